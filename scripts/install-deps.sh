@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the programs and the tests use; does nothing when all are present.
+set -euo pipefail
+packages=(
+  cmake ninja-build g++ pkg-config ccache
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-declarative-dev libpoppler-qt6-dev
+  libcups2-dev libgif-dev zlib1g-dev libpng-dev libjpeg-dev libsqlite3-dev libpugixml-dev
+  fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-wqy-zenhei
+  poppler-utils ghostscript imagemagick
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi
