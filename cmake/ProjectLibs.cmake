@@ -10,6 +10,7 @@ function(qv_library name)
   if(ARG_PRIVATE_DEPS)
     target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
   endif()
+  set_property(GLOBAL APPEND PROPERTY QV_ALL_LIBS ${name})
 endfunction()
 
 # Programs and tests take whole archives so that classes created only by name
