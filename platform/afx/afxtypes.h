@@ -17,10 +17,12 @@ using CHAR = char;
 using UCHAR = unsigned char;
 using FLOAT = float;
 using DOUBLE = double;
-using LONGLONG = std::int64_t;
-using ULONGLONG = std::uint64_t;
-using INT64 = std::int64_t;
-using UINT64 = std::uint64_t;
+// 64-bit values are long long, as on Windows (long is 64-bit here but 32-bit there).
+using LONGLONG = long long;
+using ULONGLONG = unsigned long long;
+using INT64 = long long;
+using UINT64 = unsigned long long;
+#define __int64 long long
 using INT_PTR = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
 using LONG_PTR = std::intptr_t;

@@ -48,7 +48,8 @@ public:
     // Throws endOfFile unless nCount items of at least nMinBytes each can still be read.
     void CheckRemaining(ULONGLONG nCount, ULONGLONG nMinBytes);
 
-    // Text lines (CRLF ended), as MFC's WriteString/ReadString: 8-bit code page 1252 here.
+    // Text as UTF-16 code units, as the Unicode MFC's WriteString/ReadString: ReadString stops at
+    // a line feed and drops the carriage return before it.
     void WriteString(LPCTSTR lpsz);
     BOOL ReadString(CString& rString);
 

@@ -6,6 +6,15 @@ struct POINT { LONG x; LONG y; };
 struct SIZE { LONG cx; LONG cy; };
 struct RECT { LONG left; LONG top; LONG right; LONG bottom; };
 struct POINTS { SHORT x; SHORT y; };
+constexpr bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
+constexpr bool operator!=(const POINT& a, const POINT& b) { return !(a == b); }
+constexpr bool operator==(const SIZE& a, const SIZE& b) { return a.cx == b.cx && a.cy == b.cy; }
+constexpr bool operator!=(const SIZE& a, const SIZE& b) { return !(a == b); }
+constexpr bool operator==(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+constexpr bool operator!=(const RECT& a, const RECT& b) { return !(a == b); }
 using LPPOINT = POINT*;
 using LPCPOINT = const POINT*;
 using LPRECT = RECT*;
@@ -28,8 +37,6 @@ public:
     void Offset(SIZE s) { x += s.cx; y += s.cy; }
     void SetPoint(int X, int Y) { x = X; y = Y; }
 
-    friend constexpr bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
-    friend constexpr bool operator!=(const POINT& a, const POINT& b) { return !(a == b); }
     CPoint& operator+=(SIZE s) { x += s.cx; y += s.cy; return *this; }
     CPoint& operator-=(SIZE s) { x -= s.cx; y -= s.cy; return *this; }
     CPoint& operator+=(POINT p) { x += p.x; y += p.y; return *this; }
@@ -52,8 +59,6 @@ public:
     constexpr explicit CSize(DWORD dw) : SIZE{static_cast<short>(LOWORD(dw)), static_cast<short>(HIWORD(dw))} {}
 
     void SetSize(int CX, int CY) { cx = CX; cy = CY; }
-    friend constexpr bool operator==(const SIZE& a, const SIZE& b) { return a.cx == b.cx && a.cy == b.cy; }
-    friend constexpr bool operator!=(const SIZE& a, const SIZE& b) { return !(a == b); }
     CSize& operator+=(SIZE s) { cx += s.cx; cy += s.cy; return *this; }
     CSize& operator-=(SIZE s) { cx -= s.cx; cy -= s.cy; return *this; }
     constexpr CSize operator+(SIZE s) const { return CSize(cx + s.cx, cy + s.cy); }
@@ -121,11 +126,6 @@ public:
     BOOL SubtractRect(LPCRECT src, LPCRECT sub);
 
     CRect& operator=(const RECT& r) { CopyRect(&r); return *this; }
-    friend bool operator==(const RECT& a, const RECT& b)
-    {
-        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-    }
-    friend bool operator!=(const RECT& a, const RECT& b) { return !(a == b); }
     CRect& operator+=(POINT pt) { OffsetRect(pt); return *this; }
     CRect& operator+=(SIZE s) { OffsetRect(s); return *this; }
     CRect& operator-=(POINT pt) { OffsetRect(-pt.x, -pt.y); return *this; }
