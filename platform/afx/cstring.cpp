@@ -1115,6 +1115,9 @@ CString CString::FormatList(const char16_t* pszFormat, const CFormatArg* args, s
                 FormatPointer(out, sp, a);
             break;
         }
+        case u'%':
+            EmitField(out, sp, std::u16string(), u"%", false);
+            break;
         case u'n':
             rd.Next();  // never written through
             break;

@@ -43,6 +43,7 @@ struct CFormatArg {
     CFormatArg(const char* v) : kind(Str8), s8(v) {}
     CFormatArg(char* v) : kind(Str8), s8(v) {}
     CFormatArg(const std::u16string& v) : kind(Str16), s16(v.c_str()) {}
+    CFormatArg(const std::string& v) : kind(Str8), s8(v.c_str()) {}
     CFormatArg(const CString& v);
     CFormatArg(const void* v) : kind(Ptr), p(v) {}
     CFormatArg(std::nullptr_t) : kind(Ptr), p(nullptr) {}
@@ -87,7 +88,8 @@ public:
     const std::u16string& str() const { return m_str; }
     std::u16string& str() { return m_str; }
 
-    // Raw buffer access, as MFC's GetBuffer/ReleaseBuffer.
+    // Raw buffer access, as MFC's GetBuffer/ReleaseBuffer. GetBuffer(n) grows the string to n
+    // characters (NUL-filled) until ReleaseBuffer cuts it at the first NUL or at the given length.
     LPTSTR GetBuffer(int nMinBufLength = 0);
     LPTSTR GetBufferSetLength(int nNewLength);
     void ReleaseBuffer(int nNewLength = -1);
