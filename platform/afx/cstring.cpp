@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <clocale>
 #include <cstdio>
+#include <locale.h>
 #include <mutex>
 #include <ostream>
 #include <unordered_map>
@@ -442,8 +444,30 @@ void FormatInteger(std::u16string& out, const Spec& sp, char conv, const CFormat
     EmitField(out, sp, prefix, body, sp.zero && sp.precision < 0);
 }
 
+// Numbers are written with the "C" locale whatever the program set (a '.' decimal point).
+class CNumericLocale {
+public:
+    CNumericLocale()
+    {
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        if (cLocale)
+            m_old = uselocale(cLocale);
+    }
+    ~CNumericLocale()
+    {
+        if (m_old)
+            uselocale(m_old);
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    locale_t m_old = static_cast<locale_t>(nullptr);
+};
+
 void FormatFloat(std::u16string& out, const Spec& sp, char conv, double v)
 {
+    const CNumericLocale numeric;
     char fmt[32];
     int k = 0;
     fmt[k++] = '%';

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
+#include <string>
 #include <sstream>
 #include <unordered_map>
 #include <vector>
@@ -158,6 +160,22 @@ TEST(CStringFormat, VariadicTakesStringsOfAllKinds)
     s = u"Zo\u00EB, 50% of \u0436! [02.3]";
     s.Format(u"%s", s);  // formatting from itself
     EXPECT_EQ(s, u"Zo\u00EB, 50% of \u0436! [02.3]");
+}
+
+TEST(CStringFormat, DecimalPointIgnoresTheProgramLocale)
+{
+    const char* const names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    const char* set = nullptr;
+    for (const char* n : names)
+        if ((set = std::setlocale(LC_NUMERIC, n)) != nullptr)
+            break;
+    if (!set)
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    CString s;
+    s.Format(u"%.2f %g", 3.14159, 0.5);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(s, u"3.14 0.5");
 }
 
 TEST(CStringFormat, HugeWidthAndPrecisionAreBounded)
