@@ -1,1 +1,128 @@
-int main() { return 0; }
+// Prints the objects of an archive; --write-sample FILE writes the bundled sample.
+#include "afx.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void Print(const CObject* pOb, int depth);
+
+void Indent(int depth) { std::cout << std::string(static_cast<std::size_t>(depth) * 2, ' '); }
+
+void Print(const CObject* pOb, int depth)
+{
+    Indent(depth);
+    if (!pOb) {
+        std::cout << "(null)\n";
+        return;
+    }
+    std::cout << pOb->GetRuntimeClass()->m_lpszClassName;
+    if (auto* a = dynamic_cast<const CStringArray*>(pOb)) {
+        std::cout << " [" << a->GetSize() << "]\n";
+        for (INT_PTR i = 0; i < a->GetSize(); ++i) {
+            Indent(depth + 1);
+            std::cout << '"' << a->GetAt(i) << "\"\n";
+        }
+    } else if (auto* l = dynamic_cast<const CStringList*>(pOb)) {
+        std::cout << " [" << l->GetCount() << "]\n";
+        for (POSITION pos = l->GetHeadPosition(); pos;) {
+            Indent(depth + 1);
+            std::cout << '"' << l->GetNext(pos) << "\"\n";
+        }
+    } else if (auto* d = dynamic_cast<const CDWordArray*>(pOb)) {
+        std::cout << " [" << d->GetSize() << "]:";
+        for (INT_PTR i = 0; i < d->GetSize(); ++i)
+            std::cout << ' ' << d->GetAt(i);
+        std::cout << '\n';
+    } else if (auto* m = dynamic_cast<const CMapStringToString*>(pOb)) {
+        std::cout << " [" << m->GetCount() << "]\n";
+        for (POSITION pos = m->GetStartPosition(); pos;) {
+            CString key, value;
+            m->GetNextAssoc(pos, key, value);
+            Indent(depth + 1);
+            std::cout << key << " = " << value << '\n';
+        }
+    } else if (auto* o = dynamic_cast<const CObArray*>(pOb)) {
+        std::cout << " [" << o->GetSize() << "]\n";
+        for (INT_PTR i = 0; i < o->GetSize(); ++i)
+            Print(o->GetAt(i), depth + 1);
+    } else {
+        std::cout << '\n';
+    }
+}
+
+void Delete(CObject* pOb)
+{
+    if (auto* o = dynamic_cast<CObArray*>(pOb))
+        for (INT_PTR i = 0; i < o->GetSize(); ++i)
+            Delete(o->GetAt(i));
+    delete pOb;
+}
+
+int WriteSample(const char* path)
+{
+    CStringArray pages;
+    pages.Add(u"Invoice");
+    pages.Add(u"Remittance slip");
+    CMapStringToString settings;
+    settings.SetAt(u"PrinterName", u"Office laser");
+    settings.SetAt(u"Copies", u"2");
+    settings.SetAt(u"Currency", u"\u20AC");
+    CDWordArray trays;
+    trays.Add(1);
+    trays.Add(15);
+    CObArray all;
+    all.Add(&pages);
+    all.Add(&settings);
+    all.Add(&trays);
+    CFile file;
+    CFileException error;
+    if (!file.Open(CString(path), CFile::modeCreate | CFile::modeWrite, &error)) {
+        std::cerr << "archive_dump: " << error.what() << '\n';
+        return 1;
+    }
+    CArchive ar(&file, CArchive::store);
+    ar << &all;
+    ar.Close();
+    file.Close();
+    return 0;
+}
+
+int Dump(const char* path)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(CString(path), CFile::modeRead, &error)) {
+        std::cerr << "archive_dump: " << error.what() << '\n';
+        return 1;
+    }
+    CArchive ar(&file, CArchive::load);
+    int count = 0;
+    try {
+        while (ar.GetRemaining() > 0) {
+            CObject* pOb = ar.ReadObject(nullptr);
+            Print(pOb, 0);
+            Delete(pOb);
+            ++count;
+        }
+    } catch (const CException& e) {
+        std::cerr << "archive_dump: " << path << ": " << e.what() << '\n';
+        return 1;
+    }
+    std::cout << count << " object(s) read from " << path << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--write-sample")
+        return WriteSample(argv[2]);
+    if (argc == 2)
+        return Dump(argv[1]);
+    std::cerr << "usage: archive_dump FILE | archive_dump --write-sample FILE\n";
+    return 2;
+}
