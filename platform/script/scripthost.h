@@ -1,0 +1,72 @@
+#pragma once
+// Evaluates JScript and VBScript for one evaluation: expressions, code with procedures, and
+// the error text of the last failure. Scripts run without access to files, processes or the
+// network, and a call that runs longer than the time limit is stopped.
+#include "cstring.h"
+#include "exception.h"
+#include "scriptvariant.h"
+
+#include <memory>
+#include <vector>
+
+class CScriptEngine;
+struct CScriptErrorInfo;
+
+// Raised by CScriptHost::SetLanguage for a language the host does not know.
+class CScriptException : public CException {
+public:
+    explicit CScriptException(const CString& message) : CException(message) {}
+};
+
+class CScriptHost {
+public:
+    CScriptHost();
+    ~CScriptHost();
+    CScriptHost(const CScriptHost&) = delete;
+    CScriptHost& operator=(const CScriptHost&) = delete;
+
+    // Makes a fresh engine for the current language ("JScript" after construction).
+    void CreateControl();
+    // Drops all code added so far; throws CScriptException for an unknown language.
+    void SetLanguage(const CString& strLanguage);
+    const CString& GetLanguage() const { return m_strLanguage; }
+
+    bool AddCode(const CString& strCode);
+    void RefreshProcedureNames();
+    bool Evaluate(const CString& strExpression, CScriptVariant& result);
+    bool RunProcedure(const CString& strName, CScriptArray** ppArgs, CScriptVariant& result);
+    CString GetProcedureNameAt(int nIndex) const;
+    CString FindProcedureName(const CString& strName) const;
+    int GetProcedureCount() const { return static_cast<int>(m_procedures.size()); }
+    // "Error: <description>, <source line>; in line <n>", at most 256 characters; empty when
+    // there is no error. Clears the error.
+    CString GetLastErrorText();
+
+    bool HasControl() const { return m_pEngine != nullptr; }
+
+    // Limits of every call: time in milliseconds (default 5000) and the growth of the
+    // process's memory during a JScript call (default 1 GiB).
+    static void SetTimeLimit(int nMilliseconds);
+    static int GetTimeLimit();
+    static void SetMemoryLimit(long long nBytes);
+    static long long GetMemoryLimit();
+
+    // Known language names: "JScript" (also "JavaScript") and "VBScript" (also "VBS"),
+    // in any letter case.
+    static bool IsJScriptName(const CString& strLanguage);
+    static bool IsVBScriptName(const CString& strLanguage);
+
+    enum { nMaxErrorLength = 256, nMaxLanguageLength = 40 };
+
+private:
+    std::unique_ptr<CScriptEngine> m_pEngine;
+    std::unique_ptr<CScriptErrorInfo> m_pError;
+    std::vector<CString> m_procedures;
+    CString m_strLanguage;
+    CString m_strLastError;
+};
+
+// Runs a script the way every evaluation does: a new host with the language, then the text
+// evaluated as an expression (bFunction false) or added as code and its first procedure run
+// without arguments. The result as text, or the host's error text on any failure.
+CString RunScriptText(const CString& strLanguage, const CString& strScript, bool bFunction);

@@ -1,0 +1,256 @@
+#include "scripthost.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Keeps the time limit short for the tests that loop forever, and puts it back.
+class ShortLimit {
+public:
+    explicit ShortLimit(int ms) : m_old(CScriptHost::GetTimeLimit()) { CScriptHost::SetTimeLimit(ms); }
+    ~ShortLimit() { CScriptHost::SetTimeLimit(m_old); }
+
+private:
+    int m_old;
+};
+
+CString EvalText(const CString& language, const CString& expr)
+{
+    return RunScriptText(language, expr, false);
+}
+
+struct EvalCase {
+    const char* language;
+    const char* expr;
+    const char* expected;
+};
+
+class ScriptEval : public ::testing::TestWithParam<EvalCase> {};
+
+TEST_P(ScriptEval, GivesTheValueAsText)
+{
+    const EvalCase& c = GetParam();
+    EXPECT_EQ(EvalText(CString(c.language), CString(c.expr)), CString(c.expected)) << c.expr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Both, ScriptEval,
+    ::testing::Values(EvalCase{"JScript", "5*2", "10"},
+                      EvalCase{"JScript", "1/4", "0.25"},
+                      EvalCase{"JScript", "0.1+0.2", "0.3"},  // fifteen significant digits
+                      EvalCase{"JScript", "'a' + 'b'", "ab"},
+                      EvalCase{"JScript", "\"Value\"==\"Value\"", "-1"},
+                      EvalCase{"JScript", "\"Value\"==\"5\"", "0"},
+                      EvalCase{"JScript", "1e21", "1E+21"},
+                      EvalCase{"JScript", "undefined", ""},
+                      EvalCase{"JScript", "typeof print + typeof console + typeof Qt", "undefinedundefinedundefined"},
+                      EvalCase{"JScript", "typeof ArrayBuffer", "undefined"},
+                      EvalCase{"VBScript", "5*2", "10"},
+                      EvalCase{"VBScript", "\"Value\"=\"Value\"", "-1"},
+                      EvalCase{"VBScript", "\"Value\"=\"5\"", "0"},
+                      EvalCase{"VBScript", "\"a\" & 1 + 2", "a3"},
+                      EvalCase{"vbscript", "7 Mod 3", "1"}));
+
+TEST(ScriptHost, JScriptFunctionRunsTheFirstProcedure)
+{
+    const CString code(u"function First() { return Second() + 1; }\nfunction Second() { return 41; }\n");
+    EXPECT_EQ(RunScriptText(u"JScript", code, true), CString(u"42"));
+
+    CScriptHost host;
+    ASSERT_TRUE(host.AddCode(code));
+    ASSERT_EQ(host.GetProcedureCount(), 2);
+    EXPECT_EQ(host.GetProcedureNameAt(0), CString(u"First"));
+    EXPECT_EQ(host.GetProcedureNameAt(1), CString(u"Second"));
+    EXPECT_EQ(host.GetProcedureNameAt(2), CString());
+    EXPECT_EQ(host.GetProcedureNameAt(-1), CString());
+}
+
+TEST(ScriptHost, JScriptProcedureNamesSkipInnerAndExpressionFunctions)
+{
+    CScriptHost host;
+    ASSERT_TRUE(host.AddCode(u"var f = function inner() {};\n// function commented() {}\n"
+                             u"var s = 'function quoted() {}';\n(function wrapped() {})();\n"
+                             u"function outer() { function nested() {} return 1; }"));
+    ASSERT_EQ(host.GetProcedureCount(), 1);
+    EXPECT_EQ(host.GetProcedureNameAt(0), CString(u"outer"));
+}
+
+TEST(ScriptHost, VBScriptFunctionReturnsThroughItsName)
+{
+    const CString code(u"Function FunctionName()\r\n\tDim RetStr\r\n\tIf 1 > 2 Then\r\n\t\tRetStr = \"a\"\r\n"
+                       u"\tElseIf 2 > 1 Then\r\n\t\tRetStr = \"b\"\r\n\tElse\r\n\t\tRetStr = \"c\"\r\n\tEnd If \r\n"
+                       u"\tFunctionName = RetStr\r\nEnd Function\r\n");
+    EXPECT_EQ(RunScriptText(u"VBScript", code, true), CString(u"b"));
+}
+
+TEST(ScriptHost, RunProcedureNeedsTheExactName)
+{
+    CScriptHost host;
+    host.SetLanguage(u"VBScript");
+    ASSERT_TRUE(host.AddCode(u"Function Twice(x)\nTwice = x * 2\nEnd Function"));
+    CSafeArrayHolder args;
+    ASSERT_TRUE(args.Create(CScriptVariant::VT_VARIANT, 1, 0, 1));
+    const CScriptVariant three = CScriptVariant::FromLong(3);
+    ASSERT_TRUE(args.PutElement(0, &three));
+    CScriptVariant result;
+    ASSERT_TRUE(host.RunProcedure(u"Twice", args.GetArrayAddress(), result));
+    EXPECT_EQ(result.vt, CScriptVariant::VT_I4);
+    EXPECT_EQ(result.lVal, 6);
+    EXPECT_FALSE(host.RunProcedure(u"twice", args.GetArrayAddress(), result));
+    EXPECT_EQ(host.GetLastErrorText(), CString(u"Error: Procedure not found: 'twice', ; in line 0"));
+}
+
+TEST(ScriptHost, CodeWithoutProceduresFailsWithAnErrorText)
+{
+    EXPECT_EQ(RunScriptText(u"JScript", u"var x = 1;", true), CString(u"Error: Procedure not found: '', ; in line 0"));
+}
+
+TEST(ScriptHost, SetLanguageDropsTheCodeAddedBefore)
+{
+    CScriptHost host;
+    host.SetLanguage(u"JScript");
+    ASSERT_TRUE(host.AddCode(u"function f() { return 1; }"));
+    host.SetLanguage(u"JScript");
+    EXPECT_EQ(host.GetProcedureCount(), 0);
+    CScriptVariant result;
+    EXPECT_FALSE(host.Evaluate(u"f()", result));
+    EXPECT_EQ(host.GetLastErrorText(), CString(u"Error: ReferenceError: f is not defined, ; in line 1"));
+}
+
+TEST(ScriptHost, UnknownLanguageThrowsAndLeavesAnErrorText)
+{
+    CScriptHost host;
+    EXPECT_THROW(host.SetLanguage(u"Python"), CScriptException);
+    CScriptVariant result;
+    EXPECT_FALSE(host.Evaluate(u"1", result));
+    EXPECT_EQ(RunScriptText(u"Python", u"1", false), CString(u"Error: Unknown script language 'Python', ; in line 0"));
+}
+
+struct ErrorCase {
+    const char* language;
+    const char* script;
+    bool function;
+    const char* expected;
+};
+
+class ScriptErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ScriptErrors, UseTheHostFormat)
+{
+    const ErrorCase& c = GetParam();
+    EXPECT_EQ(RunScriptText(CString(c.language), CString(c.script), c.function), CString(c.expected)) << c.script;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Both, ScriptErrors,
+    ::testing::Values(
+        // a syntax error carries its source line
+        ErrorCase{"JScript", "1 +\n(2", false, "Error: SyntaxError: Expected token `,', (2; in line 2"},
+        ErrorCase{"JScript", "x + 1", false, "Error: ReferenceError: x is not defined, ; in line 1"},
+        ErrorCase{"JScript", "function f() {\n  throw new Error('bad');\n}", true, "Error: Error: bad, ; in line 2"},
+        ErrorCase{"JScript", "function f() { throw 'abc'; }", true, "Error: Exception thrown and not caught: abc, ; in line 0"},
+        ErrorCase{"VBScript", "Function F()\nF = (1 +\nEnd Function", true, "Error: Expected expression, F = (1 +; in line 2"},
+        ErrorCase{"VBScript", "\"abc", false, "Error: Unterminated string constant, \"abc; in line 1"},
+        ErrorCase{"VBScript", "1/0", false, "Error: Division by zero, ; in line 1"},
+        ErrorCase{"VBScript", "MsgBox(\"hi\")", false, "Error: Type mismatch: 'MsgBox', ; in line 1"},
+        ErrorCase{"VBScript", "CreateObject(\"WScript.Shell\")", false, "Error: Type mismatch: 'CreateObject', ; in line 1"}));
+
+TEST(ScriptHost, ErrorTextIsCutTo256Characters)
+{
+    const CString longName(u'x', 300);
+    const CString text = RunScriptText(u"VBScript", longName + u"(1)", false);
+    EXPECT_EQ(text.GetLength(), 256);
+    EXPECT_EQ(text.Left(29), CString(u"Error: Type mismatch: 'xxxxxx"));
+}
+
+TEST(ScriptHost, ErrorTextIsClearedOnceRead)
+{
+    CScriptHost host;
+    CScriptVariant result;
+    EXPECT_FALSE(host.Evaluate(u"nosuch", result));
+    EXPECT_FALSE(host.GetLastErrorText().IsEmpty());
+    EXPECT_TRUE(host.GetLastErrorText().IsEmpty());
+}
+
+TEST(ScriptHost, ScriptsThatLoopForeverAreStopped)
+{
+    ShortLimit limit(200);
+    EXPECT_EQ(RunScriptText(u"JScript", u"while (true) {}", false),
+              CString(u"Error: Script stopped: it ran longer than 200 ms, ; in line 0"));
+    // the stop cannot be caught by the script
+    EXPECT_EQ(RunScriptText(u"JScript", u"function f() { for (;;) { try { for (;;) {} } catch (e) {} } }", true),
+              CString(u"Error: Script stopped: it ran longer than 200 ms, ; in line 0"));
+    EXPECT_EQ(RunScriptText(u"VBScript", u"Function F()\nDo\nLoop\nEnd Function", true),
+              CString(u"Error: Script stopped: it ran longer than 200 ms, ; in line 0"));
+    EXPECT_EQ(RunScriptText(u"VBScript", u"Function F()\nWhile True\nF = F + 1\nWend\nEnd Function", true),
+              CString(u"Error: Script stopped: it ran longer than 200 ms, ; in line 0"));
+}
+
+TEST(ScriptHost, HostIsUsableAfterAStoppedCall)
+{
+    ShortLimit limit(200);
+    CScriptHost host;
+    CScriptVariant result;
+    EXPECT_FALSE(host.Evaluate(u"for (;;) {}", result));
+    host.GetLastErrorText();
+    ASSERT_TRUE(host.Evaluate(u"6*7", result));
+    EXPECT_EQ(result.lVal, 42);
+}
+
+TEST(ScriptHost, ScriptsThatGrowTheProcessAreStopped)
+{
+    const long long oldLimit = CScriptHost::GetMemoryLimit();
+    CScriptHost::SetMemoryLimit(64LL << 20);
+    EXPECT_EQ(RunScriptText(u"JScript", u"var a = []; for (;;) a.push('x'.repeat(4096) + a.length);", false),
+              CString(u"Error: Script stopped: it used too much memory, ; in line 0"));
+    // each level of the recursion holds a string of 8 M characters
+    EXPECT_EQ(RunScriptText(u"VBScript",
+                            u"Function Main()\n  Main = R(150)\nEnd Function\nFunction R(n)\n  Dim s, i\n  s = \"ab\"\n  For i = 1 To 22\n    s = s & s\n  Next\n"
+                            u"  If n > 0 Then R = R(n - 1) & Left(s, 1)\nEnd Function",
+                            true)
+                  .Left(27),
+              CString(u"Error: Out of memory, ; in "));
+    CScriptHost::SetMemoryLimit(oldLimit);
+}
+
+TEST(ScriptHost, LargeAllocationsAreRefused)
+{
+    EXPECT_EQ(RunScriptText(u"JScript", u"'ab'.repeat(1 << 30).length", false),
+              CString(u"Error: RangeError: Invalid string length, ; in line 1"));
+    EXPECT_EQ(RunScriptText(u"JScript", u"new Array(4294967295).join('x').length", false).Left(24),
+              CString(u"Error: RangeError: Inval"));
+    EXPECT_EQ(RunScriptText(u"JScript", u"function f() { return f(); } f()", false).Left(44),
+              CString(u"Error: RangeError: Maximum call stack size e"));
+}
+
+TEST(ScriptVariant, ChangesToTextAsAVariantConversion)
+{
+    CString text;
+    EXPECT_TRUE(CScriptVariant::FromBool(true).ChangeToText(text));
+    EXPECT_EQ(text, CString(u"-1"));
+    EXPECT_TRUE(CScriptVariant::FromDouble(12.5).ChangeToText(text));
+    EXPECT_EQ(text, CString(u"12.5"));
+    EXPECT_TRUE(CScriptVariant::FromDouble(1.0 / 3).ChangeToText(text));
+    EXPECT_EQ(text, CString(u"0.333333333333333"));
+    EXPECT_TRUE(CScriptVariant::FromDate(45356.25).ChangeToText(text));
+    EXPECT_EQ(text, CString(u"3/5/2024 6:00:00 AM"));
+    EXPECT_TRUE(CScriptVariant().ChangeToText(text));
+    EXPECT_EQ(text, CString());
+    EXPECT_FALSE(CScriptVariant::Null().ChangeToText(text));
+}
+
+TEST(SafeArrayHolder, RefusesElementsOutsideItsBounds)
+{
+    CSafeArrayHolder holder;
+    const CScriptVariant v = CScriptVariant::FromLong(1);
+    EXPECT_FALSE(holder.PutElement(0, &v));
+    ASSERT_TRUE(holder.Create(CScriptVariant::VT_VARIANT, 1, 0, 0));
+    EXPECT_FALSE(holder.PutElement(0, &v));
+    ASSERT_TRUE(holder.Create(CScriptVariant::VT_VARIANT, 1, 1, 2));
+    EXPECT_FALSE(holder.PutElement(0, &v));
+    EXPECT_TRUE(holder.PutElement(2, &v));
+    EXPECT_TRUE(holder.Destroy());
+    EXPECT_EQ(holder.GetArray(), nullptr);
+}
+
+}  // namespace
