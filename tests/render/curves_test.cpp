@@ -1,0 +1,78 @@
+#include "geom/focurves.h"
+#include "geom/fogeom.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+double CurveDistance(const POINT* b, POINT p)
+{
+    // Distance from p to a dense sampling of the cubic curve.
+    double best = 1e300;
+    for (int i = 0; i <= 2000; ++i) {
+        const double t = i / 2000.0, s = 1 - t;
+        const double x = s * s * s * b[0].x + 3 * s * s * t * b[1].x + 3 * s * t * t * b[2].x + t * t * t * b[3].x;
+        const double y = s * s * s * b[0].y + 3 * s * s * t * b[1].y + 3 * s * t * t * b[2].y + t * t * t * b[3].y;
+        best = std::min(best, std::hypot(x - p.x, y - p.y));
+    }
+    return best;
+}
+
+TEST(FOFlattenBezier, ShortInputs)
+{
+    std::vector<POINT> list{{9, 9}, {8, 8}, {7, 7}};
+    const POINT two[] = {{1, 2}, {3, 4}};
+    FOFlattenBezier(list, two, 2);
+    EXPECT_EQ(list, (std::vector<POINT>{{1, 2}, {3, 4}}));
+    const POINT three[] = {{0, 0}, {5, 5}, {9, 9}};
+    FOFlattenBezier(list, three, 3);
+    EXPECT_EQ(list.size(), 2u);
+    FOFlattenBezier(list, two, 0);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(FOFlattenBezier, PointsFollowTheCurveAndEndAtEachSegmentEnd)
+{
+    const POINT b[] = {{0, 0}, {0, 300}, {400, 300}, {400, 0}, {400, -200}, {800, -200}, {800, 0}};
+    std::vector<POINT> list;
+    FOFlattenBezier(list, b, 8);  // the eighth point is beyond the last full segment
+    ASSERT_GE(list.size(), 10u);
+    EXPECT_EQ(list.front(), b[0]);
+    EXPECT_EQ(list.back(), b[6]);
+    EXPECT_NE(std::find(list.begin(), list.end(), b[3]), list.end());
+    for (const POINT& p : list) {
+        const double d = std::min(CurveDistance(b, p), CurveDistance(b + 3, p));
+        EXPECT_LT(d, 1.5) << p.x << "," << p.y;
+    }
+}
+
+TEST(FOFlattenBezier, StraightCurveAddsOnlyItsHalves)
+{
+    const POINT b[] = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
+    std::vector<POINT> list;
+    FOFlattenBezier(list, b, 4);
+    EXPECT_EQ(list, (std::vector<POINT>{{0, 0}, {15, 0}, {30, 0}}));
+}
+
+TEST(FOArcRectFromPoints, CircleTangentAtAThroughC)
+{
+    RECT r;
+    POINT c;
+    // Tangent to the x axis at the origin, through (0, 10): centre (0, 5), radius 5.
+    FOArcRectFromPoints(r, c, POINT{0, 0}, POINT{10, 0}, POINT{0, 10});
+    EXPECT_EQ(c, (POINT{0, 5}));
+    EXPECT_EQ(std::abs(r.right - r.left), 10);
+    EXPECT_EQ(std::abs(r.bottom - r.top), 10);
+    // Tangent to the y axis at the origin, through (10, 0): centre (5, 0).
+    FOArcRectFromPoints(r, c, POINT{0, 0}, POINT{0, 10}, POINT{10, 0});
+    EXPECT_EQ(c, (POINT{5, 0}));
+    EXPECT_EQ(r, (RECT{0, -5, 10, 5}));
+    // C on the tangent line behind A (half a turn): no circle.
+    FOArcRectFromPoints(r, c, POINT{3, 4}, POINT{13, 4}, POINT{-7, 4});
+    EXPECT_EQ(c, (POINT{3, 4}));
+    EXPECT_EQ(r, (RECT{3, 4, 3, 4}));
+}
+
+}  // namespace
