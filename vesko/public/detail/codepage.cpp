@@ -1,0 +1,274 @@
+#include "public/detail/codepage.h"
+
+#include "public/detail/sqlitedb.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <iconv.h>
+
+namespace vesko {
+
+namespace {
+
+std::atomic<int> g_ansiCodePage{1252};
+
+enum class Wide { None, U16LE, U16BE, U32LE, U32BE };
+
+Wide WideKind(const std::string& name)
+{
+    if (name == "UTF-16LE")
+        return Wide::U16LE;
+    if (name == "UTF-16BE")
+        return Wide::U16BE;
+    if (name == "UTF-32LE")
+        return Wide::U32LE;
+    if (name == "UTF-32BE")
+        return Wide::U32BE;
+    return Wide::None;
+}
+
+// 1-based line of a byte offset in the source text.
+std::size_t LineAt(std::string_view bytes, std::size_t offset, Wide wide)
+{
+    std::size_t line = 1;
+    offset = std::min(offset, bytes.size());
+    switch (wide) {
+    case Wide::None:
+        for (std::size_t i = 0; i < offset; ++i)
+            line += bytes[i] == '\n';
+        break;
+    case Wide::U16LE:
+    case Wide::U16BE:
+        for (std::size_t i = 0; i + 1 < offset; i += 2) {
+            unsigned lo = static_cast<unsigned char>(bytes[i]), hi = static_cast<unsigned char>(bytes[i + 1]);
+            if (wide == Wide::U16BE)
+                std::swap(lo, hi);
+            line += lo == 0x0A && hi == 0;
+        }
+        break;
+    case Wide::U32LE:
+    case Wide::U32BE:
+        for (std::size_t i = 0; i + 3 < offset; i += 4) {
+            bool nl = wide == Wide::U32LE ? (bytes[i] == '\n' && !bytes[i + 1] && !bytes[i + 2] && !bytes[i + 3])
+                                          : (!bytes[i] && !bytes[i + 1] && !bytes[i + 2] && bytes[i + 3] == '\n');
+            line += nl;
+        }
+        break;
+    }
+    return line;
+}
+
+class Iconv {
+public:
+    Iconv(const std::string& to, const std::string& from) : m_cd(iconv_open(to.c_str(), from.c_str())) {}
+    ~Iconv()
+    {
+        if (m_cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(m_cd);
+    }
+    bool Ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    // Converts all of in; answers the offset of the first bad input byte or npos.
+    std::size_t Convert(std::string_view in, std::string& out)
+    {
+        out.clear();
+        out.reserve(in.size() + in.size() / 2 + 16);
+        char* src = const_cast<char*>(in.data());
+        std::size_t srcLeft = in.size();
+        char buf[16384];
+        while (srcLeft > 0) {
+            char* dst = buf;
+            std::size_t dstLeft = sizeof buf;
+            std::size_t rc = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
+            out.append(buf, static_cast<std::size_t>(dst - buf));
+            if (rc == static_cast<std::size_t>(-1)) {
+                if (errno == E2BIG)
+                    continue;
+                return static_cast<std::size_t>(src - in.data());  // EILSEQ or EINVAL (cut sequence)
+            }
+        }
+        char* dst = buf;
+        std::size_t dstLeft = sizeof buf;
+        iconv(m_cd, nullptr, nullptr, &dst, &dstLeft);
+        out.append(buf, static_cast<std::size_t>(dst - buf));
+        return std::string::npos;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+}  // namespace
+
+int AnsiCodePage() { return g_ansiCodePage.load(); }
+
+void SetAnsiCodePage(int codePage)
+{
+    if (!IconvName(codePage).empty() && codePage > 3)
+        g_ansiCodePage.store(codePage);
+}
+
+std::string IconvName(int cp)
+{
+    switch (cp) {
+    case 0:  // CP_ACP
+    case 3:  // CP_THREAD_ACP
+        return IconvName(AnsiCodePage());
+    case 1:  // CP_OEMCP
+        return AnsiCodePage() == 1252 ? "CP437" : IconvName(AnsiCodePage());
+    case 2:  // CP_MACCP
+    case 10000:
+        return "MACINTOSH";
+    case 65001:
+        return "UTF-8";
+    case 1200:
+        return "UTF-16LE";
+    case 1201:
+        return "UTF-16BE";
+    case 12000:
+        return "UTF-32LE";
+    case 12001:
+        return "UTF-32BE";
+    case 20127:
+        return "ASCII";
+    case 20866:
+        return "KOI8-R";
+    case 21866:
+        return "KOI8-U";
+    case 20936:
+        return "GB2312";
+    case 54936:
+        return "GB18030";
+    case 936:
+        return "CP936";
+    case 950:
+        return "CP950";
+    case 932:
+        return "CP932";
+    case 949:
+        return "CP949";
+    case 51932:
+        return "EUC-JP";
+    case 51949:
+        return "EUC-KR";
+    case 50220:
+        return "ISO-2022-JP";
+    case 28605:
+        return "ISO-8859-15";
+    default:
+        break;
+    }
+    if (cp >= 28591 && cp <= 28599)
+        return "ISO-8859-" + std::to_string(cp - 28590);
+    if (cp <= 3)
+        return {};
+    std::string name = "CP" + std::to_string(cp);
+    Iconv probe("UTF-8", name);
+    return probe.Ok() ? name : std::string();
+}
+
+std::size_t FindInvalidUtf8(std::string_view s)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    std::size_t n = s.size(), i = 0;
+    while (i < n) {
+        unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        unsigned min;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            min = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            min = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            min = 0x10000;
+        } else {
+            return i;
+        }
+        if (i + len > n)
+            return i;
+        unsigned cp = c & (0xFF >> (len + 1));
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return i;
+        i += len;
+    }
+    return std::string_view::npos;
+}
+
+std::string DecodeToUtf8(std::string_view bytes, int codePage, const std::string& fileName)
+{
+    std::string from;
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        bytes.remove_prefix(3);
+        from = "UTF-8";
+    } else if (bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4)) {
+        bytes.remove_prefix(4);
+        from = "UTF-32LE";
+    } else if (bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4)) {
+        bytes.remove_prefix(4);
+        from = "UTF-32BE";
+    } else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") {
+        bytes.remove_prefix(2);
+        from = "UTF-16LE";
+    } else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") {
+        bytes.remove_prefix(2);
+        from = "UTF-16BE";
+    } else if (codePage == -1) {
+        from = FindInvalidUtf8(bytes) == std::string_view::npos ? "UTF-8" : IconvName(AnsiCodePage());
+    } else {
+        from = IconvName(codePage);
+        if (from.empty())
+            throw VdpError("The code page " + std::to_string(codePage) + " of the file \"" + fileName +
+                           "\" cannot be converted.");
+    }
+    if (from == "UTF-8") {
+        std::size_t bad = FindInvalidUtf8(bytes);
+        if (bad != std::string_view::npos)
+            throw VdpError("The file \"" + fileName + "\" is not valid UTF-8 at line " +
+                           std::to_string(LineAt(bytes, bad, Wide::None)) + ".");
+        return std::string(bytes);
+    }
+    return DecodeNamedToUtf8(bytes, from, fileName);
+}
+
+std::string DecodeNamedToUtf8(std::string_view bytes, const std::string& from, const std::string& fileName)
+{
+    Iconv cv("UTF-8", from);
+    if (!cv.Ok())
+        throw VdpError("The encoding " + from + " of the file \"" + fileName + "\" cannot be converted.");
+    std::string out;
+    std::size_t bad = cv.Convert(bytes, out);
+    if (bad != std::string::npos)
+        throw VdpError("The file \"" + fileName + "\" holds text that is not valid in " + from + " at line " +
+                       std::to_string(LineAt(bytes, bad, WideKind(from))) + ".");
+    return out;
+}
+
+std::string EncodeFromUtf8(std::string_view utf8, int codePage)
+{
+    std::string to = IconvName(codePage);
+    if (to.empty())
+        throw VdpError("The code page " + std::to_string(codePage) + " cannot be written.");
+    if (to == "UTF-8")
+        return std::string(utf8);
+    Iconv cv(to, "UTF-8");
+    if (!cv.Ok())
+        throw VdpError("The code page " + to + " cannot be written.");
+    std::string out;
+    if (cv.Convert(utf8, out) != std::string::npos)
+        throw VdpError("The text holds characters that the code page " + to + " cannot hold.");
+    return out;
+}
+
+}  // namespace vesko

@@ -1,0 +1,30 @@
+#pragma once
+// Code-page conversion of file contents (iconv).
+#include <string>
+#include <string_view>
+
+namespace vesko {
+
+// The code page that CP_ACP and undetected 8-bit files mean (1252 unless a language says otherwise).
+int AnsiCodePage();
+void SetAnsiCodePage(int codePage);
+
+// The iconv name of a Windows code page number; "" for one this library cannot convert.
+std::string IconvName(int codePage);
+
+// Converts file bytes to UTF-8. codePage -1 detects: a byte-order mark, else UTF-8 when the
+// bytes are valid UTF-8, else the ANSI code page. A byte-order mark always wins and is dropped.
+// Throws VdpError naming the file and line of the first byte that does not convert.
+std::string DecodeToUtf8(std::string_view bytes, int codePage, const std::string& fileName);
+
+// The same with an iconv encoding name (an XML declaration's), no byte-order mark expected.
+std::string DecodeNamedToUtf8(std::string_view bytes, const std::string& encoding, const std::string& fileName);
+
+// UTF-8 to a code page (for exports and lines written back); throws VdpError when a character
+// cannot be written in it.
+std::string EncodeFromUtf8(std::string_view utf8, int codePage);
+
+// Offset of the first invalid UTF-8 sequence, or npos.
+std::size_t FindInvalidUtf8(std::string_view s);
+
+}  // namespace vesko

@@ -1,0 +1,92 @@
+#pragma once
+// Readers that load file sources into an SQLite table.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesko {
+
+class SqlDb;
+class SqlStmt;
+
+struct LoadOptions {
+    std::string fileName;              // for messages
+    int codePage = -1;                 // -1 detects
+    bool header = true;                // the first record names the fields
+    char separator = 0;                // 0 detects
+    std::vector<int> widths;           // fixed-width line data, in characters
+    std::vector<std::string> names;    // field names when the file has none
+    std::string recordPath;            // XML: element path of a record
+    std::string sheet;                 // spreadsheets: sheet name, "" = first
+    bool allowEmpty = false;           // spreadsheets: an empty sheet loads no table
+    std::size_t maxRecords = std::numeric_limits<std::size_t>::max();
+};
+
+// Receives the fields and rows of one table and writes them into the database.
+class TableSink {
+public:
+    TableSink(SqlDb& db, std::string table);
+    ~TableSink();
+    TableSink(const TableSink&) = delete;
+    TableSink& operator=(const TableSink&) = delete;
+
+    // Names become unique (without regard to case) and never empty.
+    void Begin(const std::vector<std::string>& fields);
+    bool Started() const { return m_started; }
+    std::size_t FieldCount() const { return m_fields.size(); }
+    const std::vector<std::string>& Fields() const { return m_fields; }
+    // Exactly FieldCount values; the views must stay valid for the call only.
+    void Row(const std::string_view* values);
+    std::size_t Rows() const { return m_rows; }
+    // Longest value seen per field, in characters.
+    const std::vector<int>& MaxLengths() const { return m_maxLen; }
+    const std::string& Table() const { return m_table; }
+
+private:
+    SqlDb& m_db;
+    std::string m_table;
+    std::vector<std::string> m_fields;
+    std::vector<int> m_maxLen;
+    SqlStmt* m_insert = nullptr;
+    bool m_started = false;
+    std::size_t m_rows = 0;
+};
+
+std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names);
+
+// Text loaders take the file's bytes and decode them with the code page of the options.
+void LoadDelimited(std::string_view bytes, const LoadOptions& opt, TableSink& sink);
+void LoadFixedWidth(std::string_view bytes, const LoadOptions& opt, TableSink& sink);
+void LoadXmlRecords(std::string_view bytes, const LoadOptions& opt, TableSink& sink);
+
+// XML bytes as UTF-8: a byte-order mark, else the declared encoding, else the code page.
+std::string XmlToUtf8(std::string_view bytes, int codePage, const std::string& fileName);
+
+// Items of a link-text column read from an XML article: the elements at the path (from the
+// root), each giving its title (level 0; level 1 for nested sections), paragraphs (plain) and
+// figures (kind 1, the picture's file).
+struct LinkTextItem {
+    std::string text;
+    int kind = 0;
+    int level = 10;
+};
+std::vector<LinkTextItem> ReadLinkTextItems(const std::string& file, const std::string& path);
+
+// Spreadsheets read from the file; sheetNames receives every sheet of the workbook.
+// The table loaded is the sheet of the options (the first when none is named).
+void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, std::vector<std::string>& sheetNames);
+void LoadXls(const std::string& path, const LoadOptions& opt, TableSink* sink, std::vector<std::string>& sheetNames);
+
+// The whole file, refused past the limit.
+std::string ReadFileBytes(const std::string& path, std::uint64_t limit = std::uint64_t(4) << 30);
+
+// The separator a delimited text most likely uses, from its first line.
+char DetectSeparator(std::string_view text);
+
+// Number of code points of UTF-8 text.
+int Utf8Length(std::string_view s);
+
+}  // namespace vesko

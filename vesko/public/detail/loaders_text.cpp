@@ -1,0 +1,385 @@
+#include "public/detail/codepage.h"
+#include "public/detail/loaders.h"
+#include "public/detail/sqlitedb.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vesko {
+
+namespace {
+
+std::string Lower(std::string s)
+{
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return s;
+}
+
+std::string LineText(std::size_t line) { return std::to_string(line); }
+
+}  // namespace
+
+std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names)
+{
+    std::vector<std::string> out;
+    std::vector<std::string> lowered;
+    out.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string base = names[i];
+        if (base.empty())
+            base = "F" + std::to_string(i + 1);
+        std::string name = base;
+        for (int k = 2;; ++k) {
+            std::string low = Lower(name);
+            bool taken = false;
+            for (const std::string& l : lowered) {
+                if (l == low) {
+                    taken = true;
+                    break;
+                }
+            }
+            if (!taken) {
+                lowered.push_back(low);
+                break;
+            }
+            name = base + "_" + std::to_string(k);
+        }
+        out.push_back(name);
+    }
+    return out;
+}
+
+TableSink::TableSink(SqlDb& db, std::string table) : m_db(db), m_table(std::move(table)) {}
+
+TableSink::~TableSink() = default;
+
+void TableSink::Begin(const std::vector<std::string>& fields)
+{
+    if (fields.empty())
+        throw VdpError("The table \"" + m_table + "\" has no fields.");
+    if (fields.size() > 2000)
+        throw VdpError("The table \"" + m_table + "\" has more than 2000 fields.");
+    m_fields = UniqueFieldNames(fields);
+    m_maxLen.assign(m_fields.size(), 0);
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        m_maxLen[i] = Utf8Length(m_fields[i]);
+    std::string create = "CREATE TABLE " + QuoteIdent(m_table) + " (";
+    std::string insert = "INSERT INTO " + QuoteIdent(m_table) + " VALUES (";
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (i) {
+            create += ", ";
+            insert += ", ";
+        }
+        // No declared type: plain numbers are kept as numbers, other values as text.
+        create += QuoteIdent(m_fields[i]);
+        insert += "?" + std::to_string(i + 1);
+    }
+    create += ")";
+    insert += ")";
+    m_db.Exec(create);
+    m_insert = &m_db.Cached(insert);
+    m_started = true;
+}
+
+void TableSink::Row(const std::string_view* values)
+{
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        m_insert->BindValue(static_cast<int>(i + 1), values[i], false);
+        int len = values[i].size() < 64 ? Utf8Length(values[i]) : static_cast<int>(values[i].size());
+        if (len > m_maxLen[i])
+            m_maxLen[i] = len;
+    }
+    m_insert->Step();
+    m_insert->Reset();
+    ++m_rows;
+}
+
+int Utf8Length(std::string_view s)
+{
+    int n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string ReadFileBytes(const std::string& path, std::uint64_t limit)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        if (err == ENOENT)
+            throw VdpError("The file \"" + path + "\" does not exist.");
+        throw VdpError("The file \"" + path + "\" cannot be opened: " + std::strerror(err) + ".");
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw VdpError("\"" + path + "\" is not a file that can be read.");
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > limit) {
+        ::close(fd);
+        throw VdpError("The file \"" + path + "\" is too large.");
+    }
+    std::string data;
+    data.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < data.size()) {
+        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            throw VdpError("The file \"" + path + "\" cannot be read: " + std::strerror(err) + ".");
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    data.resize(got);
+    ::close(fd);
+    return data;
+}
+
+char DetectSeparator(std::string_view text)
+{
+    const char candidates[] = {'\t', ',', ';', '|'};
+    std::size_t counts[4] = {0, 0, 0, 0};
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted)
+            continue;
+        if (c == '\n' || c == '\r')
+            break;
+        for (int k = 0; k < 4; ++k)
+            counts[k] += c == candidates[k];
+    }
+    int best = 1;
+    for (int k = 0; k < 4; ++k) {
+        if (counts[k] > counts[best])
+            best = k;
+    }
+    return candidates[best];
+}
+
+namespace {
+
+// One parsed record: fields as spans of the text or of the unescape buffer.
+struct FieldSpan {
+    std::size_t offset;
+    std::size_t length;
+    bool inBuffer;
+};
+
+}  // namespace
+
+void LoadDelimited(std::string_view bytes, const LoadOptions& opt, TableSink& sink)
+{
+    const std::string text = DecodeToUtf8(bytes, opt.codePage, opt.fileName);
+    const char sep = opt.separator ? opt.separator : DetectSeparator(text);
+    const std::size_t n = text.size();
+    std::size_t pos = 0;
+    std::size_t line = 1;  // physical line of pos
+    std::vector<FieldSpan> spans;
+    std::vector<std::string_view> values;
+    std::string buffer;
+    bool haveHeader = !opt.header;
+    std::size_t records = 0;
+
+    while (pos < n) {
+        // Blank lines carry no record.
+        if (text[pos] == '\n' || text[pos] == '\r') {
+            if (text[pos] == '\r' && pos + 1 < n && text[pos + 1] == '\n')
+                ++pos;
+            ++pos;
+            ++line;
+            continue;
+        }
+        const std::size_t recordLine = line;
+        spans.clear();
+        buffer.clear();
+        bool endOfRecord = false;
+        while (!endOfRecord) {
+            if (pos < n && text[pos] == '"') {
+                // Quoted field: doubled quotes stand for one, separators and line breaks are text.
+                std::size_t start = buffer.size();
+                ++pos;
+                bool closed = false;
+                while (pos < n) {
+                    std::size_t q = text.find('"', pos);
+                    std::size_t stop = q == std::string::npos ? n : q;
+                    for (std::size_t i = pos; i < stop; ++i) {
+                        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= n || text[i + 1] != '\n')))
+                            ++line;
+                    }
+                    buffer.append(text, pos, stop - pos);
+                    if (q == std::string::npos) {
+                        pos = n;
+                        break;
+                    }
+                    if (q + 1 < n && text[q + 1] == '"') {
+                        buffer += '"';
+                        pos = q + 2;
+                        continue;
+                    }
+                    pos = q + 1;
+                    closed = true;
+                    break;
+                }
+                if (!closed)
+                    throw VdpError("The file \"" + opt.fileName + "\" has a quoted field that is not closed, from line " +
+                                   LineText(recordLine) + ".");
+                while (pos < n && (text[pos] == ' ' || text[pos] == '\t') && text[pos] != sep)
+                    ++pos;
+                if (pos < n && text[pos] != sep && text[pos] != '\n' && text[pos] != '\r')
+                    throw VdpError("The file \"" + opt.fileName + "\" has text after a closing quote at line " +
+                                   LineText(line) + ".");
+                spans.push_back({start, buffer.size() - start, true});
+            } else {
+                std::size_t start = pos;
+                while (pos < n && text[pos] != sep && text[pos] != '\n' && text[pos] != '\r')
+                    ++pos;
+                spans.push_back({start, pos - start, false});
+            }
+            if (pos >= n) {
+                endOfRecord = true;
+            } else if (text[pos] == sep) {
+                ++pos;
+            } else {
+                if (text[pos] == '\r' && pos + 1 < n && text[pos + 1] == '\n')
+                    ++pos;
+                ++pos;
+                ++line;
+                endOfRecord = true;
+            }
+        }
+        values.clear();
+        for (const FieldSpan& s : spans)
+            values.emplace_back(s.inBuffer ? std::string_view(buffer).substr(s.offset, s.length)
+                                           : std::string_view(text).substr(s.offset, s.length));
+        if (!haveHeader) {
+            std::vector<std::string> names(values.begin(), values.end());
+            sink.Begin(names);
+            haveHeader = true;
+            continue;
+        }
+        if (!sink.Started()) {
+            std::vector<std::string> names = opt.names;
+            names.resize(values.size());
+            sink.Begin(names);
+        }
+        if (records >= opt.maxRecords)
+            break;
+        if (values.size() != sink.FieldCount())
+            throw VdpError("The file \"" + opt.fileName + "\" has " + std::to_string(values.size()) +
+                           " fields at line " + LineText(recordLine) + " where " + std::to_string(sink.FieldCount()) +
+                           " are expected.");
+        sink.Row(values.data());
+        ++records;
+    }
+    if (!sink.Started()) {
+        if (!opt.names.empty())
+            sink.Begin(opt.names);
+        else
+            throw VdpError("The file \"" + opt.fileName + "\" holds no fields.");
+    }
+}
+
+void LoadFixedWidth(std::string_view bytes, const LoadOptions& opt, TableSink& sink)
+{
+    const std::string text = DecodeToUtf8(bytes, opt.codePage, opt.fileName);
+    const std::size_t n = text.size();
+    std::size_t pos = 0, line = 0, records = 0;
+    std::size_t total = 0;
+    for (int w : opt.widths) {
+        if (w <= 0)
+            throw VdpError("The field widths of \"" + opt.fileName + "\" must be positive.");
+        total += static_cast<std::size_t>(w);
+    }
+    std::vector<std::string_view> values;
+    auto split = [&](std::string_view ln, std::size_t lineNo) {
+        values.clear();
+        if (opt.widths.empty()) {
+            values.push_back(ln);
+            return;
+        }
+        std::size_t i = 0;  // byte position in ln
+        for (int w : opt.widths) {
+            std::size_t start = i;
+            for (int k = 0; k < w && i < ln.size(); ++k) {
+                ++i;
+                while (i < ln.size() && (static_cast<unsigned char>(ln[i]) & 0xC0) == 0x80)
+                    ++i;
+            }
+            std::string_view v = ln.substr(start, i - start);
+            while (!v.empty() && (v.back() == ' ' || v.back() == '\t'))
+                v.remove_suffix(1);
+            values.push_back(v);
+        }
+        for (; i < ln.size(); ++i) {
+            if (ln[i] != ' ' && ln[i] != '\t')
+                throw VdpError("The file \"" + opt.fileName + "\" has a line longer than its " + std::to_string(total) +
+                               " characters at line " + LineText(lineNo) + ".");
+        }
+    };
+    bool haveHeader = !opt.header;
+    while (pos < n) {
+        std::size_t end = pos;
+        while (end < n && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        std::string_view ln(text.data() + pos, end - pos);
+        ++line;
+        pos = end;
+        if (pos < n && text[pos] == '\r')
+            ++pos;
+        if (pos < n && text[pos] == '\n')
+            ++pos;
+        if (ln.empty())
+            continue;
+        split(ln, line);
+        if (!haveHeader) {
+            haveHeader = true;
+            std::vector<std::string> names = opt.names;
+            if (names.empty()) {
+                for (std::string_view v : values) {
+                    std::size_t b = v.find_first_not_of(" \t");
+                    names.emplace_back(b == std::string_view::npos ? std::string() : std::string(v.substr(b)));
+                }
+            }
+            names.resize(values.size());
+            sink.Begin(names);
+            continue;
+        }
+        if (!sink.Started()) {
+            std::vector<std::string> names = opt.names;
+            if (names.empty() && opt.widths.empty())
+                names.push_back("Line");
+            names.resize(values.size());
+            sink.Begin(names);
+        }
+        if (records >= opt.maxRecords)
+            break;
+        sink.Row(values.data());
+        ++records;
+    }
+    if (!sink.Started()) {
+        std::vector<std::string> names = opt.names;
+        if (names.empty())
+            names.resize(opt.widths.empty() ? 1 : opt.widths.size());
+        if (opt.widths.empty() && names[0].empty())
+            names[0] = "Line";
+        sink.Begin(names);
+    }
+}
+
+}  // namespace vesko
