@@ -1,0 +1,603 @@
+#include "dc.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+
+void PrintTo(const CRect& r, std::ostream* os)
+{
+    *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
+}
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kGrey = RGB(128, 128, 128);
+
+// Ink extent of pixels that differ from the fill colour.
+CRect InkBox(CDC& dc, int w, int h, COLORREF fill)
+{
+    CRect r(w, h, -1, -1);
+    const QImage img = dc.GetImage()->copy();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) != (qRgb(GetRValue(fill), GetGValue(fill), GetBValue(fill)) & 0xFFFFFF)) {
+                r.left = std::min<int>(r.left, x);
+                r.top = std::min<int>(r.top, y);
+                r.right = std::max<int>(r.right, x + 1);
+                r.bottom = std::max<int>(r.bottom, y + 1);
+            }
+    return r;
+}
+
+TEST(DcGeometry, RectangleExcludesRightAndBottomEdges)
+{
+    CImageDC dc(20, 20, 96, kGrey);
+    dc.Rectangle(0, 0, 10, 10);
+    EXPECT_EQ(dc.GetPixel(0, 0), kBlack);
+    EXPECT_EQ(dc.GetPixel(9, 0), kBlack);
+    EXPECT_EQ(dc.GetPixel(9, 9), kBlack);
+    EXPECT_EQ(dc.GetPixel(0, 9), kBlack);
+    EXPECT_EQ(dc.GetPixel(10, 5), kGrey);
+    EXPECT_EQ(dc.GetPixel(5, 10), kGrey);
+    EXPECT_EQ(dc.GetPixel(1, 1), kWhite);
+    EXPECT_EQ(dc.GetPixel(8, 8), kWhite);
+    EXPECT_EQ(InkBox(dc, 20, 20, kGrey), CRect(0, 0, 10, 10));
+}
+
+TEST(DcGeometry, RectangleWithNullPenFillsOnePixelLess)
+{
+    CImageDC dc(20, 20, 96, kGrey);
+    dc.SelectStockObject(NULL_PEN);
+    dc.SelectStockObject(BLACK_BRUSH);
+    dc.Rectangle(0, 0, 10, 10);
+    EXPECT_EQ(InkBox(dc, 20, 20, kGrey), CRect(0, 0, 9, 9));
+}
+
+TEST(DcGeometry, FillRectCoversWholeRectangle)
+{
+    CImageDC dc(20, 20, 96, kGrey);
+    CBrush b(kBlack);
+    CRect r(2, 3, 12, 13);
+    dc.FillRect(&r, &b);
+    EXPECT_EQ(InkBox(dc, 20, 20, kGrey), r);
+}
+
+TEST(DcGeometry, LineToOmitsItsEndPixel)
+{
+    CImageDC dc(20, 20, 96, kWhite);
+    dc.MoveTo(2, 5);
+    dc.LineTo(12, 5);
+    EXPECT_EQ(dc.GetPixel(2, 5), kBlack);
+    EXPECT_EQ(dc.GetPixel(11, 5), kBlack);
+    EXPECT_EQ(dc.GetPixel(12, 5), kWhite);
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(12, 5));
+    dc.LineTo(12, 15);  // the corner pixel is the start of this line
+    EXPECT_EQ(dc.GetPixel(12, 5), kBlack);
+    EXPECT_EQ(dc.GetPixel(12, 14), kBlack);
+    EXPECT_EQ(dc.GetPixel(12, 15), kWhite);
+}
+
+TEST(DcGeometry, EllipseFitsInsideItsBox)
+{
+    CImageDC dc(30, 30, 96, kGrey);
+    dc.Ellipse(5, 5, 25, 15);
+    EXPECT_EQ(InkBox(dc, 30, 30, kGrey), CRect(5, 5, 25, 15));
+    EXPECT_EQ(dc.GetPixel(15, 10), kWhite);
+}
+
+TEST(DcMapping, LoMetricMapsToDevicePixelsAndFlipsY)
+{
+    CImageDC dc(100, 100, 96);
+    dc.SetMapMode(MM_LOMETRIC);
+    POINT p{100, -100};
+    dc.LPtoDP(&p);
+    EXPECT_EQ(p.x, 38);  // 100 * 96 / 254 = 37.8
+    EXPECT_EQ(p.y, 38);
+    POINT up{0, 100};
+    dc.LPtoDP(&up);
+    EXPECT_EQ(up.y, -38);
+    dc.SetPixel(100, -100, kBlack);
+    EXPECT_EQ(dc.GetPixel(100, -100), kBlack);
+    dc.SetMapMode(MM_TEXT);
+    EXPECT_EQ(dc.GetPixel(38, 38), kBlack);
+}
+
+TEST(DcMapping, FixedModesUseTheResolution)
+{
+    struct Case {
+        int mode;
+        POINT logical;
+        POINT device;
+    };
+    const Case cases[] = {
+        {MM_TEXT, {7, 9}, {7, 9}},
+        {MM_LOMETRIC, {254, -508}, {600, 1200}},
+        {MM_HIMETRIC, {2540, 2540}, {600, -600}},
+        {MM_LOENGLISH, {100, -50}, {600, 300}},
+        {MM_HIENGLISH, {1000, -1}, {600, 1}},  // 0.6 rounds to 1
+        {MM_TWIPS, {1440, -720}, {600, 300}},
+    };
+    CImageDC dc(10, 10, 600);
+    for (const Case& c : cases) {
+        dc.SetMapMode(c.mode);
+        POINT p = c.logical;
+        dc.LPtoDP(&p);
+        EXPECT_EQ(p.x, c.device.x) << "mode " << c.mode;
+        EXPECT_EQ(p.y, c.device.y) << "mode " << c.mode;
+    }
+}
+
+TEST(DcMapping, AnisotropicTable)
+{
+    CImageDC dc(10, 10);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowOrg(10, 20);
+    dc.SetWindowExt(4, 1000);
+    dc.SetViewportOrg(5, 100);
+    dc.SetViewportExt(2, -300);
+    struct Case {
+        POINT logical;
+        POINT device;
+    };
+    const Case cases[] = {
+        {{10, 20}, {5, 100}},
+        {{14, 1020}, {7, -200}},
+        {{11, 21}, {6, 100}},    // 0.5 rounds up, -0.3 rounds to 0
+        {{9, 22}, {4, 99}},      // -0.5 rounds away from zero, -0.6 to -1
+        {{30, 520}, {15, -50}},
+    };
+    for (const Case& c : cases) {
+        POINT p = c.logical;
+        dc.LPtoDP(&p);
+        EXPECT_EQ(p.x, c.device.x) << c.logical.x << "," << c.logical.y;
+        EXPECT_EQ(p.y, c.device.y) << c.logical.x << "," << c.logical.y;
+    }
+    POINT back{15, -50};
+    dc.DPtoLP(&back);
+    EXPECT_EQ(back.x, 30);
+    EXPECT_EQ(back.y, 520);
+    SIZE s{400, 1000};
+    dc.LPtoDP(&s);
+    EXPECT_EQ(s.cx, 200);
+    EXPECT_EQ(s.cy, 300);
+}
+
+TEST(DcMapping, IsotropicKeepsTheSmallerScale)
+{
+    CImageDC dc(10, 10);
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetWindowExt(100, 100);
+    dc.SetViewportExt(200, -50);
+    EXPECT_EQ(dc.GetViewportExt(), CSize(50, -50));
+    // Extents only change in the scalable modes.
+    dc.SetMapMode(MM_TEXT);
+    dc.SetWindowExt(5, 5);
+    EXPECT_EQ(dc.GetWindowExt(), CSize(1, 1));
+}
+
+TEST(DcState, SaveAndRestoreEveryItem)
+{
+    CImageDC dc(50, 50);
+    CPen pen(PS_DASH, 1, RGB(1, 2, 3));
+    CBrush brush(RGB(4, 5, 6));
+    CFont font;
+    LOGFONT lf{};
+    lf.lfHeight = -13;
+    std::u16string_view face = u"Arial";
+    std::copy(face.begin(), face.end(), lf.lfFaceName);
+    font.CreateFontIndirect(&lf);
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 10, 10);
+
+    CPen* pen0 = dc.GetCurrentPen();
+    CBrush* brush0 = dc.GetCurrentBrush();
+    CFont* font0 = dc.GetCurrentFont();
+    CBitmap* bmp0 = dc.GetCurrentBitmap();
+    const int level = dc.SaveDC();
+    EXPECT_EQ(level, 1);
+
+    CBitmap other;
+    other.CreateBitmap(5, 5, 1, 32, nullptr);
+    dc.SelectObject(&pen);
+    dc.SelectObject(&brush);
+    dc.SelectObject(&font);
+    dc.SelectObject(&other);
+    dc.SelectClipRgn(&clip);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetBkColor(RGB(9, 9, 9));
+    dc.SetTextColor(RGB(8, 8, 8));
+    dc.SetTextAlign(TA_BASELINE | TA_CENTER);
+    dc.SetROP2(R2_XORPEN);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowOrg(3, 4);
+    dc.SetWindowExt(10, 20);
+    dc.SetViewportOrg(5, 6);
+    dc.SetViewportExt(30, 40);
+    dc.SetBrushOrg(2, 3);
+    dc.SetPolyFillMode(WINDING);
+    dc.MoveTo(7, 7);
+
+    ASSERT_TRUE(dc.RestoreDC(-1));
+    EXPECT_EQ(dc.GetCurrentPen(), pen0);
+    EXPECT_EQ(dc.GetCurrentBrush(), brush0);
+    EXPECT_EQ(dc.GetCurrentFont(), font0);
+    EXPECT_EQ(dc.GetCurrentBitmap(), bmp0);
+    CRgn probe;
+    EXPECT_EQ(dc.GetClipRgn(&probe), 0);
+    EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+    EXPECT_EQ(dc.GetBkColor(), kWhite);
+    EXPECT_EQ(dc.GetTextColor(), kBlack);
+    EXPECT_EQ(dc.GetTextAlign(), TA_LEFT | TA_TOP);
+    EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
+    EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
+    EXPECT_EQ(dc.GetWindowOrg(), CPoint(0, 0));
+    EXPECT_EQ(dc.GetWindowExt(), CSize(1, 1));
+    EXPECT_EQ(dc.GetViewportOrg(), CPoint(0, 0));
+    EXPECT_EQ(dc.GetViewportExt(), CSize(1, 1));
+    EXPECT_EQ(dc.GetBrushOrg(), CPoint(0, 0));
+    EXPECT_EQ(dc.GetPolyFillMode(), ALTERNATE);
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(0, 0));
+    EXPECT_FALSE(dc.RestoreDC(-1));  // nothing left
+}
+
+TEST(DcState, RestoreByNumberDropsLaterLevels)
+{
+    CImageDC dc(10, 10);
+    dc.SetTextColor(RGB(1, 0, 0));
+    EXPECT_EQ(dc.SaveDC(), 1);
+    dc.SetTextColor(RGB(2, 0, 0));
+    EXPECT_EQ(dc.SaveDC(), 2);
+    dc.SetTextColor(RGB(3, 0, 0));
+    EXPECT_EQ(dc.SaveDC(), 3);
+    EXPECT_FALSE(dc.RestoreDC(4));
+    EXPECT_FALSE(dc.RestoreDC(0));
+    EXPECT_TRUE(dc.RestoreDC(2));
+    EXPECT_EQ(dc.GetTextColor(), RGB(2, 0, 0));
+    EXPECT_TRUE(dc.RestoreDC(-1));
+    EXPECT_EQ(dc.GetTextColor(), RGB(1, 0, 0));
+    EXPECT_FALSE(dc.RestoreDC(1));
+}
+
+TEST(DcObjects, SelectReturnsThePreviousObject)
+{
+    CImageDC dc(10, 10);
+    CPen a(PS_SOLID, 1, RGB(255, 0, 0));
+    CPen* old = dc.SelectObject(&a);
+    EXPECT_EQ(old, static_cast<CPen*>(GetStockObject(BLACK_PEN)));
+    {
+        CPen b(PS_SOLID, 1, RGB(0, 255, 0));
+        EXPECT_EQ(dc.SelectObject(&b), &a);
+    }
+    // The destroyed pen stays usable while selected and comes back as a stand-in object.
+    dc.MoveTo(0, 0);
+    dc.LineTo(5, 0);
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 255, 0));
+    CPen* standIn = dc.SelectObject(old);
+    ASSERT_NE(standIn, nullptr);
+    LOGPEN lp{};
+    ASSERT_EQ(standIn->GetLogPen(&lp), int(sizeof(LOGPEN)));
+    EXPECT_EQ(lp.lopnColor, RGB(0, 255, 0));
+}
+
+TEST(DcObjects, BitmapIsSelectedIntoOneDcAtATime)
+{
+    CDC a, b;
+    ASSERT_TRUE(a.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(b.CreateCompatibleDC(nullptr));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&a, 4, 4));
+    EXPECT_TRUE(bmp.IsMonochrome());  // a new memory DC holds a monochrome bitmap
+    EXPECT_NE(a.SelectObject(&bmp), nullptr);
+    EXPECT_EQ(b.SelectObject(&bmp), nullptr);
+}
+
+// Drawing the same figures twice with an inverting ROP2 restores the image exactly.
+class XorRestores : public ::testing::TestWithParam<int> {};
+
+TEST_P(XorRestores, DrawingTwiceRestoresTheImage)
+{
+    CImageDC dc(64, 48);
+    QImage* img = dc.GetImage();
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            img->setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 0xFF));
+    const QImage before = img->copy();
+    CPen pen(PS_SOLID, 1, RGB(200, 30, 90));
+    CPen dashed(PS_DOT, 1, RGB(10, 250, 40));
+    CPen wide(PS_SOLID, 3, RGB(77, 77, 77));
+    dc.SetROP2(GetParam());
+    dc.SelectStockObject(NULL_BRUSH);
+    const POINT poly[] = {{3, 3}, {40, 10}, {20, 40}, {60, 44}};
+    for (int pass = 0; pass < 2; ++pass) {
+        dc.SelectObject(&pen);
+        dc.MoveTo(1, 1);
+        dc.LineTo(50, 30);
+        dc.Rectangle(5, 5, 30, 25);
+        dc.Ellipse(10, 12, 50, 40);
+        dc.Polyline(poly, 4);
+        dc.SelectObject(&dashed);
+        dc.MoveTo(0, 45);
+        dc.LineTo(63, 2);
+        dc.SelectObject(&wide);
+        dc.MoveTo(8, 30);
+        dc.LineTo(55, 30);
+    }
+    EXPECT_EQ(*dc.GetImage(), before);
+    EXPECT_EQ(std::memcmp(dc.GetImage()->constBits(), before.constBits(), before.sizeInBytes()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rop2, XorRestores, ::testing::Values(R2_XORPEN, R2_NOTXORPEN, R2_NOT));
+
+TEST(DcRop, XorPenCombinesWithTheDestination)
+{
+    CImageDC dc(10, 10, 96, RGB(0x0F, 0xF0, 0x55));
+    CPen pen(PS_SOLID, 1, RGB(0xFF, 0x0F, 0x50));
+    dc.SelectObject(&pen);
+    dc.SetROP2(R2_XORPEN);
+    dc.MoveTo(0, 0);
+    dc.LineTo(5, 0);
+    EXPECT_EQ(dc.GetPixel(2, 0), RGB(0xF0, 0xFF, 0x05));
+}
+
+TEST(DcBrush, PatternBrushTakesTextAndBackgroundColours)
+{
+    // Bit set = white in the bitmap; clear bits draw in the text colour.
+    const WORD rows[8] = {0xF000, 0x0000, 0xFF00, 0x0000, 0x8000, 0x0000, 0x0100, 0x0000};
+    unsigned char bits[16];
+    for (int i = 0; i < 8; ++i) {
+        bits[2 * i] = BYTE(rows[i] >> 8);
+        bits[2 * i + 1] = 0;
+    }
+    CBitmap pattern;
+    ASSERT_TRUE(pattern.CreateBitmap(8, 8, 1, 1, bits));
+    CBrush brush;
+    ASSERT_TRUE(brush.CreatePatternBrush(&pattern));
+    CImageDC dc(16, 16);
+    const COLORREF text = RGB(200, 0, 0), back = RGB(0, 0, 200);
+    dc.SetTextColor(text);
+    dc.SetBkColor(back);
+    CRect r(0, 0, 16, 16);
+    dc.FillRect(&r, &brush);
+    EXPECT_EQ(dc.GetPixel(0, 0), back);
+    EXPECT_EQ(dc.GetPixel(3, 0), back);
+    EXPECT_EQ(dc.GetPixel(4, 0), text);
+    EXPECT_EQ(dc.GetPixel(0, 1), text);
+    EXPECT_EQ(dc.GetPixel(7, 2), back);
+    EXPECT_EQ(dc.GetPixel(8, 0), back);  // the pattern repeats every 8 pixels
+    EXPECT_EQ(dc.GetPixel(12, 0), text);
+    EXPECT_EQ(dc.GetPixel(7, 6), back);
+    // The brush origin moves the pattern in device pixels.
+    dc.SetBrushOrg(1, 0);
+    dc.FillRect(&r, &brush);
+    EXPECT_EQ(dc.GetPixel(0, 0), text);  // column 7 of the pattern
+    EXPECT_EQ(dc.GetPixel(1, 0), back);
+    EXPECT_EQ(dc.GetPixel(4, 0), back);
+    EXPECT_EQ(dc.GetPixel(5, 0), text);
+}
+
+TEST(DcBrush, HatchBackgroundFollowsTheBackgroundMode)
+{
+    CImageDC dc(16, 16, 96, kGrey);
+    CBrush hatch(HS_HORIZONTAL, kBlack);
+    dc.SetBkColor(kWhite);
+    CRect r(0, 0, 16, 16);
+    dc.SetBkMode(TRANSPARENT);
+    dc.FillRect(&r, &hatch);
+    int black = 0, grey = 0;
+    for (int y = 0; y < 8; ++y) {
+        black += dc.GetPixel(0, y) == kBlack;
+        grey += dc.GetPixel(0, y) == kGrey;
+    }
+    EXPECT_EQ(black, 1);
+    EXPECT_EQ(grey, 7);
+    dc.SetBkMode(OPAQUE);
+    dc.FillRect(&r, &hatch);
+    int white = 0;
+    for (int y = 0; y < 8; ++y)
+        white += dc.GetPixel(0, y) == kWhite;
+    EXPECT_EQ(white, 7);
+}
+
+TEST(DcBlt, BitBltCopiesAndCombines)
+{
+    CImageDC src(8, 8, 96, RGB(0x12, 0x34, 0x56));
+    CImageDC dst(8, 8, 96, RGB(0xFF, 0x00, 0x0F));
+    ASSERT_TRUE(dst.BitBlt(0, 0, 4, 4, &src, 0, 0, SRCCOPY));
+    EXPECT_EQ(dst.GetPixel(3, 3), RGB(0x12, 0x34, 0x56));
+    EXPECT_EQ(dst.GetPixel(4, 4), RGB(0xFF, 0x00, 0x0F));
+    ASSERT_TRUE(dst.BitBlt(4, 4, 4, 4, &src, 0, 0, SRCINVERT));
+    EXPECT_EQ(dst.GetPixel(5, 5), RGB(0xED, 0x34, 0x59));
+    ASSERT_TRUE(dst.PatBlt(0, 4, 2, 2, DSTINVERT));
+    EXPECT_EQ(dst.GetPixel(0, 4), RGB(0x00, 0xFF, 0xF0));
+}
+
+TEST(DcBlt, MonochromeConversionsUseTextAndBackgroundColours)
+{
+    CImageDC colour(4, 1, 96, RGB(10, 20, 30));
+    colour.SetPixel(1, 0, RGB(255, 0, 0));
+    CDC mono;
+    mono.CreateCompatibleDC(&colour);
+    CBitmap bits;
+    bits.CreateBitmap(4, 1, 1, 1, nullptr);
+    mono.SelectObject(&bits);
+    // Colour to monochrome: the source background colour becomes white.
+    colour.SetBkColor(RGB(255, 0, 0));
+    ASSERT_TRUE(mono.BitBlt(0, 0, 4, 1, &colour, 0, 0, SRCCOPY));
+    EXPECT_EQ(mono.GetPixel(0, 0), kBlack);
+    EXPECT_EQ(mono.GetPixel(1, 0), kWhite);
+    // Monochrome to colour: black takes the text colour, white the background colour.
+    CImageDC out(4, 1);
+    out.SetTextColor(RGB(1, 2, 3));
+    out.SetBkColor(RGB(4, 5, 6));
+    ASSERT_TRUE(out.BitBlt(0, 0, 4, 1, &mono, 0, 0, SRCCOPY));
+    EXPECT_EQ(out.GetPixel(0, 0), RGB(1, 2, 3));
+    EXPECT_EQ(out.GetPixel(1, 0), RGB(4, 5, 6));
+}
+
+TEST(DcBlt, StretchBltScalesAndMirrors)
+{
+    CImageDC src(2, 1);
+    src.SetPixel(0, 0, RGB(255, 0, 0));
+    src.SetPixel(1, 0, RGB(0, 0, 255));
+    CImageDC dst(8, 2);
+    ASSERT_TRUE(dst.StretchBlt(0, 0, 8, 2, &src, 0, 0, 2, 1, SRCCOPY));
+    EXPECT_EQ(dst.GetPixel(0, 1), RGB(255, 0, 0));
+    EXPECT_EQ(dst.GetPixel(7, 0), RGB(0, 0, 255));
+    ASSERT_TRUE(dst.StretchBlt(7, 0, -8, 2, &src, 0, 0, 2, 1, SRCCOPY));
+    EXPECT_EQ(dst.GetPixel(0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(dst.GetPixel(7, 0), RGB(255, 0, 0));
+}
+
+TEST(DcClip, ClippingLimitsOutput)
+{
+    CImageDC dc(20, 20, 96, kWhite);
+    dc.IntersectClipRect(5, 5, 10, 10);
+    dc.FillSolidRect(0, 0, 20, 20, kBlack);
+    EXPECT_EQ(InkBox(dc, 20, 20, kWhite), CRect(5, 5, 10, 10));
+    CRect box;
+    EXPECT_EQ(dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(5, 5, 10, 10));
+    dc.ExcludeClipRect(5, 5, 7, 7);
+    EXPECT_EQ(dc.GetClipBox(&box), COMPLEXREGION);
+    EXPECT_FALSE(dc.PtVisible(6, 6));
+    EXPECT_TRUE(dc.PtVisible(8, 6));
+    dc.SelectClipRgn(nullptr);
+    EXPECT_TRUE(dc.PtVisible(0, 0));
+}
+
+TEST(DcPath, FillPathAndClipPath)
+{
+    CImageDC dc(20, 20, 96, kWhite);
+    dc.BeginPath();
+    dc.MoveTo(2, 2);
+    dc.LineTo(12, 2);
+    dc.LineTo(12, 12);
+    dc.LineTo(2, 12);
+    dc.CloseFigure();
+    dc.EndPath();
+    EXPECT_EQ(dc.GetPath(nullptr, nullptr, 0), 5);
+    dc.SelectStockObject(BLACK_BRUSH);
+    ASSERT_TRUE(dc.FillPath());
+    EXPECT_EQ(InkBox(dc, 20, 20, kWhite), CRect(2, 2, 12, 12));
+    EXPECT_FALSE(dc.FillPath());  // the path is used up
+
+    CImageDC clip(20, 20, 96, kWhite);
+    clip.BeginPath();
+    clip.Rectangle(4, 4, 9, 9);
+    clip.EndPath();
+    ASSERT_TRUE(clip.SelectClipPath(RGN_COPY));
+    clip.FillSolidRect(0, 0, 20, 20, kBlack);
+    EXPECT_EQ(InkBox(clip, 20, 20, kWhite), CRect(4, 4, 8, 8));
+}
+
+TEST(DcDevice, CapsOfAnImageDc)
+{
+    CImageDC dc(640, 480, 96);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 96);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 640);
+    EXPECT_EQ(dc.GetDeviceCaps(VERTRES), 480);
+    EXPECT_EQ(dc.GetDeviceCaps(BITSPIXEL), 32);
+    EXPECT_TRUE(dc.GetDeviceCaps(RASTERCAPS) & RC_STRETCHBLT);
+    EXPECT_FALSE(dc.IsPrinting());
+}
+
+TEST(DcDevice, AttributeDcAnswersQueries)
+{
+    CImageDC screen(100, 100, 96);
+    CImageDC paper(10, 10, 600);
+    screen.SetAttribDC(&paper);
+    EXPECT_EQ(screen.GetDeviceCaps(LOGPIXELSX), 600);
+    screen.SetMapMode(MM_LOMETRIC);  // both DCs change
+    EXPECT_EQ(paper.GetMapMode(), MM_LOMETRIC);
+    POINT p{254, 0};
+    screen.LPtoDP(&p);  // mapped as on paper
+    EXPECT_EQ(p.x, 600);
+    screen.ReleaseAttribDC();
+    p = POINT{254, 0};
+    screen.LPtoDP(&p);
+    EXPECT_EQ(p.x, 96);
+}
+
+TEST(DcRecording, LogsCallsInLogicalUnits)
+{
+    CRecordingDC dc;
+    dc.MoveTo(1, 2);
+    dc.LineTo(3, 4);
+    dc.Rectangle(0, 0, 5, 6);
+    ASSERT_EQ(dc.GetCalls().size(), 3u);
+    EXPECT_EQ(dc.GetCalls()[0], CString(u"MoveTo(1,2)"));
+    EXPECT_EQ(dc.GetCalls()[1], CString(u"LineTo(3,4)"));
+    EXPECT_EQ(dc.GetCalls()[2], CString(u"Rectangle(0,0,5,6)"));
+    EXPECT_EQ(dc.GetPixel(0, 5), kBlack);  // and it draws
+}
+
+TEST(DcDib, DibSectionBitsFollowDrawing)
+{
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = 4;
+    bmi.bmiHeader.biHeight = 2;  // bottom-up
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    CBitmap dib;
+    void* bits = nullptr;
+    ASSERT_TRUE(dib.CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits));
+    ASSERT_NE(bits, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&dib);
+    dc.SetPixel(1, 0, RGB(10, 20, 30));  // top row = last row in memory
+    dc.Flush();
+    const auto* b = static_cast<const unsigned char*>(bits);
+    const int stride = GdiDibRowBytes(4, 24);
+    EXPECT_EQ(b[stride + 3], 30);
+    EXPECT_EQ(b[stride + 4], 20);
+    EXPECT_EQ(b[stride + 5], 10);
+    EXPECT_EQ(b[3], 0);
+}
+
+TEST(DcDib, StretchDibitsAndGetDibitsRoundTrip)
+{
+    const unsigned char rows[2][8] = {{0, 0, 255, 0, 255, 0, 0, 0}, {255, 0, 0, 0, 0, 255, 0, 0}};
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = 2;
+    bmi.bmiHeader.biHeight = 2;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    CImageDC dc(2, 2);
+    ASSERT_EQ(dc.StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, rows, &bmi, DIB_RGB_COLORS, SRCCOPY), 2);
+    EXPECT_EQ(dc.GetPixel(0, 1), RGB(255, 0, 0));  // the first stored row is the bottom one
+    EXPECT_EQ(dc.GetPixel(1, 1), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 255));
+    unsigned char out[2][8] = {};
+    ASSERT_EQ(GetDIBits(&dc, &dc.GetBitmap(), 0, 2, out, &bmi, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(std::memcmp(out, rows, sizeof(rows)), 0);
+}
+
+TEST(DcDib, MalformedHeadersAreRefused)
+{
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = 100000;
+    bmi.bmiHeader.biHeight = 100000;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    unsigned char px[4] = {};
+    CImageDC dc(2, 2);
+    EXPECT_EQ(dc.StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, px, &bmi, DIB_RGB_COLORS, SRCCOPY), 0);
+    bmi.bmiHeader.biWidth = 1;
+    bmi.bmiHeader.biHeight = 1;
+    bmi.bmiHeader.biBitCount = 7;
+    EXPECT_EQ(dc.StretchDIBits(0, 0, 2, 2, 0, 0, 1, 1, px, &bmi, DIB_RGB_COLORS, SRCCOPY), 0);
+    CBitmap dib;
+    EXPECT_FALSE(dib.CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, nullptr));
+}
+
+}  // namespace
