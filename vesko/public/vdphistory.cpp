@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <random>
 
 using namespace vesko;
@@ -76,11 +77,14 @@ namespace {
 
 bool HistoryReady(CLNVDPSource::Impl& p)
 {
-    if (!p.connected || p.kind != ZELDB_DATABASE || p.db.FindTable("WenselPrintLog").empty()) {
+    try {
+        if (p.connected && p.kind == ZELDB_DATABASE && !p.db.FindTable("WenselPrintLog").empty())
+            return true;
         p.Fail("The print history is not open.");
-        return false;
+    } catch (const VdpError& e) {
+        p.Fail("The print history \"" + U8(p.desc.strDbPath) + "\" cannot be used: " + e.what());
     }
-    return true;
+    return false;
 }
 
 void BindJob(SqlStmt& st, const CLNHistoryInfo& info)

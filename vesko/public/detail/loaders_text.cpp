@@ -321,9 +321,12 @@ void LoadFixedWidth(std::string_view bytes, const LoadOptions& opt, TableSink& s
                 while (i < ln.size() && (static_cast<unsigned char>(ln[i]) & 0xC0) == 0x80)
                     ++i;
             }
+            // Line data pads on either side: the blanks around a value go.
             std::string_view v = ln.substr(start, i - start);
             while (!v.empty() && (v.back() == ' ' || v.back() == '\t'))
                 v.remove_suffix(1);
+            while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+                v.remove_prefix(1);
             values.push_back(v);
         }
         for (; i < ln.size(); ++i) {
