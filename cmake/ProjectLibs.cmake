@@ -33,6 +33,11 @@ function(qv_link target)
       target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
     endif()
   endforeach()
+  # A library reached both directly and through another keeps one feature.
+  get_property(all_libs GLOBAL PROPERTY QV_ALL_LIBS)
+  foreach(lib IN LISTS all_libs)
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
+  endforeach()
 endfunction()
 
 # One GoogleTest program per library: tests/<folder>/*.cpp.
