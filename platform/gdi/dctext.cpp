@@ -73,8 +73,10 @@ const RealFont& DCImpl::Font()
         rf.raw.push_back(QRawFont::fromFont(f2));
     }
     const QRawFont& r0 = rf.raw.front();
-    rf.ascent = r0.isValid() ? qRound(r0.ascent()) : em;
-    rf.descent = r0.isValid() ? qRound(r0.descent()) : 0;
+    // Cell height rounded, ascent rounded up, as the interface reports them.
+    const int cell = r0.isValid() ? qRound(r0.ascent() + r0.descent()) : em;
+    rf.ascent = r0.isValid() ? std::min(cell, int(std::ceil(r0.ascent() - 1e-6))) : em;
+    rf.descent = std::max(0, cell - rf.ascent);
     rf.externalLeading = r0.isValid() ? std::max(0, qRound(r0.leading())) : 0;
     rf.internalLeading = std::max(0, rf.ascent + rf.descent - em);
     rf.aveWidth = r0.isValid() ? qRound(r0.averageCharWidth()) : em / 2;

@@ -1,0 +1,299 @@
+#include "dc.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+void PrintTo(const CRect& r, std::ostream* os);
+
+namespace {
+
+TEST(Region, CombineModes)
+{
+    CRgn a, b, r;
+    ASSERT_TRUE(a.CreateRectRgn(0, 0, 10, 10));
+    ASSERT_TRUE(b.CreateRectRgn(5, 5, 15, 15));
+    r.CreateRectRgn(0, 0, 0, 0);
+    struct Case {
+        int mode;
+        int type;
+        CRect box;
+        POINT in;
+        POINT out;
+    };
+    const Case cases[] = {
+        {RGN_AND, SIMPLEREGION, CRect(5, 5, 10, 10), {9, 9}, {4, 4}},
+        {RGN_OR, COMPLEXREGION, CRect(0, 0, 15, 15), {14, 14}, {14, 2}},
+        {RGN_XOR, COMPLEXREGION, CRect(0, 0, 15, 15), {2, 2}, {7, 7}},
+        {RGN_DIFF, COMPLEXREGION, CRect(0, 0, 10, 10), {2, 8}, {7, 7}},
+        {RGN_COPY, SIMPLEREGION, CRect(0, 0, 10, 10), {0, 0}, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(r.CombineRgn(&a, &b, c.mode), c.type) << c.mode;
+        CRect box;
+        EXPECT_EQ(r.GetRgnBox(&box), c.type);
+        EXPECT_EQ(box, c.box) << c.mode;
+        EXPECT_TRUE(r.PtInRegion(c.in)) << c.mode;
+        EXPECT_FALSE(r.PtInRegion(c.out)) << c.mode;
+    }
+    CRgn empty;
+    empty.CreateRectRgn(0, 0, 0, 0);
+    CRgn far;
+    far.CreateRectRgn(20, 20, 30, 30);
+    EXPECT_EQ(r.CombineRgn(&a, &far, RGN_AND), NULLREGION);
+    EXPECT_EQ(r.CombineRgn(&a, nullptr, RGN_AND), ERROR);
+    EXPECT_EQ(r.CombineRgn(&a, &b, 99), ERROR);
+}
+
+TEST(Region, RectanglesExcludeRightAndBottom)
+{
+    CRgn r;
+    r.CreateRectRgn(0, 0, 10, 10);
+    EXPECT_TRUE(r.PtInRegion(9, 9));
+    EXPECT_FALSE(r.PtInRegion(10, 9));
+    CRect in(9, 9, 12, 12), out(10, 0, 12, 12);
+    EXPECT_TRUE(r.RectInRegion(&in));
+    EXPECT_FALSE(r.RectInRegion(&out));
+    r.OffsetRgn(5, 5);
+    EXPECT_TRUE(r.PtInRegion(14, 14));
+    CRgn same;
+    same.CreateRectRgn(5, 5, 15, 15);
+    EXPECT_TRUE(r.EqualRgn(&same));
+}
+
+TEST(Region, EllipseAndPolygonFillModes)
+{
+    CRgn e;
+    e.CreateEllipticRgn(0, 0, 20, 10);
+    EXPECT_TRUE(e.PtInRegion(10, 5));
+    EXPECT_FALSE(e.PtInRegion(0, 0));
+    EXPECT_FALSE(e.PtInRegion(19, 9));
+    CRect box;
+    e.GetRgnBox(&box);
+    EXPECT_GE(box.left, 0);
+    EXPECT_LE(box.right, 20);
+
+    // A five-pointed star: its centre is inside with WINDING, outside with ALTERNATE.
+    const POINT star[] = {{50, 0}, {79, 90}, {2, 35}, {98, 35}, {21, 90}};
+    CRgn alt, wind;
+    alt.CreatePolygonRgn(star, 5, ALTERNATE);
+    wind.CreatePolygonRgn(star, 5, WINDING);
+    EXPECT_FALSE(alt.PtInRegion(50, 50));
+    EXPECT_TRUE(wind.PtInRegion(50, 50));
+    EXPECT_TRUE(alt.PtInRegion(50, 10));
+    EXPECT_FALSE(wind.PtInRegion(5, 80));
+}
+
+TEST(Region, ClipToAPolygonRegion)
+{
+    CImageDC dc(40, 40, 96, RGB(255, 255, 255));
+    const POINT tri[] = {{0, 0}, {30, 0}, {0, 30}};
+    CRgn rgn;
+    rgn.CreatePolygonRgn(tri, 3, WINDING);
+    dc.SelectClipRgn(&rgn);
+    dc.FillSolidRect(0, 0, 40, 40, RGB(0, 0, 0));
+    dc.SelectClipRgn(nullptr);
+    EXPECT_EQ(dc.GetPixel(2, 2), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(25, 25), RGB(255, 255, 255));
+}
+
+TEST(GdiObjects, GetObjectDescriptions)
+{
+    CPen pen(PS_DOT, 0, RGB(1, 2, 3));
+    LOGPEN lp{};
+    ASSERT_EQ(pen.GetObject(sizeof(LOGPEN), &lp), int(sizeof(LOGPEN)));
+    EXPECT_EQ(lp.lopnStyle, PS_DOT);
+    EXPECT_EQ(pen.GetObjectType(), OBJ_PEN);
+
+    LOGBRUSH lb{BS_SOLID, RGB(9, 8, 7), 0};
+    const DWORD dashes[] = {6, 12};
+    CPen ext(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 3, &lb, 2, dashes);
+    ASSERT_NE(ext.GetSafeHandle(), nullptr);
+    EXPECT_EQ(ext.GetObjectType(), OBJ_EXTPEN);
+    EXPECT_EQ(ext.GetObject(sizeof(LOGPEN), &lp), 0);  // an extended pen is no LOGPEN
+    const int size = ext.GetObject(0, nullptr);
+    ASSERT_GT(size, 0);
+    std::vector<unsigned char> buf(size);
+    ASSERT_EQ(ext.GetObject(size, buf.data()), size);
+    const auto* e = reinterpret_cast<const EXTLOGPEN*>(buf.data());
+    EXPECT_EQ(e->elpWidth, 3u);
+    EXPECT_EQ(e->elpColor, RGB(9, 8, 7));
+    ASSERT_EQ(e->elpNumEntries, 2u);
+    EXPECT_EQ(e->elpStyleEntry[1], 12u);
+
+    CPen bad;
+    EXPECT_FALSE(bad.CreatePen(PS_USERSTYLE, 1, &lb, 0, nullptr));
+    EXPECT_EQ(bad.GetSafeHandle(), nullptr);
+
+    CFont font;
+    LOGFONT lf{};
+    lf.lfHeight = -12;
+    lf.lfEscapement = 900;
+    font.CreateFontIndirect(&lf);
+    LOGFONT back{};
+    ASSERT_EQ(font.GetLogFont(&back), int(sizeof(LOGFONT)));
+    EXPECT_EQ(back.lfEscapement, 900);
+
+    CBitmap bmp;
+    bmp.CreateBitmap(7, 3, 1, 32, nullptr);
+    BITMAP bm{};
+    ASSERT_EQ(bmp.GetBitmap(&bm), int(sizeof(BITMAP)));
+    EXPECT_EQ(bm.bmWidth, 7);
+    EXPECT_EQ(bm.bmHeight, 3);
+    EXPECT_EQ(bm.bmBitsPixel, 32);
+}
+
+TEST(GdiObjects, UserStyleDashesAreLogicalUnits)
+{
+    // A geometric pen with 10-unit dashes at 2 device pixels per unit.
+    CImageDC dc(120, 10, 96, RGB(255, 255, 255));
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1, 1);
+    dc.SetViewportExt(2, 2);
+    LOGBRUSH lb{BS_SOLID, RGB(0, 0, 0), 0};
+    const DWORD dashes[] = {10, 10};
+    CPen pen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 2, &lb, 2, dashes);
+    dc.SelectObject(&pen);
+    dc.MoveTo(0, 2);
+    dc.LineTo(60, 2);
+    dc.SetMapMode(MM_TEXT);
+    EXPECT_EQ(dc.GetPixel(5, 4), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(25, 4), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(45, 4), RGB(0, 0, 0));
+}
+
+TEST(GdiObjects, StockObjectsAndSystemColours)
+{
+    EXPECT_EQ(GetStockObject(WHITE_BRUSH), GetStockObject(WHITE_BRUSH));
+    EXPECT_TRUE(GetStockObject(NULL_PEN)->IsStockObject());
+    EXPECT_EQ(GetStockObject(99), nullptr);
+    CBrush copy;
+    ASSERT_TRUE(copy.CreateStockObject(GRAY_BRUSH));
+    LOGBRUSH lb{};
+    copy.GetLogBrush(&lb);
+    EXPECT_EQ(lb.lbColor, RGB(128, 128, 128));
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
+    EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), RGB(128, 128, 128));
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
+    GetSysColorBrush(COLOR_3DSHADOW)->GetLogBrush(&lb);
+    EXPECT_EQ(lb.lbColor, RGB(128, 128, 128));
+    EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 17);
+    EXPECT_EQ(GetSystemMetrics(SM_CXBORDER), 1);
+}
+
+TEST(GdiObjects, RegisteredBitmapResources)
+{
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(qRgb(10, 20, 30));
+    QByteArray png;
+    {
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+    }
+    ASSERT_TRUE(GdiRegisterBitmapResource(28000, png.constData(), std::size_t(png.size())));
+    EXPECT_FALSE(GdiRegisterBitmapResource(28001, "junk", 4));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.LoadBitmap(28000));
+    BITMAP bm{};
+    bmp.GetBitmap(&bm);
+    EXPECT_EQ(bm.bmWidth, 3);
+    CBitmap missing;
+    EXPECT_FALSE(missing.LoadBitmap(28001));
+}
+
+// pdfinfo prints "Page size: W x H pts" and "Pages: N".
+QString PdfInfo(const QString& file, int page)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (tool.isEmpty())
+        return QString();
+    QProcess p;
+    p.start(tool, {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), file});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(PdfDc, WritesPagesOfTheRightSize)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo not installed";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.pdf"));
+    CPdfDC dc;
+    ASSERT_TRUE(dc.Create(CString(file.toStdString()), 2100, 2970, 600));
+    EXPECT_TRUE(dc.IsPrinting());
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 600);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 4961);
+    EXPECT_EQ(dc.GetDeviceCaps(VERTRES), 7016);
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETX), 0);
+    ASSERT_GT(dc.StartDoc(u"Test job"), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    dc.SetMapMode(MM_LOMETRIC);
+    dc.Rectangle(100, -100, 1000, -1000);
+    dc.TextOut(100, -1100, CString(u"Page one"));
+    ASSERT_GT(dc.EndPage(), 0);
+    dc.SetPaperSize(2970, 2100);  // landscape for the second page
+    ASSERT_GT(dc.StartPage(), 0);
+    dc.TextOut(100, -100, CString(u"Page two"));
+    ASSERT_GT(dc.EndPage(), 0);
+    ASSERT_GT(dc.EndDoc(), 0);
+
+    const QString first = PdfInfo(file, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("Pages:           2"))) << first.toStdString();
+    const QRegularExpression size(QStringLiteral("Page +1 size: +([0-9.]+) x ([0-9.]+) pts"));
+    auto m = size.match(first);
+    ASSERT_TRUE(m.hasMatch()) << first.toStdString();
+    EXPECT_NEAR(m.captured(1).toDouble(), 595.28, 0.5);
+    EXPECT_NEAR(m.captured(2).toDouble(), 841.89, 0.5);
+    const QString second = PdfInfo(file, 2);
+    auto m2 = QRegularExpression(QStringLiteral("Page +2 size: +([0-9.]+) x ([0-9.]+) pts")).match(second);
+    ASSERT_TRUE(m2.hasMatch()) << second.toStdString();
+    EXPECT_NEAR(m2.captured(1).toDouble(), 841.89, 0.5);
+    EXPECT_NEAR(m2.captured(2).toDouble(), 595.28, 0.5);
+}
+
+TEST(PdfDc, RefusesBadArgumentsAndDrawsNothingOutsidePages)
+{
+    CPdfDC dc;
+    EXPECT_FALSE(dc.Create(u"/tmp/x.pdf", 0, 2970));
+    QTemporaryDir dir;
+    CPdfDC ok;
+    ASSERT_TRUE(ok.Create(CString(dir.filePath(QStringLiteral("a.pdf")).toStdString()), 1000, 1000, 300));
+    EXPECT_LT(ok.StartPage(), 0);  // no document yet
+    EXPECT_EQ(ok.GetPainter(), nullptr);
+    ASSERT_GT(ok.StartDoc(u"x"), 0);
+    EXPECT_LT(ok.StartDoc(u"x"), 0);
+    EXPECT_GT(ok.AbortDoc(), 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.pdf"))));
+}
+
+TEST(PrinterDc, PrintsToAFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("p.pdf"));
+    CPrinterDC dc;
+    ASSERT_TRUE(dc.Create(nullptr, 2159, 2794, 300, CString(file.toStdString())));
+    EXPECT_TRUE(dc.IsPrinting());
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 300);
+    EXPECT_GE(dc.GetDeviceCaps(PHYSICALWIDTH), dc.GetDeviceCaps(HORZRES));
+    ASSERT_GT(dc.StartDoc(u"job"), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    dc.Ellipse(0, 0, 300, 300);
+    dc.EndPage();
+    ASSERT_GT(dc.EndDoc(), 0);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+}
+
+}  // namespace
