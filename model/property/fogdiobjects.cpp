@@ -1,0 +1,245 @@
+#include "property/fogdiobjects.h"
+
+#include "archive.h"
+#include "dc.h"
+#include "geom/fodash.h"
+#include "gdiobj.h"
+#include "support/foglobals.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+IMPLEMENT_SERIAL(CFOPenObject, FOIUnknown, 1 | VERSIONABLE_SCHEMA)
+IMPLEMENT_SERIAL(CFOBrushObject, FOIUnknown, 1 | VERSIONABLE_SCHEMA)
+IMPLEMENT_SERIAL(CFOFontObject, FOIUnknown, 1 | VERSIONABLE_SCHEMA)
+
+// --- conversions
+
+namespace {
+
+// A DC for the conversions: the given one, or a memory DC compatible with the screen.
+class ConversionDC {
+public:
+    explicit ConversionDC(CDC* pDC) : m_pDC(pDC)
+    {
+        if (!m_pDC) {
+            m_memDC.CreateCompatibleDC(nullptr);
+            m_pDC = &m_memDC;
+        }
+    }
+    CDC* operator->() const { return m_pDC; }
+
+private:
+    CDC* m_pDC;
+    CDC m_memDC;
+};
+
+}  // namespace
+
+int FOPointSizeToHeight(float fPointSize, CDC* pDC, BOOL bVertical)
+{
+    ConversionDC dc(pDC);
+    const float fInch = 1.0f / 72.0f;
+    POINT pts[2] = {{static_cast<LONG>(dc->GetDeviceCaps(LOGPIXELSX) * fPointSize * fInch),
+                     static_cast<LONG>(dc->GetDeviceCaps(LOGPIXELSY) * fPointSize * fInch)},
+                    {0, 0}};
+    dc->DPtoLP(pts, 2);
+    return bVertical ? std::abs(pts[0].y - pts[1].y) : std::abs(pts[0].x - pts[1].x);
+}
+
+int FOHeightToPointSize(int nHeight, CDC* pDC, BOOL bVertical)
+{
+    ConversionDC dc(pDC);
+    POINT pts[2] = {{nHeight, nHeight}, {0, 0}};
+    dc->LPtoDP(pts, 2);
+    if (bVertical) {
+        const int nDpi = dc->GetDeviceCaps(LOGPIXELSY);
+        return nDpi > 0 ? std::abs(pts[0].y - pts[1].y) * 72 / nDpi : 0;
+    }
+    const int nDpi = dc->GetDeviceCaps(LOGPIXELSX);
+    return nDpi > 0 ? std::abs(pts[0].x - pts[1].x) * 72 / nDpi : 0;
+}
+
+void FOFillLogFont(LOGFONT& lf, const CString& strFace, BOOL bVertical, int nHeight, float fPointSize, int nWeight,
+                   BOOL bItalic, BOOL bUnderline, BOOL bStrikeOut, CDC* pDC)
+{
+    std::memset(&lf, 0, sizeof(lf));
+    const int h = nHeight > 0 ? nHeight : FOPointSizeToHeight(fPointSize, pDC, TRUE);
+    lf.lfHeight = -h;
+    lf.lfWeight = nWeight;
+    lf.lfItalic = static_cast<BYTE>(bItalic & 0xFF);
+    lf.lfUnderline = static_cast<BYTE>(bUnderline & 0xFF);
+    lf.lfStrikeOut = static_cast<BYTE>(bStrikeOut & 0xFF);
+    lf.lfCharSet = DEFAULT_CHARSET;
+    const CString strName = bVertical == 1 ? CString(u"@") + strFace : strFace;
+    const int n = std::min(strName.GetLength(), LF_FACESIZE - 1);
+    for (int i = 0; i < n; ++i)
+        lf.lfFaceName[i] = strName[i];
+    lf.lfFaceName[n] = 0;
+}
+
+// --- FOPFontDesc
+
+FOPFontDesc::FOPFontDesc() : m_strFaceName(u"Times New Roman"), m_nHeight(FOPointSizeToHeight(10.0f, nullptr, TRUE)) {}
+
+int FOPFontDesc::PointSizeToHeight(float fPointSize, CDC* pDC, BOOL bVertical) const
+{
+    return FOPointSizeToHeight(fPointSize, pDC, bVertical);
+}
+
+// --- CFOPenObject
+
+CFOPenObject::~CFOPenObject() { delete m_pPen; }
+
+void CFOPenObject::Serialize(CArchive&) {}
+
+CPen* CFOPenObject::GetPen()
+{
+    if (m_pPen)
+        return m_pPen;
+    const struct {
+        int nEndCap;
+        int nJoin;
+    } opts{FOGetGlobalResources().m_nPenEndCap, FOGetGlobalResources().m_nPenJoin};
+    const int s = m_desc.m_nPenStyle;
+    const int w = m_desc.m_nWidth == -1 ? 1 : m_desc.m_nWidth;
+    const COLORREF c = m_desc.m_crColor;
+    const UINT join = opts.nJoin == 0 ? PS_JOIN_ROUND : opts.nJoin == 1 ? PS_JOIN_BEVEL : PS_JOIN_MITER;
+    auto endCap = [&](bool bSquareWhenFlat) -> UINT {
+        if (opts.nEndCap == 0)
+            return PS_ENDCAP_ROUND;
+        if (opts.nEndCap == 1)
+            return PS_ENDCAP_SQUARE;
+        return bSquareWhenFlat ? PS_ENDCAP_SQUARE : PS_ENDCAP_FLAT;
+    };
+    const LOGBRUSH lb{BS_SOLID, c, 0};
+    m_pPen = new CPen;
+    if (s == static_cast<int>(PS_NULL)) {
+        m_pPen->CreatePen(PS_NULL, w, c);
+    } else if (s == static_cast<int>(PS_SOLID)) {
+        if (w <= 1) {
+            m_pPen->CreatePen(PS_SOLID, w, c);
+        } else {
+            const DWORD dashes[2] = {10, 0};
+            m_pPen->CreatePen(PS_GEOMETRIC | PS_USERSTYLE | endCap(false) | join, w, &lb, 2, dashes);
+        }
+    } else if (w <= 1 && s >= 0 && s <= 4) {
+        m_pPen->CreatePen(s, 0, c);
+    } else {
+        DWORD pattern[10] = {};
+        int nCount = 0;
+        FOGetDashPattern(w, s, pattern, nCount);
+        nCount = std::clamp(nCount, 0, 10);
+        if (nCount > 0)
+            m_pPen->CreatePen(PS_GEOMETRIC | PS_USERSTYLE | endCap(false) | join, w, &lb, nCount, pattern);
+        else
+            m_pPen->CreatePen(PS_GEOMETRIC | PS_SOLID | endCap(true) | join, w, &lb);
+    }
+    return m_pPen;
+}
+
+BOOL CFOPenObject::IsEqual(const CFOPenObject* pOther) const
+{
+    return pOther && m_desc.m_nPenStyle == pOther->m_desc.m_nPenStyle && m_desc.m_nWidth == pOther->m_desc.m_nWidth &&
+           m_desc.m_crColor == pOther->m_desc.m_crColor;
+}
+
+// --- CFOBrushObject
+
+CFOBrushObject::~CFOBrushObject() { delete m_pBrush; }
+
+void CFOBrushObject::Serialize(CArchive&) {}
+
+CBrush* CFOBrushObject::GetBrush()
+{
+    if (m_pBrush)
+        return m_pBrush;
+    const int t = m_desc.m_nBrushType;
+    const COLORREF c = m_desc.m_crColor;
+    m_pBrush = new CBrush;
+    if (t == 0) {
+        const LOGBRUSH lb{BS_NULL, c, 0};
+        m_pBrush->CreateBrushIndirect(&lb);
+    } else if (t == 1 || t == 2) {
+        m_pBrush->CreateSolidBrush(c);
+    } else if (t >= 3 && t <= 41) {
+        const LOGBRUSH lb{BS_PATTERN, c, reinterpret_cast<ULONG_PTR>(FOGetSharedPatternBitmap(t - 3))};
+        m_pBrush->CreateBrushIndirect(&lb);
+    } else {
+        m_pBrush->CreateStockObject(NULL_BRUSH);
+    }
+    return m_pBrush;
+}
+
+BOOL CFOBrushObject::IsEqual(const CFOBrushObject* pOther) const
+{
+    return pOther && m_desc.m_nBrushType == pOther->m_desc.m_nBrushType && m_desc.m_crColor == pOther->m_desc.m_crColor;
+}
+
+// --- CFOFontObject
+
+CFOFontObject::~CFOFontObject() { delete m_pFont; }
+
+void CFOFontObject::Serialize(CArchive&) {}
+
+CFont* CFOFontObject::GetFont(CDC* pDC)
+{
+    if (m_pFont)
+        return m_pFont;
+    LOGFONT lf;
+    FOFillLogFont(lf, m_desc.m_strFaceName, m_desc.m_bVertical, m_desc.m_nHeight, m_desc.m_fPointSize,
+                  m_desc.m_nWeight, m_desc.m_bItalic, m_desc.m_bUnderline, m_desc.m_bStrikeOut, pDC);
+    m_pFont = new CFont;
+    m_pFont->CreateFontIndirect(&lf);
+    return m_pFont;
+}
+
+int CFOFontObject::PointSizeToHeight(float fPointSize, CDC* pDC, BOOL bVertical) const
+{
+    return FOPointSizeToHeight(fPointSize, pDC, bVertical);
+}
+
+BOOL CFOFontObject::IsEqual(const CFOFontObject* pOther) const
+{
+    if (!pOther)
+        return FALSE;
+    const FOPFontDesc& a = m_desc;
+    const FOPFontDesc& b = pOther->m_desc;
+    return a.m_strFaceName == b.m_strFaceName && a.m_bVertical == b.m_bVertical && a.m_crColor == b.m_crColor &&
+           a.m_nHeight == b.m_nHeight && a.m_nWeight == b.m_nWeight && a.m_bItalic == b.m_bItalic &&
+           a.m_bUnderline == b.m_bUnderline && a.m_bStrikeOut == b.m_bStrikeOut && a.m_fPointSize == b.m_fPointSize;
+}
+
+// --- caches
+
+namespace {
+
+FOPenCache* g_pPenCache = nullptr;
+FOBrushCache* g_pBrushCache = nullptr;
+FOFontCache* g_pFontCache = nullptr;
+
+template <class T>
+T* GetCache(T*& p)
+{
+    if (!p)
+        p = new T;
+    return p;
+}
+
+template <class T>
+void DestroyCache(T*& p)
+{
+    T* pOld = p;
+    p = nullptr;
+    delete pOld;
+}
+
+}  // namespace
+
+FOPenCache* FOGetPenCache() { return GetCache(g_pPenCache); }
+FOBrushCache* FOGetBrushCache() { return GetCache(g_pBrushCache); }
+FOFontCache* FOGetFontCache() { return GetCache(g_pFontCache); }
+void FODestroyPenCache() { DestroyCache(g_pPenCache); }
+void FODestroyBrushCache() { DestroyCache(g_pBrushCache); }
+void FODestroyFontCache() { DestroyCache(g_pFontCache); }

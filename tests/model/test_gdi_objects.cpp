@@ -1,0 +1,234 @@
+#include "gdiobj.h"
+#include "property/fogdiobjects.h"
+#include "support/foglobals.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The pen end setting as the application leaves it, restored after each test.
+class PenObjects : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_nSavedCap = FOGetGlobalResources().m_nPenEndCap;
+        m_nSavedJoin = FOGetGlobalResources().m_nPenJoin;
+    }
+    void TearDown() override
+    {
+        FOGetGlobalResources().m_nPenEndCap = m_nSavedCap;
+        FOGetGlobalResources().m_nPenJoin = m_nSavedJoin;
+    }
+    int m_nSavedCap = 0;
+    int m_nSavedJoin = 2;
+};
+
+struct PenInfo {
+    bool extended;
+    UINT style;  // the whole style word
+    int width;
+    std::vector<DWORD> dashes;
+};
+
+PenInfo Describe(CPen* pPen)
+{
+    PenInfo info{};
+    EXTLOGPEN probe{};
+    const int n = pPen->GetObject(0, nullptr);
+    std::vector<BYTE> buf(static_cast<std::size_t>(std::max(n, static_cast<int>(sizeof(EXTLOGPEN)))));
+    if (pPen->GetObjectType() == OBJ_EXTPEN && pPen->GetObject(n, buf.data()) > 0) {
+        auto* p = reinterpret_cast<EXTLOGPEN*>(buf.data());
+        info.extended = true;
+        info.style = p->elpPenStyle;
+        info.width = static_cast<int>(p->elpWidth);
+        info.dashes.assign(p->elpStyleEntry, p->elpStyleEntry + p->elpNumEntries);
+        (void)probe;
+        return info;
+    }
+    LOGPEN lp{};
+    pPen->GetLogPen(&lp);
+    info.style = lp.lopnStyle;
+    info.width = lp.lopnWidth.x;
+    return info;
+}
+
+TEST_F(PenObjects, DescriptionTable)
+{
+    struct Case {
+        int nStyle, nWidth, nEndCap;
+        bool extended;
+        UINT style;
+        int width;
+        std::vector<DWORD> dashes;
+    } cases[] = {
+        {5, 3, 2, false, PS_NULL, 3, {}},
+        {5, -1, 2, false, PS_NULL, 1, {}},
+        {0, 1, 2, false, PS_SOLID, 1, {}},
+        {0, -1, 2, false, PS_SOLID, 1, {}},
+        {0, 0, 2, false, PS_SOLID, 0, {}},
+        {0, 4, 2, true, PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_MITER, 4, {10, 0}},
+        {0, 4, 0, true, PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_ROUND | PS_JOIN_MITER, 4, {10, 0}},
+        {1, 1, 2, false, PS_DASH, 0, {}},
+        {3, 0, 2, false, PS_DASHDOT, 0, {}},
+        {1, 3, 2, true, PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_MITER, 3, {6, 12}},
+        {2, 5, 1, true, PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 5, {1, 15}},
+        {4, 3, 2, true, PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_MITER, 3, {6, 9, 1, 9, 1, 9}},
+    };
+    for (const Case& c : cases) {
+        FOGetGlobalResources().m_nPenEndCap = c.nEndCap;
+        CFOPenObject pen;
+        pen.SetDesc(FOPPenDesc{c.nStyle, c.nWidth, RGB(1, 2, 3)});
+        const PenInfo info = Describe(pen.GetPen());
+        const std::string name = std::to_string(c.nStyle) + "/" + std::to_string(c.nWidth);
+        EXPECT_EQ(info.extended, c.extended) << name;
+        EXPECT_EQ(info.style, c.style) << name;
+        EXPECT_EQ(info.width, c.width) << name;
+        EXPECT_EQ(info.dashes, c.dashes) << name;
+    }
+}
+
+TEST_F(PenObjects, JoinFollowsTheSetting)
+{
+    FOGetGlobalResources().m_nPenJoin = 1;
+    CFOPenObject pen;
+    pen.SetDesc(FOPPenDesc{0, 6, 0});
+    EXPECT_EQ(Describe(pen.GetPen()).style & PS_JOIN_MASK, PS_JOIN_BEVEL);
+}
+
+TEST_F(PenObjects, PenIsMadeOnceAndDescriptionSetLaterIsIgnored)
+{
+    CFOPenObject pen;
+    CPen* p = pen.GetPen();
+    pen.SetDesc(FOPPenDesc{1, 9, 0});
+    EXPECT_EQ(pen.GetPen(), p);
+}
+
+TEST(BrushObjects, ByType)
+{
+    struct Case {
+        int nType;
+        UINT style;
+        bool stock;
+    } cases[] = {{0, BS_NULL, false}, {1, BS_SOLID, false}, {2, BS_SOLID, false}, {3, BS_PATTERN, false},
+                 {41, BS_PATTERN, false}, {42, BS_NULL, true}, {50, BS_NULL, true}, {-1, BS_NULL, true}};
+    for (const Case& c : cases) {
+        CFOBrushObject brush;
+        brush.SetDesc(FOPBrushDesc{c.nType, RGB(9, 8, 7)});
+        LOGBRUSH lb{};
+        brush.GetBrush()->GetLogBrush(&lb);
+        EXPECT_EQ(lb.lbStyle, c.style) << c.nType;
+        EXPECT_EQ(static_cast<bool>(brush.GetBrush()->IsStockObject()), c.stock) << c.nType;
+    }
+}
+
+TEST(FontObjects, VerticalFaceAndHeight)
+{
+    CFOFontObject font;
+    FOPFontDesc desc;
+    EXPECT_EQ(desc.m_nHeight, 13);  // 10 points at 96 dpi
+    desc.m_strFaceName = u"Arial";
+    desc.m_bVertical = 1;
+    desc.m_nHeight = 0;
+    desc.m_fPointSize = 12.0f;
+    font.SetDesc(desc);
+    LOGFONT lf{};
+    font.GetFont(nullptr)->GetLogFont(&lf);
+    EXPECT_EQ(CString(lf.lfFaceName), CString(u"@Arial"));
+    EXPECT_EQ(lf.lfHeight, -16);
+
+    CFOFontObject other;
+    FOPFontDesc d2 = desc;
+    d2.m_bVertical = 2;  // not exactly 1: no at sign, and not equal
+    other.SetDesc(d2);
+    other.GetFont(nullptr)->GetLogFont(&lf);
+    EXPECT_EQ(CString(lf.lfFaceName), CString(u"Arial"));
+    EXPECT_FALSE(font.IsEqual(&other));
+}
+
+TEST(FontObjects, LongFaceNamesAreCut)
+{
+    FOPFontDesc desc;
+    desc.m_strFaceName = CString(u'x', 40);
+    CFOFontObject font;
+    font.SetDesc(desc);
+    LOGFONT lf{};
+    font.GetFont(nullptr)->GetLogFont(&lf);
+    EXPECT_EQ(CString(lf.lfFaceName).GetLength(), 31);
+}
+
+// --- caches
+
+CFOPenObject* Intern(FOPenCache& cache, const FOPPenDesc& desc)
+{
+    auto* p = new CFOPenObject;
+    p->SetDesc(desc);
+    p->AddRef();
+    CFOPenObject* r = cache.FindOrAdd(p);
+    r->AddRef();
+    p->Release();
+    return r;
+}
+
+TEST(SharedCaches, EqualDescriptionsShareOneObjectAndOnePen)
+{
+    FOPenCache cache;
+    CFOPenObject* a = Intern(cache, FOPPenDesc{0, 1, 0});
+    CFOPenObject* b = Intern(cache, FOPPenDesc{0, 1, 0});
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->GetPen(), b->GetPen());
+    CFOPenObject* c = Intern(cache, FOPPenDesc{0, -1, 0});  // same pen, another entry
+    EXPECT_NE(c, a);
+    EXPECT_EQ(cache.GetCount(), 2);
+    a->Release();
+    b->Release();
+    c->Release();
+}
+
+TEST(SharedCaches, AddingPurgesEntriesNobodyHolds)
+{
+    FOPenCache cache;
+    CFOPenObject* held = Intern(cache, FOPPenDesc{0, 1, 1});
+    CFOPenObject* dropped = Intern(cache, FOPPenDesc{0, 1, 2});
+    dropped->Release();  // only the cache holds it now
+    EXPECT_EQ(cache.GetCount(), 2);
+    CFOPenObject* third = Intern(cache, FOPPenDesc{0, 1, 3});
+    ASSERT_EQ(cache.GetCount(), 2);
+    EXPECT_EQ(cache.GetAt(0), held);
+    EXPECT_EQ(cache.GetAt(1), third);
+    held->Release();
+    cache.Purge();
+    EXPECT_EQ(cache.GetCount(), 1);
+    third->Release();
+    cache.Purge();
+    EXPECT_EQ(cache.GetCount(), 0);
+}
+
+TEST(SharedCaches, AnObjectNobodyReferencedSurvivesItsOwnAddition)
+{
+    FOBrushCache cache;
+    auto* p = new CFOBrushObject;  // count 0: the caller took no reference
+    CFOBrushObject* r = cache.FindOrAdd(p);
+    EXPECT_EQ(r, p);
+    EXPECT_EQ(r->GetRefCount(), 1);
+    EXPECT_EQ(cache.GetCount(), 1);
+}
+
+TEST(SharedCaches, ReleaseSharedObjectsKeepsWhatShapesHold)
+{
+    CFOPenObject* held = Intern(*FOGetPenCache(), FOPPenDesc{3, 7, RGB(7, 7, 7)});
+    CFOPenObject* loose = Intern(*FOGetPenCache(), FOPPenDesc{3, 8, RGB(7, 7, 7)});
+    loose->Release();
+    FOReleaseSharedObjects();
+    bool bHeld = false, bLoose = false;
+    for (int i = 0; i < FOGetPenCache()->GetCount(); ++i) {
+        bHeld |= FOGetPenCache()->GetAt(i) == held;
+        bLoose |= FOGetPenCache()->GetAt(i)->GetDesc().m_nWidth == 8;
+    }
+    EXPECT_TRUE(bHeld);
+    EXPECT_FALSE(bLoose);
+    held->Release();
+}
+
+}  // namespace

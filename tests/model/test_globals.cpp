@@ -1,0 +1,389 @@
+#include "coll.h"
+#include "gdiobj.h"
+#include "property/fodefstyle.h"
+#include "property/fopropids.h"
+#include "property_test_support.h"
+#include "support/foglobals.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GlobalResources, InitialOptions)
+{
+    FOGlobalResources& g = FOGetGlobalResources();
+    EXPECT_EQ(g.m_strDefaultFontFace, CString(u"Times New Roman"));
+    EXPECT_EQ(g.m_fDefaultFontPointSize, 9.0f);
+    EXPECT_EQ(g.m_strToolTipDefault, CString(u"There is nothing for showing"));
+    EXPECT_EQ(g.m_nPenJoin, 2);
+    EXPECT_TRUE(g.m_bWithShadow);
+    EXPECT_TRUE(g.m_bWithFrameHandles);
+    EXPECT_TRUE(g.m_bNTFamily);
+    EXPECT_GT(g.m_nGuiLineHeight, 2);
+    EXPECT_EQ(g.GetSysColor(COLOR_BTNFACE), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(g.GetComCtlVersion(), 0x40000u);
+}
+
+TEST(GlobalResources, VersionNames)
+{
+    struct Case {
+        DWORD major, minor;
+        BOOL nt;
+        const char16_t* text;
+    } cases[] = {
+        {5, 1, TRUE, u"Windows XP v.5.1(build 7) sp"},
+        {5, 0, TRUE, u"Windows 2000 v.5.0(build 7) sp"},
+        {6, 1, TRUE, u" v.6.1(build 7) sp"},
+        {4, 0, TRUE, u"Windows NT v.4.0(build 7) sp"},
+        {4, 10, FALSE, u"Windows 98 v.4.10(build 7) sp"},
+        {4, 0, FALSE, u"Windows 95 v.4.0(build 7) sp"},
+        {5, 0, FALSE, u"Windows 98 or later v.5.0(build 7) sp"},
+    };
+    FOGlobalResources& g = FOGetGlobalResources();
+    const FOOSVersion saved = g.m_osVersion;
+    for (const Case& c : cases) {
+        FOOSVersion v;
+        v.dwMajor = c.major;
+        v.dwMinor = c.minor;
+        v.dwBuild = 7;
+        v.bNTFamily = c.nt;
+        v.strServicePack = u"sp";
+        g.SetOSVersion(v);
+        EXPECT_EQ(g.m_strOSVersion, CString(c.text));
+    }
+    FOOSVersion six;
+    six.dwMajor = 6;
+    g.SetOSVersion(six);
+    EXPECT_TRUE(g.m_bLaterThanXP);
+    EXPECT_FALSE(g.m_bWinXP);
+    g.SetOSVersion(saved);
+}
+
+TEST(GlobalResources, ColorSchemes)
+{
+    FOGlobalResources& g = FOGetGlobalResources();
+    const int saved = g.m_nColorScheme;
+    g.ApplyColorScheme(2);
+    EXPECT_EQ(g.GetDerivedColor(3), RGB(255, 206, 141));
+    EXPECT_EQ(g.GetDerivedColor(15), RGB(172, 175, 183));
+    const auto before = g.m_crDerived;
+    g.ApplyColorScheme(7);
+    EXPECT_EQ(g.m_nColorScheme, 7);
+    EXPECT_EQ(g.m_crDerived, before);
+    g.ApplyColorScheme(0);
+    EXPECT_EQ(g.GetDerivedColor(3), RGB(255, 206, 141));  // scheme 0 leaves D3
+    EXPECT_EQ(g.GetDerivedColor(12), RGB(236, 236, 246));
+    g.ApplyColorScheme(saved);
+}
+
+TEST(GlobalResources, PaletteOrder)
+{
+    const auto& p = FOGetGlobalResources().m_palette;
+    EXPECT_EQ(p[0], RGB(0, 0, 0));
+    EXPECT_EQ(p[1], RGB(0, 0, 51));
+    EXPECT_EQ(p[6], RGB(0, 51, 0));
+    EXPECT_EQ(p[36], RGB(42, 0, 0));
+    EXPECT_EQ(p[251], RGB(255, 255, 255));
+}
+
+TEST(GlobalResources, PatternBitmapsAreMadeOnceFromTheTable)
+{
+    FOGlobalResources& g = FOGetGlobalResources();
+    CBitmap* p = g.GetPatternBitmap(5);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(g.GetPatternBitmap(5), p);
+    EXPECT_EQ(FOGetSharedPatternBitmap(5), p);
+    EXPECT_EQ(g.GetPatternBitmap(41), nullptr);
+    EXPECT_EQ(g.GetPatternBitmap(-1), nullptr);
+    BITMAP bm{};
+    p->GetBitmap(&bm);
+    EXPECT_EQ(bm.bmWidth, 8);
+    EXPECT_EQ(bm.bmHeight, 8);
+    EXPECT_EQ(bm.bmBitsPixel, 1);
+    BYTE bits[16] = {};
+    p->GetBitmapBits(sizeof(bits), bits);
+    const BYTE rows[8] = {0xDE, 0xED, 0xF3, 0xF3, 0xED, 0xDE, 0x3F, 0x3F};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(bits[i * bm.bmWidthBytes], rows[i]) << i;
+}
+
+TEST(GlobalResources, DefaultPenAndBrush)
+{
+    FOGlobalResources& g = FOGetGlobalResources();
+    LOGPEN lp{};
+    g.GetDefaultPen()->GetLogPen(&lp);
+    EXPECT_EQ(lp.lopnColor, RGB(0, 0, 255));
+    EXPECT_EQ(lp.lopnWidth.x, 0);
+    EXPECT_EQ(g.GetDefaultPen(), g.GetDefaultPen());
+    LOGBRUSH lb{};
+    g.GetDefaultBrush()->GetLogBrush(&lb);
+    EXPECT_EQ(lb.lbStyle, BS_SOLID);
+    EXPECT_EQ(lb.lbColor, RGB(255, 255, 255));
+}
+
+TEST(GlobalResources, InitGlobalsLoadsResourcesAndDescriptions)
+{
+    static bool called = false;
+    FOGetVisualProxyHooks().pfnDescribePropertyIds = [](std::vector<FOIdText>& list) {
+        called = true;
+        list.push_back(FOIdText{P_ID_LINE_WIDTH, u"P_ID_LINE_WIDTH: line width: INT"});
+    };
+    FOInitGlobals(nullptr, 1);
+    FOGetVisualProxyHooks().pfnDescribePropertyIds = nullptr;
+    FOGlobalResources& g = FOGetGlobalResources();
+    EXPECT_TRUE(called);
+    ASSERT_EQ(g.m_propDescriptions.size(), 1u);
+    EXPECT_EQ(g.m_propDescriptions[0].nId, P_ID_LINE_WIDTH);
+    EXPECT_TRUE(g.m_bLoaded);
+    EXPECT_NE(g.m_brBlack, nullptr);
+    EXPECT_NE(g.m_penFeedback[1], nullptr);
+    EXPECT_EQ(g.m_nColorScheme, 1);
+}
+
+TEST(GlobalOptions, SettersTakeTheFlagByPointer)
+{
+    FOGlobalResources& g = FOGetGlobalResources();
+    const BOOL saved = g.m_bUseStyleDefaults;
+    BOOL off = FALSE;
+    FOSetUseStyleDefaults(&off);
+    EXPECT_FALSE(g.m_bUseStyleDefaults);
+    FOSetUseStyleDefaults(nullptr);
+    EXPECT_FALSE(g.m_bUseStyleDefaults);
+    FOSetUseStyleDefaults(&saved);
+}
+
+// --- colour arithmetic
+
+TEST(ColorArithmetic, ScaleAndBlend)
+{
+    EXPECT_EQ(FOScaleColor(RGB(200, 100, 50), 150), RGB(255, 150, 75));
+    EXPECT_EQ(FOScaleChannel(0, 1.5), 128);
+    EXPECT_EQ(FOScaleChannel(100, 0.5), 50);
+    EXPECT_EQ(FOScaleChannel(250, 1.5), 255);
+    EXPECT_EQ(FOScaleColorChannels(RGB(100, 100, 100), 0.5, 1.0, 2.0), RGB(50, 100, 200));
+    EXPECT_EQ(FOBlendColors(RGB(10, 20, 30), RGB(40, 50, 60), 1.0, 0, 0), 0u);
+    EXPECT_EQ(FOBlendColors(RGB(90, 90, 90), RGB(90, 90, 90), 1.0, 1, 1), RGB(90, 90, 90));
+}
+
+TEST(ColorArithmetic, HlsAndHsv)
+{
+    double h = 0, s = 0, l = 0;
+    FORGBToHLS(RGB(128, 128, 128), h, s, l);
+    EXPECT_EQ(h, 0.0);
+    EXPECT_EQ(s, 0.0);
+    FORGBToHLS(RGB(255, 0, 0), h, s, l);
+    EXPECT_DOUBLE_EQ(h, 0.0);
+    EXPECT_DOUBLE_EQ(s, 1.0);
+    EXPECT_DOUBLE_EQ(l, 0.5);
+    EXPECT_EQ(FOHLSToRGB(h, l, s), RGB(255, 0, 0));
+    FORGBToHLS(RGB(0, 0, 255), h, s, l);
+    EXPECT_DOUBLE_EQ(h, 2.0 / 3.0);
+    EXPECT_EQ(FOHLSToRGB(h, l, s), RGB(0, 0, 255));
+
+    double v = 0;
+    FORGBToHSV(RGB(0, 0, 0), h, s, v);
+    EXPECT_EQ(h, -1.0);
+    EXPECT_EQ(s, 0.0);
+    EXPECT_EQ(v, 0.0);
+    FORGBToHSV(RGB(0, 255, 0), h, s, v);
+    EXPECT_DOUBLE_EQ(h, 120.0);
+    EXPECT_EQ(FOHSVToRGB(h, s, v), RGB(0, 255, 0));
+    FORGBToHSV(RGB(51, 102, 153), h, s, v);
+    EXPECT_EQ(FOHSVToRGB(h, s, v), RGB(51, 102, 153));
+    FORGBToHSV(RGB(77, 77, 77), h, s, v);
+    EXPECT_EQ(s, 0.0);
+}
+
+// --- utilities
+
+TEST(Utilities, SplitString)
+{
+    struct Case {
+        const char16_t* text;
+        std::vector<CString> parts;
+    } cases[] = {
+        {u"a,,b,", {u"a", u"", u"b"}},
+        {u",a", {u"", u"a"}},
+        {u"", {}},
+        {u"abc", {u"abc"}},
+    };
+    for (const Case& c : cases) {
+        CStringArray parts;
+        parts.Add(u"stale");
+        EXPECT_EQ(FOSplitString(c.text, u",", parts), static_cast<int>(c.parts.size())) << CString(c.text);
+        ASSERT_EQ(parts.GetSize(), static_cast<INT_PTR>(c.parts.size()));
+        for (std::size_t i = 0; i < c.parts.size(); ++i)
+            EXPECT_EQ(parts[static_cast<INT_PTR>(i)], c.parts[i]);
+    }
+    CStringArray parts;
+    EXPECT_EQ(FOSplitString(u"x::y", u"::", parts), 2);
+}
+
+TEST(Utilities, WideToDoubleAndStrings)
+{
+    EXPECT_EQ(FOWideToDouble(u"12.5"), 12.5);
+    EXPECT_EQ(FOWideToDouble(u"abc"), 0.0);
+    EXPECT_EQ(FOWideToDouble(CString(u'1', 80)), FOWideToDouble(CString(u'1', 63)));
+    EXPECT_EQ(FOIntToStr(-42), CString(u"-42"));
+    EXPECT_EQ(FOIntToStr(255, 16), CString(u"ff"));
+    TCHAR buf[8];
+    FOStrCopy(buf, u"hey");
+    EXPECT_EQ(CString(buf), CString(u"hey"));
+    TCHAR text[] = u"a, b,,c";
+    TCHAR* ctx = nullptr;
+    std::vector<CString> tokens;
+    for (TCHAR* t = FOStrTok(text, u", ", &ctx); t; t = FOStrTok(nullptr, u", ", &ctx))
+        tokens.push_back(t);
+    EXPECT_EQ(tokens, (std::vector<CString>{u"a", u"b", u"c"}));
+    EXPECT_FALSE(FOGetUserName().IsEmpty());
+}
+
+TEST(Utilities, DeleteObListItems)
+{
+    CObList list;
+    list.AddTail(new CFOPShapeDefaultStyle);
+    list.AddTail(new CFOPShapeDefaultStyle);
+    FODeleteObListItems(list);
+    EXPECT_TRUE(list.IsEmpty());
+}
+
+TEST(IntFloatPair, ArchiveForm)
+{
+    FOIntFloatPair pair;
+    EXPECT_EQ(pair.m_nValue, 9);
+    EXPECT_EQ(pair.m_fValue, 0.02f);
+    pair.m_nValue = -3;
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { pair.Serialize(ar); });
+    EXPECT_EQ(bytes, Bytes().i32(-3).f32(0.02f).v);
+    FOIntFloatPair back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_EQ(back.m_nValue, -3);
+    FOIntFloatPair copy;
+    copy.CopyFrom(back);
+    EXPECT_EQ(copy.m_nValue, -3);
+}
+
+// --- default style and line information
+
+TEST(DefaultStyle, Defaults)
+{
+    CFOPShapeDefaultStyle style;
+    EXPECT_EQ(style.m_strStyleName, CString(u"Basic Style"));
+    EXPECT_EQ(style.m_nWeight, 400);
+    EXPECT_EQ(style.m_crShadowColor, 0xF7F2EEu);
+    EXPECT_EQ(style.m_nReservedIndex1, -1);
+    EXPECT_EQ(style.m_nReservedIndex2, -1);
+    EXPECT_EQ(style.m_nPointSize, 9);
+    EXPECT_EQ(style.m_strFaceName, CString(u"Times New Roman"));
+    EXPECT_EQ(FOGetDefStyleData().m_style1.m_strStyleName, CString(u"Basic Style"));
+}
+
+TEST(DefaultStyle, ArchiveForm)
+{
+    CFOPShapeDefaultStyle style;
+    style.m_strStyleName = u"S";
+    style.m_strFaceName = u"F";
+    style.m_bVertical = TRUE;
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { style.Serialize(ar); });
+    const std::vector<BYTE> expected = Bytes()
+                                           .str(u"S")
+                                           .i32(0)
+                                           .str(u"F")
+                                           .i32(9)
+                                           .i32(400)
+                                           .i32(0)
+                                           .i32(0xFFFFFF)
+                                           .i32(1)
+                                           .i32(0)
+                                           .i32(1)
+                                           .i32(0)
+                                           .i32(0xF7F2EE)
+                                           .i32(0)
+                                           .i32(0xFFFFFF)
+                                           .i32(0)
+                                           .i32(1)
+                                           .i32(-1)
+                                           .i32(-1)
+                                           .i32(1)
+                                           .v;
+    EXPECT_EQ(bytes, expected);
+    CFOPShapeDefaultStyle back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_EQ(back.m_strStyleName, CString(u"S"));
+    EXPECT_TRUE(back.m_bVertical);
+    std::unique_ptr<CFOPShapeDefaultStyle> clone(back.Clone());
+    EXPECT_EQ(clone->m_strFaceName, CString(u"F"));
+}
+
+TEST(DefaultStyle, TableOwnsItsStyles)
+{
+    CFODefStyleData data;
+    data.m_styles->AddTail(new CFOPShapeDefaultStyle);
+    data.DeleteStyles();
+    EXPECT_TRUE(data.m_styles->IsEmpty());
+    data.m_styles->AddTail(new CFOPShapeDefaultStyle);  // deleted by the destructor
+}
+
+TEST(LineInfo, ArchiveFormKeepsTheFifthValue)
+{
+    FOPLineInfo other;
+    FOPLineInfo info(&other, 2, 30, 3, 40, 50);
+    info.m_crColor1 = 0x123456;
+    info.m_nFlag1 = 0;
+    info.m_nValue5 = 77;
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { info.Serialize(ar); });
+    const std::vector<BYTE> expected = Bytes()
+                                           .i32(0)
+                                           .u16(2)
+                                           .i32(30)
+                                           .u16(3)
+                                           .i32(40)
+                                           .i32(50)
+                                           .i32(1)
+                                           .i32(0)
+                                           .i32(0x123456)
+                                           .i32(0)
+                                           .i32(0)
+                                           .i32(0xFFFFFF)
+                                           .i32(1)
+                                           .v;
+    EXPECT_EQ(bytes, expected);
+    FOPLineInfo back;
+    back.m_nValue5 = 5;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_EQ(back.m_nShort1, 2);
+    EXPECT_EQ(back.m_nSize3, 50);
+    EXPECT_EQ(back.m_crColor1, 0x123456u);
+    EXPECT_EQ(back.m_nFlag1, 0);
+    EXPECT_EQ(back.m_nValue5, 5);
+    EXPECT_EQ(back.m_pNext, nullptr);
+    FOPLineInfo copy;
+    copy.CopyFrom(info);
+    EXPECT_EQ(copy.m_pNext, &other);
+    EXPECT_EQ(copy.m_nValue5, 77);
+}
+
+// --- catalogue
+
+TEST(PropIdCatalogue, EntriesAndHolders)
+{
+    int n = 0;
+    const FOPPropIdInfo* all = FOGetPropIdCatalogue(n);
+    EXPECT_EQ(n, 192);
+    for (int i = 1; i < n; ++i)
+        EXPECT_LT(all[i - 1].nId, all[i].nId);
+    const FOPPropIdInfo* p = FOFindPropIdInfo(P_ID_BK_COLOR);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->lpszName, "P_ID_BK_COLOR");
+    EXPECT_EQ(p->nKind, FOP_KIND_COLOR);
+    EXPECT_EQ(p->nHeldBy, FOP_HELD_BY_USER);
+    EXPECT_EQ(p->nReadOnlyId, FO_OBJID_FILL);
+    EXPECT_EQ(FOFindPropIdInfo(P_ID_TRANSPARENTVALUE)->nHeldBy, FO_OBJID_TRANSPARENT);
+    EXPECT_EQ(FOFindPropIdInfo(P_ID_EXT_MINVALUE)->nKind, FOP_KIND_DOUBLE);
+    EXPECT_EQ(FOFindPropIdInfo(ID_FOP_PROP_GAMMA)->nKind, FOP_KIND_FLOAT);
+    EXPECT_EQ(FOFindPropIdInfo(P_ID_HOTSPOT)->nHeldBy, FOP_HELD_BY_SHAPE_CLASS);
+    EXPECT_EQ(FOFindPropIdInfo(1107), nullptr);
+    EXPECT_EQ(FOFindPropIdInfo(2000), nullptr);
+}
+
+}  // namespace
