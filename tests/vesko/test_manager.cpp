@@ -353,3 +353,61 @@ TEST_F(ManagerTest, FormWritesToAFileSourceAreRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// The dialogs of the library, answered by the test.
+class ScriptedUi : public CLNVDPUserInterface {
+public:
+    BOOL ChooseConnection(CWnd*, CString& connection) override
+    {
+        connection = m_connection;
+        return !m_connection.IsEmpty();
+    }
+    BOOL EditFilter(CWnd*, CLNVDPSource& source, CString& where) override
+    {
+        m_seenFilter = where;
+        where = m_filter;
+        return source.IsOpen();
+    }
+    BOOL EditSort(CWnd*, CLNVDPSource&, CString&) override { return FALSE; }
+    BOOL EditQuery(CWnd*, CLNVDPSource&, CString&) override { return FALSE; }
+    BOOL ChooseExchangeFile(CWnd*, CLNVDPSource&, CString& path) override
+    {
+        path = m_connection;
+        return TRUE;
+    }
+    void ShowDataConsole(CWnd*, CLNVDPSource&) override {}
+    void ShowDataCenter(CWnd*, CLNVDPSourceMgr&, const CString& name) override { m_dataCenter = name; }
+    void ShowError(CWnd*, const CString& text) override { m_errors.push_back(text); }
+
+    CString m_connection, m_filter, m_seenFilter, m_dataCenter;
+    std::vector<CString> m_errors;
+};
+
+TEST_F(ManagerTest, EmptyTextsOpenTheLibrarysDialogs)
+{
+    ScriptedUi ui;
+    VDPSetUserInterface(&ui);
+    ui.m_connection = CPath("orders.csv");
+    EXPECT_EQ(m_mgr.AddNewVDPConnect(CString()), 1);
+    EXPECT_EQ(m_mgr.GetVDPRecordCount(), 3);
+
+    ASSERT_TRUE(m_mgr.ChangeVDPSQLWhere(u"Total > 15"));
+    ui.m_filter = u"Customer <> 'Bob'";
+    ASSERT_TRUE(m_mgr.ChangeVDPSQLWhere(CString()));
+    EXPECT_EQ(U8(ui.m_seenFilter), "Total > 15");  // the dialog starts from the current filter
+    EXPECT_EQ(m_mgr.GetVDPRecordCount(), 2);
+    EXPECT_FALSE(m_mgr.ChangeVDPSQLOrder(CString()));  // cancelled
+    EXPECT_EQ(U8(m_mgr.GetMainVDPSource()->GetExchangeFile()), Path("orders.csv"));
+    m_mgr.ShowVDPDataCenter(u"x");
+    EXPECT_EQ(U8(ui.m_dataCenter), "x");
+
+    ui.m_connection = CPath("missing.csv");
+    EXPECT_EQ(m_mgr.AddNewVDPConnect(CString()), 0);
+    ASSERT_EQ(ui.m_errors.size(), 1u);
+    EXPECT_NE(U8(ui.m_errors[0]).find("missing.csv"), std::string::npos);
+    VDPSetUserInterface(nullptr);
+}
+
+}  // namespace

@@ -410,6 +410,7 @@ void CLNVDPSource::Impl::CloseAll()
     loadedTable.clear();
     tables.clear();
     maxLengths.clear();
+    indexes.clear();
     fields.clear();
     resultTable.clear();
     recordCount = 0;
@@ -1177,6 +1178,19 @@ CheckedQuery CheckQuery(CLNVDPSource::Impl& p, const CLNVDPSource::RowQuery& q)
     return c;
 }
 
+// Tables read from files get an index on a key field the first time rows are looked up by it.
+void EnsureKeyIndex(CLNVDPSource::Impl& p, const CheckedQuery& c)
+{
+    if (c.key.empty() || p.kind == ZELDB_DATABASE)
+        return;
+    std::string name = "vdp_key:" + c.table + ":" + c.key;
+    if (!p.indexes.insert(name).second)
+        return;
+    p.db.Exec("CREATE INDEX IF NOT EXISTS " + QuoteIdent(name) + " ON " + QuoteIdent(c.table) + " (" + QuoteIdent(c.key) +
+              ")");
+    p.db.ClearCache();
+}
+
 std::string WhereOrder(const CheckedQuery& c, const CLNVDPSource::RowQuery& q)
 {
     std::string s;
@@ -1200,6 +1214,7 @@ bool CLNVDPSource::SelectRows(const RowQuery& q, std::vector<std::vector<CString
         CheckedQuery c = CheckQuery(*m_p, q);
         if (c.fields.empty())
             return true;
+        EnsureKeyIndex(*m_p, c);
         std::string sql = "SELECT ";
         for (std::size_t i = 0; i < c.fields.size(); ++i)
             sql += (i ? ", " : "") + QuoteIdent(c.fields[i]);
@@ -1231,6 +1246,7 @@ int CLNVDPSource::CountRows(const RowQuery& q)
         return -1;
     try {
         CheckedQuery c = CheckQuery(*m_p, q);
+        EnsureKeyIndex(*m_p, c);
         RowQuery unordered = q;
         unordered.orderField.Empty();
         CheckedQuery cu = c;

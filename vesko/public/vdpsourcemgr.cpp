@@ -16,16 +16,29 @@ CZelFieldSize CLNVDPSourceMgr::s_zelFieldSize;
 // ---------------------------------------------------------------------------------------------
 // Small data objects
 
+namespace {
+// The manager's field sizes are shared by every source, which may load on worker threads.
+std::mutex g_fieldSizeMutex;
+}  // namespace
+
 int CZelFieldSize::GetSize(const CString& field) const
 {
+    std::lock_guard<std::mutex> lock(g_fieldSizeMutex);
     auto it = m_sizes.find(field);
     return it == m_sizes.end() ? 0 : it->second;
 }
 
 void CZelFieldSize::SetSize(const CString& field, int size)
 {
+    std::lock_guard<std::mutex> lock(g_fieldSizeMutex);
     int& s = m_sizes[field];
     s = std::max(s, size);
+}
+
+void CZelFieldSize::RemoveAll()
+{
+    std::lock_guard<std::mutex> lock(g_fieldSizeMutex);
+    m_sizes.clear();
 }
 
 int CZelFieldSize::CaluSize(int size, int maxWidth, int minWidth) const

@@ -23,7 +23,7 @@ public:
     void SetSize(const CString& field, int size);
     // A display width in pixels for a size, within the bounds.
     int CaluSize(int size, int maxWidth = 300, int minWidth = 60) const;
-    void RemoveAll() { m_sizes.clear(); }
+    void RemoveAll();
 
 private:
     std::map<CString, int> m_sizes;

@@ -4,6 +4,7 @@
 #include "public/vdpsource.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,7 @@ struct CLNVDPSource::Impl {
     std::string loadedTable;  // the table of the records
     std::vector<CLNVDPTableInfo> tables;
     std::map<std::string, std::vector<int>> maxLengths;  // per loaded file table
+    std::set<std::string> indexes;                        // key indexes made on file tables
 
     std::vector<CLNVDPFieldInfo> fields;
     std::string resultTable;  // quoted name the records are read from

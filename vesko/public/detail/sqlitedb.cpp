@@ -199,7 +199,7 @@ void SqlDb::Open(const std::string& path, bool create, bool readOnly)
 
 void SqlDb::Close()
 {
-    m_cache.clear();
+    ClearCache();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -211,6 +211,9 @@ void SqlDb::Exec(const std::string& sql)
 {
     if (!m_db)
         throw VdpError("The database is not open.");
+    m_schemaRead = false;
+    m_tables.clear();
+    m_columns.clear();
     char* err = nullptr;
     int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -258,23 +261,33 @@ std::int64_t SqlDb::Changes() const { return sqlite3_changes(m_db); }
 
 std::vector<SqlDb::TableInfo> SqlDb::Tables()
 {
+    if (m_schemaRead)
+        return m_tables;
     std::vector<TableInfo> out;
     SqlStmt st = Prepare(
         "SELECT name, type FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
         "ORDER BY name");
     while (st.Step())
         out.push_back({std::string(st.Text(0)), st.Text(1) == "view"});
+    m_tables = out;
+    m_schemaRead = true;
     return out;
 }
 
 std::vector<SqlDb::ColumnInfo> SqlDb::Columns(const std::string& table, const std::string& schema)
 {
+    const std::string key = schema + "." + table;
+    if (auto it = m_columns.find(key); it != m_columns.end())
+        return it->second;
     std::vector<ColumnInfo> out;
     SqlStmt st = Prepare("SELECT name, type FROM pragma_table_info(?1, ?2)");
     st.Bind(1, table);
     st.Bind(2, schema);
     while (st.Step())
         out.push_back({std::string(st.Text(0)), std::string(st.Text(1))});
+    if (m_columns.size() > 256)
+        m_columns.clear();
+    m_columns[key] = out;
     return out;
 }
 

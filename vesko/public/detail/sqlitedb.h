@@ -79,7 +79,14 @@ public:
     SqlStmt Prepare(const std::string& sql);
     // A prepared statement kept for reuse; reset before it is handed out.
     SqlStmt& Cached(const std::string& sql);
-    void ClearCache() { m_cache.clear(); }
+    // Forgets prepared statements and the schema read so far (after schema changes).
+    void ClearCache()
+    {
+        m_cache.clear();
+        m_schemaRead = false;
+        m_tables.clear();
+        m_columns.clear();
+    }
     std::int64_t LastInsertRowId() const;
     std::int64_t Changes() const;
 
@@ -104,6 +111,9 @@ private:
     sqlite3* m_db = nullptr;
     std::string m_path;
     std::map<std::string, std::unique_ptr<SqlStmt>> m_cache;
+    bool m_schemaRead = false;
+    std::vector<TableInfo> m_tables;
+    std::map<std::string, std::vector<ColumnInfo>> m_columns;
 };
 
 class SqlTransaction {
