@@ -95,8 +95,8 @@ void VDPSetUserDataFolder(const CString& folder);
 void VDPSetProgramName(const CString& name);
 
 // Parses a connection text: a plain path, or "key=value;..." with the keys file, kind (text,
-// csv, lines, xml, excel, database), table, name, link and the option keys of stcZelDBSource.
-// FALSE with an error text when it cannot be read.
+// csv, lines, xml, excel, database), table, link (1: a linked source) and the option keys of
+// stcZelDBSource. A source is named by its file. FALSE with an error text when it cannot be read.
 BOOL VDPParseConnectString(const CString& text, stcZelDBSource& src, CString& table, CString& name, BOOL& bLink,
                            CString& error);
 
