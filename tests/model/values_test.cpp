@@ -1,0 +1,158 @@
+#include "geometry/fopgeom.h"
+#include "geometry/fopgradient.h"
+#include "geometry/foppointarray.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+TEST(FOPRect, InclusiveExtentsAndNotSetMarker)
+{
+    EXPECT_EQ(FOPRect(10, 0, 10, 5).GetWidth(), 1);
+    EXPECT_EQ(FOPRect(10, 0, 5, 5).GetWidth(), -6);
+    EXPECT_EQ(FOPRect(0, 0, -32767, 5).GetWidth(), 0);
+    EXPECT_TRUE(FOPRect().IsEmpty());
+
+    FOPRect r(3, 4, 10, 10);
+    r.SetSize(0, 5);
+    EXPECT_EQ(r.right, FOP_RECT_EMPTY);
+    EXPECT_EQ(r.bottom, 8);
+    r.SetSize(-3, 2);
+    EXPECT_EQ(r.right, 1);
+    r.SetRect(0, 0, FOP_RECT_EMPTY, FOP_RECT_EMPTY);
+    r.Move(5, 6);
+    EXPECT_EQ(r, FOPRect(5, 6, FOP_RECT_EMPTY, FOP_RECT_EMPTY));
+    EXPECT_EQ(r.BottomRight(), FOPPoint(5, 6));
+    EXPECT_EQ(r.Center(), FOPPoint(5, 6));
+
+    FOPRect s(0, 0, 10, 20);
+    s.SetPos(POINT{100, 50});
+    EXPECT_EQ(s, FOPRect(100, 50, 110, 70));
+    EXPECT_EQ(FOPRect(0, 0, 11, 21).Center(), FOPPoint(5, 10));
+    EXPECT_EQ(FOPRect::FromCenterSize(POINT{10, 10}, SIZE{5, 4}), FOPRect(8, 8, 12, 12));
+}
+
+TEST(FOPRect, IntersectionUnionAndInside)
+{
+    FOPRect a(0, 0, 10, 10);
+    a.Intersection(FOPRect(20, 20, 30, 30));
+    EXPECT_EQ(a, FOPRect());
+    EXPECT_TRUE(a.IsEmpty());
+
+    FOPRect b(10, 10, 0, 0);  // inverted: normalised first
+    b.Intersection(FOPRect(5, 5, 20, 20));
+    EXPECT_EQ(b, FOPRect(5, 5, 10, 10));
+
+    FOPRect e;
+    e.Union(FOPRect(1, 2, 3, 4));
+    EXPECT_EQ(e, FOPRect(1, 2, 3, 4));
+    e.Union(FOPRect());
+    EXPECT_EQ(e, FOPRect(1, 2, 3, 4));
+    e.Union(FOPRect(-5, 3, 0, 9));
+    EXPECT_EQ(e, FOPRect(-5, 2, 3, 9));
+
+    const FOPRect inv(10, 10, 0, 0);
+    for (const POINT p : {POINT{0, 0}, POINT{10, 10}, POINT{0, 10}, POINT{10, 5}, POINT{5, 0}})
+        EXPECT_TRUE(inv.IsInside(p)) << p.x << "," << p.y;
+    EXPECT_FALSE(inv.IsInside(POINT{11, 5}));
+    EXPECT_FALSE(FOPRect().IsInside(POINT{0, 0}));
+    EXPECT_TRUE(FOPRect(0, 0, 10, 10).IsOver(FOPRect(10, 10, 20, 20)));
+    EXPECT_FALSE(FOPRect(0, 0, 10, 10).IsOver(FOPRect(11, 0, 20, 10)));
+    EXPECT_TRUE(FOPRect(0, 0, 10, 10).ContainsRect(FOPRect(2, 2, 10, 10)));
+}
+
+TEST(FOPPoint, AnglesRotationAndMirror)
+{
+    EXPECT_DOUBLE_EQ(FOPPoint(0, 5).GetAngle(), std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(FOPPoint(0, -5).GetAngle(), 3 * std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(FOPPoint(0, 0).GetAngle(), 0.0);
+    EXPECT_DOUBLE_EQ(FOPPoint(3, 4).Length(), 5.0);
+    EXPECT_EQ(FOPPoint(3, 4).Dot(POINT{2, -1}), 2);
+
+    FOPPoint p(10, 0);
+    p.Rotate(std::numbers::pi / 2);
+    EXPECT_EQ(p, FOPPoint(0, 10));
+    FOPPoint q(20, 10);
+    q.RotateAbout(POINT{10, 10}, std::numbers::pi);
+    EXPECT_EQ(q, FOPPoint(0, 10));
+    FOPPoint s(12, 13);
+    s.ScaleAbout(POINT{10, 10}, 3, -2);
+    EXPECT_EQ(s, FOPPoint(16, 4));
+
+    FOPPoint m(5, 0);
+    m.MirrorAbout(POINT{0, 0}, POINT{10, 10});
+    EXPECT_EQ(m, FOPPoint(0, 5));
+    FOPPoint onA(0, 0);
+    onA.MirrorAbout(POINT{0, 0}, POINT{10, 10});
+    EXPECT_EQ(onA, FOPPoint(0, 0));
+}
+
+TEST(FOPPoint3D, LengthNormalizeInterpolate)
+{
+    EXPECT_EQ(FOPPoint3D(1, 0, 0).Length(), 1.0);
+    EXPECT_EQ(FOPPoint3D(3, 4, 0).Length(), 5.0);
+    EXPECT_EQ(FOPPoint3D(0.6, 0.8, 0).Length(), std::sqrt(0.6 * 0.6 + 0.8 * 0.8));
+    FOPPoint3D n(0, 3, 4);
+    n.Normalize();
+    EXPECT_DOUBLE_EQ(n.y, 0.6);
+    FOPPoint3D i;
+    i.Interpolate(FOPPoint3D(0.1, 2, 7), FOPPoint3D(0.1, 4, 9), 0.5);
+    EXPECT_EQ(i, FOPPoint3D(0.1, 3, 8));
+    EXPECT_EQ(FOPPoint3D(1, 0, 0).Cross(FOPPoint3D(0, 1, 0)), FOPPoint3D(0, 0, 1));
+
+    FOPBox3D box;
+    box.Expand(FOPPoint3D(1, -2, 3));
+    box.Expand(FOPPoint3D(-1, 5, 0));
+    EXPECT_EQ(box.min, FOPPoint3D(-1, -2, 0));
+    EXPECT_EQ(box.max, FOPPoint3D(1, 5, 3));
+}
+
+TEST(FOPGradient, CopiesShareUntilChanged)
+{
+    FOPGradient a(7);
+    a.SetAngle(450);
+    FOPGradient b(a);
+    FOPGradient c;
+    c = a;
+    EXPECT_TRUE(b.IsSameData(a));
+    EXPECT_TRUE(c.IsSameData(a));
+    b.SetStartColor(RGB(1, 2, 3));
+    EXPECT_FALSE(b.IsSameData(a));
+    EXPECT_EQ(a.GetStartColor(), RGB(0, 0, 0));
+    EXPECT_EQ(b.GetStartColor(), RGB(1, 2, 3));
+    EXPECT_EQ(b.GetAngle(), 450);
+    EXPECT_EQ(b.GetStyle(), 7);
+    EXPECT_TRUE(c.IsSameData(a));
+    FOPGradient d;
+    EXPECT_EQ(d.GetEndColor(), RGB(255, 255, 255));
+    EXPECT_EQ(d.GetOffsetX(), 50);
+    EXPECT_EQ(d.GetStartIntensity(), 100);
+    c = c;  // self-assignment keeps the description
+    EXPECT_EQ(c.GetAngle(), 450);
+}
+
+TEST(FOPPointArray, ShortenEnds)
+{
+    const POINT pts[] = {{0, 0}, {100, 0}};
+    FOPPointArray a(pts, 2);
+    a.ShortenEnd(10);
+    EXPECT_EQ(a[1], (POINT{90, 0}));
+    FOPPointArray b(pts, 2);
+    b.ShortenEnd(-10);
+    EXPECT_EQ(b[1], (POINT{110, 0}));
+    const POINT diag[] = {{0, 0}, {30, 40}, {30, 100}};
+    FOPPointArray c(diag, 3);
+    c.ShortenStart(5);
+    EXPECT_EQ(c[0], (POINT{3, 4}));
+    FOPPointArray one(pts, 1);
+    one.ShortenStart(5);
+    EXPECT_EQ(one[0], (POINT{0, 0}));
+    one.SetSize(3);
+    EXPECT_EQ(one.GetCount(), 3);
+}
+
+}  // namespace
