@@ -2,9 +2,9 @@
 
 #include "datetime.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
+#include <string>
 
 CScriptVariant CScriptVariant::FromText(const CString& s)
 {
@@ -61,9 +61,14 @@ CString CScriptVariant::DoubleToText(double d)
         return CString(d < 0 ? u"-Infinity" : u"Infinity");
     if (d == 0)
         return CString(u"0");
+    // Fifteen significant digits as "%.15G" writes them, with '.' under any locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", d);
-    return CString(buf);
+    const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
+    std::string text(buf, r.ptr);
+    for (char& c : text)
+        if (c == 'e')
+            c = 'E';
+    return CString(text);
 }
 
 bool CScriptVariant::ChangeToText(CString& out) const

@@ -7,6 +7,7 @@
 #include "datetime.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -195,7 +196,9 @@ bool ParseNumber(const u16& s, double& out)
     }
     if (i != n)
         return false;
-    const double v = std::strtod(ascii.c_str(), nullptr);
+    double v = 0;
+    if (std::from_chars(ascii.data(), ascii.data() + ascii.size(), v).ec == std::errc::result_out_of_range)
+        v = ascii.find("e-") != std::string::npos ? 0.0 : HUGE_VAL;
     out = neg ? -v : v;
     return true;
 }
@@ -1737,8 +1740,8 @@ private:
     static u16 FormatNumberText(double x, int digits, bool bLeading, bool bParens, bool bGroup)
     {
         char buf[400];
-        std::snprintf(buf, sizeof buf, "%.*f", digits, std::fabs(x));
-        std::string num(buf);
+        const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, digits);
+        std::string num(buf, r.ptr);
         const std::size_t point = num.find('.');
         std::string ip = num.substr(0, point), fp = point == std::string::npos ? "" : num.substr(point);
         if (bGroup)
@@ -1748,8 +1751,8 @@ private:
             ip.clear();
         const std::string body = ip + fp;
         const bool bNegative = x < 0 && body.find_first_of("123456789") != std::string::npos;
-        const std::string r = !bNegative ? body : bParens ? "(" + body + ")" : "-" + body;
-        return CString(r.c_str()).str();
+        const std::string text = !bNegative ? body : bParens ? "(" + body + ")" : "-" + body;
+        return CString(text).str();
     }
 
     bool Builtin(const u16& low, const u16& name, const std::vector<Value>& a, int line, Value& out)

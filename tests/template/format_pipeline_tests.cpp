@@ -1,0 +1,268 @@
+#include "format/formatsupport.h"
+#include "format/pxvalueformat.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct PipelineCase {
+    const char* name;
+    std::function<void(CPXValueFormat&)> setup;
+    const char16_t* raw;
+    const char16_t* expected;
+};
+
+void PrintTo(const PipelineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Pipeline : public ::testing::TestWithParam<PipelineCase> {};
+
+TEST_P(Pipeline, FormatsTheRawValue)
+{
+    const PipelineCase& c = GetParam();
+    CPXValueFormat format;
+    c.setup(format);
+    EXPECT_EQ(format.FormatValue(c.raw), CString(c.expected));
+}
+
+void Affixes(CPXValueFormat& f)
+{
+    f.m_strPrefix = u"<";
+    f.m_strSuffix = u">";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Pipeline,
+    ::testing::Values(
+        PipelineCase{"BracketTokenPassesUnchanged",
+                     [](CPXValueFormat& f) {
+                         Affixes(f);
+                         f.m_nMode = CPXValueFormat::modeUpper;
+                         f.m_nKind = CPXValueFormat::kindInteger;
+                     },
+                     u"[Name]", u"[Name]"},
+        PipelineCase{"BracketsInAnyOrderPass", [](CPXValueFormat& f) { Affixes(f); }, u"a]b[", u"a]b["},
+        PipelineCase{"TwoCharacterBracketsAreFormatted", [](CPXValueFormat& f) { Affixes(f); }, u"[]", u"<[]>"},
+        PipelineCase{"DefaultsKeepTheValue", [](CPXValueFormat& f) { Affixes(f); }, u"abc", u"<abc>"},
+        PipelineCase{"KindWithoutSubFormatStillAppliesMode",
+                     [](CPXValueFormat& f) {
+                         f.m_nKind = 3;
+                         f.m_nMode = CPXValueFormat::modeUpper;
+                         Affixes(f);
+                     },
+                     u"abc", u"<ABC>"},
+        PipelineCase{"UnknownKindStillTrimsLines",
+                     [](CPXValueFormat& f) {
+                         f.m_nKind = 12;
+                         f.m_bTrimLines = 1;
+                     },
+                     u" a ", u"a"},
+        PipelineCase{"KindFourIsNoSubFormat",
+                     [](CPXValueFormat& f) {
+                         f.m_nKind = 4;
+                         f.m_nMode = CPXValueFormat::modeLower;
+                     },
+                     u"AbC", u"abc"},
+        PipelineCase{"AmountReadsTheRawValueNotTheCut",
+                     [](CPXValueFormat& f) {
+                         f.m_cut.m_bKeepFirst = 1;
+                         f.m_cut.m_nKeepFirstCount = 2;
+                         f.m_nMode = CPXValueFormat::modeAmountInWords;
+                     },
+                     u"1234.5", u"SAY US DOLLARS ONE THOUSAND AND TWO HUNDRED AND THIRTY FOUR AND CENTS FIFTY"},
+        PipelineCase{"AmountOfTextIsZero", [](CPXValueFormat& f) { f.m_nMode = CPXValueFormat::modeAmountInWords; },
+                     u"abc", u"SAY US DOLLARS ZERO ONLY"},
+        PipelineCase{"NegativeAmountKeepsItsSignInWords",
+                     [](CPXValueFormat& f) { f.m_nMode = CPXValueFormat::modeAmountInWords; }, u"-12.5",
+                     u"SAY US DOLLARS MINUS TWELVE AND CENTS FIFTY"},
+        PipelineCase{"AmountRoundedToZeroHasNoSign",
+                     [](CPXValueFormat& f) { f.m_nMode = CPXValueFormat::modeAmountInWords; }, u"-0.001",
+                     u"SAY US DOLLARS ZERO ONLY"},
+        PipelineCase{"UpperCase", [](CPXValueFormat& f) { f.m_nMode = CPXValueFormat::modeUpper; }, u"straße é",
+                     u"STRAßE É"},
+        PipelineCase{"RemoveEmptyLines", [](CPXValueFormat& f) { f.m_bRemoveEmptyLines = 1; },
+                     u"a\r\n \r\n\r\nb", u"a\r\nb"},
+        PipelineCase{"RemoveEmptyLinesKeepsTheLastPiece", [](CPXValueFormat& f) { f.m_bRemoveEmptyLines = 1; },
+                     u"a\r\n  ", u"a\r\n  "},
+        PipelineCase{"RemoveEmptyLinesCountsATabAsContent", [](CPXValueFormat& f) { f.m_bRemoveEmptyLines = 1; },
+                     u"\t\r\nx", u"\t\r\nx"},
+        PipelineCase{"TrimLines", [](CPXValueFormat& f) { f.m_bTrimLines = 1; }, u"\r\n  x  \r\ny ", u"x\r\ny"},
+        PipelineCase{"TrimLinesKeepsInnerEmptyLines", [](CPXValueFormat& f) { f.m_bTrimLines = 1; },
+                     u"a\n\n b\n", u"a\r\n\r\nb\r\n"},
+        PipelineCase{"TrimLinesOfOneLine", [](CPXValueFormat& f) { f.m_bTrimLines = 1; }, u" x ", u"x"},
+        PipelineCase{"EmptyStaysEmpty",
+                     [](CPXValueFormat& f) {
+                         f.m_bEmptyStaysEmpty = 1;
+                         Affixes(f);
+                     },
+                     u"   ", u""},
+        PipelineCase{"EmptyGetsAffixesWithoutTheFlag", [](CPXValueFormat& f) { Affixes(f); }, u"   ", u"<   >"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cut, Pipeline,
+    ::testing::Values(
+        PipelineCase{"TrimBothSides",
+                     [](CPXValueFormat& f) {
+                         f.m_cut.m_bTrimLeft = 1;
+                         f.m_cut.m_bTrimRight = 1;
+                     },
+                     u"  a b  ", u"a b"},
+        PipelineCase{"DropFirstMoreThanTheLength",
+                     [](CPXValueFormat& f) {
+                         f.m_cut.m_bDropFirst = 1;
+                         f.m_cut.m_nDropFirstCount = 10;
+                     },
+                     u"abcd", u""},
+        PipelineCase{"DropFirstAndLast",
+                     [](CPXValueFormat& f) {
+                         f.m_cut.m_bDropFirst = 1;
+                         f.m_cut.m_nDropFirstCount = 1;
+                         f.m_cut.m_bDropLast = 1;
+                         f.m_cut.m_nDropLastCount = 2;
+                     },
+                     u"abcdef", u"bcd"},
+        PipelineCase{"KeepFirstZero",
+                     [](CPXValueFormat& f) {
+                         f.m_cut.m_bKeepFirst = 1;
+                         f.m_cut.m_nKeepFirstCount = 0;
+                     },
+                     u"abcd", u""},
+        PipelineCase{"KeepLast",
+                     [](CPXValueFormat& f) {
+                         f.m_cut.m_bKeepLast = 1;
+                         f.m_cut.m_nKeepLastCount = 3;
+                     },
+                     u"abcdef", u"def"},
+        PipelineCase{"RemoveZeroDecimals", [](CPXValueFormat& f) { f.m_cut.m_bRemove = 1; }, u"7.000", u"7"},
+        PipelineCase{"RemoveZeroDecimalsAfterABarePoint", [](CPXValueFormat& f) { f.m_cut.m_bRemove = 1; }, u"12.",
+                     u"12"},
+        PipelineCase{"RemoveKeepsRealDecimals", [](CPXValueFormat& f) { f.m_cut.m_bRemove = 1; }, u"7.010", u"7.010"},
+        PipelineCase{"RemoveWithoutPoint", [](CPXValueFormat& f) { f.m_cut.m_bRemove = 1; }, u"7", u"7"},
+        PipelineCase{"RemoveAText",
+                     [](CPXValueFormat& f) {
+                         f.m_cut.m_bRemove = 1;
+                         f.m_cut.m_strRemove = u"aa";
+                     },
+                     u"aaabaa", u"ab"},
+        PipelineCase{"KeepTrailingNumber", [](CPXValueFormat& f) { f.m_cut.m_bKeepTrailing = 1; },
+                     u"Total: 1,234.50 USD", u"234.50"},
+        PipelineCase{"KeepTrailingWithoutMatch", [](CPXValueFormat& f) { f.m_cut.m_bKeepTrailing = 1; }, u"abc",
+                     u""}));
+
+void Pad(CPXValueFormat& f, const char16_t* pad, int width, int side)
+{
+    f.m_length.m_bPad = 1;
+    f.m_length.m_strPad = pad;
+    f.m_length.m_nWidth = width;
+    f.m_length.m_nPadSide = side;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Length, Pipeline,
+    ::testing::Values(PipelineCase{"PadLeft", [](CPXValueFormat& f) { Pad(f, u"0", 6, 0); }, u"123", u"000123"},
+                      PipelineCase{"PadRight", [](CPXValueFormat& f) { Pad(f, u"*", 5, 1); }, u"123", u"123**"},
+                      PipelineCase{"PadTextIsAddedWhole", [](CPXValueFormat& f) { Pad(f, u"ab", 6, 0); }, u"123",
+                                   u"abab123"},
+                      PipelineCase{"IdeographsCountTwoColumns", [](CPXValueFormat& f) { Pad(f, u"0", 6, 0); },
+                                   u"中文", u"00中文"},
+                      PipelineCase{"FullWidthPadCountsTwo", [](CPXValueFormat& f) { Pad(f, u"０", 5, 0); }, u"1",
+                                   u"００1"},
+                      PipelineCase{"WiderTextIsNotShortened", [](CPXValueFormat& f) { Pad(f, u"0", 2, 0); },
+                                   u"1234", u"1234"},
+                      PipelineCase{"EmptyPadAddsNothing", [](CPXValueFormat& f) { Pad(f, u"", 6, 0); }, u"12",
+                                   u"12"},
+                      PipelineCase{"KeepLastBeforePadding",
+                                   [](CPXValueFormat& f) {
+                                       f.m_length.m_bKeepLast = 1;
+                                       f.m_length.m_nKeepLastCount = 2;
+                                       Pad(f, u"0", 4, 0);
+                                   },
+                                   u"12345", u"0045"}));
+
+void Mask(CPXValueFormat& f, const char16_t* mask, const char16_t* prompt)
+{
+    f.m_mask.m_bEnabled = 1;
+    f.m_mask.m_strMask = mask;
+    f.m_mask.m_strPrompt = prompt;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mask, Pipeline,
+    ::testing::Values(
+        PipelineCase{"FillsInputPositions", [](CPXValueFormat& f) { Mask(f, u"###-####", u"_"); }, u"1234567",
+                     u"123-4567"},
+        PipelineCase{"LiteralsInTheTextDoNotFit", [](CPXValueFormat& f) { Mask(f, u"###-####", u"_"); }, u"123-4567",
+                     u"123-____"},
+        PipelineCase{"PhoneMask", [](CPXValueFormat& f) { Mask(f, u"(##) ##-##", u" "); }, u"123456", u"(12) 34-56"},
+        PipelineCase{"PromptsShowUnfilledPositions", [](CPXValueFormat& f) { Mask(f, u"(##) ##-##", u"_"); }, u"12",
+                     u"(12) __-__"},
+        PipelineCase{"LowerCaseLetters", [](CPXValueFormat& f) { Mask(f, u"LLL", u"_"); }, u"ABC", u"abc"},
+        PipelineCase{"UpperCaseLetters", [](CPXValueFormat& f) { Mask(f, u"UUU", u"_"); }, u"abc", u"ABC"},
+        PipelineCase{"InputEndsAtTheFirstMisfit", [](CPXValueFormat& f) { Mask(f, u"###", u"_"); }, u"12a", u"12_"},
+        PipelineCase{"EscapedMaskCharactersAreLiterals", [](CPXValueFormat& f) { Mask(f, u"\\#\\##", u"_"); }, u"5",
+                     u"##5"},
+        PipelineCase{"TrailingBackslashIsIgnored", [](CPXValueFormat& f) { Mask(f, u"##\\", u"_"); }, u"12", u"12"},
+        PipelineCase{"ASpaceShowsThePrompt", [](CPXValueFormat& f) { Mask(f, u"###", u"*"); }, u"1 3", u"1*3"},
+        PipelineCase{"LongPromptKeepsTheUnderscore", [](CPXValueFormat& f) { Mask(f, u"###", u"ab"); }, u"1",
+                     u"1__"},
+        PipelineCase{"DisabledMaskChangesNothing",
+                     [](CPXValueFormat& f) {
+                         Mask(f, u"###", u"_");
+                         f.m_mask.m_bEnabled = 0;
+                     },
+                     u"abc", u"abc"},
+        PipelineCase{"CutThenLengthThenMask",
+                     [](CPXValueFormat& f) {
+                         f.m_cut.m_bTrimLeft = 1;
+                         Pad(f, u"0", 4, 0);
+                         Mask(f, u"##-##", u"_");
+                     },
+                     u"  12", u"00-12"}));
+
+TEST(Pipeline, HugePadWidthStaysBounded)
+{
+    CPXValueFormat format;
+    Pad(format, u"0", 2147483647, 0);
+    const CString out = format.FormatValue(u"1");
+    EXPECT_EQ(out.GetLength(), 65536);
+}
+
+TEST(Pipeline, EmptyMaskPromptBecomesASpace)
+{
+    CPXValueFormat format;
+    Mask(format, u"##", u"");
+    EXPECT_EQ(format.FormatValue(u"1"), CString(u"1 "));
+    EXPECT_EQ(format.m_mask.m_strPrompt, CString(u" "));
+}
+
+TEST(Pipeline, ChineseAmountsUnderLanguage2052)
+{
+    SetUiLanguage(2052);
+    CPXValueFormat format;
+    format.m_nMode = CPXValueFormat::modeAmountInWords;
+    EXPECT_EQ(format.FormatValue(u"-12.5"), CString(u"负壹拾贰元伍角"));
+    EXPECT_EQ(format.FormatValue(u"1005"), CString(u"壹仟零伍元整"));
+    EXPECT_EQ(format.FormatValue(u"-0.001"), CString(u"零元整"));
+    SetUiLanguage(1252);
+}
+
+TEST(Pipeline, CopyTakesEverySetting)
+{
+    CPXValueFormat a;
+    a.m_nKind = CPXValueFormat::kindReplace;
+    a.m_replace.m_arrSearch.Add(u"a");
+    a.m_replace.m_arrReplace.Add(u"b");
+    a.m_strPrefix = u"(";
+    a.m_bTrimLines = 1;
+    CPXValueFormat b;
+    b.m_replace.m_arrSearch.Add(u"x");
+    b.m_replace.m_arrReplace.Add(u"y");
+    b.Copy(a);
+    EXPECT_EQ(b.FormatValue(u" axa "), CString(u"(bxb"));
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "format/fomaskdata.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CString InputText(const CFOMaskData& m)
+{
+    CString out;
+    m.GetInputText(out, 0, -1);
+    return out;
+}
+
+class MaskEngine : public ::testing::Test {
+protected:
+    void Prepare(const char16_t* mask)
+    {
+        m.ClearMask();
+        m.SetPromptChar(u"_", 0);
+        m.SetMask(mask);
+        m.ResetInput();
+    }
+    CFOMaskData m;
+};
+
+TEST_F(MaskEngine, ParsesPositionsAndLiterals)
+{
+    Prepare(u"(##)\\#-A");
+    EXPECT_EQ(m.m_arrMaskChars.GetSize(), 7);
+    EXPECT_EQ(InputText(m), CString(u"(__)#-_"));
+    EXPECT_EQ(m.IsLiteral(0), 1);
+    EXPECT_EQ(m.IsLiteral(1), 0);
+    EXPECT_EQ(m.IsLiteral(4), 1);
+    EXPECT_EQ(m.NextInputPos(2), 6);
+    EXPECT_EQ(m.NextInputPos(6), -1);
+    EXPECT_EQ(m.PrevInputPos(6), 2);
+    EXPECT_EQ(m.PrevInputPos(1), -1);
+}
+
+TEST_F(MaskEngine, SetPromptCharReplacesOnlyShownPrompts)
+{
+    Prepare(u"###");
+    m.SetInputText(u"1", 0, 0);
+    EXPECT_EQ(m.SetPromptChar(u"ab", 1), 0);
+    EXPECT_EQ(m.SetPromptChar(u"*", 1), 1);
+    EXPECT_EQ(InputText(m), CString(u"1**"));
+    EXPECT_EQ(m.SetPromptChar(u"", 0), 1);
+    EXPECT_EQ(m.GetPromptChar(), CString(u"_"));
+}
+
+TEST_F(MaskEngine, InsertShiftsEnteredCharacters)
+{
+    Prepare(u"##-##");
+    m.SetInputText(u"12", -1, 0);
+    int next = 0;
+    EXPECT_EQ(m.InsertChar(0, u"9", next), 1);
+    EXPECT_EQ(InputText(m), CString(u"91-2_"));
+    EXPECT_EQ(next, 1);
+    EXPECT_EQ(m.InsertChar(1, u"8", next), 1);
+    EXPECT_EQ(InputText(m), CString(u"98-12"));
+    EXPECT_EQ(next, 3);
+    // full: the last input position holds a character
+    EXPECT_EQ(m.InsertChar(0, u"7", next), 0);
+    EXPECT_EQ(InputText(m), CString(u"98-12"));
+}
+
+TEST_F(MaskEngine, DeleteRangeMovesTheRestBack)
+{
+    Prepare(u"##-##");
+    m.SetInputText(u"1234", -1, 0);
+    m.DeleteRange(1, 0);
+    EXPECT_EQ(InputText(m), CString(u"23-4_"));
+    m.DeleteRange(5, 0);
+    EXPECT_EQ(InputText(m), CString(u"__-__"));
+    EXPECT_EQ(m.IsInputValid(), 1);
+}
+
+TEST_F(MaskEngine, EnteredTextAndCaret)
+{
+    Prepare(u"##-##");
+    m.SetInputText(u"12", -1, 0);
+    CString entered;
+    m.GetEnteredText(entered, 0, -1, 0);
+    EXPECT_EQ(entered, CString(u"12  "));
+    m.GetEnteredText(entered, 0, -1, 1);
+    EXPECT_EQ(entered, CString(u"12"));
+    EXPECT_EQ(m.GetCaretPos(4), 2);
+    EXPECT_EQ(m.GetCaretPos(1), 1);
+    Prepare(u"##");
+    EXPECT_EQ(m.GetCaretPos(1), 0);
+}
+
+TEST_F(MaskEngine, WholeTextMustMatchTheLiterals)
+{
+    Prepare(u"##-##");
+    EXPECT_EQ(m.SetWholeText(u"12-34", -1, 0), 5);
+    EXPECT_EQ(InputText(m), CString(u"12-34"));
+    EXPECT_EQ(m.SetWholeText(u"12/34", -1, 0), -1);
+    EXPECT_EQ(m.SetWholeText(u"1a", -1, 0), -1);
+}
+
+TEST_F(MaskEngine, ValidityChecksLiteralsAndCharacters)
+{
+    Prepare(u"#-L");
+    m.SetInputText(u"1x", -1, 0);
+    EXPECT_EQ(InputText(m), CString(u"1-x"));
+    EXPECT_EQ(m.IsInputValid(), 1);
+    m.m_arrInput.SetAt(1, u"+");
+    EXPECT_EQ(m.IsInputValid(), 0);
+    CString ch(u"Q");
+    EXPECT_EQ(m.IsValidChar(2, ch), 1);
+    EXPECT_EQ(ch, CString(u"q"));
+    CString literal(u"-");
+    EXPECT_EQ(m.IsValidChar(1, literal), 0);
+    CString outside(u"1");
+    EXPECT_EQ(m.IsValidChar(9, outside), 0);
+}
+
+TEST_F(MaskEngine, FreeModeIsAPlainList)
+{
+    m.SetMask(nullptr);
+    m.SetMaxLength(3);
+    m.ResetInput();
+    EXPECT_EQ(m.IsMaskEmpty(), 1);
+    EXPECT_EQ(m.SetInputText(u"abcd", 0, 0), 4);
+    EXPECT_EQ(InputText(m), CString(u"abc"));
+    int next = 0;
+    EXPECT_EQ(m.InsertChar(0, u"z", next), 0);
+    m.DeleteRange(2, 0);
+    EXPECT_EQ(InputText(m), CString(u"c"));
+    EXPECT_EQ(m.InsertChar(0, u"z", next), 1);
+    EXPECT_EQ(InputText(m), CString(u"zc"));
+    EXPECT_EQ(m.GetCaretPos(9), 2);
+    EXPECT_EQ(m.SetWholeText(u"x", 100, 0), -1);
+}
+
+}  // namespace
