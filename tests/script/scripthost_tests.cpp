@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 // Keeps the time limit short for the tests that loop forever, and puts it back.
@@ -221,6 +223,17 @@ TEST(ScriptHost, LargeAllocationsAreRefused)
               CString(u"Error: RangeError: Inval"));
     EXPECT_EQ(RunScriptText(u"JScript", u"function f() { return f(); } f()", false).Left(44),
               CString(u"Error: RangeError: Maximum call stack size e"));
+}
+
+TEST(ScriptHost, HostsRunOnWorkerThreads)
+{
+    CString results[2];
+    std::thread a([&] { results[0] = RunScriptText(u"JScript", u"[1, 2, 3].join('-')", false); });
+    std::thread b([&] { results[1] = RunScriptText(u"VBScript", u"UCase(\"ok\")", false); });
+    a.join();
+    b.join();
+    EXPECT_EQ(results[0], CString(u"1-2-3"));
+    EXPECT_EQ(results[1], CString(u"OK"));
 }
 
 TEST(ScriptVariant, ChangesToTextAsAVariantConversion)
