@@ -101,7 +101,7 @@ CString CPXValueFormat::RemoveEmptyLines(const CString& str)
     while (pos < s.size()) {
         const std::size_t lf = s.find(u'\n', pos);
         if (lf == std::u16string::npos)
-            break;  // the last piece stays
+            break;  // the last line stays
         bool bBlank = true;
         for (std::size_t i = pos; i <= lf; ++i)
             if (s[i] != u'\r' && s[i] != u'\n' && s[i] != u' ') {
@@ -123,15 +123,15 @@ CString CPXValueFormat::TrimLines(const CString& str)
     std::size_t pos = 0;
     for (;;) {
         const std::size_t lf = s.find(u'\n', pos);
-        CString piece(s.substr(pos, lf == std::u16string::npos ? std::u16string::npos : lf - pos + 1));
-        piece.TrimRight(u'\r');
-        piece.TrimRight(u'\n');
-        piece.TrimRight(u'\r');
-        piece.Trim();
+        CString segment(s.substr(pos, lf == std::u16string::npos ? std::u16string::npos : lf - pos + 1));
+        segment.TrimRight(u'\r');
+        segment.TrimRight(u'\n');
+        segment.TrimRight(u'\r');
+        segment.Trim();
         if (joined.IsEmpty())
-            joined = piece;
+            joined = segment;
         else
-            joined += CString(u"\r\n") + piece;
+            joined += CString(u"\r\n") + segment;
         if (lf == std::u16string::npos)
             break;
         pos = lf + 1;
