@@ -1,3 +1,4 @@
+#include "shape/founknown.h"
 #include "support/fopcontainer.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,22 @@ TEST(FOPContainer, MoreThan65535EntriesAppendAndFindWithoutCollisions)
     c.ReleaseAll<Counted>();
     EXPECT_EQ(c.GetCount(), 0u);
     EXPECT_TRUE(std::all_of(objects.begin(), objects.end(), [](const Counted& o) { return o.refs == 0; }));
+}
+
+TEST(FOPContainer, ReferenceHelpersOnSharedObjects)
+{
+    auto* a = new FOIUnknown;
+    auto* b = new FOIUnknown;
+    b->AddRef();  // a second owner keeps b alive
+    FOPContainer c;
+    c.AddRefAppend(a);
+    c.AddRefInsertFirst(b);
+    EXPECT_EQ(c.GetObject(0), b);
+    EXPECT_EQ(a->GetRefCount(), 1);
+    c.ReleaseAllAndDestroy();  // deletes a, leaves b with its other owner
+    EXPECT_EQ(c.GetCount(), 0u);
+    EXPECT_EQ(b->GetRefCount(), 1);
+    b->Release();
 }
 
 class ByValue : public FOPContainerSorter {
