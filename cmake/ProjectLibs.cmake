@@ -22,22 +22,11 @@ function(qv_library name)
   set_property(GLOBAL APPEND PROPERTY QV_ALL_LIBS ${name})
 endfunction()
 
-# Programs and tests take whole archives so that classes created only by name
-# (from archives) keep their runtime-class registration.
+# Programs and tests link the libraries as plain static archives. A class that is created only
+# by name from an archive must be referenced by the program (the page factories reference every
+# shape class), or its registration is not linked.
 function(qv_link target)
-  foreach(lib IN LISTS ARGN)
-    get_target_property(kind ${lib} TYPE)
-    if(kind STREQUAL "INTERFACE_LIBRARY")
-      target_link_libraries(${target} PRIVATE ${lib})
-    else()
-      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-    endif()
-  endforeach()
-  # A library reached both directly and through another keeps one feature.
-  get_property(all_libs GLOBAL PROPERTY QV_ALL_LIBS)
-  foreach(lib IN LISTS all_libs)
-    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
-  endforeach()
+  target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
 
 # One GoogleTest program per library: tests/<folder>/*.cpp.
@@ -47,12 +36,12 @@ function(qv_test name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/sanitizer_defaults.cpp)
   qv_link(${name} ${ARG_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE QV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
                                              QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

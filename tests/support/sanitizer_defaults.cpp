@@ -1,0 +1,16 @@
+// Sanitizer defaults compiled into every test program, so that a plain ctest or a direct run
+// behaves like CI. Third-party one-time allocations only are suppressed.
+extern "C" {
+__attribute__((weak)) const char* __asan_default_options() { return "detect_leaks=1"; }
+__attribute__((weak)) const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+__attribute__((weak)) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n"
+           "leak:libfreetype\n"
+           "leak:libQt6Gui\n"
+           "leak:libQt6Core\n"
+           "leak:libQt6Qml\n"
+           "leak:libdbus\n"
+           "leak:libglib\n";
+}
+}
