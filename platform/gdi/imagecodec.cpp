@@ -1,0 +1,248 @@
+#include "imagecodec.h"
+
+#include "gdi_p.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <gif_lib.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace gdi;
+
+namespace {
+
+enum class Fmt { None, Bmp, Jpeg, Png, Tiff, Gif };
+
+Fmt FromMime(const QString& mime)
+{
+    const QString m = mime.toLower();
+    if (m == QLatin1String("image/bmp"))
+        return Fmt::Bmp;
+    if (m == QLatin1String("image/jpeg") || m == QLatin1String("image/jpg"))
+        return Fmt::Jpeg;
+    if (m == QLatin1String("image/png"))
+        return Fmt::Png;
+    if (m == QLatin1String("image/tiff"))
+        return Fmt::Tiff;
+    if (m == QLatin1String("image/gif"))
+        return Fmt::Gif;
+    return Fmt::None;
+}
+
+Fmt FromName(const QString& file)
+{
+    const QString ext = QFileInfo(file).suffix().toLower();
+    if (ext == QLatin1String("bmp") || ext == QLatin1String("dib"))
+        return Fmt::Bmp;
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") || ext == QLatin1String("jpe") ||
+        ext == QLatin1String("jfif"))
+        return Fmt::Jpeg;
+    if (ext == QLatin1String("png"))
+        return Fmt::Png;
+    if (ext == QLatin1String("tif") || ext == QLatin1String("tiff"))
+        return Fmt::Tiff;
+    if (ext == QLatin1String("gif"))
+        return Fmt::Gif;
+    return Fmt::None;
+}
+
+Fmt Choose(LPCTSTR file, LPCTSTR mime)
+{
+    if (mime && *mime)
+        return FromMime(ToQ(mime));
+    return FromName(ToQ(file));
+}
+
+// Dots per inch to 1/100, which recovers whole resolutions stored as dots per metre.
+double Dpi(int dotsPerMeter) { return dotsPerMeter > 0 ? std::round(dotsPerMeter * 2.54) / 100.0 : 96.0; }
+
+bool WriteTiff(const std::vector<QImage>& frames, const QString& file)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(file).constData(), "w");
+    if (!tif)
+        return false;
+    bool ok = true;
+    for (const QImage& src : frames) {
+        const QImage img = src.convertToFormat(src.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+        const int spp = src.hasAlphaChannel() ? 4 : 3;
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(img.width()));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(img.height()));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+        if (spp == 4) {
+            const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+            TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+        }
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(Dpi(src.dotsPerMeterX())));
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(Dpi(src.dotsPerMeterY())));
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+        if (frames.size() > 1) {
+            TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+            TIFFSetField(tif, TIFFTAG_PAGENUMBER, uint16_t(&src - frames.data()), uint16_t(frames.size()));
+        }
+        for (int y = 0; y < img.height() && ok; ++y)
+            ok = TIFFWriteScanline(tif, const_cast<uchar*>(img.constScanLine(y)), uint32_t(y), 0) >= 0;
+        if (!ok || !TIFFWriteDirectory(tif)) {
+            ok = false;
+            break;
+        }
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
+bool WriteGif(const std::vector<QImage>& frames, const QString& file, int delay)
+{
+    if (frames.empty())
+        return false;
+    const int w = frames[0].width(), h = frames[0].height();
+    int err = 0;
+    GifFileType* gif = EGifOpenFileName(QFile::encodeName(file).constData(), false, &err);
+    if (!gif)
+        return false;
+    EGifSetGifVersion(gif, true);
+    bool ok = EGifPutScreenDesc(gif, w, h, 8, 0, nullptr) == GIF_OK;
+    if (ok && frames.size() > 1) {
+        // Loop forever (NETSCAPE2.0 application extension).
+        unsigned char app[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+        unsigned char loop[] = {1, 0, 0};
+        ok = EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+             EGifPutExtensionBlock(gif, sizeof(app), app) == GIF_OK &&
+             EGifPutExtensionBlock(gif, sizeof(loop), loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
+    }
+    for (const QImage& frame : frames) {
+        if (!ok)
+            break;
+        QImage rgb = frame.convertToFormat(QImage::Format_RGB32).scaled(w, h);
+        QImage idx = rgb.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+        QList<QRgb> table = idx.colorTable();
+        int bits = 1;
+        while ((1 << bits) < table.size() && bits < 8)
+            ++bits;
+        const int colors = 1 << bits;
+        std::vector<GifColorType> pal(colors, GifColorType{0, 0, 0});
+        for (int i = 0; i < int(table.size()) && i < colors; ++i)
+            pal[i] = GifColorType{GifByteType(qRed(table[i])), GifByteType(qGreen(table[i])), GifByteType(qBlue(table[i]))};
+        ColorMapObject* map = GifMakeMapObject(colors, pal.data());
+        if (!map) {
+            ok = false;
+            break;
+        }
+        if (frames.size() > 1) {
+            GraphicsControlBlock gcb{};
+            gcb.DisposalMode = DISPOSE_DO_NOT;
+            gcb.DelayTime = std::max(0, delay);
+            gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+            GifByteType ext[4];
+            const size_t n = EGifGCBToExtension(&gcb, ext);
+            ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(n), ext) == GIF_OK;
+        }
+        ok = ok && EGifPutImageDesc(gif, 0, 0, w, h, false, map) == GIF_OK;
+        for (int y = 0; y < h && ok; ++y)
+            ok = EGifPutLine(gif, const_cast<GifPixelType*>(idx.constScanLine(y)), w) == GIF_OK;
+        GifFreeMapObject(map);
+    }
+    if (EGifCloseFile(gif, &err) != GIF_OK)
+        ok = false;
+    return ok;
+}
+
+}  // namespace
+
+CString GdiMimeTypeForFile(LPCTSTR lpszFileName)
+{
+    switch (FromName(ToQ(lpszFileName))) {
+    case Fmt::Bmp: return CString(u"image/bmp");
+    case Fmt::Jpeg: return CString(u"image/jpeg");
+    case Fmt::Png: return CString(u"image/png");
+    case Fmt::Tiff: return CString(u"image/tiff");
+    case Fmt::Gif: return CString(u"image/gif");
+    default: return CString();
+    }
+}
+
+BOOL GdiIsEncoderAvailable(LPCTSTR lpszMimeType) { return lpszMimeType && FromMime(ToQ(lpszMimeType)) != Fmt::None; }
+
+BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMimeType, int nQuality)
+{
+    if (image.isNull() || !lpszFileName || !*lpszFileName)
+        return FALSE;
+    GdiEnsureApplication();
+    const Fmt f = Choose(lpszFileName, lpszMimeType);
+    const QString file = ToQ(lpszFileName);
+    switch (f) {
+    case Fmt::Tiff:
+        return WriteTiff({image}, file);
+    case Fmt::Gif:
+        return WriteGif({image}, file, 0);
+    case Fmt::None:
+        return FALSE;
+    default:
+        break;
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return FALSE;
+    QImageWriter w(&out, f == Fmt::Bmp ? "bmp" : f == Fmt::Jpeg ? "jpeg" : "png");
+    if (f == Fmt::Jpeg && nQuality >= 0)
+        w.setQuality(std::min(nQuality, 100));
+    QImage img = image;
+    if (f == Fmt::Jpeg || f == Fmt::Bmp)
+        img = image.convertToFormat(QImage::Format_RGB32);
+    if (!w.write(img)) {
+        out.cancelWriting();
+        return FALSE;
+    }
+    return out.commit();
+}
+
+BOOL GdiSaveImageFrames(const std::vector<QImage>& frames, LPCTSTR lpszFileName, LPCTSTR lpszMimeType, int nGifDelay)
+{
+    if (frames.empty() || !lpszFileName)
+        return FALSE;
+    for (const QImage& f : frames)
+        if (f.isNull())
+            return FALSE;
+    GdiEnsureApplication();
+    const Fmt f = Choose(lpszFileName, lpszMimeType);
+    if (f == Fmt::Tiff)
+        return WriteTiff(frames, ToQ(lpszFileName));
+    if (f == Fmt::Gif)
+        return WriteGif(frames, ToQ(lpszFileName), nGifDelay);
+    return frames.size() == 1 && GdiSaveImageFile(frames[0], lpszFileName, lpszMimeType);
+}
+
+BOOL GdiLoadImageFrames(LPCTSTR lpszFileName, std::vector<QImage>& frames)
+{
+    frames.clear();
+    if (!lpszFileName)
+        return FALSE;
+    GdiEnsureApplication();
+    QImageReader r(ToQ(lpszFileName));
+    r.setDecideFormatFromContent(true);
+    // Qt's allocation limit (256 MB by default) bounds what one picture may claim.
+    // Animations advance with each read; pages of a document by jumping to the next one.
+    const bool animation = r.supportsAnimation();
+    const int count = std::max(1, r.imageCount());
+    for (int i = 0; i < count && i < 10000; ++i) {
+        if (i > 0 && !animation && !r.jumpToNextImage())
+            break;
+        QImage img = r.read();
+        if (img.isNull())
+            break;
+        frames.push_back(img.convertToFormat(QImage::Format_ARGB32));
+    }
+    return !frames.empty();
+}

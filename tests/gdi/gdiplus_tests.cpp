@@ -1,0 +1,381 @@
+#include "dc.h"
+#include "gdiplus.h"
+#include "imagecodec.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPainterPath>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Gdiplus;
+
+namespace {
+
+QRgb At(const Bitmap& b, int x, int y) { return b.Pixels().pixel(x, y); }
+
+bool Near(QRgb c, int r, int g, int b, int tol = 3)
+{
+    return std::abs(qRed(c) - r) <= tol && std::abs(qGreen(c) - g) <= tol && std::abs(qBlue(c) - b) <= tol;
+}
+
+// An opaque white bitmap.
+struct White : Bitmap {
+    White(int w, int h) : Bitmap(w, h, PixelFormat32bppARGB) { Pixels().fill(0xFFFFFFFFu); }
+};
+
+CString Path(const QTemporaryDir& dir, const char* name) { return CString(dir.filePath(QString::fromLatin1(name)).toStdString()); }
+
+TEST(GdiplusMatrix, OrderAndInverse)
+{
+    Matrix m;
+    m.Rotate(90);
+    PointF p(1, 0);
+    m.TransformPoints(&p);
+    EXPECT_NEAR(p.X, 0, 1e-5);
+    EXPECT_NEAR(p.Y, 1, 1e-5);  // clockwise on a y-down surface
+
+    Matrix t;
+    t.Translate(10, 0);
+    t.Scale(2, 2);  // prepended: scale first, then translate
+    PointF q(1, 1);
+    t.TransformPoints(&q);
+    EXPECT_NEAR(q.X, 12, 1e-5);
+    EXPECT_NEAR(q.Y, 2, 1e-5);
+    Matrix a;
+    a.Translate(10, 0);
+    a.Scale(2, 2, MatrixOrderAppend);  // translate first, then scale
+    PointF r(1, 1);
+    a.TransformPoints(&r);
+    EXPECT_NEAR(r.X, 22, 1e-5);
+
+    ASSERT_EQ(t.Invert(), Ok);
+    t.TransformPoints(&q);
+    EXPECT_NEAR(q.X, 1, 1e-5);
+    EXPECT_NEAR(q.Y, 1, 1e-5);
+    Matrix singular(0, 0, 0, 0, 1, 1);
+    EXPECT_EQ(singular.Invert(), InvalidParameter);
+}
+
+TEST(GdiplusPath, ArcAnglesRunClockwise)
+{
+    GraphicsPath p;
+    p.AddArc(RectF(0, 0, 100, 50), 0, 90);
+    const QPainterPath& q = p.Path();
+    const QPointF start(q.elementAt(0).x, q.elementAt(0).y);
+    EXPECT_NEAR(start.x(), 100, 0.01);
+    EXPECT_NEAR(start.y(), 25, 0.01);
+    EXPECT_NEAR(q.currentPosition().x(), 50, 0.01);
+    EXPECT_NEAR(q.currentPosition().y(), 50, 0.01);
+    RectF b;
+    p.GetBounds(&b);
+    EXPECT_NEAR(b.GetRight(), 100, 0.01);
+    EXPECT_NEAR(b.GetBottom(), 50, 0.01);
+    EXPECT_EQ(p.AddBeziers(static_cast<const PointF*>(nullptr), 4), InvalidParameter);
+    const PointF two[] = {{0, 0}, {1, 1}};
+    EXPECT_EQ(p.AddBeziers(two, 2), InvalidParameter);
+}
+
+TEST(GdiplusGraphics, AlphaBlendsOverTheSurface)
+{
+    White b(10, 10);
+    Graphics g(&b);
+    SolidBrush half(Color(128, 255, 0, 0));
+    ASSERT_EQ(g.FillRectangle(&half, RectF(0, 0, 10, 10)), Ok);
+    g.Flush();
+    EXPECT_TRUE(Near(At(b, 5, 5), 255, 127, 127));
+}
+
+TEST(GdiplusGraphics, SmoothingModeDecidesAntialiasing)
+{
+    auto greys = [](SmoothingMode mode) {
+        White b(40, 40);
+        {
+            Graphics g(&b);
+            g.SetSmoothingMode(mode);
+            SolidBrush black(Color(0, 0, 0));
+            g.FillEllipse(&black, RectF(2.3f, 2.3f, 33, 31));
+        }
+        int n = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const int v = qRed(At(b, x, y));
+                n += v > 0 && v < 255;
+            }
+        return n;
+    };
+    EXPECT_EQ(greys(SmoothingModeHighSpeed), 0);
+    EXPECT_GT(greys(SmoothingModeHighQuality), 20);
+}
+
+TEST(GdiplusBrushes, LinearGradientRunsBetweenTheColours)
+{
+    White b(101, 10);
+    {
+        Graphics g(&b);
+        LinearGradientBrush lin(RectF(0, 0, 101, 10), Color(255, 0, 0), Color(0, 0, 255), LinearGradientModeHorizontal);
+        g.FillRectangle(&lin, RectF(0, 0, 101, 10));
+    }
+    EXPECT_TRUE(Near(At(b, 0, 5), 255, 0, 0, 4));
+    EXPECT_TRUE(Near(At(b, 100, 5), 0, 0, 255, 4));
+    EXPECT_TRUE(Near(At(b, 50, 5), 127, 0, 127, 6));
+
+    // A triangular blend is the first colour at both ends and the second in the middle.
+    White v(10, 101);
+    {
+        Graphics g(&v);
+        LinearGradientBrush lin(RectF(0, 0, 10, 101), Color(0, 0, 0), Color(255, 255, 255), LinearGradientModeVertical);
+        const REAL factors[] = {0, 1, 0};
+        const REAL positions[] = {0, 0.5f, 1};
+        lin.SetBlend(factors, positions, 3);
+        g.FillRectangle(&lin, RectF(0, 0, 10, 101));
+    }
+    EXPECT_LT(qRed(At(v, 5, 1)), 12);
+    EXPECT_GT(qRed(At(v, 5, 50)), 243);
+    EXPECT_LT(qRed(At(v, 5, 99)), 12);
+}
+
+TEST(GdiplusBrushes, PathGradientFromCentreToSurround)
+{
+    White b(60, 60);
+    {
+        Graphics g(&b);
+        GraphicsPath ellipse;
+        ellipse.AddEllipse(RectF(0, 0, 60, 60));
+        PathGradientBrush pg(&ellipse);
+        pg.SetCenterColor(Color(255, 255, 255));
+        const Color surround[] = {Color(0, 0, 0)};
+        INT n = 1;
+        ASSERT_EQ(pg.SetSurroundColors(surround, &n), Ok);
+        g.FillPath(&pg, &ellipse);
+    }
+    EXPECT_GT(qRed(At(b, 30, 30)), 230);
+    EXPECT_LT(qRed(At(b, 30, 1)), 40);
+    EXPECT_EQ(At(b, 1, 1) & 0xFFFFFF, 0xFFFFFFu);  // outside the ellipse
+}
+
+TEST(GdiplusBrushes, HatchBrushUsesForeAndBackColours)
+{
+    White b(16, 16);
+    {
+        Graphics g(&b);
+        HatchBrush h(HatchStyleHorizontal, Color(255, 0, 0), Color(0, 0, 255));
+        g.FillRectangle(&h, RectF(0, 0, 16, 16));
+    }
+    int fore = 0, back = 0;
+    for (int y = 0; y < 16; ++y) {
+        fore += Near(At(b, 3, y), 255, 0, 0, 0);
+        back += Near(At(b, 3, y), 0, 0, 255, 0);
+    }
+    EXPECT_EQ(fore, 2);
+    EXPECT_EQ(back, 14);
+    for (int s = 0; s < HatchStyleTotal; ++s)
+        ASSERT_NE(HatchBrush::Pattern(HatchStyle(s)), nullptr);
+    EXPECT_EQ(HatchBrush(HatchStyle(60), Color()).GetLastStatus(), InvalidParameter);
+}
+
+TEST(GdiplusGraphics, DrawsInTheLogicalUnitsOfTheDc)
+{
+    CImageDC dc(100, 100, 96, RGB(255, 255, 255));
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(10, 10);
+    dc.SetViewportExt(20, 20);
+    dc.SetViewportOrg(10, 10);
+    {
+        Graphics g(&dc);
+        g.SetPageUnit(UnitPixel);
+        SolidBrush red(Color(255, 0, 0));
+        g.FillRectangle(&red, RectF(0, 0, 10, 10));
+    }
+    dc.SetMapMode(MM_TEXT);
+    dc.SetViewportOrg(0, 0);
+    EXPECT_EQ(dc.GetPixel(10, 10), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(29, 29), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(30, 30), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(9, 9), RGB(255, 255, 255));
+}
+
+TEST(GdiplusGraphics, ClipAndImageAttributes)
+{
+    Bitmap src(4, 1, PixelFormat32bppARGB);
+    src.SetPixel(0, 0, Color(0, 0, 0));
+    src.SetPixel(1, 0, Color(1, 1, 1));
+    src.SetPixel(2, 0, Color(2, 2, 2));
+    src.SetPixel(3, 0, Color(200, 0, 0));
+    White dst(4, 1);
+    {
+        Graphics g(&dst);
+        ImageAttributes attr;
+        attr.SetColorKey(Color(0, 0, 0), Color(1, 1, 1));
+        g.SetInterpolationMode(InterpolationModeNearestNeighbor);
+        g.DrawImage(&src, RectF(0, 0, 4, 1), 0, 0, 4, 1, UnitPixel, &attr);
+    }
+    EXPECT_EQ(At(dst, 0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(At(dst, 1, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_TRUE(Near(At(dst, 2, 0), 2, 2, 2, 0));
+    EXPECT_TRUE(Near(At(dst, 3, 0), 200, 0, 0, 0));
+
+    White clip(20, 20);
+    {
+        Graphics g(&clip);
+        g.SetClip(RectF(5, 5, 5, 5));
+        SolidBrush black(Color(0, 0, 0));
+        g.FillRectangle(&black, RectF(0, 0, 20, 20));
+    }
+    EXPECT_EQ(At(clip, 4, 4) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(At(clip, 6, 6) & 0xFFFFFF, 0u);
+}
+
+TEST(GdiplusText, FontsFromFamiliesAndStrings)
+{
+    FontFamily arial(u"Arial");
+    EXPECT_TRUE(arial.IsAvailable());
+    EXPECT_EQ(arial.GetMapped(), CString(u"Liberation Sans"));
+    FontFamily none(u"No Such Family");
+    EXPECT_FALSE(none.IsAvailable());
+    Font missing(&none, 12);
+    EXPECT_EQ(missing.GetLastStatus(), FontFamilyNotFound);
+
+    White b(200, 60);
+    Graphics g(&b);
+    Font f(u"Arial", 20, FontStyleRegular, UnitPixel);
+    ASSERT_EQ(f.GetLastStatus(), Ok);
+    RectF box;
+    ASSERT_EQ(g.MeasureString(u"Hello", -1, &f, RectF(), nullptr, &box), Ok);
+    EXPECT_GT(box.Width, 30);
+    EXPECT_LT(box.Width, 80);
+    EXPECT_NEAR(box.Height, 23, 3);
+    SolidBrush black(Color(0, 0, 0));
+    StringFormat centred;
+    centred.SetAlignment(StringAlignmentCenter);
+    ASSERT_EQ(g.DrawString(u"Hi", -1, &f, RectF(0, 0, 200, 60), &centred, &black), Ok);
+    EXPECT_EQ(g.DrawString(u"Hi", -1, &missing, RectF(0, 0, 200, 60), &centred, &black), FontFamilyNotFound);
+}
+
+// Saved pictures read back with their size and resolution.
+class ImageFormats : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ImageFormats, SaveWithResolution)
+{
+    QTemporaryDir dir;
+    const CString file = Path(dir, GetParam());
+    Bitmap b(64, 32, PixelFormat32bppRGB);
+    b.Pixels().fill(qRgb(30, 160, 90));
+    b.SetResolution(300, 300);
+    ASSERT_EQ(b.Save(file), Ok);
+    QImageReader r(QString::fromUtf8(file.ToUtf8().c_str()));
+    const QImage back = r.read();
+    ASSERT_FALSE(back.isNull()) << r.errorString().toStdString();
+    EXPECT_EQ(back.width(), 64);
+    EXPECT_EQ(back.height(), 32);
+    EXPECT_TRUE(Near(back.pixel(10, 10), 30, 160, 90, 8));
+    if (QString::fromLatin1(GetParam()).endsWith(QLatin1String(".gif")))
+        return;  // GIF stores no resolution
+    EXPECT_NEAR(back.dotsPerMeterX() * 0.0254, 300, 1);
+    Bitmap loaded(file);
+    ASSERT_EQ(loaded.GetLastStatus(), Ok);
+    EXPECT_NEAR(loaded.GetHorizontalResolution(), 300, 1);
+    const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
+    if (!identify.isEmpty()) {
+        QProcess p;
+        p.start(identify, {QStringLiteral("-units"), QStringLiteral("PixelsPerInch"), QStringLiteral("-format"),
+                           QStringLiteral("%w %h %x"), QString::fromUtf8(file.ToUtf8().c_str())});
+        p.waitForFinished(30000);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        EXPECT_TRUE(out.startsWith(QStringLiteral("64 32 300"))) << out.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, ImageFormats, ::testing::Values("a.png", "a.jpg", "a.bmp", "a.tif", "a.gif"));
+
+TEST(ImageCodecs, MimeTypesAndFailures)
+{
+    EXPECT_EQ(GdiMimeTypeForFile(u"x.JPEG"), CString(u"image/jpeg"));
+    EXPECT_EQ(GdiMimeTypeForFile(u"x.tiff"), CString(u"image/tiff"));
+    EXPECT_TRUE(GdiMimeTypeForFile(u"x.doc").IsEmpty());
+    EXPECT_TRUE(GdiIsEncoderAvailable(u"image/gif"));
+    EXPECT_FALSE(GdiIsEncoderAvailable(u"image/x-unknown"));
+    QTemporaryDir dir;
+    Bitmap b(4, 4);
+    EXPECT_EQ(b.Save(Path(dir, "a.xyz")), UnknownImageFormat);
+    // The MIME type wins over the extension.
+    ASSERT_EQ(b.Save(Path(dir, "a.dat"), u"image/png"), Ok);
+    QFile f(dir.filePath(QStringLiteral("a.dat")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(4), QByteArray("\x89PNG"));
+    // A broken file loads as an error, not a crash.
+    QFile junk(dir.filePath(QStringLiteral("junk.png")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("\x89PNG\r\n\x1a\nthis is not a picture");
+    junk.close();
+    Bitmap bad(Path(dir, "junk.png"));
+    EXPECT_EQ(bad.GetLastStatus(), UnknownImageFormat);
+    Bitmap gone(Path(dir, "none.png"));
+    EXPECT_EQ(gone.GetLastStatus(), FileNotFound);
+}
+
+TEST(ImageCodecs, MultiFrameTiffAndGif)
+{
+    QTemporaryDir dir;
+    std::vector<QImage> frames;
+    for (int i = 0; i < 3; ++i) {
+        QImage img(20 + i, 10, QImage::Format_RGB32);
+        img.fill(qRgb(i * 100, 0, 0));
+        img.setDotsPerMeterX(qRound(200 / 0.0254));
+        img.setDotsPerMeterY(qRound(200 / 0.0254));
+        frames.push_back(img);
+    }
+    const CString tif = Path(dir, "pages.tif");
+    ASSERT_TRUE(GdiSaveImageFrames(frames, tif));
+    std::vector<QImage> back;
+    ASSERT_TRUE(GdiLoadImageFrames(tif, back));
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[2].width(), 22);
+    EXPECT_TRUE(Near(back[1].pixel(5, 5), 100, 0, 0, 0));
+    Bitmap pages(tif);
+    EXPECT_EQ(pages.GetFrameCount(), 3u);
+    ASSERT_EQ(pages.SelectActiveFrame(2), Ok);
+    EXPECT_EQ(pages.GetWidth(), 22u);
+    EXPECT_EQ(pages.SelectActiveFrame(3), InvalidParameter);
+
+    const CString gif = Path(dir, "anim.gif");
+    std::vector<QImage> same(2, frames[0]);
+    same[1].fill(qRgb(0, 0, 200));
+    ASSERT_TRUE(GdiSaveImageFrames(same, gif));
+    ASSERT_TRUE(GdiLoadImageFrames(gif, back));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_TRUE(Near(back[1].pixel(3, 3), 0, 0, 200, 0));
+}
+
+TEST(GdiplusBitmap, FromGdiBitmapAndDib)
+{
+    CImageDC dc(3, 2, 96, RGB(5, 6, 7));
+    Bitmap copy(&dc.GetBitmap());
+    ASSERT_EQ(copy.GetLastStatus(), Ok);
+    Color c;
+    copy.GetPixel(2, 1, &c);
+    EXPECT_EQ(c.ToCOLORREF(), RGB(5, 6, 7));
+    EXPECT_EQ(copy.GetPixel(3, 0, &c), InvalidParameter);
+
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = 1;
+    bmi.bmiHeader.biHeight = 1;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    bmi.bmiHeader.biXPelsPerMeter = 11811;  // 300 dpi
+    const unsigned char px[4] = {1, 2, 3, 0};
+    Bitmap dib(&bmi, px);
+    ASSERT_EQ(dib.GetLastStatus(), Ok);
+    dib.GetPixel(0, 0, &c);
+    EXPECT_EQ(c.ToCOLORREF(), RGB(3, 2, 1));
+    EXPECT_NEAR(dib.GetHorizontalResolution(), 300, 0.5);
+}
+
+}  // namespace
