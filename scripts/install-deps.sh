@@ -8,7 +8,7 @@ packages=(
   libcups2-dev libgif-dev zlib1g-dev libpng-dev libjpeg-dev libsqlite3-dev libpugixml-dev libminizip-dev libfreexl-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-wqy-zenhei
   poppler-utils ghostscript imagemagick
-  qt6-image-formats-plugins libtiff-dev
+  qt6-image-formats-plugins libtiff-dev gifsicle
 )
 missing=()
 for p in "${packages[@]}"; do
