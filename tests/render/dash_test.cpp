@@ -53,13 +53,14 @@ TEST(FOGetDashPattern, OtherStylesAskTheProxy)
     FODestroyVisualProxy();
     DWORD lengths[10] = {};
     int count = -1;
+    // The plain proxy, made on first use.
     FOGetDashPattern(2, 7, lengths, count);
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(std::vector<DWORD>(lengths, lengths + count), (std::vector<DWORD>{30, 15, 60}));
 
-    FOSetVisualProxy(RUNTIME_CLASS(CNotAProxy));
-    EXPECT_EQ(FOGetVisualProxy(), nullptr);
-    FOSetVisualProxy(RUNTIME_CLASS(CRecordingProxy));
-    ASSERT_NE(FOGetVisualProxy(), nullptr);
+    EXPECT_FALSE(FOSetVisualProxy(RUNTIME_CLASS(CNotAProxy)));
+    EXPECT_EQ(FOGetVisualProxy()->GetRuntimeClass(), RUNTIME_CLASS(CFOPVisualProxy));
+    EXPECT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CRecordingProxy)));
+    ASSERT_EQ(FOGetVisualProxy()->GetRuntimeClass(), RUNTIME_CLASS(CRecordingProxy));
     CRecordingProxy::calls.clear();
     FOGetDashPattern(2, 7, lengths, count);
     ASSERT_EQ(CRecordingProxy::calls.size(), 1u);
@@ -67,7 +68,6 @@ TEST(FOGetDashPattern, OtherStylesAskTheProxy)
     EXPECT_EQ(CRecordingProxy::calls[0].style, 7);
     EXPECT_EQ(std::vector<DWORD>(lengths, lengths + count), (std::vector<DWORD>{30, 15, 60}));
     FODestroyVisualProxy();
-    EXPECT_EQ(FOGetVisualProxy(), nullptr);
 }
 
 }  // namespace
