@@ -1,0 +1,563 @@
+// The template, page and e-form property records, written and read with their older formats.
+#include "format/pxvalueformat.h"
+#include "manager/templatetext.h"
+#include "page/extabmodel.h"
+#include "property/foproperties.h"
+#include "records/printertraymap.h"
+#include "records/pxeformproperty.h"
+#include "records/pxmodelpageproperty.h"
+#include "records/pxtemplateproperty.h"
+#include "support/foglobals.h"
+
+#include "archive.h"
+#include "file.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string U8(const CString& s) { return s.ToUtf8(); }
+CString S(const char* utf8) { return CString::FromUtf8(utf8); }
+LONG L(LONG n) { return n; }
+constexpr LONG kMarker = 0x5EED;
+
+std::vector<BYTE> Write(const std::function<void(CArchive&)>& fn)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        fn(ar);
+        ar.Close();
+    }
+    return file.GetBytes();
+}
+
+void Read(const std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& fn)
+{
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    fn(ar);
+}
+
+// Reads a record, then checks that the marker written after it comes next.
+template <class T>
+void ReadRecord(const std::vector<BYTE>& bytes, T& record)
+{
+    Read(bytes, [&](CArchive& ar) {
+        record.Serialize(ar);
+        LONG marker = 0;
+        ar >> marker;
+        EXPECT_EQ(marker, kMarker) << "the record did not end where it should";
+    });
+}
+
+// --- Template property
+
+TEST(TemplateProperty, HeadOfTheFile)
+{
+    CPXTemplateProperty prop;
+    const auto bytes = Write([&](CArchive& ar) { prop.Serialize(ar); });
+    std::vector<BYTE> head = {0xFF, 0xFE, 0xFF, 0x09};
+    for (char ch : std::string("Pellarion")) {
+        head.push_back(static_cast<BYTE>(ch));
+        head.push_back(0);
+    }
+    for (BYTE b : {0x00, 0x00, 0xD0, 0x41})
+        head.push_back(b);
+    ASSERT_GE(bytes.size(), head.size());
+    EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(head.size())), head);
+    EXPECT_EQ(prop.m_fVersion, 26.0f);
+}
+
+TEST(TemplateProperty, Defaults)
+{
+    CPXTemplateProperty a, b;
+    EXPECT_EQ(a.m_fVersion, 0.0f);
+    EXPECT_EQ(a.DocGuid.GetLength(), 36);
+    EXPECT_NE(a.DocGuid, b.DocGuid);
+    EXPECT_EQ(a.DocAuthor, FOGetUserName());
+    EXPECT_EQ(a.RecordsPerSheet, 1);
+    EXPECT_EQ(a.m_nPageCountC, 10);
+    EXPECT_EQ(a.m_crColorA, 0xAA8F88u);
+    EXPECT_EQ(U8(a.m_strImageFormat), "TIFF");
+    EXPECT_EQ(U8(a.m_strScriptLanguage), "VBScript");
+    EXPECT_EQ(a.Snippets.GetCount(), 5);
+
+    ASSERT_NE(a.GetPageModel(), nullptr);
+    FOPPropertyValue value;
+    ASSERT_TRUE(a.GetPageModel()->GetFormProperties()->GetPropValue(value, 2051));
+    EXPECT_EQ(value.m_crValue, 0xFFFFFFu);
+    ASSERT_TRUE(a.GetPageModel()->GetFormProperties()->GetPropValue(value, 2012));
+    EXPECT_FALSE(value.m_bValue);
+    ASSERT_TRUE(a.GetPageModel()->GetFormProperties()->GetPropValue(value, 2008));
+    EXPECT_FALSE(value.m_bValue);
+}
+
+TEST(TemplateProperty, RoundTripKeepsStoredFieldsOnly)
+{
+    CPXTemplateProperty prop;
+    prop.DocTitle = S("Title");
+    prop.DocCompany = S("Firm");
+    prop.m_strBlankText = S("not stored");
+    prop.OpenPasswordHash = S("ABCDEF");
+    prop.OpenPasswordText = S("secret-open");
+    prop.PermitPasswordText = S("secret-op");
+    prop.m_strTextG = S("memory");
+    prop.ShowCommentOnOpen = 0;
+    prop.CommentText = S("Note");
+    prop.CalibrateOffsetX = -1.25;
+    prop.RecordsPerSheet = 4;
+    prop.m_arList1.Add(S("one"));
+    prop.m_arList2.Add(S("two"));
+    prop.m_nImposition[7] = 77;
+    prop.m_crImposition = 0x00112233;
+    prop.AllowPrint = 0;
+    prop.m_nPermissionFlags[10] = 0;
+    prop.CurrentSnippet = 5;
+    prop.Snippets.Add(new PostScriptSnippet(S("Mine"), S(""), S("page"), S(""), S("")));
+    prop.m_nRepeat = 3;
+    prop.m_nScriptSettings[2] = 9;
+    prop.m_nSettingI = 6;
+    prop.m_strTextH = S("H");
+    prop.m_listTexts.AddTail(S("t"));
+    const auto bytes = Write([&](CArchive& ar) {
+        prop.Serialize(ar);
+        ar << kMarker;
+    });
+    const std::string raw(bytes.begin(), bytes.end());
+    const std::string secret = std::string("s\0e\0c\0r\0e\0t\0", 12);
+    EXPECT_EQ(raw.find(secret), std::string::npos);
+
+    CPXTemplateProperty read;
+    read.m_listTexts.AddTail(S("stale"));
+    ReadRecord(bytes, read);
+    EXPECT_EQ(read.m_fVersion, 26.0f);
+    EXPECT_EQ(read.DocGuid, prop.DocGuid);
+    EXPECT_EQ(U8(read.DocTitle), "Title");
+    EXPECT_EQ(U8(read.DocCompany), "Firm");
+    EXPECT_EQ(U8(read.m_strBlankText), "");
+    EXPECT_EQ(U8(read.OpenPasswordHash), "ABCDEF");
+    EXPECT_EQ(U8(read.OpenPasswordText), "");
+    EXPECT_EQ(U8(read.PermitPasswordText), "");
+    EXPECT_EQ(U8(read.m_strTextG), "");
+    EXPECT_EQ(read.ShowCommentOnOpen, 0);
+    EXPECT_EQ(U8(read.CommentText), "Note");
+    EXPECT_EQ(read.CalibrateOffsetX, -1.25);
+    EXPECT_EQ(read.RecordsPerSheet, 4);
+    ASSERT_EQ(read.m_arList1.GetSize(), 1);
+    EXPECT_EQ(U8(read.m_arList2[0]), "two");
+    EXPECT_EQ(read.m_nImposition[7], 77);
+    EXPECT_EQ(read.m_crImposition, 0x00112233u);
+    EXPECT_EQ(read.AllowPrint, 0);
+    EXPECT_EQ(read.AllowPreview, 1);
+    EXPECT_EQ(read.m_nPermissionFlags[10], 0);
+    EXPECT_EQ(read.CurrentSnippet, 5);
+    ASSERT_EQ(read.Snippets.GetCount(), 6);
+    EXPECT_EQ(U8(read.Snippets.GetAt(5)->m_strPageText), "page");
+    EXPECT_EQ(read.m_nRepeat, 3);
+    EXPECT_EQ(read.m_nScriptSettings[2], 9);
+    EXPECT_EQ(read.m_nSettingI, 6);
+    EXPECT_EQ(U8(read.m_strTextH), "H");
+    ASSERT_EQ(read.m_listTexts.GetCount(), 1);
+    EXPECT_EQ(U8(read.m_listTexts.GetHead()), "t");
+}
+
+// A template property record of an older version, item by item, with values that differ from
+// the defaults. hugeList replaces list 1 by a count that the bytes cannot hold.
+std::vector<BYTE> OldHead(float v, bool hugeList = false)
+{
+    return Write([&](CArchive& ar) {
+        ar << S("Pellarion") << v;
+        ar << S("author") << S("comments") << S("manager") << S("subject") << S("title") << S("guid") << S("blank")
+           << S("HASH") << S("textA");
+        ar << L(11) << L(1) << L(12);
+        if (v > 25.0f)
+            ar << L(0) << S("note");
+        ar << L(0) << L(13) << L(14);
+        ar << L(1) << 1.5 << 2.5;
+        ar << L(15);
+        if (v > 24.0f)
+            ar << 6.5 << 7.5;
+        ar << L(0) << L(0) << L(3) << L(0);
+        ar << L(16) << L(17) << L(18);
+        ar << S("C") << S("D") << S("E") << S("F") << S("company");
+        if (v > 5.0f)
+            ar << L(1) << L(2) << L(3) << L(4);
+        if (hugeList) {
+            ar << L(0x7FFFFFFF) << S("only");
+            return;
+        }
+        if (v > 6.0f)
+            ar << L(1) << S("l1");
+        if (v > 12.0f)
+            ar << L(2) << S("l2a") << S("l2b");
+        if (v >= 8.0f)
+            ar << L(0);
+        if (v >= 9.0f) {
+            for (LONG i = 0; i < 6; ++i)
+                ar << L(30 + i);
+        }
+        if (v >= 24.0f)
+            ar << L(36) << L(37);
+        if (v >= 9.0f)
+            ar << L(5) << 8.5 << 9.5 << L(1) << L(0x123456) << 10.5;
+        if (v >= 10.0f)
+            ar << L(19) << L(500);
+        if (v >= 11.0f)
+            ar << S("textB");
+        if (v >= 12.0f) {
+            ar << L(1) << S("OPHASH") << L(0) << L(0) << L(0) << L(0) << L(0);
+            for (int i = 0; i < 9; ++i)
+                ar << L(0);
+        }
+        if (v >= 14.0f)
+            ar << L(0) << L(0x111111) << L(0x222222);
+        if (v >= 17.0f)
+            ar << L(300) << L(301) << S("PNG") << S("pat") << S("fold") << L(96) << L(97) << S("GIF") << S("wp")
+               << S("wf") << S("wt");
+        if (v >= 18.0f)
+            ar << L(2) << L(1) << L(1) << L(1) << S("mine") << S("d") << S("p") << S("j") << S("s");
+        if (v >= 19.0f)
+            ar << L(4);
+        if (v >= 21.0f)
+            ar << L(1) << L(2) << L(3) << S("JScript") << S("code");
+        if (v >= 22.0f)
+            ar << L(9) << S("textH");
+        if (v >= 23.0f)
+            ar << S("textI") << L(1) << S("t1");
+        ar << kMarker;
+    });
+}
+
+TEST(TemplateProperty, OlderVersionsKeepTheirDefaults)
+{
+    const float versions[] = {5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 12.0f, 13.0f, 17.0f,
+                              18.0f, 21.5f, 22.0f, 24.0f, 25.0f, 25.5f, 26.0f};
+    for (float v : versions) {
+        SCOPED_TRACE(v);
+        CPXTemplateProperty p;
+        p.m_nSettingI = 7;
+        p.m_strTextH = S("preset");
+        ReadRecord(OldHead(v), p);
+        EXPECT_EQ(p.m_fVersion, v);
+        EXPECT_EQ(U8(p.DocAuthor), "author");
+        EXPECT_EQ(U8(p.DocGuid), "guid");
+        EXPECT_EQ(U8(p.m_strBlankText), "blank");
+        EXPECT_EQ(p.OpenPasswordOn, 1);
+        EXPECT_EQ(p.m_nSettingD, 13);
+        EXPECT_EQ(p.m_nSettingC, 14);
+        EXPECT_EQ(p.CalibrateOffsetY, 2.5);
+        EXPECT_EQ(p.m_nImpositionChoice2, 15);
+        EXPECT_EQ(p.RecordsPerSheet, 3);
+        EXPECT_EQ(p.m_nSettingG, 16);
+        EXPECT_EQ(U8(p.DocCompany), "company");
+        // Items from the version that introduced them; the defaults otherwise.
+        EXPECT_EQ(p.ShowCommentOnOpen, v > 25.0f ? 0 : 1);
+        EXPECT_EQ(U8(p.CommentText), v > 25.0f ? "note" : "");
+        EXPECT_EQ(p.m_dImpositionWidth2, v > 24.0f ? 6.5 : 5.0);
+        EXPECT_EQ(p.m_dImpositionHeight, v > 24.0f ? 7.5 : 3.0);
+        EXPECT_EQ(p.m_nPageCountC, v > 5.0f ? 4 : 10);
+        EXPECT_EQ(p.m_arList1.GetSize(), v > 6.0f ? 1 : 0);
+        EXPECT_EQ(p.m_arList2.GetSize(), v > 12.0f ? 2 : 0);
+        EXPECT_EQ(p.m_nImposition[0], v >= 9.0f ? 30 : 2);
+        EXPECT_EQ(p.m_nImposition[6], v >= 24.0f ? 36 : 0);
+        EXPECT_EQ(p.m_dGapSize, v >= 9.0f ? 9.5 : 3.0);
+        EXPECT_EQ(p.m_crImposition, v >= 9.0f ? 0x123456u : 255u);
+        EXPECT_EQ(p.m_nSplitPrint, v >= 10.0f ? 500 : 1000);
+        EXPECT_EQ(U8(p.m_strTextB), v >= 11.0f ? "textB" : "");
+        EXPECT_EQ(U8(p.PermitPasswordHash), v >= 12.0f ? "OPHASH" : "");
+        EXPECT_EQ(p.AllowDataCenter, v >= 12.0f ? 0 : 1);
+        EXPECT_EQ(p.m_nPermissionFlags[9], v >= 12.0f ? 0 : 1);
+        EXPECT_EQ(p.m_nPermissionFlags[10], v >= 14.0f ? 0 : 1);
+        EXPECT_EQ(p.m_crColorB, v >= 14.0f ? 0x222222u : 0xFFE4DDu);
+        EXPECT_EQ(U8(p.m_strWebText), v >= 17.0f ? "wt" : "");
+        EXPECT_EQ(p.m_nImageWidth, v >= 17.0f ? 300 : 144);
+        EXPECT_EQ(p.CurrentSnippet, v >= 18.0f ? 2 : 0);
+        EXPECT_EQ(p.Snippets.GetCount(), v >= 18.0f ? 6 : 5);
+        EXPECT_EQ(p.m_nRepeat, v >= 19.0f ? 4 : 1);
+        EXPECT_EQ(p.m_nScriptSettings[0], v >= 21.0f ? 1 : 0);
+        EXPECT_EQ(U8(p.m_strScriptLanguage), v >= 21.0f ? "JScript" : "VBScript");
+        // Before version 22 these two are reset, whatever they held.
+        EXPECT_EQ(p.m_nSettingI, v >= 22.0f ? 9 : 0);
+        EXPECT_EQ(U8(p.m_strTextH), v >= 22.0f ? "textH" : "");
+        EXPECT_EQ(U8(p.m_strTextI), v >= 23.0f ? "textI" : "");
+        EXPECT_EQ(p.m_listTexts.GetCount(), v >= 23.0f ? 1 : 0);
+    }
+}
+
+TEST(TemplateProperty, BadRecordsFail)
+{
+    CPXTemplateProperty p;
+    EXPECT_THROW(Read(OldHead(26.0f, true), [&](CArchive& ar) { p.Serialize(ar); }), CArchiveException);
+    auto cut = OldHead(26.0f);
+    cut.resize(cut.size() / 2);
+    CPXTemplateProperty q;
+    EXPECT_THROW(Read(cut, [&](CArchive& ar) { q.Serialize(ar); }), CArchiveException);
+}
+
+// --- Page property
+
+std::vector<BYTE> OldPage(float v)
+{
+    return Write([&](CArchive& ar) {
+        ar << v << S("A") << S("B") << 1.0 << 2.0 << S("C");
+        ar << 3.0 << 4.0 << 6.0;
+        ar << 0.0 << 0.0 << S("") << S("") << S("");
+        ar << L(1) << L(1) << L(0);
+        if (v >= 4.0f) {
+            ar << L(5) << L(6) << L(1) << L(7) << S("back.png") << L(4) << L(0) << L(1) << S("cond");
+            ar << L(0) << L(8);
+        }
+        if (v >= 5.0f)
+            ar << L(0) << L(0);
+        if (v >= 6.0f)
+            ar << L(1) << L(1) << L(1) << L(0);
+        if (v >= 7.0f)
+            ar << L(9) << L(10) << L(11);
+        if (v >= 8.0f) {
+            CPXValueFormat format;
+            format.m_strPrefix = S("#");
+            ar << L(1) << S("Amount");
+            ar.WriteObject(&format);
+        }
+        if (v >= 9.0f)
+            ar << L(12);
+        if (v >= 10.0f)
+            ar << static_cast<short>(3) << S("Tray 3");
+        if (v >= 11.0f)
+            ar << L(1);
+        if (v >= 12.0f)
+            ar << L(2);
+        if (v >= 13.0f)
+            ar << static_cast<short>(2) << static_cast<short>(9) << static_cast<short>(2970)
+               << static_cast<short>(2100) << S("A4");
+        if (v >= 14.0f)
+            ar << L(5) << L(6);
+        if (v >= 15.0f)
+            ar << L(600) << L(601) << S("TIFF") << S("E") << S("out");
+        ar << kMarker;
+    });
+}
+
+TEST(PageProperty, OlderVersions)
+{
+    for (float v : {3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f}) {
+        SCOPED_TRACE(v);
+        CPXModelPageProperty p;
+        p.m_nPageSettingM = 42;
+        ReadRecord(OldPage(v), p);
+        EXPECT_EQ(p.m_fVersion, v);
+        EXPECT_EQ(U8(p.m_strPageTextC), "C");
+        EXPECT_EQ(p.m_dCornerRadius, 6.0);
+        EXPECT_EQ(p.m_bFooterBand, 1);
+        EXPECT_EQ(p.m_bPrintBackground, 0);
+        EXPECT_EQ(p.m_nPageSettingE, v >= 4.0f ? 7 : 2);
+        EXPECT_EQ(U8(p.m_strBackgroundFile), v >= 4.0f ? "back.png" : "");
+        EXPECT_EQ(p.m_nLayoutMarkShape, v >= 4.0f ? 4 : 0);
+        EXPECT_EQ(p.m_nConditionLanguage, v >= 4.0f ? 0 : 1);
+        EXPECT_EQ(p.m_nConditionParam, v >= 4.0f ? 8 : 0);
+        EXPECT_EQ(p.m_bOddStart, v >= 6.0f ? 1 : 0);
+        EXPECT_EQ(p.m_nPageSettingH, v >= 7.0f ? 11 : 1);
+        ASSERT_EQ(p.m_mapFieldFormats.GetCount(), v >= 8.0f ? 1 : 0);
+        if (v >= 8.0f) {
+            EXPECT_EQ(U8(p.GetFieldFormat(S("Amount"))->m_strPrefix), "#");
+        }
+        EXPECT_EQ(p.m_nPageSettingK, v >= 9.0f ? 12 : 0);
+        // Older records give the paper fields stated values of their own.
+        EXPECT_EQ(p.m_nPaperSource, v >= 10.0f ? 3 : -1);
+        EXPECT_EQ(U8(p.m_strPaperSourceName), v >= 10.0f ? "Tray 3" : "Auto Select");
+        EXPECT_EQ(p.m_bVariesPerRecord, v >= 11.0f ? 1 : 0);
+        EXPECT_EQ(p.m_nPaperKind, v >= 12.0f ? 2 : 0);
+        EXPECT_EQ(p.m_nOrientation, v >= 13.0f ? 2 : -1);
+        EXPECT_EQ(p.m_nPaperSize, v >= 13.0f ? 9 : -1);
+        EXPECT_EQ(p.m_nPaperLength, v >= 13.0f ? 2970 : -1);
+        EXPECT_EQ(p.m_nPaperWidth, v >= 13.0f ? 2100 : -1);
+        EXPECT_EQ(U8(p.m_strFormName), v >= 13.0f ? "A4" : "");
+        EXPECT_EQ(p.m_nPageSettingL, v >= 14.0f ? 5 : 0);
+        EXPECT_EQ(p.m_nPageSettingM, v >= 14.0f ? 6 : 1);
+        EXPECT_EQ(p.m_nImageWidth, v >= 15.0f ? 600 : 300);
+        EXPECT_EQ(U8(p.m_strAreaExportFolder), v >= 15.0f ? "out" : "");
+    }
+}
+
+TEST(PageProperty, RoundTripWithFieldFormats)
+{
+    CPXModelPageProperty p;
+    p.m_nPaperWidth = 2100;
+    p.m_nPaperLength = 2970;
+    p.m_strBackgroundFile = S("bg.jpg");
+    auto* first = new CPXValueFormat;
+    first->m_strPrefix = S("1");
+    auto* second = new CPXValueFormat;
+    second->m_strSuffix = S("2");
+    p.SetFieldFormat(S("First"), first);
+    p.SetFieldFormat(S("Second"), second);
+    const auto bytes = Write([&](CArchive& ar) {
+        p.Serialize(ar);
+        ar << kMarker;
+    });
+    CPXModelPageProperty read;
+    read.SetFieldFormat(S("Stale"), new CPXValueFormat);
+    ReadRecord(bytes, read);
+    EXPECT_EQ(read.m_fVersion, 15.0f);
+    EXPECT_EQ(read.m_nPaperWidth, 2100);
+    EXPECT_EQ(read.m_nPaperLength, 2970);
+    EXPECT_EQ(U8(read.m_strBackgroundFile), "bg.jpg");
+    EXPECT_EQ(read.m_mapFieldFormats.GetCount(), 2);
+    ASSERT_NE(read.GetFieldFormat(S("First")), nullptr);
+    EXPECT_EQ(U8(read.GetFieldFormat(S("First"))->m_strPrefix), "1");
+    EXPECT_EQ(U8(read.GetFieldFormat(S("Second"))->m_strSuffix), "2");
+    EXPECT_EQ(read.GetFieldFormat(S("Stale")), nullptr);
+}
+
+TEST(PageProperty, CopyHasItsOwnFormatsAndNoBackgroundFile)
+{
+    CPXModelPageProperty p;
+    p.m_strBackgroundFile = S("bg.jpg");
+    p.m_bBackgroundPicture = 1;
+    p.m_strConditionScript = S("x > 1");
+    auto* format = new CPXValueFormat;
+    format->m_strPrefix = S("$");
+    p.SetFieldFormat(S("Amount"), format);
+    CPXModelPageProperty copy;
+    copy.SetFieldFormat(S("Old"), new CPXValueFormat);
+    copy.Copy(p);
+    EXPECT_EQ(U8(copy.m_strBackgroundFile), "");
+    EXPECT_EQ(copy.m_bBackgroundPicture, 1);
+    EXPECT_EQ(U8(copy.m_strConditionScript), "x > 1");
+    EXPECT_EQ(copy.m_mapFieldFormats.GetCount(), 1);
+    ASSERT_NE(copy.GetFieldFormat(S("Amount")), nullptr);
+    EXPECT_NE(copy.GetFieldFormat(S("Amount")), format);
+    EXPECT_EQ(U8(copy.GetFieldFormat(S("Amount"))->m_strPrefix), "$");
+    EXPECT_EQ(U8(p.m_strBackgroundFile), "bg.jpg");
+}
+
+// A page record of version 8 whose field formats come from the given writer.
+std::vector<BYTE> PageWithFormats(const std::function<void(CArchive&)>& formats)
+{
+    return Write([&](CArchive& ar) {
+        ar << 8.0f << S("") << S("") << 0.0 << 0.0 << S("") << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << S("") << S("")
+           << S("") << L(0) << L(0) << L(0);
+        ar << L(0) << L(0) << L(0) << L(0) << S("") << L(0) << L(0) << L(0) << S("") << L(0) << L(0);
+        ar << L(0) << L(0) << L(0) << L(0) << L(0) << L(0) << L(0) << L(0) << L(0);
+        formats(ar);
+        ar << kMarker;
+    });
+}
+
+TEST(PageProperty, FieldFormatsReadSafely)
+{
+    CPXValueFormat a, b;
+    a.m_strPrefix = S("a");
+    b.m_strPrefix = S("b");
+    // A name twice and a format back by reference under a second name: each entry owns a
+    // format of its own.
+    const auto shared = PageWithFormats([&](CArchive& ar) {
+        ar << L(4) << S("X");
+        ar.WriteObject(&a);
+        ar << S("X");
+        ar.WriteObject(&b);
+        ar << S("Y");
+        ar.WriteObject(&a);
+        ar << S("Z");
+        ar.WriteObject(&b);
+    });
+    CPXModelPageProperty p;
+    ReadRecord(shared, p);
+    EXPECT_EQ(p.m_mapFieldFormats.GetCount(), 3);
+    EXPECT_EQ(U8(p.GetFieldFormat(S("X"))->m_strPrefix), "b");
+    EXPECT_EQ(U8(p.GetFieldFormat(S("Y"))->m_strPrefix), "a");
+    EXPECT_EQ(U8(p.GetFieldFormat(S("Z"))->m_strPrefix), "b");
+    EXPECT_NE(p.GetFieldFormat(S("X")), p.GetFieldFormat(S("Z")));
+
+    const auto wrongClass = PageWithFormats([](CArchive& ar) {
+        CPXTextCutFormat cut;
+        ar << L(1) << S("X");
+        ar.WriteObject(&cut);
+    });
+    const auto hugeCount = PageWithFormats([](CArchive& ar) { ar << L(0x40000000); });
+    const auto negativeCount = PageWithFormats([](CArchive& ar) { ar << L(-1); });
+    for (const auto* bytes : {&wrongClass, &hugeCount, &negativeCount}) {
+        CPXModelPageProperty q;
+        EXPECT_THROW(Read(*bytes, [&](CArchive& ar) { q.Serialize(ar); }), CArchiveException);
+    }
+}
+
+// --- E-form property and tray map
+
+TEST(EFormProperty, RecordLayout)
+{
+    const auto fixture = Write([](CArchive& ar) {
+        ar << L(1) << L(2) << S("B") << S("C") << S("D") << L(3) << L(4) << L(5) << L(6);
+    });
+    CPXEFormProperty p;
+    p.m_strTextA = S("memory only");
+    Read(fixture, [&](CArchive& ar) { p.Serialize(ar); });
+    EXPECT_EQ(p.m_nSettingA, 2);
+    EXPECT_EQ(U8(p.m_strTextD), "D");
+    EXPECT_EQ(p.m_nSettingB, 3);
+    EXPECT_EQ(p.m_nSettingE, 6);
+    EXPECT_EQ(Write([&](CArchive& ar) { p.Serialize(ar); }), fixture);
+
+    CPXEFormProperty d;
+    EXPECT_EQ(d.m_nVersion, 1);
+    EXPECT_EQ(d.m_nSettingB, -1);
+    EXPECT_EQ(d.m_nSettingC, 1);
+    EXPECT_EQ(d.m_nSettingD, 4);
+    EXPECT_EQ(d.m_nSettingE, -1);
+}
+
+TEST(PrinterTrayMap, TrayForPaperKind)
+{
+    CPrinterTrayMap map(S("Office"));
+    map.m_nTrayIndex[2] = 7;
+    const struct {
+        int kind;
+        int tray;
+    } cases[] = {{1, -1}, {3, 7}, {6, -1}, {0, -1}, {7, -1}, {-3, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(map.GetTrayForPaper(c.kind), c.tray) << c.kind;
+}
+
+// --- Text helpers
+
+TEST(TemplateText, RecordOffsetsAndSplitting)
+{
+    const struct {
+        const char* name;
+        const char* key;
+        int offset;
+    } names[] = {
+        {"Total.#1", "Total", 1},     {"Total.#-2", "Total", -2},   {"Total", "Total", 0},
+        {"Amount#2.", "Amount#2.", 0}, {"a.b.#3", "a.b", 3},         {"x.#", "x", 0},
+        {"x.#+4", "x", 4},            {"x.#12ab", "x", 12},         {"a.#1#2", "a.#1#2", 0},
+        {"a.#1.#2", "a.#1", 2},       {"x.#99999999999", "x", 2147483647},
+        {"x.#-99999999999", "x", -2147483647 - 1},
+    };
+    for (const auto& n : names) {
+        EXPECT_EQ(U8(StripRecordOffset(S(n.name))), n.key) << n.name;
+        EXPECT_EQ(ParseRecordOffset(S(n.name)), n.offset) << n.name;
+    }
+
+    CStringArray parts;
+    EXPECT_EQ(SplitString(S(""), parts, S(",")), 0);
+    EXPECT_EQ(SplitString(S("a,b"), parts, S("")), 1);
+    EXPECT_EQ(U8(parts[0]), "a,b");
+    ASSERT_EQ(SplitString(S("a,,b,"), parts, S(",")), 4);
+    EXPECT_EQ(U8(parts[1]), "");
+    EXPECT_EQ(U8(parts[3]), "");
+    ASSERT_EQ(SplitString(S("\r\na\r\nb"), parts, S("\r\n")), 3);
+    EXPECT_EQ(U8(parts[2]), "b");
+
+    const std::string id = U8(NewUuidString());
+    ASSERT_EQ(id.size(), 36u);
+    EXPECT_EQ(id[8], '-');
+    EXPECT_EQ(id[14], '4');
+    EXPECT_NE(id, U8(NewUuidString()));
+}
+
+}  // namespace
