@@ -20,3 +20,16 @@ struct FOLineJoinState {
     // Computes the corner at the joint between the current segment and joint -> next.
     void Join(const POINT& joint, const POINT& next, int nWidth);
 };
+
+class FOPLineInfo;
+
+// The line-style fields the renderer reads.
+int FOLineDashStyle(const FOPLineInfo& line);  // 1: lengths relative to the width
+int FOLineDots(const FOPLineInfo& line);
+int FOLineDotLength(const FOPLineInfo& line);
+int FOLineDashes(const FOPLineInfo& line);
+int FOLineDashLength(const FOPLineInfo& line);
+int FOLineDistance(const FOPLineInfo& line);
+// 0 hairline, positive a wide line of filled pieces, negative a thin dashed line.
+int FOLineWidth(const FOPLineInfo& line);
+COLORREF FOLineColor(const FOPLineInfo& line);

@@ -292,6 +292,7 @@ public:
     const int* GetDashArray() const { return m_pDashArray.get(); }
     WORD GetDashArrayCount() const { return m_nDashArrayCount; }
     const FOPGradient& GetCustomGradient() const { return m_customGradient; }
+    FOPGradient& GetCustomGradient() { return m_customGradient; }
 
 protected:
     std::unique_ptr<int[]> m_pDashArray;
