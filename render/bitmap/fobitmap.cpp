@@ -2,7 +2,6 @@
 
 #include "bitmap/fobitmap_p.h"
 #include "geom/fogeom.h"
-#include "proxy/visualproxy.h"
 
 #include "archive.h"
 #include "dc.h"
@@ -773,11 +772,13 @@ int CFOBitmap::DrawStretched(CDC* pDC, int xDest, int yDest, int nDestWidth, int
 void CFOBitmap::DrawThroughProxy(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth,
                                  int nSrcHeight)
 {
-    CFOPVisualProxy* pProxy = FOGetVisualProxy();
-    if (!pDC || !pProxy)
+    if (!pDC)
         return;
-    const BOOL bTransparent = FALSE;
-    const COLORREF crKey = 0xFFFFFF;
-    pProxy->DrawImageFlipped(pDC, this, x, y, x + nWidth, y + nHeight, xSrc, ySrc, nSrcWidth, nSrcHeight, bTransparent,
-                             crKey);
+    // The drawing of the GDI proxy: the source rectangle stretched into the destination,
+    // which is turned upside down when the y axis points up.
+    const bool inverted = (pDC->GetViewportExt().cy < 0) != (pDC->GetWindowExt().cy < 0);
+    if (inverted)
+        DrawStretched(pDC, x, y + nHeight, nWidth, -nHeight, xSrc, ySrc, nSrcWidth, nSrcHeight, SRCCOPY);
+    else
+        DrawStretched(pDC, x, y, nWidth, nHeight, xSrc, ySrc, nSrcWidth, nSrcHeight, SRCCOPY);
 }
