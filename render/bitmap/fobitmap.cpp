@@ -2,6 +2,7 @@
 
 #include "bitmap/fobitmap_p.h"
 #include "geom/fogeom.h"
+#include "proxy/visualproxy.h"
 
 #include "archive.h"
 #include "dc.h"
@@ -772,13 +773,11 @@ int CFOBitmap::DrawStretched(CDC* pDC, int xDest, int yDest, int nDestWidth, int
 void CFOBitmap::DrawThroughProxy(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth,
                                  int nSrcHeight)
 {
-    if (!pDC)
+    CFOPVisualProxy* pProxy = FOGetVisualProxy();
+    if (!pDC || !pProxy)
         return;
-    // The drawing of the GDI proxy: the source rectangle stretched into the destination,
-    // which is turned upside down when the y axis points up.
-    const bool inverted = (pDC->GetViewportExt().cy < 0) != (pDC->GetWindowExt().cy < 0);
-    if (inverted)
-        DrawStretched(pDC, x, y + nHeight, nWidth, -nHeight, xSrc, ySrc, nSrcWidth, nSrcHeight, SRCCOPY);
-    else
-        DrawStretched(pDC, x, y, nWidth, nHeight, xSrc, ySrc, nSrcWidth, nSrcHeight, SRCCOPY);
+    const BOOL bTransparent = FALSE;
+    const COLORREF crKey = 0xFFFFFF;
+    pProxy->DrawImageFlipped(pDC, this, x, y, x + nWidth, y + nHeight, xSrc, ySrc, nSrcWidth, nSrcHeight, bTransparent,
+                             crKey);
 }

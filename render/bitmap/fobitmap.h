@@ -119,8 +119,8 @@ public:
     // Scan lines drawn.
     virtual int DrawStretched(CDC* pDC, int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
                               int nSrcWidth, int nSrcHeight, DWORD dwRop);
-    // Draws the source rectangle into (x, y, x + width, y + height), turned upside down when
-    // the DC's y axis points up.
+    // Asks the visual proxy to draw the source rectangle into (x, y, x + width, y + height),
+    // opaque, turned upside down when the DC's y axis points up.
     virtual void DrawThroughProxy(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth,
                                   int nSrcHeight);
 

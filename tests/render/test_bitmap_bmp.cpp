@@ -7,6 +7,7 @@
 #include "dc.h"
 #include "file.h"
 #include "gdiobj.h"
+#include "proxy/visualproxy.h"
 
 #include <gtest/gtest.h>
 
@@ -360,7 +361,7 @@ TEST(FOBitmap, FromDeviceBitmaps)
     EXPECT_EQ(m.GetPixelColor(1, 1), RGB(0, 0, 0));
 }
 
-TEST(FOBitmap, DrawsUprightOnAnyYAxis)
+TEST(FOBitmap, DrawsAndMakesDeviceBitmaps)
 {
     CFOBitmap b;
     ASSERT_TRUE(b.Create(2, 2, 24, FALSE));
@@ -374,22 +375,45 @@ TEST(FOBitmap, DrawsUprightOnAnyYAxis)
         EXPECT_EQ(dc.GetPixel(3, 0), RGB(0, 255, 0));
         EXPECT_EQ(dc.GetPixel(0, 3), RGB(0, 0, 255));
     }
-    {
-        // y grows upwards: the picture is turned so that it still shows upright.
-        CImageDC dc(4, 4);
-        dc.SetMapMode(MM_ANISOTROPIC);
-        dc.SetWindowExt(1, 1);
-        dc.SetViewportExt(1, -1);
-        dc.SetViewportOrg(0, 4);
-        b.DrawThroughProxy(&dc, 0, 0, 4, 4, 0, 0, 2, 2);
-        dc.Flush();
-        EXPECT_EQ(dc.GetPixel(0, 4), RGB(255, 0, 0));   // logical (0, 4): device top left
-        EXPECT_EQ(dc.GetPixel(0, 1), RGB(0, 0, 255));
-    }
     CImageDC screen(2, 2);
     std::unique_ptr<CBitmap> ddb(b.CreateDDB(&screen));
     ASSERT_TRUE(ddb);
     CFOBitmap back;
     ASSERT_TRUE(back.CreateFromHBitmap(&screen, ddb.get()));
     EXPECT_EQ(back.GetPixelColor(0, 1), RGB(255, 0, 0));
+}
+
+namespace {
+
+// Records what the bitmap asks of the proxy.
+class CRecordingImageProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(CRecordingImageProxy)
+public:
+    void DrawImageFlipped(CDC* pDC, CFOBitmap* pBitmap, int nLeft, int nTop, int nRight, int nBottom, const int& xSrc,
+                          const int& ySrc, const int& nSrcWidth, const int& nSrcHeight, const BOOL& bTransparent,
+                          const COLORREF& crTransparent) override
+    {
+        std::ostringstream s;
+        s << (pDC != nullptr) << (pBitmap != nullptr) << " " << nLeft << "," << nTop << "," << nRight << "," << nBottom
+          << " " << xSrc << "," << ySrc << "," << nSrcWidth << "," << nSrcHeight << " " << bTransparent << " "
+          << std::hex << crTransparent;
+        calls.push_back(s.str());
+    }
+    static std::vector<std::string> calls;
+};
+std::vector<std::string> CRecordingImageProxy::calls;
+IMPLEMENT_DYNCREATE(CRecordingImageProxy, CFOPVisualProxy)
+
+}  // namespace
+
+TEST(FOBitmap, DrawsThroughTheVisualProxy)
+{
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CRecordingImageProxy)));
+    CFOBitmap b;
+    ASSERT_TRUE(b.Create(2, 2, 24, FALSE));
+    CImageDC dc(4, 4);
+    b.DrawThroughProxy(&dc, 10, 20, 30, 40, 0, 1, 2, 1);
+    FODestroyVisualProxy();
+    ASSERT_EQ(CRecordingImageProxy::calls.size(), 1u);
+    EXPECT_EQ(CRecordingImageProxy::calls[0], "11 10,20,40,60 0,1,2,1 0 ffffff");
 }
