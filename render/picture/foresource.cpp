@@ -6,7 +6,8 @@
 
 namespace {
 
-using Key = std::pair<CString, CString>;
+// Type and name in one text: a pair of CStrings would compare through their pointer conversion.
+using Key = CString;
 
 std::map<Key, std::shared_ptr<const std::vector<BYTE>>>& Table()
 {
@@ -19,7 +20,7 @@ Key MakeKey(LPCTSTR lpszType, LPCTSTR lpszName)
     CString type(lpszType ? lpszType : u""), name(lpszName ? lpszName : u"");
     type.MakeUpper();
     name.MakeUpper();
-    return {type, name};
+    return type + u'\u0001' + name;
 }
 
 }  // namespace

@@ -1,0 +1,339 @@
+// Picture objects, the shared picture list, byte sources and the kit utilities.
+#include "picture/fodrawimage.h"
+
+#include "kit/fokitutil.h"
+#include "picture/foanimimage.h"
+#include "picture/foimagesource.h"
+#include "test_bitmap_support.h"
+
+#include "archive.h"
+#include "file.h"
+#include "gdiobj.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace bmptest;
+
+namespace {
+
+std::vector<BYTE> Store(CFODrawImage& image)
+{
+    CMemFile mem;
+    {
+        CArchive ar(&mem, CArchive::store);
+        image.Serialize(ar);
+        ar.Close();
+    }
+    return mem.GetBytes();
+}
+
+void Load(CFODrawImage& image, const std::vector<BYTE>& bytes)
+{
+    CMemFile mem(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&mem, CArchive::load);
+    image.Serialize(ar);
+}
+
+// Bytes of the string's archive form.
+std::size_t NameBytes(const CString& s)
+{
+    CMemFile mem;
+    {
+        CArchive ar(&mem, CArchive::store);
+        ar << s;
+        ar.Close();
+    }
+    return mem.GetBytes().size();
+}
+
+// A pasted picture: 24-bit, w x h, every byte of the pixel block from the pattern.
+CFODrawImage* MakeClip(const char16_t* name, DWORD w, DWORD h, BYTE seed, std::size_t changeAt = SIZE_MAX)
+{
+    auto* p = new CFODrawImage;
+    p->SetName(name);
+    CFOBitmap* b = p->GetBitmap();
+    EXPECT_TRUE(b->Create(w, h, 24, FALSE));
+    for (std::size_t i = 0; i < b->GetBitsAllocated(); ++i)
+        b->GetBits()[i] = BYTE(seed + i);
+    if (changeAt < b->GetBitsAllocated())
+        b->GetBits()[changeAt] ^= 0xFF;
+    b->CompleteImage();
+    return p;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Kit utilities
+
+TEST(FOKitUtil, FileExtensionsAndPictureKinds)
+{
+    const struct { const char16_t* name; const char16_t* ext; } exts[] = {
+        {u"a.bmp", u"bmp"}, {u"a.b.jpeg", u"jpeg"}, {u"name.", u""}, {u"noext", u""}, {u".png", u"png"},
+    };
+    for (const auto& e : exts)
+        EXPECT_EQ(FOGetFileExtension(e.name), CString(e.ext)) << CString(e.name);
+    const struct { const char16_t* ext; int kind; } kinds[] = {
+        {u"bmp", 0}, {u"dib", 0}, {u"ico", 1}, {u"icon", 1}, {u"pcx", 2}, {u"jpg", 3}, {u"jpeg", 3},
+        {u"png", 4}, {u"gif", 5}, {u"tga", 6}, {u"mng", 7}, {u"emf", 8}, {u"wmf", 9}, {u"PNG", 10},
+        {u"Bmp", 10}, {u"", 10}, {u"tiff", 10},
+    };
+    for (const auto& k : kinds)
+        EXPECT_EQ(FOGetImageTypeFromExt(k.ext), k.kind) << CString(k.ext);
+    CString s(u"text");
+    FOEmptyString(s);
+    EXPECT_TRUE(s.IsEmpty());
+}
+
+TEST(FOKitUtil, RandomKeysAreTheWrappedProductOfThreeDraws)
+{
+    std::srand(12345);
+    const std::uint32_t a = std::uint32_t(std::rand()), b = std::uint32_t(std::rand()), c = std::uint32_t(std::rand());
+    CString want;
+    want.Format(u"%d", int(std::int32_t(a * b * c)));
+    std::srand(12345);
+    EXPECT_EQ(FOMakeRandomNumberText(), want);
+}
+
+TEST(FOKitUtil, DelayKeepsHandlingEvents)
+{
+    GdiEnsureApplication();
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    FODelay(0);
+    FODelay(-5);
+    FODelay(30);
+    EXPECT_TRUE(ran);
+    const CRect work = FOGetMonitorRectAtPoint(0, 0);
+    EXPECT_GT(work.Width(), 0);
+    EXPECT_EQ(FOGetMonitorRect(CRect(10, 10, 50, 50)), work);
+}
+
+// ---------------------------------------------------------------------------------------
+// Byte sources
+
+TEST(FOImageSource, MemoryBlockBounds)
+{
+    const BYTE block[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    FOMemoryImageSource src;
+    BYTE buf[4] = {};
+    EXPECT_FALSE(src.Rewind());
+    EXPECT_FALSE(src.Seek(0, 0));
+    EXPECT_TRUE(src.IsEnd());
+    src.Attach(block, 10);
+    ASSERT_TRUE(src.Seek(8, 0));
+    EXPECT_FALSE(src.Read(buf, 4));
+    EXPECT_EQ(src.Tell(), 8);
+    EXPECT_TRUE(src.Read(buf, 2));
+    EXPECT_EQ(buf[1], 10);
+    EXPECT_TRUE(src.IsEnd());
+    ASSERT_TRUE(src.Seek(2, 2));
+    EXPECT_EQ(src.Tell(), 12);
+    EXPECT_FALSE(src.Read(buf, 1));
+    EXPECT_FALSE(src.Seek(0, 3));
+    EXPECT_FALSE(src.Seek(-13, 2));
+    ASSERT_TRUE(src.Rewind());
+    EXPECT_FALSE(src.Skip(0));   // the new position must be past the start
+    EXPECT_TRUE(src.Skip(10));
+    EXPECT_FALSE(src.Skip(1));
+    ASSERT_TRUE(src.Seek(1, 0));
+    DWORD v = 0;
+    ASSERT_TRUE(src.ReadBigEndian32(v));
+    EXPECT_EQ(v, 0x02030405u);
+    EXPECT_EQ(src.ReadByte(), 6);
+    EXPECT_EQ(src.Size(), 10);
+}
+
+TEST(FOImageSource, FileStream)
+{
+    TempDir dir;
+    WriteBytes(dir.File("f.bin"), {1, 2, 3, 4, 5, 6, 7, 8});
+    FOFileImageSource src;
+    EXPECT_TRUE(src.IsEnd());
+    EXPECT_FALSE(src.Open(dir.Path("missing")));
+    ASSERT_TRUE(src.Open(dir.Path("f.bin")));
+    EXPECT_TRUE(src.Skip(5));
+    EXPECT_EQ(src.Tell(), 5);
+    EXPECT_EQ(src.Size(), 8);
+    EXPECT_EQ(src.Tell(), 5);
+    BYTE buf[4];
+    EXPECT_FALSE(src.Read(buf, 4));
+    EXPECT_TRUE(src.IsEnd());
+    ASSERT_TRUE(src.Rewind());
+    DWORD v = 0;
+    ASSERT_TRUE(src.ReadBigEndian32(v));
+    EXPECT_EQ(v, 0x01020304u);
+}
+
+// ---------------------------------------------------------------------------------------
+// Identity and sharing
+
+TEST(FODrawImage, IdentityRules)
+{
+    std::unique_ptr<CFODrawImage> a(MakeClip(u"BitmapClip 17", 4, 4, 1));
+    std::unique_ptr<CFODrawImage> same(MakeClip(u"BitmapClip 17", 4, 4, 1));
+    std::unique_ptr<CFODrawImage> laterByte(MakeClip(u"BitmapClip 17", 4, 4, 1, 40));
+    std::unique_ptr<CFODrawImage> otherSize(MakeClip(u"BitmapClip 17", 8, 2, 1));
+    std::unique_ptr<CFODrawImage> otherName(MakeClip(u"BitmapClip 18", 4, 4, 1));
+    std::unique_ptr<CFODrawImage> zero(MakeClip(u"BitmapClip 0", 4, 4, 1));
+    std::unique_ptr<CFODrawImage> zeroOther(MakeClip(u"BitmapClip 0", 4, 4, 9));
+    EXPECT_TRUE(a->IsSameImage(same.get()));
+    // Pasted pictures with equal names but any different pixel are different pictures.
+    EXPECT_FALSE(a->IsSameImage(laterByte.get()));
+    EXPECT_FALSE(a->IsSameImage(otherSize.get()));
+    EXPECT_FALSE(a->IsSameImage(otherName.get()));
+    EXPECT_FALSE(zero->IsSameImage(zeroOther.get()));
+    EXPECT_TRUE(a->IsEqual(laterByte.get()));  // names alone
+
+    CFODrawImage file1, file2, ided1, ided2, unnamed1, unnamed2;
+    file1.SetName(u"/pictures/17.bmp");
+    file2.SetName(u"/pictures/17.bmp");
+    file2.GetBitmap()->Create(3, 3, 24);
+    EXPECT_TRUE(file1.IsSameImage(&file2));  // by name alone
+    ided1.SetImageId(5), ided1.SetName(u"x");
+    ided2.SetImageId(6), ided2.SetName(u"x");
+    EXPECT_TRUE(ided1.IsSameImage(&ided2));  // the name test follows the id test
+    unnamed1.SetImageId(9), unnamed2.SetImageId(9);
+    EXPECT_TRUE(unnamed1.IsSameImage(&unnamed2));
+    unnamed2.SetImageId(0);
+    EXPECT_FALSE(unnamed1.IsSameImage(&unnamed2));
+    EXPECT_FALSE(unnamed2.IsSameImage(&unnamed1));
+    EXPECT_FALSE(file1.IsSameImage(nullptr));
+}
+
+TEST(FOSharedImageList, EqualPicturesExistOnce)
+{
+    TempDir dir;
+    WriteBytes(dir.File("p.bmp"), MakeBmp(3, 2, 24));
+    FOSharedImageList list;
+    auto load = [&] {
+        CFODrawImage* p = FOCreateImageOfKind(FO_IMAGE_BMP);
+        EXPECT_TRUE(FOLoadImageOfKind(p, FO_IMAGE_BMP, dir.Path("p.bmp")));
+        p->SetName(dir.Path("p.bmp"));
+        return p;
+    };
+    // A shape holds what the list answers; the new picture survives being listed.
+    CFODrawImage* first = load();
+    CFODrawImage* held1 = list.Find(first);
+    ASSERT_EQ(held1, first);
+    EXPECT_EQ(first->GetRefCount(), 1);
+    held1->AddRef();
+
+    CFODrawImage* second = load();
+    CFODrawImage* held2 = list.Find(second);
+    EXPECT_EQ(held2, first);
+    second->Release();  // dropped by its maker
+    held2->AddRef();
+    EXPECT_EQ(list.GetCount(), 1);
+
+    CFODrawImage* pasted = MakeClip(u"BitmapClip 3", 2, 2, 0);
+    list.Find(pasted)->AddRef();
+    EXPECT_EQ(list.GetCount(), 2);
+
+    held1->Release();
+    held2->Release();
+    list.Purge();
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_TRUE(list.Contains(pasted));
+    pasted->Release();
+    list.Purge();
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Archive forms and kinds
+
+TEST(FODrawImage, DecodedPicturesAreStoredAsBmpImages)
+{
+    GdiEnsureApplication();
+    TempDir dir;
+    QImage q(6, 4, QImage::Format_RGB32);
+    q.fill(qRgb(10, 200, 30));
+    q.setPixel(0, 0, qRgb(250, 0, 0));
+    ASSERT_TRUE(q.save(QString::fromStdString(dir.File("q.png")), "PNG"));
+    CFODrawImage* p = FOCreateImageOfKind(FO_IMAGE_PNG);
+    ASSERT_TRUE(p->IsKindOf(RUNTIME_CLASS(CFODrawImagePNG)));
+    ASSERT_TRUE(FOLoadImageOfKind(p, FO_IMAGE_PNG, dir.Path("q.png")));
+    p->SetImageId(77);
+    p->SetName(u"q.png");
+    const std::vector<BYTE> bytes = Store(*p);
+    // id, name, then a BMP image of 24 bits
+    const std::size_t bm = 4 + NameBytes(u"q.png");
+    ASSERT_GT(bytes.size(), bm + 30);
+    EXPECT_EQ(bytes[0], 77);
+    EXPECT_EQ(bytes[bm], 'B');
+    EXPECT_EQ(bytes[bm + 1], 'M');
+    EXPECT_EQ(bytes[bm + 14 + 14], 24);
+    std::unique_ptr<CFODrawImage> back(FOCreateImageOfKind(FO_IMAGE_PNG));
+    Load(*back, bytes);
+    EXPECT_EQ(back->GetImageId(), 77u);
+    EXPECT_EQ(back->GetName(), CString(u"q.png"));
+    EXPECT_EQ(back->GetBitmap()->GetPixelColor(0, 3), RGB(250, 0, 0));
+    EXPECT_EQ(back->GetBitmap()->GetPixelColor(5, 0), RGB(10, 200, 30));
+    delete p;
+
+    std::unique_ptr<CFODrawImage> other(FOCreateImageOfKind(12));
+    EXPECT_EQ(other->GetRuntimeClass(), RUNTIME_CLASS(CFODrawImage));
+    EXPECT_TRUE(std::unique_ptr<CFODrawImage>(FOCreateImageOfKind(FO_IMAGE_GIF))->IsKindOf(RUNTIME_CLASS(CFODrawImageGIF)));
+}
+
+TEST(FODrawImage, BrokenRecordsKeepThePicture)
+{
+    std::unique_ptr<CFODrawImage> p(MakeClip(u"BitmapClip 4", 2, 2, 5));
+    p->SetImageId(3);
+    std::vector<BYTE> bytes = Store(*p);
+    std::unique_ptr<CFODrawImage> target(MakeClip(u"old", 3, 1, 0));
+    std::vector<BYTE> noBM = bytes;
+    noBM[4 + NameBytes(u"BitmapClip 4")] = 'X';
+    EXPECT_THROW(Load(*target, noBM), CArchiveException);
+    std::vector<BYTE> cut(bytes.begin(), bytes.end() - 3);
+    EXPECT_THROW(Load(*target, cut), CArchiveException);
+    EXPECT_EQ(target->GetName(), CString(u"old"));
+    EXPECT_EQ(target->GetBitmap()->GetWidth(), 3u);
+    EXPECT_EQ(target->GetImageId(), 0u);
+    Load(*target, bytes);
+    EXPECT_TRUE(target->IsSameImage(p.get()));
+}
+
+TEST(FODrawImage, PictureFiles)
+{
+    TempDir dir;
+    std::unique_ptr<CFODrawImage> p(MakeClip(u"BitmapClip 9", 3, 2, 1));
+    ASSERT_TRUE(p->SaveToFile(dir.Path("pic.bin")));
+    CFODrawImage back;
+    ASSERT_TRUE(back.LoadFromFile(dir.Path("pic.bin")));
+    EXPECT_TRUE(back.IsSameImage(p.get()));
+    WriteBytes(dir.File("bad.bin"), {1, 0, 0, 0, 0, 'x'});
+    EXPECT_FALSE(back.LoadFromFile(dir.Path("bad.bin")));
+    EXPECT_FALSE(back.LoadFromFile(dir.Path("missing.bin")));
+    EXPECT_TRUE(back.IsSameImage(p.get()));
+    WriteBytes(dir.File("empty.bin"), {});
+    EXPECT_TRUE(back.LoadFromFile(dir.Path("empty.bin")));
+}
+
+TEST(FODrawImage, KindsLoadTheirFiles)
+{
+    GdiEnsureApplication();
+    TempDir dir;
+    WriteBytes(dir.File("a.bmp"), MakeBmp(3, 2, 8));
+    QImage q(5, 3, QImage::Format_RGB32);
+    q.fill(qRgb(0, 0, 255));
+    ASSERT_TRUE(q.save(QString::fromStdString(dir.File("a.jpg")), "JPEG", 95));
+    const struct { int kind; const char* file; bool ok; DWORD width; } cases[] = {
+        {FO_IMAGE_BMP, "a.bmp", true, 3},  {FO_IMAGE_JPG, "a.jpg", true, 5}, {FO_IMAGE_OTHER, "a.bmp", true, 3},
+        {FO_IMAGE_JPG, "a.bmp", false, 0}, {FO_IMAGE_PNG, "a.jpg", false, 0}, {FO_IMAGE_ICO, "a.bmp", false, 0},
+        {FO_IMAGE_GIF, "a.bmp", false, 0}, {FO_IMAGE_MNG, "a.jpg", false, 0}, {FO_IMAGE_OTHER, "a.jpg", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CFODrawImage> p(FOCreateImageOfKind(c.kind));
+        EXPECT_EQ(bool(FOLoadImageOfKind(p.get(), c.kind, dir.Path(c.file))), c.ok) << c.kind << " " << c.file;
+        EXPECT_EQ(p->GetBitmap()->GetWidth(), c.width) << c.kind << " " << c.file;
+    }
+}
