@@ -1,0 +1,178 @@
+#include "dc.h"
+#include "geometry/fopgradient.h"
+#include "gradient/fogradient.h"
+#include "support/foglobals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+int CountCalls(const CRecordingDC& dc, const char16_t* prefix)
+{
+    const CString p(prefix);
+    return static_cast<int>(std::count_if(dc.GetCalls().begin(), dc.GetCalls().end(),
+                                          [&](const CString& c) { return c.Left(p.GetLength()) == p; }));
+}
+
+TEST(FODrawTwoColorGradient, SixtyFourBandsFromTheSecondColour)
+{
+    CImageDC dc(64, 10);
+    const COLORREF first = RGB(255, 0, 0), second = RGB(0, 0, 0);
+    FODrawTwoColorGradient(&dc, RECT{0, 0, 64, 10}, &first, &second, FALSE);
+    for (int x : {0, 1, 31, 63})
+        EXPECT_EQ(dc.GetPixel(x, 5), RGB((255 * x) >> 6, 0, 0)) << x;
+}
+
+TEST(FODrawTwoColorGradient, NarrowRectangleSkipsEmptyBands)
+{
+    CRecordingDC dc(40, 10);
+    const COLORREF first = RGB(255, 0, 0), second = RGB(0, 0, 0);
+    FODrawTwoColorGradient(&dc, RECT{0, 0, 32, 10}, &first, &second, FALSE);
+    EXPECT_EQ(CountCalls(dc, u"FillRect("), 32);
+    // Pixel x holds band 2x + 1.
+    for (int x : {0, 1, 15, 31})
+        EXPECT_EQ(dc.GetPixel(x, 5), RGB((255 * (2 * x + 1)) >> 6, 0, 0)) << x;
+}
+
+TEST(FODrawTwoColorGradient, VerticalHasTheFirstColourAtTheTop)
+{
+    CImageDC dc(10, 64);
+    const COLORREF first = RGB(0, 0, 255), second = RGB(0, 0, 0);
+    FODrawTwoColorGradient(&dc, RECT{0, 0, 10, 64}, &first, &second, TRUE);
+    EXPECT_EQ(dc.GetPixel(5, 63), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(5, 0), RGB(0, 0, (255 * 63) >> 6));
+}
+
+TEST(FODrawGradientRect, EqualColoursAreOneFill)
+{
+    CRecordingDC dc(60, 60);
+    FODrawGradientRect(&dc, RECT{0, 0, 50, 50}, RGB(9, 9, 9), RGB(9, 9, 9), 0, nullptr);
+    EXPECT_EQ(CountCalls(dc, u"FillRect("), 1);
+    dc.ClearCalls();
+    const COLORREF a = RGB(1, 2, 3);
+    const RECT small{0, 0, 5, 5};
+    FODrawAngledGradient(&dc, &small, &a, &a, 45);
+    EXPECT_EQ(CountCalls(dc, u"FillRect("), 1);
+}
+
+TEST(FODrawGradientRect, CornerStepsFollowTheColourChange)
+{
+    const struct {
+        int kind, w, h;
+        int fills;
+    } cases[] = {
+        // D = 200, m = 1.275: one step every 3 pixels, 66 steps of two strips after the base fill.
+        {8, 200, 100, 1 + 2 * 66},
+        // Smaller than 70 both ways: every pixel is a step.
+        {12, 40, 30, 1 + 40},
+        {9, 69, 20, 1 + 2 * 69},
+    };
+    for (const auto& c : cases) {
+        CRecordingDC dc(c.w + 10, c.h + 10);
+        FODrawGradientRect(&dc, RECT{0, 0, c.w, c.h}, RGB(0, 0, 0), RGB(255, 255, 255), c.kind, nullptr);
+        EXPECT_EQ(CountCalls(dc, u"FillRect("), c.fills) << c.kind;
+    }
+}
+
+TEST(FODrawGradientRect, LowColourScreensGetTheFirstColour)
+{
+    auto& g = FOGetGlobalResources();
+    const int nBits = g.m_nBitsPerPixel;
+    g.m_nBitsPerPixel = 4;
+    for (int kind = 0; kind < 20; ++kind) {
+        CRecordingDC dc(60, 40);
+        FODrawGradientRect(&dc, RECT{0, 0, 50, 30}, RGB(200, 0, 0), RGB(0, 0, 200), kind, nullptr);
+        const int fills = CountCalls(dc, u"FillRect(");
+        if (kind < 4) {
+            EXPECT_EQ(fills, kind < 2 ? 30 : 50) << kind;  // 64 bands, the empty ones skipped
+            continue;
+        }
+        EXPECT_EQ(fills, 1) << kind;
+        // Kinds that pass the colours swapped fill with colour 2.
+        const bool bSwapped = kind == 5 || kind == 7 || kind == 13 || kind == 15 || kind == 16 || kind == 19;
+        EXPECT_EQ(dc.GetPixel(25, 15), bSwapped ? RGB(0, 0, 200) : RGB(200, 0, 0)) << kind;
+    }
+    g.m_nBitsPerPixel = nBits;
+}
+
+TEST(FODrawGradientRect, OnePixelWideDiagonalIsHorizontal)
+{
+    CRecordingDC dc(20, 60);
+    FODrawGradientRect(&dc, RECT{5, 0, 6, 50}, RGB(255, 255, 255), RGB(0, 0, 0), 18, nullptr);
+    EXPECT_EQ(CountCalls(dc, u"FillRect("), 1);
+    EXPECT_EQ(dc.GetPixel(5, 25), RGB(251, 251, 251));
+}
+
+TEST(FODrawGradientRect, UnknownKindsDrawNothingAndTheDCIsRestored)
+{
+    CRecordingDC dc(60, 60);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1, 1);
+    dc.SetViewportExt(2, 2);
+    dc.SetViewportOrg(3, 4);
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 10, 10);
+    dc.SelectClipRgn(&clip);
+    RECT before;
+    dc.GetClipBox(&before);
+    dc.ClearCalls();
+    FODrawGradientRect(&dc, RECT{0, 0, 20, 20}, RGB(255, 0, 0), RGB(0, 0, 255), 20, nullptr);
+    EXPECT_EQ(CountCalls(dc, u"FillRect("), 0);
+    FODrawGradientRect(&dc, RECT{0, 0, 20, 20}, RGB(255, 0, 0), RGB(0, 0, 255), 0, nullptr);
+    EXPECT_EQ(dc.GetMapMode(), MM_ANISOTROPIC);
+    EXPECT_EQ(dc.GetViewportOrg(), CPoint(3, 4));
+    RECT box;
+    dc.GetClipBox(&box);
+    EXPECT_EQ(box.right, before.right);  // the caller's clip is back
+    EXPECT_EQ(box.bottom, before.bottom);
+}
+
+TEST(FODrawGradientRect, DrawnInDeviceUnitsOnScreen)
+{
+    CImageDC dc(80, 80);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1, 1);
+    dc.SetViewportExt(2, 2);
+    FODrawGradientRect(&dc, RECT{0, 0, 20, 20}, RGB(255, 0, 0), RGB(255, 0, 0), 0, nullptr);
+    dc.SetMapMode(MM_TEXT);
+    EXPECT_EQ(dc.GetPixel(39, 39), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(41, 41), RGB(255, 255, 255));
+}
+
+TEST(FODrawGradientObject, StepCountsOfLinearAndAxial)
+{
+    const struct {
+        LONG style;
+        SHORT steps;
+        int polygons;
+    } cases[] = {
+        {0, 0, 3},  // unset: 2 steps, 3 bands
+        {0, 5, 6},
+        {1, 4, 7},  // axial: an even count becomes odd, n + 2 bands
+        {1, 5, 7},
+    };
+    for (const auto& c : cases) {
+        CRecordingDC dc(60, 60);
+        FOPGradient g(c.style);
+        g.SetStartColor(RGB(0, 0, 0));
+        g.SetEndColor(RGB(255, 255, 255));
+        g.SetStepCount(c.steps);
+        const RECT rc{10, 10, 50, 50};
+        FODrawGradientObject(&dc, &rc, g);
+        EXPECT_EQ(CountCalls(dc, u"Polygon("), c.polygons) << c.style << " " << c.steps;
+    }
+}
+
+TEST(FODrawGradientObject, EmptyRectangleDrawsNothing)
+{
+    CRecordingDC dc(60, 60);
+    FOPGradient g(2);
+    const RECT rc{10, 10, 50, -32767};
+    FODrawGradientObject(&dc, &rc, g);
+    EXPECT_TRUE(dc.GetCalls().empty() || CountCalls(dc, u"Polygon(") == 0);
+}
+
+}  // namespace

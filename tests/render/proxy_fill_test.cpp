@@ -1,0 +1,332 @@
+#include "dc.h"
+#include "dc/fodc.h"
+#include "geometry/fopgeom.h"
+#include "geometry/fopsimplepolygon.h"
+#include "proxy/visualproxy.h"
+#include "support/foglobals.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records which rectangle fill a fill dispatched to.
+class CRouteProxy : public CFOPVisualProxy {
+public:
+    std::string route;
+    RECT rect{0, 0, 0, 0};
+
+    void FillGradientRect(CDC* pDC, RECT rc, COLORREF c1, COLORREF c2, UINT nKind) override
+    {
+        Note("gradient:" + std::to_string(nKind), rc);
+        CFOPVisualProxy::FillGradientRect(pDC, rc, c1, c2, nKind);
+    }
+    void FillTextureRect(CDC* pDC, RECT rc, BOOL bTile, int nTexture, CRgn* pClip) override
+    {
+        Note("texture:" + std::to_string(nTexture), rc);
+        CFOPVisualProxy::FillTextureRect(pDC, rc, bTile, nTexture, pClip);
+    }
+    void FillPresetGradientRect(CDC* pDC, RECT rc, int n, int nPreset, const COLORREF& c1, const COLORREF& c2,
+                                const BOOL& bDevice, CRgn* pClip, FOPGradient* pGradient) override
+    {
+        Note("preset:" + std::to_string(nPreset), rc);
+        CFOPVisualProxy::FillPresetGradientRect(pDC, rc, n, nPreset, c1, c2, bDevice, pClip, pGradient);
+    }
+
+private:
+    void Note(std::string r, const RECT& rc)
+    {
+        route = std::move(r);
+        rect = rc;
+    }
+};
+
+bool Logged(const CRecordingDC& dc, const char16_t* call)
+{
+    const auto& calls = dc.GetCalls();
+    return std::find(calls.begin(), calls.end(), CString(call)) != calls.end();
+}
+
+bool LoggedPrefix(const CRecordingDC& dc, const char16_t* prefix)
+{
+    for (const CString& c : dc.GetCalls())
+        if (c.Left(static_cast<int>(std::char_traits<char16_t>::length(prefix))) == CString(prefix))
+            return true;
+    return false;
+}
+
+const POINT kSquare[4] = {{10, 10}, {40, 10}, {40, 40}, {10, 40}};
+const RECT kSquareRect{10, 10, 40, 40};
+
+using FillCall = std::function<void(CRouteProxy&, CDC&, COLORREF, COLORREF, UINT, CBrush*)>;
+
+struct FillOp {
+    const char* name;
+    FillCall call;
+};
+
+const FillOp kPolygon{"FillPolygon", [](CRouteProxy& p, CDC& dc, COLORREF c1, COLORREF c2, UINT t, CBrush* b) {
+                          p.FillPolygon(&dc, kSquare, 4, c1, c2, t, b);
+                      }};
+const FillOp kClosedBezier{"FillClosedBezier",
+                           [](CRouteProxy& p, CDC& dc, COLORREF c1, COLORREF c2, UINT t, CBrush* b) {
+                               p.FillClosedBezier(&dc, kSquare, 4, c1, c2, t, b);
+                           }};
+const FillOp kSimplePolygon{"FillSimplePolygon",
+                            [](CRouteProxy& p, CDC& dc, COLORREF c1, COLORREF c2, UINT t, CBrush* b) {
+                                const FOPSimplePolygon poly(kSquare, nullptr, 4, TRUE);
+                                p.FillSimplePolygon(&dc, kSquareRect, poly, c1, c2, t, b);
+                            }};
+const FillOp kEllipse{"FillEllipse", [](CRouteProxy& p, CDC& dc, COLORREF c1, COLORREF c2, UINT t, CBrush* b) {
+                          p.FillEllipse(&dc, kSquareRect, c1, c2, t, b);
+                      }};
+const FillOp kPolyPolyDraw{"FillPolyPolyDraw",
+                           [](CRouteProxy& p, CDC& dc, COLORREF c1, COLORREF c2, UINT t, CBrush* b) {
+                               const POINT* lists[1] = {kSquare};
+                               const int counts[1] = {4};
+                               p.FillPolyPolyDraw(&dc, kSquareRect, 1, counts, lists, nullptr, c1, c2, t, b);
+                           }};
+const FillOp kPathPoints{"FillPathPoints", [](CRouteProxy& p, CDC& dc, COLORREF c1, COLORREF c2, UINT t, CBrush* b) {
+                             const BYTE types[4] = {PT_MOVETO, PT_LINETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE};
+                             p.FillPathPoints(&dc, kSquareRect, 4, kSquare, types, c1, c2, t, b);
+                         }};
+
+struct FillCase {
+    const FillOp* op;
+    UINT type;
+    bool printing;
+    bool equalColours;
+    const char* route;  // "plain", "hatch-bitmap" or the rectangle fill called
+};
+
+TEST(VisualProxyFill, DispatchByTypePrintingAndColours)
+{
+    const FillCase cases[] = {
+        {&kPolygon, 0, false, false, "plain"},
+        {&kPolygon, 1, false, false, "plain"},
+        {&kPolygon, 2, true, false, "plain"},
+        {&kPolygon, 3, false, false, "plain"},
+        {&kPolygon, 3, true, false, "hatch-bitmap"},
+        {&kPolygon, 41, true, false, "hatch-bitmap"},
+        {&kPolygon, 41, true, true, "plain"},
+        {&kPolygon, 42, false, false, "gradient:0"},
+        {&kPolygon, 50, false, false, "gradient:8"},
+        {&kPolygon, 50, true, false, "gradient:8"},
+        {&kPolygon, 50, false, true, "plain"},
+        {&kPolygon, 61, false, false, "gradient:19"},
+        {&kPolygon, 62, false, false, "texture:0"},
+        {&kPolygon, 91, true, false, "texture:29"},
+        {&kPolygon, 92, false, false, "preset:0"},
+        {&kPolygon, 110, false, false, "preset:18"},
+        {&kPolygon, 111, false, false, "preset:19"},
+        {&kPolygon, 112, false, false, "preset:20"},
+        {&kClosedBezier, 50, false, true, "plain"},
+        {&kClosedBezier, 70, false, false, "texture:8"},
+        {&kClosedBezier, 5, true, false, "hatch-bitmap"},
+        // No equal-colours rule in the simple-polygon and typed-path fills.
+        {&kSimplePolygon, 50, false, true, "gradient:8"},
+        {&kPathPoints, 50, false, true, "gradient:8"},
+        {&kPathPoints, 7, false, false, "plain"},
+        // Equal colours make the ellipse and the poly-path fills plain.
+        {&kEllipse, 50, false, true, "plain"},
+        {&kEllipse, 50, false, false, "gradient:8"},
+        {&kPolyPolyDraw, 50, false, true, "plain"},
+        {&kPolyPolyDraw, 93, false, false, "preset:1"},
+    };
+    CBrush hatch(HS_CROSS, RGB(0, 0, 0));
+    for (const FillCase& c : cases) {
+        CRecordingDC dc(60, 60);
+        dc.m_bPrinting = c.printing ? TRUE : FALSE;
+        CRouteProxy proxy;
+        c.op->call(proxy, dc, RGB(255, 0, 0), c.equalColours ? RGB(255, 0, 0) : RGB(0, 0, 255), c.type, &hatch);
+        std::string route = proxy.route;
+        if (route.empty())
+            route = LoggedPrefix(dc, u"SelectClipPath") ? "hatch-bitmap" : "plain";
+        EXPECT_EQ(route, c.route) << c.op->name << " type " << c.type << (c.printing ? " printing" : "")
+                                  << (c.equalColours ? " equal colours" : "");
+        if (!proxy.route.empty() && c.op == &kPolygon) {
+            // The fill covers the outline's bounding box, and the outline is stroked afterwards.
+            EXPECT_EQ(proxy.rect.left, 10);
+            EXPECT_EQ(proxy.rect.bottom, 40);
+            const auto& calls = dc.GetCalls();
+            const auto clip = std::find(calls.begin(), calls.end(), CString(u"SelectClipPath(1)"));
+            EXPECT_NE(std::find(clip, calls.end(), CString(u"Polygon(4)")), calls.end()) << c.type;
+        }
+    }
+}
+
+TEST(VisualProxyFill, PlainPathUsesTheDCBrush)
+{
+    CImageDC dc(60, 60);
+    CBrush brush(RGB(0, 128, 0));
+    dc.SelectObject(&brush);
+    CFOPVisualProxy proxy;
+    proxy.FillPolygon(&dc, kSquare, 4, RGB(255, 0, 0), RGB(255, 0, 0), 50, nullptr);
+    EXPECT_EQ(dc.GetPixel(25, 25), RGB(0, 128, 0));
+    EXPECT_EQ(dc.GetPixel(10, 25), RGB(0, 0, 0));  // the pen's outline
+}
+
+TEST(VisualProxyFill, GradientIsClippedToTheOutline)
+{
+    CImageDC dc(60, 60);
+    const POINT triangle[3] = {{10, 10}, {50, 10}, {10, 50}};
+    CFOPVisualProxy proxy;
+    proxy.FillPolygon(&dc, triangle, 3, RGB(255, 0, 0), RGB(0, 0, 255), 42, nullptr);
+    EXPECT_EQ(dc.GetPixel(45, 45), RGB(255, 255, 255));  // outside the triangle, inside its box
+    const COLORREF inside = dc.GetPixel(15, 15);
+    EXPECT_NE(inside, RGB(255, 255, 255));
+    EXPECT_GT(GetRValue(dc.GetPixel(15, 12)), GetRValue(dc.GetPixel(15, 40)));  // colour 1 at the top
+}
+
+TEST(VisualProxyFill, TextureTilesFromTheBoundingBox)
+{
+    FOGetGlobalResources().LoadResources();
+    QImage tile(4, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            tile.setPixel(x, y, qRgb(x * 60, y * 60, 100));
+    auto pTexture = std::make_unique<CBitmap>();
+    ASSERT_TRUE(pTexture->CreateFromImage(tile));
+    auto& slot = FOGetGlobalResources().m_bitmaps[8];
+    std::unique_ptr<CBitmap> saved = std::move(slot);
+    slot = std::move(pTexture);
+
+    CImageDC dc(60, 60);
+    const POINT shape[4] = {{11, 13}, {31, 13}, {31, 29}, {11, 29}};
+    CFOPVisualProxy proxy;
+    proxy.FillPolygon(&dc, shape, 4, RGB(0, 0, 0), RGB(255, 255, 255), 70, nullptr);
+    // Tiles start at the box's top-left corner (11, 13) and repeat every 4 pixels.
+    for (POINT p : {POINT{12, 14}, POINT{16, 18}, POINT{24, 26}, POINT{14, 15}}) {
+        const int tx = (p.x - 11) % 4, ty = (p.y - 13) % 4;
+        EXPECT_EQ(dc.GetPixel(p.x, p.y), RGB(tx * 60, ty * 60, 100)) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(dc.GetPixel(40, 20), RGB(255, 255, 255));
+    slot = std::move(saved);
+}
+
+TEST(VisualProxyFill, PresetsOutsideTheTableDrawACross)
+{
+    for (UINT type : {92u, 112u, 200u}) {
+        CRecordingDC dc(60, 60);
+        CFOPVisualProxy proxy;
+        proxy.FillPolygon(&dc, kSquare, 4, RGB(255, 0, 0), RGB(0, 0, 255), type, nullptr);
+        EXPECT_TRUE(Logged(dc, u"MoveTo(10,10)") && Logged(dc, u"LineTo(40,40)")) << type;
+        EXPECT_TRUE(Logged(dc, u"MoveTo(40,10)") && Logged(dc, u"LineTo(10,40)")) << type;
+    }
+}
+
+TEST(VisualProxyFill, CustomPresetWithoutAGradientDrawsTheDefaultDescription)
+{
+    CImageDC dc(60, 60);
+    CFOPVisualProxy proxy;
+    proxy.FillPolygon(&dc, kSquare, 4, RGB(255, 0, 0), RGB(0, 0, 255), 110, nullptr);
+    // Linear at angle 0: colour 1 at the top, colour 2 at the bottom.
+    const COLORREF top = dc.GetPixel(25, 12), bottom = dc.GetPixel(25, 38);
+    EXPECT_GT(GetRValue(top), 200);
+    EXPECT_GT(GetBValue(bottom), 200);
+}
+
+TEST(VisualProxyFill, OffsetFillsLeaveTheCallersPoints)
+{
+    CImageDC dc(60, 60);
+    CBrush brush(RGB(0, 0, 0));
+    dc.SelectObject(&brush);
+    POINT points[4] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+    const std::vector<POINT> before(points, points + 4);
+    CFOPVisualProxy proxy;
+    proxy.FillPolygonOffset(&dc, points, 4, RGB(1, 1, 1), RGB(2, 2, 2), 1, 5, -3, &brush);
+    EXPECT_EQ(dc.GetPixel(24, 9), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(12, 19), RGB(255, 255, 255));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(points[i].x == before[static_cast<std::size_t>(i)].x &&
+                    points[i].y == before[static_cast<std::size_t>(i)].y);
+
+    // The poly-polygon form moves the bounding rectangle with the points.
+    CRecordingDC rec(60, 60);
+    CRouteProxy route;
+    const int counts[1] = {4};
+    route.FillPolyPolygonOffset(&rec, points, counts, 1, RECT{10, 10, 20, 20}, RGB(255, 0, 0), RGB(0, 0, 255), 42, 5,
+                                -3, nullptr);
+    EXPECT_EQ(route.rect.left, 15);
+    EXPECT_EQ(route.rect.top, 7);
+    EXPECT_EQ(points[0].x, 10);
+}
+
+TEST(VisualProxyFill, CompositeOfPlainPartsIsFilled)
+{
+    CImageDC dc(60, 60);
+    CBrush brush(RGB(0, 0, 200));
+    dc.SelectObject(&brush);
+    FOPSimpleCompositePolygon composite;
+    const POINT a[4] = {{5, 5}, {20, 5}, {20, 20}, {5, 20}};
+    const POINT b[4] = {{30, 30}, {50, 30}, {50, 50}, {30, 50}};
+    composite.Insert(FOPSimplePolygon(a, nullptr, 4, TRUE));
+    composite.Insert(FOPSimplePolygon());
+    composite.Insert(FOPSimplePolygon(b, nullptr, 4, TRUE));
+    CFOPVisualProxy proxy;
+    EXPECT_TRUE(proxy.FillCompositePolygon(&dc, RECT{5, 5, 50, 50}, 3, composite, RGB(0, 0, 200), RGB(0, 0, 200), 1,
+                                           &brush));
+    EXPECT_EQ(dc.GetPixel(12, 12), RGB(0, 0, 200));
+    EXPECT_EQ(dc.GetPixel(40, 40), RGB(0, 0, 200));
+    EXPECT_EQ(dc.GetPixel(25, 25), RGB(255, 255, 255));
+    EXPECT_FALSE(proxy.FillCompositePolygon(&dc, RECT{0, 0, 1, 1}, 3, FOPSimpleCompositePolygon(), 0, 0, 1, &brush));
+}
+
+TEST(VisualProxyFill, PathFillResultIsThePlainPathsSuccess)
+{
+    CImageDC dc(60, 60);
+    CFOPVisualProxy proxy;
+    const BYTE flags[4] = {0, 0, 0, 0};
+    EXPECT_TRUE(proxy.FillPolyDraw(&dc, kSquareRect, 4, kSquare, flags, RGB(1, 2, 3), RGB(4, 5, 6), 1, nullptr));
+    EXPECT_FALSE(proxy.FillPolyDraw(&dc, kSquareRect, 4, kSquare, flags, RGB(1, 2, 3), RGB(4, 5, 6), 45, nullptr));
+}
+
+TEST(FOBuildPolyDrawTypes, CurvesNeedTwoControlPointsAndAnEnd)
+{
+    const POINT pts[8] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}};
+    // 1-3 and 5-7 are curves (each two control points and an end); 4 has a control point after
+    // its partner, so it is a line.
+    const BYTE flags[8] = {0, 2, 2, 1, 2, 2, 2, 0};
+    const POINT* lists[2] = {pts, pts};
+    const BYTE* flagLists[2] = {flags, nullptr};
+    const int counts[2] = {8, 3};
+    POINT out[11];
+    BYTE types[11];
+    ASSERT_EQ(FOBuildPolyDrawTypes(TRUE, 2, counts, lists, flagLists, out, types), 11);
+    const std::vector<BYTE> expected = {6, 4, 4, 4, 2, 4, 4, 5, 6, 2, 3};
+    EXPECT_EQ(std::vector<BYTE>(types, types + 11), expected);
+    EXPECT_EQ(out[8].x, 0);
+}
+
+TEST(FOPolyDrawEmulation, MoveAndLinesCloseTheFigure)
+{
+    CRecordingDC dc(20, 20);
+    const POINT pts[3] = {{1, 1}, {9, 1}, {5, 8}};
+    const BYTE types[3] = {PT_MOVETO, PT_LINETO, PT_LINETO};
+    FOPolyDrawEmulation(&dc, pts, types, 3);
+    const std::vector<CString> expected = {u"MoveTo(1,1)", u"LineTo(9,1)", u"LineTo(5,8)", u"LineTo(1,1)"};
+    EXPECT_EQ(dc.GetCalls(), expected);
+
+    // A second move closes the first figure; a close bit forgets the figure.
+    dc.ClearCalls();
+    const POINT two[5] = {{1, 1}, {5, 1}, {2, 2}, {6, 2}, {6, 6}};
+    const BYTE twoTypes[5] = {PT_MOVETO, PT_LINETO, PT_MOVETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE};
+    FOPolyDrawEmulation(&dc, two, twoTypes, 5);
+    const std::vector<CString> expected2 = {u"MoveTo(1,1)", u"LineTo(5,1)", u"LineTo(1,1)", u"MoveTo(2,2)",
+                                            u"LineTo(6,2)", u"LineTo(6,6)", u"LineTo(2,2)"};
+    EXPECT_EQ(dc.GetCalls(), expected2);
+
+    // A curve without its three points ends the replay.
+    dc.ClearCalls();
+    const BYTE cut[3] = {PT_MOVETO, PT_BEZIERTO, PT_BEZIERTO};
+    FOPolyDrawEmulation(&dc, pts, cut, 3);
+    EXPECT_EQ(dc.GetCalls().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "dc.h"
+#include "geometry/foppolygon.h"
+#include "property/fodefstyle.h"
+#include "proxy/folinejoin.h"
+#include "proxy/visualproxy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Pt(const POINT& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+
+// Records the segments the renderer hands to its painters.
+class CSegmentProxy : public CFOPVisualProxy {
+public:
+    std::vector<std::string> segments;
+    int nPolylines = 0;
+
+    void DrawWideLineSegment(CDC* pDC, const POINT& a, const POINT& b, const POINT* pNext, FOLineJoinState& state,
+                             const FOPLineInfo& line) override
+    {
+        segments.push_back(Pt(a) + ">" + Pt(b) + ">" + (pNext ? Pt(*pNext) : std::string("-")));
+        CFOPVisualProxy::DrawWideLineSegment(pDC, a, b, pNext, state, line);
+    }
+    void DrawPolyline(CDC* pDC, const POINT* pPoints, int nCount) override
+    {
+        ++nPolylines;
+        CFOPVisualProxy::DrawPolyline(pDC, pPoints, nCount);
+    }
+};
+
+FOPLineInfo LineOfWidth(int nWidth)
+{
+    FOPLineInfo line(nullptr, 1, 10, 0, 0, 10);
+    line.m_nFlag3 = nWidth;
+    line.m_nValue4 = static_cast<int>(RGB(0, 0, 0));
+    return line;
+}
+
+FOPPolygon Poly(std::initializer_list<POINT> pts)
+{
+    const std::vector<POINT> v(pts);
+    return FOPPolygon(static_cast<LONG>(v.size()), v.data());
+}
+
+TEST(VisualProxyLinePolygon, SegmentsJoinsAndClosing)
+{
+    const struct {
+        const char* name;
+        FOPPolygon polygon;
+        BOOL closed;
+        std::vector<std::string> segments;
+    } cases[] = {
+        {"open", Poly({{0, 0}, {50, 0}, {50, 40}}), FALSE, {"0,0>50,0>50,40", "50,0>50,40>-"}},
+        {"closed flag", Poly({{0, 0}, {50, 0}, {50, 40}}), TRUE,
+         {"0,0>50,0>50,40", "50,0>50,40>0,0", "50,40>0,0>50,0"}},
+        {"repeated first point closes", Poly({{0, 0}, {50, 0}, {50, 40}, {0, 0}}), FALSE,
+         {"0,0>50,0>50,40", "50,0>50,40>0,0", "50,40>0,0>50,0"}},
+        {"three points with equal ends stay open", Poly({{0, 0}, {50, 0}, {0, 0}}), FALSE,
+         {"0,0>50,0>0,0", "50,0>0,0>-"}},
+        {"duplicates are skipped", Poly({{0, 0}, {0, 0}, {50, 0}, {50, 0}, {50, 40}, {50, 40}}), FALSE,
+         {"0,0>50,0>50,40", "50,0>50,40>-"}},
+        {"one point", Poly({{5, 5}}), FALSE, {}},
+        {"all points equal", Poly({{5, 5}, {5, 5}, {5, 5}}), FALSE, {}},
+    };
+    for (const auto& c : cases) {
+        CImageDC dc(80, 80);
+        CSegmentProxy proxy;
+        proxy.DrawLinePolygon(&dc, c.polygon, c.closed, LineOfWidth(6));
+        EXPECT_EQ(proxy.segments, c.segments) << c.name;
+    }
+}
+
+TEST(VisualProxyLinePolygon, HairlineIgnoresTheDashArray)
+{
+    CRecordingDC dc(80, 80);
+    CSegmentProxy proxy;
+    const FOPLineInfo line = LineOfWidth(0);
+    proxy.BuildCustomDashArray(line);
+    ASSERT_NE(proxy.GetDashArray(), nullptr);
+    proxy.DrawLinePolygon(&dc, Poly({{0, 0}, {50, 0}, {50, 40}}), FALSE, line);
+    EXPECT_EQ(proxy.nPolylines, 1);
+    EXPECT_TRUE(proxy.segments.empty());
+    EXPECT_EQ(dc.GetCalls(), std::vector<CString>{u"Polyline(3)"});
+}
+
+TEST(VisualProxyLinePolygon, ThinDashesRunOnAcrossCorners)
+{
+    CRecordingDC dc(80, 80);
+    CFOPVisualProxy proxy;
+    const FOPLineInfo line = LineOfWidth(-1);  // dots of 10 with gaps of 10
+    proxy.BuildCustomDashArray(line);
+    proxy.DrawLinePolygon(&dc, Poly({{0, 5}, {15, 5}, {15, 40}}), FALSE, line);
+    // 10 on, 5 off on the first segment; 5 more off, 10 on, 10 off, 10 on on the second.
+    const std::vector<CString> expected = {u"MoveTo(0,5)",   u"LineTo(10,5)",  u"MoveTo(15,10)",
+                                           u"LineTo(15,20)", u"MoveTo(15,30)", u"LineTo(15,40)"};
+    EXPECT_EQ(dc.GetCalls(), expected);
+}
+
+TEST(VisualProxyLinePolygon, WideSolidLineCoversItsWidth)
+{
+    CImageDC dc(80, 80);
+    CFOPVisualProxy proxy;
+    proxy.DrawLinePolygon(&dc, Poly({{10, 20}, {60, 20}}), FALSE, LineOfWidth(8));
+    EXPECT_EQ(dc.GetPixel(30, 17), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(30, 23), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(30, 26), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(30, 13), RGB(255, 255, 255));
+}
+
+TEST(FOLineJoinState, RightAngleIsMitred)
+{
+    FOLineJoinState state;
+    state.Begin(POINT{0, 0}, POINT{100, 0}, 10);
+    EXPECT_EQ(Pt(state.ptLeft), "100,-5");
+    EXPECT_EQ(Pt(state.ptRight), "100,5");
+    state.Join(POINT{100, 0}, POINT{100, 100}, 10);
+    EXPECT_EQ(Pt(state.ptLeft), "105,-5");
+    EXPECT_EQ(Pt(state.ptRight), "95,5");
+    EXPECT_EQ(Pt(state.ptNext), "105,-5");
+    EXPECT_TRUE(state.bJoin);
+    EXPECT_FALSE(state.bFlipped);
+    EXPECT_EQ(state.dx, 0);
+    EXPECT_EQ(state.dy, 100);
+    EXPECT_EQ(state.ox, 10);
+}
+
+TEST(FOLineJoinState, SharpTurnsAreBevelledOrFlipped)
+{
+    // Almost back on itself: the mitre would be longer than the short segment, so it is bevelled.
+    FOLineJoinState bevel;
+    bevel.Begin(POINT{0, 0}, POINT{100, 0}, 10);
+    bevel.Join(POINT{100, 0}, POINT{10, 5}, 10);
+    EXPECT_EQ(Pt(bevel.ptLeft), "100,-5");
+    EXPECT_EQ(Pt(bevel.ptRight), "100,5");
+    EXPECT_EQ(Pt(bevel.ptNext), "100,5");  // joint + half the next segment's offset (1, 10)
+    EXPECT_FALSE(bevel.bFlipped);
+
+    // The same turn the other way swaps the sides.
+    FOLineJoinState flipped;
+    flipped.Begin(POINT{0, 0}, POINT{100, 0}, 10);
+    flipped.Join(POINT{100, 0}, POINT{10, -5}, 10);
+    EXPECT_TRUE(flipped.bFlipped);
+    EXPECT_EQ(Pt(flipped.ptLeft), "100,5");
+    EXPECT_EQ(Pt(flipped.ptRight), "100,-5");
+
+    // A joint that meets the next point computes nothing.
+    FOLineJoinState none;
+    none.Begin(POINT{0, 0}, POINT{100, 0}, 10);
+    none.Join(POINT{100, 0}, POINT{100, 0}, 10);
+    EXPECT_FALSE(none.bJoin);
+}
+
+TEST(VisualProxyPipe, PensNarrowTowardsTheCentreColour)
+{
+    CImageDC dc(60, 60);
+    CFOPVisualProxy proxy;
+    const POINT pts[2] = {{5, 30}, {55, 30}};
+    proxy.DrawPipePolyline(&dc, pts, 2, 0, 4, RGB(255, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0));
+    // Pens 8, 6, 4 and 2 wide in grey 0, 63, 127 and 191.
+    std::vector<int> greys;
+    for (int y = 25; y <= 35; ++y)
+        greys.push_back(GetRValue(dc.GetPixel(30, y)));
+    const std::vector<int> expected = {255, 0, 63, 127, 191, 191, 127, 63, 0, 255, 255};
+    EXPECT_EQ(greys, expected);
+
+    // A centre darker than the edge is drawn at the centre value from the first step on.
+    CImageDC dark(60, 60);
+    proxy.DrawPipePolyline(&dark, pts, 2, 1, 2, RGB(255, 0, 0), RGB(10, 10, 10), RGB(200, 200, 200));
+    EXPECT_EQ(dark.GetPixel(30, 28), RGB(10, 10, 10));
+    EXPECT_EQ(dark.GetPixel(30, 27), RGB(255, 0, 0));  // the outline pen, 2 x 2 + 2 x 1 wide
+    EXPECT_EQ(dark.GetPixel(30, 26), RGB(255, 255, 255));
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include "dc.h"
+#include "property/fodefstyle.h"
+#include "proxy/proxycache.h"
+#include "proxy/visualproxy.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QBuffer>
+
+#include <vector>
+
+namespace {
+
+// Counts its live objects.
+class CCountingProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(CCountingProxy)
+public:
+    CCountingProxy() { ++live; }
+    ~CCountingProxy() override { --live; }
+    static int live;
+};
+int CCountingProxy::live = 0;
+IMPLEMENT_DYNCREATE(CCountingProxy, CFOPVisualProxy)
+
+// A class that derives from the proxy but cannot be created.
+class CAbstractProxy : public CFOPVisualProxy {
+    DECLARE_DYNAMIC(CAbstractProxy)
+};
+IMPLEMENT_DYNAMIC(CAbstractProxy, CFOPVisualProxy)
+
+TEST(VisualProxyInstance, MadeOnFirstUseAndAfterDestroy)
+{
+    FODestroyVisualProxy();
+    CFOPVisualProxy* pFirst = FOGetVisualProxy();
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst->GetRuntimeClass(), RUNTIME_CLASS(CFOPVisualProxy));
+    EXPECT_EQ(FOGetVisualProxy(), pFirst);
+    EXPECT_FALSE(pFirst->IsGdiPlus());
+    FODestroyVisualProxy();
+    ASSERT_NE(FOGetVisualProxy(), nullptr);
+    FODestroyVisualProxy();
+}
+
+TEST(VisualProxyInstance, ReplacingLeavesOneLiveProxy)
+{
+    FODestroyVisualProxy();
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CCountingProxy)));
+    CFOPVisualProxy* pFirst = FOGetVisualProxy();
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CCountingProxy)));
+    EXPECT_EQ(CCountingProxy::live, 1);
+    EXPECT_EQ(FOGetVisualProxy()->GetRuntimeClass(), RUNTIME_CLASS(CCountingProxy));
+    (void)pFirst;
+    FODestroyVisualProxy();
+    EXPECT_EQ(CCountingProxy::live, 0);
+}
+
+TEST(VisualProxyInstance, RefusedClassesKeepOrClearTheProxy)
+{
+    FODestroyVisualProxy();
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CCountingProxy)));
+    CFOPVisualProxy* pKept = FOGetVisualProxy();
+    // Not derived from the proxy: nothing changes.
+    EXPECT_FALSE(FOSetVisualProxy(RUNTIME_CLASS(CObject)));
+    EXPECT_FALSE(FOSetVisualProxy(nullptr));
+    EXPECT_EQ(FOGetVisualProxy(), pKept);
+    EXPECT_EQ(CCountingProxy::live, 1);
+    // Derived but not creatable: the old proxy is gone and none is installed until the next use.
+    EXPECT_FALSE(FOSetVisualProxy(RUNTIME_CLASS(CAbstractProxy)));
+    EXPECT_EQ(CCountingProxy::live, 0);
+    EXPECT_EQ(FOGetVisualProxy()->GetRuntimeClass(), RUNTIME_CLASS(CFOPVisualProxy));
+    FODestroyVisualProxy();
+}
+
+TEST(VisualProxyInstance, ASecondObjectGoingAwayKeepsTheInstalledOne)
+{
+    FODestroyVisualProxy();
+    CFOPVisualProxy* pInstalled = FOGetVisualProxy();
+    {
+        CFOPVisualProxy other;
+        EXPECT_EQ(FOGetVisualProxy(), pInstalled);
+    }
+    EXPECT_EQ(FOGetVisualProxy(), pInstalled);
+    FODestroyVisualProxy();
+}
+
+TEST(ProxyItemTable, GrowsByTenAndAnswersNullOutside)
+{
+    FOPProxyItemTable table;
+    EXPECT_EQ(table.GetCapacity(), 0);
+    EXPECT_EQ(table.GetAt(0), nullptr);
+    struct Item : CObject {};
+    std::vector<Item> objects(21);
+    for (int i = 0; i < 21; ++i) {
+        EXPECT_EQ(table.Add(&objects[static_cast<std::size_t>(i)], i, nullptr), i);
+        EXPECT_EQ(table.GetCapacity(), (i / 10 + 1) * 10) << i;
+    }
+    EXPECT_EQ(table.GetAt(20), &objects[20]);
+    EXPECT_EQ(table.GetAt(21), nullptr);  // free entry
+    EXPECT_EQ(table.GetAt(30), nullptr);  // at the capacity
+    EXPECT_EQ(table.GetAt(-1), nullptr);
+    table.FreeAll();
+    EXPECT_EQ(table.GetCapacity(), 0);
+}
+
+QByteArray PngOf(int w, int h, QRgb colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST(VisualProxyBitmapCache, SameIdSameBitmapAndMissingResourcesStayCached)
+{
+    const QByteArray png = PngOf(3, 2, qRgb(1, 2, 3));
+    ASSERT_TRUE(GdiRegisterBitmapResource(41001, png.constData(), static_cast<std::size_t>(png.size())));
+    CFOPVisualProxy proxy;
+    CBitmap* pBitmap = proxy.GetBitmapById(41001);
+    ASSERT_NE(pBitmap, nullptr);
+    EXPECT_EQ(proxy.GetBitmapById(41001), pBitmap);
+    BITMAP bm{};
+    ASSERT_TRUE(pBitmap->GetObject(sizeof(bm), &bm));
+    EXPECT_EQ(bm.bmWidth, 3);
+    EXPECT_EQ(bm.bmHeight, 2);
+    // The high 16 bits are not part of the resource number but do tell entries apart.
+    CBitmap* pHigh = proxy.GetBitmapById(0x10000 | 41001);
+    EXPECT_NE(pHigh, pBitmap);
+    EXPECT_NE(pHigh->GetSafeHandle(), nullptr);
+
+    FOProxyBitmapEntry* pMissing = proxy.GetBitmapEntryById(41999);
+    ASSERT_NE(pMissing, nullptr);
+    EXPECT_EQ(pMissing->GetBitmap()->GetSafeHandle(), nullptr);
+    EXPECT_EQ(proxy.GetBitmapEntryById(41999), pMissing);
+
+    ASSERT_TRUE(GdiRegisterBitmapResource(u"IDB_TEST", png.constData(), static_cast<std::size_t>(png.size())));
+    CBitmap* pNamed = proxy.GetBitmapByName(u"IDB_TEST");
+    EXPECT_EQ(proxy.GetBitmapByName(u"IDB_TEST"), pNamed);
+    EXPECT_NE(proxy.GetBitmapByName(u"idb_test"), pNamed);  // names compare exactly
+}
+
+// The dash array of a line style.
+struct DashCase {
+    const char* name;
+    int style, dots, dotLength, dashes, dashLength, distance, width;
+    std::vector<int> expected;  // empty: no array (solid)
+};
+
+TEST(VisualProxyDashArray, BuiltFromTheLineStyle)
+{
+    const DashCase cases[] = {
+        {"relative", 1, 1, 20, 1, 100, 20, 8, {1, 1, 8, 1, 0}},
+        {"absolute dots and dash", 0, 2, 20, 1, 100, 20, 1, {20, 20, 20, 20, 100, 20, 0}},
+        {"zero lengths take the unit", 0, 1, 0, 1, 0, 5, 6, {3, 5, 3, 5, 0}},
+        {"hairline unit is 30", 1, 1, 0, 0, 0, 0, 0, {30, 0, 0}},
+        {"relative lengths scaling to 0", 1, 1, 20, 0, 0, 20, 2, {1, 0, 0}},
+        {"dots only, no gap", 0, 3, 4, 0, 9, 0, 1, {4, 0, 4, 0, 4, 0, 0}},
+        {"no elements", 0, 0, 20, 0, 20, 20, 4, {}},
+        {"negative counts count as none", 0, -2, 20, -1, 20, 20, 4, {}},
+        {"negative lengths take the unit", 0, 1, -7, 0, 0, -3, 4, {2, 0, 0}},
+    };
+    CFOPVisualProxy proxy;
+    for (const DashCase& c : cases) {
+        FOPLineInfo line(nullptr, static_cast<SHORT>(c.dots), c.dotLength, static_cast<SHORT>(c.dashes), c.dashLength,
+                         c.distance);
+        line.m_nValue2 = c.style;
+        line.m_nFlag3 = c.width;
+        proxy.BuildCustomDashArray(line);
+        if (c.expected.empty()) {
+            EXPECT_EQ(proxy.GetDashArray(), nullptr) << c.name;
+            EXPECT_EQ(proxy.GetDashArrayCount(), 0) << c.name;
+            continue;
+        }
+        ASSERT_NE(proxy.GetDashArray(), nullptr) << c.name;
+        ASSERT_EQ(proxy.GetDashArrayCount(), c.expected.size()) << c.name;
+        EXPECT_EQ(std::vector<int>(proxy.GetDashArray(), proxy.GetDashArray() + proxy.GetDashArrayCount()), c.expected)
+            << c.name;
+    }
+}
+
+TEST(VisualProxyDashArray, DashDotLengthsScaleWithTheWidth)
+{
+    CFOPVisualProxy proxy;
+    DWORD lengths[10] = {};
+    int count = 0;
+    proxy.GetDashDotLengths(4, 9, lengths, count);
+    EXPECT_EQ(std::vector<DWORD>(lengths, lengths + count), (std::vector<DWORD>{40, 20, 80}));
+}
+
+TEST(VisualProxyCustomGradient, SharedAndChangedByTheCustomPreset)
+{
+    CFOPVisualProxy proxy;
+    EXPECT_EQ(proxy.GetCustomGradient().GetStyle(), 0);
+    FOPGradient g(2);
+    g.SetAngle(450);
+    FOPGradient& kept = proxy.SetCustomGradient(g);
+    EXPECT_TRUE(kept.IsSameData(g));
+    // Preset 18 draws the custom gradient with the fill's colours, changing the proxy's copy only.
+    CImageDC dc(20, 20);
+    proxy.FillPresetGradientRect(&dc, RECT{0, 0, 20, 20}, 1, 18, RGB(255, 0, 0), RGB(0, 0, 255), TRUE, nullptr,
+                                 &proxy.GetCustomGradient());
+    EXPECT_EQ(proxy.GetCustomGradient().GetStartColor(), RGB(255, 0, 0));
+    EXPECT_EQ(proxy.GetCustomGradient().GetStepCount(), 255);
+    EXPECT_EQ(proxy.GetCustomGradient().GetAngle(), 450);
+    EXPECT_EQ(g.GetStartColor(), RGB(0, 0, 0));
+}
+
+}  // namespace
