@@ -341,6 +341,8 @@ void FODrawAngledGradient(CDC* pDC, const RECT* pRect, const COLORREF* pcrA, con
         FOFillRectColor(pDC, pRect, &a);
         return;
     }
+    const int nSaved = pDC->SaveDC();
+    pDC->IntersectClipRect(pRect);  // the strips lean beyond the rectangle
     NullPenScope pen(pDC);
     const RECT& r = *pRect;
     const int off = static_cast<int>(std::cos((dAngle + 180.0) * kPi / 180.0) * (r.bottom - r.top));
@@ -357,6 +359,7 @@ void FODrawAngledGradient(CDC* pDC, const RECT* pRect, const COLORREF* pcrA, con
                               {r.left + x0 + off, r.bottom}};
         FillPolygonColor(pDC, pts, 4, c);
     }
+    pDC->RestoreDC(nSaved);
 }
 
 void FODrawSplitGradient(CDC* pDC, const RECT* pRect, const COLORREF* pcrFirstTop, COLORREF crFirstBottom,
@@ -389,17 +392,23 @@ void FODrawGradientObject(CDC* pDC, const RECT* pRect, const FOPGradient& gradie
     if (r.IsEmpty())
         return;
     r.Justify();
+    // The bands are drawn over a larger area; what shows is the rectangle.
+    const int nSaved = pDC->SaveDC();
+    pDC->IntersectClipRect(r.left, r.top, r.right + 1, r.bottom + 1);
     r.left -= 1;
     r.top -= 1;
     r.right += 1;
     r.bottom += 1;
     if (g.GetStepCount() == 0)
         g.SetStepCount(2);
-    NullPenScope pen(pDC);
-    if (g.GetStyle() == 0 || g.GetStyle() == 1)
-        FODrawLinearGradientObject(pDC, r, g);
-    else if (g.GetStyle() >= 2 && g.GetStyle() <= 5)
-        FODrawComplexGradientObject(pDC, r, g);
+    {
+        NullPenScope pen(pDC);
+        if (g.GetStyle() == 0 || g.GetStyle() == 1)
+            FODrawLinearGradientObject(pDC, r, g);
+        else if (g.GetStyle() >= 2 && g.GetStyle() <= 5)
+            FODrawComplexGradientObject(pDC, r, g);
+    }
+    pDC->RestoreDC(nSaved);
 }
 
 namespace {

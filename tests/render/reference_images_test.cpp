@@ -1,0 +1,126 @@
+// Pictures compared with reference images made by this code and reviewed once. Set
+// QV_UPDATE_REFERENCES=1 to write the references anew.
+#include "dc.h"
+#include "geometry/fopgradient.h"
+#include "geometry/foppolygon.h"
+#include "gradient/fogradient.h"
+#include "property/fodefstyle.h"
+#include "proxy/visualproxy.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+QString ReferencePath(const char* name) { return QString(QV_TEST_DATA_DIR) + "/render/" + name; }
+
+// Channels may differ by 2; at most one pixel in 500 may differ more.
+void ExpectMatchesReference(const QImage& actual, const char* name)
+{
+    const QString path = ReferencePath(name);
+    if (std::getenv("QV_UPDATE_REFERENCES")) {
+        QDir().mkpath(QString(QV_TEST_DATA_DIR) + "/render");
+        ASSERT_TRUE(actual.save(path, "PNG")) << name;
+        return;
+    }
+    QImage expected(path);
+    ASSERT_FALSE(expected.isNull()) << "missing reference " << name;
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+    const QImage got = actual.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(got.size(), expected.size()) << name;
+    long long nDiffer = 0;
+    for (int y = 0; y < got.height(); ++y) {
+        for (int x = 0; x < got.width(); ++x) {
+            const QRgb a = got.pixel(x, y), b = expected.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                std::abs(qBlue(a) - qBlue(b)) > 2)
+                ++nDiffer;
+        }
+    }
+    EXPECT_LE(nDiffer, static_cast<long long>(got.width()) * got.height() / 500) << name;
+}
+
+QImage Render(int w, int h, const std::function<void(CDC&)>& draw)
+{
+    CImageDC dc(w, h);
+    draw(dc);
+    dc.Flush();
+    return dc.GetImage()->copy();
+}
+
+// Cells of a grid, left to right and top to bottom.
+RECT Cell(int i, int nColumns, int w, int h)
+{
+    const int x = 4 + (i % nColumns) * (w + 4), y = 4 + (i / nColumns) * (h + 4);
+    return RECT{x, y, x + w, y + h};
+}
+
+TEST(ReferenceImages, TwentyGradientKinds)
+{
+    const QImage image = Render(264, 148, [](CDC& dc) {
+        for (int kind = 0; kind < 20; ++kind)
+            FODrawGradientRect(&dc, Cell(kind, 5, 48, 32), RGB(220, 40, 40), RGB(30, 60, 200), kind, nullptr);
+    });
+    ExpectMatchesReference(image, "gradient_kinds.png");
+}
+
+TEST(ReferenceImages, GradientPresets)
+{
+    const QImage image = Render(264, 212, [](CDC& dc) {
+        CFOPVisualProxy proxy;
+        FOPGradient custom(3);
+        custom.SetAngle(300);
+        custom.SetBorder(10);
+        for (int preset = 1; preset <= 19; ++preset)
+            proxy.FillPresetGradientRect(&dc, Cell(preset - 1, 5, 48, 48), 1, preset, RGB(250, 230, 60),
+                                         RGB(20, 90, 40), TRUE, nullptr, &custom);
+        // Angled and split gradients of the themed parts.
+        const RECT angled = Cell(19, 5, 48, 48);
+        const COLORREF a = RGB(150, 231, 191), b = RGB(116, 194, 172);
+        FODrawAngledGradient(&dc, &angled, &a, &b, 45);
+    });
+    ExpectMatchesReference(image, "gradient_presets.png");
+}
+
+FOPLineInfo Line(int nWidth, int nDots, int nDashes, COLORREF cr)
+{
+    FOPLineInfo line(nullptr, static_cast<SHORT>(nDots), 6, static_cast<SHORT>(nDashes), 18, 6);
+    line.m_nFlag3 = nWidth;
+    line.m_nValue4 = static_cast<int>(cr);
+    return line;
+}
+
+FOPPolygon Poly(std::initializer_list<POINT> pts)
+{
+    const std::vector<POINT> v(pts);
+    return FOPPolygon(static_cast<LONG>(v.size()), v.data());
+}
+
+TEST(ReferenceImages, MitreAndBevelJoins)
+{
+    const QImage image = Render(240, 150, [](CDC& dc) {
+        CFOPVisualProxy proxy;
+        // A right angle and a 120-degree turn are mitred.
+        proxy.BuildCustomDashArray(Line(12, 0, 0, 0));
+        proxy.DrawLinePolygon(&dc, Poly({{15, 20}, {75, 20}, {75, 70}, {40, 110}}), FALSE, Line(12, 0, 0, RGB(0, 0, 160)));
+        // Almost back on itself: bevelled on both sides.
+        proxy.DrawLinePolygon(&dc, Poly({{100, 20}, {160, 30}, {105, 45}, {165, 60}}), FALSE,
+                              Line(10, 0, 0, RGB(160, 0, 0)));
+        // A closed dashed triangle: the pattern runs on around the corners.
+        const FOPLineInfo dashed = Line(6, 1, 1, RGB(0, 120, 0));
+        proxy.BuildCustomDashArray(dashed);
+        proxy.DrawLinePolygon(&dc, Poly({{110, 140}, {170, 80}, {225, 140}, {110, 140}}), FALSE, dashed);
+        // A thin dashed polyline with the DC's pen.
+        const FOPLineInfo thin = Line(-1, 2, 1, 0);
+        proxy.BuildCustomDashArray(thin);
+        proxy.DrawLinePolygon(&dc, Poly({{15, 140}, {60, 125}, {90, 140}, {90, 100}}), FALSE, thin);
+    });
+    ExpectMatchesReference(image, "line_joins.png");
+}
+
+}  // namespace
