@@ -201,8 +201,9 @@ TEST(FOBitmap, SaveToFileWritesTheArchiveForm)
     EXPECT_EQ(back.GetPixelColor(0, 1), RGB(255, 0, 0));
     EXPECT_EQ(back.GetPixelColor(2, 1), RGB(0, 255, 0));
     EXPECT_EQ(back.GetXResolution(), 0);  // Create's header holds none
-    if (HaveTool("/usr/bin/identify"))
+    if (HaveTool("/usr/bin/identify")) {
         EXPECT_EQ(RunTool("/usr/bin/identify -format '%m %w %h' " + dir.File("a.bmp")), "BMP3 3 2");
+    }
 }
 
 TEST(FOBitmap, EmptyBitmapsRoundTripThroughTheArchive)

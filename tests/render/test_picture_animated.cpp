@@ -248,24 +248,22 @@ TEST(FODrawImageGIF, BrokenStreams)
     const std::size_t desc = 13 + 12;
     ASSERT_EQ(zeroSize[desc], ',');
     zeroSize[desc + 5] = 0, zeroSize[desc + 6] = 0;
-    const struct { const char* name; std::vector<BYTE> bytes; int frames; } cases[] = {
-        {"empty", {}, 0},
-        {"signature only", {'G', 'I', 'F', '8', '9', 'a'}, 0},
-        {"another version", version, 0},
-        {"cut in the second image", cut, 1},
-        {"image of width 0", zeroSize, 0},
-        {"noise after the header", [&] { auto v = std::vector<BYTE>(good.begin(), good.begin() + 25); v.push_back(0x99); return v; }(), 0},
+    std::vector<BYTE> noise(good.begin(), good.begin() + 25);
+    noise.push_back(0x99);
+    const struct { const char* name; std::vector<BYTE> bytes; bool ok; int frames; } cases[] = {
+        {"empty", {}, false, 0},
+        {"signature only", {'G', 'I', 'F', '8', '9', 'a'}, false, 0},
+        {"another version", version, false, 0},
+        {"cut in the second image", cut, false, 1},
+        {"image of width 0: skipped", zeroSize, true, 0},
+        {"noise after the header", noise, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(dir.File("bad.gif"), c.bytes);
         CFODrawImageGIF g;
         const BOOL ok = g.LoadFile(dir.Path("bad.gif"));
-        if (std::string(c.name) == "image of width 0") {
-            EXPECT_TRUE(ok);  // the frame is skipped, the stream goes on
-        } else {
-            EXPECT_FALSE(ok);
-        }
+        EXPECT_EQ(bool(ok), c.ok);
         EXPECT_EQ(g.GetFrameCount(), c.frames);
         EXPECT_NE(g.GetBitmap(), nullptr);
     }
@@ -436,8 +434,9 @@ TEST(FODrawImageMNG, BrokenStreams)
         CFODrawImageMNG pic;
         EXPECT_EQ(bool(pic.LoadFile(dir.Path("bad.mng"))), c.ok);
         EXPECT_EQ(pic.GetStoredFrameCount(), c.frames);
-        if (c.frames == 1)
+        if (c.frames == 1) {
             EXPECT_EQ(pic.GetStoredFrameDelay(0), 100);
+        }
     }
 }
 
