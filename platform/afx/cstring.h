@@ -2,6 +2,7 @@
 // UTF-16 string with MFC's CString interface.
 #include "afxtypes.h"
 
+#include <compare>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -122,6 +123,8 @@ public:
     friend bool operator>(const CString& a, const CString& b) { return b.m_str < a.m_str; }
     friend bool operator<=(const CString& a, const CString& b) { return !(b.m_str < a.m_str); }
     friend bool operator>=(const CString& a, const CString& b) { return !(a.m_str < b.m_str); }
+    // Without this, std::pair and std::tuple would compare through the pointer conversion.
+    friend std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.m_str <=> b.m_str; }
 
     // Extraction
     CString Mid(int nFirst) const;

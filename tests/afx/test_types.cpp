@@ -48,3 +48,21 @@ TEST(Rect, WindowsRules)
     EXPECT_EQ(g.CenterPoint(), CPoint(7, 8));
     EXPECT_EQ(CRect(-3, -3, 0, 0).CenterPoint(), CPoint(-1, -1));  // integer division toward zero
 }
+
+#include "cstring.h"
+
+#include <map>
+#include <utility>
+
+TEST(CStringOrder, PairsAndMapsCompareText)
+{
+    // Equal texts in distinct buffers.
+    std::pair<CString, int> a{CString(u"abc"), 1}, b{CString(u"abc"), 1}, c{CString(u"abd"), 0};
+    EXPECT_TRUE(a == b);
+    EXPECT_FALSE(a < b);
+    EXPECT_TRUE(a < c);
+    std::map<std::pair<CString, int>, int> m;
+    m[a] = 1;
+    m[b] = 2;
+    EXPECT_EQ(m.size(), 1u);
+}
