@@ -1,0 +1,1046 @@
+#include "shape/fodrawshape.h"
+
+#include "coll.h"
+#include "dc.h"
+#include "geom/fogeom.h"
+#include "geom/folinerect.h"
+#include "geometry/foarea.h"
+#include "property/fogdiobjects.h"
+#include "property/fostdprops.h"
+#include "shape/fodrawshape_proxy.h"
+#include "support/foglobals.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr UINT kIdcArrow = 32512;
+constexpr UINT kCursorResources[4] = {28356, 28251, 28354, 28303};
+
+// A description interned in its kit-wide cache, with one reference for the caller.
+template <class TObject, class TCache, class TDesc>
+TObject* InternDrawObject(TCache* pCache, const TDesc& desc)
+{
+    auto* pNew = new TObject;
+    pNew->SetDesc(desc);
+    TObject* pShared = pCache->FindOrAdd(pNew);
+    pShared->AddRef();
+    if (pShared != pNew)
+        delete pNew;
+    return pShared;
+}
+
+// A memory DC compatible with the screen when the caller gives none.
+class MeasureDC {
+public:
+    explicit MeasureDC(CDC* pDC)
+    {
+        if (pDC) {
+            m_pDC = pDC;
+        } else {
+            m_own.CreateCompatibleDC(nullptr);
+            m_pDC = &m_own;
+        }
+    }
+    CDC* operator->() const { return m_pDC; }
+    CDC* Get() const { return m_pDC; }
+
+private:
+    CDC m_own;
+    CDC* m_pDC;
+};
+
+bool IsBlank(TCHAR ch) { return ch == u' '; }
+bool IsBreak(TCHAR ch) { return ch == u'\r' || ch == u'\n'; }
+
+}  // namespace
+
+// --- Drawing order
+
+void CFODrawShape::OnDraw(CDC* pDC)
+{
+    if (!pDC || !IsVisible())
+        return;
+    if (m_bBoundsStale) {
+        UpdateBounds();
+        m_bBoundsStale = 0;
+    }
+    if (GetPropShadow() && FOGetGlobalResources().m_bWithShadow) {
+        PrepareShadowDC(pDC);
+        OnDrawShadow(pDC);
+        RestoreDrawDC(pDC);
+    }
+    PrepareDrawDC(pDC);
+    if (GetPropFlat())
+        OnDrawFlat(pDC);
+    else
+        OnDraw3d(pDC);
+    const BOOL bOutline = TRUE;
+    DrawLabel(pDC, GetBoundRect(), &bOutline);
+    RestoreDrawDCAlias(pDC);
+}
+
+void CFODrawShape::OnDrawShadow(CDC*) {}
+
+void CFODrawShape::OnDrawFlat(CDC*) {}
+
+void CFODrawShape::OnDraw3d(CDC*) {}
+
+void CFODrawShape::OnDrawExtra(CDC*) {}
+
+void CFODrawShape::DrawOutlineFrame(CDC*) {}
+
+void CFODrawShape::DrawHighlight(CDC*) {}
+
+void CFODrawShape::DrawBullet(CDC*, const CRect&, int, const CString&) {}
+
+void CFODrawShape::PrepareDrawDC(CDC* pDC)
+{
+    pDC->SaveDC();
+    if (GetDrawOverride())
+        return;
+    if (m_bWithPen) {
+        pDC->SelectObject(GetPen(pDC));
+        pDC->SetBkMode(TRANSPARENT);
+    }
+    if (m_bWithBrush) {
+        pDC->SelectObject(GetBrush(pDC));
+        pDC->SetBkColor(GetBkColor());
+        pDC->SetTextColor(GetPatternColor());
+        pDC->SetBkMode(GetBrushType() > 41 ? OPAQUE : TRANSPARENT);
+    }
+    if (m_bWithFont) {
+        pDC->SelectObject(GetDrawFont(nullptr));
+        pDC->SetTextColor(GetPatternColor());
+    }
+}
+
+void CFODrawShape::PrepareShadowDC(CDC* pDC)
+{
+    pDC->SaveDC();
+    if (GetDrawOverride() || !m_bWithShadow)
+        return;
+    pDC->SelectObject(GetShadowBrush(pDC));
+    pDC->SelectStockObject(NULL_PEN);
+    pDC->SetBkColor(GetPropShadowColor());
+    pDC->SetTextColor(GetPropShadowPatternColor());
+}
+
+void CFODrawShape::RestoreDrawDC(CDC* pDC)
+{
+    pDC->RestoreDC(-1);
+    if (GetDrawOverride() || FOGetGlobalResources().m_bNTFamily)
+        return;
+    if (m_bWithFont)
+        ReleaseFontObject();
+}
+
+void CFODrawShape::RestoreDrawDCAlias(CDC* pDC) { RestoreDrawDC(pDC); }
+
+// --- Pens, brushes and fonts
+
+CPen* CFODrawShape::GetPen(CDC*)
+{
+    if (!m_pPenObject) {
+        FOPPenDesc desc;
+        desc.m_nPenStyle = GetPropNullPen() ? static_cast<int>(PS_NULL) : GetPenStyle();
+        desc.m_nWidth = GetLineWidth();
+        desc.m_crColor = GetLineColor();
+        m_pPenObject = InternDrawObject<CFOPenObject>(FOGetPenCache(), desc);
+    }
+    return m_pPenObject->GetPen();
+}
+
+CBrush* CFODrawShape::GetBrush(CDC*)
+{
+    if (!m_pBrushObject) {
+        FOPBrushDesc desc;
+        desc.m_nBrushType = GetBrushType();
+        const int t = desc.m_nBrushType;
+        desc.m_crColor = (t == 0 || t == 1 || t > 41) ? GetBkColor() : GetPatternColor();
+        m_pBrushObject = InternDrawObject<CFOBrushObject>(FOGetBrushCache(), desc);
+    }
+    return m_pBrushObject->GetBrush();
+}
+
+CBrush* CFODrawShape::GetShadowBrush(CDC*)
+{
+    if (!m_pShadowBrush) {
+        FOPBrushDesc desc;
+        desc.m_nBrushType = GetPropShadowBrushType();
+        const int t = desc.m_nBrushType;
+        desc.m_crColor = (t == 0 || t == 1 || t > 41) ? GetPropShadowColor() : GetPropShadowPatternColor();
+        m_pShadowBrush = InternDrawObject<CFOBrushObject>(FOGetBrushCache(), desc);
+    }
+    return m_pShadowBrush->GetBrush();
+}
+
+CPen* CFODrawShape::GetShadowPen(CDC*)
+{
+    if (!m_pShadowPen) {
+        FOPPenDesc desc;
+        desc.m_nPenStyle = static_cast<int>(PS_NULL);
+        desc.m_nWidth = 0;
+        FOPPropertyValue value;
+        const bool bPattern = FindPropValue(value, P_ID_SHADOW_BRUSHTYPE) && value.m_nValue != 1;
+        desc.m_crColor = bPattern ? GetPropShadowPatternColor() : GetPropShadowColor();
+        m_pShadowPen = InternDrawObject<CFOPenObject>(FOGetPenCache(), desc);
+    }
+    return m_pShadowPen->GetPen();
+}
+
+CFont* CFODrawShape::GetDrawFont(CDC* pDC)
+{
+    if (FOGetGlobalResources().m_bNTFamily) {
+        if (!m_pFontObject) {
+            FOPFontDesc desc;
+            desc.m_strFaceName = GetPropFontFaceName();
+            desc.m_bVertical = FALSE;
+            GetPropBool(desc.m_bVertical, P_ID_FONT_VERTICAL);
+            desc.m_crColor = 0;
+            GetPropColor(desc.m_crColor, P_ID_FONT_COLOR);
+            FOPPropertyValue value;
+            desc.m_nHeight = FindPropValue(value, P_ID_FONT_HEIGHT) ? value.m_nValue : 9;
+            desc.m_nWeight = 400;
+            GetPropInt(desc.m_nWeight, P_ID_FONT_WEIGHT);
+            desc.m_bItalic = GetPropFontItalic();
+            desc.m_bUnderline = GetPropFontUnderline();
+            desc.m_bStrikeOut = GetPropFontStrikeout();
+            desc.m_fPointSize = GetPropFontPointSize();
+            m_pFontObject = InternDrawObject<CFOFontObject>(FOGetFontCache(), desc);
+        }
+        return m_pFontObject->GetFont(pDC);
+    }
+    if (!m_pFont)
+        m_pFont = CreateTextFont(pDC);
+    return m_pFont;
+}
+
+CFont* CFODrawShape::CreateTextFont(CDC* pDC)
+{
+    FOPPropertyValue value;
+    int nHeight = 9;
+    if (FindPropValue(value, P_ID_FONT_HEIGHT)) {
+        nHeight = value.m_nValue;
+        if (nHeight < 1)
+            nHeight = GetFontPointSize(GetPropFontPointSize(), pDC, TRUE);
+    }
+    int nWeight = 400;
+    GetPropInt(nWeight, P_ID_FONT_WEIGHT);
+    BOOL bVertical = FALSE;
+    GetPropBool(bVertical, P_ID_FONT_VERTICAL);
+    LOGFONT lf;
+    FOFillLogFont(lf, GetPropFontFaceName(), bVertical ? 1 : 0, nHeight, 0.0f, nWeight, GetPropFontItalic(),
+                  GetPropFontUnderline(), GetPropFontStrikeout(), pDC);
+    auto* pFont = new CFont;
+    pFont->CreateFontIndirect(&lf);
+    return pFont;
+}
+
+// --- Hover cursor
+
+void CFODrawShape::SetCursorType(int nType)
+{
+    if (CFOBaseProperties* pCursor = GetCursorProperties()) {
+        CFOBaseProperties* pCopy = pCursor->Clone();
+        FOPPropertyValue value;
+        value.SetInt(nType);
+        pCopy->SetPropValue(P_ID_CURSOR_TYPE, value);
+        SetProperty(pCopy);
+    }
+    if (nType == 0)
+        SetStockCursor(kIdcArrow);
+    else if (nType >= 1 && nType <= 4)
+        SetResourceCursor(kCursorResources[nType - 1]);
+}
+
+namespace {
+
+void ApplyLoadedCursor(CFODrawShape* pShape, HANDLE& hHover, HANDLE hNew, FOCanvasHooks* pView)
+{
+    hHover = hNew;
+    const FOShapeUIHooks& hooks = FOGetShapeUIHooks();
+    if (pView && hHover && hooks.pfnSetCursor && (!hooks.pfnGetCursor || hooks.pfnGetCursor() != hHover))
+        hooks.pfnSetCursor(hHover);
+    (void)pShape;
+}
+
+}  // namespace
+
+void CFODrawShape::SetResourceCursor(UINT nId)
+{
+    const FOShapeUIHooks& hooks = FOGetShapeUIHooks();
+    ApplyLoadedCursor(this, m_hHoverCursor, hooks.pfnLoadCursor ? hooks.pfnLoadCursor(nId, FALSE) : nullptr, m_pView);
+}
+
+void CFODrawShape::SetStockCursor(UINT nId)
+{
+    const FOShapeUIHooks& hooks = FOGetShapeUIHooks();
+    ApplyLoadedCursor(this, m_hHoverCursor, hooks.pfnLoadCursor ? hooks.pfnLoadCursor(nId, TRUE) : nullptr, m_pView);
+}
+
+void CFODrawShape::ApplyCursorTypeFromProperty()
+{
+    int nType = 0;
+    FOPPropertyValue value;
+    if (CFOBaseProperties* pCursor = GetCursorProperties())
+        if (pCursor->GetPropValue(value, P_ID_CURSOR_TYPE))
+            nType = value.m_nValue;
+    SetCursorType(nType);
+}
+
+// --- Bounds
+
+CRect CFODrawShape::GetNormalRect()
+{
+    CRect rc(m_rcPosition);
+    rc.NormalizeRect();
+    if (rc.right == rc.left)
+        rc.right = rc.left + 1;
+    if (rc.bottom == rc.top)
+        rc.bottom = rc.top + 1;
+    m_rcNormal = rc;
+    m_bRectDirty = 0;
+    return rc;
+}
+
+void CFODrawShape::BuildOutlineArea(CFOArea* pArea)
+{
+    if (!pArea || m_nPointCount <= 0)
+        return;
+    pArea->SetPolygon(m_points.data(), m_nPointCount);
+    m_rcPosition = pArea->GetBoundRect();
+    ExpandForLabel(m_rcPosition);
+    UnionParentBounds(m_rcPosition);
+    SetRectDirty();
+}
+
+void CFODrawShape::UpdateBounds()
+{
+    const CRect rcOldNormal = GetNormalRect();
+    m_areaOutline.Clear();
+    BuildOutlineArea(&m_areaOutline);
+    CRect rc = m_areaOutline.GetBoundRect();
+    rc.NormalizeRect();
+    if (rc.top == rc.bottom)
+        rc.bottom += 1;
+    if (rc.left == rc.right)
+        rc.right += 1;
+    m_rcBound = rc;
+    SetStateFlag(1);
+
+    CRect rcBase;
+    GetBasePointsRect(rcBase);
+    rcBase.NormalizeRect();
+    m_rcReference = rcBase;
+    if (m_pModel)
+        m_pModel->SetBoundsChanged(1);
+    m_bBoundsStale = 0;
+
+    UpdateAreas();
+
+    CPoint ptHandle;
+    if (GetRotateHandlePoint(ptHandle))
+        FOExtendRectToPoint(m_rcPosition, ptHandle);
+
+    if (m_pModel && GetNormalRect() != rcOldNormal) {
+        m_pModel->InvalidateBounds();
+        if (m_pView)
+            m_pView->OnShapeMoved(this);
+    }
+    m_rcPosition.right += 1;
+    m_rcPosition.bottom += 1;
+    SetRectDirty();
+}
+
+void CFODrawShape::ExpandForLabel(CRect& rect)
+{
+    const CPoint& ptCentre = m_anchors[kAnchorCenter][0];
+    const bool bTurnable = HasFrameHandles() && !GetPropRotateProtect();
+    if ((ptCentre.x != 0 || ptCentre.y != 0) && !m_bLoaded) {
+        if (GetPropLabelShow() && !m_rcLabelText.IsRectEmpty()) {
+            RECT rc;
+            FOUnionRect(rc, rect, GetLabelRect());
+            rect = rc;
+        }
+        if (!IsCompositeShape() && bTurnable)
+            FOExtendRectToPoint(rect, ptCentre);
+    } else if (bTurnable) {
+        const CPoint c((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        m_anchors[kAnchorCenter][0] = c;
+        m_anchors[kAnchorCenter][2] = c;
+        POINT base = c;
+        GetOrCreateMatrix()->InverseTransformPoint(base);
+        m_anchors[kAnchorCenter][1] = base;
+    }
+    if (!bTurnable)
+        return;
+    if (m_pModel)
+        m_nRotateDistance = m_pModel->GetRotateHandleDistance();
+    if (FOGetGlobalResources().m_bWithFrameHandles) {
+        CRect rcBase;
+        GetBasePointsRect(rcBase);
+        POINT corners[4] = {{rcBase.left, rcBase.top},
+                            {rcBase.right, rcBase.top},
+                            {rcBase.right, rcBase.bottom},
+                            {rcBase.left, rcBase.bottom}};
+        GetOrCreateMatrix()->TransformPoints(corners, 4);
+        RECT rcFrame, rc;
+        FOGetPointsBoundRect(rcFrame, corners, 4);
+        FOUnionRect(rc, rect, rcFrame);
+        rect = rc;
+    }
+    m_bLoaded = 0;
+}
+
+void CFODrawShape::GetBasePointsRect(CRect& rect)
+{
+    RECT rc;
+    FOGetPointsBoundRect(rc, m_basePoints.empty() ? nullptr : m_basePoints.data(), m_nPointCount);
+    rect = rc;
+}
+
+void CFODrawShape::GetCurrentPointsRect(CRect& rect)
+{
+    RECT rc;
+    FOGetPointsBoundRect(rc, m_points.empty() ? nullptr : m_points.data(), m_nPointCount);
+    rect = rc;
+    rect.NormalizeRect();
+}
+
+void CFODrawShape::UpdateRectFromPoints()
+{
+    RECT rc;
+    FOGetPointsBoundRect(rc, m_points.empty() ? nullptr : m_points.data(), m_nPointCount);
+    m_rcPosition = rc;
+}
+
+void CFODrawShape::UpdateRotateCenter()
+{
+    const CRect rc = GetNormalRect();
+    if (rc.Width() <= 0 || rc.Height() <= 0)
+        return;
+    const CPoint c((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    m_anchors[kAnchorCenter][0] = c;
+    m_anchors[kAnchorCenter][2] = c;
+    POINT base = c;
+    GetOrCreateMatrix()->InverseTransformPoint(base);
+    m_anchors[kAnchorCenter][1] = base;
+}
+
+// --- Rotation handle
+
+BOOL CFODrawShape::CalcRotateHandlePoint(CPoint& point)
+{
+    if (m_pModel)
+        m_nRotateDistance = m_pModel->GetRotateHandleDistance();
+    const CPoint& ptCentre = m_anchors[kAnchorCenter][0];
+    if (!HasFrameHandles() || GetPropRotateProtect() || (ptCentre.x == 0 && ptCentre.y == 0))
+        return FALSE;
+    if (m_rcReference.IsRectEmpty()) {
+        GetBasePointsRect(m_rcReference);
+        m_rcReference.NormalizeRect();
+    }
+    const CPoint& ptBase = m_anchors[kAnchorCenter][1];
+    CPoint p(ptBase.x, m_rcReference.top);
+    if (ptBase.y < m_rcReference.top + 4)
+        p.y = ptBase.y - 4;
+    const CPoint pm = MapPoint(p);
+    const CPoint cm = MapPoint(ptBase);
+    const double dAngle = std::atan2(static_cast<double>(cm.y - pm.y), static_cast<double>(cm.x - pm.x));
+    const double d = static_cast<double>(m_nRotateDistance);
+    point.x = pm.x - static_cast<int>(std::cos(dAngle) * d);
+    point.y = pm.y - static_cast<int>(std::sin(dAngle) * d);
+    return TRUE;
+}
+
+BOOL CFODrawShape::GetRotateHandlePoint(CPoint& point)
+{
+    if (!m_pModel || !m_pModel->IsDesignMode())
+        return FALSE;
+    const int nDistance = m_pModel->GetRotateHandleDistance();
+    if (nDistance != m_nRotateHandleDistance) {
+        m_bRotateHandleStale = 1;
+        m_nRotateHandleDistance = nDistance;
+    }
+    if (m_bRotateHandleStale) {
+        CPoint pt;
+        m_nRotateHandleResult = CalcRotateHandlePoint(pt);
+        m_ptRotateHandle = pt;
+        m_bRotateHandleStale = 0;
+    }
+    point = m_ptRotateHandle;
+    return m_nRotateHandleResult;
+}
+
+BOOL CFODrawShape::GetRotatedHandlePoint(CPoint& point, int nAngle, int cx, int cy)
+{
+    point = CPoint(-1, -1);
+    CPoint ptHandle;
+    if (!CalcRotateHandlePoint(ptHandle))
+        return FALSE;
+    CFOMatrix transform;
+    if (m_pMatrix)
+        transform = *m_pMatrix;
+    m_scratchMatrix = transform;
+    m_scratchMatrix.Translate(-cx, -cy);
+    m_scratchMatrix.Rotate(nAngle);
+    m_scratchMatrix.Translate(cx, cy);
+    POINT pt = ptHandle;
+    transform.InverseTransformPoint(pt);
+    m_scratchMatrix.TransformPoint(pt);
+    point = pt;
+    return TRUE;
+}
+
+// --- Text primitives
+
+UINT CFODrawShape::GetDrawTextFormat()
+{
+    const int h = GetPropTextHorzAlign();
+    const int v = GetPropTextVertAlign();
+    const UINT nHorz = h == 1 ? DT_CENTER : h == 2 ? DT_RIGHT : DT_LEFT;
+    if (GetPropMultiLine())
+        return DT_WORDBREAK | nHorz;
+    return DT_SINGLELINE | nHorz | (v == 1 ? DT_VCENTER : v == 2 ? DT_BOTTOM : 0u);
+}
+
+void CFODrawShape::GetCharSize(CRect& rcMargins, CDC* pDC)
+{
+    rcMargins.SetRectEmpty();
+    if (!pDC)
+        return;
+    const int nFactor = GetPropBulletType() > 0 ? 4 : 1;
+    CFont* pOld = pDC->SelectObject(GetDrawFont(pDC));
+    TEXTMETRIC tm{};
+    if (pDC->GetTextMetrics(&tm)) {
+        rcMargins.left = tm.tmAveCharWidth * nFactor / 2;
+        rcMargins.right = tm.tmAveCharWidth * nFactor - rcMargins.left;
+        rcMargins.top = tm.tmExternalLeading / 2;
+        rcMargins.bottom = tm.tmExternalLeading - rcMargins.top;
+    }
+    if (pOld)
+        pDC->SelectObject(pOld);
+}
+
+int CFODrawShape::BreakTextLines(CDC* pDC, const CString& strText, const CRect& rect, CStringArray& arLines)
+{
+    arLines.RemoveAll();
+    if (!pDC || strText.IsEmpty())
+        return 0;
+    const UINT nFormat = GetDrawTextFormat();
+    if (nFormat & DT_SINGLELINE) {
+        arLines.Add(strText);
+        return 1;
+    }
+
+    const CSize szWindow = pDC->GetWindowExt();
+    const CSize szViewport = pDC->GetViewportExt();
+    if (szWindow.cx != 0)
+        pDC->SetWindowExt(szViewport.cx, static_cast<int>(static_cast<double>(szViewport.cx) / szWindow.cx * szWindow.cy));
+
+    const bool bWrap = (nFormat & DT_WORDBREAK) != 0;
+    const int w = GetLineWidth();
+    CRect rc(rect);
+    rc.left += std::max(w / 2, 1);
+    rc.top += std::max(w / 2, 1);
+    rc.right -= std::max(w - w / 2, 1);
+    rc.bottom -= std::max(w - w / 2, 1);
+    CRect rcMargins;
+    GetCharSize(rcMargins, pDC);
+    rc.left += rcMargins.left;
+    rc.top += rcMargins.top;
+    rc.right -= rcMargins.right;
+    rc.bottom -= rcMargins.bottom;
+    const int nAvailable = rc.right - rc.left + 1;
+
+    TEXTMETRIC tm{};
+    pDC->GetTextMetrics(&tm);
+    const int h = tm.tmHeight + tm.tmExternalLeading;
+    const bool bRoom = h < rc.Height() - h / 3;
+
+    const LPCTSTR s = strText.GetString();
+    const int n = strText.GetLength();
+    auto widthOf = [&](int nFrom, int nTo) { return pDC->GetTextExtent(s + nFrom, nTo - nFrom).cx; };
+
+    int pos = 0;
+    while (pos < n) {
+        const int nStart = pos;
+        int i = pos;
+        int nWords = 0;
+        bool bOverflow = false;
+        for (;;) {
+            int j = i;
+            while (j < n && IsBlank(s[j]))
+                ++j;
+            while (j < n && !IsBlank(s[j]) && !IsBreak(s[j]))
+                ++j;
+            if (j > i && bWrap && widthOf(nStart, j) > nAvailable) {
+                bOverflow = true;
+                break;
+            }
+            if (j > i)
+                ++nWords;
+            int k = j;
+            while (k < n && IsBlank(s[k]))
+                ++k;
+            i = k;
+            if (i >= n || IsBreak(s[i]))
+                break;
+        }
+        if (!bOverflow) {
+            arLines.Add(CString(s + nStart, i - nStart));
+            if (i >= n)
+                break;
+            pos = i + 1;
+            if (s[i] == u'\r' && pos < n && s[pos] == u'\n')
+                ++pos;
+            if (pos >= n)
+                arLines.Add(CString());
+            continue;
+        }
+        if (nWords > 0 && bRoom) {
+            arLines.Add(CString(s + nStart, i - nStart));
+            pos = i;
+            continue;
+        }
+        // As many characters as fit, at least one.
+        int nFit = 1;
+        while (nStart + nFit < n && widthOf(nStart, nStart + nFit + 1) <= nAvailable)
+            ++nFit;
+        arLines.Add(CString(s + nStart, nFit));
+        pos = nStart + nFit;
+    }
+
+    if (szWindow.cx != 0)
+        pDC->SetWindowExt(szWindow.cx, szWindow.cy);
+    return static_cast<int>(arLines.GetSize());
+}
+
+void CFODrawShape::MeasureText(CSize& size, CDC* pDC, const CString& strText, const CRect& rect, int& nLineHeight)
+{
+    size = CSize(0, 0);
+    nLineHeight = 0;
+    if (!pDC)
+        return;
+    CFont* pOld = pDC->SelectObject(GetDrawFont(pDC));
+    CStringArray arLines;
+    BreakTextLines(pDC, strText, rect, arLines);
+    TEXTMETRIC tm{};
+    pDC->GetTextMetrics(&tm);
+    nLineHeight = tm.tmHeight;
+    for (INT_PTR i = 0; i < arLines.GetSize(); ++i) {
+        CSize szLine = arLines[i].IsEmpty() ? CSize(1, tm.tmHeight) : pDC->GetTextExtent(arLines[i]);
+        if (i == 0)
+            nLineHeight = szLine.cy;
+        size.cy += szLine.cy;
+        size.cx = std::max(size.cx, szLine.cx);
+    }
+    if (size.cx == 0 && size.cy == 0) {
+        size.cy = tm.tmHeight + tm.tmExternalLeading;
+        size.cx = tm.tmAveCharWidth;
+    }
+    if (pOld)
+        pDC->SelectObject(pOld);
+}
+
+int CFODrawShape::GetFontPointSize(double dPoints, CDC* pDC, BOOL bVertical)
+{
+    MeasureDC dc(pDC);
+    CDC* pAttrib = dc->GetAttribDC();
+    POINT pts[2] = {{static_cast<LONG>(pAttrib->GetDeviceCaps(LOGPIXELSX) * dPoints / 72.0),
+                     static_cast<LONG>(pAttrib->GetDeviceCaps(LOGPIXELSY) * dPoints / 72.0)},
+                    {0, 0}};
+    pAttrib->DPtoLP(pts, 2);
+    return bVertical ? std::abs(pts[0].y - pts[1].y) : std::abs(pts[0].x - pts[1].x);
+}
+
+int CFODrawShape::LogicalToDevice(int& nLength, CDC* pDC, BOOL bVertical)
+{
+    MeasureDC dc(pDC);
+    CDC* pAttrib = dc->GetAttribDC();
+    POINT pts[2] = {{nLength, nLength}, {0, 0}};
+    pAttrib->LPtoDP(pts, 2);
+    const int nDpi = pAttrib->GetDeviceCaps(bVertical ? LOGPIXELSY : LOGPIXELSX);
+    if (nDpi <= 0)
+        return 0;
+    const int d = bVertical ? std::abs(pts[0].y - pts[1].y) : std::abs(pts[0].x - pts[1].x);
+    return d * 72 / nDpi;
+}
+
+void CFODrawShape::DrawTabOrder(CDC* pDC)
+{
+    CString strText;
+    strText.Format(u"%u", static_cast<unsigned>(m_nTabOrder));
+    const int s = GetHandleSize() * 4 / 3;
+    const CSize sz = pDC->GetTextExtent(strText);
+    const int w = std::max(static_cast<int>(sz.cx), s);
+    const int h = std::max(static_cast<int>(sz.cy), s);
+    const CRect box(m_rcPosition.left - 6, m_rcPosition.top - 6, m_rcPosition.left - 6 + w, m_rcPosition.top - 6 + h);
+    COLORREF crFill = 0x800000;
+    FOProxyDrawLabelBox(pDC, box, &crFill, strText);
+}
+
+void CFODrawShape::DrawLabelText(CDC* pDC, const CString& strText, CRect* pRect, UINT nFormat)
+{
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+    COLORREF crText = 0;
+    GetPropColor(crText, P_ID_FONT_COLOR);
+    BOOL bDisabled = FALSE;
+    GetPropBool(bDisabled, P_ID_DISABLED);
+    if (bDisabled)
+        crText = FOGetGlobalResources().m_crBtnShadow;
+    const COLORREF crOld = pDC->SetTextColor(crText);
+    pDC->DrawText(strText, pRect, nFormat);
+    pDC->SetTextColor(crOld);
+    pDC->SetBkMode(nOldMode);
+}
+
+void CFODrawShape::CalcTextRect(CDC* pDC, CRect& rect, int nMode)
+{
+    const CString strText = GetDrawText();
+    COLORREF crText = 0;
+    GetPropColor(crText, P_ID_FONT_COLOR);
+    const BOOL bOutline = nMode;
+    const BOOL bDraw = FALSE;
+    DrawCaptionText(pDC, strText, rect, GetDrawTextFormat(), &crText, &bOutline, &bDraw);
+    if (!strText.IsEmpty())
+        rect = m_rcLabelText;
+    SetStateFlag(0);
+    SetRectDirty();
+}
+
+void CFODrawShape::GetTextBoxRect(CRect& rect, CDC*, int& nFlag)
+{
+    rect = m_rcBound;
+    rect.NormalizeRect();
+    nFlag = 1;
+}
+
+// --- Fills and shadows
+
+namespace {
+
+void PrepareFill(CFODrawShape* pShape)
+{
+    int nType = 1;
+    pShape->GetPropInt(nType, P_ID_BURSHTYPE);
+    if (nType == 110) {
+        auto read = [pShape](int nId) {
+            int n = 0;
+            pShape->GetPropInt(n, nId);
+            return n;
+        };
+        FOPGradient gradient;
+        gradient.SetStyle(read(P_ID_GRADIENT_TYPE));
+        gradient.SetAngle(static_cast<SHORT>(read(P_ID_GRADIENT_ANGLE)));
+        gradient.SetBorder(static_cast<SHORT>(read(P_ID_GRADIENT_BORDER)));
+        gradient.SetOffsetX(static_cast<SHORT>(read(P_ID_GRADIENT_CENTERX)));
+        gradient.SetOffsetY(static_cast<SHORT>(read(P_ID_GRADIENT_CENTERY)));
+        FOProxySetFillGradient(gradient);
+    }
+    BYTE nAlpha = static_cast<BYTE>(pShape->GetPropTransparentValue());
+    FOProxySetDrawAlpha(&nAlpha);
+}
+
+}  // namespace
+
+BOOL CFODrawShape::FillPath(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern,
+                            int nBrushType)
+{
+    PrepareFill(this);
+    return FOProxyFillClosedBezier(pDC, pPoints, nCount, crBack, crPattern, nBrushType, GetBrush(pDC));
+}
+
+BOOL CFODrawShape::FillPolygon(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern,
+                               int nBrushType)
+{
+    PrepareFill(this);
+    return FOProxyFillPolygon(pDC, pPoints, nCount, crBack, crPattern, nBrushType, GetBrush(pDC));
+}
+
+BOOL CFODrawShape::FillRectAsPolygon(CDC* pDC, const CRect& rect, COLORREF crBack, COLORREF crPattern, int nBrushType)
+{
+    const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
+                              {rect.left, rect.bottom}};
+    return FillPolygon(pDC, corners, 4, crBack, crPattern, nBrushType);
+}
+
+BOOL CFODrawShape::FillRoundRect(CDC* pDC, const CRect& rect, const CSize& szCorner, COLORREF crBack,
+                                 COLORREF crPattern, int nBrushType)
+{
+    PrepareFill(this);
+    return FOProxyFillRoundRect(pDC, rect, szCorner, crBack, crPattern, nBrushType, GetBrush(pDC));
+}
+
+BOOL CFODrawShape::FillEllipse(CDC* pDC, const CRect& rect, COLORREF crBack, COLORREF crPattern, int nBrushType)
+{
+    PrepareFill(this);
+    return FOProxyFillEllipse(pDC, rect, crBack, crPattern, nBrushType, GetBrush(pDC));
+}
+
+BOOL CFODrawShape::FillPolyPolygon(CDC* pDC, const POINT* pPoints, const INT* pCounts, int nPolygons)
+{
+    PrepareFill(this);
+    return FOProxyFillPolyPolygon(pDC, pPoints, pCounts, nPolygons, GetNormalBoundRect(), GetBkColor(),
+                                  GetPatternColor(), GetBrushType(), GetBrush(pDC));
+}
+
+BOOL CFODrawShape::FillBezier(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern,
+                              int nBrushType)
+{
+    PrepareFill(this);
+    return FOProxyFillBezierArea(pDC, pPoints, nCount, crBack, crPattern, nBrushType, GetBrush(pDC));
+}
+
+BOOL CFODrawShape::DrawShadowPath(CDC* pDC, const POINT* pPoints, int nCount)
+{
+    BYTE nAlpha = static_cast<BYTE>(GetPropTransparentValue());
+    FOProxySetDrawAlpha(&nAlpha);
+    std::vector<POINT> points(pPoints, pPoints + std::max(nCount, 0));
+    return FOProxyFillClosedBezierOffset(pDC, points.data(), nCount, GetPropShadowColor(), GetPropShadowPatternColor(),
+                                         GetPropShadowBrushType(), GetPropShadowOffsetX(), GetPropShadowOffsetY(),
+                                         GetShadowBrush(pDC));
+}
+
+BOOL CFODrawShape::DrawShadowPolygon(CDC* pDC, const POINT* pPoints, int nCount)
+{
+    std::vector<POINT> points(pPoints, pPoints + std::max(nCount, 0));
+    return FOProxyFillPolygonOffset(pDC, points.data(), nCount, GetPropShadowColor(), GetPropShadowPatternColor(),
+                                    GetPropShadowBrushType(), GetPropShadowOffsetX(), GetPropShadowOffsetY(),
+                                    GetShadowBrush(pDC));
+}
+
+BOOL CFODrawShape::DrawShadowPolyPolygon(CDC* pDC, const POINT* pPoints, const INT* pCounts, int nPolygons)
+{
+    int nTotal = 0;
+    for (int i = 0; pCounts && i < nPolygons; ++i)
+        nTotal += std::max(pCounts[i], 0);
+    std::vector<POINT> points(pPoints, pPoints + nTotal);
+    const int dx = GetPropShadowOffsetX();
+    const int dy = GetPropShadowOffsetY();
+    CRect rcExtent = GetNormalBoundRect();
+    rcExtent.OffsetRect(dx, dy);
+    return FOProxyFillPolyPolygonPass(pDC, points.data(), pCounts, nPolygons, rcExtent, GetPropShadowColor(),
+                                      GetPropShadowPatternColor(), GetPropShadowBrushType(), dx, dy,
+                                      GetShadowBrush(pDC));
+}
+
+BOOL CFODrawShape::DrawShadowBezier(CDC* pDC, const POINT* pPoints, int nCount)
+{
+    std::vector<POINT> points(pPoints, pPoints + std::max(nCount, 0));
+    return FOProxyFillBezierAreaOffset(pDC, points.data(), nCount, GetPropShadowColor(), GetPropShadowPatternColor(),
+                                       GetPropShadowBrushType(), GetPropShadowOffsetX(), GetPropShadowOffsetY(),
+                                       GetShadowBrush(pDC));
+}
+
+void CFODrawShape::FillGradientRect(CDC* pDC, const CRect& rect, COLORREF crFrom, COLORREF crTo, int nType)
+{
+    FOProxyFillGradientRect(pDC, rect, crFrom, crTo, nType, 0);
+}
+
+void CFODrawShape::DrawToBitmap(CBitmap*& pBitmap, int cx, int cy, COLORREF crBack)
+{
+    pBitmap = nullptr;
+    if (cx <= 0 || cy <= 0)
+        return;
+    const CRect rcBound = GetBoundRect();
+    const int w = rcBound.Width();
+    const int h = rcBound.Height();
+    double sx = 1.0, sy = 1.0;
+    if ((w >= 200 || h >= 200) && w > 0 && h > 0) {
+        sx = 200.0 / w;
+        sy = 200.0 / h;
+    }
+    const bool bScaled = sx != 1.0 || sy != 1.0;
+    if (bScaled)
+        Scale(sx, sy, 0, 0);
+
+    CImageDC screen(1, 1);
+    CDC work;
+    work.CreateCompatibleDC(&screen);
+    CDC out;
+    out.CreateCompatibleDC(&screen);
+    const CRect rcNormal = GetNormalBoundRect();
+    const int W = rcNormal.Width() + 4;
+    const int H = rcNormal.Height() + 4;
+    CBitmap workBitmap;
+    workBitmap.CreateCompatibleBitmap(&screen, W + 4, H + 4);
+    CBitmap* pOldWork = work.SelectObject(&workBitmap);
+    CBrush brBack(crBack);
+    const CRect rcWork(0, 0, W + 4, H + 4);
+    work.FillRect(&rcWork, &brBack);
+
+    FOGetGlobalResources().m_bWithShadow = 0;
+    PrepareDrawDC(&work);
+    OnDraw(&work);
+    RestoreDrawDCAlias(&work);
+    FOGetGlobalResources().m_bWithShadow = 1;
+
+    pBitmap = new CBitmap;
+    pBitmap->CreateCompatibleBitmap(&screen, cx, cy);
+    CBitmap* pOldOut = out.SelectObject(pBitmap);
+    const CRect rcOut(0, 0, cx, cy);
+    out.FillRect(&rcOut, &brBack);
+    int tw = cx, th = cy;
+    if (W > H)
+        th = static_cast<int>(static_cast<double>(cy) * H / W);
+    else if (W < H)
+        tw = static_cast<int>(static_cast<double>(cx) * W / H);
+    out.StretchBlt((cx - tw) / 2 + 1, (cy - th) / 2 + 1, tw - 2, th - 2, &work, 0, 0, W + 4, H + 4, SRCCOPY);
+    out.SelectObject(pOldOut);
+    work.SelectObject(pOldWork);
+
+    if (bScaled)
+        Scale(1.0 / sx, 1.0 / sy, 0, 0);
+}
+
+// --- Tracking feedback
+
+void CFODrawShape::PrepareTrackDC(CDC* pDC)
+{
+    pDC->SaveDC();
+    if (!m_pTrackPen) {
+        int nWidth = GetLineWidth();
+        if (nWidth == -1)
+            nWidth = 1;
+        m_pTrackPen = FOProxyCreateHighlightPen(&nWidth);
+    }
+    if (m_pTrackPen)
+        pDC->SelectObject(m_pTrackPen);
+    pDC->SelectStockObject(NULL_BRUSH);
+    pDC->SetROP2(R2_NOTXORPEN);
+    pDC->SetBkMode(TRANSPARENT);
+}
+
+void CFODrawShape::EndTrackDC(CDC* pDC)
+{
+    pDC->RestoreDC(-1);
+    DeleteTrackPen();
+}
+
+void CFODrawShape::DeleteTrackPen()
+{
+    delete m_pTrackPen;
+    m_pTrackPen = nullptr;
+}
+
+void CFODrawShape::DrawTrackPolygon(CDC* pDC)
+{
+    FOProxyDrawPolygonOutline(pDC, m_trackPoints.empty() ? nullptr : m_trackPoints.data(), m_nTrackPointCount);
+}
+
+void CFODrawShape::DrawTracker(CDC* pDC) { DrawTrackPolygon(pDC); }
+
+void CFODrawShape::DrawTrackerAlias(CDC* pDC) { DrawTrackPolygon(pDC); }
+
+namespace {
+
+void DrawTrackFigure(CDC* pDC, const FOPPointList& arPoints, BOOL bBezier, BOOL bClose)
+{
+    const int n = static_cast<int>(arPoints.GetSize());
+    if (n <= 0)
+        return;
+    if (bBezier) {
+        const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+        std::vector<POINT> pts(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            pts[static_cast<std::size_t>(i)] = arPoints[i];
+        pDC->PolyBezier(pts.data(), n);
+        pDC->SetBkMode(nOldMode);
+        if (bClose && (arPoints[0].x != arPoints[n - 1].x || arPoints[0].y != arPoints[n - 1].y)) {
+            pDC->MoveTo(arPoints[n - 1]);
+            pDC->LineTo(arPoints[0]);
+        }
+        return;
+    }
+    pDC->MoveTo(arPoints[0]);
+    for (int i = 0; i < n; ++i)
+        pDC->LineTo(arPoints[i]);
+    if (bClose && n > 1)
+        pDC->LineTo(arPoints[0]);
+}
+
+}  // namespace
+
+void CFODrawShape::DrawTrackCurve(CDC* pDC, const FOPPointList& arPoints, BOOL bBezier, BOOL bClose)
+{
+    pDC->SaveDC();
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetWindowOrg(0, 0);
+    pDC->SetViewportOrg(0, 0);
+    FOGlobalResources& res = FOGetGlobalResources();
+    for (int nPen : {1, 3}) {
+        if (CPen* pPen = res.m_penFeedback[static_cast<std::size_t>(nPen)].get())
+            pDC->SelectObject(pPen);
+        DrawTrackFigure(pDC, arPoints, bBezier, bClose);
+    }
+    pDC->RestoreDC(-1);
+}
+
+void CFODrawShape::DrawTrackCurveSingle(CDC* pDC, const FOPPointList& arPoints, BOOL bBezier, BOOL bClose)
+{
+    pDC->SaveDC();
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetWindowOrg(0, 0);
+    pDC->SetViewportOrg(0, 0);
+    if (CPen* pPen = FOGetGlobalResources().m_penFeedback[2].get())
+        pDC->SelectObject(pPen);
+    DrawTrackFigure(pDC, arPoints, bBezier, bClose);
+    pDC->RestoreDC(-1);
+}
+
+void CFODrawShape::DrawTrackOutline(CDC* pDC)
+{
+    FOPPointList arPoints;
+    GetOutlinePointList(arPoints);
+    if (arPoints.GetSize() == 0)
+        return;
+    pDC->LPtoDP(arPoints.GetData(), static_cast<int>(arPoints.GetSize()));
+    if (m_nTrackStyle)
+        DrawTrackCurve(pDC, arPoints, FALSE, IsClosed());
+    else
+        DrawTrackCurveSingle(pDC, arPoints, FALSE, IsClosed());
+}
+
+void CFODrawShape::DrawTrackFrame(CDC* pDC)
+{
+    const CRect rc = GetBoundRect();
+    FOPPointList arPoints;
+    arPoints.Add(CPoint(rc.left, rc.top));
+    arPoints.Add(CPoint(rc.right, rc.top));
+    arPoints.Add(CPoint(rc.right, rc.bottom));
+    arPoints.Add(CPoint(rc.left, rc.bottom));
+    pDC->LPtoDP(arPoints.GetData(), 4);
+    if (m_nTrackStyle)
+        DrawTrackCurve(pDC, arPoints, FALSE, TRUE);
+    else
+        DrawTrackCurveSingle(pDC, arPoints, FALSE, TRUE);
+}
+
+void CFODrawShape::DrawRotateCenter(CDC* pDC)
+{
+    if (!HasFrameHandles() || GetPropRotateProtect())
+        return;
+    const CPoint& p = m_anchors[kAnchorCenter][2];
+    const int h = GetHandleSize();
+    CRect rc(p.x - h / 2, p.y - h / 2, p.x + h / 2, p.y + h / 2);
+    rc.right += 1;
+    rc.bottom += 1;
+    pDC->MoveTo(rc.left, rc.top);
+    pDC->LineTo(rc.right, rc.bottom);
+    pDC->MoveTo(rc.right, rc.top);
+    pDC->LineTo(rc.left, rc.bottom);
+}
+
+void CFODrawShape::DrawFocusFrame(CDC* pDC, const CRect& rect)
+{
+    CRect rc(rect);
+    rc.InflateRect(6, 6);
+    CBrush brFrame(RGB(0, 0, 128));
+    for (int i = 0; i < 6; ++i) {
+        pDC->FrameRect(&rc, &brFrame);
+        rc.DeflateRect(1, 1);
+    }
+}

@@ -1,0 +1,435 @@
+#include "shape/fodrawshape.h"
+
+#include "coll.h"
+#include "gdiobj.h"
+#include "geom/fohittest.h"
+#include "geom/folinerect.h"
+#include "property/fostdprops.h"
+#include "support/foglobals.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr UINT kIdsNoCustomProperty = 28156;
+
+// The choice text split at "@" into name-value pairs at the first "$".
+void FillChoiceList(const CString& strText, IdTextArray& arList)
+{
+    arList.clear();
+    CStringArray arItems;
+    FOSplitString(strText, u"@", arItems);
+    for (INT_PTR i = 0; i < arItems.GetSize(); ++i) {
+        const CString& strItem = arItems[i];
+        const int nDollar = strItem.Find(u'$');
+        if (nDollar < 0)
+            arList.push_back(FOPNameValue{strItem, strItem});
+        else
+            arList.push_back(FOPNameValue{strItem.Left(nDollar), strItem.Mid(nDollar + 1)});
+    }
+}
+
+}  // namespace
+
+// --- Mouse, keys and timers
+
+void CFODrawShape::OnChar(UINT, UINT, UINT)
+{
+    const FOShapeUIHooks& hooks = FOGetShapeUIHooks();
+    if (m_hHoverCursor && hooks.pfnSetCursor && (!hooks.pfnGetCursor || hooks.pfnGetCursor() != m_hHoverCursor))
+        hooks.pfnSetCursor(m_hHoverCursor);
+}
+
+void CFODrawShape::OnLButtonDown(UINT nFlags, const CPoint& point)
+{
+    OnChar(nFlags, 0, 0);
+    (void)point;
+    FireMouseDownEvent();
+}
+
+void* CFODrawShape::OnLButtonDblClk(UINT, const CPoint&)
+{
+    if (FOCanvasHooks* pView = GetView())
+        return pView->OnShapeDoubleClick(this);
+    return nullptr;
+}
+
+void CFODrawShape::OnLButtonUp(UINT nFlags, const CPoint&) { OnChar(nFlags, 0, 0); }
+
+void CFODrawShape::OnMButtonDown(UINT, const CPoint&) {}
+
+void CFODrawShape::OnMButtonUp(UINT, const CPoint&) {}
+
+void CFODrawShape::OnMButtonDblClk(UINT, const CPoint&) {}
+
+void* CFODrawShape::OnRButtonDown(UINT, const CPoint&)
+{
+    if (FOCanvasHooks* pView = GetView())
+        return pView->OnShapeRightButton(this);
+    return nullptr;
+}
+
+void CFODrawShape::OnRButtonDblClk(UINT, const CPoint&) {}
+
+void CFODrawShape::OnRButtonUp(UINT, const CPoint&) {}
+
+void CFODrawShape::OnMouseExit(UINT, const CPoint&) {}
+
+void CFODrawShape::OnMouseMove(UINT nFlags, const CPoint&) { OnChar(nFlags, 0, 0); }
+
+void CFODrawShape::OnKeyDown(UINT, UINT, UINT) {}
+
+void CFODrawShape::OnKeyUp(UINT, UINT, UINT) {}
+
+BOOL CFODrawShape::QueryText(CString&) { return FALSE; }
+
+void CFODrawShape::OnKillFocus() {}
+
+void CFODrawShape::OnSetFocus() {}
+
+void CFODrawShape::OnMouseLeave() {}
+
+void CFODrawShape::OnDropDown() {}
+
+void CFODrawShape::OnTimer(UINT) {}
+
+UINT CFODrawShape::StartTimer(UINT nElapse)
+{
+    if (FOCanvasHooks* pView = GetView())
+        return pView->StartShapeTimer(this, nElapse);
+    return 0;
+}
+
+void CFODrawShape::StopTimer(UINT nTimerId)
+{
+    if (FOCanvasHooks* pView = GetView())
+        pView->StopShapeTimer(nTimerId);
+}
+
+void CFODrawShape::FireMouseDownEvent()
+{
+    if (FOCanvasHooks* pView = GetView()) {
+        int nType = 0;
+        GetPropInt(nType, P_ID_EVENT_TYPE);
+        pView->OnShapeMouseDownEvent(this, nType, GetEventString());
+    }
+}
+
+void CFODrawShape::FireMouseUpEvent()
+{
+    if (FOCanvasHooks* pView = GetView()) {
+        int nType = 0;
+        GetPropInt(nType, P_ID_EVENT_TYPE);
+        pView->OnShapeMouseUpEvent(this, &nType, GetEventString());
+    }
+}
+
+void CFODrawShape::ExecuteHyperlink(const CString&) {}
+
+BOOL CFODrawShape::OpenLinkedDocument(CDocTemplate*, const CString&, const CString&) { return FALSE; }
+
+void CFODrawShape::UpdateCursor()
+{
+    int nType = 0;
+    FOPPropertyValue value;
+    if (GetPropValue(value, P_ID_CURSOR_TYPE))
+        nType = value.m_nValue;
+    if (nType == 0)
+        SetStockCursor(32512);
+    else if (nType >= 1 && nType <= 4)
+        SetResourceCursor(nType == 1 ? 28356 : nType == 2 ? 28251 : nType == 3 ? 28354 : 28303);
+    SetRectDirty();
+}
+
+void CFODrawShape::EditCustomProperties()
+{
+    CString strText;
+    if (!AfxLookupStringResource(kIdsNoCustomProperty, strText))
+        strText = u"Sorry! No custom property.";
+    if (FOGetShapeUIHooks().pfnMessageBox)
+        FOGetShapeUIHooks().pfnMessageBox(strText, 0);
+}
+
+// --- In-place editing
+
+int CFODrawShape::EndTextEdit(int)
+{
+    SetRectDirty();
+    if (!GetPropLabelShow())
+        return FALSE;
+    if (m_pInplaceEdit) {
+        FOInplaceEditor* pEditor = m_pInplaceEdit;
+        m_pInplaceEdit = nullptr;
+        delete pEditor;
+        m_pEditView = nullptr;
+    }
+    delete m_pEditFont;
+    m_pEditFont = nullptr;
+    return TRUE;
+}
+
+BOOL CFODrawShape::StartTextEdit(FOCanvasHooks*, int, int) { return TRUE; }
+
+void CFODrawShape::FitToText(CDC*) {}
+
+void CFODrawShape::SetEditText(const CString& strText)
+{
+    if (m_pInplaceEdit)
+        m_pInplaceEdit->SetEditText(strText);
+}
+
+void CFODrawShape::ApplyEditText()
+{
+    if (!GetPropLabelShow() || !m_pInplaceEdit)
+        return;
+    CString strText;
+    m_pInplaceEdit->GetEditText(strText);
+    SetCaption(strText);
+}
+
+void CFODrawShape::RefreshEditControl(FOCanvasHooks*) {}
+
+void CFODrawShape::CalcEditRect(CDC*, const CRect&, const CString&, const BOOL*) {}
+
+void CFODrawShape::RedrawInEditWnd() {}
+
+// --- Values and styles
+
+void CFODrawShape::ApplyStyleString(const CString&) {}
+
+void CFODrawShape::MoveOnPath(double* pdValue)
+{
+    if (m_pView)
+        m_pView->ApplyShapeValue(this, pdValue);
+}
+
+void CFODrawShape::FillChoiceListByType(IdTextArray& arList) { FillChoiceList(GetStateStringValue(), arList); }
+
+void CFODrawShape::FillChoiceListFromText(IdTextArray& arList)
+{
+    FillChoiceList(GetPropValueChangeScript(), arList);
+}
+
+void CFODrawShape::ParseValueText(double* pdValue) { MoveOnPath(pdValue); }
+
+void CFODrawShape::ClampValue(double* pdValue)
+{
+    if (!pdValue)
+        return;
+    double dMax = 100.0, dMin = 0.0;
+    GetPropDouble(dMax, P_ID_EXT_MAXVALUE);
+    GetPropDouble(dMin, P_ID_EXT_MINVALUE);
+    double r = *pdValue < dMin ? dMin : *pdValue;
+    if (*pdValue > dMax)
+        r = dMax;
+    m_dValue = r;
+    ParseValueText(pdValue);
+}
+
+void CFODrawShape::SetValue(double* pdValue)
+{
+    if (!pdValue || *pdValue == m_dValue)
+        return;
+    double dMax = 100.0, dMin = 0.0;
+    GetPropDouble(dMax, P_ID_EXT_MAXVALUE);
+    GetPropDouble(dMin, P_ID_EXT_MINVALUE);
+    double r = *pdValue < dMin ? dMin : *pdValue;
+    if (*pdValue > dMax)
+        r = dMax;
+    m_dValue = r;
+    if (FOCanvasHooks* pView = GetView())
+        pView->OnShapeValueChanged(this, &r);
+}
+
+void CFODrawShape::SetValueText(const CString& strText) { m_strValueText = strText; }
+
+// --- Handles
+
+int CFODrawShape::GetHandleCount() { return 8; }
+
+int CFODrawShape::GetSpecialHandleCount() { return 0; }
+
+void CFODrawShape::AddResizeHandles(CFOShapeHandleList*) {}
+
+void CFODrawShape::AddFrameHandles(CFOShapeHandleList*) {}
+
+void CFODrawShape::AddExtraHandles(CFOShapeHandleList*) {}
+
+void CFODrawShape::AddRotateCenterHandle(CFOShapeHandleList*) {}
+
+int CFODrawShape::AddVertexHandles(CFOShapeHandleList*) { return m_nPointCount; }
+
+// --- Selection and measuring
+
+int CFODrawShape::CollectIfInRect(CFOCompList*, const CRect&, BOOL, BOOL) { return 0; }
+
+int CFODrawShape::CollectIfInEllipse(CFOCompList*, const CRect&, BOOL, BOOL) { return 0; }
+
+void CFODrawShape::CollectIfOnLayer(CFOCompList*, int) {}
+
+void CFODrawShape::CollectIfNearPoint(FOPContainer* pList, const CPoint& point, int nMargin)
+{
+    const CRect rc = GetBoundRect();
+    if (pList && point.x >= rc.left - nMargin && point.x <= rc.right + nMargin && point.y >= rc.top - nMargin &&
+        point.y <= rc.bottom + nMargin)
+        pList->AddRefAppend(this);
+}
+
+void CFODrawShape::CollectIfNearRect(FOPContainer* pList, const CPoint& point, CFODrawShape* pExcept)
+{
+    if (!pList || pExcept == this || !IsVisible())
+        return;
+    const int h = GetHandleSize();
+    const CRect rc = GetBoundRect();
+    const CRect sq = GetHandleRect(point);
+    if (FORectsOverlap(rc.left - h, rc.top - h, rc.right + h, rc.bottom + h, sq.left, sq.top, sq.right, sq.bottom))
+        pList->AddRefAppend(this);
+}
+
+void CFODrawShape::CollectIfNearRectEx(FOPContainer* pList, const CPoint& point, int, CFODrawShape* pExcept)
+{
+    CollectIfNearRect(pList, point, pExcept);
+}
+
+void CFODrawShape::CollectIfRectNear(FOPContainer* pList, const CPoint& point, int nMargin)
+{
+    if (!pList)
+        return;
+    const CRect rc = GetNormalRect();
+    const CRect sq = GetHandleRect(point);
+    if (FORectsOverlap(sq.left, sq.top, sq.right, sq.bottom, rc.left - nMargin, rc.top - nMargin, rc.right + nMargin,
+                       rc.bottom + nMargin))
+        pList->AddRefAppend(this);
+}
+
+CPoint CFODrawShape::GetStartPoint() { return GetPoint(0); }
+
+CPoint CFODrawShape::GetEndPoint() { return GetPoint(m_nPointCount - 1); }
+
+CRect CFODrawShape::GetNormalBoundRectCopy() { return GetNormalBoundRect(); }
+
+CPoint CFODrawShape::GetOriginPoint()
+{
+    int nIndex = 8;
+    GetPropInt(nIndex, P_ID_GAUGE_INDICATOR_ORIGIN);
+    POINT pt;
+    FOGetRectPointByIndex(pt, GetBoundRect(), nIndex >= 0 && nIndex <= 8 ? nIndex : 8);
+    return CPoint(pt);
+}
+
+CPoint CFODrawShape::GetBoundCenter()
+{
+    const CRect rc = GetNormalBoundRect();
+    return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+}
+
+double CFODrawShape::GetDistanceBetween(CFODrawShape* pFirst, CFODrawShape* pSecond)
+{
+    auto box = [](CFODrawShape* p, float& x, float& y, float& w, float& h) {
+        x = y = w = h = 0.0f;
+        if (!p)
+            return;
+        const CRect r = p->GetBoundRect();
+        const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+        w = static_cast<float>(r.right - r.left);
+        h = static_cast<float>(r.bottom - r.top);
+        x = cx - w * 0.5f;
+        y = cy - h * 0.5f;
+    };
+    float x1, y1, w1, h1, x2, y2, w2, h2;
+    box(pFirst, x1, y1, w1, h1);
+    box(pSecond, x2, y2, w2, h2);
+    const float r1 = x1 + w1, b1 = y1 + h1, r2 = x2 + w2, b2 = y2 + h2;
+    auto dist = [](float ax, float ay, float bx, float by) {
+        return std::sqrt(static_cast<double>((ax - bx) * (ax - bx) + (ay - by) * (ay - by)));
+    };
+    auto gap = [](float a, float b) { return static_cast<double>(std::abs(static_cast<int>(a - b))); };
+    if (r1 < x2) {
+        if (y1 > b2)
+            return dist(r1, y1, x2, b2);
+        if (b1 < y2)
+            return dist(r1, b1, x2, y2);
+        return gap(r1, x2);
+    }
+    if (x1 > r2) {
+        if (y1 > b2)
+            return dist(x1, y1, r2, b2);
+        if (b1 < y2)
+            return dist(x1, b1, r2, y2);
+        return gap(x1, r2);
+    }
+    if (y1 > b2)
+        return gap(y1, b2);
+    if (b1 < y2)
+        return gap(b1, y2);
+    return static_cast<double>(0.1f);
+}
+
+void CFODrawShape::GetUnrotatedBounds(CRect& rect)
+{
+    const CRect rc = GetBoundRect();
+    const CPoint c((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    CFOMatrix m;
+    m.Translate(-c.x, -c.y);
+    m.Rotate((-GetRotateAngle()) % 3600);
+    m.Translate(c.x, c.y);
+    std::vector<POINT> pts = m_points;
+    m.TransformPoints(pts.data(), static_cast<int>(pts.size()));
+    RECT r;
+    FOGetPointsBoundRect(r, pts.data(), static_cast<int>(pts.size()));
+    rect = r;
+    rect.NormalizeRect();
+}
+
+void CFODrawShape::AlignBoxInRect(CRect& rcResult, UINT nFlags, const CRect& rect, int cx, int cy)
+{
+    rcResult = rect;
+    const int v = GetPropTextVertAlign();
+    if (v < 0 || v > 2)
+        return;
+    if (nFlags & 1) {
+        rcResult.left = rect.left + (rect.right - rect.left - cx) / 2;
+        rcResult.right = rcResult.left + cx;
+    } else if (nFlags & 2) {
+        rcResult.left = rect.right - cx;
+        rcResult.right = rect.right;
+    } else {
+        rcResult.left = rect.left;
+        rcResult.right = rect.left + cx;
+    }
+    if (v == 0) {
+        rcResult.top = rect.top;
+        rcResult.bottom = rect.top + cy;
+    } else if (v == 1) {
+        rcResult.top = rect.top + (rect.bottom - rect.top - cy) / 2;
+        rcResult.bottom = rcResult.top + cy;
+    } else {
+        rcResult.top = rect.bottom - cy;
+        rcResult.bottom = rect.bottom;
+    }
+}
+
+// --- Export
+
+CString CFODrawShape::GetHtmlDiv(const FOHtmlExportContext&) { return CString(); }
+
+CString CFODrawShape::GetHtmlContent(const FOHtmlExportContext&) { return CString(); }
+
+CString CFODrawShape::GetHtmlText(const FOHtmlExportContext&) { return CString(); }
+
+CString CFODrawShape::GetHtmlFrameDiv(const FOHtmlExportContext&) { return CString(); }
+
+CString CFODrawShape::GetHtmlImageTag(const FOHtmlExportContext&) { return CString(); }
+
+CString CFODrawShape::GetHtmlPictureTag(const FOHtmlExportContext&) { return CString(); }
+
+void CFODrawShape::GetSvgElement(CString&) {}
+
+CString CFODrawShape::GetSvgPath() { return CString(); }
+
+CString CFODrawShape::GetSvgFill(COLORREF, int) { return CString(); }
+
+CString CFODrawShape::GetSvgPattern(CString&) { return CString(); }
+
+CString CFODrawShape::GetSvgMarkers(int, int, int, CString&) { return CString(); }

@@ -1,0 +1,109 @@
+#pragma once
+// What a draw shape asks of the page that owns it, of the canvas that shows it and of the
+// user interface around them. The page model, the canvas core and the windows implement these.
+#include "cstring.h"
+#include "geometry.h"
+
+class CFODrawShape;
+class CFOBaseProperties;
+class CObject;
+class CWnd;
+class FOCanvasHooks;
+
+// The page model as its shapes see it.
+class FOPageModelHooks {
+public:
+    virtual ~FOPageModelHooks() = default;
+
+    // Length of the rotation handle's stem in logical units (14 in a new page).
+    virtual int GetRotateHandleDistance() const = 0;
+    // Side of the selection handles in logical units (8 in a new page).
+    virtual int GetHandleSize() const = 0;
+    // The bounds-changed flag; a shape's UpdateBounds sets it to 1.
+    virtual void SetBoundsChanged(int nFlag) = 0;
+    // Marks the page's cached shape bounds stale.
+    virtual void InvalidateBounds() = 0;
+    // The canvas that shows the page, or null.
+    virtual FOCanvasHooks* GetFirstObserver() = 0;
+    // Name tokens of captions are replaced only while this is not 0 (1 in a new page).
+    virtual int IsSubstitutionOn() const = 0;
+    virtual void SetSubstitutionOn(int nFlag) = 0;
+    // The value text of a name for the current record; the plain page answers "".
+    virtual void GetVariableText(CString& strText, const CString& strName) = 0;
+    // An x length in the page's unit converted to logical units.
+    virtual void ConvertToPixelsX(double& dResult, double dValue) = 0;
+    virtual void SetDirtyValue(int nValue) = 0;
+    // The page property "Design Mode" (2022) of the page's form properties.
+    virtual BOOL IsDesignMode() = 0;
+};
+
+// The canvas core as its shapes see it. Hooks that the canvas core leaves empty have empty
+// bodies here; canvas windows override them.
+class FOCanvasHooks {
+public:
+    virtual ~FOCanvasHooks() = default;
+
+    // Invalidates the rectangle inflated by half the handle size plus 4.
+    virtual void InvalidateShapeRect(const CRect& rcLogical) = 0;
+    // Converts the rectangle in place from logical to device units and normalises it.
+    virtual void LogicalToDeviceRect(CRect* pRect) = 0;
+    // Notifications the canvas passes on to its document as changes.
+    virtual void OnShapeMoved(CFODrawShape* pShape) = 0;
+    virtual void OnShapePropertyChanged(CFODrawShape* pShape, const int* pnObjectId, CFOBaseProperties* pNew) = 0;
+    // Text hooks of a shape; the canvas core answers null.
+    virtual void* OnShapeText(CFODrawShape*, const CString*) { return nullptr; }
+    virtual void* QueryShapeText(CFODrawShape*, CString*) { return nullptr; }
+    // Adjusts a point size to the canvas's logical scale.
+    virtual void AdjustFontPointSize(double& dPointSize, double dFactor) = 0;
+
+    // With *pbFlag set: marks the page bounds stale, the document modified and recomputes the
+    // page extents; then invalidates the affected rectangle.
+    virtual void InvalidateDocRect(CObject* pHint, int nUnused, const int* pbFlag) = 0;
+    // Nothing while the update lock is set or without a page.
+    virtual void InvalidateLogRect(const CRect& rc, int nFlag1, int nFlag2) = 0;
+    // The window that hosts the canvas.
+    virtual CWnd* GetCanvasWnd() = 0;
+    // 1 divided by the larger of the two scale factors.
+    virtual double GetInverseScale() = 0;
+    // Value-driven moves and redraws (nothing while the page is in design mode).
+    virtual void ApplyShapeValue(CFODrawShape* pShape, const double* pdValue) = 0;
+    virtual void OnShapeValueChanged(CFODrawShape* pShape, const double* pdValue) = 0;
+    // Per-shape window timers: the id of the new timer; the canvas calls the shape's OnTimer.
+    virtual UINT StartShapeTimer(CFODrawShape* pShape, UINT nElapse) = 0;
+    virtual void StopShapeTimer(UINT nTimerId) = 0;
+    virtual void OnShapeMouseDownEvent(CFODrawShape*, int, const CString&) {}
+    // Types 1 and 2 open the string as a link, 3 and 4 through the shape's ExecuteHyperlink.
+    virtual void OnShapeMouseUpEvent(CFODrawShape* pShape, const int* pnEventType, const CString& strEvent) = 0;
+    virtual void* OnShapeDoubleClick(CFODrawShape*) { return nullptr; }
+    virtual void* OnShapeRightButton(CFODrawShape*) { return nullptr; }
+};
+
+// The in-place caption editor window as the shape sees it; deleting it destroys the window.
+class FOInplaceEditor {
+public:
+    virtual ~FOInplaceEditor() = default;
+    // The window text, "" while the prompt text is shown.
+    virtual void GetEditText(CString& strText) = 0;
+    // An empty text keeps the prompt while it is shown.
+    virtual void SetEditText(const CString& strText) = 0;
+};
+
+// Services of the user interface that shapes use: message boxes and cursors. Steps left null
+// do nothing (a message box then answers IDOK, cursors stay unset).
+struct FOShapeUIHooks {
+    // Shows a message box; nType holds the MB_ style and icon bits.
+    int (*pfnMessageBox)(const CString& strText, UINT nType) = nullptr;
+    // A cursor of the program's resources (bStock FALSE) or a system cursor (bStock TRUE).
+    HANDLE (*pfnLoadCursor)(UINT nId, BOOL bStock) = nullptr;
+    HANDLE (*pfnGetCursor)() = nullptr;
+    void (*pfnSetCursor)(HANDLE hCursor) = nullptr;
+};
+FOShapeUIHooks& FOGetShapeUIHooks();
+
+// The clipboard format under which shapes are copied and pasted, registered at start-up.
+inline constexpr const TCHAR* kFOShapeClipboardFormatName = u"Drovik Enterprise Shape";
+UINT FOGetShapeClipboardFormat();
+// Registers clipboard format names; the user interface installs the system's registration.
+// Without one, names get numbers of their own from 0xC000 on, the same number for the same name.
+void FOSetClipboardFormatRegistrar(UINT (*pfnRegister)(LPCTSTR lpszName));
+UINT FORegisterClipboardFormat(LPCTSTR lpszName);

@@ -1,0 +1,330 @@
+#include "coll.h"
+#include "drawshape_fakes.h"
+#include "file.h"
+#include "property/foregistry.h"
+#include "property/fostdprops.h"
+#include "property_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using ShapeArchive = DrawShapeTest;
+
+// The shape of the golden archive: a rectangle moved by (10, 20), with a caption.
+std::unique_ptr<CFODrawShape> GoldenShape()
+{
+    std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(0, 0, 100, 50), u"Hi"));
+    pShape->SetShapeKey(0x01020304);
+    pShape->OffsetPosition(10, 20);
+    pShape->SetTabOrder(2);
+    pShape->SetObjectNumber(5);
+    pShape->SetWithLabel(1);
+    return pShape;
+}
+
+Bytes& ShapeBody(Bytes& b)
+{
+    b.i32(29).i32(0x01020304).i32(2).i32(2).i32(0).i32(1);
+    return b;
+}
+
+Bytes& ShapeTail(Bytes& b, int nObjectNumber)
+{
+    b.u16(0).i32(4).i32(0).i32(0).i32(100).i32(0).i32(100).i32(50).i32(0).i32(50);
+    b.i32(nObjectNumber).i32(1).i32(50).i32(25);
+    return b;
+}
+
+Bytes& MatrixData(Bytes& b, double tx, double ty)
+{
+    return b.f64(1.0).f64(0.0).f64(0.0).f64(1.0).f64(tx).f64(ty);
+}
+
+std::vector<BYTE> StoreShapes(CFODrawShape* pA, CFODrawShape* pB)
+{
+    return StoreBytes([&](CArchive& ar) {
+        PropertyPoolScope scope(FALSE);
+        pA->PreparePropertyRefs();
+        if (pB)
+            pB->PreparePropertyRefs();
+        FOGetPropertyPool().Serialize(ar);
+        ar.WriteObject(pA);
+        if (pB)
+            ar.WriteObject(pB);
+    });
+}
+
+std::vector<std::unique_ptr<CFODrawShape>> LoadShapes(const std::vector<BYTE>& bytes, int nShapes)
+{
+    std::vector<std::unique_ptr<CFODrawShape>> shapes;
+    LoadBytes(bytes, [&](CArchive& ar) {
+        PropertyPoolScope scope(TRUE);
+        FOGetPropertyPool().Serialize(ar);
+        for (int i = 0; i < nShapes; ++i)
+            shapes.emplace_back(FOReadDrawShapeObject(ar));
+    });
+    return shapes;
+}
+
+TEST_F(ShapeArchive, GoldenBytesOfTwoShapesSharingTheirProperties)
+{
+    std::unique_ptr<CFODrawShape> pA = GoldenShape();
+    std::unique_ptr<CFODrawShape> pB(pA->Copy());
+    pB->SetObjectNumber(6);
+    const std::vector<BYTE> bytes = StoreShapes(pA.get(), pB.get());
+
+    Bytes expected;
+    expected.i32(2)
+        .newClass(1, "CFONameProperties")
+        .i32(FO_OBJID_NAME)
+        .i32(8)
+        .str(u"")
+        .newClass(1, "CFOCaptionProperties")
+        .i32(FO_OBJID_CAPTION)
+        .i32(8)
+        .str(u"Hi");
+    expected.newClass(1, "CFODrawShape");
+    ShapeBody(expected).newClass(1, "CFOMatrix");
+    MatrixData(expected, 10.0, 20.0);
+    ShapeTail(expected, 5);
+    // Class records 5 (shape) and 7 (matrix) are referred to by the second shape.
+    expected.u16(0x8005);
+    ShapeBody(expected).u16(0x8007);
+    MatrixData(expected, 10.0, 20.0);
+    ShapeTail(expected, 6);
+    EXPECT_EQ(bytes, expected.v);
+    EXPECT_EQ(pA->GetStoredFormat(), 29);
+}
+
+TEST_F(ShapeArchive, RoundTripKeepsPointsTransformAndSharing)
+{
+    std::unique_ptr<CFODrawShape> pA = GoldenShape();
+    pA->SetBkColor(RGB(200, 10, 10));
+    std::unique_ptr<CFODrawShape> pB(pA->Copy());
+    auto shapes = LoadShapes(StoreShapes(pA.get(), pB.get()), 2);
+    ASSERT_EQ(shapes.size(), 2u);
+    CFODrawShape& a = *shapes[0];
+    ASSERT_EQ(a.GetPointCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(CPoint(a.GetBasePoints()[i]), CPoint(pA->GetBasePoints()[i]));
+        EXPECT_EQ(CPoint(a.GetPointArray()[i]), CPoint(pA->GetPointArray()[i]));
+    }
+    ASSERT_NE(a.GetMatrix(), nullptr);
+    EXPECT_TRUE(*a.GetMatrix() == *pA->GetMatrix());
+    EXPECT_EQ(a.GetRotateCenter(), pA->GetRotateCenter());
+    EXPECT_EQ(a.GetCaptionText(), CString(u"Hi"));
+    EXPECT_EQ(a.GetBkColor(), RGB(200, 10, 10));
+    EXPECT_EQ(a.GetShapeKey(), 0x01020304u);
+    EXPECT_EQ(a.GetTabOrder(), 2);
+    EXPECT_EQ(a.GetWithLabel(), 1);
+    EXPECT_TRUE(a.IsBoundsStale());
+    EXPECT_TRUE(a.IsLoaded());
+    ASSERT_EQ(a.GetPropertyCount(), shapes[1]->GetPropertyCount());
+    for (int i = 0; i < a.GetPropertyCount(); ++i)
+        EXPECT_EQ(a.GetPropertyAt(i), shapes[1]->GetPropertyAt(i));
+}
+
+TEST_F(ShapeArchive, PoolObjectsOfTheDroppedClassesNeverReachAShape)
+{
+    std::unique_ptr<CFODrawShape> pA = GoldenShape();
+    std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) {
+        PropertyPoolScope scope(FALSE);
+        CFOLineProperties line;
+        FOGetPropertyPool().IndexOf(&line);
+        pA->PreparePropertyRefs();
+        // The line object comes first in the pool: the shape names it by index 0.
+        std::vector<DWORD> indices = pA->GetPoolIndices();
+        FOGetPropertyPool().Serialize(ar);
+        ar.WriteObject(pA.get());
+        EXPECT_EQ(indices.front(), 1u);
+    });
+    auto shapes = LoadShapes(bytes, 1);
+    EXPECT_EQ(shapes[0]->GetPropertyCount(), 2);
+    EXPECT_EQ(shapes[0]->FindProperty(FO_OBJID_LINE), nullptr);
+}
+
+// A format-14 part: a shape type id, the inline matrix, the skipped blocks, no random key and no
+// rotation centre.
+TEST_F(ShapeArchive, ReadsFormat14)
+{
+    Bytes b;
+    b.newClass(1, "CFODrawShape").i32(14).i32(77).i32(3).i32(0);
+    MatrixData(b, 5.0, 6.0);
+    b.u16(0).i32(2).i32(1).i32(2).i32(3).i32(4);
+    b.i32(9).i32(9).i32(9).i32(11).i32(8).i32(8).i32(1).str(u"skip").i32(4);
+    std::unique_ptr<CFODrawShape> pShape;
+    LoadBytes(b.v, [&](CArchive& ar) { pShape.reset(FOReadDrawShapeObject(ar)); });
+    ASSERT_TRUE(pShape);
+    EXPECT_EQ(pShape->GetStoredFormat(), 14);
+    EXPECT_EQ(pShape->GetShapeType(), 77);
+    EXPECT_EQ(pShape->GetTabOrder(), 3);
+    EXPECT_EQ(pShape->GetShapeKey(), 0u);
+    EXPECT_EQ(pShape->GetObjectNumber(), 11);
+    EXPECT_EQ(pShape->GetWithLabel(), 1);
+    ASSERT_EQ(pShape->GetPointCount(), 2);
+    EXPECT_EQ(CPoint(pShape->GetBasePoints()[1]), CPoint(3, 4));
+    EXPECT_EQ(CPoint(pShape->GetPointArray()[1]), CPoint(8, 10));
+    EXPECT_EQ(pShape->GetAnchor(CFODrawShape::kAnchorCenter, 1), CPoint(0, 0));
+}
+
+// A format-17 part: the shape type id and the inline matrix, with the rotation centre.
+TEST_F(ShapeArchive, ReadsFormat17)
+{
+    Bytes b;
+    b.newClass(1, "CFODrawShape").i32(17).i32(5).i32(0).i32(0);
+    MatrixData(b, 1.0, 0.0);
+    b.u16(0).i32(1).i32(7).i32(8).i32(2).i32(0).i32(3).i32(4);
+    std::unique_ptr<CFODrawShape> pShape;
+    LoadBytes(b.v, [&](CArchive& ar) { pShape.reset(FOReadDrawShapeObject(ar)); });
+    ASSERT_TRUE(pShape);
+    EXPECT_EQ(pShape->GetShapeType(), 5);
+    EXPECT_EQ(pShape->GetObjectNumber(), 2);
+    EXPECT_EQ(pShape->GetWithLabel(), 0);
+    EXPECT_EQ(CPoint(pShape->GetPointArray()[0]), CPoint(8, 8));
+    EXPECT_EQ(pShape->GetAnchor(CFODrawShape::kAnchorCenter, 1), CPoint(3, 4));
+    EXPECT_EQ(pShape->GetRotateCenter(), CPoint(4, 4));
+}
+
+TEST_F(ShapeArchive, EveryTruncationIsAnArchiveError)
+{
+    std::unique_ptr<CFODrawShape> pA = GoldenShape();
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { ar.WriteObject(pA.get()); });
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        SCOPED_TRACE(n);
+        const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+        EXPECT_THROW(LoadBytes(cut, [](CArchive& ar) { delete FOReadDrawShapeObject(ar); }), CArchiveException);
+    }
+}
+
+TEST_F(ShapeArchive, MalformedCountsAndSharedObjectsAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+    };
+    Bytes negativePoints;
+    negativePoints.newClass(1, "CFODrawShape").i32(29).i32(0).i32(0).i32(0).u16(0).u16(0).i32(-1);
+    Bytes hugeIndices;
+    hugeIndices.newClass(1, "CFODrawShape").i32(29).i32(0).i32(0).i32(0x7FFFFFFF);
+    Bytes newerFormat;
+    newerFormat.newClass(1, "CFODrawShape").i32(30);
+    // The attached object refers back to the shape's own matrix.
+    Bytes sharedMatrix;
+    sharedMatrix.newClass(1, "CFODrawShape").i32(29).i32(0).i32(0).i32(0).newClass(1, "CFOMatrix");
+    MatrixData(sharedMatrix, 0.0, 0.0);
+    sharedMatrix.u16(4).i32(0).i32(0).i32(0).i32(0).i32(0);
+    const Case cases[] = {{"negative points", negativePoints.v},
+                          {"huge index count", hugeIndices.v},
+                          {"newer format", newerFormat.v},
+                          {"shared matrix", sharedMatrix.v}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(LoadBytes(c.bytes, [](CArchive& ar) { delete FOReadDrawShapeObject(ar); }), CArchiveException);
+    }
+}
+
+// An editor that shows a fixed text.
+class FakeEditor : public FOInplaceEditor {
+public:
+    explicit FakeEditor(const CString& strText) : m_strText(strText) {}
+    void GetEditText(CString& strText) override { strText = m_strText; }
+    void SetEditText(const CString& strText) override { m_strText = strText; }
+    CString m_strText;
+};
+
+class EditedShape : public CFODrawShape {
+public:
+    void OpenEditor(FOInplaceEditor* pEditor) { m_pInplaceEdit = pEditor; }
+};
+
+TEST_F(ShapeArchive, StoringWhileEditingStoresTheEditedText)
+{
+    EditedShape shape;
+    shape.SetCaption(u"Before");
+    shape.OpenEditor(new FakeEditor(u"After"));
+    auto shapes = LoadShapes(StoreShapes(&shape, nullptr), 1);
+    EXPECT_EQ(shapes[0]->GetCaptionText(), CString(u"After"));
+    EXPECT_EQ(shape.GetCaptionText(), CString(u"After"));
+}
+
+// A shape that fails half-way through being stored.
+class FailingShape : public CFODrawShape {
+public:
+    void Serialize(CArchive& ar) override
+    {
+        ar << static_cast<LONG>(1);
+        AfxThrowArchiveException(CArchiveException::genericException);
+    }
+};
+
+class ShapeFile : public DrawShapeTest {
+protected:
+    void SetUp() override
+    {
+        DrawShapeTest::SetUp();
+        char templ[] = "/tmp/drawshape_XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        m_strDir = templ;
+        m_strPath = CString(m_strDir + "/shape.bin");
+    }
+    void TearDown() override
+    {
+        std::remove((m_strDir + "/shape.bin").c_str());
+        std::remove((m_strDir + "/empty.bin").c_str());
+        rmdir(m_strDir.c_str());
+        DrawShapeTest::TearDown();
+    }
+    std::vector<char> ReadAll() const
+    {
+        std::ifstream in(m_strDir + "/shape.bin", std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string m_strDir;
+    CString m_strPath;
+};
+
+TEST_F(ShapeFile, AShapeFileReadsBackWithItsProperties)
+{
+    std::unique_ptr<CFODrawShape> pShape = GoldenShape();
+    pShape->SetLineWidth(3);
+    ASSERT_TRUE(pShape->SaveToFile(m_strPath));
+    CFODrawShape loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(m_strPath));
+    EXPECT_EQ(loaded.GetCaptionText(), CString(u"Hi"));
+    EXPECT_EQ(loaded.GetLineWidth(), 3);
+    EXPECT_EQ(loaded.GetPointCount(), 4);
+    EXPECT_TRUE(FOGetPropertyPool().GetCount() == 0);
+    // The shape's own pool indices for a document are left as they were.
+    EXPECT_TRUE(pShape->GetPoolIndices().empty());
+}
+
+TEST_F(ShapeFile, AFailedSaveKeepsTheOldFile)
+{
+    std::unique_ptr<CFODrawShape> pShape = GoldenShape();
+    ASSERT_TRUE(pShape->SaveToFile(m_strPath));
+    const std::vector<char> before = ReadAll();
+    FailingShape failing;
+    EXPECT_FALSE(failing.SaveToFile(m_strPath));
+    EXPECT_EQ(ReadAll(), before);
+    EXPECT_NE(access((m_strDir + "/shape.bin.tmp~").c_str(), F_OK), 0);
+}
+
+TEST_F(ShapeFile, EmptyAndBrokenFiles)
+{
+    const std::string strEmpty = m_strDir + "/empty.bin";
+    { std::ofstream(strEmpty, std::ios::binary); }
+    CFODrawShape shape;
+    EXPECT_TRUE(shape.LoadFromFile(CString(strEmpty)));
+    { std::ofstream(m_strDir + "/shape.bin", std::ios::binary) << "garbage!"; }
+    EXPECT_FALSE(shape.LoadFromFile(m_strPath));
+    EXPECT_FALSE(shape.LoadFromFile(CString(m_strDir + "/missing.bin")));
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include "coll.h"
+#include "dc.h"
+#include "drawshape_fakes.h"
+#include "geom/fogeom.h"
+#include "property/fostdprops.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using Caption = DrawShapeTest;
+
+TEST_F(Caption, SubstitutionTable)
+{
+    struct Case {
+        const char16_t* caption;
+        const char16_t* shown;
+    } cases[] = {
+        {u"Total: [Amount] EUR", u"Total: 12.50 EUR"},
+        {u"[a][a]", u"xx"},
+        {u"a]b[c]", u"a]b[c]"},
+        {u"[]x[a]", u"[]x[a]"},
+        {u"[a][]", u"x[]"},
+        {u"[a] [] [a]", u"x [] x"},
+        {u"[a", u"[a"},
+        {u"[a][b", u"x[b"},
+        {u"[unknown]!", u"!"},
+        {u"[loop] and [loop]", u"[loop] and [loop]"},
+        {u"[nest]", u"[a]"},
+        {u"no tokens", u"no tokens"},
+    };
+    FakePage page;
+    page.m_values[u"Amount"] = u"12.50";
+    page.m_values[u"a"] = u"x";
+    page.m_values[u"loop"] = u"[loop]";
+    page.m_values[u"nest"] = u"[a]";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.caption).ToUtf8());
+        CFODrawShape shape;
+        shape.SetModel(&page);
+        shape.SetCaption(c.caption);
+        page.m_asked.clear();
+        EXPECT_EQ(shape.GetDrawText(), CString(c.shown));
+        // Each name is asked once, however often it occurs.
+        for (std::size_t i = 0; i < page.m_asked.size(); ++i)
+            for (std::size_t j = i + 1; j < page.m_asked.size(); ++j)
+                EXPECT_NE(page.m_asked[i], page.m_asked[j]);
+    }
+}
+
+TEST_F(Caption, NoSubstitutionWithoutPageOrWhileSwitchedOff)
+{
+    FakePage page;
+    page.m_values[u"Amount"] = u"12.50";
+    CFODrawShape shape;
+    shape.SetCaption(u"Total: [Amount] EUR");
+    EXPECT_EQ(shape.GetDrawText(), CString(u"Total: [Amount] EUR"));
+    shape.SetModel(&page);
+    page.m_nSubstitution = 0;
+    EXPECT_EQ(shape.GetDrawText(), CString(u"Total: [Amount] EUR"));
+    page.m_nSubstitution = 1;
+    EXPECT_EQ(shape.GetDrawText(), CString(u"Total: 12.50 EUR"));
+}
+
+TEST_F(Caption, BlankLinesAndTrimming)
+{
+    struct Case {
+        int nOption;  // 9186 or 9187
+        const char16_t* caption;
+        const char16_t* shown;
+    } cases[] = {
+        {9186, u"A\r\n \r\nB", u"A\r\nB"},
+        {9186, u"A\r\n\t\r\nB", u"A\r\n\t\r\nB"},
+        {9186, u"A\r\n ", u"A\r\n "},
+        {9186, u"\r\n\r\nA", u"A"},
+        {9187, u"\r\n  A \r\nB  ", u"A\r\nB"},
+        {9187, u"A\r\n\r\nB", u"A\r\n\r\nB"},
+        {9187, u" A\n", u"A\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.caption).ToUtf8());
+        CFODrawShape shape;
+        shape.SetCaption(c.caption);
+        ASSERT_TRUE(shape.AddUserPropBool(c.nOption, TRUE, CString()));
+        EXPECT_EQ(shape.GetDrawText(), CString(c.shown));
+    }
+}
+
+TEST_F(Caption, FieldNamesOfTheCaption)
+{
+    CFODrawShape shape;
+    shape.SetCaption(u"[a] [] [b][a] [c");
+    CStringArray names;
+    shape.GetCaptionFieldNames(names);
+    ASSERT_EQ(names.GetSize(), 3);
+    EXPECT_EQ(names[0], CString(u"a"));
+    EXPECT_EQ(names[1], CString(u"b"));
+    EXPECT_EQ(names[2], CString(u"a"));
+}
+
+// Counts the bullets the caption asks for.
+class BulletShape : public CFODrawShape {
+public:
+    void DrawBullet(CDC*, const CRect&, int, const CString&) override { ++m_nBullets; }
+    int m_nBullets = 0;
+};
+
+std::unique_ptr<BulletShape> NewBulletShape(const CRect& rc, const CString& strCaption)
+{
+    auto p = std::make_unique<BulletShape>();
+    FOPPointList points;
+    points.Add(CPoint(rc.left, rc.top));
+    points.Add(CPoint(rc.right, rc.top));
+    points.Add(CPoint(rc.right, rc.bottom));
+    points.Add(CPoint(rc.left, rc.bottom));
+    p->CreateFromPoints(points, strCaption);
+    p->SetWithLabel(1);
+    return p;
+}
+
+void DrawCaption(CFODrawShape& shape, CDC& dc, const CRect& rc, BOOL bOutline = TRUE)
+{
+    shape.PrepareDrawDC(&dc);
+    const COLORREF cr = 0;
+    const BOOL bDraw = TRUE;
+    shape.DrawCaptionText(&dc, shape.GetDrawText(), rc, shape.GetDrawTextFormat(), &cr, &bOutline, &bDraw);
+    shape.RestoreDrawDC(&dc);
+}
+
+TEST_F(Caption, EmptyLinesAdvanceByABlankLine)
+{
+    CImageDC dc(400, 400);
+    auto pShape = NewBulletShape(CRect(0, 0, 300, 200), u"A\r\n\r\nB");
+    DrawCaption(*pShape, dc, pShape->GetBoundRect());
+    const auto& ys = pShape->GetDrawnLineY();
+    const auto& texts = pShape->GetDrawnLineText();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1], CString());
+    pShape->PrepareDrawDC(&dc);
+    const int h = dc.GetTextExtent(CString(u" ")).cy;
+    pShape->RestoreDrawDC(&dc);
+    EXPECT_EQ(static_cast<int>(ys[1]) - static_cast<int>(ys[0]), h);
+    EXPECT_EQ(static_cast<int>(ys[2]) - static_cast<int>(ys[1]), h);
+    EXPECT_EQ(pShape->m_nBullets, 3);
+}
+
+TEST_F(Caption, EmptyCaptionDrawsNothingAndKeepsTheTextRectangle)
+{
+    CImageDC dc(400, 400);
+    auto pShape = NewBulletShape(CRect(0, 0, 300, 200), u"Text");
+    DrawCaption(*pShape, dc, pShape->GetBoundRect());
+    const CRect rcBefore = pShape->GetLabelTextRect();
+    ASSERT_FALSE(rcBefore.IsRectEmpty());
+    pShape->SetCaption(CString());
+    DrawCaption(*pShape, dc, pShape->GetBoundRect());
+    EXPECT_TRUE(pShape->GetDrawnLineText().empty());
+    EXPECT_EQ(pShape->GetLabelTextRect(), rcBefore);
+}
+
+TEST_F(Caption, UnknownVerticalAlignmentTakesTheWholeTextBox)
+{
+    CImageDC dc(400, 400);
+    auto pShape = NewBulletShape(CRect(10, 10, 210, 110), u"Text");
+    ASSERT_TRUE(pShape->SetPropInt(P_ID_TEXT_VERT, 5));
+    const CRect rc(10, 10, 210, 110);
+    DrawCaption(*pShape, dc, rc, FALSE);
+    CRect margins;
+    pShape->PrepareDrawDC(&dc);
+    pShape->GetCharSize(margins, &dc);
+    pShape->RestoreDrawDC(&dc);
+    const CRect expected(10 + 1 + margins.left, 10 + 1 + margins.top, 210 - 1 - margins.right, 110 - 1 - margins.bottom);
+    EXPECT_EQ(pShape->GetLabelTextRect(), expected);
+    // The text is put at the top.
+    ASSERT_EQ(pShape->GetDrawnLineY().size(), 1u);
+    EXPECT_EQ(static_cast<int>(pShape->GetDrawnLineY()[0]), expected.top);
+}
+
+TEST_F(Caption, OrdinaryShapesBreakOnlyAtLineBreaks)
+{
+    CImageDC dc(400, 400);
+    auto pShape = NewBulletShape(CRect(0, 0, 60, 200), u"alpha beta gamma delta");
+    DrawCaption(*pShape, dc, pShape->GetBoundRect());
+    EXPECT_EQ(pShape->GetDrawnLineText().size(), 1u);
+    pShape->SetBoundedTextBox(1);
+    DrawCaption(*pShape, dc, pShape->GetBoundRect());
+    EXPECT_GT(pShape->GetDrawnLineText().size(), 1u);
+}
+
+TEST_F(Caption, TurnedShapesTurnTheLineOriginsAndDrawNoBullets)
+{
+    CImageDC dc(2000, 2000);
+    auto pShape = NewBulletShape(CRect(0, 0, 1000, 500), u"Turned");
+    // The origin at the top-left corner of the text box lies far from the centre.
+    ASSERT_TRUE(pShape->SetPropInt(P_ID_TEXT_HORZ, 0));
+    ASSERT_TRUE(pShape->SetPropInt(P_ID_TEXT_VERT, 0));
+    DrawCaption(*pShape, dc, pShape->GetBoundRect());
+    ASSERT_EQ(pShape->GetDrawnLineX().size(), 1u);
+    const CPoint before(static_cast<int>(pShape->GetDrawnLineX()[0]), static_cast<int>(pShape->GetDrawnLineY()[0]));
+    EXPECT_EQ(pShape->m_nBullets, 1);
+    const CRect rcBefore = pShape->GetBoundRect();
+    const CPoint c((rcBefore.left + rcBefore.right) / 2, (rcBefore.top + rcBefore.bottom) / 2);
+
+    pShape->RotateAround(300, c.x, c.y);
+    ASSERT_EQ(pShape->GetRotateAngle(), 300);
+    pShape->m_nBullets = 0;
+    const CRect rc = pShape->GetBoundRect();
+    const CPoint c2((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    DrawCaption(*pShape, dc, rc);
+    ASSERT_EQ(pShape->GetDrawnLineX().size(), 1u);
+    const CPoint after(static_cast<int>(pShape->GetDrawnLineX()[0]), static_cast<int>(pShape->GetDrawnLineY()[0]));
+    EXPECT_EQ(pShape->m_nBullets, 0);
+    // The origin lies turned by 30 degrees clockwise about the centre, at the same distance.
+    const double a0 = std::atan2(before.y - c.y, before.x - c.x);
+    const double a1 = std::atan2(after.y - c2.y, after.x - c2.x);
+    EXPECT_NEAR((a1 - a0) * 180.0 / M_PI, 30.0, 0.5);
+    EXPECT_NEAR(std::hypot(after.x - c2.x, after.y - c2.y), std::hypot(before.x - c.x, before.y - c.y), 3.0);
+}
+
+TEST_F(Caption, RenderingToABitmapSkipsCaptionsOfOutlinedShapes)
+{
+    CImageDC dc(400, 400);
+    auto pShape = NewBulletShape(CRect(0, 0, 300, 200), u"Label");
+    FOGetGlobalResources().m_bRenderToBitmap = TRUE;
+    const BOOL bOutline = TRUE;
+    pShape->DrawLabel(&dc, pShape->GetBoundRect(), &bOutline);
+    EXPECT_TRUE(pShape->GetDrawnLineText().empty());
+    pShape->SetNullPen(TRUE);
+    pShape->DrawLabel(&dc, pShape->GetBoundRect(), &bOutline);
+    EXPECT_EQ(pShape->GetDrawnLineText().size(), 1u);
+}
+
+TEST_F(Caption, LabelAreaFollowsTheText)
+{
+    auto pShape = NewBulletShape(CRect(0, 0, 300, 200), u"Hit me");
+    const CRect rcText = pShape->GetLabelTextRect();
+    ASSERT_FALSE(rcText.IsRectEmpty());
+    EXPECT_TRUE(pShape->HitTestLabel(rcText.CenterPoint()));
+    EXPECT_FALSE(pShape->HitTestLabel(CPoint(rcText.left - 50, rcText.top - 50)));
+    pShape->SetPropLabelShow(FALSE);
+    EXPECT_FALSE(pShape->HitTestLabel(rcText.CenterPoint()));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "coll.h"
+#include "dc.h"
+#include "drawshape_fakes.h"
+#include "property/fostdprops.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+using ShapeCopy = DrawShapeTest;
+
+// An attached object that counts its deletion.
+class Attached : public CObject {
+public:
+    explicit Attached(int* pDeleted) : m_pDeleted(pDeleted) {}
+    ~Attached() override { ++*m_pDeleted; }
+
+private:
+    int* m_pDeleted;
+};
+
+TEST_F(ShapeCopy, CopySharesPropertyObjects)
+{
+    std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(0, 0, 100, 50), u"Box"));
+    pShape->SetBkColor(RGB(0, 128, 0));
+    const int nCount = pShape->GetPropertyCount();
+    std::vector<int> refs;
+    for (int i = 0; i < nCount; ++i)
+        refs.push_back(pShape->GetPropertyAt(i)->GetRefCount());
+    std::unique_ptr<CFODrawShape> pCopy(pShape->Copy());
+    ASSERT_EQ(pCopy->GetPropertyCount(), nCount);
+    for (int i = 0; i < nCount; ++i) {
+        EXPECT_EQ(pCopy->GetPropertyAt(i), pShape->GetPropertyAt(i));
+        EXPECT_EQ(pShape->GetPropertyAt(i)->GetRefCount(), refs[static_cast<std::size_t>(i)] + 1);
+    }
+    EXPECT_EQ(pCopy->GetCaptionText(), CString(u"Box"));
+    EXPECT_EQ(pCopy->GetBkColor(), RGB(0, 128, 0));
+    pCopy.reset();
+    for (int i = 0; i < nCount; ++i)
+        EXPECT_EQ(pShape->GetPropertyAt(i)->GetRefCount(), refs[static_cast<std::size_t>(i)]);
+}
+
+TEST_F(ShapeCopy, AssignmentCopiesGeometryButNotTheAttachedObject)
+{
+    std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(10, 10, 110, 60)));
+    pShape->OffsetPosition(5, 0);
+    int nDeleted = 0;
+    pShape->SetAttachedObject(new Attached(&nDeleted));
+    pShape->SetShapeType(42);
+    pShape->SetTabOrder(3);
+    pShape->SetObjectNumber(7);
+    CFODrawShape copy(*pShape);
+    EXPECT_EQ(copy.GetAttachedObject(), nullptr);
+    EXPECT_EQ(copy.GetShapeType(), 42);
+    EXPECT_EQ(copy.GetTabOrder(), 3);
+    EXPECT_EQ(copy.GetObjectNumber(), 7);
+    ASSERT_EQ(copy.GetPointCount(), 4);
+    EXPECT_EQ(copy.GetPoint(0), CPoint(15, 10));
+    ASSERT_NE(copy.GetMatrix(), nullptr);
+    EXPECT_NE(copy.GetMatrix(), pShape->GetMatrix());
+    EXPECT_TRUE(*copy.GetMatrix() == *pShape->GetMatrix());
+    EXPECT_EQ(copy.GetRotateCenter(), pShape->GetRotateCenter());
+    EXPECT_TRUE(copy.GetPoolIndices().empty());
+    pShape.reset();
+    EXPECT_EQ(nDeleted, 1);
+}
+
+TEST_F(ShapeCopy, CopyOfAShapeWithoutTransformHasNone)
+{
+    CFODrawShape plain;
+    ASSERT_EQ(plain.GetMatrix(), nullptr);
+    std::unique_ptr<CFODrawShape> pTarget(NewRectShape(CRect(0, 0, 10, 10)));
+    ASSERT_NE(pTarget->GetMatrix(), nullptr);
+    *pTarget = plain;
+    EXPECT_EQ(pTarget->GetMatrix(), nullptr);
+    EXPECT_EQ(pTarget->GetPointCount(), 0);
+}
+
+TEST_F(ShapeCopy, CopyDropsCachedDrawingObjects)
+{
+    std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(0, 0, 10, 10)));
+    CImageDC dc(20, 20);
+    pShape->GetPen(&dc);
+    pShape->GetBrush(&dc);
+    ASSERT_NE(pShape->GetPenObject(), nullptr);
+    CFODrawShape copy(*pShape);
+    EXPECT_EQ(copy.GetPenObject(), nullptr);
+    EXPECT_EQ(copy.GetBrushObject(), nullptr);
+    // Equal descriptions share one pen object through the cache.
+    copy.GetPen(&dc);
+    EXPECT_EQ(copy.GetPenObject(), pShape->GetPenObject());
+}
+
+TEST_F(ShapeCopy, CursorTypeTravelsWithTheCopy)
+{
+    static std::vector<UINT> loaded;
+    loaded.clear();
+    FOGetShapeUIHooks().pfnLoadCursor = [](UINT nId, BOOL) -> HANDLE {
+        loaded.push_back(nId);
+        return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(nId));
+    };
+    CFODrawShape shape;
+    ASSERT_TRUE(shape.SetPropInt(P_ID_CURSOR_TYPE, 2));
+    loaded.clear();
+    CFODrawShape copy(shape);
+    ASSERT_FALSE(loaded.empty());
+    EXPECT_EQ(loaded.back(), 28251u);
+    EXPECT_EQ(copy.GetHoverCursor(), reinterpret_cast<HANDLE>(std::uintptr_t{28251}));
+}
+
+TEST_F(ShapeCopy, GeometryStateRestoresTheFirstAnchorNotTheCentre)
+{
+    std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(0, 0, 100, 100)));
+    pShape->SetAnchorPoint(CPoint(10, 10));
+    std::unique_ptr<FOShapeGeometryState> pState(pShape->CaptureGeometryState());
+    std::unique_ptr<FOShapeGeometryState> pClone(pState->Clone());
+    EXPECT_TRUE(pClone->IsEqual(*pState));
+    pShape->SetAnchorPoint(CPoint(40, 40));
+    pShape->SetCenterAnchorPoint(CPoint(70, 70));
+    pShape->OffsetPosition(5, 5);
+    pShape->ApplyGeometryState(pState.get());
+    EXPECT_EQ(pShape->GetAnchor(CFODrawShape::kAnchorFirst, 0), CPoint(10, 10));
+    EXPECT_EQ(pShape->GetPointArray()[0].x, 0);
+    EXPECT_NE(pShape->GetAnchor(CFODrawShape::kAnchorCenter, 1), CPoint(50, 50));
+}
+
+TEST_F(ShapeCopy, ClipboardFormatIsRegisteredOnce)
+{
+    const UINT nFormat = FOGetShapeClipboardFormat();
+    EXPECT_GE(nFormat, 0xC000u);
+    EXPECT_EQ(FORegisterClipboardFormat(kFOShapeClipboardFormatName), nFormat);
+    EXPECT_NE(FORegisterClipboardFormat(u"Another Format"), nFormat);
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "coll.h"
+#include "dc.h"
+#include "drawshape_fakes.h"
+#include "property/fogdiobjects.h"
+#include "property/fostdprops.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using ShapeDraw = DrawShapeTest;
+
+// Marks its shadow and body on the DC's call log and notes the brush the shadow got.
+class MarkedShape : public CFODrawShape {
+public:
+    void OnDrawShadow(CDC* pDC) override
+    {
+        pDC->MoveTo(1, 1);
+        LOGBRUSH lb{};
+        if (CBrush* pBrush = pDC->GetCurrentBrush())
+            pBrush->GetLogBrush(&lb);
+        m_crShadowBrush = lb.lbColor;
+        m_nShadowBrushStyle = static_cast<int>(lb.lbStyle);
+    }
+    void OnDraw3d(CDC* pDC) override { pDC->MoveTo(2, 2); }
+    void OnDrawFlat(CDC* pDC) override { pDC->MoveTo(3, 3); }
+    COLORREF m_crShadowBrush = 0xFFFFFFFF;
+    int m_nShadowBrushStyle = -1;
+};
+
+std::unique_ptr<MarkedShape> NewMarkedShape(const CString& strCaption)
+{
+    auto p = std::make_unique<MarkedShape>();
+    FOPPointList points;
+    points.Add(CPoint(10, 10));
+    points.Add(CPoint(150, 10));
+    points.Add(CPoint(150, 90));
+    points.Add(CPoint(10, 90));
+    p->CreateFromPoints(points, strCaption);
+    p->SetWithLabel(1);
+    return p;
+}
+
+// Position of the first call that starts with the text, or -1.
+int Find(const std::vector<CString>& calls, const CString& strStart)
+{
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].Left(strStart.GetLength()) == strStart)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int FindText(const std::vector<CString>& calls, const CString& strText)
+{
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        if ((calls[i].Find(u"TextOut(") == 0 || calls[i].Find(u"ExtTextOut(") == 0) && calls[i].Find(strText) >= 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+TEST_F(ShapeDraw, ShadowOnlyWhenBothSwitchesAreOnAndCaptionAfterBody)
+{
+    struct Case {
+        BOOL bShadowProperty;
+        BOOL bKitSwitch;
+        BOOL bFlat;
+    } cases[] = {
+        {FALSE, TRUE, FALSE}, {TRUE, TRUE, FALSE}, {TRUE, FALSE, FALSE}, {FALSE, FALSE, TRUE}, {TRUE, TRUE, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bShadowProperty << c.bKitSwitch << c.bFlat);
+        auto pShape = NewMarkedShape(u"Hello");
+        pShape->SetPropBool(P_ID_SHADOW, c.bShadowProperty);
+        pShape->SetPropBool(P_ID_FLAT, c.bFlat);
+        FOGetGlobalResources().m_bWithShadow = c.bKitSwitch;
+        CRecordingDC dc(200, 200);
+        pShape->OnDraw(&dc);
+        const std::vector<CString>& calls = dc.GetCalls();
+        const int nShadow = Find(calls, u"MoveTo(1,1)");
+        const int nBody = Find(calls, c.bFlat ? u"MoveTo(3,3)" : u"MoveTo(2,2)");
+        const int nOtherBody = Find(calls, c.bFlat ? u"MoveTo(2,2)" : u"MoveTo(3,3)");
+        const int nCaption = FindText(calls, u"Hello");
+        EXPECT_EQ(nShadow >= 0, c.bShadowProperty && c.bKitSwitch);
+        ASSERT_GE(nBody, 0);
+        EXPECT_LT(nOtherBody, 0);
+        ASSERT_GE(nCaption, 0);
+        if (nShadow >= 0) {
+            EXPECT_LT(nShadow, nBody);
+        }
+        EXPECT_LT(nBody, nCaption);
+    }
+}
+
+TEST_F(ShapeDraw, HiddenShapesDrawNothing)
+{
+    auto pShape = NewMarkedShape(u"Hello");
+    const BOOL bHidden = FALSE;
+    pShape->SetVisible(&bHidden);
+    CRecordingDC dc(200, 200);
+    pShape->OnDraw(&dc);
+    EXPECT_TRUE(dc.GetCalls().empty());
+}
+
+TEST_F(ShapeDraw, ShadowBrushComesFromTheShadowSettingsUnlessSwitchedOff)
+{
+    auto pShape = NewMarkedShape(CString());
+    pShape->SetPropBool(P_ID_SHADOW, TRUE);
+    pShape->SetPropColor(P_ID_SHADOW_COLOR, RGB(255, 0, 0));
+    CImageDC dc(200, 200);
+    pShape->OnDraw(&dc);
+    EXPECT_EQ(pShape->m_crShadowBrush, RGB(255, 0, 0));
+    pShape->SetWithShadow(0);
+    pShape->m_crShadowBrush = 0xFFFFFFFF;
+    pShape->OnDraw(&dc);
+    EXPECT_NE(pShape->m_crShadowBrush, RGB(255, 0, 0));
+}
+
+TEST_F(ShapeDraw, PenAndBrushFromTheProperties)
+{
+    auto pShape = NewMarkedShape(CString());
+    pShape->SetLineWidth(3);
+    pShape->SetLineColor(RGB(0, 0, 255));
+    pShape->SetPenStyle(PS_DASH);
+    pShape->SetBrushType(5);
+    pShape->SetPatternColor(RGB(0, 255, 0));
+    CImageDC dc(10, 10);
+    pShape->GetPen(&dc);
+    pShape->GetBrush(&dc);
+    ASSERT_NE(pShape->GetPenObject(), nullptr);
+    EXPECT_EQ(pShape->GetPenObject()->GetDesc().m_nWidth, 3);
+    EXPECT_EQ(pShape->GetPenObject()->GetDesc().m_crColor, RGB(0, 0, 255));
+    EXPECT_EQ(pShape->GetPenObject()->GetDesc().m_nPenStyle, static_cast<int>(PS_DASH));
+    EXPECT_EQ(pShape->GetBrushObject()->GetDesc().m_nBrushType, 5);
+    EXPECT_EQ(pShape->GetBrushObject()->GetDesc().m_crColor, RGB(0, 255, 0));
+    // A null pen overrides the style; changing a property drops the cached object.
+    pShape->SetNullPen(TRUE);
+    EXPECT_EQ(pShape->GetPenObject(), nullptr);
+    pShape->GetPen(&dc);
+    EXPECT_EQ(pShape->GetPenObject()->GetDesc().m_nPenStyle, static_cast<int>(PS_NULL));
+}
+
+TEST_F(ShapeDraw, BoundsFollowTheOutlineAndTellThePage)
+{
+    FakePage page;
+    FakeCanvas canvas;
+    auto pShape = NewMarkedShape(CString());
+    pShape->SetModel(&page);
+    pShape->SetView(&canvas);
+    pShape->OffsetPosition(20, 0);
+    EXPECT_EQ(pShape->GetBoundRect(), CRect(30, 10, 170, 90));
+    EXPECT_EQ(page.m_nBoundsChanged, 1);
+    EXPECT_GE(page.m_nInvalidations, 1);
+    EXPECT_GE(canvas.m_nMoved, 1);
+    pShape->Invalidate();
+    ASSERT_EQ(canvas.m_invalidShapeRects.size(), 1u);
+    EXPECT_EQ(canvas.m_invalidShapeRects[0], pShape->GetNormalRect());
+    pShape->InvalidateRect(CRect(0, 0, 10, 10));
+    ASSERT_EQ(canvas.m_logRects.size(), 1u);
+    EXPECT_EQ(canvas.m_logRects[0], CRect(-2, -2, 12, 12));
+}
+
+TEST_F(ShapeDraw, RotationHandleLiesAboveTheFrameInDesignMode)
+{
+    FakePage page;
+    page.m_bDesignMode = TRUE;
+    auto pShape = NewMarkedShape(CString());
+    pShape->SetFrameHandles(TRUE);
+    pShape->SetModel(&page);
+    CPoint pt;
+    ASSERT_TRUE(pShape->CalcRotateHandlePoint(pt));
+    EXPECT_EQ(pt, CPoint(80, 10 - 14));
+    ASSERT_TRUE(pShape->GetRotateHandlePoint(pt));
+    EXPECT_EQ(pt, CPoint(80, -4));
+    ASSERT_TRUE(pShape->SetPropBool(P_ID_ROTATEPROTECT, TRUE));
+    EXPECT_FALSE(pShape->CalcRotateHandlePoint(pt));
+    page.m_bDesignMode = FALSE;
+    EXPECT_FALSE(pShape->GetRotateHandlePoint(pt));
+}
+
+TEST_F(ShapeDraw, TabOrderBoxAtTheTopLeft)
+{
+    auto pShape = NewMarkedShape(CString());
+    pShape->SetTabOrder(7);
+    CRecordingDC dc(200, 200);
+    pShape->DrawTabOrder(&dc);
+    const std::vector<CString>& calls = dc.GetCalls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const CString& s) { return s.Find(u"\"7\"") >= 0; }));
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+#include "coll.h"
+#include "drawshape_fakes.h"
+#include "property/fodefstyle.h"
+#include "property/foregistry.h"
+#include "property/fostdprops.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+using ShapeProps = DrawShapeTest;
+
+// A property object that answers one property id, with the given value.
+CFOBaseProperties* NewUser(int nPropId, int nValue)
+{
+    FOPPropertyValue v;
+    v.SetInt(nValue);
+    return new CFOUserProperties(nPropId, v);
+}
+
+TEST_F(ShapeProps, FreshShapeHoldsNameAndCaption)
+{
+    CFODrawShape shape;
+    ASSERT_EQ(shape.GetPropertyCount(), 2);
+    EXPECT_EQ(shape.GetPropertyAt(0)->GetObjectId(), FO_OBJID_NAME);
+    EXPECT_EQ(shape.GetPropertyAt(1)->GetObjectId(), FO_OBJID_CAPTION);
+    EXPECT_EQ(shape.GetMatrix(), nullptr);
+}
+
+TEST_F(ShapeProps, DefaultsAnswerWithoutHolder)
+{
+    CFODrawShape shape;
+    struct Case {
+        int nId;
+        int nKind;
+        int nInt;          // bool, int and colour members
+        const char16_t* s; // string member
+    } cases[] = {
+        {P_ID_VISIBLE, FOP_KIND_BOOL, TRUE, nullptr},
+        {P_ID_LOCK, FOP_KIND_BOOL, FALSE, nullptr},
+        {P_ID_LABEL_POSITION, FOP_KIND_INT, 2, nullptr},
+        {P_ID_STARTARROWWIDTH, FOP_KIND_INT, 5, nullptr},
+        {P_ID_ENDARROWLENGTH, FOP_KIND_INT, 6, nullptr},
+        {P_ID_TRANSPARENTVALUE, FOP_KIND_INT, 255, nullptr},
+        {P_ID_GRADIENT_BORDER, FOP_KIND_INT, 20, nullptr},
+        {P_ID_GAUGE_INDICATOR_ORIGIN, FOP_KIND_INT, -1, nullptr},
+        {P_ID_BLINK_COLOR, FOP_KIND_COLOR, 255, nullptr},
+        {P_ID_BK_COLOR, FOP_KIND_COLOR, 0xFFFFFF, nullptr},
+        {P_ID_BURSHTYPE, FOP_KIND_INT, 1, nullptr},
+        {P_ID_LINE_WIDTH, FOP_KIND_INT, 1, nullptr},
+        {P_ID_FONT_WEIGHT, FOP_KIND_INT, 400, nullptr},
+        {P_ID_SHADOW_BRUSHTYPE, FOP_KIND_INT, 1, nullptr},
+        {P_ID_FONT_FACENAME, FOP_KIND_STRING, 0, u"Times New Roman"},
+        {P_ID_STATE_VALUE, FOP_KIND_STRING, 0, u""},
+        {9210, FOP_KIND_STRING, 0, u""},
+        {9130, FOP_KIND_INT, -1, nullptr},
+        {9140, FOP_KIND_BOOL, FALSE, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nId);
+        FOPPropertyValue v;
+        ASSERT_TRUE(shape.GetPropValue(v, c.nId));
+        EXPECT_FALSE(shape.FindPropValue(v, c.nId));
+        shape.GetPropValue(v, c.nId);
+        EXPECT_EQ(v.m_nKind, c.nKind);
+        if (c.nKind == FOP_KIND_STRING)
+            EXPECT_EQ(v.m_strValue, CString(c.s));
+        else if (c.nKind == FOP_KIND_BOOL)
+            EXPECT_EQ(v.m_bValue, c.nInt);
+        else if (c.nKind == FOP_KIND_COLOR)
+            EXPECT_EQ(v.m_crValue, static_cast<COLORREF>(c.nInt));
+        else
+            EXPECT_EQ(v.m_nValue, c.nInt);
+    }
+    FOPPropertyValue v;
+    ASSERT_TRUE(shape.GetPropValue(v, P_ID_EXT_MAXVALUE));
+    EXPECT_EQ(v.m_nKind, FOP_KIND_DOUBLE);
+    EXPECT_DOUBLE_EQ(v.m_dValue, 100.0);
+    ASSERT_TRUE(shape.GetPropValue(v, P_ID_FONT_POINTSIZE));
+    EXPECT_FLOAT_EQ(v.m_fValue, 9.0f);
+    ASSERT_TRUE(shape.GetPropValue(v, P_ID_SHADOW_COLOR));
+    EXPECT_EQ(v.m_crValue, FOGetGlobalResources().m_crBtnShadow);
+}
+
+TEST_F(ShapeProps, UnknownIdsAnswerFalseAndLeaveTypedOutputs)
+{
+    CFODrawShape shape;
+    FOPPropertyValue v;
+    EXPECT_FALSE(shape.GetPropValue(v, 1111));
+    EXPECT_FALSE(shape.GetPropValue(v, 2500));
+    int n = 77;
+    EXPECT_FALSE(shape.GetPropInt(n, 2500));
+    EXPECT_EQ(n, 77);
+    CString s(u"kept");
+    EXPECT_FALSE(shape.GetPropString(s, 1111));
+    EXPECT_EQ(s, CString(u"kept"));
+}
+
+TEST_F(ShapeProps, HolderAnswersBeforeDefaultsInListOrder)
+{
+    CFODrawShape shape;
+    ASSERT_TRUE(shape.AddPropertyTake(NewUser(P_ID_LINE_WIDTH, 7)));
+    int n = 0;
+    ASSERT_TRUE(shape.GetPropInt(n, P_ID_LINE_WIDTH));
+    EXPECT_EQ(n, 7);
+    FOPPropertyValue v;
+    EXPECT_TRUE(shape.FindPropValue(v, P_ID_LINE_WIDTH));
+    // The first holder in list order wins.
+    auto* pLine = new CFOLineProperties;
+    pLine->m_nLineWidth = 3;
+    EXPECT_TRUE(shape.SetOrAddProperty(pLine));
+    delete pLine;
+    ASSERT_TRUE(shape.GetPropInt(n, P_ID_LINE_WIDTH));
+    EXPECT_EQ(n, 3);
+}
+
+TEST_F(ShapeProps, StyleDefaultsFollowTheDefaultStyle)
+{
+    const BOOL bOn = TRUE;
+    FOSetUseStyleDefaults(&bOn);
+    CFOPShapeDefaultStyle& style = FOGetDefStyleData().m_style1;
+    const CFOPShapeDefaultStyle saved(style);
+    style.m_nClosedLineWidth = 0;
+    style.m_bShadow = TRUE;
+    style.m_crFillColor = RGB(1, 2, 3);
+    CFODrawShape shape;
+    BOOL b = FALSE;
+    int n = -1;
+    COLORREF cr = 0;
+    EXPECT_TRUE(shape.GetPropInt(n, P_ID_LINE_WIDTH));
+    EXPECT_EQ(n, 0);
+    EXPECT_TRUE(shape.GetPropBool(b, P_ID_NULL_PEN));
+    EXPECT_TRUE(b);
+    EXPECT_TRUE(shape.GetPropInt(n, P_ID_SHADOW_BRUSHTYPE));
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(shape.GetPropColor(cr, P_ID_SHADOW_COLOR));
+    EXPECT_EQ(cr, 0xF7F2EEu);
+    EXPECT_EQ(shape.GetBkColor(), RGB(1, 2, 3));
+    style = saved;
+}
+
+TEST_F(ShapeProps, SettingTheDefaultOnAFreshShapeAddsNothing)
+{
+    CFODrawShape shape;
+    BOOL bVisible = FALSE;
+    EXPECT_TRUE(shape.GetPropBool(bVisible, P_ID_VISIBLE));
+    EXPECT_TRUE(bVisible);
+    EXPECT_FALSE(shape.SetPropBool(P_ID_VISIBLE, TRUE));
+    EXPECT_EQ(shape.GetPropertyCount(), 2);
+    EXPECT_TRUE(shape.SetPropBool(P_ID_VISIBLE, FALSE));
+    EXPECT_EQ(shape.GetPropertyCount(), 3);
+    EXPECT_FALSE(shape.IsVisible());
+    EXPECT_TRUE(shape.SetPropBool(P_ID_WITH_TEXT_ROTATE, FALSE));
+    EXPECT_NE(shape.FindPropertyHolding(P_ID_WITH_TEXT_ROTATE), nullptr);
+}
+
+// Ids that only the standard property objects answer: setting them on a fresh shape makes
+// that object.
+TEST_F(ShapeProps, StandardObjectIdsAreCreatedOnFirstSet)
+{
+    struct Case {
+        int nPropId;
+        int nObjectId;
+    } cases[] = {
+        {P_ID_FLAT, FO_OBJID_FLAT},
+        {P_ID_TRANSPARENTVALUE, FO_OBJID_TRANSPARENT},
+        {P_ID_CURSOR_TYPE, FO_OBJID_CURSOR},
+        {P_ID_TOOPTIP, FO_OBJID_TOOLTIP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPropId);
+        CFODrawShape shape;
+        FOPPropertyValue v;
+        switch (c.nPropId) {
+        case P_ID_FLAT: v.SetBool(TRUE); break;
+        case P_ID_TOOPTIP: v.SetString(u"Tip"); break;
+        default: v.SetInt(3); break;
+        }
+        ASSERT_TRUE(shape.SetPropValue(c.nPropId, v));
+        CFOBaseProperties* p = shape.FindProperty(c.nObjectId);
+        ASSERT_NE(p, nullptr);
+        FOPPropertyValue got;
+        ASSERT_TRUE(shape.FindPropValue(got, c.nPropId));
+        EXPECT_TRUE(got.IsEqual(v));
+    }
+}
+
+TEST_F(ShapeProps, EqualSettingsShareOneInternedObject)
+{
+    CFODrawShape a, b;
+    a.SetLineColor(RGB(10, 20, 30));
+    b.SetLineColor(RGB(10, 20, 30));
+    CFOBaseProperties* pa = a.FindPropertyHolding(P_ID_LINE_COLOR);
+    ASSERT_NE(pa, nullptr);
+    EXPECT_EQ(pa, b.FindPropertyHolding(P_ID_LINE_COLOR));
+    EXPECT_EQ(a.GetPropertyAt(1), b.GetPropertyAt(1));
+    // A change never edits the shared object in place.
+    b.SetLineColor(RGB(1, 1, 1));
+    EXPECT_EQ(a.GetLineColor(), RGB(10, 20, 30));
+    EXPECT_NE(pa, b.FindPropertyHolding(P_ID_LINE_COLOR));
+}
+
+TEST_F(ShapeProps, DuplicateUserPropertyShowsTheMessage)
+{
+    static std::vector<CString> messages;
+    messages.clear();
+    FOGetShapeUIHooks().pfnMessageBox = [](const CString& s, UINT) {
+        messages.push_back(s);
+        return 1;
+    };
+    CFODrawShape shape;
+    EXPECT_TRUE(shape.AddUserPropInt(9300, 5, u"Count"));
+    int n = 0;
+    ASSERT_TRUE(shape.GetPropInt(n, 9300));
+    EXPECT_EQ(n, 5);
+    EXPECT_FALSE(shape.AddUserPropString(9300, u"x", u"Again"));
+    // Also when an ordinary property object answers the id.
+    EXPECT_FALSE(shape.AddUserPropString(P_ID_CAPTION, u"x", u"Caption"));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0],
+              CString(u"This property ID is already used, please choose a different one and try again."));
+    // A default alone does not count as an answer.
+    EXPECT_TRUE(shape.AddUserPropBool(P_ID_VISIBLE, TRUE, u"Shown"));
+    EXPECT_EQ(messages.size(), 2u);
+}
+
+TEST_F(ShapeProps, FontHeightAndPointSizeFollowEachOther)
+{
+    CFODrawShape shape;
+    EXPECT_TRUE(shape.SetPropFloat(P_ID_FONT_POINTSIZE, 18.0f));
+    int nHeight = 0;
+    ASSERT_TRUE(shape.GetPropInt(nHeight, P_ID_FONT_HEIGHT));
+    EXPECT_EQ(nHeight, 24);
+    EXPECT_TRUE(shape.SetPropInt(P_ID_FONT_HEIGHT, 48));
+    EXPECT_FLOAT_EQ(shape.GetPropFontPointSize(), 36.0f);
+}
+
+TEST_F(ShapeProps, SetPropertyTakesItsArgument)
+{
+    CFODrawShape shape;
+    auto* pCaption = new CFOCaptionProperties;
+    pCaption->m_strCaption = u"New";
+    EXPECT_TRUE(shape.SetProperty(pCaption));
+    EXPECT_EQ(shape.GetCaptionText(), CString(u"New"));
+    // No object of that id: the argument is deleted and nothing changes.
+    EXPECT_FALSE(shape.SetProperty(new CFOFlatProperties));
+    EXPECT_EQ(shape.GetPropertyCount(), 2);
+    EXPECT_TRUE(shape.RemovePropertyById(FO_OBJID_CAPTION));
+    EXPECT_FALSE(shape.RemovePropertyById(FO_OBJID_CAPTION));
+    EXPECT_EQ(shape.GetCaptionText(), CString());
+    auto* pFlat = new CFOFlatProperties;
+    EXPECT_TRUE(shape.SetOrAddProperty(pFlat));
+    EXPECT_EQ(shape.GetPropertyAt(0)->GetObjectId(), FO_OBJID_FLAT);
+    EXPECT_FALSE(shape.AddProperty(pFlat));
+    delete pFlat;
+}
+
+TEST_F(ShapeProps, PropertyChangesNotifyTheCanvas)
+{
+    FakeCanvas canvas;
+    CFODrawShape shape;
+    shape.SetView(&canvas);
+    shape.SetBkColor(RGB(9, 9, 9));
+    shape.SetPropString(P_ID_STATE_VALUE, u"On");
+    ASSERT_FALSE(canvas.m_changedIds.empty());
+    EXPECT_EQ(canvas.m_changedIds.back(), P_ID_STATE_VALUE);
+    ASSERT_EQ(canvas.m_texts.size(), 1u);
+    EXPECT_EQ(canvas.m_texts[0], CString(u"On"));
+}
+
+TEST_F(ShapeProps, ShapeKeyIsAFreshUuidPerList)
+{
+    CFODrawShape a;
+    const CString strKey = a.GetPropShapeKey();
+    const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+    EXPECT_TRUE(std::regex_match(strKey.ToUtf8(), uuid)) << strKey;
+    EXPECT_EQ(a.GetPropShapeKey(), strKey);
+    CFODrawShape b;
+    EXPECT_NE(b.GetPropShapeKey(), strKey);
+    b = a;
+    EXPECT_FALSE(b.IsCustomValuesInitialised());
+    EXPECT_NE(b.GetPropShapeKey(), strKey);
+    // Setting the default itself changes nothing; another key becomes a user property that
+    // travels with the shape.
+    EXPECT_FALSE(a.SetPropString(9132, strKey));
+    EXPECT_TRUE(a.SetPropString(9132, u"fixed-key"));
+    CFODrawShape c(a);
+    EXPECT_EQ(c.GetPropShapeKey(), CString(u"fixed-key"));
+}
+
+TEST_F(ShapeProps, CustomIdsAreCreatedFromTheirRecords)
+{
+    CFODrawShape shape;
+    EXPECT_TRUE(shape.SetPropBool(9140, TRUE));
+    BOOL b = FALSE;
+    EXPECT_TRUE(shape.GetPropBool(b, 9140));
+    EXPECT_TRUE(b);
+    // An id that neither the table nor the custom values know cannot be set.
+    EXPECT_FALSE(shape.SetPropInt(2500, 1));
+}
+
+TEST_F(ShapeProps, NamesAndIdsOfTheObjects)
+{
+    CFODrawShape shape;
+    shape.SetLineWidth(4);
+    FOPIdArray ids;
+    EXPECT_EQ(shape.CollectPropIds(ids), 3);
+    ASSERT_EQ(ids.GetSize(), 3);
+    EXPECT_EQ(ids[0], P_ID_NAME);
+    EXPECT_EQ(ids[1], P_ID_CAPTION);
+    EXPECT_EQ(ids[2], P_ID_LINE_WIDTH);
+    shape.SetPropertyName(P_ID_LINE_WIDTH, u"Line width");
+    CString strName;
+    shape.GetPropName(P_ID_LINE_WIDTH, strName);
+    EXPECT_EQ(strName, CString(u"Line width"));
+}
+
+}  // namespace

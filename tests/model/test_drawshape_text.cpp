@@ -1,0 +1,178 @@
+#include "coll.h"
+#include "dc.h"
+#include "drawshape_fakes.h"
+#include "property/fostdprops.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Line breaking on an image DC with the shape's own font selected.
+class BreakLines : public DrawShapeTest {
+protected:
+    void SetUp() override
+    {
+        DrawShapeTest::SetUp();
+        m_pShape = std::make_unique<CFODrawShape>();
+        ASSERT_TRUE(m_pShape->SetPropFloat(P_ID_FONT_POINTSIZE, 12.0f));
+        m_pDC = std::make_unique<CImageDC>(600, 600);
+        m_pOldFont = m_pDC->SelectObject(m_pShape->GetDrawFont(m_pDC.get()));
+        m_pShape->GetCharSize(m_margins, m_pDC.get());
+        TEXTMETRIC tm{};
+        m_pDC->GetTextMetrics(&tm);
+        m_nLineHeight = tm.tmHeight + tm.tmExternalLeading;
+    }
+    void TearDown() override
+    {
+        m_pDC->SelectObject(m_pOldFont);
+        m_pDC.reset();
+        m_pShape.reset();
+        DrawShapeTest::TearDown();
+    }
+    int Width(const CString& s) const { return m_pDC->GetTextExtent(s).cx; }
+    // A rectangle whose usable width is exactly nAvailable units, nHeight high.
+    CRect Box(int nAvailable, int nHeight) const
+    {
+        const int nLeft = 1 + m_margins.left;
+        const int nRight = nLeft + nAvailable - 1;
+        return CRect(0, 0, nRight + 1 + m_margins.right, nHeight);
+    }
+    std::vector<CString> Break(const CString& s, const CRect& rc)
+    {
+        CStringArray lines;
+        const int n = m_pShape->BreakTextLines(m_pDC.get(), s, rc, lines);
+        std::vector<CString> v;
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            v.push_back(lines[i]);
+        EXPECT_EQ(n, static_cast<int>(v.size()));
+        return v;
+    }
+    CRect Tall() const { return Box(5000, 40 * m_nLineHeight); }
+
+    std::unique_ptr<CFODrawShape> m_pShape;
+    std::unique_ptr<CImageDC> m_pDC;
+    CFont* m_pOldFont = nullptr;
+    CRect m_margins;
+    int m_nLineHeight = 0;
+};
+
+TEST_F(BreakLines, LineBreaks)
+{
+    struct Case {
+        const char16_t* text;
+        std::vector<CString> lines;
+    } cases[] = {
+        {u"one\r\ntwo", {u"one", u"two"}},
+        {u"one\ntwo", {u"one", u"two"}},
+        {u"one\rtwo", {u"one", u"two"}},
+        {u"one\r\n", {u"one", u""}},
+        {u"one\n", {u"one", u""}},
+        {u"one\r\n\r\ntwo", {u"one", u"", u"two"}},
+        {u"  lead", {u"  lead"}},
+        {u"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.text).ToUtf8());
+        EXPECT_EQ(Break(c.text, Tall()), c.lines);
+    }
+}
+
+TEST_F(BreakLines, WordWrapKeepsTheBlankAfterTheLastWord)
+{
+    const CRect rc = Box(Width(u"alpha "), 40 * m_nLineHeight);
+    ASSERT_GT(Width(u"alpha beta"), Width(u"alpha "));
+    EXPECT_EQ(Break(u"alpha beta", rc), (std::vector<CString>{u"alpha ", u"beta"}));
+    EXPECT_EQ(Break(u"alpha beta gamma", Box(Width(u"alpha beta "), 40 * m_nLineHeight)),
+              (std::vector<CString>{u"alpha beta ", u"gamma"}));
+}
+
+TEST_F(BreakLines, ALongWordIsSplitIntoPiecesThatFit)
+{
+    const CString strWord(u"abcdefghijklmnopqrstuvwxyz");
+    const int nAvailable = Width(u"abcdefg");
+    const std::vector<CString> lines = Break(strWord, Box(nAvailable, 40 * m_nLineHeight));
+    ASSERT_GT(lines.size(), 2u);
+    CString strJoined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].ToUtf8());
+        strJoined += lines[i];
+        EXPECT_FALSE(lines[i].IsEmpty());
+        EXPECT_LE(Width(lines[i]), nAvailable);
+        if (i + 1 < lines.size()) {
+            EXPECT_GT(Width(lines[i] + lines[i + 1].Left(1)), nAvailable);
+        }
+    }
+    EXPECT_EQ(strJoined, strWord);
+}
+
+TEST_F(BreakLines, NoRoomForLinesSplitsByCharacters)
+{
+    const int nAvailable = Width(u"alpha b");
+    ASSERT_LT(nAvailable, Width(u"alpha be"));
+    EXPECT_EQ(Break(u"alpha beta", Box(nAvailable, 40 * m_nLineHeight)),
+              (std::vector<CString>{u"alpha ", u"beta"}));
+    // Less than one and a third line heights tall.
+    const int nHeight = 2 + m_margins.top + m_margins.bottom + m_nLineHeight + m_nLineHeight / 3;
+    EXPECT_EQ(Break(u"alpha beta", Box(nAvailable, nHeight)), (std::vector<CString>{u"alpha b", u"eta"}));
+}
+
+TEST_F(BreakLines, SingleLineFormatKeepsTheWholeText)
+{
+    ASSERT_TRUE(m_pShape->SetPropBool(P_ID_TEXT_MULTILINE, FALSE));
+    EXPECT_EQ(Break(u"one\r\ntwo three", Box(10, 10)), (std::vector<CString>{u"one\r\ntwo three"}));
+}
+
+TEST_F(BreakLines, MeasureTextOfTheLines)
+{
+    CSize size;
+    int nFirst = 0;
+    m_pShape->MeasureText(size, m_pDC.get(), u"wide line\r\n\r\nx", Tall(), nFirst);
+    const CSize szWide = m_pDC->GetTextExtent(CString(u"wide line"));
+    TEXTMETRIC tm{};
+    m_pDC->GetTextMetrics(&tm);
+    EXPECT_EQ(size.cx, szWide.cx);
+    EXPECT_EQ(size.cy, szWide.cy + tm.tmHeight + m_pDC->GetTextExtent(CString(u"x")).cy);
+    EXPECT_EQ(nFirst, szWide.cy);
+}
+
+TEST_F(BreakLines, FontWithoutHeightPropertyIsNineUnitsHigh)
+{
+    CFODrawShape shape;
+    std::unique_ptr<CFont> pFont(shape.CreateTextFont(m_pDC.get()));
+    LOGFONT lf{};
+    ASSERT_GT(pFont->GetLogFont(&lf), 0);
+    EXPECT_EQ(lf.lfHeight, -9);
+    EXPECT_EQ(lf.lfWeight, 400);
+    ASSERT_TRUE(shape.SetPropBool(P_ID_FONT_VERTICAL, TRUE));
+    pFont.reset(shape.CreateTextFont(m_pDC.get()));
+    pFont->GetLogFont(&lf);
+    EXPECT_EQ(CString(lf.lfFaceName), CString(u"@Times New Roman"));
+}
+
+TEST_F(BreakLines, DrawTextFormatFromTheAlignments)
+{
+    struct Case {
+        int nHorz, nVert;
+        BOOL bMulti;
+        UINT nFormat;
+    } cases[] = {
+        {1, 1, TRUE, DT_WORDBREAK | DT_CENTER},
+        {2, 0, TRUE, DT_WORDBREAK | DT_RIGHT},
+        {0, 2, TRUE, DT_WORDBREAK},
+        {1, 1, FALSE, DT_SINGLELINE | DT_CENTER | DT_VCENTER},
+        {2, 2, FALSE, DT_SINGLELINE | DT_RIGHT | DT_BOTTOM},
+        {7, 0, FALSE, DT_SINGLELINE},
+    };
+    for (const Case& c : cases) {
+        CFODrawShape shape;
+        shape.SetPropInt(P_ID_TEXT_HORZ, c.nHorz);
+        shape.SetPropInt(P_ID_TEXT_VERT, c.nVert);
+        shape.SetPropBool(P_ID_TEXT_MULTILINE, c.bMulti);
+        EXPECT_EQ(shape.GetDrawTextFormat(), c.nFormat) << c.nHorz << "," << c.nVert << "," << c.bMulti;
+    }
+}
+
+}  // namespace
