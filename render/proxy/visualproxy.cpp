@@ -6,12 +6,24 @@
 #include "geometry/foppolygon.h"
 #include "proxy/proxycache.h"
 
+#include "support/foglobals.h"
+
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CFOPVisualProxy, CObject)
 
 namespace {
 CFOPVisualProxy* g_pVisualProxy = nullptr;
+
+// The environment asks the installed proxy for the property descriptions.
+const bool kHooksInstalled = [] {
+    FOGetVisualProxyHooks().pfnDescribePropertyIds = [](std::vector<FOIdText>& list) {
+        FOGetVisualProxy()->DescribePropertyIds(list);
+    };
+    return true;
+}();
 
 CString ResourceText(UINT nId, const char16_t* pszDefault)
 {
@@ -311,10 +323,8 @@ void CFOPVisualProxy::GetDashDotLengths(int nWidth, int, DWORD* pLengths, int& n
 
 // Operations drawn by other parts of the rendering layer; the base draws nothing yet.
 
-void CFOPVisualProxy::DrawEllipseArcShape(CDC*, const POINT&, double, double, double, double) {}
 void CFOPVisualProxy::DrawArcThroughPoints(CDC*, const POINT&, const POINT&, const POINT&) {}
 void CFOPVisualProxy::DrawRoundedPolylineEx(CDC*, const POINT*, int, double) {}
-void CFOPVisualProxy::DrawEllipseArc(CDC*, const POINT&, double, double, double, double) {}
 void CFOPVisualProxy::DrawRoundedPolyline(CDC*, const POINT*, int, double) {}
 void CFOPVisualProxy::DrawEllipseBand(CDC*, const RECT&, double, double, double) {}
 void CFOPVisualProxy::DrawArc3Points(CDC*, const POINT&, const POINT&, const POINT&, const BOOL&) {}
@@ -336,7 +346,6 @@ void CFOPVisualProxy::AddFrameHandles(CFOShapeHandleList*, const POINT*, const i
 CFOShapeHandle* CFOPVisualProxy::CreateFrameHandle(int, const POINT*, BOOL, int) { return nullptr; }
 void CFOPVisualProxy::GetMenuItemText(CString&, const UINT&) {}
 void CFOPVisualProxy::DrawMenuItemImage(CDC*, const POINT&, const UINT*) {}
-void CFOPVisualProxy::StretchDrawBitmap(CDC*, CBitmap*, const RECT&, int, int) {}
 void CFOPVisualProxy::DrawGripDots(CDC*, const RECT&) {}
 void CFOPVisualProxy::DrawToolBoxCaption(CDC*, const RECT&, const BOOL&, int, int) {}
 void CFOPVisualProxy::DrawThemeBar(CDC*, const RECT&, const COLORREF&) {}
@@ -348,7 +357,57 @@ void CFOPVisualProxy::DrawRadioMark(CDC*, RECT, BOOL, BOOL, int) {}
 void CFOPVisualProxy::DescribePropertyIds(std::vector<FOIdText>&) {}
 void CFOPVisualProxy::DrawRangeBar(CDC*, double, double, const RECT&, const double&) {}
 
-// Arc and circle
+// Arcs, circle and stretched bitmap
+
+namespace {
+// The rectangle of the ellipse and the points at the two angles (degrees, counter-clockwise,
+// y down), each coordinate truncated.
+void EllipseArcGeometry(const POINT& c, double w, double h, double dStart, double dEnd, RECT& rc, POINT& ptStart,
+                        POINT& ptEnd)
+{
+    constexpr double kRad = 3.14159265358979323846 / 180.0;
+    rc = RECT{static_cast<LONG>(c.x - w / 2), static_cast<LONG>(c.y - h / 2), static_cast<LONG>(c.x + w / 2),
+              static_cast<LONG>(c.y + h / 2)};
+    ptStart = POINT{static_cast<LONG>(c.x + w / 2 * std::cos(dStart * kRad)),
+                    static_cast<LONG>(c.y - h / 2 * std::sin(dStart * kRad))};
+    ptEnd = POINT{static_cast<LONG>(c.x + w / 2 * std::cos(dEnd * kRad)),
+                  static_cast<LONG>(c.y - h / 2 * std::sin(dEnd * kRad))};
+}
+}  // namespace
+
+void CFOPVisualProxy::DrawEllipseArc(CDC* pDC, const POINT& ptCentre, double dWidth, double dHeight, double dStart,
+                                     double dEnd)
+{
+    RECT rc;
+    POINT a, b;
+    EllipseArcGeometry(ptCentre, dWidth, dHeight, dStart, dEnd, rc, a, b);
+    pDC->Arc(&rc, a, b);
+}
+
+void CFOPVisualProxy::DrawEllipseArcShape(CDC* pDC, const POINT& ptCentre, double dWidth, double dHeight,
+                                          double dStart, double dEnd)
+{
+    RECT rc;
+    POINT a, b;
+    EllipseArcGeometry(ptCentre, dWidth, dHeight, dStart, dEnd, rc, a, b);
+    if (rc.right < rc.left)
+        std::swap(rc.left, rc.right);
+    if (rc.bottom < rc.top)
+        std::swap(rc.top, rc.bottom);
+    DrawArc(pDC, rc, a, b);
+}
+
+void CFOPVisualProxy::StretchDrawBitmap(CDC* pDC, CBitmap* pBitmap, const RECT& rect, int nSrcWidth, int nSrcHeight)
+{
+    if (!pDC || !pBitmap)
+        return;
+    CDC memDC;
+    memDC.CreateCompatibleDC(pDC);
+    CBitmap* pOld = memDC.SelectObject(pBitmap);
+    pDC->StretchBlt(0, 0, rect.right - rect.left, rect.bottom - rect.top, &memDC, 0, 0, nSrcWidth, nSrcHeight,
+                    SRCCOPY);
+    memDC.SelectObject(pOld);
+}
 
 void CFOPVisualProxy::DrawArc(CDC* pDC, const RECT& rect, const POINT& ptStart, const POINT& ptEnd)
 {

@@ -2,6 +2,7 @@
 #include "property/fodefstyle.h"
 #include "proxy/proxycache.h"
 #include "proxy/visualproxy.h"
+#include "support/foglobals.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,21 @@ TEST(VisualProxyCustomGradient, SharedAndChangedByTheCustomPreset)
     EXPECT_EQ(proxy.GetCustomGradient().GetStepCount(), 255);
     EXPECT_EQ(proxy.GetCustomGradient().GetAngle(), 450);
     EXPECT_EQ(g.GetStartColor(), RGB(0, 0, 0));
+}
+
+TEST(VisualProxyArcs, EllipseArcFromTheAngles)
+{
+    CRecordingDC dc(20, 20);
+    CFOPVisualProxy proxy;
+    proxy.DrawEllipseArc(&dc, POINT{0, 0}, 100, 50, 0, 90);
+    proxy.DrawEllipseArcShape(&dc, POINT{0, 0}, 100, 50, 0, 90);
+    const std::vector<CString> expected = {u"Arc(-50,-25,50,25,50,0,0,-25)", u"Arc(-50,-25,50,25,50,0,0,-25)"};
+    EXPECT_EQ(dc.GetCalls(), expected);
+}
+
+TEST(VisualProxyInstance, EnvironmentAsksTheProxyForPropertyDescriptions)
+{
+    ASSERT_NE(FOGetVisualProxyHooks().pfnDescribePropertyIds, nullptr);
 }
 
 }  // namespace
