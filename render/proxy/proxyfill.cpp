@@ -40,6 +40,9 @@ private:
 
 bool IsHatch(UINT nType) { return nType >= 3 && nType <= 41; }
 
+// Largest bitmap a printed hatch is drawn through.
+constexpr long long kMaxHatchBitmapPixels = 1LL << 24;
+
 // Restores the brush selected before it when it goes.
 class BrushSwap {
 public:
@@ -95,7 +98,12 @@ BOOL Dispatch(CFOPVisualProxy* pProxy, CDC* pDC, const RECT& rcBound, COLORREF c
         const int nSaved = pDC->SaveDC();
         ClipToOutline(pDC, outline);
         const int w = rcBound.right - rcBound.left, h = rcBound.bottom - rcBound.top;
-        if (w > 0 && h > 0) {
+        if (w > 0 && h > 0 && static_cast<long long>(w) * h > kMaxHatchBitmapPixels) {
+            // Too large for one bitmap: the pattern brush fills the clipped box directly.
+            CBrush* pFill = pBrush ? pBrush : pDC->GetCurrentBrush();
+            if (pFill)
+                pDC->FillRect(&rcBound, pFill);
+        } else if (w > 0 && h > 0) {
             CDC memDC;
             memDC.CreateCompatibleDC(pDC);
             CBitmap bitmap;

@@ -161,6 +161,17 @@ TEST(VisualProxyFill, DispatchByTypePrintingAndColours)
     }
 }
 
+TEST(VisualProxyFill, HugePrintedHatchNeedsNoBitmap)
+{
+    CRecordingDC dc(60, 60);
+    dc.m_bPrinting = TRUE;
+    const POINT big[4] = {{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}};
+    CBrush hatch(HS_CROSS, RGB(0, 0, 0));
+    CFOPVisualProxy proxy;
+    proxy.FillPolygon(&dc, big, 4, RGB(255, 0, 0), RGB(0, 0, 255), 5, &hatch);
+    EXPECT_TRUE(Logged(dc, u"FillRect(0,0,20000,20000)"));
+}
+
 TEST(VisualProxyFill, PlainPathUsesTheDCBrush)
 {
     CImageDC dc(60, 60);
