@@ -355,18 +355,18 @@ public:
     virtual void DrawRotateCenter(CDC* pDC);
     virtual void DrawTracker(CDC* pDC);
     virtual void DeleteTrackPen();
-    virtual BOOL DrawShadowPath(CDC* pDC, const POINT* pPoints, int nCount);
-    virtual BOOL FillPath(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern, int nBrushType);
-    virtual BOOL DrawShadowPolygon(CDC* pDC, const POINT* pPoints, int nCount);
-    virtual BOOL DrawShadowPolyPolygon(CDC* pDC, const POINT* pPoints, const INT* pCounts, int nPolygons);
-    virtual BOOL FillPolygon(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern, int nBrushType);
-    virtual BOOL FillRectAsPolygon(CDC* pDC, const CRect& rect, COLORREF crBack, COLORREF crPattern, int nBrushType);
-    virtual BOOL FillRoundRect(CDC* pDC, const CRect& rect, const CSize& szCorner, COLORREF crBack, COLORREF crPattern,
+    virtual void DrawShadowPath(CDC* pDC, const POINT* pPoints, int nCount);
+    virtual void FillPath(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern, int nBrushType);
+    virtual void DrawShadowPolygon(CDC* pDC, const POINT* pPoints, int nCount);
+    virtual void DrawShadowPolyPolygon(CDC* pDC, const POINT* pPoints, const INT* pCounts, int nPolygons);
+    virtual void FillPolygon(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern, int nBrushType);
+    virtual void FillRectAsPolygon(CDC* pDC, const CRect& rect, COLORREF crBack, COLORREF crPattern, int nBrushType);
+    virtual void FillRoundRect(CDC* pDC, const CRect& rect, const CSize& szCorner, COLORREF crBack, COLORREF crPattern,
                                int nBrushType);
-    virtual BOOL FillEllipse(CDC* pDC, const CRect& rect, COLORREF crBack, COLORREF crPattern, int nBrushType);
-    virtual BOOL FillPolyPolygon(CDC* pDC, const POINT* pPoints, const INT* pCounts, int nPolygons);
-    virtual BOOL DrawShadowBezier(CDC* pDC, const POINT* pPoints, int nCount);
-    virtual BOOL FillBezier(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern, int nBrushType);
+    virtual void FillEllipse(CDC* pDC, const CRect& rect, COLORREF crBack, COLORREF crPattern, int nBrushType);
+    virtual void FillPolyPolygon(CDC* pDC, const POINT* pPoints, const INT* pCounts, int nPolygons);
+    virtual void DrawShadowBezier(CDC* pDC, const POINT* pPoints, int nCount);
+    virtual void FillBezier(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern, int nBrushType);
     virtual void FillGradientRect(CDC* pDC, const CRect& rect, COLORREF crFrom, COLORREF crTo, int nType);
     virtual void DrawLabelText(CDC* pDC, const CString& strText, CRect* pRect, UINT nFormat);
     virtual void DrawFocusFrame(CDC* pDC, const CRect& rect);

@@ -6,7 +6,8 @@
 #include "geom/folinerect.h"
 #include "geometry/foarea.h"
 #include "property/fostdprops.h"
-#include "shape/fodrawshape_proxy.h"
+#include "dc/fodc.h"
+#include "proxy/visualproxy.h"
 #include "support/foglobals.h"
 
 #include <algorithm>
@@ -22,13 +23,6 @@ constexpr DWORD kEsRight = 0x0002;
 constexpr DWORD kEsMultiLine = 0x0004;
 constexpr DWORD kEsAutoVScroll = 0x0040;
 constexpr DWORD kEsAutoHScroll = 0x0080;
-
-bool YAxisInverted(CDC* pDC)
-{
-    const CSize szViewport = pDC->GetViewportExt();
-    const CSize szWindow = pDC->GetWindowExt();
-    return (szViewport.cy < 0) != (szWindow.cy < 0);
-}
 
 // Replaces, left to right, every "[name]" whose name was already looked up; inserted values
 // are not searched again.
@@ -447,7 +441,7 @@ void CFODrawShape::DrawCaptionText(CDC* pDC, const CString& strText, const CRect
         }
     }
 
-    const bool bInverted = YAxisInverted(pDC);
+    const bool bInverted = FOIsYAxisInverted(pDC) != FALSE;
     const int nBullet = GetPropBulletType();
     for (int i = 0; i < nLines; ++i) {
         const CString& strLine = arLines[i];
@@ -468,7 +462,7 @@ void CFODrawShape::DrawCaptionText(CDC* pDC, const CString& strText, const CRect
                 else
                     pt.y = 2 * nMid - pt.y;
             }
-            FOProxyDrawTextAt(pDC, CPoint(pt), strLine, strLine.GetLength());
+            FOGetVisualProxy()->DrawTextAt(pDC, pt, strLine, strLine.GetLength());
             m_drawnLineX.push_back(static_cast<DWORD>(pt.x));
             m_drawnLineY.push_back(static_cast<DWORD>(pt.y));
             m_drawnLineText.push_back(strLine);

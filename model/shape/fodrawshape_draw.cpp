@@ -7,7 +7,8 @@
 #include "geometry/foarea.h"
 #include "property/fogdiobjects.h"
 #include "property/fostdprops.h"
-#include "shape/fodrawshape_proxy.h"
+#include "gradient/fogradient.h"
+#include "proxy/visualproxy.h"
 #include "support/foglobals.h"
 
 #include <algorithm>
@@ -678,8 +679,8 @@ void CFODrawShape::DrawTabOrder(CDC* pDC)
     const int w = std::max(static_cast<int>(sz.cx), s);
     const int h = std::max(static_cast<int>(sz.cy), s);
     const CRect box(m_rcPosition.left - 6, m_rcPosition.top - 6, m_rcPosition.left - 6 + w, m_rcPosition.top - 6 + h);
-    COLORREF crFill = 0x800000;
-    FOProxyDrawLabelBox(pDC, box, &crFill, strText);
+    const COLORREF crFill = 0x800000;
+    FOGetVisualProxy()->DrawLabelBox(pDC, box, &crFill, strText);
 }
 
 void CFODrawShape::DrawLabelText(CDC* pDC, const CString& strText, CRect* pRect, UINT nFormat)
@@ -722,8 +723,10 @@ void CFODrawShape::GetTextBoxRect(CRect& rect, CDC*, int& nFlag)
 
 namespace {
 
+// The custom gradient and the opacity of the shape, handed to the proxy before each fill.
 void PrepareFill(CFODrawShape* pShape)
 {
+    CFOPVisualProxy* pProxy = FOGetVisualProxy();
     int nType = 1;
     pShape->GetPropInt(nType, P_ID_BURSHTYPE);
     if (nType == 110) {
@@ -738,106 +741,113 @@ void PrepareFill(CFODrawShape* pShape)
         gradient.SetBorder(static_cast<SHORT>(read(P_ID_GRADIENT_BORDER)));
         gradient.SetOffsetX(static_cast<SHORT>(read(P_ID_GRADIENT_CENTERX)));
         gradient.SetOffsetY(static_cast<SHORT>(read(P_ID_GRADIENT_CENTERY)));
-        FOProxySetFillGradient(gradient);
+        pProxy->SetFillGradient(gradient);
     }
-    BYTE nAlpha = static_cast<BYTE>(pShape->GetPropTransparentValue());
-    FOProxySetDrawAlpha(&nAlpha);
+    const BYTE nAlpha = static_cast<BYTE>(pShape->GetPropTransparentValue());
+    pProxy->SetDrawAlpha(&nAlpha);
+}
+
+std::vector<POINT> CopyPoints(const POINT* pPoints, int nCount)
+{
+    return pPoints && nCount > 0 ? std::vector<POINT>(pPoints, pPoints + nCount) : std::vector<POINT>();
 }
 
 }  // namespace
 
-BOOL CFODrawShape::FillPath(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern,
+void CFODrawShape::FillPath(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern,
                             int nBrushType)
 {
     PrepareFill(this);
-    return FOProxyFillClosedBezier(pDC, pPoints, nCount, crBack, crPattern, nBrushType, GetBrush(pDC));
+    FOGetVisualProxy()->FillClosedBezier(pDC, pPoints, nCount, crBack, crPattern, nBrushType, GetBrush(pDC));
 }
 
-BOOL CFODrawShape::FillPolygon(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern,
+void CFODrawShape::FillPolygon(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern,
                                int nBrushType)
 {
     PrepareFill(this);
-    return FOProxyFillPolygon(pDC, pPoints, nCount, crBack, crPattern, nBrushType, GetBrush(pDC));
+    FOGetVisualProxy()->FillPolygon(pDC, pPoints, nCount, crBack, crPattern, nBrushType, GetBrush(pDC));
 }
 
-BOOL CFODrawShape::FillRectAsPolygon(CDC* pDC, const CRect& rect, COLORREF crBack, COLORREF crPattern, int nBrushType)
+void CFODrawShape::FillRectAsPolygon(CDC* pDC, const CRect& rect, COLORREF crBack, COLORREF crPattern, int nBrushType)
 {
     const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
                               {rect.left, rect.bottom}};
-    return FillPolygon(pDC, corners, 4, crBack, crPattern, nBrushType);
+    FillPolygon(pDC, corners, 4, crBack, crPattern, nBrushType);
 }
 
-BOOL CFODrawShape::FillRoundRect(CDC* pDC, const CRect& rect, const CSize& szCorner, COLORREF crBack,
+void CFODrawShape::FillRoundRect(CDC* pDC, const CRect& rect, const CSize& szCorner, COLORREF crBack,
                                  COLORREF crPattern, int nBrushType)
 {
     PrepareFill(this);
-    return FOProxyFillRoundRect(pDC, rect, szCorner, crBack, crPattern, nBrushType, GetBrush(pDC));
+    FOGetVisualProxy()->FillRoundRect(pDC, rect, szCorner, crBack, crPattern, nBrushType, GetBrush(pDC));
 }
 
-BOOL CFODrawShape::FillEllipse(CDC* pDC, const CRect& rect, COLORREF crBack, COLORREF crPattern, int nBrushType)
+void CFODrawShape::FillEllipse(CDC* pDC, const CRect& rect, COLORREF crBack, COLORREF crPattern, int nBrushType)
 {
     PrepareFill(this);
-    return FOProxyFillEllipse(pDC, rect, crBack, crPattern, nBrushType, GetBrush(pDC));
+    FOGetVisualProxy()->FillEllipse(pDC, rect, crBack, crPattern, nBrushType, GetBrush(pDC));
 }
 
-BOOL CFODrawShape::FillPolyPolygon(CDC* pDC, const POINT* pPoints, const INT* pCounts, int nPolygons)
+void CFODrawShape::FillPolyPolygon(CDC* pDC, const POINT* pPoints, const INT* pCounts, int nPolygons)
 {
     PrepareFill(this);
-    return FOProxyFillPolyPolygon(pDC, pPoints, pCounts, nPolygons, GetNormalBoundRect(), GetBkColor(),
-                                  GetPatternColor(), GetBrushType(), GetBrush(pDC));
+    FOGetVisualProxy()->FillPolyPolygon(pDC, pPoints, pCounts, nPolygons, GetNormalBoundRect(), GetBkColor(),
+                                        GetPatternColor(), GetBrushType(), GetBrush(pDC));
 }
 
-BOOL CFODrawShape::FillBezier(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern,
+void CFODrawShape::FillBezier(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern,
                               int nBrushType)
 {
     PrepareFill(this);
-    return FOProxyFillBezierArea(pDC, pPoints, nCount, crBack, crPattern, nBrushType, GetBrush(pDC));
+    FOGetVisualProxy()->FillBezierArea(pDC, pPoints, nCount, crBack, crPattern, nBrushType, GetBrush(pDC));
 }
 
-BOOL CFODrawShape::DrawShadowPath(CDC* pDC, const POINT* pPoints, int nCount)
+void CFODrawShape::DrawShadowPath(CDC* pDC, const POINT* pPoints, int nCount)
 {
-    BYTE nAlpha = static_cast<BYTE>(GetPropTransparentValue());
-    FOProxySetDrawAlpha(&nAlpha);
-    std::vector<POINT> points(pPoints, pPoints + std::max(nCount, 0));
-    return FOProxyFillClosedBezierOffset(pDC, points.data(), nCount, GetPropShadowColor(), GetPropShadowPatternColor(),
-                                         GetPropShadowBrushType(), GetPropShadowOffsetX(), GetPropShadowOffsetY(),
-                                         GetShadowBrush(pDC));
+    const BYTE nAlpha = static_cast<BYTE>(GetPropTransparentValue());
+    FOGetVisualProxy()->SetDrawAlpha(&nAlpha);
+    std::vector<POINT> points = CopyPoints(pPoints, nCount);
+    FOGetVisualProxy()->FillClosedBezierOffset(pDC, points.data(), static_cast<int>(points.size()),
+                                               GetPropShadowColor(), GetPropShadowPatternColor(),
+                                               GetPropShadowBrushType(), GetPropShadowOffsetX(),
+                                               GetPropShadowOffsetY(), GetShadowBrush(pDC));
 }
 
-BOOL CFODrawShape::DrawShadowPolygon(CDC* pDC, const POINT* pPoints, int nCount)
+void CFODrawShape::DrawShadowPolygon(CDC* pDC, const POINT* pPoints, int nCount)
 {
-    std::vector<POINT> points(pPoints, pPoints + std::max(nCount, 0));
-    return FOProxyFillPolygonOffset(pDC, points.data(), nCount, GetPropShadowColor(), GetPropShadowPatternColor(),
-                                    GetPropShadowBrushType(), GetPropShadowOffsetX(), GetPropShadowOffsetY(),
-                                    GetShadowBrush(pDC));
+    std::vector<POINT> points = CopyPoints(pPoints, nCount);
+    FOGetVisualProxy()->FillPolygonOffset(pDC, points.data(), static_cast<int>(points.size()), GetPropShadowColor(),
+                                          GetPropShadowPatternColor(), GetPropShadowBrushType(),
+                                          GetPropShadowOffsetX(), GetPropShadowOffsetY(), GetShadowBrush(pDC));
 }
 
-BOOL CFODrawShape::DrawShadowPolyPolygon(CDC* pDC, const POINT* pPoints, const INT* pCounts, int nPolygons)
+void CFODrawShape::DrawShadowPolyPolygon(CDC* pDC, const POINT* pPoints, const INT* pCounts, int nPolygons)
 {
     int nTotal = 0;
     for (int i = 0; pCounts && i < nPolygons; ++i)
         nTotal += std::max(pCounts[i], 0);
-    std::vector<POINT> points(pPoints, pPoints + nTotal);
+    std::vector<POINT> points = CopyPoints(pPoints, nTotal);
     const int dx = GetPropShadowOffsetX();
     const int dy = GetPropShadowOffsetY();
     CRect rcExtent = GetNormalBoundRect();
     rcExtent.OffsetRect(dx, dy);
-    return FOProxyFillPolyPolygonPass(pDC, points.data(), pCounts, nPolygons, rcExtent, GetPropShadowColor(),
-                                      GetPropShadowPatternColor(), GetPropShadowBrushType(), dx, dy,
-                                      GetShadowBrush(pDC));
+    FOGetVisualProxy()->FillPolyPolygonPass(pDC, points.data(), pCounts, nPolygons, rcExtent, GetPropShadowColor(),
+                                            GetPropShadowPatternColor(), GetPropShadowBrushType(), dx, dy,
+                                            GetShadowBrush(pDC));
 }
 
-BOOL CFODrawShape::DrawShadowBezier(CDC* pDC, const POINT* pPoints, int nCount)
+void CFODrawShape::DrawShadowBezier(CDC* pDC, const POINT* pPoints, int nCount)
 {
-    std::vector<POINT> points(pPoints, pPoints + std::max(nCount, 0));
-    return FOProxyFillBezierAreaOffset(pDC, points.data(), nCount, GetPropShadowColor(), GetPropShadowPatternColor(),
-                                       GetPropShadowBrushType(), GetPropShadowOffsetX(), GetPropShadowOffsetY(),
-                                       GetShadowBrush(pDC));
+    std::vector<POINT> points = CopyPoints(pPoints, nCount);
+    FOGetVisualProxy()->FillBezierAreaOffset(pDC, points.data(), static_cast<int>(points.size()),
+                                             GetPropShadowColor(), GetPropShadowPatternColor(),
+                                             GetPropShadowBrushType(), GetPropShadowOffsetX(),
+                                             GetPropShadowOffsetY(), GetShadowBrush(pDC));
 }
 
 void CFODrawShape::FillGradientRect(CDC* pDC, const CRect& rect, COLORREF crFrom, COLORREF crTo, int nType)
 {
-    FOProxyFillGradientRect(pDC, rect, crFrom, crTo, nType, 0);
+    FODrawGradientRect(pDC, rect, crFrom, crTo, nType, nullptr);
 }
 
 void CFODrawShape::DrawToBitmap(CBitmap*& pBitmap, int cx, int cy, COLORREF crBack)
@@ -905,7 +915,7 @@ void CFODrawShape::PrepareTrackDC(CDC* pDC)
         int nWidth = GetLineWidth();
         if (nWidth == -1)
             nWidth = 1;
-        m_pTrackPen = FOProxyCreateHighlightPen(&nWidth);
+        m_pTrackPen = FOGetVisualProxy()->CreateHighlightPen(&nWidth);
     }
     if (m_pTrackPen)
         pDC->SelectObject(m_pTrackPen);
@@ -928,7 +938,8 @@ void CFODrawShape::DeleteTrackPen()
 
 void CFODrawShape::DrawTrackPolygon(CDC* pDC)
 {
-    FOProxyDrawPolygonOutline(pDC, m_trackPoints.empty() ? nullptr : m_trackPoints.data(), m_nTrackPointCount);
+    FOGetVisualProxy()->DrawPolygonOutline(pDC, m_trackPoints.empty() ? nullptr : m_trackPoints.data(),
+                                           m_nTrackPointCount);
 }
 
 void CFODrawShape::DrawTracker(CDC* pDC) { DrawTrackPolygon(pDC); }

@@ -5,7 +5,7 @@
 #include "property/fodefstyle.h"
 #include "property/foregistry.h"
 #include "property/fostdprops.h"
-#include "shape/fodrawshape_proxy.h"
+#include "proxy/visualproxy.h"
 #include "support/foglobals.h"
 
 #include <algorithm>
@@ -431,7 +431,7 @@ BOOL CFODrawShape::GetDefaultPropValue(FOPPropertyValue& value, int nPropId)
     if (!m_bCustomValuesInit) {
         m_customValues.clear();
         InitCustomValues();
-        FOProxyAddCustomValues(&m_customValues);
+        FOGetVisualProxy()->AddCustomValues(&m_customValues);
         m_bCustomValuesInit = 1;
     }
     for (const FOPCustomValue& record : m_customValues) {

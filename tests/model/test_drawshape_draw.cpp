@@ -3,6 +3,7 @@
 #include "drawshape_fakes.h"
 #include "property/fogdiobjects.h"
 #include "property/fostdprops.h"
+#include "proxy/visualproxy.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,107 @@ TEST_F(ShapeDraw, TabOrderBoxAtTheTopLeft)
     pShape->DrawTabOrder(&dc);
     const std::vector<CString>& calls = dc.GetCalls();
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const CString& s) { return s.Find(u"\"7\"") >= 0; }));
+}
+
+}  // namespace
+
+namespace {
+
+// A proxy that notes what a fill hands over.
+class NotingProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(NotingProxy)
+public:
+    void SetDrawAlpha(const BYTE* pAlpha) override { s_nAlpha = pAlpha ? *pAlpha : -1; }
+    FOPGradient& SetCustomGradient(const FOPGradient& gradient) override
+    {
+        s_gradient = gradient;
+        ++s_nGradients;
+        return CFOPVisualProxy::SetCustomGradient(gradient);
+    }
+    void FillPolygon(CDC*, const POINT* pPoints, int nCount, COLORREF crColor1, COLORREF crColor2, UINT nFillType,
+                     CBrush*) override
+    {
+        s_points.assign(pPoints, pPoints + nCount);
+        s_crColor1 = crColor1;
+        s_crColor2 = crColor2;
+        s_nFillType = nFillType;
+    }
+    void FillPolygonOffset(CDC*, POINT* pPoints, int nCount, COLORREF, COLORREF, UINT, int dx, int dy,
+                           CBrush*) override
+    {
+        s_points.assign(pPoints, pPoints + nCount);
+        s_nDx = dx;
+        s_nDy = dy;
+    }
+
+    static inline int s_nAlpha = -1;
+    static inline int s_nGradients = 0;
+    static inline FOPGradient s_gradient;
+    static inline std::vector<POINT> s_points;
+    static inline COLORREF s_crColor1 = 0, s_crColor2 = 0;
+    static inline UINT s_nFillType = 0;
+    static inline int s_nDx = 0, s_nDy = 0;
+};
+IMPLEMENT_DYNCREATE(NotingProxy, CFOPVisualProxy)
+
+class ShapeFill : public DrawShapeTest {
+protected:
+    void SetUp() override
+    {
+        DrawShapeTest::SetUp();
+        ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(NotingProxy)));
+        NotingProxy::s_nGradients = 0;
+    }
+    void TearDown() override
+    {
+        FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+        DrawShapeTest::TearDown();
+    }
+};
+
+TEST_F(ShapeFill, FillsHandTheGradientAndOpacityToTheProxy)
+{
+    auto pShape = NewMarkedShape(CString());
+    CImageDC dc(200, 200);
+    pShape->FillRectAsPolygon(&dc, CRect(10, 20, 110, 70), RGB(1, 2, 3), RGB(4, 5, 6), 1);
+    EXPECT_EQ(NotingProxy::s_nAlpha, 255);
+    EXPECT_EQ(NotingProxy::s_nGradients, 0);
+    ASSERT_EQ(NotingProxy::s_points.size(), 4u);
+    EXPECT_EQ(CPoint(NotingProxy::s_points[1]), CPoint(110, 20));
+    EXPECT_EQ(CPoint(NotingProxy::s_points[3]), CPoint(10, 70));
+    EXPECT_EQ(NotingProxy::s_crColor1, RGB(1, 2, 3));
+    EXPECT_EQ(NotingProxy::s_nFillType, 1u);
+
+    pShape->SetBrushType(110);
+    pShape->SetPropInt(P_ID_GRADIENT_TYPE, 2);
+    pShape->SetPropInt(P_ID_GRADIENT_ANGLE, 450);
+    pShape->SetPropInt(P_ID_GRADIENT_BORDER, 10);
+    pShape->SetPropInt(P_ID_GRADIENT_CENTERX, 20);
+    pShape->SetPropInt(P_ID_GRADIENT_CENTERY, 30);
+    pShape->SetPropInt(P_ID_TRANSPARENTVALUE, 300);
+    const POINT pts[3] = {{0, 0}, {10, 0}, {0, 10}};
+    pShape->FillPolygon(&dc, pts, 3, 0, 0, 110);
+    EXPECT_EQ(NotingProxy::s_nAlpha, 300 & 0xFF);
+    ASSERT_EQ(NotingProxy::s_nGradients, 1);
+    EXPECT_EQ(NotingProxy::s_gradient.GetStyle(), 2);
+    EXPECT_EQ(NotingProxy::s_gradient.GetAngle(), 450);
+    EXPECT_EQ(NotingProxy::s_gradient.GetBorder(), 10);
+    EXPECT_EQ(NotingProxy::s_gradient.GetOffsetX(), 20);
+    EXPECT_EQ(NotingProxy::s_gradient.GetOffsetY(), 30);
+}
+
+TEST_F(ShapeFill, ShadowsLeaveTheCallersPoints)
+{
+    auto pShape = NewMarkedShape(CString());
+    pShape->SetPropInt(P_ID_SHADOW_OFFSETX, 5);
+    pShape->SetPropInt(P_ID_SHADOW_OFFSETY, -3);
+    CImageDC dc(200, 200);
+    const POINT pts[3] = {{0, 0}, {10, 0}, {0, 10}};
+    pShape->DrawShadowPolygon(&dc, pts, 3);
+    EXPECT_EQ(NotingProxy::s_nDx, 5);
+    EXPECT_EQ(NotingProxy::s_nDy, -3);
+    EXPECT_EQ(pts[1].x, 10);
+    EXPECT_EQ(pts[1].y, 0);
 }
 
 }  // namespace
