@@ -1,0 +1,80 @@
+#pragma once
+// The bands of a page: the background band (the master band) behind the page's own shapes and
+// the header and footer bands, each with shapes of its own and its own undo and redo rings
+// while it is not edited.
+#include "action/fonamedptrring.h"
+#include "object.h"
+#include "support/fopcontainer.h"
+
+class CFODataModel;
+class CFODrawShape;
+
+// What both band classes share.
+class CFOBandShape : public CObject {
+    DECLARE_DYNAMIC(CFOBandShape)
+public:
+    explicit CFOBandShape(CFODataModel* pModel = nullptr);
+    // Releases every shape and deletes the actions of both rings.
+    ~CFOBandShape() override;
+    CFOBandShape(const CFOBandShape&) = delete;
+    CFOBandShape& operator=(const CFOBandShape&) = delete;
+
+    virtual int GetShapeCount() const { return static_cast<int>(m_shapes.GetCount()); }
+    // Pops and deletes every action of the undo ring, then of the redo ring; a ring stops at
+    // its first empty entry.
+    virtual void ClearActionRings();
+    // Capacity of a ring, at least 1; steps that no longer fit are deleted, oldest first.
+    virtual void SetUndoLimit(int n);
+    virtual void SetRedoLimit(int n);
+    // UpdateBounds; with a page the shape gets it and its first observer; appended with a new
+    // reference.
+    virtual void AddShape(CFODrawShape* pShape);
+    // Removed and released when the band holds it.
+    virtual void RemoveShape(CFODrawShape* pShape);
+    // Releases every shape; answers how many there were.
+    virtual int RemoveAllShapes();
+    // Stores the page and gives it to every shape; answers the count.
+    virtual int SetModel(CFODataModel* pModel);
+    virtual int UpdateShapeBounds();
+
+    // Copies the format version and the source's shapes (each a copy); the page becomes null,
+    // the rings stay empty and the band is not being edited.
+    void CopyFrom(const CFOBandShape& source);
+
+    CFODataModel* GetModel() const { return m_pModel; }
+    FOPContainer* GetShapes() { return &m_shapes; }
+    CFODrawShape* GetShapeAt(int nIndex) const;
+    int GetFormatVersion() const { return m_nFormatVersion; }
+    BOOL IsEditing() const { return m_bEditing; }
+    FONamedPtrRing& GetUndoRing() { return m_undo; }
+    FONamedPtrRing& GetRedoRing() { return m_redo; }
+
+protected:
+    static void DeleteRing(FONamedPtrRing& ring);
+
+    CFODataModel* m_pModel;  // not owned
+    FOPContainer m_shapes{1024, 64, 64};
+    int m_nFormatVersion = 0;
+    int m_bEditing = 0;
+    FONamedPtrRing m_undo;
+    FONamedPtrRing m_redo;
+};
+
+// The background band: behind the page's shapes on every page.
+class CFOBackShape : public CFOBandShape {
+    DECLARE_SERIAL(CFOBackShape)
+public:
+    explicit CFOBackShape(CFODataModel* pModel = nullptr) : CFOBandShape(pModel) {}
+
+    // A new band for the page made by CopyFrom (it has no page until SetModel).
+    virtual CFOBackShape* Clone(CFODataModel* pModel) const;
+};
+
+// The header or footer band: its shapes stand at the top or bottom of every printed sheet.
+class CFOHeadFooterShape : public CFOBandShape {
+    DECLARE_SERIAL(CFOHeadFooterShape)
+public:
+    explicit CFOHeadFooterShape(CFODataModel* pModel = nullptr) : CFOBandShape(pModel) {}
+
+    virtual CFOHeadFooterShape* Clone(CFODataModel* pModel) const;
+};
