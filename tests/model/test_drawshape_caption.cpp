@@ -232,6 +232,35 @@ TEST_F(Caption, RenderingToABitmapSkipsCaptionsOfOutlinedShapes)
     EXPECT_EQ(pShape->GetDrawnLineText().size(), 1u);
 }
 
+// Dark pixels of the image outside the rectangle.
+int DarkPixelsOutside(CImageDC& dc, const CRect& rc)
+{
+    int n = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (!rc.PtInRect(CPoint(x, y)) && GetRValue(dc.GetPixel(x, y)) < 128)
+                ++n;
+    return n;
+}
+
+TEST_F(Caption, ClippedCaptionsStayInsideTheOutline)
+{
+    auto pShape = NewBulletShape(CRect(60, 30, 120, 60), u"WWWWWWWWWWWWWWWW");
+    ASSERT_TRUE(pShape->SetPropFloat(P_ID_FONT_POINTSIZE, 14.0f));
+    const CRect rcInside(60, 30, 121, 61);
+    CImageDC open(200, 100);
+    DrawCaption(*pShape, open, pShape->GetBoundRect());
+    EXPECT_GT(DarkPixelsOutside(open, rcInside), 0);
+    pShape->SetClipCaption(1);
+    CImageDC clipped(200, 100);
+    DrawCaption(*pShape, clipped, pShape->GetBoundRect());
+    EXPECT_EQ(DarkPixelsOutside(clipped, rcInside), 0);
+    // The clip ends with the caption.
+    CRect rcClip;
+    clipped.GetClipBox(&rcClip);
+    EXPECT_EQ(rcClip, CRect(0, 0, 200, 100));
+}
+
 TEST_F(Caption, LabelAreaFollowsTheText)
 {
     auto pShape = NewBulletShape(CRect(0, 0, 300, 200), u"Hit me");
