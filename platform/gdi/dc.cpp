@@ -237,7 +237,8 @@ int CDC::GetDeviceCaps(int nIndex) const
     case VERTSIZE: return MulDiv(b.height(), 254, d.dpiY * 10);
     case HORZRES: return b.width();
     case VERTRES: return b.height();
-    case BITSPIXEL: return d.IsMono() ? 1 : (print ? 24 : 32);
+    // As in GDI, a memory DC answers for the device it is compatible with, not its bitmap.
+    case BITSPIXEL: return print ? 24 : 32;
     case PLANES: return 1;
     case NUMBRUSHES: case NUMPENS: case NUMCOLORS: return -1;
     case NUMFONTS: return 0;

@@ -507,6 +507,14 @@ TEST(DcDevice, CapsOfAnImageDc)
     EXPECT_FALSE(dc.IsPrinting());
 }
 
+TEST(DcDevice, MemoryDcAnswersForItsDeviceNotItsBitmap)
+{
+    // A fresh memory DC holds a 1x1 monochrome bitmap but reports the screen's colour depth.
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_EQ(dc.GetDeviceCaps(BITSPIXEL), 32);
+}
+
 TEST(DcDevice, AttributeDcAnswersQueries)
 {
     CImageDC screen(100, 100, 96);
