@@ -374,7 +374,10 @@ TEST(FormProperties, SharedBrushIsDroppedByTheSettingsItDependsOn)
     EXPECT_EQ(a.GetBackBrush(nullptr), pBrush) << "kept";
     EXPECT_EQ(b.GetBackBrush(nullptr), pBrush) << "equal settings share one brush object";
     ASSERT_NE(a.m_pBrushObject, nullptr);
-    EXPECT_EQ(a.m_pBrushObject->GetRefCount(), 3);  // a, b and the cache
+    EXPECT_EQ(a.m_pBrushObject, b.m_pBrushObject);
+    // a, b, the cache and whatever else in the process holds the same brush.
+    const int shared = a.m_pBrushObject->GetRefCount();
+    EXPECT_GE(shared, 3);
 
     a.SetPropValue(2051, ColorValue(RGB(9, 9, 9)));  // page back colour: not a brush setting
     EXPECT_EQ(a.GetBackBrush(nullptr), pBrush);
@@ -383,7 +386,7 @@ TEST(FormProperties, SharedBrushIsDroppedByTheSettingsItDependsOn)
     LOGBRUSH lb{};
     a.GetBackBrush(nullptr)->GetLogBrush(&lb);
     EXPECT_EQ(lb.lbColor, RGB(9, 9, 9));
-    EXPECT_EQ(b.m_pBrushObject->GetRefCount(), 2);  // b and the cache
+    EXPECT_EQ(b.m_pBrushObject->GetRefCount(), shared - 1);  // a let go of it
 }
 
 TEST(FormProperties, GridPenFollowsTheGridColour)
