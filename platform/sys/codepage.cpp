@@ -1,0 +1,122 @@
+#include "codepage.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+
+namespace {
+
+std::atomic<int> g_ansiCodePage{1252};
+
+std::string IconvName(UINT nCodePage)
+{
+    if (nCodePage == CP_ACP || nCodePage == CP_OEMCP)
+        nCodePage = static_cast<UINT>(GetAnsiCodePage());
+    switch (nCodePage) {
+    case CP_UTF8: return "UTF-8";
+    case 1200: return "UTF-16LE";
+    case 1201: return "UTF-16BE";
+    case 20127: return "ASCII";
+    case 20866: return "KOI8-R";
+    case 21866: return "KOI8-U";
+    case 20932: return "EUC-JP";
+    case 51949: return "EUC-KR";
+    case 50220: return "ISO-2022-JP";
+    case 54936: return "GB18030";
+    default: break;
+    }
+    if (nCodePage >= 28591 && nCodePage <= 28605)
+        return "ISO-8859-" + std::to_string(nCodePage - 28590);
+    return "CP" + std::to_string(nCodePage);
+}
+
+}  // namespace
+
+int GetAnsiCodePage()
+{
+    return g_ansiCodePage.load();
+}
+
+void SetAnsiCodePage(int nCodePage)
+{
+    g_ansiCodePage.store(nCodePage > 1 ? nCodePage : 1252);
+}
+
+BOOL WideToMultiByteString(UINT nCodePage, const CString& strText, std::string& out)
+{
+    out.clear();
+    const std::string name = IconvName(nCodePage);
+    iconv_t cd = iconv_open(name.c_str(), "UTF-16LE");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return FALSE;
+    iconv_t question = iconv_open(name.c_str(), "ASCII");
+    std::string mark = "?";
+    if (question != reinterpret_cast<iconv_t>(-1)) {
+        char in[] = "?";
+        char buf[8];
+        char* pin = in;
+        char* pout = buf;
+        std::size_t nin = 1;
+        std::size_t nout = sizeof buf;
+        if (iconv(question, &pin, &nin, &pout, &nout) != static_cast<std::size_t>(-1))
+            mark.assign(buf, sizeof buf - nout);
+        iconv_close(question);
+    }
+    std::string units;
+    units.reserve(static_cast<std::size_t>(strText.GetLength()) * 2);
+    for (char16_t c : strText.str()) {
+        units += static_cast<char>(c & 0xFF);
+        units += static_cast<char>(c >> 8);
+    }
+    char* pin = units.data();
+    std::size_t nin = units.size();
+    char buf[4096];
+    while (nin > 0) {
+        char* pout = buf;
+        std::size_t nout = sizeof buf;
+        const std::size_t r = iconv(cd, &pin, &nin, &pout, &nout);
+        out.append(buf, sizeof buf - nout);
+        if (r != static_cast<std::size_t>(-1))
+            continue;
+        if (errno == E2BIG)
+            continue;
+        // a character the code page cannot hold, or half a surrogate pair: one '?' for it
+        std::size_t skip = 2;
+        if (nin >= 4) {
+            const unsigned hi = static_cast<unsigned char>(pin[0]) | (static_cast<unsigned char>(pin[1]) << 8);
+            const unsigned lo = static_cast<unsigned char>(pin[2]) | (static_cast<unsigned char>(pin[3]) << 8);
+            if (hi >= 0xD800 && hi <= 0xDBFF && lo >= 0xDC00 && lo <= 0xDFFF)
+                skip = 4;
+        }
+        if (skip > nin)
+            skip = nin;
+        pin += skip;
+        nin -= skip;
+        out += mark;
+    }
+    // the end of a stateful encoding
+    char* pout = buf;
+    std::size_t nout = sizeof buf;
+    iconv(cd, nullptr, nullptr, &pout, &nout);
+    out.append(buf, sizeof buf - nout);
+    iconv_close(cd);
+    return TRUE;
+}
+
+BOOL WideToMultiByte(UINT nCodePage, const CString& strText, char* pBuffer, int nBufferSize)
+{
+    if (!pBuffer || nBufferSize <= 0)
+        return FALSE;
+    std::string bytes;
+    if (!WideToMultiByteString(nCodePage, strText, bytes))
+        return FALSE;
+    std::string terminator;
+    if (!WideToMultiByteString(nCodePage, CString(u'\0'), terminator) || terminator.empty())
+        terminator.assign(1, '\0');
+    if (bytes.size() + terminator.size() > static_cast<std::size_t>(nBufferSize))
+        return FALSE;
+    std::memcpy(pBuffer, bytes.data(), bytes.size());
+    std::memcpy(pBuffer + bytes.size(), terminator.data(), terminator.size());
+    return TRUE;
+}

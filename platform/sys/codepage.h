@@ -1,0 +1,17 @@
+#pragma once
+// Text in Windows code pages (1252, 936, 950, 65001, ...).
+#include "cstring.h"
+
+#include <string>
+
+// The code page that CP_ACP stands for: 1252 unless set (the start-up sets the language's).
+int GetAnsiCodePage();
+void SetAnsiCodePage(int nCodePage);
+
+// The text in the code page, without a terminating NUL. Characters the code page cannot hold
+// become '?'. FALSE when the code page is unknown.
+BOOL WideToMultiByteString(UINT nCodePage, const CString& strText, std::string& out);
+
+// The text with its terminating NUL in the code page, into the buffer; FALSE when the code
+// page is unknown or the buffer is too small.
+BOOL WideToMultiByte(UINT nCodePage, const CString& strText, char* pBuffer, int nBufferSize);

@@ -1,0 +1,76 @@
+#include "shellopen.h"
+
+#include "sys_p.h"
+
+#include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::mutex g_handlerMutex;
+ShellOpenHandler g_handler;
+
+BOOL Spawn(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return FALSE;
+    // the viewer runs on; only its exit status is collected
+    std::thread([pid] {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }).detach();
+    return TRUE;
+}
+
+BOOL DesktopOpen(const CString& strFile, const CString& strParameters)
+{
+    if (strFile.IsEmpty())
+        return FALSE;
+    if (strFile.CompareNoCase(u"hh.exe") == 0) {
+        const CString prefix(u"mk:@MSITStore:");
+        if (strParameters.Left(prefix.GetLength()).CompareNoCase(prefix) != 0)
+            return FALSE;
+        CString path = strParameters.Mid(prefix.GetLength());
+        const int topic = path.Find(u"::");
+        if (topic >= 0)
+            path = path.Left(topic);
+        return DesktopOpen(path, CString());
+    }
+    if (strParameters.IsEmpty()) {
+        std::string file = sysdetail::U8(strFile);
+        if (!file.empty() && file[0] == '-')
+            file = "./" + file;
+        return Spawn({"xdg-open", file});
+    }
+    return Spawn({sysdetail::U8(strFile), sysdetail::U8(strParameters)});
+}
+
+}  // namespace
+
+void SetShellOpenHandler(ShellOpenHandler handler)
+{
+    std::lock_guard<std::mutex> lock(g_handlerMutex);
+    g_handler = std::move(handler);
+}
+
+BOOL ShellOpen(const CString& strFile, const CString& strParameters)
+{
+    ShellOpenHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(g_handlerMutex);
+        handler = g_handler;
+    }
+    if (handler)
+        return handler(strFile, strParameters);
+    return DesktopOpen(strFile, strParameters);
+}
