@@ -1,0 +1,86 @@
+#include "profilestore.h"
+#include "programfolders.h"
+#include "sysfile.h"
+#include "tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CString U(const std::string& s)
+{
+    return CString::FromUtf8(s);
+}
+
+TEST(ReplacingWrite, KeepsTheModeAndReplacesWhatALinkPointsTo)
+{
+    TempFolder folder;
+    const std::string target = folder / "a.xml";
+    WriteText(target, "old");
+    ::chmod(target.c_str(), 0640);
+    fs::create_symlink(target, folder / "link.xml");
+
+    ASSERT_TRUE(WriteFileReplacing(U(folder / "link.xml"), "new"));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.xml"));
+    EXPECT_EQ(ReadText(target), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    fs::create_directory(folder / "dir");
+    EXPECT_FALSE(WriteFileReplacing(U(folder / "dir"), "x"));
+    EXPECT_FALSE(WriteFileReplacing(U(folder / "missing/a.xml"), "x"));
+    EXPECT_FALSE(WriteFileReplacing(CString(), "x"));
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        (void)entry;
+        ++count;
+    }
+    EXPECT_EQ(count, 3u);  // a.xml, link.xml, dir: no temporary left
+}
+
+TEST(ReplacingWrite, ReadingIsBoundedBySize)
+{
+    TempFolder folder;
+    WriteText(folder / "f", std::string(100, 'x'));
+    std::string data;
+    EXPECT_TRUE(ReadWholeFile(U(folder / "f"), data));
+    EXPECT_EQ(data.size(), 100u);
+    EXPECT_FALSE(ReadWholeFile(U(folder / "f"), data, 99));
+    EXPECT_TRUE(data.empty());
+    EXPECT_FALSE(ReadWholeFile(U(folder.path()), data));
+}
+
+// The default roots come from the XDG variables.
+TEST(DefaultRoots, FollowTheXdgFolders)
+{
+    TempFolder folder;
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    SetDataRoot(CString());
+    SetSettingsRoot(CString());
+
+    EXPECT_EQ(GetProgramDataFolder(), U(folder / "data/Corvane Software/Pellarion/"));
+    EXPECT_TRUE(fs::is_directory(folder / "data/Corvane Software/Pellarion"));
+
+    SetProfileRegistryKey(u"Corvane Software");
+    SetProfileAppName(u"DATACENTER");
+    EXPECT_TRUE(CProfileStore().WriteProfileInt(u"Setting", u"ServerPort", 5268));
+    EXPECT_TRUE(fs::is_regular_file(folder / "config/Corvane Software/DATACENTER/Setting.ini"));
+    SetProfileRegistryKey(CString());
+
+    fs::create_directories(folder / "home/Schreibtisch");
+    ::setenv("HOME", (folder / "home").c_str(), 1);
+    WriteText(folder / "config/user-dirs.dirs", "# dirs\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    EXPECT_EQ(GetDesktopFolder(), U(folder / "home/Schreibtisch"));
+    WriteText(folder / "config/user-dirs.dirs", "");
+    EXPECT_EQ(GetDesktopFolder(), U(folder / "home"));
+}
+
+}  // namespace
