@@ -1,8 +1,8 @@
 #include "texthelpers.h"
 
 #include "coll.h"
+#include "numtext.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -11,57 +11,9 @@
 
 namespace {
 
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// The number atof reads from the start of the text (blanks skipped, reading stops at the
-// first character that is not part of the number); 0 when there is none.
 double LeadingNumber(const CString& strText)
 {
-    const std::u16string& s = strText.str();
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == u' ' || (s[i] >= u'\t' && s[i] <= u'\r')))
-        ++i;
-    std::string text;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-        text += static_cast<char>(s[i++]);
-    bool bDigits = false;
-    while (i < s.size() && IsDigit(s[i])) {
-        text += static_cast<char>(s[i++]);
-        bDigits = true;
-    }
-    if (i < s.size() && s[i] == u'.') {
-        text += '.';
-        ++i;
-        while (i < s.size() && IsDigit(s[i])) {
-            text += static_cast<char>(s[i++]);
-            bDigits = true;
-        }
-    }
-    if (!bDigits)
-        return 0;
-    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
-        std::size_t j = i + 1;
-        std::string exp = "e";
-        if (j < s.size() && (s[j] == u'+' || s[j] == u'-'))
-            exp += static_cast<char>(s[j++]);
-        if (j < s.size() && IsDigit(s[j])) {
-            while (j < s.size() && IsDigit(s[j]))
-                exp += static_cast<char>(s[j++]);
-            text += exp;
-        }
-    }
-    const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
-    double value = 0;
-    const auto r = std::from_chars(begin, text.data() + text.size(), value);
-    if (r.ec == std::errc::result_out_of_range) {
-        value = text.find("e-") != std::string::npos ? 0.0 : HUGE_VAL;
-        if (text[0] == '-')
-            value = -value;
-    }
-    return value;
+    return StringToDouble(strText);
 }
 
 int TruncatedInt(double d)

@@ -3,16 +3,7 @@
 // formats read: the user-interface language and the locale that stands for the system and
 // user defaults.
 #include "cstring.h"
-
-// The number that a C runtime's atof reads from the start of the text: leading blanks
-// skipped, an optional sign, digits, a fraction and an exponent; reading stops at the first
-// character that does not belong to a number; no number gives 0.
-double StringToDouble(const CString& str);
-double WideStringToDouble(LPCTSTR psz);
-// StringToDouble truncated toward zero (clamped to the 64-bit range).
-long long StringToInteger(const CString& str);
-// Fixed-point text with that many decimals ("%.<n>f").
-void FormatDouble(CString& out, const double& value, const int& decimals);
+#include "numtext.h"
 
 // User-interface language id: 1252 unless set, 2052 for Chinese Simplified.
 int GetUiLanguage();
