@@ -200,8 +200,9 @@ TEST(PageDocument, DestructionTellsTheObserversBeforeThePagesGo)
         p->AddObserver(&pageObserver);
         log.clear();
         docObserver.onNotify = [&](int nCode) {
-            if (nCode == 3085)
+            if (nCode == 3085) {
                 EXPECT_TRUE(deleted.empty()) << "the pages are still there";
+            }
         };
     }
     EXPECT_EQ(deleted, std::vector<std::string>{"One"});
