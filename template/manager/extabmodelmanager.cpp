@@ -1,18 +1,219 @@
 #include "manager/extabmodelmanager.h"
 
+#include "archive.h"
+#include "file.h"
 #include "manager/templatetext.h"
+#include "page/extabmodel.h"
+#include "property/foregistry.h"
+#include "shape/fodrawshape.h"
+#include "user/presetdata.h"
+#include "user/userinformation.h"
 
 #include <climits>
+#include <map>
+#include <type_traits>
 
-IMPLEMENT_DYNCREATE(CExtTabModelManager, CObject)
+IMPLEMENT_DYNCREATE(CExtTabModelManager, CFOTabModelManager)
 
-CExtTabModelManager::CExtTabModelManager() { m_expressManager.SetOwner(this); }
+namespace {
+
+// The kit's document of pages stores its pages once it has a record of its own; until then the
+// template writes that part itself, in the same layout.
+constexpr bool kKitDocumentRecord =
+    !std::is_same_v<decltype(&CFOTabModelManager::Serialize), void (CObject::*)(CArchive&)>;
+
+// Each stored page needs at least a class tag and its caption.
+constexpr ULONGLONG kMinPageBytes = 3;
+
+}  // namespace
+
+CExtTabModelManager::CExtTabModelManager()
+{
+    m_expressManager.SetOwner(this);
+    ThePresetDataMgr().LoadAll();
+}
 
 CExtTabModelManager::~CExtTabModelManager()
 {
     // The expressions go first: they point back at this template.
     m_expressManager.RemoveAll();
     m_mapShareValues.RemoveAll();
+    m_pCurrentPrintPage = nullptr;
+}
+
+// --- pages
+
+CFOTabPageModel* CExtTabModelManager::CreatePageModel() { return new CExtTabModel; }
+
+CExtTabModel* CExtTabModelManager::GetTemplatePage(int nIndex) const
+{
+    return dynamic_cast<CExtTabModel*>(GetPageAt(nIndex));
+}
+
+// --- the template file
+
+void CExtTabModelManager::SerializePages(CArchive& ar)
+{
+    if constexpr (kKitDocumentRecord) {
+        CFOTabModelManager::Serialize(ar);
+        return;
+    }
+    PropertyPool& pool = FOGetPropertyPool();
+    if (ar.IsStoring()) {
+        PropertyPoolScope scope(FALSE, pool);
+        pool.Clear();
+        PreparePagesForSave();
+        pool.Serialize(ar);
+        ar << static_cast<LONG>(m_pages.GetSize());
+        for (INT_PTR i = 0; i < m_pages.GetSize(); ++i)
+            ar.WriteObject(m_pages.GetAt(i));
+        ar << static_cast<LONG>(-1) << static_cast<LONG>(m_nCurrentPage);
+        return;
+    }
+    PropertyPoolScope scope(TRUE, pool);
+    pool.Serialize(ar);
+    LONG nCount = 0;
+    ar >> nCount;
+    if (nCount < 0)
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, u"negative page count");
+    ar.CheckRemaining(static_cast<ULONGLONG>(nCount), kMinPageBytes);
+    for (LONG i = 0; i < nCount; ++i) {
+        auto* pPage = static_cast<CFOTabPageModel*>(ar.ReadObject(RUNTIME_CLASS(CFOTabPageModel)));
+        if (!pPage)
+            continue;
+        bool bHeld = false;
+        for (INT_PTR k = 0; k < m_pages.GetSize() && !bHeld; ++k)
+            bHeld = m_pages.GetAt(k) == pPage;
+        if (bHeld)
+            continue;
+        pPage->SetManager(this);
+        m_pages.Add(pPage);
+        CFOTabModelManager::m_nPageCount = static_cast<int>(m_pages.GetSize());
+    }
+    LONG nInsert = 0;
+    LONG nCurrent = 0;
+    ar >> nInsert >> nCurrent;
+    m_nCurrentPage = nCurrent >= 0 && nCurrent < m_pages.GetSize() ? nCurrent : (m_pages.IsEmpty() ? -1 : 0);
+}
+
+void CExtTabModelManager::Serialize(CArchive& ar)
+{
+    m_strTemplatePath = ar.m_strFileName.IsEmpty() && ar.GetFile() ? ar.GetFile()->GetFilePath() : ar.m_strFileName;
+    if (ar.IsStoring()) {
+        m_templateProperty.Serialize(ar);
+        m_expressManager.Serialize(ar);
+        CExtTabModel* pWorkflow = m_templateProperty.GetPageModel();
+        const bool bWorkflow = m_templateProperty.m_fVersion >= 15.0f && pWorkflow;
+        if (bWorkflow) {
+            m_pages.InsertAt(0, pWorkflow);
+            CFOTabModelManager::m_nPageCount = static_cast<int>(m_pages.GetSize());
+        }
+        const auto takeBack = [this, bWorkflow] {
+            if (bWorkflow) {
+                m_pages.RemoveAt(0);
+                CFOTabModelManager::m_nPageCount = static_cast<int>(m_pages.GetSize());
+            }
+        };
+        try {
+            SerializePages(ar);
+        } catch (...) {
+            takeBack();
+            throw;
+        }
+        takeBack();
+        m_sourceManager.Serialize(ar);
+        ar << static_cast<LONG>(m_nReservedValue);
+        m_eformProperty.Serialize(ar);
+        return;
+    }
+
+    m_templateProperty.Serialize(ar);
+    m_expressManager.Serialize(ar);
+    const INT_PTR nBefore = m_pages.GetSize();
+    SerializePages(ar);
+    const float fVersion = m_templateProperty.m_fVersion;
+    // The first page read, not a page that was there before, is the workflow diagram page.
+    if (fVersion >= 15.0f && m_pages.GetSize() > nBefore) {
+        auto* pWorkflow = dynamic_cast<CExtTabModel*>(m_pages.GetAt(nBefore));
+        m_pages.RemoveAt(nBefore);
+        CFOTabModelManager::m_nPageCount = static_cast<int>(m_pages.GetSize());
+        if (m_nCurrentPage >= CFOTabModelManager::m_nPageCount)
+            m_nCurrentPage = CFOTabModelManager::m_nPageCount - 1;
+        if (pWorkflow) {
+            pWorkflow->SetManager(nullptr);
+            m_templateProperty.SetPageModel(pWorkflow);
+        }
+    }
+    m_sourceManager.SetVDPVersion(fVersion);
+    m_sourceManager.Serialize(ar);
+    ConnectSaveDatabase(m_strTemplatePath);
+    if (fVersion < 16.0f) {
+        m_nReservedValue = 0;
+        return;
+    }
+    LONG nReserved = 0;
+    ar >> nReserved;
+    m_nReservedValue = nReserved;
+    m_eformProperty.Serialize(ar);
+}
+
+void CExtTabModelManager::ConnectSaveDatabase(const CString& strPath) { m_sourceManager.ConnectVDPSaveDB(strPath); }
+
+BOOL CExtTabModelManager::SaveToFile(const CString& strPath)
+{
+    const CString strTemp = strPath + u".tmp~";
+    CFile file;
+    if (!file.Open(strTemp, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
+        return FALSE;
+    try {
+        {
+            CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, 4096);
+            ar.m_strFileName = strPath;
+            Serialize(ar);
+            ar.Close();
+        }
+        file.Close();
+        CFile::Rename(strTemp, strPath);
+    } catch (const CException&) {
+        file.Abort();
+        try {
+            CFile::Remove(strTemp);
+        } catch (const CException&) {
+        }
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CExtTabModelManager::LoadFromFile(const CString& strPath)
+{
+    CFile file;
+    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyWrite))
+        return FALSE;
+    try {
+        if (file.GetLength() != 0) {
+            CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
+            ar.m_strFileName = strPath;
+            Serialize(ar);
+            ar.Close();
+        }
+        file.Close();
+    } catch (const CException&) {
+        file.Abort();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// --- record groups and values
+
+void CExtTabModelManager::SetCurrentSheet(int nSheet)
+{
+    if (nSheet < 0) {
+        m_expressManager.ResetAll();
+        nSheet = -1;
+    }
+    m_nCurrentSheet = nSheet;
 }
 
 CString CExtTabModelManager::GetVariableText(const CString& strName)
@@ -53,6 +254,34 @@ CString CExtTabModelManager::GetFieldValue(int nRecord, const CString& strName)
     return GetRecordFieldValue(static_cast<int>(nTarget), strField);
 }
 
+CString CExtTabModelManager::ExpandBracketTokens(int nRecord, const CString& strSkip, const CString& strText)
+{
+    std::map<CString, CString> values;
+    CString strOut;
+    int nCopied = 0;
+    int nFrom = 0;
+    for (;;) {
+        const int nOpen = strText.Find(u'[', nFrom);
+        if (nOpen < 0)
+            break;
+        const int nClose = strText.Find(u']', nOpen + 1);
+        if (nClose < 0)
+            break;
+        const CString strName = strText.Mid(nOpen + 1, nClose - nOpen - 1);
+        if (!strName.IsEmpty() && strName != strSkip) {
+            auto it = values.find(strName);
+            if (it == values.end())
+                it = values.emplace(strName, GetVariableValue(nRecord, strName)).first;
+            strOut += strText.Mid(nCopied, nOpen - nCopied);
+            strOut += it->second;
+            nCopied = nClose + 1;
+        }
+        nFrom = nClose + 1;
+    }
+    strOut += strText.Mid(nCopied);
+    return strOut;
+}
+
 BOOL CExtTabModelManager::GetShareValue(const CString& strName, CString& strValue) const
 {
     strValue.Empty();
@@ -61,6 +290,23 @@ BOOL CExtTabModelManager::GetShareValue(const CString& strName, CString& strValu
     return m_mapShareValues.Lookup(strName, strValue);
 }
 
+CString CExtTabModelManager::GetUserInfoValue(int nIndex) const { return TheUserInformation().GetField(nIndex); }
+
+void CExtTabModelManager::RefreshPdfShape(CFODrawShape* pShape)
+{
+    if (!pShape || (pShape->GetShapeType() != 611 && pShape->GetShapeType() != 634))
+        return;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CExtTabModel* pPage = GetTemplatePage(i);
+        if (pPage && static_cast<FOPageModelHooks*>(pPage) == pShape->GetModel()) {
+            pShape->SetCaption(pPage->GetShapeBoundValue(pShape));
+            return;
+        }
+    }
+}
+
+// --- data sources
+
 BOOL CExtTabModelManager::IsMainSourceOpen() const { return m_sourceManager.IsVDPMainOpen() == 1; }
 
 BOOL CExtTabModelManager::IsSourceOpen(const CString& strName) const { return m_sourceManager.IsVDPOpen(strName); }
@@ -68,6 +314,18 @@ BOOL CExtTabModelManager::IsSourceOpen(const CString& strName) const { return m_
 CString CExtTabModelManager::GetMainSourceName() const { return m_sourceManager.GetMainSourceName(); }
 
 int CExtTabModelManager::GetRecordCount() const { return m_sourceManager.GetVDPRecordCount(); }
+
+int CExtTabModelManager::GetFieldCount() const
+{
+    return m_sourceManager.IsVDPMainOpen() == 1 ? m_sourceManager.GetVDPFieldCount() : 0;
+}
+
+CString CExtTabModelManager::GetFieldName(int nIndex) const
+{
+    if (m_sourceManager.IsVDPMainOpen() != 1 || nIndex < 0 || nIndex >= GetFieldCount())
+        return CString();
+    return m_sourceManager.GetVDPFieldItemName(nIndex);
+}
 
 int CExtTabModelManager::GetAllFieldNames(CStringArray& names) const
 {

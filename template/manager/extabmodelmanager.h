@@ -1,27 +1,54 @@
 #pragma once
-// One template in memory, as far as its variable data goes: the expressions, the template and
-// e-form settings, the data sources, the shared values and the print counters that the system
-// variables read. The page list and its storage come with the kit's page manager this class
-// will derive from.
+// One template in memory: its pages (on the kit's document of pages), the expressions, the
+// template and e-form settings, the data sources, the shared values, the current record group
+// and the print counters that the system variables read. Its archive is the template file.
 #include "coll.h"
 #include "cstring.h"
 #include "express/pxexpressmanager.h"
-#include "object.h"
+#include "page/fotabmodelmanager.h"
 #include "public/vdpsourcemgr.h"
 #include "records/pxeformproperty.h"
 #include "records/pxtemplateproperty.h"
 
 class CExtTabModel;
+class CFODrawShape;
 
-class CExtTabModelManager : public CObject {
+class CExtTabModelManager : public CFOTabModelManager {
     DECLARE_DYNCREATE(CExtTabModelManager)
 public:
+    // Every preset data table is read afresh from disk.
     CExtTabModelManager();
     ~CExtTabModelManager() override;
     CExtTabModelManager(const CExtTabModelManager&) = delete;
     CExtTabModelManager& operator=(const CExtTabModelManager&) = delete;
 
-    // Values for a record (-1: none current).
+    // ---- The template file
+    // Template settings, expressions, pages (the property pool first), data sources, a
+    // reserved value and the e-form settings. Loading appends the stored pages; from version 15
+    // the first stored page is the workflow diagram page, which goes to the template settings.
+    void Serialize(CArchive& ar) override;
+    // FALSE when the file cannot be written or read or its archive is broken; an empty file
+    // loads nothing. Saving replaces the file only when all of it was written.
+    virtual BOOL SaveToFile(const CString& strPath);
+    virtual BOOL LoadFromFile(const CString& strPath);
+    // After loading: connects the stored data sources (a moved source is looked for beside the
+    // template).
+    void ConnectSaveDatabase(const CString& strPath);
+    const CString& GetTemplatePath() const { return m_strTemplatePath; }
+
+    // ---- Pages
+    CFOTabPageModel* CreatePageModel() override;
+    // The page at the index as a template page, or null.
+    CExtTabModel* GetTemplatePage(int nIndex) const;
+
+    // ---- Record groups
+    // The current record group (sheet); -1 in design view.
+    int GetCurrentSheetIndex() const { return m_nCurrentSheet; }
+    // A negative index first resets every expression.
+    void SetCurrentSheet(int nSheet);
+    void ResetCurrentSheet() { SetCurrentSheet(-1); }
+
+    // ---- Values for a record (-1: none current)
     // "[name]" when no sheet is current, else the value for the sheet's first record; records
     // per sheet below 1 is raised to 1 and kept.
     CString GetVariableText(const CString& strName);
@@ -30,23 +57,30 @@ public:
     // A field of the main source, with the ".#n" record offset; "[name]" when no record is
     // current, the source is closed or has no field of that name.
     CString GetFieldValue(int nRecord, const CString& strName);
+    // Every "[name]" token of the text (names not empty, other than the one to skip) replaced
+    // by the variable's value for the record, in one pass: values are not searched for tokens.
+    CString ExpandBracketTokens(int nRecord, const CString& strSkip, const CString& strText);
     // Empties the value; TRUE with an empty value for an empty name, TRUE with the stored text
     // for a shared-value key, FALSE otherwise.
     BOOL GetShareValue(const CString& strName, CString& strValue) const;
+    // The signed-in user's text of field 0-16; empty for other indexes.
+    CString GetUserInfoValue(int nIndex) const;
+    // A PDF shape shows the file its binding names.
+    void RefreshPdfShape(CFODrawShape* pShape);
 
-    // The current record group (sheet); -1 in design view.
-    int GetCurrentSheetIndex() const { return m_nCurrentSheet; }
-
-    // The data sources (the main source unless a name is given).
+    // ---- The data sources (the main source unless a name is given)
     BOOL IsMainSourceOpen() const;
     BOOL IsSourceOpen(const CString& strName) const;
     CString GetMainSourceName() const;
     int GetRecordCount() const;
+    int GetFieldCount() const;
+    CString GetFieldName(int nIndex) const;
     int GetAllFieldNames(CStringArray& names) const;
     CString GetRecordFieldValue(int nRecord, const CString& strField);
 
     CPXExpressManager& GetExpressManager() { return m_expressManager; }
     CPXTemplateProperty& GetTemplateProperty() { return m_templateProperty; }
+    const CPXTemplateProperty& GetTemplateProperty() const { return m_templateProperty; }
     CPXEFormProperty& GetEFormProperty() { return m_eformProperty; }
     CLNVDPSourceMgr& GetSourceManager() { return m_sourceManager; }
     CMapStringToString& GetShareValues() { return m_mapShareValues; }
@@ -65,10 +99,16 @@ public:
     CExtTabModel* m_pCurrentPrintPage = nullptr;
 
 protected:
+    // The pages' part of the file: the property pool, the count, every page, the insertion
+    // index and the current page index.
+    void SerializePages(CArchive& ar);
+
     int m_nCurrentSheet = -1;
     CPXTemplateProperty m_templateProperty;
     CPXEFormProperty m_eformProperty;
     CPXExpressManager m_expressManager;
     CMapStringToString m_mapShareValues;
     CLNVDPSourceMgr m_sourceManager;
+    CString m_strTemplatePath;
+    int m_nReservedValue = 0;
 };
