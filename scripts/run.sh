@@ -5,4 +5,4 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
 "$here/scripts/build.sh" release
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-"$here/build/release/programs/archive_dump" "$here/examples/sample.arc"
+"$here/build/release/programs/render_sample" "$here/examples/sample.kbt" "$here/build/release/out"

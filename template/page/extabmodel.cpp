@@ -33,8 +33,8 @@ ExtTabTableHooks& GetExtTabTableHooks()
 
 namespace {
 
-// The kit's page record carries the page's shapes once the page model stores its body; until
-// then the template page stores its shape list itself, right after the kit's record.
+// The kit's page record carries the page's shapes and canvas once the page model stores its
+// body; until then the template page stores them itself, right after the kit's record.
 constexpr bool kKitPageRecordCarriesShapes =
     !std::is_same_v<decltype(&CFODataModel::Serialize), void (CObject::*)(CArchive&)>;
 
@@ -243,6 +243,8 @@ void CExtTabModel::Serialize(CArchive& ar)
             ar << static_cast<LONG>(n);
             for (ULONG i = 0; i < n; ++i)
                 ar.WriteObject(ShapeAt(&m_shapes, i));
+            ar << static_cast<LONG>(m_rcCanvas.left) << static_cast<LONG>(m_rcCanvas.top)
+               << static_cast<LONG>(m_rcCanvas.right) << static_cast<LONG>(m_rcCanvas.bottom);
         } else {
             LONG nCount = 0;
             ar >> nCount;
@@ -261,6 +263,9 @@ void CExtTabModel::Serialize(CArchive& ar)
                 pShape->SetModel(this);
                 pShape->UpdateBounds();
             }
+            LONG rc[4] = {0, 0, 0, 0};
+            ar >> rc[0] >> rc[1] >> rc[2] >> rc[3];
+            SetCanvasSize(CRect(rc[0], rc[1], rc[2], rc[3]));
             InvalidateBounds();
         }
     }
