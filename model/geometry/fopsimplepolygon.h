@@ -7,8 +7,11 @@
 
 #include <vector>
 
+class CString;
 class FOPPolygon;
 class FOPPolyPolygon;
+template <class TYPE, class ARG_TYPE>
+class CArray;
 
 // Point flags.
 enum : BYTE {
@@ -53,6 +56,18 @@ public:
     FOPSimplePolygon(const FOPRect& rect, LONG rx, LONG ry);
     // Elliptic arc (or pie) about the centre from start to end, tenths of a degree.
     FOPSimplePolygon(const POINT& centre, LONG rx, LONG ry, LONG start, LONG end, BOOL bPie);
+    // The n points and the first again; with bBezier every full group of three segments is a
+    // cubic run (control points 3j + 1 and 3j + 2).
+    FOPSimplePolygon(const POINT* points, LONG n, BOOL bBezier);
+    // The same with the group starts marked as joints, fitted into the target rectangle.
+    FOPSimplePolygon(const POINT* points, LONG n, BOOL bBezier, const FOPRect& target);
+    // The points of the list, the first again when bClose is set.
+    FOPSimplePolygon(const CArray<CPoint, CPoint>& points, BOOL bClose);
+    // The points with their flags (closed when bClose is set), fitted into the target rectangle.
+    FOPSimplePolygon(const FOPRect& target, const POINT* points, const BYTE* flags, LONG n, BOOL bClose);
+    // Rectangle with a pointer (wedge) toward the tip, rounded corners when bRounded is set
+    // (radii 0 or less mean 20).
+    FOPSimplePolygon(const FOPRect& rect, const POINT& tip, LONG rx, LONG ry, BOOL bRounded);
     FOPSimplePolygon& operator=(const FOPSimplePolygon& other);
     ~FOPSimplePolygon() override;
 
@@ -100,6 +115,19 @@ public:
     BOOL AppendPointList(const std::vector<POINT>& points);
     BOOL MergePointList(const std::vector<POINT>& points);
 
+    // Joins a circular bulge from p1 to p2 (height 20 when 0), on the left of p1 -> p2 as seen on
+    // the screen; answers what the join answers.
+    BOOL AddRoundedSegment(const POINT& p1, const POINT& p2, LONG nBulge);
+
+    // Appends the points of SVG path data (commas count as spaces). With bCloseResets a close
+    // command moves the current point back to the start of its subpath. Parsing stops at a
+    // letter that is no command, at a number out of range and at the polygon's point limit.
+    void ParseSvgPath(const CString& strPath, BOOL bCloseResets);
+    // An SVG elliptic arc from the current point as cubic segments; the current point moves to
+    // the arc's end.
+    void AddSvgArc(BOOL bRelative, double& dCurX, double& dCurY, double dRotation, double x, double y, double rx,
+                   double ry, BOOL bLargeArc, BOOL bSweep);
+
     // TRUE and the start index of the first segment hit.
     BOOL HitTest(const POINT& pt, LONG& nSegment, int nCurveTolerance) const;
 
@@ -115,6 +143,8 @@ private:
     void TrimTrailingControlPoints();
     void SetQuarterArc(const POINT& c, LONG rx, LONG ry, LONG kx, LONG ky, LONG from, LONG to, int q, LONG i);
     void TrimBezier(LONG i, bool bKeepStart, double t);
+    // Every point moved and scaled from the Bezier-aware bounds into the target (rounded).
+    void FitInto(const FOPRect& target);
 
     FOPSimplePolygonData* m_pData;
 };
@@ -181,6 +211,12 @@ public:
     virtual void AddRects(const RECT* rects, LONG n);
     virtual void AddEllipse(const RECT& rect);
     virtual void AddEllipseRadii(const RECT& rect, LONG rx, LONG ry);
+    // Every point moved and scaled from the bounds into the rectangle (products truncated).
+    void FitToRect(const FOPRect& rect);
+
+    // "M x y", then "L" and "C" runs of integer points, " Z" unless bOpen; polygons of fewer
+    // than two points write nothing.
+    void GetSvgPathData(CString& strPath, BOOL bOpen) const;
 
     void Serialize(CArchive& ar) override;
     // The same with each polygon in its flags-only form.
@@ -194,6 +230,11 @@ private:
 
     FOPSimpleCompositePolygonData* m_pData;
 };
+
+// Reads one SVG number at the position (sign, digits, fraction, exponent) and answers the
+// position after it and one following space. Where no digit stands the value is 0. A number
+// whose value is not finite sets *pbValid to FALSE (TRUE otherwise).
+const TCHAR* FOPParseSvgNumber(const TCHAR* pPos, double& dValue, BOOL* pbValid = nullptr);
 
 // Replaces every curve by line points; 10 steps per curve without device and divisor.
 void FOPFlattenBezierPolygon(FOPPolygon& out, const FOPSimplePolygon& polygon, const void* pDevice = nullptr,

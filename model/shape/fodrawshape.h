@@ -714,6 +714,18 @@ public:
     CString SubstituteDataFields(const CString& strText);
     FOInplaceEditor* GetInplaceEditor() const { return m_pInplaceEdit; }
 
+    // The outline of GetOutlinePolygon as a new composite.
+    FOPSimpleCompositePolygon GetOutline();
+
+    // A point moved by the distance along the direction of the first segment, against that of
+    // the last one, toward a target, or pulled from the target's side (the same move); the
+    // steps are rounded. Nothing for a distance of 0, a segment of length 0, or a shape with
+    // fewer than two points.
+    void MoveAlongFirstSegment(CPoint& point, const int* pnDistance);
+    void MoveAlongLastSegment(CPoint& point, const int* pnDistance);
+    void MovePointTowards(CPoint& point, const CPoint& target, const int* pnDistance);
+    void PullPointTowards(CPoint& point, const CPoint& target, const int* pnDistance);
+
     // Point conversions through the transform.
     CPoint MapPoint(const CPoint& point);
     CPoint UnmapPoint(const CPoint& point);

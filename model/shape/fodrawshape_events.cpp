@@ -244,22 +244,6 @@ void CFODrawShape::SetValue(double* pdValue)
 
 void CFODrawShape::SetValueText(const CString& strText) { m_strValueText = strText; }
 
-// --- Handles
-
-int CFODrawShape::GetHandleCount() { return 8; }
-
-int CFODrawShape::GetSpecialHandleCount() { return 0; }
-
-void CFODrawShape::AddResizeHandles(CFOShapeHandleList*) {}
-
-void CFODrawShape::AddFrameHandles(CFOShapeHandleList*) {}
-
-void CFODrawShape::AddExtraHandles(CFOShapeHandleList*) {}
-
-void CFODrawShape::AddRotateCenterHandle(CFOShapeHandleList*) {}
-
-int CFODrawShape::AddVertexHandles(CFOShapeHandleList*) { return m_nPointCount; }
-
 // --- Selection and measuring
 
 int CFODrawShape::CollectIfInRect(CFOCompList*, const CRect&, BOOL, BOOL) { return 0; }

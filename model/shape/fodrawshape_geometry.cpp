@@ -148,134 +148,6 @@ void CFODrawShape::BakeMatrix()
         m_dwRandomKey = static_cast<DWORD>(std::rand()) * static_cast<DWORD>(std::rand());
 }
 
-// --- Points
-
-void CFODrawShape::SetPointCount(int n)
-{
-    if (n < 0)
-        return;
-    m_points.assign(static_cast<std::size_t>(n), POINT{0, 0});
-    m_basePoints.assign(static_cast<std::size_t>(n), POINT{0, 0});
-    m_nPointCount = n;
-    SetTrackPointCount(n);
-}
-
-void CFODrawShape::GetPoints(FOPPointList& arPoints)
-{
-    arPoints.SetSize(m_nPointCount);
-    for (int i = 0; i < m_nPointCount; ++i)
-        arPoints[i] = m_points[static_cast<std::size_t>(i)];
-}
-
-POINT* CFODrawShape::GetPointArray() { return m_points.empty() ? nullptr : m_points.data(); }
-
-void CFODrawShape::SetPointsFromList(const FOPPointList& arPoints)
-{
-    const std::vector<POINT> v = ToVector(arPoints);
-    const int n = static_cast<int>(v.size());
-    SetPoints(v.data(), &n);
-}
-
-void CFODrawShape::SetPoints(const POINT* pPoints, const int* pnCount)
-{
-    const int n = pnCount ? *pnCount : 0;
-    SetPointCount(n);
-    if (pPoints)
-        for (int i = 0; i < m_nPointCount; ++i)
-            m_points[static_cast<std::size_t>(i)] = pPoints[i];
-    BakeMatrix();
-}
-
-CPoint CFODrawShape::GetPoint(int nIndex)
-{
-    if (nIndex < 0 || nIndex >= m_nPointCount)
-        return CPoint(0, 0);
-    POINT pt = m_basePoints[static_cast<std::size_t>(nIndex)];
-    GetOrCreateMatrix()->TransformPoint(pt);
-    return CPoint(pt);
-}
-
-void CFODrawShape::SetPoint(int nIndex, const CPoint& point)
-{
-    if (nIndex < 0 || nIndex >= m_nPointCount)
-        return;
-    POINT base = point;
-    GetOrCreateMatrix()->InverseTransformPoint(base);
-    m_basePoints[static_cast<std::size_t>(nIndex)] = base;
-    m_points[static_cast<std::size_t>(nIndex)] = point;
-}
-
-int CFODrawShape::InsertPoint(int nIndex, const CPoint& point)
-{
-    if (nIndex < 0 || nIndex > m_nPointCount)
-        return 0;
-    const CRect rcOld = m_areaOutline.GetBoundRect();
-    POINT base = point;
-    GetOrCreateMatrix()->InverseTransformPoint(base);
-    std::vector<POINT> basePoints = m_basePoints;
-    basePoints.insert(basePoints.begin() + nIndex, base);
-    SetPointCount(m_nPointCount + 1);
-    m_basePoints = basePoints;
-    ApplyMatrixToPoints();
-    UpdateBounds();
-    const CRect rcNew = m_areaOutline.GetBoundRect();
-    UpdateCenterAnchor(rcOld, rcNew);
-    UpdateTextAnchor(rcOld, rcNew);
-    return 1;
-}
-
-int CFODrawShape::InsertPointArray(int nIndex, const POINT* pPoints, int nCount)
-{
-    if (nIndex < 0 || nIndex > m_nPointCount || !pPoints || nCount <= 0)
-        return 0;
-    std::vector<POINT> added(pPoints, pPoints + nCount);
-    for (POINT& pt : added)
-        GetOrCreateMatrix()->InverseTransformPoint(pt);
-    std::vector<POINT> basePoints = m_basePoints;
-    basePoints.insert(basePoints.begin() + nIndex, added.begin(), added.end());
-    SetPointCount(static_cast<int>(basePoints.size()));
-    m_basePoints = basePoints;
-    ApplyMatrixToPoints();
-    UpdateBounds();
-    return 1;
-}
-
-int CFODrawShape::InsertPoints(int nIndex, const FOPPointList& arPoints)
-{
-    const std::vector<POINT> v = ToVector(arPoints);
-    return InsertPointArray(nIndex, v.data(), static_cast<int>(v.size()));
-}
-
-int CFODrawShape::AppendPoint(const CPoint& point) { return InsertPoint(m_nPointCount, point); }
-
-int CFODrawShape::AppendPoints(const FOPPointList& arPoints) { return InsertPoints(m_nPointCount, arPoints); }
-
-int CFODrawShape::AppendPointArray(const POINT* pPoints, int nCount)
-{
-    return InsertPointArray(m_nPointCount, pPoints, nCount);
-}
-
-int CFODrawShape::RemovePoint(int nIndex)
-{
-    if (nIndex < 0 || nIndex >= m_nPointCount)
-        return 0;
-    const CRect rcOld = m_areaOutline.GetBoundRect();
-    std::vector<POINT> basePoints = m_basePoints;
-    basePoints.erase(basePoints.begin() + nIndex);
-    SetPointCount(m_nPointCount - 1);
-    m_basePoints = basePoints;
-    ApplyMatrixToPoints();
-    UpdateBounds();
-    const CRect rcNew = m_areaOutline.GetBoundRect();
-    UpdateCenterAnchor(rcOld, rcNew);
-    UpdateTextAnchor(rcOld, rcNew);
-    return 1;
-}
-
-BOOL CFODrawShape::LoadPointsFromResource(const CString&, const CString&) { return FALSE; }
-
-BOOL CFODrawShape::LoadPointsFromFile(const CString&) { return FALSE; }
-
 // --- Outline
 
 void CFODrawShape::GetPolygon(FOPPolygon& polygon)
@@ -292,6 +164,13 @@ void CFODrawShape::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
     }
     const CRect rc = GetBoundRect();
     polygons.Insert(FOPSimplePolygon(FOPRect(rc.left, rc.top, rc.right, rc.bottom), 0, 0), 0xFFFF);
+}
+
+FOPSimpleCompositePolygon CFODrawShape::GetOutline()
+{
+    FOPSimpleCompositePolygon polygons;
+    GetOutlinePolygon(polygons);
+    return polygons;
 }
 
 void CFODrawShape::GetPolygonArea(CFOArea& area)
@@ -431,269 +310,11 @@ void CFODrawShape::GetRotatedFrame(CRect& rect)
     rect = CRect(pts[0].x, pts[0].y, pts[2].x, pts[2].y);
 }
 
-// --- Moving and sizing
-
-void CFODrawShape::OffsetPosition(int dx, int dy)
-{
-    FOPPropertyValue value;
-    if (GetPropValue(value, P_ID_XPOSPROTECT) && value.m_bValue)
-        dx = 0;
-    if (GetPropValue(value, P_ID_YPOSPROTECT) && value.m_bValue)
-        dy = 0;
-    if (GetPropValue(value, P_ID_MOVEPROTECT) && value.m_bValue)
-        dx = dy = 0;
-    CSize offset(dx, dy);
-    AdjustMoveOffset(&offset);
-    CFOMatrix* pMatrix = m_pMatrix ? m_pMatrix : new CFOMatrix;
-    pMatrix->TranslatePoint(CPoint(offset.cx, offset.cy));
-    SetMatrix(pMatrix);
-    ApplyMatrixToPoints();
-    UpdateBounds();
-}
-
-void CFODrawShape::OffsetBy(int dx, int dy) { OffsetPosition(dx, dy); }
-
-void CFODrawShape::MoveIfAllowed(int dx, int dy)
-{
-    if ((dx == 0 && dy == 0) || IsMoveProtect())
-        return;
-    if (IsXPosProtect())
-        dx = 0;
-    if (IsYPosProtect())
-        dy = 0;
-    OffsetPosition(dx, dy);
-}
-
-void CFODrawShape::MoveByPoint(const int* pdx, const int* pdy) { MoveIfAllowed(pdx ? *pdx : 0, pdy ? *pdy : 0); }
-
-void CFODrawShape::OffsetShape(int dx, int dy)
-{
-    if (dx != 0 || dy != 0)
-        OffsetPosition(dx, dy);
-    ResetTrackPoints();
-    UpdateBounds();
-}
-
-void CFODrawShape::MoveTo(int x, int y)
-{
-    const CRect rc = GetBoundRect();
-    if (rc.left != x || rc.top != y)
-        OffsetPosition(x - rc.left, y - rc.top);
-    ResetTrackPoints();
-    UpdateBounds();
-}
-
-void CFODrawShape::MoveCenterTo(int x, int y)
-{
-    const CRect rc = GetBoundRect();
-    const int cx = (rc.left + rc.right) / 2;
-    const int cy = (rc.top + rc.bottom) / 2;
-    if (cx != x || cy != y)
-        OffsetPosition(x - cx, y - cy);
-    ResetTrackPoints();
-    UpdateBounds();
-}
-
-void CFODrawShape::SetLeft(int x) { MoveTo(x, 0); }
-
-void CFODrawShape::SetTop(int y) { MoveTo(0, y); }
-
-void CFODrawShape::SetSize(int cx, int cy)
-{
-    const CRect rc = GetBoundRect();
-    SetPosition(CRect(rc.left, rc.top, rc.left + cx, rc.top + cy));
-}
-
-void CFODrawShape::SetWidth(int cx) { SetSize(cx, 0); }
-
-void CFODrawShape::SetHeight(int cy) { SetSize(0, cy); }
-
-void CFODrawShape::SetPositionRect(const CRect& rect) { SetPosition(rect); }
-
-void CFODrawShape::SnapMovedTopLeft(CPoint& ptResult, const CPoint& point) { ptResult = point; }
-
-int CFODrawShape::AdjustMoveOffset(CSize* pOffset)
-{
-    if (!pOffset)
-        return 1;
-    CRect rc = GetBoundRect();
-    rc.OffsetRect(pOffset->cx, pOffset->cy);
-    CPoint pt;
-    SnapMovedTopLeft(pt, CPoint(rc.left, rc.top));
-    if (pt.x != rc.left || pt.y != rc.top) {
-        pOffset->cx += pt.x - rc.left;
-        pOffset->cy += pt.y - rc.top;
-    }
-    return 1;
-}
-
-void CFODrawShape::SetPosition(const CRect& rect)
-{
-    if (rect.Width() <= 0 || rect.Height() <= 0)
-        return;
-    const CRect o = GetBoundRect();
-    int nw = rect.right - rect.left, nh = rect.bottom - rect.top;
-    int ow = o.right - o.left, oh = o.bottom - o.top;
-    if (ow == 0)
-        nw = ow = 1;
-    if (oh == 0)
-        nh = oh = 1;
-    CFOMatrix* pMatrix = m_pMatrix ? m_pMatrix : new CFOMatrix;
-    if (nw != ow || nh != oh) {
-        pMatrix->Translate(-o.left, -o.top);
-        pMatrix->Scale(static_cast<double>(nw) / ow, static_cast<double>(nh) / oh);
-        pMatrix->Translate(o.left, o.top);
-    }
-    if (rect.left != o.left || rect.top != o.top) {
-        CSize offset(rect.left - o.left, rect.top - o.top);
-        AdjustMoveOffset(&offset);
-        pMatrix->TranslatePoint(CPoint(offset.cx, offset.cy));
-    }
-    SetMatrix(pMatrix);
-    ApplyMatrixToPoints();
-    ResetTrackPoints();
-    UpdateBounds();
-}
-
-// --- Turning, skewing and scaling: the apply and the tracking forms
-
-namespace {
-
-template <class Compose>
-void ApplyAbout(CFOMatrix& m, double ox, double oy, Compose compose)
-{
-    m.Translate(-ox, -oy);
-    compose(m);
-    m.Translate(ox, oy);
-}
-
-}  // namespace
-
-#define FO_APPLY(ox, oy, op)                                                    \
-    do {                                                                        \
-        CFOMatrix* pMatrix = m_pMatrix ? m_pMatrix : new CFOMatrix;             \
-        ApplyAbout(*pMatrix, ox, oy, [&](CFOMatrix& m) { op; });                \
-        SetMatrix(pMatrix);                                                     \
-        ApplyMatrixToPoints();                                                  \
-        ResetTrackPoints();                                                     \
-        UpdateBounds();                                                         \
-    } while (0)
-
-#define FO_TRACK(ox, oy, op)                                                    \
-    do {                                                                        \
-        m_scratchMatrix = *GetOrCreateMatrix();                                 \
-        ApplyAbout(m_scratchMatrix, ox, oy, [&](CFOMatrix& m) { op; });         \
-        TrackThroughScratch();                                                  \
-    } while (0)
-
-void CFODrawShape::TrackThroughScratch()
-{
-    for (int i = 0; i < m_nTrackPointCount && i < m_nPointCount; ++i) {
-        POINT pt = m_basePoints[static_cast<std::size_t>(i)];
-        m_scratchMatrix.TransformPoint(pt);
-        m_trackPoints[static_cast<std::size_t>(i)] = pt;
-    }
-    for (auto& anchor : m_anchors) {
-        POINT pt = anchor[1];
-        m_scratchMatrix.TransformPoint(pt);
-        anchor[2] = pt;
-    }
-}
-
-void CFODrawShape::Scale(double sx, double sy, double ox, double oy)
-{
-    if (GetPropWidthProtect())
-        sx = 1.0;
-    if (GetPropHeightProtect())
-        sy = 1.0;
-    FO_APPLY(ox, oy, m.Scale(sx, sy));
-}
-
-void CFODrawShape::GetScaledPoints(double sx, double sy, double ox, double oy)
-{
-    if (GetPropWidthProtect())
-        sx = 1.0;
-    if (GetPropHeightProtect())
-        sy = 1.0;
-    FO_TRACK(ox, oy, m.Scale(sx, sy));
-}
-
-void CFODrawShape::ScaleFromCenter(double sx, double sy)
-{
-    const CRect rc = GetBoundRect();
-    Scale(sx, sy, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-}
-
-void CFODrawShape::ScaleShape(double sx, double sy) { ScaleFromCenter(sx, sy); }
-
-void CFODrawShape::ScaleByFractions(const CPoint&, const FOFraction&, const FOFraction&) {}
-
-void CFODrawShape::ResizeByHandle(const CSize& size, int nFixedIndex)
-{
-    if (size.cx == 0 || size.cy == 0)
-        return;
-    const CRect rc = GetBoundRect();
-    const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
-    static constexpr int kFixed[8][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}};
-    const int xs[3] = {rc.left, cx, rc.right};
-    const int ys[3] = {rc.top, cy, rc.bottom};
-    int fx = cx, fy = cy;
-    if (nFixedIndex >= 0 && nFixedIndex < 8) {
-        fx = xs[kFixed[nFixedIndex][0]];
-        fy = ys[kFixed[nFixedIndex][1]];
-    }
-    const double w = rc.right - rc.left, h = rc.bottom - rc.top;
-    if (w == 0 || h == 0)
-        return;
-    Scale(size.cx / w, size.cy / h, fx, fy);
-}
-
-void CFODrawShape::RotateAround(double dAngle, double cx, double cy)
-{
-    FO_APPLY(cx, cy, m.Rotate(FORound(dAngle)));
-}
-
-void CFODrawShape::GetRotatedPoints(double dAngle, double cx, double cy)
-{
-    FO_TRACK(cx, cy, m.Rotate(FORound(dAngle)));
-}
-
-void CFODrawShape::Rotate(int nAngle)
-{
-    const CRect rc = GetBoundRect();
-    RotateAround(static_cast<double>(nAngle), (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-}
-
-void CFODrawShape::SkewXAround(int nAngle, double x, double y) { FO_APPLY(x, y, m.SkewX(nAngle)); }
-
-void CFODrawShape::GetSkewXPoints(int nAngle, double x, double y) { FO_TRACK(x, y, m.SkewX(nAngle)); }
-
-void CFODrawShape::SkewYAround(int nAngle, double x, double y) { FO_APPLY(x, y, m.SkewY(nAngle)); }
-
-void CFODrawShape::GetSkewYPoints(int nAngle, double x, double y) { FO_TRACK(x, y, m.SkewY(nAngle)); }
-
-#undef FO_APPLY
-#undef FO_TRACK
-
-void CFODrawShape::MirrorAroundLine(const CPoint&, const CPoint&) {}
-
-void CFODrawShape::GetMirroredPoints(const CPoint&, const CPoint&) {}
+// --- Frame resizing
 
 void CFODrawShape::ApplyFrameResize(const CRect&, const CFOMatrix&, const CPoint&, int) {}
 
 void CFODrawShape::TrackFrameResize(const CRect&, const CFOMatrix&, const CPoint&, int) {}
-
-BOOL CFODrawShape::SnapToBoundRect(CPoint& ptResult, const CPoint& point)
-{
-    ptResult = point;
-    return FALSE;
-}
-
-BOOL CFODrawShape::SnapToVertex(CPoint& ptResult, const CPoint& point)
-{
-    ptResult = point;
-    return FALSE;
-}
 
 // --- Track points
 
@@ -823,16 +444,6 @@ void CFODrawShape::TrackRectHandle(const CRect& rect, int nIndex, const CPoint& 
 }
 
 void CFODrawShape::OnTrackRectChanged(const CRect&, const CRect&, int, int) {}
-
-void CFODrawShape::ApplyTrackPoints(CFOArea* pArea)
-{
-    ResetTrackPoints();
-    if (pArea) {
-        pArea->Clear();
-        BuildOutlineArea(pArea);
-    }
-    ApplyMatrixToPoints();
-}
 
 // --- Anchors
 
@@ -982,23 +593,6 @@ void CFODrawShape::UpdateCenterAnchor(const CRect& rcOld, const CRect& rcNew)
 void CFODrawShape::UpdateTextAnchor(const CRect& rcOld, const CRect& rcNew)
 {
     UpdateAnchorBetween(kAnchorText, rcOld, rcNew);
-}
-
-void CFODrawShape::GetHandlePoint(CPoint& point, const CRect& rect, const int* pnHandle)
-{
-    const FOPRect r(rect.left, rect.top, rect.right, rect.bottom);
-    FOPPoint p = r.TopLeft();
-    switch (pnHandle ? *pnHandle : 0) {
-    case 22: p = r.TopCenter(); break;
-    case 23: p = r.TopRight(); break;
-    case 24: p = r.RightCenter(); break;
-    case 25: p = r.BottomRight(); break;
-    case 26: p = r.BottomCenter(); break;
-    case 27: p = r.BottomLeft(); break;
-    case 28: p = r.LeftCenter(); break;
-    default: break;
-    }
-    point = MapPoint(CPoint(p.x, p.y));
 }
 
 int CFODrawShape::MoveVertex(int nIndex, int dx, int dy)
