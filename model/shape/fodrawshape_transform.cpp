@@ -186,7 +186,7 @@ void ComposeMirror(CFOMatrix& m, const CPoint& a, const CPoint& b, const CPoint&
         m.Scale(1.0, -1.0);
         const int g = FOGetLineAngle(POINT{b.x - a.x, b.y - a.y});
         const int r = FONormalizeAngleHundredths((9000 - g) * 2);
-        RotateTenths(m, r * 0.1);
+        RotateTenths(m, r / 10.0);
         m.Rotate(1800);
     }
     m.Translate(c.x, c.y);
