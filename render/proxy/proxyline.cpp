@@ -263,7 +263,7 @@ void CFOPVisualProxy::DrawPolyPolygon(CDC* pDC, const POINT* pPoints, const int*
 
 void CFOPVisualProxy::DrawPolygon(CDC* pDC, const POINT* pPoints, int nCount) { pDC->Polygon(pPoints, nCount); }
 
-void CFOPVisualProxy::DrawClosedPolygon(CDC* pDC, const POINT* pPoints, int nCount, int)
+void CFOPVisualProxy::DrawClosedPolygon(CDC* pDC, const POINT* pPoints, int nCount, COLORREF)
 {
     pDC->Polygon(pPoints, nCount);
 }

@@ -303,12 +303,6 @@ CPen* CFOPVisualProxy::CreateHighlightPen(const int* pnWidth)
     return new CPen(PS_SOLID, pnWidth ? *pnWidth : 1, RGB(255, 0, 0));
 }
 
-void CFOPVisualProxy::GetDefaultPortRatios(std::vector<FOPVector2D>& ratios, const int&)
-{
-    // The system's proxies give no default ports.
-    std::vector<FOPVector2D>().swap(ratios);
-}
-
 void CFOPVisualProxy::GetDashDotLengths(int nWidth, int, DWORD* pLengths, int& nCount)
 {
     nCount = 0;
@@ -323,39 +317,9 @@ void CFOPVisualProxy::GetDashDotLengths(int nWidth, int, DWORD* pLengths, int& n
 
 // Operations drawn by other parts of the rendering layer; the base draws nothing yet.
 
-void CFOPVisualProxy::DrawArcThroughPoints(CDC*, const POINT&, const POINT&, const POINT&) {}
-void CFOPVisualProxy::DrawRoundedPolylineEx(CDC*, const POINT*, int, double) {}
-void CFOPVisualProxy::DrawRoundedPolyline(CDC*, const POINT*, int, double) {}
-void CFOPVisualProxy::DrawEllipseBand(CDC*, const RECT&, double, double, double) {}
-void CFOPVisualProxy::DrawArc3Points(CDC*, const POINT&, const POINT&, const POINT&, const BOOL&) {}
-void CFOPVisualProxy::DrawArc3PointsReverse(CDC*, const POINT&, const POINT&, const POINT&, const BOOL&) {}
-void CFOPVisualProxy::DrawPie3Points(CDC*, const POINT&, const POINT&, const POINT&, COLORREF, COLORREF, UINT, CBrush*,
-                                     const BOOL&)
-{
-}
-void CFOPVisualProxy::DrawImageFlipped(CDC*, CFOBitmap*, int, int, int, int, const int&, const int&, const int&,
-                                       const int&, const BOOL&, const COLORREF&)
-{
-}
-CFOShapeHandle* CFOPVisualProxy::CreateHandle(int, const RECT&) { return nullptr; }
-void CFOPVisualProxy::AddResizeHandles(CFOShapeHandleList*, const RECT&, int, const BOOL&, const BOOL&) {}
-void CFOPVisualProxy::AddFrameHandles(CFOShapeHandleList*, const POINT*, const int*, const BOOL*, const int*,
-                                      const BOOL*, const BOOL*, const BOOL*, const BOOL*)
-{
-}
-CFOShapeHandle* CFOPVisualProxy::CreateFrameHandle(int, const POINT*, BOOL, int) { return nullptr; }
 void CFOPVisualProxy::GetMenuItemText(CString&, const UINT&) {}
 void CFOPVisualProxy::DrawMenuItemImage(CDC*, const POINT&, const UINT*) {}
-void CFOPVisualProxy::DrawGripDots(CDC*, const RECT&) {}
-void CFOPVisualProxy::DrawToolBoxCaption(CDC*, const RECT&, const BOOL&, int, int) {}
-void CFOPVisualProxy::DrawThemeBar(CDC*, const RECT&, const COLORREF&) {}
-void CFOPVisualProxy::DrawCanvasBackground(CDC*, const RECT&, const BOOL&) {}
-void CFOPVisualProxy::DrawPanelBackground(CDC*, const RECT&, const BOOL&) {}
-void CFOPVisualProxy::DrawButtonFace(CDC*, const RECT&, const BOOL&) {}
-void CFOPVisualProxy::DrawCheckBoxMark(CDC*, const RECT&, const int&, double, const COLORREF&) {}
-void CFOPVisualProxy::DrawRadioMark(CDC*, RECT, BOOL, BOOL, int) {}
 void CFOPVisualProxy::DescribePropertyIds(std::vector<FOIdText>&) {}
-void CFOPVisualProxy::DrawRangeBar(CDC*, double, double, const RECT&, const double&) {}
 
 // Arcs, circle and stretched bitmap
 
@@ -414,8 +378,8 @@ void CFOPVisualProxy::DrawArc(CDC* pDC, const RECT& rect, const POINT& ptStart, 
     pDC->Arc(&rect, ptStart, ptEnd);
 }
 
-void CFOPVisualProxy::DrawCircle(CDC* pDC, const POINT& ptCurrent, const POINT& c, const int& r, int, int, int,
-                                 const BOOL& bFilled)
+void CFOPVisualProxy::DrawCircle(CDC* pDC, const POINT& ptCurrent, const POINT& c, const int& r, float, float,
+                                 COLORREF, const BOOL& bFilled)
 {
     pDC->MoveTo(ptCurrent);
     if (bFilled) {

@@ -132,9 +132,12 @@ public:
                                   const COLORREF& crOutline, COLORREF crCentre, COLORREF crEdge);
     virtual void ReservedHook3(int nValue);
     virtual void DrawEndLine(CDC* pDC, const POINT& ptFrom, const POINT& ptTo);
-    virtual void DrawCircle(CDC* pDC, const POINT& ptCurrent, const POINT& ptCentre, const int& nRadius, int nUnused1,
-                            int nUnused2, int nUnused3, const BOOL& bFilled);
-    virtual void DrawClosedPolygon(CDC* pDC, const POINT* pPoints, int nCount, int nUnused);
+    // The GDI form draws the whole circle with the DC's brush (filled) or none; the angles
+    // (degrees) and the fill colour are read by the GDI+ form only.
+    virtual void DrawCircle(CDC* pDC, const POINT& ptCurrent, const POINT& ptCentre, const int& nRadius,
+                            float fStartAngle, float fSweepAngle, COLORREF crFill, const BOOL& bFilled);
+    // The GDI form draws with the DC's pen and brush; the GDI+ form fills with the colour.
+    virtual void DrawClosedPolygon(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crFill);
 
     // Outlines in a line style (width, colour, dots and dashes), all ending in DrawLinePolygon.
     virtual void DrawFOPPolygon(CDC* pDC, const FOPPolygon& polygon, const FOPLineInfo& line, BOOL bClosed);
@@ -303,6 +306,16 @@ protected:
     // Bitmap entries the cache could not take; kept until the proxy goes.
     std::vector<std::unique_ptr<CObject>> m_uncached;
 };
+
+// Kit-wide switches the proxy reads.
+struct FOProxyOptions {
+    BOOL bDefaultPorts = TRUE;    // shapes get the default ports of their type
+    BOOL bSplitGradient = FALSE;  // the active toolbox caption uses the split gradient
+};
+FOProxyOptions& FOGetProxyOptions();
+
+// The small arrow of a panel: pointing right, or down.
+void FODrawPanelArrow(CDC* pDC, int left, int top, int right, int bottom, BOOL bPointingRight);
 
 // The process-wide proxy; a plain CFOPVisualProxy is made on first use when none is installed.
 CFOPVisualProxy* FOGetVisualProxy();

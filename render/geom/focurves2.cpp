@@ -1,0 +1,360 @@
+#include "geom/focurves2.h"
+
+#include "geom/fogeom.h"
+#include "geometry/fopsimplepolygon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace {
+
+constexpr double kDegrees = 180.0 / std::numbers::pi;
+
+struct PointD {
+    double x, y;
+};
+
+LONG Half(LONG a, LONG b) { return static_cast<LONG>((static_cast<long long>(a) + b) / 2); }
+
+// a x + b y + c = 0 through p and q.
+void LineCoefficients(double& a, double& b, double& c, const POINT& p, const POINT& q)
+{
+    a = double(q.y) - p.y;
+    b = double(p.x) - q.x;
+    c = double(p.y) * q.x - double(p.x) * q.y;
+}
+
+double SignedDistanceToLine(double a, double b, double c, double x, double y)
+{
+    if (a == 0 && b == 0)
+        return 0;
+    return (a * x + b * y + c) / std::sqrt(a * a + b * b);
+}
+
+// Foot of p on the line; (0, 0) for a degenerate line.
+PointD ProjectOnLine(const POINT& p, double a, double b, double c)
+{
+    const double n = a * a + b * b;
+    if (n == 0)
+        return PointD{0, 0};
+    const double g = a * p.y - b * p.x;
+    return PointD{(-a * c - b * g) / n, (a * g - b * c) / n};
+}
+
+// Slope and intercept; false for a vertical line.
+bool SlopeIntercept(double& k, double& c, const POINT& a, const POINT& b)
+{
+    if (std::fabs(double(a.x) - b.x) < 1e-9)
+        return false;
+    k = (double(b.y) - a.y) / (double(b.x) - a.x);
+    c = a.y - k * a.x;
+    return true;
+}
+
+// Intersection of the lines a1-a2 and b1-b2 through their slopes.
+bool IntersectLinesBySlope(POINT& out, const POINT& a1, const POINT& a2, const POINT& b1, const POINT& b2)
+{
+    double kA = 0, cA = 0, kB = 0, cB = 0;
+    const bool bA = SlopeIntercept(kA, cA, a1, a2);
+    const bool bB = SlopeIntercept(kB, cB, b1, b2);
+    if (bA && bB) {
+        if (std::fabs(kA - kB) < 1e-9) {
+            if (std::fabs(cA - cB) >= 1e-9)
+                return false;
+            out = a1;
+            return true;
+        }
+        out.x = FORound((cB - cA) / (kA - kB));
+        out.y = FORound(out.x * kA + cA);
+        return true;
+    }
+    if (bA) {
+        out.x = b1.x;
+        out.y = FORound(out.x * kA + cA);
+        return true;
+    }
+    if (bB) {
+        out.x = a1.x;
+        out.y = FORound(out.x * kB + cB);
+        return true;
+    }
+    if (std::fabs(double(a1.x) - b1.x) >= 1e-8)
+        return false;
+    out = a1;
+    return true;
+}
+
+PointD Unit(double x, double y)
+{
+    const double len = std::sqrt(x * x + y * y);
+    return len == 0 ? PointD{0, 0} : PointD{x / len, y / len};
+}
+
+// The angle of the arc builder, whose horizontal half axis is negated: a mirrored angle.
+LONG MirrorTenths(LONG a) { return a <= 1800 ? 1800 - a : 5400 - a; }
+
+// Direction (tenths, 0..3599) of the point from the centre of the rectangle, the shorter axis
+// scaled to the longer one.
+LONG AngleInRectTenths(const RECT& r, const POINT& pt)
+{
+    const LONG w = r.right - r.left, h = r.bottom - r.top;
+    POINT v{pt.x - Half(r.left, r.right), pt.y - Half(r.top, r.bottom)};
+    if (h < w && h != 0)
+        v.y = FOMulDiv(v.y, w, h);
+    else if (w < h && w != 0)
+        v.x = FOMulDiv(v.x, h, w);
+    return FONormalizeAngleHundredths(FOGetLineAngle(v)) / 10;
+}
+
+}  // namespace
+
+void FOEllipseToBezier(const RECT& r, POINT* p)
+{
+    if (!p)
+        return;
+    const LONG cx = Half(r.left, r.right), cy = Half(r.top, r.bottom);
+    const LONG kx = FOTruncate((double(r.right) - r.left) * FO_ELLIPSE_BEZIER_K);
+    const LONG ky = FOTruncate((double(r.bottom) - r.top) * FO_ELLIPSE_BEZIER_K);
+    const POINT pts[13] = {{r.left, cy},       {r.left, cy - ky},   {cx - kx, r.top},    {cx, r.top},
+                           {cx + kx, r.top},   {r.right, cy - ky},  {r.right, cy},       {r.right, cy + ky},
+                           {cx + kx, r.bottom}, {cx, r.bottom},     {cx - kx, r.bottom}, {r.left, cy + ky},
+                           {r.left, cy}};
+    std::copy(pts, pts + 13, p);
+}
+
+void FOEllipseToBezierDirected(const RECT& r, POINT* p, BOOL bUpper)
+{
+    if (!p)
+        return;
+    POINT all[13];
+    FOEllipseToBezier(r, all);
+    // The lower half runs from the right middle (point 6) to the left middle (point 12).
+    std::copy(all + (bUpper ? 0 : 6), all + (bUpper ? 7 : 13), p);
+}
+
+void FOEllipseQuarterBezier(const RECT& r, POINT* p, int nQuadrant)
+{
+    if (!p || nQuadrant < 0 || nQuadrant > 3)
+        return;
+    POINT all[13];
+    FOEllipseToBezier(r, all);
+    std::copy(all + 3 * nQuadrant, all + 3 * nQuadrant + 4, p);
+}
+
+void FOMakeSplinePoints(const POINT* pPoints, int n, std::vector<POINT>& out)
+{
+    out.clear();
+    if (!pPoints || n < 2)
+        return;
+    if (n == 2) {
+        out.assign(pPoints, pPoints + 2);
+        return;
+    }
+    out.reserve(static_cast<std::size_t>(11) * static_cast<std::size_t>(n) - 10);
+    out.push_back(pPoints[0]);
+    PointD t0{double(pPoints[1].x) - pPoints[0].x, double(pPoints[1].y) - pPoints[0].y};
+    for (int j = 1; j < n; ++j) {
+        const POINT& a = pPoints[j - 1];
+        const POINT& b = pPoints[j];
+        const PointD t1 = j == n - 1 ? PointD{double(b.x) - a.x, double(b.y) - a.y}
+                                     : PointD{(double(pPoints[j + 1].x) - a.x) * 0.5,
+                                              (double(pPoints[j + 1].y) - a.y) * 0.5};
+        double t = 0;
+        for (int i = 0; i < 10; ++i) {
+            t += 0.09090909090909091;
+            const double t2 = t * t, t3 = t2 * t;
+            const double h00 = 2 * t3 - 3 * t2 + 1, h01 = -2 * t3 + 3 * t2, h10 = t3 - 2 * t2 + t, h11 = t3 - t2;
+            out.push_back(POINT{FOTruncate(h00 * a.x + h01 * b.x + h10 * t0.x + h11 * t1.x),
+                                FOTruncate(h00 * a.y + h01 * b.y + h10 * t0.y + h11 * t1.y)});
+        }
+        out.push_back(b);
+        t0 = t1;
+    }
+}
+
+BOOL FOComputeRoundedCorner(const POINT& p1, POINT& p2, POINT& p3, const POINT& p4, double r, POINT& centre,
+                            double& dStart, double& dEnd)
+{
+    double a1, b1, c1, a2, b2, c2;
+    LineCoefficients(a1, b1, c1, p1, p2);
+    LineCoefficients(a2, b2, c2, p3, p4);
+    if (a1 * b2 == a2 * b1)
+        return FALSE;
+    const double s = SignedDistanceToLine(a1, b1, c1, (double(p3.x) + p4.x) / 2, (double(p3.y) + p4.y) / 2);
+    const double u = SignedDistanceToLine(a2, b2, c2, (double(p1.x) + p2.x) / 2, (double(p1.y) + p2.y) / 2);
+    if (s == 0 || u == 0)
+        return FALSE;
+    const double c1s = c1 - (s > 0 ? 1 : -1) * r * std::sqrt(a1 * a1 + b1 * b1);
+    const double c2s = c2 - (u > 0 ? 1 : -1) * r * std::sqrt(a2 * a2 + b2 * b2);
+    const double d = a1 * b2 - b1 * a2;
+    const POINT c{FORound((b1 * c2s - b2 * c1s) / d), FORound((c1s * a2 - c2s * a1) / d)};
+    const PointD t1 = ProjectOnLine(c, a1, b1, c1);
+    const PointD t2 = ProjectOnLine(c, a2, b2, c2);
+
+    const PointD w1{t1.x - c.x, -(t1.y - c.y)};
+    const PointD w2{t2.x - c.x, -(t2.y - c.y)};
+    double start = std::atan2(w1.y, w1.x) * kDegrees;
+    double sweep = FOVectorAngle(w1.x, w1.y, w2.x, w2.y) * kDegrees;
+    const bool bNegated = w1.x * w2.y - w1.y * w2.x < 0;
+    if (bNegated)
+        sweep = -sweep;
+    double end = start + sweep;
+    while (start < 0)
+        start += 360;
+    while (end < 0)
+        end += 360;
+    if (bNegated)
+        std::swap(start, end);
+
+    centre = c;
+    p2 = POINT{FORound(t1.x), FORound(t1.y)};
+    p3 = POINT{FORound(t2.x), FORound(t2.y)};
+    dStart = start;
+    dEnd = end;
+    return TRUE;
+}
+
+double FOVectorAngle(double x1, double y1, double x2, double y2)
+{
+    const double l1 = std::sqrt(x1 * x1 + y1 * y1), l2 = std::sqrt(x2 * x2 + y2 * y2);
+    if (l1 == 0 || l2 == 0 || !std::isfinite(l1) || !std::isfinite(l2))
+        return 0;
+    // Exact lengths; the cosine is kept in range against rounding.
+    return std::acos(std::clamp((x1 * x2 + y1 * y2) / (l1 * l2), -1.0, 1.0));
+}
+
+double FOGetMaxCornerRadius(const POINT& p, const POINT& v, const POINT& n)
+{
+    const double phi = FOVectorAngle(double(p.x) - v.x, double(p.y) - v.y, double(n.x) - v.x, double(n.y) - v.y);
+    return std::min(FODistance(p.x, p.y, v.x, v.y) / 2, FODistance(v.x, v.y, n.x, n.y) / 2) * std::sin(phi / 2);
+}
+
+BOOL FOCircleCenterFrom3Points(POINT& centre, const POINT& a, const POINT& b, const POINT& c)
+{
+    POINT h1{a.x - b.x, a.y - b.y};
+    FOScalePoint(h1, 0.5);
+    const POINT m1{b.x + h1.x, b.y + h1.y};
+    const POINT n1{m1.x + h1.y, m1.y - h1.x};
+    POINT h2{b.x - c.x, b.y - c.y};
+    FOScalePoint(h2, 0.5);
+    const POINT m2{c.x + h2.x, c.y + h2.y};
+    const POINT n2{m2.x + h2.y, m2.y - h2.x};
+    // Three equal points make the bisectors degenerate: no circle.
+    if (a.x == b.x && a.y == b.y && b.x == c.x && b.y == c.y)
+        return FALSE;
+    POINT out;
+    if (!IntersectLinesBySlope(out, m1, n1, m2, n2))
+        return FALSE;
+    centre = out;
+    return TRUE;
+}
+
+BOOL FOIsPositiveTurn(const POINT& p, const POINT& q, const POINT& c)
+{
+    const PointD w1 = Unit(double(p.x) - c.x, double(p.y) - c.y);
+    const PointD w2 = Unit(double(q.x) - c.x, double(q.y) - c.y);
+    return w2.y * w1.x - w2.x * w1.y > 0;
+}
+
+BOOL FOMakeArcThroughPoints(const POINT& a, const POINT& b, const POINT& c, FOPSimplePolygon& out, POINT& centre,
+                            BOOL bPie)
+{
+    POINT ctr;
+    if (!FOCircleCenterFrom3Points(ctr, a, b, c))
+        return FALSE;
+    if (FODistance(c.x, c.y, b.x, b.y) + FODistance(a.x, a.y, b.x, b.y) == 0)
+        return FALSE;
+    const double R = FODistance(ctr.x, ctr.y, a.x, a.y);
+    double start = -std::atan2(double(a.y) - ctr.y, double(a.x) - ctr.x) * kDegrees;
+    double end = -std::atan2(double(b.y) - ctr.y, double(b.x) - ctr.x) * kDegrees;
+    if (start < 0)
+        start += 360;
+    if (end < 0)
+        end += 360;
+    if (FOIsPositiveTurn(a, c, b))
+        std::swap(start, end);
+
+    const RECT rc{FORound(ctr.x - R), FORound(ctr.y - R), FORound(ctr.x + R), FORound(ctr.y + R)};
+    const POINT ptStart{FORound(ctr.x + R * std::cos(start / kDegrees)), FORound(ctr.y - R * std::sin(start / kDegrees))};
+    const POINT ptEnd{FORound(ctr.x + R * std::cos(end / kDegrees)), FORound(ctr.y - R * std::sin(end / kDegrees))};
+    FOBuildMirroredArc(rc, ptStart, ptEnd, bPie, out);
+    centre = ctr;
+    return TRUE;
+}
+
+void FOBuildMirroredArc(const RECT& rc, const POINT& ptStart, const POINT& ptEnd, BOOL bPie, FOPSimplePolygon& out)
+{
+    const LONG aStart = AngleInRectTenths(rc, ptStart), aEnd = AngleInRectTenths(rc, ptEnd);
+    const POINT rcCentre{Half(rc.left, rc.right), Half(rc.top, rc.bottom)};
+    const LONG rx = rcCentre.x - rc.left, ry = rcCentre.y - rc.top;
+    FOPSimplePolygon polygon(rcCentre, -rx, ry, MirrorTenths(aEnd), MirrorTenths(aStart), bPie);
+    if (aStart == aEnd) {
+        const POINT first = polygon.GetPoint(0);
+        FOPSimplePolygon line;
+        line.Insert(0, rcCentre, 0);
+        line.Insert(1, first, 0);
+        polygon = line;
+    }
+    out = polygon;
+}
+
+void FOGetEllipsePointAtValue(POINT& out, double dValue, const RECT& r)
+{
+    double f = dValue * 360.0 / 600.0;
+    if (!std::isfinite(f))
+        f = 0;
+    if (f >= 360)
+        f = static_cast<double>(static_cast<long long>(f) % 360);
+    if (f < 0)
+        f += 360;
+    const double cx = (double(r.left) + r.right) / 2, cy = (double(r.top) + r.bottom) / 2;
+    if (f == 270) {
+        out = POINT{FORound(cx), r.top};
+        return;
+    }
+    if (f == 90) {
+        out = POINT{FORound(cx), r.bottom};
+        return;
+    }
+    const double a = (double(r.right) - r.left) / 2, b = (double(r.bottom) - r.top) / 2;
+    const double theta = f * std::numbers::pi / 180.0;
+    // The ellipse's radius in that direction (the same as a sqrt((1 - e^2) / (1 - e^2 cos^2))),
+    // written so that a flat ellipse gives no NaN.
+    const double sn = std::sin(theta), cs = std::cos(theta);
+    const double q = std::sqrt(a * a * sn * sn + b * b * cs * cs);
+    const double rho = q == 0 ? 0 : a * b / q;
+    out = POINT{FORound(rho * cs + cx), FORound(rho * sn + cy)};
+}
+
+void FOMakeEllipseArcPoints(std::vector<POINT>& list, const RECT& r, double dStart, double dSweep)
+{
+    list.clear();
+    if (!std::isfinite(dStart) || !std::isfinite(dSweep) || dSweep <= 0)
+        return;
+    dSweep = std::min(dSweep, 5760.0);
+    const int count = static_cast<int>(std::ceil(dSweep));
+    list.resize(static_cast<std::size_t>(count));
+    const double unadjusted = dStart;
+    dStart = std::fmod(dStart, 5760.0);
+    if (dStart < 0)
+        dStart += 5760;
+    const LONG cx = Half(r.left, r.right), cy = Half(r.top, r.bottom);
+    const double w = double(r.right) - r.left, h = double(r.bottom) - r.top;
+    for (int i = 0; i < count; ++i) {
+        double angle;
+        if (i < count - 1) {
+            angle = dStart + i;
+        } else {
+            angle = std::fmod(unadjusted + dSweep, 5760.0);
+            if (angle < 0)
+                angle += 5760;
+        }
+        if (angle >= 5760)
+            angle -= 5760;
+        const double rad = angle / 16.0 * std::numbers::pi / 180.0;
+        list[static_cast<std::size_t>(i)] = POINT{cx + FOTruncate(std::floor(std::cos(rad) * w / 2 + 0.5)),
+                                                  cy + FOTruncate(std::floor(-std::sin(rad) * h / 2 + 0.5))};
+    }
+}
