@@ -135,9 +135,12 @@ void FOPSimplePolygonData::SetSize(LONG n, bool bKeepOld)
     if (n == m_nAllocated) return;
     FreeOldBuffer();
     if (m_nAllocated > 0 && n > m_nAllocated) {
+        // Grow by the step, but at least by half the room, so that appending point by point
+        // stays linear.
+        const i64 grow = std::max<i64>(m_nGrow, m_nAllocated / 2);
         const i64 extra = i64(n) - m_nAllocated;
-        const i64 steps = (extra + m_nGrow - 1) / m_nGrow;
-        n = static_cast<LONG>(std::min<i64>(i64(m_nAllocated) + steps * m_nGrow, INT32_MAX));
+        const i64 steps = (extra + grow - 1) / grow;
+        n = static_cast<LONG>(std::min<i64>(i64(m_nAllocated) + steps * grow, INT32_MAX));
     }
     std::vector<POINT> points(static_cast<std::size_t>(n), POINT{0, 0});
     std::vector<BYTE> flags(static_cast<std::size_t>(n), 0);
