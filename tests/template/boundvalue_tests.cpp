@@ -1,0 +1,258 @@
+// The bound value of a shape on a template page: each binding kind in design view and for a
+// record, record offsets, records per sheet and the shape's value format.
+#include "page_test_support.h"
+
+#include "format/pxvalueformat.h"
+#include "manager/extabmodelmanager.h"
+#include "page/extabbinding.h"
+#include "page/extabmodel.h"
+#include "programfolders.h"
+#include "user/presetdata.h"
+#include "user/userinformation.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+class BoundValueTest : public DataRootTest {
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        std::ofstream(GetPresetDataFolder().ToUtf8() + "Branches.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><PresetData>"
+               "<Record><City>Oslo</City><Phone>1</Phone></Record>"
+               "<Record><City>Rome</City><Phone>2</Phone></Record>"
+               "<Record><City>Kyiv</City><Phone>3</Phone></Record></PresetData>";
+        m_template = std::make_unique<CExtTabModelManager>();
+        m_page = static_cast<CExtTabModel*>(m_template->NewPage(CString()));
+        TheUserInformation().SetField(0, U("Ada"));
+        m_template->GetShareValues().SetAt(U("Total"), U("t0"));
+        m_template->GetShareValues().SetAt(U("Total.#2"), U("t2"));
+    }
+    void TearDown() override
+    {
+        m_template.reset();
+        DataRootTest::TearDown();
+    }
+
+    // Name, First, Last, City: "N<i>", "F<i>", "L<i>", "C<i>" for records 0-11.
+    void OpenData()
+    {
+        std::ostringstream csv;
+        csv << "Name,First,Last,City\n";
+        for (int i = 0; i < 12; ++i)
+            csv << 'N' << i << ",F" << i << ",L" << i << ",C" << i << '\n';
+        const std::string path = WriteFile("data/people.csv", csv.str());
+        ASSERT_EQ(m_template->GetSourceManager().AddNewVDPConnect(U(path.c_str())), 1);
+    }
+
+    void Sheet(int nSheet, int nPerSheet)
+    {
+        m_template->GetTemplateProperty().RecordsPerSheet = nPerSheet;
+        m_template->SetCurrentSheet(nSheet);
+    }
+
+    // A bound edit box with its binding set: the text goes to the kind's property.
+    CFODrawShape* Bound(int nKind, const char* text, int nOffset)
+    {
+        CFODrawShape* p = NewShape<CFOPEFormBaseShape>(3);
+        AddBindingProperties(p);
+        p->SetPropInt(P_ID_EXT_BIND_DATA, nKind);
+        p->SetPropInt(P_ID_BIND_RECORD_OFFSET, nOffset);
+        const CString strText = U(text);
+        switch (nKind) {
+        case kBindLiteral: p->SetPropString(P_ID_BIND_TEXT, strText); break;
+        case kBindField: p->SetPropString(P_ID_BIND_FIELD, strText); break;
+        case kBindVariable: p->SetPropString(P_ID_BIND_VARIABLE, strText); break;
+        case kBindUserInfo: p->SetPropInt(P_ID_BIND_USERINFO, std::atoi(text)); break;
+        case kBindPreset: {
+            const int bar = strText.Find(u'|');
+            p->SetPropString(P_ID_BIND_PRESET_TABLE, strText.Left(bar));
+            p->SetPropString(P_ID_BIND_PRESET_FIELD, strText.Mid(bar + 1));
+            break;
+        }
+        case kBindShare: p->SetPropString(P_ID_BIND_SHARE_NAME, strText); break;
+        default: break;
+        }
+        return p;
+    }
+
+    std::unique_ptr<CExtTabModelManager> m_template;
+    CExtTabModel* m_page = nullptr;
+};
+
+TEST_F(BoundValueTest, KindsInDesignViewAndForRecords)
+{
+    OpenData();
+    const struct Case {
+        int nKind;
+        const char* text;
+        int nSheet;
+        int nPerSheet;
+        int nOffset;
+        const char* prefix;  // value format prefix of the shape
+        const char* expected;
+    } cases[] = {
+        {kBindField, "Name", -1, 1, 0, "", "[Name]"},
+        {kBindField, "Name", -1, 1, 2, "", "[Name.#2]"},
+        {kBindField, "Name", 2, 3, 0, "", "N6"},
+        {kBindField, "Name", 2, 3, 1, "", "N7"},
+        {kBindField, "Name", 2, 3, 2, "", "N8"},
+        {kBindField, "Name", 5, 0, 0, "", "N5"},  // records per sheet 0 counts as 1
+        {kBindField, "Name", 1, 1, 0, "Dear ", "Dear N1"},
+        {kBindField, "Name", -1, 1, 0, "Dear ", "[Name]"},  // no format in design view
+        {kBindField, "Nobody", 1, 1, 0, "", "[Nobody]"},
+        {kBindLiteral, "[First] [Last]", -1, 1, 0, "", "[First] [Last]"},
+        {kBindLiteral, "[First] [Last]", 4, 1, 0, "", "F4 L4"},
+        {kBindLiteral, "[] and [First]", 4, 1, 0, "", "[] and F4"},
+        {kBindLiteral, "ab", -1, 1, 2, "", "a.#2b"},
+        {kBindLiteral, "", -1, 1, 2, "", ".#2"},
+        {kBindVariable, "City", -1, 1, 0, "", "[City]"},
+        {kBindVariable, "City", 3, 1, 1, "", "C4"},
+        {kBindVariable, "Total", 0, 1, 0, "", "t0"},  // a shared value through the resolver
+        {kBindUserInfo, "0", -1, 1, 0, "", "[My First Name]"},
+        {kBindUserInfo, "17", -1, 1, 0, "", "[]"},
+        {kBindUserInfo, "0", 0, 1, 0, "", "Ada"},
+        {kBindUserInfo, "17", 0, 1, 0, "", ""},
+        {kBindPreset, "Branches|City", -1, 1, 0, "", ""},  // no current preset record yet
+        {kBindShare, "Total", -1, 1, 2, "", "t2"},          // no offset suffix in design view
+        {kBindShare, "Total", 0, 1, 0, "", "t0"},
+        {kBindShare, "Missing", 0, 1, 0, "", ""},
+        {9, "", -1, 1, 0, "<", ""},
+        {9, "", 0, 1, 0, "<", "<"},  // an unknown kind is still formatted
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nKind << " " << c.text << " sheet " << c.nSheet << " offset "
+                                        << c.nOffset);
+        ShapeRef shape(Bound(c.nKind, c.text, c.nOffset));
+        shape->SetPropString(9147, U(c.prefix));
+        Sheet(c.nSheet, c.nPerSheet);
+        const CString strValue = m_page->GetShapeBoundValue(shape.get());
+        EXPECT_EQ(U8(strValue), c.expected);
+        EXPECT_EQ(shape->GetValueText(), strValue);
+        EXPECT_GE(m_template->GetTemplateProperty().RecordsPerSheet, 1);
+    }
+}
+
+TEST_F(BoundValueTest, PresetBindingFollowsTheTablesCurrentRecord)
+{
+    ShapeRef city(Bound(kBindPreset, "Branches|City", 0));
+    ShapeRef noField(Bound(kBindPreset, "Branches|", 0));
+    ShapeRef wrongCase(Bound(kBindPreset, "branches|City", 0));
+    ThePresetDataMgr().SetCurrentRecord(U("Branches"), 2);
+    for (int nSheet : {-1, 0}) {
+        Sheet(nSheet, 1);
+        EXPECT_EQ(U8(m_page->GetShapeBoundValue(city.get())), "Kyiv");
+        EXPECT_EQ(U8(m_page->GetShapeBoundValue(noField.get())), "");
+        EXPECT_EQ(U8(m_page->GetShapeBoundValue(wrongCase.get())), "");
+    }
+    ThePresetDataMgr().SetCurrentRecord(U("Branches"), 3);
+    EXPECT_EQ(U8(m_page->GetShapeBoundValue(city.get())), "");
+}
+
+TEST_F(BoundValueTest, SharedBindingWithoutNameShowsTheShapesOwnValue)
+{
+    ShapeRef shape(Bound(kBindShare, "", 0));
+    shape->SetValueText(U("typed in"));
+    for (int nSheet : {-1, 3}) {
+        Sheet(nSheet, 1);
+        EXPECT_EQ(U8(m_page->GetShapeBoundValue(shape.get())), "typed in");
+    }
+}
+
+TEST_F(BoundValueTest, ShapeWithoutBindingPropertiesShowsNothing)
+{
+    ShapeRef shape(NewShape<CFODrawShape>(2));
+    shape->SetCaption(U("caption"));
+    Sheet(-1, 1);
+    EXPECT_EQ(U8(m_page->GetShapeBoundValue(shape.get())), "");
+    EXPECT_EQ(U8(m_page->GetShapeBoundValue(nullptr)), "");
+}
+
+TEST_F(BoundValueTest, DateFormatOnlyForARecord)
+{
+    ShapeRef shape(Bound(kBindField, "Date", 0));
+    shape->SetPropInt(9149, CPXValueFormat::kindDate);
+    shape->SetPropString(9170, U("dd.MM.yyyy"));
+    Sheet(-1, 1);
+    EXPECT_EQ(U8(m_page->GetShapeBoundValue(shape.get())), "[Date]");
+}
+
+TEST_F(BoundValueTest, VariableTextAndTableCellFormats)
+{
+    OpenData();
+    CString strText;
+    Sheet(-1, 3);
+    m_page->GetVariableText(strText, U("Name"));
+    EXPECT_EQ(U8(strText), "[Name]");
+    Sheet(2, 3);
+    m_page->GetVariableText(strText, U("Name"));
+    EXPECT_EQ(U8(strText), "N6");  // the sheet's first record, no offset
+
+    auto* pFormat = new CPXValueFormat;
+    pFormat->m_strSuffix = U(" EUR");
+    m_page->GetPageProperty().SetFieldFormat(U("Amount"), pFormat);
+    EXPECT_EQ(U8(m_page->FormatVariableValue(U("12"), U("Amount"))), "12 EUR");
+    EXPECT_EQ(U8(m_page->FormatVariableValue(U("12"), U("Other"))), "12");
+    Sheet(-1, 3);
+    EXPECT_EQ(U8(m_page->FormatVariableValue(U("12"), U("Amount"))), "12");
+}
+
+TEST_F(BoundValueTest, DataFieldsOnlyOfVariableBindings)
+{
+    ShapeRef field(Bound(kBindField, "City", 0));
+    ShapeRef variable(Bound(kBindVariable, "City", 0));
+    ShapeRef rich(NewShape<CFOPRichEditShape>(211));
+    rich->AddUserPropInt(P_ID_EXT_BIND_DATA, kBindVariable, CString());
+    rich->AddUserPropString(P_ID_BIND_VARIABLE, U("City"), CString());
+    CStringArray names;
+    names.Add(U("stale"));
+    m_page->GetShapeDataFields(field.get(), names);
+    EXPECT_EQ(names.GetSize(), 0);
+    m_page->GetShapeDataFields(variable.get(), names);
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_EQ(U8(names[0]), "City");
+    m_page->GetShapeDataFields(rich.get(), names);
+    EXPECT_EQ(names.GetSize(), 0);
+}
+
+TEST_F(BoundValueTest, DataFolderOfTheMainSource)
+{
+    EXPECT_EQ(U8(m_page->GetDataFolder()), "");
+    OpenData();
+    EXPECT_EQ(U8(m_page->GetDataFolder()), m_root + "/data/");
+}
+
+TEST_F(BoundValueTest, TypeTestsByClassAndTypeId)
+{
+    const struct {
+        int nType;
+        bool bBound, bData, bButton, bList;
+    } cases[] = {
+        {3, true, false, false, false},   {612, true, false, false, false}, {644, true, false, false, false},
+        {6, false, true, false, false},   {8, false, true, false, true},    {45, false, true, false, true},
+        {628, false, true, false, false}, {5, false, false, true, false},   {265, false, false, true, false},
+        {2, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nType);
+        ShapeRef form(NewShape<CFOPEFormBaseShape>(c.nType));
+        EXPECT_EQ(AsBoundValueShape(form.get()) != nullptr, c.bBound);
+        EXPECT_EQ(AsEFormDataShape(form.get()) != nullptr, c.bData);
+        EXPECT_EQ(AsEFormButtonShape(form.get()) != nullptr, c.bButton);
+        EXPECT_EQ(AsEFormListShape(form.get()) != nullptr, c.bList);
+        EXPECT_NE(AsEFormNonRichShape(form.get()), nullptr);
+        ShapeRef plain(NewShape<CFODrawShape>(c.nType));
+        EXPECT_EQ(AsBoundValueShape(plain.get()), nullptr);
+        EXPECT_EQ(AsEFormDataShape(plain.get()), nullptr);
+    }
+    ShapeRef rich(NewShape<CFOPRichEditShape>(3));
+    EXPECT_EQ(AsEFormNonRichShape(rich.get()), nullptr);
+    EXPECT_EQ(AsBoundValueShape(rich.get()), nullptr);
+    EXPECT_EQ(AsBoundValueShape(nullptr), nullptr);
+}
+
+}  // namespace

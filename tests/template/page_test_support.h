@@ -1,0 +1,70 @@
+#pragma once
+// What the template page tests share: a temporary data root, form-control and table shape
+// classes recognised by their run-time class names, and small shape makers.
+#include "shape/fodrawshape.h"
+
+#include "coll.h"
+#include "cstring.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// The form-control base, a rich-edit form shape and a table shape as the page sees them.
+class CFOPEFormBaseShape : public CFODrawShape {
+    DECLARE_SERIAL(CFOPEFormBaseShape)
+};
+class CFOPRichEditShape : public CFOPEFormBaseShape {
+    DECLARE_SERIAL(CFOPRichEditShape)
+};
+class CFOPTableShape : public CFODrawShape {
+    DECLARE_SERIAL(CFOPTableShape)
+public:
+    CStringArray m_arFormattedNames;  // cells whose variable-format flag is set
+    int m_nRelayouts = 0;
+};
+
+// A new shape of the class with the type id and a rectangle; the caller holds one reference.
+template <class T>
+T* NewShape(int nType, const CRect& rc = CRect(10, 10, 110, 40))
+{
+    auto* p = new T;
+    FOPPointList points;
+    points.Add(CPoint(rc.left, rc.top));
+    points.Add(CPoint(rc.right, rc.top));
+    points.Add(CPoint(rc.right, rc.bottom));
+    points.Add(CPoint(rc.left, rc.bottom));
+    p->CreateFromPoints(points, CString());
+    p->SetShapeType(nType);
+    p->AddRef();
+    return p;
+}
+
+// Releases the reference when it goes.
+struct ShapeRef {
+    explicit ShapeRef(CFODrawShape* p) : m_p(p) {}
+    ~ShapeRef()
+    {
+        if (m_p)
+            m_p->Release();
+    }
+    ShapeRef(const ShapeRef&) = delete;
+    ShapeRef& operator=(const ShapeRef&) = delete;
+    CFODrawShape* operator->() const { return m_p; }
+    CFODrawShape* get() const { return m_p; }
+    CFODrawShape* m_p;
+};
+
+// A fresh folder that is the data root (Config, PresetData ...) for one test.
+class DataRootTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes the text as a file below the root.
+    std::string WriteFile(const std::string& relative, const std::string& text) const;
+
+    std::string m_root;
+};
+
+inline CString U(const char* utf8) { return CString::FromUtf8(utf8); }
+inline std::string U8(const CString& s) { return s.ToUtf8(); }

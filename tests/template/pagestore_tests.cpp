@@ -1,0 +1,288 @@
+// Template pages and templates stored and read back, and the page's drawing: print
+// protection, the draw order by user level, layout marks and the shape lists.
+#include "page_test_support.h"
+
+#include "dc.h"
+#include "express/pxexpressbase.h"
+#include "format/pxvalueformat.h"
+#include "manager/extabmodelmanager.h"
+#include "page/extabbinding.h"
+#include "page/extabmodel.h"
+#include "user/userinformation.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+// Counts its drawings.
+class CountingShape : public CFODrawShape {
+public:
+    void OnDraw(CDC* pDC) override
+    {
+        ++m_nDraws;
+        CFODrawShape::OnDraw(pDC);
+    }
+    int m_nDraws = 0;
+};
+
+class PageStoreTest : public DataRootTest {
+protected:
+    std::string Path(const char* name) const { return m_root + "/" + name; }
+
+    static CFODrawShape* Place(CExtTabModel& page, CFODrawShape* pShape)
+    {
+        page.GetShapeList()->AddRefAppend(pShape);
+        pShape->SetModel(&page);
+        pShape->Release();
+        return pShape;
+    }
+};
+
+TEST_F(PageStoreTest, PageRoundTrip)
+{
+    CExtTabModel page;
+    page.SetCaption(U("Front"));
+    page.SetCanvasSize(CRect(0, 0, 500, 250));
+    page.GetPageProperty().m_nLayoutMarkShape = 4;
+    CFODrawShape* pShape = Place(page, NewShape<CFOPEFormBaseShape>(3, CRect(20, 30, 220, 60)));
+    AddBindingProperties(pShape);
+    pShape->SetPropInt(P_ID_EXT_BIND_DATA, kBindField);
+    pShape->SetPropString(P_ID_BIND_FIELD, U("City"));
+    pShape->SetCaption(U("City: [City]"));
+    ASSERT_TRUE(page.SaveToFile(U(Path("page.pg").c_str())));
+
+    CExtTabModel back;
+    ASSERT_TRUE(back.LoadFromFile(U(Path("page.pg").c_str())));
+    EXPECT_EQ(U8(back.GetCaption()), "Front");
+    EXPECT_EQ(back.GetCanvasRect(), CRect(0, 0, 500, 250));
+    EXPECT_EQ(back.GetPageProperty().m_nLayoutMarkShape, 4);
+    ASSERT_EQ(back.GetShapeCount(), 1);
+    CFODrawShape* pRead = back.GetShapeAt(0);
+    EXPECT_TRUE(FOIsKindOfClassName(pRead, "CFOPEFormBaseShape"));
+    EXPECT_EQ(U8(pRead->GetCaptionText()), "City: [City]");
+    CString strField;
+    ASSERT_TRUE(pRead->GetPropString(strField, P_ID_BIND_FIELD));
+    EXPECT_EQ(U8(strField), "City");
+    EXPECT_EQ(pRead->GetBoundRect(), CRect(20, 30, 220, 60));
+    EXPECT_EQ(static_cast<FOPageModelHooks*>(&back), pRead->GetModel());
+}
+
+TEST_F(PageStoreTest, StoringKeepsOnlyTheFormatsTableCellsUse)
+{
+    CExtTabModel page;
+    auto* pTable = static_cast<CFOPTableShape*>(Place(page, NewShape<CFOPTableShape>(300)));
+    pTable->m_arFormattedNames.Add(U("A"));
+    pTable->m_arFormattedNames.Add(CString());
+    page.GetPageProperty().SetFieldFormat(U("A"), new CPXValueFormat);
+    page.GetPageProperty().SetFieldFormat(U("B"), new CPXValueFormat);
+    ASSERT_TRUE(page.SaveToFile(U(Path("page.pg").c_str())));
+    EXPECT_NE(page.GetPageProperty().GetFieldFormat(U("A")), nullptr);
+    EXPECT_EQ(page.GetPageProperty().GetFieldFormat(U("B")), nullptr);
+
+    CExtTabModel back;
+    ASSERT_TRUE(back.LoadFromFile(U(Path("page.pg").c_str())));
+    EXPECT_NE(back.GetPageProperty().GetFieldFormat(U("A")), nullptr);
+    EXPECT_EQ(back.GetPageProperty().GetFieldFormat(U("B")), nullptr);
+    auto* pReadTable = dynamic_cast<CFOPTableShape*>(back.GetShapeAt(0));
+    ASSERT_NE(pReadTable, nullptr);
+    EXPECT_EQ(pReadTable->m_nRelayouts, 1);  // the cells are laid out after loading
+}
+
+TEST_F(PageStoreTest, LoadingStampsSelectionProtectionFromTheUserLevel)
+{
+    CExtTabModel page;
+    Place(page, NewShape<CFODrawShape>(2))->SetPropString(P_ID_USER_LEVEL_STAMP, U("0"));
+    Place(page, NewShape<CFODrawShape>(2))->SetPropString(P_ID_USER_LEVEL_STAMP, U("1"));
+    Place(page, NewShape<CFODrawShape>(2));  // no stamp
+    ASSERT_TRUE(page.SaveToFile(U(Path("page.pg").c_str())));
+
+    const struct {
+        const char* level;
+        bool protectedZero;
+    } cases[] = {{"1", true}, {"", true}, {"0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        SignedInUserLevel() = U(c.level);
+        CExtTabModel back;
+        ASSERT_TRUE(back.LoadFromFile(U(Path("page.pg").c_str())));
+        ASSERT_EQ(back.GetShapeCount(), 3);
+        EXPECT_EQ(back.GetShapeAt(0)->IsSelectProtect() != FALSE, c.protectedZero);
+        EXPECT_FALSE(back.GetShapeAt(1)->IsSelectProtect());
+        EXPECT_FALSE(back.GetShapeAt(2)->IsSelectProtect());
+        CString strStamp;
+        back.GetShapeAt(2)->GetPropString(strStamp, P_ID_USER_LEVEL_STAMP);
+        EXPECT_EQ(U8(strStamp), "1");
+    }
+}
+
+TEST_F(PageStoreTest, EmptyMissingAndBrokenFiles)
+{
+    CExtTabModel page;
+    page.SetCaption(U("Kept"));
+    std::ofstream(Path("empty.pg"));
+    EXPECT_TRUE(page.LoadFromFile(U(Path("empty.pg").c_str())));
+    EXPECT_EQ(U8(page.GetCaption()), "Kept");
+    EXPECT_FALSE(page.LoadFromFile(U(Path("missing.pg").c_str())));
+
+    CExtTabModel full;
+    Place(full, NewShape<CFODrawShape>(2))->SetCaption(U("text"));
+    ASSERT_TRUE(full.SaveToFile(U(Path("full.pg").c_str())));
+    const auto size = std::filesystem::file_size(Path("full.pg"));
+    for (const auto cut : {size / 3, size / 2, size - 1}) {
+        std::filesystem::copy_file(Path("full.pg"), Path("cut.pg"), std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::resize_file(Path("cut.pg"), cut);
+        CExtTabModel back;
+        EXPECT_FALSE(back.LoadFromFile(U(Path("cut.pg").c_str()))) << cut;
+    }
+    std::ofstream(Path("noise.pg"), std::ios::binary) << std::string("\x05\x00\x00\x00\xff\xff\xff\x7f garbage", 17);
+    CExtTabModel noise;
+    EXPECT_FALSE(noise.LoadFromFile(U(Path("noise.pg").c_str())));
+    // A failed save leaves no file behind.
+    EXPECT_FALSE(full.SaveToFile(U(Path("no/such/folder/x.pg").c_str())));
+}
+
+TEST_F(PageStoreTest, TemplateRoundTripKeepsPagesExpressionsAndWorkflowPage)
+{
+    CExtTabModelManager tmpl;
+    auto* pFirst = static_cast<CExtTabModel*>(tmpl.NewPage(U("One")));
+    tmpl.NewPage(U("Two"));
+    pFirst->AddNewShape(2, CRect(0, 0, 100, 20), U("[Greeting]"));
+    auto* pGreeting = new CPXExpressBase;
+    pGreeting->GetValueFormat().m_strPrefix = U("Hello");
+    tmpl.GetExpressManager().SetExpression(U("Greeting"), pGreeting);
+    tmpl.GetTemplateProperty().GetPageModel()->SetCaption(U("Workflow"));
+    tmpl.GetTemplateProperty().RecordsPerSheet = 3;
+    ASSERT_TRUE(tmpl.SaveToFile(U(Path("t.kbt").c_str())));
+    EXPECT_EQ(tmpl.GetPageCount(), 2);
+
+    CExtTabModelManager back;
+    ASSERT_TRUE(back.LoadFromFile(U(Path("t.kbt").c_str())));
+    ASSERT_EQ(back.GetPageCount(), 2);
+    EXPECT_EQ(U8(back.GetPageAt(0)->GetCaption()), "One");
+    EXPECT_EQ(U8(back.GetPageAt(1)->GetCaption()), "Two");
+    EXPECT_EQ(U8(back.GetTemplateProperty().GetPageModel()->GetCaption()), "Workflow");
+    EXPECT_EQ(back.GetTemplateProperty().RecordsPerSheet, 3);
+    CExtTabModel* pPage = back.GetTemplatePage(0);
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_EQ(pPage->GetTemplate(), &back);
+    ASSERT_EQ(pPage->GetShapeCount(), 1);
+    back.SetCurrentSheet(0);
+    CString strText;
+    pPage->GetVariableText(strText, U("Greeting"));
+    EXPECT_EQ(U8(strText), "Hello");
+    EXPECT_EQ(U8(pPage->GetShapeAt(0)->GetDrawText()), "Hello");
+
+    std::filesystem::resize_file(Path("t.kbt"), std::filesystem::file_size(Path("t.kbt")) / 2);
+    CExtTabModelManager broken;
+    EXPECT_FALSE(broken.LoadFromFile(U(Path("t.kbt").c_str())));
+}
+
+TEST_F(PageStoreTest, PrintProtectedShapesAreLeftOutOnPrintersOnly)
+{
+    CExtTabModel page;
+    page.SetCanvasSize(CRect(0, 0, 300, 200));
+    page.SetDataMode(1);
+    auto* pPlain = static_cast<CountingShape*>(Place(page, NewShape<CountingShape>(2, CRect(10, 10, 100, 40))));
+    auto* pProtected = static_cast<CountingShape*>(Place(page, NewShape<CountingShape>(2, CRect(10, 50, 100, 80))));
+    pProtected->SetPropBool(P_ID_PRINTPROTECT, TRUE);
+    auto* pOutside = static_cast<CountingShape*>(Place(page, NewShape<CountingShape>(2, CRect(200, 150, 250, 190))));
+
+    CImageDC screen(300, 200);
+    page.DrawShapes(&screen, CRect(0, 0, 150, 100));
+    EXPECT_EQ(pPlain->m_nDraws, 1);
+    EXPECT_EQ(pProtected->m_nDraws, 1);
+    EXPECT_EQ(pOutside->m_nDraws, 0);  // outside the update rectangle
+
+    CPdfDC printer;
+    ASSERT_TRUE(printer.Create(U(Path("p.pdf").c_str()), 800, 600, 96));
+    ASSERT_GT(printer.StartDoc(u"p"), 0);
+    ASSERT_GT(printer.StartPage(), 0);
+    page.DrawShapes(&printer, CRect(0, 0, 300, 200));
+    printer.EndPage();
+    printer.EndDoc();
+    EXPECT_EQ(pPlain->m_nDraws, 2);
+    EXPECT_EQ(pProtected->m_nDraws, 1);
+    EXPECT_EQ(pOutside->m_nDraws, 1);
+}
+
+TEST_F(PageStoreTest, UserLevelZeroShapesDrawFirst)
+{
+    CExtTabModel page;
+    page.SetCanvasSize(CRect(0, 0, 300, 200));
+    page.SetDataMode(1);
+    Place(page, NewShape<CFODrawShape>(2, CRect(10, 10, 200, 40)))->SetCaption(U("later"));
+    CFODrawShape* pFirst = Place(page, NewShape<CFODrawShape>(2, CRect(10, 50, 200, 80)));
+    pFirst->SetCaption(U("first"));
+    pFirst->SetPropString(P_ID_USER_LEVEL_STAMP, U("0"));
+    for (int i = 0; i < page.GetShapeCount(); ++i)
+        page.GetShapeAt(i)->SetWithLabel(1);
+    CRecordingDC dc(300, 200);
+    page.DrawShapes(&dc, CRect(0, 0, 300, 200));
+    int nFirst = -1, nLater = -1;
+    const auto& calls = dc.GetCalls();
+    for (int i = 0; i < static_cast<int>(calls.size()); ++i) {
+        if (nFirst < 0 && calls[static_cast<std::size_t>(i)].Find(u"first") >= 0)
+            nFirst = i;
+        if (nLater < 0 && calls[static_cast<std::size_t>(i)].Find(u"later") >= 0)
+            nLater = i;
+    }
+    ASSERT_GE(nFirst, 0);
+    ASSERT_GE(nLater, 0);
+    EXPECT_LT(nFirst, nLater);
+}
+
+TEST_F(PageStoreTest, DiamondLayoutMarkDrawnTwiceOnScreenNeverOnPaper)
+{
+    CExtTabModel page;
+    page.SetCanvasSize(CRect(0, 0, 300, 200));
+    page.GetPageProperty().m_nLayoutMarkShape = 5;
+    CRecordingDC dc(300, 200);
+    page.DrawLayoutMarks(&dc);
+    int nPolylines = 0;
+    for (const CString& call : dc.GetCalls())
+        nPolylines += call == u"Polyline(5)" ? 1 : 0;
+    EXPECT_EQ(nPolylines, 2);
+
+    page.SetPageLayoutMode(1);
+    dc.ClearCalls();
+    page.DrawLayoutMarks(&dc);
+    EXPECT_TRUE(dc.GetCalls().empty());
+}
+
+TEST_F(PageStoreTest, ShapesSortedByTop)
+{
+    CExtTabModel page;
+    CFODrawShape* pLow = Place(page, NewShape<CFODrawShape>(2, CRect(0, 300, 10, 310)));
+    CFODrawShape* pHigh = Place(page, NewShape<CFODrawShape>(2, CRect(0, 100, 10, 110)));
+    CFODrawShape* pMiddle = Place(page, NewShape<CFODrawShape>(2, CRect(0, 200, 10, 210)));
+    CFODrawShape* pMiddle2 = Place(page, NewShape<CFODrawShape>(2, CRect(50, 200, 60, 210)));
+    page.SortShapesByTop();
+    CFOCompList& sorted = page.GetSortedShapes();
+    ASSERT_EQ(sorted.GetCount(), 4);
+    CFOCompList::POSITION pos = sorted.GetHeadPosition();
+    EXPECT_EQ(sorted.GetNext(pos), pHigh);
+    CFODrawShape* pA = sorted.GetNext(pos);
+    CFODrawShape* pB = sorted.GetNext(pos);
+    EXPECT_TRUE((pA == pMiddle && pB == pMiddle2) || (pA == pMiddle2 && pB == pMiddle));
+    EXPECT_EQ(sorted.GetNext(pos), pLow);
+}
+
+TEST_F(PageStoreTest, AreaExportTakesTheLastCropArea)
+{
+    CExtTabModel page;
+    EXPECT_FALSE(page.PrepareAreaExport());
+    EXPECT_EQ(page.GetAreaExportShapes().GetCount(), 0);
+    Place(page, NewShape<CFODrawShape>(642, CRect(0, 0, 50, 50)));
+    CFODrawShape* pCrop = Place(page, NewShape<CFODrawShape>(642, CRect(100, 100, 200, 200)));
+    CFODrawShape* pInside = Place(page, NewShape<CFODrawShape>(2, CRect(120, 120, 150, 150)));
+    Place(page, NewShape<CFODrawShape>(2, CRect(300, 300, 350, 350)));
+    Place(page, NewShape<CFODrawShape>(2, CRect(130, 130, 140, 140)))->SetPropBool(P_ID_PRINTPROTECT, TRUE);
+    ASSERT_TRUE(page.PrepareAreaExport());
+    EXPECT_EQ(page.GetAreaExportShape(), pCrop);
+    ASSERT_EQ(page.GetAreaExportShapes().GetCount(), 1);
+    EXPECT_EQ(page.GetAreaExportShapes().GetHead(), pInside);
+}
+
+}  // namespace

@@ -1,0 +1,393 @@
+// The user information file and the preset data tables: read, written (checked with Qt's own
+// XML reader), looked up and edited through the dialogs' logic.
+#include "page_test_support.h"
+
+#include "programfolders.h"
+#include "user/presetdata.h"
+#include "user/userinformation.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Element paths ("Information/User/FirstName") and their texts of every leaf element, in
+// document order, read by Qt's reader.
+std::vector<std::pair<std::string, std::string>> ReadLeaves(const std::string& path, std::string* pRootXmlns = nullptr)
+{
+    std::vector<std::pair<std::string, std::string>> leaves;
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return leaves;
+    QXmlStreamReader xml(&file);
+    std::vector<std::string> stack;
+    std::string text;
+    bool bLeaf = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (stack.empty() && pRootXmlns)
+                *pRootXmlns = xml.namespaceDeclarations().isEmpty()
+                                  ? std::string()
+                                  : xml.namespaceDeclarations().first().namespaceUri().toString().toStdString();
+            stack.push_back(xml.name().toString().toStdString());
+            text.clear();
+            bLeaf = true;
+        } else if (xml.isCharacters()) {
+            text += xml.text().toString().toStdString();
+        } else if (xml.isEndElement()) {
+            if (bLeaf) {
+                std::string full;
+                for (const std::string& s : stack)
+                    full += (full.empty() ? "" : "/") + s;
+                leaves.emplace_back(full, text);
+            }
+            bLeaf = false;
+            stack.pop_back();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return leaves;
+}
+
+using UserInfoTest = DataRootTest;
+
+TEST_F(UserInfoTest, ReadsTheFirstUserAndLeavesMissingFieldsEmpty)
+{
+    SignedInUserName() = U("alice");
+    std::ofstream(GetConfigFilePath(U("alice.xml")).ToUtf8())
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Information>"
+           "<User><FirstName>Alice</FirstName><City>Bergen</City><Shoe>42</Shoe><Logo>/p/logo.png</Logo></User>"
+           "<User><FirstName>Other</FirstName><LastName>Second</LastName></User></Information>";
+    UserInformation info;
+    info.SetField(1, U("stale"));
+    ASSERT_TRUE(LoadUserInformation(info));
+    EXPECT_EQ(U8(info.GetField(0)), "Alice");
+    EXPECT_EQ(U8(info.GetField(8)), "Bergen");
+    EXPECT_EQ(U8(info.GetField(16)), "/p/logo.png");
+    EXPECT_EQ(U8(info.GetField(1)), "");  // not in the first user
+    EXPECT_EQ(U8(info.GetField(17)), "");
+}
+
+TEST_F(UserInfoTest, MissingBrokenOrUserlessFilesLeaveTheRecord)
+{
+    UserInformation info;
+    info.SetField(0, U("kept"));
+    EXPECT_FALSE(LoadUserInformation(info));  // nobody signed in
+    SignedInUserName() = U("bob");
+    EXPECT_FALSE(LoadUserInformation(info));  // no file
+    const std::string path = GetConfigFilePath(U("bob.xml")).ToUtf8();
+    for (const char* text : {"<Information><User><FirstName>x</Fir", "<Information></Information>", ""}) {
+        std::ofstream(path) << text;
+        EXPECT_FALSE(LoadUserInformation(info)) << text;
+        EXPECT_EQ(U8(info.GetField(0)), "kept");
+    }
+}
+
+TEST_F(UserInfoTest, SavesAllSeventeenFieldsInOrder)
+{
+    SignedInUserName() = U("carol");
+    UserInformation info;
+    info.SetField(0, U("Carol"));
+    info.SetField(9, U("1 <Main> & Co"));
+    info.SetField(16, U("logo.png"));
+    ASSERT_TRUE(SaveUserInformation(info));
+    std::string xmlns;
+    const auto leaves = ReadLeaves(GetConfigFilePath(U("carol.xml")).ToUtf8(), &xmlns);
+    ASSERT_EQ(leaves.size(), 17u);
+    for (int i = 0; i < 17; ++i)
+        EXPECT_EQ(leaves[static_cast<std::size_t>(i)].first, "Information/User/" + U8(UserInformation::GetXmlName(i)));
+    EXPECT_EQ(leaves[0].second, "Carol");
+    EXPECT_EQ(leaves[9].second, "1 <Main> & Co");
+    EXPECT_EQ(leaves[1].second, "");
+    EXPECT_EQ(xmlns, "http://www.w3.org/2001/XMLSchema-instance");
+    UserInformation back;
+    ASSERT_TRUE(LoadUserInformation(back));
+    for (int i = 0; i < 17; ++i)
+        EXPECT_EQ(back.GetField(i), info.GetField(i));
+}
+
+TEST_F(UserInfoTest, UserNamesThatAreNoPlainFileNameWriteNothing)
+{
+    UserInformation info;
+    for (const char* name : {"", "../evil", "a/b", "a\\b", ".."}) {
+        SignedInUserName() = U(name);
+        EXPECT_FALSE(SaveUserInformation(info)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(GetConfigFilePath(U(".xml")).ToUtf8()));
+}
+
+TEST_F(UserInfoTest, LabelsByFieldIndex)
+{
+    EXPECT_EQ(U8(GetUserInfoFieldLabel(9)), "My Address Line1");
+    EXPECT_EQ(U8(GetUserInfoFieldLabel(0)), "My First Name");
+    EXPECT_EQ(U8(GetUserInfoFieldLabel(17)), "");
+    EXPECT_EQ(U8(GetUserInfoFieldLabel(-1)), "");
+}
+
+TEST_F(UserInfoTest, DialogWritesOnOkOnly)
+{
+    SignedInUserName() = U("dave");
+    UserInformation info;
+    info.SetField(0, U("Dave"));
+    {
+        CUserInfoDlg dlg(info);
+        dlg.OnInitDialog();
+        EXPECT_EQ(U8(dlg.GetEditText(3871)), "Dave");
+        dlg.OnBrowseLogo([] { return U("/pictures/me.png"); });
+        EXPECT_EQ(U8(dlg.GetEditText(3873)), "/pictures/me.png");
+        dlg.OnCancel();
+    }
+    EXPECT_EQ(U8(info.GetField(16)), "");
+    EXPECT_FALSE(std::filesystem::exists(GetConfigFilePath(U("dave.xml")).ToUtf8()));
+
+    CUserInfoDlg dlg(info);
+    dlg.OnInitDialog();
+    dlg.OnBrowseLogo([] { return CString(); });  // nothing chosen
+    dlg.SetEditText(3872, U("Doe"));
+    dlg.OnOK();
+    EXPECT_EQ(U8(info.GetField(1)), "Doe");
+    const auto leaves = ReadLeaves(GetConfigFilePath(U("dave.xml")).ToUtf8());
+    ASSERT_EQ(leaves.size(), 17u);
+    EXPECT_EQ(leaves[1].second, "Doe");
+}
+
+class PresetTest : public DataRootTest {
+protected:
+    std::string Folder() const { return GetPresetDataFolder().ToUtf8(); }
+    void Write(const std::string& name, const std::string& body)
+    {
+        std::ofstream(Folder() + name) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << body;
+    }
+    CZelPresetDataMgr m_mgr;
+};
+
+TEST_F(PresetTest, LoadsFieldsFromTheFirstRecord)
+{
+    Write("Shops.xml", "<PresetData><Record>\n  <!-- the first shop -->\n  <Name>North</Name>\n  <Phone>11</Phone>\n"
+                       "</Record><Record><Name>South</Name><Extra>ignored</Extra></Record></PresetData>");
+    Write("Empty.xml", "<PresetData></PresetData>");
+    Write("Broken.xml", "<PresetData><Record><Name>x</Name>");
+    Write("notes.txt", "<PresetData><Record><A>1</A></Record></PresetData>");
+    m_mgr.LoadAll();
+    CStringArray names;
+    m_mgr.GetTableNames(names);
+    ASSERT_EQ(names.GetSize(), 1);
+    CZelInitData* pShops = m_mgr.GetTable(U("Shops"));
+    ASSERT_NE(pShops, nullptr);
+    ASSERT_EQ(pShops->GetFieldCount(), 2);
+    EXPECT_EQ(U8(pShops->GetFieldName(0)), "Name");
+    EXPECT_EQ(U8(pShops->GetFieldName(1)), "Phone");
+    ASSERT_EQ(pShops->GetRecordCount(), 2);
+    EXPECT_EQ(U8(pShops->GetValue(1, 1)), "");  // the second record lacks Phone
+    EXPECT_EQ(U8(pShops->GetValue(0, 1)), "South");
+    EXPECT_EQ(U8(pShops->GetValue(2, 0)), "");
+    EXPECT_FALSE(pShops->IsModified());
+}
+
+TEST_F(PresetTest, LookupFollowsTheCurrentRecordAndExactNames)
+{
+    Write("Cities.xml", "<PresetData><Record><City>Oslo</City></Record><Record><City>Rome</City></Record>"
+                        "<Record><City>Kyiv</City></Record></PresetData>");
+    m_mgr.LoadAll();
+    EXPECT_EQ(U8(m_mgr.GetValue(U("Cities"), U("City"))), "");
+    m_mgr.SetCurrentRecord(U("Cities"), 2);
+    EXPECT_EQ(U8(m_mgr.GetValue(U("Cities"), U("City"))), "Kyiv");
+    EXPECT_EQ(U8(m_mgr.GetValue(U("cities"), U("City"))), "");
+    EXPECT_EQ(U8(m_mgr.GetValue(U("Cities"), U("city"))), "");
+    m_mgr.SetCurrentRecord(U("Cities"), 3);
+    EXPECT_EQ(U8(m_mgr.GetValue(U("Cities"), U("City"))), "");
+    CStringArray values;
+    m_mgr.GetFieldValues(U("Cities"), U("City"), values);
+    ASSERT_EQ(values.GetSize(), 3);
+    EXPECT_EQ(U8(values[1]), "Rome");
+    m_mgr.GetFieldValues(U("Nowhere"), U("City"), values);
+    EXPECT_EQ(values.GetSize(), 0);
+}
+
+TEST_F(PresetTest, NewTableFileAndSaving)
+{
+    ASSERT_TRUE(m_mgr.CreateTable(U("Cities")));
+    const std::string path = Folder() + "Cities.xml";
+    auto leaves = ReadLeaves(path);
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves[0], std::make_pair(std::string("PresetData/Record/Field1"), std::string("Value")));
+    int nShown = 0;
+    m_mgr.m_pfnMessageBox = [&nShown](const CString& strText, UINT) {
+        ++nShown;
+        EXPECT_EQ(U8(strText), "This name has been used!");
+        return presetmsg::kIdOk;
+    };
+    EXPECT_FALSE(m_mgr.CreateTable(U("Cities")));
+    EXPECT_EQ(nShown, 1);
+
+    CZelInitData* pTable = m_mgr.GetTable(U("Cities"));
+    ASSERT_NE(pTable, nullptr);
+    EXPECT_FALSE(pTable->Save());  // not modified: nothing written
+    ASSERT_TRUE(pTable->AddField(U("Zip")));
+    ASSERT_TRUE(pTable->AddRecord());
+    pTable->SetValue(0, 1, U("Bergen & Co"));
+    pTable->SetValue(1, 1, U("5003"));
+    ASSERT_TRUE(pTable->Save());
+    EXPECT_FALSE(pTable->IsModified());
+    leaves = ReadLeaves(path);
+    ASSERT_EQ(leaves.size(), 4u);
+    EXPECT_EQ(leaves[1], std::make_pair(std::string("PresetData/Record/Zip"), std::string("")));
+    EXPECT_EQ(leaves[2], std::make_pair(std::string("PresetData/Record/Field1"), std::string("Bergen & Co")));
+    EXPECT_EQ(leaves[3], std::make_pair(std::string("PresetData/Record/Zip"), std::string("5003")));
+}
+
+TEST_F(PresetTest, FailedWriteKeepsTheTableModified)
+{
+    CZelInitData table(U((m_root + "/no/such/folder/T.xml").c_str()), U("T"));
+    ASSERT_TRUE(table.AddField(U("A")));
+    ASSERT_TRUE(table.AddRecord());
+    EXPECT_FALSE(table.Save());
+    EXPECT_TRUE(table.IsModified());
+}
+
+TEST_F(PresetTest, TablesWithoutFieldsRefuseRecordsAndWriteNothing)
+{
+    CZelInitData table(U((Folder() + "T.xml").c_str()), U("T"));
+    ASSERT_TRUE(table.AddField(U("A")));
+    ASSERT_TRUE(table.AddRecord());
+    ASSERT_TRUE(table.DeleteField(0));
+    EXPECT_EQ(table.GetRecordCount(), 1);
+    EXPECT_FALSE(table.AddRecord());
+    EXPECT_FALSE(table.Save());
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "T.xml"));
+    EXPECT_FALSE(table.DeleteRecord(1));
+    EXPECT_FALSE(table.RenameField(0, U("B")));
+    EXPECT_FALSE(table.AddField(CString()));
+}
+
+TEST_F(PresetTest, NamesWithPathSeparatorsAreRefused)
+{
+    const std::string outside = m_root + "/outside.xml";
+    std::ofstream(outside) << "<PresetData><Record><A>1</A></Record></PresetData>";
+    for (const char* name : {"../outside", "a/b", "a\\b", "..", ".", ""}) {
+        EXPECT_FALSE(m_mgr.CreateTable(U(name))) << name;
+        EXPECT_FALSE(m_mgr.DeleteTable(U(name))) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(outside));
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/a"));
+}
+
+TEST_F(PresetTest, DeleteTableRemovesItsFile)
+{
+    ASSERT_TRUE(m_mgr.CreateTable(U("Gone")));
+    ASSERT_TRUE(m_mgr.DeleteTable(U("Gone")));
+    EXPECT_EQ(m_mgr.GetTable(U("Gone")), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "Gone.xml"));
+}
+
+TEST_F(PresetTest, DialogCancelDropsTheEdits)
+{
+    Write("Prices.xml", "<PresetData><Record><Item>Tea</Item></Record><Record><Item>Milk</Item></Record></PresetData>");
+    m_mgr.LoadAll();
+    m_mgr.SetCurrentRecord(U("Prices"), 1);
+    CPresetDataDlg dlg(m_mgr);
+    dlg.OnInitDialog();
+    ASSERT_EQ(dlg.GetListCount(), 1);
+    ASSERT_NE(dlg.GetCurrentTable(), nullptr);
+    CPresetGridCtrl& grid = dlg.GetGrid();
+    ASSERT_EQ(grid.GetColumnCount(), 1);
+    EXPECT_EQ(U8(grid.GetColumnHeader(0)), "Item");
+    EXPECT_EQ(grid.GetRowCount(), 2);
+    grid.OnCellEdited(0, 0, U("Coffee"));
+    grid.OnCellEdited(1, 0, CString());  // an emptied cell is not stored
+    EXPECT_EQ(U8(grid.GetCellText(1, 0)), "Milk");
+    dlg.OnAddRecord();
+    EXPECT_EQ(grid.GetRowCount(), 3);
+    EXPECT_TRUE(m_mgr.IsModified());
+
+    EXPECT_EQ(dlg.OnCancel(), CPresetDataDlg::resultCancel);
+    EXPECT_FALSE(m_mgr.IsModified());
+    CZelInitData* pTable = m_mgr.GetTable(U("Prices"));
+    EXPECT_EQ(U8(pTable->GetValue(0, 0)), "Tea");
+    EXPECT_EQ(pTable->GetRecordCount(), 2);
+    EXPECT_EQ(U8(m_mgr.GetValue(U("Prices"), U("Item"))), "Milk");  // the current record stays
+}
+
+TEST_F(PresetTest, DialogOkAsksBeforeSaving)
+{
+    Write("Prices.xml", "<PresetData><Record><Item>Tea</Item></Record></PresetData>");
+    m_mgr.LoadAll();
+    CPresetDataDlg dlg(m_mgr);
+    std::vector<int> answers;
+    dlg.m_pfnMessageBox = [&answers](const CString&, UINT) {
+        const int n = answers.front();
+        answers.erase(answers.begin());
+        return n;
+    };
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.OnOK(), CPresetDataDlg::resultOK);  // nothing changed: no question
+
+    dlg.GetGrid().OnCellEdited(0, 0, U("Coffee"));
+    answers = {presetmsg::kIdCancel};
+    EXPECT_EQ(dlg.OnOK(), CPresetDataDlg::resultOpen);
+    EXPECT_TRUE(m_mgr.IsModified());
+    answers = {presetmsg::kIdYes};
+    EXPECT_EQ(dlg.OnOK(), CPresetDataDlg::resultOK);
+    EXPECT_EQ(ReadLeaves(Folder() + "Prices.xml").at(0).second, "Coffee");
+
+    dlg.OnInitDialog();
+    dlg.GetGrid().OnCellEdited(0, 0, U("Juice"));
+    answers = {presetmsg::kIdNo};
+    EXPECT_EQ(dlg.OnOK(), CPresetDataDlg::resultCancel);
+    EXPECT_EQ(U8(m_mgr.GetTable(U("Prices"))->GetValue(0, 0)), "Coffee");
+}
+
+TEST_F(PresetTest, DialogButtonsAskAndRespectTheAnswer)
+{
+    Write("Prices.xml", "<PresetData><Record><Item>Tea</Item></Record><Record><Item>Milk</Item></Record></PresetData>");
+    m_mgr.LoadAll();
+    CPresetDataDlg dlg(m_mgr);
+    int nAnswer = presetmsg::kIdNo;
+    CString strAsked;
+    dlg.m_pfnMessageBox = [&](const CString& strText, UINT) {
+        strAsked = strText;
+        return nAnswer;
+    };
+    dlg.m_pfnAskName = [](const CStringArray&, CString& strName) {
+        strName = U("Price");
+        return TRUE;
+    };
+    dlg.OnInitDialog();
+    CPresetGridCtrl& grid = dlg.GetGrid();
+    CZelInitData* pTable = dlg.GetCurrentTable();
+
+    grid.m_nCurrentRow = 0;
+    dlg.OnDeleteRecord();  // the first record always stays
+    EXPECT_EQ(pTable->GetRecordCount(), 2);
+    grid.m_nCurrentRow = 1;
+    dlg.OnDeleteRecord();
+    EXPECT_EQ(pTable->GetRecordCount(), 2);  // answered No
+    EXPECT_EQ(U8(strAsked).find("[2]") != std::string::npos, true);
+    nAnswer = presetmsg::kIdYes;
+    dlg.OnDeleteRecord();
+    EXPECT_EQ(pTable->GetRecordCount(), 1);
+    EXPECT_EQ(grid.GetRowCount(), 1);
+
+    dlg.OnAddField();
+    ASSERT_EQ(pTable->GetFieldCount(), 2);
+    EXPECT_EQ(U8(grid.GetColumnHeader(1)), "Price");
+    dlg.m_pfnAskName = [](const CStringArray&, CString& strName) {
+        strName = U("Item");  // in use: the entry does not give it
+        return TRUE;
+    };
+    dlg.OnAddField();
+    EXPECT_EQ(pTable->GetFieldCount(), 2);
+
+    grid.m_nCurrentColumn = 1;
+    dlg.OnDeleteField();
+    EXPECT_EQ(pTable->GetFieldCount(), 1);
+    EXPECT_NE(U8(strAsked).find("[Price]"), std::string::npos);
+}
+
+}  // namespace
