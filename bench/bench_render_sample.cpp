@@ -1,0 +1,124 @@
+// The bundled sample page rendered per record into PNG files and PDF pages, over generated
+// data of 1,000 and 100,000 records. Records are visited with a large stride, so that the
+// 100,000 case touches records all over the data; the cost per record must not grow with it.
+#include "gdiobj.h"
+#include "manager/extabmodelmanager.h"
+#include "output/recordrender.h"
+#include "programfolders.h"
+#include "public/vdpsource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The bundled sample: $QV_SAMPLE_TEMPLATE, else examples/ below the working folder, else beside
+// the build tree that holds this program (build/<kind>/bench/).
+std::string SampleTemplatePath()
+{
+    if (const char* env = std::getenv("QV_SAMPLE_TEMPLATE"))
+        return env;
+    if (std::filesystem::exists("examples/sample.kbt"))
+        return "examples/sample.kbt";
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (exe.parent_path() / "../../../examples/sample.kbt").lexically_normal().string();
+}
+
+struct SampleData {
+    std::string folder;
+    std::unique_ptr<CExtTabModelManager> tmpl;
+    std::unique_ptr<CRecordPageRenderer> renderer;
+};
+
+std::string TempFolder()
+{
+    static const std::string folder = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "bench-render-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data()))
+            std::abort();
+        SetDataRoot(CString::FromUtf8(tmpl + "/data"));
+        VDPSetUserDataFolder(CString::FromUtf8(tmpl + "/vdp"));
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(TempFolder(), ec);
+        });
+        return tmpl;
+    }();
+    return folder;
+}
+
+// The sample template over n generated records, made once per size.
+SampleData& Data(int nRecords)
+{
+    static std::map<int, SampleData> cache;
+    auto it = cache.find(nRecords);
+    if (it != cache.end())
+        return it->second;
+    GdiEnsureApplication();
+    SampleData& d = cache[nRecords];
+    d.folder = TempFolder();
+    const std::string csv = d.folder + "/records-" + std::to_string(nRecords) + ".csv";
+    {
+        std::ofstream out(csv, std::ios::binary);
+        out << "Name,Order,Amount,City,Country\n";
+        for (int i = 0; i < nRecords; ++i)
+            out << "Customer " << i << ",B-" << (100000 + i) << ',' << (i % 997) << '.' << (i % 100) << ",City " << (i % 311)
+                << ",Country " << (i % 53) << '\n';
+    }
+    d.tmpl = std::make_unique<CExtTabModelManager>();
+    const std::string sample = SampleTemplatePath();
+    if (!d.tmpl->LoadFromFile(CString::FromUtf8(sample)) ||
+        d.tmpl->GetSourceManager().AddNewVDPConnect(CString::FromUtf8(csv)) != 1)
+        std::abort();
+    d.renderer = std::make_unique<CRecordPageRenderer>(*d.tmpl);
+    if (d.renderer->GetSheetCount() != nRecords)
+        std::abort();
+    return d;
+}
+
+constexpr int kStride = 7919;  // a prime: every record is reached in turn
+
+void BM_RenderSamplePng(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    SampleData& d = Data(n);
+    const CString strPath = CString::FromUtf8(d.folder + "/page.png");
+    int nSheet = 0;
+    for (auto _ : state) {
+        if (!d.renderer->SaveSheetPng(nSheet, strPath))
+            state.SkipWithError("PNG not written");
+        nSheet = static_cast<int>((static_cast<long long>(nSheet) + kStride) % n);
+    }
+    state.counters["records/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// One PDF file of 50 records per iteration.
+void BM_RenderSamplePdf(benchmark::State& state)
+{
+    constexpr int kBatch = 50;
+    const int n = static_cast<int>(state.range(0));
+    SampleData& d = Data(n);
+    const CString strPath = CString::FromUtf8(d.folder + "/pages.pdf");
+    int nFirst = 0;
+    for (auto _ : state) {
+        if (d.renderer->SaveSheetsPdf(strPath, nFirst, kBatch) <= 0)
+            state.SkipWithError("PDF not written");
+        nFirst = static_cast<int>((static_cast<long long>(nFirst) + kStride) % (n - kBatch));
+    }
+    state.counters["records/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBatch, benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RenderSamplePng)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSamplePng)->Arg(100000)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSamplePdf)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSamplePdf)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
