@@ -69,6 +69,25 @@ TEST_F(PageStoreTest, PageRoundTrip)
     EXPECT_EQ(static_cast<FOPageModelHooks*>(&back), pRead->GetModel());
 }
 
+TEST_F(PageStoreTest, CloneIsIndependentAndDropsTheBackgroundFile)
+{
+    CExtTabModel page;
+    page.GetPageProperty().m_bBackgroundPicture = 1;
+    page.ChangeBackgroundFile(U("/pictures/back.png"));
+    page.GetPageProperty().m_nLayoutMarkShape = 2;
+    Place(page, NewShape<CFODrawShape>(2))->SetCaption(U("original"));
+    std::unique_ptr<CExtTabModel> copy(page.Clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetPageProperty().m_nLayoutMarkShape, 2);
+    EXPECT_EQ(U8(copy->GetPageProperty().m_strBackgroundFile), "");
+    EXPECT_EQ(U8(page.GetPageProperty().m_strBackgroundFile), "/pictures/back.png");
+    ASSERT_EQ(copy->GetShapeCount(), 1);
+    EXPECT_NE(copy->GetShapeAt(0), page.GetShapeAt(0));
+    copy->GetShapeAt(0)->SetCaption(U("changed"));
+    EXPECT_EQ(U8(page.GetShapeAt(0)->GetCaptionText()), "original");
+    EXPECT_EQ(copy->m_nConditionResult, 1);
+}
+
 TEST_F(PageStoreTest, StoringKeepsOnlyTheFormatsTableCellsUse)
 {
     CExtTabModel page;
