@@ -22,6 +22,7 @@ class CFont;
 class CPen;
 class CBrush;
 class CStringArray;
+class CWnd;
 class CFOArea;
 class CFOBaseProperties;
 class CFOPenObject;
@@ -709,6 +710,10 @@ public:
     void SetResourceCursor(UINT nId);
     void SetStockCursor(UINT nId);
     HANDLE GetHoverCursor() const { return m_hHoverCursor; }
+    // Makes the hover cursor current, as the mouse handlers do; TRUE.
+    BOOL ApplyHoverCursor(CWnd* pWnd, UINT nHitTest, UINT nMessage);
+    // The open editor's text without the soft line breaks of its wrapped lines; "" when closed.
+    CString GetInplaceEditText();
 
     // The caption with every "[name]" replaced by the page's value, once, left to right.
     CString SubstituteDataFields(const CString& strText);

@@ -850,62 +850,6 @@ void CFODrawShape::FillGradientRect(CDC* pDC, const CRect& rect, COLORREF crFrom
     FODrawGradientRect(pDC, rect, crFrom, crTo, nType, nullptr);
 }
 
-void CFODrawShape::DrawToBitmap(CBitmap*& pBitmap, int cx, int cy, COLORREF crBack)
-{
-    pBitmap = nullptr;
-    if (cx <= 0 || cy <= 0)
-        return;
-    const CRect rcBound = GetBoundRect();
-    const int w = rcBound.Width();
-    const int h = rcBound.Height();
-    double sx = 1.0, sy = 1.0;
-    if ((w >= 200 || h >= 200) && w > 0 && h > 0) {
-        sx = 200.0 / w;
-        sy = 200.0 / h;
-    }
-    const bool bScaled = sx != 1.0 || sy != 1.0;
-    if (bScaled)
-        Scale(sx, sy, 0, 0);
-
-    CImageDC screen(1, 1);
-    CDC work;
-    work.CreateCompatibleDC(&screen);
-    CDC out;
-    out.CreateCompatibleDC(&screen);
-    const CRect rcNormal = GetNormalBoundRect();
-    const int W = rcNormal.Width() + 4;
-    const int H = rcNormal.Height() + 4;
-    CBitmap workBitmap;
-    workBitmap.CreateCompatibleBitmap(&screen, W + 4, H + 4);
-    CBitmap* pOldWork = work.SelectObject(&workBitmap);
-    CBrush brBack(crBack);
-    const CRect rcWork(0, 0, W + 4, H + 4);
-    work.FillRect(&rcWork, &brBack);
-
-    FOGetGlobalResources().m_bWithShadow = 0;
-    PrepareDrawDC(&work);
-    OnDraw(&work);
-    RestoreDrawDCAlias(&work);
-    FOGetGlobalResources().m_bWithShadow = 1;
-
-    pBitmap = new CBitmap;
-    pBitmap->CreateCompatibleBitmap(&screen, cx, cy);
-    CBitmap* pOldOut = out.SelectObject(pBitmap);
-    const CRect rcOut(0, 0, cx, cy);
-    out.FillRect(&rcOut, &brBack);
-    int tw = cx, th = cy;
-    if (W > H)
-        th = static_cast<int>(static_cast<double>(cy) * H / W);
-    else if (W < H)
-        tw = static_cast<int>(static_cast<double>(cx) * W / H);
-    out.StretchBlt((cx - tw) / 2 + 1, (cy - th) / 2 + 1, tw - 2, th - 2, &work, 0, 0, W + 4, H + 4, SRCCOPY);
-    out.SelectObject(pOldOut);
-    work.SelectObject(pOldWork);
-
-    if (bScaled)
-        Scale(1.0 / sx, 1.0 / sy, 0, 0);
-}
-
 // --- Tracking feedback
 
 void CFODrawShape::PrepareTrackDC(CDC* pDC)
@@ -1043,15 +987,4 @@ void CFODrawShape::DrawRotateCenter(CDC* pDC)
     pDC->LineTo(rc.right, rc.bottom);
     pDC->MoveTo(rc.right, rc.top);
     pDC->LineTo(rc.left, rc.bottom);
-}
-
-void CFODrawShape::DrawFocusFrame(CDC* pDC, const CRect& rect)
-{
-    CRect rc(rect);
-    rc.InflateRect(6, 6);
-    CBrush brFrame(RGB(0, 0, 128));
-    for (int i = 0; i < 6; ++i) {
-        pDC->FrameRect(&rc, &brFrame);
-        rc.DeflateRect(1, 1);
-    }
 }

@@ -125,8 +125,6 @@ void CFODrawShape::FireMouseUpEvent()
     }
 }
 
-void CFODrawShape::ExecuteHyperlink(const CString&) {}
-
 BOOL CFODrawShape::OpenLinkedDocument(CDocTemplate*, const CString&, const CString&) { return FALSE; }
 
 void CFODrawShape::UpdateCursor()
@@ -169,30 +167,11 @@ int CFODrawShape::EndTextEdit(int)
     return TRUE;
 }
 
-BOOL CFODrawShape::StartTextEdit(FOCanvasHooks*, int, int) { return TRUE; }
-
-void CFODrawShape::FitToText(CDC*) {}
-
 void CFODrawShape::SetEditText(const CString& strText)
 {
     if (m_pInplaceEdit)
         m_pInplaceEdit->SetEditText(strText);
 }
-
-void CFODrawShape::ApplyEditText()
-{
-    if (!GetPropLabelShow() || !m_pInplaceEdit)
-        return;
-    CString strText;
-    m_pInplaceEdit->GetEditText(strText);
-    SetCaption(strText);
-}
-
-void CFODrawShape::RefreshEditControl(FOCanvasHooks*) {}
-
-void CFODrawShape::CalcEditRect(CDC*, const CRect&, const CString&, const BOOL*) {}
-
-void CFODrawShape::RedrawInEditWnd() {}
 
 // --- Values and styles
 
@@ -245,12 +224,6 @@ void CFODrawShape::SetValue(double* pdValue)
 void CFODrawShape::SetValueText(const CString& strText) { m_strValueText = strText; }
 
 // --- Selection and measuring
-
-int CFODrawShape::CollectIfInRect(CFOCompList*, const CRect&, BOOL, BOOL) { return 0; }
-
-int CFODrawShape::CollectIfInEllipse(CFOCompList*, const CRect&, BOOL, BOOL) { return 0; }
-
-void CFODrawShape::CollectIfOnLayer(CFOCompList*, int) {}
 
 void CFODrawShape::CollectIfNearPoint(FOPContainer* pList, const CPoint& point, int nMargin)
 {

@@ -310,12 +310,6 @@ void CFODrawShape::GetRotatedFrame(CRect& rect)
     rect = CRect(pts[0].x, pts[0].y, pts[2].x, pts[2].y);
 }
 
-// --- Frame resizing
-
-void CFODrawShape::ApplyFrameResize(const CRect&, const CFOMatrix&, const CPoint&, int) {}
-
-void CFODrawShape::TrackFrameResize(const CRect&, const CFOMatrix&, const CPoint&, int) {}
-
 // --- Track points
 
 void CFODrawShape::SetTrackPointCount(int n)
@@ -404,19 +398,6 @@ void CFODrawShape::TrackOffset(int dx, int dy)
     m_scratchMatrix = *GetOrCreateMatrix();
     m_scratchMatrix.TranslatePoint(CPoint(dx, dy));
     TrackThroughScratch();
-}
-
-BOOL CFODrawShape::TrackVertex(int nIndex, int dx, int dy)
-{
-    if (nIndex < 0 || nIndex >= m_nTrackPointCount || nIndex >= m_nPointCount)
-        return FALSE;
-    m_scratchMatrix = *GetOrCreateMatrix();
-    POINT pt = m_basePoints[static_cast<std::size_t>(nIndex)];
-    m_scratchMatrix.TransformPoint(pt);
-    pt.x += dx;
-    pt.y += dy;
-    m_trackPoints[static_cast<std::size_t>(nIndex)] = pt;
-    return TRUE;
 }
 
 void CFODrawShape::TrackRectHandle(const CRect& rect, int nIndex, const CPoint& point, int nExtra1, int nExtra2)
@@ -593,22 +574,4 @@ void CFODrawShape::UpdateCenterAnchor(const CRect& rcOld, const CRect& rcNew)
 void CFODrawShape::UpdateTextAnchor(const CRect& rcOld, const CRect& rcNew)
 {
     UpdateAnchorBetween(kAnchorText, rcOld, rcNew);
-}
-
-int CFODrawShape::MoveVertex(int nIndex, int dx, int dy)
-{
-    if (nIndex < 0 || nIndex >= m_nPointCount)
-        return 0;
-    POINT& base = m_basePoints[static_cast<std::size_t>(nIndex)];
-    if (m_pMatrix) {
-        CPoint p = MapPoint(base);
-        p.Offset(dx, dy);
-        base = UnmapPoint(p);
-    } else {
-        base.x += dx;
-        base.y += dy;
-    }
-    ApplyMatrixToPoints();
-    UpdateBounds();
-    return 1;
 }

@@ -89,8 +89,7 @@ void CFODrawShape::CommitEditorText()
 {
     if (!m_pInplaceEdit)
         return;
-    CString strText;
-    m_pInplaceEdit->GetEditText(strText);
+    const CString strText = GetInplaceEditText();
     if (CFOBaseProperties* pCaption = GetCaptionProperties()) {
         CFOBaseProperties* pCopy = pCaption->Clone();
         FOPPropertyValue value;

@@ -7,6 +7,7 @@
 class CFODrawShape;
 class CFOBaseProperties;
 class CObject;
+class CFont;
 class CWnd;
 class FOCanvasHooks;
 
@@ -86,6 +87,27 @@ public:
     virtual void GetEditText(CString& strText) = 0;
     // An empty text keeps the prompt while it is shown.
     virtual void SetEditText(const CString& strText) = 0;
+
+    // The window operations the shape drives; rectangles and margins are device units of the
+    // parent window. Creates the window as a child of the parent; FALSE when it cannot be.
+    virtual BOOL Create(CWnd* /*pParent*/, DWORD /*dwStyle*/, const CRect& /*rect*/, UINT /*nId*/) { return TRUE; }
+    virtual DWORD GetStyle() { return 0; }
+    virtual void SetStyle(DWORD /*dwStyle*/) {}
+    // With soft line breaks on, wrapped lines end with "\r\r\n" in the window text.
+    virtual void SetFormatLines(BOOL /*bOn*/) {}
+    // The font stays the caller's.
+    virtual void SetEditFont(CFont* /*pFont*/, BOOL /*bRedraw*/) {}
+    virtual void ResetMask() {}
+    virtual void SetFocus() {}
+    virtual void GetSel(int& nStart, int& nEnd) { nStart = nEnd = 0; }
+    virtual void SetSel(int /*nStart*/, int /*nEnd*/) {}
+    virtual void ScrollCaret() {}
+    virtual void SetMargins(int /*nLeft*/, int /*nRight*/) {}
+    virtual CRect GetWindowRect() { return CRect(); }
+    virtual void SetRedraw(BOOL /*bRedraw*/) {}
+    virtual void Show(BOOL /*bShow*/) {}
+    virtual void MoveWindow(const CRect& /*rect*/, BOOL /*bRepaint*/) {}
+    virtual void ShowCaret() {}
 };
 
 // Services of the user interface that shapes use: message boxes and cursors. Steps left null
@@ -97,6 +119,9 @@ struct FOShapeUIHooks {
     HANDLE (*pfnLoadCursor)(UINT nId, BOOL bStock) = nullptr;
     HANDLE (*pfnGetCursor)() = nullptr;
     void (*pfnSetCursor)(HANDLE hCursor) = nullptr;
+    // A new caption editor window object for the shape, not yet created; null when there is
+    // no window layer.
+    FOInplaceEditor* (*pfnCreateInplaceEditor)(CFODrawShape* pShape) = nullptr;
 };
 FOShapeUIHooks& FOGetShapeUIHooks();
 

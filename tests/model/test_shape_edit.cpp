@@ -1,0 +1,271 @@
+#include "coll.h"
+#include "dc.h"
+#include "drawshape_fakes.h"
+#include "gdiobj.h"
+#include "property/fopropids.h"
+#include "property/foregistry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The caption editor as a window layer would give it, noting what the shape asks of it.
+class FakeEditor : public FOInplaceEditor {
+public:
+    ~FakeEditor() override { ++s_nDeleted; }
+    void GetEditText(CString& strText) override { strText = m_strText; }
+    void SetEditText(const CString& strText) override { m_strText = strText; }
+    BOOL Create(CWnd*, DWORD dwStyle, const CRect&, UINT nId) override
+    {
+        m_dwStyle = dwStyle;
+        m_nId = nId;
+        return s_bCreates;
+    }
+    DWORD GetStyle() override { return m_dwStyle; }
+    void SetStyle(DWORD dwStyle) override { m_dwStyle = dwStyle; }
+    void SetFormatLines(BOOL bOn) override { m_bFormatLines = bOn; }
+    void SetEditFont(CFont* pFont, BOOL) override { m_pFont = pFont; }
+    void SetFocus() override { ++m_nFocus; }
+    void GetSel(int& nStart, int& nEnd) override
+    {
+        nStart = m_nSelStart;
+        nEnd = m_nSelEnd;
+    }
+    void SetSel(int nStart, int nEnd) override
+    {
+        m_nSelStart = nStart;
+        m_nSelEnd = nEnd;
+    }
+    void SetMargins(int nLeft, int nRight) override
+    {
+        m_nMarginLeft = nLeft;
+        m_nMarginRight = nRight;
+    }
+    CRect GetWindowRect() override { return m_rcWindow; }
+    void MoveWindow(const CRect& rect, BOOL) override
+    {
+        m_rcWindow = rect;
+        ++m_nMoves;
+    }
+    void Show(BOOL bShow) override { m_bShown = bShow; }
+
+    CString m_strText;
+    DWORD m_dwStyle = 0;
+    UINT m_nId = 0;
+    BOOL m_bFormatLines = FALSE;
+    CFont* m_pFont = nullptr;
+    int m_nFocus = 0;
+    int m_nSelStart = -1, m_nSelEnd = -1;
+    int m_nMarginLeft = -1, m_nMarginRight = -1;
+    CRect m_rcWindow;
+    int m_nMoves = 0;
+    BOOL m_bShown = FALSE;
+
+    static inline int s_nDeleted = 0;
+    static inline BOOL s_bCreates = TRUE;
+    static inline FakeEditor* s_pLast = nullptr;
+};
+
+FOInplaceEditor* NewFakeEditor(CFODrawShape*)
+{
+    FakeEditor::s_pLast = new FakeEditor;
+    return FakeEditor::s_pLast;
+}
+
+class ShapeEdit : public DrawShapeTest {
+protected:
+    void SetUp() override
+    {
+        DrawShapeTest::SetUp();
+        FakeEditor::s_nDeleted = 0;
+        FakeEditor::s_bCreates = TRUE;
+        FakeEditor::s_pLast = nullptr;
+        FOGetShapeUIHooks().pfnCreateInplaceEditor = &NewFakeEditor;
+        m_page.m_values[u"Name"] = u"Ann";
+        m_page.m_pObserver = &m_canvas;
+        m_pShape.reset(NewRectShape(CRect(10, 10, 110, 40), u"[Name] here"));
+        m_pShape->SetModel(&m_page);
+    }
+    void TearDown() override
+    {
+        m_pShape.reset();
+        DrawShapeTest::TearDown();
+    }
+    FakeEditor* Editor() { return static_cast<FakeEditor*>(m_pShape->GetInplaceEditor()); }
+
+    FakePage m_page;
+    FakeCanvas m_canvas;
+    std::unique_ptr<CFODrawShape> m_pShape;
+};
+
+TEST_F(ShapeEdit, StartingOpensTheEditorOnTheCaptionWithItsTokens)
+{
+    EXPECT_TRUE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
+    FakeEditor* pEditor = Editor();
+    ASSERT_NE(pEditor, nullptr);
+    EXPECT_EQ(pEditor->m_strText, CString(u"[Name] here"));
+    EXPECT_EQ(pEditor->m_nId, 2234u);
+    EXPECT_EQ(pEditor->m_dwStyle, m_pShape->GetEditCtrlStyle() | 0x1000);
+    EXPECT_TRUE(pEditor->m_bFormatLines);
+    EXPECT_NE(pEditor->m_pFont, nullptr);
+    EXPECT_GE(pEditor->m_nFocus, 1);
+    EXPECT_EQ(pEditor->m_nSelStart, 11);
+    EXPECT_EQ(pEditor->m_nSelEnd, 11);
+    EXPECT_TRUE(m_pShape->GetWithLabel());
+
+    EXPECT_TRUE(m_pShape->EndTextEdit());
+    EXPECT_EQ(m_pShape->GetInplaceEditor(), nullptr);
+    EXPECT_EQ(FakeEditor::s_nDeleted, 1);
+}
+
+TEST_F(ShapeEdit, NothingOpensOnShapesThatRefuseEditing)
+{
+    const struct {
+        const char* what;
+        int nPropId;
+        BOOL bValue;
+    } cases[] = {{"disabled", P_ID_DISABLED, TRUE},
+                 {"caption hidden", P_ID_LABEL_SHOW, FALSE},
+                 {"label editing off", P_ID_LABEL_EDITING, FALSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(0, 0, 50, 20), u"x"));
+        pShape->SetPropBool(c.nPropId, c.bValue);
+        EXPECT_TRUE(pShape->StartTextEdit(&m_canvas, 0, 0));
+        EXPECT_EQ(pShape->GetInplaceEditor(), nullptr);
+    }
+}
+
+TEST_F(ShapeEdit, AnEditorThatCannotBeCreatedLeavesTheShapeClosed)
+{
+    FakeEditor::s_bCreates = FALSE;
+    EXPECT_FALSE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
+    EXPECT_EQ(m_pShape->GetInplaceEditor(), nullptr);
+    EXPECT_EQ(FakeEditor::s_nDeleted, 1);
+    // Without a window layer there is no editor to make.
+    FOGetShapeUIHooks().pfnCreateInplaceEditor = nullptr;
+    EXPECT_FALSE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
+    EXPECT_EQ(m_pShape->GetInplaceEditor(), nullptr);
+}
+
+TEST_F(ShapeEdit, TakenTextLosesTheSoftLineBreaksOnly)
+{
+    ASSERT_TRUE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
+    Editor()->m_strText = u"A long caption \r\r\nwrapped\r\nand broken";
+    m_pShape->ApplyEditText();
+    EXPECT_EQ(m_pShape->GetCaptionText(), CString(u"A long caption wrapped\r\nand broken"));
+    EXPECT_NE(m_pShape->GetInplaceEditor(), nullptr);
+}
+
+TEST_F(ShapeEdit, StoringWhileEditingTakesTheTextWithoutSoftBreaks)
+{
+    ASSERT_TRUE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
+    Editor()->m_strText = u"one \r\r\ntwo";
+    {
+        PropertyPoolScope scope(FALSE);
+        m_pShape->PreparePropertyRefs();
+    }
+    EXPECT_EQ(m_pShape->GetCaptionText(), CString(u"one two"));
+}
+
+TEST_F(ShapeEdit, EndingWithTheCaptionHiddenKeepsTheEditor)
+{
+    ASSERT_TRUE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
+    m_pShape->SetPropLabelShow(FALSE);
+    EXPECT_FALSE(m_pShape->EndTextEdit());
+    EXPECT_NE(m_pShape->GetInplaceEditor(), nullptr);
+    m_pShape->SetPropLabelShow(TRUE);
+    EXPECT_TRUE(m_pShape->EndTextEdit());
+}
+
+TEST_F(ShapeEdit, EditorIsPlacedOverTheCaptionAtLeastItsMinimumWide)
+{
+    CImageDC dc(300, 300);
+    ASSERT_TRUE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
+    FakeEditor* pEditor = Editor();
+    pEditor->m_strText = u"i";
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const int nLine = tm.tmHeight + tm.tmExternalLeading + 1;
+
+    // A caption rectangle two units high: the editor is one line high, centred on it.
+    m_pShape->SetPropBool(P_ID_TEXT_MULTILINE, FALSE);
+    m_pShape->CalcEditRect(&dc, CRect(10, 100, 200, 102), CString(), nullptr);
+    ASSERT_EQ(pEditor->m_nMoves, 1);
+    EXPECT_TRUE(pEditor->m_bShown);
+    const CRect rc = pEditor->m_rcWindow;
+    // Single line, centred: 10 handle sizes wide at least, around the caption's centre.
+    EXPECT_GE(rc.Width(), 80);
+    EXPECT_NEAR((rc.left + rc.right) / 2, 105, 2);
+    EXPECT_LE(rc.Height(), nLine + 8);
+    EXPECT_NEAR((rc.top + rc.bottom) / 2, 101, 4);
+    EXPECT_EQ(pEditor->m_nMarginLeft, 0);
+    EXPECT_EQ(pEditor->m_nMarginRight, 0);
+
+    // Multi-line captions: at least 50 page units.
+    m_pShape->SetPropBool(P_ID_TEXT_MULTILINE, TRUE);
+    m_pShape->SetPropInt(P_ID_TEXT_HORZ, 0);
+    m_pShape->CalcEditRect(&dc, CRect(10, 100, 200, 160), CString(), nullptr);
+    EXPECT_EQ(pEditor->m_nMoves, 2);
+    EXPECT_GE(pEditor->m_rcWindow.Width(), 50);
+    EXPECT_LT(pEditor->m_rcWindow.Width(), 80);
+    CRect rcMargins;
+    m_pShape->GetCharSize(rcMargins, &dc);
+    EXPECT_EQ(pEditor->m_rcWindow.left, 10 + 1 + rcMargins.left);
+
+    // A window that already has the size the text needs is not moved again.
+    pEditor->m_strText = u"A text wider than the least width";
+    m_pShape->CalcEditRect(&dc, CRect(10, 100, 290, 160), CString(), nullptr);
+    EXPECT_EQ(pEditor->m_nMoves, 3);
+    m_pShape->CalcEditRect(&dc, CRect(10, 100, 290, 160), CString(), nullptr);
+    EXPECT_EQ(pEditor->m_nMoves, 3);
+}
+
+TEST_F(ShapeEdit, RenderingToABitmapFillsTheCaptionInstead)
+{
+    CImageDC dc(100, 100);
+    dc.FillSolidRect(0, 0, 100, 100, RGB(0, 0, 0));
+    m_pShape->SetWithLabel(TRUE);
+    m_pShape->SetBkColor(RGB(0, 200, 0));
+    FOGetGlobalResources().m_bRenderToBitmap = TRUE;
+    m_pShape->CalcEditRect(&dc, CRect(10, 10, 50, 30), CString(), nullptr);
+    EXPECT_EQ(dc.GetPixel(20, 20), RGB(0, 200, 0));
+    EXPECT_EQ(dc.GetPixel(60, 20), RGB(0, 0, 0));
+}
+
+TEST_F(ShapeEdit, TypingWidensAnAutoResizingShape)
+{
+    const CString strLong(u"A caption far wider than the shape it belongs to");
+    for (BOOL bCentre : {FALSE, TRUE}) {
+        SCOPED_TRACE(bCentre);
+        std::unique_ptr<CFODrawShape> pShape(NewRectShape(CRect(100, 100, 140, 140), strLong));
+        pShape->SetPropBool(P_ID_AUTO_RESIZE, TRUE);
+        pShape->SetPropBool(P_ID_EXPANDEDITCENTER, bCentre);
+        const CRect rcBefore = pShape->GetBoundRect();
+        pShape->FitToText(nullptr);
+        const CRect rcAfter = pShape->GetBoundRect();
+        EXPECT_GT(rcAfter.Width(), rcBefore.Width() + 40);
+        if (bCentre) {
+            EXPECT_LT(rcAfter.left, rcBefore.left);
+            EXPECT_GT(rcAfter.right, rcBefore.right);
+            EXPECT_NEAR((rcAfter.left + rcAfter.right) / 2, (rcBefore.left + rcBefore.right) / 2, 2);
+            EXPECT_LT(rcAfter.Height(), rcBefore.Height());
+        } else {
+            EXPECT_EQ(rcAfter.left, rcBefore.left);
+            EXPECT_EQ(rcAfter.top, rcBefore.top);
+            EXPECT_EQ(rcAfter.Height(), rcBefore.Height());
+        }
+    }
+}
+
+TEST_F(ShapeEdit, ShapesWithoutAutoResizeKeepTheirSize)
+{
+    const CRect rcBefore = m_pShape->GetBoundRect();
+    m_pShape->SetCaption(u"A caption far wider than the shape it belongs to");
+    m_pShape->FitToText(nullptr);
+    EXPECT_EQ(m_pShape->GetBoundRect(), rcBefore);
+}
+
+}  // namespace
