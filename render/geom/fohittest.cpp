@@ -96,6 +96,37 @@ POINT NearestOnSegment(POINT a, POINT b, POINT p)
 
 }  // namespace
 
+int FOPointInPolygon(int x, int y, int count, const POINT* points)
+{
+    if (!points || count < 2) return 0;
+    int crossings = 0;
+    for (int j = 0; j < count; ++j) {
+        const POINT a = points[j];
+        const POINT b = points[(j + 1) % count];
+        if (b.y != y) {
+            const POINT f = a.y > b.y ? a : b;  // the end with the larger y
+            const POINT s = a.y > b.y ? b : a;
+            if (!(s.y < y && y < f.y)) continue;
+            // Crossing x < x, compared exactly: (f.x - x)(f.y - s.y) < (f.y - y)(f.x - s.x).
+            if ((i64(f.x) - x) * (i64(f.y) - s.y) < (i64(f.y) - y) * (i64(f.x) - s.x)) ++crossings;
+        } else if (b.x < x) {
+            if (a.y != y) {
+                // The ray meets the vertex b: the run of vertices on the ray's line that starts
+                // there is crossed when the outline goes on to the other side.
+                int k = (j + 1) % count;
+                for (int steps = 0; steps < count; ++steps) {
+                    k = (k + 1) % count;
+                    if (points[k].y != y) break;
+                }
+                if (points[k].y != y && (a.y < y) != (points[k].y < y)) ++crossings;
+            } else if (x < a.x) {
+                ++crossings;
+            }
+        }
+    }
+    return crossings % 2;
+}
+
 int FOPointPolygonRelation(const POINT* points, int count, POINT pt)
 {
     if (!points || count < 2) return 0;
@@ -149,6 +180,49 @@ BOOL FOPolygonIntersectsRectClosed(const POINT* points, int count, const RECT& r
 }
 
 BOOL FOSegmentIntersectsRect(POINT a, POINT b, const RECT& rect) { return SegmentMeetsBox(a, b, Box(rect)); }
+
+BOOL FOSimplePolygonIntersectsRect(const POINT* points, const int* counts, int nPolygons, const RECT& rect)
+{
+    if (!points || !counts) return FALSE;
+    const Box box(rect);
+    const POINT* p = points;
+    for (int i = 0; i < nPolygons; ++i) {
+        const int n = counts[i];
+        if (n < 0) return FALSE;
+        if (PolylineMeetsBox(p, n, box, false)) return TRUE;
+        p += n;
+    }
+    return FALSE;
+}
+
+BOOL FOHitTestSegment(POINT a, POINT b, POINT p, float tol)
+{
+    const float ax = float(a.x), ay = float(a.y), bx = float(b.x), by = float(b.y);
+    const float px = float(p.x), py = float(p.y);
+    if (a.x == b.x)
+        return std::fabs(ax - px) <= tol && std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+    if (a.y == b.y)
+        return std::fabs(ay - py) <= tol && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x);
+    if (px < std::min(ax, bx) - tol || px > std::max(ax, bx) + tol || py < std::min(ay, by) - tol ||
+        py > std::max(ay, by) + tol)
+        return FALSE;
+    const float w = std::fabs(ax - bx), h = std::fabs(ay - by);
+    if (w <= h) {
+        if (tol >= h) return TRUE;
+        return std::fabs(px - (ax + (bx - ax) / (by - ay) * (py - ay))) <= tol;
+    }
+    if (tol >= w) return TRUE;
+    return std::fabs(py - (ay + (by - ay) / (bx - ax) * (px - ax))) <= tol;
+}
+
+BOOL FOIsOrthogonalPolyline(const POINT* points, const int* pCount)
+{
+    const int n = pCount ? *pCount : 0;
+    if (!points || n <= 0) return TRUE;
+    for (int i = 1; i < n; ++i)
+        if (points[i].x != points[i - 1].x && points[i].y != points[i - 1].y) return FALSE;
+    return TRUE;
+}
 
 int FOFindNearVertex(const POINT* points, int count, POINT p, const int* pMode)
 {

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+// 1 when (x, y) lies inside the closed polygon by the crossing count of a ray to its left,
+// else 0. Points on the outline may count either way.
+int FOPointInPolygon(int x, int y, int count, const POINT* points);
+
 // 2 when the point lies on an edge or a vertex of the closed polygon, 1 when it lies inside
 // (crossing parity), 0 outside; polygons of fewer than 2 points give 0.
 int FOPointPolygonRelation(const POINT* points, int count, POINT pt);
@@ -19,6 +23,14 @@ BOOL FOLineInsideRect(const RECT& r, const RECT& e);
 BOOL FOPolygonIntersectsRect(const POINT* points, int count, const RECT& rect);
 BOOL FOPolygonIntersectsRectClosed(const POINT* points, int count, const RECT& rect);
 BOOL FOSegmentIntersectsRect(POINT a, POINT b, const RECT& rect);
+// Each polygon of a list (consecutive point runs of the counts) as an open polyline: TRUE as
+// soon as one shares a point with the rectangle.
+BOOL FOSimplePolygonIntersectsRect(const POINT* points, const int* counts, int nPolygons, const RECT& rect);
+
+// TRUE when p lies within tol of the segment a-b (single precision).
+BOOL FOHitTestSegment(POINT a, POINT b, POINT p, float tol);
+// TRUE when each point shares its x or its y with the point before it; TRUE for no points.
+BOOL FOIsOrthogonalPolyline(const POINT* points, const int* pCount);
 
 // Index of a segment (points i and i + 1) of the polyline near p, -1 when there is none.
 // Mode set: the segment whose unbounded line is nearest (the first of equal ones); mode clear
