@@ -136,7 +136,7 @@ CFODataModel::~CFODataModel()
     m_pLabelFont = nullptr;
     DeleteAllHelpLines();
     RemoveAllLayers();
-    m_orderList.Clear();
+    ReleaseOrderList();
     m_bandEditList1.ReleaseAll<CFODrawShape>();
     m_bandEditList2.ReleaseAll<CFODrawShape>();
     m_visibleList.Clear();
@@ -169,6 +169,7 @@ void CFODataModel::ReleaseShapes()
         }
     }
     m_shapes.ReleaseAll<CFODrawShape>();
+    m_zIndices.clear();
     m_visibleList.Clear();
     InvalidateBounds();
 }
@@ -272,7 +273,7 @@ CFODataModel& CFODataModel::CopyFrom(const CFODataModel& source)
     SetPrintSettings(source.m_pageSetup);
 
     RemoveAllLayers();
-    m_orderList.Clear();
+    ReleaseOrderList();
     m_bandEditList1.ReleaseAll<CFODrawShape>();
     m_bandEditList2.ReleaseAll<CFODrawShape>();
     m_visibleList.Clear();
@@ -611,7 +612,7 @@ void CFODataModel::ResetContent()
     m_visibleList.Clear();
     RemoveAllLayers();
     DeleteAllHelpLines();
-    m_orderList.Clear();
+    ReleaseOrderList();
     FOReleaseSharedObjects();
 }
 
@@ -635,13 +636,13 @@ int CFODataModel::ReconnectLinks(FOPContainer* pLinks)
     if (!pLinks || pLinks->IsEmpty())
         return 0;
     // The flat list numbers the shapes as PrepareForSave did; links find their ends in it.
-    m_orderList.Clear();
+    ReleaseOrderList();
     const int n = GetShapeCount();
     for (int i = 0; i < n; ++i)
         if (CFODrawShape* pShape = GetShapeAt(i))
             pShape->AddToList(&m_orderList);
     const int nFlat = static_cast<int>(m_orderList.GetCount());
-    m_orderList.Clear();
+    ReleaseOrderList();
     return nFlat;
 }
 

@@ -16,9 +16,12 @@
 #include "support/foglobals.h"
 #include "support/fopcontainer.h"
 
+#include <unordered_map>
 #include <vector>
 
 class CFont;
+class CFOCompList;
+class CFOCompositeShape;
 class CFOBackShape;
 class CFOHeadFooterShape;
 class CFOBaseProperties;
@@ -116,6 +119,88 @@ public:
     // property objects, bands and observers stay.
     virtual void ResetContent();
 
+    // ---- Shape list, draw order and grouping (none of these records an undo step)
+    // Appends the shape (the list takes a reference) with its tab-order number, the page and
+    // the first observer's canvas; FALSE for null, for a shape already on the page and after
+    // an exception.
+    virtual BOOL AddShape(CFODrawShape* pShape);
+    BOOL ContainsShape(CFODrawShape* pShape) const;
+    // Puts the shapes of the list on the page, each once; every one whose tab order is not
+    // protected gets the next tab-order number, also one that is on the page already.
+    // Answers the number of shapes added.
+    virtual int AddShapes(CFOCompList* pList);
+    // 1 when the shape was on the page and is taken off (the list's reference released).
+    virtual int RemoveShape(CFODrawShape* pShape);
+    // Answers the number of the list's shapes taken off the page; the list keeps its own.
+    virtual int RemoveShapes(CFOCompList* pList);
+    // The shape becomes the back-most, the front-most, or moves one place to the front or to
+    // the back (nothing at the end it moves to). The list keeps its one reference.
+    virtual void MoveShapeToBack(CFODrawShape* pShape);
+    virtual void MoveShapeToFront(CFODrawShape* pShape);
+    virtual void MoveShapeForward(CFODrawShape* pShape);
+    virtual void MoveShapeBackward(CFODrawShape* pShape);
+    // A batch of order changes: ClearOrderList copies the shape list into the order list (one
+    // reference each, every shape's z-index its position), MoveShapeOrder and SwapShapeOrder
+    // rearrange the copy, RebuildFromOrderList makes it the shape list.
+    void ClearOrderList();
+    // The shape moved from one place of the order list to another (the end when past it); its
+    // z-index becomes the target. Null when nothing is at the source.
+    virtual CFODrawShape* MoveShapeOrder(int nFrom, int nTo);
+    // The shapes at the two places change places and z-indices; answers the shape now at a.
+    virtual CFODrawShape* SwapShapeOrder(int a, int b);
+    void RebuildFromOrderList();
+    // Every shape's z-index becomes its position; answers the count.
+    virtual int RenumberShapes();
+    // The z-index last given to a shape of the page; 0 before it was given one.
+    int GetShapeZIndex(const CFODrawShape* pShape) const;
+    // Position in the shape list, -1 when the shape is not on the page.
+    int IndexOfShape(CFODrawShape* pShape) const;
+    // Appends every shape of the page in draw order.
+    void CollectShapes(CFOCompList* pList);
+    // Shapes and ports: a composite counts its leaves and all ports in it, another
+    // port-bearing shape its ports and itself, any other shape 1.
+    int CountAllShapes();
+    // The composite's children (nested composites searched) that are bound to data.
+    virtual void CollectBoundChildren(CFOCompositeShape* pComposite, CFOCompList* pList);
+    // Mouse moves to the children of a composite, and to every shape of the page front to
+    // back; composites pass them on to their children.
+    virtual void RelayMouseMoveToChildren(CFOCompositeShape* pComposite, UINT nFlags, int x, int y);
+    virtual void RelayMouseMove(UINT nFlags, int x, int y);
+    // Moves the shapes into the composite and puts it on the page with its default caption
+    // and name; 0 for an empty list and for a composite that lies inside another one.
+    virtual int GroupShapes(CFOCompList* pList, CFOCompositeShape* pComposite);
+    // Takes the composite off the page and puts its children on it; 1 also for a composite
+    // without children (which then stays).
+    virtual int ReleaseCompositeChildren(CFOCompositeShape* pComposite);
+    // OnAreasChanged on every shape of the list.
+    virtual void NotifyShapesOfList(CFOCompList* pList);
+
+    // ---- Shape type names, default names and tab order
+    // The smallest positive tab-order number that no tab-order shape of the page carries.
+    virtual int NextTabOrderNumber();
+    // The type's name (upper case, such as BUTTON) and stem (such as Button).
+    virtual CString GetShapeTypeName(int nType) const;
+    virtual CString GetShapeTypeStem(int nType) const;
+    // The default name and caption of a new shape of the type.
+    virtual CString MakeUniqueShapeName(int nType);
+    virtual CString MakeUniqueStemName(int nType);
+    // Appends the shapes whose tab order is not protected; answers the number of shapes.
+    virtual int CollectTabOrderShapes(CFOCompList* pList);
+
+    // ---- Finding shapes and tab order (top-level shapes, whole texts, case-sensitive)
+    virtual int IsCaptionUsed(CString strCaption);
+    virtual int IsNameUsed(CString strName);
+    virtual CFODrawShape* FindShapeByCaption(CString strCaption);
+    virtual CFODrawShape* FindShapeByName(const CString& strName);
+    CFODrawShape* FindShapeByKey(const CString& strKey);
+    // Every tab-order number above the number goes down by one.
+    virtual void CloseTabOrderGap(int nNumber);
+    virtual int GetMaxTabOrder();
+    virtual CFODrawShape* FindShapeByTabOrder(CFOCompList* pList, int* pnNumber);
+    // The tab-order shape after (before) the current number, else the first (last) one.
+    virtual CFODrawShape* FindNextByTabOrder(FOPContainer* pShapes, int* pnCurrent, int nUnused);
+    virtual CFODrawShape* FindPrevByTabOrder(FOPContainer* pShapes, int* pnCurrent);
+
     // ---- Links and numbering
     // Gathers the page's links and re-attaches them to their ports.
     virtual void ReconnectAllLinks();
@@ -138,6 +223,38 @@ public:
     virtual void SetHelpLineOption(const BOOL& bOption) { m_bHelpLineOption = bOption; }
     // Deletes every layer.
     virtual void RemoveAllLayers();
+    // The smallest id from 1000 up that no layer has.
+    virtual int NextLayerId();
+    // "Layer1", "Layer2" ...: the first that no layer is named.
+    virtual CString MakeUniqueLayerName();
+    // A new layer with the name and the next id at the index (the end when past it); it is not
+    // made current. Null once 65,535 layers are held.
+    virtual CFOPLayer* NewLayer(const CString& strName, int nIndex);
+    // The page takes the layer, puts it at the index and makes it current.
+    virtual void InsertLayer(CFOPLayer* pLayer, int nIndex);
+    // The layer taken out, owned by the caller; null when there is none.
+    virtual CFOPLayer* RemoveLayerAt(int nIndex);
+    // Deletes the last layer with the layer's id; -1 when the page has no layers, else 0.
+    virtual int DeleteLayer(CFOPLayer* pLayer);
+    virtual CFOPLayer* MoveLayer(int nFrom, int nTo);
+    virtual void MoveLayerTo(CFOPLayer* pLayer, int nIndex);
+    virtual void SetLayerName(CFOPLayer* pLayer, const CString& strName);
+    // FALSE, and no layer current, when no layer has the name.
+    virtual BOOL SetCurrentLayer(const CString& strName);
+    // Empties the list and gathers the shapes on the layer; answers the number of shapes.
+    virtual int CollectLayerShapes(CFOCompList* pList, int nLayerId);
+    // 255 for a layer that is not on the page.
+    int GetLayerIndex(CFOPLayer* pLayer) const;
+    CFOPLayer* FindLayerById(int nLayerId) const;
+    CFOPLayer* FindLayerByName(const CString& strName) const;
+    CFOPLayer* GetFirstLayer() const { return GetLayerAt(0); }
+    // The layer with the current mark, else the first; null without layers.
+    CFOPLayer* GetCurrentLayer() const;
+    int GetCurrentLayerId() const;
+    // Appends a copy of every layer, owned by the caller.
+    void CollectLayers(FOPContainer* pList) const;
+    // Whether the layer carries the page's current mark.
+    static BOOL IsCurrentLayerMark(const CFOPLayer* pLayer);
     // Appends a layer; the page owns it. FALSE (and the layer deleted) once 65,535 are held.
     BOOL AppendLayer(CFOPLayer* pLayer);
     int GetLayerCount() const { return static_cast<int>(m_layers.GetCount()); }
@@ -246,6 +363,12 @@ public:
 protected:
     // Releases the shape list, detaching from this page every shape it held.
     void ReleaseShapes();
+    // Empties the order list, releasing its references while a batch runs.
+    void ReleaseOrderList();
+    void SetShapeZIndex(const CFODrawShape* pShape, int nIndex) { m_zIndices[pShape] = nIndex; }
+    // Takes a shape that leaves the page out of the visible list.
+    void DropFromVisibleList(CFODrawShape* pShape);
+    void SetCurrentLayerMark(CFOPLayer* pLayer);
     void DeleteBand(CFOBackShape*& pBand);
     void DeleteBand(CFOHeadFooterShape*& pBand);
     void FreePrinterBlocks();
@@ -301,6 +424,8 @@ protected:
     FOPContainer m_helpLines{1024, 16, 16};  // owned CFOPHelpLine
     int m_bShowHelpLines = 1;
     FOPContainer m_orderList{1024, 64, 64};
+    int m_bOrderBatch = 0;  // the order list holds a reference per entry
+    std::unordered_map<const CFODrawShape*, int> m_zIndices;
     FOPContainer m_bandEditList1{1024, 64, 64};
     FOPContainer m_bandEditList2{1024, 64, 64};
     FOPContainer m_visibleList{1024, 64, 64};  // plain pointers

@@ -1,0 +1,263 @@
+#include "shape/focompositeshape.h"
+
+#include "archive.h"
+#include "exception.h"
+#include "page/focomplist.h"
+
+#include <algorithm>
+#include <vector>
+
+IMPLEMENT_SERIAL(CFOCompositeShape, CFODrawPortsShape, 1 | VERSIONABLE_SCHEMA)
+
+namespace {
+
+void ChildShapesOf(CFODrawShape* pComposite, std::vector<CFODrawShape*>& arChildren)
+{
+    auto* p = dynamic_cast<CFOCompositeShape*>(pComposite);
+    if (!p)
+        return;
+    const int n = p->GetChildCount();
+    for (int i = 0; i < n; ++i)
+        arChildren.push_back(p->GetChildAt(i));
+}
+
+void InstallListHooks()
+{
+    FOShapeListHooks& hooks = FOGetShapeListHooks();
+    if (!hooks.pfnGetChildShapes)
+        hooks.pfnGetChildShapes = &ChildShapesOf;
+}
+
+LONG ReadLong(CArchive& ar)
+{
+    LONG n = 0;
+    ar >> n;
+    return n;
+}
+
+CPoint MapThrough(CFOMatrix* pMatrix, CPoint pt)
+{
+    if (pMatrix) {
+        POINT p = pt;
+        pMatrix->TransformPoint(p);
+        pt = p;
+    }
+    return pt;
+}
+
+}  // namespace
+
+CFOCompositeShape::CFOCompositeShape() : m_pChildren(new CFOCompList(10))
+{
+    InstallListHooks();
+    SetShapeType(kTypeId);
+    SetFrameHandles(TRUE);
+}
+
+CFOCompositeShape::CFOCompositeShape(const CFOCompositeShape& other)
+    : CFODrawPortsShape(other), m_pChildren(new CFOCompList(10)), m_nLegacyValue(other.m_nLegacyValue)
+{
+    InstallListHooks();
+    for (CFOCompList::POSITION pos = other.m_pChildren->GetHeadPosition(); pos;)
+        if (CFODrawShape* pChild = other.m_pChildren->GetNext(pos)) {
+            CFODrawShape* pCopy = pChild->Copy();
+            pCopy->AddRef();
+            AddChild(pCopy);
+            pCopy->Release();
+        }
+}
+
+CFOCompositeShape::~CFOCompositeShape()
+{
+    RemoveAllChildren();
+    delete m_pChildren;
+}
+
+CFODrawShape* CFOCompositeShape::Copy() const { return new CFOCompositeShape(*this); }
+
+void CFOCompositeShape::Serialize(CArchive& ar)
+{
+    CFODrawPortsShape::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << static_cast<LONG>(m_pChildren->GetCount());
+        for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos;)
+            ar.WriteObject(m_pChildren->GetNext(pos));
+        const CPoint ptCentre = GetAnchor(kAnchorCenter, 1);
+        const CPoint ptTitle = GetAnchor(kAnchorExt, 1);
+        ar << static_cast<LONG>(ptCentre.x) << static_cast<LONG>(ptCentre.y);
+        ar << static_cast<LONG>(ptTitle.x) << static_cast<LONG>(ptTitle.y);
+        return;
+    }
+
+    RemoveAllChildren();
+    const LONG n = ReadLong(ar);
+    if (n < 0)
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, CString(u"negative child count"));
+    ar.CheckRemaining(static_cast<ULONGLONG>(n), 2);
+    for (LONG i = 0; i < n; ++i) {
+        CFODrawShape* pChild = FOReadDrawShapeObject(ar);
+        if (!pChild)
+            continue;
+        if (ContainsChild(pChild) || IsSelfOrAncestor(pChild) || pChild->GetParentShape())
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName,
+                                     CString(u"child shape held twice"));
+        m_pChildren->AddTail(pChild);
+        pChild->SetParentShape(this);
+        pChild->UpdateRotateCenter();
+    }
+    const int nFormat = GetStoredFormat();
+    if (nFormat < 19) {
+        LONG rect[4];
+        ar.EnsureRead(rect, sizeof(rect));
+        ReadLong(ar);
+        m_nLegacyValue = ReadLong(ar);
+        ReadLong(ar);
+    }
+    if (nFormat >= 21) {
+        CPoint ptCentre;
+        ptCentre.x = ReadLong(ar);
+        ptCentre.y = ReadLong(ar);
+        SetAnchor(kAnchorCenter, 1, ptCentre);
+        SetAnchor(kAnchorCenter, 0, MapThrough(GetMatrix(), ptCentre));
+    }
+    CPoint ptTitle;
+    if (nFormat < 24) {
+        CRect rc;
+        GetBasePointsRect(rc);
+        ptTitle = CPoint((rc.left + rc.right) / 2, rc.bottom);
+    } else {
+        ptTitle.x = ReadLong(ar);
+        ptTitle.y = ReadLong(ar);
+    }
+    SetAnchor(kAnchorExt, 1, ptTitle);
+    SetAnchor(kAnchorExt, 0, MapThrough(GetMatrix(), ptTitle));
+}
+
+void CFOCompositeShape::SetModel(FOPageModelHooks* pModel)
+{
+    CFODrawPortsShape::SetModel(pModel);
+    for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos;)
+        if (CFODrawShape* pChild = m_pChildren->GetNext(pos))
+            pChild->SetModel(pModel);
+}
+
+int CFOCompositeShape::PreparePropertyRefs()
+{
+    const int n = CFODrawPortsShape::PreparePropertyRefs();
+    for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos;)
+        if (CFODrawShape* pChild = m_pChildren->GetNext(pos))
+            pChild->PreparePropertyRefs();
+    return n;
+}
+
+void CFOCompositeShape::AddToList(FOPContainer* pList)
+{
+    CFODrawPortsShape::AddToList(pList);
+    for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos;)
+        if (CFODrawShape* pChild = m_pChildren->GetNext(pos))
+            pChild->AddToList(pList);
+}
+
+int CFOCompositeShape::GetTotalPortCount()
+{
+    int n = GetPortCount();
+    for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos;)
+        if (auto* pChild = dynamic_cast<CFODrawPortsShape*>(m_pChildren->GetNext(pos)))
+            n += pChild->GetTotalPortCount();
+    return n;
+}
+
+BOOL CFOCompositeShape::IsSelfOrAncestor(const CFODrawShape* pShape) const
+{
+    for (const CFODrawShape* p = this; p; p = p->GetParentShape())
+        if (p == pShape)
+            return TRUE;
+    return FALSE;
+}
+
+void CFOCompositeShape::AddChild(CFODrawShape* pChild)
+{
+    if (!pChild || ContainsChild(pChild) || IsSelfOrAncestor(pChild))
+        return;
+    m_pChildren->AddTail(pChild);
+    pChild->SetParentShape(this);
+    pChild->UpdateBounds();
+    RecalcFrameFromChildren();
+}
+
+void CFOCompositeShape::RemoveChild(CFODrawShape* pChild)
+{
+    CFOCompList::POSITION pos = pChild ? m_pChildren->Find(pChild) : nullptr;
+    if (!pos)
+        return;
+    if (pChild->GetParentShape() == this)
+        pChild->SetParentShape(nullptr);
+    m_pChildren->RemoveAt(pos);
+    RecalcFrameFromChildren();
+}
+
+void CFOCompositeShape::RemoveAllChildren()
+{
+    for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos;)
+        if (CFODrawShape* pChild = m_pChildren->GetNext(pos))
+            if (pChild->GetParentShape() == this)
+                pChild->SetParentShape(nullptr);
+    m_pChildren->RemoveAll();
+}
+
+int CFOCompositeShape::GetChildCount() const { return m_pChildren->GetCount(); }
+
+int CFOCompositeShape::CountLeafChildren() const
+{
+    int n = 0;
+    for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos;) {
+        CFODrawShape* pChild = m_pChildren->GetNext(pos);
+        if (auto* pNested = dynamic_cast<CFOCompositeShape*>(pChild))
+            n += pNested->CountLeafChildren();
+        else if (pChild)
+            ++n;
+    }
+    return n;
+}
+
+CFODrawShape* CFOCompositeShape::GetChildAt(int nIndex) const
+{
+    if (nIndex < 0)
+        return nullptr;
+    CFOCompList::POSITION pos = m_pChildren->GetHeadPosition();
+    for (int i = 0; pos && i < nIndex; ++i)
+        pos = pos->pNext;
+    return m_pChildren->GetAt(pos);
+}
+
+BOOL CFOCompositeShape::ContainsChild(CFODrawShape* pChild) const
+{
+    return pChild && m_pChildren->Find(pChild) != nullptr;
+}
+
+void CFOCompositeShape::RecalcFrameFromChildren()
+{
+    if (m_pChildren->IsEmpty())
+        return;
+    RECT rc{0, 0, 0, 0};
+    bool bFirst = true;
+    for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos;) {
+        CFODrawShape* pChild = m_pChildren->GetNext(pos);
+        if (!pChild)
+            continue;
+        const CRect rcChild = pChild->GetBoundRect();
+        if (bFirst) {
+            rc = rcChild;
+            bFirst = false;
+        } else {
+            rc.left = std::min(rc.left, rcChild.left);
+            rc.top = std::min(rc.top, rcChild.top);
+            rc.right = std::max(rc.right, rcChild.right);
+            rc.bottom = std::max(rc.bottom, rcChild.bottom);
+        }
+    }
+    const POINT corners[4] = {{rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
+    const int nCorners = 4;
+    SetPoints(corners, &nCorners);
+    UpdateBounds();
+}
