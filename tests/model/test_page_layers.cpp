@@ -149,23 +149,12 @@ TEST(PageLayers, DeletingChoosesANewCurrentLayer)
     EXPECT_EQ(Names(page), "A C");
 }
 
-// A shape that gathers itself by its layer id.
-class LayeredShape : public CountedShape {
-public:
-    using CountedShape::CountedShape;
-    void CollectIfOnLayer(CFOCompList* pList, int nLayerId) override
-    {
-        if (GetLayerId() == nLayerId)
-            pList->AddTail(this);
-    }
-};
-
 TEST(PageLayers, CollectingTheShapesOfALayer)
 {
     ShapeJournal journal;
     CFODataModel page;
     for (int id : {1000, 1001, 1000}) {
-        auto* p = new LayeredShape(journal, std::to_string(id));
+        auto* p = new CountedShape(journal, std::to_string(id));
         p->SetLayerId(id);
         page.AddShape(p);
     }
