@@ -1,0 +1,205 @@
+#include "gdiobj.h"
+#include "proxy/gdipluscache.h"
+#include "support/foglobals.h"
+
+#include <QImage>
+
+#include "gdiplus.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Gdiplus;
+
+// Each test starts with empty caches.
+class GdiPlusCache : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FOClearGdiPlusPenCache();
+        FOClearGdiPlusBrushCache();
+        FOClearGdiPlusFontCache();
+    }
+    void TearDown() override { SetUp(); }
+};
+
+TEST(GdiPlusColours, ArgbRule) { EXPECT_EQ(FOMakeARGB(RGB(1, 2, 3), 4), 0x04010203u); }
+
+TEST_F(GdiPlusCache, BrushKeysIncludeTheAlphas)
+{
+    FOGdiPlusBrushCache* cache = FOGetGdiPlusBrushCache();
+    const BYTE opaque = 255, half = 128;
+    Gdiplus::Brush* a = cache->GetBrush(1, RGB(255, 0, 0), RGB(0, 0, 255), opaque, opaque);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache->GetBrush(1, RGB(255, 0, 0), RGB(0, 0, 255), opaque, opaque), a);
+    Gdiplus::Brush* b = cache->GetBrush(1, RGB(255, 0, 0), RGB(0, 0, 255), half, half);
+    EXPECT_NE(b, a);
+    EXPECT_EQ(cache->GetCount(), 2);
+    Color c;
+    static_cast<SolidBrush*>(b)->GetColor(&c);
+    EXPECT_EQ(c.GetValue(), 0x80FF0000u);
+    // Type 2 is the second colour; the type is part of the key.
+    Gdiplus::Brush* second = cache->GetBrush(2, RGB(255, 0, 0), RGB(0, 0, 255), opaque, opaque);
+    static_cast<SolidBrush*>(second)->GetColor(&c);
+    EXPECT_EQ(c.GetValue(), 0xFF0000FFu);
+    EXPECT_EQ(cache->GetCount(), 3);
+}
+
+TEST_F(GdiPlusCache, HatchesAndTypesWithoutABrush)
+{
+    FOGdiPlusBrushCache* cache = FOGetGdiPlusBrushCache();
+    const BYTE opaque = 255;
+    auto* hatch = dynamic_cast<HatchBrush*>(cache->GetBrush(8, RGB(255, 255, 255), RGB(0, 0, 0), opaque, opaque));
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_EQ(hatch->GetHatchStyle(), HatchStyle(5));
+    Color fore, back;
+    hatch->GetForegroundColor(&fore);
+    hatch->GetBackgroundColor(&back);
+    EXPECT_EQ(fore.GetValue(), 0xFF000000u);
+    EXPECT_EQ(back.GetValue(), 0xFFFFFFFFu);
+    for (int type : {0, 42, 61, 92, 110, 200}) {
+        EXPECT_EQ(cache->GetBrush(type, 0, 0, opaque, opaque), nullptr) << type;
+    }
+    EXPECT_EQ(cache->GetCount(), 1);
+}
+
+TEST_F(GdiPlusCache, TextureBrushOfTheKitsTexture)
+{
+    FOGlobalResources& g = FOGetGlobalResources();
+    g.LoadResources();
+    std::unique_ptr<CBitmap> kept = std::move(g.m_bitmaps[0]);
+    FOGdiPlusBrushCache* cache = FOGetGdiPlusBrushCache();
+    const BYTE opaque = 255;
+    // No texture loaded: no brush.
+    EXPECT_EQ(cache->GetBrush(62, 0, 0, opaque, opaque), nullptr);
+    g.m_bitmaps[0] = std::make_unique<CBitmap>();
+    ASSERT_TRUE(g.m_bitmaps[0]->CreateBitmap(4, 4, 1, 32, nullptr));
+    auto* texture = dynamic_cast<TextureBrush*>(cache->GetBrush(62, 0, 0, opaque, opaque));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWrapMode(), WrapModeTile);
+    g.m_bitmaps[0] = std::move(kept);
+}
+
+TEST_F(GdiPlusCache, PensFromGdiPens)
+{
+    FOGdiPlusPenCache* cache = FOGetGdiPlusPenCache();
+    const BYTE alpha = 10;  // not used: pens are opaque
+    CPen dotted(PS_DOT, 0, RGB(0, 0, 255));
+    Gdiplus::Pen* p = cache->GetPen(&dotted, alpha);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetWidth(), 1.0f);
+    EXPECT_EQ(p->GetDashStyle(), DashStyleDot);
+    EXPECT_EQ(p->GetLineJoin(), LineJoinRound);
+    Color c;
+    p->GetColor(&c);
+    EXPECT_EQ(c.GetValue(), 0xFF0000FFu);
+    CPen same(PS_DOT, 0, RGB(0, 0, 255));
+    EXPECT_EQ(cache->GetPen(&same, alpha), p);
+    CPen wide(PS_SOLID, 3, RGB(0, 0, 255));
+    EXPECT_NE(cache->GetPen(&wide, alpha), p);
+    EXPECT_EQ(cache->GetCount(), 2);
+
+    CPen none(PS_NULL, 0, RGB(0, 0, 0));
+    EXPECT_EQ(cache->GetPen(&none, alpha), nullptr);
+    CPen frame(PS_INSIDEFRAME, 2, RGB(0, 0, 0));
+    EXPECT_EQ(cache->GetPen(&frame, alpha), nullptr);
+    EXPECT_EQ(cache->GetPen(static_cast<CPen*>(GetStockObject(NULL_PEN)), alpha), nullptr);
+    EXPECT_EQ(cache->GetPen(nullptr, alpha), nullptr);
+    CPen empty;
+    EXPECT_EQ(cache->GetPen(&empty, alpha), nullptr);
+    EXPECT_EQ(cache->GetCount(), 2);
+}
+
+TEST_F(GdiPlusCache, ExtendedPenDashesRelativeToTheWidth)
+{
+    struct Case {
+        int width;
+        std::vector<DWORD> entries;
+        DashStyle expected;
+    };
+    const Case cases[] = {{1, {2, 4}, DashStyleDash},          {3, {6, 12}, DashStyleDash},
+                          {1, {5, 5}, DashStyleSolid},         {1, {1, 3}, DashStyleDot},
+                          {2, {4, 8, 2, 8}, DashStyleDashDot}, {1, {2, 3, 1, 3, 1, 3}, DashStyleDashDotDot},
+                          {1, {2, 4, 2}, DashStyleSolid}};
+    for (const Case& c : cases) {
+        LOGBRUSH lb{BS_SOLID, RGB(10, 20, 30), 0};
+        CPen pen(PS_GEOMETRIC | PS_USERSTYLE, c.width, &lb, static_cast<int>(c.entries.size()), c.entries.data());
+        Gdiplus::Pen* p = FOGetGdiPlusPenCache()->GetPen(&pen, 255);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->GetDashStyle(), c.expected) << c.width << " " << c.entries.size();
+        EXPECT_EQ(p->GetWidth(), static_cast<float>(c.width));
+    }
+    LOGBRUSH lb{BS_SOLID, 0, 0};
+    CPen none(PS_GEOMETRIC | PS_NULL, 2, &lb);
+    EXPECT_EQ(FOGetGdiPlusPenCache()->GetPen(&none, 255), nullptr);
+}
+
+TEST_F(GdiPlusCache, FontFacesCompareWithCase)
+{
+    FOGdiPlusFontCache* cache = FOGetGdiPlusFontCache();
+    FOGdiPlusFontKey key{12.0f, CString(u"Arial"), 1};
+    Gdiplus::Font* f = cache->GetFont(key);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->GetUnit(), UnitPixel);
+    EXPECT_EQ(f->GetStyle(), 1);
+    EXPECT_EQ(cache->GetFont(key), f);
+    FOGdiPlusFontKey lower{12.0f, CString(u"arial"), 1};
+    EXPECT_NE(cache->GetFont(lower), f);
+    FOGdiPlusFontKey bigger{13.0f, CString(u"Arial"), 1};
+    EXPECT_NE(cache->GetFont(bigger), f);
+    EXPECT_EQ(cache->GetCount(), 3);
+}
+
+TEST_F(GdiPlusCache, ClearingMakesANewCache)
+{
+    const BYTE opaque = 255;
+    FOGetGdiPlusBrushCache()->GetBrush(1, 0, 0, opaque, opaque);
+    EXPECT_EQ(FOGetGdiPlusBrushCache()->GetCount(), 1);
+    FOClearGdiPlusBrushCache();
+    FOClearGdiPlusBrushCache();
+    EXPECT_EQ(FOGetGdiPlusBrushCache()->GetCount(), 0);
+}
+
+TEST(GdiPlusGradientBrush, KindsByFillType)
+{
+    const BYTE a = 255, b = 128;
+    for (int type : {41, 62, 0, 92}) {
+        EXPECT_EQ(FOCreateGdipGradientBrush(type, 0, 0, 0, 0, 10, 10, a, a), nullptr) << type;
+    }
+    struct Case {
+        int type;
+        BrushType kind;
+    };
+    const Case cases[] = {{42, BrushTypeLinearGradient}, {49, BrushTypeLinearGradient}, {50, BrushTypePathGradient},
+                          {55, BrushTypePathGradient},   {57, BrushTypePathGradient},   {61, BrushTypeLinearGradient}};
+    for (const Case& c : cases) {
+        std::unique_ptr<Gdiplus::Brush> brush(FOCreateGdipGradientBrush(c.type, RGB(255, 0, 0), RGB(0, 0, 255), 10, 20,
+                                                                        110, 70, a, b));
+        ASSERT_TRUE(brush) << c.type;
+        EXPECT_EQ(brush->GetType(), c.kind) << c.type;
+    }
+    // 43 runs from colour 2 to colour 1, each with its alpha.
+    std::unique_ptr<Gdiplus::Brush> reversed(
+        FOCreateGdipGradientBrush(43, RGB(255, 0, 0), RGB(0, 0, 255), 0, 0, 10, 10, a, b));
+    Color colours[2];
+    static_cast<LinearGradientBrush*>(reversed.get())->GetLinearColors(colours);
+    EXPECT_EQ(colours[0].GetValue(), 0x800000FFu);
+    EXPECT_EQ(colours[1].GetValue(), 0xFFFF0000u);
+    // 52 has its centre in the bottom-right corner; 54 in the middle (integer halves).
+    std::unique_ptr<Gdiplus::Brush> corner(
+        FOCreateGdipGradientBrush(52, RGB(255, 0, 0), RGB(0, 0, 255), 10, 20, 110, 71, a, a));
+    PointF centre;
+    static_cast<PathGradientBrush*>(corner.get())->GetCenterPoint(&centre);
+    EXPECT_EQ(centre.X, 110);
+    EXPECT_EQ(centre.Y, 71);
+    std::unique_ptr<Gdiplus::Brush> middle(
+        FOCreateGdipGradientBrush(54, RGB(255, 0, 0), RGB(0, 0, 255), 10, 20, 110, 71, a, a));
+    static_cast<PathGradientBrush*>(middle.get())->GetCenterPoint(&centre);
+    EXPECT_EQ(centre.X, 60);
+    EXPECT_EQ(centre.Y, 45);
+}
+
+}  // namespace
