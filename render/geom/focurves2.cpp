@@ -1,6 +1,7 @@
 #include "geom/focurves2.h"
 
 #include "geom/fogeom.h"
+#include "geom/folinerect.h"
 #include "geometry/fopsimplepolygon.h"
 
 #include <algorithm>
@@ -17,74 +18,6 @@ struct PointD {
 };
 
 LONG Half(LONG a, LONG b) { return static_cast<LONG>((static_cast<long long>(a) + b) / 2); }
-
-// a x + b y + c = 0 through p and q.
-void LineCoefficients(double& a, double& b, double& c, const POINT& p, const POINT& q)
-{
-    a = double(q.y) - p.y;
-    b = double(p.x) - q.x;
-    c = double(p.y) * q.x - double(p.x) * q.y;
-}
-
-double SignedDistanceToLine(double a, double b, double c, double x, double y)
-{
-    if (a == 0 && b == 0)
-        return 0;
-    return (a * x + b * y + c) / std::sqrt(a * a + b * b);
-}
-
-// Foot of p on the line; (0, 0) for a degenerate line.
-PointD ProjectOnLine(const POINT& p, double a, double b, double c)
-{
-    const double n = a * a + b * b;
-    if (n == 0)
-        return PointD{0, 0};
-    const double g = a * p.y - b * p.x;
-    return PointD{(-a * c - b * g) / n, (a * g - b * c) / n};
-}
-
-// Slope and intercept; false for a vertical line.
-bool SlopeIntercept(double& k, double& c, const POINT& a, const POINT& b)
-{
-    if (std::fabs(double(a.x) - b.x) < 1e-9)
-        return false;
-    k = (double(b.y) - a.y) / (double(b.x) - a.x);
-    c = a.y - k * a.x;
-    return true;
-}
-
-// Intersection of the lines a1-a2 and b1-b2 through their slopes.
-bool IntersectLinesBySlope(POINT& out, const POINT& a1, const POINT& a2, const POINT& b1, const POINT& b2)
-{
-    double kA = 0, cA = 0, kB = 0, cB = 0;
-    const bool bA = SlopeIntercept(kA, cA, a1, a2);
-    const bool bB = SlopeIntercept(kB, cB, b1, b2);
-    if (bA && bB) {
-        if (std::fabs(kA - kB) < 1e-9) {
-            if (std::fabs(cA - cB) >= 1e-9)
-                return false;
-            out = a1;
-            return true;
-        }
-        out.x = FORound((cB - cA) / (kA - kB));
-        out.y = FORound(out.x * kA + cA);
-        return true;
-    }
-    if (bA) {
-        out.x = b1.x;
-        out.y = FORound(out.x * kA + cA);
-        return true;
-    }
-    if (bB) {
-        out.x = a1.x;
-        out.y = FORound(out.x * kB + cB);
-        return true;
-    }
-    if (std::fabs(double(a1.x) - b1.x) >= 1e-8)
-        return false;
-    out = a1;
-    return true;
-}
 
 PointD Unit(double x, double y)
 {
@@ -178,20 +111,21 @@ BOOL FOComputeRoundedCorner(const POINT& p1, POINT& p2, POINT& p3, const POINT& 
                             double& dStart, double& dEnd)
 {
     double a1, b1, c1, a2, b2, c2;
-    LineCoefficients(a1, b1, c1, p1, p2);
-    LineCoefficients(a2, b2, c2, p3, p4);
+    FOLineCoefficients(a1, b1, c1, p1, p2);
+    FOLineCoefficients(a2, b2, c2, p3, p4);
     if (a1 * b2 == a2 * b1)
         return FALSE;
-    const double s = SignedDistanceToLine(a1, b1, c1, (double(p3.x) + p4.x) / 2, (double(p3.y) + p4.y) / 2);
-    const double u = SignedDistanceToLine(a2, b2, c2, (double(p1.x) + p2.x) / 2, (double(p1.y) + p2.y) / 2);
+    const double s = FOSignedDistanceToLineCoeff(a1, b1, c1, (double(p3.x) + p4.x) / 2, (double(p3.y) + p4.y) / 2);
+    const double u = FOSignedDistanceToLineCoeff(a2, b2, c2, (double(p1.x) + p2.x) / 2, (double(p1.y) + p2.y) / 2);
     if (s == 0 || u == 0)
         return FALSE;
     const double c1s = c1 - (s > 0 ? 1 : -1) * r * std::sqrt(a1 * a1 + b1 * b1);
     const double c2s = c2 - (u > 0 ? 1 : -1) * r * std::sqrt(a2 * a2 + b2 * b2);
     const double d = a1 * b2 - b1 * a2;
     const POINT c{FORound((b1 * c2s - b2 * c1s) / d), FORound((c1s * a2 - c2s * a1) / d)};
-    const PointD t1 = ProjectOnLine(c, a1, b1, c1);
-    const PointD t2 = ProjectOnLine(c, a2, b2, c2);
+    PointD t1{0, 0}, t2{0, 0};
+    FOProjectPointOnLineCoeff(c, a1, b1, c1, t1.x, t1.y);
+    FOProjectPointOnLineCoeff(c, a2, b2, c2, t2.x, t2.y);
 
     const PointD w1{t1.x - c.x, -(t1.y - c.y)};
     const PointD w2{t2.x - c.x, -(t2.y - c.y)};
@@ -245,7 +179,7 @@ BOOL FOCircleCenterFrom3Points(POINT& centre, const POINT& a, const POINT& b, co
     if (a.x == b.x && a.y == b.y && b.x == c.x && b.y == c.y)
         return FALSE;
     POINT out;
-    if (!IntersectLinesBySlope(out, m1, n1, m2, n2))
+    if (!FOIntersectLinesBySlope(out, m1, n1, m2, n2))
         return FALSE;
     centre = out;
     return TRUE;

@@ -5,6 +5,7 @@
 #include "dc.h"
 #include "geom/focurves2.h"
 #include "geom/fogeom.h"
+#include "geom/folinerect.h"
 #include "geometry/foppolygon.h"
 #include "geometry/fopsimplepolygon.h"
 #include "support/foglobals.h"
@@ -53,37 +54,6 @@ void CircleGeometry(const Circle3& k, RECT& rc, POINT& a, POINT& b)
     rc = RECT{FORound(cx - k.r), FORound(cy - k.r), FORound(cx + k.r), FORound(cy + k.r)};
     a = POINT{FORound(cx + k.r * std::cos(k.start * kRad)), FORound(cy - k.r * std::sin(k.start * kRad))};
     b = POINT{FORound(cx + k.r * std::cos(k.end * kRad)), FORound(cy - k.r * std::sin(k.end * kRad))};
-}
-
-// c * num / den: plain truncation for small values, rounded through FOMulDiv beyond.
-LONG ScaleAxis(LONG c, LONG num, LONG den)
-{
-    if (std::abs(c) < 32768 && std::abs(num) < 32768 && std::abs(den) < 32768)
-        return c * num / den;
-    return FOMulDiv(c, num, den);
-}
-
-// The point of the ellipse inscribed in the rectangle in the direction (hundredths of a degree,
-// counter-clockwise on screen).
-POINT RectPointAtAngle(const RECT& r, int nAngle)
-{
-    const POINT c{static_cast<LONG>((static_cast<long long>(r.left) + r.right) / 2),
-                  static_cast<LONG>((static_cast<long long>(r.top) + r.bottom) / 2)};
-    const LONG w = r.right - r.left, h = r.bottom - r.top;
-    const LONG R = (std::max(w, h) + 1) / 2;
-    const double theta = nAngle * 0.00017453292519943296;
-    POINT p{FORound(std::cos(theta) * R), -FORound(std::sin(theta) * R)};
-    if (w == 0)
-        p.x = 0;
-    if (h == 0)
-        p.y = 0;
-    if (w != h) {
-        if (h < w && w != 0)
-            p.y = ScaleAxis(p.y, h, w);
-        else if (w < h && h != 0)
-            p.x = ScaleAxis(p.x, w, h);
-    }
-    return POINT{c.x + p.x, c.y + p.y};
 }
 
 // Direction of the point about the rectangle's centre, the shorter axis scaled to the longer
@@ -281,14 +251,17 @@ void CFOPVisualProxy::DrawRangeBar(CDC* pDC, double dPos1, double dPos2, const R
     FOGetEllipsePointAtValue(p2, dPos2, rcDial);
     const int a1 = DialAngle(rcDial, p1), a2 = DialAngle(rcDial, p2);
 
-    const FOPPolygon outer(FOPRect(rcDial), RectPointAtAngle(rcDial, a2), RectPointAtAngle(rcDial, a1),
-                           FOPPolygon::kArc);
+    POINT o1, o2, i1, i2;
+    FOGetRectPointAtAngle(rcDial, a1, o1);
+    FOGetRectPointAtAngle(rcDial, a2, o2);
+    const FOPPolygon outer(FOPRect(rcDial), o2, o1, FOPPolygon::kArc);
     const LONG w = FOTruncate(dBandWidth);
     RECT rcInner{rcDial.left + w, rcDial.top + w, rcDial.right - w, rcDial.bottom - w};
     rcInner.right = std::max(rcInner.right, rcInner.left + 1);
     rcInner.bottom = std::max(rcInner.bottom, rcInner.top + 1);
-    const FOPPolygon inner(FOPRect(rcInner), RectPointAtAngle(rcInner, a2), RectPointAtAngle(rcInner, a1),
-                           FOPPolygon::kArc);
+    FOGetRectPointAtAngle(rcInner, a1, i1);
+    FOGetRectPointAtAngle(rcInner, a2, i2);
+    const FOPPolygon inner(FOPRect(rcInner), i2, i1, FOPPolygon::kArc);
     if (outer.GetSize() == 0)
         return;
     std::vector<POINT> band;
