@@ -44,6 +44,11 @@ public:
     CFOBaseProperties* Clone() const override;
     // Same object id, kind and name.
     BOOL IsEqual(const CFOBaseProperties* pOther) const override;
+    // Same object id and the kind's own settings.
+    virtual BOOL IsEqualSettings(const CPXExpressBase* pOther) const
+    {
+        return pOther && pOther->m_nObjectId == m_nObjectId;
+    }
     // Forgets per-run state.
     virtual void Reset() {}
     // The unformatted value for a record (-1: none current).

@@ -1,0 +1,353 @@
+// Expression kinds that make their own value: constants, dates, times, serials, random texts.
+#include "express/pxexpresskinds.h"
+#include "express/pxexpresssources.h"
+#include "manager/extabmodelmanager.h"
+
+#include "archive.h"
+#include "datetime.h"
+#include "file.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string U8(const CString& s) { return s.ToUtf8(); }
+
+// A fixed clock and a scripted random source for the duration of a test.
+class ExprKindsTest : public ::testing::Test {
+protected:
+    void SetNow(int y, int m, int d, int h = 10, int mi = 0, int s = 0)
+    {
+        const COleDateTime now(y, m, d, h, mi, s);
+        PXSetExpressClock([now] { return now; });
+    }
+    void SetRandom(std::vector<int> values)
+    {
+        m_values = std::move(values);
+        m_next = 0;
+        PXSetExpressRandom([this] {
+            const int v = m_values[m_next % m_values.size()];
+            ++m_next;
+            return v;
+        });
+    }
+    void TearDown() override
+    {
+        PXSetExpressClock({});
+        PXSetExpressRandom({});
+    }
+    std::vector<int> m_values;
+    size_t m_next = 0;
+};
+
+template <class T>
+T* RoundTrip(T& src)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        src.Serialize(ar);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    auto* p = new T;
+    CArchive ar(&file, CArchive::load);
+    p->Serialize(ar);
+    return p;
+}
+
+struct SerialCase {
+    const char* start;
+    int direction;
+    int repeat;
+    int step;
+    const char* limit;
+    const char* restart;
+    int fill;
+    int record;
+    const char* expected;
+};
+
+TEST_F(ExprKindsTest, SerialTable)
+{
+    const SerialCase cases[] = {
+        {"1", 1, 1, 1, "2147483647", "0", 0, 0, "00000001"},
+        {"1", 1, 1, 1, "2147483647", "0", 0, 41, "00000042"},
+        {"100", 0, 1, 5, "2147483647", "0", 0, 2, "00000090"},
+        {"100", 0, 1, 5, "2147483647", "0", 2, 2, "90"},
+        {"100", 0, 1, 5, "2147483647", "0", 1, 2, "      90"},
+        {"1", 1, 3, 1, "2147483647", "0", 2, 2, "1"},
+        {"1", 1, 3, 1, "2147483647", "0", 2, 3, "2"},
+        {"1", 1, 3, 1, "2147483647", "0", 2, 5, "2"},
+        {"1", 1, 1, 1, "10", "1", 2, 9, "10"},
+        {"1", 1, 1, 1, "10", "1", 2, 10, "1"},
+        {"1", 1, 1, 1, "10", "1", 2, 11, "2"},
+        {"1", 1, 1, 1, "10", "1", 2, 20, "1"},
+        {"1", 0, 1, 1, "2147483647", "0", 0, 5, "000000-4"},
+        // A limit of 0 or less is no limit.
+        {"1", 1, 1, 1, "0", "5", 2, 7, "8"},
+        {"1", 1, 1, 1, "-3", "5", 2, 7, "8"},
+        // Texts read as integers: sign and digits only.
+        {"+7x", 1, 1, 1, "2147483647", "0", 2, 0, "7"},
+        {"abc", 1, 1, 1, "2147483647", "0", 2, 0, "0"},
+        {"1e3", 1, 1, 1, "2147483647", "0", 2, 0, "1"},
+    };
+    for (const auto& c : cases) {
+        CPXExpressSerial s;
+        s.m_strStart = CString::FromUtf8(c.start);
+        s.m_nDirection = c.direction;
+        s.m_nRepeat = c.repeat;
+        s.m_nStep = c.step;
+        s.m_strLimit = CString::FromUtf8(c.limit);
+        s.m_strRestart = CString::FromUtf8(c.restart);
+        s.m_nFill = c.fill;
+        EXPECT_EQ(U8(s.Compute(c.record)), c.expected) << c.start << " record " << c.record;
+    }
+}
+
+TEST_F(ExprKindsTest, SerialRepeatBelowOneIsRaisedAndStored)
+{
+    CPXExpressSerial s;
+    s.m_nRepeat = 0;
+    EXPECT_EQ(U8(s.Compute(4)), "00000005");
+    EXPECT_EQ(s.m_nRepeat, 1);
+    std::unique_ptr<CPXExpressSerial> p(RoundTrip(s));
+    EXPECT_EQ(p->m_nRepeat, 1);
+    EXPECT_TRUE(p->IsEqualSettings(&s));
+}
+
+TEST_F(ExprKindsTest, SerialEqualityIgnoresRepeat)
+{
+    CPXExpressSerial a, b;
+    b.m_nRepeat = 4;
+    EXPECT_TRUE(a.IsEqualSettings(&b));
+    b.m_strLimit = u"9";
+    EXPECT_FALSE(a.IsEqualSettings(&b));
+    CPXExpressDate d;
+    EXPECT_FALSE(a.IsEqualSettings(&d));
+}
+
+struct DateCase {
+    int y, m, d;
+    int perStep, stepDir, stepAmount, stepUnit;
+    int offMode, offAmount, offUnit;
+    int record;
+    const char* expected;
+};
+
+TEST_F(ExprKindsTest, DateTable)
+{
+    const DateCase cases[] = {
+        {2026, 3, 10, 1, 0, 0, 0, 0, 0, 0, 0, "2026-03-10"},
+        {2026, 3, 10, 1, 0, 0, 0, 0, 0, 0, 7, "2026-03-10"},
+        {2026, 3, 10, 2, 0, 1, 0, 0, 0, 0, 1, "2026-03-10"},
+        {2026, 3, 10, 2, 0, 1, 0, 0, 0, 0, 2, "2026-03-11"},
+        {2026, 3, 10, 2, 0, 1, 0, 0, 0, 0, 3, "2026-03-11"},
+        {2026, 3, 10, 2, 1, 1, 0, 0, 0, 0, 4, "2026-03-08"},
+        // A negative step amount: the shift is the record index.
+        {2026, 3, 10, 2, 0, -1, 0, 0, 0, 0, 5, "2026-03-15"},
+        {2026, 1, 31, 1, 0, 0, 0, 1, 1, 1, 0, ""},
+        {2026, 3, 31, 1, 0, 0, 0, 2, 1, 1, 0, ""},
+        {2026, 3, 15, 1, 0, 0, 0, 2, 3, 1, 0, "2025-12-15"},
+        {2026, 11, 15, 1, 0, 0, 0, 1, 1, 1, 0, "2026-12-15"},
+        {2026, 12, 15, 1, 0, 0, 0, 1, 1, 1, 0, "2027-01-15"},
+        {2026, 1, 15, 1, 0, 0, 0, 2, 14, 1, 0, "2024-11-15"},
+        {2026, 1, 15, 1, 0, 0, 0, 1, 25, 1, 0, "2028-02-15"},
+        {2024, 2, 29, 1, 0, 0, 0, 1, 1, 2, 0, ""},
+        {2024, 2, 29, 1, 0, 0, 0, 1, 4, 2, 0, "2028-02-29"},
+        {2026, 3, 10, 1, 0, 1, 1, 0, 0, 0, 2, "2026-05-10"},
+        // Per-record step, then the fixed offset.
+        {2026, 3, 10, 1, 0, 1, 0, 1, 1, 2, 3, "2027-03-13"},
+        // An unknown unit leaves the date alone.
+        {2026, 3, 10, 1, 0, 1, 7, 0, 0, 0, 3, "2026-03-10"},
+    };
+    for (const auto& c : cases) {
+        SetNow(c.y, c.m, c.d);
+        CPXExpressDate e;
+        e.m_nRecordsPerStep = c.perStep;
+        e.m_nStepDirection = c.stepDir;
+        e.m_nStepAmount = c.stepAmount;
+        e.m_nStepUnit = c.stepUnit;
+        e.m_nOffsetMode = c.offMode;
+        e.m_nOffsetAmount = c.offAmount;
+        e.m_nOffsetUnit = c.offUnit;
+        EXPECT_EQ(U8(e.Compute(c.record)), c.expected)
+            << c.y << "-" << c.m << "-" << c.d << " record " << c.record;
+    }
+}
+
+TEST_F(ExprKindsTest, DateUpperCase)
+{
+    SetNow(2026, 3, 10);
+    CPXExpressDate e;
+    e.m_strPicture = u"dd MMM yyyy";
+    e.m_nUpperCase = 1;
+    EXPECT_EQ(U8(e.Compute(0)), "10 MAR 2026");
+}
+
+TEST_F(ExprKindsTest, TimeTable)
+{
+    struct TimeCase {
+        int offMode, offAmount, offUnit;
+        int stepAmount, stepUnit, record;
+        const char* picture;
+        const char* expected;
+    };
+    const TimeCase cases[] = {
+        {0, 0, 0, 0, 0, 0, "HH:mm:ss", "22:15:30"},
+        {1, 90, 1, 0, 0, 0, "HH:mm:ss", "23:45:30"},
+        {1, 30, 2, 0, 0, 0, "HH:mm:ss", "04:15:30"},
+        {2, 23, 2, 0, 0, 0, "HH:mm:ss", "23:15:30"},
+        {0, 0, 0, 10, 0, 3, "HH:mm:ss", "22:16:00"},
+        {0, 0, 0, 1, 2, 2, "HH:mm:ss", "00:15:30"},
+    };
+    for (const auto& c : cases) {
+        SetNow(2026, 3, 10, 22, 15, 30);
+        CPXExpressTime t;
+        t.m_nOffsetMode = c.offMode;
+        t.m_nOffsetAmount = c.offAmount;
+        t.m_nOffsetUnit = c.offUnit;
+        t.m_nStepAmount = c.stepAmount;
+        t.m_nStepUnit = c.stepUnit;
+        t.m_strPicture = CString::FromUtf8(c.picture);
+        EXPECT_EQ(U8(t.Compute(c.record)), c.expected) << c.offAmount << " " << c.stepAmount;
+    }
+}
+
+TEST_F(ExprKindsTest, DateRecordKeepsEveryFieldAndOldLayoutKeepsStepDefaults)
+{
+    CPXExpressTime t;
+    t.SetName(u"When");
+    t.m_nOption1 = 5;
+    t.m_nOffsetMode = 2;
+    t.m_nOffsetAmount = 3;
+    t.m_nOffsetUnit = 1;
+    t.m_nUpperCase = 1;
+    t.m_strPicture = u"hh tt";
+    t.m_nRecordsPerStep = 4;
+    t.m_nStepDirection = 1;
+    t.m_nStepAmount = 6;
+    t.m_nStepUnit = 2;
+    std::unique_ptr<CPXExpressTime> p(RoundTrip(t));
+    EXPECT_TRUE(p->IsEqualSettings(&t));
+    EXPECT_EQ(U8(p->GetName()), "When");
+    std::unique_ptr<CPXExpressTime> c(static_cast<CPXExpressTime*>(t.Clone()));
+    EXPECT_TRUE(c->IsEqualSettings(&t));
+    c->m_nOption2 = 1;
+    EXPECT_FALSE(c->IsEqualSettings(&t));
+    CPXExpressDate d;
+    EXPECT_FALSE(d.IsEqualSettings(&t));
+}
+
+TEST_F(ExprKindsTest, RandomIsFixedPerRecordUntilReset)
+{
+    SetRandom({1234, 5678, 9012, 3456, 7890, 2345, 6789});
+    CPXExpressRandom r;
+    const CString a = r.GetValue(0);
+    EXPECT_EQ(a.GetLength(), 10);
+    const CString b = r.GetValue(1);
+    EXPECT_NE(U8(a), U8(b));
+    EXPECT_EQ(U8(r.GetValue(0)), U8(a));
+    EXPECT_EQ(U8(r.GetValue(1)), U8(b));
+    r.Reset();
+    // The record computed last keeps its value; another one draws anew.
+    EXPECT_EQ(U8(r.GetValue(1)), U8(b));
+    const CString c = r.GetValue(0);
+    EXPECT_NE(U8(c), U8(b));
+    EXPECT_EQ(U8(r.GetValue(0)), U8(c));
+}
+
+TEST_F(ExprKindsTest, RandomDrawsFromThePoolAsDigitsOfTheGeneratorValue)
+{
+    SetRandom({1234});
+    CPXExpressRandom r;
+    r.m_nLength = 4;
+    // 1234 in base 10, lowest digit first.
+    EXPECT_EQ(U8(r.Compute(0)), "4321");
+    r.m_nUseDigits = 0;
+    r.m_nUseOwn = 1;
+    r.m_strOwnChars = u"ab";
+    // 1234 = 0b10011010010: a b a a b ...; the next draw must differ from the last value.
+    SetRandom({1234, 1234, 1235});
+    EXPECT_EQ(U8(r.Compute(1)), "abaa");
+    EXPECT_EQ(U8(r.Compute(2)), "bbaa");
+}
+
+TEST_F(ExprKindsTest, RandomLengthClampedAndEmptyAlphabet)
+{
+    SetRandom({77, 1234, 4321, 999, 32767});
+    CPXExpressRandom r;
+    r.m_nLength = 0;
+    EXPECT_EQ(r.Compute(0).GetLength(), 1);
+    EXPECT_EQ(r.m_nLength, 1);
+    r.m_nLength = 50;
+    EXPECT_EQ(r.Compute(1).GetLength(), 40);
+    EXPECT_EQ(r.m_nLength, 40);
+
+    CPXExpressRandom none;
+    none.m_nUseDigits = 0;
+    EXPECT_EQ(U8(none.Compute(0)), "");
+    EXPECT_EQ(U8(none.Compute(0)), "");
+}
+
+TEST_F(ExprKindsTest, RandomEndsWithOneCandidateAndAStuckSource)
+{
+    SetRandom({5});
+    CPXExpressRandom one;
+    one.m_nUseDigits = 0;
+    one.m_nUseOwn = 1;
+    one.m_strOwnChars = u"zz";
+    one.m_nLength = 3;
+    EXPECT_EQ(U8(one.GetValue(0)), "zzz");
+    EXPECT_EQ(U8(one.GetValue(1)), "zzz");
+
+    CPXExpressRandom stuck;  // the source always gives the same value
+    stuck.m_nLength = 2;
+    EXPECT_EQ(U8(stuck.GetValue(0)), "55");
+    EXPECT_EQ(U8(stuck.GetValue(1)), "55");
+}
+
+TEST_F(ExprKindsTest, RandomRecordAndEquality)
+{
+    CPXExpressRandom r;
+    r.m_nOption3 = 7;
+    r.m_nUseUpper = 1;
+    r.m_nUseOwn = 1;
+    r.m_strOwnChars = u"#$";
+    std::unique_ptr<CPXExpressRandom> p(RoundTrip(r));
+    EXPECT_TRUE(p->IsEqualSettings(&r));
+    std::unique_ptr<CPXExpressRandom> c(static_cast<CPXExpressRandom*>(r.Clone()));
+    EXPECT_TRUE(c->IsEqualSettings(&r));
+    c->m_strOwnChars = u"#";
+    EXPECT_FALSE(c->IsEqualSettings(&r));
+}
+
+TEST_F(ExprKindsTest, ConstantExpandsTokensButNotItsOwnName)
+{
+    CPXExpressConstant lone;
+    lone.m_strText = u"x[A]";
+    EXPECT_EQ(U8(lone.Compute(0)), "");
+
+    CExtTabModelManager manager;
+    auto* pOther = new CPXExpressConstant;
+    pOther->m_strText = u"other";
+    manager.GetExpressManager().SetExpression(u"Other", pOther);
+    auto* pMe = new CPXExpressConstant;
+    pMe->m_strText = u"<[Other]|[Me]|[Other]>";
+    manager.GetExpressManager().SetExpression(u"Me", pMe);
+    pMe->SetName(u"Me");
+    EXPECT_EQ(U8(pMe->Compute(0)), "<other|[Me]|other>");
+    EXPECT_EQ(U8(pMe->Compute(-1)), "<[Other]|[Me]|[Other]>");
+
+    CPXExpressConstant copy;
+    copy.m_strText = pMe->m_strText;
+    EXPECT_TRUE(copy.IsEqualSettings(pMe));
+    std::unique_ptr<CPXExpressConstant> p(RoundTrip(*pMe));
+    EXPECT_EQ(U8(p->m_strText), U8(pMe->m_strText));
+}
+
+}  // namespace
