@@ -29,8 +29,10 @@ class CFODrawShape;
 class CFOFormProperties;
 class CFOPHelpLine;
 class CFOPLayer;
+class CFOToolBoxItem;
 class FODocumentTitle;
 class FOModelObserver;
+using FOPPointList = CArray<CPoint, CPoint>;
 
 class CFODataModel : public CObject, public FOActionHistoryHost, public FOPageModelHooks {
     DECLARE_SERIAL(CFODataModel)
@@ -212,6 +214,60 @@ public:
     virtual void PrepareForSave(FOPContainer* pShapes, const int* pbWithPool);
     // Answers the number of shapes.
     virtual int PreparePropertyRefs(FOPContainer* pShapes);
+
+    // ---- Creating shapes by type id and inserting them
+    // A new shape of the type with its default rectangle when the rectangle is (nearly) empty,
+    // and its default caption and name; it holds one reference for the caller and is not on
+    // the page. The text is the picture file of the picture kinds. Null for an unknown id.
+    virtual CFODrawShape* CreateShapeByType(int nType, const RECT& rect, CString strText = CString(),
+                                            CFOToolBoxItem* pItem = nullptr);
+    // The second table: form controls and the program's own shapes.
+    CFODrawShape* CreateOwnShapeByType(int nType, const RECT& rect);
+    // The page's defaults for a new shape: current layer, page, a random key, font size.
+    virtual void InitNewShape(CFODrawShape* pShape);
+    virtual BOOL CanFillShape(CObject* pShape);
+    // Inserts the shape through an undoable step of the page's history.
+    virtual void AddShapeWithUndo(CFODrawShape* pShape);
+    // As AddShape, at the index (appended past the end).
+    virtual BOOL InsertShape(CFODrawShape* pShape, const int& nIndex);
+    // Appends the shape without tab-order number or modified flag.
+    void InsertShapeDirect(CFODrawShape* pShape);
+    // A path shape for the request ids 399 to 439 (null for others); not inserted.
+    virtual CFODrawShape* CreatePathShapeByType(int nType, const RECT& rect, CString strCaption,
+                                                CFOToolBoxItem* pItem);
+    // Creates by type id and inserts with undo, or without undo and tab-order number.
+    virtual CFODrawShape* CreateShapeWithDefaults(int nType, const RECT& rect, CString strCaption);
+    virtual CFODrawShape* CreateAndAddShape(int nType, const RECT& rect, CString strCaption);
+    // Moves the shapes (the whole page content) regardless of their move protections.
+    void OffsetShapes(FOPContainer* pShapes, const SIZE& offset);
+    void OffsetAll(const SIZE& offset);
+
+    // ---- Ports and links (ports and links are the shapes implementing FOPortOps and FOLinkOps)
+    // 1 when a link may join the two ports; the page always allows it.
+    virtual int CanLinkPorts(CFODrawShape* pStartPort, CFODrawShape* pEndPort);
+    // A link of a link type id between the ports (either may be null), added in one undoable
+    // step; arrow mode 1 an end arrow, 2 both. 1 when a link was made.
+    virtual int CreateLinkShapeByType(int nType, const FOPPointList& points, CFODrawShape* pStartPort,
+                                      CFODrawShape* pEndPort, int nArrowMode);
+    // A straight link from one port to the other; nothing when either is null.
+    virtual void SetShapePoints(int nType, CFODrawShape* pStartPort, CFODrawShape* pEndPort);
+    // The nearest port whose point lies within the tolerance; null when none does.
+    CFODrawShape* FindNearestPort(int x, int y, int nTolerance);
+    CFODrawShape* FindPortByName(CFOCompList* pList, const CString& strName);
+    CFODrawShape* FindPortAtPoint(const CPoint& point);
+    // Appends every port of the port-bearing shapes of the list, children's ports included.
+    void CollectPorts(CFOCompList* pOut, CFOCompList* pShapes);
+    // Re-attaches the links of the page whose port keys name the port; answers the shape count.
+    int ReconnectPortByKey(CFODrawShape* pPort);
+    // Objects numbered depth first and ports within their owners; the top-level links store
+    // their end numbers. With the pool flag the pool is filled too.
+    void NumberForSave(FOPContainer* pShapes, const int* pbWithPool);
+    // Re-attaches every link of the page by its stored end numbers; 0 for an empty page.
+    int ReattachLinksByNumbers();
+    // The same with the numbers counted within the container (a selection read on its own).
+    void ReattachLinksInContainer(FOPContainer* pShapes);
+    // Shows or hides every port of the page.
+    void ShowPorts(BOOL bShow);
 
     // ---- Guide lines and layers
     virtual void DeleteAllHelpLines();
