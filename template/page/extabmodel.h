@@ -20,6 +20,8 @@ struct ExtTabTableHooks {
     void (*pfnGetFormattedCellNames)(CFODrawShape* pTable, CStringArray& arNames) = nullptr;
     // Recomputes the geometry of the table's cells.
     void (*pfnRelayoutCells)(CFODrawShape* pTable) = nullptr;
+    // The text of the cell at (row, column); FALSE when the table has no such cell.
+    BOOL (*pfnGetCellText)(CFODrawShape* pTable, int nRow, int nColumn, CString& strText) = nullptr;
 };
 ExtTabTableHooks& GetExtTabTableHooks();
 
@@ -77,6 +79,11 @@ public:
     void GetShapeDataFields(CFODrawShape* pShape, CStringArray& arFields) override;
     // The folder of the open main data source, "" when none is open.
     CString GetDataFolder() override;
+
+    // The cell text of the table at (row, column) with an aggregate function (SUM, AVERAGE,
+    // MAX, MIN and their aliases) evaluated over the cells above it; unchanged without a table
+    // or a current record.
+    CString EvaluateTableFunction(CFODrawShape* pTable, int nRow, int nColumn, const CString& strText);
 
     // ---- Shape creation
     // Null for type 0; a click rectangle (empty, or not wider than 10 and lower than 20)
