@@ -224,6 +224,8 @@ CFODrawShape* CFODataModel::FindNearestPort(int x, int y, int nTolerance)
     }
     std::vector<CFODrawShape*> ports;
     GatherContainerPorts(&nearShapes, ports);
+    // The near list holds a reference on each shape; the page keeps them alive meanwhile.
+    nearShapes.ReleaseAll<CFODrawShape>();
     CFODrawShape* pBest = nullptr;
     int nBest = 0;
     for (CFODrawShape* pPort : ports) {
