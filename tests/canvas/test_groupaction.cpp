@@ -1,0 +1,169 @@
+#include "action/fogroupaction.h"
+#include "page/foshapestrings.h"
+#include "page_fixture.h"
+#include "shape/focompositeshape.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Grouping : public ShapePage {
+protected:
+    // A group of children tagged by the letters of the text.
+    CFOCompositeShape* NewGroup(const std::string& tags, const CString& strCaption, const CString& strName)
+    {
+        auto* pGroup = new CFOCompositeShape;
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            const int x = 100 + 20 * static_cast<int>(i);
+            pGroup->AddChild(new TaggedShape(std::string(1, tags[i]), CRect(x, 100, x + 10, 110), &live));
+        }
+        pGroup->SetCaption(strCaption);
+        FOSetShapeName(pGroup, strName);
+        return pGroup;
+    }
+    std::string Order(CFODataModel& model)
+    {
+        std::string s;
+        for (int i = 0; i < model.GetShapeCount(); ++i) {
+            CFODrawShape* p = model.GetShapeAt(i);
+            s += (s.empty() ? "" : " ") + (groupTags.count(p) ? groupTags[p] : TagOf(p));
+        }
+        return s;
+    }
+    CFOMultiUnGroupAction* UngroupOf(std::initializer_list<CFOCompositeShape*> groups, CFOCompositeShape* pParent = nullptr)
+    {
+        auto* pMacro = new CFOMultiUnGroupAction(&page);
+        for (CFOCompositeShape* pGroup : groups) {
+            auto* pUngroup = new CFOUnGroupAction(&page);
+            pUngroup->SetGroupShape(pGroup);
+            pUngroup->SetParent(pParent);
+            pMacro->AddAction(pUngroup);
+        }
+        return pMacro;
+    }
+    std::map<CFODrawShape*, std::string> groupTags;
+};
+
+TEST_F(Grouping, UngroupPutsTheChildrenOnTopAndUndoRestoresTheSameGroup)
+{
+    Add("w");
+    Add("x");
+    CFOCompositeShape* pGroup = NewGroup("pqr", u"My group", u"grp");
+    groupTags[pGroup] = "G";
+    page.AddShape(pGroup);
+    Add("y");
+    Add("z");
+    ASSERT_EQ(Order(page), "w x G y z");
+
+    CFOMultiUnGroupAction* pMacro = UngroupOf({pGroup});
+    ASSERT_TRUE(Do(pMacro));
+    EXPECT_EQ(Order(page), "w x y z p q r");
+    EXPECT_EQ(pGroup->GetChildCount(), 0);
+    CFOCompList children;
+    pMacro->CollectChildShapes(&children);
+    EXPECT_EQ(ListOrder(children), "p q r");
+    EXPECT_EQ(NameOf(pMacro), CString(u"Ungroup"));
+
+    ASSERT_NE(History().UndoAction(), nullptr);
+    EXPECT_EQ(Order(page), "w x G y z");
+    EXPECT_EQ(page.GetShapeAt(2), pGroup);
+    EXPECT_EQ(ListOrder(*pGroup->GetChildren()), "p q r");
+    EXPECT_EQ(pGroup->GetCaptionText(), CString(u"My group"));
+    EXPECT_EQ(pGroup->GetShapeName(), CString(u"grp"));
+    EXPECT_EQ(Bounds(pGroup->GetBoundRect()), Bounds(100, 100, 150, 110));
+
+    ASSERT_NE(History().RedoAction(), nullptr);
+    EXPECT_EQ(Order(page), "w x y z p q r");
+    EXPECT_EQ(live, 7);
+}
+
+TEST_F(Grouping, UngroupInsideACompositeMovesTheChildrenIntoIt)
+{
+    auto* pOuter = new CFOCompositeShape;
+    CFOCompositeShape* pInner = NewGroup("pq", u"inner", u"inner");
+    pOuter->AddChild(pInner);
+    pOuter->AddChild(new TaggedShape("s", CRect(0, 0, 10, 10)));
+    page.AddShape(pOuter);
+    ASSERT_TRUE(Do(UngroupOf({pInner}, pOuter)));
+    EXPECT_EQ(ListOrder(*pOuter->GetChildren()), "s p q");
+    EXPECT_EQ(page.GetShapeCount(), 1);
+    History().UndoAction();
+    EXPECT_EQ(pOuter->GetChildAt(0), pInner);
+    EXPECT_EQ(ListOrder(*pInner->GetChildren()), "p q");
+    EXPECT_EQ(pInner->GetChildAt(0)->GetParentShape(), pInner);
+}
+
+TEST_F(Grouping, TwoGroupsUngroupedAtOnceComeBackWhereTheyWere)
+{
+    CFOCompositeShape* pFirst = NewGroup("pq", u"one", u"one");
+    groupTags[pFirst] = "G1";
+    page.AddShape(pFirst);
+    Add("a");
+    CFOCompositeShape* pSecond = NewGroup("rs", u"two", u"two");
+    groupTags[pSecond] = "G2";
+    page.AddShape(pSecond);
+    Add("b");
+    CFOMultiUnGroupAction* pMacro = UngroupOf({pFirst, pSecond});
+    ASSERT_TRUE(Do(pMacro));
+    EXPECT_EQ(Order(page), "a b p q r s");
+    CFOCompList children;
+    pMacro->CollectChildShapes(&children);
+    EXPECT_EQ(ListOrder(children), "r s p q");  // last child first
+
+    ASSERT_NE(History().UndoAction(), nullptr);
+    EXPECT_EQ(Order(page), "G1 a G2 b");
+    EXPECT_EQ(ListOrder(*pSecond->GetChildren()), "r s");
+}
+
+TEST_F(Grouping, GroupWithoutChildrenStaysAndTheStepSucceeds)
+{
+    Add("a");
+    auto* pEmpty = new CFOCompositeShape;
+    groupTags[pEmpty] = "E";
+    page.AddShape(pEmpty);
+    EXPECT_TRUE(Do(UngroupOf({pEmpty})));
+    EXPECT_EQ(Order(page), "a E");
+    EXPECT_TRUE(Do(new CFOMultiUnGroupAction(&page)));
+}
+
+TEST_F(Grouping, UngroupOfAGroupThatIsNotOnThePageIsRefused)
+{
+    Add("a");
+    CFOCompositeShape* pLoose = NewGroup("pq", u"loose", u"loose");
+    pLoose->AddRef();
+    EXPECT_FALSE(Do(UngroupOf({pLoose})));
+    EXPECT_EQ(ListOrder(*pLoose->GetChildren()), "p q");
+    EXPECT_EQ(Order(page), "a");
+    pLoose->Release();
+}
+
+TEST_F(Grouping, FailedGroupingPutsEveryShapeBack)
+{
+    TaggedShape* a = Add("a");
+    Add("b");
+    TaggedShape* c = Add("c");
+    TaggedShape stranger("x", CRect(0, 0, 5, 5));
+    stranger.AddRef();
+    auto* pGroupAction = new CFOGroupAction(&page);
+    pGroupAction->AddShape(a);
+    pGroupAction->AddShape(c);
+    pGroupAction->AddShape(&stranger);
+    EXPECT_FALSE(Do(pGroupAction));
+    EXPECT_EQ(Order(page), "a b c");
+    EXPECT_EQ(a->GetParentShape(), nullptr);
+    EXPECT_EQ(c->GetParentShape(), nullptr);
+
+    auto* pGood = new CFOGroupAction(&page);
+    pGood->AddShape(a);
+    pGood->AddShape(c);
+    ASSERT_TRUE(Do(pGood));
+    CFOCompositeShape* pGroup = pGood->GetGroupShape();
+    ASSERT_NE(pGroup, nullptr);
+    EXPECT_EQ(page.GetShapeCount(), 2);
+    EXPECT_EQ(ListOrder(*pGroup->GetChildren()), "a c");
+    History().UndoAction();
+    EXPECT_EQ(Order(page), "b a c");
+    History().ClearActionHistory();
+}
+
+}  // namespace
