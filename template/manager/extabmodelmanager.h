@@ -11,6 +11,7 @@
 #include "records/pxtemplateproperty.h"
 
 class CExtTabModel;
+class CPXExpressDB;
 class CFODrawShape;
 
 class CExtTabModelManager : public CFOTabModelManager {
@@ -65,6 +66,20 @@ public:
     BOOL GetShareValue(const CString& strName, CString& strValue) const;
     // The signed-in user's text of field 0-16; empty for other indexes.
     CString GetUserInfoValue(int nIndex) const;
+    // ---- Operations of the expression kinds
+    // The value of a database expression for the record: the field (or the linked values
+    // joined by its aggregate mode); its placeholder without a record or an open source.
+    CString GetDatabaseExpressionValue(int nRecord, const CPXExpressDB* pExpress);
+    // "p-m" ("%06d-%06d") of the current record within its run of equal values of the field.
+    CString GetFieldPosValue(const CString& strField);
+    // The code with its "[name]" tokens put in as literals for the record (the expression's own
+    // name left alone), evaluated (run mode 0) or its first procedure run; the result as text,
+    // or the script host's error text.
+    CString EvaluateScriptExpression(int nRecord, const CString& strName, const CString& strCode,
+                                     const CString& strLanguage, int nRunMode);
+    // The formula evaluated as a VBScript expression in the same way.
+    CString EvaluateCalculation(int nRecord, const CString& strName, const CString& strFormula);
+
     // A PDF shape shows the file its binding names.
     void RefreshPdfShape(CFODrawShape* pShape);
 

@@ -1,0 +1,90 @@
+// The template's operations behind the data-bound expression kinds.
+#include "manager/extabmodelmanager.h"
+
+#include "express/pxexpressdata.h"
+#include "scripthost.h"
+#include "scriptliteral.h"
+
+namespace {
+
+// The distinct non-empty "[name]" tokens of the text, other than the one to skip.
+std::vector<CString> CollectTokenNames(const CString& strText, const CString& strSkip)
+{
+    std::vector<CString> names;
+    int p = 0;
+    for (;;) {
+        const int o = strText.Find(u'[', p);
+        if (o < 0)
+            break;
+        const int c = strText.Find(u']', o + 1);
+        if (c < 0)
+            break;
+        const CString strInner = strText.Mid(o + 1, c - o - 1);
+        if (strInner.Find(u'[') >= 0) {
+            p = o + 1;
+            continue;
+        }
+        if (!strInner.IsEmpty() && strInner != strSkip) {
+            bool bKnown = false;
+            for (const auto& n : names)
+                bKnown = bKnown || n == strInner;
+            if (!bKnown)
+                names.push_back(strInner);
+        }
+        p = c + 1;
+    }
+    return names;
+}
+
+}  // namespace
+
+CString CExtTabModelManager::GetDatabaseExpressionValue(int nRecord, const CPXExpressDB* pExpress)
+{
+    if (!pExpress)
+        return CString();
+    const CString strShown = pExpress->m_nLink != 0 ? pExpress->m_strLinkValueField : pExpress->m_strField;
+    if (nRecord == -1 || !IsMainSourceOpen())
+        return u"[" + strShown + u"]";
+    if (pExpress->m_nLink != 0) {
+        CStringArray arValues;
+        m_sourceManager.GetVDPTableRecordDatas(nRecord, pExpress->m_strLinkTable, pExpress->m_strLinkValueField,
+                                               pExpress->m_strQuery3, pExpress->m_strQuery4, pExpress->m_strQuery5,
+                                               arValues);
+        return JoinLinkedValues(pExpress->m_nAggregate, arValues);
+    }
+    return GetFieldValue(nRecord, pExpress->m_strField);
+}
+
+CString CExtTabModelManager::GetFieldPosValue(const CString& strField)
+{
+    const int c = m_nCurrentSheet;
+    const int nCount = GetRecordCount();
+    if (strField.IsEmpty() || c < 0 || c >= nCount)
+        return CString(u"000000-000000");
+    const CString strValue = GetRecordFieldValue(c, strField);
+    int p = 1;
+    for (int i = c - 1; i >= 0 && GetRecordFieldValue(i, strField) == strValue; --i)
+        ++p;
+    int m = p;
+    for (int i = c + 1; i < nCount && GetRecordFieldValue(i, strField) == strValue; ++i)
+        ++m;
+    CString str;
+    str.Format(u"%06d-%06d", p, m);
+    return str;
+}
+
+CString CExtTabModelManager::EvaluateScriptExpression(int nRecord, const CString& strName, const CString& strCode,
+                                                      const CString& strLanguage, int nRunMode)
+{
+    // Values go into the code as literals of the language, never as code.
+    CScriptTokenValues tokens;
+    for (const CString& strToken : CollectTokenNames(strCode, strName))
+        tokens.emplace_back(u"[" + strToken + u"]", GetVariableValue(nRecord, strToken));
+    const CString strScript = ScriptInsertValues(strLanguage, strCode, tokens);
+    return RunScriptText(strLanguage, strScript, nRunMode != 0);
+}
+
+CString CExtTabModelManager::EvaluateCalculation(int nRecord, const CString& strName, const CString& strFormula)
+{
+    return EvaluateScriptExpression(nRecord, strName, strFormula, CString(u"VBScript"), 0);
+}

@@ -1,0 +1,261 @@
+// Expression kinds bound to data, input, scripts and shared values.
+#include "express/pxexpressdata.h"
+#include "manager/extabmodelmanager.h"
+#include "public/vdpsource.h"
+
+#include "archive.h"
+#include "coll.h"
+#include "file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string U8(const CString& s) { return s.ToUtf8(); }
+
+class ExprDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "exprdata-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        VDPSetUserDataFolder(CString::FromUtf8(m_dir + "/userdata"));
+    }
+    void TearDown() override
+    {
+        VDPSetUserDataFolder(CString());
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    void Open(const std::string& csv)
+    {
+        const std::string path = m_dir + "/data.csv";
+        std::ofstream(path, std::ios::binary) << csv;
+        ASSERT_EQ(m_template.GetSourceManager().AddNewVDPConnect(CString::FromUtf8(path)), 1)
+            << U8(m_template.GetSourceManager().GetLastError());
+    }
+    template <class T>
+    T* Add(const char16_t* name)
+    {
+        auto* p = new T;
+        p->SetName(name);
+        m_template.GetExpressManager().SetExpression(name, p);
+        return p;
+    }
+
+    std::string m_dir;
+    CExtTabModelManager m_template;
+};
+
+template <class T>
+std::unique_ptr<T> RoundTrip(T& src)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        src.Serialize(ar);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    auto p = std::make_unique<T>();
+    CArchive ar(&file, CArchive::load);
+    p->Serialize(ar);
+    return p;
+}
+
+TEST(JoinLinkedValuesTest, Modes)
+{
+    CStringArray v;
+    for (const char16_t* s : {u"b", u"", u"ccc", u"a"})
+        v.Add(s);
+    struct Case {
+        int mode;
+        const char* expected;
+    };
+    const Case cases[] = {{0, "b"},   {1, ""},   {2, "ccc"}, {5, "b"},  {6, ""},  {7, "ccc"},
+                          {8, "4"},   {9, "3"},  {10, "3:\r\nb\r\nccc\r\na"}, {11, ""}, {19, ""},
+                          {20, "b"},  {22, "ccc"}, {24, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(U8(JoinLinkedValues(c.mode, v)), c.expected) << c.mode;
+
+    CStringArray nums;
+    nums.Add(u"1");
+    nums.Add(u"2");
+    EXPECT_EQ(U8(JoinLinkedValues(3, nums)), "1.500000");
+    EXPECT_EQ(U8(JoinLinkedValues(4, nums)), "3.000000");
+    CStringArray none;
+    EXPECT_EQ(U8(JoinLinkedValues(3, none)), "0");
+    EXPECT_EQ(U8(JoinLinkedValues(4, none)), "0");
+    EXPECT_EQ(U8(JoinLinkedValues(0, none)), "");
+}
+
+TEST_F(ExprDataTest, DatabaseFieldAndPlaceholders)
+{
+    auto* p = Add<CPXExpressDB>(u"P");
+    p->m_strField = u"Price";
+    EXPECT_EQ(U8(p->Compute(0)), "[Price]");  // no open source
+    Open("Price,Qty\n10,1\n20,2\n");
+    EXPECT_EQ(U8(p->Compute(-1)), "[Price]");
+    EXPECT_EQ(U8(p->Compute(1)), "20");
+    p->m_strField = u"Price.#1";
+    EXPECT_EQ(U8(p->Compute(0)), "20");
+    p->m_strField = u"Missing";
+    EXPECT_EQ(U8(p->Compute(0)), "[Missing]");
+    p->m_nLink = 1;
+    p->m_strLinkValueField = u"Qty";
+    EXPECT_EQ(U8(p->Compute(-1)), "[Qty]");
+
+    CPXExpressDB lone;
+    lone.m_strField = u"Price";
+    EXPECT_EQ(U8(lone.Compute(0)), "");
+}
+
+TEST_F(ExprDataTest, DatabaseRecordLayouts)
+{
+    CPXExpressDB d;
+    d.m_strField = u"F";
+    d.m_nLink = 1;
+    d.m_strQuery3 = u"q3";
+    d.m_strLinkValueField = u"V";
+    d.m_strLinkTable = u"T";
+    d.m_nAggregate = 10;
+    d.m_strQuery4 = u"q4";
+    d.m_strQuery5 = u"q5";
+    auto r = RoundTrip(d);
+    EXPECT_TRUE(r->IsEqualSettings(&d));
+    EXPECT_EQ(r->IsMultiLine(), TRUE);
+
+    // A record of layout 11: the fourth text copies the third, the fifth stays empty.
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        d.CFOBaseProperties::Serialize(ar);
+        ar << LONG(1) << LONG(11) << CString(u"N") << LONG(0) << CString() << CString();
+        d.GetValueFormat().Serialize(ar);
+        ar << CString(u"F") << LONG(1) << CString(u"q3") << CString(u"V") << CString(u"T") << LONG(2) << LONG(0);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CPXExpressDB old;
+    {
+        CArchive ar(&file, CArchive::load);
+        old.Serialize(ar);
+    }
+    EXPECT_EQ(U8(old.m_strQuery4), "q3");
+    EXPECT_EQ(U8(old.m_strQuery5), "");
+    EXPECT_EQ(old.m_nAggregate, 2);
+    EXPECT_EQ(old.IsMultiLine(), FALSE);
+}
+
+TEST_F(ExprDataTest, FieldPosition)
+{
+    Open("K\na\nb\nb\nb\nc\nc\n");
+    auto* p = Add<CPXExpressFieldPos>(u"Pos");
+    struct Case {
+        int sheet;
+        const char* expected;
+    };
+    for (const Case& c : {Case{0, "000001-000001"}, Case{1, "000001-000003"}, Case{2, "000002-000003"},
+                          Case{3, "000003-000003"}, Case{5, "000002-000002"}}) {
+        m_template.SetCurrentSheet(c.sheet);
+        p->m_strField = u"K";
+        EXPECT_EQ(U8(p->Compute(99)), c.expected) << c.sheet;
+    }
+    p->m_strField.Empty();
+    EXPECT_EQ(U8(p->Compute(0)), "000000-000000");
+}
+
+TEST_F(ExprDataTest, InputValue)
+{
+    auto* p = Add<CPXExpressScreen>(u"In");
+    p->m_nMaxLength = 4;
+    EXPECT_EQ(U8(p->Compute(-1)), "????");
+    p->m_nMaxLength = 40;
+    EXPECT_EQ(p->Compute(-1).GetLength(), 32);
+    p->m_nMaxLength = 5;
+    p->m_strInput = u"abcdefgh";
+    EXPECT_EQ(U8(p->Compute(0)), "abcde");
+    p->m_strInput = u"42";
+    p->m_strPrefix = u"No.";
+    EXPECT_EQ(U8(p->Compute(0)), "No.42");
+    p->m_strPrefix.Empty();
+    p->m_nMode = CPXExpressScreen::modeNumber;
+    p->m_strInput = u"12.3";
+    p->m_nRounding = 0;
+    EXPECT_EQ(U8(p->Compute(0)), "12.31");
+    p->m_nRounding = 5;
+    EXPECT_EQ(U8(p->Compute(0)), "13");
+    p->m_strInput = u"x";
+    p->m_nRounding = 99;
+    EXPECT_EQ(U8(p->Compute(0)), "0");
+    EXPECT_FALSE(p->ValidateInput(CString()));
+    EXPECT_TRUE(p->ValidateInput(CString(u" ")));
+
+    p->m_strInput = u"kept out";
+    auto r = RoundTrip(*p);
+    EXPECT_TRUE(r->IsEqualSettings(p));
+    EXPECT_EQ(U8(r->m_strInput), "");
+}
+
+TEST_F(ExprDataTest, CalculationAndScript)
+{
+    Open("A,B\n2,3\n0,0\n");
+    auto* c = Add<CPXExpressCalculate>(u"Calc");
+    c->m_strFormula = u"[A] + [B]";
+    EXPECT_EQ(U8(c->Compute(0)), "5");
+    EXPECT_EQ(U8(c->Compute(1)), "");
+    c->m_nEmptyWhenZero = 0;
+    EXPECT_EQ(U8(c->Compute(1)), "0");
+
+    auto* s = Add<CPXExpressScript>(u"Scr");
+    s->m_strLanguage = u"JScript";
+    s->m_strCode = u"[A] * 10";
+    EXPECT_EQ(U8(s->Compute(0)), "20");
+    // A value goes in as a literal, not as code.
+    m_template.GetShareValues().SetAt(u"Evil", u"\"); x = (\"");
+    s->m_strCode = u"'v:' + [Evil]";
+    EXPECT_EQ(U8(s->Compute(0)), "v:\"); x = (\"");
+    s->m_strCode = u"syntax error (";
+    EXPECT_EQ(U8(s->Compute(0)).rfind("Error:", 0), 0u);
+
+    CPXExpressScript def;
+    EXPECT_EQ(U8(def.m_strCode), "\"Value\"=\"[Field]\"");
+}
+
+TEST_F(ExprDataTest, ShareUserInfoAndPresetKinds)
+{
+    m_template.GetShareValues().SetAt(u"Total", u"99");
+    auto* s = Add<CPXExpressShare>(u"S");
+    s->m_strShareName = u"Total";
+    EXPECT_EQ(U8(s->Compute(0)), "99");
+    s->m_strShareName = u"None";
+    EXPECT_EQ(U8(s->Compute(0)), "");
+
+    auto* u = Add<CPXExpressUserInfo>(u"U");
+    u->m_nIndex = 17;
+    EXPECT_EQ(U8(u->Compute(0)), "");
+    u->m_nIndex = -1;
+    EXPECT_EQ(U8(u->Compute(0)), "");
+
+    auto* p = Add<CPXExpressSystem>(u"Sys");
+    p->m_strTable = u"NoSuchTable";
+    p->m_strField = u"F";
+    EXPECT_EQ(U8(p->Compute(0)), "");
+
+    CPXExpressSystem a, b;
+    a.m_strTable = u"T";
+    EXPECT_FALSE(a.IsEqualSettings(&b));
+    b.m_strTable = u"T";
+    EXPECT_TRUE(a.IsEqualSettings(&b));
+    EXPECT_FALSE(a.IsEqualSettings(s));
+}
+
+}  // namespace
