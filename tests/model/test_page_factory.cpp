@@ -3,6 +3,7 @@
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
+#include "page/fopageaddaction.h"
 #include "page_test_support.h"
 #include "property/foregistry.h"
 #include "property/fopropids.h"
@@ -363,6 +364,54 @@ TEST(ShapeInsertion, CanFillShapeRefusesPictureAndTextKinds)
     CFOCompositeShape c;
     EXPECT_FALSE(page.CanFillShape(&c));
     EXPECT_FALSE(page.CanFillShape(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShapeFactoryFile, StoredTypeThatNamesNoClassIsABrokenFile)
+{
+    CFOTypedShape shape(30);
+    MakeRect(shape, CRect(0, 0, 10, 10));
+    std::vector<BYTE> bytes = Store([&](CArchive& ar) {
+        PropertyPoolScope scope(FALSE);
+        FOGetPropertyPool().Clear();
+        shape.PreparePropertyRefs();
+        FOGetPropertyPool().Serialize(ar);
+        ar.WriteObject(&shape);
+    });
+    // The type id is the last int of the record.
+    ASSERT_GE(bytes.size(), 4u);
+    bytes[bytes.size() - 4] = 25;
+    bool bThrown = false;
+    try {
+        Load(bytes, [&](CArchive& ar) {
+            PropertyPoolScope scope(TRUE);
+            FOGetPropertyPool().Serialize(ar);
+            std::unique_ptr<CFODrawShape> p(FOReadDrawShapeObject(ar));
+        });
+    } catch (const CArchiveException&) {
+        bThrown = true;
+    }
+    EXPECT_TRUE(bThrown);
+}
+
+TEST(ShapeInsertion, UndoOfARemovalPutsTheShapeBackInItsPlace)
+{
+    CFODataModel page;
+    CFODrawShape* a = TabShape(-1);
+    CFODrawShape* b = TabShape(-1);
+    page.AddShape(a);
+    page.AddShapeWithUndo(b);
+    CFODrawShape* c = TabShape(-1);
+    page.InsertShape(c, 0);  // c a b
+    auto* pRemove = new CFOPageAddAction(&page, a, FALSE);
+    ASSERT_TRUE(page.GetHistory().DoAction(pRemove));
+    EXPECT_EQ(page.GetShapeCount(), 2);
+    page.GetHistory().UndoSteps(1);
+    ASSERT_EQ(page.GetShapeCount(), 3);
+    EXPECT_EQ(page.GetShapeAt(1), a);
 }
 
 }  // namespace
