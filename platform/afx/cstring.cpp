@@ -1106,7 +1106,7 @@ CString CString::FormatList(const char16_t* pszFormat, const CFormatArg* args, s
         }
         const char16_t conv = *p;
         if (conv == 0) {
-            out.append(specStart, p);  // incomplete specification at the end
+            out.append(specStart, p);  // a conversion cut off by the end of the format
             break;
         }
         ++p;
