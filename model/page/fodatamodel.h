@@ -251,6 +251,9 @@ public:
                                       CFODrawShape* pEndPort, int nArrowMode);
     // A straight link from one port to the other; nothing when either is null.
     virtual void SetShapePoints(int nType, CFODrawShape* pStartPort, CFODrawShape* pEndPort);
+    // A port at the point on the front-most port-bearing shape there, added in an undoable
+    // step; answers that owner. Without an owner the port stands on the page (null answered).
+    CFODrawShape* AddPortShape(int nType, int x, int y);
     // The nearest port whose point lies within the tolerance; null when none does.
     CFODrawShape* FindNearestPort(int x, int y, int nTolerance);
     CFODrawShape* FindPortByName(CFOCompList* pList, const CString& strName);

@@ -124,7 +124,80 @@ void BuildFlat(FOPContainer* pShapes, FOPContainer& flat)
             pShape->AddToList(&flat);
 }
 
+// The point inside the shape's rectangle grown by its line width plus 1.
+bool NearShape(CFODrawShape* pShape, const CPoint& pt, bool bEdges)
+{
+    CRect rc = pShape->GetBoundRect();
+    rc.NormalizeRect();
+    const int d = PropIntOr(pShape, P_ID_LINE_WIDTH, 1) + 1;
+    rc.InflateRect(d, d);
+    if (bEdges)
+        return pt.x >= rc.left && pt.x <= rc.right && pt.y >= rc.top && pt.y <= rc.bottom;
+    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
+
+// The owner of a new port inside a composite: a composite without children at once, else the
+// first child that takes it, else the composite itself when the point is near it.
+CFODrawShape* CompositeOwnerAt(CFOCompositeShape* pComposite, const CPoint& pt)
+{
+    const int n = pComposite->GetChildCount();
+    if (n == 0)
+        return pComposite;
+    for (int i = 0; i < n; ++i) {
+        CFODrawShape* pChild = pComposite->GetChildAt(i);
+        if (auto* pInner = dynamic_cast<CFOCompositeShape*>(pChild)) {
+            if (CFODrawShape* pOwner = CompositeOwnerAt(pInner, pt))
+                return pOwner;
+        } else if (pChild && dynamic_cast<CFODrawPortsShape*>(pChild) && NearShape(pChild, pt, true)) {
+            return pChild;
+        }
+    }
+    return NearShape(pComposite, pt, true) ? pComposite : nullptr;
+}
+
 }  // namespace
+
+CFODrawShape* CFODataModel::AddPortShape(int nType, int x, int y)
+{
+    const CPoint pt(x, y);
+    CFODrawShape* pOwner = nullptr;
+    for (int i = GetShapeCount() - 1; i >= 0 && !pOwner && m_nPortOption; --i) {
+        CFODrawShape* pShape = GetShapeAt(i);
+        if (!pShape || !pShape->IsVisible())
+            continue;
+        if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape))
+            pOwner = CompositeOwnerAt(pComposite, pt);
+        else if (dynamic_cast<CFODrawPortsShape*>(pShape) && NearShape(pShape, pt, false))
+            pOwner = pShape;
+    }
+
+    CFODrawShape* pPort = FONewShapeOfType(90);
+    FOPortOps* pOps = FOAsPort(pPort);
+    if (!pOps) {
+        // No port class has been registered.
+        delete pPort;
+        return nullptr;
+    }
+    pPort->AddRef();
+    pOps->Init(x, y, nullptr);
+    pOps->SetPortRatio(0.2, 0.8);
+    pPort->UpdateBounds();
+    pPort->SetCaption(MakeUniqueStemName(nType));
+    InitNewShape(pPort);
+
+    if (!pOwner) {
+        AddShapeWithUndo(pPort);
+    } else {
+        pPort->SetModel(this);
+        pPort->SetView(GetFirstObserver());
+        auto* pAction = new CFOPageAddPortAction(this, pPort, pOwner, TRUE);
+        if (!m_history.DoAction(pAction))
+            delete pAction;
+    }
+    pPort->Release();
+    SetModifiedFlag(TRUE);
+    return pOwner;
+}
 
 int CFODataModel::CanLinkPorts(CFODrawShape*, CFODrawShape*) { return 1; }
 

@@ -3,7 +3,9 @@
 #include "action/foactiontypes.h"
 #include "page/fodatamodel.h"
 #include "page/foportlinks.h"
-#include "shape/fodrawshape.h"
+#include "shape/fodrawportsshape.h"
+
+#include <vector>
 
 namespace {
 
@@ -131,4 +133,66 @@ CFOBaseAction* CFOPageAddLinkAction::MakeRedoAction() { return MakeTwin(m_bAdd);
 void CFOPageAddLinkAction::GetActionName(CString& strName) const
 {
     strName = m_bAdd ? CString(u"Add Link") : CString(u"Delete Link");
+}
+
+// --- ports
+
+CFOPageAddPortAction::CFOPageAddPortAction(CFODataModel* pModel, CFODrawShape* pPort, CFODrawShape* pOwner,
+                                           BOOL bAdd)
+    : CFOPageAddAction(pModel, pPort, bAdd), m_pOwner(nullptr)
+{
+    Hold(m_pOwner, pOwner);
+}
+
+CFOPageAddPortAction::~CFOPageAddPortAction() { Hold(m_pOwner, nullptr); }
+
+int CFOPageAddPortAction::GetActionType() const { return m_bAdd ? FO_ACTION_ADD_PORT : FO_ACTION_REMOVE_PORT; }
+
+BOOL CFOPageAddPortAction::Execute()
+{
+    auto* pOwner = dynamic_cast<CFODrawPortsShape*>(m_pOwner);
+    if (!pOwner || !m_pShape)
+        return FALSE;
+    std::vector<CFODrawShape*> ports;
+    BOOL bHeld = FALSE;
+    for (int i = 0; i < pOwner->GetPortCount(); ++i)
+        if (CFODrawShape* pPort = pOwner->PortFromNumber(i)) {
+            ports.push_back(pPort);
+            bHeld = bHeld || pPort == m_pShape;
+        }
+    if (m_bAdd) {
+        if (bHeld)
+            return FALSE;
+        pOwner->AddPort(m_pShape);
+        pOwner->UpdateBounds();
+        return TRUE;
+    }
+    if (!bHeld)
+        return FALSE;
+    // The others are put back in their order; each is held meanwhile.
+    for (CFODrawShape* pPort : ports)
+        pPort->AddRef();
+    pOwner->RemovePorts();
+    for (CFODrawShape* pPort : ports)
+        if (pPort != m_pShape)
+            pOwner->AddPort(pPort);
+    for (CFODrawShape* pPort : ports)
+        pPort->Release();
+    pOwner->UpdateBounds();
+    return TRUE;
+}
+
+CFOBaseAction* CFOPageAddPortAction::MakeUndoAction()
+{
+    return new CFOPageAddPortAction(m_pModel, m_pShape, m_pOwner, !m_bAdd);
+}
+
+CFOBaseAction* CFOPageAddPortAction::MakeRedoAction()
+{
+    return new CFOPageAddPortAction(m_pModel, m_pShape, m_pOwner, m_bAdd);
+}
+
+void CFOPageAddPortAction::GetActionName(CString& strName) const
+{
+    strName = m_bAdd ? CString(u"Add Port") : CString(u"Delete Port");
 }

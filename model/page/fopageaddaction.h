@@ -49,3 +49,20 @@ private:
     CFODrawShape* m_pStartPort = nullptr;  // one reference each
     CFODrawShape* m_pEndPort = nullptr;
 };
+
+// A port put on a port-bearing shape; the reverse takes it off again.
+class CFOPageAddPortAction : public CFOPageAddAction {
+public:
+    CFOPageAddPortAction(CFODataModel* pModel, CFODrawShape* pPort, CFODrawShape* pOwner, BOOL bAdd);
+    ~CFOPageAddPortAction() override;
+
+    int GetActionType() const override;
+    // FALSE when the owner has no ports or already holds (for a removal: lacks) the port.
+    BOOL Execute() override;
+    CFOBaseAction* MakeUndoAction() override;
+    CFOBaseAction* MakeRedoAction() override;
+    void GetActionName(CString& strName) const override;
+
+private:
+    CFODrawShape* m_pOwner;  // one reference
+};

@@ -23,6 +23,8 @@ public:
     virtual void AddLink(CFODrawShape* pLink) = 0;
     virtual void RemoveLink(CFODrawShape* pLink) = 0;
     virtual void RemoveAllLinks() = 0;
+    // A new port at the point, on the owner (or none), with a fresh key as its name.
+    virtual void Init(int x, int y, CFODrawShape* pOwner) = 0;
     // The port's place on its owner as ratios.
     virtual void SetPortRatio(double dx, double dy) = 0;
 };

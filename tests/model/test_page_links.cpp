@@ -61,6 +61,12 @@ public:
         m_links.erase(std::remove(m_links.begin(), m_links.end(), pLink), m_links.end());
     }
     void RemoveAllLinks() override { m_links.clear(); }
+    void Init(int x, int y, CFODrawShape* pOwner) override
+    {
+        m_pt = CPoint(x, y);
+        SetParentShape(pOwner);
+        MakeRect(*this, CRect(x - 2, y - 2, x + 2, y + 2));
+    }
     void SetPortRatio(double dx, double dy) override
     {
         m_dRatioX = dx;
@@ -496,6 +502,29 @@ TEST_F(PageLinks, FactoryPortTakesItsRatios)
     EXPECT_DOUBLE_EQ(pPort->m_dRatioY, 0.8);
     EXPECT_EQ(pPort->GetShapeName(), CString());
     p->Release();
+}
+
+TEST_F(PageLinks, AddPortShapeOnAnOwnerIsUndoable)
+{
+    FORegisterShapeCreator(90, []() -> CFODrawShape* { return new LinksTestPort; });
+    EXPECT_EQ(page.AddPortShape(90, 110, 10), pB);
+    ASSERT_EQ(pB->GetPortCount(), 2);
+    auto* pNew = Port(pB, 1);
+    EXPECT_EQ(pNew->m_pt, CPoint(110, 10));
+    EXPECT_EQ(pNew->GetParentShape(), pB);
+    page.GetHistory().UndoSteps(1);
+    ASSERT_EQ(pB->GetPortCount(), 1);
+    EXPECT_EQ(Port(pB, 0), portB);
+    page.GetHistory().RedoSteps(1);
+    EXPECT_EQ(pB->GetPortCount(), 2);
+
+    // On an empty spot the port stands on the page by itself.
+    EXPECT_EQ(page.AddPortShape(90, 500, 500), nullptr);
+    EXPECT_EQ(page.GetShapeCount(), 3);
+    EXPECT_NE(dynamic_cast<LinksTestPort*>(page.GetShapeAt(2)), nullptr);
+    FORegisterShapeCreator(90, nullptr);
+    EXPECT_EQ(page.AddPortShape(90, 110, 10), nullptr);
+    EXPECT_EQ(pB->GetPortCount(), 2);
 }
 
 }  // namespace
