@@ -4,6 +4,7 @@
 #include "express/pxexpressdata.h"
 #include "scripthost.h"
 #include "scriptliteral.h"
+#include "scriptvariant.h"
 
 namespace {
 
@@ -82,6 +83,34 @@ CString CExtTabModelManager::EvaluateScriptExpression(int nRecord, const CString
         tokens.emplace_back(u"[" + strToken + u"]", GetVariableValue(nRecord, strToken));
     const CString strScript = ScriptInsertValues(strLanguage, strCode, tokens);
     return RunScriptText(strLanguage, strScript, nRunMode != 0);
+}
+
+BOOL CExtTabModelManager::EvaluateScriptChecked(int nRecord, const CString& strName, const CString& strCode,
+                                                const CString& strLanguage, int nRunMode, CString& strResult)
+{
+    CScriptTokenValues tokens;
+    for (const CString& strToken : CollectTokenNames(strCode, strName))
+        tokens.emplace_back(u"[" + strToken + u"]", GetVariableValue(nRecord, strToken));
+    const CString strScript = ScriptInsertValues(strLanguage, strCode, tokens);
+    CScriptHost host;
+    try {
+        host.SetLanguage(strLanguage);
+        CScriptVariant result;
+        bool bOk = false;
+        if (nRunMode == 0) {
+            bOk = host.Evaluate(strScript, result);
+        } else {
+            bOk = host.AddCode(strScript) &&
+                  host.RunProcedure(host.GetProcedureNameAt(0), nullptr, result);
+        }
+        if (bOk && result.ChangeToText(strResult))
+            return TRUE;
+    } catch (const CException&) {
+    }
+    strResult = host.GetLastErrorText();
+    if (strResult.IsEmpty())
+        strResult = u"Error: the script could not run";
+    return FALSE;
 }
 
 CString CExtTabModelManager::EvaluateCalculation(int nRecord, const CString& strName, const CString& strFormula)

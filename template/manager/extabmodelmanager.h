@@ -77,6 +77,10 @@ public:
     // or the script host's error text.
     CString EvaluateScriptExpression(int nRecord, const CString& strName, const CString& strCode,
                                      const CString& strLanguage, int nRunMode);
+    // As EvaluateScriptExpression; FALSE (and the error text as the result) when the script
+    // could not run.
+    BOOL EvaluateScriptChecked(int nRecord, const CString& strName, const CString& strCode,
+                               const CString& strLanguage, int nRunMode, CString& strResult);
     // The formula evaluated as a VBScript expression in the same way.
     CString EvaluateCalculation(int nRecord, const CString& strName, const CString& strFormula);
 

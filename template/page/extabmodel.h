@@ -85,6 +85,19 @@ public:
     // or a current record.
     CString EvaluateTableFunction(CFODrawShape* pTable, int nRow, int nColumn, const CString& strText);
 
+    // ---- Conditions per record
+    // The page's condition result for the current sheet: 0 when its condition script gives 0.
+    // A script that cannot run keeps the page and leaves its error in m_strConditionError.
+    void EvaluatePageCondition();
+    // Shows or hides the conditional shapes of the page, background and enabled bands; with
+    // close-the-gap the shapes below move by the height of a shape that hides or shows.
+    void ApplyShapeConditions(int nRecord);
+    void ApplyShapeCondition(CFODrawShape* pShape, int nRecord);
+    // Not print-, move- or y-position-protected and not locked.
+    BOOL IsShiftableShape(CFODrawShape* pShape);
+    // Moves every shiftable shape after the shape in the position-sorted list by (0, dy).
+    void ShiftShapesBelow(CFODrawShape* pShape, int dy);
+
     // ---- Shape creation
     // Null for type 0; a click rectangle (empty, or not wider than 10 and lower than 20)
     // becomes the type's default rectangle around its top-left corner. The shape holds one
@@ -162,6 +175,8 @@ public:
     int m_nPageArrayIndex = 0;
     int m_nPagesPerSubRecord = 0;
     int m_nPageSubCounter = 0;
+    // The error of the last condition script that could not run; empty when all ran.
+    CString m_strConditionError;
 
 protected:
     // Appends the shape (composites replaced by their leaves, charts kept whole).

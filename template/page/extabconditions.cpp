@@ -1,0 +1,126 @@
+// Per-record conditions of a template page and its shapes.
+#include "page/extabmodel.h"
+
+#include "manager/extabmodelmanager.h"
+#include "shape/fodrawshape.h"
+
+namespace {
+
+enum {
+    kPropCloseGap = 9123,
+    kPropHasCondition = 9125,
+    kPropConditionScript = 9126,
+    kPropConditionLanguage = 9127,
+    kPropConditionParam = 9128,
+};
+
+// As the C runtime's _wtoi on the script's result.
+int ResultToInt(const CString& str)
+{
+    const int n = str.GetLength();
+    int i = 0;
+    while (i < n && (str[i] == u' ' || str[i] == u'\t'))
+        ++i;
+    bool bNegative = false;
+    if (i < n && (str[i] == u'-' || str[i] == u'+'))
+        bNegative = str[i++] == u'-';
+    long long v = 0;
+    for (; i < n && str[i] >= u'0' && str[i] <= u'9' && v < 10000000000LL; ++i)
+        v = v * 10 + (str[i] - u'0');
+    return v != 0 ? (bNegative ? -1 : 1) : 0;
+}
+
+int BoolProp(CFODrawShape* pShape, int nId)
+{
+    BOOL b = FALSE;
+    return pShape->GetPropBool(b, nId) && b ? 1 : 0;
+}
+
+}  // namespace
+
+void CExtTabModel::EvaluatePageCondition()
+{
+    m_nConditionResult = 1;
+    const CPXModelPageProperty& prop = GetPageProperty();
+    CExtTabModelManager* pTemplate = GetTemplate();
+    if (!pTemplate || prop.m_bPageCondition == 0 || prop.m_strConditionScript.IsEmpty())
+        return;
+    CString strResult;
+    const CString strLanguage = prop.m_nConditionLanguage == 1 ? CString(u"VBScript") : CString(u"JScript");
+    if (!pTemplate->EvaluateScriptChecked(pTemplate->GetCurrentSheetIndex(), CString(), prop.m_strConditionScript,
+                                          strLanguage, prop.m_nConditionParam, strResult)) {
+        // Reported, and the page kept: a broken script does not silently drop it.
+        m_strConditionError = strResult;
+        return;
+    }
+    m_nConditionResult = ResultToInt(strResult) != 0 ? 1 : 0;
+}
+
+BOOL CExtTabModel::IsShiftableShape(CFODrawShape* pShape)
+{
+    return pShape && !pShape->IsPrintProtect() && !pShape->IsMoveProtect() && !pShape->IsYPosProtect() &&
+           !pShape->IsLocked();
+}
+
+void CExtTabModel::ShiftShapesBelow(CFODrawShape* pShape, int dy)
+{
+    if (dy == 0 || !pShape)
+        return;
+    CFOCompList::POSITION pos = m_sortedShapes.Find(pShape);
+    if (!pos)
+        return;
+    m_sortedShapes.GetNext(pos);
+    while (pos) {
+        CFODrawShape* p = m_sortedShapes.GetNext(pos);
+        if (IsShiftableShape(p))
+            p->MoveIfAllowed(0, dy);
+    }
+}
+
+void CExtTabModel::ApplyShapeConditions(int nRecord)
+{
+    if (m_sortedShapes.IsEmpty())
+        SortShapesByTop();
+    CFOCompList shapes(16);
+    CollectShapesWithBands(&shapes);
+    for (CFOCompList::POSITION pos = shapes.GetTailPosition(); pos;)
+        ApplyShapeCondition(shapes.GetPrev(pos), nRecord);
+}
+
+void CExtTabModel::ApplyShapeCondition(CFODrawShape* pShape, int nRecord)
+{
+    if (!pShape || BoolProp(pShape, kPropHasCondition) == 0)
+        return;
+    CExtTabModelManager* pTemplate = GetTemplate();
+    const BOOL bWasVisible = pShape->IsVisible() ? TRUE : FALSE;
+    const int bCloseGap = BoolProp(pShape, kPropCloseGap);
+    const int nHeight = pShape->GetBoundRect().Height();
+
+    BOOL bShow = TRUE;
+    if (pTemplate && nRecord >= 0 && nRecord < pTemplate->GetRecordCount()) {
+        CString strScript;
+        CString strLanguage(u"VBScript");
+        int nParam = -1;
+        pShape->GetPropString(strScript, kPropConditionScript);
+        CString strGiven;
+        if (pShape->GetPropString(strGiven, kPropConditionLanguage) && !strGiven.IsEmpty())
+            strLanguage = strGiven;
+        pShape->GetPropInt(nParam, kPropConditionParam);
+        CString strResult;
+        if (pTemplate->EvaluateScriptChecked(pTemplate->GetCurrentSheetIndex(), CString(), strScript, strLanguage,
+                                             nParam > 0 ? nParam : 0, strResult)) {
+            bShow = ResultToInt(strResult) != 0;
+        } else {
+            // Reported, and the shape left as it was.
+            m_strConditionError = strResult;
+            return;
+        }
+    }
+    pShape->SetVisible(&bShow);
+    if (bCloseGap == 0)
+        return;
+    if (bWasVisible && !bShow)
+        ShiftShapesBelow(pShape, -nHeight);
+    else if (!bWasVisible && bShow)
+        ShiftShapesBelow(pShape, nHeight);
+}
