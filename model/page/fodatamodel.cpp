@@ -635,35 +635,13 @@ int CFODataModel::ReconnectLinks(FOPContainer* pLinks)
 {
     if (!pLinks || pLinks->IsEmpty())
         return 0;
-    // The flat list numbers the shapes as PrepareForSave did; links find their ends in it.
-    ReleaseOrderList();
-    const int n = GetShapeCount();
-    for (int i = 0; i < n; ++i)
-        if (CFODrawShape* pShape = GetShapeAt(i))
-            pShape->AddToList(&m_orderList);
-    const int nFlat = static_cast<int>(m_orderList.GetCount());
-    ReleaseOrderList();
-    return nFlat;
+    // Links find their ends by the numbers PrepareForSave stored.
+    return ReattachLinksByNumbers();
 }
 
 void CFODataModel::PrepareForSave(FOPContainer* pShapes, const int* pbWithPool)
 {
-    if (!pShapes)
-        return;
-    const BOOL bWithPool = pbWithPool && *pbWithPool;
-    if (bWithPool)
-        FOGetPropertyPool().Clear();
-    int n = 0;
-    const ULONG nCount = pShapes->GetCount();
-    for (ULONG i = 0; i < nCount; ++i) {
-        auto* pShape = static_cast<CFODrawShape*>(pShapes->GetObject(i));
-        if (!pShape)
-            continue;
-        if (bWithPool)
-            pShape->PreparePropertyRefs();
-        pShape->SetObjectNumber(n);
-        ++n;
-    }
+    NumberForSave(pShapes, pbWithPool);
 }
 
 int CFODataModel::PreparePropertyRefs(FOPContainer* pShapes)

@@ -22,6 +22,7 @@ public:
         links.erase(std::remove(links.begin(), links.end(), pLink), links.end());
     }
     void RemoveAllLinks() override { links.clear(); }
+    void Init(int, int, CFODrawShape*) override {}
     void SetPortRatio(double, double) override {}
 
     std::vector<CFODrawShape*> links;
