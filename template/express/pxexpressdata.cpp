@@ -469,3 +469,59 @@ CString CPXExpressUserInfo::Compute(int)
         return CString();
     return m_pOwner->GetUserInfoValue(m_nIndex);
 }
+
+// ---- File count
+
+IMPLEMENT_SERIAL(CPXExpressFileCount, CPXExpressBase, 1)
+
+CPXExpressFileCount::CPXExpressFileCount() { m_nKind = kindFileCount; }
+
+void CPXExpressFileCount::Serialize(CArchive& ar)
+{
+    CPXExpressBase::Serialize(ar);
+    Text(ar, m_strPattern);
+    Text(ar, m_strFolder);
+    if (ar.IsStoring())
+        WriteInt(ar, m_nMode);
+    else
+        m_nMode = ReadInt(ar);
+    Text(ar, m_strLinkTable);
+    Text(ar, m_strLinkValueField);
+    Text(ar, m_strQuery3);
+    Text(ar, m_strQuery4);
+    Text(ar, m_strQuery5);
+}
+
+CFOBaseProperties* CPXExpressFileCount::Clone() const
+{
+    auto* p = NewLike<CPXExpressFileCount>(*this);
+    p->m_strPattern = m_strPattern;
+    p->m_strFolder = m_strFolder;
+    p->m_nMode = m_nMode;
+    p->m_strLinkTable = m_strLinkTable;
+    p->m_strLinkValueField = m_strLinkValueField;
+    p->m_strQuery3 = m_strQuery3;
+    p->m_strQuery4 = m_strQuery4;
+    p->m_strQuery5 = m_strQuery5;
+    return p;
+}
+
+BOOL CPXExpressFileCount::IsEqualSettings(const CPXExpressBase* pOther) const
+{
+    const auto* p = SameKind<CPXExpressFileCount>(this, pOther);
+    return p && p->m_strPattern == m_strPattern && p->m_strFolder == m_strFolder && p->m_nMode == m_nMode &&
+           p->m_strLinkTable == m_strLinkTable && p->m_strLinkValueField == m_strLinkValueField &&
+           p->m_strQuery3 == m_strQuery3 && p->m_strQuery4 == m_strQuery4 && p->m_strQuery5 == m_strQuery5;
+}
+
+CString CPXExpressFileCount::Compute(int)
+{
+    if (!m_pOwner)
+        return CString();
+    CStringArray arFiles;
+    CStringArray arEntries;
+    CArray<int, int> arPages;
+    CString str;
+    str.Format(u"%d", m_pOwner->CollectShapeFiles(nullptr, this, arFiles, arEntries, arPages));
+    return str;
+}

@@ -127,3 +127,27 @@ public:
 
     int m_nIndex = 0;
 };
+
+// A file count, and the description of a file list for picture and PDF shapes. Names and
+// folders from data are taken only inside the template's folder.
+class CPXExpressFileCount : public CPXExpressBase {
+    DECLARE_SERIAL(CPXExpressFileCount)
+public:
+    enum { modeNone = 0, modePattern = 1, modeLinked = 2 };
+
+    CPXExpressFileCount();
+    void Serialize(CArchive& ar) override;
+    CFOBaseProperties* Clone() const override;
+    BOOL IsEqualSettings(const CPXExpressBase* pOther) const override;
+    // The number of files selected for the template's current record.
+    CString Compute(int nRecord) override;
+
+    CString m_strPattern;
+    CString m_strFolder;
+    int m_nMode = modeNone;
+    CString m_strLinkTable;
+    CString m_strLinkValueField;
+    CString m_strQuery3;
+    CString m_strQuery4;
+    CString m_strQuery5;
+};

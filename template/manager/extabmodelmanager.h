@@ -12,6 +12,7 @@
 
 class CExtTabModel;
 class CPXExpressDB;
+class CPXExpressFileCount;
 class CFODrawShape;
 
 class CExtTabModelManager : public CFOTabModelManager {
@@ -81,6 +82,15 @@ public:
     // could not run.
     BOOL EvaluateScriptChecked(int nRecord, const CString& strName, const CString& strCode,
                                const CString& strLanguage, int nRunMode, CString& strResult);
+    // The files a file-count expression selects for the current record: their paths, their
+    // names as given and their page indexes (0); answers the count (1 for mode 0). Names and
+    // folders must be relative and stay inside the template's folder: absolute paths and ".."
+    // are refused.
+    int CollectShapeFiles(CFODrawShape* pShape, const CPXExpressFileCount* pExpress, CStringArray& arFiles,
+                          CStringArray& arEntries, CArray<int, int>& arPages);
+    // The path of a relative name inside the template's folder; empty when the name is
+    // absolute, climbs out with "..", or the template has no folder.
+    CString ResolveTemplateRelativePath(const CString& strName) const;
     // The formula evaluated as a VBScript expression in the same way.
     CString EvaluateCalculation(int nRecord, const CString& strName, const CString& strFormula);
 

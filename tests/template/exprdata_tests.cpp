@@ -259,3 +259,71 @@ TEST_F(ExprDataTest, ShareUserInfoAndPresetKinds)
 }
 
 }  // namespace
+
+namespace {
+
+class FileCountTest : public ExprDataTest {
+protected:
+    void SetUp() override
+    {
+        ExprDataTest::SetUp();
+        std::filesystem::create_directories(m_dir + "/tpl/pics");
+        for (const char* n : {"img01.png", "img02.png", "img04.png"})
+            std::ofstream(m_dir + "/tpl/pics/" + n) << "x";
+        std::ofstream(m_dir + "/tpl/one.png") << "x";
+        std::ofstream(m_dir + "/secret.png") << "x";
+        ASSERT_TRUE(m_template.SaveToFile(CString::FromUtf8(m_dir + "/tpl/t.tpl")));
+    }
+    int Count(const char16_t* folder, const char16_t* pattern, int mode = CPXExpressFileCount::modePattern)
+    {
+        CPXExpressFileCount e;
+        e.SetOwner(&m_template);
+        e.m_strFolder = folder;
+        e.m_strPattern = pattern;
+        e.m_nMode = mode;
+        return std::atoi(U8(e.Compute(0)).c_str());
+    }
+};
+
+TEST_F(FileCountTest, NumberedPatternStopsAtTheFirstGap)
+{
+    EXPECT_EQ(Count(u"pics", u"img##.png"), 2);
+    EXPECT_EQ(Count(u"pics", u"img#.png"), 0);
+    EXPECT_EQ(Count(u"", u"one.png"), 1);
+    EXPECT_EQ(Count(u"pics", u"one.png"), 1);
+    EXPECT_EQ(Count(u"pics", u"none.png"), 0);
+    EXPECT_EQ(Count(u"pics", u"img##.png", CPXExpressFileCount::modeNone), 1);
+
+    CStringArray files, entries;
+    CArray<int, int> pages;
+    CPXExpressFileCount e;
+    e.m_strFolder = u"pics";
+    e.m_strPattern = u"img##.png";
+    e.m_nMode = 1;
+    ASSERT_EQ(m_template.CollectShapeFiles(nullptr, &e, files, entries, pages), 2);
+    EXPECT_EQ(U8(entries[1]), "img02.png");
+    EXPECT_NE(U8(files[1]).find("/tpl/pics/img02.png"), std::string::npos);
+}
+
+TEST_F(FileCountTest, NamesFromDataStayInsideTheTemplateFolder)
+{
+    const std::string secret = m_dir + "/secret.png";
+    ASSERT_TRUE(std::filesystem::exists(secret));
+    EXPECT_EQ(Count(u"", CString::FromUtf8(secret).GetString()), 0);
+    EXPECT_EQ(Count(u"", u"../secret.png"), 0);
+    EXPECT_EQ(Count(u"pics/../pics", u"img01.png"), 0);
+    EXPECT_EQ(Count(u"..", u"secret.png"), 0);
+    EXPECT_EQ(Count(u"", u"pics\\..\\..\\secret.png"), 0);
+    std::filesystem::create_directory_symlink(m_dir, m_dir + "/tpl/up");
+    EXPECT_EQ(Count(u"up", u"secret.png"), 0);
+    EXPECT_EQ(U8(m_template.ResolveTemplateRelativePath(u"C:/x.png")), "");
+
+    CExtTabModelManager unsaved;
+    CPXExpressFileCount e;
+    e.SetOwner(&unsaved);
+    e.m_strPattern = u"one.png";
+    e.m_nMode = 1;
+    EXPECT_EQ(U8(e.Compute(0)), "0");
+}
+
+}  // namespace
