@@ -2,6 +2,7 @@
 
 #include "archive.h"
 #include "coll.h"
+#include "format/fomaskdata.h"
 #include "manager/extabmodelmanager.h"
 #include "numtext.h"
 #include "user/presetdata.h"
@@ -299,7 +300,21 @@ CString CPXExpressScreen::Compute(int nRecord)
         FormatDouble(str, x, nDecimals);
         break;
     }
-    default: break;  // the mask modes are applied by the masked-input engine (not here)
+    case modeDigits:
+    case modeLetters: {
+        const int L = nMax < 30 ? nMax : 30;
+        const CString strMask = CString(m_nMode == modeDigits ? u'#' : u'A', 32).Left(L);
+        CFOMaskData mask;
+        mask.ClearMask();
+        mask.SetPromptChar(CString(u" "), 0);
+        mask.SetMask(strMask.GetString());
+        mask.SetMaxLength(L);
+        mask.ResetInput();
+        mask.SetInputText(m_strInput.GetString(), 0, 0);
+        mask.GetInputText(str, 0, -1);
+        break;
+    }
+    default: break;
     }
     str.Trim(u' ');
     return m_strPrefix + str + m_strSuffix;

@@ -196,6 +196,18 @@ TEST_F(ExprDataTest, InputValue)
     p->m_strInput = u"x";
     p->m_nRounding = 99;
     EXPECT_EQ(U8(p->Compute(0)), "0");
+    p->m_nRounding = 0;
+    p->m_nMode = CPXExpressScreen::modeDigits;
+    p->m_nMaxLength = 4;
+    p->m_strInput = u"12";
+    EXPECT_EQ(U8(p->Compute(0)), "12");
+    p->m_strInput = u"1a23456";
+    const std::string digits = U8(p->Compute(0));
+    EXPECT_LE(digits.size(), 4u);
+    EXPECT_EQ(digits.find('a'), std::string::npos);
+    p->m_nMode = CPXExpressScreen::modeLetters;
+    p->m_strInput = u"ab12cd";
+    EXPECT_EQ(U8(p->Compute(0)), "ab12");
     EXPECT_FALSE(p->ValidateInput(CString()));
     EXPECT_TRUE(p->ValidateInput(CString(u" ")));
 
