@@ -1,5 +1,7 @@
 // Expression kinds bound to data, input, scripts and shared values.
 #include "express/pxexpressdata.h"
+#include "express/pxexpresskinds.h"
+#include "express/pxexpressmanager.h"
 #include "manager/extabmodelmanager.h"
 #include "public/vdpsource.h"
 
@@ -336,6 +338,41 @@ TEST_F(FileCountTest, NamesFromDataStayInsideTheTemplateFolder)
     e.m_strPattern = u"one.png";
     e.m_nMode = 1;
     EXPECT_EQ(U8(e.Compute(0)), "0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExpressionMapTest, EveryKindTravelsThroughTheTemplateMap)
+{
+    CPXExpressManager from;
+    auto* pSerial = new CPXExpressSerial;
+    pSerial->m_strStart = u"7";
+    from.SetExpression(u"S", pSerial);
+    auto* pCalc = new CPXExpressCalculate;
+    pCalc->m_strFormula = u"1+1";
+    from.SetExpression(u"C", pCalc);
+    auto* pFiles = new CPXExpressFileCount;
+    pFiles->m_strPattern = u"a##.png";
+    from.SetExpression(u"F", pFiles);
+    from.SetExpression(u"R", new CPXExpressRandom);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        from.Serialize(ar);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CPXExpressManager to;
+    CArchive ar(&file, CArchive::load);
+    to.Serialize(ar);
+    ASSERT_EQ(to.GetCount(), 4);
+    EXPECT_TRUE(to.FindExpression(u"S")->IsEqualSettings(pSerial));
+    EXPECT_TRUE(to.FindExpression(u"C")->IsEqualSettings(pCalc));
+    EXPECT_TRUE(to.FindExpression(u"F")->IsEqualSettings(pFiles));
+    EXPECT_NE(dynamic_cast<CPXExpressRandom*>(to.FindExpression(u"R")), nullptr);
+    EXPECT_FALSE(to.FindExpression(u"S")->IsEqualSettings(pCalc));
 }
 
 }  // namespace
