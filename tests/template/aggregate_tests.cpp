@@ -91,3 +91,35 @@ TEST(TableAggregateTest, ParseFunctionCall)
 }
 
 }  // namespace
+
+#include "manager/extabmodelmanager.h"
+#include "page/extabmodel.h"
+#include "shape/fodrawshape.h"
+
+namespace {
+
+BOOL ReadTestCell(CFODrawShape*, int nRow, int nColumn, CString& str)
+{
+    if (nColumn != 1 || nRow < 0 || nRow > 2)
+        return FALSE;
+    str.Format(u"%d", (nRow + 1) * 10);
+    return TRUE;
+}
+
+TEST(TableAggregateTest, PageEvaluatesThroughTheTableHook)
+{
+    CExtTabModelManager manager;
+    auto* pPage = static_cast<CExtTabModel*>(manager.NewPage(CString()));
+    ASSERT_NE(pPage, nullptr);
+    CFODrawShape table;
+    GetExtTabTableHooks().pfnGetCellText = &ReadTestCell;
+    EXPECT_EQ(pPage->EvaluateTableFunction(&table, 3, 1, CString(u"SUM(1)")).ToUtf8(), "SUM(1)");  // design view
+    manager.SetCurrentSheet(0);
+    EXPECT_EQ(pPage->EvaluateTableFunction(&table, 3, 1, CString(u"SUM(1)")).ToUtf8(), "60");
+    EXPECT_EQ(pPage->EvaluateTableFunction(&table, 3, 1, CString(u"MAX(2)")).ToUtf8(), "30");
+    EXPECT_EQ(pPage->EvaluateTableFunction(nullptr, 3, 1, CString(u"SUM(1)")).ToUtf8(), "SUM(1)");
+    GetExtTabTableHooks().pfnGetCellText = nullptr;
+    EXPECT_EQ(pPage->EvaluateTableFunction(&table, 3, 1, CString(u"SUM(1)")).ToUtf8(), "SUM(1)");
+}
+
+}  // namespace
