@@ -29,6 +29,20 @@ function(qv_link target)
   target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
 
+# A program links every project library whole, once, so that every class that a file can name is
+# there to be created (registration by static objects would otherwise be dropped by the linker).
+function(qv_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  get_property(all_libs GLOBAL PROPERTY QV_ALL_LIBS)
+  set(files "")
+  foreach(lib IN LISTS all_libs)
+    list(APPEND files "$<TARGET_FILE:${lib}>")
+  endforeach()
+  target_link_options(${name} PRIVATE "LINKER:--whole-archive" ${files} "LINKER:--no-whole-archive")
+  target_link_libraries(${name} PRIVATE ${all_libs})
+endfunction()
+
 # One GoogleTest program per library: tests/<folder>/*.cpp.
 function(qv_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
