@@ -120,3 +120,38 @@ BOOL WideToMultiByte(UINT nCodePage, const CString& strText, char* pBuffer, int 
     std::memcpy(pBuffer + bytes.size(), terminator.data(), terminator.size());
     return TRUE;
 }
+
+BOOL MultiByteToWideString(UINT nCodePage, const char* pBytes, size_t nBytes, CString& out)
+{
+    out.Empty();
+    const std::string name = IconvName(nCodePage);
+    iconv_t cd = iconv_open("UTF-16LE", name.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return FALSE;
+    std::u16string result;
+    char* pin = const_cast<char*>(pBytes);
+    size_t nin = nBytes;
+    char buf[8192];
+    auto flush = [&](char* pEnd) {
+        for (char* p = buf; p + 1 < pEnd; p += 2)
+            result += static_cast<char16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
+    };
+    while (nin > 0) {
+        char* pout = buf;
+        size_t nout = sizeof buf;
+        const size_t r = iconv(cd, &pin, &nin, &pout, &nout);
+        flush(pout);
+        if (r != static_cast<size_t>(-1))
+            continue;
+        if (errno == E2BIG)
+            continue;
+        result += u'\xFFFD';
+        if (errno == EINVAL)
+            break;
+        ++pin;
+        --nin;
+    }
+    iconv_close(cd);
+    out = CString(result.c_str(), static_cast<int>(result.size()));
+    return TRUE;
+}

@@ -15,3 +15,7 @@ BOOL WideToMultiByteString(UINT nCodePage, const CString& strText, std::string& 
 // The text with its terminating NUL in the code page, into the buffer; FALSE when the code
 // page is unknown or the buffer is too small.
 BOOL WideToMultiByte(UINT nCodePage, const CString& strText, char* pBuffer, int nBufferSize);
+
+// Bytes in a code page to text; a byte sequence the code page cannot read becomes U+FFFD.
+// FALSE when the code page is unknown.
+BOOL MultiByteToWideString(UINT nCodePage, const char* pBytes, size_t nBytes, CString& out);

@@ -3,35 +3,11 @@
 #include "codepage.h"
 #include "exception.h"
 
-#include <cerrno>
-#include <iconv.h>
 #include <string>
 
 namespace {
 
 constexpr size_t kReadChunk = 65536;
-
-std::string IconvNameFor(UINT nCodePage)
-{
-    if (nCodePage == CP_ACP || nCodePage == CP_OEMCP)
-        nCodePage = static_cast<UINT>(GetAnsiCodePage());
-    switch (nCodePage) {
-    case CP_UTF8: return "UTF-8";
-    case 1200: return "UTF-16LE";
-    case 1201: return "UTF-16BE";
-    case 20127: return "ASCII";
-    case 20866: return "KOI8-R";
-    case 21866: return "KOI8-U";
-    case 20932: return "EUC-JP";
-    case 51949: return "EUC-KR";
-    case 50220: return "ISO-2022-JP";
-    case 54936: return "GB18030";
-    default: break;
-    }
-    if (nCodePage >= 28591 && nCodePage <= 28605)
-        return "ISO-8859-" + std::to_string(nCodePage - 28590);
-    return "CP" + std::to_string(nCodePage);
-}
 
 UINT EffectiveCodePage(UINT nCodePage)
 {
@@ -89,41 +65,6 @@ size_t SafeCut(const std::vector<BYTE>& line, UINT nCodePage, bool bUtf8)
 }
 
 }  // namespace
-
-BOOL MultiByteToWideString(UINT nCodePage, const char* pBytes, size_t nBytes, CString& out)
-{
-    out.Empty();
-    const std::string name = IconvNameFor(nCodePage);
-    iconv_t cd = iconv_open("UTF-16LE", name.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return FALSE;
-    std::u16string result;
-    char* pin = const_cast<char*>(pBytes);
-    size_t nin = nBytes;
-    char buf[8192];
-    auto flush = [&](char* pEnd) {
-        for (char* p = buf; p + 1 < pEnd; p += 2)
-            result += static_cast<char16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
-    };
-    while (nin > 0) {
-        char* pout = buf;
-        size_t nout = sizeof buf;
-        const size_t r = iconv(cd, &pin, &nin, &pout, &nout);
-        flush(pout);
-        if (r != static_cast<size_t>(-1))
-            continue;
-        if (errno == E2BIG)
-            continue;
-        result += u'\xFFFD';
-        if (errno == EINVAL)
-            break;
-        ++pin;
-        --nin;
-    }
-    iconv_close(cd);
-    out = CString(result.c_str(), static_cast<int>(result.size()));
-    return TRUE;
-}
 
 CTextFileReader::CTextFileReader(int nCodePage) : m_nCodePage(nCodePage) {}
 

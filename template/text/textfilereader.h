@@ -51,6 +51,3 @@ private:
     std::vector<BYTE> m_pending;  // bytes held back for the next piece
 };
 
-// Bytes in a code page to text; a byte sequence the code page cannot read becomes U+FFFD.
-// FALSE when the code page is unknown.
-BOOL MultiByteToWideString(UINT nCodePage, const char* pBytes, size_t nBytes, CString& out);

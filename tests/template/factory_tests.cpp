@@ -170,8 +170,9 @@ TEST_F(FactoryTest, PendingBindingIsAppliedOnce)
         EXPECT_EQ(Int(first.get(), P_ID_EXT_BIND_DATA), c.nKind);
         EXPECT_EQ(U8(Text(first.get(), c.nProp)), "Amount");
         EXPECT_EQ(U8(Text(first.get(), P_ID_EXT_DBNAME)), c.dbName);
-        if (c.nKind == kBindPreset)
+        if (c.nKind == kBindPreset) {
             EXPECT_EQ(U8(Text(first.get(), P_ID_BIND_PRESET_TABLE)), "Prices");
+        }
         EXPECT_EQ(pending.bPending, 0);
         EXPECT_EQ(pending.nBindKind, -1);
         EXPECT_TRUE(pending.strBindName.IsEmpty());
