@@ -1,0 +1,121 @@
+#include "action/foactionres.h"
+#include "action/foactiontypes.h"
+#include "action/fogeomaction.h"
+#include "link_fakes.h"
+#include "page_fixture.h"
+
+namespace {
+
+class GeomAction : public ShapePage {
+protected:
+    static std::vector<Bounds> Points(CFODrawShape* p)
+    {
+        std::vector<Bounds> v;
+        for (int i = 0; i < p->GetPointCount(); ++i) {
+            const CPoint pt = p->GetPoint(i);
+            v.emplace_back(pt.x, pt.y, 0, 0);
+        }
+        return v;
+    }
+};
+
+TEST_F(GeomAction, UndoOnLinkRestoresPointsAndReroutes)
+{
+    auto* pLink = new FakeLink("l");
+    page.AddShape(pLink);
+    const std::vector<Bounds> before = Points(pLink);
+    auto* pGeo = new CFOGeoAction(&page, pLink);
+    pLink->OffsetShape(30, 40);
+    pGeo->SetNewGeometry(pLink->CaptureGeometryState());
+    const std::vector<Bounds> after = Points(pLink);
+    ASSERT_NE(before, after);
+    ASSERT_TRUE(Do(pGeo));
+    EXPECT_EQ(after, Points(pLink));
+    const int nRoutes = pLink->nRoutes;
+    History().UndoSteps(1);
+    EXPECT_EQ(before, Points(pLink));
+    EXPECT_EQ(nRoutes + 1, pLink->nRoutes);
+    History().RedoSteps(1);
+    EXPECT_EQ(after, Points(pLink));
+}
+
+TEST_F(GeomAction, WithoutNewGeometryChangesNothing)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 10, 10));
+    CFOGeoAction act(&page, a);
+    a->OffsetShape(5, 5);
+    EXPECT_TRUE(act.Execute());
+    EXPECT_EQ(Bounds(5, 5, 15, 15), BoundsOf(a));
+    std::unique_ptr<CFOBaseAction> pRedo(act.MakeRedoAction());
+    EXPECT_EQ(nullptr, static_cast<CFOGeoAction*>(pRedo.get())->GetNewGeometry());
+    EXPECT_EQ(FO_ACTION_GEO, act.GetActionType());
+    EXPECT_EQ(FOActionString(IDS_FOACTION_GEOMETRY), NameOf(&act));
+}
+
+TEST_F(GeomAction, VisioGeoUndoRestoresFrame)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 10, 10));
+    auto* pGeo = new CFOMoveVisioGeoAction(&page, a);
+    a->OffsetShape(0, 20);
+    pGeo->SetNewGeometry(a->CaptureGeometryState());
+    ASSERT_TRUE(Do(pGeo));
+    History().UndoSteps(1);
+    EXPECT_EQ(Bounds(0, 0, 10, 10), BoundsOf(a));
+}
+
+struct AnchorCase {
+    const char* name;
+    int nType;
+    CFOMoveAnchorAction* (*make)(CFODataModel*, CFODrawShape*, int, int);
+};
+
+class AnchorKinds : public GeomAction, public ::testing::WithParamInterface<AnchorCase> {};
+
+TEST_P(AnchorKinds, UndoPutsBackTheGeometryFromBefore)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 40, 40));
+    std::unique_ptr<FOShapeGeometryState> pBefore(a->CaptureGeometryState());
+    CFOMoveAnchorAction* pMove = GetParam().make(&page, a, 7, 3);
+    EXPECT_EQ(GetParam().nType, pMove->GetActionType());
+    page.SetModifiedFlag(FALSE);
+    ASSERT_TRUE(Do(pMove));
+    EXPECT_TRUE(page.IsModified());
+    std::unique_ptr<FOShapeGeometryState> pAfter(a->CaptureGeometryState());
+    History().UndoSteps(1);
+    std::unique_ptr<FOShapeGeometryState> pUndone(a->CaptureGeometryState());
+    EXPECT_TRUE(pUndone->IsEqual(*pBefore));
+    History().RedoSteps(1);
+    std::unique_ptr<FOShapeGeometryState> pRedone(a->CaptureGeometryState());
+    EXPECT_TRUE(pRedone->IsEqual(*pAfter));
+}
+
+template <class T>
+CFOMoveAnchorAction* Make(CFODataModel* m, CFODrawShape* s, int dx, int dy)
+{
+    return new T(m, s, dx, dy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, AnchorKinds,
+    ::testing::Values(AnchorCase{"first", 36, Make<CFOMoveAnchorAction>}, AnchorCase{"ext", 37, Make<CFOMoveExtAnchorAction>},
+                      AnchorCase{"third", 47, Make<CFOMoveThirdAnchorAction>},
+                      AnchorCase{"four", 48, Make<CFOMoveFourAnchorAction>},
+                      AnchorCase{"five", 49, Make<CFOMoveFiveAnchorAction>},
+                      AnchorCase{"center", 68, Make<CFOMoveCenterAnchorAction>},
+                      AnchorCase{"text", 69, Make<CFOMoveTextAnchorAction>}),
+    [](const ::testing::TestParamInfo<AnchorCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GeomAction, HandleActionKeepsItsCodeAndRefusesOthers)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 40, 40));
+    CFOMoveVisioHandleAction act(&page, a, 10, 0, 25);
+    std::unique_ptr<CFOBaseAction> pUndo(act.MakeUndoAction());
+    auto* p = static_cast<CFOMoveVisioHandleAction*>(pUndo.get());
+    EXPECT_EQ(25, p->GetHandle());
+    EXPECT_EQ(-10, p->GetOffsetX());
+    CFOMoveVisioHandleAction bad(&page, a, 10, 0, 20);
+    EXPECT_FALSE(bad.Execute());
+    EXPECT_EQ(Bounds(0, 0, 40, 40), BoundsOf(a));
+}
+
+}  // namespace
