@@ -351,8 +351,68 @@ public:
     // Takes the settings of a record: the page frees its printer blocks and keeps copies.
     void SetPrintSettings(const FOPageSetupRecord& record);
     const FOPageSetupRecord& GetPageSetup() const { return m_pageSetup; }
+    // The device name of the printer names block; empty without one.
+    CString GetPrinterName() const;
+    // 1 without printer blocks, else the device mode's orientation.
+    short GetOrientation() const;
+    // FALSE without printer blocks, else whether the device mode is not simplex.
+    virtual BOOL IsDuplex();
+    // Single printer settings, changed on a working copy that then replaces the page's.
+    virtual BOOL SetPaperSize(short nPaper);
+    // 1 portrait, 2 landscape; a change swaps the paper width and height.
+    virtual BOOL SetOrientation(short nOrientation);
+    virtual void SetPaperLength(short nLength);
+    virtual void SetPaperWidth(short nWidth);
+    virtual void SetCustomPaperSize(const short& nWidth, const short& nLength);
+    virtual void SetDuplex(short nDuplex);
+    // Nothing for 0 or less; at most 32765. Answers the count.
+    virtual int SetCopies(short nCopies);
+    // The margins of the page-setup record, then the page recomputed.
+    virtual void SetPrintMargins(const RECT& rcMargins);
     void SetPaperTwips(int cx, int cy) { m_szPaperTwips = CSize(cx, cy); }
     CSize GetPaperTwips() const { return m_szPaperTwips; }
+
+    // ---- Units and zoom (axis 0 is x, 1 is y; doubles are converted in place)
+    // A value in the unit into logical units at the current zoom.
+    virtual void UnitToLogical(const int& nUnit, double& dValue, const int& nAxis);
+    // Logical units at the current zoom into the unit.
+    virtual void LogicalToUnit(const int& nUnit, double& dValue, const int& nAxis);
+    virtual void UnitToLogicalUnzoomed(const int& nUnit, double& dValue, const int& nAxis);
+    virtual void LogicalToUnitUnzoomed(const int& nUnit, double& dValue, const int& nAxis);
+    // The same with the page's measurement unit.
+    void ConvertToUnit(double& dValue, const int& nAxis);
+    void ConvertFromUnit(double& dValue, const int& nAxis);
+    void SetMeasureUnitValue(int nUnit)
+    {
+        if (nUnit != m_nMeasureUnit)
+            m_nMeasureUnit = nUnit;
+    }
+    int GetMeasureUnitValue() const { return m_nMeasureUnit; }
+    // The abbreviation of the measurement unit.
+    virtual void GetUnitText(CString& strText);
+    virtual void GetShapeSizeInUnits(CFODrawShape* pShape, double& dWidth, double& dHeight);
+    // The handle point (0 top-left, clockwise to 7 left-centre; any other the centre).
+    virtual void GetShapePointInUnits(CFODrawShape* pShape, double& dX, double& dY, const int& nHandle);
+    virtual void PointToUnits(const CPoint& point, double& dX, double& dY);
+    virtual void UnitsToPoint(CPoint& point, double dX, double dY);
+    virtual void UnitsToRect(CRect& rect, double dX, double dY, double dWidth, double dHeight);
+    virtual void SetCanvasSizeInUnits(double dWidth, double dHeight);
+    virtual void SetCanvasSizeInMillimetres(float fWidth, float fHeight);
+    // Every coordinate times the zoom, truncated; 0 where the product overflows.
+    virtual void ZoomRect(CRect& rect);
+    virtual void ZoomPoint(CPoint& point);
+    virtual void ZoomSize(CSize& size);
+    // Points into unzoomed logical units, rounded; unchanged in mapping mode 8.
+    void ConvertFromBaseUnit(int& nValue);
+    double GetGridX() const;
+    double GetGridY() const;
+    int GetGridXInPixels();
+    int GetGridYInPixels();
+    virtual void SetGridSize(const double& dX, const double& dY);
+    virtual void SetMarginsFromUnits(double dLeft, double dTop, double dRight, double dBottom);
+    void SetZoom(const FOFraction& zoom) { m_zoom.InitCopy(zoom); }
+    double GetCanvasWidth() const { return m_dCanvasWidth; }
+    double GetCanvasHeight() const { return m_dCanvasHeight; }
 
     // ---- Simple accessors
     virtual void SetMapMode(const int& nMode) { m_nMapMode = nMode; }
@@ -428,6 +488,12 @@ protected:
     // Takes a shape that leaves the page out of the visible list.
     void DropFromVisibleList(CFODrawShape* pShape);
     void SetCurrentLayerMark(CFOPLayer* pLayer);
+    // The printable size and page rectangle from the page-setup record.
+    void RecalcPageFromSetup();
+    // A working copy changed by the function, then taken back; FALSE when the page's device
+    // mode is the placeholder -1 or the copy has none.
+    template <typename Fn>
+    BOOL ChangeDevMode(Fn fn);
     void DeleteBand(CFOBackShape*& pBand);
     void DeleteBand(CFOHeadFooterShape*& pBand);
     void FreePrinterBlocks();

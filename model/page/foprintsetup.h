@@ -3,7 +3,11 @@
 // printer's settings (device mode) and its driver, device and port names (device names).
 #include "geometry.h"
 
+#include "cstring.h"
+
 #include <vector>
+
+class QPageSize;
 
 // A movable memory block of the printer settings; the page owns the ones it holds and hands
 // out copies only.
@@ -19,6 +23,86 @@ public:
 private:
     std::vector<BYTE> m_bytes;
 };
+
+// Field bits of the device mode.
+constexpr DWORD FO_DM_ORIENTATION = 0x1;
+constexpr DWORD FO_DM_PAPERSIZE = 0x2;
+constexpr DWORD FO_DM_PAPERLENGTH = 0x4;
+constexpr DWORD FO_DM_PAPERWIDTH = 0x8;
+constexpr DWORD FO_DM_COPIES = 0x100;
+constexpr DWORD FO_DM_DUPLEX = 0x1000;
+constexpr short FO_DMPAPER_USER = 256;
+constexpr short FO_DMORIENT_PORTRAIT = 1;
+constexpr short FO_DMORIENT_LANDSCAPE = 2;
+constexpr short FO_DMDUP_SIMPLEX = 1;
+
+// Typed access to a device-mode block in the platform's wide-character layout. The block keeps
+// every byte it was given (public part and driver part, whatever their sizes); a field that
+// lies beyond the block reads as 0 and is not written.
+class FODevMode {
+public:
+    // Public part of the layout, in bytes.
+    static constexpr std::size_t kPublicSize = 220;
+    static constexpr std::size_t kFieldsOffset = 72;
+
+    explicit FODevMode(FOPrinterBlock* pBlock) : m_pBlock(pBlock) {}
+    // A zeroed block of the public size with the device name, the size and the version set.
+    static FOPrinterBlock* Create(const CString& strDevice);
+
+    BOOL IsValid() const { return m_pBlock && m_pBlock->GetSize() >= kFieldsOffset + 4; }
+    CString GetDeviceName() const;
+    DWORD GetFields() const;
+    void SetFields(DWORD dwFields);
+    short GetOrientation() const { return GetShort(76); }
+    short GetPaperSize() const { return GetShort(78); }
+    short GetPaperLength() const { return GetShort(80); }
+    short GetPaperWidth() const { return GetShort(82); }
+    short GetCopies() const { return GetShort(86); }
+    short GetDuplex() const { return GetShort(94); }
+    // Each setter marks its field valid and keeps the other field bits.
+    void SetOrientation(short n) { SetShort(76, n, FO_DM_ORIENTATION); }
+    void SetPaperSize(short n) { SetShort(78, n, FO_DM_PAPERSIZE); }
+    void SetPaperLength(short n) { SetShort(80, n, FO_DM_PAPERLENGTH); }
+    void SetPaperWidth(short n) { SetShort(82, n, FO_DM_PAPERWIDTH); }
+    void SetCopies(short n) { SetShort(86, n, FO_DM_COPIES); }
+    void SetDuplex(short n) { SetShort(94, n, FO_DM_DUPLEX); }
+
+    short GetShort(std::size_t nOffset) const;
+    void SetShort(std::size_t nOffset, short nValue, DWORD dwFieldBit);
+
+private:
+    FOPrinterBlock* m_pBlock;
+};
+
+// The driver, device and port names block: four 16-bit character offsets, then the names.
+class FODevNames {
+public:
+    explicit FODevNames(const FOPrinterBlock* pBlock) : m_pBlock(pBlock) {}
+    static FOPrinterBlock* Create(const CString& strDriver, const CString& strDevice, const CString& strOutput);
+    // The name at the offset of slot 0 (driver), 1 (device) or 2 (output); empty when the
+    // block is missing or the offset lies outside it.
+    CString GetName(int nSlot) const;
+
+private:
+    const FOPrinterBlock* m_pBlock;
+};
+
+// A paper code with its size; unit is FO_PSD_INTHOUSANDTHSOFINCHES or
+// FO_PSD_INHUNDREDTHSOFMILLIMETERS.
+struct FOPaperEntry {
+    short nCode;
+    int nWidth;
+    int nHeight;
+    DWORD nUnit;
+};
+// The table entry of the code, or null for an unknown code.
+const FOPaperEntry* FOFindPaper(int nCode);
+// The paper of a code as a Qt page size (portrait); a custom size in millimetres for codes
+// Qt has no name for, an invalid size for an unknown code.
+QPageSize FOPaperCodeToPageSize(int nCode);
+// The paper size of a device mode (measures in the unit it answers): the custom length and
+// width when both are valid, else the paper code; orientation 2 swaps width and height.
+BOOL FOPaperSizeFromDevMode(const FOPrinterBlock* pDevMode, DWORD& nUnit, POINT& size);
 
 // A new block with the same bytes, or null for null.
 FOPrinterBlock* FOCopyPrinterBlock(const FOPrinterBlock* pBlock);

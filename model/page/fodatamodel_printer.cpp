@@ -1,0 +1,159 @@
+#include "page/fodatamodel.h"
+
+#include "page/foprintsetup.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+// The placeholder a device-mode handle may hold in place of a block.
+bool IsPlaceholder(const FOPrinterBlock* p)
+{
+    return reinterpret_cast<std::intptr_t>(p) == -1;
+}
+
+}  // namespace
+
+void CFODataModel::RecalcPageFromSetup()
+{
+    CRect rc;
+    CalcPrintPageSize(rc);
+    SetScaledPageRect(rc);
+}
+
+template <typename Fn>
+BOOL CFODataModel::ChangeDevMode(Fn fn)
+{
+    if (IsPlaceholder(m_pageSetup.hDevMode))
+        return FALSE;
+    FOPageSetupRecord work;
+    GetPrintSettings(work);
+    BOOL bHadDevMode = FALSE;
+    if (work.hDevMode) {
+        FODevMode dm(work.hDevMode);
+        if (dm.IsValid()) {
+            fn(dm, work);
+            bHadDevMode = TRUE;
+        }
+    }
+    SetPrintSettings(work);
+    FOFreePrinterBlock(work.hDevMode);
+    FOFreePrinterBlock(work.hDevNames);
+    RecalcPageFromSetup();
+    return bHadDevMode;
+}
+
+CString CFODataModel::GetPrinterName() const { return FODevNames(m_pageSetup.hDevNames).GetName(1); }
+
+short CFODataModel::GetOrientation() const
+{
+    if (!m_pageSetup.hDevNames || !m_pageSetup.hDevMode || IsPlaceholder(m_pageSetup.hDevMode))
+        return FO_DMORIENT_PORTRAIT;
+    FODevMode dm(m_pageSetup.hDevMode);
+    return dm.IsValid() ? dm.GetOrientation() : FO_DMORIENT_PORTRAIT;
+}
+
+BOOL CFODataModel::IsDuplex()
+{
+    if (!m_pageSetup.hDevNames || !m_pageSetup.hDevMode || IsPlaceholder(m_pageSetup.hDevMode))
+        return FALSE;
+    FODevMode dm(m_pageSetup.hDevMode);
+    return dm.IsValid() && dm.GetDuplex() != FO_DMDUP_SIMPLEX;
+}
+
+BOOL CFODataModel::SetPaperSize(short nPaper)
+{
+    if (IsPlaceholder(m_pageSetup.hDevMode))
+        return FALSE;
+    FOPageSetupRecord work;
+    GetPrintSettings(work);
+    FODevMode dm(work.hDevMode);
+    if (!dm.IsValid()) {
+        FOFreePrinterBlock(work.hDevMode);
+        FOFreePrinterBlock(work.hDevNames);
+        return TRUE;
+    }
+    // The paper code decides the size from now on: a custom length and width stop counting.
+    dm.SetPaperSize(nPaper);
+    dm.SetFields(dm.GetFields() & ~(FO_DM_PAPERLENGTH | FO_DM_PAPERWIDTH));
+    DWORD nUnit = work.Flags & (FO_PSD_INTHOUSANDTHSOFINCHES | FO_PSD_INHUNDREDTHSOFMILLIMETERS);
+    POINT size = work.ptPaperSize;
+    if (FOPaperSizeFromDevMode(work.hDevMode, nUnit, size))
+        work.ptPaperSize = size;
+    work.Flags = (work.Flags & ~(FO_PSD_INTHOUSANDTHSOFINCHES | FO_PSD_INHUNDREDTHSOFMILLIMETERS)) | nUnit |
+                 FO_PSD_MINMARGINS | FO_PSD_MARGINS;
+    SetPrintSettings(work);
+    FOFreePrinterBlock(work.hDevMode);
+    FOFreePrinterBlock(work.hDevNames);
+    RecalcPageFromSetup();
+    return TRUE;
+}
+
+BOOL CFODataModel::SetOrientation(short nOrientation)
+{
+    if (IsPlaceholder(m_pageSetup.hDevMode))
+        return FALSE;
+    ChangeDevMode([nOrientation](FODevMode& dm, FOPageSetupRecord& work) {
+        if ((nOrientation == FO_DMORIENT_PORTRAIT || nOrientation == FO_DMORIENT_LANDSCAPE) &&
+            nOrientation != dm.GetOrientation()) {
+            dm.SetOrientation(nOrientation);
+            std::swap(work.ptPaperSize.x, work.ptPaperSize.y);
+        }
+    });
+    return TRUE;
+}
+
+void CFODataModel::SetPaperLength(short nLength)
+{
+    ChangeDevMode([nLength](FODevMode& dm, FOPageSetupRecord&) {
+        if (dm.GetPaperLength() != nLength)
+            dm.SetPaperLength(nLength);
+    });
+}
+
+void CFODataModel::SetPaperWidth(short nWidth)
+{
+    ChangeDevMode([nWidth](FODevMode& dm, FOPageSetupRecord&) {
+        if (dm.GetPaperWidth() != nWidth)
+            dm.SetPaperWidth(nWidth);
+    });
+}
+
+void CFODataModel::SetCustomPaperSize(const short& nWidth, const short& nLength)
+{
+    ChangeDevMode([nWidth, nLength](FODevMode& dm, FOPageSetupRecord&) {
+        dm.SetPaperSize(FO_DMPAPER_USER);
+        dm.SetFields(dm.GetFields() | FO_DM_PAPERSIZE | FO_DM_PAPERLENGTH | FO_DM_PAPERWIDTH);
+        if (dm.GetPaperWidth() != nWidth)
+            dm.SetPaperWidth(nWidth);
+        if (dm.GetPaperLength() != nLength)
+            dm.SetPaperLength(nLength);
+    });
+}
+
+void CFODataModel::SetDuplex(short nDuplex)
+{
+    ChangeDevMode([nDuplex](FODevMode& dm, FOPageSetupRecord&) {
+        if (dm.GetDuplex() != nDuplex)
+            dm.SetDuplex(nDuplex);
+    });
+}
+
+int CFODataModel::SetCopies(short nCopies)
+{
+    if (nCopies <= 0 || IsPlaceholder(m_pageSetup.hDevMode))
+        return nCopies;
+    const short n = nCopies > 32765 ? static_cast<short>(32765) : nCopies;
+    ChangeDevMode([n](FODevMode& dm, FOPageSetupRecord&) {
+        if (dm.GetCopies() != n)
+            dm.SetCopies(n);
+    });
+    return n;
+}
+
+void CFODataModel::SetPrintMargins(const RECT& rcMargins)
+{
+    m_pageSetup.rtMargin = rcMargins;
+    RecalcPageFromSetup();
+}
