@@ -173,8 +173,9 @@ TEST(FormProperties, RangeHandlingOfSettings)
         EXPECT_EQ(form.m_fFontPointSize, c.fPoints) << c.nId << " " << c.value.m_fValue;
         EXPECT_EQ(form.m_nFontHeight, c.nHeight) << c.nId;
         EXPECT_EQ(form.m_nFontWeight, c.nWeight) << c.nId;
-        if (c.nId == 2054)
+        if (c.nId == 2054) {
             EXPECT_EQ(form.m_fPrintXScale, c.fScaleX) << c.value.m_fValue;
+        }
     }
     CFOFormProperties form;
     form.SetPropValue(2055, FloatValue(0.0f));
@@ -347,8 +348,9 @@ TEST(FormProperties, BackBrushByType)
         brush->GetLogBrush(&lb);
         EXPECT_EQ(lb.lbStyle, c.style) << c.nType;
         EXPECT_EQ(static_cast<bool>(brush->IsStockObject()), c.stock) << c.nType;
-        if (c.style == BS_SOLID)
+        if (c.style == BS_SOLID) {
             EXPECT_EQ(lb.lbColor, c.colour) << c.nType;
+        }
         // The shared brush matches the one made directly.
         LOGBRUSH shared{};
         form.GetBackBrush(nullptr)->GetLogBrush(&shared);

@@ -50,8 +50,9 @@ TEST_F(ShapeSelect, RubberBandEnclosesOrTouchesByTheFlags)
             CFOCompList list;
             const bool bExpected = bA == bB ? c.bInside : c.bTouching;
             EXPECT_EQ(pShape->CollectIfInRect(&list, c.rcBand, bA, bB), bExpected ? 1 : 0);
-            if (bExpected)
+            if (bExpected) {
                 EXPECT_EQ(list.GetHead(), pShape.get());
+            }
         }
     }
 }

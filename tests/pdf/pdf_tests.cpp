@@ -213,8 +213,9 @@ TEST(PdfCacheFolder, DefaultUnderTheUsersCache)
     // A relative setting is not a folder to trust: the home folder's cache is used.
     setenv("XDG_CACHE_HOME", "relative/cache", 1);
     const char* home = std::getenv("HOME");
-    if (home && *home)
+    if (home && *home) {
         EXPECT_EQ(PdfGetCacheFolder(), CString::FromUtf8(std::string(home) + "/.cache/Corvane Software/PdfPages"));
+    }
     PdfSetCacheFolder(CString(u"/somewhere/else"));
     EXPECT_EQ(PdfGetCacheFolder(), CString(u"/somewhere/else"));
     PdfSetCacheFolder(CString());

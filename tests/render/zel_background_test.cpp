@@ -129,8 +129,9 @@ TEST(BackgroundPlacement, CropFitStretchAndTile)
         const FOPicturePlacement p = CZelBackShape::ComputePlacement(s, c.w, c.h, c.res, c.res, 96, 96, rc);
         EXPECT_EQ(p.bTile, c.tile) << c.layout;
         EXPECT_TRUE(IsRect(p.dest, c.dest.x, c.dest.y, c.dest.w, c.dest.h)) << c.layout << " " << c.w;
-        if (!c.tile)
+        if (!c.tile) {
             EXPECT_TRUE(IsRect(p.source, c.source.x, c.source.y, c.source.w, c.source.h)) << c.layout << " " << c.w;
+        }
     }
 }
 
