@@ -4,6 +4,16 @@
 #include "page/fodatamodel.h"
 #include "shape/fodrawshape.h"
 
+#include "archive.h"
+#include "coll.h"
+#include "exception.h"
+#include "file.h"
+#include "geometry/foarea.h"
+#include "page/foportlinks.h"
+#include "shape/fodrawportsshape.h"
+
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CFOBandShape, CObject)
 IMPLEMENT_SERIAL(CFOBackShape, CFOBandShape, 1 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CFOHeadFooterShape, CFOBandShape, 1 | VERSIONABLE_SCHEMA)
@@ -122,3 +132,258 @@ CFOHeadFooterShape* CFOHeadFooterShape::Clone(CFODataModel* pModel) const
     p->CopyFrom(*this);
     return p;
 }
+
+namespace {
+
+// Both rectangles' extent; an empty accumulator takes the rectangle as it is.
+void Extend(CRect& acc, const CRect& rc, bool& bFirst)
+{
+    if (bFirst) {
+        acc = rc;
+        bFirst = false;
+        return;
+    }
+    acc.left = std::min(acc.left, rc.left);
+    acc.top = std::min(acc.top, rc.top);
+    acc.right = std::max(acc.right, rc.right);
+    acc.bottom = std::max(acc.bottom, rc.bottom);
+}
+
+}  // namespace
+
+int CFOBandShape::AddShapes(FOPContainer* pShapes)
+{
+    if (!pShapes)
+        return 0;
+    const ULONG n = pShapes->GetCount();
+    for (ULONG i = 0; i < n; ++i) {
+        auto* pShape = static_cast<CFODrawShape*>(pShapes->GetObject(i));
+        if (!pShape)
+            continue;
+        pShape->SetModel(m_pModel);
+        pShape->UpdateBounds();
+        m_shapes.AddRefAppend(pShape);
+        pShape->SetView(m_pModel ? m_pModel->GetFirstObserver() : nullptr);
+    }
+    return static_cast<int>(n);
+}
+
+void CFOBandShape::AddShapeList(CObList* pShapes)
+{
+    if (!pShapes)
+        return;
+    for (POSITION pos = pShapes->GetHeadPosition(); pos;) {
+        auto* pShape = dynamic_cast<CFODrawShape*>(pShapes->GetNext(pos));
+        if (!pShape)
+            continue;
+        pShape->SetModel(m_pModel);
+        pShape->UpdateBounds();
+        m_shapes.AddRefAppend(pShape);
+        pShape->SetView(m_pModel ? m_pModel->GetFirstObserver() : nullptr);
+    }
+}
+
+void CFOBandShape::InsertShapeFirst(CFODrawShape* pShape)
+{
+    if (!pShape)
+        return;
+    pShape->UpdateBounds();
+    pShape->SetModel(m_pModel);
+    m_shapes.AddRefInsertFirst(pShape);
+    pShape->SetView(m_pModel ? m_pModel->GetFirstObserver() : nullptr);
+}
+
+int CFOBandShape::InsertShapesFirst(FOPContainer* pShapes)
+{
+    if (!pShapes)
+        return 0;
+    const ULONG n = pShapes->GetCount();
+    for (ULONG i = 0; i < n; ++i)
+        InsertShapeFirst(static_cast<CFODrawShape*>(pShapes->GetObject(i)));
+    return static_cast<int>(n);
+}
+
+void CFOBandShape::RemoveShapeList(CObList* pShapes)
+{
+    if (!pShapes)
+        return;
+    for (POSITION pos = pShapes->GetHeadPosition(); pos;)
+        RemoveShape(dynamic_cast<CFODrawShape*>(pShapes->GetNext(pos)));
+}
+
+CRect CFOBandShape::GetShapesBoundRect()
+{
+    CRect rc(0, 0, 0, 0);
+    bool bFirst = true;
+    for (int i = 0; i < GetShapeCount(); ++i)
+        Extend(rc, GetShapeAt(i)->GetNormalBoundRect(), bFirst);
+    return rc;
+}
+
+CRect CFOBandShape::GetShapesRect()
+{
+    CRect rc(0, 0, 0, 0);
+    bool bFirst = true;
+    for (int i = 0; i < GetShapeCount(); ++i)
+        Extend(rc, GetShapeAt(i)->GetNormalRect(), bFirst);
+    return rc;
+}
+
+int CFOBandShape::SetShapesLayer(int nLayerId)
+{
+    const int n = GetShapeCount();
+    for (int i = 0; i < n; ++i)
+        GetShapeAt(i)->SetLayerId(nLayerId);
+    return n;
+}
+
+CFODrawShape* CFOBandShape::ShapeAtPoint(const CPoint& point)
+{
+    const int nTolerance = m_pModel ? m_pModel->GetHitWidth() : 8;
+    for (int i = 0; i < GetShapeCount(); ++i) {
+        CFODrawShape* pShape = GetShapeAt(i);
+        CFOArea area;
+        pShape->BuildOutlineArea(&area);
+        if (area.HitTest(point.x, point.y, nTolerance))
+            return pShape;
+    }
+    return nullptr;
+}
+
+int CFOBandShape::RefreshFontSizes(CDC* pDC)
+{
+    const int n = GetShapeCount();
+    for (int i = 0; i < n; ++i)
+        GetShapeAt(i)->RefreshFontSize(pDC);
+    return n;
+}
+
+int CFOBandShape::ReconnectLinks(FOPContainer* pAllShapes, FOPContainer* pLinks)
+{
+    if (!pLinks || pLinks->IsEmpty() || !pAllShapes)
+        return 0;
+    const ULONG nAll = pAllShapes->GetCount();
+    auto portOf = [&](int nOwner, int nPort) -> CFODrawShape* {
+        if (nOwner < 0 || static_cast<ULONG>(nOwner) >= nAll)
+            return nullptr;
+        auto* pOwner = dynamic_cast<CFODrawPortsShape*>(static_cast<CFODrawShape*>(pAllShapes->GetObject(nOwner)));
+        return pOwner ? pOwner->PortFromNumber(nPort) : nullptr;
+    };
+    for (ULONG i = 0; i < nAll; ++i) {
+        auto* pShape = static_cast<CFODrawShape*>(pAllShapes->GetObject(i));
+        FOLinkOps* pLink = FOAsLink(pShape);
+        if (!pLink)
+            continue;
+        int nStartOwner = -1, nEndOwner = -1, nStartPort = -1, nEndPort = -1;
+        pLink->GetEndNumbers(nStartOwner, nEndOwner, nStartPort, nEndPort);
+        if (CFODrawShape* pPort = portOf(nStartOwner, nStartPort)) {
+            pLink->SetStartPort(pPort);
+            if (FOPortOps* pOps = FOAsPort(pPort); pOps && !pOps->HasLink(pShape))
+                pOps->AddLink(pShape);
+        }
+        if (CFODrawShape* pPort = portOf(nEndOwner, nEndPort)) {
+            pLink->SetEndPort(pPort);
+            if (FOPortOps* pOps = FOAsPort(pPort); pOps && !pOps->HasLink(pShape))
+                pOps->AddLink(pShape);
+        }
+        pLink->RecalcRoute();
+        pShape->UpdateBounds();
+    }
+    return static_cast<int>(nAll);
+}
+
+void CFOBandShape::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        m_nFormatVersion = 2;
+        ar << m_nFormatVersion;
+        if (m_pModel) {
+            const int bWithPool = 0;
+            m_pModel->PrepareForSave(&m_shapes, &bWithPool);
+        }
+        const int n = GetShapeCount();
+        ar << n;
+        for (int i = 0; i < n; ++i)
+            ar.WriteObject(GetShapeAt(i));
+        return;
+    }
+    ar >> m_nFormatVersion;
+    RemoveAllShapes();
+    int n = 0;
+    ar >> n;
+    FOPContainer links(1024, 64, 64);
+    FOPContainer all(1024, 64, 64);
+    for (int i = 0; i < n; ++i) {
+        CObject* pObject = ar.ReadObject(nullptr);
+        auto* pShape = dynamic_cast<CFODrawShape*>(pObject);
+        if (!pShape) {
+            delete pObject;
+            AfxThrowArchiveException(CArchiveException::badClass);
+        }
+        m_shapes.AddRefAppend(pShape);
+        pShape->SetView(m_pModel ? m_pModel->GetFirstObserver() : nullptr);
+        pShape->AddToList(&all);
+        pShape->UpdateBounds();
+        pShape->UpdateRotateCenter();
+    }
+    // The links among the shapes read, children of composites included.
+    for (ULONG i = 0; i < all.GetCount(); ++i)
+        if (FOAsLink(static_cast<CFODrawShape*>(all.GetObject(i))))
+            links.Append(all.GetObject(i));
+    ReconnectLinks(&all, &links);
+    m_bEditing = 0;
+}
+
+void CFOBandShape::ReleaseFile(CFile* pFile, BOOL bAbort)
+{
+    if (!pFile)
+        return;
+    if (bAbort)
+        pFile->Abort();
+    else
+        pFile->Close();
+    delete pFile;
+}
+
+BOOL CFOBandShape::SaveToFile(const CString& strFile)
+{
+    auto* pFile = new CFile;
+    if (!pFile->Open(strFile, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
+        delete pFile;
+        return FALSE;
+    }
+    try {
+        CArchive ar(pFile, CArchive::store | CArchive::bNoFlushOnDelete);
+        Serialize(ar);
+        ar.Close();
+    } catch (const CException&) {
+        ReleaseFile(pFile, TRUE);
+        return FALSE;
+    }
+    ReleaseFile(pFile, FALSE);
+    return TRUE;
+}
+
+BOOL CFOBandShape::LoadFromFile(const CString& strFile)
+{
+    auto* pFile = new CFile;
+    if (!pFile->Open(strFile, CFile::modeRead | CFile::shareDenyWrite)) {
+        delete pFile;
+        return FALSE;
+    }
+    try {
+        CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete);
+        if (pFile->GetLength() != 0)
+            Serialize(ar);
+        ar.Close();
+    } catch (const CException&) {
+        ReleaseFile(pFile, TRUE);
+        return FALSE;
+    }
+    ReleaseFile(pFile, FALSE);
+    return TRUE;
+}
+
+void CFOBackShape::OnDrawBeforeShapes(CDC*) {}
+
+void CFOBackShape::OnDrawAfterShapes(CDC*) {}

@@ -3,11 +3,16 @@
 // the header and footer bands, each with shapes of its own and its own undo and redo rings
 // while it is not edited.
 #include "action/fonamedptrring.h"
+#include "geometry.h"
 #include "object.h"
 #include "support/fopcontainer.h"
 
+class CArchive;
+class CDC;
+class CFile;
 class CFODataModel;
 class CFODrawShape;
+class CObList;
 
 // What both band classes share.
 class CFOBandShape : public CObject {
@@ -36,6 +41,31 @@ public:
     // Stores the page and gives it to every shape; answers the count.
     virtual int SetModel(CFODataModel* pModel);
     virtual int UpdateShapeBounds();
+    // Each shape gets the page (or null), updated bounds, a new reference and the first
+    // observer; answers the container's count.
+    virtual int AddShapes(FOPContainer* pShapes);
+    virtual void AddShapeList(CObList* pShapes);
+    virtual void InsertShapeFirst(CFODrawShape* pShape);
+    // Each in turn at the front, so the container's order ends reversed.
+    virtual int InsertShapesFirst(FOPContainer* pShapes);
+    virtual void RemoveShapeList(CObList* pShapes);
+    // Unions of the normalised bounds and of the normal rectangles; empty for no shapes.
+    virtual CRect GetShapesBoundRect();
+    virtual CRect GetShapesRect();
+    virtual int SetShapesLayer(int nLayerId);
+    // The first shape from the back whose outline holds the point within the page's hit width.
+    virtual CFODrawShape* ShapeAtPoint(const CPoint& point);
+    virtual int RefreshFontSizes(CDC* pDC);
+    // Re-attaches the links of a loaded band by their stored end numbers, counted in the
+    // all-shapes container; 0 when there are no links, else the all-shapes count.
+    virtual int ReconnectLinks(FOPContainer* pAllShapes, FOPContainer* pLinks);
+    // The band alone as an archive file; 0 when the file cannot be opened or the transfer
+    // fails. An empty file loads as nothing.
+    virtual BOOL SaveToFile(const CString& strFile);
+    virtual BOOL LoadFromFile(const CString& strFile);
+    virtual void ReleaseFile(CFile* pFile, BOOL bAbort);
+    // Format version 2, the count, then each shape as an object.
+    void Serialize(CArchive& ar) override;
 
     // Copies the format version and the source's shapes (each a copy); the page becomes null,
     // the rings stay empty and the band is not being edited.
@@ -68,6 +98,9 @@ public:
 
     // A new band for the page made by CopyFrom (it has no page until SetModel).
     virtual CFOBackShape* Clone(CFODataModel* pModel) const;
+    // Steps of the program's band around the page's own shapes; the base draws nothing.
+    virtual void OnDrawBeforeShapes(CDC* pDC);
+    virtual void OnDrawAfterShapes(CDC* pDC);
 };
 
 // The header or footer band: its shapes stand at the top or bottom of every printed sheet.

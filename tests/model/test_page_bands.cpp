@@ -1,0 +1,149 @@
+#include "archive.h"
+#include "archive_util.h"
+#include "exception.h"
+#include "page/fobandshape.h"
+#include "page/fodatamodel.h"
+#include "page_test_support.h"
+#include "shape/fodrawshape.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// A plain shape over the rectangle with one reference for the test.
+CFODrawShape* NewRect(const CRect& rc)
+{
+    auto* p = new CFODrawShape;
+    MakeRect(*p, rc);
+    p->AddRef();
+    return p;
+}
+
+class BandTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (CFODrawShape* p : owned)
+            p->Release();
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    CFODrawShape* Make(const CRect& rc)
+    {
+        owned.push_back(NewRect(rc));
+        return owned.back();
+    }
+    CString FileName() const { return CString(path.u16string().c_str()); }
+
+    std::vector<CFODrawShape*> owned;
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("band_test_" + std::to_string(::getpid()) + ".bnd");
+};
+
+TEST_F(BandTest, InsertShapesFirstReversesAtTheFront)
+{
+    CFOBackShape band;
+    CFODrawShape* a = Make(CRect(0, 0, 10, 10));
+    CFODrawShape* b = Make(CRect(20, 0, 30, 10));
+    CFODrawShape* c = Make(CRect(40, 0, 50, 10));
+    band.AddShape(c);
+    FOPContainer list;
+    list.Append(a);
+    list.Append(b);
+    EXPECT_EQ(band.InsertShapesFirst(&list), 2);
+    ASSERT_EQ(band.GetShapeCount(), 3);
+    EXPECT_EQ(band.GetShapeAt(0), b);
+    EXPECT_EQ(band.GetShapeAt(1), a);
+    EXPECT_EQ(band.GetShapeAt(2), c);
+    EXPECT_EQ(a->GetRefCount(), 2);
+    EXPECT_EQ(band.GetShapesBoundRect(), CRect(0, 0, 50, 10));
+    band.RemoveShape(a);
+    EXPECT_EQ(a->GetRefCount(), 1);
+    EXPECT_EQ(band.GetShapeCount(), 2);
+}
+
+TEST_F(BandTest, ShapeAtPointPrefersTheBack)
+{
+    CFODataModel page;
+    CFOBackShape band(&page);
+    CFODrawShape* back = Make(CRect(0, 0, 100, 100));
+    CFODrawShape* front = Make(CRect(50, 50, 150, 150));
+    band.AddShape(back);
+    band.AddShape(front);
+    EXPECT_EQ(band.ShapeAtPoint(CPoint(75, 75)), back);
+    EXPECT_EQ(band.ShapeAtPoint(CPoint(140, 140)), front);
+    EXPECT_EQ(band.ShapeAtPoint(CPoint(400, 400)), nullptr);
+    EXPECT_TRUE(CFOBackShape().GetShapesBoundRect().IsRectEmpty());
+    band.SetModel(nullptr);
+}
+
+TEST_F(BandTest, ArchiveRoundTripKeepsOrderAndEndsAtRest)
+{
+    CFOBackShape band;
+    band.AddShape(Make(CRect(0, 0, 10, 20)));
+    band.AddShape(Make(CRect(30, 40, 60, 80)));
+    const std::vector<BYTE> bytes = Store([&](CArchive& ar) { band.Serialize(ar); });
+    EXPECT_EQ(band.GetFormatVersion(), 2);
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(bytes[0], 2);
+    EXPECT_EQ(bytes[4], 2);
+
+    CFOHeadFooterShape read;
+    read.AddShape(Make(CRect(1, 1, 2, 2)));
+    Load(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+    EXPECT_EQ(read.GetFormatVersion(), 2);
+    EXPECT_FALSE(read.IsEditing());
+    ASSERT_EQ(read.GetShapeCount(), 2);
+    EXPECT_EQ(read.GetShapeAt(0)->GetBoundRect(), CRect(0, 0, 10, 20));
+    EXPECT_EQ(read.GetShapeAt(1)->GetBoundRect(), CRect(30, 40, 60, 80));
+    EXPECT_EQ(read.GetShapeAt(0)->GetRefCount(), 1);
+}
+
+TEST_F(BandTest, TruncatedRecordThrows)
+{
+    CFOBackShape band;
+    band.AddShape(Make(CRect(0, 0, 10, 20)));
+    std::vector<BYTE> bytes = Store([&](CArchive& ar) { band.Serialize(ar); });
+    bytes.resize(bytes.size() / 2);
+    CFOBackShape read;
+    EXPECT_THROW(Load(bytes, [&](CArchive& ar) { read.Serialize(ar); }), CArchiveException);
+}
+
+TEST_F(BandTest, FilesSaveLoadEmptyAndMissing)
+{
+    CFOBackShape band;
+    band.AddShape(Make(CRect(5, 5, 25, 25)));
+    ASSERT_TRUE(band.SaveToFile(FileName()));
+    CFOBackShape read;
+    ASSERT_TRUE(read.LoadFromFile(FileName()));
+    ASSERT_EQ(read.GetShapeCount(), 1);
+    EXPECT_EQ(read.GetShapeAt(0)->GetBoundRect(), CRect(5, 5, 25, 25));
+
+    std::ofstream(path, std::ios::trunc).close();
+    EXPECT_TRUE(read.LoadFromFile(FileName()));
+    EXPECT_EQ(read.GetShapeCount(), 1);
+
+    std::filesystem::remove(path);
+    EXPECT_FALSE(read.LoadFromFile(FileName()));
+    EXPECT_EQ(read.GetShapeCount(), 1);
+}
+
+TEST_F(BandTest, CloneCopiesShapesWithoutPage)
+{
+    CFODataModel page;
+    CFOBackShape band(&page);
+    band.AddShape(Make(CRect(0, 0, 10, 10)));
+    std::unique_ptr<CFOBackShape> copy(band.Clone(&page));
+    EXPECT_EQ(copy->GetModel(), nullptr);
+    ASSERT_EQ(copy->GetShapeCount(), 1);
+    EXPECT_NE(copy->GetShapeAt(0), band.GetShapeAt(0));
+    EXPECT_EQ(copy->GetShapeAt(0)->GetBoundRect(), CRect(0, 0, 10, 10));
+    band.SetModel(nullptr);
+}
+
+}  // namespace
