@@ -1,0 +1,117 @@
+#include "action/foshapeactor.h"
+#include "dc.h"
+#include "page_fixture.h"
+
+#include <QImage>
+
+namespace {
+
+class ShapeActors : public ShapePage {
+protected:
+    ShapeActors() : dc(120, 80) {}
+
+    // Two shapes tracked; the stored rectangle is their union.
+    void Track()
+    {
+        std::vector<TaggedShape*> shapes = AddRow(2);
+        CFOCompList list;
+        for (TaggedShape* p : shapes)
+            list.AddTail(p);
+        actors.SetShapes(&list, page.GetShapeCount());
+        actors.SetHeldShapes(&list);
+        actors.InitTracking();
+        actors.ResetOutline();
+    }
+    QImage Snapshot() { return dc.GetImage()->copy(); }
+
+    CImageDC dc;
+    CFOShapeActorManager actors;
+};
+
+TEST_F(ShapeActors, StoredRectIsUnionAndActorsHoldShapes)
+{
+    Track();
+    EXPECT_EQ(2, actors.GetActorCount());
+    EXPECT_EQ(Bounds(0, 0, 30, 10), Bounds(actors.GetStoredRect()));
+    CPoint pt;
+    actors.GetReferencePoint(pt);
+    EXPECT_EQ(CPoint(0, 0), pt);
+    TaggedShape* a = dynamic_cast<TaggedShape*>(page.GetShapeAt(0));
+    page.RemoveShape(a);
+    EXPECT_EQ(2, live);  // the actors keep it alive
+    actors.Reset();
+    EXPECT_EQ(1, live);
+    EXPECT_EQ(0, actors.GetActorCount());
+}
+
+TEST_F(ShapeActors, ZeroMoveDrawsNothing)
+{
+    Track();
+    const QImage before = Snapshot();
+    actors.TrackMove(&dc, 0, 0, CPoint());
+    actors.TrackScale(&dc, 5, 5, CPoint(), 1.0, 1.0, FALSE);
+    EXPECT_EQ(0, actors.TrackRotateAbout(&dc, 5, 5, 0, nullptr));
+    EXPECT_EQ(0, actors.GetOutlineCount());
+    EXPECT_TRUE(Snapshot() == before);
+}
+
+TEST_F(ShapeActors, MoveDrawsOneRectangleAndEndErasesIt)
+{
+    Track();
+    const QImage before = Snapshot();
+    actors.TrackMove(&dc, 20, 30, CPoint());
+    EXPECT_EQ(1, actors.GetOutlineCount());
+    CRect rc;
+    actors.GetBoundRect(rc);
+    EXPECT_EQ(Bounds(20, 30, 50, 40), Bounds(rc));
+    EXPECT_FALSE(Snapshot() == before);
+    actors.EndMoveFeedback(&dc);
+    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_EQ(0, actors.GetOutlineCount());
+    // A second end right after draws nothing.
+    actors.EndMoveFeedback(&dc);
+    EXPECT_TRUE(Snapshot() == before);
+}
+
+TEST_F(ShapeActors, ScaleAndRotateDrawTwiceRestoreTheImage)
+{
+    Track();
+    const QImage before = Snapshot();
+    actors.TrackScale(&dc, 0, 0, CPoint(), 2.0, 3.0, FALSE);
+    CRect rc;
+    actors.GetBoundRect(rc);
+    EXPECT_EQ(Bounds(0, 0, 60, 30), Bounds(rc));
+    EXPECT_FALSE(Snapshot() == before);
+    actors.EndScaleFeedback(&dc);
+    EXPECT_TRUE(Snapshot() == before);
+
+    actors.ResetOutline();
+    EXPECT_EQ(1, actors.TrackRotateAbout(&dc, 15, 5, 900, nullptr));
+    EXPECT_FALSE(Snapshot() == before);
+    actors.EndRotateFeedback(&dc);
+    EXPECT_TRUE(Snapshot() == before);
+}
+
+TEST_F(ShapeActors, FrameHandleOutsideRangeDoesNothing)
+{
+    Track();
+    const QImage before = Snapshot();
+    actors.DragFrameHandle(&dc, CPoint(5, 5), 20);
+    actors.DragFrameHandle(&dc, CPoint(5, 5), 29);
+    EXPECT_EQ(0, actors.GetDrawnCount());
+    EXPECT_TRUE(Snapshot() == before);
+}
+
+TEST_F(ShapeActors, HandleGhostDrawnTwiceRestoresTheImage)
+{
+    Track();
+    const QImage before = Snapshot();
+    actors.DragVertex(&dc, 0, 0, CPoint(5, 5), 0);
+    EXPECT_EQ(1, actors.GetDrawnCount());
+    EXPECT_FALSE(Snapshot() == before);
+    actors.EndHandleFeedback(&dc);
+    EXPECT_EQ(0, actors.GetDrawnCount());
+    EXPECT_TRUE(Snapshot() == before);
+}
+
+}  // namespace
