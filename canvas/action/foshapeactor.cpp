@@ -4,6 +4,7 @@
 #include "gdiobj.h"
 #include "geometry/fomatrix.h"
 #include "page/focomplist.h"
+#include "page/foportlinks.h"
 #include "shape/fodrawshape.h"
 
 #include <algorithm>
@@ -116,7 +117,20 @@ void CFOShapeActorManager::SetHeldShapes(const CFOCompList* pShapes)
 
 void CFOShapeActorManager::GetReferencePoint(CPoint& point)
 {
-    point = m_rcStored.TopLeft();
+    if (m_actors.size() == 1 && dynamic_cast<FOPortOps*>(m_actors.front()->GetShape()))
+        point = m_rcStored.CenterPoint();
+    else
+        point = m_rcStored.TopLeft();
+}
+
+BOOL CFOShapeActorManager::AreAllPorts() const
+{
+    if (m_actors.empty())
+        return FALSE;
+    for (const auto& pActor : m_actors)
+        if (!dynamic_cast<FOPortOps*>(pActor->GetShape()))
+            return FALSE;
+    return TRUE;
 }
 
 void CFOShapeActorManager::Reset()

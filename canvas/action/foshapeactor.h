@@ -45,7 +45,7 @@ public:
     // One actor per non-null shape of the list; the stored rectangle becomes their union.
     virtual void SetShapes(const CFOCompList* pShapes, int nPageShapeCount);
     virtual void SetHeldShapes(const CFOCompList* pShapes);
-    // The top-left corner of the stored rectangle.
+    // The top-left corner of the stored rectangle; its centre for one selected port.
     virtual void GetReferencePoint(CPoint& point);
     virtual void Reset();
 
@@ -98,6 +98,8 @@ public:
     int GetOutlineCount() const { return static_cast<int>(m_outlines.size()); }
     const CRect& GetStoredRect() const { return m_rcStored; }
     void ResetOutline();
+    // TRUE when there is an actor and every actor holds a port.
+    BOOL AreAllPorts() const;
     CPen* GetTrackPen(CDC* pDC);
     void ReleaseTrackPen();
 

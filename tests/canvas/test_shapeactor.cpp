@@ -1,5 +1,6 @@
 #include "action/foshapeactor.h"
 #include "dc.h"
+#include "link_fakes.h"
 #include "page_fixture.h"
 
 #include <QImage>
@@ -112,6 +113,26 @@ TEST_F(ShapeActors, HandleGhostDrawnTwiceRestoresTheImage)
     actors.EndHandleFeedback(&dc);
     EXPECT_EQ(0, actors.GetDrawnCount());
     EXPECT_TRUE(Snapshot() == before);
+}
+
+TEST_F(ShapeActors, OnePortRefersToTheCentre)
+{
+    EXPECT_FALSE(actors.AreAllPorts());
+    auto* pPort = new FakePort("p");
+    page.AddShape(pPort);
+    CFOCompList list;
+    list.AddTail(pPort);
+    actors.SetShapes(&list, page.GetShapeCount());
+    EXPECT_TRUE(actors.AreAllPorts());
+    CPoint pt;
+    actors.GetReferencePoint(pt);
+    EXPECT_EQ(actors.GetStoredRect().CenterPoint(), pt);
+    list.AddTail(Add("a", CRect(50, 50, 60, 60)));
+    actors.SetShapes(&list, page.GetShapeCount());
+    EXPECT_FALSE(actors.AreAllPorts());
+    actors.GetReferencePoint(pt);
+    EXPECT_EQ(actors.GetStoredRect().TopLeft(), pt);
+    actors.Reset();
 }
 
 }  // namespace
