@@ -10,6 +10,9 @@
 #include "file.h"
 #include "geometry/foarea.h"
 #include "page/foportlinks.h"
+#include "dc.h"
+#include "property/fopropids.h"
+#include "property/fopropvalue.h"
 #include "shape/fodrawportsshape.h"
 
 #include <algorithm>
@@ -323,7 +326,8 @@ void CFOBandShape::Serialize(CArchive& ar)
         m_shapes.AddRefAppend(pShape);
         pShape->SetView(m_pModel ? m_pModel->GetFirstObserver() : nullptr);
         pShape->AddToList(&all);
-        pShape->UpdateBounds();
+        if (UpdatesBoundsOnLoad())
+            pShape->UpdateBounds();
         pShape->UpdateRotateCenter();
     }
     // The links among the shapes read, children of composites included.
@@ -387,3 +391,45 @@ BOOL CFOBandShape::LoadFromFile(const CString& strFile)
 void CFOBackShape::OnDrawBeforeShapes(CDC*) {}
 
 void CFOBackShape::OnDrawAfterShapes(CDC*) {}
+
+int CFOHeadFooterShape::DrawShapes(CDC* pDC, const CRect& rcUpdate)
+{
+    const int n = GetShapeCount();
+    if (!pDC)
+        return n;
+    const BOOL bPrinting = pDC->IsPrinting();
+    for (int i = 0; i < n; ++i) {
+        CFODrawShape* pShape = GetShapeAt(i);
+        pShape->SetExtraRect(pShape->GetNormalRect());
+        (void)rcUpdate;
+        if (!pShape->GetModel() && m_pModel)
+            pShape->SetModel(m_pModel);
+        if (bPrinting && pShape->IsPrintProtect())
+            continue;
+        pShape->OnDraw(pDC);
+    }
+    return n;
+}
+
+void CFOHeadFooterShape::OffsetChildren(const CSize& offset)
+{
+    const int kIds[4] = {P_ID_XPOSPROTECT, P_ID_YPOSPROTECT, P_ID_MOVEPROTECT, P_ID_LOCK};
+    auto setFlag = [](CFODrawShape* pShape, int nId, BOOL b) {
+        FOPPropertyValue v;
+        v.SetBool(b);
+        pShape->SetPropValue(nId, v);
+    };
+    const int n = GetShapeCount();
+    for (int i = 0; i < n; ++i) {
+        CFODrawShape* pShape = GetShapeAt(i);
+        const BOOL bWas[4] = {pShape->IsXPosProtect() == 1, pShape->IsYPosProtect() == 1,
+                              pShape->IsMoveProtect() == 1, pShape->IsLocked() == 1};
+        for (int k = 0; k < 4; ++k)
+            if (bWas[k])
+                setFlag(pShape, kIds[k], FALSE);
+        pShape->OffsetPosition(offset.cx, offset.cy);
+        for (int k = 0; k < 4; ++k)
+            if (bWas[k])
+                setFlag(pShape, kIds[k], TRUE);
+    }
+}

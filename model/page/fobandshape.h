@@ -81,6 +81,8 @@ public:
 
 protected:
     static void DeleteRing(FONamedPtrRing& ring);
+    // Whether a load recomputes the bounds of the shapes it reads.
+    virtual BOOL UpdatesBoundsOnLoad() const { return TRUE; }
 
     CFODataModel* m_pModel;  // not owned
     FOPContainer m_shapes{1024, 64, 64};
@@ -110,4 +112,16 @@ public:
     explicit CFOHeadFooterShape(CFODataModel* pModel = nullptr) : CFOBandShape(pModel) {}
 
     virtual CFOHeadFooterShape* Clone(CFODataModel* pModel) const;
+    // Draws the shapes only, back to front, each over its normal rectangle; printing skips
+    // print-protected shapes. Answers the number of shapes.
+    virtual int DrawShapes(CDC* pDC, const CRect& rcUpdate);
+    virtual void DrawBand(CDC* pDC, const CRect& rcUpdate) { DrawShapes(pDC, rcUpdate); }
+    virtual void Draw(CDC* pDC, const CRect& rcUpdate) { DrawBand(pDC, rcUpdate); }
+    // Moves every shape by the offset, position protections and locks lifted for the move and
+    // put back afterwards.
+    void OffsetChildren(const CSize& offset);
+
+protected:
+    // A loaded band keeps the stored bounds of its shapes.
+    BOOL UpdatesBoundsOnLoad() const override { return FALSE; }
 };

@@ -4,6 +4,8 @@
 #include "page/fobandshape.h"
 #include "page/fodatamodel.h"
 #include "page_test_support.h"
+#include "property/fopropids.h"
+#include "property/fopropvalue.h"
 #include "shape/fodrawshape.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +95,7 @@ TEST_F(BandTest, ArchiveRoundTripKeepsOrderAndEndsAtRest)
     EXPECT_EQ(bytes[0], 2);
     EXPECT_EQ(bytes[4], 2);
 
-    CFOHeadFooterShape read;
+    CFOBackShape read;
     read.AddShape(Make(CRect(1, 1, 2, 2)));
     Load(bytes, [&](CArchive& ar) { read.Serialize(ar); });
     EXPECT_EQ(read.GetFormatVersion(), 2);
@@ -144,6 +146,27 @@ TEST_F(BandTest, CloneCopiesShapesWithoutPage)
     EXPECT_NE(copy->GetShapeAt(0), band.GetShapeAt(0));
     EXPECT_EQ(copy->GetShapeAt(0)->GetBoundRect(), CRect(0, 0, 10, 10));
     band.SetModel(nullptr);
+}
+
+TEST_F(BandTest, OffsetChildrenMovesProtectedShapesAndKeepsProtections)
+{
+    CFOHeadFooterShape band;
+    CFODrawShape* a = Make(CRect(0, 100, 10, 110));
+    CFODrawShape* b = Make(CRect(20, 100, 30, 110));
+    FOPPropertyValue on;
+    on.SetBool(TRUE);
+    a->SetPropValue(P_ID_XPOSPROTECT, on);
+    b->SetPropValue(P_ID_LOCK, on);
+    band.AddShape(a);
+    band.AddShape(b);
+    band.OffsetChildren(CSize(0, -50));
+    EXPECT_EQ(a->GetBoundRect(), CRect(0, 50, 10, 60));
+    EXPECT_EQ(b->GetBoundRect(), CRect(20, 50, 30, 60));
+    EXPECT_TRUE(a->IsXPosProtect());
+    EXPECT_TRUE(b->IsLocked());
+    EXPECT_FALSE(a->IsLocked());
+    band.OffsetChildren(CSize(0, 50));
+    EXPECT_EQ(a->GetBoundRect(), CRect(0, 100, 10, 110));
 }
 
 }  // namespace
