@@ -79,6 +79,23 @@ public:
     FONamedPtrRing& GetUndoRing() { return m_undo; }
     FONamedPtrRing& GetRedoRing() { return m_redo; }
 
+    // Hook at the end of DrawGrid.
+    virtual void OnGridDrawn(CDC* pDC, const CRect& rcUpdate);
+    // The page's grid from the origin rectangle within the visible update area, when both
+    // device steps lie in 6..520 pixels; answers 1 when it was drawn.
+    virtual int DrawGrid(CDC* pDC, const CRect& rcOrigin, const CRect& rcUpdate);
+    // The design view's guide lines: the margin rectangle in form layout, else the inner
+    // margin lines and the page divisions.
+    virtual int DrawPageLines(CDC* pDC, const CRect& rcMargin, const CRect& rcUpdate);
+    // The part of the rectangle that needs painting, written back.
+    void GetVisibleArea(CRect& rect, CDC* pDC, BOOL bSheet);
+    // Process-wide: on while a page renders itself into a bitmap.
+    static void SetKitPrinting(BOOL bOn);
+    static BOOL IsKitPrinting();
+
+    // Whether page divisions may show in page layout mode with more than one sheet.
+    virtual BOOL ShowsDivisionsInPageLayout() const { return TRUE; }
+
 protected:
     static void DeleteRing(FONamedPtrRing& ring);
     // Whether a load recomputes the bounds of the shapes it reads.
@@ -122,6 +139,7 @@ public:
     void OffsetChildren(const CSize& offset);
 
 protected:
+    BOOL ShowsDivisionsInPageLayout() const override { return FALSE; }
     // A loaded band keeps the stored bounds of its shapes.
     BOOL UpdatesBoundsOnLoad() const override { return FALSE; }
 };

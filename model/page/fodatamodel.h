@@ -412,6 +412,10 @@ public:
     virtual void SetMarginsFromUnits(double dLeft, double dTop, double dRight, double dBottom);
     void SetZoom(const FOFraction& zoom) { m_zoom.InitCopy(zoom); }
     double GetCanvasWidth() const { return m_dCanvasWidth; }
+    const FOPRect& GetPrintOffsets() const { return m_rcPrintOffsets; }
+    const FOPRect& GetInViewBounds() const { return m_rcInViewBounds; }
+    int GetDisplayOptionA() const { return m_nDisplayOptionA; }
+    void SetDisplayOptionA(int nValue) { m_nDisplayOptionA = nValue; }
     double GetCanvasHeight() const { return m_dCanvasHeight; }
 
     // ---- Simple accessors

@@ -1,0 +1,132 @@
+#include "dc.h"
+#include "geometry/founits.h"
+#include "page/fobandshape.h"
+#include "page/fodatamodel.h"
+#include "page/foformprops.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 200 x 200 page at 96 dpi with the grid given in pixels (the unit is the inch).
+class BackDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FOSetScreenResolutionSource([](int& x, int& y) {
+            x = 96;
+            y = 96;
+        });
+        double w = 200, h = 200;
+        page.SetCanvasOrigin(0, 0);
+        page.SetPageExtents(&w, &h);
+        form = page.GetFormProperties();
+        ASSERT_NE(form, nullptr);
+    }
+    void Grid(double px, int nType)
+    {
+        form->m_dGridX = px / 96.0;
+        form->m_dGridY = px / 96.0;
+        form->m_nGridLineType = nType;
+        form->m_crGridColor = RGB(255, 0, 0);
+    }
+    CFODataModel page;
+    CFOFormProperties* form = nullptr;
+};
+
+TEST_F(BackDrawTest, GridStepThresholds)
+{
+    CFOBackShape& band = *page.GetMasterShape();
+    struct Case {
+        double step;
+        int drawn;
+    };
+    const Case cases[] = {{5, 0}, {6, 1}, {520, 1}, {521, 0}};
+    for (const Case& c : cases) {
+        CImageDC dc(200, 200);
+        Grid(c.step, 1);
+        EXPECT_EQ(band.DrawGrid(&dc, CRect(0, 0, 200, 200), CRect(0, 0, 200, 200)), c.drawn) << c.step;
+    }
+    CFOBandShape::SetKitPrinting(TRUE);
+    CImageDC dc(200, 200);
+    Grid(10, 1);
+    EXPECT_EQ(band.DrawGrid(&dc, CRect(0, 0, 200, 200), CRect(0, 0, 200, 200)), 0);
+    CFOBandShape::SetKitPrinting(FALSE);
+}
+
+TEST_F(BackDrawTest, DotsStartAtTheFirstStepInsideTheUpdateArea)
+{
+    CImageDC dc(200, 200);
+    Grid(10, 1);
+    ASSERT_EQ(page.GetMasterShape()->DrawGrid(&dc, CRect(3, 3, 200, 200), CRect(20, 20, 100, 100)), 1);
+    EXPECT_EQ(dc.GetPixel(23, 23), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(33, 43), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(13, 13), RGB(255, 255, 255));  // outside the update area
+    EXPECT_EQ(dc.GetPixel(24, 23), RGB(255, 255, 255));
+}
+
+TEST_F(BackDrawTest, EmphasisedLinesEveryFourthAndEighth)
+{
+    CImageDC dc(200, 200);
+    Grid(10, 3);
+    ASSERT_EQ(page.GetMasterShape()->DrawGrid(&dc, CRect(0, 0, 200, 200), CRect(0, 0, 200, 200)), 1);
+    const int y = 5;  // between rows
+    EXPECT_EQ(dc.GetPixel(0, y), RGB(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(dc.GetPixel(80, y), RGB(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(dc.GetPixel(160, y), RGB(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(dc.GetPixel(40, y), RGB(0xDF, 0xDF, 0xDF));
+    EXPECT_EQ(dc.GetPixel(120, y), RGB(0xDF, 0xDF, 0xDF));
+    EXPECT_EQ(dc.GetPixel(10, y), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(15, y), RGB(255, 255, 255));
+}
+
+TEST_F(BackDrawTest, MarginLinesOneUnitInsideWithoutDivisions)
+{
+    form->m_bDesignMode = TRUE;
+    page.SetPageLayoutMode(1);
+    page.SetPagesAcross(1);
+    page.SetPagesDown(1);
+    CImageDC dc(200, 200);
+    ASSERT_EQ(page.GetMasterShape()->DrawPageLines(&dc, CRect(0, 0, 200, 200), CRect(0, 0, 200, 200)), 1);
+    // Dotted: somewhere along the line at x = 1 is blue, nothing at x = 0 or 2.
+    int blue = 0;
+    for (int y = 0; y < 200; ++y) {
+        blue += dc.GetPixel(1, y) == RGB(0, 0, 255);
+        if (y > 1 && y < 198)  // away from the horizontal lines
+            EXPECT_NE(dc.GetPixel(2, y), RGB(0, 0, 255)) << y;
+    }
+    EXPECT_GT(blue, 0);
+    int right = 0;
+    for (int y = 0; y < 200; ++y)
+        right += dc.GetPixel(199, y) == RGB(0, 0, 255);
+    EXPECT_GT(right, 0);
+
+    form->m_bDesignMode = FALSE;
+    CImageDC off(200, 200);
+    EXPECT_EQ(page.GetMasterShape()->DrawPageLines(&off, CRect(0, 0, 200, 200), CRect(0, 0, 200, 200)), 0);
+}
+
+TEST_F(BackDrawTest, HeaderBandHasNoDivisionsInPageLayout)
+{
+    form->m_bDesignMode = TRUE;
+    form->m_dGridX = form->m_dGridY = 10 / 96.0;
+    page.SetPageLayoutMode(1);
+    page.SetPagesAcross(2);
+    page.SetPagesDown(1);
+    page.SetScaledPageRect(CRect(0, 0, 99, 99));  // one sheet is 100 x 100
+    auto count = [](CImageDC& dc, int x) {
+        int n = 0;
+        for (int y = 0; y < 200; ++y)
+            n += dc.GetPixel(x, y) == RGB(0, 0, 255);
+        return n;
+    };
+    CImageDC back(200, 200), head(200, 200);
+    page.GetMasterShape()->DrawPageLines(&back, CRect(), CRect(0, 0, 200, 200));
+    page.GetHeaderShape()->DrawPageLines(&head, CRect(), CRect(0, 0, 200, 200));
+    EXPECT_GT(count(back, 100), 0);
+    EXPECT_EQ(count(head, 100), 0);
+    EXPECT_GT(count(back, 5), 0);  // half a grid step inside
+    EXPECT_GT(count(head, 1), 0);
+}
+
+}  // namespace
