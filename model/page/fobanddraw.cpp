@@ -5,6 +5,8 @@
 #include "geom/fogeom.h"
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
+#include "geometry/founits.h"
+#include "shape/fodrawshape.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -215,4 +217,201 @@ int CFOBandShape::DrawPageLines(CDC* pDC, const CRect& rcMargin, const CRect& rc
     if (pOldBrush)
         pDC->SelectObject(pOldBrush);
     return 1;
+}
+
+namespace {
+
+// The platform's application-workspace colour.
+constexpr COLORREF kWorkspace = RGB(0xAB, 0xAB, 0xAB);
+constexpr COLORREF kInactiveCaption = RGB(0xBF, 0xCD, 0xDB);
+constexpr COLORREF kButtonFace = RGB(0xF0, 0xF0, 0xF0);
+
+}  // namespace
+
+void CFOBackShape::PrepareDC(CDC* pDC)
+{
+    if (!pDC)
+        return;
+    m_nSavedDC = pDC->SaveDC();
+    CFOFormProperties* pForm = m_pModel ? m_pModel->GetFormProperties() : nullptr;
+    if (!pForm)
+        return;
+    pDC->SetBkMode(OPAQUE);
+    if (CBrush* pBrush = pForm->GetBackBrush(pDC))
+        pDC->SelectObject(pBrush);
+    pDC->SetBkColor(pForm->m_crBackColor);
+    pDC->SetTextColor(pForm->m_crPatternColor);
+    if (m_pModel->GetLayoutOptionA() || pDC->IsPrinting() || !m_pModel->GetDisplayOptionA()) {
+        pDC->SelectStockObject(NULL_PEN);
+    } else {
+        static CPen workspace(PS_SOLID, 0, kWorkspace);  // drawing runs on the UI thread only
+        pDC->SelectObject(&workspace);
+    }
+}
+
+void CFOBackShape::RestoreDC(CDC* pDC)
+{
+    if (pDC)
+        pDC->RestoreDC(m_nSavedDC ? m_nSavedDC : -1);
+    m_nSavedDC = 0;
+}
+
+void CFOBackShape::Draw(CDC* pDC, const CRect& rcUpdate)
+{
+    PrepareDC(pDC);
+    DrawPage(pDC, rcUpdate);
+    RestoreDC(pDC);
+}
+
+void CFOBackShape::DrawBackground(CDC* pDC, const CRect& rcUpdate)
+{
+    if (!pDC || !m_pModel)
+        return;
+    CFOFormProperties* pForm = m_pModel->GetFormProperties();
+    const BOOL bPrinting = pDC->IsPrinting();
+    const CRect c = m_pModel->GetExtentRect();
+    auto strips = [&](const CRect& s, BOOL bSheet) {
+        CBrush shadow;
+        shadow.CreateSolidBrush(kWorkspace);
+        const CRect parts[2] = {CRect(s.right - 2, s.top + 6, s.right + 6, s.bottom + 6),
+                                CRect(s.left + 6, s.bottom - 2, s.right + 6, s.bottom + 6)};
+        for (const CRect& part : parts) {
+            CRect r = Intersect(part, rcUpdate);
+            if (!r.IsRectEmpty())
+                pDC->FillRect(&r, &shadow);
+        }
+        (void)bSheet;
+    };
+    if (!bPrinting && !m_pModel->GetLayoutOptionA()) {
+        const BOOL bShadow = m_pModel->GetDisplayOptionA() && !IsKitPrinting();
+        if (m_pModel->GetPageLayoutMode()) {
+            CRect s = c;
+            const FOPRect& o = m_pModel->GetPrintOffsets();
+            if (o.right != FOP_RECT_EMPTY && o.bottom != FOP_RECT_EMPTY)
+                s.InflateRect(o.left, o.top, o.right, o.bottom);
+            if (bShadow)
+                strips(s, TRUE);
+            CRect sheet = s;
+            GetVisibleArea(sheet, pDC, TRUE);
+            sheet = Intersect(sheet, rcUpdate);
+            if (!sheet.IsRectEmpty()) {
+                CBrush white;
+                white.CreateSolidBrush(RGB(255, 255, 255));
+                pDC->FillRect(&sheet, &white);
+            }
+        } else if (bShadow) {
+            strips(c, FALSE);
+        }
+    }
+    const int t = pForm ? pForm->m_nBrushType : 1;
+    if (t < 42) {
+        CRect a = rcUpdate;
+        GetVisibleArea(a, pDC, FALSE);
+        if (a.IsRectEmpty())
+            return;
+        if (t == 0) {
+            if (!bPrinting) {
+                CBrush white;
+                white.CreateSolidBrush(RGB(255, 255, 255));
+                pDC->FillRect(&a, &white);
+            }
+        } else if (pForm) {
+            a = Intersect(a, rcUpdate);
+            if (CBrush* pBrush = pForm->GetBackBrush(pDC); pBrush && !a.IsRectEmpty())
+                pDC->FillRect(&a, pBrush);
+        }
+    }
+    OnDrawBeforeShapes(pDC);
+    for (int i = 0; i < GetShapeCount(); ++i) {
+        CFODrawShape* pShape = GetShapeAt(i);
+        CRect r = pShape->GetNormalRect();
+        pShape->SetExtraRect(r);
+        if (!pShape->GetModel())
+            pShape->SetModel(m_pModel);
+        const int m = pShape->GetExtraMargin();
+        r.InflateRect(m, m);
+        if (r.left > rcUpdate.right || rcUpdate.left > r.right || r.top > rcUpdate.bottom ||
+            rcUpdate.top > r.bottom)
+            continue;
+        if (bPrinting && pShape->IsPrintProtect())
+            continue;
+        pShape->OnDraw(pDC);
+    }
+    OnDrawAfterShapes(pDC);
+}
+
+void CFOBackShape::DrawPage(CDC* pDC, const CRect& rcUpdate)
+{
+    if (!pDC || !m_pModel)
+        return;
+    CFOFormProperties* pForm = m_pModel->GetFormProperties();
+    const BOOL bPrinting = pDC->IsPrinting();
+    const BOOL bForm = m_pModel->GetLayoutOptionA();
+    const CRect c = m_pModel->GetExtentRect();
+    DrawBackground(pDC, rcUpdate);
+    if (!pForm)
+        return;
+    if (bForm) {
+        if (!pForm->m_b3DBorder && (m_pModel->GetLayoutOptionB() || !bPrinting)) {
+            CBrush black;
+            black.CreateSolidBrush(RGB(0, 0, 0));
+            pDC->FrameRect(&c, &black);
+        }
+        if (pForm->m_bTitleBar) {
+            const CRect bar(c.left + 1, c.top + 1, c.right - 1, c.top + 19);
+            CBrush caption;
+            caption.CreateSolidBrush(kInactiveCaption);
+            pDC->FillRect(&bar, &caption);
+            CPen face(PS_SOLID, 1, kButtonFace);
+            CPen* pOld = pDC->SelectObject(&face);
+            pDC->MoveTo(bar.left, bar.bottom + 1);
+            pDC->LineTo(bar.right, bar.bottom + 1);
+            pDC->SelectObject(pOld);
+        }
+    }
+    CRect g = c;
+    if (bForm) {
+        const int nUnit = m_pModel->GetMeasureUnitValue();
+        double gx = pForm->m_dGridX, gy = pForm->m_dGridY;
+        m_pModel->UnitToLogical(nUnit, gx, 0);
+        m_pModel->UnitToLogical(nUnit, gy, 1);
+        const int ix = static_cast<int>(gx), iy = static_cast<int>(gy);
+        int top = iy;
+        if (pForm->m_bTitleBar) {
+            const int step = m_pModel->GetGridYInPixels();
+            top = step >= 21 ? step : (step > 0 ? ((21 + step - 1) / step) * step : 21);
+        }
+        g.left += ix;
+        g.right -= ix;
+        g.bottom -= iy;
+        g.top += top;
+    }
+    if (pForm->m_bWithGrid && (bPrinting ? m_pModel->GetStoredOptionValue() != 0 : pForm->m_bDesignMode != 0))
+        DrawGrid(pDC, g, rcUpdate);
+    if (!bForm) {
+        if (bPrinting)
+            return;
+        if (m_pModel->GetDisplayOptionA()) {
+            CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+            CPen* pOld = pDC->SelectObject(&black);
+            CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
+            pDC->Rectangle(&c);
+            pDC->SelectObject(pOld);
+            if (pOldBrush)
+                pDC->SelectObject(pOldBrush);
+        }
+    }
+    if (!bPrinting && pForm->m_bWithMargin) {
+        double l = pForm->m_nMarginStartX, t = pForm->m_nMarginStartY, r = pForm->m_nMarginEndX,
+               b = pForm->m_nMarginEndY;
+        m_pModel->UnitToLogical(FO_UNIT_POINT, l, 0);
+        m_pModel->UnitToLogical(FO_UNIT_POINT, t, 1);
+        m_pModel->UnitToLogical(FO_UNIT_POINT, r, 0);
+        m_pModel->UnitToLogical(FO_UNIT_POINT, b, 1);
+        CRect m(c.left + static_cast<int>(l), c.top + static_cast<int>(t), c.right - static_cast<int>(r),
+                c.bottom - static_cast<int>(b));
+        if (pForm->m_bTitleBar && bForm)
+            m.top += 17;
+        DrawPageLines(pDC, m, rcUpdate);
+    }
 }

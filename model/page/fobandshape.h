@@ -120,6 +120,18 @@ public:
     // Steps of the program's band around the page's own shapes; the base draws nothing.
     virtual void OnDrawBeforeShapes(CDC* pDC);
     virtual void OnDrawAfterShapes(CDC* pDC);
+    // Saves the DC and selects the form's brush, colours and pen.
+    virtual void PrepareDC(CDC* pDC);
+    virtual void RestoreDC(CDC* pDC);
+    // PrepareDC, DrawPage, RestoreDC.
+    virtual void Draw(CDC* pDC, const CRect& rcUpdate);
+    // Background, form frame and title bar, grid, page outline and margin lines.
+    virtual void DrawPage(CDC* pDC, const CRect& rcUpdate);
+    // Sheet and shadow, the solid or hatched fill, the hooks around the band's shapes.
+    virtual void DrawBackground(CDC* pDC, const CRect& rcUpdate);
+
+private:
+    int m_nSavedDC = 0;
 };
 
 // The header or footer band: its shapes stand at the top or bottom of every printed sheet.

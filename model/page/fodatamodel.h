@@ -415,6 +415,7 @@ public:
     const FOPRect& GetPrintOffsets() const { return m_rcPrintOffsets; }
     const FOPRect& GetInViewBounds() const { return m_rcInViewBounds; }
     int GetDisplayOptionA() const { return m_nDisplayOptionA; }
+    int GetStoredOptionValue() const { return m_nStoredOption; }
     void SetDisplayOptionA(int nValue) { m_nDisplayOptionA = nValue; }
     double GetCanvasHeight() const { return m_dCanvasHeight; }
 

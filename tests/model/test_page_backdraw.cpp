@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // A 200 x 200 page at 96 dpi with the grid given in pixels (the unit is the inch).
@@ -92,8 +94,9 @@ TEST_F(BackDrawTest, MarginLinesOneUnitInsideWithoutDivisions)
     int blue = 0;
     for (int y = 0; y < 200; ++y) {
         blue += dc.GetPixel(1, y) == RGB(0, 0, 255);
-        if (y > 1 && y < 198)  // away from the horizontal lines
+        if (y > 1 && y < 198) {  // away from the horizontal lines
             EXPECT_NE(dc.GetPixel(2, y), RGB(0, 0, 255)) << y;
+        }
     }
     EXPECT_GT(blue, 0);
     int right = 0;
@@ -127,6 +130,36 @@ TEST_F(BackDrawTest, HeaderBandHasNoDivisionsInPageLayout)
     EXPECT_EQ(count(head, 100), 0);
     EXPECT_GT(count(back, 5), 0);  // half a grid step inside
     EXPECT_GT(count(head, 1), 0);
+}
+
+// A band that records its hooks.
+class HookBand : public CFOBackShape {
+public:
+    using CFOBackShape::CFOBackShape;
+    void OnDrawBeforeShapes(CDC*) override { calls += "B"; }
+    void OnDrawAfterShapes(CDC*) override { calls += "A"; }
+    std::string calls;
+};
+
+TEST_F(BackDrawTest, DrawFillsShadowsAndCallsHooks)
+{
+    HookBand band(&page);
+    form->m_bWithGrid = FALSE;
+    form->m_bWithMargin = FALSE;
+    form->m_nBrushType = 0;
+    CImageDC dc(260, 260, 96, RGB(1, 2, 3));
+    band.Draw(&dc, CRect(0, 0, 260, 260));
+    EXPECT_EQ(band.calls, "BA");
+    EXPECT_EQ(dc.GetPixel(100, 100), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(203, 100), RGB(0xAB, 0xAB, 0xAB));  // right shadow strip
+    EXPECT_EQ(dc.GetPixel(3, 203), RGB(1, 2, 3));            // the strip starts 6 in
+    EXPECT_EQ(dc.GetPixel(0, 100), RGB(0, 0, 0));            // page outline
+
+    // Nothing visible: the fill ends the pass before the hooks.
+    band.calls.clear();
+    CImageDC far(100, 100);
+    band.DrawBackground(&far, CRect(500, 500, 600, 600));
+    EXPECT_EQ(band.calls, "");
 }
 
 }  // namespace
