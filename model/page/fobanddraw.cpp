@@ -3,6 +3,8 @@
 #include "dc.h"
 #include "gdiobj.h"
 #include "geom/fogeom.h"
+#include "gradient/fogradient.h"
+#include "proxy/visualproxy.h"
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
 #include "geometry/founits.h"
@@ -320,6 +322,20 @@ void CFOBackShape::DrawBackground(CDC* pDC, const CRect& rcUpdate)
             if (CBrush* pBrush = pForm->GetBackBrush(pDC); pBrush && !a.IsRectEmpty())
                 pDC->FillRect(&a, pBrush);
         }
+    } else if (pForm) {
+        // Gradients, textures and preset gradients fill the whole extent, clipped to it.
+        const int nSaved = pDC->SaveDC();
+        pDC->IntersectClipRect(&c);
+        const COLORREF cr1 = pForm->m_crBackColor, cr2 = pForm->m_crPatternColor;
+        if (t <= 61) {
+            FODrawGradientRect(pDC, c, cr1, cr2, t - 42, nullptr);
+        } else if (CFOPVisualProxy* pProxy = FOGetVisualProxy()) {
+            if (t <= 91)
+                pProxy->FillTextureRect(pDC, c, TRUE, t - 62, nullptr);
+            else
+                pProxy->FillPresetGradientRect(pDC, c, 1, t - 92, cr1, cr2, TRUE, nullptr, nullptr);
+        }
+        pDC->RestoreDC(nSaved);
     }
     OnDrawBeforeShapes(pDC);
     for (int i = 0; i < GetShapeCount(); ++i) {
@@ -348,6 +364,16 @@ void CFOBackShape::DrawPage(CDC* pDC, const CRect& rcUpdate)
     const BOOL bPrinting = pDC->IsPrinting();
     const BOOL bForm = m_pModel->GetLayoutOptionA();
     const CRect c = m_pModel->GetExtentRect();
+    if (m_pModel->GetFormSelected() && !bPrinting && bForm && m_pModel->GetLayoutOptionB()) {
+        POINT corners[2] = {{c.left, c.top}, {c.right, c.bottom}};
+        pDC->LPtoDP(corners, 2);
+        const int nSaved = pDC->SaveDC();
+        pDC->SetMapMode(MM_TEXT);
+        pDC->SetWindowOrg(0, 0);
+        pDC->SetViewportOrg(0, 0);
+        DrawDesignFrame(pDC, CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y));
+        pDC->RestoreDC(nSaved);
+    }
     DrawBackground(pDC, rcUpdate);
     if (!pForm)
         return;
@@ -362,6 +388,10 @@ void CFOBackShape::DrawPage(CDC* pDC, const CRect& rcUpdate)
             CBrush caption;
             caption.CreateSolidBrush(kInactiveCaption);
             pDC->FillRect(&bar, &caption);
+            CRect text = bar;
+            if (pForm->m_bIcon)
+                text.OffsetRect(20, 0);
+            DrawCaptionText(pDC, pForm->m_strCaption, text, DT_SINGLELINE | DT_VCENTER);
             CPen face(PS_SOLID, 1, kButtonFace);
             CPen* pOld = pDC->SelectObject(&face);
             pDC->MoveTo(bar.left, bar.bottom + 1);
@@ -376,11 +406,7 @@ void CFOBackShape::DrawPage(CDC* pDC, const CRect& rcUpdate)
         m_pModel->UnitToLogical(nUnit, gx, 0);
         m_pModel->UnitToLogical(nUnit, gy, 1);
         const int ix = static_cast<int>(gx), iy = static_cast<int>(gy);
-        int top = iy;
-        if (pForm->m_bTitleBar) {
-            const int step = m_pModel->GetGridYInPixels();
-            top = step >= 21 ? step : (step > 0 ? ((21 + step - 1) / step) * step : 21);
-        }
+        const int top = pForm->m_bTitleBar ? GetTitleGridOffset() : iy;
         g.left += ix;
         g.right -= ix;
         g.bottom -= iy;
@@ -414,4 +440,71 @@ void CFOBackShape::DrawPage(CDC* pDC, const CRect& rcUpdate)
             m.top += 17;
         DrawPageLines(pDC, m, rcUpdate);
     }
+}
+
+int CFOBackShape::GetTitleGridOffset() const
+{
+    const int step = m_pModel ? m_pModel->GetGridYInPixels() : 0;
+    if (step <= 0)
+        return 21;
+    return step >= 21 ? step : ((21 + step - 1) / step) * step;
+}
+
+void CFOBackShape::DrawCaptionText(CDC* pDC, const CString& strText, const CRect& rect, UINT nFormat)
+{
+    if (!pDC)
+        return;
+    const CFOFormProperties* pForm = m_pModel ? m_pModel->GetFormProperties() : nullptr;
+    const int nOldBk = pDC->SetBkMode(TRANSPARENT);
+    const COLORREF crOld = pDC->SetTextColor(pForm ? pForm->m_crFontColor : RGB(0, 0, 0));
+    CRect r = rect;
+    pDC->DrawText(strText, &r, nFormat);
+    pDC->SetBkMode(nOldBk);
+    pDC->SetTextColor(crOld);
+}
+
+BOOL CFOBackShape::DrawDesignFrame(CDC* pDC, const CRect& rcDevice)
+{
+    const CFOFormProperties* pForm = m_pModel ? m_pModel->GetFormProperties() : nullptr;
+    if (!pDC || !pForm || !pForm->m_bDesignMode)
+        return FALSE;
+    constexpr COLORREF kNavy = 0x800000;
+    CRect d = rcDevice;
+    d.InflateRect(2, 2);
+    CRect e = d;
+    e.InflateRect(4, 4);
+    CBrush navy;
+    navy.CreateSolidBrush(kNavy);
+    CRect ring = e;
+    for (int i = 0; i < 6; ++i) {
+        pDC->FrameRect(&ring, &navy);
+        ring.DeflateRect(1, 1);
+    }
+    CBrush white;
+    white.CreateSolidBrush(RGB(255, 255, 255));
+    const int cx = (d.left + d.right) / 2, my = (e.top + e.bottom) / 2;
+    const CRect clear[8] = {
+        CRect(d.left + 2, e.top, cx - 3, d.top + 2),         CRect(cx + 3, e.top, d.right - 2, d.top + 2),
+        CRect(d.left + 2, e.bottom - 6, cx - 3, e.bottom),   CRect(cx + 3, e.bottom - 6, d.right - 2, e.bottom),
+        CRect(e.left, d.top + 2, d.left + 2, my - 3),        CRect(e.left, my + 3, d.left + 2, e.bottom - 6),
+        CRect(d.right - 2, d.top + 2, e.right, my - 3),      CRect(d.right - 2, my + 3, e.right, e.bottom - 6),
+    };
+    for (const CRect& r : clear)
+        if (!r.IsRectEmpty())
+            pDC->FillRect(&r, &white);
+    if (e.Width() > 9)
+        for (int x = d.left; x <= e.right - 6; x += 4) {
+            pDC->SetPixel(x + 2, d.top - 2, kNavy);
+            pDC->SetPixel(x, d.top, kNavy);
+            pDC->SetPixel(x + 2, e.bottom - 2, kNavy);
+            pDC->SetPixel(x, e.bottom - 4, kNavy);
+        }
+    if (e.Height() > 9)
+        for (int y = d.top; y <= e.bottom - 6; y += 4) {
+            pDC->SetPixel(d.left - 2, y + 2, kNavy);
+            pDC->SetPixel(d.left, y, kNavy);
+            pDC->SetPixel(d.right + 2, y + 2, kNavy);
+            pDC->SetPixel(d.right, y, kNavy);
+        }
+    return TRUE;
 }

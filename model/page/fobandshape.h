@@ -129,6 +129,14 @@ public:
     virtual void DrawPage(CDC* pDC, const CRect& rcUpdate);
     // Sheet and shadow, the solid or hatched fill, the hooks around the band's shapes.
     virtual void DrawBackground(CDC* pDC, const CRect& rcUpdate);
+    // Transparent text in the form's font colour.
+    virtual void DrawCaptionText(CDC* pDC, const CString& strText, const CRect& rect, UINT nFormat);
+    // The navy sizing frame with eight handles around a rectangle in device units; 0 outside
+    // design mode.
+    virtual BOOL DrawDesignFrame(CDC* pDC, const CRect& rcDevice);
+    // The grid's top offset below a title bar: the smallest multiple of the grid Y step of at
+    // least 21 (21 for a step of 0 or less).
+    int GetTitleGridOffset() const;
 
 private:
     int m_nSavedDC = 0;

@@ -416,6 +416,8 @@ public:
     const FOPRect& GetInViewBounds() const { return m_rcInViewBounds; }
     int GetDisplayOptionA() const { return m_nDisplayOptionA; }
     int GetStoredOptionValue() const { return m_nStoredOption; }
+    int GetFormSelected() const { return m_bFormSelected; }
+    void SetFormSelected(int bSelected) { m_bFormSelected = bSelected; }
     void SetDisplayOptionA(int nValue) { m_nDisplayOptionA = nValue; }
     double GetCanvasHeight() const { return m_dCanvasHeight; }
 

@@ -162,4 +162,49 @@ TEST_F(BackDrawTest, DrawFillsShadowsAndCallsHooks)
     EXPECT_EQ(band.calls, "");
 }
 
+TEST_F(BackDrawTest, TitleBarGridOffsetIsTheFirstMultipleOfAtLeast21)
+{
+    struct Case {
+        double step;
+        int offset;
+    };
+    const Case cases[] = {{8, 24}, {25, 25}, {21, 21}, {7, 21}, {0, 21}};
+    for (const Case& c : cases) {
+        form->m_dGridY = c.step / 96.0;
+        EXPECT_EQ(page.GetMasterShape()->GetTitleGridOffset(), c.offset) << c.step;
+    }
+}
+
+TEST_F(BackDrawTest, DesignFrameHandlesAtCornersAndCentres)
+{
+    CImageDC dc(120, 120);
+    form->m_bDesignMode = FALSE;
+    EXPECT_FALSE(page.GetMasterShape()->DrawDesignFrame(&dc, CRect(20, 20, 100, 100)));
+    EXPECT_EQ(dc.GetPixel(14, 14), RGB(255, 255, 255));
+    form->m_bDesignMode = TRUE;
+    ASSERT_TRUE(page.GetMasterShape()->DrawDesignFrame(&dc, CRect(20, 20, 100, 100)));
+    const COLORREF navy = 0x800000;
+    // D = (18, 18, 102, 102), E = (14, 14, 106, 106).
+    EXPECT_EQ(dc.GetPixel(14, 14), navy);    // corner handle
+    EXPECT_EQ(dc.GetPixel(60, 14), navy);    // top centre handle
+    EXPECT_EQ(dc.GetPixel(14, 60), navy);    // left centre handle
+    EXPECT_EQ(dc.GetPixel(40, 14), RGB(255, 255, 255));  // cleared between handles
+    EXPECT_EQ(dc.GetPixel(60, 60), RGB(255, 255, 255));  // inside untouched
+}
+
+TEST_F(BackDrawTest, GradientBrushTypeFillsTheWholeExtent)
+{
+    HookBand band(&page);
+    form->m_bWithGrid = FALSE;
+    form->m_bWithMargin = FALSE;
+    form->m_nBrushType = 42;
+    form->m_crBackColor = RGB(0, 0, 255);
+    form->m_crPatternColor = RGB(0, 0, 255);
+    CImageDC dc(260, 260, 96, RGB(1, 2, 3));
+    band.DrawBackground(&dc, CRect(0, 0, 10, 10));
+    EXPECT_EQ(dc.GetPixel(150, 150), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(230, 230), RGB(1, 2, 3));
+    EXPECT_EQ(band.calls, "BA");
+}
+
 }  // namespace
