@@ -378,7 +378,14 @@ void CFOBackShape::DrawPage(CDC* pDC, const CRect& rcUpdate)
     if (!pForm)
         return;
     if (bForm) {
-        if (!pForm->m_b3DBorder && (m_pModel->GetLayoutOptionB() || !bPrinting)) {
+        if (pForm->m_b3DBorder) {
+            CRect edge = c;
+            pDC->Draw3dRect(&edge, kButtonFace, RGB(0, 0, 0));
+            edge.DeflateRect(1, 1);
+            pDC->Draw3dRect(&edge, RGB(255, 255, 255), RGB(0x69, 0x69, 0x69));
+            edge.DeflateRect(1, 1);
+            pDC->Draw3dRect(&edge, kButtonFace, kButtonFace);
+        } else if (m_pModel->GetLayoutOptionB() || !bPrinting) {
             CBrush black;
             black.CreateSolidBrush(RGB(0, 0, 0));
             pDC->FrameRect(&c, &black);
@@ -397,6 +404,7 @@ void CFOBackShape::DrawPage(CDC* pDC, const CRect& rcUpdate)
             pDC->MoveTo(bar.left, bar.bottom + 1);
             pDC->LineTo(bar.right, bar.bottom + 1);
             pDC->SelectObject(pOld);
+            DrawCaptionButtons(pDC, bar);
         }
     }
     CRect g = c;
@@ -507,4 +515,60 @@ BOOL CFOBackShape::DrawDesignFrame(CDC* pDC, const CRect& rcDevice)
             pDC->SetPixel(d.right, y, kNavy);
         }
     return TRUE;
+}
+
+void CFOBackShape::DrawCaptionButtons(CDC* pDC, const CRect& rcTitle)
+{
+    const CFOFormProperties* pForm = m_pModel ? m_pModel->GetFormProperties() : nullptr;
+    if (!pDC || !pForm || !pForm->m_bCloseButton)
+        return;
+    CRect b(rcTitle.right - 18, rcTitle.top + 2, rcTitle.right - 2, rcTitle.top + 16);
+    DrawCaptionButton(pDC, b, 0, FALSE);
+    if (pForm->m_bMaxButton || pForm->m_bMinButton) {
+        b.OffsetRect(-18, 0);
+        DrawCaptionButton(pDC, b, 1, !pForm->m_bMaxButton);
+        b.OffsetRect(-16, 0);
+        DrawCaptionButton(pDC, b, 2, !pForm->m_bMinButton);
+    } else if (pForm->m_bHelpButton) {
+        b.OffsetRect(-18, 0);
+        DrawCaptionButton(pDC, b, 3, FALSE);
+    }
+}
+
+void CFOBackShape::DrawCaptionButton(CDC* pDC, const CRect& rect, int nKind, BOOL bInactive)
+{
+    CBrush face;
+    face.CreateSolidBrush(kButtonFace);
+    pDC->FillRect(&rect, &face);
+    pDC->Draw3dRect(&rect, RGB(255, 255, 255), RGB(0x69, 0x69, 0x69));
+    CPen glyph(PS_SOLID, 1, bInactive ? RGB(0xA0, 0xA0, 0xA0) : RGB(0, 0, 0));
+    CPen* pOld = pDC->SelectObject(&glyph);
+    const CRect g(rect.left + 4, rect.top + 3, rect.right - 4, rect.bottom - 3);
+    switch (nKind) {
+    case 0:
+        pDC->MoveTo(g.left, g.top);
+        pDC->LineTo(g.right, g.bottom);
+        pDC->MoveTo(g.right - 1, g.top);
+        pDC->LineTo(g.left - 1, g.bottom);
+        break;
+    case 1: {
+        CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
+        pDC->Rectangle(&g);
+        if (pOldBrush)
+            pDC->SelectObject(pOldBrush);
+        break;
+    }
+    case 2:
+        pDC->MoveTo(g.left, g.bottom - 1);
+        pDC->LineTo(g.right, g.bottom - 1);
+        break;
+    default:
+        pDC->MoveTo(g.left + 1, g.top);
+        pDC->LineTo(g.right - 1, g.top);
+        pDC->LineTo(g.right - 1, g.top + 3);
+        pDC->LineTo((g.left + g.right) / 2, g.top + 5);
+        pDC->SetPixel((g.left + g.right) / 2, g.bottom - 1, bInactive ? RGB(0xA0, 0xA0, 0xA0) : RGB(0, 0, 0));
+        break;
+    }
+    pDC->SelectObject(pOld);
 }

@@ -137,6 +137,11 @@ public:
     // The grid's top offset below a title bar: the smallest multiple of the grid Y step of at
     // least 21 (21 for a step of 0 or less).
     int GetTitleGridOffset() const;
+    // The form's caption buttons at the right of the title bar: close, then maximise and
+    // minimise (inactive when switched off), or help.
+    virtual void DrawCaptionButtons(CDC* pDC, const CRect& rcTitle);
+    // One caption button: 0 close, 1 maximise, 2 minimise, 3 help.
+    virtual void DrawCaptionButton(CDC* pDC, const CRect& rect, int nKind, BOOL bInactive);
 
 private:
     int m_nSavedDC = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -205,6 +206,48 @@ TEST_F(BackDrawTest, GradientBrushTypeFillsTheWholeExtent)
     EXPECT_EQ(dc.GetPixel(150, 150), RGB(0, 0, 255));
     EXPECT_EQ(dc.GetPixel(230, 230), RGB(1, 2, 3));
     EXPECT_EQ(band.calls, "BA");
+}
+
+// A band that lists the caption buttons it draws ("c", "x", "n", "h"; "-" marks inactive).
+class ButtonBand : public CFOBackShape {
+public:
+    using CFOBackShape::CFOBackShape;
+    void DrawCaptionButton(CDC*, const CRect& rect, int nKind, BOOL bInactive) override
+    {
+        buttons += "cxnh"[nKind];
+        if (bInactive)
+            buttons += '-';
+        lefts.push_back(rect.left);
+    }
+    std::string buttons;
+    std::vector<int> lefts;
+};
+
+TEST_F(BackDrawTest, CaptionButtonsFollowTheSwitches)
+{
+    struct Case {
+        BOOL close, min, max, help;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {FALSE, TRUE, TRUE, TRUE, ""},
+        {TRUE, TRUE, FALSE, FALSE, "cx-n"},
+        {TRUE, FALSE, FALSE, TRUE, "ch"},
+        {TRUE, TRUE, TRUE, TRUE, "cxn"},
+    };
+    for (const Case& c : cases) {
+        ButtonBand band(&page);
+        form->m_bCloseButton = c.close;
+        form->m_bMinButton = c.min;
+        form->m_bMaxButton = c.max;
+        form->m_bHelpButton = c.help;
+        CImageDC dc(200, 40);
+        band.DrawCaptionButtons(&dc, CRect(0, 0, 200, 19));
+        EXPECT_EQ(band.buttons, c.expected);
+        if (std::string(c.expected) == "cxn") {
+            EXPECT_EQ(band.lefts, (std::vector<int>{182, 164, 148}));
+        }
+    }
 }
 
 }  // namespace
