@@ -1,4 +1,5 @@
 #include "archive.h"
+#include "dc.h"
 #include "archive_util.h"
 #include "exception.h"
 #include "page/fobandshape.h"
@@ -167,6 +168,36 @@ TEST_F(BandTest, OffsetChildrenMovesProtectedShapesAndKeepsProtections)
     EXPECT_FALSE(a->IsLocked());
     band.OffsetChildren(CSize(0, 50));
     EXPECT_EQ(a->GetBoundRect(), CRect(0, 100, 10, 110));
+}
+
+// A shape that counts its drawings.
+class CountingDrawShape : public CFODrawShape {
+public:
+    void OnDraw(CDC*) override { ++draws; }
+    int draws = 0;
+};
+
+TEST_F(BandTest, PrintProtectedFooterShapeDrawsOnScreenOnly)
+{
+    CFODataModel page;
+    CFOHeadFooterShape band(&page);
+    auto* shape = new CountingDrawShape;
+    MakeRect(*shape, CRect(0, 0, 10, 10));
+    shape->AddRef();
+    owned.push_back(shape);
+    FOPPropertyValue on;
+    on.SetBool(TRUE);
+    shape->SetPropValue(P_ID_PRINTPROTECT, on);
+    band.AddShape(shape);
+
+    CImageDC screen(50, 50);
+    EXPECT_EQ(band.DrawShapes(&screen, CRect(0, 0, 50, 50)), 1);
+    EXPECT_EQ(shape->draws, 1);
+    CPdfDC printer;
+    ASSERT_TRUE(printer.Create(FileName(), 100, 100));
+    band.Draw(&printer, CRect(0, 0, 50, 50));
+    EXPECT_EQ(shape->draws, 1);
+    band.SetModel(nullptr);
 }
 
 }  // namespace
