@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CDC;
 class CFont;
 class CFOCompList;
 class CFOCompositeShape;
@@ -351,6 +352,10 @@ public:
     // Takes the settings of a record: the page frees its printer blocks and keeps copies.
     void SetPrintSettings(const FOPageSetupRecord& record);
     const FOPageSetupRecord& GetPageSetup() const { return m_pageSetup; }
+    // A new printer context for the page's printer, paper, orientation and copies (the caller
+    // deletes it); null without a printer names block or when the printer cannot be opened.
+    CDC* CreatePrinterDC() const;
+    virtual BOOL CanCreatePrinterDC();
     // The device name of the printer names block; empty without one.
     CString GetPrinterName() const;
     // 1 without printer blocks, else the device mode's orientation.

@@ -2,6 +2,10 @@
 
 #include "page/foprintsetup.h"
 
+#include "dc.h"
+
+#include <memory>
+
 #include <cstdint>
 #include <utility>
 
@@ -156,4 +160,43 @@ void CFODataModel::SetPrintMargins(const RECT& rcMargins)
 {
     m_pageSetup.rtMargin = rcMargins;
     RecalcPageFromSetup();
+}
+
+CDC* CFODataModel::CreatePrinterDC() const
+{
+    if (!m_pageSetup.hDevNames)
+        return nullptr;
+    const CString strDevice = FODevNames(m_pageSetup.hDevNames).GetName(1);
+    // Paper in tenths of a millimetre, a letter sheet when the settings name none.
+    int cx = 2159, cy = 2794, nCopies = 1;
+    const FOPrinterBlock* pDevMode = IsPlaceholder(m_pageSetup.hDevMode) ? nullptr : m_pageSetup.hDevMode;
+    DWORD nUnit = 0;
+    POINT size{0, 0};
+    if (pDevMode && FOPaperSizeFromDevMode(pDevMode, nUnit, size) && size.x > 0 && size.y > 0) {
+        if (nUnit == FO_PSD_INHUNDREDTHSOFMILLIMETERS) {
+            cx = size.x / 10;
+            cy = size.y / 10;
+        } else {
+            cx = static_cast<int>(size.x * 0.254 + 0.5);
+            cy = static_cast<int>(size.y * 0.254 + 0.5);
+        }
+    }
+    if (pDevMode) {
+        FODevMode dm(const_cast<FOPrinterBlock*>(pDevMode));
+        if (dm.GetFields() & FO_DM_COPIES)
+            nCopies = dm.GetCopies() > 0 ? dm.GetCopies() : 1;
+    }
+    auto pDC = std::make_unique<CPrinterDC>();
+    if (!pDC->Create(strDevice, cx, cy, 600, nullptr, nCopies))
+        return nullptr;
+    return pDC.release();
+}
+
+BOOL CFODataModel::CanCreatePrinterDC()
+{
+    CDC* pDC = CreatePrinterDC();
+    if (!pDC)
+        return FALSE;
+    delete pDC;
+    return TRUE;
 }

@@ -133,6 +133,8 @@ TEST(PagePrinterTest, WithoutPrinterBlocks)
     EXPECT_TRUE(page.SetOrientation(2));
     EXPECT_EQ(page.SetCopies(3), 3);
     EXPECT_EQ(page.GetPageSetup().hDevMode, nullptr);
+    EXPECT_EQ(page.CreatePrinterDC(), nullptr);
+    EXPECT_FALSE(page.CanCreatePrinterDC());
 }
 
 TEST(PagePrinterTest, OrientationTogglesSwapPaper)
