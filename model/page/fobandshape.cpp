@@ -342,29 +342,47 @@ void CFOBandShape::ReleaseFile(CFile* pFile, BOOL bAbort)
 {
     if (!pFile)
         return;
-    if (bAbort)
+    if (bAbort) {
         pFile->Abort();
-    else
-        pFile->Close();
+    } else {
+        try {
+            pFile->Close();
+        } catch (...) {
+            delete pFile;
+            throw;
+        }
+    }
     delete pFile;
 }
 
 BOOL CFOBandShape::SaveToFile(const CString& strFile)
 {
+    // Written beside the file, then moved over it: a failed save leaves the old file whole.
+    const CString strTemp = strFile + u".tmp~";
     auto* pFile = new CFile;
-    if (!pFile->Open(strFile, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
+    if (!pFile->Open(strTemp, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
         delete pFile;
         return FALSE;
     }
     try {
-        CArchive ar(pFile, CArchive::store | CArchive::bNoFlushOnDelete);
-        Serialize(ar);
-        ar.Close();
+        {
+            CArchive ar(pFile, CArchive::store | CArchive::bNoFlushOnDelete);
+            Serialize(ar);
+            ar.Close();
+        }
+        CFile* pDone = pFile;
+        pFile = nullptr;
+        ReleaseFile(pDone, FALSE);
+        CFile::Rename(strTemp, strFile);
     } catch (const CException&) {
-        ReleaseFile(pFile, TRUE);
+        if (pFile)
+            ReleaseFile(pFile, TRUE);
+        try {
+            CFile::Remove(strTemp);
+        } catch (const CException&) {
+        }
         return FALSE;
     }
-    ReleaseFile(pFile, FALSE);
     return TRUE;
 }
 

@@ -201,3 +201,34 @@ TEST_F(BandTest, PrintProtectedFooterShapeDrawsOnScreenOnly)
 }
 
 }  // namespace
+
+// A shape whose record cannot be written.
+class FailingShape : public CFODrawShape {
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            AfxThrowArchiveException(CArchiveException::genericException);
+        CFODrawShape::Serialize(ar);
+    }
+};
+
+TEST_F(BandTest, FailedSaveKeepsTheOldFile)
+{
+    CFOBackShape band;
+    band.AddShape(Make(CRect(5, 5, 25, 25)));
+    ASSERT_TRUE(band.SaveToFile(FileName()));
+    const auto sizeBefore = std::filesystem::file_size(path);
+
+    auto* pBad = new FailingShape;
+    MakeRect(*pBad, CRect(0, 0, 4, 4));
+    pBad->AddRef();
+    owned.push_back(pBad);
+    band.AddShape(pBad);
+    EXPECT_FALSE(band.SaveToFile(FileName()));
+    EXPECT_EQ(std::filesystem::file_size(path), sizeBefore);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp~"));
+    CFOBackShape read;
+    ASSERT_TRUE(read.LoadFromFile(FileName()));
+    EXPECT_EQ(read.GetShapeCount(), 1);
+}
