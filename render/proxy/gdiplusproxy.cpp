@@ -1,4 +1,5 @@
 #include "proxy/gdiplusproxy.h"
+#include "proxy/smallbuffer.h"
 
 #include "bitmap/fobitmap.h"
 #include "bitmap/foimageicon.h"
@@ -27,28 +28,6 @@ namespace {
 // Drawing quality: high speed on screen, high quality (anti-aliased) when printing.
 constexpr SmoothingMode kScreenSmoothing = SmoothingModeHighSpeed;
 constexpr SmoothingMode kPrintSmoothing = SmoothingModeHighQuality;
-
-// Up to N elements on the stack, more on the heap.
-template <class T, std::size_t N = 32>
-class SmallBuffer {
-public:
-    explicit SmallBuffer(std::size_t n)
-    {
-        if (n > N) {
-            m_heap.resize(n);
-            m_p = m_heap.data();
-        } else {
-            m_p = m_stack.data();
-        }
-    }
-    T* data() { return m_p; }
-    T& operator[](std::size_t i) { return m_p[i]; }
-
-private:
-    std::array<T, N> m_stack{};
-    std::vector<T> m_heap;
-    T* m_p;
-};
 
 // A GDI+ surface on the DC in its logical units.
 class Surface {

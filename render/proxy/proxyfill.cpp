@@ -1,5 +1,6 @@
 // The proxy's fills: every outline fill follows one dispatch on the fill type.
 #include "proxy/visualproxy.h"
+#include "proxy/smallbuffer.h"
 
 #include "dc.h"
 #include "dc/fodc.h"
@@ -15,28 +16,6 @@
 #include <vector>
 
 namespace {
-
-// Up to N elements on the stack, more on the heap.
-template <class T, std::size_t N = 32>
-class SmallBuffer {
-public:
-    explicit SmallBuffer(std::size_t n)
-    {
-        if (n > N) {
-            m_heap.resize(n);
-            m_p = m_heap.data();
-        } else {
-            m_p = m_stack.data();
-        }
-    }
-    T* data() { return m_p; }
-    T& operator[](std::size_t i) { return m_p[i]; }
-
-private:
-    std::array<T, N> m_stack{};
-    std::vector<T> m_heap;
-    T* m_p;
-};
 
 bool IsHatch(UINT nType) { return nType >= 3 && nType <= 41; }
 
