@@ -155,21 +155,24 @@ CBrush* CFOBrushObject::GetBrush()
 {
     if (m_pBrush)
         return m_pBrush;
-    const int t = m_desc.m_nBrushType;
-    const COLORREF c = m_desc.m_crColor;
     m_pBrush = new CBrush;
-    if (t == 0) {
-        const LOGBRUSH lb{BS_NULL, c, 0};
-        m_pBrush->CreateBrushIndirect(&lb);
-    } else if (t == 1 || t == 2) {
-        m_pBrush->CreateSolidBrush(c);
-    } else if (t >= 3 && t <= 41) {
-        const LOGBRUSH lb{BS_PATTERN, c, reinterpret_cast<ULONG_PTR>(FOGetSharedPatternBitmap(t - 3))};
-        m_pBrush->CreateBrushIndirect(&lb);
-    } else {
-        m_pBrush->CreateStockObject(NULL_BRUSH);
-    }
+    FOInitFillBrush(*m_pBrush, m_desc.m_nBrushType, m_desc.m_crColor);
     return m_pBrush;
+}
+
+void FOInitFillBrush(CBrush& brush, int nType, COLORREF crColor)
+{
+    if (nType == 0) {
+        const LOGBRUSH lb{BS_NULL, crColor, 0};
+        brush.CreateBrushIndirect(&lb);
+    } else if (nType == 1 || nType == 2) {
+        brush.CreateSolidBrush(crColor);
+    } else if (nType >= 3 && nType <= 41) {
+        const LOGBRUSH lb{BS_PATTERN, crColor, reinterpret_cast<ULONG_PTR>(FOGetSharedPatternBitmap(nType - 3))};
+        brush.CreateBrushIndirect(&lb);
+    } else {
+        brush.CreateStockObject(NULL_BRUSH);
+    }
 }
 
 BOOL CFOBrushObject::IsEqual(const CFOBrushObject* pOther) const

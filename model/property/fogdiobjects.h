@@ -164,6 +164,10 @@ class FOPenCache : public FOSharedObjectCache<CFOPenObject> {};
 class FOBrushCache : public FOSharedObjectCache<CFOBrushObject> {};
 class FOFontCache : public FOSharedObjectCache<CFOFontObject> {};
 
+// Makes the brush of a kit fill type in the colour: 0 hollow, 1-2 solid, 3-41 the pattern
+// bitmap type - 3, anything else the stock null brush.
+void FOInitFillBrush(CBrush& brush, int nType, COLORREF crColor);
+
 // The caches, made on the first request; destroyed (every entry released) by the Destroy
 // functions, which the model-wide environment calls at exit.
 FOPenCache* FOGetPenCache();
