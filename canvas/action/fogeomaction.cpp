@@ -4,7 +4,7 @@
 #include "action/foactiontypes.h"
 #include "page/fodatamodel.h"
 #include "page/foportlinks.h"
-#include "shape/fodrawshape.h"
+#include "shape/fodrawportsshape.h"
 
 #include <exception>
 
@@ -126,6 +126,8 @@ BOOL CFOMoveVisioGeoAction::Execute()
     const CRect rcNew = m_pShape->GetBoundRect();
     m_pShape->UpdateCenterAnchor(rcOld, rcNew);
     m_pShape->UpdateTextAnchor(rcOld, rcNew);
+    if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(m_pShape))
+        pPorts->OnRectChanged(rcOld, rcNew);
     return TRUE;
 }
 

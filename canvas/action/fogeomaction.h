@@ -40,8 +40,8 @@ protected:
     std::unique_ptr<FOShapeGeometryState> m_pOld;
 };
 
-// A frame-handle resize of a turned or skewed shape: as CFOGeoAction, and the rotation centre
-// and text anchor keep their places relative to the frame.
+// A frame-handle resize of a turned or skewed shape: as CFOGeoAction, and the rotation centre,
+// the text anchor and the ports keep their places relative to the frame.
 class CFOMoveVisioGeoAction : public CFOGeoAction {
     DECLARE_DYNAMIC(CFOMoveVisioGeoAction)
 public:

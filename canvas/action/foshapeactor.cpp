@@ -1,18 +1,31 @@
 #include "action/foshapeactor.h"
 
+#include "archive.h"
 #include "dc.h"
 #include "gdiobj.h"
+#include "geom/fogeom.h"
+#include "geom/foxform.h"
 #include "geometry/fomatrix.h"
+#include "geometry/fopangles.h"
+#include "geometry/foppolygon.h"
+#include "geometry/fopsimplepolygon.h"
+#include "kit/fopolytransform.h"
 #include "page/focomplist.h"
 #include "page/foportlinks.h"
+#include "property/fogdiobjects.h"
+#include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
-IMPLEMENT_DYNAMIC(CFOShapeActor, CObject)
-IMPLEMENT_DYNAMIC(CFOShapeActorManager, CObject)
+IMPLEMENT_SERIAL(CFOShapeActor, CObject, 1 | VERSIONABLE_SCHEMA)
+IMPLEMENT_SERIAL(CFOShapeActorManager, CObject, 1 | VERSIONABLE_SCHEMA)
 
 namespace {
+
+int g_nFreeTransformMode = 0;
 
 CRect Normalized(CRect rc)
 {
@@ -36,6 +49,10 @@ void UnionInto(CRect& rcTotal, const CRect& rc)
 }
 
 }  // namespace
+
+void FOSetFreeTransformMode(int nMode) { g_nFreeTransformMode = nMode; }
+
+int FOGetFreeTransformMode() { return g_nFreeTransformMode; }
 
 // ---------------------------------------------------------------------------------------------
 // CFOShapeActor
@@ -73,10 +90,65 @@ void CFOShapeActor::DrawGhostTracker(CDC* pDC)
     m_pShape->DrawTracker(pDC);
 }
 
+void CFOShapeActor::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteObject(m_pShape);
+        return;
+    }
+    CFODrawShape* pShape = FOReadDrawShapeObject(ar);
+    if (pShape)
+        pShape->UpdateBounds();
+    SetShape(pShape);
+}
+
+void CFOShapeActor::DrawGhostFrame(CDC* pDC)
+{
+    if (!m_pShape || !pDC)
+        return;
+    CRect rc;
+    m_pShape->GetTrackBoundRect(rc);
+    const int nSaved = pDC->SaveDC();
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    pDC->SelectObject(&pen);
+    pDC->SelectStockObject(NULL_BRUSH);
+    pDC->SetROP2(R2_NOTXORPEN);
+    pDC->SetBkMode(TRANSPARENT);
+    m_pShape->SetExtraRect(rc);
+    auto frame = [pDC](const CRect& r) {
+        const POINT pts[5] = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}, {r.left, r.top}};
+        pDC->Polyline(pts, 5);
+    };
+    switch (m_pShape->GetShapeType()) {
+    case 0:
+    case 100:
+        frame(rc);
+        break;
+    case 101:
+    case 102: {
+        frame(rc);
+        CRect rcInner = rc;
+        rcInner.DeflateRect(14, 14);
+        if (m_pShape->GetShapeType() == 102)
+            rcInner.top += 18;
+        frame(rcInner);
+        break;
+    }
+    default:
+        break;
+    }
+    pDC->RestoreDC(nSaved);
+}
+
 // ---------------------------------------------------------------------------------------------
 // CFOShapeActorManager
 
-CFOShapeActorManager::CFOShapeActorManager() = default;
+CFOShapeActorManager::CFOShapeActorManager()
+    : m_pEditPolygon(std::make_unique<FOPSimplePolygon>(16, 16)),
+      m_pEditPolygons(std::make_unique<FOPSimpleCompositePolygon>(16, 16))
+{
+    m_drawn.reserve(32);
+}
 
 CFOShapeActorManager::~CFOShapeActorManager()
 {
@@ -283,14 +355,22 @@ void CFOShapeActorManager::DragFrameHandle(CDC* pDC, const CPoint& point, int nH
 
 CPen* CFOShapeActorManager::GetTrackPen(CDC*)
 {
-    if (!m_pTrackPen)
-        m_pTrackPen = std::make_unique<CPen>(PS_DOT, 0, RGB(0, 0, 0));
-    return m_pTrackPen.get();
+    if (!m_pTrackPen) {
+        auto* p = new CFOPenObject;
+        p->SetDesc(FOPPenDesc{PS_DOT, 0, RGB(0, 0, 0)});
+        p->AddRef();
+        m_pTrackPen = FOGetPenCache()->FindOrAdd(p);
+        m_pTrackPen->AddRef();
+        p->Release();
+    }
+    return m_pTrackPen->GetPen();
 }
 
 void CFOShapeActorManager::ReleaseTrackPen()
 {
-    m_pTrackPen.reset();
+    if (m_pTrackPen)
+        m_pTrackPen->Release();
+    m_pTrackPen = nullptr;
 }
 
 void CFOShapeActorManager::PrepareTrackDC(CDC* pDC)
@@ -338,7 +418,14 @@ void CFOShapeActorManager::DrawGhosts(CDC* pDC, BOOL bCentre)
 }
 
 void CFOShapeActorManager::DrawHandleFeedback(CDC* pDC, const CPoint&, const CPoint&) { DrawGhosts(pDC, TRUE); }
-void CFOShapeActorManager::DrawFrameHandleFeedback(CDC* pDC, const CPoint&, const CPoint&) { DrawGhosts(pDC, TRUE); }
+void CFOShapeActorManager::DrawFrameHandleFeedback(CDC* pDC, const CPoint&, const CPoint&)
+{
+    const BOOL bOld = FOGetSimplifiedCompositeFlag();
+    if (FOGetFreeTransformMode() != 0)
+        FOSetSimplifiedCompositeFlag(TRUE);
+    DrawGhosts(pDC, TRUE);
+    FOSetSimplifiedCompositeFlag(bOld);
+}
 void CFOShapeActorManager::DrawFilledFeedback(CDC* pDC) { DrawGhosts(pDC, FALSE); }
 
 void CFOShapeActorManager::DrawMoveFeedback(CDC* pDC)
@@ -423,5 +510,323 @@ void CFOShapeActorManager::EndRotateFeedback(CDC* pDC)
 void CFOShapeActorManager::EndHandleFeedback(CDC* pDC)
 {
     DrawHandleFeedback(pDC, CPoint(0, 0), CPoint(0, 0));
+    m_drawn.clear();
+}
+
+// ---- Ghost feedback of every actor
+
+void CFOShapeActorManager::TrackAllActors()
+{
+    InitTracking();
+    for (auto& pActor : m_actors) {
+        if (pActor->GetShape())
+            pActor->GetShape()->ResetTrackPoints();
+        m_drawn.push_back(pActor.get());
+    }
+}
+
+void CFOShapeActorManager::TrackRotateByPoints(CDC* pDC, const CPoint& ptFrom, const CPoint& ptTo)
+{
+    if (ptFrom == ptTo)
+        return;
+    for (auto& pActor : m_actors) {
+        if (CFODrawShape* pShape = pActor->GetShape()) {
+            pShape->ResetTrackPoints();
+            double cx = 0, cy = 0;
+            pShape->GetRotateCenterD(cx, cy);
+            const double dAngle = FONormalizeAngleTenthsSigned(FOGetLineAngleTenthsSigned(cx, cy, ptTo.x, ptTo.y) -
+                                                               FOGetLineAngleTenthsSigned(cx, cy, ptFrom.x, ptFrom.y));
+            if (dAngle != 0)
+                pShape->GetRotatedPoints(dAngle, cx, cy);
+        }
+        m_drawn.push_back(pActor.get());
+    }
+    DrawRotateByPointsFeedback(pDC);
+}
+
+void CFOShapeActorManager::LoadEditPolygons(const FOPSimplePolygon& polygon, const FOPSimpleCompositePolygon* pPrefix,
+                                            const FOPSimpleCompositePolygon& polygons)
+{
+    *m_pEditPolygon = polygon;
+    m_pEditPolygons->Clear();
+    if (pPrefix)
+        m_pEditPolygons->InsertAll(*pPrefix);
+    m_pEditPolygons->InsertAll(polygons);
+}
+
+int CFOShapeActorManager::TrackShear(CDC* pDC, const CPoint& ptRef, const FOPSimpleCompositePolygon& polygons,
+                                     const FOPSimplePolygon& polygon, BOOL bScale, FOFraction ratio, int nAngle,
+                                     BOOL* pbVertical)
+{
+    if (nAngle == 0)
+        return 0;
+    const bool bVertical = pbVertical && *pbVertical;
+    TrackAllActors();
+    const FOPSimpleCompositePolygon prefix(polygon);
+    LoadEditPolygons(polygon, &prefix, polygons);
+    if (bScale) {
+        const FOFraction one(1, 1);
+        FOMapCompositePolygon(*m_pEditPolygons, ptRef, bVertical ? one : ratio, bVertical ? ratio : one);
+    }
+    FOShearCompositePolygon(*m_pEditPolygons, ptRef, std::tan(nAngle * std::numbers::pi / 18000.0), bVertical);
+    DrawShearFeedback(pDC);
+    return 1;
+}
+
+void CFOShapeActorManager::BuildGridCells(FOPSimpleCompositePolygon& polygons, const FOPRect& rect, int nColumns,
+                                          int nRows)
+{
+    if (nColumns <= 0 || nRows <= 0)
+        return;
+    const LONG cw = rect.GetWidth() / nColumns;
+    const LONG ch = rect.GetHeight() / nRows;
+    static constexpr BYTE kFlags[4] = {FOP_POINT_NORMAL, FOP_POINT_CONTROL, FOP_POINT_CONTROL, FOP_POINT_NORMAL};
+    for (int r = 0; r <= nRows; ++r)
+        for (int c = 0; c < nColumns; ++c) {
+            const LONG x = rect.left + c * cw, y = rect.top + r * ch;
+            const POINT pts[4] = {{x, y}, {x + cw / 3, y}, {x + cw - cw / 3, y}, {x + cw, y}};
+            polygons.Insert(FOPSimplePolygon(pts, kFlags, 4, FALSE));
+        }
+    for (int c = 0; c <= nColumns; ++c)
+        for (int r = 0; r < nRows; ++r) {
+            const LONG x = rect.left + c * cw, y = rect.top + r * ch;
+            const POINT pts[4] = {{x, y}, {x, y + ch / 3}, {x, y + ch - ch / 3}, {x, y + ch}};
+            polygons.Insert(FOPSimplePolygon(pts, kFlags, 4, FALSE));
+        }
+}
+
+namespace {
+
+FOPRect ToFOPRect(const CRect& rc)
+{
+    return FOPRect(rc.left, rc.top, rc.right, rc.bottom);
+}
+
+struct BendParams {
+    int nMode;
+    POINT ref;
+    bool bVertical;
+    BOOL bScale;
+    FOFraction ratio;
+    int nTop;
+    int nBottom;
+    SIZE size;
+};
+
+// One on-curve point with the control points next to it (null when there are none).
+void FOBendTrackPoint(POINT& p, POINT* pBefore, POINT* pAfter, const BendParams& b)
+{
+    if (b.bScale) {
+        const FOFraction one(1, 1);
+        const FOFraction& fx = b.bVertical ? one : b.ratio;
+        const FOFraction& fy = b.bVertical ? b.ratio : one;
+        FOTransformTrackPoint(p, b.ref, fx, fy);
+        if (pBefore)
+            FOTransformTrackPoint(*pBefore, b.ref, fx, fy);
+        if (pAfter)
+            FOTransformTrackPoint(*pAfter, b.ref, fx, fy);
+    }
+    if (b.size.cx == 0 || b.size.cy == 0)
+        return;
+    double dSin = 0, dCos = 1;
+    switch (b.nMode) {
+    case 0: FOBendPointRotate(p, pBefore, pAfter, b.ref, b.size, dSin, dCos, b.bVertical); break;
+    case 1: FOBendPointSlant(p, pBefore, pAfter, b.ref, b.size, dSin, dCos, b.bVertical); break;
+    case 2:
+        FOBendPointSlantScale(p, pBefore, pAfter, b.ref, b.size, dSin, dCos, b.bVertical, b.nTop, b.nBottom);
+        break;
+    default: break;
+    }
+}
+
+void BendPolygon(FOPSimplePolygon& polygon, const BendParams& b)
+{
+    const LONG n = polygon.GetPointCount();
+    for (LONG i = 0; i < n; ++i) {
+        if (polygon.IsControlPoint(i))
+            continue;
+        POINT* pBefore = i > 0 && polygon.IsControlPoint(i - 1) ? &polygon.GetPointForWrite(i - 1) : nullptr;
+        POINT* pAfter = i + 1 < n && polygon.IsControlPoint(i + 1) ? &polygon.GetPointForWrite(i + 1) : nullptr;
+        FOBendTrackPoint(polygon.GetPointForWrite(i), pBefore, pAfter, b);
+    }
+}
+
+}  // namespace
+
+void CFOShapeActorManager::TrackBendFrame(CDC* pDC, const FOPSimpleCompositePolygon& polygons,
+                                          const FOPSimplePolygon& polygon, const CRect& rcRef)
+{
+    TrackAllActors();
+    FOPSimpleCompositePolygon grid;
+    BuildGridCells(grid, ToFOPRect(rcRef), 1, 1);
+    LoadEditPolygons(polygon, &grid, polygons);
+    POINT q[4];
+    for (LONG i = 0; i < 4; ++i)
+        q[i] = m_pEditPolygon->GetPoint(i);
+    m_pEditPolygons->Transform(ToFOPRect(rcRef), q);
+    DrawBendFrameFeedback(pDC);
+}
+
+void CFOShapeActorManager::TrackBend(CDC* pDC, int nMode, const CPoint& ptRef, BOOL bDirection, BOOL bScale,
+                                     FOFraction ratio, int nBendTop, int nBendBottom,
+                                     const FOPSimpleCompositePolygon& polygons, const FOPSimplePolygon& polygon,
+                                     const CRect& rcRef)
+{
+    TrackAllActors();
+    FOPSimpleCompositePolygon grid;
+    BuildGridCells(grid, ToFOPRect(rcRef), 1, 1);
+    LoadEditPolygons(polygon, &grid, polygons);
+    const BendParams b{nMode,        ptRef,       bDirection != FALSE,
+                       bScale,       ratio,       nBendTop,
+                       nBendBottom,  SIZE{rcRef.Width(), rcRef.Height()}};
+    for (LONG i = 0; i < m_pEditPolygons->GetCount(); ++i)
+        BendPolygon(*m_pEditPolygons->GetObjectForWrite(i), b);
+    DrawBendFeedback(pDC);
+}
+
+void CFOShapeActorManager::TrackRectHandles(CDC* pDC, int x, int y, int* pnHandle, int dx, int dy)
+{
+    const int nHandle = pnHandle ? *pnHandle : 0;
+    for (auto& pActor : m_actors) {
+        if (CFODrawShape* pShape = pActor->GetShape()) {
+            CRect rc = pShape->GetBoundRect();
+            rc.OffsetRect(-dx, -dy);
+            CRect rcTrack;
+            pShape->GetTrackBoundRect(rcTrack);
+            pShape->SetExtraRect(rcTrack);
+            pShape->TrackRectHandle(rc, nHandle, CPoint(x, y), 0, 0);
+        }
+        m_drawn.push_back(pActor.get());
+    }
+    DrawRectHandleFeedback(pDC);
+}
+
+// ---- Link points of the first actor
+
+void CFOShapeActorManager::DragRoute(CDC* pDC, BOOL bCurve, const CPoint& ptFirst, int nIndex, const CPoint& point,
+                                     const CPoint& ptSecond)
+{
+    if (m_actors.empty())
+        return;
+    CFODrawShape* pShape = m_actors.front()->GetShape();
+    FOLinkOps* pLink = FOAsLink(pShape);
+    FOCurveLinkOps* pCurve = bCurve ? dynamic_cast<FOCurveLinkOps*>(pShape) : nullptr;
+    if (!pLink || (bCurve && !pCurve))
+        return;
+    pLink->SaveRoute();
+    nIndex = std::min(nIndex, pShape->GetTrackPointCount() - 1);
+    if (pCurve)
+        pCurve->SetCurveBendIndex(nIndex, point.x, point.y);
+    else
+        pLink->SetBendIndex(nIndex, point.x, point.y);
+    m_drawn.push_back(m_actors.front().get());
+    DrawLinkFeedback(pDC, ptFirst, ptSecond);
+}
+
+void CFOShapeActorManager::DragLinkPoint(CDC* pDC, const CPoint& ptFirst, int nIndex, const CPoint& point,
+                                         const CPoint& ptSecond)
+{
+    DragRoute(pDC, FALSE, ptFirst, nIndex, point, ptSecond);
+}
+
+void CFOShapeActorManager::DragCurvePoint(CDC* pDC, const CPoint& ptFirst, int nIndex, const CPoint& point,
+                                          const CPoint& ptSecond)
+{
+    DragRoute(pDC, TRUE, ptFirst, nIndex, point, ptSecond);
+}
+
+// ---- Further drawing
+
+void CFOShapeActorManager::DrawOffsetFeedback(CDC* pDC, const CPoint& p, const CPoint&)
+{
+    if (!pDC)
+        return;
+    PrepareTrackDC(pDC);
+    BeginBrush(pDC);
+    for (CFOShapeActor* pActor : m_drawn) {
+        if (pActor->GetShape())
+            pActor->GetShape()->TrackOffset(-p.x, -p.y);
+        pActor->DrawGhost(pDC);
+    }
+    EndBrush(pDC);
+    EndTrackDC(pDC);
+}
+
+void CFOShapeActorManager::DrawLinkFeedback(CDC* pDC, const CPoint& p, const CPoint& q)
+{
+    if (!pDC)
+        return;
+    PrepareTrackDC(pDC);
+    for (CFOShapeActor* pActor : m_drawn) {
+        if (FOLinkOps* pLink = FOAsLink(pActor->GetShape()))
+            pLink->ScaleWithLabels(-p.x, -p.y, q.x, q.y);
+        pActor->DrawGhost(pDC);
+    }
+    EndTrackDC(pDC);
+}
+
+void CFOShapeActorManager::DrawRotateByPointsFeedback(CDC* pDC)
+{
+    if (!pDC)
+        return;
+    PrepareTrackDC(pDC);
+    BeginBrush(pDC);
+    for (CFOShapeActor* pActor : m_drawn)
+        pActor->DrawGhostTracker(pDC);
+    EndBrush(pDC);
+    EndTrackDC(pDC);
+}
+
+void CFOShapeActorManager::DrawEditPolygons(CDC* pDC, BOOL bFrame)
+{
+    if (!pDC)
+        return;
+    PrepareTrackDC(pDC);
+    for (CFOShapeActor* pActor : m_drawn)
+        if (CFODrawShape* pShape = pActor->GetShape())
+            pShape->SetExtraRect(Normalized(pShape->GetNormalRect()));
+    if (bFrame && m_pEditPolygon->GetPointCount() > 0) {
+        pDC->MoveTo(m_pEditPolygon->GetPoint(0));
+        for (LONG i = 1; i < 4; ++i)
+            pDC->LineTo(m_pEditPolygon->GetPoint(i));
+        pDC->LineTo(m_pEditPolygon->GetPoint(0));
+    }
+    for (LONG i = 0; i < m_pEditPolygons->GetCount(); ++i) {
+        FOPPolygon flat;
+        FOPFlattenBezierPolygon(flat, *m_pEditPolygons->GetObject(i));
+        if (flat.GetSize() > 1)
+            pDC->Polyline(flat.GetPointArray(), static_cast<int>(flat.GetSize()));
+    }
+    EndTrackDC(pDC);
+}
+
+void CFOShapeActorManager::DrawShearFeedback(CDC* pDC) { DrawEditPolygons(pDC, TRUE); }
+void CFOShapeActorManager::DrawBendFrameFeedback(CDC* pDC) { DrawEditPolygons(pDC, TRUE); }
+void CFOShapeActorManager::DrawBendFeedback(CDC* pDC) { DrawEditPolygons(pDC, FALSE); }
+
+int CFOShapeActorManager::DrawRectHandleFeedback(CDC* pDC)
+{
+    if (!pDC)
+        return 0;
+    for (CFOShapeActor* pActor : m_drawn)
+        pActor->DrawGhostFrame(pDC);
+    return static_cast<int>(m_drawn.size());
+}
+
+void CFOShapeActorManager::EndRotateByPointsFeedback(CDC* pDC)
+{
+    DrawRotateByPointsFeedback(pDC);
+    m_drawn.clear();
+}
+
+void CFOShapeActorManager::EndShearFeedback(CDC* pDC)
+{
+    DrawShearFeedback(pDC);
+    m_drawn.clear();
+}
+
+void CFOShapeActorManager::EndRectHandleFeedback(CDC* pDC)
+{
+    DrawRectHandleFeedback(pDC);
     m_drawn.clear();
 }

@@ -46,6 +46,31 @@ public:
     virtual void SetStartArrowType(int nType) = 0;
     virtual void SetEndArrowType(int nType) = 0;
     virtual void RecalcRoute() = 0;
+
+    // 1 while the route is laid out automatically (a new link), 0 once inner points were
+    // placed by hand. The link class stores it with the link.
+    virtual int GetAutoLayoutState() const { return m_nAutoLayoutState; }
+    virtual void SetAutoLayoutState(int nState) { m_nAutoLayoutState = nState; }
+    // Copies the path points and label anchors into their saved copies; links without saved
+    // copies keep nothing.
+    virtual void SaveRoute() {}
+    // Moves one point of the tracking route to (x, y), the index clamped into the points;
+    // FALSE when there are none. Links without labels move the tracking point alone.
+    virtual BOOL SetBendIndex(int nIndex, int x, int y);
+    // The tracking route moved by (dx, dy) about the reference point, labels kept in their
+    // places along it; links without labels offset the tracking points alone.
+    virtual void ScaleWithLabels(int dx, int dy, int nRefX, int nRefY);
+
+protected:
+    int m_nAutoLayoutState = 1;
+};
+
+// Curved and Bezier links: their own move of one tracking point, the index clamped as for
+// SetBendIndex.
+class FOCurveLinkOps {
+public:
+    virtual ~FOCurveLinkOps() = default;
+    virtual BOOL SetCurveBendIndex(int nIndex, int x, int y) = 0;
 };
 
 // The port or link behind a shape; null for other shapes and for null.

@@ -261,3 +261,11 @@ void CFOCompositeShape::RecalcFrameFromChildren()
     SetPoints(corners, &nCorners);
     UpdateBounds();
 }
+
+namespace {
+BOOL g_bSimplifiedComposite = FALSE;
+}  // namespace
+
+void FOSetSimplifiedCompositeFlag(BOOL bSet) { g_bSimplifiedComposite = bSet; }
+
+BOOL FOGetSimplifiedCompositeFlag() { return g_bSimplifiedComposite; }

@@ -5,6 +5,11 @@
 
 class CFOCompList;
 
+// Kit-wide: while set, a composite tracks as its own outline instead of its children's tracking
+// polygons, and composites draw no ports. Clear by default.
+void FOSetSimplifiedCompositeFlag(BOOL bSet);
+BOOL FOGetSimplifiedCompositeFlag();
+
 class CFOCompositeShape : public CFODrawPortsShape {
     DECLARE_SERIAL(CFOCompositeShape)
 public:

@@ -92,3 +92,21 @@ CFODrawShape* CFODrawPortsShape::PortFromNumber(int nNumber) const
         return nullptr;
     return static_cast<CFODrawShape*>(m_ports.GetObject(static_cast<ULONG>(nNumber)));
 }
+
+void CFODrawPortsShape::OnRectChanged(const CRect& rcOld, const CRect& rcNew)
+{
+    CRect rcFrom = rcOld, rcTo = rcNew;
+    rcFrom.NormalizeRect();
+    rcTo.NormalizeRect();
+    if (rcFrom == rcTo || rcFrom.IsRectEmpty() || rcTo.IsRectEmpty())
+        return;
+    for (ULONG i = 0; i < m_ports.GetCount(); ++i) {
+        auto* pPort = static_cast<CFODrawShape*>(m_ports.GetObject(i));
+        if (!pPort)
+            continue;
+        const CPoint c = pPort->GetBoundRect().CenterPoint();
+        const int x = rcTo.left + MulDiv(c.x - rcFrom.left, rcTo.Width(), rcFrom.Width());
+        const int y = rcTo.top + MulDiv(c.y - rcFrom.top, rcTo.Height(), rcFrom.Height());
+        pPort->OffsetShape(x - c.x, y - c.y);
+    }
+}

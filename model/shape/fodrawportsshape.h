@@ -33,6 +33,10 @@ public:
     int GetPortCount() const { return static_cast<int>(m_ports.GetCount()); }
     // The port at a position of the port list; null for a negative or too large number.
     CFODrawShape* PortFromNumber(int nNumber) const;
+    using CFODrawShape::OnRectChanged;
+    // Every port moves from its place in the old rectangle to the same relative place in the
+    // new one; nothing when they are equal or either is empty.
+    virtual void OnRectChanged(const CRect& rcOld, const CRect& rcNew);
 
 protected:
     FOPContainer m_ports{1024, 16, 16};

@@ -1,0 +1,27 @@
+#include "page/foportlinks.h"
+
+#include "shape/fodrawshape.h"
+
+#include <algorithm>
+
+BOOL FOLinkOps::SetBendIndex(int nIndex, int x, int y)
+{
+    auto* pShape = dynamic_cast<CFODrawShape*>(this);
+    if (!pShape || pShape->GetTrackPointCount() <= 0 || !pShape->GetTrackPointArray())
+        return FALSE;
+    nIndex = std::clamp(nIndex, 0, pShape->GetTrackPointCount() - 1);
+    pShape->GetTrackPointArray()[nIndex] = POINT{x, y};
+    return TRUE;
+}
+
+void FOLinkOps::ScaleWithLabels(int dx, int dy, int, int)
+{
+    auto* pShape = dynamic_cast<CFODrawShape*>(this);
+    if (!pShape || (dx == 0 && dy == 0))
+        return;
+    POINT* pPoints = pShape->GetTrackPointArray();
+    for (int i = 0; pPoints && i < pShape->GetTrackPointCount(); ++i) {
+        pPoints[i].x += dx;
+        pPoints[i].y += dy;
+    }
+}

@@ -1,0 +1,308 @@
+#include "action/foshapeactor.h"
+#include "archive.h"
+#include "dc.h"
+#include "exception.h"
+#include "file.h"
+#include "geometry/fopsimplepolygon.h"
+#include "link_fakes.h"
+#include "page_fixture.h"
+#include "shape/focompositeshape.h"
+
+#include <QImage>
+
+#include <memory>
+
+namespace {
+
+class ActorFeedback : public ShapePage {
+protected:
+    ActorFeedback() : dc(120, 100) {}
+
+    void Track(std::initializer_list<CFODrawShape*> shapes)
+    {
+        CFOCompList list;
+        for (CFODrawShape* p : shapes)
+            list.AddTail(p);
+        actors.SetShapes(&list, page.GetShapeCount());
+        actors.SetHeldShapes(&list);
+        actors.InitTracking();
+        actors.ResetOutline();
+    }
+    QImage Snapshot() { return dc.GetImage()->copy(); }
+    static std::vector<CPoint> TrackPoints(CFODrawShape* p)
+    {
+        std::vector<CPoint> v;
+        for (int i = 0; i < p->GetTrackPointCount(); ++i)
+            v.emplace_back(p->GetTrackPointArray()[i]);
+        return v;
+    }
+    static std::vector<CPoint> RealPoints(CFODrawShape* p)
+    {
+        std::vector<CPoint> v;
+        for (int i = 0; i < p->GetPointCount(); ++i)
+            v.push_back(p->GetPoint(i));
+        return v;
+    }
+    bool IsBlack(int x, int y) { return (dc.GetImage()->pixel(x, y) & 0xFFFFFF) == 0; }
+
+    CImageDC dc;
+    CFOShapeActorManager actors;
+};
+
+TEST_F(ActorFeedback, RotateByPointsTurnsTrackingCopyOnlyAndEndErases)
+{
+    TaggedShape* a = Add("a", CRect(20, 20, 60, 40));
+    Track({a});
+    const QImage before = Snapshot();
+    actors.TrackRotateByPoints(&dc, CPoint(70, 30), CPoint(70, 30));
+    EXPECT_EQ(0, actors.GetDrawnCount());
+    EXPECT_TRUE(Snapshot() == before);
+
+    const std::vector<CPoint> real = RealPoints(a);
+    // From the right of the centre (40, 30) to below it: a quarter turn.
+    actors.TrackRotateByPoints(&dc, CPoint(70, 30), CPoint(40, 60));
+    EXPECT_EQ(1, actors.GetDrawnCount());
+    EXPECT_EQ(real, RealPoints(a));
+    CRect rcTrack;
+    a->GetTrackBoundRect(rcTrack);
+    EXPECT_EQ(Bounds(30, 10, 50, 50), Bounds(rcTrack));
+    EXPECT_FALSE(Snapshot() == before);
+    actors.EndRotateByPointsFeedback(&dc);
+    EXPECT_EQ(0, actors.GetDrawnCount());
+    EXPECT_TRUE(Snapshot() == before);
+}
+
+TEST_F(ActorFeedback, LinkPointIndexPastTheEndMovesTheLastPoint)
+{
+    auto* pLink = new FakeLink("l");
+    page.AddShape(pLink);
+    Track({pLink});
+    const int nLast = pLink->GetTrackPointCount() - 1;
+    ASSERT_GT(nLast, 0);
+    const QImage before = Snapshot();
+    actors.DragLinkPoint(&dc, CPoint(), 99, CPoint(50, 60), CPoint());
+    EXPECT_EQ(CPoint(50, 60), TrackPoints(pLink)[static_cast<size_t>(nLast)]);
+    EXPECT_EQ(CPoint(0, 0), TrackPoints(pLink)[0]);
+    EXPECT_EQ(1, actors.GetDrawnCount());
+    EXPECT_FALSE(Snapshot() == before);
+    actors.DrawLinkFeedback(&dc, CPoint(), CPoint());
+    EXPECT_TRUE(Snapshot() == before);
+}
+
+class CurveLink : public FakeLink, public FOCurveLinkOps {
+public:
+    CurveLink() : FakeLink("c") {}
+    BOOL SetCurveBendIndex(int nIndex, int x, int y) override
+    {
+        moves.push_back({nIndex, x, y});
+        return TRUE;
+    }
+    std::vector<std::array<int, 3>> moves;
+};
+
+TEST_F(ActorFeedback, CurvePointGoesToTheCurvedLinkOnly)
+{
+    auto* pLink = new FakeLink("l");
+    page.AddShape(pLink);
+    Track({pLink});
+    const QImage before = Snapshot();
+    actors.DragCurvePoint(&dc, CPoint(), 1, CPoint(30, 30), CPoint());
+    EXPECT_EQ(0, actors.GetDrawnCount());
+    EXPECT_TRUE(Snapshot() == before);
+
+    auto* pCurve = new CurveLink;
+    page.AddShape(pCurve);
+    Track({pCurve});
+    actors.DragCurvePoint(&dc, CPoint(), 99, CPoint(30, 40), CPoint());
+    ASSERT_EQ(1u, pCurve->moves.size());
+    EXPECT_EQ((std::array<int, 3>{pCurve->GetTrackPointCount() - 1, 30, 40}), pCurve->moves[0]);
+}
+
+TEST_F(ActorFeedback, FrameOfType102DrawsTheInnerFrameLower)
+{
+    TaggedShape* a = Add("a", CRect(10, 10, 90, 90));
+    a->SetShapeType(102);
+    Track({a});
+    const QImage before = Snapshot();
+    int nHandle = 0;  // the frame's far corner follows the point
+    actors.TrackRectHandles(&dc, 90, 90, &nHandle, 0, 0);
+    EXPECT_EQ(1, actors.GetDrawnCount());
+    EXPECT_TRUE(IsBlack(10, 50));   // outer left edge
+    EXPECT_TRUE(IsBlack(24, 60));   // inner left edge, 14 in
+    EXPECT_TRUE(IsBlack(50, 42));   // inner top edge, 32 below the outer top
+    EXPECT_FALSE(IsBlack(50, 24));  // no edge 14 below the top
+    EXPECT_TRUE(IsBlack(50, 76));   // inner bottom edge
+    actors.EndRectHandleFeedback(&dc);
+    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_EQ(0, actors.GetDrawnCount());
+}
+
+TEST_F(ActorFeedback, FrameOfOtherTypesDrawsNothing)
+{
+    TaggedShape* a = Add("a", CRect(10, 10, 90, 90));
+    a->SetShapeType(5);
+    Track({a});
+    const QImage before = Snapshot();
+    int nHandle = 0;
+    actors.TrackRectHandles(&dc, 90, 90, &nHandle, 0, 0);
+    EXPECT_EQ(1, actors.DrawRectHandleFeedback(&dc));
+    EXPECT_TRUE(Snapshot() == before);
+}
+
+FOPSimplePolygon Quad(int l, int t, int r, int b)
+{
+    const POINT pts[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+    return FOPSimplePolygon(pts, nullptr, 4, FALSE);
+}
+
+TEST_F(ActorFeedback, ShearOfZeroDrawsNothingOtherwiseShearsAndErases)
+{
+    TaggedShape* a = Add("a", CRect(20, 20, 60, 60));
+    Track({a});
+    const FOPSimplePolygon frame = Quad(20, 20, 60, 60);
+    FOPSimpleCompositePolygon outlines;
+    outlines.Insert(Quad(30, 30, 50, 50));
+    BOOL bVertical = FALSE;
+    const QImage before = Snapshot();
+    EXPECT_EQ(0, actors.TrackShear(&dc, CPoint(20, 60), outlines, frame, FALSE, FOFraction(1, 1), 0, &bVertical));
+    EXPECT_TRUE(Snapshot() == before);
+
+    // 45 degrees horizontally about the bottom-left corner.
+    EXPECT_EQ(1, actors.TrackShear(&dc, CPoint(20, 60), outlines, frame, FALSE, FOFraction(1, 1), 4500, &bVertical));
+    ASSERT_EQ(2, actors.GetEditPolygons().GetCount());
+    const FOPSimplePolygon& sheared = *actors.GetEditPolygons().GetObject(0);
+    EXPECT_EQ(60, sheared.GetPoint(0).x);  // the top 40 above the origin moves 40 across
+    EXPECT_EQ(20, sheared.GetPoint(3).x);  // the origin's row stays
+    EXPECT_EQ(20, actors.GetEditPolygon().GetPoint(0).x);  // the frame is not sheared
+    EXPECT_FALSE(Snapshot() == before);
+    actors.EndShearFeedback(&dc);
+    EXPECT_TRUE(Snapshot() == before);
+}
+
+TEST_F(ActorFeedback, ShearScalesTheShearedAxisByTheRatio)
+{
+    TaggedShape* a = Add("a", CRect(20, 20, 60, 60));
+    Track({a});
+    FOPSimpleCompositePolygon none;
+    BOOL bVertical = TRUE;
+    // A tiny angle leaves the points where the scaling put them.
+    actors.TrackShear(&dc, CPoint(20, 20), none, Quad(20, 20, 60, 60), TRUE, FOFraction(1, 2), 1, &bVertical);
+    const FOPSimplePolygon& p = *actors.GetEditPolygons().GetObject(0);
+    EXPECT_EQ(60, p.GetPoint(2).x);
+    EXPECT_EQ(40, p.GetPoint(2).y);
+    actors.EndShearFeedback(&dc);
+}
+
+TEST_F(ActorFeedback, GridCellsAreCubicEdges)
+{
+    FOPSimpleCompositePolygon grid;
+    CFOShapeActorManager::BuildGridCells(grid, FOPRect(0, 0, 59, 29), 2, 1);
+    // Two row lines of two cells, then three column lines of one cell.
+    ASSERT_EQ(7, grid.GetCount());
+    const FOPSimplePolygon& top = *grid.GetObject(1);
+    ASSERT_EQ(4, top.GetPointCount());
+    EXPECT_EQ(30, top.GetPoint(0).x);
+    EXPECT_EQ(40, top.GetPoint(1).x);
+    EXPECT_EQ(50, top.GetPoint(2).x);
+    EXPECT_EQ(60, top.GetPoint(3).x);
+    EXPECT_TRUE(top.IsControlPoint(1) && top.IsControlPoint(2));
+    const FOPSimplePolygon& last = *grid.GetObject(6);
+    EXPECT_EQ(60, last.GetPoint(0).x);
+    EXPECT_EQ(30, last.GetPoint(3).y);
+}
+
+TEST_F(ActorFeedback, BendFrameAndBendDrawnTwiceRestoreTheImage)
+{
+    TaggedShape* a = Add("a", CRect(20, 20, 80, 60));
+    Track({a});
+    FOPSimpleCompositePolygon outlines;
+    outlines.Insert(Quad(30, 30, 70, 50));
+    const QImage before = Snapshot();
+    // The frame mapped onto a slanted quadrilateral.
+    const FOPSimplePolygon target = Quad(30, 20, 90, 60);
+    actors.TrackBendFrame(&dc, outlines, target, CRect(20, 20, 80, 60));
+    EXPECT_EQ(1, actors.GetDrawnCount());
+    EXPECT_FALSE(Snapshot() == before);
+    actors.DrawBendFrameFeedback(&dc);
+    EXPECT_TRUE(Snapshot() == before);
+
+    for (int nMode = 0; nMode < 3; ++nMode) {
+        actors.TrackBend(&dc, nMode, CPoint(50, 80), FALSE, FALSE, FOFraction(1, 1), 20, 60, outlines,
+                         Quad(20, 20, 80, 60), CRect(20, 20, 80, 60));
+        EXPECT_FALSE(Snapshot() == before) << nMode;
+        actors.DrawBendFeedback(&dc);
+        EXPECT_TRUE(Snapshot() == before) << nMode;
+    }
+}
+
+// Records the kit-wide simplified-composite flag whenever its ghost is drawn.
+class FlagProbe : public TaggedShape {
+public:
+    FlagProbe() : TaggedShape("f", CRect(10, 10, 30, 30)) {}
+    void DrawTrackerAlias(CDC* pDC) override
+    {
+        seen.push_back(FOGetSimplifiedCompositeFlag());
+        TaggedShape::DrawTrackerAlias(pDC);
+    }
+    std::vector<BOOL> seen;
+};
+
+TEST_F(ActorFeedback, FrameHandleFeedbackSimplifiesCompositesOnlyInFreeTransformMode)
+{
+    auto* pProbe = new FlagProbe;
+    page.AddShape(pProbe);
+    Track({pProbe});
+    actors.DragFrameHandle(&dc, CPoint(5, 5), 25);
+    FOSetFreeTransformMode(3);
+    actors.EndFrameHandleFeedback(&dc);
+    FOSetFreeTransformMode(0);
+    EXPECT_EQ((std::vector<BOOL>{FALSE, TRUE}), pProbe->seen);
+    EXPECT_FALSE(FOGetSimplifiedCompositeFlag());
+}
+
+TEST_F(ActorFeedback, ActorStoresItsShapeAndReadsItBack)
+{
+    auto* pShape = new PortedShape(CRect(5, 6, 25, 36));
+    pShape->UpdateBounds();
+    CFOShapeActor actor;
+    actor.SetShape(pShape);
+    CFOShapeActor empty;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&actor);
+        ar.WriteObject(&empty);
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    std::unique_ptr<CObject> pRead(ar.ReadObject(RUNTIME_CLASS(CFOShapeActor)));
+    std::unique_ptr<CObject> pReadEmpty(ar.ReadObject(RUNTIME_CLASS(CFOShapeActor)));
+    auto* pActor = dynamic_cast<CFOShapeActor*>(pRead.get());
+    ASSERT_NE(nullptr, pActor);
+    ASSERT_NE(nullptr, pActor->GetShape());
+    EXPECT_NE(pShape, pActor->GetShape());
+    EXPECT_EQ(Bounds(5, 6, 25, 36), BoundsOf(pActor->GetShape()));
+    EXPECT_EQ(1, pActor->GetShape()->GetRefCount());
+    auto* pEmpty = dynamic_cast<CFOShapeActor*>(pReadEmpty.get());
+    ASSERT_NE(nullptr, pEmpty);
+    EXPECT_EQ(nullptr, pEmpty->GetShape());
+}
+
+TEST_F(ActorFeedback, TruncatedActorRecordThrows)
+{
+    auto* pShape = new PortedShape(CRect(5, 6, 25, 36));
+    CFOShapeActor actor;
+    actor.SetShape(pShape);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&actor);
+    }
+    const ULONGLONG nLength = file.GetLength();
+    file.SetLength(nLength / 2);
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    EXPECT_THROW(std::unique_ptr<CObject>(ar.ReadObject(RUNTIME_CLASS(CFOShapeActor))), CArchiveException);
+}
+
+}  // namespace
