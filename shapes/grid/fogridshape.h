@@ -1,0 +1,102 @@
+#pragma once
+// A grid of rows and columns whose every cell is a shape of its own (an edit-box cell), held by
+// reference, row after row. The grid lays its cells out evenly when created and stores them with
+// itself.
+#include "cstring.h"
+#include "geometry.h"
+#include "shape/fodrawportsshape.h"
+
+#include <vector>
+
+class FOPPropertyValue;
+
+class CFOGridShape : public CFODrawPortsShape {
+    DECLARE_SERIAL(CFOGridShape)
+public:
+    static constexpr int kTypeId = 42;
+    // The class made for each cell when the grid lays out new cells.
+    static constexpr const char* kCellClassName = "CFOGridCellObject";
+
+    CFOGridShape();
+    // The base part without ports, the options, and a copy of every cell.
+    CFOGridShape(const CFOGridShape& other);
+    CFOGridShape& operator=(const CFOGridShape&) = delete;
+    ~CFOGridShape() override;
+
+    CFODrawShape* Copy() const override;
+    // The ports-shape part, the options, the counts, each cell as an object and the frame style.
+    void Serialize(CArchive& ar) override;
+    // A 4 x 4 grid in the rectangle.
+    void Create(const CRect& rect, const CString& strCaption = CString()) override;
+    void SetModel(FOPageModelHooks* pModel) override;
+    void SetView(FOCanvasHooks* pView) override;
+    int PreparePropertyRefs() override;
+
+    // ---- Operations added by the grid
+    // The grid in the rectangle with the numbers of rows and columns, cells laid out evenly.
+    virtual void CreateGrid(const CRect& rect, int nRows, int nColumns, const CString& strCaption);
+    // Releases every cell; answers the cell count.
+    virtual int ReleaseCells();
+    // Row and column of a cell index; both -1 outside 0 .. count - 1.
+    virtual void IndexToCell(int nIndex, int& nRow, int& nColumn) const;
+    // The index of a place; -1 when row or column is out of range.
+    virtual int CellIndex(int nRow, int nColumn) const;
+    // Row heights and column widths from the cells' bound rectangles; answers the cell count.
+    virtual int UpdateSizesFromCells();
+    virtual CFODrawShape* GetCellAt(int nRow, int nColumn) const;
+    // The cell, or null for an index outside 0 .. count - 1.
+    virtual CFODrawShape* GetCell(int nIndex) const;
+    virtual int GetRowCount() const { return m_nRowCount; }
+    virtual int GetColumnCount() const { return m_nColumnCount; }
+    virtual int GetCellCount() const { return m_nCellCount; }
+    // A property on every cell, then on the grid.
+    virtual void SetPropValueAll(int nPropId, const FOPPropertyValue& value);
+    virtual BOOL GetGridPropValue(int nPropId, FOPPropertyValue& value);
+    // FALSE when there is no such cell.
+    virtual BOOL GetCellPropValue(int nIndex, int nPropId, FOPPropertyValue& value);
+    virtual BOOL SetCellPropValue(int nIndex, int nPropId, const FOPPropertyValue& value);
+    virtual BOOL SetRowPropValue(int nRow, int nPropId, const FOPPropertyValue& value);
+    virtual BOOL SetColumnPropValue(int nColumn, int nPropId, const FOPPropertyValue& value);
+
+    // The current cell steps on; past the last cell -2.
+    int NextCellIndex();
+    int GetCurrentCell() const { return m_nCurrentCell; }
+    void SetCurrentCell(int nIndex) { m_nCurrentCell = nIndex; }
+    // Back colour of every cell of the top row (the corner included), of the left column.
+    void SetColumnHeaderColor(COLORREF cr);
+    void SetRowHeaderColor(COLORREF cr);
+
+    int GetRowHeight(int nRow) const;
+    int GetColumnWidth(int nColumn) const;
+    BOOL IsCellsEditable() const { return m_bCellsEditable; }
+    void SetCellsEditable(BOOL b) { m_bCellsEditable = b ? 1 : 0; }
+    BOOL IsGridLines() const { return m_bGridLines; }
+    void SetGridLines(BOOL b) { m_bGridLines = b ? 1 : 0; }
+    BOOL IsShowRowHeader() const { return m_bShowRowHeader; }
+    void SetShowRowHeader(BOOL b) { m_bShowRowHeader = b ? 1 : 0; }
+    BOOL IsShowColumnHeader() const { return m_bShowColumnHeader; }
+    void SetShowColumnHeader(BOOL b) { m_bShowColumnHeader = b ? 1 : 0; }
+    int GetCellFrameStyle() const { return m_nCellFrameStyle; }
+    void SetCellFrameStyle(int nStyle) { m_nCellFrameStyle = nStyle; }
+
+protected:
+    // New cells of the cell class (a plain draw shape while that class is not linked in),
+    // laid out evenly in the rectangle.
+    void LayoutNewCells(const CRect& rect);
+
+    int m_nColumnCount = 0;
+    int m_nRowCount = 0;
+    int m_nCellCount = 0;
+    std::vector<CFODrawShape*> m_cells;
+    std::vector<int> m_rowHeights;
+    std::vector<int> m_columnWidths;
+    int m_bGridLines = 0;
+    int m_bShowRowHeader = 0;
+    int m_bShowColumnHeader = 0;
+    int m_bCellsEditable = 1;
+    int m_nCurrentCell = -1;
+    int m_nCellFrameStyle = 7;
+};
+
+// Registers the grid classes with the page's type-id factory; safe to call more than once.
+void FORegisterGridShapes();
