@@ -31,6 +31,7 @@ class CFOFormProperties;
 class CFOPHelpLine;
 class CFOPLayer;
 class CFOToolBoxItem;
+struct FOSegmentRecord;
 class FODocumentTitle;
 class FOModelObserver;
 using FOPPointList = CArray<CPoint, CPoint>;
@@ -490,6 +491,101 @@ public:
     // A length in the page's measurement unit in logical units at the current zoom.
     void ConvertToPixelsX(double& dResult, double dValue) override;
     BOOL IsDesignMode() override;
+
+    // ---- Hit testing, shape collection, snapping and guide lines
+    // Rebuilds the visible list (shapes in view and visible, in z-order, each given its
+    // position as z-index) when it is stale; answers the shape count, 0 when nothing was done.
+    virtual int ValidateShapeList();
+    FOPRect GetShapesBoundRectNow();
+    // The right and bottom of the visible shapes' extent; (0, 0) without visible shapes.
+    virtual CPoint GetShapesFarCorner();
+    // Hit only on its outline: frames, and unfilled closed outlines while the kit's hollow-shape
+    // option is on.
+    virtual BOOL IsHollowShape(CFODrawShape* pShape);
+    // The topmost visible, selectable shape under the point.
+    virtual CFODrawShape* HitTestShapes(const CPoint& point);
+    virtual CFODrawShape* HitTestInList(CFOCompList* pList, const CPoint& point);
+    // Children first (last to first, nested composites searched), then the composite itself.
+    virtual CFODrawShape* HitTestInComposite(CFOCompositeShape* pComposite, const CPoint& point,
+                                             const FOPRect& rcSquare);
+    // The bottom-most visible, selectable shape whose rectangle (grown by the hit width) holds
+    // the point.
+    virtual CFODrawShape* ShapeAtPoint(const CPoint& point);
+    virtual CFODrawShape* TabOrderShapeAtPoint(const CPoint& point);
+    // The visible port nearest the point within hit width x factor; on equal distances the
+    // later port.
+    virtual CFODrawShape* PortNearPoint(const CPoint& point, int nFactor);
+    // Empties the list, fills it with the visible shapes near the point and answers the
+    // visible port under the point (bNear: the nearest port inside a shape counts too).
+    virtual CFODrawShape* CollectShapesNearPoint(const CPoint& point, CFOCompList* pList, BOOL bNear);
+    // The port's own point, or the centre of an owner smaller than 10 x 10.
+    virtual CPoint GetShapeSnapPoint(CFODrawShape* pPort, const CPoint& point);
+    virtual CFODrawShape* OpenLineAtPoint(const CPoint& point, CFODrawShape* pExcept);
+    virtual CFODrawShape* OpenLineSegmentAtPoint(const CPoint& point, int& nSegment, CFODrawShape* pExcept);
+    // The current-shape mark: cleared on every shape of the list, set on the shape.
+    virtual void ClearShapeMarks(CFOCompList* pList, CFODrawShape* pShape);
+    // Append in shape-list order; answer the number of shapes on the page.
+    virtual int CollectDeletableShapes(CFOCompList* pList);
+    virtual int CollectPrintableShapes(CFOCompList* pList);
+    // Every visible shape offered the list; answer the list's count afterwards.
+    virtual int CollectShapesInRect(CFOCompList* pList, const CRect& rect, BOOL bMode, BOOL bExtra);
+    virtual int ShapesInEllipse(CFOCompList* pList, const CRect& rect, BOOL bMode, BOOL bExtra);
+    // A page computes no line bridges: no links, no crossings, no segment connection (-1).
+    virtual int CollectLinksNear(CFOCompList* pLinks, int& nIndex, CFODrawShape* pShape);
+    virtual int CollectBridgeCrossings(const CPoint& ptFrom, const CPoint& ptTo, FOPPointList& arPoints,
+                                       CFODrawShape* pShape);
+    virtual int FindSegmentConnect(CFOCompList* pLinks, int nIndex, int& nConnect, CFODrawShape* pLink);
+    // The composite's up-right links (nested composites searched) near the rectangle appended
+    // and counted; nIndex gets the position at which the shape was appended.
+    virtual void CollectCompositeLinks(CFOCompList* pLinks, CFOCompositeShape* pComposite, CFODrawShape* pShape,
+                                       const CRect& rect, int& nCounter, int& nIndex);
+
+    // Snapping switches, in this order.
+    enum SnapSwitch {
+        kSnapBoundRect = 0,
+        kSnapCentre = 1,
+        kSnapVertex = 2,
+        kSnapOutlineCrossing = 3,
+        kSnapHelpLines = 4,
+        kSnapMargins = 5,
+    };
+    int GetSnapSwitch(int nSwitch) const { return nSwitch >= 0 && nSwitch < 7 ? m_nSnap[nSwitch] : 0; }
+    void SetSnapSwitch(int nSwitch, int nValue)
+    {
+        if (nSwitch >= 0 && nSwitch < 7)
+            m_nSnap[nSwitch] = nValue;
+    }
+    BOOL GetHelpLinesShown() const { return m_bShowHelpLines; }
+    void SetHelpLinesShown(BOOL bShown) { m_bShowHelpLines = bShown; }
+    // A dragged point snapped to guide lines, margins, nearby shapes or their centres; out is
+    // the point when nothing snaps. The moving shapes are left out unless bAll.
+    virtual BOOL SnapToShapes(CFOCompList* pMoving, CPoint& ptOut, const CPoint& point, BOOL bAll);
+    // A dragged rectangle (the point moved by the offset) aligned with a nearby shape, or
+    // failing that its corners on guide lines and margins; outOffset is the extra move.
+    virtual BOOL SnapRectToShapes(CFOCompList* pMoving, const CPoint& point, const CSize& offset, const CRect& rect,
+                                  CSize& outOffset, CPoint& ptOut, CPoint& ptCentreX, CPoint& ptCentreY,
+                                  BOOL& bAlignedX, BOOL& bAlignedY);
+    // The corners and the centre of the rectangle snapped; the last success gives the offset.
+    virtual BOOL SnapRectCorners(CFOCompList* pMoving, const CRect& rect, int& dx, int& dy, BOOL bAll);
+    virtual BOOL GetSnapOffset(FOPContainer* pNear, const CPoint& point, int& dx, int& dy);
+    BOOL SnapToNearShapes(FOPContainer* pNear, CPoint& ptOut, const CPoint& point);
+    virtual BOOL SnapToShapeOutlines(FOPContainer* pNear, CPoint& ptOut, const CPoint& point);
+    BOOL SnapToSegmentCrossing(const std::vector<FOSegmentRecord>& arSegments, const FOSegmentRecord& segment,
+                               const CPoint& point, CPoint& ptOut);
+    // Per axis the nearest of far edge, centre and near edge of each rectangle; ties go to the
+    // pair met last.
+    void NearestAlignment(const CRect& rc1, const CRect& rc2, CPoint& pt1, CPoint& pt2);
+    virtual BOOL SnapToHelpLines(CPoint& point);
+    virtual BOOL SnapToPageMargins(CPoint& point);
+    // The page takes the line; FALSE (the line still the caller's) while the kit's guide-line
+    // option is off or for null.
+    virtual BOOL AddHelpLine(CFOPHelpLine* pLine);
+    // 1 when the line was removed and deleted; 0 while the option is off; 0xFFFF when the
+    // line is not on the page.
+    virtual int RemoveHelpLine(CFOPHelpLine* pLine);
+    // Every line drawn from one point to the other; answers the number drawn.
+    virtual int DrawHelpLines(CDC* pDC, const CPoint& ptFrom, const CPoint& ptTo);
+    virtual CFOPHelpLine* HitHelpLine(const CPoint& point, int nTolerance);
 
 protected:
     // Releases the shape list, detaching from this page every shape it held.

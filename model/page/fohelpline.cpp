@@ -1,6 +1,7 @@
 #include "page/fohelpline.h"
 
 #include "archive.h"
+#include "dc.h"
 
 IMPLEMENT_SERIAL(CFOPHelpLine, CObject, 1 | VERSIONABLE_SCHEMA)
 
@@ -34,5 +35,19 @@ BOOL CFOPHelpLine::HitTest(const CPoint& point, int t) const
         const BOOL bNearY = point.y >= gy - 4 * t && point.y <= gy + 4 * t + 1;
         return (bOnVertical && bNearY) || (bOnHorizontal && bNearX);
     }
+    }
+}
+
+void CFOPHelpLine::Draw(CDC* pDC, const CPoint& ptFrom, const CPoint& ptTo) const
+{
+    if (!pDC)
+        return;
+    if (m_nKind != kHorizontal) {
+        pDC->MoveTo(m_ptPosition.x, ptFrom.y);
+        pDC->LineTo(m_ptPosition.x, ptTo.y);
+    }
+    if (m_nKind != kVertical) {
+        pDC->MoveTo(ptFrom.x, m_ptPosition.y);
+        pDC->LineTo(ptTo.x, m_ptPosition.y);
     }
 }

@@ -3,6 +3,8 @@
 #include "geometry.h"
 #include "object.h"
 
+class CDC;
+
 class CFOPHelpLine : public CObject {
     DECLARE_SERIAL(CFOPHelpLine)
 public:
@@ -23,6 +25,9 @@ public:
     // Vertical: x within the tolerance (one more to the right); horizontal likewise in y; a
     // point guide: one of the two, with the point within four tolerances of the guide point.
     virtual BOOL HitTest(const CPoint& point, int nTolerance) const;
+    // With the DC's pen, across the area from one point to the other: a vertical line at x, a
+    // horizontal one at y, both through a point guide.
+    virtual void Draw(CDC* pDC, const CPoint& ptFrom, const CPoint& ptTo) const;
 
     CPoint m_ptPosition;
     int m_nKind = kPoint;

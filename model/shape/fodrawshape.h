@@ -586,6 +586,9 @@ public:
     const std::vector<CString>& GetDrawnLineText() const { return m_drawnLineText; }
     BOOL NeedsNewRandomOrder() const { return m_bNewRandomOrder; }
     void SetNeedsNewRandomOrder(int nValue) { m_bNewRandomOrder = nValue; }
+    // The current-shape mark that the page sets on one shape of a selection.
+    int GetCurrentMark() const { return m_bCurrentMark; }
+    void SetCurrentMark(int bMark) { m_bCurrentMark = bMark; }
 
     // Drawing switches.
     int GetWithPen() const { return m_bWithPen; }
@@ -839,6 +842,7 @@ protected:
     int m_bNewRandomOrder;
     int m_bOwnFile;
     PropertyPool* m_pFilePool;
+    int m_bCurrentMark = 0;
 };
 
 // Reads a shape reference; a class that is not a draw shape is an archive error.

@@ -136,6 +136,12 @@ public:
     int m_nLanguageId = 0;
     int m_nPenEndCap = 0;  // extended pens: 0 round, 1 square, 2 flat
     int m_nPenJoin = 2;    // extended pens: 0 round, 1 bevel, 2 miter
+    // Kit-wide switches of the pages: snapping, outline-only hits of unfilled closed shapes,
+    // finding ports under the mouse, and guide lines.
+    BOOL m_bSnapOption = TRUE;
+    BOOL m_bHollowHitOption = TRUE;
+    BOOL m_bPortHitOption = TRUE;
+    BOOL m_bHelpLineOption = TRUE;
 
     // Owned and cached objects.
     CFOPenObject* m_pDefaultPen = nullptr;
