@@ -1,0 +1,543 @@
+// The chart shape: construction, data attachment and sharing, kinds, orientation, the rebuild
+// sequence, copying and the stored form.
+#include "chart/fopchartaxis.h"
+#include "chart/fopchartdata.h"
+#include "chart/fopchartshape.h"
+#include "page/fodatamodel.h"
+#include "page/fofactory.h"
+#include "table_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <memory>
+
+namespace {
+
+struct ShapeReleaser {
+    void operator()(CFODrawShape* p) const
+    {
+        if (p)
+            p->Release();
+    }
+};
+using ChartPtr = std::unique_ptr<CFOPChartShape, ShapeReleaser>;
+
+ChartPtr Adopt(CFOPChartShape* p)
+{
+    p->AddRef();
+    return ChartPtr(p);
+}
+
+ChartPtr NewChart() { return Adopt(new CFOPChartShape); }
+
+// A chart that holds the default data, its parts not built.
+ChartPtr DefaultDataChart()
+{
+    ChartPtr chart = NewChart();
+    chart->CreateDefaultData(TRUE);
+    return chart;
+}
+
+// Writes the chart by its class record and reads a new object back.
+ChartPtr RoundTrip(CFOPChartShape& chart)
+{
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { ar.WriteObject(&chart); });
+    CObject* pObject = nullptr;
+    LoadBytes(bytes, [&](CArchive& ar) { pObject = ar.ReadObject(nullptr); });
+    auto* pChart = dynamic_cast<CFOPChartShape*>(pObject);
+    EXPECT_NE(pChart, nullptr);
+    return Adopt(pChart);
+}
+
+// A data object of the given counts whose value at (s, c) is 10 s + c.
+CFOPChartData* NumberedData(int nSeries, int nCategories)
+{
+    auto* pData = new CFOPChartData(nSeries, nCategories);
+    for (int s = 0; s < nSeries; ++s)
+        for (int c = 0; c < nCategories; ++c)
+            pData->ValueAt(s, c) = 10 * s + c;
+    return pData;
+}
+
+}  // namespace
+
+TEST(ChartShape, DefaultConstruction)
+{
+    ChartPtr chart = NewChart();
+    EXPECT_EQ(chart->GetShapeType(), 244);
+    EXPECT_EQ(chart->GetChartKind(), 3);
+    EXPECT_EQ(chart->GetChartData(), nullptr);
+    ASSERT_EQ(chart->GetColors().GetSize(), 12);
+    EXPECT_EQ(chart->GetColors()[0], 0xFF9999u);
+    EXPECT_EQ(chart->GetColors()[11], 0x00FFFFu);
+    EXPECT_EQ(chart->GetSeriesColor(13), 0x663399u);
+    struct AxisCase {
+        int id, orientation, partner;
+        BOOL visible;
+    };
+    for (const AxisCase& a : {AxisCase{1, 0, 0, TRUE}, AxisCase{2, 1, 4, TRUE}, AxisCase{3, 2, 0, TRUE},
+                              AxisCase{4, 1, 2, FALSE}, AxisCase{5, 0, 0, FALSE}}) {
+        SCOPED_TRACE(a.id);
+        FOPChartAxis* pAxis = chart->GetAxis(a.id);
+        EXPECT_EQ(pAxis->GetAxisId(), a.id);
+        EXPECT_EQ(pAxis->GetOrientation(), a.orientation);
+        EXPECT_EQ(pAxis->GetPartnerAxisId(), a.partner);
+        EXPECT_EQ(pAxis->IsVisible(), a.visible);
+        EXPECT_EQ(pAxis->IsLabelsVisible(), a.visible);
+        EXPECT_EQ(pAxis->GetChart(), chart.get());
+    }
+    EXPECT_EQ(chart->GetBarLayout(0)->m_axis, chart->GetAxis(2));
+    EXPECT_EQ(chart->GetBarLayout(1)->m_axis, chart->GetAxis(4));
+    FOPPropertyValue value;
+    ASSERT_TRUE(chart->GetPropValue(value, CFOPChartShape::kBindToSourcePropId));
+    EXPECT_FALSE(value.m_bValue);
+}
+
+TEST(ChartShape, TheTypeIdFactoryMakesTheChart)
+{
+    FORegisterChartShapes();
+    FORegisterChartShapes();
+    CFODrawShape* pShape = FONewShapeOfType(244);
+    EXPECT_NE(dynamic_cast<CFOPChartShape*>(pShape), nullptr);
+    delete pShape;
+}
+
+TEST(ChartShape, SetChartDataTakesAShareAndReleasesTheOldData)
+{
+    ChartPtr chart = NewChart();
+    CFOPChartData* pFirst = NumberedData(2, 2);
+    pFirst->TitleTexts[0] = u"first";
+    EXPECT_TRUE(chart->SetChartData(pFirst, FALSE, TRUE));
+    EXPECT_EQ(pFirst->ShareCount, 1);
+    EXPECT_EQ(chart->GetTitle(0), CString(u"first"));  // a chart without data takes the titles
+    EXPECT_FALSE(chart->SetChartData(pFirst, TRUE, TRUE));
+    EXPECT_EQ(pFirst->ShareCount, 1);
+
+    // Data that another holder keeps stays alive when the chart lets it go.
+    CFOPChartData* pKept = NumberedData(1, 3);
+    pKept->TitleTexts[0] = u"kept";
+    ++pKept->ShareCount;
+    EXPECT_TRUE(chart->SetChartData(pKept, FALSE, TRUE));  // pFirst is deleted here
+    EXPECT_EQ(chart->GetTitle(0), CString(u"first"));
+    EXPECT_EQ(pKept->ShareCount, 2);
+    chart.reset();
+    EXPECT_EQ(pKept->ShareCount, 1);
+    EXPECT_TRUE(pKept->ReleaseShare());
+    delete pKept;
+}
+
+TEST(ChartShape, ChartsSharingDataReleaseItOnce)
+{
+    ChartPtr a = NewChart();
+    ChartPtr b = NewChart();
+    CFOPChartData* pData = NumberedData(2, 3);
+    a->SetChartData(pData, TRUE, TRUE);
+    b->SetChartData(pData, TRUE, TRUE);
+    EXPECT_EQ(pData->ShareCount, 2);
+    a.reset();
+    EXPECT_EQ(pData->ShareCount, 1);
+    EXPECT_EQ(b->GetValue(2, 1, FALSE), 12.0);
+
+    // A copy's own data can be shared too: each holder lets go of it once.
+    ChartPtr copy = Adopt(static_cast<CFOPChartShape*>(b->Copy()));
+    ChartPtr third = NewChart();
+    third->SetChartData(copy->GetChartData(), TRUE, TRUE);
+    copy.reset();
+    EXPECT_EQ(third->GetValue(1, 1, FALSE), 11.0);
+}
+
+TEST(ChartShape, SetChartDataRebuildsUnlessAskedNot)
+{
+    ChartPtr chart = DefaultDataChart();
+    chart->SetChartData(NumberedData(2, 2), FALSE, TRUE);
+    EXPECT_EQ(chart->GetChildCount(), 0);
+    chart->SetChartData(NumberedData(2, 2), FALSE, FALSE);
+    EXPECT_GT(chart->GetChildCount(), 0);
+}
+
+TEST(ChartShape, KindChangesAndLineSeries)
+{
+    ChartPtr chart = NewChart();
+    chart->SetChartData(NumberedData(4, 3), TRUE, TRUE);
+    EXPECT_TRUE(chart->SetChartKind(37));
+    EXPECT_EQ(chart->GetLineSeriesCount(), 1);
+    EXPECT_TRUE(chart->SetChartKind(3));
+    EXPECT_EQ(chart->GetLineSeriesCount(), 0);
+    EXPECT_FALSE(chart->SetChartKind(3));
+
+    EXPECT_FALSE(chart->SetChartKind(43));
+    EXPECT_EQ(chart->GetChartKind(), 43);
+    EXPECT_TRUE(chart->SetChartKind(3));
+
+    struct Case {
+        int kind, count;
+        BOOL adjust;
+        int kindAfter, countAfter;
+    };
+    const Case cases[] = {
+        {4, 2, TRUE, 38, 2}, {38, 0, TRUE, 4, 0}, {3, 1, TRUE, 37, 1}, {37, -3, TRUE, 3, 0},
+        {5, 2, TRUE, 5, 2},  {5, 0, TRUE, 5, 0},  {4, 2, FALSE, 4, 2}, {12, -1, FALSE, 12, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.kind * 100 + k.count);
+        chart->m_chartKind = k.kind;
+        chart->SetLineSeriesCount(k.count, k.adjust);
+        EXPECT_EQ(chart->GetChartKind(), k.kindAfter);
+        EXPECT_EQ(chart->GetLineSeriesCount(), k.countAfter);
+    }
+}
+
+TEST(ChartShape, AFamilyChangeClearsTheStoredLayout)
+{
+    ChartPtr chart = DefaultDataChart();
+    auto setStored = [&] {
+        chart->m_savedPlotRectValid = 1;
+        chart->m_legendPosSet = 1;
+    };
+    chart->m_chartKind = 0;
+    setStored();
+    chart->SetChartKind(3);  // line to column
+    EXPECT_EQ(chart->m_savedPlotRectValid, 0);
+    EXPECT_EQ(chart->m_legendPosSet, 0);
+    EXPECT_EQ(chart->m_useStoredLayout, 1);
+    setStored();
+    chart->SetChartKind(4);  // column to column
+    EXPECT_EQ(chart->m_savedPlotRectValid, 1);
+    EXPECT_EQ(chart->m_legendPosSet, 1);
+}
+
+TEST(ChartShape, ASliceKindGivesOneExplodeEntryPerSlice)
+{
+    ChartPtr chart = NewChart();
+    chart->m_chartKind = 0;
+    chart->SetChartData(NumberedData(2, 5), TRUE, TRUE);
+    EXPECT_EQ(chart->GetExplodeCount(), 2);
+    chart->SetChartKind(12);  // lines to slices
+    EXPECT_EQ(chart->GetExplodeCount(), 5);
+    chart->SetChartKind(0);
+    EXPECT_EQ(chart->GetExplodeCount(), 2);
+}
+
+TEST(ChartShape, OrientationOfTheDefaultData)
+{
+    ChartPtr chart = DefaultDataChart();
+    EXPECT_EQ(chart->GetSeriesCount(), 3);
+    EXPECT_EQ(chart->GetCategoryCount(), 4);
+    EXPECT_EQ(chart->GetSeriesLabel(2), CString(u"Column 3"));
+    EXPECT_EQ(chart->GetCategoryLabel(0), CString(u"Row 1"));
+    EXPECT_NEAR(chart->GetValue(0, 0, TRUE), 9.1 / (9.1 + 3.2 + 4.54) * 100, 1e-9);
+
+    chart->m_plotByColumns = 0;
+    EXPECT_EQ(chart->GetSeriesCount(), 4);
+    EXPECT_EQ(chart->GetCategoryCount(), 3);
+    EXPECT_EQ(chart->GetValue(0, 0, FALSE), 9.1);
+    EXPECT_EQ(chart->GetValue(1, 0, FALSE), 3.2);
+    EXPECT_EQ(chart->GetValue(2, 0, FALSE), 4.54);
+    EXPECT_EQ(chart->GetSeriesLabel(0), CString(u"Row 1"));
+    // Doughnuts read the other way round.
+    chart->m_chartKind = 18;
+    EXPECT_EQ(chart->GetSeriesCount(), 3);
+
+    ChartPtr empty = NewChart();
+    empty->SetTitle(0, u"main");
+    EXPECT_EQ(empty->GetSeriesCount(), 0);
+    EXPECT_EQ(empty->GetCategoryLabel(3), CString(u"main"));
+}
+
+TEST(ChartShape, AnEmptyCellGivesTheMarkerWithOrWithoutPercent)
+{
+    ChartPtr chart = NewChart();
+    CFOPChartData* pData = NumberedData(2, 2);
+    pData->ValueAt(1, 0) = DBL_MIN;
+    chart->SetChartData(pData, TRUE, TRUE);
+    EXPECT_EQ(chart->GetValue(0, 1, FALSE), DBL_MIN);
+    EXPECT_EQ(chart->GetValue(0, 1, TRUE), DBL_MIN);
+}
+
+TEST(ChartShape, BarFillPercentOnlyWithinRange)
+{
+    ChartPtr chart = NewChart();
+    for (int n : {0, 101, -5})
+        chart->SetBarFillPercent(n);
+    EXPECT_EQ(chart->GetBarFillPercent(), 100);
+    chart->SetBarFillPercent(1);
+    EXPECT_EQ(chart->GetBarFillPercent(), 1);
+}
+
+TEST(ChartShape, RebuildOrdersFrameTitleAndPlot)
+{
+    ChartPtr chart = NewChart();
+    chart->RebuildParts(0, 0);
+    ASSERT_NE(chart->GetChartData(), nullptr);  // the default data
+    EXPECT_EQ(chart->GetTitle(0), CString(u"Main Title"));
+    ASSERT_GE(chart->GetChildCount(), 3);
+    EXPECT_EQ(chart->GetChildAt(0)->GetBoundRect(), CRect(0, 0, 550, 550));
+    EXPECT_EQ(chart->GetChildAt(1)->GetShapeType(), 11);
+    CFODrawShape* pPlot = chart->GetChildAt(chart->GetChildCount() - 1);
+    EXPECT_EQ(pPlot->GetShapeType(), 13);
+    EXPECT_NE(dynamic_cast<CFOCompositeShape*>(pPlot), nullptr);
+    EXPECT_EQ(chart->m_refSize, CSize(550, 550));
+    EXPECT_EQ(chart->m_savedPlotRect, chart->GetPlotRect());
+    CArray<CFODrawShape*, CFODrawShape*> titles;
+    chart->CollectItemsByKey(0x1000B, titles);
+    ASSERT_EQ(titles.GetSize(), 1);
+    EXPECT_EQ(titles[0], chart->GetChildAt(1));
+}
+
+TEST(ChartShape, RebuildWithoutTitlesStartsThePlotLower)
+{
+    ChartPtr chart = DefaultDataChart();
+    chart->SetTitleShown(0, FALSE);
+    chart->RebuildParts(0, 0);
+    EXPECT_EQ(chart->GetPlotRect().top, 17);
+}
+
+TEST(ChartShape, ALockedRebuildChangesNothingButMarksIt)
+{
+    ChartPtr chart = DefaultDataChart();
+    chart->RebuildParts(0, 0);
+    const int nChildren = chart->GetChildCount();
+    CFODrawShape* pFirst = chart->GetChildAt(0);
+    chart->SetRebuildLocked(TRUE);
+    chart->m_needsRebuild = 0;
+    chart->RebuildParts(0, 0);
+    EXPECT_EQ(chart->GetChildCount(), nChildren);
+    EXPECT_EQ(chart->GetChildAt(0), pFirst);
+    EXPECT_TRUE(chart->NeedsRebuild());
+}
+
+TEST(ChartShape, KindNoneBuildsNothingAndEmptyDataKeepsTheParts)
+{
+    ChartPtr chart = DefaultDataChart();
+    chart->RebuildParts(0, 0);
+    const int nChildren = chart->GetChildCount();
+    chart->SetChartData(new CFOPChartData(0, 3), FALSE, FALSE);
+    EXPECT_EQ(chart->GetChildCount(), nChildren);
+    chart->SetChartData(NumberedData(1, 1), FALSE, TRUE);
+    chart->SetChartKind(43);
+    chart->RebuildParts(0, 0);
+    EXPECT_EQ(chart->GetChildCount(), 0);
+}
+
+TEST(ChartShape, ExplodeValuesOfThePulledPies)
+{
+    ChartPtr chart = NewChart();
+    chart->m_chartKind = 0;
+    chart->SetChartData(NumberedData(1, 5), TRUE, TRUE);
+    chart->SetChartKind(20);
+    ASSERT_EQ(chart->GetExplodeCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        chart->SetExplode(i, 33);
+    chart->RebuildParts(0, 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(chart->GetExplode(i), i == 0 ? 10 : 0);
+    chart->SetChartKind(21);
+    chart->RebuildParts(0, 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(chart->GetExplode(i), 10);
+    EXPECT_EQ(chart->GetExplode(5), 0);
+}
+
+TEST(ChartShape, CopyHasOwnDataAndTheSourceSettings)
+{
+    ChartPtr chart = DefaultDataChart();
+    chart->SetTitle(1, u"sub");
+    chart->m_chartKind = 14;
+    chart->GetColors().SetAt(0, 0x123456);
+    chart->m_reserved.item6[0] = 9;
+    chart->m_reserved.dwItem11 = 77;
+    chart->m_legendPos = CPoint(5, 6);
+    chart->RebuildParts(0, 0);
+
+    ChartPtr copy = Adopt(static_cast<CFOPChartShape*>(chart->Copy()));
+    EXPECT_EQ(copy->GetTitle(1), CString(u"sub"));
+    EXPECT_EQ(copy->GetChartKind(), 14);
+    EXPECT_EQ(copy->GetColors()[0], 0x123456u);
+    EXPECT_EQ(copy->m_reserved.item6[0], 0);
+    EXPECT_EQ(copy->m_reserved.dwItem11, 77u);
+    EXPECT_EQ(copy->m_legendPos, CPoint(5, 6));
+    EXPECT_EQ(copy->GetChildCount(), chart->GetChildCount());
+    ASSERT_NE(copy->GetChartData(), chart->GetChartData());
+    EXPECT_EQ(copy->GetChartData()->Values, chart->GetChartData()->Values);
+    copy->GetChartData()->ValueAt(0, 0) = -1;
+    EXPECT_EQ(chart->GetChartData()->ValueAt(0, 0), 9.1);
+    EXPECT_EQ(copy->GetAxis(2)->GetChart(), copy.get());
+    EXPECT_EQ(copy->GetBarLayout(0)->m_chart, copy.get());
+}
+
+TEST(ChartShape, RoundTripKeepsTheStoredSettings)
+{
+    ChartPtr chart = NewChart();
+    CFOPChartData* pData = NumberedData(2, 3);
+    pData->ExtraTexts[1] = u"extra";
+    chart->SetChartData(pData, TRUE, TRUE);
+    chart->m_chartKind = 14;
+    for (int i = 0; i < 5; ++i) {
+        CString t;
+        t.Format(u"T%d", i);
+        chart->SetTitle(i, t);
+        chart->SetTitleShown(i, i % 2);
+    }
+    chart->m_showLegend = 0;
+    chart->m_curveDegree = 4;
+    chart->m_curveSteps = 12;
+    chart->m_plotRect = CRect(1, 2, 300, 400);
+    chart->m_refSize = CSize(600, 500);
+    chart->m_savedPlotRect = CRect(3, 4, 5, 6);
+    chart->m_savedPlotRectValid = 1;
+    chart->m_titlePos = CPoint(7, 8);
+    chart->m_yTitlePos = CPoint(9, 10);
+    chart->m_legendPosSet = 1;
+    chart->m_xTitleAnchor = 6;
+    chart->m_useStoredLayout = 1;
+    chart->m_legendReservesSpace = 0;
+    chart->m_barFillPercent = 40;
+    chart->m_barOptions = 8;
+    chart->m_plotByColumns = 0;
+    chart->m_valueMinorGrid = 1;
+    chart->m_categoryMajorGrid = 1;
+    chart->m_labelExtent[1] = 33;
+    chart->GetBarLayout(1)->SetGapWidth(150);
+    chart->GetBarLayout(0)->SetOverlap(-20);
+    chart->GetAxis(1)->SetLabelsVisible(FALSE);
+    chart->GetAxis(3)->SetVisible(FALSE);
+    chart->m_reserved.item6[4] = 44;
+    chart->m_reserved.dItem30 = 1.25;
+    chart->m_radarTickGap = 60;
+    chart->GetColors().SetAt(0, 0x010203);
+
+    ChartPtr read = RoundTrip(*chart);
+    ASSERT_TRUE(read);
+    ASSERT_NE(read->GetChartData(), nullptr);
+    EXPECT_EQ(read->GetChartData()->ShareCount, 1);
+    EXPECT_EQ(read->GetChartData()->Values, pData->Values);
+    EXPECT_EQ(read->GetChartData()->ExtraTexts[1], CString(u"extra"));
+    EXPECT_EQ(read->GetChartKind(), 14);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(read->GetTitle(i), chart->GetTitle(i));
+        EXPECT_EQ(read->IsTitleShown(i), chart->IsTitleShown(i));
+    }
+    EXPECT_EQ(read->m_showLegend, 0);
+    EXPECT_EQ(read->m_curveDegree, 4);
+    EXPECT_EQ(read->m_curveSteps, 12);
+    EXPECT_EQ(read->m_plotRect, CRect(1, 2, 300, 400));
+    EXPECT_EQ(read->m_refSize, CSize(600, 500));
+    EXPECT_EQ(read->m_savedPlotRect, CRect(3, 4, 5, 6));
+    EXPECT_EQ(read->m_savedPlotRectValid, 1);
+    EXPECT_EQ(read->m_titlePos, CPoint(7, 8));
+    EXPECT_EQ(read->m_yTitlePos, CPoint(9, 10));
+    EXPECT_EQ(read->m_legendPosSet, 1);
+    EXPECT_EQ(read->m_xTitleAnchor, 6);
+    EXPECT_EQ(read->m_useStoredLayout, 1);
+    EXPECT_EQ(read->m_legendReservesSpace, 0);
+    EXPECT_EQ(read->GetBarFillPercent(), 40);
+    EXPECT_EQ(read->m_barOptions, 8);
+    EXPECT_EQ(read->m_plotByColumns, 0);
+    EXPECT_EQ(read->m_valueMinorGrid, 1);
+    EXPECT_EQ(read->m_categoryMajorGrid, 1);
+    EXPECT_EQ(read->m_labelExtent[1], 33);
+    EXPECT_EQ(read->GetBarLayout(1)->m_gapWidthPercent, 150);
+    EXPECT_EQ(read->GetBarLayout(0)->m_overlapPercent, -20);
+    EXPECT_TRUE(read->GetAxis(1)->IsVisible());
+    EXPECT_FALSE(read->GetAxis(1)->IsLabelsVisible());
+    EXPECT_FALSE(read->GetAxis(3)->IsVisible());
+    EXPECT_FALSE(read->GetAxis(3)->IsLabelsVisible());
+    EXPECT_EQ(read->m_reserved.item6[4], 44);
+    EXPECT_EQ(read->m_reserved.dItem30, 1.25);
+    // Not taken back: the radar tick gap and the series colours.
+    EXPECT_EQ(read->m_radarTickGap, 40);
+    EXPECT_EQ(read->GetColors()[0], 0xFF9999u);
+    // The value axis spans the data.
+    EXPECT_EQ(read->GetAxis(2)->m_min, 0.0);
+    EXPECT_EQ(read->GetAxis(2)->m_max, 12.0);
+}
+
+TEST(ChartShape, StoredKindsReadBack)
+{
+    struct Case {
+        int stored, read;
+    };
+    const Case cases[] = {{0, 2}, {3, 5}, {6, 8}, {9, 11}, {1, 1}, {2, 2}, {4, 4}, {5, 5},
+                          {7, 7}, {8, 8}, {10, 10}, {11, 11}, {12, 12}, {30, 30}, {42, 42}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.stored);
+        ChartPtr chart = DefaultDataChart();
+        chart->m_chartKind = k.stored;
+        EXPECT_EQ(RoundTrip(*chart)->GetChartKind(), k.read);
+    }
+}
+
+TEST(ChartShape, StoredExplodeAndLineSeriesDependOnTheKind)
+{
+    struct Case {
+        int kind;
+        bool explodeKept;
+        int lineSeries;
+    };
+    for (const Case& k : {Case{12, false, 0}, Case{20, true, 0}, Case{21, true, 0}, Case{37, true, 2},
+                          Case{38, true, 2}, Case{4, true, 0}}) {
+        SCOPED_TRACE(k.kind);
+        ChartPtr chart = NewChart();
+        chart->SetChartData(NumberedData(1, 3), TRUE, TRUE);
+        chart->m_explode = {5, 6, 7};
+        chart->m_chartKind = k.kind;
+        chart->m_lineSeriesCount = 2;
+        ChartPtr read = RoundTrip(*chart);
+        const std::vector<int> expected = k.explodeKept ? std::vector<int>{5, 6, 7} : std::vector<int>{0, 0, 0};
+        EXPECT_EQ(read->m_explode, expected);
+        EXPECT_EQ(read->GetLineSeriesCount(), k.lineSeries);
+    }
+}
+
+TEST(ChartShape, AChartWithoutDataReadsBackWithTheDefaultData)
+{
+    ChartPtr chart = NewChart();
+    ChartPtr read = RoundTrip(*chart);
+    ASSERT_NE(read->GetChartData(), nullptr);
+    EXPECT_EQ(read->GetChartData()->SeriesCount, 3);
+    EXPECT_EQ(read->GetChartData()->CategoryCount, 4);
+    EXPECT_EQ(read->GetChartData()->ShareCount, 1);
+}
+
+TEST(ChartShape, AStoredBarFillOutsideTheRangeKeepsTheDefault)
+{
+    ChartPtr chart = NewChart();
+    chart->m_barFillPercent = 250;
+    EXPECT_EQ(RoundTrip(*chart)->GetBarFillPercent(), 100);
+}
+
+TEST(ChartShape, BrokenStoredFormsThrow)
+{
+    ChartPtr chart = DefaultDataChart();
+    chart->m_explode = {1, 2};
+    const std::vector<BYTE> good = StoreBytes([&](CArchive& ar) { ar.WriteObject(chart.get()); });
+    for (std::size_t n : {good.size() / 3, good.size() / 2, good.size() - 4}) {
+        SCOPED_TRACE(n);
+        const std::vector<BYTE> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+        EXPECT_THROW(LoadBytes(cut, [](CArchive& ar) { ar.ReadObject(nullptr); }), CArchiveException);
+    }
+}
+
+TEST(ChartShape, ReplaceWithKindPutsAChartSharingTheDataInItsPlace)
+{
+    CFODataModel model;
+    auto* pChart = new CFOPChartShape;
+    pChart->CreateChart(NumberedData(2, 3), 3, CRect(10, 10, 300, 300), TRUE, CString());
+    model.AddShape(pChart);
+    CFOPChartData* pData = pChart->GetChartData();
+    EXPECT_TRUE(pChart->ReplaceWithKind(0));
+
+    CFOPChartShape* pNew = nullptr;
+    FOPContainer* pShapes = model.GetShapeList();
+    for (ULONG i = 0; i < pShapes->GetCount(); ++i) {
+        auto* p = static_cast<CFODrawShape*>(pShapes->GetObject(i));
+        EXPECT_NE(p, pChart);
+        if (auto* pc = dynamic_cast<CFOPChartShape*>(p))
+            pNew = pc;
+    }
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_EQ(pNew->GetChartKind(), 0);
+    EXPECT_EQ(pNew->GetChartData(), pData);
+    EXPECT_EQ(pData->ShareCount, 2);
+}
