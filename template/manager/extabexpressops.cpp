@@ -2,6 +2,7 @@
 #include "manager/extabmodelmanager.h"
 
 #include "express/pxexpressdata.h"
+#include "express/pxscriptfunctions.h"
 #include "scripthost.h"
 #include "scriptliteral.h"
 #include "scriptvariant.h"
@@ -35,6 +36,15 @@ std::vector<CString> CollectTokenNames(const CString& strText, const CString& st
         p = c + 1;
     }
     return names;
+}
+
+// The code with its first built-in function call evaluated for the record.
+CString WithBuiltinFunction(CExtTabModelManager& tmpl, int nRecord, const CString& strLanguage, const CString& strCode)
+{
+    return ApplyBuiltinScriptFunction(
+        strLanguage, strCode,
+        [&tmpl, nRecord](const CString& strArg) { return tmpl.ExpandBracketTokens(nRecord, CString(), strArg); },
+        [&tmpl](const CString& strName) { return ResolveDataFilePath(tmpl, strName).IsEmpty() ? FALSE : TRUE; });
 }
 
 }  // namespace
@@ -74,9 +84,10 @@ CString CExtTabModelManager::GetFieldPosValue(const CString& strField)
     return str;
 }
 
-CString CExtTabModelManager::EvaluateScriptExpression(int nRecord, const CString& strName, const CString& strCode,
+CString CExtTabModelManager::EvaluateScriptExpression(int nRecord, const CString& strName, const CString& strCodeIn,
                                                       const CString& strLanguage, int nRunMode)
 {
+    const CString strCode = WithBuiltinFunction(*this, nRecord, strLanguage, strCodeIn);
     // Values go into the code as literals of the language, never as code.
     CScriptTokenValues tokens;
     for (const CString& strToken : CollectTokenNames(strCode, strName))
@@ -85,9 +96,10 @@ CString CExtTabModelManager::EvaluateScriptExpression(int nRecord, const CString
     return RunScriptText(strLanguage, strScript, nRunMode != 0);
 }
 
-BOOL CExtTabModelManager::EvaluateScriptChecked(int nRecord, const CString& strName, const CString& strCode,
+BOOL CExtTabModelManager::EvaluateScriptChecked(int nRecord, const CString& strName, const CString& strCodeIn,
                                                 const CString& strLanguage, int nRunMode, CString& strResult)
 {
+    const CString strCode = WithBuiltinFunction(*this, nRecord, strLanguage, strCodeIn);
     CScriptTokenValues tokens;
     for (const CString& strToken : CollectTokenNames(strCode, strName))
         tokens.emplace_back(u"[" + strToken + u"]", GetVariableValue(nRecord, strToken));

@@ -2,6 +2,10 @@
 #include "manager/extabmodelmanager.h"
 
 #include "express/pxexpressdata.h"
+#include "express/pxscriptfunctions.h"
+#include "numtext.h"
+#include "pdfdocument.h"
+#include "texthelpers.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +22,35 @@ bool FileExists(const CString& strPath)
 {
     std::error_code ec;
     return !strPath.IsEmpty() && fs::is_regular_file(fs::path(strPath.ToUtf8()), ec);
+}
+
+// Most page entries one file may give.
+constexpr int kMaxPageEntries = 100000;
+
+// The page indexes (from 0) a file gives: those listed in a "(...)" suffix of its name (from
+// 1 there), else every page of a PDF file, else the one page.
+void PageEntriesOf(const CString& strPath, const CString& strName, CArray<int, int>& arPages)
+{
+    arPages.RemoveAll();
+    CStringArray arListed;
+    if (ParsePageListSuffix(strName, arListed)) {
+        for (INT_PTR i = 0; i < arListed.GetSize() && arPages.GetSize() < kMaxPageEntries; ++i) {
+            const long long n = StringToInteger(arListed[i]);
+            if (n >= 1 && n <= kMaxPageEntries)
+                arPages.Add(static_cast<int>(n - 1));
+        }
+        return;
+    }
+    if (PdfIsPdfFile(strPath)) {
+        CPdfDocument doc;
+        if (doc.Open(strPath)) {
+            const int nCount = std::min(doc.GetPageCount(), kMaxPageEntries);
+            for (int i = 0; i < nCount; ++i)
+                arPages.Add(i);
+            return;
+        }
+    }
+    arPages.Add(0);
 }
 
 CString JoinPath(const CString& strFolder, const CString& strName)
@@ -70,18 +103,24 @@ int CExtTabModelManager::CollectShapeFiles(CFODrawShape*, const CPXExpressFileCo
     const int nRecord = m_nCurrentSheet;
     const CString strFolder = ExpandBracketTokens(nRecord, CString(), pExpress->m_strFolder);
 
-    // A name counts when it exists on its own or inside the folder, both under the template.
+    // A name counts when it exists on its own or inside the folder, both under the template
+    // (its picture sub-folders included); a "(...)" page list is not part of the file name.
     auto find = [&](const CString& strName) -> CString {
-        const CString strOwn = ResolveTemplateRelativePath(strName);
+        const CString strFile = StripPageSuffix(strName);
+        const CString strOwn = ResolveDataFilePath(*this, strFile);
         if (FileExists(strOwn))
             return strOwn;
-        const CString strInside = ResolveTemplateRelativePath(JoinPath(strFolder, strName));
+        const CString strInside = ResolveDataFilePath(*this, JoinPath(strFolder, strFile));
         return FileExists(strInside) ? strInside : CString();
     };
     auto add = [&](const CString& strPath, const CString& strName) {
-        arFiles.Add(strPath);
-        arEntries.Add(strName);
-        arPages.Add(0);
+        CArray<int, int> arFilePages;
+        PageEntriesOf(strPath, strName, arFilePages);
+        for (INT_PTR i = 0; i < arFilePages.GetSize(); ++i) {
+            arFiles.Add(strPath);
+            arEntries.Add(strName);
+            arPages.Add(arFilePages[i]);
+        }
     };
 
     if (pExpress->m_nMode == CPXExpressFileCount::modePattern) {
@@ -115,7 +154,8 @@ int CExtTabModelManager::CollectShapeFiles(CFODrawShape*, const CPXExpressFileCo
                                                pExpress->m_strQuery3, pExpress->m_strQuery4, pExpress->m_strQuery5,
                                                arNames);
         for (INT_PTR i = 0; i < arNames.GetSize(); ++i) {
-            const CString strPath = ResolveTemplateRelativePath(JoinPath(strFolder, arNames[i]));
+            const CString strName = JoinPath(strFolder, arNames[i]);
+            const CString strPath = ResolveDataFilePath(*this, StripPageSuffix(strName));
             if (FileExists(strPath))
                 add(strPath, arNames[i]);
         }

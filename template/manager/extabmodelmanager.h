@@ -83,7 +83,8 @@ public:
     BOOL EvaluateScriptChecked(int nRecord, const CString& strName, const CString& strCode,
                                const CString& strLanguage, int nRunMode, CString& strResult);
     // The files a file-count expression selects for the current record: their paths, their
-    // names as given and their page indexes (0); answers the count (1 for mode 0). Names and
+    // names as given and their page indexes (a PDF file gives one entry per page, a "(...)" page
+    // list one per listed page); answers the count (1 for mode 0). Names and
     // folders must be relative and stay inside the template's folder: absolute paths and ".."
     // are refused.
     int CollectShapeFiles(CFODrawShape* pShape, const CPXExpressFileCount* pExpress, CStringArray& arFiles,

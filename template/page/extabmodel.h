@@ -12,18 +12,32 @@
 class CDC;
 class CPen;
 class CExtTabModelManager;
+class CLNVDPTable;
+
+// The table hooks' defaults: the table shape's cells.
+void ExtTabTableFormattedNames(CFODrawShape* pTable, CStringArray& arNames);
+void ExtTabTableRelayout(CFODrawShape* pTable);
+BOOL ExtTabTableCellText(CFODrawShape* pTable, int nRow, int nColumn, CString& strText);
 
 // What the page needs of table shapes, which live in another library; steps left null do
 // nothing.
 struct ExtTabTableHooks {
     // Appends the variable names of the table's cells whose variable-format flag is set.
-    void (*pfnGetFormattedCellNames)(CFODrawShape* pTable, CStringArray& arNames) = nullptr;
+    void (*pfnGetFormattedCellNames)(CFODrawShape* pTable, CStringArray& arNames) = ExtTabTableFormattedNames;
     // Recomputes the geometry of the table's cells.
-    void (*pfnRelayoutCells)(CFODrawShape* pTable) = nullptr;
+    void (*pfnRelayoutCells)(CFODrawShape* pTable) = ExtTabTableRelayout;
     // The text of the cell at (row, column); FALSE when the table has no such cell.
-    BOOL (*pfnGetCellText)(CFODrawShape* pTable, int nRow, int nColumn, CString& strText) = nullptr;
+    BOOL (*pfnGetCellText)(CFODrawShape* pTable, int nRow, int nColumn, CString& strText) = ExtTabTableCellText;
 };
 ExtTabTableHooks& GetExtTabTableHooks();
+
+// What the page needs of picture-list and PDF shapes, which live in another library.
+struct ExtTabFileShapeHooks {
+    // The shape takes the files, names and page indexes selected for the record.
+    void (*pfnSetSourceFiles)(CFODrawShape* pShape, const CStringArray& arFiles, const CStringArray& arEntries,
+                              const CArray<int, int>& arPages) = nullptr;
+};
+ExtTabFileShapeHooks& GetExtTabFileShapeHooks();
 
 // Settings a caller may fill before AddNewShape; InitNewShape consumes the ones it uses.
 struct ExtTabPendingShape {
@@ -178,6 +192,50 @@ public:
     // The error of the last condition script that could not run; empty when all ran.
     CString m_strConditionError;
 
+    // ---- Per-record layout: saved layout, page breaks, growth and parity pages
+    // Remembers the layout mode, pages across and down, the canvas and the margin rectangle.
+    void SaveLayoutState();
+    // Puts the saved layout back (mode 1 also ends the saved state).
+    void ResetFilledState(int nMode);
+    // Layout mode 1 with the counts; the canvas spans across x down margin rectangles from the
+    // saved margin rectangle's top-left corner.
+    void SetPagesLayout(int nAcross, int nDown);
+    // The band height: the saved margin rectangle's height, else the page rectangle's.
+    int GetBandHeight() const;
+    // Moves small shapes that cross a band boundary down onto the next band.
+    void ShiftShapesOffPageBreaks();
+    // Makes the page as many bands high as its lowest visible, printed shape needs.
+    void GrowPageToContent();
+    // Adds the blank bands the odd and even start options ask for; TRUE when it added any.
+    BOOL NeedsParityBlankPage();
+    BOOL IsLayoutSaved() const { return m_bLayoutSaved; }
+    // The page takes its pages per sub-record and sub-counter from its tables' data pages.
+    int m_bTablePaging = 0;
+
+    // ---- Per-record data shapes
+    // How many output pages the record needs on this page (at least 1); also kept as the
+    // pages per sub-record.
+    int ComputeRecordPageCount(int nRecord, int nSwitch);
+    // Refreshes picture-list, PDF, table and chart shapes for the record.
+    void UpdateDataShapesForRecord(int nRecord, int nPageOfRecord);
+    void UpdateChartsForRecord(int nRecord);
+    // A PDF shape's caption becomes its bound value.
+    void UpdatePdfShapeFile(CFODrawShape* pShape);
+    // Fills a chart shape (kit or program chart) from data for the record.
+    void FillChartForRecord(int nRecord, CFODrawShape* pChart);
+    // Fills a table shape from its data table for the record, or shows its design view.
+    void FillTableForRecord(int nRecord, CFODrawShape* pTable, int nPageOfRecord);
+    // Copies the table's binding into the data table; FALSE when the table is not bound.
+    BOOL LoadTableData(CFODrawShape* pTable, CLNVDPTable& data);
+    // The design view: field names in the first data row.
+    void ApplyTableData(CFODrawShape* pTable, CLNVDPTable& data);
+    // The cells of the record's data rows from the data table filled for the record.
+    void FillTableFromData(CFODrawShape* pTable, CLNVDPTable& data, int nRecord, int nPageOfRecord);
+    // The header row index, plus 1 when the header row is shown.
+    int GetTableFirstDataRow(CFODrawShape* pTable);
+    // Gives the table that many data rows; answers the change of its height.
+    int AdjustTableRows(CFODrawShape* pTable, int nRows);
+
 protected:
     // Appends the shape (composites replaced by their leaves, charts kept whole).
     static void AppendLeaves(CFODrawShape* pShape, CFOCompList* pList);
@@ -204,4 +262,12 @@ protected:
     int m_nBarcodeSymbology = 32;
     int m_nDataMode = 0;
     CRect m_rcWork{0, 0, 0, 0};
+    // The layout before data filling (SaveLayoutState).
+    int m_bLayoutSaved = 0;
+    int m_nSavedLayoutMode = 0;
+    int m_nSavedPagesAcross = 1;
+    int m_nSavedPagesDown = 1;
+    CRect m_rcSavedCanvas{0, 0, 0, 0};
+    CSize m_szSavedExtent{0, 0};
+    CRect m_rcSavedMargins{0, 0, 0, 0};
 };

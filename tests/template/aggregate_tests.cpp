@@ -120,6 +120,7 @@ TEST(TableAggregateTest, PageEvaluatesThroughTheTableHook)
     EXPECT_EQ(pPage->EvaluateTableFunction(nullptr, 3, 1, CString(u"SUM(1)")).ToUtf8(), "SUM(1)");
     GetExtTabTableHooks().pfnGetCellText = nullptr;
     EXPECT_EQ(pPage->EvaluateTableFunction(&table, 3, 1, CString(u"SUM(1)")).ToUtf8(), "SUM(1)");
+    GetExtTabTableHooks() = ExtTabTableHooks();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "page/extabmodel.h"
 #include "programfolders.h"
 #include "public/vdpsource.h"
+#include "table/fotableshape.h"
 #include "user/presetdata.h"
 #include "user/userinformation.h"
 
@@ -12,23 +13,19 @@
 
 IMPLEMENT_SERIAL(CFOPEFormBaseShape, CFODrawShape, 0)
 IMPLEMENT_SERIAL(CFOPRichEditShape, CFOPEFormBaseShape, 0)
-IMPLEMENT_SERIAL(CFOPTableShape, CFODrawShape, 0)
 
-namespace {
-
-void FormattedNames(CFODrawShape* pTable, CStringArray& arNames)
+CFOPTableShape* NewTable(int nRows, int nCols, int nLeft, int nTop)
 {
-    if (auto* p = dynamic_cast<CFOPTableShape*>(pTable))
-        arNames.Append(p->m_arFormattedNames);
+    auto* p = new CFOPTableShape;
+    p->AddRef();
+    CArray<int, int> widths, heights;
+    for (int i = 0; i < nCols; ++i)
+        widths.Add(50);
+    for (int i = 0; i < nRows; ++i)
+        heights.Add(20);
+    p->CreateFromSizes(CPoint(nLeft, nTop), widths, heights, CString());
+    return p;
 }
-
-void Relayout(CFODrawShape* pTable)
-{
-    if (auto* p = dynamic_cast<CFOPTableShape*>(pTable))
-        ++p->m_nRelayouts;
-}
-
-}  // namespace
 
 void DataRootTest::SetUp()
 {
@@ -37,8 +34,7 @@ void DataRootTest::SetUp()
     m_root = tmpl;
     SetDataRoot(CString::FromUtf8(m_root));
     VDPSetUserDataFolder(CString::FromUtf8(m_root + "/vdp"));
-    GetExtTabTableHooks().pfnGetFormattedCellNames = FormattedNames;
-    GetExtTabTableHooks().pfnRelayoutCells = Relayout;
+    GetExtTabTableHooks() = ExtTabTableHooks();
 }
 
 void DataRootTest::TearDown()

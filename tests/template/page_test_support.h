@@ -1,6 +1,6 @@
 #pragma once
-// What the template page tests share: a temporary data root, form-control and table shape
-// classes recognised by their run-time class names, and small shape makers.
+// What the template page tests share: a temporary data root, form-control shape classes
+// recognised by their run-time class names, and small shape and table makers.
 #include "shape/fodrawshape.h"
 
 #include "coll.h"
@@ -10,19 +10,19 @@
 
 #include <string>
 
-// The form-control base, a rich-edit form shape and a table shape as the page sees them.
+class CFOPTableShape;
+
+// The form-control base and a rich-edit form shape as the page sees them.
 class CFOPEFormBaseShape : public CFODrawShape {
     DECLARE_SERIAL(CFOPEFormBaseShape)
 };
 class CFOPRichEditShape : public CFOPEFormBaseShape {
     DECLARE_SERIAL(CFOPRichEditShape)
 };
-class CFOPTableShape : public CFODrawShape {
-    DECLARE_SERIAL(CFOPTableShape)
-public:
-    CStringArray m_arFormattedNames;  // cells whose variable-format flag is set
-    int m_nRelayouts = 0;
-};
+
+// A table of rows x columns from (nLeft, nTop), every column 50 wide and every row 20 high;
+// the caller holds one reference.
+CFOPTableShape* NewTable(int nRows, int nCols, int nLeft = 20, int nTop = 30);
 
 // A new shape of the class with the type id and a rectangle; the caller holds one reference.
 template <class T>

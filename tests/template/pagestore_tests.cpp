@@ -2,6 +2,9 @@
 // protection, the draw order by user level, layout marks and the shape lists.
 #include "page_test_support.h"
 
+#include "table/fotablecell.h"
+#include "table/fotableshape.h"
+
 #include "dc.h"
 #include "express/pxexpressbase.h"
 #include "format/pxvalueformat.h"
@@ -91,9 +94,13 @@ TEST_F(PageStoreTest, CloneIsIndependentAndDropsTheBackgroundFile)
 TEST_F(PageStoreTest, StoringKeepsOnlyTheFormatsTableCellsUse)
 {
     CExtTabModel page;
-    auto* pTable = static_cast<CFOPTableShape*>(Place(page, NewShape<CFOPTableShape>(300)));
-    pTable->m_arFormattedNames.Add(U("A"));
-    pTable->m_arFormattedNames.Add(CString());
+    auto* pTable = static_cast<CFOPTableShape*>(Place(page, NewTable(2, 2)));
+    pTable->GetCell(0, 0)->m_bUseFormat = TRUE;
+    pTable->GetCell(0, 0)->m_strFormat = U("A");
+    pTable->GetCell(1, 0)->m_bUseFormat = TRUE;  // no name
+    pTable->GetCell(1, 1)->m_strFormat = U("B");  // no flag
+    // A frame stored out of place is laid out again when read.
+    pTable->GetCell(1, 1)->GetFrame()->m_rcCell = CRect(0, 0, 1, 1);
     page.GetPageProperty().SetFieldFormat(U("A"), new CPXValueFormat);
     page.GetPageProperty().SetFieldFormat(U("B"), new CPXValueFormat);
     ASSERT_TRUE(page.SaveToFile(U(Path("page.pg").c_str())));
@@ -106,7 +113,14 @@ TEST_F(PageStoreTest, StoringKeepsOnlyTheFormatsTableCellsUse)
     EXPECT_EQ(back.GetPageProperty().GetFieldFormat(U("B")), nullptr);
     auto* pReadTable = dynamic_cast<CFOPTableShape*>(back.GetShapeAt(0));
     ASSERT_NE(pReadTable, nullptr);
-    EXPECT_EQ(pReadTable->m_nRelayouts, 1);  // the cells are laid out after loading
+    pTable->RelayoutCells();
+    const CRect rcLaidOut(pTable->GetCell(1, 1)->GetFrame()->m_rcCell);
+    ASSERT_GT(rcLaidOut.Width(), 1);
+    const CRect rcRead(pReadTable->GetCell(1, 1)->GetFrame()->m_rcCell);
+    EXPECT_EQ(rcRead.left, rcLaidOut.left);
+    EXPECT_EQ(rcRead.top, rcLaidOut.top);
+    EXPECT_EQ(rcRead.right, rcLaidOut.right);
+    EXPECT_EQ(rcRead.bottom, rcLaidOut.bottom);
 }
 
 TEST_F(PageStoreTest, LoadingStampsSelectionProtectionFromTheUserLevel)

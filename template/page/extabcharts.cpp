@@ -1,0 +1,154 @@
+// Chart shapes filled from data per record, and the refresh of a page's data shapes.
+#include "page/extabmodel.h"
+
+#include "chart/fopchartdata.h"
+#include "chart/fopchartshape.h"
+#include "coll.h"
+#include "manager/extabmodelmanager.h"
+#include "numtext.h"
+#include "page/extabbinding.h"
+#include "public/vdpsourcemgr.h"
+#include "shape/fodrawshape.h"
+
+#include <algorithm>
+
+namespace {
+
+enum {
+    kPropChartBound = 9060,
+    kPropChartTitle = 9061,
+    kPropChartQuery = 9062,
+    kPropChartTable = 9063,
+    kPropChartKeyField = 9064,
+    kPropChartValueCount = 9065,
+    kPropChartMainField = 9066,
+    kPropChartOrderField = 9067,
+    kPropChartFirstField = 9070,
+    kPropShapeKey = 9132,
+};
+
+// Value fields a chart may name.
+constexpr int kMaxChartFields = 1000;
+
+CString Text(CFODrawShape* p, int nId)
+{
+    CString s;
+    p->GetPropString(s, nId);
+    return s;
+}
+
+BOOL Flag(CFODrawShape* p, int nId)
+{
+    BOOL b = FALSE;
+    return p->GetPropBool(b, nId) && b ? TRUE : FALSE;
+}
+
+bool IsClass(const CObject* p, const char* pszName) { return FOIsKindOfClassName(p, pszName) ? true : false; }
+
+CFOPChartData* NewTitledData(int nSeries, int nPoints)
+{
+    auto* pData = new CFOPChartData(nSeries, nPoints);
+    const char16_t* const titles[5] = {u"Main Title", u"Child Title", u"X axis title", u"Y axis title",
+                                       u"Z axis title"};
+    for (int i = 0; i < 5; ++i)
+        pData->TitleTexts[i] = titles[i];
+    return pData;
+}
+
+// The chart takes the data, rebuilds its parts and goes back into its rectangle.
+void GiveChartData(CFOPChartShape* pChart, CFOPChartData* pData, const CRect& rc)
+{
+    if (!pChart->SetChartData(pData, TRUE, TRUE) && pChart->GetChartData() != pData) {
+        delete pData;
+        return;
+    }
+    pChart->RebuildParts(0, 0);
+    pChart->SetPositionRect(rc);
+}
+
+}  // namespace
+
+void CExtTabModel::FillChartForRecord(int nRecord, CFODrawShape* pShape)
+{
+    auto* pChart = dynamic_cast<CFOPChartShape*>(pShape);
+    CExtTabModelManager* pTemplate = GetTemplate();
+    if (!pChart || !pTemplate || !Flag(pChart, kPropChartBound))
+        return;
+    const CRect rc = pChart->GetBoundRect();
+    if (rc.IsRectEmpty())
+        return;
+    if (nRecord < 0 || nRecord >= pTemplate->GetRecordCount()) {
+        GiveChartData(pChart, FOCreateDefaultChartData(), rc);
+        return;
+    }
+    CString strTitle = Text(pChart, kPropChartTitle);
+    if (strTitle.IsEmpty())
+        strTitle = u"Colume";
+    int n = 0;
+    pChart->GetPropInt(n, kPropChartValueCount);
+    n = std::clamp(n, 0, kMaxChartFields);
+    CStringArray arFields;
+    for (int i = 0; i < n; ++i)
+        arFields.Add(Text(pChart, kPropChartFirstField + i));
+    if (n == 0)
+        return;
+
+    CFOPChartData* pData = nullptr;
+    if (Flag(pChart, kPropChartQuery)) {
+        CLNVDPChart query;
+        query.m_strShapeKey = Text(pChart, kPropShapeKey);
+        query.m_strTableName = Text(pChart, kPropChartTable);
+        query.m_strKeyField = Text(pChart, kPropChartKeyField);
+        query.m_strMainField = Text(pChart, kPropChartMainField);
+        if (query.m_strMainField.IsEmpty())
+            query.m_strMainField = query.m_strKeyField;
+        query.m_strOrderField = Text(pChart, kPropChartOrderField);
+        query.m_arrFields.Copy(arFields);
+        pTemplate->GetSourceManager().GetVDPChartData(nRecord, query);
+        const int r = query.GetRecordCount();
+        if (r == 0)
+            return;  // the chart keeps its data
+        pData = NewTitledData(n, r);
+        for (int i = 0; i < n; ++i) {
+            pData->SeriesLabels[i] = arFields[i];
+            for (int j = 0; j < r; ++j)
+                pData->ValueAt(i, j) = WideStringToDouble(query.GetItemRecord(j, i).GetString());
+        }
+    } else {
+        pData = NewTitledData(1, n);
+        pData->SeriesLabels[0] = strTitle;
+        for (int i = 0; i < n; ++i) {
+            pData->CategoryLabels[i] = arFields[i];
+            pData->ValueAt(0, i) = WideStringToDouble(pTemplate->GetFieldValue(nRecord, arFields[i]).GetString());
+        }
+    }
+    GiveChartData(pChart, pData, rc);
+}
+
+void CExtTabModel::UpdateChartsForRecord(int nRecord)
+{
+    CFOCompList composites(16);
+    CollectCompositeShapes(&composites);
+    for (CFOCompList::POSITION pos = composites.GetHeadPosition(); pos;) {
+        CFODrawShape* p = composites.GetNext(pos);
+        if (dynamic_cast<CFOPChartShape*>(p))
+            FillChartForRecord(nRecord, p);
+    }
+}
+
+void CExtTabModel::UpdateDataShapesForRecord(int nRecord, int nPageOfRecord)
+{
+    CFOCompList shapes(16);
+    CollectShapes(&shapes);
+    for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;) {
+        CFODrawShape* p = shapes.GetNext(pos);
+        if (!p || IsRichEditShape(p))
+            continue;
+        if (IsClass(p, "CPXImageControl") || IsClass(p, "CPXAPDFLControl"))
+            p->SetValueText(GetShapeBoundValue(p));
+        else if (IsClass(p, "CFOPTableShape"))
+            FillTableForRecord(nRecord, p, nPageOfRecord);
+        else if (dynamic_cast<CFOPChartShape*>(p))
+            FillChartForRecord(nRecord, p);
+    }
+}
