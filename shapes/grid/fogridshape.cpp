@@ -75,6 +75,7 @@ CFOGridShape::CFOGridShape(const CFOGridShape& other)
         if (pCopy) {
             pCopy->AddRef();
             pCopy->SetParentShape(this);
+            pCopy->UpdateBounds();
         }
         m_cells.push_back(pCopy);
     }
@@ -137,6 +138,7 @@ void CFOGridShape::Serialize(CArchive& ar)
         pCell->AddRef();
         pCell->SetParentShape(this);
         m_cells.push_back(pCell);
+        pCell->UpdateBounds();
     }
     m_nRowCount = nRows;
     m_nColumnCount = nColumns;
