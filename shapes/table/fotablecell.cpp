@@ -94,6 +94,12 @@ CPen* FOPCellBorderLine::CreatePen(const FOPCellBorderLine& line, int nWidth, CO
     DWORD dashes[10] = {};
     int nCount = 0;
     FOGetDashPattern(nWidth, line.GetStyle(), dashes, nCount);
+    // A pattern without gaps is a solid line.
+    bool bGaps = false;
+    for (int i = 1; i < nCount; i += 2)
+        bGaps = bGaps || dashes[i] != 0;
+    if (!bGaps)
+        nCount = 0;
     const LOGBRUSH lb{BS_SOLID, crColor, 0};
     auto* pPen = new CPen;
     const UINT nBase = PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER;

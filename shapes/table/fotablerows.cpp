@@ -257,18 +257,25 @@ void CFOPTableShape::RemoveColumn(int nCol, FOPTableCellBuffer* pBuffer)
             m_ColEdges[i] -= dWidth;
     }
 
+    // Each cell of the column with the column span it had before the removal.
     std::vector<CFOPTableCell*> column;
-    std::unordered_set<CFOPTableCell*> shrunk;
+    std::vector<int> spans;
     for (int r = 0; r < m_nRowCount; ++r) {
         CFOPTableCell* p = GetCell(r, nCol);
+        column.push_back(p);
+        spans.push_back(p ? p->m_nColSpan : 0);
+    }
+    std::unordered_set<CFOPTableCell*> shrunk;
+    for (int r = 0; r < m_nRowCount; ++r) {
+        CFOPTableCell* p = column[static_cast<std::size_t>(r)];
         if (!p)
             continue;
-        column.push_back(p);
+        const int nSpan = spans[static_cast<std::size_t>(r)];
         if (bFill) {
             pBuffer->m_Cells.push_back(p);
-            pBuffer->m_SingleSpan.push_back(p->m_nColSpan == 1 ? 1 : 0);
+            pBuffer->m_SingleSpan.push_back(nSpan == 1 ? 1 : 0);
         }
-        if (p->m_nColSpan <= 1) {
+        if (nSpan <= 1) {
             if (r == p->m_nRow)
                 --m_nCellCount;
             m_Rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(nCol)] = nullptr;

@@ -620,13 +620,11 @@ CRect CFOPTableShape::GetTableRect() const
     if (m_ColEdges.empty() || m_RowEdges.empty())
         return CRect();
     return CRect(static_cast<int>(m_ColEdges.front()), static_cast<int>(m_RowEdges.front()),
-                 static_cast<int>(m_ColEdges.back()) + 1, static_cast<int>(m_RowEdges.back()) + 1);
+                 static_cast<int>(m_ColEdges.back()), static_cast<int>(m_RowEdges.back()));
 }
 
-void CFOPTableShape::LayoutCell(CFOPTableCell* pCell, BOOL bKeepHeight)
+CRect CFOPTableShape::CalcCellRect(const CFOPTableCell* pCell, double* pdInnerHeight) const
 {
-    if (!pCell)
-        return;
     const double x0 = At(m_ColEdges, pCell->m_nCol);
     const double y0 = GetRowEdgePos(pCell->m_nRow, FALSE);
     const double x1 = At(m_ColEdges, pCell->m_nCol + Span(pCell->m_nColSpan));
@@ -636,11 +634,18 @@ void CFOPTableShape::LayoutCell(CFOPTableCell* pCell, BOOL bKeepHeight)
     const double dTop = y0 + pCell->GetTopInset();
     const double dInnerWidth = dWidth - pCell->GetLeftInset() - pCell->GetRightInset();
     const double dInnerHeight = dHeight - pCell->GetTopInset() - pCell->GetBottomInset();
-    RECT& rc = pCell->GetFrame()->m_rcCell;
-    rc.left = static_cast<LONG>(dLeft);
-    rc.top = static_cast<LONG>(dTop);
-    rc.right = static_cast<LONG>(dLeft + dInnerWidth);
-    rc.bottom = static_cast<LONG>(dTop + dInnerHeight);
+    if (pdInnerHeight)
+        *pdInnerHeight = dInnerHeight;
+    return CRect(static_cast<int>(dLeft), static_cast<int>(dTop), static_cast<int>(dLeft + dInnerWidth),
+                 static_cast<int>(dTop + dInnerHeight));
+}
+
+void CFOPTableShape::LayoutCell(CFOPTableCell* pCell, BOOL bKeepHeight)
+{
+    if (!pCell)
+        return;
+    double dInnerHeight = 0.0;
+    pCell->GetFrame()->m_rcCell = CalcCellRect(pCell, &dInnerHeight);
     if (bKeepHeight)
         pCell->GetFrame()->m_dKeptHeight = dInnerHeight;
 }
@@ -838,14 +843,18 @@ void CFOPTableShape::FitColumnsToCell(int nCol, int nRow)
     if (!p)
         return;
     const RECT& rc = p->GetFrame()->m_rcCell;
+    // A side that lies where the layout puts it is fitted already: the truncation of the
+    // layout is no reason to move edges.
+    const CRect rcLaid = CalcCellRect(p);
     const int nEdges = static_cast<int>(m_ColEdges.size());
     double d = 0.0;
     const double dLeft = rc.left - p->GetLeftInset();
-    if (dLeft != At(m_ColEdges, p->m_nCol))
+    if (rc.left != rcLaid.left && dLeft != At(m_ColEdges, p->m_nCol))
         d = At(m_ColEdges, p->m_nCol) - dLeft;
     int k = p->m_nCol + Span(p->m_nColSpan);
     const int nLast = k - 1;
-    if (nLast >= 0 && nLast < nEdges && rc.right - p->GetRightInset() != m_ColEdges[static_cast<std::size_t>(nLast)]) {
+    if (rc.right != rcLaid.right && nLast >= 0 && nLast < nEdges &&
+        rc.right - p->GetRightInset() != m_ColEdges[static_cast<std::size_t>(nLast)]) {
         const double m = k < nEdges ? rc.right + p->GetRightInset() - m_ColEdges[static_cast<std::size_t>(k)] : 0.0;
         if (m + d > -0.01 && m + d < 0.01) {
             d = m;
@@ -877,15 +886,16 @@ void CFOPTableShape::FitRowsToCell(int nCol, int nRow)
     if (!p)
         return;
     const RECT& rc = p->GetFrame()->m_rcCell;
+    const CRect rcLaid = CalcCellRect(p);
     double d = 0.0;
     const double dTopEdge = GetRowEdgePos(p->m_nRow, FALSE);
     const double dTop = rc.top - p->GetTopInset();
-    if (dTopEdge != dTop)
+    if (rc.top != rcLaid.top && dTopEdge != dTop)
         d = dTopEdge - dTop;
     int k = p->m_nRow + Span(p->m_nRowSpan);
     const double dBottomEdge = GetRowEdgePos(k, FALSE);
     const double dBottom = rc.bottom + p->GetBottomInset();
-    if (dBottomEdge != dBottom) {
+    if (rc.bottom != rcLaid.bottom && dBottomEdge != dBottom) {
         const double m = dBottom - dBottomEdge;
         if (m + d > -0.01 && m + d < 0.01) {
             d = m;

@@ -159,10 +159,13 @@ public:
     const std::vector<int>& GetRowBreaks() const { return m_ExtraRowEdges; }
     // The top (or bottom) edge of a logical row through the break list; 0 beyond the list.
     double GetRowEdgePos(int nRow, BOOL bBottom) const;
-    // First edges to last edges + 1, truncated.
+    // From the first to the last edges, truncated (the convention of the shape's bounding
+    // rectangle).
     CRect GetTableRect() const;
     // The cell's frame rectangle from the edges and its insets.
     void LayoutCell(CFOPTableCell* pCell, BOOL bKeepHeight);
+    // The frame rectangle LayoutCell gives the cell, and the inner height.
+    CRect CalcCellRect(const CFOPTableCell* pCell, double* pdInnerHeight = nullptr) const;
     void BuildEdgesFromSizes(const CPoint& ptOrigin, const FOPIdArray& arColumnWidths, const FOPIdArray& arRowHeights);
     void BuildUniformEdges(const CRect& rect, int nUnused, int nFitHeight);
     void MoveGridTo(const CPoint& point);

@@ -1,0 +1,395 @@
+#include "table_support.h"
+
+#include "dc.h"
+#include "exception.h"
+#include "property/fogdiobjects.h"
+#include "support/foglobals.h"
+
+namespace {
+
+// The stored form of a cell in an old format: the given rectangles for its frame, the point
+// size as an int, text "old" and the format name "fmt" from format 2 on.
+std::vector<BYTE> OldCell(int nFormat, const std::vector<RECT>& rects, int nPointSize)
+{
+    ByteWriter w;
+    w.Int(nFormat).Int(1).Int(static_cast<int>(rects.size()));
+    for (const RECT& rc : rects)
+        w.Int(rc.left).Int(rc.top).Int(rc.right).Int(rc.bottom);
+    w.Int(3).Int(4).Int(1).Int(1).Int(0).Int(0);
+    w.Append(StoreBytes([](CArchive& ar) { ar << CString(u"old"); }));
+    w.Int(0x00FF00).Int(1).Int(0).Int(1).Int(3).Int(1).Int(1).Int(1);
+    w.Append(StoreBytes([](CArchive& ar) { ar << CString(u"Arial"); }));
+    w.Int(nPointSize).Int(0).Int(13).Int(700).Int(0).Int(0).Int(0).Int(0);
+    w.Append(StoreBytes([](CArchive& ar) { ar << CString(u"None"); }));
+    if (nFormat >= 2) {
+        w.Int(1);
+        w.Append(StoreBytes([](CArchive& ar) { ar << CString(u"fmt"); }));
+    }
+    return w.bytes;
+}
+
+std::unique_ptr<CFOPTableCell> ReadCell(const std::vector<BYTE>& bytes)
+{
+    auto cell = std::make_unique<CFOPTableCell>();
+    LoadBytes(bytes, [&](CArchive& ar) { cell->Serialize(ar); });
+    return cell;
+}
+
+}  // namespace
+
+TEST(TableBorderLine, ThicknessFollowsWidthAndStyle)
+{
+    struct Case {
+        int nStyle;
+        int nWidth;
+        int nThickness;
+    };
+    const Case cases[] = {{0, 1, 1}, {0, 3, 3}, {5, 2, 5}, {5, 0, 0}, {0, -1, -1}, {5, -1, -1}};
+    for (const Case& c : cases) {
+        FOPCellBorderLine line;
+        line.m_nStyle = c.nStyle;
+        line.SetWidth(c.nWidth);
+        EXPECT_EQ(line.m_nThickness, c.nThickness) << c.nStyle << " " << c.nWidth;
+    }
+}
+
+TEST(TableBorderLine, SetStyleTakesOnlyTheDashStyles)
+{
+    FOPCellBorderLine line;
+    line.SetStyle(3);
+    EXPECT_EQ(line.m_nStyle, 3);
+    line.SetStyle(5);
+    EXPECT_EQ(line.m_nStyle, 3);
+    line.SetStyle(-1);
+    EXPECT_EQ(line.m_nStyle, 3);
+
+    const int styles[][2] = {{0, 0}, {1, 1}, {4, 4}, {5, 0}, {9, 0}, {-2, 0}};
+    for (const auto& s : styles) {
+        line.m_nStyle = s[0];
+        EXPECT_EQ(line.GetStyle(), s[1]) << s[0];
+    }
+}
+
+TEST(TableBorderLine, EqualityIgnoresThickness)
+{
+    FOPCellBorderLine a, b;
+    b.m_nThickness = 9;
+    EXPECT_TRUE(a.IsEqual(b));
+    b.m_crColor = 1;
+    EXPECT_FALSE(a.IsEqual(b));
+}
+
+TEST(TableBorderLine, StoredThicknessIsKept)
+{
+    FOPCellBorderLine line;
+    line.m_nStyle = 5;
+    line.m_nWidth = 2;
+    line.m_nThickness = 7;  // not what the rule gives
+    line.m_crColor = RGB(1, 2, 3);
+    const auto bytes = StoreBytes([&](CArchive& ar) { line.Serialize(ar); });
+    ASSERT_EQ(bytes.size(), 16u);
+    FOPCellBorderLine back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_EQ(back.m_nStyle, 5);
+    EXPECT_EQ(back.m_nWidth, 2);
+    EXPECT_EQ(back.m_nThickness, 7);
+    EXPECT_EQ(back.m_crColor, RGB(1, 2, 3));
+}
+
+TEST(TableCellFrame, ConstructorTruncatesTheRectangle)
+{
+    const FOPCellFrame frame(10.7, 20.2, 30.9, 40.4);
+    EXPECT_EQ(CRect(frame.m_rcCell), CRect(10, 20, 41, 60));
+}
+
+TEST(TableCellFrame, CopyConstructorDropsTheKeptHeightCopyFromKeepsIt)
+{
+    FOPCellFrame frame(1, 2, 3, 4);
+    frame.m_dKeptHeight = 17.5;
+    frame.m_dLayout[2] = 12.0;
+    frame.m_TopLine.SetWidth(4);
+    const FOPCellFrame copy(frame);
+    EXPECT_EQ(copy.m_dKeptHeight, 0.0);
+    EXPECT_EQ(copy.m_dLayout[2], 12.0);
+    EXPECT_EQ(copy.m_TopLine.m_nThickness, 4);
+    FOPCellFrame other;
+    other.CopyFrom(frame);
+    EXPECT_EQ(other.m_dKeptHeight, 17.5);
+    std::unique_ptr<FOPCellFrame> clone(frame.Clone());
+    EXPECT_EQ(CRect(clone->m_rcCell), CRect(frame.m_rcCell));
+}
+
+TEST(TableCellFrame, StoredFormRoundTripsWithoutTheKeptHeight)
+{
+    FOPCellFrame frame(5, 6, 7, 8);
+    frame.m_dLayout[0] = 1.5;
+    frame.m_dLayout[3] = -2.25;
+    frame.m_dKeptHeight = 3.0;
+    frame.m_RightLine.m_crColor = RGB(9, 9, 9);
+    frame.m_BottomLine.SetWidth(3);
+    const auto bytes = StoreBytes([&](CArchive& ar) { frame.Serialize(ar); });
+    EXPECT_EQ(bytes.size(), 112u);
+    FOPCellFrame back;
+    back.m_dKeptHeight = 8.0;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_EQ(CRect(back.m_rcCell), CRect(5, 6, 12, 14));
+    EXPECT_EQ(back.m_dLayout[0], 1.5);
+    EXPECT_EQ(back.m_dLayout[3], -2.25);
+    EXPECT_EQ(back.m_dKeptHeight, 8.0);
+    EXPECT_EQ(back.m_RightLine.m_crColor, RGB(9, 9, 9));
+    EXPECT_EQ(back.m_BottomLine.m_nThickness, 3);
+}
+
+TEST(TableCellFrame, DefaultFrameDrawsOnlyItsBottomAndRightLines)
+{
+    CImageDC dc(80, 60);
+    const FOPCellFrame frame;
+    frame.DrawBorders(&dc, RECT{10, 10, 50, 30});
+    auto anyBlack = [&](int x0, int x1, int y0, int y1) {
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                if (dc.GetPixel(x, y) == RGB(0, 0, 0))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(anyBlack(30, 30, 30, 32));   // bottom line near y = 31
+    EXPECT_TRUE(anyBlack(50, 52, 20, 20));   // right line near x = 51
+    EXPECT_FALSE(anyBlack(30, 30, 0, 9));    // no top line
+    EXPECT_FALSE(anyBlack(0, 9, 20, 20));    // no left line
+}
+
+TEST(TableCell, FreshCellStoresFormatSixAndItsDefaults)
+{
+    CFOPTableCell cell;
+    const auto bytes = StoreBytes([&](CArchive& ar) { cell.Serialize(ar); });
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes[0], 6);
+    EXPECT_EQ(cell.m_nVersion, 6);
+    CFOPTableCell back(0, 0);
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_EQ(back.m_nVersion, 6);
+    EXPECT_EQ(back.m_nRow, 2);
+    EXPECT_EQ(back.m_nCol, 2);
+    EXPECT_EQ(back.m_nRowSpan, 1);
+    EXPECT_EQ(back.m_nColSpan, 1);
+    EXPECT_EQ(back.m_crText, 0u);
+    EXPECT_EQ(back.m_nWeight, 500);
+    EXPECT_EQ(back.m_strText, CString());
+    EXPECT_EQ(back.m_strAux, CString(u"None"));
+    EXPECT_EQ(back.m_crFill, 0xFFFFFFu);
+    EXPECT_EQ(back.m_nFillType, 1);
+    EXPECT_EQ(back.m_nAux1, 3);
+    EXPECT_EQ(back.m_strFaceName, FOGetGlobalResources().m_strDefaultFontFace);
+    EXPECT_EQ(back.m_fPointSize, FOGetGlobalResources().m_fDefaultFontPointSize);
+}
+
+TEST(TableCell, StoredFieldsRoundTripAndTheSelectionIsNotStored)
+{
+    CFOPTableCell cell(4, 5);
+    cell.m_nRowSpan = 2;
+    cell.m_nColSpan = 3;
+    cell.m_bMerged = TRUE;
+    cell.m_bVisited = TRUE;
+    cell.m_bEditable = FALSE;
+    cell.m_bSelected = TRUE;
+    cell.m_strText = u"Total [Amount]";
+    cell.m_crFill = RGB(10, 20, 30);
+    cell.m_bPatternTransparent = FALSE;
+    cell.m_nFillType = 7;
+    cell.m_nAux1 = 11;
+    cell.m_crPattern = RGB(40, 50, 60);
+    cell.m_strFaceName = u"Courier New";
+    cell.m_bVerticalFont = TRUE;
+    cell.m_fPointSize = 10.5f;
+    cell.m_nFontHeight = 14;
+    cell.m_crText = RGB(1, 1, 1);
+    cell.m_nWeight = 700;
+    cell.m_bItalic = TRUE;
+    cell.m_bUnderline = TRUE;
+    cell.m_bStrikeOut = TRUE;
+    cell.m_nHorzAlign = 2;
+    cell.m_nVertAlign = 0;
+    cell.m_bWordWrap = FALSE;
+    cell.m_nAux2 = 12;
+    cell.m_strAux = u"aux";
+    cell.m_bUseFormat = TRUE;
+    cell.m_strFormat = u"Money";
+    cell.m_strImageFile = u"logo.png";
+    cell.GetFrame()->m_rcCell = RECT{1, 2, 3, 4};
+    cell.GetFrame()->m_LeftLine.SetWidth(2);
+
+    const auto bytes = StoreBytes([&](CArchive& ar) { cell.Serialize(ar); });
+    CFOPTableCell back(0, 0);
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_EQ(back.m_nRow, 4);
+    EXPECT_EQ(back.m_nCol, 5);
+    EXPECT_EQ(back.m_nRowSpan, 2);
+    EXPECT_EQ(back.m_nColSpan, 3);
+    EXPECT_TRUE(back.m_bMerged);
+    EXPECT_TRUE(back.m_bVisited);
+    EXPECT_FALSE(back.m_bEditable);
+    EXPECT_FALSE(back.m_bSelected);
+    EXPECT_EQ(back.GetCellText(), CString(u"Total [Amount]"));
+    EXPECT_EQ(back.m_crFill, RGB(10, 20, 30));
+    EXPECT_FALSE(back.m_bPatternTransparent);
+    EXPECT_EQ(back.m_nFillType, 7);
+    EXPECT_EQ(back.m_nAux1, 11);
+    EXPECT_EQ(back.m_crPattern, RGB(40, 50, 60));
+    EXPECT_EQ(back.GetFontName(), CString(u"Courier New"));
+    EXPECT_TRUE(back.m_bVerticalFont);
+    EXPECT_EQ(back.m_fPointSize, 10.5f);
+    EXPECT_EQ(back.m_nFontHeight, 14);
+    EXPECT_EQ(back.m_crText, RGB(1, 1, 1));
+    EXPECT_EQ(back.m_nWeight, 700);
+    EXPECT_TRUE(back.m_bItalic && back.m_bUnderline && back.m_bStrikeOut);
+    EXPECT_EQ(back.m_nHorzAlign, 2);
+    EXPECT_EQ(back.m_nVertAlign, 0);
+    EXPECT_FALSE(back.m_bWordWrap);
+    EXPECT_EQ(back.m_nAux2, 12);
+    EXPECT_EQ(back.m_strAux, CString(u"aux"));
+    EXPECT_TRUE(back.IsUseFormat());
+    EXPECT_EQ(back.GetFormatName(), CString(u"Money"));
+    EXPECT_EQ(back.m_strImageFile, CString(u"logo.png"));
+    EXPECT_EQ(CRect(back.GetFrame()->m_rcCell), CRect(1, 2, 3, 4));
+    EXPECT_EQ(back.GetFrame()->m_LeftLine.m_nThickness, 2);
+}
+
+TEST(TableCell, FormatOneCellReadsItsOlderFields)
+{
+    const auto pCell = ReadCell(OldCell(1, {RECT{1, 1, 9, 9}}, 12));
+    const CFOPTableCell& cell = *pCell;
+    EXPECT_EQ(cell.m_nVersion, 1);
+    EXPECT_EQ(cell.m_fPointSize, 12.0f);
+    EXPECT_EQ(cell.GetCellText(), CString(u"old"));
+    EXPECT_EQ(cell.GetFontName(), CString(u"Arial"));
+    EXPECT_EQ(cell.m_nWeight, 700);
+    EXPECT_FALSE(cell.IsUseFormat());
+    EXPECT_EQ(cell.GetFormatName(), CString());
+    EXPECT_FALSE(cell.m_bVerticalFont);
+    EXPECT_EQ(cell.m_strImageFile, CString());
+    EXPECT_EQ(CRect(cell.GetFrame()->m_rcCell), CRect(1, 1, 9, 9));
+    EXPECT_EQ(cell.m_nRow, 3);
+    EXPECT_EQ(cell.m_nCol, 4);
+}
+
+TEST(TableCell, FormatTwoCellKeepsTheLastRectangleOfItsList)
+{
+    const auto pCell = ReadCell(OldCell(2, {RECT{0, 0, 10, 10}, RECT{5, 5, 25, 15}}, 9));
+    const CFOPTableCell& cell = *pCell;
+    const FOPCellFrame* pFrame = cell.GetFrame();
+    EXPECT_EQ(CRect(pFrame->m_rcCell), CRect(5, 5, 25, 15));
+    for (double d : pFrame->m_dLayout)
+        EXPECT_EQ(d, 0.0);
+    EXPECT_EQ(pFrame->m_TopLine.m_nThickness, 1);
+    EXPECT_EQ(pFrame->m_LeftLine.m_nWidth, 1);
+    EXPECT_TRUE(cell.IsUseFormat());
+    EXPECT_EQ(cell.GetFormatName(), CString(u"fmt"));
+}
+
+TEST(TableCell, BrokenStoredCellsThrowArchiveExceptions)
+{
+    // A rectangle count past the bytes left, a negative one, and a cell cut short.
+    std::vector<std::vector<BYTE>> broken;
+    broken.push_back(ByteWriter().Int(2).Int(1).Int(0x7FFFFFFF).bytes);
+    broken.push_back(ByteWriter().Int(1).Int(1).Int(-3).bytes);
+    std::vector<BYTE> cut = StoreBytes([](CArchive& ar) {
+        CFOPTableCell cell;
+        cell.Serialize(ar);
+    });
+    cut.resize(cut.size() / 2);
+    broken.push_back(cut);
+    for (const auto& bytes : broken)
+        EXPECT_THROW(ReadCell(bytes), CArchiveException);
+}
+
+TEST(TableCell, FontSizeAndWeightOutsideTheirRangesAreIgnored)
+{
+    CFOPTableCell cell;
+    const float fBefore = cell.m_fPointSize;
+    for (float f : {0.5f, 1638.5f}) {
+        cell.SetFontPointSize(&f, nullptr);
+        EXPECT_EQ(cell.m_fPointSize, fBefore) << f;
+    }
+    const float fMax = 1638.0f;
+    cell.SetFontPointSize(&fMax, nullptr);
+    EXPECT_EQ(cell.m_fPointSize, 1638.0f);
+    EXPECT_EQ(cell.m_nFontHeight, FOPointSizeToHeight(1638.0f, nullptr, TRUE));
+
+    for (int w : {-1, 1001})
+        cell.SetFontWeight(w);
+    EXPECT_EQ(cell.m_nWeight, 500);
+    cell.SetFontWeight(1000);
+    EXPECT_EQ(cell.m_nWeight, 1000);
+}
+
+TEST(TableCell, FontSettersDropTheCachedFont)
+{
+    CFOPTableCell cell;
+    CFont* pFont = cell.GetCellFont(nullptr);
+    ASSERT_NE(pFont, nullptr);
+    EXPECT_EQ(cell.GetCellFont(nullptr), pFont);
+    cell.SetTextColor(RGB(1, 0, 0));
+    EXPECT_EQ(cell.m_pFont, nullptr);
+    cell.GetCellFont(nullptr);
+    cell.SetFontName(u"Arial");
+    EXPECT_EQ(cell.m_pFont, nullptr);
+
+    cell.GetFillBrush(nullptr);
+    EXPECT_NE(cell.m_pBrushObject, nullptr);
+    cell.SetFillType(2);
+    EXPECT_EQ(cell.m_pBrushObject, nullptr);
+}
+
+TEST(TableCell, EditorStyleFollowsAlignmentAndWrap)
+{
+    constexpr DWORD kBase = 0x44000044u;
+    struct Case {
+        int nAlign;
+        BOOL bWrap;
+        DWORD dwStyle;
+    };
+    const Case cases[] = {{0, TRUE, kBase}, {1, TRUE, kBase | 1}, {2, TRUE, kBase | 2}, {7, FALSE, kBase | 1 | 0x80}};
+    for (const Case& c : cases) {
+        CFOPTableCell cell;
+        cell.m_nHorzAlign = c.nAlign;
+        cell.m_bWordWrap = c.bWrap;
+        EXPECT_EQ(cell.GetEditCtrlStyle(), c.dwStyle) << c.nAlign;
+    }
+}
+
+TEST(TableCell, CopyFromKeepsVisitedAndFormatNumber)
+{
+    CFOPTableCell source(3, 4);
+    source.m_nRowSpan = 2;
+    source.m_strText = u"x";
+    source.m_bVisited = TRUE;
+    source.m_nVersion = 6;
+    source.GetFrame()->m_rcCell = RECT{1, 2, 3, 4};
+    CFOPTableCell target(0, 0);
+    target.m_nVersion = 2;
+    target.CopyFrom(source);
+    EXPECT_FALSE(target.m_bVisited);
+    EXPECT_EQ(target.m_nVersion, 2);
+    EXPECT_TRUE(target.IsAt(3, 4));
+    EXPECT_EQ(target.m_nRowSpan, 2);
+    EXPECT_EQ(target.GetCellText(), CString(u"x"));
+    EXPECT_EQ(CRect(target.GetFrame()->m_rcCell), CRect(1, 2, 3, 4));
+}
+
+TEST(TableCell, InsetsFromTheBorderThickness)
+{
+    struct Case {
+        int nRow, nCol, nThickness;
+        double dLeft, dTop, dRight;
+    };
+    const Case cases[] = {{0, 0, 3, 3.0, 3.0, 1.5}, {1, 1, 3, 1.5, 1.5, 1.5}, {0, 0, 0, 0.0, 0.0, 0.0},
+                          {2, 0, -2, -2.0, -1.0, -1.0}};
+    for (const Case& c : cases) {
+        CFOPTableCell cell(c.nRow, c.nCol);
+        FOPCellFrame* f = cell.GetFrame();
+        f->m_LeftLine.m_nThickness = f->m_TopLine.m_nThickness = f->m_RightLine.m_nThickness = c.nThickness;
+        EXPECT_EQ(cell.GetLeftInset(), c.dLeft) << c.nRow << "," << c.nCol << " t" << c.nThickness;
+        EXPECT_EQ(cell.GetTopInset(), c.dTop);
+        EXPECT_EQ(cell.GetRightInset(), c.dRight);
+    }
+}

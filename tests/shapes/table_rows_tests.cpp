@@ -1,0 +1,273 @@
+#include "table_support.h"
+
+namespace {
+
+// Gives every cell of row r the fill colour RGB(r, 10, 10) and of column c the pattern colour
+// RGB(10, c, 10), so that copied formats show where they came from.
+void MarkFormats(CFOPTableShape& table)
+{
+    for (CFOPTableCell* p : table.GetAllCells()) {
+        p->m_crFill = RGB(p->m_nRow, 10, 10);
+        p->m_crPattern = RGB(10, p->m_nCol, 10);
+    }
+}
+
+CString Text(const CFOPTableShape& table, int r, int c)
+{
+    const CFOPTableCell* p = table.GetCell(r, c);
+    return p ? p->GetCellText() : CString(u"<none>");
+}
+
+}  // namespace
+
+TEST(TableRows, InsertedRowTakesTheFormatOfItsNeighbour)
+{
+    struct Case {
+        int nInsert;      // row inserted before
+        int nSourceRow;   // the old row whose format the new row takes
+        std::vector<double> edges;
+    };
+    const Case cases[] = {
+        {1, 0, {30, 50, 70, 90, 110}},
+        {0, 0, {30, 50, 70, 90, 110}},
+        {3, 2, {30, 50, 70, 90, 110}},
+    };
+    for (const Case& c : cases) {
+        TablePtr table = MakeTable(3, 2);
+        MarkFormats(*table);
+        const int nCells = table->GetCellCount();
+        table->InsertRow(c.nInsert, FALSE);
+        EXPECT_EQ(table->GetRowCount(), 4);
+        EXPECT_EQ(table->GetRowEdges(), c.edges) << c.nInsert;
+        EXPECT_EQ(table->GetCellCount(), nCells);
+        for (int col = 0; col < 2; ++col) {
+            const CFOPTableCell* p = table->GetCell(c.nInsert, col);
+            ASSERT_NE(p, nullptr);
+            EXPECT_TRUE(p->IsAt(c.nInsert, col));
+            EXPECT_EQ(p->GetCellText(), CString());
+            EXPECT_EQ(p->m_crFill, RGB(c.nSourceRow, 10, 10)) << c.nInsert;
+            EXPECT_EQ(p->m_crPattern, RGB(10, col, 10));
+            EXPECT_TRUE(p->m_bSelected);
+            EXPECT_EQ(p->GetTable(), table.get());
+        }
+        // The rows at and below the place moved down one, their cells named by their slot.
+        for (int r = 0; r < 4; ++r) {
+            if (r == c.nInsert)
+                continue;
+            const int nOld = r < c.nInsert ? r : r - 1;
+            CString s;
+            s.Format(u"%d,1", nOld);
+            EXPECT_EQ(Text(*table, r, 1), s);
+            EXPECT_TRUE(table->GetCell(r, 1)->IsAt(r, 1));
+            EXPECT_FALSE(table->GetCell(r, 1)->m_bSelected);
+        }
+    }
+}
+
+TEST(TableRows, InsertingIntoAOneRowTableAtTheTopCopiesThatRow)
+{
+    TablePtr table = MakeTable(1, 2);
+    MarkFormats(*table);
+    table->GetCell(0, 0)->m_crFill = RGB(7, 7, 7);
+    table->InsertRow(0, FALSE);
+    EXPECT_EQ(table->GetCell(0, 0)->m_crFill, RGB(7, 7, 7));
+    EXPECT_EQ(Text(*table, 1, 0), CString(u"0,0"));
+}
+
+TEST(TableRows, InsertedRowLaysOutItsCellsAndGrowsTheShape)
+{
+    TablePtr table = MakeTable(3, 2);
+    ASSERT_EQ(table->GetBoundRect(), CRect(14, 24, 126, 96));
+    table->InsertRow(1, FALSE);
+    EXPECT_EQ(CRect(table->GetCell(1, 1)->GetFrame()->m_rcCell), CRect(70, 50, 119, 69));
+    EXPECT_EQ(table->GetBoundRect(), CRect(14, 24, 126, 116));
+    EXPECT_EQ(table->GetTableRect(), CRect(20, 30, 120, 110));
+
+    table->InsertRow(2);  // with the layout recalculation
+    EXPECT_EQ(table->GetRowCount(), 5);
+    EXPECT_EQ(table->GetBoundRect(), CRect(14, 24, 126, 136));
+    EXPECT_EQ(CRect(table->GetCell(4, 0)->GetFrame()->m_rcCell), CRect(21, 110, 69, 129));
+}
+
+TEST(TableRows, InsertingInsideAMergedCellMakesItTaller)
+{
+    TablePtr table = MakeTable(3, 2);
+    CFOPTableCell* pMerged = MergeBlock(*table, 0, 0, 1, 0);
+    table->InsertRow(1, FALSE);
+    EXPECT_EQ(table->GetCell(1, 0), pMerged);
+    EXPECT_EQ(table->GetCell(2, 0), pMerged);
+    EXPECT_EQ(pMerged->m_nRowSpan, 3);
+    EXPECT_TRUE(pMerged->IsAt(0, 0));
+    EXPECT_NE(table->GetCell(1, 1), nullptr);
+    EXPECT_EQ(Text(*table, 1, 1), CString());
+    EXPECT_EQ(table->GetAllCells().size(), 1u + 4u + 1u);
+
+    // At the top the merged cell is not grown: new cells go above it.
+    table->InsertRow(0, FALSE);
+    EXPECT_NE(table->GetCell(0, 0), pMerged);
+    EXPECT_EQ(pMerged->m_nRowSpan, 3);
+    EXPECT_TRUE(pMerged->IsAt(1, 0));
+}
+
+TEST(TableRows, RemovedRowGoesToTheRecordAndTheRowsBelowMoveUp)
+{
+    TablePtr table = MakeTable(3, 2);
+    FOPTableRowRecord record;
+    table->RemoveRow(1, &record);
+    EXPECT_EQ(table->GetRowCount(), 2);
+    EXPECT_EQ(table->GetRowEdges(), (std::vector<double>{30, 50, 70}));
+    EXPECT_EQ(Text(*table, 1, 0), CString(u"2,0"));
+    EXPECT_TRUE(table->GetCell(1, 0)->IsAt(1, 0));
+    EXPECT_EQ(table->GetCell(1, 0)->GetFrame()->m_rcCell.top, 50);
+    EXPECT_EQ(table->GetCell(2, 0), nullptr);
+    EXPECT_EQ(record.m_nRow, 1);
+    EXPECT_EQ(record.m_dHeight, 20.0);
+    ASSERT_NE(record.m_pRow, nullptr);
+    ASSERT_EQ(record.m_pRow->size(), 2u);
+    EXPECT_EQ((*record.m_pRow)[0]->GetCellText(), CString(u"1,0"));
+    EXPECT_EQ((*record.m_pRow)[1]->GetCellText(), CString(u"1,1"));
+    EXPECT_EQ(table->GetBoundRect(), CRect(14, 24, 126, 76));
+    EXPECT_EQ(table->GetCurrentCell(), nullptr);
+}
+
+TEST(TableRows, RemovingARowOfAMergedCellShrinksIt)
+{
+    TablePtr table = MakeTable(3, 2);
+    CFOPTableCell* pMerged = MergeBlock(*table, 0, 0, 1, 0);
+    FOPTableRowRecord record;
+    table->RemoveRow(1, &record);
+    EXPECT_EQ(table->GetCell(0, 0), pMerged);
+    EXPECT_EQ(pMerged->m_nRowSpan, 1);
+    EXPECT_FALSE(pMerged->m_bMerged);
+    EXPECT_EQ(Text(*table, 1, 0), CString(u"2,0"));
+    // The merged cell stays in the table, so the record does not hold it.
+    ASSERT_NE(record.m_pRow, nullptr);
+    EXPECT_EQ((*record.m_pRow)[0], nullptr);
+    EXPECT_EQ((*record.m_pRow)[1]->GetCellText(), CString(u"1,1"));
+}
+
+TEST(TableRows, RemovingTheOnlyRowOfAWideCellTakesItOut)
+{
+    TablePtr table = MakeTable(3, 2);
+    MergeBlock(*table, 1, 0, 1, 1);
+    table->RemoveRow(1);
+    EXPECT_EQ(table->GetRowCount(), 2);
+    EXPECT_EQ(Text(*table, 1, 0), CString(u"2,0"));
+    EXPECT_EQ(Text(*table, 1, 1), CString(u"2,1"));
+    EXPECT_EQ(table->GetAllCells().size(), 4u);
+}
+
+TEST(TableRows, RemoveRowWithFitAndOutOfRangeRows)
+{
+    TablePtr table = MakeTable(2, 2);
+    table->RemoveRow(-1);
+    table->RemoveRow(2);
+    EXPECT_EQ(table->GetRowCount(), 2);
+    table->RemoveRow(0, nullptr, TRUE);
+    table->RemoveRow(0, nullptr, TRUE);
+    EXPECT_EQ(table->GetRowCount(), 0);
+    EXPECT_EQ(table->GetCell(0, 0), nullptr);
+    EXPECT_EQ(table->GetRowEdgeCount(), 1);
+}
+
+TEST(TableColumns, InsertedColumnCopiesItsNeighbourAndAddsCells)
+{
+    TablePtr table = MakeTable(2, 3);
+    MarkFormats(*table);
+    const int nCells = table->GetCellCount();
+    table->InsertColumn(1, 30);
+    EXPECT_EQ(table->GetColumnCount(), 4);
+    EXPECT_EQ(table->GetColumnEdges(), (std::vector<double>{20, 70, 100, 150, 200}));
+    EXPECT_EQ(table->GetCellCount(), nCells + 2);
+    for (int r = 0; r < 2; ++r) {
+        const CFOPTableCell* p = table->GetCell(r, 1);
+        EXPECT_TRUE(p->IsAt(r, 1));
+        EXPECT_EQ(p->GetCellText(), CString());
+        EXPECT_EQ(p->m_crPattern, RGB(10, 0, 10));
+        EXPECT_EQ(p->m_nRowSpan, 1);
+        EXPECT_EQ(p->m_nColSpan, 1);
+        EXPECT_TRUE(p->m_bSelected);
+        CString s;
+        s.Format(u"%d,2", r);
+        EXPECT_EQ(Text(*table, r, 3), s);
+        EXPECT_TRUE(table->GetCell(r, 3)->IsAt(r, 3));
+    }
+    EXPECT_EQ(CRect(table->GetCell(0, 1)->GetFrame()->m_rcCell), CRect(70, 31, 99, 49));
+    EXPECT_EQ(table->GetBoundRect().right, 206);
+
+    // At column 0 the new cells copy the old first column.
+    table->InsertColumn(0, 10);
+    EXPECT_EQ(table->GetCell(1, 0)->m_crPattern, RGB(10, 0, 10));
+    EXPECT_EQ(Text(*table, 1, 1), CString(u"1,0"));
+}
+
+TEST(TableColumns, InsertingInsideAMergedCellMakesItWider)
+{
+    TablePtr table = MakeTable(2, 3);
+    CFOPTableCell* pMerged = MergeBlock(*table, 0, 0, 0, 1);
+    const int nCells = table->GetCellCount();
+    table->InsertColumn(1, 30);
+    EXPECT_EQ(pMerged->m_nColSpan, 3);
+    EXPECT_EQ(table->GetCell(0, 1), pMerged);
+    EXPECT_EQ(table->GetCell(0, 2), pMerged);
+    EXPECT_EQ(Text(*table, 0, 3), CString(u"0,2"));
+    EXPECT_NE(table->GetCell(1, 1), pMerged);
+    EXPECT_EQ(table->GetCellCount(), nCells + 1);
+}
+
+TEST(TableColumns, RemovedColumnFillsTheBufferOnce)
+{
+    TablePtr table = AdoptTable(new CFOPTableShape);
+    CArray<int, int> widths, heights;
+    for (int w : {50, 30, 40})
+        widths.Add(w);
+    heights.Add(20);
+    heights.Add(20);
+    table->CreateFromSizes(CPoint(20, 30), widths, heights, CString());
+    for (CFOPTableCell* p : table->GetAllCells())
+        p->m_strText.Format(u"%d,%d", p->m_nRow, p->m_nCol);
+    const int nCells = table->GetCellCount();
+
+    FOPTableCellBuffer buffer;
+    table->RemoveColumn(1, &buffer);
+    EXPECT_EQ(table->GetColumnCount(), 2);
+    EXPECT_EQ(table->GetColumnEdges(), (std::vector<double>{20, 70, 110}));
+    EXPECT_EQ(table->GetCellCount(), nCells - 2);
+    EXPECT_EQ(Text(*table, 0, 1), CString(u"0,2"));
+    EXPECT_TRUE(table->GetCell(0, 1)->IsAt(0, 1));
+    EXPECT_EQ(table->GetCell(0, 1)->GetFrame()->m_rcCell.left, 70);
+    EXPECT_EQ(buffer.m_nColumn, 1);
+    EXPECT_EQ(buffer.m_dWidth, 30.0);
+    EXPECT_TRUE(buffer.m_bDone);
+    ASSERT_EQ(buffer.m_Cells.size(), 2u);
+    EXPECT_EQ(buffer.m_Cells[1]->GetCellText(), CString(u"1,1"));
+    EXPECT_EQ(buffer.m_SingleSpan, (std::vector<int>{1, 1}));
+    EXPECT_EQ(table->GetBoundRect().right, 116);
+
+    table->RemoveColumn(0, &buffer);
+    EXPECT_EQ(table->GetColumnCount(), 1);
+    EXPECT_EQ(buffer.m_nColumn, 1);
+    EXPECT_EQ(buffer.m_dWidth, 30.0);
+    ASSERT_EQ(buffer.m_Cells.size(), 2u);
+    EXPECT_EQ(buffer.m_Cells[0]->GetCellText(), CString(u"0,1"));
+    EXPECT_EQ(Text(*table, 1, 0), CString(u"1,2"));
+}
+
+TEST(TableColumns, RemovingAColumnOfAMergedCellShrinksIt)
+{
+    TablePtr table = MakeTable(2, 3);
+    CFOPTableCell* pMerged = MergeBlock(*table, 0, 0, 1, 1);
+    FOPTableCellBuffer buffer;
+    table->RemoveColumn(1, &buffer);
+    EXPECT_EQ(pMerged->m_nColSpan, 1);
+    EXPECT_EQ(pMerged->m_nRowSpan, 2);
+    EXPECT_EQ(table->GetCell(1, 0), pMerged);
+    EXPECT_EQ(Text(*table, 0, 1), CString(u"0,2"));
+    EXPECT_EQ(buffer.m_SingleSpan, (std::vector<int>{0, 0}));
+    EXPECT_EQ(buffer.m_Cells, (std::vector<CFOPTableCell*>{nullptr, nullptr}));
+
+    // A column of single cells after a merged column goes without a buffer.
+    table->RemoveColumn(1);
+    EXPECT_EQ(table->GetColumnCount(), 1);
+    EXPECT_EQ(table->GetAllCells().size(), 1u);
+}

@@ -1,0 +1,400 @@
+#include "table_support.h"
+
+#include "exception.h"
+#include "page/fofactory.h"
+#include "property/fopropids.h"
+#include "support/foglobals.h"
+
+#include <set>
+
+namespace {
+
+// A 3 x 3 table whose top-left 2 x 2 block is one merged cell; texts "r,c" elsewhere.
+TablePtr MergedTable()
+{
+    TablePtr table = MakeTable(3, 3);
+    CFOPTableCell* pMerged = MergeBlock(*table, 0, 0, 1, 1);
+    pMerged->m_strText = u"merged";
+    return table;
+}
+
+std::vector<BYTE> StoreTable(CFOPTableShape& table)
+{
+    return StoreBytes([&](CArchive& ar) { table.Serialize(ar); });
+}
+
+TablePtr ReadTable(const std::vector<BYTE>& bytes)
+{
+    TablePtr table = AdoptTable(new CFOPTableShape);
+    LoadBytes(bytes, [&](CArchive& ar) { table->Serialize(ar); });
+    return table;
+}
+
+std::set<CFOPTableCell*> DistinctSlots(const CFOPTableShape& table)
+{
+    std::set<CFOPTableCell*> cells;
+    for (int r = 0; r < table.GetRowCount(); ++r)
+        for (int c = 0; c < table.GetColumnCount(); ++c)
+            cells.insert(table.GetCell(r, c));
+    return cells;
+}
+
+// The bytes the table part takes after the draw shape part.
+std::size_t BasePartSize(CFOPTableShape& table)
+{
+    return StoreBytes([&](CArchive& ar) { table.CFODrawShape::Serialize(ar); }).size();
+}
+
+}  // namespace
+
+TEST(TableShape, NewTableHasItsTypeAndBindingAndNoGrid)
+{
+    CFOPTableShape table;
+    EXPECT_EQ(table.GetShapeType(), 239);
+    int nBind = 0;
+    EXPECT_TRUE(table.GetPropInt(nBind, P_ID_EXT_BIND_DATA));
+    EXPECT_EQ(nBind, 1);
+    EXPECT_EQ(table.GetRowCount(), 0);
+    EXPECT_EQ(table.GetColumnCount(), 0);
+    EXPECT_EQ(table.GetCell(0, 0), nullptr);
+}
+
+TEST(TableShape, TheFactoryMakesTablesForTheirTypeId)
+{
+    FORegisterTableShapes();
+    FORegisterTableShapes();
+    CFODrawShape* p = FONewShapeOfType(239);
+    ASSERT_NE(p, nullptr);
+    p->AddRef();
+    EXPECT_NE(dynamic_cast<CFOPTableShape*>(p), nullptr);
+    p->Release();
+}
+
+TEST(TableShape, CreateFromSizesLaysTheGridFromTheOrigin)
+{
+    TablePtr table = MakeTable(2, 3);
+    EXPECT_EQ(table->GetRowCount(), 2);
+    EXPECT_EQ(table->GetColumnCount(), 3);
+    EXPECT_EQ(table->GetColumnEdges(), (std::vector<double>{20, 70, 120, 170}));
+    EXPECT_EQ(table->GetRowEdges(), (std::vector<double>{30, 50, 70}));
+    EXPECT_TRUE(table->GetRowBreaks().empty());
+    // Cell (1, 2): edges 120..170 x 50..70, insets 0.5 left and top, 0.5 right and bottom.
+    const FOPCellFrame* pFrame = table->GetCell(1, 2)->GetFrame();
+    EXPECT_EQ(CRect(pFrame->m_rcCell), CRect(120, 50, 169, 69));
+    EXPECT_EQ(pFrame->m_dLayout[0], 12.0);
+    EXPECT_EQ(pFrame->m_dKeptHeight, 19.0);
+    // Cell (0, 0) takes its full left and top lines.
+    EXPECT_EQ(CRect(table->GetCell(0, 0)->GetFrame()->m_rcCell), CRect(21, 31, 69, 49));
+    EXPECT_EQ(table->GetCell(0, 0)->GetTable(), table.get());
+}
+
+TEST(TableShape, CreateInRectFitsTheRectangleAndLaysTheGridInside)
+{
+    CFOPTableShape table;
+    CRect rc(-20, 10, 80, 60);
+    const int nRows = 2, nCols = 2;
+    table.CreateInRect(&rc, &nRows, &nCols, CString());
+    EXPECT_EQ(rc, CRect(6, 16, 94, 54));
+    EXPECT_EQ(table.GetBoundRect(), CRect(0, 10, 100, 60));
+    EXPECT_EQ(table.GetTableRect(), rc);
+    EXPECT_EQ(table.GetRowCount(), 2);
+    EXPECT_EQ(table.GetColumnCount(), 2);
+    EXPECT_EQ(table.GetColumnEdges(), (std::vector<double>{6, 50, 94}));
+    EXPECT_EQ(table.GetRowEdgeCount(), 3);
+}
+
+TEST(TableShape, UniformRowsAreAtLeastTwenty)
+{
+    TablePtr table = MakeTable(2, 2);
+    table->BuildUniformEdges(CRect(0, 0, 100, 30), 60, 20);
+    EXPECT_EQ(table->GetRowEdges(), (std::vector<double>{0, 20, 40}));
+    EXPECT_EQ(table->GetColumnEdges(), (std::vector<double>{0, 50, 100}));
+    table->BuildUniformEdges(CRect(0, 0, 100, 100), 60, 20);
+    EXPECT_EQ(table->GetRowEdges(), (std::vector<double>{0, 50, 100}));
+    table->BuildUniformEdges(CRect(0, 0, 100, 100), 60, 0);
+    EXPECT_EQ(table->GetRowEdges(), (std::vector<double>{0, 20, 40}));
+    EXPECT_EQ(table->GetCell(1, 1)->GetFrame()->m_dLayout[3], 12.0);
+}
+
+TEST(TableShape, GenericCreationWithoutDefaultSizeMakesOneCell)
+{
+    CFOPTableShape table;
+    table.Create(CRect(0, 0, 112, 52));
+    EXPECT_EQ(table.GetRowCount(), 1);
+    EXPECT_EQ(table.GetColumnCount(), 1);
+    EXPECT_NE(table.GetCell(0, 0), nullptr);
+    BOOL bNullPen = FALSE;
+    EXPECT_TRUE(table.GetPropBool(bNullPen, P_ID_NULL_PEN));
+    EXPECT_TRUE(bNullPen);
+
+    FOSetDefaultTableSize(3, 500);
+    CFOPTableShape sized;
+    sized.Create(CRect(0, 0, 400, 150));
+    FOSetDefaultTableSize(0, 0);
+    EXPECT_EQ(sized.GetRowCount(), 3);
+    EXPECT_EQ(sized.GetColumnCount(), 100);
+}
+
+TEST(TableShape, GetCellOutsideTheGridIsNull)
+{
+    TablePtr table = MakeTable(2, 2);
+    const int slots[][2] = {{-1, 0}, {0, -1}, {2, 0}, {0, 2}, {100000, 5}, {INT_MIN, INT_MIN}};
+    for (const auto& s : slots)
+        EXPECT_EQ(table->GetCell(s[0], s[1]), nullptr) << s[0] << "," << s[1];
+    EXPECT_NE(table->GetCell(1, 1), nullptr);
+}
+
+TEST(TableShape, ArchiveRoundTripKeepsCellsAndEdges)
+{
+    TablePtr table = MakeTable(2, 3);
+    table->SetColumnEdge(1, 60);
+    table->SetRowPos(2, 90);
+    table->GetCell(1, 2)->m_crFill = RGB(1, 2, 3);
+    const auto bytes = StoreTable(*table);
+    TablePtr back = ReadTable(bytes);
+    EXPECT_EQ(back->GetRowCount(), 2);
+    EXPECT_EQ(back->GetColumnCount(), 3);
+    EXPECT_EQ(back->GetCellCount(), table->GetCellCount());
+    EXPECT_EQ(back->GetLayoutFromColumn(), table->GetLayoutFromColumn());
+    EXPECT_EQ(back->GetColumnEdges(), table->GetColumnEdges());
+    EXPECT_EQ(back->GetRowEdges(), table->GetRowEdges());
+    EXPECT_EQ(back->GetColumnPos(1), 60.0);
+    EXPECT_EQ(back->GetRowPos(2), 90.0);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_NE(back->GetCell(r, c), nullptr);
+            EXPECT_EQ(back->GetCell(r, c)->GetCellText(), table->GetCell(r, c)->GetCellText());
+            EXPECT_EQ(back->GetCell(r, c)->GetTable(), back.get());
+        }
+    EXPECT_EQ(back->GetCell(1, 2)->GetFillColor(), RGB(1, 2, 3));
+    // Storing again gives the same bytes.
+    EXPECT_EQ(StoreTable(*back), bytes);
+}
+
+TEST(TableShape, IsCreatedByNameFromAnArchive)
+{
+    TablePtr table = MakeTable(1, 2);
+    const auto bytes = StoreBytes([&](CArchive& ar) { ar.WriteObject(table.get()); });
+    CObject* pRead = nullptr;
+    LoadBytes(bytes, [&](CArchive& ar) { pRead = ar.ReadObject(nullptr); });
+    auto* pTable = dynamic_cast<CFOPTableShape*>(pRead);
+    ASSERT_NE(pTable, nullptr);
+    TablePtr back = AdoptTable(pTable);
+    EXPECT_EQ(back->GetCell(0, 1)->GetCellText(), CString(u"0,1"));
+}
+
+TEST(TableShape, MergedCellIsStoredPerSlotAndReadAsCopies)
+{
+    TablePtr table = MergedTable();
+    EXPECT_EQ(DistinctSlots(*table).size(), 6u);
+    TablePtr back = ReadTable(StoreTable(*table));
+    EXPECT_EQ(DistinctSlots(*back).size(), 9u);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            const CFOPTableCell* p = back->GetCell(r, c);
+            EXPECT_TRUE(p->IsAt(0, 0));
+            EXPECT_EQ(p->m_nRowSpan, 2);
+            EXPECT_EQ(p->m_nColSpan, 2);
+            EXPECT_EQ(p->GetCellText(), CString(u"merged"));
+        }
+    const auto cells = back->GetAllCells();
+    EXPECT_EQ(cells.size(), 6u);
+    EXPECT_EQ(cells.front(), back->GetCell(0, 0));
+}
+
+TEST(TableShape, OldShapeFormatSkipsTheOldBlock)
+{
+    TablePtr table = MakeTable(1, 2);
+    auto bytes = StoreTable(*table);
+    const std::size_t nBase = BasePartSize(*table);
+    const std::size_t nFormatAt =
+        StoreBytes([&](CArchive& ar) { table->CFOBaseShape::Serialize(ar); }).size();
+    ASSERT_EQ(bytes[nFormatAt], 29);
+    bytes[nFormatAt] = 27;
+    const std::vector<BYTE> block = ByteWriter().Int(2).Int(1).Int(2).Int(3).Int(4).Int(5).Int(6).Int(7).Int(8).bytes;
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(nBase), block.begin(), block.end());
+    TablePtr back = ReadTable(bytes);
+    EXPECT_EQ(back->GetColumnCount(), 2);
+    EXPECT_EQ(back->GetCell(0, 1)->GetCellText(), CString(u"0,1"));
+}
+
+TEST(TableShape, CountsPastTheBytesLeftThrow)
+{
+    TablePtr table = MakeTable(1, 1);
+    const auto good = StoreTable(*table);
+    const std::size_t nBase = BasePartSize(*table);
+    const std::vector<BYTE> head(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(nBase));
+    // The counts, then each list; every case claims more than the bytes left.
+    const std::vector<std::vector<BYTE>> tails = {
+        ByteWriter().Int(1).Int(1).Int(1).Int(1).Int(0x10000000).bytes,
+        ByteWriter().Int(1).Int(1).Int(1).Int(1).Int(-1).bytes,
+        ByteWriter().Int(1).Int(1).Int(1).Int(1).Int(0).Int(0x20000000).bytes,
+        ByteWriter().Int(1).Int(1).Int(1).Int(1).Int(0).Int(0).Int(5).bytes,
+        ByteWriter().Int(1).Int(1).Int(1).Int(1).Int(0).Int(0).Int(0).Int(0x7FFFFFFF).Int(0x7FFFFFFF).bytes,
+        ByteWriter().Int(1).Int(1).Int(1).Int(1).Int(0).Int(0).Int(0).Int(-2).Int(1).bytes,
+        ByteWriter().Int(1).Int(1).Int(1).Int(1).Int(0).Int(0).Int(0).Int(2).Int(2).bytes,
+    };
+    for (std::size_t i = 0; i < tails.size(); ++i) {
+        std::vector<BYTE> bytes = head;
+        bytes.insert(bytes.end(), tails[i].begin(), tails[i].end());
+        EXPECT_THROW(ReadTable(bytes), CArchiveException) << "case " << i;
+    }
+}
+
+TEST(TableShape, StoredCellsThatDoNotCoverTheirSlotKeepTheirSlot)
+{
+    TablePtr table = MakeTable(2, 2);
+    CFOPTableCell* p = table->GetCell(1, 1);
+    p->m_nRowSpan = 0;
+    p->m_nColSpan = 7;
+    table->GetCell(0, 1)->m_nRow = -4;
+    TablePtr back = ReadTable(StoreTable(*table));
+    const CFOPTableCell* q = back->GetCell(1, 1);
+    EXPECT_TRUE(q->IsAt(1, 1));
+    EXPECT_EQ(q->m_nRowSpan, 1);
+    EXPECT_EQ(q->m_nColSpan, 1);
+    EXPECT_TRUE(back->GetCell(0, 1)->IsAt(0, 1));
+    EXPECT_EQ(back->GetAllCells().size(), 4u);
+    back->InsertRow(1);
+    back->RemoveColumn(0);
+    EXPECT_EQ(back->GetRowCount(), 3);
+    EXPECT_EQ(back->GetColumnCount(), 1);
+}
+
+TEST(TableShape, CopyHasItsOwnCellsOnePerSlot)
+{
+    TablePtr source = MergedTable();
+    CFODrawShape* pCopy = source->Copy();
+    pCopy->AddRef();
+    TablePtr copy(static_cast<CFOPTableShape*>(pCopy));
+    source.reset();
+    EXPECT_EQ(copy->GetRowCount(), 3);
+    EXPECT_EQ(copy->GetColumnCount(), 3);
+    EXPECT_EQ(DistinctSlots(*copy).size(), 9u);
+    EXPECT_EQ(copy->GetCell(1, 1)->GetCellText(), CString(u"merged"));
+    EXPECT_TRUE(copy->GetCell(1, 1)->IsAt(0, 0));
+    EXPECT_EQ(copy->GetCell(2, 2)->GetCellText(), CString(u"2,2"));
+    EXPECT_EQ(copy->GetColumnEdges(), (std::vector<double>{20, 70, 120, 170}));
+    for (CFOPTableCell* p : DistinctSlots(*copy))
+        EXPECT_EQ(p->GetTable(), copy.get());
+    EXPECT_EQ(copy->GetAllCells().size(), 6u);
+}
+
+TEST(TableShape, KeyDataRestoresCellsAndEdgesAndRefitsTheShape)
+{
+    TablePtr table = MakeTable(2, 2);
+    std::unique_ptr<FOPTableKeyData> before(table->CaptureKeyData());
+    ASSERT_NE(before, nullptr);
+    const std::vector<double> rowEdges = table->GetRowEdges();
+    const std::vector<double> colEdges = table->GetColumnEdges();
+    const CRect rcBound = table->GetBoundRect();
+
+    table->InsertRow(2);
+    table->GetCell(0, 0)->m_strText = u"changed";
+    table->SetColumnEdge(1, 90);
+    ASSERT_EQ(table->GetRowCount(), 3);
+    ASSERT_GT(table->GetBoundRect().Height(), rcBound.Height());
+
+    EXPECT_TRUE(table->ApplyKeyData(before.get()));
+    EXPECT_EQ(table->GetRowCount(), 2);
+    EXPECT_EQ(table->GetColumnCount(), 2);
+    EXPECT_EQ(table->GetRowEdges(), rowEdges);
+    EXPECT_EQ(table->GetColumnEdges(), colEdges);
+    EXPECT_EQ(table->GetCell(0, 0)->GetCellText(), CString(u"0,0"));
+    EXPECT_EQ(table->GetCell(1, 1)->GetTable(), table.get());
+    EXPECT_EQ(table->GetCell(2, 0), nullptr);
+    EXPECT_EQ(table->GetBoundRect(), rcBound);
+    // The snapshot stays the caller's and can be applied again.
+    table->GetCell(1, 0)->m_strText = u"again";
+    table->ApplyKeyData(before.get());
+    EXPECT_EQ(table->GetCell(1, 0)->GetCellText(), CString(u"1,0"));
+}
+
+TEST(TableShape, KeyDataCloneAndCopyAreIndependent)
+{
+    TablePtr table = MergedTable();
+    std::unique_ptr<FOPTableKeyData> data(table->CaptureKeyData());
+    EXPECT_EQ(data->m_nRowCount, 3);
+    EXPECT_EQ(data->m_nColCount, 3);
+    EXPECT_EQ(data->GetCell(1, 1)->GetCellText(), CString(u"merged"));
+    EXPECT_EQ(data->GetCell(3, 0), nullptr);
+    EXPECT_EQ(data->GetCell(0, -1), nullptr);
+
+    std::unique_ptr<FOPTableKeyData> clone(data->Clone());
+    EXPECT_EQ(clone->m_RowEdges, data->m_RowEdges);
+    EXPECT_EQ(clone->m_ColEdges, data->m_ColEdges);
+    EXPECT_NE(clone->GetCell(2, 2), data->GetCell(2, 2));
+    EXPECT_EQ(clone->GetCell(2, 2)->GetCellText(), CString(u"2,2"));
+    data.reset();
+    EXPECT_EQ(clone->GetCell(0, 1)->GetCellText(), CString(u"merged"));
+
+    // Refilling a snapshot replaces its content.
+    FOPTableKeyData other;
+    TablePtr small = MakeTable(1, 1);
+    small->SaveKeyData(&other);
+    other.CopyFrom(*clone);
+    EXPECT_EQ(other.m_nRowCount, 3);
+    EXPECT_EQ(other.GetCell(2, 1)->GetCellText(), CString(u"2,1"));
+    clone->CopyFrom(*clone);
+    EXPECT_EQ(clone->GetCell(2, 1)->GetCellText(), CString(u"2,1"));
+}
+
+TEST(TableShape, DefaultValuesComeFromTheKitNotTheStyle)
+{
+    CFOPTableShape table;
+    BOOL bOn = TRUE;
+    FOSetUseStyleDefaults(&bOn);
+    FOPPropertyValue value;
+    table.GetDefaultPropValue(value, P_ID_FONT_WEIGHT);
+    EXPECT_TRUE(FOGetGlobalResources().m_bUseStyleDefaults);
+    EXPECT_EQ(value.m_nValue, 400);
+}
+
+TEST(TableShape, EdgeDragsKeepSixteenFromTheNeighbours)
+{
+    TablePtr table = MakeTable(3, 3);
+    table->SetColumnEdge(1, 25);  // 5 from the edge before
+    EXPECT_EQ(table->GetColumnPos(1), 36.0);
+    table->SetColumnEdge(2, 160);  // 10 before the edge after
+    EXPECT_EQ(table->GetColumnPos(2), 154.0);
+    table->SetColumnEdge(3, 500);  // the last edge is limited by the one before only
+    EXPECT_EQ(table->GetColumnPos(3), 500.0);
+    EXPECT_EQ(table->GetColumnPos(0), 20.0);
+
+    table->SetRowPos(1, 40);  // 10 below the edge above: it goes to 46, the rows below follow
+    EXPECT_EQ(table->GetRowEdges(), (std::vector<double>{30, 46, 66, 86}));
+    table->SetRowPos(2, 62);  // exactly 16 is accepted
+    EXPECT_EQ(table->GetRowEdges(), (std::vector<double>{30, 46, 62, 82}));
+    EXPECT_EQ(table->GetCell(2, 0)->GetFrame()->m_rcCell.top, 62);
+}
+
+TEST(TableShape, RowEdgesGoThroughTheBreakList)
+{
+    TablePtr table = MakeTable(1, 1);
+    const auto good = StoreTable(*table);
+    const std::vector<BYTE> head(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(BasePartSize(*table)));
+    // Two rows with a break at row 1: rows 0..20 and 25..45.
+    ByteWriter w;
+    w.Append(head).Int(2).Int(2).Int(1).Int(1);
+    w.Int(1).Int(1);
+    w.Append(StoreBytes([](CArchive& ar) {
+        ar << static_cast<LONG>(4);
+        for (double d : {0.0, 20.0, 25.0, 45.0})
+            ar << d;
+        ar << static_cast<LONG>(2) << 0.0 << 50.0;
+        ar << static_cast<LONG>(2) << static_cast<LONG>(1);
+        CFOPTableCell first(0, 0), second(1, 0);
+        first.Serialize(ar);
+        second.Serialize(ar);
+    }));
+    TablePtr back = ReadTable(w.bytes);
+    EXPECT_EQ(back->GetRowBreaks(), (std::vector<int>{1}));
+    EXPECT_EQ(back->GetRowEdgePos(0, FALSE), 0.0);
+    EXPECT_EQ(back->GetRowEdgePos(0, TRUE), 20.0);
+    EXPECT_EQ(back->GetRowEdgePos(1, FALSE), 25.0);
+    EXPECT_EQ(back->GetRowEdgePos(1, TRUE), 45.0);
+    EXPECT_EQ(back->GetRowEdgePos(2, TRUE), 0.0);
+    back->LayoutCell(back->GetCell(1, 0), FALSE);
+    EXPECT_EQ(back->GetCell(1, 0)->GetFrame()->m_rcCell.top, 25);
+    EXPECT_EQ(back->GetTableRect(), CRect(0, 0, 50, 45));
+}
