@@ -137,11 +137,6 @@ BOOL UnionOfBounds(const CFOCompList* pList, CRect& rcUnion)
     return bAny;
 }
 
-BOOL IsUsableFactor(double d)
-{
-    return std::isfinite(d) && d != 0.0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -243,41 +238,12 @@ void FOActionPageOps::SendBackward(CFODataModel* pModel, CFODrawShape* pShape)
 
 BOOL FOActionPageOps::MoveShape(CFODataModel* pModel, CFODrawShape* pShape, int dx, int dy)
 {
-    if (!pShape)
-        return FALSE;
-    try {
-        pShape->OffsetPosition(dx, dy);
-        pShape->UpdateBounds();
-        pShape->UpdateParentBounds();
-        pShape->SetExtraRect(pShape->GetNormalRect());
-        pShape->ResetTrackPoints();
-    } catch (const std::exception&) {
-        return FALSE;
-    }
-    if (pModel)
-        pModel->SetModifiedFlag(TRUE);
-    return TRUE;
+    return pModel && pModel->MoveShape(pShape, dx, dy);
 }
 
 int FOActionPageOps::MoveShapes(CFODataModel* pModel, CFOCompList* pShapes, int dx, int dy)
 {
-    if (!pShapes || (dx == 0 && dy == 0))
-        return 0;
-    try {
-        for (CFODrawShape* pShape : ShapesOf(pShapes)) {
-            CRect rc = pShape->GetBoundRect();
-            rc.OffsetRect(dx, dy);
-            pShape->OffsetPosition(dx, dy);
-            pShape->UpdateParentBounds();
-            pShape->SetExtraRect(rc);
-            pShape->ResetTrackPoints();
-        }
-    } catch (const std::exception&) {
-        return 0;
-    }
-    if (pModel)
-        pModel->SetModifiedFlag(TRUE);
-    return pShapes->GetCount();
+    return pModel ? pModel->MoveShapes(pShapes, dx, dy) : 0;
 }
 
 BOOL FOActionPageOps::IsKeepInside(CFODataModel*)
@@ -337,21 +303,9 @@ void FOActionPageOps::ClampMoveOffset(CFODataModel* pModel, CFOCompList* pShapes
 
 BOOL FOActionPageOps::MoveShapeVertex(CFODataModel* pModel, CFODrawShape* pShape, int nIndex, int dx, int dy)
 {
-    if (!pShape)
+    if (!pModel || !pModel->MoveShapeVertex(pShape, nIndex, dx, dy))
         return FALSE;
-    try {
-        const CRect rcOld = pShape->GetBoundRect();
-        pShape->MoveVertex(nIndex, dx, dy);
-        pShape->ResetTrackPoints();
-        pShape->UpdateParentBounds();
-        const CRect rcNew = pShape->GetBoundRect();
-        pShape->UpdateCenterAnchor(rcOld, rcNew);
-        pShape->UpdateTextAnchor(rcOld, rcNew);
-    } catch (const std::exception&) {
-        return FALSE;
-    }
-    if (pModel)
-        pModel->SetModifiedFlag(TRUE);
+    pShape->ResetTrackPoints();
     return TRUE;
 }
 
@@ -380,120 +334,49 @@ BOOL FOActionPageOps::MirrorShapes(CFODataModel* pModel, CFOCompList* pShapes, C
 
 BOOL FOActionPageOps::SkewShapesX(CFODataModel* pModel, CFOCompList* pShapes, int nAngle, double cx, double cy)
 {
-    if (nAngle == 0)
+    if (!pModel || !pModel->SkewShapesX(pShapes, nAngle, cx, cy))
         return FALSE;
-    try {
-        for (CFODrawShape* pShape : ShapesOf(pShapes)) {
-            if (!pShape->HasFrameHandles())
-                continue;
-            pShape->SkewXAround(nAngle, cx, cy);
-            pShape->UpdateParentBounds();
-        }
-    } catch (const std::exception&) {
-        return FALSE;
-    }
-    if (pModel)
-        pModel->SetModifiedFlag(TRUE);
+    pModel->SetModifiedFlag(TRUE);
     return TRUE;
 }
 
 BOOL FOActionPageOps::SkewShapesY(CFODataModel* pModel, CFOCompList* pShapes, int nAngle, double cx, double cy)
 {
-    if (nAngle == 0)
+    if (!pModel || !pModel->SkewShapesY(pShapes, nAngle, cx, cy))
         return FALSE;
-    try {
-        for (CFODrawShape* pShape : ShapesOf(pShapes)) {
-            if (!pShape->HasFrameHandles())
-                continue;
-            pShape->SkewYAround(nAngle, cx, cy);
-            pShape->UpdateParentBounds();
-        }
-    } catch (const std::exception&) {
-        return FALSE;
-    }
-    if (pModel)
-        pModel->SetModifiedFlag(TRUE);
+    pModel->SetModifiedFlag(TRUE);
     return TRUE;
 }
 
 BOOL FOActionPageOps::RotateShapeAbout(CFODataModel* pModel, CFODrawShape* pShape, double cx, double cy, int nAngle)
 {
-    if (!pShape || nAngle == 0)
-        return FALSE;
-    try {
-        pShape->RotateAround(static_cast<double>(nAngle), cx, cy);
-        pShape->UpdateParentBounds();
-    } catch (const std::exception&) {
-        return FALSE;
-    }
-    if (pModel)
-        pModel->SetModifiedFlag(TRUE);
-    return TRUE;
+    return pModel && pModel->RotateShapeAbout(pShape, cx, cy, nAngle);
 }
 
 BOOL FOActionPageOps::RotateListAround(CFODataModel* pModel, CFOCompList* pShapes, CFOCompList* pSelection, double cx,
                                        double cy, int nAngle)
 {
-    if (nAngle == 0 || !pShapes)
+    if (!pModel)
         return FALSE;
     try {
-        const std::vector<CFODrawShape*> shapes = ShapesOf(pShapes);
-        CRect rcBefore;
-        const BOOL bSelection = shapes.size() >= 2 && UnionOfBounds(pSelection, rcBefore);
-        for (CFODrawShape* pShape : shapes) {
-            if (!pShape->HasFrameHandles())
-                continue;
-            pShape->RotateAround(static_cast<double>(nAngle), cx, cy);
-            pShape->UpdateParentBounds();
-        }
-        CRect rcAfter;
-        if (bSelection && pSelection->GetCount() == pShapes->GetCount() && UnionOfBounds(pSelection, rcAfter)) {
-            const CPoint ptBefore = rcBefore.CenterPoint();
-            const CPoint ptAfter = rcAfter.CenterPoint();
-            if (ptBefore != ptAfter)
-                MoveShapes(pModel, pShapes, ptBefore.x - ptAfter.x, ptBefore.y - ptAfter.y);
-        }
+        if (!pModel->RotateListAround(pShapes, pSelection, cx, cy, nAngle))
+            return FALSE;
     } catch (const std::exception&) {
         return FALSE;
     }
-    if (pModel)
-        pModel->SetModifiedFlag(TRUE);
+    pModel->SetModifiedFlag(TRUE);
     return TRUE;
 }
 
 BOOL FOActionPageOps::ScaleShapeAbout(CFODataModel* pModel, CFODrawShape* pShape, double sx, double sy, int nHandle)
 {
-    if (!pShape || (sx == 1.0 && sy == 1.0) || !IsUsableFactor(sx) || !IsUsableFactor(sy))
-        return FALSE;
-    try {
-        POINT pt;
-        FOGetRectPointByIndex(pt, pShape->GetBoundRect(), nHandle);
-        pShape->Scale(sx, sy, pt.x, pt.y);
-        pShape->UpdateParentBounds();
-    } catch (const std::exception&) {
-        return FALSE;
-    }
-    if (pModel)
-        pModel->SetModifiedFlag(TRUE);
-    return TRUE;
+    return pModel && pModel->ScaleShapeAbout(pShape, sx, sy, nHandle);
 }
 
 BOOL FOActionPageOps::ScaleShapesAbout(CFODataModel* pModel, CFOCompList* pShapes, double& x, double& y, double sx,
                                        double sy)
 {
-    if (!pShapes || (sx == 1.0 && sy == 1.0) || !IsUsableFactor(sx) || !IsUsableFactor(sy))
-        return FALSE;
-    try {
-        for (CFODrawShape* pShape : ShapesOf(pShapes)) {
-            pShape->Scale(sx, sy, x, y);
-            pShape->UpdateParentBounds();
-        }
-    } catch (const std::exception&) {
-        return FALSE;
-    }
-    if (pModel)
-        pModel->SetModifiedFlag(TRUE);
-    return TRUE;
+    return pModel && pModel->ScaleShapesAbout(pShapes, &x, &y, sx, sy);
 }
 
 BOOL FOActionPageOps::SetPageSizeFromShape(CFODataModel* pModel, CFODrawShape* pFormShape, CRect rcNew)

@@ -2,9 +2,10 @@
 // The page, composite and link operations that the structural and geometric actions call.
 //
 // The actions reach the page through one process-wide FOActionPageOps object. The default
-// object does the work on the page's shape list and on the shapes' own geometry operations;
-// a page class that has operations of its own installs a subclass that forwards to them.
-// Every operation catches what the shapes throw and answers FALSE (0) then.
+// object works on the page's shape list and hands the moves, turns, skews and scales to the
+// page's own guarded edits (CFODataModel::MoveShape and its siblings), so that a page class
+// overriding those is used; without a page they answer FALSE (0). Every operation catches
+// what the shapes throw and answers FALSE (0) then.
 //
 // Links and ports are shape families of their own library; the actions reach them through
 // FOLinkActionServices. The default services work through the port and link interfaces of

@@ -13,32 +13,6 @@ IMPLEMENT_DYNAMIC(CFOModelValueAction, CFOAction)
 IMPLEMENT_DYNAMIC(CFOColorChangeAction, CFOShapeAction)
 IMPLEMENT_DYNAMIC(CFOFormColorChangeAction, CFOShapeAction)
 
-BOOL FOGetModelPropValue(CFODataModel* pModel, FOPPropertyValue& value, int nPropId)
-{
-    if (!pModel)
-        return FALSE;
-    for (int i = 0; i < pModel->GetPropertyObjectCount(); ++i) {
-        CFOBaseProperties* pProp = pModel->GetPropertyObjectAt(i);
-        if (pProp && pProp->GetPropValue(value, nPropId))
-            return TRUE;
-    }
-    return FALSE;
-}
-
-BOOL FOSetModelPropValue(CFODataModel* pModel, int nPropId, const FOPPropertyValue& value)
-{
-    if (!pModel)
-        return FALSE;
-    for (int i = 0; i < pModel->GetPropertyObjectCount(); ++i) {
-        CFOBaseProperties* pProp = pModel->GetPropertyObjectAt(i);
-        if (pProp && pProp->SetPropValue(nPropId, value)) {
-            pModel->OnFormPropertyChanged(&nPropId, pProp);
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
-
 void FOCopyPropMember(FOPPropertyValue& to, const FOPPropertyValue& from, int nKind)
 {
     switch (nKind) {
@@ -130,12 +104,14 @@ CFOModelValueAction::CFOModelValueAction(CFODataModel* pModel, int nKind) : CFOA
 BOOL CFOModelValueAction::Execute()
 {
     FOPPropertyValue current;
-    FOGetModelPropValue(m_pModel, current, m_nPropId);
+    if (m_pModel)
+        m_pModel->GetModelPropValue(current, m_nPropId);
     FOCopyPropMember(m_valOld, current, m_nKind);
     FOPPropertyValue value = current;
     FOCopyPropMember(value, m_valNew, m_nKind);
     value.m_nKind = m_nKind;
-    FOSetModelPropValue(m_pModel, m_nPropId, value);
+    if (m_pModel)
+        m_pModel->SetPropValue(m_nPropId, value);
     return TRUE;
 }
 
@@ -299,11 +275,7 @@ BOOL CFOFormColorChangeAction::Execute()
         m_pShape->SetPropColor(P_ID_FONT_COLOR, m_crNewFont);
         m_pShape->SetBkColor(m_crNewBack);
     }
-    pForm->SetFontColor(m_crNewFont);
-    pForm->m_crBackColor = m_crNewBack;
-    pForm->ReleaseBackBrush();
-    m_pModel->SetModifiedFlag(TRUE);
-    return TRUE;
+    return m_pModel->SetFormColors(m_crNewBack, m_crNewFont);
 }
 
 CFOBaseAction* CFOFormColorChangeAction::MakeUndoAction()

@@ -4,10 +4,6 @@
 #include "action/foshapeaction.h"
 #include "property/fopropvalue.h"
 
-// Reads a page property from its property objects; FALSE (value untouched) when none knows it.
-BOOL FOGetModelPropValue(CFODataModel* pModel, FOPPropertyValue& value, int nPropId);
-// Writes a page property into the first property object that takes it.
-BOOL FOSetModelPropValue(CFODataModel* pModel, int nPropId, const FOPPropertyValue& value);
 // Copies the member of the kind from one value to the other; the target's kind is left.
 void FOCopyPropMember(FOPPropertyValue& to, const FOPPropertyValue& from, int nKind);
 

@@ -3,7 +3,9 @@
 #include "action/foactionres.h"
 #include "action/foactiontypes.h"
 #include "action/fopropaction.h"
+#include "grid/fogridshape.h"
 #include "page/focomplist.h"
+#include "page/fodatamodel.h"
 #include "property/fopropvalue.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
@@ -74,7 +76,7 @@ void CFOMultiModelPropAction::GetActionName(CString& strName) const
 void CFOMultiModelPropAction::AddModelPropValue(const FOPPropertyValue& value, const int& nPropId)
 {
     FOPPropertyValue current;
-    if (FOGetModelPropValue(m_pModel, current, nPropId) && value.IsEqual(current))
+    if (m_pModel && m_pModel->GetModelPropValue(current, nPropId) && value.IsEqual(current))
         return;
     if (CFOModelValueAction* p = FONewModelValueAction(m_pModel, value, nPropId))
         m_actions.AddTail(p);
@@ -187,6 +189,9 @@ void CFOMultiShapePropAction::AddShapePropValue(CFODrawShape* pShape, const FOPP
             for (int i = 0; i < pComposite->GetChildCount(); ++i)
                 AddShapePropValue(pComposite->GetChildAt(i), value, nPropId);
     }
+    if (auto* pGrid = dynamic_cast<CFOGridShape*>(pShape))
+        for (int i = 0; i < pGrid->GetCellCount(); ++i)
+            AddShapePropValue(pGrid->GetCell(i), value, nPropId);
     FOPPropertyValue current;
     if (pShape->GetPropValue(current, nPropId) && value.IsEqual(current))
         return;

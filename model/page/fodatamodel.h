@@ -28,6 +28,11 @@ class CFOHeadFooterShape;
 class CFOBaseProperties;
 class CFODrawShape;
 class CFOFormProperties;
+class CFOBaseAction;
+class CFOMultiModelPropAction;
+class CFOMultiShapePropAction;
+class COleDateTime;
+class FOPPropertyValue;
 class CFOPHelpLine;
 class CFOPLayer;
 class CFOToolBoxItem;
@@ -37,6 +42,7 @@ class FOModelObserver;
 using FOPPointList = CArray<CPoint, CPoint>;
 
 class CFODataModel : public CObject, public FOActionHistoryHost, public FOPageModelHooks {
+using FOPIdArray = CArray<int, int>;
     DECLARE_SERIAL(CFODataModel)
 public:
     CFODataModel();
@@ -686,3 +692,154 @@ protected:
 
     ActionHistory m_history;
 };
+    // ---- Page and shape properties, geometric edits and guarded edits
+    // The property objects are asked in list order: the first that knows an id answers.
+    // Every id of every property object, in list order (the array emptied first).
+    virtual void GetPropIds(FOPIdArray& arIds);
+    // The first non-empty name an object gives for the id; empty when none does.
+    virtual CString GetPropName(int nPropId, CString& strName);
+    virtual BOOL GetPropValue(FOPPropertyValue& value, int nPropId);
+    virtual BOOL GetModelPropValue(FOPPropertyValue& value, int nPropId);
+    // Typed reads: a value stored as another kind is converted where the kinds allow it
+    // (FOPPropertyValue::GetAsBool and the others), else FALSE with the out value untouched.
+    virtual BOOL GetModelPropBool(BOOL& bValue, int nPropId);
+    virtual BOOL GetModelPropString(CString& strValue, int nPropId);
+    virtual BOOL GetModelPropInt(int& nValue, int nPropId);
+    virtual BOOL GetModelPropFloat(float& fValue, int nPropId);
+    virtual BOOL GetModelPropDouble(double& dValue, int nPropId);
+    // The date-time's value as a double.
+    virtual BOOL GetModelPropDate(double& dValue, int nPropId);
+    virtual BOOL GetModelPropColor(COLORREF& crValue, int nPropId);
+    virtual BOOL GetModelPropDWord(DWORD& dwValue, int nPropId);
+    // The first object that takes the value keeps it and OnFormPropertyChanged is called;
+    // FALSE when none takes it. The page is not marked modified.
+    virtual BOOL SetPropValue(int nPropId, const FOPPropertyValue& value);
+    virtual BOOL SetModelPropBoolDirect(int nPropId, BOOL bValue);
+    virtual BOOL SetModelPropStringDirect(int nPropId, const CString& strValue);
+    virtual BOOL SetModelPropIntDirect(int nPropId, int nValue);
+    virtual BOOL SetModelPropFloatDirect(int nPropId, float fValue);
+    virtual BOOL SetModelPropDoubleDirect(int nPropId, double dValue);
+    virtual BOOL SetModelPropDateDirect(int nPropId, double dValue);
+    virtual BOOL SetModelPropColorDirect(int nPropId, COLORREF crValue);
+    virtual BOOL SetModelPropDWordDirect(int nPropId, DWORD dwValue);
+    // Undoable changes: one "Change Properties" step executed and recorded in the page's
+    // history and answered (a step whose values the page or shapes held already changes
+    // nothing); null, the step deleted, when it could not be recorded. The page is marked
+    // modified either way.
+    virtual CFOBaseAction* SetModelPropWithUndo(const FOPPropertyValue& value, int nPropId);
+    // New, empty steps for the caller to fill and record.
+    virtual CFOMultiModelPropAction* CreateModelPropAction();
+    virtual CFOBaseAction* SetShapesPropWithUndo(FOPContainer* pShapes, const FOPPropertyValue& value, int nPropId);
+    virtual CFOBaseAction* SetShapesPropWithUndo2(CFOCompList* pShapes, const FOPPropertyValue& value, int nPropId);
+    virtual CFOMultiShapePropAction* CreateShapesPropAction();
+    virtual CFOBaseAction* SetModelPropBool(BOOL bValue, int nPropId);
+    virtual CFOBaseAction* SetModelPropString(const CString& strValue, int nPropId);
+    virtual CFOBaseAction* SetModelPropInt(int nValue, int nPropId);
+    virtual CFOBaseAction* SetModelPropLong(LONG nValue, int nPropId);
+    virtual CFOBaseAction* SetModelPropFloat(float fValue, int nPropId);
+    virtual CFOBaseAction* SetModelPropDouble(double dValue, int nPropId);
+    virtual CFOBaseAction* SetModelPropDate(const COleDateTime& dtValue, int nPropId);
+    virtual CFOBaseAction* SetModelPropColor(COLORREF crValue, int nPropId);
+    virtual CFOBaseAction* SetModelPropDWord(DWORD dwValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropBool(FOPContainer* pShapes, BOOL bValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropBool2(CFOCompList* pShapes, BOOL bValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropString(FOPContainer* pShapes, const CString& strValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropString2(CFOCompList* pShapes, const CString& strValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropInt(FOPContainer* pShapes, int nValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropInt2(CFOCompList* pShapes, int nValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropLong(FOPContainer* pShapes, LONG nValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropLong2(CFOCompList* pShapes, LONG nValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropFloat(FOPContainer* pShapes, float fValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropFloat2(CFOCompList* pShapes, float fValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropDouble(FOPContainer* pShapes, double dValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropDouble2(CFOCompList* pShapes, double dValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropDate(FOPContainer* pShapes, const COleDateTime& dtValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropDate2(CFOCompList* pShapes, const COleDateTime& dtValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropColor(FOPContainer* pShapes, COLORREF crValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropColor2(CFOCompList* pShapes, COLORREF crValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropDWord(FOPContainer* pShapes, DWORD dwValue, int nPropId);
+    virtual CFOBaseAction* SetShapesPropDWord2(CFOCompList* pShapes, DWORD dwValue, int nPropId);
+    // A fresh value filled by the shape when it knows the id (the fresh value without a shape).
+    virtual FOPPropertyValue GetShapePropValue(CFODrawShape* pShape, int nPropId);
+    // Sets the shape's property; switching its tab-order protection on closes the gap its
+    // number leaves, switching it off gives it the next free number.
+    virtual void OnShapePropertyChanged(CFODrawShape* pShape, int nPropId, const FOPPropertyValue& value);
+    // The tab-order shape that holds the number takes the shape's number and the shape takes
+    // the number; answers that shape, or null (the page marked modified) when none holds it.
+    CFODrawShape* SwapShapeTabOrder(int nNumber, CFODrawShape* pShape);
+    // The form properties' design mode; the unreferenced shared pens, brushes and fonts go.
+    void SetDesignMode(BOOL bDesign);
+    // The form properties' back and font colour; FALSE without form properties.
+    BOOL SetFormColors(COLORREF crBack, COLORREF crFont);
+
+    // Geometric edits. Those that change shapes mark the page modified and answer 0 when the
+    // shape code throws. Anchor codes: 0 top-left, clockwise to 7 left-centre, else the centre.
+    virtual BOOL MoveShape(CFODrawShape* pShape, int dx, int dy);
+    // Moves the shape back onto the canvas rectangle as far as its protections allow; TRUE
+    // when it moved.
+    virtual BOOL KeepShapeOnCanvas(CFODrawShape* pShape);
+    // Nothing (0) for factors (1, 1), and for a factor that is 0 or not finite.
+    virtual BOOL ScaleShapes(CFOCompList* pShapes, double sx, double sy, int nAnchor);
+    virtual BOOL ScaleShapeAbout(CFODrawShape* pShape, double sx, double sy, int nAnchor);
+    virtual BOOL ScaleShapesAbout(CFOCompList* pShapes, double* pdX, double* pdY, double sx, double sy);
+    // Angles in tenths of a degree; nothing (0) for 0.
+    virtual BOOL RotateShapes(CFOCompList* pShapes, int nAngle);
+    virtual BOOL RotateShapeAbout(CFODrawShape* pShape, double cx, double cy, int nAngle);
+    // The frame-handle shapes turn about the point; a selection of two or more that is all of
+    // the shapes is then moved back to the centre it had.
+    virtual BOOL RotateListAround(CFOCompList* pShapes, CFOCompList* pAll, double cx, double cy, int nAngle);
+    // The frame-handle shapes only; no modified flag.
+    virtual BOOL SkewShapesX(CFOCompList* pShapes, int nAngle, double x, double y);
+    virtual BOOL SkewShapesY(CFOCompList* pShapes, int nAngle, double x, double y);
+    // The four ints are the shape class's own (the base shape ignores them).
+    virtual BOOL SetShapeRect(CFODrawShape* pShape, CRect rect, int n1, int n2, int n3, int n4);
+    // The canvas takes the rectangle and the page outline follows it.
+    virtual BOOL SetPageSizeFromShape(CFODrawShape* pShape, int nLeft, int nTop, int nRight, int nBottom);
+    virtual BOOL SetPageSizeAndCaptionFromShape(CFODrawShape* pShape, const CString& strCaption, int nLeft, int nTop,
+                                                int nRight, int nBottom);
+    // The two above; a null caption leaves the caption.
+    BOOL SetPageSizeWithShape(CFODrawShape* pShape, const CString* pCaption, const CRect& rect);
+    // The shape's font and back colour and the form properties' colours.
+    virtual void SetDefaultColors(CFODrawShape* pShape, COLORREF crBack, COLORREF crFont);
+    // The page extents take the size (a negative side keeps its length) and the shapes of the
+    // order list scale with them; 0 when the size is unchanged.
+    virtual BOOL ResizePage(const CSize& size);
+    // Every shape scaled about the canvas origin; no modified flag.
+    virtual BOOL ScaleShapesAboutOrigin(double* pdX, double* pdY);
+    // The union of the shapes' normal rectangles (in-view shapes only while *pbInViewOnly);
+    // empty when none counts.
+    virtual CRect GetListBounds(FOPContainer* pShapes, int* pbInViewOnly);
+    virtual CRect GetCompListBounds(CFOCompList* pShapes, int* pbInViewOnly);
+    // The union of the shapes' bounding rectangles.
+    CRect GetListBoundRect(CFOCompList* pShapes);
+    // 1 when the top-left or bottom-right corner of a shape's bounds lies in the rectangle.
+    virtual int HasShapeCornerInRect(int nLeft, int nTop, int nRight, int nBottom);
+    // Where a picture of the size goes in the rectangle: centred at its own size when it is
+    // smaller both ways, else scaled to fit keeping its aspect ratio, centred.
+    static CRect FitPictureRect(const CSize& szPicture, const CRect& rect);
+
+    // Guarded edits: an exception of the shape code gives FALSE (0) and no modified flag; the
+    // work done before it stays.
+    // Answers the number of shapes moved; 0 for (0, 0).
+    virtual int MoveShapes(CFOCompList* pShapes, int dx, int dy);
+    // The shapes mapped from their common bounds into the rectangle.
+    virtual void ScaleShapesToRect(CFOCompList* pShapes, const CRect& rcTarget);
+    // Point n moved to (x, y); the centre and text anchors keep their relative places.
+    virtual BOOL MoveShapeVertex(CFODrawShape* pShape, int nIndex, int x, int y);
+    virtual BOOL MoveShapeAnchor(CFODrawShape* pShape, int dx, int dy);
+    virtual BOOL MoveShapeExtAnchor(CFODrawShape* pShape, int dx, int dy);
+    virtual BOOL MoveShapeThirdAnchor(CFODrawShape* pShape, int dx, int dy);
+    virtual BOOL MoveShapeFourAnchor(CFODrawShape* pShape, int dx, int dy);
+    virtual BOOL MoveShapeFiveAnchor(CFODrawShape* pShape, int dx, int dy);
+    virtual BOOL MoveShapeTextAnchor(CFODrawShape* pShape, int dx, int dy);
+    virtual BOOL MoveShapeCenterAnchor(CFODrawShape* pShape, int dx, int dy);
+    // The frame handle (21-28) dragged by the offset.
+    virtual BOOL ResizeShapeByHandle(CFODrawShape* pShape, const CPoint& ptOffset, int nHandle);
+    // TRUE with the offsets unchanged: the page never narrows a move.
+    virtual BOOL ClipPageRect(CFOCompList* pShapes, int& dx, int& dy);
+    // Every shape that is not delete-protected and has no parent, taken off in one undoable
+    // step; nothing when there is none.
+    virtual void DeleteShapes();
+    // Every shape of the page, its z-index its position, appended with a reference.
+    void CopyShapesToList(FOPContainer* pList);
+

@@ -316,10 +316,7 @@ BOOL CFOFormProperties::SetPropValue(int nPropId, const FOPPropertyValue& value)
         ReleaseFont();
         m_bFontStrikeOut = value.m_bValue;
         return TRUE;
-    case P_ID_FORM_BK_COLOR:
-        ReleaseBackBrush();
-        m_crBackColor = value.m_crValue;
-        return TRUE;
+    case P_ID_FORM_BK_COLOR: SetBackColor(value.m_crValue); return TRUE;
     case P_ID_FORM_PAGE_BK_COLOR: m_crPageBackColor = value.m_crValue; return TRUE;
     case P_ID_FORM_BRUSH_TYPE: SetBrushType(value.m_nValue); return TRUE;
     case P_ID_FORM_PATTERN_COLOR:
@@ -622,6 +619,12 @@ CBrush* CFOFormProperties::GetBackBrush(CDC*)
 }
 
 void CFOFormProperties::ReleaseBackBrush() { ReleaseShared(m_pBrushObject); }
+
+void CFOFormProperties::SetBackColor(const COLORREF& crColor)
+{
+    ReleaseBackBrush();
+    m_crBackColor = crColor;
+}
 
 CPen* CFOFormProperties::CreateGridPen(CDC*) { return new CPen(PS_SOLID, 0, m_crGridColor); }
 

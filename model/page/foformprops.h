@@ -107,6 +107,8 @@ public:
     void ReleaseFont();
 
     // Background and grid.
+    // The back colour; the cached back brush is dropped.
+    void SetBackColor(const COLORREF& crColor);
     void SetBrushType(const int& nType);
     // The brush of a shared brush object, made on first use and kept by this object.
     CBrush* GetBackBrush(CDC* pDC);

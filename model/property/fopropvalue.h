@@ -47,6 +47,20 @@ public:
     void SetDateTime(const COleDateTime& dt) { m_nKind = FOP_KIND_DATETIME; m_dtValue = dt; }
     void SetColor(COLORREF cr) { m_nKind = FOP_KIND_COLOR; m_crValue = cr; }
 
+    // The value read as a kind. The number kinds (BOOL, int, float, double, 32-bit unsigned,
+    // colour) convert among themselves (the 32-bit integer kinds keep their bits, fractions are
+    // truncated toward zero, BOOL is whether the number is not 0); a date-time reads as its
+    // double and a number as a date-time; a string reads only as a string. FALSE, the out
+    // value untouched, when the kinds do not convert or the number does not fit the target.
+    BOOL GetAsBool(BOOL& bOut) const;
+    BOOL GetAsString(CString& strOut) const;
+    BOOL GetAsInt(int& nOut) const;
+    BOOL GetAsFloat(float& fOut) const;
+    BOOL GetAsDouble(double& dOut) const;
+    BOOL GetAsDWord(DWORD& dwOut) const;
+    BOOL GetAsDateTime(COleDateTime& dtOut) const;
+    BOOL GetAsColor(COLORREF& crOut) const;
+
     BOOL m_bValue = TRUE;
     CString m_strValue;
     int m_nValue = 0;

@@ -308,7 +308,8 @@ public:
     virtual BOOL GetPropValue(FOPPropertyValue& value, int nPropId);
     // The property objects only.
     virtual BOOL FindPropValue(FOPPropertyValue& value, int nPropId);
-    // The out value is untouched when the id is unknown.
+    // The out value is untouched when the id is unknown or its value does not convert to the
+    // type (FOPPropertyValue::GetAsBool and the others).
     virtual BOOL GetPropBool(BOOL& bValue, int nPropId);
     virtual BOOL GetPropString(CString& strValue, int nPropId);
     virtual BOOL GetPropInt(int& nValue, int nPropId);

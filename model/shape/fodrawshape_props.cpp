@@ -584,24 +584,25 @@ BOOL CFODrawShape::SetPropDWord(int nPropId, DWORD dwValue)
     return SetPropValue(nPropId, v);
 }
 
-#define FO_TYPED_GETTER(Name, Type, member)          \
-    BOOL CFODrawShape::Name(Type& out, int nPropId)  \
-    {                                                \
-        FOPPropertyValue v;                          \
-        if (!GetPropValue(v, nPropId))               \
-            return FALSE;                            \
-        out = v.member;                              \
-        return TRUE;                                 \
+// A value stored as another kind is converted where the kinds allow it (FOPPropertyValue's
+// GetAs readers); otherwise the answer is FALSE and the out value stays.
+#define FO_TYPED_GETTER(Name, Type, Reader)         \
+    BOOL CFODrawShape::Name(Type& out, int nPropId) \
+    {                                               \
+        FOPPropertyValue v;                         \
+        if (!GetPropValue(v, nPropId))              \
+            return FALSE;                           \
+        return v.Reader(out);                       \
     }
 
-FO_TYPED_GETTER(GetPropBool, BOOL, m_bValue)
-FO_TYPED_GETTER(GetPropString, CString, m_strValue)
-FO_TYPED_GETTER(GetPropInt, int, m_nValue)
-FO_TYPED_GETTER(GetPropFloat, float, m_fValue)
-FO_TYPED_GETTER(GetPropDouble, double, m_dValue)
-FO_TYPED_GETTER(GetPropDateTime, COleDateTime, m_dtValue)
-FO_TYPED_GETTER(GetPropColor, COLORREF, m_crValue)
-FO_TYPED_GETTER(GetPropDWord, DWORD, m_dwValue)
+FO_TYPED_GETTER(GetPropBool, BOOL, GetAsBool)
+FO_TYPED_GETTER(GetPropString, CString, GetAsString)
+FO_TYPED_GETTER(GetPropInt, int, GetAsInt)
+FO_TYPED_GETTER(GetPropFloat, float, GetAsFloat)
+FO_TYPED_GETTER(GetPropDouble, double, GetAsDouble)
+FO_TYPED_GETTER(GetPropDateTime, COleDateTime, GetAsDateTime)
+FO_TYPED_GETTER(GetPropColor, COLORREF, GetAsColor)
+FO_TYPED_GETTER(GetPropDWord, DWORD, GetAsDWord)
 
 #undef FO_TYPED_GETTER
 

@@ -1,0 +1,437 @@
+// Geometric edits of the page's shapes: moves, scales, turns and skews, shapes kept on the
+// canvas, the page resized with its drawing, the page size taken from a shape, default colours,
+// the bounds of shape lists and the fitting of a picture into a rectangle.
+#include "geom/folinerect.h"
+#include "page/focomplist.h"
+#include "page/fodatamodel.h"
+#include "page/foformprops.h"
+#include "property/fopropids.h"
+#include "shape/fodrawshape.h"
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <vector>
+
+namespace {
+
+std::vector<CFODrawShape*> ShapesOf(const CFOCompList* pList)
+{
+    std::vector<CFODrawShape*> shapes;
+    if (pList)
+        for (CFOCompList::POSITION pos = pList->GetHeadPosition(); pos;)
+            if (CFODrawShape* pShape = pList->GetNext(pos))
+                shapes.push_back(pShape);
+    return shapes;
+}
+
+// A scale that can be undone: finite and not 0.
+bool IsUsableFactor(double d) { return std::isfinite(d) && d != 0.0; }
+
+bool IsNoScale(double sx, double sy) { return sx == 1.0 && sy == 1.0; }
+
+// Runs the edit; FALSE when the shape code throws.
+template <typename Fn>
+BOOL Guarded(Fn fn)
+{
+    try {
+        fn();
+    } catch (const std::exception&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void ScaleAboutAnchor(CFODrawShape* pShape, double sx, double sy, int nAnchor)
+{
+    POINT pt;
+    FOGetRectPointByIndex(pt, pShape->GetBoundRect(), nAnchor);
+    pShape->Scale(sx, sy, pt.x, pt.y);
+    pShape->UpdateParentBounds();
+}
+
+// The union with a rectangle; the first one taken as it is.
+void AddToUnion(CRect& rcUnion, BOOL& bAny, const CRect& rc)
+{
+    if (!bAny) {
+        rcUnion = rc;
+        bAny = TRUE;
+        return;
+    }
+    RECT out;
+    FOUnionRect(out, rcUnion, rc);
+    rcUnion = CRect(out);
+}
+
+// A double as a fraction of a fixed denominator (an invalid fraction when it does not fit).
+FOFraction FractionOf(double d)
+{
+    constexpr int kDenominator = 100000;
+    const double n = std::round(d * kDenominator);
+    if (!std::isfinite(n) || std::fabs(n) > static_cast<double>(std::numeric_limits<int>::max()))
+        return FOFraction(0, 0);
+    return FOFraction(static_cast<int>(n), kDenominator);
+}
+
+// The coordinate times the fraction, truncated toward zero, kept within int.
+int TimesFraction(int v, const FOFraction& f)
+{
+    if (!f.IsValid())
+        return v;
+    const std::int64_t r = static_cast<std::int64_t>(v) * f.m_nNumerator / f.m_nDenominator;
+    if (r > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (r < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
+
+}  // namespace
+
+// --- moving
+
+BOOL CFODataModel::MoveShape(CFODrawShape* pShape, int dx, int dy)
+{
+    if (!pShape)
+        return FALSE;
+    const BOOL bDone = Guarded([&] {
+        pShape->OffsetPosition(dx, dy);
+        pShape->UpdateBounds();
+        pShape->UpdateParentBounds();
+        pShape->SetExtraRect(pShape->GetNormalRect());
+        pShape->ResetTrackPoints();
+    });
+    if (bDone)
+        SetModifiedFlag(TRUE);
+    return bDone;
+}
+
+BOOL CFODataModel::KeepShapeOnCanvas(CFODrawShape* pShape)
+{
+    if (!pShape)
+        return FALSE;
+    const CRect b = pShape->GetBoundRect();
+    const CRect c = GetExtentRect();
+    // The far edges are checked where the near-edge correction put the shape, so that one
+    // wider (taller) than the canvas ends on its right (bottom) edge.
+    int x = b.left > c.left ? b.left : c.left;
+    int y = b.top > c.top ? b.top : c.top;
+    if (x + b.Width() > c.right)
+        x -= x + b.Width() - c.right;
+    if (y + b.Height() > c.bottom)
+        y -= y + b.Height() - c.bottom;
+    pShape->MoveIfAllowed(x - b.left, y - b.top);
+    return pShape->GetBoundRect() != b;
+}
+
+// --- scaling
+
+BOOL CFODataModel::ScaleShapes(CFOCompList* pShapes, double sx, double sy, int nAnchor)
+{
+    if (!pShapes || IsNoScale(sx, sy) || !IsUsableFactor(sx) || !IsUsableFactor(sy))
+        return FALSE;
+    const BOOL bDone = Guarded([&] {
+        for (CFODrawShape* pShape : ShapesOf(pShapes))
+            ScaleAboutAnchor(pShape, sx, sy, nAnchor);
+    });
+    if (bDone)
+        SetModifiedFlag(TRUE);
+    return bDone;
+}
+
+BOOL CFODataModel::ScaleShapeAbout(CFODrawShape* pShape, double sx, double sy, int nAnchor)
+{
+    if (!pShape || IsNoScale(sx, sy) || !IsUsableFactor(sx) || !IsUsableFactor(sy))
+        return FALSE;
+    const BOOL bDone = Guarded([&] { ScaleAboutAnchor(pShape, sx, sy, nAnchor); });
+    if (bDone)
+        SetModifiedFlag(TRUE);
+    return bDone;
+}
+
+BOOL CFODataModel::ScaleShapesAbout(CFOCompList* pShapes, double* pdX, double* pdY, double sx, double sy)
+{
+    if (!pShapes || !pdX || !pdY || IsNoScale(sx, sy) || !IsUsableFactor(sx) || !IsUsableFactor(sy))
+        return FALSE;
+    const BOOL bDone = Guarded([&] {
+        for (CFODrawShape* pShape : ShapesOf(pShapes)) {
+            pShape->Scale(sx, sy, *pdX, *pdY);
+            pShape->UpdateParentBounds();
+        }
+    });
+    if (bDone)
+        SetModifiedFlag(TRUE);
+    return bDone;
+}
+
+BOOL CFODataModel::ScaleShapesAboutOrigin(double* pdX, double* pdY)
+{
+    if (!pdX || !pdY)
+        return FALSE;
+    const FOFraction fx = FractionOf(*pdX);
+    const FOFraction fy = FractionOf(*pdY);
+    const CPoint origin(m_rcCanvas.left, m_rcCanvas.top);
+    for (int i = 0; i < GetShapeCount(); ++i)
+        if (CFODrawShape* pShape = GetShapeAt(i))
+            pShape->ScaleByFractions(origin, fx, fy);
+    return TRUE;
+}
+
+// --- turning and skewing
+
+BOOL CFODataModel::RotateShapes(CFOCompList* pShapes, int nAngle)
+{
+    if (!pShapes || nAngle == 0)
+        return FALSE;
+    const BOOL bDone = Guarded([&] {
+        for (CFODrawShape* pShape : ShapesOf(pShapes)) {
+            double cx = 0.0, cy = 0.0;
+            pShape->GetRotateCenterD(cx, cy);
+            pShape->RotateAround(static_cast<double>(nAngle), cx, cy);
+            pShape->UpdateParentBounds();
+        }
+    });
+    if (bDone)
+        SetModifiedFlag(TRUE);
+    return bDone;
+}
+
+BOOL CFODataModel::RotateShapeAbout(CFODrawShape* pShape, double cx, double cy, int nAngle)
+{
+    if (!pShape || nAngle == 0)
+        return FALSE;
+    const BOOL bDone = Guarded([&] {
+        pShape->RotateAround(static_cast<double>(nAngle), cx, cy);
+        pShape->UpdateParentBounds();
+    });
+    if (bDone)
+        SetModifiedFlag(TRUE);
+    return bDone;
+}
+
+BOOL CFODataModel::RotateListAround(CFOCompList* pShapes, CFOCompList* pAll, double cx, double cy, int nAngle)
+{
+    if (!pShapes || nAngle == 0)
+        return FALSE;
+    const std::vector<CFODrawShape*> shapes = ShapesOf(pShapes);
+    const auto turn = [&] {
+        for (CFODrawShape* pShape : shapes)
+            if (pShape->HasFrameHandles()) {
+                pShape->RotateAround(static_cast<double>(nAngle), cx, cy);
+                pShape->UpdateParentBounds();
+            }
+    };
+    if (shapes.size() < 2 || !pAll) {
+        turn();
+        return TRUE;
+    }
+    const CPoint c0 = GetListBoundRect(pAll).CenterPoint();
+    turn();
+    if (pAll->GetCount() == pShapes->GetCount()) {
+        const CPoint c1 = GetListBoundRect(pAll).CenterPoint();
+        if (c1 != c0)
+            MoveShapes(pShapes, c0.x - c1.x, c0.y - c1.y);
+    }
+    return TRUE;
+}
+
+BOOL CFODataModel::SkewShapesX(CFOCompList* pShapes, int nAngle, double x, double y)
+{
+    if (!pShapes || nAngle == 0)
+        return FALSE;
+    for (CFODrawShape* pShape : ShapesOf(pShapes))
+        if (pShape->HasFrameHandles()) {
+            pShape->SkewXAround(nAngle, x, y);
+            pShape->UpdateParentBounds();
+        }
+    return TRUE;
+}
+
+BOOL CFODataModel::SkewShapesY(CFOCompList* pShapes, int nAngle, double x, double y)
+{
+    if (!pShapes || nAngle == 0)
+        return FALSE;
+    for (CFODrawShape* pShape : ShapesOf(pShapes))
+        if (pShape->HasFrameHandles()) {
+            pShape->SkewYAround(nAngle, x, y);
+            pShape->UpdateParentBounds();
+        }
+    return TRUE;
+}
+
+// --- rectangles, page size and colours
+
+BOOL CFODataModel::SetShapeRect(CFODrawShape* pShape, CRect rect, int, int, int, int)
+{
+    if (!pShape)
+        return FALSE;
+    const BOOL bDone = Guarded([&] {
+        pShape->SetRect(rect);
+        pShape->SetExtraRect(rect);
+        pShape->ResetTrackPoints();
+        pShape->UpdateParentBounds();
+    });
+    if (bDone)
+        SetModifiedFlag(TRUE);
+    return bDone;
+}
+
+namespace {
+
+// The page outline's four points on the canvas rectangle's corners.
+void FollowCanvas(CFODrawShape* pOutline, const CRect& rc)
+{
+    if (!pOutline || pOutline->GetPointCount() < 4)
+        return;
+    pOutline->SetPoint(0, CPoint(rc.left, rc.top));
+    pOutline->SetPoint(1, CPoint(rc.right, rc.top));
+    pOutline->SetPoint(2, CPoint(rc.right, rc.bottom));
+    pOutline->SetPoint(3, CPoint(rc.left, rc.bottom));
+    pOutline->UpdateBounds();
+}
+
+}  // namespace
+
+BOOL CFODataModel::SetPageSizeFromShape(CFODrawShape* pShape, int nLeft, int nTop, int nRight, int nBottom)
+{
+    return SetPageSizeWithShape(pShape, nullptr, CRect(nLeft, nTop, nRight, nBottom));
+}
+
+BOOL CFODataModel::SetPageSizeAndCaptionFromShape(CFODrawShape* pShape, const CString& strCaption, int nLeft,
+                                                  int nTop, int nRight, int nBottom)
+{
+    return SetPageSizeWithShape(pShape, &strCaption, CRect(nLeft, nTop, nRight, nBottom));
+}
+
+BOOL CFODataModel::SetPageSizeWithShape(CFODrawShape* pShape, const CString* pCaption, const CRect& rect)
+{
+    if (!pShape)
+        return FALSE;
+    const BOOL bDone = Guarded([&] {
+        pShape->SetExtraRect(pShape->GetNormalRect());
+        SetCanvasSize(rect);
+        if (pCaption)
+            if (CFOFormProperties* pForm = GetFormProperties())
+                pForm->m_strCaption = *pCaption;
+        FollowCanvas(m_pOutlineShape, GetExtentRect());
+    });
+    if (bDone)
+        SetModifiedFlag(TRUE);
+    return bDone;
+}
+
+void CFODataModel::SetDefaultColors(CFODrawShape* pShape, COLORREF crBack, COLORREF crFont)
+{
+    if (pShape) {
+        pShape->SetPropColor(P_ID_FONT_COLOR, crFont);
+        pShape->SetBkColor(crBack);
+    }
+    if (CFOFormProperties* pForm = GetFormProperties()) {
+        pForm->SetFontColor(crFont);
+        pForm->SetBackColor(crBack);
+    }
+}
+
+// --- the page resized with its drawing
+
+BOOL CFODataModel::ResizePage(const CSize& size)
+{
+    const CSize o = GetPageExtentSize();
+    if (size == o)
+        return FALSE;
+    const CSize n(size.cx < 0 ? o.cx : size.cx, size.cy < 0 ? o.cy : size.cy);
+    SetPageSizeXY(&n);
+    // A side of no length gives no factor: the shapes keep that dimension.
+    const FOFraction fx = o.cx > 0 ? FOFraction(n.cx, o.cx) : FOFraction(1, 1);
+    const FOFraction fy = o.cy > 0 ? FOFraction(n.cy, o.cy) : FOFraction(1, 1);
+    FOPContainer& list = m_bOrderBatch ? m_orderList : m_shapes;
+    for (ULONG i = 0; i < list.GetCount(); ++i) {
+        auto* pShape = static_cast<CFODrawShape*>(list.GetObject(i));
+        if (!pShape)
+            continue;
+        const CRect b = pShape->GetBoundRect();
+        const CPoint p(b.left, b.top);
+        pShape->ScaleByFractions(p, fx, fy);
+        const CPoint q(TimesFraction(p.x, fx), TimesFraction(p.y, fy));
+        if (q != p)
+            pShape->OffsetBy(q.x - p.x, q.y - p.y);
+    }
+    InvalidateBounds();
+    return TRUE;
+}
+
+// --- bounds of shape lists
+
+CRect CFODataModel::GetListBounds(FOPContainer* pShapes, int* pbInViewOnly)
+{
+    CRect rc;
+    BOOL bAny = FALSE;
+    const BOOL bInView = pbInViewOnly && *pbInViewOnly;
+    if (pShapes)
+        for (ULONG i = 0; i < pShapes->GetCount(); ++i) {
+            auto* pShape = static_cast<CFODrawShape*>(pShapes->GetObject(i));
+            if (pShape && (!bInView || pShape->IsNewShape()))
+                AddToUnion(rc, bAny, pShape->GetNormalRect());
+        }
+    return bAny ? rc : CRect();
+}
+
+CRect CFODataModel::GetCompListBounds(CFOCompList* pShapes, int* pbInViewOnly)
+{
+    CRect rc;
+    BOOL bAny = FALSE;
+    const BOOL bInView = pbInViewOnly && *pbInViewOnly;
+    for (CFODrawShape* pShape : ShapesOf(pShapes))
+        if (!bInView || pShape->IsNewShape())
+            AddToUnion(rc, bAny, pShape->GetNormalRect());
+    return bAny ? rc : CRect();
+}
+
+CRect CFODataModel::GetListBoundRect(CFOCompList* pShapes)
+{
+    CRect rc;
+    BOOL bAny = FALSE;
+    for (CFODrawShape* pShape : ShapesOf(pShapes))
+        AddToUnion(rc, bAny, pShape->GetBoundRect());
+    return bAny ? rc : CRect();
+}
+
+int CFODataModel::HasShapeCornerInRect(int nLeft, int nTop, int nRight, int nBottom)
+{
+    const auto inside = [&](LONG x, LONG y) { return x >= nLeft && x <= nRight && y >= nTop && y <= nBottom; };
+    for (int i = 0; i < GetShapeCount(); ++i) {
+        CFODrawShape* pShape = GetShapeAt(i);
+        if (!pShape)
+            continue;
+        const CRect b = pShape->GetBoundRect();
+        if (inside(b.left, b.top) || inside(b.right, b.bottom))
+            return 1;
+    }
+    return 0;
+}
+
+// --- fitting a picture
+
+CRect CFODataModel::FitPictureRect(const CSize& szPicture, const CRect& rect)
+{
+    const std::int64_t bw = szPicture.cx, bh = szPicture.cy;
+    const std::int64_t rw = rect.Width(), rh = rect.Height();
+    if (bw <= 0 || bh <= 0 || rw <= 0 || rh <= 0)
+        return CRect(rect.left, rect.top, rect.left, rect.top);
+    if (bw < rw && bh < rh) {
+        const LONG x = rect.left + static_cast<LONG>((rw - bw) / 2);
+        const LONG y = rect.top + static_cast<LONG>((rh - bh) / 2);
+        return CRect(x, y, x + static_cast<LONG>(bw), y + static_cast<LONG>(bh));
+    }
+    // The picture is relatively taller than the rectangle when bw / bh < rw / rh: it then
+    // takes the full height, else the full width.
+    if (bw * rh < bh * rw) {
+        const LONG w = static_cast<LONG>(bw * rh / bh);
+        const LONG x = rect.left + static_cast<LONG>((rw - w) / 2);
+        return CRect(x, rect.top, x + w, rect.bottom);
+    }
+    const LONG h = static_cast<LONG>(bh * rw / bw);
+    const LONG y = rect.top + static_cast<LONG>((rh - h) / 2);
+    return CRect(rect.left, y, rect.right, y + h);
+}

@@ -1,0 +1,237 @@
+#include "page/focomplist.h"
+#include "page/fodatamodel.h"
+#include "page/foformprops.h"
+#include "page_test_support.h"
+#include "property/fopropids.h"
+#include "shape/fodrawshape.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+// Rectangles in failure messages.
+static void PrintTo(const CRect& rc, std::ostream* os)
+{
+    *os << "(" << rc.left << ", " << rc.top << ", " << rc.right << ", " << rc.bottom << ")";
+}
+
+namespace {
+
+// ---- Fitting a picture into a rectangle
+
+struct FitCase {
+    const char* name;
+    CSize picture;
+    CRect rect;
+    CRect expected;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(PictureFit, KeepsTheAspectRatioAndNeverOverflows)
+{
+    const FitCase& c = GetParam();
+    const CRect rc = CFODataModel::FitPictureRect(c.picture, c.rect);
+    EXPECT_EQ(rc, c.expected);
+    EXPECT_GE(rc.left, c.rect.left);
+    EXPECT_GE(rc.top, c.rect.top);
+    EXPECT_LE(rc.right, c.rect.right);
+    EXPECT_LE(rc.bottom, c.rect.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureFit,
+    ::testing::Values(
+        FitCase{"wide picture takes the full width", CSize(1000, 500), CRect(0, 0, 100, 100), CRect(0, 25, 100, 75)},
+        FitCase{"tall picture takes the full height", CSize(500, 1000), CRect(0, 0, 100, 100), CRect(25, 0, 75, 100)},
+        FitCase{"equal aspect fills the rectangle", CSize(300, 150), CRect(10, 20, 110, 70), CRect(10, 20, 110, 70)},
+        // The width difference is the larger one, yet the picture is relatively taller than
+        // the very wide rectangle: comparing differences would make it 33 high in a 10-high
+        // rectangle.
+        FitCase{"relatively taller by ratio, wider by difference", CSize(300, 100), CRect(0, 0, 100, 10),
+                CRect(35, 0, 65, 10)},
+        FitCase{"relatively wider by ratio, taller by difference", CSize(100, 300), CRect(0, 0, 10, 100),
+                CRect(0, 35, 10, 65)},
+        FitCase{"a smaller picture stays at its size, centred", CSize(50, 20), CRect(0, 0, 100, 100),
+                CRect(25, 40, 75, 60)},
+        FitCase{"an empty picture gives nothing", CSize(0, 20), CRect(5, 5, 100, 100), CRect(5, 5, 5, 5)}));
+
+// ---- Geometric edits on a page
+
+class PageGeom : public ::testing::Test {
+protected:
+    PageGeom() { page.SetModifiedFlag(FALSE); }
+
+    CountedShape* Add(const char* tag, const CRect& rc)
+    {
+        auto* p = new CountedShape(journal, tag, rc);
+        p->SetFrameHandles(TRUE);
+        page.AddShape(p);
+        page.SetModifiedFlag(FALSE);
+        return p;
+    }
+    static CRect Bounds(CFODrawShape* p) { return p->GetBoundRect(); }
+
+    ShapeJournal journal;  // declared before the page: the page releases its shapes first
+    CFODataModel page;
+};
+
+TEST_F(PageGeom, ScaleShapesKeepsTheAnchorAndRefusesNoOrDegenerateScales)
+{
+    CountedShape* a = Add("a", CRect(10, 20, 30, 60));
+    CFOCompList list;
+    list.AddTail(a);
+
+    EXPECT_FALSE(page.ScaleShapes(&list, 1.0, 1.0, 0));
+    EXPECT_FALSE(page.ScaleShapes(&list, 0.0, 2.0, 0)) << "a zero factor could not be undone";
+    EXPECT_EQ(Bounds(a), CRect(10, 20, 30, 60));
+    EXPECT_FALSE(page.IsModified());
+
+    EXPECT_TRUE(page.ScaleShapes(&list, 2.0, 1.0, 0));
+    EXPECT_EQ(Bounds(a), CRect(10, 20, 50, 60)) << "left and top stay with anchor 0";
+    EXPECT_TRUE(page.IsModified());
+
+    EXPECT_TRUE(page.ScaleShapeAbout(a, 0.5, 0.5, 4));
+    EXPECT_EQ(Bounds(a), CRect(30, 40, 50, 60)) << "bottom-right stays with anchor 4";
+}
+
+struct KeepCase {
+    const char* name;
+    CRect start;
+    bool bMoveProtect;
+    CRect expected;
+    bool bMoved;
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+
+class KeepOnCanvas : public PageGeom, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(KeepOnCanvas, MovesBackInsideAsFarAsAllowed)
+{
+    const KeepCase& c = GetParam();
+    page.SetCanvasSize(CRect(0, 0, 500, 500));
+    CountedShape* a = Add("a", c.start);
+    if (c.bMoveProtect)
+        a->SetPropBool(P_ID_MOVEPROTECT, TRUE);
+    EXPECT_EQ(page.KeepShapeOnCanvas(a) != FALSE, c.bMoved);
+    EXPECT_EQ(Bounds(a), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeepOnCanvas,
+    ::testing::Values(KeepCase{"left of the canvas", CRect(-20, 10, 30, 40), false, CRect(0, 10, 50, 40), true},
+                      KeepCase{"move-protected stays", CRect(-20, 10, 30, 40), true, CRect(-20, 10, 30, 40), false},
+                      KeepCase{"below the canvas", CRect(100, 480, 150, 530), false, CRect(100, 450, 150, 500), true},
+                      KeepCase{"wider than the canvas ends on its right edge", CRect(-50, 0, 550, 10), false,
+                               CRect(-100, 0, 500, 10), true},
+                      KeepCase{"inside stays", CRect(10, 10, 20, 20), false, CRect(10, 10, 20, 20), false}));
+
+TEST_F(PageGeom, RotationsOfZeroChangeNothing)
+{
+    CountedShape* a = Add("a", CRect(0, 0, 40, 20));
+    CFOCompList list;
+    list.AddTail(a);
+    EXPECT_FALSE(page.RotateShapes(&list, 0));
+    EXPECT_FALSE(page.RotateShapeAbout(a, 0, 0, 0));
+    EXPECT_FALSE(page.RotateListAround(&list, &list, 0, 0, 0));
+    EXPECT_EQ(Bounds(a), CRect(0, 0, 40, 20));
+    EXPECT_FALSE(page.IsModified());
+
+    EXPECT_TRUE(page.RotateShapes(&list, 900));
+    const CRect rc = Bounds(a);
+    EXPECT_EQ(rc.Width(), 20) << "a quarter turn about its own centre";
+    EXPECT_EQ(rc.Height(), 40);
+}
+
+TEST_F(PageGeom, TurningAGroupAboutAPointKeepsItsCentreButNotASingleShape)
+{
+    CountedShape* a = Add("a", CRect(100, 100, 140, 120));
+    CountedShape* b = Add("b", CRect(160, 100, 200, 120));
+    CFOCompList both;
+    both.AddTail(a);
+    both.AddTail(b);
+    const CPoint centre = page.GetListBoundRect(&both).CenterPoint();
+    ASSERT_TRUE(page.RotateListAround(&both, &both, 0.0, 0.0, 900));
+    const CPoint after = page.GetListBoundRect(&both).CenterPoint();
+    EXPECT_NEAR(after.x, centre.x, 1);
+    EXPECT_NEAR(after.y, centre.y, 1);
+
+    CFOCompList one;
+    one.AddTail(a);
+    const CPoint before = Bounds(a).CenterPoint();
+    ASSERT_TRUE(page.RotateListAround(&one, &one, 0.0, 0.0, 900));
+    EXPECT_GT(std::abs(Bounds(a).CenterPoint().x - before.x) + std::abs(Bounds(a).CenterPoint().y - before.y), 50)
+        << "one shape is not moved back";
+}
+
+TEST_F(PageGeom, ResizePageScalesTheShapesWithIt)
+{
+    page.SetCanvasSize(CRect(0, 0, 1000, 1000));
+    CountedShape* a = Add("a", CRect(100, 100, 200, 200));
+    CountedShape* b = Add("b", CRect(400, 300, 600, 350));
+    EXPECT_FALSE(page.ResizePage(CSize(1000, 1000))) << "the current size";
+
+    ASSERT_TRUE(page.ResizePage(CSize(500, 2000)));
+    EXPECT_EQ(page.GetPageExtentSize(), CSize(500, 2000));
+    EXPECT_EQ(Bounds(a), CRect(50, 200, 100, 400));
+    EXPECT_EQ(Bounds(b), CRect(200, 600, 300, 700));
+
+    // A negative side keeps its length.
+    ASSERT_TRUE(page.ResizePage(CSize(1000, -1)));
+    EXPECT_EQ(page.GetPageExtentSize(), CSize(1000, 2000));
+    EXPECT_EQ(Bounds(a), CRect(100, 200, 200, 400));
+}
+
+TEST_F(PageGeom, CornerInRectNeedsACornerNotJustCover)
+{
+    Add("a", CRect(0, 0, 100, 100));
+    EXPECT_EQ(page.HasShapeCornerInRect(40, 40, 60, 60), 0) << "covered entirely, no corner inside";
+    EXPECT_EQ(page.HasShapeCornerInRect(90, 90, 120, 120), 1);
+    EXPECT_EQ(page.HasShapeCornerInRect(100, 100, 100, 100), 1) << "edges count";
+}
+
+TEST_F(PageGeom, ListBoundsAreTheUnionOfTheNormalRectangles)
+{
+    CountedShape* a = Add("a", CRect(0, 0, 10, 10));
+    CountedShape* b = Add("b", CRect(50, 60, 70, 80));
+    const CRect ra = a->GetNormalRect(), rb = b->GetNormalRect();
+    int bInView = 0;
+    EXPECT_EQ(page.GetListBounds(page.GetShapeList(), &bInView), CRect(ra.left, ra.top, rb.right, rb.bottom));
+    CFOCompList list;
+    list.AddTail(b);
+    EXPECT_EQ(page.GetCompListBounds(&list, &bInView), rb);
+    CFOCompList none;
+    EXPECT_TRUE(page.GetCompListBounds(&none, &bInView).IsRectNull()) << "empty when none counts";
+}
+
+TEST_F(PageGeom, PageSizeFromAShapeSetsTheCanvasAndCaption)
+{
+    CountedShape* a = Add("a", CRect(0, 0, 10, 10));
+    ASSERT_TRUE(page.SetPageSizeAndCaptionFromShape(a, u"Invoice", 0, 0, 800, 600));
+    EXPECT_EQ(page.GetExtentRect(), CRect(0, 0, 800, 600));
+    EXPECT_EQ(page.GetFormProperties()->m_strCaption, CString(u"Invoice"));
+    EXPECT_EQ(a->GetExtraRect(), a->GetNormalRect());
+    ASSERT_TRUE(page.SetPageSizeFromShape(a, 0, 0, 400, 300));
+    EXPECT_EQ(page.GetExtentRect(), CRect(0, 0, 400, 300));
+    EXPECT_EQ(page.GetFormProperties()->m_strCaption, CString(u"Invoice")) << "the caption stays";
+}
+
+TEST_F(PageGeom, DefaultColoursGoToTheShapeAndTheForm)
+{
+    CountedShape* a = Add("a", CRect(0, 0, 10, 10));
+    page.SetDefaultColors(a, RGB(1, 2, 3), RGB(4, 5, 6));
+    COLORREF cr = 0;
+    ASSERT_TRUE(a->GetPropColor(cr, P_ID_BK_COLOR));
+    EXPECT_EQ(cr, RGB(1, 2, 3));
+    ASSERT_TRUE(a->GetPropColor(cr, P_ID_FONT_COLOR));
+    EXPECT_EQ(cr, RGB(4, 5, 6));
+    EXPECT_EQ(page.GetFormProperties()->m_crBackColor, RGB(1, 2, 3));
+    EXPECT_EQ(page.GetFormProperties()->m_crFontColor, RGB(4, 5, 6));
+}
+
+}  // namespace
