@@ -40,9 +40,9 @@ struct FOSegmentRecord;
 class FODocumentTitle;
 class FOModelObserver;
 using FOPPointList = CArray<CPoint, CPoint>;
+using FOPIdArray = CArray<int, int>;
 
 class CFODataModel : public CObject, public FOActionHistoryHost, public FOPageModelHooks {
-using FOPIdArray = CArray<int, int>;
     DECLARE_SERIAL(CFODataModel)
 public:
     CFODataModel();
@@ -593,105 +593,6 @@ public:
     virtual int DrawHelpLines(CDC* pDC, const CPoint& ptFrom, const CPoint& ptTo);
     virtual CFOPHelpLine* HitHelpLine(const CPoint& point, int nTolerance);
 
-protected:
-    // Releases the shape list, detaching from this page every shape it held.
-    void ReleaseShapes();
-    // Empties the order list, releasing its references while a batch runs.
-    void ReleaseOrderList();
-    void SetShapeZIndex(const CFODrawShape* pShape, int nIndex) { m_zIndices[pShape] = nIndex; }
-    // Takes a shape that leaves the page out of the visible list.
-    void DropFromVisibleList(CFODrawShape* pShape);
-    void SetCurrentLayerMark(CFOPLayer* pLayer);
-    // The printable size and page rectangle from the page-setup record.
-    void RecalcPageFromSetup();
-    // A working copy changed by the function, then taken back; FALSE when the page's device
-    // mode is the placeholder -1 or the copy has none.
-    template <typename Fn>
-    BOOL ChangeDevMode(Fn fn);
-    void DeleteBand(CFOBackShape*& pBand);
-    void DeleteBand(CFOHeadFooterShape*& pBand);
-    void FreePrinterBlocks();
-    void NotifyFormChange(int nPropId, CFOFormProperties* pForm);
-
-    int m_bRebuildRequest = 1;
-    FOPRect m_rcUpdate{0, 0, 0, 0};
-    FOPRect m_rcCollect;
-    int m_nHitWidth = 8;
-    CString m_strPage1, m_strPage2, m_strPage3, m_strPage4;
-    CFODrawShape* m_pOutlineShape = nullptr;  // one reference held
-    CString m_strFilePath;
-    FOPContainer m_layers{1024, 16, 16};
-    int m_nSnap[7] = {1, 1, 1, 1, 1, 1, 1};
-    int m_nPageLayoutMode = 0;
-    int m_nDisplayOptionA = 1;
-    int m_nLayoutOptionB = 1;
-    int m_nStoredOption = 0;
-    int m_bBoundsStale = 1;
-    int m_nTotalPages = 1;
-    int m_nPageIndex = 0;
-    CString m_strPageName;
-    std::vector<FOModelObserver*> m_observers;  // not owned, in attach order
-    int m_bModified = 0;
-    CRect m_rcCanvas{0, 0, 1000, 1000};
-    int m_bFormSelected = 0;
-    CRect m_rcPage{0, 0, 767, 1059};
-    int m_bFormLayout = 0;
-    CObList m_properties{10};  // owned CFOBaseProperties
-    FOPContainer m_shapes{1024, 64, 64};
-    CFOBackShape* m_pMasterBand = nullptr;
-    CFOHeadFooterShape* m_pHeaderBand = nullptr;
-    CFOHeadFooterShape* m_pFooterBand = nullptr;
-    FOPageSetupRecord m_pageSetup;
-    CString m_strHeaderLeft, m_strHeaderCenter, m_strHeaderRight;
-    CString m_strFooterLeft, m_strFooterCenter, m_strFooterRight;
-    CString m_strLabelFontFace{u"Times New Roman"};
-    float m_fLabelFontPointSize = 10.0f;
-    int m_nLabelFontHeight;
-    COLORREF m_crLabelFont = 0;
-    int m_nLabelFontWeight = 400;
-    int m_bLabelFontItalic = 0;
-    int m_bLabelFontUnderline = 0;
-    int m_bLabelFontStrikeOut = 0;
-    CFont* m_pLabelFont = nullptr;  // owned
-    int m_nPagesAcross = 1;
-    int m_nPagesDown = 1;
-    int m_nStoredSetting1 = 1;
-    int m_nStoredSetting2 = 1;
-    int m_bShowPorts = 1;
-    int m_nMapMode = 8;
-    FOIntFloatPair m_version;
-    FOPContainer m_helpLines{1024, 16, 16};  // owned CFOPHelpLine
-    int m_bShowHelpLines = 1;
-    FOPContainer m_orderList{1024, 64, 64};
-    int m_bOrderBatch = 0;  // the order list holds a reference per entry
-    std::unordered_map<const CFODrawShape*, int> m_zIndices;
-    FOPContainer m_bandEditList1{1024, 64, 64};
-    FOPContainer m_bandEditList2{1024, 64, 64};
-    FOPContainer m_visibleList{1024, 64, 64};  // plain pointers
-    FOPRect m_rcWorkArea;
-    int m_nMeasureUnit = 0;
-    FOFraction m_zoom;
-    CSize m_szPaperTwips{12240, 15840};
-    int m_nPortOption = 1;
-    FOPRect m_rcPrintOffsets;
-    int m_bVisibleStale = 1;
-    double m_dCanvasWidth = 1000.0;
-    double m_dCanvasHeight = 1000.0;
-    FOModelObserver* m_pFirstObserver = nullptr;
-    FOPRect m_rcShapesExtent;
-    FOPRect m_rcInViewBounds;
-    CString m_strFieldOpen{u"["};
-    CString m_strFieldClose{u"]"};
-    int m_bHelpLineOption = 1;
-    int m_nLayoutState[10] = {0, 0, 1, 1, 1024, 768, 0, 0, 1024, 768};
-
-    // What shapes read of their page.
-    int m_nRotateHandleDistance = 14;
-    int m_bBoundsChanged = 0;
-    int m_bSubstitution = 1;
-
-    ActionHistory m_history;
-};
     // ---- Page and shape properties, geometric edits and guarded edits
     // The property objects are asked in list order: the first that knows an id answers.
     // Every id of every property object, in list order (the array emptied first).
@@ -843,3 +744,102 @@ protected:
     // Every shape of the page, its z-index its position, appended with a reference.
     void CopyShapesToList(FOPContainer* pList);
 
+protected:
+    // Releases the shape list, detaching from this page every shape it held.
+    void ReleaseShapes();
+    // Empties the order list, releasing its references while a batch runs.
+    void ReleaseOrderList();
+    void SetShapeZIndex(const CFODrawShape* pShape, int nIndex) { m_zIndices[pShape] = nIndex; }
+    // Takes a shape that leaves the page out of the visible list.
+    void DropFromVisibleList(CFODrawShape* pShape);
+    void SetCurrentLayerMark(CFOPLayer* pLayer);
+    // The printable size and page rectangle from the page-setup record.
+    void RecalcPageFromSetup();
+    // A working copy changed by the function, then taken back; FALSE when the page's device
+    // mode is the placeholder -1 or the copy has none.
+    template <typename Fn>
+    BOOL ChangeDevMode(Fn fn);
+    void DeleteBand(CFOBackShape*& pBand);
+    void DeleteBand(CFOHeadFooterShape*& pBand);
+    void FreePrinterBlocks();
+    void NotifyFormChange(int nPropId, CFOFormProperties* pForm);
+
+    int m_bRebuildRequest = 1;
+    FOPRect m_rcUpdate{0, 0, 0, 0};
+    FOPRect m_rcCollect;
+    int m_nHitWidth = 8;
+    CString m_strPage1, m_strPage2, m_strPage3, m_strPage4;
+    CFODrawShape* m_pOutlineShape = nullptr;  // one reference held
+    CString m_strFilePath;
+    FOPContainer m_layers{1024, 16, 16};
+    int m_nSnap[7] = {1, 1, 1, 1, 1, 1, 1};
+    int m_nPageLayoutMode = 0;
+    int m_nDisplayOptionA = 1;
+    int m_nLayoutOptionB = 1;
+    int m_nStoredOption = 0;
+    int m_bBoundsStale = 1;
+    int m_nTotalPages = 1;
+    int m_nPageIndex = 0;
+    CString m_strPageName;
+    std::vector<FOModelObserver*> m_observers;  // not owned, in attach order
+    int m_bModified = 0;
+    CRect m_rcCanvas{0, 0, 1000, 1000};
+    int m_bFormSelected = 0;
+    CRect m_rcPage{0, 0, 767, 1059};
+    int m_bFormLayout = 0;
+    CObList m_properties{10};  // owned CFOBaseProperties
+    FOPContainer m_shapes{1024, 64, 64};
+    CFOBackShape* m_pMasterBand = nullptr;
+    CFOHeadFooterShape* m_pHeaderBand = nullptr;
+    CFOHeadFooterShape* m_pFooterBand = nullptr;
+    FOPageSetupRecord m_pageSetup;
+    CString m_strHeaderLeft, m_strHeaderCenter, m_strHeaderRight;
+    CString m_strFooterLeft, m_strFooterCenter, m_strFooterRight;
+    CString m_strLabelFontFace{u"Times New Roman"};
+    float m_fLabelFontPointSize = 10.0f;
+    int m_nLabelFontHeight;
+    COLORREF m_crLabelFont = 0;
+    int m_nLabelFontWeight = 400;
+    int m_bLabelFontItalic = 0;
+    int m_bLabelFontUnderline = 0;
+    int m_bLabelFontStrikeOut = 0;
+    CFont* m_pLabelFont = nullptr;  // owned
+    int m_nPagesAcross = 1;
+    int m_nPagesDown = 1;
+    int m_nStoredSetting1 = 1;
+    int m_nStoredSetting2 = 1;
+    int m_bShowPorts = 1;
+    int m_nMapMode = 8;
+    FOIntFloatPair m_version;
+    FOPContainer m_helpLines{1024, 16, 16};  // owned CFOPHelpLine
+    int m_bShowHelpLines = 1;
+    FOPContainer m_orderList{1024, 64, 64};
+    int m_bOrderBatch = 0;  // the order list holds a reference per entry
+    std::unordered_map<const CFODrawShape*, int> m_zIndices;
+    FOPContainer m_bandEditList1{1024, 64, 64};
+    FOPContainer m_bandEditList2{1024, 64, 64};
+    FOPContainer m_visibleList{1024, 64, 64};  // plain pointers
+    FOPRect m_rcWorkArea;
+    int m_nMeasureUnit = 0;
+    FOFraction m_zoom;
+    CSize m_szPaperTwips{12240, 15840};
+    int m_nPortOption = 1;
+    FOPRect m_rcPrintOffsets;
+    int m_bVisibleStale = 1;
+    double m_dCanvasWidth = 1000.0;
+    double m_dCanvasHeight = 1000.0;
+    FOModelObserver* m_pFirstObserver = nullptr;
+    FOPRect m_rcShapesExtent;
+    FOPRect m_rcInViewBounds;
+    CString m_strFieldOpen{u"["};
+    CString m_strFieldClose{u"]"};
+    int m_bHelpLineOption = 1;
+    int m_nLayoutState[10] = {0, 0, 1, 1, 1024, 768, 0, 0, 1024, 768};
+
+    // What shapes read of their page.
+    int m_nRotateHandleDistance = 14;
+    int m_bBoundsChanged = 0;
+    int m_bSubstitution = 1;
+
+    ActionHistory m_history;
+};
