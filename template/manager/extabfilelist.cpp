@@ -3,6 +3,8 @@
 
 #include "express/pxexpressdata.h"
 #include "express/pxscriptfunctions.h"
+#include "format/pxvalueformat.h"
+#include "page/extabbinding.h"
 #include "numtext.h"
 #include "pdfdocument.h"
 #include "texthelpers.h"
@@ -24,7 +26,7 @@ bool FileExists(const CString& strPath)
     return !strPath.IsEmpty() && fs::is_regular_file(fs::path(strPath.ToUtf8()), ec);
 }
 
-// Most page entries one file may give.
+// Most page entries one file, and one list, may give.
 constexpr int kMaxPageEntries = 100000;
 
 // The page indexes (from 0) a file gives: those listed in a "(...)" suffix of its name (from
@@ -92,8 +94,8 @@ CString CExtTabModelManager::ResolveTemplateRelativePath(const CString& strName)
     return CString::FromUtf8(full.string());
 }
 
-int CExtTabModelManager::CollectShapeFiles(CFODrawShape*, const CPXExpressFileCount* pExpress, CStringArray& arFiles,
-                                           CStringArray& arEntries, CArray<int, int>& arPages)
+int CExtTabModelManager::CollectShapeFiles(CFODrawShape* pShape, const CPXExpressFileCount* pExpress,
+                                           CStringArray& arFiles, CStringArray& arEntries, CArray<int, int>& arPages)
 {
     arFiles.RemoveAll();
     arEntries.RemoveAll();
@@ -116,7 +118,7 @@ int CExtTabModelManager::CollectShapeFiles(CFODrawShape*, const CPXExpressFileCo
     auto add = [&](const CString& strPath, const CString& strName) {
         CArray<int, int> arFilePages;
         PageEntriesOf(strPath, strName, arFilePages);
-        for (INT_PTR i = 0; i < arFilePages.GetSize(); ++i) {
+        for (INT_PTR i = 0; i < arFilePages.GetSize() && arFiles.GetSize() < kMaxPageEntries; ++i) {
             arFiles.Add(strPath);
             arEntries.Add(strName);
             arPages.Add(arFilePages[i]);
@@ -139,7 +141,7 @@ int CExtTabModelManager::CollectShapeFiles(CFODrawShape*, const CPXExpressFileCo
                 CString strName = strPattern;
                 strName.Replace(strHashes, strNumber);
                 const CString strPath = find(strName);
-                if (strPath.IsEmpty())
+                if (strPath.IsEmpty() || arFiles.GetSize() >= kMaxPageEntries)
                     break;
                 add(strPath, strName);
             }
@@ -153,7 +155,13 @@ int CExtTabModelManager::CollectShapeFiles(CFODrawShape*, const CPXExpressFileCo
         m_sourceManager.GetVDPTableRecordDatas(nRecord, pExpress->m_strLinkTable, pExpress->m_strLinkValueField,
                                                pExpress->m_strQuery3, pExpress->m_strQuery4, pExpress->m_strQuery5,
                                                arNames);
-        for (INT_PTR i = 0; i < arNames.GetSize(); ++i) {
+        // Each name through the shape's value format, when a shape asks.
+        CPXValueFormat format;
+        if (pShape)
+            LoadValueFormatFromShape(pShape, format);
+        for (INT_PTR i = 0; i < arNames.GetSize() && arFiles.GetSize() < kMaxPageEntries; ++i) {
+            if (pShape)
+                arNames[i] = format.FormatValue(arNames[i]);
             const CString strName = JoinPath(strFolder, arNames[i]);
             const CString strPath = ResolveDataFilePath(*this, StripPageSuffix(strName));
             if (FileExists(strPath))

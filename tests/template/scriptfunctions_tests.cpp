@@ -1,6 +1,7 @@
 // Built-in functions of script texts, and the files that data names.
 #include "express/pxexpressdata.h"
 #include "express/pxscriptfunctions.h"
+#include "shape/fodrawshape.h"
 #include "manager/extabmodelmanager.h"
 #include "public/vdpsource.h"
 
@@ -90,6 +91,9 @@ protected:
         std::ofstream(csv, std::ios::binary)
             << "Image\none.png\nlogo.png\n" << m_dir << "/secret.png\n../secret.png\nImages\n";
         ASSERT_EQ(m_template.GetSourceManager().AddNewVDPConnect(CString::FromUtf8(csv)), 1);
+        const std::string files = m_dir + "/files.csv";
+        std::ofstream(files, std::ios::binary) << "Name\nthree\n../../secret\n";
+        ASSERT_EQ(m_template.GetSourceManager().AddNewVDPConnect(CString::FromUtf8("file=" + files + ";link=1")), 1);
     }
     void TearDown() override
     {
@@ -188,6 +192,24 @@ TEST_F(DataFileTest, PictureSubFoldersAreSearched)
     EXPECT_EQ(Collect(u"", u"../secret.png", pages), 0);
     EXPECT_EQ(Collect(u"", CString::FromUtf8(m_dir + "/secret.png").GetString(), pages), 0);
     EXPECT_EQ(Collect(u"/", u"secret.png", pages), 0);
+}
+
+TEST_F(DataFileTest, LinkedNamesGoThroughTheShapesFormat)
+{
+    CFODrawShape shape;
+    shape.AddUserPropString(9148, u".pdf", CString());  // value-format suffix
+    CPXExpressFileCount e;
+    e.m_nMode = CPXExpressFileCount::modeLinked;
+    e.m_strFolder = u"docs";
+    e.m_strLinkTable = u"files";
+    e.m_strLinkValueField = u"Name";
+    CStringArray files, entries;
+    CArray<int, int> pages;
+    m_template.SetCurrentSheet(0);
+    ASSERT_EQ(m_template.CollectShapeFiles(&shape, &e, files, entries, pages), 3);
+    EXPECT_EQ(U8(entries[0]), "three.pdf");
+    // Without a shape the names are taken as they are: no such files.
+    EXPECT_EQ(m_template.CollectShapeFiles(nullptr, &e, files, entries, pages), 0);
 }
 
 }  // namespace
