@@ -50,7 +50,8 @@ public:
 
     // Appends an action that is not null and not held yet; the macro takes it over.
     virtual void AddAction(CFOBaseAction* pAction);
-    // Composite shapes pass line, shadow, fill and gradient properties to their children first.
+    // Composite shapes pass line, shadow, fill and gradient properties to their children first,
+    // grid shapes every property to their cells.
     virtual void AddShapePropValue(CFODrawShape* pShape, const FOPPropertyValue& value, const int& nPropId);
     virtual void AddShapeBool(CFODrawShape* pShape, const BOOL& b, const int& nPropId);
     virtual void AddShapeInt(CFODrawShape* pShape, const int& n, const int& nPropId);
