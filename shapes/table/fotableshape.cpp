@@ -347,6 +347,11 @@ void CFOPTableShape::CreateInRect(CRect* pRect, const int* pnRowCount, const int
             rc.OffsetRect(-(rc.right - rcPrint.right), 0);
         if (rc.bottom > rcPrint.bottom)
             rc.OffsetRect(0, -(rc.bottom - rcPrint.bottom));
+        // A rectangle larger than the page starts at the page's origin and is cut below.
+        if (rc.left < 0)
+            rc.OffsetRect(-rc.left, 0);
+        if (rc.top < 0)
+            rc.OffsetRect(0, -rc.top);
         if (rc.Width() > rcPrint.Width())
             rc.right = rc.left + rcPrint.Width();
         if (rc.Height() > rcPrint.Height())
@@ -383,6 +388,9 @@ void CFOPTableShape::Create(const CRect& rect, const CString& strCaption)
 void CFOPTableShape::Serialize(CArchive& ar)
 {
     CFODrawShape::Serialize(ar);
+    // In a file of its own the draw shape part has run the whole of this one inside.
+    if (m_bOwnFile)
+        return;
     if (ar.IsStoring()) {
         WriteInt(ar, m_nCellCount);
         WriteInt(ar, m_nRowCount);

@@ -1,10 +1,12 @@
 #include "table_support.h"
 
 #include "exception.h"
+#include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "support/foglobals.h"
 
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -397,4 +399,41 @@ TEST(TableShape, RowEdgesGoThroughTheBreakList)
     back->LayoutCell(back->GetCell(1, 0), FALSE);
     EXPECT_EQ(back->GetCell(1, 0)->GetFrame()->m_rcCell.top, 25);
     EXPECT_EQ(back->GetTableRect(), CRect(0, 0, 50, 45));
+}
+
+TEST(TableShape, CreateInRectOnAPageKeepsToThePrintableArea)
+{
+    CFODataModel page;
+    CRect rcPrint;
+    page.CalcPrintPageSize(rcPrint);
+    ASSERT_GT(rcPrint.Width(), 100);
+    CFOPTableShape table;
+    table.SetModel(&page);
+    CRect rc(rcPrint.right - 50, 10, rcPrint.right + rcPrint.Width() + 100, 70);
+    const int nRows = 1, nCols = 4;
+    table.CreateInRect(&rc, &nRows, &nCols, CString());
+    EXPECT_EQ(rc.Width() + 12, rcPrint.Width());
+    EXPECT_EQ(rc.left - 6, 0);
+    EXPECT_EQ(table.GetTableRect().Width(), rc.Width());
+    table.SetModel(nullptr);
+}
+
+TEST(TableShape, FileOfItsOwnRoundTrips)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qv_table_file_test";
+    std::filesystem::create_directories(dir);
+    const CString strPath = CString::FromUtf8((dir / "table.shape").string());
+    TablePtr table = MergedTable();
+    ASSERT_TRUE(table->SaveToFile(strPath));
+    TablePtr back = AdoptTable(new CFOPTableShape);
+    ASSERT_TRUE(back->LoadFromFile(strPath));
+    EXPECT_EQ(back->GetRowCount(), 3);
+    EXPECT_EQ(back->GetCell(1, 1)->GetCellText(), CString(u"merged"));
+    EXPECT_EQ(back->GetCell(2, 2)->GetCellText(), CString(u"2,2"));
+    EXPECT_EQ(back->GetColumnEdges(), table->GetColumnEdges());
+    // The table part is in the file once: a file that ends after it reads.
+    const auto nSize = std::filesystem::file_size(dir / "table.shape");
+    EXPECT_LT(nSize, 2 * StoreTable(*table).size());
+    EXPECT_FALSE(back->LoadFromFile(CString::FromUtf8((dir / "missing.shape").string())));
+    std::filesystem::remove_all(dir);
 }
