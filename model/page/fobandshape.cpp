@@ -9,6 +9,7 @@
 #include "exception.h"
 #include "file.h"
 #include "geometry/foarea.h"
+#include "page/foarchivefile.h"
 #include "page/foportlinks.h"
 #include "dc.h"
 #include "property/fopropids.h"
@@ -326,9 +327,11 @@ void CFOBandShape::Serialize(CArchive& ar)
         m_shapes.AddRefAppend(pShape);
         pShape->SetView(m_pModel ? m_pModel->GetFirstObserver() : nullptr);
         pShape->AddToList(&all);
-        if (UpdatesBoundsOnLoad())
+        // Without fresh bounds the rotation centre read with the shape stands.
+        if (UpdatesBoundsOnLoad()) {
             pShape->UpdateBounds();
-        pShape->UpdateRotateCenter();
+            pShape->UpdateRotateCenter();
+        }
     }
     // The links among the shapes read, children of composites included.
     for (ULONG i = 0; i < all.GetCount(); ++i)
@@ -338,72 +341,21 @@ void CFOBandShape::Serialize(CArchive& ar)
     m_bEditing = 0;
 }
 
-void CFOBandShape::ReleaseFile(CFile* pFile, BOOL bAbort)
-{
-    if (!pFile)
-        return;
-    if (bAbort) {
-        pFile->Abort();
-    } else {
-        try {
-            pFile->Close();
-        } catch (...) {
-            delete pFile;
-            throw;
-        }
-    }
-    delete pFile;
-}
+void CFOBandShape::ReleaseFile(CFile* pFile, BOOL bAbort) { FOReleaseFile(pFile, bAbort); }
 
 BOOL CFOBandShape::SaveToFile(const CString& strFile)
 {
     // Written beside the file, then moved over it: a failed save leaves the old file whole.
-    const CString strTemp = strFile + u".tmp~";
-    auto* pFile = new CFile;
-    if (!pFile->Open(strTemp, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
-        delete pFile;
-        return FALSE;
-    }
-    try {
-        {
-            CArchive ar(pFile, CArchive::store | CArchive::bNoFlushOnDelete);
-            Serialize(ar);
-            ar.Close();
-        }
-        CFile* pDone = pFile;
-        pFile = nullptr;
-        ReleaseFile(pDone, FALSE);
-        CFile::Rename(strTemp, strFile);
-    } catch (const CException&) {
-        if (pFile)
-            ReleaseFile(pFile, TRUE);
-        try {
-            CFile::Remove(strTemp);
-        } catch (const CException&) {
-        }
-        return FALSE;
-    }
-    return TRUE;
+    return FOStoreArchiveFile(
+        strFile, [this](CArchive& ar) { Serialize(ar); },
+        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); });
 }
 
 BOOL CFOBandShape::LoadFromFile(const CString& strFile)
 {
-    auto* pFile = new CFile;
-    if (!pFile->Open(strFile, CFile::modeRead | CFile::shareDenyWrite)) {
-        delete pFile;
-        return FALSE;
-    }
-    try {
-        CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete);
-        if (pFile->GetLength() != 0)
-            Serialize(ar);
-        ar.Close();
-    } catch (const CException&) {
-        ReleaseFile(pFile, TRUE);
-        return FALSE;
-    }
-    ReleaseFile(pFile, FALSE);
-    return TRUE;
+    return FOLoadArchiveFile(
+        strFile, [this](CArchive& ar) { Serialize(ar); },
+        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); });
 }
 
 void CFOBackShape::OnDrawBeforeShapes(CDC*) {}
@@ -418,8 +370,10 @@ int CFOHeadFooterShape::DrawShapes(CDC* pDC, const CRect& rcUpdate)
     const BOOL bPrinting = pDC->IsPrinting();
     for (int i = 0; i < n; ++i) {
         CFODrawShape* pShape = GetShapeAt(i);
+        if (!bPrinting && !pShape->IsNewShape() && !IsKitPrinting())
+            continue;
         pShape->SetExtraRect(pShape->GetNormalRect());
-        (void)rcUpdate;
+        pShape->SetDrawingRect(rcUpdate);
         if (!pShape->GetModel() && m_pModel)
             pShape->SetModel(m_pModel);
         if (bPrinting && pShape->IsPrintProtect())

@@ -777,29 +777,6 @@ void CFODataModel::FreePrinterBlocks()
     FOFreePrinterBlock(m_pageSetup.hDevMode);
 }
 
-void CFODataModel::InitPageSetup()
-{
-    FreePrinterBlocks();
-    m_pageSetup = FOPageSetupRecord();
-    m_pageSetup.lStructSize = FOPageSetupRecord::kStructSize;
-    // Without a default printer of the application no paper size can be read; the measures
-    // are then taken as thousandths of an inch.
-    const DWORD nUnit = FO_PSD_INTHOUSANDTHSOFINCHES;
-    m_pageSetup.Flags = (FO_PSD_MARGINS & ~(FO_PSD_INTHOUSANDTHSOFINCHES | FO_PSD_INHUNDREDTHSOFMILLIMETERS)) | nUnit |
-                        FO_PSD_MINMARGINS | FO_PSD_MARGINS;
-}
-
-CRect CFODataModel::CalcPrintPageSize(CRect& rcResult)
-{
-    // No printer context can be made yet: the printable area is the fallback sheet, the
-    // offsets are the margins and the paper is a letter sheet in twips.
-    const RECT& m = m_pageSetup.rtMargin;
-    m_rcPrintOffsets = FOPRect(m.left, m.top, m.right, m.bottom);
-    m_szPaperTwips = CSize(12240, 15840);
-    rcResult = CRect(0, 0, 767, 1059);
-    return rcResult;
-}
-
 void CFODataModel::SetScaledPageRect(const CRect& rect)
 {
     float fScaleX = 1.0f, fScaleY = 1.0f;

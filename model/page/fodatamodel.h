@@ -20,6 +20,7 @@
 #include <vector>
 
 class CDC;
+class CFile;
 class CFont;
 class CFOCompList;
 class CFOCompositeShape;
@@ -383,6 +384,65 @@ public:
     virtual void SetPrintMargins(const RECT& rcMargins);
     void SetPaperTwips(int cx, int cy) { m_szPaperTwips = CSize(cx, cy); }
     CSize GetPaperTwips() const { return m_szPaperTwips; }
+
+    // ---- The page record, files, page setup and printer geometry
+    // The page record: settings, property objects, shapes, printer settings, guide lines,
+    // layers, bands, work area, unit, zoom and extents; records of versions 8 to 13 are read.
+    void Serialize(CArchive& ar) override;
+    // The printer-settings part of the record; reading keeps every stored byte.
+    virtual void SerializePrinterSettings(CArchive& ar);
+    // The property objects of the shapes of the page and of its three bands become indices of
+    // the process-wide pool; answers the number of the page's shapes.
+    int PrepareAllPropertyRefs();
+    // The page record alone in a file; the path becomes the page's file path. Saving writes
+    // beside the file and moves over it; a failed load leaves the page as it was. An empty
+    // file loads nothing and succeeds.
+    virtual BOOL SaveToFile(const CString& strPath);
+    virtual BOOL LoadFromFile(const CString& strPath);
+    virtual void ReleaseFile(CFile* pFile, BOOL bAbort);
+
+    // 8 when the measures are in hundredths of a millimetre, else 4 or 0.
+    DWORD GetPageSetupUnits() const;
+    // A pair from the mapping mode into the page's, in place; FALSE (nothing changed) for the
+    // page's own mode and for modes 7 and 8.
+    BOOL ConvertPageSetupValue(int nMode, LONG& x, LONG& y) const;
+    // Every measure of the page-setup record into the unit flag; answers the former flag.
+    DWORD SetPageSetupUnits(DWORD nFlag);
+    // The printer's unprintable border, with the margins added when asked, in logical units
+    // when the printable area is not empty.
+    virtual CRect CalcPrinterPageRect(CRect& rcResult, BOOL bWithMargins);
+    // The margins plus the unprintable border, in page-setup units.
+    virtual CRect CalcPrinterPaperRect(CRect& rcResult);
+    // Canvas extent over page extent (whole pages), stored and answered.
+    virtual int CalcPagesAcross();
+    virtual int CalcPagesDown();
+    // The page from the printer, page layout mode, and a canvas of across x down pages.
+    virtual void SetPagesAcrossAndUpdate(int nAcross, int nDown);
+    // The page size and page rectangle from the printer; the canvas follows in page layout.
+    // Without a printer and without printer blocks the page-setup record starts anew.
+    virtual void UpdatePageFromPrinter();
+    virtual void SetPageSize(const RECT& rect);
+    virtual void SetPageSizeAndCaption(const RECT& rect, const CString& strCaption);
+    virtual CRect GetPageSetupMargins(CRect& rcMargins) const;
+    // Copies of the printer blocks (the caller frees them); a printer that no longer exists is
+    // replaced by the default first and the page marked modified.
+    virtual void GetPrinterHandles(FOPageSetupRecord& record);
+    // The page keeps copies of the record's blocks.
+    virtual void SetPrinterHandles(const FOPageSetupRecord& record);
+    // 1 when the stored printer can be used; else the default printer takes its place,
+    // keeping the paper and orientation, and 0.
+    virtual int ReadPrinterDefaults();
+    BOOL PaperSizeFromDevMode(const FOPrinterBlock* pDevMode, DWORD& nUnitFlag, POINT& size) const;
+    static FOPrinterBlock* CopyGlobalHandle(const FOPrinterBlock* pBlock);
+    // 1 when the user's locale measures in U.S. units.
+    virtual int GetLocaleMeasure();
+    // The form layout on or off: the form frame, title bar, icon, margin (and, when on, the
+    // grid) switched off and the desktop colour as page colour; off recomputes the page.
+    virtual void SetFormLayout(BOOL bOn);
+    // The application's default printer becomes the page's; 0 and no change without one.
+    int TakeAppPrinterDefaults();
+    // The application takes copies of the page's printer blocks.
+    void SelectPrinter();
 
     // ---- Units and zoom (axis 0 is x, 1 is y; doubles are converted in place)
     // A value in the unit into logical units at the current zoom.

@@ -6,18 +6,7 @@
 
 #include <memory>
 
-#include <cstdint>
 #include <utility>
-
-namespace {
-
-// The placeholder a device-mode handle may hold in place of a block.
-bool IsPlaceholder(const FOPrinterBlock* p)
-{
-    return reinterpret_cast<std::intptr_t>(p) == -1;
-}
-
-}  // namespace
 
 void CFODataModel::RecalcPageFromSetup()
 {
@@ -29,7 +18,7 @@ void CFODataModel::RecalcPageFromSetup()
 template <typename Fn>
 BOOL CFODataModel::ChangeDevMode(Fn fn)
 {
-    if (IsPlaceholder(m_pageSetup.hDevMode))
+    if (FOIsPlaceholderBlock(m_pageSetup.hDevMode))
         return FALSE;
     FOPageSetupRecord work;
     GetPrintSettings(work);
@@ -44,7 +33,7 @@ BOOL CFODataModel::ChangeDevMode(Fn fn)
     SetPrintSettings(work);
     FOFreePrinterBlock(work.hDevMode);
     FOFreePrinterBlock(work.hDevNames);
-    RecalcPageFromSetup();
+    UpdatePageFromPrinter();
     return bHadDevMode;
 }
 
@@ -52,7 +41,7 @@ CString CFODataModel::GetPrinterName() const { return FODevNames(m_pageSetup.hDe
 
 short CFODataModel::GetOrientation() const
 {
-    if (!m_pageSetup.hDevNames || !m_pageSetup.hDevMode || IsPlaceholder(m_pageSetup.hDevMode))
+    if (!m_pageSetup.hDevNames || !m_pageSetup.hDevMode || FOIsPlaceholderBlock(m_pageSetup.hDevMode))
         return FO_DMORIENT_PORTRAIT;
     FODevMode dm(m_pageSetup.hDevMode);
     return dm.IsValid() ? dm.GetOrientation() : FO_DMORIENT_PORTRAIT;
@@ -60,7 +49,7 @@ short CFODataModel::GetOrientation() const
 
 BOOL CFODataModel::IsDuplex()
 {
-    if (!m_pageSetup.hDevNames || !m_pageSetup.hDevMode || IsPlaceholder(m_pageSetup.hDevMode))
+    if (!m_pageSetup.hDevNames || !m_pageSetup.hDevMode || FOIsPlaceholderBlock(m_pageSetup.hDevMode))
         return FALSE;
     FODevMode dm(m_pageSetup.hDevMode);
     return dm.IsValid() && dm.GetDuplex() != FO_DMDUP_SIMPLEX;
@@ -68,7 +57,7 @@ BOOL CFODataModel::IsDuplex()
 
 BOOL CFODataModel::SetPaperSize(short nPaper)
 {
-    if (IsPlaceholder(m_pageSetup.hDevMode))
+    if (FOIsPlaceholderBlock(m_pageSetup.hDevMode))
         return FALSE;
     FOPageSetupRecord work;
     GetPrintSettings(work);
@@ -90,13 +79,13 @@ BOOL CFODataModel::SetPaperSize(short nPaper)
     SetPrintSettings(work);
     FOFreePrinterBlock(work.hDevMode);
     FOFreePrinterBlock(work.hDevNames);
-    RecalcPageFromSetup();
+    UpdatePageFromPrinter();
     return TRUE;
 }
 
 BOOL CFODataModel::SetOrientation(short nOrientation)
 {
-    if (IsPlaceholder(m_pageSetup.hDevMode))
+    if (FOIsPlaceholderBlock(m_pageSetup.hDevMode))
         return FALSE;
     ChangeDevMode([nOrientation](FODevMode& dm, FOPageSetupRecord& work) {
         if ((nOrientation == FO_DMORIENT_PORTRAIT || nOrientation == FO_DMORIENT_LANDSCAPE) &&
@@ -146,7 +135,7 @@ void CFODataModel::SetDuplex(short nDuplex)
 
 int CFODataModel::SetCopies(short nCopies)
 {
-    if (nCopies <= 0 || IsPlaceholder(m_pageSetup.hDevMode))
+    if (nCopies <= 0 || FOIsPlaceholderBlock(m_pageSetup.hDevMode))
         return nCopies;
     const short n = nCopies > 32765 ? static_cast<short>(32765) : nCopies;
     ChangeDevMode([n](FODevMode& dm, FOPageSetupRecord&) {
@@ -159,7 +148,7 @@ int CFODataModel::SetCopies(short nCopies)
 void CFODataModel::SetPrintMargins(const RECT& rcMargins)
 {
     m_pageSetup.rtMargin = rcMargins;
-    RecalcPageFromSetup();
+    UpdatePageFromPrinter();
 }
 
 CDC* CFODataModel::CreatePrinterDC() const
@@ -169,7 +158,7 @@ CDC* CFODataModel::CreatePrinterDC() const
     const CString strDevice = FODevNames(m_pageSetup.hDevNames).GetName(1);
     // Paper in tenths of a millimetre, a letter sheet when the settings name none.
     int cx = 2159, cy = 2794, nCopies = 1;
-    const FOPrinterBlock* pDevMode = IsPlaceholder(m_pageSetup.hDevMode) ? nullptr : m_pageSetup.hDevMode;
+    const FOPrinterBlock* pDevMode = FOIsPlaceholderBlock(m_pageSetup.hDevMode) ? nullptr : m_pageSetup.hDevMode;
     DWORD nUnit = 0;
     POINT size{0, 0};
     if (pDevMode && FOPaperSizeFromDevMode(pDevMode, nUnit, size) && size.x > 0 && size.y > 0) {

@@ -1,19 +1,27 @@
 #include "page/foprintsetup.h"
 
+#include "geometry/founits.h"
+
+#include <cstdint>
+
 FOPrinterBlock* FOCopyPrinterBlock(const FOPrinterBlock* pBlock)
 {
-    return pBlock ? new FOPrinterBlock(pBlock->GetBytes()) : nullptr;
+    return pBlock && !FOIsPlaceholderBlock(pBlock) ? new FOPrinterBlock(pBlock->GetBytes()) : nullptr;
 }
 
 void FOFreePrinterBlock(FOPrinterBlock*& pBlock)
 {
-    delete pBlock;
+    if (!FOIsPlaceholderBlock(pBlock))
+        delete pBlock;
     pBlock = nullptr;
 }
+
+bool FOIsPlaceholderBlock(const FOPrinterBlock* pBlock) { return reinterpret_cast<std::intptr_t>(pBlock) == -1; }
 
 #include <QPageSize>
 #include <QSizeF>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -228,4 +236,117 @@ BOOL FOPaperSizeFromDevMode(const FOPrinterBlock* pDevMode, DWORD& nUnit, POINT&
     default:
         return FALSE;
     }
+}
+
+// --- the application's printer
+
+FOAppPrinter::~FOAppPrinter()
+{
+    FOFreePrinterBlock(m_pDevNames);
+    FOFreePrinterBlock(m_pDevMode);
+}
+
+BOOL FOAppPrinter::GetPrinterDeviceDefaults(FOPrinterBlock*& pDevNames, FOPrinterBlock*& pDevMode)
+{
+    pDevNames = nullptr;
+    pDevMode = nullptr;
+    if (!m_pDevNames)
+        return FALSE;
+    pDevNames = FOCopyPrinterBlock(m_pDevNames);
+    pDevMode = FOCopyPrinterBlock(m_pDevMode);
+    return TRUE;
+}
+
+void FOAppPrinter::SelectPrinter(FOPrinterBlock* pDevNames, FOPrinterBlock* pDevMode)
+{
+    if (pDevNames != m_pDevNames)
+        FOFreePrinterBlock(m_pDevNames);
+    if (pDevMode != m_pDevMode)
+        FOFreePrinterBlock(m_pDevMode);
+    m_pDevNames = pDevNames;
+    m_pDevMode = pDevMode;
+}
+
+BOOL FOAppPrinter::GetPrinterCaps(const FOPrinterBlock* pDevNames, const FOPrinterBlock* pDevMode,
+                                  FOPrinterCaps& caps)
+{
+    caps = FOPrinterCaps();
+    if (!pDevNames || FOIsPlaceholderBlock(pDevNames))
+        return FALSE;
+    constexpr int kDpi = 600;
+    // Paper in thousandths of an inch; a letter sheet when the settings name none.
+    double dWidth = 8500.0, dHeight = 11000.0;
+    DWORD nUnit = 0;
+    POINT size{0, 0};
+    if (pDevMode && !FOIsPlaceholderBlock(pDevMode) && FOPaperSizeFromDevMode(pDevMode, nUnit, size) && size.x > 0 &&
+        size.y > 0) {
+        const double dPerInch = nUnit == FO_PSD_INHUNDREDTHSOFMILLIMETERS ? 2540.0 : 1000.0;
+        dWidth = size.x * 1000.0 / dPerInch;
+        dHeight = size.y * 1000.0 / dPerInch;
+    }
+    caps.nLogPixelsX = caps.nLogPixelsY = kDpi;
+    caps.nPhysicalWidth = static_cast<int>(dWidth * kDpi / 1000.0 + 0.5);
+    caps.nPhysicalHeight = static_cast<int>(dHeight * kDpi / 1000.0 + 0.5);
+    caps.nHorzRes = caps.nPhysicalWidth;
+    caps.nVertRes = caps.nPhysicalHeight;
+    return TRUE;
+}
+
+namespace {
+
+FOAppPrinter* g_pInstalledPrinter = nullptr;
+
+}  // namespace
+
+FOAppPrinter& FOGetAppPrinter()
+{
+    static FOAppPrinter builtIn;
+    return g_pInstalledPrinter ? *g_pInstalledPrinter : builtIn;
+}
+
+void FOSetAppPrinter(FOAppPrinter* pPrinter) { g_pInstalledPrinter = pPrinter; }
+
+int ConvertPageSetupMeasure(int nValue, DWORD nFrom, DWORD nTo)
+{
+    const bool bToMm = nTo == FO_PSD_INHUNDREDTHSOFMILLIMETERS;
+    const int nTarget = bToMm ? FO_UNIT_MILLIMETER : FO_UNIT_INCH;
+    const double dFactor = bToMm ? 100.0 : 1000.0;
+    const double d = nFrom == FO_PSD_INHUNDREDTHSOFMILLIMETERS
+                         ? FOUnitConverter::MillimetresToUnit(nTarget, nValue / 100.0)
+                         : FOUnitConverter::InchesToUnit(nTarget, nValue / 1000.0);
+    const double r = d * dFactor;
+    if (r >= 2147483647.0)
+        return 2147483647;
+    if (r <= -2147483648.0)
+        return static_cast<int>(-2147483647 - 1);
+    return static_cast<int>(r);
+}
+
+void FOGetPrinterMargins(FOAppPrinter& app, const FOPrinterBlock* pDevNames, const FOPrinterBlock* pDevMode,
+                         RECT& rect, DWORD nUnits)
+{
+    rect = RECT{0, 0, 0, 0};
+    FOPrinterCaps caps;
+    if (!app.GetPrinterCaps(pDevNames, pDevMode, caps))
+        return;
+    rect.left = caps.nPhysicalOffsetX;
+    rect.top = caps.nPhysicalOffsetY;
+    rect.right = caps.nPhysicalWidth - caps.nHorzRes - caps.nPhysicalOffsetX;
+    rect.bottom = caps.nPhysicalHeight - caps.nVertRes - caps.nPhysicalOffsetY;
+    if (nUnits != FO_PSD_INTHOUSANDTHSOFINCHES && nUnits != FO_PSD_INHUNDREDTHSOFMILLIMETERS)
+        return;
+    if (caps.nLogPixelsX <= 0 || caps.nLogPixelsY <= 0) {
+        rect = RECT{0, 0, 0, 0};
+        return;
+    }
+    // As sizes: positive, rounded as the device's mapping would.
+    const double dPerInch = nUnits == FO_PSD_INTHOUSANDTHSOFINCHES ? 1000.0 : 2540.0;
+    auto conv = [dPerInch](LONG v, int dpi) {
+        const double d = std::abs(static_cast<double>(v)) * dPerInch / dpi;
+        return static_cast<LONG>(d + 0.5);
+    };
+    rect.left = conv(rect.left, caps.nLogPixelsX);
+    rect.right = conv(rect.right, caps.nLogPixelsX);
+    rect.top = conv(rect.top, caps.nLogPixelsY);
+    rect.bottom = conv(rect.bottom, caps.nLogPixelsY);
 }

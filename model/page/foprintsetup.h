@@ -108,6 +108,8 @@ BOOL FOPaperSizeFromDevMode(const FOPrinterBlock* pDevMode, DWORD& nUnit, POINT&
 FOPrinterBlock* FOCopyPrinterBlock(const FOPrinterBlock* pBlock);
 // Frees the block and nulls the pointer.
 void FOFreePrinterBlock(FOPrinterBlock*& pBlock);
+// The value -1 a device-mode handle may hold in place of a block.
+bool FOIsPlaceholderBlock(const FOPrinterBlock* pBlock);
 
 // Flag bits of the page-setup record.
 constexpr DWORD FO_PSD_MINMARGINS = 0x1;
@@ -135,3 +137,53 @@ struct FOPageSetupRecord {
     // The size the platform's record has.
     static constexpr DWORD kStructSize = 84;
 };
+
+// A measure of the page-setup record from one unit flag into another (8 hundredths of a
+// millimetre, else thousandths of an inch), truncated toward zero.
+int ConvertPageSetupMeasure(int nValue, DWORD nFrom, DWORD nTo);
+
+// What a printer context answers about its device, in device pixels.
+struct FOPrinterCaps {
+    int nLogPixelsX = 0;
+    int nLogPixelsY = 0;
+    int nPhysicalWidth = 0;
+    int nPhysicalHeight = 0;
+    int nPhysicalOffsetX = 0;
+    int nPhysicalOffsetY = 0;
+    int nHorzRes = 0;
+    int nVertRes = 0;
+};
+
+// The application's printer as pages see it. The print subsystem installs its own; this one
+// keeps the printer it was given and answers for a printer from the settings blocks alone: the
+// paper of the device mode (a letter sheet without one) at 600 dpi, all of it printable.
+class FOAppPrinter {
+public:
+    FOAppPrinter() = default;
+    virtual ~FOAppPrinter();
+    FOAppPrinter(const FOAppPrinter&) = delete;
+    FOAppPrinter& operator=(const FOAppPrinter&) = delete;
+
+    // Copies of the default printer's blocks for the caller; FALSE, both null, without one.
+    virtual BOOL GetPrinterDeviceDefaults(FOPrinterBlock*& pDevNames, FOPrinterBlock*& pDevMode);
+    // The blocks become the application's printer (it owns them); the former ones are freed.
+    virtual void SelectPrinter(FOPrinterBlock* pDevNames, FOPrinterBlock* pDevMode);
+    // The figures of a printer context for the printer the blocks name; FALSE when no context
+    // can be made (no names block, or the printer does not exist).
+    virtual BOOL GetPrinterCaps(const FOPrinterBlock* pDevNames, const FOPrinterBlock* pDevMode,
+                                FOPrinterCaps& caps);
+
+protected:
+    FOPrinterBlock* m_pDevNames = nullptr;  // owned
+    FOPrinterBlock* m_pDevMode = nullptr;   // owned
+};
+
+// The installed application printer; the built-in one while none is installed. The caller
+// keeps ownership of what it installs and installs null before destroying it.
+FOAppPrinter& FOGetAppPrinter();
+void FOSetAppPrinter(FOAppPrinter* pPrinter);
+
+// The unprintable border of the printer the blocks name (empty when no context can be made):
+// device pixels, or thousandths of an inch (units 4) or hundredths of a millimetre (units 8).
+void FOGetPrinterMargins(FOAppPrinter& app, const FOPrinterBlock* pDevNames, const FOPrinterBlock* pDevMode,
+                         RECT& rect, DWORD nUnits);

@@ -1,8 +1,13 @@
 #include "page/fotabmodelmanager.h"
 
+#include "archive.h"
+#include "exception.h"
+#include "page/foarchivefile.h"
 #include "page/fobandshape.h"
 #include "page/fomodelobserver.h"
 #include "page/fotabpagemodel.h"
+#include "property/foregistry.h"
+#include "support/foglobals.h"
 
 #include <algorithm>
 
@@ -40,6 +45,77 @@ void CFOTabModelManager::NotifyObservers(int nCode, LPARAM lParam)
 }
 
 void CFOTabModelManager::RemoveAllObservers() { m_observers.clear(); }
+
+// --- the document record and files
+
+void CFOTabModelManager::Serialize(CArchive& ar)
+{
+    PropertyPool& pool = FOGetPropertyPool();
+    FOReleaseSharedObjects();
+    if (ar.IsStoring()) {
+        {
+            PropertyPoolScope scope(FALSE, pool);
+            pool.Clear();
+            PreparePagesForSave();
+            pool.Serialize(ar);
+        }
+        ar << static_cast<LONG>(m_pages.GetSize());
+        for (INT_PTR i = 0; i < m_pages.GetSize(); ++i)
+            ar.WriteObject(m_pages.GetAt(i));
+        ar << static_cast<LONG>(m_nCurrentPage) << static_cast<LONG>(m_nSecondPage);
+        return;
+    }
+
+    PropertyPoolScope scope(TRUE, pool);
+    pool.Serialize(ar);
+    LONG nCount = 0;
+    ar >> nCount;
+    if (nCount < 0)
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, u"negative page count");
+    // Each page takes at least its tag.
+    ar.CheckRemaining(static_cast<ULONGLONG>(nCount), 2);
+    // The pages join the document only when the whole record has been read.
+    std::vector<CFOTabPageModel*> pages;
+    LONG nCurrent = -1, nSecond = 0;
+    try {
+        for (LONG i = 0; i < nCount; ++i) {
+            auto* pPage = static_cast<CFOTabPageModel*>(ar.ReadObject(RUNTIME_CLASS(CFOTabPageModel)));
+            if (!pPage)
+                continue;
+            if (std::find(pages.begin(), pages.end(), pPage) != pages.end())
+                AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, u"page stored twice");
+            pages.push_back(pPage);
+        }
+        ar >> nCurrent >> nSecond;
+    } catch (...) {
+        for (CFOTabPageModel* p : pages)
+            delete p;
+        throw;
+    }
+    for (CFOTabPageModel* p : pages) {
+        p->SetManager(this);
+        m_pages.Add(p);
+    }
+    m_nPageCount = static_cast<int>(m_pages.GetSize());
+    m_nCurrentPage = nCurrent;
+    m_nSecondPage = nSecond;
+}
+
+void CFOTabModelManager::ReleaseFile(CFile* pFile, BOOL bAbort) { FOReleaseFile(pFile, bAbort); }
+
+BOOL CFOTabModelManager::SaveToFile(const CString& strPath)
+{
+    return FOStoreArchiveFile(
+        strPath, [this](CArchive& ar) { Serialize(ar); },
+        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); });
+}
+
+BOOL CFOTabModelManager::LoadFromFile(const CString& strPath)
+{
+    return FOLoadArchiveFile(
+        strPath, [this](CArchive& ar) { Serialize(ar); },
+        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); });
+}
 
 // --- pages
 
@@ -137,13 +213,7 @@ int CFOTabModelManager::PreparePagesForSave()
         CFOTabPageModel* p = GetPageAt(static_cast<int>(i));
         if (!p)
             continue;
-        p->PreparePropertyRefs(p->GetShapeList());
-        if (CFOBackShape* pMaster = p->GetMasterShape())
-            p->PreparePropertyRefs(pMaster->GetShapes());
-        if (CFOHeadFooterShape* pHeader = p->GetHeaderShape())
-            p->PreparePropertyRefs(pHeader->GetShapes());
-        if (CFOHeadFooterShape* pFooter = p->GetFooterShape())
-            p->PreparePropertyRefs(pFooter->GetShapes());
+        p->PrepareAllPropertyRefs();
     }
     return m_nPageCount;
 }

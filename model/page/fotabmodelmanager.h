@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class CFile;
 class CFOTabPageModel;
 class FOModelObserver;
 
@@ -29,6 +30,16 @@ public:
     virtual void NotifyObservers(int nCode, LPARAM lParam);
     virtual void RemoveAllObservers();
     int GetObserverCount() const { return static_cast<int>(m_observers.size()); }
+
+    // ---- The document record and files
+    // The property pool, the pages, the current and the second page index. A failed read
+    // adds no page.
+    void Serialize(CArchive& ar) override;
+    // Saving writes beside the file and moves over it; an empty file loads nothing and
+    // succeeds. FALSE when the file cannot be opened or its archive is broken.
+    virtual BOOL SaveToFile(const CString& strPath);
+    virtual BOOL LoadFromFile(const CString& strPath);
+    virtual void ReleaseFile(CFile* pFile, BOOL bAbort);
 
     // ---- Pages
     // ResetContent on every page; answers the page count.

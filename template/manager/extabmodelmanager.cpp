@@ -11,21 +11,8 @@
 
 #include <climits>
 #include <map>
-#include <type_traits>
 
 IMPLEMENT_DYNCREATE(CExtTabModelManager, CFOTabModelManager)
-
-namespace {
-
-// The kit's document of pages stores its pages once it has a record of its own; until then the
-// template writes that part itself, in the same layout.
-constexpr bool kKitDocumentRecord =
-    !std::is_same_v<decltype(&CFOTabModelManager::Serialize), void (CObject::*)(CArchive&)>;
-
-// Each stored page needs at least a class tag and its caption.
-constexpr ULONGLONG kMinPageBytes = 3;
-
-}  // namespace
 
 CExtTabModelManager::CExtTabModelManager()
 {
@@ -52,50 +39,6 @@ CExtTabModel* CExtTabModelManager::GetTemplatePage(int nIndex) const
 
 // --- the template file
 
-void CExtTabModelManager::SerializePages(CArchive& ar)
-{
-    if constexpr (kKitDocumentRecord) {
-        CFOTabModelManager::Serialize(ar);
-        return;
-    }
-    PropertyPool& pool = FOGetPropertyPool();
-    if (ar.IsStoring()) {
-        PropertyPoolScope scope(FALSE, pool);
-        pool.Clear();
-        PreparePagesForSave();
-        pool.Serialize(ar);
-        ar << static_cast<LONG>(m_pages.GetSize());
-        for (INT_PTR i = 0; i < m_pages.GetSize(); ++i)
-            ar.WriteObject(m_pages.GetAt(i));
-        ar << static_cast<LONG>(-1) << static_cast<LONG>(m_nCurrentPage);
-        return;
-    }
-    PropertyPoolScope scope(TRUE, pool);
-    pool.Serialize(ar);
-    LONG nCount = 0;
-    ar >> nCount;
-    if (nCount < 0)
-        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, u"negative page count");
-    ar.CheckRemaining(static_cast<ULONGLONG>(nCount), kMinPageBytes);
-    for (LONG i = 0; i < nCount; ++i) {
-        auto* pPage = static_cast<CFOTabPageModel*>(ar.ReadObject(RUNTIME_CLASS(CFOTabPageModel)));
-        if (!pPage)
-            continue;
-        bool bHeld = false;
-        for (INT_PTR k = 0; k < m_pages.GetSize() && !bHeld; ++k)
-            bHeld = m_pages.GetAt(k) == pPage;
-        if (bHeld)
-            continue;
-        pPage->SetManager(this);
-        m_pages.Add(pPage);
-        CFOTabModelManager::m_nPageCount = static_cast<int>(m_pages.GetSize());
-    }
-    LONG nInsert = 0;
-    LONG nCurrent = 0;
-    ar >> nInsert >> nCurrent;
-    m_nCurrentPage = nCurrent >= 0 && nCurrent < m_pages.GetSize() ? nCurrent : (m_pages.IsEmpty() ? -1 : 0);
-}
-
 void CExtTabModelManager::Serialize(CArchive& ar)
 {
     m_strTemplatePath = ar.m_strFileName.IsEmpty() && ar.GetFile() ? ar.GetFile()->GetFilePath() : ar.m_strFileName;
@@ -115,7 +58,7 @@ void CExtTabModelManager::Serialize(CArchive& ar)
             }
         };
         try {
-            SerializePages(ar);
+            CFOTabModelManager::Serialize(ar);
         } catch (...) {
             takeBack();
             throw;
@@ -130,7 +73,7 @@ void CExtTabModelManager::Serialize(CArchive& ar)
     m_templateProperty.Serialize(ar);
     m_expressManager.Serialize(ar);
     const INT_PTR nBefore = m_pages.GetSize();
-    SerializePages(ar);
+    CFOTabModelManager::Serialize(ar);
     const float fVersion = m_templateProperty.m_fVersion;
     // The first page read, not a page that was there before, is the workflow diagram page.
     if (fVersion >= 15.0f && m_pages.GetSize() > nBefore) {
@@ -158,52 +101,6 @@ void CExtTabModelManager::Serialize(CArchive& ar)
 }
 
 void CExtTabModelManager::ConnectSaveDatabase(const CString& strPath) { m_sourceManager.ConnectVDPSaveDB(strPath); }
-
-BOOL CExtTabModelManager::SaveToFile(const CString& strPath)
-{
-    const CString strTemp = strPath + u".tmp~";
-    CFile file;
-    if (!file.Open(strTemp, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
-        return FALSE;
-    try {
-        {
-            CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, 4096);
-            ar.m_strFileName = strPath;
-            Serialize(ar);
-            ar.Close();
-        }
-        file.Close();
-        CFile::Rename(strTemp, strPath);
-    } catch (const CException&) {
-        file.Abort();
-        try {
-            CFile::Remove(strTemp);
-        } catch (const CException&) {
-        }
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CExtTabModelManager::LoadFromFile(const CString& strPath)
-{
-    CFile file;
-    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyWrite))
-        return FALSE;
-    try {
-        if (file.GetLength() != 0) {
-            CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
-            ar.m_strFileName = strPath;
-            Serialize(ar);
-            ar.Close();
-        }
-        file.Close();
-    } catch (const CException&) {
-        file.Abort();
-        return FALSE;
-    }
-    return TRUE;
-}
 
 // --- record groups and values
 

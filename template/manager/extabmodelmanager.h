@@ -29,10 +29,6 @@ public:
     // reserved value and the e-form settings. Loading appends the stored pages; from version 15
     // the first stored page is the workflow diagram page, which goes to the template settings.
     void Serialize(CArchive& ar) override;
-    // FALSE when the file cannot be written or read or its archive is broken; an empty file
-    // loads nothing. Saving replaces the file only when all of it was written.
-    virtual BOOL SaveToFile(const CString& strPath);
-    virtual BOOL LoadFromFile(const CString& strPath);
     // After loading: connects the stored data sources (a moved source is looked for beside the
     // template).
     void ConnectSaveDatabase(const CString& strPath);
@@ -129,10 +125,6 @@ public:
     CExtTabModel* m_pCurrentPrintPage = nullptr;
 
 protected:
-    // The pages' part of the file: the property pool, the count, every page, the insertion
-    // index and the current page index.
-    void SerializePages(CArchive& ar);
-
     int m_nCurrentSheet = -1;
     CPXTemplateProperty m_templateProperty;
     CPXEFormProperty m_eformProperty;

@@ -138,6 +138,7 @@ void CExtTabModel::UpdateChartsForRecord(int nRecord)
 
 void CExtTabModel::UpdateDataShapesForRecord(int nRecord, int nPageOfRecord)
 {
+    RemoveLinkTextCopies();
     CFOCompList shapes(16);
     CollectShapes(&shapes);
     for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;) {
@@ -146,6 +147,8 @@ void CExtTabModel::UpdateDataShapesForRecord(int nRecord, int nPageOfRecord)
             continue;
         if (IsClass(p, "CPXImageControl") || IsClass(p, "CPXAPDFLControl"))
             p->SetValueText(GetShapeBoundValue(p));
+        else if (IsClass(p, "CPXLinkTextShape"))
+            ExpandLinkTextShape(nRecord, p);
         else if (IsClass(p, "CFOPTableShape"))
             FillTableForRecord(nRecord, p, nPageOfRecord);
         else if (dynamic_cast<CFOPChartShape*>(p))

@@ -31,6 +31,8 @@ void CExtTabModel::SaveLayoutState()
 
 void CExtTabModel::ResetFilledState(int nMode)
 {
+    // Link-text copies belong to the record that was filled.
+    RemoveLinkTextCopies();
     if (m_bLayoutSaved != 1)
         return;
     if (nMode == 1)

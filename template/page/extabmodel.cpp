@@ -8,6 +8,7 @@
 #include "gdiplus.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabbinding.h"
+#include "page/foarchivefile.h"
 #include "page/fobandshape.h"
 #include "page/foformprops.h"
 #include "programfolders.h"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <type_traits>
 #include <vector>
 
 IMPLEMENT_SERIAL(CExtTabModel, CFOTabPageModel, 0)
@@ -32,14 +32,6 @@ ExtTabTableHooks& GetExtTabTableHooks()
 }
 
 namespace {
-
-// The kit's page record carries the page's shapes and canvas once the page model stores its
-// body; until then the template page stores them itself, right after the kit's record.
-constexpr bool kKitPageRecordCarriesShapes =
-    !std::is_same_v<decltype(&CFODataModel::Serialize), void (CObject::*)(CArchive&)>;
-
-// The most shapes a page record may claim: each needs at least a class tag and a format.
-constexpr ULONGLONG kMinShapeBytes = 6;
 
 bool IsComposite(const CObject* p) { return FOIsKindOfClassName(p, "CFOCompositeShape"); }
 bool IsChart(const CObject* p)
@@ -237,38 +229,6 @@ void CExtTabModel::Serialize(CArchive& ar)
     if (ar.IsStoring())
         PruneFieldFormats();
     CFOTabPageModel::Serialize(ar);
-    if constexpr (!kKitPageRecordCarriesShapes) {
-        if (ar.IsStoring()) {
-            const ULONG n = m_shapes.GetCount();
-            ar << static_cast<LONG>(n);
-            for (ULONG i = 0; i < n; ++i)
-                ar.WriteObject(ShapeAt(&m_shapes, i));
-            ar << static_cast<LONG>(m_rcCanvas.left) << static_cast<LONG>(m_rcCanvas.top)
-               << static_cast<LONG>(m_rcCanvas.right) << static_cast<LONG>(m_rcCanvas.bottom);
-        } else {
-            LONG nCount = 0;
-            ar >> nCount;
-            if (nCount < 0)
-                AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, u"negative shape count");
-            ar.CheckRemaining(static_cast<ULONGLONG>(nCount), kMinShapeBytes);
-            ReleaseShapes();
-            for (LONG i = 0; i < nCount; ++i) {
-                auto* pShape = static_cast<CFODrawShape*>(ar.ReadObject(RUNTIME_CLASS(CFODrawShape)));
-                if (!pShape)
-                    continue;
-                // A shape read twice (a back reference) stays one entry.
-                if (m_shapes.GetPos(pShape) < m_shapes.GetCount())
-                    continue;
-                m_shapes.AddRefAppend(pShape);
-                pShape->SetModel(this);
-                pShape->UpdateBounds();
-            }
-            LONG rc[4] = {0, 0, 0, 0};
-            ar >> rc[0] >> rc[1] >> rc[2] >> rc[3];
-            SetCanvasSize(CRect(rc[0], rc[1], rc[2], rc[3]));
-            InvalidateBounds();
-        }
-    }
     m_pageProperty.Serialize(ar);
     if (!ar.IsStoring())
         AfterLoad();
@@ -296,56 +256,33 @@ void CExtTabModel::AfterLoad()
 BOOL CExtTabModel::SaveToFile(const CString& strPath)
 {
     m_strFilePath = strPath;
-    const CString strTemp = strPath + u".tmp~";
-    CFile file;
-    if (!file.Open(strTemp, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive))
-        return FALSE;
-    try {
-        {
-            // A page alone carries the property objects of its shapes ahead of its record.
-            PropertyPool& pool = FOGetPropertyPool();
-            PropertyPoolScope scope(FALSE, pool);
-            pool.Clear();
-            PreparePropertyRefs(&m_shapes);
-            CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, 4096);
-            pool.Serialize(ar);
-            Serialize(ar);
-            ar.Close();
-        }
-        file.Close();
-        CFile::Rename(strTemp, strPath);
-    } catch (const CException&) {
-        file.Abort();
-        try {
-            CFile::Remove(strTemp);
-        } catch (const CException&) {
-        }
-        return FALSE;
-    }
-    return TRUE;
+    // A page alone carries the property objects of its shapes and bands ahead of its record.
+    return FOStoreArchiveFile(strPath, [this](CArchive& ar) {
+        PropertyPool& pool = FOGetPropertyPool();
+        PropertyPoolScope scope(FALSE, pool);
+        pool.Clear();
+        PrepareAllPropertyRefs();
+        pool.Serialize(ar);
+        Serialize(ar);
+    });
 }
 
 BOOL CExtTabModel::LoadFromFile(const CString& strPath)
 {
     m_strFilePath = strPath;
-    CFile file;
-    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyWrite))
-        return FALSE;
-    try {
-        if (file.GetLength() != 0) {
-            PropertyPool& pool = FOGetPropertyPool();
-            PropertyPoolScope scope(TRUE, pool);
-            CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
-            pool.Serialize(ar);
-            Serialize(ar);
-            ar.Close();
-        }
-        file.Close();
-    } catch (const CException&) {
-        file.Abort();
-        return FALSE;
+    const auto load = [](CExtTabModel& page, CArchive& ar) {
+        PropertyPool& pool = FOGetPropertyPool();
+        PropertyPoolScope scope(TRUE, pool);
+        pool.Serialize(ar);
+        page.Serialize(ar);
+    };
+    // A trial read first, so that a broken file leaves this page as it was.
+    {
+        CExtTabModel trial;
+        if (!FOLoadArchiveFile(strPath, [&](CArchive& ar) { load(trial, ar); }))
+            return FALSE;
     }
-    return TRUE;
+    return FOLoadArchiveFile(strPath, [&](CArchive& ar) { load(*this, ar); });
 }
 
 // --- bound values

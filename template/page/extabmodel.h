@@ -13,6 +13,7 @@ class CDC;
 class CPen;
 class CExtTabModelManager;
 class CLNVDPTable;
+class CZelLinkTextInfo;
 
 // The table hooks' defaults: the table shape's cells.
 void ExtTabTableFormattedNames(CFODrawShape* pTable, CStringArray& arNames);
@@ -31,11 +32,15 @@ struct ExtTabTableHooks {
 };
 ExtTabTableHooks& GetExtTabTableHooks();
 
-// What the page needs of picture-list and PDF shapes, which live in another library.
+// What the page needs of picture-list, PDF and link-text shapes, which live in another
+// library; steps left null do nothing.
 struct ExtTabFileShapeHooks {
     // The shape takes the files, names and page indexes selected for the record.
     void (*pfnSetSourceFiles)(CFODrawShape* pShape, const CStringArray& arFiles, const CStringArray& arEntries,
                               const CArray<int, int>& arPages) = nullptr;
+    // A link-text copy takes its item and the folder its pictures are looked up in, and sizes
+    // itself for a picture item.
+    void (*pfnTakeLinkTextItem)(CFODrawShape* pCopy, const CZelLinkTextInfo& item, const CString& strFolder) = nullptr;
 };
 ExtTabFileShapeHooks& GetExtTabFileShapeHooks();
 
@@ -235,6 +240,11 @@ public:
     int GetTableFirstDataRow(CFODrawShape* pTable);
     // Gives the table that many data rows; answers the change of its height.
     int AdjustTableRows(CFODrawShape* pTable, int nRows);
+    // A copy of the link-text shape for every item of the record's article, each 5 units below
+    // the one before; answers the number of copies added to the page.
+    int ExpandLinkTextShape(int nRecord, CFODrawShape* pShape);
+    // Takes the link-text copies of the last record off the page.
+    void RemoveLinkTextCopies();
 
 protected:
     // Appends the shape (composites replaced by their leaves, charts kept whole).
@@ -270,4 +280,6 @@ protected:
     CRect m_rcSavedCanvas{0, 0, 0, 0};
     CSize m_szSavedExtent{0, 0};
     CRect m_rcSavedMargins{0, 0, 0, 0};
+    // The link-text copies the page added for the last record.
+    CFOCompList m_linkTextCopies{16};
 };

@@ -1,0 +1,384 @@
+#include "page/fodatamodel.h"
+
+#include "archive.h"
+#include "exception.h"
+#include "file.h"
+#include "gdiobj.h"
+#include "page/foarchivefile.h"
+#include "page/fobandshape.h"
+#include "page/focomplist.h"
+#include "page/fohelpline.h"
+#include "page/foportlinks.h"
+#include "page/foprintsetup.h"
+#include "property/foproperties.h"
+#include "property/foregistry.h"
+#include "shape/fodrawshape.h"
+#include "shape/folayer.h"
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The page record this code writes.
+constexpr int kPageRecordVersion = 13;
+// The public part of a device mode that older readers kept.
+constexpr std::size_t kDevModeSizeOffset = 68;
+constexpr std::size_t kDevModeExtraOffset = 70;
+// Every archived object takes at least its two-byte tag.
+constexpr ULONGLONG kMinObjectBytes = 2;
+
+[[noreturn]] void Fail(CArchive& ar, int nCause, const char16_t* pszDetail)
+{
+    AfxThrowArchiveException(nCause, ar.m_strFileName, CString(pszDetail));
+}
+
+LONG ReadLong(CArchive& ar)
+{
+    LONG n = 0;
+    ar >> n;
+    return n;
+}
+
+// A count of objects that the rest of the archive can hold.
+LONG ReadObjectCount(CArchive& ar, const char16_t* pszWhat)
+{
+    const LONG n = ReadLong(ar);
+    if (n < 0)
+        Fail(ar, CArchiveException::badIndex, pszWhat);
+    ar.CheckRemaining(static_cast<ULONGLONG>(n), kMinObjectBytes);
+    return n;
+}
+
+void WriteRect(CArchive& ar, const RECT& rc)
+{
+    ar << static_cast<LONG>(rc.left) << static_cast<LONG>(rc.top) << static_cast<LONG>(rc.right)
+       << static_cast<LONG>(rc.bottom);
+}
+
+void ReadRect(CArchive& ar, RECT& rc)
+{
+    rc.left = ReadLong(ar);
+    rc.top = ReadLong(ar);
+    rc.right = ReadLong(ar);
+    rc.bottom = ReadLong(ar);
+}
+
+WORD WordAt(const std::vector<BYTE>& bytes, std::size_t nOffset)
+{
+    return nOffset + 2 <= bytes.size() ? static_cast<WORD>(bytes[nOffset] | (bytes[nOffset + 1] << 8)) : 0;
+}
+
+}  // namespace
+
+int CFODataModel::PrepareAllPropertyRefs()
+{
+    const int n = PreparePropertyRefs(&m_shapes);
+    if (m_pMasterBand)
+        PreparePropertyRefs(m_pMasterBand->GetShapes());
+    if (m_pHeaderBand)
+        PreparePropertyRefs(m_pHeaderBand->GetShapes());
+    if (m_pFooterBand)
+        PreparePropertyRefs(m_pFooterBand->GetShapes());
+    return n;
+}
+
+void CFODataModel::Serialize(CArchive& ar)
+{
+    // Band shapes go back into their bands first.
+    const int bKeep = 1;
+    EndEditMaster(&bKeep);
+    EndEditHeader(&bKeep);
+    EndEditFooter(&bKeep);
+    PropertyPool& pool = FOGetPropertyPool();
+
+    if (ar.IsStoring()) {
+        const int bWithPool = WritesOwnPropertyPool() ? 1 : 0;
+        {
+            std::optional<PropertyPoolScope> scope;
+            if (bWithPool) {
+                FOReleaseSharedObjects();
+                scope.emplace(FALSE, pool);
+            }
+            PrepareForSave(&m_shapes, &bWithPool);
+            m_version.m_nValue = kPageRecordVersion;
+            m_version.Serialize(ar);
+            ar << static_cast<LONG>(bWithPool);
+            if (bWithPool) {
+                PreparePropertyRefs(m_pMasterBand->GetShapes());
+                PreparePropertyRefs(m_pHeaderBand->GetShapes());
+                PreparePropertyRefs(m_pFooterBand->GetShapes());
+                pool.Serialize(ar);
+            }
+        }
+        ar << static_cast<LONG>(m_nStoredSetting1) << static_cast<LONG>(m_nStoredSetting2);
+        ar << m_strHeaderLeft << m_strHeaderCenter << m_strHeaderRight;
+        ar << m_strFooterLeft << m_strFooterCenter << m_strFooterRight;
+        ar << static_cast<LONG>(m_bFormLayout) << static_cast<LONG>(m_nLayoutOptionB);
+        WriteRect(ar, m_rcCanvas);
+        ar << static_cast<LONG>(m_nPagesAcross) << static_cast<LONG>(m_nPagesDown);
+        ar << m_strLabelFontFace << m_fLabelFontPointSize;
+        ar << static_cast<LONG>(m_crLabelFont) << static_cast<LONG>(m_nLabelFontHeight)
+           << static_cast<LONG>(m_nLabelFontWeight) << static_cast<LONG>(m_bLabelFontItalic)
+           << static_cast<LONG>(m_bLabelFontUnderline) << static_cast<LONG>(m_bLabelFontStrikeOut);
+        ar << static_cast<LONG>(m_bShowPorts) << static_cast<LONG>(m_nPageLayoutMode)
+           << static_cast<LONG>(m_nDisplayOptionA);
+        ar << static_cast<LONG>(m_properties.GetCount());
+        for (POSITION pos = m_properties.GetHeadPosition(); pos;)
+            ar.WriteObject(m_properties.GetNext(pos));
+        const ULONG nShapes = m_shapes.GetCount();
+        ar << static_cast<LONG>(nShapes);
+        for (ULONG i = 0; i < nShapes; ++i)
+            ar.WriteObject(static_cast<CFODrawShape*>(m_shapes.GetObject(i)));
+        SerializePrinterSettings(ar);
+        const ULONG nLines = m_helpLines.GetCount();
+        ar << static_cast<LONG>(nLines);
+        for (ULONG i = 0; i < nLines; ++i)
+            ar.WriteObject(static_cast<CFOPHelpLine*>(m_helpLines.GetObject(i)));
+        ar << static_cast<LONG>(m_bShowHelpLines) << static_cast<LONG>(m_nStoredOption);
+        const ULONG nLayers = m_layers.GetCount();
+        ar << static_cast<LONG>(nLayers);
+        for (ULONG i = 0; i < nLayers; ++i)
+            ar.WriteObject(static_cast<CFOPLayer*>(m_layers.GetObject(i)));
+        ar.WriteObject(m_pMasterBand);
+        ar.WriteObject(m_pHeaderBand);
+        ar.WriteObject(m_pFooterBand);
+        WriteRect(ar, m_rcWorkArea);
+        ar << static_cast<LONG>(m_nMeasureUnit) << static_cast<LONG>(m_zoom.m_nNumerator)
+           << static_cast<LONG>(m_zoom.m_nDenominator);
+        ar << m_dCanvasWidth << m_dCanvasHeight;
+        return;
+    }
+
+    m_version.Serialize(ar);
+    const int nVersion = m_version.m_nValue;
+    if (nVersion < 0 || nVersion > kPageRecordVersion)
+        Fail(ar, CArchiveException::badSchema, u"unknown page record version");
+    const LONG bWithPool = ReadLong(ar);
+    std::optional<PropertyPoolScope> scope;
+    if (bWithPool) {
+        FOReleaseSharedObjects();
+        scope.emplace(TRUE, pool);
+        pool.Serialize(ar);
+    }
+
+    m_nStoredSetting1 = ReadLong(ar);
+    m_nStoredSetting2 = ReadLong(ar);
+    ar >> m_strHeaderLeft >> m_strHeaderCenter >> m_strHeaderRight;
+    ar >> m_strFooterLeft >> m_strFooterCenter >> m_strFooterRight;
+    m_bFormLayout = ReadLong(ar);
+    m_nLayoutOptionB = ReadLong(ar);
+    DeletePropertyObjects();
+    ReadRect(ar, m_rcCanvas);
+    m_nPagesAcross = ReadLong(ar);
+    m_nPagesDown = ReadLong(ar);
+    ar >> m_strLabelFontFace;
+    if (nVersion >= kPageRecordVersion)
+        ar >> m_fLabelFontPointSize;
+    else
+        m_fLabelFontPointSize = static_cast<float>(ReadLong(ar));
+    m_crLabelFont = static_cast<COLORREF>(ReadLong(ar));
+    m_nLabelFontHeight = ReadLong(ar);
+    m_nLabelFontWeight = ReadLong(ar);
+    m_bLabelFontItalic = ReadLong(ar);
+    m_bLabelFontUnderline = ReadLong(ar);
+    m_bLabelFontStrikeOut = ReadLong(ar);
+    delete m_pLabelFont;  // made again from the description read
+    m_pLabelFont = nullptr;
+    m_bShowPorts = ReadLong(ar);
+    m_nPageLayoutMode = ReadLong(ar);
+    m_nDisplayOptionA = ReadLong(ar);
+
+    const LONG nProperties = ReadObjectCount(ar, u"negative property object count");
+    for (LONG i = 0; i < nProperties; ++i) {
+        CFOBaseProperties* p = FOReadPropertyObject(ar);
+        if (!p)
+            continue;
+        if (m_properties.Find(p))
+            Fail(ar, CArchiveException::badIndex, u"property object stored twice");
+        m_properties.AddTail(p);
+    }
+
+    // The shapes, each on this page and shown by the first observer.
+    const LONG nShapes = ReadObjectCount(ar, u"negative shape count");
+    FOPContainer all(1024, 16, 16);
+    FOCanvasHooks* pView = GetFirstObserver();
+    for (LONG i = 0; i < nShapes; ++i) {
+        auto* pShape = static_cast<CFODrawShape*>(ar.ReadObject(RUNTIME_CLASS(CFODrawShape)));
+        if (!pShape)
+            continue;
+        if (m_shapes.GetPos(pShape) < m_shapes.GetCount())
+            Fail(ar, CArchiveException::badIndex, u"shape stored twice");
+        pShape->UpdateBounds();
+        pShape->SetModel(this);
+        pShape->SetView(pView);
+        pShape->SetParentShape(nullptr);
+        m_shapes.AddRefAppend(pShape);
+        pShape->AddToList(&all);
+        pShape->UpdateRotateCenter();
+    }
+    FOPContainer links(1024, 16, 16);
+    for (ULONG i = 0; i < all.GetCount(); ++i)
+        if (FOAsLink(static_cast<CFODrawShape*>(all.GetObject(i))))
+            links.Append(all.GetObject(i));
+    m_bVisibleStale = 1;
+    m_bRebuildRequest = 1;
+
+    SerializePrinterSettings(ar);
+
+    DeleteAllHelpLines();
+    const LONG nLines = ReadObjectCount(ar, u"negative guide line count");
+    for (LONG i = 0; i < nLines; ++i) {
+        auto* pLine = static_cast<CFOPHelpLine*>(ar.ReadObject(RUNTIME_CLASS(CFOPHelpLine)));
+        if (!pLine)
+            continue;
+        if (m_helpLines.GetPos(pLine) < m_helpLines.GetCount())
+            Fail(ar, CArchiveException::badIndex, u"guide line stored twice");
+        AppendHelpLine(pLine);
+    }
+    m_bShowHelpLines = ReadLong(ar);
+    m_nStoredOption = ReadLong(ar);
+
+    RemoveAllLayers();
+    const LONG nLayers = ReadObjectCount(ar, u"negative layer count");
+    for (LONG i = 0; i < nLayers; ++i) {
+        auto* pLayer = static_cast<CFOPLayer*>(ar.ReadObject(RUNTIME_CLASS(CFOPLayer)));
+        if (!pLayer)
+            continue;
+        if (m_layers.GetPos(pLayer) < m_layers.GetCount())
+            Fail(ar, CArchiveException::badIndex, u"layer stored twice");
+        // Appended as stored: the stored current mark stays where it was.
+        AppendLayer(pLayer);
+    }
+
+    if (nVersion >= 13) {
+        auto* pMaster = static_cast<CFOBackShape*>(ar.ReadObject(RUNTIME_CLASS(CFOBackShape)));
+        auto* pHeader = static_cast<CFOHeadFooterShape*>(ar.ReadObject(RUNTIME_CLASS(CFOHeadFooterShape)));
+        auto* pFooter = static_cast<CFOHeadFooterShape*>(ar.ReadObject(RUNTIME_CLASS(CFOHeadFooterShape)));
+        if (pFooter && pFooter == pHeader)
+            Fail(ar, CArchiveException::badIndex, u"band stored twice");
+        SetMasterShape(pMaster ? pMaster : new CFOBackShape(this));
+        SetHeaderShape(pHeader ? pHeader : new CFOHeadFooterShape(this));
+        SetFooterShape(pFooter ? pFooter : new CFOHeadFooterShape(this));
+    } else if (nVersion >= 11) {
+        m_pMasterBand->Serialize(ar);
+        m_pHeaderBand->Serialize(ar);
+        m_pFooterBand->Serialize(ar);
+    } else if (nVersion >= 9) {
+        m_pMasterBand->Serialize(ar);
+    }
+
+    if (nVersion >= 9) {
+        ReadRect(ar, m_rcWorkArea);
+        m_nMeasureUnit = ReadLong(ar);
+        const LONG nNumerator = ReadLong(ar);
+        const LONG nDenominator = ReadLong(ar);
+        m_zoom.InitFromRatio(nNumerator, nDenominator);
+        if (!m_zoom.IsValid())
+            m_zoom = FOFraction(1, 1);
+    }
+    if (nVersion >= 10) {
+        ar >> m_dCanvasWidth >> m_dCanvasHeight;
+    } else {
+        m_dCanvasWidth = m_rcCanvas.right;
+        m_dCanvasHeight = m_rcCanvas.bottom;
+    }
+
+    if (!links.IsEmpty())
+        ReconnectLinks(&links);
+    links.Clear();
+    all.Clear();
+    scope.reset();
+
+    UpdatePageFromPrinter();
+    InvalidateBounds();
+    m_pFirstObserver = nullptr;
+}
+
+void CFODataModel::SerializePrinterSettings(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        const FOPrinterBlock* pNames = m_pageSetup.hDevNames;
+        const FOPrinterBlock* pMode = FOIsPlaceholderBlock(m_pageSetup.hDevMode) ? nullptr : m_pageSetup.hDevMode;
+        const std::size_t nNames = pNames ? pNames->GetSize() : 0;
+        ar << static_cast<LONG>(nNames);
+        if (nNames)
+            ar.Write(pNames->GetBytes().data(), static_cast<UINT>(nNames));
+        // The public part is what its own size field says (within the block), the rest is the
+        // driver's part: the bytes go out as they are held.
+        const std::size_t nMode = pMode ? pMode->GetSize() : 0;
+        std::size_t nPublic = nMode;
+        if (nMode >= kDevModeExtraOffset + 2) {
+            const std::size_t nField = WordAt(pMode->GetBytes(), kDevModeSizeOffset);
+            if (nField > 0 && nField < nMode)
+                nPublic = nField;
+        }
+        nPublic = std::min<std::size_t>(nPublic, 0xFFFF);
+        const std::size_t nExtra = nMode - nPublic;
+        if (nExtra > 0xFFFF)
+            AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName,
+                                     u"printer settings block too large");
+        ar << static_cast<WORD>(nPublic) << static_cast<WORD>(nExtra);
+        if (nMode)
+            ar.Write(pMode->GetBytes().data(), static_cast<UINT>(nMode));
+        ar << static_cast<LONG>(m_pageSetup.Flags);
+        ar << static_cast<LONG>(m_pageSetup.ptPaperSize.x) << static_cast<LONG>(m_pageSetup.ptPaperSize.y);
+        WriteRect(ar, m_pageSetup.rtMinMargin);
+        WriteRect(ar, m_pageSetup.rtMargin);
+        return;
+    }
+
+    FreePrinterBlocks();
+    const LONG nNames = ReadLong(ar);
+    if (nNames < 0)
+        Fail(ar, CArchiveException::badIndex, u"negative printer names size");
+    ar.CheckRemaining(static_cast<ULONGLONG>(nNames), 1);
+    if (nNames > 0) {
+        std::vector<BYTE> bytes(static_cast<std::size_t>(nNames));
+        ar.EnsureRead(bytes.data(), static_cast<UINT>(nNames));
+        m_pageSetup.hDevNames = new FOPrinterBlock(std::move(bytes));
+    }
+    WORD nPublic = 0, nExtra = 0;
+    ar >> nPublic >> nExtra;
+    if (nPublic > 0) {
+        // Every stored byte is kept, whatever the sizes of the two parts.
+        const std::size_t nMode = static_cast<std::size_t>(nPublic) + nExtra;
+        ar.CheckRemaining(nMode, 1);
+        std::vector<BYTE> bytes(nMode);
+        ar.EnsureRead(bytes.data(), static_cast<UINT>(nMode));
+        m_pageSetup.hDevMode = new FOPrinterBlock(std::move(bytes));
+    }
+    m_pageSetup.Flags = static_cast<DWORD>(ReadLong(ar));
+    m_pageSetup.ptPaperSize.x = ReadLong(ar);
+    m_pageSetup.ptPaperSize.y = ReadLong(ar);
+    ReadRect(ar, m_pageSetup.rtMinMargin);
+    ReadRect(ar, m_pageSetup.rtMargin);
+    RecalcPageFromSetup();
+}
+
+// --- files
+
+void CFODataModel::ReleaseFile(CFile* pFile, BOOL bAbort) { FOReleaseFile(pFile, bAbort); }
+
+BOOL CFODataModel::SaveToFile(const CString& strPath)
+{
+    m_strFilePath = strPath;
+    return FOStoreArchiveFile(
+        strPath, [this](CArchive& ar) { Serialize(ar); },
+        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); });
+}
+
+BOOL CFODataModel::LoadFromFile(const CString& strPath)
+{
+    m_strFilePath = strPath;
+    const auto release = [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); };
+    // A trial read into a new page of this class first, so that a broken file leaves this page
+    // as it was.
+    {
+        std::unique_ptr<CObject> pTrial(GetRuntimeClass()->CreateObject());
+        if (auto* pPage = dynamic_cast<CFODataModel*>(pTrial.get()))
+            if (!FOLoadArchiveFile(strPath, [pPage](CArchive& ar) { pPage->Serialize(ar); }, release))
+                return FALSE;
+    }
+    return FOLoadArchiveFile(strPath, [this](CArchive& ar) { Serialize(ar); }, release);
+}
