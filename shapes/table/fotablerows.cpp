@@ -172,8 +172,7 @@ void CFOPTableShape::RemoveRow(int nRow, FOPTableRowRecord* pRecord, BOOL bFit)
     // The cells that were only in the removed row go to the record, or are deleted.
     const std::vector<CFOPTableCell*> gone = LeftTheGrid(m_Rows, removed);
     if (pRecord) {
-        delete pRecord->m_pRow;
-        pRecord->m_pRow = nullptr;
+        pRecord->Clear();
         KeepOnly(removed, gone);
         pRecord->m_pRow = new FOPTableRow(std::move(removed));
         pRecord->m_nRow = nRow;
@@ -244,10 +243,9 @@ void CFOPTableShape::RemoveColumn(int nCol, FOPTableCellBuffer* pBuffer)
     const bool bFill = pBuffer && !pBuffer->m_bDone;
     double dWidth = GetColumnPos(nCol + 1) - GetColumnPos(nCol);
     if (bFill) {
+        pBuffer->Clear();
         pBuffer->m_nColumn = nCol;
         pBuffer->m_dWidth = dWidth;
-        pBuffer->m_Cells.clear();
-        pBuffer->m_SingleSpan.clear();
     }
     if (pBuffer)
         dWidth = pBuffer->m_dWidth;

@@ -210,21 +210,32 @@ void FOPTableKeyData::DeleteCells() { DeleteDistinct(m_Rows); }
 
 // --- Removal records
 
-FOPTableRowRecord::~FOPTableRowRecord()
+FOPTableRowRecord::~FOPTableRowRecord() { Clear(); }
+
+void FOPTableRowRecord::Clear()
 {
     if (m_pRow) {
         FOPTableRows rows(1);
         rows[0].swap(*m_pRow);
         DeleteDistinct(rows);
         delete m_pRow;
+        m_pRow = nullptr;
     }
+    m_nRow = 0;
+    m_dHeight = 0.0;
 }
 
-FOPTableCellBuffer::~FOPTableCellBuffer()
+FOPTableCellBuffer::~FOPTableCellBuffer() { Clear(); }
+
+void FOPTableCellBuffer::Clear()
 {
     FOPTableRows rows(1);
     rows[0].swap(m_Cells);
     DeleteDistinct(rows);
+    m_SingleSpan.clear();
+    m_nColumn = 0;
+    m_dWidth = 0.0;
+    m_bDone = 0;
 }
 
 // --- Construction
@@ -426,10 +437,15 @@ void CFOPTableShape::Serialize(CArchive& ar)
     ReadIntList(ar, m_ExtraRowEdges);
     ReadDoubleList(ar, m_RowEdges);
     ReadDoubleList(ar, m_ColEdges);
-    const int nRows = ReadInt(ar);
-    const int nCols = ReadInt(ar);
+    int nRows = ReadInt(ar);
+    int nCols = ReadInt(ar);
     if (nRows < 0 || nCols < 0)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, CString(u"negative grid size"));
+    // A grid without cells keeps no more rows or columns than it has edges for.
+    if (nRows == 0)
+        nCols = std::min(nCols, std::max(0, static_cast<int>(m_ColEdges.size()) - 1));
+    if (nCols == 0)
+        nRows = std::min(nRows, std::max(0, static_cast<int>(m_RowEdges.size()) - 1));
     ar.CheckRemaining(static_cast<ULONGLONG>(nRows) * static_cast<ULONGLONG>(nCols), kMinCellBytes);
     // The grid is exactly the slots stored.
     m_nRowCount = 0;

@@ -58,6 +58,9 @@ public:
     FOPTableRowRecord(const FOPTableRowRecord&) = delete;
     FOPTableRowRecord& operator=(const FOPTableRowRecord&) = delete;
 
+    // Deletes the cells the record holds and empties it.
+    void Clear();
+
     FOPTableRow* m_pRow = nullptr;
     int m_nRow = 0;
     double m_dHeight = 0.0;
@@ -72,6 +75,9 @@ public:
     virtual ~FOPTableCellBuffer();
     FOPTableCellBuffer(const FOPTableCellBuffer&) = delete;
     FOPTableCellBuffer& operator=(const FOPTableCellBuffer&) = delete;
+
+    // Deletes the cells the buffer holds and empties it.
+    void Clear();
 
     std::vector<CFOPTableCell*> m_Cells;
     std::vector<int> m_SingleSpan;

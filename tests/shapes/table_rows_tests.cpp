@@ -271,3 +271,15 @@ TEST(TableColumns, RemovingAColumnOfAMergedCellShrinksIt)
     EXPECT_EQ(table->GetColumnCount(), 1);
     EXPECT_EQ(table->GetAllCells().size(), 1u);
 }
+
+TEST(TableRows, ARecordUsedAgainHoldsTheLastRemovedRow)
+{
+    TablePtr table = MakeTable(3, 1);
+    FOPTableRowRecord record;
+    table->RemoveRow(0, &record);
+    table->RemoveRow(1, &record);
+    ASSERT_NE(record.m_pRow, nullptr);
+    EXPECT_EQ(record.m_nRow, 1);
+    EXPECT_EQ((*record.m_pRow)[0]->GetCellText(), CString(u"2,0"));
+    EXPECT_EQ(Text(*table, 0, 0), CString(u"1,0"));
+}

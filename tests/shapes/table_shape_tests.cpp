@@ -437,3 +437,78 @@ TEST(TableShape, FileOfItsOwnRoundTrips)
     EXPECT_FALSE(back->LoadFromFile(CString::FromUtf8((dir / "missing.shape").string())));
     std::filesystem::remove_all(dir);
 }
+
+TEST(TableShape, EdgesFollowTheShapeWhenItIsResizedOrMoved)
+{
+    TablePtr table = MakeTable(2, 2);
+    ASSERT_EQ(table->GetBoundRect(), CRect(14, 24, 126, 76));
+    table->SetPosition(CRect(14, 24, 226, 116));
+    EXPECT_EQ(table->GetColumnEdges(), (std::vector<double>{20, 120, 220}));
+    EXPECT_EQ(table->GetRowEdges(), (std::vector<double>{30, 70, 110}));
+    EXPECT_EQ(CRect(table->GetCell(1, 1)->GetFrame()->m_rcCell), CRect(120, 70, 219, 109));
+
+    table->SetPosition(CRect(114, 224, 326, 316));
+    EXPECT_EQ(table->GetColumnEdges(), (std::vector<double>{120, 220, 320}));
+    EXPECT_EQ(table->GetRowEdges(), (std::vector<double>{230, 270, 310}));
+    EXPECT_EQ(table->GetCell(0, 0)->GetFrame()->m_rcCell.left, 121);
+}
+
+TEST(TableShape, FittingMovesTheEdgesToAChangedFrame)
+{
+    TablePtr table = MakeTable(2, 3);
+    // A frame that agrees with the layout moves nothing.
+    table->FitColumnsToCell(0, 0);
+    table->FitRowsToCell(0, 0);
+    EXPECT_EQ(table->GetColumnEdges(), (std::vector<double>{20, 70, 120, 170}));
+    EXPECT_EQ(table->GetRowEdges(), (std::vector<double>{30, 50, 70}));
+
+    // Cell (0, 0) was widened by 10 and made 10 taller: the edges after it follow.
+    RECT& rc = table->GetCell(0, 0)->GetFrame()->m_rcCell;
+    rc.right += 10;
+    rc.bottom += 10;
+    table->FitColumnsToCell(0, 0);
+    EXPECT_EQ(table->GetColumnEdges(), (std::vector<double>{20, 79.5, 129.5, 179.5}));
+    EXPECT_EQ(table->GetLayoutFromColumn(), 0);
+    table->FitRowsToCell(0, 0);
+    EXPECT_EQ(table->GetRowEdges(), (std::vector<double>{30, 59.5, 79.5}));
+    EXPECT_EQ(table->GetLayoutFromColumn(), 3);
+
+    // Edges keep at least 4 between them.
+    table->GetCell(0, 0)->GetFrame()->m_rcCell.right = 21;
+    table->FitColumnsToCell(0, 0);
+    EXPECT_EQ(table->GetColumnEdges(), (std::vector<double>{20, 24, 74, 124}));
+}
+
+TEST(TableShape, BlockLimitsStopAtRowsCrossedByTallCells)
+{
+    TablePtr table = MakeTable(4, 2);
+    MergeBlock(*table, 1, 0, 2, 0);
+    EXPECT_EQ(table->FindRowBlockStart(2), 1);
+    EXPECT_EQ(table->FindRowBlockStart(0), 0);
+    EXPECT_EQ(table->FindRowBlockEnd(1), 3);
+    EXPECT_EQ(table->FindRowBlockEnd(0), 1);
+    EXPECT_EQ(table->FindRowBlockEnd(3), 4);
+    EXPECT_EQ(table->FindColumnBlockStart(1), 1);
+    EXPECT_EQ(table->FindColumnBlockEnd(0), 1);
+    EXPECT_EQ(table->FindColumnBlockEnd(1), 2);
+}
+
+TEST(TableShape, GridWithoutCellsKeepsNoMoreColumnsThanEdges)
+{
+    TablePtr table = MakeTable(1, 1);
+    const auto good = StoreTable(*table);
+    const std::vector<BYTE> head(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(BasePartSize(*table)));
+    ByteWriter w;
+    w.Append(head).Int(0).Int(0).Int(0x7FFFFFFF).Int(0).Int(0);
+    w.Append(StoreBytes([](CArchive& ar) {
+        ar << static_cast<LONG>(1) << 0.0;
+        ar << static_cast<LONG>(3) << 0.0 << 10.0 << 20.0;
+        ar << static_cast<LONG>(0) << static_cast<LONG>(0x7FFFFFFF);
+    }));
+    TablePtr back = ReadTable(w.bytes);
+    EXPECT_EQ(back->GetRowCount(), 0);
+    EXPECT_EQ(back->GetColumnCount(), 2);
+    back->InsertRow(0);
+    EXPECT_EQ(back->GetRowCount(), 1);
+    EXPECT_EQ(back->GetAllCells().size(), 2u);
+}
