@@ -56,7 +56,7 @@ void CFOBandShape::GetVisibleArea(CRect& rect, CDC* pDC, BOOL bSheet)
         r = p;
     } else {
         r = Intersect(rect, p);
-        const FOPRect& v = m_pModel->GetInViewBounds();
+        const FOPRect& v = m_pModel->GetCollectRect();
         const bool bViewSet = v.right != FOP_RECT_EMPTY && v.bottom != FOP_RECT_EMPTY;
         if (!g_bKitPrinting && !r.IsRectEmpty() && bViewSet && Meets(r, v))
             r = Intersect(r, v);
@@ -342,6 +342,7 @@ void CFOBackShape::DrawBackground(CDC* pDC, const CRect& rcUpdate)
         CFODrawShape* pShape = GetShapeAt(i);
         CRect r = pShape->GetNormalRect();
         pShape->SetExtraRect(r);
+        pShape->SetDrawingRect(rcUpdate);
         if (!pShape->GetModel())
             pShape->SetModel(m_pModel);
         const int m = pShape->GetExtraMargin();
@@ -349,7 +350,7 @@ void CFOBackShape::DrawBackground(CDC* pDC, const CRect& rcUpdate)
         if (r.left > rcUpdate.right || rcUpdate.left > r.right || r.top > rcUpdate.bottom ||
             rcUpdate.top > r.bottom)
             continue;
-        if (bPrinting && pShape->IsPrintProtect())
+        if (bPrinting ? pShape->IsPrintProtect() : !pShape->IsNewShape() && !IsKitPrinting())
             continue;
         pShape->OnDraw(pDC);
     }

@@ -76,6 +76,8 @@ public:
     CFODrawShape* GetShapeAt(int nIndex) const;
     int GetFormatVersion() const { return m_nFormatVersion; }
     BOOL IsEditing() const { return m_bEditing; }
+    // Set and cleared by the page while it edits the band.
+    void SetEditing(BOOL bEditing) { m_bEditing = bEditing ? 1 : 0; }
     FONamedPtrRing& GetUndoRing() { return m_undo; }
     FONamedPtrRing& GetRedoRing() { return m_redo; }
 

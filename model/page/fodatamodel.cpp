@@ -578,26 +578,6 @@ void CFODataModel::SetFooterShape(CFOHeadFooterShape* pBand)
     m_pFooterBand->SetModel(this);
 }
 
-// Bands are at rest until band editing begins; ending an edit that did not begin changes
-// nothing.
-void CFODataModel::EndEditMaster(const int*)
-{
-    if (!m_pMasterBand || !m_pMasterBand->IsEditing())
-        return;
-}
-
-void CFODataModel::EndEditHeader(const int*)
-{
-    if (!m_pHeaderBand || !m_pHeaderBand->IsEditing())
-        return;
-}
-
-void CFODataModel::EndEditFooter(const int*)
-{
-    if (!m_pFooterBand || !m_pFooterBand->IsEditing())
-        return;
-}
-
 // --- shapes, links and numbering
 
 CFODrawShape* CFODataModel::GetShapeAt(int nIndex) const

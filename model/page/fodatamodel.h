@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CBitmap;
 class CDC;
 class CFile;
 class CFont;
@@ -121,6 +122,67 @@ public:
     virtual void EndEditMaster(const int* pbNotify);
     virtual void EndEditHeader(const int* pbNotify);
     virtual void EndEditFooter(const int* pbNotify);
+
+    // ---- Band editing and page drawing (the page's shapes, bands and design marks)
+    // Band editing: the band's shapes stand in the shape list and its history in the page's
+    // rings; the page's own shapes (and, for the header and footer, the background band's) are
+    // set aside. A begin while any band is edited, and an end of a band that is not, change
+    // nothing. Header and footer editing shows the band's zone as the canvas.
+    virtual void BeginEditMaster();
+    // Answers 1 when editing began (observers are told), 0 when nothing happened.
+    virtual int BeginEditHeader();
+    virtual int BeginEditFooter();
+    virtual void BeginEditBand(CFOHeadFooterShape* pBand);
+    virtual void EndEditBand(CFOHeadFooterShape* pBand);
+    // Whether one of the three bands is being edited.
+    BOOL IsEditingBand() const;
+    // Every shape of the bands and of the page refreshes its font size; answers the number of
+    // shapes of the page.
+    virtual int RefreshFontSizes(CDC* pDC);
+    // The layout mode, pages across and down and the page size, kept while a header or footer
+    // is edited.
+    void SavePageLayout();
+    void RestorePageLayout();
+    // The first observer's page rectangle for printing; the page rectangle without one.
+    CRect GetObserverPrintPageRect();
+
+    // The area the canvas is about to repaint, and the area the in-view flags are computed
+    // against.
+    void SetUpdateRect(const RECT& rect) { m_rcUpdate = FOPRect(rect); }
+    const FOPRect& GetUpdateRect() const { return m_rcUpdate; }
+    void SetCollectRect(const RECT& rect) { m_rcCollect = FOPRect(rect); }
+    const FOPRect& GetCollectRect() const { return m_rcCollect; }
+    // The shapes of the visible list that meet the rectangle, back to front; a printing DC
+    // skips the print-protected ones.
+    virtual void DrawShapes(CDC* pDC, const CRect& rcUpdate);
+    // While a rebuild is requested: every shape's in-view flag from the update rectangle.
+    virtual void MarkShapesInUpdateRect();
+    // While a rebuild is requested: the in-view flags of the background band's and the page's
+    // shapes from the collect rectangle; then the visible list is brought up to date.
+    void CollectVisibleShapes(const CRect& rcUnused);
+    // In design mode on screen: a red tag with the data-field name beside every bound shape.
+    virtual void DrawBoundFieldTags(CDC* pDC, const CRect& rect);
+    // The shapes shown in the pan view that meet the rectangle.
+    virtual void DrawPanShapes(CDC* pDC, const CRect& rect);
+    // Every shape whose rectangle, grown by its extra margin, meets the rectangle; answers the
+    // number of shapes of the page.
+    virtual int DrawShapesInRectPrint(CDC* pDC, const CRect& rect);
+    // Every visible shape over the whole canvas; answers the number of shapes of the page.
+    virtual int DrawVisibleShapes(CDC* pDC);
+    virtual CFOFormProperties* GetFormPropertiesObject(int nUnused);
+    // The tab-order numbers of the form shapes, on screen only; answers the DC's previous
+    // background mode (0 when nothing was drawn), or the printing flag when printing.
+    virtual int DrawTabOrderMarks(CDC* pDC, const CRect& rect);
+    // The background band for the rectangle; a band without a page is given this one first.
+    virtual void DrawMasterBand(CDC* pDC, const CRect& rect);
+    // Left <= right and top <= bottom.
+    virtual CRect NormalizeRect(const CRect& rect);
+    // The whole canvas on white into the caller's bitmap: the background band, then the
+    // visible shapes.
+    virtual void RenderToBitmapObject(CBitmap* pBitmap);
+    // The bitmap over the back colour: centred at its own size when it fits, else scaled to
+    // the rectangle keeping its aspect ratio, centred.
+    virtual void DrawBitmapScaled(CDC* pDC, CRect rect, CBitmap* pBitmap, COLORREF crBack);
 
     // ---- Shapes
     FOPContainer* GetShapeList() { return &m_shapes; }
@@ -895,6 +957,9 @@ protected:
     CString m_strFieldClose{u"]"};
     int m_bHelpLineOption = 1;
     int m_nLayoutState[10] = {0, 0, 1, 1, 1024, 768, 0, 0, 1024, 768};
+    // The page layout kept while a header or footer band is edited: saved flag, layout mode,
+    // pages across and down, page width and height.
+    int m_nSavedLayout[6] = {0, 0, 1, 1, 0, 0};
 
     // What shapes read of their page.
     int m_nRotateHandleDistance = 14;

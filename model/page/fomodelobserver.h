@@ -3,6 +3,7 @@
 #include "afxtypes.h"
 
 class CObject;
+class CRect;
 class CString;
 class FOCanvasHooks;
 
@@ -23,6 +24,9 @@ public:
     // The canvas behind the observer, which the page's shapes take as their view; null for an
     // observer that is no canvas.
     virtual FOCanvasHooks* GetCanvasHooks() { return nullptr; }
+    // The canvas's page rectangle for printing (print mapping, scaled by the page's print
+    // scales); FALSE for an observer that has none.
+    virtual BOOL GetPrintPageRect(CRect& /*rect*/) { return FALSE; }
 };
 
 // The document window whose title follows a page's name.

@@ -57,6 +57,8 @@ public:
     CPoint GetCenterOfBounds();
 
     BOOL IsNewShape() const { return m_bNewShape; }
+    // The in-view flag: set while the shape lies in the area of the current drawing pass.
+    void SetNewShape(int bInView) { m_bNewShape = bInView; }
     BOOL IsLoaded() const { return m_bLoaded; }
     const CRect& GetPositionRect() const { return m_rcPosition; }
     const CRect& GetExtraRect() const { return m_rcExtra; }

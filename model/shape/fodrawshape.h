@@ -722,6 +722,9 @@ public:
     // The caption with every "[name]" replaced by the page's value, once, left to right.
     CString SubstituteDataFields(const CString& strText);
     FOInplaceEditor* GetInplaceEditor() const { return m_pInplaceEdit; }
+    // The rectangle of the current drawing pass, given by the page before the shape draws.
+    const CRect& GetDrawingRect() const { return m_rcDrawing; }
+    void SetDrawingRect(const RECT& rect) { m_rcDrawing = rect; }
 
     // The outline of GetOutlinePolygon as a new composite.
     FOPSimpleCompositePolygon GetOutline();
@@ -844,6 +847,7 @@ protected:
     int m_bOwnFile;
     PropertyPool* m_pFilePool;
     int m_bCurrentMark = 0;
+    CRect m_rcDrawing;
 };
 
 // Reads a shape reference; a class that is not a draw shape is an archive error.

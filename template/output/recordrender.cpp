@@ -78,6 +78,11 @@ void CRecordPageRenderer::Draw(CDC* pDC)
     const CRect rc(0, 0, size.cx, size.cy);
     pDC->FillSolidRect(&rc, RGB(255, 255, 255));
     m_pPage->SetSubstitutionOn(1);
+    // A drawing pass over the whole page: in-view flags and the visible list, then the shapes.
+    m_pPage->SetCollectRect(rc);
+    m_pPage->SetDrawListFlag(1);
+    m_pPage->CollectVisibleShapes(rc);
+    m_pPage->SetUpdateRect(rc);
     m_pPage->DrawShapes(pDC, rc);
 }
 

@@ -158,6 +158,7 @@ CExtTabModel::CExtTabModel()
         v.SetInt(0);
         pForm->SetPropValue(P_ID_FORM_BRUSH_TYPE, v);
     }
+    InstallBackgroundBand();
     m_bModified = 0;
 }
 
@@ -165,6 +166,7 @@ CExtTabModel::CExtTabModel(const CExtTabModel& source) : CFOTabPageModel(source)
 {
     m_pageProperty.Copy(source.m_pageProperty);
     m_nBarcodeSymbology = source.m_nBarcodeSymbology;
+    InstallBackgroundBand();
 }
 
 CExtTabModel::~CExtTabModel()
@@ -845,12 +847,7 @@ void CExtTabModel::DrawShapes(CDC* pDC, const CRect& rcUpdate)
         return;
     const ULONG nShapes = m_shapes.GetCount();
     if (m_nDataMode == 0) {
-        // The kit's plain drawing: every visible shape in z-order.
-        for (ULONG i = 0; i < nShapes; ++i)
-            if (CFODrawShape* p = ShapeAt(&m_shapes, i))
-                if (p->IsVisible())
-                    p->OnDraw(pDC);
-        DrawLayoutMarks(pDC);
+        CFOTabPageModel::DrawShapes(pDC, rcUpdate);
         return;
     }
     CRect rcClip = rcUpdate;
@@ -1196,6 +1193,8 @@ BOOL CExtTabModel::PrepareAreaExport()
 
 void CExtTabModel::ChangeBackgroundFile(const CString& strPath)
 {
-    if (m_pageProperty.m_bBackgroundPicture == 1)
-        m_pageProperty.m_strBackgroundFile = strPath;
+    if (m_pageProperty.m_bBackgroundPicture != 1)
+        return;
+    m_pageProperty.m_strBackgroundFile = strPath;
+    ApplyBackgroundFile();
 }

@@ -4,6 +4,7 @@
 // itself around the kit's page record, creates and initialises new shapes, draws in data mode
 // with print protection and layout marks, and collects shapes for the template and the print
 // engine.
+#include "band/zelbackshape.h"
 #include "page/focomplist.h"
 #include "page/foformprops.h"
 #include "page/fotabpagemodel.h"
@@ -61,7 +62,7 @@ struct ExtTabPendingShape {
     CString strValueText;
 };
 
-class CExtTabModel : public CFOTabPageModel {
+class CExtTabModel : public CFOTabPageModel, public FOPageBackgroundHost {
     DECLARE_SERIAL(CExtTabModel)
 public:
     CExtTabModel();
@@ -143,9 +144,9 @@ public:
     // Data mode 0: every visible shape in order, then the layout marks. Data mode 1: shapes in
     // the update rectangle, print-protected ones left out on printers, user-level "0" shapes
     // first, then the overlay tint and the rest, then the layout marks.
-    virtual void DrawShapes(CDC* pDC, const CRect& rcUpdate);
+    void DrawShapes(CDC* pDC, const CRect& rcUpdate) override;
     // The page's outline marks on screen and in print preview, never on paper.
-    virtual void DrawLayoutMarks(CDC* pDC);
+    void DrawLayoutMarks(CDC* pDC) override;
     virtual void DrawShapeList(CFOCompList* pList, CDC* pDC);
     // The random-order flag of every shape of the list.
     virtual void UpdateShapeList(CFOCompList* pList, int nValue);
@@ -175,8 +176,23 @@ public:
     BOOL IsAreaExportPrepared() const { return m_bAreaExportPrepared; }
     CFODrawShape* GetAreaExportShape() const { return m_pAreaExportShape; }
     CFOCompList& GetAreaExportShapes() { return m_areaShapes; }
-    // Stored as the background picture while the background picture switch is on.
+    // Stored as the background picture while the background picture switch is on, and handed
+    // to the background band.
     void ChangeBackgroundFile(const CString& strPath);
+
+    // ---- Background band, header and footer drawing
+    // The program's background band (with the background picture) in place of the kit's; the
+    // kit band's shapes go over to it.
+    void InstallBackgroundBand();
+    // The background file to the background band while the picture switch is on.
+    void ApplyBackgroundFile();
+    // The page's background settings, for its band.
+    void GetBackgroundSettings(FOPageBackgroundSettings& settings) const override;
+    // The program's band (its picture loaded once for the page's file), then the kit's drawing.
+    void DrawMasterBand(CDC* pDC, const CRect& rect) override;
+    // On screen in page layout mode: the header band moved to the top of the printed sheet and
+    // the footer band to its bottom, each drawn and moved back.
+    virtual void DrawAfterShapes(CDC* pDC, const CRect& rect);
 
     CPXModelPageProperty& GetPageProperty() { return m_pageProperty; }
     const CPXModelPageProperty& GetPageProperty() const { return m_pageProperty; }
@@ -272,6 +288,8 @@ protected:
     int m_nBarcodeSymbology = 32;
     int m_nDataMode = 0;
     CRect m_rcWork{0, 0, 0, 0};
+    // The background file last handed to the background band.
+    CString m_strAppliedBackground;
     // The layout before data filling (SaveLayoutState).
     int m_bLayoutSaved = 0;
     int m_nSavedLayoutMode = 0;
