@@ -6,7 +6,6 @@
 #include "page/foportlinks.h"
 #include "shape/fodrawportsshape.h"
 
-#include <exception>
 
 IMPLEMENT_DYNAMIC(CFOGeoAction, CFOShapeAction)
 IMPLEMENT_DYNAMIC(CFOMoveVisioGeoAction, CFOGeoAction)
@@ -165,41 +164,40 @@ int CFOMoveTextAnchorAction::GetActionType() const { return FO_ACTION_MOVE_TEXT_
 
 BOOL CFOMoveAnchorAction::Execute()
 {
-    if (!m_pShape)
+    if (!m_pShape || !m_pModel)
         return FALSE;
     SetUpdateRect(GetUpdateRect());
     std::unique_ptr<FOShapeGeometryState> pBefore(m_pShape->CaptureGeometryState());
     const CPoint ptCenter = m_pShape->GetCenterAnchorPoint();
     const CPoint ptText = m_pShape->GetTextAnchorPoint();
+    BOOL bDone = TRUE;
     try {
         if (m_pReplay) {
             ApplyState(m_pShape, m_pReplay.get());
             m_pShape->SetCenterAnchorPoint(m_ptCenter[2]);
             m_pShape->SetTextAnchorPoint(m_ptText[2]);
             m_pShape->UpdateBounds();
+            m_pModel->SetModifiedFlag(TRUE);
         } else {
-            const CRect rcOld = m_pShape->GetBoundRect();
-            const FOAnchorKind nKind = GetAnchorKind();
-            switch (nKind) {
-            case FO_ANCHOR_FIRST: m_pShape->MoveAnchor(m_dx, m_dy); break;
-            case FO_ANCHOR_EXT: m_pShape->MoveExtAnchor(m_dx, m_dy); break;
-            case FO_ANCHOR_THIRD: m_pShape->MoveThirdAnchor(m_dx, m_dy); break;
-            case FO_ANCHOR_FOUR: m_pShape->MoveFourAnchor(m_dx, m_dy); break;
-            case FO_ANCHOR_FIVE: m_pShape->MoveFiveAnchor(m_dx, m_dy); break;
-            case FO_ANCHOR_CENTER: m_pShape->MoveCenterAnchor(m_dx, m_dy); break;
-            case FO_ANCHOR_TEXT: m_pShape->MoveTextAnchor(m_dx, m_dy); break;
-            }
-            m_pShape->UpdateBounds();
-            const CRect rcNew = m_pShape->GetBoundRect();
-            if (nKind != FO_ANCHOR_CENTER && rcOld != rcNew) {
-                m_pShape->UpdateCenterAnchor(rcOld, rcNew);
-                m_pShape->UpdateTextAnchor(rcOld, rcNew);
+            switch (GetAnchorKind()) {
+            case FO_ANCHOR_FIRST: bDone = m_pModel->MoveShapeAnchor(m_pShape, m_dx, m_dy); break;
+            case FO_ANCHOR_EXT: bDone = m_pModel->MoveShapeExtAnchor(m_pShape, m_dx, m_dy); break;
+            case FO_ANCHOR_THIRD: bDone = m_pModel->MoveShapeThirdAnchor(m_pShape, m_dx, m_dy); break;
+            case FO_ANCHOR_FOUR: bDone = m_pModel->MoveShapeFourAnchor(m_pShape, m_dx, m_dy); break;
+            case FO_ANCHOR_FIVE: bDone = m_pModel->MoveShapeFiveAnchor(m_pShape, m_dx, m_dy); break;
+            case FO_ANCHOR_CENTER: bDone = m_pModel->MoveShapeCenterAnchor(m_pShape, m_dx, m_dy); break;
+            case FO_ANCHOR_TEXT: bDone = m_pModel->MoveShapeTextAnchor(m_pShape, m_dx, m_dy); break;
             }
         }
     } catch (...) {
+        bDone = FALSE;
+    }
+    if (!bDone) {
+        // Whatever the failed move changed is put back.
         m_pShape->ApplyGeometryState(pBefore.get());
         m_pShape->SetCenterAnchorPoint(ptCenter);
         m_pShape->SetTextAnchorPoint(ptText);
+        m_pShape->UpdateBounds();
         return FALSE;
     }
     m_pBefore = std::move(pBefore);
@@ -208,8 +206,6 @@ BOOL CFOMoveAnchorAction::Execute()
     m_ptText[0] = ptText;
     m_ptCenter[1] = m_pShape->GetCenterAnchorPoint();
     m_ptText[1] = m_pShape->GetTextAnchorPoint();
-    if (m_pModel)
-        m_pModel->SetModifiedFlag(TRUE);
     return TRUE;
 }
 
@@ -262,25 +258,15 @@ int CFOMoveVisioHandleAction::GetActionType() const
 
 BOOL CFOMoveVisioHandleAction::Execute()
 {
-    if (!m_pShape || m_nHandle < 21 || m_nHandle > 28)
+    if (!m_pShape || !m_pModel || m_nHandle < 21 || m_nHandle > 28)
         return FALSE;
     SetUpdateRect(GetUpdateRect());
     std::unique_ptr<FOShapeGeometryState> pBefore(m_pShape->CaptureGeometryState());
-    try {
-        const CRect rcOld = m_pShape->GetBoundRect();
-        CRect rcBase;
-        m_pShape->GetBasePointsRect(rcBase);
-        m_pShape->ApplyFrameResize(rcBase, *m_pShape->GetOrCreateMatrix(), CPoint(m_dx, m_dy), m_nHandle);
-        m_pShape->UpdateBounds();
-        const CRect rcNew = m_pShape->GetBoundRect();
-        m_pShape->UpdateCenterAnchor(rcOld, rcNew);
-        m_pShape->UpdateTextAnchor(rcOld, rcNew);
-    } catch (...) {
+    if (!m_pModel->ResizeShapeByHandle(m_pShape, CPoint(m_dx, m_dy), m_nHandle)) {
         m_pShape->ApplyGeometryState(pBefore.get());
+        m_pShape->UpdateBounds();
         return FALSE;
     }
-    if (m_pModel)
-        m_pModel->SetModifiedFlag(TRUE);
     return TRUE;
 }
 

@@ -66,8 +66,9 @@ enum FOAnchorKind : int {
     FO_ANCHOR_TEXT,
 };
 
-// Moves one anchor of a shape by an offset, snapping as the shape does. Undo and redo put back
-// the geometry from before and after the run, so they do not snap again.
+// Moves one anchor of a shape by an offset through the page's anchor operation, snapping as the
+// shape does. Undo and redo put back the geometry from before and after the run, so they do
+// not snap again.
 class CFOMoveAnchorAction : public CFOShapeAction {
     DECLARE_DYNAMIC(CFOMoveAnchorAction)
 public:

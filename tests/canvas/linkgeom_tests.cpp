@@ -6,6 +6,8 @@
 #include "link_fakes.h"
 #include "page_fixture.h"
 
+#include <stdexcept>
+
 namespace {
 
 class LinkGeom : public ShapePage {
@@ -122,6 +124,29 @@ TEST_F(LinkGeom, PortsStayForEqualOrEmptyRectangles)
     pShape->OnRectChanged(CRect(0, 0, 0, 20), CRect(0, 0, 80, 20));
     pShape->OnRectChanged(CRect(0, 0, 40, 20), CRect(5, 5, 5, 5));
     EXPECT_EQ(pt, pPort->GetPortPoint());
+}
+
+// A shape whose anchor code gets half way and then fails.
+class FailingAnchorShape : public TaggedShape {
+public:
+    FailingAnchorShape() : TaggedShape("x", CRect(0, 0, 40, 40)) {}
+    int MoveAnchor(int, int) override
+    {
+        OffsetShape(5, 5);
+        throw std::runtime_error("anchor");
+    }
+};
+
+TEST_F(LinkGeom, FailedAnchorMoveIsRefusedAndLeavesTheShape)
+{
+    auto* pShape = new FailingAnchorShape;
+    page.AddShape(pShape);
+    page.SetModifiedFlag(FALSE);
+    auto* pMove = new CFOMoveAnchorAction(&page, pShape, 3, 3);
+    EXPECT_FALSE(Do(pMove));
+    EXPECT_EQ(Bounds(0, 0, 40, 40), BoundsOf(pShape));
+    EXPECT_FALSE(page.IsModified());
+    EXPECT_FALSE(History().CanUndo());
 }
 
 }  // namespace
