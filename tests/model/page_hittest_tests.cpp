@@ -28,6 +28,22 @@ private:
 const CRuntimeClass kRectClass = {"CFORectShape", sizeof(NamedShape), 0xFFFF, nullptr, RUNTIME_CLASS(CFODrawShape)};
 const CRuntimeClass kFrameClass = {"CFOFrameShape", sizeof(NamedShape), 0xFFFF, nullptr, RUNTIME_CLASS(CFODrawShape)};
 const CRuntimeClass kAutoFontClass = {"CFOAutoFontTextShape", sizeof(NamedShape), 0xFFFF, nullptr, &kRectClass};
+const CRuntimeClass kLineClass = {"CFOLineShape", sizeof(NamedShape), 0xFFFF, nullptr, RUNTIME_CLASS(CFODrawShape)};
+const CRuntimeClass kLinkClass = {"CFOLinkShape", sizeof(NamedShape), 0xFFFF, nullptr, RUNTIME_CLASS(CFODrawShape)};
+
+// An open line of a class built elsewhere.
+class OpenLine : public NamedShape {
+public:
+    OpenLine(const CRuntimeClass* pClass, CPoint a, CPoint b) : NamedShape(pClass)
+    {
+        FOPPointList points;
+        points.Add(a);
+        points.Add(b);
+        CreateFromPoints(points);
+        UpdateBounds();
+    }
+    BOOL IsClosed() override { return FALSE; }
+};
 
 // A port: a small square around its point.
 class TestPort : public CFODrawShape, public FOPortOps {
@@ -273,6 +289,22 @@ TEST_F(PageHitTest, PageComputesNoLineBridges)
     FOPPointList points;
     EXPECT_EQ(page.CollectBridgeCrossings(CPoint(0, 0), CPoint(10, 10), points, shapes[0]), 0);
     EXPECT_EQ(page.FindSegmentConnect(&links, nIndex, nConnect, shapes[0]), -1);
+}
+
+TEST_F(PageHitTest, OpenLineAtPointFromTheBottomUpSkippingLinks)
+{
+    auto* pLink = new OpenLine(&kLinkClass, CPoint(10, 10), CPoint(10, 90));
+    auto* pLower = new OpenLine(&kLineClass, CPoint(10, 10), CPoint(90, 10));
+    auto* pUpper = new OpenLine(&kLineClass, CPoint(10, 10), CPoint(90, 90));
+    page.AddShape(pLink);
+    page.AddShape(pLower);
+    page.AddShape(pUpper);
+    page.AddShape(MakeShape({Kind::Filled, CRect(0, 0, 20, 20)}));
+    EXPECT_EQ(page.OpenLineAtPoint(CPoint(10, 10), nullptr), pLower) << "closed shapes are no open lines";
+    EXPECT_EQ(page.OpenLineAtPoint(CPoint(10, 10), pLower), pUpper);
+    int nSegment = -1;
+    EXPECT_EQ(page.OpenLineSegmentAtPoint(CPoint(10, 10), nSegment, pLower), pUpper);
+    EXPECT_EQ(page.OpenLineAtPoint(CPoint(300, 300), nullptr), nullptr);
 }
 
 TEST_F(PageHitTest, CurrentMarkMovesToTheShape)
