@@ -4,6 +4,7 @@
 #include "dc.h"
 #include "gdiobj.h"
 #include "geom/fogeom.h"
+#include "geom/folinerect.h"
 #include "geom/foxform.h"
 #include "geometry/fomatrix.h"
 #include "geometry/fopangles.h"
@@ -31,21 +32,6 @@ CRect Normalized(CRect rc)
 {
     rc.NormalizeRect();
     return rc;
-}
-
-// The union that ignores empty rectangles.
-void UnionInto(CRect& rcTotal, const CRect& rc)
-{
-    if (rc.IsRectEmpty())
-        return;
-    if (rcTotal.IsRectEmpty()) {
-        rcTotal = rc;
-        return;
-    }
-    rcTotal.left = std::min(rcTotal.left, rc.left);
-    rcTotal.top = std::min(rcTotal.top, rc.top);
-    rcTotal.right = std::max(rcTotal.right, rc.right);
-    rcTotal.bottom = std::max(rcTotal.bottom, rc.bottom);
 }
 
 }  // namespace
@@ -170,7 +156,9 @@ void CFOShapeActorManager::SetShapes(const CFOCompList* pShapes, int /*nPageShap
         auto pActor = std::make_unique<CFOShapeActor>();
         pActor->SetShape(pShape);
         m_actors.push_back(std::move(pActor));
-        UnionInto(m_rcStored, Normalized(pShape->GetBoundRect()));
+        RECT rcUnion;
+        FOUnionRect(rcUnion, m_rcStored, Normalized(pShape->GetBoundRect()));
+        m_rcStored = rcUnion;
     }
 }
 
@@ -452,13 +440,8 @@ void CFOShapeActorManager::DrawCorners(CDC* pDC)
         pDC->Polygon(m_corners, 4);
     EndBrush(pDC);
     EndTrackDC(pDC);
-    CRect rc(m_corners[0].x, m_corners[0].y, m_corners[0].x, m_corners[0].y);
-    for (const POINT& pt : m_corners) {
-        rc.left = std::min<LONG>(rc.left, pt.x);
-        rc.top = std::min<LONG>(rc.top, pt.y);
-        rc.right = std::max<LONG>(rc.right, pt.x);
-        rc.bottom = std::max<LONG>(rc.bottom, pt.y);
-    }
+    RECT rc;
+    FOGetPointsBoundRect(rc, m_corners, 4);
     m_rcOutline = rc;
 }
 
