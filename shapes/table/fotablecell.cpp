@@ -1,5 +1,6 @@
 #include "fotablecell.h"
 
+#include "fotablegrid_p.h"
 #include "fotableshape.h"
 
 #include "archive.h"
@@ -14,6 +15,9 @@
 
 IMPLEMENT_SERIAL(CFOPTableCell, CObject, VERSIONABLE_SCHEMA | 1)
 
+using fotable::ReadInt;
+using fotable::WriteInt;
+
 namespace {
 
 // Window styles of the in-place editor.
@@ -25,21 +29,12 @@ constexpr DWORD kEditAutoHScroll = 0x0080u;
 
 BOOL g_bShareCellFonts = FALSE;
 
-int ReadInt(CArchive& ar)
-{
-    LONG n = 0;
-    ar >> n;
-    return static_cast<int>(n);
-}
-
 COLORREF ReadColor(CArchive& ar)
 {
     DWORD dw = 0;
     ar >> dw;
     return dw;
 }
-
-void WriteInt(CArchive& ar, int n) { ar << static_cast<LONG>(n); }
 
 // The bytes a stored border line and a stored rectangle take.
 constexpr ULONGLONG kRectBytes = 16;

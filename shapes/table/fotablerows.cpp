@@ -1,13 +1,14 @@
 // Row and column insertion and removal of the table shape.
 #include "fotablecell.h"
+#include "fotablegrid_p.h"
 #include "fotableshape.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-namespace {
+using fotable::Span;
 
-int Span(int n) { return n < 1 ? 1 : n; }
+namespace {
 
 // The cells of the list that no slot of the grid holds any more, each once.
 std::vector<CFOPTableCell*> LeftTheGrid(const FOPTableRows& rows, const std::vector<CFOPTableCell*>& cells)

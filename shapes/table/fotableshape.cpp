@@ -1,6 +1,7 @@
 #include "fotableshape.h"
 
 #include "fotablecell.h"
+#include "fotablegrid_p.h"
 
 #include "archive.h"
 #include "coll.h"
@@ -16,6 +17,10 @@
 
 IMPLEMENT_SERIAL(CFOPTableShape, CFODrawShape, 0)
 
+using fotable::ReadInt;
+using fotable::Span;
+using fotable::WriteInt;
+
 namespace {
 
 int g_nDefaultTableRows = 0;
@@ -27,15 +32,6 @@ constexpr ULONGLONG kMinCellBytes = 100;
 // The fewest bytes of a double and of an int in the lists.
 constexpr ULONGLONG kDoubleBytes = 8;
 constexpr ULONGLONG kIntBytes = 4;
-
-int ReadInt(CArchive& ar)
-{
-    LONG n = 0;
-    ar >> n;
-    return static_cast<int>(n);
-}
-
-void WriteInt(CArchive& ar, int n) { ar << static_cast<LONG>(n); }
 
 // A count that the bytes left can hold, else the archive's end-of-data error.
 int ReadCount(CArchive& ar, ULONGLONG nMinBytes)
@@ -72,8 +68,6 @@ void ReadDoubleList(CArchive& ar, std::vector<double>& list)
         ar >> v;
     list.swap(read);
 }
-
-int Span(int n) { return n < 1 ? 1 : n; }
 
 // A value of a list, 0 outside it.
 template <class T>
