@@ -4,6 +4,7 @@
 #include "archive.h"
 #include "chart/fopchartaxis.h"
 #include "chart/fopchartdata.h"
+#include "dc.h"
 #include "exception.h"
 #include "page/fofactory.h"
 
@@ -227,6 +228,16 @@ void CFOPChartShape::InitCustomValues()
 void CFOPChartShape::OnDrawShadow(CDC*) {}
 
 void CFOPChartShape::ApplyStyleIndex(int) {}
+
+void CFOPChartShape::DrawTrackPolygon(CDC* pDC)
+{
+    if (GetPortCount() > 0 || !pDC) {
+        CFOCompositeShape::DrawTrackPolygon(pDC);
+        return;
+    }
+    if (m_nTrackPointCount > 0 && !m_trackPoints.empty())
+        pDC->Polyline(m_trackPoints.data(), m_nTrackPointCount);
+}
 
 void CFOPChartShape::SetValueAxisRangeFromData()
 {

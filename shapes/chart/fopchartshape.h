@@ -39,6 +39,8 @@ public:
     void OnDrawShadow(CDC* pDC) override;
     // Style indices do not apply.
     void ApplyStyleIndex(int nIndex) override;
+    // A polyline through the track points while the chart has no ports.
+    void DrawTrackPolygon(CDC* pDC) override;
 
     // ---- Operations added by the chart
     // Creation with a data object (may be null), kind, rectangle and caption; bTakeTitles

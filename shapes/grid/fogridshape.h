@@ -32,6 +32,35 @@ public:
     void SetView(FOCanvasHooks* pView) override;
     int PreparePropertyRefs() override;
 
+    // ---- Geometry: every move, resize, turn and shear goes to the cells too
+    // The outline is the cells' outlines; the grid's rectangle the union of theirs.
+    void BuildOutlineArea(CFOArea* pArea) override;
+    // The cells' bounds first.
+    void UpdateBounds() override;
+    void OffsetPosition(int dx, int dy) override;
+    void Scale(double sx, double sy, double ox, double oy) override;
+    void GetScaledPoints(double sx, double sy, double ox, double oy) override;
+    // Only cells with frame handles turn.
+    void RotateAround(double dAngle, double cx, double cy) override;
+    void GetRotatedPoints(double dAngle, double cx, double cy) override;
+    void SkewXAround(int nAngle, double x, double y) override;
+    void GetSkewXPoints(int nAngle, double x, double y) override;
+    void SkewYAround(int nAngle, double x, double y) override;
+    void GetSkewYPoints(int nAngle, double x, double y) override;
+    // Scales the grid from its bounds to the rectangle, then moves it there.
+    void SetPosition(const CRect& rect) override;
+    void TrackOffset(int dx, int dy) override;
+    void ResetTrackPoints() override;
+    // The union of the cells' track rectangles, normalised.
+    void GetTrackBoundRect(CRect& rect) override;
+    // The union of the cells' rectangles.
+    void GetCurrentPointsRect(CRect& rect) override;
+    void InternProperties() override;
+    void RefreshFontSize(CDC* pDC) override;
+    BOOL HitTestLabel(const CPoint& point) override;
+    // The grid has no rotation handle.
+    BOOL CalcRotateHandlePoint(CPoint& point) override;
+
     // ---- Operations added by the grid
     // The grid in the rectangle with the numbers of rows and columns, cells laid out evenly.
     virtual void CreateGrid(const CRect& rect, int nRows, int nColumns, const CString& strCaption);

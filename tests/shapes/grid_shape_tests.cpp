@@ -258,3 +258,24 @@ TEST(GridShape, BadStoredCountsAreArchiveErrors)
     const std::vector<BYTE> cut(good.begin(), good.end() - 6);
     EXPECT_THROW(LoadGrid(cut), CArchiveException);
 }
+
+TEST(GridShape, CellsMoveAndResizeWithTheGrid)
+{
+    GridPtr grid = MakeGrid();
+    grid->OffsetPosition(10, 20);
+    grid->UpdateBounds();
+    EXPECT_EQ(grid->GetCell(0)->GetBoundRect(), CRect(10, 20, 110, 120));
+    EXPECT_EQ(grid->GetCell(11)->GetBoundRect(), CRect(310, 220, 410, 320));
+    EXPECT_EQ(grid->GetBoundRect(), CRect(10, 20, 410, 320));
+
+    grid->SetPosition(CRect(0, 0, 800, 150));
+    EXPECT_EQ(grid->GetCell(5)->GetBoundRect(), CRect(200, 50, 400, 100));
+    EXPECT_EQ(grid->GetBoundRect(), CRect(0, 0, 800, 150));
+    EXPECT_EQ(grid->GetRowHeight(0), 50);
+    EXPECT_EQ(grid->GetColumnWidth(0), 200);
+
+    grid->SetPropBool(P_ID_MOVEPROTECT, TRUE);
+    grid->OffsetPosition(5, 5);
+    grid->UpdateBounds();
+    EXPECT_EQ(grid->GetCell(0)->GetBoundRect(), CRect(0, 0, 200, 50));
+}
