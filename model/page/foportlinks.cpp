@@ -13,15 +13,3 @@ BOOL FOLinkOps::SetBendIndex(int nIndex, int x, int y)
     pShape->GetTrackPointArray()[nIndex] = POINT{x, y};
     return TRUE;
 }
-
-void FOLinkOps::ScaleWithLabels(int dx, int dy, int, int)
-{
-    auto* pShape = dynamic_cast<CFODrawShape*>(this);
-    if (!pShape || (dx == 0 && dy == 0))
-        return;
-    POINT* pPoints = pShape->GetTrackPointArray();
-    for (int i = 0; pPoints && i < pShape->GetTrackPointCount(); ++i) {
-        pPoints[i].x += dx;
-        pPoints[i].y += dy;
-    }
-}

@@ -57,9 +57,9 @@ public:
     // Moves one point of the tracking route to (x, y), the index clamped into the points;
     // FALSE when there are none. Links without labels move the tracking point alone.
     virtual BOOL SetBendIndex(int nIndex, int x, int y);
-    // The tracking route moved by (dx, dy) about the reference point, labels kept in their
-    // places along it; links without labels offset the tracking points alone.
-    virtual void ScaleWithLabels(int dx, int dy, int nRefX, int nRefY);
+    // The label-keeping tracking move of the route between two points; links without labels
+    // have nothing to keep and leave the route as it is.
+    virtual void ScaleWithLabels(int, int, int, int) {}
 
 protected:
     int m_nAutoLayoutState = 1;
