@@ -14,11 +14,16 @@ CFODrawShape* FONewShapeByClassName(const char* pszClassName, const CRect& rect,
     }
     pShape->Create(rect, strCaption);
     if (pShape->GetPointCount() == 0) {
-        const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
-                                  {rect.left, rect.bottom}};
-        const int nCorners = 4;
-        pShape->SetPoints(corners, &nCorners);
+        FOSetCornerPoints(pShape, rect);
         pShape->UpdateBounds();
     }
     return pShape;
+}
+
+void FOSetCornerPoints(CFODrawShape* pShape, const CRect& rect)
+{
+    const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
+                              {rect.left, rect.bottom}};
+    const int nCorners = 4;
+    pShape->SetPoints(corners, &nCorners);
 }

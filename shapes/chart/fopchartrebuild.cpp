@@ -332,10 +332,7 @@ CFOCompositeShape* CFOPChartShape::BuildPlot(const CRect& rect)
     auto* pGroup = new CFOCompositeShape;
     pGroup->AddRef();
     pGroup->Create(rect, CString());
-    const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
-                              {rect.left, rect.bottom}};
-    const int nCorners = 4;
-    pGroup->SetPoints(corners, &nCorners);
+    FOSetCornerPoints(pGroup, rect);
     pGroup->SetShapeType(kPartPlotGroup);
     pGroup->SetPropBool(P_ID_LOCK, TRUE);
     return pGroup;

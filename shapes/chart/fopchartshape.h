@@ -88,7 +88,7 @@ public:
     // ---- Rebuild of the parts
     // Throws away the children and builds them again from the data; the two arguments do not
     // change the result.
-    void RebuildParts(int a, int b);
+    void RebuildParts(int a = 0, int b = 0);
     // The plot group of the current kind inside the rectangle, with one reference for the caller.
     virtual CFOCompositeShape* BuildPlot(const CRect& rect);
     // Frame background, titles, legend and plot rectangle.

@@ -153,10 +153,7 @@ void CFOGridShape::Create(const CRect& rect, const CString& strCaption) { Create
 
 void CFOGridShape::CreateGrid(const CRect& rect, int nRows, int nColumns, const CString& strCaption)
 {
-    const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
-                              {rect.left, rect.bottom}};
-    const int nCorners = 4;
-    SetPoints(corners, &nCorners);
+    FOSetCornerPoints(this, rect);
     SetCaption(strCaption);
     ReleaseCells();
     m_nRowCount = std::max(0, nRows);

@@ -1,5 +1,6 @@
 // The grid's geometry: its cells move, resize, turn and shear with it, and its outline and
 // rectangle are made of theirs.
+#include "chart/fopartshape.h"
 #include "geometry/foarea.h"
 #include "grid/fogridshape.h"
 
@@ -40,9 +41,7 @@ void CFOGridShape::BuildOutlineArea(CFOArea* pArea)
         pArea->Append(*pCell->GetArea());
         Unite(rc, bFirst, pCell->GetNormalBoundRect());
     }
-    const POINT corners[4] = {{rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
-    const int nCorners = 4;
-    SetPoints(corners, &nCorners);
+    FOSetCornerPoints(this, rc);
     UpdateSizesFromCells();
     m_rcPosition = rc;
     ExpandForLabel(m_rcPosition);

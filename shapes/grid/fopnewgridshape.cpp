@@ -1,6 +1,7 @@
 #include "grid/fopnewgridshape.h"
 
 #include "archive.h"
+#include "chart/fopartshape.h"
 #include "exception.h"
 #include "format/nlsformat.h"
 #include "gdiobj.h"
@@ -543,10 +544,7 @@ void CFOPNewGridShape::RecalcLayout() { m_bLayoutDirty = FALSE; }
 
 void CFOPNewGridShape::Create(const CRect& rect, const CString& strCaption)
 {
-    const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
-                              {rect.left, rect.bottom}};
-    const int nCorners = 4;
-    SetPoints(corners, &nCorners);
+    FOSetCornerPoints(this, rect);
     CFODrawPortsShape::Create(rect, strCaption);
     SetGridRect(rect);
     RecalcLayout();
@@ -556,10 +554,7 @@ void CFOPNewGridShape::Create(const CRect& rect, const CString& strCaption)
 void CFOPNewGridShape::CreateWithColumns(const CRect& rect, const CString& strCaption,
                                          const std::vector<FOPGridColumnDesc>& arColumns, int nRows)
 {
-    const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
-                              {rect.left, rect.bottom}};
-    const int nCorners = 4;
-    SetPoints(corners, &nCorners);
+    FOSetCornerPoints(this, rect);
     CFODrawPortsShape::Create(rect, strCaption);
     SetGridRect(rect);
     RecalcLayout();

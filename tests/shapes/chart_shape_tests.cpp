@@ -10,7 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdio>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -540,4 +544,28 @@ TEST(ChartShape, ReplaceWithKindPutsAChartSharingTheDataInItsPlace)
     EXPECT_EQ(pNew->GetChartKind(), 0);
     EXPECT_EQ(pNew->GetChartData(), pData);
     EXPECT_EQ(pData->ShareCount, 2);
+}
+
+TEST(ChartShape, AChartFileReadsBackIntoAChartThatHeldOtherData)
+{
+    char templ[] = "/tmp/chartfile_XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    const std::string strPath = std::string(templ) + "/chart.bin";
+
+    ChartPtr chart = NewChart();
+    chart->SetChartData(NumberedData(2, 2), TRUE, TRUE);
+    chart->SetTitle(0, u"saved");
+    chart->SetTitleShown(1, TRUE);
+    ASSERT_TRUE(chart->SaveToFile(CString(strPath)));
+
+    ChartPtr other = DefaultDataChart();
+    ASSERT_TRUE(other->LoadFromFile(CString(strPath)));
+    ASSERT_NE(other->GetChartData(), nullptr);
+    EXPECT_EQ(other->GetChartData()->SeriesCount, 2);
+    EXPECT_EQ(other->GetValue(1, 1, FALSE), 11.0);
+    EXPECT_EQ(other->GetTitle(0), CString(u"saved"));
+    EXPECT_TRUE(other->IsTitleShown(1));
+
+    std::remove(strPath.c_str());
+    rmdir(templ);
 }
