@@ -835,11 +835,11 @@ public:
     virtual CRect GetCompListBounds(CFOCompList* pShapes, int* pbInViewOnly);
     // The union of the shapes' bounding rectangles.
     CRect GetListBoundRect(CFOCompList* pShapes);
+    // The union, over the in-view shapes of the visible list that are links or carry ports
+    // with links, of their normal rectangles grown by their extra margins; empty for none.
+    virtual CRect GetLinkAreaBounds();
     // 1 when the top-left or bottom-right corner of a shape's bounds lies in the rectangle.
     virtual int HasShapeCornerInRect(int nLeft, int nTop, int nRight, int nBottom);
-    // Where a picture of the size goes in the rectangle: centred at its own size when it is
-    // smaller both ways, else scaled to fit keeping its aspect ratio, centred.
-    static CRect FitPictureRect(const CSize& szPicture, const CRect& rect);
 
     // Guarded edits: an exception of the shape code gives FALSE (0) and no modified flag; the
     // work done before it stays.

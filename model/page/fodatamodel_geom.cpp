@@ -1,11 +1,14 @@
 // Geometric edits of the page's shapes: moves, scales, turns and skews, shapes kept on the
-// canvas, the page resized with its drawing, the page size taken from a shape, default colours,
-// the bounds of shape lists and the fitting of a picture into a rectangle.
+// canvas, the page resized with its drawing, the page size taken from a shape, default colours
+// and the bounds of shape lists.
+#include "action/foactionpageops.h"
 #include "geom/folinerect.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
+#include "page/foportlinks.h"
 #include "property/fopropids.h"
+#include "shape/fodrawportsshape.h"
 #include "shape/fodrawshape.h"
 
 #include <cmath>
@@ -397,6 +400,32 @@ CRect CFODataModel::GetListBoundRect(CFOCompList* pShapes)
     return bAny ? rc : CRect();
 }
 
+CRect CFODataModel::GetLinkAreaBounds()
+{
+    ValidateShapeList();
+    CRect rc;
+    BOOL bAny = FALSE;
+    FOLinkActionServices* pLinks = FOGetLinkActionServices();
+    for (ULONG i = 0; i < m_visibleList.GetCount(); ++i) {
+        auto* pShape = static_cast<CFODrawShape*>(m_visibleList.GetObject(i));
+        if (!pShape || !pShape->IsNewShape())
+            continue;
+        BOOL bCounts = FOAsLink(pShape) != nullptr;
+        if (!bCounts && dynamic_cast<CFODrawPortsShape*>(pShape)) {
+            std::vector<CFODrawShape*> links;
+            pLinks->CollectPortLinks(this, pShape, links);
+            bCounts = !links.empty();
+        }
+        if (!bCounts)
+            continue;
+        CRect r = pShape->GetNormalRect();
+        const int nMargin = pShape->GetExtraMargin();
+        r.InflateRect(nMargin, nMargin);
+        AddToUnion(rc, bAny, r);
+    }
+    return bAny ? rc : CRect();
+}
+
 int CFODataModel::HasShapeCornerInRect(int nLeft, int nTop, int nRight, int nBottom)
 {
     const auto inside = [&](LONG x, LONG y) { return x >= nLeft && x <= nRight && y >= nTop && y <= nBottom; };
@@ -409,29 +438,4 @@ int CFODataModel::HasShapeCornerInRect(int nLeft, int nTop, int nRight, int nBot
             return 1;
     }
     return 0;
-}
-
-// --- fitting a picture
-
-CRect CFODataModel::FitPictureRect(const CSize& szPicture, const CRect& rect)
-{
-    const std::int64_t bw = szPicture.cx, bh = szPicture.cy;
-    const std::int64_t rw = rect.Width(), rh = rect.Height();
-    if (bw <= 0 || bh <= 0 || rw <= 0 || rh <= 0)
-        return CRect(rect.left, rect.top, rect.left, rect.top);
-    if (bw < rw && bh < rh) {
-        const LONG x = rect.left + static_cast<LONG>((rw - bw) / 2);
-        const LONG y = rect.top + static_cast<LONG>((rh - bh) / 2);
-        return CRect(x, y, x + static_cast<LONG>(bw), y + static_cast<LONG>(bh));
-    }
-    // The picture is relatively taller than the rectangle when bw / bh < rw / rh: it then
-    // takes the full height, else the full width.
-    if (bw * rh < bh * rw) {
-        const LONG w = static_cast<LONG>(bw * rh / bh);
-        const LONG x = rect.left + static_cast<LONG>((rw - w) / 2);
-        return CRect(x, rect.top, x + w, rect.bottom);
-    }
-    const LONG h = static_cast<LONG>(bh * rw / bw);
-    const LONG y = rect.top + static_cast<LONG>((rh - h) / 2);
-    return CRect(rect.left, y, rect.right, y + h);
 }

@@ -252,8 +252,8 @@ void CFODataModel::DeleteShapes()
 {
     if (m_shapes.IsEmpty())
         return;
-    auto* pMacro = new CFODirectActionMacro(this);
     CFOCompList list;
+    std::vector<CFORemoveLinkAction*> links;
     for (int i = 0; i < GetShapeCount(); ++i) {
         CFODrawShape* pShape = GetShapeAt(i);
         if (!pShape || IsDeleteProtected(pShape) || pShape->GetParentShape())
@@ -262,14 +262,22 @@ void CFODataModel::DeleteShapes()
             auto* pRemove = new CFORemoveLinkAction(this, pShape);
             pRemove->SetLinkStart(pLink->GetStartPort());
             pRemove->SetLinkEnd(pLink->GetEndPort());
-            pMacro->AddAction(pRemove);
+            links.push_back(pRemove);
         } else {
             list.AddTail(pShape);
         }
     }
+    if (list.IsEmpty() && links.empty())
+        return;
+    // The shapes go first and the links after them, last link first: undoing appends the
+    // links again in their order and then puts every shape back at the index it had, so the
+    // whole order returns.
+    auto* pMacro = new CFODirectActionMacro(this);
     if (!list.IsEmpty())
         pMacro->AddAction(new CFORemoveCompsAction(this, &list));
-    if (!pMacro->HasChildren() || !m_history.DoAction(pMacro, 1))
+    for (auto it = links.rbegin(); it != links.rend(); ++it)
+        pMacro->AddAction(*it);
+    if (!m_history.DoAction(pMacro, 1))
         delete pMacro;
 }
 

@@ -19,47 +19,6 @@ static void PrintTo(const CRect& rc, std::ostream* os)
 
 namespace {
 
-// ---- Fitting a picture into a rectangle
-
-struct FitCase {
-    const char* name;
-    CSize picture;
-    CRect rect;
-    CRect expected;
-};
-
-void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
-
-class PictureFit : public ::testing::TestWithParam<FitCase> {};
-
-TEST_P(PictureFit, KeepsTheAspectRatioAndNeverOverflows)
-{
-    const FitCase& c = GetParam();
-    const CRect rc = CFODataModel::FitPictureRect(c.picture, c.rect);
-    EXPECT_EQ(rc, c.expected);
-    EXPECT_GE(rc.left, c.rect.left);
-    EXPECT_GE(rc.top, c.rect.top);
-    EXPECT_LE(rc.right, c.rect.right);
-    EXPECT_LE(rc.bottom, c.rect.bottom);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, PictureFit,
-    ::testing::Values(
-        FitCase{"wide picture takes the full width", CSize(1000, 500), CRect(0, 0, 100, 100), CRect(0, 25, 100, 75)},
-        FitCase{"tall picture takes the full height", CSize(500, 1000), CRect(0, 0, 100, 100), CRect(25, 0, 75, 100)},
-        FitCase{"equal aspect fills the rectangle", CSize(300, 150), CRect(10, 20, 110, 70), CRect(10, 20, 110, 70)},
-        // The width difference is the larger one, yet the picture is relatively taller than
-        // the very wide rectangle: comparing differences would make it 33 high in a 10-high
-        // rectangle.
-        FitCase{"relatively taller by ratio, wider by difference", CSize(300, 100), CRect(0, 0, 100, 10),
-                CRect(35, 0, 65, 10)},
-        FitCase{"relatively wider by ratio, taller by difference", CSize(100, 300), CRect(0, 0, 10, 100),
-                CRect(0, 35, 10, 65)},
-        FitCase{"a smaller picture stays at its size, centred", CSize(50, 20), CRect(0, 0, 100, 100),
-                CRect(25, 40, 75, 60)},
-        FitCase{"an empty picture gives nothing", CSize(0, 20), CRect(5, 5, 100, 100), CRect(5, 5, 5, 5)}));
-
 // ---- Geometric edits on a page
 
 class PageGeom : public ::testing::Test {

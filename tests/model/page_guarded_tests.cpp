@@ -3,6 +3,7 @@
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
 #include "page/fohelpline.h"
+#include "page/foportlinks.h"
 #include "page_test_support.h"
 #include "property/fopropids.h"
 #include "shape/fodrawshape.h"
@@ -60,6 +61,32 @@ private:
         if (bFail)
             throw CNotSupportedException();
     }
+};
+
+// A link shape without ports.
+class FakeLink : public CountedShape, public FOLinkOps {
+public:
+    using CountedShape::CountedShape;
+    void SetPointArrayAndPorts(const FOPPointList&, CFODrawShape* pStart, CFODrawShape* pEnd) override
+    {
+        m_pStart = pStart;
+        m_pEnd = pEnd;
+    }
+    CFODrawShape* GetStartPort() override { return m_pStart; }
+    CFODrawShape* GetEndPort() override { return m_pEnd; }
+    void SetStartPort(CFODrawShape* p) override { m_pStart = p; }
+    void SetEndPort(CFODrawShape* p) override { m_pEnd = p; }
+    void StoreEndNumbers() override {}
+    void GetEndNumbers(int& a, int& b, int& c, int& d) override { a = b = c = d = -1; }
+    CString GetStartPortKey() override { return CString(); }
+    CString GetEndPortKey() override { return CString(); }
+    void SetStartArrowType(int) override {}
+    void SetEndArrowType(int) override {}
+    void RecalcRoute() override {}
+
+private:
+    CFODrawShape* m_pStart = nullptr;
+    CFODrawShape* m_pEnd = nullptr;
 };
 
 class PageGuarded : public ::testing::Test {
@@ -211,6 +238,36 @@ TEST_F(PageGuarded, DeleteShapesIsOneStepThatUndoPutsBackInPlace)
     EXPECT_EQ(Order(), "a b c d") << "every shape back at its index";
     ASSERT_NE(page.GetHistory().RedoAction(), nullptr);
     EXPECT_EQ(Order(), "b");
+}
+
+TEST_F(PageGuarded, DeleteShapesTakesLinksOffInTheSameStep)
+{
+    page.AddShape(new FakeLink(journal, "K", CRect(0, 50, 40, 51)));
+    Add("a");
+    page.AddShape(new FakeLink(journal, "L", CRect(0, 30, 40, 31)));
+    page.AddShape(new FakeLink(journal, "M", CRect(0, 40, 40, 41)));
+    Add("b");
+    page.GetHistory().ClearActionHistory();
+    page.DeleteShapes();
+    EXPECT_EQ(Order(), "");
+    ASSERT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_EQ(Order(), "K a L M b") << "shapes and links back at their indices";
+    EXPECT_FALSE(page.GetHistory().CanUndo()) << "one step";
+}
+
+TEST_F(PageGuarded, LinkAreaBoundsCoverTheLinksInView)
+{
+    Add("a", CRect(0, 0, 10, 10));
+    auto* pLink = new FakeLink(journal, "L", CRect(100, 100, 200, 150));
+    page.AddShape(pLink);
+    ASSERT_TRUE(pLink->SetPropInt(P_ID_LINE_WIDTH, 3));
+    page.SetDirtyValue(1);
+    CRect expected = pLink->GetNormalRect();
+    expected.InflateRect(pLink->GetExtraMargin(), pLink->GetExtraMargin());
+    EXPECT_EQ(page.GetLinkAreaBounds(), expected);
+
+    CFODataModel noLinks;
+    EXPECT_TRUE(noLinks.GetLinkAreaBounds().IsRectNull());
 }
 
 TEST_F(PageGuarded, DeleteShapesWithEverythingProtectedRecordsNothing)
