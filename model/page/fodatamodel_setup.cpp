@@ -325,6 +325,10 @@ int CFODataModel::ReadPrinterDefaults()
         fresh.SetPaperSize(old.GetPaperSize());
         fresh.SetPaperLength(old.GetPaperLength());
         fresh.SetPaperWidth(old.GetPaperWidth());
+        // A custom length and width count only where they counted before: a zero size must
+        // not take the place of the paper code.
+        constexpr DWORD kCustom = FO_DM_PAPERLENGTH | FO_DM_PAPERWIDTH;
+        fresh.SetFields((fresh.GetFields() & ~kCustom) | (old.GetFields() & kCustom));
     }
     FOFreePrinterBlock(m_pageSetup.hDevMode);
     m_pageSetup.hDevMode = pDevMode;
