@@ -5,11 +5,13 @@
 #include "exception.h"
 #include "geom/fogeom.h"
 #include "grid/fopnewgridshape.h"
+#include "page/focomplist.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 IMPLEMENT_SERIAL(CFOGridShape, CFODrawPortsShape, 0)
 
@@ -273,6 +275,42 @@ int CFOGridShape::GetColumnWidth(int nColumn) const
     return nColumn >= 0 && nColumn < static_cast<int>(m_columnWidths.size())
                ? m_columnWidths[static_cast<std::size_t>(nColumn)]
                : 0;
+}
+
+CFODrawShape* CFOGridShape::HitTestEditCell(const CPoint& point)
+{
+    if (!m_bCellsEditable)
+        return nullptr;
+    const int nTolerance = GetHandleSize();
+    for (int i = 0; i < m_nCellCount; ++i) {
+        CFODrawShape* pCell = GetCell(i);
+        if (pCell && pCell->GetArea()->HitTest(point.x, point.y, nTolerance) &&
+            FOIsKindOfClassName(pCell, "CFOEditBoxShape")) {
+            m_nCurrentCell = i;
+            return pCell;
+        }
+    }
+    return nullptr;
+}
+
+int CFOGridShape::HitTestColumnDivider(int x, int y)
+{
+    if (m_nColumnCount <= 0 || m_nRowCount <= 0)
+        return -1;
+    const CRect rc = GetNormalBoundRect();
+    if (y > rc.top + GetRowHeight(0) || x < rc.left + 3)
+        return -1;
+    int d = rc.left + GetColumnWidth(0);
+    int i = 1;
+    while (d < x && i < m_nColumnCount) {
+        d += GetColumnWidth(i);
+        ++i;
+    }
+    if (std::abs(d - x) < 2)
+        return i - 1;
+    if (GetColumnWidth(i - 1) + x - d < 2)
+        return i - 2;
+    return -1;
 }
 
 int CFOGridShape::NextCellIndex()

@@ -87,6 +87,12 @@ public:
     virtual BOOL SetRowPropValue(int nRow, int nPropId, const FOPPropertyValue& value);
     virtual BOOL SetColumnPropValue(int nColumn, int nPropId, const FOPPropertyValue& value);
 
+    // The first edit-box cell (in index order) whose area holds the point within the handle
+    // size becomes the current cell; null when cells are not editable or none is hit.
+    virtual CFODrawShape* HitTestEditCell(const CPoint& point);
+    // The column whose right edge lies within 2 units of x in the header row; -1 for none.
+    virtual int HitTestColumnDivider(int x, int y);
+
     // The current cell steps on; past the last cell -2.
     int NextCellIndex();
     int GetCurrentCell() const { return m_nCurrentCell; }

@@ -279,3 +279,26 @@ TEST(GridShape, CellsMoveAndResizeWithTheGrid)
     grid->UpdateBounds();
     EXPECT_EQ(grid->GetCell(0)->GetBoundRect(), CRect(0, 0, 200, 50));
 }
+
+TEST(GridShape, ColumnDividersInTheHeaderRow)
+{
+    GridPtr grid = MakeGrid();  // columns 100 wide, rows 100 high, from (0, 0)
+    struct Case {
+        int x, y, column;
+    };
+    for (const Case& k : {Case{100, 50, 0}, Case{101, 50, 0}, Case{199, 50, 1}, Case{300, 0, 2}, Case{150, 50, -1},
+                          Case{100, 150, -1}, Case{2, 50, -1}, Case{399, 50, 3}}) {
+        SCOPED_TRACE(k.x * 1000 + k.y);
+        EXPECT_EQ(grid->HitTestColumnDivider(k.x, k.y), k.column);
+    }
+}
+
+TEST(GridShape, OnlyEditBoxCellsAreEditedInPlace)
+{
+    GridPtr grid = MakeGrid();
+    // Plain cells stand in while the edit-box cell class is not linked in: none is edited.
+    EXPECT_EQ(grid->HitTestEditCell(CPoint(150, 150)), nullptr);
+    EXPECT_EQ(grid->GetCurrentCell(), -1);
+    grid->SetCellsEditable(FALSE);
+    EXPECT_EQ(grid->HitTestEditCell(CPoint(150, 150)), nullptr);
+}
