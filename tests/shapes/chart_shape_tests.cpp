@@ -569,3 +569,16 @@ TEST(ChartShape, AChartFileReadsBackIntoAChartThatHeldOtherData)
     std::remove(strPath.c_str());
     rmdir(templ);
 }
+
+TEST(ChartShape, APageMakesAChartWithDefaultDataAndParts)
+{
+    FORegisterChartShapes();
+    CFODataModel model;
+    CFODrawShape* pShape = model.CreateAndAddShape(244, CRect(100, 100, 400, 400), CString());
+    auto* pChart = dynamic_cast<CFOPChartShape*>(pShape);
+    ASSERT_NE(pChart, nullptr);
+    ASSERT_NE(pChart->GetChartData(), nullptr);
+    EXPECT_EQ(pChart->GetChartData()->ShareCount, 1);
+    EXPECT_EQ(pChart->GetChartKind(), 3);
+    EXPECT_GE(pChart->GetChildCount(), 3);
+}
