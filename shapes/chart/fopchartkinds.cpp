@@ -211,7 +211,7 @@ void CFOPChartShape::CopySettingsFrom(const CFOPChartShape& source)
 {
     if (&source == this)
         return;
-    CopyOwnMembers(source, FALSE);
+    CopyOwnMembers(source);
 }
 
 void CFOPChartShape::SetBarFillPercent(int nPercent)

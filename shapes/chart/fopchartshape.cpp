@@ -129,7 +129,7 @@ CFOPChartShape::CFOPChartShape(const CFOPChartShape& other)
     m_axisX2->SetVisible(FALSE);
     m_axisX2->SetLabelsVisible(FALSE);
 
-    CopyOwnMembers(other, FALSE);
+    CopyOwnMembers(other);
     m_chartKind = other.m_chartKind;
     m_prevChartKind = other.m_prevChartKind;
     // The copy holds its own data, with a share of its own like every holder.
@@ -160,7 +160,7 @@ void CFOPChartShape::InitDefaultColors()
         m_colors.Add(cr);
 }
 
-void CFOPChartShape::CopyOwnMembers(const CFOPChartShape& s, BOOL bWithReservedWords)
+void CFOPChartShape::CopyOwnMembers(const CFOPChartShape& s)
 {
     m_barLayout->CopySettingsFrom(*s.m_barLayout);
     m_barLayout2->CopySettingsFrom(*s.m_barLayout2);
@@ -173,8 +173,7 @@ void CFOPChartShape::CopyOwnMembers(const CFOPChartShape& s, BOOL bWithReservedW
     WORD item6[9];
     std::memcpy(item6, m_reserved.item6, sizeof(item6));
     m_reserved = s.m_reserved;
-    if (!bWithReservedWords)
-        std::memcpy(m_reserved.item6, item6, sizeof(item6));
+    std::memcpy(m_reserved.item6, item6, sizeof(item6));
     m_showLegend = s.m_showLegend;
     m_curveDegree = s.m_curveDegree;
     m_curveSteps = s.m_curveSteps;

@@ -237,7 +237,8 @@ public:
     Reserved m_reserved;
 
 private:
-    void CopyOwnMembers(const CFOPChartShape& source, BOOL bWithReservedWords);
+    // Everything but the kind, the data, the axes and the nine reserved words.
+    void CopyOwnMembers(const CFOPChartShape& source);
     void SetValueAxisRangeFromData();
 };
 
