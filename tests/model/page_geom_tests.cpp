@@ -146,6 +146,39 @@ TEST_F(PageGeom, ResizePageScalesTheShapesWithIt)
     EXPECT_EQ(Bounds(a), CRect(100, 200, 200, 400));
 }
 
+TEST_F(PageGeom, ScaleAboutTheCanvasOriginScalesEveryShape)
+{
+    page.SetCanvasSize(CRect(0, 0, 1000, 1000));
+    CountedShape* a = Add("a", CRect(100, 100, 200, 200));
+    double sx = 2.0, sy = 0.5;
+    EXPECT_TRUE(page.ScaleShapesAboutOrigin(&sx, &sy));
+    EXPECT_EQ(Bounds(a), CRect(200, 50, 400, 100));
+    EXPECT_FALSE(page.IsModified()) << "no modified flag";
+}
+
+TEST_F(PageGeom, SkewsTouchOnlyFrameHandleShapes)
+{
+    CountedShape* a = Add("a", CRect(0, 0, 100, 100));
+    CountedShape* b = Add("b", CRect(200, 0, 300, 100));
+    b->SetFrameHandles(FALSE);
+    CFOCompList list;
+    list.AddTail(a);
+    list.AddTail(b);
+    EXPECT_FALSE(page.SkewShapesX(&list, 0, 0, 0));
+    ASSERT_TRUE(page.SkewShapesX(&list, 450, 0.0, 0.0));
+    EXPECT_NE(Bounds(a).Width(), 100) << "sheared along x";
+    EXPECT_EQ(Bounds(b), CRect(200, 0, 300, 100));
+}
+
+TEST_F(PageGeom, SetShapeRectPlacesTheShape)
+{
+    CountedShape* a = Add("a", CRect(0, 0, 10, 10));
+    ASSERT_TRUE(page.SetShapeRect(a, CRect(20, 30, 60, 90), 0, 0, 0, 0));
+    EXPECT_EQ(a->GetExtraRect(), CRect(20, 30, 60, 90));
+    EXPECT_TRUE(page.IsModified());
+    EXPECT_FALSE(page.SetShapeRect(nullptr, CRect(0, 0, 1, 1), 0, 0, 0, 0));
+}
+
 TEST_F(PageGeom, CornerInRectNeedsACornerNotJustCover)
 {
     Add("a", CRect(0, 0, 100, 100));
