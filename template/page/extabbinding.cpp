@@ -252,6 +252,26 @@ void AddBindingProperties(CFODrawShape* p)
         AddAll(p, {I(9260), I(9261), I(9262), T(9263), I(9264), T(9265)});
 }
 
+int GetShapePropInt(CFODrawShape* pShape, int nId, int nDefault)
+{
+    int n = nDefault;
+    return pShape && pShape->GetPropInt(n, nId) ? n : nDefault;
+}
+
+CString GetShapePropText(CFODrawShape* pShape, int nId)
+{
+    CString s;
+    if (pShape)
+        pShape->GetPropString(s, nId);
+    return s;
+}
+
+BOOL GetShapePropFlag(CFODrawShape* pShape, int nId)
+{
+    BOOL b = FALSE;
+    return pShape && pShape->GetPropBool(b, nId) && b ? TRUE : FALSE;
+}
+
 CString GetShapeShareKey(CFODrawShape* pShape)
 {
     if (!pShape)

@@ -47,5 +47,11 @@ void LoadValueFormatFromShape(CFODrawShape* pShape, CPXValueFormat& format);
 // the shape does not answer it yet. Null is ignored.
 void AddBindingProperties(CFODrawShape* pShape);
 
+// A shape's property read with a default for a property it lacks.
+int GetShapePropInt(CFODrawShape* pShape, int nId, int nDefault = 0);
+CString GetShapePropText(CFODrawShape* pShape, int nId);
+// FALSE for a missing property.
+BOOL GetShapePropFlag(CFODrawShape* pShape, int nId);
+
 // The share key of a shape: its share name, then ".#" and its record offset when above 0.
 CString GetShapeShareKey(CFODrawShape* pShape);

@@ -30,21 +30,6 @@ enum {
 // Value fields a chart may name.
 constexpr int kMaxChartFields = 1000;
 
-CString Text(CFODrawShape* p, int nId)
-{
-    CString s;
-    p->GetPropString(s, nId);
-    return s;
-}
-
-BOOL Flag(CFODrawShape* p, int nId)
-{
-    BOOL b = FALSE;
-    return p->GetPropBool(b, nId) && b ? TRUE : FALSE;
-}
-
-bool IsClass(const CObject* p, const char* pszName) { return FOIsKindOfClassName(p, pszName) ? true : false; }
-
 CFOPChartData* NewTitledData(int nSeries, int nPoints)
 {
     auto* pData = new CFOPChartData(nSeries, nPoints);
@@ -72,7 +57,7 @@ void CExtTabModel::FillChartForRecord(int nRecord, CFODrawShape* pShape)
 {
     auto* pChart = dynamic_cast<CFOPChartShape*>(pShape);
     CExtTabModelManager* pTemplate = GetTemplate();
-    if (!pChart || !pTemplate || !Flag(pChart, kPropChartBound))
+    if (!pChart || !pTemplate || !GetShapePropFlag(pChart, kPropChartBound))
         return;
     const CRect rc = pChart->GetBoundRect();
     if (rc.IsRectEmpty())
@@ -81,7 +66,7 @@ void CExtTabModel::FillChartForRecord(int nRecord, CFODrawShape* pShape)
         GiveChartData(pChart, FOCreateDefaultChartData(), rc);
         return;
     }
-    CString strTitle = Text(pChart, kPropChartTitle);
+    CString strTitle = GetShapePropText(pChart, kPropChartTitle);
     if (strTitle.IsEmpty())
         strTitle = u"Colume";
     int n = 0;
@@ -89,20 +74,20 @@ void CExtTabModel::FillChartForRecord(int nRecord, CFODrawShape* pShape)
     n = std::clamp(n, 0, kMaxChartFields);
     CStringArray arFields;
     for (int i = 0; i < n; ++i)
-        arFields.Add(Text(pChart, kPropChartFirstField + i));
+        arFields.Add(GetShapePropText(pChart, kPropChartFirstField + i));
     if (n == 0)
         return;
 
     CFOPChartData* pData = nullptr;
-    if (Flag(pChart, kPropChartQuery)) {
+    if (GetShapePropFlag(pChart, kPropChartQuery)) {
         CLNVDPChart query;
-        query.m_strShapeKey = Text(pChart, kPropShapeKey);
-        query.m_strTableName = Text(pChart, kPropChartTable);
-        query.m_strKeyField = Text(pChart, kPropChartKeyField);
-        query.m_strMainField = Text(pChart, kPropChartMainField);
+        query.m_strShapeKey = GetShapePropText(pChart, kPropShapeKey);
+        query.m_strTableName = GetShapePropText(pChart, kPropChartTable);
+        query.m_strKeyField = GetShapePropText(pChart, kPropChartKeyField);
+        query.m_strMainField = GetShapePropText(pChart, kPropChartMainField);
         if (query.m_strMainField.IsEmpty())
             query.m_strMainField = query.m_strKeyField;
-        query.m_strOrderField = Text(pChart, kPropChartOrderField);
+        query.m_strOrderField = GetShapePropText(pChart, kPropChartOrderField);
         query.m_arrFields.Copy(arFields);
         pTemplate->GetSourceManager().GetVDPChartData(nRecord, query);
         const int r = query.GetRecordCount();
@@ -145,11 +130,11 @@ void CExtTabModel::UpdateDataShapesForRecord(int nRecord, int nPageOfRecord)
         CFODrawShape* p = shapes.GetNext(pos);
         if (!p || IsRichEditShape(p))
             continue;
-        if (IsClass(p, "CPXImageControl") || IsClass(p, "CPXAPDFLControl"))
+        if (FOIsKindOfClassName(p, "CPXImageControl") || FOIsKindOfClassName(p, "CPXAPDFLControl"))
             p->SetValueText(GetShapeBoundValue(p));
-        else if (IsClass(p, "CPXLinkTextShape"))
+        else if (FOIsKindOfClassName(p, "CPXLinkTextShape"))
             ExpandLinkTextShape(nRecord, p);
-        else if (IsClass(p, "CFOPTableShape"))
+        else if (FOIsKindOfClassName(p, "CFOPTableShape"))
             FillTableForRecord(nRecord, p, nPageOfRecord);
         else if (dynamic_cast<CFOPChartShape*>(p))
             FillChartForRecord(nRecord, p);

@@ -4,6 +4,7 @@
 #include "coll.h"
 #include "express/pxexpressdata.h"
 #include "manager/extabmodelmanager.h"
+#include "page/extabbinding.h"
 #include "public/vdpsourcemgr.h"
 #include "shape/fodrawshape.h"
 
@@ -16,18 +17,10 @@ enum {
     kPropFilePattern = 9213,  // then folder, linked table, value field and three query texts
 };
 
-CString Text(CFODrawShape* p, int nId)
-{
-    CString s;
-    p->GetPropString(s, nId);
-    return s;
-}
-
-bool IsClass(const CObject* p, const char* pszName) { return FOIsKindOfClassName(p, pszName) ? true : false; }
-
 bool IsFileListShape(const CObject* p)
 {
-    return IsClass(p, "CPXImageSpace") || IsClass(p, "CPXAPDFLShape") || IsClass(p, "CPXAPDFLControl");
+    return FOIsKindOfClassName(p, "CPXImageSpace") || FOIsKindOfClassName(p, "CPXAPDFLShape") ||
+           FOIsKindOfClassName(p, "CPXAPDFLControl");
 }
 
 }  // namespace
@@ -40,7 +33,7 @@ ExtTabFileShapeHooks& GetExtTabFileShapeHooks()
 
 void CExtTabModel::UpdatePdfShapeFile(CFODrawShape* pShape)
 {
-    if (pShape && IsClass(pShape, "CFOPEFormBaseShape") && IsClass(pShape, "CPXAPDFLShape"))
+    if (pShape && FOIsKindOfClassName(pShape, "CFOPEFormBaseShape") && FOIsKindOfClassName(pShape, "CPXAPDFLShape"))
         pShape->SetCaption(GetShapeBoundValue(pShape));
 }
 
@@ -61,19 +54,19 @@ int CExtTabModel::ComputeRecordPageCount(int nRecord, int nSwitch)
                     continue;
                 CPXExpressFileCount files;
                 files.m_nMode = nMode;
-                files.m_strPattern = Text(p, kPropFilePattern);
-                files.m_strFolder = Text(p, kPropFilePattern + 1);
-                files.m_strLinkTable = Text(p, kPropFilePattern + 2);
-                files.m_strLinkValueField = Text(p, kPropFilePattern + 3);
-                files.m_strQuery3 = Text(p, kPropFilePattern + 4);
-                files.m_strQuery4 = Text(p, kPropFilePattern + 5);
-                files.m_strQuery5 = Text(p, kPropFilePattern + 6);
+                files.m_strPattern = GetShapePropText(p, kPropFilePattern);
+                files.m_strFolder = GetShapePropText(p, kPropFilePattern + 1);
+                files.m_strLinkTable = GetShapePropText(p, kPropFilePattern + 2);
+                files.m_strLinkValueField = GetShapePropText(p, kPropFilePattern + 3);
+                files.m_strQuery3 = GetShapePropText(p, kPropFilePattern + 4);
+                files.m_strQuery4 = GetShapePropText(p, kPropFilePattern + 5);
+                files.m_strQuery5 = GetShapePropText(p, kPropFilePattern + 6);
                 CStringArray arFiles, arEntries;
                 CArray<int, int> arPages;
                 nResult = std::max(nResult, pTemplate->CollectShapeFiles(p, &files, arFiles, arEntries, arPages));
                 if (GetExtTabFileShapeHooks().pfnSetSourceFiles)
                     GetExtTabFileShapeHooks().pfnSetSourceFiles(p, arFiles, arEntries, arPages);
-            } else if (IsClass(p, "CFOPTableShape")) {
+            } else if (FOIsKindOfClassName(p, "CFOPTableShape")) {
                 CLNVDPTable data;
                 if (LoadTableData(p, data) && data.m_nPageRowLimit > 0)
                     nResult = std::max(nResult, pTemplate->GetSourceManager().GetVDPDetailPageCount(nRecord, data));

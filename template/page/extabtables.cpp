@@ -5,6 +5,7 @@
 #include "manager/extabmodelmanager.h"
 #include "manager/templatetext.h"
 #include "numtext.h"
+#include "page/extabbinding.h"
 #include "public/vdpsourcemgr.h"
 #include "scriptliteral.h"
 #include "shape/fodrawshape.h"
@@ -51,25 +52,6 @@ enum {
 
 // Bound columns a table may name.
 constexpr int kMaxBoundColumns = 1000;
-
-int Int(CFODrawShape* p, int nId, int nDefault = 0)
-{
-    int n = nDefault;
-    return p->GetPropInt(n, nId) ? n : nDefault;
-}
-
-BOOL Flag(CFODrawShape* p, int nId)
-{
-    BOOL b = FALSE;
-    return p->GetPropBool(b, nId) && b ? TRUE : FALSE;
-}
-
-CString Text(CFODrawShape* p, int nId)
-{
-    CString s;
-    p->GetPropString(s, nId);
-    return s;
-}
 
 COLORREF Color(CFODrawShape* p, int nId)
 {
@@ -188,43 +170,43 @@ BOOL ExtTabTableCellText(CFODrawShape* pShape, int nRow, int nColumn, CString& s
 
 BOOL CExtTabModel::LoadTableData(CFODrawShape* pTable, CLNVDPTable& data)
 {
-    if (!pTable || Int(pTable, kPropBound) == 0)
+    if (!pTable || GetShapePropInt(pTable, kPropBound) == 0)
         return FALSE;
-    CString strKey = Text(pTable, kPropShapeKey);
+    CString strKey = GetShapePropText(pTable, kPropShapeKey);
     if (strKey.IsEmpty()) {
         strKey = NewUuidString();
         if (!pTable->SetPropString(kPropShapeKey, strKey))
             pTable->AddUserPropString(kPropShapeKey, strKey, CString());
     }
     data.m_strShapeKey = strKey;
-    data.m_strTableName = Text(pTable, kPropTableName);
-    data.m_strKeyField = Text(pTable, kPropKeyField);
-    data.m_strMainField = Text(pTable, kPropMainField);
-    data.m_strOrderField = Text(pTable, kPropOrderField);
-    data.m_bDescending = Flag(pTable, kPropDescending);
-    data.m_strReserved = Text(pTable, kPropReservedText);
-    data.m_nRecordsPerRow = Int(pTable, kPropRecordsPerRow, 1);
-    data.m_nRecordOrder = Int(pTable, kPropRecordOrder);
-    data.m_nRecordOffset = Int(pTable, kPropRecordOffset);
-    data.m_nMinRows = Int(pTable, kPropMinRows, 1);
-    data.m_nPageRowLimit = Int(pTable, kPropPageRowLimit);
+    data.m_strTableName = GetShapePropText(pTable, kPropTableName);
+    data.m_strKeyField = GetShapePropText(pTable, kPropKeyField);
+    data.m_strMainField = GetShapePropText(pTable, kPropMainField);
+    data.m_strOrderField = GetShapePropText(pTable, kPropOrderField);
+    data.m_bDescending = GetShapePropFlag(pTable, kPropDescending);
+    data.m_strReserved = GetShapePropText(pTable, kPropReservedText);
+    data.m_nRecordsPerRow = GetShapePropInt(pTable, kPropRecordsPerRow, 1);
+    data.m_nRecordOrder = GetShapePropInt(pTable, kPropRecordOrder);
+    data.m_nRecordOffset = GetShapePropInt(pTable, kPropRecordOffset);
+    data.m_nMinRows = GetShapePropInt(pTable, kPropMinRows, 1);
+    data.m_nPageRowLimit = GetShapePropInt(pTable, kPropPageRowLimit);
     data.m_nColorPhase = 0;
-    data.m_nFirstColumn = Int(pTable, kPropFirstColumn);
-    data.m_bNumbering = Flag(pTable, kPropNumbering);
-    data.m_strNumberPrefix = Text(pTable, kPropNumberPrefix);
-    data.m_strNumberSuffix = Text(pTable, kPropNumberSuffix);
-    data.m_bShowHeader = Flag(pTable, kPropShowHeader);
-    data.m_bReserved = Flag(pTable, kPropReservedFlag);
-    data.m_bCloseGap = Flag(pTable, kPropCloseGap);
-    data.m_bAlternateColors = Flag(pTable, kPropAlternate);
-    data.m_nBand1Rows = Int(pTable, kPropBand1Rows);
+    data.m_nFirstColumn = GetShapePropInt(pTable, kPropFirstColumn);
+    data.m_bNumbering = GetShapePropFlag(pTable, kPropNumbering);
+    data.m_strNumberPrefix = GetShapePropText(pTable, kPropNumberPrefix);
+    data.m_strNumberSuffix = GetShapePropText(pTable, kPropNumberSuffix);
+    data.m_bShowHeader = GetShapePropFlag(pTable, kPropShowHeader);
+    data.m_bReserved = GetShapePropFlag(pTable, kPropReservedFlag);
+    data.m_bCloseGap = GetShapePropFlag(pTable, kPropCloseGap);
+    data.m_bAlternateColors = GetShapePropFlag(pTable, kPropAlternate);
+    data.m_nBand1Rows = GetShapePropInt(pTable, kPropBand1Rows);
     data.m_crBand1 = Color(pTable, kPropBand1Color);
-    data.m_nBand2Rows = Int(pTable, kPropBand2Rows);
+    data.m_nBand2Rows = GetShapePropInt(pTable, kPropBand2Rows);
     data.m_crBand2 = Color(pTable, kPropBand2Color);
     data.m_arrFields.RemoveAll();
-    const int n = std::clamp(Int(pTable, kPropColumnCount), 0, kMaxBoundColumns);
+    const int n = std::clamp(GetShapePropInt(pTable, kPropColumnCount), 0, kMaxBoundColumns);
     for (int i = 0; i < n; ++i)
-        data.m_arrFields.Add(Text(pTable, kPropFirstTemplate + i));
+        data.m_arrFields.Add(GetShapePropText(pTable, kPropFirstTemplate + i));
     if (n > 0) {
         data.m_arrKnownFields.RemoveAll();
         if (CExtTabModelManager* pTemplate = GetTemplate())
@@ -237,7 +219,7 @@ int CExtTabModel::GetTableFirstDataRow(CFODrawShape* pTable)
 {
     if (!pTable)
         return 0;
-    return Int(pTable, kPropHeaderRow) + (Flag(pTable, kPropShowHeader) ? 1 : 0);
+    return GetShapePropInt(pTable, kPropHeaderRow) + (GetShapePropFlag(pTable, kPropShowHeader) ? 1 : 0);
 }
 
 int CExtTabModel::AdjustTableRows(CFODrawShape* pShape, int nRows)
@@ -247,7 +229,7 @@ int CExtTabModel::AdjustTableRows(CFODrawShape* pShape, int nRows)
         return 0;
     const int nHeightBefore = pTable->GetBoundRect().Height();
     const int a = std::max(0, GetTableFirstDataRow(pTable));
-    const int f = std::max(0, Int(pTable, kPropFooterRows));
+    const int f = std::max(0, GetShapePropInt(pTable, kPropFooterRows));
     const long long nCount = pTable->GetRowCount();
     const long long nSurplus = nCount - f - a - nRows;
     if (nSurplus < 1) {
@@ -379,7 +361,7 @@ void CExtTabModel::FillTableFromData(CFODrawShape* pShape, CLNVDPTable& data, in
     const int w = BlockWidth(data);
     const int nTemplateShift = data.m_bNumbering ? 1 : 0;
     if (data.m_bShowHeader && w > 0) {
-        const int nHeaderRow = std::max(0, Int(pTable, kPropHeaderRow));
+        const int nHeaderRow = std::max(0, GetShapePropInt(pTable, kPropHeaderRow));
         for (int i = 0; i < w * e; ++i) {
             const int k = i % w;
             if (data.m_bNumbering && k == 0)
