@@ -66,7 +66,10 @@ public:
     static CString DefaultRowName(int nIndex);
 
     // The stored value of series s at category c (no order applied, no check).
-    double& ValueAt(int nSeries, int nCategory) { return Values[static_cast<std::size_t>(nSeries) * CategoryCount + nCategory]; }
+    double& ValueAt(int nSeries, int nCategory)
+    {
+        return Values[static_cast<std::size_t>(nSeries) * CategoryCount + nCategory];
+    }
     double ValueAt(int nSeries, int nCategory) const
     {
         return Values[static_cast<std::size_t>(nSeries) * CategoryCount + nCategory];
