@@ -239,6 +239,9 @@ void CFOBackShape::PrepareDC(CDC* pDC)
     if (!pForm)
         return;
     pDC->SetBkMode(OPAQUE);
+    if (m_pModel->GetStoredSetting2())
+        if (CFont* pFont = pForm->GetFont(pDC))
+            pDC->SelectObject(pFont);
     if (CBrush* pBrush = pForm->GetBackBrush(pDC))
         pDC->SelectObject(pBrush);
     pDC->SetBkColor(pForm->m_crBackColor);
@@ -319,8 +322,17 @@ void CFOBackShape::DrawBackground(CDC* pDC, const CRect& rcUpdate)
             }
         } else if (pForm) {
             a = Intersect(a, rcUpdate);
-            if (CBrush* pBrush = pForm->GetBackBrush(pDC); pBrush && !a.IsRectEmpty())
+            CBrush* pBrush = pForm->GetBackBrush(pDC);
+            CFOPVisualProxy* pProxy = bPrinting && t >= 3 ? FOGetVisualProxy() : nullptr;
+            if (pBrush && !a.IsRectEmpty() && pProxy) {
+                // A printed hatch goes through a bitmap of one pixel per logical unit, then the
+                // outline is drawn with the current pen: the kit's own hatch printing.
+                const POINT corners[4] = {{a.left, a.top}, {a.right, a.top}, {a.right, a.bottom}, {a.left, a.bottom}};
+                pProxy->CFOPVisualProxy::FillPolygon(pDC, corners, 4, pForm->m_crBackColor, pForm->m_crPatternColor,
+                                                     static_cast<UINT>(t), pBrush);
+            } else if (pBrush && !a.IsRectEmpty()) {
                 pDC->FillRect(&a, pBrush);
+            }
         }
     } else if (pForm) {
         // Gradients, textures and preset gradients fill the whole extent, clipped to it.

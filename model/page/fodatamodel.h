@@ -505,6 +505,8 @@ public:
     int TakeAppPrinterDefaults();
     // The application takes copies of the page's printer blocks.
     void SelectPrinter();
+    // Stored setting 2: the bands draw with the form font while it is on.
+    int GetStoredSetting2() const { return m_nStoredSetting2; }
 
     // ---- Units and zoom (axis 0 is x, 1 is y; doubles are converted in place)
     // A value in the unit into logical units at the current zoom.

@@ -1,0 +1,56 @@
+// The background band on paper: a hatched page fill through a bitmap with its outline drawn,
+// and the form font selected while stored setting 2 is on.
+#include "dc.h"
+#include "page/fobandshape.h"
+#include "page/fodatamodel.h"
+#include "page/foformprops.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingPage : public CFODataModel {
+public:
+    void SetStoredSetting2(int n) { m_nStoredSetting2 = n; }
+};
+
+int CountCalls(const CRecordingDC& dc, const char16_t* pszPrefix)
+{
+    int n = 0;
+    for (const CString& s : dc.GetCalls())
+        if (s.Find(pszPrefix) == 0)
+            ++n;
+    return n;
+}
+
+TEST(BandPrintTest, PrintedHatchGoesThroughABitmapInsideTheOutline)
+{
+    SettingPage page;
+    const double w = 200, h = 150;
+    page.SetPageExtents(&w, &h);
+    page.GetFormProperties()->SetBrushType(5);
+    for (const BOOL bPrinting : {FALSE, TRUE}) {
+        SCOPED_TRACE(bPrinting);
+        CRecordingDC dc(200, 150);
+        dc.m_bPrinting = bPrinting;
+        page.GetMasterShape()->DrawBackground(&dc, CRect(0, 0, 200, 150));
+        EXPECT_EQ(CountCalls(dc, u"SelectClipPath"), bPrinting ? 1 : 0);
+        EXPECT_EQ(CountCalls(dc, u"Polygon(4)"), bPrinting ? 1 : 0);
+        EXPECT_EQ(CountCalls(dc, u"FillRect(0,0,200,150)"), bPrinting ? 0 : 1);
+    }
+}
+
+TEST(BandPrintTest, FormFontFollowsStoredSettingTwo)
+{
+    for (const int nSetting : {1, 0}) {
+        SCOPED_TRACE(nSetting);
+        SettingPage page;
+        page.SetStoredSetting2(nSetting);
+        CRecordingDC dc(100, 100);
+        page.GetMasterShape()->PrepareDC(&dc);
+        EXPECT_EQ(CountCalls(dc, u"SelectObject(font)"), nSetting);
+        page.GetMasterShape()->RestoreDC(&dc);
+    }
+}
+
+}  // namespace
