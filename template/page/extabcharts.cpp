@@ -40,7 +40,12 @@ CFOPChartData* NewTitledData(int nSeries, int nPoints)
     return pData;
 }
 
-// The chart takes the data, rebuilds its parts and goes back into its rectangle.
+bool IsChartShape(const CObject* p)
+{
+    return FOIsKindOfClassName(p, "CFOPChartShape") || FOIsKindOfClassName(p, "CPXJockChartShape");
+}
+
+// The kit chart takes the data, rebuilds its parts and goes back into its rectangle.
 void GiveChartData(CFOPChartShape* pChart, CFOPChartData* pData, const CRect& rc)
 {
     if (!pChart->SetChartData(pData, TRUE, TRUE) && pChart->GetChartData() != pData) {
@@ -56,38 +61,45 @@ void GiveChartData(CFOPChartShape* pChart, CFOPChartData* pData, const CRect& rc
 void CExtTabModel::FillChartForRecord(int nRecord, CFODrawShape* pShape)
 {
     auto* pChart = dynamic_cast<CFOPChartShape*>(pShape);
+    auto pfnLoad = GetExtTabFileShapeHooks().pfnLoadChartData;
+    const bool bProgramChart = !pChart && pShape && FOIsKindOfClassName(pShape, "CPXJockChartShape") && pfnLoad;
     CExtTabModelManager* pTemplate = GetTemplate();
-    if (!pChart || !pTemplate || !GetShapePropFlag(pChart, kPropChartBound))
+    if ((!pChart && !bProgramChart) || !pTemplate || !GetShapePropFlag(pShape, kPropChartBound))
         return;
-    const CRect rc = pChart->GetBoundRect();
+    const CRect rc = pShape->GetBoundRect();
     if (rc.IsRectEmpty())
         return;
+    // The chart takes the data, rebuilds its parts and goes back into its rectangle.
+    auto give = [&](CFOPChartData* pData) {
+        if (pChart)
+            GiveChartData(pChart, pData, rc);
+        else if (!pfnLoad(pShape, pData))
+            delete pData;
+    };
     if (nRecord < 0 || nRecord >= pTemplate->GetRecordCount()) {
-        GiveChartData(pChart, FOCreateDefaultChartData(), rc);
+        give(FOCreateDefaultChartData());
         return;
     }
-    CString strTitle = GetShapePropText(pChart, kPropChartTitle);
+    CString strTitle = GetShapePropText(pShape, kPropChartTitle);
     if (strTitle.IsEmpty())
         strTitle = u"Colume";
-    int n = 0;
-    pChart->GetPropInt(n, kPropChartValueCount);
-    n = std::clamp(n, 0, kMaxChartFields);
+    const int n = std::clamp(GetShapePropInt(pShape, kPropChartValueCount), 0, kMaxChartFields);
     CStringArray arFields;
     for (int i = 0; i < n; ++i)
-        arFields.Add(GetShapePropText(pChart, kPropChartFirstField + i));
+        arFields.Add(GetShapePropText(pShape, kPropChartFirstField + i));
     if (n == 0)
         return;
 
     CFOPChartData* pData = nullptr;
-    if (GetShapePropFlag(pChart, kPropChartQuery)) {
+    if (GetShapePropFlag(pShape, kPropChartQuery)) {
         CLNVDPChart query;
-        query.m_strShapeKey = GetShapePropText(pChart, kPropShapeKey);
-        query.m_strTableName = GetShapePropText(pChart, kPropChartTable);
-        query.m_strKeyField = GetShapePropText(pChart, kPropChartKeyField);
-        query.m_strMainField = GetShapePropText(pChart, kPropChartMainField);
+        query.m_strShapeKey = GetShapePropText(pShape, kPropShapeKey);
+        query.m_strTableName = GetShapePropText(pShape, kPropChartTable);
+        query.m_strKeyField = GetShapePropText(pShape, kPropChartKeyField);
+        query.m_strMainField = GetShapePropText(pShape, kPropChartMainField);
         if (query.m_strMainField.IsEmpty())
             query.m_strMainField = query.m_strKeyField;
-        query.m_strOrderField = GetShapePropText(pChart, kPropChartOrderField);
+        query.m_strOrderField = GetShapePropText(pShape, kPropChartOrderField);
         query.m_arrFields.Copy(arFields);
         pTemplate->GetSourceManager().GetVDPChartData(nRecord, query);
         const int r = query.GetRecordCount();
@@ -107,7 +119,7 @@ void CExtTabModel::FillChartForRecord(int nRecord, CFODrawShape* pShape)
             pData->ValueAt(0, i) = WideStringToDouble(pTemplate->GetFieldValue(nRecord, arFields[i]).GetString());
         }
     }
-    GiveChartData(pChart, pData, rc);
+    give(pData);
 }
 
 void CExtTabModel::UpdateChartsForRecord(int nRecord)
@@ -116,7 +128,7 @@ void CExtTabModel::UpdateChartsForRecord(int nRecord)
     CollectCompositeShapes(&composites);
     for (CFOCompList::POSITION pos = composites.GetHeadPosition(); pos;) {
         CFODrawShape* p = composites.GetNext(pos);
-        if (dynamic_cast<CFOPChartShape*>(p))
+        if (IsChartShape(p))
             FillChartForRecord(nRecord, p);
     }
 }
@@ -136,7 +148,7 @@ void CExtTabModel::UpdateDataShapesForRecord(int nRecord, int nPageOfRecord)
             ExpandLinkTextShape(nRecord, p);
         else if (FOIsKindOfClassName(p, "CFOPTableShape"))
             FillTableForRecord(nRecord, p, nPageOfRecord);
-        else if (dynamic_cast<CFOPChartShape*>(p))
+        else if (IsChartShape(p))
             FillChartForRecord(nRecord, p);
     }
 }

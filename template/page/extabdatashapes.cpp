@@ -33,7 +33,7 @@ ExtTabFileShapeHooks& GetExtTabFileShapeHooks()
 
 void CExtTabModel::UpdatePdfShapeFile(CFODrawShape* pShape)
 {
-    if (pShape && FOIsKindOfClassName(pShape, "CFOPEFormBaseShape") && FOIsKindOfClassName(pShape, "CPXAPDFLShape"))
+    if (pShape && FOIsKindOfClassName(pShape, "CFOEditBoxShape") && FOIsKindOfClassName(pShape, "CPXAPDFLShape"))
         pShape->SetCaption(GetShapeBoundValue(pShape));
 }
 

@@ -15,6 +15,7 @@ class CPen;
 class CExtTabModelManager;
 class CLNVDPTable;
 class CZelLinkTextInfo;
+class CFOPChartData;
 
 // The table hooks' defaults: the table shape's cells.
 void ExtTabTableFormattedNames(CFODrawShape* pTable, CStringArray& arNames);
@@ -33,8 +34,8 @@ struct ExtTabTableHooks {
 };
 ExtTabTableHooks& GetExtTabTableHooks();
 
-// What the page needs of picture-list, PDF and link-text shapes, which live in another
-// library; steps left null do nothing.
+// What the page needs of picture-list, PDF, link-text and program chart shapes, which live in
+// another library; steps left null do nothing.
 struct ExtTabFileShapeHooks {
     // The shape takes the files, names and page indexes selected for the record.
     void (*pfnSetSourceFiles)(CFODrawShape* pShape, const CStringArray& arFiles, const CStringArray& arEntries,
@@ -42,6 +43,8 @@ struct ExtTabFileShapeHooks {
     // A link-text copy takes its item and the folder its pictures are looked up in, and sizes
     // itself for a picture item.
     void (*pfnTakeLinkTextItem)(CFODrawShape* pCopy, const CZelLinkTextInfo& item, const CString& strFolder) = nullptr;
+    // The program's chart takes the data (and owns it); FALSE when it cannot.
+    BOOL (*pfnLoadChartData)(CFODrawShape* pChart, CFOPChartData* pData) = nullptr;
 };
 ExtTabFileShapeHooks& GetExtTabFileShapeHooks();
 
