@@ -228,6 +228,15 @@ constexpr COLORREF kWorkspace = RGB(0xAB, 0xAB, 0xAB);
 constexpr COLORREF kInactiveCaption = RGB(0xBF, 0xCD, 0xDB);
 constexpr COLORREF kButtonFace = RGB(0xF0, 0xF0, 0xF0);
 
+// The form's icon, 16 x 16 at the point: a small window with a dark frame, a blue caption
+// strip and a white body.
+void DrawFormIcon(CDC* pDC, const CPoint& pt)
+{
+    pDC->FillSolidRect(pt.x, pt.y, 16, 16, RGB(0x40, 0x40, 0x40));
+    pDC->FillSolidRect(pt.x + 1, pt.y + 1, 14, 4, RGB(0x1E, 0x5A, 0xB4));
+    pDC->FillSolidRect(pt.x + 1, pt.y + 5, 14, 10, RGB(0xFF, 0xFF, 0xFF));
+}
+
 }  // namespace
 
 void CFOBackShape::PrepareDC(CDC* pDC)
@@ -409,8 +418,10 @@ void CFOBackShape::DrawPage(CDC* pDC, const CRect& rcUpdate)
             caption.CreateSolidBrush(kInactiveCaption);
             pDC->FillRect(&bar, &caption);
             CRect text = bar;
-            if (pForm->m_bIcon)
+            if (pForm->m_bIcon) {
+                DrawFormIcon(pDC, CPoint(bar.left + 2, bar.top + 2));
                 text.OffsetRect(20, 0);
+            }
             DrawCaptionText(pDC, pForm->m_strCaption, text, DT_SINGLELINE | DT_VCENTER);
             CPen face(PS_SOLID, 1, kButtonFace);
             CPen* pOld = pDC->SelectObject(&face);

@@ -54,3 +54,29 @@ TEST(BandPrintTest, FormFontFollowsStoredSettingTwo)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BandPrintTest, TitleBarIconStandsAtItsPlace)
+{
+    for (const BOOL bIcon : {TRUE, FALSE}) {
+        SCOPED_TRACE(bIcon);
+        CFODataModel page;
+        page.SetLayoutOptionA(TRUE);
+        const double w = 200, h = 150;
+        page.SetPageExtents(&w, &h);
+        CFOFormProperties* pForm = page.GetFormProperties();
+        pForm->m_bTitleBar = TRUE;
+        pForm->m_bIcon = bIcon;
+        pForm->m_strCaption.Empty();
+        CImageDC dc(200, 150);
+        page.GetMasterShape()->Draw(&dc, CRect(0, 0, 200, 150));
+        // The bar runs from (1, 1) to (199, 19); the icon covers (3, 3) to (19, 19).
+        const COLORREF crCaption = RGB(0xBF, 0xCD, 0xDB);
+        EXPECT_EQ(dc.GetPixel(30, 10), crCaption);
+        for (const CPoint pt : {CPoint(3, 3), CPoint(9, 9), CPoint(15, 16)})
+            EXPECT_EQ(dc.GetPixel(pt.x, pt.y) != crCaption, bIcon != FALSE) << pt.x << "," << pt.y;
+    }
+}
+
+}  // namespace
