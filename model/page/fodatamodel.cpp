@@ -9,6 +9,7 @@
 #include "page/fomodelobserver.h"
 #include "property/fogdiobjects.h"
 #include "property/foregistry.h"
+#include "shape/fodrawportsshape.h"
 #include "shape/fodrawshape.h"
 #include "shape/folayer.h"
 
@@ -604,8 +605,15 @@ void CFODataModel::ReconnectAllLinks()
     const int n = GetShapeCount();
     for (int i = 0; i < n; ++i) {
         CFODrawShape* pShape = GetShapeAt(i);
-        if (pShape && FOIsKindOfClassName(pShape, "CFOLinkShape"))
+        if (pShape && FOIsKindOfClassName(pShape, "CFOLinkShape")) {
             links.AddRefAppend(pShape);
+        } else if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pShape)) {
+            // Links grouped inside composites.
+            FOPContainer held(1024, 16, 16);
+            pPorts->GetChildLinks(&held);
+            for (ULONG k = 0; k < held.GetCount(); ++k)
+                links.AddRefAppend(static_cast<CFODrawShape*>(held.GetObject(k)));
+        }
     }
     ReconnectLinks(&links);
     links.ReleaseAll<CFODrawShape>();

@@ -403,8 +403,16 @@ void CFODataModel::NumberForSave(FOPContainer* pShapes, const int* pbWithPool)
         if (bWithPool)
             pShape->PreparePropertyRefs();
         NumberDeep(pShape, n);
-        if (FOLinkOps* pLink = FOAsLink(pShape))
+        if (FOLinkOps* pLink = FOAsLink(pShape)) {
             links.push_back(pLink);
+        } else if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pShape)) {
+            // Links grouped inside composites keep their end numbers too.
+            FOPContainer held(1024, 16, 16);
+            pPorts->GetChildLinks(&held);
+            for (ULONG k = 0; k < held.GetCount(); ++k)
+                if (FOLinkOps* pHeld = FOAsLink(static_cast<CFODrawShape*>(held.GetObject(k))))
+                    links.push_back(pHeld);
+        }
     }
     for (FOLinkOps* pLink : links)
         pLink->StoreEndNumbers();

@@ -3,6 +3,7 @@
 #include "archive.h"
 #include "exception.h"
 #include "page/focomplist.h"
+#include "page/foportlinks.h"
 
 #include <algorithm>
 #include <vector>
@@ -156,6 +157,19 @@ void CFOCompositeShape::AddToList(FOPContainer* pList)
     for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos;)
         if (CFODrawShape* pChild = m_pChildren->GetNext(pos))
             pChild->AddToList(pList);
+}
+
+void CFOCompositeShape::GetChildLinks(FOPContainer* pList)
+{
+    if (!pList)
+        return;
+    for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos;) {
+        CFODrawShape* pChild = m_pChildren->GetNext(pos);
+        if (FOAsLink(pChild))
+            pList->Append(pChild);
+        else if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pChild))
+            pPorts->GetChildLinks(pList);
+    }
 }
 
 int CFOCompositeShape::GetTotalPortCount()

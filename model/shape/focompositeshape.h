@@ -31,6 +31,8 @@ public:
     void AddToList(FOPContainer* pList) override;
     // The composite's ports and those of its children.
     int GetTotalPortCount() override;
+    // The link children, and those of nested composites, depth first.
+    void GetChildLinks(FOPContainer* pList) override;
 
     // Appends a child and takes the frame round the children again. Ignored for null, for a
     // child already held, and for the composite itself or one that contains it.

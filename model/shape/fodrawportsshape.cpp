@@ -86,6 +86,8 @@ void CFODrawPortsShape::NumberPorts()
 
 int CFODrawPortsShape::GetTotalPortCount() { return GetPortCount(); }
 
+void CFODrawPortsShape::GetChildLinks(FOPContainer*) {}
+
 CFODrawShape* CFODrawPortsShape::PortFromNumber(int nNumber) const
 {
     if (nNumber < 0 || nNumber >= GetPortCount())

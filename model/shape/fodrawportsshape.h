@@ -30,6 +30,8 @@ public:
     virtual void NumberPorts();
     // The number of ports; composites count their children's ports too.
     virtual int GetTotalPortCount();
+    // Appends the links held among the shape's children (none for a shape without children).
+    virtual void GetChildLinks(FOPContainer* pList);
     int GetPortCount() const { return static_cast<int>(m_ports.GetCount()); }
     // The port at a position of the port list; null for a negative or too large number.
     CFODrawShape* PortFromNumber(int nNumber) const;

@@ -10,6 +10,7 @@
 #include "page/fotabpagemodel.h"
 #include "page_test_support.h"
 #include "property/foregistry.h"
+#include "shape/focompositeshape.h"
 #include "shape/fodrawportsshape.h"
 #include "shape/folayer.h"
 
@@ -550,6 +551,56 @@ TEST_F(PageArchiveTest, DocumentRoundTripWritesThePoolOnce)
     ASSERT_TRUE(emptyBack.LoadFromFile(Path("none.bin")));
     EXPECT_EQ(emptyBack.GetPageCount(), 0);
     EXPECT_EQ(emptyBack.GetCurrentPageIndex(), -1);
+}
+
+TEST_F(PageArchiveTest, GroupedLinksAreFoundAndJoinedAgain)
+{
+    CFODataModel page;
+    auto* pGroup = new CFOCompositeShape;
+    std::vector<CFODrawPortsShape*> owners;
+    for (const CPoint& pt : {CPoint(40, 20), CPoint(100, 20)}) {
+        auto* pOwner = new CFODrawPortsShape;
+        MakeRect(*pOwner, CRect(pt.x - 30, pt.y - 10, pt.x + 30, pt.y + 10));
+        pOwner->AddPort(new ArchiveTestPort(pt));
+        pGroup->AddChild(pOwner);
+        owners.push_back(pOwner);
+    }
+    auto* pLink = new ArchiveTestLink;
+    FOPPointList points;
+    points.Add(CPoint(40, 20));
+    points.Add(CPoint(100, 20));
+    pLink->SetPointArrayAndPorts(points, owners[0]->PortFromNumber(0), owners[1]->PortFromNumber(0));
+    auto* pInner = new CFOCompositeShape;
+    pInner->AddChild(pLink);
+    pGroup->AddChild(pInner);
+    page.AddShape(pGroup);
+
+    FOPContainer found(1024, 16, 16);
+    pGroup->GetChildLinks(&found);
+    ASSERT_EQ(found.GetCount(), 1u);
+    EXPECT_EQ(found.GetObject(0), pLink);
+    FOPContainer none(1024, 16, 16);
+    owners[0]->GetChildLinks(&none);
+    EXPECT_TRUE(none.IsEmpty());
+
+    const std::vector<BYTE> bytes = StorePage(page);
+    pLink->start = pLink->end = nullptr;
+    page.ReconnectAllLinks();
+    EXPECT_EQ(pLink->start, owners[0]->PortFromNumber(0));
+    EXPECT_EQ(pLink->end, owners[1]->PortFromNumber(0));
+
+    CFODataModel back;
+    Load(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    FOPContainer links(1024, 16, 16);
+    auto* pBackGroup = dynamic_cast<CFOCompositeShape*>(back.GetShapeAt(0));
+    ASSERT_NE(pBackGroup, nullptr);
+    pBackGroup->GetChildLinks(&links);
+    ASSERT_EQ(links.GetCount(), 1u);
+    auto* pBackLink = static_cast<ArchiveTestLink*>(links.GetObject(0));
+    auto* pBackOwner = dynamic_cast<CFODrawPortsShape*>(pBackGroup->GetChildAt(1));
+    ASSERT_NE(pBackOwner, nullptr);
+    EXPECT_EQ(pBackLink->end, pBackOwner->PortFromNumber(0));
+    EXPECT_NE(pBackLink->start, nullptr);
 }
 
 }  // namespace
