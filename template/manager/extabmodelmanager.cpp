@@ -73,7 +73,25 @@ void CExtTabModelManager::Serialize(CArchive& ar)
     m_templateProperty.Serialize(ar);
     m_expressManager.Serialize(ar);
     const INT_PTR nBefore = m_pages.GetSize();
+    const int nCurrentBefore = m_nCurrentPage;
     CFOTabModelManager::Serialize(ar);
+    try {
+        SerializeAfterPages(ar, nBefore);
+    } catch (...) {
+        // A template that cannot be read whole keeps none of the pages read from it.
+        for (INT_PTR i = m_pages.GetSize() - 1; i >= nBefore; --i) {
+            CObject* pPage = m_pages.GetAt(i);
+            m_pages.RemoveAt(i);
+            delete pPage;
+        }
+        CFOTabModelManager::m_nPageCount = static_cast<int>(m_pages.GetSize());
+        m_nCurrentPage = nCurrentBefore;
+        throw;
+    }
+}
+
+void CExtTabModelManager::SerializeAfterPages(CArchive& ar, INT_PTR nBefore)
+{
     const float fVersion = m_templateProperty.m_fVersion;
     // The first page read, not a page that was there before, is the workflow diagram page.
     if (fVersion >= 15.0f && m_pages.GetSize() > nBefore) {

@@ -125,6 +125,10 @@ public:
     CExtTabModel* m_pCurrentPrintPage = nullptr;
 
 protected:
+    // Loading after the pages: the workflow page out of the pages read since the index, the
+    // data sources, the reserved value and the e-form settings.
+    void SerializeAfterPages(CArchive& ar, INT_PTR nBefore);
+
     int m_nCurrentSheet = -1;
     CPXTemplateProperty m_templateProperty;
     CPXEFormProperty m_eformProperty;

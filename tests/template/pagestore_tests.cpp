@@ -212,6 +212,23 @@ TEST_F(PageStoreTest, TemplateRoundTripKeepsPagesExpressionsAndWorkflowPage)
     EXPECT_FALSE(broken.LoadFromFile(U(Path("t.kbt").c_str())));
 }
 
+TEST_F(PageStoreTest, TemplateThatBreaksAfterItsPagesAddsNoPage)
+{
+    CExtTabModelManager tmpl;
+    static_cast<CExtTabModel*>(tmpl.NewPage(U("One")))->AddNewShape(2, CRect(0, 0, 100, 20), U("text"));
+    tmpl.NewPage(U("Two"));
+    ASSERT_TRUE(tmpl.SaveToFile(U(Path("t.kbt").c_str())));
+    // The cut falls in the settings stored behind the pages.
+    std::filesystem::resize_file(Path("t.kbt"), std::filesystem::file_size(Path("t.kbt")) - 2);
+
+    CExtTabModelManager back;
+    back.NewPage(U("Kept"));
+    EXPECT_FALSE(back.LoadFromFile(U(Path("t.kbt").c_str())));
+    ASSERT_EQ(back.GetPageCount(), 1);
+    EXPECT_EQ(U8(back.GetPageAt(0)->GetCaption()), "Kept");
+    EXPECT_EQ(back.GetCurrentPageIndex(), -1);
+}
+
 TEST_F(PageStoreTest, PrintProtectedShapesAreLeftOutOnPrintersOnly)
 {
     CExtTabModel page;
