@@ -119,9 +119,6 @@ public:
     void AssertValid() const override;
     // Appends a one-line description of the shape.
     virtual void Dump(CString& strDump) const;
-    // The shape alone in a file, with the property objects it uses ahead of it.
-    BOOL SaveToFile(const CString& strFileName) override;
-    BOOL LoadFromFile(const CString& strFileName) override;
     void Create(const CRect& rect, const CString& strCaption = CString()) override;
     CRect GetNormalRect() override;
     void ExpandForLabel(CRect& rect) override;
@@ -775,6 +772,8 @@ protected:
     // An open caption editor's text becomes the caption.
     void CommitEditorText();
     void SerializeOwnFile(CArchive& ar);
+    // The shape alone in a file, with the property objects it uses ahead of it.
+    void SerializeFileContent(CArchive& ar) override;
 
     // Members in declaration order.
     int m_bVisible;

@@ -132,10 +132,6 @@ int CFODrawShape::ResolvePropertyRefs()
 void CFODrawShape::Serialize(CArchive& ar)
 {
     CFOBaseShape::Serialize(ar);
-    if (m_bOwnFile) {
-        SerializeOwnFile(ar);
-        return;
-    }
     m_bNewRandomOrder = 1;
     if (ar.IsStoring()) {
         CommitEditorText();
@@ -266,16 +262,12 @@ void CFODrawShape::SerializeOwnFile(CArchive& ar)
     pool.DeleteAll();
 }
 
-BOOL CFODrawShape::SaveToFile(const CString& strFileName)
+// The base shape part comes first, then the file's pool and the whole shape once.
+void CFODrawShape::SerializeFileContent(CArchive& ar)
 {
     RestoreOnExit<int> ownFile(m_bOwnFile, 1);
-    return CFOBaseShape::SaveToFile(strFileName);
-}
-
-BOOL CFODrawShape::LoadFromFile(const CString& strFileName)
-{
-    RestoreOnExit<int> ownFile(m_bOwnFile, 1);
-    return CFOBaseShape::LoadFromFile(strFileName);
+    CFOBaseShape::Serialize(ar);
+    SerializeOwnFile(ar);
 }
 
 // --- Creation

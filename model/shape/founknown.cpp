@@ -43,7 +43,7 @@ BOOL FOIUnknown::SaveToFile(const CString& strFileName)
     try {
         {
             CArchive ar(pFile, CArchive::store | CArchive::bNoFlushOnDelete, 4096);
-            Serialize(ar);
+            SerializeFileContent(ar);
             ar.Close();
         }
         CFile* pDone = pFile;
@@ -72,7 +72,7 @@ BOOL FOIUnknown::LoadFromFile(const CString& strFileName)
     try {
         if (pFile->GetLength() != 0) {
             CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
-            Serialize(ar);
+            SerializeFileContent(ar);
             ar.Close();
         }
         CFile* pDone = pFile;

@@ -31,6 +31,9 @@ public:
     virtual void ReleaseFile(CFile* pFile, BOOL bAbort);
 
 protected:
+    // What SaveToFile and LoadFromFile put in the file; by default the object's Serialize.
+    virtual void SerializeFileContent(CArchive& ar) { Serialize(ar); }
+
     // Copies never take the count of the object they come from.
     FOIUnknown(const FOIUnknown&) : CObject() {}
     FOIUnknown& operator=(const FOIUnknown&) { return *this; }

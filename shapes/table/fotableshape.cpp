@@ -393,9 +393,6 @@ void CFOPTableShape::Create(const CRect& rect, const CString& strCaption)
 void CFOPTableShape::Serialize(CArchive& ar)
 {
     CFODrawShape::Serialize(ar);
-    // In a file of its own the draw shape part has run the whole of this one inside.
-    if (m_bOwnFile)
-        return;
     if (ar.IsStoring()) {
         WriteInt(ar, m_nCellCount);
         WriteInt(ar, m_nRowCount);

@@ -316,6 +316,45 @@ TEST_F(ShapeFile, AFailedSaveKeepsTheOldFile)
     EXPECT_NE(access((m_strDir + "/shape.bin.tmp~").c_str(), F_OK), 0);
 }
 
+// A derived shape's own part is written and read once in a file of its own.
+class ExtendedShape : public CFODrawShape {
+public:
+    void Serialize(CArchive& ar) override
+    {
+        CFODrawShape::Serialize(ar);
+        if (ar.IsStoring()) {
+            ar << m_nExtra;
+            ++m_nStored;
+        } else {
+            ar >> m_nExtra;
+            ++m_nLoaded;
+        }
+    }
+    LONG m_nExtra = 0;
+    int m_nStored = 0;
+    int m_nLoaded = 0;
+};
+
+TEST_F(ShapeFile, ADerivedPartIsStoredOnce)
+{
+    CFODrawShape plain;
+    plain.Create(CRect(0, 0, 40, 20), CString(u"Hi"));
+    ASSERT_TRUE(plain.SaveToFile(m_strPath));
+    const size_t nPlainSize = ReadAll().size();
+
+    ExtendedShape shape;
+    shape.Create(CRect(0, 0, 40, 20), CString(u"Hi"));
+    shape.m_nExtra = 77;
+    ASSERT_TRUE(shape.SaveToFile(m_strPath));
+    EXPECT_EQ(shape.m_nStored, 1);
+    EXPECT_EQ(ReadAll().size(), nPlainSize + sizeof(LONG));
+
+    ExtendedShape loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(m_strPath));
+    EXPECT_EQ(loaded.m_nLoaded, 1);
+    EXPECT_EQ(loaded.m_nExtra, 77);
+}
+
 TEST_F(ShapeFile, EmptyAndBrokenFiles)
 {
     const std::string strEmpty = m_strDir + "/empty.bin";
