@@ -107,21 +107,11 @@ private:
     CFODrawShape* m_pShape;
 };
 
-std::vector<CFODrawShape*> ShapesOf(const CFOCompList* pList)
-{
-    std::vector<CFODrawShape*> shapes;
-    if (pList)
-        for (CFOCompList::POSITION pos = pList->GetHeadPosition(); pos;)
-            if (CFODrawShape* pShape = pList->GetNext(pos))
-                shapes.push_back(pShape);
-    return shapes;
-}
-
 // The union of the shapes' bounding rectangles; FALSE when there is none.
 BOOL UnionOfBounds(const CFOCompList* pList, CRect& rcUnion)
 {
     BOOL bAny = FALSE;
-    for (CFODrawShape* pShape : ShapesOf(pList)) {
+    for (CFODrawShape* pShape : FOShapesOf(pList)) {
         CRect rc = pShape->GetBoundRect();
         rc.NormalizeRect();
         if (!bAny) {
@@ -318,7 +308,7 @@ BOOL FOActionPageOps::MirrorShapes(CFODataModel* pModel, CFOCompList* pShapes, C
     if (ptA == ptB)
         return FALSE;
     try {
-        for (CFODrawShape* pShape : ShapesOf(pShapes)) {
+        for (CFODrawShape* pShape : FOShapesOf(pShapes)) {
             if (!pShape->HasFrameHandles())
                 continue;
             pShape->MirrorAroundLine(ptA, ptB);
@@ -404,9 +394,9 @@ BOOL FOActionPageOps::SetPageSizeFromShape(CFODataModel* pModel, CFODrawShape* p
 
 void FOActionPageOps::UpdateShapesAndLinks(CFODataModel* pModel, const CFOCompList& shapes, CFOCompList& out)
 {
-    const std::vector<CFODrawShape*> list = ShapesOf(&shapes);
+    const std::vector<CFODrawShape*> list = FOShapesOf(&shapes);
     std::unordered_set<CFODrawShape*> held;
-    for (CFODrawShape* pShape : ShapesOf(&out))
+    for (CFODrawShape* pShape : FOShapesOf(&out))
         held.insert(pShape);
     std::vector<CFODrawShape*> links;
     FOLinkActionServices* pLinks = FOGetLinkActionServices();
@@ -502,7 +492,7 @@ void FOGeometrySnapshot::Add(CFODrawShape* pShape, BOOL bDeep, BOOL bTop)
             if (CFODrawShape* pPort = pPorts->PortFromNumber(i))
                 Add(pPort, TRUE, FALSE);
     if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape))
-        for (CFODrawShape* pChild : ShapesOf(pComposite->GetChildren()))
+        for (CFODrawShape* pChild : FOShapesOf(pComposite->GetChildren()))
             Add(pChild, TRUE, FALSE);
 }
 

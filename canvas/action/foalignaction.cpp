@@ -35,15 +35,7 @@ std::vector<CFODrawShape*> ShapesOf(FOPContainer* pShapes)
     return shapes;
 }
 
-std::vector<CFODrawShape*> ShapesOf(const CFOCompList* pShapes)
-{
-    std::vector<CFODrawShape*> shapes;
-    if (pShapes)
-        for (CFOCompList::POSITION pos = pShapes->GetHeadPosition(); pos;)
-            if (CFODrawShape* pShape = pShapes->GetNext(pos))
-                shapes.push_back(pShape);
-    return shapes;
-}
+std::vector<CFODrawShape*> ShapesOf(const CFOCompList* pShapes) { return FOShapesOf(pShapes); }
 
 }  // namespace
 

@@ -33,15 +33,6 @@ private:
     CFODrawShape* m_pShape;
 };
 
-std::vector<CFODrawShape*> ShapesOf(const CFOCompList* pList)
-{
-    std::vector<CFODrawShape*> shapes;
-    if (pList)
-        for (CFOCompList::POSITION pos = pList->GetHeadPosition(); pos;)
-            shapes.push_back(pList->GetNext(pos));
-    return shapes;
-}
-
 // The place of a shape in the composite, or on the page without one; -1 when it is not there.
 int PlaceOf(CFODataModel* pModel, CFOCompositeShape* pParent, CFODrawShape* pShape)
 {
@@ -185,7 +176,7 @@ BOOL CFOGroupAction::GroupShapes(CFOCompList* pShapes, CFOCompositeShape* pGroup
     BOOL bDone = FALSE;
     try {
         BOOL bFailed = FALSE;
-        for (CFODrawShape* pShape : ShapesOf(pShapes)) {
+        for (CFODrawShape* pShape : FOShapesOf(pShapes)) {
             const int nIndex = pShape && pShape != pGroup ? PlaceOf(m_pModel, m_pParent, pShape) : -1;
             if (nIndex < 0) {
                 bFailed = TRUE;
@@ -324,7 +315,7 @@ BOOL CFOUnGroupAction::UngroupShape(CFOCompositeShape* pGroup)
         return FALSE;
     ShapeRef keepGroup(pGroup);
     TakeOut(m_pModel, m_pParent, pGroup);
-    for (CFODrawShape* pChild : ShapesOf(pGroup->GetChildren())) {
+    for (CFODrawShape* pChild : FOShapesOf(pGroup->GetChildren())) {
         ShapeRef keep(pChild);
         pGroup->RemoveChild(pChild);
         PutAt(m_pModel, m_pParent, pChild, -1);

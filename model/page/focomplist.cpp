@@ -450,3 +450,13 @@ BOOL CFOCompList::IsCompoundPolygon(const FOPSimpleCompositePolygon& polygon, BO
         return TRUE;
     return (nPoints == 3 || nPoints == 4) && !p->IsControlPoint(1);
 }
+
+std::vector<CFODrawShape*> FOShapesOf(const CFOCompList* pList)
+{
+    std::vector<CFODrawShape*> shapes;
+    if (pList)
+        for (CFOCompList::POSITION pos = pList->GetHeadPosition(); pos;)
+            if (CFODrawShape* pShape = pList->GetNext(pos))
+                shapes.push_back(pShape);
+    return shapes;
+}

@@ -25,6 +25,10 @@ FOShapeListHooks& FOGetShapeListHooks();
 // families of other libraries are recognised by name.
 BOOL FOIsKindOfClassName(const CObject* pObject, const char* pszClassName);
 
+class CFOCompList;
+// The list's shapes in order, nulls left out; empty for a null list.
+std::vector<CFODrawShape*> FOShapesOf(const CFOCompList* pList);
+
 class CFOCompList : public CObject {
     DECLARE_SERIAL(CFOCompList)
 public:

@@ -19,16 +19,6 @@
 
 namespace {
 
-std::vector<CFODrawShape*> ShapesOf(const CFOCompList* pList)
-{
-    std::vector<CFODrawShape*> shapes;
-    if (pList)
-        for (CFOCompList::POSITION pos = pList->GetHeadPosition(); pos;)
-            if (CFODrawShape* pShape = pList->GetNext(pos))
-                shapes.push_back(pShape);
-    return shapes;
-}
-
 // A scale that can be undone: finite and not 0.
 bool IsUsableFactor(double d) { return std::isfinite(d) && d != 0.0; }
 
@@ -135,7 +125,7 @@ BOOL CFODataModel::ScaleShapes(CFOCompList* pShapes, double sx, double sy, int n
     if (!pShapes || IsNoScale(sx, sy) || !IsUsableFactor(sx) || !IsUsableFactor(sy))
         return FALSE;
     const BOOL bDone = Guarded([&] {
-        for (CFODrawShape* pShape : ShapesOf(pShapes))
+        for (CFODrawShape* pShape : FOShapesOf(pShapes))
             ScaleAboutAnchor(pShape, sx, sy, nAnchor);
     });
     if (bDone)
@@ -158,7 +148,7 @@ BOOL CFODataModel::ScaleShapesAbout(CFOCompList* pShapes, double* pdX, double* p
     if (!pShapes || !pdX || !pdY || IsNoScale(sx, sy) || !IsUsableFactor(sx) || !IsUsableFactor(sy))
         return FALSE;
     const BOOL bDone = Guarded([&] {
-        for (CFODrawShape* pShape : ShapesOf(pShapes)) {
+        for (CFODrawShape* pShape : FOShapesOf(pShapes)) {
             pShape->Scale(sx, sy, *pdX, *pdY);
             pShape->UpdateParentBounds();
         }
@@ -188,7 +178,7 @@ BOOL CFODataModel::RotateShapes(CFOCompList* pShapes, int nAngle)
     if (!pShapes || nAngle == 0)
         return FALSE;
     const BOOL bDone = Guarded([&] {
-        for (CFODrawShape* pShape : ShapesOf(pShapes)) {
+        for (CFODrawShape* pShape : FOShapesOf(pShapes)) {
             double cx = 0.0, cy = 0.0;
             pShape->GetRotateCenterD(cx, cy);
             pShape->RotateAround(static_cast<double>(nAngle), cx, cy);
@@ -217,7 +207,7 @@ BOOL CFODataModel::RotateListAround(CFOCompList* pShapes, CFOCompList* pAll, dou
 {
     if (!pShapes || nAngle == 0)
         return FALSE;
-    const std::vector<CFODrawShape*> shapes = ShapesOf(pShapes);
+    const std::vector<CFODrawShape*> shapes = FOShapesOf(pShapes);
     const auto turn = [&] {
         for (CFODrawShape* pShape : shapes)
             if (pShape->HasFrameHandles()) {
@@ -243,7 +233,7 @@ BOOL CFODataModel::SkewShapesX(CFOCompList* pShapes, int nAngle, double x, doubl
 {
     if (!pShapes || nAngle == 0)
         return FALSE;
-    for (CFODrawShape* pShape : ShapesOf(pShapes))
+    for (CFODrawShape* pShape : FOShapesOf(pShapes))
         if (pShape->HasFrameHandles()) {
             pShape->SkewXAround(nAngle, x, y);
             pShape->UpdateParentBounds();
@@ -255,7 +245,7 @@ BOOL CFODataModel::SkewShapesY(CFOCompList* pShapes, int nAngle, double x, doubl
 {
     if (!pShapes || nAngle == 0)
         return FALSE;
-    for (CFODrawShape* pShape : ShapesOf(pShapes))
+    for (CFODrawShape* pShape : FOShapesOf(pShapes))
         if (pShape->HasFrameHandles()) {
             pShape->SkewYAround(nAngle, x, y);
             pShape->UpdateParentBounds();
@@ -385,7 +375,7 @@ CRect CFODataModel::GetCompListBounds(CFOCompList* pShapes, int* pbInViewOnly)
     CRect rc;
     BOOL bAny = FALSE;
     const BOOL bInView = pbInViewOnly && *pbInViewOnly;
-    for (CFODrawShape* pShape : ShapesOf(pShapes))
+    for (CFODrawShape* pShape : FOShapesOf(pShapes))
         if (!bInView || pShape->IsNewShape())
             AddToUnion(rc, bAny, pShape->GetNormalRect());
     return bAny ? rc : CRect();
@@ -395,7 +385,7 @@ CRect CFODataModel::GetListBoundRect(CFOCompList* pShapes)
 {
     CRect rc;
     BOOL bAny = FALSE;
-    for (CFODrawShape* pShape : ShapesOf(pShapes))
+    for (CFODrawShape* pShape : FOShapesOf(pShapes))
         AddToUnion(rc, bAny, pShape->GetBoundRect());
     return bAny ? rc : CRect();
 }

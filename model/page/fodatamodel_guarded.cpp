@@ -47,16 +47,6 @@ struct PageServicesInstaller {
     }
 } g_pageServicesInstaller;
 
-std::vector<CFODrawShape*> ShapesOf(const CFOCompList* pList)
-{
-    std::vector<CFODrawShape*> shapes;
-    if (pList)
-        for (CFOCompList::POSITION pos = pList->GetHeadPosition(); pos;)
-            if (CFODrawShape* pShape = pList->GetNext(pos))
-                shapes.push_back(pShape);
-    return shapes;
-}
-
 // Runs the edit of one shape; TRUE (the page marked modified) unless the shape code throws.
 template <typename Fn>
 BOOL GuardedEdit(CFODataModel* pModel, CFODrawShape* pShape, Fn fn)
@@ -115,7 +105,7 @@ int CFODataModel::MoveShapes(CFOCompList* pShapes, int dx, int dy)
         return 0;
     int nMoved = 0;
     try {
-        for (CFODrawShape* pShape : ShapesOf(pShapes)) {
+        for (CFODrawShape* pShape : FOShapesOf(pShapes)) {
             CRect rc = pShape->GetBoundRect();
             rc.OffsetRect(dx, dy);
             pShape->OffsetPosition(dx, dy);
@@ -135,7 +125,7 @@ void CFODataModel::ScaleShapesToRect(CFOCompList* pShapes, const CRect& rcTarget
 {
     if (!pShapes || pShapes->IsEmpty() || rcTarget.right == FOP_RECT_EMPTY || rcTarget.bottom == FOP_RECT_EMPTY)
         return;
-    const std::vector<CFODrawShape*> shapes = ShapesOf(pShapes);
+    const std::vector<CFODrawShape*> shapes = FOShapesOf(pShapes);
     FOPRect s;
     for (CFODrawShape* pShape : shapes)
         s.Union(FOPRect(pShape->GetBoundRect()));
