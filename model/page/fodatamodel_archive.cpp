@@ -194,7 +194,10 @@ void CFODataModel::Serialize(CArchive& ar)
         CFOBaseProperties* p = FOReadPropertyObject(ar);
         if (!p)
             continue;
-        if (m_properties.Find(p))
+        bool bPooled = false;
+        for (int k = 0; k < pool.GetCount() && !bPooled; ++k)
+            bPooled = pool.GetAt(k) == p;
+        if (bPooled || m_properties.Find(p))
             Fail(ar, CArchiveException::badIndex, u"property object stored twice");
         m_properties.AddTail(p);
     }

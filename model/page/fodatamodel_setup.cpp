@@ -69,6 +69,26 @@ double FromTwips(int nMode, double v, int nAxis)
     }
 }
 
+// Sums and products of stored measures, kept within the range of a coordinate.
+LONG Clamp(long long v)
+{
+    if (v > std::numeric_limits<LONG>::max())
+        return std::numeric_limits<LONG>::max();
+    if (v < std::numeric_limits<LONG>::min())
+        return std::numeric_limits<LONG>::min();
+    return static_cast<LONG>(v);
+}
+
+LONG Add(long long a, long long b) { return Clamp(a + b); }
+
+// The canvas from its origin over across x down pages of the size.
+CRect PagesCanvas(const CRect& rcCanvas, const CRect& rcPage, int nAcross, int nDown)
+{
+    const long long cx = static_cast<long long>(rcPage.Width()) * nAcross;
+    const long long cy = static_cast<long long>(rcPage.Height()) * nDown;
+    return CRect(rcCanvas.left, rcCanvas.top, Add(rcCanvas.left, cx), Add(rcCanvas.top, cy));
+}
+
 FOPPropertyValue BoolValue(BOOL b)
 {
     FOPPropertyValue v;
@@ -155,9 +175,9 @@ CRect CFODataModel::CalcPrinterPageRect(CRect& rcResult, BOOL bWithMargins)
     const RECT& m = m_pageSetup.rtMargin;
     rcResult = CRect(u);
     if (bWithMargins)
-        rcResult = CRect(u.left + m.left, u.top + m.top, u.right + m.right, u.bottom + m.bottom);
-    const LONG cx = m_pageSetup.ptPaperSize.x - u.left - u.right - m.left - m.right;
-    const LONG cy = m_pageSetup.ptPaperSize.y - u.top - u.bottom - m.top - m.bottom;
+        rcResult = CRect(Add(u.left, m.left), Add(u.top, m.top), Add(u.right, m.right), Add(u.bottom, m.bottom));
+    const long long cx = static_cast<long long>(m_pageSetup.ptPaperSize.x) - u.left - u.right - m.left - m.right;
+    const long long cy = static_cast<long long>(m_pageSetup.ptPaperSize.y) - u.top - u.bottom - m.top - m.bottom;
     if (cx > 0 && cy > 0) {
         const int nMode = nUnits == FO_PSD_INTHOUSANDTHSOFINCHES ? kMMHiEnglish : kMMHiMetric;
         ConvertPageSetupValue(nMode, rcResult.left, rcResult.top);
@@ -171,7 +191,7 @@ CRect CFODataModel::CalcPrinterPaperRect(CRect& rcResult)
     RECT u{0, 0, 0, 0};
     FOGetPrinterMargins(FOGetAppPrinter(), m_pageSetup.hDevNames, m_pageSetup.hDevMode, u, GetPageSetupUnits());
     const RECT& m = m_pageSetup.rtMargin;
-    rcResult = CRect(u.left + m.left, u.top + m.top, u.right + m.right, u.bottom + m.bottom);
+    rcResult = CRect(Add(u.left, m.left), Add(u.top, m.top), Add(u.right, m.right), Add(u.bottom, m.bottom));
     return rcResult;
 }
 
@@ -182,9 +202,9 @@ CRect CFODataModel::CalcPrintPageSize(CRect& rcResult)
     RECT u{0, 0, 0, 0};
     FOGetPrinterMargins(printer, m_pageSetup.hDevNames, m_pageSetup.hDevMode, u, nUnits);
     const RECT& m = m_pageSetup.rtMargin;
-    LONG cx = m_pageSetup.ptPaperSize.x - (u.left + u.right + m.left + m.right);
-    LONG cy = m_pageSetup.ptPaperSize.y - (u.top + u.bottom + m.top + m.bottom);
-    LONG offsets[4] = {u.left + m.left, u.top + m.top, u.right + m.right, u.bottom + m.bottom};
+    LONG cx = Clamp(static_cast<long long>(m_pageSetup.ptPaperSize.x) - u.left - u.right - m.left - m.right);
+    LONG cy = Clamp(static_cast<long long>(m_pageSetup.ptPaperSize.y) - u.top - u.bottom - m.top - m.bottom);
+    LONG offsets[4] = {Add(u.left, m.left), Add(u.top, m.top), Add(u.right, m.right), Add(u.bottom, m.bottom)};
     const bool bPositive = cx > 0 && cy > 0;
     if (bPositive) {
         const int nMode = nUnits == FO_PSD_INTHOUSANDTHSOFINCHES ? kMMHiEnglish : kMMHiMetric;
@@ -229,22 +249,19 @@ void CFODataModel::UpdatePageFromPrinter()
         }
     }
     RecalcPageFromSetup();
-    if (!m_bFormLayout && m_nPageLayoutMode) {
-        const int cx = m_rcPage.Width() * m_nPagesAcross;
-        const int cy = m_rcPage.Height() * m_nPagesDown;
-        SetCanvasSize(CRect(m_rcCanvas.left, m_rcCanvas.top, m_rcCanvas.left + cx, m_rcCanvas.top + cy));
-    }
+    if (!m_bFormLayout && m_nPageLayoutMode)
+        SetCanvasSize(PagesCanvas(m_rcCanvas, m_rcPage, m_nPagesAcross, m_nPagesDown));
 }
 
 int CFODataModel::CalcPagesAcross()
 {
-    m_nPagesAcross = (m_rcCanvas.right - m_rcCanvas.left) / std::max(1, m_rcPage.Width());
+    m_nPagesAcross = Clamp((static_cast<long long>(m_rcCanvas.right) - m_rcCanvas.left) / std::max(1, m_rcPage.Width()));
     return m_nPagesAcross;
 }
 
 int CFODataModel::CalcPagesDown()
 {
-    m_nPagesDown = (m_rcCanvas.bottom - m_rcCanvas.top) / std::max(1, m_rcPage.Height());
+    m_nPagesDown = Clamp((static_cast<long long>(m_rcCanvas.bottom) - m_rcCanvas.top) / std::max(1, m_rcPage.Height()));
     return m_nPagesDown;
 }
 
@@ -255,9 +272,7 @@ void CFODataModel::SetPagesAcrossAndUpdate(int nAcross, int nDown)
     // A canvas spans one page at least.
     m_nPagesAcross = std::max(1, nAcross);
     m_nPagesDown = std::max(1, nDown);
-    const int cx = m_rcPage.Width() * m_nPagesAcross;
-    const int cy = m_rcPage.Height() * m_nPagesDown;
-    SetCanvasSize(CRect(m_rcCanvas.left, m_rcCanvas.top, m_rcCanvas.left + cx, m_rcCanvas.top + cy));
+    SetCanvasSize(PagesCanvas(m_rcCanvas, m_rcPage, m_nPagesAcross, m_nPagesDown));
 }
 
 void CFODataModel::SetPageSize(const RECT& rect) { SetCanvasSize(rect); }

@@ -320,10 +320,16 @@ TEST_F(PageArchiveTest, FullPageRoundTripKeepsEveryField)
     EXPECT_EQ(StorePage(back), bytes);
 }
 
-// Rows 1 to 35 of a record of the version (no pool), one shape, guide line and layer.
-void WriteRecordHead(CArchive& ar, int nVersion, CFODrawShape* pShape, CFOPHelpLine* pLine, CFOPLayer* pLayer)
+// Rows 1 to 35 of a record of the version, one shape, guide line and layer; a given property
+// object is the pool's only entry and the page's only property object.
+void WriteRecordHead(CArchive& ar, int nVersion, CFODrawShape* pShape, CFOPHelpLine* pLine, CFOPLayer* pLayer,
+                     CFOBaseProperties* pPooled = nullptr)
 {
-    ar << static_cast<LONG>(nVersion) << 0.5f << static_cast<LONG>(0);
+    ar << static_cast<LONG>(nVersion) << 0.5f << static_cast<LONG>(pPooled ? 1 : 0);
+    if (pPooled) {
+        ar << static_cast<LONG>(1);
+        ar.WriteObject(pPooled);
+    }
     ar << static_cast<LONG>(3) << static_cast<LONG>(4);
     for (const char16_t* psz : {u"a", u"b", u"c", u"d", u"e", u"f"})
         ar << CString(psz);
@@ -337,7 +343,9 @@ void WriteRecordHead(CArchive& ar, int nVersion, CFODrawShape* pShape, CFOPHelpL
         ar << static_cast<LONG>(11);
     for (LONG v : {0xFF, -15, 400, 0, 0, 0, 1, 0, 1})
         ar << v;
-    ar << static_cast<LONG>(0);  // property objects
+    ar << static_cast<LONG>(pPooled ? 1 : 0);  // property objects
+    if (pPooled)
+        ar.WriteObject(pPooled);
     ar << static_cast<LONG>(1);
     ar.WriteObject(pShape);
     ar << static_cast<LONG>(0) << static_cast<WORD>(0) << static_cast<WORD>(0);  // no printer
@@ -474,6 +482,27 @@ TEST_F(PageArchiveTest, BrokenRecordsThrowClearArchiveErrors)
         std::vector<BYTE> head(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         EXPECT_THROW(Load(head, [&](CArchive& ar) { b.Serialize(ar); }), CArchiveException);
     }
+}
+
+TEST_F(PageArchiveTest, PropertyObjectSharedWithThePoolIsRefused)
+{
+    // The page's property object stored as a reference to the pool's: read as such, both
+    // would delete it.
+    CFODrawShape shape;
+    MakeRect(shape, CRect(0, 0, 10, 10));
+    CFOPHelpLine line;
+    CFOPLayer layer;
+    CFOFormProperties form;
+    const std::vector<BYTE> bytes =
+        Store([&](CArchive& ar) { WriteRecordHead(ar, 13, &shape, &line, &layer, &form); });
+    ArchivePage page;
+    try {
+        Load(bytes, [&](CArchive& ar) { page.Serialize(ar); });
+        ADD_FAILURE() << "a pooled object was taken as the page's";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+    }
+    EXPECT_EQ(FOGetPropertyPool().GetCount(), 0);
 }
 
 TEST_F(PageArchiveTest, FilesLoadWholeOrNotAtAll)

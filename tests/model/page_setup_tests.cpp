@@ -186,6 +186,20 @@ TEST_F(PageSetupTest, WithoutAPrinterThePageFallsBackAndKeepsItsSettings)
     EXPECT_EQ(stored.GetPageRect(), CRect(0, 0, 768, 1060));
 }
 
+TEST_F(PageSetupTest, ExtremeStoredMeasuresStayInRange)
+{
+    CFODataModel page;
+    GivePrinter(page, u"Office");
+    page.SetPrintMargins(RECT{2147483000, 2147483000, 2147483000, 2147483000});
+    EXPECT_EQ(page.GetPageRect(), CRect(0, 0, 768, 1060));
+    page.SetPrintMargins(RECT{-2147483000, -2147483000, -2147483000, -2147483000});
+    EXPECT_GT(page.GetPageRect().Width(), 0);
+    page.SetCanvasOrigin(100, 100);
+    page.SetPagesAcrossAndUpdate(2147483647, 2147483647);
+    EXPECT_EQ(page.GetCanvasRect().right, 2147483647);
+    EXPECT_EQ(page.GetCanvasRect().bottom, 2147483647);
+}
+
 TEST_F(PageSetupTest, PagesAcrossAndDown)
 {
     CFODataModel page;
