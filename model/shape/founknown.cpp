@@ -2,6 +2,7 @@
 
 #include "archive.h"
 #include "file.h"
+#include "page/foarchivefile.h"
 
 IMPLEMENT_SERIAL(FOIUnknown, CObject, 1 | VERSIONABLE_SCHEMA)
 
@@ -15,73 +16,18 @@ int FOIUnknown::Release()
 
 void FOIUnknown::Serialize(CArchive&) {}
 
-void FOIUnknown::ReleaseFile(CFile* pFile, BOOL bAbort)
-{
-    if (!pFile)
-        return;
-    if (bAbort) {
-        pFile->Abort();
-    } else {
-        try {
-            pFile->Close();
-        } catch (...) {
-            delete pFile;
-            throw;
-        }
-    }
-    delete pFile;
-}
+void FOIUnknown::ReleaseFile(CFile* pFile, BOOL bAbort) { FOReleaseFile(pFile, bAbort); }
 
 BOOL FOIUnknown::SaveToFile(const CString& strFileName)
 {
-    const CString strTemp = strFileName + u".tmp~";
-    CFile* pFile = new CFile;
-    if (!pFile->Open(strTemp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) {
-        delete pFile;
-        return FALSE;
-    }
-    try {
-        {
-            CArchive ar(pFile, CArchive::store | CArchive::bNoFlushOnDelete, 4096);
-            SerializeFileContent(ar);
-            ar.Close();
-        }
-        CFile* pDone = pFile;
-        pFile = nullptr;
-        ReleaseFile(pDone, FALSE);
-        CFile::Rename(strTemp, strFileName);
-    } catch (const CException&) {
-        if (pFile)
-            ReleaseFile(pFile, TRUE);
-        try {
-            CFile::Remove(strTemp);
-        } catch (const CException&) {
-        }
-        return FALSE;
-    }
-    return TRUE;
+    return FOStoreArchiveFile(
+        strFileName, [this](CArchive& ar) { SerializeFileContent(ar); },
+        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); });
 }
 
 BOOL FOIUnknown::LoadFromFile(const CString& strFileName)
 {
-    CFile* pFile = new CFile;
-    if (!pFile->Open(strFileName, CFile::modeRead | CFile::shareDenyWrite)) {
-        delete pFile;
-        return FALSE;
-    }
-    try {
-        if (pFile->GetLength() != 0) {
-            CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
-            SerializeFileContent(ar);
-            ar.Close();
-        }
-        CFile* pDone = pFile;
-        pFile = nullptr;
-        ReleaseFile(pDone, FALSE);
-    } catch (const CException&) {
-        if (pFile)
-            ReleaseFile(pFile, TRUE);
-        return FALSE;
-    }
-    return TRUE;
+    return FOLoadArchiveFile(
+        strFileName, [this](CArchive& ar) { SerializeFileContent(ar); },
+        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); });
 }
