@@ -29,44 +29,43 @@ void CopyRing(const FONamedPtrRing& from, FONamedPtrRing& to)
             delete static_cast<CFOBaseAction*>(pOut);
 }
 
+// The source's actions onto the emptied target; the source is left empty.
+void MoveRing(FONamedPtrRing& from, FONamedPtrRing& to)
+{
+    EmptyRing(to);
+    CopyRing(from, to);
+    EmptyRing(from);
+}
+
 // The band's history into the page's rings; the page's own history into the spare rings.
 void TakeBandHistory(ActionHistory& history, CFOBandShape& band)
 {
-    EmptyRing(history.GetSpareUndoRing());
-    EmptyRing(history.GetSpareRedoRing());
-    CopyRing(history.GetRedoRing(), history.GetSpareRedoRing());
-    CopyRing(history.GetUndoRing(), history.GetSpareUndoRing());
-    EmptyRing(history.GetRedoRing());
-    EmptyRing(history.GetUndoRing());
-    CopyRing(band.GetUndoRing(), history.GetUndoRing());
-    CopyRing(band.GetRedoRing(), history.GetRedoRing());
-    EmptyRing(band.GetUndoRing());
-    EmptyRing(band.GetRedoRing());
+    MoveRing(history.GetRedoRing(), history.GetSpareRedoRing());
+    MoveRing(history.GetUndoRing(), history.GetSpareUndoRing());
+    MoveRing(band.GetUndoRing(), history.GetUndoRing());
+    MoveRing(band.GetRedoRing(), history.GetRedoRing());
 }
 
 // The page's rings back to the band; the page's own history back from the spare rings.
 void GiveBandHistory(ActionHistory& history, CFOBandShape& band)
 {
-    EmptyRing(band.GetUndoRing());
-    EmptyRing(band.GetRedoRing());
-    CopyRing(history.GetRedoRing(), band.GetRedoRing());
-    CopyRing(history.GetUndoRing(), band.GetUndoRing());
-    EmptyRing(history.GetRedoRing());
-    EmptyRing(history.GetUndoRing());
-    CopyRing(history.GetSpareRedoRing(), history.GetRedoRing());
-    CopyRing(history.GetSpareUndoRing(), history.GetUndoRing());
-    EmptyRing(history.GetSpareRedoRing());
-    EmptyRing(history.GetSpareUndoRing());
+    MoveRing(history.GetRedoRing(), band.GetRedoRing());
+    MoveRing(history.GetUndoRing(), band.GetUndoRing());
+    MoveRing(history.GetSpareRedoRing(), history.GetRedoRing());
+    MoveRing(history.GetSpareUndoRing(), history.GetUndoRing());
 }
 
 // Every shape of the source appended to the target with a new reference; then the source
-// releases its own.
-void TransferShapes(FOPContainer& from, FOPContainer& to)
+// releases its own. With bSetView the shapes moved are given the view (null for none).
+void TransferShapes(FOPContainer& from, FOPContainer& to, bool bSetView = false, FOCanvasHooks* pView = nullptr)
 {
     const ULONG n = from.GetCount();
     for (ULONG i = 0; i < n; ++i)
-        if (auto* pShape = static_cast<CFODrawShape*>(from.GetObject(i)))
+        if (auto* pShape = static_cast<CFODrawShape*>(from.GetObject(i))) {
             to.AddRefAppend(pShape);
+            if (bSetView)
+                pShape->SetView(pView);
+        }
     from.ReleaseAll<CFODrawShape>();
 }
 
@@ -92,15 +91,7 @@ void CFODataModel::BeginEditMaster()
 
     TransferShapes(m_shapes, m_bandEditList1);
     m_zIndices.clear();
-    FOCanvasHooks* pView = GetFirstObserver();
-    FOPContainer& bandShapes = *m_pMasterBand->GetShapes();
-    const ULONG n = bandShapes.GetCount();
-    for (ULONG i = 0; i < n; ++i)
-        if (auto* pShape = static_cast<CFODrawShape*>(bandShapes.GetObject(i))) {
-            m_shapes.AddRefAppend(pShape);
-            pShape->SetView(pView);
-        }
-    bandShapes.ReleaseAll<CFODrawShape>();
+    TransferShapes(*m_pMasterBand->GetShapes(), m_shapes, true, GetFirstObserver());
 
     TakeBandHistory(m_history, *m_pMasterBand);
     FOReleaseSharedObjects();
@@ -122,15 +113,7 @@ void CFODataModel::BeginEditBand(CFOHeadFooterShape* pBand)
     m_zIndices.clear();
     if (m_pMasterBand)
         TransferShapes(*m_pMasterBand->GetShapes(), m_bandEditList2);
-    FOCanvasHooks* pView = GetFirstObserver();
-    FOPContainer& bandShapes = *pBand->GetShapes();
-    const ULONG n = bandShapes.GetCount();
-    for (ULONG i = 0; i < n; ++i)
-        if (auto* pShape = static_cast<CFODrawShape*>(bandShapes.GetObject(i))) {
-            m_shapes.AddRefAppend(pShape);
-            pShape->SetView(pView);
-        }
-    bandShapes.ReleaseAll<CFODrawShape>();
+    TransferShapes(*pBand->GetShapes(), m_shapes, true, GetFirstObserver());
 
     TakeBandHistory(m_history, *pBand);
     FOReleaseSharedObjects();
