@@ -462,6 +462,17 @@ public:
     virtual BOOL SaveToFile(const CString& strPath);
     virtual BOOL LoadFromFile(const CString& strPath);
     virtual void ReleaseFile(CFile* pFile, BOOL bAbort);
+    // Records of shapes without a whole page. The clipboard record (version 3; 1 and 2 read)
+    // carries the given shapes with the page's property objects and canvas settings, and reads
+    // shapes into the container (one reference each, on this page); the template record does
+    // the same with the page's own shapes. The selection record carries the given shapes with
+    // the page strings and reads them into the container off the page; the shapes-only record
+    // carries the page's shapes. The caller value is kept with the clipboard and template
+    // records for the caller.
+    virtual void SerializeClipboard(CArchive& ar, FOPContainer* pShapes, int* pnCallerValue);
+    virtual void SerializeTemplate(CArchive& ar, int* pnCallerValue);
+    virtual void SerializeSelection(CArchive& ar, FOPContainer* pShapes);
+    virtual void SerializeShapesOnly(CArchive& ar);
 
     // 8 when the measures are in hundredths of a millimetre, else 4 or 0.
     DWORD GetPageSetupUnits() const;
@@ -507,6 +518,14 @@ public:
     void SelectPrinter();
     // Stored setting 2: the bands draw with the form font while it is on.
     int GetStoredSetting2() const { return m_nStoredSetting2; }
+
+protected:
+    // The clipboard and template records: the given shapes (the template: the page's own).
+    void SerializeShapeRecord(CArchive& ar, FOPContainer* pShapes, int* pnCallerValue, BOOL bTemplate);
+    // The marker, the page strings and the pool of the selection and shapes-only records.
+    void SerializeStringsAndPool(CArchive& ar);
+
+public:
 
     // ---- Units and zoom (axis 0 is x, 1 is y; doubles are converted in place)
     // A value in the unit into logical units at the current zoom.

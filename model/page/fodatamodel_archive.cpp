@@ -5,12 +5,14 @@
 #include "file.h"
 #include "gdiobj.h"
 #include "page/foarchivefile.h"
+#include "page/foformprops.h"
 #include "page/fobandshape.h"
 #include "page/focomplist.h"
 #include "page/fohelpline.h"
 #include "page/foportlinks.h"
 #include "page/foprintsetup.h"
 #include "property/foproperties.h"
+#include "property/fopropvalue.h"
 #include "property/foregistry.h"
 #include "shape/fodrawshape.h"
 #include "shape/folayer.h"
@@ -62,6 +64,64 @@ void ReadRect(CArchive& ar, RECT& rc)
     rc.top = ReadLong(ar);
     rc.right = ReadLong(ar);
     rc.bottom = ReadLong(ar);
+}
+
+// The shapes of a record: each appended to the list with a reference and added with its
+// children to the all-shapes list; on a page (when given) each gets the page and the view,
+// fresh bounds and its rotation centre, as a page load does.
+void ReadShapes(CArchive& ar, CFODataModel* pPage, FOCanvasHooks* pView, FOPContainer& shapes, FOPContainer& all)
+{
+    const LONG n = ReadObjectCount(ar, u"negative shape count");
+    for (LONG i = 0; i < n; ++i) {
+        auto* pShape = static_cast<CFODrawShape*>(ar.ReadObject(RUNTIME_CLASS(CFODrawShape)));
+        if (!pShape)
+            continue;
+        if (shapes.GetPos(pShape) < shapes.GetCount())
+            Fail(ar, CArchiveException::badIndex, u"shape stored twice");
+        if (pPage) {
+            pShape->UpdateBounds();
+            pShape->SetModel(pPage);
+            pShape->SetView(pView);
+            pShape->SetParentShape(nullptr);
+        }
+        shapes.AddRefAppend(pShape);
+        pShape->AddToList(&all);
+        if (pPage)
+            pShape->UpdateRotateCenter();
+    }
+}
+
+void WriteShapes(CArchive& ar, FOPContainer* pShapes)
+{
+    const ULONG n = pShapes ? pShapes->GetCount() : 0;
+    ar << static_cast<LONG>(n);
+    for (ULONG i = 0; i < n; ++i)
+        ar.WriteObject(static_cast<CFODrawShape*>(pShapes->GetObject(i)));
+}
+
+bool HasLink(FOPContainer& all)
+{
+    for (ULONG i = 0; i < all.GetCount(); ++i)
+        if (FOAsLink(static_cast<CFODrawShape*>(all.GetObject(i))))
+            return true;
+    return false;
+}
+
+// Joins the links among the shapes a record appended to the page's list. Their stored end
+// numbers count from the first shape read: on a page that was empty they name the page's own
+// shapes; on a page that held shapes before, the links are joined within the shapes read.
+void JoinReadLinks(CFODataModel& page, FOPContainer& shapes, ULONG nBefore, FOPContainer& all)
+{
+    if (!HasLink(all))
+        return;
+    if (nBefore == 0) {
+        page.ReconnectLinks(&all);
+        return;
+    }
+    FOPContainer read(1024, 16, 16);
+    for (ULONG i = nBefore; i < shapes.GetCount(); ++i)
+        read.Append(shapes.GetObject(i));
+    page.ReattachLinksInContainer(&read);
 }
 
 WORD WordAt(const std::vector<BYTE>& bytes, std::size_t nOffset)
@@ -126,10 +186,7 @@ void CFODataModel::Serialize(CArchive& ar)
         ar << static_cast<LONG>(m_properties.GetCount());
         for (POSITION pos = m_properties.GetHeadPosition(); pos;)
             ar.WriteObject(m_properties.GetNext(pos));
-        const ULONG nShapes = m_shapes.GetCount();
-        ar << static_cast<LONG>(nShapes);
-        for (ULONG i = 0; i < nShapes; ++i)
-            ar.WriteObject(static_cast<CFODrawShape*>(m_shapes.GetObject(i)));
+        WriteShapes(ar, &m_shapes);
         SerializePrinterSettings(ar);
         const ULONG nLines = m_helpLines.GetCount();
         ar << static_cast<LONG>(nLines);
@@ -203,27 +260,9 @@ void CFODataModel::Serialize(CArchive& ar)
     }
 
     // The shapes, each on this page and shown by the first observer.
-    const LONG nShapes = ReadObjectCount(ar, u"negative shape count");
     FOPContainer all(1024, 16, 16);
-    FOCanvasHooks* pView = GetFirstObserver();
-    for (LONG i = 0; i < nShapes; ++i) {
-        auto* pShape = static_cast<CFODrawShape*>(ar.ReadObject(RUNTIME_CLASS(CFODrawShape)));
-        if (!pShape)
-            continue;
-        if (m_shapes.GetPos(pShape) < m_shapes.GetCount())
-            Fail(ar, CArchiveException::badIndex, u"shape stored twice");
-        pShape->UpdateBounds();
-        pShape->SetModel(this);
-        pShape->SetView(pView);
-        pShape->SetParentShape(nullptr);
-        m_shapes.AddRefAppend(pShape);
-        pShape->AddToList(&all);
-        pShape->UpdateRotateCenter();
-    }
-    FOPContainer links(1024, 16, 16);
-    for (ULONG i = 0; i < all.GetCount(); ++i)
-        if (FOAsLink(static_cast<CFODrawShape*>(all.GetObject(i))))
-            links.Append(all.GetObject(i));
+    const ULONG nBefore = m_shapes.GetCount();
+    ReadShapes(ar, this, GetFirstObserver(), m_shapes, all);
     m_bVisibleStale = 1;
     m_bRebuildRequest = 1;
 
@@ -287,9 +326,7 @@ void CFODataModel::Serialize(CArchive& ar)
         m_dCanvasHeight = m_rcCanvas.bottom;
     }
 
-    if (!links.IsEmpty())
-        ReconnectLinks(&links);
-    links.Clear();
+    JoinReadLinks(*this, m_shapes, nBefore, all);
     all.Clear();
     scope.reset();
 
@@ -384,4 +421,220 @@ BOOL CFODataModel::LoadFromFile(const CString& strPath)
                 return FALSE;
     }
     return FOLoadArchiveFile(strPath, [this](CArchive& ar) { Serialize(ar); }, release);
+}
+
+// --- records of shapes without a whole page
+
+namespace {
+
+// The form properties before the clipboard record had property objects of its own.
+enum OldFormValue { kWithMargin, kDesignMode, kBackColor, kPageBackColor, kGridOn, kBrushType, kPatternColor, kOldCount };
+
+constexpr int kClipRecordVersion = 3;
+
+}  // namespace
+
+void CFODataModel::SerializeShapeRecord(CArchive& ar, FOPContainer* pShapes, int* pnCallerValue, BOOL bTemplate)
+{
+    PropertyPool& pool = FOGetPropertyPool();
+    FOReleaseSharedObjects();
+    CFOFormProperties* pForm = GetFormProperties();
+    if (ar.IsStoring()) {
+        if (bTemplate) {
+            const int bKeep = 1;
+            EndEditMaster(&bKeep);
+            EndEditHeader(&bKeep);
+            EndEditFooter(&bKeep);
+            pShapes = &m_shapes;
+        }
+        {
+            PropertyPoolScope scope(FALSE, pool);
+            const int bWithPool = 1;
+            PrepareForSave(pShapes, &bWithPool);
+            if (bTemplate) {
+                PreparePropertyRefs(m_pMasterBand->GetShapes());
+                PreparePropertyRefs(m_pHeaderBand->GetShapes());
+                PreparePropertyRefs(m_pFooterBand->GetShapes());
+            }
+            ar << static_cast<LONG>(kClipRecordVersion) << static_cast<LONG>(pnCallerValue ? *pnCallerValue : 0);
+            pool.Serialize(ar);
+        }
+        ar << static_cast<LONG>(m_properties.GetCount());
+        for (POSITION pos = m_properties.GetHeadPosition(); pos;)
+            ar.WriteObject(m_properties.GetNext(pos));
+        WriteShapes(ar, pShapes);
+        WriteRect(ar, m_rcCanvas);
+        ar << static_cast<LONG>(m_nPagesAcross) << static_cast<LONG>(m_nPagesDown)
+           << static_cast<LONG>(m_nPageLayoutMode) << static_cast<LONG>(m_nDisplayOptionA);
+        WriteRect(ar, m_rcWorkArea);
+        ar << m_dCanvasWidth << m_dCanvasHeight;
+        return;
+    }
+
+    const LONG nVersion = ReadLong(ar);
+    if (nVersion < 0 || nVersion > kClipRecordVersion)
+        Fail(ar, CArchiveException::badSchema, u"unknown shape record version");
+    const LONG nCaller = ReadLong(ar);
+    if (pnCallerValue)
+        *pnCallerValue = nCaller;
+    std::optional<PropertyPoolScope> scope;
+    scope.emplace(TRUE, pool);
+    pool.Serialize(ar);
+    if (nVersion >= 3) {
+        DeletePropertyObjects();
+        const LONG n = ReadObjectCount(ar, u"negative property object count");
+        for (LONG i = 0; i < n; ++i) {
+            CFOBaseProperties* p = FOReadPropertyObject(ar);
+            if (!p)
+                continue;
+            bool bHeld = m_properties.Find(p) != nullptr;
+            for (int k = 0; k < pool.GetCount() && !bHeld; ++k)
+                bHeld = pool.GetAt(k) == p;
+            if (bHeld)
+                Fail(ar, CArchiveException::badIndex, u"property object stored twice");
+            m_properties.AddTail(p);
+        }
+        pForm = GetFormProperties();
+    }
+    FOPContainer local(1024, 16, 16);
+    FOPContainer& target = bTemplate ? m_shapes : (pShapes ? *pShapes : local);
+    FOPContainer all(1024, 16, 16);
+    const ULONG nBefore = target.GetCount();
+    try {
+        ReadShapes(ar, this, GetFirstObserver(), target, all);
+        ReadRect(ar, m_rcCanvas);
+        m_nPagesAcross = ReadLong(ar);
+        m_nPagesDown = ReadLong(ar);
+        m_nPageLayoutMode = ReadLong(ar);
+        m_nDisplayOptionA = ReadLong(ar);
+        ReadRect(ar, m_rcWorkArea);
+        if (nVersion <= 2) {
+            LONG old[kOldCount];
+            for (LONG& v : old)
+                v = ReadLong(ar);
+            if (pForm) {
+                pForm->m_bWithMargin = old[kWithMargin];
+                pForm->m_bDesignMode = old[kDesignMode];
+                FOPPropertyValue v;
+                pForm->ReleaseBackBrush();
+                v.SetColor(static_cast<COLORREF>(old[kBackColor]));
+                pForm->SetPropValue(P_ID_FORM_BK_COLOR, v);
+                NotifyFormChange(P_ID_FORM_BK_COLOR, pForm);
+                v.SetColor(static_cast<COLORREF>(old[kPageBackColor]));
+                pForm->SetPropValue(P_ID_FORM_PAGE_BK_COLOR, v);
+                NotifyFormChange(P_ID_FORM_PAGE_BK_COLOR, pForm);
+                v.SetBool(old[kGridOn]);
+                pForm->SetPropValue(P_ID_FORM_GRID, v);
+                NotifyFormChange(P_ID_FORM_GRID, pForm);
+                pForm->SetBrushType(old[kBrushType]);
+                NotifyFormChange(P_ID_FORM_BRUSH_TYPE, pForm);
+                pForm->ReleaseBackBrush();
+                v.SetColor(static_cast<COLORREF>(old[kPatternColor]));
+                pForm->SetPropValue(P_ID_FORM_PATTERN_COLOR, v);
+                NotifyFormChange(P_ID_FORM_PATTERN_COLOR, pForm);
+            }
+        }
+        if (nVersion >= 2) {
+            ar >> m_dCanvasWidth >> m_dCanvasHeight;
+        } else {
+            m_dCanvasWidth = m_rcCanvas.right;
+            m_dCanvasHeight = m_rcCanvas.bottom;
+        }
+    } catch (...) {
+        local.ReleaseAll<CFODrawShape>();
+        throw;
+    }
+    if (bTemplate)
+        JoinReadLinks(*this, m_shapes, nBefore, all);
+    else
+        ReattachLinksInContainer(&target);
+    all.Clear();
+    local.ReleaseAll<CFODrawShape>();
+    scope.reset();
+    if (bTemplate) {
+        m_bVisibleStale = 1;
+        UpdatePageFromPrinter();
+    }
+    InvalidateBounds();
+    m_pFirstObserver = nullptr;
+}
+
+void CFODataModel::SerializeClipboard(CArchive& ar, FOPContainer* pShapes, int* pnCallerValue)
+{
+    SerializeShapeRecord(ar, pShapes, pnCallerValue, FALSE);
+}
+
+void CFODataModel::SerializeTemplate(CArchive& ar, int* pnCallerValue)
+{
+    SerializeShapeRecord(ar, nullptr, pnCallerValue, TRUE);
+}
+
+void CFODataModel::SerializeStringsAndPool(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << static_cast<LONG>(0) << m_strPage1 << m_strPage2 << m_strPage3 << m_strPage4;
+    } else if (ReadLong(ar) == 0) {
+        ar >> m_strPage1 >> m_strPage2 >> m_strPage3 >> m_strPage4;
+    }
+    FOGetPropertyPool().Serialize(ar);
+}
+
+void CFODataModel::SerializeSelection(CArchive& ar, FOPContainer* pShapes)
+{
+    PropertyPool& pool = FOGetPropertyPool();
+    if (ar.IsStoring()) {
+        {
+            PropertyPoolScope scope(FALSE, pool);
+            const int bWithPool = 1;
+            PrepareForSave(pShapes, &bWithPool);
+            SerializeStringsAndPool(ar);
+        }
+        WriteShapes(ar, pShapes);
+        return;
+    }
+    PropertyPoolScope scope(TRUE, pool);
+    SerializeStringsAndPool(ar);
+    FOPContainer local(1024, 16, 16);
+    FOPContainer& target = pShapes ? *pShapes : local;
+    FOPContainer all(1024, 16, 16);
+    try {
+        ReadShapes(ar, nullptr, nullptr, target, all);
+    } catch (...) {
+        local.ReleaseAll<CFODrawShape>();
+        throw;
+    }
+    ReattachLinksInContainer(&target);
+    local.ReleaseAll<CFODrawShape>();
+}
+
+void CFODataModel::SerializeShapesOnly(CArchive& ar)
+{
+    PropertyPool& pool = FOGetPropertyPool();
+    FOReleaseSharedObjects();
+    if (ar.IsStoring()) {
+        const int bKeep = 1;
+        EndEditMaster(&bKeep);
+        EndEditHeader(&bKeep);
+        EndEditFooter(&bKeep);
+        {
+            PropertyPoolScope scope(FALSE, pool);
+            const int bWithPool = 1;
+            PrepareForSave(&m_shapes, &bWithPool);
+            SerializeStringsAndPool(ar);
+        }
+        WriteShapes(ar, &m_shapes);
+        return;
+    }
+    {
+        PropertyPoolScope scope(TRUE, pool);
+        SerializeStringsAndPool(ar);
+        FOPContainer all(1024, 16, 16);
+        const ULONG nBefore = m_shapes.GetCount();
+        ReadShapes(ar, this, GetFirstObserver(), m_shapes, all);
+        JoinReadLinks(*this, m_shapes, nBefore, all);
+    }
+    m_bVisibleStale = 1;
+    UpdatePageFromPrinter();
+    InvalidateBounds();
+    m_pFirstObserver = nullptr;
 }

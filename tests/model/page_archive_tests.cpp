@@ -151,6 +151,7 @@ public:
         return s.ToUtf8();
     }
     float LabelPointSize() const { return m_fLabelFontPointSize; }
+    CString& PageString(int n) { return n == 1 ? m_strPage1 : n == 2 ? m_strPage2 : n == 3 ? m_strPage3 : m_strPage4; }
     const FOPRect& WorkArea() const { return m_rcWorkArea; }
 };
 
@@ -630,6 +631,134 @@ TEST_F(PageArchiveTest, GroupedLinksAreFoundAndJoinedAgain)
     ASSERT_NE(pBackOwner, nullptr);
     EXPECT_EQ(pBackLink->end, pBackOwner->PortFromNumber(0));
     EXPECT_NE(pBackLink->start, nullptr);
+}
+
+// Records the form changes the page announces.
+class FormNoticePage : public CFODataModel {
+public:
+    void OnFormPropertyChanged(const int* pnPropId, CFOBaseProperties*) override { changed.push_back(*pnPropId); }
+    std::vector<int> changed;
+};
+
+TEST_F(PageArchiveTest, ClipboardRecordCarriesTheGivenShapesAndTheCanvas)
+{
+    ArchivePage page;
+    BuildFullPage(page);
+    FOPContainer chosen(1024, 16, 16);
+    chosen.Append(page.GetShapeAt(0));
+    int nCaller = 7;
+    const std::vector<BYTE> bytes = Store([&](CArchive& ar) { page.SerializeClipboard(ar, &chosen, &nCaller); });
+    EXPECT_EQ(FOGetPropertyPool().GetCount(), 0);
+
+    CFODataModel target;
+    FOPContainer pasted(1024, 16, 16);
+    int nRead = 0;
+    Load(bytes, [&](CArchive& ar) { target.SerializeClipboard(ar, &pasted, &nRead); });
+    EXPECT_EQ(nRead, 7);
+    ASSERT_EQ(pasted.GetCount(), 1u);
+    auto* pShape = static_cast<CFODrawShape*>(pasted.GetObject(0));
+    EXPECT_EQ(pShape->GetCaptionText(), CString(u"Hello"));
+    EXPECT_EQ(pShape->GetModel(), static_cast<FOPageModelHooks*>(&target));
+    EXPECT_EQ(target.GetShapeCount(), 0);
+    EXPECT_EQ(target.GetCanvasRect(), page.GetCanvasRect());
+    EXPECT_EQ(target.GetPagesAcross(), 3);
+    EXPECT_EQ(target.GetFormProperties()->m_strCaption, CString(u"Order form"));
+    EXPECT_EQ(FOGetPropertyPool().GetCount(), 0);
+    pasted.ReleaseAll<CFODrawShape>();
+
+    // The template record: the page's own shapes, links joined again, no bands.
+    const std::vector<BYTE> whole = Store([&](CArchive& ar) { page.SerializeTemplate(ar, &nCaller); });
+    CFODataModel copy;
+    Load(whole, [&](CArchive& ar) { copy.SerializeTemplate(ar, &nRead); });
+    ASSERT_EQ(copy.GetShapeCount(), 4);
+    auto* pLink = dynamic_cast<ArchiveTestLink*>(copy.GetShapeAt(3));
+    ASSERT_NE(pLink, nullptr);
+    EXPECT_EQ(pLink->end, OwnerPort(copy, 2));
+    EXPECT_EQ(copy.GetMasterShape()->GetShapeCount(), 0);
+}
+
+TEST_F(PageArchiveTest, OlderClipboardRecordsSetTheFormValues)
+{
+    for (const LONG nVersion : std::initializer_list<LONG>{1, 2}) {
+        SCOPED_TRACE(nVersion);
+        const std::vector<BYTE> bytes = Store([&](CArchive& ar) {
+            for (LONG v : std::initializer_list<LONG>{nVersion, 5, 0 /* pool */, 0 /* shapes */, 0, 0, 640, 480, 2, 1,
+                                                      1, 0, 1, 2, 3, 4})
+                ar << v;
+            for (LONG v : {0 /* margin */, 0 /* design */, 0x0000FF, 0x00FF00, 0 /* grid */, 5, 0xFF0000})
+                ar << v;
+            if (nVersion >= 2)
+                ar << 700.5 << 500.25;
+            ar << kSentinel;
+        });
+        FormNoticePage page;
+        page.GetFormProperties()->m_bWithGrid = TRUE;
+        LONG nAfter = 0;
+        int nCaller = 0;
+        Load(bytes, [&](CArchive& ar) {
+            page.SerializeClipboard(ar, nullptr, &nCaller);
+            ar >> nAfter;
+        });
+        EXPECT_EQ(nAfter, kSentinel);
+        EXPECT_EQ(nCaller, 5);
+        const CFOFormProperties* pForm = page.GetFormProperties();
+        EXPECT_FALSE(pForm->m_bWithMargin);
+        EXPECT_FALSE(pForm->m_bDesignMode);
+        EXPECT_EQ(pForm->m_crBackColor, 0x0000FFu);
+        EXPECT_EQ(pForm->m_crPageBackColor, 0x00FF00u);
+        EXPECT_FALSE(pForm->m_bWithGrid);
+        EXPECT_EQ(pForm->m_nBrushType, 5);
+        EXPECT_EQ(pForm->m_crPatternColor, 0xFF0000u);
+        EXPECT_EQ(page.changed, (std::vector<int>{P_ID_FORM_BK_COLOR, P_ID_FORM_PAGE_BK_COLOR, P_ID_FORM_GRID,
+                                                  P_ID_FORM_BRUSH_TYPE, P_ID_FORM_PATTERN_COLOR}));
+        double dWidth = 0, dHeight = 0;
+        page.GetPageExtents(&dWidth, &dHeight);
+        EXPECT_DOUBLE_EQ(dWidth, nVersion >= 2 ? 700.5 : 640.0);
+        EXPECT_EQ(page.GetCanvasRect(), CRect(0, 0, 640, 480));
+    }
+}
+
+TEST_F(PageArchiveTest, SelectionAndShapesOnlyRecords)
+{
+    ArchivePage page;
+    BuildFullPage(page);
+    page.PageString(1) = u"one";
+    page.PageString(4) = u"four";
+    FOPContainer chosen(1024, 16, 16);
+    for (int i = 1; i < 4; ++i)
+        chosen.Append(page.GetShapeAt(i));
+    const std::vector<BYTE> selection = Store([&](CArchive& ar) { page.SerializeSelection(ar, &chosen); });
+
+    ArchivePage target;
+    FOPContainer read(1024, 16, 16);
+    Load(selection, [&](CArchive& ar) { target.SerializeSelection(ar, &read); });
+    EXPECT_EQ(target.PageString(1), CString(u"one"));
+    EXPECT_EQ(target.PageString(4), CString(u"four"));
+    ASSERT_EQ(read.GetCount(), 3u);
+    auto* pLink = dynamic_cast<ArchiveTestLink*>(static_cast<CFODrawShape*>(read.GetObject(2)));
+    ASSERT_NE(pLink, nullptr);
+    EXPECT_EQ(pLink->start, static_cast<CFODrawPortsShape*>(read.GetObject(0))->PortFromNumber(0));
+    EXPECT_EQ(static_cast<CFODrawShape*>(read.GetObject(0))->GetModel(), nullptr);
+    EXPECT_EQ(target.GetShapeCount(), 0);
+    read.ReleaseAll<CFODrawShape>();
+
+    // A marker other than 0 carries no page strings.
+    std::vector<BYTE> marked;
+    for (LONG v : {1, 0, 0})
+        PutLong(marked, v);
+    ArchivePage kept;
+    kept.PageString(2) = u"stays";
+    Load(marked, [&](CArchive& ar) { kept.SerializeSelection(ar, nullptr); });
+    EXPECT_EQ(kept.PageString(2), CString(u"stays"));
+
+    const std::vector<BYTE> shapes = Store([&](CArchive& ar) { page.SerializeShapesOnly(ar); });
+    CFODataModel more;
+    more.AddShape(NewRectShape(CRect(0, 0, 5, 5)));
+    Load(shapes, [&](CArchive& ar) { more.SerializeShapesOnly(ar); });
+    ASSERT_EQ(more.GetShapeCount(), 5);
+    EXPECT_EQ(more.GetShapeAt(1)->GetCaptionText(), CString(u"Hello"));
+    EXPECT_EQ(dynamic_cast<ArchiveTestLink*>(more.GetShapeAt(4))->end, OwnerPort(more, 3));
+    EXPECT_EQ(FOGetPropertyPool().GetCount(), 0);
 }
 
 }  // namespace
