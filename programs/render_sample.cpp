@@ -71,9 +71,10 @@ bool MakeSample(const std::string& strTemplate, const std::string& strCsv)
         {u"Record [RECORD_NR] of [RECORD_COUNT]", 264, 10.0f, 400, RGB(96, 96, 96)},
     };
     for (const TextLine& line : lines) {
-        CFODrawShape* pShape = pPage->AddNewShape(2, CRect(32, line.nTop, 608, line.nTop + 36), line.pszCaption);
+        CFODrawShape* pShape = pPage->AddNewShape(2, CRect(32, line.nTop, 608, line.nTop + 36));
         if (!pShape)
             return false;
+        pShape->SetCaption(line.pszCaption);
         pShape->SetWithLabel(1);
         pShape->SetPropInt(P_ID_TEXT_HORZ, 0);
         pShape->SetPropInt(P_ID_TEXT_VERT, 1);

@@ -458,7 +458,7 @@ CString CExtTabModel::GetShapeTypeName(int nType) const
     case 611: return CString(u"PDF File");
     case 629: return CString(u"Chart Shape");
     case 634: return CString(u"VDP PDF File");
-    default: return CString(u"Shape");
+    default: return CFOTabPageModel::GetShapeTypeName(nType);
     }
 }
 
@@ -468,7 +468,7 @@ CString CExtTabModel::GetShapeTypeStem(int nType) const
     case 611: return CString(u"PdfFile");
     case 629: return CString(u"ChartShape");
     case 634: return CString(u"VDPPdfFile");
-    default: return CString(u"Shape");
+    default: return CFOTabPageModel::GetShapeTypeStem(nType);
     }
 }
 
@@ -488,13 +488,15 @@ CString CExtTabModel::MakeUniqueTypeName(int nType, BOOL bStem) const
     }
 }
 
-CFODrawShape* CExtTabModel::CreateShapeByType(int nType, const CRect& rect, const CString& strText, int)
+CFODrawShape* CExtTabModel::CreateShapeByType(int nType, const RECT& rect, CString strText, CFOToolBoxItem* pItem)
 {
     if (nType == 0)
         return nullptr;
-    const CRect rc = DefaultCreateRect(nType, rect);
+    const CRect rc = DefaultCreateRect(nType, CRect(rect));
     if (nType >= 400 && nType <= 439) {
-        CFODrawShape* p = NewRectShape(nType, rc, CString());
+        CFODrawShape* p = CFOTabPageModel::CreatePathShapeByType(nType, rc, CString(), pItem);
+        if (!p)
+            return nullptr;
         p->SetCaption(MakeUniqueTypeName(nType, TRUE));
         p->SetPropString(P_ID_NAME, MakeUniqueTypeName(nType, FALSE));
         return p;
@@ -505,18 +507,15 @@ CFODrawShape* CExtTabModel::CreateShapeByType(int nType, const CRect& rect, cons
         p->SetPropString(P_ID_NAME, MakeUniqueTypeName(nType, FALSE));
         return p;
     }
-    return NewRectShape(nType, rc, strText);
+    return CFOTabPageModel::CreateShapeByType(nType, rc, strText, pItem);
 }
 
-CFODrawShape* CExtTabModel::AddNewShape(int nType, const CRect& rect, const CString& strText, int nParam)
+CFODrawShape* CExtTabModel::AddNewShape(int nType, const CRect& rect, const CString& strText, int)
 {
-    CFODrawShape* pShape = CreateShapeByType(nType, rect, strText, nParam);
+    CFODrawShape* pShape = CreateShapeByType(nType, rect, strText);
     if (pShape) {
         InitNewShape(pShape);
-        m_shapes.AddRefAppend(pShape);
-        pShape->SetModel(this);
-        pShape->UpdateBounds();
-        InvalidateBounds();
+        AddShapeWithUndo(pShape);
         pShape->Release();
     }
     SetModifiedFlag(TRUE);
@@ -554,6 +553,7 @@ void CExtTabModel::InitNewShape(CFODrawShape* pShape)
 {
     if (!pShape)
         return;
+    CFOTabPageModel::InitNewShape(pShape);
     AddBindingProperties(pShape);
     pShape->SetModel(this);
     pShape->SetPropString(P_ID_USER_LEVEL_STAMP, SignedInUserLevel());

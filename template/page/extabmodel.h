@@ -83,8 +83,8 @@ public:
     void Serialize(CArchive& ar) override;
     // FALSE when the file cannot be written or read or its archive is broken; an empty file
     // loads nothing and succeeds. Saving replaces the file only when all was written.
-    virtual BOOL SaveToFile(const CString& strPath);
-    virtual BOOL LoadFromFile(const CString& strPath);
+    BOOL SaveToFile(const CString& strPath) override;
+    BOOL LoadFromFile(const CString& strPath) override;
 
     // The template the page belongs to, null while it belongs to none.
     CExtTabModelManager* GetTemplate() const;
@@ -125,16 +125,17 @@ public:
     // Null for type 0; a click rectangle (empty, or not wider than 10 and lower than 20)
     // becomes the type's default rectangle around its top-left corner. The shape holds one
     // reference.
-    virtual CFODrawShape* CreateShapeByType(int nType, const CRect& rect, const CString& strText = CString(),
-                                            int nParam = 0);
+    CFODrawShape* CreateShapeByType(int nType, const RECT& rect, CString strText = CString(),
+                                    CFOToolBoxItem* pItem = nullptr) override;
     // Creates, initialises and inserts the shape (the page keeps the only reference); marks the
     // page modified in every case.
     virtual CFODrawShape* AddNewShape(int nType, const CRect& rect, const CString& strText = CString(),
                                       int nParam = 0);
     // Default content and bindings of a shape just made on this page.
-    virtual void InitNewShape(CFODrawShape* pShape);
-    virtual CString GetShapeTypeName(int nType) const;
-    virtual CString GetShapeTypeStem(int nType) const;
+    void InitNewShape(CFODrawShape* pShape) override;
+    // The program's three page-level types; the kit's names for the rest.
+    CString GetShapeTypeName(int nType) const override;
+    CString GetShapeTypeStem(int nType) const override;
     // The first main-source field (then "field0", "field1", ...) that no shape of the page is
     // bound to; "IdentifyIndex" is passed over.
     CString ProposeFieldName();
@@ -293,6 +294,7 @@ protected:
     CRect m_rcWork{0, 0, 0, 0};
     // The background file last handed to the background band.
     CString m_strAppliedBackground;
+
     // The layout before data filling (SaveLayoutState).
     int m_bLayoutSaved = 0;
     int m_nSavedLayoutMode = 0;

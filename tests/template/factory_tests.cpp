@@ -5,6 +5,8 @@
 #include "manager/extabmodelmanager.h"
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
+#include "page/focomplist.h"
+#include "table/fotableshape.h"
 #include "user/userinformation.h"
 
 #include <memory>
@@ -92,7 +94,8 @@ TEST_F(FactoryTest, CreationByTypeAndNames)
     EXPECT_EQ(m_page->CreateShapeByType(0, CRect(0, 0, 50, 50)), nullptr);
     CFODrawShape* pPdf = m_page->AddNewShape(611, CRect(100, 100, 100, 100));
     ASSERT_NE(pPdf, nullptr);
-    EXPECT_EQ(pPdf->GetRefCount(), 1);  // the page's
+    EXPECT_EQ(pPdf->GetRefCount(), 2);  // the page's and its undo step's
+    EXPECT_TRUE(m_page->GetHistory().CanUndo());
     EXPECT_EQ(U8(pPdf->GetShapeName()), "PDF File1");
     EXPECT_EQ(U8(pPdf->GetCaptionText()), "");
     EXPECT_EQ(pPdf->GetBoundRect(), CRect(28, 16, 172, 184));
@@ -101,6 +104,18 @@ TEST_F(FactoryTest, CreationByTypeAndNames)
     EXPECT_EQ(U8(m_page->GetShapeTypeStem(629)), "ChartShape");
     EXPECT_EQ(U8(m_page->GetShapeTypeName(634)), "VDP PDF File");
     EXPECT_TRUE(m_page->IsModified());
+}
+
+TEST_F(FactoryTest, OtherTypesComeFromTheKitFactory)
+{
+    FORegisterTableShapes();
+    ShapeRef table(m_page->CreateShapeByType(239, CRect(0, 0, 200, 100)));
+    ASSERT_NE(table.get(), nullptr);
+    EXPECT_TRUE(FOIsKindOfClassName(table.get(), "CFOPTableShape"));
+    EXPECT_EQ(table->GetShapeType(), 239);
+    // Names of the kit's types are the kit's.
+    EXPECT_EQ(m_page->GetShapeTypeName(239), m_page->CFOTabPageModel::GetShapeTypeName(239));
+    EXPECT_NE(U8(m_page->GetShapeTypeName(239)), "Shape");
 }
 
 TEST_F(FactoryTest, ProposedFieldNames)

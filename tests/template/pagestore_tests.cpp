@@ -181,7 +181,7 @@ TEST_F(PageStoreTest, TemplateRoundTripKeepsPagesExpressionsAndWorkflowPage)
     CExtTabModelManager tmpl;
     auto* pFirst = static_cast<CExtTabModel*>(tmpl.NewPage(U("One")));
     tmpl.NewPage(U("Two"));
-    pFirst->AddNewShape(2, CRect(0, 0, 100, 20), U("[Greeting]"));
+    pFirst->AddNewShape(2, CRect(0, 0, 100, 20))->SetCaption(U("[Greeting]"));
     auto* pGreeting = new CPXExpressBase;
     pGreeting->GetValueFormat().m_strPrefix = U("Hello");
     tmpl.GetExpressManager().SetExpression(U("Greeting"), pGreeting);
