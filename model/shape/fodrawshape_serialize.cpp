@@ -56,6 +56,16 @@ LONG ReadLong(CArchive& ar)
     return n;
 }
 
+// Stored coordinates stay well inside the int range, so that sums and extents of shapes
+// cannot overflow.
+constexpr LONG kMaxCoordinate = 0x3FFFFFFF;
+
+void CheckCoordinates(CArchive& ar, const POINT& pt)
+{
+    if (pt.x < -kMaxCoordinate || pt.x > kMaxCoordinate || pt.y < -kMaxCoordinate || pt.y > kMaxCoordinate)
+        Fail(ar, CArchiveException::badSchema, u"shape coordinate out of range");
+}
+
 LONG ReadCount(CArchive& ar, ULONGLONG nItemBytes, const char16_t* lpszWhat)
 {
     const LONG n = ReadLong(ar);
@@ -191,9 +201,11 @@ void CFODrawShape::Serialize(CArchive& ar)
     for (LONG i = 0; i < nPoints; ++i) {
         POINT pt{ReadLong(ar), 0};
         pt.y = ReadLong(ar);
+        CheckCoordinates(ar, pt);
         m_basePoints[static_cast<std::size_t>(i)] = pt;
         if (m_pMatrix)
             m_pMatrix->TransformPoint(pt);
+        CheckCoordinates(ar, pt);
         m_points[static_cast<std::size_t>(i)] = pt;
     }
     if (nFormat < 16)
@@ -214,8 +226,10 @@ void CFODrawShape::Serialize(CArchive& ar)
         LONG centre[2] = {0, 0};
         ar.EnsureRead(centre, sizeof(centre));
         CPoint pt(centre[0], centre[1]);
+        CheckCoordinates(ar, pt);
         m_anchors[kAnchorCenter][1] = pt;
         GetOrCreateMatrix()->TransformPoint(pt);
+        CheckCoordinates(ar, pt);
         m_anchors[kAnchorCenter][0] = pt;
     }
     ApplyCursorTypeFromProperty();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -220,7 +221,13 @@ TEST_F(ShapeArchive, MalformedCountsAndSharedObjectsAreRefused)
     sharedMatrix.newClass(1, "CFODrawShape").i32(29).i32(0).i32(0).i32(0).newClass(1, "CFOMatrix");
     MatrixData(sharedMatrix, 0.0, 0.0);
     sharedMatrix.u16(4).i32(0).i32(0).i32(0).i32(0).i32(0);
+    Bytes farPoint;
+    farPoint.newClass(1, "CFODrawShape").i32(29).i32(0).i32(0).i32(0).u16(0).u16(0).i32(1).i32(0x7FFFFFFF).i32(0);
+    Bytes farNegative;
+    farNegative.newClass(1, "CFODrawShape").i32(29).i32(0).i32(0).i32(0).u16(0).u16(0).i32(1).i32(0).i32(INT_MIN);
     const Case cases[] = {{"negative points", negativePoints.v},
+                          {"point past the coordinate range", farPoint.v},
+                          {"point below the coordinate range", farNegative.v},
                           {"huge index count", hugeIndices.v},
                           {"newer format", newerFormat.v},
                           {"shared matrix", sharedMatrix.v}};
