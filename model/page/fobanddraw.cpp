@@ -9,13 +9,12 @@
 #include "page/foformprops.h"
 #include "geometry/founits.h"
 #include "shape/fodrawshape.h"
+#include "support/foglobals.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-
-BOOL g_bKitPrinting = FALSE;
 
 BOOL Meets(const CRect& a, const RECT& b)
 {
@@ -33,9 +32,10 @@ CRect Intersect(const CRect& a, const RECT& b)
 
 }  // namespace
 
-void CFOBandShape::SetKitPrinting(BOOL bOn) { g_bKitPrinting = bOn; }
+// The kit's printing flag is the global resources' render-to-bitmap flag.
+void CFOBandShape::SetKitPrinting(BOOL bOn) { FOGetGlobalResources().m_bRenderToBitmap = bOn; }
 
-BOOL CFOBandShape::IsKitPrinting() { return g_bKitPrinting; }
+BOOL CFOBandShape::IsKitPrinting() { return FOGetGlobalResources().m_bRenderToBitmap; }
 
 void CFOBandShape::OnGridDrawn(CDC*, const CRect&) {}
 
@@ -58,7 +58,7 @@ void CFOBandShape::GetVisibleArea(CRect& rect, CDC* pDC, BOOL bSheet)
         r = Intersect(rect, p);
         const FOPRect& v = m_pModel->GetCollectRect();
         const bool bViewSet = v.right != FOP_RECT_EMPTY && v.bottom != FOP_RECT_EMPTY;
-        if (!g_bKitPrinting && !r.IsRectEmpty() && bViewSet && Meets(r, v))
+        if (!IsKitPrinting() && !r.IsRectEmpty() && bViewSet && Meets(r, v))
             r = Intersect(r, v);
     }
     r.NormalizeRect();
@@ -67,7 +67,7 @@ void CFOBandShape::GetVisibleArea(CRect& rect, CDC* pDC, BOOL bSheet)
 
 int CFOBandShape::DrawGrid(CDC* pDC, const CRect& rcOrigin, const CRect& rcUpdate)
 {
-    if (g_bKitPrinting || !pDC || !m_pModel)
+    if (IsKitPrinting() || !pDC || !m_pModel)
         return 0;
     CFOFormProperties* pForm = m_pModel->GetFormProperties();
     if (!pForm)
