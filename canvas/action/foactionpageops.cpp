@@ -78,8 +78,14 @@ public:
                 links.push_back(pLink);
         }
     }
-    // The ports shape offers no way to give up one port.
-    BOOL RemovePort(CFODrawShape*, CFODrawShape*) override { return FALSE; }
+    BOOL RemovePort(CFODrawShape* pOwner, CFODrawShape* pPort) override
+    {
+        auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pOwner);
+        if (!pPorts || !pPorts->RemovePort(pPort))
+            return FALSE;
+        pPorts->UpdateBounds();
+        return TRUE;
+    }
 };
 
 FOActionPageOps g_defaultOps;

@@ -62,9 +62,13 @@ BOOL CFOAddPortAction::Execute()
     if (!m_pOwner)
         return m_pModel && m_pModel->AddShape(m_pShape);
     auto* pOwner = dynamic_cast<CFODrawPortsShape*>(m_pOwner);
-    if (!pOwner)
+    if (!pOwner || m_pShape == pOwner)
         return FALSE;
+    for (int i = 0; i < pOwner->GetPortCount(); ++i)
+        if (pOwner->PortFromNumber(i) == m_pShape)
+            return FALSE;
     pOwner->AddPort(m_pShape);
+    pOwner->UpdateBounds();
     return TRUE;
 }
 

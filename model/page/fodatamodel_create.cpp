@@ -7,7 +7,7 @@
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
-#include "page/fopageaddaction.h"
+#include "action/foaddremoveaction.h"
 #include "page/foportlinks.h"
 #include "page/foshapestrings.h"
 #include "property/foproperties.h"
@@ -254,7 +254,7 @@ void CFODataModel::AddShapeWithUndo(CFODrawShape* pShape)
         pShape->SetTabOrder(NextTabOrderNumber());
     pShape->SetModel(this);
     pShape->SetView(GetFirstObserver());
-    auto* pAction = new CFOPageAddAction(this, pShape, TRUE);
+    auto* pAction = new CFOAddCompAction(this, pShape);
     if (!m_history.DoAction(pAction))
         delete pAction;
     InvalidateBounds();

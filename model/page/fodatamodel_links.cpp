@@ -5,7 +5,7 @@
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
-#include "page/fopageaddaction.h"
+#include "action/folinkaction.h"
 #include "page/foportlinks.h"
 #include "property/foproperties.h"
 #include "property/fopropids.h"
@@ -190,7 +190,8 @@ CFODrawShape* CFODataModel::AddPortShape(int nType, int x, int y)
     } else {
         pPort->SetModel(this);
         pPort->SetView(GetFirstObserver());
-        auto* pAction = new CFOPageAddPortAction(this, pPort, pOwner, TRUE);
+        auto* pAction = new CFOAddPortAction(this, pPort);
+        pAction->SetPortOwner(pOwner);
         if (!m_history.DoAction(pAction))
             delete pAction;
     }
@@ -225,7 +226,7 @@ int CFODataModel::CreateLinkShapeByType(int nType, const FOPPointList& points, C
         return 0;
 
     CFODrawShape* pShape = nullptr;
-    CFOPageAddLinkAction* pAction = nullptr;
+    CFOAddLinkAction* pAction = nullptr;
     try {
         pShape = FONewShapeOfType(nType);
         FOLinkOps* pLink = FOAsLink(pShape);
@@ -255,7 +256,7 @@ int CFODataModel::CreateLinkShapeByType(int nType, const FOPPointList& points, C
                 pLink->SetStartArrowType(3);
         }
         InitNewShape(pShape);
-        pAction = new CFOPageAddLinkAction(this, pShape, TRUE);
+        pAction = new CFOAddLinkAction(this, pShape);
     } catch (const std::bad_alloc&) {
         if (pShape && pShape->GetRefCount() > 0)
             pShape->Release();
@@ -263,8 +264,8 @@ int CFODataModel::CreateLinkShapeByType(int nType, const FOPPointList& points, C
             delete pShape;
         return 0;
     }
-    pAction->SetEndPort(pEndPort);
-    pAction->SetStartPort(pStartPort);
+    pAction->SetLinkEnd(pEndPort);
+    pAction->SetLinkStart(pStartPort);
     if (!m_history.DoAction(pAction))
         delete pAction;
     SetModifiedFlag(TRUE);

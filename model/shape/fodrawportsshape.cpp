@@ -77,6 +77,17 @@ void CFODrawPortsShape::RemovePorts()
     m_ports.ReleaseAll<CFODrawShape>();
 }
 
+BOOL CFODrawPortsShape::RemovePort(CFODrawShape* pPort)
+{
+    const ULONG nPos = pPort ? m_ports.GetPos(pPort) : m_ports.GetCount();
+    if (nPos >= m_ports.GetCount())
+        return FALSE;
+    if (pPort->GetParentShape() == this)
+        pPort->SetParentShape(nullptr);
+    m_ports.RemoveAtRelease<CFODrawShape>(nPos);
+    return TRUE;
+}
+
 void CFODrawPortsShape::NumberPorts()
 {
     for (ULONG i = 0; i < m_ports.GetCount(); ++i)

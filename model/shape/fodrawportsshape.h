@@ -26,6 +26,8 @@ public:
     virtual void AddPort(CFODrawShape* pPort);
     // Releases every port.
     virtual void RemovePorts();
+    // Takes one port out, the others keeping their order; FALSE when it is not held.
+    virtual BOOL RemovePort(CFODrawShape* pPort);
     // The ports' object numbers become 0, 1, 2 ... in port order.
     virtual void NumberPorts();
     // The number of ports; composites count their children's ports too.

@@ -3,7 +3,7 @@
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
-#include "page/fopageaddaction.h"
+#include "action/foaddremoveaction.h"
 #include "page_test_support.h"
 #include "property/foregistry.h"
 #include "property/fopropids.h"
@@ -406,7 +406,7 @@ TEST(ShapeInsertion, UndoOfARemovalPutsTheShapeBackInItsPlace)
     page.AddShapeWithUndo(b);
     CFODrawShape* c = TabShape(-1);
     page.InsertShape(c, 0);  // c a b
-    auto* pRemove = new CFOPageAddAction(&page, a, FALSE);
+    auto* pRemove = new CFORemoveCompAction(&page, a);
     ASSERT_TRUE(page.GetHistory().DoAction(pRemove));
     EXPECT_EQ(page.GetShapeCount(), 2);
     page.GetHistory().UndoSteps(1);
