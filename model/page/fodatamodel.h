@@ -835,6 +835,9 @@ public:
     // The frame-handle shapes only; no modified flag.
     virtual BOOL SkewShapesX(CFOCompList* pShapes, int nAngle, double x, double y);
     virtual BOOL SkewShapesY(CFOCompList* pShapes, int nAngle, double x, double y);
+    // Every frame-handle shape follows a handle dragged between the points (TrackSkew);
+    // nothing (0) for equal points. No modified flag.
+    virtual BOOL SkewShapesByDrag(CFOCompList* pShapes, CFOCompList* pAll, const CPoint& ptFrom, const CPoint& ptTo);
     // The four ints are the shape class's own (the base shape ignores them).
     virtual BOOL SetShapeRect(CFODrawShape* pShape, CRect rect, int n1, int n2, int n3, int n4);
     // The canvas takes the rectangle and the page outline follows it.

@@ -241,6 +241,16 @@ BOOL CFODataModel::SkewShapesX(CFOCompList* pShapes, int nAngle, double x, doubl
     return TRUE;
 }
 
+BOOL CFODataModel::SkewShapesByDrag(CFOCompList* pShapes, CFOCompList*, const CPoint& ptFrom, const CPoint& ptTo)
+{
+    if (!pShapes || ptFrom == ptTo)
+        return FALSE;
+    for (CFODrawShape* pShape : FOShapesOf(pShapes))
+        if (pShape->HasFrameHandles())
+            pShape->TrackSkew(&ptFrom, &ptTo);
+    return TRUE;
+}
+
 BOOL CFODataModel::SkewShapesY(CFOCompList* pShapes, int nAngle, double x, double y)
 {
     if (!pShapes || nAngle == 0)

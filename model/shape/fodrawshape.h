@@ -234,6 +234,9 @@ public:
     virtual BOOL SnapToVertex(CPoint& ptResult, const CPoint& point);
     virtual CPoint GetTransformedCenter();
     virtual void MirrorAroundLine(const CPoint& ptA, const CPoint& ptB);
+    // A frame handle dragged from one point to the other: the shape is mirrored on the line
+    // through the two points. Nothing for a null point or equal points.
+    virtual void TrackSkew(const POINT* pFrom, const POINT* pTo);
     virtual void GetMirroredPoints(const CPoint& ptA, const CPoint& ptB);
 
     // ---- Events

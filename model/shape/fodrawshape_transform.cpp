@@ -328,6 +328,13 @@ void CFODrawShape::MirrorAroundLine(const CPoint& ptA, const CPoint& ptB)
     UpdateBounds();
 }
 
+void CFODrawShape::TrackSkew(const POINT* pFrom, const POINT* pTo)
+{
+    if (!pFrom || !pTo || (pFrom->x == pTo->x && pFrom->y == pTo->y))
+        return;
+    MirrorAroundLine(CPoint(*pFrom), CPoint(*pTo));
+}
+
 void CFODrawShape::GetMirroredPoints(const CPoint& ptA, const CPoint& ptB)
 {
     const CPoint c = GetBoundCentre(GetBoundRect());

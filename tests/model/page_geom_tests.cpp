@@ -170,6 +170,22 @@ TEST_F(PageGeom, SkewsTouchOnlyFrameHandleShapes)
     EXPECT_EQ(Bounds(b), CRect(200, 0, 300, 100));
 }
 
+TEST_F(PageGeom, DraggedSkewMirrorsOnTheDragLine)
+{
+    CountedShape* a = Add("a", CRect(0, 0, 100, 50));
+    CountedShape* b = Add("b", CRect(0, 100, 100, 150));
+    b->SetFrameHandles(FALSE);
+    CFOCompList list;
+    list.AddTail(a);
+    list.AddTail(b);
+    EXPECT_FALSE(page.SkewShapesByDrag(&list, &list, CPoint(200, 0), CPoint(200, 0)));
+    EXPECT_EQ(Bounds(a), CRect(0, 0, 100, 50));
+    ASSERT_TRUE(page.SkewShapesByDrag(&list, &list, CPoint(200, 0), CPoint(200, 10)));
+    EXPECT_EQ(Bounds(a), CRect(300, 0, 400, 50)) << "mirrored on the line x = 200";
+    EXPECT_EQ(Bounds(b), CRect(0, 100, 100, 150));
+    EXPECT_FALSE(page.IsModified());
+}
+
 TEST_F(PageGeom, SetShapeRectPlacesTheShape)
 {
     CountedShape* a = Add("a", CRect(0, 0, 10, 10));
