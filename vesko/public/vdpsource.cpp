@@ -553,7 +553,14 @@ void CLNVDPSource::Impl::ConnectOrThrow()
                     throw VdpError("The database \"" + path + "\" has no table \"" + U8(table) + "\".");
             }
         } else {
-            LoadFile();
+            try {
+                LoadFile();
+            } catch (const VdpError& e) {
+                // Failures of the table (too many fields, a value too big) name the file too.
+                if (std::string_view(e.what()).find(path) != std::string_view::npos)
+                    throw;
+                throw VdpError("The file \"" + path + "\" cannot be read: " + e.what());
+            }
         }
     } catch (...) {
         CloseAll();

@@ -33,7 +33,7 @@ public:
     TableSink(const TableSink&) = delete;
     TableSink& operator=(const TableSink&) = delete;
 
-    // Names become unique (without regard to case) and never empty.
+    // Names become unique (without regard to case), never empty and without NUL characters.
     void Begin(const std::vector<std::string>& fields);
     bool Started() const { return m_started; }
     std::size_t FieldCount() const { return m_fields.size(); }

@@ -2,6 +2,7 @@
 #include "public/detail/loaders.h"
 #include "public/detail/sqlitedb.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -31,7 +32,9 @@ std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names)
     std::vector<std::string> lowered;
     out.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
+        // SQL text ends at a NUL: names never hold one.
         std::string base = names[i];
+        base.erase(std::remove(base.begin(), base.end(), '\0'), base.end());
         if (base.empty())
             base = "F" + std::to_string(i + 1);
         std::string name = base;
@@ -91,9 +94,9 @@ void TableSink::Row(const std::string_view* values)
 {
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         m_insert->BindValue(static_cast<int>(i + 1), values[i], false);
-        int len = values[i].size() < 64 ? Utf8Length(values[i]) : static_cast<int>(values[i].size());
-        if (len > m_maxLen[i])
-            m_maxLen[i] = len;
+        // A value has no more characters than bytes: only a longer one can raise the maximum.
+        if (values[i].size() > static_cast<std::size_t>(m_maxLen[i]))
+            m_maxLen[i] = std::max(m_maxLen[i], Utf8Length(values[i]));
     }
     m_insert->Step();
     m_insert->Reset();

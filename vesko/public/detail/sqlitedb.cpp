@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <string>
 
 namespace vesko {
 
@@ -115,8 +117,11 @@ void SqlStmt::BindValue(int i, std::string_view text, bool copy)
         sqlite3_bind_double(m_st, i, dv);
         break;
     default:
-        sqlite3_bind_text(m_st, i, text.data() ? text.data() : "", static_cast<int>(text.size()),
-                          copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
+        // A length past int would wrap; SQLite refuses values past its own limit.
+        if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+            sqlite3_bind_text(m_st, i, text.data() ? text.data() : "", static_cast<int>(text.size()),
+                              copy ? SQLITE_TRANSIENT : SQLITE_STATIC) != SQLITE_OK)
+            throw VdpError("A value of " + std::to_string(text.size()) + " bytes is too big to be kept.");
     }
 }
 

@@ -1,0 +1,357 @@
+// Damaged data files: every truncation, fixed-seed byte flips, bad encodings, NUL bytes, huge
+// lines and ragged records end as a loaded table or a clear error naming the file.
+#include "vesko_fixture.h"
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Result {
+    bool ok = false;
+    std::string error;
+    int records = 0;
+    int fields = 0;
+    std::vector<std::vector<std::string>> values;
+};
+
+class DataDamage : public VeskoTest {
+protected:
+    // Loads the bytes as a file source; every value of a loaded table is read back.
+    Result Load(const std::string& bytes, const std::string& options, const std::string& name = "data.csv")
+    {
+        const std::string path = Write(name, bytes);
+        CLNVDPSource s;
+        Result r;
+        r.ok = Open(s, CString::FromUtf8("file=" + path + options));
+        r.error = U8(s.GetLastError());
+        r.records = s.GetRecordCount();
+        r.fields = s.GetFieldCount();
+        if (!r.ok) {
+            EXPECT_FALSE(s.IsOpen());
+            EXPECT_EQ(r.records, 0);
+            EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
+            return r;
+        }
+        for (int i = 0; i < r.records; ++i) {
+            std::vector<std::string> row;
+            for (int f = 0; f < r.fields; ++f)
+                row.push_back(U8(s.GetItemRecord(i, f)));
+            r.values.push_back(std::move(row));
+        }
+        return r;
+    }
+};
+
+// Data lines (after the header) of a text that was cut: complete lines, and the cut one.
+int DataLines(const std::string& text, bool& cutInsideLine)
+{
+    int lines = 0;
+    std::size_t start = 0;
+    cutInsideLine = false;
+    while (start < text.size()) {
+        std::size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) {
+            cutInsideLine = true;
+            ++lines;
+            break;
+        }
+        ++lines;
+        start = nl + 1;
+    }
+    return lines > 0 ? lines - 1 : 0;
+}
+
+// Records a text can hold at most: one per line break, and one for a last line without an end.
+int MostRecords(const std::string& v)
+{
+    int n = 1;
+    for (char c : v)
+        n += c == '\n' || c == '\r';
+    return n;
+}
+
+// Fixed-seed flips: each variant changes one to three bytes to values from the generator.
+std::vector<std::string> Flips(const std::string& base, unsigned seed, int count)
+{
+    std::mt19937 gen(seed);
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) {
+        std::string v = base;
+        const int n = 1 + static_cast<int>(gen() % 3);
+        for (int k = 0; k < n; ++k)
+            v[gen() % v.size()] = static_cast<char>(gen() & 0xFF);
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+const std::string kCsv =
+    "Id,Name,City,Note\r\n"
+    "1,\"Smith, John\",\xE5\x8C\x97\xE4\xBA\xAC,\"said \"\"hi\"\"\"\r\n"
+    "2,Ann,Paris,\r\n"
+    "3,\"Li\",\xC3\xA9t\xC3\xA9,plain\r\n"
+    "4,Bob,Oslo,last";
+
+}  // namespace
+
+TEST_F(DataDamage, EveryTruncationOfADelimitedFileLoadsItsLinesOrFails)
+{
+    for (std::size_t cut = 0; cut <= kCsv.size(); ++cut) {
+        const std::string part = kCsv.substr(0, cut);
+        bool inside = false;
+        const int lines = DataLines(part, inside);
+        Result r = Load(part, ";codepage=65001");
+        const bool atLineEnd = !inside || cut == kCsv.size();
+        if (atLineEnd && cut > 0 && part.find('\n') != std::string::npos) {
+            // Nothing was cut inside a line: every line is a record, the last one without an end too.
+            ASSERT_TRUE(r.ok) << "cut " << cut << ": " << r.error;
+            EXPECT_EQ(r.records, lines) << "cut " << cut;
+            EXPECT_EQ(r.fields, 4);
+        } else if (r.ok) {
+            EXPECT_TRUE(r.records == lines || r.records == lines - 1) << "cut " << cut;
+        }
+    }
+    Result whole = Load(kCsv, "");
+    ASSERT_TRUE(whole.ok) << whole.error;
+    ASSERT_EQ(whole.records, 4);
+    EXPECT_EQ(whole.values[3][3], "last");
+    EXPECT_EQ(whole.values[0][1], "Smith, John");
+}
+
+TEST_F(DataDamage, FlippedBytesInADelimitedFileNeverCrash)
+{
+    int loaded = 0;
+    for (const std::string& v : Flips(kCsv, 1234u, 300)) {
+        Result r = Load(v, "");
+        if (r.ok) {
+            ++loaded;
+            EXPECT_LT(r.records, MostRecords(v));
+        }
+    }
+    EXPECT_GT(loaded, 0);
+}
+
+struct TextCase {
+    const char* name;
+    std::string bytes;
+    std::string options;
+    bool ok;
+    int records;                   // when loaded
+    std::vector<std::string> last;  // values of the last record, when given
+    const char* errorPart;         // when refused
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class DataDamageCase : public DataDamage, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(DataDamageCase, EndsAsTheReaderSays)
+{
+    const TextCase& c = GetParam();
+    Result r = Load(c.bytes, c.options);
+    ASSERT_EQ(r.ok, c.ok) << r.error;
+    if (!c.ok) {
+        EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+        return;
+    }
+    EXPECT_EQ(r.records, c.records);
+    if (!c.last.empty()) {
+        ASSERT_FALSE(r.values.empty());
+        EXPECT_EQ(r.values.back(), c.last);
+    }
+}
+
+namespace {
+
+std::string Le16(const std::u16string& s, bool bom = true)
+{
+    std::string out = bom ? std::string("\xFF\xFE") : std::string();
+    for (char16_t c : s) {
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
+}
+
+const std::vector<TextCase>& TextCases()
+{
+    static const std::vector<TextCase> cases = {
+        {"empty_file", "", "", false, 0, {}, "no fields"},
+        {"utf8_bom_only", "\xEF\xBB\xBF", "", false, 0, {}, "no fields"},
+        {"utf16_bom_only", "\xFF\xFE", "", false, 0, {}, "no fields"},
+        {"header_only", "A,B\r\n", "", true, 0, {}, ""},
+        {"cr_only_line_ends", "A,B\r1,2\r3,4", "", true, 2, {"3", "4"}, ""},
+        {"nul_bytes_kept_in_values", std::string("A,B\n1,x\0y\n2,\0\n", 14), "", true, 2, {"2", std::string(1, '\0')},
+         ""},
+        {"cr_only_ragged_line_is_named", "A,B\r1,2\r\r3\r", "", false, 0, {}, "1 fields at line 4"},
+        {"nul_byte_in_header", std::string("A\0B,C\n1,2\n", 10), "", true, 1, {"1", "2"}, ""},
+        {"more_fields_than_header", "A,B\n1,2\n1,2,3\n", "", false, 0, {}, "3 fields at line 3"},
+        {"fewer_fields_than_header", "A,B,C\n1,2,3\n1,2\n", "", false, 0, {}, "2 fields at line 3"},
+        {"unbalanced_quote_at_end", "A,B\n1,\"open", "", false, 0, {}, "not closed"},
+        {"quote_inside_plain_value", "A,B\n1,ab\"c\n", "", true, 1, {"1", "ab\"c"}, ""},
+        {"utf16_odd_byte_count", Le16(u"A,B\n1,2\n") + "\x41", "", false, 0, {}, "line 3"},
+        {"utf16_lone_high_surrogate", Le16(u"A,B\n1,\xD800x\n"), "", false, 0, {}, "line 2"},
+        {"utf16_lone_low_surrogate", Le16(u"A,B\n1,2\n\xDC00,3\n"), "", false, 0, {}, "line 3"},
+        {"utf16_pair_kept", Le16(u"A\n\xD83D\xDE00\n"), "", true, 1, {"\xF0\x9F\x98\x80"}, ""},
+        {"overlong_utf8", "A,B\n1,\xC0\xAF\n", ";codepage=65001", false, 0, {}, "line 2"},
+        {"encoded_surrogate_utf8", "A,B\n1,\xED\xA0\x80\n", ";codepage=65001", false, 0, {}, "line 2"},
+        {"cut_utf8_sequence_at_end", "A,B\n1,\xE5\x8C", ";codepage=65001", false, 0, {}, "line 2"},
+        {"invalid_utf8_detected_as_ansi", "A,B\n1,\xC0\xAF\n", "", true, 1, {"1", "\xC3\x80\xC2\xAF"}, ""},
+        {"utf32_bom_is_not_utf16", std::string("\xFF\xFE\0\0A\0\0\0\n\0\0\0x\0\0\0", 16), "", true, 1, {"x"}, ""},
+    };
+    return cases;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataDamageCase, ::testing::ValuesIn(TextCases()),
+                         [](const ::testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });
+
+TEST_F(DataDamage, HugeLinesAreKeptWhole)
+{
+    // A 3 MB value in the last line, which has no line end, and a long quoted value before it.
+    const std::string big(3u << 20, 'x');
+    std::string quoted = "\"" + std::string(1u << 20, 'q') + "\"";
+    Result r = Load("A,B\n1," + quoted + "\n2," + big, "");
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.records, 2);
+    EXPECT_EQ(r.values[0][1].size(), 1u << 20);
+    EXPECT_EQ(r.values[1][1], big);
+
+    // A field name of a few MB is one field, or an error naming the file.
+    Result h = Load(std::string(2u << 20, 'h') + "\n1\n", "");
+    if (h.ok) {
+        EXPECT_EQ(h.fields, 1);
+        EXPECT_EQ(h.records, 1);
+    }
+}
+
+TEST_F(DataDamage, FieldSizesCountCharactersOfLongValues)
+{
+    // 100 two-byte characters: 200 bytes of UTF-8, 100 characters.
+    std::string value;
+    for (int i = 0; i < 100; ++i)
+        value += "\xC3\xA9";
+    const std::string path = Write("sizes.csv", "A,B\n" + value + ",x\n");
+    CLNVDPSource s;
+    ASSERT_TRUE(Open(s, CString::FromUtf8(path))) << U8(s.GetLastError());
+    EXPECT_EQ(s.GetFieldSize(0), 100);
+    EXPECT_EQ(s.GetFieldSize(1), 1);
+}
+
+TEST_F(DataDamage, TooManyFieldsIsAnError)
+{
+    std::string header;
+    for (int i = 0; i < 2500; ++i)
+        header += (i ? "," : "") + std::string("F") + std::to_string(i);
+    Result r = Load(header + "\n", "");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("2000"), std::string::npos) << r.error;
+}
+
+namespace {
+
+const std::string kLines =
+    "Code Name      Qty\r\n"
+    "A1   \xE5\x8C\x97\xE4\xBA\xAC          7\r\n"
+    "B22  Pen        12\r\n"
+    "C3   Ink";
+
+}  // namespace
+
+TEST_F(DataDamage, LineDataSurvivesTruncationAndFlips)
+{
+    const std::string opts = ";kind=lines;widths=5,10,3;codepage=65001";
+    for (std::size_t cut = 0; cut <= kLines.size(); ++cut) {
+        const std::string part = kLines.substr(0, cut);
+        bool inside = false;
+        const int lines = DataLines(part, inside);
+        Result r = Load(part, opts, "data.txt");
+        if (r.ok) {
+            EXPECT_EQ(r.fields, 3) << "cut " << cut;
+            // A line cut in a multi-byte character is refused; any other cut line is a record.
+            EXPECT_EQ(r.records, lines) << "cut " << cut;
+        } else {
+            EXPECT_NE(r.error.find("UTF-8"), std::string::npos) << "cut " << cut << ": " << r.error;
+        }
+    }
+    Result crOnly = Load("Code Name      Qty\rA1   x         7\rB2   y         8", opts, "data.txt");
+    ASSERT_TRUE(crOnly.ok) << crOnly.error;
+    EXPECT_EQ(crOnly.records, 2);
+    EXPECT_EQ(crOnly.values.back(), (std::vector<std::string>{"B2", "y", "8"}));
+
+    for (const std::string& v : Flips(kLines, 99u, 200)) {
+        Result r = Load(v, ";kind=lines;widths=5,10,3", "data.txt");
+        if (r.ok) {
+            EXPECT_LT(r.records, MostRecords(v));
+        }
+    }
+}
+
+namespace {
+
+const std::string kXml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<people>\n"
+    "  <person id=\"1\"><name>Ann &amp; Bob</name><city>\xE5\x8C\x97\xE4\xBA\xAC</city></person>\n"
+    "  <person id=\"2\"><name><![CDATA[<Li>]]></name><city>Paris</city></person>\n"
+    "  <person id=\"3\"/>\n"
+    "</people>\n";
+
+}  // namespace
+
+TEST_F(DataDamage, XmlRecordsSurviveTruncationAndFlips)
+{
+    const std::size_t end = kXml.find("</people>") + 9;
+    for (std::size_t cut = 0; cut <= kXml.size(); ++cut) {
+        Result r = Load(kXml.substr(0, cut), ";kind=xml", "data.xml");
+        if (cut >= end) {
+            ASSERT_TRUE(r.ok) << "cut " << cut << ": " << r.error;
+            EXPECT_EQ(r.records, 3);
+        } else {
+            EXPECT_FALSE(r.ok) << "cut " << cut;
+        }
+    }
+    for (const std::string& v : Flips(kXml, 7u, 300)) {
+        Result r = Load(v, ";kind=xml", "data.xml");
+        if (r.ok) {
+            EXPECT_EQ(r.values.size(), static_cast<std::size_t>(r.records));
+        }
+    }
+}
+
+TEST_F(DataDamage, XmlEncodingsAndDepthAreBounded)
+{
+    // Deep nesting inside a record's field: read without running out of stack.
+    const int depth = 100000;
+    std::string deep = "<r><rec><v>";
+    for (int i = 0; i < depth; ++i)
+        deep += "<d>";
+    deep += "z";
+    for (int i = 0; i < depth; ++i)
+        deep += "</d>";
+    deep += "</v></rec></r>";
+    Result d = Load(deep, ";kind=xml", "deep.xml");
+    ASSERT_TRUE(d.ok) << d.error;
+    ASSERT_EQ(d.records, 1);
+    EXPECT_EQ(d.values[0][0], "z");
+
+    Result unknown = Load("<?xml version=\"1.0\" encoding=\"NO-SUCH-ENCODING\"?><r><a>1</a></r>", ";kind=xml", "e.xml");
+    EXPECT_FALSE(unknown.ok);
+    EXPECT_NE(unknown.error.find("NO-SUCH-ENCODING"), std::string::npos) << unknown.error;
+
+    Result unclosedDecl = Load("<?xml version=\"1.0\" encoding=\"UTF-16", ";kind=xml", "e.xml");
+    EXPECT_FALSE(unclosedDecl.ok);
+
+    Result lone = Load(Le16(u"<r><a>\xD800</a></r>"), ";kind=xml", "e.xml");
+    EXPECT_FALSE(lone.ok);
+
+    Result nul = Load(std::string("<r><a>1</a>\0<a>2</a></r>", 24), ";kind=xml", "e.xml");
+    EXPECT_FALSE(nul.ok);
+
+    Result noRecords = Load("<r/>", ";kind=xml", "e.xml");
+    EXPECT_FALSE(noRecords.ok);
+    EXPECT_NE(noRecords.error.find("no records"), std::string::npos) << noRecords.error;
+}
