@@ -16,6 +16,42 @@ bool IsSpace(char16_t c)
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
+// The power of ten of the first significant digit of a number read above (sign, digits, a
+// fraction, an exponent), clamped far outside the range of a double.
+long long DecimalMagnitude(const std::string& text)
+{
+    std::size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
+    long long magnitude = 0;
+    long long intDigits = 0;
+    bool bSignificant = false;
+    for (; i < text.size() && text[i] != '.' && text[i] != 'e'; ++i) {
+        bSignificant = bSignificant || text[i] != '0';
+        intDigits += bSignificant && intDigits < 100000000;
+    }
+    if (intDigits > 0) {
+        magnitude = intDigits - 1;
+    } else {
+        long long zeros = 0;
+        if (i < text.size() && text[i] == '.') {
+            for (++i; i < text.size() && text[i] == '0'; ++i)
+                zeros += zeros < 100000000;
+        }
+        magnitude = -(zeros + 1);
+    }
+    const std::size_t e = text.find('e');
+    if (e != std::string::npos) {
+        std::size_t k = e + 1;
+        const bool bNegative = k < text.size() && text[k] == '-';
+        if (k < text.size() && (text[k] == '-' || text[k] == '+'))
+            ++k;
+        long long exponent = 0;
+        for (; k < text.size(); ++k)
+            exponent = exponent < 100000000 ? exponent * 10 + (text[k] - '0') : exponent;
+        magnitude += bNegative ? -exponent : exponent;
+    }
+    return magnitude;
+}
+
 }  // namespace
 
 double WideStringToDouble(LPCTSTR psz)
@@ -60,7 +96,7 @@ double WideStringToDouble(LPCTSTR psz)
     const auto r = std::from_chars(begin, text.data() + text.size(), value);
     if (r.ec == std::errc::result_out_of_range) {
         // too large reads as infinity, too small as zero
-        const bool bTiny = text.find("e-") != std::string::npos;
+        const bool bTiny = DecimalMagnitude(text) < 0;
         value = bTiny ? 0.0 : HUGE_VAL;
         if (text[0] == '-')
             value = -value;
