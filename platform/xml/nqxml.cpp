@@ -251,6 +251,24 @@ bool ParseWholeNumber(const std::u16string& t, double& value)
     return r.ec == std::errc() && r.ptr == end;
 }
 
+// Whether the text holds a NUL character in the encoding the parser found.
+bool HoldsNulCharacter(const std::string& bytes, pugi::xml_encoding encoding)
+{
+    std::size_t unit = 1;
+    if (encoding == pugi::encoding_utf16_le || encoding == pugi::encoding_utf16_be)
+        unit = 2;
+    else if (encoding == pugi::encoding_utf32_le || encoding == pugi::encoding_utf32_be)
+        unit = 4;
+    for (std::size_t i = 0; i + unit <= bytes.size(); i += unit) {
+        std::size_t zeros = 0;
+        while (zeros < unit && bytes[i + zeros] == '\0')
+            ++zeros;
+        if (zeros == unit)
+            return true;
+    }
+    return false;
+}
+
 struct StringWriter : pugi::xml_writer {
     std::string data;
     void write(const void* p, std::size_t size) override { data.append(static_cast<const char*>(p), size); }
@@ -471,7 +489,8 @@ BOOL CNQXml::Load(LPCTSTR lpszPath)
                                  // keeps text beside the root, so that it can be refused
                                  pugi::parse_fragment;
         const pugi::xml_parse_result result = doc->load_buffer(bytes.data(), bytes.size(), options);
-        ok = static_cast<bool>(result);
+        // the parser ends at a NUL character, which no XML file holds: what follows would be lost
+        ok = static_cast<bool>(result) && !HoldsNulCharacter(bytes, result.encoding);
     }
     if (ok) {
         // exactly one root element and no text beside it
