@@ -1,10 +1,15 @@
 // Damaged data files: every truncation, fixed-seed byte flips, bad encodings, NUL bytes, huge
 // lines and ragged records end as a loaded table or a clear error naming the file.
 #include "vesko_fixture.h"
+#include "zip_part.h"
 
 #include <cstdint>
 #include <random>
 #include <vector>
+
+// The Excel 97-2003 reader library keeps a few small blocks of some damaged workbooks it opens
+// and closes; those are its own and are not reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfreexl.so\n"; }
 
 namespace {
 
@@ -354,4 +359,81 @@ TEST_F(DataDamage, XmlEncodingsAndDepthAreBounded)
     Result noRecords = Load("<r/>", ";kind=xml", "e.xml");
     EXPECT_FALSE(noRecords.ok);
     EXPECT_NE(noRecords.error.find("no records"), std::string::npos) << noRecords.error;
+}
+
+namespace {
+
+// A workbook of one sheet with the given rows.
+void WriteBook(const std::string& path, const std::string& rows)
+{
+    zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    ZipPart(zf, "xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" sheetId=\"1\"/></sheets></workbook>");
+    ZipPart(zf, "xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>");
+    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+}
+
+}  // namespace
+
+TEST_F(DataDamage, WorkbookCellsOutOfOrderOrTwiceTakeTheirColumns)
+{
+    WriteBook(Path("order.xlsx"), "<row><c r=\"C1\" t=\"str\"><v>Cc</v></c><c r=\"A1\" t=\"str\"><v>Aa</v></c></row>"
+                                  "<row><c r=\"B2\"><v>2</v></c><c r=\"A2\"><v>1</v></c><c r=\"B2\"><v>3</v></c>"
+                                  "<c r=\"C2\" t=\"str\"><v></v></c></row>");
+    CLNVDPSource s;
+    ASSERT_TRUE(Open(s, CPath("order.xlsx"))) << U8(s.GetLastError());
+    ASSERT_EQ(s.GetFieldCount(), 3);
+    EXPECT_EQ(U8(s.GetFieldName(0)), "Aa");
+    EXPECT_EQ(U8(s.GetFieldName(1)), "F2");
+    EXPECT_EQ(U8(s.GetFieldName(2)), "Cc");
+    ASSERT_EQ(s.GetRecordCount(), 1);
+    EXPECT_EQ(U8(s.GetItemRecord(0, 0)), "1");
+    EXPECT_EQ(U8(s.GetItemRecord(0, 1)), "3");
+    EXPECT_EQ(U8(s.GetItemRecord(0, 2)), "");
+}
+
+TEST_F(DataDamage, FarColumnsOfAWorkbookTakeNoMemoryOfTheirOwn)
+{
+    // 100000 rows of one value each in column 2001: a small file whose grid would be 200
+    // million cells; it is refused for its width.
+    std::string rows;
+    for (int r = 1; r <= 100000; ++r)
+        rows += "<row><c r=\"BXY" + std::to_string(r) + "\"><v>1</v></c></row>";
+    WriteBook(Path("wide.xlsx"), rows);
+    CLNVDPSource s;
+    ASSERT_TRUE(s.SetConnectString(CPath("wide.xlsx")));
+    EXPECT_FALSE(s.Connect(true));
+    const std::string err = U8(s.GetLastError());
+    EXPECT_NE(err.find("2000 fields"), std::string::npos) << err;
+    EXPECT_NE(err.find("wide.xlsx"), std::string::npos) << err;
+
+    // A cell past the last column of a sheet.
+    WriteBook(Path("far.xlsx"), "<row><c r=\"AAAAA1\"><v>1</v></c></row>");
+    CLNVDPSource f;
+    ASSERT_TRUE(f.SetConnectString(CPath("far.xlsx")));
+    EXPECT_FALSE(f.Connect(true));
+    EXPECT_NE(U8(f.GetLastError()).find("far.xlsx"), std::string::npos) << U8(f.GetLastError());
+}
+
+TEST_F(DataDamage, FlippedWorkbookBytesNeverCrash)
+{
+    const std::string xls = std::string(QV_TEST_DATA_DIR) + "/vesko/sample.xls";
+    WriteBook(Path("book.xlsx"), "<row><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c><c r=\"B1\" t=\"str\"><v>Qty</v></c></row>"
+                                 "<row><c r=\"A2\" t=\"str\"><v>Pen</v></c><c r=\"B2\"><v>12</v></c></row>");
+    for (const std::string& source : {Path("book.xlsx"), xls}) {
+        std::ifstream in(source, std::ios::binary);
+        const std::string base((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(base.empty()) << source;
+        const std::string ext = source.substr(source.rfind('.'));
+        for (std::size_t cut = 0; cut < base.size(); cut += 97) {
+            Result r = Load(base.substr(0, cut), "", "cut" + ext);
+            EXPECT_FALSE(r.ok) << source << " cut " << cut;
+        }
+        for (const std::string& v : Flips(base, 5u, 150)) {
+            Result r = Load(v, "", "flip" + ext);
+            if (r.ok) {
+                EXPECT_EQ(r.values.size(), static_cast<std::size_t>(r.records));
+            }
+        }
+    }
 }

@@ -1,7 +1,7 @@
 // Line data, XML records, workbooks and link-text articles.
 #include "vesko_fixture.h"
 
-#include <zip.h>
+#include "zip_part.h"
 
 #include <vector>
 
@@ -64,13 +64,6 @@ TEST_F(VeskoTest, XmlRecordsFromElementsAndAttributes)
     ASSERT_TRUE(bad.SetConnectString(CPath("broken.xml")));
     EXPECT_FALSE(bad.Connect(true));
     EXPECT_NE(U8(bad.GetLastError()).find("broken.xml"), std::string::npos);
-}
-
-void ZipPart(zipFile zf, const char* name, const std::string& data)
-{
-    ASSERT_EQ(zipOpenNewFileInZip(zf, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6), ZIP_OK);
-    ASSERT_EQ(zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size())), ZIP_OK);
-    ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
 }
 
 TEST_F(VeskoTest, XlsxWithSharedStringsSheetsAndGaps)

@@ -156,13 +156,18 @@ std::string ResolveTarget(const std::string& target)
     return "xl/" + t;
 }
 
+// The values of one row by column, in column order; empty cells are not kept, so that the
+// memory of a grid follows its values and not the columns they stand in.
+using SheetRow = std::vector<std::pair<std::size_t, std::string>>;
+
 // Rows of a grid into the sink: the first non-empty row names the fields when asked.
-void FlushGrid(std::vector<std::vector<std::string>>& rows, const LoadOptions& opt, TableSink& sink,
-               const std::string& table)
+void FlushGrid(std::vector<SheetRow>& rows, const LoadOptions& opt, TableSink& sink, const std::string& table)
 {
     std::size_t width = 0;
-    for (const auto& r : rows)
-        width = std::max(width, r.size());
+    for (const auto& r : rows) {
+        if (!r.empty())
+            width = std::max(width, r.back().first + 1);
+    }
     if (width == 0 && opt.allowEmpty)
         return;
     if (width == 0)
@@ -170,8 +175,8 @@ void FlushGrid(std::vector<std::vector<std::string>>& rows, const LoadOptions& o
     std::size_t first = 0;
     std::vector<std::string> names(width);
     if (opt.header && !rows.empty()) {
-        for (std::size_t i = 0; i < rows[0].size(); ++i)
-            names[i] = rows[0][i];
+        for (const auto& cell : rows[0])
+            names[cell.first] = cell.second;
         first = 1;
     } else {
         for (std::size_t i = 0; i < width && i < opt.names.size(); ++i)
@@ -181,19 +186,11 @@ void FlushGrid(std::vector<std::vector<std::string>>& rows, const LoadOptions& o
     std::vector<std::string_view> views(width);
     std::size_t count = 0;
     for (std::size_t r = first; r < rows.size() && count < opt.maxRecords; ++r, ++count) {
-        for (std::size_t i = 0; i < width; ++i)
-            views[i] = i < rows[r].size() ? std::string_view(rows[r][i]) : std::string_view();
+        std::fill(views.begin(), views.end(), std::string_view());
+        for (const auto& cell : rows[r])
+            views[cell.first] = cell.second;
         sink.Row(views.data());
     }
-}
-
-bool RowEmpty(const std::vector<std::string>& r)
-{
-    for (const std::string& v : r) {
-        if (!v.empty())
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -264,13 +261,13 @@ void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, 
 
     pugi::xml_document sheet = ParsePart(zip.Read(chosen->part), path, chosen->part);
     pugi::xml_node data = Child(sheet.document_element(), "sheetData");
-    std::vector<std::vector<std::string>> rows;
+    std::vector<SheetRow> rows;
     for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
         if (std::strcmp(Local(row), "row") != 0)
             continue;
         if (rows.size() >= kMaxRows)
             throw VdpError("The sheet \"" + chosen->name + "\" of \"" + path + "\" has too many rows.");
-        std::vector<std::string> cells;
+        SheetRow cells;
         std::size_t next = 0;
         for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
             if (std::strcmp(Local(c), "c") != 0)
@@ -304,11 +301,15 @@ void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, 
             }
             if (value.empty())
                 continue;
-            if (cells.size() <= col)
-                cells.resize(col + 1);
-            cells[col] = std::move(value);
+            // Cells come in column order; one out of order or named twice takes its place.
+            auto at = std::lower_bound(cells.begin(), cells.end(), col,
+                                       [](const auto& cell, std::size_t c) { return cell.first < c; });
+            if (at != cells.end() && at->first == col)
+                at->second = std::move(value);
+            else
+                cells.emplace(at, col, std::move(value));
         }
-        if (!RowEmpty(cells))
+        if (!cells.empty())
             rows.push_back(std::move(cells));
     }
     FlushGrid(rows, opt, *sink, chosen->name);
@@ -361,7 +362,7 @@ void LoadXls(const std::string& path, const LoadOptions& opt, TableSink* sink, s
         throw VdpError("The workbook \"" + path + "\" is damaged: its sheet cannot be read.");
     if (nRows > kMaxRows || nCols > kMaxColumns)
         throw VdpError("The sheet \"" + sheetNames[chosen] + "\" of \"" + path + "\" is too large.");
-    std::vector<std::vector<std::string>> rows;
+    std::vector<SheetRow> rows;
     for (unsigned int r = 0; r < nRows; ++r) {
         std::vector<std::string> cells(nCols);
         for (unsigned short c = 0; c < nCols; ++c) {
@@ -386,10 +387,13 @@ void LoadXls(const std::string& path, const LoadOptions& opt, TableSink* sink, s
                 break;
             }
         }
-        while (!cells.empty() && cells.back().empty())
-            cells.pop_back();
-        if (!cells.empty())
-            rows.push_back(std::move(cells));
+        SheetRow kept;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (!cells[c].empty())
+                kept.emplace_back(c, std::move(cells[c]));
+        }
+        if (!kept.empty())
+            rows.push_back(std::move(kept));
     }
     FlushGrid(rows, opt, *sink, sheetNames[chosen]);
 }
