@@ -355,6 +355,10 @@ TEST_F(DataDamage, XmlEncodingsAndDepthAreBounded)
 
     Result nul = Load(std::string("<r><a>1</a>\0<a>2</a></r>", 24), ";kind=xml", "e.xml");
     EXPECT_FALSE(nul.ok);
+    // After the root too: nothing past a NUL is dropped unnoticed.
+    Result nulAfter = Load(std::string("<r><a>1</a></r>\n\0<a>2</a>", 25), ";kind=xml", "e.xml");
+    EXPECT_FALSE(nulAfter.ok);
+    EXPECT_NE(nulAfter.error.find("NUL character at line 2"), std::string::npos) << nulAfter.error;
 
     Result noRecords = Load("<r/>", ";kind=xml", "e.xml");
     EXPECT_FALSE(noRecords.ok);

@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -72,13 +73,21 @@ std::vector<std::string> SplitPath(const std::string& path)
 
 std::string XmlToUtf8(std::string_view bytes, int codePage, const std::string& fileName)
 {
+    std::string enc;
     if (codePage == -1 && bytes.substr(0, 2) != "\xFF\xFE" && bytes.substr(0, 2) != "\xFE\xFF" &&
         bytes.substr(0, 3) != "\xEF\xBB\xBF") {
-        std::string enc = DeclaredEncoding(bytes);
-        if (!enc.empty() && !EqualsNoCaseAscii(enc, "UTF-8") && !EqualsNoCaseAscii(enc, "UTF8"))
-            return DecodeNamedToUtf8(bytes, enc, fileName);
+        enc = DeclaredEncoding(bytes);
+        if (EqualsNoCaseAscii(enc, "UTF-8") || EqualsNoCaseAscii(enc, "UTF8"))
+            enc.clear();
     }
-    return DecodeToUtf8(bytes, codePage, fileName);
+    const std::string text =
+        enc.empty() ? DecodeToUtf8(bytes, codePage, fileName) : DecodeNamedToUtf8(bytes, enc, fileName);
+    // The parser ends at a NUL character, which no XML file holds: what follows would be lost.
+    if (std::size_t nul = text.find('\0'); nul != std::string::npos)
+        throw VdpError("The XML file \"" + fileName + "\" holds a NUL character at line " +
+                       std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n')) +
+                       ".");
+    return text;
 }
 
 void LoadXmlRecords(std::string_view bytes, const LoadOptions& opt, TableSink& sink)
