@@ -3,7 +3,11 @@
 #include "vesko_fixture.h"
 #include "zip_part.h"
 
+#include <sqlite3.h>
+
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -29,12 +33,15 @@ protected:
         const std::string path = Write(name, bytes);
         CLNVDPSource s;
         Result r;
-        r.ok = Open(s, CString::FromUtf8("file=" + path + options));
+        EXPECT_TRUE(s.SetConnectString(CString::FromUtf8("file=" + path + options)));
+        const bool connected = s.Connect(true);
+        r.ok = connected && s.GetAllData();
         r.error = U8(s.GetLastError());
         r.records = s.GetRecordCount();
         r.fields = s.GetFieldCount();
         if (!r.ok) {
-            EXPECT_FALSE(s.IsOpen());
+            // A file that cannot be read is not open; a query that fails leaves no records.
+            EXPECT_EQ(s.IsOpen(), connected);
             EXPECT_EQ(r.records, 0);
             EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
             return r;
@@ -438,6 +445,41 @@ TEST_F(DataDamage, FlippedWorkbookBytesNeverCrash)
             if (r.ok) {
                 EXPECT_EQ(r.values.size(), static_cast<std::size_t>(r.records));
             }
+        }
+    }
+}
+
+TEST_F(DataDamage, DamagedDatabaseFilesFailOrReadWithoutCrashing)
+{
+    const std::string path = Path("base.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA page_size=512; CREATE TABLE people (id INTEGER, name TEXT, note TEXT);"
+                           "CREATE VIEW named AS SELECT name FROM people WHERE name <> '';"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                           "INSERT INTO people SELECT i, 'name ' || i, hex(randomblob(8)) FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::ifstream in(path, std::ios::binary);
+    const std::string base((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(base.size(), 2048u);
+
+    Result whole = Load(base, ";kind=database", "whole.db");
+    ASSERT_TRUE(whole.ok) << whole.error;
+    EXPECT_EQ(whole.records, 200);
+
+    for (std::size_t cut = 0; cut < base.size(); cut += 512) {
+        Result r = Load(base.substr(0, cut), ";kind=database", "cut.db");
+        if (r.ok) {
+            EXPECT_LE(r.records, 200) << "cut " << cut;
+        }
+    }
+    for (const std::string& v : Flips(base, 31u, 150)) {
+        Result r = Load(v, ";kind=database", "flip.db");
+        if (r.ok) {
+            EXPECT_EQ(r.values.size(), static_cast<std::size_t>(r.records));
         }
     }
 }
