@@ -280,8 +280,14 @@ void ParseIntegerArray(const CStringArray& arTexts, CArray<int, int>& arValues)
 void ParseFloatArray(const CStringArray& arTexts, CArray<float, float>& arValues)
 {
     arValues.RemoveAll();
-    for (INT_PTR i = 0; i < arTexts.GetSize(); ++i)
-        arValues.Add(static_cast<float>(LeadingNumber(arTexts[i])));
+    for (INT_PTR i = 0; i < arTexts.GetSize(); ++i) {
+        // Beyond the range of a float is infinity (a plain conversion would be undefined).
+        const double d = LeadingNumber(arTexts[i]);
+        const float inf = std::numeric_limits<float>::infinity();
+        arValues.Add(d > std::numeric_limits<float>::max() ? inf
+                     : d < -std::numeric_limits<float>::max() ? -inf
+                                                              : static_cast<float>(d));
+    }
 }
 
 int CountDecimalDigits(long long nValue)

@@ -2,6 +2,8 @@
 // lone surrogates and numbers far outside the range of a double.
 #include "codepage.h"
 #include "numtext.h"
+#include "texthelpers.h"
+#include "coll.h"
 
 #include <gtest/gtest.h>
 
@@ -178,4 +180,22 @@ TEST(NumTextDamage, NumbersOutsideTheRangeReadAsAtofDoes)
     EXPECT_TRUE(std::isinf(StringToDouble(CString(std::u16string(3u << 20, u'9')))));
     EXPECT_EQ(StringToDouble(CString(std::u16string(u"12\0" u"34", 5))), 12.0);
     EXPECT_EQ(StringToInteger(CString(u"-" + digits)), -9223372036854775807LL - 1);
+
+    // Lists of data values: past the range of an int or a float they hold its limit or infinity.
+    CStringArray texts;
+    texts.Add(CString(u"1e300"));
+    texts.Add(CString(u"-1e300"));
+    texts.Add(CString(u"1e-300"));
+    CArray<int, int> ints;
+    ParseIntegerArray(texts, ints);
+    ASSERT_EQ(ints.GetSize(), 3);
+    EXPECT_EQ(ints[0], 2147483647);
+    EXPECT_EQ(ints[1], -2147483647 - 1);
+    EXPECT_EQ(ints[2], 0);
+    CArray<float, float> floats;
+    ParseFloatArray(texts, floats);
+    ASSERT_EQ(floats.GetSize(), 3);
+    EXPECT_TRUE(std::isinf(floats[0]) && floats[0] > 0);
+    EXPECT_TRUE(std::isinf(floats[1]) && floats[1] < 0);
+    EXPECT_EQ(floats[2], 0.0f);
 }
