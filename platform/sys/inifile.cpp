@@ -13,6 +13,8 @@ namespace {
 struct IniLines {
     std::vector<std::u16string> lines;
     bool bCrLf = false;
+    bool bMark = false;   // the file starts with a UTF-8 byte-order mark
+    bool bExact = true;   // the lines give back the file's bytes (it is valid UTF-8)
 };
 
 bool IsBlank(char16_t c)
@@ -65,9 +67,13 @@ bool ReadLines(const CString& strFile, IniLines& ini)
     if (!ReadWholeFile(strFile, bytes, std::size_t(64) << 20))
         return false;
     if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
+        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF) {
         bytes.erase(0, 3);
-    const std::u16string text = CString::FromUtf8(bytes).str();
+        ini.bMark = true;
+    }
+    const CString decoded = CString::FromUtf8(bytes);
+    ini.bExact = decoded.ToUtf8() == bytes;
+    const std::u16string& text = decoded.str();
     ini.bCrLf = text.find(u"\r\n") != std::u16string::npos;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -85,7 +91,7 @@ bool ReadLines(const CString& strFile, IniLines& ini)
 
 bool WriteLines(const CString& strFile, const IniLines& ini)
 {
-    std::u16string text;
+    std::u16string text = ini.bMark ? u"\uFEFF" : u"";
     for (const std::u16string& line : ini.lines) {
         text += line;
         text += ini.bCrLf ? u"\r\n" : u"\n";
@@ -202,6 +208,9 @@ BOOL IniWriteString(const CString& strFile, LPCTSTR lpszSection, LPCTSTR lpszKey
             return FALSE;
         ini.lines.clear();
     }
+    // Bytes that are not UTF-8 would not be written back as they were.
+    if (!ini.bExact)
+        return FALSE;
     std::size_t header = 0;
     std::size_t end = 0;
     const bool bFound = FindSection(ini, section, header, end);

@@ -13,5 +13,6 @@ CString IniGetString(const CString& strFile, LPCTSTR lpszSection, LPCTSTR lpszKe
 int IniGetInt(const CString& strFile, LPCTSTR lpszSection, LPCTSTR lpszKey, int nDefault);
 // Writes "key=value" into the section (created when missing, the file too). A null key deletes
 // the section with all its keys, a null value deletes the key. FALSE when the file cannot be
-// written, or when a section, key or value would break the file's lines.
+// written, when a section, key or value would break the file's lines, or when the file is not
+// UTF-8 text (its other lines would not stay as they are). A byte-order mark stays.
 BOOL IniWriteString(const CString& strFile, LPCTSTR lpszSection, LPCTSTR lpszKey, LPCTSTR lpszValue);

@@ -4,6 +4,8 @@
 #include "numtext.h"
 #include "texthelpers.h"
 #include "coll.h"
+#include "inifile.h"
+#include "tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -198,4 +200,34 @@ TEST(NumTextDamage, NumbersOutsideTheRangeReadAsAtofDoes)
     EXPECT_TRUE(std::isinf(floats[0]) && floats[0] > 0);
     EXPECT_TRUE(std::isinf(floats[1]) && floats[1] < 0);
     EXPECT_EQ(floats[2], 0.0f);
+}
+
+TEST(IniDamage, WritingKeepsTheOtherBytesOfTheFileOrRefuses)
+{
+    TempFolder folder;
+    const std::string path = folder / "s.ini";
+    const CString file = CString::FromUtf8(path);
+
+    // A byte-order mark and CR LF ends stay; the new key joins its section.
+    WriteText(path, "\xEF\xBB\xBF[Job]\r\nName=\xE5\x8C\x97\r\n");
+    ASSERT_TRUE(IniWriteString(file, u"Job", u"Copies", u"3"));
+    EXPECT_EQ(ReadText(path), "\xEF\xBB\xBF[Job]\r\nName=\xE5\x8C\x97\r\nCopies=3\r\n");
+    EXPECT_EQ(IniGetString(file, u"Job", u"Name", u"-").ToUtf8(), "\xE5\x8C\x97");
+
+    // Bytes that are not UTF-8 (an ANSI file, a cut sequence, a NUL-free damaged line) are
+    // read as U+FFFD, and the file is not rewritten with them replaced.
+    for (const std::string& bytes : {std::string("[Job]\nName=caf\xE9\n"), std::string("[Job]\nName=\xE5\x8C"),
+                                     std::string("[Job]\nName=\xC0\xAF\n")}) {
+        WriteText(path, bytes);
+        EXPECT_FALSE(IniWriteString(file, u"Job", u"Copies", u"3"));
+        EXPECT_EQ(ReadText(path), bytes);
+        EXPECT_NE(IniGetString(file, u"Job", u"Name", u"-").Find(u'\xFFFD'), -1);
+    }
+
+    // NUL bytes and a last line without an end are kept.
+    const std::string nul("[Job]\nNote=a\0b\nLast=1", 21);
+    WriteText(path, nul);
+    ASSERT_TRUE(IniWriteString(file, u"Job", u"Copies", u"3"));
+    EXPECT_EQ(ReadText(path), std::string("[Job]\nNote=a\0b\nLast=1\nCopies=3\n", 31));
+    EXPECT_EQ(IniGetInt(file, u"Job", u"Last", 0), 1);
 }
