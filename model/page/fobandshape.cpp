@@ -318,7 +318,8 @@ void CFOBandShape::Serialize(CArchive& ar)
     FOPContainer links(1024, 64, 64);
     FOPContainer all(1024, 64, 64);
     for (int i = 0; i < n; ++i) {
-        CObject* pObject = ar.ReadObject(nullptr);
+        // A new object of the band's own: deleting a reference to another's would free it twice.
+        CObject* pObject = ar.ReadOwnedObject(nullptr);
         auto* pShape = dynamic_cast<CFODrawShape*>(pObject);
         if (!pShape) {
             delete pObject;

@@ -73,7 +73,7 @@ void ReadShapes(CArchive& ar, CFODataModel* pPage, FOCanvasHooks* pView, FOPCont
 {
     const LONG n = ReadObjectCount(ar, u"negative shape count");
     for (LONG i = 0; i < n; ++i) {
-        auto* pShape = static_cast<CFODrawShape*>(ar.ReadObject(RUNTIME_CLASS(CFODrawShape)));
+        auto* pShape = static_cast<CFODrawShape*>(ar.ReadOwnedObject(RUNTIME_CLASS(CFODrawShape)));
         if (!pShape)
             continue;
         if (shapes.GetPos(pShape) < shapes.GetCount())
@@ -271,7 +271,7 @@ void CFODataModel::Serialize(CArchive& ar)
     DeleteAllHelpLines();
     const LONG nLines = ReadObjectCount(ar, u"negative guide line count");
     for (LONG i = 0; i < nLines; ++i) {
-        auto* pLine = static_cast<CFOPHelpLine*>(ar.ReadObject(RUNTIME_CLASS(CFOPHelpLine)));
+        auto* pLine = static_cast<CFOPHelpLine*>(ar.ReadOwnedObject(RUNTIME_CLASS(CFOPHelpLine)));
         if (!pLine)
             continue;
         if (m_helpLines.GetPos(pLine) < m_helpLines.GetCount())
@@ -284,7 +284,7 @@ void CFODataModel::Serialize(CArchive& ar)
     RemoveAllLayers();
     const LONG nLayers = ReadObjectCount(ar, u"negative layer count");
     for (LONG i = 0; i < nLayers; ++i) {
-        auto* pLayer = static_cast<CFOPLayer*>(ar.ReadObject(RUNTIME_CLASS(CFOPLayer)));
+        auto* pLayer = static_cast<CFOPLayer*>(ar.ReadOwnedObject(RUNTIME_CLASS(CFOPLayer)));
         if (!pLayer)
             continue;
         if (m_layers.GetPos(pLayer) < m_layers.GetCount())
@@ -294,14 +294,16 @@ void CFODataModel::Serialize(CArchive& ar)
     }
 
     if (nVersion >= 13) {
-        auto* pMaster = static_cast<CFOBackShape*>(ar.ReadObject(RUNTIME_CLASS(CFOBackShape)));
-        auto* pHeader = static_cast<CFOHeadFooterShape*>(ar.ReadObject(RUNTIME_CLASS(CFOHeadFooterShape)));
-        auto* pFooter = static_cast<CFOHeadFooterShape*>(ar.ReadObject(RUNTIME_CLASS(CFOHeadFooterShape)));
-        if (pFooter && pFooter == pHeader)
-            Fail(ar, CArchiveException::badIndex, u"band stored twice");
-        SetMasterShape(pMaster ? pMaster : new CFOBackShape(this));
-        SetHeaderShape(pHeader ? pHeader : new CFOHeadFooterShape(this));
-        SetFooterShape(pFooter ? pFooter : new CFOHeadFooterShape(this));
+        // Held until all three are read, so that a broken record loses none of them; a band
+        // stored twice is refused as it is read.
+        std::unique_ptr<CFOBackShape> pMaster(static_cast<CFOBackShape*>(ar.ReadOwnedObject(RUNTIME_CLASS(CFOBackShape))));
+        std::unique_ptr<CFOHeadFooterShape> pHeader(
+            static_cast<CFOHeadFooterShape*>(ar.ReadOwnedObject(RUNTIME_CLASS(CFOHeadFooterShape))));
+        std::unique_ptr<CFOHeadFooterShape> pFooter(
+            static_cast<CFOHeadFooterShape*>(ar.ReadOwnedObject(RUNTIME_CLASS(CFOHeadFooterShape))));
+        SetMasterShape(pMaster ? pMaster.release() : new CFOBackShape(this));
+        SetHeaderShape(pHeader ? pHeader.release() : new CFOHeadFooterShape(this));
+        SetFooterShape(pFooter ? pFooter.release() : new CFOHeadFooterShape(this));
     } else if (nVersion >= 11) {
         m_pMasterBand->Serialize(ar);
         m_pHeaderBand->Serialize(ar);

@@ -79,7 +79,7 @@ void CFOTabModelManager::Serialize(CArchive& ar)
     LONG nCurrent = -1, nSecond = 0;
     try {
         for (LONG i = 0; i < nCount; ++i) {
-            auto* pPage = static_cast<CFOTabPageModel*>(ar.ReadObject(RUNTIME_CLASS(CFOTabPageModel)));
+            auto* pPage = static_cast<CFOTabPageModel*>(ar.ReadOwnedObject(RUNTIME_CLASS(CFOTabPageModel)));
             if (!pPage)
                 continue;
             if (std::find(pages.begin(), pages.end(), pPage) != pages.end())

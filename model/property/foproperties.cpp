@@ -64,7 +64,7 @@ BOOL CFOBaseProperties::IsEqual(const CFOBaseProperties* pOther) const
 
 CFOBaseProperties* FOReadPropertyObject(CArchive& ar)
 {
-    return static_cast<CFOBaseProperties*>(ar.ReadObject(RUNTIME_CLASS(CFOBaseProperties)));
+    return static_cast<CFOBaseProperties*>(ar.ReadOwnedObject(RUNTIME_CLASS(CFOBaseProperties)));
 }
 
 // --- CFOUserProperties

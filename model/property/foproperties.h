@@ -86,6 +86,6 @@ protected:
     FOPPropertyValue m_value;
 };
 
-// Reads one property object reference: only CFOBaseProperties and its subclasses are
-// accepted (another class is an archive error).
+// Reads one property object for its reader to own: only CFOBaseProperties and its subclasses
+// are accepted, and a reference to an object read before is refused (archive errors).
 CFOBaseProperties* FOReadPropertyObject(CArchive& ar);

@@ -155,6 +155,10 @@ void PropertyPool::Serialize(CArchive& ar)
             ar.WriteObject(p);
         return;
     }
+    // The objects of a pool being read belong to its reader: a second pool within its record
+    // would drop them.
+    if (!m_objects.empty())
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, u"property pool within another");
     Clear();
     LONG nCount = 0;
     ar >> nCount;

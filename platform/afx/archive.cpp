@@ -528,6 +528,19 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     return pOb;
 }
 
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClassRefRequested)
+{
+    const std::size_t nBefore = m_loadArray.size();
+    CObject* pOb = ReadObject(pClassRefRequested);
+    // A new object is entered after its class record, if that came with it.
+    bool bNew = false;
+    for (std::size_t i = nBefore; i < m_loadArray.size() && i <= nBefore + 1 && !bNew; ++i)
+        bNew = m_loadArray[i].pObject == pOb;
+    if (pOb && !bNew)
+        Fail(CArchiveException::badIndex, u"object stored twice");
+    return pOb;
+}
+
 UINT CArchive::GetObjectSchema()
 {
     UINT nResult = m_nObjectSchema;

@@ -64,8 +64,13 @@ void ReadDoubleList(CArchive& ar, std::vector<double>& list)
 {
     const int n = ReadCount(ar, kDoubleBytes);
     std::vector<double> read(static_cast<std::size_t>(n));
-    for (double& v : read)
+    // Edges are coordinates: kept where their differences and int casts cannot overflow.
+    constexpr double kMaxEdge = 0x3FFFFFFF;
+    for (double& v : read) {
         ar >> v;
+        if (!(v >= -kMaxEdge && v <= kMaxEdge))
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, CString(u"table edge out of range"));
+    }
     list.swap(read);
 }
 
