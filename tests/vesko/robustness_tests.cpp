@@ -199,6 +199,8 @@ const std::vector<TextCase>& TextCases()
          ""},
         {"cr_only_ragged_line_is_named", "A,B\r1,2\r\r3\r", "", false, 0, {}, "1 fields at line 4"},
         {"nul_byte_in_header", std::string("A\0B,C\n1,2\n", 10), "", true, 1, {"1", "2"}, ""},
+        {"cr_only_bad_utf8_is_named", "A,B\r1,2\r\r\n3,\xC3\r", ";codepage=65001", false, 0, {}, "line 4"},
+        {"cr_only_bad_utf16_is_named", Le16(u"A,B\r1,2\r\n\r\xDC00") , "", false, 0, {}, "line 4"},
         {"more_fields_than_header", "A,B\n1,2\n1,2,3\n", "", false, 0, {}, "3 fields at line 3"},
         {"fewer_fields_than_header", "A,B,C\n1,2,3\n1,2\n", "", false, 0, {}, "2 fields at line 3"},
         {"unbalanced_quote_at_end", "A,B\n1,\"open", "", false, 0, {}, "not closed"},

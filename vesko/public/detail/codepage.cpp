@@ -28,33 +28,32 @@ Wide WideKind(const std::string& name)
     return Wide::None;
 }
 
-// 1-based line of a byte offset in the source text.
+// 1-based line of a byte offset in the source text; a line ends at LF, CR LF or a lone CR.
 std::size_t LineAt(std::string_view bytes, std::size_t offset, Wide wide)
 {
+    std::size_t unit = 1;
+    if (wide == Wide::U16LE || wide == Wide::U16BE)
+        unit = 2;
+    else if (wide == Wide::U32LE || wide == Wide::U32BE)
+        unit = 4;
+    const bool big = wide == Wide::U16BE || wide == Wide::U32BE;
+    // The character of the unit at i when it is CR or LF, else 0.
+    auto lineChar = [&](std::size_t i) -> char {
+        if (i + unit > bytes.size())
+            return 0;
+        const std::size_t low = big ? i + unit - 1 : i;
+        for (std::size_t k = 0; k < unit; ++k) {
+            if (i + k != low && bytes[i + k] != 0)
+                return 0;
+        }
+        const char c = bytes[low];
+        return c == '\n' || c == '\r' ? c : 0;
+    };
     std::size_t line = 1;
     offset = std::min(offset, bytes.size());
-    switch (wide) {
-    case Wide::None:
-        for (std::size_t i = 0; i < offset; ++i)
-            line += bytes[i] == '\n';
-        break;
-    case Wide::U16LE:
-    case Wide::U16BE:
-        for (std::size_t i = 0; i + 1 < offset; i += 2) {
-            unsigned lo = static_cast<unsigned char>(bytes[i]), hi = static_cast<unsigned char>(bytes[i + 1]);
-            if (wide == Wide::U16BE)
-                std::swap(lo, hi);
-            line += lo == 0x0A && hi == 0;
-        }
-        break;
-    case Wide::U32LE:
-    case Wide::U32BE:
-        for (std::size_t i = 0; i + 3 < offset; i += 4) {
-            bool nl = wide == Wide::U32LE ? (bytes[i] == '\n' && !bytes[i + 1] && !bytes[i + 2] && !bytes[i + 3])
-                                          : (!bytes[i] && !bytes[i + 1] && !bytes[i + 2] && bytes[i + 3] == '\n');
-            line += nl;
-        }
-        break;
+    for (std::size_t i = 0; i + unit <= offset; i += unit) {
+        const char c = lineChar(i);
+        line += c == '\n' || (c == '\r' && lineChar(i + unit) != '\n');
     }
     return line;
 }
