@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <string>
 #include <unistd.h>
+#include <unordered_set>
 
 struct HKEY__ {
     int level = -1;         // 0 the user's root, 1 "Software", 2 maker, 3 profile, 4 section
@@ -175,6 +177,7 @@ bool AsPlainString(const Value& v, CString& text)
 void ParseSection(const std::string& content, std::vector<Value>& values)
 {
     values.clear();
+    std::unordered_set<std::u16string> seen;
     std::size_t pos = 0;
     while (pos < content.size()) {
         std::size_t end = content.find('\n', pos);
@@ -225,12 +228,10 @@ void ParseSection(const std::string& content, std::vector<Value>& values)
         } else {
             continue;
         }
-        bool bDuplicate = false;
-        for (const Value& other : values) {
-            if (other.name.CompareNoCase(v.name) == 0)
-                bDuplicate = true;
-        }
-        if (!bDuplicate)
+        // the first of names that differ only in case counts
+        CString folded = v.name;
+        folded.MakeLower();
+        if (seen.insert(folded.str()).second)
             values.push_back(std::move(v));
     }
 }

@@ -5,6 +5,8 @@
 #include "texthelpers.h"
 #include "coll.h"
 #include "inifile.h"
+#include "profilestore.h"
+#include "registry.h"
 #include "tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -230,4 +232,57 @@ TEST(IniDamage, WritingKeepsTheOtherBytesOfTheFileOrRefuses)
     ASSERT_TRUE(IniWriteString(file, u"Job", u"Copies", u"3"));
     EXPECT_EQ(ReadText(path), std::string("[Job]\nNote=a\0b\nLast=1\nCopies=3\n", 31));
     EXPECT_EQ(IniGetInt(file, u"Job", u"Last", 0), 1);
+}
+
+TEST(SettingsDamage, DamagedAndHugeSectionFilesRead)
+{
+    TempFolder root;
+    SetSettingsRoot(CString::FromUtf8(root.path()));
+    SetProfileRegistryKey(u"Corvane Software");
+    SetProfileAppName(u"Damage");
+    const std::string folder = root / "Corvane Software/Damage";
+    {
+        CProfileStore store;
+        ASSERT_TRUE(store.WriteProfileInt(u"Job", u"Copies", 12));
+        ASSERT_TRUE(store.WriteProfileString(u"Job", u"Name", u"\u5317 \"x\" a=b;\r\n"));
+        const BYTE port[4] = {1, 2, 3, 4};
+        ASSERT_TRUE(store.WriteProfileBinary(u"Job", u"Port", port));
+    }
+    const std::string file = folder + "/Job.ini";
+    const std::string base = ReadText(file);
+    ASSERT_FALSE(base.empty());
+
+    std::mt19937 gen(404u);
+    auto readAll = [] {
+        CProfileStore store;
+        BYTE port[4] = {};
+        store.GetProfileInt(u"Job", u"Copies", 0);
+        store.GetProfileString(u"Job", u"Name", u"-");
+        store.GetProfileBinary(u"Job", u"Port", port);
+    };
+    for (std::size_t cut = 0; cut <= base.size(); ++cut) {
+        WriteText(file, base.substr(0, cut));
+        readAll();
+    }
+    for (int i = 0; i < 300; ++i) {
+        std::string v = base;
+        for (int k = 0, n = 1 + static_cast<int>(gen() % 3); k < n; ++k)
+            v[gen() % v.size()] = static_cast<char>(gen() & 0xFF);
+        WriteText(file, v);
+        readAll();
+    }
+
+    // A section of many values (and names twice in other case) reads, the first of a name counts.
+    std::string many = "[Job]\n";
+    for (int i = 0; i < 100000; ++i)
+        many += "V" + std::to_string(i) + "=dword:" + std::string(i % 2 ? "00000001" : "00000002") + "\n";
+    many += "v7=dword:00000009\n";
+    WriteText(file, many);
+    CProfileStore store;
+    EXPECT_EQ(store.GetProfileInt(u"Job", u"V7", 0), 1);
+    EXPECT_EQ(store.GetProfileInt(u"Job", u"V99998", 0), 2);
+
+    SetSettingsRoot(CString());
+    SetProfileRegistryKey(CString());
+    SetProfileAppName(CString());
 }
