@@ -2,6 +2,7 @@
 // lines and ragged records end as a loaded table or a clear error naming the file.
 #include "vesko_fixture.h"
 #include "zip_part.h"
+#include "public/vdpwriter.h"
 
 #include <sqlite3.h>
 
@@ -484,4 +485,36 @@ TEST_F(DataDamage, DamagedDatabaseFilesFailOrReadWithoutCrashing)
             EXPECT_EQ(r.values.size(), static_cast<std::size_t>(r.records));
         }
     }
+}
+
+TEST_F(DataDamage, LinesOfATextFileKeepEveryLine)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        UINT codePage;
+        bool ok;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"mixed_ends_and_blank_lines", "a\r\rb\r\nc\n\nd", static_cast<UINT>(-1), true, {"a", "", "b", "c", "", "d"}},
+        {"empty", "", static_cast<UINT>(-1), true, {}},
+        {"bom_only", "\xEF\xBB\xBF", static_cast<UINT>(-1), true, {}},
+        {"nul_kept", std::string("a\0b\n", 4), static_cast<UINT>(-1), true, {std::string("a\0b", 3)}},
+        {"ansi", "caf\xE9\n", 1252, true, {"caf\xC3\xA9"}},
+        {"utf16_odd", Le16(u"a\nb") + "x", static_cast<UINT>(-1), false, {}},
+        {"bad_utf8", "a\n\xC0\xAF\n", 65001, false, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write("lines.txt", c.bytes);
+        CStringArray lines;
+        EXPECT_EQ(CLNLinesData::GetText2Array(c.codePage, CString::FromUtf8(path), lines, -1), c.ok) << c.name;
+        std::vector<std::string> got;
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            got.push_back(U8(lines[i]));
+        EXPECT_EQ(got, c.lines) << c.name;
+    }
+    CStringArray two;
+    ASSERT_TRUE(CLNLinesData::GetText2Array(static_cast<UINT>(-1), CString::FromUtf8(Write("l.txt", "1\n2\n3\n")), two, 2));
+    EXPECT_EQ(two.GetSize(), 2);
 }
