@@ -518,3 +518,25 @@ TEST_F(DataDamage, LinesOfATextFileKeepEveryLine)
     ASSERT_TRUE(CLNLinesData::GetText2Array(static_cast<UINT>(-1), CString::FromUtf8(Write("l.txt", "1\n2\n3\n")), two, 2));
     EXPECT_EQ(two.GetSize(), 2);
 }
+
+TEST_F(DataDamage, ExportedTextReadsBackTheSameRecords)
+{
+    // Separators, quotes and line ends inside values, blanks around them, empty values, and a
+    // table of one field whose empty value must not become a blank line.
+    const std::string two = "A,B\n\"x,y\",\"say \"\"hi\"\"\"\n\"line\r\nbreak\",\" pad \"\n,\n\"cr\ronly\",\"\"\"\"\n";
+    const std::string one = "Only\n\"\"\n1\n\"\"\n";
+    for (const std::string& bytes : {two, one}) {
+        const std::string path = Write("in.csv", bytes);
+        CLNVDPSource s;
+        ASSERT_TRUE(Open(s, CString::FromUtf8(path))) << U8(s.GetLastError());
+        ASSERT_TRUE(s.ExportData2Text(CPath("out.csv"))) << U8(s.GetLastError());
+        CLNVDPSource back;
+        ASSERT_TRUE(Open(back, CString::FromUtf8(Path("out.csv")))) << U8(back.GetLastError());
+        ASSERT_EQ(back.GetFieldCount(), s.GetFieldCount());
+        ASSERT_EQ(back.GetRecordCount(), s.GetRecordCount());
+        for (int r = 0; r < s.GetRecordCount(); ++r) {
+            for (int f = 0; f < s.GetFieldCount(); ++f)
+                EXPECT_EQ(U8(back.GetItemRecord(r, f)), U8(s.GetItemRecord(r, f))) << r << "," << f;
+        }
+    }
+}

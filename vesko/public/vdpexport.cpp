@@ -25,9 +25,10 @@ std::string LowerExt(const std::string& path)
     return ext;
 }
 
-void AppendDelimited(std::string& out, const std::string& v, char sep)
+// bAlone: the only value of its line, which must not read as a blank line.
+void AppendDelimited(std::string& out, const std::string& v, char sep, bool bAlone = false)
 {
-    if (v.find_first_of(std::string("\"\r\n") + sep) == std::string::npos) {
+    if (v.find_first_of(std::string("\"\r\n") + sep) == std::string::npos && !(bAlone && v.empty())) {
         out += v;
         return;
     }
@@ -127,7 +128,7 @@ bool CLNVDPSource::ExportData2Text(const CString& path)
             for (int f = 0; f < nf; ++f) {
                 if (f)
                     out += sep;
-                AppendDelimited(out, U8(GetItemRecord(r, f)), sep);
+                AppendDelimited(out, U8(GetItemRecord(r, f)), sep, nf == 1);
             }
             out += "\r\n";
         }
