@@ -15,12 +15,18 @@
 #include "page/foprintsetup.h"
 #include "page/fotabmodelmanager.h"
 #include "page/fotabpagemodel.h"
+#include "property/foproperties.h"
+#include "property/foregistry.h"
 #include "shape/fodrawportsshape.h"
 #include "table/fotableshape.h"
+
+#include "archive.h"
+#include "file.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <tuple>
@@ -302,5 +308,60 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest,
                              return std::string(std::get<0>(info.param).name) +
                                     damage::KindName(std::get<1>(info.param));
                          });
+
+// An object its reader takes as its own may not be a reference to one read before: two owners
+// would delete it twice.
+std::vector<BYTE> TwiceStored(const std::function<void(CArchive&)>& write)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    return file.GetBytes();
+}
+
+void ReadAfterFirst(const std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& read)
+{
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    std::unique_ptr<CObject> pFirst(ar.ReadObject(nullptr));
+    ASSERT_NE(pFirst, nullptr);
+    try {
+        read(ar);
+        ADD_FAILURE() << "a reference was taken as a new object";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+    }
+}
+
+TEST(OwnedObjectRead, PoolEntryReferringToAnEarlierObjectIsRefused)
+{
+    CFOUserProperties props(7);
+    const std::vector<BYTE> bytes = TwiceStored([&](CArchive& ar) {
+        ar.WriteObject(&props);
+        ar << static_cast<LONG>(1);
+        ar.WriteObject(&props);
+    });
+    ReadAfterFirst(bytes, [](CArchive& ar) {
+        PropertyPoolScope scope(TRUE);
+        FOGetPropertyPool().Serialize(ar);
+    });
+}
+
+TEST(OwnedObjectRead, BandShapeReferringToAnEarlierObjectIsRefused)
+{
+    CFOPHelpLine line;
+    const std::vector<BYTE> bytes = TwiceStored([&](CArchive& ar) {
+        ar.WriteObject(&line);
+        ar << 2 << 1;
+        ar.WriteObject(&line);
+    });
+    ReadAfterFirst(bytes, [](CArchive& ar) {
+        CFOHeadFooterShape band;
+        band.Serialize(ar);
+    });
+}
 
 }  // namespace
