@@ -55,6 +55,26 @@ struct FOPNameValue {
 };
 using IdTextArray = std::vector<FOPNameValue>;
 
+// Where a shape looks up a property id: its user properties by id and its other property
+// objects in list order, made again whenever the list's stamp changes. A copy starts empty.
+struct FOPropLookup {
+    struct Entry {
+        int nPropId;
+        ULONG nIndex;
+        CFOBaseProperties* pProperty;
+    };
+    FOPropLookup() = default;
+    FOPropLookup(const FOPropLookup&) {}
+    FOPropLookup& operator=(const FOPropLookup&)
+    {
+        m_nStamp = ~0ULL;
+        return *this;
+    }
+    unsigned long long m_nStamp = ~0ULL;  // of the list it was made from
+    std::vector<Entry> m_user;            // ordered by id; the first object of an id only
+    std::vector<Entry> m_others;          // list order
+};
+
 // What the HTML page writer passes to every shape of a page.
 struct FOHtmlExportContext {
     CString strLinkFolder;
@@ -752,6 +772,9 @@ public:
     static BOOL GetDrawOverride();
 
 protected:
+    // The first object in list order that answers the property id (its value read into the
+    // value), or null.
+    CFOBaseProperties* LookupPropHolder(FOPPropertyValue& value, int nPropId);
     // Common to the default and the copy constructor.
     void InitMembers();
     void CopyGeometryFrom(const CFODrawShape& other);
@@ -795,6 +818,7 @@ protected:
     DWORD m_dwRandomKey;
     CObject* m_pAttachedObject;
     FOPContainer m_properties;
+    FOPropLookup m_propLookup;
     std::vector<POINT> m_points;
     int m_nPointCount;
     std::vector<POINT> m_trackPoints;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <typeinfo>
 
 namespace {
 
@@ -173,12 +174,7 @@ CFOBaseProperties* CFODrawShape::GetCursorProperties() { return FindProperty(FO_
 CFOBaseProperties* CFODrawShape::FindPropertyHolding(int nPropId)
 {
     FOPPropertyValue value;
-    for (ULONG i = 0; i < m_properties.GetCount(); ++i) {
-        auto* p = static_cast<CFOBaseProperties*>(m_properties.GetObject(i));
-        if (p && p->GetPropValue(value, nPropId))
-            return p;
-    }
-    return nullptr;
+    return LookupPropHolder(value, nPropId);
 }
 
 BOOL CFODrawShape::ReplaceProperty(CFOBaseProperties* pProperty)
@@ -293,14 +289,52 @@ void CFODrawShape::OnPropertyChanged(int nPropId, CFOBaseProperties* pNew)
 
 // --- Values
 
+CFOBaseProperties* CFODrawShape::LookupPropHolder(FOPPropertyValue& value, int nPropId)
+{
+    FOPropLookup& lookup = m_propLookup;
+    if (lookup.m_nStamp != m_properties.GetStamp()) {
+        // A user property answers its own id only; other objects are asked in turn.
+        lookup.m_user.clear();
+        lookup.m_others.clear();
+        ULONG i = 0;
+        for (const FOPContainerBlock* b = m_properties.GetFirstBlock(); b; b = b->m_pNext) {
+            for (ULONG k = 0; k < b->m_nCount; ++k, ++i) {
+                auto* p = static_cast<CFOBaseProperties*>(b->m_pEntries[k]);
+                if (!p)
+                    continue;
+                if (typeid(*p) != typeid(CFOUserProperties))
+                    lookup.m_others.push_back({-1, i, p});
+                else if (p->GetObjectId() >= 0)
+                    lookup.m_user.push_back({p->GetObjectId(), i, p});
+            }
+        }
+        std::stable_sort(lookup.m_user.begin(), lookup.m_user.end(),
+                         [](const FOPropLookup::Entry& a, const FOPropLookup::Entry& b) { return a.nPropId < b.nPropId; });
+        lookup.m_user.erase(std::unique(lookup.m_user.begin(), lookup.m_user.end(),
+                                        [](const FOPropLookup::Entry& a, const FOPropLookup::Entry& b) {
+                                            return a.nPropId == b.nPropId;
+                                        }),
+                            lookup.m_user.end());
+        lookup.m_nStamp = m_properties.GetStamp();
+    }
+    const auto it = std::lower_bound(lookup.m_user.begin(), lookup.m_user.end(), nPropId,
+                                     [](const FOPropLookup::Entry& e, int n) { return e.nPropId < n; });
+    const bool bUser = it != lookup.m_user.end() && it->nPropId == nPropId;
+    const ULONG nUserIndex = bUser ? it->nIndex : ~0UL;
+    for (const FOPropLookup::Entry& e : lookup.m_others) {
+        if (e.nIndex > nUserIndex)
+            break;
+        if (e.pProperty->GetPropValue(value, nPropId))
+            return e.pProperty;
+    }
+    if (bUser && it->pProperty->GetPropValue(value, nPropId))
+        return it->pProperty;
+    return nullptr;
+}
+
 BOOL CFODrawShape::FindPropValue(FOPPropertyValue& value, int nPropId)
 {
-    for (ULONG i = 0; i < m_properties.GetCount(); ++i) {
-        auto* p = static_cast<CFOBaseProperties*>(m_properties.GetObject(i));
-        if (p && p->GetPropValue(value, nPropId))
-            return TRUE;
-    }
-    return FALSE;
+    return LookupPropHolder(value, nPropId) ? TRUE : FALSE;
 }
 
 BOOL CFODrawShape::GetPropValue(FOPPropertyValue& value, int nPropId)

@@ -1,12 +1,15 @@
 #include "support/fopcontainer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
 namespace {
 
 constexpr ULONG kMaxBlockLimit = 16368;
+
+std::atomic<unsigned long long> g_nNextStamp{1};
 
 }  // namespace
 
@@ -48,6 +51,8 @@ void FOPContainerBlock::Insert(ULONG p, void* pEntry, ULONG nStep)
 }
 
 // FOPContainer
+
+void FOPContainer::Touch() { m_nStamp = g_nNextStamp.fetch_add(1, std::memory_order_relaxed); }
 
 FOPContainer::FOPContainer(ULONG L, ULONG I, ULONG S)
 {
@@ -93,6 +98,7 @@ FOPContainer FOPContainer::WithCount(ULONG n)
     }
     c.m_pCurrent = c.m_pFirst;
     c.m_nCount = n;
+    c.Touch();
     return c;
 }
 
@@ -113,12 +119,15 @@ FOPContainer::FOPContainer(FOPContainer&& o) noexcept
       m_nBlockLimit(o.m_nBlockLimit), m_nInitialSize(o.m_nInitialSize), m_nStep(o.m_nStep),
       m_nCount(std::exchange(o.m_nCount, 0))
 {
+    Touch();
+    o.Touch();
 }
 
 FOPContainer::~FOPContainer() { Clear(); }
 
 void FOPContainer::CopyFrom(const FOPContainer& o)
 {
+    Touch();
     m_nCount = o.m_nCount;
     m_nCurIndex = o.m_nCurIndex;
     m_nBlockLimit = o.m_nBlockLimit;
@@ -150,6 +159,7 @@ void FOPContainer::Clear()
     m_pFirst = m_pLast = m_pCurrent = nullptr;
     m_nCount = 0;
     m_nCurIndex = 0;
+    Touch();
 }
 
 FOPContainerBlock* FOPContainer::Locate(ULONG index, ULONG& pos) const
@@ -188,6 +198,7 @@ void* FOPContainer::Replace(void* pEntry, ULONG index)
     ULONG p;
     FOPContainerBlock* b = Locate(index, p);
     if (!b) return nullptr;
+    Touch();
     return std::exchange(b->m_pEntries[p], pEntry);
 }
 
@@ -232,6 +243,7 @@ ULONG FOPContainer::GetPos(const void* pEntry) const
 
 void FOPContainer::InsertInBlock(FOPContainerBlock* b, ULONG p, void* pEntry)
 {
+    Touch();
     if (b->m_nCount >= m_nBlockLimit) {
         const bool bCurrent = b == m_pCurrent;
         FOPContainerBlock* n = Split(b, p, pEntry);
@@ -310,6 +322,7 @@ FOPContainerBlock* FOPContainer::Split(FOPContainerBlock* b, ULONG p, void* pEnt
 
 void* FOPContainer::RemoveFromBlock(FOPContainerBlock* b, ULONG p)
 {
+    Touch();
     void* pEntry = b->m_pEntries[p];
     if (m_nCount == 1) {
         b->m_nCount = 0;
@@ -406,6 +419,7 @@ void* FOPContainer::RemoveCurrent()
 void* FOPContainer::ReplaceCurrent(void* pEntry)
 {
     if (m_nCount == 0 || !m_pCurrent || m_nCurIndex >= m_pCurrent->m_nCount) return nullptr;
+    Touch();
     return std::exchange(m_pCurrent->m_pEntries[m_nCurIndex], pEntry);
 }
 

@@ -57,6 +57,9 @@ public:
     ULONG GetNotFound() const { return m_nCount <= kAppendIndex ? kAppendIndex : kNotFoundLarge; }
     ULONG GetCount() const { return m_nCount; }
     BOOL IsEmpty() const { return m_nCount == 0; }
+    // Changes whenever an entry is inserted, removed or replaced; no two states of any
+    // containers share a stamp, except that every new empty container has stamp 0.
+    unsigned long long GetStamp() const { return m_nStamp; }
 
     // Current position.
     void* First();
@@ -113,6 +116,7 @@ private:
     void InsertInBlock(FOPContainerBlock* b, ULONG p, void* pEntry);
     FOPContainerBlock* Split(FOPContainerBlock* b, ULONG p, void* pEntry);
     void* RemoveFromBlock(FOPContainerBlock* b, ULONG p);
+    void Touch();
 
     FOPContainerBlock* m_pFirst = nullptr;
     FOPContainerBlock* m_pCurrent = nullptr;
@@ -122,6 +126,7 @@ private:
     ULONG m_nInitialSize;
     ULONG m_nStep;
     ULONG m_nCount = 0;
+    unsigned long long m_nStamp = 0;
 };
 
 // Sorts entries of a container with a caller-supplied comparison.

@@ -481,7 +481,15 @@ COleDateTime::DateTimeStatus DateStatusFromLong(LONG l)
 
 COleDateTime COleDateTime::GetCurrentTime()
 {
-    return COleDateTime(std::time(nullptr));
+    // The local-time conversion is made once per second of each thread.
+    thread_local std::time_t tLast = static_cast<std::time_t>(-1);
+    thread_local COleDateTime dtLast;
+    const std::time_t tNow = std::time(nullptr);
+    if (tNow != tLast || tNow == static_cast<std::time_t>(-1)) {
+        dtLast = COleDateTime(tNow);
+        tLast = tNow;
+    }
+    return dtLast;
 }
 
 COleDateTime::COleDateTime(DATE dtSrc)
