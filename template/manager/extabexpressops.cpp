@@ -73,14 +73,27 @@ CString CExtTabModelManager::GetFieldPosValue(const CString& strField)
     if (strField.IsEmpty() || c < 0 || c >= nCount)
         return CString(u"000000-000000");
     const CString strValue = GetRecordFieldValue(c, strField);
-    int p = 1;
-    for (int i = c - 1; i >= 0 && GetRecordFieldValue(i, strField) == strValue; --i)
-        ++p;
-    int m = p;
-    for (int i = c + 1; i < nCount && GetRecordFieldValue(i, strField) == strValue; ++i)
-        ++m;
+    // Records of one run ask in turn: the run found last holds when it still has the value
+    // and still ends where it did.
+    FieldRun& run = m_fieldRun;
+    const void* pSource = m_sourceManager.GetMainVDPSource();
+    const bool bSameRun = run.pSource == pSource && run.nCount == nCount && run.strField == strField &&
+                          run.strValue == strValue && c >= run.nFirst && c <= run.nLast &&
+                          GetRecordFieldValue(run.nFirst, strField) == strValue &&
+                          GetRecordFieldValue(run.nLast, strField) == strValue &&
+                          (run.nFirst == 0 || GetRecordFieldValue(run.nFirst - 1, strField) != strValue) &&
+                          (run.nLast == nCount - 1 || GetRecordFieldValue(run.nLast + 1, strField) != strValue);
+    if (!bSameRun) {
+        int nFirst = c;
+        while (nFirst > 0 && GetRecordFieldValue(nFirst - 1, strField) == strValue)
+            --nFirst;
+        int nLast = c;
+        while (nLast < nCount - 1 && GetRecordFieldValue(nLast + 1, strField) == strValue)
+            ++nLast;
+        run = FieldRun{strField, strValue, pSource, nCount, nFirst, nLast};
+    }
     CString str;
-    str.Format(u"%06d-%06d", p, m);
+    str.Format(u"%06d-%06d", c - run.nFirst + 1, run.nLast - run.nFirst + 1);
     return str;
 }
 

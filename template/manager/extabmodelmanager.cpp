@@ -5,6 +5,7 @@
 #include "manager/templatetext.h"
 #include "page/extabmodel.h"
 #include "property/foregistry.h"
+#include "public/vdpsource.h"
 #include "shape/fodrawshape.h"
 #include "user/presetdata.h"
 #include "user/userinformation.h"
@@ -126,6 +127,7 @@ void CExtTabModelManager::SetCurrentSheet(int nSheet)
 {
     if (nSheet < 0) {
         m_expressManager.ResetAll();
+        m_fieldRun = FieldRun();
         nSheet = -1;
     }
     m_nCurrentSheet = nSheet;
@@ -156,17 +158,18 @@ CString CExtTabModelManager::GetFieldValue(int nRecord, const CString& strName)
     if (nRecord == -1 || !IsMainSourceOpen())
         return strPlaceholder;
     const CString strField = StripRecordOffset(strName);
-    CStringArray names;
-    GetAllFieldNames(names);
-    bool bKnown = false;
-    for (INT_PTR i = 0; i < names.GetSize() && !bKnown; ++i)
-        bKnown = names[i] == strField;
-    if (!bKnown)
+    CLNVDPSource* pSource = m_sourceManager.GetMainVDPSource();
+    const std::vector<CLNVDPFieldInfo>& fields = pSource->GetFields();
+    int nField = 0;
+    const int nFields = static_cast<int>(fields.size());
+    while (nField < nFields && fields[static_cast<std::size_t>(nField)].strName != strField)
+        ++nField;
+    if (nField == nFields)
         return strPlaceholder;
     const long long nTarget = static_cast<long long>(nRecord) + ParseRecordOffset(strName);
     if (nTarget < 0 || nTarget > INT_MAX)
         return CString();
-    return GetRecordFieldValue(static_cast<int>(nTarget), strField);
+    return pSource->GetItemRecord(static_cast<int>(nTarget), nField);
 }
 
 CString CExtTabModelManager::ExpandBracketTokens(int nRecord, const CString& strSkip, const CString& strText)

@@ -130,6 +130,17 @@ protected:
     void SerializeAfterPages(CArchive& ar, INT_PTR nBefore);
 
     int m_nCurrentSheet = -1;
+    // The run of equal values of a field that GetFieldPosValue found last, in the main source
+    // as it then was (records first .. last of count); forgotten in design view.
+    struct FieldRun {
+        CString strField;
+        CString strValue;
+        const void* pSource = nullptr;
+        int nCount = -1;
+        int nFirst = -1;
+        int nLast = -1;
+    };
+    FieldRun m_fieldRun;
     CPXTemplateProperty m_templateProperty;
     CPXEFormProperty m_eformProperty;
     CPXExpressManager m_expressManager;

@@ -175,6 +175,26 @@ TEST_F(ExprDataTest, FieldPosition)
     EXPECT_EQ(U8(p->Compute(0)), "000000-000000");
 }
 
+// A run found for one record is not taken for another once the data moved under it.
+TEST_F(ExprDataTest, FieldPositionFollowsChangedData)
+{
+    Open("K\na\nb\nb\nb\nc\nc\n");
+    auto* p = Add<CPXExpressFieldPos>(u"Pos");
+    p->m_strField = u"K";
+    m_template.SetCurrentSheet(2);
+    EXPECT_EQ(U8(p->Compute(2)), "000002-000003");
+    // Same records, same count, other order: c c b b b a.
+    ASSERT_TRUE(m_template.GetSourceManager().ChangeVDPSQLOrder(u"K DESC"));
+    m_template.SetCurrentSheet(3);
+    EXPECT_EQ(U8(p->Compute(3)), "000002-000003");
+    m_template.SetCurrentSheet(1);
+    EXPECT_EQ(U8(p->Compute(1)), "000002-000002");
+    // Fewer records, the order kept: c c b b b.
+    ASSERT_TRUE(m_template.GetSourceManager().ChangeVDPSQLWhere(u"K <> 'a'"));
+    m_template.SetCurrentSheet(2);
+    EXPECT_EQ(U8(p->Compute(2)), "000001-000003");
+}
+
 TEST_F(ExprDataTest, InputValue)
 {
     auto* p = Add<CPXExpressScreen>(u"In");
