@@ -64,14 +64,22 @@ PlainNumber ClassifyNumber(std::string_view t, std::int64_t& iv, double& dv)
         if (t[k] < '0' || t[k] > '9')
             return PlainNumber::None;
     }
-    std::string s(t);
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    if (s != buf)
+    // The text is kept as a number only when "%.15g" writes the number back as the same text:
+    // exactly when it has at most 15 significant digits and its first one is at most four
+    // places after the point (else "%.15g" writes an exponent).
+    std::size_t nSignificant = intDigits + (n - p - 1);
+    int nExponent = static_cast<int>(intDigits) - 1;
+    if (intDigits == 1 && t[intStart] == '0') {
+        std::size_t z = p + 1;
+        while (t[z] == '0')  // the last digit is not 0
+            ++z;
+        nSignificant = n - z;
+        nExponent = -static_cast<int>(z - p);
+    }
+    if (nSignificant > 15 || nExponent < -4)
         return PlainNumber::None;
-    dv = v;
+    const std::string s(t);
+    dv = std::strtod(s.c_str(), nullptr);
     return PlainNumber::Real;
 }
 
