@@ -91,7 +91,8 @@ BOOL ReadWholeFile(const CString& strPath, std::string& data, std::size_t nMaxBy
     if (strPath.IsEmpty())
         return FALSE;
     const std::string path = sysdetail::U8(strPath);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // not blocking: a pipe without a writer is refused below instead of waited for
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return FALSE;
     struct stat st;

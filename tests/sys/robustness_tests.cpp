@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <random>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -285,4 +286,13 @@ TEST(SettingsDamage, DamagedAndHugeSectionFilesRead)
     SetSettingsRoot(CString());
     SetProfileRegistryKey(CString());
     SetProfileAppName(CString());
+}
+
+TEST(IniDamage, PipeReadsAsMissingWithoutWaiting)
+{
+    TempFolder folder;
+    const std::string path = folder / "pipe.ini";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(IniGetString(CString::FromUtf8(path), u"Job", u"Name", u"-"), CString(u"-"));
+    EXPECT_FALSE(IniWriteString(CString::FromUtf8(path), u"Job", u"Name", u"x"));
 }

@@ -5,6 +5,7 @@
 #include "public/vdpwriter.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <fstream>
@@ -539,4 +540,24 @@ TEST_F(DataDamage, ExportedTextReadsBackTheSameRecords)
                 EXPECT_EQ(U8(back.GetItemRecord(r, f)), U8(s.GetItemRecord(r, f))) << r << "," << f;
         }
     }
+}
+
+TEST_F(DataDamage, PipesAndFoldersAreRefusedWithoutWaiting)
+{
+    // A pipe without a writer would block a reader that opens it as a file.
+    for (const char* name : {"p.csv", "p.xml", "p.txt", "p.xlsx", "p.xls", "p.db"}) {
+        const std::string path = Path(name);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        const std::string kind = std::string(name) == "p.txt" ? "kind=lines;" : std::string(name) == "p.db" ? "kind=database;" : "";
+        CLNVDPSource s;
+        ASSERT_TRUE(s.SetConnectString(CString::FromUtf8(kind + "file=" + path)));
+        EXPECT_FALSE(s.Connect(true)) << name;
+        EXPECT_NE(U8(s.GetLastError()).find(path), std::string::npos) << U8(s.GetLastError());
+        CStringArray lines;
+        EXPECT_FALSE(CLNLinesData::GetText2Array(static_cast<UINT>(-1), CString::FromUtf8(path), lines, -1));
+    }
+    ASSERT_EQ(::mkdir(Path("folder.csv").c_str(), 0700), 0);
+    CLNVDPSource f;
+    ASSERT_TRUE(f.SetConnectString(CPath("folder.csv")));
+    EXPECT_FALSE(f.Connect(true));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -148,4 +149,12 @@ TEST_F(XmlDamage, HugeValuesAndManyAttributes)
     attrs += "><Name>n</Name></Job></Settings>";
     ASSERT_TRUE(Load(attrs, &value));
     EXPECT_EQ(value, CString(u"n"));
+}
+
+TEST_F(XmlDamage, PipeIsRefusedWithoutWaiting)
+{
+    const std::string path = m_folder / "pipe.xml";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    CNQXml xml;
+    EXPECT_FALSE(xml.Load(CString::FromUtf8(path)));
 }

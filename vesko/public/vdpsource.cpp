@@ -92,8 +92,17 @@ std::string Extension(const std::string& path)
     return dot == std::string::npos ? std::string() : LowerAscii(name.substr(dot + 1));
 }
 
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool IsSqliteFile(const std::string& path)
 {
+    // A pipe or a device would block or never end.
+    if (!IsRegularFile(path))
+        return false;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return false;
@@ -539,6 +548,8 @@ void CLNVDPSource::Impl::ConnectOrThrow()
         if (kind == ZELDB_DATABASE) {
             if (!FileExists(path))
                 throw VdpError("The database \"" + path + "\" does not exist.");
+            if (!IsRegularFile(path))
+                throw VdpError("\"" + path + "\" is not a file that can be read.");
             db.Open(path, false);
             for (const SqlDb::TableInfo& t : db.Tables())
                 tables.push_back({U16(t.name), t.isView ? TRUE : FALSE});

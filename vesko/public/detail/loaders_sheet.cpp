@@ -200,6 +200,8 @@ void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, 
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         throw VdpError("The file \"" + path + "\" does not exist.");
+    if (!S_ISREG(st.st_mode))
+        throw VdpError("\"" + path + "\" is not a file that can be read.");
     Zip zip(path);
     if (!zip.Ok())
         throw VdpError("The workbook \"" + path + "\" is damaged or not a workbook.");
@@ -320,6 +322,8 @@ void LoadXls(const std::string& path, const LoadOptions& opt, TableSink* sink, s
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         throw VdpError("The file \"" + path + "\" does not exist.");
+    if (!S_ISREG(st.st_mode))
+        throw VdpError("\"" + path + "\" is not a file that can be read.");
     const void* xls = nullptr;
     if (freexl_open(path.c_str(), &xls) != FREEXL_OK) {
         if (xls)
