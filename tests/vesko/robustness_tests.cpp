@@ -257,6 +257,25 @@ TEST_F(DataDamage, FieldSizesCountCharactersOfLongValues)
     EXPECT_EQ(s.GetFieldSize(1), 1);
 }
 
+TEST_F(DataDamage, ManyFieldsOfOneNameBecomeUnique)
+{
+    // 2000 fields all named "a" (and "A_2" written out among them).
+    std::string header = "A_2";
+    for (int i = 1; i < 2000; ++i)
+        header += ",a";
+    Result r = Load(header + "\n" + std::string(1999, ',') + "\n", "");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.fields, 2000);
+    EXPECT_EQ(r.records, 1);
+    const std::string path = Write("names.csv", header + "\n");
+    CLNVDPSource s;
+    ASSERT_TRUE(Open(s, CString::FromUtf8(path)));
+    EXPECT_EQ(U8(s.GetFieldName(0)), "A_2");
+    EXPECT_EQ(U8(s.GetFieldName(1)), "a");
+    EXPECT_EQ(U8(s.GetFieldName(2)), "a_3");
+    EXPECT_EQ(U8(s.GetFieldName(1999)), "a_2000");
+}
+
 TEST_F(DataDamage, TooManyFieldsIsAnError)
 {
     std::string header;

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vesko {
 
@@ -29,7 +31,8 @@ std::string LineText(std::size_t line) { return std::to_string(line); }
 std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names)
 {
     std::vector<std::string> out;
-    std::vector<std::string> lowered;
+    std::unordered_set<std::string> lowered;
+    std::unordered_map<std::string, int> nextSuffix;  // per name without regard to case
     out.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         // SQL text ends at a NUL: names never hold one.
@@ -38,20 +41,12 @@ std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names)
         if (base.empty())
             base = "F" + std::to_string(i + 1);
         std::string name = base;
-        for (int k = 2;; ++k) {
-            std::string low = Lower(name);
-            bool taken = false;
-            for (const std::string& l : lowered) {
-                if (l == low) {
-                    taken = true;
-                    break;
-                }
-            }
-            if (!taken) {
-                lowered.push_back(low);
-                break;
-            }
-            name = base + "_" + std::to_string(k);
+        if (!lowered.insert(Lower(name)).second) {
+            // Suffixes tried before for this name were taken and stay taken.
+            int& k = nextSuffix.try_emplace(Lower(base), 2).first->second;
+            do
+                name = base + "_" + std::to_string(k++);
+            while (!lowered.insert(Lower(name)).second);
         }
         out.push_back(name);
     }
