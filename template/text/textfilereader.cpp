@@ -4,6 +4,7 @@
 #include "exception.h"
 
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -110,6 +111,15 @@ int CTextFileReader::DetectEncoding(LPCTSTR lpszFileName)
 BOOL CTextFileReader::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
     const bool bReading = (nOpenFlags & CFile::modeWrite) == 0;
+    if (bReading && lpszFileName) {
+        // A pipe or a device is no text file: opening it would wait for a writer or never end.
+        struct stat st {};
+        if (::stat(CString(lpszFileName).ToUtf8().c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            if (pError)
+                *pError = CFileException(CFileException::accessDenied, -1, CString(lpszFileName));
+            return FALSE;
+        }
+    }
     if (bReading)
         DetectEncoding(lpszFileName);
     m_buffer.clear();

@@ -2,12 +2,15 @@
 // sequences, NUL bytes, CR-only ends and lines of a few MB end in lines, and no line end is lost.
 #include "text/textfilereader.h"
 
+#include "exception.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -197,4 +200,17 @@ TEST_F(TextDamage, LinesOfAFewMegabytesComeWhole)
 
     Read w = ReadBytes(Utf16(expected + u"\nend", false), 1252);
     EXPECT_EQ(w.joined, expected + u"\r\nend");
+}
+
+TEST_F(TextDamage, PipesAndFoldersDoNotOpen)
+{
+    ASSERT_EQ(::mkfifo(m_path.c_str(), 0600), 0);
+    CTextFileReader reader(1252);
+    CFileException error;
+    EXPECT_FALSE(reader.Open(CString::FromUtf8(m_path.string()), CFile::modeRead | CFile::typeBinary, &error));
+    EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+    fs::remove(m_path);
+    fs::create_directory(m_path);
+    EXPECT_FALSE(reader.Open(CString::FromUtf8(m_path.string()), CFile::modeRead | CFile::typeBinary));
+    fs::remove(m_path);
 }
