@@ -57,7 +57,8 @@ std::string TempFolder()
 // The sample template over n generated records, made once per size.
 SampleData& Data(int nRecords)
 {
-    static std::map<int, SampleData> cache;
+    // Never destroyed: at exit the templates would outlive the globals of the model.
+    static auto& cache = *new std::map<int, SampleData>;
     auto it = cache.find(nRecords);
     if (it != cache.end())
         return it->second;
