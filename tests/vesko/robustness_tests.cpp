@@ -580,3 +580,47 @@ TEST_F(DataDamage, PipesAndFoldersAreRefusedWithoutWaiting)
     ASSERT_TRUE(f.SetConnectString(CPath("folder.csv")));
     EXPECT_FALSE(f.Connect(true));
 }
+
+TEST_F(DataDamage, ConnectionTextsReadBackAsWritten)
+{
+    // Fixed-seed texts of keys, values, quotes and separators: a text that is accepted writes
+    // a connection text that reads back to the same description.
+    const std::vector<std::string> parts = {"file=", "kind=", "table=", "codepage=", "header=", "separator=",
+                                            "widths=", "names=", "sheet=", "link=", ";", "\"", "\"\"", " ",
+                                            "a", "B c", "/d/e.csv", "tab", ",", "1", "0", "65001", "xml", "=",
+                                            "\xE5\x8C\x97", "\t"};
+    std::mt19937 gen(8080u);
+    int accepted = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        for (int k = 0, n = 1 + static_cast<int>(gen() % 10); k < n; ++k)
+            text += parts[gen() % parts.size()];
+        CLNVDPSource s;
+        if (!s.SetConnectString(CString::FromUtf8(text)))
+            continue;
+        ++accepted;
+        const CString written = s.GetConnectString();
+        CLNVDPSource back;
+        ASSERT_TRUE(back.SetConnectString(written)) << text << " -> " << U8(written);
+        EXPECT_EQ(back.GetConnectString(), written) << text;
+        const stcZelDBSource& a = s.GetDataBase();
+        const stcZelDBSource& b = back.GetDataBase();
+        EXPECT_EQ(b.strDbPath, a.strDbPath) << text << " -> " << U8(written);
+        EXPECT_EQ(b.strOptions, a.strOptions) << text << " -> " << U8(written);
+        EXPECT_EQ(b.nSourceKind, a.nSourceKind) << text;
+        EXPECT_EQ(b.nSeparator, a.nSeparator) << text;
+        EXPECT_EQ(b.nCodePage, a.nCodePage) << text;
+        EXPECT_EQ(b.nHeader, a.nHeader) << text;
+        EXPECT_EQ(back.GetTableName(), s.GetTableName()) << text << " -> " << U8(written);
+    }
+    EXPECT_GT(accepted, 100);
+
+    // A sheet name with blanks at its ends, as workbooks may hold, stays whole.
+    CLNVDPSource s;
+    stcZelDBSource src;
+    src.strDbPath = u"/d/book.xlsx";
+    s.SetDataBase(src, u" Sheet 1 ");
+    CLNVDPSource back;
+    ASSERT_TRUE(back.SetConnectString(s.GetConnectString()));
+    EXPECT_EQ(back.GetTableName(), CString(u" Sheet 1 ")) << U8(s.GetConnectString());
+}

@@ -112,8 +112,9 @@ bool IsSqliteFile(const std::string& path)
     return n == 16 && std::memcmp(head, "SQLite format 3", 16) == 0;
 }
 
-// Splits "a;b;"c;d"" at semicolons outside double quotes; quotes are removed, "" is one quote.
-std::vector<std::string> SplitList(const std::string& text, char sep)
+// Splits "a;b;"c;d"" at semicolons outside double quotes; quotes are removed, "" is one quote
+// (kept as written when bKeepQuotes).
+std::vector<std::string> SplitList(const std::string& text, char sep, bool bKeepQuotes = false)
 {
     std::vector<std::string> out;
     std::string cur;
@@ -122,10 +123,12 @@ std::vector<std::string> SplitList(const std::string& text, char sep)
         char c = text[i];
         if (c == '"') {
             if (quoted && i + 1 < text.size() && text[i + 1] == '"') {
-                cur += '"';
+                cur += bKeepQuotes ? "\"\"" : "\"";
                 ++i;
             } else {
                 quoted = !quoted;
+                if (bKeepQuotes)
+                    cur += '"';
             }
         } else if (c == sep && !quoted) {
             out.push_back(cur);
@@ -324,7 +327,8 @@ BOOL VDPParseConnectString(const CString& text, stcZelDBSource& src, CString& ta
         return TRUE;
     }
     std::string options;
-    for (const std::string& item : SplitList(t, ';')) {
+    for (const std::string& quotedItem : SplitList(t, ';', true)) {
+        const std::string item = SplitList(quotedItem, ';')[0];
         if (Trim(item).empty())
             continue;
         std::size_t e = item.find('=');
@@ -335,6 +339,11 @@ BOOL VDPParseConnectString(const CString& text, stcZelDBSource& src, CString& ta
         std::string key = LowerAscii(Trim(item.substr(0, e)));
         std::string value = item.substr(e + 1);
         std::string tv = Trim(value);
+        // A value written in quotes keeps the blanks at its ends.
+        const std::size_t qe = quotedItem.find('=');
+        const std::string rawValue = qe == std::string::npos ? std::string() : Trim(quotedItem.substr(qe + 1));
+        if (rawValue.size() >= 2 && rawValue.front() == '"' && rawValue.back() == '"')
+            tv = SplitList(rawValue, ';')[0];
         int n = 0;
         if (key == "file" || key == "path") {
             src.strDbPath = U16(tv);
