@@ -321,6 +321,11 @@ void BM_CalculationPerRecord(benchmark::State& state)
         pCalc->m_strFormula = u"[Amount] * 2";
         tmpl.GetExpressManager().SetExpression(u"Double", pCalc);
     }
+    t.renderer->SetSheet(1);
+    if (tmpl.GetVariableValue(1, u"Double").Find(u"Error") >= 0) {
+        state.SkipWithError("the calculation did not run");
+        return;
+    }
     const long nRss = CurrentRssKb();
     int nRecord = 0;
     for (auto _ : state) {
@@ -331,6 +336,34 @@ void BM_CalculationPerRecord(benchmark::State& state)
     Report(state, static_cast<double>(state.iterations()), nRss);
 }
 BENCHMARK(BM_CalculationPerRecord)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A JScript expression over fields per record.
+void BM_JScriptPerRecord(benchmark::State& state)
+{
+    const int nRecords = static_cast<int>(state.range(0));
+    BoundTemplate& t = Bound(nRecords, 5, 10);
+    CExtTabModelManager& tmpl = *t.tmpl;
+    if (!tmpl.GetExpressManager().FindExpression(u"Label")) {
+        auto* pScript = new CPXExpressScript;
+        pScript->m_strLanguage = u"JScript";
+        pScript->m_strCode = u"[Name].toUpperCase() + ' / ' + [City]";
+        tmpl.GetExpressManager().SetExpression(u"Label", pScript);
+    }
+    t.renderer->SetSheet(0);
+    if (tmpl.GetVariableValue(0, u"Label").Find(u"CUSTOMER 0 / City 0") != 0) {
+        state.SkipWithError("the script did not run");
+        return;
+    }
+    const long nRss = CurrentRssKb();
+    int nRecord = 0;
+    for (auto _ : state) {
+        t.renderer->SetSheet(nRecord);
+        benchmark::DoNotOptimize(tmpl.GetVariableValue(nRecord, u"Label"));
+        nRecord = static_cast<int>((static_cast<long long>(nRecord) + kStride) % nRecords);
+    }
+    Report(state, static_cast<double>(state.iterations()), nRss);
+}
+BENCHMARK(BM_JScriptPerRecord)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The position of each record within its run of equal values of a field (groups of
 // state.range(1) records), records visited in print order.

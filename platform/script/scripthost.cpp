@@ -49,6 +49,15 @@ CScriptHost::CScriptHost() : m_pError(std::make_unique<CScriptErrorInfo>()), m_s
     CreateControl();
 }
 
+CScriptHost::CScriptHost(const CString& strLanguage)
+    : m_pError(std::make_unique<CScriptErrorInfo>()), m_strLanguage(strLanguage.Left(nMaxLanguageLength))
+{
+    if (IsJScriptName(m_strLanguage) || IsVBScriptName(m_strLanguage))
+        CreateControl();
+    else
+        m_pError->Set(CString(u"Unknown script language '") + m_strLanguage + u"'", CString(), 0);
+}
+
 CScriptHost::~CScriptHost() = default;
 
 void CScriptHost::CreateControl()
@@ -153,9 +162,8 @@ CString CScriptHost::GetLastErrorText()
 
 CString RunScriptText(const CString& strLanguage, const CString& strScript, bool bFunction)
 {
-    CScriptHost host;
+    CScriptHost host(strLanguage);
     try {
-        host.SetLanguage(strLanguage);
         CScriptVariant result;
         bool bOk;
         if (!bFunction) {

@@ -21,6 +21,9 @@ public:
 class CScriptHost {
 public:
     CScriptHost();
+    // As a new host given the language by SetLanguage, with one engine made instead of two; an
+    // unknown language leaves it without an engine and with the error, and nothing is thrown.
+    explicit CScriptHost(const CString& strLanguage);
     ~CScriptHost();
     CScriptHost(const CScriptHost&) = delete;
     CScriptHost& operator=(const CScriptHost&) = delete;

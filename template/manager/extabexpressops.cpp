@@ -117,9 +117,8 @@ BOOL CExtTabModelManager::EvaluateScriptChecked(int nRecord, const CString& strN
     for (const CString& strToken : CollectTokenNames(strCode, strName))
         tokens.emplace_back(u"[" + strToken + u"]", GetVariableValue(nRecord, strToken));
     const CString strScript = ScriptInsertValues(strLanguage, strCode, tokens);
-    CScriptHost host;
+    CScriptHost host(strLanguage);
     try {
-        host.SetLanguage(strLanguage);
         CScriptVariant result;
         bool bOk = false;
         if (nRunMode == 0) {
