@@ -767,7 +767,12 @@ BOOL CFODrawShape::GetPropFontUnderline() { return FO_BOOL(P_ID_FONT_UNDERLINE, 
 BOOL CFODrawShape::GetPropFontStrikeout() { return FO_BOOL(P_ID_FONT_STRIKEOUT, FALSE); }
 int CFODrawShape::GetPropBulletType() { return FO_INT(P_ID_BULLET_TYPE, 0); }
 BOOL CFODrawShape::GetPropFlat() { return FO_BOOL(P_ID_FLAT, FALSE); }
-int CFODrawShape::GetLineWidth() { return FO_INT(P_ID_LINE_WIDTH, 1); }
+// A stored width far beyond any page is kept within a range that coordinates can take.
+int CFODrawShape::GetLineWidth()
+{
+    constexpr int kMaxLineWidth = 0xFFFFFF;
+    return std::clamp(FO_INT(P_ID_LINE_WIDTH, 1), -kMaxLineWidth, kMaxLineWidth);
+}
 
 void CFODrawShape::SetLineWidth(int nWidth)
 {

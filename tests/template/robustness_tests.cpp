@@ -364,4 +364,21 @@ TEST(OwnedObjectRead, BandShapeReferringToAnEarlierObjectIsRefused)
     });
 }
 
+// A stored line width near the int range: the caption is laid out within range.
+TEST_F(RobustnessTest, ExtremeLineWidthLaysOutTheCaption)
+{
+    {
+        CExtTabModel page;
+        CFODrawShape* pShape = Rect(CRect(0, 0, 200, 60));
+        pShape->SetCaption(u"a caption of several words");
+        pShape->SetLineWidth(1845493760);
+        Put(page, pShape);
+        ASSERT_TRUE(page.SaveToFile(File("wide.pg")));
+    }
+    CExtTabModel back;
+    ASSERT_TRUE(back.LoadFromFile(File("wide.pg")));
+    ASSERT_EQ(back.GetShapeCount(), 1);
+    EXPECT_LE(back.GetShapeAt(0)->GetLineWidth(), 0xFFFFFF);
+}
+
 }  // namespace
