@@ -39,19 +39,26 @@ struct SampleData {
 
 std::string TempFolder()
 {
-    static const std::string folder = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "bench-render-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data()))
-            std::abort();
-        SetDataRoot(CString::FromUtf8(tmpl + "/data"));
-        VDPSetUserDataFolder(CString::FromUtf8(tmpl + "/vdp"));
-        std::atexit([] {
+    // Removed when the program ends.
+    struct Folder {
+        Folder()
+        {
+            std::string tmpl = (std::filesystem::temp_directory_path() / "bench-render-XXXXXX").string();
+            if (!::mkdtemp(tmpl.data()))
+                std::abort();
+            path = tmpl;
+            SetDataRoot(CString::FromUtf8(path + "/data"));
+            VDPSetUserDataFolder(CString::FromUtf8(path + "/vdp"));
+        }
+        ~Folder()
+        {
             std::error_code ec;
-            std::filesystem::remove_all(TempFolder(), ec);
-        });
-        return tmpl;
-    }();
-    return folder;
+            std::filesystem::remove_all(path, ec);
+        }
+        std::string path;
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 // The sample template over n generated records, made once per size.
