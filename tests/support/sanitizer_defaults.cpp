@@ -1,5 +1,5 @@
 // Sanitizer defaults compiled into every test program, so that a plain ctest or a direct run
-// behaves like CI. Third-party one-time allocations only are suppressed.
+// behaves like CI. Only leaks inside third-party libraries are suppressed.
 extern "C" {
 __attribute__((weak)) const char* __asan_default_options() { return "detect_leaks=1"; }
 __attribute__((weak)) const char* __ubsan_default_options() { return "print_stacktrace=1"; }
@@ -11,6 +11,8 @@ __attribute__((weak)) const char* __lsan_default_suppressions()
            "leak:libQt6Core\n"
            "leak:libQt6Qml\n"
            "leak:libdbus\n"
-           "leak:libglib\n";
+           "leak:libglib\n"
+           // The Excel 97-2003 reader library leaks on some damaged files.
+           "leak:libfreexl\n";
 }
 }

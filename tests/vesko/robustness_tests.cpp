@@ -13,10 +13,6 @@
 #include <random>
 #include <vector>
 
-// The Excel 97-2003 reader library keeps a few small blocks of some damaged workbooks it opens
-// and closes; those are its own and are not reported.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfreexl.so\n"; }
-
 namespace {
 
 struct Result {

@@ -146,7 +146,8 @@ TEST_F(VeskoTest, LinkTextItemsOfTheRecordsArticle)
           "<sec><title>Detail</title><p>Deep.</p></sec><p>After.</p></sec>"
           "<sec><title>End</title></sec>"
           "</body></Journal_article></Article>");
-    Write("articles.csv", "Id,Doc\n1,a1.xml\n2,missing.xml\n");
+    // A file named by data is read only beside the source.
+    Write("articles.csv", "Id,Doc\n1,a1.xml\n2,missing.xml\n3," + Path("a1.xml") + "\n4,../a1.xml\n");
     CLNVDPSourceMgr mgr;
     ASSERT_EQ(mgr.AddNewVDPConnect(CPath("articles.csv")), 1);
     std::vector<CZelLinkTextInfo> items;
@@ -160,6 +161,8 @@ TEST_F(VeskoTest, LinkTextItemsOfTheRecordsArticle)
         EXPECT_EQ(items[i].m_nLevel, std::get<2>(want[i])) << i;
     }
     EXPECT_EQ(mgr.GetVDPLinkTextArray(u"Article/Journal_article/body/sec", 1, items), 0);
+    EXPECT_EQ(mgr.GetVDPLinkTextArray(u"Article/Journal_article/body/sec", 2, items), 0) << "absolute path";
+    EXPECT_EQ(mgr.GetVDPLinkTextArray(u"Article/Journal_article/body/sec", 3, items), 0) << "path going up";
     EXPECT_EQ(mgr.GetVDPLinkTextArray(u"Article/Journal_article/body/sec", 5, items), 0);
 }
 

@@ -463,11 +463,10 @@ int CLNVDPSourceMgr::GetVDPLinkTextArray(const CString& path, int nRecord, std::
             continue;
         std::string file = v;
         std::replace(file.begin(), file.end(), '\\', '/');
-        if (file[0] != '/') {
-            if (file.find("..") != std::string::npos)
-                continue;  // stays beside the source
-            file = folder.empty() ? file : folder + "/" + file;
-        }
+        // A file named by data stays beside the source: no absolute path, no way up.
+        if (file[0] == '/' || file.find("..") != std::string::npos)
+            continue;
+        file = folder.empty() ? file : folder + "/" + file;
         if (!FileExists(file))
             continue;
         try {
