@@ -268,6 +268,61 @@ public:
         EXPECT_TRUE(page.GetFooterShape()->SaveToFile(File("band.bnd")));
         return Stored<CFOHeadFooterShape>("band.bnd");
     }
+
+    // The page's record of its shapes in memory, read into a new page.
+    enum class Record { kClipboard, kTemplate, kSelection, kShapesOnly };
+    static void Transfer(CFODataModel& page, CArchive& ar, Record kind, FOPContainer* pShapes)
+    {
+        int nCaller = 5;
+        switch (kind) {
+        case Record::kClipboard:
+            page.SerializeClipboard(ar, pShapes, &nCaller);
+            break;
+        case Record::kTemplate:
+            page.SerializeTemplate(ar, &nCaller);
+            break;
+        case Record::kSelection:
+            page.SerializeSelection(ar, pShapes);
+            break;
+        case Record::kShapesOnly:
+            page.SerializeShapesOnly(ar);
+            break;
+        }
+    }
+    static StoredFile ShapeRecord(Record kind)
+    {
+        CFODataModel page;
+        Furnish(page);
+        FOPContainer chosen(1024, 16, 16);
+        for (int i = 0; i < page.GetShapeCount(); ++i)
+            chosen.Append(page.GetShapeAt(i));
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            Transfer(page, ar, kind, &chosen);
+            ar.Close();
+        }
+        return {file.GetBytes(), [kind](const std::vector<BYTE>& bytes) -> BOOL {
+                    CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+                    CArchive ar(&in, CArchive::load);
+                    CFODataModel target;
+                    FOPContainer read(1024, 16, 16);
+                    try {
+                        Transfer(target, ar, kind, &read);
+                    } catch (...) {
+                        read.ReleaseAll<CFODrawShape>();
+                        throw;
+                    }
+                    read.ReleaseAll<CFODrawShape>();
+                    return TRUE;
+                }};
+    }
+
+public:
+    StoredFile ClipboardRecord() { return ShapeRecord(Record::kClipboard); }
+    StoredFile TemplateRecord() { return ShapeRecord(Record::kTemplate); }
+    StoredFile SelectionRecord() { return ShapeRecord(Record::kSelection); }
+    StoredFile ShapesOnlyRecord() { return ShapeRecord(Record::kShapesOnly); }
 };
 
 using FileMaker = StoredFile (RobustnessTest::*)();
@@ -287,6 +342,10 @@ const FileCase kFiles[] = {
     {"TemplateOfPages", &RobustnessTest::TemplateOfPages, 120},
     {"DocumentOfPages", &RobustnessTest::DocumentOfPages, 120},
     {"BandFile", &RobustnessTest::BandFile, 300},
+    {"ClipboardRecord", &RobustnessTest::ClipboardRecord, 200},
+    {"TemplateRecord", &RobustnessTest::TemplateRecord, 200},
+    {"SelectionRecord", &RobustnessTest::SelectionRecord, 200},
+    {"ShapesOnlyRecord", &RobustnessTest::ShapesOnlyRecord, 200},
 };
 
 class DamagedFileTest : public RobustnessTest,
