@@ -528,14 +528,21 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     return pOb;
 }
 
-CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClassRefRequested)
+CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested, BOOL& bNew)
 {
     const std::size_t nBefore = m_loadArray.size();
     CObject* pOb = ReadObject(pClassRefRequested);
     // A new object is entered after its class record, if that came with it.
-    bool bNew = false;
+    bNew = FALSE;
     for (std::size_t i = nBefore; i < m_loadArray.size() && i <= nBefore + 1 && !bNew; ++i)
-        bNew = m_loadArray[i].pObject == pOb;
+        bNew = pOb && m_loadArray[i].pObject == pOb;
+    return pOb;
+}
+
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClassRefRequested)
+{
+    BOOL bNew = FALSE;
+    CObject* pOb = ReadObject(pClassRefRequested, bNew);
     if (pOb && !bNew)
         Fail(CArchiveException::badIndex, u"object stored twice");
     return pOb;

@@ -98,6 +98,9 @@ public:
     void WriteObject(const CObject* pOb);
     // Reads an object reference; when pClassRefRequested is given the object must be of it.
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+    // As ReadObject; bNew tells whether this read made the object (FALSE for a reference to
+    // one read before).
+    CObject* ReadObject(const CRuntimeClass* pClassRefRequested, BOOL& bNew);
     // As ReadObject, for an object its reader takes as its own: a reference to an object read
     // before is refused.
     CObject* ReadOwnedObject(const CRuntimeClass* pClassRefRequested);

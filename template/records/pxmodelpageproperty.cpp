@@ -5,7 +5,6 @@
 #include "records/recordio.h"
 
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 IMPLEMENT_SERIAL(CPXModelPageProperty, CObject, 1)
@@ -111,20 +110,20 @@ namespace {
 void ReadFieldFormats(CArchive& ar, CMapStringToOb& map)
 {
     const int nCount = ReadRecordCount(ar, 3);
-    std::unordered_set<const CObject*> seen;
     std::vector<std::unique_ptr<CObject>> replaced;
     for (int i = 0; i < nCount; ++i) {
         CString strName;
         ar >> strName;
-        auto* pFormat = static_cast<CPXValueFormat*>(ar.ReadObject(RUNTIME_CLASS(CPXValueFormat)));
+        BOOL bNew = FALSE;
+        auto* pFormat = static_cast<CPXValueFormat*>(ar.ReadObject(RUNTIME_CLASS(CPXValueFormat), bNew));
         if (!pFormat)
             continue;
-        if (!seen.insert(pFormat).second) {
+        // A reference, within the list or to an object another owner read, gets a copy.
+        if (!bNew) {
             auto pCopy = std::make_unique<CPXValueFormat>();
             pCopy->Copy(*pFormat);
             pFormat = pCopy.release();
         }
-        seen.insert(pFormat);
         CObject* pOld = nullptr;
         if (map.Lookup(strName, pOld))
             replaced.emplace_back(pOld);

@@ -7,6 +7,7 @@
 #include "chart/fopchartshape.h"
 #include "grid/fogridshape.h"
 #include "grid/fopnewgridshape.h"
+#include "format/pxvalueformat.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
 #include "page/fobandshape.h"
@@ -17,6 +18,7 @@
 #include "page/fotabpagemodel.h"
 #include "property/foproperties.h"
 #include "property/foregistry.h"
+#include "records/pxmodelpageproperty.h"
 #include "shape/fodrawportsshape.h"
 #include "table/fotableshape.h"
 
@@ -438,6 +440,28 @@ TEST_F(RobustnessTest, ExtremeLineWidthLaysOutTheCaption)
     ASSERT_TRUE(back.LoadFromFile(File("wide.pg")));
     ASSERT_EQ(back.GetShapeCount(), 1);
     EXPECT_LE(back.GetShapeAt(0)->GetLineWidth(), 0xFFFFFF);
+}
+
+TEST(OwnedObjectRead, FieldFormatReferringToAnotherOwnersObjectGetsACopy)
+{
+    auto* pFormat = new CPXValueFormat;
+    CPXModelPageProperty props;
+    props.SetFieldFormat(u"City", pFormat);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(pFormat);
+        props.Serialize(ar);
+        ar.Close();
+    }
+    const std::vector<BYTE> bytes = file.GetBytes();
+    CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&in, CArchive::load);
+    std::unique_ptr<CObject> pFirst(ar.ReadObject(nullptr));
+    CPXModelPageProperty back;
+    back.Serialize(ar);
+    ASSERT_NE(back.GetFieldFormat(u"City"), nullptr);
+    EXPECT_NE(back.GetFieldFormat(u"City"), pFirst.get());
 }
 
 }  // namespace
