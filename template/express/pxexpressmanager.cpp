@@ -195,9 +195,13 @@ void CPXExpressManager::Serialize(CArchive& ar)
         for (LONG i = 0; i < nCount; ++i) {
             CString strName;
             ar >> strName;
-            auto* pExpress = static_cast<CPXExpressBase*>(ar.ReadObject(RUNTIME_CLASS(CPXExpressBase)));
+            BOOL bNew = FALSE;
+            auto* pExpress = static_cast<CPXExpressBase*>(ar.ReadObject(RUNTIME_CLASS(CPXExpressBase), bNew));
             if (!pExpress)
                 continue;
+            // A reference is to an entry of this map only: another owner's object is refused.
+            if (!bNew && !seen.count(pExpress))
+                AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, u"expression stored twice");
             if (!seen.insert(pExpress).second)
                 pExpress->AddRef();
             pExpress->SetOwner(m_pOwner);

@@ -7,6 +7,8 @@
 #include "chart/fopchartshape.h"
 #include "grid/fogridshape.h"
 #include "grid/fopnewgridshape.h"
+#include "express/pxexpresskinds.h"
+#include "express/pxexpressmanager.h"
 #include "format/pxvalueformat.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
@@ -462,6 +464,21 @@ TEST(OwnedObjectRead, FieldFormatReferringToAnotherOwnersObjectGetsACopy)
     back.Serialize(ar);
     ASSERT_NE(back.GetFieldFormat(u"City"), nullptr);
     EXPECT_NE(back.GetFieldFormat(u"City"), pFirst.get());
+}
+
+TEST(OwnedObjectRead, ExpressionReferringToAnotherOwnersObjectIsRefused)
+{
+    auto* pExpress = new CPXExpressConstant;
+    CPXExpressManager manager;
+    manager.SetExpression(u"Total", pExpress);
+    const std::vector<BYTE> bytes = TwiceStored([&](CArchive& ar) {
+        ar.WriteObject(pExpress);
+        manager.Serialize(ar);
+    });
+    ReadAfterFirst(bytes, [](CArchive& ar) {
+        CPXExpressManager back;
+        back.Serialize(ar);
+    });
 }
 
 }  // namespace
