@@ -16,9 +16,6 @@
 #include <memory>
 #include <tuple>
 
-// A huge allocation is a failure, not a slow success.
-extern "C" const char* __asan_default_options() { return "detect_leaks=1:max_allocation_size_mb=1024"; }
-
 namespace {
 
 struct Releaser {

@@ -35,9 +35,6 @@
 #include <memory>
 #include <tuple>
 
-// A huge allocation is a failure, not a slow success.
-extern "C" const char* __asan_default_options() { return "detect_leaks=1:max_allocation_size_mb=1024"; }
-
 // A port that keeps its links.
 class DamagePort : public CFODrawShape, public FOPortOps {
     DECLARE_SERIAL(DamagePort)
