@@ -12,6 +12,7 @@
 #include "output/recordrender.h"
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
+#include "bench_tempfolder.h"
 #include "programfolders.h"
 #include "property/fopropids.h"
 #include "public/vdpsource.h"
@@ -74,29 +75,7 @@ void Report(benchmark::State& state, double dRecords, long nRssBefore)
 
 // --- the data
 
-// A temporary folder that is the data root while the program runs.
-const std::string& TempFolder()
-{
-    struct Folder {
-        Folder()
-        {
-            std::string tmpl = (std::filesystem::temp_directory_path() / "bench-records-XXXXXX").string();
-            if (!::mkdtemp(tmpl.data()))
-                std::abort();
-            path = tmpl;
-            SetDataRoot(CString::FromUtf8(path + "/data"));
-            VDPSetUserDataFolder(CString::FromUtf8(path + "/vdp"));
-        }
-        ~Folder()
-        {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-        std::string path;
-    };
-    static const Folder folder;
-    return folder.path;
-}
+std::string TempFolder() { return BenchTempFolder("bench-records"); }
 
 CString FieldName(int nField)
 {

@@ -4,6 +4,7 @@
 #include "gdiobj.h"
 #include "manager/extabmodelmanager.h"
 #include "output/recordrender.h"
+#include "bench_tempfolder.h"
 #include "programfolders.h"
 #include "public/vdpsource.h"
 
@@ -37,29 +38,7 @@ struct SampleData {
     std::unique_ptr<CRecordPageRenderer> renderer;
 };
 
-std::string TempFolder()
-{
-    // Removed when the program ends.
-    struct Folder {
-        Folder()
-        {
-            std::string tmpl = (std::filesystem::temp_directory_path() / "bench-render-XXXXXX").string();
-            if (!::mkdtemp(tmpl.data()))
-                std::abort();
-            path = tmpl;
-            SetDataRoot(CString::FromUtf8(path + "/data"));
-            VDPSetUserDataFolder(CString::FromUtf8(path + "/vdp"));
-        }
-        ~Folder()
-        {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-        std::string path;
-    };
-    static const Folder folder;
-    return folder.path;
-}
+std::string TempFolder() { return BenchTempFolder("bench-render"); }
 
 // The sample template over n generated records, made once per size.
 SampleData& Data(int nRecords)
