@@ -1,4 +1,5 @@
 #include "proxy/gdiplusproxy.h"
+#include "proxy/proxypolygon.h"
 #include "proxy/smallbuffer.h"
 
 #include "bitmap/fobitmap.h"
@@ -118,22 +119,6 @@ public:
 private:
     SmallBuffer<Gdiplus::Point> m_buffer;
 };
-
-void PolygonArrays(const FOPSimplePolygon& polygon, std::vector<POINT>& points, std::vector<BYTE>& flags)
-{
-    const LONG n = polygon.GetPointCount();
-    points.resize(static_cast<std::size_t>(n));
-    flags.resize(static_cast<std::size_t>(n));
-    for (LONG i = 0; i < n; ++i) {
-        points[static_cast<std::size_t>(i)] = polygon.GetPoint(i);
-        flags[static_cast<std::size_t>(i)] = polygon.GetFlag(i);
-    }
-}
-
-bool HasCurveFlags(const std::vector<BYTE>& flags)
-{
-    return std::any_of(flags.begin(), flags.end(), [](BYTE f) { return f != 0; });
-}
 
 BYTE Channel(int v) { return static_cast<BYTE>(std::clamp(v, 0, 255)); }
 
@@ -494,22 +479,12 @@ BOOL CFOPGDIPlusProxy::FillCompositePolygon(CDC* pDC, const RECT& rcBound, int n
 {
     if (!pDC)
         return FALSE;
-    const int nTake = std::min<int>(nParts, static_cast<int>(polygon.GetCount()));
     std::vector<std::vector<POINT>> points;
     std::vector<std::vector<BYTE>> flags;
-    bool bAnyFlags = false;
-    for (int i = 0; i < nTake; ++i) {
-        const FOPSimplePolygon* pPart = polygon.GetObject(i);
-        if (!pPart || pPart->GetPointCount() == 0)
-            continue;
-        points.emplace_back();
-        flags.emplace_back();
-        PolygonArrays(*pPart, points.back(), flags.back());
-        bAnyFlags = bAnyFlags || HasCurveFlags(flags.back());
-    }
+    const bool bAnyFlags = FOCollectPolygonParts(polygon, nParts, points, flags);
     BOOL bResult = FALSE;
     if (points.size() == 1) {
-        if (HasCurveFlags(flags[0]))
+        if (FOHasCurveFlags(flags[0]))
             FillPolyDraw(pDC, rcBound, static_cast<int>(points[0].size()), points[0].data(), flags[0].data(), crColor1,
                          crColor2, nFillType, pBrush);
         else

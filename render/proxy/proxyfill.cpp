@@ -1,5 +1,6 @@
 // The proxy's fills: every outline fill follows one dispatch on the fill type.
 #include "proxy/visualproxy.h"
+#include "proxy/proxypolygon.h"
 #include "proxy/smallbuffer.h"
 
 #include "dc.h"
@@ -151,23 +152,6 @@ void Offset(POINT* pPoints, int nCount, int dx, int dy)
     }
 }
 
-// The points and flags of a simple polygon.
-void PolygonArrays(const FOPSimplePolygon& polygon, std::vector<POINT>& points, std::vector<BYTE>& flags)
-{
-    const LONG n = polygon.GetPointCount();
-    points.resize(static_cast<std::size_t>(n));
-    flags.resize(static_cast<std::size_t>(n));
-    for (LONG i = 0; i < n; ++i) {
-        points[static_cast<std::size_t>(i)] = polygon.GetPoint(i);
-        flags[static_cast<std::size_t>(i)] = polygon.GetFlag(i);
-    }
-}
-
-bool HasCurveFlags(const std::vector<BYTE>& flags)
-{
-    return std::any_of(flags.begin(), flags.end(), [](BYTE f) { return f != 0; });
-}
-
 }  // namespace
 
 void CFOPVisualProxy::FillClosedBezier(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crColor1,
@@ -268,7 +252,7 @@ void CFOPVisualProxy::FillRoundRect(CDC* pDC, const RECT& rect, const SIZE& szCo
     const FOPSimplePolygon polygon(FOPRect(rect), szCorner.cx, szCorner.cy);
     std::vector<POINT> points;
     std::vector<BYTE> flags;
-    PolygonArrays(polygon, points, flags);
+    FOPolygonArrays(polygon, points, flags);
     FillPolyDraw(pDC, rect, static_cast<int>(points.size()), points.data(), flags.data(), crColor1, crColor2,
                  crColor1 == crColor2 ? 1 : nFillType, pBrush);
 }
@@ -280,7 +264,7 @@ void CFOPVisualProxy::FillEllipse(CDC* pDC, const RECT& rect, COLORREF crColor1,
     const FOPSimplePolygon polygon(FOPRect(rect), radii.cx, radii.cy);
     std::vector<POINT> points;
     std::vector<BYTE> flags;
-    PolygonArrays(polygon, points, flags);
+    FOPolygonArrays(polygon, points, flags);
     FillPolyDraw(pDC, rect, static_cast<int>(points.size()), points.data(), flags.data(), crColor1, crColor2,
                  crColor1 == crColor2 ? 1 : nFillType, pBrush);
 }
@@ -290,7 +274,7 @@ void CFOPVisualProxy::FillSimplePolygon(CDC* pDC, const RECT& rcBound, const FOP
 {
     std::vector<POINT> points;
     std::vector<BYTE> flags;
-    PolygonArrays(polygon, points, flags);
+    FOPolygonArrays(polygon, points, flags);
     FillPolyDraw(pDC, rcBound, static_cast<int>(points.size()), points.data(), flags.data(), crColor1, crColor2,
                  nFillType, pBrush);
 }
@@ -392,23 +376,13 @@ BOOL CFOPVisualProxy::FillCompositePolygon(CDC* pDC, const RECT& rcBound, int nP
         return FALSE;
     if (crColor1 == crColor2)
         nFillType = 1;
-    const int nTake = std::min<int>(nParts, static_cast<int>(polygon.GetCount()));
     std::vector<std::vector<POINT>> points;
     std::vector<std::vector<BYTE>> flags;
-    bool bAnyFlags = false;
-    for (int i = 0; i < nTake; ++i) {
-        const FOPSimplePolygon* pPart = polygon.GetObject(i);
-        if (!pPart || pPart->GetPointCount() == 0)
-            continue;
-        points.emplace_back();
-        flags.emplace_back();
-        PolygonArrays(*pPart, points.back(), flags.back());
-        bAnyFlags = bAnyFlags || HasCurveFlags(flags.back());
-    }
+    const bool bAnyFlags = FOCollectPolygonParts(polygon, nParts, points, flags);
     if (points.empty())
         return FALSE;
     if (points.size() == 1) {
-        if (HasCurveFlags(flags[0]))
+        if (FOHasCurveFlags(flags[0]))
             FillPolyDraw(pDC, rcBound, static_cast<int>(points[0].size()), points[0].data(), flags[0].data(), crColor1,
                          crColor2, nFillType, pBrush);
         else
