@@ -145,6 +145,8 @@ public:
     void RestorePageLayout();
     // The first observer's page rectangle for printing; the page rectangle without one.
     CRect GetObserverPrintPageRect();
+    // BeginEditHeader and BeginEditFooter: the band with its zone of the sheet as the canvas.
+    int BeginEditZone(CFOHeadFooterShape* pBand, BOOL bHeader);
 
     // The area the canvas is about to repaint, and the area the in-view flags are computed
     // against.

@@ -128,34 +128,23 @@ CRect CFODataModel::GetObserverPrintPageRect()
     return GetPageRect();
 }
 
-int CFODataModel::BeginEditHeader()
-{
-    if (!m_pHeaderBand || IsEditingBand())
-        return 0;
-    BeginEditBand(m_pHeaderBand);
-    SavePageLayout();
-    SetPageLayoutMode(1);
-    SetPagesAcrossAndUpdate(1, 1);
-    const CRect rcPrint = GetObserverPrintPageRect();
-    CRect rcZone = GetPageRect();
-    rcZone.bottom = rcZone.top + rcPrint.top;
-    SetPageLayoutMode(0);
-    SetCanvasSize(rcZone);
-    NotifyObservers(FO_NOTIFY_BAND_EDIT, 0);
-    return 1;
-}
+int CFODataModel::BeginEditHeader() { return BeginEditZone(m_pHeaderBand, TRUE); }
 
-int CFODataModel::BeginEditFooter()
+int CFODataModel::BeginEditFooter() { return BeginEditZone(m_pFooterBand, FALSE); }
+
+// The band is edited with the zone above the printable area's top (header) or bottom (footer)
+// as the canvas.
+int CFODataModel::BeginEditZone(CFOHeadFooterShape* pBand, BOOL bHeader)
 {
-    if (!m_pFooterBand || IsEditingBand())
+    if (!pBand || IsEditingBand())
         return 0;
-    BeginEditBand(m_pFooterBand);
+    BeginEditBand(pBand);
     SavePageLayout();
     SetPageLayoutMode(1);
     SetPagesAcrossAndUpdate(1, 1);
     const CRect rcPrint = GetObserverPrintPageRect();
     CRect rcZone = GetPageRect();
-    rcZone.bottom = rcZone.top + rcPrint.bottom;
+    rcZone.bottom = rcZone.top + (bHeader ? rcPrint.top : rcPrint.bottom);
     SetPageLayoutMode(0);
     SetCanvasSize(rcZone);
     NotifyObservers(FO_NOTIFY_BAND_EDIT, 0);
