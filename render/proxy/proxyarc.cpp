@@ -98,11 +98,15 @@ void CFOPVisualProxy::DrawArcThroughPoints(CDC* pDC, const POINT& pt1, const POI
     DrawEllipseArcShape(pDC, k.centre, 2 * k.r, 2 * k.r, k.start, k.end);
 }
 
-void CFOPVisualProxy::DrawArc3Points(CDC* pDC, const POINT& pt1, const POINT& pt2, const POINT& pt3,
-                                     const BOOL& bDirect)
+namespace {
+
+// The arc of the circle through three points, in their order (bForward) or the other way; drawn
+// directly on the device context or through the proxy's arc.
+void DrawCircleArc3(CFOPVisualProxy& proxy, CDC* pDC, const POINT& pt1, const POINT& pt2, const POINT& pt3,
+                    bool bForward, BOOL bDirect)
 {
     Circle3 k;
-    if (!pDC || !MakeCircle3(pt1, pt2, pt3, true, k))
+    if (!pDC || !MakeCircle3(pt1, pt2, pt3, bForward, k))
         return;
     RECT rc;
     POINT a, b;
@@ -111,25 +115,22 @@ void CFOPVisualProxy::DrawArc3Points(CDC* pDC, const POINT& pt1, const POINT& pt
         pDC->MoveTo(a);
         pDC->Arc(&rc, a, b);
     } else {
-        DrawArc(pDC, rc, a, b);
+        proxy.DrawArc(pDC, rc, a, b);
     }
+}
+
+}  // namespace
+
+void CFOPVisualProxy::DrawArc3Points(CDC* pDC, const POINT& pt1, const POINT& pt2, const POINT& pt3,
+                                     const BOOL& bDirect)
+{
+    DrawCircleArc3(*this, pDC, pt1, pt2, pt3, true, bDirect);
 }
 
 void CFOPVisualProxy::DrawArc3PointsReverse(CDC* pDC, const POINT& pt1, const POINT& pt2, const POINT& pt3,
                                             const BOOL& bDirect)
 {
-    Circle3 k;
-    if (!pDC || !MakeCircle3(pt1, pt2, pt3, false, k))
-        return;
-    RECT rc;
-    POINT a, b;
-    CircleGeometry(k, rc, a, b);
-    if (bDirect) {
-        pDC->MoveTo(a);
-        pDC->Arc(&rc, a, b);
-    } else {
-        DrawArc(pDC, rc, a, b);
-    }
+    DrawCircleArc3(*this, pDC, pt1, pt2, pt3, false, bDirect);
 }
 
 void CFOPVisualProxy::DrawPie3Points(CDC* pDC, const POINT& pt1, const POINT& pt2, const POINT& pt3,
