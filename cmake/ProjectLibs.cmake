@@ -43,19 +43,32 @@ function(qv_program name)
   target_link_libraries(${name} PRIVATE ${all_libs})
 endfunction()
 
-# One GoogleTest program per library: tests/<folder>/*.cpp.
+# One GoogleTest program per library: tests/<folder>/*.cpp. CTest runs it as SHARDS processes
+# (GoogleTest's own sharding), each entry named <program>/<index>; choose SHARDS so that each
+# shard runs for a few seconds. One case alone: <program> --gtest_filter=Suite.Case.
 function(qv_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/sanitizer_defaults.cpp)
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  add_executable(${name} ${srcs} $<TARGET_OBJECTS:qv_test_support>)
   qv_link(${name} ${ARG_LIBS})
+  # Not position-independent: nothing to relocate at start-up, and a far smaller file.
+  target_link_options(${name} PRIVATE -no-pie)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE QV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
                                              QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${name}/${i} COMMAND ${name})
+    # Brief output: a failing case is still printed with its file, line and name.
+    set_tests_properties(${name}/${i} PROPERTIES
+      LABELS ${name}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i};GTEST_BRIEF=1")
+  endforeach()
 endfunction()

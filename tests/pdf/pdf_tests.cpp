@@ -23,6 +23,8 @@ public:
     void SetUp() override
     {
         if (!QGuiApplication::instance()) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
             static int argc = 1;
             static char name[] = "pdf_tests";
             static char* argv[] = {name, nullptr};

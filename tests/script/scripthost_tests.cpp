@@ -6,11 +6,12 @@
 
 namespace {
 
-// Keeps the time limit short for the tests that loop forever, and puts it back.
-class ShortLimit {
+// Sets the time limit for one test (short for the scripts that loop forever, long for those that
+// must meet another limit first on a slow machine), and puts it back.
+class TimeLimit {
 public:
-    explicit ShortLimit(int ms) : m_old(CScriptHost::GetTimeLimit()) { CScriptHost::SetTimeLimit(ms); }
-    ~ShortLimit() { CScriptHost::SetTimeLimit(m_old); }
+    explicit TimeLimit(int ms) : m_old(CScriptHost::GetTimeLimit()) { CScriptHost::SetTimeLimit(ms); }
+    ~TimeLimit() { CScriptHost::SetTimeLimit(m_old); }
 
 private:
     int m_old;
@@ -176,7 +177,7 @@ TEST(ScriptHost, ErrorTextIsClearedOnceRead)
 
 TEST(ScriptHost, ScriptsThatLoopForeverAreStopped)
 {
-    ShortLimit limit(200);
+    TimeLimit limit(200);
     EXPECT_EQ(RunScriptText(u"JScript", u"while (true) {}", false),
               CString(u"Error: Script stopped: it ran longer than 200 ms, ; in line 0"));
     // the stop cannot be caught by the script
@@ -190,7 +191,7 @@ TEST(ScriptHost, ScriptsThatLoopForeverAreStopped)
 
 TEST(ScriptHost, HostIsUsableAfterAStoppedCall)
 {
-    ShortLimit limit(200);
+    TimeLimit limit(200);
     CScriptHost host;
     CScriptVariant result;
     EXPECT_FALSE(host.Evaluate(u"for (;;) {}", result));
@@ -201,6 +202,8 @@ TEST(ScriptHost, HostIsUsableAfterAStoppedCall)
 
 TEST(ScriptHost, ScriptsThatGrowTheProcessAreStopped)
 {
+    // The memory limit alone must stop them, however slow the build or the machine.
+    TimeLimit limit(10 * 60 * 1000);
     const long long oldLimit = CScriptHost::GetMemoryLimit();
     CScriptHost::SetMemoryLimit(64LL << 20);
     EXPECT_EQ(RunScriptText(u"JScript", u"var a = []; for (;;) a.push('x'.repeat(4096) + a.length);", false),

@@ -1,11 +1,13 @@
 // The script format runs JScript, whose engine needs an application object; pages measure
-// their fonts, which needs the Gui one.
+// their fonts, which needs the Gui one. Without a display the tests draw off screen.
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
