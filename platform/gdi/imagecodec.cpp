@@ -53,6 +53,34 @@ Fmt FromName(const QString& file)
     return Fmt::None;
 }
 
+// The format the first bytes of a file show.
+Fmt FromSignature(const QByteArray& head)
+{
+    if (head.startsWith("BM"))
+        return Fmt::Bmp;
+    if (head.startsWith("\xFF\xD8\xFF"))
+        return Fmt::Jpeg;
+    if (head.startsWith("\x89PNG\r\n\x1A\n"))
+        return Fmt::Png;
+    if (head.startsWith(QByteArrayLiteral("II*\0")) || head.startsWith(QByteArrayLiteral("MM\0*")))
+        return Fmt::Tiff;
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
+        return Fmt::Gif;
+    return Fmt::None;
+}
+
+const char* ReaderFormat(Fmt f)
+{
+    switch (f) {
+    case Fmt::Bmp: return "bmp";
+    case Fmt::Jpeg: return "jpeg";
+    case Fmt::Png: return "png";
+    case Fmt::Tiff: return "tiff";
+    case Fmt::Gif: return "gif";
+    default: return "";
+    }
+}
+
 Fmt Choose(LPCTSTR file, LPCTSTR mime)
 {
     if (mime && *mime)
@@ -201,7 +229,9 @@ BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMim
     QImage img = image;
     if (f == Fmt::Jpeg || f == Fmt::Bmp)
         img = image.convertToFormat(QImage::Format_RGB32);
-    if (!w.write(img)) {
+    // A failed write (a full disk) leaves its error on the device while commit may still
+    // answer true.
+    if (!w.write(img) || !out.flush() || out.error() != QFileDevice::NoError) {
         out.cancelWriting();
         return FALSE;
     }
@@ -224,25 +254,67 @@ BOOL GdiSaveImageFrames(const std::vector<QImage>& frames, LPCTSTR lpszFileName,
     return frames.size() == 1 && GdiSaveImageFile(frames[0], lpszFileName, lpszMimeType);
 }
 
-BOOL GdiLoadImageFrames(LPCTSTR lpszFileName, std::vector<QImage>& frames)
+BOOL GdiLoadImageFrames(LPCTSTR lpszFileName, std::vector<QImage>& frames, CString* pstrError)
 {
     frames.clear();
     if (!lpszFileName)
         return FALSE;
     GdiEnsureApplication();
-    QImageReader r(ToQ(lpszFileName));
-    r.setDecideFormatFromContent(true);
-    // Qt's allocation limit (256 MB by default) bounds what one picture may claim.
+    const QString name = ToQ(lpszFileName);
+    auto refuse = [&](const QString& reason) {
+        frames.clear();
+        if (pstrError)
+            *pstrError = FromQ(name + QStringLiteral(": ") + reason);
+        return FALSE;
+    };
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    const QByteArray head = file.peek(10);
+    const Fmt fmt = FromSignature(head);
+    if (fmt == Fmt::None)
+        return refuse(QStringLiteral("not a BMP, JPEG, PNG, TIFF or GIF picture"));
+    // Only the format's own handler reads: no plugin chosen by content or by name.
+    QImageReader r(&file, ReaderFormat(fmt));
+    r.setAutoDetectImageFormat(false);
+    auto fail = [&](const QString& what) {
+        if (r.error() == QImageReader::UnknownError)
+            return refuse(what);
+        return refuse(what + QStringLiteral(" (") + r.errorString() + QLatin1Char(')'));
+    };
     // Animations advance with each read; pages of a document by jumping to the next one.
     const bool animation = r.supportsAnimation();
     const int count = std::max(1, r.imageCount());
-    for (int i = 0; i < count && i < 10000; ++i) {
+    if (count > GdiMaxImageFrames)
+        return refuse(QStringLiteral("%1 frames, more than %2").arg(count).arg(GdiMaxImageFrames));
+    long long total = 0;
+    for (int i = 0; i < count; ++i) {
         if (i > 0 && !animation && !r.jumpToNextImage())
             break;
+        QSize size = r.size();
+        if (size.isEmpty())
+            return fail(QStringLiteral("the picture states no size"));
+        // GIF frames are drawn on the screen the file header states.
+        if (fmt == Fmt::Gif && head.size() >= 10)
+            size = size.expandedTo(QSize(uchar(head[6]) | uchar(head[7]) << 8, uchar(head[8]) | uchar(head[9]) << 8));
+        const long long bytes = 4LL * size.width() * size.height();
+        if (bytes > GdiMaxImageBytes)
+            return refuse(QStringLiteral("%1 x %2 pixels, more than %3 MB")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(GdiMaxImageBytes >> 20));
+        total += bytes;
+        // Every frame of an animation is as large as its canvas: all of them count at once.
+        if ((animation ? bytes * count : total) > GdiMaxFramesBytes)
+            return refuse(
+                QStringLiteral("%1 frames of more than %2 MB together").arg(count).arg(GdiMaxFramesBytes >> 20));
         QImage img = r.read();
-        if (img.isNull())
+        if (img.isNull()) {
+            if (i == 0)
+                return fail(QStringLiteral("the picture cannot be decoded"));
             break;
+        }
         frames.push_back(img.convertToFormat(QImage::Format_ARGB32));
     }
-    return !frames.empty();
+    return TRUE;
 }

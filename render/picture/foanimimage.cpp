@@ -252,6 +252,15 @@ int GifRead(GifFileType* gif, GifByteType* buf, int len)
     return len >= 0 && src->Read(buf, len) ? len : 0;
 }
 
+// Most pixels the rest of the stream can code: an LZW code takes at least one bit and gives at
+// most 4096 pixels (with slack for the block the reader holds).
+std::size_t MaxLzwPixels(FOImageSource& src)
+{
+    const long size = src.Size(), pos = src.Tell();
+    const std::size_t left = size > pos && pos >= 0 ? std::size_t(size - pos) : 0;
+    return (left + 256) * 8 * 4096;
+}
+
 // Reads past the image data of a frame that is not kept.
 bool SkipImageData(GifFileType* gif)
 {
@@ -310,7 +319,8 @@ BOOL CFODrawImageGIF::ReadStream(FOImageSource& src)
                 auto bitmap = std::make_unique<CFOBitmap>();
                 std::size_t bytes = 0;
                 const bool usable = map && w && h && fobmp::CheckedImageBytes(8, w, h, bytes) &&
-                                    total + bytes + 1100 <= FOMaxAnimationBytes && bitmap->Create(w, h, 8, FALSE);
+                                    total + bytes + 1100 <= FOMaxAnimationBytes &&
+                                    std::size_t(w) * h <= MaxLzwPixels(src) && bitmap->Create(w, h, 8, FALSE);
                 if (!usable) {
                     // The frame is skipped; reading goes on with the next block.
                     if (!SkipImageData(gif))

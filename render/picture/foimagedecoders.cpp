@@ -57,10 +57,12 @@ BOOL FillBitmap(CFOBitmap& out, DWORD w, DWORD h, int bits, const RGBQUAD* table
     CFOBitmap tmp;
     if (!tmp.Create(w, h, bits, FALSE))
         return FALSE;
-    if (table && nTable > 0) {
+    // The table of a 1- or 4-bit bitmap holds 2 or 16 entries.
+    const int nCopy = std::min(nTable, ColorCountForBits(bits));
+    if (table && nCopy > 0) {
         RGBQUAD* dst = tmp.GetColorTable();
         if (dst)
-            std::memcpy(dst, table, sizeof(RGBQUAD) * std::min(nTable, 256));
+            std::memcpy(dst, table, sizeof(RGBQUAD) * std::size_t(nCopy));
     }
     std::vector<BYTE*> rows;
     tmp.GetRowPointers(rows);
@@ -117,6 +119,16 @@ struct JpegError {
 
 void JpegErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
 
+// A progressive file is decoded scan by scan over the whole picture: a few bytes can state
+// thousands of scans.
+constexpr int kMaxJpegScans = 1000;
+
+void JpegProgress(j_common_ptr cinfo)
+{
+    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
+        JpegErrorExit(cinfo);
+}
+
 void JpegMessage(j_common_ptr cinfo, int level)
 {
     auto* err = reinterpret_cast<JpegError*>(cinfo->err);
@@ -146,7 +158,7 @@ bool JpegDecodeInner(jpeg_decompress_struct* cinfo, JpegError* err, const BYTE* 
     }
     jpeg_calc_output_dimensions(cinfo);
     std::size_t bytes = 0;
-    if (!CheckedImageBytes(24, cinfo->output_width, cinfo->output_height, bytes))
+    if (!CheckedImageBytes(8 * cinfo->output_components, cinfo->output_width, cinfo->output_height, bytes))
         return false;
     jpeg_start_decompress(cinfo);
     out->width = cinfo->output_width;
@@ -188,7 +200,10 @@ struct PngOut {
     RGBQUAD table[256] = {};
 };
 
-bool PngDecodeInner(png_structp png, png_infop info, bool bSignatureRead, PngOut* out)
+// Deflate packs at most 1032 bytes into one.
+constexpr std::size_t kMaxDeflateRatio = 1032;
+
+bool PngDecodeInner(png_structp png, png_infop info, FOImageSource& source, bool bSignatureRead, PngOut* out)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -202,6 +217,11 @@ bool PngDecodeInner(png_structp png, png_infop info, bool bSignatureRead, PngOut
     png_get_IHDR(png, info, &w, &h, &depth, &color, &interlace, nullptr, nullptr);
     std::size_t bytes = 0;
     if (!CheckedImageBytes(32, w, h, bytes))
+        return false;
+    // The filtered rows, a byte each before the row, must fit in what remains of the stream.
+    const long size = source.Size(), pos = source.Tell();
+    if (size > 0 && pos >= 0 && pos <= size &&
+        (png_get_rowbytes(png, info) + 1) * h / kMaxDeflateRatio > std::size_t(size - pos))
         return false;
     const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (depth == 16)
@@ -255,6 +275,12 @@ BOOL FODecodeJPEG(const BYTE* pData, std::size_t nSize, CFOBitmap& bitmap)
     err.mgr.error_exit = JpegErrorExit;
     err.mgr.emit_message = JpegMessage;
     jpeg_create_decompress(&cinfo);
+    // The decoder's own buffers (whole-picture coefficients of progressive files) stay within
+    // the bitmap limit too.
+    cinfo.mem->max_memory_to_use = long(CFOBitmap::nMaxPixelBytes);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = JpegProgress;
+    cinfo.progress = &progress;
     JpegOut out;
     bool ok = false;
     try {
@@ -305,7 +331,7 @@ BOOL FODecodePNGStream(FOImageSource& source, bool bSignatureRead, CFOBitmap& bi
     PngOut out;
     bool ok = false;
     try {
-        ok = PngDecodeInner(png, info, bSignatureRead, &out);
+        ok = PngDecodeInner(png, info, source, bSignatureRead, &out);
     } catch (const std::bad_alloc&) {
         ok = false;
     }
@@ -403,6 +429,11 @@ BOOL FODecodeTGA(const BYTE* p, std::size_t n, CFOBitmap& bitmap)
     std::size_t total = 0;
     if (!CheckedImageBytes(32, w, h, total))
         return FALSE;
+    // Raw rows must all be there; a run-length packet of 1 + pixelBytes bytes gives at most 128
+    // pixels.
+    const std::size_t pixels = std::size_t(w) * h, left = pos < n ? n - pos : 0;
+    if (rle ? (pixels + 127) / 128 > left / (1 + pixelBytes) : pixels * pixelBytes > left)
+        return FALSE;
     // All pixels in file order, unpacked from the run-length packets when compressed.
     std::vector<BYTE> pix;
     try {
@@ -411,8 +442,6 @@ BOOL FODecodeTGA(const BYTE* p, std::size_t n, CFOBitmap& bitmap)
         return FALSE;
     }
     if (!rle) {
-        if (pos > n || pix.size() > n - pos)
-            return FALSE;  // rows missing
         std::memcpy(pix.data(), p + pos, pix.size());
     } else {
         std::size_t out = 0;
@@ -479,8 +508,8 @@ BOOL FODecodePCX(const BYTE* p, std::size_t n, CFOBitmap& bitmap)
         outBits = 24;
     else if (bpp == 1 && planes == 1)
         outBits = 1;
-    else if (bpp == 1 && planes == 4)
-        outBits = 4;
+    else if (bpp == 1 && planes >= 2 && planes <= 4)
+        outBits = 4;  // up to 16 colours, the plane k giving bit k of the index
     else
         return FALSE;
     if (lineBytes < (std::size_t(w) * bpp + 7) / 8)
@@ -490,6 +519,9 @@ BOOL FODecodePCX(const BYTE* p, std::size_t n, CFOBitmap& bitmap)
         return FALSE;
     const std::size_t scan = lineBytes * planes;
     if (scan > CFOBitmap::nMaxPixelBytes / h)
+        return FALSE;
+    // A run of two bytes gives at most 63: the rows must fit in what follows the header.
+    if (scan * h / 63 > (n - 128) / 2 + 1)
         return FALSE;
     std::vector<BYTE> data;
     try {
@@ -526,8 +558,13 @@ BOOL FODecodePCX(const BYTE* p, std::size_t n, CFOBitmap& bitmap)
         for (int i = 0; i < 16; ++i)
             table[i] = RGBQUAD{p[16 + 3 * i + 2], p[16 + 3 * i + 1], p[16 + 3 * i], 0};
     } else if (outBits == 1) {
-        table[0] = RGBQUAD{0, 0, 0, 0};
-        table[1] = RGBQUAD{255, 255, 255, 0};
+        // Two colours from the header, unless the file has none there (version 3) or both are
+        // black: then black and white.
+        const BYTE version = p[1];
+        const bool headerColors = version != 3 && std::any_of(p + 16, p + 22, [](BYTE c) { return c != 0; });
+        for (int i = 0; i < 2; ++i)
+            table[i] = headerColors ? RGBQUAD{p[16 + 3 * i + 2], p[16 + 3 * i + 1], p[16 + 3 * i], 0}
+                                    : RGBQUAD{BYTE(255 * i), BYTE(255 * i), BYTE(255 * i), 0};
     }
     return FillBitmap(bitmap, w, h, outBits, outBits == 24 ? nullptr : table, 256, [&](DWORD y, BYTE* row) {
         const BYTE* s = data.data() + std::size_t(y) * scan;
@@ -544,7 +581,7 @@ BOOL FODecodePCX(const BYTE* p, std::size_t n, CFOBitmap& bitmap)
         case 4:
             for (DWORD x = 0; x < w; ++x) {
                 int v = 0;
-                for (int k = 0; k < 4; ++k)
+                for (int k = 0; k < planes; ++k)
                     v |= ((s[k * lineBytes + (x >> 3)] >> (7 - (x & 7))) & 1) << k;
                 if (x & 1)
                     row[x >> 1] = BYTE(row[x >> 1] | v);

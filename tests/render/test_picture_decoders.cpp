@@ -2,6 +2,8 @@
 #include "picture/foimagedecoders.h"
 
 #include "bitmap/foimageicon.h"
+#include "kit/fokitutil.h"
+#include "picture/foanimimage.h"
 #include "picture/foresource.h"
 #include "test_bitmap_support.h"
 
@@ -9,11 +11,14 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 using namespace bmptest;
 
@@ -83,6 +88,81 @@ void Append(std::vector<BYTE>& v, std::initializer_list<int> bytes)
         v.push_back(BYTE(b));
 }
 
+// A picture of up to 16 colours: its size and the colour index of each pixel (row 0 on top).
+struct IndexedPicture {
+    int w, h;
+    std::vector<COLORREF> colors;
+    std::function<int(int x, int y)> index;
+};
+
+// The planes of 1 bit that hold the picture's colours: 1 to 4.
+int PcxPlanes(const IndexedPicture& pic)
+{
+    int planes = 1;
+    while (std::size_t(1) << planes < pic.colors.size())
+        ++planes;
+    return planes;
+}
+
+// The picture as a PCX in the layout ppmtopcx writes: version 5, 1 bit per pixel in as few
+// planes as hold the colours (plane k giving bit k of the index), lines of (w + 7) / 8 bytes,
+// the size also as the resolution, the colours in the header; each plane's line is run-length
+// coded on its own, with runs of up to 63 and single bytes from 0xC0 up as runs of one.
+std::vector<BYTE> NetpbmPcx(const IndexedPicture& pic)
+{
+    const int planes = PcxPlanes(pic);
+    const int lineBytes = (pic.w + 7) / 8;
+    std::vector<BYTE> v = Pcx(1, planes, pic.w, pic.h, lineBytes);
+    Put16(v, 12, unsigned(pic.w));
+    Put16(v, 14, unsigned(pic.h));
+    for (std::size_t i = 0; i < pic.colors.size(); ++i) {
+        v[16 + 3 * i] = GetRValue(pic.colors[i]);
+        v[16 + 3 * i + 1] = GetGValue(pic.colors[i]);
+        v[16 + 3 * i + 2] = GetBValue(pic.colors[i]);
+    }
+    Put16(v, 68, 1);
+    for (int y = 0; y < pic.h; ++y)
+        for (int k = 0; k < planes; ++k) {
+            std::vector<BYTE> line(std::size_t(lineBytes), 0);
+            for (int x = 0; x < pic.w; ++x)
+                if ((pic.index(x, y) >> k) & 1)
+                    line[std::size_t(x / 8)] |= BYTE(0x80 >> (x % 8));
+            for (std::size_t i = 0; i < line.size();) {
+                std::size_t run = 1;
+                while (i + run < line.size() && run < 63 && line[i + run] == line[i])
+                    ++run;
+                if (run > 1 || line[i] >= 0xC0)
+                    v.push_back(BYTE(0xC0 | run));
+                v.push_back(line[i]);
+                i += run;
+            }
+        }
+    return v;
+}
+
+// The picture as a binary PPM.
+std::vector<BYTE> Ppm(const IndexedPicture& pic)
+{
+    const std::string head = "P6\n" + std::to_string(pic.w) + " " + std::to_string(pic.h) + "\n255\n";
+    std::vector<BYTE> v(head.begin(), head.end());
+    for (int y = 0; y < pic.h; ++y)
+        for (int x = 0; x < pic.w; ++x) {
+            const COLORREF c = pic.colors[std::size_t(pic.index(x, y))];
+            Append(v, {GetRValue(c), GetGValue(c), GetBValue(c)});
+        }
+    return v;
+}
+
+// Every pixel has its colour; row 0 of the picture is the bitmap's top row.
+void ExpectPixels(const CFOBitmap& b, const IndexedPicture& pic)
+{
+    ASSERT_EQ(b.GetWidth(), DWORD(pic.w));
+    ASSERT_EQ(b.GetHeight(), DWORD(pic.h));
+    for (int y = 0; y < pic.h; ++y)
+        for (int x = 0; x < pic.w; ++x)
+            ASSERT_EQ(b.GetPixelColor(x, pic.h - 1 - y), pic.colors[std::size_t(pic.index(x, y))]) << x << "," << y;
+}
+
 }  // namespace
 
 TEST(FOImageDecoders, PngKinds)
@@ -139,6 +219,27 @@ TEST(FOImageDecoders, Jpeg)
     ASSERT_TRUE(FODecodeJPEG(jpg.data(), jpg.size(), b));
     EXPECT_EQ(b.GetBitCount(), 8);
     EXPECT_TRUE(Near(b.GetPixelColor(1, 1), RGB(200, 200, 200), 3));
+
+    // Progressive: scan by scan, and refused past a thousand scans (the last one repeated).
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(rgb));
+    jpg.assign(bytes.begin(), bytes.end());
+    ASSERT_TRUE(FODecodeJPEG(jpg.data(), jpg.size(), b));
+    EXPECT_TRUE(Near(b.GetPixelColor(8, 8), RGB(20, 160, 240), 6));
+    const BYTE sos[] = {0xFF, 0xDA};
+    const auto last = std::find_end(jpg.begin(), jpg.end(), std::begin(sos), std::end(sos));
+    ASSERT_NE(last, jpg.end());
+    const std::vector<BYTE> scan(last, jpg.end() - 2);
+    std::vector<BYTE> scans(jpg.begin(), jpg.end() - 2);
+    for (int i = 0; i < 1200; ++i)
+        scans.insert(scans.end(), scan.begin(), scan.end());
+    Append(scans, {0xFF, 0xD9});
+    EXPECT_FALSE(FODecodeJPEG(scans.data(), scans.size(), b));
+    EXPECT_EQ(b.GetWidth(), 16u);
 }
 
 TEST(FOImageDecoders, TgaLayouts)
@@ -188,6 +289,111 @@ TEST(FOImageDecoders, PcxLayouts)
     EXPECT_EQ(b.GetPixelColor(1, 0), RGB(11, 21, 31));
 }
 
+TEST(FOImageDecoders, NetpbmStylePcxOfUpToSixteenColours)
+{
+    std::vector<COLORREF> sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen.push_back(RGB(i * 17, 255 - i * 13, (i * 71) % 256));
+    auto first = [&](std::size_t n) { return std::vector<COLORREF>(sixteen.begin(), sixteen.begin() + n); };
+    const std::vector<COLORREF> mono = {RGB(0, 0, 0), RGB(255, 255, 255)};
+    // Our file with other header colours than the picture's: it must still show black and white.
+    auto version3 = [](std::vector<BYTE>& v) { v[1] = 3, v[16] = 255, v[21] = 255; };
+    auto noColors = [](std::vector<BYTE>& v) { std::fill(v.begin() + 16, v.begin() + 64, BYTE(0)); };
+    const struct {
+        const char* name;
+        IndexedPicture pic;
+        std::function<void(std::vector<BYTE>&)> alter = {};  // applied to our file only
+    } cases[] = {
+        {"1 bit, 10 x 3", {10, 3, mono, [](int x, int y) { return y == 1 ? 1 : y == 2 ? 0 : x % 2; }}},
+        {"1 bit, 17 x 3: lines of 3 bytes", {17, 3, mono, [](int x, int y) { return (x * y + x + 1) % 2; }}},
+        {"1 bit, 200 x 2: runs longer than 63", {200, 2, mono, [](int x, int y) { return x < 190 ? y : 1 - y; }}},
+        {"1 bit, red and blue", {9, 2, {RGB(255, 0, 0), RGB(0, 0, 255)}, [](int x, int y) { return (x + y) % 3 == 0; }}},
+        {"1 bit, one colour: white", {5, 2, {RGB(255, 255, 255)}, [](int, int) { return 0; }}},
+        {"1 bit, version 3: black and white", {10, 2, mono, [](int x, int y) { return (x + y) % 2; }}, version3},
+        {"1 bit, no header colours: black and white", {10, 2, mono, [](int x, int) { return x / 3 % 2; }}, noColors},
+        {"3 colours in 2 planes", {3, 2, first(3), [](int x, int y) { return (x + y) % 3; }}},
+        {"4 colours in 2 planes, 11 x 2", {11, 2, first(4), [](int x, int y) { return (x + 3 * y) % 4; }}},
+        {"5 colours in 3 planes", {7, 3, first(5), [](int x, int y) { return (2 * x + y) % 5; }}},
+        {"8 colours in 3 planes, 70 x 2", {70, 2, first(8), [](int x, int y) { return x < 65 ? 7 - y : x % 8; }}},
+        {"16 colours, 16 x 2", {16, 2, sixteen, [](int x, int y) { return (x + 5 * y) % 16; }}},
+        {"12 colours, 13 x 3: odd width", {13, 3, first(12), [](int x, int y) { return (x / 2 + y) % 12; }}},
+    };
+    const bool netpbm = HaveTool("/usr/bin/ppmtopcx");
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int bits = PcxPlanes(c.pic) == 1 ? 1 : 4;
+        std::vector<BYTE> pcx = NetpbmPcx(c.pic);
+        if (c.alter)
+            c.alter(pcx);
+        CFOBitmap b;
+        ASSERT_TRUE(FODecodePCX(pcx.data(), pcx.size(), b));
+        EXPECT_EQ(b.GetBitCount(), bits);
+        EXPECT_EQ(b.GetPaletteSize(), 1 << bits);
+        ExpectPixels(b, c.pic);
+        // The same picture as netpbm writes it, where it is installed.
+        if (!netpbm)
+            continue;
+        WriteBytes(dir.File("in.ppm"), Ppm(c.pic));
+        int status = -1;
+        RunTool("/usr/bin/ppmtopcx " + dir.File("in.ppm") + " > " + dir.File("out.pcx"), &status);
+        ASSERT_EQ(status, 0);
+        CFOImagePCX written;
+        ASSERT_TRUE(written.LoadImageFile(dir.Path("out.pcx")));
+        EXPECT_EQ(written.GetBitCount(), bits);
+        ExpectPixels(written, c.pic);
+    }
+}
+
+TEST(FOImageDecoders, TinyFilesStatingHugePicturesDecodeNothing)
+{
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(qRgb(1, 2, 3));
+    std::vector<BYTE> png = Encode(small, "PNG");
+    SetPngSize(png, 8000, 8000);
+    std::vector<BYTE> jpg = Encode(small, "JPEG");
+    const BYTE sofMarker[] = {0xFF, 0xC0};
+    const auto sof = std::search(jpg.begin(), jpg.end(), std::begin(sofMarker), std::end(sofMarker));
+    ASSERT_NE(sof, jpg.end());
+    const std::size_t at = std::size_t(sof - jpg.begin());
+    jpg[at + 5] = jpg[at + 7] = 0xEA, jpg[at + 6] = jpg[at + 8] = 0x60;  // 60000 x 60000
+    // An MNG canvas of 65535 x 65535 holding that PNG as its frame.
+    std::vector<BYTE> mng = {0x8A, 'M', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 28, 'M', 'H', 'D', 'R'};
+    Append(mng, {0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0x03, 0xE8});
+    mng.resize(mng.size() + 16 + 4, 0);
+    mng.insert(mng.end(), png.begin() + 8, png.end());
+    Append(mng, {0, 0, 0, 0, 'M', 'E', 'N', 'D', 0, 0, 0, 0});
+    // A GIF screen and frame of 16000 x 16000 coded in a few bytes.
+    std::vector<BYTE> gif = {'G', 'I', 'F', '8', '9', 'a', 0x80, 0x3E, 0x80, 0x3E, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    Append(gif, {0x2C, 0, 0, 0, 0, 0x80, 0x3E, 0x80, 0x3E, 0, 2, 2, 0x44, 0x01, 0, 0x3B});
+    std::vector<BYTE> tga = Tga(10, 8000, 8000, 24, 0);
+    Append(tga, {0xFF, 1, 2, 3, 0xFF, 1, 2, 3});
+    std::vector<BYTE> pcx = Pcx(8, 3, 8000, 8000, 8000);
+    Append(pcx, {0xFF, 1, 0xFF, 2});
+    const struct {
+        const char* name;
+        int kind;
+        std::vector<BYTE> bytes;
+        bool loads;  // the file reads to its end with nothing kept
+    } cases[] = {
+        {"png of 8000 x 8000", FO_IMAGE_PNG, png, false},
+        {"jpeg of 60000 x 60000", FO_IMAGE_JPG, jpg, false},
+        {"mng frame of 8000 x 8000", FO_IMAGE_MNG, mng, false},
+        {"gif frame of 16000 x 16000", FO_IMAGE_GIF, gif, true},
+        {"run-length tga of 8000 x 8000", FO_IMAGE_TGA, tga, false},
+        {"pcx of 8000 x 8000 in 3 planes", FO_IMAGE_PCX, pcx, false},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir.File("huge"), c.bytes);
+        std::unique_ptr<CFODrawImage> p(FOCreateImageOfKind(c.kind));
+        EXPECT_EQ(bool(FOLoadImageOfKind(p.get(), c.kind, dir.Path("huge"))), c.loads);
+        EXPECT_TRUE(p->GetBitmap()->IsEmpty());
+        EXPECT_TRUE(p->GetFrameBitmap(0)->IsEmpty());
+    }
+}
+
 TEST(FOImageDecoders, MalformedDataFailsAndKeepsThePicture)
 {
     QImage rgb(8, 8, QImage::Format_RGB32);
@@ -212,6 +418,8 @@ TEST(FOImageDecoders, MalformedDataFailsAndKeepsThePicture)
     std::vector<BYTE> pcxLine = Pcx(8, 3, 10, 1, 2);
     Append(pcxLine, {1, 2, 3});
     std::vector<BYTE> pcxPlanes = Pcx(2, 2, 4, 4, 4);
+    std::vector<BYTE> pcxFivePlanes = Pcx(1, 5, 8, 1, 1);
+    Append(pcxFivePlanes, {1, 2, 3, 4, 5});
     const struct {
         const char* name;
         BOOL (*decode)(const BYTE*, std::size_t, CFOBitmap&);
@@ -235,6 +443,7 @@ TEST(FOImageDecoders, MalformedDataFailsAndKeepsThePicture)
         {"pcx of 65535 x 65535", FODecodePCX, pcxHuge},
         {"pcx line shorter than the width", FODecodePCX, pcxLine},
         {"pcx of 2 bits in 2 planes", FODecodePCX, pcxPlanes},
+        {"pcx of 1 bit in 5 planes", FODecodePCX, pcxFivePlanes},
         {"pcx short header", FODecodePCX, cut(Pcx(8, 1, 1, 1, 1), 100)},
     };
     TempDir dir;
@@ -377,6 +586,9 @@ TEST(FOImageIcon, BadIconsReportTheirError)
     Put32(hugeImage, 22 + 4, 0x7FFFFFFF);
     std::vector<BYTE> shortBits = MakeIco(16, 8);
     Put32(shortBits, 6 + 8, 40 + 1024 + 10);
+    std::vector<BYTE> hugeDepth = MakeIco(16, 8);
+    Put16(hugeDepth, 22 + 12, 0xFFFF);  // planes times bits per plane past the int range
+    Put16(hugeDepth, 22 + 14, 0xFFFF);
     const struct { const char* name; std::vector<BYTE> bytes; int error; } cases[] = {
         {"cursor file", MakeIco(16, 8, 2), FOICON_NOTICON},
         {"reserved not 0", [] { auto v = MakeIco(16, 8); v[0] = 1; return v; }(), FOICON_NOTICON},
@@ -387,6 +599,7 @@ TEST(FOImageIcon, BadIconsReportTheirError)
         {"header larger than the image", badHeader, FOICON_BADIMAGE},
         {"huge image", hugeImage, FOICON_BADIMAGE},
         {"bits missing", shortBits, FOICON_BADIMAGE},
+        {"huge depth", hugeDepth, FOICON_BADIMAGE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

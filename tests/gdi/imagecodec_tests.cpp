@@ -1,0 +1,232 @@
+// Reading picture files: formats by content, and sizes stated by the header bounded before
+// anything is decoded.
+#include "gdiplus.h"
+#include "imagecodec.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using Bytes = QByteArray;
+
+void Le16(Bytes& b, int at, unsigned v) { b[at] = char(v), b[at + 1] = char(v >> 8); }
+void Le32(Bytes& b, int at, unsigned v) { Le16(b, at, v & 0xFFFF), Le16(b, at + 2, v >> 16); }
+void Be16(Bytes& b, int at, unsigned v) { b[at] = char(v >> 8), b[at + 1] = char(v); }
+void Be32(Bytes& b, int at, unsigned v) { Be16(b, at, v >> 16), Be16(b, at + 2, v & 0xFFFF); }
+
+uint32_t Crc32(const char* p, int n)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (int i = 0; i < n; ++i) {
+        c ^= uint8_t(p[i]);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+Bytes Encoded(const char* format, int w = 5, int h = 3)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(qRgb(10, 120, 230));
+    Bytes out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(img.save(&buf, format));
+    return out;
+}
+
+// A PNG whose header states the size (rows of a 5 x 3 picture follow).
+Bytes PngStating(unsigned w, unsigned h)
+{
+    Bytes png = Encoded("PNG");
+    Be32(png, 16, w);
+    Be32(png, 20, h);
+    Be32(png, 29, Crc32(png.constData() + 12, 17));
+    return png;
+}
+
+// A JPEG whose frame header states the size.
+Bytes JpegStating(unsigned w, unsigned h)
+{
+    Bytes jpg = Encoded("JPEG");
+    const int sof = int(jpg.indexOf(QByteArrayLiteral("\xFF\xC0")));
+    EXPECT_GT(sof, 0);
+    Be16(jpg, sof + 5, h);
+    Be16(jpg, sof + 7, w);
+    return jpg;
+}
+
+// A 24-bit BMP header stating the size, with one row of pixels.
+Bytes BmpStating(unsigned w, unsigned h)
+{
+    Bytes b(54 + 16, '\0');
+    b[0] = 'B', b[1] = 'M';
+    Le32(b, 2, unsigned(b.size()));
+    Le32(b, 10, 54);
+    Le32(b, 14, 40);
+    Le32(b, 18, w);
+    Le32(b, 22, h);
+    Le16(b, 26, 1);
+    Le16(b, 28, 24);
+    return b;
+}
+
+// A greyscale TIFF of one strip stating the size.
+Bytes TiffStating(unsigned w, unsigned h)
+{
+    struct Entry { unsigned tag, type, value; };  // type 3 SHORT, 4 LONG
+    const Entry entries[] = {{256, 4, w}, {257, 4, h}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                             {273, 4, 0}, {277, 3, 1}, {278, 4, h}, {279, 4, 1}};
+    const int n = int(std::size(entries));
+    Bytes b(8 + 2 + 12 * n + 4 + 1, '\0');
+    b[0] = 'I', b[1] = 'I';
+    Le16(b, 2, 42);
+    Le32(b, 4, 8);
+    Le16(b, 8, unsigned(n));
+    for (int i = 0; i < n; ++i) {
+        const int at = 10 + 12 * i;
+        const unsigned value = entries[i].tag == 273 ? unsigned(b.size() - 1) : entries[i].value;
+        Le16(b, at, entries[i].tag);
+        Le16(b, at + 2, entries[i].type);
+        Le32(b, at + 4, 1);
+        if (entries[i].type == 3)
+            Le16(b, at + 8, value);
+        else
+            Le32(b, at + 8, value);
+    }
+    return b;
+}
+
+// A GIF whose screen states the size, with frames of one pixel.
+Bytes GifStating(unsigned w, unsigned h, int frames)
+{
+    Bytes b("GIF89a");
+    b.append(7, '\0');
+    Le16(b, 6, w);
+    Le16(b, 8, h);
+    b[10] = char(0x80);  // a table of two colours
+    b.append("\0\0\0\xFF\xFF\xFF", 6);
+    for (int i = 0; i < frames; ++i) {
+        // Image at (0, 0) of 1 x 1; codes of 3 bits: clear, 0, end.
+        b.append("\x2C\0\0\0\0\x01\0\x01\0\0", 10);
+        b.append("\x02\x02\x44\x01\0", 5);
+    }
+    b.append('\x3B');
+    return b;
+}
+
+// An MNG stating a 65535 x 65535 canvas, holding one PNG frame that states the size.
+Bytes MngStating(unsigned w, unsigned h)
+{
+    Bytes m("\x8AMNG\r\n\x1A\n", 8);
+    Bytes mhdr(4 + 4 + 28 + 4, '\0');
+    Be32(mhdr, 0, 28);
+    mhdr.replace(4, 4, "MHDR");
+    Be32(mhdr, 8, 65535);
+    Be32(mhdr, 12, 65535);
+    Be32(mhdr, 16, 1000);
+    Be32(mhdr, 36, Crc32(mhdr.constData() + 4, 32));
+    m += mhdr;
+    m += PngStating(w, h).mid(8);  // the frame, IHDR to IEND
+    m.append("\0\0\0\0MEND\x21\x20\xF7\xD5", 12);
+    return m;
+}
+
+// A 2 x 2 24-bit TGA and a 1-bit PCX: the kit's own decoders read these.
+Bytes Tga()
+{
+    Bytes b(18 + 12, '\0');
+    b[2] = 2;
+    Le16(b, 12, 2);
+    Le16(b, 14, 2);
+    b[16] = 24;
+    return b;
+}
+
+Bytes Pcx()
+{
+    Bytes b(128 + 2, '\0');
+    b[0] = 0x0A, b[1] = 5, b[2] = 1, b[3] = 1;
+    Le16(b, 8, 7);
+    b[65] = 1;
+    Le16(b, 66, 1);
+    b[128] = char(0xC1), b[129] = char(0xAA);
+    return b;
+}
+
+void Write(const QString& path, const Bytes& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+TEST(ImageCodecs, FilesReadByContentWithinTheirStatedSize)
+{
+    const struct {
+        const char* name;
+        std::function<Bytes()> bytes;  // nothing is written for a null function
+        int frames;                     // frames read; 0 for a refusal
+        const char* reason;             // part of the error
+    } cases[] = {
+        {"picture.png", [] { return Encoded("PNG"); }, 1, ""},
+        {"picture.jpg", [] { return Encoded("JPEG"); }, 1, ""},
+        {"picture.bmp", [] { return Encoded("BMP"); }, 1, ""},
+        {"picture.gif", [] { return GifStating(5, 3, 1); }, 1, ""},
+        {"picture.tif", [] { return Encoded("TIFF"); }, 1, ""},
+        {"png-named.tga", [] { return Encoded("PNG"); }, 1, ""},
+        {"three-frames.gif", [] { return GifStating(5, 3, 3); }, 3, ""},
+        // Formats the layer leaves to the kit's own decoders.
+        {"frame.mng", [] { return MngStating(20000, 20000); }, 0, "not a BMP, JPEG, PNG, TIFF or GIF picture"},
+        {"mng-named.png", [] { return MngStating(5, 3); }, 0, "not a BMP, JPEG, PNG, TIFF or GIF picture"},
+        {"picture.tga", Tga, 0, "not a BMP, JPEG, PNG, TIFF or GIF picture"},
+        {"picture.pcx", Pcx, 0, "not a BMP, JPEG, PNG, TIFF or GIF picture"},
+        {"empty.png", [] { return Bytes(); }, 0, "not a BMP, JPEG, PNG, TIFF or GIF picture"},
+        {"missing.png", nullptr, 0, "missing.png: "},
+        // Headers stating more than one picture may take.
+        {"huge.png", [] { return PngStating(20000, 20000); }, 0, "20000 x 20000 pixels, more than 256 MB"},
+        {"wide.png", [] { return PngStating(1u << 30, 1); }, 0, "the picture states no size"},
+        {"huge.jpg", [] { return JpegStating(30000, 30000); }, 0, "30000 x 30000 pixels, more than 256 MB"},
+        {"huge.bmp", [] { return BmpStating(30000, 30000); }, 0, "the picture states no size"},
+        {"huge.tif", [] { return TiffStating(50000, 50000); }, 0, "50000 x 50000 pixels, more than 256 MB"},
+        {"huge.gif", [] { return GifStating(20000, 20000, 1); }, 0, "20000 x 20000 pixels, more than 256 MB"},
+        {"frames.gif", [] { return GifStating(4000, 4000, 9); }, 0, "9 frames of more than 512 MB together"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        if (c.bytes)
+            Write(path, c.bytes());
+        const CString file(path.toStdString());
+        std::vector<QImage> frames(1);
+        CString error;
+        const BOOL ok = GdiLoadImageFrames(file, frames, &error);
+        ASSERT_EQ(ok, c.frames > 0) << error.ToUtf8();
+        ASSERT_EQ(int(frames.size()), c.frames);
+        Gdiplus::Bitmap bitmap(file);
+        if (c.frames) {
+            EXPECT_EQ(frames[0].size(), QSize(5, 3));
+            EXPECT_EQ(frames[0].format(), QImage::Format_ARGB32);
+            EXPECT_EQ(bitmap.GetLastStatus(), Gdiplus::Ok);
+            continue;
+        }
+        const std::string text = error.ToUtf8();
+        EXPECT_EQ(text.rfind(path.toStdString() + ": ", 0), 0u) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(bitmap.GetLastStatus(), c.bytes ? Gdiplus::UnknownImageFormat : Gdiplus::FileNotFound);
+    }
+}
