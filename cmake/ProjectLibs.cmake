@@ -1,7 +1,18 @@
-# One static library per folder: every .cpp below the folder belongs to it.
+# One static library per folder: every .cpp below the folder belongs to it, except below a
+# sub-folder with a CMakeLists.txt of its own, which builds a target of its own.
 function(qv_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE own CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file IN LISTS own)
+    cmake_path(GET list_file PARENT_PATH sub)
+    foreach(src IN LISTS srcs)
+      cmake_path(IS_PREFIX sub "${src}" below)
+      if(below)
+        list(REMOVE_ITEM srcs ${src})
+      endif()
+    endforeach()
+  endforeach()
   if(NOT srcs)
     # A folder with headers only so far.
     add_library(${name} INTERFACE)

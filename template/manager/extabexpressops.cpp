@@ -3,6 +3,7 @@
 
 #include "express/pxexpressdata.h"
 #include "express/pxscriptfunctions.h"
+#include "public/vdpsource.h"
 #include "scripthost.h"
 #include "scriptliteral.h"
 #include "scriptvariant.h"
@@ -72,25 +73,22 @@ CString CExtTabModelManager::GetFieldPosValue(const CString& strField)
     const int nCount = GetRecordCount();
     if (strField.IsEmpty() || c < 0 || c >= nCount)
         return CString(u"000000-000000");
-    const CString strValue = GetRecordFieldValue(c, strField);
-    // Records of one run ask in turn: the run found last holds when it still has the value
-    // and still ends where it did.
+    // Records of one run ask in turn: the run found last holds while the source's records
+    // are those it was found in.
     FieldRun& run = m_fieldRun;
-    const void* pSource = m_sourceManager.GetMainVDPSource();
-    const bool bSameRun = run.pSource == pSource && run.nCount == nCount && run.strField == strField &&
-                          run.strValue == strValue && c >= run.nFirst && c <= run.nLast &&
-                          GetRecordFieldValue(run.nFirst, strField) == strValue &&
-                          GetRecordFieldValue(run.nLast, strField) == strValue &&
-                          (run.nFirst == 0 || GetRecordFieldValue(run.nFirst - 1, strField) != strValue) &&
-                          (run.nLast == nCount - 1 || GetRecordFieldValue(run.nLast + 1, strField) != strValue);
+    const CLNVDPSource* pSource = m_sourceManager.GetMainVDPSource();
+    const unsigned long long nGeneration = pSource ? pSource->GetRecordsGeneration() : 0;
+    const bool bSameRun = run.pSource == pSource && run.nGeneration == nGeneration && run.strField == strField &&
+                          c >= run.nFirst && c <= run.nLast;
     if (!bSameRun) {
+        const CString strValue = GetRecordFieldValue(c, strField);
         int nFirst = c;
         while (nFirst > 0 && GetRecordFieldValue(nFirst - 1, strField) == strValue)
             --nFirst;
         int nLast = c;
         while (nLast < nCount - 1 && GetRecordFieldValue(nLast + 1, strField) == strValue)
             ++nLast;
-        run = FieldRun{strField, strValue, pSource, nCount, nFirst, nLast};
+        run = FieldRun{strField, pSource, nGeneration, nFirst, nLast};
     }
     CString str;
     str.Format(u"%06d-%06d", c - run.nFirst + 1, run.nLast - run.nFirst + 1);

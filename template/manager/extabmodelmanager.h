@@ -125,18 +125,19 @@ public:
     CExtTabModel* m_pCurrentPrintPage = nullptr;
 
 protected:
+    // An empty file holds no template: loading refuses it.
+    BOOL LoadsEmptyFile() const override { return FALSE; }
     // Loading after the pages: the workflow page out of the pages read since the index, the
     // data sources, the reserved value and the e-form settings.
     void SerializeAfterPages(CArchive& ar, INT_PTR nBefore);
 
     int m_nCurrentSheet = -1;
-    // The run of equal values of a field that GetFieldPosValue found last, in the main source
-    // as it then was (records first .. last of count); forgotten in design view.
+    // The run of equal values of a field that GetFieldPosValue found last (records first ..
+    // last), in the main source's records of that generation; forgotten in design view.
     struct FieldRun {
         CString strField;
-        CString strValue;
         const void* pSource = nullptr;
-        int nCount = -1;
+        unsigned long long nGeneration = 0;
         int nFirst = -1;
         int nLast = -1;
     };

@@ -12,8 +12,6 @@ __attribute__((weak)) const char* __lsan_default_suppressions()
            "leak:libQt6Core\n"
            "leak:libQt6Qml\n"
            "leak:libdbus\n"
-           "leak:libglib\n"
-           // The Excel 97-2003 reader library leaks on some damaged files.
-           "leak:libfreexl\n";
+           "leak:libglib\n";
 }
 }

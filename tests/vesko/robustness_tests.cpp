@@ -193,14 +193,25 @@ const std::vector<TextCase>& TextCases()
         {"utf16_bom_only", "\xFF\xFE", "", false, 0, {}, "no fields"},
         {"header_only", "A,B\r\n", "", true, 0, {}, ""},
         {"cr_only_line_ends", "A,B\r1,2\r3,4", "", true, 2, {"3", "4"}, ""},
-        {"nul_bytes_kept_in_values", std::string("A,B\n1,x\0y\n2,\0\n", 14), "", true, 2, {"2", std::string(1, '\0')},
-         ""},
-        {"cr_only_ragged_line_is_named", "A,B\r1,2\r\r3\r", "", false, 0, {}, "1 fields at line 4"},
-        {"nul_byte_in_header", std::string("A\0B,C\n1,2\n", 10), "", true, 1, {"1", "2"}, ""},
+        {"nul_in_a_value", std::string("A,B\n1,x\0y\n2,\0\n", 14), "", false, 0, {}, "NUL character at line 2"},
+        {"cr_only_short_line", "A,B\r1,2\r\r3\r", "", true, 2, {"3", ""}, ""},
+        {"cr_only_long_line_is_named", "A,B\r1,2\r\r3,4,5\r", "", false, 0, {}, "3 fields at line 4"},
+        {"nul_in_the_header", std::string("A\0B,C\n1,2\n", 10), "", false, 0, {}, "NUL character at line 1"},
+        {"nul_after_a_quoted_line_break", std::string("A,B\n\"x\r\ny\",1\n2,\0", 16), "", false, 0, {},
+         "NUL character at line 4"},
+        {"nul_unit_in_utf16", Le16(u"A,B\n1,2\n3,") + std::string(2, '\0'), "", false, 0, {}, "NUL character at line 3"},
+        {"nul_unit_in_utf16_by_code_page", Le16(std::u16string(u"A\n\0", 3), false), ";codepage=1200", false, 0, {},
+         "NUL character at line 2"},
+        {"utf16_nul_bytes_are_no_nul", Le16(u"A,B\n1,\u0100\n"), "", true, 1, {"1", "\xC4\x80"}, ""},
+        {"nul_in_line_data", std::string("ab\ncd\0\n", 7), ";kind=lines;widths=1,1", false, 0, {}, "NUL character at line 2"},
         {"cr_only_bad_utf8_is_named", "A,B\r1,2\r\r\n3,\xC3\r", ";codepage=65001", false, 0, {}, "line 4"},
         {"cr_only_bad_utf16_is_named", Le16(u"A,B\r1,2\r\n\r\xDC00") , "", false, 0, {}, "line 4"},
         {"more_fields_than_header", "A,B\n1,2\n1,2,3\n", "", false, 0, {}, "3 fields at line 3"},
-        {"fewer_fields_than_header", "A,B,C\n1,2,3\n1,2\n", "", false, 0, {}, "2 fields at line 3"},
+        {"fewer_fields_than_header", "A,B,C\n1,2,3\n1,2\n", "", true, 2, {"1", "2", ""}, ""},
+        // Rows that leave out their last empty fields, as some published lists do.
+        {"trailing_empty_fields_left_out",
+         "version,codename,series,created,release,eol\n1.0,Alpha,a,2000-01-01,2000-06-01,2001-06-01\n2.0,Beta,b,2001-01-01\n",
+         "", true, 2, {"2.0", "Beta", "b", "2001-01-01", "", ""}, ""},
         {"unbalanced_quote_at_end", "A,B\n1,\"open", "", false, 0, {}, "not closed"},
         {"quote_inside_plain_value", "A,B\n1,ab\"c\n", "", true, 1, {"1", "ab\"c"}, ""},
         {"utf16_odd_byte_count", Le16(u"A,B\n1,2\n") + "\x41", "", false, 0, {}, "line 3"},
@@ -237,6 +248,20 @@ TEST_F(DataDamage, HugeLinesAreKeptWhole)
     if (h.ok) {
         EXPECT_EQ(h.fields, 1);
         EXPECT_EQ(h.records, 1);
+    }
+}
+
+TEST_F(DataDamage, AGigabyteOfNulBytesIsRefusedAtItsStart)
+{
+    // A sparse file: it takes no room on disk, and reading it whole would take a gigabyte.
+    const std::string path = Write("zeros.csv", "");
+    std::filesystem::resize_file(path, std::uintmax_t(1) << 30);
+    for (const char* options : {"", ";kind=lines", ";codepage=1200"}) {
+        CLNVDPSource s;
+        ASSERT_TRUE(s.SetConnectString(CString::FromUtf8("file=" + path + options)));
+        EXPECT_FALSE(s.Connect(true)) << options;
+        EXPECT_NE(U8(s.GetLastError()).find(path + "\" holds a NUL character at line 1."), std::string::npos)
+            << U8(s.GetLastError());
     }
 }
 

@@ -140,7 +140,7 @@ TEST_P(CsvBadInput, FailsWithFileAndLineAndLoadsNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvBadInput,
-    ::testing::Values(BadCase{"ragged_line", "A,B\n1,2\n3\n4,5\n", "", {"line 3", "1 fields"}},
+    ::testing::Values(BadCase{"long_line", "A,B\n1,2\n3,4,5\n4,5\n", "", {"line 3", "3 fields"}},
                       BadCase{"ragged_line_after_quoted_break", "A,B\n\"x\ny\",2\n1,2,3\n", "", {"line 4"}},
                       BadCase{"unclosed_quote", "A,B\n1,\"open\n2,3\n", "", {"not closed", "line 2"}},
                       BadCase{"text_after_closing_quote", "A,B\n\"a\"b,2\n", "", {"line 2"}},
@@ -175,7 +175,7 @@ TEST_F(VeskoTest, UndetectedEightBitTextFallsBackToTheAnsiCodePage)
 
 TEST_F(VeskoTest, FieldProbeReadsOnlyTheHeaderOfAFile)
 {
-    std::string path = Write("probe.csv", "Id,Name\n1,a\n2\n");  // the ragged line lies past the probe
+    std::string path = Write("probe.csv", "Id,Name\n1,a\n2,b,c\n");  // the long line lies past the probe
     stcZelDBSource d;
     d.strDbPath = CString::FromUtf8(path);
     CLNVDPSource s;

@@ -97,9 +97,10 @@ TEST_F(VeskoTest, XlsxWithSharedStringsSheetsAndGaps)
     ASSERT_EQ(s.GetTables().size(), 2u);
     ASSERT_EQ(s.GetFieldCount(), 3);
     EXPECT_EQ(U8(s.GetFieldName(1)), "F2");  // the gap in the header row
-    EXPECT_EQ(Column(s, u"Name"), "Li Wei|Bo");
-    EXPECT_EQ(Column(s, u"F2"), "|TRUE");
-    EXPECT_EQ(Column(s, u"Price"), "0.1|12");
+    // The missing row 2 is a record of empty values.
+    EXPECT_EQ(Column(s, u"Name"), "|Li Wei|Bo");
+    EXPECT_EQ(Column(s, u"F2"), "||1");
+    EXPECT_EQ(Column(s, u"Price"), "|0.1|12");
     // The other sheet is a table of the same source.
     CStringArray fields;
     ASSERT_TRUE(s.GetTableFieldsName(u"summary", fields));

@@ -160,7 +160,7 @@ TEST_F(ManagerTest, ChartFilledFromLinkedRows)
 TEST_F(ManagerTest, RefusedConnectionChangesNothing)
 {
     OpenBoth();
-    Write("ragged.csv", "A,B\n1\n");
+    Write("ragged.csv", "A,B\n1,2,3\n");
     EXPECT_EQ(m_mgr.AddNewVDPConnect(CPath("ragged.csv")), 0);
     EXPECT_NE(U8(m_mgr.GetLastError()).find("line 2"), std::string::npos);
     EXPECT_EQ(m_mgr.AddNewVDPConnect(CString()), 0);  // no chooser without a user interface

@@ -46,8 +46,9 @@ TEST(ClassifyNumber, KeepsOnlyTextsThatReadBackUnchanged)
         std::int64_t i = 0;
         double d = 0;
         EXPECT_EQ(ClassifyNumber(c.text, i, d), c.kind);
-        if (c.kind == PlainNumber::Real)
+        if (c.kind == PlainNumber::Real) {
             EXPECT_EQ(d, c.value);
+        }
     }
 }
 

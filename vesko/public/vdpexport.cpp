@@ -66,6 +66,36 @@ void AppendXmlText(std::string& out, const std::string& v)
     }
 }
 
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Cell text for a workbook: the XML entities, and "_xHHHH_" for the characters that XML cannot
+// hold or keep (control characters; CR, which a reader's line-end handling would change) and
+// for an underscore that would read as such an escape.
+void AppendCellText(std::string& out, const std::string& v)
+{
+    char esc[8];
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(v[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n') ||
+            (c == '_' && i + 6 < v.size() && v[i + 1] == 'x' && IsHex(v[i + 2]) && IsHex(v[i + 3]) && IsHex(v[i + 4]) &&
+             IsHex(v[i + 5]) && v[i + 6] == '_')) {
+            std::snprintf(esc, sizeof esc, "_x%04X_", c);
+            out += esc;
+        } else if (c == 0xEF && i + 2 < v.size() && v[i + 1] == '\xBF' && (v[i + 2] == '\xBE' || v[i + 2] == '\xBF')) {
+            out += v[i + 2] == '\xBE' ? "_xFFFE_" : "_xFFFF_";  // not characters of XML
+            i += 2;
+        } else if (c == '&') {
+            out += "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>') {
+            out += "&gt;";
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
 std::string ColumnName(int col)
 {
     std::string s;
@@ -157,13 +187,18 @@ bool CLNVDPSource::ExportData2Excel(const CString& path)
             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
         auto row = [&](int r, auto value) {
             sheet += "<row r=\"" + std::to_string(r + 1) + "\">";
+            bool any = false;
             for (int f = 0; f < GetFieldCount(); ++f) {
                 std::string v = value(f);
-                if (v.empty())
+                // A record of empty values keeps its row with one empty text.
+                if (v.empty() && (any || f + 1 < GetFieldCount()))
                     continue;
-                sheet += "<c r=\"" + ColumnName(f) + std::to_string(r + 1) + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
-                AppendXmlText(sheet, v);
+                const int col = v.empty() ? 0 : f;
+                sheet += "<c r=\"" + ColumnName(col) + std::to_string(r + 1) +
+                         "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+                AppendCellText(sheet, v);
                 sheet += "</t></is></c>";
+                any = true;
             }
             sheet += "</row>";
         };

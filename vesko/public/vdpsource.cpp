@@ -8,6 +8,7 @@
 #include "public/vdpsourcemgr.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -420,8 +421,15 @@ BOOL VDPParseConnectString(const CString& text, stcZelDBSource& src, CString& ta
 // ---------------------------------------------------------------------------------------------
 // Impl
 
+void CLNVDPSource::Impl::RecordsChanged()
+{
+    static std::atomic<unsigned long long> s_generation{0};
+    generation = ++s_generation;
+}
+
 void CLNVDPSource::Impl::CloseAll()
 {
+    RecordsChanged();
     db.Close();
     connected = false;
     hasData = false;
@@ -489,9 +497,12 @@ void CLNVDPSource::Impl::LoadFile()
     if (kind == ZELDB_EXCEL) {
         std::vector<std::string> sheets;
         const bool xls = Extension(path) == "xls";
+        XlsBook book;
+        if (xls)
+            book = ReadXls(path);
         auto load = [&](const LoadOptions& o, TableSink* sink) {
             if (xls)
-                LoadXls(path, o, sink, sheets);
+                LoadXls(book, path, o, sink, sheets);
             else
                 LoadXlsx(path, o, sink, sheets);
         };
@@ -524,7 +535,8 @@ void CLNVDPSource::Impl::LoadFile()
         loadedTable = chosen;
         return;
     }
-    std::string bytes = ReadFileBytes(path);
+    // Text refuses NUL characters, found before the whole file is read; XML names its own.
+    std::string bytes = kind == ZELDB_XML ? ReadFileBytes(path) : ReadTextFileBytes(path, lo.codePage);
     std::string name = U8(table);
     if (name.empty()) {
         name = FileNameOf(path);
@@ -617,6 +629,7 @@ std::string CLNVDPSource::Impl::SelectText(int first, int count) const
 
 void CLNVDPSource::Impl::BuildResult(int first, int count)
 {
+    RecordsChanged();
     hasData = false;
     fields.clear();
     recordCount = 0;
@@ -701,7 +714,7 @@ void CLNVDPSource::Impl::FetchRow(int row)
 // ---------------------------------------------------------------------------------------------
 // CLNVDPSource
 
-CLNVDPSource::CLNVDPSource() : m_p(std::make_unique<Impl>()) {}
+CLNVDPSource::CLNVDPSource() : m_p(std::make_unique<Impl>()) { m_p->RecordsChanged(); }
 
 CLNVDPSource::~CLNVDPSource() = default;
 
@@ -895,6 +908,8 @@ int CLNVDPSource::GetDbAutoType() const
 }
 
 int CLNVDPSource::GetRecordCount() const { return m_p->hasData ? m_p->recordCount : 0; }
+
+unsigned long long CLNVDPSource::GetRecordsGeneration() const { return m_p->generation; }
 
 int CLNVDPSource::GetFieldCount() const { return static_cast<int>(m_p->fields.size()); }
 

@@ -129,6 +129,10 @@ public:
     int GetDbAutoType() const;
 
     int GetRecordCount() const;
+    // Changes whenever the records may have changed (filter, order, query, reading them again,
+    // connecting, closing): what remembers something of the records compares it. No two states
+    // of any sources of the process share a value.
+    unsigned long long GetRecordsGeneration() const;
     int GetFieldCount() const;
     CString GetFieldName(int nField) const;
     int GetFieldIndex(const CString& name) const;  // exact name, else without regard to case; -1

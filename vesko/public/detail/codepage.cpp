@@ -166,6 +166,42 @@ std::string IconvName(int cp)
     return probe.Ok() ? name : std::string();
 }
 
+TextUnit TextUnitOf(std::string_view head, int codePage)
+{
+    if (head.substr(0, 3) == "\xEF\xBB\xBF")
+        return {1, false};
+    if (head.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4))
+        return {4, false};
+    if (head.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4))
+        return {4, true};
+    if (head.substr(0, 2) == "\xFF\xFE")
+        return {2, false};
+    if (head.substr(0, 2) == "\xFE\xFF")
+        return {2, true};
+    switch (codePage) {
+    case 1200:
+        return {2, false};
+    case 1201:
+        return {2, true};
+    case 12000:
+        return {4, false};
+    case 12001:
+        return {4, true};
+    default:
+        return {1, false};
+    }
+}
+
+std::size_t LineOfOffset(std::string_view bytes, std::size_t offset, TextUnit unit)
+{
+    Wide wide = Wide::None;
+    if (unit.bytes == 2)
+        wide = unit.bigEndian ? Wide::U16BE : Wide::U16LE;
+    else if (unit.bytes == 4)
+        wide = unit.bigEndian ? Wide::U32BE : Wide::U32LE;
+    return LineAt(bytes, offset, wide);
+}
+
 std::size_t FindInvalidUtf8(std::string_view s)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());

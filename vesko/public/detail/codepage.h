@@ -24,6 +24,17 @@ std::string DecodeNamedToUtf8(std::string_view bytes, const std::string& encodin
 // cannot be written in it.
 std::string EncodeFromUtf8(std::string_view utf8, int codePage);
 
+// The code unit (1, 2 or 4 bytes, little- or big-endian) in which text of the code page is
+// read, the byte-order mark at the start of the bytes deciding as DecodeToUtf8 does.
+struct TextUnit {
+    int bytes = 1;
+    bool bigEndian = false;
+};
+TextUnit TextUnitOf(std::string_view head, int codePage);
+
+// 1-based line of a byte offset in text of that unit; a line ends at LF, CR LF or a lone CR.
+std::size_t LineOfOffset(std::string_view bytes, std::size_t offset, TextUnit unit);
+
 // Offset of the first invalid UTF-8 sequence, or npos.
 std::size_t FindInvalidUtf8(std::string_view s);
 

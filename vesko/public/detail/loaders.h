@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vesko {
@@ -75,13 +76,47 @@ struct LinkTextItem {
 };
 std::vector<LinkTextItem> ReadLinkTextItems(const std::string& file, const std::string& path);
 
+// One row of a sheet that holds values: its position (0-based) and its non-empty values by
+// column, in column order. Empty cells are not kept, so that the memory of a sheet follows its
+// values and not the columns or rows they stand in.
+struct SheetRow {
+    std::size_t index = 0;
+    std::vector<std::pair<std::size_t, std::string>> cells;
+};
+
+// The rows of a sheet (positions increasing) into the sink. The first row names the fields
+// when asked; every position after it up to the last row is a record, a row missing in between
+// one of empty values.
+void LoadSheetRows(const std::vector<SheetRow>& rows, const LoadOptions& opt, TableSink& sink, const std::string& sheet);
+
+// The text of a cell's number as the sheets give it: integral values without a fraction.
+std::string SheetNumberText(double v);
+
 // Spreadsheets read from the file; sheetNames receives every sheet of the workbook.
 // The table loaded is the sheet of the options (the first when none is named).
 void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, std::vector<std::string>& sheetNames);
-void LoadXls(const std::string& path, const LoadOptions& opt, TableSink* sink, std::vector<std::string>& sheetNames);
+
+// An Excel 97-2003 workbook, read by the reader program in a child process with memory and
+// time limits (a crash, a time-out or an answer that cannot be used is an error naming the
+// file). Read once, then loaded sheet by sheet as LoadXlsx does.
+struct XlsBook {
+    std::vector<std::string> names;
+    std::vector<std::vector<SheetRow>> sheets;
+};
+XlsBook ReadXls(const std::string& path);
+void LoadXls(const XlsBook& book, const std::string& path, const LoadOptions& opt, TableSink* sink,
+             std::vector<std::string>& sheetNames);
+
+// The reader program and its wall-clock limit; an empty program restores the default (beside
+// the running program, then its libexec folder, then the build's). For tests.
+void SetXlsReader(const std::string& program, int wallSeconds);
 
 // The whole file, refused past the limit.
 std::string ReadFileBytes(const std::string& path, std::uint64_t limit = std::uint64_t(4) << 30);
+
+// The whole of a text file, refused at its first NUL character (in the units of its byte-order
+// mark or code page, as DecodeToUtf8 reads them), which is found before the rest is read.
+std::string ReadTextFileBytes(const std::string& path, int codePage, std::uint64_t limit = std::uint64_t(4) << 30);
 
 // The separator a delimited text most likely uses, from its first line.
 char DetectSeparator(std::string_view text);

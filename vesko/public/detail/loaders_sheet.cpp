@@ -1,7 +1,6 @@
 #include "public/detail/loaders.h"
 #include "public/detail/sqlitedb.h"
 
-#include <freexl.h>
 #include <pugixml.hpp>
 #include <unzip.h>
 
@@ -63,10 +62,14 @@ private:
     unzFile m_zip;
 };
 
-pugi::xml_document ParsePart(const std::string& data, const std::string& path, const std::string& part)
+// Parts that hold cell text keep a text of blanks alone in its element (a value " ").
+constexpr unsigned kTextParse = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+pugi::xml_document ParsePart(const std::string& data, const std::string& path, const std::string& part,
+                             unsigned options = pugi::parse_default)
 {
     pugi::xml_document doc;
-    if (!doc.load_buffer(data.data(), data.size(), pugi::parse_default, pugi::encoding_utf8))
+    if (!doc.load_buffer(data.data(), data.size(), options, pugi::encoding_utf8))
         throw VdpError("The workbook \"" + path + "\" is damaged: " + part + " is not valid XML.");
     return doc;
 }
@@ -88,6 +91,84 @@ pugi::xml_node Child(const pugi::xml_node& n, const char* local)
     return {};
 }
 
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The code unit of an escape "_xHHHH_" at i, or -1.
+long EscapeAt(const std::string& s, std::size_t i)
+{
+    if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_')
+        return -1;
+    long v = 0;
+    for (std::size_t k = i + 2; k < i + 6; ++k) {
+        int d = HexDigit(s[k]);
+        if (d < 0)
+            return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+void AppendUtf8(std::string& out, unsigned long cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Cell text with its "_xHHHH_" escapes (characters that XML cannot hold or keep, and "_x005F_"
+// for an underscore that would read as one) in their place; a lone surrogate becomes U+FFFD.
+std::string Unescape(std::string s)
+{
+    if (s.find("_x") == std::string::npos)
+        return s;
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        long u = EscapeAt(s, i);
+        if (u < 0) {
+            out += s[i++];
+            continue;
+        }
+        i += 7;
+        unsigned long cp = static_cast<unsigned long>(u);
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            long low = EscapeAt(s, i);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((static_cast<unsigned long>(u) - 0xD800) << 10) +
+                     (static_cast<unsigned long>(low) - 0xDC00);
+                i += 7;
+            } else {
+                cp = 0xFFFD;
+            }
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
 // Text of the <t> elements of a string item, phonetic runs left out.
 std::string ItemText(const pugi::xml_node& si)
 {
@@ -99,7 +180,7 @@ std::string ItemText(const pugi::xml_node& si)
         else if (std::strcmp(l, "r") == 0)
             out += Child(c, "t").text().get();
     }
-    return out;
+    return Unescape(std::move(out));
 }
 
 // Zero-based column of a cell reference such as "AB12"; npos when it has no letters.
@@ -121,25 +202,187 @@ std::size_t ColumnOf(const char* ref)
     return any ? col - 1 : std::string::npos;
 }
 
-std::string NumberText(double v)
-{
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-        return buf;
-    }
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
-}
-
 std::string CleanNumber(const std::string& s)
 {
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
     if (s.empty() || !end || *end)
         return s;
-    return NumberText(v);
+    return SheetNumberText(v);
+}
+
+// What a cell's number format makes of its number; the text forms are those of .xls sheets.
+enum class DateKind { None, Date, DateTime, Time };
+
+DateKind BuiltInFormatKind(long id)
+{
+    if (id >= 14 && id <= 17)
+        return DateKind::Date;
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
+        return DateKind::Time;
+    if (id == 22)
+        return DateKind::DateTime;
+    return DateKind::None;
+}
+
+bool StartsNoCase(std::string_view s, std::size_t i, std::string_view word)
+{
+    if (i + word.size() > s.size())
+        return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        char c = s[i + k];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[k])
+            return false;
+    }
+    return true;
+}
+
+// A format code is a date or time format when it has date or time letters outside quoted
+// text, escapes and brackets; "[h]", "[mm]" and "[ss]" count as time.
+DateKind FormatCodeKind(std::string_view code)
+{
+    bool y = false, d = false, m = false, h = false, s = false;
+    auto letter = [&](char c) {
+        switch (c | 0x20) {
+        case 'y':
+            y = true;
+            break;
+        case 'd':
+            d = true;
+            break;
+        case 'm':
+            m = true;
+            break;
+        case 'h':
+            h = true;
+            break;
+        case 's':
+            s = true;
+            break;
+        default:
+            break;
+        }
+    };
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == '"') {
+            std::size_t close = code.find('"', i + 1);
+            i = close == std::string_view::npos ? code.size() : close;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == '[') {
+            std::size_t close = code.find(']', i + 1);
+            std::string_view inner = code.substr(i + 1, close == std::string_view::npos ? 0 : close - i - 1);
+            if (!inner.empty() && inner.find_first_not_of("hHmMsS") == std::string_view::npos) {
+                for (char k : inner)
+                    letter(k == 'm' || k == 'M' ? 's' : k);  // elapsed minutes are time
+            }
+            i = close == std::string_view::npos ? code.size() : close;
+        } else if (StartsNoCase(code, i, "am/pm")) {
+            h = true;
+            i += 4;
+        } else if (StartsNoCase(code, i, "a/p")) {
+            h = true;
+            i += 2;
+        } else {
+            letter(c);
+        }
+    }
+    // "m" is minutes beside hours or seconds, else months.
+    const bool date = y || d || (m && !h && !s);
+    const bool time = h || s;
+    if (date && time)
+        return DateKind::DateTime;
+    if (date)
+        return DateKind::Date;
+    return time ? DateKind::Time : DateKind::None;
+}
+
+// The kind of each cell style (by its index) of a styles part.
+std::vector<DateKind> StyleKinds(const pugi::xml_document& styles)
+{
+    std::map<long, DateKind> custom;
+    pugi::xml_node root = styles.document_element();
+    for (pugi::xml_node f = Child(root, "numFmts").first_child(); f; f = f.next_sibling()) {
+        if (std::strcmp(Local(f), "numFmt") == 0)
+            custom[f.attribute("numFmtId").as_int(-1)] = FormatCodeKind(f.attribute("formatCode").value());
+    }
+    std::vector<DateKind> kinds;
+    for (pugi::xml_node xf = Child(root, "cellXfs").first_child(); xf; xf = xf.next_sibling()) {
+        if (std::strcmp(Local(xf), "xf") != 0)
+            continue;
+        const long id = xf.attribute("numFmtId").as_int(0);
+        auto it = custom.find(id);
+        kinds.push_back(it != custom.end() ? it->second : BuiltInFormatKind(id));
+        if (kinds.size() > 65536)
+            break;
+    }
+    return kinds;
+}
+
+// Days since 1970-01-01 of a civil date, and back.
+long long DaysFromCivil(long long y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+void CivilFromDays(long long z, int& y, unsigned& m, unsigned& d)
+{
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (m <= 2));
+}
+
+// A serial date of the workbook's date system as text: "2024-02-29", "2024-02-29 18:00:00" or
+// "18:00:00" (the time of day). False for a number that is no date (negative, past 9999).
+bool SerialText(double serial, DateKind kind, bool date1904, std::string& out)
+{
+    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466.0)
+        return false;
+    long long days = 0, seconds = 0;
+    if (kind == DateKind::Date) {
+        days = static_cast<long long>(std::floor(serial));
+    } else {
+        const long long total = std::llround(serial * 86400.0);
+        days = total / 86400;
+        seconds = total % 86400;
+    }
+    char buf[40];
+    if (kind == DateKind::Time) {
+        std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+        out = buf;
+        return true;
+    }
+    int y = 1900;
+    unsigned m = 2, d = 29;
+    if (date1904) {
+        CivilFromDays(DaysFromCivil(1904, 1, 1) + days, y, m, d);
+    } else if (days != 60) {
+        // The 1900 system counts a 29 February 1900 (day 60) that the calendar does not have.
+        CivilFromDays(DaysFromCivil(1899, 12, days < 60 ? 31 : 30) + days, y, m, d);
+    }
+    if (y > 9999)
+        return false;
+    if (kind == DateKind::Date)
+        std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", y, m, d);
+    else
+        std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02lld:%02lld:%02lld", y, m, d, seconds / 3600,
+                      seconds / 60 % 60, seconds % 60);
+    out = buf;
+    return true;
 }
 
 std::string ResolveTarget(const std::string& target)
@@ -156,44 +399,56 @@ std::string ResolveTarget(const std::string& target)
     return "xl/" + t;
 }
 
-// The values of one row by column, in column order; empty cells are not kept, so that the
-// memory of a grid follows its values and not the columns they stand in.
-using SheetRow = std::vector<std::pair<std::size_t, std::string>>;
+}  // namespace
 
-// Rows of a grid into the sink: the first non-empty row names the fields when asked.
-void FlushGrid(std::vector<SheetRow>& rows, const LoadOptions& opt, TableSink& sink, const std::string& table)
+std::string SheetNumberText(double v)
+{
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+        return buf;
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+void LoadSheetRows(const std::vector<SheetRow>& rows, const LoadOptions& opt, TableSink& sink, const std::string& table)
 {
     std::size_t width = 0;
-    for (const auto& r : rows) {
-        if (!r.empty())
-            width = std::max(width, r.back().first + 1);
+    for (const SheetRow& r : rows) {
+        if (!r.cells.empty())
+            width = std::max(width, r.cells.back().first + 1);
     }
     if (width == 0 && opt.allowEmpty)
         return;
     if (width == 0)
         throw VdpError("The sheet \"" + table + "\" of \"" + opt.fileName + "\" is empty.");
-    std::size_t first = 0;
     std::vector<std::string> names(width);
-    if (opt.header && !rows.empty()) {
-        for (const auto& cell : rows[0])
+    std::size_t next = 0;            // the next row of rows
+    std::size_t at = rows[0].index;  // the position of the first record
+    if (opt.header) {
+        for (const auto& cell : rows[0].cells)
             names[cell.first] = cell.second;
-        first = 1;
+        next = 1;
+        ++at;
     } else {
         for (std::size_t i = 0; i < width && i < opt.names.size(); ++i)
             names[i] = opt.names[i];
     }
     sink.Begin(names);
     std::vector<std::string_view> views(width);
-    std::size_t count = 0;
-    for (std::size_t r = first; r < rows.size() && count < opt.maxRecords; ++r, ++count) {
+    const std::size_t last = rows.back().index;
+    for (std::size_t count = 0; at <= last && count < opt.maxRecords; ++at, ++count) {
         std::fill(views.begin(), views.end(), std::string_view());
-        for (const auto& cell : rows[r])
-            views[cell.first] = cell.second;
+        if (next < rows.size() && rows[next].index == at) {
+            for (const auto& cell : rows[next].cells)
+                views[cell.first] = cell.second;
+            ++next;
+        }
         sink.Row(views.data());
     }
 }
-
-}  // namespace
 
 void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, std::vector<std::string>& sheetNames)
 {
@@ -208,10 +463,15 @@ void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, 
 
     pugi::xml_document wb = ParsePart(zip.Read("xl/workbook.xml"), path, "xl/workbook.xml");
     std::map<std::string, std::string> targets;
+    std::string stylesPart = "xl/styles.xml";
     if (zip.Has("xl/_rels/workbook.xml.rels")) {
         pugi::xml_document rels = ParsePart(zip.Read("xl/_rels/workbook.xml.rels"), path, "xl/_rels/workbook.xml.rels");
-        for (pugi::xml_node r = rels.document_element().first_child(); r; r = r.next_sibling())
+        for (pugi::xml_node r = rels.document_element().first_child(); r; r = r.next_sibling()) {
             targets[r.attribute("Id").value()] = ResolveTarget(r.attribute("Target").value());
+            const std::string_view type = r.attribute("Type").value();
+            if (type.size() >= 7 && type.substr(type.size() - 7) == "/styles")
+                stylesPart = ResolveTarget(r.attribute("Target").value());
+        }
     }
     struct Sheet {
         std::string name, part;
@@ -252,24 +512,46 @@ void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, 
             throw VdpError("The workbook \"" + path + "\" has no sheet \"" + opt.sheet + "\".");
     }
 
+    const bool date1904 = Child(wb.document_element(), "workbookPr").attribute("date1904").as_bool();
+    std::vector<DateKind> styleKinds;
+    if (zip.Has(stylesPart))
+        styleKinds = StyleKinds(ParsePart(zip.Read(stylesPart), path, stylesPart));
+
     std::vector<std::string> shared;
     if (zip.Has("xl/sharedStrings.xml")) {
-        pugi::xml_document ss = ParsePart(zip.Read("xl/sharedStrings.xml"), path, "xl/sharedStrings.xml");
+        pugi::xml_document ss = ParsePart(zip.Read("xl/sharedStrings.xml"), path, "xl/sharedStrings.xml", kTextParse);
         for (pugi::xml_node si = ss.document_element().first_child(); si; si = si.next_sibling()) {
             if (std::strcmp(Local(si), "si") == 0)
                 shared.push_back(ItemText(si));
         }
     }
 
-    pugi::xml_document sheet = ParsePart(zip.Read(chosen->part), path, chosen->part);
+    pugi::xml_document sheet = ParsePart(zip.Read(chosen->part), path, chosen->part, kTextParse);
     pugi::xml_node data = Child(sheet.document_element(), "sheetData");
     std::vector<SheetRow> rows;
+    std::size_t nextRow = 0;  // the position of a row that does not give its own
     for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
         if (std::strcmp(Local(row), "row") != 0)
             continue;
-        if (rows.size() >= kMaxRows)
+        std::size_t index = nextRow;
+        if (const char* r = row.attribute("r").value(); *r) {
+            char* end = nullptr;
+            const unsigned long long n = std::strtoull(r, &end, 10);
+            if (*end || n == 0 || r[0] == '-' || r[0] == '+')
+                throw VdpError("The workbook \"" + path + "\" is damaged: a row has the number \"" + r + "\".");
+            if (n > kMaxRows)
+                throw VdpError("The sheet \"" + chosen->name + "\" of \"" + path + "\" has a row beyond its last row.");
+            if (n - 1 < nextRow)
+                throw VdpError("The workbook \"" + path + "\" is damaged: its row " + std::to_string(n) +
+                               " is out of order.");
+            index = static_cast<std::size_t>(n - 1);
+        }
+        if (index >= kMaxRows)
             throw VdpError("The sheet \"" + chosen->name + "\" of \"" + path + "\" has too many rows.");
+        nextRow = index + 1;
         SheetRow cells;
+        cells.index = index;
+        bool holdsValue = false;  // a cell with a value, even an empty text
         std::size_t next = 0;
         for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
             if (std::strcmp(Local(c), "c") != 0)
@@ -283,8 +565,13 @@ void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, 
             if (col >= kMaxColumns)
                 throw VdpError("The sheet \"" + chosen->name + "\" of \"" + path + "\" has a cell beyond its last column.");
             next = col + 1;
-            std::string type = c.attribute("t").value();
-            std::string v = Child(c, "v").text().get();
+            const std::string type = c.attribute("t").value();
+            const pugi::xml_node inlineText = Child(c, "is");
+            const pugi::xml_node vNode = Child(c, "v");
+            if (type == "inlineStr" ? !inlineText : !vNode)
+                continue;  // a cell with a style only
+            holdsValue = true;
+            std::string v = vNode.text().get();
             std::string value;
             if (type == "s") {
                 char* end = nullptr;
@@ -293,113 +580,36 @@ void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, 
                     throw VdpError("The workbook \"" + path + "\" is damaged: a cell names a missing shared text.");
                 value = shared[idx];
             } else if (type == "inlineStr") {
-                value = ItemText(Child(c, "is"));
+                value = ItemText(inlineText);
             } else if (type == "b") {
-                value = v == "1" ? "TRUE" : "FALSE";
-            } else if (type == "str" || type == "e") {
+                // As .xls sheets give them.
+                value = v == "1" || v == "true" ? "1" : "0";
+            } else if (type == "str") {
+                value = Unescape(std::move(v));
+            } else if (type == "e") {
                 value = v;
             } else {
-                value = CleanNumber(v);
+                const unsigned long style = c.attribute("s").as_uint(0);
+                const DateKind kind = style < styleKinds.size() ? styleKinds[style] : DateKind::None;
+                char* end = nullptr;
+                const double number = std::strtod(v.c_str(), &end);
+                if (kind == DateKind::None || v.empty() || *end || !SerialText(number, kind, date1904, value))
+                    value = CleanNumber(v);
             }
             if (value.empty())
                 continue;
             // Cells come in column order; one out of order or named twice takes its place.
-            auto at = std::lower_bound(cells.begin(), cells.end(), col,
-                                       [](const auto& cell, std::size_t c) { return cell.first < c; });
-            if (at != cells.end() && at->first == col)
+            auto at = std::lower_bound(cells.cells.begin(), cells.cells.end(), col,
+                                       [](const auto& cell, std::size_t k) { return cell.first < k; });
+            if (at != cells.cells.end() && at->first == col)
                 at->second = std::move(value);
             else
-                cells.emplace(at, col, std::move(value));
+                cells.cells.emplace(at, col, std::move(value));
         }
-        if (!cells.empty())
+        if (holdsValue)
             rows.push_back(std::move(cells));
     }
-    FlushGrid(rows, opt, *sink, chosen->name);
-}
-
-void LoadXls(const std::string& path, const LoadOptions& opt, TableSink* sink, std::vector<std::string>& sheetNames)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        throw VdpError("The file \"" + path + "\" does not exist.");
-    if (!S_ISREG(st.st_mode))
-        throw VdpError("\"" + path + "\" is not a file that can be read.");
-    const void* xls = nullptr;
-    if (freexl_open(path.c_str(), &xls) != FREEXL_OK) {
-        if (xls)
-            freexl_close(xls);
-        throw VdpError("The workbook \"" + path + "\" is damaged or not an Excel 97-2003 workbook.");
-    }
-    struct Closer {
-        const void* h;
-        ~Closer() { freexl_close(h); }
-    } closer{xls};
-    unsigned int count = 0;
-    if (freexl_get_info(xls, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count == 0)
-        throw VdpError("The workbook \"" + path + "\" has no sheets.");
-    sheetNames.clear();
-    for (unsigned int i = 0; i < count && i < 65535; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(xls, static_cast<unsigned short>(i), &name) != FREEXL_OK || !name)
-            throw VdpError("The workbook \"" + path + "\" is damaged: a sheet has no name.");
-        sheetNames.push_back(name);
-    }
-    if (!sink)
-        return;
-    unsigned short chosen = 0;
-    if (!opt.sheet.empty()) {
-        bool found = false;
-        for (std::size_t i = 0; i < sheetNames.size(); ++i) {
-            if (sheetNames[i] == opt.sheet || (!found && EqualsNoCaseAscii(sheetNames[i], opt.sheet))) {
-                chosen = static_cast<unsigned short>(i);
-                found = true;
-            }
-        }
-        if (!found)
-            throw VdpError("The workbook \"" + path + "\" has no sheet \"" + opt.sheet + "\".");
-    }
-    if (freexl_select_active_worksheet(xls, chosen) != FREEXL_OK)
-        throw VdpError("The workbook \"" + path + "\" is damaged: its sheet cannot be read.");
-    unsigned int nRows = 0;
-    unsigned short nCols = 0;
-    if (freexl_worksheet_dimensions(xls, &nRows, &nCols) != FREEXL_OK)
-        throw VdpError("The workbook \"" + path + "\" is damaged: its sheet cannot be read.");
-    if (nRows > kMaxRows || nCols > kMaxColumns)
-        throw VdpError("The sheet \"" + sheetNames[chosen] + "\" of \"" + path + "\" is too large.");
-    std::vector<SheetRow> rows;
-    for (unsigned int r = 0; r < nRows; ++r) {
-        std::vector<std::string> cells(nCols);
-        for (unsigned short c = 0; c < nCols; ++c) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(xls, r, c, &cell) != FREEXL_OK)
-                throw VdpError("The workbook \"" + path + "\" is damaged at row " + std::to_string(r + 1) + ".");
-            switch (cell.type) {
-            case FREEXL_CELL_INT:
-                cells[c] = std::to_string(cell.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                cells[c] = NumberText(cell.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                cells[c] = cell.value.text_value ? cell.value.text_value : "";
-                break;
-            default:
-                break;
-            }
-        }
-        SheetRow kept;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (!cells[c].empty())
-                kept.emplace_back(c, std::move(cells[c]));
-        }
-        if (!kept.empty())
-            rows.push_back(std::move(kept));
-    }
-    FlushGrid(rows, opt, *sink, sheetNames[chosen]);
+    LoadSheetRows(rows, opt, *sink, chosen->name);
 }
 
 }  // namespace vesko

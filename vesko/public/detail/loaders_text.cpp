@@ -106,7 +106,10 @@ int Utf8Length(std::string_view s)
     return n;
 }
 
-std::string ReadFileBytes(const std::string& path, std::uint64_t limit)
+namespace {
+
+// The file opened for reading, with its size; refused when it is no regular file or too large.
+int OpenDataFile(const std::string& path, std::uint64_t limit, std::size_t& size)
 {
     // Not blocking: a pipe without a writer is refused below instead of waited for.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -125,24 +128,80 @@ std::string ReadFileBytes(const std::string& path, std::uint64_t limit)
         ::close(fd);
         throw VdpError("The file \"" + path + "\" is too large.");
     }
-    std::string data;
-    data.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < data.size()) {
-        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+    size = static_cast<std::size_t>(st.st_size);
+    return fd;
+}
+
+// Appends up to want bytes; false at the end of the file.
+bool ReadMore(int fd, const std::string& path, std::string& data, std::size_t want)
+{
+    const std::size_t old = data.size();
+    data.resize(old + want);
+    for (;;) {
+        ssize_t n = ::read(fd, data.data() + old, want);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             int err = errno;
-            ::close(fd);
+            data.resize(old);
             throw VdpError("The file \"" + path + "\" cannot be read: " + std::strerror(err) + ".");
         }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
+        data.resize(old + static_cast<std::size_t>(n));
+        return n > 0;
     }
-    data.resize(got);
-    ::close(fd);
+}
+
+struct FileCloser {
+    int fd;
+    ~FileCloser() { ::close(fd); }
+};
+
+}  // namespace
+
+std::string ReadFileBytes(const std::string& path, std::uint64_t limit)
+{
+    std::size_t size = 0;
+    FileCloser file{OpenDataFile(path, limit, size)};
+    std::string data;
+    data.reserve(size);
+    while (data.size() < size && ReadMore(file.fd, path, data, size - data.size())) {
+    }
+    return data;
+}
+
+std::string ReadTextFileBytes(const std::string& path, int codePage, std::uint64_t limit)
+{
+    constexpr std::size_t kChunk = std::size_t(1) << 20;
+    std::size_t size = 0;
+    FileCloser file{OpenDataFile(path, limit, size)};
+    std::string data;
+    data.reserve(std::min(size, kChunk));
+    TextUnit unit;
+    std::size_t checked = 0;  // the bytes before hold no NUL; a multiple of the unit
+    while (data.size() < size) {
+        const bool more = ReadMore(file.fd, path, data, std::min(kChunk, size - data.size()));
+        if (checked == 0)
+            unit = TextUnitOf(data, codePage);
+        std::size_t nul = std::string::npos;
+        if (unit.bytes == 1) {
+            if (const void* at = std::memchr(data.data() + checked, 0, data.size() - checked))
+                nul = static_cast<std::size_t>(static_cast<const char*>(at) - data.data());
+            checked = data.size();
+        } else {
+            const std::size_t u = static_cast<std::size_t>(unit.bytes);
+            for (; nul == std::string::npos && checked + u <= data.size(); checked += u) {
+                if (std::all_of(data.data() + checked, data.data() + checked + u, [](char c) { return c == 0; }))
+                    nul = checked;
+            }
+        }
+        if (nul != std::string::npos)
+            throw VdpError("The file \"" + path + "\" holds a NUL character at line " +
+                           std::to_string(LineOfOffset(data, nul, unit)) + ".");
+        if (!more)
+            break;
+        // Nothing wrong at the start: room for the whole file.
+        data.reserve(size);
+    }
     return data;
 }
 
@@ -279,10 +338,12 @@ void LoadDelimited(std::string_view bytes, const LoadOptions& opt, TableSink& si
         }
         if (records >= opt.maxRecords)
             break;
-        if (values.size() != sink.FieldCount())
+        // A row may leave out its last empty fields, as spreadsheets write them.
+        if (values.size() > sink.FieldCount())
             throw VdpError("The file \"" + opt.fileName + "\" has " + std::to_string(values.size()) +
                            " fields at line " + LineText(recordLine) + " where " + std::to_string(sink.FieldCount()) +
                            " are expected.");
+        values.resize(sink.FieldCount());
         sink.Row(values.data());
         ++records;
     }

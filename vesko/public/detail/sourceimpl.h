@@ -52,6 +52,7 @@ struct CLNVDPSource::Impl {
     std::vector<CLNVDPFieldInfo> fields;
     std::string resultTable;  // quoted name the records are read from
     int recordCount = 0;
+    unsigned long long generation = 0;  // see GetRecordsGeneration
     int cachedRow = -1;
     std::vector<CString> cachedValues;
 
@@ -62,6 +63,8 @@ struct CLNVDPSource::Impl {
     std::vector<CString> savedFields;  // the field list of the template file, until connected
 
     void Fail(const std::string& text) { lastError = vesko::U16(text); }
+    // The records change: a new generation.
+    void RecordsChanged();
     void ConnectOrThrow();
     void LoadFile();
     void BuildResult(int first, int count);
