@@ -1,5 +1,6 @@
 // Prints the objects of an archive; --write-sample FILE writes the bundled sample.
 #include "afx.h"
+#include "page/foarchivefile.h"
 
 #include <cstdio>
 #include <iostream>
@@ -77,38 +78,35 @@ int WriteSample(const char* path)
     all.Add(&pages);
     all.Add(&settings);
     all.Add(&trays);
-    CFile file;
-    CFileException error;
-    if (!file.Open(CString(path), CFile::modeCreate | CFile::modeWrite, &error)) {
-        std::cerr << "archive_dump: " << error.what() << '\n';
+    CString strError;
+    if (!FOStoreArchiveFile(CString::FromUtf8(path), [&all](CArchive& ar) { ar << &all; }, FOReleaseFile, &strError)) {
+        std::cerr << "archive_dump: cannot write " << strError << '\n';
         return 1;
     }
-    CArchive ar(&file, CArchive::store);
-    ar << &all;
-    ar.Close();
-    file.Close();
     return 0;
 }
 
 int Dump(const char* path)
 {
-    CFile file;
-    CFileException error;
-    if (!file.Open(CString(path), CFile::modeRead, &error)) {
-        std::cerr << "archive_dump: " << error.what() << '\n';
-        return 1;
-    }
-    CArchive ar(&file, CArchive::load);
     int count = 0;
-    try {
-        while (ar.GetRemaining() > 0) {
-            CObject* pOb = ar.ReadObject(nullptr);
-            Print(pOb, 0);
-            Delete(pOb);
-            ++count;
-        }
-    } catch (const CException& e) {
-        std::cerr << "archive_dump: " << path << ": " << e.what() << '\n';
+    CString strError;
+    const BOOL bRead = FOLoadArchiveFile(
+        CString::FromUtf8(path),
+        [&count](CArchive& ar) {
+            while (ar.GetRemaining() > 0) {
+                // An archive holds objects; a null reference where one begins is no archive.
+                CObject* pOb = ar.ReadObject(nullptr);
+                if (!pOb)
+                    AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName,
+                                             u"a null reference where an object should begin");
+                Print(pOb, 0);
+                Delete(pOb);
+                ++count;
+            }
+        },
+        FOReleaseFile, &strError, FOEmptyFile::kRefused);
+    if (!bRead) {
+        std::cerr << "archive_dump: " << strError << '\n';
         return 1;
     }
     std::cout << count << " object(s) read from " << path << '\n';

@@ -13,11 +13,13 @@
 #include "output/recordrender.h"
 #include "page/extabmodel.h"
 #include "property/fopropids.h"
+#include "public/vdpsource.h"
 #include "shape/fodrawshape.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef QV_SOURCE_DIR
@@ -42,16 +44,20 @@ struct TextLine {
     COLORREF crText;
 };
 
+// The data file of the template's main source.
+std::string MainDataFile(CExtTabModelManager& tmpl)
+{
+    const CLNVDPSource* pSource = tmpl.GetSourceManager().GetMainVDPSource();
+    return pSource ? pSource->GetDataBase().strDbPath.ToUtf8() : std::string();
+}
+
 // The sample: one page with lines bound to fields of the data, a named expression and the
 // record counters.
-bool MakeSample(const std::string& strTemplate, const std::string& strCsv)
+int MakeSample(const std::string& strTemplate, const std::string& strCsv)
 {
     CExtTabModelManager tmpl;
-    if (tmpl.GetSourceManager().AddNewVDPConnect(S(std::filesystem::absolute(strCsv).string())) != 1) {
-        std::fprintf(stderr, "render_sample: cannot open %s: %s\n", strCsv.c_str(),
-                     tmpl.GetSourceManager().GetLastError().ToUtf8().c_str());
-        return false;
-    }
+    if (tmpl.GetSourceManager().AddNewVDPConnect(S(std::filesystem::absolute(strCsv).string())) != 1)
+        return Fail("cannot open the data file " + strCsv + ": " + tmpl.GetSourceManager().GetLastError().ToUtf8());
     tmpl.GetTemplateProperty().DocTitle = u"Order confirmation";
 
     // "Greeting": an expression whose value format writes the sentence.
@@ -73,7 +79,7 @@ bool MakeSample(const std::string& strTemplate, const std::string& strCsv)
     for (const TextLine& line : lines) {
         CFODrawShape* pShape = pPage->AddNewShape(2, CRect(32, line.nTop, 608, line.nTop + 36));
         if (!pShape)
-            return false;
+            return Fail("cannot make the text shapes of the sample " + strTemplate);
         pShape->SetCaption(line.pszCaption);
         pShape->SetWithLabel(1);
         pShape->SetPropInt(P_ID_TEXT_HORZ, 0);
@@ -84,10 +90,43 @@ bool MakeSample(const std::string& strTemplate, const std::string& strCsv)
         pShape->SetPropString(P_ID_FONT_FACENAME, u"Arial");
     }
     if (!tmpl.SaveToFile(S(strTemplate)))
-        return false;
+        return Fail("cannot write the template " + tmpl.GetFileError().ToUtf8());
     std::printf("Sample template written: %s\n", strTemplate.c_str());
-    return true;
+    return 0;
 }
+
+// The page images of one run: a run that fails takes back what it wrote.
+class Output {
+public:
+    explicit Output(std::string strFolder) : m_strFolder(std::move(strFolder)) {}
+    ~Output()
+    {
+        if (m_bKeep)
+            return;
+        std::error_code ec;
+        for (const std::string& strFile : m_files)
+            std::filesystem::remove(strFile, ec);
+        if (m_bMadeFolder)
+            std::filesystem::remove(m_strFolder, ec);  // only when it is empty
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    bool MakeFolder(std::error_code& ec)
+    {
+        m_bMadeFolder = std::filesystem::create_directories(m_strFolder, ec);
+        return !ec;
+    }
+    void Written(const std::string& strFile) { m_files.push_back(strFile); }
+    void Keep() { m_bKeep = true; }
+    const std::vector<std::string>& Files() const { return m_files; }
+
+private:
+    std::string m_strFolder;
+    std::vector<std::string> m_files;
+    bool m_bMadeFolder = false;
+    bool m_bKeep = false;
+};
 
 }  // namespace
 
@@ -100,7 +139,7 @@ int main(int argc, char** argv)
     if (!args.empty() && args[0] == "--make-sample") {
         if (args.size() != 3)
             return Fail("usage: render_sample --make-sample TEMPLATE CSV");
-        return MakeSample(args[1], args[2]) ? 0 : 1;
+        return MakeSample(args[1], args[2]);
     }
 
     std::string strTemplate = strSource + "/examples/sample.kbt";
@@ -126,18 +165,23 @@ int main(int argc, char** argv)
 
     CExtTabModelManager tmpl;
     if (!tmpl.LoadFromFile(S(strTemplate)))
-        return Fail("cannot read the template " + strTemplate);
+        return Fail("cannot read the template " + tmpl.GetFileError().ToUtf8());
     if (!strData.empty() && tmpl.GetSourceManager().AddNewVDPConnect(S(strData)) != 1)
         return Fail("cannot open the data file " + strData + ": " + tmpl.GetSourceManager().GetLastError().ToUtf8());
-    if (!tmpl.IsMainSourceOpen())
-        return Fail("the template's data source is not open: " + tmpl.GetMainSourceName().ToUtf8());
+    if (!tmpl.IsMainSourceOpen()) {
+        const std::string strFile = MainDataFile(tmpl);
+        return Fail("the data source of the template " + strTemplate + " is not open" +
+                    (strFile.empty() ? std::string(" (it names no data file)") : ": " + strFile));
+    }
+    if (tmpl.GetRecordCount() <= 0)
+        return Fail("the data file " + (strData.empty() ? MainDataFile(tmpl) : strData) + " has no records");
 
     CRecordPageRenderer renderer(tmpl, 0);
     if (!renderer.IsValid())
-        return Fail("the template has no page");
+        return Fail("the template " + strTemplate + " has no page");
+    Output output(strOut);
     std::error_code ec;
-    std::filesystem::create_directories(strOut, ec);
-    if (ec)
+    if (!output.MakeFolder(ec))
         return Fail("cannot create the output folder " + strOut + ": " + ec.message());
 
     const int nSheets = renderer.GetSheetCount();
@@ -146,12 +190,16 @@ int main(int argc, char** argv)
         char name[32];
         std::snprintf(name, sizeof(name), "record-%04d.png", s + 1);
         const std::string strPath = (std::filesystem::path(strOut) / name).string();
-        if (!renderer.SaveSheetPng(s, S(strPath)))
-            return Fail("cannot write " + strPath);
-        std::printf("%s\n", strPath.c_str());
+        CString strError;
+        if (!renderer.SaveSheetPng(s, S(strPath), &strError))
+            return Fail("cannot write " + strPath + ": " + strError.ToUtf8());
+        output.Written(strPath);
         ++nWritten;
     }
     renderer.SetSheet(-1);
+    output.Keep();
+    for (const std::string& strFile : output.Files())
+        std::printf("%s\n", strFile.c_str());
     std::printf("%d page image(s) of %s written to %s\n", nWritten, strTemplate.c_str(),
                 std::filesystem::absolute(strOut).string().c_str());
     return 0;

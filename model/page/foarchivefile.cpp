@@ -4,6 +4,49 @@
 #include "exception.h"
 #include "file.h"
 
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+void SetError(CString* pError, const CString& strFile, const CString& strReason)
+{
+    if (pError)
+        *pError = strFile + u": " + strReason;
+}
+
+// The exception's text, with the system's own words for its error number.
+CString ReasonOf(const CException& e)
+{
+    CString strReason = e.GetMessage();
+    if (const auto* pFileError = dynamic_cast<const CFileException*>(&e))
+        if (pFileError->m_lOsError > 0)
+            strReason += u" (" + CString::FromUtf8(std::strerror(static_cast<int>(pFileError->m_lOsError))) + u")";
+    return strReason;
+}
+
+enum class FileKind { kMissing, kRegular, kOther };
+
+FileKind KindOf(const CString& strFile, std::error_code& ec)
+{
+    const auto status = std::filesystem::status(std::filesystem::path(strFile.ToUtf8()), ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        ec.clear();
+        return FileKind::kMissing;
+    }
+    if (ec)
+        return FileKind::kOther;
+    return status.type() == std::filesystem::file_type::regular ? FileKind::kRegular : FileKind::kOther;
+}
+
+CString NotRegularReason(const std::error_code& ec)
+{
+    return ec ? CString::FromUtf8(ec.message()) : CString(u"not a regular file");
+}
+
+}  // namespace
+
 void FOReleaseFile(CFile* pFile, BOOL bAbort)
 {
     if (!pFile)
@@ -22,12 +65,20 @@ void FOReleaseFile(CFile* pFile, BOOL bAbort)
 }
 
 BOOL FOStoreArchiveFile(const CString& strFile, const std::function<void(CArchive&)>& fnStore,
-                        const FOReleaseFileFn& fnRelease)
+                        const FOReleaseFileFn& fnRelease, CString* pError)
 {
+    // A device or a pipe would be replaced by the moved file, not written.
+    std::error_code ec;
+    if (KindOf(strFile, ec) == FileKind::kOther) {
+        SetError(pError, strFile, NotRegularReason(ec));
+        return FALSE;
+    }
     const CString strTemp = strFile + u".tmp~";
     auto* pFile = new CFile;
-    if (!pFile->Open(strTemp, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive)) {
+    CFileException openError;
+    if (!pFile->Open(strTemp, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &openError)) {
         delete pFile;
+        SetError(pError, strFile, ReasonOf(openError));
         return FALSE;
     }
     try {
@@ -37,28 +88,44 @@ BOOL FOStoreArchiveFile(const CString& strFile, const std::function<void(CArchiv
             fnStore(ar);
             ar.Close();
         }
+        // The bytes reach the disk here, so that a full disk fails the save, not the close.
+        pFile->Flush();
         CFile* pDone = pFile;
         pFile = nullptr;
         fnRelease(pDone, FALSE);
         CFile::Rename(strTemp, strFile);
-    } catch (const CException&) {
+    } catch (const CException& e) {
         if (pFile)
             fnRelease(pFile, TRUE);
         try {
             CFile::Remove(strTemp);
         } catch (const CException&) {
         }
+        SetError(pError, strFile, ReasonOf(e));
         return FALSE;
     }
     return TRUE;
 }
 
 BOOL FOLoadArchiveFile(const CString& strFile, const std::function<void(CArchive&)>& fnLoad,
-                       const FOReleaseFileFn& fnRelease)
+                       const FOReleaseFileFn& fnRelease, CString* pError, FOEmptyFile empty)
 {
+    std::error_code ec;
+    switch (KindOf(strFile, ec)) {
+    case FileKind::kMissing:
+        SetError(pError, strFile, u"no such file");
+        return FALSE;
+    case FileKind::kOther:
+        SetError(pError, strFile, NotRegularReason(ec));
+        return FALSE;
+    case FileKind::kRegular:
+        break;
+    }
     auto* pFile = new CFile;
-    if (!pFile->Open(strFile, CFile::modeRead | CFile::shareDenyWrite)) {
+    CFileException openError;
+    if (!pFile->Open(strFile, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
         delete pFile;
+        SetError(pError, strFile, ReasonOf(openError));
         return FALSE;
     }
     try {
@@ -67,14 +134,20 @@ BOOL FOLoadArchiveFile(const CString& strFile, const std::function<void(CArchive
             ar.m_strFileName = strFile;
             fnLoad(ar);
             ar.Close();
+        } else if (empty == FOEmptyFile::kRefused) {
+            fnRelease(pFile, TRUE);
+            SetError(pError, strFile, u"the file is empty");
+            return FALSE;
         }
-    } catch (const CException&) {
+    } catch (const CException& e) {
         fnRelease(pFile, TRUE);
+        SetError(pError, strFile, ReasonOf(e));
         return FALSE;
     }
     try {
         fnRelease(pFile, FALSE);
-    } catch (const CException&) {
+    } catch (const CException& e) {
+        SetError(pError, strFile, ReasonOf(e));
         return FALSE;
     }
     return TRUE;

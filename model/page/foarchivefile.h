@@ -14,11 +14,21 @@ using FOReleaseFileFn = std::function<void(CFile* pFile, BOOL bAbort)>;
 // The standard release: abort or close, then delete.
 void FOReleaseFile(CFile* pFile, BOOL bAbort);
 
-// FALSE when the file beside the target cannot be made or the transfer throws a platform
-// exception; the old file then stays whole and nothing is left beside it.
+// What loading does with an empty file.
+enum class FOEmptyFile {
+    kLoadsNothing,  // TRUE, the object stays as it was
+    kRefused,       // FALSE: the file holds no object
+};
+
+// FALSE when the target is there but is not a regular file, the file beside it cannot be made
+// or the transfer throws a platform exception (a full disk included); the old file then stays
+// whole and nothing is left beside it. The reason, naming the file, goes to pError when given.
 BOOL FOStoreArchiveFile(const CString& strFile, const std::function<void(CArchive&)>& fnStore,
-                        const FOReleaseFileFn& fnRelease = FOReleaseFile);
-// FALSE when the file cannot be opened or the transfer throws a platform exception; an empty
-// file is not read and gives TRUE.
+                        const FOReleaseFileFn& fnRelease = FOReleaseFile, CString* pError = nullptr);
+// FALSE when the file is missing, is not a regular file (a pipe or a device is never opened, so
+// nothing waits for a writer), cannot be opened or the transfer throws a platform exception; an
+// empty file is not read and gives TRUE unless refused. The reason, naming the file, goes to
+// pError when given.
 BOOL FOLoadArchiveFile(const CString& strFile, const std::function<void(CArchive&)>& fnLoad,
-                       const FOReleaseFileFn& fnRelease = FOReleaseFile);
+                       const FOReleaseFileFn& fnRelease = FOReleaseFile, CString* pError = nullptr,
+                       FOEmptyFile empty = FOEmptyFile::kLoadsNothing);

@@ -105,16 +105,19 @@ void CFOTabModelManager::ReleaseFile(CFile* pFile, BOOL bAbort) { FOReleaseFile(
 
 BOOL CFOTabModelManager::SaveToFile(const CString& strPath)
 {
+    m_strFileError.Empty();
     return FOStoreArchiveFile(
         strPath, [this](CArchive& ar) { Serialize(ar); },
-        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); });
+        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); }, &m_strFileError);
 }
 
 BOOL CFOTabModelManager::LoadFromFile(const CString& strPath)
 {
+    m_strFileError.Empty();
     return FOLoadArchiveFile(
         strPath, [this](CArchive& ar) { Serialize(ar); },
-        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); });
+        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); }, &m_strFileError,
+        LoadsEmptyFile() ? FOEmptyFile::kLoadsNothing : FOEmptyFile::kRefused);
 }
 
 // --- pages

@@ -36,10 +36,13 @@ public:
     // adds no page.
     void Serialize(CArchive& ar) override;
     // Saving writes beside the file and moves over it; an empty file loads nothing and
-    // succeeds. FALSE when the file cannot be opened or its archive is broken.
+    // succeeds unless LoadsEmptyFile says no. FALSE when the file cannot be opened, is not a
+    // regular file or its archive is broken.
     virtual BOOL SaveToFile(const CString& strPath);
     virtual BOOL LoadFromFile(const CString& strPath);
     virtual void ReleaseFile(CFile* pFile, BOOL bAbort);
+    // Why the last save or load failed, naming the file; empty after a success.
+    const CString& GetFileError() const { return m_strFileError; }
 
     // ---- Pages
     // ResetContent on every page; answers the page count.
@@ -84,6 +87,8 @@ public:
     virtual CFOTabPageModel* CreatePageModel();
 
 protected:
+    // Whether an empty file loads as a document of nothing (TRUE) or is refused.
+    virtual BOOL LoadsEmptyFile() const { return TRUE; }
     // Puts the page in at the current page (or at the end) and marks it and the document
     // modified, then tells the observers.
     CFOTabPageModel* InsertNewPage(CFOTabPageModel* pPage);
@@ -95,4 +100,5 @@ protected:
     int m_nPageCount = 0;
     int m_nCurrentPage = -1;
     int m_nSecondPage = 0;
+    CString m_strFileError;
 };

@@ -9,6 +9,7 @@
 #include "property/fostdprops.h"
 #include "gradient/fogradient.h"
 #include "proxy/visualproxy.h"
+#include "shape/fostoredrange.h"
 #include "support/foglobals.h"
 
 #include <algorithm>
@@ -30,6 +31,37 @@ TObject* InternDrawObject(TCache* pCache, const TDesc& desc)
     if (pShared != pNew)
         delete pNew;
     return pShared;
+}
+
+// The base point of the turning centre at the point: the point mapped back through the
+// transform or, where that falls outside the stored range (a transform that shrinks the shape
+// to almost nothing), the mean of the base points or the first of them, so that the shape
+// stores only what its reader takes.
+POINT CentreBase(const CFOMatrix& matrix, const std::vector<POINT>& base, int nCount, const CPoint& ptCentre)
+{
+    const auto storable = [&matrix](POINT pt) {
+        if (!FOIsStoredCoordinate(pt))
+            return false;
+        matrix.TransformPoint(pt);
+        return FOIsStoredCoordinate(pt);
+    };
+    // A transform that cannot be inverted leaves the point as it is.
+    POINT pt = ptCentre;
+    matrix.InverseTransformPoint(pt);
+    if (storable(pt))
+        return pt;
+    const std::size_t n = std::min(base.size(), static_cast<std::size_t>(std::max(nCount, 0)));
+    if (n == 0)
+        return pt;
+    long long sx = 0, sy = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sx += base[i].x;
+        sy += base[i].y;
+    }
+    const POINT mean{static_cast<LONG>(sx / static_cast<long long>(n)), static_cast<LONG>(sy / static_cast<long long>(n))};
+    if (storable(mean))
+        return mean;
+    return storable(base[0]) ? base[0] : pt;
 }
 
 // A memory DC compatible with the screen when the caller gives none.
@@ -371,9 +403,7 @@ void CFODrawShape::ExpandForLabel(CRect& rect)
         const CPoint c((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         m_anchors[kAnchorCenter][0] = c;
         m_anchors[kAnchorCenter][2] = c;
-        POINT base = c;
-        GetOrCreateMatrix()->InverseTransformPoint(base);
-        m_anchors[kAnchorCenter][1] = base;
+        m_anchors[kAnchorCenter][1] = CentreBase(*GetOrCreateMatrix(), m_basePoints, m_nPointCount, c);
     }
     if (!bTurnable)
         return;
@@ -425,9 +455,7 @@ void CFODrawShape::UpdateRotateCenter()
     const CPoint c((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
     m_anchors[kAnchorCenter][0] = c;
     m_anchors[kAnchorCenter][2] = c;
-    POINT base = c;
-    GetOrCreateMatrix()->InverseTransformPoint(base);
-    m_anchors[kAnchorCenter][1] = base;
+    m_anchors[kAnchorCenter][1] = CentreBase(*GetOrCreateMatrix(), m_basePoints, m_nPointCount, c);
 }
 
 // --- Rotation handle

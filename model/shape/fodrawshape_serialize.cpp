@@ -5,6 +5,7 @@
 #include "geom/folinerect.h"
 #include "property/foregistry.h"
 #include "property/fostdprops.h"
+#include "shape/fostoredrange.h"
 
 namespace {
 
@@ -56,14 +57,24 @@ LONG ReadLong(CArchive& ar)
     return n;
 }
 
-// Stored coordinates stay well inside the int range, so that sums and extents of shapes
-// cannot overflow.
-constexpr LONG kMaxCoordinate = 0x3FFFFFFF;
-
 void CheckCoordinates(CArchive& ar, const POINT& pt)
 {
-    if (pt.x < -kMaxCoordinate || pt.x > kMaxCoordinate || pt.y < -kMaxCoordinate || pt.y > kMaxCoordinate)
+    if (!FOIsStoredCoordinate(pt))
         Fail(ar, CArchiveException::badSchema, u"shape coordinate out of range");
+}
+
+// The writer's side of the reader's check: a stored point and its image through the stored
+// transform (none: as it is) both lie in the range, or nothing that the reader would refuse is
+// written.
+void CheckStoredPoint(CArchive& ar, const CFOMatrix* pMatrix, POINT pt)
+{
+    bool bStorable = FOIsStoredCoordinate(pt);
+    if (bStorable && pMatrix) {
+        pMatrix->TransformPoint(pt);
+        bStorable = FOIsStoredCoordinate(pt);
+    }
+    if (!bStorable)
+        Fail(ar, CArchiveException::genericException, u"shape coordinate out of range, not written");
 }
 
 LONG ReadCount(CArchive& ar, ULONGLONG nItemBytes, const char16_t* lpszWhat)
@@ -145,6 +156,9 @@ void CFODrawShape::Serialize(CArchive& ar)
     m_bNewRandomOrder = 1;
     if (ar.IsStoring()) {
         CommitEditorText();
+        for (const POINT& pt : m_basePoints)
+            CheckStoredPoint(ar, m_pMatrix, pt);
+        CheckStoredPoint(ar, m_pMatrix, m_anchors[kAnchorCenter][1]);
         m_nStoredFormat = kCurrentFormat;
         ar << static_cast<LONG>(kCurrentFormat);
         ar << static_cast<DWORD>(m_dwRandomKey);

@@ -2,11 +2,13 @@
 
 #include "dc.h"
 #include "gdiobj.h"
-#include "imagecodec.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <climits>
@@ -100,12 +102,32 @@ BOOL CRecordPageRenderer::RenderSheet(int nSheet, QImage& image)
     return TRUE;
 }
 
-BOOL CRecordPageRenderer::SaveSheetPng(int nSheet, const CString& strPath)
+BOOL CRecordPageRenderer::SaveSheetPng(int nSheet, const CString& strPath, CString* pError)
 {
+    const auto fail = [pError](const CString& strReason) {
+        if (pError)
+            *pError = strReason;
+        return FALSE;
+    };
     QImage image;
     if (!RenderSheet(nSheet, image))
-        return FALSE;
-    return GdiSaveImageFile(image, strPath, u"image/png");
+        return fail(u"the sheet cannot be drawn");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return fail(u"the image cannot be encoded");
+    QSaveFile out(QString::fromStdString(strPath.ToUtf8()));
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(CString::FromUtf8(out.errorString().toStdString()));
+    // A failed write leaves its error on the device while commit may still answer true.
+    if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError) {
+        const CString strReason = CString::FromUtf8(out.errorString().toStdString());
+        out.cancelWriting();
+        return fail(strReason);
+    }
+    if (!out.commit())
+        return fail(CString::FromUtf8(out.errorString().toStdString()));
+    return TRUE;
 }
 
 int CRecordPageRenderer::SaveSheetsPdf(const CString& strPath, int nFirst, int nCount)

@@ -32,7 +32,10 @@ public:
     void Draw(CDC* pDC);
     // The page of the sheet at the page size.
     BOOL RenderSheet(int nSheet, QImage& image);
-    BOOL SaveSheetPng(int nSheet, const CString& strPath);
+    // The sheet's page as a PNG file, written beside and moved over it. FALSE when the sheet
+    // cannot be drawn or the file not written whole (a full disk included): then nothing new is
+    // left there and pError, when given, receives the reason.
+    BOOL SaveSheetPng(int nSheet, const CString& strPath, CString* pError = nullptr);
     // One PDF page per sheet of first .. first + count - 1 (clipped to the sheets there are);
     // answers the number of pages written, -1 when the file cannot be made.
     int SaveSheetsPdf(const CString& strPath, int nFirst, int nCount);

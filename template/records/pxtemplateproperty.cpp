@@ -1,6 +1,7 @@
 #include "records/pxtemplateproperty.h"
 
 #include "archive.h"
+#include "exception.h"
 #include "manager/templatetext.h"
 #include "page/extabmodel.h"
 #include "property/foproperties.h"
@@ -100,9 +101,13 @@ void CPXTemplateProperty::Serialize(CArchive& ar)
         return;
     }
 
-    CString strSignature;  // read, not compared
+    CString strSignature;
     LONG nReserved = 0;
-    ar >> strSignature >> m_fVersion;
+    ar >> strSignature;
+    // Anything else is no template, whatever may follow.
+    if (strSignature != CString(kSignature))
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, u"not a template: no template signature");
+    ar >> m_fVersion;
     const float v = m_fVersion;
     ar >> DocAuthor >> DocComments >> DocManager >> DocSubject >> DocTitle >> DocGuid >> m_strBlankText
         >> OpenPasswordHash >> m_strTextA;

@@ -387,14 +387,18 @@ TEST(PageDrawBitmap, ScaledBitmapStaysInsideTheRectangle)
         const CRect& e = c.expected;
         EXPECT_EQ(target.GetPixel(e.left, e.top), RGB(255, 0, 0));
         EXPECT_EQ(target.GetPixel(e.right - 1, e.bottom - 1), RGB(255, 0, 0));
-        if (e.left > c.rect.left)
+        if (e.left > c.rect.left) {
             EXPECT_EQ(target.GetPixel(e.left - 1, e.top), RGB(0, 0, 255));
-        if (e.top > c.rect.top)
+        }
+        if (e.top > c.rect.top) {
             EXPECT_EQ(target.GetPixel(e.left, e.top - 1), RGB(0, 0, 255));
-        if (e.right < c.rect.right)
+        }
+        if (e.right < c.rect.right) {
             EXPECT_EQ(target.GetPixel(e.right, e.top), RGB(0, 0, 255));
-        if (e.bottom < c.rect.bottom)
+        }
+        if (e.bottom < c.rect.bottom) {
             EXPECT_EQ(target.GetPixel(e.left, e.bottom), RGB(0, 0, 255));
+        }
         // Nothing reaches beyond the rectangle.
         EXPECT_EQ(target.GetPixel(c.rect.right, c.rect.top), RGB(255, 255, 255));
         EXPECT_EQ(target.GetPixel(c.rect.left, c.rect.bottom), RGB(255, 255, 255));

@@ -1,0 +1,309 @@
+// The programs on files that are no template or archive and on a full disk, run as child
+// processes: each case ends within the time limit with a message naming the file, a non-zero
+// exit and nothing written left behind.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSample = std::string(QV_SOURCE_DIR) + "/examples/sample.kbt";
+const std::string kSampleData = std::string(QV_SOURCE_DIR) + "/examples/sample.csv";
+// Far longer than any case takes; a program that waits on a pipe is stopped here.
+constexpr auto kTimeLimit = std::chrono::seconds(60);
+
+struct Result {
+    bool bTimedOut = false;
+    int nExit = -1;  // the exit status, or 128 + the signal
+    std::string strOut;
+    std::string strErr;
+};
+
+// Runs the program with the arguments, reading what it prints, and stops it at the time limit.
+Result RunProgram(const std::string& strProgram, const std::vector<std::string>& args, const std::string& strLeakRules)
+{
+    Result result;
+    int outPipe[2], errPipe[2];
+    if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return result;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+
+    std::vector<std::string> env;
+    for (char** p = environ; *p; ++p)
+        if (std::strncmp(*p, "LSAN_OPTIONS=", 13) != 0 && std::strncmp(*p, "QT_QPA_PLATFORM=", 16) != 0)
+            env.emplace_back(*p);
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    // Leaks inside the font and Qt libraries are theirs, not the program's.
+    env.push_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" + strLeakRules);
+    std::vector<char*> envp;
+    for (std::string& s : env)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStrings{strProgram};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : argStrings)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int nSpawn = posix_spawn(&pid, strProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    if (nSpawn != 0) {
+        ::close(outPipe[0]);
+        ::close(errPipe[0]);
+        ADD_FAILURE() << "cannot start " << strProgram << ": " << std::strerror(nSpawn);
+        return result;
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.strOut, &result.strErr};
+    int nOpen = 2;
+    while (nOpen > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            result.bTimedOut = true;
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        if (::poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            char buffer[4096];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof(buffer));
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --nOpen;
+            }
+        }
+    }
+    for (const pollfd& f : fds)
+        if (f.fd >= 0)
+            ::close(f.fd);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+void WriteFile(const std::string& strPath, const std::string& strBytes)
+{
+    std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
+    out << strBytes;
+}
+
+// A folder for one case and the leak rules for the programs it runs.
+class ProgramsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/programs-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        m_strLeakRules = m_dir + "/leaks.supp";
+        WriteFile(m_strLeakRules, "leak:libfontconfig\nleak:libfreetype\nleak:libQt6Gui\nleak:libQt6Core\n");
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    // The program ended in time with a failure and a message that names the file.
+    void ExpectRefused(const std::string& strProgram, const std::vector<std::string>& args,
+                       const std::string& strFile) const
+    {
+        const Result r = RunProgram(strProgram, args, m_strLeakRules);
+        ASSERT_FALSE(r.bTimedOut) << strProgram << " still ran after the time limit";
+        EXPECT_NE(r.nExit, 0) << r.strOut;
+        // One message, not a sanitizer report or an abort.
+        EXPECT_LT(r.nExit, 128) << r.strErr;
+        EXPECT_EQ(r.strErr.find("Sanitizer"), std::string::npos) << r.strErr;
+        EXPECT_NE(r.strErr.find(strFile), std::string::npos) << "no message names " << strFile << ":\n" << r.strErr;
+        EXPECT_EQ(r.strOut.find("(null)"), std::string::npos) << r.strOut;
+    }
+
+    std::string m_dir;
+    std::string m_strLeakRules;
+};
+
+// --- Files that are no template or no archive
+
+enum class Program { kRenderSample, kArchiveDump };
+
+struct BadFile {
+    const char* name;
+    // Makes the file in the folder and answers its path.
+    std::function<std::string(const std::string& dir)> make;
+};
+
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
+const BadFile kBadFiles[] = {
+    {"Empty",
+     [](const std::string& dir) {
+         WriteFile(dir + "/empty.kbt", "");
+         return dir + "/empty.kbt";
+     }},
+    {"DevZero", [](const std::string&) { return std::string("/dev/zero"); }},
+    {"Fifo",
+     [](const std::string& dir) {
+         EXPECT_EQ(::mkfifo((dir + "/pipe.kbt").c_str(), 0600), 0);
+         return dir + "/pipe.kbt";
+     }},
+    {"Zeros",
+     [](const std::string& dir) {
+         WriteFile(dir + "/zeros.kbt", std::string(4096, '\0'));
+         return dir + "/zeros.kbt";
+     }},
+};
+
+class BadFileTest : public ProgramsTest, public ::testing::WithParamInterface<std::tuple<BadFile, Program>> {};
+
+TEST_P(BadFileTest, IsRefusedNamingTheFile)
+{
+    const auto& [file, program] = GetParam();
+    const std::string strFile = file.make(m_dir);
+    if (program == Program::kArchiveDump) {
+        ExpectRefused(QV_ARCHIVE_DUMP, {strFile}, strFile);
+        return;
+    }
+    const std::string strOut = m_dir + "/out";
+    ExpectRefused(QV_RENDER_SAMPLE, {strFile, strOut}, strFile);
+    EXPECT_FALSE(fs::exists(strOut));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadFileTest,
+                         ::testing::Combine(::testing::ValuesIn(kBadFiles),
+                                            ::testing::Values(Program::kRenderSample, Program::kArchiveDump)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Program::kRenderSample ? "RenderSample" : "ArchiveDump");
+                         });
+
+TEST_F(ProgramsTest, DataWithoutRecordsIsAnError)
+{
+    const std::string strData = m_dir + "/none.csv";
+    WriteFile(strData, "Name,Order,Amount,City,Country\n");
+    const std::string strOut = m_dir + "/out";
+    ExpectRefused(QV_RENDER_SAMPLE, {kSample, strOut, "--data", strData}, strData);
+    EXPECT_FALSE(fs::exists(strOut));
+}
+
+// --- A full disk
+
+// A small file system of its own, filled up; only for root, where it can be mounted.
+class FullDiskTest : public ProgramsTest {
+protected:
+    void SetUp() override
+    {
+        ProgramsTest::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "a full disk needs root to mount it";
+        m_disk = m_dir + "/disk";
+        fs::create_directory(m_disk);
+        if (::mount("tmpfs", m_disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a small file system: " << std::strerror(errno);
+        m_bMounted = true;
+        std::ofstream fill(m_disk + "/fill", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
+        }
+    }
+    void TearDown() override
+    {
+        if (m_bMounted)
+            ::umount2(m_disk.c_str(), MNT_DETACH);
+        ProgramsTest::TearDown();
+    }
+
+    // Nothing but the filling is on the disk (an empty folder the case made beforehand aside).
+    void ExpectNothingLeft() const
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(m_disk))
+            if (entry.path().filename() != "fill" && !entry.is_directory())
+                ADD_FAILURE() << "left behind: " << entry.path();
+    }
+
+    std::string m_disk;
+    bool m_bMounted = false;
+};
+
+struct FullDiskCase {
+    const char* name;
+    const char* program;
+    // The arguments for a disk; the file the message must name is the first of the pair.
+    std::function<std::pair<std::string, std::vector<std::string>>(const std::string& disk)> args;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class FullDiskCaseTest : public FullDiskTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDiskCaseTest, FailsAndLeavesNothing)
+{
+    const auto [strFile, args] = GetParam().args(m_disk);
+    ExpectRefused(GetParam().program, args, strFile);
+    ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, FullDiskCaseTest,
+    ::testing::Values(
+        FullDiskCase{"PageImages", QV_RENDER_SAMPLE,
+                     [](const std::string& disk) {
+                         const std::string strOut = disk + "/out";
+                         return std::make_pair(strOut + "/record-0001.png", std::vector<std::string>{kSample, strOut});
+                     }},
+        FullDiskCase{"SampleTemplate", QV_RENDER_SAMPLE,
+                     [](const std::string& disk) {
+                         return std::make_pair(disk + "/t.kbt",
+                                               std::vector<std::string>{"--make-sample", disk + "/t.kbt", kSampleData});
+                     }},
+        FullDiskCase{"SampleArchive", QV_ARCHIVE_DUMP,
+                     [](const std::string& disk) {
+                         return std::make_pair(disk + "/s.bin", std::vector<std::string>{"--write-sample", disk + "/s.bin"});
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
