@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the test configuration and runs every test.
+# Installs what is missing, builds the test configuration and runs every test, with a private
+# CUPS server for the printing tests (stopped at the end).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
 "$here/scripts/build.sh" test
 export QT_QPA_PLATFORM=offscreen
+cups=$("$here/scripts/cups-test.sh" start)
+export $cups
+trap '"$here/scripts/cups-test.sh" stop "$QV_CUPS_DIR"' EXIT
 cd "$here/build/test"
 ctest --output-on-failure -j "$(nproc)" --timeout 300

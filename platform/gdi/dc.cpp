@@ -38,6 +38,9 @@ QRect DCImpl::DeviceBounds() const
 
 QPainter* DCImpl::P()
 {
+    // The extent noted for this drawing applies to it alone.
+    std::optional<QRect> extent;
+    extent.swap(nextBounds);
     if (type == DeviceType::Memory) {
         if (!s.bitmap || s.bitmap->image.isNull())
             return nullptr;
@@ -56,6 +59,8 @@ QPainter* DCImpl::P()
     } else {
         return nullptr;
     }
+    if (accumBounds)
+        bounds |= extent ? *extent : DeviceBounds();
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -784,6 +789,36 @@ QImage* CDC::GetImage()
 {
     m_impl->EndPainter();
     return m_impl->Image();
+}
+
+UINT CDC::SetBoundsRect(LPCRECT lpRect, UINT flags)
+{
+    DCImpl& d = *m_impl;
+    const UINT old = (d.bounds.isEmpty() ? DCB_RESET : DCB_SET) | (d.accumBounds ? DCB_ENABLE : DCB_DISABLE);
+    if (flags & DCB_RESET)
+        d.bounds = QRect();
+    if ((flags & DCB_ACCUMULATE) && lpRect)
+        d.bounds |= QRect(QPoint(lpRect->left, lpRect->top), QPoint(lpRect->right - 1, lpRect->bottom - 1));
+    if (flags & DCB_ENABLE)
+        d.accumBounds = true;
+    else if (flags & DCB_DISABLE)
+        d.accumBounds = false;
+    return old;
+}
+
+UINT CDC::GetBoundsRect(LPRECT lpRect, UINT flags)
+{
+    DCImpl& d = *m_impl;
+    const QRect b = d.bounds & d.DeviceBounds();
+    if (lpRect) {
+        lpRect->left = b.isEmpty() ? 0 : b.left();
+        lpRect->top = b.isEmpty() ? 0 : b.top();
+        lpRect->right = b.isEmpty() ? 0 : b.right() + 1;
+        lpRect->bottom = b.isEmpty() ? 0 : b.bottom() + 1;
+    }
+    if (flags & DCB_RESET)
+        d.bounds = QRect();
+    return b.isEmpty() ? DCB_RESET : DCB_SET;
 }
 
 BOOL CDC::IsRasterDevice() const { return m_impl->IsRaster(); }

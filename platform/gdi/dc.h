@@ -250,6 +250,12 @@ public:
     virtual int EndDoc();
     virtual int AbortDoc();
 
+    // Bounds accumulation in device units: DCB_ENABLE / DCB_DISABLE start and stop it,
+    // DCB_RESET empties it, DCB_ACCUMULATE adds lpRect. GetBoundsRect answers DCB_SET or
+    // DCB_RESET (nothing drawn) and empties the rectangle with DCB_RESET.
+    UINT SetBoundsRect(LPCRECT lpRect, UINT flags);
+    UINT GetBoundsRect(LPRECT lpRect, UINT flags);
+
     // Qt interop. The painter draws in device pixels with no transform; the image is the
     // selected bitmap's (memory and image DCs), null on vector devices.
     QPainter* GetPainter();

@@ -202,8 +202,10 @@ void DCImpl::Stroke(const QPainterPath& path, bool indexCoords)
         return;
     QPen pen;
     bool dashed = false;
-    if (!MakePen(pen, nullptr, &dashed))
+    int width = 0;
+    if (!MakePen(pen, &width, &dashed))
         return;
+    NoteBounds(path, width);
     QPainter* p = P();
     if (!p)
         return;
@@ -226,6 +228,7 @@ void DCImpl::Fill(const QPainterPath& path, const QBrush& brush, bool indexCoord
 {
     if (RopSkips())
         return;
+    NoteBounds(path, 0);
     QPainter* p = P();
     if (!p)
         return;

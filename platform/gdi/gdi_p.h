@@ -157,6 +157,17 @@ struct DCImpl {
 
     QPainter painter;
     QPaintDevice* painterDevice = nullptr;
+    // Bounds accumulation (SetBoundsRect): device pixels that drawing may have touched since
+    // the last reset. Drawing of unknown extent counts the whole device.
+    bool accumBounds = false;
+    QRect bounds;
+    std::optional<QRect> nextBounds;  // extent of the drawing about to start, when known
+    void NoteBounds(const QPainterPath& path, int penWidth)
+    {
+        if (accumBounds)
+            nextBounds = path.controlPointRect().toAlignedRect().adjusted(-penWidth - 2, -penWidth - 2,
+                                                                          penWidth + 2, penWidth + 2);
+    }
     int appliedClip = -1;
     int clipVersion = 0;
 

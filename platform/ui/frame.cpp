@@ -1,0 +1,468 @@
+// Frame windows, MDI frames and their child frames.
+#include "frame.h"
+
+#include "print.h"
+#include "winapp.h"
+#include "wnd_p.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
+IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+
+namespace {
+
+QString ToQ(LPCTSTR s) { return s ? QString::fromUtf16(s) : QString(); }
+
+// The main window widget of a frame: its close button goes through WM_CLOSE like others.
+class FrameWidget : public QMainWindow {
+public:
+    using QMainWindow::QMainWindow;
+};
+
+}  // namespace
+
+const RECT CFrameWnd::rectDefault = {0, 0, 640, 480};
+
+CFrameWnd::CFrameWnd() = default;
+
+CFrameWnd::~CFrameWnd() = default;
+
+QWidget* CFrameWnd::NewWidget(QWidget* pParent, const CREATESTRUCT& cs)
+{
+    auto* w = new FrameWidget(pParent, (cs.style & WS_CHILD) ? Qt::Widget : Qt::Window);
+    w->setAcceptDrops(false);
+    // The panes (views, the preview) live in a container so that they can be swapped.
+    auto* host = new QWidget(w);
+    host->setObjectName(QStringLiteral("qv_panes"));
+    auto* lay = new QVBoxLayout(host);
+    lay->setContentsMargins(0, 0, 0, 0);
+    w->setCentralWidget(host);
+    return w;
+}
+
+QWidget* CFrameWnd::GetClientHost() const
+{
+    auto* mw = qobject_cast<QMainWindow*>(GetWidget());
+    return mw ? mw->centralWidget() : GetWidget();
+}
+
+BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, LPCTSTR, DWORD dwExStyle, CCreateContext* pContext)
+{
+    m_strTitle = lpszWindowName ? CString(lpszWindowName) : CString();
+    if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, 0, pContext))
+        return FALSE;
+    if (pContext && !OnCreateClient(nullptr, pContext)) {
+        DestroyWindow();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    const BOOL ok = Create(nullptr, m_strTitle.IsEmpty() ? nullptr : m_strTitle.GetString(), dwDefaultStyle & ~WS_VISIBLE,
+                           rectDefault, pParentWnd, nullptr, 0, pContext);
+    if (ok)
+        SetDlgCtrlID(static_cast<int>(nIDResource));
+    return ok;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
+{
+    if (pContext && pContext->m_pNewViewClass)
+        return CreateView(pContext, AFX_IDW_PANE_FIRST) != nullptr;
+    return TRUE;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
+{
+    if (!pContext || !pContext->m_pNewViewClass)
+        return nullptr;
+    auto* view = dynamic_cast<CWnd*>(pContext->m_pNewViewClass->CreateObject());
+    if (!view)
+        return nullptr;
+    CRect rc(0, 0, 0, 0);
+    if (!view->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, rc, this, nID, pContext)) {
+        delete view;
+        return nullptr;
+    }
+    AddPane(view);
+    if (auto* v = dynamic_cast<CView*>(view))
+        if (!m_pViewActive)
+            m_pViewActive = v;
+    return view;
+}
+
+void CFrameWnd::AddPane(CWnd* pPane)
+{
+    QWidget* host = GetClientHost();
+    QWidget* vw = pPane ? pPane->GetWidget() : nullptr;
+    if (host && vw && host->layout())
+        host->layout()->addWidget(vw);
+}
+
+CView* CFrameWnd::GetActiveView() const { return m_pViewActive; }
+
+void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify)
+{
+    CView* old = m_pViewActive;
+    if (old == pViewNew)
+        return;
+    m_pViewActive = pViewNew;
+    if (bNotify) {
+        if (old)
+            old->OnActivateView(FALSE, pViewNew, old);
+        if (pViewNew)
+            pViewNew->OnActivateView(TRUE, pViewNew, old);
+    }
+}
+
+CDocument* CFrameWnd::GetActiveDocument()
+{
+    CView* v = GetActiveView();
+    return v ? v->GetDocument() : nullptr;
+}
+
+void CFrameWnd::RecalcLayout(BOOL)
+{
+    if (QWidget* w = GetWidget())
+        if (w->layout())
+            w->layout()->activate();
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
+{
+    if (!m_pViewActive) {
+        // The first view of the document in this frame.
+        if (pDoc)
+            for (CView* v : pDoc->GetViews())
+                if (v->GetParentFrame() == this) {
+                    m_pViewActive = v;
+                    break;
+                }
+    }
+    if (pDoc)
+        for (CView* v : pDoc->GetViews())
+            if (v->GetParentFrame() == this)
+                v->OnInitialUpdate();
+    OnUpdateFrameTitle(TRUE);
+    if (bMakeVisible)
+        ActivateFrame();
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    CDocument* doc = GetActiveDocument();
+    if (bAddToTitle && doc && !doc->GetTitle().IsEmpty()) {
+        CString t = m_strTitle.IsEmpty() ? doc->GetTitle() : doc->GetTitle() + u" - " + m_strTitle;
+        SetWindowText(t);
+    } else {
+        SetWindowText(m_strTitle);
+    }
+}
+
+void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
+{
+    m_bPreviewMode = bPreview;
+    // The view being previewed steps aside while the preview shows.
+    CView* v = pState && pState->pViewActiveOld ? pState->pViewActiveOld : nullptr;
+    if (v)
+        v->ShowWindow(bPreview ? SW_HIDE : SW_SHOW);
+}
+
+QMenu* CFrameWnd::GetMenu(LPCTSTR lpszMenu)
+{
+    auto* mw = qobject_cast<QMainWindow*>(GetWidget());
+    if (!mw)
+        return nullptr;
+    const QString title = ToQ(lpszMenu);
+    for (QAction* a : mw->menuBar()->actions())
+        if (a->menu() && a->text() == title)
+            return a->menu();
+    QMenu* m = mw->menuBar()->addMenu(title);
+    QObject::connect(m, &QMenu::aboutToShow, m, [this, m] { UpdateMenuCommands(m); });
+    return m;
+}
+
+QAction* CFrameWnd::AddMenuCommand(LPCTSTR lpszMenu, UINT nID, LPCTSTR lpszText)
+{
+    QMenu* m = GetMenu(lpszMenu);
+    if (!m)
+        return nullptr;
+    QAction* a = m->addAction(ToQ(lpszText));
+    a->setData(nID);
+    HWND h = m_hWnd;
+    QObject::connect(a, &QAction::triggered, a, [h, nID] {
+        if (CWnd* w = CWnd::FromHandle(h))
+            w->SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
+    });
+    m_commands.push_back(a);
+    return a;
+}
+
+void CFrameWnd::UpdateMenuCommands(QMenu* pMenu)
+{
+    if (!pMenu)
+        return;
+    const auto actions = pMenu->actions();
+    UINT index = 0;
+    for (QAction* a : actions) {
+        if (a->isSeparator() || a->menu())
+            continue;
+        CCmdUI ui;
+        ui.m_nID = a->data().toUInt();
+        ui.m_nIndex = index++;
+        ui.m_pOther = a;
+        ui.DoUpdate(this, m_bAutoMenuEnable);
+    }
+}
+
+void CFrameWnd::OnIdleUpdateCmdUI()
+{
+    UINT index = 0;
+    for (QAction* a : m_commands) {
+        CCmdUI ui;
+        ui.m_nID = a->data().toUInt();
+        ui.m_nIndex = index++;
+        ui.m_pOther = a;
+        ui.DoUpdate(this, m_bAutoMenuEnable);
+    }
+}
+
+void CFrameWnd::SetMessageText(LPCTSTR lpszText)
+{
+    m_strMessage = lpszText ? CString(lpszText) : CString();
+    if (auto* mw = qobject_cast<QMainWindow*>(GetWidget()))
+        mw->statusBar()->showMessage(ToQ(lpszText));
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The active view (and through it its document), the frame, the application.
+    if (CView* v = GetActiveView())
+        if (v->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    if (CWinApp* app = AfxGetApp())
+        if (app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+    return FALSE;
+}
+
+void CFrameWnd::AddAccelerator(UINT nVirtKey, BOOL bCtrl, BOOL bShift, BOOL bAlt, UINT nID)
+{
+    m_accels.push_back({nVirtKey, bCtrl, bShift, bAlt, nID});
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (!pMsg || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN))
+        return FALSE;
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool alt = (pMsg->lParam & (1 << 29)) != 0;
+    for (const Accel& a : m_accels) {
+        if (a.vk == pMsg->wParam && (a.ctrl != 0) == ctrl && (a.shift != 0) == shift && (a.alt != 0) == alt) {
+            // A disabled command does not run from its shortcut either.
+            CCmdUI ui;
+            ui.m_nID = a.id;
+            ui.DoUpdate(this, m_bAutoMenuEnable);
+            if (ui.m_bEnabled)
+                SendMessage(WM_COMMAND, MAKEWPARAM(a.id, 1), 0);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CFrameWnd::OnClose()
+{
+    CDocument* doc = GetActiveDocument();
+    if (doc && !doc->CanCloseFrame(this))
+        return;
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        app->CloseAllDocuments(FALSE);
+        if (!CWnd::IsWindowHandle(m_hWnd))
+            return;
+    }
+    DestroyWindow();
+}
+
+void CFrameWnd::OnDropFiles(HDROP hDropInfo)
+{
+    CWinApp* app = AfxGetApp();
+    const UINT n = DragQueryFile(hDropInfo, 0xFFFFFFFFu, nullptr, 0);
+    for (UINT i = 0; i < n && app; ++i)
+        app->OpenDocumentFile(AfxDragQueryFile(hDropInfo, i));
+    DragFinish(hDropInfo);
+}
+
+void CFrameWnd::OnSize(UINT, int, int) { RecalcLayout(); }
+
+void CFrameWnd::PostNcDestroy()
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
+    delete this;
+}
+
+// ---------------------------------------------------------------------------------------
+// MDI
+
+QWidget* CMDIFrameWnd::NewWidget(QWidget* pParent, const CREATESTRUCT& cs)
+{
+    auto* w = static_cast<QMainWindow*>(CFrameWnd::NewWidget(pParent, cs));
+    auto* area = new QMdiArea(w->centralWidget());
+    area->setObjectName(QStringLiteral("qv_mdi"));
+    w->centralWidget()->layout()->addWidget(area);
+    HWND h = m_hWnd;
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [h](QMdiSubWindow* sub) {
+        if (!sub || !CWnd::IsWindowHandle(h))
+            return;
+        if (HWND ch = HWND__::FromWidget(sub->widget()))
+            if (auto* child = dynamic_cast<CMDIChildWnd*>(ch->owner))
+                if (CView* v = child->GetActiveView())
+                    v->OnActivateView(TRUE, v, nullptr);
+    });
+    return w;
+}
+
+QMdiArea* CMDIFrameWnd::GetMdiArea() const
+{
+    QWidget* w = GetWidget();
+    return w ? w->findChild<QMdiArea*>(QStringLiteral("qv_mdi")) : nullptr;
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const
+{
+    std::vector<CMDIChildWnd*> out;
+    if (QMdiArea* area = GetMdiArea())
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+            if (HWND ch = HWND__::FromWidget(sub->widget()))
+                if (auto* c = dynamic_cast<CMDIChildWnd*>(ch->owner))
+                    out.push_back(c);
+    return out;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
+{
+    QMdiArea* area = GetMdiArea();
+    QMdiSubWindow* sub = area ? area->currentSubWindow() : nullptr;
+    if (!sub && area && !area->subWindowList().isEmpty())
+        sub = area->subWindowList(QMdiArea::ActivationHistoryOrder).last();
+    if (pbMaximized)
+        *pbMaximized = sub && sub->isMaximized();
+    HWND ch = sub ? HWND__::FromWidget(sub->widget()) : nullptr;
+    return ch ? dynamic_cast<CMDIChildWnd*>(ch->owner) : nullptr;
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate)
+{
+    QMdiArea* area = GetMdiArea();
+    QWidget* w = pWndActivate ? pWndActivate->GetWidget() : nullptr;
+    if (!area || !w)
+        return;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->widget() == w)
+            area->setActiveSubWindow(sub);
+}
+
+void CMDIFrameWnd::MDINext()
+{
+    if (QMdiArea* area = GetMdiArea())
+        area->activateNextSubWindow();
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame()
+{
+    CMDIChildWnd* c = MDIGetActive();
+    return c ? static_cast<CFrameWnd*>(c) : this;
+}
+
+CView* CMDIFrameWnd::GetActiveView() const
+{
+    CMDIChildWnd* c = MDIGetActive();
+    return c ? c->GetActiveView() : CFrameWnd::GetActiveView();
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The active child frame first (its view, document and itself), then this frame.
+    if (CMDIChildWnd* c = MDIGetActive())
+        if (c->CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) ||
+            (c->GetActiveView() && c->GetActiveView()->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)))
+            return TRUE;
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+QWidget* CMDIChildWnd::NewWidget(QWidget* pParent, const CREATESTRUCT&)
+{
+    auto* content = new QWidget;
+    auto* lay = new QVBoxLayout(content);
+    lay->setContentsMargins(0, 0, 0, 0);
+    HWND ph = HWND__::FromWidget(pParent);
+    auto* mdi = ph ? dynamic_cast<CMDIFrameWnd*>(ph->owner) : nullptr;
+    if (QMdiArea* area = mdi ? mdi->GetMdiArea() : nullptr) {
+        QMdiSubWindow* sub = area->addSubWindow(content);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    } else {
+        content->setParent(pParent);
+    }
+    return content;
+}
+
+QWidget* CMDIChildWnd::GetClientHost() const { return GetWidget(); }
+
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    CWinApp* app = AfxGetApp();
+    if (!pParentWnd && app)
+        pParentWnd = app->m_pMainWnd;
+    if (!dynamic_cast<CMDIFrameWnd*>(pParentWnd))
+        return FALSE;
+    return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle | WS_CHILD, pParentWnd, pContext);
+}
+
+CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const { return dynamic_cast<CMDIFrameWnd*>(GetParent()); }
+
+void CMDIChildWnd::MDIActivate()
+{
+    if (CMDIFrameWnd* f = GetMDIFrame())
+        f->MDIActivate(this);
+}
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow)
+{
+    QWidget* w = GetWidget();
+    if (auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr) {
+        if (nCmdShow == SW_SHOWMAXIMIZED)
+            sub->showMaximized();
+        else
+            sub->show();
+    }
+    CFrameWnd::ActivateFrame(nCmdShow == -1 ? SW_SHOW : nCmdShow);
+    MDIActivate();
+}
+
+BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg) { return CFrameWnd::PreTranslateMessage(pMsg); }

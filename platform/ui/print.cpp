@@ -1,0 +1,561 @@
+// The print job loop of views, the print dialog's data, the status window and the preview.
+#include "print.h"
+
+#include "frame.h"
+#include "windc.h"
+#include "winapp.h"
+#include "wnd_p.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QPushButton>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <cups/cups.h>
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CPreviewView, CScrollView)
+
+namespace {
+
+int (*g_printDialogHook)(CPrintDialog&) = nullptr;
+CPrintStatusWnd* g_status = nullptr;
+
+QString ToQ(const CString& s) { return QString::fromUtf16(s.GetString(), s.GetLength()); }
+CString FromQ(const QString& s) { return CString(reinterpret_cast<const TCHAR*>(s.utf16()), int(s.size())); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// CPrintDialog
+
+CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd*) : m_bPrintSetupOnly(bPrintSetupOnly)
+{
+    m_pd.Flags = dwFlags;
+}
+
+CPrintDialog::~CPrintDialog() = default;
+
+void CPrintDialog::SetDoModalHook(int (*pfn)(CPrintDialog&)) { g_printDialogHook = pfn; }
+
+int CPrintDialog::DoModal()
+{
+    if (g_printDialogHook)
+        return g_printDialogHook(*this);
+    if (m_strPrinter.IsEmpty() && m_strOutputFile.IsEmpty())
+        GetDefaults();
+    return IDOK;
+}
+
+std::vector<CString> CPrintDialog::GetQueueNames()
+{
+    ui::EnsureApplication();
+    std::vector<CString> out;
+    for (const QString& n : QPrinterInfo::availablePrinterNames())
+        out.push_back(FromQ(n));
+    return out;
+}
+
+BOOL CPrintDialog::GetDefaults()
+{
+    ui::EnsureApplication();
+    const QPrinterInfo def = QPrinterInfo::defaultPrinter();
+    if (def.isNull()) {
+        m_strError = u"No default printer queue is set up";
+        return FALSE;
+    }
+    m_strPrinter = FromQ(def.printerName());
+    return TRUE;
+}
+
+CDC* CPrintDialog::CreatePrinterDC()
+{
+    m_strError.Empty();
+    m_pd.hDC = nullptr;
+    m_pDC.reset();
+    if (m_strOutputFile.IsEmpty()) {
+        const auto queues = GetQueueNames();
+        if (m_strPrinter.IsEmpty() || std::find(queues.begin(), queues.end(), m_strPrinter) == queues.end()) {
+            m_strError.Format(u"Unknown printer queue \"%s\"", m_strPrinter.GetString());
+            return nullptr;
+        }
+    }
+    if (!m_strOutputFile.IsEmpty()) {
+        auto dc = std::make_unique<CPrinterDC>();
+        if (!dc->Create(nullptr, m_nPaperWidth, m_nPaperHeight, m_nDpi, m_strOutputFile.GetString(),
+                        std::max<int>(m_pd.nCopies, 1))) {
+            m_strError.Format(u"The output file \"%s\" cannot be written", m_strOutputFile.GetString());
+            return nullptr;
+        }
+        m_pDC = std::move(dc);
+    } else {
+        auto dc = std::make_unique<CCupsJobDC>();
+        if (!dc->CreateForQueue(m_strPrinter, m_nPaperWidth, m_nPaperHeight, m_nDpi, std::max<int>(m_pd.nCopies, 1))) {
+            m_strError.Format(u"The printer queue \"%s\" cannot be opened", m_strPrinter.GetString());
+            return nullptr;
+        }
+        m_pDC = std::move(dc);
+    }
+    m_pd.hDC = m_pDC.get();
+    return m_pd.hDC;
+}
+
+// ---------------------------------------------------------------------------------------
+// CPrintInfo
+
+CPrintInfo::CPrintInfo() : m_pPD(new CPrintDialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES)) {}
+
+CPrintInfo::~CPrintInfo() { delete m_pPD; }
+
+// ---------------------------------------------------------------------------------------
+// The status window
+
+BOOL CPrintStatusWnd::Create(CWnd*, const CString& strDocName)
+{
+    if (!CreateEx(0, nullptr, u"Printing", WS_POPUP | WS_CAPTION, CRect(0, 0, 280, 90), nullptr, 0))
+        return FALSE;
+    QWidget* w = GetWidget();
+    auto* lay = new QHBoxLayout(w);
+    m_pLabel = new QLabel(ToQ(strDocName), w);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), w);
+    cancel->setObjectName(QStringLiteral("qv_cancel"));
+    lay->addWidget(m_pLabel);
+    lay->addWidget(cancel);
+    HWND h = m_hWnd;
+    QObject::connect(cancel, &QPushButton::clicked, cancel, [h] {
+        if (CWnd* s = CWnd::FromHandle(h))
+            s->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    return TRUE;
+}
+
+void CPrintStatusWnd::SetPage(UINT nPage)
+{
+    if (m_pLabel)
+        m_pLabel->setText(QStringLiteral("Page %1").arg(nPage));
+}
+
+CString CPrintStatusWnd::GetPageText() const { return m_pLabel ? FromQ(m_pLabel->text()) : CString(); }
+
+BOOL CPrintStatusWnd::OnCommand(WPARAM wParam, LPARAM)
+{
+    if (LOWORD(wParam) == IDCANCEL) {
+        Cancel();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+CPrintStatusWnd* CPrintStatusWnd::GetCurrent() { return g_status; }
+
+// ---------------------------------------------------------------------------------------
+// The view's print steps
+
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    if (!pInfo)
+        return FALSE;
+    CPrintDialog* pd = pInfo->m_pPD;
+    pd->m_pd.nFromPage = std::max(pd->m_pd.nFromPage, pd->m_pd.nMinPage);
+    pd->m_pd.nToPage = std::min(pd->m_pd.nToPage, pd->m_pd.nMaxPage);
+    if (pInfo->m_bPreview)
+        return TRUE;  // the preview draws into images of the paper
+    if (pInfo->m_bDirect) {
+        if (pd->GetDeviceName().IsEmpty() && pd->m_strOutputFile.IsEmpty() && !pd->GetDefaults()) {
+            AfxMessageBox(pd->GetLastError(), MB_ICONERROR);
+            return FALSE;
+        }
+    } else if (pd->DoModal() != IDOK) {
+        return FALSE;
+    }
+    if (!pd->CreatePrinterDC()) {
+        AfxMessageBox(pd->GetLastError(), MB_ICONERROR);
+        return FALSE;
+    }
+    if (pd->PrintAll()) {
+        pd->m_pd.nFromPage = pd->m_pd.nMinPage;
+        pd->m_pd.nToPage = pd->m_pd.nMaxPage;
+    }
+    return TRUE;
+}
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
+
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+namespace {
+// The hook that lets the print loop's tests and the programs choose the job's print dialog
+// data before the loop asks for it.
+thread_local void (*t_configure)(CPrintInfo&) = nullptr;
+}  // namespace
+
+void AfxSetPrintJobConfigure(void (*pfn)(CPrintInfo&)) { t_configure = pfn; }
+
+void CView::OnFilePrint()
+{
+    CPrintInfo info;
+    const MSG* m = GetCurrentMessage();
+    info.m_bDirect = m && m->message == WM_COMMAND && LOWORD(m->wParam) == ID_FILE_PRINT_DIRECT;
+    if (t_configure)
+        t_configure(info);
+    if (!OnPreparePrinting(&info))
+        return;
+    CDC* dc = info.m_pPD->GetPrinterDC();
+    if (!dc)
+        return;
+    dc->m_bPrinting = TRUE;
+    CString title = m_pDocument ? m_pDocument->GetTitle() : CString(u"document");
+    DOCINFO di{};
+    di.lpszDocName = title.GetString();
+
+    CPrintStatusWnd status;
+    status.Create(this, title);
+    status.ShowWindow(SW_SHOWNA);
+    CPrintStatusWnd* const outer = g_status;
+    g_status = &status;
+
+    OnBeginPrinting(dc, &info);
+    if (dc->StartDoc(&di) == -1) {
+        g_status = outer;
+        OnEndPrinting(dc, &info);
+        AfxMessageBox(u"The print job cannot be started", MB_ICONERROR);
+        return;
+    }
+    const UINT first = std::max(info.GetFromPage(), info.GetMinPage());
+    const UINT last = std::min(info.GetToPage(), info.GetMaxPage());
+    bool aborted = false;
+    for (info.m_nCurPage = first; info.m_nCurPage <= last; ++info.m_nCurPage) {
+        OnPrepareDC(dc, &info);
+        if (!info.m_bContinuePrinting)
+            break;
+        status.SetPage(info.m_nCurPage);
+        info.m_rectDraw.SetRect(0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
+        dc->DPtoLP(&info.m_rectDraw);
+        if (dc->StartPage() < 0) {
+            aborted = true;
+            break;
+        }
+        OnPrint(dc, &info);
+        dc->EndPage();
+        // The status window's Cancel lands here, between pages.
+        QCoreApplication::processEvents();
+        if (status.IsCancelled()) {
+            aborted = true;
+            break;
+        }
+    }
+    if (aborted)
+        dc->AbortDoc();
+    else
+        dc->EndDoc();
+    g_status = outer;
+    OnEndPrinting(dc, &info);
+    status.DestroyWindow();
+}
+
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
+{
+    // Without a page count the job ends after its first page.
+    if (pInfo && pInfo->GetMaxPage() == 0xFFFF)
+        pInfo->m_bContinuePrinting = pInfo->m_nCurPage <= 1;
+}
+
+void CView::OnFilePrintPreview()
+{
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame)
+        return;
+    auto state = std::make_unique<CPrintPreviewState>();
+    state->pViewActiveOld = frame->GetActiveView();
+    auto* pv = new CPreviewView;
+    pv->m_pPreviewState = state.get();
+    frame->OnSetPreviewMode(TRUE, state.get());
+    if (!pv->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), frame,
+                      AFX_IDW_PANE_FIRST)) {
+        frame->OnSetPreviewMode(FALSE, state.get());
+        delete pv;
+        return;
+    }
+    frame->AddPane(pv);
+    state.release();  // the preview owns it from here
+    if (!pv->SetPrintView(this)) {
+        pv->OnPreviewClose();
+        return;
+    }
+    frame->SetActiveView(pv, FALSE);
+    pv->UpdateWindow();
+}
+
+void CView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT, CPreviewView* pView)
+{
+    OnEndPrinting(pDC, pInfo);
+    CFrameWnd* frame = pView ? pView->GetParentFrame() : GetParentFrame();
+    CPrintPreviewState* state = pView ? pView->m_pPreviewState : nullptr;
+    if (frame) {
+        frame->SetActiveView(state && state->pViewActiveOld ? state->pViewActiveOld : this, FALSE);
+        frame->OnSetPreviewMode(FALSE, state);
+    }
+    if (pView) {
+        pView->m_pPreviewState = nullptr;
+        delete state;
+        pView->DestroyWindow();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The preview
+
+BEGIN_MESSAGE_MAP(CPreviewView, CScrollView)
+    ON_COMMAND(ID_PREVIEW_CLOSE, &CPreviewView::OnPreviewClose)
+    ON_COMMAND(ID_PREVIEW_PRINT, &CPreviewView::OnPreviewPrint)
+    ON_COMMAND(ID_PREVIEW_NEXT, &CPreviewView::OnNextPage)
+    ON_COMMAND(ID_PREVIEW_PREV, &CPreviewView::OnPrevPage)
+    ON_COMMAND(ID_PREVIEW_NUMPAGE, &CPreviewView::OnNumPageChange)
+    ON_COMMAND(ID_PREVIEW_ZOOMIN, &CPreviewView::OnZoomIn)
+    ON_COMMAND(ID_PREVIEW_ZOOMOUT, &CPreviewView::OnZoomOut)
+    ON_UPDATE_COMMAND_UI(ID_PREVIEW_NEXT, &CPreviewView::OnUpdateNextPage)
+    ON_UPDATE_COMMAND_UI(ID_PREVIEW_PREV, &CPreviewView::OnUpdatePrevPage)
+    ON_UPDATE_COMMAND_UI(ID_PREVIEW_NUMPAGE, &CPreviewView::OnUpdateNumPageChange)
+    ON_UPDATE_COMMAND_UI(ID_PREVIEW_ZOOMIN, &CPreviewView::OnUpdateZoomIn)
+    ON_UPDATE_COMMAND_UI(ID_PREVIEW_ZOOMOUT, &CPreviewView::OnUpdateZoomOut)
+END_MESSAGE_MAP()
+
+CPreviewView::CPreviewView() = default;
+
+CPreviewView::~CPreviewView() { delete m_pPreviewState; }
+
+BOOL CPreviewView::SetPrintView(CView* pPrintView)
+{
+    if (!pPrintView)
+        return FALSE;
+    m_pPrintView = pPrintView;
+    m_pInfo = std::make_unique<CPrintInfo>();
+    m_pInfo->m_bPreview = TRUE;
+    if (!pPrintView->OnPreparePrinting(m_pInfo.get()))
+        return FALSE;
+    CImageDC dc(1, 1, m_nPreviewDpi);
+    dc.m_bPrinting = TRUE;
+    pPrintView->OnBeginPrinting(&dc, m_pInfo.get());
+    m_nCurrentPage = std::max<UINT>(m_pInfo->GetMinPage(), 1);
+    Layout();
+    return TRUE;
+}
+
+UINT CPreviewView::GetPageCount() const
+{
+    if (!m_pInfo)
+        return 0;
+    const UINT max = m_pInfo->GetMaxPage();
+    return max == 0xFFFF ? 1 : max;
+}
+
+QImage CPreviewView::RenderPage(UINT nPage)
+{
+    if (!m_pInfo || !m_pPrintView || nPage < m_pInfo->GetMinPage() || nPage > GetPageCount())
+        return QImage();
+    const CPrintDialog& pd = *m_pInfo->m_pPD;
+    const int w = MulDiv(pd.m_nPaperWidth, m_nPreviewDpi, 254);
+    const int h = MulDiv(pd.m_nPaperHeight, m_nPreviewDpi, 254);
+    CImageDC dc(w, h, m_nPreviewDpi);
+    dc.m_bPrinting = TRUE;
+    m_pInfo->m_nCurPage = nPage;
+    m_pInfo->m_bContinuePrinting = TRUE;
+    m_pPrintView->OnPrepareDC(&dc, m_pInfo.get());
+    m_pInfo->m_rectDraw.SetRect(0, 0, w, h);
+    dc.DPtoLP(&m_pInfo->m_rectDraw);
+    m_pPrintView->OnPrint(&dc, m_pInfo.get());
+    QImage* img = dc.GetImage();
+    return img ? img->copy() : QImage();
+}
+
+void CPreviewView::Layout()
+{
+    if (!m_pInfo)
+        return;
+    const CPrintDialog& pd = *m_pInfo->m_pPD;
+    const int scale = m_nZoom == 0 ? 1 : (m_nZoom == 1 ? 2 : 4);
+    const int w = MulDiv(pd.m_nPaperWidth, m_nPreviewDpi, 254) * scale / 2;
+    const int h = MulDiv(pd.m_nPaperHeight, m_nPreviewDpi, 254) * scale / 2;
+    SetScrollSizes(MM_TEXT, CSize(w * static_cast<int>(m_nPages) + 10 * (static_cast<int>(m_nPages) + 1), h + 20));
+    Invalidate();
+}
+
+void CPreviewView::OnDraw(CDC* pDC)
+{
+    if (!m_pInfo || !pDC)
+        return;
+    CRect rc;
+    GetClientRect(&rc);
+    pDC->FillSolidRect(0, 0, std::max(rc.Width(), m_totalDev.cx), std::max(rc.Height(), m_totalDev.cy),
+                       RGB(128, 128, 128));
+    const int scale = m_nZoom == 0 ? 1 : (m_nZoom == 1 ? 2 : 4);
+    int x = 10;
+    for (UINT i = 0; i < m_nPages; ++i) {
+        const QImage page = RenderPage(m_nCurrentPage + i);
+        if (page.isNull())
+            break;
+        const QImage shown = page.scaled(page.width() * scale / 2, page.height() * scale / 2, Qt::IgnoreAspectRatio,
+                                         Qt::SmoothTransformation);
+        if (QPainter* p = pDC->GetPainter()) {
+            CPoint org(x, 10);
+            pDC->LPtoDP(&org);
+            p->drawImage(org.x, org.y, shown);
+        }
+        x += shown.width() + 10;
+    }
+}
+
+void CPreviewView::OnPreviewClose()
+{
+    CView* pv = m_pPrintView;
+    CImageDC dc(1, 1, m_nPreviewDpi);
+    dc.m_bPrinting = TRUE;
+    if (pv)
+        pv->OnEndPrintPreview(&dc, m_pInfo.get(), CPoint(0, 0), this);
+    else
+        DestroyWindow();
+}
+
+void CPreviewView::OnPreviewPrint()
+{
+    CView* pv = m_pPrintView;
+    HWND hv = pv ? pv->GetSafeHwnd() : nullptr;
+    OnPreviewClose();
+    if (CWnd::IsWindowHandle(hv))
+        pv->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+}
+
+void CPreviewView::OnNextPage()
+{
+    if (m_nCurrentPage + m_nPages <= GetPageCount()) {
+        ++m_nCurrentPage;
+        Invalidate();
+    }
+}
+
+void CPreviewView::OnPrevPage()
+{
+    if (m_pInfo && m_nCurrentPage > m_pInfo->GetMinPage()) {
+        --m_nCurrentPage;
+        Invalidate();
+    }
+}
+
+void CPreviewView::OnNumPageChange()
+{
+    m_nPages = m_nPages == 1 ? 2 : 1;
+    if (m_nPages == 2 && m_nCurrentPage + 1 > GetPageCount() && m_nCurrentPage > 1)
+        --m_nCurrentPage;
+    Layout();
+}
+
+void CPreviewView::OnZoomIn()
+{
+    if (m_nZoom < 2) {
+        ++m_nZoom;
+        Layout();
+    }
+}
+
+void CPreviewView::OnZoomOut()
+{
+    if (m_nZoom > 0) {
+        --m_nZoom;
+        Layout();
+    }
+}
+
+void CPreviewView::OnUpdateNextPage(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nCurrentPage + m_nPages <= GetPageCount()); }
+void CPreviewView::OnUpdatePrevPage(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pInfo && m_nCurrentPage > m_pInfo->GetMinPage());
+}
+void CPreviewView::OnUpdateNumPageChange(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetText(m_nPages == 1 ? u"&Two Page" : u"&One Page");
+    pCmdUI->Enable(GetPageCount() > 1);
+}
+void CPreviewView::OnUpdateZoomIn(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nZoom < 2); }
+void CPreviewView::OnUpdateZoomOut(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nZoom > 0); }
+
+// ---------------------------------------------------------------------------------------
+// Jobs on CUPS queues
+
+CCupsJobDC::~CCupsJobDC()
+{
+    if (m_bStarted)
+        AbortDoc();
+    else if (!m_strFile.IsEmpty())
+        QFile::remove(ToQ(m_strFile));
+}
+
+BOOL CCupsJobDC::CreateForQueue(const CString& strQueue, int nPaperWidth, int nPaperHeight, int nDpi, int nCopies)
+{
+    QTemporaryFile tmp(QDir::tempPath() + QStringLiteral("/qv-job-XXXXXX.pdf"));
+    tmp.setAutoRemove(false);
+    if (!tmp.open())
+        return FALSE;
+    m_strFile = FromQ(tmp.fileName());
+    tmp.close();
+    m_strQueue = strQueue;
+    m_nCopies = std::max(nCopies, 1);
+    if (!Create(strQueue, nPaperWidth, nPaperHeight, nDpi, m_strFile, 1)) {
+        QFile::remove(ToQ(m_strFile));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int CCupsJobDC::StartDoc(LPCTSTR lpszDocName)
+{
+    m_strTitle = lpszDocName ? CString(lpszDocName) : CString(u"document");
+    const int r = CPrinterDC::StartDoc(lpszDocName);
+    m_bStarted = r > 0;
+    return r;
+}
+
+int CCupsJobDC::StartDoc(const DOCINFO* lpDocInfo) { return StartDoc(lpDocInfo ? lpDocInfo->lpszDocName : nullptr); }
+
+int CCupsJobDC::EndDoc()
+{
+    if (!m_bStarted)
+        return -1;
+    m_bStarted = false;
+    const int r = CPrinterDC::EndDoc();
+    const QByteArray file = ToQ(m_strFile).toLocal8Bit();
+    if (r > 0) {
+        const QByteArray queue = ToQ(m_strQueue).toUtf8();
+        const QByteArray title = ToQ(m_strTitle).toUtf8();
+        cups_option_t* options = nullptr;
+        int n = 0;
+        n = cupsAddOption("copies", QByteArray::number(m_nCopies).constData(), n, &options);
+        m_nJobId = cupsPrintFile(queue.constData(), file.constData(), title.constData(), n, options);
+        cupsFreeOptions(n, options);
+        if (m_nJobId <= 0)
+            m_strError.Format(u"The job was not accepted by \"%s\": %s", m_strQueue.GetString(),
+                              FromQ(QString::fromUtf8(cupsLastErrorString())).GetString());
+    }
+    QFile::remove(QString::fromLocal8Bit(file));
+    return r > 0 && m_nJobId > 0 ? 1 : -1;
+}
+
+int CCupsJobDC::AbortDoc()
+{
+    if (!m_bStarted)
+        return -1;
+    m_bStarted = false;
+    CPrinterDC::AbortDoc();
+    QFile::remove(ToQ(m_strFile));
+    return 1;
+}

@@ -1,0 +1,199 @@
+#pragma once
+// Printing: the job's state, the print dialog's data, the job's status window and the preview.
+#include "dc.h"
+#include "docview.h"
+
+#include <memory>
+#include <vector>
+
+class CPrinterDC;
+class QImage;
+
+struct PRINTDLG {
+    DWORD Flags = 0;
+    WORD nFromPage = 1;
+    WORD nToPage = 0xFFFF;
+    WORD nMinPage = 1;
+    WORD nMaxPage = 0xFFFF;
+    WORD nCopies = 1;
+    CDC* hDC = nullptr;  // the printer DC made by CreatePrinterDC (owned by the dialog)
+};
+constexpr DWORD PD_ALLPAGES = 0x0000;
+constexpr DWORD PD_SELECTION = 0x0001;
+constexpr DWORD PD_PAGENUMS = 0x0002;
+constexpr DWORD PD_RETURNDC = 0x0100;
+constexpr DWORD PD_RETURNDEFAULT = 0x0400;
+constexpr DWORD PD_USEDEVMODECOPIES = 0x00040000;
+
+// The print dialog's data. DoModal goes through a hook (the programs install the dialog);
+// without one it accepts the current choices.
+class CPrintDialog {
+public:
+    explicit CPrintDialog(BOOL bPrintSetupOnly = FALSE, DWORD dwFlags = PD_ALLPAGES, CWnd* pParentWnd = nullptr);
+    virtual ~CPrintDialog();
+    CPrintDialog(const CPrintDialog&) = delete;
+    CPrintDialog& operator=(const CPrintDialog&) = delete;
+
+    virtual int DoModal();
+    // The default CUPS destination; FALSE when there is none.
+    BOOL GetDefaults();
+    // A DC on the chosen queue (or the output file), kept in m_pd.hDC; null with the reason
+    // in GetLastError when the queue is unknown or cannot be opened.
+    CDC* CreatePrinterDC();
+    CDC* GetPrinterDC() const { return m_pd.hDC; }
+    CString GetDeviceName() const { return m_strPrinter; }
+    void SetDeviceName(const CString& strQueue) { m_strPrinter = strQueue; }
+    int GetCopies() const { return m_pd.nCopies; }
+    BOOL PrintAll() const { return (m_pd.Flags & (PD_PAGENUMS | PD_SELECTION)) == 0; }
+    BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }
+    int GetFromPage() const { return m_pd.nFromPage; }
+    int GetToPage() const { return m_pd.nToPage; }
+    const CString& GetLastError() const { return m_strError; }
+    // The queues CUPS offers.
+    static std::vector<CString> GetQueueNames();
+
+    PRINTDLG m_pd;
+    // Paper in tenths of a millimetre and the device resolution of the DC.
+    int m_nPaperWidth = 2100;
+    int m_nPaperHeight = 2970;
+    int m_nDpi = 300;
+    // When set, the job is written to this PDF file instead of a queue.
+    CString m_strOutputFile;
+    BOOL m_bPrintSetupOnly;
+
+    static void SetDoModalHook(int (*pfn)(CPrintDialog& dlg));
+
+private:
+    CString m_strPrinter;
+    CString m_strError;
+    std::unique_ptr<CDC> m_pDC;
+};
+
+// The state of one print job or preview.
+class CPrintInfo {
+public:
+    CPrintInfo();
+    ~CPrintInfo();
+    CPrintInfo(const CPrintInfo&) = delete;
+    CPrintInfo& operator=(const CPrintInfo&) = delete;
+
+    void SetMinPage(UINT nMinPage) { m_pPD->m_pd.nMinPage = static_cast<WORD>(nMinPage); }
+    void SetMaxPage(UINT nMaxPage) { m_pPD->m_pd.nMaxPage = static_cast<WORD>(nMaxPage); }
+    UINT GetMinPage() const { return m_pPD->m_pd.nMinPage; }
+    UINT GetMaxPage() const { return m_pPD->m_pd.nMaxPage; }
+    UINT GetFromPage() const { return m_pPD->m_pd.nFromPage; }
+    UINT GetToPage() const { return m_pPD->m_pd.nToPage; }
+    UINT GetOffsetPage() const { return m_nOffsetPage; }
+
+    CPrintDialog* m_pPD;
+    BOOL m_bDocObject = FALSE;
+    BOOL m_bPreview = FALSE;
+    BOOL m_bDirect = FALSE;
+    BOOL m_bContinuePrinting = TRUE;
+    UINT m_nCurPage = 1;
+    UINT m_nNumPreviewPages = 1;
+    UINT m_nOffsetPage = 0;
+    CString m_strPageDesc;
+    LPVOID m_lpUserData = nullptr;
+    CRect m_rectDraw;
+};
+
+// The status window of a running job: the page being printed and a Cancel button that stops
+// the job after the page.
+class CPrintStatusWnd : public CWnd {
+public:
+    CPrintStatusWnd() = default;
+    BOOL Create(CWnd* pOwner, const CString& strDocName);
+    void SetPage(UINT nPage);
+    void Cancel() { m_bCancelled = TRUE; }
+    BOOL IsCancelled() const { return m_bCancelled; }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The status window of the job running now, or null.
+    static CPrintStatusWnd* GetCurrent();
+    CString GetPageText() const;
+
+private:
+    BOOL m_bCancelled = FALSE;
+    class QLabel* m_pLabel = nullptr;
+};
+
+// What the frame remembers while it shows a preview.
+struct CPrintPreviewState {
+    CView* pViewActiveOld = nullptr;
+    UINT nIDMainPane = AFX_IDW_PANE_FIRST;
+};
+
+// The preview: the print view's pages drawn through the same steps into image DCs.
+class CPreviewView : public CScrollView {
+    DECLARE_DYNCREATE(CPreviewView)
+public:
+    CPreviewView();
+    ~CPreviewView() override;
+
+    // Runs the print view's preparation for a preview; FALSE when it refuses.
+    BOOL SetPrintView(CView* pPrintView);
+    CView* GetPrintView() const { return m_pPrintView; }
+    // One page as the job would print it (at the preview's resolution); null image for a
+    // page outside the range.
+    QImage RenderPage(UINT nPage);
+    UINT GetCurrentPage() const { return m_nCurrentPage; }
+    UINT GetPageCount() const;
+    UINT GetPagesShown() const { return m_nPages; }
+    int GetZoom() const { return m_nZoom; }
+    CPrintInfo* GetPrintInfo() const { return m_pInfo.get(); }
+    // Preview resolution in dots per inch (96 by default).
+    int m_nPreviewDpi = 96;
+    CPrintPreviewState* m_pPreviewState = nullptr;
+
+    void OnDraw(CDC* pDC) override;
+    void OnPreviewClose();
+    void OnPreviewPrint();
+    void OnNextPage();
+    void OnPrevPage();
+    void OnNumPageChange();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnUpdateNextPage(CCmdUI* pCmdUI);
+    void OnUpdatePrevPage(CCmdUI* pCmdUI);
+    void OnUpdateNumPageChange(CCmdUI* pCmdUI);
+    void OnUpdateZoomIn(CCmdUI* pCmdUI);
+    void OnUpdateZoomOut(CCmdUI* pCmdUI);
+
+private:
+    void Layout();
+    CView* m_pPrintView = nullptr;
+    std::unique_ptr<CPrintInfo> m_pInfo;
+    UINT m_nCurrentPage = 1;
+    UINT m_nPages = 1;
+    int m_nZoom = 0;  // 0 whole page, 1 and 2 closer
+    DECLARE_MESSAGE_MAP()
+};
+
+// Called with each new job's print information before its preparation (the programs and tests
+// choose the queue or output file there).
+void AfxSetPrintJobConfigure(void (*pfn)(CPrintInfo& info));
+
+// A printer DC on a CUPS queue: the pages are drawn into a PDF that is handed to the queue
+// as one job when the document ends; an aborted document sends nothing.
+class CCupsJobDC : public CPrinterDC {
+public:
+    CCupsJobDC() = default;
+    ~CCupsJobDC() override;
+    BOOL CreateForQueue(const CString& strQueue, int nPaperWidth, int nPaperHeight, int nDpi, int nCopies);
+    int StartDoc(LPCTSTR lpszDocName) override;
+    int StartDoc(const DOCINFO* lpDocInfo) override;
+    int EndDoc() override;
+    int AbortDoc() override;
+    // The CUPS job id of the last document, 0 before one is sent; the reason of a failure.
+    int GetJobId() const { return m_nJobId; }
+    const CString& GetLastError() const { return m_strError; }
+
+private:
+    CString m_strQueue;
+    CString m_strTitle;
+    CString m_strFile;
+    int m_nCopies = 1;
+    int m_nJobId = 0;
+    bool m_bStarted = false;
+    CString m_strError;
+};

@@ -1,0 +1,175 @@
+// The application object.
+#include "winapp.h"
+
+#include "docview.h"
+#include "frame.h"
+#include "wnd_p.h"
+
+#include "profilestore.h"
+#include "registry.h"
+
+#include <QApplication>
+#include <QTimer>
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+namespace {
+CWinApp* g_app = nullptr;
+int (*g_messageBox)(LPCTSTR, UINT) = nullptr;
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+    ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(LPCTSTR lpszAppName)
+{
+    m_strAppName = lpszAppName ? CString(lpszAppName) : CString(u"App");
+    m_pszAppName = m_strAppName.GetString();
+    g_app = this;
+}
+
+CWinApp::~CWinApp()
+{
+    for (CDocTemplate* t : m_templates)
+        delete t;
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+int CWinApp::ExitInstance() { return 0; }
+
+int CWinApp::Run()
+{
+    ui::EnsureApplication();
+    // Idle work runs whenever the queue has emptied.
+    QTimer idle;
+    LONG count = 0;
+    QObject::connect(&idle, &QTimer::timeout, &idle, [&] {
+        if (!OnIdle(count++))
+            count = 0;
+    });
+    idle.start(0);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        if (!m_pMainWnd)
+            QCoreApplication::quit();
+    });
+    watch.start(50);
+    QCoreApplication::exec();
+    return ExitInstance();
+}
+
+BOOL CWinApp::OnIdle(LONG lCount)
+{
+    if (lCount == 0)
+        if (auto* f = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+            f->OnIdleUpdateCmdUI();
+    return FALSE;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG*) { return FALSE; }
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
+{
+    if (pTemplate)
+        m_templates.push_back(pTemplate);
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName)
+{
+    // The open document of that path comes forward instead of a second copy.
+    if (lpszFileName && *lpszFileName) {
+        for (CDocTemplate* t : m_templates) {
+            POSITION pos = t->GetFirstDocPosition();
+            while (pos) {
+                CDocument* d = t->GetNextDoc(pos);
+                if (d->GetPathName() == lpszFileName) {
+                    POSITION vp = d->GetFirstViewPosition();
+                    if (CView* v = d->GetNextView(vp))
+                        if (CFrameWnd* f = v->GetParentFrame())
+                            f->ActivateFrame();
+                    return d;
+                }
+            }
+        }
+    }
+    return m_templates.empty() ? nullptr : m_templates.front()->OpenDocumentFile(lpszFileName);
+}
+
+void CWinApp::CloseAllDocuments(BOOL bEndSession)
+{
+    for (CDocTemplate* t : m_templates)
+        t->CloseAllDocuments(bEndSession);
+}
+
+void CWinApp::OnFileNew()
+{
+    if (!m_templates.empty())
+        m_templates.front()->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFileOpen() {}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
+{
+    m_strRegistryKey = lpszRegistryKey ? CString(lpszRegistryKey) : CString();
+    m_pszRegistryKey = m_strRegistryKey.GetString();
+    m_pszProfileName = m_pszAppName;
+    SetProfileRegistryKey(m_strRegistryKey);
+    SetProfileAppName(m_strAppName);
+}
+
+CProfileStore& CWinApp::GetProfileStore()
+{
+    if (!m_profile)
+        m_profile = std::make_unique<CProfileStore>();
+    return *m_profile;
+}
+
+UINT CWinApp::GetProfileInt(LPCTSTR s, LPCTSTR e, int d) { return static_cast<UINT>(GetProfileStore().GetProfileInt(s, e, d)); }
+BOOL CWinApp::WriteProfileInt(LPCTSTR s, LPCTSTR e, int v) { return GetProfileStore().WriteProfileInt(s, e, v); }
+CString CWinApp::GetProfileString(LPCTSTR s, LPCTSTR e, LPCTSTR d) { return GetProfileStore().GetProfileString(s, e, d); }
+BOOL CWinApp::WriteProfileString(LPCTSTR s, LPCTSTR e, LPCTSTR v) { return GetProfileStore().WriteProfileString(s, e, v); }
+
+HCURSOR CWinApp::LoadCursor(UINT nIDResource) const { return AfxLoadCursor(nIDResource, FALSE); }
+HCURSOR CWinApp::LoadStandardCursor(UINT nIDCursor) const { return AfxLoadCursor(nIDCursor, TRUE); }
+
+void CWinApp::DoWaitCursor(int nCode)
+{
+    if (nCode > 0)
+        ::SetCursor(AfxLoadCursor(IDC_WAIT, TRUE));
+    else
+        ::SetCursor(AfxLoadCursor(IDC_ARROW, TRUE));
+}
+
+BOOL CWinApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    return CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void AfxSetMessageBoxHook(int (*pfn)(LPCTSTR, UINT)) { g_messageBox = pfn; }
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
+{
+    if (g_messageBox)
+        return g_messageBox(lpszText, nType);
+    // Without a hook nothing waits for a click: the message goes to the log, the default
+    // button answers.
+    qWarning("%s", QString::fromUtf16(lpszText ? lpszText : u"").toUtf8().constData());
+    switch (nType & 0x0F) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL: return IDYES;
+    default: return IDOK;
+    }
+}

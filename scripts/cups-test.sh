@@ -1,0 +1,117 @@
+#!/bin/bash
+# A private CUPS server for the printing tests: its own configuration, spool and port in a
+# temporary folder, with two file queues (qv-pdf takes PDF as it comes, qv-ps turns jobs into
+# PostScript). The jobs' output lands in <folder>/out/<queue>.out.
+#
+#   scripts/cups-test.sh start [FOLDER]   starts it and prints the CUPS_SERVER value to use
+#                                         (FOLDER defaults to a new temporary folder)
+#   scripts/cups-test.sh stop FOLDER      stops it and removes the folder
+#
+# The tests read CUPS_SERVER and QV_CUPS_DIR (the folder); without them they skip.
+set -euo pipefail
+
+cmd=${1:-}
+case "$cmd" in
+start)
+    dir=${2:-$(mktemp -d /tmp/qv-cups.XXXXXX)}
+    mkdir -p "$dir"/{spool/tmp,cache,state,log,ppd,out,tmp}
+    chmod 1777 "$dir/out" "$dir/tmp" "$dir/spool/tmp"
+    chmod 755 "$dir"
+    # A free port on the loopback address.
+    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+    cat > "$dir/cupsd.conf" <<CONF
+Listen 127.0.0.1:$port
+Browsing Off
+WebInterface No
+DefaultAuthType None
+LogLevel warn
+MaxLogSize 0
+<Location />
+  Order allow,deny
+  Allow from 127.0.0.1
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+    cat > "$dir/cups-files.conf" <<CONF
+ServerRoot $dir
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+FileDevice Yes
+Sandboxing Relaxed
+SystemGroup root
+CONF
+    touch "$dir/printers.conf" "$dir/classes.conf"
+    # In the foreground of a process of its own, so that its id can stop it.
+    setsid cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" </dev/null >"$dir/log/cupsd.out" 2>&1 &
+    echo $! > "$dir/cupsd.pid"
+    server="127.0.0.1:$port"
+    for _ in $(seq 1 100); do
+        if lpstat -h "$server" -r >/dev/null 2>&1; then break; fi
+        sleep 0.1
+    done
+    lpstat -h "$server" -r >/dev/null
+    # The PDF queue keeps jobs as PDF: its description takes PDF and sends it on as it is.
+    cat > "$dir/qv-pdf.ppd" <<'PPD'
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "QVPDF.PPD"
+*Manufacturer: "Quorvantis"
+*Product: "(QV PDF file)"
+*ModelName: "QV PDF file"
+*ShortNickName: "QV PDF file"
+*NickName: "QV PDF file"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter2: "application/vnd.cups-pdf application/pdf 0 -"
+*OpenUI *PageSize/Page Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "0 0 595 842"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+PPD
+    lpadmin -h "$server" -p qv-pdf -E -v "file://$dir/out/qv-pdf.out" -P "$dir/qv-pdf.ppd" 2>/dev/null
+    lpadmin -h "$server" -p qv-ps -E -v "file://$dir/out/qv-ps.out" -m drv:///sample.drv/generic.ppd 2>/dev/null
+    lpadmin -h "$server" -d qv-pdf
+    echo "CUPS_SERVER=$server QV_CUPS_DIR=$dir"
+    ;;
+stop)
+    dir=${2:?folder}
+    if [ -f "$dir/cupsd.pid" ]; then
+        pid=$(cat "$dir/cupsd.pid")
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    fi
+    case "$dir" in /tmp/qv-cups.*) rm -rf "$dir" ;; esac
+    ;;
+*)
+    echo "usage: $0 start [folder] | stop folder" >&2
+    exit 2
+    ;;
+esac

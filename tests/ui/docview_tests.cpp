@@ -1,0 +1,232 @@
+// Scroll bars, scroll views, documents saved and read, MDI frames and dropped files.
+#include "afxwin.h"
+#include "ui_test_util.h"
+
+#include "archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BarOwner : public CWnd {
+public:
+    std::vector<std::pair<UINT, UINT>> h, v;
+    std::vector<CScrollBar*> from;
+    void OnHScroll(UINT c, UINT p, CScrollBar* b) override
+    {
+        h.push_back({c, p});
+        from.push_back(b);
+    }
+    void OnVScroll(UINT c, UINT p, CScrollBar* b) override
+    {
+        v.push_back({c, p});
+        from.push_back(b);
+    }
+};
+
+TEST(ScrollBars, InfoIsKeptWithinRangeAndPage)
+{
+    BarOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, nullptr, WS_POPUP, CRect(0, 0, 200, 200), nullptr, 0));
+    CScrollBar bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(183, 0, 200, 183), &owner, 2561));
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = 99;
+    si.nPage = 30;
+    si.nPos = 95;
+    bar.SetScrollInfo(&si);
+    EXPECT_EQ(bar.GetScrollPos(), 70);  // max - page + 1
+    EXPECT_EQ(bar.GetScrollLimit(), 70);
+    SCROLLINFO got;
+    bar.GetScrollInfo(&got, SIF_ALL);
+    EXPECT_EQ(got.nPage, 30u);
+    EXPECT_EQ(got.nMax, 99);
+    si.fMask = SIF_PAGE;
+    si.nPage = 500;  // larger than the range: clamped
+    bar.SetScrollInfo(&si);
+    bar.GetScrollInfo(&got, SIF_PAGE | SIF_POS);
+    EXPECT_EQ(got.nPage, 100u);
+    EXPECT_EQ(got.nPos, 0);
+    // Notifications go to the parent with the code, the position and the bar.
+    bar.Notify(SB_THUMBTRACK, 42);
+    bar.Notify(SB_LINEDOWN, 0);
+    ASSERT_EQ(owner.v.size(), 2u);
+    EXPECT_EQ(owner.v[0], std::make_pair(UINT(SB_THUMBTRACK), 42u));
+    EXPECT_EQ(owner.from[0], &bar);
+    bar.GetScrollInfo(&got, SIF_TRACKPOS);
+    EXPECT_EQ(got.nTrackPos, 42);
+}
+
+TEST(ScrollBars, OwnBarsNarrowTheClientAreaAndParentsShareTheirs)
+{
+    CWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_HSCROLL | WS_VSCROLL, CRect(0, 0, 200, 100), nullptr, 0));
+    CRect rc;
+    w.GetClientRect(&rc);
+    EXPECT_EQ(rc, CRect(0, 0, 200 - kScrollBarSize, 100 - kScrollBarSize));
+    w.ShowScrollBar(SB_HORZ, FALSE);
+    w.GetClientRect(&rc);
+    EXPECT_EQ(rc.Height(), 100);
+    w.SetScrollRange(SB_VERT, 0, 50);
+    w.SetScrollPos(SB_VERT, 20);
+    EXPECT_EQ(w.GetScrollPos(SB_VERT), 20);
+
+    // A child of a parent with the shared bar ids uses those controls.
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, nullptr, WS_POPUP, CRect(0, 0, 300, 300), nullptr, 0));
+    CScrollBar shared;
+    ASSERT_TRUE(shared.Create(WS_CHILD | SBS_HORZ, CRect(0, 283, 283, 300), &parent, AFX_IDW_HSCROLL_FIRST));
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 283, 283), &parent, AFX_IDW_PANE_FIRST));
+    EXPECT_EQ(child.GetScrollBarCtrl(SB_HORZ), &shared);
+    EXPECT_EQ(child.GetScrollBarCtrl(SB_VERT), nullptr);
+    child.SetScrollRange(SB_HORZ, 0, 400);
+    child.SetScrollPos(SB_HORZ, 33);
+    EXPECT_EQ(shared.GetScrollPos(), 33);
+    EXPECT_EQ(AFX_IDW_HSCROLL_FIRST, 59904u);
+    EXPECT_EQ(AFX_IDW_VSCROLL_FIRST, 59920u);
+}
+
+class AreaView : public CScrollView {
+public:
+    void OnDraw(CDC* pDC) override { pDC->FillSolidRect(0, 0, 1000, 800, RGB(0, 128, 0)); }
+};
+
+TEST(ScrollView, SizesStepsAndScrollBy)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, nullptr, WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+    auto* v = new AreaView;  // views delete themselves when their window goes
+    ASSERT_TRUE(v->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, AFX_IDW_PANE_FIRST));
+    v->SetScrollSizes(MM_TEXT, CSize(1000, 800), CSize(100, 80), CSize(10, 8));
+    EXPECT_TRUE(v->GetStyle() & WS_HSCROLL);
+    EXPECT_TRUE(v->GetStyle() & WS_VSCROLL);
+    v->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0));
+    v->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0));
+    v->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 250));
+    EXPECT_EQ(v->GetScrollPosition(), CPoint(250, 88));
+    EXPECT_FALSE(v->OnScrollBy(CSize(-1000, -1000), FALSE) == FALSE);
+    v->OnScrollBy(CSize(100000, 100000));
+    CRect rc;
+    v->GetClientRect(&rc);
+    EXPECT_EQ(v->GetScrollPosition(), CPoint(1000 - rc.Width(), 800 - rc.Height()));
+    // The DC of a paint is moved by the scroll position.
+    CImageDC dc(10, 10);
+    v->OnPrepareDC(&dc);
+    EXPECT_EQ(dc.GetViewportOrg(), CPoint(-(1000 - rc.Width()), -(800 - rc.Height())));
+    // A small area is centred and has no bars.
+    v->SetScrollSizes(MM_TEXT, CSize(100, 50));
+    EXPECT_FALSE(v->GetStyle() & (WS_HSCROLL | WS_VSCROLL));
+    v->OnPrepareDC(&dc);
+    EXPECT_EQ(dc.GetViewportOrg(), CPoint(100, 75));
+    host.DestroyWindow();
+}
+
+class NumberDoc : public CDocument {
+    DECLARE_DYNCREATE(NumberDoc)
+public:
+    int m_n = 0;
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << m_n;
+        else
+            ar >> m_n;
+    }
+};
+IMPLEMENT_DYNCREATE(NumberDoc, CDocument)
+
+class NumberView : public CView {
+    DECLARE_DYNCREATE(NumberView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(NumberView, CView)
+
+CString TempPath(const char* name)
+{
+    const QString p = QDir::tempPath() + QStringLiteral("/qv_ui_") + QString::fromLatin1(name);
+    return CString(reinterpret_cast<const TCHAR*>(p.utf16()), int(p.size()));
+}
+
+TEST(Document, SavesThroughAReplacingFileAndReadsBack)
+{
+    const CString path = TempPath("doc.bin");
+    NumberDoc doc;
+    doc.m_n = 1234;
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_FALSE(doc.IsModified());
+    NumberDoc back;
+    ASSERT_TRUE(back.OnOpenDocument(path));
+    EXPECT_EQ(back.m_n, 1234);
+    // A save that cannot complete leaves the old file as it was.
+    const CString bad = TempPath("no_such_dir/doc.bin");
+    EXPECT_FALSE(doc.OnSaveDocument(bad));
+    EXPECT_NE(doc.GetLastError().Find(u"Cannot save"), -1);
+    // A truncated file is refused with the file's name and nothing is kept.
+    QFile f(QString::fromUtf16(path.GetString()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\x01", 1);
+    f.close();
+    NumberDoc broken;
+    broken.m_n = 7;
+    EXPECT_FALSE(broken.OnOpenDocument(path));
+    EXPECT_NE(broken.GetLastError().Find(path), -1);
+}
+
+TEST(Frames, MdiChildrenOpenFromTheTemplateAndFromDroppedFiles)
+{
+    CWinApp app;
+    auto* tmpl = new CMultiDocTemplate(2, RUNTIME_CLASS(NumberDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(NumberView));
+    app.AddDocTemplate(tmpl);
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(1));
+    app.m_pMainWnd = main;
+    main->DragAcceptFiles();
+    CDocument* d1 = app.OpenDocumentFile(nullptr);
+    ASSERT_NE(d1, nullptr);
+    EXPECT_EQ(main->GetChildFrames().size(), 1u);
+    EXPECT_EQ(main->GetMdiArea()->subWindowList().size(), 1);
+    CMDIChildWnd* c1 = main->GetChildFrames()[0];
+    EXPECT_EQ(c1->GetMDIFrame(), main);
+    EXPECT_EQ(c1->GetActiveDocument(), d1);
+
+    NumberDoc saved;
+    saved.m_n = 55;
+    const CString path = TempPath("dropped.bin");
+    ASSERT_TRUE(saved.OnSaveDocument(path));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromUtf16(path.GetString()))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(main->GetWidget(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(main->GetWidget(), &drop);
+    ASSERT_EQ(main->GetChildFrames().size(), 2u);
+    auto* d2 = dynamic_cast<NumberDoc*>(main->GetChildFrames()[1]->GetActiveDocument());
+    ASSERT_NE(d2, nullptr);
+    EXPECT_EQ(d2->m_n, 55);
+    EXPECT_EQ(d2->GetPathName(), path);
+    // The same file again brings its document forward.
+    EXPECT_EQ(app.OpenDocumentFile(path), d2);
+    EXPECT_EQ(main->GetChildFrames().size(), 2u);
+    // Closing a child frame closes its document; a missing file opens nothing.
+    main->GetChildFrames()[0]->SendMessage(WM_CLOSE);
+    EXPECT_EQ(main->GetChildFrames().size(), 1u);
+    EXPECT_EQ(app.OpenDocumentFile(TempPath("missing.bin")), nullptr);
+    EXPECT_EQ(main->GetChildFrames().size(), 1u);
+    main->SendMessage(WM_CLOSE);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// The print job loop on a private CUPS server, its status window's Cancel, unknown queues and
+// the preview.
+#include "afxwin.h"
+#include "ui_test_util.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PagesView : public CView {
+    DECLARE_DYNCREATE(PagesView)
+public:
+    static UINT s_stopAfter;  // clears m_bContinuePrinting once this page is done (0: never)
+    static bool s_cancelOnFirst;
+    std::vector<UINT> printed;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override
+    {
+        pInfo->SetMaxPage(3);
+        return DoPreparePrinting(pInfo);
+    }
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        CView::OnPrepareDC(pDC, pInfo);
+        if (pInfo && s_stopAfter && pInfo->m_nCurPage > s_stopAfter)
+            pInfo->m_bContinuePrinting = FALSE;
+    }
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        printed.push_back(pInfo->m_nCurPage);
+        CString s;
+        s.Format(u"Page %u", pInfo->m_nCurPage);
+        pDC->TextOut(100, 100, s);
+        pDC->Rectangle(50 * pInfo->m_nCurPage, 200, 50 * pInfo->m_nCurPage + 40, 240);
+        if (s_cancelOnFirst && pInfo->m_nCurPage == 1)
+            if (CPrintStatusWnd* st = CPrintStatusWnd::GetCurrent())
+                st->GetWidget()->findChild<QPushButton*>(QStringLiteral("qv_cancel"))->click();
+    }
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(PagesView, CView)
+UINT PagesView::s_stopAfter = 0;
+bool PagesView::s_cancelOnFirst = false;
+
+CString g_queue;
+void UseQueue(CPrintInfo& info)
+{
+    info.m_bDirect = TRUE;
+    info.m_pPD->SetDeviceName(g_queue);
+}
+
+struct Host {
+    CWnd frame;
+    PagesView* view = new PagesView;
+    Host()
+    {
+        EXPECT_TRUE(frame.CreateEx(0, nullptr, nullptr, WS_POPUP, CRect(0, 0, 200, 200), nullptr, 0));
+        EXPECT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &frame, 1));
+    }
+};
+
+QString CupsDir() { return qEnvironmentVariable("QV_CUPS_DIR"); }
+
+QString RunTool(const QString& prog, const QStringList& args)
+{
+    QProcess p;
+    p.start(prog, args);
+    p.waitForFinished(30000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+int JobCount() { return int(RunTool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), QStringLiteral("qv-pdf")}).count(QLatin1Char('\n'))); }
+
+// Waits until the queue has no pending job; the page count of the output, -1 without one.
+int OutputPages()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000 &&
+           !RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty())
+        PumpEvents(100);
+    const QString out = CupsDir() + QStringLiteral("/out/qv-pdf.out");
+    if (!QFile::exists(out))
+        return -1;
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {out});
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+class CupsPrint : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || CupsDir().isEmpty())
+            GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+        QFile::remove(CupsDir() + QStringLiteral("/out/qv-pdf.out"));
+        g_queue = u"qv-pdf";
+        AfxSetPrintJobConfigure(&UseQueue);
+        PagesView::s_stopAfter = 0;
+        PagesView::s_cancelOnFirst = false;
+    }
+    void TearDown() override { AfxSetPrintJobConfigure(nullptr); }
+};
+
+TEST_F(CupsPrint, ThreePagesReachThePdfQueue)
+{
+    Host h;
+    h.view->OnFilePrint();
+    EXPECT_EQ(h.view->printed, std::vector<UINT>({1, 2, 3}));
+    EXPECT_EQ(OutputPages(), 3);
+}
+
+TEST_F(CupsPrint, ClearedContinueFlagEndsTheJob)
+{
+    Host h;
+    PagesView::s_stopAfter = 2;
+    h.view->OnFilePrint();
+    EXPECT_EQ(h.view->printed, std::vector<UINT>({1, 2}));
+    EXPECT_EQ(OutputPages(), 2);
+}
+
+TEST_F(CupsPrint, CancelInTheStatusWindowSubmitsNoJob)
+{
+    Host h;
+    const int before = JobCount();
+    PagesView::s_cancelOnFirst = true;
+    h.view->OnFilePrint();
+    EXPECT_EQ(h.view->printed, std::vector<UINT>({1}));
+    PumpEvents(500);
+    EXPECT_EQ(JobCount(), before);
+    EXPECT_FALSE(QFile::exists(CupsDir() + QStringLiteral("/out/qv-pdf.out")));
+}
+
+int g_boxes = 0;
+int CountBox(LPCTSTR, UINT)
+{
+    ++g_boxes;
+    return IDOK;
+}
+
+TEST(Print, UnknownQueueFailsWithItsName)
+{
+    CPrintDialog pd;
+    pd.SetDeviceName(u"qv-no-such-queue");
+    EXPECT_EQ(pd.CreatePrinterDC(), nullptr);
+    EXPECT_NE(pd.GetLastError().Find(u"qv-no-such-queue"), -1);
+    // The print command tells the user and prints nothing.
+    g_queue = u"qv-no-such-queue";
+    AfxSetPrintJobConfigure(&UseQueue);
+    AfxSetMessageBoxHook(&CountBox);
+    g_boxes = 0;
+    Host h;
+    h.view->OnFilePrint();
+    EXPECT_TRUE(h.view->printed.empty());
+    EXPECT_EQ(g_boxes, 1);
+    AfxSetMessageBoxHook(nullptr);
+    AfxSetPrintJobConfigure(nullptr);
+}
+
+TEST(Print, PrintingToAFileWritesEveryPage)
+{
+    const QString path = QDir::tempPath() + QStringLiteral("/qv_ui_print.pdf");
+    QFile::remove(path);
+    static QString s_path;
+    s_path = path;
+    PagesView::s_stopAfter = 0;
+    PagesView::s_cancelOnFirst = false;
+    AfxSetPrintJobConfigure([](CPrintInfo& info) {
+        info.m_bDirect = TRUE;
+        info.m_pPD->m_strOutputFile = CString(reinterpret_cast<const TCHAR*>(s_path.utf16()), int(s_path.size()));
+    });
+    Host h;
+    h.view->OnFilePrint();
+    AfxSetPrintJobConfigure(nullptr);
+    EXPECT_EQ(h.view->printed, std::vector<UINT>({1, 2, 3}));
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
+    if (info.isEmpty())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3")))) << info.toStdString();
+}
+
+TEST(Preview, DrawsThePagesThroughThePrintStepsAndCloses)
+{
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, u"preview"));
+    CCreateContext ctx;
+    ctx.m_pNewViewClass = RUNTIME_CLASS(PagesView);
+    auto* view = static_cast<PagesView*>(frame->CreateView(&ctx));
+    ASSERT_NE(view, nullptr);
+    frame->SetActiveView(view);
+    view->OnFilePrintPreview();
+    auto* pv = dynamic_cast<CPreviewView*>(frame->GetActiveView());
+    ASSERT_NE(pv, nullptr);
+    EXPECT_TRUE(frame->IsInPreviewMode());
+    EXPECT_FALSE(view->IsWindowVisible() && !frame->IsWindowVisible());
+    EXPECT_EQ(pv->GetPageCount(), 3u);
+    const QImage p2 = pv->RenderPage(2);
+    ASSERT_FALSE(p2.isNull());
+    EXPECT_EQ(p2.size(), QSize(MulDiv(2100, 96, 254), MulDiv(2970, 96, 254)));
+    // Page 2's box is drawn where the job draws it (x 100-140, y 200-240 in its pixels).
+    EXPECT_EQ(p2.pixel(100, 220) & 0xFFFFFF, 0u);
+    EXPECT_TRUE(pv->RenderPage(4).isNull());
+    // The bar's commands and their states, through the frame's route.
+    CCmdUI prev;
+    prev.m_nID = ID_PREVIEW_PREV;
+    prev.DoUpdate(frame, TRUE);
+    EXPECT_FALSE(prev.m_bEnabled);
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_NEXT);
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_NEXT);
+    EXPECT_EQ(pv->GetCurrentPage(), 3u);
+    CCmdUI next;
+    next.m_nID = ID_PREVIEW_NEXT;
+    next.DoUpdate(frame, TRUE);
+    EXPECT_FALSE(next.m_bEnabled);
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_NUMPAGE);
+    EXPECT_EQ(pv->GetPagesShown(), 2u);
+    EXPECT_EQ(pv->GetCurrentPage(), 2u);
+    pv->UpdateWindow();
+    frame->SendMessage(WM_COMMAND, ID_PREVIEW_CLOSE);
+    EXPECT_FALSE(frame->IsInPreviewMode());
+    EXPECT_EQ(frame->GetActiveView(), view);
+    frame->DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// Window objects: borrowed handles, the tree and ids, styles, the application's settings.
+#include "afxwin.h"
+#include "ui_test_util.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A shell that looks at another window's messages through a borrowed handle.
+class Shell : public CWnd {
+public:
+    int downs = 0;
+    void OnLButtonDown(UINT, CPoint) override { ++downs; }
+};
+
+TEST(Wnd, ABorrowedHandleIsNeverDestroyedByTheBorrower)
+{
+    LogWnd canvas;
+    ASSERT_TRUE(canvas.CreateEx(0, nullptr, nullptr, WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    {
+        Shell shell;
+        ASSERT_TRUE(shell.Attach(canvas.GetSafeHwnd()));
+        EXPECT_EQ(CWnd::FromHandle(shell.GetSafeHwnd()), &canvas);  // the owner still answers
+        // The shell's own table sees what it is given; the window's messages stay the owner's.
+        LRESULT r = 0;
+        EXPECT_TRUE(shell.OnWndMsg(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1), &r));
+        EXPECT_EQ(shell.downs, 1);
+        EXPECT_FALSE(shell.OnWndMsg(WM_MOUSEMOVE, 0, 0, &r));  // not handled by the shell
+        canvas.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        EXPECT_EQ(shell.downs, 1);
+        EXPECT_EQ(canvas.Messages(), std::vector<UINT>({WM_LBUTTONDOWN}));
+    }
+    EXPECT_TRUE(canvas.IsWindow());
+    // A handle that nobody owns is taken over, and Detach gives it back.
+    CWnd first;
+    ASSERT_TRUE(first.CreateEx(0, nullptr, nullptr, WS_POPUP, CRect(0, 0, 5, 5), nullptr, 0));
+    HWND h = first.Detach();
+    EXPECT_EQ(CWnd::FromHandle(h), nullptr);
+    CWnd second;
+    ASSERT_TRUE(second.Attach(h));
+    EXPECT_EQ(CWnd::FromHandle(h), &second);
+    EXPECT_TRUE(second.DestroyWindow());
+    EXPECT_FALSE(CWnd::IsWindowHandle(h));
+}
+
+TEST(Wnd, TreeIdsStylesAndGeometry)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, u"Top", WS_POPUP, CRect(10, 10, 210, 110), nullptr, 0));
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(5, 6, 55, 46), &top, 2561));
+    EXPECT_EQ(child.GetParent(), &top);
+    EXPECT_EQ(top.GetParent(), nullptr);
+    EXPECT_EQ(top.GetDlgItem(2561), &child);
+    EXPECT_EQ(top.GetDlgItem(2562), nullptr);
+    EXPECT_TRUE(top.IsChild(&child));
+    EXPECT_EQ(child.GetTopLevelParent(), &top);
+    EXPECT_EQ(top.GetWindowText(), CString(u"Top"));
+    CRect rc;
+    child.GetClientRect(&rc);
+    EXPECT_EQ(rc, CRect(0, 0, 50, 40));
+    EXPECT_TRUE(child.GetStyle() & WS_CHILD);
+    EXPECT_FALSE(top.GetStyle() & WS_VISIBLE);
+    child.ModifyStyle(0, WS_DISABLED);
+    EXPECT_FALSE(child.IsWindowEnabled());
+    child.SetWindowPos(nullptr, 20, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    CPoint p(0, 0);
+    child.ClientToScreen(&p);
+    CPoint q(0, 0);
+    top.ClientToScreen(&q);
+    EXPECT_EQ(p - q, CSize(20, 30));
+    // Destroying the parent destroys the child's window; the child object stays.
+    top.DestroyWindow();
+    EXPECT_FALSE(child.IsWindow());
+    EXPECT_EQ(child.GetSafeHwnd(), nullptr);
+}
+
+TEST(Wnd, CreateFailsWithoutAParentForAChild)
+{
+    CWnd child;
+    EXPECT_FALSE(child.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 5, 5), nullptr, 1));
+    class Refuses : public CWnd {
+    public:
+        int OnCreate(LPCREATESTRUCT) override { return -1; }
+    } r;
+    EXPECT_FALSE(r.CreateEx(0, nullptr, nullptr, WS_POPUP, CRect(0, 0, 5, 5), nullptr, 0));
+    EXPECT_FALSE(r.IsWindow());
+}
+
+TEST(Wnd, CursorFunctionsFitTheShapesHooks)
+{
+    HANDLE (*load)(UINT, BOOL) = &AfxLoadCursor;
+    HANDLE (*get)() = &GetCursor;
+    void (*set)(HANDLE) = &AfxSetCursor;
+    set(load(IDC_CROSS, TRUE));
+    EXPECT_EQ(AfxGetCursorShape(get()), int(Qt::CrossCursor));
+}
+
+TEST(App, SettingsGoToTheProfileStore)
+{
+    const QString home = QDir::tempPath() + QStringLiteral("/qv_ui_profile");
+    QDir(home).removeRecursively();
+    qputenv("XDG_CONFIG_HOME", home.toUtf8());
+    CWinApp app(u"UiTest");
+    EXPECT_EQ(AfxGetApp(), &app);
+    app.SetRegistryKey(u"Corvane Software");
+    EXPECT_TRUE(app.WriteProfileInt(u"Settings", u"Zoom", 150));
+    EXPECT_TRUE(app.WriteProfileString(u"Settings", u"Last", u"a.kbt"));
+    EXPECT_EQ(app.GetProfileInt(u"Settings", u"Zoom", 100), 150u);
+    EXPECT_EQ(app.GetProfileString(u"Settings", u"Last"), CString(u"a.kbt"));
+    EXPECT_EQ(app.GetProfileInt(u"Settings", u"Missing", 7), 7u);
+    EXPECT_TRUE(QDir(home + QStringLiteral("/Corvane Software")).exists());
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// Real windows on an X server (xvfb-run with QT_QPA_PLATFORM=xcb): xdotool's input reaches the
+// handlers, xclip sees registered formats, a screenshot shows what the window painted.
+#include "afxwin.h"
+#include "ui_test_util.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWindow>
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class XDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!RealDisplay())
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"xdotool", "xclip", "import", "compare"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+    }
+};
+
+// Runs a tool while the event loop keeps going (the tools talk to our windows meanwhile).
+QString Tool(const QString& prog, const QStringList& args, QString* err = nullptr)
+{
+    QProcess p;
+    p.start(prog, args);
+    QElapsedTimer t;
+    t.start();
+    while (p.state() != QProcess::NotRunning && t.elapsed() < 20000) {
+        PumpEvents(10);
+        p.waitForFinished(5);
+    }
+    if (err)
+        *err = QString::fromLocal8Bit(p.readAllStandardError());
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+bool WaitFor(const std::function<bool()>& cond, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < ms)
+        PumpEvents(10);
+    return cond();
+}
+
+class Shown : public LogWnd {
+public:
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(&rc, RGB(240, 240, 200));
+        dc.Ellipse(20, 20, 120, 90);
+        dc.TextOut(30, 100, CString(u"Quorvantis"));
+    }
+};
+
+std::unique_ptr<Shown> ShowWindowAt(int x, int y)
+{
+    auto w = std::make_unique<Shown>();
+    EXPECT_TRUE(w->CreateEx(0, nullptr, u"xvfb", WS_POPUP | WS_VISIBLE, CRect(x, y, x + 200, y + 150), nullptr, 0));
+    QWidget* qw = w->GetWidget();
+    qw->activateWindow();
+    qw->raise();
+    EXPECT_TRUE(WaitFor([&] { return qw->windowHandle() && qw->windowHandle()->isExposed(); }));
+    PumpEvents(200);
+    w->calls.clear();
+    return w;
+}
+
+QString N(int v) { return QString::number(v); }
+
+TEST_F(XDisplay, XdotoolInputReachesTheHandlers)
+{
+    auto w = ShowWindowAt(100, 100);
+    CRect wr;
+    w->GetWindowRect(&wr);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(wr.left + 10), N(wr.top + 20)});
+    ASSERT_TRUE(WaitFor([&] { return !w->Messages().empty(); }));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("shift"), QStringLiteral("click"),
+                                     QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("shift")});
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& c : w->calls)
+            if (c.msg == WM_LBUTTONUP)
+                return true;
+        return false;
+    }));
+    bool down = false;
+    for (const auto& c : w->calls)
+        if (c.msg == WM_LBUTTONDOWN) {
+            down = true;
+            EXPECT_EQ(c.flags, UINT(MK_LBUTTON | MK_SHIFT));
+            EXPECT_EQ(c.pt, CPoint(10, 20));
+        }
+    EXPECT_TRUE(down);
+
+    w->calls.clear();
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("4")});  // wheel up
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& c : w->calls)
+            if (c.msg == WM_MOUSEWHEEL)
+                return true;
+        return false;
+    }));
+    for (const auto& c : w->calls)
+        if (c.msg == WM_MOUSEWHEEL) {
+            EXPECT_EQ(c.extra, 120);
+            CPoint client(10, 20);
+            w->ClientToScreen(&client);
+            EXPECT_EQ(c.pt, client);  // the wheel's point is on the screen
+        }
+
+    w->calls.clear();
+    w->SetFocus();
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+F11")});
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& c : w->calls)
+            if (c.msg == WM_KEYDOWN && (c.extra & 0xFFFF) == 0x7A)
+                return true;
+        return false;
+    }));
+}
+
+TEST_F(XDisplay, XclipListsARegisteredFormat)
+{
+    auto w = ShowWindowAt(50, 50);
+    const UINT fmt = RegisterClipboardFormat(u"Drovik Enterprise Shape");
+    COleDataSource src;
+    HGLOBAL h = GlobalAlloc(GHND, 4);
+    std::memcpy(GlobalLock(h), "shp1", 4);
+    GlobalUnlock(h);
+    src.CacheGlobalData(static_cast<CLIPFORMAT>(fmt), h);
+    src.SetClipboard();
+    PumpEvents(100);
+    const QString targets = Tool(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                          QStringLiteral("-t"), QStringLiteral("TARGETS"), QStringLiteral("-o")});
+    EXPECT_TRUE(targets.contains(QStringLiteral("Drovik Enterprise Shape"))) << targets.toStdString();
+}
+
+TEST_F(XDisplay, ScreenshotEqualsTheWindowsGrab)
+{
+    auto w = ShowWindowAt(300, 200);
+    {
+        CClientDC dc(w.get());  // feedback shows in the screenshot too
+        dc.SetROP2(R2_NOT);
+        dc.MoveTo(0, 0);
+        dc.LineTo(199, 149);
+    }
+    PumpEvents(300);
+    QImage grab;
+    w->GrabClient(grab);
+    const QString dir = QDir::tempPath();
+    const QString grabFile = dir + QStringLiteral("/qv_xvfb_grab.png");
+    const QString shotFile = dir + QStringLiteral("/qv_xvfb_shot.png");
+    ASSERT_TRUE(grab.save(grabFile));
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), N(int(w->GetWidget()->winId())), shotFile});
+    QString err;
+    Tool(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile,
+                                     QStringLiteral("null:")},
+         &err);
+    EXPECT_EQ(err.trimmed(), QStringLiteral("0"));
+}
+
+}  // namespace
