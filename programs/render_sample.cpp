@@ -166,6 +166,9 @@ int main(int argc, char** argv)
     CExtTabModelManager tmpl;
     if (!tmpl.LoadFromFile(S(strTemplate)))
         return Fail("cannot read the template " + tmpl.GetFileError().ToUtf8());
+    // An empty file loads as a template of nothing.
+    if (tmpl.GetPageCount() == 0)
+        return Fail("the template " + strTemplate + " has no page");
     if (!strData.empty() && tmpl.GetSourceManager().AddNewVDPConnect(S(strData)) != 1)
         return Fail("cannot open the data file " + strData + ": " + tmpl.GetSourceManager().GetLastError().ToUtf8());
     if (!tmpl.IsMainSourceOpen()) {

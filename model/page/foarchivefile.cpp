@@ -4,6 +4,10 @@
 #include "exception.h"
 #include "file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -38,6 +42,32 @@ FileKind KindOf(const CString& strFile, std::error_code& ec)
     if (ec)
         return FileKind::kOther;
     return status.type() == std::filesystem::file_type::regular ? FileKind::kRegular : FileKind::kOther;
+}
+
+// The written bytes of the closed file reach the disk; a failure (a full disk on a file system
+// that writes late) throws.
+void SyncToDisk(const CString& strFile, const CString& strName)
+{
+    const int fd = ::open(strFile.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        AfxThrowFileException(CFileException::genericException, errno, strName);
+    if (::fsync(fd) != 0) {
+        const int nError = errno;
+        ::close(fd);
+        AfxThrowFileException(nError == ENOSPC ? CFileException::diskFull : CFileException::hardIO, nError, strName);
+    }
+    ::close(fd);
+}
+
+// The folder's entry of the moved file reaches the disk too; a failure changes nothing.
+void SyncFolderOf(const CString& strFile)
+{
+    const std::filesystem::path folder = std::filesystem::path(strFile.ToUtf8()).parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 CString NotRegularReason(const std::error_code& ec)
@@ -88,12 +118,15 @@ BOOL FOStoreArchiveFile(const CString& strFile, const std::function<void(CArchiv
             fnStore(ar);
             ar.Close();
         }
-        // The bytes reach the disk here, so that a full disk fails the save, not the close.
+        // The bytes reach the disk before the rename, so that a full disk fails the save, and
+        // a crash leaves the old file or the whole new one.
         pFile->Flush();
         CFile* pDone = pFile;
         pFile = nullptr;
         fnRelease(pDone, FALSE);
+        SyncToDisk(strTemp, strFile);
         CFile::Rename(strTemp, strFile);
+        SyncFolderOf(strFile);
     } catch (const CException& e) {
         if (pFile)
             fnRelease(pFile, TRUE);

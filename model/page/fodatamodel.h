@@ -182,6 +182,9 @@ public:
     // The whole canvas on white into the caller's bitmap: the background band, then the
     // visible shapes.
     virtual void RenderToBitmapObject(CBitmap* pBitmap);
+    // The canvas scaled into a new bitmap of the size over the colour: the background band,
+    // then the visible shapes. FALSE for a size without pixels or an empty canvas.
+    virtual BOOL RenderToBitmap(CBitmap* pBitmap, int nWidth, int nHeight, COLORREF crBack);
     // The bitmap over the back colour: centred at its own size when it fits, else scaled to
     // the rectangle keeping its aspect ratio, centred.
     virtual void DrawBitmapScaled(CDC* pDC, CRect rect, CBitmap* pBitmap, COLORREF crBack);

@@ -134,3 +134,10 @@ void FormatDouble(CString& out, const double& value, const int& decimals)
     buf.resize(static_cast<std::size_t>(r.ptr - buf.data()));
     out = CString(buf);
 }
+
+CString FormatDouble(double value, int decimals)
+{
+    CString out;
+    FormatDouble(out, value, decimals);
+    return out;
+}

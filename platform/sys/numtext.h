@@ -11,3 +11,4 @@ double WideStringToDouble(LPCTSTR psz);
 long long StringToInteger(const CString& str);
 // Fixed-point text with that many decimals ("%.<n>f").
 void FormatDouble(CString& out, const double& value, const int& decimals);
+CString FormatDouble(double value, int decimals);

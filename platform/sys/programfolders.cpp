@@ -25,6 +25,8 @@ CString g_programDataName(u"Pellarion");
 CString g_moduleFolder;
 
 const char16_t* const kMaker = u"Corvane Software";
+// The most "-(nn)" counters tried for a free name.
+constexpr int kMaxNameCounter = 10000;
 
 bool IsSeparator(char16_t c)
 {
@@ -440,13 +442,33 @@ BOOL MoveProcessedFile(const CString& strDataFile, int nMode, const CString& str
     const CString name = GetFileNameFromPath(strDataFile);
     if (name.IsEmpty())
         return FALSE;
-    const CString target = CollapseDoubledSeparators(folder + u"/" + InsertTimeStamp(name));
+    const CString stamped = InsertTimeStamp(name);
     const std::string from = U8(strDataFile);
-    const std::string to = U8(target);
-    if (::rename(from.c_str(), to.c_str()) == 0)
-        return TRUE;
-    // another file system: copy, then remove the original
-    return errno == EXDEV && CopyThenRemove(from, to);
+    // A file of the stamped name (one moved within the same second) stays: the counter goes
+    // up until a name is free.
+    for (int nCounter = 0; nCounter <= kMaxNameCounter; ++nCounter) {
+        CString candidate = stamped;
+        if (nCounter > 0) {
+            CString counter;
+            counter.Format(u"-(%02d)", nCounter);
+            const int dot = candidate.ReverseFind(u'.');
+            candidate.Insert(dot < 0 ? 0 : dot, counter);
+        }
+        const std::string to = U8(CollapseDoubledSeparators(folder + u"/" + candidate));
+        struct stat st;
+        if (::lstat(to.c_str(), &st) == 0)
+            continue;
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return TRUE;
+        if (errno == EEXIST)
+            continue;
+        // a file system without the no-replace move: the name was free a moment ago
+        if ((errno == EINVAL || errno == ENOSYS) && ::rename(from.c_str(), to.c_str()) == 0)
+            return TRUE;
+        // another file system: copy, then remove the original
+        return errno == EXDEV && CopyThenRemove(from, to);
+    }
+    return FALSE;
 }
 
 CString ResolveLinkedFilePath(const CString& strTemplatePath, const CStringArray& arFolderNames,

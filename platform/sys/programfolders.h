@@ -64,8 +64,9 @@ BOOL DeleteFileIfExists(const CString& strPath);
 // Deletes the folder with everything in it. Links found inside are removed, never followed.
 BOOL DeleteFolderTree(const CString& strFolder);
 // Moves a processed data file into the archive folder (mode 1) or the error folder (any other
-// mode), created when missing, under its name with the time stamp inserted, replacing a file
-// of that name. FALSE when the file is missing, either folder text is empty, or the move fails.
+// mode), created when missing, under its name with the time stamp inserted; when that name is
+// taken, "-(01)", "-(02)" ... goes before its last '.' until a name is free, so no file is
+// replaced. FALSE when the file is missing, either folder text is empty, or the move fails.
 BOOL MoveProcessedFile(const CString& strDataFile, int nMode, const CString& strArchiveFolder,
                        const CString& strErrorFolder);
 // The file a template links to: the stored path when it is absolute and exists, else the

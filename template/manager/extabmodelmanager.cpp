@@ -2,10 +2,15 @@
 
 #include "archive.h"
 #include "file.h"
+#include "manager/mbfileobj.h"
 #include "manager/templatetext.h"
 #include "page/extabmodel.h"
+#include "page/fobandshape.h"
+#include "page/foformprops.h"
+#include "property/fopropvalue.h"
 #include "property/foregistry.h"
 #include "public/vdpsource.h"
+#include "records/recordio.h"
 #include "shape/fodrawshape.h"
 #include "user/presetdata.h"
 #include "user/userinformation.h"
@@ -15,10 +20,19 @@
 
 IMPLEMENT_DYNCREATE(CExtTabModelManager, CFOTabModelManager)
 
+FOCommentsDialogFn& TheCommentsDialogHook()
+{
+    static FOCommentsDialogFn fn = nullptr;
+    return fn;
+}
+
 CExtTabModelManager::CExtTabModelManager()
 {
     m_expressManager.SetOwner(this);
     ThePresetDataMgr().LoadAll();
+    TheShareKeySeparator() = u".#";
+    m_templateProperty.m_strTextG = SignedInUserName();
+    CMBFileObj::InstallThumbnailHook();
 }
 
 CExtTabModelManager::~CExtTabModelManager()
@@ -36,6 +50,63 @@ CFOTabPageModel* CExtTabModelManager::CreatePageModel() { return new CExtTabMode
 CExtTabModel* CExtTabModelManager::GetTemplatePage(int nIndex) const
 {
     return dynamic_cast<CExtTabModel*>(GetPageAt(nIndex));
+}
+
+namespace {
+
+void SetFormValue(CExtTabModel& page, int nPropId, const FOPPropertyValue& value)
+{
+    if (CFOFormProperties* pForm = page.GetFormProperties())
+        pForm->SetPropValue(nPropId, value);
+}
+
+}  // namespace
+
+CFOTabPageModel* CExtTabModelManager::NewPage(CString strName)
+{
+    if (strName.IsEmpty())
+        strName = MakeUniquePageName();
+    CExtTabModel* pPage = nullptr;
+    CExtTabModel* pLast = GetTemplatePage(GetPageCount() - 1);
+    if (GetPageCount() == 0 || !pLast) {
+        pPage = new CExtTabModel;
+        FOPPropertyValue value;
+        value.SetDouble(5.0);
+        SetFormValue(*pPage, P_ID_FORM_GRID_X, value);
+        SetFormValue(*pPage, P_ID_FORM_GRID_Y, value);
+        value.SetColor(RGB(39, 39, 39));
+        SetFormValue(*pPage, P_ID_FORM_GRID_COLOR, value);
+        value.SetInt(1);
+        SetFormValue(*pPage, P_ID_FORM_GRID_LINE_TYPE, value);
+    } else {
+        pPage = pLast->Clone();
+        pPage->DeleteShapes();
+        // A new page has nothing to undo.
+        pPage->GetHistory().ClearActionHistory();
+        pPage->SetMasterShape(new CFOBackShape(pPage));
+        pPage->SetHeaderShape(new CFOHeadFooterShape(pPage));
+        pPage->SetFooterShape(new CFOHeadFooterShape(pPage));
+    }
+    pPage->SetPageLayoutMode(1);
+    pPage->SetPagesAcrossAndUpdate(1, 1);
+    pPage->SetManager(this);
+    pPage->SetCaption(strName);
+    return InsertNewPage(pPage);
+}
+
+CFOTabPageModel* CExtTabModelManager::AddPage(CFOTabPageModel* pPage) { return CFOTabModelManager::AddPage(pPage); }
+
+void CExtTabModelManager::ShowCommentsOnOpen()
+{
+    CPXTemplateProperty& prop = m_templateProperty;
+    if (prop.ShowCommentOnOpen != 1 || prop.CommentText.IsEmpty() || !TheCommentsDialogHook())
+        return;
+    int nShow = prop.ShowCommentOnOpen;
+    CString strText = prop.CommentText;
+    if (TheCommentsDialogHook()(nShow, strText)) {
+        prop.ShowCommentOnOpen = nShow;
+        prop.CommentText = strText;
+    }
 }
 
 // --- the template file
@@ -71,11 +142,11 @@ void CExtTabModelManager::Serialize(CArchive& ar)
         return;
     }
 
-    m_templateProperty.Serialize(ar);
-    m_expressManager.Serialize(ar);
+    ReadTemplateRecord(ar, u"template settings", [&] { m_templateProperty.Serialize(ar); });
+    ReadTemplateRecord(ar, u"expressions", [&] { m_expressManager.Serialize(ar); });
     const INT_PTR nBefore = m_pages.GetSize();
     const int nCurrentBefore = m_nCurrentPage;
-    CFOTabModelManager::Serialize(ar);
+    ReadTemplateRecord(ar, u"pages", [&] { CFOTabModelManager::Serialize(ar); });
     try {
         SerializeAfterPages(ar, nBefore);
     } catch (...) {
@@ -107,16 +178,16 @@ void CExtTabModelManager::SerializeAfterPages(CArchive& ar, INT_PTR nBefore)
         }
     }
     m_sourceManager.SetVDPVersion(fVersion);
-    m_sourceManager.Serialize(ar);
+    ReadTemplateRecord(ar, u"data sources", [&] { m_sourceManager.Serialize(ar); });
     ConnectSaveDatabase(m_strTemplatePath);
     if (fVersion < 16.0f) {
         m_nReservedValue = 0;
         return;
     }
     LONG nReserved = 0;
-    ar >> nReserved;
+    ReadTemplateRecord(ar, u"reserved value", [&] { ar >> nReserved; });
     m_nReservedValue = nReserved;
-    m_eformProperty.Serialize(ar);
+    ReadTemplateRecord(ar, u"e-form settings", [&] { m_eformProperty.Serialize(ar); });
 }
 
 void CExtTabModelManager::ConnectSaveDatabase(const CString& strPath) { m_sourceManager.ConnectVDPSaveDB(strPath); }

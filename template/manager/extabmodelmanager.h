@@ -15,10 +15,16 @@ class CPXExpressDB;
 class CPXExpressFileCount;
 class CFODrawShape;
 
+// The Comments dialog: shown with the show-on-open flag and the comment text, which it changes
+// in place; TRUE on OK. The program installs it; without it no comment is shown.
+using FOCommentsDialogFn = BOOL (*)(int& nShowOnOpen, CString& strText);
+FOCommentsDialogFn& TheCommentsDialogHook();
+
 class CExtTabModelManager : public CFOTabModelManager {
     DECLARE_DYNCREATE(CExtTabModelManager)
 public:
-    // Every preset data table is read afresh from disk.
+    // Every preset data table is read afresh from disk; the shared-key separator becomes ".#"
+    // and the signed-in user's name the template's user text.
     CExtTabModelManager();
     ~CExtTabModelManager() override;
     CExtTabModelManager(const CExtTabModelManager&) = delete;
@@ -28,7 +34,15 @@ public:
     // Template settings, expressions, pages (the property pool first), data sources, a
     // reserved value and the e-form settings. Loading appends the stored pages; from version 15
     // the first stored page is the workflow diagram page, which goes to the template settings.
+    // A record that cannot be read throws an archive error whose message names the record and
+    // the byte ("truncated in the pages at byte 18204"); the pages read from it are dropped.
+    // A version newer than the one written here is refused.
     void Serialize(CArchive& ar) override;
+    // The reserved value stored after the data sources (0 for files older than version 16).
+    int GetReservedValue() const { return m_nReservedValue; }
+    // When the template asks for it and has a comment: the Comments dialog with both; OK
+    // stores the dialog's flag and text back.
+    void ShowCommentsOnOpen();
     // After loading: connects the stored data sources (a moved source is looked for beside the
     // template).
     void ConnectSaveDatabase(const CString& strPath);
@@ -36,6 +50,14 @@ public:
 
     // ---- Pages
     CFOTabPageModel* CreatePageModel() override;
+    // The first page of a template gets a 5.0 x 5.0 grid of colour (39, 39, 39) and grid line
+    // type 1; a later one is a copy of the last page without its shapes, with a new
+    // background, header and footer. Either is laid out as one page across (layout mode 1),
+    // named (a unique default name when empty) and added as AddPage does.
+    CFOTabPageModel* NewPage(CString strName) override;
+    // Adds at the current page (appends when there is none), marks the template modified and
+    // tells the observers; an empty caption becomes a unique default name.
+    CFOTabPageModel* AddPage(CFOTabPageModel* pPage) override;
     // The page at the index as a template page, or null.
     CExtTabModel* GetTemplatePage(int nIndex) const;
 
@@ -125,8 +147,6 @@ public:
     CExtTabModel* m_pCurrentPrintPage = nullptr;
 
 protected:
-    // An empty file holds no template: loading refuses it.
-    BOOL LoadsEmptyFile() const override { return FALSE; }
     // Loading after the pages: the workflow page out of the pages read since the index, the
     // data sources, the reserved value and the e-form settings.
     void SerializeAfterPages(CArchive& ar, INT_PTR nBefore);

@@ -95,3 +95,9 @@ CString NewUuidString()
     }
     return str;
 }
+
+CString& TheShareKeySeparator()
+{
+    static CString strSeparator(u".#");
+    return strSeparator;
+}

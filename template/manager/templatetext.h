@@ -16,5 +16,9 @@ int SplitString(const CString& strText, CStringArray& arParts, const CString& st
 CString StripRecordOffset(const CString& strName);
 int ParseRecordOffset(const CString& strName);
 
+// The process-wide text between a shared value's name and its record offset (".#" once a
+// template has been made).
+CString& TheShareKeySeparator();
+
 // The text form of a new random UUID: 36 lower-case characters "xxxxxxxx-xxxx-4xxx-yxxx-...".
 CString NewUuidString();

@@ -282,8 +282,8 @@ CString GetShapeShareKey(CFODrawShape* pShape)
     pShape->GetPropInt(nOffset, P_ID_BIND_RECORD_OFFSET);
     if (nOffset > 0) {
         CString strSuffix;
-        strSuffix.Format(u".#%d", nOffset);
-        strKey += strSuffix;
+        strSuffix.Format(u"%d", nOffset);
+        strKey += TheShareKeySeparator() + strSuffix;
     }
     return strKey;
 }

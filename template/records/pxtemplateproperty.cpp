@@ -8,6 +8,8 @@
 #include "records/recordio.h"
 #include "support/foglobals.h"
 
+#include <cmath>
+
 IMPLEMENT_SERIAL(CPXTemplateProperty, CObject, 1)
 
 namespace {
@@ -106,8 +108,19 @@ void CPXTemplateProperty::Serialize(CArchive& ar)
     ar >> strSignature;
     // Anything else is no template, whatever may follow.
     if (strSignature != CString(kSignature))
-        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, u"not a template: no template signature");
-    ar >> m_fVersion;
+        throw CTemplateFileError(CArchiveException::badIndex, u"not a template: no template head");
+    float fVersion = 0.0f;
+    ar >> fVersion;
+    // A newer layout is not known here; reading it would take its fields for others.
+    if (!std::isfinite(fVersion) || fVersion > fCurrentVersion) {
+        CString strReason;
+        strReason.Format(u"version %.1f is newer than %.1f", static_cast<double>(fVersion),
+                         static_cast<double>(fCurrentVersion));
+        if (!std::isfinite(fVersion))
+            strReason = u"not a template: no version number in its head";
+        throw CTemplateFileError(CArchiveException::badSchema, strReason);
+    }
+    m_fVersion = fVersion;
     const float v = m_fVersion;
     ar >> DocAuthor >> DocComments >> DocManager >> DocSubject >> DocTitle >> DocGuid >> m_strBlankText
         >> OpenPasswordHash >> m_strTextA;

@@ -60,7 +60,7 @@ public:
     CString m_strTextD;
     CString m_strTextE;
     CString m_strTextF;
-    CString m_strTextG;  // never stored
+    CString m_strTextG;  // the user text: the signed-in user's name; never stored
     int m_nPrintRangeMode = 0;
     int m_nPageCountA = 0;
     int m_nPageCountB = 0;

@@ -1,6 +1,50 @@
 #include "records/recordio.h"
 
 #include "archive.h"
+#include "file.h"
+
+CTemplateFileError::CTemplateFileError(int nCause, const CString& strReason) : CArchiveException(nCause)
+{
+    SetMessage(strReason);
+}
+
+namespace {
+
+// The archive's own text without the file name it ends with (the loader names the file).
+CString ReasonWithoutFile(const CArchiveException& e)
+{
+    CString strReason = e.GetMessage();
+    const CString strTail = u" File: " + e.m_strFileName;
+    if (!e.m_strFileName.IsEmpty() && strReason.Right(strTail.GetLength()) == strTail)
+        strReason = strReason.Left(strReason.GetLength() - strTail.GetLength());
+    return strReason;
+}
+
+}  // namespace
+
+void ReadTemplateRecord(CArchive& ar, const char16_t* pszRecord, const std::function<void()>& fnRead)
+{
+    try {
+        fnRead();
+    } catch (const CTemplateFileError&) {
+        throw;
+    } catch (const CArchiveException& e) {
+        const bool bCut = e.m_cause == CArchiveException::endOfFile;
+        CString strReason;
+        strReason.Format(u"%s in the %s at byte %llu", bCut ? u"truncated" : u"damaged", pszRecord,
+                         static_cast<unsigned long long>(GetReadOffset(ar)));
+        if (!bCut)
+            strReason += u": " + ReasonWithoutFile(e);
+        throw CTemplateFileError(e.m_cause, strReason);
+    }
+}
+
+ULONGLONG GetReadOffset(const CArchive& ar)
+{
+    const ULONGLONG nRemaining = ar.GetRemaining();
+    const ULONGLONG nLength = ar.GetFile() ? ar.GetFile()->GetLength() : nRemaining;
+    return nLength > nRemaining ? nLength - nRemaining : 0;
+}
 
 void WriteCountedStrings(CArchive& ar, const CStringArray& arTexts)
 {

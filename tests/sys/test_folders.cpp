@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -191,6 +193,40 @@ TEST_F(FoldersTest, MoveProcessedFileStampsAndMovesIntoTheChosenFolder)
     WriteText(file, "c");
     EXPECT_TRUE(MoveProcessedFile(U(file), 0, U(hot + "/Archive"), U(hot + "/Error")));
     EXPECT_FALSE(fs::is_empty(hot + "/Error"));
+}
+
+// Files of one name moved within the same second: the stamped names of this second and the
+// next ones are taken already, so each move must find a free counted name.
+TEST_F(FoldersTest, MoveProcessedFileKeepsFilesOfTheSameStampedName)
+{
+    const std::string hot = m_data / "hot";
+    const std::string archive = hot + "/Archive";
+    fs::create_directories(archive);
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    for (int s = 0; s < 3; ++s)
+        WriteText(archive + "/" + InsertTimeStamp(u"orders.csv", now + COleDateTimeSpan(0, 0, 0, s)).ToUtf8(), "taken");
+
+    for (const char* content : {"first", "second"}) {
+        WriteText(hot + "/orders.csv", content);
+        ASSERT_TRUE(MoveProcessedFile(U(hot + "/orders.csv"), 1, U(archive), U(hot + "/Error")));
+    }
+    std::vector<std::string> counted;
+    int nTaken = 0;
+    for (const auto& entry : fs::directory_iterator(archive)) {
+        const std::string name = entry.path().filename().string();
+        const std::string text = ReadText(entry.path().string());
+        if (text == "taken") {
+            ++nTaken;
+            continue;
+        }
+        counted.push_back(text);
+        // the counter stands before the extension: "orders-(...)-(01).csv"
+        EXPECT_EQ(name.substr(name.size() - 5), ").csv") << name;
+        EXPECT_NE(name.find(")-("), std::string::npos) << name;
+    }
+    EXPECT_EQ(nTaken, 3);
+    std::sort(counted.begin(), counted.end());
+    EXPECT_EQ(counted, (std::vector<std::string>{"first", "second"}));
 }
 
 class LinkedFileTest : public FoldersTest {

@@ -20,4 +20,5 @@ TEST(NumText, ReadsLikeAtof)
     CString out;
     FormatDouble(out, 2.5, 2);
     EXPECT_EQ(out, CString(u"2.50"));
+    EXPECT_EQ(FormatDouble(3.14159, 3), CString(u"3.142"));
 }

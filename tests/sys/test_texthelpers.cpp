@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -218,6 +222,43 @@ TEST(CheckChars, Rules)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.fn(c.data, 0), CString(c.check)) << CString(c.data);
+}
+
+// The EAN-13 check digit agrees with an outside implementation (python3-stdnum) for
+// seeded random data.
+TEST(CheckChars, Ean13AgreesWithStdnum)
+{
+    // The system's interpreter holds the Debian package when another one comes first.
+    std::string strPython;
+    for (const char* candidate : {"python3", "/usr/bin/python3"})
+        if (std::system((std::string(candidate) + " -c 'import stdnum' >/dev/null 2>&1").c_str()) == 0) {
+            strPython = candidate;
+            break;
+        }
+    if (strPython.empty())
+        GTEST_SKIP() << "python3-stdnum is not installed";
+    std::vector<std::string> data{"400638133393", "000000000000", "999999999999"};
+    std::mt19937 rng(13);
+    for (int i = 0; i < 20; ++i) {
+        std::string digits;
+        for (int k = 0; k < 12; ++k)
+            digits += static_cast<char>('0' + rng() % 10);
+        data.push_back(digits);
+    }
+    std::string strScript = "from stdnum import ean\nfor d in [";
+    for (const std::string& d : data)
+        strScript += "'" + d + "',";
+    strScript += "]: print(ean.calc_check_digit(d))\n";
+    const std::string strCommand = strPython + " -c \"" + strScript + "\"";
+    FILE* pipe = ::popen(strCommand.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[16];
+    for (const std::string& d : data) {
+        ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr) << d;
+        const CString strExpected = CString::FromUtf8(std::string(line).substr(0, 1));
+        EXPECT_EQ(CheckCharEan13(CString::FromUtf8(d), 0), strExpected) << d;
+    }
+    EXPECT_EQ(::pclose(pipe), 0);
 }
 
 TEST(CheckChars, AppendFlagAndInvalidData)

@@ -17,6 +17,8 @@ protected:
         DataRootTest::SetUp();
         m_template = std::make_unique<CExtTabModelManager>();
         m_page = static_cast<CExtTabModel*>(m_template->NewPage(CString()));
+        // Not laid out across pages until a test says so.
+        m_page->SetPageLayoutMode(0);
         // One band is 100 x 300 units.
         m_page->SetScaledPageRect(CRect(0, 0, 99, 299));
         m_page->SetCanvasSize(CRect(0, 0, 100, 300));

@@ -8,6 +8,7 @@
 #include "records/pxmodelpageproperty.h"
 #include "records/pxtemplateproperty.h"
 #include "support/foglobals.h"
+#include "template_fixtures.h"
 
 #include "archive.h"
 #include "file.h"
@@ -166,70 +167,13 @@ TEST(TemplateProperty, RoundTripKeepsStoredFieldsOnly)
     EXPECT_EQ(U8(read.m_listTexts.GetHead()), "t");
 }
 
-// A template property record of an older version, item by item, with values that differ from
-// the defaults. hugeList replaces list 1 by a count that the bytes cannot hold.
+// A template property record of an older version (see WriteTemplateHead), then the marker.
 std::vector<BYTE> OldHead(float v, bool hugeList = false)
 {
     return Write([&](CArchive& ar) {
-        ar << S("Pellarion") << v;
-        ar << S("author") << S("comments") << S("manager") << S("subject") << S("title") << S("guid") << S("blank")
-           << S("HASH") << S("textA");
-        ar << L(11) << L(1) << L(12);
-        if (v > 25.0f)
-            ar << L(0) << S("note");
-        ar << L(0) << L(13) << L(14);
-        ar << L(1) << 1.5 << 2.5;
-        ar << L(15);
-        if (v > 24.0f)
-            ar << 6.5 << 7.5;
-        ar << L(0) << L(0) << L(3) << L(0);
-        ar << L(16) << L(17) << L(18);
-        ar << S("C") << S("D") << S("E") << S("F") << S("company");
-        if (v > 5.0f)
-            ar << L(1) << L(2) << L(3) << L(4);
-        if (hugeList) {
-            ar << L(0x7FFFFFFF) << S("only");
-            return;
-        }
-        if (v > 6.0f)
-            ar << L(1) << S("l1");
-        if (v > 12.0f)
-            ar << L(2) << S("l2a") << S("l2b");
-        if (v >= 8.0f)
-            ar << L(0);
-        if (v >= 9.0f) {
-            for (LONG i = 0; i < 6; ++i)
-                ar << L(30 + i);
-        }
-        if (v >= 24.0f)
-            ar << L(36) << L(37);
-        if (v >= 9.0f)
-            ar << L(5) << 8.5 << 9.5 << L(1) << L(0x123456) << 10.5;
-        if (v >= 10.0f)
-            ar << L(19) << L(500);
-        if (v >= 11.0f)
-            ar << S("textB");
-        if (v >= 12.0f) {
-            ar << L(1) << S("OPHASH") << L(0) << L(0) << L(0) << L(0) << L(0);
-            for (int i = 0; i < 9; ++i)
-                ar << L(0);
-        }
-        if (v >= 14.0f)
-            ar << L(0) << L(0x111111) << L(0x222222);
-        if (v >= 17.0f)
-            ar << L(300) << L(301) << S("PNG") << S("pat") << S("fold") << L(96) << L(97) << S("GIF") << S("wp")
-               << S("wf") << S("wt");
-        if (v >= 18.0f)
-            ar << L(2) << L(1) << L(1) << L(1) << S("mine") << S("d") << S("p") << S("j") << S("s");
-        if (v >= 19.0f)
-            ar << L(4);
-        if (v >= 21.0f)
-            ar << L(1) << L(2) << L(3) << S("JScript") << S("code");
-        if (v >= 22.0f)
-            ar << L(9) << S("textH");
-        if (v >= 23.0f)
-            ar << S("textI") << L(1) << S("t1");
-        ar << kMarker;
+        WriteTemplateHead(ar, v, hugeList);
+        if (!hugeList)
+            ar << kMarker;
     });
 }
 

@@ -152,14 +152,7 @@ TEST_P(NotATemplateTest, IsRefusedNamingTheFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, NotATemplateTest,
-    ::testing::Values(NotATemplate{"Empty",
-                                   [](const std::string& root) {
-                                       const std::string p = root + "/empty.kbt";
-                                       std::ofstream(p).close();
-                                       return p;
-                                   },
-                                   "empty"},
-                      NotATemplate{"Pipe",
+    ::testing::Values(NotATemplate{"Pipe",
                                    [](const std::string& root) {
                                        const std::string p = root + "/pipe.kbt";
                                        EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
@@ -177,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        WriteBytes(p, Bytes(4096, '\0'));
                                        return p;
                                    },
-                                   "not a template"}),
+                                   "not a template: no template head"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
