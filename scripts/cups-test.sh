@@ -1,10 +1,13 @@
 #!/bin/bash
 # A private CUPS server for the printing tests: its own configuration, spool and port in a
-# temporary folder, with two file queues (qv-pdf takes PDF as it comes, qv-ps turns jobs into
-# PostScript). The jobs' output lands in <folder>/out/<queue>.out.
+# temporary folder, with three file queues (qv-pdf takes PDF as it comes and has no trays,
+# qv-ps turns jobs into PostScript, qv-trays is a PostScript printer with three input slots and
+# a duplex option). The jobs' output lands in <folder>/out/<queue>.out.
 #
 #   scripts/cups-test.sh start [FOLDER]   starts it and prints the CUPS_SERVER value to use
 #                                         (FOLDER defaults to a new temporary folder)
+#   scripts/cups-test.sh restart FOLDER   makes the server reread its configuration and queues
+#                                         (same port) and waits until it answers again
 #   scripts/cups-test.sh stop FOLDER      stops it and removes the folder
 #
 # The tests read CUPS_SERVER and QV_CUPS_DIR (the folder); without them they skip.
@@ -98,8 +101,75 @@ CONF
 PPD
     lpadmin -h "$server" -p qv-pdf -E -v "file://$dir/out/qv-pdf.out" -P "$dir/qv-pdf.ppd" 2>/dev/null
     lpadmin -h "$server" -p qv-ps -E -v "file://$dir/out/qv-ps.out" -m drv:///sample.drv/generic.ppd 2>/dev/null
+    # A PostScript printer with paper trays.
+    cat > "$dir/qv-trays.ppd" <<'PPD'
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "QVTRAYS.PPD"
+*Manufacturer: "Quorvantis"
+*Product: "(QV tray printer)"
+*ModelName: "QV tray printer"
+*ShortNickName: "QV tray printer"
+*NickName: "QV tray printer"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*DefaultResolution: 600dpi
+*OpenUI *PageSize/Page Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize Letter/Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion Letter/Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "18 36 577 806"
+*ImageableArea Letter/Letter: "18 36 594 756"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+*PaperDimension Letter/Letter: "612 792"
+*OpenUI *InputSlot/Paper Source: PickOne
+*OrderDependency: 20 AnySetup *InputSlot
+*DefaultInputSlot: Tray1
+*InputSlot Tray1/Upper tray: "<</MediaPosition 0>>setpagedevice"
+*InputSlot Tray2/Lower tray: "<</MediaPosition 1>>setpagedevice"
+*InputSlot Manual/Manual feed slot with a long name: "<</ManualFeed true>>setpagedevice"
+*CloseUI: *InputSlot
+*OpenUI *Duplex/Two-Sided: PickOne
+*OrderDependency: 30 AnySetup *Duplex
+*DefaultDuplex: None
+*Duplex None/Off: "<</Duplex false>>setpagedevice"
+*Duplex DuplexNoTumble/Long Edge: "<</Duplex true /Tumble false>>setpagedevice"
+*CloseUI: *Duplex
+PPD
+    lpadmin -h "$server" -p qv-trays -E -v "file://$dir/out/qv-trays.out" -P "$dir/qv-trays.ppd" 2>/dev/null
     lpadmin -h "$server" -d qv-pdf
     echo "CUPS_SERVER=$server QV_CUPS_DIR=$dir"
+    ;;
+restart)
+    dir=${2:?folder}
+    pid=$(cat "$dir/cupsd.pid")
+    server=$(awk '/^Listen /{print $2; exit}' "$dir/cupsd.conf")
+    kill -HUP "$pid"
+    sleep 0.2
+    for _ in $(seq 1 100); do
+        if lpstat -h "$server" -r >/dev/null 2>&1; then break; fi
+        sleep 0.1
+    done
+    lpstat -h "$server" -r >/dev/null
     ;;
 stop)
     dir=${2:?folder}
@@ -111,7 +181,7 @@ stop)
     case "$dir" in /tmp/qv-cups.*) rm -rf "$dir" ;; esac
     ;;
 *)
-    echo "usage: $0 start [folder] | stop folder" >&2
+    echo "usage: $0 start [folder] | restart folder | stop folder" >&2
     exit 2
     ;;
 esac

@@ -9,7 +9,7 @@ packages=(
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-wqy-zenhei
   poppler-utils ghostscript imagemagick
   qt6-image-formats-plugins libtiff-dev gifsicle
-  cups xvfb xauth xdotool xclip python3 python3-stdnum netpbm
+  cups cups-ipp-utils libxml2-utils xvfb xauth xdotool xclip python3 python3-stdnum netpbm
 )
 missing=()
 for p in "${packages[@]}"; do
