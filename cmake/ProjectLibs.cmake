@@ -56,9 +56,11 @@ endfunction()
 
 # One GoogleTest program per library: tests/<folder>/*.cpp. CTest runs it as SHARDS processes
 # (GoogleTest's own sharding), each entry named <program>/<index>; choose SHARDS so that each
-# shard runs for a few seconds. One case alone: <program> --gtest_filter=Suite.Case.
+# shard runs for a few seconds. LOCK names a resource (the private CUPS server) that the shards
+# of programs using it never share at the same time. One case alone: <program>
+# --gtest_filter=Suite.Case.
 function(qv_test name)
-  cmake_parse_arguments(ARG "" "SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;LOCK" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -81,5 +83,8 @@ function(qv_test name)
     set_tests_properties(${name}/${i} PROPERTIES
       LABELS ${name}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i};GTEST_BRIEF=1")
+    if(ARG_LOCK)
+      set_tests_properties(${name}/${i} PROPERTIES RESOURCE_LOCK ${ARG_LOCK})
+    endif()
   endforeach()
 endfunction()

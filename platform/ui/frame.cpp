@@ -1,6 +1,10 @@
 // Frame windows, MDI frames and their child frames.
 #include "frame.h"
 
+#include "menu.h"
+#include "ribbon.h"
+#include "statusbar.h"
+
 #include "print.h"
 #include "winapp.h"
 #include "wnd_p.h"
@@ -72,9 +76,54 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
 {
     const BOOL ok = Create(nullptr, m_strTitle.IsEmpty() ? nullptr : m_strTitle.GetString(), dwDefaultStyle & ~WS_VISIBLE,
                            rectDefault, pParentWnd, nullptr, 0, pContext);
-    if (ok)
+    if (ok) {
         SetDlgCtrlID(static_cast<int>(nIDResource));
+        // The menu and the accelerators of the same resource id, when there are such.
+        LoadMenuResource(nIDResource);
+        LoadAccelTable(nIDResource);
+    }
     return ok;
+}
+
+void CFrameWnd::FillMenu(QMenu* pMenu, const std::vector<AFX_MENU_ITEM>& items)
+{
+    HWND h = m_hWnd;
+    for (const AFX_MENU_ITEM& it : items) {
+        CString text = it.strText;
+        if (it.nTextID)
+            AfxLookupStringResource(it.nTextID, text);
+        if (it.nFlags & MF_SEPARATOR) {
+            pMenu->addSeparator();
+        } else if ((it.nFlags & MF_POPUP) || !it.items.empty()) {
+            QMenu* sub = pMenu->addMenu(ToQ(text.GetString()));
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [this, sub] { UpdateMenuCommands(sub); });
+            FillMenu(sub, it.items);
+        } else {
+            QAction* a = pMenu->addAction(ToQ(text.GetString()));
+            a->setData(it.nID);
+            const UINT nID = it.nID;
+            QObject::connect(a, &QAction::triggered, a, [h, nID] {
+                if (CWnd* w = CWnd::FromHandle(h))
+                    w->SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
+            });
+            m_commands.push_back(a);
+        }
+    }
+}
+
+BOOL CFrameWnd::LoadMenuResource(UINT nIDResource)
+{
+    const std::vector<AFX_MENU_ITEM>* items = AfxFindMenuResource(nIDResource);
+    if (!items)
+        return FALSE;
+    for (const AFX_MENU_ITEM& top : *items) {
+        CString text = top.strText;
+        if (top.nTextID)
+            AfxLookupStringResource(top.nTextID, text);
+        if (QMenu* m = GetMenu(text.GetString()))
+            FillMenu(m, top.items);
+    }
+    return TRUE;
 }
 
 BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
@@ -242,11 +291,19 @@ void CFrameWnd::OnIdleUpdateCmdUI()
         ui.m_pOther = a;
         ui.DoUpdate(this, m_bAutoMenuEnable);
     }
+    if (auto* bar = dynamic_cast<CStatusBar*>(GetDlgItem(AFX_IDW_STATUS_BAR)))
+        bar->OnUpdateCmdUI(this, m_bAutoMenuEnable);
+    if (auto* ribbon = dynamic_cast<CRibbonBar*>(GetDlgItem(AFX_IDW_RIBBON_BAR)))
+        ribbon->OnUpdateCmdUI(this, m_bAutoMenuEnable);
 }
 
 void CFrameWnd::SetMessageText(LPCTSTR lpszText)
 {
     m_strMessage = lpszText ? CString(lpszText) : CString();
+    if (auto* bar = dynamic_cast<CStatusBar*>(GetDlgItem(AFX_IDW_STATUS_BAR))) {
+        bar->SetMessageText(m_strMessage);
+        return;
+    }
     if (auto* mw = qobject_cast<QMainWindow*>(GetWidget()))
         mw->statusBar()->showMessage(ToQ(lpszText));
 }
@@ -268,6 +325,20 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 void CFrameWnd::AddAccelerator(UINT nVirtKey, BOOL bCtrl, BOOL bShift, BOOL bAlt, UINT nID)
 {
     m_accels.push_back({nVirtKey, bCtrl, bShift, bAlt, nID});
+}
+
+BOOL CFrameWnd::LoadAccelTable(UINT nIDResource)
+{
+    const std::vector<ACCEL>* t = AfxGetAccelerators(LoadAccelerators(nullptr, nIDResource));
+    if (!t)
+        return FALSE;
+    for (const ACCEL& a : *t) {
+        UINT key = a.key;
+        if (!(a.fVirt & FVIRTKEY) && key >= 'a' && key <= 'z')
+            key -= 'a' - 'A';
+        AddAccelerator(key, (a.fVirt & FCONTROL) != 0, (a.fVirt & FSHIFT) != 0, (a.fVirt & FALT) != 0, a.cmd);
+    }
+    return TRUE;
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)

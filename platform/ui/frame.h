@@ -59,6 +59,11 @@ public:
     CString m_strTitle;
     // Keyboard shortcuts: Ctrl/Shift/Alt + key sends the command (the frame's accelerators).
     void AddAccelerator(UINT nVirtKey, BOOL bCtrl, BOOL bShift, BOOL bAlt, UINT nID);
+    // The menu bar of a menu resource: its pop-ups become the bar's menus (LoadFrame loads the
+    // resource of the frame's id). FALSE when it is not registered.
+    BOOL LoadMenuResource(UINT nIDResource);
+    // Adds the entries of an accelerator resource (FALSE when it is not registered).
+    BOOL LoadAccelTable(UINT nIDResource);
 
 protected:
     QWidget* NewWidget(QWidget* pParent, const CREATESTRUCT& cs) override;
@@ -74,6 +79,7 @@ protected:
     };
     std::vector<Accel> m_accels;
     std::vector<QAction*> m_commands;
+    void FillMenu(QMenu* pMenu, const std::vector<struct AFX_MENU_ITEM>& items);
     friend class CView;
 };
 

@@ -1,6 +1,10 @@
 // The print job loop of views, the print dialog's data, the status window and the preview.
 #include "print.h"
 
+#include "uiscript.h"
+
+#include <QGuiApplication>
+
 #include "frame.h"
 #include "windc.h"
 #include "winapp.h"
@@ -51,7 +55,10 @@ int CPrintDialog::DoModal()
         return g_printDialogHook(*this);
     if (m_strPrinter.IsEmpty() && m_strOutputFile.IsEmpty())
         GetDefaults();
-    return IDOK;
+    // Without a screen and a script nobody could answer: the current choices stand.
+    if (!CUiScript::GetCurrent() && QGuiApplication::platformName() == u"offscreen")
+        return IDOK;
+    return AfxRunPrintDialog(*this);
 }
 
 std::vector<CString> CPrintDialog::GetQueueNames()

@@ -1,6 +1,7 @@
 #pragma once
 // Printing: the job's state, the print dialog's data, the job's status window and the preview.
 #include "dc.h"
+#include "dialog.h"
 #include "docview.h"
 
 #include <memory>
@@ -67,6 +68,55 @@ private:
     CString m_strPrinter;
     CString m_strError;
     std::unique_ptr<CDC> m_pDC;
+};
+
+// The print dialog of ours (printer, copies, range, paper) over the dialog's data: IDOK
+// stores the choices. Dialog id AFX_IDD_PRINT; its controls keep the ids below so that a
+// program's own dialog can build on them.
+constexpr UINT AFX_IDD_PRINT = 1538;
+constexpr UINT AFX_IDD_PAGESETUP = 1546;
+constexpr UINT AFX_IDC_PRINTER = 1139, AFX_IDC_COPIES = 1154, AFX_IDC_ALL = 1056, AFX_IDC_PAGES = 1058;
+constexpr UINT AFX_IDC_FROM = 1152, AFX_IDC_TO = 1153, AFX_IDC_PAPER = 1137;
+constexpr UINT AFX_IDC_MARGIN_LEFT = 1155, AFX_IDC_MARGIN_TOP = 1156, AFX_IDC_MARGIN_RIGHT = 1157,
+               AFX_IDC_MARGIN_BOTTOM = 1158, AFX_IDC_PORTRAIT = 1088, AFX_IDC_LANDSCAPE = 1089;
+int AfxRunPrintDialog(CPrintDialog& pd);
+
+// The paper sizes the dialogs offer: name and size in tenths of a millimetre.
+struct AFX_PAPER {
+    const char16_t* pszName;
+    int nWidth;
+    int nHeight;
+};
+const std::vector<AFX_PAPER>& AfxGetPaperSizes();
+
+struct PAGESETUPDLG {
+    DWORD Flags = 0;
+    POINT ptPaperSize{2100 * 10, 2970 * 10};  // hundredths of a millimetre
+    RECT rtMinMargin{0, 0, 0, 0};
+    RECT rtMargin{2000, 2000, 2000, 2000};
+};
+constexpr DWORD PSD_MARGINS = 0x00000002;
+constexpr DWORD PSD_INHUNDREDTHSOFMILLIMETERS = 0x00000008;
+constexpr DWORD PSD_DISABLEPRINTER = 0x00000020;
+
+// Paper, orientation and margins (hundredths of a millimetre); the dialog refuses margins that
+// leave no room on the page.
+class CPageSetupDialog : public CDialog {
+public:
+    explicit CPageSetupDialog(DWORD dwFlags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS, CWnd* pParentWnd = nullptr);
+    CSize GetPaperSize() const { return CSize(m_psd.ptPaperSize.x, m_psd.ptPaperSize.y); }
+    void GetMargins(LPRECT lpRectMargins, LPRECT lpRectMinMargins) const;
+    BOOL IsLandscape() const { return m_bLandscape; }
+    PAGESETUPDLG m_psd;
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    int m_nPaper = 0;
+    BOOL m_bLandscape = FALSE;
+    int m_nOrientation = 0;
+    double m_dMargin[4] = {20, 20, 20, 20};  // millimetres: left, top, right, bottom
 };
 
 // The state of one print job or preview.

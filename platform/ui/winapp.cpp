@@ -8,7 +8,10 @@
 #include "profilestore.h"
 #include "registry.h"
 
+#include "uiscript.h"
+
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -158,18 +161,72 @@ BOOL CWinApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
     return CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+namespace {
+// The box of the screen: buttons and icon from the MB_ style.
+int ShowMessageBox(const CString& text, UINT nType)
+{
+    QMessageBox box;
+    box.setText(QString::fromUtf16(text.GetString()));
+    CWinApp* app = AfxGetApp();
+    box.setWindowTitle(app ? QString::fromUtf16(app->m_strAppName.GetString()) : QString());
+    switch (nType & 0xF0) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct B {
+        QMessageBox::StandardButton q;
+        int id;
+    };
+    std::vector<B> buttons;
+    switch (nType & 0x0F) {
+    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_YESNOCANCEL: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    for (const B& b : buttons)
+        box.addButton(b.q);
+    box.setDefaultButton(buttons.front().q);
+    const int r = box.exec();
+    for (const B& b : buttons)
+        if (b.q == r)
+            return b.id;
+    return buttons.size() > 1 ? buttons.back().id : IDOK;
+}
+}  // namespace
+
 void AfxSetMessageBoxHook(int (*pfn)(LPCTSTR, UINT)) { g_messageBox = pfn; }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
 {
+    const CString text = lpszText ? CString(lpszText) : CString();
+    int nAnswer = IDCANCEL;
+    if (CUiScript* s = CUiScript::GetCurrent()) {
+        if (s->TakeMessageBox(text, nAnswer))
+            return nAnswer;
+        return (nType & 0x0F) == MB_OK ? IDOK : IDCANCEL;
+    }
     if (g_messageBox)
         return g_messageBox(lpszText, nType);
-    // Without a hook nothing waits for a click: the message goes to the log, the default
+    if (QGuiApplication::platformName() != u"offscreen" && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return ShowMessageBox(text, nType);
+    // Without a screen nothing waits for a click: the message goes to the log, the default
     // button answers.
-    qWarning("%s", QString::fromUtf16(lpszText ? lpszText : u"").toUtf8().constData());
+    qWarning("%s", QString::fromUtf16(text.GetString()).toUtf8().constData());
     switch (nType & 0x0F) {
     case MB_YESNO:
     case MB_YESNOCANCEL: return IDYES;
     default: return IDOK;
     }
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
+{
+    CString s;
+    if (!AfxLookupStringResource(nIDPrompt, s))
+        s.Format(u"Message %u", nIDPrompt);
+    return AfxMessageBox(s.GetString(), nType, nIDHelp);
 }

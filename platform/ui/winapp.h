@@ -65,6 +65,10 @@ protected:
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
-// Message boxes go through a hook (batch runs log them and answer the default button).
+// Message boxes: answered by a CUiScript when one is installed, else by the hook (batch runs),
+// else shown as a QMessageBox; on the offscreen platform they are logged and the default button
+// answers.
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = 0, UINT nIDHelp = 0);
+// The prompt of the string table.
+int AfxMessageBox(UINT nIDPrompt, UINT nType = 0, UINT nIDHelp = 0);
 void AfxSetMessageBoxHook(int (*pfn)(LPCTSTR lpszText, UINT nType));

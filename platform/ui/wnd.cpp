@@ -241,6 +241,8 @@ bool HWND__::eventFilter(QObject* obj, QEvent* ev)
     case QEvent::Wheel:
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
+        if (nativeInput)
+            return false;  // a control's own input; what it leaves goes on to its parent
         std::vector<CInputRecord> recs;
         input.Translate(ev, recs);
         const bool isMouse = ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease;
@@ -260,6 +262,8 @@ bool HWND__::eventFilter(QObject* obj, QEvent* ev)
         return true;
     }
     case QEvent::ContextMenu: {
+        if (nativeInput)
+            return false;
         auto* ce = static_cast<QContextMenuEvent*>(ev);
         if (ce->reason() == QContextMenuEvent::Keyboard)
             w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(this), MAKELPARAM(-1, -1));
@@ -353,6 +357,29 @@ HWND CWnd::Detach()
     m_bOwner = FALSE;
     m_hWnd = nullptr;
     return h;
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    if (m_hWnd && IsWindowHandle(m_hWnd))
+        return FALSE;
+    m_hWnd = nullptr;
+    if (!IsWindowHandle(hWnd))
+        return FALSE;
+    if (CWnd* old = hWnd->owner; old && old != this) {
+        old->m_hWnd = nullptr;
+        old->m_bOwner = FALSE;
+    }
+    hWnd->owner = this;
+    m_hWnd = hWnd;
+    m_bOwner = TRUE;
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    CWnd* item = pParent ? pParent->GetDlgItem(static_cast<int>(nID)) : nullptr;
+    return item ? SubclassWindow(item->m_hWnd) : FALSE;
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
@@ -985,16 +1012,39 @@ BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT)
     return old != m_hWnd->exStyle;
 }
 
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    QWidget* w = GetWidget();
+    LOGFONT lf{};
+    if (!w || !pFont || !pFont->GetLogFont(&lf))
+        return;
+    QFont f(QString::fromUtf16(reinterpret_cast<const char16_t*>(lf.lfFaceName)));
+    f.setPixelSize(std::max(1, static_cast<int>(std::abs(lf.lfHeight))));
+    f.setWeight(lf.lfWeight >= 700 ? QFont::Bold : QFont::Normal);
+    f.setItalic(lf.lfItalic != 0);
+    f.setUnderline(lf.lfUnderline != 0);
+    f.setStrikeOut(lf.lfStrikeOut != 0);
+    w->setFont(f);
+    if (bRedraw)
+        w->update();
+}
+
 void CWnd::SetWindowText(LPCTSTR lpszString)
 {
-    if (QWidget* w = GetWidget())
-        w->setWindowTitle(lpszString ? QString::fromUtf16(lpszString) : QString());
+    if (QWidget* w = GetWidget()) {
+        const QString t = lpszString ? QString::fromUtf16(lpszString) : QString();
+        if (!ui::ControlText(w, nullptr, &t))
+            w->setWindowTitle(t);
+    }
 }
 
 void CWnd::GetWindowText(CString& rString) const
 {
     QWidget* w = GetWidget();
-    rString = w ? FromQ(w->windowTitle()) : CString();
+    QString t;
+    if (w && !ui::ControlText(w, &t, nullptr))
+        t = w->windowTitle();
+    rString = FromQ(t);
 }
 
 CString CWnd::GetWindowText() const

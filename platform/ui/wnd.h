@@ -43,6 +43,11 @@ public:
     // owner, destroying this object leaves the window), a handle without owner is taken over.
     BOOL Attach(HWND hWndNew);
     HWND Detach();
+    // Takes over a window made by another object (a dialog's control): this object becomes its
+    // owner and gets its messages; the previous object lets go of it.
+    BOOL SubclassWindow(HWND hWnd);
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    HWND UnsubclassWindow() { return Detach(); }
     BOOL IsWindow() const { return IsWindowHandle(m_hWnd); }
     // The window's widget (null without a window).
     QWidget* GetWidget() const;
@@ -94,6 +99,8 @@ public:
     DWORD GetExStyle() const;
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
     BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    // The window's font (its widget's): the font stays the caller's.
+    void SetFont(class CFont* pFont, BOOL bRedraw = TRUE);
     void SetWindowText(LPCTSTR lpszString);
     void GetWindowText(CString& rString) const;
     CString GetWindowText() const;

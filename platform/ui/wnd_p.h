@@ -31,6 +31,8 @@ private:
     int m_wheelY = 0;
     int m_wheelX = 0;
 };
+// The text of a control's widget (edit, button, label, group, combo box): false for others.
+bool ControlText(QWidget* w, QString* pGet, const QString* pSet);
 UINT VirtualKeyFromQt(int qtKey, unsigned modifiers);
 UINT MouseFlagsFromQt(unsigned buttons, unsigned modifiers);
 
@@ -67,6 +69,7 @@ struct HWND__ : public QObject {
     UINT id = 0;
     int dispatchDepth = 0;
     bool destroying = false;
+    bool nativeInput = false;  // a control: its widget handles mouse and keys itself
     ui::InputTranslator input;
 
     // Painting: the retained client pixels, the XOR overlay (black = nothing), what is invalid.

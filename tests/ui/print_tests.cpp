@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QImage>
 #include <QProcess>
@@ -101,6 +102,9 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || CupsDir().isEmpty())
             GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+        // The test shards share the queue: one job test at a time.
+        m_lock = std::make_unique<QLockFile>(CupsDir() + QStringLiteral("/ui-tests.lock"));
+        ASSERT_TRUE(m_lock->tryLock(60000));
         QFile::remove(CupsDir() + QStringLiteral("/out/qv-pdf.out"));
         g_queue = u"qv-pdf";
         AfxSetPrintJobConfigure(&UseQueue);
@@ -108,6 +112,7 @@ protected:
         PagesView::s_cancelOnFirst = false;
     }
     void TearDown() override { AfxSetPrintJobConfigure(nullptr); }
+    std::unique_ptr<QLockFile> m_lock;
 };
 
 TEST_F(CupsPrint, ThreePagesReachThePdfQueue)

@@ -51,3 +51,14 @@ public:
         return m;
     }
 };
+
+#include "uiscript.h"
+
+#include <gtest/gtest.h>
+
+// A script for the modal steps of one test: a step nobody expected fails the test at once.
+class TestScript : public CUiScript {
+public:
+    TestScript() : CUiScript([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); }) {}
+    ~TestScript() { EXPECT_EQ(Pending(), 0u) << "answers left over"; }
+};

@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QApplication>
+#include <QLineEdit>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstring>
@@ -169,6 +172,65 @@ TEST_F(XDisplay, ScreenshotEqualsTheWindowsGrab)
                                      QStringLiteral("null:")},
          &err);
     EXPECT_EQ(err.trimmed(), QStringLiteral("0"));
+}
+
+constexpr UINT IDD_TYPED = 5201;
+constexpr UINT IDC_TYPED = 1301;
+
+class TypedDlg : public CDialog {
+public:
+    TypedDlg() : CDialog(IDD_TYPED)
+    {
+        AFX_DIALOG_TEMPLATE t;
+        t.strCaption = u"Typed";
+        t.rect = CRect(0, 0, 160, 60);
+        t.items = {{u"EDIT", IDC_TYPED, u"", 0, CRect(10, 10, 150, 24), WS_TABSTOP},
+                   {u"BUTTON", IDOK, u"OK", 0, CRect(40, 38, 90, 52), WS_TABSTOP | BS_DEFPUSHBUTTON},
+                   {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(100, 38, 150, 52), WS_TABSTOP}};
+        AfxRegisterDialogTemplate(IDD_TYPED, t);
+    }
+    CString m_strText = u"start";
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_TYPED, m_strText); }
+};
+
+TEST_F(XDisplay, DialogTypedIntoAndClosedByReturnGivesOkAndTheText)
+{
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);  // a caret that does not blink between grab and shot
+    TypedDlg dlg;
+    QString compared;
+    bool typed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = dlg.GetWidget();
+        ASSERT_TRUE(WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
+        w->activateWindow();
+        PumpEvents(300);
+        const QString dir = QDir::tempPath();
+        const QString grabFile = dir + QStringLiteral("/qv_xvfb_dlg_grab.png");
+        const QString shotFile = dir + QStringLiteral("/qv_xvfb_dlg_shot.png");
+        EXPECT_TRUE(w->grab().toImage().save(grabFile));
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), N(int(w->winId())), shotFile});
+        QString err;
+        Tool(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")},
+             &err);
+        compared = err.trimmed();
+        // Select what the member put there and type over it, then Return.
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")});
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("hello 42")});
+        typed = WaitFor([&] { return dlg.GetDlgItemText(IDC_TYPED) == CString(u"hello 42"); });
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    });
+    // Never waits for ever: a dialog still open after 20 s ends itself.
+    QTimer::singleShot(20000, [&] {
+        if (dlg.IsWindow())
+            dlg.EndDialog(-2);
+    });
+    const INT_PTR r = dlg.DoModal();
+    QApplication::setCursorFlashTime(flash);
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(dlg.m_strText, CString(u"hello 42"));
+    EXPECT_EQ(compared, QStringLiteral("0"));
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+#pragma once
+// The common controls: list view (report), tree, date-time picker, IP address and rich edit.
+// Like the other controls they keep their ids and notify their parent (WM_NOTIFY).
+#include "controls.h"
+
+class COleDateTime;
+
+constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
+constexpr UINT TVN_SELCHANGED = static_cast<UINT>(-402);
+constexpr UINT DTN_DATETIMECHANGE = static_cast<UINT>(-759);
+constexpr UINT IPN_FIELDCHANGED = static_cast<UINT>(-860);
+constexpr UINT EN_SELCHANGE = 0x0702;
+constexpr int LVNI_ALL = 0x0000;
+constexpr int LVNI_SELECTED = 0x0002;
+constexpr int LVCFMT_LEFT = 0x0000;
+constexpr int LVCFMT_RIGHT = 0x0001;
+constexpr int LVCFMT_CENTER = 0x0002;
+
+class CListCtrl : public CWnd {
+    DECLARE_DYNAMIC(CListCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    int InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1);
+    int GetColumnCount() const;
+    int InsertItem(int nItem, LPCTSTR lpszItem);
+    BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
+    CString GetItemText(int nItem, int nSubItem) const;
+    BOOL SetItemData(int nItem, DWORD_PTR dwData);
+    DWORD_PTR GetItemData(int nItem) const;
+    int GetItemCount() const;
+    BOOL DeleteItem(int nItem);
+    BOOL DeleteAllItems();
+    // The next item after nItem (-1: from the start) with the flags (LVNI_SELECTED), or -1.
+    int GetNextItem(int nItem, int nFlags) const;
+    BOOL SetItemState(int nItem, BOOL bSelected);
+    int FindItemText(LPCTSTR lpszText) const;
+
+protected:
+    QWidget* NewWidget(QWidget* pParent, const CREATESTRUCT& cs) override;
+};
+
+using HTREEITEM = void*;
+inline HTREEITEM const TVI_ROOT = reinterpret_cast<HTREEITEM>(static_cast<UINT_PTR>(-0x10000));
+inline HTREEITEM const TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<UINT_PTR>(-0x0FFFE));
+
+class CTreeCtrl : public CWnd {
+    DECLARE_DYNAMIC(CTreeCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    HTREEITEM InsertItem(LPCTSTR lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
+    CString GetItemText(HTREEITEM hItem) const;
+    BOOL SetItemText(HTREEITEM hItem, LPCTSTR lpszItem);
+    HTREEITEM GetRootItem() const;
+    HTREEITEM GetParentItem(HTREEITEM hItem) const;
+    HTREEITEM GetChildItem(HTREEITEM hItem) const;
+    HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const;
+    BOOL SetItemData(HTREEITEM hItem, DWORD_PTR dwData);
+    DWORD_PTR GetItemData(HTREEITEM hItem) const;
+    BOOL SelectItem(HTREEITEM hItem);
+    HTREEITEM GetSelectedItem() const;
+    BOOL Expand(HTREEITEM hItem, BOOL bExpand);
+    BOOL IsExpanded(HTREEITEM hItem) const;
+    BOOL DeleteItem(HTREEITEM hItem);
+    UINT GetCount() const;
+
+protected:
+    QWidget* NewWidget(QWidget* pParent, const CREATESTRUCT& cs) override;
+};
+
+class CDateTimeCtrl : public CWnd {
+    DECLARE_DYNAMIC(CDateTimeCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    BOOL SetTime(const COleDateTime& time);
+    BOOL GetTime(COleDateTime& time) const;
+    void SetFormat(LPCTSTR lpszFormat);  // Qt's date-time format ("yyyy-MM-dd HH:mm")
+
+protected:
+    QWidget* NewWidget(QWidget* pParent, const CREATESTRUCT& cs) override;
+};
+
+class CIPAddressCtrl : public CWnd {
+    DECLARE_DYNAMIC(CIPAddressCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    void SetAddress(BYTE b0, BYTE b1, BYTE b2, BYTE b3);
+    void SetAddress(DWORD dwAddress);
+    // The number of fields that are filled in (0-4); unfilled fields read as 0.
+    int GetAddress(BYTE& b0, BYTE& b1, BYTE& b2, BYTE& b3) const;
+    int GetAddress(DWORD& dwAddress) const;
+    BOOL IsBlank() const;
+    void ClearAddress();
+
+protected:
+    QWidget* NewWidget(QWidget* pParent, const CREATESTRUCT& cs) override;
+};
+
+// Character and paragraph formats of the rich edit.
+constexpr DWORD CFM_BOLD = 0x00000001;
+constexpr DWORD CFM_ITALIC = 0x00000002;
+constexpr DWORD CFM_UNDERLINE = 0x00000004;
+constexpr DWORD CFM_STRIKEOUT = 0x00000008;
+constexpr DWORD CFM_SIZE = 0x80000000;
+constexpr DWORD CFM_COLOR = 0x40000000;
+constexpr DWORD CFM_FACE = 0x20000000;
+constexpr DWORD CFE_BOLD = CFM_BOLD;
+constexpr DWORD CFE_ITALIC = CFM_ITALIC;
+constexpr DWORD CFE_UNDERLINE = CFM_UNDERLINE;
+constexpr DWORD CFE_STRIKEOUT = CFM_STRIKEOUT;
+struct CHARFORMAT {
+    DWORD dwMask = 0;
+    DWORD dwEffects = 0;
+    LONG yHeight = 0;  // twips
+    COLORREF crTextColor = 0;
+    CString szFaceName;
+};
+constexpr DWORD PFM_ALIGNMENT = 0x00000008;
+constexpr WORD PFA_LEFT = 1;
+constexpr WORD PFA_RIGHT = 2;
+constexpr WORD PFA_CENTER = 3;
+struct PARAFORMAT {
+    DWORD dwMask = 0;
+    WORD wAlignment = PFA_LEFT;
+};
+
+class CRichEditCtrl : public CWnd {
+    DECLARE_DYNAMIC(CRichEditCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    void SetSel(long nStartChar, long nEndChar);
+    void GetSel(long& nStartChar, long& nEndChar) const;
+    void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE);
+    // The format of the selection (of the caret's next typing when nothing is selected).
+    BOOL SetSelectionCharFormat(const CHARFORMAT& cf);
+    DWORD GetSelectionCharFormat(CHARFORMAT& cf) const;
+    BOOL SetParaFormat(const PARAFORMAT& pf);
+    DWORD GetParaFormat(PARAFORMAT& pf) const;
+    BOOL Undo();
+    int GetTextLength() const;
+    // The content as HTML (formatting included), and back.
+    CString GetRichText() const;
+    void SetRichText(const CString& strHtml);
+
+protected:
+    QWidget* NewWidget(QWidget* pParent, const CREATESTRUCT& cs) override;
+};

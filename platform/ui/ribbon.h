@@ -1,0 +1,124 @@
+#pragma once
+// The ribbon: categories (tabs) of panels with buttons, split buttons and galleries, a quick
+// access bar, minimising, and an application button that opens the backstage view of command
+// entries and pages made on first use. Captions come from the string table when none is given
+// (the text after "\n", the tooltip part, when the entry has one). Every command item is updated
+// through the frame's command route; themes are style sheets.
+#include "wnd.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CFrameWnd;
+class QAction;
+class QObject;
+class QToolButton;
+class QWidget;
+
+constexpr UINT AFX_IDW_RIBBON_BAR = 0xE806;
+
+class CRibbonBar;
+
+class CRibbonPanel {
+public:
+    // A command button; the caption from the string table when lpszText is null.
+    QToolButton* AddButton(UINT nID, LPCTSTR lpszText = nullptr, BOOL bLarge = TRUE);
+    // A button that runs nID and opens a menu of more commands at its arrow.
+    QToolButton* AddSplitButton(UINT nID, LPCTSTR lpszText, const std::vector<std::pair<UINT, CString>>& items);
+    // A gallery of items: choosing one sends nID to the frame; GetGallerySelection answers which.
+    void AddGallery(UINT nID, const std::vector<CString>& items, int nColumns = 4);
+    CString GetName() const { return m_strName; }
+
+private:
+    friend class CRibbonCategory;
+    CRibbonPanel(CRibbonBar* pBar, QWidget* pHost, const CString& strName);
+    CRibbonBar* m_pBar;
+    QWidget* m_pBox;
+    class QGridLayout* m_pLayout;
+    int m_nColumn = 0;
+    CString m_strName;
+};
+
+class CRibbonCategory {
+public:
+    CRibbonPanel* AddPanel(LPCTSTR lpszName);
+    CString GetName() const { return m_strName; }
+    int GetPanelCount() const { return static_cast<int>(m_panels.size()); }
+
+private:
+    friend class CRibbonBar;
+    CRibbonCategory(CRibbonBar* pBar, QWidget* pPage, const CString& strName);
+    CRibbonBar* m_pBar;
+    QWidget* m_pPage;
+    CString m_strName;
+    std::vector<std::unique_ptr<CRibbonPanel>> m_panels;
+};
+
+class CRibbonBar : public CWnd {
+    DECLARE_DYNAMIC(CRibbonBar)
+public:
+    CRibbonBar();
+    ~CRibbonBar() override;
+    // The ribbon above the frame's client area.
+    BOOL Create(CFrameWnd* pParentWnd, UINT nID = AFX_IDW_RIBBON_BAR);
+    // A category by name, or by the string-table text of nID when lpszName is null.
+    CRibbonCategory* AddCategory(LPCTSTR lpszName, UINT nStringID = 0);
+    int GetCategoryCount() const { return static_cast<int>(m_categories.size()); }
+    void SetActiveCategory(int nIndex);
+    int GetActiveCategory() const;
+
+    void AddToQuickAccess(UINT nID, LPCTSTR lpszText = nullptr);
+    // Minimised, only the tabs show.
+    void SetMinimized(BOOL bMinimize);
+    BOOL IsMinimized() const { return m_bMinimized; }
+
+    // The application button and its backstage view: entries that run commands, and pages
+    // whose content fn makes (as a child of the given window) the first time they are opened.
+    void SetApplicationButton(LPCTSTR lpszText);
+    void AddBackstageCommand(UINT nID, LPCTSTR lpszText = nullptr);
+    void AddBackstagePage(LPCTSTR lpszName, std::function<CWnd*(CWnd* pParent)> fn);
+    void ShowBackstage(BOOL bShow);
+    BOOL IsBackstageVisible() const;
+    // Opens a page (by name); the page's window, null for an unknown name.
+    CWnd* OpenBackstagePage(LPCTSTR lpszName);
+
+    // Themes: a named style sheet ("Blue", "Silver", "Black") or one of the caller's.
+    BOOL SetTheme(LPCTSTR lpszTheme);
+    void SetThemeStyleSheet(LPCTSTR lpszStyleSheet);
+    CString GetTheme() const { return m_strTheme; }
+
+    // The command items, asked through the frame when idle; an id nobody handles is disabled.
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler);
+    int GetGallerySelection(UINT nID) const;
+    // The item of a command id (the first one), for tests and the programs.
+    QAction* FindCommand(UINT nID) const;
+    QToolButton* GetApplicationButton() const { return m_pAppButton; }
+
+protected:
+    QWidget* NewWidget(QWidget* pParent, const CREATESTRUCT& cs) override;
+
+private:
+    friend class CRibbonPanel;
+    QAction* NewCommand(UINT nID, LPCTSTR lpszText, QObject* pOwner);
+    void SendCommand(UINT nID);
+    std::vector<std::unique_ptr<CRibbonCategory>> m_categories;
+    std::vector<QAction*> m_commands;
+    std::vector<std::pair<UINT, int>> m_gallerySel;
+    struct Page {
+        CString strName;
+        std::function<CWnd*(CWnd*)> make;
+        std::unique_ptr<CWnd> host;
+        CWnd* content = nullptr;
+        int nStack = -1;
+    };
+    std::vector<std::unique_ptr<Page>> m_pages;
+    class QTabWidget* m_pTabs = nullptr;
+    class QToolBar* m_pQuick = nullptr;
+    QToolButton* m_pAppButton = nullptr;
+    QWidget* m_pBackstage = nullptr;
+    class QVBoxLayout* m_pBackstageList = nullptr;
+    class QStackedWidget* m_pBackstagePages = nullptr;
+    BOOL m_bMinimized = FALSE;
+    CString m_strTheme;
+};

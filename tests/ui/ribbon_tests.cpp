@@ -1,0 +1,143 @@
+// The ribbon: commands routed by id and updated through the frame, string-table captions,
+// split buttons, a gallery, the quick access bar, minimising, the backstage and themes.
+#include "afxwin.h"
+#include "ui_test_util.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr UINT ID_R_BOLD = 35001, ID_R_NOBODY = 35002, ID_R_ALIGN = 35003, ID_R_ALIGN_LEFT = 35004,
+               ID_R_STYLES = 35005, ID_R_SAVE = 35006;
+
+class RibbonFrame : public CFrameWnd {
+public:
+    std::vector<UINT> ran;
+    BOOL m_bBold = TRUE;
+    void OnBold() { ran.push_back(ID_R_BOLD); }
+    void OnAlign() { ran.push_back(ID_R_ALIGN); }
+    void OnAlignLeft() { ran.push_back(ID_R_ALIGN_LEFT); }
+    void OnStyles() { ran.push_back(ID_R_STYLES); }
+    void OnSave() { ran.push_back(ID_R_SAVE); }
+    void OnUpdateBold(CCmdUI* p) { p->SetCheck(m_bBold); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(RibbonFrame, CFrameWnd)
+    ON_COMMAND(ID_R_BOLD, &RibbonFrame::OnBold)
+    ON_COMMAND(ID_R_ALIGN, &RibbonFrame::OnAlign)
+    ON_COMMAND(ID_R_ALIGN_LEFT, &RibbonFrame::OnAlignLeft)
+    ON_COMMAND(ID_R_STYLES, &RibbonFrame::OnStyles)
+    ON_COMMAND(ID_R_SAVE, &RibbonFrame::OnSave)
+    ON_UPDATE_COMMAND_UI(ID_R_BOLD, &RibbonFrame::OnUpdateBold)
+END_MESSAGE_MAP()
+
+struct RibbonFixture {
+    RibbonFrame* frame = new RibbonFrame;
+    CRibbonBar ribbon;
+    RibbonFixture()
+    {
+        AfxSetStringResource(ID_R_BOLD, u"Makes the text bold\nBold");
+        AfxSetStringResource(ID_R_NOBODY, u"Nobody");
+        AfxSetStringResource(36001, u"Home");
+        EXPECT_TRUE(frame->Create(nullptr, u"Ribbon"));
+        EXPECT_TRUE(ribbon.Create(frame));
+    }
+    ~RibbonFixture() { frame->DestroyWindow(); }
+};
+
+TEST(Ribbon, ButtonsRouteTheirIdsAndFollowTheUpdateHandlers)
+{
+    RibbonFixture f;
+    CRibbonCategory* home = f.ribbon.AddCategory(nullptr, 36001);
+    CRibbonPanel* font = home->AddPanel(u"Font");
+    QToolButton* bold = font->AddButton(ID_R_BOLD);
+    QToolButton* nobody = font->AddButton(ID_R_NOBODY, nullptr, FALSE);
+    QToolButton* align = font->AddSplitButton(ID_R_ALIGN, u"Align", {{ID_R_ALIGN_LEFT, u"Left"}, {ID_R_NOBODY, u""}});
+    font->AddGallery(ID_R_STYLES, {u"Plain", u"Heading", u"Quote"});
+    f.ribbon.AddToQuickAccess(ID_R_SAVE, u"Save");
+    EXPECT_EQ(home->GetName(), CString(u"Home"));
+    EXPECT_EQ(bold->text(), u"Bold");  // the tooltip part of the string
+    EXPECT_EQ(nobody->text(), u"Nobody");
+
+    f.frame->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(bold->isEnabled());
+    EXPECT_TRUE(bold->isChecked());
+    EXPECT_FALSE(nobody->isEnabled());
+    QMenu* menu = align->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->actions()[0]->isEnabled());
+    EXPECT_FALSE(menu->actions()[1]->isEnabled());
+    f.frame->m_bBold = FALSE;
+    f.frame->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(bold->isChecked());
+
+    bold->click();
+    nobody->click();  // disabled: nothing
+    align->click();
+    menu->actions()[0]->trigger();
+    auto* gallery = f.ribbon.GetWidget()->findChild<QListWidget*>();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(f.ribbon.GetGallerySelection(ID_R_STYLES), -1);
+    emit gallery->itemClicked(gallery->item(2));
+    EXPECT_EQ(f.ribbon.GetGallerySelection(ID_R_STYLES), 2);
+    f.ribbon.FindCommand(ID_R_SAVE)->trigger();
+    EXPECT_EQ(f.frame->ran, (std::vector<UINT>{ID_R_BOLD, ID_R_ALIGN, ID_R_ALIGN_LEFT, ID_R_STYLES, ID_R_SAVE}));
+}
+
+int g_pagesMade = 0;
+
+TEST(Ribbon, MinimiseBackstagePagesOnFirstUseAndThemes)
+{
+    RibbonFixture f;
+    f.ribbon.AddCategory(u"Home")->AddPanel(u"Clipboard")->AddButton(ID_R_BOLD, u"Bold");
+    f.ribbon.AddCategory(u"View");
+    EXPECT_EQ(f.ribbon.GetCategoryCount(), 2);
+    f.ribbon.SetActiveCategory(1);
+    EXPECT_EQ(f.ribbon.GetActiveCategory(), 1);
+    auto* tabs = f.ribbon.GetWidget()->findChild<QTabWidget*>();
+    f.ribbon.SetMinimized(TRUE);
+    EXPECT_TRUE(f.ribbon.IsMinimized());
+    EXPECT_LE(tabs->maximumHeight(), tabs->tabBar()->sizeHint().height());
+    f.ribbon.SetMinimized(FALSE);
+    EXPECT_EQ(tabs->maximumHeight(), QWIDGETSIZE_MAX);
+
+    g_pagesMade = 0;
+    f.ribbon.SetApplicationButton(u"File");
+    f.ribbon.AddBackstageCommand(ID_R_SAVE, u"Save");
+    f.ribbon.AddBackstagePage(u"Recent", [](CWnd* parent) {
+        ++g_pagesMade;
+        auto* w = new CStatic;  // deleted by the test below
+        w->Create(u"recent files", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), parent);
+        return static_cast<CWnd*>(w);
+    });
+    EXPECT_EQ(g_pagesMade, 0);
+    f.ribbon.GetApplicationButton()->click();
+    EXPECT_TRUE(f.ribbon.IsBackstageVisible());
+    CWnd* page = f.ribbon.OpenBackstagePage(u"Recent");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetWindowText(), CString(u"recent files"));
+    EXPECT_EQ(f.ribbon.OpenBackstagePage(u"Recent"), page);
+    EXPECT_EQ(g_pagesMade, 1);
+    EXPECT_EQ(f.ribbon.OpenBackstagePage(u"Unknown"), nullptr);
+    // A backstage entry runs its command and closes the backstage.
+    for (QToolButton* b : f.ribbon.GetWidget()->findChildren<QToolButton*>())
+        if (b->defaultAction() && b->defaultAction()->data().toUInt() == ID_R_SAVE && b->parentWidget() != nullptr &&
+            b->text() == u"Save" && !b->parentWidget()->inherits("QToolBar"))
+            b->click();
+    EXPECT_EQ(f.frame->ran, std::vector<UINT>({ID_R_SAVE}));
+    EXPECT_FALSE(f.ribbon.IsBackstageVisible());
+    delete page;
+
+    EXPECT_TRUE(f.ribbon.SetTheme(u"Black"));
+    EXPECT_TRUE(f.ribbon.GetWidget()->styleSheet().contains(u"#535353"));
+    EXPECT_FALSE(f.ribbon.SetTheme(u"Pink"));
+    EXPECT_EQ(f.ribbon.GetTheme(), CString(u"Black"));
+}
+
+}  // namespace
