@@ -190,19 +190,7 @@ void CExtTabModelManager::SerializeAfterPages(CArchive& ar, INT_PTR nBefore)
     ReadTemplateRecord(ar, u"e-form settings", [&] { m_eformProperty.Serialize(ar); });
 }
 
-void CExtTabModelManager::ConnectSaveDatabase(const CString& strPath) { m_sourceManager.ConnectVDPSaveDB(strPath); }
-
 // --- record groups and values
-
-void CExtTabModelManager::SetCurrentSheet(int nSheet)
-{
-    if (nSheet < 0) {
-        m_expressManager.ResetAll();
-        m_fieldRun = FieldRun();
-        nSheet = -1;
-    }
-    m_nCurrentSheet = nSheet;
-}
 
 CString CExtTabModelManager::GetVariableText(const CString& strName)
 {

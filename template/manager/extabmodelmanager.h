@@ -5,6 +5,7 @@
 #include "coll.h"
 #include "cstring.h"
 #include "express/pxexpressmanager.h"
+#include "manager/printlist.h"
 #include "page/fotabmodelmanager.h"
 #include "public/vdpsourcemgr.h"
 #include "records/pxeformproperty.h"
@@ -14,6 +15,8 @@ class CExtTabModel;
 class CPXExpressDB;
 class CPXExpressFileCount;
 class CFODrawShape;
+class CLNEformCmdInfo;
+class CLNVDPSource;
 
 // The Comments dialog: shown with the show-on-open flag and the comment text, which it changes
 // in place; TRUE on OK. The program installs it; without it no comment is shown.
@@ -44,9 +47,19 @@ public:
     // stores the dialog's flag and text back.
     void ShowCommentsOnOpen();
     // After loading: connects the stored data sources (a moved source is looked for beside the
-    // template).
+    // template); connected, the selection becomes all records. The group is then reapplied.
     void ConnectSaveDatabase(const CString& strPath);
     const CString& GetTemplatePath() const { return m_strTemplatePath; }
+
+    // ---- Passwords (asked through TheTemplatePromptHooks)
+    // After reading the file at the path: TRUE without an open password, with the remembered
+    // text or a typed one that matches; a wrong one shows message 3530 naming the path.
+    BOOL CheckTemplatePassword(const CString& strPath);
+    // Before a protected operation: TRUE without a permit password, with the remembered text or
+    // a typed one that matches (message 3529 when wrong). Cancel fails silently.
+    BOOL CheckOperationPassword();
+    // The data viewer for the source, when allowed or the permit password is given.
+    void ShowDataCenter(const CString& strName);
 
     // ---- Pages
     CFOTabPageModel* CreatePageModel() override;
@@ -61,12 +74,44 @@ public:
     // The page at the index as a template page, or null.
     CExtTabModel* GetTemplatePage(int nIndex) const;
 
-    // ---- Record groups
+    // ---- Record selection and the print list
+    // The selected record groups (quantity mode: the total quantity); kept as the selected
+    // total. A closed main source has no records.
+    int CountSelectedRecords();
+    // The main source's record count when it is open, else PageCount.
+    int GetTotalRecordCount() const;
+    // Unless the selection is kept, a selection of nothing becomes all records (with records)
+    // or 25 groups; TRUE when something is selected.
+    BOOL PrepareRecordSelection(int bKeepSelection);
     // The current record group (sheet); -1 in design view.
     int GetCurrentSheetIndex() const { return m_nCurrentSheet; }
-    // A negative index first resets every expression.
-    void SetCurrentSheet(int nSheet);
-    void ResetCurrentSheet() { SetCurrentSheet(-1); }
+    // Makes the group current and fills every page for its first record and the page of
+    // record. A negative group first resets every expression; a group outside the selection
+    // changes nothing. Always TRUE.
+    BOOL SetCurrentSheet(int nSheet, int nPageOfRecord = 0);
+    void SetCurrentSheetQuiet(int nSheet) { SetCurrentSheet(nSheet, 0); }
+    void ReapplyCurrentSheet() { SetCurrentSheet(m_nCurrentSheet, 0); }
+    // Design view, nothing else.
+    void ResetCurrentSheet() { m_nCurrentSheet = -1; }
+    // The index clamped to -1 .. selected groups - 1, made current; answers it.
+    int SetCurrentSheetClamped(int nIndex);
+    BOOL IsDesignView() const { return m_nCurrentSheet < 0; }
+    BOOL IsDesignViewWithRecords();
+    BOOL IsAtLastSheet();
+    // The record filter: a script, or a field's value among the listed ones.
+    BOOL IsRecordSelected(int nRecord);
+    // The output pages the record needs (1 unless records have pages of their own).
+    int GetRecordPageCount(int nRecord);
+    // Whether a job needs entries: records have pages of their own and a page holds a file
+    // list or a dynamic table.
+    BOOL HasRecordPages();
+    // The print list for a job over the selection or the given record groups; answers the
+    // number of print units (at least 1).
+    int BuildPrintList(const CArray<int, int>& arList);
+    // Makes the group of the print unit current (and, with entries, sets the page's counters);
+    // FALSE for a unit outside the list.
+    BOOL SelectPrintListSheet(CExtTabModel* pPage, int nUnit, const CArray<int, int>& arList, int& nGroup);
+    CPrintList& GetPrintList() { return m_printList; }
 
     // ---- Values for a record (-1: none current)
     // "[name]" when no sheet is current, else the value for the sheet's first record; records
@@ -117,6 +162,29 @@ public:
     void RefreshPdfShape(CFODrawShape* pShape);
 
     // ---- The data sources (the main source unless a name is given)
+    // A new connection (an empty text lets the data library ask); TRUE only when it was made.
+    BOOL AddDataConnection(const CString& strText);
+    BOOL AddDroppedConnection(const CString& strPath) { return AddDataConnection(strPath); }
+    // Offers a connection when the main source is closed; bOpened tells whether that opened it.
+    // TRUE when the main source is open now.
+    BOOL EnsureMainSourceOpen(BOOL& bOpened);
+    // The data library's filter and sort dialogs, once a main source is open.
+    void EditDataFilter();
+    void EditDataSort();
+    void CloseSelectedSource();
+    void CloseMainSource();
+    // Connects and reads the main source again (then all records are selected); the group is
+    // reapplied either way.
+    BOOL ReopenMainSource();
+    CLNVDPSource* GetMainSource() const;
+    CString GetMainTableName() const;
+    CString GetFirstSortFieldName() const;
+    BOOL GetTableFieldNames(const CString& strTable, CStringArray& names);
+    CString GetRecordItemValue(int nRecord, int nField);
+    // The linked table's values for the record (see CLNVDPSourceMgr::GetVDPTableRecordDatas).
+    int GetLinkedValues(int nRecord, const CString& strTable, const CString& strValueField, const CString& strKeyField,
+                        const CString& strMainField, const CString& strOrderField, CStringArray& values);
+    int ExecuteEFormCommand(const CLNEformCmdInfo& cmd);
     BOOL IsMainSourceOpen() const;
     BOOL IsSourceOpen(const CString& strName) const;
     CString GetMainSourceName() const;
@@ -143,6 +211,18 @@ public:
     int m_nPrintIndex = 0;
     int m_nDynamicPageCounter = 0;
     int m_nRepeatCounter = 0;
+    // The record range of the range mode, 1-based and inclusive.
+    int m_nRangeFirst = 0;
+    int m_nRangeLast = 0;
+    // The last count of CountSelectedRecords or BuildPrintList.
+    int m_nSelectedTotal = 0;
+    // The print list's counters: the current unit, the page of record (0-based; the position
+    // in the quantity run in computed quantity mode), the page number within the record and
+    // the record's pages.
+    int m_nPrintUnit = 0;
+    int m_nPageOfRecord = 0;
+    int m_nRecordPageNumber = 0;
+    int m_nRecordPages = 0;
     // The page being printed (not owned); null when none.
     CExtTabModel* m_pCurrentPrintPage = nullptr;
 
@@ -151,7 +231,12 @@ protected:
     // data sources, the reserved value and the e-form settings.
     void SerializeAfterPages(CArchive& ar, INT_PTR nBefore);
 
+    // The last group SetCurrentSheet admits: the selection's groups from the range's first one
+    // (the quantity mode's groups are records).
+    int GetLastSelectableSheet();
+
     int m_nCurrentSheet = -1;
+    CPrintList m_printList;
     // The run of equal values of a field that GetFieldPosValue found last (records first ..
     // last), in the main source's records of that generation; forgotten in design view.
     struct FieldRun {

@@ -53,9 +53,12 @@ BOOL CRecordPageRenderer::SetSheet(int nSheet)
     const int nSheets = GetSheetCount();
     if (nSheet >= nSheets)
         return FALSE;
-    int& nPerSheet = m_template.GetTemplateProperty().RecordsPerSheet;
+    CPXTemplateProperty& prop = m_template.GetTemplateProperty();
+    int& nPerSheet = prop.RecordsPerSheet;
     if (nPerSheet < 1)
         nPerSheet = 1;
+    // The renderer outputs every record of the source, whatever selection the template keeps.
+    prop.SelectionMode = CPXTemplateProperty::kSelectAllRecords;
     m_template.SetCurrentSheet(nSheet);
     // What the system variables read while this page is output.
     m_template.m_pCurrentPrintPage = m_pPage;

@@ -76,3 +76,15 @@ int CExtTabModel::ComputeRecordPageCount(int nRecord, int nSwitch)
     m_nPagesPerSubRecord = nResult;
     return nResult;
 }
+
+void CExtTabModel::ApplyToShapesForRecord(int nRecord)
+{
+    auto pfnApply = GetExtTabFileShapeHooks().pfnApplyForRecord;
+    if (!pfnApply)
+        return;
+    CFOCompList shapes(16);
+    CollectShapesWithBands(&shapes);
+    for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;)
+        if (CFODrawShape* p = shapes.GetNext(pos))
+            pfnApply(p, nRecord);
+}

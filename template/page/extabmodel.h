@@ -43,6 +43,10 @@ struct ExtTabFileShapeHooks {
     // A link-text copy takes its item and the folder its pictures are looked up in, and sizes
     // itself for a picture item.
     void (*pfnTakeLinkTextItem)(CFODrawShape* pCopy, const CZelLinkTextInfo& item, const CString& strFolder) = nullptr;
+    // The shape's own update for a record (-1: design view).
+    void (*pfnApplyForRecord)(CFODrawShape* pShape, int nRecord) = nullptr;
+    // An image-space or PDF shape shows the file of its list at the index (none: empty).
+    void (*pfnSelectFileForRecord)(CFODrawShape* pShape, int nIndex) = nullptr;
     // The program's chart takes the data (and owns it); FALSE when it cannot.
     BOOL (*pfnLoadChartData)(CFODrawShape* pChart, CFOPChartData* pData) = nullptr;
 };
@@ -207,13 +211,14 @@ public:
     // 1 when the page takes part in the current output, 0 when its condition said no.
     int m_nConditionResult = 1;
     // System-variable values of the page, set per output page.
-    int m_nPageIndex = 0;
-    int m_nPrevPageIndex = 0;
+    int m_nPageIndex = 0;      // pages through, this one included
+    int m_nPrevPageIndex = 0;  // pages before
     CString m_strPageName;
     CString m_strPrevPageName;
-    int m_nPageArrayIndex = 0;
-    int m_nPagesPerSubRecord = 0;
-    int m_nPageSubCounter = 0;
+    int m_nPageArrayIndex = 0;     // index among the printed pages
+    int m_nPagesPerSubRecord = 0;  // pages of the record
+    int m_nPageSubCounter = 0;     // page of the record, from 1
+    int m_nOwnPageCount = 0;       // the page's own output pages
     // The error of the last condition script that could not run; empty when all ran.
     CString m_strConditionError;
 
@@ -241,6 +246,8 @@ public:
     // How many output pages the record needs on this page (at least 1); also kept as the
     // pages per sub-record.
     int ComputeRecordPageCount(int nRecord, int nSwitch);
+    // The per-record update of every shape of the page, header and bands included.
+    void ApplyToShapesForRecord(int nRecord);
     // Refreshes picture-list, PDF, table and chart shapes for the record.
     void UpdateDataShapesForRecord(int nRecord, int nPageOfRecord);
     void UpdateChartsForRecord(int nRecord);

@@ -51,33 +51,39 @@ void CPXTemplateProperty::SetPageModel(CExtTabModel* pPage)
     m_pPageModel = pPage;
 }
 
+std::array<int*, 8> CPXTemplateProperty::ImpositionOrder()
+{
+    return {&RepeatPriority[0], &RepeatPriority[1], &RepeatPriority[2], &PageOrderDirection,
+            &HorizontalDirection, &VerticalDirection, &SplitPrintOn, &SplitEveryPapers};
+}
+
 void CPXTemplateProperty::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         m_fVersion = fCurrentVersion;
         ar << CString(kSignature) << m_fVersion;
         ar << DocAuthor << DocComments << DocManager << DocSubject << DocTitle << DocGuid << CString()
-           << OpenPasswordHash << m_strTextA;
-        ar << static_cast<LONG>(m_nSettingA) << static_cast<LONG>(OpenPasswordOn) << static_cast<LONG>(m_nSettingB);
+           << OpenPasswordHash << QuantityField;
+        ar << static_cast<LONG>(SelectionMode) << static_cast<LONG>(OpenPasswordOn) << static_cast<LONG>(m_nSettingB);
         ar << static_cast<LONG>(ShowCommentOnOpen) << CommentText;
-        ar << static_cast<LONG>(m_bSaveDatabaseConnected) << static_cast<LONG>(m_nSettingD)
-           << static_cast<LONG>(m_nSettingC);
+        ar << static_cast<LONG>(m_bSaveDatabaseConnected) << static_cast<LONG>(PrintCopies)
+           << static_cast<LONG>(PageCount);
         ar << static_cast<LONG>(CalibrateShift) << CalibrateOffsetX << CalibrateOffsetY;
-        ar << static_cast<LONG>(m_nImpositionChoice2) << m_dImpositionWidth2 << m_dImpositionHeight;
+        ar << static_cast<LONG>(CropMarkStyle) << CropMarkWidth << CropMarkHeight;
         ar << static_cast<LONG>(0) << static_cast<LONG>(0) << static_cast<LONG>(RecordsPerSheet)
            << static_cast<LONG>(0);
-        ar << static_cast<LONG>(m_nSettingG) << static_cast<LONG>(m_nSettingE) << static_cast<LONG>(m_nSettingF);
+        ar << static_cast<LONG>(m_nSettingG) << static_cast<LONG>(RecordPagesOn) << static_cast<LONG>(m_nSettingF);
         ar << m_strTextC << m_strTextD << m_strTextE << m_strTextF << DocCompany;
-        ar << static_cast<LONG>(m_nPrintRangeMode) << static_cast<LONG>(m_nPageCountA)
-           << static_cast<LONG>(m_nPageCountB) << static_cast<LONG>(m_nPageCountC);
-        WriteCountedStrings(ar, m_arList1);
-        WriteCountedStrings(ar, m_arList2);
+        ar << static_cast<LONG>(PrintConditionMode) << static_cast<LONG>(BillingTotalPages)
+           << static_cast<LONG>(BillingFirstPage) << static_cast<LONG>(BillingLastPage);
+        WriteCountedStrings(ar, HistoryFields);
+        WriteCountedStrings(ar, HistoryVariables);
         ar << static_cast<LONG>(0);
-        for (int n : m_nImposition)
-            ar << static_cast<LONG>(n);
-        ar << static_cast<LONG>(m_nImpositionChoice1) << m_dImpositionWidth1 << m_dGapSize
-           << static_cast<LONG>(m_bDoubleSided) << static_cast<LONG>(m_crImposition) << m_dImpositionReal;
-        ar << static_cast<LONG>(m_nSettingH) << static_cast<LONG>(m_nSplitPrint);
+        for (const int* p : ImpositionOrder())
+            ar << static_cast<LONG>(*p);
+        ar << static_cast<LONG>(BleedMode) << BleedWidth << CropMarkGap
+           << static_cast<LONG>(CropMarksBothSides) << static_cast<LONG>(CropMarkColor) << m_dImpositionReal;
+        ar << static_cast<LONG>(SplitPrintFlag) << static_cast<LONG>(SplitEveryRecords);
         ar << m_strTextB;
         ar << static_cast<LONG>(PermitPasswordOn) << PermitPasswordHash;
         ar << static_cast<LONG>(AllowDataCenter) << static_cast<LONG>(AllowPreview) << static_cast<LONG>(AllowPrint)
@@ -86,20 +92,20 @@ void CPXTemplateProperty::Serialize(CArchive& ar)
         for (int i = 1; i <= 9; ++i)
             ar << static_cast<LONG>(m_nPermissionFlags[i]);
         ar << static_cast<LONG>(m_nPermissionFlags[10]);
-        ar << static_cast<LONG>(m_crColorA) << static_cast<LONG>(m_crColorB);
+        ar << static_cast<LONG>(EFormLineColor) << static_cast<LONG>(EFormBackColor);
         ar << static_cast<LONG>(m_nImageWidth) << static_cast<LONG>(m_nImageHeight);
         ar << m_strImageFormat << m_strImageNamePattern << m_strImageFolder;
         ar << static_cast<LONG>(m_nWebImageWidth) << static_cast<LONG>(m_nWebImageHeight);
         ar << m_strWebImageFormat << m_strWebNamePattern << m_strWebFolder << m_strWebText;
         ar << static_cast<LONG>(CurrentSnippet);
         Snippets.Serialize(ar);
-        ar << static_cast<LONG>(m_nRepeat);
-        for (int n : m_nScriptSettings)
-            ar << static_cast<LONG>(n);
-        ar << m_strScriptLanguage << m_strScriptText;
-        ar << static_cast<LONG>(m_nSettingI) << m_strTextH;
-        ar << m_strTextI;
-        WriteCountedStrings(ar, m_listTexts);
+        ar << static_cast<LONG>(RepeatCopies);
+        ar << static_cast<LONG>(RecordFilterMode) << static_cast<LONG>(RecordFilterLanguageNumber)
+           << static_cast<LONG>(m_nScriptSetting3);
+        ar << RecordFilterLanguage << RecordFilterScript;
+        ar << static_cast<LONG>(SplitByField) << SplitFieldName;
+        ar << RecordFilterField;
+        WriteCountedStrings(ar, RecordFilterValues);
         return;
     }
 
@@ -123,40 +129,40 @@ void CPXTemplateProperty::Serialize(CArchive& ar)
     m_fVersion = fVersion;
     const float v = m_fVersion;
     ar >> DocAuthor >> DocComments >> DocManager >> DocSubject >> DocTitle >> DocGuid >> m_strBlankText
-        >> OpenPasswordHash >> m_strTextA;
-    ar >> m_nSettingA >> OpenPasswordOn >> m_nSettingB;
+        >> OpenPasswordHash >> QuantityField;
+    ar >> SelectionMode >> OpenPasswordOn >> m_nSettingB;
     if (v > 25.0f)
         ar >> ShowCommentOnOpen >> CommentText;
-    ar >> m_bSaveDatabaseConnected >> m_nSettingD >> m_nSettingC;
+    ar >> m_bSaveDatabaseConnected >> PrintCopies >> PageCount;
     ar >> CalibrateShift >> CalibrateOffsetX >> CalibrateOffsetY;
-    ar >> m_nImpositionChoice2;
+    ar >> CropMarkStyle;
     if (v > 24.0f)
-        ar >> m_dImpositionWidth2 >> m_dImpositionHeight;
+        ar >> CropMarkWidth >> CropMarkHeight;
     ar >> nReserved >> nReserved >> RecordsPerSheet >> nReserved;
-    ar >> m_nSettingG >> m_nSettingE >> m_nSettingF;
+    ar >> m_nSettingG >> RecordPagesOn >> m_nSettingF;
     ar >> m_strTextC >> m_strTextD >> m_strTextE >> m_strTextF >> DocCompany;
     if (v > 5.0f)
-        ar >> m_nPrintRangeMode >> m_nPageCountA >> m_nPageCountB >> m_nPageCountC;
+        ar >> PrintConditionMode >> BillingTotalPages >> BillingFirstPage >> BillingLastPage;
     if (v > 6.0f)
-        ReadCountedStrings(ar, m_arList1);
+        ReadCountedStrings(ar, HistoryFields);
     if (v > 12.0f)
-        ReadCountedStrings(ar, m_arList2);
+        ReadCountedStrings(ar, HistoryVariables);
     if (v >= 8.0f)
         ar >> nReserved;
     if (v >= 9.0f) {
         for (int i = 0; i < 6; ++i)
-            ar >> m_nImposition[i];
+            ar >> *ImpositionOrder()[i];
     }
     if (v >= 24.0f)
-        ar >> m_nImposition[6] >> m_nImposition[7];
+        ar >> SplitPrintOn >> SplitEveryPapers;
     if (v >= 9.0f) {
         LONG nColor = 0;
-        ar >> m_nImpositionChoice1 >> m_dImpositionWidth1 >> m_dGapSize >> m_bDoubleSided >> nColor
+        ar >> BleedMode >> BleedWidth >> CropMarkGap >> CropMarksBothSides >> nColor
             >> m_dImpositionReal;
-        m_crImposition = static_cast<COLORREF>(nColor);
+        CropMarkColor = static_cast<COLORREF>(nColor);
     }
     if (v >= 10.0f)
-        ar >> m_nSettingH >> m_nSplitPrint;
+        ar >> SplitPrintFlag >> SplitEveryRecords;
     if (v >= 11.0f)
         ar >> m_strTextB;
     if (v >= 12.0f) {
@@ -169,8 +175,8 @@ void CPXTemplateProperty::Serialize(CArchive& ar)
     if (v >= 14.0f) {
         LONG nColorA = 0, nColorB = 0;
         ar >> m_nPermissionFlags[10] >> nColorA >> nColorB;
-        m_crColorA = static_cast<COLORREF>(nColorA);
-        m_crColorB = static_cast<COLORREF>(nColorB);
+        EFormLineColor = static_cast<COLORREF>(nColorA);
+        EFormBackColor = static_cast<COLORREF>(nColorB);
     }
     if (v >= 17.0f) {
         ar >> m_nImageWidth >> m_nImageHeight >> m_strImageFormat >> m_strImageNamePattern >> m_strImageFolder;
@@ -182,20 +188,19 @@ void CPXTemplateProperty::Serialize(CArchive& ar)
         Snippets.Serialize(ar);
     }
     if (v >= 19.0f)
-        ar >> m_nRepeat;
+        ar >> RepeatCopies;
     if (v >= 21.0f) {
-        for (int& n : m_nScriptSettings)
-            ar >> n;
-        ar >> m_strScriptLanguage >> m_strScriptText;
+        ar >> RecordFilterMode >> RecordFilterLanguageNumber >> m_nScriptSetting3;
+        ar >> RecordFilterLanguage >> RecordFilterScript;
     }
     if (v >= 22.0f) {
-        ar >> m_nSettingI >> m_strTextH;
+        ar >> SplitByField >> SplitFieldName;
     } else {
-        m_nSettingI = 0;
-        m_strTextH.Empty();
+        SplitByField = 0;
+        SplitFieldName.Empty();
     }
     if (v >= 23.0f) {
-        ar >> m_strTextI;
-        ReadCountedStrings(ar, m_listTexts);
+        ar >> RecordFilterField;
+        ReadCountedStrings(ar, RecordFilterValues);
     }
 }

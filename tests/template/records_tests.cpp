@@ -82,10 +82,10 @@ TEST(TemplateProperty, Defaults)
     EXPECT_NE(a.DocGuid, b.DocGuid);
     EXPECT_EQ(a.DocAuthor, FOGetUserName());
     EXPECT_EQ(a.RecordsPerSheet, 1);
-    EXPECT_EQ(a.m_nPageCountC, 10);
-    EXPECT_EQ(a.m_crColorA, 0xAA8F88u);
+    EXPECT_EQ(a.BillingLastPage, 10);
+    EXPECT_EQ(a.EFormLineColor, 0xAA8F88u);
     EXPECT_EQ(U8(a.m_strImageFormat), "TIFF");
-    EXPECT_EQ(U8(a.m_strScriptLanguage), "VBScript");
+    EXPECT_EQ(U8(a.RecordFilterLanguage), "VBScript");
     EXPECT_EQ(a.Snippets.GetCount(), 5);
 
     ASSERT_NE(a.GetPageModel(), nullptr);
@@ -112,19 +112,19 @@ TEST(TemplateProperty, RoundTripKeepsStoredFieldsOnly)
     prop.CommentText = S("Note");
     prop.CalibrateOffsetX = -1.25;
     prop.RecordsPerSheet = 4;
-    prop.m_arList1.Add(S("one"));
-    prop.m_arList2.Add(S("two"));
-    prop.m_nImposition[7] = 77;
-    prop.m_crImposition = 0x00112233;
+    prop.HistoryFields.Add(S("one"));
+    prop.HistoryVariables.Add(S("two"));
+    prop.SplitEveryPapers = 77;
+    prop.CropMarkColor = 0x00112233;
     prop.AllowPrint = 0;
     prop.m_nPermissionFlags[10] = 0;
     prop.CurrentSnippet = 5;
     prop.Snippets.Add(new PostScriptSnippet(S("Mine"), S(""), S("page"), S(""), S("")));
-    prop.m_nRepeat = 3;
-    prop.m_nScriptSettings[2] = 9;
-    prop.m_nSettingI = 6;
-    prop.m_strTextH = S("H");
-    prop.m_listTexts.AddTail(S("t"));
+    prop.RepeatCopies = 3;
+    prop.m_nScriptSetting3 = 9;
+    prop.SplitByField = 6;
+    prop.SplitFieldName = S("H");
+    prop.RecordFilterValues.AddTail(S("t"));
     const auto bytes = Write([&](CArchive& ar) {
         prop.Serialize(ar);
         ar << kMarker;
@@ -134,7 +134,7 @@ TEST(TemplateProperty, RoundTripKeepsStoredFieldsOnly)
     EXPECT_EQ(raw.find(secret), std::string::npos);
 
     CPXTemplateProperty read;
-    read.m_listTexts.AddTail(S("stale"));
+    read.RecordFilterValues.AddTail(S("stale"));
     ReadRecord(bytes, read);
     EXPECT_EQ(read.m_fVersion, 26.0f);
     EXPECT_EQ(read.DocGuid, prop.DocGuid);
@@ -149,22 +149,22 @@ TEST(TemplateProperty, RoundTripKeepsStoredFieldsOnly)
     EXPECT_EQ(U8(read.CommentText), "Note");
     EXPECT_EQ(read.CalibrateOffsetX, -1.25);
     EXPECT_EQ(read.RecordsPerSheet, 4);
-    ASSERT_EQ(read.m_arList1.GetSize(), 1);
-    EXPECT_EQ(U8(read.m_arList2[0]), "two");
-    EXPECT_EQ(read.m_nImposition[7], 77);
-    EXPECT_EQ(read.m_crImposition, 0x00112233u);
+    ASSERT_EQ(read.HistoryFields.GetSize(), 1);
+    EXPECT_EQ(U8(read.HistoryVariables[0]), "two");
+    EXPECT_EQ(read.SplitEveryPapers, 77);
+    EXPECT_EQ(read.CropMarkColor, 0x00112233u);
     EXPECT_EQ(read.AllowPrint, 0);
     EXPECT_EQ(read.AllowPreview, 1);
     EXPECT_EQ(read.m_nPermissionFlags[10], 0);
     EXPECT_EQ(read.CurrentSnippet, 5);
     ASSERT_EQ(read.Snippets.GetCount(), 6);
     EXPECT_EQ(U8(read.Snippets.GetAt(5)->m_strPageText), "page");
-    EXPECT_EQ(read.m_nRepeat, 3);
-    EXPECT_EQ(read.m_nScriptSettings[2], 9);
-    EXPECT_EQ(read.m_nSettingI, 6);
-    EXPECT_EQ(U8(read.m_strTextH), "H");
-    ASSERT_EQ(read.m_listTexts.GetCount(), 1);
-    EXPECT_EQ(U8(read.m_listTexts.GetHead()), "t");
+    EXPECT_EQ(read.RepeatCopies, 3);
+    EXPECT_EQ(read.m_nScriptSetting3, 9);
+    EXPECT_EQ(read.SplitByField, 6);
+    EXPECT_EQ(U8(read.SplitFieldName), "H");
+    ASSERT_EQ(read.RecordFilterValues.GetCount(), 1);
+    EXPECT_EQ(U8(read.RecordFilterValues.GetHead()), "t");
 }
 
 // A template property record of an older version (see WriteTemplateHead), then the marker.
@@ -184,52 +184,52 @@ TEST(TemplateProperty, OlderVersionsKeepTheirDefaults)
     for (float v : versions) {
         SCOPED_TRACE(v);
         CPXTemplateProperty p;
-        p.m_nSettingI = 7;
-        p.m_strTextH = S("preset");
+        p.SplitByField = 7;
+        p.SplitFieldName = S("preset");
         ReadRecord(OldHead(v), p);
         EXPECT_EQ(p.m_fVersion, v);
         EXPECT_EQ(U8(p.DocAuthor), "author");
         EXPECT_EQ(U8(p.DocGuid), "guid");
         EXPECT_EQ(U8(p.m_strBlankText), "blank");
         EXPECT_EQ(p.OpenPasswordOn, 1);
-        EXPECT_EQ(p.m_nSettingD, 13);
-        EXPECT_EQ(p.m_nSettingC, 14);
+        EXPECT_EQ(p.PrintCopies, 13);
+        EXPECT_EQ(p.PageCount, 14);
         EXPECT_EQ(p.CalibrateOffsetY, 2.5);
-        EXPECT_EQ(p.m_nImpositionChoice2, 15);
+        EXPECT_EQ(p.CropMarkStyle, 15);
         EXPECT_EQ(p.RecordsPerSheet, 3);
         EXPECT_EQ(p.m_nSettingG, 16);
         EXPECT_EQ(U8(p.DocCompany), "company");
         // Items from the version that introduced them; the defaults otherwise.
         EXPECT_EQ(p.ShowCommentOnOpen, v > 25.0f ? 0 : 1);
         EXPECT_EQ(U8(p.CommentText), v > 25.0f ? "note" : "");
-        EXPECT_EQ(p.m_dImpositionWidth2, v > 24.0f ? 6.5 : 5.0);
-        EXPECT_EQ(p.m_dImpositionHeight, v > 24.0f ? 7.5 : 3.0);
-        EXPECT_EQ(p.m_nPageCountC, v > 5.0f ? 4 : 10);
-        EXPECT_EQ(p.m_arList1.GetSize(), v > 6.0f ? 1 : 0);
-        EXPECT_EQ(p.m_arList2.GetSize(), v > 12.0f ? 2 : 0);
-        EXPECT_EQ(p.m_nImposition[0], v >= 9.0f ? 30 : 2);
-        EXPECT_EQ(p.m_nImposition[6], v >= 24.0f ? 36 : 0);
-        EXPECT_EQ(p.m_dGapSize, v >= 9.0f ? 9.5 : 3.0);
-        EXPECT_EQ(p.m_crImposition, v >= 9.0f ? 0x123456u : 255u);
-        EXPECT_EQ(p.m_nSplitPrint, v >= 10.0f ? 500 : 1000);
+        EXPECT_EQ(p.CropMarkWidth, v > 24.0f ? 6.5 : 5.0);
+        EXPECT_EQ(p.CropMarkHeight, v > 24.0f ? 7.5 : 3.0);
+        EXPECT_EQ(p.BillingLastPage, v > 5.0f ? 4 : 10);
+        EXPECT_EQ(p.HistoryFields.GetSize(), v > 6.0f ? 1 : 0);
+        EXPECT_EQ(p.HistoryVariables.GetSize(), v > 12.0f ? 2 : 0);
+        EXPECT_EQ(p.RepeatPriority[0], v >= 9.0f ? 30 : 2);
+        EXPECT_EQ(p.SplitPrintOn, v >= 24.0f ? 36 : 0);
+        EXPECT_EQ(p.CropMarkGap, v >= 9.0f ? 9.5 : 3.0);
+        EXPECT_EQ(p.CropMarkColor, v >= 9.0f ? 0x123456u : 255u);
+        EXPECT_EQ(p.SplitEveryRecords, v >= 10.0f ? 500 : 1000);
         EXPECT_EQ(U8(p.m_strTextB), v >= 11.0f ? "textB" : "");
         EXPECT_EQ(U8(p.PermitPasswordHash), v >= 12.0f ? "OPHASH" : "");
         EXPECT_EQ(p.AllowDataCenter, v >= 12.0f ? 0 : 1);
         EXPECT_EQ(p.m_nPermissionFlags[9], v >= 12.0f ? 0 : 1);
         EXPECT_EQ(p.m_nPermissionFlags[10], v >= 14.0f ? 0 : 1);
-        EXPECT_EQ(p.m_crColorB, v >= 14.0f ? 0x222222u : 0xFFE4DDu);
+        EXPECT_EQ(p.EFormBackColor, v >= 14.0f ? 0x222222u : 0xFFE4DDu);
         EXPECT_EQ(U8(p.m_strWebText), v >= 17.0f ? "wt" : "");
         EXPECT_EQ(p.m_nImageWidth, v >= 17.0f ? 300 : 144);
         EXPECT_EQ(p.CurrentSnippet, v >= 18.0f ? 2 : 0);
         EXPECT_EQ(p.Snippets.GetCount(), v >= 18.0f ? 6 : 5);
-        EXPECT_EQ(p.m_nRepeat, v >= 19.0f ? 4 : 1);
-        EXPECT_EQ(p.m_nScriptSettings[0], v >= 21.0f ? 1 : 0);
-        EXPECT_EQ(U8(p.m_strScriptLanguage), v >= 21.0f ? "JScript" : "VBScript");
+        EXPECT_EQ(p.RepeatCopies, v >= 19.0f ? 4 : 1);
+        EXPECT_EQ(p.RecordFilterMode, v >= 21.0f ? 1 : 0);
+        EXPECT_EQ(U8(p.RecordFilterLanguage), v >= 21.0f ? "JScript" : "VBScript");
         // Before version 22 these two are reset, whatever they held.
-        EXPECT_EQ(p.m_nSettingI, v >= 22.0f ? 9 : 0);
-        EXPECT_EQ(U8(p.m_strTextH), v >= 22.0f ? "textH" : "");
-        EXPECT_EQ(U8(p.m_strTextI), v >= 23.0f ? "textI" : "");
-        EXPECT_EQ(p.m_listTexts.GetCount(), v >= 23.0f ? 1 : 0);
+        EXPECT_EQ(p.SplitByField, v >= 22.0f ? 9 : 0);
+        EXPECT_EQ(U8(p.SplitFieldName), v >= 22.0f ? "textH" : "");
+        EXPECT_EQ(U8(p.RecordFilterField), v >= 23.0f ? "textI" : "");
+        EXPECT_EQ(p.RecordFilterValues.GetCount(), v >= 23.0f ? 1 : 0);
     }
 }
 

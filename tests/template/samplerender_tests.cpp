@@ -97,6 +97,23 @@ TEST_F(SampleRenderTest, RecordValuesReachTheDrawingCalls)
     EXPECT_NE(design.find("[Name]"), std::string::npos);
 }
 
+TEST_F(SampleRenderTest, EveryRecordRendersWhateverSelectionTheTemplateKeeps)
+{
+    // A template that prints only its first three groups still renders every record here.
+    CPXTemplateProperty& prop = m_template->GetTemplateProperty();
+    prop.SelectionMode = CPXTemplateProperty::kSelectPageCount;
+    prop.PageCount = 3;
+    CRecordPageRenderer renderer(*m_template);
+    ASSERT_EQ(renderer.GetSheetCount(), 10);
+    CRecordingDC dc(renderer.GetPageSize().cx, renderer.GetPageSize().cy);
+    ASSERT_TRUE(renderer.SetSheet(5));
+    renderer.Draw(&dc);
+    CString all;
+    for (const CString& call : dc.GetCalls())
+        all += call + u"\n";
+    EXPECT_NE(U8(all).find("Record 06 of 10"), std::string::npos) << U8(all);
+}
+
 TEST_F(SampleRenderTest, PdfHasOnePagePerRecord)
 {
     CRecordPageRenderer renderer(*m_template);

@@ -1,0 +1,89 @@
+// The data-source operations of a template: each forwards to the template's data-source
+// manager; those that can change the records make the current record group current again.
+#include "manager/extabmodelmanager.h"
+
+#include "public/vdpsource.h"
+
+namespace {
+
+constexpr int kSelectAllRecords = CPXTemplateProperty::kSelectAllRecords;
+
+}  // namespace
+
+void CExtTabModelManager::ConnectSaveDatabase(const CString& strPath)
+{
+    if (m_sourceManager.ConnectVDPSaveDB(strPath))
+        m_templateProperty.SelectionMode = kSelectAllRecords;
+    ReapplyCurrentSheet();
+}
+
+BOOL CExtTabModelManager::AddDataConnection(const CString& strText)
+{
+    if (m_sourceManager.AddNewVDPConnect(strText) != 1)
+        return FALSE;
+    ReapplyCurrentSheet();
+    return TRUE;
+}
+
+BOOL CExtTabModelManager::EnsureMainSourceOpen(BOOL& bOpened)
+{
+    bOpened = FALSE;
+    if (!IsMainSourceOpen()) {
+        AddDataConnection(CString());
+        bOpened = IsMainSourceOpen();
+    }
+    return IsMainSourceOpen();
+}
+
+void CExtTabModelManager::EditDataFilter()
+{
+    BOOL bOpened = FALSE;
+    if (EnsureMainSourceOpen(bOpened))
+        m_sourceManager.ChangeVDPSQLWhere(CString());
+}
+
+void CExtTabModelManager::EditDataSort()
+{
+    BOOL bOpened = FALSE;
+    if (EnsureMainSourceOpen(bOpened))
+        m_sourceManager.ChangeVDPSQLOrder(CString());
+}
+
+void CExtTabModelManager::CloseSelectedSource() { m_sourceManager.CloseSelectVDPSource(CString()); }
+
+void CExtTabModelManager::CloseMainSource() { m_sourceManager.CloseMainDB(); }
+
+BOOL CExtTabModelManager::ReopenMainSource()
+{
+    const BOOL bOk = m_sourceManager.VDPConnectMainDB() && m_sourceManager.GetMainAllData();
+    if (bOk)
+        m_templateProperty.SelectionMode = kSelectAllRecords;
+    ReapplyCurrentSheet();
+    return bOk;
+}
+
+CLNVDPSource* CExtTabModelManager::GetMainSource() const { return m_sourceManager.GetMainVDPSource(); }
+
+CString CExtTabModelManager::GetMainTableName() const { return m_sourceManager.GetMainTableName(); }
+
+CString CExtTabModelManager::GetFirstSortFieldName() const { return m_sourceManager.GetVDPFirstSortFieldName(); }
+
+BOOL CExtTabModelManager::GetTableFieldNames(const CString& strTable, CStringArray& names)
+{
+    return m_sourceManager.GetVDPTableFieldsName(strTable, names);
+}
+
+CString CExtTabModelManager::GetRecordItemValue(int nRecord, int nField)
+{
+    return m_sourceManager.GetVDPRecordItemValue(nRecord, nField);
+}
+
+int CExtTabModelManager::GetLinkedValues(int nRecord, const CString& strTable, const CString& strValueField,
+                                         const CString& strKeyField, const CString& strMainField,
+                                         const CString& strOrderField, CStringArray& values)
+{
+    return m_sourceManager.GetVDPTableRecordDatas(nRecord, strTable, strValueField, strKeyField, strMainField,
+                                                  strOrderField, values);
+}
+
+int CExtTabModelManager::ExecuteEFormCommand(const CLNEformCmdInfo& cmd) { return m_sourceManager.ExecuteEFormCmd(cmd); }
