@@ -184,7 +184,6 @@ private:
     ActorList m_actors;
     ActorList m_held;
     CRect m_rcStored;
-    int m_nRefHandle = 0;
     std::vector<CFOShapeActor*> m_drawn;
     std::unique_ptr<FOPSimplePolygon> m_pEditPolygon;
     std::unique_ptr<FOPSimpleCompositePolygon> m_pEditPolygons;

@@ -320,7 +320,7 @@ CFOBaseProperties* CFODrawShape::LookupPropHolder(FOPPropertyValue& value, int n
     const auto it = std::lower_bound(lookup.m_user.begin(), lookup.m_user.end(), nPropId,
                                      [](const FOPropLookup::Entry& e, int n) { return e.nPropId < n; });
     const bool bUser = it != lookup.m_user.end() && it->nPropId == nPropId;
-    const ULONG nUserIndex = bUser ? it->nIndex : ~0UL;
+    const ULONG nUserIndex = bUser ? it->nIndex : ~ULONG(0);
     for (const FOPropLookup::Entry& e : lookup.m_others) {
         if (e.nIndex > nUserIndex)
             break;

@@ -846,6 +846,8 @@ INT Image::GetPixelFormat() const
     return PixelFormat32bppARGB;
 }
 
+UINT Image::GetFrameCount() const { return UINT(m_frames.empty() ? 1 : m_frames.size()); }
+
 Status Image::SelectActiveFrame(UINT index)
 {
     if (m_frames.empty())

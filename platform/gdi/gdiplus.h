@@ -505,7 +505,7 @@ public:
     REAL GetVerticalResolution() const { return m_dpiY; }
     INT GetPixelFormat() const;
     // Frames of multi-page TIFF and animated GIF pictures.
-    UINT GetFrameCount() const { return UINT(m_frames.empty() ? 1 : m_frames.size()); }
+    UINT GetFrameCount() const;
     Status SelectActiveFrame(UINT index);
     // Saves by MIME type ("image/png", "image/jpeg", "image/bmp", "image/tiff", "image/gif")
     // or, when the type is null, by the file's extension. quality is 0-100 for JPEG, -1 default.

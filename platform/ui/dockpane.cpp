@@ -26,7 +26,7 @@ Qt::DockWidgetArea Area(DWORD dw)
 // Makes the content the first time the dock shows.
 class PaneDock : public QDockWidget {
 public:
-    PaneDock(HWND h, QWidget* parent) : QDockWidget(parent), m_h(h) {}
+    explicit PaneDock(QWidget* parent) : QDockWidget(parent) {}
     std::function<void()> onFirstShow;
 
 protected:
@@ -39,9 +39,6 @@ protected:
             fn();
         }
     }
-
-private:
-    HWND m_h;
 };
 
 QMainWindow* Main(CFrameWnd* f) { return f ? qobject_cast<QMainWindow*>(f->GetWidget()) : nullptr; }
@@ -51,7 +48,7 @@ QMainWindow* Main(CFrameWnd* f) { return f ? qobject_cast<QMainWindow*>(f->GetWi
 QWidget* CDockablePane::NewWidget(QWidget* pParent, const CREATESTRUCT&)
 {
     m_hWnd->nativeInput = true;
-    auto* d = new PaneDock(m_hWnd, pParent);
+    auto* d = new PaneDock(pParent);
     d->setObjectName(QStringLiteral("pane_%1").arg(m_hWnd->id));
     d->setWidget(new QWidget(d));  // until the content is made
     d->onFirstShow = [this] { MakeContent(); };

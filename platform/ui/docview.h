@@ -54,7 +54,7 @@ public:
     virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
     virtual BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE);
     BOOL DoFileSave();
-    virtual void Serialize(CArchive& ar);
+    void Serialize(CArchive& ar) override;
     virtual void ReportSaveLoadException(LPCTSTR lpszPathName, const CString& strReason, BOOL bSaving);
     // The reason of the last failed open or save ("" after success).
     const CString& GetLastError() const { return m_strLastError; }

@@ -63,9 +63,9 @@ public:
 
     // The background picture, unless a header or footer band is being edited, the background
     // is hidden, or the page is printed without it.
-    virtual void OnDrawBeforeShapes(CDC* pDC);
+    void OnDrawBeforeShapes(CDC* pDC) override;
     // The page's layout marks.
-    virtual void OnDrawAfterShapes(CDC* pDC);
+    void OnDrawAfterShapes(CDC* pDC) override;
 
     // Takes the picture of the file: a PDF file (".pdf" in any case, or "%PDF-" at its start)
     // through its rendered first page. An empty path or one that names nothing keeps the old

@@ -68,9 +68,11 @@ BOOL FOSetIconImagePointers(FOIconImage& image)
     if (biSize < 40 || biSize > d.size() || width <= 0 || height2 <= 1)
         return FALSE;
     const DWORD w = DWORD(width), h = DWORD(height2 / 2);
-    const int bits = planes * count;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    // Two 16-bit fields: their product can pass the int range.
+    const long long depth = static_cast<long long>(planes) * count;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32)
         return FALSE;
+    const int bits = static_cast<int>(depth);
     if (w > kMaxIconSide || h > kMaxIconSide)
         return FALSE;
     const std::size_t entries = clrUsed ? std::min<DWORD>(clrUsed, 256) : std::size_t(ColorCountForBits(bits));

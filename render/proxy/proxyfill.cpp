@@ -42,7 +42,7 @@ private:
 
 struct Outline {
     // Adds the outline to the DC's open path.
-    std::function<void(CDC*)> emit;
+    std::function<void(CDC*)> addPath;
     // Draws the outline with the pen (the null brush is selected around it).
     std::function<void(CDC*)> stroke;
     // The plain path: fills with the DC's brush and strokes in one go.
@@ -53,7 +53,7 @@ struct Outline {
 void ClipToOutline(CDC* pDC, const Outline& outline)
 {
     pDC->BeginPath();
-    outline.emit(pDC);
+    outline.addPath(pDC);
     pDC->CloseFigure();
     pDC->EndPath();
     pDC->SelectClipPath(RGN_AND);
@@ -136,10 +136,10 @@ void BezierFrom0(CDC* pDC, const POINT* pPoints, int nCount)
 
 bool SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
-BOOL StrokeAndFill(CDC* pDC, const std::function<void(CDC*)>& emit)
+BOOL StrokeAndFill(CDC* pDC, const std::function<void(CDC*)>& addPath)
 {
     const BOOL bBegun = pDC->BeginPath();
-    emit(pDC);
+    addPath(pDC);
     const BOOL bEnded = pDC->EndPath();
     return bBegun && bEnded && pDC->StrokeAndFillPath();
 }
@@ -190,7 +190,7 @@ void CFOPVisualProxy::FillPolyPolygon(CDC* pDC, const POINT* pPoints, const int*
 {
     if (!pDC || !pPoints || !pCounts || nPolygons <= 0)
         return;
-    auto emit = [=](CDC* dc) {
+    auto addPath = [=](CDC* dc) {
         const POINT* p = pPoints;
         for (int i = 0; i < nPolygons; ++i) {
             if (pCounts[i] > 0) {
@@ -201,7 +201,7 @@ void CFOPVisualProxy::FillPolyPolygon(CDC* pDC, const POINT* pPoints, const int*
             p += std::max(pCounts[i], 0);
         }
     };
-    Outline outline{emit, [=](CDC* dc) { dc->PolyPolygon(pPoints, pCounts, nPolygons); },
+    Outline outline{addPath, [=](CDC* dc) { dc->PolyPolygon(pPoints, pCounts, nPolygons); },
                     [=](CDC* dc) { return dc->PolyPolygon(pPoints, pCounts, nPolygons); }};
     Dispatch(this, pDC, rcBound, crColor1, crColor2, nFillType, pBrush, true, outline);
 }
@@ -211,19 +211,19 @@ void CFOPVisualProxy::FillBezierArea(CDC* pDC, const POINT* pPoints, int nCount,
 {
     if (!pDC || !pPoints || nCount <= 0)
         return;
-    auto emit = [=](CDC* dc) {
+    auto addPath = [=](CDC* dc) {
         dc->MoveTo(pPoints[0]);
         BezierFrom0(dc, pPoints, nCount);
         dc->CloseFigure();
     };
-    Outline outline{emit,
+    Outline outline{addPath,
                     [=](CDC* dc) {
                         dc->BeginPath();
-                        emit(dc);
+                        addPath(dc);
                         dc->EndPath();
                         dc->StrokePath();
                     },
-                    [=](CDC* dc) { return StrokeAndFill(dc, emit); }};
+                    [=](CDC* dc) { return StrokeAndFill(dc, addPath); }};
     Dispatch(this, pDC, PointsBound(pPoints, nCount), crColor1, crColor2, nFillType, pBrush, true, outline);
 }
 

@@ -49,7 +49,7 @@ TEST(CFOMatrix, ChangesApplyAfterTheExistingTransform)
 
     CFOMatrix s = m;
     s.Scale(1, 1);
-    EXPECT_EQ(std::memcmp(&s, &m, sizeof(CFOMatrix)), 0);
+    EXPECT_EQ(std::memcmp(static_cast<const void*>(&s), static_cast<const void*>(&m), sizeof(CFOMatrix)), 0);
     EXPECT_TRUE(s == m);
 
     // Skewing about a centre leaves the horizontal line through it in place.

@@ -131,7 +131,8 @@ TEST(FOPGradient, CopiesShareUntilChanged)
     EXPECT_EQ(d.GetEndColor(), RGB(255, 255, 255));
     EXPECT_EQ(d.GetOffsetX(), 50);
     EXPECT_EQ(d.GetStartIntensity(), 100);
-    c = c;  // self-assignment keeps the description
+    const FOPGradient& same = c;
+    c = same;  // self-assignment keeps the description
     EXPECT_EQ(c.GetAngle(), 450);
 }
 

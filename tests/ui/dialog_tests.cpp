@@ -67,8 +67,10 @@ public:
     {
         DDX_Control(pDX, IDC_KIND, m_kind);
         if (m_kind.GetCount() == 0) {
-            for (const char16_t* s : {u"Line", u"Box", u"Ellipse"})
-                m_kind.SetItemData(m_kind.AddString(s), 100 + m_kind.GetCount());
+            for (const char16_t* s : {u"Line", u"Box", u"Ellipse"}) {
+                const DWORD_PTR nData = 100 + m_kind.GetCount();
+                m_kind.SetItemData(m_kind.AddString(s), nData);
+            }
             auto* city = static_cast<CComboBox*>(GetDlgItem(IDC_CITY));
             for (const char16_t* s : {u"Bergen", u"Oslo", u"Tromso"})
                 city->AddString(s);

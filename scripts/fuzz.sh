@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Usage: fuzz.sh [-j N] SECONDS [TARGET...]
+#
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# into build/fuzz, writes their first inputs with fuzz_seeds, and runs each target (all of them
+# unless named) for SECONDS, N at a time (default 1). Inputs that found something new stay in
+# build/fuzz/corpus/<target>; a crash, a time-out or an out-of-memory input is saved under
+# build/fuzz/findings/<target>/ and listed at the end, and the script then exits with 1.
+# Replay one: build/fuzz/fuzz/<target> FILE.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+jobs=1
+if [[ "${1:-}" == "-j" ]]; then
+  jobs=${2:?usage: fuzz.sh [-j N] SECONDS [TARGET...]}
+  shift 2
+fi
+seconds=${1:?usage: fuzz.sh [-j N] SECONDS [TARGET...]}
+shift
+dir="$here/build/fuzz"
+
+"$here/scripts/install-deps.sh"
+# The fuzzer's compiler and runtime.
+missing=()
+for p in clang libclang-rt-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+CXX=clang++ cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DQV_SANITIZE=ON -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF >/dev/null
+cmake --build "$dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzz
+
+rm -rf "$dir/seeds" "$dir/scratch"
+"$dir/fuzz/fuzz_seeds" "$dir/seeds"
+
+if [[ $# -gt 0 ]]; then
+  targets=("$@")
+else
+  mapfile -t targets < <(cd "$dir/fuzz" && ls fuzz_template fuzz_picture_* fuzz_data_* 2>/dev/null)
+fi
+
+# Longest input per family: room for the seeds and what grows from them.
+max_len() {
+  case "$1" in
+    fuzz_template) echo 65536 ;;
+    fuzz_data_xlsx | fuzz_data_xls | fuzz_data_db) echo 32768 ;;
+    *) echo 16384 ;;
+  esac
+}
+
+run_one() {
+  local t=$1
+  local corpus="$dir/corpus/$t" found="$dir/findings/$t" log="$dir/logs/$t.log"
+  mkdir -p "$corpus" "$found" "$dir/logs" "$dir/seeds/$t"
+  if QV_FUZZ_SCRATCH="$dir/scratch/$t" "$dir/fuzz/$t" -max_len="$(max_len "$t")" -rss_limit_mb=2048 -timeout=10 \
+      -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$found/" \
+      "$corpus" "$dir/seeds/$t" >"$log" 2>&1; then
+    echo "$t: no finding ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?') runs)"
+  else
+    echo "$t: FOUND something, see $log"
+  fi
+}
+
+export -f run_one max_len
+export dir seconds
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
+
+status=0
+for t in "${targets[@]}"; do
+  for f in "$dir/findings/$t"/*; do
+    [[ -e "$f" ]] || continue
+    echo "finding of $t: $f (replay: $dir/fuzz/$t $f)"
+    status=1
+  done
+done
+exit $status
