@@ -2,7 +2,7 @@
 #include "programfolders.h"
 #include "proxy/zelproxy.h"
 #include "shellopen.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

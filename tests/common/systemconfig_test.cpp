@@ -1,6 +1,6 @@
 #include "programfolders.h"
 #include "systemconfig.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "programfolders.h"
 #include "records/printertraymap.h"
 #include "systemconfig.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

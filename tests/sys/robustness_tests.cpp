@@ -7,7 +7,7 @@
 #include "inifile.h"
 #include "profilestore.h"
 #include "registry.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

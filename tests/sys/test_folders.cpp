@@ -2,7 +2,7 @@
 #include "datetime.h"
 #include "programfolders.h"
 #include "shellopen.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

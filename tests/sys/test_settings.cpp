@@ -1,6 +1,6 @@
 #include "profilekeys.h"
 #include "profilestore.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "profilestore.h"
 #include "programfolders.h"
 #include "sysfile.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

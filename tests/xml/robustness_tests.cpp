@@ -1,7 +1,7 @@
 // Damaged settings and data files through CNQXml: every truncation, fixed-seed byte flips, bad
 // encodings and NUL bytes load completely or not at all, and what loads reads without trouble.
 #include "nqxml.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "nqxml.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@ class TempFolder {
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sys_tests-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "qv_tests-XXXXXX").string();
         if (char* p = ::mkdtemp(pattern.data()))
             m_path = p;
     }
