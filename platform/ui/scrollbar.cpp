@@ -69,16 +69,8 @@ QWidget* CScrollBar::NewWidget(QWidget* pParent, const CREATESTRUCT& cs)
     bar->setRange(0, 0);
     QObject::connect(bar, &QScrollBar::actionTriggered, bar, [this, bar](int action) {
         UINT code = SB_ENDSCROLL;
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-        case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-        default: return;
-        }
+        if (!ui::ScrollCodeOfAction(action, code))
+            return;
         const int pos = bar->sliderPosition();
         bar->setSliderPosition(bar->value());  // the owner moves the bar
         Notify(code, pos);

@@ -182,16 +182,8 @@ QScrollBar* HWND__::StdBar(int nBar, bool create)
         QObject::connect(bar, &QScrollBar::actionTriggered, this, [this, which](int action) {
             QScrollBar* b = stdBar[which];
             UINT code = SB_ENDSCROLL;
-            switch (action) {
-            case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-            case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-            case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-            case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-            case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-            case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-            case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-            default: return;
-            }
+            if (!ui::ScrollCodeOfAction(action, code))
+                return;
             const int pos = b->sliderPosition();
             // The bar keeps its position until the window sets it.
             b->setSliderPosition(b->value());
@@ -1472,3 +1464,17 @@ CString AfxDragQueryFile(HDROP hDrop, UINT iFile)
 }
 
 void DragFinish(HDROP) {}
+
+bool ui::ScrollCodeOfAction(int action, UINT& code)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; return true;
+    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; return true;
+    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; return true;
+    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; return true;
+    case QAbstractSlider::SliderToMinimum: code = SB_TOP; return true;
+    case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; return true;
+    case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; return true;
+    default: return false;
+    }
+}

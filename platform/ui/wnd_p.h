@@ -18,6 +18,9 @@ class QTimer;
 
 namespace ui {
 
+// The SB_ code of a scroll-bar action of Qt's sliders; false for actions that send none.
+bool ScrollCodeOfAction(int action, UINT& code);
+
 // Makes the QApplication the windows need (offscreen when no platform is set).
 void EnsureApplication();
 
