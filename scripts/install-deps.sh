@@ -10,6 +10,7 @@ packages=(
   poppler-utils ghostscript imagemagick
   qt6-image-formats-plugins libtiff-dev gifsicle
   cups cups-ipp-utils libxml2-utils xvfb xauth xdotool xclip python3 python3-stdnum netpbm
+  libzint-dev zint libzxing-dev zbar-tools socat iproute2 xxd
 )
 missing=()
 for p in "${packages[@]}"; do
