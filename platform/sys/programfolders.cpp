@@ -251,6 +251,22 @@ CString GetProgramDataFolder()
     return folder + u"/";
 }
 
+CString GetCommonDataFolder()
+{
+    CString root;
+    {
+        std::lock_guard<std::mutex> lock(g_rootsMutex);
+        root = g_dataRoot;
+    }
+    if (root.IsEmpty())
+        root = U16(sysdetail::XdgFolder("XDG_DATA_HOME", ".local/share"));
+    if (root.IsEmpty())
+        return CString();
+    const CString folder = sysdetail::WithoutTrailingSeparator(root) + u"/" + kMaker;
+    MakeDirs(U8(folder));
+    return folder + u"/";
+}
+
 CString GetDataSubFolder(const CString& strName)
 {
     return SubFolder(GetProgramDataFolder(), strName);

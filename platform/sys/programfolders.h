@@ -23,6 +23,8 @@ void SetModuleFolder(const CString& strFolder);
 
 CString GetDesktopFolder();
 CString GetProgramDataFolder();
+// The maker's folder that holds every program's data folder ($XDG_DATA_HOME/Corvane Software/).
+CString GetCommonDataFolder();
 CString GetDataSubFolder(const CString& strName);
 CString GetConfigFilePath(const CString& strFile);
 CString GetHistoryFilePath(const CString& strFile);

@@ -1,0 +1,71 @@
+#pragma once
+// The dialogs of the print server and the data-server connection, and the main frame commands
+// that show them before they start the server or connect.
+#include "dialog.h"
+#include "commctrl.h"
+#include "printserverlink.h"
+
+constexpr UINT IDD_SERVER_PORT = 61;
+constexpr UINT IDD_DB_SERVER = 63;
+constexpr UINT IDC_SERVER_PORT = 1021;
+constexpr UINT IDC_SERVER_AUTOSTART = 1022;
+constexpr UINT IDC_SERVER_ADDRESS = 1027;
+
+// Dialog 61: the print server's port and whether it starts with the program. It shows the
+// stored values (5276 and 0 when missing) and writes nothing itself.
+class CServerPortDlg : public CDialog {
+public:
+    static constexpr int kDefaultPort = 5276;
+
+    explicit CServerPortDlg(CWnd* pParent = nullptr);
+
+    // "ServerPort" and "AutoStart" into the members.
+    void LoadSettings();
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    int m_nPort = kDefaultPort;
+    int m_nAutoStart = 0;
+};
+
+// Dialog 63: the data server's address and port (127.0.0.1 and 5277 when nothing is stored).
+class CDbServerDlg : public CDialog {
+public:
+    explicit CDbServerDlg(CWnd* pParent = nullptr);
+
+    // "DbServerIP" and "DbServerPort" into the members; a missing value keeps the member's.
+    void LoadSettings();
+    // Both values as 4-byte settings.
+    void SaveSettings() const;
+    // "%d.%d.%d.%d" of an address whose first number is the top byte.
+    static CString FormatAddress(DWORD dwAddress);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    UINT m_nPort = CPrintServerLink::kDefaultDbServerPort;
+    int m_nStartFlag = 0;  // shown, read by nothing
+    CString m_strAddress = u"127.0.0.1";
+    DWORD m_dwAddress = CPrintServerLink::kDefaultDbServerIP;
+    CIPAddressCtrl m_addressCtrl;
+};
+
+// Command 32797 (and 73 without a server): dialog 61, then the start. FALSE when cancelled or
+// the start failed.
+BOOL RunOpenPrintServerCommand(CPrintServerLink& link, CWnd* pParent = nullptr);
+// Command 73: stops a running server, else as command 32797.
+BOOL RunTogglePrintServerCommand(CPrintServerLink& link, CWnd* pParent = nullptr);
+// Command 32828: dialog 63, then the connection; the dialog's values are stored only once the
+// connection was made.
+BOOL RunConnectToServerCommand(CPrintServerLink& link, CWnd* pParent = nullptr);
+
+// Shows a text in a message box on the user-interface thread; from any thread, never waiting.
+void PostServerTextBox(const CString& strText);
+
+// A host that shows a data server's answers through PostServerTextBox.
+class CUiPrintServerHost : public CPrintServerHost {
+public:
+    void ShowServerText(const CString& strText) override { PostServerTextBox(strText); }
+};

@@ -1,0 +1,231 @@
+#include "netmessage.h"
+
+#include "archive.h"
+#include "file.h"
+
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace {
+
+void SerializeInt(CArchive& ar, int& n)
+{
+    if (ar.IsStoring()) {
+        ar << static_cast<LONG>(n);
+    } else {
+        LONG v = 0;
+        ar >> v;
+        n = v;
+    }
+}
+
+void SerializeString(CArchive& ar, CString& s)
+{
+    if (ar.IsStoring())
+        ar << s;
+    else
+        ar >> s;
+}
+
+DWORD ReadLength(const BYTE* p)
+{
+    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
+           (static_cast<DWORD>(p[3]) << 24);
+}
+
+}  // namespace
+
+void CNetNote::Serialize(CArchive& ar)
+{
+    SerializeInt(ar, m_nCode);
+    SerializeString(ar, m_strText);
+}
+
+void CNetTaskListPart::Serialize(CArchive& ar)
+{
+    SerializeString(ar, m_strProgramName);
+    if (ar.IsStoring()) {
+        ar << static_cast<LONG>(m_arNames.size());
+        for (const CString& name : m_arNames)
+            ar << name;
+        return;
+    }
+    LONG nCount = 0;
+    ar >> nCount;
+    if (nCount < 0)
+        AfxThrowArchiveException(CArchiveException::badIndex, CString(), CString(u"negative name count"));
+    // Each name takes at least one byte: a count beyond what is left is refused before any work.
+    ar.CheckRemaining(static_cast<ULONGLONG>(nCount), 1);
+    m_arNames.clear();
+    for (LONG i = 0; i < nCount; ++i) {
+        CString name;
+        ar >> name;
+        m_arNames.push_back(std::move(name));
+    }
+}
+
+void PrintRequest::Serialize(CArchive& ar)
+{
+    SerializeString(ar, m_strTemplate);
+    SerializeString(ar, m_strDataFile);
+    SerializeString(ar, m_strArchiveFolder);
+    SerializeString(ar, m_strErrorFolder);
+    SerializeInt(ar, m_nSplitPrint);
+    SerializeInt(ar, m_nRecordsPerBatch);
+    SerializeInt(ar, m_nMoveProcessedFile);
+}
+
+void CNetTaskResultPart::Serialize(CArchive& ar)
+{
+    SerializeString(ar, m_strTaskName);
+    SerializeString(ar, m_strDataFile);
+    SerializeInt(ar, m_nRecordCount);
+}
+
+void CNetRunInfoPart::Serialize(CArchive& ar)
+{
+    SerializeInt(ar, m_nStatus);
+    SerializeInt(ar, m_nSubStatus);
+    SerializeString(ar, m_strTaskName);
+    SerializeString(ar, m_strMessage);
+    SerializeInt(ar, m_nDone);
+    SerializeInt(ar, m_nTotal);
+}
+
+void CNetTextPart::Serialize(CArchive& ar)
+{
+    SerializeString(ar, m_strText);
+}
+
+void CNetCommand::Serialize(CArchive& ar)
+{
+    SerializeInt(ar, m_nKind);
+    SerializeString(ar, m_strText);
+    switch (m_nKind) {
+    case 1: m_taskList.Serialize(ar); break;
+    case 2: m_printRequest.Serialize(ar); break;
+    case 3: m_taskResult.Serialize(ar); break;
+    case 4: m_runInfo.Serialize(ar); break;
+    case 5: m_dbCommand.Serialize(ar); break;
+    case 6: m_dbResult.Serialize(ar); break;
+    default: break;
+    }
+}
+
+void CNetMessage::Serialize(CArchive& ar)
+{
+    SerializeInt(ar, m_nValue);
+    SerializeInt(ar, m_nKind);
+    if (m_nKind == kindNote)
+        m_note.Serialize(ar);
+    else if (m_nKind == kindCommand)
+        m_command.Serialize(ar);
+}
+
+BOOL CNetMessage::WriteToPacket(CNetPacket* pPacket)
+{
+    try {
+        CMemFile file(4);
+        {
+            CArchive ar(&file, CArchive::store, 4096);
+            Serialize(ar);
+            ar.Close();
+        }
+        const ULONGLONG nTotal = file.GetLength();
+        if (nTotal > static_cast<ULONGLONG>(std::numeric_limits<int>::max()))
+            return FALSE;
+        m_nValue = static_cast<int>(nTotal);
+        const DWORD n = static_cast<DWORD>(nTotal);
+        const BYTE head[4] = {static_cast<BYTE>(n), static_cast<BYTE>(n >> 8), static_cast<BYTE>(n >> 16),
+                              static_cast<BYTE>(n >> 24)};
+        file.SeekToBegin();
+        file.Write(head, 4);
+        BYTE* pBlock = new BYTE[static_cast<std::size_t>(nTotal)];
+        std::memcpy(pBlock, file.GetData(), static_cast<std::size_t>(nTotal));
+        pPacket->Attach(pBlock, static_cast<std::size_t>(nTotal));
+        return TRUE;
+    } catch (const CException&) {
+        return FALSE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+}
+
+BOOL CNetMessage::ReadFromPacket(CNetPacket* pPacket, CString* pError)
+{
+    if (pPacket != &m_packet)
+        m_packet.CopyFrom(*pPacket);
+    try {
+        CMemFile file(m_packet.GetData(), static_cast<UINT>(m_packet.GetLength()));
+        CArchive ar(&file, CArchive::load, 4096);
+        Serialize(ar);
+        return TRUE;
+    } catch (const CException& e) {
+        if (pError)
+            *pError = e.GetMessage();
+    } catch (const std::bad_alloc&) {
+        if (pError)
+            *pError = CString(u"out of memory");
+    }
+    return FALSE;
+}
+
+BOOL CNetReceiver::AppendData(const CNetPacket* pPacket)
+{
+    return AppendData(pPacket->GetData(), pPacket->GetLength());
+}
+
+BOOL CNetReceiver::AppendData(const void* pData, std::size_t nCount)
+{
+    if (HasError())
+        return FALSE;
+    m_buffer.Append(pData, nCount);
+    return ReadExpected(4) && IsFrameBuffered();
+}
+
+BOOL CNetReceiver::ReadExpected(std::size_t nNeed)
+{
+    if (m_buffer.GetLength() < nNeed) {
+        m_nExpected = 0;
+        return FALSE;
+    }
+    const DWORD n = ReadLength(m_buffer.GetData());
+    if (n < static_cast<DWORD>(kMinFrameLength) || n > m_nMaxFrameLength) {
+        m_nExpected = 0;
+        m_strError.Format(u"frame length %u out of bounds (%d to %u)", n, kMinFrameLength, m_nMaxFrameLength);
+        return FALSE;
+    }
+    m_nExpected = static_cast<int>(n);
+    return TRUE;
+}
+
+BOOL CNetReceiver::IsFrameBuffered() const
+{
+    return m_nExpected > 0 && m_buffer.GetLength() >= static_cast<std::size_t>(static_cast<DWORD>(m_nExpected));
+}
+
+BOOL CNetReceiver::ExtractMessage(CNetMessage** ppMessage)
+{
+    CNetMessage* pMessage = new CNetMessage;
+    *ppMessage = pMessage;
+    if (HasError() || !IsFrameBuffered())
+        return FALSE;
+    const std::size_t nFrame = static_cast<std::size_t>(m_nExpected);
+    {
+        CNetPacket frame;
+        frame.Borrow(m_buffer.GetData(), nFrame);
+        CString error;
+        if (!pMessage->ReadFromPacket(&frame, &error))
+            m_strError = CString(u"frame cannot be loaded: ") + error;
+        frame.GiveBack();
+    }
+    m_buffer.SetReadPos(nFrame);
+    m_buffer.DropRead();
+    if (HasError()) {
+        m_nExpected = 0;
+        return FALSE;
+    }
+    // More than 4 bytes: a length and at least part of a body.
+    return ReadExpected(5) && IsFrameBuffered();
+}

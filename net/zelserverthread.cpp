@@ -1,0 +1,107 @@
+#include "zelserverthread.h"
+
+#include "netmessage.h"
+#include "serverlog.h"
+#include "zelnetowner.h"
+
+#include <algorithm>
+
+CZelServerThread::CZelServerThread() : CTCPServerThread(0) {}
+
+CZelServerThread::~CZelServerThread()
+{
+    StopServer();
+}
+
+BOOL CZelServerThread::StartServer(CZelNetOwner* pOwner, int nPort)
+{
+    m_pOwner = pOwner;
+    if (m_bServerRunning)
+        return TRUE;
+    if (!Start(nPort)) {
+        StopServer();
+        return FALSE;
+    }
+    m_bServerRunning = TRUE;
+    return TRUE;
+}
+
+BOOL CZelServerThread::StopServer()
+{
+    Stop();
+    m_lock.Lock();
+    CLockGuard guard(&m_lock);
+    m_connections.clear();
+    m_bServerRunning = FALSE;
+    return TRUE;
+}
+
+BOOL CZelServerThread::SendToClient(SOCKET nClientId, CNetMessage* pMessage)
+{
+    CNetPacket packet;
+    if (!pMessage || !pMessage->WriteToPacket(&packet)) {
+        SERVER_LOG(u"Failing: Save message to memory.");
+        return FALSE;
+    }
+    const BOOL bSent = CTCPServerThread::SendToClient(nClientId, &packet) > 0;
+    packet.Release();
+    return bSent;
+}
+
+void CZelServerThread::OnAccept(SOCKET hSocket)
+{
+    m_lock.Lock();
+    CLockGuard guard(&m_lock);
+    // A handle that comes back before its close was seen starts afresh.
+    std::erase_if(m_connections, [hSocket](const Connection& c) { return c.nClientId == hSocket; });
+    m_connections.push_back({hSocket, std::make_unique<CNetReceiver>()});
+    if (m_pOwner)
+        m_pOwner->AddClient(hSocket);
+}
+
+void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
+{
+    m_lock.Lock();
+    CLockGuard guard(&m_lock);
+    auto it = std::find_if(m_connections.begin(), m_connections.end(),
+                           [hSocket](const Connection& c) { return c.nClientId == hSocket; });
+    if (it == m_connections.end())
+        return;
+    CNetReceiver* pReceiver = it->pReceiver.get();
+    BOOL bMore = pReceiver->AppendData(pPacket);
+    while (bMore) {
+        CNetMessage* pMessage = nullptr;
+        bMore = pReceiver->ExtractMessage(&pMessage);
+        std::unique_ptr<CNetMessage> message(pMessage);
+        if (pReceiver->HasError())
+            break;
+        if (m_pOwner && message)
+            m_pOwner->DispatchNetMessage(hSocket, message.get());
+    }
+    if (pReceiver->HasError()) {
+        SERVER_LOG(u"ERR: %s\n", pReceiver->GetErrorText());
+        // The stream cannot be cut any more: nothing more of this connection is taken.
+        m_connections.erase(it);
+        CloseClient(hSocket);
+    }
+}
+
+void CZelServerThread::OnCloseSocket(SOCKET hSocket)
+{
+    m_lock.Lock();
+    CLockGuard guard(&m_lock);
+    std::erase_if(m_connections, [hSocket](const Connection& c) { return c.nClientId == hSocket; });
+    if (m_pOwner)
+        m_pOwner->RemoveClient(hSocket);
+}
+
+std::vector<SOCKET> CZelServerThread::GetClientIds()
+{
+    m_lock.Lock();
+    CLockGuard guard(&m_lock);
+    std::vector<SOCKET> ids;
+    ids.reserve(m_connections.size());
+    for (const Connection& c : m_connections)
+        ids.push_back(c.nClientId);
+    return ids;
+}

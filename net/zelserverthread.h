@@ -1,0 +1,49 @@
+#pragma once
+// The TCP server of a program's main frame: one receiver per connection cuts the received
+// bytes into messages, which go to the owner with every accept and close, all under the
+// server's lock (so at most one owner call runs at a time).
+#include "tcpserver.h"
+
+#include <memory>
+#include <vector>
+
+class CNetMessage;
+class CNetReceiver;
+class CZelNetOwner;
+
+class CZelServerThread : public CTCPServerThread {
+public:
+    CZelServerThread();
+    ~CZelServerThread() override;
+
+    // Remembers the owner; TRUE at once when running (the port then stays). Otherwise starts
+    // on the port; a failed start is stopped again and answers FALSE.
+    BOOL StartServer(CZelNetOwner* pOwner, int nPort);
+    // Ends the threads and closes every connection; TRUE.
+    BOOL StopServer();
+    // Writes the message into a packet and sends it on the socket (any connected socket of the
+    // process, from any thread); TRUE when bytes went out.
+    BOOL SendToClient(SOCKET nClientId, CNetMessage* pMessage);
+    using CTCPServerThread::SendToClient;
+
+    void OnAccept(SOCKET hSocket) override;
+    void OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket) override;
+    void OnCloseSocket(SOCKET hSocket) override;
+
+    BOOL IsServerRunning() const { return m_bServerRunning; }
+    // The connections in order of connection.
+    std::vector<SOCKET> GetClientIds();
+    // Guards the connection list and every owner call.
+    CRecursiveLock& GetLock() { return m_lock; }
+
+private:
+    struct Connection {
+        SOCKET nClientId;
+        std::unique_ptr<CNetReceiver> pReceiver;
+    };
+
+    std::vector<Connection> m_connections;
+    CRecursiveLock m_lock;
+    BOOL m_bServerRunning = FALSE;
+    CZelNetOwner* m_pOwner = nullptr;
+};

@@ -1,0 +1,134 @@
+#include "epollpool.h"
+
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace {
+
+thread_local const CEpollWorkerPool* t_pCurrentPool = nullptr;
+
+}  // namespace
+
+CEpollWorkerPool::~CEpollWorkerPool()
+{
+    Stop();
+}
+
+BOOL CEpollWorkerPool::Create()
+{
+    if (m_epoll >= 0)
+        return TRUE;
+    m_bStopping = false;
+    m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
+    if (m_epoll < 0)
+        return FALSE;
+    m_stopEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_stopEvent < 0) {
+        const int saved = errno;
+        ::close(m_epoll);
+        m_epoll = -1;
+        errno = saved;
+        return FALSE;
+    }
+    // Level-triggered and never read: once signalled, every thread sees it.
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.ptr = nullptr;
+    if (::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_stopEvent, &ev) != 0) {
+        const int saved = errno;
+        ::close(m_stopEvent);
+        ::close(m_epoll);
+        m_stopEvent = m_epoll = -1;
+        errno = saved;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CEpollWorkerPool::StartThreads(int nThreads, const std::function<void()>& onThreadStart)
+{
+    if (m_epoll < 0) {
+        errno = EBADF;
+        return FALSE;
+    }
+    for (int i = 0; i < nThreads; ++i) {
+        try {
+            m_threads.emplace_back([this, onThreadStart] { ThreadMain(onThreadStart); });
+        } catch (const std::system_error& e) {
+            errno = e.code().value();
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+void CEpollWorkerPool::Stop()
+{
+    if (m_epoll < 0)
+        return;
+    m_bStopping = true;
+    const std::uint64_t one = 1;
+    while (::write(m_stopEvent, &one, sizeof(one)) < 0 && errno == EINTR) {
+    }
+    for (std::thread& t : m_threads)
+        if (t.joinable())
+            t.join();
+    m_threads.clear();
+    ::close(m_stopEvent);
+    ::close(m_epoll);
+    m_stopEvent = m_epoll = -1;
+}
+
+BOOL CEpollWorkerPool::InPoolThread() const
+{
+    return t_pCurrentPool == this;
+}
+
+BOOL CEpollWorkerPool::Add(int fd, Handler* pHandler)
+{
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    ev.data.ptr = pHandler;
+    return ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev) == 0;
+}
+
+BOOL CEpollWorkerPool::Rearm(int fd, Handler* pHandler)
+{
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    ev.data.ptr = pHandler;
+    return ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, fd, &ev) == 0;
+}
+
+BOOL CEpollWorkerPool::Remove(int fd)
+{
+    return ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr) == 0;
+}
+
+void CEpollWorkerPool::ThreadMain(const std::function<void()>& onThreadStart)
+{
+    t_pCurrentPool = this;
+    if (onThreadStart)
+        onThreadStart();
+    epoll_event ev{};
+    while (!m_bStopping.load()) {
+        // One event per wait: with one-shot descriptors no other thread can take it later.
+        const int n = ::epoll_wait(m_epoll, &ev, 1, -1);
+        if (n < 0) {
+            // A failed wait ends nothing: the pool serves on until it is stopped.
+            if (errno != EINTR)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        if (n == 0 || ev.data.ptr == nullptr)
+            continue;
+        if (m_bStopping.load())
+            break;
+        static_cast<Handler*>(ev.data.ptr)->OnEpollEvents(ev.events);
+    }
+    t_pCurrentPool = nullptr;
+}

@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""A client of the processor's print server, written from the frame layout alone.
+
+A frame: int32 total length (these four bytes included), int32 envelope kind, then the body:
+kind 0 a note (int32 code, string), kind 1 a command (int32 command kind, string text, then the
+part of that kind). Integers are little-endian. A string is FF, FE FF, its length in UTF-16
+units (one byte below 255; FF and two bytes up to 0xFFFD; FF FF FF and four bytes beyond), then
+the UTF-16LE units.
+
+Usage:
+  print_client.py tasklist PORT [NAME...]    asks for the task list; the reply must be exactly
+                                             the frame built here for "Quorvantis" and the names
+  print_client.py twoframes PORT             a command and a note in one send, then the reply
+                                             to the command
+  print_client.py request PORT TEMPLATE DATA ARCHIVE ERROR SPLIT RECORDS MOVE
+                                             one print request; the server answers nothing
+Exit status 0 when everything went as expected; the reason is printed otherwise.
+"""
+import socket
+import struct
+import sys
+
+
+def string(text):
+    units = text.encode("utf-16-le")
+    n = len(units) // 2
+    if n < 255:
+        length = struct.pack("<B", n)
+    elif n < 0xFFFE:
+        length = b"\xff" + struct.pack("<H", n)
+    else:
+        length = b"\xff\xff\xff" + struct.pack("<I", n)
+    return b"\xff\xfe\xff" + length + units
+
+
+def frame(envelope_kind, body):
+    return struct.pack("<ii", 8 + len(body), envelope_kind) + body
+
+
+def command(kind, text, part):
+    return frame(1, struct.pack("<i", kind) + string(text) + part)
+
+
+def task_list_part(program, names):
+    return string(program) + struct.pack("<i", len(names)) + b"".join(string(n) for n in names)
+
+
+def print_request_part(template, data, archive, error, split, records, move):
+    return (string(template) + string(data) + string(archive) + string(error)
+            + struct.pack("<iii", split, records, move))
+
+
+def note(code, text):
+    return frame(0, struct.pack("<i", code) + string(text))
+
+
+def read_exactly(sock, count):
+    data = b""
+    while len(data) < count:
+        piece = sock.recv(count - len(data))
+        if not piece:
+            raise EOFError("connection closed after %d of %d bytes" % (len(data), count))
+        data += piece
+    return data
+
+
+def read_frame(sock):
+    head = read_exactly(sock, 4)
+    (length,) = struct.unpack("<i", head)
+    if length < 8 or length > 1 << 20:
+        raise ValueError("bad frame length %d" % length)
+    return head + read_exactly(sock, length - 4)
+
+
+def connect(port):
+    sock = socket.create_connection(("127.0.0.1", port), timeout=10)
+    sock.settimeout(10)
+    return sock
+
+
+def expect_task_list(sock, names):
+    expected = command(1, "Get all Task List.", task_list_part("Quorvantis", names))
+    got = read_frame(sock)
+    if got != expected:
+        print("reply differs:\n got      %s\n expected %s" % (got.hex(), expected.hex()))
+        return False
+    return True
+
+
+def main(argv):
+    mode, port = argv[1], int(argv[2])
+    if mode == "tasklist":
+        with connect(port) as sock:
+            sock.sendall(command(1, "Get all Task List.", task_list_part("", [])))
+            return 0 if expect_task_list(sock, argv[3:]) else 1
+    if mode == "twoframes":
+        with connect(port) as sock:
+            sock.sendall(command(1, "first", task_list_part("", [])) + note(7, "second"))
+            return 0 if expect_task_list(sock, []) else 1
+    if mode == "request":
+        template, data, archive, error = argv[3:7]
+        split, records, move = (int(v) for v in argv[7:10])
+        with connect(port) as sock:
+            sock.sendall(command(2, "Print", print_request_part(template, data, archive, error,
+                                                               split, records, move)))
+            sock.shutdown(socket.SHUT_WR)
+            # The server sends nothing back; its close ends the wait.
+            if sock.recv(1) != b"":
+                print("unexpected reply")
+                return 1
+        return 0
+    print("unknown mode", mode)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,602 @@
+#include "tcpserver.h"
+
+#include "netmessage.h"
+#include "nettest_support.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <vector>
+
+namespace {
+
+std::string FrameOf(CNetMessage& m)
+{
+    CNetPacket packet;
+    EXPECT_TRUE(m.WriteToPacket(&packet));
+    return std::string(reinterpret_cast<const char*>(packet.GetData()), packet.GetLength());
+}
+
+std::string Request(const CString& strText)
+{
+    CNetMessage m;
+    m.m_nKind = CNetMessage::kindCommand;
+    m.m_command.m_nKind = 1;
+    m.m_command.m_strText = strText;
+    return FrameOf(m);
+}
+
+// What the test server answers: a note with the request's command kind and text.
+std::string Answer(const CString& strText)
+{
+    CNetMessage m;
+    m.m_note.m_nCode = 1;
+    m.m_note.m_strText = strText;
+    return FrameOf(m);
+}
+
+// Cuts frames with a receiver per connection and answers each; a broken stream is logged and
+// its connection dropped. Records each connection's events and any overlap of callbacks.
+class AnswerServer : public CTCPServerThread {
+public:
+    ~AnswerServer() override { Stop(); }
+
+    void OnAccept(SOCKET s) override
+    {
+        Enter();
+        m_receivers[s] = std::make_unique<CNetReceiver>();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_open[s] = m_connections.size();
+            m_connections.emplace_back(s, std::vector<CString>());
+        }
+        Record(s, 'A');
+        ++m_nAccepts;
+        Leave();
+    }
+    void OnReceiveMsg(SOCKET s, CNetPacket* pPacket) override
+    {
+        Enter();
+        Record(s, 'D');
+        CNetReceiver& r = *m_receivers[s];
+        if (r.AppendData(pPacket)) {
+            BOOL bMore;
+            do {
+                CNetMessage* pMessage = nullptr;
+                bMore = r.ExtractMessage(&pMessage);
+                if (!r.HasError()) {
+                    {
+                        std::lock_guard<std::mutex> lock(m_mutex);
+                        m_connections[m_open[s]].second.push_back(pMessage->m_command.m_strText);
+                    }
+                    CNetMessage answer;
+                    answer.m_note.m_nCode = pMessage->m_command.m_nKind;
+                    answer.m_note.m_strText = pMessage->m_command.m_strText;
+                    CNetPacket packet;
+                    answer.WriteToPacket(&packet);
+                    SendToClient(s, &packet);
+                }
+                delete pMessage;
+            } while (bMore);
+        }
+        if (r.HasError()) {
+            SERVER_LOG(u"ERR: Socket(%d): %s\n", s, r.GetErrorText());
+            CloseClient(s);
+        }
+        Leave();
+    }
+    void OnCloseSocket(SOCKET s) override
+    {
+        Enter();
+        m_receivers.erase(s);
+        Record(s, 'C');
+        ++m_nCloses;
+        Leave();
+    }
+
+    // Each connection's events: "A", then "D"s, then "C".
+    std::vector<std::string> Histories()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::string> all;
+        for (auto& [s, h] : m_history)
+            all.insert(all.end(), h.begin(), h.end());
+        return all;
+    }
+    // Each connection in the order of acceptance: its handle and the texts it sent.
+    std::vector<std::pair<SOCKET, std::vector<CString>>> Connections()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_connections;
+    }
+
+    std::atomic<int> m_nAccepts{0};
+    std::atomic<int> m_nCloses{0};
+    std::atomic<int> m_nOverlaps{0};
+
+private:
+    void Enter()
+    {
+        if (m_bInside.exchange(true))
+            ++m_nOverlaps;
+        // Give another thread a chance to come in while this one is inside.
+        std::this_thread::yield();
+    }
+    void Leave() { m_bInside = false; }
+    void Record(SOCKET s, char what)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::string>& h = m_history[s];
+        if (what == 'A' || h.empty())
+            h.emplace_back();
+        h.back() += what;
+    }
+
+    std::atomic<bool> m_bInside{false};
+    std::map<SOCKET, std::unique_ptr<CNetReceiver>> m_receivers;  // used inside callbacks only
+    std::mutex m_mutex;
+    std::map<SOCKET, std::vector<std::string>> m_history;
+    std::map<SOCKET, std::size_t> m_open;
+    std::vector<std::pair<SOCKET, std::vector<CString>>> m_connections;
+};
+
+void ExpectWellOrdered(AnswerServer& server)
+{
+    EXPECT_EQ(server.m_nOverlaps.load(), 0);
+    for (const std::string& h : server.Histories()) {
+        ASSERT_FALSE(h.empty());
+        EXPECT_EQ(h.front(), 'A') << h;
+        EXPECT_EQ(h.find('A', 1), std::string::npos) << h;
+        const std::size_t close = h.find('C');
+        EXPECT_TRUE(close == std::string::npos || close == h.size() - 1) << h;
+    }
+}
+
+std::vector<std::string> Socat(int nPort, const std::string& strHost = "127.0.0.1", const std::string& strBind = "")
+{
+    std::string target = "TCP:" + strHost + ":" + std::to_string(nPort);
+    if (!strBind.empty())
+        target += ",bind=" + strBind;
+    return {"socat", "-T", "30", "STDIO", target};
+}
+
+// Sends a request and reads its answer.
+bool Ask(ChildProcess& client, const CString& strText, int nMilliseconds = 5000)
+{
+    std::string reply;
+    const std::string expected = Answer(strText);
+    return client.Write(Request(strText)) && client.ReadExactly(expected.size(), reply, nMilliseconds) &&
+           reply == expected;
+}
+
+TEST(TCPServer, ServesTheCapAndClosesOneMoreAtOnce)
+{
+    ScopedTestLog log;
+    AnswerServer server;
+    ASSERT_TRUE(server.Start(0));
+    ASSERT_GT(server.GetPort(), 0);
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    for (int i = 0; i < CTCPServerThread::kDefaultMaxConnections; ++i) {
+        clients.push_back(std::make_unique<ChildProcess>());
+        ASSERT_TRUE(clients.back()->Start(Socat(server.GetPort())));
+    }
+    for (int i = 0; i < CTCPServerThread::kDefaultMaxConnections; ++i)
+        ASSERT_TRUE(Ask(*clients[i], CString::FromUtf8("client " + std::to_string(i)))) << i;
+    EXPECT_EQ(server.GetConnectionCount(), 62);
+
+    ChildProcess extra;
+    ASSERT_TRUE(extra.Start(Socat(server.GetPort())));
+    std::size_t nAnswered = 0;
+    extra.Write(Request(u"one too many"));
+    EXPECT_TRUE(extra.WaitOutputEnd(3000, &nAnswered));
+    EXPECT_EQ(nAnswered, 0u);
+    EXPECT_NE(log.Text().find("Too many connections - closing socket. "), std::string::npos);
+
+    // One leaves; accepting went on, so a new client is served.
+    clients[0]->CloseInput();
+    ASSERT_TRUE(WaitFor([&] { return server.GetConnectionCount() == 61; }, 5000));
+    ChildProcess late;
+    ASSERT_TRUE(late.Start(Socat(server.GetPort())));
+    EXPECT_TRUE(Ask(late, u"late"));
+    EXPECT_TRUE(Ask(*clients[61], u"still here"));
+    EXPECT_EQ(server.GetConnectionCount(), 62);
+    EXPECT_EQ(server.m_nAccepts.load(), 63);
+    EXPECT_EQ(server.m_nCloses.load(), 1);
+    ExpectWellOrdered(server);
+}
+
+TEST(TCPServer, BoundWiderServesOnlyPeersOnTheAllowList)
+{
+    ScopedTestLog log;
+    AnswerServer server;
+    server.SetBindAddress(u"127.0.0.2");
+    server.SetAllowList({CString(u"127.0.0.3")});
+    ASSERT_TRUE(server.Start(0));
+
+    ChildProcess refused;
+    ASSERT_TRUE(refused.Start(Socat(server.GetPort(), "127.0.0.2", "127.0.0.1")));
+    refused.Write(Request(u"let me in"));
+    std::size_t nAnswered = 0;
+    EXPECT_TRUE(refused.WaitOutputEnd(3000, &nAnswered));
+    EXPECT_EQ(nAnswered, 0u);
+
+    ChildProcess allowed;
+    ASSERT_TRUE(allowed.Start(Socat(server.GetPort(), "127.0.0.2", "127.0.0.3")));
+    EXPECT_TRUE(Ask(allowed, u"hello"));
+    EXPECT_EQ(server.m_nAccepts.load(), 1);
+    EXPECT_NE(log.Text().find("from 127.0.0.1 refused"), std::string::npos);
+}
+
+TEST(TCPServer, AllowListEntries)
+{
+    struct Case {
+        const char* bind;
+        std::vector<CString> allow;
+        const char* peer;
+        bool bAllowed;
+    } const cases[] = {
+        {"", {}, "10.0.0.1", true},  // on 127.0.0.1 every peer is local
+        {"127.0.0.1", {}, "10.0.0.1", true},
+        {"127.0.0.2", {}, "127.0.0.1", false},
+        {"127.0.0.2", {CString(u"10.1.2.3")}, "10.1.2.3", true},
+        {"127.0.0.2", {CString(u"10.1.2.3")}, "10.1.2.30", false},
+        {"127.0.0.2", {CString(u"10.1.")}, "10.1.200.7", true},
+        {"127.0.0.2", {CString(u"10.1.")}, "10.10.0.1", false},
+        {"127.0.0.2", {CString(u"192.168.0.0/16")}, "192.168.44.5", true},
+        {"127.0.0.2", {CString(u"192.168.0.0/16")}, "192.169.0.1", false},
+        {"127.0.0.2", {CString(u"0.0.0.0/0")}, "8.8.8.8", true},
+        {"127.0.0.2", {CString(u"10.0.0.0/40"), CString(u"ten"), CString(u"")}, "10.0.0.1", false},
+    };
+    ScopedTestLog log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bind) + " " + c.peer);
+        CTCPServerThread server;
+        server.SetAllowList(c.allow);
+        // The bind address counts once the server started.
+        server.SetBindAddress(CString::FromUtf8(c.bind));
+        ASSERT_TRUE(server.Start(0));
+        posixsock::IPv4 peer = 0;
+        ASSERT_TRUE(posixsock::ParseIPv4(c.peer, peer));
+        EXPECT_EQ(server.IsPeerAllowed(peer), c.bAllowed ? TRUE : FALSE);
+    }
+}
+
+TEST(TCPServer, MalformedFramesDropOnlyTheirConnection)
+{
+    struct Case {
+        const char* name;
+        const char* hex;
+    } const cases[] = {
+        {"length 5", "05000000 01"},
+        {"length 0x7FFFFFFF", "ffffff7f 01000000 01000000"},
+        {"string past the end", "12000000 00000000 00000000 fffeff05 7800"},
+    };
+    ScopedTestLog log;
+    AnswerServer server;
+    ASSERT_TRUE(server.Start(0));
+    ChildProcess good;
+    ASSERT_TRUE(good.Start(Socat(server.GetPort())));
+    ASSERT_TRUE(Ask(good, u"before"));
+    int nCase = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string hex = log.Folder() / ("bad" + std::to_string(nCase) + ".hex");
+        const std::string bin = log.Folder() / ("bad" + std::to_string(nCase) + ".bin");
+        ++nCase;
+        WriteText(hex, c.hex);
+        ASSERT_EQ(std::system(("xxd -r -p '" + hex + "' '" + bin + "'").c_str()), 0);
+        ChildProcess bad;
+        ASSERT_TRUE(bad.Start(Socat(server.GetPort())));
+        ASSERT_TRUE(bad.Write(ReadText(bin)));
+        // The connection is dropped although the client keeps it open.
+        std::size_t nAnswered = 0;
+        EXPECT_TRUE(bad.WaitOutputEnd(3000, &nAnswered));
+        EXPECT_EQ(nAnswered, 0u);
+        EXPECT_TRUE(Ask(good, CString::FromUtf8(std::string("after ") + c.name)));
+    }
+    ASSERT_TRUE(WaitFor([&] { return server.m_nCloses.load() == 3; }, 3000));
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("ERR: Socket("), std::string::npos);
+    EXPECT_NE(text.find("frame length 5 out of bounds"), std::string::npos);
+    EXPECT_NE(text.find("frame length 2147483647 out of bounds"), std::string::npos);
+    EXPECT_NE(text.find("frame cannot be loaded"), std::string::npos);
+    EXPECT_EQ(server.GetConnectionCount(), 1);
+    ExpectWellOrdered(server);
+}
+
+// A plain client socket of the test.
+int ConnectRaw(int nPort, int nReceiveBuffer = 0)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (nReceiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &nReceiveBuffer, sizeof(nReceiveBuffer));
+    if (posixsock::ConnectSocket(fd, posixsock::kLoopback, nPort, 2000) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST(TCPServer, ManyFramesFromSeveralClientsArriveInOrderWithoutOverlap)
+{
+    ScopedTestLog log;
+    AnswerServer server;
+    server.SetWorkerCount(4);
+    ASSERT_TRUE(server.Start(0));
+    constexpr int kClients = 6;
+    constexpr int kFrames = 200;
+    std::vector<std::thread> threads;
+    std::atomic<int> nAnswers{0};
+    for (int c = 0; c < kClients; ++c)
+        threads.emplace_back([&, c] {
+            const int fd = ConnectRaw(server.GetPort());
+            ASSERT_GE(fd, 0);
+            std::string all;
+            std::size_t nExpected = 0;
+            for (int i = 0; i < kFrames; ++i) {
+                const CString text = CString::FromUtf8(std::to_string(c) + ":" + std::to_string(i));
+                all += Request(text);
+                nExpected += Answer(text).size();
+            }
+            // Sent in uneven pieces so frames straddle reads.
+            for (std::size_t pos = 0; pos < all.size();) {
+                const std::size_t piece = std::min<std::size_t>(all.size() - pos, 7 + (pos % 113));
+                ASSERT_EQ(posixsock::SendAll(fd, all.data() + pos, piece), static_cast<long>(piece));
+                pos += piece;
+            }
+            std::size_t nGot = 0;
+            char buf[65536];
+            while (nGot < nExpected) {
+                const ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
+                if (n <= 0)
+                    break;
+                nGot += static_cast<std::size_t>(n);
+            }
+            EXPECT_EQ(nGot, nExpected);
+            nAnswers += 1;
+            ::close(fd);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(nAnswers.load(), kClients);
+    ASSERT_TRUE(WaitFor([&] { return server.m_nCloses.load() == kClients; }, 3000));
+    ASSERT_EQ(server.Connections().size(), static_cast<std::size_t>(kClients));
+    for (const auto& [s, texts] : server.Connections()) {
+        ASSERT_EQ(texts.size(), static_cast<std::size_t>(kFrames));
+        const std::string first = texts[0].ToUtf8();
+        const std::string client = first.substr(0, first.find(':'));
+        for (int i = 0; i < kFrames; ++i)
+            EXPECT_EQ(texts[i].ToUtf8(), client + ":" + std::to_string(i));
+    }
+    ExpectWellOrdered(server);
+}
+
+TEST(TCPServer, PeerThatStopsReadingIsDroppedAfterTheSendTimeout)
+{
+    ScopedTestLog log;
+    AnswerServer server;
+    server.SetSendTimeout(300);
+    ASSERT_TRUE(server.Start(0));
+    const int fd = ConnectRaw(server.GetPort(), 4096);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(WaitFor([&] { return server.GetConnectionCount() == 1; }, 3000));
+    // The client's handle on the server side: the only connection.
+    SOCKET hServerSide = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const std::string a = Request(u"who");
+            posixsock::SendAll(fd, a.data(), a.size());
+            const auto all = server.Connections();
+            if (all.empty())
+                return false;
+            hServerSide = all.front().first;
+            return true;
+        },
+        3000));
+    CNetPacket big;
+    std::vector<BYTE> bytes(32u * 1024u * 1024u, 0x55);
+    big.Append(bytes.data(), bytes.size());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(server.SendToClient(hServerSide, &big), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(WaitFor([&] { return server.m_nCloses.load() == 1; }, 3000));
+    EXPECT_NE(log.Text().find("ERR: 发送TCP数据出现异常!(hSocket="), std::string::npos);
+    ::close(fd);
+    // A send to a handle that is gone fails the same way.
+    CNetPacket small;
+    small.Append("x", 1);
+    EXPECT_EQ(server.SendToClient(hServerSide, &small), 0);
+}
+
+TEST(TCPServer, StopEndsTheThreadsAndClosesConnectionsThenStartsAgain)
+{
+    ScopedTestLog log;
+    AnswerServer server;
+    ASSERT_TRUE(server.Start(0));
+    const int nPort = server.GetPort();
+    const int fd = ConnectRaw(nPort);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(WaitFor([&] { return server.GetConnectionCount() == 1; }, 3000));
+    ASSERT_TRUE(server.Stop());
+    EXPECT_FALSE(server.IsRunning());
+    EXPECT_EQ(server.GetConnectionCount(), 0);
+    char c;
+    EXPECT_EQ(::recv(fd, &c, 1, 0), 0);  // closed by the server
+    ::close(fd);
+    // Stopped means stopped: nothing listens.
+    EXPECT_EQ(ConnectRaw(nPort), -1);
+
+    ASSERT_TRUE(server.Start(nPort));
+    ChildProcess client;
+    ASSERT_TRUE(client.Start(Socat(nPort)));
+    EXPECT_TRUE(Ask(client, u"again"));
+    ExpectWellOrdered(server);
+}
+
+TEST(TCPServer, BusyPortFailsWithBindAndClosedPortWithSelect)
+{
+    ScopedTestLog log;
+    AnswerServer first;
+    ASSERT_TRUE(first.Start(0));
+
+    CTCPSocket s;
+    s.Create();
+    try {
+        s.BindAndListen(first.GetPort(), CTCPServerThread::kBacklog);
+        ADD_FAILURE() << "bound a busy port";
+    } catch (const CMySocketException& e) {
+        EXPECT_EQ(e.GetOperation(), u"Bind");
+        EXPECT_NE(e.GetErrorCode(), 0);
+    }
+    s.Close();
+
+    AnswerServer second;
+    EXPECT_FALSE(second.Start(first.GetPort()));
+    EXPECT_FALSE(second.IsRunning());
+    EXPECT_NE(log.Text().find("ERR: 启动服务器侦听线程出错!"), std::string::npos);
+
+    // A port that nothing listens on: bound, never listening.
+    CTCPSocket holder;
+    holder.Create();
+    holder.BindLocal(u"127.0.0.1", 0);
+    const int nClosedPort = holder.GetLocalPort();
+    CTCPSocket client;
+    client.Create();
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        client.Connect(u"127.0.0.1", nClosedPort);
+        ADD_FAILURE() << "connected to a closed port";
+    } catch (const CMySocketException& e) {
+        EXPECT_EQ(e.GetOperation(), u"select");
+        CString text;
+        e.GetErrorText(text);
+        EXPECT_EQ(text, CString(u"select error #") + CString::FromUtf8(std::to_string(e.GetErrorCode())) + u" \n");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_NE(log.Text().find("select() failed with error"), std::string::npos);
+    client.Close();
+    holder.Close();
+}
+
+TEST(TCPSocket, SendToAPeerThatLeftFailsWithoutASignal)
+{
+    ScopedTestLog log;
+    CTCPSocket listener;
+    listener.Create();
+    listener.BindAndListen(0, 5);
+    const int fd = ConnectRaw(listener.GetLocalPort());
+    ASSERT_GE(fd, 0);
+    CTCPSocket accepted;
+    ASSERT_TRUE(WaitFor([&] { return listener.Accept(accepted) == TRUE; }, 2000));
+    ::close(fd);
+    CNetPacket packet;
+    std::vector<BYTE> bytes(256 * 1024, 1);
+    packet.Append(bytes.data(), bytes.size());
+    SocketContext context;
+    context.InitSend(accepted, &packet);
+    // The first send may still be taken; a later one meets the reset: an exception, no SIGPIPE.
+    bool bThrown = false;
+    for (int i = 0; i < 20 && !bThrown; ++i) {
+        try {
+            accepted.Send(&context);
+        } catch (const CMySocketException& e) {
+            bThrown = true;
+            EXPECT_EQ(e.GetOperation(), u"WSASend");
+        }
+    }
+    EXPECT_TRUE(bThrown);
+    accepted.Close();
+    listener.Close();
+}
+
+TEST(TCPSocket, HandlesAndErrorTexts)
+{
+    ScopedTestLog log;
+    struct Case {
+        const char16_t* operation;
+        int nError;
+        const char16_t* text;
+    } const cases[] = {
+        {u"select", 111, u"select error #111 \n"},
+        {u"Bind", 0, u"Bind error"},
+    };
+    for (const Case& c : cases) {
+        CString text;
+        CMySocketException(c.operation, c.nError).GetErrorText(text);
+        EXPECT_EQ(text, c.text);
+    }
+
+    CTCPSocket none;
+    EXPECT_NO_THROW(none.Close());
+    EXPECT_EQ(none.GetHandle(), 0);
+
+    CTCPSocket s;
+    s.Create();
+    const SOCKET h = s.GetHandle();
+    EXPECT_GT(h, 2);
+    {
+        CTCPSocket copy(s);  // a copy going away leaves the socket open
+    }
+    EXPECT_NE(::fcntl(h, F_GETFD), -1);
+    int keepAlive = 0;
+    int idle = 0;
+    socklen_t len = sizeof(int);
+    ::getsockopt(h, SOL_SOCKET, SO_KEEPALIVE, &keepAlive, &len);
+    ::getsockopt(h, IPPROTO_TCP, TCP_KEEPIDLE, &idle, &len);
+    EXPECT_EQ(keepAlive, 1);
+    EXPECT_EQ(idle, 6);
+    s.Close();
+    EXPECT_EQ(s.GetHandle(), 0);
+    EXPECT_EQ(::fcntl(h, F_GETFD), -1);
+
+    // A listening address that is not an address.
+    CTCPSocket bad;
+    bad.Create();
+    EXPECT_THROW(bad.BindAndListen(0, 5, u"127.0.0"), CMySocketException);
+    bad.Close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TCPSocket, AddressTexts)
+{
+    struct Case {
+        const char* text;
+        bool bValid;
+        posixsock::IPv4 address;
+    } const cases[] = {
+        {"127.0.0.1", true, 0x7F000001u},
+        {"0.0.0.0", true, 0},
+        {"255.255.255.255", true, 0xFFFFFFFFu},
+        {"10.1.2.3", true, 0x0A010203u},
+        {"1.2.3.256", false, 0},
+        {"1.2.3", false, 0},
+        {"1.2.3.4.5", false, 0},
+        {" 1.2.3.4", false, 0},
+        {"+1.2.3.4", false, 0},
+        {"1.2.3.4 ", false, 0},
+        {"1..2.3", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        posixsock::IPv4 address = 0;
+        EXPECT_EQ(posixsock::ParseIPv4(c.text, address), c.bValid ? TRUE : FALSE);
+        if (c.bValid) {
+            EXPECT_EQ(address, c.address);
+            EXPECT_EQ(posixsock::FormatIPv4(address), c.text);
+        }
+    }
+}
+
+}  // namespace
