@@ -5,6 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
 "$here/scripts/build.sh" test
+export QV_LPRNG_LPR="$("$here/scripts/lprng-client.sh" || true)"
 export QT_QPA_PLATFORM=offscreen
 cups=$("$here/scripts/cups-test.sh" start)
 export $cups

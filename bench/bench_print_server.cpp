@@ -1,0 +1,362 @@
+// The processor's print server under load: 1, 16, 60 and 250 loopback clients (the last with
+// the connection cap raised) each send small task-list requests and read every reply; then
+// clients send print requests that are counted where the worker takes them, with printing
+// itself left out. Each run stops after 200,000 requests or 20 seconds. "requests_per_s" is
+// the rate of answered (or queued) requests; "lost" (sent minus answered or queued) must be 0.
+#include "bench_tempfolder.h"
+#include "lpdserverthread.h"
+#include "netmessage.h"
+#include "printrequestworker.h"
+#include "printserverlink.h"
+#include "programfolders.h"
+#include "zelserverthread.h"
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr long kMaxRequests = 200000;
+constexpr auto kMaxTime = std::chrono::seconds(20);
+
+class CountingHost : public CPrintServerHost {
+public:
+    std::vector<CString> GetOpenTemplatePaths() override { return m_templates; }
+    void ProcessPrintRequest(const CPrintItem&) override { m_nQueued.fetch_add(1, std::memory_order_relaxed); }
+
+    std::vector<CString> m_templates;
+    std::atomic<long> m_nQueued{0};
+};
+
+std::string FrameBytes(CNetMessage& message)
+{
+    CNetPacket packet;
+    message.WriteToPacket(&packet);
+    return std::string(reinterpret_cast<const char*>(packet.GetData()), packet.GetLength());
+}
+
+int ConnectLoopback(int nPort)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return -1;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(nPort));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        ::close(s);
+        return -1;
+    }
+    const int one = 1;
+    ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    return s;
+}
+
+bool SendAll(int s, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(s, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool ReadExactly(int s, char* p, std::size_t n)
+{
+    while (n > 0) {
+        const ssize_t got = ::recv(s, p, n, 0);
+        if (got <= 0)
+            return false;
+        p += got;
+        n -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// One whole frame.
+bool ReadFrame(int s, std::vector<char>& buffer)
+{
+    std::int32_t nLength = 0;
+    if (!ReadExactly(s, reinterpret_cast<char*>(&nLength), 4) || nLength < 8)
+        return false;
+    buffer.resize(static_cast<std::size_t>(nLength) - 4);
+    return ReadExactly(s, buffer.data(), buffer.size());
+}
+
+struct Server {
+    explicit Server(int nClients)
+    {
+        BenchTempFolder("bench_print_server");
+        host.m_templates = {GetTemplateFolder() + u"labels.kbt", GetTemplateFolder() + u"cards.kbt",
+                            GetTemplateFolder() + u"orders.kbt"};
+        if (nClients > CTCPServerThread::kDefaultMaxConnections)
+            link.SetMaxConnections(nClients + 8);
+        if (link.OpenPrintServer(0, 0))
+            nPort = link.GetPrintServer()->GetPort();
+    }
+    // Connected one after another, each once the server has taken the one before, so the
+    // short listen backlog never overflows (a dropped connection attempt waits a second).
+    std::vector<int> Connect(int nClients)
+    {
+        std::vector<int> sockets;
+        const std::size_t nBefore = link.GetClientIds().size();
+        for (int i = 0; i < nClients; ++i) {
+            const int s = ConnectLoopback(nPort);
+            if (s < 0)
+                break;
+            sockets.push_back(s);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (link.GetClientIds().size() < nBefore + sockets.size() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+        }
+        return sockets;
+    }
+
+    CountingHost host;
+    CPrintServerLink link{&host};
+    int nPort = 0;
+};
+
+// The closes of a run are handled before the next run connects.
+void WaitForCloses(const CPrintServerLink& link)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!link.GetClientIds().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void Report(benchmark::State& state, long nSent, long nDone, double dSeconds)
+{
+    state.SetIterationTime(dSeconds);
+    state.counters["requests"] = static_cast<double>(nDone);
+    state.counters["requests_per_s"] = dSeconds > 0 ? static_cast<double>(nDone) / dSeconds : 0;
+    state.counters["lost"] = static_cast<double>(nSent - nDone);
+}
+
+void BM_TaskListRequests(benchmark::State& state)
+{
+    const int nClients = static_cast<int>(state.range(0));
+    Server server(nClients);
+    if (server.nPort == 0) {
+        state.SkipWithError("the print server did not start");
+        return;
+    }
+    CNetMessage request;
+    request.m_nKind = CNetMessage::kindCommand;
+    request.m_command.m_nKind = 1;
+    request.m_command.m_strText = u"Get all Task List.";
+    const std::string bytes = FrameBytes(request);
+    const long nQuota = std::max(1L, kMaxRequests / nClients);
+
+    for (auto _ : state) {
+        const std::vector<int> sockets = server.Connect(nClients);
+        if (static_cast<int>(sockets.size()) != nClients) {
+            state.SkipWithError("not every client could connect");
+            for (int s : sockets)
+                ::close(s);
+            return;
+        }
+        std::atomic<long> nSent{0}, nAnswered{0};
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + kMaxTime;
+        std::vector<std::thread> clients;
+        for (int s : sockets) {
+            clients.emplace_back([&, s] {
+                std::vector<char> reply;
+                for (long i = 0; i < nQuota && std::chrono::steady_clock::now() < deadline; ++i) {
+                    nSent.fetch_add(1, std::memory_order_relaxed);
+                    if (!SendAll(s, bytes) || !ReadFrame(s, reply))
+                        return;
+                    nAnswered.fetch_add(1, std::memory_order_relaxed);
+                }
+            });
+        }
+        for (std::thread& t : clients)
+            t.join();
+        const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (int s : sockets)
+            ::close(s);
+        Report(state, nSent.load(), nAnswered.load(), dSeconds);
+        WaitForCloses(server.link);
+    }
+}
+BENCHMARK(BM_TaskListRequests)->Arg(1)->Arg(16)->Arg(60)->Arg(250)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PrintRequestsQueued(benchmark::State& state)
+{
+    const int nClients = static_cast<int>(state.range(0));
+    Server server(nClients);
+    if (server.nPort == 0) {
+        state.SkipWithError("the print server did not start");
+        return;
+    }
+    CNetMessage request;
+    request.m_nKind = CNetMessage::kindCommand;
+    request.m_command.m_nKind = 2;
+    request.m_command.m_strText = u"Print";
+    request.m_command.m_printRequest.m_strTemplate = GetTemplateFolder() + u"orders.kbt";
+    request.m_command.m_printRequest.m_strDataFile = GetDataSubFolder(u"Data") + u"orders.txt";
+    const std::string bytes = FrameBytes(request);
+    const long nQuota = std::max(1L, kMaxRequests / nClients);
+
+    for (auto _ : state) {
+        const std::vector<int> sockets = server.Connect(nClients);
+        std::atomic<long> nSent{0};
+        const long nBefore = server.host.m_nQueued.load();
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + kMaxTime;
+        std::vector<std::thread> clients;
+        for (int s : sockets) {
+            clients.emplace_back([&, s] {
+                for (long i = 0; i < nQuota && std::chrono::steady_clock::now() < deadline; ++i) {
+                    if (!SendAll(s, bytes))
+                        return;
+                    nSent.fetch_add(1, std::memory_order_relaxed);
+                }
+            });
+        }
+        for (std::thread& t : clients)
+            t.join();
+        // Every request sent is waited for, within the run's time.
+        while (server.host.m_nQueued.load() - nBefore < nSent.load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (int s : sockets)
+            ::close(s);
+        Report(state, nSent.load(), server.host.m_nQueued.load() - nBefore, dSeconds);
+        WaitForCloses(server.link);
+    }
+}
+BENCHMARK(BM_PrintRequestsQueued)->Arg(1)->Arg(16)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The data manager's LPD server: 1, 16 and 60 clients each send small two-file jobs, one
+// connection per job, waiting for every acknowledgement. Stops after 20,000 jobs or 20 seconds.
+// "jobs_per_s" counts acknowledged jobs; "lost" counts jobs begun whose spooled data file is
+// missing or differs from what was sent, and must be 0.
+constexpr long kMaxJobs = 20000;
+
+bool ReadAck(int s)
+{
+    char ack = 1;
+    return ReadExactly(s, &ack, 1) && ack == 0;
+}
+
+// "<code><count> <name>\n", built by appending (gcc 12 warns falsely on chains of +).
+std::string SubCommand(char code, std::size_t nCount, const std::string& strName)
+{
+    std::string line(1, code);
+    line += std::to_string(nCount);
+    line += ' ';
+    line += strName;
+    line += '\n';
+    return line;
+}
+
+bool SendJob(int nPort, const std::string& strName, const std::string& strData)
+{
+    const int s = ConnectLoopback(nPort);
+    if (s < 0)
+        return false;
+    const std::string control = "H127.0.0.1\nPbench\nldf" + strName + "\n";
+    const bool bDone =
+        SendAll(s, "\x02lp\n") && ReadAck(s) &&
+        SendAll(s, SubCommand('\x02', control.size(), "cf" + strName)) && ReadAck(s) &&
+        SendAll(s, control) && SendAll(s, std::string(1, '\0')) && ReadAck(s) &&
+        SendAll(s, SubCommand('\x03', strData.size(), "df" + strName)) && ReadAck(s) &&
+        SendAll(s, strData) && SendAll(s, std::string(1, '\0')) && ReadAck(s);
+    ::close(s);
+    return bDone;
+}
+
+std::string JobName(int nClient, long nJob)
+{
+    std::string name("A");
+    name += std::to_string(nClient);
+    name += '_';
+    name += std::to_string(nJob);
+    name += "bench";
+    return name;
+}
+
+std::string JobData(int nClient, long nJob)
+{
+    std::string data("job ");
+    data += std::to_string(nClient);
+    data += '/';
+    data += std::to_string(nJob);
+    data += '\n';
+    data.append(static_cast<std::size_t>(200 + nJob % 50), 'x');
+    return data;
+}
+
+void BM_LPDJobs(benchmark::State& state)
+{
+    const int nClients = static_cast<int>(state.range(0));
+    const std::string root = BenchTempFolder("bench_print_server") + "/spool" + std::to_string(nClients);
+    CRKLPDSvrThread server;
+    server.SetSpoolRoot(CString::FromUtf8(root));
+    server.SetMaxConnections(nClients + 8);
+    if (!server.StartServer(nullptr, 0)) {
+        state.SkipWithError("the LPD server did not start");
+        return;
+    }
+    const long nQuota = std::max(1L, kMaxJobs / nClients);
+    for (auto _ : state) {
+        std::atomic<long> nAcked{0};
+        std::vector<long> sent(static_cast<std::size_t>(nClients), 0);
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + kMaxTime;
+        std::vector<std::thread> clients;
+        for (int c = 0; c < nClients; ++c) {
+            clients.emplace_back([&, c] {
+                for (long i = 0; i < nQuota && std::chrono::steady_clock::now() < deadline; ++i) {
+                    sent[static_cast<std::size_t>(c)] = i + 1;
+                    if (!SendJob(server.GetPort(), JobName(c, i), JobData(c, i)))
+                        return;
+                    nAcked.fetch_add(1, std::memory_order_relaxed);
+                }
+            });
+        }
+        for (std::thread& t : clients)
+            t.join();
+        const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto closeDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server.GetConnectionCount() > 0 && std::chrono::steady_clock::now() < closeDeadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        long nLost = 0;
+        for (int c = 0; c < nClients; ++c) {
+            for (long i = 0; i < sent[static_cast<std::size_t>(c)]; ++i) {
+                std::ifstream in(root + "/lp/df" + JobName(c, i) + ".txt", std::ios::binary);
+                const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                if (!in.is_open() || got != JobData(c, i))
+                    ++nLost;
+            }
+        }
+        state.SetIterationTime(dSeconds);
+        state.counters["jobs"] = static_cast<double>(nAcked.load());
+        state.counters["jobs_per_s"] = dSeconds > 0 ? static_cast<double>(nAcked.load()) / dSeconds : 0;
+        state.counters["lost"] = static_cast<double>(nLost);
+    }
+    server.StopServer();
+}
+BENCHMARK(BM_LPDJobs)->Arg(1)->Arg(16)->Arg(60)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

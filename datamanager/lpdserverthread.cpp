@@ -1,0 +1,357 @@
+#include "lpdserverthread.h"
+
+#include "netpacket.h"
+#include "programfolders.h"
+#include "serverlog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The zero octet after each file's data.
+constexpr int kTrailer = -1;
+
+CString Text(const std::string& s)
+{
+    return CString::FromUtf8(s);
+}
+
+// The fields of a line split at one separator, the last one taking the rest.
+std::string Field(const std::string& line, std::size_t& pos, char separator)
+{
+    const std::size_t end = line.find(separator, pos);
+    std::string field = line.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    pos = end == std::string::npos ? line.size() : end + 1;
+    return field;
+}
+
+bool ParseCount(const std::string& text, std::uint64_t& nCount)
+{
+    if (text.empty() || text.size() > 19)
+        return false;
+    nCount = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9')
+            return false;
+        nCount = nCount * 10 + static_cast<std::uint64_t>(ch - '0');
+    }
+    return true;
+}
+
+bool MakeFolder(const fs::path& folder)
+{
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(folder, ec)))
+        return true;
+    return fs::create_directory(folder, ec) || fs::is_directory(fs::symlink_status(folder, ec));
+}
+
+}  // namespace
+
+struct CRKLPDSvrThread::Connection {
+    enum State { command, subCommand, data, refused };
+    State state = command;
+    std::string line;
+    fs::path queueFolder;
+    // The spool file being written and the bytes still to come (kTrailer: its zero octet).
+    int fd = -1;
+    fs::path file;
+    std::int64_t remaining = 0;
+    // Files completed in the current job.
+    std::vector<fs::path> jobFiles;
+};
+
+CRKLPDSvrThread::CRKLPDSvrThread() : CTCPServerThread(0) {}
+
+CRKLPDSvrThread::~CRKLPDSvrThread()
+{
+    StopServer();
+}
+
+CString CRKLPDSvrThread::GetSpoolRoot() const
+{
+    if (!m_strSpoolRoot.IsEmpty())
+        return m_strSpoolRoot;
+    return GetCommonDataFolder() + u"SpoolDolder";
+}
+
+BOOL CRKLPDSvrThread::StartServer(CLPDOwner* pOwner, int nPort)
+{
+    m_pOwner = pOwner;
+    if (m_bServerRunning)
+        return TRUE;
+    if (!Start(nPort)) {
+        StopServer();
+        return FALSE;
+    }
+    m_bServerRunning = TRUE;
+    return TRUE;
+}
+
+BOOL CRKLPDSvrThread::StopServer()
+{
+    Stop();
+    m_lock.Lock();
+    CLockGuard guard(&m_lock);
+    for (auto& [hSocket, pConnection] : m_connections)
+        CloseFile(*pConnection, true);
+    m_connections.clear();
+    m_bServerRunning = FALSE;
+    return TRUE;
+}
+
+BOOL CRKLPDSvrThread::SendToClient(SOCKET hSocket, const BYTE* pData, int nLength)
+{
+    CNetPacket packet;
+    if (!pData || nLength <= 0) {
+        SERVER_LOG(u"Failing: Save message to memory.");
+        return FALSE;
+    }
+    packet.Append(pData, static_cast<std::size_t>(nLength));
+    return CTCPServerThread::SendToClient(hSocket, &packet) > 0;
+}
+
+void CRKLPDSvrThread::OnAccept(SOCKET hSocket)
+{
+    m_lock.Lock();
+    CLockGuard guard(&m_lock);
+    m_connections[hSocket] = std::make_unique<Connection>();
+    if (m_pOwner)
+        m_pOwner->AddLPRClient(hSocket);
+}
+
+void CRKLPDSvrThread::OnCloseSocket(SOCKET hSocket)
+{
+    m_lock.Lock();
+    CLockGuard guard(&m_lock);
+    const auto it = m_connections.find(hSocket);
+    if (it != m_connections.end()) {
+        // A file cut short is incomplete: it goes.
+        CloseFile(*it->second, true);
+        m_connections.erase(it);
+    }
+    if (m_pOwner)
+        m_pOwner->RemoveLPRClient(hSocket);
+}
+
+void CRKLPDSvrThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
+{
+    m_lock.Lock();
+    CLockGuard guard(&m_lock);
+    const auto it = m_connections.find(hSocket);
+    if (it == m_connections.end() || !pPacket)
+        return;
+    if (!HandleBytes(hSocket, *it->second, pPacket->GetData(), pPacket->GetLength())) {
+        it->second->state = Connection::refused;
+        CloseClient(hSocket);
+    }
+}
+
+bool CRKLPDSvrThread::IsSafeName(const std::string& strName)
+{
+    if (strName.empty() || strName == "." || strName == "..")
+        return false;
+    for (char ch : strName) {
+        const bool bOk = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+                         ch == '.' || ch == '_' || ch == '-';
+        if (!bOk)
+            return false;
+    }
+    return true;
+}
+
+bool CRKLPDSvrThread::HandleBytes(SOCKET hSocket, Connection& c, const BYTE* pData, std::size_t nCount)
+{
+    std::size_t pos = 0;
+    while (pos < nCount) {
+        switch (c.state) {
+        case Connection::refused:
+            return false;
+        case Connection::data: {
+            if (c.remaining == kTrailer) {
+                if (pData[pos] != 0)
+                    return Refuse(hSocket, c, u"no zero octet after the file");
+                ++pos;
+                c.jobFiles.push_back(c.file);
+                CloseFile(c, false);
+                c.state = Connection::subCommand;
+                SendAck(hSocket);
+                break;
+            }
+            const std::size_t n =
+                static_cast<std::size_t>(std::min<std::int64_t>(c.remaining, static_cast<std::int64_t>(nCount - pos)));
+            std::size_t written = 0;
+            while (written < n) {
+                const ssize_t w = ::write(c.fd, pData + pos + written, n - written);
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0)
+                    return Refuse(hSocket, c, u"spool file not written");
+                written += static_cast<std::size_t>(w);
+            }
+            pos += n;
+            c.remaining -= static_cast<std::int64_t>(n);
+            if (c.remaining == 0)
+                c.remaining = kTrailer;
+            break;
+        }
+        case Connection::command:
+        case Connection::subCommand: {
+            const BYTE* pEnd = static_cast<const BYTE*>(std::memchr(pData + pos, '\n', nCount - pos));
+            const std::size_t take = pEnd ? static_cast<std::size_t>(pEnd - (pData + pos)) : nCount - pos;
+            if (c.line.size() + take > kMaxLine)
+                return Refuse(hSocket, c, u"line too long");
+            c.line.append(reinterpret_cast<const char*>(pData + pos), take);
+            pos += take;
+            if (!pEnd)
+                return true;
+            ++pos;
+            std::string line;
+            line.swap(c.line);
+            const bool bGoOn = c.state == Connection::command ? HandleCommand(hSocket, c, line)
+                                                              : HandleSubCommand(hSocket, c, line);
+            if (!bGoOn)
+                return false;
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+bool CRKLPDSvrThread::HandleCommand(SOCKET hSocket, Connection& c, const std::string& strLine)
+{
+    if (strLine.empty())
+        return Refuse(hSocket, c, u"empty command");
+    const char code = strLine[0];
+    std::size_t pos = 1;
+    switch (code) {
+    case 1: {
+        SERVER_LOG(u"RESTART");
+        SERVER_LOG(u"RESTART QUEUE: %s", Text(Field(strLine, pos, '\n')));
+        SendAck(hSocket);
+        return true;
+    }
+    case 2: {
+        SERVER_LOG(u"LPR");
+        const std::string queue = Field(strLine, pos, '\n');
+        SERVER_LOG(u"LPR QUEUE: %s", Text(queue));
+        if (!IsSafeName(queue))
+            return Refuse(hSocket, c, u"bad queue name");
+        const fs::path root(GetSpoolRoot().ToUtf8());
+        if (!MakeFolder(root) || !MakeFolder(root / queue))
+            return Refuse(hSocket, c, u"spool folder not made");
+        c.queueFolder = root / queue;
+        c.jobFiles.clear();
+        c.state = Connection::subCommand;
+        SendAck(hSocket);
+        return true;
+    }
+    case 3:
+    case 4: {
+        SERVER_LOG(code == 4 ? u"LPQ true." : u"LPQ false.");
+        SERVER_LOG(u"LPQ QUEUE: %s", Text(Field(strLine, pos, ' ')));
+        SERVER_LOG(u"LPQ PARAM: %s", Text(Field(strLine, pos, '\n')));
+        static const char kAnswer[] = "LPQ not allowed.";
+        SendToClient(hSocket, reinterpret_cast<const BYTE*>(kAnswer), sizeof(kAnswer));
+        return true;
+    }
+    case 5: {
+        SERVER_LOG(u"LPRM");
+        SERVER_LOG(u"LPRM QUEUE: %s", Text(Field(strLine, pos, ' ')));
+        SERVER_LOG(u"LPRM AGENT: %s", Text(Field(strLine, pos, ' ')));
+        SERVER_LOG(u"LPRM LIST: %s", Text(Field(strLine, pos, '\n')));
+        SendAck(hSocket);
+        return true;
+    }
+    default:
+        SERVER_LOG(u"Invalid code: %c", static_cast<char16_t>(static_cast<unsigned char>(code)));
+        return true;
+    }
+}
+
+bool CRKLPDSvrThread::HandleSubCommand(SOCKET hSocket, Connection& c, const std::string& strLine)
+{
+    SERVER_LOG(u"SIZE and NAME");
+    const char code = strLine.empty() ? 0 : strLine[0];
+    if (code == 1) {
+        // Abort: the job's files go and nothing more is added to them.
+        DropJob(c);
+        SendAck(hSocket);
+        return true;
+    }
+    if (code != 2 && code != 3) {
+        SendAck(hSocket);
+        return true;
+    }
+    std::size_t pos = 1;
+    const std::string count = Field(strLine, pos, ' ');
+    SERVER_LOG(u"SIZE: %s", Text(count));
+    const std::string name = Field(strLine, pos, '\n');
+    SERVER_LOG(u"NAME: %s", Text(name + ".txt"));
+    std::uint64_t nCount = 0;
+    if (!ParseCount(count, nCount))
+        return Refuse(hSocket, c, u"bad file size");
+    if (nCount > m_nMaxFile)
+        return Refuse(hSocket, c, u"file too large");
+    if (!IsSafeName(name))
+        return Refuse(hSocket, c, u"bad file name");
+    c.file = c.queueFolder / (name + ".txt");
+    // The file replaces one of its name; a link there is not followed.
+    std::error_code ec;
+    fs::remove(c.file, ec);
+    c.fd = ::open(c.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (c.fd < 0)
+        return Refuse(hSocket, c, u"spool file not made");
+    c.remaining = nCount == 0 ? kTrailer : static_cast<std::int64_t>(nCount);
+    c.state = Connection::data;
+    SendAck(hSocket);
+    return true;
+}
+
+bool CRKLPDSvrThread::Refuse(SOCKET hSocket, Connection& c, const char16_t* pszReason)
+{
+    SERVER_LOG(u"Failing: LPD request refused (%s).", pszReason);
+    CloseFile(c, true);
+    c.state = Connection::refused;
+    const BYTE nak = 1;
+    SendToClient(hSocket, &nak, 1);
+    return false;
+}
+
+void CRKLPDSvrThread::SendAck(SOCKET hSocket)
+{
+    const BYTE ack = 0;
+    SendToClient(hSocket, &ack, 1);
+}
+
+void CRKLPDSvrThread::CloseFile(Connection& c, bool bRemove)
+{
+    if (c.fd < 0)
+        return;
+    ::close(c.fd);
+    c.fd = -1;
+    if (bRemove) {
+        std::error_code ec;
+        fs::remove(c.file, ec);
+    }
+    c.file.clear();
+}
+
+void CRKLPDSvrThread::DropJob(Connection& c)
+{
+    CloseFile(c, true);
+    std::error_code ec;
+    for (const fs::path& file : c.jobFiles)
+        fs::remove(file, ec);
+    c.jobFiles.clear();
+}

@@ -1,0 +1,388 @@
+#include "mainfrm.h"
+
+#include "commctrl.h"
+#include "controls.h"
+#include "dmresource.h"
+#include "dockpane.h"
+#include "ribbon.h"
+#include "serverlog.h"
+#include "statusbar.h"
+#include "winapp.h"
+#include "zelserverthread.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+
+namespace {
+
+constexpr UINT ID_INDICATOR_OVR = 0xE704;
+constexpr UINT ID_PANE_TABLES = 1;
+constexpr UINT ID_PANE_SQL = 2;
+constexpr UINT ID_TABLE_LIST = 100;
+constexpr UINT ID_SQL_EDIT = 101;
+
+// Pane 1 holds the table list, pane 2 the SQL text; both made when first shown.
+class CTablePane : public CDockablePane {
+protected:
+    CWnd* OnCreateContent() override
+    {
+        auto* pList = new CListCtrl;
+        if (!pList->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 120), this, ID_TABLE_LIST)) {
+            delete pList;
+            return nullptr;
+        }
+        pList->InsertColumn(0, u"Name", LVCFMT_LEFT, 120);
+        pList->InsertColumn(1, u"Type", LVCFMT_LEFT, 60);
+        m_pList.reset(pList);
+        return pList;
+    }
+
+public:
+    std::unique_ptr<CListCtrl> m_pList;
+};
+
+class CSqlPane : public CDockablePane {
+protected:
+    CWnd* OnCreateContent() override
+    {
+        auto* pEdit = new CEdit;
+        if (!pEdit->Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 200, 120), this, ID_SQL_EDIT)) {
+            delete pEdit;
+            return nullptr;
+        }
+        m_pEdit.reset(pEdit);
+        return pEdit;
+    }
+
+public:
+    std::unique_ptr<CEdit> m_pEdit;
+};
+
+int SettingInt(LPCTSTR lpszEntry, int nDefault)
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp ? static_cast<int>(pApp->GetProfileInt(dm::kSection, lpszEntry, nDefault)) : nDefault;
+}
+
+CString SettingText(LPCTSTR lpszEntry)
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp ? pApp->GetProfileString(dm::kSection, lpszEntry, u"") : CString();
+}
+
+// "a;b,c d" into its entries.
+std::vector<CString> SplitList(const CString& strList)
+{
+    std::vector<CString> items;
+    CString item;
+    for (int i = 0; i <= strList.GetLength(); ++i) {
+        const char16_t ch = i < strList.GetLength() ? strList[i] : u';';
+        if (ch == u';' || ch == u',' || ch == u' ') {
+            if (!item.IsEmpty())
+                items.push_back(item);
+            item = CString();
+        } else {
+            item += ch;
+        }
+    }
+    return items;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+    ON_COMMAND(dm::ID_SERVER_OPEN, &CMainFrame::OnServerOpen)
+    ON_COMMAND(dm::ID_SERVER_STOP, &CMainFrame::OnServerStop)
+    ON_UPDATE_COMMAND_UI(dm::ID_SERVER_OPEN, &CMainFrame::OnUpdateServerOpen)
+    ON_UPDATE_COMMAND_UI(dm::ID_SERVER_STOP, &CMainFrame::OnUpdateServerStop)
+    ON_COMMAND(dm::ID_LPD_START, &CMainFrame::OnStartLPD)
+    ON_COMMAND(dm::ID_LPD_STOP, &CMainFrame::OnStopLPD)
+    ON_UPDATE_COMMAND_UI(dm::ID_LPD_START, &CMainFrame::OnUpdateStartLPD)
+    ON_UPDATE_COMMAND_UI(dm::ID_LPD_STOP, &CMainFrame::OnUpdateStopLPD)
+    ON_COMMAND_RANGE(dm::ID_THEME_BEAUTIFUL, dm::ID_THEME_SILVER, &CMainFrame::OnTheme)
+    ON_UPDATE_COMMAND_UI_RANGE(dm::ID_THEME_BEAUTIFUL, dm::ID_THEME_SILVER, &CMainFrame::OnUpdateTheme)
+    ON_COMMAND(dm::ID_RIBBON_EXPAND, &CMainFrame::OnRibbonExpand)
+    ON_COMMAND(dm::ID_RIBBON_MINIMIZE, &CMainFrame::OnRibbonMinimize)
+    ON_UPDATE_COMMAND_UI(dm::ID_RIBBON_EXPAND, &CMainFrame::OnUpdateRibbonExpand)
+    ON_UPDATE_COMMAND_UI(dm::ID_RIBBON_MINIMIZE, &CMainFrame::OnUpdateRibbonMinimize)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame()
+{
+    StopLPDServer();
+    StopCommandServer();
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_pStatusBar = std::make_unique<CStatusBar>();
+    static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
+                                      ID_INDICATOR_OVR};
+    if (!m_pStatusBar->Create(this) || !m_pStatusBar->SetIndicators(indicators, 5))
+        return -1;
+    m_pStatusBar->SetPaneInfo(0, ID_SEPARATOR, SBPS_STRETCH, 0);
+    if (!CreateRibbon() || !CreateDockingPanes())
+        return -1;
+
+    const int nServerPort = SettingInt(u"ServerPort", dm::kDefaultServerPort);
+    if (SettingInt(u"AutoStart", 0) == 1)
+        StartCommandServer(nServerPort);
+    const int nLPDPort = SettingInt(u"LPDPort", dm::kDefaultLPDPort);
+    if (SettingInt(u"LPDStart", 0) == 1)
+        StartLPDServer(nLPDPort);
+
+    RecalcLayout();
+    OnTheme(dm::ID_THEME_BEAUTIFUL);
+    return 0;
+}
+
+void CMainFrame::OnDestroy()
+{
+    StopLPDServer();
+    StopCommandServer();
+    CMDIFrameWnd::OnDestroy();
+}
+
+BOOL CMainFrame::CreateRibbon()
+{
+    m_pRibbon = std::make_unique<CRibbonBar>();
+    if (!m_pRibbon->Create(this))
+        return FALSE;
+    m_pRibbon->SetWindowText(u"The Ribbon");
+    m_pRibbon->SetApplicationButton(u"File");
+    m_pRibbon->AddBackstageCommand(dm::ID_FILE_NEW_DB, u"New");
+    m_pRibbon->AddBackstageCommand(dm::ID_FILE_OPEN_SOURCE, u"Open");
+    m_pRibbon->AddBackstageCommand(dm::ID_APP_EXIT_DM, u"Exit");
+
+    CRibbonCategory* pHome = m_pRibbon->AddCategory(u" HOME ");
+    CRibbonPanel* p = pHome->AddPanel(u"File");
+    p->AddButton(dm::ID_FILE_NEW_DB, u"New");
+    p->AddButton(dm::ID_FILE_OPEN_SOURCE, u"Open");
+    pHome->AddPanel(u"View")->AddButton(dm::ID_DB_PREVIEW, u"Records Preview");
+    p = pHome->AddPanel(u"Data");
+    p->AddButton(dm::ID_DB_CUSTOM_SQL, u"Custom SQL Sentence");
+    p->AddButton(dm::ID_DB_FILTER, u"Edit Filter Condition");
+    p->AddButton(dm::ID_DB_SORT, u"Edit Sort Condition");
+    p = pHome->AddPanel(u"Import");
+    p->AddButton(dm::ID_DB_INSERT, u"Insert Records to Table");
+    p->AddButton(dm::ID_DB_IMPORT, u"Import Data to Database");
+    p = pHome->AddPanel(u"Export");
+    p->AddButton(dm::ID_EXPORT_TEXT, u"Export to Text File");
+    p->AddButton(dm::ID_EXPORT_EXCEL, u"Export to Excel Sheet");
+    pHome->AddPanel(u"Customize Tools")->AddSplitButton(56, u"For Dremvo", {{32812, CString(u"For Dremvo...")}});
+    pHome->AddPanel(u"Network")
+        ->AddSplitButton(57, u"Network", {{dm::ID_SERVER_OPEN, CString(u"Open Server...")},
+                                          {dm::ID_SERVER_STOP, CString(u"Stop Server...")}});
+    p = pHome->AddPanel(u"Random Number");
+    p->AddButton(32816, u"Options Setting");
+    p->AddButton(32817, u"Data Generation");
+    pHome->AddPanel(u"Split")->AddButton(32818, u"Split Text to Records");
+    pHome->AddPanel(u"About us")->AddButton(dm::ID_APP_ABOUT_DM, u"About");
+
+    CRibbonCategory* pLpd = m_pRibbon->AddCategory(u"AS/400 LPD");
+    p = pLpd->AddPanel(u"LPD");
+    p->AddButton(dm::ID_LPD_START, u"Start");
+    p->AddButton(dm::ID_LPD_PAUSE, u"Pause");
+    p->AddButton(dm::ID_LPD_STOP, u"Stop");
+    p = pLpd->AddPanel(u"LPD");
+    p->AddButton(dm::ID_LPD_RESTART, u"Restart");
+    p->AddButton(dm::ID_LPD_SETTING, u"Setting");
+
+    m_pRibbon->AddToQuickAccess(dm::ID_FILE_NEW_DB, u"New");
+    m_pRibbon->AddToQuickAccess(dm::ID_FILE_OPEN_SOURCE, u"Open");
+    m_pRibbon->AddToQuickAccess(dm::ID_RIBBON_EXPAND, u"Expand the Ribbon");
+    m_pRibbon->AddToQuickAccess(dm::ID_RIBBON_MINIMIZE, u"Minimize the Ribbon");
+    return TRUE;
+}
+
+BOOL CMainFrame::CreateDockingPanes()
+{
+    m_pSqlPane = std::make_unique<CSqlPane>();
+    if (!m_pSqlPane->Create(u"Edit SQL", this, CRect(0, 0, 200, 120), ID_PANE_SQL,
+                            WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP))
+        return FALSE;
+    m_pTablePane = std::make_unique<CTablePane>();
+    if (!m_pTablePane->Create(u"All tables", this, CRect(0, 0, 200, 120), ID_PANE_TABLES,
+                              WS_CHILD | WS_VISIBLE | CBRS_LEFT))
+        return FALSE;
+    m_pSqlPane->ShowPane(TRUE);
+    m_pTablePane->ShowPane(TRUE);
+    return TRUE;
+}
+
+CListCtrl* CMainFrame::GetTableList() const
+{
+    return m_pTablePane ? static_cast<CTablePane*>(m_pTablePane.get())->m_pList.get() : nullptr;
+}
+
+CEdit* CMainFrame::GetSqlEdit() const
+{
+    return m_pSqlPane ? static_cast<CSqlPane*>(m_pSqlPane.get())->m_pEdit.get() : nullptr;
+}
+
+void CMainFrame::AddClient(SOCKET nClientId)
+{
+    SERVER_LOG(u"Process: New client connected.ID[-%d-].", static_cast<int>(nClientId));
+    m_clients.push_back(nClientId);
+}
+
+void CMainFrame::RemoveClient(SOCKET nClientId)
+{
+    const auto it = std::find(m_clients.begin(), m_clients.end(), nClientId);
+    if (it == m_clients.end()) {
+        SERVER_LOG(u"Process: Unknown client closed.ID[-%d-].", static_cast<int>(nClientId));
+        return;
+    }
+    m_clients.erase(it);
+    SERVER_LOG(u"Process: Old client closed.ID[-%d-].", static_cast<int>(nClientId));
+}
+
+void CMainFrame::DispatchNetMessage(SOCKET, CNetMessage*) {}
+
+void CMainFrame::AddLPRClient(SOCKET hSocket)
+{
+    SERVER_LOG(u"Process: New LPR client connected.ID[-%d-].", static_cast<int>(hSocket));
+    m_lprClients.push_back(hSocket);
+}
+
+void CMainFrame::RemoveLPRClient(SOCKET hSocket)
+{
+    const auto it = std::find(m_lprClients.begin(), m_lprClients.end(), hSocket);
+    if (it == m_lprClients.end()) {
+        SERVER_LOG(u"Process: Unknown LPR client closed.ID[-%d-].", static_cast<int>(hSocket));
+        return;
+    }
+    m_lprClients.erase(it);
+    SERVER_LOG(u"Process: Old LPR client closed.ID[-%d-].", static_cast<int>(hSocket));
+}
+
+BOOL CMainFrame::StartCommandServer(int nPort)
+{
+    StopCommandServer();
+    auto pServer = std::make_unique<CZelServerThread>();
+    if (!pServer->StartServer(this, nPort))
+        return FALSE;
+    m_pCommandServer = std::move(pServer);
+    return TRUE;
+}
+
+void CMainFrame::StopCommandServer()
+{
+    if (m_pCommandServer)
+        m_pCommandServer->StopServer();
+    m_pCommandServer.reset();
+}
+
+BOOL CMainFrame::StartLPDServer(int nPort)
+{
+    StopLPDServer();
+    auto pServer = std::make_unique<CRKLPDSvrThread>();
+    pServer->SetSpoolRoot(SettingText(u"LPDRoot"));
+    pServer->SetBindAddress(SettingText(u"LPDBind"));
+    pServer->SetAllowList(SplitList(SettingText(u"LPDAllow")));
+    const CString strMax = SettingText(u"LPDMaxFile");
+    if (!strMax.IsEmpty()) {
+        const std::string text = strMax.ToUtf8();
+        char* pEnd = nullptr;
+        const unsigned long long n = std::strtoull(text.c_str(), &pEnd, 10);
+        if (pEnd && *pEnd == 0 && n > 0)
+            pServer->SetMaxFileSize(n);
+    }
+    if (!pServer->StartServer(this, nPort)) {
+        SERVER_LOG(u"Failing: LPD Server starts failed.Port[-%d-].", nPort);
+        return FALSE;
+    }
+    SERVER_LOG(u"Succeed: LPD Server started.Port[-%d-].", pServer->GetPort());
+    m_pLPDServer = std::move(pServer);
+    return TRUE;
+}
+
+void CMainFrame::StopLPDServer()
+{
+    if (m_pLPDServer)
+        m_pLPDServer->StopServer();
+    m_pLPDServer.reset();
+}
+
+void CMainFrame::OnServerOpen()
+{
+    StartCommandServer(SettingInt(u"ServerPort", dm::kDefaultServerPort));
+}
+
+void CMainFrame::OnServerStop()
+{
+    StopCommandServer();
+}
+
+void CMainFrame::OnUpdateServerOpen(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_pCommandServer);
+}
+
+void CMainFrame::OnUpdateServerStop(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pCommandServer != nullptr);
+}
+
+void CMainFrame::OnStartLPD()
+{
+    StartLPDServer(SettingInt(u"LPDPort", dm::kDefaultLPDPort));
+}
+
+void CMainFrame::OnStopLPD()
+{
+    StopLPDServer();
+}
+
+void CMainFrame::OnUpdateStartLPD(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_pLPDServer);
+}
+
+void CMainFrame::OnUpdateStopLPD(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pLPDServer != nullptr);
+}
+
+void CMainFrame::OnTheme(UINT nID)
+{
+    if (nID != dm::ID_THEME_BEAUTIFUL && nID != dm::ID_THEME_SILVER)
+        return;
+    if (m_pRibbon)
+        m_pRibbon->SetTheme(nID == dm::ID_THEME_BEAUTIFUL ? u"Blue" : u"Silver");
+    RecalcLayout();
+    Invalidate();
+    m_nTheme = nID;
+}
+
+void CMainFrame::OnUpdateTheme(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(pCmdUI->m_nID == m_nTheme ? 1 : 0);
+}
+
+void CMainFrame::OnRibbonExpand()
+{
+    if (m_pRibbon)
+        m_pRibbon->SetMinimized(FALSE);
+}
+
+void CMainFrame::OnRibbonMinimize()
+{
+    if (m_pRibbon)
+        m_pRibbon->SetMinimized(TRUE);
+}
+
+void CMainFrame::OnUpdateRibbonExpand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pRibbon && m_pRibbon->IsMinimized());
+}
+
+void CMainFrame::OnUpdateRibbonMinimize(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pRibbon && !m_pRibbon->IsMinimized());
+}

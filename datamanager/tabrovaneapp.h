@@ -1,0 +1,51 @@
+#pragma once
+// The data manager's application object: single instance, settings, the pending source through
+// which each new document learns what to open, the About text and the web commands.
+#include "public/vdpsource.h"
+#include "winapp.h"
+
+#include <memory>
+
+class CSingleInstance;
+
+// "Version <major> | Build mm/dd/20yy" of a file version "a.b.c.d" (12.6.160.728 gives
+// "Version 12.6 | Build 07/28/2016"); "None VerSion Supprot" for an empty one.
+CString FormatAboutVersion(const CString& strVersion);
+// The build's version ("12.6.160.728" form).
+CString GetProgramVersion();
+// Only http, https and mailto targets are opened.
+bool IsWebTarget(const CString& strTarget);
+
+class CTabrovaneApp : public CWinApp {
+    DECLARE_DYNAMIC(CTabrovaneApp)
+public:
+    CTabrovaneApp();
+    ~CTabrovaneApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    // The next new document opens the pending description and table when the flag is 1.
+    stcZelDBSource m_pendingSource;
+    CString m_strPendingTable;
+    int m_bUsePending = 0;
+    // Start-up ended because another instance runs.
+    BOOL m_bSecondInstance = FALSE;
+
+    // Opens the target through the desktop when it is a web target; FALSE otherwise.
+    static BOOL OpenWebTarget(const CString& strTarget);
+
+protected:
+    void OnOpenDataSource();
+    void OnAppAbout();
+    void OnCloseAll();
+    void OnLanguageAtStartup();
+    // The language stored under the family profile (0 when none).
+    int LoadLanguage();
+
+    std::unique_ptr<CSingleInstance> m_pInstance;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+CTabrovaneApp* GetTabrovaneApp();

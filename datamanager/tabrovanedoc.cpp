@@ -1,0 +1,22 @@
+#include "tabrovanedoc.h"
+
+#include "tabrovaneapp.h"
+
+IMPLEMENT_DYNCREATE(CTabrovaneDoc, CDocument)
+
+BOOL CTabrovaneDoc::OnNewDocument()
+{
+    CTabrovaneApp* pApp = GetTabrovaneApp();
+    if (pApp && pApp->m_bUsePending == 1) {
+        m_source.SetDataBase(pApp->m_pendingSource, pApp->m_strPendingTable);
+    } else if (!m_source.ChangeDatabase(nullptr)) {
+        if (pApp)
+            pApp->m_bUsePending = 0;
+        return FALSE;
+    }
+    if (pApp)
+        pApp->m_bUsePending = 0;
+    if (!m_source.Connect(true) || !m_source.GetAllData(0, -1))
+        return FALSE;
+    return CDocument::OnNewDocument();
+}
