@@ -14,29 +14,45 @@ namespace {
 std::vector<CString> CollectTokenNames(const CString& strText, const CString& strSkip)
 {
     std::vector<CString> names;
-    int p = 0;
-    for (;;) {
-        const int o = strText.Find(u'[', p);
-        if (o < 0)
-            break;
-        const int c = strText.Find(u']', o + 1);
-        if (c < 0)
-            break;
-        const CString strInner = strText.Mid(o + 1, c - o - 1);
-        if (strInner.Find(u'[') >= 0) {
-            p = o + 1;
+    for (const auto& token : CExtTabModelManager::ScanBracketTokens(strText)) {
+        const CString strName = strText.Mid(token.nOpen + 1, token.nClose - token.nOpen - 1);
+        if (strName == strSkip)
             continue;
-        }
-        if (!strInner.IsEmpty() && strInner != strSkip) {
-            bool bKnown = false;
-            for (const auto& n : names)
-                bKnown = bKnown || n == strInner;
-            if (!bKnown)
-                names.push_back(strInner);
-        }
-        p = c + 1;
+        bool bKnown = false;
+        for (const auto& n : names)
+            bKnown = bKnown || n == strName;
+        if (!bKnown)
+            names.push_back(strName);
     }
     return names;
+}
+
+// Runs the script as an expression or its first procedure; FALSE with the host's error text as
+// the result when it could not. The argument array holds no element (putting the empty value
+// in is refused), so the procedure runs without arguments, as RunScriptText runs it.
+BOOL RunScript(const CString& strLanguage, const CString& strScript, bool bProcedure, CString& strResult)
+{
+    CScriptHost host(strLanguage);
+    try {
+        CScriptVariant result;
+        bool bOk = false;
+        if (!bProcedure) {
+            bOk = host.Evaluate(strScript, result);
+        } else if (host.AddCode(strScript)) {
+            CSafeArrayHolder args;
+            args.Create(CScriptVariant::VT_VARIANT, 1, 0, 0);
+            const CScriptVariant empty;
+            args.PutElement(0, &empty);
+            bOk = host.RunProcedure(host.GetProcedureNameAt(0), args.GetArrayAddress(), result);
+        }
+        if (bOk && result.ChangeToText(strResult))
+            return TRUE;
+    } catch (const CException&) {
+    }
+    strResult = host.GetLastErrorText();
+    if (strResult.IsEmpty())
+        strResult = u"Error: the script could not run";
+    return FALSE;
 }
 
 // The code with its first built-in function call evaluated for the record.
@@ -69,7 +85,9 @@ CString CExtTabModelManager::GetDatabaseExpressionValue(int nRecord, const CPXEx
 
 CString CExtTabModelManager::GetFieldPosValue(const CString& strField)
 {
-    const int c = m_nCurrentSheet;
+    // The current record group stands for its first record (group x RecordsPerSheet); the
+    // two agree while a group holds one record.
+    const int c = GetCurrentGroupFirstRecord();
     const int nCount = GetRecordCount();
     if (strField.IsEmpty() || c < 0 || c >= nCount)
         return CString(u"000000-000000");
@@ -95,47 +113,36 @@ CString CExtTabModelManager::GetFieldPosValue(const CString& strField)
     return str;
 }
 
-CString CExtTabModelManager::EvaluateScriptExpression(int nRecord, const CString& strName, const CString& strCodeIn,
+CString CExtTabModelManager::EvaluateScriptExpression(int nRecord, const CString& strName, const CString& strCode,
                                                       const CString& strLanguage, int nRunMode)
 {
-    const CString strCode = WithBuiltinFunction(*this, nRecord, strLanguage, strCodeIn);
-    // Values go into the code as literals of the language, never as code.
-    CScriptTokenValues tokens;
-    for (const CString& strToken : CollectTokenNames(strCode, strName))
-        tokens.emplace_back(u"[" + strToken + u"]", GetVariableValue(nRecord, strToken));
-    const CString strScript = ScriptInsertValues(strLanguage, strCode, tokens);
-    return RunScriptText(strLanguage, strScript, nRunMode != 0);
+    CString strResult;
+    EvaluateScriptChecked(nRecord, strName, strCode, strLanguage, nRunMode, strResult);
+    return strResult;
 }
 
 BOOL CExtTabModelManager::EvaluateScriptChecked(int nRecord, const CString& strName, const CString& strCodeIn,
                                                 const CString& strLanguage, int nRunMode, CString& strResult)
 {
+    m_strLastScriptResult.Empty();
     const CString strCode = WithBuiltinFunction(*this, nRecord, strLanguage, strCodeIn);
+    // Values go into the code as literals of the language, never as code.
     CScriptTokenValues tokens;
     for (const CString& strToken : CollectTokenNames(strCode, strName))
         tokens.emplace_back(u"[" + strToken + u"]", GetVariableValue(nRecord, strToken));
-    const CString strScript = ScriptInsertValues(strLanguage, strCode, tokens);
-    CScriptHost host(strLanguage);
-    try {
-        CScriptVariant result;
-        bool bOk = false;
-        if (nRunMode == 0) {
-            bOk = host.Evaluate(strScript, result);
-        } else {
-            bOk = host.AddCode(strScript) &&
-                  host.RunProcedure(host.GetProcedureNameAt(0), nullptr, result);
-        }
-        if (bOk && result.ChangeToText(strResult))
-            return TRUE;
-    } catch (const CException&) {
-    }
-    strResult = host.GetLastErrorText();
-    if (strResult.IsEmpty())
-        strResult = u"Error: the script could not run";
-    return FALSE;
+    m_strLastExpandedScript = ScriptInsertValues(strLanguage, strCode, tokens);
+    const BOOL bOk = RunScript(strLanguage, m_strLastExpandedScript, nRunMode != 0, strResult);
+    m_strLastScriptResult = strResult;
+    return bOk;
 }
 
 CString CExtTabModelManager::EvaluateCalculation(int nRecord, const CString& strName, const CString& strFormula)
 {
-    return EvaluateScriptExpression(nRecord, strName, strFormula, CString(u"VBScript"), 0);
+    // The values go in as numbers only, so a value cannot become code.
+    m_strLastScriptResult.Empty();
+    m_strLastExpandedScript = ExpandNumericTokens(nRecord, strName, strFormula);
+    CString strResult;
+    RunScript(CString(u"VBScript"), m_strLastExpandedScript, false, strResult);
+    m_strLastScriptResult = strResult;
+    return strResult;
 }

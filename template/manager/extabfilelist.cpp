@@ -26,34 +26,8 @@ bool FileExists(const CString& strPath)
     return !strPath.IsEmpty() && fs::is_regular_file(fs::path(strPath.ToUtf8()), ec);
 }
 
-// Most page entries one file, and one list, may give.
+// Most page entries one list may give.
 constexpr int kMaxPageEntries = 100000;
-
-// The page indexes (from 0) a file gives: those listed in a "(...)" suffix of its name (from
-// 1 there), else every page of a PDF file, else the one page.
-void PageEntriesOf(const CString& strPath, const CString& strName, CArray<int, int>& arPages)
-{
-    arPages.RemoveAll();
-    CStringArray arListed;
-    if (ParsePageListSuffix(strName, arListed)) {
-        for (INT_PTR i = 0; i < arListed.GetSize() && arPages.GetSize() < kMaxPageEntries; ++i) {
-            const long long n = StringToInteger(arListed[i]);
-            if (n >= 1 && n <= kMaxPageEntries)
-                arPages.Add(static_cast<int>(n - 1));
-        }
-        return;
-    }
-    if (PdfIsPdfFile(strPath)) {
-        CPdfDocument doc;
-        if (doc.Open(strPath)) {
-            const int nCount = std::min(doc.GetPageCount(), kMaxPageEntries);
-            for (int i = 0; i < nCount; ++i)
-                arPages.Add(i);
-            return;
-        }
-    }
-    arPages.Add(0);
-}
 
 CString JoinPath(const CString& strFolder, const CString& strName)
 {
@@ -117,7 +91,7 @@ int CExtTabModelManager::CollectShapeFiles(CFODrawShape* pShape, const CPXExpres
     };
     auto add = [&](const CString& strPath, const CString& strName) {
         CArray<int, int> arFilePages;
-        PageEntriesOf(strPath, strName, arFilePages);
+        ListShapeFilePages(pShape, strPath, strName, arFilePages);
         for (INT_PTR i = 0; i < arFilePages.GetSize() && arFiles.GetSize() < kMaxPageEntries; ++i) {
             arFiles.Add(strPath);
             arEntries.Add(strName);

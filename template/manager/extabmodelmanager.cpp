@@ -16,7 +16,6 @@
 #include "user/userinformation.h"
 
 #include <climits>
-#include <map>
 
 IMPLEMENT_DYNCREATE(CExtTabModelManager, CFOTabModelManager)
 
@@ -229,34 +228,6 @@ CString CExtTabModelManager::GetFieldValue(int nRecord, const CString& strName)
     if (nTarget < 0 || nTarget > INT_MAX)
         return CString();
     return pSource->GetItemRecord(static_cast<int>(nTarget), nField);
-}
-
-CString CExtTabModelManager::ExpandBracketTokens(int nRecord, const CString& strSkip, const CString& strText)
-{
-    std::map<CString, CString> values;
-    CString strOut;
-    int nCopied = 0;
-    int nFrom = 0;
-    for (;;) {
-        const int nOpen = strText.Find(u'[', nFrom);
-        if (nOpen < 0)
-            break;
-        const int nClose = strText.Find(u']', nOpen + 1);
-        if (nClose < 0)
-            break;
-        const CString strName = strText.Mid(nOpen + 1, nClose - nOpen - 1);
-        if (!strName.IsEmpty() && strName != strSkip) {
-            auto it = values.find(strName);
-            if (it == values.end())
-                it = values.emplace(strName, GetVariableValue(nRecord, strName)).first;
-            strOut += strText.Mid(nCopied, nOpen - nCopied);
-            strOut += it->second;
-            nCopied = nClose + 1;
-        }
-        nFrom = nClose + 1;
-    }
-    strOut += strText.Mid(nCopied);
-    return strOut;
 }
 
 BOOL CExtTabModelManager::GetShareValue(const CString& strName, CString& strValue) const

@@ -6,6 +6,7 @@
 #include "cstring.h"
 #include "express/pxexpressmanager.h"
 #include "manager/printlist.h"
+#include "page/focomplist.h"
 #include "page/fotabmodelmanager.h"
 #include "public/vdpsourcemgr.h"
 #include "records/pxeformproperty.h"
@@ -122,7 +123,7 @@ public:
     // A field of the main source, with the ".#n" record offset; "[name]" when no record is
     // current, the source is closed or has no field of that name.
     CString GetFieldValue(int nRecord, const CString& strName);
-    // Every "[name]" token of the text (names not empty, other than the one to skip) replaced
+    // Every "[name]" token of the text (ScanBracketTokens) other than the one to skip replaced
     // by the variable's value for the record, in one pass: values are not searched for tokens.
     CString ExpandBracketTokens(int nRecord, const CString& strSkip, const CString& strText);
     // Empties the value; TRUE with an empty value for an empty name, TRUE with the stored text
@@ -155,7 +156,8 @@ public:
     // The path of a relative name inside the template's folder; empty when the name is
     // absolute, climbs out with "..", or the template has no folder.
     CString ResolveTemplateRelativePath(const CString& strName) const;
-    // The formula evaluated as a VBScript expression in the same way.
+    // The formula with its tokens as numbers (ExpandNumericTokens) evaluated as a VBScript
+    // expression; the result as text, or the script host's error text.
     CString EvaluateCalculation(int nRecord, const CString& strName, const CString& strFormula);
 
     // A PDF shape shows the file its binding names.
@@ -226,6 +228,106 @@ public:
     // The page being printed (not owned); null when none.
     CExtTabModel* m_pCurrentPrintPage = nullptr;
 
+    // ---- Filling the pages for a record group, and their design state
+    // Remembers every shape's visibility and rectangle (dynamic tables back to their design
+    // rows first) and reindexes the pages' data shapes; ResetFilledShapes puts them back
+    // (nothing without a save; mode 1 also forgets the save).
+    void SaveShapeStates();
+    void ResetFilledShapes(int nMode);
+    void SavePageStates();
+    void ResetFilledPages(int nMode);
+    // After printing: tables reloaded from their data tables, file shapes back to their pattern.
+    void RestoreTableShapes();
+    void FillTableShape(CFODrawShape* pShape);
+    // Tables and charts from the data source for a record. ExpandTableData first narrows the
+    // table's asked fields to known ones (and the known fields or expressions in "[name]" tokens
+    // of cell texts), then answers the record's number of detail pages.
+    void GetTableData(int nRecord, CLNVDPTable& table, int nPage);
+    int ExpandTableData(int nRecord, CLNVDPTable& table);
+    void GetChartData(int nRecord, CLNVDPChart& chart);
+    void SaveTableShapeState(CFODrawShape* pShape);
+    // A dynamic table goes back to its leading, fixed and minimum rows.
+    void ResetTableRows(CFODrawShape* pTable);
+    void ShiftAllShapesOffPageBreaks();
+    void ResetPageRecordState();
+    BOOL NeedsParityBlankPage();
+    // FALSE without pages or when no page prints; else the record filter for the group.
+    BOOL UpdatePagesForCurrentSheet();
+    // Shape conditions: kind 1 the pages' shapes, kind 2 their band shapes.
+    void EvaluateShapeConditions() { EvaluateConditions(1); }
+    void EvaluateBandShapeConditions() { EvaluateConditions(2); }
+    void EvaluateConditions(int nKind);
+    // Sets the three scan flags below from the pages' per-record options and shapes.
+    void ScanVariablePages();
+    // Pages across, down and tiles of the pages (the last page's remain), then the scan.
+    int ValidatePageLayout();
+    void PrepareAreaExports();
+    // The layout counters of the printed pages (those whose print flag is set).
+    void NumberLayoutPages();
+    // The picture and PDF files, tables and per-record update of one printed page (from 1).
+    void SelectShapeFilesForPage(CExtTabModel* pPage, int nPageNumber);
+    // Appends the file of the name (its "(...)" page list aside) to the files, and an entry
+    // (file index, page index) per page it gives; answers the entries added (0 when the file
+    // is not found under the template).
+    int AddShapeFile(CFODrawShape* pShape, const CString& strSpec, CStringArray& arFiles,
+                     CArray<int, int>& arFileIndexes, CArray<int, int>& arPages);
+    // The page indexes a found file gives the shape: its listed pages, else all its pages.
+    void ListShapeFilePages(CFODrawShape* pShape, const CString& strPath, const CString& strSpec,
+                            CArray<int, int>& arPages);
+    // Frames of a picture file (pages of a TIFF, frames of a GIF); 0 when it cannot be read.
+    static int GetImageFrameCount(const CString& strPath);
+    void ResetShapeFileValue(CFODrawShape* pShape);
+    void RefreshPdfShapes();
+    // E-form modes: 1 fill, 0 design.
+    void SetDesignMode(BOOL bDesign, BOOL bNotify);
+    void SetRunMode(int nMode);
+    void SetFormShapesPrintMode(int nMode, BOOL bSaved);
+    void ApplyEFormPrintStyle(CFODrawShape* pShape, int nMode, BOOL bSaved);
+    // The texts of the current snippet set; empty for an index outside the sets.
+    CString GetCurrentPagePostScript() const;
+    CString GetCurrentJobPostScript() const;
+    CString GetCurrentSetPostScript() const;
+    // Both lengths cut to the precision of the page's unit; an unknown unit leaves them.
+    static void RoundToUnitPrecision(const CExtTabModel* pPage, double& x, double& y);
+    // Shapes of all pages in page order, appended to the list.
+    void CollectAllShapes(CFOCompList* pList);
+    void CollectPageShapes(CFOCompList* pList);
+    void CollectAllFormShapes(CFOCompList* pList);
+    void CollectAllTableShapes(CFOCompList* pList);
+    void CollectAllChartShapes(CFOCompList* pList);
+
+    int m_bFilled = 0;          // SaveShapeStates ran
+    int m_bVariablePages = 0;   // some page has per-record content
+    int m_bChangingShapes = 0;  // some printed shape changes size or visibility per record
+    int m_bConditionShift = 0;  // some shape condition moves other shapes
+    int m_nPagesAcross = 1;
+    int m_nPagesDown = 1;
+    int m_nPageTiles = 1;
+    BOOL m_bDesignMode = TRUE;
+    // The e-form print style, applied to data-entry shapes in fill mode while switched on.
+    int m_bEFormPrintStyle = 0;
+    int m_nEFormLineWidth = 1;
+    int m_nEFormPenStyle = 0;
+    int m_nEFormBrushType = 1;
+    COLORREF m_crEFormPattern = 0xE6AADF;
+
+protected:
+    // What SaveShapeStates and ApplyEFormPrintStyle remembered per shape, and the running
+    // quantities of the quantity mode with what they were counted from.
+    struct FillStates;
+    std::shared_ptr<FillStates> m_pFillStates;
+    FillStates& GetFillStates();
+    struct QuantityCache {
+        const void* pSource = nullptr;
+        unsigned long long nGeneration = 0;
+        CString strField;
+        int nRecords = -1;
+        int nTotal = 0;
+    };
+    QuantityCache m_quantityCache;
+    // The running quantities, counted again only when the source or the field changed.
+    int CountQuantities(int nRecords);
+
 protected:
     // Loading after the pages: the workflow page out of the pages read since the index, the
     // data sources, the reserved value and the e-form settings.
@@ -254,4 +356,79 @@ protected:
     CLNVDPSourceMgr m_sourceManager;
     CString m_strTemplatePath;
     int m_nReservedValue = 0;
+
+    // ---- Variable values: tokens, shared values, bound shapes and form values
+public:
+    // The "[name]" tokens of a text from left to right, as the positions of their brackets:
+    // each "[" with the first "]" after it, a "[" inside starting the token anew; "[]" or a
+    // missing bracket ends the scan.
+    struct BracketToken {
+        int nOpen;
+        int nClose;
+    };
+    static std::vector<BracketToken> ScanBracketTokens(const CString& strText);
+    // As ExpandBracketTokens, each value read as a number and written with 8 decimals.
+    CString ExpandNumericTokens(int nRecord, const CString& strSkip, const CString& strText);
+    // Of the latest calculation or script: its result and its text as it went to the host.
+    const CString& GetLastScriptResult() const { return m_strLastScriptResult; }
+    const CString& GetLastExpandedScript() const { return m_strLastExpandedScript; }
+
+    // A key is a shared-value name, optionally ".#" and a row index.
+    static CString StripShareIndex(const CString& strKey);
+    static int ParseShareIndex(const CString& strKey);
+    // Stores the value when it differs from the stored one (none counts as empty), updates the
+    // shapes bound to the key into the list and refills the current group; FALSE when nothing
+    // changed or the key is empty.
+    BOOL SetShareValue(CFOCompList* pShapes, const CString& strKey, const CString& strValue);
+    // Every form shape bound to the key's name and row takes the key's value and is appended.
+    void UpdateShareShapes(CFOCompList* pShapes, const CString& strKey);
+    // The shared-value names of the pages' form shapes, each once.
+    void GetShareKeyNames(CStringArray& arNames);
+    // The bound field names of the pages' shared-value data shapes, bands included, repeats kept.
+    void GetSharedValueShapeNames(CStringArray& arNames);
+    // Rebuilds the lists of shapes bound to shared values and to main- and sub-table fields,
+    // empties the shared values of the bound keys and reports binding faults as messages.
+    void IndexBoundShapes(CStringArray& arMessages);
+    CFOCompList& GetShareShapes() { return m_allShareShapes; }
+    CFOCompList& GetMainShareShapes() { return m_mainShareShapes; }
+    CFOCompList& GetSubShareShapes() { return m_subShareShapes; }
+    CFOCompList& GetMainFieldShapes() { return m_mainFieldShapes; }
+    CFOCompList& GetSubFieldShapes() { return m_subFieldShapes; }
+    const CStringList& GetMainFieldNames() const { return m_mainFieldNames; }
+    const CStringList& GetSubFieldNames() const { return m_subFieldNames; }
+
+    // The data-entry form shapes that submit with the button (all of them for no name).
+    void CollectSubmitShapes(CFOCompList& shapes, const CString& strButton);
+    // The form command of the button's shapes: key shapes as conditions, the rest as data,
+    // each bound field once.
+    void BuildEFormCommand(const CString& strButton, CLNEformCmdInfo& cmd);
+    // Data-entry shapes show their field's value in the current group's first record.
+    void RefillFormValues();
+    // Form shapes show their prompt text.
+    void ResetFormValues();
+    // The first record whose fields equal the button's data values; -1 when none matches or
+    // no value names a field.
+    int FindEFormRecord(const CString& strButton);
+    // The keyboard-input expressions asked at the input time, appended; answers the count.
+    int GetInputExpressionNames(CStringArray& arNames, int nInputTime);
+    // The table name in the bindings, link expressions, scripts and conditions that use it.
+    void RenameMainTable(const CString& strOld, const CString& strNew);
+    // The label of a measurement unit as the visual proxy gives it; empty without a proxy.
+    static CString GetProxyText(int nUnit);
+
+protected:
+    CString ExpandTokens(int nRecord, const CString& strSkip, const CString& strText, bool bNumeric);
+    void CollectAllPageFormShapes(CFOCompList& shapes);
+    // The current group's first record; -1 in design view.
+    int GetCurrentGroupFirstRecord();
+
+    CString m_strLastScriptResult;
+    CString m_strLastExpandedScript;
+    CFOCompList m_allShareShapes{16};
+    CFOCompList m_mainShareShapes{16};
+    CFOCompList m_subShareShapes{16};
+    CFOCompList m_mainFieldShapes{16};
+    CFOCompList m_subFieldShapes{16};
+    CStringList m_mainFieldNames;
+    CStringList m_subFieldNames;
 };

@@ -3,6 +3,7 @@
 
 #include "page/extabmodel.h"
 #include "page/focomplist.h"
+#include "public/vdpsource.h"
 #include "shape/fodrawshape.h"
 
 #include <algorithm>
@@ -83,21 +84,34 @@ int CExtTabModelManager::CountSelectedRecords()
             m_nRangeFirst = 1;
         nCount = CeilDiv(static_cast<long long>(m_nRangeLast) - m_nRangeFirst + 1, prop.RecordsPerSheet);
         break;
-    case kSelectQuantity: {
-        m_printList.m_arRunning.RemoveAll();
-        long long nSum = 0;
-        for (int i = 0; i < nRecords; ++i) {
-            nSum = std::min<long long>(INT_MAX, nSum + std::max(0LL, LeadingInteger(GetRecordFieldValue(i, prop.QuantityField))));
-            m_printList.m_arRunning.Add(static_cast<int>(nSum));
-        }
-        nCount = static_cast<int>(nSum);
+    case kSelectQuantity:
+        nCount = CountQuantities(nRecords);
         break;
-    }
     default:
         break;
     }
     m_nSelectedTotal = nCount;
     return nCount;
+}
+
+int CExtTabModelManager::CountQuantities(int nRecords)
+{
+    const CPXTemplateProperty& prop = m_templateProperty;
+    const CLNVDPSource* pSource = IsMainSourceOpen() ? GetMainSource() : nullptr;
+    const unsigned long long nGeneration = pSource ? pSource->GetRecordsGeneration() : 0;
+    QuantityCache& cache = m_quantityCache;
+    CArray<int, int>& arRunning = m_printList.m_arRunning;
+    if (cache.pSource == pSource && cache.nGeneration == nGeneration && cache.nRecords == nRecords &&
+        cache.strField == prop.QuantityField && arRunning.GetSize() == nRecords)
+        return cache.nTotal;
+    arRunning.RemoveAll();
+    long long nSum = 0;
+    for (int i = 0; i < nRecords; ++i) {
+        nSum = std::min<long long>(INT_MAX, nSum + std::max(0LL, LeadingInteger(GetRecordFieldValue(i, prop.QuantityField))));
+        arRunning.Add(static_cast<int>(nSum));
+    }
+    cache = QuantityCache{pSource, nGeneration, prop.QuantityField, nRecords, static_cast<int>(nSum)};
+    return cache.nTotal;
 }
 
 BOOL CExtTabModelManager::PrepareRecordSelection(int bKeepSelection)
@@ -157,9 +171,16 @@ BOOL CExtTabModelManager::SetCurrentSheet(int nSheet, int nPageOfRecord)
     for (int i = 0; i < nPages; ++i)
         if (CExtTabModel* pPage = GetTemplatePage(i))
             pPage->EvaluatePageCondition();
-    for (int i = 0; i < nPages; ++i)
-        if (CExtTabModel* pPage = GetTemplatePage(i))
+    // A page with files per record also picks the files of its page of record.
+    for (int i = 0; i < nPages; ++i) {
+        CExtTabModel* pPage = GetTemplatePage(i);
+        if (!pPage)
+            continue;
+        if (nSheet >= 0 && (pPage->GetPageProperty().RecordFileLists != 0 || prop.RecordPagesOn != 0))
+            SelectShapeFilesForPage(pPage, nPageOfRecord + 1);
+        else
             pPage->ApplyToShapesForRecord(nRecord);
+    }
     return TRUE;
 }
 
@@ -346,13 +367,15 @@ BOOL CExtTabModelManager::SelectPrintListSheet(CExtTabModel* pPage, int nUnit, c
             }
             break;
         case kSelectQuantity: {
+            // The first record whose running quantity passes the unit.
             const CArray<int, int>& arRunning = m_printList.m_arRunning;
-            for (INT_PTR i = 0; i < arRunning.GetSize(); ++i) {
-                if (arRunning.GetAt(i) > nUnit) {
-                    nSheet = static_cast<int>(i);
-                    m_nPageOfRecord = nUnit - (i > 0 ? arRunning.GetAt(i - 1) : 0);
-                    break;
-                }
+            const int* pBegin = arRunning.GetData();
+            const int* pEnd = pBegin ? pBegin + arRunning.GetSize() : nullptr;
+            const int* pAt = std::upper_bound(pBegin, pEnd, nUnit);
+            if (pAt != pEnd) {
+                const INT_PTR i = pAt - pBegin;
+                nSheet = static_cast<int>(i);
+                m_nPageOfRecord = nUnit - (i > 0 ? arRunning.GetAt(i - 1) : 0);
             }
             break;
         }

@@ -3,6 +3,7 @@
 #include "manager/extabmodelmanager.h"
 
 #include "public/vdpsource.h"
+#include "texthelpers.h"
 
 namespace {
 
@@ -87,3 +88,37 @@ int CExtTabModelManager::GetLinkedValues(int nRecord, const CString& strTable, c
 }
 
 int CExtTabModelManager::ExecuteEFormCommand(const CLNEformCmdInfo& cmd) { return m_sourceManager.ExecuteEFormCmd(cmd); }
+
+void CExtTabModelManager::GetTableData(int nRecord, CLNVDPTable& table, int nPage)
+{
+    m_sourceManager.GetVDPTableData(nRecord, table, nPage);
+}
+
+int CExtTabModelManager::ExpandTableData(int nRecord, CLNVDPTable& table)
+{
+    CStringArray asked;
+    auto addOnce = [&asked](const CString& name) {
+        if (!FindStringInArray(name, asked))
+            asked.Add(name);
+    };
+    for (int i = 0; i < table.m_arrFields.GetSize(); ++i) {
+        const CString& entry = table.m_arrFields[i];
+        if (FindStringInArray(entry, table.m_arrKnownFields)) {
+            addOnce(entry);
+            continue;
+        }
+        CStringArray tokens;
+        CollectBracketTokens(entry, tokens);
+        for (int t = 0; t < tokens.GetSize(); ++t)
+            if (FindStringInArray(tokens[t], table.m_arrKnownFields) || !ExtractAngleBracketText(tokens[t]).IsEmpty())
+                addOnce(tokens[t]);
+    }
+    table.m_arrFields.RemoveAll();
+    table.m_arrFields.Append(asked);
+    return m_sourceManager.GetVDPDetailPageCount(nRecord, table);
+}
+
+void CExtTabModelManager::GetChartData(int nRecord, CLNVDPChart& chart)
+{
+    m_sourceManager.GetVDPChartData(nRecord, chart);
+}

@@ -287,3 +287,9 @@ CString GetShapeShareKey(CFODrawShape* pShape)
     }
     return strKey;
 }
+
+CString GetShapeDisplayName(CFODrawShape* pShape)
+{
+    return GetShapePropFlag(pShape, 9197) || GetShapePropInt(pShape, 9197) != 0 ? GetShapePropText(pShape, 9198)
+                                                                                 : CString();
+}

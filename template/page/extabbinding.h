@@ -55,3 +55,6 @@ BOOL GetShapePropFlag(CFODrawShape* pShape, int nId);
 
 // The share key of a shape: its share name, then ".#" and its record offset when above 0.
 CString GetShapeShareKey(CFODrawShape* pShape);
+// The label of a shape's value in exported value lists: its display name (9198) when its
+// display-name flag (9197) is set, else empty.
+CString GetShapeDisplayName(CFODrawShape* pShape);

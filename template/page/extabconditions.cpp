@@ -124,3 +124,12 @@ void CExtTabModel::ApplyShapeCondition(CFODrawShape* pShape, int nRecord)
     else if (!bWasVisible && bShow)
         ShiftShapesBelow(pShape, nHeight);
 }
+
+void CExtTabModel::SetFieldShapesState(CFODrawShape* pShape, int dy)
+{
+    if (m_sortedShapes.IsEmpty())
+        SortShapesByTop();
+    ShiftShapesBelow(pShape, dy);
+}
+
+void CExtTabModel::ResetRecordState() { m_sortedShapes.RemoveAll(); }

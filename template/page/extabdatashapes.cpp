@@ -88,3 +88,29 @@ void CExtTabModel::ApplyToShapesForRecord(int nRecord)
         if (CFODrawShape* p = shapes.GetNext(pos))
             pfnApply(p, nRecord);
 }
+
+void CExtTabModel::IndexDataShapes()
+{
+    m_dataShapeIndex.clear();
+    CFOCompList shapes(16);
+    CollectShapesWithBands(&shapes);
+    for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;) {
+        CFODrawShape* p = shapes.GetNext(pos);
+        const CString strField = GetShapePropText(p, P_ID_BIND_FIELD);
+        if (p && !strField.IsEmpty())
+            m_dataShapeIndex.emplace_back(strField, p);
+    }
+}
+
+int CExtTabModel::FindDataShapes(const CString& strField, CFOCompList* pList) const
+{
+    int nFound = 0;
+    for (const auto& entry : m_dataShapeIndex) {
+        if (entry.first == strField) {
+            if (pList)
+                pList->AddTail(entry.second);
+            ++nFound;
+        }
+    }
+    return nFound;
+}

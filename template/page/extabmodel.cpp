@@ -10,6 +10,7 @@
 #include "page/extabbinding.h"
 #include "page/foarchivefile.h"
 #include "page/fobandshape.h"
+#include "page/fofactory.h"
 #include "page/foformprops.h"
 #include "programfolders.h"
 #include "property/foregistry.h"
@@ -709,6 +710,9 @@ void CExtTabModel::ApplyTypeDefaults(CFODrawShape* p)
         SetBrushColor(p, P_ID_BK_COLOR, RGB(255, 255, 255));
         SetPenBool(p, P_ID_NULL_PEN, TRUE);
         SetPenInt(p, P_ID_LINE_WIDTH, 0);
+        if (PropInt(p, P_ID_EXT_BIND_DATA, 0) == 0)
+            if (FONewShapeHooks* pHooks = FOFindNewShapeHooks(617))
+                pHooks->ApplyNewShapeSample(p);
         break;
     case 219:
         SetPenColor(p, P_ID_LINE_COLOR, RGB(255, 0, 0));

@@ -124,6 +124,10 @@ public:
     BOOL IsShiftableShape(CFODrawShape* pShape);
     // Moves every shiftable shape after the shape in the position-sorted list by (0, dy).
     void ShiftShapesBelow(CFODrawShape* pShape, int dy);
+    // Moves the shapes below a conditional shape by the distance.
+    void SetFieldShapesState(CFODrawShape* pShape, int dy);
+    // Forgets the position order of the last record; the next condition sorts again.
+    void ResetRecordState();
 
     // ---- Shape creation
     // Null for type 0; a click rectangle (empty, or not wider than 10 and lower than 20)
@@ -206,7 +210,7 @@ public:
     const CPXModelPageProperty& GetPageProperty() const { return m_pageProperty; }
     ExtTabPendingShape& GetPending() { return m_pending; }
     int GetBandTintMargin() const { return m_nBandTintMargin; }
-    int GetBarcodeSymbology() const { return m_nBarcodeSymbology; }
+    int GetBarcodeSymbology() const override { return m_nBarcodeSymbology; }
 
     // 1 when the page takes part in the current output, 0 when its condition said no.
     int m_nConditionResult = 1;
@@ -248,6 +252,10 @@ public:
     int ComputeRecordPageCount(int nRecord, int nSwitch);
     // The per-record update of every shape of the page, header and bands included.
     void ApplyToShapesForRecord(int nRecord);
+    // Rebuilds the index of the page's shapes (bands included) by bound field name.
+    void IndexDataShapes();
+    // Appends the indexed shapes bound to the field; answers how many.
+    int FindDataShapes(const CString& strField, CFOCompList* pList) const;
     // Refreshes picture-list, PDF, table and chart shapes for the record.
     void UpdateDataShapesForRecord(int nRecord, int nPageOfRecord);
     void UpdateChartsForRecord(int nRecord);
@@ -312,4 +320,6 @@ protected:
     CRect m_rcSavedMargins{0, 0, 0, 0};
     // The link-text copies the page added for the last record.
     CFOCompList m_linkTextCopies{16};
+    // Field name -> shape, by IndexDataShapes (not owned).
+    std::vector<std::pair<CString, CFODrawShape*>> m_dataShapeIndex;
 };

@@ -31,10 +31,10 @@ void CExtTabModel::GetBackgroundSettings(FOPageBackgroundSettings& settings) con
 {
     settings.bShown = m_pageProperty.m_bBackgroundPicture;
     settings.bPrinted = m_pageProperty.m_bPrintBackground;
-    settings.nLayout = m_pageProperty.m_nPageSettingE;
-    settings.nRotation = m_pageProperty.m_nPageSettingF;
-    settings.nHAlign = m_pageProperty.m_nPageSettingG;
-    settings.nVAlign = m_pageProperty.m_nPageSettingH;
+    settings.nLayout = m_pageProperty.BackgroundLayout;
+    settings.nRotation = m_pageProperty.BackgroundRotation;
+    settings.nHAlign = m_pageProperty.BackgroundHAlign;
+    settings.nVAlign = m_pageProperty.BackgroundVAlign;
     settings.strFile = m_pageProperty.m_strBackgroundFile;
 }
 

@@ -47,21 +47,21 @@ void CPXModelPageProperty::Copy(const CPXModelPageProperty& src)
     m_fVersion = src.m_fVersion;
     m_strPageTextA = src.m_strPageTextA;
     m_strPageTextB = src.m_strPageTextB;
-    m_dPageRealA = src.m_dPageRealA;
-    m_dPageRealB = src.m_dPageRealB;
+    HorizontalGap = src.HorizontalGap;
+    VerticalGap = src.VerticalGap;
     m_dPageRealC = src.m_dPageRealC;
     m_dPageRealD = src.m_dPageRealD;
     m_strPageTextC = src.m_strPageTextC;
     m_bHeaderBand = src.m_bHeaderBand;
     m_bFooterBand = src.m_bFooterBand;
-    m_nPageSettingC = src.m_nPageSettingC;
-    m_nPageSettingD = src.m_nPageSettingD;
+    RepeatGroup = src.RepeatGroup;
+    RepeatCount = src.RepeatCount;
     m_bBackgroundPicture = src.m_bBackgroundPicture;
     m_bPrintBackground = src.m_bPrintBackground;
-    m_nPageSettingE = src.m_nPageSettingE;
-    m_nPageSettingF = src.m_nPageSettingF;
-    m_nPageSettingG = src.m_nPageSettingG;
-    m_nPageSettingH = src.m_nPageSettingH;
+    BackgroundLayout = src.BackgroundLayout;
+    BackgroundRotation = src.BackgroundRotation;
+    BackgroundHAlign = src.BackgroundHAlign;
+    BackgroundVAlign = src.BackgroundVAlign;
     m_strBackgroundFile.Empty();
     m_nLayoutMarkShape = src.m_nLayoutMarkShape;
     m_dCornerRadius = src.m_dCornerRadius;
@@ -83,10 +83,10 @@ void CPXModelPageProperty::Copy(const CPXModelPageProperty& src)
         pFormat->Copy(*static_cast<const CPXValueFormat*>(pObject));
         m_mapFieldFormats.SetAt(strName, pFormat.release());
     }
-    m_nPageSettingK = src.m_nPageSettingK;
+    CellCentering = src.CellCentering;
     m_nPaperSource = src.m_nPaperSource;
     m_strPaperSourceName = src.m_strPaperSourceName;
-    m_bVariesPerRecord = src.m_bVariesPerRecord;
+    RecordFileLists = src.RecordFileLists;
     m_nPaperKind = src.m_nPaperKind;
     m_nOrientation = src.m_nOrientation;
     m_nPaperSize = src.m_nPaperSize;
@@ -98,7 +98,7 @@ void CPXModelPageProperty::Copy(const CPXModelPageProperty& src)
     m_nImageWidth = src.m_nImageWidth;
     m_nImageHeight = src.m_nImageHeight;
     m_strImageFormat = src.m_strImageFormat;
-    m_strPageTextE = src.m_strPageTextE;
+    AreaNamePattern = src.AreaNamePattern;
     m_strAreaExportFolder = src.m_strAreaExportFolder;
 }
 
@@ -137,21 +137,21 @@ void CPXModelPageProperty::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         m_fVersion = fCurrentVersion;
-        ar << m_fVersion << m_strPageTextA << m_strPageTextB << m_dPageRealA << m_dPageRealB << m_strPageTextC;
+        ar << m_fVersion << m_strPageTextA << m_strPageTextB << HorizontalGap << VerticalGap << m_strPageTextC;
         ar << m_dPageRealC << m_dPageRealD << m_dCornerRadius;
         ar << 0.0 << 0.0 << CString() << CString() << CString();
         ar << static_cast<LONG>(m_bHeaderBand) << static_cast<LONG>(m_bFooterBand)
            << static_cast<LONG>(m_bPrintBackground);
-        ar << static_cast<LONG>(m_nPageSettingC) << static_cast<LONG>(m_nPageSettingD)
-           << static_cast<LONG>(m_bBackgroundPicture) << static_cast<LONG>(m_nPageSettingE);
+        ar << static_cast<LONG>(RepeatGroup) << static_cast<LONG>(RepeatCount)
+           << static_cast<LONG>(m_bBackgroundPicture) << static_cast<LONG>(BackgroundLayout);
         ar << m_strBackgroundFile << static_cast<LONG>(m_nLayoutMarkShape) << static_cast<LONG>(0)
            << static_cast<LONG>(m_bPageCondition) << m_strConditionScript;
         ar << static_cast<LONG>(m_nConditionLanguage) << static_cast<LONG>(m_nConditionParam);
         ar << static_cast<LONG>(0) << static_cast<LONG>(0);
         ar << static_cast<LONG>(m_bPageBreakShift) << static_cast<LONG>(m_bGrowPage) << static_cast<LONG>(m_bOddStart)
            << static_cast<LONG>(m_bEvenStart);
-        ar << static_cast<LONG>(m_nPageSettingF) << static_cast<LONG>(m_nPageSettingG)
-           << static_cast<LONG>(m_nPageSettingH);
+        ar << static_cast<LONG>(BackgroundRotation) << static_cast<LONG>(BackgroundHAlign)
+           << static_cast<LONG>(BackgroundVAlign);
         ar << static_cast<LONG>(m_mapFieldFormats.GetCount());
         POSITION pos = m_mapFieldFormats.GetStartPosition();
         while (pos) {
@@ -161,13 +161,13 @@ void CPXModelPageProperty::Serialize(CArchive& ar)
             ar << strName;
             ar.WriteObject(pObject);
         }
-        ar << static_cast<LONG>(m_nPageSettingK);
+        ar << static_cast<LONG>(CellCentering);
         ar << m_nPaperSource << m_strPaperSourceName;
-        ar << static_cast<LONG>(m_bVariesPerRecord) << static_cast<LONG>(m_nPaperKind);
+        ar << static_cast<LONG>(RecordFileLists) << static_cast<LONG>(m_nPaperKind);
         ar << m_nOrientation << m_nPaperSize << m_nPaperLength << m_nPaperWidth << m_strFormName;
         ar << static_cast<LONG>(m_nPageSettingL) << static_cast<LONG>(m_nPageSettingM);
         ar << static_cast<LONG>(m_nImageWidth) << static_cast<LONG>(m_nImageHeight);
-        ar << m_strImageFormat << m_strPageTextE << m_strAreaExportFolder;
+        ar << m_strImageFormat << AreaNamePattern << m_strAreaExportFolder;
         return;
     }
 
@@ -176,12 +176,12 @@ void CPXModelPageProperty::Serialize(CArchive& ar)
     LONG nReserved = 0;
     ar >> m_fVersion;
     const float v = m_fVersion;
-    ar >> m_strPageTextA >> m_strPageTextB >> m_dPageRealA >> m_dPageRealB >> m_strPageTextC;
+    ar >> m_strPageTextA >> m_strPageTextB >> HorizontalGap >> VerticalGap >> m_strPageTextC;
     ar >> m_dPageRealC >> m_dPageRealD >> m_dCornerRadius;
     ar >> dReserved >> dReserved >> strReserved >> strReserved >> strReserved;
     ar >> m_bHeaderBand >> m_bFooterBand >> m_bPrintBackground;
     if (v >= 4.0f) {
-        ar >> m_nPageSettingC >> m_nPageSettingD >> m_bBackgroundPicture >> m_nPageSettingE;
+        ar >> RepeatGroup >> RepeatCount >> m_bBackgroundPicture >> BackgroundLayout;
         ar >> m_strBackgroundFile >> m_nLayoutMarkShape >> nReserved >> m_bPageCondition >> m_strConditionScript;
         ar >> m_nConditionLanguage >> m_nConditionParam;
     }
@@ -190,13 +190,13 @@ void CPXModelPageProperty::Serialize(CArchive& ar)
     if (v >= 6.0f)
         ar >> m_bPageBreakShift >> m_bGrowPage >> m_bOddStart >> m_bEvenStart;
     if (v >= 7.0f)
-        ar >> m_nPageSettingF >> m_nPageSettingG >> m_nPageSettingH;
+        ar >> BackgroundRotation >> BackgroundHAlign >> BackgroundVAlign;
     if (v >= 8.0f) {
         RemoveAllFieldFormats();
         ReadFieldFormats(ar, m_mapFieldFormats);
     }
     if (v >= 9.0f)
-        ar >> m_nPageSettingK;
+        ar >> CellCentering;
     if (v >= 10.0f) {
         ar >> m_nPaperSource >> m_strPaperSourceName;
     } else {
@@ -204,9 +204,9 @@ void CPXModelPageProperty::Serialize(CArchive& ar)
         m_strPaperSourceName = u"Auto Select";
     }
     if (v >= 11.0f)
-        ar >> m_bVariesPerRecord;
+        ar >> RecordFileLists;
     else
-        m_bVariesPerRecord = 0;
+        RecordFileLists = 0;
     if (v >= 12.0f)
         ar >> m_nPaperKind;
     else
@@ -225,6 +225,6 @@ void CPXModelPageProperty::Serialize(CArchive& ar)
     }
     if (v >= 15.0f) {
         ar >> m_nImageWidth >> m_nImageHeight;
-        ar >> m_strImageFormat >> m_strPageTextE >> m_strAreaExportFolder;
+        ar >> m_strImageFormat >> AreaNamePattern >> m_strAreaExportFolder;
     }
 }

@@ -7,6 +7,23 @@
 
 class CPXValueFormat;
 
+// Named settings and where they are stored (the stored layout names most of them by
+// position only):
+//
+//   setting              stored as             meaning
+//   HorizontalGap        page real A           gap between cells across a sheet (page unit)
+//   VerticalGap          page real B           gap between cells down a sheet (page unit)
+//   RepeatGroup          page setting C (1)    1 member of a repeated group of pages, 0 closes
+//                                              the group before it
+//   RepeatCount          page setting D (1)    how often the group this page closes repeats
+//   BackgroundLayout     page setting E (2)    0 natural size, 1 fit, 2 stretch, other: tile
+//   BackgroundRotation   page setting F        0 none, 1 90, 2 180, 3 270 degrees
+//   BackgroundHAlign     page setting G (1)    0 left, 1 centre, 2 right
+//   BackgroundVAlign     page setting H (1)    0 top, 1 middle, 2 bottom
+//   CellCentering        page setting K        0 centres the grid of cells on the sheet
+//   RecordFileLists      page option C         picture and PDF shapes pick files per record
+//   AreaNamePattern      page text E           file-name pattern of the area export
+// The other generic fields have no reader yet and keep their stored names.
 class CPXModelPageProperty : public CObject {
     DECLARE_SERIAL(CPXModelPageProperty)
 public:
@@ -33,21 +50,21 @@ public:
     float m_fVersion = 0.0f;  // of the last record read
     CString m_strPageTextA;
     CString m_strPageTextB;
-    double m_dPageRealA = 0.0;
-    double m_dPageRealB = 0.0;
+    double HorizontalGap = 0.0;
+    double VerticalGap = 0.0;
     double m_dPageRealC = 0.0;
     double m_dPageRealD = 0.0;
     CString m_strPageTextC;
     int m_bHeaderBand = 0;  // 1 shows and prints the page's header band
     int m_bFooterBand = 0;  // 1 shows and prints the page's footer band
-    int m_nPageSettingC = 1;
-    int m_nPageSettingD = 1;
+    int RepeatGroup = 1;
+    int RepeatCount = 1;
     int m_bBackgroundPicture = 0;
     int m_bPrintBackground = 1;
-    int m_nPageSettingE = 2;
-    int m_nPageSettingF = 0;
-    int m_nPageSettingG = 1;
-    int m_nPageSettingH = 1;
+    int BackgroundLayout = 2;
+    int BackgroundRotation = 0;
+    int BackgroundHAlign = 1;
+    int BackgroundVAlign = 1;
     CString m_strBackgroundFile;
     // 0 rectangle, 1 rounded rectangle, 2 ellipse, 3 circle, 4 circle with centre mark, 5 diamond.
     int m_nLayoutMarkShape = 0;
@@ -61,10 +78,10 @@ public:
     int m_bOddStart = 0;
     int m_bEvenStart = 0;
     CMapStringToOb m_mapFieldFormats;  // name -> owned CPXValueFormat
-    int m_nPageSettingK = 0;
+    int CellCentering = 0;
     short m_nPaperSource = -1;
     CString m_strPaperSourceName;
-    int m_bVariesPerRecord = 0;
+    int RecordFileLists = 0;
     int m_nPaperKind = 0;  // 0 none, 1-6 a paper kind of the printer's tray map
     short m_nOrientation = -1;
     short m_nPaperSize = -1;
@@ -76,6 +93,6 @@ public:
     int m_nImageWidth = 300;
     int m_nImageHeight = 300;
     CString m_strImageFormat = CString(u"PNG");
-    CString m_strPageTextE;
+    CString AreaNamePattern;
     CString m_strAreaExportFolder;
 };

@@ -64,7 +64,7 @@ void CPXTemplateProperty::Serialize(CArchive& ar)
         ar << CString(kSignature) << m_fVersion;
         ar << DocAuthor << DocComments << DocManager << DocSubject << DocTitle << DocGuid << CString()
            << OpenPasswordHash << QuantityField;
-        ar << static_cast<LONG>(SelectionMode) << static_cast<LONG>(OpenPasswordOn) << static_cast<LONG>(m_nSettingB);
+        ar << static_cast<LONG>(SelectionMode) << static_cast<LONG>(OpenPasswordOn) << static_cast<LONG>(DuplexMode);
         ar << static_cast<LONG>(ShowCommentOnOpen) << CommentText;
         ar << static_cast<LONG>(m_bSaveDatabaseConnected) << static_cast<LONG>(PrintCopies)
            << static_cast<LONG>(PageCount);
@@ -130,7 +130,7 @@ void CPXTemplateProperty::Serialize(CArchive& ar)
     const float v = m_fVersion;
     ar >> DocAuthor >> DocComments >> DocManager >> DocSubject >> DocTitle >> DocGuid >> m_strBlankText
         >> OpenPasswordHash >> QuantityField;
-    ar >> SelectionMode >> OpenPasswordOn >> m_nSettingB;
+    ar >> SelectionMode >> OpenPasswordOn >> DuplexMode;
     if (v > 25.0f)
         ar >> ShowCommentOnOpen >> CommentText;
     ar >> m_bSaveDatabaseConnected >> PrintCopies >> PageCount;

@@ -39,6 +39,8 @@ class CExtTabModel;
 //   RepeatCopies         repeat                copies of the repeated pages
 //   SplitByField, SplitFieldName     setting I, text H   split by a field's value
 //   EFormLineColor, EFormBackColor   colours A and B   the e-form print style's colours
+//   DuplexMode           setting B             0 simplex, 1 flip on the edge, 2 as the driver
+//                                              says; read by the sheet drawing
 // The other generic fields have no reader yet and keep their stored names.
 class CPXTemplateProperty : public CObject {
     DECLARE_SERIAL(CPXTemplateProperty)
@@ -78,7 +80,7 @@ public:
     enum : int { kSelectPageCount = 0, kSelectAllRecords = 1, kSelectRange = 2, kSelectQuantity = 3 };
     int SelectionMode = kSelectPageCount;
     int OpenPasswordOn = 0;
-    int m_nSettingB = 0;
+    int DuplexMode = 0;
     int m_bSaveDatabaseConnected = 1;
     int PageCount = 25;
     int PrintCopies = 1;

@@ -107,7 +107,8 @@ TEST_F(BoundValueTest, KindsInDesignViewAndForRecords)
         {kBindField, "Nobody", 1, 1, 0, "", "[Nobody]"},
         {kBindLiteral, "[First] [Last]", -1, 1, 0, "", "[First] [Last]"},
         {kBindLiteral, "[First] [Last]", 4, 1, 0, "", "F4 L4"},
-        {kBindLiteral, "[] and [First]", 4, 1, 0, "", "[] and F4"},
+        {kBindLiteral, "[] and [First]", 4, 1, 0, "", "[] and [First]"},  // "[]" ends the tokens
+        {kBindLiteral, "[First] and []", 4, 1, 0, "", "F4 and []"},
         {kBindLiteral, "ab", -1, 1, 2, "", "a.#2b"},
         {kBindLiteral, "", -1, 1, 2, "", ".#2"},
         {kBindVariable, "City", -1, 1, 0, "", "[City]"},

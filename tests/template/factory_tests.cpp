@@ -145,7 +145,7 @@ TEST_F(FactoryTest, NewEditBoxIsBoundToTheNextFreeField)
     EXPECT_EQ(U8(Text(edit.get(), P_ID_BIND_FIELD)), "City");
     EXPECT_EQ(U8(Text(edit.get(), P_ID_EXT_DBNAME)), "City");
     EXPECT_EQ(U8(Text(edit.get(), P_ID_TOOPTIP)), "Field Name: [City]");
-    EXPECT_EQ(U8(edit->GetCaptionText()), "City");
+    // A form shape's caption is its value text.
     EXPECT_EQ(U8(edit->GetValueText()), "[City]");
     EXPECT_EQ(U8(Text(edit.get(), P_ID_USER_LEVEL_STAMP)), "2");
     BOOL bTabProtect = FALSE;

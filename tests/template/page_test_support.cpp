@@ -1,5 +1,6 @@
 #include "page_test_support.h"
 
+#include "barcode/pxbarcodeshapeex.h"
 #include "page/extabmodel.h"
 #include "programfolders.h"
 #include "public/vdpsource.h"
@@ -11,8 +12,10 @@
 #include <filesystem>
 #include <fstream>
 
-IMPLEMENT_SERIAL(CFOPEFormBaseShape, CFODrawShape, 0)
 IMPLEMENT_SERIAL(CFOPRichEditShape, CFOPEFormBaseShape, 0)
+
+// The sample template holds barcodes: their class is read by name.
+const auto kBarcodeClasses = &FORegisterBarcodeShapes;
 
 CFOPTableShape* NewTable(int nRows, int nCols, int nLeft, int nTop)
 {

@@ -12,10 +12,8 @@
 
 class CFOPTableShape;
 
-// The form-control base and a rich-edit form shape as the page sees them.
-class CFOPEFormBaseShape : public CFODrawShape {
-    DECLARE_SERIAL(CFOPEFormBaseShape)
-};
+// The form-control base, and a rich-edit form shape as the page sees it.
+#include "forms/foeditboxshape.h"
 class CFOPRichEditShape : public CFOPEFormBaseShape {
     DECLARE_SERIAL(CFOPRichEditShape)
 };

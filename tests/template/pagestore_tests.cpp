@@ -53,7 +53,7 @@ TEST_F(PageStoreTest, PageRoundTrip)
     AddBindingProperties(pShape);
     pShape->SetPropInt(P_ID_EXT_BIND_DATA, kBindField);
     pShape->SetPropString(P_ID_BIND_FIELD, U("City"));
-    pShape->SetCaption(U("City: [City]"));
+    pShape->CFODrawShape::SetCaption(U("City: [City]"));
     ASSERT_TRUE(page.SaveToFile(U(Path("page.pg").c_str())));
 
     CExtTabModel back;

@@ -299,22 +299,22 @@ TEST(PageProperty, OlderVersions)
         EXPECT_EQ(p.m_dCornerRadius, 6.0);
         EXPECT_EQ(p.m_bFooterBand, 1);
         EXPECT_EQ(p.m_bPrintBackground, 0);
-        EXPECT_EQ(p.m_nPageSettingE, v >= 4.0f ? 7 : 2);
+        EXPECT_EQ(p.BackgroundLayout, v >= 4.0f ? 7 : 2);
         EXPECT_EQ(U8(p.m_strBackgroundFile), v >= 4.0f ? "back.png" : "");
         EXPECT_EQ(p.m_nLayoutMarkShape, v >= 4.0f ? 4 : 0);
         EXPECT_EQ(p.m_nConditionLanguage, v >= 4.0f ? 0 : 1);
         EXPECT_EQ(p.m_nConditionParam, v >= 4.0f ? 8 : 0);
         EXPECT_EQ(p.m_bOddStart, v >= 6.0f ? 1 : 0);
-        EXPECT_EQ(p.m_nPageSettingH, v >= 7.0f ? 11 : 1);
+        EXPECT_EQ(p.BackgroundVAlign, v >= 7.0f ? 11 : 1);
         ASSERT_EQ(p.m_mapFieldFormats.GetCount(), v >= 8.0f ? 1 : 0);
         if (v >= 8.0f) {
             EXPECT_EQ(U8(p.GetFieldFormat(S("Amount"))->m_strPrefix), "#");
         }
-        EXPECT_EQ(p.m_nPageSettingK, v >= 9.0f ? 12 : 0);
+        EXPECT_EQ(p.CellCentering, v >= 9.0f ? 12 : 0);
         // Older records give the paper fields stated values of their own.
         EXPECT_EQ(p.m_nPaperSource, v >= 10.0f ? 3 : -1);
         EXPECT_EQ(U8(p.m_strPaperSourceName), v >= 10.0f ? "Tray 3" : "Auto Select");
-        EXPECT_EQ(p.m_bVariesPerRecord, v >= 11.0f ? 1 : 0);
+        EXPECT_EQ(p.RecordFileLists, v >= 11.0f ? 1 : 0);
         EXPECT_EQ(p.m_nPaperKind, v >= 12.0f ? 2 : 0);
         EXPECT_EQ(p.m_nOrientation, v >= 13.0f ? 2 : -1);
         EXPECT_EQ(p.m_nPaperSize, v >= 13.0f ? 9 : -1);

@@ -118,6 +118,28 @@ TEST_F(SelectionTest, QuantitiesFromAField)
     EXPECT_EQ(m_template.m_nPageOfRecord, 2);  // the last of record 2's three
 }
 
+TEST_F(SelectionTest, RunningQuantitiesFollowTheFieldAndTheRecords)
+{
+    Open(3, {"2", "0", "3"});
+    Prop().SelectionMode = 3;
+    Prop().QuantityField = U("Qty");
+    EXPECT_EQ(m_template.CountSelectedRecords(), 5);
+    // Another field is counted afresh ("R0" .. hold no number), and so is the first again.
+    Prop().QuantityField = U("Name");
+    EXPECT_EQ(m_template.CountSelectedRecords(), 0);
+    Prop().QuantityField = U("Qty");
+    EXPECT_EQ(m_template.CountSelectedRecords(), 5);
+    // New records under the same field name.
+    m_template.CloseMainSource();
+    EXPECT_EQ(m_template.CountSelectedRecords(), 0);
+    Open(2, {"1", "3"});
+    EXPECT_EQ(m_template.CountSelectedRecords(), 4);
+    EXPECT_EQ(Groups(), std::vector<int>({0, 1, 1, 1}));
+    // A unit past the last running quantity selects nothing new.
+    int nGroup = -2;
+    EXPECT_FALSE(m_template.SelectPrintListSheet(nullptr, 4, CArray<int, int>(), nGroup));
+}
+
 struct BadQuantity {
     const char* value;
     int counted;
