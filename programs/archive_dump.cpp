@@ -1,6 +1,7 @@
 // Prints the objects of an archive; --write-sample FILE writes the bundled sample.
 #include "afx.h"
 #include "page/foarchivefile.h"
+#include "ports/foportshape.h"
 
 #include <cstdio>
 #include <iostream>
@@ -117,6 +118,7 @@ int Dump(const char* path)
 
 int main(int argc, char** argv)
 {
+    FORegisterPortShapes();
     if (argc == 3 && std::string(argv[1]) == "--write-sample")
         return WriteSample(argv[2]);
     if (argc == 2)

@@ -13,3 +13,50 @@ BOOL FOLinkOps::SetBendIndex(int nIndex, int x, int y)
     pShape->GetTrackPointArray()[nIndex] = POINT{x, y};
     return TRUE;
 }
+
+FOControlWindowOps* FOAsControlWindow(CFODrawShape* pShape) { return dynamic_cast<FOControlWindowOps*>(pShape); }
+
+namespace {
+CFODrawShape* OwnerOf(CFODrawShape* pPort)
+{
+    FOPortOps* pOps = FOAsPort(pPort);
+    return pOps ? pOps->GetOwner() : nullptr;
+}
+}  // namespace
+
+void FOLinkOps::DisconnectPort(CFODrawShape* pPort)
+{
+    if (!pPort)
+        return;
+    auto* pSelf = dynamic_cast<CFODrawShape*>(this);
+    const BOOL bEnd = GetEndPort() == pPort;
+    if (!bEnd && GetStartPort() != pPort)
+        return;
+    if (FOPortOps* pOps = FOAsPort(pPort))
+        pOps->RemoveLink(pSelf);
+    if (bEnd)
+        SetEndPort(nullptr);
+    else
+        SetStartPort(nullptr);
+}
+
+CFODrawShape* FOLinkOps::GetOtherShape(CFODrawShape* pPort)
+{
+    if (!pPort)
+        return nullptr;
+    if (GetStartPort() == pPort)
+        return OwnerOf(GetEndPort());
+    if (GetEndPort() == pPort)
+        return OwnerOf(GetStartPort());
+    return nullptr;
+}
+
+CFODrawShape* FOLinkOps::GetStartShapeIfEndPort(CFODrawShape* pPort)
+{
+    return pPort && GetEndPort() == pPort ? OwnerOf(GetStartPort()) : nullptr;
+}
+
+CFODrawShape* FOLinkOps::GetEndShapeIfStartPort(CFODrawShape* pPort)
+{
+    return pPort && GetStartPort() == pPort ? OwnerOf(GetEndPort()) : nullptr;
+}

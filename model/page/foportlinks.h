@@ -7,7 +7,9 @@
 
 template <class TYPE, class ARG_TYPE>
 class CArray;
+class CDC;
 class CFODrawShape;
+class CWnd;
 using FOPPointList = CArray<CPoint, CPoint>;
 
 class FOPortOps {
@@ -27,6 +29,32 @@ public:
     virtual void Init(int x, int y, CFODrawShape* pOwner) = 0;
     // The port's place on its owner as ratios.
     virtual void SetPortRatio(double dx, double dy) = 0;
+
+    // What the port-carrying shape asks of its ports; a port without these answers nothing.
+    virtual CFODrawShape* GetOwner() { return nullptr; }
+    virtual void SetOwner(CFODrawShape*) {}
+    // -0.9 while the port is not placed.
+    virtual double GetRatioX() { return -0.9; }
+    virtual double GetRatioY() { return -0.9; }
+    virtual int GetLinkCount() { return 0; }
+    virtual CFODrawShape* GetLinkAt(int) { return nullptr; }
+    // The mark square at the port point, half side from the tolerance (or the page).
+    virtual BOOL HitTestPort(const CPoint&, int) { return FALSE; }
+    virtual BOOL HitTestPortNear(const CPoint&) { return FALSE; }
+    // Moves to the owner's rectangle by the stored ratios, dragging the link ends.
+    virtual void PlaceInRect(const CRect&) {}
+    virtual BOOL IsCenterPort() { return FALSE; }
+    // What a link's SetStartPort / SetEndPort ask before they take the port: the connect type
+    // (1 only ends, 2 only starts) and CanAcceptLink.
+    virtual BOOL CanStartLink() { return CanAcceptLink(); }
+    virtual BOOL CanEndLink() { return CanAcceptLink(); }
+    // Every link forgets the port, then the list empties.
+    virtual void DetachAllLinks() { RemoveAllLinks(); }
+    virtual void ReconnectLinksByKey() {}
+    // The number the owner gives for the number label: 1, 2, 3 ...
+    virtual void SetPositionNumber(int) {}
+    // The tracking mark on the DC.
+    virtual void DrawPort(CDC*) {}
 };
 
 class FOLinkOps {
@@ -61,6 +89,22 @@ public:
     // have nothing to keep and leave the route as it is.
     virtual void ScaleWithLabels(int, int, int, int) {}
 
+    // What a port asks of its links. The end at the port moves to (x, y) and the route
+    // follows; the anchor form works on the tracking points.
+    virtual void FollowPortMove(CFODrawShape* /*pPort*/, int /*x*/, int /*y*/) { RecalcRoute(); }
+    virtual void FollowPortAnchor(CFODrawShape*, int, int) {}
+    // The end at the port (the end port first) lets it go, and the port forgets the link.
+    virtual void DisconnectPort(CFODrawShape* pPort);
+    virtual BOOL IsStartPort(CFODrawShape* pPort) { return pPort && GetStartPort() == pPort; }
+    virtual BOOL IsEndPort(CFODrawShape* pPort) { return pPort && GetEndPort() == pPort; }
+    // The owner of the port at the other end from the given one; null when free.
+    virtual CFODrawShape* GetOtherShape(CFODrawShape* pPort);
+    // The owner at the start when the port is the end port, and the reverse.
+    virtual CFODrawShape* GetStartShapeIfEndPort(CFODrawShape* pPort);
+    virtual CFODrawShape* GetEndShapeIfStartPort(CFODrawShape* pPort);
+    virtual void SetStartPortKey(const CString&) {}
+    virtual void SetEndPortKey(const CString&) {}
+
 protected:
     int m_nAutoLayoutState = 1;
 };
@@ -73,6 +117,17 @@ public:
     virtual BOOL SetCurveBendIndex(int nIndex, int x, int y) = 0;
 };
 
+// Shapes with a window of their own (window controls): the canvas makes the window when it
+// lays out the page and removes it when the shape leaves the canvas.
+class FOControlWindowOps {
+public:
+    virtual ~FOControlWindowOps() = default;
+    virtual void CreateControlWindow(CWnd* pParent) = 0;
+    virtual void DestroyControlWindow() = 0;
+};
+
 // The port or link behind a shape; null for other shapes and for null.
 FOPortOps* FOAsPort(CFODrawShape* pShape);
 FOLinkOps* FOAsLink(CFODrawShape* pShape);
+// The window control behind a shape, or null.
+FOControlWindowOps* FOAsControlWindow(CFODrawShape* pShape);

@@ -2,6 +2,9 @@
 
 #include "archive.h"
 #include "exception.h"
+#include "page/foportlinks.h"
+
+#include <cmath>
 
 IMPLEMENT_SERIAL(CFODrawPortsShape, CFODrawShape, 1 | VERSIONABLE_SCHEMA)
 
@@ -13,8 +16,7 @@ CFODrawPortsShape::CFODrawPortsShape(const CFODrawPortsShape& other) : CFODrawSh
             AddPort(pPort->Copy());
 }
 
-CFODrawPortsShape::~CFODrawPortsShape() { RemovePorts(); }
-
+CFODrawPortsShape::~CFODrawPortsShape() { RemoveAllPorts(); }
 CFODrawShape* CFODrawPortsShape::Copy() const { return new CFODrawPortsShape(*this); }
 
 void CFODrawPortsShape::Serialize(CArchive& ar)
@@ -26,7 +28,7 @@ void CFODrawPortsShape::Serialize(CArchive& ar)
             ar.WriteObject(static_cast<CFODrawShape*>(m_ports.GetObject(i)));
         return;
     }
-    RemovePorts();
+    RemoveAllPorts();
     LONG n = 0;
     ar >> n;
     if (n < 0)
@@ -38,7 +40,7 @@ void CFODrawPortsShape::Serialize(CArchive& ar)
             continue;
         if (pPort == this || m_ports.GetPos(pPort) < m_ports.GetCount())
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, CString(u"port held twice"));
-        AddPort(pPort);
+        AppendPort(pPort, TRUE);
     }
 }
 
@@ -59,32 +61,83 @@ int CFODrawPortsShape::PreparePropertyRefs()
     return n;
 }
 
-void CFODrawPortsShape::AddPort(CFODrawShape* pPort)
+void CFODrawPortsShape::AppendPort(CFODrawShape* pPort, BOOL bParent)
 {
-    if (!pPort || pPort == this || m_ports.GetPos(pPort) < m_ports.GetCount())
-        return;
     m_ports.AddRefAppend(pPort);
-    pPort->SetParentShape(this);
+    if (FOPortOps* pOps = FOAsPort(pPort))
+        pOps->SetOwner(this);
+    if (bParent)
+        pPort->SetParentShape(this);
     pPort->SetModel(GetModel());
 }
 
-void CFODrawPortsShape::RemovePorts()
+void CFODrawPortsShape::AddPort(CFODrawShape* pPort)
+{
+    if (!pPort || pPort == this || HoldsPort(pPort))
+        return;
+    AppendPort(pPort, TRUE);
+    UpdateBounds();
+}
+
+void CFODrawPortsShape::AddPorts(FOPContainer* pList)
+{
+    if (!pList)
+        return;
+    for (ULONG i = 0; i < pList->GetCount(); ++i) {
+        auto* pPort = static_cast<CFODrawShape*>(pList->GetObject(i));
+        if (pPort && pPort != this && !HoldsPort(pPort))
+            AppendPort(pPort, FALSE);
+    }
+}
+
+void CFODrawPortsShape::AddPortAtCurrentPoint(CFODrawShape* pPort)
+{
+    if (FOPortOps* pOps = FOAsPort(pPort))
+        AddPortAtPoint(pPort, pOps->GetPortPoint());
+}
+
+BOOL CFODrawPortsShape::HoldsPort(CFODrawShape* pPort) const
+{
+    return pPort && m_ports.GetPos(pPort) < m_ports.GetCount();
+}
+
+void CFODrawPortsShape::ClearOwner(CFODrawShape* pPort, BOOL bParent)
+{
+    if (FOPortOps* pOps = FOAsPort(pPort))
+        if (pOps->GetOwner() == this)
+            pOps->SetOwner(nullptr);
+    if (bParent && pPort->GetParentShape() == this)
+        pPort->SetParentShape(nullptr);
+}
+
+void CFODrawPortsShape::RemoveAllPorts()
 {
     for (ULONG i = 0; i < m_ports.GetCount(); ++i)
         if (auto* pPort = static_cast<CFODrawShape*>(m_ports.GetObject(i)))
-            if (pPort->GetParentShape() == this)
-                pPort->SetParentShape(nullptr);
+            ClearOwner(pPort, TRUE);
     m_ports.ReleaseAll<CFODrawShape>();
+}
+
+void CFODrawPortsShape::RemovePorts(FOPContainer* pList)
+{
+    if (!pList)
+        return;
+    for (ULONG i = 0; i < pList->GetCount(); ++i) {
+        auto* pPort = static_cast<CFODrawShape*>(pList->GetObject(i));
+        if (!HoldsPort(pPort))
+            continue;
+        ClearOwner(pPort, FALSE);
+        m_ports.RemoveAtRelease<CFODrawShape>(m_ports.GetPos(pPort));
+    }
 }
 
 BOOL CFODrawPortsShape::RemovePort(CFODrawShape* pPort)
 {
-    const ULONG nPos = pPort ? m_ports.GetPos(pPort) : m_ports.GetCount();
-    if (nPos >= m_ports.GetCount())
+    if (!HoldsPort(pPort))
         return FALSE;
-    if (pPort->GetParentShape() == this)
-        pPort->SetParentShape(nullptr);
-    m_ports.RemoveAtRelease<CFODrawShape>(nPos);
+    ClearOwner(pPort, TRUE);
+    m_ports.RemoveAtRelease<CFODrawShape>(m_ports.GetPos(pPort));
+    UpdateBounds();
     return TRUE;
 }
 
@@ -108,18 +161,20 @@ CFODrawShape* CFODrawPortsShape::PortFromNumber(int nNumber) const
 
 void CFODrawPortsShape::OnRectChanged(const CRect& rcOld, const CRect& rcNew)
 {
-    CRect rcFrom = rcOld, rcTo = rcNew;
-    rcFrom.NormalizeRect();
-    rcTo.NormalizeRect();
-    if (rcFrom == rcTo || rcFrom.IsRectEmpty() || rcTo.IsRectEmpty())
+    if (rcOld == rcNew || rcOld.Width() == 0 || rcOld.Height() == 0 || rcNew.Width() == 0 || rcNew.Height() == 0)
         return;
     for (ULONG i = 0; i < m_ports.GetCount(); ++i) {
         auto* pPort = static_cast<CFODrawShape*>(m_ports.GetObject(i));
-        if (!pPort)
+        FOPortOps* pOps = FOAsPort(pPort);
+        if (!pOps)
             continue;
-        const CPoint c = pPort->GetBoundRect().CenterPoint();
-        const int x = rcTo.left + MulDiv(c.x - rcFrom.left, rcTo.Width(), rcFrom.Width());
-        const int y = rcTo.top + MulDiv(c.y - rcFrom.top, rcTo.Height(), rcFrom.Height());
-        pPort->OffsetShape(x - c.x, y - c.y);
+        const CPoint p = pOps->GetPortPoint();
+        const double rx = double(p.x - rcOld.left) / rcOld.Width();
+        const double ry = double(p.y - rcOld.top) / rcOld.Height();
+        if (pOps->GetRatioX() == -0.9 && pOps->GetRatioY() == -0.9)
+            pOps->SetPortRatio(rx, ry);
+        const int x = static_cast<int>(std::lround(rcNew.left + rcNew.Width() * rx));
+        const int y = static_cast<int>(std::lround(rcNew.top + rcNew.Height() * ry));
+        pPort->OffsetPosition(x - p.x, y - p.y);
     }
 }

@@ -99,7 +99,8 @@ TEST_F(LinkGeom, VisioGeoMovesPortsWithTheFrame)
 
     auto* pGeo = new CFOMoveVisioGeoAction(&page, pShape);
     const CRect rcOld = pShape->GetBoundRect();
-    pShape->Scale(2.0, 3.0, 0, 0);
+    // The frame alone, as a frame resize does; OnRectChanged then brings the ports along.
+    pShape->CFODrawShape::Scale(2.0, 3.0, 0, 0);
     pShape->OnRectChanged(rcOld, pShape->GetBoundRect());
     pGeo->SetNewGeometry(pShape->CaptureGeometryState());
     ASSERT_TRUE(Do(pGeo));

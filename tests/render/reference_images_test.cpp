@@ -1,5 +1,6 @@
 // Pictures compared with reference images made by this code and reviewed once. Set
 // QV_UPDATE_REFERENCES=1 to write the references anew.
+#include "../support/reference_image.h"
 #include "dc.h"
 #include "geometry/fopgradient.h"
 #include "geometry/foppolygon.h"
@@ -9,40 +10,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
 
-QString ReferencePath(const char* name) { return QString(QV_TEST_DATA_DIR) + "/render/" + name; }
-
-// Channels may differ by 2; at most one pixel in 500 may differ more.
 void ExpectMatchesReference(const QImage& actual, const char* name)
 {
-    const QString path = ReferencePath(name);
-    if (std::getenv("QV_UPDATE_REFERENCES")) {
-        QDir().mkpath(QString(QV_TEST_DATA_DIR) + "/render");
-        ASSERT_TRUE(actual.save(path, "PNG")) << name;
-        return;
-    }
-    QImage expected(path);
-    ASSERT_FALSE(expected.isNull()) << "missing reference " << name;
-    expected = expected.convertToFormat(QImage::Format_RGB32);
-    const QImage got = actual.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(got.size(), expected.size()) << name;
-    long long nDiffer = 0;
-    for (int y = 0; y < got.height(); ++y) {
-        for (int x = 0; x < got.width(); ++x) {
-            const QRgb a = got.pixel(x, y), b = expected.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
-                std::abs(qBlue(a) - qBlue(b)) > 2)
-                ++nDiffer;
-        }
-    }
-    EXPECT_LE(nDiffer, static_cast<long long>(got.width()) * got.height() / 500) << name;
+    refimage::ExpectMatchesReference(actual, QString(QV_TEST_DATA_DIR) + "/render", name);
 }
 
 QImage Render(int w, int h, const std::function<void(CDC&)>& draw)

@@ -1,0 +1,7 @@
+#include "proxy/visualproxy.h"
+
+FOPortKitOptions& FOGetPortKitOptions()
+{
+    static FOPortKitOptions options;
+    return options;
+}

@@ -1,0 +1,148 @@
+// Straight segments: distances, crossings, clipping and the stored record; and the shadow
+// set-up of line-like shapes.
+#include "archive_util.h"
+#include "dc.h"
+#include "geometry/fopline.h"
+#include "page_test_support.h"
+#include "property/fopropids.h"
+#include "shape/fodrawshape.h"
+#include "shape/folineshadow.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TEST(SegmentLine, DistanceToPoint)
+{
+    const FOPLine line(FOPPoint(0, 0), FOPPoint(100, 0));
+    const struct {
+        FOPPoint pt;
+        double dDistance;
+    } cases[] = {{{0, 0}, 0}, {{100, 0}, 0}, {{50, -30}, 30}, {{110, 0}, 10}, {{-6, 8}, 10}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(line.DistanceToPoint(c.pt), c.dDistance) << c.pt.x << "," << c.pt.y;
+    // A segment of one point measures from its start.
+    EXPECT_DOUBLE_EQ(FOPLine(FOPPoint(5, 5), FOPPoint(5, 5)).DistanceToPoint(FOPPoint(8, 9)), 5);
+}
+
+TEST(SegmentLine, Crossings)
+{
+    const struct {
+        FOPLine a, b;
+        BOOL bCross;
+        FOPPoint pt;
+    } cases[] = {
+        {{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}, TRUE, {10, 0}},  // touching ends
+        {{{0, 0}, {10, 0}}, {{5, 0}, {20, 0}}, FALSE, {}},        // collinear, overlapping
+        {{{0, 0}, {10, 0}}, {{0, 1}, {10, 1}}, FALSE, {}},        // parallel
+        {{{0, 0}, {10, 0}}, {{11, -5}, {11, 5}}, FALSE, {}},      // beyond an end
+        {{{0, 0}, {5, -5}}, {{0, -5}, {5, 0}}, TRUE, {3, -3}},    // (2.5, -2.5) rounded away from zero
+    };
+    for (const auto& c : cases) {
+        FOPPoint pt;
+        EXPECT_EQ(c.a.IntersectionPoint(c.b, pt), c.bCross);
+        if (c.bCross) {
+            EXPECT_EQ(pt, c.pt);
+        }
+    }
+}
+
+TEST(SegmentLine, ClipToRect)
+{
+    const FOPRect rc(0, 0, 100, 50);
+    const struct {
+        FOPLine line;
+        BOOL bInside;
+        FOPLine out;
+    } cases[] = {
+        {{{-10, 20}, {110, 20}}, TRUE, {{100, 20}, {0, 20}}},  // the right edge comes first
+        {{{50, 20}, {150, 20}}, TRUE, {{100, 20}, {50, 20}}},  // inside start: (edge, start)
+        {{{10, 10}, {20, 20}}, TRUE, {{10, 10}, {20, 20}}},    // wholly inside
+        {{{-10, 60}, {-20, 80}}, FALSE, {}},                   // wholly outside
+    };
+    for (const auto& c : cases) {
+        FOPLine out;
+        EXPECT_EQ(c.line.ClipToRect(rc, out), c.bInside);
+        if (c.bInside) {
+            EXPECT_EQ(out.m_ptStart, c.out.m_ptStart);
+            EXPECT_EQ(out.m_ptEnd, c.out.m_ptEnd);
+        }
+    }
+}
+
+TEST(SegmentLine, RecordRoundTrip)
+{
+    FOPLine line(FOPPoint(-3, 4), FOPPoint(70000, -9));
+    line.m_nValue = 42;
+    const std::vector<BYTE> bytes = Store([&](CArchive& ar) { line.Serialize(ar); });
+    ASSERT_EQ(bytes.size(), 20u);
+    FOPLine back;
+    Load(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_EQ(back.m_ptStart, line.m_ptStart);
+    EXPECT_EQ(back.m_ptEnd, line.m_ptEnd);
+    EXPECT_EQ(back.m_nValue, 42);
+    const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + 12);
+    EXPECT_THROW(Load(cut, [&](CArchive& ar) { back.Serialize(ar); }), CArchiveException);
+}
+
+// --- Shadow set-up
+
+constexpr COLORREF kShadow = RGB(200, 0, 0);
+constexpr COLORREF kPattern = RGB(0, 0, 200);
+
+// The colours of a filled square drawn after the set-up, and of its border.
+std::set<COLORREF> ShadowColours(int nBrushType, COLORREF* pBorder)
+{
+    CFODrawShape shape;
+    MakeRect(shape, CRect(0, 0, 10, 10));
+    shape.SetPropColor(P_ID_SHADOW_COLOR, kShadow);
+    shape.SetPropColor(P_ID_SHADOW_PATTERN_COLOR, kPattern);
+    shape.SetPropInt(P_ID_SHADOW_BRUSHTYPE, nBrushType);
+    CImageDC dc(80, 80);
+    FOPrepareLineShadowDC(&shape, &dc);
+    EXPECT_EQ(dc.GetBkMode(), TRANSPARENT);
+    dc.Rectangle(10, 10, 60, 60);
+    std::set<COLORREF> colours;
+    for (int y = 20; y < 50; ++y)
+        for (int x = 20; x < 50; ++x)
+            colours.insert(dc.GetPixel(x, y));
+    if (pBorder)
+        *pBorder = dc.GetPixel(10, 30);
+    shape.RestoreDrawDC(&dc);
+    EXPECT_NE(dc.GetBkMode(), TRANSPARENT) << "one state saved per call";
+    return colours;
+}
+
+TEST(LineShadow, BrushByShadowBrushType)
+{
+    const COLORREF white = RGB(255, 255, 255);
+    const struct {
+        int nType;
+        std::set<COLORREF> colours;
+    } cases[] = {{0, {white}}, {1, {kShadow}}, {2, {kPattern}}, {3, {kShadow, kPattern}}, {41, {kShadow, kPattern}},
+                 {42, {white}}, {60, {white}}};
+    for (const auto& c : cases) {
+        COLORREF crBorder = 0;
+        EXPECT_EQ(ShadowColours(c.nType, &crBorder), c.colours) << c.nType;
+        // The pen draws nothing: the border is the fill or the background.
+        EXPECT_TRUE(c.colours.count(crBorder) || crBorder == white) << c.nType;
+    }
+}
+
+TEST(LineShadow, WithoutShadowObjectsOnlySaves)
+{
+    CFODrawShape shape;
+    MakeRect(shape, CRect(0, 0, 10, 10));
+    shape.SetWithShadow(0);
+    CImageDC dc(20, 20);
+    dc.SetBkMode(OPAQUE);
+    FOPrepareLineShadowDC(&shape, &dc);
+    EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+    dc.SetBkMode(TRANSPARENT);
+    shape.RestoreDrawDC(&dc);
+    EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+}
+
+}  // namespace

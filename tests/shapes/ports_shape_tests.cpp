@@ -1,0 +1,583 @@
+// Ports on their owners: records, geometry, hits, connect rules, keys, graph walks and marks.
+#include "../support/archive_damage.h"
+#include "../support/reference_image.h"
+#include "dc.h"
+#include "geometry/fomatrix.h"
+#include "page/fodatamodel.h"
+#include "ports_support.h"
+#include "property/fopropids.h"
+#include "property/fostdprops.h"
+#include "proxy/visualproxy.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+IMPLEMENT_SERIAL(PortTestLink, CFODrawShape, 1 | VERSIONABLE_SCHEMA)
+
+namespace {
+
+struct AllowPorts {
+    AllowPorts() { FOGetPortKitOptions().bAllowPorts = TRUE; }
+    ~AllowPorts() { FOGetPortKitOptions().bAllowPorts = FALSE; }
+};
+
+CPoint PortPoint(CFODrawShape* p) { return FOAsPort(p)->GetPortPoint(); }
+
+// --- Archive
+
+TEST(PortArchive, PageRoundTripReattachesLinksByPortNumber)
+{
+    std::vector<BYTE> bytes;
+    {
+        CFODataModel page;
+        CFODrawPortsShape* a = NewPortOwner(CRect(0, 0, 100, 50));
+        AddPortAt(a, CPoint(0, 25));
+        CFOPortShape* a1 = AddPortAt(a, CPoint(100, 25));
+        CFODrawPortsShape* b = NewPortOwner(CRect(200, 0, 260, 40));
+        CFOPortShape* b0 = AddPortAt(b, CPoint(200, 20));
+        page.AddShape(a);
+        page.AddShape(b);
+        auto* pLink = new PortTestLink;
+        pLink->Connect(a1, b0);
+        page.AddShape(pLink);
+        page.AddShape(new PortTestLink);
+        bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+    }
+    CFODataModel back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    ASSERT_EQ(back.GetShapeCount(), 4);
+    auto* a = dynamic_cast<CFODrawPortsShape*>(back.GetShapeAt(0));
+    auto* b = dynamic_cast<CFODrawPortsShape*>(back.GetShapeAt(1));
+    auto* pLink = dynamic_cast<PortTestLink*>(back.GetShapeAt(2));
+    auto* pFree = dynamic_cast<PortTestLink*>(back.GetShapeAt(3));
+    ASSERT_TRUE(a && b && pLink && pFree);
+    ASSERT_EQ(a->GetPortCount(), 2);
+    ASSERT_EQ(b->GetPortCount(), 1);
+    EXPECT_EQ(PortPoint(a->GetPortAt(0)), CPoint(0, 25));
+    EXPECT_EQ(PortPoint(a->GetPortAt(1)), CPoint(100, 25));
+    EXPECT_EQ(PortPoint(b->GetPortAt(0)), CPoint(200, 20));
+    EXPECT_EQ(FOAsPort(a->GetPortAt(1))->GetOwner(), a);
+    EXPECT_EQ(pLink->start, a->GetPortAt(1));
+    EXPECT_EQ(pLink->end, b->GetPortAt(0));
+    for (CFODrawShape* pPort : {a->GetPortAt(1), b->GetPortAt(0)}) {
+        ASSERT_EQ(FOAsPort(pPort)->GetLinkCount(), 1);
+        EXPECT_EQ(FOAsPort(pPort)->GetLinkAt(0), pLink);
+    }
+    EXPECT_EQ(FOAsPort(a->GetPortAt(0))->GetLinkCount(), 0);
+    EXPECT_EQ(pFree->start, nullptr);
+    EXPECT_EQ(pFree->end, nullptr);
+}
+
+std::vector<BYTE> CompactRecord(const std::vector<LONG>& indices, LONG x, LONG y, double rx, double ry)
+{
+    return StoreBytes([&](CArchive& ar) {
+        ar << LONG(17) << LONG(indices.size());
+        for (LONG n : indices)
+            ar << n;
+        ar << x << y << rx << ry;
+    });
+}
+
+TEST(PortArchive, CompactRecordReadsAndStoresTheSameBytes)
+{
+    for (const std::vector<LONG>& indices : {std::vector<LONG>{}, std::vector<LONG>{3, 9}}) {
+        const std::vector<BYTE> record = CompactRecord(indices, 120, -35, 0.25, 1.0);
+        CFOPortShape port;
+        LoadBytes(record, [&](CArchive& ar) { port.Serialize(ar); });
+        EXPECT_EQ(port.GetPortPoint(), CPoint(120, -35));
+        EXPECT_EQ(port.GetRatioX(), 0.25);
+        EXPECT_EQ(port.GetRatioY(), 1.0);
+        EXPECT_EQ(port.GetPositionNumber(), -1);
+        EXPECT_TRUE(port.IsBoundsStale());
+        if (indices.empty()) {
+            EXPECT_EQ(port.GetPropertyCount(), 0);
+        }
+        EXPECT_EQ(StoreBytes([&](CArchive& ar) { port.Serialize(ar); }), record) << indices.size();
+    }
+}
+
+// An older record: the fields below format 16 only for 14, the rotation centre only for 16.
+std::vector<BYTE> OldRecord(LONG nFormat)
+{
+    return StoreBytes([&](CArchive& ar) {
+        ar << nFormat << LONG(90) << LONG(4) << LONG(0);
+        CFOMatrix matrix;
+        matrix.Serialize(ar);
+        ar.WriteObject(nullptr);
+        ar << LONG(1) << LONG(30) << LONG(40);
+        if (nFormat < 16)
+            ar << LONG(-1) << LONG(-2) << LONG(-3);
+        ar << LONG(6) << LONG(-4);
+        if (nFormat < 16)
+            ar << LONG(-5);
+        ar << LONG(1);
+        if (nFormat < 16)
+            ar << CString(u"skipped") << LONG(-6);
+        if (nFormat >= 15)
+            ar << LONG(31) << LONG(41);
+        ar << LONG(-7) << LONG(-8) << 0.5 << 0.5;
+        ar << LONG(-9) << LONG(1) << LONG(3);
+    });
+}
+
+TEST(PortArchive, OlderRecordsReadTheirFields)
+{
+    for (LONG nFormat : {14, 16}) {
+        const std::vector<BYTE> record = OldRecord(nFormat);
+        CFOPortShape port;
+        LoadBytes(record, [&](CArchive& ar) {
+            port.Serialize(ar);
+            EXPECT_TRUE(ar.IsBufferEmpty()) << nFormat;
+        });
+        EXPECT_EQ(port.GetPortPoint(), CPoint(30, 40)) << nFormat;
+        EXPECT_EQ(port.GetObjectNumber(), 6) << nFormat;
+        EXPECT_EQ(port.GetRatioX(), 0.5);
+        EXPECT_TRUE(port.GetCenterFlag());
+        EXPECT_EQ(port.GetStyle(), 3) << nFormat;
+        if (nFormat >= 15) {
+            EXPECT_EQ(port.GetAnchor(CFODrawShape::kAnchorCenter, 1), CPoint(31, 41));
+        }
+    }
+}
+
+class PortRecordDamage : public ::testing::TestWithParam<damage::Kind> {};
+
+TEST_P(PortRecordDamage, ReadsOrRefuses)
+{
+    for (const std::vector<BYTE>& good : {CompactRecord({1, 2}, 5, 6, 0.5, 0.5), OldRecord(14), OldRecord(16)}) {
+        damage::Sweep(
+            [](const std::vector<BYTE>& bytes) {
+                CFOPortShape port;
+                LoadBytes(bytes, [&](CArchive& ar) { port.Serialize(ar); });
+                return TRUE;
+            },
+            good, GetParam(), 59, 120);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PortRecordDamage,
+                         ::testing::Values(damage::Kind::kCuts, damage::Kind::kFlips, damage::Kind::kHeadWords,
+                                           damage::Kind::kBodyWords));
+
+// --- Geometry
+
+TEST(PortGeometry, ResizeKeepsRelativePlaceAndFillsUnsetRatios)
+{
+    std::unique_ptr<CFODrawPortsShape, void (*)(CFODrawPortsShape*)> owner(
+        Held(NewPortOwner(CRect(0, 0, 100, 50))), [](CFODrawPortsShape* p) { p->Release(); });
+    CFOPortShape* pPort = AddPortAt(owner.get(), CPoint(50, 25));
+    ASSERT_EQ(pPort->GetRatioX(), -0.9);
+    owner->OnRectChanged(CRect(0, 0, 100, 50), CRect(10, 10, 210, 110));
+    EXPECT_EQ(pPort->GetPortPoint(), CPoint(110, 60));
+    EXPECT_EQ(pPort->GetRatioX(), 0.5);
+    EXPECT_EQ(pPort->GetRatioY(), 0.5);
+    for (const auto& [rcOld, rcNew] : {std::pair{CRect(0, 0, 0, 50), CRect(0, 0, 80, 80)},
+                                       std::pair{CRect(10, 10, 210, 110), CRect(10, 10, 300, 10)}}) {
+        owner->OnRectChanged(rcOld, rcNew);
+        EXPECT_EQ(pPort->GetPortPoint(), CPoint(110, 60));
+    }
+}
+
+TEST(PortGeometry, PortsFollowMovesAndRotationAndDragTheirLinks)
+{
+    CFODrawPortsShape* pOwner = Held(NewPortOwner(CRect(0, 0, 100, 50)));
+    CFOPortShape* pPort = AddPortAt(pOwner, CPoint(100, 25));
+    auto* pLink = Held(new PortTestLink);
+    pLink->Connect(pPort, nullptr);
+    pOwner->OffsetPosition(5, 7);
+    EXPECT_EQ(pPort->GetPortPoint(), CPoint(105, 32));
+    ASSERT_FALSE(pLink->moves.empty());
+    EXPECT_EQ(pLink->moves.back().pPort, pPort);
+    EXPECT_EQ(pLink->moves.back().point, CPoint(105, 32));
+
+    pOwner->TrackOffset(3, 4);
+    ASSERT_FALSE(pLink->anchors.empty());
+    // The port's link point is dragged as the owner's tracking points are; the port stays.
+    CPoint ptOwnerTrack;
+    pOwner->GetTrackPoint(ptOwnerTrack, 0);
+    EXPECT_EQ(pLink->anchors.back().point, pPort->GetLinkPoint());
+    EXPECT_EQ(pPort->GetLinkPoint() - pPort->GetPortPoint(), ptOwnerTrack - pOwner->GetPoint(0));
+    EXPECT_NE(pPort->GetLinkPoint(), pPort->GetPortPoint());
+    EXPECT_EQ(pPort->GetPortPoint(), CPoint(105, 32));
+
+    pOwner->RotateAround(900, 55, 32);
+    // The port stays at the middle of the owner's (turned) right edge.
+    const CPoint a = pOwner->GetPoint(1), b = pOwner->GetPoint(2);
+    EXPECT_EQ(pPort->GetPortPoint(), CPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
+    EXPECT_NE(pPort->GetPortPoint(), CPoint(105, 32));
+    EXPECT_EQ(pLink->moves.back().point, pPort->GetPortPoint());
+
+    pOwner->Release();
+    pLink->Release();
+}
+
+TEST(PortGeometry, DestroyedPortLeavesNoLinkPointingAtIt)
+{
+    CFODrawPortsShape* pOwner = Held(NewPortOwner(CRect(0, 0, 100, 50)));
+    CFOPortShape* pPort = AddPortAt(pOwner, CPoint(0, 0));
+    CFOPortShape* pOther = AddPortAt(pOwner, CPoint(100, 0));
+    auto* pLink = Held(new PortTestLink);
+    pLink->Connect(pPort, pOther);
+    pOwner->Release();
+    EXPECT_EQ(pLink->start, nullptr);
+    EXPECT_EQ(pLink->end, nullptr);
+    pLink->Release();
+}
+
+TEST(PortGeometry, CreationByRatioPointAndSide)
+{
+    CFODrawPortsShape* pOwner = Held(NewPortOwner(CRect(0, 0, 100, 50)));
+    EXPECT_EQ(pOwner->CreatePortAtSide(4), nullptr);
+    EXPECT_EQ(pOwner->GetPortCount(), 0);
+    CFODrawShape* pAdded = pOwner->AddPortAtRatio(nullptr, 1, 0.5);
+    ASSERT_NE(pAdded, nullptr);
+    EXPECT_EQ(PortPoint(pAdded), CPoint(100, 25));
+    {
+        AllowPorts allow;
+        const struct {
+            int nCode;
+            CPoint point;
+        } sides[] = {{0, {50, 25}}, {1, {0, 0}}, {3, {100, 0}}, {5, {100, 50}}, {8, {0, 25}}, {9, {0, 0}}};
+        for (const auto& side : sides) {
+            CFODrawShape* p = pOwner->CreatePortAtSide(side.nCode);
+            ASSERT_NE(p, nullptr) << side.nCode;
+            EXPECT_EQ(PortPoint(p), side.point) << side.nCode;
+            EXPECT_EQ(FOAsPort(p)->GetOwner(), pOwner);
+        }
+        CFODrawShape* p = pOwner->CreatePortAtPoint(CPoint(25, 10));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(FOAsPort(p)->GetRatioX(), 0.25);
+        EXPECT_EQ(FOAsPort(p)->GetRatioY(), 0.2);
+        EXPECT_EQ(pOwner->FindPortByRatio(0.25, 0.2), p);
+        EXPECT_EQ(pOwner->FindPortByRatio(0.25, 0.20000001), nullptr);
+    }
+    const int nPorts = pOwner->GetPortCount();
+    EXPECT_EQ(nPorts, 8);
+    pOwner->Release();
+
+    AllowPorts allow;
+    CFODrawPortsShape* pFlat = Held(NewPortOwner(CRect(0, 0, 100, 0)));
+    pFlat->SetRect(CRect(0, 0, 100, 0));
+    ASSERT_EQ(pFlat->GetBoundRect().Height(), 1) << "a flat shape's bounds are one unit high";
+    EXPECT_NE(pFlat->CreatePortAtPoint(CPoint(5, 0)), nullptr);
+    pFlat->Release();
+}
+
+// --- Hits
+
+TEST(PortHits, MarkRectanglesBySide)
+{
+    const struct {
+        int nSide;
+        CRect rc;
+    } cases[] = {{1, {97, 97, 104, 104}}, {2, {97, 100, 104, 107}}, {3, {94, 97, 101, 104}},
+                 {4, {97, 94, 104, 101}}, {5, {100, 97, 107, 104}}, {9, {97, 97, 104, 104}}};
+    for (const auto& c : cases) {
+        CFOPortShape port;
+        port.Init(100, 100, nullptr);
+        port.SetPropInt(P_ID_PORTSIDE, c.nSide);
+        EXPECT_EQ(port.GetPortRect(), c.rc) << c.nSide;
+    }
+}
+
+TEST(PortHits, TestAndNearTest)
+{
+    CFOPortShape port;
+    port.Init(100, 100, nullptr);
+    EXPECT_TRUE(port.HitTestPort(CPoint(103, 103), 0));
+    EXPECT_FALSE(port.HitTestPort(CPoint(104, 100), 0));
+    EXPECT_TRUE(port.HitTestPort(CPoint(104, 100), 1));
+    EXPECT_TRUE(port.HitTestPortNear(CPoint(104, 100)));
+    EXPECT_FALSE(port.HitTestPortNear(CPoint(105, 100)));
+
+    // On a page both tests take half the page's hit width; a page that hides ports hides hits.
+    struct Page : CFODataModel {
+        int GetPageOptionA() const override { return bShow; }
+        int bShow = 1;
+    } page;
+    page.SetHandleMetrics(20, 12);
+    CFODrawPortsShape* pOwner = NewPortOwner(CRect(60, 60, 140, 140));
+    CFOPortShape* pPort = AddPortAt(pOwner, CPoint(100, 100));
+    page.AddShape(pOwner);
+    EXPECT_TRUE(pPort->HitTestPort(CPoint(106, 100), 0));
+    EXPECT_FALSE(pPort->HitTestPort(CPoint(107, 100), 5));
+    EXPECT_TRUE(pPort->HitTestPortNear(CPoint(106, 94)));
+    EXPECT_EQ(pOwner->PortAtPoint(CPoint(106, 100), 0), pPort);
+    page.bShow = 0;
+    EXPECT_EQ(pOwner->PortAtPoint(CPoint(100, 100), 0), nullptr);
+}
+
+TEST(PortHits, NearBandPicksTheNearestPortInside)
+{
+    CFODrawPortsShape* pOwner = Held(NewPortOwner(CRect(0, 0, 200, 100)));
+    CFOPortShape* pLeft = AddPortAt(pOwner, CPoint(0, 50));
+    CFOPortShape* pRight = AddPortAt(pOwner, CPoint(200, 50));
+    const struct {
+        CPoint point;
+        CFODrawShape* pExpected;
+    } cases[] = {
+        {{2, 52}, pLeft},     // the near test of the port itself
+        {{20, 20}, pLeft},    // on the shrunk rectangle's corner
+        {{150, 80}, pRight},  //
+        {{100, 50}, pLeft},   // equally near: the earlier port
+        {{19, 50}, nullptr},  // in the outer band
+        {{100, 81}, nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pOwner->HitTestPort(c.point, TRUE), c.pExpected) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(pOwner->HitTestPort(CPoint(100, 50), FALSE), nullptr);
+    pOwner->Release();
+
+    // A side under 40: only its middle line qualifies.
+    CFODrawPortsShape* pLow = Held(NewPortOwner(CRect(0, 0, 200, 30)));
+    CFOPortShape* pPort = AddPortAt(pLow, CPoint(100, 0));
+    EXPECT_EQ(pLow->HitTestPort(CPoint(60, 15), TRUE), pPort);
+    EXPECT_EQ(pLow->HitTestPort(CPoint(60, 14), TRUE), nullptr);
+    EXPECT_EQ(pLow->HitTestPort(CPoint(60, 16), TRUE), nullptr);
+    pLow->Release();
+}
+
+// --- Rules, keys and graphs
+
+TEST(PortRules, ConnectTypeAndNumberDecideWhichEndsAttach)
+{
+    for (int nType : {0, 1, 2})
+        for (int nMost : {-1, 2})
+            for (int nLinks = 0; nLinks <= 2; ++nLinks) {
+                CFOPortShape port;
+                port.Init(0, 0, nullptr);
+                port.SetPropInt(P_ID_PORT_CONNECT_TYPE, nType);
+                port.SetPropInt(P_ID_PORT_CONNECT_NUMBER, nMost);
+                std::vector<PortTestLink*> held;
+                for (int i = 0; i < nLinks; ++i) {
+                    held.push_back(Held(new PortTestLink));
+                    port.AddLink(held.back());
+                }
+                const bool bRoom = nMost == -1 || nLinks < nMost;
+                PortTestLink starting, ending;
+                starting.AddRef();
+                ending.AddRef();
+                starting.SetStartPort(&port);
+                ending.SetEndPort(&port);
+                const std::string what =
+                    "type " + std::to_string(nType) + " most " + std::to_string(nMost) + " links " + std::to_string(nLinks);
+                EXPECT_EQ(port.CanAcceptLink() != FALSE, bRoom) << what;
+                EXPECT_EQ(starting.start == &port, bRoom && nType != 1) << what;
+                EXPECT_EQ(ending.end == &port, bRoom && nType != 2) << what;
+                port.RemoveAllLinks();
+                for (PortTestLink* p : held)
+                    p->Release();
+            }
+}
+
+TEST(PortRules, ReconnectByKeyGivesEachLinkAFreshKey)
+{
+    CFOPortShape port;
+    CFONameProperties name;
+    port.AddProperty(&name);
+    port.Init(0, 0, nullptr);
+    const CString strKey = port.GetKey();
+    ASSERT_FALSE(strKey.IsEmpty());
+    auto* a = Held(new PortTestLink);
+    auto* b = Held(new PortTestLink);
+    a->startKey = strKey;
+    b->endKey = strKey;
+    b->startKey = u"other";
+    port.AddLink(a);
+    port.AddLink(b);
+    port.ReconnectLinksByKey();
+    EXPECT_EQ(a->start, &port);
+    EXPECT_EQ(b->end, &port);
+    EXPECT_EQ(b->start, nullptr);
+    EXPECT_NE(a->startKey, strKey);
+    EXPECT_NE(a->startKey, b->endKey);
+    EXPECT_EQ(port.GetKey(), b->endKey);
+    port.DetachAllLinks();
+    a->Release();
+    b->Release();
+
+    // Without a name object the key stays empty and nothing matches.
+    CFOPortShape bare;
+    bare.Init(0, 0, nullptr);
+    EXPECT_TRUE(bare.GetKey().IsEmpty());
+}
+
+TEST(PortGraph, CycleAndLinkQueries)
+{
+    CFODrawPortsShape* a = Held(NewPortOwner(CRect(0, 0, 50, 50)));
+    CFODrawPortsShape* b = Held(NewPortOwner(CRect(100, 0, 150, 50)));
+    CFOPortShape* pa = AddPortAt(a, CPoint(50, 25));
+    CFOPortShape* pb = AddPortAt(b, CPoint(100, 25));
+    auto* ab = Held(new PortTestLink);
+    auto* ba = Held(new PortTestLink);
+    ab->Connect(pa, pb);
+    ba->Connect(pb, pa);
+
+    FOPContainer shapes;
+    EXPECT_EQ(a->CollectConnectedShapes(&shapes), 1);
+    ASSERT_EQ(shapes.GetCount(), 2u);
+    EXPECT_EQ(shapes.GetObject(0), b);
+    EXPECT_EQ(shapes.GetObject(1), a);
+
+    FOPContainer out, in, to, all;
+    EXPECT_EQ(a->GetOutgoingLinks(&out), 1);
+    EXPECT_EQ(out.GetObject(0), ab);
+    EXPECT_EQ(a->GetIncomingLinks(&in), 1);
+    EXPECT_EQ(in.GetObject(0), ba);
+    a->GetLinksTo(b, &to);
+    ASSERT_EQ(to.GetCount(), 1u);
+    EXPECT_EQ(to.GetObject(0), ab);
+    EXPECT_EQ(a->GetOtherPort(ab), pb);
+    EXPECT_EQ(a->GetOwnPort(ba), pa);
+    EXPECT_EQ(a->GetLinkedShape(ba), b);
+    EXPECT_TRUE(a->HasOutgoingLink(ab));
+    EXPECT_FALSE(a->HasOutgoingLink(ba));
+
+    // A link with both ends on one shape counts twice.
+    CFOPortShape* pa2 = AddPortAt(a, CPoint(0, 25));
+    auto* loop = Held(new PortTestLink);
+    loop->Connect(pa, pa2);
+    EXPECT_EQ(a->GetAllLinks(&all), 4);
+    a->Release();
+    b->Release();
+    for (PortTestLink* p : {ab, ba, loop})
+        p->Release();
+}
+
+TEST(PortGraph, DirectionsAndAttachPointsFaceTheOtherOwner)
+{
+    CFODrawPortsShape* a = Held(NewPortOwner(CRect(0, 0, 100, 50)));
+    CFODrawPortsShape* below = Held(NewPortOwner(CRect(0, 300, 100, 350)));
+    CFODrawPortsShape* left = Held(NewPortOwner(CRect(-400, 0, -300, 50)));
+    CFOPortShape* pa = AddPortAt(a, CPoint(50, 25));
+    CFOPortShape* pBelow = AddPortAt(below, CPoint(50, 300));
+    CFOPortShape* pLeft = AddPortAt(left, CPoint(-300, 25));
+    auto* down = Held(new PortTestLink);
+    auto* west = Held(new PortTestLink);
+    down->Connect(pa, pBelow);
+    west->Connect(pa, pLeft);
+    EXPECT_EQ(pa->GetStartDirection(down), 90);
+    EXPECT_EQ(pa->GetStartDirection(west), 180);
+    EXPECT_EQ(pBelow->GetEndDirection(down), 270);
+    // Out of the owner's outline toward the other owner, 4 units beyond the edge.
+    EXPECT_EQ(pa->GetLinkStartPoint(down), CPoint(50, 54));
+    EXPECT_EQ(pa->GetLinkStartPoint(west), CPoint(-4, 25));
+    const struct {
+        int nSide, nAngle;
+    } sides[] = {{1, -1}, {2, 90}, {3, 0}, {4, 270}, {5, 180}, {6, -1}};
+    for (const auto& c : sides)
+        EXPECT_EQ(CFOPortShape::SideToAngle(c.nSide), c.nAngle) << c.nSide;
+    for (CFODrawShape* p : {static_cast<CFODrawShape*>(a), static_cast<CFODrawShape*>(below),
+                            static_cast<CFODrawShape*>(left), static_cast<CFODrawShape*>(down),
+                            static_cast<CFODrawShape*>(west)})
+        p->Release();
+}
+
+// --- Marks
+
+std::vector<std::string> LineCalls(CRecordingDC& dc)
+{
+    std::vector<std::string> calls;
+    for (const CString& call : dc.GetCalls()) {
+        const std::string s = call.ToUtf8();
+        if (s.rfind("MoveTo", 0) == 0 || s.rfind("LineTo", 0) == 0 || s.rfind("Polygon", 0) == 0 ||
+            s.rfind("Rectangle", 0) == 0 || s.rfind("Ellipse", 0) == 0)
+            calls.push_back(s);
+    }
+    return calls;
+}
+
+TEST(PortMarks, DefaultCrossOverItsHalo)
+{
+    CRecordingDC dc;
+    CFOPortShape port;
+    port.Init(100, 100, nullptr);
+    dc.ClearCalls();
+    port.OnDrawFlat(&dc);
+    const std::vector<std::string> expected = {
+        "MoveTo(97,96)", "LineTo(105,104)", "MoveTo(96,97)", "LineTo(104,105)", "MoveTo(96,103)", "LineTo(104,95)",
+        "MoveTo(97,104)", "LineTo(105,96)", "MoveTo(97,97)", "LineTo(104,104)", "MoveTo(97,103)", "LineTo(104,96)"};
+    EXPECT_EQ(LineCalls(dc), expected);
+    EXPECT_NE(dc.GetPixel(98, 98), RGB(255, 255, 255));
+}
+
+TEST(PortMarks, HalfSizesStayPixelsAtEveryZoomAndWidth)
+{
+    for (const auto& [nZoom, nWidth] : {std::pair{2, 6}, std::pair{1, 7}}) {
+        CRecordingDC dc(400, 400);
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(1, 1);
+        dc.SetViewportExt(nZoom, nZoom);
+        CFOPortShape port;
+        port.Init(100, 100, nullptr);
+        port.SetPropInt(P_ID_PORTWIDTH, nWidth);
+        port.SetPropInt(P_ID_PORTTYPE, 0);
+        CRect rc = port.GetPortRect();
+        dc.LPtoDP(&rc);
+        const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
+        dc.ClearCalls();
+        port.OnDrawFlat(&dc);
+        CString expected;
+        expected.Format(u"Rectangle(%d,%d,%d,%d)", cx - 3, cy - 3, cx + 3, cy + 3);
+        EXPECT_EQ(LineCalls(dc), std::vector<std::string>{expected.ToUtf8()}) << nZoom << " " << nWidth;
+    }
+}
+
+TEST(PortMarks, StylesInPageAndTrackingDrawing)
+{
+    const struct {
+        int nStyle;
+        std::vector<std::string> page, tracking;
+    } cases[] = {
+        {-1, {}, {}},
+        {1, {"Ellipse(97,97,103,103)"}, {"Ellipse(97,97,103,103)"}},
+        {2, {"Polygon(5)"}, {"Polygon(5)"}},
+        {5, {"MoveTo(97,97)", "LineTo(104,104)", "MoveTo(104,97)", "LineTo(97,104)"},
+         {"MoveTo(97,97)", "LineTo(103,103)", "MoveTo(103,97)", "LineTo(97,103)"}},
+        {6, {}, {"MoveTo(97,97)", "LineTo(104,104)", "MoveTo(97,103)", "LineTo(104,96)"}},
+        {7, {"Polygon(4)"}, {}},
+        {8, {"Polygon(4)"}, {}},
+        {9, {}, {}},
+    };
+    for (const auto& c : cases) {
+        CFOPortShape port;
+        port.Init(100, 100, nullptr);
+        port.SetPropInt(P_ID_PORTTYPE, c.nStyle);
+        CRecordingDC dc;
+        port.DrawPort(&dc);
+        std::vector<std::string> tracking = LineCalls(dc);
+        // The shape's own tracking outline of one point comes first; keep the mark.
+        if (tracking.size() > c.tracking.size())
+            tracking.erase(tracking.begin(), tracking.end() - static_cast<long>(c.tracking.size()));
+        EXPECT_EQ(tracking, c.tracking) << c.nStyle;
+        if (c.nStyle == 6)
+            continue;
+        dc.ClearCalls();
+        port.OnDrawFlat(&dc);
+        EXPECT_EQ(LineCalls(dc), c.page) << c.nStyle;
+    }
+}
+
+TEST(PortMarks, StylesMatchTheirReference)
+{
+    CImageDC dc(190, 24);
+    for (int nStyle = 0; nStyle <= 8; ++nStyle) {
+        CFOPortShape port;
+        port.Init(12 + 20 * nStyle, 12, nullptr);
+        port.SetPropInt(P_ID_PORTTYPE, nStyle);
+        port.SetPropInt(P_ID_PORTWIDTH, 12);
+        port.SetPropInt(P_ID_PORTHEIGHT, 12);
+        port.SetBkColor(RGB(250, 200, 40));
+        port.PrepareDrawDC(&dc);
+        port.OnDrawFlat(&dc);
+        port.RestoreDrawDC(&dc);
+    }
+    dc.Flush();
+    refimage::ExpectMatchesReference(dc.GetImage()->copy(), QString(QV_SOURCE_DIR) + "/tests/shapes/data/ports",
+                                     "port_styles.png");
+}
+
+}  // namespace
