@@ -110,6 +110,8 @@ public:
     virtual void SetCanvasExtent(int cx, int cy);
     virtual void SetCanvasSize(const RECT& rect);
     const CRect& GetCanvasRect() const { return m_rcCanvas; }
+    // The four-point shape that outlines the page (the page keeps its reference).
+    CFODrawShape* GetOutlineShape() const { return m_pOutlineShape; }
 
     // ---- Bands (the page owns them; a null band is ignored)
     virtual void SetMasterShape(CFOBackShape* pBand);
@@ -299,6 +301,8 @@ public:
                                             CFOToolBoxItem* pItem = nullptr);
     // The second table: form controls and the program's own shapes.
     CFODrawShape* CreateOwnShapeByType(int nType, const RECT& rect);
+    // The symbology id the factory gives a new zint barcode shape.
+    virtual int GetBarcodeSymbology() const { return 32; }
     // The page's defaults for a new shape: current layer, page, a random key, font size.
     virtual void InitNewShape(CFODrawShape* pShape);
     virtual BOOL CanFillShape(CObject* pShape);
@@ -605,6 +609,12 @@ public:
     int GetDrawListFlag() const { return m_bRebuildRequest; }
     virtual int GetPageOptionA() const { return m_bShowPorts; }
     int GetHitWidth() const { return m_nHitWidth; }
+    // The canvas's handle extent (the rotation handle's distance) and hit tolerance, logical units.
+    void SetHandleMetrics(int nExtent, int nHitWidth)
+    {
+        m_nRotateHandleDistance = nExtent;
+        m_nHitWidth = nHitWidth;
+    }
     CString GetLabelFontFace() const { return m_strLabelFontFace; }
     CString GetHeaderLeft() const { return m_strHeaderLeft; }
     CString GetHeaderCenter() const { return m_strHeaderCenter; }
@@ -615,6 +625,38 @@ public:
     const FOIntFloatPair& GetVersionRecord() const { return m_version; }
     const FOFraction& GetZoom() const { return m_zoom; }
     CString GetFilePath() const { return m_strFilePath; }
+
+    // ---- Header and footer field codes
+    // The text with "&&", "&p", "&n", "&P", "&t", "&d", "&D", "&f" and "&e" replaced; an "&"
+    // before any other character is dropped, a trailing one ends the scan.
+    CString ExpandPageFields(const CString& strText);
+    virtual CString FormatPageNumber();
+    virtual CString FormatPageName();
+    virtual CString FormatTotalPages();
+    virtual CString FormatTime();
+    virtual CString FormatShortDate();
+    virtual CString FormatLongDate();
+    virtual CString FormatFileName();
+    virtual CString FormatFileExt();
+    virtual CString FormatFieldText();
+    // The clock of the date and time fields: the local time now.
+    virtual COleDateTime GetFieldClock() const;
+
+    // ---- The page text font (header and footer)
+    void SetLabelFontFace(LPCTSTR lpszFace);
+    void SetLabelFontPointSize(float fPointSize, CDC* pDC);
+    void SetLabelFontHeight(int nHeight, CDC* pDC);
+    void SetLabelFontColor(COLORREF crColor);
+    void SetLabelFontWeight(int nWeight);
+    float GetLabelFontPointSize() const { return m_fLabelFontPointSize; }
+    int GetLabelFontHeight() const { return m_nLabelFontHeight; }
+    COLORREF GetLabelFontColor() const { return m_crLabelFont; }
+    int GetLabelFontWeight() const { return m_nLabelFontWeight; }
+    // A new font from the description; the caller owns it.
+    CFont* CreateLabelFont(CDC* pDC);
+    // The kept font, made on first use.
+    CFont* GetLabelFont(CDC* pDC);
+    void DeleteLabelFont();
 
     // ---- Hooks of program pages (the base answers plainly)
     virtual CString FormatVariableValue(const CString& strText, const CString& strFormat);

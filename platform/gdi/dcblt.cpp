@@ -28,8 +28,8 @@ static inline quint32 Rop3(unsigned code, quint32 P, quint32 S, quint32 D)
     case 0x5A: return P ^ D;
     case 0x55: return ~D;
     case 0xAA: return D;
-    case 0xB8: return (S & P) | (~S & D);  // pattern where the source is set
-    case 0xE2: return (S & D) | (~S & P);
+    case 0xB8: return (S & D) | (~S & P);  // pattern where the source is clear
+    case 0xE2: return (S & P) | (~S & D);  // pattern where the source is set
     default: break;
     }
     quint32 r = 0;

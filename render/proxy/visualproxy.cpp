@@ -4,12 +4,15 @@
 #include "dc.h"
 #include "geom/fogeom.h"
 #include "geometry/foppolygon.h"
+#include "picture/fomenuicons.h"
+#include "property/fopropids.h"
 #include "proxy/proxycache.h"
 
 #include "support/foglobals.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 IMPLEMENT_DYNCREATE(CFOPVisualProxy, CObject)
@@ -315,11 +318,275 @@ void CFOPVisualProxy::GetDashDotLengths(int nWidth, int, DWORD* pLengths, int& n
     nCount = 3;
 }
 
-// Operations drawn by other parts of the rendering layer; the base draws nothing yet.
+// Context-menu commands that shapes add: text and icon
 
-void CFOPVisualProxy::GetMenuItemText(CString&, const UINT&) {}
-void CFOPVisualProxy::DrawMenuItemImage(CDC*, const POINT&, const UINT*) {}
-void CFOPVisualProxy::DescribePropertyIds(std::vector<FOIdText>&) {}
+namespace {
+struct MenuCommand {
+    UINT nCommand;
+    UINT nStringId;
+    const char16_t* pszText;
+    UINT nIconId;
+};
+
+const MenuCommand kMenuCommands[] = {
+    {800, 28517, u"&State...", 29203},
+    {30999, 28518, u"&Key Values...", 29200},
+    {31000, 28519, u"&Line...", 29203},
+    {31001, 28520, u"&Fill...", 29201},
+    {31002, 28521, u"&Text...", 29204},
+    {31003, 28522, u"&Protect...", 29200},
+    {31004, 28523, u"Po&rt...", 29200},
+    {31005, 28525, u"&Insert row before", 29273},
+    {31006, 28526, u"Insert &row after", 29274},
+    {31007, 28527, u"Insert colume &before", 29275},
+    {31008, 28528, u"Insert column &after", 29276},
+    {31009, 28529, u"De&lete row", 29277},
+    {31010, 28530, u"&Delete column", 29278},
+    {31011, 28531, u"Merge &cells", 29279},
+    {31012, 28532, u"&Split c&ell", 29270},
+    {31013, 28533, u"Cell file &style...", 29201},
+    {31014, 28215, u"&Font setting...", 29204},
+    {31015, 28534, u"Das&h line...", 29200},
+    {31016, 28518, u"&Key Values...", 29200},
+    {31020, 28535, u"Cell bor&der style...", 29200},
+};
+const MenuCommand kOtherCommand = {0, 28524, u"&Other...", 29200};
+
+const MenuCommand& FindMenuCommand(UINT nCommand)
+{
+    for (const MenuCommand& c : kMenuCommands)
+        if (c.nCommand == nCommand)
+            return c;
+    return kOtherCommand;
+}
+}  // namespace
+
+UINT FOGetMenuItemIconId(UINT nCommand) { return FindMenuCommand(nCommand).nIconId; }
+
+void CFOPVisualProxy::GetMenuItemText(CString& strText, const UINT& nCommand)
+{
+    const MenuCommand& c = FindMenuCommand(nCommand);
+    strText = ResourceText(c.nStringId, c.pszText);
+}
+
+void CFOPVisualProxy::DrawMenuItemImage(CDC* pDC, const POINT& pt, const UINT* pnCommand)
+{
+    if (!pDC || !pnCommand)
+        return;
+    FORegisterMenuIcons();
+    FODrawIconResource(pDC, pt, FindMenuCommand(*pnCommand).nIconId, *pnCommand == 800 ? 12 : 16);
+}
+
+// The property-id catalogue: "NAME: description : type", in the kit's order.
+
+namespace {
+struct PropertyIdText {
+    int nId;
+    const char16_t* pszText;
+};
+
+const PropertyIdText kPropertyIdTexts[] = {
+    {P_ID_NAME, u"P_ID_NAME: Shape Name : CString"},
+    {P_ID_CAPTION, u"P_ID_CAPTION: caption : CString"},
+    {P_ID_ID1, u"P_ID_ID1: id1 : CString"},
+    {P_ID_ID2, u"P_ID_ID2: id2 : CString"},
+    {P_ID_ID3, u"P_ID_ID3: id3 : CString"},
+    {P_ID_HOTSPOT, u"P_ID_HOTSPOT: With HotSpot style or not : BOOL"},
+    {P_ID_ALLOW_HIT_CHILD, u"P_ID_ALLOW_HIT_CHILD: allow hit child : BOOL"},
+    {P_ID_PIN_HORZ, u"P_ID_PIN_HORZ: pin horz : BOOL"},
+    {P_ID_PIN_LABEL, u"P_ID_PIN_LABEL: pin label : CString"},
+    {P_ID_PIN_INVERT, u"P_ID_PIN_INVERT: pin invert : BOOL"},
+    {P_ID_LINE_SHOW, u"P_ID_LINE_SHOW: line show : BOOL"},
+    {P_ID_EXT_CHOICELIST, u"P_ID_EXT_CHOICELIST: ext choicelist : CString"},
+    {P_ID_EXT_LEFTBORDER, u"P_ID_EXT_LEFTBORDER: ext leftborder : BOOL"},
+    {P_ID_EXT_TOPBORDER, u"P_ID_EXT_TOPBORDER: ext topborder : BOOL"},
+    {P_ID_EXT_RIGHTBORDER, u"P_ID_EXT_RIGHTBORDER: ext rightborder : BOOL"},
+    {P_ID_EXT_BOTTOMBORDER, u"P_ID_EXT_BOTTOMBORDER: ext bottomborder : BOOL"},
+    {P_ID_EXT_MINVALUE, u"P_ID_EXT_MINVALUE: ext minvalue : INT"},
+    {P_ID_EXT_MAXVALUE, u"P_ID_EXT_MAXVALUE: ext maxvalue : INT"},
+    {P_ID_EXT_PRINTWITHBORDER, u"P_ID_EXT_PRINTWITHBORDER: ext printwithborder : BOOL"},
+    {P_ID_EXT_BIND_DATA, u"P_ID_EXT_BIND_DATA: ext bind data : INT"},
+    {P_ID_EXT_DBNAME, u"P_ID_EXT_DBNAME: ext dbname : CString"},
+    {P_ID_CHECKBOX_BUTTONRIGHT, u"P_ID_CHECKBOX_BUTTONRIGHT: checkbox buttonright : BOOL"},
+    {P_ID_CHECKBOX_SIZE, u"P_ID_CHECKBOX_SIZE: checkbox size : INT"},
+    {P_ID_CHECKBOX_STYLE, u"P_ID_CHECKBOX_STYLE: checkbox style : INT"},
+    {P_ID_COMPOSITE_ALLOWLABEL_SELECT, u"P_ID_COMPOSITE_ALLOWLABEL_SELECT: composite allowlabel select : BOOL"},
+    {P_ID_COMPOSITE_HITLABEL_VISIBLE, u"P_ID_COMPOSITE_HITLABEL_VISIBLE: composite hitlabel visible : BOOL"},
+    {P_ID_CORNER_LINK_CORNER_SIZE, u"P_ID_CORNER_LINK_CORNER_SIZE: corner link corner size : INT"},
+    {P_ID_PORTWIDTH, u"P_ID_PORTWIDTH: portwidth : INT"},
+    {P_ID_PORTHEIGHT, u"P_ID_PORTHEIGHT: portheight : INT"},
+    {P_ID_PORTTYPE, u"P_ID_PORTTYPE: port style, it is from -1 to 9, -1 not show, 0 rect, 1 ellipse,etc: INT"},
+    {P_ID_PORTSIDE, u"P_ID_PORTSIDE: port connect side, FOPCenter = 1,\tFOPTopSide,\tFOPRightSide,\tFOPBottomSide,\tFOPLeftSide: INT"},
+    {P_ID_RESIZEPROTECT, u"P_ID_RESIZEPROTECT: resizeprotect : BOOL"},
+    {P_ID_SELECTPROTECT, u"P_ID_SELECTPROTECT: selectprotect : BOOL"},
+    {P_ID_MOVEPROTECT, u"P_ID_MOVEPROTECT: moveprotect : BOOL"},
+    {P_ID_ROTATEPROTECT, u"P_ID_ROTATEPROTECT: rotateprotect : BOOL"},
+    {P_ID_PRINTPROTECT, u"P_ID_PRINTPROTECT: printprotect : BOOL"},
+    {P_ID_COPYPROTECT, u"P_ID_COPYPROTECT: copyprotect : BOOL"},
+    {P_ID_DELETEPROTECT, u"P_ID_DELETEPROTECT: deleteprotect : BOOL"},
+    {P_ID_ASPECTRATIO, u"P_ID_ASPECTRATIO: aspectratio : BOOL"},
+    {P_ID_EXPANDEDITCENTER, u"P_ID_EXPANDEDITCENTER: expandeditcenter : BOOL"},
+    {P_ID_VISIBLE, u"P_ID_VISIBLE: visible : BOOL"},
+    {P_ID_LOCK, u"P_ID_LOCK: lock : BOOL"},
+    {P_ID_TABORDERPROTECT, u"P_ID_TABORDERPROTECT: taborderprotect : BOOL"},
+    {P_ID_XPOSPROTECT, u"P_ID_XPOSPROTECT: xposprotect : BOOL"},
+    {P_ID_YPOSPROTECT, u"P_ID_YPOSPROTECT: yposprotect : BOOL"},
+    {P_ID_WIDTHPROTECT, u"P_ID_WIDTHPROTECT: widthprotect : BOOL"},
+    {P_ID_HEIGHTPROTECT, u"P_ID_HEIGHTPROTECT: heightprotect : BOOL"},
+    {P_ID_AUTO_RESIZE, u"P_ID_AUTO_RESIZE: auto resize : BOOL"},
+    {P_ID_WITH_TEXT_ROTATE, u"P_ID_WITH_TEXT_ROTATE: with text rotate : BOOL"},
+    {P_ID_FONT_INT_ROTATE_ANGLE, u"P_ID_FONT_INT_ROTATE_ANGLE: font int rotate angle : INT"},
+    {P_ID_PATHSHAPE_SMOOTHEDIT, u"P_ID_PATHSHAPE_SMOOTHEDIT: pathshape smoothedit : BOOL"},
+    {P_ID_SUBGRAPH_CONSIDER_CHILD, u"P_ID_SUBGRAPH_CONSIDER_CHILD: subgraph consider child : BOOL"},
+    {P_ID_SUBGRAPH_SCALEALL, u"P_ID_SUBGRAPH_SCALEALL: subgraph scaleall : BOOL"},
+    {P_ID_SHOW_CENTERLINE, u"P_ID_SHOW_CENTERLINE: show centerline : BOOL"},
+    {P_ID_DIM_SHOW_INSIDE, u"P_ID_DIM_SHOW_INSIDE: dim show inside : BOOL"},
+    {P_ID_LINE_UPRIGHT_MODE, u"P_ID_LINE_UPRIGHT_MODE: line upright mode : BOOL"},
+    {P_ID_LINK_LOCK_START, u"P_ID_LINK_LOCK_START: link lock start : BOOL"},
+    {P_ID_LINK_LOCK_END, u"P_ID_LINK_LOCK_END: link lock end : BOOL"},
+    {P_ID_LINK_WITH_LABEL_BORDER, u"P_ID_LINK_WITH_LABEL_BORDER: link with label border : BOOL"},
+    {P_ID_LINK_WITH_BRIDGE, u"P_ID_LINK_WITH_BRIDGE: link with bridge : BOOL"},
+    {P_ID_RADIO_HORIZ_SHOW, u"P_ID_RADIO_HORIZ_SHOW: radio horiz show : BOOL"},
+    {P_ID_RADIO_BUTTON_RIGHT, u"P_ID_RADIO_BUTTON_RIGHT: radio button right : BOOL"},
+    {P_ID_LABEL_EDITING, u"P_ID_LABEL_EDITING: label editing : BOOL"},
+    {P_ID_LABEL_POSITION, u"P_ID_LABEL_POSITION: default label position, from 0 - 4, center, top, bottom, left, right : INT"},
+    {P_ID_CLICK_SCRIPT, u"P_ID_CLICK_SCRIPT: click script : CString"},
+    {P_ID_LD_SCRIPT, u"P_ID_LD_SCRIPT: ld script : CString"},
+    {P_ID_LU_SCRIPT, u"P_ID_LU_SCRIPT: lu script : CString"},
+    {P_ID_WITH_TWO_STATUS, u"P_ID_WITH_TWO_STATUS: with two status : BOOL"},
+    {P_ID_HIGH_SHAPE_STYLE, u"P_ID_HIGH_SHAPE_STYLE: high shape style : INT"},
+    {P_ID_STARTARROW, u"P_ID_STARTARROW: startarrow : INT"},
+    {P_ID_ENDARROW, u"P_ID_ENDARROW: endarrow : INT"},
+    {P_ID_STARTARROWWIDTH, u"P_ID_STARTARROWWIDTH: startarrowwidth : INT"},
+    {P_ID_ENDARROWWIDTH, u"P_ID_ENDARROWWIDTH: endarrowwidth : INT"},
+    {P_ID_STARTARROWLENGTH, u"P_ID_STARTARROWLENGTH: startarrowlength : INT"},
+    {P_ID_ENDARROWLENGTH, u"P_ID_ENDARROWLENGTH: endarrowlength : INT"},
+    {P_ID_TEXT_HORZ, u"P_ID_TEXT_HORZ: text horz : INT"},
+    {P_ID_TEXT_VERT, u"P_ID_TEXT_VERT: text vert : INT"},
+    {P_ID_TEXT_MULTILINE, u"P_ID_TEXT_MULTILINE: text multiline : BOOL"},
+    {P_ID_FONT_FACENAME, u"P_ID_FONT_FACENAME: font facename : CString"},
+    {P_ID_FONT_VERTICAL, u"P_ID_FONT_VERTICAL: font vertical : BOOL"},
+    {P_ID_FONT_POINTSIZE, u"P_ID_FONT_POINTSIZE: font point size : FLOAT"},
+    {P_ID_FONT_HEIGHT, u"P_ID_FONT_HEIGHT: font height : INT"},
+    {P_ID_FONT_COLOR, u"P_ID_FONT_COLOR: font color : Color"},
+    {P_ID_FONT_WEIGHT, u"P_ID_FONT_WEIGHT: font weight : INT"},
+    {P_ID_FONT_ITALIC, u"P_ID_FONT_ITALIC: font italic : BOOL"},
+    {P_ID_FONT_UNDERLINE, u"P_ID_FONT_UNDERLINE: font underline : BOOL"},
+    {P_ID_FONT_STRIKEOUT, u"P_ID_FONT_STRIKEOUT: font strikeout : BOOL"},
+    {P_ID_BULLET_COLOR, u"P_ID_BULLET_COLOR: bullet color : Color"},
+    {P_ID_BULLET_TYPE, u"P_ID_BULLET_TYPE: bullet type : INT"},
+    {P_ID_WITH_TWO_BUTTONCLICK, u"P_ID_WITH_TWO_BUTTONCLICK: with two buttonclick : BOOL"},
+    {P_ID_WITH_CYCLE_ANIMATE, u"P_ID_WITH_CYCLE_ANIMATE: with cycle animate : BOOL"},
+    {P_ID_ENABLE_GAUGE_STEP, u"P_ID_ENABLE_GAUGE_STEP: enable gauge step : BOOL"},
+    {P_ID_GAUGE_STEP_VALUE, u"P_ID_GAUGE_STEP_VALUE: guage shape step values : Double"},
+    {ID_FOP_PROP_BLUE, u"ID_FOP_PROP_BLUE: blue : INT"},
+    {ID_FOP_PROP_RED, u"ID_FOP_PROP_RED: red : INT"},
+    {ID_FOP_PROP_GREEN, u"ID_FOP_PROP_GREEN: green : INT"},
+    {ID_FOP_PROP_BRIGHT, u"ID_FOP_PROP_BRIGHT: bright : INT"},
+    {ID_FOP_PROP_CONT, u"ID_FOP_PROP_CONT: cont : INT"},
+    {ID_FOP_PROP_GAMMA, u"ID_FOP_PROP_GAMMA: gamma : INT"},
+    {P_ID_PIPE_LINE_WIDTH, u"P_ID_PIPE_LINE_WIDTH: pipe line width : INT"},
+    {FO_PIPE_OPEN_END, u"FO_PIPE_OPEN_END: pipe open end : BOOL"},
+    {FO_PIPE_COLOR, u"FO_PIPE_COLOR: pipe color : Color"},
+    {FO_WITH_ANIMATE, u"FO_WITH_ANIMATE: with animate : BOOL"},
+    {P_ID_FLAT, u"P_ID_FLAT: flat : BOOL"},
+    {P_ID_LINE_WIDTH, u"P_ID_LINE_WIDTH: line width : INT"},
+    {P_ID_LINE_COLOR, u"P_ID_LINE_COLOR: line color : Color"},
+    {P_ID_PEN_STYLE, u"P_ID_PEN_STYLE: line style, PS_SOLID,PS_DOT...etc: INT"},
+    {P_ID_NULL_PEN, u"P_ID_NULL_PEN: null pen : BOOL"},
+    {P_ID_SHADOW_COLOR, u"P_ID_SHADOW_COLOR: shadow color : Color"},
+    {P_ID_SHADOW_PATTERN_COLOR, u"P_ID_SHADOW_PATTERN_COLOR: shadow pattern color : Color"},
+    {P_ID_SHADOW_OFFSETX, u"P_ID_SHADOW_OFFSETX: shadow offsetx : INT"},
+    {P_ID_SHADOW_OFFSETY, u"P_ID_SHADOW_OFFSETY: shadow offsety : INT"},
+    {P_ID_SHADOW_BRUSHTYPE, u"P_ID_SHADOW_BRUSHTYPE: shadow fill style, 0 -- Null.1 -- fill color. 2 -- fill pattern color. 3-41 -- hatch pattern. 42 - 61 gradient. 62- 91 bitmap: INT"},
+    {P_ID_SHADOW_BRUSHHATCH, u"P_ID_SHADOW_BRUSHHATCH: shadow brushhatch : INT"},
+    {P_ID_SHADOW, u"P_ID_SHADOW: shadow : BOOL"},
+    {P_ID_BK_COLOR, u"P_ID_BK_COLOR: bk color : Color"},
+    {P_ID_PATTERNCOLOR, u"P_ID_PATTERNCOLOR: patterncolor : Color"},
+    {P_ID_TRANSPARENT, u"P_ID_TRANSPARENT: transparent : BOOL"},
+    {P_ID_BURSHTYPE, u"P_ID_BURSHTYPE: fill brush type, 0 -- Null.1 -- fill color. 2 -- fill pattern color. 3-41 -- hatch pattern. 42 - 61 gradient. 62- 91 bitmap: INT"},
+    {P_ID_BRUSHHATCH, u"P_ID_BRUSHHATCH: brushhatch : INT"},
+    {P_ID_TRANSPARENTVALUE, u"P_ID_TRANSPARENTVALUE: transparentvalue : INT"},
+    {P_ID_LAYER_ID, u"P_ID_LAYER_ID: layer id : INT"},
+    {P_ID_LABEL_SHOW, u"P_ID_LABEL_SHOW: label show : BOOL"},
+    {P_ID_GRADIENT_TYPE, u"P_ID_GRADIENT_TYPE: gradient type : INT"},
+    {P_ID_GRADIENT_ANGLE, u"P_ID_GRADIENT_ANGLE: gradient angle : INT"},
+    {P_ID_GRADIENT_BORDER, u"P_ID_GRADIENT_BORDER: gradient border : INT"},
+    {P_ID_GRADIENT_CENTERX, u"P_ID_GRADIENT_CENTERX: gradient centerx : INT"},
+    {P_ID_GRADIENT_CENTERY, u"P_ID_GRADIENT_CENTERY: gradient centery : INT"},
+    {P_ID_SHOW_UPRIGHTLINK_CENTER_ARROW, u"P_ID_SHOW_UPRIGHTLINK_CENTER_ARROW: show uprightlink center arrow : BOOL"},
+    {P_ID_SHOW_UPRIGHTLINK_CORNER_DOT, u"P_ID_SHOW_UPRIGHTLINK_CORNER_DOT: show uprightlink corner dot : BOOL"},
+    {P_ID_BORDER_TYPE, u"P_ID_BORDER_TYPE: border type : INT"},
+    {P_ID_DISABLED, u"P_ID_DISABLED: disabled : BOOL"},
+    {P_ID_PAN_SHOW, u"P_ID_PAN_SHOW: pan show : BOOL"},
+    {P_ID_LABEL, u"P_ID_LABEL: label : CString"},
+    {P_ID_FACENAME, u"P_ID_FACENAME: facename : CString"},
+    {P_ID_FONTSIZE, u"P_ID_FONTSIZE: fontsize : INT"},
+    {P_ID_BOLD, u"P_ID_BOLD: bold : BOOL"},
+    {P_ID_ITALIC, u"P_ID_ITALIC: italic : BOOL"},
+    {P_ID_EVENT_TYPE, u"P_ID_EVENT_TYPE: event type : INT"},
+    {P_ID_CURSOR_TYPE, u"P_ID_CURSOR_TYPE: cursor type : INT"},
+    {P_ID_EVENT_STRING, u"P_ID_EVENT_STRING: event string : CString"},
+    {P_ID_TOOPTIP, u"P_ID_TOOPTIP: tooptip : CString"},
+    {P_ID_VALUECHANGE_SCRIPT, u"P_ID_VALUECHANGE_SCRIPT: valuechange script : CString"},
+    {P_ID_VISIBLE_CONDITION, u"P_ID_VISIBLE_CONDITION: visible condition : CString"},
+    {P_ID_WITH_VISIBLE_SET, u"P_ID_WITH_VISIBLE_SET: with visible set : BOOL"},
+    {P_ID_BLINK_CONDITION, u"P_ID_BLINK_CONDITION: blink condition : CString"},
+    {P_ID_WITH_BLINK_SET, u"P_ID_WITH_BLINK_SET: with blink set : BOOL"},
+    {P_ID_WITH_VALUE_SET, u"P_ID_WITH_VALUE_SET: with value set : BOOL"},
+    {P_ID_BLINK_COLOR, u"P_ID_BLINK_COLOR: blink color : Color"},
+    {P_ID_VALUE_CONDITION, u"P_ID_VALUE_CONDITION: value condition : CString"},
+    {P_ID_ENABLE_DRAG, u"P_ID_ENABLE_DRAG: enable drag : BOOL"},
+    {P_ID_SCALE_TYPE, u"P_ID_SCALE_TYPE: INT Scale vertical or horizontal or all, 0 -- scale with height, 1 -- scale with width, 2 -- scale both width and height. : INT"},
+    {P_ID_SCALE_ORIGIN, u"P_ID_SCALE_ORIGIN: scale origin : INT"},
+    {P_ID_GAUGE_MAJOR_TICK_WIDTH, u"P_ID_GAUGE_MAJOR_TICK_WIDTH: gauge major tick width : INT"},
+    {P_ID_GAUGE_TICK_WIDTH, u"P_ID_GAUGE_TICK_WIDTH: gauge tick width : INT"},
+    {P_ID_GAUGE_SIMPLE_TEXT, u"P_ID_GAUGE_SIMPLE_TEXT: gauge simple text : BOOL"},
+    {P_ID_GAUGE_LABEL_STYLE, u"P_ID_GAUGE_LABEL_STYLE: gauge label style : INT"},
+    {P_ID_GAUGE_MAJOR_MARK_STYLE, u"P_ID_GAUGE_MAJOR_MARK_STYLE: gauge major mark style : INT"},
+    {P_ID_GAUGE_MARK_STYLE, u"P_ID_GAUGE_MARK_STYLE: gauge mark style : INT"},
+    {P_ID_GAUGE_MAJOR_TICK_COLOR, u"P_ID_GAUGE_MAJOR_TICK_COLOR: gauge major tick color : Color"},
+    {P_ID_GAUGE_TICK_COLOR, u"P_ID_GAUGE_TICK_COLOR: gauge tick color : Color"},
+    {P_ID_GAUGE_NEEDLE_COLOR, u"P_ID_GAUGE_NEEDLE_COLOR: gauge needle color : Color"},
+    {P_ID_GAUGE_NEEDLE_TYPE, u"P_ID_GAUGE_NEEDLE_TYPE: gauge's needle style, from 0 - 7, fpLine 0, fpKite, fpBar, fpCoolLine, fpLargeCircle, fpUserStyle1, fpUserStyle2, fpUserStyle3: INT"},
+    {P_ID_GAUGE_ARCLINE_SHOW, u"P_ID_GAUGE_ARCLINE_SHOW: gauge arcline show : BOOL"},
+    {P_ID_GAUGE_BORDER_SHOW, u"P_ID_GAUGE_BORDER_SHOW: gauge border show : BOOL"},
+    {P_ID_GAUGE_START_ANGLE, u"P_ID_GAUGE_START_ANGLE: gauge start angle : INT"},
+    {P_ID_GAUGE_SWEEP_ANGLE, u"P_ID_GAUGE_SWEEP_ANGLE: gauge sweep angle : INT"},
+    {P_ID_GAUGE_INDICATOR_LEN, u"P_ID_GAUGE_INDICATOR_LEN: gauge indicator len : INT"},
+    {P_ID_GAUGE_AUTO_START, u"P_ID_GAUGE_AUTO_START: gauge auto start : BOOL"},
+    {P_ID_GAUGE_SCALE_BORDER_COLOR1, u"P_ID_GAUGE_SCALE_BORDER_COLOR1: gauge scale border color1 : Color"},
+    {P_ID_GAUGE_TICK_UNIT, u"P_ID_GAUGE_TICK_UNIT: gauge tick unit : INT"},
+    {P_ID_GAUGE_INDICATOR_ORIGIN, u"P_ID_GAUGE_INDICATOR_ORIGIN: gauge indicator origin : INT"},
+    {P_ID_GAUGE_METER_POSITION, u"P_ID_GAUGE_METER_POSITION: gauge meter position : INT"},
+    {P_ID_GAUGE_DRAW_TYPE, u"P_ID_GAUGE_DRAW_TYPE: gauge's back drawing type, 0 -- ellipse, 1 -- rect, 2 -- none drawing: INT"},
+    {P_ID_GAUGE_SCALE_BORDER_COLOR2, u"P_ID_GAUGE_SCALE_BORDER_COLOR2: gauge scale border color2 : Color"},
+    {P_ID_STATE_VALUE, u"P_ID_STATE_VALUE: state value : INT"},
+    {P_ID_STATE_STRING, u"P_ID_STATE_STRING: state string : CString"},
+    {P_ID_LINK_MOVE_PATH_SHAPE, u"P_ID_LINK_MOVE_PATH_SHAPE: link move path shape : CString"},
+    {P_ID_PORT_CONNECT_TYPE, u"P_ID_PORT_CONNECT_TYPE: port connect type : INT"},
+    {P_ID_SIGN_LINK_MARK_TYPE, u"P_ID_SIGN_LINK_MARK_TYPE: Sign style link line mark type, Pin from 0 - 5, center arrow link 0 -2, SignLink 0 - 10: INT"},
+    {P_ID_PORT_CONNECT_NUMBER, u"P_ID_PORT_CONNECT_NUMBER: port connect number : INT"},
+    {ID_FOP_DOTS, u"ID_FOP_DOTS: dots : INT"},
+    {ID_FOP_DOTLENGTH, u"ID_FOP_DOTLENGTH: dotlength : INT"},
+    {ID_FOP_DASHES, u"ID_FOP_DASHES: dashes : INT"},
+    {ID_FOP_DASHLENGTH, u"ID_FOP_DASHLENGTH: dashlength : INT"},
+    {ID_FOP_DISTANCE, u"ID_FOP_DISTANCE: distance : INT"},
+    {ID_PROP_NNEWLINEWIDTH, u"ID_PROP_NNEWLINEWIDTH: nnewlinewidth : INT"},
+    {ID_PROP_DROPARROW_SHOW, u"ID_PROP_DROPARROW_SHOW: droparrow show : BOOL"},
+    {ID_PROP_DROPMENU_SHOW, u"ID_PROP_DROPMENU_SHOW: dropmenu show : BOOL"},
+    {ID_TABLE_BORDER_LINE_WIDTH, u"ID_TABLE_BORDER_LINE_WIDTH: table border line width : INT"},
+    {ID_TABLE_BORDER_LINE_COLOR, u"ID_TABLE_BORDER_LINE_COLOR: table border line color : Color"},
+    {ID_IMAGE_RESIZE_TYPE, u"ID_IMAGE_RESIZE_TYPE: Image resize type, 0 -- no resize, 1 - resize freely, 2 resize ratio: INT"},
+};
+}  // namespace
+
+void CFOPVisualProxy::DescribePropertyIds(std::vector<FOIdText>& list)
+{
+    list.reserve(list.size() + std::size(kPropertyIdTexts));
+    for (const PropertyIdText& e : kPropertyIdTexts)
+        list.push_back(FOIdText{e.nId, CString(e.pszText)});
+}
 
 // Arcs, circle and stretched bitmap
 

@@ -182,8 +182,21 @@ public:
     virtual void GetUnitName(const int& nUnit, CString& strText);
     virtual void GetUnitLabel(const int& nUnit, CString& strText);
     virtual void DrawTextAt(CDC* pDC, const POINT& pt, const CString& strText, int nCount);
+    // Called for each table cell after its fill; draws nothing here.
+    virtual void OnDrawTableCell(CDC* /*pDC*/, const RECT& /*rcCell*/, int /*nRow*/, int /*nCol*/) {}
     // (x ratio, y ratio) pairs of the default ports of a shape type; the array is emptied first.
     virtual void GetDefaultPortRatios(std::vector<FOPVector2D>& ratios, const int& nShapeType);
+    // Whether a port inside the middle of a shape of the type counts as its centre port.
+    virtual BOOL AllowsCenterPortArea(int /*nShapeType*/) { return FALSE; }
+    // Port marks of styles the port does not draw itself, in device pixels; nothing here.
+    virtual void DrawCustomPortMark(CDC* /*pDC*/, const CPoint& /*ptCentre*/, int /*nHalfWidth*/, int /*nHalfHeight*/,
+                                    COLORREF /*crBack*/, COLORREF /*crPattern*/, int /*nBrushType*/, int /*nStyle*/)
+    {
+    }
+    virtual void DrawCustomTrackPortMark(CDC* /*pDC*/, const CPoint& /*ptCentre*/, int /*nHalfWidth*/,
+                                         int /*nHalfHeight*/)
+    {
+    }
     virtual void FormatSignedNumber(int nValue, CString& strText);
 
     // Flagged point paths (flag 2 marks Bezier control points); the results are 1 on success.
@@ -314,8 +327,23 @@ struct FOProxyOptions {
 };
 FOProxyOptions& FOGetProxyOptions();
 
+// Kit-wide switches of ports and links; nothing in the system turns them on.
+struct FOPortKitOptions {
+    BOOL bAllowPorts = FALSE;     // ports may be created by ratio, point or side
+    BOOL bShowPorts = FALSE;      // the owners draw their ports' tracking marks
+    BOOL bTrackerDrawing = FALSE; // set while the selection tracker draws dragged copies
+    BOOL bPortNumbers = FALSE;    // ports show their position numbers
+    BOOL bPinTexts = FALSE;       // pins show their label and caption
+    BOOL bBridges = FALSE;        // links draw bridges and line jumps
+    int nJumpSize = 0;
+    int nLinkCornerRadius = 0;    // rounded link outlines as plain polylines
+};
+FOPortKitOptions& FOGetPortKitOptions();
+
 // The small arrow of a panel: pointing right, or down.
 void FODrawPanelArrow(CDC* pDC, int left, int top, int right, int bottom, BOOL bPointingRight);
+// The icon resource of a shape context-menu command (29200 for commands it does not know).
+UINT FOGetMenuItemIconId(UINT nCommand);
 
 // The process-wide proxy; a plain CFOPVisualProxy is made on first use when none is installed.
 CFOPVisualProxy* FOGetVisualProxy();

@@ -1,0 +1,263 @@
+#include "bitmap/fobitmaphelper.h"
+#include "dc.h"
+#include "gdiobj.h"
+#include "support/foglobals.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// A strip of n images 16 x 15, image i filled with colours[i], a key-coloured top-left pixel.
+CBitmap* MakeStrip(CBitmap& bitmap, const std::vector<COLORREF>& colours, COLORREF crCorner = COLORREF(-1))
+{
+    const int n = int(colours.size());
+    bitmap.CreateBitmap(16 * n, 15, 1, 32, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    for (int i = 0; i < n; ++i) {
+        dc.FillSolidRect(16 * i, 0, 16, 15, colours[std::size_t(i)]);
+        if (crCorner != COLORREF(-1))
+            dc.FillSolidRect(16 * i, 0, 4, 4, crCorner);
+    }
+    dc.SelectObject(pOld);
+    return &bitmap;
+}
+
+COLORREF PixelAt(CImageDC& dc, int x, int y)
+{
+    const QRgb q = dc.GetImage()->pixel(x, y);
+    return RGB(qRed(q), qGreen(q), qBlue(q));
+}
+
+TEST(BitmapStrip, CountsImagesAndRefusesIndexPastTheEnd)
+{
+    FOBitmapHelper strip;
+    EXPECT_EQ(strip.GetCount(), 0);
+    FODrawImageState ds;
+    EXPECT_FALSE(strip.DrawImage(ds, CSize(0, 0), FALSE));  // no strip yet
+    CBitmap four, one;
+    const COLORREF red = RGB(200, 0, 0), green = RGB(0, 200, 0), blue = RGB(0, 0, 200), grey = RGB(90, 90, 90);
+    EXPECT_EQ(strip.SetBitmap(MakeStrip(four, {red, green, blue, grey}), TRUE), 3);
+    EXPECT_EQ(strip.GetCount(), 4);
+
+    CImageDC dc(64, 32);
+    ASSERT_TRUE(strip.DrawImage(ds, CSize(0, 0), FALSE));
+    EXPECT_FALSE(strip.DrawListImage(&dc, 0, 0, 4, RGB(255, 255, 255), FALSE, FALSE, FALSE, FALSE, FALSE));
+    EXPECT_FALSE(strip.DrawListImage(&dc, 0, 0, -1, RGB(255, 255, 255), FALSE, FALSE, FALSE, FALSE, FALSE));
+    EXPECT_TRUE(strip.DrawListImage(&dc, 0, 0, 2, RGB(255, 255, 255), FALSE, FALSE, FALSE, FALSE, FALSE));
+    EXPECT_TRUE(strip.DrawListImage(&dc, 20, 0, 3, RGB(255, 255, 255), FALSE, FALSE, FALSE, FALSE, FALSE));
+    strip.EndDraw(ds);
+    EXPECT_EQ(PixelAt(dc, 8, 7), blue);
+    EXPECT_EQ(PixelAt(dc, 28, 7), grey);
+    EXPECT_EQ(PixelAt(dc, 40, 7), RGB(255, 255, 255));
+
+    // Appending keeps the old images in front.
+    EXPECT_EQ(strip.SetBitmap(MakeStrip(one, {green}), FALSE), 4);
+    CImageDC dc2(16, 15);
+    ASSERT_TRUE(strip.DrawImage(ds, CSize(0, 0), FALSE));
+    EXPECT_TRUE(strip.DrawListImage(&dc2, 0, 0, 4, RGB(255, 255, 255), FALSE, FALSE, FALSE, FALSE, FALSE));
+    strip.EndDraw(ds);
+    EXPECT_EQ(PixelAt(dc2, 8, 7), green);
+    EXPECT_EQ(strip.SetBitmap(nullptr, FALSE), -1);
+    EXPECT_EQ(strip.GetCount(), 5);
+}
+
+TEST(BitmapStrip, KeyColourLeavesTheBackgroundAndTintMasksChannels)
+{
+    const COLORREF key = RGB(255, 0, 255), body = RGB(0xF0, 0xF0, 0xF0), back = RGB(10, 20, 30);
+    struct Case {
+        COLORREF tint;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {RGB(255, 255, 255), body},
+        {RGB(0xBF, 0x8C, 0x59), RGB(0xF0 & 0xBF, 0xF0 & 0x8C, 0xF0 & 0x59)},
+    };
+    for (const Case& c : cases) {
+        FOBitmapHelper strip;
+        CBitmap bm;
+        strip.SetBitmap(MakeStrip(bm, {body}, key), TRUE);
+        strip.SetMaskColor(key);
+        CImageDC dc(16, 15, 96, back);
+        FODrawImageState ds;
+        ASSERT_TRUE(strip.DrawImage(ds, CSize(0, 0), FALSE));
+        EXPECT_TRUE(strip.DrawListImage(&dc, 0, 0, 0, c.tint, FALSE, FALSE, FALSE, FALSE, FALSE));
+        strip.EndDraw(ds);
+        EXPECT_EQ(PixelAt(dc, 1, 1), back);
+        EXPECT_EQ(PixelAt(dc, 10, 10), c.expected);
+    }
+}
+
+TEST(BitmapStrip, AlphaStripBlendsOverTheBackground)
+{
+    // Half-covering red, stored pre-multiplied, over white.
+    QImage img(16, 15, QImage::Format_ARGB32);
+    img.fill(qRgba(128, 0, 0, 128));
+    CBitmap bm;
+    ASSERT_TRUE(bm.CreateFromImage(img));
+    FOBitmapHelper strip;
+    ASSERT_EQ(strip.SetBitmap(&bm, TRUE), 0);
+    EXPECT_EQ(strip.GetDepth(), 32);
+    CImageDC dc(16, 15);
+    FODrawImageState ds;
+    ASSERT_TRUE(strip.DrawImage(ds, CSize(0, 0), FALSE));
+    EXPECT_TRUE(strip.DrawListImage(&dc, 0, 0, 0, RGB(255, 255, 255), FALSE, FALSE, FALSE, FALSE, FALSE));
+    strip.EndDraw(ds);
+    const COLORREF got = PixelAt(dc, 5, 5);
+    EXPECT_NEAR(GetRValue(got), 255, 2);
+    EXPECT_NEAR(GetGValue(got), 127, 2);
+    EXPECT_NEAR(GetBValue(got), 127, 2);
+}
+
+TEST(BitmapColours, ScaleAndMap)
+{
+    struct ScaleCase {
+        COLORREF in;
+        double f;
+        COLORREF out;
+    };
+    const ScaleCase scales[] = {
+        {0x004080, 1.3, RGB(166, 83, 77)},
+        {RGB(250, 100, 10), 1.3, RGB(255, 130, 13)},
+        {RGB(100, 51, 0), 0.5, RGB(50, 26, 0)},
+    };
+    for (const ScaleCase& c : scales)
+        EXPECT_EQ(FOScaleColor(c.in, c.f, c.f, c.f), c.out) << std::hex << c.in;
+
+    const FOGlobalResources& g = FOGetGlobalResources();
+    EXPECT_EQ(FOMap3dColor(0xC0C0C0, FALSE), g.m_crBtnFace);
+    EXPECT_EQ(FOMap3dColor(0x808080, FALSE), g.m_crBtnShadow);
+    EXPECT_EQ(FOMap3dColor(0xFFFFFF, FALSE), g.m_crBtnHilite);
+    EXPECT_EQ(FOMap3dColor(0x000000, FALSE), g.m_crBtnText);
+    EXPECT_EQ(FOMap3dColor(RGB(1, 2, 3), FALSE), RGB(1, 2, 3));
+    const COLORREF face = g.m_crBtnFace;
+    EXPECT_EQ(FOMap3dColor(0xC0C0C0, TRUE), RGB(GetBValue(face), GetGValue(face), GetRValue(face)));
+}
+
+TEST(BitmapColours, FadeRectPercentsAndTargets)
+{
+    FOBitmapHelper strip;
+    const COLORREF key = RGB(0, 255, 0), px = RGB(100, 50, 200);
+    auto fresh = [&] {
+        auto dc = std::make_unique<CImageDC>(8, 8, 96, px);
+        dc->FillSolidRect(0, 0, 2, 2, key);
+        return dc;
+    };
+    auto a = fresh();
+    EXPECT_TRUE(strip.FadeRect(a.get(), CRect(0, 0, 8, 8), 100, key, 0, COLORREF(-1)));
+    EXPECT_EQ(PixelAt(*a, 5, 5), px);
+    EXPECT_FALSE(strip.FadeRect(a.get(), CRect(0, 0, 8, 8), 150, key, 0, RGB(255, 255, 255)));
+    EXPECT_EQ(PixelAt(*a, 5, 5), px);
+
+    auto b = fresh();
+    EXPECT_TRUE(strip.FadeRect(b.get(), CRect(0, 0, 8, 8), 50, key, 0, COLORREF(-1)));
+    EXPECT_EQ(PixelAt(*b, 5, 5), RGB(50, 25, 100));
+    EXPECT_EQ(PixelAt(*b, 0, 0), key);
+
+    auto c = fresh();
+    EXPECT_TRUE(strip.FadeRect(c.get(), CRect(0, 0, 8, 8), 50, key, 0, RGB(200, 250, 0)));
+    EXPECT_EQ(PixelAt(*c, 5, 5), RGB(150, 150, 100));
+
+    auto d = fresh();
+    EXPECT_TRUE(strip.GrayRect(d.get(), CRect(0, 0, 8, 8), 100, key));
+    const COLORREF grey = PixelAt(*d, 5, 5);
+    EXPECT_EQ(GetRValue(grey), GetGValue(grey));
+    EXPECT_EQ(GetGValue(grey), GetBValue(grey));
+    EXPECT_EQ(PixelAt(*d, 0, 0), key);
+}
+
+TEST(BitmapStrip, DisabledLookEmbossesMonochromeAndGreysColour)
+{
+    // A black square: on a monochrome strip (white around it) the disabled look is embossed,
+    // shadow with a highlight edge below and right, the rest left out; a colour strip (button
+    // face around it) is copied and greyed halfway toward the highlight.
+    const FOGlobalResources& g = FOGetGlobalResources();
+    const COLORREF back = RGB(1, 2, 3);
+    const COLORREF hi = g.m_crBtnHilite;
+    const COLORREF halfway = RGB(GetRValue(hi) / 2, GetGValue(hi) / 2, GetBValue(hi) / 2);
+    struct Case {
+        bool mono;
+        COLORREF inside, edge, around;
+    };
+    const Case cases[] = {
+        {true, g.m_crBtnShadow, g.m_crBtnHilite, back},
+        {false, halfway, g.m_crBtnFace, g.m_crBtnFace},
+    };
+    for (const Case& c : cases) {
+        CBitmap bm;
+        if (c.mono)
+            bm.CreateBitmap(16, 15, 1, 1, nullptr);
+        else
+            MakeStrip(bm, {g.m_crBtnFace});
+        {
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            CBitmap* pOld = dc.SelectObject(&bm);
+            if (c.mono)
+                dc.PatBlt(0, 0, 16, 15, WHITENESS);
+            dc.FillSolidRect(4, 4, 6, 6, RGB(0, 0, 0));
+            dc.SelectObject(pOld);
+        }
+        FOBitmapHelper strip;
+        ASSERT_EQ(strip.SetBitmap(&bm, TRUE), 0);
+        EXPECT_EQ(strip.GetDepth(), c.mono ? 1 : 24);
+        CImageDC dc(20, 20, 96, back);
+        FODrawImageState ds;
+        ASSERT_TRUE(strip.DrawImage(ds, CSize(0, 0), FALSE));
+        EXPECT_TRUE(strip.DrawListImage(&dc, 0, 0, 0, RGB(255, 255, 255), FALSE, TRUE, FALSE, FALSE, FALSE));
+        strip.EndDraw(ds);
+        SCOPED_TRACE(c.mono ? "monochrome" : "colour");
+        const COLORREF inside = PixelAt(dc, 6, 6);
+        EXPECT_NEAR(GetRValue(inside), GetRValue(c.inside), 1);
+        EXPECT_NEAR(GetBValue(inside), GetBValue(c.inside), 1);
+        EXPECT_EQ(PixelAt(dc, 10, 10), c.edge);
+        EXPECT_EQ(PixelAt(dc, 1, 1), c.around);
+    }
+}
+
+TEST(BitmapStrip, LoadsAFileAndReloadsIt)
+{
+    const std::string path = ::testing::TempDir() + "strip_load_test.png";
+    QImage img(48, 15, QImage::Format_RGB32);
+    img.fill(qRgb(0xC0, 0xC0, 0xC0));  // silver maps to the button face
+    img.setPixel(20, 5, qRgb(10, 20, 30));
+    ASSERT_TRUE(img.save(QString::fromStdString(path), "PNG"));
+    FOBitmapHelper strip;
+    ASSERT_TRUE(strip.LoadFromFile(CString::FromUtf8(path).GetString()));
+    EXPECT_EQ(strip.GetCount(), 3);
+    EXPECT_EQ(strip.GetDepth(), 24);
+    const QImage* pStrip = strip.GetBitmapHandle()->GetImage();
+    const COLORREF face = FOGetGlobalResources().m_crBtnFace;
+    EXPECT_EQ(pStrip->pixel(0, 0) & 0xFFFFFFu, qRgb(GetRValue(face), GetGValue(face), GetBValue(face)) & 0xFFFFFFu);
+    EXPECT_EQ(pStrip->pixel(20, 5) & 0xFFFFFFu, 0x0A141Eu);
+    strip.Reload();
+    EXPECT_EQ(strip.GetCount(), 3);
+    // A file that cannot be read drops the old strip.
+    EXPECT_FALSE(strip.LoadFromFile(CString::FromUtf8(::testing::TempDir() + "no_such_strip.png").GetString()));
+    EXPECT_EQ(strip.GetCount(), 0);
+    EXPECT_EQ(strip.GetBitmapHandle(), nullptr);
+    std::remove(path.c_str());
+}
+
+TEST(BitmapStrip, SharedDCsComeBackAfterCleanup)
+{
+    FOBitmapHelperCleanup();
+    FOBitmapHelper strip;
+    CBitmap bm;
+    strip.SetBitmap(MakeStrip(bm, {RGB(1, 2, 3)}), TRUE);
+    CImageDC dc(16, 15);
+    FODrawImageState ds;
+    ASSERT_TRUE(strip.DrawImage(ds, CSize(0, 0), FALSE));
+    EXPECT_TRUE(strip.DrawListImage(&dc, 0, 0, 0, RGB(255, 255, 255), FALSE, FALSE, FALSE, FALSE, FALSE));
+    strip.EndDraw(ds);
+    EXPECT_EQ(PixelAt(dc, 3, 3), RGB(1, 2, 3));
+}
+
+}  // namespace
