@@ -48,6 +48,8 @@ public:
 
     // Keeps the rectangle as the update rectangle; an empty one leaves the old value.
     void SetUpdateRect(const CRect& rcUpdate);
+    // The update rectangle kept by the last run (where the shapes stood before it).
+    const CRect& GetKeptUpdateRect() const { return m_rcUpdate; }
 
 protected:
     CFODataModel* m_pModel;  // not owned

@@ -142,6 +142,8 @@ public:
     BOOL m_bHollowHitOption = TRUE;
     BOOL m_bPortHitOption = TRUE;
     BOOL m_bHelpLineOption = TRUE;
+    // Canvases keep the port markers they are given only while set.
+    BOOL m_bMarkPortsOption = TRUE;
 
     // Owned and cached objects.
     CFOPenObject* m_pDefaultPen = nullptr;

@@ -1,0 +1,670 @@
+#pragma once
+// The editing state of one design canvas: the page it shows, the selection, the tool and the
+// drag in progress, the geometry that maps page units onto the host window's pixels, the zoom
+// history, the update lock and the off-screen buffer. A host window carries the core as its
+// second base and answers the host operations below.
+//
+// Some fields go by two names in the design notes of the canvas; each is one field here:
+//
+// | field               | also known as        |
+// | ------------------- | -------------------- |
+// | m_pHostWnd          | hostWnd              |
+// | m_pModel            | model                |
+// | m_listSelected      | selection            |
+// | m_nTrackMode        | trackingMode         |
+// | m_nDrawShapeType    | toolShapeType        |
+// | m_bForceConstrain   | constrainDrag        |
+// | m_ptCreateAnchor    | pressPoint           |
+// | m_ptTrackStart      | trackAnchor          |
+// | m_sizeTrackOffset   | trackDelta           |
+// | m_nTrackHandle      | trackHandleIndex     |
+// | m_pTrackShape       | trackShape           |
+// | m_arClickPoints     | createPoints         |
+// | m_listOwnedObjects  | listeners            |
+// | m_dScaleX, m_dScaleY| scaleX, scaleY       |
+// | m_nMinZoom          | minZoomPercent       |
+// | m_nMaxZoom          | maxZoomPercent       |
+// | m_nZoomStep         | zoomStep             |
+// | m_nZoomMode         | useUpdateRect        |
+// | m_ptScroll          | scrollPos            |
+// | m_sizeWindowExt     | windowExt            |
+// | m_sizeViewportExt   | viewportExt          |
+// | m_nMapMode          | mapMode              |
+// | m_rcMargins         | marginRect           |
+// | m_rcPageExtent      | pageExtent           |
+// | m_bLayoutDirty      | layoutDirty          |
+// | m_bScrolled         | layoutChanged        |
+// | m_bRulerUnitChanged | firstMoveRefresh     |
+// | m_nExtraExtent      | rulerExtra           |
+// | m_bDoubleBuffer     | doubleBuffer         |
+// | m_pOffscreenDC      | offscreenDC          |
+// | m_pOffscreenBitmap  | offscreenBitmap      |
+// | m_nBufferSpare      | offscreenMargin      |
+// | m_bUpdateLock       | updateLock           |
+// | m_pHorzRuler        | horzRuler            |
+// | m_pVertRuler        | vertRuler            |
+// | m_pEditTextShape    | textEditShape        |
+// | m_pEditControlShape | controlEditShape     |
+// | m_ptPasteAt         | pastePoint           |
+// | m_rcPrint           | printRect            |
+// | m_hCurrentCursor    | canvasCursor         |
+// | m_nCursorId         | currentCursorId      |
+// | m_bActive           | isActiveView         |
+// | m_bSnapToShapes     | snapToShapes         |
+// | m_bEditPoints       | pointEditMode        |
+// | m_bAllowMainObject  | alignToPrimary       |
+// | m_bSelectionChanged | showMultiFrame       |
+// | m_listPrevSelected  | previousSelection    |
+// | m_pZoomHistory      | zoomHistory          |
+#include "action/foshapeactor.h"
+#include "afxtypes.h"
+#include "coll.h"
+#include "core/focanvaswnds.h"
+#include "cstring.h"
+#include "geometry.h"
+#include "gditypes.h"
+#include "page/focomplist.h"
+#include "page/fofraction.h"
+#include "page/fomodelobserver.h"
+#include "shape/fopagehooks.h"
+#include "shape/foshapehandle.h"
+#include "uitypes.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CBitmap;
+class CCmdUI;
+class CDC;
+class CFOBaseProperties;
+class CFODataModel;
+class CFODrawShape;
+class CFOPenObject;
+class CFOBrushObject;
+class CFODirectActionMacro;
+class CMenu;
+class CWnd;
+class FOPContainer;
+class FOPPropertyValue;
+class CFOViewCore;
+class FOZoomHistory;
+
+// An event listener of a canvas: offered key, character, focus and mouse events before the
+// canvas handles them. The canvas owns its listeners; one listener per owner.
+class FOCanvasListener {
+public:
+    explicit FOCanvasListener(const void* pOwner) : m_pOwner(pOwner) {}
+    virtual ~FOCanvasListener() = default;
+    const void* GetOwner() const { return m_pOwner; }
+    // Each answers nonzero when it consumed the event; points in logical units.
+    virtual BOOL OnLButtonUp(CFOViewCore*, UINT, const CPoint&) { return FALSE; }
+    virtual BOOL OnKeyUp(CFOViewCore*, UINT, UINT, UINT) { return FALSE; }
+    virtual BOOL OnTimer(CFOViewCore*, UINT_PTR) { return FALSE; }
+
+    BOOL m_bEnabled = TRUE;
+    BOOL m_bRemoveWhenHandled = TRUE;
+
+private:
+    const void* m_pOwner;
+};
+
+// A client DC of the canvas window, prepared by the core (logical units) or left in device
+// units; a memory DC of one pixel stands in while the canvas has no window.
+class FOCanvasClientDC {
+public:
+    FOCanvasClientDC(CFOViewCore* pCore, BOOL bPrepare);
+    ~FOCanvasClientDC();
+    FOCanvasClientDC(const FOCanvasClientDC&) = delete;
+    FOCanvasClientDC& operator=(const FOCanvasClientDC&) = delete;
+    CDC* operator->() const { return m_pDC.get(); }
+    CDC* Get() const { return m_pDC.get(); }
+
+private:
+    std::unique_ptr<CDC> m_pDC;
+};
+
+// The colour change that a colour control hands to a canvas (message 1235).
+struct FOColorChange {
+    int nTarget = 0;       // which colour of the selection or the page
+    COLORREF crColor = 0;
+};
+
+class CFOViewCore : public FOModelObserver, public FOCanvasHooks {
+public:
+    CFOViewCore();
+    ~CFOViewCore() override;
+    CFOViewCore(const CFOViewCore&) = delete;
+    CFOViewCore& operator=(const CFOViewCore&) = delete;
+
+    // ---- Model
+    // Null is ignored; the previous page stops observing the canvas.
+    virtual void AttachModel(CFODataModel* pModel);
+    CFODataModel* GetCurrentModel() const { return m_pModel; }
+    virtual void OnModelAttached(CFODataModel*) {}
+    void OnModelNotify(CObject* pSender, int nCode, LPARAM lParam) override;
+    // The views' update step with the action just run, undone or redone as hint: the action's
+    // type decides the new selection and the areas repainted.
+    virtual void OnModelUpdate(CObject* pSender, LPARAM lCode, CObject* pHint);
+    virtual void OnPageFormChanged() {}
+    virtual void OnLayerActionDone(int) {}
+    FOCanvasHooks* GetCanvasHooks() override { return this; }
+
+    // ---- Host operations: the core's answers are neutral; hosts replace them.
+    CWnd* GetCanvasWnd() override { return m_pHostWnd; }
+    void SetCanvasWnd(CWnd* pWnd) { m_pHostWnd = pWnd; }
+    virtual void SetCanvasCursor(int nCursorId) = 0;
+    virtual void SetStandardCursor(int nSystemCursorId) = 0;
+    // The host's client rectangle grown by 1.
+    virtual void GetCanvasClientRect(CRect& rect);
+    virtual BOOL IsCenterPage() { return FALSE; }
+    virtual BOOL IsTabPage() { return FALSE; }
+    virtual CSize GetPageShadowSize() { return CSize(14, 14); }
+    // The logical scroll position into the host's scroll bars.
+    virtual void UpdateScrollBarPos();
+    virtual void UpdateScrollSizes() {}
+    // The hosts refresh their scroll sizes here.
+    virtual void OnHostLayout() {}
+    virtual void OnAfterInitialLayout() {}
+    virtual void EndInplaceEdit() {}
+    // Whether the page keeps drawing inside its rectangle, and whether its unlimited layout
+    // option is set; pages of this program draw anywhere.
+    virtual BOOL IsDrawingLimited() { return FALSE; }
+    virtual BOOL IsLayoutUnlimited() { return FALSE; }
+
+    // ---- Cursor and activation
+    virtual void SetCurrentCursor(const int* pnCursorId);
+    virtual void OnActivateView(BOOL bActivate, CWnd* pActivateView, CWnd* pDeactiveView);
+
+    // ---- Default property objects (identified by object id), listeners and port markers
+    virtual void ClearDefaultProperties();
+    virtual int AddDefaultProperty(const CFOBaseProperties* pProp);
+    virtual int AddDefaultPropertyTake(CFOBaseProperties* pProp);
+    virtual CFOBaseProperties* FindDefaultProperty(int nObjectId);
+    virtual void ApplyDefaultProperties(CFODrawShape* pShape);
+    virtual void ApplyDefaultPropertiesToList(CFOCompList* pShapes);
+    virtual int SetDefaultPropValue(int nPropId, const FOPPropertyValue& value);
+    virtual int GetDefaultPropValue(int nPropId, FOPPropertyValue& value);
+    int GetDefaultPropertyCount() const { return static_cast<int>(m_defaultProperties.size()); }
+    // Null is ignored; a listener of the same owner is replaced (and deleted).
+    virtual void AddListener(FOCanvasListener* pListener);
+    virtual void RemoveListener(const void* pOwner);
+    int GetListenerCount() const { return static_cast<int>(m_listOwnedObjects.size()); }
+    FOCanvasListener* GetListenerAt(int nIndex) const;
+    // Kept while the kit marks ports, deleted otherwise.
+    virtual void AddPortMarker(CFOShapeHandle* pMarker);
+    virtual void ClearPortMarkers();
+
+    // ---- Shape kinds by runtime class (0 until the family exists)
+    virtual BOOL IsDimensionShape(CObject* pShape);
+    virtual BOOL IsCalloutShape(CObject* pShape);
+    virtual BOOL IsArcShape(CObject* pShape);
+    virtual BOOL IsArcLikeShape(CObject* pShape);
+    virtual BOOL IsPolygonShape(CObject* pShape);
+    virtual BOOL IsLineShape(CObject* pShape);
+    virtual BOOL IsBezierLineShape(CObject* pShape);
+    virtual BOOL IsCloseBezierShape(CObject* pShape);
+    virtual BOOL IsFreeLineShape(CObject* pShape);
+    virtual BOOL IsPathShape(CObject* pShape);
+    virtual BOOL HasEditablePoints(CObject* pShape);
+    virtual BOOL HasEditablePointsOrBezier(CObject* pShape);
+
+    // ---- Point constraints
+    virtual int ClampPointsToPage(int nIgnored, POINT* pPoints, int nCount);
+    virtual int ClampPointsToPageIfLimited(int nIgnored, POINT* pPoints, int nCount);
+    virtual int ClampPageHandlePoints(int, POINT*, int) { return 1; }
+    // Distances from m_ptCreateAnchor both become the larger one; answers the new y.
+    virtual int ConstrainToSquare(POINT* pPoint);
+    virtual void SetHandleSize(const SIZE* pSize);
+    virtual void ReleaseEditShapes();
+    virtual int IsMultiPointLinkTool();
+    CFODrawShape* GetFirstSelected() const { return m_listSelected.GetHead(); }
+    int GetSelectionCount() const { return m_listSelected.GetCount(); }
+    // The second selected shape while more than one is selected, else null.
+    CFODrawShape* GetSecondSelected() const;
+    // The first selected shape, or the first child of a selected composite.
+    CFODrawShape* GetPropertySourceShape() const;
+    void GetSelectionBoundRect(RECT* pRect);
+    void GetSelectionRect(RECT* pRect);
+    // The selected shapes that are neither locked nor resize-protected; empty for none.
+    void GetResizableSelectionRect(RECT* pRect);
+    void GetActorsBoundRect(RECT* pRect) const;
+    // Only while m_bHandleHidingEnabled is set.
+    virtual void HideSelectionHandles();
+    virtual void ShowSelectionHandles();
+    // A band 32 high across the middle of the shape's bounds, from the left edge.
+    virtual void GetCenterBandRect(RECT* pRect, CFODrawShape* pShape);
+    // The shape's drawn-area mark when its rectangle meets the rectangle, else 0.
+    virtual int IsShapeInRect(CFODrawShape* pShape, const RECT* pRect);
+    void GetRotateHandleDevicePoint(POINT* pPoint);
+    // m_ptRotateHandleStart turned by the angle (tenths of a degree) about the centre.
+    void RotateHandlePointAbout(POINT* pPoint, int nAngle, double cx, double cy) const;
+
+    // ---- Selection: ascending tab order, each shape once; hidden and select-protected shapes
+    // never enter. A selection of two or more shapes gets the eight-handle frame.
+    virtual void CheckSelectionChanged(const BOOL& bForce);
+    virtual void OnSelectionChanged(const BOOL&) {}
+    virtual int IsMultiSelectMode() { return m_bMultiSelectMode; }
+    virtual void SelectShapeArray(FOPContainer* pShapes, const BOOL& bClearFirst);
+    virtual void SelectShapeList(CFOCompList* pShapes, const BOOL& bClearFirst);
+    // A composite replaces its selected children.
+    virtual void AddToSelection(CFODrawShape* pShape);
+    virtual void RemoveFromSelection(CFODrawShape* pShape);
+    virtual void ClearSelection(const BOOL& bRedraw, BOOL bClearPathPoints, const BOOL& bReleaseTableCells);
+    // Invalidate the area of the shapes; lists of more than 50 shapes as one rectangle.
+    virtual int RefreshShapeArray(FOPContainer* pShapes, const CPoint& ptExtra);
+    virtual int RefreshShapeList(CFOCompList* pShapes, const CPoint& ptExtra);
+    virtual int RefreshShapes(CFOCompList* pShapes, const CPoint& ptUnused);
+    virtual void UpdateAndRefreshShape(CFODrawShape* pShape);
+    // One click of the tab-order mode; a click on empty canvas ends the mode.
+    virtual void AssignTabOrderAt(CPoint ptDevice);
+    // Handle types 1 2 3 5 8 7 6 4 clockwise from the top-left corner; null past index 7.
+    virtual CFOShapeHandle* CreateSelectionFrameHandle(int nIndex);
+    virtual void CollectSelectionFrameHandles(CFOShapeHandleList* pList);
+    virtual void OnHandleMetricsChanged() {}
+    void SortByTabOrder(CFOCompList* pList);
+    // -1 when a comes before b, else +1; a null shape counts as number 0.
+    static int CompareTabOrder(CFODrawShape* a, CFODrawShape* b);
+    CFODrawShape* FindPrimarySelected() const;
+    // Keeps one primary shape; answers the shape newly flagged, or null.
+    CFODrawShape* EnsurePrimarySelected();
+    // Seven handle sizes in logical units (pixels while the canvas has no window).
+    int GetHandleExtent();
+    void FinishMouseAction();
+
+    virtual int CountSelectableShapes();
+    virtual void ClearSelectionAndRefresh();
+    virtual void SelectAllShapes();
+    virtual int ReplaceSelectionByArray(FOPContainer* pShapes);
+    virtual void ReplaceSelectionByList(CFOCompList* pShapes, const BOOL* pbInvalidate);
+    virtual void RebuildMultiFrame();
+    virtual BOOL AreAllShapesSelected();
+    RECT* GetSelectionExtraRect(RECT* pRect);
+
+    void OnEditSelectAll();
+    void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
+    virtual void SelectShapeAlone(CFODrawShape* pShape);
+    virtual BOOL AreAllSelectedVisible();
+    virtual BOOL AreAllSelectedTabProtected();
+    virtual BOOL AreAllSelectedFlat();
+    // Off the page without an action: it cannot be undone.
+    virtual void RemoveShapeFromPage(CFODrawShape* pShape);
+
+    // Services the selection calls; the mouse handling gives them their full bodies.
+    void SetSelectionMarker(DWORD dwMarker) { m_dwSelectionMarker = dwMarker; }
+    virtual void ShowPortMarkersFor(CFODrawShape*) {}
+    virtual void EndMirrorMode();
+    virtual void ResetTrackState() {}
+    virtual void ReleaseMouseCapture();
+    virtual void UpdateSelectionFrame(int nUnused);
+
+    // ---- Conversions, each through one client DC prepared by the core
+    virtual void DPtoLP(SIZE* pSize);
+    virtual void DPtoLPRect(RECT* pRect);
+    virtual void DPtoLPPoints(POINT* pPoints, int nCount);
+    virtual void DPtoLPPoint(POINT* pPoint) { DPtoLPPoints(pPoint, 1); }
+    virtual void LPtoDP(SIZE* pSize);
+    virtual void LPtoDPRectRaw(RECT* pRect);
+    virtual void LPtoDPPoints(POINT* pPoints, int nCount);
+    virtual void LPtoDPPoint(POINT* pPoint) { LPtoDPPoints(pPoint, 1); }
+    // Normalised after the conversion.
+    virtual void LPtoDPRect(RECT* pRect);
+    void LogicalToDeviceRect(CRect* pRect) override { LPtoDPRect(pRect); }
+
+    // ---- DC preparation
+    virtual void PrepareDC(CDC* pDC, BOOL bApplyZoom);
+    void PrepareDCZoomed(CDC* pDC) { PrepareDC(pDC, TRUE); }
+
+    // ---- Page extents in device units; (100, 100) without a page
+    virtual CSize GetTotalDeviceSize();
+    virtual CSize GetPageDeviceSize();
+    // Layout metrics of the page for outline windows; nothing without a page.
+    void GetPageLayoutMetrics(POINT* pExtent, RECT* pMargins, RECT* pPage, SIZE* pPageSize, SIZE* pPaperSize);
+    // 18 while a ruler shows, else 0.
+    int GetRulerThickness() const { return IsRulerShown() ? 18 : 0; }
+    BOOL IsRulerShown() const { return m_pHorzRuler != nullptr; }
+
+    // ---- Scroll position and visible area (logical units)
+    CPoint GetScrollPosition() const { return m_ptScroll; }
+    virtual CPoint SetScrollPosition(int x, int y);
+    CPoint SetScrollPositionPt(CPoint pt) { return SetScrollPosition(pt.x, pt.y); }
+    virtual CPoint ScrollByOffset(int dx, int dy);
+    virtual CSize GetVisibleSize();
+    virtual CRect GetVisibleRect();
+    CPoint GetVisibleCenter();
+    virtual void CenterOnPoint(int x, int y);
+    // ScrollByClamped, then the view-update broadcast.
+    virtual CRect ScrollBy(int dx, int dy);
+    // Keeps the visible area within the canvas origin and the page plus its margin.
+    virtual CRect ScrollByClamped(int dx, int dy);
+    virtual void ScrollLineBack(int nAxis);
+    virtual void ScrollLineForward(int nAxis);
+    virtual void ScrollPageBack(int nAxis);
+    virtual void ScrollPageForward(int nAxis);
+    // A scroll done by the host: the device offset becomes the scroll position.
+    virtual void ScrollToDevicePos(int x, int y);
+    virtual void ScrollToShowPoint(int x, int y) { CenterOnPoint(x, y); }
+
+    // ---- Scale and zoom
+    virtual CSize SetScale(double sx, double sy);
+    CSize ScaleBy(double fx, double fy) { return SetScale(fx * m_dScaleX, fy * m_dScaleY); }
+    double GetInverseScale() override;
+    // Ignored as a whole when either percent lies outside the zoom limits.
+    virtual CSize SetZoomPercent(int px, int py);
+    CSize GetZoomPercent() const;
+    CSize ZoomInBy(int dx, int dy);
+    CSize ZoomOutBy(int dx, int dy);
+    // One zoom step about a client point; the point keeps its place when it can.
+    virtual void ZoomInAtPoint(const POINT* pPoint);
+    virtual void ZoomOutAtPoint(const POINT* pPoint);
+    virtual void UpdateHandleMetrics();
+    // One step about the visible centre (zoom in keeps the page's centre on an axis where it
+    // fits); zoom in stops at 2000 percent. Each recorded in the zoom history.
+    virtual void ZoomIn();
+    virtual void ZoomOut();
+    // Recorded only with *pbScroll set.
+    virtual void ZoomToPercent(int nPercent, int nUnused, const BOOL* pbScroll);
+    // So that the logical rectangle fills the view, centred in it.
+    virtual void ZoomToRect(CRect rc);
+    // The page (its width, its height) fills the client area, rulers left out; at most 2000 %.
+    virtual void ZoomToFitPage();
+    virtual void ZoomToFitWidth();
+    virtual void ZoomToFitHeight();
+    // The selection's bounds grown by 5.
+    virtual void ZoomToSelection();
+    // The scale set straight from the percentage (ignored outside the limits); recorded always.
+    virtual void SetZoomPercentDirect(int nPercent, int nUnused, const BOOL* pbCentre);
+    // The zoomed window extent over the viewport extent of each axis; 1.0 for a zero viewport.
+    virtual void GetZoomedExtentRatio(double* pdRatioX, double* pdRatioY);
+    virtual void UpdateRulerExtents() {}
+
+    // ---- Extents, mapping mode and page placement
+    CSize GetViewportExt() const { return m_sizeViewportExt; }
+    CSize GetWindowExt() const { return m_sizeWindowExt; }
+    CSize SetWindowExt(int cx, int cy);
+    CSize SetViewportExt(int cx, int cy);
+    BOOL IsExtentLocked() const { return m_nMapMode != MM_ISOTROPIC && m_nMapMode != MM_ANISOTROPIC; }
+    int SetMapModeValue(int nMode);
+    BOOL ConvertSizeFromMapMode(int nMode, int* pcx, int* pcy);
+    int GetYDirection() const { return m_nYDirection; }
+    void SetYDirection(int nDirection) { m_nYDirection = nDirection; }
+    CRect GetMargins() const { return m_rcMargins; }
+    void SetMargins(const CRect& rcMargins);
+    CRect GetPageRect() const { return m_rcPageExtent; }
+    CPoint GetPageOrigin() const { return m_rcPageExtent.TopLeft(); }
+    CSize GetPageExtentSize() const { return m_rcPageExtent.Size(); }
+    virtual CPoint SetPageOrigin(int x, int y);
+    // (120, 120) device pixels around the page; (0, 0) without a page or with its frame option.
+    virtual CSize GetPageMargin();
+    CSize GetPageSize();
+    CPoint GetCanvasOrigin();
+    // The page model's rectangle.
+    CRect GetModelPageRect();
+    virtual void SetDocSize(int, int) {}
+    virtual void SetPageExtent(int, int) {}
+    virtual void RecalcPageRect() {}
+    virtual void RecalcModelPage() {}
+    virtual void ApplyPageMode() {}
+
+    // ---- Layout after a size change
+    virtual CSize OnCanvasSize(int cx, int cy);
+    CSize RecalcLayout(int cx, int cy);
+
+    // ---- Initial layout, paper, zoom history and update lock
+    virtual void OnInitialUpdate();
+    // The windows of the window-control shapes, also inside composites.
+    virtual void AttachControlWindows(CFODrawShape* pShape);
+    virtual void ChangePaperSize(int nPaper);
+    virtual void UpdateRulers();
+    virtual BOOL ZoomBack();
+    virtual BOOL ZoomForward();
+    FOZoomHistory* GetZoomHistory() const { return m_pZoomHistory.get(); }
+    void PushZoomState();
+    BOOL SetUpdateLock(BOOL bLock);
+    BOOL IsUpdateLocked() const { return m_bUpdateLock; }
+
+    // ---- Off-screen buffer and painting
+    virtual BOOL CreateOffscreenBuffer();
+    virtual void DeselectOffscreenObjects();
+    virtual BOOL IsOffscreenTooSmall();
+    CDC* GetOffscreenDC() const { return m_pOffscreenDC.get(); }
+    CBitmap* GetOffscreenBitmap() const { return m_pOffscreenBitmap.get(); }
+    virtual int RenderOffscreenAll();
+    virtual int RenderOffscreenRect(const CRect& rcLogical);
+    // The host's paint body: copies the buffer, or draws directly without one.
+    virtual void OnDraw(CDC* pDC);
+    // Drawing passes over the visible area and over one logical rectangle; nothing on a printer.
+    virtual int DrawPage(CDC* pDC);
+    virtual int DrawArea(CDC* pDC, const CRect& rcLogical);
+    virtual void DrawRulers(CDC*) {}
+    // Invalidation of the whole client area and of one device rectangle.
+    virtual void InvalidateDocRect(BOOL bErase, BOOL bUpdateNow, const BOOL* pbRecalc);
+    void InvalidateDocRect(CObject* pHint, int nUnused, const int* pbFlag) override;
+    void InvalidateLogRect(const CRect& rcDevice, BOOL bErase, BOOL bUpdateNow) override;
+    // A logical rectangle grown by the handle margin (run mode: 2 pixels), then by 2 sideways
+    // and 20 up and down; nothing when empty, locked or without a page.
+    void InvalidateShapeRect(const CRect& rcLogical) override;
+
+    // ---- Shape hooks
+    void OnShapeMoved(CFODrawShape*) override {}
+    void OnShapePropertyChanged(CFODrawShape*, const int*, CFOBaseProperties*) override {}
+    void AdjustFontPointSize(double& dPointSize, double dFactor) override;
+    // In the fixed mapping modes the point size for the canvas's logical units; answers the
+    // mapping mode. A size whose converted height is 0 is kept.
+    int AdjustFontPointSize(double* pdPointSize);
+    void ApplyShapeValue(CFODrawShape*, const double*) override {}
+    void OnShapeValueChanged(CFODrawShape*, const double*) override {}
+    UINT StartShapeTimer(CFODrawShape* pShape, UINT nElapse) override;
+    void StopShapeTimer(UINT nTimerId) override;
+    void OnShapeMouseUpEvent(CFODrawShape*, const int*, const CString&) override {}
+
+    // ---- Input bodies the hosts forward their messages to; each answers nonzero when it
+    // handled the message (the host runs the window's default processing otherwise). The
+    // editing bodies come with the mouse and key handling; until then nothing is handled.
+    virtual BOOL OnLButtonDown(UINT, CPoint) { return FALSE; }
+    virtual BOOL OnLButtonUp(UINT, CPoint) { return FALSE; }
+    virtual BOOL OnLButtonDblClk(UINT, CPoint) { return FALSE; }
+    virtual BOOL OnMouseMove(UINT, CPoint) { return FALSE; }
+    virtual BOOL OnRButtonDown(UINT, CPoint) { return FALSE; }
+    virtual BOOL OnRButtonUp(UINT, CPoint) { return FALSE; }
+    virtual BOOL OnRButtonDblClk(UINT, CPoint) { return FALSE; }
+    virtual BOOL OnMButtonDown(UINT, CPoint) { return FALSE; }
+    virtual BOOL OnMButtonUp(UINT, CPoint) { return FALSE; }
+    virtual BOOL OnMButtonDblClk(UINT, CPoint) { return FALSE; }
+    virtual BOOL OnKeyDown(UINT, UINT, UINT) { return FALSE; }
+    virtual BOOL OnKeyUp(UINT, UINT, UINT) { return FALSE; }
+    virtual BOOL OnChar(UINT, UINT, UINT) { return FALSE; }
+    virtual BOOL OnKeyHook(CWnd*, UINT, UINT, UINT, UINT) { return FALSE; }
+    virtual void OnSetFocus(CWnd*) {}
+    virtual void OnKillFocus(CWnd*) {}
+    // Shows the canvas cursor over the client area; FALSE when there is none.
+    virtual BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT nMessage);
+    // Listeners first, then the shape timers.
+    virtual void OnTimer(UINT_PTR nIDEvent);
+
+    // ---- Messages other windows send to a canvas, as typed calls
+    virtual LRESULT OnEndToolMessage();
+    virtual LRESULT OnColorMessage(const FOColorChange& change);
+    virtual LRESULT OnDateTimeMessage(UINT nControlId, double dValue);
+    // Ctrl+Shift+F11: one vertex-drag step at the client origin.
+    virtual LRESULT OnCoreMessage();
+    // Nonzero only for a notification the core consumed.
+    virtual BOOL OnHostNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
+    virtual void OnInplaceEditNotify(NMHDR*) {}
+    virtual void OnInplaceControlNotify(NMHDR*) {}
+    virtual void ForwardCommandToEditors(WPARAM, LPARAM) {}
+    // Context menus; GetCanvasMenu answers none.
+    virtual CMenu* GetCanvasMenu() { return nullptr; }
+    virtual CMenu* GetPointEditMenu();
+    virtual CMenu* GetRulerMenu();
+
+    // ---- Fields: window, page and tool
+    CWnd* m_pHostWnd = nullptr;
+    CFODataModel* m_pModel = nullptr;
+    int m_nDrawShapeType = 0;
+    int m_nTrackMode = 0;
+    BOOL m_bForceConstrain = FALSE;
+    CPoint m_ptCreateAnchor;
+    CPoint m_ptTrackStart;
+    CPoint m_ptMouseMove;
+    CSize m_sizeTrackOffset;
+    int m_nTrackHandle = 0;
+    CFODrawShape* m_pTrackShape = nullptr;
+    CFODrawShape* m_pToolShape = nullptr;  // referenced
+    CFODrawShape* m_pEditTextShape = nullptr;     // referenced
+    CFODrawShape* m_pEditControlShape = nullptr;  // referenced
+    CFODrawShape* m_pPickTarget = nullptr;
+    CFODrawShape* m_pMouseOverShape = nullptr;
+    BOOL m_bActive = FALSE;
+    int m_nCursorId = 28251;
+    HCURSOR m_hCurrentCursor = nullptr;
+    CPoint m_ptPasteAt{-1, -1};
+    CSize m_sizePasteOffset;
+    CRect m_rcPrint;
+    BOOL m_bPrinting = FALSE;
+    int m_nPrintPageIndex = -1;
+
+    CFOViewDropTarget m_dropTarget;
+    CFOToolTipsWnd m_toolTips;
+
+    // Lists (each holds counted references)
+    CFOCompList m_listSelected;
+    CFOCompList m_listPrevSelected;
+    CFOCompList m_listPressSelection;
+    CFOCompList m_listTrackShapes;
+    CFOCompList m_listDroppedShapes;
+    CFOCompList m_listActorSource;
+    CFOCompList m_listActorResult;
+    CFOShapeActorManager m_actors;
+    CArray<CPoint, CPoint> m_arClickPoints;
+    CArray<CPoint, CPoint> m_arMultiFrameHandles;
+    CFOShapeHandleList m_drawnHandles, m_resizeHandles, m_specialHandles, m_vertexHandles, m_linkControlHandles;
+    CFOShapeHandleArray m_portMarkers;
+    std::vector<std::unique_ptr<CFOBaseProperties>> m_defaultProperties;
+    std::vector<std::unique_ptr<FOCanvasListener>> m_listOwnedObjects;
+    std::map<UINT, CFODrawShape*> m_timerShapes;
+    FOFraction m_fracTrack;
+
+    // Options and modes
+    int m_nTabOrderEditing = 0, m_nTabOrderCounter = 0;
+    BOOL m_bRefreshEach = FALSE;
+    BOOL m_bPressedOnShape = FALSE;
+    DWORD m_dwSelectionMarker = 0;
+    CFOCompList m_listSelectionBackup;
+    BOOL m_bRulerUnitChanged = FALSE;
+    BOOL m_bSelectionChanged = TRUE;
+    BOOL m_bMultiFrameRotatable = TRUE, m_bMultiFrameEnabled = TRUE;
+    int m_nLinkToolVariant = 1;
+    BOOL m_bEditPoints = FALSE;
+    BOOL m_bShowGrid = FALSE;
+    BOOL m_bBandWhollyInside = TRUE;
+    BOOL m_bHandlesShown = TRUE;
+    BOOL m_bMultiSelectMode = FALSE;
+    BOOL m_bHandleHidingEnabled = FALSE;
+    BOOL m_bSnapToShapes = TRUE;
+    int m_nAngleStep = 150;
+    BOOL m_bSnapAngles = TRUE;
+    BOOL m_bFreeRotate = TRUE, m_bSavedFreeRotate = TRUE;
+    BOOL m_bTransformMirror = FALSE, m_bTransformShear = FALSE, m_bTransformBend = FALSE;
+    CString m_strCrossText, m_strPositionText, m_strSizeText;
+    CString m_strUndoMenuText, m_strRedoMenuText;
+    CPoint m_ptGuideFeedback{-3421, -3421};
+    BOOL m_bDrawFromCenter = FALSE;
+    BOOL m_bSelectBandEllipse = FALSE;
+    int m_nPressedIconHandleId = 6000;
+    BOOL m_bHoverHighlight = FALSE;
+    BOOL m_bMasterPageMode = FALSE;
+    int m_nMoveThreshold = 2;
+    short m_nMacroDepth = 0;
+    BOOL m_bAllowMainObject = TRUE;
+    BOOL m_bJoinOpenPaths = TRUE;
+    UINT m_nNextTimerId = 13111;
+    int m_nResizeDirection = -1;
+    BOOL m_bZoomSnap25 = FALSE;
+    BOOL m_bExpandDroppedComposites = FALSE;
+    BOOL m_bPageReloaded = FALSE;
+    BOOL m_bAutoScrolled = FALSE;
+    BOOL m_bDrawingToBitmap = FALSE;
+    CRect m_rcDrawnPage;
+    BOOL m_bDoubleClicked = FALSE;
+    CPoint m_ptRotateHandleStart{-1, -1};
+    CSize m_sizeTile{500, 500};
+    int m_nTileIndex = 0;
+    BOOL m_bCreateRulers = TRUE;
+    int m_nScrollLine = 10;
+    CSize m_sizeHandle{3, 3};
+    CObject* m_pHorzRuler = nullptr;  // owned; the rulers are shapes drawn in the canvas, none yet
+    CObject* m_pVertRuler = nullptr;
+    std::unique_ptr<CMenu> m_pContextMenu;
+    // Feedback pens and brushes, referenced, made on first use.
+    CFOPenObject* m_pFocusFramePen = nullptr;
+    CFOPenObject* m_pEditFramePen = nullptr;
+    CFOPenObject* m_pTrackPen = nullptr;
+    CFOPenObject* m_pSelectionOutlinePen = nullptr;
+    CFOPenObject* m_pGuideLinePen = nullptr;
+    CFOPenObject* m_pOutlinePen = nullptr;
+    CFOPenObject* m_pRubberBandPen = nullptr;
+    CFOBrushObject* m_pSelectBrush = nullptr;
+    CFOBrushObject* m_pLockedHandleBrush = nullptr;
+    CFOBrushObject* m_pHandleFillBrush = nullptr;
+    CFOBrushObject* m_pMarkedHandleBrush = nullptr;
+    // The macro collecting actions (owned; dropped unrecorded when the canvas goes) and the
+    // axis of the free-mirror mode (owned).
+    CFODirectActionMacro* m_pCurrentMacro = nullptr;
+    CObject* m_pMirrorAxis = nullptr;
+    // Records of four values that the insert tools place.
+    std::vector<std::array<int, 4>> m_insertValues;
+
+    // Geometry
+    double m_dScaleX = 1.0, m_dScaleY = 1.0;
+    int m_nMinZoom = 1, m_nMaxZoom = 2000, m_nZoomStep = 5;
+    int m_nZoomMode = 1;
+    CPoint m_ptScroll;
+    CSize m_sizeWindowExt{1, 1}, m_sizeViewportExt{1, 1};
+    int m_nMapMode = MM_ANISOTROPIC;
+    BOOL m_bLayoutDirty = FALSE;
+    CRect m_rcMargins;
+    CRect m_rcExtraInsets;
+    CRect m_rcPageExtent;
+    int m_nYDirection = 1;
+    BOOL m_bTrueSize = FALSE;
+    BOOL m_bScrolled = TRUE;
+    int m_nExtraExtent = 4000;
+
+    // Off-screen buffer and update lock
+    BOOL m_bDoubleBuffer = TRUE;
+    std::unique_ptr<CDC> m_pOffscreenDC;
+    std::unique_ptr<CBitmap> m_pOffscreenBitmap;
+    int m_nBufferSpare = 80;
+    CRect m_rcPending;
+    BOOL m_bUpdateLock = FALSE;
+    BOOL m_bShowGuides = TRUE, m_bGuidesPending = FALSE, m_bGuideRectPending = FALSE;
+    CPoint m_ptGuide;
+    CRect m_rcGuide;
+
+    std::unique_ptr<FOZoomHistory> m_pZoomHistory;
+
+protected:
+    // The listener of an owner, or end.
+    std::vector<std::unique_ptr<FOCanvasListener>>::iterator FindListener(const void* pOwner, bool bLast);
+    // The union of the drawing rectangle with the model's update rectangle, or empty.
+    CRect ClipToModelUpdate(const CRect& rcLogical);
+};
+
+// Registered canvas messages.
+UINT FOGetViewUpdateMessage();
+UINT FOGetActivateViewMessage();
+UINT FOGetDeactivateViewMessage();
+UINT FOGetCoreMessage();
+// The mapping mode stored last by a canvas, for the rulers.
+int FOGetCurrentMapMode();
+// Sends the message to every top-level window of the program.
+void FOBroadcastToThreadWindows(UINT nMessage, WPARAM wParam, LPARAM lParam);
+
+// Small helpers of the canvas.
+CFODrawShape* FOGetListItemAt(const CFOCompList* pList, int nIndex);
+// Left and top raised to 0 at least, right and bottom to 40, after normalising.
+void FONormalizeFormRect(RECT* pRect);
+// Whether the points differ by at least the distance on either axis.
+BOOL FOPointsMovedBy(const POINT& a, const POINT& b, int nDistance);

@@ -1,0 +1,458 @@
+#include "fodrawview.h"
+
+#include "dc.h"
+#include "menu.h"
+#include "page/fodatamodel.h"
+#include "scrollbar.h"
+#include "shape/fodrawshape.h"
+
+#include <bit>
+#include <memory>
+
+IMPLEMENT_DYNCREATE(CFODrawView, CScrollView)
+
+CFODrawView::CFODrawView()
+{
+    SetCentering(TRUE);
+    SetCanvasWnd(this);
+}
+
+CFODrawView::~CFODrawView()
+{
+    // The core must not reach the window while the view goes.
+    SetUpdateLock(TRUE);
+}
+
+void CFODrawView::InvalidateDocRect(BOOL bErase, BOOL bUpdateNow)
+{
+    const BOOL bRecalc = TRUE;
+    CFOViewCore::InvalidateDocRect(bErase, bUpdateNow, &bRecalc);
+}
+
+void CFODrawView::ScrollLinesV(UINT nCode, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+        SendMessage(WM_VSCROLL, MAKEWPARAM(nCode, 0), 0);
+    SendMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+}
+
+void CFODrawView::ScrollLinesH(UINT nCode, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+        SendMessage(WM_HSCROLL, MAKEWPARAM(nCode, 0), 0);
+    SendMessage(WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Host protocol
+
+void CFODrawView::SetCanvasCursor(int nCursorId)
+{
+    m_hCurrentCursor = AfxLoadCursor(static_cast<UINT>(nCursorId), FALSE);
+    CFOViewCore::OnSetCursor(this, HTCLIENT, WM_MOUSEMOVE);
+}
+
+void CFODrawView::SetStandardCursor(int nSystemCursorId)
+{
+    m_hCurrentCursor = AfxLoadCursor(static_cast<UINT>(nSystemCursorId), TRUE);
+    CFOViewCore::OnSetCursor(this, HTCLIENT, WM_MOUSEMOVE);
+}
+
+void CFODrawView::UpdateScrollBarPos()
+{
+    if (!GetSafeHwnd())
+        return;
+    CSize pos(GetScrollPosition().x, GetScrollPosition().y);
+    LPtoDP(&pos);
+    SetScrollPos(SB_HORZ, pos.cx, TRUE);
+    SetScrollPos(SB_VERT, pos.cy, TRUE);
+}
+
+void CFODrawView::UpdateScrollSizes()
+{
+    if (!m_pModel)
+        return;
+    CSize page = GetPageSize();
+    LPtoDP(&page);
+    const CRect rcExtent = GetPageRect();
+    const CSize step(rcExtent.Width(), rcExtent.Height());
+    const CRect margins = GetMargins();
+    const CSize pageMargin = GetPageMargin();
+    int cx = page.cx + margins.left + margins.right + pageMargin.cx;
+    int cy = page.cy + margins.top + margins.bottom + pageMargin.cy;
+    if (m_pModel->GetLayoutOptionA() && m_pModel->GetLayoutOptionB()) {
+        cx += 30;
+        cy += 30;
+    }
+    cx = std::max(cx, 0);
+    cy = std::max(cy, 0);
+    if (IsTabPage() && GetSafeHwnd()) {
+        CRect rc;
+        GetClientRect(&rc);
+        cx = std::max<int>(cx, rc.Width() + 2);
+        cy = std::max<int>(cy, rc.Height() + 2);
+    }
+    SetScrollSizes(MM_TEXT, CSize(cx, cy), step, CSize(m_nScrollLine, m_nScrollLine));
+    UpdateHandleMetrics();
+}
+
+void CFODrawView::OnModelNotify(CObject* pSender, int nCode, LPARAM lParam)
+{
+    if (nCode == FO_NOTIFY_PAGE_DELETED && pSender && pSender == m_pModel) {
+        CFOViewCore::OnModelNotify(pSender, nCode, lParam);
+        return;
+    }
+    // The views' update handler sees every page notification.
+    OnUpdate(nullptr, nCode, nullptr);
+    const BOOL bRecalc = TRUE;
+    CFOViewCore::InvalidateDocRect(FALSE, FALSE, &bRecalc);
+}
+
+// ---------------------------------------------------------------------------------------
+// Routing
+
+BOOL CFODrawView::RouteInput(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const UINT nFlags = static_cast<UINT>(wParam);
+    const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    const UINT nChar = static_cast<UINT>(wParam);
+    const UINT nRep = static_cast<UINT>(lParam & 0xFFFF);
+    const UINT nKeyFlags = static_cast<UINT>((lParam >> 16) & 0xFFFF);
+    BOOL bHandled = FALSE;
+    switch (message) {
+    case WM_LBUTTONDOWN: bHandled = CFOViewCore::OnLButtonDown(nFlags, pt); break;
+    case WM_LBUTTONUP: bHandled = CFOViewCore::OnLButtonUp(nFlags, pt); break;
+    case WM_LBUTTONDBLCLK: bHandled = CFOViewCore::OnLButtonDblClk(nFlags, pt); break;
+    case WM_MOUSEMOVE: bHandled = CFOViewCore::OnMouseMove(nFlags, pt); break;
+    case WM_RBUTTONDOWN: bHandled = CFOViewCore::OnRButtonDown(nFlags, pt); break;
+    case WM_RBUTTONUP: bHandled = CFOViewCore::OnRButtonUp(nFlags, pt); break;
+    case WM_RBUTTONDBLCLK: bHandled = CFOViewCore::OnRButtonDblClk(nFlags, pt); break;
+    case WM_MBUTTONDOWN: bHandled = CFOViewCore::OnMButtonDown(nFlags, pt); break;
+    case WM_MBUTTONUP: bHandled = CFOViewCore::OnMButtonUp(nFlags, pt); break;
+    case WM_MBUTTONDBLCLK: bHandled = CFOViewCore::OnMButtonDblClk(nFlags, pt); break;
+    case WM_KEYDOWN: bHandled = CFOViewCore::OnKeyDown(nChar, nRep, nKeyFlags); break;
+    case WM_KEYUP: bHandled = CFOViewCore::OnKeyUp(nChar, nRep, nKeyFlags); break;
+    case WM_CHAR: bHandled = CFOViewCore::OnChar(nChar, nRep, nKeyFlags); break;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR: bHandled = OnKeyHook(this, message, nChar, nRep, nKeyFlags); break;
+    default: return FALSE;
+    }
+    *pResult = bHandled ? 0 : DefWindowProc(message, wParam, lParam);
+    return TRUE;
+}
+
+BOOL CFODrawView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    LRESULT lDummy = 0;
+    if (!pResult)
+        pResult = &lDummy;
+    if (message == FOGetCoreMessage()) {
+        *pResult = OnCoreMessage();
+        return TRUE;
+    }
+    switch (message) {
+    case FO_WM_END_TOOL: *pResult = OnEndToolMessage(); return TRUE;
+    case FO_WM_COLOR_CHANGE: {
+        std::unique_ptr<FOColorChange> pChange(reinterpret_cast<FOColorChange*>(lParam));
+        *pResult = pChange ? OnColorMessage(*pChange) : 0;
+        return TRUE;
+    }
+    case FO_WM_DATETIME_CHANGE:
+        *pResult = OnDateTimeMessage(static_cast<UINT>(wParam), std::bit_cast<double>(static_cast<long long>(lParam)));
+        return TRUE;
+    case WM_ERASEBKGND: *pResult = TRUE; return TRUE;
+    case WM_CANCELMODE: *pResult = 0; return TRUE;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            *pResult = CFOViewCore::OnSetCursor(this, HTCLIENT, HIWORD(lParam));
+            if (*pResult)
+                return TRUE;
+        }
+        *pResult = DefWindowProc(message, wParam, lParam);
+        return TRUE;
+    case WM_SETFOCUS:
+        CFOViewCore::OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
+        *pResult = DefWindowProc(message, wParam, lParam);
+        return TRUE;
+    case WM_KILLFOCUS:
+        CFOViewCore::OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
+        *pResult = DefWindowProc(message, wParam, lParam);
+        return TRUE;
+    case WM_TIMER:
+        CFOViewCore::OnTimer(wParam);
+        *pResult = DefWindowProc(message, wParam, lParam);
+        return TRUE;
+    case WM_CONTEXTMENU:
+        ShowContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        *pResult = 0;
+        return TRUE;
+    default: break;
+    }
+    if (RouteInput(message, wParam, lParam, pResult))
+        return TRUE;
+    if (message == WM_MOUSEWHEEL && (LOWORD(wParam) & MK_CONTROL)) {
+        // Ctrl+wheel zooms; the scroll view does not scroll with it.
+        AfterWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        *pResult = TRUE;
+        return TRUE;
+    }
+    const BOOL bResult = CScrollView::OnWndMsg(message, wParam, lParam, pResult);
+    switch (message) {
+    case WM_SIZE: AfterSize(LOWORD(lParam), HIWORD(lParam)); break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        AfterScroll(LOWORD(wParam));
+        *pResult = 1;
+        return TRUE;
+    case WM_MOUSEWHEEL:
+        AfterWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        break;
+    default: break;
+    }
+    return bResult;
+}
+
+BOOL CFODrawView::PreTranslateMessage(MSG* pMsg)
+{
+    if (!pMsg)
+        return FALSE;
+    const UINT message = pMsg->message;
+    const bool bKey = message >= WM_KEYDOWN && message <= WM_SYSKEYUP;
+    const bool bCtrl = GetKeyState(VK_CONTROL) < 0, bShift = GetKeyState(VK_SHIFT) < 0;
+    if (message == WM_SYSKEYDOWN && pMsg->wParam == VK_BACK && GetKeyState(VK_MENU) < 0) {
+        PostMessage(WM_COMMAND, bShift ? ID_FO_EDIT_REDO : ID_FO_EDIT_UNDO, 0);
+        return TRUE;
+    }
+    if (bKey && bCtrl && bShift && pMsg->wParam == VK_F11) {
+        SendMessage(FOGetCoreMessage(), 0, 0);
+        return TRUE;
+    }
+    if (message == WM_KEYDOWN && bCtrl) {
+        UINT nCommand = 0;
+        switch (pMsg->wParam) {
+        case 'A': nCommand = ID_FO_EDIT_SELECT_ALL; break;
+        case 'C': nCommand = ID_FO_EDIT_COPY; break;
+        case 'D': nCommand = ID_FO_TAB_ORDER; break;
+        case 'V': nCommand = ID_FO_EDIT_PASTE; break;
+        case 'X': nCommand = ID_FO_EDIT_CUT; break;
+        case 'Y': nCommand = ID_FO_EDIT_REDO; break;
+        case 'Z': nCommand = ID_FO_EDIT_UNDO; break;
+        default: break;
+        }
+        if (nCommand) {
+            PostMessage(WM_COMMAND, nCommand, 0);
+            return TRUE;
+        }
+    }
+    return CScrollView::PreTranslateMessage(pMsg);
+}
+
+BOOL CFODrawView::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    ForwardCommandToEditors(wParam, lParam);
+    return CScrollView::OnCommand(wParam, lParam);
+}
+
+BOOL CFODrawView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (OnHostNotify(wParam, lParam, pResult))
+        return FALSE;
+    auto* pHeader = reinterpret_cast<NMHDR*>(lParam);
+    if (pHeader && pHeader->code == 200) {
+        if (pHeader->idFrom == 2234) {
+            OnInplaceEditNotify(pHeader);
+            return TRUE;
+        }
+        if (pHeader->idFrom == 2235) {
+            OnInplaceControlNotify(pHeader);
+            return TRUE;
+        }
+    }
+    return CScrollView::OnNotify(wParam, lParam, pResult);
+}
+
+// ---------------------------------------------------------------------------------------
+// Scroll state
+
+BOOL CFODrawView::HasScrollBar(int nBar) const
+{
+    if (CScrollBar* pBar = GetScrollBarCtrl(nBar))
+        return pBar->IsWindowEnabled();
+    return (GetStyle() & (nBar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0;
+}
+
+CPoint CFODrawView::GetBarPositions(BOOL bTrack) const
+{
+    SCROLLINFO h, v;
+    h.cbSize = v.cbSize = sizeof(SCROLLINFO);
+    if (!GetScrollInfo(SB_HORZ, &h, SIF_ALL))
+        h.nPos = h.nTrackPos = 0;
+    if (!GetScrollInfo(SB_VERT, &v, SIF_ALL))
+        v.nPos = v.nTrackPos = 0;
+    return bTrack ? CPoint(h.nTrackPos, v.nTrackPos) : CPoint(h.nPos, v.nPos);
+}
+
+void CFODrawView::AfterSize(int cx, int cy)
+{
+    SetUpdateLock(TRUE);
+    EndInplaceEdit();
+    SetUpdateLock(FALSE);
+    OnCanvasSize(cx, cy);
+    if (CScrollView::m_nMapMode == 0) {
+        SetScrollSizes(MM_TEXT, CSize(0, 0));
+    } else if (m_pModel) {
+        m_bRulerUnitChanged = FALSE;
+        const CPoint pos = HasScrollBar(SB_HORZ) || HasScrollBar(SB_VERT) ? GetBarPositions(FALSE) : CPoint(0, 0);
+        ScrollToDevicePos(pos.x, pos.y);
+    }
+}
+
+void CFODrawView::AfterScroll(UINT nCode)
+{
+    SetUpdateLock(TRUE);
+    EndInplaceEdit();
+    SetUpdateLock(FALSE);
+    if (nCode == SB_ENDSCROLL)
+        return;
+    const CPoint bars = GetBarPositions(nCode == SB_THUMBTRACK);
+    CSize now(GetScrollPosition().x, GetScrollPosition().y);
+    LPtoDP(&now);
+    if (bars.x != now.cx || bars.y != now.cy)
+        ScrollToDevicePos(bars.x, bars.y);
+}
+
+void CFODrawView::AfterWheel(UINT nFlags, short zDelta, CPoint ptScreen)
+{
+    SetUpdateLock(TRUE);
+    EndInplaceEdit();
+    SetUpdateLock(FALSE);
+    if (nFlags & MK_CONTROL) {
+        CPoint pt(ptScreen);
+        ScreenToClient(&pt);
+        if (zDelta > 0)
+            ZoomInAtPoint(&pt);
+        else if (zDelta < 0)
+            ZoomOutAtPoint(&pt);
+        return;
+    }
+    if (!HasScrollBar(SB_HORZ) && !HasScrollBar(SB_VERT))
+        return;
+    const CPoint bars = GetBarPositions(FALSE);
+    CSize now(GetScrollPosition().x, GetScrollPosition().y);
+    LPtoDP(&now);
+    if (bars.x != now.cx || bars.y != now.cy)
+        ScrollToDevicePos(bars.x, bars.y);
+}
+
+BOOL CFODrawView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll)
+{
+    if (!HasScrollBar(SB_HORZ))
+        sizeScroll.cx = 0;
+    if (!HasScrollBar(SB_VERT))
+        sizeScroll.cy = 0;
+    const CPoint cur = GetDeviceScrollPosition();
+    const int nx = std::clamp(cur.x + sizeScroll.cx, 0, std::max(GetScrollLimit(SB_HORZ), 0));
+    const int ny = std::clamp(cur.y + sizeScroll.cy, 0, std::max(GetScrollLimit(SB_VERT), 0));
+    if (nx == cur.x && ny == cur.y)
+        return FALSE;
+    if (!bDoScroll)
+        return TRUE;
+    // The content is not moved here: the core repaints after taking the new position.
+    if (nx != cur.x)
+        SetScrollPos(SB_HORZ, nx, TRUE);
+    if (ny != cur.y)
+        SetScrollPos(SB_VERT, ny, TRUE);
+    return TRUE;
+}
+
+void CFODrawView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    // The core prepares its own DCs; printing keeps the view's.
+    if (pDC && pDC->IsPrinting())
+        CScrollView::OnPrepareDC(pDC, pInfo);
+}
+
+// ---------------------------------------------------------------------------------------
+// Initial update, activation, update and creation
+
+void CFODrawView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    CFOViewCore::OnInitialUpdate();
+    // The layout ran under the update lock: the buffer gets its first picture now.
+    InvalidateDocRect(FALSE, FALSE);
+}
+
+void CFODrawView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+    if (bActivate != m_bActive) {
+        m_bLayoutDirty = TRUE;
+        OnUpdate(nullptr, 0, nullptr);
+    }
+    CFOViewCore::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CFODrawView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) { OnModelUpdate(pSender, lHint, pHint); }
+
+void CFODrawView::OnDraw(CDC*) {}
+
+int CFODrawView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CScrollView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_dropTarget.Register(this);
+    return 0;
+}
+
+BOOL CFODrawView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                         CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
+{
+    // Rulers come with the ruler bars; until then the view has none to create.
+    return CScrollView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
+}
+
+// ---------------------------------------------------------------------------------------
+// Context menu
+
+void CFODrawView::ShowContextMenu(CWnd* pWnd, CPoint ptScreen)
+{
+    if (!m_pModel || !m_pModel->IsDesignMode())
+        return;
+    CWnd* pTarget = pWnd ? pWnd : this;
+    CWnd* pOwner = pTarget;
+    while (pOwner && (pOwner->GetStyle() & WS_CHILD) && pOwner->GetParent())
+        pOwner = pOwner->GetParent();
+    CPoint ptClient(ptScreen);
+    if (ptScreen.x == -1 && ptScreen.y == -1) {
+        ptClient = CPoint(1, 1);
+        ptScreen = ptClient;
+        pTarget->ClientToScreen(&ptScreen);
+    } else {
+        pTarget->ScreenToClient(&ptClient);
+    }
+    CPoint ptLogical(ptClient);
+    DPtoLPPoints(&ptLogical, 1);
+    // Rulers and the ruler menu come with the ruler bars.
+    CMenu* pMenu = nullptr;
+    CFODrawShape* pFirst = GetFirstSelected();
+    if (GetSelectionCount() == 1 && m_bEditPoints && pFirst && IsPathShape(pFirst))
+        pMenu = GetPointEditMenu();
+    else
+        pMenu = GetCanvasMenu();
+    if (!pMenu)
+        return;
+    const HCURSOR hPrevious = m_hCurrentCursor;
+    ::SetCursor(AfxLoadCursor(IDC_ARROW, TRUE));
+    TrackCanvasMenu(pMenu, ptScreen, pOwner);
+    m_pContextMenu.reset();
+    if (hPrevious)
+        ::SetCursor(hPrevious);
+}
+
+void CFODrawView::TrackCanvasMenu(CMenu* pMenu, CPoint ptScreen, CWnd* pOwner)
+{
+    if (pMenu)
+        pMenu->TrackPopupMenu(TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, pOwner);
+}

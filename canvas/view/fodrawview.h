@@ -1,0 +1,95 @@
+#pragma once
+// The scroll view that hosts a design canvas: it answers the core's host operations, hands its
+// window messages to the core (the window's default processing when the core leaves one), keeps
+// the core's scroll state in step with its scroll bars and adds the canvas shortcuts and the
+// context menu.
+#include "core/foviewcore.h"
+#include "docview.h"
+
+class CMenu;
+
+// Edit command ids the shortcuts post.
+enum : UINT {
+    ID_FO_EDIT_CLEAR = 57632,
+    ID_FO_EDIT_COPY = 57634,
+    ID_FO_EDIT_CUT = 57635,
+    ID_FO_EDIT_PASTE = 57637,
+    ID_FO_EDIT_SELECT_ALL = 57642,
+    ID_FO_EDIT_UNDO = 57643,
+    ID_FO_EDIT_REDO = 57644,
+    ID_FO_TAB_ORDER = 41034,
+};
+
+// Messages other windows send to a canvas. The colour message hands over a FOColorChange made
+// with new, which the canvas deletes; the date-time message carries the control id and the
+// value as the bits of a double.
+enum : UINT {
+    FO_WM_END_TOOL = 1234,
+    FO_WM_COLOR_CHANGE = 1235,
+    FO_WM_DATETIME_CHANGE = WM_USER + 1,
+};
+
+class CFODrawView : public CScrollView, public CFOViewCore {
+    DECLARE_DYNCREATE(CFODrawView)
+public:
+    CFODrawView();
+    ~CFODrawView() override;
+
+    using CFOViewCore::GetScrollPosition;
+    using CFOViewCore::InvalidateDocRect;
+    using CFOViewCore::InvalidateLogRect;
+
+    // Whole-area invalidation with the page bounds recomputed.
+    virtual void InvalidateDocRect(BOOL bErase, BOOL bUpdateNow);
+    virtual void GetNewObjectRect(CRect& rect) { rect.SetRect(20, 20, 300, 300); }
+    virtual int GetHelpHitId(int) { return 0; }
+    // The scroll message with the code count times, then SB_ENDSCROLL.
+    virtual void ScrollLinesV(UINT nCode, int nCount);
+    virtual void ScrollLinesH(UINT nCode, int nCount);
+
+    // ---- Host protocol
+    void SetCanvasCursor(int nCursorId) override;
+    void SetStandardCursor(int nSystemCursorId) override;
+    BOOL IsCenterPage() override { return m_bCenter; }
+    void UpdateScrollBarPos() override;
+    void UpdateScrollSizes() override;
+    // The scroll sizes follow every change of the layout.
+    void OnHostLayout() override { UpdateScrollSizes(); }
+    CSize GetTotalDeviceSize() override { return m_totalDev; }
+    CPoint GetHostScrollPos() const { return CScrollView::GetScrollPosition(); }
+    CDocument* GetHostDocument() const { return GetDocument(); }
+    void OnModelNotify(CObject* pSender, int nCode, LPARAM lParam) override;
+
+    // ---- Window
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnInitialUpdate() override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    // Empty: views that show a page call the core's OnDraw.
+    void OnDraw(CDC* pDC) override;
+    // Registers the canvas's drop target on the new window.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                UINT nID, CCreateContext* pContext = nullptr) override;
+
+    // The context menu of a right click or the menu key (screen point (-1, -1)).
+    virtual void ShowContextMenu(CWnd* pWnd, CPoint ptScreen);
+    // Shows the menu at the screen point for the owner.
+    virtual void TrackCanvasMenu(CMenu* pMenu, CPoint ptScreen, CWnd* pOwner);
+
+protected:
+    // The scroll state of the core follows the bars after sizing, scrolling and the wheel.
+    void AfterSize(int cx, int cy);
+    void AfterScroll(UINT nCode);
+    void AfterWheel(UINT nFlags, short zDelta, CPoint ptScreen);
+    BOOL HasScrollBar(int nBar) const;
+    // The bars' positions (thumb-track positions with bTrack).
+    CPoint GetBarPositions(BOOL bTrack) const;
+    // The mouse and key messages that go to the core; FALSE for the others.
+    BOOL RouteInput(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+};

@@ -1,0 +1,252 @@
+// The canvas after each action that the page's history runs, undoes or redoes: the selection
+// it leaves and the areas it repaints; and the page's notifications.
+#include "canvas_select_support.h"
+
+#include "action/foactionhooks.h"
+#include "action/foactiontypes.h"
+#include "action/foaddremoveaction.h"
+#include "action/fogroupaction.h"
+#include "action/fomoveaction.h"
+#include "action/fopropmacro.h"
+#include "page/fomodelobserver.h"
+#include "property/fopropids.h"
+#include "property/fopropvalue.h"
+#include "shape/focompositeshape.h"
+
+namespace {
+
+// The history reports its actions to the canvases only while a main frame exists.
+class QuietFrame : public FOMainFrameStatus {
+public:
+    void SetMessageText(const CString&) override {}
+};
+
+// An action of the layer family: it changes nothing the canvas shows.
+class LayerStep : public CFOAction {
+public:
+    explicit LayerStep(CFODataModel* pModel, int nType) : CFOAction(pModel), m_nType(nType) {}
+    int GetActionType() const override { return m_nType; }
+    BOOL Execute() override { return TRUE; }
+    CFOBaseAction* MakeUndoAction() override { return new LayerStep(m_pModel, m_nType); }
+    CFOBaseAction* MakeRedoAction() override { return new LayerStep(m_pModel, m_nType); }
+    void GetActionName(CString& strName) const override { strName = u"layer"; }
+
+private:
+    int m_nType;
+};
+
+class LayerCore : public RecordingCore {
+public:
+    void OnLayerActionDone(int nType) override { layerTypes.push_back(nType); }
+    std::vector<int> layerTypes;
+};
+
+class CanvasUpdate : public SelectPage {
+protected:
+    CanvasUpdate() { m_pOld = FOSetMainFrameStatus(&m_frame); }
+    ~CanvasUpdate() override { FOSetMainFrameStatus(m_pOld); }
+
+    void Select(std::initializer_list<CFODrawShape*> shapes)
+    {
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        for (CFODrawShape* p : shapes)
+            core.AddToSelection(p);
+        core.CheckSelectionChanged(FALSE);
+        core.rects.clear();
+        core.hooks.clear();
+    }
+    static bool Covers(const CRect& outer, const CRect& inner)
+    {
+        CRect rc;
+        rc.UnionRect(outer, inner);
+        return rc == outer;
+    }
+    static bool Meets(const CRect& a, const CRect& b)
+    {
+        CRect rc;
+        return rc.IntersectRect(a, b) != FALSE;
+    }
+    std::vector<Bounds> Rects() const
+    {
+        std::vector<Bounds> out;
+        for (const CRect& rc : core.rects)
+            out.emplace_back(rc);
+        return out;
+    }
+
+private:
+    QuietFrame m_frame;
+    FOMainFrameStatus* m_pOld = nullptr;
+};
+
+TEST_F(CanvasUpdate, AddSelectsTheNewShapeAndUndoRepaintsItsOldArea)
+{
+    auto shapes = AddRow(2);
+    for (BOOL bLayout : {FALSE, TRUE}) {
+        SCOPED_TRACE(bLayout);
+        page.SetLayoutOptionA(bLayout);
+        page.SetLayoutOptionB(bLayout);
+        Select({shapes[0]});
+        auto* pNew = new TaggedShape("x", CRect(300, 300, 320, 320), &live);
+        ASSERT_TRUE(Do(new CFOAddCompAction(&page, pNew)));
+        EXPECT_EQ(ListOrder(core.m_listSelected), "x");
+        // The old selection lies apart from the new shape: two areas.
+        ASSERT_EQ(core.rects.size(), 2u);
+        EXPECT_EQ(Rects()[0], Bounds(Grown(shapes[0]->GetNormalRect())));
+        EXPECT_EQ(Rects()[1], Bounds(Grown(Outline(pNew))));
+        EXPECT_EQ(core.hooks.size(), 1u);
+
+        core.rects.clear();
+        const CRect rcNew = Grown(Outline(pNew));
+        History().UndoAction();
+        EXPECT_TRUE(core.m_listSelected.IsEmpty());
+        // The removed shape's old area, and with both layout options the page border.
+        ASSERT_EQ(core.rects.size(), bLayout ? 2u : 1u);
+        EXPECT_TRUE(Covers(core.rects[0], rcNew));
+        EXPECT_FALSE(Meets(core.rects[0], Grown(shapes[1]->GetNormalRect())));
+        if (bLayout) {
+            CRect rcPage = core.GetModelPageRect();
+            rcPage.InflateRect(4, 4);
+            EXPECT_EQ(Rects()[1], Bounds(Grown(rcPage)));
+        }
+
+        // Redone: selected again.
+        History().RedoAction();
+        EXPECT_EQ(ListOrder(core.m_listSelected), "x");
+        History().UndoAction();
+    }
+}
+
+TEST_F(CanvasUpdate, MoveRepaintsWhereTheShapeWasAndWhereItIs)
+{
+    auto shapes = AddRow(3);
+    struct Case {
+        const char* name;
+        int dx;
+        size_t nRects;
+    };
+    for (const Case& c : {Case{"near", 5, 1}, Case{"apart", 400, 2}}) {
+        SCOPED_TRACE(c.name);
+        Select({shapes[1]});
+        const CRect rcOld = shapes[1]->GetNormalRect();
+        ASSERT_TRUE(Do(new CFOMoveCompAction(&page, shapes[1], c.dx, 0)));
+        EXPECT_EQ(ListOrder(core.m_listSelected), "b");
+        ASSERT_EQ(core.rects.size(), c.nRects);
+        const CRect rcNow = shapes[1]->GetNormalRect();
+        const CRect rcOldArea = Grown(rcOld), rcNowArea = Grown(rcNow);
+        if (c.nRects == 2) {
+            EXPECT_TRUE(Covers(core.rects[0], rcOldArea));
+            EXPECT_FALSE(Meets(core.rects[0], rcNowArea));
+            EXPECT_TRUE(Covers(core.rects[1], rcNowArea));
+            EXPECT_FALSE(Meets(core.rects[1], rcOldArea));
+        } else {
+            EXPECT_TRUE(Covers(core.rects[0], Grown(Union(rcOld, rcNow))));
+        }
+        // The selection did not change, yet the hook still runs.
+        EXPECT_EQ(core.hooks.size(), 1u);
+        History().UndoAction();
+    }
+}
+
+TEST_F(CanvasUpdate, OneRowPerKindOfAction)
+{
+    auto shapes = AddRow(3);
+    CFODrawShape* a = shapes[0];
+    CFODrawShape* b = shapes[1];
+    CFODrawShape* c = shapes[2];
+    struct Row {
+        const char* name;
+        std::function<CFOBaseAction*()> make;
+        std::string selectedAfter;
+    };
+    std::vector<Row> rows = {
+        {"moves",
+         [&] {
+             CFOCompList l;
+             l.AddTail(a);
+             l.AddTail(b);
+             return new CFOMoveCompsAction(&page, &l, 3, 3);
+         },
+         "a b"},
+        {"remove",
+         [&] { return new CFORemoveCompAction(&page, c); }, ""},
+        {"property macro",
+         [&] {
+             auto* p = new CFOMultiShapePropAction(&page);
+             FOPPropertyValue v;
+             v.SetBool(TRUE);
+             p->AddShapePropValue(a, v, P_ID_FLAT);
+             return p;
+         },
+         "a b"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Select({a, b});
+        ASSERT_TRUE(Do(row.make()));
+        EXPECT_EQ(ListOrder(core.m_listSelected), row.selectedAfter);
+        EXPECT_FALSE(core.rects.empty());
+        EXPECT_FALSE(core.hooks.empty());
+    }
+}
+
+TEST_F(CanvasUpdate, GroupSelectsTheGroupAndUngroupItsChildren)
+{
+    auto shapes = AddRow(3);
+    Select({shapes[0], shapes[1]});
+    auto* pGroup = new CFOGroupAction(&page);
+    pGroup->GetShapeList()->AddTail(shapes[0]);
+    pGroup->GetShapeList()->AddTail(shapes[1]);
+    ASSERT_TRUE(Do(pGroup));
+    ASSERT_EQ(core.GetSelectionCount(), 1);
+    auto* pComposite = dynamic_cast<CFOCompositeShape*>(core.GetFirstSelected());
+    ASSERT_NE(pComposite, nullptr);
+    EXPECT_TRUE(pComposite->ContainsChild(shapes[0]));
+    // The old frame (cleared with its rotation point), then the group's area.
+    ASSERT_EQ(core.rects.size(), 2u);
+    EXPECT_TRUE(Covers(core.rects[1], Grown(Union(shapes[0]->GetNormalRect(), shapes[1]->GetNormalRect()))));
+
+    core.rects.clear();
+    History().UndoAction();
+    EXPECT_EQ(ListOrder(core.m_listSelected), "a b");
+    EXPECT_FALSE(core.rects.empty());
+}
+
+TEST_F(CanvasUpdate, LayerActionsOnlyReachTheHook)
+{
+    LayerCore layered;
+    LayOut(layered, &page, 800, 600);
+    for (int nType : {FO_ACTION_ADD_LAYER, FO_ACTION_RENAME_LAYER}) {
+        ASSERT_TRUE(Do(new LayerStep(&page, nType)));
+    }
+    EXPECT_EQ(layered.layerTypes, (std::vector<int>{80, 84}));
+    EXPECT_TRUE(layered.rects.empty());
+    // Other types change nothing either.
+    ASSERT_TRUE(Do(new LayerStep(&page, 12)));
+    EXPECT_TRUE(layered.rects.empty());
+    EXPECT_EQ(layered.layerTypes.size(), 2u);
+}
+
+TEST_F(CanvasUpdate, PageNotifications)
+{
+    auto shapes = AddRow(3);
+    Select({shapes[0], shapes[1]});
+    // The selection is no longer valid: cleared.
+    page.NotifyObservers(1003, 0);
+    EXPECT_TRUE(core.m_listSelected.IsEmpty());
+    // The handles changed: the selection redrawn with them.
+    Select({shapes[2]});
+    page.NotifyObservers(1002, 0);
+    ASSERT_EQ(core.rects.size(), 1u);
+    EXPECT_EQ(Rects()[0], Bounds(Grown(Outline(shapes[2]))));
+    // The page goes away: detached, and nothing more is invalidated.
+    page.NotifyObservers(FO_NOTIFY_PAGE_DELETED, 0);
+    EXPECT_EQ(core.GetCurrentModel(), nullptr);
+    EXPECT_TRUE(core.m_listSelected.IsEmpty());
+    core.rects.clear();
+    core.InvalidateShapeRect(CRect(0, 0, 50, 50));
+    core.RefreshShapeList(&core.m_listSelected, CPoint(0, 0));
+    EXPECT_TRUE(core.rects.empty());
+}
+
+}  // namespace
