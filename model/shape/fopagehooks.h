@@ -4,7 +4,9 @@
 #include "cstring.h"
 #include "geometry.h"
 
+class CDC;
 class CFODrawShape;
+class CFOInplaceControl;
 class CFOBaseProperties;
 class CObject;
 class CFont;
@@ -36,6 +38,15 @@ public:
     virtual void SetDirtyValue(int nValue) = 0;
     // The page property "Design Mode" (2022) of the page's form properties.
     virtual BOOL IsDesignMode() = 0;
+    // Non-zero while a template page shows record values; the plain page answers 0.
+    virtual int GetDataMode() const { return 0; }
+    // A table cell's text with a column aggregate (SUM(n), ...) evaluated; the plain page
+    // answers the text unchanged.
+    virtual CString EvaluateTableFunction(CFODrawShape* /*pTable*/, int /*nRow*/, int /*nColumn*/,
+                                          const CString& strText)
+    {
+        return strText;
+    }
 };
 
 // The canvas core as its shapes see it. Hooks that the canvas core leaves empty have empty
@@ -77,6 +88,18 @@ public:
     virtual void OnShapeMouseUpEvent(CFODrawShape* pShape, const int* pnEventType, const CString& strEvent) = 0;
     virtual void* OnShapeDoubleClick(CFODrawShape*) { return nullptr; }
     virtual void* OnShapeRightButton(CFODrawShape*) { return nullptr; }
+
+    // Reports of form shapes in form mode: a new value text, a new numeric value, a new state
+    // (check state, selected tab, -1 for a completed click).
+    virtual void OnFormValueTextChanged(CFODrawShape* /*pShape*/, const CString& /*strText*/) {}
+    virtual void OnFormValueChanged(CFODrawShape* /*pShape*/, const double* /*pdValue*/) {}
+    virtual void OnFormStateChanged(CFODrawShape* /*pShape*/, const int* /*pnState*/) {}
+    // The control of the edited form shape lost the focus: the canvas ends the form edit.
+    virtual void EndFormShapeEdit(CFODrawShape* /*pShape*/) {}
+    // Fills the choice list of a combo or list control before the list drops down.
+    virtual void FillFormChoiceList(CFODrawShape* /*pShape*/, CString& /*strList*/) {}
+    // The first ancestor of the canvas window that is not a child; owner of pop-up menus.
+    virtual CWnd* GetTopLevelHostWnd() { return nullptr; }
 };
 
 // The in-place caption editor window as the shape sees it; deleting it destroys the window.
@@ -110,6 +133,44 @@ public:
     virtual void ShowCaret() {}
 };
 
+// The control laid over a form shape while it is edited in form mode: the editor's window
+// operations, plus text, activation, painting into the shape's DC and the input the shape
+// forwards. Deleting it destroys its window.
+class CFOInplaceControl : public FOInplaceEditor {
+public:
+    // The control's window; null when it has none.
+    virtual CWnd* GetWindow() { return nullptr; }
+    // Active only while a window exists; answers the new state.
+    virtual BOOL SetActive(BOOL /*bActive*/) { return FALSE; }
+    virtual BOOL IsActive() { return FALSE; }
+    virtual void SetModified(BOOL /*bModified*/) {}
+    virtual BOOL IsModified() { return FALSE; }
+    // The control's text while it is active.
+    virtual void GetText(CString& strText) { strText.Empty(); }
+    // FALSE without a window.
+    virtual BOOL SetText(const CString& /*strText*/) { return FALSE; }
+    virtual void Hide() {}
+    // Paints what the control draws itself into the shape's DC.
+    virtual void DrawButtons(CDC* /*pDC*/) {}
+    // Input the shape forwards; TRUE when the control used it.
+    virtual BOOL OnMouseMove(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
+    virtual BOOL OnLButtonDown(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
+    virtual BOOL OnLButtonUp(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
+    virtual BOOL OnLButtonDblClk(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
+    virtual BOOL OnRButtonDown(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
+    virtual BOOL OnRButtonUp(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
+    virtual BOOL OnRButtonDblClk(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
+    virtual BOOL OnMButtonDown(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
+    virtual BOOL OnMButtonUp(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
+    virtual BOOL OnMButtonDblClk(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
+    virtual BOOL OnMouseLeave() { return FALSE; }
+    virtual BOOL OnKeyDown(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { return FALSE; }
+    virtual BOOL OnKeyUp(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { return FALSE; }
+
+    void GetEditText(CString& strText) override { GetText(strText); }
+    void SetEditText(const CString& strText) override { SetText(strText); }
+};
+
 // Services of the user interface that shapes use: message boxes and cursors. Steps left null
 // do nothing (a message box then answers IDOK, cursors stay unset).
 struct FOShapeUIHooks {
@@ -122,6 +183,9 @@ struct FOShapeUIHooks {
     // A new caption editor window object for the shape, not yet created; null when there is
     // no window layer.
     FOInplaceEditor* (*pfnCreateInplaceEditor)(CFODrawShape* pShape) = nullptr;
+    // A new in-place control of the named control class ("CFOInplaceEdit", ...) for a form
+    // shape, not yet created; null when no control of that class is registered.
+    CFOInplaceControl* (*pfnCreateInplaceControl)(const char* pszClassName, CFODrawShape* pShape) = nullptr;
 };
 FOShapeUIHooks& FOGetShapeUIHooks();
 

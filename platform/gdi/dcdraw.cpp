@@ -27,6 +27,62 @@ QPolygonF ToPoly(const QPolygon& p)
     return r;
 }
 
+// The integer value of a coordinate, when it is one well inside the range of int.
+bool Whole(qreal v, int& out)
+{
+    if (!(std::abs(v) < qreal(1 << 30)) || v != std::floor(v))
+        return false;
+    out = int(v);
+    return true;
+}
+
+// The pixels a filled path lights when it is one closed axis-aligned figure of four integer
+// corners: those whose centres lie inside, from the lower corner to one short of the upper.
+bool FillPixels(const QPainterPath& path, QRect& out)
+{
+    const int n = path.elementCount();
+    if (n != 4 && n != 5)
+        return false;
+    int x[5], y[5];
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if ((i == 0) != e.isMoveTo() || (i > 0 && !e.isLineTo()) || !Whole(e.x, x[i]) || !Whole(e.y, y[i]))
+            return false;
+    }
+    if (n == 5 && (x[4] != x[0] || y[4] != y[0]))
+        return false;
+    // Edges alternate between horizontal and vertical, whichever comes first.
+    const bool across = y[0] == y[1];
+    for (int k = 0; k < 4; ++k) {
+        const int j = (k + 1) % 4;
+        if ((k % 2 == 0) == across ? y[k] != y[j] : x[k] != x[j])
+            return false;
+    }
+    out = QRect(QPoint(std::min(x[0], x[2]), std::min(y[0], y[2])),
+                QPoint(std::max(x[0], x[2]) - 1, std::max(y[0], y[2]) - 1));
+    return true;
+}
+
+// The pixels a one-pixel pen lights along a single horizontal or vertical segment: from the
+// lower end to one short of the upper, whichever way the segment runs.
+bool LinePixels(const QPainterPath& path, QRect& out)
+{
+    if (path.elementCount() != 2)
+        return false;
+    const QPainterPath::Element a = path.elementAt(0), b = path.elementAt(1);
+    int ax, ay, bx, by;
+    if (!a.isMoveTo() || !b.isLineTo() || !Whole(a.x, ax) || !Whole(a.y, ay) || !Whole(b.x, bx) ||
+        !Whole(b.y, by))
+        return false;
+    if (ay == by)
+        out = QRect(QPoint(std::min(ax, bx), ay), QPoint(std::max(ax, bx) - 1, ay));
+    else if (ax == bx)
+        out = QRect(QPoint(ax, std::min(ay, by)), QPoint(ax, std::max(ay, by) - 1));
+    else
+        return false;
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -210,6 +266,14 @@ void DCImpl::Stroke(const QPainterPath& path, bool indexCoords)
     if (!p)
         return;
     SetRop(p);
+    // A plain thin line along an axis on a bitmap is a run of pixels.
+    QRect run;
+    if (IsRaster() && s.rop2 == R2_COPYPEN && !indexCoords && !dashed && pen.widthF() == 0 &&
+        LinePixels(path, run)) {
+        if (!run.isEmpty())
+            p->fillRect(run, pen.color());
+        return;
+    }
     p->setBrush(Qt::NoBrush);
     if (indexCoords && IsRaster())
         p->translate(0.5, 0.5);
@@ -233,6 +297,14 @@ void DCImpl::Fill(const QPainterPath& path, const QBrush& brush, bool indexCoord
     if (!p)
         return;
     SetRop(p);
+    // A solid upright rectangle on a bitmap is filled as one block.
+    QRect block;
+    if (IsRaster() && s.rop2 == R2_COPYPEN && !indexCoords && brush.style() == Qt::SolidPattern &&
+        FillPixels(path, block)) {
+        if (!block.isEmpty())
+            p->fillRect(block, brush.color());
+        return;
+    }
     if (indexCoords && IsRaster())
         p->translate(0.5, 0.5);
     p->setPen(Qt::NoPen);
@@ -769,8 +841,13 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
     DCImpl& d = *m_impl;
     Rec(d, u"FillSolidRect(%d,%d,%d,%d,%06X)", lpRect->left, lpRect->top, lpRect->right, lpRect->bottom,
         unsigned(clr));
-    FillDeviceRegion(d, QRegion(d.RectToD(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom)),
-                     QBrush(d.Color(clr)));
+    // One solid rectangle: the painter's rectangle fill paints the same pixels as its path.
+    QPainter* p = d.P();
+    const QRect rc = d.RectToD(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    if (!p || rc.isEmpty())
+        return;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->fillRect(rc, d.Color(clr));
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)

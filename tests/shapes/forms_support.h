@@ -1,0 +1,70 @@
+#pragma once
+// What the form-field tests share: edit boxes held by one reference, a canvas that records what
+// form shapes report, and pixels of image DCs.
+#include "dc.h"
+#include "forms/foeditboxshape.h"
+#include "property/fopropids.h"
+
+#include <QImage>
+
+#include <memory>
+#include <vector>
+
+struct ShapeReleaser {
+    void operator()(CFODrawShape* p) const
+    {
+        if (p)
+            p->Release();
+    }
+};
+using EditBoxPtr = std::unique_ptr<CFOEditBoxShape, ShapeReleaser>;
+
+inline EditBoxPtr NewEditBox(const CRect& rc = CRect(10, 10, 110, 40))
+{
+    auto* p = new CFOEditBoxShape;
+    p->AddRef();
+    p->Create(rc, CString());
+    return EditBoxPtr(p);
+}
+
+// A canvas that logs the reports of its shapes; the window is the parent of in-place controls.
+class RecordingCanvas : public FOCanvasHooks {
+public:
+    struct Report {
+        CFODrawShape* pShape;
+        CString strText;
+    };
+    std::vector<Report> texts;
+    std::vector<double> values;
+    std::vector<CFODrawShape*> ended;
+    CWnd* pWnd = nullptr;
+
+    void InvalidateShapeRect(const CRect&) override {}
+    void LogicalToDeviceRect(CRect*) override {}
+    void OnShapeMoved(CFODrawShape*) override {}
+    void OnShapePropertyChanged(CFODrawShape*, const int*, CFOBaseProperties*) override {}
+    void AdjustFontPointSize(double&, double) override {}
+    void InvalidateDocRect(CObject*, int, const int*) override {}
+    void InvalidateLogRect(const CRect&, int, int) override {}
+    CWnd* GetCanvasWnd() override { return pWnd; }
+    double GetInverseScale() override { return 1.0; }
+    void ApplyShapeValue(CFODrawShape*, const double*) override {}
+    void OnShapeValueChanged(CFODrawShape*, const double*) override {}
+    UINT StartShapeTimer(CFODrawShape*, UINT) override { return 0; }
+    void StopShapeTimer(UINT) override {}
+    void OnShapeMouseUpEvent(CFODrawShape*, const int*, const CString&) override {}
+
+    void OnFormValueTextChanged(CFODrawShape* pShape, const CString& strText) override
+    {
+        texts.push_back({pShape, strText});
+    }
+    void OnFormValueChanged(CFODrawShape*, const double* pdValue) override { values.push_back(*pdValue); }
+    void EndFormShapeEdit(CFODrawShape* pShape) override { ended.push_back(pShape); }
+};
+
+inline COLORREF PixelAt(CImageDC& dc, int x, int y)
+{
+    dc.Flush();
+    const QRgb c = dc.GetImage()->pixel(x, y);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}

@@ -1,0 +1,232 @@
+// An edit box edited in a real window on an X server (xvfb-run with QT_QPA_PLATFORM=xcb): a
+// click opens the window layer's edit over the box's content, typed text wraps there, a click
+// elsewhere commits it, and the screen then shows what the box draws off-screen. The canvas's
+// part is played by a small window of the test.
+#include "afxwin.h"
+#include "forms_support.h"
+#include "wnd_p.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+void PumpEvents(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (t.elapsed() < ms);
+}
+
+bool WaitFor(const std::function<bool()>& cond, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < ms)
+        PumpEvents(10);
+    return cond();
+}
+
+// Runs a tool while the event loop goes on (the tools talk to our windows meanwhile).
+QString Tool(const QString& prog, const QStringList& args, QString* pErr = nullptr)
+{
+    QProcess p;
+    p.start(prog, args);
+    QElapsedTimer t;
+    t.start();
+    while (p.state() != QProcess::NotRunning && t.elapsed() < 20000) {
+        PumpEvents(10);
+        p.waitForFinished(5);
+    }
+    if (pErr)
+        *pErr = QString::fromLocal8Bit(p.readAllStandardError());
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+QString N(int v) { return QString::number(v); }
+
+// The canvas: paints the box, opens its edit on a form-mode click, ends it on a click elsewhere
+// or when the edit loses the focus.
+class FormCanvas : public CWnd, public RecordingCanvas {
+public:
+    EditBoxPtr box = NewEditBox(CRect(20, 20, 220, 80));
+    BOOL bDesignMode = FALSE;
+    bool bEditing = false;
+
+    FormCanvas()
+    {
+        pWnd = this;
+        box->SetView(this);
+    }
+    ~FormCanvas() override { EndEdit(); }
+
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        Draw(dc);
+    }
+    void Draw(CDC& dc)
+    {
+        CRect rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(&rc, RGB(255, 255, 255));
+        box->OnDraw(&dc);
+    }
+    void OnLButtonDown(UINT, CPoint point) override
+    {
+        if (bEditing) {
+            EndEdit();
+            return;
+        }
+        if (bDesignMode || !box->GetBoundRect().PtInRect(point))
+            return;
+        bEditing = true;
+        box->BeginInplaceEdit(this, point.x, point.y);
+        if (!box->GetInplaceControl())
+            bEditing = false;
+        Invalidate();
+    }
+    void EndFormShapeEdit(CFODrawShape* pShape) override
+    {
+        RecordingCanvas::EndFormShapeEdit(pShape);
+        EndEdit();
+    }
+    void EndEdit()
+    {
+        if (!bEditing)
+            return;
+        bEditing = false;
+        CFOInplaceControl* pControl = box->GetInplaceControl();
+        if (pControl && pControl->GetWindow() && box->GetControlText() != box->GetValueText())
+            box->CommitControlText();
+        box->EndInplaceEdit();
+        if (IsWindow())
+            Invalidate();
+    }
+};
+
+class XDisplayForms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"xdotool", "import", "compare"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        ui::EnsureApplication();
+        canvas = std::make_unique<FormCanvas>();
+        ASSERT_TRUE(
+            canvas->CreateEx(0, nullptr, u"forms", WS_POPUP | WS_VISIBLE, CRect(200, 150, 500, 290), nullptr, 0));
+        m_nFlash = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);  // a caret that does not blink between drawing and shot
+        QWidget* w = canvas->GetWidget();
+        w->activateWindow();
+        w->raise();
+        ASSERT_TRUE(WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
+        PumpEvents(200);
+    }
+    void TearDown() override
+    {
+        if (canvas) {
+            canvas->EndEdit();
+            canvas->DestroyWindow();
+            canvas.reset();
+            QApplication::setCursorFlashTime(m_nFlash);
+        }
+    }
+    // A click at a client point of the canvas.
+    void ClickAt(int x, int y)
+    {
+        CPoint pt(x, y);
+        canvas->ClientToScreen(&pt);
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(pt.x), N(pt.y)});
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        PumpEvents(150);
+    }
+    CWnd* EditorWindow()
+    {
+        CFOInplaceControl* pControl = canvas->box->GetInplaceControl();
+        return pControl ? pControl->GetWindow() : nullptr;
+    }
+
+    std::unique_ptr<FormCanvas> canvas;
+    int m_nFlash = 0;
+};
+
+}  // namespace
+
+TEST_F(XDisplayForms, TypedTextCommitsOnceWithoutBreaksAndTheScreenShowsTheBox)
+{
+    ClickAt(60, 40);
+    ASSERT_TRUE(WaitFor([&] { return EditorWindow() && EditorWindow()->IsWindowVisible(); }));
+
+    // Exactly over the content: (l + 2, t + 2, r - 2, b) less the line width and the margins.
+    CImageDC measure(10, 10);
+    const CRect rcMargins = canvas->box->GetTextMargins(&measure);
+    CRect rcEditor;
+    EditorWindow()->GetWindowRect(&rcEditor);
+    canvas->ScreenToClient(&rcEditor);
+    EXPECT_EQ(rcEditor, CRect(23 + rcMargins.left, 23 + rcMargins.top, 217, 79));
+
+    const QString typed = QStringLiteral("a long line of words typed into the box wraps at its edge");
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), typed});
+    const CString strTyped = CString::FromUtf8(typed.toStdString());
+    ASSERT_TRUE(WaitFor([&] { return canvas->box->GetControlText() == strTyped; }))
+        << canvas->box->GetControlText().ToUtf8();
+    CString strShown;
+    canvas->box->GetInplaceControl()->GetEditText(strShown);
+    EXPECT_NE(strShown.Find(u"\r\r\n"), -1) << "the edit wraps the line";
+    EXPECT_TRUE(canvas->texts.empty());
+
+    ClickAt(260, 110);
+    ASSERT_TRUE(WaitFor([&] { return canvas->box->GetInplaceControl() == nullptr; }));
+    PumpEvents(300);
+    ASSERT_EQ(canvas->texts.size(), 1u);
+    EXPECT_EQ(canvas->texts[0].strText, strTyped);
+    EXPECT_EQ(canvas->box->GetValueText(), strTyped);
+
+    // The window shows exactly what the box draws off-screen.
+    CRect rcClient;
+    canvas->GetClientRect(&rcClient);
+    CImageDC offscreen(rcClient.Width(), rcClient.Height());
+    canvas->Draw(offscreen);
+    offscreen.Flush();
+    const QString dir = QDir::tempPath();
+    const QString drawnFile = dir + QStringLiteral("/qv_forms_drawn.png");
+    const QString shotFile = dir + QStringLiteral("/qv_forms_shot.png");
+    ASSERT_TRUE(offscreen.GetImage()->save(drawnFile));
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), N(int(canvas->GetWidget()->winId())), shotFile});
+    QString compared;
+    Tool(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), drawnFile, shotFile,
+                                     QStringLiteral("null:")},
+         &compared);
+    EXPECT_EQ(compared.trimmed(), QStringLiteral("0"));
+}
+
+TEST_F(XDisplayForms, DisabledBoxOrDesignModeOpensNothing)
+{
+    canvas->box->SetPropBool(P_ID_DISABLED, TRUE);
+    ClickAt(60, 40);
+    PumpEvents(200);
+    EXPECT_EQ(canvas->box->GetInplaceControl(), nullptr);
+
+    canvas->box->SetPropBool(P_ID_DISABLED, FALSE);
+    canvas->bDesignMode = TRUE;
+    ClickAt(60, 40);
+    PumpEvents(200);
+    EXPECT_EQ(canvas->box->GetInplaceControl(), nullptr);
+    EXPECT_TRUE(canvas->texts.empty());
+}
