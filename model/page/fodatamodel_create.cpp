@@ -7,6 +7,7 @@
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
+#include "page/fokitdefaults.h"
 #include "action/foaddremoveaction.h"
 #include "page/foportlinks.h"
 #include "page/foshapestrings.h"
@@ -22,13 +23,6 @@
 #include <new>
 
 namespace {
-
-// The rich text a new rich-text shape starts with.
-const char16_t kDefaultRichText[] =
-    u"{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang2057{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New "
-    u"Roman;}{\\f1\\fswiss\\fprq2\\fcharset0 System;}}{\\colortbl ;\\red255\\green0\\blue0;\\red51\\green153"
-    u"\\blue102;\\red0\\green0\\blue255;}\\viewkind4\\uc1\\pard\\cf1\\i\\f0\\fs24 Inputted\\cf0\\i0  \\cf2\\b "
-    u"rich\\cf0\\b0  \\cf3 text\\cf0 !\\b\\f1\\fs20 \\par }";
 
 // The name property object replaced by a copy carrying the text; nothing without one.
 void SetShapeNameText(CFODrawShape* pShape, const CString& strName)
@@ -160,7 +154,7 @@ CFODrawShape* CFODataModel::CreateShapeByType(int nType, const RECT& rect, CStri
     if (nType == 3)
         strCaption.Empty();
     else if (nType == 211)
-        strCaption = CString(kDefaultRichText);
+        strCaption = CString(FOKitDefaults::kRichText);
     pShape->SetCaption(strCaption);
     if (nType == 90) {
         if (FOPortOps* pPort = FOAsPort(pShape))
@@ -214,6 +208,8 @@ CFODrawShape* CFODataModel::CreateOwnShapeByType(int nType, const RECT& rect)
         pShape->SetPropValue(P_ID_BK_COLOR, value);
     } else if (nType == 612 || nType == 617) {
         SetBoolProp(pShape, P_ID_ROTATEPROTECT, TRUE);
+        if (FONewShapeHooks* pHooks = FOFindNewShapeHooks(nType))
+            pHooks->SetNewShapeSymbology(pShape, GetBarcodeSymbology());
     } else if (nType == 618) {
         SetBoolProp(pShape, P_ID_ASPECTRATIO, TRUE);
     }

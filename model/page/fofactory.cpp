@@ -255,6 +255,28 @@ void FORegisterShapeCreator(int nType, FOShapeCreator pfnCreate)
         Creators().erase(nType);
 }
 
+namespace {
+std::unordered_map<int, FONewShapeHooks*>& NewShapeHooks()
+{
+    static std::unordered_map<int, FONewShapeHooks*> hooks;
+    return hooks;
+}
+}  // namespace
+
+void FORegisterNewShapeHooks(int nType, FONewShapeHooks* pHooks)
+{
+    if (pHooks)
+        NewShapeHooks()[nType] = pHooks;
+    else
+        NewShapeHooks().erase(nType);
+}
+
+FONewShapeHooks* FOFindNewShapeHooks(int nType)
+{
+    const auto it = NewShapeHooks().find(nType);
+    return it == NewShapeHooks().end() ? nullptr : it->second;
+}
+
 CFODrawShape* FONewShapeOfType(int nType)
 {
     if (!FOFindShapeTypeInfo(nType))

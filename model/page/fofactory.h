@@ -45,6 +45,24 @@ void FORegisterShapeCreator(int nType, FOShapeCreator pfnCreate);
 // shape (CFOTypedShape) with that type id. Null for an id that no class has.
 CFODrawShape* FONewShapeOfType(int nType);
 
+// What the page factory asks of a family about a new shape of its type; the family installs
+// its hooks with its creator.
+class FONewShapeHooks {
+public:
+    virtual ~FONewShapeHooks() = default;
+    // A new barcode shape takes the page's symbology.
+    virtual void SetNewShapeSymbology(CFODrawShape* pShape, int nSymbologyId)
+    {
+        (void)pShape;
+        (void)nSymbologyId;
+    }
+    // A new shape without a binding of its own shows its kind's sample.
+    virtual void ApplyNewShapeSample(CFODrawShape* pShape) { (void)pShape; }
+};
+// The hooks of the type id (null removes them), and those installed for it or null.
+void FORegisterNewShapeHooks(int nType, FONewShapeHooks* pHooks);
+FONewShapeHooks* FOFindNewShapeHooks(int nType);
+
 // The default rectangle of a factory-made type around (x, y); the text kinds 2, 207 and 272
 // depend on the page and are not answered here.
 CRect FODefaultShapeRect(int nType, int x, int y);

@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -1238,6 +1239,22 @@ Status Graphics::ResetClip()
     return Ok;
 }
 
+Status Graphics::GetClip(Region* region)
+{
+    if (!region)
+        return InvalidParameter;
+    if (!m_painter || !m_state->hasClip)
+        return region->MakeInfinite();
+    Prepare();
+    bool invertible = false;
+    const QTransform toWorld = CurrentDevice(*this, m_painter).inverted(&invertible);
+    if (!invertible)
+        return InvalidParameter;
+    region->m_path->Path() = toWorld.map(m_state->clip);
+    region->m_infinite = false;
+    return Ok;
+}
+
 bool Graphics::ToQPen(const Pen* pen, void* out) const
 {
     if (!pen)
@@ -1647,6 +1664,41 @@ Status Graphics::DrawString(LPCTSTR text, INT length, const Font* font, const Po
     return DrawString(text, length, font, RectF(origin.X, origin.Y, 0, 0), &fmt, brush);
 }
 
+Status Graphics::DrawDriverString(LPCTSTR text, INT length, const Font* font, const Brush* brush,
+                                  const PointF* positions, INT flags, const Matrix* matrix)
+{
+    if (!m_painter)
+        return m_status;
+    if (!text || !font || !brush || !positions)
+        return InvalidParameter;
+    if (font->GetLastStatus() != Ok)
+        return font->GetLastStatus();
+    const QString s = ToQ(text, length < 0 ? -1 : length);
+    if (s.isEmpty())
+        return Ok;
+    qreal scale = 1;
+    const QFont f = MakeFont(font, m_dpiY, scale);
+    Prepare();
+    if (matrix)
+        m_painter->setTransform(Q(*matrix) * m_painter->transform());
+    QBrush b;
+    if (!ToQBrush(brush, RectF(), &b))
+        b = QBrush(Qt::black);
+    m_painter->setFont(f);
+    m_painter->setPen(QPen(b, 1));
+    m_painter->scale(scale, scale);
+    const QFontMetricsF fm(f);
+    qreal advance = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        const QString ch = s.mid(i, 1);
+        const PointF& p = (flags & DriverStringOptionsRealizedAdvance) ? positions[0] : positions[i];
+        const qreal x = p.X / scale + ((flags & DriverStringOptionsRealizedAdvance) ? advance : 0);
+        m_painter->drawText(QPointF(x, p.Y / scale), ch);
+        advance += fm.horizontalAdvance(ch);
+    }
+    return Ok;
+}
+
 Status Graphics::MeasureString(LPCTSTR text, INT length, const Font* font, const RectF& layout,
                                const StringFormat* format, RectF* bounds) const
 {
@@ -1663,6 +1715,59 @@ Status Graphics::MeasureString(LPCTSTR text, INT length, const Font* font, const
                                                           Qt::AlignBottom),
                                      ToQ(text, length < 0 ? -1 : length));
     *bounds = RectF(layout.X, layout.Y, REAL(b.width() * scale), REAL(b.height() * scale));
+    return Ok;
+}
+
+Status GraphicsPath::AddString(LPCTSTR text, INT length, const FontFamily* family, INT style, REAL emSize,
+                               const RectF& layout, const StringFormat* format)
+{
+    if (!text || !family || emSize <= 0)
+        return InvalidParameter;
+    if (family->GetLastStatus() != Ok)
+        return family->GetLastStatus();
+    const Font font(family, emSize, style, UnitPixel);
+    qreal scale = 1;
+    const QFont f = MakeFont(&font, 96, scale);
+    QString s = ToQ(text, length < 0 ? -1 : length);
+    s.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    s.replace(QChar('\n'), QChar::LineSeparator);
+    const bool unbounded = layout.Width == 0 && layout.Height == 0;
+    const bool wrap = !unbounded && !(format && (format->GetFormatFlags() & StringFormatFlagsNoWrap));
+    const qreal width = layout.Width / scale;
+    QTextLayout lay(s, f);
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    lay.setTextOption(option);
+    lay.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = lay.createLine(); line.isValid(); line = lay.createLine()) {
+        line.setLineWidth(wrap ? width : 1e6);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    lay.endLayout();
+    const StringAlignment a = format ? format->GetAlignment() : StringAlignmentNear;
+    const StringAlignment v = format ? format->GetLineAlignment() : StringAlignmentNear;
+    qreal top = 0;
+    if (!unbounded && v != StringAlignmentNear) {
+        const qreal room = layout.Height / scale - y;
+        top = v == StringAlignmentCenter ? room / 2 : room;
+    }
+    QPainterPath glyphs;
+    for (int i = 0; i < lay.lineCount(); ++i) {
+        const QTextLine line = lay.lineAt(i);
+        const QString part = s.mid(line.textStart(), line.textLength());
+        const qreal w = line.naturalTextWidth();
+        qreal x = 0;
+        if (!unbounded && a != StringAlignmentNear)
+            x = a == StringAlignmentCenter ? (width - w) / 2 : width - w;
+        glyphs.addText(QPointF(x, top + line.y() + line.ascent()), f, part);
+    }
+    QTransform place;
+    place.translate(layout.X, layout.Y);
+    place.scale(scale, scale);
+    m_path->addPath(place.map(glyphs));
+    m_newFigure = true;
     return Ok;
 }
 

@@ -80,6 +80,12 @@ enum MatrixOrder { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
 enum FontStyle { FontStyleRegular = 0, FontStyleBold = 1, FontStyleItalic = 2, FontStyleBoldItalic = 3, FontStyleUnderline = 4, FontStyleStrikeout = 8 };
 enum StringAlignment { StringAlignmentNear = 0, StringAlignmentCenter = 1, StringAlignmentFar = 2 };
 enum StringFormatFlags { StringFormatFlagsNoWrap = 0x1000, StringFormatFlagsNoClip = 0x4000, StringFormatFlagsLineLimit = 0x2000 };
+enum DriverStringOptions {
+    DriverStringOptionsCmapLookup = 1,
+    DriverStringOptionsVertical = 2,
+    DriverStringOptionsRealizedAdvance = 4,
+    DriverStringOptionsLimitSubpixel = 8,
+};
 enum BrushType { BrushTypeSolidColor = 0, BrushTypeHatchFill = 1, BrushTypeTextureFill = 2, BrushTypePathGradient = 3, BrushTypeLinearGradient = 4 };
 enum CombineMode { CombineModeReplace = 0, CombineModeIntersect = 1, CombineModeUnion = 2, CombineModeXor = 3, CombineModeExclude = 4 };
 enum ColorAdjustType { ColorAdjustTypeDefault = 0, ColorAdjustTypeBitmap = 1 };
@@ -211,6 +217,9 @@ private:
     double m[6] = {1, 0, 0, 1, 0, 0};
 };
 
+class FontFamily;
+class StringFormat;
+
 class GraphicsPath {
 public:
     explicit GraphicsPath(FillMode fillMode = FillModeAlternate);
@@ -242,6 +251,11 @@ public:
     Status AddPolygon(const PointF* pts, INT count);
     Status AddPolygon(const Point* pts, INT count);
     Status AddPath(const GraphicsPath* path, BOOL connect);
+    // The glyph outlines of the text laid out in the rectangle as DrawString lays it out (lines
+    // wrapped unless the format says no-wrap, aligned by the format); emSize is in world units.
+    // A rectangle of zero width and height does not bound the text.
+    Status AddString(LPCTSTR text, INT length, const FontFamily* family, INT style, REAL emSize,
+                     const RectF& layoutRect, const StringFormat* format);
     Status Transform(const Matrix* matrix);
     Status GetBounds(RectF* bounds, const Matrix* matrix = nullptr) const;
     INT GetPointCount() const;
@@ -595,6 +609,8 @@ public:
     Status SetClip(const GraphicsPath* path, CombineMode mode = CombineModeReplace);
     Status SetClip(const Region* region, CombineMode mode = CombineModeReplace);
     Status ResetClip();
+    // The clip in world units (infinite without one), to be put back with SetClip(region).
+    Status GetClip(Region* region);
     Status IntersectClip(const RectF& rect) { return SetClip(rect, CombineModeIntersect); }
 
     Status Clear(const Color& color);
@@ -625,6 +641,11 @@ public:
     Status DrawString(LPCTSTR text, INT length, const Font* font, const RectF& layout, const StringFormat* format,
                       const Brush* brush);
     Status DrawString(LPCTSTR text, INT length, const Font* font, const PointF& origin, const Brush* brush);
+    // Each character with its baseline origin at its own position (with RealizedAdvance only the
+    // first position counts and the rest follow by their advances); the matrix, when given,
+    // transforms the positions.
+    Status DrawDriverString(LPCTSTR text, INT length, const Font* font, const Brush* brush, const PointF* positions,
+                            INT flags, const Matrix* matrix);
     Status MeasureString(LPCTSTR text, INT length, const Font* font, const RectF& layout,
                          const StringFormat* format, RectF* bounds) const;
     Status Flush() { return Ok; }
