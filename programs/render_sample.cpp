@@ -6,15 +6,18 @@
 // Without arguments it renders the bundled sample template (examples/sample.kbt with
 // examples/sample.csv) into build/release/out. --make-sample writes the sample template anew,
 // bound to the given data file.
+#include "barcode/pxbarcodeshapeex.h"
 #include "express/pxexpressbase.h"
 #include "express/pxexpressmanager.h"
 #include "gdiobj.h"
 #include "manager/extabmodelmanager.h"
 #include "output/recordrender.h"
+#include "page/extabbinding.h"
 #include "page/extabmodel.h"
 #include "property/fopropids.h"
 #include "public/vdpsource.h"
 #include "shape/fodrawshape.h"
+#include "sample_table.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -51,8 +54,23 @@ std::string MainDataFile(CExtTabModelManager& tmpl)
     return pSource ? pSource->GetDataBase().strDbPath.ToUtf8() : std::string();
 }
 
+// A barcode of the symbology bound to the data field.
+bool AddBarcode(CExtTabModel* pPage, int nSymbologyId, const char16_t* pszField, const CRect& rect)
+{
+    ExtTabPendingShape& pending = pPage->GetPending();
+    pending.bPending = 1;
+    pending.nBindKind = kBindField;
+    pending.strBindName = pszField;
+    auto* pShape = dynamic_cast<CPXBarcodeShapeEx*>(pPage->AddNewShape(CPXBarcodeShapeEx::kTypeId, rect));
+    if (!pShape)
+        return false;
+    pShape->SetSymbologyById(nSymbologyId);
+    pShape->SetPropString(P_ID_FONT_FACENAME, u"Arial");
+    return true;
+}
+
 // The sample: one page with lines bound to fields of the data, a named expression and the
-// record counters.
+// record counters, a Code 128 of the order number and a QR Code of the name.
 int MakeSample(const std::string& strTemplate, const std::string& strCsv)
 {
     CExtTabModelManager tmpl;
@@ -67,7 +85,7 @@ int MakeSample(const std::string& strTemplate, const std::string& strCsv)
     tmpl.GetExpressManager().SetExpression(u"Greeting", pGreeting);
 
     auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"Confirmation"));
-    pPage->SetCanvasSize(CRect(0, 0, 640, 320));
+    pPage->SetCanvasSize(CRect(0, 0, 640, 480));
 
     const TextLine lines[] = {
         {u"Dear [Name],", 24, 20.0f, 700, RGB(0, 0, 0)},
@@ -89,6 +107,11 @@ int MakeSample(const std::string& strTemplate, const std::string& strCsv)
         pShape->SetPropColor(P_ID_FONT_COLOR, line.crText);
         pShape->SetPropString(P_ID_FONT_FACENAME, u"Arial");
     }
+    if (!AddBarcode(pPage, 32, u"Order", CRect(32, 312, 352, 432)) ||
+        !AddBarcode(pPage, 77, u"Name", CRect(448, 304, 592, 448)))
+        return Fail("cannot make the barcodes of the sample " + strTemplate);
+    if (!AddSampleTable(pPage))
+        return Fail("cannot make the table of the sample " + strTemplate);
     if (!tmpl.SaveToFile(S(strTemplate)))
         return Fail("cannot write the template " + tmpl.GetFileError().ToUtf8());
     std::printf("Sample template written: %s\n", strTemplate.c_str());
@@ -200,6 +223,9 @@ int main(int argc, char** argv)
         ++nWritten;
     }
     renderer.SetSheet(-1);
+    for (const BarcodePrintError& e : GetBarcodePrintErrors())
+        std::fprintf(stderr, "render_sample: barcode %s, record %d: %s\n", e.shape.ToUtf8().c_str(), e.record + 1,
+                     e.text.ToUtf8().c_str());
     output.Keep();
     for (const std::string& strFile : output.Files())
         std::printf("%s\n", strFile.c_str());

@@ -11,6 +11,8 @@
 #include "property/fogdiobjects.h"
 #include "support/foglobals.h"
 
+#include <QImage>
+
 #include <cstring>
 
 IMPLEMENT_SERIAL(CFOPTableCell, CObject, VERSIONABLE_SCHEMA | 1)
@@ -335,6 +337,8 @@ void CFOPTableCell::ReleasePicture()
     if (m_pPicture)
         m_pPicture->Release();
     m_pPicture = nullptr;
+    delete m_pImage;
+    m_pImage = nullptr;
     m_nPictureWidth = 0;
     m_nPictureHeight = 0;
 }

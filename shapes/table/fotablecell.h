@@ -16,6 +16,8 @@ class CFODrawImage;
 class CFOFontObject;
 class CFODataModel;
 class CFOPTableShape;
+class CStringArray;
+class QImage;
 
 // One border line of a cell: colour, drawn thickness, pen width and style.
 class FOPCellBorderLine {
@@ -103,6 +105,18 @@ public:
     virtual void CellHookC();
     virtual void CellHookD(int nValue);
     virtual void CellHookE();
+    // DrawText flags: word break and the horizontal alignment, or one line placed by both
+    // alignments when word wrap is off.
+    virtual UINT GetTextFormat() const;
+    // The fill, picture and text in the normal look (mode non-zero: the table is being edited)
+    // and in the selection look.
+    virtual void DrawBody(CDC* pDC, int nMode, CFODataModel* pPage);
+    virtual void DrawSelectedBody(CDC* pDC, int nMode, CFODataModel* pPage);
+    // Draws the text broken into lines inside the rectangle, clipped to it.
+    virtual int DrawCellText(CDC* pDC, const CString& strText, const RECT* pRect, const COLORREF* pcrColor,
+                             UINT nFormat);
+    // The lines the text takes in the rectangle with the DC's font; answers their number.
+    virtual int BreakTextIntoLines(CDC* pDC, CString strText, RECT rect, CStringArray* pLines);
     // Window style of the in-place editor for this cell.
     virtual DWORD GetEditCtrlStyle() const;
     virtual int GetHorzAlign() const { return m_nHorzAlign; }
@@ -112,6 +126,21 @@ public:
     virtual CFont* CreateCellFont(CDC* pDC);
     virtual int PointSizeToHeight(const float* pfSize, CDC* pDC, BOOL bVertical);
     virtual int HeightToPointSize(const int* pnHeight, CDC* pDC, BOOL bVertical);
+
+    // Draws the body of the cell; bEditing is set while the table's editor is open.
+    void Draw(CDC* pDC, BOOL bEditing, CFOPTableShape* pTable);
+    // The text the cell shows: the raw text while an editable cell is edited (mode 1), else
+    // with the page's values put in once for each "[name]", the table aggregates evaluated and
+    // the value format applied.
+    CString GetDisplayText(CFODataModel* pPage, int nMode, CString strText);
+    // The cell's positioned HTML block, texts escaped.
+    CString GetHtml(CFODataModel* pPage);
+    // The CSS of the top border line, "" when it is thinner than 1.
+    CString GetBorderCss() const;
+    // Loads the picture file (resolved under the template's folders, a regular raster file of
+    // at most 64 MB); the former picture is released first. Nothing on failure.
+    void LoadPicture();
+    const QImage* GetLoadedPicture() const { return m_pImage; }
 
     // Every copied member of the other cell; the visited flag and the format number stay.
     CFOPTableCell& CopyFrom(const CFOPTableCell& other);
@@ -205,6 +234,9 @@ public:
 
 private:
     void InitMembers(int nRow, int nCol);
+    void DrawPicture(CDC* pDC, const RECT& rc);
+
+    QImage* m_pImage = nullptr;  // the decoded picture file
     void ReleasePicture();
 };
 

@@ -7,7 +7,14 @@
 #include <vector>
 
 class CFOArea;
+class CFODataModel;
 class CFOPTableCell;
+class CFOPTableShape;
+class CObList;
+class FOPCellFrame;
+class FOPTableTemplate;
+
+#include <functional>
 
 // One row of the grid: a cell pointer per column slot. A cell that spans several slots sits
 // in each of them; its row and column are those of its top-left slot (its anchor).
@@ -86,6 +93,32 @@ public:
     int m_bDone = 0;
 };
 
+// What SplitCell is asked: rows and columns of the division, the cell's slot, and cells and
+// frames to use for the new cells instead of making them (each when its flag is set). The
+// lists are emptied by the split; they do not own their entries.
+struct FOPTableSplitRequest {
+    unsigned int nRows = 1;
+    unsigned int nColumns = 1;
+    unsigned int nColumn = 0;
+    unsigned int nRow = 0;
+    std::vector<CFOPTableCell*> reuseCells;
+    int bReuseCells = 0;
+    std::vector<FOPCellFrame*> reuseFrames;
+    int bReuseFrames = 0;
+};
+
+// What the table asks of the editing layer above it: one undoable edit of the table on its
+// page, made by running the change between the snapshots before and after it.
+class FOTableEditHooks {
+public:
+    virtual ~FOTableEditHooks() = default;
+    virtual void RecordTableEdit(CFODataModel* pPage, CFOPTableShape* pTable, const std::function<void()>& fnEdit) = 0;
+};
+// The hooks the editing layer installs (null removes them); without any, edits are made
+// directly.
+void FOSetTableEditHooks(FOTableEditHooks* pHooks);
+FOTableEditHooks* FOGetTableEditHooks();
+
 class CFOPTableShape : public CFODrawShape {
     DECLARE_SERIAL(CFOPTableShape)
 public:
@@ -110,6 +143,68 @@ public:
     CFODrawShape* Copy() const override;
     // The base lookup with the style defaults switched off for its duration.
     BOOL GetDefaultPropValue(FOPPropertyValue& value, int nPropId) override;
+
+    // ---- Drawing, editing and HTML
+    CString GetHtmlDiv(const FOHtmlExportContext& context) override;
+    void InitCustomValues() override;
+    void OnDrawShadow(CDC* pDC) override;
+    void PrepareDrawDC(CDC* pDC) override;
+    void OnDrawFlat(CDC* pDC) override;
+    // The table body: cells, then thin borders as runs, then each cell's own borders.
+    void OnDraw3d(CDC* pDC) override;
+    void OnDraw(CDC* pDC) override;
+    void AddFrameHandles(CFOShapeHandleList* pList) override;
+    BOOL CalcRotateHandlePoint(CPoint& point) override;
+    BOOL StartTextEdit(FOCanvasHooks* pView, int x, int y) override;
+    void RefreshEditControl(FOCanvasHooks* pView) override;
+    BOOL CanEditLabel() override;
+    CString GetDrawText() override;
+    DWORD GetEditCtrlStyle() override;
+    int GetTextHorzAlign() override;
+    void MeasureText(CSize& size, CDC* pDC, const CString& strText, const CRect& rect, int& nLineHeight) override;
+    // Property 1108, TRUE when absent.
+    BOOL GetPrintWithBorder();
+    // Every border line of thickness 1 drawn as runs along the edges.
+    void DrawThinBorders(CDC* pDC, const CRect& rcBound);
+
+    // ---- Merging, splitting, selection and hit tests
+    // Merges the inclusive range into its top-left cell; the other cells are deleted.
+    void MergeCells(int c1, int r1, int c2, int r2);
+    // Divides one cell; a cell wider than 2 columns or taller than 1 row is refused with a
+    // message.
+    void SplitCell(FOPTableSplitRequest request);
+    virtual void MoveSelection(UINT nKey, CFOPTableCell* pFrom);
+    virtual void GetSelectedCells(CObList* pList);
+    std::vector<CFOPTableCell*> GetSelectedCellList() const;
+    virtual void GetSelectedRows(const std::vector<CFOPTableCell*>& cells, CArray<int, int>* pRows);
+    virtual void GetSelectedColumns(const std::vector<CFOPTableCell*>& cells, CArray<int, int>* pColumns);
+    virtual CFOPTableCell* GetTopmostCell(const std::vector<CFOPTableCell*>& cells);
+    virtual CFOPTableCell* GetLeftmostCell(const std::vector<CFOPTableCell*>& cells);
+    virtual CFOPTableCell* GetBottommostCell(const std::vector<CFOPTableCell*>& cells);
+    virtual CFOPTableCell* GetRightmostCell(const std::vector<CFOPTableCell*>& cells);
+    // The first cell whose frame less 4 (exact: 1) holds the point; it becomes the current cell.
+    virtual CFOPTableCell* CellAtPoint(int x, int y);
+    virtual CFOPTableCell* CellAtPointExact(int x, int y);
+    // Sets the current cell's text; an undoable edit in design mode or without a page.
+    virtual void SetCurrentCellText(const CString& strText);
+    virtual void TableHookA(int) {}
+    virtual int TableHookB() { return 0; }
+    virtual int NotifyCellsIfFlag(int, int nFlag);
+    virtual int NotifyCellsIfFlagEx(int, int, int nFlag);
+    // Gives every cell the style of the region it lies in.
+    virtual void ApplyTemplate(const FOPTableTemplate& tmpl);
+    // The current cell, else the first selected cell (not stored), else null.
+    CFOPTableCell* GetActiveCell() const;
+    void SetActiveCell(int nRow, int nCol);
+    void SelectCellsByRow(int nRow);
+    void SelectCellsByColumn(int nCol);
+    void SelectCellsInRect(const CRect& rect);
+    // The union of the frames that meet the rectangle; empty when none does.
+    CRect GetCellsBoundsInRect(const CRect& rect) const;
+    BOOL HitTestColumnEdge(const CPoint& point, int& nEdge);
+    BOOL HitTestRowEdge(const CPoint& point, int& nEdge);
+    BOOL HitTestColumnHeader(const CPoint& point, int& nColumn);
+    BOOL HitTestRowHeader(const CPoint& point, int& nRow);
 
     // ---- Own operations
     // Columns and rows of the given sizes from the origin; the shape is the grid plus the

@@ -1,0 +1,15 @@
+#pragma once
+// Small CSS pieces of the HTML export: colours, border and font styles, alignments.
+#include "cstring.h"
+
+// "RRGGBB" in upper-case hexadecimal, without "#".
+CString FOColorToHex(COLORREF crColor);
+// Pen style 1 "dashed", 2 "dotted", any other "solid".
+CString FOCssBorderStyle(int nPenStyle);
+// 1 "center", 2 "right", any other "left".
+CString FOCssTextAlign(int nAlign);
+// 1 "italic", any other "normal".
+CString FOCssFontStyle(int nItalic);
+// Where a block of nSize goes between a and b: kind 0 at 0, 1 in the middle (truncated), 2 at
+// the end, any other kind at a.
+int FOAlignOffset(int a, int b, int nSize, int nKind);

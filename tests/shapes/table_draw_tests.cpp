@@ -1,0 +1,364 @@
+// Tables drawn on screen and printer: thin borders as runs, thick borders from the cells,
+// printing without lines, growth to the grid, the editor, and a pixel reference.
+//
+// The reference image is made by our own code: regenerate it with
+//   QV_UPDATE_REFERENCES=1 QT_QPA_PLATFORM=offscreen shapes_tests --gtest_filter=TablePixels.*
+// and look at tests/shapes/data/table/table_3x3.png before committing it.
+#include "table_support.h"
+
+#include "dc.h"
+#include "page/fodatamodel.h"
+#include "property/foproperties.h"
+#include "property/fopropids.h"
+#include "shape/fopagehooks.h"
+#include "support/foglobals.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The strokes of the log: "MoveTo(x,y)LineTo(x,y)".
+std::vector<std::string> Strokes(const CRecordingDC& dc)
+{
+    std::vector<std::string> out;
+    const std::vector<CString>& calls = dc.GetCalls();
+    for (size_t i = 0; i + 1 < calls.size(); ++i)
+        if (calls[i].Left(7) == CString(u"MoveTo(") && calls[i + 1].Left(7) == CString(u"LineTo("))
+            out.push_back(calls[i].ToUtf8() + calls[i + 1].ToUtf8());
+    return out;
+}
+
+// The strokes that run along y = nY.
+std::vector<std::string> AlongY(const std::vector<std::string>& strokes, int nY)
+{
+    std::vector<std::string> out;
+    for (const std::string& s : strokes) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (std::sscanf(s.c_str(), "MoveTo(%d,%d)LineTo(%d,%d)", &x0, &y0, &x1, &y1) == 4 && y0 == nY && y1 == nY)
+            out.push_back(s);
+    }
+    return out;
+}
+
+// The thin-border pass alone.
+std::vector<std::string> ThinStrokes(CFOPTableShape& table)
+{
+    CRecordingDC dc(300, 200);
+    table.DrawThinBorders(&dc, table.GetBoundRect());
+    return Strokes(dc);
+}
+
+}  // namespace
+
+TEST(TableDraw, AThinBorderAcrossCellsIsOneStrokeUnlessTheLinesDiffer)
+{
+    struct Case {
+        const char* what;
+        int nStyle, nWidth;  // of the middle cell's top line in row 1
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"equal", 0, 1, {"MoveTo(21,50)LineTo(170,50)"}},
+        {"dashed middle",
+         1,
+         1,
+         {"MoveTo(21,50)LineTo(71,50)", "MoveTo(71,50)LineTo(121,50)", "MoveTo(121,50)LineTo(170,50)"}},
+        {"thick middle", 0, 3, {"MoveTo(21,50)LineTo(71,50)", "MoveTo(121,50)LineTo(170,50)"}},
+    };
+    for (const Case& c : cases) {
+        TablePtr table = MakeTable(3, 3);
+        FOPCellBorderLine& line = table->GetCell(1, 1)->GetFrame()->m_TopLine;
+        line.SetStyle(c.nStyle);
+        line.SetWidth(c.nWidth);
+        const std::vector<std::string> horizontal = AlongY(ThinStrokes(*table), 50);
+        EXPECT_EQ(horizontal, c.expected) << c.what;
+    }
+}
+
+TEST(TableDraw, ThickBordersComeFromTheCellsFrames)
+{
+    TablePtr table = MakeTable(3, 3);
+    FOPCellBorderLine& line = table->GetCell(1, 1)->GetFrame()->m_TopLine;
+    line.SetWidth(3);
+    CRecordingDC dc(300, 200);
+    table->OnDraw(&dc);
+    const std::vector<std::string> all = Strokes(dc);
+    const std::vector<std::string> thin = ThinStrokes(*table);
+    // The frame of (1, 1) draws its top line once, outside the thin pass.
+    const CRect rc(table->GetCell(1, 1)->GetFrame()->m_rcCell);
+    const int y = rc.top + 3 / 2 - 3;
+    EXPECT_EQ(AlongY(all, y).size(), 1u);
+    EXPECT_TRUE(AlongY(thin, y).empty());
+    // The thin pass leaves the thick part of the edge out.
+    for (const std::string& s : AlongY(thin, 50))
+        EXPECT_EQ(s.find("LineTo(120,50)"), std::string::npos) << s;
+}
+
+TEST(TableDraw, APrinterWithoutBorderLinesGetsTheCellsOnly)
+{
+    for (BOOL bPrintBorders : {TRUE, FALSE}) {
+        TablePtr table = MakeTable(2, 2);
+        table->SetPropBool(P_ID_EXT_PRINTWITHBORDER, bPrintBorders);
+        CRecordingDC dc(300, 200);
+        dc.m_bPrinting = TRUE;
+        table->OnDraw(&dc);
+        EXPECT_EQ(Strokes(dc).empty(), !bPrintBorders);
+        size_t nTexts = 0;
+        for (const CString& s : dc.GetCalls())
+            nTexts += s.Find(u"0,1") >= 0 ? 1 : 0;
+        EXPECT_GE(nTexts, 1u) << "cell text drawn";
+    }
+    // On screen the property does not matter.
+    TablePtr table = MakeTable(2, 2);
+    table->SetPropBool(P_ID_EXT_PRINTWITHBORDER, FALSE);
+    CRecordingDC dc(300, 200);
+    table->OnDraw(&dc);
+    EXPECT_FALSE(Strokes(dc).empty());
+}
+
+TEST(TableDraw, ATableTallerThanItsShapeGrowsDownward)
+{
+    struct Case {
+        int nRowHeight;
+        double dLastEdge;
+        int nBottom;
+    };
+    // Rows from y = 30; the shape's top is 24.
+    const Case cases[] = {
+        {20, 200, 206},  // grid bottom + 6
+        {10, 95, 134},   // top + 22 x 5 rows
+    };
+    for (const Case& c : cases) {
+        TablePtr table = MakeTable(5, 2, 50, c.nRowHeight);
+        const CRect before = table->GetBoundRect();
+        ASSERT_EQ(before.top, 24);
+        table->SetRowPos(5, c.dLastEdge);
+        ASSERT_EQ(table->GetBoundRect(), before);
+        const CRect rcGrid = table->GetTableRect();
+        ASSERT_GT(rcGrid.bottom + 6, table->GetBoundRect().bottom);
+        CRecordingDC dc(300, 300);
+        table->OnDraw(&dc);
+        const CRect after = table->GetBoundRect();
+        EXPECT_EQ(after.bottom, c.nBottom);
+        EXPECT_EQ(after.top, before.top);
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(after.right, before.right);
+    }
+    // A shape taller than its grid is not shrunk.
+    TablePtr table = MakeTable(2, 2);
+    CRect tall = table->GetBoundRect();
+    tall.bottom += 100;
+    table->SetPosition(tall);
+    const int nBottom = table->GetBoundRect().bottom;
+    CRecordingDC dc(300, 300);
+    table->OnDraw(&dc);
+    EXPECT_EQ(table->GetBoundRect().bottom, nBottom);
+}
+
+TEST(TableDraw, NoFrameHandlesNorRotationHandle)
+{
+    TablePtr table = MakeTable(1, 1);
+    CPoint pt(5, 5);
+    EXPECT_FALSE(table->CalcRotateHandlePoint(pt));
+    EXPECT_EQ(pt, CPoint(0, 0));
+}
+
+namespace {
+
+// An editor that keeps what the table gives it.
+class KeptEditor : public FOInplaceEditor {
+public:
+    static DWORD s_dwStyle;
+    static LONG s_nFontHeight;
+    static int s_nWeight;
+    static CString s_strText;
+    explicit KeptEditor(CFODrawShape*) {}
+    void GetEditText(CString& strText) override { strText = s_strText; }
+    void SetEditText(const CString& strText) override { s_strText = strText; }
+    BOOL Create(CWnd*, DWORD dwStyle, const CRect&, UINT) override
+    {
+        s_dwStyle = dwStyle;
+        return TRUE;
+    }
+    DWORD GetStyle() override { return s_dwStyle; }
+    void SetEditFont(CFont* pFont, BOOL) override
+    {
+        LOGFONT lf{};
+        pFont->GetLogFont(&lf);
+        s_nFontHeight = lf.lfHeight;
+        s_nWeight = lf.lfWeight;
+    }
+};
+DWORD KeptEditor::s_dwStyle = 0;
+LONG KeptEditor::s_nFontHeight = 0;
+int KeptEditor::s_nWeight = 0;
+CString KeptEditor::s_strText;
+
+FOInplaceEditor* NewKeptEditor(CFODrawShape* pShape) { return new KeptEditor(pShape); }
+
+struct EditorInstalled {
+    decltype(FOShapeUIHooks::pfnCreateInplaceEditor) pfnOld;
+    EditorInstalled()
+    {
+        pfnOld = FOGetShapeUIHooks().pfnCreateInplaceEditor;
+        FOGetShapeUIHooks().pfnCreateInplaceEditor = &NewKeptEditor;
+        KeptEditor::s_dwStyle = 0;
+        KeptEditor::s_strText.Empty();
+    }
+    ~EditorInstalled() { FOGetShapeUIHooks().pfnCreateInplaceEditor = pfnOld; }
+};
+
+}  // namespace
+
+TEST(TableEditor, TheCurrentCellsStyleAndFontWithWantReturn)
+{
+    EditorInstalled installed;
+    TablePtr table = MakeTable(2, 2);
+    CFOPTableCell* pCell = table->GetCell(1, 0);
+    pCell->m_nHorzAlign = 2;
+    pCell->m_bWordWrap = FALSE;
+    pCell->m_nWeight = 800;
+    table->SetActiveCell(1, 0);
+    ASSERT_TRUE(table->StartTextEdit(nullptr, 0, 0));
+    ASSERT_NE(table->GetInplaceEditor(), nullptr);
+    EXPECT_EQ(KeptEditor::s_dwStyle, pCell->GetEditCtrlStyle() | 0x1000u /* ES_WANTRETURN */);
+    EXPECT_EQ(KeptEditor::s_dwStyle & 0x0002u, 0x0002u);  // ES_RIGHT
+    EXPECT_EQ(KeptEditor::s_strText.ToUtf8(), "1,0");
+    EXPECT_EQ(KeptEditor::s_nWeight, 800);
+    EXPECT_LT(KeptEditor::s_nFontHeight, 0);
+    table->EndTextEdit();
+}
+
+TEST(TableEditor, Property9000RefusesEditingInRunModeOnly)
+{
+    struct Case {
+        BOOL bDesign;
+        int nLock;
+        bool bOpens;
+    };
+    for (const Case c : {Case{FALSE, 1, false}, Case{TRUE, 1, true}, Case{FALSE, 0, true}}) {
+        EditorInstalled installed;
+        CFODataModel page;
+        TablePtr table = MakeTable(2, 2);
+        table->SetModel(&page);
+        page.SetDesignMode(c.bDesign);
+        if (c.nLock) {
+            FOPPropertyValue value;
+            value.SetInt(c.nLock);
+            CFOUserProperties lock(9000, value);
+            table->AddProperty(&lock);
+            int nRead = 0;
+            ASSERT_TRUE(table->GetPropInt(nRead, 9000));
+            ASSERT_EQ(nRead, c.nLock);
+        }
+        table->SetActiveCell(0, 0);
+        table->StartTextEdit(nullptr, 0, 0);
+        EXPECT_EQ(table->GetInplaceEditor() != nullptr, c.bOpens) << c.bDesign << " " << c.nLock;
+        table->EndTextEdit();
+        table->SetModel(nullptr);
+    }
+}
+
+TEST(TableDraw, HtmlOfATableIsItsCellsBlocksInWalkOrder)
+{
+    TablePtr table = MakeTable(2, 2);
+    table->MergeCells(0, 0, 1, 0);
+    CString strExpected;
+    for (CFOPTableCell* p : table->GetAllCells())
+        strExpected += p->GetHtml(nullptr);
+    EXPECT_EQ(table->GetHtmlDiv(FOHtmlExportContext{}).ToUtf8(), strExpected.ToUtf8());
+    EXPECT_EQ(table->GetAllCells().size(), 3u);
+    CFOPTableShape empty;
+    EXPECT_TRUE(empty.GetHtmlDiv(FOHtmlExportContext{}).IsEmpty());
+}
+
+TEST(TablePixels, AThreeByThreeTableMatchesItsReference)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage dot(12, 8, QImage::Format_RGB32);
+    dot.fill(QColor(0, 160, 0));
+    for (int x = 0; x < 12; ++x)
+        dot.setPixel(x, 0, qRgb(200, 0, 0));
+    ASSERT_TRUE(dot.save(folder.filePath("dot.png"), "PNG"));
+    CString& strGraphics = FOGetGlobalResources().m_strGraphicsFolder;
+    const CString strOld = strGraphics;
+    strGraphics = CString::FromUtf8(folder.path().toStdString());
+
+    TablePtr table = MakeTable(3, 3, 40, 24);
+    for (CFOPTableCell* p : table->GetAllCells())
+        p->m_strText.Empty();
+    table->MergeCells(1, 1, 2, 2);
+    table->GetCell(0, 0)->SetFillColor(RGB(255, 230, 150));
+    table->GetCell(2, 0)->SetFillColor(RGB(150, 200, 255));
+    table->GetCell(1, 1)->SetFillColor(RGB(230, 230, 230));
+    FOPCellBorderLine& line = table->GetCell(1, 1)->GetFrame()->m_BottomLine;
+    line.m_nStyle = 5;
+    line.SetWidth(1);
+    table->GetCell(0, 2)->m_strImageFile = u"dot.png";
+    CImageDC dc(160, 120);
+    table->OnDraw(&dc);
+    strGraphics = strOld;
+    ASSERT_NE(table->GetCell(0, 2)->GetLoadedPicture(), nullptr);
+
+    dc.Flush();
+    const QImage actual = dc.GetImage()->convertToFormat(QImage::Format_RGB32);
+    const QString dir = QString(QV_SOURCE_DIR) + "/tests/shapes/data/table/";
+    const QString path = dir + "table_3x3.png";
+    if (std::getenv("QV_UPDATE_REFERENCES")) {
+        QDir().mkpath(dir);
+        ASSERT_TRUE(actual.save(path, "PNG"));
+        return;
+    }
+    QImage expected(path);
+    ASSERT_FALSE(expected.isNull()) << "missing reference " << path.toStdString();
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(actual.size(), expected.size());
+    int nDiffer = 0;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            nDiffer += actual.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(nDiffer, 0);
+}
+
+TEST(TablePixels, AMissingOrEscapingPictureDrawsNothingAndIsTriedAgain)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    CString& strGraphics = FOGetGlobalResources().m_strGraphicsFolder;
+    const CString strOld = strGraphics;
+    strGraphics = CString::FromUtf8(folder.path().toStdString());
+    for (const char16_t* name : {u"none.png", u"../outside.png", u"/etc/passwd", u"."}) {
+        TablePtr table = MakeTable(1, 1);
+        table->GetCell(0, 0)->m_strImageFile = name;
+        CImageDC dc(100, 80);
+        table->OnDraw(&dc);
+        EXPECT_EQ(table->GetCell(0, 0)->GetLoadedPicture(), nullptr);
+    }
+    // Not a raster picture by its content, whatever its name.
+    const std::pair<const char*, const char*> fakes[] = {
+        {"fake.png", "not an image at all"},
+        {"vector.png", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" "
+                       "height=\"8\"/></svg>"},
+    };
+    for (const auto& [name, content] : fakes) {
+        {
+            QFile fake(folder.filePath(name));
+            ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+            fake.write(content);
+        }
+        TablePtr table = MakeTable(1, 1);
+        table->GetCell(0, 0)->m_strImageFile = CString::FromUtf8(name);
+        CImageDC dc(100, 80);
+        table->OnDraw(&dc);
+        EXPECT_EQ(table->GetCell(0, 0)->GetLoadedPicture(), nullptr) << name;
+    }
+    strGraphics = strOld;
+}

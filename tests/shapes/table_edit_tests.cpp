@@ -1,0 +1,259 @@
+// Merging, splitting, selection, arrow keys, hit tests and the undoable text edit of tables.
+#include "table_support.h"
+
+#include "action/fotableaction.h"
+#include "page/fodatamodel.h"
+#include "shape/fopagehooks.h"
+
+#include <string>
+
+namespace {
+
+std::string U8(const CString& s) { return s.ToUtf8(); }
+
+// Every message box text the table shows.
+std::vector<std::string> g_messages;
+int RecordMessage(const CString& strText, UINT)
+{
+    g_messages.push_back(U8(strText));
+    return 1;
+}
+
+struct MessageCatcher {
+    decltype(FOShapeUIHooks::pfnMessageBox) pfnOld;
+    MessageCatcher()
+    {
+        g_messages.clear();
+        pfnOld = FOGetShapeUIHooks().pfnMessageBox;
+        FOGetShapeUIHooks().pfnMessageBox = &RecordMessage;
+    }
+    ~MessageCatcher() { FOGetShapeUIHooks().pfnMessageBox = pfnOld; }
+};
+
+FOPTableSplitRequest Split(unsigned rows, unsigned cols, unsigned row, unsigned col)
+{
+    FOPTableSplitRequest req;
+    req.nRows = rows;
+    req.nColumns = cols;
+    req.nRow = row;
+    req.nColumn = col;
+    return req;
+}
+
+}  // namespace
+
+TEST(TableMerge, ARangeBecomesOneCellAndTheOthersAreDeleted)
+{
+    TablePtr table = MakeTable(3, 3);
+    table->MergeCells(0, 0, 1, 1);
+    CFOPTableCell* pFirst = table->GetCell(0, 0);
+    EXPECT_EQ(table->GetAllCells().size(), 6u);
+    for (auto [r, c] : {std::pair{0, 1}, {1, 0}, {1, 1}})
+        EXPECT_EQ(table->GetCell(r, c), pFirst);
+    EXPECT_EQ(pFirst->m_nRowSpan, 2);
+    EXPECT_EQ(pFirst->m_nColSpan, 2);
+    EXPECT_TRUE(pFirst->m_bMerged);
+    EXPECT_EQ(U8(pFirst->m_strText), "0,0");
+    EXPECT_EQ(CRect(pFirst->GetFrame()->m_rcCell), CRect(21, 31, 119, 69));
+    // A single slot, or corners in one cell, change nothing.
+    table->MergeCells(2, 2, 2, 2);
+    table->MergeCells(0, 0, 1, 1);
+    EXPECT_EQ(table->GetAllCells().size(), 6u);
+}
+
+TEST(TableSplit, OneCellIntoTwoRowsAndThreeColumns)
+{
+    TablePtr table = MakeTable(2, 2);
+    table->SplitCell(Split(2, 3, 0, 0));
+    EXPECT_EQ(table->GetRowCount(), 3);
+    EXPECT_EQ(table->GetColumnCount(), 4);
+    EXPECT_EQ(table->GetRowEdges(), (std::vector<double>{30, 40, 50, 70}));
+    const std::vector<double>& cols = table->GetColumnEdges();
+    ASSERT_EQ(cols.size(), 5u);
+    EXPECT_DOUBLE_EQ(cols[1], 20 + 50.0 / 3);
+    EXPECT_DOUBLE_EQ(cols[2], 20 + 100.0 / 3);
+    EXPECT_DOUBLE_EQ(cols[3], 70);
+    // The cells beside and below grow over the new edges.
+    EXPECT_EQ(table->GetCell(0, 3)->m_nRowSpan, 2);
+    EXPECT_EQ(table->GetCell(2, 0)->m_nColSpan, 3);
+    EXPECT_EQ(U8(table->GetCell(2, 0)->m_strText), "1,0");
+    EXPECT_EQ(table->GetAllCells().size(), 9u);
+    EXPECT_TRUE(table->GetCell(1, 2)->m_bSelected);
+    EXPECT_EQ(U8(table->GetCell(1, 2)->m_strText), "");
+}
+
+TEST(TableSplit, ATwoColumnCellSplitsIntoRowsKeepingItsWidth)
+{
+    TablePtr table = MakeTable(2, 3);
+    table->MergeCells(0, 0, 1, 0);
+    table->SplitCell(Split(2, 1, 0, 0));
+    CFOPTableCell* pTop = table->GetCell(0, 0);
+    CFOPTableCell* pBelow = table->GetCell(1, 0);
+    ASSERT_NE(pTop, pBelow);
+    EXPECT_EQ(pTop->m_nColSpan, 2);
+    EXPECT_EQ(pBelow->m_nColSpan, 2);
+    EXPECT_EQ(table->GetCell(1, 1), pBelow);
+    EXPECT_EQ(table->GetCell(0, 2)->m_nRowSpan, 2);
+}
+
+TEST(TableSplit, WideOrTallMergedCellsAreRefusedWithAMessage)
+{
+    struct Case {
+        int r2, c2;
+    };
+    for (const Case c : {Case{0, 2}, Case{1, 0}}) {
+        MessageCatcher catcher;
+        TablePtr table = MakeTable(3, 3);
+        table->MergeCells(0, 0, c.c2, c.r2);
+        const size_t nBefore = table->GetAllCells().size();
+        const std::vector<double> rows = table->GetRowEdges(), cols = table->GetColumnEdges();
+        table->SplitCell(Split(2, 2, 0, 0));
+        ASSERT_EQ(g_messages.size(), 1u);
+        EXPECT_EQ(g_messages[0], "These cells (Row 0, Column 0) are not a normal cells, they are protected by system, "
+                                 "you cann't split them!");
+        EXPECT_EQ(table->GetAllCells().size(), nBefore);
+        EXPECT_EQ(table->GetRowEdges(), rows);
+        EXPECT_EQ(table->GetColumnEdges(), cols);
+    }
+}
+
+TEST(TableSelection, ArrowKeysWrapAtTheCorners)
+{
+    struct Case {
+        UINT key;
+        int r, c;
+        int tr, tc;
+    };
+    const Case cases[] = {
+        {0x27, 2, 2, 0, 0},  // right from the last cell: the first
+        {0x25, 0, 0, 2, 2},  // left from the first: the last
+        {0x25, 1, 0, 0, 2},  // left of column 0: end of the row above
+        {0x26, 0, 1, 2, 0},  // up from row 0: last row, column before
+        {0x26, 0, 0, 2, 2},
+        {0x28, 2, 1, 0, 2},  // down from the last row: top of the next column
+        {0x28, 2, 2, 0, 0},
+        {0x27, 0, 1, 0, 2},
+    };
+    for (const Case& c : cases) {
+        TablePtr table = MakeTable(3, 3);
+        table->SetActiveCell(c.r, c.c);
+        table->MoveSelection(c.key, table->GetCell(c.r, c.c));
+        EXPECT_EQ(table->GetCurrentCell(), nullptr);
+        const std::vector<CFOPTableCell*> sel = table->GetSelectedCellList();
+        ASSERT_EQ(sel.size(), 1u) << c.key << " " << c.r << "," << c.c;
+        EXPECT_TRUE(sel[0]->IsAt(c.tr, c.tc)) << c.key << " from " << c.r << "," << c.c;
+        EXPECT_EQ(table->GetActiveCell(), sel[0]);
+    }
+}
+
+TEST(TableSelection, RowsColumnsRectanglesAndBlockLimits)
+{
+    TablePtr table = MakeTable(3, 3);
+    table->MergeCells(1, 0, 1, 1);  // column 1 spans rows 0 and 1
+    table->SelectCellsByRow(1);
+    EXPECT_EQ(table->GetSelectedCellList().size(), 2u);  // the taller cell is anchored in row 0
+    table->SelectCellsByColumn(1);
+    EXPECT_EQ(table->GetSelectedCellList().size(), 2u);
+    table->SelectCellsInRect(CRect(60, 35, 80, 40));
+    EXPECT_EQ(table->GetSelectedCellList(), (std::vector<CFOPTableCell*>{table->GetCell(0, 0), table->GetCell(0, 1)}));
+    EXPECT_EQ(table->GetCurrentCell(), nullptr);
+    CArray<int, int> rows;
+    table->GetSelectedRows({table->GetCell(1, 0)}, &rows);
+    ASSERT_EQ(rows.GetSize(), 2);  // row 1 alone would cut the merged cell
+    EXPECT_EQ(rows[0], 0);
+    EXPECT_EQ(rows[1], 1);
+    EXPECT_EQ(table->GetTopmostCell({table->GetCell(2, 2), table->GetCell(0, 2)}), table->GetCell(0, 2));
+    EXPECT_EQ(table->GetRightmostCell({}), nullptr);
+    EXPECT_EQ(table->GetCellsBoundsInRect(CRect(0, 0, 1, 1)), CRect());
+}
+
+TEST(TableHitTest, EdgesAndHeadersWithoutAPage)
+{
+    // Columns at 20, 70, 120, 170; rows at 30, 50, 70, 90.
+    TablePtr table = MakeTable(3, 3);
+    struct Case {
+        int x, y;
+        int colEdge, rowEdge;  // -1: not hit
+    };
+    const Case cases[] = {
+        {69, 40, 1, -1},   // just before column edge 1 (tolerance 2: window 4 before, 2 after)
+        {67, 40, 1, -1},
+        {66, 40, -1, -1},  // inside the cell's frame less 4? no: frame edge region
+        {72, 40, -1, -1},
+        {45, 49, -1, 1},
+        {45, 89, -1, 3},   // the last row edge is hit
+        {169, 40, -1, -1}, // the last column edge never
+        {21, 40, -1, -1},
+    };
+    for (const Case& c : cases) {
+        int nEdge = -1;
+        const BOOL bCol = table->HitTestColumnEdge(CPoint(c.x, c.y), nEdge);
+        EXPECT_EQ(bCol ? nEdge : -1, c.colEdge) << c.x << "," << c.y;
+        nEdge = -1;
+        const BOOL bRow = table->HitTestRowEdge(CPoint(c.x, c.y), nEdge);
+        EXPECT_EQ(bRow ? nEdge : -1, c.rowEdge) << c.x << "," << c.y;
+    }
+    int n = -1;
+    EXPECT_TRUE(table->HitTestColumnHeader(CPoint(80, 35), n));
+    EXPECT_EQ(n, 1);
+    EXPECT_FALSE(table->HitTestColumnHeader(CPoint(80, 36), n));  // band of 6
+    EXPECT_TRUE(table->HitTestRowHeader(CPoint(25, 60), n));
+    EXPECT_EQ(n, 1);
+    EXPECT_FALSE(table->HitTestRowHeader(CPoint(26, 60), n));
+    EXPECT_FALSE(table->HitTestColumnHeader(CPoint(10, 35), n));  // outside the table
+    // Inside a cell less 4 there is a cell and no edge; it becomes the current cell.
+    EXPECT_FALSE(table->HitTestColumnEdge(CPoint(45, 40), n));
+    EXPECT_EQ(table->GetCurrentCell(), table->GetCell(0, 0));
+}
+
+namespace {
+
+// Records table edits as the canvas does: one undoable key-data action on the page.
+class ActionEditHooks : public FOTableEditHooks {
+public:
+    int nCalls = 0;
+    void RecordTableEdit(CFODataModel* pPage, CFOPTableShape* pTable, const std::function<void()>& fnEdit) override
+    {
+        ++nCalls;
+        auto* pAction = new CFOPTableKeyDataAction(pPage, pTable);
+        fnEdit();
+        pAction->SetKeyData(pTable->CaptureKeyData());
+        if (!pPage->GetHistory().DoAction(pAction))
+            delete pAction;
+    }
+};
+
+struct InstalledHooks {
+    ActionEditHooks hooks;
+    InstalledHooks() { FOSetTableEditHooks(&hooks); }
+    ~InstalledHooks() { FOSetTableEditHooks(nullptr); }
+};
+
+}  // namespace
+
+TEST(TableTextEdit, OneUndoRestoresTheTextInDesignModeAndNoneInRunMode)
+{
+    InstalledHooks installed;
+    CFODataModel page;
+    TablePtr table = MakeTable(2, 2);
+    table->SetModel(&page);
+    page.SetDesignMode(TRUE);
+    table->SetActiveCell(1, 1);
+    table->SetCurrentCellText(u"new");
+    EXPECT_EQ(table->GetCurrentCell(), nullptr);
+    EXPECT_EQ(U8(table->GetCell(1, 1)->m_strText), "new");
+    EXPECT_EQ(installed.hooks.nCalls, 1);
+    ASSERT_TRUE(page.GetHistory().CanUndo());
+    page.GetHistory().UndoAction();
+    EXPECT_EQ(U8(table->GetCell(1, 1)->m_strText), "1,1");
+
+    page.SetDesignMode(FALSE);
+    table->SetActiveCell(0, 0);
+    table->SetCurrentCellText(u"run");
+    EXPECT_EQ(U8(table->GetCell(0, 0)->m_strText), "run");
+    EXPECT_EQ(installed.hooks.nCalls, 1);
+    // Without a current cell nothing changes.
+    table->SetCurrentCellText(u"none");
+    EXPECT_EQ(installed.hooks.nCalls, 1);
+    table->SetModel(nullptr);
+}
