@@ -10,7 +10,8 @@ packages=(
   poppler-utils ghostscript imagemagick
   qt6-image-formats-plugins libtiff-dev gifsicle
   cups cups-ipp-utils libxml2-utils xvfb xauth xdotool xclip python3 python3-stdnum netpbm
-  libzint-dev zint libzxing-dev zbar-tools socat iproute2 xxd
+  libzint-dev zint libzxing-dev zbar-tools socat iproute2 xxd python3-html5lib rlpr
+  libfreetype-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,42 @@
+// Every test program keeps its settings and data in a folder of its own, removed at exit, so
+// that no test reads or writes the user's real configuration, logs or data folders. A test that
+// needs other folders sets the variables itself.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace {
+
+struct PrivateHome {
+    std::string root;
+    pid_t owner = ::getpid();
+
+    PrivateHome()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qv-test-home-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            return;
+        root = pattern;
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+            const std::string dir = root + "/" + name;
+            std::error_code ec;
+            std::filesystem::create_directories(dir, ec);
+            ::setenv(name, dir.c_str(), 1);
+        }
+    }
+    ~PrivateHome()
+    {
+        if (root.empty() || ::getpid() != owner)  // a forked child leaves it to its parent
+            return;
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+// Constructed before main and the tests; destroyed after them.
+PrivateHome g_home;
+
+}  // namespace
