@@ -149,6 +149,8 @@ public:
     virtual void OnModelUpdate(CObject* pSender, LPARAM lCode, CObject* pHint);
     virtual void OnPageFormChanged() {}
     virtual void OnLayerActionDone(int) {}
+    // Runs a direct macro after the view update took the selected shapes into pList; empty here.
+    virtual void ApplyDirectMacro(CFODirectActionMacro*, CFOCompList*) {}
     FOCanvasHooks* GetCanvasHooks() override { return this; }
 
     // ---- Host operations: the core's answers are neutral; hosts replace them.
@@ -373,6 +375,18 @@ public:
     virtual void ZoomToFitHeight();
     // The selection's bounds grown by 5.
     virtual void ZoomToSelection();
+    // ZoomToRect with the ruler thickness taken off the visible size that sets the zoom.
+    virtual void ZoomToRectInsideRulers(CRect rc);
+    // ZoomToRectInsideRulers with the union of the selected shapes' rectangles; nothing when empty.
+    virtual void ZoomToSelectionBounds();
+    // Scrolls the logical rectangle to the centre of the view, kept on the page; a page smaller
+    // than the client area is centred in it.
+    virtual void ScrollToShowRect(const RECT* pRect);
+    // The size scaled by the DC's viewport extent over its window extent, each axis apart.
+    void ScaleSizeByExtents(CDC* pDC, SIZE* pSize);
+    // In the extent-free mapping modes, the size scaled by the DC's resolution over the
+    // screen's; FALSE (size kept) in other modes or at the screen's resolution.
+    BOOL ScaleToDeviceResolution(CDC* pDC, SIZE* pSize);
     // The scale set straight from the percentage (ignored outside the limits); recorded always.
     virtual void SetZoomPercentDirect(int nPercent, int nUnused, const BOOL* pbCentre);
     // The zoomed window extent over the viewport extent of each axis; 1.0 for a zero viewport.

@@ -4,9 +4,11 @@
 
 #include "action/foaction.h"
 #include "action/foactionmacro.h"
+#include "action/foactionpageops.h"
 #include "action/foactiontypes.h"
 #include "action/foaddremoveaction.h"
 #include "action/fogroupaction.h"
+#include "action/folinkaction.h"
 #include "action/foshapeaction.h"
 #include "page/fodatamodel.h"
 #include "shape/focompositeshape.h"
@@ -93,6 +95,15 @@ CRect UpdateRectOf(CFOBaseAction* pAction)
 CFODrawShape* ParentComposite(CFODrawShape* pShape)
 {
     return pShape ? dynamic_cast<CFOCompositeShape*>(pShape->GetParentShape()) : nullptr;
+}
+
+CFODrawShape* PortOwnerOf(CFODrawShape* pPort)
+{
+    if (!pPort)
+        return nullptr;
+    if (FOLinkActionServices* pLinks = FOGetLinkActionServices())
+        return pLinks->GetPortOwner(pPort);
+    return pPort->GetParentShape();
 }
 
 }  // namespace
@@ -482,7 +493,13 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         C();
         V(p, pAction->GetActionType() == FO_ACTION_ADD_PORT);
         Y();
-        if (p) {
+        if (auto* pLink = dynamic_cast<CFOAddLinkAction*>(pAction)) {
+            // The shapes owning the link's ends, then the link.
+            for (CFODrawShape* pPort : {pLink->GetLinkStart(), pLink->GetLinkEnd()})
+                if (CFODrawShape* pOwner = PortOwnerOf(pPort))
+                    Put(pOwner);
+            Put(p);
+        } else if (p) {
             if (CFODrawShape* pParent = ParentComposite(p))
                 Put(pParent);
             Put(p);
@@ -554,6 +571,11 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         F1();
         U(TRUE);
         I();
+        break;
+    case FO_ACTION_DIRECT_MACRO:
+        K();
+        if (auto* pMacro = dynamic_cast<CFODirectActionMacro*>(pAction))
+            ApplyDirectMacro(pMacro, &list);
         break;
     case FO_ACTION_ADD_LAYER:
     case FO_ACTION_REMOVE_LAYER:

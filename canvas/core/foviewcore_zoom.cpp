@@ -3,6 +3,8 @@
 
 #include "dc.h"
 #include "page/fodatamodel.h"
+#include "shape/fodrawshape.h"
+#include "wnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,21 @@ CPoint PageCentredCentre(CFOViewCore& core)
     if (device.cy < rcClient.Height() - 23)
         m.y = (page.top + page.bottom) / 2;
     return m;
+}
+
+// Bounds a scroll offset so the view stays on the page; the page's near edge wins.
+void KeepOnPage(int& d, int nPos, int nVisible, int nPageStart, int nPageSize)
+{
+    if (nPos + nVisible + d > nPageStart + nPageSize)
+        d = nPageStart + nPageSize - nPos - nVisible;
+    if (nPos + d < nPageStart)
+        d = nPageStart - nPos;
+}
+
+void InvalidateWhole(CFOViewCore& core)
+{
+    const BOOL bWhole = TRUE;
+    core.InvalidateDocRect(FALSE, FALSE, &bWhole);
 }
 
 }  // namespace
@@ -66,41 +83,132 @@ void CFOViewCore::ZoomToPercent(int nPercent, int, const BOOL* pbScroll)
     PushZoomState();
 }
 
-void CFOViewCore::ZoomToRect(CRect rc)
+// The zoom that makes rc fill the visible size less nReduce on each axis, then rc centred in
+// the full visible size, kept on the page.
+static void ZoomToRectReduced(CFOViewCore& core, const CRect& rc, int nReduce)
 {
-    m_nZoomMode = 1;
-    EndInplaceEdit();
-    const CRect page = GetModelPageRect();
-    const CSize visible = GetVisibleSize();
+    core.m_nZoomMode = 1;
+    core.EndInplaceEdit();
+    const CRect page = core.GetModelPageRect();
+    CSize visible = core.GetVisibleSize();
+    visible.cx -= nReduce;
+    visible.cy -= nReduce;
     const long long w = std::max<LONG>(1, rc.Width()), h = std::max<LONG>(1, rc.Height());
     const long long zx = std::llabs(visible.cx * 100LL / w), zy = std::llabs(visible.cy * 100LL / h);
-    const int z = static_cast<int>(std::clamp<long long>(std::min(zx, zy), m_nMinZoom, m_nMaxZoom));
+    const int z = static_cast<int>(std::clamp<long long>(std::min(zx, zy), core.m_nMinZoom, core.m_nMaxZoom));
     // Relative to the zoom in force, rounded: 50 at 100 percent is 50 percent.
-    const CSize old = GetZoomPercent();
-    SetZoomPercent(static_cast<int>(std::lround(old.cx * z / 100.0)), static_cast<int>(std::lround(old.cy * z / 100.0)));
+    const CSize old = core.GetZoomPercent();
+    core.SetZoomPercent(static_cast<int>(std::lround(old.cx * z / 100.0)), static_cast<int>(std::lround(old.cy * z / 100.0)));
 
-    const CPoint pos = GetScrollPosition();
-    const CSize now = GetVisibleSize();
+    const CPoint pos = core.GetScrollPosition();
+    const CSize now = core.GetVisibleSize();
     int dx = (rc.left - pos.x) - (now.cx - rc.Width()) / 2;
     int dy = (rc.top - pos.y) - (now.cy - rc.Height()) / 2;
-    if (pos.x + now.cx + dx > page.right)
-        dx = page.right - pos.x - now.cx;
-    if (pos.x + dx < page.left)
-        dx = page.left - pos.x;
-    if (pos.y + now.cy + dy > page.bottom)
-        dy = page.bottom - pos.y - now.cy;
-    if (pos.y + dy < page.top)
-        dy = page.top - pos.y;
-    CSize margin = GetPageMargin();
-    DPtoLP(&margin);
+    KeepOnPage(dx, pos.x, now.cx, page.left, page.Width());
+    KeepOnPage(dy, pos.y, now.cy, page.top, page.Height());
+    CSize margin = core.GetPageMargin();
+    core.DPtoLP(&margin);
     dx += static_cast<int>(margin.cx * 0.5);
     dy += static_cast<int>(margin.cy * 0.5);
     if (dx != 0 || dy != 0) {
-        ScrollByOffset(dx, dy);
-        const BOOL bWhole = TRUE;
-        InvalidateDocRect(FALSE, FALSE, &bWhole);
+        core.ScrollByOffset(dx, dy);
+        InvalidateWhole(core);
     }
-    PushZoomState();
+    core.PushZoomState();
+}
+
+void CFOViewCore::ZoomToRect(CRect rc) { ZoomToRectReduced(*this, rc, 0); }
+
+void CFOViewCore::ZoomToRectInsideRulers(CRect rc) { ZoomToRectReduced(*this, rc, GetRulerThickness()); }
+
+void CFOViewCore::ZoomToSelectionBounds()
+{
+    if (m_listSelected.IsEmpty())
+        return;
+    m_nZoomMode = 1;
+    CRect rc;
+    BOOL bFirst = TRUE;
+    for (CFODrawShape* pShape : FOShapesOf(&m_listSelected)) {
+        const CRect r = pShape->GetNormalRect();
+        if (bFirst)
+            rc = r;
+        else
+            rc.UnionRect(rc, r);
+        bFirst = FALSE;
+    }
+    ZoomToRectInsideRulers(rc);
+}
+
+void CFOViewCore::ScrollToShowRect(const RECT* pRect)
+{
+    if (!pRect || !m_pModel)
+        return;
+    if (m_pHostWnd)
+        m_pHostWnd->BeginWaitCursor();
+    const CRect r(*pRect);
+    const CSize s = m_pModel->GetCanvasRect().Size();
+    const CPoint o = GetCanvasOrigin();
+    const CPoint pos = GetScrollPosition();
+    const CSize v = GetVisibleSize();
+    int dx = (r.left - pos.x) - (v.cx - r.Width()) / 2;
+    int dy = (r.top - pos.y) - (v.cy - r.Height()) / 2;
+    KeepOnPage(dx, pos.x, v.cx, o.x, s.cx);
+    KeepOnPage(dy, pos.y, v.cy, o.y, s.cy);
+
+    CRect rcClient;
+    GetCanvasClientRect(rcClient);
+    const int aw = rcClient.Width() - 23, ah = rcClient.Height() - 23;
+    const CSize margin = GetPageMargin();
+    CSize d = s;
+    {
+        // The window's own DC, not prepared by the core.
+        FOCanvasClientDC dc(this, FALSE);
+        ScaleSizeByExtents(dc.Get(), &d);
+    }
+    d += margin;
+    CPoint off(static_cast<int>(margin.cx * 0.5), static_cast<int>(margin.cy * 0.5));
+    if (aw > d.cx)
+        off.x += (aw - d.cx) / 2;
+    if (ah > d.cy) {
+        const int t = (ah - d.cy) / 2;
+        off.y += GetYDirection() == 1 ? t : -t;
+    }
+    DPtoLPPoint(&off);
+    dx += off.x;
+    dy += off.y;
+    if (dx != 0 || dy != 0) {
+        ScrollByOffset(dx, dy);
+        InvalidateWhole(*this);
+    }
+    if (m_pHostWnd)
+        m_pHostWnd->EndWaitCursor();
+}
+
+void CFOViewCore::ScaleSizeByExtents(CDC* pDC, SIZE* pSize)
+{
+    if (!pDC || !pSize)
+        return;
+    const CSize window = pDC->GetWindowExt(), viewport = pDC->GetViewportExt();
+    if (window.cx != 0)
+        pSize->cx = MulDiv(pSize->cx, std::abs(viewport.cx), std::abs(window.cx));
+    if (window.cy != 0)
+        pSize->cy = MulDiv(pSize->cy, std::abs(viewport.cy), std::abs(window.cy));
+}
+
+BOOL CFOViewCore::ScaleToDeviceResolution(CDC* pDC, SIZE* pSize)
+{
+    if (!pDC || !pSize || (m_nMapMode != MM_TEXT && m_nMapMode != MM_ISOTROPIC && m_nMapMode != MM_ANISOTROPIC))
+        return FALSE;
+    CDC screen;
+    screen.CreateCompatibleDC(nullptr);
+    const int sx = screen.GetDeviceCaps(LOGPIXELSX), sy = screen.GetDeviceCaps(LOGPIXELSY);
+    CDC* pAttrib = pDC->GetAttribDC();
+    const int dx = pAttrib->GetDeviceCaps(LOGPIXELSX), dy = pAttrib->GetDeviceCaps(LOGPIXELSY);
+    if ((sx == dx && sy == dy) || sx == 0 || sy == 0)
+        return FALSE;
+    pSize->cx = static_cast<LONG>(static_cast<long long>(pSize->cx) * dx / sx);
+    pSize->cy = static_cast<LONG>(static_cast<long long>(pSize->cy) * dy / sy);
+    return TRUE;
 }
 
 namespace {
@@ -135,6 +243,23 @@ static void FitZoom(CFOViewCore& core, Fit fit)
     z = std::clamp(z, core.m_nMinZoom, 2000);
     const CSize old = core.GetZoomPercent();
     core.SetZoomPercent(static_cast<int>(std::lround(old.cx * z / 100.0)), static_cast<int>(std::lround(old.cy * z / 100.0)));
+    if (fit == Fit::Page) {
+        const CRect rcPage = core.GetModelPageRect();
+        core.ScrollToShowRect(&rcPage);
+    } else {
+        // Half the margin width less 23 pixels becomes the scroll position on the fitted axis.
+        CSize o = core.GetPageMargin();
+        o.cx = o.cx / 2 - 23;
+        core.DPtoLP(&o);
+        if (o.cx != 0 || o.cy != 0) {
+            CPoint pos = core.GetScrollPosition();
+            (fit == Fit::Width ? pos.x : pos.y) = o.cx;
+            core.SetScrollPositionPt(pos);
+            InvalidateWhole(core);
+            core.m_bScrolled = TRUE;
+            FOBroadcastToThreadWindows(FOGetViewUpdateMessage(), reinterpret_cast<WPARAM>(&core), 100);
+        }
+    }
     core.PushZoomState();
 }
 

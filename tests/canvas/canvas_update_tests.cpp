@@ -4,8 +4,10 @@
 
 #include "action/foactionhooks.h"
 #include "action/foactiontypes.h"
+#include "action/foactionmacro.h"
 #include "action/foaddremoveaction.h"
 #include "action/fogroupaction.h"
+#include "action/folinkaction.h"
 #include "action/fomoveaction.h"
 #include "action/fopropmacro.h"
 #include "page/fomodelobserver.h"
@@ -39,6 +41,18 @@ class LayerCore : public RecordingCore {
 public:
     void OnLayerActionDone(int nType) override { layerTypes.push_back(nType); }
     std::vector<int> layerTypes;
+};
+
+// Keeps what the view update hands to the direct-macro hook.
+class MacroCore : public RecordingCore {
+public:
+    void ApplyDirectMacro(CFODirectActionMacro* pMacro, CFOCompList* pList) override
+    {
+        macros.push_back(pMacro);
+        listed.push_back(ListOrder(*pList));
+    }
+    std::vector<CFODirectActionMacro*> macros;
+    std::vector<std::string> listed;
 };
 
 class CanvasUpdate : public SelectPage {
@@ -247,6 +261,58 @@ TEST_F(CanvasUpdate, PageNotifications)
     core.InvalidateShapeRect(CRect(0, 0, 50, 50));
     core.RefreshShapeList(&core.m_listSelected, CPoint(0, 0));
     EXPECT_TRUE(core.rects.empty());
+}
+
+TEST_F(CanvasUpdate, AddedLinkIsSelectedAndRepaintsTheOwnerOfItsPort)
+{
+    const std::vector<TaggedShape*> shapes = {Add("a"), Add("b", CRect(700, 100, 710, 110))};
+    // The port sits in a composite far from the link and from the selection.
+    auto* pOwner = new CFOCompositeShape;
+    auto* pPort = new TaggedShape("p", CRect(500, 400, 510, 410), &live);
+    pOwner->AddChild(pPort);
+    pOwner->AddChild(new TaggedShape("q", CRect(530, 430, 540, 440), &live));
+    page.AddShape(pOwner);
+    Select({shapes[0]});
+    auto* pLink = new TaggedShape("l", CRect(200, 200, 260, 210), &live);
+    auto* pAdd = new CFOAddLinkAction(&page, pLink);
+    pAdd->SetLinkStart(pPort);
+    ASSERT_TRUE(Do(pAdd));
+    EXPECT_EQ(ListOrder(core.m_listSelected), "l");
+    auto Repainted = [&](const CRect& rc) {
+        return std::any_of(core.rects.begin(), core.rects.end(), [&](const CRect& r) { return Meets(r, rc); });
+    };
+    EXPECT_TRUE(Repainted(Grown(pLink->GetNormalRect())));
+    EXPECT_TRUE(Repainted(Grown(shapes[0]->GetNormalRect())));
+    EXPECT_TRUE(Repainted(Grown(pOwner->GetNormalRect())));
+    EXPECT_FALSE(Repainted(Grown(shapes[1]->GetNormalRect())));
+    EXPECT_EQ(core.hooks.size(), 1u);
+
+    // Undone (the link removed): nothing selected, the link's area repainted.
+    core.rects.clear();
+    History().UndoAction();
+    EXPECT_TRUE(core.m_listSelected.IsEmpty());
+    EXPECT_TRUE(Repainted(Grown(CRect(200, 200, 260, 210))));
+}
+
+TEST_F(CanvasUpdate, DirectMacroGoesToItsHookWithTheSelection)
+{
+    auto shapes = AddRow(3);
+    MacroCore macroCore;
+    LayOut(macroCore, &page, 800, 600);
+    macroCore.AddToSelection(shapes[0]);
+    macroCore.AddToSelection(shapes[2]);
+    macroCore.rects.clear();
+    auto* pMacro = new CFODirectActionMacro(&page);
+    pMacro->AddAction(new CFOMoveCompAction(&page, shapes[1], 5, 0));
+    ASSERT_TRUE(Do(pMacro));
+    ASSERT_EQ(macroCore.macros.size(), 1u);
+    EXPECT_EQ(macroCore.macros[0], pMacro);
+    EXPECT_EQ(macroCore.listed, (std::vector<std::string>{"a c"}));
+    // The hook decides what to repaint; the selection stays and is reported.
+    EXPECT_TRUE(macroCore.rects.empty());
+    EXPECT_EQ(ListOrder(macroCore.m_listSelected), "a c");
+    EXPECT_FALSE(macroCore.hooks.empty());
+    macroCore.ClearSelection(FALSE, TRUE, TRUE);
 }
 
 }  // namespace

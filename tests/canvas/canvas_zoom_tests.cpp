@@ -3,6 +3,8 @@
 #include "canvas_select_support.h"
 
 #include "core/fozoomhistory.h"
+#include "dc.h"
+#include "wnd.h"
 
 #include <cmath>
 
@@ -180,6 +182,210 @@ TEST_F(CanvasZoom, FitsOfThePage)
     core.SetZoomPercent(100, 100);
     core.ZoomToFitPage();
     EXPECT_EQ(core.GetZoomPercent(), CSize(2000, 2000));
+}
+
+// Where a zoom to a rectangle leaves the view: the rectangle's centre at the view's centre, the
+// view kept on the page with the page's near edge winning, then half the page margin added.
+TEST_F(CanvasZoom, ZoomToRectKeepsTheViewOnThePage)
+{
+    enum class Edge { None, Near, Far };
+    struct Case {
+        const char* name;
+        CRect rc;
+        Edge x, y;
+    };
+    const Case cases[] = {
+        {"inside", CRect(900, 400, 1100, 600), Edge::None, Edge::None},
+        {"at the far edges", CRect(1800, 800, 2000, 1000), Edge::Far, Edge::Far},
+        {"at the near edges", CRect(0, 0, 200, 200), Edge::Near, Edge::Near},
+        {"view wider than the page", CRect(0, 0, 4000, 2000), Edge::Near, Edge::Near},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.SetZoomPercent(100, 100);
+        core.SetScrollPosition(300, 300);
+        core.ZoomToRect(c.rc);
+        const CSize v = core.GetVisibleSize();
+        CSize margin = core.GetPageMargin();
+        core.DPtoLP(&margin);
+        const CRect page = core.GetModelPageRect();
+        auto expected = [](Edge e, int nCentred, int nNear, int nFar) {
+            return e == Edge::None ? nCentred : e == Edge::Near ? nNear : nFar;
+        };
+        const int x = expected(c.x, c.rc.left - (v.cx - c.rc.Width()) / 2, page.left, page.right - v.cx);
+        const int y = expected(c.y, c.rc.top - (v.cy - c.rc.Height()) / 2, page.top, page.bottom - v.cy);
+        EXPECT_EQ(core.GetScrollPosition(), CPoint(x + static_cast<int>(margin.cx * 0.5), y + static_cast<int>(margin.cy * 0.5)));
+    }
+}
+
+TEST_F(CanvasZoom, ZoomInsideRulersLeavesRoomForTheRuler)
+{
+    for (bool bRuler : {false, true}) {
+        SCOPED_TRACE(bRuler);
+        delete core.m_pHorzRuler;
+        core.m_pHorzRuler = bRuler ? new CFOCompList : nullptr;
+        core.SetZoomPercent(100, 100);
+        const CSize v = core.GetVisibleSize();
+        // A square as wide as the view: 100 % without a ruler, less with one.
+        const CRect rc(0, 0, v.cx, v.cx);
+        const int n = Recorded();
+        core.ZoomToRectInsideRulers(rc);
+        const int z = static_cast<int>((v.cx - (bRuler ? 18 : 0)) * 100LL / v.cx);
+        EXPECT_EQ(core.GetZoomPercent(), CSize(z, z));
+        EXPECT_EQ(Recorded(), n + 1);
+    }
+    delete core.m_pHorzRuler;
+    core.m_pHorzRuler = nullptr;
+}
+
+TEST_F(CanvasZoom, ZoomToTheSelection)
+{
+    auto* a = new TaggedShape("a", CRect(100, 100, 190, 140));
+    auto* b = new TaggedShape("b", CRect(300, 200, 310, 260));
+    pPage->AddShape(a);
+    pPage->AddShape(b);
+    // Nothing selected: neither zooms nor records.
+    for (void (CFOViewCore::*zoom)() : {&CFOViewCore::ZoomToSelection, &CFOViewCore::ZoomToSelectionBounds}) {
+        const int n = Recorded();
+        (core.*zoom)();
+        EXPECT_EQ(core.GetZoomPercent(), CSize(100, 100));
+        EXPECT_EQ(Recorded(), n);
+    }
+    struct Case {
+        const char* name;
+        void (CFOViewCore::*zoom)();
+        std::vector<CFODrawShape*> shapes;
+        CSize fitted;  // the rectangle that must fill the view
+    };
+    CRect rcGrown = a->GetNormalRect();
+    rcGrown.InflateRect(5, 5);
+    CRect rcUnion;
+    rcUnion.UnionRect(a->GetNormalRect(), b->GetNormalRect());
+    const Case cases[] = {
+        {"one shape, grown by 5", &CFOViewCore::ZoomToSelection, {a}, rcGrown.Size()},
+        {"two shapes, their union", &CFOViewCore::ZoomToSelectionBounds, {a, b}, rcUnion.Size()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.SetZoomPercent(100, 100);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        for (CFODrawShape* p : c.shapes)
+            core.AddToSelection(p);
+        const CSize v = core.GetVisibleSize();
+        const int n = Recorded();
+        (core.*c.zoom)();
+        const int z = static_cast<int>(std::min(v.cx * 100LL / c.fitted.cx, v.cy * 100LL / c.fitted.cy));
+        EXPECT_EQ(core.GetZoomPercent(), CSize(z, z));
+        EXPECT_EQ(Recorded(), n + 1);
+    }
+    core.ClearSelection(FALSE, TRUE, TRUE);
+}
+
+// A top-level window that keeps the view-update messages it receives.
+class ViewUpdateLog : public CWnd {
+public:
+    ViewUpdateLog() { CreateEx(0, nullptr, u"log", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == FOGetViewUpdateMessage())
+            received.emplace_back(wParam, lParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::pair<WPARAM, LPARAM>> received;
+};
+
+TEST_F(CanvasZoom, FitsOfWidthAndHeightScrollTheFittedAxisAndTellTheViews)
+{
+    struct Case {
+        const char* name;
+        void (CFOViewCore::*fit)();
+        bool bAlongX;
+    };
+    for (const Case& c : {Case{"width", &CFOViewCore::ZoomToFitWidth, true}, Case{"height", &CFOViewCore::ZoomToFitHeight, false}}) {
+        SCOPED_TRACE(c.name);
+        ViewUpdateLog log;
+        core.SetZoomPercent(100, 100);
+        core.SetScrollPosition(333, 444);
+        core.m_bScrolled = FALSE;
+        (core.*c.fit)();
+        // Half the margin width less 23 pixels, in logical units at the fitted zoom.
+        CSize o = core.GetPageMargin();
+        o.cx = o.cx / 2 - 23;
+        core.DPtoLP(&o);
+        EXPECT_EQ(core.GetScrollPosition(), c.bAlongX ? CPoint(o.cx, 444) : CPoint(333, o.cx));
+        EXPECT_TRUE(core.m_bScrolled);
+        EXPECT_EQ(log.received, (std::vector<std::pair<WPARAM, LPARAM>>{{reinterpret_cast<WPARAM>(&core), 100}}));
+    }
+}
+
+TEST_F(CanvasZoom, ScrollToShowRectCentresASmallPage)
+{
+    // A page smaller than the client area, whatever the rectangle, ends at the same place:
+    // centred in the client area less 23 pixels, the margin's half included.
+    auto pSmall = MakePage(400, 300);
+    RecordingCore small;
+    small.client = CRect(0, 0, 1000, 1000);
+    LayOut(small, pSmall.get(), 1000, 1000);
+    std::vector<CPoint> ends;
+    for (const CRect& rc : {CRect(0, 0, 400, 300), CRect(350, 250, 400, 300), CRect(0, 0, 10, 10)}) {
+        small.SetScrollPosition(0, 0);
+        small.ScrollToShowRect(&rc);
+        ends.push_back(small.GetScrollPosition());
+    }
+    EXPECT_EQ(ends[1], ends[0]);
+    EXPECT_EQ(ends[2], ends[0]);
+    // The page plus its margin centred in the client area less 23 pixels; converted as a point
+    // at 100 percent, the device offset loses the 60 pixels at which the page's corner shows.
+    EXPECT_EQ(ends[0], CPoint((977 - 520) / 2, (977 - 420) / 2));
+}
+
+TEST_F(CanvasZoom, ScaleSizeByTheExtentsOfADc)
+{
+    struct Case {
+        CSize window, viewport, size, after;
+    };
+    const Case cases[] = {
+        {{100, 100}, {100, 100}, {40, 30}, {40, 30}},
+        {{200, 100}, {100, -300}, {40, 30}, {20, 90}},  // signs do not count
+        {{3, 3}, {2, 2}, {10, 10}, {7, 7}},             // rounded
+    };
+    for (const Case& c : cases) {
+        CImageDC dc(4, 4);
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(c.window);
+        dc.SetViewportExt(c.viewport);
+        CSize size = c.size;
+        core.ScaleSizeByExtents(&dc, &size);
+        EXPECT_EQ(size, c.after) << c.window.cx << "/" << c.viewport.cx;
+    }
+}
+
+TEST_F(CanvasZoom, ScaleToTheResolutionOfADevice)
+{
+    CDC screen;
+    screen.CreateCompatibleDC(nullptr);
+    const int nScreen = screen.GetDeviceCaps(LOGPIXELSX);
+    struct Case {
+        const char* name;
+        int nMapMode, nDpi;
+        BOOL bScaled;
+        CSize after;
+    };
+    const Case cases[] = {
+        {"screen resolution", MM_ANISOTROPIC, nScreen, FALSE, {96, 48}},
+        {"printer resolution", MM_ANISOTROPIC, nScreen * 3, TRUE, {288, 144}},
+        {"text mode", MM_TEXT, nScreen * 2, TRUE, {192, 96}},
+        {"fixed mode", MM_LOMETRIC, nScreen * 3, FALSE, {96, 48}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.SetMapModeValue(c.nMapMode);
+        CImageDC dc(4, 4, c.nDpi);
+        CSize size(96, 48);
+        EXPECT_EQ(core.ScaleToDeviceResolution(&dc, &size), c.bScaled);
+        EXPECT_EQ(size, c.after);
+    }
+    core.SetMapModeValue(MM_ANISOTROPIC);
 }
 
 }  // namespace
