@@ -92,7 +92,8 @@ const RealFont& DCImpl::Font()
 
 std::vector<DCImpl::Glyph> DCImpl::Layout(const QString& text)
 {
-    const RealFont& f = Font();
+    Font();
+    RealFont& f = rf;
     std::vector<Glyph> out;
     out.reserve(text.size());
     const int n = int(text.size());
@@ -104,6 +105,12 @@ std::vector<DCImpl::Glyph> DCImpl::Layout(const QString& text)
             len = 2;
         }
         if (cp < 0x20 || cp == 0x7F) {
+            i += len;
+            continue;
+        }
+        if (cp < 0x80 && f.ascii[cp].font >= 0) {
+            const RealFont::Known& k = f.ascii[cp];
+            out.push_back(Glyph{i, k.font, k.index, k.advance, false});
             i += len;
             continue;
         }
@@ -129,6 +136,8 @@ std::vector<DCImpl::Glyph> DCImpl::Layout(const QString& text)
             f.raw[font].advancesForGlyphIndexes(&index, &adv, 1, QRawFont::SeparateAdvances);
             gl.advance = adv.x() * f.stretch;
         }
+        if (cp < 0x80 && !gl.upright)
+            f.ascii[cp] = RealFont::Known{font, index, gl.advance};
         out.push_back(gl);
         i += len;
     }

@@ -132,6 +132,13 @@ struct RealFont {
     int escapement = 0;  // tenths of a degree, counter-clockwise
     int em = 0;
     int ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0, aveWidth = 0, maxWidth = 0;
+    // Glyphs of the ASCII characters as first looked up (font -1: not yet).
+    struct Known {
+        int font = -1;
+        quint32 index = 0;
+        qreal advance = 0;
+    };
+    Known ascii[128];
 };
 
 struct DCImpl {

@@ -321,4 +321,30 @@ TEST_F(TextTest, ExpandTabsUsesEightAverageCharacters)
     EXPECT_EQ(r.Width(), 8 * tm.tmAveCharWidth + dc.GetTextExtent(CString(u"b")).cx);
 }
 
+// Repeated measuring in one DC keeps following the selected font and the mapping.
+TEST_F(TextTest, WidthsFollowFontAndMappingChanges)
+{
+    const CString text(u"Wide 1234 text");
+    CImageDC dc(10, 10);
+    Use(dc, u"Arial", -20);
+    const int w20 = dc.GetTextExtent(text).cx;
+    EXPECT_EQ(dc.GetTextExtent(text).cx, w20);
+    Use(dc, u"Courier New", -20);
+    const int mono = dc.GetTextExtent(text).cx;
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    EXPECT_EQ(mono, text.GetLength() * tm.tmAveCharWidth);
+    EXPECT_NE(mono, w20);
+    Use(dc, u"Arial", -40);
+    EXPECT_NEAR(dc.GetTextExtent(text).cx, 2 * w20, 3);
+    Use(dc, u"Arial", -20);
+    EXPECT_EQ(dc.GetTextExtent(text).cx, w20);
+    // Logical units twice as small: the same text is twice as many of them wide.
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(2, 2);
+    dc.SetViewportExt(1, 1);
+    Use(dc, u"Arial", -40);
+    EXPECT_NEAR(dc.GetTextExtent(text).cx, 2 * w20, 4);
+}
+
 }  // namespace
