@@ -1,6 +1,7 @@
 #include "action/foactionres.h"
 #include "action/foactiontypes.h"
 #include "action/fotableaction.h"
+#include "action/fotableedithooks.h"
 #include "page_fixture.h"
 #include "table/fotablecell.h"
 #include "table/fotableshape.h"
@@ -130,6 +131,22 @@ TEST_F(TableKeyData, RecordedStepKeepsTheTableAlive)
     History().UndoSteps(1);
     EXPECT_EQ("0.0", pTable->GetCell(0, 0)->GetCellText().ToUtf8());
     pTable->Release();
+}
+
+// The installed hooks make a cell-text edit on a designed page one undoable step.
+TEST_F(TableKeyData, CellTextEditIsOneUndoableStep)
+{
+    FOInstallTableEditHooks();
+    CFOPTableShape* pTable = AddTable();
+    page.SetDesignMode(TRUE);
+    const std::vector<std::string> before = Texts(pTable);
+    pTable->SetActiveCell(1, 2);
+    pTable->SetCurrentCellText(u"typed");
+    EXPECT_EQ("typed", pTable->GetCell(1, 2)->GetCellText().ToUtf8());
+    ASSERT_TRUE(History().CanUndo());
+    History().UndoSteps(1);
+    EXPECT_EQ(before, Texts(pTable));
+    EXPECT_FALSE(History().CanUndo());
 }
 
 }  // namespace
