@@ -70,6 +70,8 @@ function(qv_test name)
   endif()
   add_executable(${name} ${srcs} $<TARGET_OBJECTS:qv_test_support>)
   qv_link(${name} ${ARG_LIBS})
+  # The test framework's headers are parsed once per program, not once per file.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   # Not position-independent: nothing to relocate at start-up, and a far smaller file.
   target_link_options(${name} PRIVATE -no-pie)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
