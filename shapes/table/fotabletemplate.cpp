@@ -1,9 +1,7 @@
 #include "fotabletemplate.h"
 
 #include "archive.h"
-#include "file.h"
-
-#include <QSaveFile>
+#include "page/foarchivefile.h"
 
 IMPLEMENT_SERIAL(FOPTableTemplate, CObject, 0)
 
@@ -35,64 +33,23 @@ void FOPTableTemplate::Serialize(CArchive& ar)
 
 FOPTableTemplate* FOPTableTemplate::Clone() const { return new FOPTableTemplate(*this); }
 
+// The record goes through a file beside the target, moved over it once whole.
 BOOL FOPTableTemplate::SaveToFile(LPCTSTR lpszPath)
 {
-    try {
-        CMemFile mem;
-        {
-            CArchive ar(&mem, CArchive::store | CArchive::bNoFlushOnDelete, 4096);
-            Serialize(ar);
-            ar.Close();
-        }
-        const std::vector<BYTE> bytes = mem.GetBytes();
-        QSaveFile out(QString::fromStdString(CString(lpszPath).ToUtf8()));
-        if (!out.open(QIODevice::WriteOnly))
-            return FALSE;
-        const auto nSize = static_cast<qint64>(bytes.size());
-        if (out.write(reinterpret_cast<const char*>(bytes.data()), nSize) != nSize)
-            return FALSE;
-        return out.commit() ? TRUE : FALSE;
-    } catch (const CException&) {
-        return FALSE;
-    }
+    return FOStoreArchiveFile(
+        CString(lpszPath), [this](CArchive& ar) { Serialize(ar); },
+        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); });
 }
 
+// An empty file reads nothing; a broken record gives FALSE.
 BOOL FOPTableTemplate::LoadFromFile(LPCTSTR lpszPath)
 {
-    auto* pFile = new CFile;
-    if (!pFile->Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite)) {
-        delete pFile;
-        return FALSE;
-    }
-    try {
-        if (pFile->GetLength() != 0) {
-            CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
-            Serialize(ar);
-            ar.Close();
-        }
-    } catch (const CException&) {
-        ReleaseFile(pFile, TRUE);
-        return FALSE;
-    }
-    ReleaseFile(pFile, FALSE);
-    return TRUE;
+    return FOLoadArchiveFile(
+        CString(lpszPath), [this](CArchive& ar) { Serialize(ar); },
+        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); });
 }
 
-void FOPTableTemplate::ReleaseFile(CFile* pFile, BOOL bAbort)
-{
-    if (!pFile)
-        return;
-    if (bAbort) {
-        pFile->Abort();
-    } else {
-        try {
-            pFile->Close();
-        } catch (const CException&) {
-            pFile->Abort();
-        }
-    }
-    delete pFile;
-}
+void FOPTableTemplate::ReleaseFile(CFile* pFile, BOOL bAbort) { FOReleaseFile(pFile, bAbort); }
 
 void FOApplyCellStyle(CFOPTableCell& cell, const CFOPTableCell& style)
 {

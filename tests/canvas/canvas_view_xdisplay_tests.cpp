@@ -1,6 +1,7 @@
 // The canvas in real windows on an X server (xvfb-run with QT_QPA_PLATFORM=xcb): what the
 // screen shows is the off-screen buffer, and a wheel notch from xdotool scrolls the canvas.
 #include "canvas_view_support.h"
+#include "../support/xdisplay_tools.h"
 
 #include "barcode/pxbarcodeshapeex.h"
 #include "manager/extabmodelmanager.h"
@@ -21,30 +22,8 @@ namespace {
 
 QString N(int v) { return QString::number(v); }
 
-// Runs a tool while the event loop keeps going.
-QString Tool(const QString& prog, const QStringList& args, QString* err = nullptr)
-{
-    QProcess p;
-    p.start(prog, args);
-    QElapsedTimer t;
-    t.start();
-    while (p.state() != QProcess::NotRunning && t.elapsed() < 20000) {
-        PumpCanvasEvents(10);
-        p.waitForFinished(5);
-    }
-    if (err)
-        *err = QString::fromLocal8Bit(p.readAllStandardError());
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-bool WaitFor(const std::function<bool()>& cond, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms)
-        PumpCanvasEvents(10);
-    return cond();
-}
+using xdisplay::Tool;
+using xdisplay::WaitFor;
 
 // The sample's shapes are made by class name when it is read: their classes are linked through
 // this reference.

@@ -4,6 +4,7 @@
 // part is played by a small window of the test.
 #include "afxwin.h"
 #include "forms_support.h"
+#include "../support/xdisplay_tools.h"
 #include "wnd_p.h"
 
 #include <gtest/gtest.h>
@@ -20,39 +21,10 @@
 
 namespace {
 
-void PumpEvents(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } while (t.elapsed() < ms);
-}
+void PumpEvents(int ms) { xdisplay::Pump(ms); }
 
-bool WaitFor(const std::function<bool()>& cond, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms)
-        PumpEvents(10);
-    return cond();
-}
-
-// Runs a tool while the event loop goes on (the tools talk to our windows meanwhile).
-QString Tool(const QString& prog, const QStringList& args, QString* pErr = nullptr)
-{
-    QProcess p;
-    p.start(prog, args);
-    QElapsedTimer t;
-    t.start();
-    while (p.state() != QProcess::NotRunning && t.elapsed() < 20000) {
-        PumpEvents(10);
-        p.waitForFinished(5);
-    }
-    if (pErr)
-        *pErr = QString::fromLocal8Bit(p.readAllStandardError());
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
+using xdisplay::Tool;
+using xdisplay::WaitFor;
 
 QString N(int v) { return QString::number(v); }
 

@@ -2,6 +2,7 @@
 // handlers, xclip sees registered formats, a screenshot shows what the window painted.
 #include "afxwin.h"
 #include "ui_test_util.h"
+#include "../support/xdisplay_tools.h"
 
 #include <QDir>
 #include <QImage>
@@ -30,30 +31,8 @@ protected:
     }
 };
 
-// Runs a tool while the event loop keeps going (the tools talk to our windows meanwhile).
-QString Tool(const QString& prog, const QStringList& args, QString* err = nullptr)
-{
-    QProcess p;
-    p.start(prog, args);
-    QElapsedTimer t;
-    t.start();
-    while (p.state() != QProcess::NotRunning && t.elapsed() < 20000) {
-        PumpEvents(10);
-        p.waitForFinished(5);
-    }
-    if (err)
-        *err = QString::fromLocal8Bit(p.readAllStandardError());
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-bool WaitFor(const std::function<bool()>& cond, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms)
-        PumpEvents(10);
-    return cond();
-}
+using xdisplay::Tool;
+using xdisplay::WaitFor;
 
 class Shown : public LogWnd {
 public:

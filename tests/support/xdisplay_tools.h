@@ -1,0 +1,49 @@
+#pragma once
+// Helpers of the tests that drive real windows on an X server: the event loop keeps going
+// while the test waits or while an outside tool (xdotool, import, compare) talks to the windows.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace xdisplay {
+
+inline void Pump(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (t.elapsed() < ms);
+}
+
+// TRUE once the condition holds, FALSE when it still does not after ms.
+inline bool WaitFor(const std::function<bool()>& cond, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < ms)
+        Pump(10);
+    return cond();
+}
+
+// Runs a tool (at most 20 s) and answers its standard output; its errors go to pErr.
+inline QString Tool(const QString& prog, const QStringList& args, QString* pErr = nullptr)
+{
+    QProcess p;
+    p.start(prog, args);
+    QElapsedTimer t;
+    t.start();
+    while (p.state() != QProcess::NotRunning && t.elapsed() < 20000) {
+        Pump(10);
+        p.waitForFinished(5);
+    }
+    if (pErr)
+        *pErr = QString::fromLocal8Bit(p.readAllStandardError());
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+}  // namespace xdisplay
