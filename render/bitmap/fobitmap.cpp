@@ -534,8 +534,6 @@ BOOL CFOBitmap::LoadImageFile(LPCTSTR lpszPath)
     return ok;
 }
 
-BOOL CFOBitmap::LoadMetaFile(LPCTSTR) { return FALSE; }
-
 BOOL CFOBitmap::GetBMPBytes(std::vector<BYTE>& out)
 {
     AlignRows();

@@ -97,7 +97,8 @@ public:
     virtual BOOL SaveBMPFile(LPCTSTR lpszPath);
     // A baseline JPEG file at quality 80.
     BOOL SaveJPEGFile(LPCTSTR lpszPath);
-    // No metafile player is available: always FALSE, the picture is kept.
+    // An enhanced metafile, or a Windows metafile with the placeable header, drawn on white at
+    // its screen pixel size. FALSE (picture kept) for other files.
     virtual BOOL LoadMetaFile(LPCTSTR lpszPath);
     // The archive form: a complete BMP file image. Loading a record that is not a valid BMP
     // image throws CArchiveException and keeps the picture held.

@@ -1,0 +1,504 @@
+// Metafile pictures: placeable headers, alignment, archives, playing and rendering into bitmaps.
+// The .wmf files are written by libuemf's writer.
+#include "picture/foimagemetafile.h"
+
+#include "bitmap/fobitmap.h"
+#include "kit/fokitutil.h"
+#include "picture/fodrawimage.h"
+#include "test_bitmap_support.h"
+
+#include "archive.h"
+#include "dc.h"
+#include "exception.h"
+#include "file.h"
+#include "gdiobj.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <uwmf.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace bmptest;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+// A picture 1440 x 720 units: a red rectangle (100, 100)-(700, 600) with a black pen and a blue
+// ellipse (800, 100)-(1340, 620) without one. With nUnitsPerInch non-zero the file has the
+// placeable header (box 0, 0, 1440, 720).
+void WriteWmf(const std::string& path, int nUnitsPerInch)
+{
+    WMFTRACK* wt = nullptr;
+    WMFHANDLES* wht = nullptr;
+    ASSERT_EQ(wmf_start(path.c_str(), 4096, 4096, &wt), 0);
+    ASSERT_EQ(wmf_htable_create(16, 16, &wht), 0);
+    U_PAIRF* size = nUnitsPerInch ? U_PAIRF_set(1440.0f / float(nUnitsPerInch), 720.0f / float(nUnitsPerInch)) : nullptr;
+    wmf_header_append(reinterpret_cast<U_METARECORD*>(U_WMRHEADER_set(size, unsigned(nUnitsPerInch ? nUnitsPerInch : 1440))), wt, 1);
+    std::free(size);
+    auto add = [&](char* rec) { wmf_append(reinterpret_cast<U_METARECORD*>(rec), wt, 1); };
+    auto object = [&](char* rec) {
+        uint32_t ih = 0;
+        wmf_htable_insert(&ih, wht);
+        add(rec);
+        return uint16_t(ih - 1);
+    };
+    add(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    add(U_WMRSETWINDOWEXT_set(U_POINT16{1440, 720}));
+    const uint16_t red = object(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(255, 0, 0), 0)));
+    const uint16_t pen = object(U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_SOLID, 10, U_RGB(0, 0, 0))));
+    add(U_WMRSELECTOBJECT_set(red));
+    add(U_WMRSELECTOBJECT_set(pen));
+    add(U_WMRRECTANGLE_set(U_RECT16_set(U_POINT16{100, 100}, U_POINT16{700, 600})));
+    const uint16_t blue = object(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(0, 0, 255), 0)));
+    const uint16_t none = object(U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_NULL, 0, U_RGB(0, 0, 0))));
+    add(U_WMRSELECTOBJECT_set(blue));
+    add(U_WMRSELECTOBJECT_set(none));
+    add(U_WMRELLIPSE_set(U_RECT16_set(U_POINT16{800, 100}, U_POINT16{1340, 620})));
+    add(U_WMREOF_set());
+    ASSERT_EQ(wmf_finish(wt), 0);
+    wmf_free(&wt);
+    wmf_htable_free(&wht);
+    if (nUnitsPerInch) {
+        // libuemf counts the placeable header in the metafile's size; the format does not.
+        std::vector<BYTE> bytes = ReadBytes(path);
+        ASSERT_GE(bytes.size(), 40u);
+        const unsigned long words = bytes[28] | (bytes[29] << 8) | (bytes[30] << 16) | (unsigned long)(bytes[31]) << 24;
+        ASSERT_EQ(words * 2, bytes.size());
+        Put32(bytes, 28, words - 11);
+        WriteBytes(path, bytes);
+    }
+}
+
+// An enhanced metafile of 2 x 1 inches, 192 x 96 device units at 96 dpi: a green rectangle
+// (20, 20)-(100, 80) and a blue triangle (120, 10), (180, 10), (150, 90).
+void WriteEmf(const std::string& path)
+{
+    EMFTRACK* et = nullptr;
+    EMFHANDLES* eht = nullptr;
+    ASSERT_EQ(emf_start(path.c_str(), 4096, 4096, &et), 0);
+    ASSERT_EQ(emf_htable_create(16, 16, &eht), 0);
+    auto add = [&](char* rec) { emf_append(reinterpret_cast<U_ENHMETARECORD*>(rec), et, 1); };
+    add(U_EMRHEADER_set(rectl_set(pointl_set(0, 0), pointl_set(191, 95)), rectl_set(pointl_set(0, 0), pointl_set(5080, 2540)),
+                        nullptr, 0, nullptr, sizel_set(1920, 1080), sizel_set(508, 286), 0));
+    uint32_t green = 0, blue = 0;
+    add(createbrushindirect_set(&green, eht, logbrush_set(U_BS_SOLID, U_RGB(0, 255, 0), 0)));
+    add(selectobject_set(green, eht));
+    add(selectobject_set(U_NULL_PEN, eht));
+    add(U_EMRRECTANGLE_set(rectl_set(pointl_set(20, 20), pointl_set(100, 80))));
+    add(createbrushindirect_set(&blue, eht, logbrush_set(U_BS_SOLID, U_RGB(0, 0, 255), 0)));
+    add(selectobject_set(blue, eht));
+    const U_POINT16 tri[] = {point16_set(120, 10), point16_set(180, 10), point16_set(150, 90)};
+    add(U_EMRPOLYGON16_set(rectl_set(pointl_set(120, 10), pointl_set(180, 90)), 3, tri));
+    add(U_EMREOF_set(0, nullptr, et));
+    ASSERT_EQ(emf_finish(et, eht), 0);
+    emf_free(&et);
+    emf_htable_free(&eht);
+}
+
+BOOL ReadMeta(CFOImageMetaFile& meta, const std::vector<BYTE>& bytes)
+{
+    CMemFile mem(bytes.data(), UINT(bytes.size()));
+    return meta.ReadFromFile(mem);
+}
+
+std::vector<BYTE> Store(CFOImageMetaFile& meta)
+{
+    CMemFile mem;
+    {
+        CArchive ar(&mem, CArchive::store);
+        meta.Serialize(ar);
+        ar.Close();
+    }
+    return mem.GetBytes();
+}
+
+void Load(CFOImageMetaFile& meta, const std::vector<BYTE>& bytes)
+{
+    CMemFile mem(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&mem, CArchive::load);
+    meta.Serialize(ar);
+}
+
+// A picture read from a placeable file, and the file's bytes.
+std::vector<BYTE> PlaceableBytes(const TempDir& dir, int nUnitsPerInch = 1440)
+{
+    WriteWmf(dir.File("p.wmf"), nUnitsPerInch);
+    return ReadBytes(dir.File("p.wmf"));
+}
+
+COLORREF Pixel(CImageDC& dc, int x, int y)
+{
+    dc.Flush();
+    const QRgb c = dc.GetImage()->pixel(x, y);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+// Top-down pixel of a bitmap (its rows are stored bottom-up).
+COLORREF BitmapPixel(const CFOBitmap& b, int x, int y) { return b.GetPixelColor(x, long(b.GetHeight()) - 1 - y); }
+
+}  // namespace
+
+TEST(FOImageMetaFile, ReadsPlaceableAndPlainFiles)
+{
+    GdiEnsureApplication();
+    TempDir dir;
+    const std::vector<BYTE> placeable = PlaceableBytes(dir);
+    ASSERT_GE(placeable.size(), 40u);
+    // The key in file order selects the placeable form.
+    EXPECT_EQ(std::vector<BYTE>(placeable.begin(), placeable.begin() + 4), (std::vector<BYTE>{0xD7, 0xCD, 0xC6, 0x9A}));
+    CFOImageMetaFile meta;
+    EXPECT_TRUE(meta.IsEmpty());
+    ASSERT_TRUE(ReadMeta(meta, placeable));
+    EXPECT_FALSE(meta.IsEmpty());
+    const FOPlaceableHeader& h = meta.GetPlaceableHeader();
+    EXPECT_EQ(h.Key(), FOPlaceableHeader::nKey);
+    EXPECT_EQ(h.Right() - h.Left(), 1440);
+    EXPECT_EQ(h.Bottom() - h.Top(), 720);
+    EXPECT_EQ(h.UnitsPerInch(), 1440);
+    EXPECT_EQ(std::vector<BYTE>(h.bytes, h.bytes + 22), std::vector<BYTE>(placeable.begin(), placeable.begin() + 22));
+    EXPECT_EQ(h.bytes[22] | h.bytes[23], 0);
+    EXPECT_EQ(meta.GetDisplayWidth(), 96);
+    EXPECT_EQ(meta.GetDisplayHeight(), 48);
+    EXPECT_TRUE(FOIsEnhMetaFile(meta.GetEnhMetaFileBits().data(), meta.GetEnhMetaFileBits().size()));
+
+    // Without the header: no key, and the screen's size.
+    const std::vector<BYTE> plain(placeable.begin() + 22, placeable.end());
+    CFOImageMetaFile bare;
+    ASSERT_TRUE(ReadMeta(bare, plain));
+    EXPECT_EQ(bare.GetPlaceableHeader().Key(), 0u);
+    EXPECT_EQ(bare.GetPlaceableHeader().UnitsPerInch(), 0);
+    EXPECT_EQ(bare.GetDisplayWidth(), GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(bare.GetDisplayHeight(), GetSystemMetrics(SM_CYSCREEN));
+}
+
+TEST(FOImageMetaFile, BadFilesKeepThePicture)
+{
+    GdiEnsureApplication();
+    TempDir dir;
+    const std::vector<BYTE> good = PlaceableBytes(dir);
+    auto with = [&](std::size_t at, BYTE value) {
+        std::vector<BYTE> v(good);
+        v[at] = value;
+        return v;
+    };
+    const struct {
+        const char* what;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"three bytes", {0xD7, 0xCD, 0xC6}},
+        {"header cut short", std::vector<BYTE>(good.begin(), good.begin() + 20)},
+        {"metafile header cut short", std::vector<BYTE>(good.begin(), good.begin() + 30)},
+        {"type 0", with(22, 0)},
+        {"type 3", with(22, 3)},
+        {"size past the end", std::vector<BYTE>(good.begin(), good.end() - 2)},
+        {"size smaller than its header", with(28, 4)},
+    };
+    // A plain picture held first: a failed read keeps its bytes, header and display size.
+    CFOImageMetaFile meta;
+    ASSERT_TRUE(ReadMeta(meta, std::vector<BYTE>(good.begin() + 22, good.end())));
+    const std::vector<BYTE> held = meta.GetEnhMetaFileBits();
+    for (const auto& c : cases) {
+        EXPECT_FALSE(ReadMeta(meta, c.bytes)) << c.what;
+        EXPECT_EQ(meta.GetEnhMetaFileBits(), held) << c.what;
+        EXPECT_EQ(meta.GetPlaceableHeader().Key(), 0u) << c.what;
+        EXPECT_EQ(meta.GetDisplayWidth(), GetSystemMetrics(SM_CXSCREEN)) << c.what;
+    }
+    EXPECT_FALSE(meta.LoadFile(dir.Path("missing.wmf")));
+    EXPECT_TRUE(meta.LoadFile(dir.Path("p.wmf")));
+    EXPECT_EQ(meta.GetDisplayWidth(), 96);
+}
+
+TEST(FOImageMetaFile, AlignRect)
+{
+    const CSize pic(254, 127);
+    const CRect square(0, 0, 1000, 1000);
+    const struct {
+        int mode;
+        CRect rect;
+        CRect expected;
+    } cases[] = {
+        {1, square, {0, 0, 254, 127}},       {2, square, {373, 0, 627, 127}},     {3, square, {746, 0, 1000, 127}},
+        {4, square, {0, 436, 254, 563}},     {5, square, {373, 436, 627, 563}},   {6, square, {746, 436, 1000, 563}},
+        {7, square, {0, 873, 254, 1000}},    {8, square, {373, 873, 627, 1000}},  {9, square, {746, 873, 1000, 1000}},
+        {10, square, square},                {0, square, square},                 {12, square, square},
+        {11, square, {0, 250, 1000, 750}},   {11, {0, 0, 1000, 100}, {400, 0, 600, 100}},
+        // Larger than the rectangle: modes 1-9 clip, 11 fits.
+        {5, {10, 20, 110, 70}, {10, 20, 110, 70}}, {1, {10, 20, 110, 70}, {10, 20, 110, 70}},
+        {9, {0, 0, 300, 100}, {46, 0, 300, 100}},  {11, {10, 20, 110, 70}, {10, 20, 110, 70}},
+        // Halving rounds toward zero with negative sums.
+        {2, {-301, 0, 0, 500}, {-277, 0, -23, 127}},  {5, {-101, -101, 300, 300}, {-27, 36, 227, 163}},
+    };
+    for (const auto& c : cases) {
+        const CRect r = CFOImageMetaFile::AlignRect(c.rect, pic, c.mode);
+        EXPECT_EQ(r, c.expected) << "mode " << c.mode << " in " << c.rect.left << "," << c.rect.top << ","
+                                 << c.rect.right << "," << c.rect.bottom << " gave " << r.left << "," << r.top << ","
+                                 << r.right << "," << r.bottom;
+    }
+}
+
+TEST(FOImageMetaFile, ArchiveRoundTrip)
+{
+    GdiEnsureApplication();
+    TempDir dir;
+    CFOImageMetaFile meta;
+    ASSERT_TRUE(ReadMeta(meta, PlaceableBytes(dir)));
+    const std::vector<BYTE> stored = Store(meta);
+    const std::vector<BYTE>& emf = meta.GetEnhMetaFileBits();
+    ASSERT_EQ(stored.size(), 24 + 4 + emf.size());
+    EXPECT_TRUE(std::equal(meta.GetPlaceableHeader().bytes, meta.GetPlaceableHeader().bytes + 24, stored.begin()));
+    EXPECT_EQ(stored[24] | (stored[25] << 8) | (stored[26] << 16) | (stored[27] << 24), int(emf.size()));
+    EXPECT_TRUE(std::equal(emf.begin(), emf.end(), stored.begin() + 28));
+
+    CFOImageMetaFile back;
+    Load(back, stored);
+    EXPECT_EQ(back.GetEnhMetaFileBits(), emf);
+    EXPECT_EQ(Store(back), stored);
+    // The display size is not part of the archive.
+    EXPECT_EQ(back.GetDisplayWidth(), 0);
+
+    // n = 0: an empty picture, 28 zero bytes.
+    CFOImageMetaFile empty;
+    const std::vector<BYTE> none = Store(empty);
+    EXPECT_EQ(none, std::vector<BYTE>(28, 0));
+    CFOImageMetaFile fromNone;
+    Load(fromNone, none);
+    EXPECT_TRUE(fromNone.IsEmpty());
+}
+
+TEST(FOImageMetaFile, BadArchivesThrowAndKeepThePicture)
+{
+    GdiEnsureApplication();
+    TempDir dir;
+    CFOImageMetaFile meta;
+    ASSERT_TRUE(ReadMeta(meta, PlaceableBytes(dir)));
+    const std::vector<BYTE> stored = Store(meta);
+    std::vector<BYTE> notEmf(stored);
+    notEmf[28] = 7;
+    std::vector<BYTE> hugeN(stored.begin(), stored.begin() + 28);
+    hugeN[27] = 0x7F;
+    const struct {
+        const char* what;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        {"header cut short", std::vector<BYTE>(stored.begin(), stored.begin() + 10)},
+        {"n cut short", std::vector<BYTE>(stored.begin(), stored.begin() + 26)},
+        {"bits cut short", std::vector<BYTE>(stored.begin(), stored.end() - 1)},
+        {"n past the end", hugeN},
+        {"not an enhanced metafile", notEmf},
+    };
+    CFOImageMetaFile target;
+    Load(target, stored);
+    for (const auto& c : cases) {
+        EXPECT_THROW(Load(target, c.bytes), CArchiveException) << c.what;
+        EXPECT_EQ(Store(target), stored) << c.what;
+    }
+}
+
+TEST(FOImageMetaFile, DrawPlacesThePicture)
+{
+    GdiEnsureApplication();
+    TempDir dir;
+    CFOImageMetaFile meta;
+    ASSERT_TRUE(ReadMeta(meta, PlaceableBytes(dir)));
+
+    // Mode 5 in 1000 x 1000: the picture covers (373, 436)-(627, 563).
+    CImageDC centred(1000, 1000);
+    meta.Draw(&centred, CRect(0, 0, 1000, 1000), 5);
+    EXPECT_EQ(Pixel(centred, 373 + 254 * 400 / 1440, 436 + 127 * 350 / 720), kRed);
+    EXPECT_EQ(Pixel(centred, 373 + 254 * 1070 / 1440, 436 + 127 * 360 / 720), kBlue);
+    for (const CPoint p : {CPoint(370, 500), CPoint(630, 500), CPoint(500, 430), CPoint(500, 570)})
+        EXPECT_EQ(Pixel(centred, p.x, p.y), RGB(255, 255, 255)) << p.x << "," << p.y;
+
+    // Mode 10 stretches over the whole target, logical units through the DC's mapping.
+    CImageDC stretched(200, 200);
+    stretched.SetMapMode(MM_ANISOTROPIC);
+    stretched.SetWindowExt(CSize(100, 100));
+    stretched.SetViewportExt(CSize(200, 200));
+    meta.Draw(&stretched, CRect(0, 0, 100, 50), 10);
+    EXPECT_EQ(Pixel(stretched, 50, 50), kRed);
+    EXPECT_EQ(Pixel(stretched, 148, 50), kBlue);
+    EXPECT_EQ(Pixel(stretched, 100, 150), RGB(255, 255, 255));
+
+    // Without the header the picture fills the target in every mode.
+    const std::vector<BYTE> bytes = PlaceableBytes(dir);
+    CFOImageMetaFile bare;
+    ASSERT_TRUE(ReadMeta(bare, std::vector<BYTE>(bytes.begin() + 22, bytes.end())));
+    for (int mode : {1, 5, 9, 11}) {
+        CImageDC dc(100, 100);
+        bare.Draw(&dc, CRect(0, 0, 100, 100), mode);
+        EXPECT_EQ(Pixel(dc, 30, 50), kRed) << mode;
+        EXPECT_EQ(Pixel(dc, 74, 50), kBlue) << mode;
+    }
+
+    // Nothing held: nothing drawn.
+    CFOImageMetaFile empty;
+    CImageDC blank(50, 50);
+    empty.Draw(&blank, CRect(0, 0, 50, 50), 10);
+    EXPECT_EQ(Pixel(blank, 25, 25), RGB(255, 255, 255));
+}
+
+TEST(FOBitmapMetaFile, LoadsEnhancedAndPlaceableFiles)
+{
+    GdiEnsureApplication();
+    TempDir dir;
+    WriteWmf(dir.File("p.wmf"), 1440);
+    CFOImageMetaFile meta;
+    ASSERT_TRUE(meta.LoadFile(dir.Path("p.wmf")));
+    WriteBytes(dir.File("p.emf"), meta.GetEnhMetaFileBits());
+    WriteBytes(dir.File("bad.wmf"), std::vector<BYTE>(64, 0x11));
+    const std::vector<BYTE> placeable = ReadBytes(dir.File("p.wmf"));
+    WriteBytes(dir.File("plain.wmf"), std::vector<BYTE>(placeable.begin() + 22, placeable.end()));
+
+    for (const char* name : {"p.wmf", "p.emf"}) {
+        CFOBitmap b;
+        ASSERT_TRUE(b.LoadImageFile(dir.Path(name))) << name;
+        // One inch by half an inch on the 96 dpi screen.
+        EXPECT_EQ(b.GetWidth(), 96u) << name;
+        EXPECT_EQ(b.GetHeight(), 48u) << name;
+        EXPECT_EQ(BitmapPixel(b, 25, 20), kRed) << name;
+        EXPECT_EQ(BitmapPixel(b, 71, 24), kBlue) << name;
+        EXPECT_EQ(BitmapPixel(b, 2, 2), RGB(255, 255, 255)) << name;
+    }
+
+    // Other files fail and keep the picture held.
+    CFOBitmap b;
+    ASSERT_TRUE(b.LoadMetaFile(dir.Path("p.emf")));
+    for (const char* name : {"bad.wmf", "plain.wmf", "missing.emf"}) {
+        EXPECT_FALSE(b.LoadImageFile(dir.Path(name))) << name;
+        EXPECT_EQ(b.GetWidth(), 96u) << name;
+        EXPECT_EQ(BitmapPixel(b, 25, 20), kRed) << name;
+    }
+
+    // The picture kinds of the two extensions.
+    for (const auto& [kind, name] : {std::pair{FO_IMAGE_EMF, "p.emf"}, std::pair{FO_IMAGE_WMF, "p.wmf"}}) {
+        std::unique_ptr<CFODrawImage> p(FOCreateImageOfKind(kind));
+        EXPECT_TRUE(FOLoadImageOfKind(p.get(), kind, dir.Path(name))) << name;
+        EXPECT_EQ(p->GetBitmap()->GetWidth(), 96u) << name;
+    }
+}
+
+TEST(FOBitmapMetaFile, EnhancedFileOfAnotherWriter)
+{
+    GdiEnsureApplication();
+    TempDir dir;
+    WriteEmf(dir.File("e.emf"));
+    CFOBitmap b;
+    ASSERT_TRUE(b.LoadImageFile(dir.Path("e.emf")));
+    EXPECT_EQ(b.GetWidth(), 192u);
+    EXPECT_EQ(b.GetHeight(), 96u);
+    const struct {
+        int x, y;
+        COLORREF color;
+    } points[] = {{60, 50, RGB(0, 255, 0)}, {150, 40, kBlue}, {10, 50, RGB(255, 255, 255)}, {110, 50, RGB(255, 255, 255)},
+                  {150, 93, RGB(255, 255, 255)}};
+    for (const auto& p : points)
+        EXPECT_EQ(BitmapPixel(b, p.x, p.y), p.color) << p.x << "," << p.y;
+}
+
+TEST(FOImageMetaFile, ConvertsLinesPolygonsAndObjectSlots)
+{
+    GdiEnsureApplication();
+    TempDir dir;
+    // 100 x 100 units at 96 per inch, drawn 1:1.
+    WMFTRACK* wt = nullptr;
+    WMFHANDLES* wht = nullptr;
+    const std::string path = dir.File("l.wmf");
+    ASSERT_EQ(wmf_start(path.c_str(), 4096, 4096, &wt), 0);
+    ASSERT_EQ(wmf_htable_create(16, 16, &wht), 0);
+    wmf_header_append(reinterpret_cast<U_METARECORD*>(U_WMRHEADER_set(nullptr, 96)), wt, 1);
+    auto add = [&](char* rec) { wmf_append(reinterpret_cast<U_METARECORD*>(rec), wt, 1); };
+    add(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    add(U_WMRSETWINDOWEXT_set(U_POINT16{100, 100}));
+    add(U_WMRSETBKMODE_set(U_TRANSPARENT));
+    add(U_WMRSETPOLYFILLMODE_set(U_ALTERNATE));
+    // Slot 0: a thick red pen for a polyline and a line; slot 1: a blue brush for a polygon.
+    add(U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_SOLID, 6, U_RGB(255, 0, 0))));
+    add(U_WMRSELECTOBJECT_set(0));
+    const U_POINT16 line[] = {{10, 10}, {90, 10}, {90, 30}};
+    add(U_WMRPOLYLINE_set(3, line));
+    add(U_WMRMOVETO_set(U_POINT16{10, 90}));
+    add(U_WMRLINETO_set(U_POINT16{90, 90}));
+    add(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(0, 0, 255), 0)));
+    add(U_WMRSELECTOBJECT_set(1));
+    // Slot 0 freed and taken by a green brush: the next object fills the lowest free slot.
+    add(U_WMRDELETEOBJECT_set(0));
+    const U_POINT16 tri[] = {{10, 40}, {40, 40}, {10, 70}};
+    add(U_WMRPOLYGON_set(3, tri));
+    add(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(0, 255, 0), 0)));
+    add(U_WMRSELECTOBJECT_set(0));
+    add(U_WMRRECTANGLE_set(U_RECT16_set(U_POINT16{60, 40}, U_POINT16{90, 70})));
+    add(U_WMREOF_set());
+    ASSERT_EQ(wmf_finish(wt), 0);
+    wmf_free(&wt);
+    wmf_htable_free(&wht);
+
+    CFOImageMetaFile meta;
+    ASSERT_TRUE(meta.LoadFile(CString::FromUtf8(path)));
+    CImageDC dc(100, 100);
+    meta.Draw(&dc, CRect(0, 0, 100, 100), 10);
+    const struct {
+        int x, y;
+        COLORREF color;
+    } points[] = {{50, 10, kRed}, {90, 20, kRed}, {50, 90, kRed}, {15, 45, kBlue}, {75, 55, RGB(0, 255, 0)},
+                  {50, 20, RGB(255, 255, 255)}, {35, 65, RGB(255, 255, 255)}, {50, 55, RGB(255, 255, 255)}};
+    for (const auto& p : points)
+        EXPECT_EQ(Pixel(dc, p.x, p.y), p.color) << p.x << "," << p.y;
+
+    // Records that run past the metafile's bytes are refused.
+    const std::vector<BYTE> bytes = ReadBytes(path);
+    std::vector<BYTE> emf;
+    EXPECT_TRUE(FOWinMetaFileToEnh(bytes.data(), bytes.size(), nullptr, emf));
+    std::vector<BYTE> broken(bytes);
+    Put32(broken, 18, 0x7FFF);  // the first record's size
+    EXPECT_FALSE(FOWinMetaFileToEnh(broken.data(), broken.size(), nullptr, emf));
+}
+
+TEST(FOBitmapMetaFile, PixelsAgreeWithOutsideConverter)
+{
+    const char* conv = "/usr/bin/emf2svg-conv";
+    const char* rsvg = "/usr/bin/rsvg-convert";
+    if (!HaveTool(conv) || !HaveTool(rsvg))
+        GTEST_SKIP() << "emf2svg-conv or rsvg-convert is not installed";
+    GdiEnsureApplication();
+    TempDir dir;
+    // Ten by five inches: 960 x 480 pixels.
+    WriteWmf(dir.File("big.wmf"), 144);
+    CFOImageMetaFile meta;
+    ASSERT_TRUE(meta.LoadFile(dir.Path("big.wmf")));
+    WriteBytes(dir.File("big.emf"), meta.GetEnhMetaFileBits());
+    CFOBitmap b;
+    ASSERT_TRUE(b.LoadMetaFile(dir.Path("big.emf")));
+    ASSERT_EQ(b.GetWidth(), 960u);
+    ASSERT_EQ(b.GetHeight(), 480u);
+    ASSERT_EQ(BitmapPixel(b, 266, 233), kRed);
+    ASSERT_EQ(BitmapPixel(b, 713, 240), kBlue);
+
+    int status = -1;
+    RunTool(std::string(conv) + " -i " + dir.File("big.emf") + " -o " + dir.File("big.svg"), &status);
+    ASSERT_EQ(status, 0);
+    RunTool(std::string(rsvg) + " -w 960 -h 480 -b white -o " + dir.File("big.png") + " " + dir.File("big.svg"), &status);
+    ASSERT_EQ(status, 0);
+    QImage ref(QString::fromStdString(dir.File("big.png")));
+    ASSERT_EQ(ref.size(), QSize(960, 480));
+    ref = ref.convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(ref.pixel(266, 233), qRgb(255, 0, 0));
+    EXPECT_EQ(ref.pixel(713, 240), qRgb(0, 0, 255));
+    long differ = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 960; ++x) {
+            const QRgb r = ref.pixel(x, y);
+            const COLORREF c = BitmapPixel(b, x, y);
+            if (std::abs(qRed(r) - GetRValue(c)) > 48 || std::abs(qGreen(r) - GetGValue(c)) > 48 ||
+                std::abs(qBlue(r) - GetBValue(c)) > 48)
+                ++differ;
+        }
+    // Edges may be smoothed differently; the areas must agree.
+    EXPECT_LT(differ, 960 * 480 / 100) << differ << " pixels differ";
+}
