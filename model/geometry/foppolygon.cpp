@@ -3,6 +3,7 @@
 #include "archive.h"
 #include "geom/fogeom.h"
 #include "geom/fohittest.h"
+#include "geometry/fopline.h"
 
 #include <algorithm>
 #include <climits>
@@ -227,7 +228,12 @@ FOPPolygon::FOPPolygon(const FOPRect& rect, LONG rx, LONG ry) : m_pData(EmptyDat
     d->points.resize(n + 1);
     for (std::size_t i = 0; i < n; ++i) {
         const POINT& s = shift[i / q];
-        d->points[i] = POINT{e[i].x + s.x, e[i].y + s.y};
+        POINT pt{e[i].x + s.x, e[i].y + s.y};
+        // A corner point never leaves the rectangle: the ray from the centre is cut at the edge.
+        FOPLine clipped;
+        if (!rect.IsInside(pt) && FOPLine(rect.Center(), pt).ClipToRect(rect, clipped))
+            pt = clipped.m_ptStart;
+        d->points[i] = pt;
     }
     d->points[n] = d->points[0];
     m_pData = d;

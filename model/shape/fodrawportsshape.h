@@ -123,6 +123,15 @@ public:
     void GetSkewYPoints(int nAngle, double x, double y) override;
     void MultiplyMatrix(const CFOMatrix& matrix) override;
     int MoveVertex(int nIndex, int dx, int dy) override;
+    // Every port takes the same rectangle, then the shape.
+    void SetRect(const CRect& rect) override;
+    // Scaled about the present top-left corner, then moved; the ports follow both.
+    void SetPosition(const CRect& rect) override;
+    // The ports keep their relative places in the resized rectangle.
+    void ApplyFrameResize(const CRect& rect, const CFOMatrix& matrix, const CPoint& offset, int nHandle) override;
+    void MirrorAroundLine(const CPoint& ptA, const CPoint& ptB) override;
+    void GetMirroredPoints(const CPoint& ptA, const CPoint& ptB) override;
+    BOOL TrackVertex(int nIndex, int dx, int dy) override;
     void TrackOffset(int dx, int dy) override;
     void ResetTrackPoints() override;
     void OnGeometryChanged() override;
@@ -130,6 +139,8 @@ public:
     void UpdateBounds() override;
     void BuildExtraArea(CFOArea* pArea) override;
     void DrawTrackPolygon(CDC* pDC) override;
+    // The shadow of the point polygon.
+    void OnDrawShadow(CDC* pDC) override;
     // The body, then the ports while allow ports is on (not when printing).
     void OnDraw(CDC* pDC) override;
     void OnDrawExtra(CDC* pDC) override;

@@ -8,6 +8,7 @@
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "page/foportlinks.h"
+#include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 
 #include <algorithm>
@@ -403,8 +404,16 @@ void CFODrawPortsShape::CreateDefaultPorts()
 {
     std::vector<FOPVector2D> ratios;
     FOGetVisualProxy()->GetDefaultPortRatios(ratios, GetShapeType());
-    for (const FOPVector2D& r : ratios)
-        CreatePortAtRatio(r.x, r.y);
+    const FOPortKitOptions& options = FOGetPortKitOptions();
+    for (const FOPVector2D& r : ratios) {
+        CFODrawShape* pPort = CreatePortAtRatio(r.x, r.y);
+        if (!pPort || !options.bDefaultPortStyle)
+            continue;
+        pPort->SetPropInt(P_ID_PORTTYPE, options.nDefaultPortType);
+        pPort->SetPropInt(P_ID_PORTHEIGHT, options.nDefaultPortHeight);
+        pPort->SetPropInt(P_ID_PORTWIDTH, options.nDefaultPortWidth);
+        pPort->SetPropInt(P_ID_PORTSIDE, options.nDefaultPortSide);
+    }
 }
 
 CFODrawShape* CFODrawPortsShape::GetCenterPort()
@@ -519,6 +528,58 @@ int CFODrawPortsShape::MoveVertex(int nIndex, int dx, int dy)
     return 1;
 }
 
+void CFODrawPortsShape::SetRect(const CRect& rect)
+{
+    ForEachPort(m_ports, [&rect](CFODrawShape* p) { p->SetRect(rect); });
+    CFODrawShape::SetRect(rect);
+    OffsetPosition(0, 0);
+}
+
+void CFODrawPortsShape::SetPosition(const CRect& rect)
+{
+    if (rect.IsRectEmpty())
+        return;
+    const CRect rc = GetBoundRect();
+    if (rect.Width() != rc.Width() || rect.Height() != rc.Height()) {
+        const double sx = rc.Width() == 0 ? 1.0 : double(rect.Width()) / rc.Width();
+        const double sy = rc.Height() == 0 ? 1.0 : double(rect.Height()) / rc.Height();
+        Scale(sx, sy, rc.left, rc.top);
+    }
+    if (rect.left != rc.left || rect.top != rc.top)
+        OffsetPosition(rect.left - rc.left, rect.top - rc.top);
+    ResetTrackPoints();
+    UpdateBounds();
+}
+
+void CFODrawPortsShape::ApplyFrameResize(const CRect& rect, const CFOMatrix& matrix, const CPoint& offset, int nHandle)
+{
+    if (IsResizeProtect() || IsLocked())
+        return;
+    const CRect rcOld = GetBoundRect();
+    CFODrawShape::ApplyFrameResize(rect, matrix, offset, nHandle);
+    OnRectChanged(rcOld, GetBoundRect());
+}
+
+void CFODrawPortsShape::MirrorAroundLine(const CPoint& ptA, const CPoint& ptB)
+{
+    CFODrawShape::MirrorAroundLine(ptA, ptB);
+    ForEachPort(m_ports, [&](CFODrawShape* p) { p->MirrorAroundLine(ptA, ptB); });
+    OffsetPosition(0, 0);
+}
+
+void CFODrawPortsShape::GetMirroredPoints(const CPoint& ptA, const CPoint& ptB)
+{
+    CFODrawShape::GetMirroredPoints(ptA, ptB);
+    ForEachPort(m_ports, [&](CFODrawShape* p) { p->GetMirroredPoints(ptA, ptB); });
+}
+
+BOOL CFODrawPortsShape::TrackVertex(int nIndex, int dx, int dy)
+{
+    const BOOL bDone = CFODrawShape::TrackVertex(nIndex, dx, dy);
+    ForEachPort(m_ports, [=](CFODrawShape* p) { p->TrackVertex(nIndex, dx, dy); });
+    return bDone;
+}
+
 void CFODrawPortsShape::TrackOffset(int dx, int dy)
 {
     CFODrawShape::TrackOffset(dx, dy);
@@ -572,6 +633,12 @@ void CFODrawPortsShape::DrawTrackPolygon(CDC* pDC)
 {
     CFODrawShape::DrawTrackPolygon(pDC);
     DrawPorts(pDC);
+}
+
+void CFODrawPortsShape::OnDrawShadow(CDC* pDC)
+{
+    if (pDC && GetPointCount() > 0)
+        DrawShadowPolygon(pDC, GetPointArray(), GetPointCount());
 }
 
 void CFODrawPortsShape::OnDraw(CDC* pDC)

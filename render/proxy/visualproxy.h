@@ -337,6 +337,12 @@ struct FOPortKitOptions {
     BOOL bBridges = FALSE;        // links draw bridges and line jumps
     int nJumpSize = 0;
     int nLinkCornerRadius = 0;    // rounded link outlines as plain polylines
+    // New default ports take this style, height, width and side.
+    BOOL bDefaultPortStyle = FALSE;
+    int nDefaultPortType = 6;
+    int nDefaultPortHeight = 6;
+    int nDefaultPortWidth = 6;
+    int nDefaultPortSide = 1;
 };
 FOPortKitOptions& FOGetPortKitOptions();
 

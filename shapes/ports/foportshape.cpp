@@ -452,18 +452,21 @@ void CFOPortShape::TellLinks(Follow how)
     }
 }
 
+// The tracking point is kept in page coordinates (the transform already applied), so it is
+// read and written as stored, not through the transform once more.
 CPoint CFOPortShape::GetLinkPoint()
 {
-    CPoint pt = GetPortPoint();
     if (GetTrackPointCount() > 0)
-        GetTrackPoint(pt, 0);
-    return pt;
+        if (const POINT* pTrack = GetTrackPointArray())
+            return CPoint(pTrack[0]);
+    return GetPortPoint();
 }
 
 void CFOPortShape::SetLinkPoint(const CPoint& point)
 {
     if (GetTrackPointCount() > 0)
-        SetTrackPoint(0, point);
+        if (POINT* pTrack = GetTrackPointArray())
+            pTrack[0] = point;
     TellLinks(Follow::Anchor);
 }
 
@@ -532,7 +535,8 @@ BOOL CFOPortShape::TrackVertex(int nIndex, int dx, int dy)
     if (nIndex != 0 || GetPointCount() <= 0)
         return FALSE;
     const CPoint pt = GetPortPoint();
-    SetTrackPoint(0, CPoint(pt.x + dx, pt.y + dy));
+    if (POINT* pTrack = GetTrackPointArray())
+        pTrack[0] = POINT{pt.x + dx, pt.y + dy};
     TellLinks(Follow::Anchor);
     return TRUE;
 }

@@ -3,6 +3,7 @@
 #include "archive_util.h"
 #include "dc.h"
 #include "geometry/fopline.h"
+#include "geometry/foppolygon.h"
 #include "page_test_support.h"
 #include "property/fopropids.h"
 #include "shape/fodrawshape.h"
@@ -69,6 +70,27 @@ TEST(SegmentLine, ClipToRect)
             EXPECT_EQ(out.m_ptStart, c.out.m_ptStart);
             EXPECT_EQ(out.m_ptEnd, c.out.m_ptEnd);
         }
+    }
+}
+
+// The rounded-rectangle outline is cut to its rectangle while the corners are built, also for a
+// rectangle given right to left or bottom to top.
+TEST(SegmentLine, RoundedRectangleCornersStayInsideTheRectangle)
+{
+    const struct {
+        FOPRect rect;
+        LONG rx, ry;
+    } cases[] = {{{0, 0, 100, 50}, 10, 10}, {{100, 50, 0, 0}, 10, 10}, {{0, 50, 100, 0}, 20, 5}, {{-40, -40, -100, 10}, 30, 30}};
+    for (const auto& c : cases) {
+        const FOPPolygon polygon(c.rect, c.rx, c.ry);
+        ASSERT_GT(polygon.GetSize(), 5) << c.rect.left << "," << c.rect.top;
+        for (LONG i = 0; i < polygon.GetSize(); ++i) {
+            const POINT& pt = polygon.GetPoint(i);
+            EXPECT_TRUE(c.rect.IsInside(pt)) << c.rect.left << "," << c.rect.top << " point " << i << " (" << pt.x << ","
+                                             << pt.y << ")";
+        }
+        EXPECT_EQ(polygon.GetPoint(0).x, polygon.GetPoint(polygon.GetSize() - 1).x);
+        EXPECT_EQ(polygon.GetPoint(0).y, polygon.GetPoint(polygon.GetSize() - 1).y);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -195,12 +196,11 @@ TEST(PortGeometry, PortsFollowMovesAndRotationAndDragTheirLinks)
 
     pOwner->TrackOffset(3, 4);
     ASSERT_FALSE(pLink->anchors.empty());
-    // The port's link point is dragged as the owner's tracking points are; the port stays.
-    CPoint ptOwnerTrack;
-    pOwner->GetTrackPoint(ptOwnerTrack, 0);
+    // The port's link point is dragged by the offset alone, as the owner's stored tracking
+    // points are (the earlier move is not counted again); the port stays.
     EXPECT_EQ(pLink->anchors.back().point, pPort->GetLinkPoint());
-    EXPECT_EQ(pPort->GetLinkPoint() - pPort->GetPortPoint(), ptOwnerTrack - pOwner->GetPoint(0));
-    EXPECT_NE(pPort->GetLinkPoint(), pPort->GetPortPoint());
+    EXPECT_EQ(pPort->GetLinkPoint(), CPoint(108, 36));
+    EXPECT_EQ(CPoint(pOwner->GetTrackPointArray()[0]), pOwner->GetPoint(0) + CSize(3, 4));
     EXPECT_EQ(pPort->GetPortPoint(), CPoint(105, 32));
 
     pOwner->RotateAround(900, 55, 32);
@@ -225,6 +225,179 @@ TEST(PortGeometry, DestroyedPortLeavesNoLinkPointingAtIt)
     EXPECT_EQ(pLink->start, nullptr);
     EXPECT_EQ(pLink->end, nullptr);
     pLink->Release();
+}
+
+// Tracking after an earlier move: the stored tracking points of the owner and the port's link
+// point move by the offset only, with the protected axes dropped.
+TEST(PortGeometry, TrackOffsetAfterAMoveCountsOnlyTheOffset)
+{
+    const struct {
+        int nProp;  // 0: none
+        CSize expected;
+    } cases[] = {{0, {3, 4}}, {P_ID_XPOSPROTECT, {0, 4}}, {P_ID_YPOSPROTECT, {3, 0}}, {P_ID_MOVEPROTECT, {0, 0}}};
+    for (const auto& c : cases) {
+        CFODrawPortsShape* pOwner = Held(NewPortOwner(CRect(0, 0, 100, 50)));
+        CFOPortShape* pPort = AddPortAt(pOwner, CPoint(100, 25));
+        pOwner->OffsetPosition(5, 7);
+        pOwner->ResetTrackPoints();  // as a drag starts
+        if (c.nProp)
+            pOwner->SetPropBool(c.nProp, TRUE);
+        pOwner->TrackOffset(3, 4);
+        for (int i = 0; i < pOwner->GetTrackPointCount(); ++i)
+            EXPECT_EQ(CPoint(pOwner->GetTrackPointArray()[i]) - pOwner->GetPoint(i), c.expected) << c.nProp << " " << i;
+        EXPECT_EQ(pPort->GetLinkPoint() - pPort->GetPortPoint(), c.expected) << c.nProp;
+        EXPECT_EQ(pPort->GetPortPoint(), CPoint(105, 32)) << c.nProp;
+        pOwner->Release();
+    }
+}
+
+// Every geometry operation of the owner reaches its ports: the port point after each operation
+// on a 100 x 50 owner at the origin with a port at the middle of the right edge, and for the
+// tracking forms the link point (the port itself stays).
+TEST(PortGeometry, OwnerOperationsReachThePorts)
+{
+    const CFOMatrix identity;
+    const struct {
+        const char* what;
+        std::function<void(CFODrawPortsShape*)> op;
+        CPoint port;
+        CPoint link;  // checked when it differs from the port point
+    } cases[] = {
+        {"position scaled and moved", [](CFODrawPortsShape* p) { p->SetPosition(CRect(10, 10, 210, 110)); }, {210, 60}, {210, 60}},
+        {"position moved", [](CFODrawPortsShape* p) { p->SetPosition(CRect(20, 30, 120, 80)); }, {120, 55}, {120, 55}},
+        {"empty position", [](CFODrawPortsShape* p) { p->SetPosition(CRect(20, 30, 20, 80)); }, {100, 25}, {100, 25}},
+        {"frame resize by the bottom-right handle",
+         [&identity](CFODrawPortsShape* p) {
+             CRect rc;
+             p->GetBasePointsRect(rc);
+             p->ApplyFrameResize(rc, identity, CPoint(100, 50), 25);
+         },
+         {200, 50}, {200, 50}},
+        {"frame resize while resize protected",
+         [&identity](CFODrawPortsShape* p) {
+             p->SetPropBool(P_ID_RESIZEPROTECT, TRUE);
+             CRect rc;
+             p->GetBasePointsRect(rc);
+             p->ApplyFrameResize(rc, identity, CPoint(100, 50), 25);
+         },
+         {100, 25}, {100, 25}},
+        {"mirror", [](CFODrawPortsShape* p) { p->MirrorAroundLine(CPoint(0, 0), CPoint(0, 100)); }, {-100, 25}, {-100, 25}},
+        {"mirror tracked", [](CFODrawPortsShape* p) { p->GetMirroredPoints(CPoint(0, 0), CPoint(0, 100)); }, {100, 25}, {-100, 25}},
+        {"vertex tracked", [](CFODrawPortsShape* p) { EXPECT_TRUE(p->TrackVertex(0, 3, 4)); }, {100, 25}, {103, 29}},
+        {"bad vertex tracked", [](CFODrawPortsShape* p) { EXPECT_FALSE(p->TrackVertex(9, 3, 4)); }, {100, 25}, {100, 25}},
+        {"rectangle set", [](CFODrawPortsShape* p) { p->SetRect(CRect(0, 0, 100, 50)); }, {100, 25}, {100, 25}},
+    };
+    for (const auto& c : cases) {
+        CFODrawPortsShape* pOwner = Held(NewPortOwner(CRect(0, 0, 100, 50)));
+        CFOPortShape* pPort = AddPortAt(pOwner, CPoint(100, 25));
+        pOwner->ResetTrackPoints();
+        c.op(pOwner);
+        EXPECT_EQ(pPort->GetPortPoint(), c.port) << c.what;
+        if (c.link != c.port) {
+            EXPECT_EQ(pPort->GetLinkPoint(), c.link) << c.what;
+        }
+        EXPECT_EQ(FOAsPort(pOwner->GetPortAt(0)), FOAsPort(pPort)) << c.what;
+        pOwner->Release();
+    }
+}
+
+TEST(PortGeometry, ShadowIsThePointPolygon)
+{
+    CFODrawPortsShape* pOwner = Held(NewPortOwner(CRect(20, 20, 100, 80)));
+    pOwner->SetPropInt(P_ID_SHADOW_BRUSHTYPE, 1);
+    pOwner->SetPropColor(P_ID_SHADOW_COLOR, RGB(0, 0, 0));
+    CRecordingDC dc;
+    const COLORREF white = dc.GetPixel(150, 150);
+    CBrush black(RGB(0, 0, 0));
+    dc.SelectObject(&black);
+    pOwner->OnDrawShadow(&dc);
+    EXPECT_NE(dc.GetPixel(60, 50), white);
+    EXPECT_EQ(dc.GetPixel(150, 150), white);
+    EXPECT_EQ(dc.GetPixel(10, 10), white);
+    pOwner->Release();
+
+    auto* pEmpty = Held(new CFODrawPortsShape);
+    CRecordingDC clean;
+    pEmpty->OnDrawShadow(&clean);
+    EXPECT_EQ(clean.GetPixel(60, 50), white);
+    pEmpty->Release();
+}
+
+// A port stored with its owner on a page finds the link that kept its key.
+TEST(PortGeometry, ReconnectPortLinksAfterLoadingBindsByKey)
+{
+    std::vector<BYTE> bytes;
+    CString strKey;
+    {
+        CFODataModel page;
+        CFODrawPortsShape* pOwner = NewPortOwner(CRect(0, 0, 100, 50));
+        auto* pPort = new CFOPortShape;
+        CFONameProperties name;
+        pPort->AddProperty(&name);
+        pPort->Init(100, 25, pOwner);
+        pOwner->AddPort(pPort);
+        strKey = pPort->GetKey();
+        page.AddShape(pOwner);
+        bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+    }
+    ASSERT_FALSE(strKey.IsEmpty());
+    CFODataModel back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    auto* pBack = dynamic_cast<CFODrawPortsShape*>(back.GetShapeAt(0));
+    ASSERT_NE(pBack, nullptr);
+    ASSERT_EQ(pBack->GetPortCount(), 1);
+    auto* pPort = dynamic_cast<CFOPortShape*>(pBack->GetPortAt(0));
+    ASSERT_NE(pPort, nullptr);
+    ASSERT_EQ(pPort->GetKey(), strKey);
+    auto* pLink = Held(new PortTestLink);
+    auto* pStranger = Held(new PortTestLink);
+    pLink->endKey = strKey;
+    pStranger->endKey = u"another";
+    pPort->AddLink(pLink);
+    pPort->AddLink(pStranger);
+    pBack->ReconnectPortLinks();
+    EXPECT_EQ(pLink->end, pPort);
+    EXPECT_EQ(pStranger->end, nullptr);
+    EXPECT_NE(pLink->endKey, strKey);
+    EXPECT_EQ(pPort->GetKey(), pLink->endKey);
+    pPort->DetachAllLinks();
+    pLink->Release();
+    pStranger->Release();
+}
+
+// Default ports take the kit's default style only while that switch is on.
+TEST(PortGeometry, DefaultPortsTakeTheDefaultStyleWhenSwitchedOn)
+{
+    AllowPorts allow;
+    FOPortKitOptions& options = FOGetPortKitOptions();
+    const FOPortKitOptions saved = options;
+    options.nDefaultPortType = 3;
+    options.nDefaultPortHeight = 9;
+    options.nDefaultPortWidth = 11;
+    options.nDefaultPortSide = 4;
+    for (BOOL bOn : {FALSE, TRUE}) {
+        options.bDefaultPortStyle = bOn;
+        CFODrawPortsShape* pOwner = Held(NewPortOwner(CRect(0, 0, 100, 50)));
+        pOwner->CreateDefaultPorts();
+        ASSERT_GT(pOwner->GetPortCount(), 0) << "the standard proxy offers a centre port";
+        CFODrawShape* pPort = pOwner->GetPortAt(0);
+        const struct {
+            int nProp;
+            int nValue;
+        } props[] = {{P_ID_PORTTYPE, 3}, {P_ID_PORTHEIGHT, 9}, {P_ID_PORTWIDTH, 11}, {P_ID_PORTSIDE, 4}};
+        for (const auto& prop : props) {
+            FOPPropertyValue value;
+            const BOOL bHas = pPort->GetPropValue(value, prop.nProp);
+            if (bOn) {
+                ASSERT_TRUE(bHas) << prop.nProp;
+                EXPECT_EQ(value.m_nValue, prop.nValue) << prop.nProp;
+            } else {
+                EXPECT_TRUE(!bHas || value.m_nValue != prop.nValue) << prop.nProp;
+            }
+        }
+        pOwner->Release();
+    }
+    options = saved;
 }
 
 TEST(PortGeometry, CreationByRatioPointAndSide)
