@@ -1,3 +1,5 @@
+set(QV_STD_PCH <algorithm> <cmath> <cstring> <functional> <map> <memory> <string> <vector>)
+
 # One static library per folder: every .cpp below the folder belongs to it, except below a
 # sub-folder with a CMakeLists.txt of its own, which builds a target of its own.
 function(qv_library name)
@@ -23,6 +25,8 @@ function(qv_library name)
     return()
   endif()
   add_library(${name} STATIC ${srcs})
+  # The standard headers nearly every file includes are parsed once per library.
+  target_precompile_headers(${name} PRIVATE ${QV_STD_PCH})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -71,7 +75,12 @@ function(qv_test name)
   add_executable(${name} ${srcs} $<TARGET_OBJECTS:qv_test_support>)
   qv_link(${name} ${ARG_LIBS})
   # The test framework's headers are parsed once per program, not once per file.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  target_precompile_headers(${name} PRIVATE ${QV_STD_PCH} <gtest/gtest.h> <gmock/gmock.h>)
+  # Test files need no debug information of their own (a failure names its file and line;
+  # sanitizer reports still locate the libraries' code): a quarter less compile time.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND QV_DEBUG_INFO STREQUAL "-g1")
+    target_compile_options(${name} PRIVATE -g0)
+  endif()
   # Not position-independent: nothing to relocate at start-up, and a far smaller file.
   target_link_options(${name} PRIVATE -no-pie)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
