@@ -418,7 +418,6 @@ public:
 
 protected:
     CString ExpandTokens(int nRecord, const CString& strSkip, const CString& strText, bool bNumeric);
-    void CollectAllPageFormShapes(CFOCompList& shapes);
     // The current group's first record; -1 in design view.
     int GetCurrentGroupFirstRecord();
 

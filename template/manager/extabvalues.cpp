@@ -157,14 +157,6 @@ int CExtTabModelManager::ParseShareIndex(const CString& strKey)
     return static_cast<int>(bNegative ? -nValue : nValue);
 }
 
-void CExtTabModelManager::CollectAllPageFormShapes(CFOCompList& shapes)
-{
-    for (int i = 0; i < GetPageCount(); ++i) {
-        if (CExtTabModel* pPage = GetTemplatePage(i))
-            pPage->CollectAllFormShapes(&shapes);
-    }
-}
-
 BOOL CExtTabModelManager::SetShareValue(CFOCompList* pShapes, const CString& strKey, const CString& strValue)
 {
     if (strKey.IsEmpty())
@@ -188,7 +180,7 @@ void CExtTabModelManager::UpdateShareShapes(CFOCompList* pShapes, const CString&
     CString strValue;
     GetShareValue(strKey, strValue);
     CFOCompList shapes(16);
-    CollectAllPageFormShapes(shapes);
+    CollectAllFormShapes(&shapes);
     for (CFODrawShape* pShape : FOShapesOf(&shapes)) {
         if (!IsShareBound(pShape) || GetShapePropText(pShape, P_ID_BIND_SHARE_NAME) != strBase ||
             ShapeRow(pShape) != nIndex)
@@ -202,7 +194,7 @@ void CExtTabModelManager::UpdateShareShapes(CFOCompList* pShapes, const CString&
 void CExtTabModelManager::GetShareKeyNames(CStringArray& arNames)
 {
     CFOCompList shapes(16);
-    CollectAllPageFormShapes(shapes);
+    CollectAllFormShapes(&shapes);
     for (CFODrawShape* pShape : FOShapesOf(&shapes)) {
         if (!IsShareBound(pShape))
             continue;
@@ -247,7 +239,7 @@ void CExtTabModelManager::IndexBoundShapes(CStringArray& arMessages)
     m_subFieldNames.RemoveAll();
 
     CFOCompList shapes(16);
-    CollectAllPageFormShapes(shapes);
+    CollectAllFormShapes(&shapes);
     int nLargestRow = 0;
     CFOCompList scratch(4);
     for (CFODrawShape* pShape : FOShapesOf(&shapes)) {
@@ -286,7 +278,7 @@ void CExtTabModelManager::IndexBoundShapes(CStringArray& arMessages)
 void CExtTabModelManager::CollectSubmitShapes(CFOCompList& shapes, const CString& strButton)
 {
     CFOCompList all(16);
-    CollectAllPageFormShapes(all);
+    CollectAllFormShapes(&all);
     for (CFODrawShape* pShape : FOShapesOf(&all)) {
         if (AsEFormDataShape(pShape) &&
             (strButton.IsEmpty() || GetShapePropText(pShape, kPropSubmitButton) == strButton))
@@ -317,7 +309,7 @@ void CExtTabModelManager::RefillFormValues()
     // two agree while a group holds one record.
     const int nRecord = GetCurrentGroupFirstRecord();
     CFOCompList shapes(16);
-    CollectAllPageFormShapes(shapes);
+    CollectAllFormShapes(&shapes);
     for (CFODrawShape* pShape : FOShapesOf(&shapes)) {
         if (!AsEFormDataShape(pShape))
             continue;
@@ -330,7 +322,7 @@ void CExtTabModelManager::RefillFormValues()
 void CExtTabModelManager::ResetFormValues()
 {
     CFOCompList shapes(16);
-    CollectAllPageFormShapes(shapes);
+    CollectAllFormShapes(&shapes);
     for (CFODrawShape* pShape : FOShapesOf(&shapes))
         pShape->SetValueText(GetShapePropText(pShape, kPropPromptText));
 }
