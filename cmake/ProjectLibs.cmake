@@ -83,6 +83,11 @@ function(qv_test name)
   endif()
   # Not position-independent: nothing to relocate at start-up, and a far smaller file.
   target_link_options(${name} PRIVATE -no-pie)
+  # A fixture in a test file's anonymous namespace is that file's own; merged into a batch, gcc
+  # takes the file for a header and warns of every test derived from the fixture.
+  if(QV_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE QV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"

@@ -22,12 +22,12 @@ IMPLEMENT_DYNAMIC(CFOMultiUnGroupAction, CFOActionMacro)
 namespace {
 
 // Holds a reference for the scope.
-class ShapeRef {
+class GroupShapeRef {
 public:
-    explicit ShapeRef(CFODrawShape* pShape) : m_pShape(pShape) { m_pShape->AddRef(); }
-    ~ShapeRef() { m_pShape->Release(); }
-    ShapeRef(const ShapeRef&) = delete;
-    ShapeRef& operator=(const ShapeRef&) = delete;
+    explicit GroupShapeRef(CFODrawShape* pShape) : m_pShape(pShape) { m_pShape->AddRef(); }
+    ~GroupShapeRef() { m_pShape->Release(); }
+    GroupShapeRef(const GroupShapeRef&) = delete;
+    GroupShapeRef& operator=(const GroupShapeRef&) = delete;
 
 private:
     CFODrawShape* m_pShape;
@@ -172,7 +172,7 @@ BOOL CFOGroupAction::GroupShapes(CFOCompList* pShapes, CFOCompositeShape* pGroup
         int nIndex;
     };
     std::vector<Moved> moved;
-    ShapeRef keepGroup(pGroup);
+    GroupShapeRef keepGroup(pGroup);
     BOOL bDone = FALSE;
     try {
         BOOL bFailed = FALSE;
@@ -313,10 +313,10 @@ BOOL CFOUnGroupAction::UngroupShape(CFOCompositeShape* pGroup)
         return TRUE;
     if (PlaceOf(m_pModel, m_pParent, pGroup) < 0)
         return FALSE;
-    ShapeRef keepGroup(pGroup);
+    GroupShapeRef keepGroup(pGroup);
     TakeOut(m_pModel, m_pParent, pGroup);
     for (CFODrawShape* pChild : FOShapesOf(pGroup->GetChildren())) {
-        ShapeRef keep(pChild);
+        GroupShapeRef keep(pChild);
         pGroup->RemoveChild(pChild);
         PutAt(m_pModel, m_pParent, pChild, -1);
     }

@@ -4,6 +4,7 @@
 #include "geom/fogeom.h"
 #include "geometry/fomatrix.h"
 #include "geometry/fopsimplepolygon.h"
+#include "geometry/fogeometry_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,6 @@ namespace {
 
 using i64 = std::int64_t;
 
-constexpr double kCircle = 0.552284749;
 constexpr LONG kCalloutRadius = 20;
 constexpr LONG kBulgeHeight = 20;
 

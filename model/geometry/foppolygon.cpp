@@ -1,4 +1,5 @@
 #include "geometry/foppolygon.h"
+#include "geometry/fogeometry_p.h"
 
 #include "archive.h"
 #include "geom/fogeom.h"
@@ -165,11 +166,6 @@ private:
     POINT m_first{}, m_prev{};
     int m_firstCode = 0, m_prevCode = 0;
 };
-
-[[noreturn]] void ThrowBadCount(CArchive& ar, const char16_t* what)
-{
-    AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, CString(what));
-}
 
 }  // namespace
 

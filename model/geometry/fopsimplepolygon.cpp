@@ -1,4 +1,6 @@
 #include "geometry/fopsimplepolygon.h"
+#include "geometry/fogeometry_p.h"
+#include "foarchiveio_p.h"
 
 #include "archive.h"
 #include "geom/fogeom.h"
@@ -22,20 +24,6 @@ using i64 = std::int64_t;
 using i128 = __int128;
 
 constexpr LONG kMaxCurveSteps = 1024;
-
-[[noreturn]] void ThrowBadCount(CArchive& ar, const char16_t* what)
-{
-    AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, CString(what));
-}
-
-LONG ReadCount(CArchive& ar, ULONGLONG nMinBytes, const char16_t* what)
-{
-    LONG n = 0;
-    ar >> n;
-    if (n < 0) ThrowBadCount(ar, what);
-    ar.CheckRemaining(static_cast<ULONGLONG>(n), nMinBytes);
-    return n;
-}
 
 struct Bounds {
     LONG l, t, r, b;
@@ -104,8 +92,6 @@ void AddBezierPoints(std::vector<POINT>& out, std::size_t s, const POINT* p, LON
     }
     out[s + static_cast<std::size_t>(k)] = p[3];
 }
-
-constexpr double kCircle = 0.552284749;
 
 }  // namespace
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-BOOL Meets(const CRect& a, const RECT& b)
+BOOL BandMeets(const CRect& a, const RECT& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -58,7 +58,7 @@ void CFOBandShape::GetVisibleArea(CRect& rect, CDC* pDC, BOOL bSheet)
         r = Intersect(rect, p);
         const FOPRect& v = m_pModel->GetCollectRect();
         const bool bViewSet = v.right != FOP_RECT_EMPTY && v.bottom != FOP_RECT_EMPTY;
-        if (!IsKitPrinting() && !r.IsRectEmpty() && bViewSet && Meets(r, v))
+        if (!IsKitPrinting() && !r.IsRectEmpty() && bViewSet && BandMeets(r, v))
             r = Intersect(r, v);
     }
     r.NormalizeRect();

@@ -1,4 +1,5 @@
 #include "page/fodatamodel.h"
+#include "page/fodatamodel_p.h"
 
 #include "gdiobj.h"
 #include "geometry/founits.h"
@@ -55,13 +56,6 @@ FOPPropertyValue DoubleValue(double d)
 {
     FOPPropertyValue v;
     v.SetDouble(d);
-    return v;
-}
-
-FOPPropertyValue ColorValue(COLORREF cr)
-{
-    FOPPropertyValue v;
-    v.SetColor(cr);
     return v;
 }
 

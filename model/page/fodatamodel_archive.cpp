@@ -1,4 +1,5 @@
 #include "page/fodatamodel.h"
+#include "foarchiveio_p.h"
 
 #include "archive.h"
 #include "exception.h"
@@ -29,18 +30,6 @@ constexpr std::size_t kDevModeSizeOffset = 68;
 constexpr std::size_t kDevModeExtraOffset = 70;
 // Every archived object takes at least its two-byte tag.
 constexpr ULONGLONG kMinObjectBytes = 2;
-
-[[noreturn]] void Fail(CArchive& ar, int nCause, const char16_t* pszDetail)
-{
-    AfxThrowArchiveException(nCause, ar.m_strFileName, CString(pszDetail));
-}
-
-LONG ReadLong(CArchive& ar)
-{
-    LONG n = 0;
-    ar >> n;
-    return n;
-}
 
 // A count of objects that the rest of the archive can hold.
 LONG ReadObjectCount(CArchive& ar, const char16_t* pszWhat)

@@ -6,6 +6,7 @@
 #include "geometry/fopsimplepolygon.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
+#include "page/fodatamodel_p.h"
 #include "page/foportlinks.h"
 #include "page/foshapestrings.h"
 #include "property/fopropids.h"
@@ -36,8 +37,6 @@ constexpr const char* kClosedOutlineClasses[] = {
 };
 
 // In view of the current pass and shown.
-bool IsOnView(CFODrawShape* pShape) { return pShape && pShape->IsNewShape() && pShape->IsVisible(); }
-
 bool IsSelectable(CFODrawShape* pShape) { return pShape && pShape->IsVisible() && !pShape->IsSelectProtect(); }
 
 bool PropTrue(CFODrawShape* pShape, int nPropId)

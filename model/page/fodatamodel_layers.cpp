@@ -10,7 +10,7 @@ namespace {
 constexpr int kFirstLayerId = 1000;
 constexpr int kNoLayerIndex = 255;
 constexpr UINT kIdsLayerName = 28449;
-constexpr ULONG kMaxLayers = 65535;
+constexpr ULONG kMaxLayerCount = 65535;
 
 // The layer setting that carries the page's current mark.
 int& CurrentMark(CFOPLayer* pLayer) { return pLayer->m_nSetting1; }
@@ -53,7 +53,7 @@ CString CFODataModel::MakeUniqueLayerName()
 
 CFOPLayer* CFODataModel::NewLayer(const CString& strName, int nIndex)
 {
-    if (m_layers.GetCount() >= kMaxLayers)
+    if (m_layers.GetCount() >= kMaxLayerCount)
         return nullptr;
     auto* pLayer = new CFOPLayer;
     pLayer->m_strName = strName;
@@ -67,7 +67,7 @@ void CFODataModel::InsertLayer(CFOPLayer* pLayer, int nIndex)
 {
     if (!pLayer || GetLayerIndex(pLayer) != kNoLayerIndex || m_layers.GetPos(pLayer) < m_layers.GetCount())
         return;
-    if (m_layers.GetCount() >= kMaxLayers) {
+    if (m_layers.GetCount() >= kMaxLayerCount) {
         delete pLayer;
         return;
     }

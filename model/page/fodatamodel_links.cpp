@@ -4,6 +4,7 @@
 #include "page/fobandshape.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
+#include "page/fodatamodel_p.h"
 #include "page/fofactory.h"
 #include "action/folinkaction.h"
 #include "page/foportlinks.h"
@@ -51,13 +52,6 @@ int PropIntOr(CFODrawShape* pShape, int nPropId, int nDefault)
 {
     int n = nDefault;
     return pShape->GetPropInt(n, nPropId) ? n : nDefault;
-}
-
-void SetBoolProp(CFODrawShape* pShape, int nPropId, BOOL bValue)
-{
-    FOPPropertyValue value;
-    value.SetBool(bValue);
-    pShape->SetPropValue(nPropId, value);
 }
 
 // Depth first: the shape, then a composite's children; ports numbered within each owner.

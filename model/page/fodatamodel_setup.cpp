@@ -1,4 +1,5 @@
 #include "page/fodatamodel.h"
+#include "page/fodatamodel_p.h"
 
 #include "geometry/founits.h"
 #include "page/foformprops.h"
@@ -93,13 +94,6 @@ FOPPropertyValue BoolValue(BOOL b)
 {
     FOPPropertyValue v;
     v.SetBool(b);
-    return v;
-}
-
-FOPPropertyValue ColorValue(COLORREF cr)
-{
-    FOPPropertyValue v;
-    v.SetColor(cr);
     return v;
 }
 

@@ -7,6 +7,7 @@
 #include "kit/fopolytransform.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
+#include "page/fodatamodel_p.h"
 #include "page/foformprops.h"
 #include "page/fohelpline.h"
 #include "shape/fodrawshape.h"
@@ -21,8 +22,6 @@ namespace {
 // More visible shapes than this and shapes are not snapped to.
 constexpr ULONG kMaxSnapShapes = 200;
 
-bool IsOnView(CFODrawShape* pShape) { return pShape && pShape->IsNewShape() && pShape->IsVisible(); }
-
 bool IsMoving(CFOCompList* pMoving, CFODrawShape* pShape) { return pMoving && pMoving->Find(pShape); }
 
 bool IsLineOrLink(CFODrawShape* pShape)
@@ -32,7 +31,7 @@ bool IsLineOrLink(CFODrawShape* pShape)
 
 std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 
-CRect Inflated(const CRect& rc, int d) { return CRect(rc.left - d, rc.top - d, rc.right + d, rc.bottom + d); }
+CRect InflatedRect(const CRect& rc, int d) { return CRect(rc.left - d, rc.top - d, rc.right + d, rc.bottom + d); }
 
 bool Overlap(const CRect& a, const CRect& b)
 {
@@ -217,7 +216,7 @@ BOOL CFODataModel::SnapRectCorners(CFOCompList* pMoving, const CRect& rect, int&
     for (CFODrawShape* pShape : TopDown(m_visibleList)) {
         if (!IsOnView(pShape) || (!bAll && IsMoving(pMoving, pShape)))
             continue;
-        if (Overlap(Inflated(pShape->GetBoundRect(), m_nHitWidth), rect))
+        if (Overlap(InflatedRect(pShape->GetBoundRect(), m_nHitWidth), rect))
             near.list.AddRefAppend(pShape);
     }
     if (near.list.IsEmpty())
@@ -285,7 +284,7 @@ BOOL CFODataModel::SnapRectToShapes(CFOCompList* pMoving, const CPoint& point, c
             if (!IsOnView(pShape) || IsMoving(pMoving, pShape) || IsLineOrLink(pShape))
                 continue;
             const CRect rcBound = pShape->GetBoundRect();
-            const CRect rcNear = Inflated(rcBound, h);
+            const CRect rcNear = InflatedRect(rcBound, h);
             if ((m_nSnap[kSnapBoundRect] || m_nSnap[kSnapVertex]) && Overlap(rcNear, rcMoved)) {
                 CPoint ptShape, ptAligned;
                 NearestAlignment(rcNear, rcMoved, ptShape, ptAligned);

@@ -1,4 +1,5 @@
 #include "page/foformprops.h"
+#include "foarchiveio_p.h"
 
 #include "archive.h"
 #include "coll.h"
@@ -60,23 +61,6 @@ const FormPropName kFormPropNames[] = {
     {P_ID_FORM_PRINT_X_SCALE, u"Printing x scale value"},
     {P_ID_FORM_PRINT_Y_SCALE, u"Printing y scale value"},
 };
-
-int ReadInt(CArchive& ar)
-{
-    LONG n = 0;
-    ar >> n;
-    return n;
-}
-
-COLORREF ReadColor(CArchive& ar)
-{
-    DWORD cr = 0;
-    ar >> cr;
-    return cr;
-}
-
-void WriteInt(CArchive& ar, int n) { ar << static_cast<LONG>(n); }
-void WriteColor(CArchive& ar, COLORREF cr) { ar << static_cast<DWORD>(cr); }
 
 // A print scale of 0 (or not a number) means the natural size.
 float PrintScale(float f) { return (f == 0.0f || std::isnan(f)) ? 1.0f : f; }

@@ -1,4 +1,5 @@
 #include "property/fostdprops.h"
+#include "foarchiveio_p.h"
 
 #include "archive.h"
 #include "coll.h"
@@ -41,23 +42,6 @@ void AddIds(const PropName (&names)[N], FOPIdArray& arIds)
     for (const PropName& n : names)
         arIds.Add(n.nId);
 }
-
-int ReadInt(CArchive& ar)
-{
-    LONG n = 0;
-    ar >> n;
-    return n;
-}
-
-COLORREF ReadColor(CArchive& ar)
-{
-    DWORD cr = 0;
-    ar >> cr;
-    return cr;
-}
-
-void WriteInt(CArchive& ar, int n) { ar << static_cast<LONG>(n); }
-void WriteColor(CArchive& ar, COLORREF cr) { ar << static_cast<DWORD>(cr); }
 
 const PropName kFillNames[] = {{P_ID_BK_COLOR, u"Background Color"},
                                {P_ID_TRANSPARENT, u"Transparent"},
@@ -1007,6 +991,10 @@ BOOL CFOToolTipProperties::GetPropValue(FOPPropertyValue& value, int nPropId) co
 
 FO_IMPLEMENT_SINGLE(CFOCursorProperties, m_nCursorType, kCursorNames)
 FO_IMPLEMENT_GET_PROP_NAME(CFOCursorProperties, kCursorNames)
+#undef FO_IMPLEMENT_SINGLE
+#undef FO_IMPLEMENT_COLLECT
+#undef FO_IMPLEMENT_GET_PROP_NAME
+#undef FO_IMPLEMENT_IS_EQUAL
 CFOCursorProperties::CFOCursorProperties(int nObjectId) : CFOBaseProperties(nObjectId) {}
 
 void CFOCursorProperties::Serialize(CArchive& ar)

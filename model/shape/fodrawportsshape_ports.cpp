@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kPortTypeId = 90;
 
-int RoundHalfAway(double d) { return static_cast<int>(std::lround(d)); }
+int RoundPortHalfAway(double d) { return static_cast<int>(std::lround(d)); }
 
 template <class Fn>
 void ForEachPort(const FOPContainer& ports, Fn fn)
@@ -31,7 +31,7 @@ void ForEachPort(const FOPContainer& ports, Fn fn)
 
 BOOL InList(const FOPContainer* pList, const void* p) { return pList->GetPos(p) < pList->GetCount(); }
 
-CFODrawShape* OwnerOf(CFODrawShape* pPort)
+CFODrawShape* PortOwnerOf(CFODrawShape* pPort)
 {
     FOPortOps* pOps = FOAsPort(pPort);
     return pOps ? pOps->GetOwner() : nullptr;
@@ -243,7 +243,7 @@ void CFODrawPortsShape::GetLinksTo(CFODrawShape* pShape, FOPContainer* pList)
     GetOutgoingLinks(&links);
     for (ULONG i = 0; pList && i < links.GetCount(); ++i) {
         auto* pLink = static_cast<CFODrawShape*>(links.GetObject(i));
-        if (FOLinkOps* p = FOAsLink(pLink); p && pShape && OwnerOf(p->GetEndPort()) == pShape)
+        if (FOLinkOps* p = FOAsLink(pLink); p && pShape && PortOwnerOf(p->GetEndPort()) == pShape)
             pList->Append(pLink);
     }
 }
@@ -254,7 +254,7 @@ void CFODrawPortsShape::GetLinksFrom(CFODrawShape* pShape, FOPContainer* pList)
     GetIncomingLinks(&links);
     for (ULONG i = 0; pList && i < links.GetCount(); ++i) {
         auto* pLink = static_cast<CFODrawShape*>(links.GetObject(i));
-        if (FOLinkOps* p = FOAsLink(pLink); p && pShape && OwnerOf(p->GetStartPort()) == pShape)
+        if (FOLinkOps* p = FOAsLink(pLink); p && pShape && PortOwnerOf(p->GetStartPort()) == pShape)
             pList->Append(pLink);
     }
 }
@@ -270,9 +270,9 @@ CFODrawShape* CFODrawPortsShape::GetOtherPort(CFODrawShape* pLink)
     FOLinkOps* p = FOAsLink(pLink);
     if (!p)
         return nullptr;
-    if (OwnerOf(p->GetStartPort()) == this)
+    if (PortOwnerOf(p->GetStartPort()) == this)
         return p->GetEndPort();
-    if (OwnerOf(p->GetEndPort()) == this)
+    if (PortOwnerOf(p->GetEndPort()) == this)
         return p->GetStartPort();
     return nullptr;
 }
@@ -282,9 +282,9 @@ CFODrawShape* CFODrawPortsShape::GetOwnPort(CFODrawShape* pLink)
     FOLinkOps* p = FOAsLink(pLink);
     if (!p)
         return nullptr;
-    if (OwnerOf(p->GetStartPort()) == this)
+    if (PortOwnerOf(p->GetStartPort()) == this)
         return p->GetStartPort();
-    if (OwnerOf(p->GetEndPort()) == this)
+    if (PortOwnerOf(p->GetEndPort()) == this)
         return p->GetEndPort();
     return nullptr;
 }
@@ -300,7 +300,7 @@ void CFODrawPortsShape::GetLinksAtPort(CFODrawShape* pPort, FOPContainer* pList)
     }
 }
 
-CFODrawShape* CFODrawPortsShape::GetLinkedShape(CFODrawShape* pLink) { return OwnerOf(GetOtherPort(pLink)); }
+CFODrawShape* CFODrawPortsShape::GetLinkedShape(CFODrawShape* pLink) { return PortOwnerOf(GetOtherPort(pLink)); }
 
 namespace {
 enum class Walk { All, Down, Up };
@@ -365,8 +365,8 @@ CFODrawShape* CFODrawPortsShape::AddPortAtRatio(CFODrawShape* pPort, double dRat
         return nullptr;
     }
     const CRect rc = GetBoundRect();
-    pOps->Init(RoundHalfAway(rc.left + (rc.right - rc.left) * dRatioX),
-               RoundHalfAway(rc.top + (rc.bottom - rc.top) * dRatioY), this);
+    pOps->Init(RoundPortHalfAway(rc.left + (rc.right - rc.left) * dRatioX),
+               RoundPortHalfAway(rc.top + (rc.bottom - rc.top) * dRatioY), this);
     pOps->SetPortRatio(dRatioX, dRatioY);
     pPort->AddRef();
     AddPort(pPort);

@@ -1,4 +1,5 @@
 #include "shape/fodrawshape.h"
+#include "shape/fodrawshape_p.h"
 
 #include "coll.h"
 #include "geom/fogeom.h"
@@ -13,14 +14,6 @@ namespace {
 constexpr CFODrawShape::AnchorFamily kTargetFamilies[6] = {
     CFODrawShape::kAnchorFirst, CFODrawShape::kAnchorExt,  CFODrawShape::kAnchorThird,
     CFODrawShape::kAnchorFour,  CFODrawShape::kAnchorFive, CFODrawShape::kAnchorText};
-
-std::vector<POINT> ToVector(const FOPPointList& arPoints)
-{
-    std::vector<POINT> v(static_cast<std::size_t>(arPoints.GetSize()));
-    for (INT_PTR i = 0; i < arPoints.GetSize(); ++i)
-        v[static_cast<std::size_t>(i)] = arPoints[i];
-    return v;
-}
 
 // Where an anchor lies on its target before a point moves, so that it can be put back at the
 // same fraction of the same segment afterwards.

@@ -1,4 +1,5 @@
 #include "shape/fodrawshape.h"
+#include "shape/fodrawshape_p.h"
 
 #include "coll.h"
 #include "geom/fogeom.h"
@@ -12,18 +13,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-
-namespace {
-
-std::vector<POINT> ToVector(const FOPPointList& arPoints)
-{
-    std::vector<POINT> v(static_cast<std::size_t>(arPoints.GetSize()));
-    for (INT_PTR i = 0; i < arPoints.GetSize(); ++i)
-        v[static_cast<std::size_t>(i)] = arPoints[i];
-    return v;
-}
-
-}  // namespace
 
 // --- Point conversions
 

@@ -1,6 +1,7 @@
 // The draw shape's point list: single points, whole lists, insertion and removal, and point
 // lists loaded from resources and text files.
 #include "shape/fodrawshape.h"
+#include "shape/fodrawshape_p.h"
 
 #include "coll.h"
 #include "exception.h"
@@ -15,14 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<POINT> ToVector(const FOPPointList& arPoints)
-{
-    std::vector<POINT> v(static_cast<std::size_t>(arPoints.GetSize()));
-    for (INT_PTR i = 0; i < arPoints.GetSize(); ++i)
-        v[static_cast<std::size_t>(i)] = arPoints[i];
-    return v;
-}
 
 // Point files are small texts; anything larger is refused before it is read.
 constexpr ULONGLONG kMaxPointFileSize = 64u << 20;

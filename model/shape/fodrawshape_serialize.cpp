@@ -1,4 +1,5 @@
 #include "shape/fodrawshape.h"
+#include "foarchiveio_p.h"
 
 #include "archive.h"
 #include "coll.h"
@@ -11,11 +12,6 @@ namespace {
 
 // Nesting of objects read through ReadOwnedObject, which the archive's own count does not see.
 thread_local int t_nOwnedDepth = 0;
-
-[[noreturn]] void Fail(CArchive& ar, int nCause, const char16_t* lpszDetail)
-{
-    AfxThrowArchiveException(nCause, ar.m_strFileName, CString(lpszDetail));
-}
 
 // Reads an object reference that the shape will own and delete: a null reference or a new
 // object. A back-reference names an object that something else already owns; deleting it with
@@ -50,13 +46,6 @@ CObject* ReadOwnedObject(CArchive& ar, const CRuntimeClass* pRequested)
     return pObject;
 }
 
-LONG ReadLong(CArchive& ar)
-{
-    LONG n = 0;
-    ar >> n;
-    return n;
-}
-
 void CheckCoordinates(CArchive& ar, const POINT& pt)
 {
     if (!FOIsStoredCoordinate(pt))
@@ -75,15 +64,6 @@ void CheckStoredPoint(CArchive& ar, const CFOMatrix* pMatrix, POINT pt)
     }
     if (!bStorable)
         Fail(ar, CArchiveException::genericException, u"shape coordinate out of range, not written");
-}
-
-LONG ReadCount(CArchive& ar, ULONGLONG nItemBytes, const char16_t* lpszWhat)
-{
-    const LONG n = ReadLong(ar);
-    if (n < 0)
-        Fail(ar, CArchiveException::badIndex, lpszWhat);
-    ar.CheckRemaining(static_cast<ULONGLONG>(n), nItemBytes);
-    return n;
 }
 
 // Restores a member when the scope ends, also on an exception.

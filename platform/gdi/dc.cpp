@@ -403,6 +403,7 @@ SETTER(COLORREF, TextColor, textColor)
 SETTER(UINT, TextAlign, textAlign)
 SETTER(int, StretchBltMode, stretchMode)
 SETTER(int, TextCharacterExtra, charExtra)
+#undef SETTER
 
 int CDC::SetBkMode(int nBkMode)
 {
@@ -826,3 +827,6 @@ BOOL CDC::IsRasterDevice() const { return m_impl->IsRaster(); }
 void CDC::Flush() { m_impl->EndPainter(); }
 
 BOOL GdiFlush() { return TRUE; }
+
+#undef ATTR
+#undef BOTH

@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace gdi;
 
@@ -1143,19 +1145,28 @@ Status Graphics::TranslateTransform(REAL dx, REAL dy, MatrixOrder o) { return m_
 Status Graphics::ScaleTransform(REAL sx, REAL sy, MatrixOrder o) { return m_world.Scale(sx, sy, o); }
 Status Graphics::RotateTransform(REAL a, MatrixOrder o) { return m_world.Rotate(a, o); }
 
-void Graphics::Prepare()
+namespace {
+
+// World units to device pixels: the world transform, the page unit and scale, then the DC's.
+QTransform GdipDeviceTransform(const Matrix& world, Unit u, REAL dpi, REAL pageScale, const QTransform& base)
 {
     double unit = 1;
-    switch (m_unit) {
-    case UnitPoint: unit = m_dpiX / 72.0; break;
-    case UnitInch: unit = m_dpiX; break;
-    case UnitDocument: unit = m_dpiX / 300.0; break;
-    case UnitMillimeter: unit = m_dpiX / 25.4; break;
+    switch (u) {
+    case UnitPoint: unit = dpi / 72.0; break;
+    case UnitInch: unit = dpi; break;
+    case UnitDocument: unit = dpi / 300.0; break;
+    case UnitMillimeter: unit = dpi / 25.4; break;
     default: break;
     }
-    unit *= m_pageScale;
-    const QTransform page = QTransform::fromScale(unit, unit);
-    m_painter->setTransform(Q(m_world) * page * m_state->base);
+    unit *= pageScale;
+    return Q(world) * QTransform::fromScale(unit, unit) * base;
+}
+
+}  // namespace
+
+void Graphics::Prepare()
+{
+    m_painter->setTransform(GdipDeviceTransform(m_world, m_unit, m_dpiX, m_pageScale, m_state->base));
     const bool aa = m_smoothing == SmoothingModeHighQuality || m_smoothing == SmoothingModeAntiAlias;
     m_painter->setRenderHint(QPainter::Antialiasing, aa);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, m_interpolation != InterpolationModeNearestNeighbor);
@@ -1502,9 +1513,300 @@ Status Graphics::DrawRectangle(const Pen* pen, const RectF& r)
 
 Status Graphics::FillRectangle(const Brush* brush, const RectF& r)
 {
+    if (FillAlignedRects(brush, &r, 1))
+        return Ok;
     QPainterPath p;
     p.addRect(Q(r));
     return FillQPath(brush, p);
+}
+
+Status Graphics::FillRectangles(const Brush* brush, const RectF* rects, INT count)
+{
+    if (count < 0 || (!rects && count > 0))
+        return InvalidParameter;
+    if (FillAlignedRects(brush, rects, count))
+        return Ok;
+    for (INT i = 0; i < count; ++i)
+        if (const Status st = FillRectangle(brush, rects[i]); st != Ok)
+            return st;
+    return Ok;
+}
+
+namespace {
+
+// A run of pixels along one axis with the share of each that a span covers.
+struct GdipCoverRun {
+    int from, to;
+    double cover;
+};
+
+// The pixels that the span [a, b) touches: a partly covered first and last pixel and the whole
+// ones between (one run when it stays within a pixel).
+int GdipCoverRuns(double a, double b, GdipCoverRun runs[3])
+{
+    const int first = int(std::floor(a)), end = int(std::ceil(b));
+    if (end - first <= 1) {
+        runs[0] = {first, first + 1, b - a};
+        return 1;
+    }
+    int n = 0, from = first, to = end;
+    if (a > first) {
+        runs[n++] = {first, first + 1, first + 1 - a};
+        from = first + 1;
+    }
+    const bool bPartEnd = b < end;
+    if (bPartEnd)
+        to = end - 1;
+    if (to > from)
+        runs[n++] = {from, to, 1.0};
+    if (bPartEnd)
+        runs[n++] = {end - 1, end, b - (end - 1)};
+    return n;
+}
+
+// The four 8-bit channels of x times a / 255, rounded.
+inline uint GdipByteMul(uint x, uint a)
+{
+    uint t = (x & 0xff00ffu) * a;
+    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+    x = ((x >> 8) & 0xff00ffu) * a;
+    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+    return x | t;
+}
+
+// The image a painter draws into pixel for pixel, in a format whose pixels we can blend, or null.
+QImage* GdipBlendTarget(QPainter* p)
+{
+    QPaintDevice* d = p->device();
+    if (!d || d->devType() != QInternal::Image)
+        return nullptr;
+    auto* img = static_cast<QImage*>(d);
+    const QImage::Format f = img->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    return img->devicePixelRatio() == 1.0 ? img : nullptr;
+}
+
+// The rectangle of a path that is one, as addRect and axis-aligned transforms leave it.
+bool GdipPathRect(const QPainterPath& p, QRectF* r)
+{
+    if (p.elementCount() != 5 || !p.elementAt(0).isMoveTo())
+        return false;
+    const QPointF first = p.elementAt(0);
+    for (int i = 1; i < 5; ++i) {
+        const QPainterPath::Element& e = p.elementAt(i);
+        const QPointF prev = p.elementAt(i - 1);
+        if (!e.isLineTo() || ((e.x == prev.x()) == (e.y == prev.y())))
+            return false;
+    }
+    if (QPointF(p.elementAt(4)) != first)
+        return false;
+    *r = p.boundingRect();
+    return true;
+}
+
+// The pixels of an image that rectangles are blended into.
+struct GdipBlendSurface {
+    uchar* bits;
+    qsizetype bpl;
+    bool bStraight;  // ARGB32 keeps colours unpremultiplied
+    uint opaque;     // alpha forced on RGB32
+};
+
+// One colour over a run of pixels in each row.
+struct GdipBlendSegment {
+    int x0, x1;
+    QRgb src;  // premultiplied
+    uint keep;
+};
+
+template <bool Straight>
+void GdipBlendRows(const GdipBlendSurface& s, const GdipBlendSegment* segs, int n, int y0, int y1)
+{
+    for (int y = y0; y < y1; ++y) {
+        uint* line = reinterpret_cast<uint*>(s.bits + y * s.bpl);
+        for (int k = 0; k < n; ++k) {
+            const GdipBlendSegment& g = segs[k];
+            if (g.keep == 0) {
+                std::fill(line + g.x0, line + g.x1, Straight ? qUnpremultiply(g.src) : g.src);
+                continue;
+            }
+            for (int x = g.x0; x < g.x1; ++x) {
+                if constexpr (Straight)
+                    line[x] = qUnpremultiply(g.src + GdipByteMul(qPremultiply(line[x]), g.keep));
+                else
+                    line[x] = (g.src + GdipByteMul(line[x], g.keep)) | s.opaque;
+            }
+        }
+    }
+}
+
+// The segments over the rows [y0, y1). A row that held the same pixels as the first one gets
+// the first one's result.
+void GdipBlendSameRows(const GdipBlendSurface& s, const std::vector<GdipBlendSegment>& segs, int y0, int y1)
+{
+    const auto blend = [&](int ya, int yb) {
+        if (s.bStraight)
+            GdipBlendRows<true>(s, segs.data(), int(segs.size()), ya, yb);
+        else
+            GdipBlendRows<false>(s, segs.data(), int(segs.size()), ya, yb);
+    };
+    int x0 = segs.front().x0, x1 = segs.front().x1;
+    for (const GdipBlendSegment& g : segs) {
+        x0 = std::min(x0, g.x0);
+        x1 = std::max(x1, g.x1);
+    }
+    const std::size_t bytes = std::size_t(x1 - x0) * 4;
+    const auto line = [&](int y) { return s.bits + y * s.bpl + qsizetype(x0) * 4; };
+    thread_local std::vector<uchar> before;
+    before.assign(line(y0), line(y0) + bytes);
+    blend(y0, y0 + 1);
+    for (int y = y0 + 1; y < y1; ++y) {
+        if (std::memcmp(line(y), before.data(), bytes) == 0)
+            std::memcpy(line(y), line(y0), bytes);
+        else
+            blend(y, y + 1);
+    }
+}
+
+// Rows of pixels that the same segments cover.
+struct GdipBlendBand {
+    int y0, y1;
+    std::size_t first, count;
+};
+
+// Rectangles of device pixels within the clip rectangle, each with its exact share of its
+// partly covered edge rows, columns and corners, blended row by row (each row in the order of
+// the rectangles).
+void GdipFillCovered(const GdipBlendSurface& s, const QTransform& t, const RectF* rects, INT count, const QRect& clip,
+                     QRgb premultiplied)
+{
+    thread_local std::vector<GdipBlendSegment> segs, row;
+    thread_local std::vector<GdipBlendBand> bands;
+    thread_local std::vector<int> cuts;
+    segs.clear();
+    bands.clear();
+    cuts.clear();
+    for (INT i = 0; i < count; ++i) {
+        const QRectF d = t.mapRect(Q(rects[i]).normalized());
+        if (d.width() <= 0 || d.height() <= 0)
+            continue;
+        GdipCoverRun cols[3], rows[3];
+        const int nCols = GdipCoverRuns(d.left(), d.right(), cols);
+        const int nRows = GdipCoverRuns(d.top(), d.bottom(), rows);
+        for (int r = 0; r < nRows; ++r) {
+            const int y0 = std::max(rows[r].from, clip.top()), y1 = std::min(rows[r].to, clip.bottom() + 1);
+            if (y1 <= y0)
+                continue;
+            const std::size_t first = segs.size();
+            for (int c = 0; c < nCols; ++c) {
+                const int a = int(std::lround(255 * cols[c].cover * rows[r].cover));
+                const int x0 = std::max(cols[c].from, clip.left()), x1 = std::min(cols[c].to, clip.right() + 1);
+                if (a <= 0 || x1 <= x0)
+                    continue;
+                const QRgb src = a >= 255 ? premultiplied : GdipByteMul(premultiplied, uint(a));
+                segs.push_back({x0, x1, src, 255u - qAlpha(src)});
+            }
+            if (segs.size() > first) {
+                bands.push_back({y0, y1, first, segs.size() - first});
+                cuts.push_back(y0);
+                cuts.push_back(y1);
+            }
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const int ya = cuts[k], yb = cuts[k + 1];
+        row.clear();
+        for (const GdipBlendBand& b : bands)
+            if (b.y0 <= ya && b.y1 >= yb)
+                row.insert(row.end(), segs.begin() + std::ptrdiff_t(b.first), segs.begin() + std::ptrdiff_t(b.first + b.count));
+        if (!row.empty())
+            GdipBlendSameRows(s, row, ya, yb);
+    }
+}
+
+}  // namespace
+
+bool Graphics::FillAlignedRects(const Brush* brush, const RectF* rects, INT count)
+{
+    if (!m_painter || !brush || brush->GetType() != BrushTypeSolidColor || brush->GetLastStatus() != Ok)
+        return false;
+    if (m_compositing != CompositingModeSourceOver ||
+        (m_smoothing != SmoothingModeHighQuality && m_smoothing != SmoothingModeAntiAlias))
+        return false;
+    const QPaintEngine* engine = m_painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || m_painter->viewTransformEnabled())
+        return false;
+    const QTransform t = GdipDeviceTransform(m_world, m_unit, m_dpiX, m_pageScale, m_state->base);
+    if (t.type() > QTransform::TxScale)
+        return false;
+    // Far or undefined edges are left to the path fill.
+    constexpr double kLimit = 1 << 24;
+    for (INT i = 0; i < count; ++i) {
+        const QRectF d = t.mapRect(Q(rects[i]).normalized());
+        if (!(std::abs(d.left()) < kLimit && std::abs(d.right()) < kLimit && std::abs(d.top()) < kLimit &&
+              std::abs(d.bottom()) < kLimit))
+            return false;
+    }
+    const QColor colour = Q(static_cast<const SolidBrush*>(brush)->GetColorValue());
+    const QRgb premultiplied = qPremultiply(colour.rgba());
+    // On an image the pixels are blended here, inside the clip the painter would hold: the DC's
+    // region (taken as it is only while no transform moves it) and our rectangle, whose edges
+    // the raster engine rounds to whole pixels.
+    QImage* target = GdipBlendTarget(m_painter);
+    QRegion clip;
+    if (target) {
+        clip = QRegion(target->rect());
+        if (m_state->hasBaseClip) {
+            if (t.type() == QTransform::TxNone)
+                clip &= m_state->baseClip;
+            else
+                target = nullptr;
+        }
+        QRectF r;
+        if (m_state->hasClip && target) {
+            if (GdipPathRect(m_state->clip, &r)) {
+                const auto round = [](qreal v) { return int(std::floor(v + 0.5)); };
+                clip &= QRect(QPoint(round(r.left()), round(r.top())), QPoint(round(r.right()) - 1, round(r.bottom()) - 1));
+            } else {
+                target = nullptr;
+            }
+        }
+    }
+    if (target) {
+        const GdipBlendSurface surface{const_cast<uchar*>(target->constBits()), target->bytesPerLine(),
+                                       target->format() == QImage::Format_ARGB32,
+                                       target->format() == QImage::Format_RGB32 ? 0xff000000u : 0u};
+        for (const QRect& part : clip)
+            GdipFillCovered(surface, t, rects, count, part, premultiplied);
+        return true;
+    }
+    // Elsewhere the painter fills whole pixels inside its own clip (antialiased, so that a
+    // clip path keeps its smooth edges).
+    Prepare();
+    m_painter->resetTransform();
+    for (INT i = 0; i < count; ++i) {
+        const QRectF d = t.mapRect(Q(rects[i]).normalized());
+        if (d.width() <= 0 || d.height() <= 0)
+            continue;
+        GdipCoverRun cols[3], rows[3];
+        const int nCols = GdipCoverRuns(d.left(), d.right(), cols);
+        const int nRows = GdipCoverRuns(d.top(), d.bottom(), rows);
+        for (int r = 0; r < nRows; ++r)
+            for (int c = 0; c < nCols; ++c) {
+                const int a = int(std::lround(colour.alpha() * cols[c].cover * rows[r].cover));
+                if (a <= 0)
+                    continue;
+                QColor edge = colour;
+                edge.setAlpha(a);
+                m_painter->fillRect(QRect(cols[c].from, rows[r].from, cols[c].to - cols[c].from, rows[r].to - rows[r].from),
+                                    edge);
+            }
+    }
+    m_painter->setTransform(t);
+    return true;
 }
 
 Status Graphics::DrawEllipse(const Pen* pen, const RectF& r)
@@ -1597,7 +1899,14 @@ namespace {
 
 QFont MakeFont(const Font* font, REAL dpi, qreal& scale)
 {
-    QFont f(ToQ(GdiMapFaceName(font->GetFamilyName())));
+    // The face the last name mapped to is kept: text drawn in a run mostly keeps its font.
+    thread_local CString lastFace;
+    thread_local QString lastFamily;
+    if (lastFamily.isEmpty() || lastFace != font->GetFamilyName()) {
+        lastFace = font->GetFamilyName();
+        lastFamily = ToQ(GdiMapFaceName(lastFace));
+    }
+    QFont f(lastFamily);
     f.setPixelSize(100);
     f.setKerning(false);
     f.setBold(font->GetStyle() & FontStyleBold);

@@ -626,6 +626,7 @@ public:
     Status FillPolygon(const Brush* brush, const Point* pts, INT count, FillMode mode = FillModeAlternate);
     Status DrawRectangle(const Pen* pen, const RectF& r);
     Status FillRectangle(const Brush* brush, const RectF& r);
+    Status FillRectangles(const Brush* brush, const RectF* rects, INT count);
     Status DrawEllipse(const Pen* pen, const RectF& r);
     Status FillEllipse(const Brush* brush, const RectF& r);
     Status DrawArc(const Pen* pen, const RectF& r, REAL startAngle, REAL sweepAngle);
@@ -655,6 +656,9 @@ public:
 private:
     struct State;
     void Prepare();
+    // Solid antialiased fills of axis-aligned rectangles on a raster surface, with exact edge
+    // coverage; false (nothing drawn) where the path fill must draw them.
+    bool FillAlignedRects(const Brush* brush, const RectF* rects, INT count);
     bool ToQBrush(const Brush* brush, const RectF& bounds, void* out) const;
     bool ToQPen(const Pen* pen, void* out) const;
     Status StrokePath(const Pen* pen, const QPainterPath& p);

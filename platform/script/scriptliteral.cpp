@@ -2,15 +2,11 @@
 
 #include "jsscanner.h"
 #include "scripthost.h"
+#include "scriptchars_p.h"
 
 namespace {
 
 using u16 = std::u16string;
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 void AppendHex4(u16& out, char16_t c)
 {

@@ -3,6 +3,7 @@
 // reachable. Time, call depth, string length and memory growth are bounded.
 #include "scriptengine.h"
 #include "scriptwatchdog.h"
+#include "scriptchars_p.h"
 
 #include "datetime.h"
 
@@ -114,11 +115,6 @@ struct Value {
     }
     bool IsNumeric() const { return t == VT::Empty || t == VT::Bool || t == VT::Long || t == VT::Double || t == VT::Date; }
 };
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 bool IsBlank(char16_t c)
 {

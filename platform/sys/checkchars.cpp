@@ -1,4 +1,5 @@
 #include "checkchars.h"
+#include "sys_p.h"
 
 namespace {
 
@@ -6,10 +7,7 @@ const char16_t* const kCode39 = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 const char16_t* const kCode39Ext = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%abcdefghijklmnopqrstuvwxyz{|}";
 const char16_t* const kCodabar = u"0123456789-$:/.+ABCD";
 
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
+using sysdetail::IsDigit;
 
 CString Result(const CString& strData, char16_t check, int nAppend)
 {

@@ -1,4 +1,5 @@
 #include "numtext.h"
+#include "sys_p.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,10 +7,7 @@
 
 namespace {
 
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
+using sysdetail::IsDigit;
 
 bool IsSpace(char16_t c)
 {

@@ -42,11 +42,7 @@ int LastSeparator(const CString& s)
     return -1;
 }
 
-bool IsDir(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+using sysdetail::IsDir;
 
 void MakeDirs(const std::string& path)
 {

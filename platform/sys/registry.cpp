@@ -34,20 +34,16 @@ struct Value {
     std::vector<BYTE> data;
 };
 
-bool IsDir(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+using sysdetail::IsDir;
 
-bool MakeDirs(const std::string& path)
+bool MakeKeyDirs(const std::string& path)
 {
     if (path.empty())
         return false;
     if (IsDir(path))
         return true;
     const std::size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !MakeDirs(path.substr(0, slash)))
+    if (slash != std::string::npos && slash > 0 && !MakeKeyDirs(path.substr(0, slash)))
         return false;
     return ::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && IsDir(path));
 }
@@ -348,7 +344,7 @@ HKEY RegistryOpenKey(HKEY hParent, const CString& strName, BOOL bCreate)
     if (hParent->level == 0) {
         if (strName.CompareNoCase(u"Software") == 0) {
             key->path = sysdetail::U8(GetSettingsRoot());
-            ok = !key->path.empty() && (bCreate ? MakeDirs(key->path) : IsDir(key->path));
+            ok = !key->path.empty() && (bCreate ? MakeKeyDirs(key->path) : IsDir(key->path));
         }
     } else if (sysdetail::IsPlainName(strName)) {
         key->path = hParent->path + "/" + sysdetail::U8(strName);

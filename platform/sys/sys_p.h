@@ -9,6 +9,7 @@ namespace sysdetail {
 
 inline std::string U8(const CString& s) { return s.ToUtf8(); }
 inline CString U16(const std::string& s) { return CString::FromUtf8(s); }
+inline bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Serialises every read-modify-write of the settings files of this process.
 std::mutex& SettingsMutex();
@@ -31,5 +32,8 @@ bool JoinUnderRoot(const CString& root, const CString& name, CString& out);
 
 // Strips trailing separators except a lone "/".
 CString WithoutTrailingSeparator(const CString& path);
+
+// True when the path names an existing folder.
+bool IsDir(const std::string& path);
 
 }  // namespace sysdetail

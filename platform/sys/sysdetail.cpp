@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -41,6 +42,12 @@ std::string XdgFolder(const char* variable, const char* homeRelative)
     if (home.empty())
         return std::string();
     return home + "/" + homeRelative;
+}
+
+bool IsDir(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool IsPlainName(const CString& name)

@@ -1,4 +1,5 @@
 #include "commctrl.h"
+#include "qtext_p.h"
 
 #include "datetime.h"
 #include "wnd_p.h"
@@ -17,9 +18,6 @@ IMPLEMENT_DYNAMIC(CIPAddressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CRichEditCtrl, CWnd)
 
 namespace {
-
-QString ToQ(LPCTSTR s) { return s ? QString::fromUtf16(s) : QString(); }
-CString FromQ(const QString& s) { return CString(reinterpret_cast<const char16_t*>(s.utf16())); }
 
 void NotifyParent(HWND h, UINT nCode)
 {

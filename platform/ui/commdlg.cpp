@@ -1,5 +1,6 @@
 // File dialogs and the beep.
 #include "commdlg.h"
+#include "qtext_p.h"
 
 #include "uiscript.h"
 #include "winapp.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-QString ToQ(const CString& s) { return QString::fromUtf16(s.GetString()); }
-CString FromQ(const QString& s) { return CString(reinterpret_cast<const char16_t*>(s.utf16())); }
 std::atomic<int> g_beeps{0};
 
 // Qt's form of the filters: "Image (*.bmp *.png)".

@@ -1,5 +1,6 @@
 // Controls over Qt widgets; their notifications go to the parent by id.
 #include "controls.h"
+#include "qtext_p.h"
 
 #include "dc.h"
 #include "commctrl.h"
@@ -32,10 +33,6 @@ IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 
 namespace {
-
-QString ToQ(LPCTSTR s) { return s ? QString::fromUtf16(s) : QString(); }
-QString ToQ(const CString& s) { return QString::fromUtf16(s.GetString()); }
-CString FromQ(const QString& s) { return CString(reinterpret_cast<const char16_t*>(s.utf16())); }
 
 // Tells the parent of the control behind h (if both still exist).
 void Notify(HWND h, int nCode)

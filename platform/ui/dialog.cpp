@@ -1,5 +1,6 @@
 // Dialogs from templates, their modal loop and data exchange.
 #include "dialog.h"
+#include "qtext_p.h"
 
 #include "grid.h"
 #include "uiscript.h"
@@ -32,9 +33,6 @@ std::map<UINT, AFX_DIALOG_TEMPLATE>& Templates()
 }
 
 void (*g_helpHook)(UINT) = nullptr;
-
-QString ToQ(const CString& s) { return QString::fromUtf16(s.GetString()); }
-CString FromQ(const QString& s) { return CString(reinterpret_cast<const char16_t*>(s.utf16())); }
 
 // A text of the string table, or the English default.
 CString Prompt(UINT nID, const char16_t* pszDefault)

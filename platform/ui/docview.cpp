@@ -1,5 +1,6 @@
 // Documents, views, scroll views and document templates.
 #include "docview.h"
+#include "qtext_p.h"
 
 #include "frame.h"
 #include "scrollbar.h"
@@ -22,11 +23,6 @@ IMPLEMENT_DYNAMIC(CView, CWnd)
 IMPLEMENT_DYNAMIC(CScrollView, CView)
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
-
-namespace {
-QString ToQ(const CString& s) { return QString::fromUtf16(s.GetString(), s.GetLength()); }
-CString FromQ(const QString& s) { return CString(reinterpret_cast<const TCHAR*>(s.utf16()), int(s.size())); }
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // CDocument

@@ -1,5 +1,6 @@
 // Frame windows, MDI frames and their child frames.
 #include "frame.h"
+#include "qtext_p.h"
 
 #include "menu.h"
 #include "ribbon.h"
@@ -23,8 +24,6 @@ IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 namespace {
-
-QString ToQ(LPCTSTR s) { return s ? QString::fromUtf16(s) : QString(); }
 
 // The main window widget of a frame: its close button goes through WM_CLOSE like others.
 class FrameWidget : public QMainWindow {

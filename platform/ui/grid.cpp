@@ -1,4 +1,5 @@
 #include "grid.h"
+#include "qtext_p.h"
 
 #include "wnd_p.h"
 
@@ -12,8 +13,6 @@
 IMPLEMENT_DYNAMIC(CGridCtrl, CWnd)
 
 namespace {
-QString ToQ(const CString& s) { return QString::fromUtf16(s.GetString()); }
-CString FromQ(const QString& s) { return CString(reinterpret_cast<const char16_t*>(s.utf16())); }
 QColor ToColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 Qt::Alignment Align(UINT f)

@@ -1,5 +1,6 @@
 // Menus over QMenu and accelerator tables.
 #include "menu.h"
+#include "qtext_p.h"
 
 #include "frame.h"
 #include "uiscript.h"
@@ -25,8 +26,6 @@ std::map<UINT, std::vector<ACCEL>>& AccelResources()
     return m;
 }
 
-QString ToQ(LPCTSTR s) { return s ? QString::fromUtf16(s) : QString(); }
-CString FromQ(const QString& s) { return CString(reinterpret_cast<const char16_t*>(s.utf16())); }
 QMenu* Q(HMENU h) { return static_cast<QMenu*>(h); }
 
 void ApplyFlags(QAction* a, UINT nFlags)

@@ -1,5 +1,6 @@
 // Clipboard formats, the clipboard, data sources and objects, drop targets.
 #include "oledata.h"
+#include "qtext_p.h"
 
 #include "docview.h"
 #include "wnd_p.h"
@@ -22,8 +23,6 @@ struct GlobalBlock {
     std::vector<BYTE> bytes;
     int locks = 0;
 };
-
-QString ToQ(const CString& s) { return QString::fromUtf16(s.GetString(), s.GetLength()); }
 
 std::mutex g_formatMutex;
 std::vector<CString>& FormatNames()

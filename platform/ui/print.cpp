@@ -1,5 +1,6 @@
 // The print job loop of views, the print dialog's data, the status window and the preview.
 #include "print.h"
+#include "qtext_p.h"
 
 #include "uiscript.h"
 
@@ -31,9 +32,6 @@ namespace {
 
 int (*g_printDialogHook)(CPrintDialog&) = nullptr;
 CPrintStatusWnd* g_status = nullptr;
-
-QString ToQ(const CString& s) { return QString::fromUtf16(s.GetString(), s.GetLength()); }
-CString FromQ(const QString& s) { return CString(reinterpret_cast<const TCHAR*>(s.utf16()), int(s.size())); }
 
 }  // namespace
 

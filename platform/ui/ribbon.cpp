@@ -1,4 +1,5 @@
 #include "ribbon.h"
+#include "qtext_p.h"
 
 #include "frame.h"
 #include "wnd_p.h"
@@ -19,8 +20,6 @@
 IMPLEMENT_DYNAMIC(CRibbonBar, CWnd)
 
 namespace {
-
-QString ToQ(const CString& s) { return QString::fromUtf16(s.GetString()); }
 
 // The caption of a command: the given text, else the string table's (its tooltip part).
 QString Caption(UINT nID, LPCTSTR lpszText)

@@ -53,7 +53,11 @@ CScrollBar::~CScrollBar() = default;
 
 BOOL CScrollBar::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    return CWnd::CreateEx(0, u"SCROLLBAR", nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
+    if (!CWnd::CreateEx(0, u"SCROLLBAR", nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID))
+        return FALSE;
+    // The bar takes its own mouse input (arrows, thumb drags): the window layer passes it on.
+    m_hWnd->nativeInput = true;
+    return TRUE;
 }
 
 BOOL CScrollBar::IsSizeBox() const { return (GetStyle() & (SBS_SIZEBOX | SBS_SIZEGRIP)) != 0; }

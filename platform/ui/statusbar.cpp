@@ -1,4 +1,5 @@
 #include "statusbar.h"
+#include "qtext_p.h"
 
 #include "frame.h"
 #include "wnd_p.h"
@@ -13,8 +14,6 @@ IMPLEMENT_DYNAMIC(CStatusBar, CWnd)
 
 
 namespace {
-QString ToQ(const CString& s) { return QString::fromUtf16(s.GetString()); }
-
 // The status pane's side of CCmdUI.
 class PaneCmdUI : public CCmdUI {
 public:

@@ -1,5 +1,6 @@
 // CWnd: creation, the message path, geometry, painting state, timers and capture.
 #include "wnd_p.h"
+#include "qtext_p.h"
 
 #include "scrollbar.h"
 #include "windc.h"
@@ -40,8 +41,6 @@ thread_local bool t_baseRan = false;
 thread_local std::vector<MSG> t_msgStack;
 
 void BaseRan() { t_baseRan = true; }
-
-CString FromQ(const QString& s) { return CString(reinterpret_cast<const TCHAR*>(s.utf16()), int(s.size())); }
 
 LPARAM PointParam(CPoint p) { return MAKELPARAM(p.x, p.y); }
 

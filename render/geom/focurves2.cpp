@@ -13,16 +13,16 @@ namespace {
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
-struct PointD {
+struct ArcPointD {
     double x, y;
 };
 
 LONG Half(LONG a, LONG b) { return static_cast<LONG>((static_cast<long long>(a) + b) / 2); }
 
-PointD Unit(double x, double y)
+ArcPointD UnitVector(double x, double y)
 {
     const double len = std::sqrt(x * x + y * y);
-    return len == 0 ? PointD{0, 0} : PointD{x / len, y / len};
+    return len == 0 ? ArcPointD{0, 0} : ArcPointD{x / len, y / len};
 }
 
 // The angle of the arc builder, whose horizontal half axis is negated: a mirrored angle.
@@ -87,12 +87,12 @@ void FOMakeSplinePoints(const POINT* pPoints, int n, std::vector<POINT>& out)
     }
     out.reserve(static_cast<std::size_t>(11) * static_cast<std::size_t>(n) - 10);
     out.push_back(pPoints[0]);
-    PointD t0{double(pPoints[1].x) - pPoints[0].x, double(pPoints[1].y) - pPoints[0].y};
+    ArcPointD t0{double(pPoints[1].x) - pPoints[0].x, double(pPoints[1].y) - pPoints[0].y};
     for (int j = 1; j < n; ++j) {
         const POINT& a = pPoints[j - 1];
         const POINT& b = pPoints[j];
-        const PointD t1 = j == n - 1 ? PointD{double(b.x) - a.x, double(b.y) - a.y}
-                                     : PointD{(double(pPoints[j + 1].x) - a.x) * 0.5,
+        const ArcPointD t1 = j == n - 1 ? ArcPointD{double(b.x) - a.x, double(b.y) - a.y}
+                                     : ArcPointD{(double(pPoints[j + 1].x) - a.x) * 0.5,
                                               (double(pPoints[j + 1].y) - a.y) * 0.5};
         double t = 0;
         for (int i = 0; i < 10; ++i) {
@@ -123,12 +123,12 @@ BOOL FOComputeRoundedCorner(const POINT& p1, POINT& p2, POINT& p3, const POINT& 
     const double c2s = c2 - (u > 0 ? 1 : -1) * r * std::sqrt(a2 * a2 + b2 * b2);
     const double d = a1 * b2 - b1 * a2;
     const POINT c{FORound((b1 * c2s - b2 * c1s) / d), FORound((c1s * a2 - c2s * a1) / d)};
-    PointD t1{0, 0}, t2{0, 0};
+    ArcPointD t1{0, 0}, t2{0, 0};
     FOProjectPointOnLineCoeff(c, a1, b1, c1, t1.x, t1.y);
     FOProjectPointOnLineCoeff(c, a2, b2, c2, t2.x, t2.y);
 
-    const PointD w1{t1.x - c.x, -(t1.y - c.y)};
-    const PointD w2{t2.x - c.x, -(t2.y - c.y)};
+    const ArcPointD w1{t1.x - c.x, -(t1.y - c.y)};
+    const ArcPointD w2{t2.x - c.x, -(t2.y - c.y)};
     double start = std::atan2(w1.y, w1.x) * kDegrees;
     double sweep = FOVectorAngle(w1.x, w1.y, w2.x, w2.y) * kDegrees;
     const bool bNegated = w1.x * w2.y - w1.y * w2.x < 0;
@@ -187,8 +187,8 @@ BOOL FOCircleCenterFrom3Points(POINT& centre, const POINT& a, const POINT& b, co
 
 BOOL FOIsPositiveTurn(const POINT& p, const POINT& q, const POINT& c)
 {
-    const PointD w1 = Unit(double(p.x) - c.x, double(p.y) - c.y);
-    const PointD w2 = Unit(double(q.x) - c.x, double(q.y) - c.y);
+    const ArcPointD w1 = UnitVector(double(p.x) - c.x, double(p.y) - c.y);
+    const ArcPointD w2 = UnitVector(double(q.x) - c.x, double(q.y) - c.y);
     return w2.y * w1.x - w2.x * w1.y > 0;
 }
 

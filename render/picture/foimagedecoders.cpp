@@ -111,13 +111,13 @@ BOOL LoadResourceWith(CFOBitmap& self, UINT nID, LPCTSTR lpszType, Decode decode
 // ---------------------------------------------------------------------------------------
 // JPEG
 
-struct JpegError {
+struct DecodeJpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
     bool truncated;
 };
 
-void JpegErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
+void JpegErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<DecodeJpegError*>(cinfo->err)->jump, 1); }
 
 // A progressive file is decoded scan by scan over the whole picture: a few bytes can state
 // thousands of scans.
@@ -131,7 +131,7 @@ void JpegProgress(j_common_ptr cinfo)
 
 void JpegMessage(j_common_ptr cinfo, int level)
 {
-    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    auto* err = reinterpret_cast<DecodeJpegError*>(cinfo->err);
     if (level < 0 && err->mgr.msg_code == JWRN_JPEG_EOF)
         err->truncated = true;
 }
@@ -143,7 +143,7 @@ struct JpegOut {
     bool cmyk = false, adobe = false;
 };
 
-bool JpegDecodeInner(jpeg_decompress_struct* cinfo, JpegError* err, const BYTE* p, std::size_t n, JpegOut* out)
+bool JpegDecodeInner(jpeg_decompress_struct* cinfo, DecodeJpegError* err, const BYTE* p, std::size_t n, JpegOut* out)
 {
     if (setjmp(err->jump))
         return false;
@@ -270,7 +270,7 @@ BOOL FODecodeJPEG(const BYTE* pData, std::size_t nSize, CFOBitmap& bitmap)
     if (!pData || nSize < 4 || nSize > 0xFFFFFFFFu)
         return FALSE;
     jpeg_decompress_struct cinfo{};
-    JpegError err{};
+    DecodeJpegError err{};
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegErrorExit;
     err.mgr.emit_message = JpegMessage;

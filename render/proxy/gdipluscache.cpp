@@ -28,20 +28,20 @@ void ClearAll()
 
 // The environment clears the caches when it goes; another cleanup step installed before is
 // kept and run after ours.
-void (*g_pfnPreviousCleanup)() = nullptr;
-void CleanupHook()
+void (*g_pfnPreviousCacheCleanup)() = nullptr;
+void CacheCleanupHook()
 {
     ClearAll();
-    if (g_pfnPreviousCleanup)
-        g_pfnPreviousCleanup();
+    if (g_pfnPreviousCacheCleanup)
+        g_pfnPreviousCacheCleanup();
 }
 void InstallCleanup()
 {
     static const bool bInstalled = [] {
         FOVisualProxyHooks& hooks = FOGetVisualProxyHooks();
-        if (hooks.pfnCleanup != &CleanupHook) {
-            g_pfnPreviousCleanup = hooks.pfnCleanup;
-            hooks.pfnCleanup = &CleanupHook;
+        if (hooks.pfnCleanup != &CacheCleanupHook) {
+            g_pfnPreviousCacheCleanup = hooks.pfnCleanup;
+            hooks.pfnCleanup = &CacheCleanupHook;
         }
         return true;
     }();

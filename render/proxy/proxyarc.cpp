@@ -71,16 +71,16 @@ int DialAngle(const RECT& r, const POINT& pt)
 }
 
 // Selects a solid brush of the colour for the fills that draw with the DC's brush.
-class SolidBrushScope {
+class ArcBrushScope {
 public:
-    SolidBrushScope(CDC* pDC, COLORREF cr) : m_pDC(pDC), m_brush(cr) { m_pOld = pDC->SelectObject(&m_brush); }
-    ~SolidBrushScope()
+    ArcBrushScope(CDC* pDC, COLORREF cr) : m_pDC(pDC), m_brush(cr) { m_pOld = pDC->SelectObject(&m_brush); }
+    ~ArcBrushScope()
     {
         if (m_pOld)
             m_pDC->SelectObject(m_pOld);
     }
-    SolidBrushScope(const SolidBrushScope&) = delete;
-    SolidBrushScope& operator=(const SolidBrushScope&) = delete;
+    ArcBrushScope(const ArcBrushScope&) = delete;
+    ArcBrushScope& operator=(const ArcBrushScope&) = delete;
 
 private:
     CDC* m_pDC;
@@ -277,6 +277,6 @@ void CFOPVisualProxy::DrawRangeBar(CDC* pDC, double dPos1, double dPos2, const R
         p.y -= 1;
     }
     const COLORREF crShadow = FOGetGlobalResources().m_crBtnShadow;
-    SolidBrushScope brush(pDC, crShadow);
+    ArcBrushScope brush(pDC, crShadow);
     FillPolygon(pDC, band.data(), static_cast<int>(band.size()), crShadow, crShadow, 1, nullptr);
 }

@@ -144,7 +144,7 @@ BOOL StrokeAndFill(CDC* pDC, const std::function<void(CDC*)>& addPath)
     return bBegun && bEnded && pDC->StrokeAndFillPath();
 }
 
-void Offset(POINT* pPoints, int nCount, int dx, int dy)
+void OffsetFillPoints(POINT* pPoints, int nCount, int dx, int dy)
 {
     for (int i = 0; pPoints && i < nCount; ++i) {
         pPoints[i].x += dx;
@@ -282,17 +282,17 @@ void CFOPVisualProxy::FillSimplePolygon(CDC* pDC, const RECT& rcBound, const FOP
 void CFOPVisualProxy::FillClosedBezierOffset(CDC* pDC, POINT* pPoints, int nCount, COLORREF crColor1,
                                              COLORREF crColor2, UINT nFillType, int dx, int dy, CBrush* pBrush)
 {
-    Offset(pPoints, nCount, dx, dy);
+    OffsetFillPoints(pPoints, nCount, dx, dy);
     FillClosedBezier(pDC, pPoints, nCount, crColor1, crColor2, crColor1 == crColor2 ? 1 : nFillType, pBrush);
-    Offset(pPoints, nCount, -dx, -dy);
+    OffsetFillPoints(pPoints, nCount, -dx, -dy);
 }
 
 void CFOPVisualProxy::FillPolygonOffset(CDC* pDC, POINT* pPoints, int nCount, COLORREF crColor1, COLORREF crColor2,
                                         UINT nFillType, int dx, int dy, CBrush* pBrush)
 {
-    Offset(pPoints, nCount, dx, dy);
+    OffsetFillPoints(pPoints, nCount, dx, dy);
     FillPolygon(pDC, pPoints, nCount, crColor1, crColor2, nFillType, pBrush);
-    Offset(pPoints, nCount, -dx, -dy);
+    OffsetFillPoints(pPoints, nCount, -dx, -dy);
 }
 
 void CFOPVisualProxy::FillPolyPolygonOffset(CDC* pDC, POINT* pPoints, const int* pCounts, int nPolygons,
@@ -303,17 +303,17 @@ void CFOPVisualProxy::FillPolyPolygonOffset(CDC* pDC, POINT* pPoints, const int*
     for (int i = 0; pCounts && i < nPolygons; ++i)
         nTotal += std::max(pCounts[i], 0);
     const RECT rc{rcBound.left + dx, rcBound.top + dy, rcBound.right + dx, rcBound.bottom + dy};
-    Offset(pPoints, nTotal, dx, dy);
+    OffsetFillPoints(pPoints, nTotal, dx, dy);
     FillPolyPolygon(pDC, pPoints, pCounts, nPolygons, rc, crColor1, crColor2, nFillType, pBrush);
-    Offset(pPoints, nTotal, -dx, -dy);
+    OffsetFillPoints(pPoints, nTotal, -dx, -dy);
 }
 
 void CFOPVisualProxy::FillBezierAreaOffset(CDC* pDC, POINT* pPoints, int nCount, COLORREF crColor1,
                                            COLORREF crColor2, UINT nFillType, int dx, int dy, CBrush* pBrush)
 {
-    Offset(pPoints, nCount, dx, dy);
+    OffsetFillPoints(pPoints, nCount, dx, dy);
     FillBezierArea(pDC, pPoints, nCount, crColor1, crColor2, nFillType, pBrush);
-    Offset(pPoints, nCount, -dx, -dy);
+    OffsetFillPoints(pPoints, nCount, -dx, -dy);
 }
 
 void CFOPVisualProxy::FillGradientRect(CDC* pDC, RECT rect, COLORREF crColor1, COLORREF crColor2, UINT nKind)

@@ -42,7 +42,7 @@ struct BarcodeRegistrar {
 };
 const BarcodeRegistrar kRegisterBarcode;
 
-int ReadInt(CArchive& ar)
+int ReadBarcodeInt(CArchive& ar)
 {
     LONG n = 0;
     ar >> n;
@@ -115,30 +115,30 @@ void CPXBarcodeShapeEx::Serialize(CArchive& ar)
            << static_cast<LONG>(r.GetSmallOuterDigits()) << r.GetBarGap() << static_cast<LONG>(r.GetMirror());
         return;
     }
-    const int nVersion = ReadInt(ar);
-    r.SetSymbologyId(ReadInt(ar));
-    r.SetSymbology(ReadInt(ar));
+    const int nVersion = ReadBarcodeInt(ar);
+    r.SetSymbologyId(ReadBarcodeInt(ar));
+    r.SetSymbology(ReadBarcodeInt(ar));
     CString strData, strPrimary;
     ar >> strData >> strPrimary;
     r.SetData(strData);
     r.SetPrimary(strPrimary);
-    const int nOutput = ReadInt(ar);
+    const int nOutput = ReadBarcodeInt(ar);
     r.SetOutputOptions(nVersion < 4 && nOutput == 2 ? 0 : nOutput);
     if (nVersion < 4) {
         float fBorder = 0;
         ar >> fBorder;
         r.SetBorderWidth(std::isfinite(fBorder) && std::fabs(fBorder) < 1e6f ? static_cast<int>(fBorder) : 1);
     } else {
-        r.SetBorderWidth(ReadInt(ar));
+        r.SetBorderWidth(ReadBarcodeInt(ar));
     }
-    r.SetOption1(ReadInt(ar));
-    ReadInt(ar);
-    r.SetPdf417Option3(ReadInt(ar));
+    r.SetOption1(ReadBarcodeInt(ar));
+    ReadBarcodeInt(ar);
+    r.SetPdf417Option3(ReadBarcodeInt(ar));
     for (int i = 0; i < 6; ++i)
-        ReadInt(ar);
-    r.SetShowText(ReadInt(ar));
-    r.SetCharSpacing(ReadInt(ar));
-    r.SetDirection(ReadInt(ar));
+        ReadBarcodeInt(ar);
+    r.SetShowText(ReadBarcodeInt(ar));
+    r.SetCharSpacing(ReadBarcodeInt(ar));
+    r.SetDirection(ReadBarcodeInt(ar));
     if (nVersion > 1) {
         m_cutFormat.Serialize(ar);
         m_maxFormat.Serialize(ar);
@@ -146,24 +146,24 @@ void CPXBarcodeShapeEx::Serialize(CArchive& ar)
     if (nVersion > 2)
         m_maskFormat.Serialize(ar);
     if (nVersion > 3) {
-        r.SetOption2(ReadInt(ar));
-        r.SetInputMode(ReadInt(ar));
-        r.SetWhitespaceWidth(ReadInt(ar));
+        r.SetOption2(ReadBarcodeInt(ar));
+        r.SetInputMode(ReadBarcodeInt(ar));
+        r.SetWhitespaceWidth(ReadBarcodeInt(ar));
     }
     if (nVersion > 4)
         m_security.Serialize(ar);
     if (nVersion > 5)
-        r.SetLeadDigitOffset(ReadInt(ar));
+        r.SetLeadDigitOffset(ReadBarcodeInt(ar));
     if (nVersion > 6)
-        r.SetTextYOffset(ReadInt(ar));
+        r.SetTextYOffset(ReadBarcodeInt(ar));
     if (nVersion > 7)
-        r.SetSmallOuterDigits(ReadInt(ar));
+        r.SetSmallOuterDigits(ReadBarcodeInt(ar));
     if (nVersion > 8) {
         float fGap = 0;
         ar >> fGap;
         r.SetBarGap(std::isfinite(fGap) ? fGap : 0.0f);
     }
-    r.SetMirror(nVersion >= 10 ? ReadInt(ar) : 0);
+    r.SetMirror(nVersion >= 10 ? ReadBarcodeInt(ar) : 0);
 }
 
 void CPXBarcodeShapeEx::Create(const CRect& rect, const CString& strCaption)

@@ -1,4 +1,5 @@
 #include "grid/fopnewgridshape.h"
+#include "grid/fogrid_p.h"
 
 #include "archive.h"
 #include "chart/fopartshape.h"
@@ -13,13 +14,6 @@
 IMPLEMENT_SERIAL(CFOPNewGridShape, CFODrawPortsShape, 0)
 
 namespace {
-
-LONG ReadLong(CArchive& ar)
-{
-    LONG n = 0;
-    ar >> n;
-    return n;
-}
 
 // A stored count: negative counts are a broken record.
 LONG ReadCount(CArchive& ar, const char16_t* pszWhat)

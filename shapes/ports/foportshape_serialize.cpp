@@ -13,7 +13,7 @@ namespace {
     AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, CString(pszWhat));
 }
 
-LONG ReadLong(CArchive& ar)
+LONG ReadPortLong(CArchive& ar)
 {
     ar.CheckRemaining(1, 4);
     LONG n = 0;
@@ -31,7 +31,7 @@ double ReadDouble(CArchive& ar)
 
 LONG ReadCount(CArchive& ar, ULONGLONG nBytesEach, const char16_t* pszWhat)
 {
-    const LONG n = ReadLong(ar);
+    const LONG n = ReadPortLong(ar);
     if (n < 0)
         Fail(ar, pszWhat);
     ar.CheckRemaining(static_cast<ULONGLONG>(n), nBytesEach);
@@ -54,7 +54,7 @@ void CFOPortShape::Serialize(CArchive& ar)
         return;
     }
 
-    const LONG nFormat = ReadLong(ar);
+    const LONG nFormat = ReadPortLong(ar);
     if (nFormat < 0)
         Fail(ar, u"negative port format");
     if (nFormat < kRecordFormat) {
@@ -66,11 +66,11 @@ void CFOPortShape::Serialize(CArchive& ar)
     m_poolIndices.clear();
     const LONG nIndices = ReadCount(ar, 4, u"negative port property count");
     for (LONG i = 0; i < nIndices; ++i)
-        m_poolIndices.push_back(static_cast<DWORD>(ReadLong(ar)));
+        m_poolIndices.push_back(static_cast<DWORD>(ReadPortLong(ar)));
     if (nIndices > 0)
         ResolvePropertyRefs();
-    const LONG x = ReadLong(ar);
-    const LONG y = ReadLong(ar);
+    const LONG x = ReadPortLong(ar);
+    const LONG y = ReadPortLong(ar);
     const double rx = ReadDouble(ar);
     const double ry = ReadDouble(ar);
     delete m_pMatrix;
@@ -89,12 +89,12 @@ void CFOPortShape::ReadOldRecord(CArchive& ar, int nFormat)
 {
     ReleaseAllProperties();
     m_nStoredFormat = nFormat;
-    SetShapeType(ReadLong(ar));
-    SetTabOrder(ReadLong(ar));
+    SetShapeType(ReadPortLong(ar));
+    SetTabOrder(ReadPortLong(ar));
     m_poolIndices.clear();
     const LONG nIndices = ReadCount(ar, 4, u"negative port property count");
     for (LONG i = 0; i < nIndices; ++i)
-        m_poolIndices.push_back(static_cast<DWORD>(ReadLong(ar)));
+        m_poolIndices.push_back(static_cast<DWORD>(ReadPortLong(ar)));
     ResolvePropertyRefs();
 
     auto pMatrix = std::make_unique<CFOMatrix>();
@@ -109,46 +109,46 @@ void CFOPortShape::ReadOldRecord(CArchive& ar, int nFormat)
     SetPointCount(nPoints);
     for (LONG i = 0; i < nPoints; ++i) {
         POINT pt;
-        pt.x = ReadLong(ar);
-        pt.y = ReadLong(ar);
+        pt.x = ReadPortLong(ar);
+        pt.y = ReadPortLong(ar);
         m_basePoints[static_cast<std::size_t>(i)] = pt;
         m_pMatrix->TransformPoint(pt);
         m_points[static_cast<std::size_t>(i)] = pt;
     }
     if (nFormat < 16) {
-        ReadLong(ar);
-        ReadLong(ar);
-        ReadLong(ar);
+        ReadPortLong(ar);
+        ReadPortLong(ar);
+        ReadPortLong(ar);
     }
-    SetObjectNumber(ReadLong(ar));
-    ReadLong(ar);
+    SetObjectNumber(ReadPortLong(ar));
+    ReadPortLong(ar);
     if (nFormat < 16)
-        ReadLong(ar);
+        ReadPortLong(ar);
     if (nFormat >= 2)
-        m_bWithLabel = ReadLong(ar);
+        m_bWithLabel = ReadPortLong(ar);
     if (nFormat < 16) {
         CString strSkipped;
         ar >> strSkipped;
-        ReadLong(ar);
+        ReadPortLong(ar);
     }
     if (nFormat >= 15) {
         POINT pt;
-        pt.x = ReadLong(ar);
-        pt.y = ReadLong(ar);
+        pt.x = ReadPortLong(ar);
+        pt.y = ReadPortLong(ar);
         m_anchors[kAnchorCenter][1] = pt;
         m_pMatrix->TransformPoint(pt);
         m_anchors[kAnchorCenter][0] = pt;
     }
-    ReadLong(ar);
-    ReadLong(ar);
+    ReadPortLong(ar);
+    ReadPortLong(ar);
     m_dRatioX = ReadDouble(ar);
     m_dRatioY = ReadDouble(ar);
     if (nFormat >= 6)
-        ReadLong(ar);
+        ReadPortLong(ar);
     if (nFormat >= 7)
-        m_bCenter = ReadLong(ar);
+        m_bCenter = ReadPortLong(ar);
     if (nFormat >= 14)
-        m_nStyle = ReadLong(ar);
+        m_nStyle = ReadPortLong(ar);
     ResetTrackPoints();
     m_nPositionNumber = -1;
     m_bBoundsStale = 1;

@@ -5,6 +5,8 @@
 #include "shape/fodrawshape.h"
 #include "vdp/pxvdpsupport.h"
 
+#include <vector>
+
 using namespace Gdiplus;
 
 const char16_t* const FOBarcodeDigits = u"0123456789";
@@ -103,12 +105,16 @@ void FOBarcodeEncoder::DrawBars(Graphics* g, const FOWidthArray* pWidths, const 
     const Brush* pBrush = FOGetGdiPlusBrushCache()->GetBrush(1, cr, cr, 255, 255);
     const float fModule = pHost->m_layout.fModuleWidth;
     float x = pBarRect->X;
+    std::vector<RectF> bars;
+    bars.reserve(static_cast<std::size_t>(pWidths->GetSize() / 2 + 1));
     for (INT_PTR i = 0; i < pWidths->GetSize(); ++i) {
         const float w = fModule * pWidths->GetAt(i);
-        if (i % 2 == 0 && pBrush)
-            g->FillRectangle(pBrush, RectF(x, pBarRect->Y, w, pBarRect->Height));
+        if (i % 2 == 0)
+            bars.emplace_back(x, pBarRect->Y, w, pBarRect->Height);
         x += w;
     }
+    if (pBrush)
+        g->FillRectangles(pBrush, bars.data(), static_cast<INT>(bars.size()));
     if (pHost->m_layout.bShowText)
         DrawText(g, *pTextRect, pHost);
 }

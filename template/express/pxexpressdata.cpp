@@ -1,4 +1,5 @@
 #include "express/pxexpressdata.h"
+#include "pxtemplate_p.h"
 
 #include "archive.h"
 #include "coll.h"
@@ -20,14 +21,6 @@ namespace {
 
 // "Value" = "[Field]" in VBScript.
 const char16_t kDefaultComparison[] = u"\"Value\"=\"[Field]\"";
-
-void WriteInt(CArchive& ar, int n) { ar << static_cast<LONG>(n); }
-int ReadInt(CArchive& ar)
-{
-    LONG v = 0;
-    ar >> v;
-    return static_cast<int>(v);
-}
 
 template <class T>
 T* NewLike(const CPXExpressBase& src)

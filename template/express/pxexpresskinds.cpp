@@ -1,4 +1,5 @@
 #include "express/pxexpresskinds.h"
+#include "pxtemplate_p.h"
 
 #include "archive.h"
 #include "datetime.h"
@@ -17,7 +18,6 @@ IMPLEMENT_SERIAL(CPXExpressRandom, CPXExpressBase, 1)
 
 namespace {
 
-void WriteInt(CArchive& ar, int n) { ar << static_cast<LONG>(n); }
 void ReadInt(CArchive& ar, int& n)
 {
     LONG v = 0;
@@ -34,8 +34,6 @@ T* NewLike(const CPXExpressBase& src, const CString& strName)
     p->SetName(strName);
     return p;
 }
-
-int ClampToInt(long long v) { return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v)); }
 
 }  // namespace
 

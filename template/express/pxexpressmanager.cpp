@@ -1,4 +1,5 @@
 #include "express/pxexpressmanager.h"
+#include "pxtemplate_p.h"
 
 #include "archive.h"
 #include "express/pxexpressbase.h"
@@ -78,13 +79,6 @@ CString CounterFormatFor(int nTotal)
 }
 
 namespace {
-
-CString Decimal(int n)
-{
-    CString str;
-    str.Format(u"%d", n);
-    return str;
-}
 
 CString Counter(int n, int nTotal)
 {

@@ -20,7 +20,7 @@ namespace {
 // Upper bound of the numbered names tried for one pattern.
 constexpr int kMaxNumberedFiles = 100000;
 
-bool FileExists(const CString& strPath)
+bool IsExistingFile(const CString& strPath)
 {
     std::error_code ec;
     return !strPath.IsEmpty() && fs::is_regular_file(fs::path(strPath.ToUtf8()), ec);
@@ -84,10 +84,10 @@ int CExtTabModelManager::CollectShapeFiles(CFODrawShape* pShape, const CPXExpres
     auto find = [&](const CString& strName) -> CString {
         const CString strFile = StripPageSuffix(strName);
         const CString strOwn = ResolveDataFilePath(*this, strFile);
-        if (FileExists(strOwn))
+        if (IsExistingFile(strOwn))
             return strOwn;
         const CString strInside = ResolveDataFilePath(*this, JoinPath(strFolder, strFile));
-        return FileExists(strInside) ? strInside : CString();
+        return IsExistingFile(strInside) ? strInside : CString();
     };
     auto add = [&](const CString& strPath, const CString& strName) {
         CArray<int, int> arFilePages;
@@ -138,7 +138,7 @@ int CExtTabModelManager::CollectShapeFiles(CFODrawShape* pShape, const CPXExpres
                 arNames[i] = format.FormatValue(arNames[i]);
             const CString strName = JoinPath(strFolder, arNames[i]);
             const CString strPath = ResolveDataFilePath(*this, StripPageSuffix(strName));
-            if (FileExists(strPath))
+            if (IsExistingFile(strPath))
                 add(strPath, arNames[i]);
         }
     }

@@ -22,8 +22,8 @@
 namespace {
 
 enum {
-    kPropFileMode = 9212,
-    kPropFilePattern = 9213,
+    kFilesPropFileMode = 9212,
+    kFilesPropFilePattern = 9213,
 };
 
 // Most pages one file may give.
@@ -136,7 +136,7 @@ void CExtTabModelManager::SelectShapeFilesForPage(CExtTabModel* pPage, int nPage
         CFODrawShape* p = shapes.GetNext(pos);
         if (!p)
             continue;
-        if ((IsImageSpaceShape(p) || IsPdfShape(p)) && GetShapePropInt(p, kPropFileMode) != 0) {
+        if ((IsImageSpaceShape(p) || IsPdfShape(p)) && GetShapePropInt(p, kFilesPropFileMode) != 0) {
             if (pfnSelect)
                 pfnSelect(p, nPageNumber - 1);
             pPage->m_nPageSubCounter = nPageNumber;
@@ -151,9 +151,9 @@ void CExtTabModelManager::ResetShapeFileValue(CFODrawShape* pShape)
 {
     if (!pShape || !(IsImageSpaceShape(pShape) || IsPdfShape(pShape)))
         return;
-    if (GetShapePropInt(pShape, kPropFileMode) != 1)
+    if (GetShapePropInt(pShape, kFilesPropFileMode) != 1)
         return;
-    pShape->SetValueText(ExpandBracketTokens(0, CString(), GetShapePropText(pShape, kPropFilePattern)));
+    pShape->SetValueText(ExpandBracketTokens(0, CString(), GetShapePropText(pShape, kFilesPropFilePattern)));
 }
 
 void CExtTabModelManager::RefreshPdfShapes()

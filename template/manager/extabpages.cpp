@@ -2,6 +2,7 @@
 // dynamic tables, shape conditions, page scans and numbering, e-form modes, the PostScript
 // snippets of the current set and lengths cut to a unit's precision.
 #include "manager/extabmodelmanager.h"
+#include "pxtemplate_p.h"
 
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
@@ -21,22 +22,22 @@
 namespace {
 
 enum {
-    kPropPrintProtect = 1304,
-    kPropLabelEdit = 1331,
-    kPropDynamicTable = 9000,
-    kPropHeaderRow = 9004,
-    kPropShowHeader = 9009,
-    kPropCloseGap = 9015,
-    kPropMinRows = 9016,
-    kPropChangeFlag = 9123,
-    kPropHiddenAtDesign = 9125,
-    kPropConditionKind = 9140,
-    kPropConditionScript = 9141,
-    kPropConditionLanguage = 9142,
-    kPropConditionProcedure = 9143,
-    kPropConditionMoves = 9144,
-    kPropEFormKey = 9190,
-    kPropFooterRows = 9256,
+    kPagesPropPrintProtect = 1304,
+    kPagesPropLabelEdit = 1331,
+    kPagesPropDynamicTable = 9000,
+    kPagesPropHeaderRow = 9004,
+    kPagesPropShowHeader = 9009,
+    kPagesPropCloseGap = 9015,
+    kPagesPropMinRows = 9016,
+    kPagesPropChangeFlag = 9123,
+    kPagesPropHiddenAtDesign = 9125,
+    kPagesPropConditionKind = 9140,
+    kPagesPropConditionScript = 9141,
+    kPagesPropConditionLanguage = 9142,
+    kPagesPropConditionProcedure = 9143,
+    kPagesPropConditionMoves = 9144,
+    kPagesPropEFormKey = 9190,
+    kPagesPropFooterRows = 9256,
 };
 
 // A shape's property as an int whatever its stored kind (int, flag or DWORD); the default
@@ -55,17 +56,7 @@ int PropNumber(CFODrawShape* p, int nId, int nDefault = 0)
     return nDefault;
 }
 
-CFOPTableShape* AsTable(CFODrawShape* p) { return dynamic_cast<CFOPTableShape*>(p); }
-
-// The text read as a decimal number (leading part); 0 when it holds none, as a script's
-// error text does.
-double LeadingNumber(const CString& strText)
-{
-    const std::string utf8 = strText.ToUtf8();
-    char* pEnd = nullptr;
-    const double d = std::strtod(utf8.c_str(), &pEnd);
-    return pEnd == utf8.c_str() ? 0.0 : d;
-}
+CFOPTableShape* AsTableShape(CFODrawShape* p) { return dynamic_cast<CFOPTableShape*>(p); }
 
 int CeilRatio(int nValue, int nBy)
 {
@@ -180,12 +171,12 @@ void CExtTabModelManager::CollectAllChartShapes(CFOCompList* pList)
 
 void CExtTabModelManager::ResetTableRows(CFODrawShape* pShape)
 {
-    CFOPTableShape* pTable = AsTable(pShape);
+    CFOPTableShape* pTable = AsTableShape(pShape);
     if (!pTable)
         return;
-    const int nLead = PropNumber(pTable, kPropHeaderRow) + (PropNumber(pTable, kPropShowHeader) ? 1 : 0);
-    const long long nFixed = static_cast<long long>(nLead) + PropNumber(pTable, kPropFooterRows) +
-                             PropNumber(pTable, kPropMinRows);
+    const int nLead = PropNumber(pTable, kPagesPropHeaderRow) + (PropNumber(pTable, kPagesPropShowHeader) ? 1 : 0);
+    const long long nFixed = static_cast<long long>(nLead) + PropNumber(pTable, kPagesPropFooterRows) +
+                             PropNumber(pTable, kPagesPropMinRows);
     const long long nExtra = pTable->GetRowCount() - nFixed;
     if (nExtra > 0) {
         for (long long i = 0; i < nExtra && nLead < pTable->GetRowCount(); ++i)
@@ -201,8 +192,8 @@ void CExtTabModelManager::ResetTableRows(CFODrawShape* pShape)
 
 void CExtTabModelManager::SaveTableShapeState(CFODrawShape* pShape)
 {
-    CFOPTableShape* pTable = AsTable(pShape);
-    if (!pTable || PropNumber(pTable, kPropDynamicTable) == 0)
+    CFOPTableShape* pTable = AsTableShape(pShape);
+    if (!pTable || PropNumber(pTable, kPagesPropDynamicTable) == 0)
         return;
     ResetTableRows(pTable);
     FillStates& states = GetFillStates();
@@ -275,7 +266,7 @@ void CExtTabModelManager::ResetFilledPages(int nMode)
 void CExtTabModelManager::FillTableShape(CFODrawShape* pShape)
 {
     CExtTabModel* pFirst = GetTemplatePage(0);
-    if (!pFirst || !AsTable(pShape))
+    if (!pFirst || !AsTableShape(pShape))
         return;
     CLNVDPTable data;
     if (pFirst->LoadTableData(pShape, data))
@@ -361,24 +352,24 @@ void CExtTabModelManager::EvaluateConditions(int nKind)
             CFODrawShape* p = shapes.GetNext(pos);
             if (!p)
                 continue;
-            const int nCondition = PropNumber(p, kPropConditionKind);
+            const int nCondition = PropNumber(p, kPagesPropConditionKind);
             if (nCondition == 0)
                 continue;
-            const int bMoves = PropNumber(p, kPropConditionMoves);
+            const int bMoves = PropNumber(p, kPagesPropConditionMoves);
             BOOL bShow = TRUE;
             if (nCondition == 1) {
                 CString strScript;
-                p->GetPropString(strScript, kPropConditionScript);
+                p->GetPropString(strScript, kPagesPropConditionScript);
                 CString strLanguage;
-                p->GetPropString(strLanguage, kPropConditionLanguage);
+                p->GetPropString(strLanguage, kPagesPropConditionLanguage);
                 if (strLanguage.IsEmpty())
                     strLanguage = u"VBScript";
-                const int nProcedure = PropNumber(p, kPropConditionProcedure, -1);
+                const int nProcedure = PropNumber(p, kPagesPropConditionProcedure, -1);
                 const CString strResult =
                     EvaluateScriptExpression(nRecord, CString(), strScript, strLanguage, nProcedure > 0 ? 1 : 0);
                 bShow = LeadingNumber(strResult) != 0.0;
             }
-            const BOOL bHiddenAtDesign = PropNumber(p, kPropHiddenAtDesign) == 1;
+            const BOOL bHiddenAtDesign = PropNumber(p, kPagesPropHiddenAtDesign) == 1;
             const BOOL bWasVisible = p->IsVisible();
             // A shape hidden at design stays hidden until a condition shows it.
             if (bWasVisible || !bHiddenAtDesign)
@@ -420,13 +411,13 @@ void CExtTabModelManager::ScanVariablePages()
             if (!p)
                 continue;
             if (!m_bChangingShapes) {
-                if (PropNumber(p, kPropChangeFlag) && PropNumber(p, kPropHiddenAtDesign) &&
-                    !PropNumber(p, kPropPrintProtect))
+                if (PropNumber(p, kPagesPropChangeFlag) && PropNumber(p, kPagesPropHiddenAtDesign) &&
+                    !PropNumber(p, kPagesPropPrintProtect))
                     m_bChangingShapes = 1;
-                else if (AsTable(p) && PropNumber(p, kPropDynamicTable) && PropNumber(p, kPropCloseGap) == 1)
+                else if (AsTableShape(p) && PropNumber(p, kPagesPropDynamicTable) && PropNumber(p, kPagesPropCloseGap) == 1)
                     m_bChangingShapes = 1;
             }
-            if (!m_bConditionShift && PropNumber(p, kPropConditionKind) && PropNumber(p, kPropConditionMoves))
+            if (!m_bConditionShift && PropNumber(p, kPagesPropConditionKind) && PropNumber(p, kPagesPropConditionMoves))
                 m_bConditionShift = 1;
             if (m_bChangingShapes && m_bConditionShift)
                 break;
@@ -518,8 +509,8 @@ void CExtTabModelManager::SetFormShapesPrintMode(int nMode, BOOL bSaved)
             p->SetSelectProtect(nMode ? TRUE : FALSE);
         if (AsEFormDataShape(p)) {
             p->SetSelectProtect(nMode ? FALSE : TRUE);
-            const BOOL bLabelEdit = PropNumber(p, kPropEFormKey) == 1 ? (nMode ? TRUE : FALSE) : TRUE;
-            p->SetPropBool(kPropLabelEdit, bLabelEdit);
+            const BOOL bLabelEdit = PropNumber(p, kPagesPropEFormKey) == 1 ? (nMode ? TRUE : FALSE) : TRUE;
+            p->SetPropBool(kPagesPropLabelEdit, bLabelEdit);
             ApplyEFormPrintStyle(p, nMode, bSaved);
         }
         if (AsEFormButtonShape(p))

@@ -1,5 +1,6 @@
 // Record selection, the current record group and the print list of a template.
 #include "manager/extabmodelmanager.h"
+#include "pxtemplate_p.h"
 
 #include "page/extabmodel.h"
 #include "page/focomplist.h"
@@ -18,8 +19,8 @@ constexpr int kSelectAllRecords = CPXTemplateProperty::kSelectAllRecords;
 constexpr int kSelectRange = CPXTemplateProperty::kSelectRange;
 constexpr int kSelectQuantity = CPXTemplateProperty::kSelectQuantity;
 
-constexpr int kPropFileMode = 9212;
-constexpr int kPropDynamicTable = 9000;
+constexpr int kSelPropFileMode = 9212;
+constexpr int kSelPropDynamicTable = 9000;
 
 int CeilDiv(long long nValue, int nBy)
 {
@@ -44,16 +45,7 @@ long long LeadingInteger(const CString& strText)
     return bNegative ? -nValue : nValue;
 }
 
-// The text read as a decimal number (leading part); 0 when it holds none.
-double LeadingNumber(const CString& strText)
-{
-    const std::string utf8 = strText.ToUtf8();
-    char* pEnd = nullptr;
-    const double d = std::strtod(utf8.c_str(), &pEnd);
-    return pEnd == utf8.c_str() ? 0.0 : d;
-}
-
-bool IsFileListShape(const CObject* p)
+bool IsImageOrPdfShape(const CObject* p)
 {
     return FOIsKindOfClassName(p, "CPXImageSpace") || FOIsKindOfClassName(p, "CPXAPDFLShape");
 }
@@ -249,10 +241,10 @@ BOOL CExtTabModelManager::HasRecordPages()
             if (!p)
                 continue;
             int nMode = 0;
-            if (IsFileListShape(p) && p->GetPropInt(nMode, kPropFileMode) && nMode != 0)
+            if (IsImageOrPdfShape(p) && p->GetPropInt(nMode, kSelPropFileMode) && nMode != 0)
                 return TRUE;
             DWORD dwDynamic = 0;
-            if (FOIsKindOfClassName(p, "CFOPTableShape") && p->GetPropDWord(dwDynamic, kPropDynamicTable) &&
+            if (FOIsKindOfClassName(p, "CFOPTableShape") && p->GetPropDWord(dwDynamic, kSelPropDynamicTable) &&
                 dwDynamic != 0)
                 return TRUE;
         }

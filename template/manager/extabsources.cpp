@@ -5,16 +5,10 @@
 #include "public/vdpsource.h"
 #include "texthelpers.h"
 
-namespace {
-
-constexpr int kSelectAllRecords = CPXTemplateProperty::kSelectAllRecords;
-
-}  // namespace
-
 void CExtTabModelManager::ConnectSaveDatabase(const CString& strPath)
 {
     if (m_sourceManager.ConnectVDPSaveDB(strPath))
-        m_templateProperty.SelectionMode = kSelectAllRecords;
+        m_templateProperty.SelectionMode = CPXTemplateProperty::kSelectAllRecords;
     ReapplyCurrentSheet();
 }
 
@@ -58,7 +52,7 @@ BOOL CExtTabModelManager::ReopenMainSource()
 {
     const BOOL bOk = m_sourceManager.VDPConnectMainDB() && m_sourceManager.GetMainAllData();
     if (bOk)
-        m_templateProperty.SelectionMode = kSelectAllRecords;
+        m_templateProperty.SelectionMode = CPXTemplateProperty::kSelectAllRecords;
     ReapplyCurrentSheet();
     return bOk;
 }

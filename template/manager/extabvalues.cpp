@@ -20,21 +20,21 @@
 
 namespace {
 
-constexpr int kPropSubmitButton = 9270;
-constexpr int kPropPromptText = 9252;
-constexpr int kPropBoundField = 9199;
-constexpr int kPropKeyField = 9190;
-constexpr int kPropShowDisplayName = 9197;
-constexpr int kPropDisplayName = 9198;
-constexpr int kPropTableBound = 9000;
-constexpr int kPropTableName = 9001;
-constexpr int kPropChartBound = 9060;
-constexpr int kPropChartQuery = 9062;
-constexpr int kPropChartTable = 9063;
-constexpr int kPropHasCondition = 9125;
-constexpr int kPropConditionScript = 9126;
-constexpr int kPropHasShowCondition = 9140;
-constexpr int kPropShowConditionScript = 9141;
+constexpr int kValuesPropSubmitButton = 9270;
+constexpr int kValuesPropPromptText = 9252;
+constexpr int kValuesPropBoundField = 9199;
+constexpr int kValuesPropKeyField = 9190;
+constexpr int kValuesPropShowDisplayName = 9197;
+constexpr int kValuesPropDisplayName = 9198;
+constexpr int kValuesPropTableBound = 9000;
+constexpr int kValuesPropTableName = 9001;
+constexpr int kValuesPropChartBound = 9060;
+constexpr int kValuesPropChartQuery = 9062;
+constexpr int kValuesPropChartTable = 9063;
+constexpr int kValuesPropHasCondition = 9125;
+constexpr int kValuesPropConditionScript = 9126;
+constexpr int kValuesPropHasShowCondition = 9140;
+constexpr int kValuesPropShowConditionScript = 9141;
 
 // A switch stored as a flag or as an int.
 bool IsSwitchOn(CFODrawShape* pShape, int nId)
@@ -218,7 +218,7 @@ void CExtTabModelManager::GetSharedValueShapeNames(CStringArray& arNames)
         for (CFODrawShape* pShape : FOShapesOf(&shapes)) {
             if (!AsEFormDataShape(pShape) || !IsShareBound(pShape))
                 continue;
-            const CString strName = GetShapePropText(pShape, kPropBoundField);
+            const CString strName = GetShapePropText(pShape, kValuesPropBoundField);
             if (!strName.IsEmpty())
                 arNames.Add(strName);
         }
@@ -243,7 +243,7 @@ void CExtTabModelManager::IndexBoundShapes(CStringArray& arMessages)
     int nLargestRow = 0;
     CFOCompList scratch(4);
     for (CFODrawShape* pShape : FOShapesOf(&shapes)) {
-        const CString strName = GetShapePropText(pShape, kPropBoundField);
+        const CString strName = GetShapePropText(pShape, kValuesPropBoundField);
         const int nRow = ShapeRow(pShape);
         if (!strName.IsEmpty()) {
             if (nRow > 0) {
@@ -281,7 +281,7 @@ void CExtTabModelManager::CollectSubmitShapes(CFOCompList& shapes, const CString
     CollectAllFormShapes(&all);
     for (CFODrawShape* pShape : FOShapesOf(&all)) {
         if (AsEFormDataShape(pShape) &&
-            (strButton.IsEmpty() || GetShapePropText(pShape, kPropSubmitButton) == strButton))
+            (strButton.IsEmpty() || GetShapePropText(pShape, kValuesPropSubmitButton) == strButton))
             shapes.AddTail(pShape);
     }
 }
@@ -292,11 +292,11 @@ void CExtTabModelManager::BuildEFormCommand(const CString& strButton, CLNEformCm
     CFOCompList shapes(16);
     CollectSubmitShapes(shapes, strButton);
     for (CFODrawShape* pShape : FOShapesOf(&shapes)) {
-        const CString strName = GetShapePropText(pShape, kPropBoundField);
+        const CString strName = GetShapePropText(pShape, kValuesPropBoundField);
         // A shape bound to no field has no column to give its value to.
         if (strName.IsEmpty() || cmd.HasName(strName))
             continue;
-        if (IsSwitchOn(pShape, kPropKeyField))
+        if (IsSwitchOn(pShape, kValuesPropKeyField))
             cmd.AddWhere(strName, pShape->GetValueText());
         else
             cmd.AddData(strName, pShape->GetValueText());
@@ -313,7 +313,7 @@ void CExtTabModelManager::RefillFormValues()
     for (CFODrawShape* pShape : FOShapesOf(&shapes)) {
         if (!AsEFormDataShape(pShape))
             continue;
-        const CString strName = GetShapePropText(pShape, kPropBoundField);
+        const CString strName = GetShapePropText(pShape, kValuesPropBoundField);
         if (!strName.IsEmpty())
             pShape->SetValueText(nRecord < 0 ? CString() : GetRecordFieldValue(nRecord, strName));
     }
@@ -324,7 +324,7 @@ void CExtTabModelManager::ResetFormValues()
     CFOCompList shapes(16);
     CollectAllFormShapes(&shapes);
     for (CFODrawShape* pShape : FOShapesOf(&shapes))
-        pShape->SetValueText(GetShapePropText(pShape, kPropPromptText));
+        pShape->SetValueText(GetShapePropText(pShape, kValuesPropPromptText));
 }
 
 int CExtTabModelManager::FindEFormRecord(const CString& strButton)
@@ -391,24 +391,24 @@ void CExtTabModelManager::RenameMainTable(const CString& strOld, const CString& 
         CFOCompList charts(8);
         pPage->CollectAllChartShapes(&charts);
         for (CFODrawShape* pChart : FOShapesOf(&charts)) {
-            if (GetShapePropFlag(pChart, kPropChartBound) && GetShapePropFlag(pChart, kPropChartQuery) &&
-                GetShapePropText(pChart, kPropChartTable).CompareNoCase(strOld) == 0)
-                pChart->SetPropString(kPropChartTable, strNew);
+            if (GetShapePropFlag(pChart, kValuesPropChartBound) && GetShapePropFlag(pChart, kValuesPropChartQuery) &&
+                GetShapePropText(pChart, kValuesPropChartTable).CompareNoCase(strOld) == 0)
+                pChart->SetPropString(kValuesPropChartTable, strNew);
         }
         CFOCompList tables(8);
         pPage->CollectAllTableShapes(&tables);
         for (CFODrawShape* pTable : FOShapesOf(&tables)) {
-            if (GetShapePropInt(pTable, kPropTableBound) != 0 &&
-                GetShapePropText(pTable, kPropTableName).CompareNoCase(strOld) == 0)
-                pTable->SetPropString(kPropTableName, strNew);
+            if (GetShapePropInt(pTable, kValuesPropTableBound) != 0 &&
+                GetShapePropText(pTable, kValuesPropTableName).CompareNoCase(strOld) == 0)
+                pTable->SetPropString(kValuesPropTableName, strNew);
         }
         CFOCompList shapes(16);
         pPage->CollectShapesWithBands(&shapes);
         for (CFODrawShape* pShape : FOShapesOf(&shapes)) {
-            if (IsSwitchOn(pShape, kPropHasCondition))
-                ReplaceText(pShape, kPropConditionScript, strOld, strNew);
-            if (IsSwitchOn(pShape, kPropHasShowCondition))
-                ReplaceText(pShape, kPropShowConditionScript, strOld, strNew);
+            if (IsSwitchOn(pShape, kValuesPropHasCondition))
+                ReplaceText(pShape, kValuesPropConditionScript, strOld, strNew);
+            if (IsSwitchOn(pShape, kValuesPropHasShowCondition))
+                ReplaceText(pShape, kValuesPropShowConditionScript, strOld, strNew);
         }
         pPage->GetPageProperty().m_strConditionScript.Replace(strOld, strNew);
     }

@@ -15,16 +15,16 @@
 namespace {
 
 enum {
-    kPropChartBound = 9060,
-    kPropChartTitle = 9061,
-    kPropChartQuery = 9062,
-    kPropChartTable = 9063,
-    kPropChartKeyField = 9064,
-    kPropChartValueCount = 9065,
-    kPropChartMainField = 9066,
-    kPropChartOrderField = 9067,
-    kPropChartFirstField = 9070,
-    kPropShapeKey = 9132,
+    kChartsPropChartBound = 9060,
+    kChartsPropChartTitle = 9061,
+    kChartsPropChartQuery = 9062,
+    kChartsPropChartTable = 9063,
+    kChartsPropChartKeyField = 9064,
+    kChartsPropChartValueCount = 9065,
+    kChartsPropChartMainField = 9066,
+    kChartsPropChartOrderField = 9067,
+    kChartsPropChartFirstField = 9070,
+    kChartsPropShapeKey = 9132,
 };
 
 // Value fields a chart may name.
@@ -64,7 +64,7 @@ void CExtTabModel::FillChartForRecord(int nRecord, CFODrawShape* pShape)
     auto pfnLoad = GetExtTabFileShapeHooks().pfnLoadChartData;
     const bool bProgramChart = !pChart && pShape && FOIsKindOfClassName(pShape, "CPXJockChartShape") && pfnLoad;
     CExtTabModelManager* pTemplate = GetTemplate();
-    if ((!pChart && !bProgramChart) || !pTemplate || !GetShapePropFlag(pShape, kPropChartBound))
+    if ((!pChart && !bProgramChart) || !pTemplate || !GetShapePropFlag(pShape, kChartsPropChartBound))
         return;
     const CRect rc = pShape->GetBoundRect();
     if (rc.IsRectEmpty())
@@ -80,26 +80,26 @@ void CExtTabModel::FillChartForRecord(int nRecord, CFODrawShape* pShape)
         give(FOCreateDefaultChartData());
         return;
     }
-    CString strTitle = GetShapePropText(pShape, kPropChartTitle);
+    CString strTitle = GetShapePropText(pShape, kChartsPropChartTitle);
     if (strTitle.IsEmpty())
         strTitle = u"Colume";
-    const int n = std::clamp(GetShapePropInt(pShape, kPropChartValueCount), 0, kMaxChartFields);
+    const int n = std::clamp(GetShapePropInt(pShape, kChartsPropChartValueCount), 0, kMaxChartFields);
     CStringArray arFields;
     for (int i = 0; i < n; ++i)
-        arFields.Add(GetShapePropText(pShape, kPropChartFirstField + i));
+        arFields.Add(GetShapePropText(pShape, kChartsPropChartFirstField + i));
     if (n == 0)
         return;
 
     CFOPChartData* pData = nullptr;
-    if (GetShapePropFlag(pShape, kPropChartQuery)) {
+    if (GetShapePropFlag(pShape, kChartsPropChartQuery)) {
         CLNVDPChart query;
-        query.m_strShapeKey = GetShapePropText(pShape, kPropShapeKey);
-        query.m_strTableName = GetShapePropText(pShape, kPropChartTable);
-        query.m_strKeyField = GetShapePropText(pShape, kPropChartKeyField);
-        query.m_strMainField = GetShapePropText(pShape, kPropChartMainField);
+        query.m_strShapeKey = GetShapePropText(pShape, kChartsPropShapeKey);
+        query.m_strTableName = GetShapePropText(pShape, kChartsPropChartTable);
+        query.m_strKeyField = GetShapePropText(pShape, kChartsPropChartKeyField);
+        query.m_strMainField = GetShapePropText(pShape, kChartsPropChartMainField);
         if (query.m_strMainField.IsEmpty())
             query.m_strMainField = query.m_strKeyField;
-        query.m_strOrderField = GetShapePropText(pShape, kPropChartOrderField);
+        query.m_strOrderField = GetShapePropText(pShape, kChartsPropChartOrderField);
         query.m_arrFields.Copy(arFields);
         pTemplate->GetSourceManager().GetVDPChartData(nRecord, query);
         const int r = query.GetRecordCount();

@@ -7,11 +7,11 @@
 namespace {
 
 enum {
-    kPropCloseGap = 9123,
-    kPropHasCondition = 9125,
-    kPropConditionScript = 9126,
-    kPropConditionLanguage = 9127,
-    kPropConditionParam = 9128,
+    kCondPropCloseGap = 9123,
+    kCondPropHasCondition = 9125,
+    kCondPropConditionScript = 9126,
+    kCondPropConditionLanguage = 9127,
+    kCondPropConditionParam = 9128,
 };
 
 // As the C runtime's _wtoi on the script's result.
@@ -89,11 +89,11 @@ void CExtTabModel::ApplyShapeConditions(int nRecord)
 
 void CExtTabModel::ApplyShapeCondition(CFODrawShape* pShape, int nRecord)
 {
-    if (!pShape || BoolProp(pShape, kPropHasCondition) == 0)
+    if (!pShape || BoolProp(pShape, kCondPropHasCondition) == 0)
         return;
     CExtTabModelManager* pTemplate = GetTemplate();
     const BOOL bWasVisible = pShape->IsVisible() ? TRUE : FALSE;
-    const int bCloseGap = BoolProp(pShape, kPropCloseGap);
+    const int bCloseGap = BoolProp(pShape, kCondPropCloseGap);
     const int nHeight = pShape->GetBoundRect().Height();
 
     BOOL bShow = TRUE;
@@ -101,11 +101,11 @@ void CExtTabModel::ApplyShapeCondition(CFODrawShape* pShape, int nRecord)
         CString strScript;
         CString strLanguage(u"VBScript");
         int nParam = -1;
-        pShape->GetPropString(strScript, kPropConditionScript);
+        pShape->GetPropString(strScript, kCondPropConditionScript);
         CString strGiven;
-        if (pShape->GetPropString(strGiven, kPropConditionLanguage) && !strGiven.IsEmpty())
+        if (pShape->GetPropString(strGiven, kCondPropConditionLanguage) && !strGiven.IsEmpty())
             strLanguage = strGiven;
-        pShape->GetPropInt(nParam, kPropConditionParam);
+        pShape->GetPropInt(nParam, kCondPropConditionParam);
         CString strResult;
         if (pTemplate->EvaluateScriptChecked(pTemplate->GetCurrentSheetIndex(), CString(), strScript, strLanguage,
                                              nParam > 0 ? nParam : 0, strResult)) {

@@ -13,8 +13,8 @@
 namespace {
 
 enum {
-    kPropFileMode = 9212,
-    kPropFilePattern = 9213,  // then folder, linked table, value field and three query texts
+    kDataPropFileMode = 9212,
+    kDataPropFilePattern = 9213,  // then folder, linked table, value field and three query texts
 };
 
 bool IsFileListShape(const CObject* p)
@@ -50,17 +50,17 @@ int CExtTabModel::ComputeRecordPageCount(int nRecord, int nSwitch)
                 continue;
             if (IsFileListShape(p)) {
                 int nMode = 0;
-                if (!p->GetPropInt(nMode, kPropFileMode) || nMode == 0)
+                if (!p->GetPropInt(nMode, kDataPropFileMode) || nMode == 0)
                     continue;
                 CPXExpressFileCount files;
                 files.m_nMode = nMode;
-                files.m_strPattern = GetShapePropText(p, kPropFilePattern);
-                files.m_strFolder = GetShapePropText(p, kPropFilePattern + 1);
-                files.m_strLinkTable = GetShapePropText(p, kPropFilePattern + 2);
-                files.m_strLinkValueField = GetShapePropText(p, kPropFilePattern + 3);
-                files.m_strQuery3 = GetShapePropText(p, kPropFilePattern + 4);
-                files.m_strQuery4 = GetShapePropText(p, kPropFilePattern + 5);
-                files.m_strQuery5 = GetShapePropText(p, kPropFilePattern + 6);
+                files.m_strPattern = GetShapePropText(p, kDataPropFilePattern);
+                files.m_strFolder = GetShapePropText(p, kDataPropFilePattern + 1);
+                files.m_strLinkTable = GetShapePropText(p, kDataPropFilePattern + 2);
+                files.m_strLinkValueField = GetShapePropText(p, kDataPropFilePattern + 3);
+                files.m_strQuery3 = GetShapePropText(p, kDataPropFilePattern + 4);
+                files.m_strQuery4 = GetShapePropText(p, kDataPropFilePattern + 5);
+                files.m_strQuery5 = GetShapePropText(p, kDataPropFilePattern + 6);
                 CStringArray arFiles, arEntries;
                 CArray<int, int> arPages;
                 nResult = std::max(nResult, pTemplate->CollectShapeFiles(p, &files, arFiles, arEntries, arPages));

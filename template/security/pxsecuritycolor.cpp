@@ -1,4 +1,5 @@
 #include "security/pxsecuritycolor.h"
+#include "pxtemplate_p.h"
 
 #include "archive.h"
 #include "exception.h"
@@ -59,13 +60,6 @@ void AddEntries(CObList& list, const float* pPositions, const DWORD* pColors, in
 }
 
 const float kPositions[5] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
-
-int ReadInt(CArchive& ar)
-{
-    LONG v = 0;
-    ar >> v;
-    return static_cast<int>(v);
-}
 
 int ReadCount(CArchive& ar)
 {

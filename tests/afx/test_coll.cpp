@@ -51,7 +51,7 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
-Bytes Store(const std::function<void(CArchive&)>& fn)
+Bytes StoreColl(const std::function<void(CArchive&)>& fn)
 {
     CMemFile file;
     {
@@ -63,7 +63,7 @@ Bytes Store(const std::function<void(CArchive&)>& fn)
 }
 
 // Loads and checks that every byte was read.
-void Load(const Bytes& bytes, const std::function<void(CArchive&)>& fn)
+void LoadColl(const Bytes& bytes, const std::function<void(CArchive&)>& fn)
 {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
@@ -74,8 +74,8 @@ void Load(const Bytes& bytes, const std::function<void(CArchive&)>& fn)
 template <class C>
 void RoundTrip(C& src, C& dst)
 {
-    const Bytes bytes = Store([&](CArchive& ar) { src.Serialize(ar); });
-    Load(bytes, [&](CArchive& ar) { dst.Serialize(ar); });
+    const Bytes bytes = StoreColl([&](CArchive& ar) { src.Serialize(ar); });
+    LoadColl(bytes, [&](CArchive& ar) { dst.Serialize(ar); });
 }
 
 // Deletes each distinct object once.
@@ -601,7 +601,7 @@ TEST(CollSerialize, ObjectsSharedBetweenCollectionsInOneArchive)
     CArray<CObject*, CObject*> tmpl;
     tmpl.Add(a);
 
-    const Bytes bytes = Store([&](CArchive& ar) {
+    const Bytes bytes = StoreColl([&](CArchive& ar) {
         list.Serialize(ar);
         byName.Serialize(ar);
         byId.Serialize(ar);
@@ -611,7 +611,7 @@ TEST(CollSerialize, ObjectsSharedBetweenCollectionsInOneArchive)
     CMapStringToOb byName2;
     CMapWordToOb byId2;
     CArray<CObject*, CObject*> tmpl2;
-    Load(bytes, [&](CArchive& ar) {
+    LoadColl(bytes, [&](CArchive& ar) {
         list2.Serialize(ar);
         byName2.Serialize(ar);
         byId2.Serialize(ar);
@@ -703,7 +703,7 @@ TEST(CollSerialize, ScalarArrays)
     EXPECT_EQ(Values(dwords2), Values(dwords));
     EXPECT_EQ(Values(uints2), Values(uints));
 
-    const Bytes raw = Store([&](CArchive& ar) { uints.Serialize(ar); });
+    const Bytes raw = StoreColl([&](CArchive& ar) { uints.Serialize(ar); });
     EXPECT_EQ(raw.size(), 2u + 5 * 4);  // UINTs as DWORDs
 
     CDWordArray empty, empty2;
@@ -779,7 +779,7 @@ TEST(CollSerialize, Templates)
     EXPECT_TRUE(label.IsEmpty());
 
     // The pair layout: count, key, value.
-    const Bytes raw = Store([&](CArchive& ar) {
+    const Bytes raw = StoreColl([&](CArchive& ar) {
         CMap<WORD, WORD, DWORD, DWORD> m;
         m.SetAt(0x0102, 0x03040506);
         m.Serialize(ar);
@@ -794,11 +794,11 @@ TEST(CollSerialize, CollectionsAreSerializableObjects)
     CObArray arr;
     auto* item = new CCollItem(5, _T("five"));
     arr.Add(item);
-    const Bytes bytes = Store([&](CArchive& ar) {
+    const Bytes bytes = StoreColl([&](CArchive& ar) {
         ar << &list;
         ar << &arr;
     });
-    Load(bytes, [&](CArchive& ar) {
+    LoadColl(bytes, [&](CArchive& ar) {
         CObject* p = ar.ReadObject(RUNTIME_CLASS(CStringList));
         std::unique_ptr<CStringList> list2(dynamic_cast<CStringList*>(p));
         ASSERT_NE(list2, nullptr);
@@ -857,7 +857,7 @@ TEST(CollSerialize, TypedCollectionsRefuseObjectsOfAnotherClass)
     CObList mixedList;
     mixedList.AddTail(other);
     mixedList.AddTail(item);
-    const Bytes bytes = Store([&](CArchive& ar) {
+    const Bytes bytes = StoreColl([&](CArchive& ar) {
         any.Serialize(ar);
         mixed.Serialize(ar);   // read back as an array of CCollItem
         mixed.Serialize(ar);   // read back as an array of CObject: fine
@@ -903,7 +903,7 @@ TEST(CollArchiveForm, PinnedBytes)
     CStringArray strs;
     strs.Add(_T("ab"));
     strs.Add(_T("c"));
-    EXPECT_EQ(Store([&](CArchive& ar) { strs.Serialize(ar); }),
+    EXPECT_EQ(StoreColl([&](CArchive& ar) { strs.Serialize(ar); }),
               (Bytes{0x02, 0x00,                                            // count
                      0xFF, 0xFE, 0xFF, 0x02, 0x61, 0x00, 0x62, 0x00,        // "ab"
                      0xFF, 0xFE, 0xFF, 0x01, 0x63, 0x00}));                 // "c"
@@ -911,12 +911,12 @@ TEST(CollArchiveForm, PinnedBytes)
     CDWordArray dwords;
     dwords.Add(1);
     dwords.Add(0x12345678);
-    EXPECT_EQ(Store([&](CArchive& ar) { dwords.Serialize(ar); }),
+    EXPECT_EQ(StoreColl([&](CArchive& ar) { dwords.Serialize(ar); }),
               (Bytes{0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0x78, 0x56, 0x34, 0x12}));
 
     CObArray none;
     none.Add(nullptr);
-    EXPECT_EQ(Store([&](CArchive& ar) { none.Serialize(ar); }), (Bytes{0x01, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(StoreColl([&](CArchive& ar) { none.Serialize(ar); }), (Bytes{0x01, 0x00, 0x00, 0x00}));
 }
 
 TEST(CollArchiveForm, BigCountForm)
@@ -925,13 +925,13 @@ TEST(CollArchiveForm, BigCountForm)
     src.SetSize(70000);
     for (INT_PTR i = 0; i < src.GetSize(); i++)
         src[i] = static_cast<BYTE>(i * 31 + 7);
-    const Bytes bytes = Store([&](CArchive& ar) { src.Serialize(ar); });
+    const Bytes bytes = StoreColl([&](CArchive& ar) { src.Serialize(ar); });
     ASSERT_EQ(bytes.size(), 6u + 70000);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 6), (Bytes{0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}));
     EXPECT_EQ(0, std::memcmp(bytes.data() + 6, src.GetData(), 70000));
 
     CByteArray dst;
-    Load(bytes, [&](CArchive& ar) { dst.Serialize(ar); });
+    LoadColl(bytes, [&](CArchive& ar) { dst.Serialize(ar); });
     ASSERT_EQ(dst.GetSize(), 70000);
     EXPECT_EQ(0, std::memcmp(dst.GetData(), src.GetData(), 70000));
 }
@@ -1029,7 +1029,7 @@ TEST(CollBadInput, ObjectsReadBeforeAFailureStayWithTheCollection)
     auto* item = new CCollItem(3, _T("x"));
     src.Add(item);
     src.Add(item);
-    Bytes bytes = Store([&](CArchive& ar) { src.Serialize(ar); });
+    Bytes bytes = StoreColl([&](CArchive& ar) { src.Serialize(ar); });
     delete item;
     bytes[0] = 3;   // claim a third element
     bytes.push_back(0x01);  // a stray byte instead of its reference

@@ -192,7 +192,7 @@ TEST(DateTimeOle, NullDateFormatsEmpty)
 
 // ---- Format ----
 
-struct FormatCase {
+struct DateFormatCase {
     const char16_t* format;
     const char* expected;
 };
@@ -200,7 +200,7 @@ struct FormatCase {
 TEST(DateTimeFormat, EachSpecifier)
 {
     const COleDateTime dt(2024, 3, 5, 14, 7, 9);  // a Tuesday
-    const FormatCase cases[] = {
+    const DateFormatCase cases[] = {
         {u"%a", "Tue"},
         {u"%A", "Tuesday"},
         {u"%b", "Mar"},
@@ -237,7 +237,7 @@ TEST(DateTimeFormat, EachSpecifier)
         {u"%#", "%#"},
         {u"", ""},
     };
-    for (const FormatCase& c : cases) {
+    for (const DateFormatCase& c : cases) {
         SCOPED_TRACE(CString(c.format).ToUtf8());
         EXPECT_EQ(Utf8(dt.Format(c.format)), c.expected);
     }
@@ -716,7 +716,7 @@ TEST(DateTimeCTime, SpansAndArithmetic)
 
 // ---- archive forms ----
 
-Bytes Store(const std::function<void(CArchive&)>& write)
+Bytes StoreDate(const std::function<void(CArchive&)>& write)
 {
     CMemFile file;
     {
@@ -733,7 +733,7 @@ TEST(DateTimeArchive, StoredBytes)
     invalidDate.SetDate(2024, 2, 30);
     COleDateTimeSpan nullSpan(1.5);
     nullSpan.SetStatus(COleDateTimeSpan::null);
-    const Bytes bytes = Store([&](CArchive& ar) {
+    const Bytes bytes = StoreDate([&](CArchive& ar) {
         ar << COleDateTime(2024, 1, 1, 0, 0, 0);
         ar << COleDateTime(2024, 1, 2, 15, 0, 0);
         ar << invalidDate;
@@ -760,7 +760,7 @@ TEST(DateTimeArchive, LoadsWhatWasStored)
 {
     COleDateTime nullDate(45292.0);
     nullDate.SetStatus(COleDateTime::null);
-    const Bytes bytes = Store([&](CArchive& ar) {
+    const Bytes bytes = StoreDate([&](CArchive& ar) {
         ar << COleDateTime(2024, 3, 5, 14, 7, 9) << nullDate << COleDateTimeSpan(-2, 3, 4, 5);
         ar << CTime(-5) << CTimeSpan(7, 0, 0, 1);
     });
@@ -802,7 +802,7 @@ TEST(DateTimeArchive, BadValuesLoadAsInvalid)
 
 TEST(DateTimeArchive, TruncatedInputThrows)
 {
-    const Bytes full = Store([](CArchive& ar) { ar << COleDateTime(2024, 1, 1, 0, 0, 0); });
+    const Bytes full = StoreDate([](CArchive& ar) { ar << COleDateTime(2024, 1, 1, 0, 0, 0); });
     for (std::size_t n = 0; n < full.size(); ++n) {
         SCOPED_TRACE(n);
         CMemFile file(full.data(), static_cast<UINT>(n));

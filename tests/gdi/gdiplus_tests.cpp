@@ -114,6 +114,108 @@ TEST(GdiplusGraphics, SmoothingModeDecidesAntialiasing)
     EXPECT_GT(greys(SmoothingModeHighQuality), 20);
 }
 
+// Solid antialiased rectangles under axis-aligned transforms get the exact share of their edge
+// pixels and full colour inside, as the path fill does within rounding; rotated transforms and
+// other brushes fill as paths.
+TEST(GdiplusGraphics, AlignedRectanglesCoverTheirEdgePixelsExactly)
+{
+    const SolidBrush black(Color(0, 0, 0));
+    const SolidBrush halfRed(Color(128, 255, 0, 0));
+    const HatchBrush hatch(HatchStyleCross, Color(0, 0, 255), Color(255, 255, 0));
+    const LinearGradientBrush ramp(PointF(8, 0), PointF(22, 0), Color(0, 0, 0), Color(0, 255, 0));
+    const Matrix scaled(2.0f, 0, 0, 1.5f, 0.3f, -3.2f), rotated(0.866f, 0.5f, -0.5f, 0.866f, 12, -4);
+    struct Case {
+        const char* name;
+        const Brush* brush;
+        const Matrix* world;
+        int nClip;  // 0 none, 1 a rectangle, 2 an ellipse
+        const RectF* rect;
+        INT format;
+        QRgb background;
+        int nTolerance;  // levels per channel from the path fill
+    };
+    auto fill = [](Graphics& g, const Brush* brush, const RectF& r, bool bAsPath) {
+        g.SetSmoothingMode(SmoothingModeHighQuality);
+        GraphicsPath path;
+        path.AddRectangle(r);
+        EXPECT_EQ(bAsPath ? g.FillPath(brush, &path) : g.FillRectangle(brush, r), Ok);
+    };
+    auto draw = [&fill](const Case& c, bool bAsPath) {
+        Bitmap b(48, 32, c.format);
+        b.Pixels().fill(c.background);
+        {
+            Graphics g(&b);
+            GraphicsPath ellipse;
+            ellipse.AddEllipse(RectF(8.5f, 4.5f, 9, 12));
+            if (c.nClip == 1)
+                g.SetClip(RectF(12.5f, 0, 6, 32));
+            else if (c.nClip == 2)
+                g.SetClip(&ellipse);
+            if (c.world)
+                g.SetTransform(c.world);
+            fill(g, c.brush, *c.rect, bAsPath);
+        }
+        return b.Pixels().copy();
+    };
+    auto maxDiff = [](const QImage& a, const QImage& b) {
+        int d = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                d = std::max({d, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            }
+        return d;
+    };
+    const RectF r(10.25f, 5.5f, 10.5f, 12.25f);  // x 10.25..20.75, y 5.5..17.75
+    const RectF reversed(20.75f, 17.75f, -10.5f, -12.25f);
+    const INT argb = PixelFormat32bppARGB, rgb = PixelFormat24bppRGB;
+    const QRgb white = 0xFFFFFFFFu, clear = 0x60FFFFFFu, teal = 0xFF208080u;
+    const Case cases[] = {
+        {"solid", &black, nullptr, 0, &r, argb, white, 2},
+        {"solid on RGB", &black, nullptr, 0, &r, rgb, white, 2},
+        {"reversed", &black, nullptr, 0, &reversed, argb, white, 2},
+        {"translucent", &halfRed, nullptr, 0, &r, argb, white, 2},
+        {"translucent on RGB", &halfRed, nullptr, 0, &r, rgb, teal, 2},
+        {"translucent over translucent", &halfRed, nullptr, 0, &r, argb, clear, 2},
+        {"scaled", &black, &scaled, 0, &r, rgb, white, 2},
+        {"clipped", &black, nullptr, 1, &r, rgb, white, 2},
+        {"clipped by an ellipse", &halfRed, nullptr, 2, &r, argb, white, 2},
+        {"rotated", &black, &rotated, 0, &r, argb, white, 0},
+        {"hatch", &hatch, nullptr, 0, &r, argb, white, 0},
+        {"gradient", &ramp, nullptr, 0, &r, rgb, white, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage fast = draw(c, false);
+        EXPECT_LE(maxDiff(fast, draw(c, true)), c.nTolerance);
+        if (c.brush != &black || c.world || c.nClip)
+            continue;
+        // Exact shares: a quarter of the edge columns and of the bottom row is empty, half of
+        // the top row, and the corners multiply the two.
+        const struct { int x, y, grey; } px[] = {{15, 10, 0},   {10, 10, 64},  {20, 10, 64},  {15, 5, 128},
+                                                 {15, 17, 64},  {10, 5, 159},  {20, 17, 112}, {9, 10, 255},
+                                                 {21, 10, 255}, {15, 4, 255},  {15, 18, 255}};
+        for (const auto& p : px)
+            EXPECT_NEAR(qRed(fast.pixel(p.x, p.y)), p.grey, 1) << p.x << "," << p.y;
+    }
+    // On a DC the DC's clip region holds as well.
+    auto onDc = [&fill, &black, &r](bool bAsPath) {
+        CImageDC dc(48, 32, 96, RGB(255, 255, 255));
+        dc.IntersectClipRect(0, 8, 14, 32);
+        {
+            Graphics g(&dc);
+            fill(g, &black, r, bAsPath);
+        }
+        return dc.GetImage()->copy();
+    };
+    const QImage fastDc = onDc(false);
+    EXPECT_LE(maxDiff(fastDc, onDc(true)), 2);
+    EXPECT_EQ(qRed(fastDc.pixel(12, 10)), 0);
+    EXPECT_EQ(qRed(fastDc.pixel(12, 6)), 255);
+    EXPECT_EQ(qRed(fastDc.pixel(15, 10)), 255);
+}
+
 TEST(GdiplusBrushes, LinearGradientRunsBetweenTheColours)
 {
     White b(101, 10);

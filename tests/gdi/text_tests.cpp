@@ -11,7 +11,7 @@ void PrintTo(const CRect& r, std::ostream* os);
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kTextWhite = RGB(255, 255, 255);
 
 LOGFONT MakeLogFont(const char16_t* face, int height, int escapement = 0)
 {
@@ -128,7 +128,7 @@ TEST_F(TextTest, TextAlignReferencePoints)
         {TA_RIGHT | TA_BOTTOM, true, true},
     };
     for (const Case& c : cases) {
-        CImageDC dc(200, 100, 96, kWhite);
+        CImageDC dc(200, 100, 96, kTextWhite);
         Use(dc, u"Arial", -30);
         dc.SetTextAlign(c.align);
         dc.SetBkMode(TRANSPARENT);
@@ -144,7 +144,7 @@ TEST_F(TextTest, TextAlignReferencePoints)
         else
             EXPECT_GE(ink.left, 100) << c.align;
     }
-    CImageDC dc(200, 100, 96, kWhite);
+    CImageDC dc(200, 100, 96, kTextWhite);
     Use(dc, u"Arial", -30);
     dc.SetTextAlign(TA_CENTER | TA_TOP);
     dc.TextOut(100, 10, CString(u"HHHH"));
@@ -154,7 +154,7 @@ TEST_F(TextTest, TextAlignReferencePoints)
 
 TEST_F(TextTest, OpaqueModeFillsTheTextCell)
 {
-    CImageDC dc(100, 40, 96, kWhite);
+    CImageDC dc(100, 40, 96, kTextWhite);
     Use(dc, u"Arial", -16);
     dc.SetBkColor(RGB(0, 0, 255));
     dc.SetBkMode(OPAQUE);
@@ -162,18 +162,18 @@ TEST_F(TextTest, OpaqueModeFillsTheTextCell)
     const CSize ext = dc.GetTextExtent(CString(u"x"));
     EXPECT_EQ(dc.GetPixel(10, 10), RGB(0, 0, 255));
     EXPECT_EQ(dc.GetPixel(10, 10 + ext.cy - 1), RGB(0, 0, 255));
-    EXPECT_EQ(dc.GetPixel(10, 10 + ext.cy), kWhite);
-    CImageDC clear(100, 40, 96, kWhite);
+    EXPECT_EQ(dc.GetPixel(10, 10 + ext.cy), kTextWhite);
+    CImageDC clear(100, 40, 96, kTextWhite);
     Use(clear, u"Arial", -16);
     clear.SetBkColor(RGB(0, 0, 255));
     clear.SetBkMode(TRANSPARENT);
     clear.TextOut(10, 10, CString(u"x"));
-    EXPECT_EQ(clear.GetPixel(10, 10), kWhite);
+    EXPECT_EQ(clear.GetPixel(10, 10), kTextWhite);
 }
 
 TEST_F(TextTest, EscapementOf900DrawsUpward)
 {
-    CImageDC dc(200, 200, 96, kWhite);
+    CImageDC dc(200, 200, 96, kTextWhite);
     Use(dc, u"Arial", -20, 900);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextAlign(TA_LEFT | TA_BASELINE);
@@ -190,7 +190,7 @@ TEST_F(TextTest, EscapementOf900DrawsUpward)
 
 TEST_F(TextTest, VerticalFacesKeepWideCharactersUpright)
 {
-    CImageDC dc(200, 300, 96, kWhite);
+    CImageDC dc(200, 300, 96, kTextWhite);
     Use(dc, u"@SimSun", -24, 2700);
     dc.SetBkMode(TRANSPARENT);
     dc.TextOut(100, 20, CString(u"\u4e2d\u6587\u5b57"));
@@ -222,7 +222,7 @@ TEST_F(TextTest, DrawTextWordBreakCalcRectIsStable)
     EXPECT_EQ(dc.DrawText(text, &again, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX), h);
     EXPECT_EQ(again, r);
     // Every line fits: drawing into the computed box leaves nothing outside it.
-    CImageDC out(300, 300, 96, kWhite);
+    CImageDC out(300, 300, 96, kTextWhite);
     Use(out, u"Arial", -14);
     out.SetBkMode(TRANSPARENT);
     CRect box(10, 10, 110, 10 + h);
@@ -268,7 +268,7 @@ TEST_F(TextTest, DrawTextLinesAndSingleLine)
 
 TEST_F(TextTest, DrawTextAlignsInTheRectangle)
 {
-    CImageDC dc(200, 100, 96, kWhite);
+    CImageDC dc(200, 100, 96, kTextWhite);
     Use(dc, u"Arial", -16);
     dc.SetBkMode(TRANSPARENT);
     CRect r(0, 0, 200, 100);
@@ -280,7 +280,7 @@ TEST_F(TextTest, DrawTextAlignsInTheRectangle)
     dc.GetTextMetrics(&tm);
     EXPECT_EQ(h, (100 - tm.tmHeight) / 2 + tm.tmHeight);
 
-    CImageDC right(200, 100, 96, kWhite);
+    CImageDC right(200, 100, 96, kTextWhite);
     Use(right, u"Arial", -16);
     right.SetBkMode(TRANSPARENT);
     right.DrawText(u"End", -1, &r, DT_SINGLELINE | DT_RIGHT | DT_BOTTOM);
@@ -292,18 +292,18 @@ TEST_F(TextTest, DrawTextAlignsInTheRectangle)
 
 TEST_F(TextTest, EndEllipsisAndClipping)
 {
-    CImageDC dc(300, 60, 96, kWhite);
+    CImageDC dc(300, 60, 96, kTextWhite);
     Use(dc, u"Arial", -16);
     dc.SetBkMode(TRANSPARENT);
     CRect r(0, 0, 60, 30);
     dc.DrawText(u"A rather long caption", -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS);
     EXPECT_LE(Ink(dc).right, 60);
-    CImageDC clipped(300, 60, 96, kWhite);
+    CImageDC clipped(300, 60, 96, kTextWhite);
     Use(clipped, u"Arial", -16);
     clipped.SetBkMode(TRANSPARENT);
     clipped.DrawText(u"A rather long caption", -1, &r, DT_SINGLELINE);
     EXPECT_LE(Ink(clipped).right, 60);
-    CImageDC free(300, 60, 96, kWhite);
+    CImageDC free(300, 60, 96, kTextWhite);
     Use(free, u"Arial", -16);
     free.SetBkMode(TRANSPARENT);
     free.DrawText(u"A rather long caption", -1, &r, DT_SINGLELINE | DT_NOCLIP);

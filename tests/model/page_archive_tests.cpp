@@ -155,7 +155,7 @@ public:
     const FOPRect& WorkArea() const { return m_rcWorkArea; }
 };
 
-CFODrawShape* NewRectShape(const CRect& rc)
+CFODrawShape* NewArchiveRect(const CRect& rc)
 {
     auto* p = new CFODrawShape;
     MakeRect(*p, rc);
@@ -219,7 +219,7 @@ protected:
         pForm->m_strCaption = u"Order form";
         pForm->m_dGridX = 0.25;
 
-        CFODrawShape* pText = NewRectShape(CRect(5, 5, 105, 25));
+        CFODrawShape* pText = NewArchiveRect(CRect(5, 5, 105, 25));
         pText->SetCaption(u"Hello");
         page.AddShape(pText);
         for (const CPoint& pt : {CPoint(40, 20), CPoint(100, 20)}) {
@@ -244,10 +244,10 @@ protected:
         page.NewLayer(u"Back", 0);
         page.NewLayer(u"Front", 1);
 
-        page.GetMasterShape()->AddShape(NewRectShape(CRect(0, 0, 50, 50)));
-        page.GetHeaderShape()->AddShape(NewRectShape(CRect(0, 0, 60, 10)));
-        page.GetFooterShape()->AddShape(NewRectShape(CRect(0, 90, 60, 100)));
-        page.GetFooterShape()->AddShape(NewRectShape(CRect(70, 90, 80, 100)));
+        page.GetMasterShape()->AddShape(NewArchiveRect(CRect(0, 0, 50, 50)));
+        page.GetHeaderShape()->AddShape(NewArchiveRect(CRect(0, 0, 60, 10)));
+        page.GetFooterShape()->AddShape(NewArchiveRect(CRect(0, 90, 60, 100)));
+        page.GetFooterShape()->AddShape(NewArchiveRect(CRect(70, 90, 80, 100)));
         GiveA4Printer(page, 37);
         page.UpdatePageFromPrinter();
     }
@@ -379,10 +379,10 @@ TEST_F(PageArchiveTest, OlderRecordVersionsPlaceBandsAndExtents)
         layer.m_strName = u"Stored";
         layer.m_nLayerId = 1004;
         CFOBackShape master;
-        master.AddShape(NewRectShape(CRect(0, 0, 9, 9)));
+        master.AddShape(NewArchiveRect(CRect(0, 0, 9, 9)));
         CFOHeadFooterShape header, footer;
         for (int i = 0; i < 2; ++i)
-            footer.AddShape(NewRectShape(CRect(0, 0, 5, 5)));
+            footer.AddShape(NewArchiveRect(CRect(0, 0, 5, 5)));
         const std::vector<BYTE> bytes = Store([&](CArchive& ar) {
             WriteRecordHead(ar, c.nVersion, &shape, &line, &layer);
             if (c.nBandsInPlace >= 1)
@@ -524,7 +524,7 @@ TEST_F(PageArchiveTest, FilesLoadWholeOrNotAtAll)
     std::filesystem::copy_file(m_dir / "page.pg", m_dir / "cut.pg");
     std::filesystem::resize_file(m_dir / "cut.pg", size * 2 / 3);
     CFODataModel kept;
-    kept.AddShape(NewRectShape(CRect(0, 0, 3, 3)));
+    kept.AddShape(NewArchiveRect(CRect(0, 0, 3, 3)));
     EXPECT_FALSE(kept.LoadFromFile(Path("cut.pg")));
     EXPECT_EQ(kept.GetShapeCount(), 1);
     EXPECT_EQ(kept.GetHelpLineCount(), 0);
@@ -549,11 +549,11 @@ TEST_F(PageArchiveTest, DocumentRoundTripWritesThePoolOnce)
 {
     CFOTabModelManager doc;
     CFOTabPageModel* pFirst = doc.NewPage(u"Cover");
-    CFODrawShape* pShape = NewRectShape(CRect(0, 0, 40, 20));
+    CFODrawShape* pShape = NewArchiveRect(CRect(0, 0, 40, 20));
     pShape->SetCaption(u"Title");
     pFirst->AddShape(pShape);
     CFOTabPageModel* pSecond = doc.NewPage(CString());
-    pSecond->GetHeaderShape()->AddShape(NewRectShape(CRect(0, 0, 8, 8)));
+    pSecond->GetHeaderShape()->AddShape(NewArchiveRect(CRect(0, 0, 8, 8)));
     pSecond->GetHeaderShape()->GetShapeAt(0)->SetCaption(u"Head");
     doc.SetCurrentPageIndex(1);
     ASSERT_TRUE(doc.SaveToFile(Path("doc.bin")));
@@ -753,7 +753,7 @@ TEST_F(PageArchiveTest, SelectionAndShapesOnlyRecords)
 
     const std::vector<BYTE> shapes = Store([&](CArchive& ar) { page.SerializeShapesOnly(ar); });
     CFODataModel more;
-    more.AddShape(NewRectShape(CRect(0, 0, 5, 5)));
+    more.AddShape(NewArchiveRect(CRect(0, 0, 5, 5)));
     Load(shapes, [&](CArchive& ar) { more.SerializeShapesOnly(ar); });
     ASSERT_EQ(more.GetShapeCount(), 5);
     EXPECT_EQ(more.GetShapeAt(1)->GetCaptionText(), CString(u"Hello"));

@@ -11,12 +11,6 @@
 #include <ostream>
 #include <string>
 
-// Rectangles in failure messages.
-static void PrintTo(const CRect& rc, std::ostream* os)
-{
-    *os << "(" << rc.left << ", " << rc.top << ", " << rc.right << ", " << rc.bottom << ")";
-}
-
 namespace {
 
 // ---- Geometric edits on a page

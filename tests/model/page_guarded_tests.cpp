@@ -15,12 +15,6 @@
 #include <ostream>
 #include <string>
 
-// Rectangles in failure messages.
-static void PrintTo(const CRect& rc, std::ostream* os)
-{
-    *os << "(" << rc.left << ", " << rc.top << ", " << rc.right << ", " << rc.bottom << ")";
-}
-
 namespace {
 
 // A counted shape whose geometry operations throw while it is told to.

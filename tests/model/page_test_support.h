@@ -7,8 +7,15 @@
 #include "shape/fodrawshape.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Rectangles in failure messages.
+inline void PrintTo(const CRect& rc, std::ostream* os)
+{
+    *os << "(" << rc.left << ", " << rc.top << ", " << rc.right << ", " << rc.bottom << ")";
+}
 
 // A shape outline of the rectangle's four corners.
 inline void MakeRect(CFODrawShape& shape, const CRect& rc)

@@ -14,7 +14,7 @@ FOPSimplePolygon Poly(std::initializer_list<POINT> pts, std::initializer_list<BY
     return FOPSimplePolygon(p.data(), f.data(), static_cast<LONG>(p.size()), FALSE);
 }
 
-std::vector<POINT> PointsOf(const FOPSimplePolygon& p)
+std::vector<POINT> SimplePointsOf(const FOPSimplePolygon& p)
 {
     std::vector<POINT> v;
     for (LONG i = 0; i < p.GetPointCount(); ++i) v.push_back(p.GetPoint(i));
@@ -74,7 +74,7 @@ TEST(FOPSimplePolygon, EditingAndSharing)
     p.RemovePoints(4, 5);  // past the end: nothing
     EXPECT_EQ(p.GetPointCount(), 6);
     p.RemovePoints(1, 3);
-    EXPECT_EQ(PointsOf(p), (std::vector<POINT>{{0, 0}, {15, 0}, {0, 0}}));
+    EXPECT_EQ(SimplePointsOf(p), (std::vector<POINT>{{0, 0}, {15, 0}, {0, 0}}));
     p.Insert(0xFFFF, POINT{7, 7}, 3);
     EXPECT_EQ(p.GetPoint(3), (POINT{7, 7}));
     EXPECT_EQ(p.GetFlag(3), 3);
@@ -108,7 +108,7 @@ TEST(FOPSimplePolygon, JointsAndDistortion)
     FOPSimplePolygon t = Poly({{0, 0}, {5, 5}, {5, 0}});
     const POINT quad[] = {{100, 100}, {120, 100}, {120, 120}, {100, 120}};
     t.Transform(FOPRect(0, 0, 9, 9), quad);  // inclusive extent 10: (5, 5) is the middle
-    EXPECT_EQ(PointsOf(t), (std::vector<POINT>{{100, 100}, {110, 110}, {110, 100}}));
+    EXPECT_EQ(SimplePointsOf(t), (std::vector<POINT>{{100, 100}, {110, 110}, {110, 100}}));
     t.Scale(0.5, -0.5);
     EXPECT_EQ(t.GetPoint(1), (POINT{55, -55}));
 }
@@ -120,15 +120,15 @@ TEST(FOPSimplePolygon, PointsNearAndMerge)
 
     FOPSimplePolygon a = Poly({{0, 0}, {10, 0}});
     EXPECT_TRUE(a.Merge(Poly({{10, 1}, {20, 0}})));
-    EXPECT_EQ(PointsOf(a), (std::vector<POINT>{{0, 0}, {10, 1}, {20, 0}}));
+    EXPECT_EQ(SimplePointsOf(a), (std::vector<POINT>{{0, 0}, {10, 1}, {20, 0}}));
 
     FOPSimplePolygon b = Poly({{0, 0}, {10, 0}});
     EXPECT_TRUE(b.Merge(Poly({{20, 0}, {0, 1}})));
-    EXPECT_EQ(PointsOf(b), (std::vector<POINT>{{20, 0}, {0, 0}, {10, 0}}));
+    EXPECT_EQ(SimplePointsOf(b), (std::vector<POINT>{{20, 0}, {0, 0}, {10, 0}}));
 
     FOPSimplePolygon c = Poly({{0, 0}, {10, 0}});
     EXPECT_TRUE(c.Merge(Poly({{1, 1}, {-20, 5}, {-30, 0}}, {1, 2, 0})));
-    EXPECT_EQ(PointsOf(c), (std::vector<POINT>{{-30, 0}, {-20, 5}, {0, 0}, {10, 0}}));
+    EXPECT_EQ(SimplePointsOf(c), (std::vector<POINT>{{-30, 0}, {-20, 5}, {0, 0}, {10, 0}}));
     EXPECT_EQ(c.GetFlag(2), 1);  // the junction keeps the other's flag
 
     FOPSimplePolygon closed = Poly({{0, 0}, {10, 0}, {0, 1}});
@@ -233,7 +233,7 @@ TEST(FOPSimplePolygon, ArchiveLimitsAndTrailingControlPoints)
     EXPECT_EQ(flagsOnly.size(), 4u + 4);
     FOPSimplePolygon shape = Poly({{9, 9}, {8, 8}});
     Load(flagsOnly, [&](CArchive& ar) { shape.SerializeFlags(ar); });
-    EXPECT_EQ(PointsOf(shape), (std::vector<POINT>{{9, 9}, {8, 8}, {0, 0}, {0, 0}}));
+    EXPECT_EQ(SimplePointsOf(shape), (std::vector<POINT>{{9, 9}, {8, 8}, {0, 0}, {0, 0}}));
     EXPECT_EQ(FlagsOf(shape), (std::vector<BYTE>{1, 2, 2, 0}));
 
     for (LONG n : {-1, 1 << 30, 7}) {

@@ -10,10 +10,10 @@
 namespace {
 
 // Counts its own destruction.
-class Counted : public FOIUnknown {
+class BaseCounted : public FOIUnknown {
 public:
-    explicit Counted(int* pDeleted) : m_pDeleted(pDeleted) {}
-    ~Counted() override { ++*m_pDeleted; }
+    explicit BaseCounted(int* pDeleted) : m_pDeleted(pDeleted) {}
+    ~BaseCounted() override { ++*m_pDeleted; }
 
 private:
     int* m_pDeleted;
@@ -22,7 +22,7 @@ private:
 TEST(RefCounting, LastReleaseDeletes)
 {
     int deleted = 0;
-    auto* p = new Counted(&deleted);
+    auto* p = new BaseCounted(&deleted);
     EXPECT_EQ(p->GetRefCount(), 0);
     EXPECT_EQ(p->AddRef(), 1);
     EXPECT_EQ(p->AddRef(), 2);

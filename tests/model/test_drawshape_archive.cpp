@@ -262,7 +262,7 @@ TEST_F(ShapeArchive, StoringWhileEditingStoresTheEditedText)
 }
 
 // A shape that fails half-way through being stored.
-class FailingShape : public CFODrawShape {
+class ArchiveFailingShape : public CFODrawShape {
 public:
     void Serialize(CArchive& ar) override
     {
@@ -317,7 +317,7 @@ TEST_F(ShapeFile, AFailedSaveKeepsTheOldFile)
     std::unique_ptr<CFODrawShape> pShape = GoldenShape();
     ASSERT_TRUE(pShape->SaveToFile(m_strPath));
     const std::vector<char> before = ReadAll();
-    FailingShape failing;
+    ArchiveFailingShape failing;
     EXPECT_FALSE(failing.SaveToFile(m_strPath));
     EXPECT_EQ(ReadAll(), before);
     EXPECT_NE(access((m_strDir + "/shape.bin.tmp~").c_str(), F_OK), 0);

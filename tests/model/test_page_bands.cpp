@@ -203,7 +203,7 @@ TEST_F(BandTest, PrintProtectedFooterShapeDrawsOnScreenOnly)
 }  // namespace
 
 // A shape whose record cannot be written.
-class FailingShape : public CFODrawShape {
+class BandsFailingShape : public CFODrawShape {
 public:
     void Serialize(CArchive& ar) override
     {
@@ -220,7 +220,7 @@ TEST_F(BandTest, FailedSaveKeepsTheOldFile)
     ASSERT_TRUE(band.SaveToFile(FileName()));
     const auto sizeBefore = std::filesystem::file_size(path);
 
-    auto* pBad = new FailingShape;
+    auto* pBad = new BandsFailingShape;
     MakeRect(*pBad, CRect(0, 0, 4, 4));
     pBad->AddRef();
     owned.push_back(pBad);

@@ -290,7 +290,7 @@ const CRuntimeClass kPathClass = {"CFOPathShape", sizeof(FamilyShape), 0xFFFF, n
 const CRuntimeClass kCompositeClass = {"CFOCompositeShape", sizeof(FamilyShape), 0xFFFF, nullptr,
                                        RUNTIME_CLASS(CFODrawShape)};
 const CRuntimeClass kGroupClass = {"CFOGroupShape", sizeof(FamilyShape), 0xFFFF, nullptr, &kCompositeClass};
-const CRuntimeClass kLinkClass = {"CFOLinkShape", sizeof(FamilyShape), 0xFFFF, nullptr, RUNTIME_CLASS(CFODrawShape)};
+const CRuntimeClass kCompLinkClass = {"CFOLinkShape", sizeof(FamilyShape), 0xFFFF, nullptr, RUNTIME_CLASS(CFODrawShape)};
 const CRuntimeClass kSubGraphClass = {"CFOPSubGraphShape", sizeof(FamilyShape), 0xFFFF, nullptr, &kCompositeClass};
 
 FOPSimplePolygon Square(int x)
@@ -361,8 +361,8 @@ TEST_F(FamilyHooks, CompositePathsAndFamilyCounts)
 
     CFOCompList families;
     families.AddTail(new FamilyShape(&kGroupClass));
-    families.AddTail(new FamilyShape(&kLinkClass));
-    families.AddTail(new FamilyShape(&kLinkClass));
+    families.AddTail(new FamilyShape(&kCompLinkClass));
+    families.AddTail(new FamilyShape(&kCompLinkClass));
     families.AddTail(new FamilyShape(&kSubGraphClass));
     EXPECT_EQ(families.GetGroupCount(), 1);
     EXPECT_EQ(families.GetLinkCount(), 2);

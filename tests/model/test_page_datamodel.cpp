@@ -26,7 +26,7 @@ public:
 };
 
 // A page that records which form properties it changed itself.
-class RecordingPage : public CFODataModel {
+class DataModelRecordingPage : public CFODataModel {
 public:
     void OnFormPropertyChanged(const int* pnPropId, CFOBaseProperties* pOwner) override
     {
@@ -44,7 +44,7 @@ void Place(CFODataModel& page, CFODrawShape* pShape)
     page.InvalidateBounds();
 }
 
-std::string Tags(CFODataModel& page)
+std::string DataModelTags(CFODataModel& page)
 {
     std::string s;
     for (int i = 0; i < page.GetShapeCount(); ++i)
@@ -99,7 +99,7 @@ TEST(PageModel, NewPage)
 
 TEST(PageModel, ResetSettingsByLayout)
 {
-    RecordingPage page;
+    DataModelRecordingPage page;
     page.SetPagesAcross(2);
     page.SetPagesDown(3);
     page.GetHistory().PushUndo(new NoteAction);
@@ -361,7 +361,7 @@ TEST(PageModel, CopyReplacesTheContentByCopies)
     Place(page, pKept);
 
     page.CopyFrom(source);
-    EXPECT_EQ(Tags(page), "X' Y' Z' ");
+    EXPECT_EQ(DataModelTags(page), "X' Y' Z' ");
     EXPECT_EQ(journal.destroyed, std::vector<std::string>{"A"}) << "a former shape nobody holds goes";
     EXPECT_EQ(pKept->GetRefCount(), 1);
     for (int i = 0; i < page.GetShapeCount(); ++i) {
@@ -395,7 +395,7 @@ TEST(PageModel, CopyReplacesTheContentByCopies)
     // Copying again drops the former copies and layers.
     page.CopyFrom(source);
     EXPECT_EQ(nLayersDeleted, 1);
-    EXPECT_EQ(Tags(page), "X' Y' Z' ");
+    EXPECT_EQ(DataModelTags(page), "X' Y' Z' ");
     pKept->Release();
 }
 
@@ -409,7 +409,7 @@ TEST(PageModel, CopyConstructorNumbersTheSourceShapes)
     std::unique_ptr<CFODataModel> copy(source.Clone());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(source.GetShapeAt(i)->GetObjectNumber(), i);
-    EXPECT_EQ(Tags(*copy), "A' B' C' ");
+    EXPECT_EQ(DataModelTags(*copy), "A' B' C' ");
     EXPECT_EQ(copy->GetFormProperties()->GetObjectId(), 5020);
 }
 

@@ -192,20 +192,20 @@ TEST(ShapeFactoryFile, EveryFactoryIdRoundTripsThroughAnArchive)
 }
 
 // A family that registers its class gets it from the factory.
-class FamilyShape : public CFODrawShape {
+class FactoryFamilyShape : public CFODrawShape {
 public:
-    FamilyShape() { SetShapeType(30); }
+    FactoryFamilyShape() { SetShapeType(30); }
 };
 
 TEST(ShapeFactoryFile, RegisteredFamilyClassIsMade)
 {
-    FORegisterShapeCreator(30, []() -> CFODrawShape* { return new FamilyShape; });
+    FORegisterShapeCreator(30, []() -> CFODrawShape* { return new FactoryFamilyShape; });
     CFODataModel page;
     Made p(page.CreateShapeByType(30, CRect(0, 0, 0, 0)));
-    EXPECT_NE(dynamic_cast<FamilyShape*>(p.get()), nullptr);
+    EXPECT_NE(dynamic_cast<FactoryFamilyShape*>(p.get()), nullptr);
     FORegisterShapeCreator(30, nullptr);
     Made pPlain(page.CreateShapeByType(30, CRect(0, 0, 0, 0)));
-    EXPECT_EQ(dynamic_cast<FamilyShape*>(pPlain.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<FactoryFamilyShape*>(pPlain.get()), nullptr);
 }
 
 // --- insertion

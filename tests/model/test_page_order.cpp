@@ -41,7 +41,7 @@ CFODrawShape* LoadCompositeBytes(const std::vector<BYTE>& bytes)
     return pShape;
 }
 
-std::string Tags(CFODataModel& page)
+std::string OrderTags(CFODataModel& page)
 {
     std::string s;
     for (int i = 0; i < page.GetShapeCount(); ++i)
@@ -101,7 +101,7 @@ TEST_F(PageOrder, DrawOrderMovesKeepReferenceCounts)
         page.MoveShapeToFront(shapes[0]);
         page.MoveShapeToFront(shapes[1]);
         page.MoveShapeToFront(shapes[2]);
-        ASSERT_EQ(Tags(page), "A B C");
+        ASSERT_EQ(OrderTags(page), "A B C");
         const std::vector<int> before = RefCounts();
         CFODrawShape* p = shapes[static_cast<std::size_t>(c.shape)];
         switch (c.move) {
@@ -110,7 +110,7 @@ TEST_F(PageOrder, DrawOrderMovesKeepReferenceCounts)
         case kForward: page.MoveShapeForward(p); break;
         case kBackward: page.MoveShapeBackward(p); break;
         }
-        EXPECT_EQ(Tags(page), c.order) << "move " << c.move << " of " << TagOf(p);
+        EXPECT_EQ(OrderTags(page), c.order) << "move " << c.move << " of " << TagOf(p);
         EXPECT_EQ(RefCounts(), before) << "move " << c.move << " of " << TagOf(p);
     }
     EXPECT_FALSE(page.IsModified()) << "draw-order moves leave the modified flag";
@@ -120,7 +120,7 @@ TEST_F(PageOrder, DrawOrderMovesKeepReferenceCounts)
     page.MoveShapeToBack(&stranger);
     page.MoveShapeBackward(nullptr);
     page.MoveShapeForward(&stranger);
-    EXPECT_EQ(Tags(page), "A B C");
+    EXPECT_EQ(OrderTags(page), "A B C");
 }
 
 TEST_F(PageOrder, OrderBatchHandsItsReferencesToTheShapeList)
@@ -137,17 +137,17 @@ TEST_F(PageOrder, OrderBatchHandsItsReferencesToTheShapeList)
     EXPECT_EQ(page.SwapShapeOrder(0, 1), shapes[2]);
     EXPECT_EQ(page.GetShapeZIndex(shapes[1]), 2);
     EXPECT_EQ(page.GetShapeZIndex(shapes[2]), 1);
-    EXPECT_EQ(Tags(page), "A B C") << "the shape list waits for the rebuild";
+    EXPECT_EQ(OrderTags(page), "A B C") << "the shape list waits for the rebuild";
 
     page.RebuildFromOrderList();
-    EXPECT_EQ(Tags(page), "C B A");
+    EXPECT_EQ(OrderTags(page), "C B A");
     EXPECT_EQ(RefCounts(), before);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(page.GetShapeZIndex(page.GetShapeAt(i)), i);
 
     // A rebuild without a batch changes nothing.
     page.RebuildFromOrderList();
-    EXPECT_EQ(Tags(page), "C B A");
+    EXPECT_EQ(OrderTags(page), "C B A");
     EXPECT_EQ(RefCounts(), before);
 }
 
@@ -183,7 +183,7 @@ TEST_F(PageOrder, AddingAndRemoving)
     list.AddTail(shapes[1]);  // on the page already
     list.AddTail(pD);
     EXPECT_EQ(page.AddShapes(&list), 1);
-    EXPECT_EQ(Tags(page), "A B C D");
+    EXPECT_EQ(OrderTags(page), "A B C D");
     EXPECT_EQ(pD->GetModel(), &page);
     EXPECT_EQ(pD->GetView(), &observer.canvas);
     EXPECT_EQ(pD->GetParentShape(), nullptr);
@@ -200,13 +200,13 @@ TEST_F(PageOrder, AddingAndRemoving)
     // A list of shapes, one of them not on the page: the shapes stay alive in the list.
     list.AddTail(shapes[2]);
     EXPECT_EQ(page.RemoveShapes(&list), 2);
-    EXPECT_EQ(Tags(page), "A");
+    EXPECT_EQ(OrderTags(page), "A");
     EXPECT_EQ(journal.live, 4);
     list.RemoveAll();
     EXPECT_EQ(journal.live, 3) << "D was held by the list only";
     EXPECT_EQ(page.AddShape(shapes[0]), FALSE) << "a shape is on a page once";
     EXPECT_EQ(page.AddShape(shapes[2]), TRUE);
-    EXPECT_EQ(Tags(page), "A C");
+    EXPECT_EQ(OrderTags(page), "A C");
     page.RemoveObserver(&observer);
 }
 
@@ -232,11 +232,11 @@ TEST_F(PageOrder, AddedShapesJoinTheTabOrder)
     again.AddTail(pE);
     EXPECT_EQ(page.AddShapes(&again), 0);
     EXPECT_EQ(pE->GetTabOrder(), 3);
-    EXPECT_EQ(Tags(page), "A B C E F G");
+    EXPECT_EQ(OrderTags(page), "A B C E F G");
 }
 
 // A shape whose cursor update fails.
-class FailingShape : public CountedShape {
+class OrderFailingShape : public CountedShape {
 public:
     using CountedShape::CountedShape;
     void UpdateCursor() override { AfxThrowArchiveException(CArchiveException::genericException); }
@@ -245,14 +245,14 @@ public:
 TEST_F(PageOrder, AnExceptionKeepsTheWorkDoneBeforeIt)
 {
     auto* pD = new CountedShape(journal, "D");
-    auto* pBad = new FailingShape(journal, "bad");
+    auto* pBad = new OrderFailingShape(journal, "bad");
     auto* pE = new CountedShape(journal, "E");
     CFOCompList list;
     list.AddTail(pD);
     list.AddTail(pBad);
     list.AddTail(pE);
     EXPECT_EQ(page.AddShapes(&list), 1);
-    EXPECT_EQ(Tags(page), "A B C D");
+    EXPECT_EQ(OrderTags(page), "A B C D");
     EXPECT_FALSE(page.IsModified()) << "the closing steps are skipped";
     EXPECT_FALSE(page.AddShape(pBad));
 }
@@ -271,7 +271,7 @@ TEST_F(PageOrder, GroupingAndReleasingAComposite)
     EXPECT_EQ(pX->GetRefCount(), 2);
 
     EXPECT_EQ(page.GroupShapes(&list, pGroup), 1);
-    EXPECT_EQ(Tags(page), "A B C ?");
+    EXPECT_EQ(OrderTags(page), "A B C ?");
     EXPECT_EQ(page.GetShapeAt(3), pGroup);
     ASSERT_EQ(pGroup->GetChildCount(), 2);
     EXPECT_EQ(pGroup->GetChildAt(0), pX);
@@ -292,7 +292,7 @@ TEST_F(PageOrder, GroupingAndReleasingAComposite)
     EXPECT_EQ(page.GroupShapes(&empty, pGroup), 0);
 
     EXPECT_EQ(page.ReleaseCompositeChildren(pGroup), 1);
-    EXPECT_EQ(Tags(page), "A B C X Y");
+    EXPECT_EQ(OrderTags(page), "A B C X Y");
     EXPECT_EQ(pX->GetRefCount(), 2);
     EXPECT_EQ(pX->GetParentShape(), nullptr);
     EXPECT_EQ(pGroup->GetChildCount(), 0);
@@ -317,14 +317,14 @@ TEST_F(PageOrder, GroupingLeavesNestedCompositesAlone)
     list.AddTail(shapes[1]);
     // The target belongs to another composite: it cannot go on the page as well.
     EXPECT_EQ(page.GroupShapes(&list, pInner), 0);
-    EXPECT_EQ(Tags(page), "A B C ?");
+    EXPECT_EQ(OrderTags(page), "A B C ?");
     EXPECT_EQ(pInner->GetChildCount(), 0);
 
     // The composite in its own list is passed over.
     auto* pTarget = new CFOCompositeShape;
     list.AddTail(pTarget);
     EXPECT_EQ(page.GroupShapes(&list, pTarget), 1);
-    EXPECT_EQ(Tags(page), "A C ? ?");
+    EXPECT_EQ(OrderTags(page), "A C ? ?");
     ASSERT_EQ(pTarget->GetChildCount(), 1);
     EXPECT_EQ(pTarget->GetChildAt(0), shapes[1]);
     list.RemoveAll();

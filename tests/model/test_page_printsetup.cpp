@@ -10,7 +10,7 @@
 namespace {
 
 // A page whose printer is an A4 portrait device mode with the given duplex setting.
-void GivePrinter(CFODataModel& page, short nPaper = 9, short nOrientation = 1, short nDuplex = 1)
+void GiveSetupPrinter(CFODataModel& page, short nPaper = 9, short nOrientation = 1, short nDuplex = 1)
 {
     FOPageSetupRecord record;
     page.GetPrintSettings(record);
@@ -140,7 +140,7 @@ TEST(PagePrinterTest, WithoutPrinterBlocks)
 TEST(PagePrinterTest, OrientationTogglesSwapPaper)
 {
     CFODataModel page;
-    GivePrinter(page);
+    GiveSetupPrinter(page);
     EXPECT_EQ(page.GetPrinterName(), CString(u"Office Laser"));
     EXPECT_EQ(page.GetPageSetup().ptPaperSize.x, 21000);
     EXPECT_TRUE(page.SetOrientation(2));
@@ -158,7 +158,7 @@ TEST(PagePrinterTest, OrientationTogglesSwapPaper)
 TEST(PagePrinterTest, CopiesClampAndZeroChangesNothing)
 {
     CFODataModel page;
-    GivePrinter(page);
+    GiveSetupPrinter(page);
     EXPECT_EQ(page.SetCopies(0), 0);
     EXPECT_EQ(PageDevMode(page).GetCopies(), 1);
     EXPECT_EQ(page.SetCopies(-4), -4);
@@ -171,7 +171,7 @@ TEST(PagePrinterTest, CopiesClampAndZeroChangesNothing)
 TEST(PagePrinterTest, CustomSizeDuplexAndPaperCode)
 {
     CFODataModel page;
-    GivePrinter(page, 9, 1, 2);
+    GiveSetupPrinter(page, 9, 1, 2);
     EXPECT_TRUE(page.IsDuplex());
     page.SetDuplex(1);
     EXPECT_FALSE(page.IsDuplex());

@@ -30,7 +30,7 @@ std::vector<int> Ids(const CFOBaseProperties& p)
     return v;
 }
 
-FOPPropertyValue IntValue(int n)
+FOPPropertyValue ObjIntValue(int n)
 {
     FOPPropertyValue v;
     v.SetInt(n);
@@ -105,7 +105,7 @@ TEST(UserProperties, EqualityComparesKindAndValue)
 
 TEST(UserProperties, CloneKeepsIdAndValueButNotName)
 {
-    CFOUserProperties user(1317, IntValue(3));
+    CFOUserProperties user(1317, ObjIntValue(3));
     user.SetName(u"Shown");
     auto clone = Own(static_cast<CFOUserProperties*>(user.Clone()));
     EXPECT_EQ(clone->GetObjectId(), 1317);
@@ -295,17 +295,17 @@ TEST(StandardProperties, RangeRules)
         return v;
     };
     std::vector<RangeCase> cases = {
-        {"hatch 6 refused", [] { return new CFOFillProperties; }, 1716, IntValue(6), 3},
-        {"hatch -1 refused", [] { return new CFOFillProperties; }, 1716, IntValue(-1), 3},
-        {"hatch 5 taken", [] { return new CFOFillProperties; }, 1716, IntValue(5), 5},
-        {"shadow hatch 9 refused", [] { return new CFOShadowProperties; }, 1710, IntValue(9), 3},
-        {"weight 1001 refused", [] { return new CFOFontProperties; }, 1508, IntValue(1001), 400},
-        {"weight 0 taken", [] { return new CFOFontProperties; }, 1508, IntValue(0), 0},
+        {"hatch 6 refused", [] { return new CFOFillProperties; }, 1716, ObjIntValue(6), 3},
+        {"hatch -1 refused", [] { return new CFOFillProperties; }, 1716, ObjIntValue(-1), 3},
+        {"hatch 5 taken", [] { return new CFOFillProperties; }, 1716, ObjIntValue(5), 5},
+        {"shadow hatch 9 refused", [] { return new CFOShadowProperties; }, 1710, ObjIntValue(9), 3},
+        {"weight 1001 refused", [] { return new CFOFontProperties; }, 1508, ObjIntValue(1001), 400},
+        {"weight 0 taken", [] { return new CFOFontProperties; }, 1508, ObjIntValue(0), 0},
         {"point size 0.5 refused", [] { return new CFOFontProperties; }, 1505, f(0.5f), 9},
         {"point size 2000 refused", [] { return new CFOFontProperties; }, 1505, f(2000.0f), 9},
         {"point size 1638 taken", [] { return new CFOFontProperties; }, 1505, f(1638.0f), 1638},
-        {"transparency keeps the low byte", [] { return new CFOTransparentProperties; }, 1717, IntValue(300), 44},
-        {"transparency of -1", [] { return new CFOTransparentProperties; }, 1717, IntValue(-1), 255},
+        {"transparency keeps the low byte", [] { return new CFOTransparentProperties; }, 1717, ObjIntValue(300), 44},
+        {"transparency of -1", [] { return new CFOTransparentProperties; }, 1717, ObjIntValue(-1), 255},
     };
     for (RangeCase& c : cases) {
         auto p = Own(c.make());

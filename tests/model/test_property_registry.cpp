@@ -8,7 +8,7 @@
 
 namespace {
 
-CFOUserProperties* NewUser(int nId, int nValue)
+CFOUserProperties* NewRegistryUser(int nId, int nValue)
 {
     FOPPropertyValue v;
     v.SetInt(nValue);
@@ -18,7 +18,7 @@ CFOUserProperties* NewUser(int nId, int nValue)
 TEST(PropertyRegistry, EqualCandidatesShareOneRegisteredObject)
 {
     PropertyRegistry registry;
-    std::unique_ptr<CFOUserProperties> a(NewUser(1701, 3)), b(NewUser(1701, 3)), c(NewUser(1701, 4));
+    std::unique_ptr<CFOUserProperties> a(NewRegistryUser(1701, 3)), b(NewRegistryUser(1701, 3)), c(NewRegistryUser(1701, 4));
     int ia = -1, ib = -1, ic = -1;
     CFOBaseProperties* ra = registry.FindOrAddIndex(a.get(), ia);
     CFOBaseProperties* rb = registry.FindOrAddIndex(b.get(), ib);
@@ -54,13 +54,13 @@ TEST(PropertyRegistry, OneIdUnderTwoKindsIsTwoObjects)
 TEST(PropertyRegistry, ChangedInPlaceIsFoundByItsNewValues)
 {
     PropertyRegistry registry;
-    std::unique_ptr<CFOUserProperties> a(NewUser(1701, 3));
+    std::unique_ptr<CFOUserProperties> a(NewRegistryUser(1701, 3));
     CFOBaseProperties* r = registry.FindOrAdd(a.get());
     FOPPropertyValue v;
     v.SetInt(9);
     r->SetPropValue(1701, v);
     EXPECT_NE(registry.FindOrAdd(a.get()), r);
-    std::unique_ptr<CFOUserProperties> nine(NewUser(1701, 9));
+    std::unique_ptr<CFOUserProperties> nine(NewRegistryUser(1701, 9));
     EXPECT_EQ(registry.FindOrAdd(nine.get()), r);
 }
 
@@ -69,7 +69,7 @@ TEST(PropertyRegistry, PurgeKeepsHeldObjectsInReverseOrder)
     PropertyRegistry registry;
     std::vector<CFOBaseProperties*> reg;
     for (int i = 0; i < 4; ++i) {
-        std::unique_ptr<CFOUserProperties> p(NewUser(1400, i));
+        std::unique_ptr<CFOUserProperties> p(NewRegistryUser(1400, i));
         reg.push_back(registry.FindOrAdd(p.get()));
     }
     reg[0]->AddRef();  // held by a shape
@@ -107,7 +107,7 @@ TEST(PropertyRegistry, IndicesStayRightPastTheOldLimit)
 TEST(PropertyPool, IndexOfIsByIdentityAndAppends)
 {
     PropertyPool pool;
-    std::unique_ptr<CFOUserProperties> a(NewUser(1701, 3)), b(NewUser(1701, 3));
+    std::unique_ptr<CFOUserProperties> a(NewRegistryUser(1701, 3)), b(NewRegistryUser(1701, 3));
     EXPECT_EQ(pool.IndexOf(a.get()), 0);
     EXPECT_EQ(pool.IndexOf(b.get()), 1);  // equal but another object
     EXPECT_EQ(pool.IndexOf(a.get()), 0);
@@ -123,7 +123,7 @@ TEST(PropertyPool, IndicesStayRightPastTheOldLimit)
     const int n = 65536 + 5;
     std::vector<std::unique_ptr<CFOUserProperties>> objects;
     for (int i = 0; i < n; ++i)
-        objects.emplace_back(NewUser(1400, i));
+        objects.emplace_back(NewRegistryUser(1400, i));
     for (int i = 0; i < n; ++i)
         ASSERT_EQ(pool.IndexOf(objects[static_cast<std::size_t>(i)].get()), i);
     EXPECT_EQ(pool.IndexOf(objects[65535].get()), 65535);
@@ -137,7 +137,7 @@ TEST(PropertyPool, IndicesStayRightPastTheOldLimit)
 TEST(PropertyPool, SharedObjectWrittenOnceAndReboundOnLoad)
 {
     PropertyRegistry registry;
-    std::unique_ptr<CFOUserProperties> built(NewUser(1701, 5));
+    std::unique_ptr<CFOUserProperties> built(NewRegistryUser(1701, 5));
     CFOBaseProperties* shared = registry.FindOrAdd(built.get());
     CFOCaptionProperties caption;
     caption.m_strCaption = u"c";

@@ -99,7 +99,7 @@ TEST(PropertyValue, CopyTakesKindAndOnlyThatMember)
     EXPECT_EQ(target.m_nValue, 42);
 }
 
-struct FormCase {
+struct ValueFormCase {
     const char* name;
     FOPPropertyValue value;
     std::vector<BYTE> bytes;
@@ -108,7 +108,7 @@ struct FormCase {
 TEST(PropertyValue, CurrentFormBytesForEachKind)
 {
     COleDateTime dt(2024, 3, 1, 12, 0, 0);
-    std::vector<FormCase> cases;
+    std::vector<ValueFormCase> cases;
     FOPPropertyValue v;
     v.SetBool(0);
     cases.push_back({"bool", v, Bytes().i32(0).i32(0).v});
@@ -129,7 +129,7 @@ TEST(PropertyValue, CurrentFormBytesForEachKind)
     v = Make(9);
     cases.push_back({"unknown kind", v, Bytes().i32(9).v});
 
-    for (FormCase& c : cases) {
+    for (ValueFormCase& c : cases) {
         EXPECT_EQ(StoreBytes([&](CArchive& ar) { c.value.Serialize(ar); }), c.bytes) << c.name;
         FOPPropertyValue back;
         back.m_nValue = 1234;

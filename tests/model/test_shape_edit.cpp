@@ -12,9 +12,9 @@
 namespace {
 
 // The caption editor as a window layer would give it, noting what the shape asks of it.
-class FakeEditor : public FOInplaceEditor {
+class EditTestEditor : public FOInplaceEditor {
 public:
-    ~FakeEditor() override { ++s_nDeleted; }
+    ~EditTestEditor() override { ++s_nDeleted; }
     void GetEditText(CString& strText) override { strText = m_strText; }
     void SetEditText(const CString& strText) override { m_strText = strText; }
     BOOL Create(CWnd*, DWORD dwStyle, const CRect&, UINT nId) override
@@ -65,13 +65,13 @@ public:
 
     static inline int s_nDeleted = 0;
     static inline BOOL s_bCreates = TRUE;
-    static inline FakeEditor* s_pLast = nullptr;
+    static inline EditTestEditor* s_pLast = nullptr;
 };
 
 FOInplaceEditor* NewFakeEditor(CFODrawShape*)
 {
-    FakeEditor::s_pLast = new FakeEditor;
-    return FakeEditor::s_pLast;
+    EditTestEditor::s_pLast = new EditTestEditor;
+    return EditTestEditor::s_pLast;
 }
 
 class ShapeEdit : public DrawShapeTest {
@@ -79,9 +79,9 @@ protected:
     void SetUp() override
     {
         DrawShapeTest::SetUp();
-        FakeEditor::s_nDeleted = 0;
-        FakeEditor::s_bCreates = TRUE;
-        FakeEditor::s_pLast = nullptr;
+        EditTestEditor::s_nDeleted = 0;
+        EditTestEditor::s_bCreates = TRUE;
+        EditTestEditor::s_pLast = nullptr;
         FOGetShapeUIHooks().pfnCreateInplaceEditor = &NewFakeEditor;
         m_page.m_values[u"Name"] = u"Ann";
         m_page.m_pObserver = &m_canvas;
@@ -93,7 +93,7 @@ protected:
         m_pShape.reset();
         DrawShapeTest::TearDown();
     }
-    FakeEditor* Editor() { return static_cast<FakeEditor*>(m_pShape->GetInplaceEditor()); }
+    EditTestEditor* Editor() { return static_cast<EditTestEditor*>(m_pShape->GetInplaceEditor()); }
 
     FakePage m_page;
     FakeCanvas m_canvas;
@@ -103,7 +103,7 @@ protected:
 TEST_F(ShapeEdit, StartingOpensTheEditorOnTheCaptionWithItsTokens)
 {
     EXPECT_TRUE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
-    FakeEditor* pEditor = Editor();
+    EditTestEditor* pEditor = Editor();
     ASSERT_NE(pEditor, nullptr);
     EXPECT_EQ(pEditor->m_strText, CString(u"[Name] here"));
     EXPECT_EQ(pEditor->m_nId, 2234u);
@@ -117,7 +117,7 @@ TEST_F(ShapeEdit, StartingOpensTheEditorOnTheCaptionWithItsTokens)
 
     EXPECT_TRUE(m_pShape->EndTextEdit());
     EXPECT_EQ(m_pShape->GetInplaceEditor(), nullptr);
-    EXPECT_EQ(FakeEditor::s_nDeleted, 1);
+    EXPECT_EQ(EditTestEditor::s_nDeleted, 1);
 }
 
 TEST_F(ShapeEdit, NothingOpensOnShapesThatRefuseEditing)
@@ -140,10 +140,10 @@ TEST_F(ShapeEdit, NothingOpensOnShapesThatRefuseEditing)
 
 TEST_F(ShapeEdit, AnEditorThatCannotBeCreatedLeavesTheShapeClosed)
 {
-    FakeEditor::s_bCreates = FALSE;
+    EditTestEditor::s_bCreates = FALSE;
     EXPECT_FALSE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
     EXPECT_EQ(m_pShape->GetInplaceEditor(), nullptr);
-    EXPECT_EQ(FakeEditor::s_nDeleted, 1);
+    EXPECT_EQ(EditTestEditor::s_nDeleted, 1);
     // Without a window layer there is no editor to make.
     FOGetShapeUIHooks().pfnCreateInplaceEditor = nullptr;
     EXPECT_FALSE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
@@ -184,7 +184,7 @@ TEST_F(ShapeEdit, EditorIsPlacedOverTheCaptionAtLeastItsMinimumWide)
 {
     CImageDC dc(300, 300);
     ASSERT_TRUE(m_pShape->StartTextEdit(&m_canvas, 0, 0));
-    FakeEditor* pEditor = Editor();
+    EditTestEditor* pEditor = Editor();
     pEditor->m_strText = u"i";
     TEXTMETRIC tm{};
     dc.GetTextMetrics(&tm);

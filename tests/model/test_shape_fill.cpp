@@ -176,10 +176,10 @@ FilledShape* NewFilledShape(const CRect& rc)
     return p;
 }
 
-struct Releaser {
+struct FillReleaser {
     void operator()(CFODrawShape* p) const { p->Release(); }
 };
-using ShapePtr = std::unique_ptr<FilledShape, Releaser>;
+using ShapePtr = std::unique_ptr<FilledShape, FillReleaser>;
 
 class ShapeFillRouting : public DrawShapeTest {
 protected:

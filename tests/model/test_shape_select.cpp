@@ -13,10 +13,10 @@ namespace {
 
 using ShapeSelect = DrawShapeTest;
 
-struct Releaser {
+struct SelectReleaser {
     void operator()(CFODrawShape* p) const { p->Release(); }
 };
-using ShapeRef = std::unique_ptr<CFODrawShape, Releaser>;
+using ShapeRef = std::unique_ptr<CFODrawShape, SelectReleaser>;
 
 // A rectangle shape held by one reference of the test.
 ShapeRef Box(const CRect& rc)

@@ -13,7 +13,7 @@ namespace {
 
 using ShapeTrack = DrawShapeTest;
 
-std::unique_ptr<CFODrawShape> NewBox(const CRect& rc)
+std::unique_ptr<CFODrawShape> NewTrackBox(const CRect& rc)
 {
     return std::unique_ptr<CFODrawShape>(NewRectShape(rc));
 }
@@ -46,7 +46,7 @@ TEST_F(ShapeTrack, FrameResizeByEachHandleWithAndWithoutAspectRatio)
     for (const auto& c : cases) {
         for (BOOL bAspect : {FALSE, TRUE}) {
             SCOPED_TRACE(testing::Message() << "handle " << c.nHandle << " aspect " << bAspect);
-            auto pShape = NewBox(CRect(0, 0, 100, 50));
+            auto pShape = NewTrackBox(CRect(0, 0, 100, 50));
             pShape->SetPropBool(P_ID_ASPECTRATIO, bAspect);
             CRect rcBase;
             pShape->GetBasePointsRect(rcBase);
@@ -69,7 +69,7 @@ TEST_F(ShapeTrack, FrameResizeByEachHandleWithAndWithoutAspectRatio)
 TEST_F(ShapeTrack, AspectResizeWithAnOddChangeLosesTheHalves)
 {
     // Y = 50 * 10 / 100 = 5: each side moves by 5 / 2 = 2, so the height grows by 4.
-    auto pShape = NewBox(CRect(0, 0, 100, 50));
+    auto pShape = NewTrackBox(CRect(0, 0, 100, 50));
     pShape->SetPropBool(P_ID_ASPECTRATIO, TRUE);
     CRect rcBase;
     pShape->GetBasePointsRect(rcBase);
@@ -79,7 +79,7 @@ TEST_F(ShapeTrack, AspectResizeWithAnOddChangeLosesTheHalves)
 
 TEST_F(ShapeTrack, TurnedShapeWidensAlongItsOwnAxisAndKeepsTheFixedHandle)
 {
-    auto pShape = NewBox(CRect(0, 0, 100, 50));
+    auto pShape = NewTrackBox(CRect(0, 0, 100, 50));
     CFOMatrix turn;
     turn.Translate(-50, -25);
     turn.Rotate(900);
@@ -106,7 +106,7 @@ TEST_F(ShapeTrack, ProtectedLockedAndThinShapesAreNotResized)
 {
     for (int nCase = 0; nCase < 3; ++nCase) {
         SCOPED_TRACE(nCase);
-        auto pShape = NewBox(nCase == 2 ? CRect(0, 0, 1, 50) : CRect(0, 0, 100, 50));
+        auto pShape = NewTrackBox(nCase == 2 ? CRect(0, 0, 1, 50) : CRect(0, 0, 100, 50));
         if (nCase == 0)
             pShape->SetPropBool(P_ID_RESIZEPROTECT, TRUE);
         if (nCase == 1)
@@ -126,7 +126,7 @@ TEST_F(ShapeTrack, ProtectedLockedAndThinShapesAreNotResized)
 
 TEST_F(ShapeTrack, VertexTrackingChecksItsIndex)
 {
-    auto pShape = NewBox(CRect(0, 0, 100, 50));
+    auto pShape = NewTrackBox(CRect(0, 0, 100, 50));
     pShape->ResetTrackPoints();
     EXPECT_FALSE(pShape->TrackVertex(-1, 5, 5));
     EXPECT_FALSE(pShape->TrackVertex(4, 5, 5));
@@ -138,7 +138,7 @@ TEST_F(ShapeTrack, VertexTrackingChecksItsIndex)
 
 TEST_F(ShapeTrack, RectangleHandleKeepsTheNamedCorner)
 {
-    auto pShape = NewBox(CRect(0, 0, 100, 50));
+    auto pShape = NewTrackBox(CRect(0, 0, 100, 50));
     pShape->TrackRectHandle(CRect(0, 0, 100, 50), 0, CPoint(200, 150), 0, 0);
     const POINT* p = pShape->GetTrackPointArray();
     EXPECT_EQ(CPoint(p[0]), CPoint(0, 0));
@@ -151,7 +151,7 @@ TEST_F(ShapeTrack, RectangleHandleKeepsTheNamedCorner)
 
 TEST_F(ShapeTrack, FocusFrameIsADarkBandWithLightGapsAndDots)
 {
-    auto pShape = NewBox(CRect(0, 0, 10, 10));
+    auto pShape = NewTrackBox(CRect(0, 0, 10, 10));
     CImageDC dc(100, 100);
     dc.FillSolidRect(0, 0, 100, 100, RGB(200, 200, 200));
     pShape->DrawFocusFrame(&dc, CRect(20, 20, 60, 60));

@@ -16,7 +16,7 @@ namespace {
 
 using ShapeTransform = DrawShapeTest;
 
-std::string Describe(const POINT* p, int n)
+std::string TransformDescribe(const POINT* p, int n)
 {
     std::string s;
     for (int i = 0; i < n; ++i)
@@ -24,9 +24,9 @@ std::string Describe(const POINT* p, int n)
     return s;
 }
 
-std::string Current(CFODrawShape& s) { return Describe(s.GetPointArray(), s.GetPointCount()); }
-std::string Track(CFODrawShape& s) { return Describe(s.GetTrackPointArray(), s.GetTrackPointCount()); }
-std::string Base(CFODrawShape& s) { return Describe(s.GetBasePoints(), s.GetPointCount()); }
+std::string TransformCurrent(CFODrawShape& s) { return TransformDescribe(s.GetPointArray(), s.GetPointCount()); }
+std::string Track(CFODrawShape& s) { return TransformDescribe(s.GetTrackPointArray(), s.GetTrackPointCount()); }
+std::string TransformBase(CFODrawShape& s) { return TransformDescribe(s.GetBasePoints(), s.GetPointCount()); }
 
 std::string Rect(const CRect& r)
 {
@@ -35,7 +35,7 @@ std::string Rect(const CRect& r)
 }
 
 // A 100 x 50 rectangle at the origin: points top-left, top-right, bottom-right, bottom-left.
-std::unique_ptr<CFODrawShape> NewBox() { return std::unique_ptr<CFODrawShape>(NewRectShape(CRect(0, 0, 100, 50))); }
+std::unique_ptr<CFODrawShape> NewTransformBox() { return std::unique_ptr<CFODrawShape>(NewRectShape(CRect(0, 0, 100, 50))); }
 
 struct GeometryCase {
     const char* name;
@@ -51,28 +51,28 @@ TEST_P(ApplyAndTrack, ApplyChangesTheTransformTrackingOnlyTheTrackPoints)
 {
     const GeometryCase& c = GetParam();
 
-    auto pApplied = NewBox();
+    auto pApplied = NewTransformBox();
     if (c.prepare)
         c.prepare(*pApplied);
-    const std::string strBase = Base(*pApplied);
+    const std::string strBase = TransformBase(*pApplied);
     c.apply(*pApplied);
-    EXPECT_EQ(Current(*pApplied), c.expected) << c.name;
+    EXPECT_EQ(TransformCurrent(*pApplied), c.expected) << c.name;
     // The base points stay; the transform carries the change; the track points follow.
-    EXPECT_EQ(Base(*pApplied), strBase) << c.name;
+    EXPECT_EQ(TransformBase(*pApplied), strBase) << c.name;
     EXPECT_EQ(Track(*pApplied), c.expected) << c.name;
     for (int i = 0; i < pApplied->GetPointCount(); ++i)
         EXPECT_EQ(pApplied->GetPoint(i), CPoint(pApplied->GetPointArray()[i])) << c.name;
 
-    auto pTracked = NewBox();
+    auto pTracked = NewTransformBox();
     if (c.prepare)
         c.prepare(*pTracked);
-    const std::string strCurrent = Current(*pTracked);
+    const std::string strCurrent = TransformCurrent(*pTracked);
     const CFOMatrix matrix = *pTracked->GetOrCreateMatrix();
     const CRect rcBound = pTracked->GetBoundRect();
     c.track(*pTracked);
     EXPECT_EQ(Track(*pTracked), c.expected) << c.name;
-    EXPECT_EQ(Current(*pTracked), strCurrent) << c.name;
-    EXPECT_EQ(Base(*pTracked), strCurrent) << c.name;
+    EXPECT_EQ(TransformCurrent(*pTracked), strCurrent) << c.name;
+    EXPECT_EQ(TransformBase(*pTracked), strCurrent) << c.name;
     EXPECT_TRUE(*pTracked->GetMatrix() == matrix) << c.name;
     EXPECT_EQ(pTracked->GetBoundRect(), rcBound) << c.name;
 }
@@ -127,19 +127,19 @@ class ResizeByHandle : public ShapeTransform, public ::testing::WithParamInterfa
 TEST_P(ResizeByHandle, KeepsItsPointFixed)
 {
     const HandleCase& c = GetParam();
-    auto pApplied = NewBox();
+    auto pApplied = NewTransformBox();
     pApplied->ResizeByHandle(CSize(200, 100), c.nIndex);
     const CRect expected(-c.ptFixed.x, -c.ptFixed.y, 200 - c.ptFixed.x, 100 - c.ptFixed.y);
     EXPECT_EQ(Rect(pApplied->GetBoundRect()), Rect(expected)) << c.nIndex;
 
     // The tracking form of the same scaling writes only the track points.
-    auto pTracked = NewBox();
-    const std::string strCurrent = Current(*pTracked);
+    auto pTracked = NewTransformBox();
+    const std::string strCurrent = TransformCurrent(*pTracked);
     pTracked->GetScaledPoints(2.0, 2.0, c.ptFixed.x, c.ptFixed.y);
     CRect rcTrack;
     pTracked->GetTrackBoundRect(rcTrack);
     EXPECT_EQ(Rect(rcTrack), Rect(expected)) << c.nIndex;
-    EXPECT_EQ(Current(*pTracked), strCurrent);
+    EXPECT_EQ(TransformCurrent(*pTracked), strCurrent);
 }
 
 const HandleCase kHandleCases[] = {
@@ -154,14 +154,14 @@ TEST_F(ShapeTransform, ResizeByHandleKeepsTheBottomRightCorner)
     std::unique_ptr<CFODrawShape> p(NewRectShape(CRect(10, 10, 110, 60)));
     p->ResizeByHandle(CSize(200, 100), 4);
     EXPECT_EQ(Rect(p->GetBoundRect()), Rect(CRect(-90, -40, 110, 60)));
-    const std::string strBefore = Current(*p);
+    const std::string strBefore = TransformCurrent(*p);
     p->ResizeByHandle(CSize(0, 50), 4);
-    EXPECT_EQ(Current(*p), strBefore);
+    EXPECT_EQ(TransformCurrent(*p), strBefore);
 }
 
 TEST_F(ShapeTransform, ScaleByFractionsRefusesAFractionWithoutAPositiveDenominator)
 {
-    auto p = NewBox();
+    auto p = NewTransformBox();
     const CFOMatrix before = *p->GetOrCreateMatrix();
     FOFraction zero(1, 0);
     FOFraction negative;
@@ -170,46 +170,46 @@ TEST_F(ShapeTransform, ScaleByFractionsRefusesAFractionWithoutAPositiveDenominat
     p->ScaleByFractions(CPoint(0, 0), zero, FOFraction(1, 1));
     p->ScaleByFractions(CPoint(0, 0), FOFraction(2, 1), negative);
     EXPECT_TRUE(*p->GetMatrix() == before);
-    EXPECT_EQ(Current(*p), "(0,0)(100,0)(100,50)(0,50)");
+    EXPECT_EQ(TransformCurrent(*p), "(0,0)(100,0)(100,50)(0,50)");
 }
 
 TEST_F(ShapeTransform, OffsetPositionHonoursThePositionProtections)
 {
-    auto p = NewBox();
+    auto p = NewTransformBox();
     ASSERT_TRUE(p->SetPropBool(P_ID_XPOSPROTECT, TRUE));
     p->OffsetPosition(5, 5);
-    EXPECT_EQ(Current(*p), "(0,5)(100,5)(100,55)(0,55)");
+    EXPECT_EQ(TransformCurrent(*p), "(0,5)(100,5)(100,55)(0,55)");
 
-    auto q = NewBox();
+    auto q = NewTransformBox();
     ASSERT_TRUE(q->SetPropBool(P_ID_MOVEPROTECT, TRUE));
     q->OffsetPosition(5, 5);
-    EXPECT_EQ(Current(*q), "(0,0)(100,0)(100,50)(0,50)");
+    EXPECT_EQ(TransformCurrent(*q), "(0,0)(100,0)(100,50)(0,50)");
     // MoveIfAllowed drops the move of a move-protected shape before it reaches the transform.
     q->MoveIfAllowed(5, 5);
-    EXPECT_EQ(Current(*q), "(0,0)(100,0)(100,50)(0,50)");
+    EXPECT_EQ(TransformCurrent(*q), "(0,0)(100,0)(100,50)(0,50)");
 
-    auto r = NewBox();
+    auto r = NewTransformBox();
     ASSERT_TRUE(r->SetPropBool(P_ID_YPOSPROTECT, TRUE));
     r->MoveIfAllowed(7, 7);
-    EXPECT_EQ(Current(*r), "(7,0)(107,0)(107,50)(7,50)");
+    EXPECT_EQ(TransformCurrent(*r), "(7,0)(107,0)(107,50)(7,50)");
 }
 
 TEST_F(ShapeTransform, MovesAndPlacements)
 {
-    auto p = NewBox();
+    auto p = NewTransformBox();
     p->MoveTo(10, 20);
     EXPECT_EQ(Rect(p->GetBoundRect()), Rect(CRect(10, 20, 110, 70)));
-    EXPECT_EQ(Base(*p), "(0,0)(100,0)(100,50)(0,50)");
+    EXPECT_EQ(TransformBase(*p), "(0,0)(100,0)(100,50)(0,50)");
     p->OffsetShape(-10, -20);
-    EXPECT_EQ(Current(*p), "(0,0)(100,0)(100,50)(0,50)");
+    EXPECT_EQ(TransformCurrent(*p), "(0,0)(100,0)(100,50)(0,50)");
 
     // Into a rectangle twice the size: scaled about the old top-left corner, then moved.
     std::unique_ptr<CFODrawShape> q(NewRectShape(CRect(10, 10, 110, 60)));
     q->SetPosition(CRect(20, 20, 220, 120));
-    EXPECT_EQ(Current(*q), "(20,20)(220,20)(220,120)(20,120)");
-    const std::string strBefore = Current(*q);
+    EXPECT_EQ(TransformCurrent(*q), "(20,20)(220,20)(220,120)(20,120)");
+    const std::string strBefore = TransformCurrent(*q);
     q->SetPosition(CRect(0, 0, 0, 50));
-    EXPECT_EQ(Current(*q), strBefore);
+    EXPECT_EQ(TransformCurrent(*q), strBefore);
 
     std::unique_ptr<CFODrawShape> r(NewRectShape(CRect(10, 10, 40, 40)));
     r->SetSize(60, 15);
@@ -224,7 +224,7 @@ TEST_F(ShapeTransform, PlacingAFlatShapeMovesItWithoutStretchingTheFlatAxis)
     points.Add(CPoint(10, 60));
     p->CreateFromPoints(points);
     p->SetPosition(CRect(30, 10, 70, 110));
-    EXPECT_EQ(Current(*p), "(30,10)(30,110)");
+    EXPECT_EQ(TransformCurrent(*p), "(30,10)(30,110)");
 }
 
 TEST_F(ShapeTransform, WidthHeightLeftAndTopKeepTheOtherCoordinate)
@@ -266,12 +266,12 @@ TEST_F(ShapeTransform, TransformCreationReplacementAndMultiplication)
 
 TEST_F(ShapeTransform, BakeMatrixMakesTheCurrentPointsTheBase)
 {
-    auto p = NewBox();
+    auto p = NewTransformBox();
     p->SetShapeKey(0);
     p->OffsetPosition(10, 0);
     p->BakeMatrix();
-    EXPECT_EQ(Base(*p), "(10,0)(110,0)(110,50)(10,50)");
-    EXPECT_EQ(Current(*p), "(10,0)(110,0)(110,50)(10,50)");
+    EXPECT_EQ(TransformBase(*p), "(10,0)(110,0)(110,50)(10,50)");
+    EXPECT_EQ(TransformCurrent(*p), "(10,0)(110,0)(110,50)(10,50)");
     EXPECT_TRUE(*p->GetMatrix() == CFOMatrix());
     const DWORD dwKey = p->GetShapeKey();
     p->BakeMatrix();
@@ -299,7 +299,7 @@ TEST_F(ShapeTransform, RotationAngleFollowsTheTransform)
 
 TEST_F(ShapeTransform, RotatedFrameIsTheUnturnedFrame)
 {
-    auto p = NewBox();
+    auto p = NewTransformBox();
     p->Rotate(900);
     CRect rc;
     p->GetRotatedFrame(rc);
@@ -308,7 +308,7 @@ TEST_F(ShapeTransform, RotatedFrameIsTheUnturnedFrame)
 
 TEST_F(ShapeTransform, SnapToBoundRect)
 {
-    auto p = NewBox();  // handle size 8 without a page; side middles (50, 0), (100, 25), (50, 50), (0, 25)
+    auto p = NewTransformBox();  // handle size 8 without a page; side middles (50, 0), (100, 25), (50, 50), (0, 25)
     struct {
         CPoint pt;
         BOOL bSnapped;
@@ -337,7 +337,7 @@ TEST_F(ShapeTransform, SnapToBoundRect)
 
 TEST_F(ShapeTransform, SnapToVertex)
 {
-    auto p = NewBox();  // half the handle size: 4
+    auto p = NewTransformBox();  // half the handle size: 4
     CPoint out;
     EXPECT_TRUE(p->SnapToVertex(out, CPoint(97, 3)));
     EXPECT_EQ(out, CPoint(100, 0));
@@ -415,7 +415,7 @@ TEST_F(ShapeTransform, ExpandForLabelTakesInTheTurnedFrameWhileTheSwitchIsOn)
 {
     FOGlobalResources& g = FOGetGlobalResources();
     const BOOL bSwitch = g.m_bWithFrameHandles;
-    auto p = NewBox();
+    auto p = NewTransformBox();
     p->SetFrameHandles(TRUE);
     p->Rotate(450);
     g.m_bWithFrameHandles = TRUE;
@@ -440,7 +440,7 @@ TEST_F(ShapeTransform, RectanglesFromThePoints)
     s.CFOBaseShape::Create(CRect(50, 50, 50, 80));
     EXPECT_EQ(s.GetNormalRect(), CRect(50, 50, 51, 80));
 
-    auto p = NewBox();
+    auto p = NewTransformBox();
     p->OffsetPosition(5, 6);
     CRect rc;
     p->GetCurrentPointsRect(rc);
@@ -457,21 +457,21 @@ TEST_F(ShapeTransform, RectanglesFromThePoints)
 TEST_F(ShapeTransform, LogicalLengthInTypographicPoints)
 {
     CRecordingDC dc(100, 100, 96);
-    auto p = NewBox();
+    auto p = NewTransformBox();
     int nLength = 96;
     EXPECT_EQ(p->LogicalToDevice(nLength, &dc, FALSE), 72);
     EXPECT_EQ(p->LogicalToDevice(nLength, &dc, TRUE), 72);
 }
 
 // An open line: the end-vertex tests answer for it.
-class OpenLine : public CFODrawShape {
+class TransformOpenLine : public CFODrawShape {
 public:
     BOOL IsClosed() override { return FALSE; }
 };
 
 TEST_F(ShapeTransform, OpenLineEndTests)
 {
-    OpenLine line;
+    TransformOpenLine line;
     FOPPointList points;
     points.Add(CPoint(0, 0));
     points.Add(CPoint(10, 0));

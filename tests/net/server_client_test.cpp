@@ -21,7 +21,7 @@ namespace {
 
 // Waits until pred holds (at most 10 s).
 template <class Pred>
-bool WaitFor(std::mutex& mutex, std::condition_variable& cv, Pred pred)
+bool WaitUntil(std::mutex& mutex, std::condition_variable& cv, Pred pred)
 {
     std::unique_lock<std::mutex> lock(mutex);
     return cv.wait_for(lock, 10s, pred);
@@ -77,7 +77,7 @@ protected:
     }
     bool WaitForClients(std::size_t n)
     {
-        return WaitFor(m_owner.m_mutex, m_owner.m_changed, [&] { return m_owner.m_clients.size() >= n; });
+        return WaitUntil(m_owner.m_mutex, m_owner.m_changed, [&] { return m_owner.m_clients.size() >= n; });
     }
 
     ScopedTestLog m_log;
@@ -115,7 +115,7 @@ TEST_F(DataServerTest, ConnectSendsTheDatabaseCommandAndTheAnswerIsShown)
     ShowingHost host;
     CPrintServerLink link(&host);
     ASSERT_TRUE(link.ConnectToServer(u"127.0.0.1", m_server.GetPort()));
-    ASSERT_TRUE(WaitFor(m_owner.m_mutex, m_owner.m_changed, [&] { return !m_owner.m_received.empty(); }));
+    ASSERT_TRUE(WaitUntil(m_owner.m_mutex, m_owner.m_changed, [&] { return !m_owner.m_received.empty(); }));
     {
         std::lock_guard<std::mutex> lock(m_owner.m_mutex);
         ASSERT_EQ(m_owner.m_received.size(), 1u);
@@ -125,7 +125,7 @@ TEST_F(DataServerTest, ConnectSendsTheDatabaseCommandAndTheAnswerIsShown)
         EXPECT_EQ(r.strText, CString(u"Database command In."));
         EXPECT_EQ(r.strPart, CString(u"Return IN"));
     }
-    ASSERT_TRUE(WaitFor(host.m_mutex, host.m_changed, [&] { return !host.m_texts.empty(); }));
+    ASSERT_TRUE(WaitUntil(host.m_mutex, host.m_changed, [&] { return !host.m_texts.empty(); }));
     EXPECT_EQ(host.m_texts[0], CString(u"Return Result"));
     EXPECT_NE(host.m_thread, std::this_thread::get_id());
     ASSERT_NE(link.GetDataClient(), nullptr);
@@ -202,10 +202,10 @@ TEST_F(DataServerTest, ClientGetsMessagesOnItsThreadAndOneRemoveWhenTheServerClo
     CNetPacket rest;
     rest.Append(pc.GetData() + 5, pc.GetLength() - 5);
     EXPECT_GT(m_server.SendToClient(serverSide, &rest), 0);
-    ASSERT_TRUE(WaitFor(owner.m_mutex, owner.m_changed, [&] { return owner.m_texts.size() >= 3; }));
+    ASSERT_TRUE(WaitUntil(owner.m_mutex, owner.m_changed, [&] { return owner.m_texts.size() >= 3; }));
 
     m_server.CloseClient(serverSide);
-    ASSERT_TRUE(WaitFor(owner.m_mutex, owner.m_changed, [&] { return !owner.m_removed.empty(); }));
+    ASSERT_TRUE(WaitUntil(owner.m_mutex, owner.m_changed, [&] { return !owner.m_removed.empty(); }));
     std::this_thread::sleep_for(200ms);
     std::lock_guard<std::mutex> lock(owner.m_mutex);
     EXPECT_EQ(owner.m_texts, (std::vector<CString>{CString(u"one"), CString(u"two"), CString(u"three")}));

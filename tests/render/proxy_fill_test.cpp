@@ -61,7 +61,7 @@ bool LoggedPrefix(const CRecordingDC& dc, const char16_t* prefix)
     return false;
 }
 
-const POINT kSquare[4] = {{10, 10}, {40, 10}, {40, 40}, {10, 40}};
+const POINT kFillSquare[4] = {{10, 10}, {40, 10}, {40, 40}, {10, 40}};
 const RECT kSquareRect{10, 10, 40, 40};
 
 using FillCall = std::function<void(CRouteProxy&, CDC&, COLORREF, COLORREF, UINT, CBrush*)>;
@@ -72,15 +72,15 @@ struct FillOp {
 };
 
 const FillOp kPolygon{"FillPolygon", [](CRouteProxy& p, CDC& dc, COLORREF c1, COLORREF c2, UINT t, CBrush* b) {
-                          p.FillPolygon(&dc, kSquare, 4, c1, c2, t, b);
+                          p.FillPolygon(&dc, kFillSquare, 4, c1, c2, t, b);
                       }};
 const FillOp kClosedBezier{"FillClosedBezier",
                            [](CRouteProxy& p, CDC& dc, COLORREF c1, COLORREF c2, UINT t, CBrush* b) {
-                               p.FillClosedBezier(&dc, kSquare, 4, c1, c2, t, b);
+                               p.FillClosedBezier(&dc, kFillSquare, 4, c1, c2, t, b);
                            }};
 const FillOp kSimplePolygon{"FillSimplePolygon",
                             [](CRouteProxy& p, CDC& dc, COLORREF c1, COLORREF c2, UINT t, CBrush* b) {
-                                const FOPSimplePolygon poly(kSquare, nullptr, 4, TRUE);
+                                const FOPSimplePolygon poly(kFillSquare, nullptr, 4, TRUE);
                                 p.FillSimplePolygon(&dc, kSquareRect, poly, c1, c2, t, b);
                             }};
 const FillOp kEllipse{"FillEllipse", [](CRouteProxy& p, CDC& dc, COLORREF c1, COLORREF c2, UINT t, CBrush* b) {
@@ -88,13 +88,13 @@ const FillOp kEllipse{"FillEllipse", [](CRouteProxy& p, CDC& dc, COLORREF c1, CO
                       }};
 const FillOp kPolyPolyDraw{"FillPolyPolyDraw",
                            [](CRouteProxy& p, CDC& dc, COLORREF c1, COLORREF c2, UINT t, CBrush* b) {
-                               const POINT* lists[1] = {kSquare};
+                               const POINT* lists[1] = {kFillSquare};
                                const int counts[1] = {4};
                                p.FillPolyPolyDraw(&dc, kSquareRect, 1, counts, lists, nullptr, c1, c2, t, b);
                            }};
 const FillOp kPathPoints{"FillPathPoints", [](CRouteProxy& p, CDC& dc, COLORREF c1, COLORREF c2, UINT t, CBrush* b) {
                              const BYTE types[4] = {PT_MOVETO, PT_LINETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE};
-                             p.FillPathPoints(&dc, kSquareRect, 4, kSquare, types, c1, c2, t, b);
+                             p.FillPathPoints(&dc, kSquareRect, 4, kFillSquare, types, c1, c2, t, b);
                          }};
 
 struct FillCase {
@@ -178,7 +178,7 @@ TEST(VisualProxyFill, PlainPathUsesTheDCBrush)
     CBrush brush(RGB(0, 128, 0));
     dc.SelectObject(&brush);
     CFOPVisualProxy proxy;
-    proxy.FillPolygon(&dc, kSquare, 4, RGB(255, 0, 0), RGB(255, 0, 0), 50, nullptr);
+    proxy.FillPolygon(&dc, kFillSquare, 4, RGB(255, 0, 0), RGB(255, 0, 0), 50, nullptr);
     EXPECT_EQ(dc.GetPixel(25, 25), RGB(0, 128, 0));
     EXPECT_EQ(dc.GetPixel(10, 25), RGB(0, 0, 0));  // the pen's outline
 }
@@ -226,7 +226,7 @@ TEST(VisualProxyFill, PresetsOutsideTheTableDrawACross)
     for (UINT type : {92u, 112u, 200u}) {
         CRecordingDC dc(60, 60);
         CFOPVisualProxy proxy;
-        proxy.FillPolygon(&dc, kSquare, 4, RGB(255, 0, 0), RGB(0, 0, 255), type, nullptr);
+        proxy.FillPolygon(&dc, kFillSquare, 4, RGB(255, 0, 0), RGB(0, 0, 255), type, nullptr);
         EXPECT_TRUE(Logged(dc, u"MoveTo(10,10)") && Logged(dc, u"LineTo(40,40)")) << type;
         EXPECT_TRUE(Logged(dc, u"MoveTo(40,10)") && Logged(dc, u"LineTo(10,40)")) << type;
     }
@@ -236,7 +236,7 @@ TEST(VisualProxyFill, CustomPresetWithoutAGradientDrawsTheDefaultDescription)
 {
     CImageDC dc(60, 60);
     CFOPVisualProxy proxy;
-    proxy.FillPolygon(&dc, kSquare, 4, RGB(255, 0, 0), RGB(0, 0, 255), 110, nullptr);
+    proxy.FillPolygon(&dc, kFillSquare, 4, RGB(255, 0, 0), RGB(0, 0, 255), 110, nullptr);
     // Linear at angle 0: colour 1 at the top, colour 2 at the bottom.
     const COLORREF top = dc.GetPixel(25, 12), bottom = dc.GetPixel(25, 38);
     EXPECT_GT(GetRValue(top), 200);
@@ -294,8 +294,8 @@ TEST(VisualProxyFill, PathFillResultIsThePlainPathsSuccess)
     CImageDC dc(60, 60);
     CFOPVisualProxy proxy;
     const BYTE flags[4] = {0, 0, 0, 0};
-    EXPECT_TRUE(proxy.FillPolyDraw(&dc, kSquareRect, 4, kSquare, flags, RGB(1, 2, 3), RGB(4, 5, 6), 1, nullptr));
-    EXPECT_FALSE(proxy.FillPolyDraw(&dc, kSquareRect, 4, kSquare, flags, RGB(1, 2, 3), RGB(4, 5, 6), 45, nullptr));
+    EXPECT_TRUE(proxy.FillPolyDraw(&dc, kSquareRect, 4, kFillSquare, flags, RGB(1, 2, 3), RGB(4, 5, 6), 1, nullptr));
+    EXPECT_FALSE(proxy.FillPolyDraw(&dc, kSquareRect, 4, kFillSquare, flags, RGB(1, 2, 3), RGB(4, 5, 6), 45, nullptr));
 }
 
 TEST(FOBuildPolyDrawTypes, CurvesNeedTwoControlPointsAndAnEnd)

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<CString> Drawn(const CRecordingDC& dc)
+std::vector<CString> HandlesDrawn(const CRecordingDC& dc)
 {
     std::vector<CString> out;
     for (const CString& call : dc.GetCalls())
@@ -149,7 +149,7 @@ TEST(ProxyMarks, RadioMarkPenAndDot)
     // is centred vertically.
     proxy.DrawRadioMark(&dc, RECT{0, 0, 20, 16}, TRUE, FALSE, 12);
     const std::vector<CString> expected = {u"Ellipse(3,2,15,14)", u"Ellipse(6,5,12,11)"};
-    EXPECT_EQ(Drawn(dc), expected);
+    EXPECT_EQ(HandlesDrawn(dc), expected);
 
     CImageDC pixels(30, 30);
     proxy.DrawRadioMark(&pixels, RECT{0, 0, 30, 30}, TRUE, FALSE, 24);
@@ -177,12 +177,12 @@ TEST(ProxyMarks, CheckMarksByKind)
     proxy.DrawCheckBoxMark(&cross, RECT{0, 0, 20, 20}, 1, 0, crMark);
     const std::vector<CString> lines = {u"MoveTo(2,2)",  u"LineTo(18,18)", u"MoveTo(3,2)", u"LineTo(19,18)",
                                         u"MoveTo(18,2)", u"LineTo(2,18)",  u"MoveTo(17,2)", u"LineTo(1,18)"};
-    EXPECT_EQ(Drawn(cross), lines);
+    EXPECT_EQ(HandlesDrawn(cross), lines);
     // The tick is drawn once per whole step of the inset, each moved down by one.
     CRecordingDC tick;
     proxy.DrawCheckBoxMark(&tick, RECT{0, 0, 18, 18}, 0, 2.2, crMark);
     const std::vector<CString> ticks = {u"Polyline(3)", u"Polyline(3)", u"Polyline(3)"};
-    EXPECT_EQ(Drawn(tick), ticks);
+    EXPECT_EQ(HandlesDrawn(tick), ticks);
     CImageDC tickPixels(18, 18);
     proxy.DrawCheckBoxMark(&tickPixels, RECT{0, 0, 18, 18}, 0, 1, crMark);
     EXPECT_EQ(tickPixels.GetPixel(7, 13), crMark);  // (3.5u, 6.5u) with u = 2

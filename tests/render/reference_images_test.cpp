@@ -71,7 +71,7 @@ FOPLineInfo Line(int nWidth, int nDots, int nDashes, COLORREF cr)
     return line;
 }
 
-FOPPolygon Poly(std::initializer_list<POINT> pts)
+FOPPolygon RefPoly(std::initializer_list<POINT> pts)
 {
     const std::vector<POINT> v(pts);
     return FOPPolygon(static_cast<LONG>(v.size()), v.data());
@@ -83,18 +83,18 @@ TEST(ReferenceImages, MitreAndBevelJoins)
         CFOPVisualProxy proxy;
         // A right angle and a 120-degree turn are mitred.
         proxy.BuildCustomDashArray(Line(12, 0, 0, 0));
-        proxy.DrawLinePolygon(&dc, Poly({{15, 20}, {75, 20}, {75, 70}, {40, 110}}), FALSE, Line(12, 0, 0, RGB(0, 0, 160)));
+        proxy.DrawLinePolygon(&dc, RefPoly({{15, 20}, {75, 20}, {75, 70}, {40, 110}}), FALSE, Line(12, 0, 0, RGB(0, 0, 160)));
         // Almost back on itself: bevelled on both sides.
-        proxy.DrawLinePolygon(&dc, Poly({{100, 20}, {160, 30}, {105, 45}, {165, 60}}), FALSE,
+        proxy.DrawLinePolygon(&dc, RefPoly({{100, 20}, {160, 30}, {105, 45}, {165, 60}}), FALSE,
                               Line(10, 0, 0, RGB(160, 0, 0)));
         // A closed dashed triangle: the pattern runs on around the corners.
         const FOPLineInfo dashed = Line(6, 1, 1, RGB(0, 120, 0));
         proxy.BuildCustomDashArray(dashed);
-        proxy.DrawLinePolygon(&dc, Poly({{110, 140}, {170, 80}, {225, 140}, {110, 140}}), FALSE, dashed);
+        proxy.DrawLinePolygon(&dc, RefPoly({{110, 140}, {170, 80}, {225, 140}, {110, 140}}), FALSE, dashed);
         // A thin dashed polyline with the DC's pen.
         const FOPLineInfo thin = Line(-1, 2, 1, 0);
         proxy.BuildCustomDashArray(thin);
-        proxy.DrawLinePolygon(&dc, Poly({{15, 140}, {60, 125}, {90, 140}, {90, 100}}), FALSE, thin);
+        proxy.DrawLinePolygon(&dc, RefPoly({{15, 140}, {60, 125}, {90, 140}, {90, 100}}), FALSE, thin);
     });
     ExpectMatchesReference(image, "line_joins.png");
 }

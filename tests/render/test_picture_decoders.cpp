@@ -36,7 +36,7 @@ std::vector<BYTE> Encode(const QImage& image, const char* format, int quality = 
 
 COLORREF TopLeft(const CFOBitmap& b) { return b.GetPixelColor(0, long(b.GetHeight()) - 1); }
 
-bool Near(COLORREF a, COLORREF b, int tol)
+bool NearColour(COLORREF a, COLORREF b, int tol)
 {
     return std::abs(GetRValue(a) - GetRValue(b)) <= tol && std::abs(GetGValue(a) - GetGValue(b)) <= tol &&
            std::abs(GetBValue(a) - GetBValue(b)) <= tol;
@@ -184,7 +184,7 @@ TEST(FOImageDecoders, PngKinds)
     ASSERT_TRUE(FODecodePNG(png.data(), png.size(), b));
     EXPECT_EQ(b.GetBitCount(), 24);
     EXPECT_EQ(b.GetPixelColor(0, 0), RGB(255, 255, 255));  // laid over white
-    EXPECT_TRUE(Near(b.GetPixelColor(1, 0), RGB(127, 127, 127), 1));
+    EXPECT_TRUE(NearColour(b.GetPixelColor(1, 0), RGB(127, 127, 127), 1));
 
     QImage grey(3, 2, QImage::Format_Grayscale8);
     grey.fill(90);
@@ -211,14 +211,14 @@ TEST(FOImageDecoders, Jpeg)
     ASSERT_TRUE(FODecodeJPEG(jpg.data(), jpg.size(), b));
     EXPECT_EQ(b.GetBitCount(), 24);
     EXPECT_EQ(b.GetWidth(), 16u);
-    EXPECT_TRUE(Near(b.GetPixelColor(8, 8), RGB(20, 160, 240), 6));
+    EXPECT_TRUE(NearColour(b.GetPixelColor(8, 8), RGB(20, 160, 240), 6));
 
     QImage grey(8, 8, QImage::Format_Grayscale8);
     grey.fill(200);
     jpg = Encode(grey, "JPEG", 95);
     ASSERT_TRUE(FODecodeJPEG(jpg.data(), jpg.size(), b));
     EXPECT_EQ(b.GetBitCount(), 8);
-    EXPECT_TRUE(Near(b.GetPixelColor(1, 1), RGB(200, 200, 200), 3));
+    EXPECT_TRUE(NearColour(b.GetPixelColor(1, 1), RGB(200, 200, 200), 3));
 
     // Progressive: scan by scan, and refused past a thousand scans (the last one repeated).
     QByteArray bytes;
@@ -229,7 +229,7 @@ TEST(FOImageDecoders, Jpeg)
     ASSERT_TRUE(writer.write(rgb));
     jpg.assign(bytes.begin(), bytes.end());
     ASSERT_TRUE(FODecodeJPEG(jpg.data(), jpg.size(), b));
-    EXPECT_TRUE(Near(b.GetPixelColor(8, 8), RGB(20, 160, 240), 6));
+    EXPECT_TRUE(NearColour(b.GetPixelColor(8, 8), RGB(20, 160, 240), 6));
     const BYTE sos[] = {0xFF, 0xDA};
     const auto last = std::find_end(jpg.begin(), jpg.end(), std::begin(sos), std::end(sos));
     ASSERT_NE(last, jpg.end());

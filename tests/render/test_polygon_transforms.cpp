@@ -13,7 +13,7 @@
 
 namespace {
 
-FOPSimplePolygon Poly(std::vector<POINT> pts, std::vector<BYTE> flags = {})
+FOPSimplePolygon SimplePoly(std::vector<POINT> pts, std::vector<BYTE> flags = {})
 {
     flags.resize(pts.size(), 0);
     return FOPSimplePolygon(pts.data(), flags.data(), static_cast<LONG>(pts.size()), FALSE);
@@ -43,8 +43,8 @@ TEST(PolygonShear, PointsOnTheOriginsAxisStay)
     EXPECT_EQ(p, (POINT{47, 15}));  // 2.5 rounded away from zero
 
     FOPSimpleCompositePolygon polygons;
-    polygons.Insert(Poly({{0, 0}, {4, 0}}));
-    polygons.Insert(Poly({{0, 2}, {4, 4}}));
+    polygons.Insert(SimplePoly({{0, 0}, {4, 0}}));
+    polygons.Insert(SimplePoly({{0, 2}, {4, 4}}));
     FOShearCompositePolygon(polygons, POINT{0, 0}, 1.0, true);
     EXPECT_EQ(PointsOf(*polygons.GetObject(0)), (std::vector<POINT>{{0, 0}, {4, -4}}));
     EXPECT_EQ(PointsOf(*polygons.GetObject(1)), (std::vector<POINT>{{0, 2}, {4, 0}}));
@@ -53,7 +53,7 @@ TEST(PolygonShear, PointsOnTheOriginsAxisStay)
 TEST(PolygonScale, TwoFractionsAboutAnOrigin)
 {
     FOPSimpleCompositePolygon polygons;
-    polygons.Insert(Poly({{10, 10}, {30, 10}, {30, 50}}));
+    polygons.Insert(SimplePoly({{10, 10}, {30, 10}, {30, 50}}));
     FOMapCompositePolygon(polygons, POINT{10, 10}, FOFraction(3, 2), FOFraction(1, 4));
     EXPECT_EQ(PointsOf(*polygons.GetObject(0)), (std::vector<POINT>{{10, 10}, {40, 10}, {40, 20}}));
 }
@@ -88,8 +88,8 @@ TEST(PolygonBend, RotateBendsOffsetsIntoAngles)
 TEST(PolygonBend, ControlPointsTravelWithTheirJoint)
 {
     // A cubic segment: the joints bend, each control point with the joint next to it.
-    FOPSimplePolygon poly = Poly({{0, 0}, {10, 0}, {20, 0}, {30, 0}}, {0, 2, 2, 0});
-    FOPSimplePolygon plain = Poly({{0, 0}, {10, 0}, {20, 0}, {30, 0}});
+    FOPSimplePolygon poly = SimplePoly({{0, 0}, {10, 0}, {20, 0}, {30, 0}}, {0, 2, 2, 0});
+    FOPSimplePolygon plain = SimplePoly({{0, 0}, {10, 0}, {20, 0}, {30, 0}});
     FOBendSimplePolygonRotate(poly, POINT{-50, 100}, SIZE{100, 100}, false);
     FOBendSimplePolygonRotate(plain, POINT{-50, 100}, SIZE{100, 100}, false);
     // Points of radius 100 round (-50, 100) at the bend angles of their x.
@@ -136,8 +136,8 @@ TEST(PolygonBend, SlantKeepsTheOffsetsAlongTheOtherAxis)
 TEST(PolygonMerge, SegmentsOfOutlinesThatMeetTheRectangle)
 {
     FOPSimpleCompositePolygon polygons;
-    polygons.Insert(Poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}));
-    polygons.Insert(Poly({{500, 500}, {600, 500}, {600, 600}}));
+    polygons.Insert(SimplePoly({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}));
+    polygons.Insert(SimplePoly({{500, 500}, {600, 500}, {600, 600}}));
     std::vector<FOSegmentRecord> segments;
     EXPECT_EQ(FOMergeCompositePolygon(polygons, RECT{90, 40, 110, 60}, segments), 1);
     ASSERT_EQ(segments.size(), 1u);
@@ -153,7 +153,7 @@ TEST(PolygonMerge, SegmentsOfOutlinesThatMeetTheRectangle)
 TEST(PolygonJoin, NothingForOnePolygon)
 {
     FOPSimpleCompositePolygon polygons;
-    polygons.Insert(Poly({{0, 0}, {5, 5}}, {1, 1}));
+    polygons.Insert(SimplePoly({{0, 0}, {5, 5}}, {1, 1}));
     FOJoinCompositePolygon(polygons, 0);
     ASSERT_EQ(polygons.GetCount(), 1);
     EXPECT_EQ(polygons.GetObject(0)->GetFlag(0), 1) << "left as it was";
@@ -179,8 +179,8 @@ TEST(PolygonJoin, PartsGoToTheNearerEnd)
     };
     for (const auto& c : cases) {
         FOPSimpleCompositePolygon polygons;
-        polygons.Insert(Poly({{0, 0}, {10, 0}}, {1, 1}));
-        polygons.Insert(Poly(c.s, {1, 1}));
+        polygons.Insert(SimplePoly({{0, 0}, {10, 0}}, {1, 1}));
+        polygons.Insert(SimplePoly(c.s, {1, 1}));
         FOJoinCompositePolygon(polygons, c.tolerance);
         ASSERT_EQ(polygons.GetCount(), 1);
         const FOPSimplePolygon& r = *polygons.GetObject(0);
@@ -196,14 +196,14 @@ TEST(PolygonJoin, StopsWithoutChangeAtTheSizeLimit)
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = POINT{static_cast<LONG>(i), 0};
     for (std::size_t i = 0; i < more.size(); ++i) more[i] = POINT{static_cast<LONG>(i), 5};
     FOPSimpleCompositePolygon polygons;
-    polygons.Insert(Poly(big));
-    polygons.Insert(Poly(more));
+    polygons.Insert(SimplePoly(big));
+    polygons.Insert(SimplePoly(more));
     FOJoinCompositePolygon(polygons, 0);
     EXPECT_EQ(polygons.GetCount(), 2) << "40000 + 25521 points reach 65521";
     polygons.Clear();
     more.pop_back();
-    polygons.Insert(Poly(big));
-    polygons.Insert(Poly(more));
+    polygons.Insert(SimplePoly(big));
+    polygons.Insert(SimplePoly(more));
     FOJoinCompositePolygon(polygons, 0);
     ASSERT_EQ(polygons.GetCount(), 1);
     EXPECT_EQ(polygons.GetObject(0)->GetPointCount(), 65520);

@@ -1,6 +1,7 @@
 // The zint barcode shape: its tables, the preparation of its data from the bound value, its
 // stored record, copies, and what it draws for good and rejected data.
 #include "archive.h"
+#include "../support/u8text.h"
 #include "exception.h"
 #include "barcode/pxbarcodedata.h"
 #include "barcode/pxbarcodeshapeex.h"
@@ -56,8 +57,6 @@ QImage DrawShape(CPXBarcodeShapeEx& shape, int nWidth, int nHeight)
     dc.Flush();
     return dc.GetImage()->copy();
 }
-
-std::string U8(const CString& s) { return s.ToUtf8(); }
 
 // ---- Tables
 

@@ -18,14 +18,14 @@
 
 namespace {
 
-struct ShapeReleaser {
+struct ChartReleaser {
     void operator()(CFODrawShape* p) const
     {
         if (p)
             p->Release();
     }
 };
-using ChartPtr = std::unique_ptr<CFOPChartShape, ShapeReleaser>;
+using ChartPtr = std::unique_ptr<CFOPChartShape, ChartReleaser>;
 
 ChartPtr Adopt(CFOPChartShape* p)
 {

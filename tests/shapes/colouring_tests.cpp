@@ -19,26 +19,26 @@
 
 namespace {
 
-struct Releaser {
+struct ColourReleaser {
     void operator()(CFODrawShape* p) const
     {
         if (p)
             p->Release();
     }
 };
-using BarcodePtr = std::unique_ptr<CPXBarcodeShapeEx, Releaser>;
+using ColourBarcodePtr = std::unique_ptr<CPXBarcodeShapeEx, ColourReleaser>;
 
-BarcodePtr NewBarcode(int nSymbologyId, const CString& strValue, const CRect& rc)
+ColourBarcodePtr NewColourBarcode(int nSymbologyId, const CString& strValue, const CRect& rc)
 {
     auto* p = new CPXBarcodeShapeEx;
     p->AddRef();
     p->Create(rc);
     p->SetSymbologyById(nSymbologyId);
     p->SetValueText(strValue);
-    return BarcodePtr(p);
+    return ColourBarcodePtr(p);
 }
 
-QImage DrawShape(CPXBarcodeShapeEx& shape, int nWidth, int nHeight)
+QImage DrawColourShape(CPXBarcodeShapeEx& shape, int nWidth, int nHeight)
 {
     CImageDC dc(nWidth, nHeight);
     shape.OnDraw(&dc);
@@ -277,26 +277,26 @@ std::vector<QRgb> BarColours(const QImage& image, int y)
 
 TEST(Colouring, ColouredCode128AndQrStillDecode)
 {
-    BarcodePtr code = NewBarcode(32, u"COLOUR128", CRect(0, 0, 600, 160));
+    ColourBarcodePtr code = NewColourBarcode(32, u"COLOUR128", CRect(0, 0, 600, 160));
     code->GetSecuritySetting().m_nFillMode = 1;
     code->GetSecuritySetting().m_nDirection = 0;
-    const QImage bands = DrawShape(*code, 620, 180);
+    const QImage bands = DrawColourShape(*code, 620, 180);
     const std::vector<QRgb> expected = {Colour(kTeal), Colour(kRed), Colour(kBlue), Colour(kBlack)};
     EXPECT_EQ(BarColours(bands, 40), expected);
     EXPECT_EQ(barcodetest::Decode(bands).text, "COLOUR128");
 
     code->GetSecuritySetting().m_nDirection = 1;
-    const QImage stripes = DrawShape(*code, 620, 180);
+    const QImage stripes = DrawColourShape(*code, 620, 180);
     EXPECT_EQ(barcodetest::Decode(stripes).text, "COLOUR128");
 
-    BarcodePtr qr = NewBarcode(77, u"COLOURED QR", CRect(0, 0, 300, 300));
+    ColourBarcodePtr qr = NewColourBarcode(77, u"COLOURED QR", CRect(0, 0, 300, 300));
     qr->GetSecuritySetting().m_nFillMode = 1;
     for (int nKind : {0, 1, 2, 3}) {
         qr->GetSecuritySetting().m_nDirection = nKind;
-        EXPECT_EQ(barcodetest::Decode(DrawShape(*qr, 320, 320)).text, "COLOURED QR") << nKind;
+        EXPECT_EQ(barcodetest::Decode(DrawColourShape(*qr, 320, 320)).text, "COLOURED QR") << nKind;
     }
     qr->GetSecuritySetting().m_nFillMode = 2;
-    EXPECT_EQ(barcodetest::Decode(DrawShape(*qr, 320, 320)).text, "COLOURED QR");
+    EXPECT_EQ(barcodetest::Decode(DrawColourShape(*qr, 320, 320)).text, "COLOURED QR");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ std::vector<BYTE> StoreGrid(CFOPNewGridShape& grid)
     });
 }
 
-NewGridPtr LoadGrid(const std::vector<BYTE>& bytes)
+NewGridPtr LoadNewGrid(const std::vector<BYTE>& bytes)
 {
     CObject* pObject = nullptr;
     LoadBytes(bytes, [&](CArchive& ar) {
@@ -260,7 +260,7 @@ TEST(NewGridShape, RoundTripKeepsColumnsCellsAndSettings)
     grid->m_bFitIncludesTitle = FALSE;
     grid->SetScrollPosition(CPoint(15, 40));
 
-    NewGridPtr read = LoadGrid(StoreGrid(*grid));
+    NewGridPtr read = LoadNewGrid(StoreGrid(*grid));
     ASSERT_EQ(read->GetColumnCount(), 4);
     ASSERT_EQ(read->GetRowCount(), 3);
     ExpectCellsMatchColumns(*read);
@@ -329,7 +329,7 @@ TEST(NewGridShape, BrokenStoredFormsThrow)
     for (std::size_t nCut : {std::size_t(8), std::size_t(30), std::size_t(60)}) {
         SCOPED_TRACE(nCut);
         const std::vector<BYTE> cut(good.begin(), good.end() - static_cast<std::ptrdiff_t>(nCut));
-        EXPECT_THROW(LoadGrid(cut), CArchiveException);
+        EXPECT_THROW(LoadNewGrid(cut), CArchiveException);
     }
     // A row count far beyond the bytes: the count stands right before the first cell's key "_0_0".
     std::vector<BYTE> huge = good;
@@ -339,5 +339,5 @@ TEST(NewGridShape, BrokenStoredFormsThrow)
     ASSERT_GE(itKey - huge.begin(), 4);
     for (int i = 0; i < 4; ++i)
         itKey[i - 4] = i == 3 ? 0x10 : 0;
-    EXPECT_THROW(LoadGrid(huge), CArchiveException);
+    EXPECT_THROW(LoadNewGrid(huge), CArchiveException);
 }

@@ -1,6 +1,7 @@
 // The linear barcode shape's symbols read back by real decoders (zxing-cpp, zbarimg) on screen
 // and on paper, and their bars compared with zint's modules for the same data.
 #include "../support/tempfolder.h"
+#include "../support/u8text.h"
 #include "barcode_support.h"
 #include "dc.h"
 #include "property/fopropids.h"
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string U8(const CString& s) { return s.ToUtf8(); }
 
 struct DecodeCase {
     int nId;

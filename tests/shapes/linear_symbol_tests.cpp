@@ -1,6 +1,7 @@
 // The linear encoders behind the barcode shape's catalogue ids: the symbol each makes of a text,
 // what each refuses, the human-readable text and what the shape sets up for each id.
 #include "../support/tempfolder.h"
+#include "../support/u8text.h"
 #include "barcode/linear/folinearencoders.h"
 #include "dc.h"
 #include "format/formatsupport.h"
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::string U8(const CString& s) { return s.ToUtf8(); }
 
 FOBarcodeEncoder* EncoderOf(CFOPBarcodeShape& shape, int nId, bool bCheck)
 {
@@ -211,6 +210,30 @@ TEST(LinearSymbols, TheSymbolCarriesThePrintedFittedDigits)
     EXPECT_EQ(U8(p->FilterText(u"123456789012")), "012345678901");
     EXPECT_EQ(U8(p->FilterText(u"01234567890")), "001234567890");
     EXPECT_EQ(U8(p->FilterText(u"1234567890123")), "034567890123");
+}
+
+// EAN and UPC shapes measure their side digits again when the font changes.
+TEST(LinearSymbols, TheLayoutFollowsAFontChange)
+{
+    auto draw = [](CFOPBarcodeShape& shape, int nHeight) {
+        shape.SetPropString(P_ID_FONT_FACENAME, u"Arial");
+        shape.SetPropInt(P_ID_FONT_HEIGHT, nHeight);
+        CImageDC dc(560, 200);
+        shape.OnDraw(&dc);
+        dc.Flush();
+        EXPECT_TRUE(shape.GetEncoder()->GetLastError().IsEmpty());
+        return dc.GetImage()->copy();
+    };
+    for (int nId : {10, 12, 13}) {
+        CFOPBarcodeShape reused, fresh;
+        for (CFOPBarcodeShape* p : {&reused, &fresh}) {
+            p->Create(CRect(10, 10, 530, 170));
+            p->SetCatalogId(nId);
+        }
+        const QImage small = draw(reused, 12), large = draw(fresh, 30);
+        EXPECT_FALSE(small == large) << nId;
+        EXPECT_TRUE(draw(reused, 30) == large) << nId;
+    }
 }
 
 TEST(LinearSymbols, PostNetHasFramedFullAndHalfBarsTwoModulesApart)

@@ -2,6 +2,7 @@
 // A stand-in link for the port tests: it keeps its ends, their stored numbers and keys, takes
 // a port end only when the port allows it, and records how the ports told it to follow.
 #include "archive.h"
+#include "archive_bytes.h"
 #include "file.h"
 #include "page/foportlinks.h"
 #include "ports/foportshape.h"
@@ -131,22 +132,4 @@ inline CFOPortShape* AddPortAt(CFODrawPortsShape* pOwner, const CPoint& pt)
     pPort->Init(pt.x, pt.y, pOwner);
     pOwner->AddPort(pPort);
     return pPort;
-}
-
-inline std::vector<BYTE> StoreBytes(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return file.GetBytes();
-}
-
-inline void LoadBytes(const std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& read)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
 }

@@ -18,14 +18,14 @@
 
 namespace {
 
-struct Releaser {
+struct UnknownReleaser {
     void operator()(FOIUnknown* p) const
     {
         if (p)
             p->Release();
     }
 };
-using ShapePtr = std::unique_ptr<FOIUnknown, Releaser>;
+using ShapePtr = std::unique_ptr<FOIUnknown, UnknownReleaser>;
 
 template <class T>
 ShapePtr Hold(T* p)

@@ -1,5 +1,6 @@
 // Merging, splitting, selection, arrow keys, hit tests and the undoable text edit of tables.
 #include "table_support.h"
+#include "../support/u8text.h"
 
 #include "action/fotableaction.h"
 #include "page/fodatamodel.h"
@@ -8,8 +9,6 @@
 #include <string>
 
 namespace {
-
-std::string U8(const CString& s) { return s.ToUtf8(); }
 
 // Every message box text the table shows.
 std::vector<std::string> g_messages;

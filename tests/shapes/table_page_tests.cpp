@@ -1,6 +1,7 @@
 // A table's HTML read back by a real HTML parser, and table templates: their regions and
 // their stored form.
 #include "table_support.h"
+#include "../support/u8text.h"
 
 #include "page/fodatamodel.h"
 #include "table/fotabletemplate.h"
@@ -12,8 +13,6 @@
 #include <string>
 
 namespace {
-
-std::string U8(const CString& s) { return s.ToUtf8(); }
 
 const char* kHtmlReader = R"(
 import sys, html5lib

@@ -140,8 +140,8 @@ TEST(TableShape, GenericCreationWithoutDefaultSizeMakesOneCell)
 TEST(TableShape, GetCellOutsideTheGridIsNull)
 {
     TablePtr table = MakeTable(2, 2);
-    const int slots[][2] = {{-1, 0}, {0, -1}, {2, 0}, {0, 2}, {100000, 5}, {INT_MIN, INT_MIN}};
-    for (const auto& s : slots)
+    const int outside[][2] = {{-1, 0}, {0, -1}, {2, 0}, {0, 2}, {100000, 5}, {INT_MIN, INT_MIN}};
+    for (const auto& s : outside)
         EXPECT_EQ(table->GetCell(s[0], s[1]), nullptr) << s[0] << "," << s[1];
     EXPECT_NE(table->GetCell(1, 1), nullptr);
 }

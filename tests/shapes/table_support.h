@@ -2,6 +2,7 @@
 // What the table tests share: archives in memory, hand-made archive bytes, tables of a given
 // size, and merging a block of slots into one cell.
 #include "archive.h"
+#include "archive_bytes.h"
 #include "coll.h"
 #include "file.h"
 #include "table/fotablecell.h"
@@ -13,24 +14,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-inline std::vector<BYTE> StoreBytes(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return file.GetBytes();
-}
-
-inline void LoadBytes(const std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& read)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
-}
 
 // Little-endian writers for hand-made stored forms.
 struct ByteWriter {

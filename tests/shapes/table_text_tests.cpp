@@ -1,6 +1,7 @@
 // What a table cell shows: its displayed text on a page with record values, its text format,
 // the lines its text breaks into, and its HTML block.
 #include "table_support.h"
+#include "../support/u8text.h"
 
 #include "dc.h"
 #include "gdiobj.h"
@@ -29,8 +30,6 @@ public:
         return strFormat + u":" + strText;
     }
 };
-
-std::string U8(const CString& s) { return s.ToUtf8(); }
 
 // A cell in a fixed-pitch face, its font selected into the DC.
 struct MonoCell {

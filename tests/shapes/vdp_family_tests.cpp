@@ -30,7 +30,7 @@ const FamilyRow kFamily[] = {
     {644, "CPXTextMirrorShape", "MIRROR TEXT"},
 };
 
-struct Releaser {
+struct VdpReleaser {
     void operator()(CFODrawShape* p) const
     {
         if (p)
@@ -57,7 +57,7 @@ TEST_P(VdpFamily, TheTypeIdMakesTheClassWithItsDefaultName)
 {
     const FamilyRow& row = GetParam();
     CFODataModel page;
-    std::unique_ptr<CFODrawShape, Releaser> shape(page.CreateOwnShapeByType(row.nType, CRect(10, 20, 210, 80)));
+    std::unique_ptr<CFODrawShape, VdpReleaser> shape(page.CreateOwnShapeByType(row.nType, CRect(10, 20, 210, 80)));
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(ClassOf(shape.get()), row.pszClass);
     EXPECT_EQ(shape->GetRuntimeClass()->m_wSchema, VERSIONABLE_SCHEMA | 1u);
@@ -66,7 +66,7 @@ TEST_P(VdpFamily, TheTypeIdMakesTheClassWithItsDefaultName)
     EXPECT_EQ(shape->GetShapeName(), page.MakeUniqueShapeName(row.nType));
     EXPECT_EQ(shape->GetBoundRect(), CRect(10, 20, 210, 80));
     // A copy is the same class with the same record.
-    std::unique_ptr<CFODrawShape, Releaser> copy(shape->Copy());
+    std::unique_ptr<CFODrawShape, VdpReleaser> copy(shape->Copy());
     copy->AddRef();
     EXPECT_EQ(ClassOf(copy.get()), row.pszClass);
     TempFolder dir;

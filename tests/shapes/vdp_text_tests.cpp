@@ -30,7 +30,7 @@ void Style(T& shape, const CRect& rc, int nPixels)
     shape.SetPropBool(P_ID_NULL_PEN, TRUE);
 }
 
-QImage Draw(CFODrawShape& shape, int cx = 300, int cy = 400)
+QImage DrawVdpText(CFODrawShape& shape, int cx = 300, int cy = 400)
 {
     CImageDC dc(cx, cy);
     shape.OnDraw(&dc);
@@ -54,7 +54,7 @@ TEST(GradualText, DefaultStripesPaintFourBandsInsideTheGlyph)
     CPXTextGradualShape shape;
     Style(shape, CRect(0, 0, 200, 200), 150);
     shape.Style().m_setting.m_nFillMode = 1;
-    const QImage img = Draw(shape);
+    const QImage img = DrawVdpText(shape);
     EXPECT_EQ(img.pixel(100, 25), Rgb(0, 123, 123));
     EXPECT_EQ(img.pixel(100, 75), Rgb(196, 0, 0));
     EXPECT_EQ(img.pixel(100, 125), Rgb(0, 0, 255));
@@ -70,7 +70,7 @@ TEST(GradualText, StripesRunAcrossForLayoutKindZero)
     Style(shape, CRect(0, 0, 200, 200), 150);
     shape.Style().m_setting.m_nFillMode = 1;
     shape.Style().m_setting.m_nDirection = 0;
-    const QImage img = Draw(shape);
+    const QImage img = DrawVdpText(shape);
     // The glyph is narrower than the box: its middle lies in the second and third quarters.
     EXPECT_EQ(img.pixel(90, 100), Rgb(196, 0, 0));
     EXPECT_EQ(img.pixel(110, 100), Rgb(0, 0, 255));
@@ -84,9 +84,9 @@ TEST(GradualText, OneStripeEntryPaintsNothingButTheOutline)
     style.m_setting.m_nFillMode = 1;
     while (style.m_setting.m_colorList.GetCount() > 1)
         delete style.m_setting.m_colorList.RemoveTail();
-    EXPECT_EQ(CountNonWhite(Draw(shape)), 0);
+    EXPECT_EQ(CountNonWhite(DrawVdpText(shape)), 0);
     style.m_bOutline = TRUE;
-    const QImage img = Draw(shape);
+    const QImage img = DrawVdpText(shape);
     EXPECT_GT(CountNonWhite(img), 0);
     EXPECT_EQ(img.pixel(100, 100), Rgb(255, 255, 255));
 }
@@ -97,12 +97,12 @@ TEST(GradualText, GradientModeIsClampedAndStoredBack)
     Style(shape, CRect(0, 0, 200, 200), 150);
     EXPECT_EQ(shape.Style().m_setting.m_nFillMode, 2);
     shape.Style().m_setting.m_nGradientMode = 7;
-    const QImage img = Draw(shape);
+    const QImage img = DrawVdpText(shape);
     EXPECT_EQ(shape.Style().m_setting.m_nGradientMode, 3);
     EXPECT_NE(img.pixel(100, 100), Rgb(255, 255, 255));
     EXPECT_EQ(img.pixel(3, 100), Rgb(255, 255, 255));
     shape.Style().m_setting.m_nGradientMode = -2;
-    Draw(shape);
+    DrawVdpText(shape);
     EXPECT_EQ(shape.Style().m_setting.m_nGradientMode, 0);
 }
 
@@ -117,7 +117,7 @@ TEST(GradualText, MirrorModesReflectAboutTheRectanglesCentreLines)
         Style(shape, CRect(0, 100, 200, 300), 150);
         shape.Style().m_setting.m_nFillMode = 1;
         shape.Style().m_nMirrorMode = c.nMode;
-        const QImage img = Draw(shape);
+        const QImage img = DrawVdpText(shape);
         EXPECT_EQ(img.pixel(c.x, c.y), Rgb(0, 123, 123)) << c.nMode;
         EXPECT_EQ(img.pixel(c.x, 400 - c.y), Rgb(0, 0, 0)) << c.nMode;
     }
@@ -127,7 +127,7 @@ TEST(GradualText, MirrorModesReflectAboutTheRectanglesCentreLines)
     shape.Style().m_setting.m_nFillMode = 1;
     shape.Style().m_setting.m_nDirection = 0;
     shape.Style().m_nMirrorMode = 1;
-    const QImage img = Draw(shape);
+    const QImage img = DrawVdpText(shape);
     EXPECT_EQ(img.pixel(90, 100), Rgb(0, 0, 255));
     EXPECT_EQ(img.pixel(110, 100), Rgb(196, 0, 0));
 }
@@ -204,7 +204,7 @@ TEST(WaterMask, AlphaUsesItsLowEightBits)
         CPXWaterMaskShape shape;
         Style(shape, CRect(0, 0, 200, 200), 150);
         shape.SetAlpha(c.nAlpha);
-        const QImage img = Draw(shape);
+        const QImage img = DrawVdpText(shape);
         if (c.nGrey < 0) {
             EXPECT_EQ(CountNonWhite(img), 0) << c.nAlpha;
             continue;
@@ -224,13 +224,13 @@ TEST(WaterMask, TurnedShapesTurnTheTextAboutTheCentre)
     Style(shape, CRect(0, 0, 300, 300), 40);
     shape.SetCaption(u"\u2588\u2588\u2588\u2588\u2588\u2588");
     shape.SetAlpha(255);
-    const QImage flat = Draw(shape, 300, 300);
+    const QImage flat = DrawVdpText(shape, 300, 300);
     EXPECT_EQ(flat.pixel(150, 150), Rgb(0, 0, 0));
     EXPECT_EQ(flat.pixel(90, 150), Rgb(0, 0, 0));
     EXPECT_EQ(flat.pixel(150, 90), Rgb(255, 255, 255));
     shape.Rotate(900);
     ASSERT_NE(shape.GetRotateAngle(), 0);
-    const QImage turned = Draw(shape, 300, 300);
+    const QImage turned = DrawVdpText(shape, 300, 300);
     EXPECT_EQ(turned.pixel(150, 150), Rgb(0, 0, 0));
     EXPECT_EQ(turned.pixel(150, 90), Rgb(0, 0, 0));
     EXPECT_EQ(turned.pixel(90, 150), Rgb(255, 255, 255));

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CString U(const std::string& s)
+CString FromU8(const std::string& s)
 {
     return CString::FromUtf8(s);
 }
@@ -26,7 +26,7 @@ TEST(ReplacingWrite, KeepsTheModeAndReplacesWhatALinkPointsTo)
     ::chmod(target.c_str(), 0640);
     fs::create_symlink(target, folder / "link.xml");
 
-    ASSERT_TRUE(WriteFileReplacing(U(folder / "link.xml"), "new"));
+    ASSERT_TRUE(WriteFileReplacing(FromU8(folder / "link.xml"), "new"));
     EXPECT_TRUE(fs::is_symlink(folder / "link.xml"));
     EXPECT_EQ(ReadText(target), "new");
     struct stat st;
@@ -34,8 +34,8 @@ TEST(ReplacingWrite, KeepsTheModeAndReplacesWhatALinkPointsTo)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
     fs::create_directory(folder / "dir");
-    EXPECT_FALSE(WriteFileReplacing(U(folder / "dir"), "x"));
-    EXPECT_FALSE(WriteFileReplacing(U(folder / "missing/a.xml"), "x"));
+    EXPECT_FALSE(WriteFileReplacing(FromU8(folder / "dir"), "x"));
+    EXPECT_FALSE(WriteFileReplacing(FromU8(folder / "missing/a.xml"), "x"));
     EXPECT_FALSE(WriteFileReplacing(CString(), "x"));
     std::size_t count = 0;
     for (const auto& entry : fs::directory_iterator(folder.path())) {
@@ -50,11 +50,11 @@ TEST(ReplacingWrite, ReadingIsBoundedBySize)
     TempFolder folder;
     WriteText(folder / "f", std::string(100, 'x'));
     std::string data;
-    EXPECT_TRUE(ReadWholeFile(U(folder / "f"), data));
+    EXPECT_TRUE(ReadWholeFile(FromU8(folder / "f"), data));
     EXPECT_EQ(data.size(), 100u);
-    EXPECT_FALSE(ReadWholeFile(U(folder / "f"), data, 99));
+    EXPECT_FALSE(ReadWholeFile(FromU8(folder / "f"), data, 99));
     EXPECT_TRUE(data.empty());
-    EXPECT_FALSE(ReadWholeFile(U(folder.path()), data));
+    EXPECT_FALSE(ReadWholeFile(FromU8(folder.path()), data));
 }
 
 // The default roots come from the XDG variables.
@@ -66,7 +66,7 @@ TEST(DefaultRoots, FollowTheXdgFolders)
     SetDataRoot(CString());
     SetSettingsRoot(CString());
 
-    EXPECT_EQ(GetProgramDataFolder(), U(folder / "data/Corvane Software/Pellarion/"));
+    EXPECT_EQ(GetProgramDataFolder(), FromU8(folder / "data/Corvane Software/Pellarion/"));
     EXPECT_TRUE(fs::is_directory(folder / "data/Corvane Software/Pellarion"));
 
     SetProfileRegistryKey(u"Corvane Software");
@@ -78,9 +78,9 @@ TEST(DefaultRoots, FollowTheXdgFolders)
     fs::create_directories(folder / "home/Schreibtisch");
     ::setenv("HOME", (folder / "home").c_str(), 1);
     WriteText(folder / "config/user-dirs.dirs", "# dirs\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
-    EXPECT_EQ(GetDesktopFolder(), U(folder / "home/Schreibtisch"));
+    EXPECT_EQ(GetDesktopFolder(), FromU8(folder / "home/Schreibtisch"));
     WriteText(folder / "config/user-dirs.dirs", "");
-    EXPECT_EQ(GetDesktopFolder(), U(folder / "home"));
+    EXPECT_EQ(GetDesktopFolder(), FromU8(folder / "home"));
 }
 
 }  // namespace

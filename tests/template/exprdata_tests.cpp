@@ -1,5 +1,6 @@
 // Expression kinds bound to data, input, scripts and shared values.
 #include "express/pxexpressdata.h"
+#include "../support/u8text.h"
 #include "express/pxexpresskinds.h"
 #include "express/pxexpressmanager.h"
 #include "manager/extabmodelmanager.h"
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace {
-
-std::string U8(const CString& s) { return s.ToUtf8(); }
 
 class ExprDataTest : public ::testing::Test {
 protected:

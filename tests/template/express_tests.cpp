@@ -1,6 +1,7 @@
 // Data expressions: the resolver's order, system variables, the formatted value and the
 // stored expression map.
 #include "express/postscriptsnippets.h"
+#include "../support/u8text.h"
 #include "express/pxexpressbase.h"
 #include "express/pxexpressmanager.h"
 #include "manager/extabmodelmanager.h"
@@ -53,7 +54,6 @@ IMPLEMENT_SERIAL(CTestExpress, CPXExpressBase, 1)
 
 namespace {
 
-std::string U8(const CString& s) { return s.ToUtf8(); }
 CString S(const char* utf8) { return CString::FromUtf8(utf8); }
 
 std::vector<BYTE> Write(const std::function<void(CArchive&)>& fn)

@@ -1,5 +1,6 @@
 // Expression kinds that make their own value: constants, dates, times, serials, random texts.
 #include "express/pxexpresskinds.h"
+#include "../support/u8text.h"
 #include "express/pxexpresssources.h"
 #include "manager/extabmodelmanager.h"
 
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string U8(const CString& s) { return s.ToUtf8(); }
 
 // A fixed clock and a scripted random source for the duration of a test.
 class ExprKindsTest : public ::testing::Test {
@@ -45,7 +44,7 @@ protected:
 };
 
 template <class T>
-T* RoundTrip(T& src)
+T* RoundTripKind(T& src)
 {
     CMemFile file;
     {
@@ -115,7 +114,7 @@ TEST_F(ExprKindsTest, SerialRepeatBelowOneIsRaisedAndStored)
     s.m_nRepeat = 0;
     EXPECT_EQ(U8(s.Compute(4)), "00000005");
     EXPECT_EQ(s.m_nRepeat, 1);
-    std::unique_ptr<CPXExpressSerial> p(RoundTrip(s));
+    std::unique_ptr<CPXExpressSerial> p(RoundTripKind(s));
     EXPECT_EQ(p->m_nRepeat, 1);
     EXPECT_TRUE(p->IsEqualSettings(&s));
 }
@@ -232,7 +231,7 @@ TEST_F(ExprKindsTest, DateRecordKeepsEveryFieldAndOldLayoutKeepsStepDefaults)
     t.m_nStepDirection = 1;
     t.m_nStepAmount = 6;
     t.m_nStepUnit = 2;
-    std::unique_ptr<CPXExpressTime> p(RoundTrip(t));
+    std::unique_ptr<CPXExpressTime> p(RoundTripKind(t));
     EXPECT_TRUE(p->IsEqualSettings(&t));
     EXPECT_EQ(U8(p->GetName()), "When");
     std::unique_ptr<CPXExpressTime> c(static_cast<CPXExpressTime*>(t.Clone()));
@@ -318,7 +317,7 @@ TEST_F(ExprKindsTest, RandomRecordAndEquality)
     r.m_nUseUpper = 1;
     r.m_nUseOwn = 1;
     r.m_strOwnChars = u"#$";
-    std::unique_ptr<CPXExpressRandom> p(RoundTrip(r));
+    std::unique_ptr<CPXExpressRandom> p(RoundTripKind(r));
     EXPECT_TRUE(p->IsEqualSettings(&r));
     std::unique_ptr<CPXExpressRandom> c(static_cast<CPXExpressRandom*>(r.Clone()));
     EXPECT_TRUE(c->IsEqualSettings(&r));
@@ -346,7 +345,7 @@ TEST_F(ExprKindsTest, ConstantExpandsTokensButNotItsOwnName)
     CPXExpressConstant copy;
     copy.m_strText = pMe->m_strText;
     EXPECT_TRUE(copy.IsEqualSettings(pMe));
-    std::unique_ptr<CPXExpressConstant> p(RoundTrip(*pMe));
+    std::unique_ptr<CPXExpressConstant> p(RoundTripKind(*pMe));
     EXPECT_EQ(U8(p->m_strText), U8(pMe->m_strText));
 }
 

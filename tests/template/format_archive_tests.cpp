@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<BYTE> Write(const std::function<void(CArchive&)>& fn)
+std::vector<BYTE> WriteFormat(const std::function<void(CArchive&)>& fn)
 {
     CMemFile file;
     {
@@ -21,7 +21,7 @@ std::vector<BYTE> Write(const std::function<void(CArchive&)>& fn)
     return file.GetBytes();
 }
 
-void Read(const std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& fn)
+void ReadFormat(const std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& fn)
 {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
@@ -70,10 +70,10 @@ TEST(ValueFormatArchive, StoresTheCurrentRecordLayout)
     format.m_replace.m_arrReplace.Add(u"b");
     format.m_strPrefix = u"P";
     format.m_bEmptyStaysEmpty = 1;
-    const std::vector<BYTE> stored = Write([&](CArchive& ar) { format.Serialize(ar); });
+    const std::vector<BYTE> stored = WriteFormat([&](CArchive& ar) { format.Serialize(ar); });
     EXPECT_EQ(format.m_nVersion, 9);
 
-    const std::vector<BYTE> expected = Write([](CArchive& ar) {
+    const std::vector<BYTE> expected = WriteFormat([](CArchive& ar) {
         ar << I(9) << I(9);
         ar << I(3) << I(1) << I(0) << I(0) << I(0) << I(0) << I(0) << I(0) << I(0) << I(0) << I(0) << I(2)
            << CString(u".0") << I(0) << CString(u"0123456789.");
@@ -93,7 +93,7 @@ TEST(ValueFormatArchive, StoresTheCurrentRecordLayout)
     EXPECT_EQ(stored, expected);
 
     CPXValueFormat back;
-    Read(stored, [&](CArchive& ar) { back.Serialize(ar); });
+    ReadFormat(stored, [&](CArchive& ar) { back.Serialize(ar); });
     EXPECT_EQ(back.m_nKind, CPXValueFormat::kindExchange);
     EXPECT_EQ(back.m_exchange.m_arrPatterns.GetSize(), 1);
     EXPECT_EQ(back.m_exchange.m_strDefault, CString(u"other"));
@@ -111,7 +111,7 @@ class ValueFormatVersions : public ::testing::TestWithParam<VersionCase> {};
 TEST_P(ValueFormatVersions, ReadWhatTheRecordHas)
 {
     const VersionCase& c = GetParam();
-    const std::vector<BYTE> bytes = Write([&](CArchive& ar) {
+    const std::vector<BYTE> bytes = WriteFormat([&](CArchive& ar) {
         WriteCommonHead(ar, c.version, 1);
         if (c.convert)
             ar << I(1) << I(1) << I(16) << I(4);
@@ -135,7 +135,7 @@ TEST_P(ValueFormatVersions, ReadWhatTheRecordHas)
     });
     CPXValueFormat f;
     LONG after = 0;
-    Read(bytes, [&](CArchive& ar) {
+    ReadFormat(bytes, [&](CArchive& ar) {
         f.Serialize(ar);
         ar >> after;
     });
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(All, ValueFormatVersions,
 TEST(ValueFormatArchive, OlderCutRecordsKeepTheirDefaults)
 {
     for (int version : {1, 2}) {
-        const std::vector<BYTE> bytes = Write([&](CArchive& ar) {
+        const std::vector<BYTE> bytes = WriteFormat([&](CArchive& ar) {
             ar << I(version);
             for (int i = 0; i < 11; ++i)
                 ar << I(0);
@@ -195,7 +195,7 @@ TEST(ValueFormatArchive, OlderCutRecordsKeepTheirDefaults)
                 ar << CString(u"x");
         });
         CPXTextCutFormat cut;
-        Read(bytes, [&](CArchive& ar) { cut.Serialize(ar); });
+        ReadFormat(bytes, [&](CArchive& ar) { cut.Serialize(ar); });
         EXPECT_EQ(cut.m_strRemove, CString(version >= 2 ? u"x" : u".0"));
         EXPECT_EQ(cut.m_strKeepSet, CString(u"0123456789."));
     }
@@ -204,26 +204,26 @@ TEST(ValueFormatArchive, OlderCutRecordsKeepTheirDefaults)
 TEST(ValueFormatArchive, TruncatedOrBadRecordsThrow)
 {
     CPXValueFormat format;
-    std::vector<BYTE> bytes = Write([&](CArchive& ar) { format.Serialize(ar); });
+    std::vector<BYTE> bytes = WriteFormat([&](CArchive& ar) { format.Serialize(ar); });
     bytes.resize(bytes.size() - 3);
     CPXValueFormat back;
-    EXPECT_THROW(Read(bytes, [&](CArchive& ar) { back.Serialize(ar); }), CArchiveException);
+    EXPECT_THROW(ReadFormat(bytes, [&](CArchive& ar) { back.Serialize(ar); }), CArchiveException);
 
     // a pair count far beyond what the archive holds
-    const std::vector<BYTE> huge = Write([](CArchive& ar) { ar << I(0x7FFFFFFF) << CString(u"a"); });
+    const std::vector<BYTE> huge = WriteFormat([](CArchive& ar) { ar << I(0x7FFFFFFF) << CString(u"a"); });
     CPXValueReplaceFormat replace;
-    EXPECT_THROW(Read(huge, [&](CArchive& ar) { replace.Serialize(ar); }), CArchiveException);
-    const std::vector<BYTE> negative = Write([](CArchive& ar) { ar << I(-1); });
-    EXPECT_THROW(Read(negative, [&](CArchive& ar) { replace.Serialize(ar); }), CArchiveException);
+    EXPECT_THROW(ReadFormat(huge, [&](CArchive& ar) { replace.Serialize(ar); }), CArchiveException);
+    const std::vector<BYTE> negative = WriteFormat([](CArchive& ar) { ar << I(-1); });
+    EXPECT_THROW(ReadFormat(negative, [&](CArchive& ar) { replace.Serialize(ar); }), CArchiveException);
 }
 
 TEST(ValueFormatArchive, StoresAsAnObjectByClassName)
 {
     CPXValueFormat format;
     format.m_strSuffix = u"!";
-    const std::vector<BYTE> bytes = Write([&](CArchive& ar) { ar << static_cast<const CObject*>(&format); });
+    const std::vector<BYTE> bytes = WriteFormat([&](CArchive& ar) { ar << static_cast<const CObject*>(&format); });
     CObject* pObject = nullptr;
-    Read(bytes, [&](CArchive& ar) { ar >> pObject; });
+    ReadFormat(bytes, [&](CArchive& ar) { ar >> pObject; });
     auto* pBack = dynamic_cast<CPXValueFormat*>(pObject);
     ASSERT_NE(pBack, nullptr);
     EXPECT_EQ(pBack->FormatValue(u"a"), CString(u"a!"));

@@ -2,6 +2,7 @@
 // What the template page tests share: a temporary data root, form-control shape classes
 // recognised by their run-time class names, and small shape and table makers.
 #include "shape/fodrawshape.h"
+#include "../support/u8text.h"
 
 #include "coll.h"
 #include "cstring.h"
@@ -65,4 +66,3 @@ protected:
 };
 
 inline CString U(const char* utf8) { return CString::FromUtf8(utf8); }
-inline std::string U8(const CString& s) { return s.ToUtf8(); }

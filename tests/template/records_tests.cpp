@@ -1,5 +1,6 @@
 // The template, page and e-form property records, written and read with their older formats.
 #include "format/pxvalueformat.h"
+#include "../support/u8text.h"
 #include "manager/templatetext.h"
 #include "page/extabmodel.h"
 #include "property/foproperties.h"
@@ -21,12 +22,11 @@
 
 namespace {
 
-std::string U8(const CString& s) { return s.ToUtf8(); }
-CString S(const char* utf8) { return CString::FromUtf8(utf8); }
+CString RecS(const char* utf8) { return CString::FromUtf8(utf8); }
 LONG L(LONG n) { return n; }
 constexpr LONG kMarker = 0x5EED;
 
-std::vector<BYTE> Write(const std::function<void(CArchive&)>& fn)
+std::vector<BYTE> WriteRecords(const std::function<void(CArchive&)>& fn)
 {
     CMemFile file;
     {
@@ -37,7 +37,7 @@ std::vector<BYTE> Write(const std::function<void(CArchive&)>& fn)
     return file.GetBytes();
 }
 
-void Read(const std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& fn)
+void ReadRecords(const std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& fn)
 {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
@@ -48,7 +48,7 @@ void Read(const std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& 
 template <class T>
 void ReadRecord(const std::vector<BYTE>& bytes, T& record)
 {
-    Read(bytes, [&](CArchive& ar) {
+    ReadRecords(bytes, [&](CArchive& ar) {
         record.Serialize(ar);
         LONG marker = 0;
         ar >> marker;
@@ -61,7 +61,7 @@ void ReadRecord(const std::vector<BYTE>& bytes, T& record)
 TEST(TemplateProperty, HeadOfTheFile)
 {
     CPXTemplateProperty prop;
-    const auto bytes = Write([&](CArchive& ar) { prop.Serialize(ar); });
+    const auto bytes = WriteRecords([&](CArchive& ar) { prop.Serialize(ar); });
     std::vector<BYTE> head = {0xFF, 0xFE, 0xFF, 0x09};
     for (char ch : std::string("Pellarion")) {
         head.push_back(static_cast<BYTE>(ch));
@@ -101,31 +101,31 @@ TEST(TemplateProperty, Defaults)
 TEST(TemplateProperty, RoundTripKeepsStoredFieldsOnly)
 {
     CPXTemplateProperty prop;
-    prop.DocTitle = S("Title");
-    prop.DocCompany = S("Firm");
-    prop.m_strBlankText = S("not stored");
-    prop.OpenPasswordHash = S("ABCDEF");
-    prop.OpenPasswordText = S("secret-open");
-    prop.PermitPasswordText = S("secret-op");
-    prop.m_strTextG = S("memory");
+    prop.DocTitle = RecS("Title");
+    prop.DocCompany = RecS("Firm");
+    prop.m_strBlankText = RecS("not stored");
+    prop.OpenPasswordHash = RecS("ABCDEF");
+    prop.OpenPasswordText = RecS("secret-open");
+    prop.PermitPasswordText = RecS("secret-op");
+    prop.m_strTextG = RecS("memory");
     prop.ShowCommentOnOpen = 0;
-    prop.CommentText = S("Note");
+    prop.CommentText = RecS("Note");
     prop.CalibrateOffsetX = -1.25;
     prop.RecordsPerSheet = 4;
-    prop.HistoryFields.Add(S("one"));
-    prop.HistoryVariables.Add(S("two"));
+    prop.HistoryFields.Add(RecS("one"));
+    prop.HistoryVariables.Add(RecS("two"));
     prop.SplitEveryPapers = 77;
     prop.CropMarkColor = 0x00112233;
     prop.AllowPrint = 0;
     prop.m_nPermissionFlags[10] = 0;
     prop.CurrentSnippet = 5;
-    prop.Snippets.Add(new PostScriptSnippet(S("Mine"), S(""), S("page"), S(""), S("")));
+    prop.Snippets.Add(new PostScriptSnippet(RecS("Mine"), RecS(""), RecS("page"), RecS(""), RecS("")));
     prop.RepeatCopies = 3;
     prop.m_nScriptSetting3 = 9;
     prop.SplitByField = 6;
-    prop.SplitFieldName = S("H");
-    prop.RecordFilterValues.AddTail(S("t"));
-    const auto bytes = Write([&](CArchive& ar) {
+    prop.SplitFieldName = RecS("H");
+    prop.RecordFilterValues.AddTail(RecS("t"));
+    const auto bytes = WriteRecords([&](CArchive& ar) {
         prop.Serialize(ar);
         ar << kMarker;
     });
@@ -134,7 +134,7 @@ TEST(TemplateProperty, RoundTripKeepsStoredFieldsOnly)
     EXPECT_EQ(raw.find(secret), std::string::npos);
 
     CPXTemplateProperty read;
-    read.RecordFilterValues.AddTail(S("stale"));
+    read.RecordFilterValues.AddTail(RecS("stale"));
     ReadRecord(bytes, read);
     EXPECT_EQ(read.m_fVersion, 26.0f);
     EXPECT_EQ(read.DocGuid, prop.DocGuid);
@@ -170,7 +170,7 @@ TEST(TemplateProperty, RoundTripKeepsStoredFieldsOnly)
 // A template property record of an older version (see WriteTemplateHead), then the marker.
 std::vector<BYTE> OldHead(float v, bool hugeList = false)
 {
-    return Write([&](CArchive& ar) {
+    return WriteRecords([&](CArchive& ar) {
         WriteTemplateHead(ar, v, hugeList);
         if (!hugeList)
             ar << kMarker;
@@ -185,7 +185,7 @@ TEST(TemplateProperty, OlderVersionsKeepTheirDefaults)
         SCOPED_TRACE(v);
         CPXTemplateProperty p;
         p.SplitByField = 7;
-        p.SplitFieldName = S("preset");
+        p.SplitFieldName = RecS("preset");
         ReadRecord(OldHead(v), p);
         EXPECT_EQ(p.m_fVersion, v);
         EXPECT_EQ(U8(p.DocAuthor), "author");
@@ -236,24 +236,24 @@ TEST(TemplateProperty, OlderVersionsKeepTheirDefaults)
 TEST(TemplateProperty, BadRecordsFail)
 {
     CPXTemplateProperty p;
-    EXPECT_THROW(Read(OldHead(26.0f, true), [&](CArchive& ar) { p.Serialize(ar); }), CArchiveException);
+    EXPECT_THROW(ReadRecords(OldHead(26.0f, true), [&](CArchive& ar) { p.Serialize(ar); }), CArchiveException);
     auto cut = OldHead(26.0f);
     cut.resize(cut.size() / 2);
     CPXTemplateProperty q;
-    EXPECT_THROW(Read(cut, [&](CArchive& ar) { q.Serialize(ar); }), CArchiveException);
+    EXPECT_THROW(ReadRecords(cut, [&](CArchive& ar) { q.Serialize(ar); }), CArchiveException);
 }
 
 // --- Page property
 
 std::vector<BYTE> OldPage(float v)
 {
-    return Write([&](CArchive& ar) {
-        ar << v << S("A") << S("B") << 1.0 << 2.0 << S("C");
+    return WriteRecords([&](CArchive& ar) {
+        ar << v << RecS("A") << RecS("B") << 1.0 << 2.0 << RecS("C");
         ar << 3.0 << 4.0 << 6.0;
-        ar << 0.0 << 0.0 << S("") << S("") << S("");
+        ar << 0.0 << 0.0 << RecS("") << RecS("") << RecS("");
         ar << L(1) << L(1) << L(0);
         if (v >= 4.0f) {
-            ar << L(5) << L(6) << L(1) << L(7) << S("back.png") << L(4) << L(0) << L(1) << S("cond");
+            ar << L(5) << L(6) << L(1) << L(7) << RecS("back.png") << L(4) << L(0) << L(1) << RecS("cond");
             ar << L(0) << L(8);
         }
         if (v >= 5.0f)
@@ -264,25 +264,25 @@ std::vector<BYTE> OldPage(float v)
             ar << L(9) << L(10) << L(11);
         if (v >= 8.0f) {
             CPXValueFormat format;
-            format.m_strPrefix = S("#");
-            ar << L(1) << S("Amount");
+            format.m_strPrefix = RecS("#");
+            ar << L(1) << RecS("Amount");
             ar.WriteObject(&format);
         }
         if (v >= 9.0f)
             ar << L(12);
         if (v >= 10.0f)
-            ar << static_cast<short>(3) << S("Tray 3");
+            ar << static_cast<short>(3) << RecS("Tray 3");
         if (v >= 11.0f)
             ar << L(1);
         if (v >= 12.0f)
             ar << L(2);
         if (v >= 13.0f)
             ar << static_cast<short>(2) << static_cast<short>(9) << static_cast<short>(2970)
-               << static_cast<short>(2100) << S("A4");
+               << static_cast<short>(2100) << RecS("A4");
         if (v >= 14.0f)
             ar << L(5) << L(6);
         if (v >= 15.0f)
-            ar << L(600) << L(601) << S("TIFF") << S("E") << S("out");
+            ar << L(600) << L(601) << RecS("TIFF") << RecS("E") << RecS("out");
         ar << kMarker;
     });
 }
@@ -308,7 +308,7 @@ TEST(PageProperty, OlderVersions)
         EXPECT_EQ(p.BackgroundVAlign, v >= 7.0f ? 11 : 1);
         ASSERT_EQ(p.m_mapFieldFormats.GetCount(), v >= 8.0f ? 1 : 0);
         if (v >= 8.0f) {
-            EXPECT_EQ(U8(p.GetFieldFormat(S("Amount"))->m_strPrefix), "#");
+            EXPECT_EQ(U8(p.GetFieldFormat(RecS("Amount"))->m_strPrefix), "#");
         }
         EXPECT_EQ(p.CellCentering, v >= 9.0f ? 12 : 0);
         // Older records give the paper fields stated values of their own.
@@ -333,60 +333,60 @@ TEST(PageProperty, RoundTripWithFieldFormats)
     CPXModelPageProperty p;
     p.m_nPaperWidth = 2100;
     p.m_nPaperLength = 2970;
-    p.m_strBackgroundFile = S("bg.jpg");
+    p.m_strBackgroundFile = RecS("bg.jpg");
     auto* first = new CPXValueFormat;
-    first->m_strPrefix = S("1");
+    first->m_strPrefix = RecS("1");
     auto* second = new CPXValueFormat;
-    second->m_strSuffix = S("2");
-    p.SetFieldFormat(S("First"), first);
-    p.SetFieldFormat(S("Second"), second);
-    const auto bytes = Write([&](CArchive& ar) {
+    second->m_strSuffix = RecS("2");
+    p.SetFieldFormat(RecS("First"), first);
+    p.SetFieldFormat(RecS("Second"), second);
+    const auto bytes = WriteRecords([&](CArchive& ar) {
         p.Serialize(ar);
         ar << kMarker;
     });
     CPXModelPageProperty read;
-    read.SetFieldFormat(S("Stale"), new CPXValueFormat);
+    read.SetFieldFormat(RecS("Stale"), new CPXValueFormat);
     ReadRecord(bytes, read);
     EXPECT_EQ(read.m_fVersion, 15.0f);
     EXPECT_EQ(read.m_nPaperWidth, 2100);
     EXPECT_EQ(read.m_nPaperLength, 2970);
     EXPECT_EQ(U8(read.m_strBackgroundFile), "bg.jpg");
     EXPECT_EQ(read.m_mapFieldFormats.GetCount(), 2);
-    ASSERT_NE(read.GetFieldFormat(S("First")), nullptr);
-    EXPECT_EQ(U8(read.GetFieldFormat(S("First"))->m_strPrefix), "1");
-    EXPECT_EQ(U8(read.GetFieldFormat(S("Second"))->m_strSuffix), "2");
-    EXPECT_EQ(read.GetFieldFormat(S("Stale")), nullptr);
+    ASSERT_NE(read.GetFieldFormat(RecS("First")), nullptr);
+    EXPECT_EQ(U8(read.GetFieldFormat(RecS("First"))->m_strPrefix), "1");
+    EXPECT_EQ(U8(read.GetFieldFormat(RecS("Second"))->m_strSuffix), "2");
+    EXPECT_EQ(read.GetFieldFormat(RecS("Stale")), nullptr);
 }
 
 TEST(PageProperty, CopyHasItsOwnFormatsAndNoBackgroundFile)
 {
     CPXModelPageProperty p;
-    p.m_strBackgroundFile = S("bg.jpg");
+    p.m_strBackgroundFile = RecS("bg.jpg");
     p.m_bBackgroundPicture = 1;
-    p.m_strConditionScript = S("x > 1");
+    p.m_strConditionScript = RecS("x > 1");
     auto* format = new CPXValueFormat;
-    format->m_strPrefix = S("$");
-    p.SetFieldFormat(S("Amount"), format);
+    format->m_strPrefix = RecS("$");
+    p.SetFieldFormat(RecS("Amount"), format);
     CPXModelPageProperty copy;
-    copy.SetFieldFormat(S("Old"), new CPXValueFormat);
+    copy.SetFieldFormat(RecS("Old"), new CPXValueFormat);
     copy.Copy(p);
     EXPECT_EQ(U8(copy.m_strBackgroundFile), "");
     EXPECT_EQ(copy.m_bBackgroundPicture, 1);
     EXPECT_EQ(U8(copy.m_strConditionScript), "x > 1");
     EXPECT_EQ(copy.m_mapFieldFormats.GetCount(), 1);
-    ASSERT_NE(copy.GetFieldFormat(S("Amount")), nullptr);
-    EXPECT_NE(copy.GetFieldFormat(S("Amount")), format);
-    EXPECT_EQ(U8(copy.GetFieldFormat(S("Amount"))->m_strPrefix), "$");
+    ASSERT_NE(copy.GetFieldFormat(RecS("Amount")), nullptr);
+    EXPECT_NE(copy.GetFieldFormat(RecS("Amount")), format);
+    EXPECT_EQ(U8(copy.GetFieldFormat(RecS("Amount"))->m_strPrefix), "$");
     EXPECT_EQ(U8(p.m_strBackgroundFile), "bg.jpg");
 }
 
 // A page record of version 8 whose field formats come from the given writer.
 std::vector<BYTE> PageWithFormats(const std::function<void(CArchive&)>& formats)
 {
-    return Write([&](CArchive& ar) {
-        ar << 8.0f << S("") << S("") << 0.0 << 0.0 << S("") << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << S("") << S("")
-           << S("") << L(0) << L(0) << L(0);
-        ar << L(0) << L(0) << L(0) << L(0) << S("") << L(0) << L(0) << L(0) << S("") << L(0) << L(0);
+    return WriteRecords([&](CArchive& ar) {
+        ar << 8.0f << RecS("") << RecS("") << 0.0 << 0.0 << RecS("") << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << RecS("") << RecS("")
+           << RecS("") << L(0) << L(0) << L(0);
+        ar << L(0) << L(0) << L(0) << L(0) << RecS("") << L(0) << L(0) << L(0) << RecS("") << L(0) << L(0);
         ar << L(0) << L(0) << L(0) << L(0) << L(0) << L(0) << L(0) << L(0) << L(0);
         formats(ar);
         ar << kMarker;
@@ -396,38 +396,38 @@ std::vector<BYTE> PageWithFormats(const std::function<void(CArchive&)>& formats)
 TEST(PageProperty, FieldFormatsReadSafely)
 {
     CPXValueFormat a, b;
-    a.m_strPrefix = S("a");
-    b.m_strPrefix = S("b");
+    a.m_strPrefix = RecS("a");
+    b.m_strPrefix = RecS("b");
     // A name twice and a format back by reference under a second name: each entry owns a
     // format of its own.
     const auto shared = PageWithFormats([&](CArchive& ar) {
-        ar << L(4) << S("X");
+        ar << L(4) << RecS("X");
         ar.WriteObject(&a);
-        ar << S("X");
+        ar << RecS("X");
         ar.WriteObject(&b);
-        ar << S("Y");
+        ar << RecS("Y");
         ar.WriteObject(&a);
-        ar << S("Z");
+        ar << RecS("Z");
         ar.WriteObject(&b);
     });
     CPXModelPageProperty p;
     ReadRecord(shared, p);
     EXPECT_EQ(p.m_mapFieldFormats.GetCount(), 3);
-    EXPECT_EQ(U8(p.GetFieldFormat(S("X"))->m_strPrefix), "b");
-    EXPECT_EQ(U8(p.GetFieldFormat(S("Y"))->m_strPrefix), "a");
-    EXPECT_EQ(U8(p.GetFieldFormat(S("Z"))->m_strPrefix), "b");
-    EXPECT_NE(p.GetFieldFormat(S("X")), p.GetFieldFormat(S("Z")));
+    EXPECT_EQ(U8(p.GetFieldFormat(RecS("X"))->m_strPrefix), "b");
+    EXPECT_EQ(U8(p.GetFieldFormat(RecS("Y"))->m_strPrefix), "a");
+    EXPECT_EQ(U8(p.GetFieldFormat(RecS("Z"))->m_strPrefix), "b");
+    EXPECT_NE(p.GetFieldFormat(RecS("X")), p.GetFieldFormat(RecS("Z")));
 
     const auto wrongClass = PageWithFormats([](CArchive& ar) {
         CPXTextCutFormat cut;
-        ar << L(1) << S("X");
+        ar << L(1) << RecS("X");
         ar.WriteObject(&cut);
     });
     const auto hugeCount = PageWithFormats([](CArchive& ar) { ar << L(0x40000000); });
     const auto negativeCount = PageWithFormats([](CArchive& ar) { ar << L(-1); });
     for (const auto* bytes : {&wrongClass, &hugeCount, &negativeCount}) {
         CPXModelPageProperty q;
-        EXPECT_THROW(Read(*bytes, [&](CArchive& ar) { q.Serialize(ar); }), CArchiveException);
+        EXPECT_THROW(ReadRecords(*bytes, [&](CArchive& ar) { q.Serialize(ar); }), CArchiveException);
     }
 }
 
@@ -435,17 +435,17 @@ TEST(PageProperty, FieldFormatsReadSafely)
 
 TEST(EFormProperty, RecordLayout)
 {
-    const auto fixture = Write([](CArchive& ar) {
-        ar << L(1) << L(2) << S("B") << S("C") << S("D") << L(3) << L(4) << L(5) << L(6);
+    const auto fixture = WriteRecords([](CArchive& ar) {
+        ar << L(1) << L(2) << RecS("B") << RecS("C") << RecS("D") << L(3) << L(4) << L(5) << L(6);
     });
     CPXEFormProperty p;
-    p.m_strTextA = S("memory only");
-    Read(fixture, [&](CArchive& ar) { p.Serialize(ar); });
+    p.m_strTextA = RecS("memory only");
+    ReadRecords(fixture, [&](CArchive& ar) { p.Serialize(ar); });
     EXPECT_EQ(p.m_nSettingA, 2);
     EXPECT_EQ(U8(p.m_strTextD), "D");
     EXPECT_EQ(p.m_nSettingB, 3);
     EXPECT_EQ(p.m_nSettingE, 6);
-    EXPECT_EQ(Write([&](CArchive& ar) { p.Serialize(ar); }), fixture);
+    EXPECT_EQ(WriteRecords([&](CArchive& ar) { p.Serialize(ar); }), fixture);
 
     CPXEFormProperty d;
     EXPECT_EQ(d.m_nVersion, 1);
@@ -457,7 +457,7 @@ TEST(EFormProperty, RecordLayout)
 
 TEST(PrinterTrayMap, TrayForPaperKind)
 {
-    CPrinterTrayMap map(S("Office"));
+    CPrinterTrayMap map(RecS("Office"));
     map.m_nTrayIndex[2] = 7;
     const struct {
         int kind;
@@ -483,18 +483,18 @@ TEST(TemplateText, RecordOffsetsAndSplitting)
         {"x.#-99999999999", "x", -2147483647 - 1},
     };
     for (const auto& n : names) {
-        EXPECT_EQ(U8(StripRecordOffset(S(n.name))), n.key) << n.name;
-        EXPECT_EQ(ParseRecordOffset(S(n.name)), n.offset) << n.name;
+        EXPECT_EQ(U8(StripRecordOffset(RecS(n.name))), n.key) << n.name;
+        EXPECT_EQ(ParseRecordOffset(RecS(n.name)), n.offset) << n.name;
     }
 
     CStringArray parts;
-    EXPECT_EQ(SplitString(S(""), parts, S(",")), 0);
-    EXPECT_EQ(SplitString(S("a,b"), parts, S("")), 1);
+    EXPECT_EQ(SplitString(RecS(""), parts, RecS(",")), 0);
+    EXPECT_EQ(SplitString(RecS("a,b"), parts, RecS("")), 1);
     EXPECT_EQ(U8(parts[0]), "a,b");
-    ASSERT_EQ(SplitString(S("a,,b,"), parts, S(",")), 4);
+    ASSERT_EQ(SplitString(RecS("a,,b,"), parts, RecS(",")), 4);
     EXPECT_EQ(U8(parts[1]), "");
     EXPECT_EQ(U8(parts[3]), "");
-    ASSERT_EQ(SplitString(S("\r\na\r\nb"), parts, S("\r\n")), 3);
+    ASSERT_EQ(SplitString(RecS("\r\na\r\nb"), parts, RecS("\r\n")), 3);
     EXPECT_EQ(U8(parts[2]), "b");
 
     const std::string id = U8(NewUuidString());

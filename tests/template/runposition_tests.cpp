@@ -1,6 +1,7 @@
 // The position of a record within its run of equal values follows the main source's records
 // when they change under a run it remembers.
 #include "express/pxexpressdata.h"
+#include "../support/u8text.h"
 #include "manager/extabmodelmanager.h"
 #include "public/vdpsource.h"
 
@@ -13,8 +14,6 @@
 #include <string>
 
 namespace {
-
-std::string U8(const CString& s) { return s.ToUtf8(); }
 
 struct RunCase {
     const char* name;

@@ -1,5 +1,6 @@
 // Built-in functions of script texts, and the files that data names.
 #include "express/pxexpressdata.h"
+#include "../support/u8text.h"
 #include "express/pxscriptfunctions.h"
 #include "shape/fodrawshape.h"
 #include "manager/extabmodelmanager.h"
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::string U8(const CString& s) { return s.ToUtf8(); }
 
 // Arguments expand "[Code]" to 400638133393 and "[Evil]" to a text with quotes; the probe knows
 // the file "here.png".

@@ -41,15 +41,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::string;
+using FileBytes = std::string;
 
-Bytes ReadBytes(const std::string& path)
+FileBytes ReadFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return FileBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteBytes(const std::string& path, const Bytes& bytes)
+void WriteFileBytes(const std::string& path, const FileBytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -66,17 +66,17 @@ std::set<std::string> Listing(const std::string& folder)
 // The bytes and the modification time of a file, to show that a load left it alone.
 struct FileState {
     explicit FileState(const std::string& path)
-        : bytes(ReadBytes(path)), time(fs::last_write_time(path)), hash(std::hash<std::string>()(bytes))
+        : bytes(ReadFileBytes(path)), time(fs::last_write_time(path)), hash(std::hash<std::string>()(bytes))
     {
     }
     bool operator==(const FileState& o) const { return hash == o.hash && bytes == o.bytes && time == o.time; }
-    Bytes bytes;
+    FileBytes bytes;
     fs::file_time_type time;
     std::size_t hash;
 };
 
 const char kHead[] = "\xFF\xFE\xFF\x09P\0e\0l\0l\0a\0r\0i\0o\0n\0\0\0\xD0\x41";
-const Bytes kStoredHead(kHead, sizeof kHead - 1);
+const FileBytes kStoredHead(kHead, sizeof kHead - 1);
 
 class TemplateFileTest : public DataRootTest {
 protected:
@@ -166,7 +166,7 @@ TEST_F(TemplateFileTest, VersionTable)
         // Stored again: version 26 with every record, the workflow page counted among the pages.
         ASSERT_TRUE(tmpl.SaveToFile(File("again.kbt"))) << U8(tmpl.GetFileError());
         EXPECT_EQ(tmpl.GetPageCount(), 3);
-        const Bytes stored = ReadBytes(Path("again.kbt"));
+        const FileBytes stored = ReadFileBytes(Path("again.kbt"));
         EXPECT_EQ(stored.substr(0, kStoredHead.size()), kStoredHead);
         CFile file;
         ASSERT_TRUE(file.Open(File("again.kbt"), CFile::modeRead));
@@ -227,39 +227,39 @@ TEST_F(TemplateFileTest, CutAtEveryRecordBoundary)
 {
     std::vector<ULONGLONG> bounds;
     WriteFixture("good.kbt", 26.0f, {"Workflow", "One", "Two"}, &bounds);
-    const Bytes good = ReadBytes(Path("good.kbt"));
+    const FileBytes good = ReadFileBytes(Path("good.kbt"));
     const char* records[] = {"expressions", "pages", "data sources", "reserved value", "e-form settings"};
     ASSERT_EQ(bounds.size(), std::size(records));
     for (std::size_t i = 0; i < bounds.size(); ++i) {
         SCOPED_TRACE(records[i]);
-        WriteBytes(Path("cut.kbt"), good.substr(0, bounds[i]));
+        WriteFileBytes(Path("cut.kbt"), good.substr(0, bounds[i]));
         ExpectRefusedUntouched(m_root, Path("cut.kbt"),
                                std::string("truncated in the ") + records[i] + " at byte " + std::to_string(bounds[i]));
     }
     // one byte short of the end, and within the head
-    WriteBytes(Path("cut.kbt"), good.substr(0, good.size() - 1));
+    WriteFileBytes(Path("cut.kbt"), good.substr(0, good.size() - 1));
     ExpectRefusedUntouched(m_root, Path("cut.kbt"), "truncated in the e-form settings at byte ");
-    WriteBytes(Path("cut.kbt"), good.substr(0, 30));
+    WriteFileBytes(Path("cut.kbt"), good.substr(0, 30));
     ExpectRefusedUntouched(m_root, Path("cut.kbt"), "truncated in the template settings at byte ");
 }
 
 TEST_F(TemplateFileTest, SeededCutsAndFlips)
 {
     SaveSample("good.kbt");
-    const Bytes good = ReadBytes(Path("good.kbt"));
+    const FileBytes good = ReadFileBytes(Path("good.kbt"));
     std::mt19937 rng(30);
     for (int i = 0; i < 40; ++i) {
         const std::size_t cut = 1 + rng() % (good.size() - 1);
         SCOPED_TRACE("cut at " + std::to_string(cut));
-        WriteBytes(Path("cut.kbt"), good.substr(0, cut));
+        WriteFileBytes(Path("cut.kbt"), good.substr(0, cut));
         ExpectRefusedUntouched(m_root, Path("cut.kbt"), " at byte ");
     }
     for (int i = 0; i < 60; ++i) {
-        Bytes bytes = good;
+        FileBytes bytes = good;
         const std::size_t at = rng() % bytes.size();
         bytes[at] = static_cast<char>(bytes[at] ^ (1 + rng() % 255));
         SCOPED_TRACE("flip at " + std::to_string(at));
-        WriteBytes(Path("flip.kbt"), bytes);
+        WriteFileBytes(Path("flip.kbt"), bytes);
         const FileState before(Path("flip.kbt"));
         CExtTabModelManager tmpl;
         if (!tmpl.LoadFromFile(File("flip.kbt"))) {
@@ -285,7 +285,7 @@ TEST_F(TemplateFileTest, PictureAndFutureVersionAreRefused)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(image.save(&buffer, "PNG"));
-    WriteBytes(Path("picture.kbt"), Bytes(png.constData(), static_cast<std::size_t>(png.size())));
+    WriteFileBytes(Path("picture.kbt"), FileBytes(png.constData(), static_cast<std::size_t>(png.size())));
     ExpectRefusedUntouched(m_root, Path("picture.kbt"), "not a template: no template head");
 
     WriteFixture("future.kbt", 31.0f, {"Workflow", "One"});
@@ -327,14 +327,14 @@ TEST_F(TemplateFileTest, FailedWriteKeepsTheOldFile)
     for (const auto fail : {FailingTemplate::Fail::kHalfway, FailingTemplate::Fail::kClose}) {
         SCOPED_TRACE(fail == FailingTemplate::Fail::kHalfway ? "halfway" : "close");
         SaveSample("t.kbt");
-        const Bytes before = ReadBytes(Path("t.kbt"));
+        const FileBytes before = ReadFileBytes(Path("t.kbt"));
         const std::set<std::string> listing = Listing(m_root);
         FailingTemplate tmpl(fail);
         tmpl.NewPage(U("Changed"));
         EXPECT_FALSE(tmpl.SaveToFile(File("t.kbt")));
         const std::string error = U8(tmpl.GetFileError());
         EXPECT_EQ(error.rfind(Path("t.kbt") + ": ", 0), 0u) << error;
-        EXPECT_EQ(ReadBytes(Path("t.kbt")), before);
+        EXPECT_EQ(ReadFileBytes(Path("t.kbt")), before);
         EXPECT_EQ(Listing(m_root), listing);
     }
 }
@@ -363,7 +363,7 @@ TEST_F(TemplateFileTest, FolderThatRefusesWritesKeepsTheOldFile)
         bMounted = true;
     }
     SaveSample("locked/t.kbt");
-    const Bytes before = ReadBytes(folder + "/t.kbt");
+    const FileBytes before = ReadFileBytes(folder + "/t.kbt");
     if (bMounted)
         ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k"), 0)
             << std::strerror(errno);
@@ -376,7 +376,7 @@ TEST_F(TemplateFileTest, FolderThatRefusesWritesKeepsTheOldFile)
     EXPECT_FALSE(tmpl.SaveToFile(U((folder + "/t.kbt").c_str())));
     const std::string error = U8(tmpl.GetFileError());
     EXPECT_EQ(error.rfind(folder + "/t.kbt: ", 0), 0u) << error;
-    EXPECT_EQ(ReadBytes(folder + "/t.kbt"), before);
+    EXPECT_EQ(ReadFileBytes(folder + "/t.kbt"), before);
     EXPECT_EQ(Listing(folder), listing);
 }
 
@@ -443,7 +443,7 @@ TEST_F(TemplateFileTest, PreviewReadsOnlyTheThumbnail)
     CMBFileObj out;
     out.SetModel(&tmpl);
     ASSERT_TRUE(out.SaveFile(File("t.mbt"))) << U8(out.GetFileError());
-    Bytes bytes = ReadBytes(Path("t.mbt"));
+    FileBytes bytes = ReadFileBytes(Path("t.mbt"));
     // The thumbnail is a BMP file image whose size stands at bytes 2 to 5.
     ASSERT_EQ(bytes.substr(0, 2), "BM");
     std::uint32_t nThumbnail = 0;
@@ -452,7 +452,7 @@ TEST_F(TemplateFileTest, PreviewReadsOnlyTheThumbnail)
     EXPECT_EQ(bytes.substr(nThumbnail, kStoredHead.size()), kStoredHead);
     for (std::size_t i = nThumbnail; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(0xA5 ^ (i & 0xFF));
-    WriteBytes(Path("garbage.mbt"), bytes);
+    WriteFileBytes(Path("garbage.mbt"), bytes);
 
     CMBFileObj preview;
     ASSERT_TRUE(preview.LoadPreview(File("garbage.mbt"))) << U8(preview.GetFileError());

@@ -17,9 +17,9 @@
 
 namespace {
 
-struct Host {
+struct GridHost {
     CWnd wnd;
-    Host()
+    GridHost()
     {
         EXPECT_TRUE(wnd.CreateEx(0, nullptr, u"grid host", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
         wnd.ShowWindow(SW_SHOW);
@@ -28,7 +28,7 @@ struct Host {
 
 TEST(Grid, VirtualMillionRowsAsksOnlyForVisibleCells)
 {
-    Host host;
+    GridHost host;
     CGridCtrl grid;
     ASSERT_TRUE(grid.Create(CRect(0, 0, 400, 300), &host.wnd, 900));
     grid.SetVirtualMode(TRUE);

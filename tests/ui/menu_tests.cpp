@@ -15,7 +15,7 @@ namespace {
 
 constexpr UINT IDR_POPUP = 7001;
 constexpr UINT IDR_KEYS = 7002;
-constexpr UINT ID_CHECKED = 33001, ID_GREYED = 33002, ID_NOBODY = 33003, ID_DEEP = 33004;
+constexpr UINT ID_CHECKED = 33001, ID_GREYED = 33002, ID_MENU_NOBODY = 33003, ID_DEEP = 33004;
 
 std::vector<UINT> g_ran;
 
@@ -43,7 +43,7 @@ void RegisterMenu()
                                          {{MF_STRING, ID_CHECKED, u"", 61100, {}},
                                           {MF_SEPARATOR, 0, u"", 0, {}},
                                           {MF_STRING, ID_GREYED, u"Greyed", 0, {}},
-                                          {MF_STRING, ID_NOBODY, u"Nobody", 0, {}},
+                                          {MF_STRING, ID_MENU_NOBODY, u"Nobody", 0, {}},
                                           {MF_POPUP, 0, u"More", 0, {{MF_STRING, ID_DEEP, u"Deep", 0, {}}}}}}});
 }
 
@@ -90,7 +90,7 @@ TEST(PopupMenu, StatesFromUpdateHandlersAndReturnCmdRoutesNothing)
         EXPECT_TRUE(ActionOf(m, ID_CHECKED)->isEnabled());
         EXPECT_TRUE(ActionOf(m, ID_CHECKED)->isChecked());
         EXPECT_FALSE(ActionOf(m, ID_GREYED)->isEnabled());
-        EXPECT_FALSE(ActionOf(m, ID_NOBODY)->isEnabled());  // no handler
+        EXPECT_FALSE(ActionOf(m, ID_MENU_NOBODY)->isEnabled());  // no handler
         EXPECT_TRUE(ActionOf(m, ID_DEEP)->isEnabled());      // sub-menus are asked too
         return ID_CHECKED;
     });

@@ -56,10 +56,10 @@ void UseQueue(CPrintInfo& info)
     info.m_pPD->SetDeviceName(g_queue);
 }
 
-struct Host {
+struct PrintHost {
     CWnd frame;
     PagesView* view = new PagesView;
-    Host()
+    PrintHost()
     {
         EXPECT_TRUE(frame.CreateEx(0, nullptr, nullptr, WS_POPUP, CRect(0, 0, 200, 200), nullptr, 0));
         EXPECT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &frame, 1));
@@ -117,7 +117,7 @@ protected:
 
 TEST_F(CupsPrint, ThreePagesReachThePdfQueue)
 {
-    Host h;
+    PrintHost h;
     h.view->OnFilePrint();
     EXPECT_EQ(h.view->printed, std::vector<UINT>({1, 2, 3}));
     EXPECT_EQ(OutputPages(), 3);
@@ -125,7 +125,7 @@ TEST_F(CupsPrint, ThreePagesReachThePdfQueue)
 
 TEST_F(CupsPrint, ClearedContinueFlagEndsTheJob)
 {
-    Host h;
+    PrintHost h;
     PagesView::s_stopAfter = 2;
     h.view->OnFilePrint();
     EXPECT_EQ(h.view->printed, std::vector<UINT>({1, 2}));
@@ -134,7 +134,7 @@ TEST_F(CupsPrint, ClearedContinueFlagEndsTheJob)
 
 TEST_F(CupsPrint, CancelInTheStatusWindowSubmitsNoJob)
 {
-    Host h;
+    PrintHost h;
     const int before = JobCount();
     PagesView::s_cancelOnFirst = true;
     h.view->OnFilePrint();
@@ -162,7 +162,7 @@ TEST(Print, UnknownQueueFailsWithItsName)
     AfxSetPrintJobConfigure(&UseQueue);
     AfxSetMessageBoxHook(&CountBox);
     g_boxes = 0;
-    Host h;
+    PrintHost h;
     h.view->OnFilePrint();
     EXPECT_TRUE(h.view->printed.empty());
     EXPECT_EQ(g_boxes, 1);
@@ -182,7 +182,7 @@ TEST(Print, PrintingToAFileWritesEveryPage)
         info.m_bDirect = TRUE;
         info.m_pPD->m_strOutputFile = CString(reinterpret_cast<const TCHAR*>(s_path.utf16()), int(s_path.size()));
     });
-    Host h;
+    PrintHost h;
     h.view->OnFilePrint();
     AfxSetPrintJobConfigure(nullptr);
     EXPECT_EQ(h.view->printed, std::vector<UINT>({1, 2, 3}));

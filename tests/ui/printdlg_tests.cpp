@@ -13,7 +13,7 @@
 namespace {
 
 template <class W>
-W* Item(CDialog& d, UINT id)
+W* PrintDlgItem(CDialog& d, UINT id)
 {
     CWnd* w = d.GetDlgItem(static_cast<int>(id));
     return w ? qobject_cast<W*>(w->GetWidget()) : nullptr;
@@ -29,18 +29,18 @@ TEST(PrintDialogs, RangeCopiesAndPaperAreStoredOnOk)
     pd.m_pd.nMaxPage = 5;
     script.RunDialog([&script](CDialog& d) {
         EXPECT_EQ(d.GetDlgItemText(AFX_IDC_TO), CString(u"5"));
-        EXPECT_TRUE(Item<QRadioButton>(d, AFX_IDC_ALL)->isChecked());
-        EXPECT_EQ(Item<QComboBox>(d, AFX_IDC_PAPER)->currentText(), u"A4");
-        Item<QRadioButton>(d, AFX_IDC_PAGES)->click();
+        EXPECT_TRUE(PrintDlgItem<QRadioButton>(d, AFX_IDC_ALL)->isChecked());
+        EXPECT_EQ(PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->currentText(), u"A4");
+        PrintDlgItem<QRadioButton>(d, AFX_IDC_PAGES)->click();
         Set(d, AFX_IDC_FROM, u"2");
         Set(d, AFX_IDC_TO, u"9");  // past the last page
         Set(d, AFX_IDC_COPIES, u"3");
-        Item<QComboBox>(d, AFX_IDC_PAPER)->setCurrentText(QStringLiteral("Letter"));
+        PrintDlgItem<QComboBox>(d, AFX_IDC_PAPER)->setCurrentText(QStringLiteral("Letter"));
         script.AnswerMessageBox(IDOK);
-        Item<QPushButton>(d, IDOK)->click();
+        PrintDlgItem<QPushButton>(d, IDOK)->click();
         EXPECT_TRUE(d.IsWindowVisible());
         Set(d, AFX_IDC_TO, u"4");
-        Item<QPushButton>(d, IDOK)->click();
+        PrintDlgItem<QPushButton>(d, IDOK)->click();
     });
     ASSERT_EQ(pd.DoModal(), IDOK);
     EXPECT_EQ(script.m_messages, std::vector<CString>({u"Please enter an integer between 2 and 5."}));
@@ -54,7 +54,7 @@ TEST(PrintDialogs, RangeCopiesAndPaperAreStoredOnOk)
     // Cancel keeps everything.
     script.RunDialog([](CDialog& d) {
         Set(d, AFX_IDC_COPIES, u"9");
-        Item<QPushButton>(d, IDCANCEL)->click();
+        PrintDlgItem<QPushButton>(d, IDCANCEL)->click();
     });
     EXPECT_EQ(pd.DoModal(), IDCANCEL);
     EXPECT_EQ(pd.GetCopies(), 3);
@@ -69,12 +69,12 @@ TEST(PrintDialogs, PrinterListIsTheCupsQueues)
     TestScript script;
     CPrintDialog pd(FALSE);
     script.RunDialog([&queues](CDialog& d) {
-        QComboBox* printers = Item<QComboBox>(d, AFX_IDC_PRINTER);
+        QComboBox* printers = PrintDlgItem<QComboBox>(d, AFX_IDC_PRINTER);
         ASSERT_EQ(printers->count(), static_cast<int>(queues.size()));
         for (int i = 0; i < printers->count(); ++i)
             EXPECT_EQ(printers->itemText(i), QString::fromUtf16(queues[static_cast<size_t>(i)].GetString()));
         printers->setCurrentIndex(printers->count() - 1);
-        Item<QPushButton>(d, IDOK)->click();
+        PrintDlgItem<QPushButton>(d, IDOK)->click();
     });
     ASSERT_EQ(pd.DoModal(), IDOK);
     EXPECT_EQ(pd.GetDeviceName(), queues.back());
@@ -87,13 +87,13 @@ TEST(PrintDialogs, PageSetupOrientationAndMargins)
     ps.m_psd.rtMargin = {1000, 1500, 1000, 1500};
     script.RunDialog([&script](CDialog& d) {
         EXPECT_EQ(d.GetDlgItemText(AFX_IDC_MARGIN_TOP), CString(u"15"));
-        Item<QRadioButton>(d, AFX_IDC_LANDSCAPE)->click();
+        PrintDlgItem<QRadioButton>(d, AFX_IDC_LANDSCAPE)->click();
         Set(d, AFX_IDC_MARGIN_LEFT, u"500");  // wider than the page
         script.AnswerMessageBox(IDOK);
-        Item<QPushButton>(d, IDOK)->click();
+        PrintDlgItem<QPushButton>(d, IDOK)->click();
         EXPECT_EQ(script.m_messages.size(), 1u);
         Set(d, AFX_IDC_MARGIN_LEFT, u"12.5");
-        Item<QPushButton>(d, IDOK)->click();
+        PrintDlgItem<QPushButton>(d, IDOK)->click();
     });
     ASSERT_EQ(ps.DoModal(), IDOK);
     EXPECT_TRUE(ps.IsLandscape());

@@ -112,10 +112,31 @@ float FOEan13Encoder::GetLeadingWidth(Graphics* g, FOBarcodeHost* pHost)
 {
     const CString strText = GetFittedText(pHost);
     const TCHAR ch = strText.IsEmpty() ? u'0' : strText.GetAt(0);
-    return MeasureCharWidth(g, ch, pHost, m_rightFormat) + static_cast<float>(m_nTextGap);
+    return DigitWidth(g, ch, pHost) + static_cast<float>(m_nTextGap);
 }
 
 SolidBrush FOEan13Encoder::TextBrush(FOBarcodeHost* pHost) { return SolidBrush(Color::FromCOLORREF(pHost->GetTextColor())); }
+
+float FOEan13Encoder::DigitWidth(Graphics* g, TCHAR chDigit, FOBarcodeHost* pHost)
+{
+    const Font* pFont = pHost->GetTextFont();
+    if (!pFont || chDigit < u'0' || chDigit > u'9')
+        return MeasureCharWidth(g, chDigit, pHost, m_rightFormat);
+    DigitWidths& w = m_digitWidths;
+    if (w.strFace != pFont->GetFamilyName() || w.fSize != pFont->GetSize() || w.nStyle != pFont->GetStyle() ||
+        w.nUnit != pFont->GetUnit() || w.fDpi != g->GetDpiY()) {
+        w = DigitWidths();
+        w.strFace = pFont->GetFamilyName();
+        w.fSize = pFont->GetSize();
+        w.nStyle = pFont->GetStyle();
+        w.nUnit = pFont->GetUnit();
+        w.fDpi = g->GetDpiY();
+    }
+    float& fWidth = w.fWidth[chDigit - u'0'];
+    if (fWidth < 0)
+        fWidth = MeasureCharWidth(g, chDigit, pHost, m_rightFormat);
+    return fWidth;
+}
 
 void FOEan13Encoder::DrawText(Graphics* g, RectF r, FOBarcodeHost* pHost)
 {
@@ -140,15 +161,19 @@ void FOEan13Encoder::DrawBars(Graphics* g, const FOWidthArray* pWidths, const Re
     const Brush* pBrush = FOGetGdiPlusBrushCache()->GetBrush(1, cr, cr, 255, 255);
     const float fModule = pHost->m_layout.fModuleWidth;
     float x = pBarRect->X;
+    std::vector<RectF> bars;
+    bars.reserve(static_cast<std::size_t>(pWidths->GetSize() / 2 + 1));
     for (INT_PTR i = 0; i < pWidths->GetSize(); ++i) {
         const float w = fModule * pWidths->GetAt(i);
-        if (i % 2 == 0 && pBrush) {
+        if (i % 2 == 0) {
             const bool bLong = i < r[0] || (i >= r[1] && i < r[2]) || i >= r[3];
             const float h = pBarRect->Height + (bLong ? pTextRect->Height / 2 : 0.0f);
-            g->FillRectangle(pBrush, RectF(x, pBarRect->Y, w, h));
+            bars.emplace_back(x, pBarRect->Y, w, h);
         }
         x += w;
     }
+    if (pBrush)
+        g->FillRectangles(pBrush, bars.data(), static_cast<INT>(bars.size()));
     if (pHost->m_layout.bShowText)
         DrawText(g, *pTextRect, pHost);
 }
@@ -208,12 +233,12 @@ float FOUpcAEncoder::GetLeadingWidth(Graphics* g, FOBarcodeHost* pHost)
 {
     const CString strText = GetFittedText(pHost);
     const TCHAR ch = strText.GetLength() > 1 ? strText.GetAt(1) : u'0';
-    return MeasureCharWidth(g, ch, pHost, m_rightFormat) + static_cast<float>(m_nTextGap);
+    return DigitWidth(g, ch, pHost) + static_cast<float>(m_nTextGap);
 }
 
 float FOUpcAEncoder::GetCheckTextWidth(Graphics* g, FOBarcodeHost* pHost)
 {
-    return MeasureCharWidth(g, ComputeCheckChar(GetFittedText(pHost)), pHost, m_leftFormat) +
+    return DigitWidth(g, ComputeCheckChar(GetFittedText(pHost)), pHost) +
            static_cast<float>(m_nTextGap);
 }
 
@@ -302,13 +327,13 @@ void FOUpcEEncoder::GetLongBarRanges(int ranges[4])
 
 float FOUpcEEncoder::GetLeadingWidth(Graphics* g, FOBarcodeHost* pHost)
 {
-    return MeasureCharWidth(g, GetNumberSystem(), pHost, m_rightFormat) + static_cast<float>(m_nTextGap);
+    return DigitWidth(g, GetNumberSystem(), pHost) + static_cast<float>(m_nTextGap);
 }
 
 float FOUpcEEncoder::GetCheckTextWidth(Graphics* g, FOBarcodeHost* pHost)
 {
     const TCHAR chCheck = ComputeCheckChar(GetNumberSystem() + GetFittedText(pHost));
-    return MeasureCharWidth(g, chCheck, pHost, m_leftFormat) + static_cast<float>(m_nTextGap);
+    return DigitWidth(g, chCheck, pHost) + static_cast<float>(m_nTextGap);
 }
 
 void FOUpcEEncoder::DrawText(Graphics* g, RectF r, FOBarcodeHost* pHost)

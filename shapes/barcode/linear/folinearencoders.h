@@ -257,11 +257,22 @@ protected:
     CString PrepareWithCentre(const CString& strText, int nCentre);
     int DataDigits() { return FilterText(CString()).GetLength(); }
     Gdiplus::SolidBrush TextBrush(FOBarcodeHost* pHost);
+    // The width of a digit in the host's font, measured once per font and resolution.
+    float DigitWidth(Gdiplus::Graphics* g, TCHAR chDigit, FOBarcodeHost* pHost);
 
     CMapStringToString m_firstDigitParity{10};
     int m_nTextGap = 10;
     Gdiplus::StringFormat m_centreFormat{0};
     Gdiplus::StringFormat m_rightFormat{0};
+
+private:
+    // The font and resolution the digit widths were measured in; negative widths are unmeasured.
+    struct DigitWidths {
+        CString strFace;
+        float fSize = 0, fDpi = 0;
+        int nStyle = 0, nUnit = 0;
+        float fWidth[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    } m_digitWidths;
 };
 
 class FOEan8Encoder : public FOEan13Encoder {

@@ -400,3 +400,5 @@ void LoadXls(const XlsBook& book, const std::string& path, const LoadOptions& op
 }
 
 }  // namespace vesko
+
+#undef QV_XLS_READER
