@@ -305,27 +305,6 @@ void CFODataModel::RenderToBitmapObject(CBitmap* pBitmap)
     DrawVisibleShapes(&preview);
 }
 
-BOOL CFODataModel::RenderToBitmap(CBitmap* pBitmap, int nWidth, int nHeight, COLORREF crBack)
-{
-    const CRect rcCanvas = GetCanvasRect();
-    if (rcCanvas.Width() <= 0 || rcCanvas.Height() <= 0)
-        return FALSE;
-    CFOPreviewDC preview;
-    if (!preview.CreateBitmap(pBitmap, nWidth, nHeight))
-        return FALSE;
-    preview.FillSolidRect(0, 0, nWidth, nHeight, crBack);
-    preview.SetMapMode(MM_ANISOTROPIC);
-    preview.SetWindowOrg(rcCanvas.left, rcCanvas.top);
-    preview.SetWindowExt(rcCanvas.Width(), rcCanvas.Height());
-    preview.SetViewportOrg(0, 0);
-    preview.SetViewportExt(nWidth, nHeight);
-    SetCollectRect(rcCanvas);
-    CollectVisibleShapes(rcCanvas);
-    DrawMasterBand(&preview, rcCanvas);
-    DrawVisibleShapes(&preview);
-    return TRUE;
-}
-
 void CFODataModel::DrawBitmapScaled(CDC* pDC, CRect rect, CBitmap* pBitmap, COLORREF crBack)
 {
     if (!pDC)

@@ -8,6 +8,7 @@
 #include "geometry/fopsimplepolygon.h"
 #include "property/fopropvalue.h"
 #include "shape/fobaseshape.h"
+#include "shape/foimageexportformat.h"
 #include "shape/fopagehooks.h"
 #include "support/fopcontainer.h"
 
@@ -35,7 +36,6 @@ class FOPSimpleCompositePolygon;
 class PropertyPool;
 struct FOFraction;
 struct FOPBrushDesc;
-struct ImageExportFormat;
 
 using FOPPointList = CArray<CPoint, CPoint>;
 using FOPIdArray = CArray<int, int>;
@@ -290,6 +290,13 @@ public:
     virtual CString GetHtmlFrameDiv(const FOHtmlExportContext& context);
     virtual CString GetHtmlImageTag(const FOHtmlExportContext& context);
     virtual CString GetHtmlPictureTag(const FOHtmlExportContext& context);
+    // The clip of the shape's block; the border declarations of the shape given, or "".
+    CString GetHtmlClipStyle();
+    CString GetHtmlBorderStyle(CFODrawShape* pShape);
+    // The shape drawn into Images/<class>_<page>_<shape>_<record><extension> under the page's
+    // folder; the link relative to the page, or "" when the picture was not written.
+    CString ExportHtmlPicture(const CString& strPagePath, int nPage, int nShape, int nRecord,
+                              const ImageExportFormat& format);
     virtual void GetSvgElement(CString& strSvg);
     virtual CString GetSvgPath();
     virtual CString GetSvgFill(COLORREF crColor, int nPercent);

@@ -7,8 +7,11 @@
 #include "property/fostdprops.h"
 #include "support/foglobals.h"
 
+#include "numtext.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -175,7 +178,70 @@ void CFODrawShape::SetEditText(const CString& strText)
 
 // --- Values and styles
 
-void CFODrawShape::ApplyStyleString(const CString&) {}
+void CFODrawShape::ApplyStyleString(const CString& strCommand)
+{
+    CStringArray arFields;
+    if (FOSplitString(strCommand, u",", arFields) < 2)
+        return;
+    const CString& strKey = arFields[0];
+    FOPPropertyValue value;
+    if (strKey == u"L_S" || strKey == u"W_T") {
+        const CString& strText = arFields[1];
+        if (strKey == u"L_S") {
+            if (strText == GetStateString())
+                return;
+            value.SetString(strText);
+            SetPropValue(P_ID_STATE_VALUE, value);
+            return;
+        }
+        if (strText == GetCaptionText())
+            return;
+        CFOBaseProperties* pCaption = GetCaptionProperties();
+        if (!pCaption)
+            return;
+        value.SetString(strText == u"None" ? CString() : strText);
+        CFOBaseProperties* pCopy = pCaption->Clone();
+        pCopy->SetPropValue(P_ID_CAPTION, value);
+        SetProperty(pCopy);
+        return;
+    }
+    if (arFields.GetSize() < 3)
+        return;
+    const CString& strValue = arFields[2];
+    // Colours: up to three two-digit hexadecimal fields, red first; a field that does not read
+    // leaves it and every later one at 0.
+    const auto colour = [&strValue] {
+        unsigned int r = 0, g = 0, b = 0;
+        std::sscanf(strValue.ToUtf8().c_str(), "%02X%02X%02X", &r, &g, &b);
+        FOPPropertyValue v;
+        v.SetColor(RGB(r & 0xFF, g & 0xFF, b & 0xFF));
+        return v;
+    };
+    // Numbers: read as atof does, truncated toward zero.
+    const auto number = [&strValue] {
+        const double d = StringToDouble(strValue);
+        FOPPropertyValue v;
+        v.SetInt(static_cast<int>(std::clamp(std::trunc(d), -2147483648.0, 2147483647.0)));
+        return v;
+    };
+    if (strKey == u"C_C") {
+        ReleaseBrushObject();
+        SetPropValue(P_ID_BK_COLOR, colour());
+    } else if (strKey == u"L_C") {
+        SetPropValue(P_ID_LINE_COLOR, colour());
+    } else if (strKey == u"L_F") {
+        SetPropValue(P_ID_FONT_COLOR, colour());
+    } else if (strKey == u"F_T") {
+        ReleaseBrushObject();
+        SetPropValue(P_ID_BURSHTYPE, number());
+    } else if (strKey == u"L_W") {
+        DeleteTrackPen();
+        SetPropValue(P_ID_LINE_WIDTH, number());
+    } else if (strKey == u"C_P") {
+        ReleaseBrushObject();
+        SetPropValue(P_ID_PATTERNCOLOR, colour());
+    }
+}
 
 void CFODrawShape::MoveOnPath(double* pdValue)
 {
@@ -190,7 +256,35 @@ void CFODrawShape::FillChoiceListFromText(IdTextArray& arList)
     FillChoiceList(GetPropValueChangeScript(), arList);
 }
 
-void CFODrawShape::ParseValueText(double* pdValue) { MoveOnPath(pdValue); }
+void CFODrawShape::ParseValueText(double* pdValue)
+{
+    IdTextArray arScript;
+    FillChoiceListFromText(arScript);
+    if (arScript.empty() || !pdValue) {
+        MoveOnPath(pdValue);
+        return;
+    }
+    OnInitialUpdate();
+    // The first item whose range holds the value, both bounds included; a missing bound reads
+    // as 0.
+    CStringArray arCommands;
+    for (const FOPNameValue& item : arScript) {
+        CStringArray arRange;
+        FOSplitString(item.strName, u",", arRange);
+        const double dLow = arRange.GetSize() > 0 ? StringToDouble(arRange[0]) : 0.0;
+        const double dHigh = arRange.GetSize() > 1 ? StringToDouble(arRange[1]) : 0.0;
+        if (dLow <= *pdValue && *pdValue <= dHigh && !item.strValue.IsEmpty()) {
+            FOSplitString(item.strValue, u"#", arCommands);
+            break;
+        }
+    }
+    for (INT_PTR i = 0; i < arCommands.GetSize(); ++i)
+        if (!arCommands[i].IsEmpty())
+            ApplyStyleString(arCommands[i]);
+    if (arCommands.GetSize() > 0)
+        UpdateBounds();
+    MoveOnPath(pdValue);
+}
 
 void CFODrawShape::ClampValue(double* pdValue)
 {
@@ -366,27 +460,3 @@ void CFODrawShape::AlignBoxInRect(CRect& rcResult, UINT nFlags, const CRect& rec
         rcResult.bottom = rect.bottom;
     }
 }
-
-// --- Export
-
-CString CFODrawShape::GetHtmlDiv(const FOHtmlExportContext&) { return CString(); }
-
-CString CFODrawShape::GetHtmlContent(const FOHtmlExportContext&) { return CString(); }
-
-CString CFODrawShape::GetHtmlText(const FOHtmlExportContext&) { return CString(); }
-
-CString CFODrawShape::GetHtmlFrameDiv(const FOHtmlExportContext&) { return CString(); }
-
-CString CFODrawShape::GetHtmlImageTag(const FOHtmlExportContext&) { return CString(); }
-
-CString CFODrawShape::GetHtmlPictureTag(const FOHtmlExportContext&) { return CString(); }
-
-void CFODrawShape::GetSvgElement(CString&) {}
-
-CString CFODrawShape::GetSvgPath() { return CString(); }
-
-CString CFODrawShape::GetSvgFill(COLORREF, int) { return CString(); }
-
-CString CFODrawShape::GetSvgPattern(CString&) { return CString(); }
-
-CString CFODrawShape::GetSvgMarkers(int, int, int, CString&) { return CString(); }
