@@ -336,12 +336,17 @@ BOOL CFOAddShapesToCompositeAction::Execute()
     if (!m_pComposite)
         return FALSE;
     SetUpdateRect(GetUpdateRect());
+    // Shapes put back (with recorded positions) are new shapes again, and so is the composite.
+    const BOOL bReinsert = !m_indices.empty();
     for (const Placed& entry : PlacementOrder(*m_pShapes, m_indices)) {
+        if (bReinsert)
+            entry.pShape->SetNewShape(1);
         if (entry.nIndex >= 0 && entry.nIndex < m_pComposite->GetChildCount())
             FOInsertChildAt(m_pComposite, entry.pShape, entry.nIndex);
         else
             m_pComposite->AddChild(entry.pShape);
     }
+    m_pComposite->SetNewShape(1);
     return TRUE;
 }
 

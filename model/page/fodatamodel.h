@@ -41,6 +41,12 @@ class CFOToolBoxItem;
 struct FOSegmentRecord;
 class FODocumentTitle;
 class FOModelObserver;
+// The geometry step of a shape creation command.
+class FONewShapeGeometry {
+public:
+    virtual ~FONewShapeGeometry() = default;
+    virtual void Apply(CFODrawShape* pShape) = 0;
+};
 using FOPPointList = CArray<CPoint, CPoint>;
 using FOPIdArray = CArray<int, int>;
 
@@ -184,9 +190,18 @@ public:
     // The whole canvas on white into the caller's bitmap: the background band, then the
     // visible shapes.
     virtual void RenderToBitmapObject(CBitmap* pBitmap);
-    // The canvas scaled into a new bitmap of the size over the colour: the background band,
-    // then the visible shapes. FALSE for a size without pixels or an empty canvas.
+    // The canvas and a band of 10 units right and below, stretched into a new bitmap of the
+    // size over the colour: the background band, then the visible shapes, drawn as on paper
+    // (no grid, margin, display marks or ports; those are restored after). FALSE for a size
+    // without pixels or an empty canvas.
     virtual BOOL RenderToBitmap(CBitmap* pBitmap, int nWidth, int nHeight, COLORREF crBack);
+    // The page as an SVG 1.0 document: the header, every shape's group in list order, the end.
+    CString GetSvgDocumentText();
+    // The document saved in UTF-8 (LF line ends, no byte-order mark), then shown through a
+    // private preview page in the user's cache folder opened by the desktop. FALSE when the
+    // file could not be written: the reason, naming the file, goes to the message box and to
+    // pError, and no preview is made. A preview that cannot be written is reported the same way.
+    virtual BOOL WriteSvgDocument(const CString& strPath, CString* pError = nullptr);
     // The bitmap over the back colour: centred at its own size when it fits, else scaled to
     // the rectangle keeping its aspect ratio, centred.
     virtual void DrawBitmapScaled(CDC* pDC, CRect rect, CBitmap* pBitmap, COLORREF crBack);
@@ -318,6 +333,39 @@ public:
     // Creates by type id and inserts with undo, or without undo and tab-order number.
     virtual CFODrawShape* CreateShapeWithDefaults(int nType, const RECT& rect, CString strCaption);
     virtual CFODrawShape* CreateAndAddShape(int nType, const RECT& rect, CString strCaption);
+
+    // ---- Creation commands of the canvas (each new shape inserted in one undoable step)
+    // The toolbox item being placed (type id 92365 of AddNewShape); none in the base page.
+    static constexpr int kCurrentToolItemType = 92365;
+    // The creation sequence: a new shape of the class (nothing for a class that is not linked
+    // in) takes its geometry, recomputes its bounds, gets the caption and name of the type id,
+    // an end arrow (nArrowEnds 1) or arrows at both ends (2) where it has the property, the
+    // page's defaults and the undoable insertion; the page keeps the only reference and is
+    // marked modified. Answers the shape, or null.
+    CFODrawShape* RunCreateSequence(const char* pszClassName, int nType, FONewShapeGeometry& geometry, int nArrowEnds);
+    // A grid of the rows and columns (a small rectangle becomes 200 x 150 around its top-left
+    // point), grid lines unless the no-lines flag is set, header cells in the button-face colour.
+    virtual void CreateGridShape(int nType, const CRect& rect, const int* pnRows, const int* pnColumns,
+                                 const BOOL* pbColumnHeader, const BOOL* pbRowHeader, const BOOL* pbNoLines);
+    virtual void CreateTableShape(int nType, const CRect& rect, const int* pnRows, const int* pnColumns);
+    // A data grid; the two values go to the grid's own creation (columns, rows).
+    virtual CFODrawShape* CreateNewGridShape(int nType, const CRect& rect, int nValue1, int nValue2);
+    // The sample data grid.
+    virtual CFODrawShape* CreateNewGridShape2(int nType, const CRect& rect);
+    // A copy of the item's template composite in the rectangle with the item's type id; not
+    // inserted, the caller holds its reference.
+    virtual CFODrawShape* CopyCompositeShape(const CRect& rect, CFOToolBoxItem* pItem);
+    // A new shape for the toolbox item (a copy of its template with the item's name, unless the
+    // item keeps its shapes as they are); not inserted, the caller holds its reference. Null
+    // for a null item.
+    virtual CFODrawShape* CreateShapeFromToolItem(CFOToolBoxItem* pItem);
+    // A new shape of the type (92365: the current toolbox item, centred in the rectangle)
+    // inserted with undo; the page is marked modified even when the type makes nothing. Null
+    // when nothing was made.
+    virtual CFODrawShape* AddNewShape(int nType, const CRect& rect, const CString& strCaption = CString(),
+                                      int nParam = 0);
+    virtual CFOToolBoxItem* GetCurrentToolItem() { return nullptr; }
+
     // Moves the shapes (the whole page content) regardless of their move protections.
     void OffsetShapes(FOPContainer* pShapes, const SIZE& offset);
     void OffsetAll(const SIZE& offset);
@@ -340,6 +388,12 @@ public:
     CFODrawShape* FindPortAtPoint(const CPoint& point);
     // Appends every port of the port-bearing shapes of the list, children's ports included.
     void CollectPorts(CFOCompList* pOut, CFOCompList* pShapes);
+    // Empties the out list (releasing its shapes), then every port of the port-bearing shapes
+    // of the list (children's ports included) drops its links and is appended to it.
+    void DetachAndCollectPorts(CFOCompList* pShapes, CFOCompList* pOut);
+    // Every shape of the list updates its bounds; the links at the ports of its port-bearing
+    // shapes are appended to the out list, each once.
+    void UpdateShapesAndCollectLinks(CFOCompList* pShapes, CFOCompList* pOut);
     // Re-attaches the links of the page whose port keys name the port; answers the shape count.
     int ReconnectPortByKey(CFODrawShape* pPort);
     // Objects numbered depth first and ports within their owners; the top-level links store
@@ -658,6 +712,24 @@ public:
     CFont* GetLabelFont(CDC* pDC);
     void DeleteLabelFont();
 
+    // ---- What the canvas's page drawing and printing ask of the page
+    // The printed-page rectangle: its size is one print page on the canvas.
+    void GetPageMargins(RECT* pRect) const;
+    // The page-setup margins, in hundredths of a millimetre or thousandths of an inch.
+    void GetPrintRect(RECT* pRect) const;
+    // 8 for hundredths of a millimetre, else 4 (thousandths of an inch) or 0.
+    int GetPrintScaleMode() const;
+    // The union of the visible shapes' rectangles (not set without visible shapes).
+    FOPRect GetPageInfo() { return GetShapesExtent(); }
+    // Empties the draw list of a pass; the next query rebuilds it.
+    void ClearDrawList();
+    // Set by the canvas before the background band draws.
+    void SetSelectionEmpty(int bEmpty) { m_bSelectionEmpty = bEmpty; }
+    int IsSelectionEmpty() const { return m_bSelectionEmpty; }
+    // The three header and the three footer texts (left, centre, right).
+    void SetHeaderTexts(const CString& strLeft, const CString& strCenter, const CString& strRight);
+    void SetFooterTexts(const CString& strLeft, const CString& strCenter, const CString& strRight);
+
     // ---- Hooks of program pages (the base answers plainly)
     virtual CString FormatVariableValue(const CString& strText, const CString& strFormat);
     void GetVariableText(CString& strText, const CString& strName) override;
@@ -973,6 +1045,7 @@ protected:
     int m_bBoundsStale = 1;
     int m_nTotalPages = 1;
     int m_nPageIndex = 0;
+    int m_bSelectionEmpty = 1;  // the canvas's selection, for the background band
     CString m_strPageName;
     std::vector<FOModelObserver*> m_observers;  // not owned, in attach order
     int m_bModified = 0;

@@ -6,8 +6,11 @@
 #include "kit/fokitutil.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
+#include "page/fodatamodel_p.h"
 #include "page/fofactory.h"
+#include "page/fogridcreateops.h"
 #include "page/fokitdefaults.h"
+#include "page/fotoolboxitem.h"
 #include "action/foaddremoveaction.h"
 #include "page/foportlinks.h"
 #include "page/foshapestrings.h"
@@ -17,6 +20,8 @@
 #include "coll.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
+#include "shape/fodrawportsshape.h"
+#include "gdiobj.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,13 +40,6 @@ void SetShapeNameText(CFODrawShape* pShape, const CString& strName)
     value.SetString(strName);
     pCopy->SetPropValue(P_ID_NAME, value);
     pShape->SetProperty(pCopy);
-}
-
-void SetBoolProp(CFODrawShape* pShape, int nPropId, BOOL bValue)
-{
-    FOPPropertyValue value;
-    value.SetBool(bValue);
-    pShape->SetPropValue(nPropId, value);
 }
 
 bool IsTinyRect(const CRect& rc, int nMaxWidth, int nMaxHeightBelow)
@@ -80,7 +78,77 @@ void CreateInRect(CFODrawShape* pShape, const CRect& rc, const CString& strCapti
     pShape->UpdateBounds();
 }
 
+// The creation commands' geometry step from a callable.
+template <typename Fn>
+class NewShapeGeometryFn : public FONewShapeGeometry {
+public:
+    explicit NewShapeGeometryFn(Fn fn) : m_fn(std::move(fn)) {}
+    void Apply(CFODrawShape* pShape) override { m_fn(pShape); }
+
+private:
+    Fn m_fn;
+};
+
+// The rectangle of grids, tables and rich text: a small one (empty, or at most 10 wide and
+// lower than 20, taken as passed) becomes 200 x 150 around its top-left point.
+CRect NewShapeRuleARect(const CRect& rect)
+{
+    if (!IsTinyRect(rect, 10, 20))
+        return rect;
+    return CRect(rect.left - 100, rect.top - 75, rect.left + 100, rect.top + 75);
+}
+
+CFODrawShape* NewShapeOfClass(const char* pszClassName)
+{
+    CObject* pObject = nullptr;
+    try {
+        pObject = CRuntimeClass::CreateObject(pszClassName);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    auto* pShape = dynamic_cast<CFODrawShape*>(pObject);
+    if (!pShape)
+        delete pObject;
+    return pShape;
+}
+
+// The ports of a port-bearing shape in port order, then those of its children.
+void NewShapeGatherPorts(CFODrawShape* pShape, std::vector<CFODrawShape*>& ports)
+{
+    auto* pOwner = dynamic_cast<CFODrawPortsShape*>(pShape);
+    if (!pOwner)
+        return;
+    const int n = pOwner->GetPortCount();
+    for (int i = 0; i < n; ++i)
+        if (CFODrawShape* pPort = pOwner->PortFromNumber(i))
+            ports.push_back(pPort);
+    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape))
+        for (int i = 0, nChildren = pComposite->GetChildCount(); i < nChildren; ++i)
+            NewShapeGatherPorts(pComposite->GetChildAt(i), ports);
+}
+
+BOOL NewShapePropBool(CFODrawShape* pShape, int nPropId, BOOL bDefault)
+{
+    BOOL bValue = bDefault;
+    pShape->GetPropBool(bValue, nPropId);
+    return bValue;
+}
+
+FOGridCreateOps* g_pGridCreateOps = nullptr;
+
 }  // namespace
+
+FOGridCreateOps* FOGetGridCreateOps()
+{
+    return g_pGridCreateOps;
+}
+
+FOGridCreateOps* FOSetGridCreateOps(FOGridCreateOps* pOps)
+{
+    FOGridCreateOps* pOld = g_pGridCreateOps;
+    g_pGridCreateOps = pOps;
+    return pOld;
+}
 
 CFODrawShape* CFODataModel::CreateShapeByType(int nType, const RECT& rect, CString strText, CFOToolBoxItem*)
 {
@@ -343,4 +411,247 @@ CFODrawShape* CFODataModel::CreateAndAddShape(int nType, const RECT& rect, CStri
     }
     SetModifiedFlag(TRUE);
     return pShape;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation commands
+
+CFODrawShape* CFODataModel::RunCreateSequence(const char* pszClassName, int nType, FONewShapeGeometry& geometry,
+                                              int nArrowEnds)
+{
+    CFODrawShape* pShape = NewShapeOfClass(pszClassName);
+    if (!pShape)
+        return nullptr;
+    pShape->AddRef();
+    try {
+        geometry.Apply(pShape);
+        pShape->UpdateBounds();
+    } catch (const std::exception&) {
+        pShape->Release();
+        return nullptr;
+    }
+    pShape->SetCaption(MakeUniqueStemName(nType));
+    SetShapeNameText(pShape, MakeUniqueShapeName(nType));
+    if (nArrowEnds >= 1 && pShape->SetPropInt(P_ID_ENDARROW, 3))
+        pShape->SetEndArrowType(3);
+    if (nArrowEnds >= 2 && pShape->SetPropInt(P_ID_STARTARROW, 3))
+        pShape->SetStartArrowType(3);
+    InitNewShape(pShape);
+    AddShapeWithUndo(pShape);
+    pShape->Release();
+    SetModifiedFlag(TRUE);
+    return pShape;
+}
+
+void CFODataModel::CreateGridShape(int nType, const CRect& rect, const int* pnRows, const int* pnColumns,
+                                   const BOOL* pbColumnHeader, const BOOL* pbRowHeader, const BOOL* pbNoLines)
+{
+    const CRect rc = NewShapeRuleARect(rect);
+    const int nRows = pnRows ? *pnRows : 0;
+    const int nColumns = pnColumns ? *pnColumns : 0;
+    const BOOL bColumnHeader = pbColumnHeader && *pbColumnHeader;
+    const BOOL bRowHeader = pbRowHeader && *pbRowHeader;
+    const int nLineStyle = pbNoLines && *pbNoLines ? 7 : 0;
+    NewShapeGeometryFn geometry([&](CFODrawShape* pShape) {
+        FOGridCreateOps* pOps = FOGetGridCreateOps();
+        if (!pOps) {
+            CreateInRect(pShape, rc, CString());
+            return;
+        }
+        pOps->CreateGrid(pShape, rc, nRows, nColumns, CString());
+        pOps->SetGridHeaders(pShape, nLineStyle, bColumnHeader, bRowHeader, GetSysColor(COLOR_BTNFACE));
+    });
+    RunCreateSequence("CFOGridShape", nType, geometry, 0);
+}
+
+void CFODataModel::CreateTableShape(int nType, const CRect& rect, const int* pnRows, const int* pnColumns)
+{
+    const CRect rc = NewShapeRuleARect(rect);
+    const int nRows = pnRows ? *pnRows : 0;
+    const int nColumns = pnColumns ? *pnColumns : 0;
+    NewShapeGeometryFn geometry([&](CFODrawShape* pShape) {
+        if (FOGridCreateOps* pOps = FOGetGridCreateOps())
+            pOps->CreateTable(pShape, rc, nRows, nColumns, CString());
+        else
+            CreateInRect(pShape, rc, CString());
+    });
+    RunCreateSequence("CFOPTableShape", nType, geometry, 0);
+}
+
+CFODrawShape* CFODataModel::CreateNewGridShape(int nType, const CRect& rect, int nValue1, int nValue2)
+{
+    const CRect rc = NewShapeRuleARect(rect);
+    NewShapeGeometryFn geometry([&](CFODrawShape* pShape) {
+        if (FOGridCreateOps* pOps = FOGetGridCreateOps())
+            pOps->CreateNewGrid(pShape, rc, nValue1, nValue2, CString());
+        else
+            CreateInRect(pShape, rc, CString());
+    });
+    return RunCreateSequence("CFOPNewGridShape", nType, geometry, 0);
+}
+
+CFODrawShape* CFODataModel::CreateNewGridShape2(int nType, const CRect& rect)
+{
+    const CRect rc = NewShapeRuleARect(rect);
+    NewShapeGeometryFn geometry([&](CFODrawShape* pShape) { CreateInRect(pShape, rc, CString()); });
+    return RunCreateSequence("CFOPNewGridShape", nType, geometry, 0);
+}
+
+CFODrawShape* CFODataModel::CopyCompositeShape(const CRect& rect, CFOToolBoxItem* pItem)
+{
+    CFOCompositeShape* pTemplate = pItem ? pItem->GetComposite() : nullptr;
+    if (!pTemplate)
+        return nullptr;
+    CFODrawShape* pShape = pTemplate->Copy();
+    if (!pShape)
+        return nullptr;
+    pShape->AddRef();
+    pShape->Create(rect, CString());
+    pShape->SetShapeType(pItem->GetItemType());
+    CString strState;
+    if (pShape->GetPropString(strState, P_ID_STATE_STRING) && pShape->GetStateString().IsEmpty()) {
+        IdTextArray choices;
+        pShape->FillChoiceListByType(choices);
+        if (!choices.empty())
+            pShape->SetPropString(P_ID_STATE_VALUE, choices.front().strName);
+    }
+    return pShape;
+}
+
+CFODrawShape* CFODataModel::CreateShapeFromToolItem(CFOToolBoxItem* pItem)
+{
+    if (!pItem)
+        return nullptr;
+    const BOOL bAsIs = pItem->HasExtraShapeData();
+    CFOCompositeShape* pTemplate = pItem->GetComposite();
+    if (!pTemplate || pTemplate->GetChildCount() == 0) {
+        const CRect rcEmpty;
+        CFODrawShape* pShape = CreateShapeByType(pItem->GetItemType(), rcEmpty, CString(), pItem);
+        return pShape ? pShape : CreatePathShapeByType(pItem->GetItemType(), rcEmpty, CString(), pItem);
+    }
+    CFODrawShape* pShape = pTemplate->Copy();
+    if (!pShape)
+        return nullptr;
+    pShape->AddRef();
+    pShape->UpdateBounds();
+    if (bAsIs)
+        return pShape;
+
+    const CString strName = pItem->GetItemName();
+    pShape->SetCaption(strName);
+    SetShapeNameText(pShape, strName);
+    // Taken over from the template in this order, with these defaults.
+    struct BoolProp {
+        int nPropId;
+        BOOL bDefault;
+    };
+    const BoolProp kFirst[] = {{P_ID_COPYPROTECT, FALSE},
+                               {P_ID_DELETEPROTECT, FALSE},
+                               {P_ID_MOVEPROTECT, FALSE},
+                               {P_ID_PRINTPROTECT, FALSE},
+                               {P_ID_RESIZEPROTECT, pTemplate->IsResizeProtect()},
+                               {P_ID_ROTATEPROTECT, FALSE},
+                               {P_ID_ALLOW_HIT_CHILD, NewShapePropBool(pTemplate, P_ID_ALLOW_HIT_CHILD, FALSE)},
+                               {P_ID_ASPECTRATIO, FALSE},
+                               {P_ID_TABORDERPROTECT, TRUE}};
+    for (const BoolProp& prop : kFirst)
+        pShape->SetPropBool(prop.nPropId, NewShapePropBool(pTemplate, prop.nPropId, prop.bDefault));
+    CString strToolTip;
+    pTemplate->GetPropString(strToolTip, P_ID_TOOPTIP);
+    pShape->SetPropString(P_ID_TOOPTIP, strToolTip);
+    const BoolProp kSecond[] = {{P_ID_COMPOSITE_ALLOWLABEL_SELECT, FALSE},
+                                {P_ID_XPOSPROTECT, FALSE},
+                                {P_ID_YPOSPROTECT, FALSE},
+                                {P_ID_WIDTHPROTECT, FALSE},
+                                {P_ID_HEIGHTPROTECT, FALSE},
+                                {P_ID_LABEL_EDITING, pTemplate->CanEditLabel()}};
+    for (const BoolProp& prop : kSecond)
+        pShape->SetPropBool(prop.nPropId, NewShapePropBool(pTemplate, prop.nPropId, prop.bDefault));
+    int nLabelPosition = 2;
+    pTemplate->GetPropInt(nLabelPosition, P_ID_LABEL_POSITION);
+    pShape->SetPropInt(P_ID_LABEL_POSITION, nLabelPosition);
+    pShape->SetPropBool(P_ID_COMPOSITE_HITLABEL_VISIBLE,
+                        NewShapePropBool(pTemplate, P_ID_COMPOSITE_HITLABEL_VISIBLE, FALSE));
+
+    for (int nPropId : {P_ID_ID1, P_ID_ID2, P_ID_ID3, P_ID_STATE_STRING}) {
+        CString strText;
+        if (pTemplate->GetPropString(strText, nPropId) && !strText.IsEmpty())
+            pShape->SetPropString(nPropId, strText);
+    }
+    const CString strState = pTemplate->GetStateString();
+    if (!strState.IsEmpty())
+        pShape->SetPropString(P_ID_STATE_VALUE, strState);
+    return pShape;
+}
+
+CFODrawShape* CFODataModel::AddNewShape(int nType, const CRect& rect, const CString& strCaption, int)
+{
+    if (nType == kCurrentToolItemType) {
+        CFODrawShape* pShape = CreateShapeFromToolItem(GetCurrentToolItem());
+        if (!pShape)
+            return nullptr;
+        const CPoint c((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        CRect rcBound = pShape->GetBoundRect();
+        rcBound.NormalizeRect();
+        CRect rcTarget;
+        if (rcBound.Width() <= 10 && rcBound.Height() < 20)
+            rcTarget = CRect(c.x - 70, c.y - 70, c.x + 70, c.y + 70);
+        else
+            rcTarget = CRect(c.x - rcBound.Width() / 2, c.y - rcBound.Height() / 2,
+                             c.x - rcBound.Width() / 2 + rcBound.Width(), c.y - rcBound.Height() / 2 + rcBound.Height());
+        pShape->SetPosition(rcTarget);
+        InitNewShape(pShape);
+        AddShapeWithUndo(pShape);
+        pShape->Release();
+        SetModifiedFlag(TRUE);
+        return pShape;
+    }
+    CFODrawShape* pShape = CreateShapeByType(nType, rect, strCaption, nullptr);
+    if (pShape) {
+        InitNewShape(pShape);
+        AddShapeWithUndo(pShape);
+        pShape->Release();
+    }
+    SetModifiedFlag(TRUE);
+    return pShape;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ports and links of shape lists
+
+void CFODataModel::DetachAndCollectPorts(CFOCompList* pShapes, CFOCompList* pOut)
+{
+    if (!pOut)
+        return;
+    pOut->RemoveAll();
+    if (!pShapes)
+        return;
+    std::vector<CFODrawShape*> ports;
+    for (CFOCompList::POSITION pos = pShapes->GetHeadPosition(); pos;)
+        NewShapeGatherPorts(pShapes->GetNext(pos), ports);
+    for (CFODrawShape* pPort : ports) {
+        if (FOPortOps* pOps = FOAsPort(pPort))
+            pOps->RemoveAllLinks();
+        pOut->AddTail(pPort);
+    }
+}
+
+void CFODataModel::UpdateShapesAndCollectLinks(CFOCompList* pShapes, CFOCompList* pOut)
+{
+    if (!pShapes || !pOut)
+        return;
+    for (CFOCompList::POSITION pos = pShapes->GetHeadPosition(); pos;) {
+        CFODrawShape* pShape = pShapes->GetNext(pos);
+        if (!pShape)
+            continue;
+        pShape->UpdateBounds();
+        auto* pOwner = dynamic_cast<CFODrawPortsShape*>(pShape);
+        if (!pOwner)
+            continue;
+        FOPContainer links;
+        pOwner->GetAllLinks(&links);
+        for (ULONG i = 0, n = links.GetCount(); i < n; ++i)
+            if (auto* pLink = static_cast<CFODrawShape*>(links.GetObject(i)))
+                pOut->AddTailUnique(pLink);
+    }
 }

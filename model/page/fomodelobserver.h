@@ -27,6 +27,8 @@ public:
     // The canvas's page rectangle for printing (print mapping, scaled by the page's print
     // scales); FALSE for an observer that has none.
     virtual BOOL GetPrintPageRect(CRect& /*rect*/) { return FALSE; }
+    // The rectangle the observer wants to hear about; the default is all zeros and answers 0.
+    virtual int GetNotifyRect(CRect& rect);
 };
 
 // The document window whose title follows a page's name.

@@ -1,6 +1,7 @@
 #include "page/fotabmodelmanager.h"
 
 #include "archive.h"
+#include "datetime.h"
 #include "exception.h"
 #include "page/foarchivefile.h"
 #include "page/fobandshape.h"
@@ -288,3 +289,17 @@ CString CFOTabModelManager::MakeUniquePageName() const
 }
 
 CFOTabPageModel* CFOTabModelManager::CreatePageModel() { return new CFOTabPageModel; }
+
+int CFOTabModelManager::ResetStatsCounter(int* pnCounters)
+{
+    if (pnCounters)
+        pnCounters[0] = 0;
+    return 0;
+}
+
+int CFOTabModelManager::StampCurrentTime(int, COleDateTime* pDate)
+{
+    if (pDate)
+        *pDate = COleDateTime::GetCurrentTime();
+    return 0;
+}

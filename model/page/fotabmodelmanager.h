@@ -8,6 +8,7 @@
 #include <vector>
 
 class CFile;
+class COleDateTime;
 class CFOTabPageModel;
 class FOModelObserver;
 
@@ -30,6 +31,12 @@ public:
     virtual void NotifyObservers(int nCode, LPARAM lParam);
     virtual void RemoveAllObservers();
     int GetObserverCount() const { return static_cast<int>(m_observers.size()); }
+
+    // ---- Helpers of the document's statistics record, called when it is reset
+    // The record's first counter becomes 0; answers 0.
+    static int ResetStatsCounter(int* pnCounters);
+    // The date becomes the current local date and time; answers 0.
+    static int StampCurrentTime(int nIgnored, COleDateTime* pDate);
 
     // ---- The document record and files
     // The property pool, the pages, the current and the second page index. A failed read

@@ -1,4 +1,5 @@
 #include "grid/fogridshape.h"
+#include "grid/fogrid_p.h"
 
 #include "archive.h"
 #include "chart/fopartshape.h"
@@ -16,13 +17,6 @@
 IMPLEMENT_SERIAL(CFOGridShape, CFODrawPortsShape, 0)
 
 namespace {
-
-LONG ReadLong(CArchive& ar)
-{
-    LONG n = 0;
-    ar >> n;
-    return n;
-}
 
 [[noreturn]] void BadGrid(CArchive& ar, const char16_t* pszWhat)
 {
@@ -43,6 +37,7 @@ void FORegisterGridShapes()
 {
     FORegisterShapeCreator(CFOGridShape::kTypeId, &CreateGridShape);
     FORegisterShapeCreator(CFOPNewGridShape::kTypeId, &CreateNewGridShape);
+    FOInstallGridCreateOps();
 }
 
 CFOGridShape::CFOGridShape()

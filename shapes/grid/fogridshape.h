@@ -133,5 +133,7 @@ protected:
     int m_nCellFrameStyle = 7;
 };
 
-// Registers the grid classes with the page's type-id factory; safe to call more than once.
+// Registers the grid classes with the page's type-id factory, and the grid and table
+// operations of the page's creation commands; safe to call more than once.
 void FORegisterGridShapes();
+void FOInstallGridCreateOps();

@@ -1,4 +1,5 @@
 #include "page/extabmodel.h"
+#include "pxtemplate_p.h"
 
 #include "archive.h"
 #include "dc.h"
@@ -56,22 +57,6 @@ CFODrawShape* ShapeAt(FOPContainer* pList, ULONG i) { return static_cast<CFODraw
 bool Overlaps(const CRect& a, const CRect& b)
 {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
-int ClampToInt(long long n)
-{
-    if (n > INT_MAX)
-        return INT_MAX;
-    if (n < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(n);
-}
-
-CString Decimal(int n)
-{
-    CString s;
-    s.Format(u"%d", n);
-    return s;
 }
 
 int PropInt(CFODrawShape* p, int nId, int nDefault)
@@ -511,8 +496,10 @@ CFODrawShape* CExtTabModel::CreateShapeByType(int nType, const RECT& rect, CStri
     return CFOTabPageModel::CreateShapeByType(nType, rc, strText, pItem);
 }
 
-CFODrawShape* CExtTabModel::AddNewShape(int nType, const CRect& rect, const CString& strText, int)
+CFODrawShape* CExtTabModel::AddNewShape(int nType, const CRect& rect, const CString& strText, int nParam)
 {
+    if (nType == kCurrentToolItemType)
+        return CFOTabPageModel::AddNewShape(nType, rect, strText, nParam);
     CFODrawShape* pShape = CreateShapeByType(nType, rect, strText);
     if (pShape) {
         InitNewShape(pShape);

@@ -136,9 +136,9 @@ public:
     CFODrawShape* CreateShapeByType(int nType, const RECT& rect, CString strText = CString(),
                                     CFOToolBoxItem* pItem = nullptr) override;
     // Creates, initialises and inserts the shape (the page keeps the only reference); marks the
-    // page modified in every case.
-    virtual CFODrawShape* AddNewShape(int nType, const CRect& rect, const CString& strText = CString(),
-                                      int nParam = 0);
+    // page modified in every case. The current toolbox item goes to the base page.
+    CFODrawShape* AddNewShape(int nType, const CRect& rect, const CString& strText = CString(),
+                              int nParam = 0) override;
     // Default content and bindings of a shape just made on this page.
     void InitNewShape(CFODrawShape* pShape) override;
     // The program's three page-level types; the kit's names for the rest.

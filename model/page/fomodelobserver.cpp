@@ -1,0 +1,9 @@
+#include "page/fomodelobserver.h"
+
+#include "geometry.h"
+
+int FOModelObserver::GetNotifyRect(CRect& rect)
+{
+    rect.SetRectEmpty();
+    return 0;
+}

@@ -1,0 +1,75 @@
+// The grid and table creation operations the page's creation commands call.
+#include "grid/fogridshape.h"
+#include "grid/fopnewgridshape.h"
+#include "page/fogridcreateops.h"
+#include "table/fotableshape.h"
+
+namespace {
+
+class GridCreateOps : public FOGridCreateOps {
+public:
+    void CreateGrid(CFODrawShape* pShape, const CRect& rect, int nRows, int nColumns,
+                    const CString& strCaption) override
+    {
+        if (auto* pGrid = dynamic_cast<CFOGridShape*>(pShape))
+            pGrid->CreateGrid(rect, nRows, nColumns, strCaption);
+        else if (pShape)
+            pShape->Create(rect, strCaption);
+    }
+
+    void SetGridHeaders(CFODrawShape* pShape, int nLineStyle, BOOL bColumnHeader, BOOL bRowHeader,
+                        COLORREF crHeader) override
+    {
+        auto* pGrid = dynamic_cast<CFOGridShape*>(pShape);
+        if (!pGrid)
+            return;
+        pGrid->SetCellFrameStyle(nLineStyle);
+        pGrid->SetGridLines(nLineStyle == 0);
+        pGrid->SetShowColumnHeader(bColumnHeader);
+        pGrid->SetShowRowHeader(bRowHeader);
+        if (bColumnHeader)
+            pGrid->SetColumnHeaderColor(crHeader);
+        if (bRowHeader)
+            pGrid->SetRowHeaderColor(crHeader);
+    }
+
+    void CreateTable(CFODrawShape* pShape, const CRect& rect, int nRows, int nColumns,
+                     const CString& strCaption) override
+    {
+        CRect rc(rect);
+        if (auto* pTable = dynamic_cast<CFOPTableShape*>(pShape))
+            pTable->CreateInRect(&rc, &nRows, &nColumns, strCaption);
+        else if (pShape)
+            pShape->Create(rect, strCaption);
+    }
+
+    // Text columns A, B, C ... sharing the width, and the rows.
+    void CreateNewGrid(CFODrawShape* pShape, const CRect& rect, int nColumns, int nRows,
+                       const CString& strCaption) override
+    {
+        auto* pGrid = dynamic_cast<CFOPNewGridShape*>(pShape);
+        if (!pGrid) {
+            if (pShape)
+                pShape->Create(rect, strCaption);
+            return;
+        }
+        std::vector<FOPGridColumnDesc> columns;
+        const int nCount = std::max(0, nColumns);
+        const int nWidth = nCount > 0 ? std::max(1, rect.Width() / nCount) : 0;
+        for (int i = 0; i < nCount; ++i) {
+            CString strTitle;
+            strTitle.Format(u"%c", static_cast<int>(u'A' + i % 26));
+            columns.push_back({FOP_GRID_TEXT, strTitle, nWidth, 0});
+        }
+        pGrid->CreateWithColumns(rect, strCaption, columns, std::max(0, nRows));
+    }
+};
+
+GridCreateOps g_gridCreateOps;
+
+}  // namespace
+
+void FOInstallGridCreateOps()
+{
+    FOSetGridCreateOps(&g_gridCreateOps);
+}
