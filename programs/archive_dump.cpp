@@ -1,5 +1,6 @@
 // Prints the objects of an archive; --write-sample FILE writes the bundled sample.
 #include "afx.h"
+#include "figures/forectshape.h"
 #include "page/foarchivefile.h"
 #include "ports/foportshape.h"
 
@@ -119,6 +120,7 @@ int Dump(const char* path)
 int main(int argc, char** argv)
 {
     FORegisterPortShapes();
+    FORegisterFigureShapes();
     if (argc == 3 && std::string(argv[1]) == "--write-sample")
         return WriteSample(argv[2]);
     if (argc == 2)

@@ -1,4 +1,5 @@
 #include "shape/focompositeshape.h"
+#include "foarchiveio_p.h"
 
 #include "archive.h"
 #include "exception.h"
@@ -27,13 +28,6 @@ void InstallListHooks()
     FOShapeListHooks& hooks = FOGetShapeListHooks();
     if (!hooks.pfnGetChildShapes)
         hooks.pfnGetChildShapes = &ChildShapesOf;
-}
-
-LONG ReadLong(CArchive& ar)
-{
-    LONG n = 0;
-    ar >> n;
-    return n;
 }
 
 CPoint MapThrough(CFOMatrix* pMatrix, CPoint pt)
@@ -232,6 +226,14 @@ int CFOCompositeShape::CountLeafChildren() const
             ++n;
     }
     return n;
+}
+
+CFODrawShape* CFOCompositeShape::FindChildByName(const CString& strName) const
+{
+    for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos; pos = pos->pNext)
+        if (CFODrawShape* pChild = m_pChildren->GetAt(pos); pChild && pChild->GetShapeName() == strName)
+            return pChild;
+    return nullptr;
 }
 
 CFODrawShape* CFOCompositeShape::GetChildAt(int nIndex) const

@@ -46,6 +46,8 @@ public:
     int CountLeafChildren() const;
     CFODrawShape* GetChildAt(int nIndex) const;
     BOOL ContainsChild(CFODrawShape* pChild) const;
+    // The first direct child whose name equals the text (case-sensitive), or null.
+    CFODrawShape* FindChildByName(const CString& strName) const;
     // The children in drawing order.
     CFOCompList* GetChildren() { return m_pChildren; }
     // The four frame points become the corners of the union of the children's bounds.

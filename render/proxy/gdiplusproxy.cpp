@@ -252,6 +252,24 @@ void CFOPGDIPlusProxy::DrawLine(CDC* pDC, const POINT& ptFrom, const POINT& ptTo
 
 void CFOPGDIPlusProxy::DrawEndLine(CDC* pDC, const POINT& ptFrom, const POINT& ptTo) { DrawLine(pDC, ptFrom, ptTo); }
 
+void CFOPGDIPlusProxy::DrawLineSegment(CDC* pDC, const POINT& ptFrom, const POINT& ptTo)
+{
+    const BYTE alpha = m_nAlpha;
+    m_nAlpha = 255;
+    if (!pDC)
+        return;
+    CDC* pAttrib = pDC->GetAttribDC();
+    CPen* pPen = pAttrib ? pAttrib->GetCurrentPen() : nullptr;
+    if (!pPen)
+        pPen = pDC->GetCurrentPen();
+    Gdiplus::Pen* pGdipPen = FOGetGdiPlusPenCache()->GetPen(pPen, alpha);
+    if (!pGdipPen)
+        return;
+    Surface g(pDC);
+    g->SetSmoothingMode(SmoothingModeAntiAlias);
+    g->DrawLine(pGdipPen, F(ptFrom), F(ptTo));
+}
+
 void CFOPGDIPlusProxy::DrawPolyBezier(CDC* pDC, const POINT* pPoints, int nCount)
 {
     if (!pDC || !pPoints || nCount <= 0)

@@ -34,6 +34,7 @@ public:
 
     void DrawLine(CDC* pDC, const POINT& ptFrom, const POINT& ptTo) override;
     void DrawEndLine(CDC* pDC, const POINT& ptFrom, const POINT& ptTo) override;
+    void DrawLineSegment(CDC* pDC, const POINT& ptFrom, const POINT& ptTo) override;
     void DrawPolyBezier(CDC* pDC, const POINT* pPoints, int nCount) override;
     // Counter-clockwise on screen from the start point's direction to the end point's.
     void DrawArc(CDC* pDC, const RECT& rect, const POINT& ptStart, const POINT& ptEnd) override;

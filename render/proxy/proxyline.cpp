@@ -130,19 +130,19 @@ private:
     double m_fx = 0, m_fy = 0;
 };
 
-class PenScope {
+class LinePenScope {
 public:
-    PenScope(CDC* pDC, int nWidth, COLORREF cr) : m_pDC(pDC), m_pen(PS_SOLID, nWidth, cr)
+    LinePenScope(CDC* pDC, int nWidth, COLORREF cr) : m_pDC(pDC), m_pen(PS_SOLID, nWidth, cr)
     {
         m_pOld = pDC->SelectObject(&m_pen);
     }
-    ~PenScope()
+    ~LinePenScope()
     {
         if (m_pOld)
             m_pDC->SelectObject(m_pOld);
     }
-    PenScope(const PenScope&) = delete;
-    PenScope& operator=(const PenScope&) = delete;
+    LinePenScope(const LinePenScope&) = delete;
+    LinePenScope& operator=(const LinePenScope&) = delete;
 
 private:
     CDC* m_pDC;
@@ -247,6 +247,14 @@ void CFOPVisualProxy::DrawLine(CDC* pDC, const POINT& ptFrom, const POINT& ptTo)
 
 void CFOPVisualProxy::DrawEndLine(CDC* pDC, const POINT& ptFrom, const POINT& ptTo) { FODrawLine(pDC, ptFrom, ptTo); }
 
+void CFOPVisualProxy::DrawLineSegment(CDC* pDC, const POINT& ptFrom, const POINT& ptTo)
+{
+    if (!pDC)
+        return;
+    pDC->MoveTo(ptFrom);
+    pDC->LineTo(ptTo);
+}
+
 void CFOPVisualProxy::DrawPolyBezier(CDC* pDC, const POINT* pPoints, int nCount)
 {
     const int nOld = pDC->SetBkMode(TRANSPARENT);
@@ -337,7 +345,7 @@ void CFOPVisualProxy::DrawPipePolyline(CDC* pDC, const POINT* pPoints, int nCoun
     if (!pDC || !pPoints || nCount <= 0)
         return;
     if (nOutlineWidth >= 1) {
-        PenScope pen(pDC, 2 * std::max(nSteps, 0) + 2 * nOutlineWidth, crOutline);
+        LinePenScope pen(pDC, 2 * std::max(nSteps, 0) + 2 * nOutlineWidth, crOutline);
         pDC->Polyline(pPoints, nCount);
     }
     if (nSteps < 1)
@@ -356,7 +364,7 @@ void CFOPVisualProxy::DrawPipePolyline(CDC* pDC, const POINT* pPoints, int nCoun
             ch[c] = static_cast<int>(value[c] / 256);
         }
         {
-            PenScope pen(pDC, 2 * (nSteps - i), RGB(ch[0], ch[1], ch[2]));
+            LinePenScope pen(pDC, 2 * (nSteps - i), RGB(ch[0], ch[1], ch[2]));
             pDC->Polyline(pPoints, nCount);
         }
         for (int c = 0; c < 3; ++c)

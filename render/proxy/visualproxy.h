@@ -132,6 +132,9 @@ public:
                                   const COLORREF& crOutline, COLORREF crCentre, COLORREF crEdge);
     virtual void ReservedHook3(int nValue);
     virtual void DrawEndLine(CDC* pDC, const POINT& ptFrom, const POINT& ptTo);
+    // One straight segment with the DC's pen; the GDI+ form draws it smoothed with that pen's
+    // colour and width and the opacity set before it, which it then resets to 255.
+    virtual void DrawLineSegment(CDC* pDC, const POINT& ptFrom, const POINT& ptTo);
     // The GDI form draws the whole circle with the DC's brush (filled) or none; the angles
     // (degrees) and the fill colour are read by the GDI+ form only.
     virtual void DrawCircle(CDC* pDC, const POINT& ptCurrent, const POINT& ptCentre, const int& nRadius,

@@ -5,6 +5,7 @@
 #include "chart/fopchartdata.h"
 #include "chart/fopchartshape.h"
 #include "dc.h"
+#include "figures/forectshape.h"
 #include "page/focomplist.h"
 #include "property/fopropids.h"
 
@@ -191,7 +192,8 @@ void CFOPChartShape::RebuildParts(int, int)
 void CFOPChartShape::LayoutFrame()
 {
     m_plotRect = CRect(0, 0, F, F);
-    CFODrawShape* pFrame = FONewShapeByClassName("CFORectShape", m_plotRect, CString());
+    CFODrawShape* pFrame = new CFORectShape;
+    pFrame->Create(m_plotRect, CString());
     pFrame->AddRef();
     pFrame->SetPropBool(P_ID_LOCK, TRUE);
     if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pFrame))
