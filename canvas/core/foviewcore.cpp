@@ -13,6 +13,7 @@
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
 #include "support/foglobals.h"
+#include "view/forulerhost.h"
 #include "windc.h"
 #include "winapp.h"
 #include "wnd.h"
@@ -139,7 +140,8 @@ CFOViewCore::~CFOViewCore()
     delete m_pMirrorAxis;
     delete m_pHorzRuler;
     delete m_pVertRuler;
-    m_pMirrorAxis = m_pHorzRuler = m_pVertRuler = nullptr;
+    m_pMirrorAxis = nullptr;
+    m_pHorzRuler = m_pVertRuler = nullptr;
     auto release = [](auto*& p) {
         if (p)
             p->Release();

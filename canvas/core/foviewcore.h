@@ -90,6 +90,13 @@ class FOPContainer;
 class FOPPropertyValue;
 class CFOViewCore;
 class FOZoomHistory;
+class FORulerBar;
+class CPrintInfo;
+class CView;
+struct CPrintPreviewState;
+struct FOToolTipRecord;
+class CPen;
+class CBrush;
 
 // An event listener of a canvas: offered key, character, focus and mouse events before the
 // canvas handles them. The canvas owns its listeners; one listener per owner.
@@ -100,8 +107,20 @@ public:
     const void* GetOwner() const { return m_pOwner; }
     // Each answers nonzero when it consumed the event; points in logical units.
     virtual BOOL OnLButtonUp(CFOViewCore*, UINT, const CPoint&) { return FALSE; }
+    virtual BOOL OnMButtonDown(CFOViewCore*, UINT, const CPoint&) { return FALSE; }
+    virtual BOOL OnMButtonUp(CFOViewCore*, UINT, const CPoint&) { return FALSE; }
+    virtual BOOL OnMButtonDblClk(CFOViewCore*, UINT, const CPoint&) { return FALSE; }
+    virtual BOOL OnRButtonDown(CFOViewCore*, UINT, const CPoint&) { return FALSE; }
+    virtual BOOL OnRButtonDblClk(CFOViewCore*, UINT, const CPoint&) { return FALSE; }
+    virtual BOOL OnRButtonUp(CFOViewCore*, UINT, const CPoint&) { return FALSE; }
+    virtual BOOL OnMouseMove(CFOViewCore*, UINT, const CPoint&) { return FALSE; }
+    virtual BOOL OnKeyDown(CFOViewCore*, UINT, UINT, UINT) { return FALSE; }
     virtual BOOL OnKeyUp(CFOViewCore*, UINT, UINT, UINT) { return FALSE; }
     virtual BOOL OnTimer(CFOViewCore*, UINT_PTR) { return FALSE; }
+    virtual BOOL OnKillFocus(CFOViewCore*, CWnd*) { return FALSE; }
+    virtual BOOL OnSetFocus(CFOViewCore*, CWnd*) { return FALSE; }
+    // Whether a handled button release (WM_LBUTTONUP, WM_RBUTTONUP) ends the listener.
+    virtual BOOL EndsOnRelease(UINT) const { return m_bRemoveWhenHandled; }
 
     BOOL m_bEnabled = TRUE;
     BOOL m_bRemoveWhenHandled = TRUE;
@@ -323,9 +342,11 @@ public:
     virtual CSize GetPageDeviceSize();
     // Layout metrics of the page for outline windows; nothing without a page.
     void GetPageLayoutMetrics(POINT* pExtent, RECT* pMargins, RECT* pPage, SIZE* pPageSize, SIZE* pPaperSize);
-    // 18 while a ruler shows, else 0.
-    int GetRulerThickness() const { return IsRulerShown() ? 18 : 0; }
-    BOOL IsRulerShown() const { return m_pHorzRuler != nullptr; }
+    // The ruler band: 18 in mapping mode 8, else 14 points in the page's units; 0 with both
+    // rulers hidden.
+    int GetRulerThickness() const;
+    // Whether the horizontal ruler exists and is visible.
+    BOOL IsRulerShown() const;
 
     // ---- Scroll position and visible area (logical units)
     CPoint GetScrollPosition() const { return m_ptScroll; }
@@ -391,7 +412,7 @@ public:
     virtual void SetZoomPercentDirect(int nPercent, int nUnused, const BOOL* pbCentre);
     // The zoomed window extent over the viewport extent of each axis; 1.0 for a zero viewport.
     virtual void GetZoomedExtentRatio(double* pdRatioX, double* pdRatioY);
-    virtual void UpdateRulerExtents() {}
+    virtual void UpdateRulerExtents();
 
     // ---- Extents, mapping mode and page placement
     CSize GetViewportExt() const { return m_sizeViewportExt; }
@@ -451,7 +472,7 @@ public:
     // Drawing passes over the visible area and over one logical rectangle; nothing on a printer.
     virtual int DrawPage(CDC* pDC);
     virtual int DrawArea(CDC* pDC, const CRect& rcLogical);
-    virtual void DrawRulers(CDC*) {}
+    virtual void DrawRulers(CDC* pDC);
     // Invalidation of the whole client area and of one device rectangle.
     virtual void InvalidateDocRect(BOOL bErase, BOOL bUpdateNow, const BOOL* pbRecalc);
     void InvalidateDocRect(CObject* pHint, int nUnused, const int* pbFlag) override;
@@ -476,22 +497,28 @@ public:
     // ---- Input bodies the hosts forward their messages to; each answers nonzero when it
     // handled the message (the host runs the window's default processing otherwise). The
     // editing bodies come with the mouse and key handling; until then nothing is handled.
+    // Each body offers its event to the listeners first (OfferToListeners).
     virtual BOOL OnLButtonDown(UINT, CPoint) { return FALSE; }
-    virtual BOOL OnLButtonUp(UINT, CPoint) { return FALSE; }
+    virtual BOOL OnLButtonUp(UINT nFlags, CPoint pt) { return OfferToListeners(WM_LBUTTONUP, nFlags, pt); }
     virtual BOOL OnLButtonDblClk(UINT, CPoint) { return FALSE; }
-    virtual BOOL OnMouseMove(UINT, CPoint) { return FALSE; }
-    virtual BOOL OnRButtonDown(UINT, CPoint) { return FALSE; }
-    virtual BOOL OnRButtonUp(UINT, CPoint) { return FALSE; }
-    virtual BOOL OnRButtonDblClk(UINT, CPoint) { return FALSE; }
-    virtual BOOL OnMButtonDown(UINT, CPoint) { return FALSE; }
-    virtual BOOL OnMButtonUp(UINT, CPoint) { return FALSE; }
-    virtual BOOL OnMButtonDblClk(UINT, CPoint) { return FALSE; }
-    virtual BOOL OnKeyDown(UINT, UINT, UINT) { return FALSE; }
-    virtual BOOL OnKeyUp(UINT, UINT, UINT) { return FALSE; }
+    virtual BOOL OnMouseMove(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MOUSEMOVE, nFlags, pt); }
+    virtual BOOL OnRButtonDown(UINT nFlags, CPoint pt) { return OfferToListeners(WM_RBUTTONDOWN, nFlags, pt); }
+    virtual BOOL OnRButtonUp(UINT nFlags, CPoint pt) { return OfferToListeners(WM_RBUTTONUP, nFlags, pt); }
+    virtual BOOL OnRButtonDblClk(UINT nFlags, CPoint pt) { return OfferToListeners(WM_RBUTTONDBLCLK, nFlags, pt); }
+    virtual BOOL OnMButtonDown(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MBUTTONDOWN, nFlags, pt); }
+    virtual BOOL OnMButtonUp(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MBUTTONUP, nFlags, pt); }
+    virtual BOOL OnMButtonDblClk(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MBUTTONDBLCLK, nFlags, pt); }
+    virtual BOOL OnKeyDown(UINT nChar, UINT nRep, UINT nFlags) { return OfferToListeners(WM_KEYDOWN, nFlags, CPoint(), nChar, nRep); }
+    virtual BOOL OnKeyUp(UINT nChar, UINT nRep, UINT nFlags) { return OfferToListeners(WM_KEYUP, nFlags, CPoint(), nChar, nRep); }
     virtual BOOL OnChar(UINT, UINT, UINT) { return FALSE; }
     virtual BOOL OnKeyHook(CWnd*, UINT, UINT, UINT, UINT) { return FALSE; }
-    virtual void OnSetFocus(CWnd*) {}
-    virtual void OnKillFocus(CWnd*) {}
+    virtual void OnSetFocus(CWnd* pOld) { OfferToListeners(WM_SETFOCUS, 0, CPoint(), 0, 0, pOld); }
+    virtual void OnKillFocus(CWnd* pNew) { OfferToListeners(WM_KILLFOCUS, 0, CPoint(), 0, 0, pNew); }
+    // Every enabled listener in list order gets the event (mouse points in logical units);
+    // nonzero when any handled it. A handled button release ends the listeners that end on it,
+    // and then the tracking stops with the arrow cursor (canvas/view/fopmsgshell.cpp).
+    BOOL OfferToListeners(UINT message, UINT nFlags, CPoint ptDevice, UINT nChar = 0, UINT nRep = 0,
+                          CWnd* pOther = nullptr);
     // Shows the canvas cursor over the client area; FALSE when there is none.
     virtual BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT nMessage);
     // Listeners first, then the shape timers.
@@ -512,6 +539,137 @@ public:
     virtual CMenu* GetCanvasMenu() { return nullptr; }
     virtual CMenu* GetPointEditMenu();
     virtual CMenu* GetRulerMenu();
+
+    // ---- Rulers, ruler units and guide marks (canvas/core/foviewcore_ruler.cpp)
+    // A bar of the unit code at (0, 0, 400, 18) or (0, 0, 18, 400) with the rulers' look; null
+    // while no ruler maker is installed.
+    virtual FORulerBar* CreateHorzRuler(const int* pnUnit);
+    virtual FORulerBar* CreateVertRuler(const int* pnUnit);
+    // Nothing when the state is already the requested one.
+    virtual void ShowRulers(const BOOL* pbShow);
+    void SetRulerBand(const CRect& rcBand) { m_rcRulerBand = rcBand; }
+    // (vertical ruler's width, horizontal ruler's height, 0, 0) in device units.
+    virtual CRect CalcRulerMargins();
+    // Axis 0 the horizontal ruler, 1 the vertical one: zoom and scroll on that axis only.
+    virtual void PrepareRulerDC(CDC* pDC, const int* pnAxis);
+    // The corner box's DC: unzoomed, origin at the top-left of the margin bands.
+    virtual void PrepareCornerDC(CDC* pDC);
+    virtual void SetRulerUnit(const int* pnUnit);
+    // XOR marks on the rulers (logical units); drawn twice they are gone.
+    virtual void DrawGuideLines(CDC* pDC, const CPoint* pPoint);
+    virtual void DrawGuideRect(CDC* pDC, const CRect* pRect);
+    // The pending marks drawn once more on the canvas window, which removes them, and their
+    // flags cleared; the rectangle marks only with bWithRect.
+    void EraseGuideMarks(BOOL bWithRect);
+    // The six unit commands (ids 41341, 41180, 41251, 41183, 41181, 41252): the ruler unit with
+    // the page's grid spacing; FALSE for another id. The update checks the ruler's unit.
+    BOOL OnRulerUnitCommand(UINT nID);
+    BOOL OnUpdateRulerUnit(CCmdUI* pCmdUI);
+    // Whether the logical rectangle of a shown ruler holds the client point.
+    BOOL IsPointOnRuler(const CPoint& ptClient);
+    CRect m_rcRulerBand{18, 18, 0, 0};
+
+    // ---- Feedback: pens and brushes, handle marks, icon handles, status texts, tooltips and
+    // the selection's handles (canvas/feedback, canvas/selection/foviewcore_handles.cpp).
+    // The feedback pens and brushes, interned in the kit-wide caches on first use.
+    CBrush* GetSelectBrush();
+    CBrush* GetLockedHandleBrush();
+    CBrush* GetHandleBrush();
+    CBrush* GetHandleFillBrush();
+    CPen* GetFocusFramePen();
+    CPen* GetEditFramePen();
+    CPen* GetTrackPen();
+    CPen* GetSelectionOutlinePen();
+    CPen* GetFeedbackPen() { return GetSelectionOutlinePen(); }
+    CPen* GetGuideLinePen();
+    CPen* GetOutlinePen();
+    CPen* GetRubberBandPen();
+    // Handle marks; rectangles in device units of a DC the caller set to MM_TEXT.
+    virtual void DrawRotateCenterMark(CDC* pDC, const CRect& rect);
+    virtual void DrawSpecialHandleMark(CDC* pDC, int nHandleKind, const CRect& rect);
+    virtual void DrawHandleMark(CDC* pDC, const CRect& rect, BOOL bWithCross);
+    virtual void DrawEndHandleMark(CDC* pDC, const CRect& rect, BOOL bWithPlus);
+    // The icon handles in a row left of the anchor (logical units); the press and hover tests
+    // take a logical point and answer nonzero on a hit.
+    virtual void DrawPortMarker(CDC* pDC, const POINT& ptAnchor);
+    virtual BOOL HoverIconHandle(UINT nFlags, int x, int y);
+    virtual BOOL PressOnPortMarker(UINT nFlags, int x, int y);
+    BOOL IsSelectionRotateProtected();
+    BOOL IsSelectionAllResizeProtected();
+    BOOL IsSelectionAllLocked();
+    // Status texts in the page's unit.
+    virtual void FormatPositionValue(CString* pText, int x, int y);
+    virtual void FormatSizeValue(CString* pText, int cx, int cy);
+    virtual void FormatCrossValue(CString* pText, int x, int y);
+    // The text of the canvas's tooltip at a client point; FALSE for none.
+    virtual BOOL GetToolTipText(const POINT* pClientPoint, FOToolTipRecord* pRecord);
+    void FormatCursorText(const int* px, const int* py);
+    void FormatPositionText(const int* px, const int* py);
+    void FormatSizeText(const int* pcx, const int* pcy, const int* pbAngle);
+    void OnUpdatePaneText(CCmdUI* pCmdUI);
+    void OnUpdatePanePosition(CCmdUI* pCmdUI);
+    void OnUpdatePaneSize(CCmdUI* pCmdUI);
+    // The selection feedback over a logical update rectangle; nothing on a printer DC.
+    virtual void DrawSelectionFeedback(CDC* pDC, const CRect& rcUpdate);
+    virtual void DrawSelectedShapeUnderlay(CDC* pDC, const CRect& rcUpdate);
+    virtual void DrawShapeHandles(CDC* pDC, const CRect& rcUpdate, CFODrawShape* pShape);
+    // 0 with the frame disabled, -1 without a frame, else the result of restoring the DC.
+    virtual int DrawSelectionFrameHandles(CDC* pDC, const CRect& rcUpdate);
+    virtual void DrawShapesTrackFrames(CDC* pDC, CFOCompList* pShapes, const CRect& rcUpdate);
+    virtual void DrawShapeTrackFrame(CDC* pDC, CFODrawShape* pShape);
+    virtual void OnDrawSelectedShape(CDC*, CFODrawShape*) {}
+    // The control handles of corner and break-centre links (logical units); none here.
+    virtual void AddLinkControlHandles(CFODrawShape*, CFOShapeHandleList*) {}
+    CRect m_rcToolTipShape;
+    BOOL m_bCellEditActive = FALSE;
+    BOOL m_bRotateFrameOption = TRUE;
+    BOOL m_bFrameOutlineOption = FALSE;
+    BOOL m_bHighlightUnderlay = TRUE;
+
+    // ---- Printing: print pages and tiles (numbered from 1, row by row), the page drawn into a
+    // rectangle as one copy or a centred grid of copies, the print job's steps and the header
+    // and footer texts (canvas/core/foviewcore_print.cpp).
+    using FOModelObserver::GetPrintPageRect;
+    // The page-setup margins in canvas units, left and top scaled by the print scales.
+    virtual void GetPrintPageRect(RECT* pRect);
+    // (0, 0, 0, 0) for a number below 1 or an empty cell.
+    virtual void GetPrintPageRectAt(RECT* pRect, const int* pnPage);
+    virtual BOOL IsPrintPageBlank(const int* pnPage);
+    virtual void GetTileRect(RECT* pRect, const int* pnTile, const SIZE* pTile);
+    virtual BOOL IsTileBlank(const int* pnTile, const SIZE* pTile);
+    // Tile m_nTileIndex of m_sizeTile, and any logical rectangle, drawn as a page part.
+    virtual void DrawTile(CDC* pDC);
+    virtual void DrawRectPart(CDC* pDC, const RECT* pRect);
+    virtual int GetTileCount();
+    // White on a printer DC, else the form's page back colour.
+    virtual void FillPageBackground(CDC* pDC, const RECT* pRect);
+    virtual void DrawPageBackdrop(CDC* pDC, const RECT* pRect);
+    // One copy of the page, or a centred grid of copies when the rectangle holds more than one
+    // with the copy gap between them; the page stands where it stood afterwards.
+    virtual void DrawPagePart(CDC* pDC, const RECT* pRect);
+    // Print page info.m_nCurPage with its header and footer.
+    virtual void PrintPage(CDC* pDC, CPrintInfo* pInfo);
+    // Pages across times pages down.
+    virtual int GetPrintPageCount();
+    // The print job's bodies the host views call; the count leaves out trailing blank pages.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // The print rectangle while printing, else the client rectangle; an inverted one is empty.
+    CRect* GetDrawRect(CRect* pRect);
+    void SetPrinting(BOOL bPrinting) { m_bPrinting = bPrinting; }
+    // The six header and footer texts with their page fields, in the page's label font.
+    virtual void PrepareHeaderFooterDC(CDC* pDC);
+    virtual void DrawHeaderFooter(CDC* pDC, CPrintInfo* pInfo);
+    virtual void RestoreHeaderFooterDC(CDC* pDC);
+    // Host operations of printing: the host view's print step and its print preview.
+    virtual void OnHostPrint(CDC*, CPrintInfo*) {}
+    virtual BOOL DoPrintPreview(UINT, CView*, CRuntimeClass*, CPrintPreviewState*) { return FALSE; }
+    int m_nHeaderFooterSavedDC = 0;
+    // The passes of a screen or memory drawing after the selection feedback: in design mode the
+    // page's guide lines, in run mode the frames of the hovered shape and of the edited control.
+    virtual void DrawPageOverlay(CDC* pDC, const CRect& rcArea);
+    virtual void DrawRunModeFrames(CDC* pDC);
 
     // ---- Fields: window, page and tool
     CWnd* m_pHostWnd = nullptr;
@@ -608,8 +766,8 @@ public:
     BOOL m_bCreateRulers = TRUE;
     int m_nScrollLine = 10;
     CSize m_sizeHandle{3, 3};
-    CObject* m_pHorzRuler = nullptr;  // owned; the rulers are shapes drawn in the canvas, none yet
-    CObject* m_pVertRuler = nullptr;
+    FORulerBar* m_pHorzRuler = nullptr;  // owned; made by the ruler library's maker, when installed
+    FORulerBar* m_pVertRuler = nullptr;
     std::unique_ptr<CMenu> m_pContextMenu;
     // Feedback pens and brushes, referenced, made on first use.
     CFOPenObject* m_pFocusFramePen = nullptr;
@@ -682,3 +840,8 @@ CFODrawShape* FOGetListItemAt(const CFOCompList* pList, int nIndex);
 void FONormalizeFormRect(RECT* pRect);
 // Whether the points differ by at least the distance on either axis.
 BOOL FOPointsMovedBy(const POINT& a, const POINT& b, int nDistance);
+
+// The gap between neighbouring copies of a page that a page part draws as a grid (logical units).
+constexpr int FOPrintCopyGap = 4;
+// The spacing between the pages of a tabbed document printed as tiles.
+constexpr int FOPrintCopySpacing = 0;

@@ -149,7 +149,13 @@ int CFOViewCore::DrawArea(CDC* pDC, const CRect& rcLogical)
     m_pModel->DrawMasterBand(pDC, rc);
     m_pModel->SetCollectRect(rc);
     m_pModel->CollectVisibleShapes(rc);
+    DrawSelectedShapeUnderlay(pDC, rc);
     m_pModel->DrawShapes(pDC, rc);
+    if (m_nTabOrderEditing && m_pModel->IsDesignMode())
+        m_pModel->DrawTabOrderMarks(pDC, rc);
+    if (m_bHandlesShown && m_pModel->IsDesignMode())
+        DrawSelectionFeedback(pDC, rc);
+    DrawPageOverlay(pDC, rc);
 
     pDC->SelectClipRgn(nullptr);
     return 1;
@@ -187,11 +193,8 @@ void CFOViewCore::OnDraw(CDC* pDC)
         l.bottom -= 26;
     CRect c;
     c.IntersectRect(&u, &l);
-    if (m_bShowGuides) {
-        // Guide marks are drawn by the guide-line feedback; nothing of it is pending yet.
-        m_bGuidesPending = FALSE;
-        m_bGuideRectPending = FALSE;
-    }
+    if (m_bShowGuides)
+        EraseGuideMarks(TRUE);
     if (m_bDoubleBuffer && m_pOffscreenDC && !pDC->IsPrinting()) {
         const int nSaved = pDC->SaveDC();
         pDC->SetMapMode(MM_TEXT);
@@ -240,7 +243,7 @@ void CFOViewCore::InvalidateLogRect(const CRect& rcDevice, BOOL bErase, BOOL bUp
 {
     if (m_bUpdateLock || !m_pModel)
         return;
-    m_bGuidesPending = FALSE;
+    EraseGuideMarks(FALSE);
     CRect r(rcDevice);
     DPtoLPRect(&r);
     r.NormalizeRect();

@@ -5,6 +5,7 @@
 #include "page/fodatamodel.h"
 #include "page/foportlinks.h"
 #include "shape/focompositeshape.h"
+#include "view/forulerhost.h"
 #include "wnd.h"
 
 void CFOViewCore::OnInitialUpdate()
@@ -83,10 +84,14 @@ void CFOViewCore::ChangePaperSize(int nPaper)
 
 void CFOViewCore::UpdateRulers()
 {
-    // The rulers are bound with both scales at 1.0; there are none until rulers are built.
+    // The rulers are bound to the page and sized with both scales at 1.0.
     const double sx = m_dScaleX, sy = m_dScaleY;
     m_dScaleX = m_dScaleY = 1.0;
     SetMapModeValue(m_nMapMode);
+    for (FORulerBar* pBar : {m_pHorzRuler, m_pVertRuler})
+        if (CFODrawShape* pShape = pBar ? pBar->GetRulerShape() : nullptr)
+            pShape->SetModel(m_pModel);
+    UpdateRulerExtents();
     m_dScaleX = sx;
     m_dScaleY = sy;
 }

@@ -60,7 +60,7 @@ void ExtendTo(CRect& rc, const CPoint& pt)
     rc.bottom = std::max<LONG>(rc.bottom, pt.y);
 }
 
-CRect AsRect(const FOPRect& rc)
+CRect AsCRect(const FOPRect& rc)
 {
     return rc.IsEmpty() ? CRect() : CRect(rc.left, rc.top, rc.right, rc.bottom);
 }
@@ -137,7 +137,7 @@ void CFOViewCore::UpdateHandleMetrics()
         DPtoLP(&tolerance);
         m_pModel->SetHandleMetrics(nExtent, std::max<int>(tolerance.cx, 2));
         if (!m_listSelected.IsEmpty()) {
-            const CRect rc = AsRect(m_listSelected.GetOuterRect());
+            const CRect rc = AsCRect(m_listSelected.GetOuterRect());
             m_ptRotateHandleStart = CPoint((rc.left + rc.right) / 2, rc.top - nExtent);
         }
     }
@@ -165,7 +165,7 @@ void CFOViewCore::RebuildMultiFrame()
 {
     m_bSelectionChanged = TRUE;
     m_bMultiFrameRotatable = TRUE;
-    const CRect rc = AsRect(m_listSelected.GetBoundRect());
+    const CRect rc = AsCRect(m_listSelected.GetBoundRect());
     m_ptRotateHandleStart = CPoint(-1, -1);
     if (m_listSelected.GetCount() > 1 && m_bMultiFrameEnabled) {
         m_ptRotateHandleStart = CPoint((rc.left + rc.right) / 2, rc.top - GetHandleExtent());
@@ -179,7 +179,7 @@ CFOShapeHandle* CFOViewCore::CreateSelectionFrameHandle(int nIndex)
     if (nIndex < 0 || nIndex > 7)
         return nullptr;
     CArray<CPoint, CPoint> points;
-    FramePoints(points, AsRect(m_listSelected.GetOuterRect()));
+    FramePoints(points, AsCRect(m_listSelected.GetOuterRect()));
     return new CFOShapeHandle(points[nIndex], kTypes[nIndex]);
 }
 
@@ -270,7 +270,7 @@ void CFOViewCore::AddToSelection(CFODrawShape* pShape)
     ClearPortMarkers();
     const int nExtent = GetHandleExtent();
     if (m_listSelected.GetCount() >= 2 && m_bMultiFrameEnabled) {
-        const CRect rc = AsRect(m_listSelected.GetOuterRect());
+        const CRect rc = AsCRect(m_listSelected.GetOuterRect());
         m_ptRotateHandleStart = CPoint((rc.left + rc.right) / 2, rc.top - nExtent);
         FramePoints(m_arMultiFrameHandles, rc);
     } else if (m_listSelected.GetCount() == 1) {
@@ -295,7 +295,7 @@ void CFOViewCore::RemoveFromSelection(CFODrawShape* pShape)
     m_bSelectionChanged = TRUE;
     m_bMultiFrameRotatable = TRUE;
     if (m_listSelected.GetCount() >= 2 && m_bMultiFrameEnabled) {
-        const CRect rc = AsRect(m_listSelected.GetOuterRect());
+        const CRect rc = AsCRect(m_listSelected.GetOuterRect());
         m_ptRotateHandleStart = CPoint((rc.left + rc.right) / 2, rc.top - GetHandleExtent());
         FramePoints(m_arMultiFrameHandles, rc);
     } else if (m_listSelected.IsEmpty()) {
@@ -438,7 +438,7 @@ void CFOViewCore::AssignTabOrderAt(CPoint ptDevice)
     if (!pShape) {
         m_nTabOrderCounter = 0;
         m_nTabOrderEditing = 0;
-        InvalidateShapeRect(AsRect(m_pModel->GetShapesBoundRect()));
+        InvalidateShapeRect(AsCRect(m_pModel->GetShapesBoundRect()));
         return;
     }
     m_nTabOrderCounter = std::min(m_nTabOrderCounter + 1, m_pModel->GetMaxTabOrder());

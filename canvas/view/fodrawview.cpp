@@ -1,6 +1,7 @@
 #include "fodrawview.h"
 
 #include "dc.h"
+#include "fopmsgshell.h"
 #include "menu.h"
 #include "page/fodatamodel.h"
 #include "scrollbar.h"
@@ -10,6 +11,19 @@
 #include <memory>
 
 IMPLEMENT_DYNCREATE(CFODrawView, CScrollView)
+
+#define FO_RULER_UNIT_ROW(id)                            \
+    ON_COMMAND_RANGE(id, id, &CFODrawView::OnRulerUnit) \
+    ON_UPDATE_COMMAND_UI_RANGE(id, id, &CFODrawView::OnUpdateRulerUnitItem)
+BEGIN_MESSAGE_MAP(CFODrawView, CScrollView)
+    FO_RULER_UNIT_ROW(41341)
+    FO_RULER_UNIT_ROW(41180)
+    FO_RULER_UNIT_ROW(41251)
+    FO_RULER_UNIT_ROW(41183)
+    FO_RULER_UNIT_ROW(41181)
+    FO_RULER_UNIT_ROW(41252)
+END_MESSAGE_MAP()
+#undef FO_RULER_UNIT_ROW
 
 CFODrawView::CFODrawView()
 {
@@ -147,6 +161,8 @@ BOOL CFODrawView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     LRESULT lDummy = 0;
     if (!pResult)
         pResult = &lDummy;
+    if (m_pMsgShell && m_pMsgShell->OnWndMsg(message, wParam, lParam, pResult))
+        return TRUE;
     if (message == FOGetCoreMessage()) {
         *pResult = OnCoreMessage();
         return TRUE;
@@ -213,19 +229,17 @@ BOOL CFODrawView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     return bResult;
 }
 
-BOOL CFODrawView::PreTranslateMessage(MSG* pMsg)
+BOOL FOTranslateCanvasKeys(CWnd* pWnd, const MSG* pMsg)
 {
-    if (!pMsg)
-        return FALSE;
     const UINT message = pMsg->message;
     const bool bKey = message >= WM_KEYDOWN && message <= WM_SYSKEYUP;
     const bool bCtrl = GetKeyState(VK_CONTROL) < 0, bShift = GetKeyState(VK_SHIFT) < 0;
     if (message == WM_SYSKEYDOWN && pMsg->wParam == VK_BACK && GetKeyState(VK_MENU) < 0) {
-        PostMessage(WM_COMMAND, bShift ? ID_FO_EDIT_REDO : ID_FO_EDIT_UNDO, 0);
+        pWnd->PostMessage(WM_COMMAND, bShift ? ID_FO_EDIT_REDO : ID_FO_EDIT_UNDO, 0);
         return TRUE;
     }
     if (bKey && bCtrl && bShift && pMsg->wParam == VK_F11) {
-        SendMessage(FOGetCoreMessage(), 0, 0);
+        pWnd->SendMessage(FOGetCoreMessage(), 0, 0);
         return TRUE;
     }
     if (message == WM_KEYDOWN && bCtrl) {
@@ -241,12 +255,30 @@ BOOL CFODrawView::PreTranslateMessage(MSG* pMsg)
         default: break;
         }
         if (nCommand) {
-            PostMessage(WM_COMMAND, nCommand, 0);
+            pWnd->PostMessage(WM_COMMAND, nCommand, 0);
             return TRUE;
         }
     }
+    return FALSE;
+}
+
+BOOL CFODrawView::PreTranslateMessage(MSG* pMsg)
+{
+    if (!pMsg)
+        return FALSE;
+    if (FOTranslateCanvasKeys(this, pMsg))
+        return TRUE;
     return CScrollView::PreTranslateMessage(pMsg);
 }
+
+BOOL CFODrawView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (m_pMsgShell && m_pMsgShell->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CScrollView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+CFOPCanvasMsgShell* CFODrawView::CreateMsgShell() { return new CFOPCanvasMsgShell; }
 
 BOOL CFODrawView::OnCommand(WPARAM wParam, LPARAM lParam)
 {
@@ -299,6 +331,8 @@ void CFODrawView::AfterSize(int cx, int cy)
     EndInplaceEdit();
     SetUpdateLock(FALSE);
     OnCanvasSize(cx, cy);
+    // The rulers reach across the new client area.
+    UpdateRulerExtents();
     if (CScrollView::m_nMapMode == 0) {
         SetScrollSizes(MM_TEXT, CSize(0, 0));
     } else if (m_pModel) {
@@ -368,6 +402,10 @@ BOOL CFODrawView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll)
 
 void CFODrawView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 {
+    if (pInfo) {
+        PreparePrintDC(pDC, pInfo);
+        return;
+    }
     // The core prepares its own DCs; printing keeps the view's.
     if (pDC && pDC->IsPrinting())
         CScrollView::OnPrepareDC(pDC, pInfo);
@@ -378,6 +416,11 @@ void CFODrawView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 
 void CFODrawView::OnInitialUpdate()
 {
+    if (!m_pMsgShell) {
+        m_pMsgShell.reset(CreateMsgShell());
+        if (m_pMsgShell)
+            m_pMsgShell->AttachCanvas(m_pModel, this);
+    }
     CView::OnInitialUpdate();
     CFOViewCore::OnInitialUpdate();
     // The layout ran under the update lock: the buffer gets its first picture now.
@@ -409,8 +452,13 @@ int CFODrawView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 BOOL CFODrawView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                          CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
 {
-    // Rulers come with the ruler bars; until then the view has none to create.
-    return CScrollView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
+    const BOOL bCreated = CScrollView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
+    if (m_bCreateRulers && !m_pHorzRuler && !m_pVertRuler) {
+        const int nUnit = 0;
+        m_pHorzRuler = CreateHorzRuler(&nUnit);
+        m_pVertRuler = CreateVertRuler(&nUnit);
+    }
+    return bCreated;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -434,10 +482,11 @@ void CFODrawView::ShowContextMenu(CWnd* pWnd, CPoint ptScreen)
     }
     CPoint ptLogical(ptClient);
     DPtoLPPoints(&ptLogical, 1);
-    // Rulers and the ruler menu come with the ruler bars.
     CMenu* pMenu = nullptr;
     CFODrawShape* pFirst = GetFirstSelected();
-    if (GetSelectionCount() == 1 && m_bEditPoints && pFirst && IsPathShape(pFirst))
+    if (IsPointOnRuler(ptClient))
+        pMenu = GetRulerMenu();
+    else if (GetSelectionCount() == 1 && m_bEditPoints && pFirst && IsPathShape(pFirst))
         pMenu = GetPointEditMenu();
     else
         pMenu = GetCanvasMenu();

@@ -6,7 +6,42 @@
 #include "core/foviewcore.h"
 #include "docview.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 class CMenu;
+class CFOPCanvasMsgShell;
+class CPreviewView;
+class CButton;
+
+// The preview's bar: Print, Next, Previous, Two Page, Zoom In, Zoom Out and Close, whose
+// commands go to the preview view and whose states follow its update handlers.
+class CFOPreviewBar : public CWnd {
+public:
+    CFOPreviewBar();
+    ~CFOPreviewBar() override;
+    // A child of the frame with the bar id; FALSE when the window cannot be made.
+    BOOL Create(CWnd* pFrame, CPreviewView* pPreviewView, CFOViewCore* pCore, UINT nIDResource);
+    // The button of a preview command, or null.
+    CButton* GetButton(UINT nCommand) const;
+    // Enable state and text of every button from the preview view.
+    void UpdateButtons();
+    CPreviewView* GetPreviewView() const { return m_pPreviewView; }
+    CFOViewCore* GetCore() const { return m_pCore; }
+    UINT GetResourceId() const { return m_nIDResource; }
+    BOOL m_bAutoDelete = TRUE;
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void PostNcDestroy() override;
+
+private:
+    CPreviewView* m_pPreviewView = nullptr;
+    CFOViewCore* m_pCore = nullptr;
+    UINT m_nIDResource = 0;
+    std::vector<std::pair<UINT, std::unique_ptr<CButton>>> m_buttons;
+};
 
 // Edit command ids the shortcuts post.
 enum : UINT {
@@ -28,6 +63,10 @@ enum : UINT {
     FO_WM_COLOR_CHANGE = 1235,
     FO_WM_DATETIME_CHANGE = WM_USER + 1,
 };
+
+// The canvas hosts' shortcuts (undo and redo, the core message, the edit commands); TRUE when
+// pMsg was one of them and its command is on its way to pWnd.
+BOOL FOTranslateCanvasKeys(CWnd* pWnd, const MSG* pMsg);
 
 class CFODrawView : public CScrollView, public CFOViewCore {
     DECLARE_DYNCREATE(CFODrawView)
@@ -63,6 +102,11 @@ public:
     // ---- Window
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Commands go to the message shell first.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The message shell the initial update attaches; a message it handles goes no further.
+    virtual CFOPCanvasMsgShell* CreateMsgShell();
+    CFOPCanvasMsgShell* GetMsgShell() const { return m_pMsgShell.get(); }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE) override;
@@ -77,12 +121,32 @@ public:
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                 UINT nID, CCreateContext* pContext = nullptr) override;
 
+    // ---- Printing and print preview (canvas/view/fodrawview_print.cpp): each print page is
+    // drawn at its tile of the page; the visible canvas does not move.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override;
+    void OnHostPrint(CDC* pDC, CPrintInfo* pInfo) override { OnPrint(pDC, pInfo); }
+    // The preview view of the class in the main frame with the preview bar of the resource id
+    // above it; the preview takes the state (made with new). FALSE (every step undone, the
+    // state left to the caller) when the view or the bar cannot be made.
+    BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                        CPrintPreviewState* pState) override;
+    // The bar of the preview shown now, or null.
+    CFOPreviewBar* GetPreviewBar() const { return m_pPreviewBar; }
+
     // The context menu of a right click or the menu key (screen point (-1, -1)).
     virtual void ShowContextMenu(CWnd* pWnd, CPoint ptScreen);
     // Shows the menu at the screen point for the owner.
     virtual void TrackCanvasMenu(CMenu* pMenu, CPoint ptScreen, CWnd* pOwner);
 
 protected:
+    CFOPreviewBar* m_pPreviewBar = nullptr;  // deletes itself with its window
+    std::unique_ptr<CFOPCanvasMsgShell> m_pMsgShell;
+    // The print DC prepared at the print page's tile; the scroll position is put back.
+    void PreparePrintDC(CDC* pDC, CPrintInfo* pInfo);
     // The scroll state of the core follows the bars after sizing, scrolling and the wheel.
     void AfterSize(int cx, int cy);
     void AfterScroll(UINT nCode);
@@ -92,4 +156,9 @@ protected:
     CPoint GetBarPositions(BOOL bTrack) const;
     // The mouse and key messages that go to the core; FALSE for the others.
     BOOL RouteInput(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+    // ---- Ruler units: the six unit commands and their check marks.
+    void OnRulerUnit(UINT nID) { OnRulerUnitCommand(nID); }
+    void OnUpdateRulerUnitItem(CCmdUI* pCmdUI) { OnUpdateRulerUnit(pCmdUI); }
+    DECLARE_MESSAGE_MAP()
 };

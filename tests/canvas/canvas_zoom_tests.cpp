@@ -4,11 +4,25 @@
 
 #include "core/fozoomhistory.h"
 #include "dc.h"
+#include "shape/fodrawshape.h"
+#include "view/forulerhost.h"
 #include "wnd.h"
 
 #include <cmath>
 
 namespace {
+
+// A shown ruler: a visible shape.
+class ZoomTestRuler : public FORulerBar {
+public:
+    CFODrawShape* GetRulerShape() override { return &m_shape; }
+    int GetOrientation() const override { return 0; }
+    int GetRulerUnit() const override { return FO_RULER_INCH; }
+    void SetRulerUnit(int) override {}
+
+private:
+    CFODrawShape m_shape;
+};
 
 class CanvasZoom : public ::testing::Test {
 protected:
@@ -169,7 +183,7 @@ TEST_F(CanvasZoom, FitsOfThePage)
         SCOPED_TRACE(c.name);
         core.SetZoomPercent(c.nStart, c.nStart);
         delete core.m_pHorzRuler;
-        core.m_pHorzRuler = c.bRuler ? new CFOCompList : nullptr;  // any object stands for a ruler
+        core.m_pHorzRuler = c.bRuler ? new ZoomTestRuler : nullptr;
         const int n = Recorded();
         (core.*c.fit)();
         EXPECT_EQ(core.GetZoomPercent(), c.after);
@@ -223,7 +237,7 @@ TEST_F(CanvasZoom, ZoomInsideRulersLeavesRoomForTheRuler)
     for (bool bRuler : {false, true}) {
         SCOPED_TRACE(bRuler);
         delete core.m_pHorzRuler;
-        core.m_pHorzRuler = bRuler ? new CFOCompList : nullptr;
+        core.m_pHorzRuler = bRuler ? new ZoomTestRuler : nullptr;
         core.SetZoomPercent(100, 100);
         const CSize v = core.GetVisibleSize();
         // A square as wide as the view: 100 % without a ruler, less with one.

@@ -1,0 +1,47 @@
+#pragma once
+// What the canvas's feedback shares with its hosts: the tooltip record the tooltip window
+// fills through the core, the icon handles kept in the core's port markers, and the string
+// ids of the status texts.
+#include "cstring.h"
+#include "shape/foshapehandle.h"
+
+// The text and flags word of one tooltip request.
+struct FOToolTipRecord {
+    CString strText;
+    UINT uFlags = 0;
+};
+
+// An icon handle as the core keeps it among its port markers: a 12 x 12 picture of a command
+// beside the selected shape, pressed and hovered in a 20 x 20 box from its top-left corner.
+class CFOPortMarkerHandle : public CFOShapeHandle, public CFOIconHandle {
+public:
+    explicit CFOPortMarkerHandle(UINT nCommandId);
+};
+
+class CDC;
+class CFODrawShape;
+
+// Whether the shape's text is being edited in an open in-place editor.
+BOOL FOHasOpenTextEditor(CFODrawShape* pEditShape);
+// The parts of handle figures, in device units with the DC's pen and brush: the X and the
+// plus inside a reference rectangle, the diamond around a rectangle's centre (handle size + 1
+// each way), and the padlock of a locked handle at a point (the bow nBowExtra larger).
+void FODrawHandleCross(CDC* pDC, const CRect& rcRef, const CSize& sizeHandle);
+void FODrawHandlePlus(CDC* pDC, const CRect& rcRef);
+void FODrawHandleDiamond(CDC* pDC, const CRect& rect, const CSize& sizeHandle);
+void FODrawPadlockMark(CDC* pDC, const CPoint& pt, const CSize& sizeHandle, int nBowExtra);
+
+// String ids of the status texts; the built-in texts stand in when the string table has none.
+enum : UINT {
+    IDS_FO_STATUS_CROSS = 28485,  // "(Cross:"
+    IDS_FO_STATUS_POS = 29169,    // "(Pos:"
+    IDS_FO_STATUS_SIZE = 29170,   // "(W X H:"
+    IDS_FO_STATUS_ANGLE = 29171,  // "(Angle:  %d   )"
+};
+CString FOStatusString(UINT nId);
+
+// Icon handles react in this box, larger than their picture; the canvas cursor over one.
+constexpr int FO_ICON_HANDLE_BOX = 20;
+constexpr int FO_CURSOR_ICON_HANDLE = 28354;
+// The tracking mode of a press on an icon handle.
+constexpr int FO_TRACK_ICON_HANDLE = 141;
