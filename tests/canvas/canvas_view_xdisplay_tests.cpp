@@ -6,10 +6,15 @@
 #include "barcode/pxbarcodeshapeex.h"
 #include "manager/extabmodelmanager.h"
 #include "page/fotabpagemodel.h"
+#include "scrollbar.h"
+#include "view/fopdrawwnd.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStandardPaths>
 #include <QWidget>
 #include <QWindow>
@@ -107,6 +112,69 @@ TEST_F(XDisplayCanvas, WheelNotchScrollsOneWheelStep)
     EXPECT_EQ(view.GetScrollPos(SB_VERT) - before.y, 3 * view.m_nScrollLine);
     EXPECT_EQ(view.GetScrollPosition(), CPoint(view.GetScrollPos(SB_HORZ), view.GetScrollPos(SB_VERT)));
     EXPECT_EQ(view.GetZoomPercent(), CSize(100, 100));
+}
+
+TEST_F(XDisplayCanvas, DrawWndThumbDragScrollsTheCanvas)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, u"canvas window", WS_POPUP | WS_VISIBLE, CRect(60, 60, 460, 360), nullptr, 0));
+    CFOPDrawWnd wnd;
+    wnd.AttachModel(m_pPage);
+    ASSERT_TRUE(wnd.CreateChildWnd(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &frame, 1));
+    QWidget* top = frame.GetWidget();
+    top->activateWindow();
+    top->raise();
+    ASSERT_TRUE(WaitFor([&] { return top->windowHandle() && top->windowHandle()->isExposed(); }));
+    PumpCanvasEvents(300);
+    ASSERT_TRUE(wnd.IsScrollBarVisible(FALSE));
+    auto* bar = qobject_cast<QScrollBar*>(wnd.GetVertScrollBar()->GetWidget());
+    ASSERT_NE(bar, nullptr);
+    const int nBefore = wnd.GetScrollPosition().y;
+
+    // The thumb's centre on the screen, dragged 60 pixels down.
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = Qt::Vertical;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = opt.sliderValue = bar->value();
+    opt.pageStep = bar->pageStep();
+    opt.singleStep = bar->singleStep();
+    opt.subControls = QStyle::SC_All;
+    const QPoint thumb = bar->mapToGlobal(
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar).center());
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(thumb.x()), N(thumb.y())});
+    PumpCanvasEvents(100);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int dy = 15; dy <= 60; dy += 15) {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(thumb.x()), N(thumb.y() + dy)});
+        PumpCanvasEvents(50);
+    }
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+    ASSERT_TRUE(WaitFor([&] { return wnd.GetScrollPosition().y > nBefore; }));
+    PumpCanvasEvents(300);
+    // The core's scroll position follows the thumb.
+    EXPECT_EQ(wnd.GetScrollPosition().y, wnd.GetVertScrollBar()->GetScrollPos());
+    EXPECT_EQ(wnd.GetHostScrollPos().y, wnd.GetScrollPosition().y);
+
+    // The canvas area beside the bars on the screen is the buffer.
+    wnd.UpdateWindow();
+    PumpCanvasEvents(100);
+    CRect client;
+    wnd.GetClientRect(&client);
+    client.right -= wnd.m_cxVScroll;
+    if (wnd.IsScrollBarVisible(TRUE))
+        client.bottom -= wnd.m_cyHScroll;
+    const QString dir = QDir::tempPath();
+    const QString bufferFile = dir + QStringLiteral("/qv_drawwnd_buffer.png");
+    const QString shotFile = dir + QStringLiteral("/qv_drawwnd_shot.png");
+    ASSERT_TRUE(BufferImage(wnd, client).convertToFormat(QImage::Format_RGB32).save(bufferFile));
+    const QString crop = N(client.Width()) + QStringLiteral("x") + N(client.Height()) + QStringLiteral("+0+0");
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), N(int(wnd.GetWidget()->winId())), QStringLiteral("-crop"), crop, shotFile});
+    QString err;
+    Tool(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), bufferFile, shotFile, QStringLiteral("null:")},
+         &err);
+    EXPECT_EQ(err.trimmed(), QStringLiteral("0"));
 }
 
 }  // namespace

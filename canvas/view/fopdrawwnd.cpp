@@ -1,0 +1,620 @@
+#include "fopdrawwnd.h"
+
+#include "archive.h"
+#include "dc.h"
+#include "file.h"
+#include "fodrawview.h"
+#include "fopcanvasmsgs.h"
+#include "fopmsgshell.h"
+#include "gdiobj.h"
+#include "menu.h"
+#include "geom/fogeom.h"
+#include "page/foarchivefile.h"
+#include "page/fodatamodel.h"
+#include "print.h"
+#include "scrollbar.h"
+#include "shape/fodrawshape.h"
+#include "windc.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include <bit>
+#include <cstdlib>
+#include <memory>
+
+IMPLEMENT_DYNCREATE(CFOPDrawWnd, CWnd)
+
+#define FOP_WND_RULER_UNIT_ROW(id)                        \
+    ON_COMMAND_RANGE(id, id, &CFOPDrawWnd::OnRulerUnit) \
+    ON_UPDATE_COMMAND_UI_RANGE(id, id, &CFOPDrawWnd::OnUpdateRulerUnitItem)
+BEGIN_MESSAGE_MAP(CFOPDrawWnd, CWnd)
+    FOP_WND_RULER_UNIT_ROW(41341)
+    FOP_WND_RULER_UNIT_ROW(41180)
+    FOP_WND_RULER_UNIT_ROW(41251)
+    FOP_WND_RULER_UNIT_ROW(41183)
+    FOP_WND_RULER_UNIT_ROW(41181)
+    FOP_WND_RULER_UNIT_ROW(41252)
+END_MESSAGE_MAP()
+#undef FOP_WND_RULER_UNIT_ROW
+
+namespace {
+
+// WS_EX_DLGMODALFRAME | WS_EX_TOPMOST of the pop-up.
+constexpr DWORD kFopPopupExStyle = 0x00000009;
+constexpr UINT kFopBirdEyeTitleId = 29168;
+// WM_NCACTIVATE: the owner keeps its caption active.
+constexpr UINT kFopNcActivate = 0x0086;
+
+QString FopQPath(LPCTSTR lpszPath) { return lpszPath ? QString::fromUtf16(lpszPath) : QString(); }
+
+}  // namespace
+
+CFOPDrawWnd::CFOPDrawWnd() : m_cyHScroll(GetSystemMetrics(SM_CYHSCROLL)), m_cxVScroll(GetSystemMetrics(SM_CXVSCROLL))
+{
+    SetCanvasWnd(this);
+}
+
+CFOPDrawWnd::~CFOPDrawWnd()
+{
+    // The core must not reach the window while it goes.
+    SetUpdateLock(TRUE);
+    m_pHorzScrollBar.reset();
+    m_pVertScrollBar.reset();
+    m_pSizeBox.reset();
+    m_pMsgShell.reset();
+}
+
+// ---------------------------------------------------------------------------------------
+// Creation
+
+CFOPCanvasMsgShell* CFOPDrawWnd::CreateMsgShell() { return new CFOPCanvasMsgShell; }
+
+BOOL CFOPDrawWnd::CreateExWnd(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x,
+                              int y, int cx, int cy, CWnd* pParent, UINT nID, LPVOID lpParam)
+{
+    if (!CWnd::CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, CRect(x, y, x + cx, y + cy), pParent, nID,
+                        lpParam))
+        return FALSE;
+    // The size WM_SIZE gives: the client area as it is, in either y direction.
+    CRect rc;
+    GetClientRect(&rc);
+    OnCanvasSize(rc.Width(), rc.Height());
+    if (m_bCreateRulers && !m_pHorzRuler && !m_pVertRuler) {
+        const int nUnit = 0;
+        m_pHorzRuler = CreateHorzRuler(&nUnit);
+        m_pVertRuler = CreateVertRuler(&nUnit);
+    }
+    OnInitialUpdate();
+    UpdateRulers();
+    const BOOL bScroll = FALSE;
+    ZoomToPercent(100, 0, &bScroll);
+    return TRUE;
+}
+
+BOOL CFOPDrawWnd::CreateWnd(DWORD dwStyle, DWORD dwExStyle, const RECT& rect, CWnd* pParent, UINT nID, LPVOID lpParam)
+{
+    const CRect rc(rect);
+    const BOOL bCreated =
+        CreateExWnd(dwExStyle, nullptr, nullptr, dwStyle, rc.left, rc.top, rc.Width(), rc.Height(), pParent, nID, lpParam);
+    if (bCreated)
+        UpdateWindow();
+    return bCreated;
+}
+
+BOOL CFOPDrawWnd::CreateChildWnd(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID, LPVOID lpParam)
+{
+    return CreateWnd(dwStyle, 0, rect, pParent, nID, lpParam);
+}
+
+BOOL CFOPDrawWnd::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
+                         CCreateContext* pContext)
+{
+    return CreateWnd(dwStyle, 0, rect, pParentWnd, nID, pContext);
+}
+
+BOOL CFOPDrawWnd::CreatePopupWnd(const RECT& rect, CWnd* pOwner, LPCTSTR lpszTitle)
+{
+    CString strTitle;
+    if (lpszTitle)
+        strTitle = lpszTitle;
+    else if (!strTitle.LoadString(kFopBirdEyeTitleId))
+        strTitle = u"BirdEye";
+    m_bClosesOnCommand = TRUE;
+    const CRect rc(rect);
+    if (!CreateExWnd(kFopPopupExStyle, nullptr, strTitle, WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU,
+                     rc.left, rc.top, rc.Width(), rc.Height(), nullptr, 0, nullptr)) {
+        m_bClosesOnCommand = FALSE;
+        return FALSE;
+    }
+    if (pOwner && pOwner->GetSafeHwnd())
+        pOwner->SendMessage(kFopNcActivate, TRUE, 0);
+    return TRUE;
+}
+
+BOOL CFOPDrawWnd::ReplaceDlgItem(UINT nID, CWnd* pDialog)
+{
+    CWnd* pControl = pDialog ? pDialog->GetDlgItem(static_cast<int>(nID)) : nullptr;
+    if (!pControl)
+        return FALSE;
+    const DWORD dwStyle = pControl->GetStyle();
+    const DWORD dwExStyle = pControl->GetExStyle();
+    CRect rc;
+    pControl->GetWindowRect(&rc);
+    pDialog->ScreenToClient(&rc);
+    pControl->DestroyWindow();
+    return CreateWnd(dwStyle | WS_BORDER, dwExStyle, rc, pDialog, nID, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// The page from and to a file
+
+BOOL CFOPDrawWnd::SaveModelToFile(LPCTSTR lpszPath)
+{
+    m_strFileError.Empty();
+    const CString strPath(lpszPath ? lpszPath : u"");
+    if (!m_pModel) {
+        m_strFileError = u"Cannot save \"" + strPath + u"\": the canvas shows no page.";
+        return FALSE;
+    }
+    CMemFile mem;
+    try {
+        CArchive ar(&mem, CArchive::store);
+        ar.m_strFileName = strPath;
+        m_pModel->Serialize(ar);
+        ar.Close();
+    } catch (const CException& e) {
+        m_strFileError = u"Cannot save \"" + strPath + u"\": " + e.GetMessage();
+        return FALSE;
+    }
+    QSaveFile file(FopQPath(strPath));
+    const std::vector<BYTE> bytes = mem.Detach();
+    const auto nSize = static_cast<qint64>(bytes.size());
+    if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(bytes.data()), nSize) != nSize ||
+        !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        m_strFileError = u"Cannot save \"" + strPath + u"\": " +
+                         CString(reinterpret_cast<const TCHAR*>(reason.utf16()), static_cast<int>(reason.size()));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFOPDrawWnd::LoadModelFromFile(LPCTSTR lpszPath)
+{
+    m_strFileError.Empty();
+    const CString strPath(lpszPath ? lpszPath : u"");
+    if (!m_pModel) {
+        m_strFileError = u"Cannot open \"" + strPath + u"\": the canvas shows no page.";
+        return FALSE;
+    }
+    // A fresh page of the same class reads the file first; the shown page changes only when
+    // the whole file could be read.
+    {
+        std::unique_ptr<CObject> pTrial(m_pModel->GetRuntimeClass()->CreateObject());
+        auto* pPage = dynamic_cast<CFODataModel*>(pTrial.get());
+        if (!pPage) {
+            m_strFileError = u"Cannot open \"" + strPath + u"\": the page cannot be made.";
+            return FALSE;
+        }
+        CString strError;
+        if (!FOLoadArchiveFile(strPath, [pPage](CArchive& ar) { pPage->Serialize(ar); }, FOReleaseFile, &strError,
+                               FOEmptyFile::kRefused)) {
+            m_strFileError = strError.IsEmpty() ? u"Cannot open \"" + strPath + u"\"." : strError;
+            return FALSE;
+        }
+    }
+    SetUpdateLock(TRUE);
+    m_pModel->ResetContent();
+    const BOOL bLoaded = m_pModel->LoadFromFile(strPath);
+    if (bLoaded) {
+        SetMapModeValue(MM_ANISOTROPIC);
+        const CRect r = m_pModel->GetExtentRect();
+        SetPageOrigin(r.left, r.top);
+        SetViewportExt(r.Width(), r.Height());
+        SetWindowExt(r.Width(), r.Height());
+        RefreshScrollLayout();
+        ClearSelection(FALSE, TRUE, TRUE);
+        m_nDrawShapeType = 0;
+        m_nTrackMode = 0;
+        CreateOffscreenBuffer();
+        RenderOffscreenAll();
+        for (int i = 0; i < m_pModel->GetShapeCount(); ++i)
+            AttachControlWindows(m_pModel->GetShapeAt(i));
+        UpdateRulers();
+        m_pModel->SetPrintMargins(CRect(200, 200, 200, 200));
+        m_pModel->SelectPrinter();
+    } else {
+        m_strFileError = u"Cannot open \"" + strPath + u"\": the file changed while it was read.";
+    }
+    SetUpdateLock(FALSE);
+    if (bLoaded) {
+        RefreshScrollBars();
+        InvalidateCanvas(FALSE);
+    }
+    return bLoaded;
+}
+
+// ---------------------------------------------------------------------------------------
+// Initial update and invalidation
+
+void CFOPDrawWnd::OnInitialUpdate()
+{
+    if (m_bInitialUpdated)
+        return;
+    if (!m_pMsgShell) {
+        m_pMsgShell.reset(CreateMsgShell());
+        if (m_pMsgShell)
+            m_pMsgShell->AttachCanvas(m_pModel, this);
+    }
+    CFOViewCore::OnInitialUpdate();
+    if (m_bShowHorzBar && m_bShowVertBar) {
+        if (!IsTabPage())
+            CreateScrollBars();
+        SetScrollBarRanges();
+        UpdateScrollBarVisibility();
+        UpdateScrollBarPages();
+        LayoutScrollBars(0, 0);
+    }
+    m_bInitialUpdated = TRUE;
+    // The layout ran under the update lock: the buffer gets its first picture now.
+    InvalidateCanvas(FALSE);
+}
+
+void CFOPDrawWnd::InvalidateCanvas(BOOL bUpdateNow)
+{
+    const BOOL bRecalc = TRUE;
+    CFOViewCore::InvalidateDocRect(!m_bNoErase, bUpdateNow, &bRecalc);
+}
+
+void CFOPDrawWnd::InvalidateClient(BOOL bErase, BOOL bUpdateNow)
+{
+    if (IsUpdateLocked() || !m_pModel || !GetSafeHwnd())
+        return;
+    CRect rc;
+    GetClientRect(&rc);
+    InvalidateLogRect(rc, bErase, bUpdateNow);
+}
+
+void CFOPDrawWnd::InvalidateRectLog(CRect* pRect, BOOL bErase, BOOL bUpdateNow)
+{
+    if (pRect)
+        InvalidateLogRect(*pRect, bErase, bUpdateNow);
+}
+
+void CFOPDrawWnd::OnUpdate(CWnd* pSender, LPARAM lHint, CObject* pHint) { OnModelUpdate(pSender, lHint, pHint); }
+
+// ---------------------------------------------------------------------------------------
+// Printing steps
+
+void CFOPDrawWnd::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pInfo) {
+        PrepareDC(pDC, TRUE);
+        return;
+    }
+    // The tile's place is set straight into the scroll position, so the bars stay still.
+    const CPoint ptSaved = m_ptScroll;
+    const int nPage = static_cast<int>(pInfo->m_nCurPage);
+    RECT rcTile{}, rcPrint{};
+    GetPrintPageRectAt(&rcTile, &nPage);
+    GetPrintPageRect(&rcPrint);
+    const int d = GetYDirection();
+    m_ptScroll = CPoint(rcTile.left - rcPrint.left, rcTile.top - d * rcPrint.top);
+    PrepareDC(pDC, FALSE);
+    m_ptScroll = ptSaved;
+    pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
+}
+
+void CFOPDrawWnd::OnHostPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (pInfo)
+        m_rcPrint = pInfo->m_rectDraw;
+    PrintPage(pDC, pInfo);
+}
+
+// ---------------------------------------------------------------------------------------
+// Host protocol
+
+void CFOPDrawWnd::SetCanvasCursor(int nCursorId)
+{
+    m_hCurrentCursor = AfxLoadCursor(static_cast<UINT>(nCursorId), FALSE);
+    CFOViewCore::OnSetCursor(this, HTCLIENT, WM_MOUSEMOVE);
+}
+
+void CFOPDrawWnd::SetStandardCursor(int nSystemCursorId)
+{
+    m_hCurrentCursor = AfxLoadCursor(static_cast<UINT>(nSystemCursorId), TRUE);
+    CFOViewCore::OnSetCursor(this, HTCLIENT, WM_MOUSEMOVE);
+}
+
+void CFOPDrawWnd::GetCanvasClientRect(CRect& rect)
+{
+    if (!GetSafeHwnd()) {
+        rect.SetRect(0, 0, 100, 100);
+        return;
+    }
+    GetClientRect(&rect);
+    if (!IsTabPage()) {
+        if (IsScrollBarVisible(TRUE))
+            rect.bottom -= m_cyHScroll;
+        if (IsScrollBarVisible(FALSE))
+            rect.right -= m_cxVScroll;
+    }
+    if (GetYDirection() != 1) {
+        rect.top -= FORound(10.0 / m_dScaleX);
+        rect.bottom += FORound(m_cxVScroll / m_dScaleY);
+    }
+}
+
+CSize CFOPDrawWnd::GetTotalDeviceSize()
+{
+    if (!m_pModel)
+        return CSize(100, 100);
+    CSize size = m_pModel->GetCanvasRect().Size();
+    if (m_nMapMode != MM_TEXT) {
+        CImageDC dc(1, 1);
+        dc.SetMapMode(m_nMapMode);
+        dc.LPtoDP(&size);
+        size.cy = std::abs(size.cy);
+    }
+    // Every scale divides, 0.2 (500 %) included.
+    size.cx = FORound(size.cx / m_dScaleX);
+    size.cy = FORound(size.cy / m_dScaleY);
+    return CSize(size.cx + 18, size.cy + 18);
+}
+
+void CFOPDrawWnd::OnModelNotify(CObject* pSender, int nCode, LPARAM lParam)
+{
+    CFOViewCore::OnModelNotify(pSender, nCode, lParam);
+    // New extents come with the page's size change: the bars follow them.
+    if (nCode == 1004 && m_pModel)
+        RefreshScrollBars();
+}
+
+// ---------------------------------------------------------------------------------------
+// Routing
+
+BOOL CFOPDrawWnd::RouteInput(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const UINT nFlags = static_cast<UINT>(wParam);
+    const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    const UINT nChar = static_cast<UINT>(wParam);
+    const UINT nRep = static_cast<UINT>(lParam & 0xFFFF);
+    const UINT nKeyFlags = static_cast<UINT>((lParam >> 16) & 0xFFFF);
+    BOOL bHandled = FALSE;
+    switch (message) {
+    case WM_LBUTTONDOWN: bHandled = CFOViewCore::OnLButtonDown(nFlags, pt); break;
+    case WM_LBUTTONUP: bHandled = CFOViewCore::OnLButtonUp(nFlags, pt); break;
+    case WM_LBUTTONDBLCLK: bHandled = CFOViewCore::OnLButtonDblClk(nFlags, pt); break;
+    case WM_MOUSEMOVE: bHandled = CFOViewCore::OnMouseMove(nFlags, pt); break;
+    case WM_RBUTTONDOWN: bHandled = CFOViewCore::OnRButtonDown(nFlags, pt); break;
+    case WM_RBUTTONUP: bHandled = CFOViewCore::OnRButtonUp(nFlags, pt); break;
+    case WM_RBUTTONDBLCLK: bHandled = CFOViewCore::OnRButtonDblClk(nFlags, pt); break;
+    case WM_MBUTTONDOWN: bHandled = CFOViewCore::OnMButtonDown(nFlags, pt); break;
+    case WM_MBUTTONUP: bHandled = CFOViewCore::OnMButtonUp(nFlags, pt); break;
+    case WM_MBUTTONDBLCLK: bHandled = CFOViewCore::OnMButtonDblClk(nFlags, pt); break;
+    case WM_KEYDOWN: bHandled = CFOViewCore::OnKeyDown(nChar, nRep, nKeyFlags); break;
+    case WM_KEYUP: bHandled = CFOViewCore::OnKeyUp(nChar, nRep, nKeyFlags); break;
+    case WM_CHAR: bHandled = CFOViewCore::OnChar(nChar, nRep, nKeyFlags); break;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR: bHandled = OnKeyHook(this, message, nChar, nRep, nKeyFlags); break;
+    default: return FALSE;
+    }
+    *pResult = bHandled ? 0 : DefWindowProc(message, wParam, lParam);
+    return TRUE;
+}
+
+BOOL CFOPDrawWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    LRESULT lDummy = 0;
+    if (!pResult)
+        pResult = &lDummy;
+    // The shell sees the message first; every message goes on whatever it answered.
+    if (m_pMsgShell) {
+        LRESULT lShell = 0;
+        m_pMsgShell->OnWndMsg(message, wParam, lParam, &lShell);
+    }
+    if (message == FOGetCoreMessage()) {
+        *pResult = OnCoreMessage();
+        return TRUE;
+    }
+    switch (message) {
+    case WM_SIZE:
+        AfterSize(LOWORD(lParam), HIWORD(lParam));
+        if (!HasBothBars()) {
+            *pResult = 0;
+            return TRUE;
+        }
+        break;
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        SetUpdateLock(TRUE);
+        EndInplaceEdit();
+        SetUpdateLock(FALSE);
+        const auto hBar = reinterpret_cast<HWND>(lParam);
+        const BOOL bOwn = message == WM_HSCROLL ? OnHScrollBar(LOWORD(wParam), HIWORD(wParam), hBar)
+                                                : OnVScrollBar(LOWORD(wParam), HIWORD(wParam), hBar);
+        if (!bOwn)
+            break;  // another child control's bar: default routing
+        RedrawBar(message == WM_HSCROLL ? m_pVertScrollBar.get() : m_pHorzScrollBar.get());
+        *pResult = 0;
+        return TRUE;
+    }
+    case WM_MOUSEWHEEL:
+        SetUpdateLock(TRUE);
+        EndInplaceEdit();
+        SetUpdateLock(FALSE);
+        *pResult = OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)),
+                                CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        RedrawBar(m_pHorzScrollBar.get());
+        RedrawBar(m_pVertScrollBar.get());
+        return TRUE;
+    case WM_PAINT: {
+        CPaintDC dc(this);
+        OnPrepareDC(&dc, nullptr);
+        CFOViewCore::OnDraw(&dc);
+        *pResult = 0;
+        return TRUE;
+    }
+    case FO_WM_END_TOOL: *pResult = OnEndToolMessage(); return TRUE;
+    case FO_WM_COLOR_CHANGE: {
+        std::unique_ptr<FOColorChange> pChange(reinterpret_cast<FOColorChange*>(lParam));
+        *pResult = pChange ? OnColorMessage(*pChange) : 0;
+        return TRUE;
+    }
+    case FO_WM_DATETIME_CHANGE:
+        *pResult = OnDateTimeMessage(static_cast<UINT>(wParam), std::bit_cast<double>(static_cast<long long>(lParam)));
+        return TRUE;
+    case WM_ERASEBKGND: *pResult = TRUE; return TRUE;
+    case WM_CONTEXTMENU:
+        ShowContextMenu(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        *pResult = 0;
+        return TRUE;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            *pResult = CFOViewCore::OnSetCursor(this, HTCLIENT, HIWORD(lParam));
+            if (*pResult)
+                return TRUE;
+        }
+        *pResult = DefWindowProc(message, wParam, lParam);
+        return TRUE;
+    case WM_SETFOCUS:
+        CFOViewCore::OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
+        *pResult = DefWindowProc(message, wParam, lParam);
+        return TRUE;
+    case WM_KILLFOCUS:
+        CFOViewCore::OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
+        *pResult = DefWindowProc(message, wParam, lParam);
+        return TRUE;
+    case WM_TIMER:
+        CFOViewCore::OnTimer(wParam);
+        *pResult = DefWindowProc(message, wParam, lParam);
+        return TRUE;
+    default: break;
+    }
+    if (RouteInput(message, wParam, lParam, pResult))
+        return TRUE;
+    return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+BOOL CFOPDrawWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (!pMsg)
+        return FALSE;
+    if (FOTranslateCanvasKeys(this, pMsg))
+        return TRUE;
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+BOOL CFOPDrawWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (m_pMsgShell && m_pMsgShell->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CFOPDrawWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    ForwardCommandToEditors(wParam, lParam);
+    if (CWnd::OnCommand(wParam, lParam))
+        return TRUE;
+    if (m_bClosesOnCommand && GetSafeHwnd()) {
+        DestroyWindow();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CFOPDrawWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (OnHostNotify(wParam, lParam, pResult))
+        return FALSE;
+    auto* pHeader = reinterpret_cast<NMHDR*>(lParam);
+    if (pHeader && pHeader->code == 200) {
+        if (pHeader->idFrom == 2234) {
+            OnInplaceEditNotify(pHeader);
+            return TRUE;
+        }
+        if (pHeader->idFrom == 2235) {
+            OnInplaceControlNotify(pHeader);
+            return TRUE;
+        }
+    }
+    return CWnd::OnNotify(wParam, lParam, pResult);
+}
+
+void CFOPDrawWnd::ShowContextMenu(CPoint ptScreen)
+{
+    if (!m_pModel || !m_pModel->IsDesignMode() || !GetSafeHwnd())
+        return;
+    CPoint ptClient(ptScreen);
+    if (ptScreen.x == -1 && ptScreen.y == -1) {
+        ptClient = CPoint(1, 1);
+        ptScreen = ptClient;
+        ClientToScreen(&ptScreen);
+    } else {
+        ScreenToClient(&ptClient);
+    }
+    CMenu* pMenu = IsPointOnRuler(ptClient) ? GetRulerMenu() : GetCanvasMenu();
+    if (!pMenu)
+        return;
+    TrackCanvasMenu(pMenu, ptScreen, this);
+    m_pContextMenu.reset();
+}
+
+void CFOPDrawWnd::TrackCanvasMenu(CMenu* pMenu, CPoint ptScreen, CWnd* pOwner)
+{
+    if (pMenu)
+        pMenu->TrackPopupMenu(TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, pOwner);
+}
+
+int CFOPDrawWnd::OnCreate(LPCREATESTRUCT)
+{
+    m_dropTarget.Register(this);
+    return 0;
+}
+
+void CFOPDrawWnd::AfterSize(int cx, int cy)
+{
+    SetUpdateLock(TRUE);
+    EndInplaceEdit();
+    SetUpdateLock(FALSE);
+    OnCanvasSize(cx, cy);
+    if (!HasBothBars()) {
+        const BOOL bRecalc = TRUE;
+        CFOViewCore::InvalidateDocRect(FALSE, FALSE, &bRecalc);
+        return;
+    }
+    if (m_pModel) {
+        CPoint pos(0, 0);
+        if (HasStdBar(SB_HORZ) || HasStdBar(SB_VERT)) {
+            SCROLLINFO h, v;
+            h.cbSize = v.cbSize = sizeof(SCROLLINFO);
+            if (!GetScrollInfo(SB_HORZ, &h, SIF_ALL))
+                h.nTrackPos = 0;
+            if (!GetScrollInfo(SB_VERT, &v, SIF_ALL))
+                v.nTrackPos = 0;
+            pos = CPoint(h.nTrackPos, v.nTrackPos);
+        }
+        ScrollToDevicePos(pos.x, pos.y);
+    }
+    m_bRulerUnitChanged = FALSE;
+    if (m_nZoomMode == 2)
+        ZoomToFitPage();
+}
+
+BOOL CFOPDrawWnd::HasStdBar(int nBar) const
+{
+    if (CScrollBar* pBar = GetScrollBarCtrl(nBar))
+        return pBar->IsWindowEnabled();
+    return (GetStyle() & (nBar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0;
+}
+
+void CFOPDrawWnd::RedrawBar(CScrollBar* pBar)
+{
+    if (pBar && pBar->GetSafeHwnd())
+        pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
