@@ -6,6 +6,7 @@
 #include "cmdtarget.h"
 #include "feedback/fofeedback.h"
 #include "gdiobj.h"
+#include "page/foformprops.h"
 #include "property/fogdiobjects.h"
 #include "property/fopropids.h"
 #include "shape/fopagehooks.h"

@@ -7,6 +7,7 @@
 #include "exception.h"
 #include "figures/forectshape.h"
 #include "page/fodatamodel.h"
+#include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/focompositeshape.h"
