@@ -97,6 +97,7 @@ struct CPrintPreviewState;
 struct FOToolTipRecord;
 class CPen;
 class CBrush;
+class CRgn;
 
 // An event listener of a canvas: offered key, character, focus and mouse events before the
 // canvas handles them. The canvas owns its listeners; one listener per owner.
@@ -647,6 +648,10 @@ public:
     // One copy of the page, or a centred grid of copies when the rectangle holds more than one
     // with the copy gap between them; the page stands where it stood afterwards.
     virtual void DrawPagePart(CDC* pDC, const RECT* pRect);
+    // The DC clipped to the logical rectangle (the region in clip) and the rectangle filled white.
+    static void ClipPagePart(CDC* pDC, const CRect& rc, CRgn& clip);
+    // One copy of the page's master band and shapes in the rectangle, with the tab order marks.
+    static void DrawPageCopy(CDC* pDC, CFODataModel* pPage, const CRect& rc, BOOL bTabOrder);
     // Print page info.m_nCurPage with its header and footer.
     virtual void PrintPage(CDC* pDC, CPrintInfo* pInfo);
     // Pages across times pages down.
@@ -662,6 +667,9 @@ public:
     virtual void PrepareHeaderFooterDC(CDC* pDC);
     virtual void DrawHeaderFooter(CDC* pDC, CPrintInfo* pInfo);
     virtual void RestoreHeaderFooterDC(CDC* pDC);
+    // The page's header and footer texts with their page fields, in the DC's font, in the bands
+    // of the paper above and below the draw rectangle (null: both bands are the whole paper).
+    static void DrawHeaderFooterBands(CDC* pDC, CFODataModel* pPage, const CRect* pDraw);
     // Host operations of printing: the host view's print step and its print preview.
     virtual void OnHostPrint(CDC*, CPrintInfo*) {}
     virtual BOOL DoPrintPreview(UINT, CView*, CRuntimeClass*, CPrintPreviewState*) { return FALSE; }

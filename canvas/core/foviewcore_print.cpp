@@ -167,6 +167,25 @@ void CFOViewCore::DrawPageBackdrop(CDC* pDC, const RECT* pRect)
     m_pModel->DrawMasterBand(pDC, CRect(*pRect));
 }
 
+void CFOViewCore::ClipPagePart(CDC* pDC, const CRect& rc, CRgn& clip)
+{
+    CRect rcDevice(rc);
+    pDC->LPtoDP(&rcDevice);
+    rcDevice.NormalizeRect();
+    clip.CreateRectRgnIndirect(&rcDevice);
+    pDC->SelectClipRgn(&clip);
+    if (CBrush* pWhite = FOGetGlobalResources().GetDefaultBrush())
+        pDC->FillRect(&rc, pWhite);
+}
+
+void CFOViewCore::DrawPageCopy(CDC* pDC, CFODataModel* pPage, const CRect& rc, BOOL bTabOrder)
+{
+    pPage->DrawMasterBand(pDC, rc);
+    pPage->DrawShapesInRectPrint(pDC, rc);
+    if (bTabOrder)
+        pPage->DrawTabOrderMarks(pDC, rc);
+}
+
 void CFOViewCore::DrawPagePart(CDC* pDC, const RECT* pRect)
 {
     if (!pDC || !pRect || !m_pModel)
@@ -187,21 +206,9 @@ void CFOViewCore::DrawPagePart(CDC* pDC, const RECT* pRect)
         bGrid = nAcross > 1 || nDown > 1;
     }
 
-    CRect rcDevice(r);
-    pDC->LPtoDP(&rcDevice);
-    rcDevice.NormalizeRect();
     CRgn clip;
-    clip.CreateRectRgnIndirect(&rcDevice);
-    pDC->SelectClipRgn(&clip);
-    if (CBrush* pWhite = FOGetGlobalResources().GetDefaultBrush())
-        pDC->FillRect(&r, pWhite);
-
-    const auto drawCopy = [&]() {
-        m_pModel->DrawMasterBand(pDC, r);
-        m_pModel->DrawShapesInRectPrint(pDC, r);
-        if (m_nTabOrderEditing)
-            m_pModel->DrawTabOrderMarks(pDC, r);
-    };
+    ClipPagePart(pDC, r, clip);
+    const auto drawCopy = [&]() { DrawPageCopy(pDC, m_pModel, r, m_nTabOrderEditing); };
     m_pModel->SetCollectRect(r);
     m_pModel->SetDrawListFlag(0);
     if (!bGrid) {
@@ -365,45 +372,52 @@ void CFOViewCore::RestoreHeaderFooterDC(CDC* pDC)
         m_pModel->DeleteLabelFont();
 }
 
+void CFOViewCore::DrawHeaderFooterBands(CDC* pDC, CFODataModel* pPage, const CRect* pDraw)
+{
+    const int nLine = pDC->GetTextExtent(CString(u"S")).cy;
+    CRect rcPaper(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    pDC->DPtoLP(&rcPaper);
+    CRect rcHeader = rcPaper, rcFooter = rcPaper;
+    if (pDraw) {
+        rcHeader.SetRect(pDraw->left, rcPaper.top + nLine, pDraw->right, pDraw->top);
+        rcFooter.SetRect(pDraw->left, std::max<int>(pDraw->bottom, rcPaper.bottom - 2 * nLine), pDraw->right,
+                         rcPaper.bottom - nLine);
+    }
+    rcHeader.NormalizeRect();
+    rcFooter.NormalizeRect();
+
+    const auto drawBand = [&](const CRect& band, const CString& strLeft, const CString& strCenter,
+                              const CString& strRight) {
+        const CString texts[3] = {pPage->ExpandPageFields(strLeft), pPage->ExpandPageFields(strCenter),
+                                  pPage->ExpandPageFields(strRight)};
+        for (int i = 0; i < 3; ++i) {
+            const int cx = pDC->GetTextExtent(texts[i]).cx;
+            CRect rc;
+            UINT nAlign = DT_LEFT;
+            if (i == 0) {
+                rc.SetRect(band.left, band.top, band.left + cx + 20, band.bottom);
+            } else if (i == 1) {
+                const int m = (band.left + band.right) / 2;
+                rc.SetRect(m - cx / 2 - 10, band.top, m + cx / 2 + 10, band.bottom);
+                nAlign = DT_CENTER;
+            } else {
+                rc.SetRect(band.right - cx - 20, band.top, band.right, band.bottom);
+                nAlign = DT_RIGHT;
+            }
+            pDC->DrawText(texts[i], &rc, DT_SINGLELINE | DT_VCENTER | nAlign);
+        }
+    };
+    drawBand(rcHeader, pPage->GetHeaderLeft(), pPage->GetHeaderCenter(), pPage->GetHeaderRight());
+    drawBand(rcFooter, pPage->GetFooterLeft(), pPage->GetFooterCenter(), pPage->GetFooterRight());
+}
+
 void CFOViewCore::DrawHeaderFooter(CDC* pDC, CPrintInfo* pInfo)
 {
     if (!pDC || !pInfo || !m_pModel)
         return;
     m_pModel->SetOptionD(static_cast<int>(pInfo->m_nCurPage));
     PrepareHeaderFooterDC(pDC);
-    const int h = pDC->GetTextExtent(CString(u"S")).cy;
-    CRect rcPage(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
-    pDC->DPtoLP(&rcPage);
-    const CRect& rcDraw = pInfo->m_rectDraw;
-    CRect rcHeader(rcDraw.left, rcPage.top + h, rcDraw.right, rcDraw.top);
-    rcHeader.NormalizeRect();
-    CRect rcFooter(rcDraw.left, std::max<int>(rcDraw.bottom, rcPage.bottom - 2 * h), rcDraw.right, rcPage.bottom - h);
-    rcFooter.NormalizeRect();
-
-    const auto drawBand = [&](const CRect& band, const CString& strLeft, const CString& strCenter,
-                              const CString& strRight) {
-        const UINT nFormat = DT_SINGLELINE | DT_VCENTER;
-        const CString texts[3] = {m_pModel->ExpandPageFields(strLeft), m_pModel->ExpandPageFields(strCenter),
-                                  m_pModel->ExpandPageFields(strRight)};
-        for (int i = 0; i < 3; ++i) {
-            const int w = pDC->GetTextExtent(texts[i]).cx;
-            CRect rc;
-            UINT nAlign = DT_LEFT;
-            if (i == 0) {
-                rc.SetRect(band.left, band.top, band.left + w + 20, band.bottom);
-            } else if (i == 1) {
-                const int m = (band.left + band.right) / 2;
-                rc.SetRect(m - w / 2 - 10, band.top, m + w / 2 + 10, band.bottom);
-                nAlign = DT_CENTER;
-            } else {
-                rc.SetRect(band.right - w - 20, band.top, band.right, band.bottom);
-                nAlign = DT_RIGHT;
-            }
-            pDC->DrawText(texts[i], &rc, nFormat | nAlign);
-        }
-    };
-    drawBand(rcHeader, m_pModel->GetHeaderLeft(), m_pModel->GetHeaderCenter(), m_pModel->GetHeaderRight());
-    drawBand(rcFooter, m_pModel->GetFooterLeft(), m_pModel->GetFooterCenter(), m_pModel->GetFooterRight());
+    DrawHeaderFooterBands(pDC, m_pModel, &pInfo->m_rectDraw);
     RestoreHeaderFooterDC(pDC);
 }
 

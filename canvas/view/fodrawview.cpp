@@ -12,18 +12,9 @@
 
 IMPLEMENT_DYNCREATE(CFODrawView, CScrollView)
 
-#define FO_RULER_UNIT_ROW(id)                            \
-    ON_COMMAND_RANGE(id, id, &CFODrawView::OnRulerUnit) \
-    ON_UPDATE_COMMAND_UI_RANGE(id, id, &CFODrawView::OnUpdateRulerUnitItem)
 BEGIN_MESSAGE_MAP(CFODrawView, CScrollView)
-    FO_RULER_UNIT_ROW(41341)
-    FO_RULER_UNIT_ROW(41180)
-    FO_RULER_UNIT_ROW(41251)
-    FO_RULER_UNIT_ROW(41183)
-    FO_RULER_UNIT_ROW(41181)
-    FO_RULER_UNIT_ROW(41252)
+    FO_RULER_UNIT_ROWS(CFODrawView)
 END_MESSAGE_MAP()
-#undef FO_RULER_UNIT_ROW
 
 CFODrawView::CFODrawView()
 {
@@ -125,8 +116,48 @@ void CFODrawView::OnModelNotify(CObject* pSender, int nCode, LPARAM lParam)
 // ---------------------------------------------------------------------------------------
 // Routing
 
-BOOL CFODrawView::RouteInput(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+BOOL FORouteCanvasMessage(CFOViewCore& core, CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    // The core's own handlers, never a window handler of the same name.
+    if (message == FOGetCoreMessage()) {
+        *pResult = core.OnCoreMessage();
+        return TRUE;
+    }
+    switch (message) {
+    case FO_WM_END_TOOL: *pResult = core.OnEndToolMessage(); return TRUE;
+    case FO_WM_COLOR_CHANGE: {
+        std::unique_ptr<FOColorChange> pChange(reinterpret_cast<FOColorChange*>(lParam));
+        *pResult = pChange ? core.OnColorMessage(*pChange) : 0;
+        return TRUE;
+    }
+    case FO_WM_DATETIME_CHANGE:
+        *pResult = core.OnDateTimeMessage(static_cast<UINT>(wParam), std::bit_cast<double>(static_cast<long long>(lParam)));
+        return TRUE;
+    case WM_ERASEBKGND: *pResult = TRUE; return TRUE;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            *pResult = core.CFOViewCore::OnSetCursor(&wnd, HTCLIENT, HIWORD(lParam));
+            if (*pResult)
+                return TRUE;
+        }
+        *pResult = wnd.DefWindowProc(message, wParam, lParam);
+        return TRUE;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        CWnd* pOther = CWnd::FromHandle(reinterpret_cast<HWND>(wParam));
+        if (message == WM_SETFOCUS)
+            core.CFOViewCore::OnSetFocus(pOther);
+        else
+            core.CFOViewCore::OnKillFocus(pOther);
+        *pResult = wnd.DefWindowProc(message, wParam, lParam);
+        return TRUE;
+    }
+    case WM_TIMER:
+        core.CFOViewCore::OnTimer(wParam);
+        *pResult = wnd.DefWindowProc(message, wParam, lParam);
+        return TRUE;
+    default: break;
+    }
     const UINT nFlags = static_cast<UINT>(wParam);
     const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     const UINT nChar = static_cast<UINT>(wParam);
@@ -134,26 +165,44 @@ BOOL CFODrawView::RouteInput(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     const UINT nKeyFlags = static_cast<UINT>((lParam >> 16) & 0xFFFF);
     BOOL bHandled = FALSE;
     switch (message) {
-    case WM_LBUTTONDOWN: bHandled = CFOViewCore::OnLButtonDown(nFlags, pt); break;
-    case WM_LBUTTONUP: bHandled = CFOViewCore::OnLButtonUp(nFlags, pt); break;
-    case WM_LBUTTONDBLCLK: bHandled = CFOViewCore::OnLButtonDblClk(nFlags, pt); break;
-    case WM_MOUSEMOVE: bHandled = CFOViewCore::OnMouseMove(nFlags, pt); break;
-    case WM_RBUTTONDOWN: bHandled = CFOViewCore::OnRButtonDown(nFlags, pt); break;
-    case WM_RBUTTONUP: bHandled = CFOViewCore::OnRButtonUp(nFlags, pt); break;
-    case WM_RBUTTONDBLCLK: bHandled = CFOViewCore::OnRButtonDblClk(nFlags, pt); break;
-    case WM_MBUTTONDOWN: bHandled = CFOViewCore::OnMButtonDown(nFlags, pt); break;
-    case WM_MBUTTONUP: bHandled = CFOViewCore::OnMButtonUp(nFlags, pt); break;
-    case WM_MBUTTONDBLCLK: bHandled = CFOViewCore::OnMButtonDblClk(nFlags, pt); break;
-    case WM_KEYDOWN: bHandled = CFOViewCore::OnKeyDown(nChar, nRep, nKeyFlags); break;
-    case WM_KEYUP: bHandled = CFOViewCore::OnKeyUp(nChar, nRep, nKeyFlags); break;
-    case WM_CHAR: bHandled = CFOViewCore::OnChar(nChar, nRep, nKeyFlags); break;
+    case WM_LBUTTONDOWN: bHandled = core.CFOViewCore::OnLButtonDown(nFlags, pt); break;
+    case WM_LBUTTONUP: bHandled = core.CFOViewCore::OnLButtonUp(nFlags, pt); break;
+    case WM_LBUTTONDBLCLK: bHandled = core.CFOViewCore::OnLButtonDblClk(nFlags, pt); break;
+    case WM_MOUSEMOVE: bHandled = core.CFOViewCore::OnMouseMove(nFlags, pt); break;
+    case WM_RBUTTONDOWN: bHandled = core.CFOViewCore::OnRButtonDown(nFlags, pt); break;
+    case WM_RBUTTONUP: bHandled = core.CFOViewCore::OnRButtonUp(nFlags, pt); break;
+    case WM_RBUTTONDBLCLK: bHandled = core.CFOViewCore::OnRButtonDblClk(nFlags, pt); break;
+    case WM_MBUTTONDOWN: bHandled = core.CFOViewCore::OnMButtonDown(nFlags, pt); break;
+    case WM_MBUTTONUP: bHandled = core.CFOViewCore::OnMButtonUp(nFlags, pt); break;
+    case WM_MBUTTONDBLCLK: bHandled = core.CFOViewCore::OnMButtonDblClk(nFlags, pt); break;
+    case WM_KEYDOWN: bHandled = core.CFOViewCore::OnKeyDown(nChar, nRep, nKeyFlags); break;
+    case WM_KEYUP: bHandled = core.CFOViewCore::OnKeyUp(nChar, nRep, nKeyFlags); break;
+    case WM_CHAR: bHandled = core.CFOViewCore::OnChar(nChar, nRep, nKeyFlags); break;
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
-    case WM_SYSCHAR: bHandled = OnKeyHook(this, message, nChar, nRep, nKeyFlags); break;
+    case WM_SYSCHAR: bHandled = core.OnKeyHook(&wnd, message, nChar, nRep, nKeyFlags); break;
     default: return FALSE;
     }
-    *pResult = bHandled ? 0 : DefWindowProc(message, wParam, lParam);
+    *pResult = bHandled ? 0 : wnd.DefWindowProc(message, wParam, lParam);
     return TRUE;
+}
+
+BOOL FORouteCanvasNotify(CFOViewCore& core, WPARAM wParam, LPARAM lParam, LRESULT* pResult, BOOL* pbAnswer)
+{
+    if (core.OnHostNotify(wParam, lParam, pResult)) {
+        *pbAnswer = FALSE;
+        return TRUE;
+    }
+    auto* pHeader = reinterpret_cast<NMHDR*>(lParam);
+    if (pHeader && pHeader->code == 200 && (pHeader->idFrom == 2234 || pHeader->idFrom == 2235)) {
+        if (pHeader->idFrom == 2234)
+            core.OnInplaceEditNotify(pHeader);
+        else
+            core.OnInplaceControlNotify(pHeader);
+        *pbAnswer = TRUE;
+        return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CFODrawView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -163,49 +212,15 @@ BOOL CFODrawView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         pResult = &lDummy;
     if (m_pMsgShell && m_pMsgShell->OnWndMsg(message, wParam, lParam, pResult))
         return TRUE;
-    if (message == FOGetCoreMessage()) {
-        *pResult = OnCoreMessage();
-        return TRUE;
-    }
     switch (message) {
-    case FO_WM_END_TOOL: *pResult = OnEndToolMessage(); return TRUE;
-    case FO_WM_COLOR_CHANGE: {
-        std::unique_ptr<FOColorChange> pChange(reinterpret_cast<FOColorChange*>(lParam));
-        *pResult = pChange ? OnColorMessage(*pChange) : 0;
-        return TRUE;
-    }
-    case FO_WM_DATETIME_CHANGE:
-        *pResult = OnDateTimeMessage(static_cast<UINT>(wParam), std::bit_cast<double>(static_cast<long long>(lParam)));
-        return TRUE;
-    case WM_ERASEBKGND: *pResult = TRUE; return TRUE;
     case WM_CANCELMODE: *pResult = 0; return TRUE;
-    case WM_SETCURSOR:
-        if (LOWORD(lParam) == HTCLIENT) {
-            *pResult = CFOViewCore::OnSetCursor(this, HTCLIENT, HIWORD(lParam));
-            if (*pResult)
-                return TRUE;
-        }
-        *pResult = DefWindowProc(message, wParam, lParam);
-        return TRUE;
-    case WM_SETFOCUS:
-        CFOViewCore::OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
-        *pResult = DefWindowProc(message, wParam, lParam);
-        return TRUE;
-    case WM_KILLFOCUS:
-        CFOViewCore::OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
-        *pResult = DefWindowProc(message, wParam, lParam);
-        return TRUE;
-    case WM_TIMER:
-        CFOViewCore::OnTimer(wParam);
-        *pResult = DefWindowProc(message, wParam, lParam);
-        return TRUE;
     case WM_CONTEXTMENU:
         ShowContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         *pResult = 0;
         return TRUE;
     default: break;
     }
-    if (RouteInput(message, wParam, lParam, pResult))
+    if (FORouteCanvasMessage(*this, *this, message, wParam, lParam, pResult))
         return TRUE;
     if (message == WM_MOUSEWHEEL && (LOWORD(wParam) & MK_CONTROL)) {
         // Ctrl+wheel zooms; the scroll view does not scroll with it.
@@ -288,19 +303,9 @@ BOOL CFODrawView::OnCommand(WPARAM wParam, LPARAM lParam)
 
 BOOL CFODrawView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (OnHostNotify(wParam, lParam, pResult))
-        return FALSE;
-    auto* pHeader = reinterpret_cast<NMHDR*>(lParam);
-    if (pHeader && pHeader->code == 200) {
-        if (pHeader->idFrom == 2234) {
-            OnInplaceEditNotify(pHeader);
-            return TRUE;
-        }
-        if (pHeader->idFrom == 2235) {
-            OnInplaceControlNotify(pHeader);
-            return TRUE;
-        }
-    }
+    BOOL bAnswer = FALSE;
+    if (FORouteCanvasNotify(*this, wParam, lParam, pResult, &bAnswer))
+        return bAnswer;
     return CScrollView::OnNotify(wParam, lParam, pResult);
 }
 

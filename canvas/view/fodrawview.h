@@ -64,9 +64,30 @@ enum : UINT {
     FO_WM_DATETIME_CHANGE = WM_USER + 1,
 };
 
+// The message map rows of both canvas hosts for the six ruler unit commands and their check
+// marks (the host's OnRulerUnit and OnUpdateRulerUnitItem).
+#define FO_RULER_UNIT_ROW(theClass, id)                \
+    ON_COMMAND_RANGE(id, id, &theClass::OnRulerUnit) \
+    ON_UPDATE_COMMAND_UI_RANGE(id, id, &theClass::OnUpdateRulerUnitItem)
+#define FO_RULER_UNIT_ROWS(theClass)      \
+    FO_RULER_UNIT_ROW(theClass, 41341) \
+    FO_RULER_UNIT_ROW(theClass, 41180) \
+    FO_RULER_UNIT_ROW(theClass, 41251) \
+    FO_RULER_UNIT_ROW(theClass, 41183) \
+    FO_RULER_UNIT_ROW(theClass, 41181) \
+    FO_RULER_UNIT_ROW(theClass, 41252)
+
 // The canvas hosts' shortcuts (undo and redo, the core message, the edit commands); TRUE when
 // pMsg was one of them and its command is on its way to pWnd.
 BOOL FOTranslateCanvasKeys(CWnd* pWnd, const MSG* pMsg);
+
+// The messages both canvas hosts hand to the core alike: the core, end-tool, colour and
+// date-time messages, erasing, the cursor, focus, timer, mouse and key messages (the window's
+// default processing when the core leaves one). TRUE with *pResult set when message was one.
+BOOL FORouteCanvasMessage(CFOViewCore& core, CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+// The core's own notifications; TRUE when it took the notification, with the host's answer in
+// *pbAnswer.
+BOOL FORouteCanvasNotify(CFOViewCore& core, WPARAM wParam, LPARAM lParam, LRESULT* pResult, BOOL* pbAnswer);
 
 class CFODrawView : public CScrollView, public CFOViewCore {
     DECLARE_DYNCREATE(CFODrawView)
@@ -154,8 +175,6 @@ protected:
     BOOL HasScrollBar(int nBar) const;
     // The bars' positions (thumb-track positions with bTrack).
     CPoint GetBarPositions(BOOL bTrack) const;
-    // The mouse and key messages that go to the core; FALSE for the others.
-    BOOL RouteInput(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
     // ---- Ruler units: the six unit commands and their check marks.
     void OnRulerUnit(UINT nID) { OnRulerUnitCommand(nID); }

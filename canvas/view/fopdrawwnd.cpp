@@ -19,24 +19,14 @@
 #include <QSaveFile>
 #include <QString>
 
-#include <bit>
 #include <cstdlib>
 #include <memory>
 
 IMPLEMENT_DYNCREATE(CFOPDrawWnd, CWnd)
 
-#define FOP_WND_RULER_UNIT_ROW(id)                        \
-    ON_COMMAND_RANGE(id, id, &CFOPDrawWnd::OnRulerUnit) \
-    ON_UPDATE_COMMAND_UI_RANGE(id, id, &CFOPDrawWnd::OnUpdateRulerUnitItem)
 BEGIN_MESSAGE_MAP(CFOPDrawWnd, CWnd)
-    FOP_WND_RULER_UNIT_ROW(41341)
-    FOP_WND_RULER_UNIT_ROW(41180)
-    FOP_WND_RULER_UNIT_ROW(41251)
-    FOP_WND_RULER_UNIT_ROW(41183)
-    FOP_WND_RULER_UNIT_ROW(41181)
-    FOP_WND_RULER_UNIT_ROW(41252)
+    FO_RULER_UNIT_ROWS(CFOPDrawWnd)
 END_MESSAGE_MAP()
-#undef FOP_WND_RULER_UNIT_ROW
 
 namespace {
 
@@ -376,37 +366,6 @@ void CFOPDrawWnd::OnModelNotify(CObject* pSender, int nCode, LPARAM lParam)
 // ---------------------------------------------------------------------------------------
 // Routing
 
-BOOL CFOPDrawWnd::RouteInput(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
-    const UINT nFlags = static_cast<UINT>(wParam);
-    const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-    const UINT nChar = static_cast<UINT>(wParam);
-    const UINT nRep = static_cast<UINT>(lParam & 0xFFFF);
-    const UINT nKeyFlags = static_cast<UINT>((lParam >> 16) & 0xFFFF);
-    BOOL bHandled = FALSE;
-    switch (message) {
-    case WM_LBUTTONDOWN: bHandled = CFOViewCore::OnLButtonDown(nFlags, pt); break;
-    case WM_LBUTTONUP: bHandled = CFOViewCore::OnLButtonUp(nFlags, pt); break;
-    case WM_LBUTTONDBLCLK: bHandled = CFOViewCore::OnLButtonDblClk(nFlags, pt); break;
-    case WM_MOUSEMOVE: bHandled = CFOViewCore::OnMouseMove(nFlags, pt); break;
-    case WM_RBUTTONDOWN: bHandled = CFOViewCore::OnRButtonDown(nFlags, pt); break;
-    case WM_RBUTTONUP: bHandled = CFOViewCore::OnRButtonUp(nFlags, pt); break;
-    case WM_RBUTTONDBLCLK: bHandled = CFOViewCore::OnRButtonDblClk(nFlags, pt); break;
-    case WM_MBUTTONDOWN: bHandled = CFOViewCore::OnMButtonDown(nFlags, pt); break;
-    case WM_MBUTTONUP: bHandled = CFOViewCore::OnMButtonUp(nFlags, pt); break;
-    case WM_MBUTTONDBLCLK: bHandled = CFOViewCore::OnMButtonDblClk(nFlags, pt); break;
-    case WM_KEYDOWN: bHandled = CFOViewCore::OnKeyDown(nChar, nRep, nKeyFlags); break;
-    case WM_KEYUP: bHandled = CFOViewCore::OnKeyUp(nChar, nRep, nKeyFlags); break;
-    case WM_CHAR: bHandled = CFOViewCore::OnChar(nChar, nRep, nKeyFlags); break;
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-    case WM_SYSCHAR: bHandled = OnKeyHook(this, message, nChar, nRep, nKeyFlags); break;
-    default: return FALSE;
-    }
-    *pResult = bHandled ? 0 : DefWindowProc(message, wParam, lParam);
-    return TRUE;
-}
-
 BOOL CFOPDrawWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     LRESULT lDummy = 0;
@@ -417,10 +376,7 @@ BOOL CFOPDrawWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         LRESULT lShell = 0;
         m_pMsgShell->OnWndMsg(message, wParam, lParam, &lShell);
     }
-    if (message == FOGetCoreMessage()) {
-        *pResult = OnCoreMessage();
-        return TRUE;
-    }
+    // The core message is a registered one: it is none of the messages below.
     switch (message) {
     case WM_SIZE:
         AfterSize(LOWORD(lParam), HIWORD(lParam));
@@ -459,43 +415,13 @@ BOOL CFOPDrawWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
         *pResult = 0;
         return TRUE;
     }
-    case FO_WM_END_TOOL: *pResult = OnEndToolMessage(); return TRUE;
-    case FO_WM_COLOR_CHANGE: {
-        std::unique_ptr<FOColorChange> pChange(reinterpret_cast<FOColorChange*>(lParam));
-        *pResult = pChange ? OnColorMessage(*pChange) : 0;
-        return TRUE;
-    }
-    case FO_WM_DATETIME_CHANGE:
-        *pResult = OnDateTimeMessage(static_cast<UINT>(wParam), std::bit_cast<double>(static_cast<long long>(lParam)));
-        return TRUE;
-    case WM_ERASEBKGND: *pResult = TRUE; return TRUE;
     case WM_CONTEXTMENU:
         ShowContextMenu(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         *pResult = 0;
         return TRUE;
-    case WM_SETCURSOR:
-        if (LOWORD(lParam) == HTCLIENT) {
-            *pResult = CFOViewCore::OnSetCursor(this, HTCLIENT, HIWORD(lParam));
-            if (*pResult)
-                return TRUE;
-        }
-        *pResult = DefWindowProc(message, wParam, lParam);
-        return TRUE;
-    case WM_SETFOCUS:
-        CFOViewCore::OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
-        *pResult = DefWindowProc(message, wParam, lParam);
-        return TRUE;
-    case WM_KILLFOCUS:
-        CFOViewCore::OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
-        *pResult = DefWindowProc(message, wParam, lParam);
-        return TRUE;
-    case WM_TIMER:
-        CFOViewCore::OnTimer(wParam);
-        *pResult = DefWindowProc(message, wParam, lParam);
-        return TRUE;
     default: break;
     }
-    if (RouteInput(message, wParam, lParam, pResult))
+    if (FORouteCanvasMessage(*this, *this, message, wParam, lParam, pResult))
         return TRUE;
     return CWnd::OnWndMsg(message, wParam, lParam, pResult);
 }
@@ -530,19 +456,9 @@ BOOL CFOPDrawWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 
 BOOL CFOPDrawWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (OnHostNotify(wParam, lParam, pResult))
-        return FALSE;
-    auto* pHeader = reinterpret_cast<NMHDR*>(lParam);
-    if (pHeader && pHeader->code == 200) {
-        if (pHeader->idFrom == 2234) {
-            OnInplaceEditNotify(pHeader);
-            return TRUE;
-        }
-        if (pHeader->idFrom == 2235) {
-            OnInplaceControlNotify(pHeader);
-            return TRUE;
-        }
-    }
+    BOOL bAnswer = FALSE;
+    if (FORouteCanvasNotify(*this, wParam, lParam, pResult, &bAnswer))
+        return bAnswer;
     return CWnd::OnNotify(wParam, lParam, pResult);
 }
 

@@ -152,12 +152,14 @@ public:
 protected:
     BOOL HasBothBars() const { return m_pHorzScrollBar && m_pVertScrollBar; }
     BOOL HasStdBar(int nBar) const;
-    // The mouse and key messages that go to the core; FALSE for the others.
-    BOOL RouteInput(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     void AfterSize(int cx, int cy);
     // The page's margin (80, 80 device pixels) in logical units.
     CSize GetLogicalPageMargin();
     void ScrollWheelLines(BOOL bHorz, int nLines);
+    // Scrolls by the code of the own bar; FALSE (nothing scrolled) when hBar is not that bar.
+    BOOL ScrollByOwnBar(CScrollBar* pBar, BOOL bHorz, UINT nCode, HWND hBar);
+    // After a new extent or client size: the position clamped, the bars' pages and shown pair.
+    void FitBarsToCanvas();
     void RedrawBar(CScrollBar* pBar);
 
     // The ruler unit commands and their check marks.

@@ -186,37 +186,23 @@ void CFOPDrawWnd::UpdateScrollBarPos()
 
 BOOL CFOPDrawWnd::OnHScrollBar(UINT nCode, UINT, HWND hBar)
 {
-    if (!m_bOwnScrollBars || !m_pHorzScrollBar || hBar != m_pHorzScrollBar->GetSafeHwnd())
-        return FALSE;
-    SCROLLINFO si;
-    si.cbSize = sizeof(si);
-    m_pHorzScrollBar->GetScrollInfo(&si, SIF_ALL);
-    int nOffset = 0;
-    switch (nCode) {
-    case SB_LINELEFT: nOffset = -m_nLineStep; break;
-    case SB_LINERIGHT: nOffset = m_nLineStep; break;
-    case SB_PAGELEFT: nOffset = -static_cast<int>(si.nPage); break;
-    case SB_PAGERIGHT: nOffset = static_cast<int>(si.nPage); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: nOffset = si.nTrackPos - si.nPos; break;
-    default: return TRUE;
-    }
-    if (nOffset == 0)
-        return TRUE;
-    const CRect v0 = GetVisibleRect();
-    if (ScrollBy(nOffset, 0) != v0)
-        InvalidateCanvas(TRUE);
-    return TRUE;
+    return ScrollByOwnBar(m_pHorzScrollBar.get(), TRUE, nCode, hBar);
 }
 
 BOOL CFOPDrawWnd::OnVScrollBar(UINT nCode, UINT, HWND hBar)
 {
-    if (!m_bOwnScrollBars || !m_pVertScrollBar || hBar != m_pVertScrollBar->GetSafeHwnd())
+    return ScrollByOwnBar(m_pVertScrollBar.get(), FALSE, nCode, hBar);
+}
+
+BOOL CFOPDrawWnd::ScrollByOwnBar(CScrollBar* pBar, BOOL bHorz, UINT nCode, HWND hBar)
+{
+    if (!m_bOwnScrollBars || !pBar || hBar != pBar->GetSafeHwnd())
         return FALSE;
     SCROLLINFO si;
     si.cbSize = sizeof(si);
-    m_pVertScrollBar->GetScrollInfo(&si, SIF_ALL);
+    pBar->GetScrollInfo(&si, SIF_ALL);
     int nOffset = 0;
+    // The horizontal codes have the values of the vertical ones (left = up, right = down).
     switch (nCode) {
     case SB_LINEUP: nOffset = -m_nLineStep; break;
     case SB_LINEDOWN: nOffset = m_nLineStep; break;
@@ -229,7 +215,8 @@ BOOL CFOPDrawWnd::OnVScrollBar(UINT nCode, UINT, HWND hBar)
     if (nOffset == 0)
         return TRUE;
     const CRect v0 = GetVisibleRect();
-    if (ScrollBy(0, nOffset * GetYDirection()) != v0)
+    const CRect v1 = bHorz ? ScrollBy(nOffset, 0) : ScrollBy(0, nOffset * GetYDirection());
+    if (v1 != v0)
         InvalidateCanvas(TRUE);
     return TRUE;
 }
@@ -308,15 +295,20 @@ CSize CFOPDrawWnd::SetViewportExt(int cx, int cy)
     return old;
 }
 
+void CFOPDrawWnd::FitBarsToCanvas()
+{
+    if (!HasBothBars())
+        return;
+    ClampScrollPosition();
+    UpdateScrollBarPages();
+    if (UpdateScrollBarVisibility())
+        LayoutScrollBars(0, 0);
+}
+
 CSize CFOPDrawWnd::SetWindowExt(int cx, int cy)
 {
     const CSize old = CFOViewCore::SetWindowExt(cx, cy);
-    if (HasBothBars()) {
-        ClampScrollPosition();
-        UpdateScrollBarPages();
-        if (UpdateScrollBarVisibility())
-            LayoutScrollBars(0, 0);
-    }
+    FitBarsToCanvas();
     return old;
 }
 
@@ -369,12 +361,7 @@ CSize CFOPDrawWnd::OnCanvasSize(int cx, int cy)
 {
     const CSize old = CFOViewCore::OnCanvasSize(cx, cy);
     LayoutScrollBars(0, 0);
-    if (HasBothBars()) {
-        ClampScrollPosition();
-        UpdateScrollBarPages();
-        if (UpdateScrollBarVisibility())
-            LayoutScrollBars(0, 0);
-    }
+    FitBarsToCanvas();
     return old;
 }
 

@@ -1,6 +1,9 @@
 // Tiles of every page of a tabbed document, drawn one sheet at a time with header and footer.
 #include "fotabpageprint.h"
 
+#include "fodrawview.h"
+#include "fopdrawwnd.h"
+
 #include "core/foviewcore.h"
 #include "dc.h"
 #include "gdiobj.h"
@@ -127,22 +130,10 @@ void FOTabPagePrint::DrawTile(CFOViewCore* pCore, CDC* pDC, CFODataModel* pPage,
     }
     const bool bRepeat = nColumns > 1 || nRows > 1;
 
-    CRect rcDevice(t);
-    pDC->LPtoDP(&rcDevice);
-    rcDevice.NormalizeRect();
     CRgn clip;
-    clip.CreateRectRgnIndirect(&rcDevice);
-    pDC->SelectClipRgn(&clip);
-    if (CBrush* pWhite = FOGetGlobalResources().GetDefaultBrush())
-        pDC->FillRect(&t, pWhite);
-
+    CFOViewCore::ClipPagePart(pDC, t, clip);
     const BOOL bTabOrder = pCore && pCore->m_nTabOrderEditing;
-    const auto drawCopy = [&]() {
-        pPage->DrawMasterBand(pDC, t);
-        pPage->DrawShapesInRectPrint(pDC, t);
-        if (bTabOrder)
-            pPage->DrawTabOrderMarks(pDC, t);
-    };
+    const auto drawCopy = [&]() { CFOViewCore::DrawPageCopy(pDC, pPage, t, bTabOrder); };
     pPage->SetCollectRect(t);
     pPage->SetDrawListFlag(0);
     if (!bRepeat) {
@@ -183,42 +174,7 @@ void FOTabPagePrint::DrawHeaderFooter(CDC* pDC, CFODataModel* pPage, const int* 
     if (CFont* pFont = pPage->GetLabelFont(pDC))
         pDC->SelectObject(pFont);
     pDC->SetTextColor(pPage->GetLabelFontColor());
-    const int nLine = pDC->GetTextExtent(CString(u"S")).cy;
-    CRect rcPaper(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
-    pDC->DPtoLP(&rcPaper);
-    CRect rcHeader = rcPaper, rcFooter = rcPaper;
-    if (pInfo) {
-        const CRect& rcDraw = pInfo->m_rectDraw;
-        rcHeader.SetRect(rcDraw.left, rcPaper.top + nLine, rcDraw.right, rcDraw.top);
-        rcFooter.SetRect(rcDraw.left, std::max<int>(rcDraw.bottom, rcPaper.bottom - 2 * nLine), rcDraw.right,
-                         rcPaper.bottom - nLine);
-    }
-    rcHeader.NormalizeRect();
-    rcFooter.NormalizeRect();
-
-    const auto drawBand = [&](const CRect& band, const CString& strLeft, const CString& strCenter,
-                              const CString& strRight) {
-        const CString texts[3] = {pPage->ExpandPageFields(strLeft), pPage->ExpandPageFields(strCenter),
-                                  pPage->ExpandPageFields(strRight)};
-        for (int i = 0; i < 3; ++i) {
-            const int cx = pDC->GetTextExtent(texts[i]).cx;
-            CRect rc;
-            UINT nAlign = DT_LEFT;
-            if (i == 0) {
-                rc.SetRect(band.left, band.top, band.left + cx + 20, band.bottom);
-            } else if (i == 1) {
-                const int m = (band.left + band.right) / 2;
-                rc.SetRect(m - cx / 2 - 10, band.top, m + cx / 2 + 10, band.bottom);
-                nAlign = DT_CENTER;
-            } else {
-                rc.SetRect(band.right - cx - 20, band.top, band.right, band.bottom);
-                nAlign = DT_RIGHT;
-            }
-            pDC->DrawText(texts[i], &rc, DT_SINGLELINE | DT_VCENTER | nAlign);
-        }
-    };
-    drawBand(rcHeader, pPage->GetHeaderLeft(), pPage->GetHeaderCenter(), pPage->GetHeaderRight());
-    drawBand(rcFooter, pPage->GetFooterLeft(), pPage->GetFooterCenter(), pPage->GetFooterRight());
+    CFOViewCore::DrawHeaderFooterBands(pDC, pPage, pInfo ? &pInfo->m_rectDraw : nullptr);
     pDC->RestoreDC(nSaved);
     pPage->DeleteLabelFont();
 }
@@ -247,3 +203,104 @@ void FOTabPagePrint::RefreshSelection(CFOViewCore* pCore)
     pCore->ClearSelection(FALSE, FALSE, FALSE);
     pCore->SelectShapeList(&shapes, TRUE);
 }
+
+// ---------------------------------------------------------------------------------------
+// The tab page hosts
+
+template <class THost>
+void FOTabPageHost<THost>::SetPageModel(CFODataModel* pPage)
+{
+    if (pPage)
+        this->AttachModel(pPage);
+}
+
+template <class THost>
+void FOTabPageHost<THost>::RefreshSelection()
+{
+    FOTabPagePrint::RefreshSelection(this);
+}
+
+template <class THost>
+int FOTabPageHost<THost>::CountOutputPages()
+{
+    return FOTabPagePrint::CountOutputPages(this);
+}
+
+template <class THost>
+CFODataModel* FOTabPageHost<THost>::GetPageForOutputPage(int* pnPage, int* pnTile)
+{
+    return FOTabPagePrint::GetPageForOutputPage(this, pnPage, pnTile);
+}
+
+template <class THost>
+CRect* FOTabPageHost<THost>::GetTileRect(CRect* pRect, CFODataModel* pPage, int* pnTile)
+{
+    return FOTabPagePrint::GetTileRect(this, pRect, pPage, pnTile);
+}
+
+template <class THost>
+void FOTabPageHost<THost>::DrawTile(CDC* pDC, CFODataModel* pPage, CRect* pTile)
+{
+    FOTabPagePrint::DrawTile(this, pDC, pPage, pTile);
+}
+
+template <class THost>
+void FOTabPageHost<THost>::DrawHeaderFooter(CDC* pDC, CFODataModel* pPage, int* pnTile, CPrintInfo* pInfo)
+{
+    FOTabPagePrint::DrawHeaderFooter(pDC, pPage, pnTile, pInfo);
+}
+
+template <class THost>
+void FOTabPageHost<THost>::DrawSheet(CDC* pDC, CFODataModel* pPage, int* pnTile, BOOL*, CPrintInfo* pInfo)
+{
+    CRect rcTile;
+    GetTileRect(&rcTile, pPage, pnTile);
+    DrawTile(pDC, pPage, &rcTile);
+    DrawHeaderFooter(pDC, pPage, pnTile, pInfo);
+}
+
+template <class THost>
+void FOTabPageHost<THost>::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!m_bPrintTabPages || !pInfo) {
+        THost::OnPrepareDC(pDC, pInfo);
+        return;
+    }
+    int nPage = static_cast<int>(pInfo->m_nCurPage);
+    int nTile = 0;
+    CFODataModel* pPage = GetPageForOutputPage(&nPage, &nTile);
+    CRect rcTile;
+    GetTileRect(&rcTile, pPage, &nTile);
+    FOTabPagePrint::PrepareTileDC(this, pDC, pInfo, rcTile);
+}
+
+template <class THost>
+BOOL FOTabPageHost<THost>::PrepareDocumentPrinting(CPrintInfo* pInfo)
+{
+    if (!pInfo)
+        return FALSE;
+    pInfo->SetMaxPage(static_cast<UINT>(CountOutputPages()));
+    if (CFODataModel* pModel = this->m_pModel) {
+        pModel->SelectPrinter();
+        if (pModel->ReadPrinterDefaults() != 1)
+            pModel->SetModifiedFlag(TRUE);
+    }
+    return TRUE;
+}
+
+template <class THost>
+void FOTabPageHost<THost>::PrintOutputPage(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pInfo)
+        return;
+    this->m_rcPrint = pInfo->m_rectDraw;
+    int nPage = static_cast<int>(pInfo->m_nCurPage);
+    int nTile = 0;
+    CFODataModel* pPage = GetPageForOutputPage(&nPage, &nTile);
+    if (!pPage)
+        return;
+    DrawSheet(pDC, pPage, &nTile, &pInfo->m_bPreview, pInfo);
+}
+
+template class FOTabPageHost<CFODrawView>;
+template class FOTabPageHost<CFOPDrawWnd>;

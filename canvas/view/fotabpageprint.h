@@ -32,3 +32,37 @@ struct FOTabPagePrint {
     // The selection copied, cleared and selected again.
     static void RefreshSelection(CFOViewCore* pCore);
 };
+
+// What the tab page view and window share over their host (the scroll view or the canvas
+// window): the page shown, the selection refresh and the document's tile printing.
+template <class THost>
+class FOTabPageHost : public THost {
+public:
+    // The page shown (not owned).
+    virtual CFODataModel* GetPageModel() { return this->GetCurrentModel(); }
+    // Null changes nothing; the previous page stops observing the canvas.
+    virtual void SetPageModel(CFODataModel* pPage);
+    virtual void RefreshSelection();
+    // Sheets of the whole document, at least 1; each page keeps its tile count.
+    virtual int CountOutputPages();
+    virtual void DrawSheet(CDC* pDC, CFODataModel* pPage, int* pnTile, BOOL* pbPreview, CPrintInfo* pInfo);
+    // Null and tile 0 when no page holds the output page.
+    virtual CFODataModel* GetPageForOutputPage(int* pnPage, int* pnTile);
+    CRect* GetTileRect(CRect* pRect, CFODataModel* pPage, int* pnTile);
+    void DrawTile(CDC* pDC, CFODataModel* pPage, CRect* pTile);
+    void DrawHeaderFooter(CDC* pDC, CFODataModel* pPage, int* pnTile, CPrintInfo* pInfo);
+
+    BOOL IsTabPage() override { return TRUE; }
+    // With print info the tile of the current output page; else (or with m_bPrintTabPages
+    // FALSE) the host's own.
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+
+    // FALSE: the host's own print steps (the shown page alone).
+    BOOL m_bPrintTabPages = TRUE;
+
+protected:
+    // The whole document's page count and the printer's defaults; FALSE without print info.
+    BOOL PrepareDocumentPrinting(CPrintInfo* pInfo);
+    // The sheet of the current output page.
+    void PrintOutputPage(CDC* pDC, CPrintInfo* pInfo);
+};

@@ -1,8 +1,6 @@
-// The tab page view: page attachment, the shared scroll bars and the document's tile printing.
+// The tab page view: the shared scroll bars and the document's print steps.
 #include "fotabpageview.h"
 
-#include "fotabpageprint.h"
-#include "page/fodatamodel.h"
 #include "print.h"
 #include "scrollbar.h"
 
@@ -11,44 +9,6 @@ IMPLEMENT_DYNCREATE(CFOTabPageView, CFODrawView)
 CFOTabPageView::CFOTabPageView() = default;
 
 CFOTabPageView::~CFOTabPageView() = default;
-
-void CFOTabPageView::SetPageModel(CFODataModel* pPage)
-{
-    if (pPage)
-        AttachModel(pPage);
-}
-
-void CFOTabPageView::RefreshSelection() { FOTabPagePrint::RefreshSelection(this); }
-
-int CFOTabPageView::CountOutputPages() { return FOTabPagePrint::CountOutputPages(this); }
-
-CFODataModel* CFOTabPageView::GetPageForOutputPage(int* pnPage, int* pnTile)
-{
-    return FOTabPagePrint::GetPageForOutputPage(this, pnPage, pnTile);
-}
-
-CRect* CFOTabPageView::GetTileRect(CRect* pRect, CFODataModel* pPage, int* pnTile)
-{
-    return FOTabPagePrint::GetTileRect(this, pRect, pPage, pnTile);
-}
-
-void CFOTabPageView::DrawTile(CDC* pDC, CFODataModel* pPage, CRect* pTile)
-{
-    FOTabPagePrint::DrawTile(this, pDC, pPage, pTile);
-}
-
-void CFOTabPageView::DrawHeaderFooter(CDC* pDC, CFODataModel* pPage, int* pnTile, CPrintInfo* pInfo)
-{
-    FOTabPagePrint::DrawHeaderFooter(pDC, pPage, pnTile, pInfo);
-}
-
-void CFOTabPageView::DrawSheet(CDC* pDC, CFODataModel* pPage, int* pnTile, BOOL*, CPrintInfo* pInfo)
-{
-    CRect rcTile;
-    GetTileRect(&rcTile, pPage, pnTile);
-    DrawTile(pDC, pPage, &rcTile);
-    DrawHeaderFooter(pDC, pPage, pnTile, pInfo);
-}
 
 CScrollBar* CFOTabPageView::GetScrollBarCtrl(int nBar) const
 {
@@ -61,32 +21,12 @@ CScrollBar* CFOTabPageView::GetScrollBarCtrl(int nBar) const
     return CView::GetScrollBarCtrl(nBar);
 }
 
-void CFOTabPageView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
-{
-    if (!m_bPrintTabPages || !pInfo) {
-        CFODrawView::OnPrepareDC(pDC, pInfo);
-        return;
-    }
-    int nPage = static_cast<int>(pInfo->m_nCurPage);
-    int nTile = 0;
-    CFODataModel* pPage = GetPageForOutputPage(&nPage, &nTile);
-    CRect rcTile;
-    GetTileRect(&rcTile, pPage, &nTile);
-    FOTabPagePrint::PrepareTileDC(this, pDC, pInfo, rcTile);
-}
-
 BOOL CFOTabPageView::OnPreparePrinting(CPrintInfo* pInfo)
 {
     if (!m_bPrintTabPages)
         return CFODrawView::OnPreparePrinting(pInfo);
-    if (!pInfo)
+    if (!PrepareDocumentPrinting(pInfo))
         return FALSE;
-    pInfo->SetMaxPage(static_cast<UINT>(CountOutputPages()));
-    if (m_pModel) {
-        m_pModel->SelectPrinter();
-        if (m_pModel->ReadPrinterDefaults() != 1)
-            m_pModel->SetModifiedFlag(TRUE);
-    }
     return DoPreparePrinting(pInfo);
 }
 
@@ -96,13 +36,5 @@ void CFOTabPageView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         CFODrawView::OnPrint(pDC, pInfo);
         return;
     }
-    if (!pInfo)
-        return;
-    m_rcPrint = pInfo->m_rectDraw;
-    int nPage = static_cast<int>(pInfo->m_nCurPage);
-    int nTile = 0;
-    CFODataModel* pPage = GetPageForOutputPage(&nPage, &nTile);
-    if (!pPage)
-        return;
-    DrawSheet(pDC, pPage, &nTile, &pInfo->m_bPreview, pInfo);
+    PrintOutputPage(pDC, pInfo);
 }
