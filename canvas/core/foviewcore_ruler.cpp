@@ -463,6 +463,10 @@ BOOL CFOViewCore::OnRulerUnitCommand(UINT nID)
         }
     }
     SetRulerUnit(&pRow->nUnit);
+    // The page's unit 10 is the user unit: as the pixel unit it counts screen pixels, unless
+    // something set its factor already (an unset factor turns every value into 0).
+    if (pRow->nUnit == FO_RULER_PIXEL && FOGetUserUnitFactor() == 0)
+        FOSetUserUnitFactor(RulerScreenDpi(FALSE));
     if (m_pModel)
         m_pModel->SetMeasureUnitValue(pRow->nUnit);
     return TRUE;

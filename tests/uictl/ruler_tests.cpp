@@ -2,10 +2,12 @@
 // the XOR guide marks and the unit commands.
 #include "core/foviewcore.h"
 #include "dc.h"
+#include "geometry/founits.h"
 #include "menu.h"
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
 #include "ruler/foprulerbar.h"
+#include "support/foglobals.h"
 #include "view/fodrawview.h"
 #include "windc.h"
 #include "wnd_p.h"
@@ -348,6 +350,16 @@ TEST(RulerUnits, CommandsSetUnitGridAndCheckMarks)
             EXPECT_EQ(state.m_nCheck, item.nID == row.nID ? 1 : 0) << item.nID;
         }
     }
+    // Pixels count screen pixels: an inch of the page is the screen's resolution in that unit.
+    FOSetUserUnitFactor(0);
+    ASSERT_TRUE(canvas.view->OnRulerUnitCommand(41341));
+    EXPECT_EQ(FOGetUserUnitFactor(), FOGetGlobalResources().m_nLogPixelsX > 0 ? FOGetGlobalResources().m_nLogPixelsX : 96);
+    EXPECT_NEAR(FOConvertUnit(FO_UNIT_INCH, FO_UNIT_USER, 2.0), 2.0 * FOGetUserUnitFactor(), 1e-6);
+    // A factor set before is kept.
+    FOSetUserUnitFactor(300);
+    ASSERT_TRUE(canvas.view->OnRulerUnitCommand(41341));
+    EXPECT_EQ(FOGetUserUnitFactor(), 300);
+    FOSetUserUnitFactor(0);
     // Other ids are not unit commands; without a horizontal ruler the items are disabled.
     EXPECT_FALSE(canvas.view->OnRulerUnitCommand(41182));
     delete canvas.view->m_pHorzRuler;
