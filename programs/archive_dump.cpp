@@ -1,8 +1,12 @@
 // Prints the objects of an archive; --write-sample FILE writes the bundled sample.
 #include "afx.h"
 #include "figures/forectshape.h"
+#include "lines/fopathshape.h"
+#include "links/folinkshape.h"
 #include "page/foarchivefile.h"
+#include "page/fodatamodel.h"
 #include "ports/foportshape.h"
+#include "shape/fodrawportsshape.h"
 
 #include <cstdio>
 #include <iostream>
@@ -13,6 +17,26 @@ namespace {
 void Print(const CObject* pOb, int depth);
 
 void Indent(int depth) { std::cout << std::string(static_cast<std::size_t>(depth) * 2, ' '); }
+
+// A shape of a page: its class and number, the links listed at each of its ports, and for a
+// link the shape and port numbers of its ends (-1 for a free end).
+void PrintPageShape(CFODrawShape* pShape, int depth)
+{
+    Indent(depth);
+    std::cout << pShape->GetRuntimeClass()->m_lpszClassName << " #" << pShape->GetObjectNumber();
+    if (FOLinkOps* pLink = FOAsLink(pShape)) {
+        int nStartShape = -1, nEndShape = -1, nStartPort = -1, nEndPort = -1;
+        pLink->GetEndNumbers(nStartShape, nEndShape, nStartPort, nEndPort);
+        std::cout << " ends " << nStartShape << '.' << nStartPort << " -> " << nEndShape << '.' << nEndPort;
+    }
+    std::cout << '\n';
+    if (auto* pOwner = dynamic_cast<CFODrawPortsShape*>(pShape))
+        for (int i = 0; i < pOwner->GetPortCount(); ++i) {
+            FOPortOps* pPort = FOAsPort(pOwner->PortFromNumber(i));
+            Indent(depth + 1);
+            std::cout << "port " << i << ": " << (pPort ? pPort->GetLinkCount() : 0) << " link(s)\n";
+        }
+}
 
 void Print(const CObject* pOb, int depth)
 {
@@ -47,6 +71,11 @@ void Print(const CObject* pOb, int depth)
             Indent(depth + 1);
             std::cout << key << " = " << value << '\n';
         }
+    } else if (auto* page = dynamic_cast<const CFODataModel*>(pOb)) {
+        std::cout << " [" << page->GetShapeCount() << "]\n";
+        for (int i = 0; i < page->GetShapeCount(); ++i)
+            if (CFODrawShape* pShape = page->GetShapeAt(i))
+                PrintPageShape(pShape, depth + 1);
     } else if (auto* o = dynamic_cast<const CObArray*>(pOb)) {
         std::cout << " [" << o->GetSize() << "]\n";
         for (INT_PTR i = 0; i < o->GetSize(); ++i)
@@ -120,7 +149,9 @@ int Dump(const char* path)
 int main(int argc, char** argv)
 {
     FORegisterPortShapes();
+    FORegisterLinkShapes();
     FORegisterFigureShapes();
+    FORegisterLineShapes();
     if (argc == 3 && std::string(argv[1]) == "--write-sample")
         return WriteSample(argv[2]);
     if (argc == 2)

@@ -343,6 +343,11 @@ public:
     // page's defaults and the undoable insertion; the page keeps the only reference and is
     // marked modified. Answers the shape, or null.
     CFODrawShape* RunCreateSequence(const char* pszClassName, int nType, FONewShapeGeometry& geometry, int nArrowEnds);
+    // A line from the points for type 24 (an end arrow when nArrow is 1); other types make
+    // nothing and leave the page unmodified.
+    virtual CFODrawShape* CreateLineShape(int nType, const POINT* pPoints, int nCount, int nArrow);
+    // A line-family shape from the point list: type 26 a line (polyline) named after type 26.
+    virtual CFODrawShape* CreateLineShapeByType(int nType, const FOPPointList& points, int nArrow);
     // A grid of the rows and columns (a small rectangle becomes 200 x 150 around its top-left
     // point), grid lines unless the no-lines flag is set, header cells in the button-face colour.
     virtual void CreateGridShape(int nType, const CRect& rect, const int* pnRows, const int* pnColumns,

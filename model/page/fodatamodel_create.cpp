@@ -443,6 +443,26 @@ CFODrawShape* CFODataModel::RunCreateSequence(const char* pszClassName, int nTyp
     return pShape;
 }
 
+CFODrawShape* CFODataModel::CreateLineShape(int nType, const POINT* pPoints, int nCount, int nArrow)
+{
+    if (nType != 24 || !pPoints || nCount < 0)
+        return nullptr;
+    FOPPointList points;
+    for (int i = 0; i < nCount; ++i)
+        points.Add(CPoint(pPoints[i]));
+    NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) { pShape->CreateFromPoints(points); });
+    return RunCreateSequence("CFOLineShape", nType, geometry, nArrow == 1 ? 1 : 0);
+}
+
+CFODrawShape* CFODataModel::CreateLineShapeByType(int nType, const FOPPointList& points, int nArrow)
+{
+    if (nType != 26)
+        return nullptr;
+    // The line class takes the points through its point-list creation.
+    NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) { pShape->CreateFromPoints(points); });
+    return RunCreateSequence("CFOLineShape", nType, geometry, nArrow == 1 ? 1 : 0);
+}
+
 void CFODataModel::CreateGridShape(int nType, const CRect& rect, const int* pnRows, const int* pnColumns,
                                    const BOOL* pbColumnHeader, const BOOL* pbRowHeader, const BOOL* pbNoLines)
 {

@@ -251,7 +251,7 @@ CFODrawShape* CFODataModel::HitTestShapes(const CPoint& point)
         return nullptr;
     std::vector<CFODrawShape*> candidates;
     for (CFODrawShape* pShape : VisibleShapes(m_visibleList))
-        if (IsOnView(pShape) && Overlaps(Inflated(pShape->GetNormalRect(), 2 * m_nHitWidth), rcSquare))
+        if (Overlaps(Inflated(pShape->GetNormalRect(), 2 * m_nHitWidth), rcSquare) && IsOnView(pShape))
             candidates.push_back(pShape);
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
         if (HitsShape(*this, *it, point, rcSquare))
@@ -359,7 +359,7 @@ CFODrawShape* CFODataModel::CollectShapesNearPoint(const CPoint& point, CFOCompL
         return nullptr;
     std::vector<CFODrawShape*> candidates;
     for (CFODrawShape* pShape : VisibleShapes(m_visibleList)) {
-        if (!IsOnView(pShape) || !Overlaps(Inflated(pShape->GetNormalRect(), 2 * m_nHitWidth), rcNear))
+        if (!Overlaps(Inflated(pShape->GetNormalRect(), 2 * m_nHitWidth), rcNear) || !IsOnView(pShape))
             continue;
         if (pList)
             pList->AddTail(pShape);

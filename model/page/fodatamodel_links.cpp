@@ -22,6 +22,8 @@ FOPortOps* FOAsPort(CFODrawShape* pShape) { return dynamic_cast<FOPortOps*>(pSha
 
 FOLinkOps* FOAsLink(CFODrawShape* pShape) { return dynamic_cast<FOLinkOps*>(pShape); }
 
+FOPathOps* FOAsPath(CFODrawShape* pShape) { return dynamic_cast<FOPathOps*>(pShape); }
+
 namespace {
 
 // The ports of a port-bearing shape in port order, then those of its children.
@@ -86,7 +88,8 @@ void Attach(CFODrawShape* pLinkShape, FOLinkOps* pLink, CFODrawShape* pPort, BOO
         pLink->SetStartPort(pPort);
     else
         pLink->SetEndPort(pPort);
-    if (!pOps->HasLink(pLinkShape))
+    // A port that the link refused does not list it.
+    if ((bStart ? pLink->GetStartPort() : pLink->GetEndPort()) == pPort && !pOps->HasLink(pLinkShape))
         pOps->AddLink(pLinkShape);
 }
 
@@ -369,11 +372,11 @@ int CFODataModel::ReconnectPortByKey(CFODrawShape* pPort)
         BOOL bAttached = FALSE;
         if (pLink->GetStartPortKey() == strKey) {
             pLink->SetStartPort(pPort);
-            bAttached = TRUE;
+            bAttached = pLink->GetStartPort() == pPort;
         }
         if (pLink->GetEndPortKey() == strKey) {
             pLink->SetEndPort(pPort);
-            bAttached = TRUE;
+            bAttached = bAttached || pLink->GetEndPort() == pPort;
         }
         if (bAttached && !pOps->HasLink(pShape))
             pOps->AddLink(pShape);

@@ -10,6 +10,7 @@ class CArray;
 class CDC;
 class CFODrawShape;
 class CWnd;
+class FOPSimpleCompositePolygon;
 using FOPPointList = CArray<CPoint, CPoint>;
 
 class FOPortOps {
@@ -50,6 +51,8 @@ public:
     virtual BOOL CanEndLink() { return CanAcceptLink(); }
     // Every link forgets the port, then the list empties.
     virtual void DetachAllLinks() { RemoveAllLinks(); }
+    // A link being destroyed leaves the list without giving a reference back.
+    virtual void ForgetDestroyedLink(CFODrawShape* pLink) { RemoveLink(pLink); }
     virtual void ReconnectLinksByKey() {}
     // The number the owner gives for the number label: 1, 2, 3 ...
     virtual void SetPositionNumber(int) {}
@@ -126,8 +129,35 @@ public:
     virtual void DestroyControlWindow() = 0;
 };
 
+// Path shapes: what the page's creation rows and the canvas's path-editing commands ask of
+// them (point indices count control points unless named anchors).
+class FOPathOps {
+public:
+    virtual ~FOPathOps() = default;
+    virtual int GetPathKind() = 0;
+    // The array's points, the first again when closed.
+    virtual BOOL CreateFromPointArray(const FOPPointList& points, BOOL bClosed, const CString& strCaption) = 0;
+    virtual int BuildPresetOutline(int nPreset, const CRect& rect, const CString& strCaption) = 0;
+    // The outline of the kind (the kind rules apply), the point list rebuilt from it.
+    virtual int CreateFromPolygon(int nKind, const FOPSimpleCompositePolygon& polygons) = 0;
+    virtual BOOL CanInsertPoint(int nPoint, int nPolygon, const CPoint& ptReference) = 0;
+    virtual BOOL CanDeletePoint(int nIndex) = 0;
+    virtual BOOL CanRemovePointOf(int nPolygon) = 0;
+    virtual BOOL CanSplitAt(int nAnchor) = 0;
+    // Answers the anchor index of the new point.
+    virtual int InsertPathPoint(const CPoint& point, BOOL bNewPolygon, BOOL bUseExisting, BOOL* pbAfter) = 0;
+    virtual int RemovePathPoint(int nIndex) = 0;
+    virtual void SetPointType(int nPolygon, int nPoint, int nType) = 0;
+    virtual void SetSegmentKind(int nPolygon, int nPoint, int nKind, BOOL bKeepJoints) = 0;
+    virtual void ConvertAllSegments(int nMode) = 0;
+    // A new shape (not on a page) for an inner point of an open path, else null.
+    virtual CFODrawShape* SplitPathAt(int nIndex, int* pnOut) = 0;
+    virtual void SetClosed(BOOL bClose, int nDistance) = 0;
+};
+
 // The port or link behind a shape; null for other shapes and for null.
 FOPortOps* FOAsPort(CFODrawShape* pShape);
 FOLinkOps* FOAsLink(CFODrawShape* pShape);
+FOPathOps* FOAsPath(CFODrawShape* pShape);
 // The window control behind a shape, or null.
 FOControlWindowOps* FOAsControlWindow(CFODrawShape* pShape);

@@ -30,6 +30,7 @@ constexpr DWORD FO_DM_PAPERSIZE = 0x2;
 constexpr DWORD FO_DM_PAPERLENGTH = 0x4;
 constexpr DWORD FO_DM_PAPERWIDTH = 0x8;
 constexpr DWORD FO_DM_COPIES = 0x100;
+constexpr DWORD FO_DM_DEFAULTSOURCE = 0x200;
 constexpr DWORD FO_DM_DUPLEX = 0x1000;
 constexpr short FO_DMPAPER_USER = 256;
 constexpr short FO_DMORIENT_PORTRAIT = 1;
@@ -58,6 +59,7 @@ public:
     short GetPaperLength() const { return GetShort(80); }
     short GetPaperWidth() const { return GetShort(82); }
     short GetCopies() const { return GetShort(86); }
+    short GetDefaultSource() const { return GetShort(88); }
     short GetDuplex() const { return GetShort(94); }
     // Each setter marks its field valid and keeps the other field bits.
     void SetOrientation(short n) { SetShort(76, n, FO_DM_ORIENTATION); }
@@ -65,6 +67,7 @@ public:
     void SetPaperLength(short n) { SetShort(80, n, FO_DM_PAPERLENGTH); }
     void SetPaperWidth(short n) { SetShort(82, n, FO_DM_PAPERWIDTH); }
     void SetCopies(short n) { SetShort(86, n, FO_DM_COPIES); }
+    void SetDefaultSource(short n) { SetShort(88, n, FO_DM_DEFAULTSOURCE); }
     void SetDuplex(short n) { SetShort(94, n, FO_DM_DUPLEX); }
 
     short GetShort(std::size_t nOffset) const;

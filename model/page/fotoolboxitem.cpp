@@ -22,3 +22,32 @@ CFOToolBoxItem::~CFOToolBoxItem()
     m_pComposite->Release();
     m_pComposite = nullptr;
 }
+
+namespace {
+
+void ToolBoxItemTexts(CArchive& ar, CString& strName, CString& strDescription, int& nType, int& nAsIs)
+{
+    if (ar.IsStoring()) {
+        ar << strName << strDescription << static_cast<LONG>(nType) << static_cast<LONG>(nAsIs);
+        return;
+    }
+    LONG nReadType = 0, nReadAsIs = 0;
+    ar >> strName >> strDescription >> nReadType >> nReadAsIs;
+    nType = nReadType;
+    nAsIs = nReadAsIs;
+}
+
+}  // namespace
+
+void CFOToolBoxItem::Serialize(CArchive& ar)
+{
+    int nValue = 0;
+    m_pComposite->SerializeChildList(ar, &nValue);
+    ToolBoxItemTexts(ar, m_strName, m_strDescription, m_nType, m_nAsIs);
+}
+
+void CFOToolBoxItem::SerializeItem(CArchive& ar)
+{
+    m_pComposite->SerializeWithPool(ar);
+    ToolBoxItemTexts(ar, m_strName, m_strDescription, m_nType, m_nAsIs);
+}

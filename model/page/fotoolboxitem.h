@@ -29,6 +29,13 @@ public:
     void SetAsIsFlag(int nAsIs) { m_nAsIs = nAsIs; }
     BOOL HasExtraShapeData() const { return GetAsIsFlag(); }
 
+    // The composite as a child list (the caller looks after the property pool), then the
+    // name and description, the type and the as-is flag.
+    void Serialize(CArchive& ar) override;
+    // The form for dragging: the composite with its own property objects, then the same
+    // texts and ints.
+    void SerializeItem(CArchive& ar);
+
 private:
     CString m_strName;
     int m_nType = 1000;

@@ -5,6 +5,7 @@
 #include "exception.h"
 #include "page/focomplist.h"
 #include "page/foportlinks.h"
+#include "support/fopcontainer.h"
 
 #include <algorithm>
 #include <vector>
@@ -53,13 +54,24 @@ CFOCompositeShape::CFOCompositeShape(const CFOCompositeShape& other)
     : CFODrawPortsShape(other), m_pChildren(new CFOCompList(10)), m_nLegacyValue(other.m_nLegacyValue)
 {
     InstallListHooks();
+    // The source's numbers travel with the copies; the copied links find the copied ports
+    // by them.
+    NumberChildrenForSave(other.m_pChildren, FALSE);
+    FOPContainer shapes(1024, 16, 16);
+    FOPContainer links(1024, 16, 16);
     for (CFOCompList::POSITION pos = other.m_pChildren->GetHeadPosition(); pos;)
         if (CFODrawShape* pChild = other.m_pChildren->GetNext(pos)) {
             CFODrawShape* pCopy = pChild->Copy();
             pCopy->AddRef();
             AddChild(pCopy);
+            if (FOAsLink(pCopy))
+                links.Append(pCopy);
+            else if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pCopy))
+                pPorts->GetChildLinks(&links);
+            pCopy->AddToList(&shapes);
             pCopy->Release();
         }
+    RelinkChildLinks(&shapes, &links);
 }
 
 CFOCompositeShape::~CFOCompositeShape()
@@ -81,6 +93,7 @@ void CFOCompositeShape::Serialize(CArchive& ar)
         const CPoint ptTitle = GetAnchor(kAnchorExt, 1);
         ar << static_cast<LONG>(ptCentre.x) << static_cast<LONG>(ptCentre.y);
         ar << static_cast<LONG>(ptTitle.x) << static_cast<LONG>(ptTitle.y);
+        ReapplyStateValue();
         return;
     }
 
@@ -126,6 +139,7 @@ void CFOCompositeShape::Serialize(CArchive& ar)
     }
     SetAnchor(kAnchorExt, 1, ptTitle);
     SetAnchor(kAnchorExt, 0, MapThrough(GetMatrix(), ptTitle));
+    ReapplyStateValue();
 }
 
 void CFOCompositeShape::SetModel(FOPageModelHooks* pModel)
@@ -190,17 +204,6 @@ void CFOCompositeShape::AddChild(CFODrawShape* pChild)
     m_pChildren->AddTail(pChild);
     pChild->SetParentShape(this);
     pChild->UpdateBounds();
-    RecalcFrameFromChildren();
-}
-
-void CFOCompositeShape::RemoveChild(CFODrawShape* pChild)
-{
-    CFOCompList::POSITION pos = pChild ? m_pChildren->Find(pChild) : nullptr;
-    if (!pos)
-        return;
-    if (pChild->GetParentShape() == this)
-        pChild->SetParentShape(nullptr);
-    m_pChildren->RemoveAt(pos);
     RecalcFrameFromChildren();
 }
 

@@ -203,6 +203,16 @@ public:
     virtual int ResolvePropertyRefs();
     virtual void SetEndArrowType(int nType);
     virtual void SetStartArrowType(int nType);
+    // The arrow properties 1400-1405 (styles 0, widths 5 and lengths 6 unless set). Setting a
+    // style that changed the shape applies it through SetStartArrowType / SetEndArrowType.
+    int GetPropStartArrow();
+    int GetPropEndArrow();
+    int GetPropStartArrowWidth();
+    int GetPropEndArrowWidth();
+    int GetPropStartArrowLength();
+    int GetPropEndArrowLength();
+    void SetPropStartArrow(int nStyle);
+    void SetPropEndArrow(int nStyle);
     // The rotation centre as doubles; answers the extent of the turned reference corners.
     virtual CRect GetRotateCenterD(double& x, double& y);
     virtual CPoint GetRotateCenter();

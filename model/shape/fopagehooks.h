@@ -171,6 +171,69 @@ public:
     void SetEditText(const CString& strText) override { SetText(strText); }
 };
 
+// Run-mode presses: what the canvas asks of the form-control shapes and of list controls.
+// A form-control shape: its in-place control and the composite a press reached it through.
+class FOFormControlOps {
+public:
+    virtual ~FOFormControlOps() = default;
+    // Opens the control at the logical point; TRUE without effect when label editing is off or
+    // the shape is disabled, FALSE when no control could be made.
+    virtual BOOL BeginInplaceEdit(FOCanvasHooks* pView, int x, int y) = 0;
+    // The open control, or null when none is open.
+    virtual CFOInplaceControl* GetInplaceControl() = 0;
+    // Closes the open control; safe when none is open.
+    virtual void EndInplaceEdit() = 0;
+    virtual void SetOwnerGroup(CFODrawShape* pGroup) = 0;
+};
+
+// A list control's click zones (logical points).
+class FOListControlOps {
+public:
+    virtual ~FOListControlOps() = default;
+    // 1 on the previous arrow, 2 on the next arrow, 0 elsewhere.
+    virtual int HitTestListArrow(const CPoint& point) = 0;
+    // The item under the point becomes the current one; FALSE when there is none.
+    virtual BOOL SelectItemAtPoint(const CPoint& point) = 0;
+    virtual void SelectPrevious() = 0;
+    virtual void SelectNext() = 0;
+};
+
+// A sub-graph's expand and collapse button.
+class FOSubGraphOps {
+public:
+    virtual ~FOSubGraphOps() = default;
+    // The sub-graph whose button is under the client point (itself or, expanded, a nested
+    // one), or null.
+    virtual CFODrawShape* ToggleButtonAtPoint(const CPoint& ptClient, UINT nFlags) = 0;
+};
+
+// Links with bend points the user drags (turned-corner and break-centre links).
+class FOCornerLinkOps {
+public:
+    virtual ~FOCornerLinkOps() = default;
+    // Turned-corner links route in horizontal and vertical segments; break-centre links do not.
+    virtual BOOL IsTurnCornerLink() { return TRUE; }
+    // Whether the segment after point nIndex runs horizontally.
+    virtual BOOL IsHorizontalSegment(int /*nIndex*/) { return FALSE; }
+};
+
+// The outlines of the callout shapes, which the canvas's creation feedback draws the same way
+// (device units); installed by the callout family through FOCalloutGeometryHook().
+class FOCalloutGeometry {
+public:
+    virtual ~FOCalloutGeometry() = default;
+    // The caption's three-point leader from the tail tip to the body rectangle.
+    virtual void GetCaptionLeader(const CPoint& ptTip, const CRect& rcBody, CPoint* pLeader) = 0;
+    // The closed outline of callout type 85, 86 or 87 fitted to the body with its tail to the
+    // tip, at most nMax points; answers the count (0 when the type has none).
+    virtual int GetCalloutOutline(int nType, const CRect& rcBody, const CPoint& ptTip, CPoint* pPoints, int nMax) = 0;
+};
+inline FOCalloutGeometry*& FOCalloutGeometryHook()
+{
+    static FOCalloutGeometry* s_pGeometry = nullptr;
+    return s_pGeometry;
+}
+
 // Services of the user interface that shapes use: message boxes and cursors. Steps left null
 // do nothing (a message box then answers IDOK, cursors stay unset).
 struct FOShapeUIHooks {

@@ -372,6 +372,39 @@ void CFOPVisualProxy::DrawPipePolyline(CDC* pDC, const POINT* pPoints, int nCoun
     }
 }
 
+void CFOPVisualProxy::DrawStyledPolyline(CDC* pDC, const POINT* pPoints, int nCount, int nLineWidth, int nPipeWidth,
+                                         COLORREF crLine, COLORREF crBack, COLORREF crPattern)
+{
+    if (!pDC || !pPoints || nCount <= 0)
+        return;
+    if (nLineWidth >= 1) {
+        LinePenScope pen(pDC, 2 * nPipeWidth + 2 * nLineWidth, crLine);
+        DrawPolyline(pDC, pPoints, nCount);
+    }
+    if (nPipeWidth < 1)
+        return;
+    const int back[3] = {GetRValue(crBack), GetGValue(crBack), GetBValue(crBack)};
+    const int pattern[3] = {GetRValue(crPattern), GetGValue(crPattern), GetBValue(crPattern)};
+    long long value[3], step[3];
+    for (int c = 0; c < 3; ++c) {
+        value[c] = static_cast<long long>(pattern[c]) * 256;
+        step[c] = static_cast<long long>(back[c] - pattern[c]) * 256 / nPipeWidth;
+    }
+    for (int i = 0; i < nPipeWidth; ++i) {
+        int ch[3];
+        for (int c = 0; c < 3; ++c) {
+            value[c] = std::min(value[c], static_cast<long long>(back[c]) * 256);
+            ch[c] = static_cast<int>(value[c] / 256) & 0xFF;
+        }
+        {
+            LinePenScope pen(pDC, 2 * (nPipeWidth - i), RGB(ch[0], ch[1], ch[2]));
+            DrawPolyline(pDC, pPoints, nCount);
+        }
+        for (int c = 0; c < 3; ++c)
+            value[c] += step[c];
+    }
+}
+
 // Line-style outlines
 
 void CFOPVisualProxy::DrawFOPPolygon(CDC* pDC, const FOPPolygon& polygon, const FOPLineInfo& line, BOOL bClosed)

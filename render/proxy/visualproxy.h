@@ -130,6 +130,11 @@ public:
     virtual void BuildCustomDashArray(const FOPLineInfo& line);
     virtual void DrawPipePolyline(CDC* pDC, const POINT* pPoints, int nCount, const int& nOutlineWidth, int nSteps,
                                   const COLORREF& crOutline, COLORREF crCentre, COLORREF crEdge);
+    // The pipe of a pipe link: with a line width of 1 or more an outline 2 x (pipe + line)
+    // wide in the line colour, then pipe-width polylines 2 x pipe wide down to 2, shading
+    // from the pattern colour toward the back colour; each through DrawPolyline.
+    virtual void DrawStyledPolyline(CDC* pDC, const POINT* pPoints, int nCount, int nLineWidth, int nPipeWidth,
+                                    COLORREF crLine, COLORREF crBack, COLORREF crPattern);
     virtual void ReservedHook3(int nValue);
     virtual void DrawEndLine(CDC* pDC, const POINT& ptFrom, const POINT& ptTo);
     // One straight segment with the DC's pen; the GDI+ form draws it smoothed with that pen's

@@ -19,7 +19,7 @@ inline constexpr DWORD FO_ES_WANTRETURN = 0x1000;
 // The child window id of the edit box's in-place editor.
 inline constexpr UINT FO_ID_EDITBOX_EDITOR = 2237;
 
-class CFOPEFormBaseShape : public CFODrawPortsShape {
+class CFOPEFormBaseShape : public CFODrawPortsShape, public FOFormControlOps {
     DECLARE_SERIAL(CFOPEFormBaseShape)
 public:
     CFOPEFormBaseShape();
@@ -44,9 +44,9 @@ public:
     // Opens the control over the shape with the value text and the shape's font at the
     // canvas's zoom. TRUE without effect when label editing is off or the shape is disabled;
     // FALSE (nothing left open) when the control cannot be made.
-    virtual BOOL BeginInplaceEdit(FOCanvasHooks* pView, int x, int y);
+    BOOL BeginInplaceEdit(FOCanvasHooks* pView, int x, int y) override;
     // Deletes the control (its window with it) and its font; safe when none is open.
-    virtual void EndInplaceEdit();
+    void EndInplaceEdit() override;
     // A font size in points as logical units of the DC (a screen-compatible DC without one).
     virtual int PointsToLogical(const float* pfPoints, CDC* pDC, BOOL bVertical);
     // The colours of the control: the DC's background becomes the shape's back colour; the
@@ -61,7 +61,7 @@ public:
     virtual void CommitControlText();
     // A new control font for the canvas's zoom.
     virtual void UpdateControlFont(FOCanvasHooks* pView);
-    virtual CFOInplaceControl* GetInplaceControl();
+    CFOInplaceControl* GetInplaceControl() override;
     // Height (tmHeight + tmExternalLeading) and average width of the DC's font; answers the width.
     virtual int GetCharMetrics(CDC* pDC, int* pnWidth, int* pnHeight);
     // The value text as an int, truncated toward zero (0 for an empty text).
@@ -146,7 +146,7 @@ public:
 
     // The group that routed the last form-mode hit to the shape.
     CFODrawShape* GetOwnerGroup() const { return m_pOwnerGroup; }
-    void SetOwnerGroup(CFODrawShape* pGroup) { m_pOwnerGroup = pGroup; }
+    void SetOwnerGroup(CFODrawShape* pGroup) override { m_pOwnerGroup = pGroup; }
     // The canvas of the open edit, null while none is open.
     FOCanvasHooks* GetEditCanvas() const { return m_pCanvas; }
     CFont* GetControlFont() const { return m_pControlFont; }

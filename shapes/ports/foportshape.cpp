@@ -187,6 +187,12 @@ void CFOPortShape::RemoveLink(CFODrawShape* pLink)
 
 void CFOPortShape::RemoveAllLinks() { m_links.ReleaseAll<CFODrawShape>(); }
 
+void CFOPortShape::ForgetDestroyedLink(CFODrawShape* pLink)
+{
+    if (HasLink(pLink))
+        m_links.Remove(m_links.GetPos(pLink));
+}
+
 void CFOPortShape::DetachAllLinks()
 {
     {
@@ -410,15 +416,19 @@ BOOL CFOPortShape::HitTestPortNear(const CPoint& point)
 
 BOOL CFOPortShape::IsCenterPort()
 {
-    if (!m_pOwner || !FOGetVisualProxy()->AllowsCenterPortArea(m_pOwner->GetShapeType()))
+    if (!m_pOwner)
         return FALSE;
-    const CRect rc = m_pOwner->GetBoundRect();
-    const double w = rc.Width(), h = rc.Height();
-    const CPoint c = CentreOf(rc);
-    const int tx = static_cast<int>(w * 0.5 - w * 0.1), ty = static_cast<int>(h * 0.5 - h * 0.1);
-    const CPoint p = GetPortPoint();
-    if (std::abs(p.x - c.x) < tx && std::abs(p.y - c.y) < ty)
-        return TRUE;
+    // The middle area counts only where the proxy allows it for the owner's type; the ratios
+    // of the centre always do.
+    if (FOGetVisualProxy()->AllowsCenterPortArea(m_pOwner->GetShapeType())) {
+        const CRect rc = m_pOwner->GetBoundRect();
+        const double w = rc.Width(), h = rc.Height();
+        const CPoint c = CentreOf(rc);
+        const int tx = static_cast<int>(w * 0.5 - w * 0.1), ty = static_cast<int>(h * 0.5 - h * 0.1);
+        const CPoint p = GetPortPoint();
+        if (std::abs(p.x - c.x) < tx && std::abs(p.y - c.y) < ty)
+            return TRUE;
+    }
     return m_dRatioX >= 0.49 && m_dRatioX <= 0.51 && m_dRatioY >= 0.49 && m_dRatioY <= 0.51;
 }
 
@@ -446,7 +456,8 @@ void CFOPortShape::TellLinks(Follow how)
         if (how == Follow::Move) {
             pLink->FollowPortMove(this, pt.x, pt.y);
         } else {
-            pShape->ResetTrackPoints();
+            if (how == Follow::Relink)
+                pShape->ResetTrackPoints();
             pLink->FollowPortAnchor(this, pt.x, pt.y);
         }
     }
@@ -467,7 +478,7 @@ void CFOPortShape::SetLinkPoint(const CPoint& point)
     if (GetTrackPointCount() > 0)
         if (POINT* pTrack = GetTrackPointArray())
             pTrack[0] = point;
-    TellLinks(Follow::Anchor);
+    TellLinks(Follow::Relink);
 }
 
 void CFOPortShape::MovePortTo(const CPoint& point)

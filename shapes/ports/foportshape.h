@@ -46,6 +46,7 @@ public:
     BOOL CanStartLink() override;
     BOOL CanEndLink() override;
     void DetachAllLinks() override;
+    void ForgetDestroyedLink(CFODrawShape* pLink) override;
     void ReconnectLinksByKey() override;
     void SetPositionNumber(int nNumber) override { m_nPositionNumber = nNumber; }
     void DrawPort(CDC* pDC) override;
@@ -112,7 +113,8 @@ public:
     void OnDraw3d(CDC* pDC) override;
 
 private:
-    enum class Follow { Move, Anchor };
+    // Anchor slides the links' tracking ends; Relink starts their tracking copies afresh first.
+    enum class Follow { Move, Anchor, Relink };
     void TellLinks(Follow how);
     void DrawMark(CDC* pDC, BOOL bTracking);
     int PropIntOr(int nPropId, int nDefault);

@@ -1,0 +1,186 @@
+// Composites holding real ports and links: copies re-linked to the copied ports, and the
+// archive forms that bring links back onto the loaded ports.
+#include "archive_bytes.h"
+#include "coll.h"
+#include "links/folinkshape.h"
+#include "page/fotoolboxitem.h"
+#include "ports/foportshape.h"
+#include "property/fopropids.h"
+#include "shape/focompositeshape.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+CFODrawPortsShape* CompCopyOwner(const CRect& rc, const CPoint& ptPort)
+{
+    auto* p = new CFODrawPortsShape;
+    FOPPointList points;
+    points.Add(CPoint(rc.left, rc.top));
+    points.Add(CPoint(rc.right, rc.top));
+    points.Add(CPoint(rc.right, rc.bottom));
+    points.Add(CPoint(rc.left, rc.bottom));
+    p->CreateFromPoints(points);
+    p->UpdateBounds();
+    auto* pPort = new CFOPortShape;
+    pPort->Init(ptPort.x, ptPort.y, p);
+    p->AddPort(pPort);
+    return p;
+}
+
+CFODrawShape* CompCopyPort(CFODrawShape* pOwner) { return dynamic_cast<CFODrawPortsShape*>(pOwner)->PortFromNumber(0); }
+
+CFOLinkShape* CompCopyLink(CFODrawShape* pFrom, CFODrawShape* pTo)
+{
+    auto* pLink = new CFOLinkShape;
+    const POINT raw[2] = {FOAsPort(pFrom)->GetPortPoint(), FOAsPort(pTo)->GetPortPoint()};
+    pLink->SetPointsAndPorts(raw, 2, nullptr, nullptr);
+    pLink->SetStartPort(pFrom);
+    FOAsPort(pFrom)->AddLink(pLink);
+    pLink->SetEndPort(pTo);
+    FOAsPort(pTo)->AddLink(pLink);
+    return pLink;
+}
+
+// children: A, B, a link A -> B, a nested composite [C, D, a link C -> D], a link A -> C.
+void CompCopyFill(CFOCompositeShape* pComposite)
+{
+    CFODrawPortsShape* a = CompCopyOwner(CRect(0, 0, 20, 20), CPoint(20, 10));
+    CFODrawPortsShape* b = CompCopyOwner(CRect(60, 0, 80, 20), CPoint(60, 10));
+    CFODrawPortsShape* c = CompCopyOwner(CRect(0, 60, 20, 80), CPoint(10, 60));
+    CFODrawPortsShape* d = CompCopyOwner(CRect(60, 60, 80, 80), CPoint(60, 70));
+    auto* pNested = new CFOCompositeShape;
+    pNested->AddChild(c);
+    pNested->AddChild(d);
+    pNested->AddChild(CompCopyLink(CompCopyPort(c), CompCopyPort(d)));
+    pComposite->AddChild(a);
+    pComposite->AddChild(b);
+    pComposite->AddChild(CompCopyLink(CompCopyPort(a), CompCopyPort(b)));
+    pComposite->AddChild(pNested);
+    pComposite->AddChild(CompCopyLink(CompCopyPort(a), CompCopyPort(c)));
+    pComposite->SetPropString(P_ID_ID1, CString(u"pump"));
+}
+
+CFOCompositeShape* CompCopyFixture()
+{
+    auto* pComposite = new CFOCompositeShape;
+    pComposite->AddRef();
+    CompCopyFill(pComposite);
+    return pComposite;
+}
+
+// The three links of a fixture-shaped composite run between its own ports, each listed at
+// both ends.
+void CompCopyExpectLinked(CFOCompositeShape* p)
+{
+    ASSERT_EQ(p->GetChildCount(), 5);
+    auto* pNested = dynamic_cast<CFOCompositeShape*>(p->GetChildAt(3));
+    ASSERT_NE(pNested, nullptr);
+    ASSERT_EQ(pNested->GetChildCount(), 3);
+    CFODrawShape* a = CompCopyPort(p->GetChildAt(0));
+    CFODrawShape* b = CompCopyPort(p->GetChildAt(1));
+    CFODrawShape* c = CompCopyPort(pNested->GetChildAt(0));
+    CFODrawShape* d = CompCopyPort(pNested->GetChildAt(1));
+    struct Expect {
+        CFODrawShape* pLink;
+        CFODrawShape* pStart;
+        CFODrawShape* pEnd;
+    };
+    for (const Expect& e : {Expect{p->GetChildAt(2), a, b}, Expect{pNested->GetChildAt(2), c, d},
+                            Expect{p->GetChildAt(4), a, c}}) {
+        FOLinkOps* pLink = FOAsLink(e.pLink);
+        ASSERT_NE(pLink, nullptr);
+        EXPECT_EQ(pLink->GetStartPort(), e.pStart);
+        EXPECT_EQ(pLink->GetEndPort(), e.pEnd);
+        EXPECT_TRUE(FOAsPort(e.pStart)->HasLink(e.pLink));
+        EXPECT_TRUE(FOAsPort(e.pEnd)->HasLink(e.pLink));
+    }
+    EXPECT_EQ(FOAsPort(a)->GetLinkCount(), 2);
+}
+
+}  // namespace
+
+TEST(CompositeCopy, CopiedLinksRunBetweenTheCopiedPorts)
+{
+    CFOCompositeShape* pSource = CompCopyFixture();
+    auto* pCopy = dynamic_cast<CFOCompositeShape*>(pSource->Copy());
+    ASSERT_NE(pCopy, nullptr);
+    pCopy->AddRef();
+    CompCopyExpectLinked(pCopy);
+    CompCopyExpectLinked(pSource);
+    for (int i : {0, 1})
+        EXPECT_NE(CompCopyPort(pCopy->GetChildAt(i)), CompCopyPort(pSource->GetChildAt(i)));
+    EXPECT_EQ(pCopy->GetChildAt(0)->GetParentShape(), pCopy);
+    pCopy->Release();
+    // The source's ports list their own links only.
+    CompCopyExpectLinked(pSource);
+    pSource->Release();
+}
+
+TEST(CompositeCopy, ArchiveFormsBringTheLinksBackOnTheLoadedPorts)
+{
+    struct Form {
+        const char* what;
+        std::function<void(CFOCompositeShape*, CArchive&)> run;
+        bool bKeepsKey;  // the child list leaves the property pool to its caller
+    };
+    const Form forms[] = {
+        {"child list", [](CFOCompositeShape* p, CArchive& ar) {
+             int nValue = 7;
+             p->SerializeChildList(ar, &nValue);
+         },
+         false},
+        {"definition", [](CFOCompositeShape* p, CArchive& ar) { p->SerializeChildren(ar); }, true},
+        {"with pool", [](CFOCompositeShape* p, CArchive& ar) { p->SerializeWithPool(ar); }, true},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.what);
+        CFOCompositeShape* pSource = CompCopyFixture();
+        // A port of the composite's own travels apart from the children.
+        auto* pOwnPort = new CFOPortShape;
+        pOwnPort->Init(40, 40, pSource);
+        pSource->AddPort(pOwnPort);
+        const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { form.run(pSource, ar); });
+        const CRect rcSource = pSource->GetBoundRect();
+        pSource->Release();
+
+        auto* pTarget = new CFOCompositeShape;
+        pTarget->AddRef();
+        LoadBytes(bytes, [&](CArchive& ar) { form.run(pTarget, ar); });
+        CompCopyExpectLinked(pTarget);
+        EXPECT_EQ(pTarget->GetPortCount(), 1);
+        EXPECT_EQ(pTarget->GetTotalPortCount(), 5);
+        CString strKey;
+        pTarget->GetPropString(strKey, P_ID_ID1);
+        // The definition carries the key among its strings, the pooled form in its shape part.
+        EXPECT_EQ(strKey == CString(u"pump"), form.bKeepsKey);
+        const CRect rcTarget = pTarget->GetBoundRect();
+        EXPECT_EQ(rcTarget, rcSource) << rcTarget.left << " " << rcTarget.top << " " << rcTarget.right << " "
+                                      << rcTarget.bottom << " / " << rcSource.left << " " << rcSource.top << " "
+                                      << rcSource.right << " " << rcSource.bottom;
+        pTarget->Release();
+    }
+}
+
+TEST(CompositeCopy, ToolBoxItemsStoreTheirCompositeInBothForms)
+{
+    using Run = void (CFOToolBoxItem::*)(CArchive&);
+    for (Run run : {static_cast<Run>(&CFOToolBoxItem::Serialize), static_cast<Run>(&CFOToolBoxItem::SerializeItem)}) {
+        CFOToolBoxItem source;
+        source.SetItemName(CString(u"Pumps"));
+        source.SetItemType(1234);
+        source.SetAsIsFlag(1);
+        CompCopyFill(source.GetComposite());
+        const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { (source.*run)(ar); });
+
+        CFOToolBoxItem target;
+        LoadBytes(bytes, [&](CArchive& ar) { (target.*run)(ar); });
+        EXPECT_EQ(target.GetItemName(), CString(u"Pumps"));
+        EXPECT_EQ(target.GetItemType(), 1234);
+        EXPECT_TRUE(target.GetAsIsFlag());
+        CompCopyExpectLinked(target.GetComposite());
+    }
+}

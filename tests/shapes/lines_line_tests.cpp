@@ -1,0 +1,189 @@
+// The line shape: upright routing and its vertex drag, the stroke pulled in for the arrows, and a
+// page with lines and a path written as SVG and read by real tools.
+#include "cstring.h"
+#include "dc.h"
+#include "figures/fobaseendobject.h"
+#include "lines/folineshape.h"
+#include "lines/fopathshape.h"
+#include "page/fodatamodel.h"
+#include "proxy/visualproxy.h"
+#include "../support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Notes the polylines the line hands to the proxy.
+class LineNotingProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(LineNotingProxy)
+public:
+    static std::vector<std::vector<POINT>>& Polylines()
+    {
+        static std::vector<std::vector<POINT>> lines;
+        return lines;
+    }
+    void DrawPolyline(CDC* pDC, const POINT* p, int n) override
+    {
+        Polylines().emplace_back(p, p + n);
+        CFOPVisualProxy::DrawPolyline(pDC, p, n);
+    }
+};
+IMPLEMENT_DYNCREATE(LineNotingProxy, CFOPVisualProxy)
+
+namespace {
+
+std::string LineDescribe(const POINT* p, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += "(" + std::to_string(p[i].x) + "," + std::to_string(p[i].y) + ")";
+    return s;
+}
+
+std::string LinePoints(CFOLineShape& line) { return LineDescribe(line.GetPointArray(), line.GetPointCount()); }
+
+void LineMake(CFOLineShape& line, std::initializer_list<POINT> points, BOOL bUpright = FALSE)
+{
+    line.SetPropUprightMode(bUpright);
+    const std::vector<POINT> v(points);
+    line.SetPointsAndCreate(v.data(), static_cast<int>(v.size()));
+}
+
+int LineRun(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+}  // namespace
+
+TEST(LinesLine, UprightRoutesBetweenTheEnds)
+{
+    struct Case {
+        POINT f, l;
+        const char* route;
+    } cases[] = {
+        {{0, 0}, {100, 30}, "(0,0)(50,0)(50,30)(100,30)"},
+        {{0, 0}, {30, 100}, "(0,0)(0,50)(30,50)(30,100)"},
+        {{0, 0}, {100, 0}, "(0,0)(100,0)"},
+        {{0, 0}, {30, 30}, "(0,0)(0,15)(30,15)(30,30)"},
+        {{0, 0}, {-7, 20}, "(0,0)(0,10)(-7,10)(-7,20)"},
+    };
+    for (const Case& c : cases) {
+        CFOLineShape line;
+        LineMake(line, {c.f, c.l}, TRUE);
+        EXPECT_EQ(LinePoints(line), c.route);
+        EXPECT_TRUE(line.IsOrthogonalPath());
+    }
+    CFOLineShape five;
+    LineMake(five, {{0, 0}, {5, 40}, {9, 3}, {70, 2}, {100, 30}});
+    five.RouteUpright();
+    EXPECT_EQ(LinePoints(five), "(0,0)(50,0)(50,30)(100,30)");
+}
+
+TEST(LinesLine, UprightVertexDragKeepsTheSegmentsRightAngled)
+{
+    struct Case {
+        int nIndex, dx, dy;
+        const char* result;
+    } cases[] = {
+        {1, 10, 10, "(0,0)(60,0)(50,30)(100,30)"},
+        {2, 5, 5, "(0,0)(55,0)(55,30)(100,30)"},
+        {3, 4, 6, "(0,0)(50,0)(50,36)(104,36)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nIndex);
+        CFOLineShape line;
+        LineMake(line, {{0, 0}, {100, 30}}, TRUE);
+        line.ResetTrackPoints();
+        ASSERT_TRUE(line.TrackVertex(c.nIndex, c.dx, c.dy));
+        EXPECT_EQ(LinePoints(line), "(0,0)(50,0)(50,30)(100,30)");
+        EXPECT_EQ(LineDescribe(line.GetTrackPointArray(), line.GetTrackPointCount()), c.result);
+        ASSERT_TRUE(line.MoveVertex(c.nIndex, c.dx, c.dy));
+        EXPECT_EQ(LinePoints(line), c.result);
+    }
+    CFOLineShape plain;
+    LineMake(plain, {{0, 0}, {50, 0}, {50, 30}});
+    ASSERT_TRUE(plain.MoveVertex(1, 5, 5));
+    EXPECT_EQ(LinePoints(plain), "(0,0)(55,5)(50,30)");
+    EXPECT_FALSE(plain.MoveVertex(3, 1, 1));
+}
+
+TEST(LinesLine, TheStrokeStopsShortOfTheEndArrow)
+{
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(LineNotingProxy)));
+    CFOLineShape line;
+    LineMake(line, {{0, 0}, {100, 0}});
+    line.SetEndArrowType(3);
+    line.UpdateCursor();
+    ASSERT_TRUE(line.GetEndArrow());
+    EXPECT_EQ(line.GetEndArrow()->m_nLength, 8);
+    CRecordingDC dc(120, 40);
+    LineNotingProxy::Polylines().clear();
+    line.OnDrawFlat(&dc);
+    ASSERT_EQ(LineNotingProxy::Polylines().size(), 1u);
+    EXPECT_EQ(LineDescribe(LineNotingProxy::Polylines()[0].data(), 2), "(0,0)(92,0)");
+    EXPECT_EQ(line.GetEndArrow()->m_ptTip, CPoint(100, 0));
+
+    // The shadow is drawn moved and leaves the points as they were.
+    LineNotingProxy::Polylines().clear();
+    line.OnDrawShadow(&dc);
+    ASSERT_EQ(LineNotingProxy::Polylines().size(), 1u);
+    EXPECT_EQ(LineDescribe(LineNotingProxy::Polylines()[0].data(), 2), "(4,4)(104,4)");
+    EXPECT_EQ(LinePoints(line), "(0,0)(100,0)");
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+}
+
+TEST(LinesLine, PageCreatesLinesAndWritesThemAsSvgThatToolsRead)
+{
+    FORegisterLineShapes();
+    CFODataModel page;
+    const POINT points[2] = {{20, 40}, {180, 40}};
+    EXPECT_EQ(page.CreateLineShape(25, points, 2, 1), nullptr);
+    EXPECT_FALSE(page.IsModified());
+    CFODrawShape* pShape = page.CreateLineShape(24, points, 2, 1);
+    auto* pLine = dynamic_cast<CFOLineShape*>(pShape);
+    ASSERT_TRUE(pLine);
+    EXPECT_TRUE(page.IsModified());
+    ASSERT_TRUE(pLine->GetEndArrow());
+    EXPECT_STREQ(pLine->GetEndArrow()->GetRuntimeClass()->m_lpszClassName, "CFOSolidArrowObject");
+    pLine->SetLineWidth(3);
+
+    FOPPointList polyline;
+    polyline.Add(CPoint(20, 100));
+    polyline.Add(CPoint(60, 140));
+    polyline.Add(CPoint(100, 100));
+    ASSERT_TRUE(dynamic_cast<CFOLineShape*>(page.CreateLineShapeByType(26, polyline, 0)));
+
+    auto* pPath = new CFOPathShape;
+    pPath->Create(CRect(120, 90, 180, 150));
+    page.AddShape(pPath);
+
+    // Coordinates are signed decimals.
+    CFOLineShape negative;
+    LineMake(negative, {{-1, 2}, {40, 10}});
+    EXPECT_EQ(negative.GetSvgPath().ToUtf8(), "\n<polyline points=\"-1 2 40 10 \"");
+
+    const bool bTools = LineRun("which xmllint") == 0 && LineRun("which rsvg-convert") == 0;
+    if (!bTools)
+        GTEST_SKIP() << "xmllint and rsvg-convert (libxml2-utils, librsvg2-bin) are not installed";
+    TempFolder folder;
+    const std::string svg = folder / "page.svg", png = folder / "page.png";
+    CString strError;
+    ASSERT_TRUE(page.WriteSvgDocument(CString::FromUtf8(svg), &strError)) << strError.ToUtf8();
+    std::ifstream in(svg);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("<polyline points=\"20 40 180 40 \""), std::string::npos);
+    EXPECT_EQ(LineRun("xmllint --noout '" + svg + "'"), 0);
+    ASSERT_EQ(LineRun("rsvg-convert -b white -o '" + png + "' '" + svg + "'"), 0);
+    const QImage image(QString::fromStdString(png));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_LT(qGray(image.pixel(100, 40)), 128);
+    EXPECT_GT(qGray(image.pixel(100, 70)), 200);
+}

@@ -1,0 +1,535 @@
+// The path shape: the kind rules, storage by shape format number against hand-made records, the
+// point edits, the ready-made outlines (with a reference picture made by this code;
+// QV_UPDATE_REFERENCES=1 writes it anew) and the three drawing cases.
+#include "archive_bytes.h"
+#include "dc.h"
+#include "exception.h"
+#include "figures/fobaseendobject.h"
+#include "geometry/fopsimplepolygon.h"
+#include "lines/fopathshape.h"
+#include "property/fopropids.h"
+#include "proxy/visualproxy.h"
+#include "../support/archive_damage.h"
+#include "../support/reference_image.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Notes the flagged paths the path hands to the proxy.
+class PathNotingProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(PathNotingProxy)
+public:
+    struct Call {
+        std::string op;
+        std::vector<POINT> points;
+    };
+    static std::vector<Call>& Calls()
+    {
+        static std::vector<Call> calls;
+        return calls;
+    }
+    BOOL DrawPolyDraw(CDC* pDC, int n, const POINT* p, const BYTE* f) override
+    {
+        Calls().push_back({"stroke", std::vector<POINT>(p, p + n)});
+        return CFOPVisualProxy::DrawPolyDraw(pDC, n, p, f);
+    }
+    BOOL FillPolyDraw(CDC* pDC, const RECT& rc, int n, const POINT* p, const BYTE* f, COLORREF c1, COLORREF c2,
+                      UINT t, CBrush* b) override
+    {
+        Calls().push_back({"fill", std::vector<POINT>(p, p + n)});
+        return CFOPVisualProxy::FillPolyDraw(pDC, rc, n, p, f, c1, c2, t, b);
+    }
+};
+IMPLEMENT_DYNCREATE(PathNotingProxy, CFOPVisualProxy)
+
+namespace {
+
+using PathPtr = std::unique_ptr<CFOPathShape>;
+
+struct PathPolygonSpec {
+    std::vector<POINT> points;
+    std::vector<BYTE> flags;  // empty: all plain
+};
+
+FOPSimpleCompositePolygon PathOutlineOf(const std::vector<PathPolygonSpec>& specs)
+{
+    FOPSimpleCompositePolygon polygons;
+    for (const PathPolygonSpec& s : specs)
+        polygons.Insert(FOPSimplePolygon(s.points.data(), s.flags.empty() ? nullptr : s.flags.data(),
+                                         static_cast<LONG>(s.points.size()), FALSE));
+    return polygons;
+}
+
+PathPtr PathMake(int nKind, const std::vector<PathPolygonSpec>& specs)
+{
+    PathPtr p(new CFOPathShape);
+    p->CreateFromPolygon(nKind, PathOutlineOf(specs));
+    return p;
+}
+
+std::vector<POINT> PathPointsOf(const FOPSimplePolygon& polygon)
+{
+    std::vector<POINT> v;
+    for (LONG i = 0; i < polygon.GetPointCount(); ++i)
+        v.push_back(polygon.GetPoint(i));
+    return v;
+}
+
+std::string PathDescribe(const std::vector<POINT>& points)
+{
+    std::string s;
+    for (const POINT& pt : points)
+        s += "(" + std::to_string(pt.x) + "," + std::to_string(pt.y) + ")";
+    return s;
+}
+
+// ---- Hand-made records
+
+void PathPutLong(std::vector<BYTE>& b, LONG n)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<BYTE>(static_cast<DWORD>(n) >> (8 * i)));
+}
+
+void PathPutWord(std::vector<BYTE>& b, WORD w)
+{
+    b.push_back(static_cast<BYTE>(w));
+    b.push_back(static_cast<BYTE>(w >> 8));
+}
+
+struct PathRecordSpec {
+    int nFormat;
+    std::vector<POINT> points;               // the shape's point list
+    std::vector<PathPolygonSpec> polygons;   // coordinates used below format 20 only
+    int nClosed, nKind, nUniform;
+    RECT rcPoints;
+};
+
+// The draw shape part (no pool, matrix or attached object), no ports, then the path fields.
+std::vector<BYTE> PathRecord(const PathRecordSpec& r)
+{
+    std::vector<BYTE> b;
+    PathPutLong(b, r.nFormat);
+    if (r.nFormat >= 26)
+        PathPutLong(b, 0x1234);
+    PathPutLong(b, 0);  // tab order
+    PathPutLong(b, 0);  // pool indices
+    PathPutWord(b, 0);  // matrix
+    PathPutWord(b, 0);  // attached object
+    PathPutLong(b, static_cast<LONG>(r.points.size()));
+    for (const POINT& pt : r.points) {
+        PathPutLong(b, pt.x);
+        PathPutLong(b, pt.y);
+    }
+    PathPutLong(b, 0);  // object number
+    PathPutLong(b, 0);  // with label
+    PathPutLong(b, 0);  // rotation centre
+    PathPutLong(b, 0);
+    PathPutLong(b, 0);  // ports
+    PathPutLong(b, static_cast<LONG>(r.polygons.size()));
+    for (const PathPolygonSpec& p : r.polygons) {
+        PathPutLong(b, static_cast<LONG>(p.flags.size()));
+        if (r.nFormat < 20)
+            for (const POINT& pt : p.points) {
+                PathPutLong(b, pt.x);
+                PathPutLong(b, pt.y);
+            }
+        b.insert(b.end(), p.flags.begin(), p.flags.end());
+    }
+    PathPutLong(b, r.nClosed);
+    PathPutLong(b, r.nKind);
+    auto rect = [&] {
+        PathPutLong(b, r.rcPoints.left);
+        PathPutLong(b, r.rcPoints.top);
+        PathPutLong(b, r.rcPoints.right);
+        PathPutLong(b, r.rcPoints.bottom);
+    };
+    if (r.nFormat < 19)
+        rect();
+    PathPutWord(b, 0);  // start arrow
+    PathPutWord(b, 0);  // end arrow
+    if (r.nFormat < 19)
+        PathPutLong(b, 77);
+    if (r.nFormat >= 28) {
+        PathPutLong(b, r.nUniform);
+        rect();
+    }
+    return b;
+}
+
+void PathLoad(CFOPathShape& shape, const std::vector<BYTE>& bytes)
+{
+    LoadBytes(bytes, [&](CArchive& ar) { shape.Serialize(ar); });
+}
+
+std::vector<BYTE> PathStore(CFOPathShape& shape)
+{
+    return StoreBytes([&](CArchive& ar) { shape.Serialize(ar); });
+}
+
+// A two-polygon curved open path with both arrows.
+PathPtr PathTwoCurves()
+{
+    PathPtr p = PathMake(4, {{{{0, 0}, {20, -20}, {40, -20}, {60, 0}}, {0, 2, 2, 0}},
+                             {{{0, 50}, {30, 80}, {60, 50}}, {}}});
+    p->SetStartArrowType(3);
+    p->SetEndArrowType(5);
+    p->UpdateCursor();
+    return p;
+}
+
+}  // namespace
+
+// ---- The kind rules
+
+TEST(LinesPathKind, UpdatePathKindTable)
+{
+    struct Case {
+        int nKind;
+        BOOL bControl;
+        int nPolygons;
+        int nPoints;
+        int nExpected;
+    } cases[] = {
+        {10, FALSE, 1, 4, 2}, {11, FALSE, 1, 4, 3}, {5, FALSE, 1, 4, 2}, {7, FALSE, 1, 4, 2}, {4, FALSE, 1, 4, 3},
+        {1, FALSE, 1, 2, 1},  {3, FALSE, 1, 2, 1},  {1, FALSE, 1, 3, 3}, {1, FALSE, 2, 2, 3}, {3, TRUE, 1, 4, 4},
+        {2, TRUE, 1, 4, 5},   {6, TRUE, 1, 4, 6},   {8, FALSE, 1, 4, 8}, {9, FALSE, 1, 4, 9},
+    };
+    for (const Case& c : cases) {
+        std::vector<PathPolygonSpec> specs;
+        for (int k = 0; k < c.nPolygons; ++k) {
+            PathPolygonSpec s;
+            for (int i = 0; i < c.nPoints; ++i) {
+                s.points.push_back(POINT{10 * i + 100 * k, 5 * i});
+                s.flags.push_back(c.bControl && (i == 1 || i == 2) ? FOP_POINT_CONTROL : FOP_POINT_NORMAL);
+            }
+            specs.push_back(s);
+        }
+        CFOPathShape path;
+        path.SetKindAndPolygon(c.nKind, PathOutlineOf(specs));
+        EXPECT_EQ(path.GetPathKind(), c.nExpected) << "kind " << c.nKind << " points " << c.nPoints;
+        EXPECT_EQ(path.GetClosedFlag(), 0);
+    }
+}
+
+TEST(LinesPathKind, CreationGivesTheKindsOfItsOutline)
+{
+    CFOPathShape rect;
+    rect.Create(CRect(10, 20, 110, 70));
+    EXPECT_EQ(rect.GetPathKind(), 2);
+    ASSERT_EQ(rect.GetPathOutline().GetCount(), 1);
+    EXPECT_EQ(PathDescribe(PathPointsOf(*rect.GetPathOutline().GetObject(0))), "(10,20)(110,20)(110,70)(10,70)(10,20)");
+    EXPECT_EQ(rect.GetPointCount(), 5);
+
+    const POINT three[3] = {{0, 0}, {40, 0}, {40, 30}};
+    CFOPathShape open;
+    open.CreateFromPoints(three, 3, FALSE);
+    EXPECT_EQ(open.GetPathKind(), 3);
+    EXPECT_EQ(open.GetPathOutline().GetObject(0)->GetPointCount(), 4);
+    EXPECT_EQ(open.GetPointCount(), 4);
+    EXPECT_FALSE(open.IsClosed());
+
+    CFOPathShape svg;
+    svg.CreateFromSvgPath(CString());
+    EXPECT_EQ(PathDescribe(PathPointsOf(*svg.GetPathOutline().GetObject(0))), "(0,0)(100,0)(100,100)(0,100)(0,0)");
+}
+
+// ---- Storage
+
+TEST(LinesPathStorage, HandMadeRecordsReadByFormat)
+{
+    const std::vector<POINT> list = {{5, 5}, {15, 5}, {25, 5}, {35, 5}, {45, 45}, {100, 1}, {200, 2}};
+    struct Case {
+        PathRecordSpec record;
+        int nKind;
+        int nUniform;
+        RECT rcPoints;
+        std::vector<std::string> outline;  // per polygon
+        int nPointCount;
+    } cases[] = {
+        // Below 20 the polygons carry their own coordinates; the rectangle precedes the arrows.
+        {{18, {{1, 1}, {2, 2}, {3, 3}}, {{{{7, 7}, {8, 8}, {9, 9}}, {0, 0, 0}}}, 0, 3, 0, {1, 2, 3, 4}},
+         3, 1, {1, 2, 3, 4}, {"(7,7)(8,8)(9,9)"}, 3},
+        // From 20 flags only: the trailing control point of the first polygon goes, and with it
+        // its entry of the point list, so that the second polygon keeps its coordinates.
+        {{20, list, {{{}, {0, 2, 2, 0, 2}}, {{}, {0, 0}}}, 0, 4, 0, {0, 0, 0, 0}},
+         4, 1, {0, 0, 0, 0}, {"(5,5)(15,5)(25,5)(35,5)", "(100,1)(200,2)"}, 6},
+        // 19 to 27 store no closure flag: it is recomputed (two closed polygons agree), so the
+        // path draws as one figure.
+        {{27, {{0, 0}, {10, 0}, {0, 0}, {50, 50}, {60, 60}, {50, 50}}, {{{}, {0, 0, 0}}, {{}, {0, 0, 0}}}, 1, 5, 0,
+          {0, 0, 0, 0}},
+         5, 1, {0, 0, 0, 0}, {"(0,0)(10,0)(0,0)", "(50,50)(60,60)(50,50)"}, 6},
+        // From 28 the stored flag and rectangle are taken as they are.
+        {{29, {{0, 0}, {10, 0}}, {{{}, {0, 0}}}, 0, 1, 0, {3, 4, 5, 6}}, 1, 0, {3, 4, 5, 6}, {"(0,0)(10,0)"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record.nFormat);
+        CFOPathShape path;
+        PathLoad(path, PathRecord(c.record));
+        EXPECT_EQ(path.GetStoredFormat(), c.record.nFormat);
+        EXPECT_EQ(path.GetPathKind(), c.nKind);
+        EXPECT_EQ(path.GetUniformClosure(), c.nUniform);
+        EXPECT_EQ(path.GetPointsRect(), CRect(c.rcPoints));
+        EXPECT_EQ(path.GetPointCount(), c.nPointCount);
+        ASSERT_EQ(path.GetPathOutline().GetCount(), static_cast<LONG>(c.outline.size()));
+        for (std::size_t i = 0; i < c.outline.size(); ++i)
+            EXPECT_EQ(PathDescribe(PathPointsOf(*path.GetPathOutline().GetObject(static_cast<LONG>(i)))), c.outline[i]);
+    }
+}
+
+TEST(LinesPathStorage, CountsThatDoNotFitThrow)
+{
+    struct Case {
+        const char* what;
+        PathRecordSpec record;
+        std::size_t nCutFlagsAt;  // 0: whole
+    } cases[] = {
+        {"flags for fewer points than the list", {20, {{0, 0}, {1, 1}, {2, 2}}, {{{}, {0, 0}}}, 0, 3, 0, {}}, 0},
+        {"flags for more points than the list", {29, {{0, 0}}, {{{}, {0, 0}}}, 0, 3, 0, {}}, 0},
+    };
+    for (const Case& c : cases) {
+        CFOPathShape path;
+        EXPECT_THROW(PathLoad(path, PathRecord(c.record)), CArchiveException) << c.what;
+    }
+    // A polygon count that the bytes left cannot hold.
+    std::vector<BYTE> bytes = PathRecord({29, {{0, 0}, {1, 1}}, {{{}, {0, 0}}}, 0, 3, 0, {}});
+    const std::size_t nAt = bytes.size() - (4 + 4 + 2 + 4 + 4 + 2 + 2 + 4 + 16);
+    bytes[nAt] = 0xFF;
+    bytes[nAt + 1] = 0xFF;
+    CFOPathShape path;
+    EXPECT_THROW(PathLoad(path, bytes), CArchiveException);
+}
+
+TEST(LinesPathStorage, CurvedTwoPolygonPathWithArrowsWritesBackByteIdentical)
+{
+    PathPtr p = PathTwoCurves();
+    const std::vector<BYTE> first = PathStore(*p);
+    CFOPathShape back;
+    PathLoad(back, first);
+    EXPECT_EQ(back.GetPathKind(), p->GetPathKind());
+    ASSERT_TRUE(back.GetStartArrow() && back.GetEndArrow());
+    EXPECT_STREQ(back.GetEndArrow()->GetRuntimeClass()->m_lpszClassName, "CFOSolidTriArrowObject");
+    EXPECT_EQ(PathStore(back), first);
+}
+
+class LinesPathDamage : public testing::TestWithParam<damage::Kind> {};
+
+TEST_P(LinesPathDamage, DamagedRecordsReadOrThrow)
+{
+    PathPtr p = PathTwoCurves();
+    const std::vector<BYTE> good = PathStore(*p);
+    damage::Sweep(
+        [](const std::vector<BYTE>& bytes) -> BOOL {
+            CFOPathShape path;
+            PathLoad(path, bytes);
+            path.RefreshOutlineFromPoints();
+            return TRUE;
+        },
+        good, GetParam(), 11, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LinesPathDamage,
+                         testing::Values(damage::Kind::kCuts, damage::Kind::kFlips, damage::Kind::kHeadWords,
+                                         damage::Kind::kBodyWords));
+
+// ---- Point edits
+
+TEST(LinesPathEdit, RemovingAndInsertingKeepTheCurves)
+{
+    // The anchor between two curves goes with its two neighbours: the outer controls stay.
+    PathPtr two = PathMake(4, {{{{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}, {60, 0}}, {0, 2, 2, 1, 2, 2, 0}}});
+    ASSERT_TRUE(two->RemovePathPoint(3));
+    EXPECT_EQ(PathDescribe(PathPointsOf(*two->GetPathOutline().GetObject(0))), "(0,0)(10,0)(50,0)(60,0)");
+    EXPECT_EQ(two->GetPointCount(), 4);
+
+    // Inside a curve: new controls at a third toward each end, the old ones in place.
+    PathPtr one = PathMake(4, {{{{0, 0}, {30, 30}, {60, 30}, {90, 0}}, {0, 2, 2, 0}}});
+    EXPECT_EQ(one->InsertPathPointAt(0, CPoint(45, 0), TRUE, FALSE, FALSE), 1);
+    EXPECT_EQ(PathDescribe(PathPointsOf(*one->GetPathOutline().GetObject(0))),
+              "(0,0)(30,30)(30,0)(45,0)(60,0)(60,30)(90,0)");
+    EXPECT_EQ(one->GetPathOutline().GetObject(0)->GetFlag(3), FOP_POINT_JOINT);
+
+    // A new polygon of three equal points switches an open path to its closed kind.
+    PathPtr open = PathMake(3, {{{{0, 0}, {10, 0}, {10, 10}}, {}}});
+    EXPECT_EQ(open->InsertPathPointAt(0, CPoint(5, 5), FALSE, TRUE, FALSE), 3);
+    EXPECT_TRUE(open->IsClosed());
+    EXPECT_EQ(open->GetPathOutline().GetCount(), 2);
+}
+
+TEST(LinesPathEdit, CanRemovePointOfTable)
+{
+    struct Case {
+        const char* what;
+        int nKind;
+        PathPolygonSpec polygon;
+        BOOL bExpected;
+    } cases[] = {
+        {"closed of 3", 2, {{{0, 0}, {10, 0}, {0, 0}}, {}}, FALSE},
+        {"closed triangle of 4", 2, {{{0, 0}, {10, 0}, {5, 8}, {0, 0}}, {}}, TRUE},
+        {"open of 2", 1, {{{0, 0}, {10, 0}}, {}}, FALSE},
+        {"open of 3", 3, {{{0, 0}, {10, 0}, {10, 10}}, {}}, TRUE},
+        {"controls at 1 and 2", 4, {{{0, 0}, {10, 10}, {20, 10}, {30, 0}}, {0, 2, 2, 0}}, FALSE},
+    };
+    for (const Case& c : cases) {
+        PathPtr p = PathMake(c.nKind, {c.polygon});
+        EXPECT_EQ(p->CanRemovePointOf(0), c.bExpected) << c.what;
+    }
+}
+
+TEST(LinesPathEdit, SplitAtAnInnerPointGivesTwoOpenShapesSharingIt)
+{
+    PathPtr p = PathMake(3, {{{{0, 0}, {10, 0}, {20, 10}, {30, 10}}, {}}});
+    p->SetLineWidth(0);
+    EXPECT_TRUE(p->CanSplitAt(1));
+    EXPECT_FALSE(p->CanSplitAt(3));
+    std::unique_ptr<CFODrawShape> pNew(p->SplitPathAt(1, nullptr));
+    auto* pTail = dynamic_cast<CFOPathShape*>(pNew.get());
+    ASSERT_TRUE(pTail);
+    EXPECT_EQ(PathDescribe(PathPointsOf(*p->GetPathOutline().GetObject(0))), "(0,0)(10,0)");
+    EXPECT_EQ(PathDescribe(PathPointsOf(*pTail->GetPathOutline().GetObject(0))), "(10,0)(20,10)(30,10)");
+    EXPECT_FALSE(p->IsClosed());
+    EXPECT_FALSE(pTail->IsClosed());
+    EXPECT_EQ(pTail->GetShapeType(), 83);
+    EXPECT_EQ(pTail->GetLineWidth(), 1);
+    // End points split nothing.
+    EXPECT_EQ(p->SplitPathAt(0, nullptr), nullptr);
+}
+
+TEST(LinesPathEdit, FlatIndexMapsOntoTheCurvePoints)
+{
+    PathPtr p = PathMake(4, {{{{0, 0}, {30, 30}, {60, 30}, {90, 0}}, {0, 2, 2, 0}}});
+    for (int k = 1; k <= 11; ++k)
+        EXPECT_EQ(p->FlatIndexToPathPoint(k), k <= 4 ? 1 : k <= 7 ? 2 : 3) << k;
+    EXPECT_EQ(p->FlatIndexToPathPoint(12), 0);
+}
+
+// ---- Presets
+
+TEST(LinesPathPresets, TheirOutlinesKindsAndFlags)
+{
+    CFOPathShape ellipse;
+    ellipse.BuildPresetOutline(1, CRect(100, 100, 199, 149));
+    const FOPRect rcEllipse = ellipse.GetPathOutline().GetBoundRect();
+    EXPECT_EQ(rcEllipse.right - rcEllipse.left, 100);
+    EXPECT_EQ(rcEllipse.bottom - rcEllipse.top, 50);
+    EXPECT_FALSE(ellipse.IsLineShape());
+
+    CFOPathShape five;
+    five.BuildPresetOutline(5, CRect(0, 0, 99, 99));
+    EXPECT_EQ(five.GetPathOutline().GetObject(0)->GetPointCount(), 7);
+    EXPECT_TRUE(five.GetPathOutline().GetObject(0)->IsClosed());
+    EXPECT_TRUE(five.IsLineShape());
+
+    CFOPathShape seven, eight;
+    seven.BuildPresetOutline(7, CRect(0, 0, 99, 99));
+    eight.BuildPresetOutline(8, CRect(0, 0, 99, 99));
+    EXPECT_EQ(seven.GetPathKind(), 2);
+    EXPECT_TRUE(seven.GetPathOutline().GetObject(0)->IsClosed());
+    EXPECT_EQ(eight.GetPathKind(), 3);
+    EXPECT_FALSE(eight.GetPathOutline().GetObject(0)->IsClosed());
+
+    for (int n = 9; n <= 25; ++n) {
+        CFOPathShape p;
+        p.BuildPresetOutline(n, CRect(0, 0, 99, 99));
+        const FOPSimplePolygon& polygon = *p.GetPathOutline().GetObject(0);
+        const LONG c = polygon.GetPointCount();
+        const POINT first = polygon.GetPoint(0), before = polygon.GetPoint(c - 2), last = polygon.GetPoint(c - 1);
+        EXPECT_TRUE(first.x == last.x && first.y == last.y && first.x == before.x && first.y == before.y) << n;
+        EXPECT_FALSE(p.IsLineShape()) << n;
+    }
+
+    CFOPathShape none;
+    none.BuildPresetOutline(0, CRect(0, 0, 99, 99));
+    EXPECT_EQ(none.GetPointCount(), 0);
+}
+
+TEST(LinesPathPresets, PointCountsOfAllForty)
+{
+    // Total points over all polygons, and the polygon count.
+    const int kCounts[40][2] = {
+        {13, 1}, {7, 1},  {9, 1},  {7, 1},  {7, 1},  {7, 1},  {9, 1},  {9, 1},  {10, 1}, {10, 1},
+        {10, 1}, {10, 1}, {11, 1}, {11, 1}, {11, 1}, {11, 1}, {16, 1}, {16, 1}, {16, 1}, {14, 1},
+        {16, 1}, {16, 1}, {16, 1}, {16, 1}, {20, 1}, {19, 3}, {11, 3}, {23, 3}, {6, 1},  {8, 2},
+        {20, 6}, {9, 1},  {13, 1}, {9, 1},  {17, 1}, {14, 1}, {49, 9}, {14, 1}, {50, 1}, {50, 1},
+    };
+    for (int n = 1; n <= 40; ++n) {
+        CFOPathShape p;
+        p.BuildPresetOutline(n, CRect(0, 0, 99, 79));
+        EXPECT_EQ(p.GetPathOutline().GetCount(), kCounts[n - 1][1]) << "preset " << n;
+        EXPECT_EQ(p.GetPointCount(), kCounts[n - 1][0]) << "preset " << n;
+    }
+}
+
+TEST(LinesPathPresets, TheFortyMatchTheirReference)
+{
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+    constexpr int kCell = 60;
+    CImageDC dc(8 * kCell, 5 * kCell);
+    dc.FillSolidRect(0, 0, 8 * kCell, 5 * kCell, 0xFFFFFF);
+    for (int n = 1; n <= 40; ++n) {
+        const int x = (n - 1) % 8 * kCell, y = (n - 1) / 8 * kCell;
+        CFOPathShape p;
+        p.SetBkColor(0xC0E0FF);
+        p.BuildPresetOutline(n, CRect(x + 8, y + 8, x + kCell - 8, y + kCell - 8));
+        p.OnDraw(&dc);
+    }
+    dc.Flush();
+    refimage::ExpectMatchesReference(*dc.GetImage(), QString(QV_SOURCE_DIR) + "/tests/data/shapes/lines",
+                                     "path_presets.png");
+}
+
+// ---- Drawing
+
+TEST(LinesPathDraw, TheThreeClosureCases)
+{
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(PathNotingProxy)));
+    auto& calls = PathNotingProxy::Calls();
+    CRecordingDC dc(200, 200);
+
+    // One open polygon with both arrows: the stroke ends an arrow length short of each end and
+    // the tips sit on the ends.
+    PathPtr open = PathMake(3, {{{{10, 50}, {100, 50}, {100, 150}}, {}}});
+    open->SetStartArrowType(3);
+    open->SetEndArrowType(3);
+    open->UpdateCursor();
+    calls.clear();
+    open->OnDrawFlat(&dc);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].op, "stroke");
+    EXPECT_EQ(PathDescribe(calls[0].points), "(18,50)(100,50)(100,142)");
+    EXPECT_EQ(open->GetStartArrow()->m_ptTip, CPoint(10, 50));
+    EXPECT_EQ(open->GetEndArrow()->m_ptTip, CPoint(100, 150));
+
+    // Two open polygons: no arrows drawn, but the area holds them.
+    PathPtr two = PathMake(3, {{{{10, 50}, {100, 50}}, {}}, {{{10, 150}, {100, 150}}, {}}});
+    two->SetStartArrowType(3);
+    two->SetEndArrowType(3);
+    two->UpdateCursor();
+    two->UpdateBounds();
+    calls.clear();
+    two->GetStartArrow()->m_ptTip = CPoint(-1, -1);
+    two->OnDrawFlat(&dc);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(PathDescribe(calls[0].points), "(10,50)(100,50)");
+    EXPECT_EQ(two->GetStartArrow()->m_ptTip, CPoint(-1, -1));
+    two->UpdateBounds();
+    EXPECT_TRUE(two->GetArea()->HitTest(16, 51, 0));
+    EXPECT_EQ(two->GetUniformClosure(), 1);
+    EXPECT_FALSE(two->GetArea()->HitTest(50, 100, 0));
+
+    // Polygons that disagree: the closed one filled, the open one stroked.
+    PathPtr mixed = PathMake(3, {{{{0, 0}, {40, 0}, {40, 40}, {0, 0}}, {}}, {{{60, 60}, {90, 90}}, {}}});
+    calls.clear();
+    mixed->OnDrawFlat(&dc);
+    EXPECT_EQ(mixed->GetUniformClosure(), 0);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].op, "fill");
+    EXPECT_EQ(calls[1].op, "stroke");
+    EXPECT_EQ(PathDescribe(calls[1].points), "(60,60)(90,90)");
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+}

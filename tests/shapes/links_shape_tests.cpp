@@ -1,0 +1,599 @@
+// Links: stored records and re-attachment by the page, the connect rules of the ends, the
+// routes, the path measures, and the drawing of the line, arrows and label.
+#include "archive_bytes.h"
+#include "coll.h"
+#include "dc.h"
+#include "figures/fobaseendobject.h"
+#include "geometry/fomatrix.h"
+#include "links/folinkshape.h"
+#include "page/fodatamodel.h"
+#include "ports/foportshape.h"
+#include "property/fopropids.h"
+#include "proxy/visualproxy.h"
+#include "shape/fodrawportsshape.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using LinkPointList = std::vector<CPoint>;
+
+// One reference held for the test's scope.
+template <class T>
+class LinkTestRef {
+public:
+    explicit LinkTestRef(T* p) : m_p(p) { m_p->AddRef(); }
+    ~LinkTestRef() { m_p->Release(); }
+    LinkTestRef(const LinkTestRef&) = delete;
+    LinkTestRef& operator=(const LinkTestRef&) = delete;
+    T* operator->() const { return m_p; }
+    T* get() const { return m_p; }
+
+private:
+    T* m_p;
+};
+
+CFODrawPortsShape* LinkTestOwner(const CRect& rc)
+{
+    auto* p = new CFODrawPortsShape;
+    FOPPointList points;
+    points.Add(CPoint(rc.left, rc.top));
+    points.Add(CPoint(rc.right, rc.top));
+    points.Add(CPoint(rc.right, rc.bottom));
+    points.Add(CPoint(rc.left, rc.bottom));
+    p->CreateFromPoints(points);
+    p->UpdateBounds();
+    return p;
+}
+
+CFOPortShape* LinkTestPort(CFODrawPortsShape* pOwner, const CPoint& pt)
+{
+    auto* pPort = new CFOPortShape;
+    pPort->Init(pt.x, pt.y, pOwner);
+    pOwner->AddPort(pPort);
+    return pPort;
+}
+
+CFOLinkShape* LinkTestNew(const LinkPointList& points, CFODrawShape* pStart = nullptr, CFODrawShape* pEnd = nullptr)
+{
+    auto* p = new CFOLinkShape;
+    const std::vector<POINT> raw(points.begin(), points.end());
+    p->SetPointsAndPorts(raw.data(), static_cast<int>(raw.size()), pStart, pEnd);
+    return p;
+}
+
+// The end attached and listed at the port, as the page and the canvas do it.
+void LinkTestAttach(CFOLinkShape* pLink, CFODrawShape* pPort, bool bStart)
+{
+    if (bStart)
+        pLink->SetStartPort(pPort);
+    else
+        pLink->SetEndPort(pPort);
+    if ((bStart ? pLink->GetStartPort() : pLink->GetEndPort()) == pPort)
+        FOAsPort(pPort)->AddLink(pLink);
+}
+
+LinkPointList LinkTestPoints(CFOLinkShape* pLink)
+{
+    LinkPointList points;
+    for (int i = 0; i < pLink->GetPointCount(); ++i)
+        points.push_back(pLink->GetPoint(i));
+    return points;
+}
+
+std::string LinkTestDescribe(const LinkPointList& points)
+{
+    std::string s;
+    for (const CPoint& p : points)
+        s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    return s;
+}
+
+struct LinkEndNumbers {
+    int nStartShape, nEndShape, nStartPort, nEndPort;
+    bool operator==(const LinkEndNumbers&) const = default;
+};
+
+LinkEndNumbers LinkNumbersOf(CFOLinkShape* pLink)
+{
+    LinkEndNumbers n{};
+    pLink->GetEndNumbers(n.nStartShape, n.nEndShape, n.nStartPort, n.nEndPort);
+    return n;
+}
+
+int LinkPortCount(CFODrawShape* pPort) { return FOAsPort(pPort)->GetLinkCount(); }
+
+// --- Stored records
+
+TEST(LinkArchive, EndNumbersAreStoredAndTheEndsComeBack)
+{
+    struct Case {
+        const char* name;
+        bool bAttach;
+        LinkEndNumbers stored;
+    } cases[] = {
+        {"both ends free", false, {-1, -1, -1, -1}},
+        {"two ports of one shape", true, {0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BYTE> bytes;
+        {
+            CFODataModel page;
+            CFODrawPortsShape* pOwner = LinkTestOwner(CRect(0, 0, 100, 50));
+            CFOPortShape* p0 = LinkTestPort(pOwner, CPoint(0, 25));
+            CFOPortShape* p1 = LinkTestPort(pOwner, CPoint(100, 25));
+            page.AddShape(pOwner);
+            CFOLinkShape* pLink = LinkTestNew({CPoint(0, 25), CPoint(100, 25)});
+            page.AddShape(pLink);
+            if (c.bAttach) {
+                LinkTestAttach(pLink, p0, true);
+                LinkTestAttach(pLink, p1, false);
+            }
+            bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+            EXPECT_EQ(LinkNumbersOf(pLink), c.stored);
+        }
+        CFODataModel back;
+        LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+        ASSERT_EQ(back.GetShapeCount(), 2);
+        auto* pOwner = dynamic_cast<CFODrawPortsShape*>(back.GetShapeAt(0));
+        auto* pLink = dynamic_cast<CFOLinkShape*>(back.GetShapeAt(1));
+        ASSERT_TRUE(pOwner && pLink);
+        EXPECT_EQ(LinkNumbersOf(pLink), c.stored);
+        EXPECT_EQ(pLink->GetStartPort(), c.bAttach ? pOwner->PortFromNumber(0) : nullptr);
+        EXPECT_EQ(pLink->GetEndPort(), c.bAttach ? pOwner->PortFromNumber(1) : nullptr);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(LinkPortCount(pOwner->PortFromNumber(i)), c.bAttach ? 1 : 0) << i;
+    }
+}
+
+TEST(LinkArchive, APortThatRefusesAReloadedLinkDoesNotListIt)
+{
+    std::vector<BYTE> bytes;
+    {
+        CFODataModel page;
+        CFODrawPortsShape* pOwner = LinkTestOwner(CRect(0, 0, 100, 50));
+        CFOPortShape* pOne = LinkTestPort(pOwner, CPoint(100, 25));
+        pOne->SetPropInt(P_ID_PORT_CONNECT_NUMBER, 1);
+        page.AddShape(pOwner);
+        // Both links are stored as ending at the port, which takes only one of them back.
+        for (int y : {0, 50}) {
+            CFOLinkShape* pLink = LinkTestNew({CPoint(300, y), CPoint(100, 25)}, nullptr, pOne);
+            page.AddShape(pLink);
+            pOne->AddLink(pLink);
+        }
+        bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+    }
+    CFODataModel back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    ASSERT_EQ(back.GetShapeCount(), 3);
+    auto* pOwner = dynamic_cast<CFODrawPortsShape*>(back.GetShapeAt(0));
+    auto* pFirst = dynamic_cast<CFOLinkShape*>(back.GetShapeAt(1));
+    auto* pSecond = dynamic_cast<CFOLinkShape*>(back.GetShapeAt(2));
+    ASSERT_TRUE(pOwner && pFirst && pSecond);
+    CFODrawShape* pPort = pOwner->PortFromNumber(0);
+    EXPECT_EQ(pFirst->GetEndPort(), pPort);
+    EXPECT_EQ(pSecond->GetEndPort(), nullptr);
+    ASSERT_EQ(LinkPortCount(pPort), 1);
+    EXPECT_EQ(FOAsPort(pPort)->GetLinkAt(0), pFirst);
+}
+
+// A record as files of the older formats hold it: the draw shape part of the format, then the
+// link's rows.
+std::vector<BYTE> OldLinkRecord(int nFormat)
+{
+    return StoreBytes([&](CArchive& ar) {
+        ar << LONG(nFormat);
+        if (nFormat < 18)
+            ar << LONG(CFOLinkShape::kTypeId);
+        ar << LONG(0) << LONG(0);  // tab order, no pooled properties
+        if (nFormat >= 18) {
+            ar.WriteObject(nullptr);
+        } else {
+            CFOMatrix matrix;
+            matrix.Serialize(ar);
+        }
+        ar.WriteObject(nullptr);
+        ar << LONG(2) << LONG(10) << LONG(20) << LONG(110) << LONG(20);
+        ar << LONG(5) << LONG(1) << LONG(60) << LONG(20);  // object number, with label, centre
+        ar.WriteObject(nullptr);
+        ar.WriteObject(nullptr);
+        if (nFormat < 18)
+            ar << LONG(7) << LONG(9);
+        if (nFormat < 19)
+            ar << LONG(111) << LONG(222);
+        ar << LONG(3) << LONG(4) << LONG(1) << LONG(2);
+        if (nFormat < 19)
+            ar << LONG(333);
+        ar << LONG(0);
+    });
+}
+
+TEST(LinkArchive, OlderFormatsReadTheLabelPointAndSkipTheReservedWords)
+{
+    struct Case {
+        int nFormat;
+        CPoint ptLabel;
+    } cases[] = {{17, CPoint(7, 9)}, {18, CPoint(0, 0)}, {19, CPoint(0, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nFormat);
+        const std::vector<BYTE> bytes = OldLinkRecord(c.nFormat);
+        auto pLink = std::make_unique<CFOLinkShape>();
+        ULONGLONG nLeft = 99;
+        LoadBytes(bytes, [&](CArchive& ar) {
+            pLink->Serialize(ar);
+            nLeft = ar.GetRemaining();
+        });
+        EXPECT_EQ(nLeft, 0u);
+        EXPECT_EQ(pLink->GetStoredFormat(), c.nFormat);
+        EXPECT_EQ(pLink->GetLabelOffset(), c.ptLabel);
+        EXPECT_EQ(LinkNumbersOf(pLink.get()), (LinkEndNumbers{3, 4, 1, 2}));
+        EXPECT_EQ(pLink->GetAutoLayoutState(), 0);
+        EXPECT_EQ(LinkTestPoints(pLink.get()), (LinkPointList{CPoint(10, 20), CPoint(110, 20)}));
+        EXPECT_EQ(pLink->GetStartPort(), nullptr);
+    }
+}
+
+TEST(LinkArchive, APageWithLinkedShapesComesBackWithEachPortListingItsLinkOnce)
+{
+    std::vector<BYTE> bytes;
+    {
+        CFODataModel page;
+        CFODrawPortsShape* a = LinkTestOwner(CRect(0, 0, 100, 50));
+        LinkTestPort(a, CPoint(0, 25));
+        CFOPortShape* a1 = LinkTestPort(a, CPoint(100, 25));
+        CFODrawPortsShape* b = LinkTestOwner(CRect(200, 0, 260, 40));
+        CFOPortShape* b0 = LinkTestPort(b, CPoint(200, 20));
+        page.AddShape(a);
+        page.AddShape(b);
+        CFOLinkShape* pLink = LinkTestNew({CPoint(100, 25), CPoint(200, 20)});
+        page.AddShape(pLink);
+        LinkTestAttach(pLink, a1, true);
+        LinkTestAttach(pLink, b0, false);
+        pLink->SetPropEndArrow(3);
+        page.AddShape(LinkTestNew({CPoint(0, 100), CPoint(50, 120)}));
+        bytes = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+    }
+    CFODataModel back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    ASSERT_EQ(back.GetShapeCount(), 4);
+    auto* a = dynamic_cast<CFODrawPortsShape*>(back.GetShapeAt(0));
+    auto* b = dynamic_cast<CFODrawPortsShape*>(back.GetShapeAt(1));
+    auto* pLink = dynamic_cast<CFOLinkShape*>(back.GetShapeAt(2));
+    auto* pFree = dynamic_cast<CFOLinkShape*>(back.GetShapeAt(3));
+    ASSERT_TRUE(a && b && pLink && pFree);
+    EXPECT_EQ(pLink->GetStartPort(), a->PortFromNumber(1));
+    EXPECT_EQ(pLink->GetEndPort(), b->PortFromNumber(0));
+    EXPECT_EQ(pLink->GetStartShape(), a);
+    EXPECT_EQ(pLink->GetEndShape(), b);
+    ASSERT_TRUE(pLink->GetEndArrow());
+    EXPECT_EQ(pLink->GetStartArrow(), nullptr);
+    EXPECT_EQ(LinkPortCount(a->PortFromNumber(0)), 0);
+    for (CFODrawShape* pPort : {a->PortFromNumber(1), b->PortFromNumber(0)}) {
+        ASSERT_EQ(LinkPortCount(pPort), 1);
+        EXPECT_EQ(FOAsPort(pPort)->GetLinkAt(0), pLink);
+    }
+    EXPECT_EQ(pFree->GetStartPort(), nullptr);
+    EXPECT_EQ(pFree->GetEndPort(), nullptr);
+}
+
+// --- Ends on ports
+
+TEST(LinkEnds, PortsRefuseEndsByConnectTypeAndCapacity)
+{
+    struct Case {
+        const char* name;
+        bool bStart;
+        int nConnectType;
+        int nMostLinks;
+        bool bThroughShape;  // ConnectStartToShape / ConnectEndToShape onto a centre port
+        bool bTaken;
+    } cases[] = {
+        {"start on an in-only port", true, 1, -1, false, false},
+        {"end on an out-only port", false, 2, -1, false, false},
+        {"start on an out-only port", true, 2, -1, false, true},
+        {"end on an in-only port", false, 1, -1, false, true},
+        {"start on a full port", true, 0, 1, false, false},
+        {"end on a port with room", false, 0, 2, false, true},
+        {"start on an in-only centre port", true, 1, -1, true, false},
+        {"end on a full centre port", false, 0, 1, true, false},
+        {"end on a centre port", false, 0, -1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkTestRef<CFODrawPortsShape> owner(LinkTestOwner(CRect(0, 0, 100, 100)));
+        CFOPortShape* pNew = LinkTestPort(owner.get(), CPoint(50, 50));
+        pNew->SetPortRatio(0.5, 0.5);
+        pNew->SetPropInt(P_ID_PORT_CONNECT_TYPE, c.nConnectType);
+        pNew->SetPropInt(P_ID_PORT_CONNECT_NUMBER, c.nMostLinks);
+        // The end starts on another shape than the one it moves to.
+        LinkTestRef<CFODrawPortsShape> other(LinkTestOwner(CRect(300, 0, 400, 100)));
+        CFOPortShape* pFar = LinkTestPort(other.get(), CPoint(300, 50));
+        CFOPortShape* pOld = LinkTestPort(other.get(), CPoint(400, 50));
+        // Another link makes a port of capacity 1 full.
+        LinkTestRef<CFOLinkShape> occupant(LinkTestNew({CPoint(50, 50), CPoint(300, 50)}));
+        if (c.nMostLinks == 1)
+            LinkTestAttach(occupant.get(), pNew, true);
+
+        LinkTestRef<CFOLinkShape> link(LinkTestNew({CPoint(0, 50), CPoint(300, 50)}));
+        LinkTestAttach(link.get(), c.bStart ? pOld : pFar, true);
+        LinkTestAttach(link.get(), c.bStart ? pFar : pOld, false);
+        if (c.bThroughShape) {
+            ASSERT_EQ(owner->GetCenterPort(), pNew);
+            if (c.bStart)
+                link->ConnectStartToShape(owner.get());
+            else
+                link->ConnectEndToShape(owner.get());
+        } else {
+            LinkTestAttach(link.get(), pNew, c.bStart);
+        }
+        // Through the shape the old port is left first, so a refusal leaves the end free.
+        CFODrawShape* pExpected = c.bTaken ? pNew : c.bThroughShape ? nullptr : pOld;
+        EXPECT_EQ(c.bStart ? link->GetStartPort() : link->GetEndPort(), pExpected);
+        // Attached and listed in pairs.
+        EXPECT_EQ(FOAsPort(pNew)->HasLink(link.get()), c.bTaken);
+        if (c.bThroughShape) {
+            EXPECT_FALSE(FOAsPort(pOld)->HasLink(link.get()));
+        }
+    }
+}
+
+TEST(LinkEnds, ALinkDestroyedWhileAttachedLeavesBothPorts)
+{
+    LinkTestRef<CFODrawPortsShape> a(LinkTestOwner(CRect(0, 0, 100, 50)));
+    LinkTestRef<CFODrawPortsShape> b(LinkTestOwner(CRect(200, 0, 300, 50)));
+    CFOPortShape* pa = LinkTestPort(a.get(), CPoint(100, 25));
+    CFOPortShape* pb = LinkTestPort(b.get(), CPoint(200, 25));
+    CFOLinkShape* pLink = LinkTestNew({CPoint(100, 25), CPoint(200, 25)});
+    LinkTestAttach(pLink, pa, true);
+    LinkTestAttach(pLink, pb, false);
+    ASSERT_EQ(LinkPortCount(pa), 1);
+    FOIUnknown::FODeleteSelf(pLink);
+    EXPECT_EQ(LinkPortCount(pa), 0);
+    EXPECT_EQ(LinkPortCount(pb), 0);
+    // The ports and their owners go afterwards without touching the freed link.
+}
+
+// --- Routes
+
+struct LinkRouteEnd {
+    CRect rcOwner;  // empty: a free end
+    CPoint ptPort;
+};
+
+TEST(LinkRoute, ComputeRouteWalksTheLatticeAndTakesItsDetours)
+{
+    const LinkRouteEnd kFree{CRect(), CPoint()};
+    struct Case {
+        const char* name;
+        LinkPointList points;
+        LinkRouteEnd start, end;
+        LinkPointList expected;
+    } cases[] = {
+        {"one row", {CPoint(0, 0), CPoint(100, 0)}, kFree, kFree, {CPoint(0, 0), CPoint(100, 0)}},
+        {"below right, wider than high",
+         {CPoint(0, 0), CPoint(100, 50)},
+         kFree,
+         kFree,
+         {CPoint(0, 0), CPoint(50, 0), CPoint(50, 50), CPoint(100, 50)}},
+        {"above right, higher than wide",
+         {CPoint(0, 100), CPoint(20, 0)},
+         kFree,
+         kFree,
+         {CPoint(0, 100), CPoint(0, 50), CPoint(20, 50), CPoint(20, 0)}},
+        {"equal ends", {CPoint(10, 10), CPoint(10, 10)}, kFree, kFree, LinkPointList(6, CPoint(10, 10))},
+        {"ends facing away between owners 40 and 60 high",
+         {CPoint(100, 20), CPoint(340, 20)},
+         {CRect(100, 0, 140, 40), CPoint(100, 20)},
+         {CRect(300, -10, 340, 50), CPoint(340, 20)},
+         {CPoint(100, 20), CPoint(100, 20), CPoint(100, -10), CPoint(340, -10), CPoint(340, 20), CPoint(340, 20)}},
+        {"a port at a square owner's corner leaves vertically",
+         {CPoint(100, 0), CPoint(300, -50)},
+         {CRect(0, 0, 100, 100), CPoint(100, 0)},
+         kFree,
+         {CPoint(100, 0), CPoint(100, -50), CPoint(300, -50)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<LinkTestRef<CFODrawPortsShape>>> owners;
+        CFODrawShape* ports[2] = {nullptr, nullptr};
+        const LinkRouteEnd* ends[2] = {&c.start, &c.end};
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i]->rcOwner.IsRectEmpty())
+                continue;
+            owners.push_back(std::make_unique<LinkTestRef<CFODrawPortsShape>>(LinkTestOwner(ends[i]->rcOwner)));
+            ports[i] = LinkTestPort(owners.back()->get(), ends[i]->ptPort);
+        }
+        LinkTestRef<CFOLinkShape> link(LinkTestNew(c.points));
+        for (int i = 0; i < 2; ++i)
+            if (ports[i])
+                LinkTestAttach(link.get(), ports[i], i == 0);
+        ASSERT_TRUE(link->ComputeRoute());
+        EXPECT_EQ(LinkTestDescribe(LinkTestPoints(link.get())), LinkTestDescribe(c.expected));
+    }
+}
+
+TEST(LinkRoute, RecalcRouteClipsACentrePortEndToTheOwnersOutline)
+{
+    LinkTestRef<CFODrawPortsShape> owner(LinkTestOwner(CRect(0, 0, 100, 100)));
+    CFOPortShape* pCentre = LinkTestPort(owner.get(), CPoint(50, 50));
+    pCentre->SetPortRatio(0.5, 0.5);
+    LinkTestRef<CFOLinkShape> link(LinkTestNew({CPoint(0, 0), CPoint(40, 200), CPoint(300, 50)}));
+    LinkTestAttach(link.get(), pCentre, true);
+    ASSERT_TRUE(link->RerouteEnds());
+    // Leaves the bottom edge toward the next point, the end gap further out; the rest stays.
+    const LinkPointList points = LinkTestPoints(link.get());
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[1], CPoint(40, 200));
+    EXPECT_EQ(points[2], CPoint(300, 50));
+    EXPECT_GT(points[0].y, 100);
+    EXPECT_LE(points[0].y, 100 + link->GetEndGap() + 1);
+    auto pShort = std::make_unique<CFOLinkShape>();
+    pShort->SetPointCount(1);
+    EXPECT_FALSE(pShort->RerouteEnds());
+    EXPECT_FALSE(pShort->ComputeRoute());
+}
+
+TEST(LinkRoute, CornersMidPointsAndSidePoints)
+{
+    struct CornerCase {
+        LinkPointList ends;
+        LinkPointList expected;
+    } corners[] = {
+        {{CPoint(0, 0), CPoint(100, 50)}, {CPoint(0, 0), CPoint(50, 0), CPoint(50, 50), CPoint(100, 50)}},
+        {{CPoint(0, 0), CPoint(100, 0)}, {CPoint(0, 0), CPoint(100, 0)}},
+    };
+    for (const CornerCase& c : corners) {
+        LinkTestRef<CFOLinkShape> link(LinkTestNew(c.ends));
+        link->RouteCorners();
+        EXPECT_EQ(LinkTestDescribe(LinkTestPoints(link.get())), LinkTestDescribe(c.expected));
+    }
+
+    struct MidCase {
+        LinkPointList path;
+        CPoint mid;
+    } mids[] = {
+        {{CPoint(0, 0), CPoint(10, 0)}, CPoint(5, 0)},
+        {{CPoint(0, 0), CPoint(0, -10)}, CPoint(0, -5)},
+        {{CPoint(0, 0), CPoint(10, 0), CPoint(10, 10)}, CPoint(10, 0)},
+    };
+    for (const MidCase& c : mids) {
+        LinkTestRef<CFOLinkShape> link(LinkTestNew(c.path));
+        EXPECT_EQ(link->GetPathMidPoint(), c.mid) << LinkTestDescribe(c.path);
+    }
+
+    const CRect rc(0, 0, 100, 50);
+    struct SideCase {
+        int nCode;
+        CPoint pt;
+    } sides[] = {{9, CPoint(50, 25)}, {-1, CPoint(50, 25)}, {8, CPoint(50, 25)}, {3, CPoint(100, 25)}};
+    for (const SideCase& c : sides)
+        EXPECT_EQ(CFOLinkShape::GetRectSidePoint(rc, c.nCode), c.pt) << c.nCode;
+}
+
+// --- Drawing
+
+// Notes the polylines and fills handed to the proxy.
+class LinkNotingProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(LinkNotingProxy)
+public:
+    void DrawPolyline(CDC* pDC, const POINT* pPoints, int nCount) override
+    {
+        s_polylines.emplace_back(pPoints, pPoints + nCount);
+        CFOPVisualProxy::DrawPolyline(pDC, pPoints, nCount);
+    }
+    void FillPolygon(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crColor1, COLORREF crColor2,
+                     UINT nFillType, CBrush* pBrush) override
+    {
+        s_fills.emplace_back(pPoints, pPoints + nCount);
+        CFOPVisualProxy::FillPolygon(pDC, pPoints, nCount, crColor1, crColor2, nFillType, pBrush);
+    }
+    static inline std::vector<std::vector<POINT>> s_polylines;
+    static inline std::vector<std::vector<POINT>> s_fills;
+};
+IMPLEMENT_DYNCREATE(LinkNotingProxy, CFOPVisualProxy)
+
+class LinkDraw : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(LinkNotingProxy)));
+        LinkNotingProxy::s_polylines.clear();
+        LinkNotingProxy::s_fills.clear();
+    }
+    void TearDown() override { FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy)); }
+};
+
+TEST_F(LinkDraw, TheLineEndsAtTheBasesOfItsArrows)
+{
+    struct Case {
+        const char* name;
+        LinkPointList path;
+        int nStartStyle, nEndStyle;
+        CPoint dirStart, dirEnd;  // unit steps from the end points along the path
+    } cases[] = {
+        {"no arrows", {CPoint(10, 50), CPoint(190, 50)}, 0, 0, CPoint(0, 0), CPoint(0, 0)},
+        {"start arrow", {CPoint(10, 50), CPoint(190, 50)}, 3, 0, CPoint(1, 0), CPoint(0, 0)},
+        {"both arrows, vertical first segment",
+         {CPoint(10, 10), CPoint(10, 110), CPoint(100, 110)},
+         5,
+         3,
+         CPoint(0, 1),
+         CPoint(-1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkNotingProxy::s_polylines.clear();
+        LinkTestRef<CFOLinkShape> link(LinkTestNew(c.path));
+        link->SetPropStartArrow(c.nStartStyle);
+        link->SetPropEndArrow(c.nEndStyle);
+        link->UpdateCursor();
+        const int nStart = link->GetStartArrow() ? link->GetStartArrow()->m_nLength : 0;
+        const int nEnd = link->GetEndArrow() ? link->GetEndArrow()->m_nLength : 0;
+        EXPECT_EQ(nStart > 0, c.nStartStyle > 0);
+        CRecordingDC dc(200, 200);
+        link->OnDraw(&dc);
+        ASSERT_FALSE(LinkNotingProxy::s_polylines.empty());
+        const std::vector<POINT>& line = LinkNotingProxy::s_polylines.front();
+        ASSERT_EQ(line.size(), c.path.size());
+        EXPECT_EQ(CPoint(line.front()), c.path.front() + CPoint(c.dirStart.x * nStart, c.dirStart.y * nStart));
+        EXPECT_EQ(CPoint(line.back()), c.path.back() + CPoint(c.dirEnd.x * nEnd, c.dirEnd.y * nEnd));
+    }
+}
+
+TEST_F(LinkDraw, TheLabelBackgroundNeedsACaptionAndTheBackgroundState)
+{
+    struct Case {
+        const char16_t* pszCaption;
+        BOOL bBackground;
+        bool bFilled;
+    } cases[] = {{u"", TRUE, false}, {u"Route", TRUE, true}, {u"Route", FALSE, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.pszCaption[0] ? "caption " : "no caption ") << c.bBackground);
+        LinkNotingProxy::s_fills.clear();
+        LinkTestRef<CFOLinkShape> link(LinkTestNew({CPoint(0, 100), CPoint(200, 100)}));
+        link->SetCaption(CString(c.pszCaption));
+        link->SetLabelBackground(c.bBackground);
+        CRecordingDC dc(220, 220);
+        link->OnDraw(&dc);
+        // The label point and frame are kept in every case.
+        EXPECT_EQ(link->GetLabelOffset(), CPoint(100, 100));
+        const CRect rc = link->GetLabelFrame();
+        EXPECT_FALSE(rc.IsRectEmpty());
+        EXPECT_EQ(rc.CenterPoint(), CPoint(100, 100));
+        ASSERT_EQ(LinkNotingProxy::s_fills.size(), c.bFilled ? 1u : 0u);
+        if (c.bFilled) {
+            const std::vector<POINT>& fill = LinkNotingProxy::s_fills.front();
+            ASSERT_EQ(fill.size(), 4u);
+            EXPECT_EQ(CPoint(fill[0]), rc.TopLeft());
+            EXPECT_EQ(CPoint(fill[2]), rc.BottomRight());
+        }
+    }
+}
+
+TEST(LinkStates, LabelBorderAndBackgroundToggleByTheirExactNames)
+{
+    struct Case {
+        std::vector<const char16_t*> applied;
+        const char16_t* pszState;
+    } cases[] = {
+        {{}, u"Label Border@Label Background"},
+        {{u"Label Background"}, u"Label Border"},
+        {{u"Label Background", u"Label Background"}, u"Label Border@Label Background"},
+        {{u"label background"}, u"Label Border@Label Background"},
+        {{u"Label Border"}, u"Label Background"},
+        {{u"Label Border", u"Label Background"}, u""},
+    };
+    for (const Case& c : cases) {
+        LinkTestRef<CFOLinkShape> link(LinkTestNew({CPoint(0, 0), CPoint(50, 0)}));
+        for (const char16_t* psz : c.applied)
+            link->ApplyStyleText(CString(psz));
+        EXPECT_EQ(link->GetStateString(), CString(c.pszState)) << c.applied.size();
+    }
+}
+
+}  // namespace
