@@ -71,6 +71,7 @@ constexpr DefaultText kDefaultTexts[] = {
     {IDS_FOACTION_LAYOUT_ORDER, u"Change layout order of the shapes"},
     {IDS_FOACTION_POSITION_CHANGE, u"Position change"},
     {IDS_FOACTION_GEOMETRY, u"Geometry changing"},
+    {IDS_FOACTION_GROUP_SHAPES, u"Group Shapes"},
     {IDS_FOACTION_LINK_AUTO_LAYOUT, u"Automatic link layout."},
 };
 

@@ -244,6 +244,14 @@ void CFOShapeActorManager::TrackMoveSimple(CDC* pDC, int dx, int dy, const CPoin
     DrawMoveSimpleFeedback(pDC);
 }
 
+void CFOShapeActorManager::TrackMoveGhosts(CDC* pDC, int dx, int dy)
+{
+    m_drawn.clear();
+    TrackAllActors();
+    DrawOffsetFeedback(pDC, CPoint(-dx, -dy), CPoint());
+    m_drawn.clear();
+}
+
 void CFOShapeActorManager::TrackTransformed(double cx, double cy, double sx, double sy, int nAngle)
 {
     m_rcOutline = m_rcStored;

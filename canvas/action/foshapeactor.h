@@ -70,6 +70,9 @@ public:
     // 0 draw nothing.
     virtual void TrackMove(CDC* pDC, int dx, int dy, const CPoint& ptRef);
     virtual void TrackMoveSimple(CDC* pDC, int dx, int dy, const CPoint& ptRef);
+    // A move drag shown by ghosts: every actor's tracking copy taken afresh and moved by the
+    // offset (its TrackOffset, which drags the links at its ports along), then drawn.
+    void TrackMoveGhosts(CDC* pDC, int dx, int dy);
     virtual void TrackScale(CDC* pDC, double cx, double cy, const CPoint& ptOffset, double sx, double sy, BOOL bFlag);
     virtual int TrackRotateAbout(CDC* pDC, double cx, double cy, int nAngle, BOOL* pbOwnCentres);
 

@@ -133,8 +133,6 @@ CFOViewCore::~CFOViewCore()
     m_pZoomHistory.reset();
     if (m_pModel)
         m_pModel->RemoveObserver(this);
-    delete m_pCurrentMacro;
-    m_pCurrentMacro = nullptr;
     ReleaseEditShapes();
     m_pContextMenu.reset();
     delete m_pMirrorAxis;

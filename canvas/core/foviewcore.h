@@ -56,6 +56,7 @@
 // | m_bSelectionChanged | showMultiFrame       |
 // | m_listPrevSelected  | previousSelection    |
 // | m_pZoomHistory      | zoomHistory          |
+#include "action/foactionrecorder.h"
 #include "action/foshapeactor.h"
 #include "afxtypes.h"
 #include "coll.h"
@@ -84,6 +85,8 @@ class CFODrawShape;
 class CFOPenObject;
 class CFOBrushObject;
 class CFODirectActionMacro;
+class CFOMultiUnGroupAction;
+class CFOUnGroupAction;
 class CMenu;
 class CWnd;
 class FOPContainer;
@@ -98,6 +101,8 @@ struct FOToolTipRecord;
 class CPen;
 class CBrush;
 class CRgn;
+class FOPSimplePolygon;
+class FOPSimpleCompositePolygon;
 
 // An event listener of a canvas: offered key, character, focus and mouse events before the
 // canvas handles them. The canvas owns its listeners; one listener per owner.
@@ -107,6 +112,7 @@ public:
     virtual ~FOCanvasListener() = default;
     const void* GetOwner() const { return m_pOwner; }
     // Each answers nonzero when it consumed the event; points in logical units.
+    virtual BOOL OnLButtonDown(CFOViewCore*, UINT, const CPoint&) { return FALSE; }
     virtual BOOL OnLButtonUp(CFOViewCore*, UINT, const CPoint&) { return FALSE; }
     virtual BOOL OnMButtonDown(CFOViewCore*, UINT, const CPoint&) { return FALSE; }
     virtual BOOL OnMButtonUp(CFOViewCore*, UINT, const CPoint&) { return FALSE; }
@@ -318,8 +324,350 @@ public:
     virtual void ShowPortMarkersFor(CFODrawShape*) {}
     virtual void EndMirrorMode();
     virtual void ResetTrackState() {}
-    virtual void ReleaseMouseCapture();
     virtual void UpdateSelectionFrame(int nUnused);
+
+    // ---- Handle hit tests (canvas/selection/foviewcore_hittest.cpp). Points in logical units;
+    // each handle is compared with the point in device pixels, so the grab area is the same at
+    // every zoom. Indices: resize index clockwise from the top-left corner (0-7), special index
+    // (0-6, or the handle type 21-28 with its direction), vertex position.
+    virtual RECT* GetHandleHitRect(RECT* pRect, int x, int y, BOOL bLarge);
+    virtual CFODrawShape* HitTestShapeHandles(CFODrawShape* pShape, int x, int y, int* pnIndex);
+    virtual CFODrawShape* HitTestLinkControlHandle(CFODrawShape* pShape, int x, int y, int* pnIndex);
+    virtual int HitTestSelectionFrame(int x, int y, int* pnIndex);
+    virtual CFODrawShape* HitTestShapeRotateHandle(CFODrawShape* pShape, int x, int y);
+    virtual int HitTestSelectionRotateHandle(int x, int y);
+    virtual CFODrawShape* HitTestSpecialHandles(CFODrawShape* pShape, int x, int y, int* pnIndex, int* pnDirection);
+    // The page's outline shape on a hit, else null with index 8.
+    virtual CFODrawShape* HitTestPageFrameHandles(int x, int y, int* pnIndex);
+    // The foot of the perpendicular from (px, py) on the line through the two points, rounded.
+    static void ProjectPointOnLine(POINT* pOut, int x1, int y1, int x2, int y2, int px, int py);
+
+    // ---- Hover cursors and mouse capture (canvas/input/foviewcore_hover.cpp). Each hover test
+    // answers nonzero when it handled the point (cursor set or deliberately kept); points in
+    // logical units except UpdateHoverCursor's, which is a device point.
+    virtual BOOL HoverHandles(UINT nFlags, int x, int y);
+    virtual BOOL HoverShapeHandles(CFODrawShape* pShape, UINT nFlags, int x, int y);
+    virtual BOOL HoverSelectionFrame(UINT nFlags, int x, int y);
+    virtual BOOL HoverPageHandles(UINT nFlags, int x, int y);
+    virtual BOOL HoverShapes(UINT nFlags, int x, int y);
+    virtual BOOL HoverShapeOutline(CFODrawShape* pShape, UINT nFlags, int x, int y);
+    virtual BOOL UpdateHoverCursor(UINT nFlags, int x, int y);
+    // The ruler origin and guide lines under a device point; none here.
+    virtual BOOL HoverGuideLines(UINT, const CPoint&) { return FALSE; }
+    // The resize cursor of frame handle 0-7 (the diagonals swap on a flipped y axis).
+    void SetResizeCursor(const int& nIndex);
+    BOOL HasCapture();
+    // Takes the capture (and the focus) unless held; answers whether it is held.
+    virtual BOOL CaptureMouse();
+    // Releases a held capture; answers whether it is released.
+    virtual BOOL ReleaseMouseCapture();
+    int m_nHandleHitKind = 0;   // kind or index written by the hover's hit tests
+    int m_nPageHandleIndex = 0;
+
+    // ---- The press: select-tool and port-tool presses, the click on a shape, run-mode presses
+    // and the tool starters (canvas/input/foviewcore_press.cpp, _click.cpp, _runpress.cpp,
+    // _lbuttondown.cpp). Kind 1 is the left button, 2 the right; x, y are logical unless named
+    // device. Each press step answers nonzero when it took the press.
+    virtual BOOL PressOnShape(UINT nFlags, int x, int y, int nKind);
+    // The cell trackers of the new grid: none here, so the grid presses answer 0.
+    virtual BOOL RunModeGridPress(CFODrawShape* pGrid, UINT nFlags, POINT* pPoint, int nKind);
+    virtual BOOL HitGridShape(CFODrawShape* pGrid, UINT nFlags, POINT* pPoint, int nKind);
+    virtual BOOL SetGridCellCursor(CFODrawShape* pGrid, POINT* pPoint);
+    virtual BOOL PressOnShapeSegment(CFODrawShape* pShape, UINT nFlags, int x, int y, int nKind);
+    virtual BOOL PressOnSelection(UINT nFlags, int x, int y, int nKind);
+    virtual BOOL PressOnSelectedShape(CFODrawShape* pShape, UINT nFlags, int x, int y, int nKind);
+    virtual BOOL PressOnMultiSelection(UINT nFlags, int x, int y, int nKind);
+    virtual BOOL PressOnPageFrame(int x, int y, int nKind);
+    // The select tool's press at a device point: port marker, handles, shape, guide line, page
+    // frame, else the rubber band (mode 1 for the left button).
+    virtual BOOL SelectToolPress(UINT nFlags, int x, int y, int nKind);
+    virtual BOOL PortToolPress(UINT nFlags, int x, int y, int nKind);
+    virtual void StartLinkTool();
+    virtual void StartInsertTool(int nResourceId);
+    virtual void StartInsertFileTool(const CString& strFileName);
+    virtual void AddInsertValue(int a, int b, int c, int d);
+    // Run mode: the shape that takes a press (descending into composites), and the press itself.
+    virtual CFODrawShape* GetRunModeTarget(CFODrawShape* pShape, UINT nFlags, POINT* pPoint);
+    virtual void RunModePress(CFODrawShape* pShape, UINT nFlags, int x, int y);
+    // The static-text tool's click on an existing text (device point): 1 when editing started.
+    virtual BOOL EditTextAtPoint(CPoint ptDevice, UINT nFlags);
+    // Services of the press that the later steps of the mouse handling and the commands give
+    // their full bodies; the core's answers are neutral.
+    virtual BOOL PressMirrorAxis(UINT, CPoint, int) { return FALSE; }
+    virtual BOOL PressOnGuideLine(UINT, int, int, int) { return FALSE; }
+    virtual BOOL CanStartLinkAtPort(CFODrawShape*) { return TRUE; }
+    virtual BOOL CanEditShape(CFODrawShape*) { return TRUE; }
+    // A new plain link of two free points, referenced by the caller; none here.
+    virtual CFODrawShape* CreateLinkShape() { return nullptr; }
+    virtual void ToggleCompositeExpand(CFODrawShape*) {}
+    virtual void DragShapesOut(CFOCompList*) {}
+    virtual void EndInplaceGridEdit() {}
+    virtual void DrawRectRubberBand(const CPoint& ptDevice);  // body: canvas/feedback/forubberband.cpp
+    virtual void DrawLinkRubberBand(const CPoint&, int) {}
+    // The click tools' rubber bands by tracking mode (arc, pie, chord, polyline, polygon,
+    // Bezier, closed Bezier).
+    virtual void DrawClickToolRubberBand(int nArmedMode, const CPoint& ptDevice);  // body: canvas/feedback/focreatefeedback.cpp
+    virtual void DrawGuideFeedback(const CPoint&) {}
+    // The insert tool's shape (resource or file, with its values) in the logical rectangle.
+    virtual void PlaceInsertShape(const CRect&) {}
+    // The link of the collected points; here the tool only ends.
+    virtual void FinishLinkDrawing() { ResetToIdle(); }
+    // Select tool, no drag, the arrow kept.
+    virtual void ResetToIdle();
+    // The nearest point of the page's grid while the page snaps to it (logical units).
+    POINT* SnapPointToGrid(POINT* pOut, int x, int y);
+    // The second point moved onto the horizontal, vertical or diagonal through the first.
+    virtual void SnapLinePoints45(const POINT& ptFrom, POINT* pPoint);
+    // Point edits of a shape, recorded as geometry actions.
+    virtual void InsertShapePoint(CFODrawShape* pShape, int nIndex, int x, int y);
+    virtual void RemoveShapePoint(CFODrawShape* pShape, int nIndex);
+    virtual void SetMouseOverShape(CFODrawShape* pShape);
+    CFODrawShape* m_pPressSelectedShape = nullptr;
+    CFODrawShape* m_pHighlightedPort = nullptr;
+    CFODrawShape* m_pLinkStartShape = nullptr;
+    CFODrawShape* m_pLinkStartPort = nullptr;
+    CFODrawShape* m_pLinkEndPort = nullptr;
+    CFODrawShape* m_pLinkPending = nullptr;
+    CObject* m_pCurrentHelpLine = nullptr;
+    int m_nInsertResourceId = 0;
+    CString m_strInsertFileName;
+    int m_nTableEdgeIndex = -1;
+    double m_dTableEdgePosition = 0.0;
+    BOOL m_bAllowDragToToolbox = FALSE;
+    BOOL m_bDragOutEnabled = FALSE;  // the program's drag-out setting
+    BOOL m_bGuideFeedbackShown = FALSE;
+    BOOL m_bMiddleButtonPan = FALSE, m_bMiddleButtonFlag = FALSE;
+    CPoint m_ptLastFeedback;
+    CPoint m_ptFeedback2;
+
+    // ---- Rubber bands and guide feedback (canvas/feedback/forubberband.cpp). Each drawer takes
+    // a device point, stores it in m_ptLastFeedback and draws by NOT-XOR into the window's
+    // overlay, so a second drawing at the same point erases the first.
+    virtual void DrawEllipseRubberBand(const CPoint& ptDevice);
+    // Saves the DC; the dotted band pen in the band modes (1, 2, 4, 5, 150), else the outline
+    // pen; R2_NOTXORPEN and the null brush. The filled variant: band pen and black brush.
+    virtual void PrepareRubberBandDC(CDC* pDC);
+    virtual void RestoreRubberBandDC(CDC* pDC);
+    virtual void PrepareFilledBandDC(CDC* pDC);
+    virtual void DrawRoundRectRubberBand(const CPoint& ptDevice);
+    virtual void DrawSelectRubberBand(const CPoint& ptDevice);
+    // The band snapped to whole cells over a table (m_pTrackShape).
+    virtual void DrawCellRubberBand(const CPoint& ptDevice);
+    virtual void DrawHorzLineFeedback(const CPoint& ptDevice);
+    virtual void DrawVertLineFeedback(const CPoint& ptDevice);
+    virtual void DrawHorzGuideFeedback(const CPoint& ptDevice);
+    virtual void DrawVertGuideFeedback(const CPoint& ptDevice);
+    // A cross of 15 pixels each way.
+    virtual void DrawPointGuideFeedback(const CPoint& ptDevice);
+    // A square of 40 pixels about the point, at every zoom.
+    virtual void DrawMarkerFeedback(const CPoint& ptDevice);
+    // The device ranges that guide feedback lines span: the client area.
+    virtual void GetGuideLineExtents(int* px0, int* px1, int* py0, int* py1);
+    // The free-mirror axis dragged (mode 39) or by one end (mode 42, the first end when
+    // m_nHandleHitKind is 200): drawn at the new offset from m_ptTrackStart after the drawing at
+    // m_sizeTrackOffset is erased, unless the offset is unchanged.
+    virtual void TrackMirrorAxisMove(const CPoint& ptDevice);
+    virtual void TrackMirrorAxisEnd(const CPoint& ptDevice);
+    int m_nBandSavedDC = 0;
+
+    // ---- Transform tracking (canvas/feedback/fotransformfeedback.cpp): per-move ghosts of a
+    // rotation, shear, distortion or bend through m_actors, with ruler marks and status texts.
+    virtual void TrackShear(const POINT* pDevice, UINT nFlags);
+    virtual void TrackDistort(const POINT* pDevice, UINT nFlags);
+    virtual void TrackBend(const POINT* pDevice, UINT nFlags);
+    virtual void TrackRotate(UINT nFlags, int x, int y);
+    // Each erases the ruler marks, then the actors' ghosts of its kind (prepared DC); all but
+    // the distortion and bend erasers release the ghosts.
+    virtual void EndOutlineFeedback(CDC* pDC);
+    virtual void EndHandleAnchorFeedback(CDC* pDC);
+    virtual void EndResizeFeedback(CDC* pDC);
+    virtual void EndMirrorFeedback(CDC* pDC);
+    virtual void EndRotateFeedback(CDC* pDC);
+    virtual void EndMoveFeedback(CDC* pDC);
+    virtual void EndDataDragFeedback(CDC* pDC);
+    virtual void EndCentreFeedback(CDC* pDC);
+    virtual void EndShearFeedback(CDC* pDC);
+    virtual void EraseDistortFeedback(CDC* pDC);
+    virtual void EraseBendFeedback(CDC* pDC);
+    // The logical rectangle marked on the rulers (the previous marks erased first).
+    virtual void ShowTrackRectOnRulers(const CRect& rcLogical);
+    // The tracked outline's four corners and the tracked path outlines, made on first use.
+    FOPSimplePolygon& GetTrackPolygon();
+    FOPSimpleCompositePolygon& GetTrackCompositePolygon();
+    std::shared_ptr<FOPSimplePolygon> m_pTrackPolygon;
+    std::shared_ptr<FOPSimpleCompositePolygon> m_pTrackCompositePolygon;
+    int m_nTrackStartAngle = 0, m_nTrackLastAngle = 0;
+    CPoint m_ptRotateCenter;
+    CPoint m_ptRotateHandlePoint{-1, -1};
+    BOOL m_bRotateFeedbackState = FALSE;
+    CPoint m_ptTrackAnchorPoint, m_ptTrackAnchor2;
+    int m_nBendDirection = 0;
+    BOOL m_bTrackHorizontal = FALSE, m_bTrackScaling = FALSE;
+    BOOL m_bShearGhostsShown = FALSE;
+    BOOL m_bShowRulerMarks = TRUE, m_bRulerMarkShown = FALSE;
+    CRect m_rcRulerMark;
+
+    // ---- Move tracking and the recorded move (canvas/input/foviewcore_move.cpp). The moved
+    // shapes are m_listTrackShapes, their ghosts m_actors; m_sizeTrackOffset is the offset drawn
+    // last. A single moved shape over a sub-graph highlights it (m_rcContainerMark).
+    virtual int CountSelectedNonLinks();
+    // Null when nothing was recorded or the move went into a macro (links connected, shapes
+    // moved into or out of a sub-graph).
+    virtual CFOBaseAction* MoveShapesBy(CFOCompList* pShapes, int dx, int dy);
+    virtual void ClearActorShapes();
+    virtual BOOL IsShapeInsideCanvasAt(const POINT* pTopLeft, CFODrawShape* pShape);
+    virtual void PrepareActors(CFOCompList* pShapes);
+    virtual void TrackMoveSelection(UINT nFlags, int x, int y);
+    virtual void TrackDataDragOver(int x, int y);
+    // TRUE when every shape stays inside the canvas; an empty list answers TRUE.
+    virtual BOOL CanMoveShapesBy(CFOCompList* pShapes, int dx, int dy);
+    // Whether a shape of the list owns the link's start or end port.
+    virtual BOOL LinkTouchesShapes(CFOCompList* pShapes, CFODrawShape* pLink);
+    // The sub-graph, searched deeply over the page, whose bounds hold the rectangle; the moved
+    // shapes and their children never count. Null for none.
+    virtual CFODrawShape* FindContainerForRect(CFOCompList* pMoving, const CRect& rcLogical);
+    // The container highlight (NOT-XOR, logical rectangle): drawn twice it is gone.
+    virtual void DrawContainerMark(const CRect& rcLogical);
+    void EraseContainerMark();
+    // 0-7 clockwise from the top-left corner, any other index the centre.
+    static POINT* GetRectPointByIndex(POINT* pOut, const RECT* pRect, int nIndex);
+    BOOL m_bContainerMarkShown = FALSE;
+    CRect m_rcContainerMark;
+    std::array<int, 6> m_arSnapGuide{};
+
+    // ---- The mouse-move dispatch (canvas/input/foviewcore_mousemove.cpp). Hooks: a run-mode
+    // form shape gained or lost the hover; a move stopped the auto-scroll timer (id 9092).
+    virtual void NotifyHoverShape(CFODrawShape*) {}
+    virtual void OnAutoScrollStop() {}
+    // The mouse position marker on the rulers (device point).
+    virtual void TrackRulerMarker(const CPoint& ptDevice);
+    // The free-mirror axis under a device point sets its cursor; none here.
+    virtual BOOL HoverMirrorAxis(UINT, const CPoint&) { return FALSE; }
+    CFODrawShape* m_pHoverFormShape = nullptr;
+    BOOL m_bAutoScrollOption = TRUE;
+
+    // ---- Creation feedback of the drawing tools (canvas/feedback/focreatefeedback.cpp). Each
+    // routine takes the mouse point in device units, stores it in m_ptLastFeedback and draws the
+    // figure of the tool by NOT-XOR into the overlay; drawn again at that point it is gone.
+    virtual void DrawLineFeedback(const CPoint& ptDevice);
+    virtual void DrawDimLineFeedback(const CPoint& ptDevice);
+    virtual void DrawCalloutFeedback(const CPoint& ptDevice);
+    virtual void DrawArcFeedback(const CPoint& ptDevice);
+    virtual void DrawArc3Feedback(const CPoint& ptDevice);
+    virtual void DrawPieFeedback(const CPoint& ptDevice);
+    virtual void DrawChordFeedback(const CPoint& ptDevice);
+    virtual void DrawTwoPointBezierFeedback(const CPoint& ptDevice);
+    virtual void DrawPolylineFeedback(const CPoint& ptDevice);
+    virtual void DrawPolygonFeedback(const CPoint& ptDevice);
+    virtual void DrawBezierFeedback(const CPoint& ptDevice);
+    virtual void DrawClosedBezierFeedback(const CPoint& ptDevice);
+    // The parts of the polygon with points as polylines (device units, Bezier parts flattened).
+    virtual void DrawOutlineFeedback(FOPSimpleCompositePolygon polygon);
+    // Logical point and rectangle; nothing without m_bSnapToShapes (or m_pHoverPort).
+    virtual void DrawSnapMarker(const CPoint& ptLogical);
+    virtual void DrawDropTargetFrame(const CRect& rcLogical);
+    virtual void DrawHoverPortMark();
+    // Alignment of a tracked point (logical units); nonzero when *pOut differs from pt.
+    virtual BOOL SnapToPointAxes(const CPoint& ptRef, CPoint* pOut, const CPoint& pt);
+    virtual BOOL SnapToNeighbourAxes(const CPoint& ptPrev, const CPoint& ptNext, CPoint* pOut, const CPoint& pt);
+    // Erases the figure of the tracking mode and returns to the select tool.
+    virtual void CancelTracking();
+    CPoint m_ptLastFreehand;
+    BOOL m_bSnapMarkerShown = FALSE;
+    CPoint m_ptSnapMarker{-3421, -3421};
+    BOOL m_bSnapAlignX = FALSE, m_bSnapAlignY = FALSE;
+    CPoint m_ptSnapAlignRefX, m_ptSnapAlignRefY;
+    int m_nDimExtA = 40, m_nDimExtB = 50;
+    CFODrawShape* m_pHoverPort = nullptr;
+    CRect m_rcCurveUpdate;
+    // Orthogonal snapping of polygon vertices to their neighbours, and its tolerance (logical).
+    BOOL m_bOrthoSnap = FALSE;
+    int m_nOrthoSnapTolerance = 3;
+
+    // ---- Key hook, run-mode focus and the selection frame (canvas/input/foviewcore_keys.cpp).
+    // Run mode only; 1 when an in-place control or text editor was started.
+    virtual BOOL SetFocusShape(CFODrawShape* pShape);
+    // Tab or Enter in run mode: the focus moves on in tab order (through grids cell by cell).
+    virtual void FocusNextShape();
+    // Resets the special modes; with *pbRecompute also rebuilds the frame and repaints.
+    virtual void UpdateSelectionFrame(const BOOL* pbRecompute);
+    virtual void ResetTrackMode();
+    int GetTrackSubState() const { return m_nTrackSubState; }
+    CFODrawShape* m_pFocusShape = nullptr;
+    BOOL m_bFocusPending = FALSE, m_bFocusClick = FALSE;
+    int m_nTrackSubState = 0;
+    BOOL m_bDragDropMode = FALSE;
+
+    // ---- The canvas macro, geometric recorders, arrangement and grouping (canvas/edit).
+    // Openings nest: only the outermost sets the name (string id or text; empty keeps "Macro
+    // Command"), the kind (the macro's update code) and the refresh-view, clear-selection and
+    // order-rebuild flags (extent, deselect, order batch). The outermost close runs and records
+    // the macro as one undo entry; an empty one is dropped. Without an open macro an added
+    // action runs and is recorded at once. A failed run deletes what it ran.
+    void BeginMacroAction(const int* pnNameId, const int* pnKind, const int* pnRefresh, const int* pnDeselect,
+                          const int* pnOrderRebuild);
+    void BeginMacroActionText(const CString* pstrName, const int* pnKind, const int* pnRefresh,
+                              const int* pnDeselect, const int* pnOrderRebuild);
+    // Nonzero when the outermost close ran and recorded the macro.
+    int EndMacroAction();
+    // An action already in the open macro is not added again.
+    virtual void AddAction(CFOBaseAction* pAction);
+    virtual void AppendAction(CFOBaseAction* pAction);
+    virtual void AddActionList(CFOActionList* pActions);
+    CFODirectActionMacro* GetOpenMacro() const { return m_macroRecorder.GetOpenMacro(); }
+    // Each recorder runs one action through the page's history and answers it; null when the
+    // guard fails or the history refuses it. Angles in tenths of a degree.
+    virtual CFOBaseAction* RecordFormSize(int x, int y, int nHandle);
+    virtual CFOBaseAction* RecordScale(CFOCompList* pShapes, double sx, double sy, int nMode);
+    virtual CFOBaseAction* RecordNewScale(CFOCompList* pShapes, double sx, double sy, int nMode);
+    virtual CFOBaseAction* RecordRotate(CFOCompList* pShapes, int nAngle);
+    virtual CFOBaseAction* RecordNewRotate(CFOCompList* pShapes, int nAngle);
+    virtual CFOBaseAction* RecordSkewX(CFOCompList* pShapes, const POINT* pOrigin, int nAngle);
+    virtual CFOBaseAction* RecordSkewY(CFOCompList* pShapes, const POINT* pOrigin, int nAngle);
+    virtual CFOBaseAction* RecordMirror(CFOCompList* pShapes, const POINT* pA, const POINT* pB);
+    virtual CFOBaseAction* RecordScaleExtend(double sx, double sy, int nMode);
+    // Arrangement of the selection, design mode only; each answers the action it ran, or null.
+    // With m_bAlignToPrimary the four edge alignments take the primary selected shape as the
+    // reference, else the selection's bounds (AlignToSelection records that; null answered);
+    // middle, centre and same size always need the primary shape.
+    virtual CFOBaseAction* AlignLeft();
+    virtual CFOBaseAction* AlignRight();
+    virtual CFOBaseAction* AlignTop();
+    virtual CFOBaseAction* AlignBottom();
+    virtual CFOBaseAction* MakeSameWidth();
+    virtual CFOBaseAction* MakeSameHeight();
+    virtual CFOBaseAction* MakeSameSize();
+    virtual CFOBaseAction* SpaceAcross();
+    virtual CFOBaseAction* SpaceDown();
+    virtual CFOBaseAction* AlignMiddle();
+    virtual CFOBaseAction* AlignCenter();
+    // The selection's non-link shapes moved as one so that their span is centred in the rectangle.
+    virtual CFOBaseAction* CenterHorizontallyIn(const RECT* pRect);
+    virtual CFOBaseAction* CenterVerticallyIn(const RECT* pRect);
+    // The movable selection aligned to its own bounds: horizontal 1 left, 2 right, 3 centre;
+    // vertical 1 top, 2 bottom, 3 middle. One macro of moves; nonzero when it ran.
+    virtual int AlignToSelection(int nHorz, int nVert, int nUnused);
+    // The selected shapes that are neither move-protected nor locked (neither resize-protected
+    // nor locked), appended to the list.
+    void CollectMovableSelection(CFOCompList* pList);
+    void CollectResizableSelection(CFOCompList* pList);
+    // Appends the shapes of the first list that are not links; answers how many.
+    static int CopyNonLinkShapes(CFOCompList* pFrom, CFOCompList* pTo);
+    // A factor that is not finite becomes 1; one strictly between -0.002 and 0.002 the matching
+    // m_dTrackScale factor.
+    void SanitizeScale(double* psx, double* psy) const;
+    // Delete-protected shapes are left out; the others leave the page or their composite, and a
+    // new group of them goes on the page (into the composite when none came from the page), as
+    // one undo step "Group Shapes" (canvas/edit/fogroupshape.h). Always 0.
+    virtual int GroupShapes(CFOCompList* pShapes);
+    virtual CFOUnGroupAction* UngroupShape(CFODrawShape* pShape);
+    virtual CFOMultiUnGroupAction* UngroupGroups(CFOCompList* pShapes);
+    // FALSE for a shape that is no sub-graph or when the ungroup fails.
+    virtual BOOL UngroupSubGraph(CFODrawShape* pShape);
+    virtual CFOMultiUnGroupAction* UngroupSubGraphs(CFOCompList* pShapes);
+    FOActionRecorder m_macroRecorder;
+    BOOL m_bAlignToPrimary = TRUE;
+    double m_dTrackScaleX = 1.0, m_dTrackScaleY = 1.0;
 
     // ---- Conversions, each through one client DC prepared by the core
     virtual void DPtoLP(SIZE* pSize);
@@ -499,20 +847,24 @@ public:
     // handled the message (the host runs the window's default processing otherwise). The
     // editing bodies come with the mouse and key handling; until then nothing is handled.
     // Each body offers its event to the listeners first (OfferToListeners).
-    virtual BOOL OnLButtonDown(UINT, CPoint) { return FALSE; }
+    // The press by page mode and tracking mode (canvas/input/foviewcore_lbuttondown.cpp); 1.
+    virtual BOOL OnLButtonDown(UINT nFlags, CPoint point);
     virtual BOOL OnLButtonUp(UINT nFlags, CPoint pt) { return OfferToListeners(WM_LBUTTONUP, nFlags, pt); }
     virtual BOOL OnLButtonDblClk(UINT, CPoint) { return FALSE; }
-    virtual BOOL OnMouseMove(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MOUSEMOVE, nFlags, pt); }
+    // Listeners first; run-mode hover or the step of the tracking mode (canvas/input/foviewcore_mousemove.cpp).
+    virtual BOOL OnMouseMove(UINT nFlags, CPoint point);
     virtual BOOL OnRButtonDown(UINT nFlags, CPoint pt) { return OfferToListeners(WM_RBUTTONDOWN, nFlags, pt); }
     virtual BOOL OnRButtonUp(UINT nFlags, CPoint pt) { return OfferToListeners(WM_RBUTTONUP, nFlags, pt); }
     virtual BOOL OnRButtonDblClk(UINT nFlags, CPoint pt) { return OfferToListeners(WM_RBUTTONDBLCLK, nFlags, pt); }
     virtual BOOL OnMButtonDown(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MBUTTONDOWN, nFlags, pt); }
     virtual BOOL OnMButtonUp(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MBUTTONUP, nFlags, pt); }
     virtual BOOL OnMButtonDblClk(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MBUTTONDBLCLK, nFlags, pt); }
-    virtual BOOL OnKeyDown(UINT nChar, UINT nRep, UINT nFlags) { return OfferToListeners(WM_KEYDOWN, nFlags, CPoint(), nChar, nRep); }
-    virtual BOOL OnKeyUp(UINT nChar, UINT nRep, UINT nFlags) { return OfferToListeners(WM_KEYUP, nFlags, CPoint(), nChar, nRep); }
-    virtual BOOL OnChar(UINT, UINT, UINT) { return FALSE; }
-    virtual BOOL OnKeyHook(CWnd*, UINT, UINT, UINT, UINT) { return FALSE; }
+    // Listeners first, then the key hook (canvas/input/foviewcore_keys.cpp).
+    virtual BOOL OnKeyDown(UINT nChar, UINT nRep, UINT nFlags);
+    virtual BOOL OnKeyUp(UINT nChar, UINT nRep, UINT nFlags);
+    virtual BOOL OnChar(UINT nChar, UINT nRep, UINT nFlags);
+    // Every key message of the canvas (WM_KEYDOWN .. WM_SYSCHAR); 1 when consumed.
+    virtual BOOL OnKeyHook(CWnd* pWnd, UINT nMessage, UINT nChar, UINT nRep, UINT nFlags);
     virtual void OnSetFocus(CWnd* pOld) { OfferToListeners(WM_SETFOCUS, 0, CPoint(), 0, 0, pOld); }
     virtual void OnKillFocus(CWnd* pNew) { OfferToListeners(WM_KILLFOCUS, 0, CPoint(), 0, 0, pNew); }
     // Every enabled listener in list order gets the event (mouse points in logical units);
@@ -756,7 +1108,6 @@ public:
     BOOL m_bHoverHighlight = FALSE;
     BOOL m_bMasterPageMode = FALSE;
     int m_nMoveThreshold = 2;
-    short m_nMacroDepth = 0;
     BOOL m_bAllowMainObject = TRUE;
     BOOL m_bJoinOpenPaths = TRUE;
     UINT m_nNextTimerId = 13111;
@@ -789,9 +1140,7 @@ public:
     CFOBrushObject* m_pLockedHandleBrush = nullptr;
     CFOBrushObject* m_pHandleFillBrush = nullptr;
     CFOBrushObject* m_pMarkedHandleBrush = nullptr;
-    // The macro collecting actions (owned; dropped unrecorded when the canvas goes) and the
-    // axis of the free-mirror mode (owned).
-    CFODirectActionMacro* m_pCurrentMacro = nullptr;
+    // The axis of the free-mirror mode (owned).
     CObject* m_pMirrorAxis = nullptr;
     // Records of four values that the insert tools place.
     std::vector<std::array<int, 4>> m_insertValues;
@@ -848,6 +1197,10 @@ CFODrawShape* FOGetListItemAt(const CFOCompList* pList, int nIndex);
 void FONormalizeFormRect(RECT* pRect);
 // Whether the points differ by at least the distance on either axis.
 BOOL FOPointsMovedBy(const POINT& a, const POINT& b, int nDistance);
+// The first non-null shape of the list, null for none.
+CFODrawShape* FOFirstShapeOfList(CFOCompList* pList);
+// Normalised only when right < left or bottom < top.
+void FONormalizeRectIfNeeded(RECT* pRect);
 
 // The gap between neighbouring copies of a page that a page part draws as a grid (logical units).
 constexpr int FOPrintCopyGap = 4;

@@ -1,9 +1,11 @@
 #pragma once
 // What the canvas's feedback shares with its hosts: the tooltip record the tooltip window
-// fills through the core, the icon handles kept in the core's port markers, and the string
-// ids of the status texts.
+// fills through the core, the icon handles kept in the core's port markers, the string ids of
+// the status texts, the overlay DC of the XOR feedback and what it asks of the mirror axis.
 #include "cstring.h"
 #include "shape/foshapehandle.h"
+
+#include <memory>
 
 // The text and flags word of one tooltip request.
 struct FOToolTipRecord {
@@ -39,6 +41,38 @@ enum : UINT {
     IDS_FO_STATUS_ANGLE = 29171,  // "(Angle:  %d   )"
 };
 CString FOStatusString(UINT nId);
+
+class FOPSimplePolygon;
+class CFOViewCore;
+
+// A client DC of the canvas window outside paint, which draws into the window's XOR overlay:
+// prepared by the core (logical units) or left in device units. A one-pixel image stands in
+// while the canvas has no window.
+class FOOverlayDC {
+public:
+    FOOverlayDC(CFOViewCore* pCore, BOOL bPrepare);
+    ~FOOverlayDC();
+    FOOverlayDC(const FOOverlayDC&) = delete;
+    FOOverlayDC& operator=(const FOOverlayDC&) = delete;
+    CDC* Get() const { return m_pDC.get(); }
+
+private:
+    std::unique_ptr<CDC> m_pDC;
+};
+
+// What the canvas's mirror-axis feedback asks of the free-mirror axis (m_pMirrorAxis): the axis
+// drawn XOR-style on a DC prepared by the canvas, moved by the offset, or with only its first or
+// its second end moved, with end marks of the size (logical units).
+class FOMirrorAxisFeedback {
+public:
+    virtual ~FOMirrorAxisFeedback() = default;
+    virtual void DrawAxisMoved(CDC* pDC, const SIZE* pOffset, const SIZE* pEndMark) = 0;
+    virtual void DrawAxisEndMoved(CDC* pDC, const SIZE* pOffset, const SIZE* pEndMark, BOOL bFirstEnd) = 0;
+};
+
+// The rounded-rectangle outline of the rectangle (Bezier corners of the radius, the plain
+// rectangle for 0), starting and ending at the middle of its bottom edge.
+FOPSimplePolygon FOBuildRoundRectPolygon(const CRect& rect, int nRadius);
 
 // Icon handles react in this box, larger than their picture; the canvas cursor over one.
 constexpr int FO_ICON_HANDLE_BOX = 20;

@@ -449,12 +449,6 @@ void CFOViewCore::AssignTabOrderAt(CPoint ptDevice)
     RefreshShapes(&list, CPoint(0, 0));
 }
 
-void CFOViewCore::ReleaseMouseCapture()
-{
-    if (m_pHostWnd && CWnd::GetCapture() == m_pHostWnd)
-        ::ReleaseCapture();
-}
-
 void CFOViewCore::EndMirrorMode()
 {
     delete m_pMirrorAxis;

@@ -1,7 +1,10 @@
 // The sheet-tab window: the shared bars and a page window per page of the document.
 #include "fomultipagetabwnd.h"
 
+#include "docview.h"
+#include "fotabpageview.h"
 #include "fotabpagewnd.h"
+#include "frame.h"
 #include "gdiobj.h"
 #include "page/fotabmodelmanager.h"
 #include "page/fotabpagemodel.h"
@@ -47,6 +50,23 @@ CFOTabPageWnd* CFOMultiPageTabWnd::GetPageWnd(int nIndex) const
 
 void CFOMultiPageTabWnd::ActivatePage(int nIndex)
 {
+    if (m_bViewTabs) {
+        if (nIndex < 0 || nIndex >= static_cast<int>(m_views.size()))
+            return;
+        CWnd* pShown = CWnd::FromHandle(m_views[static_cast<size_t>(nIndex)].hWnd);
+        for (const PageView& pv : m_views)
+            if (CWnd* pWnd = CWnd::FromHandle(pv.hWnd); pWnd && pWnd != pShown)
+                pWnd->ShowWindow(SW_HIDE);
+        m_strip.m_nCurrent = nIndex;
+        if (pShown) {
+            pShown->ShowWindow(SW_SHOW);
+            pShown->SetFocus();
+            if (CFrameWnd* pFrame = GetParentFrame())
+                if (auto* pView = dynamic_cast<CView*>(pShown))
+                    pFrame->SetActiveView(pView);
+        }
+        return;
+    }
     CFOTabPageWnd* pShown = GetPageWnd(nIndex);
     for (const auto& pWnd : m_pages)
         if (pWnd.get() != pShown)
@@ -58,6 +78,93 @@ void CFOMultiPageTabWnd::ActivatePage(int nIndex)
     if (m_pDocument)
         pShown->SetPageModel(m_pDocument->GetPageAt(nIndex));
     pShown->RefreshSelection();
+}
+
+BOOL CFOMultiPageTabWnd::Create(CWnd* pParent, CFOTabModelManager* pModel, CCreateContext* pContext, DWORD dwStyle,
+                                UINT nID)
+{
+    m_pDocument = pModel;
+    m_bViewTabs = TRUE;
+    m_pViewClass = pContext ? pContext->m_pNewViewClass : nullptr;
+    m_pViewDocument = pContext ? pContext->m_pCurrentDoc : nullptr;
+    // The views scroll through the window's shared bars, not bars of its own.
+    if (!CreateEx(0, nullptr, nullptr, (dwStyle & ~(WS_HSCROLL | WS_VSCROLL)) | WS_CHILD | WS_CLIPCHILDREN,
+                  CRect(0, 0, 0, 0), pParent, nID))
+        return FALSE;
+    m_pHorzBar = std::make_unique<CScrollBar>();
+    m_pVertBar = std::make_unique<CScrollBar>();
+    if (!m_pHorzBar->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 0, 0, 0), this, AFX_IDW_HSCROLL_FIRST) ||
+        !m_pVertBar->Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, AFX_IDW_VSCROLL_FIRST))
+        return FALSE;
+    if (pParent)
+        if (auto* pFrame = dynamic_cast<CFrameWnd*>(pParent))
+            pFrame->AddPane(this);
+    LayoutChildren();
+    return TRUE;
+}
+
+CView* CFOMultiPageTabWnd::AddPageView(CFODataModel* pPage, CCreateContext* pContext, int /*nFlag*/)
+{
+    if (!GetSafeHwnd() || !pPage)
+        return nullptr;
+    CCreateContext ctx;
+    if (pContext)
+        ctx = *pContext;
+    if (!ctx.m_pNewViewClass)
+        ctx.m_pNewViewClass = m_pViewClass;
+    if (!ctx.m_pCurrentDoc)
+        ctx.m_pCurrentDoc = m_pViewDocument;
+    ctx.m_pCurrentFrame = GetParentFrame();
+    auto* pView = ctx.m_pNewViewClass ? dynamic_cast<CView*>(ctx.m_pNewViewClass->CreateObject()) : nullptr;
+    if (!pView)
+        return nullptr;
+    if (auto* pTabView = dynamic_cast<CFOTabPageView*>(pView))
+        pTabView->SetPageModel(pPage);
+    const UINT nID = AFX_IDW_PANE_FIRST + 1 + static_cast<UINT>(m_views.size());
+    if (!pView->CreateEx(0, nullptr, nullptr, WS_CHILD, CRect(0, 0, 0, 0), this, nID, &ctx)) {
+        delete pView;
+        return nullptr;
+    }
+    m_views.push_back({pView->GetSafeHwnd(), pPage});
+    auto* pTabPage = dynamic_cast<CFOTabPageModel*>(pPage);
+    m_strip.m_captions.push_back(pTabPage ? pTabPage->GetCaption() : pPage->GetPageName());
+    LayoutChildren();
+    ActivatePage(static_cast<int>(m_views.size()) - 1);
+    return pView;
+}
+
+BOOL CFOMultiPageTabWnd::RemovePageView(int nIndex, int /*nFlag*/)
+{
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_views.size()))
+        return FALSE;
+    const HWND hWnd = m_views[static_cast<size_t>(nIndex)].hWnd;
+    m_views.erase(m_views.begin() + nIndex);
+    m_strip.m_captions.erase(m_strip.m_captions.begin() + nIndex);
+    if (CWnd* pWnd = CWnd::FromHandle(hWnd)) {
+        if (CFrameWnd* pFrame = GetParentFrame())
+            if (pFrame->GetActiveView() == pWnd)
+                pFrame->SetActiveView(nullptr, FALSE);
+        pWnd->DestroyWindow();
+    }
+    const int nCount = static_cast<int>(m_views.size());
+    if (m_strip.m_nCurrent >= nCount || m_strip.m_nCurrent > nIndex)
+        m_strip.m_nCurrent = std::max(m_strip.m_nCurrent - 1, nCount ? 0 : -1);
+    if (m_strip.m_nCurrent == nIndex && nIndex < nCount)
+        ActivatePage(nIndex);
+    return TRUE;
+}
+
+CFODataModel* CFOMultiPageTabWnd::GetPageModelAt(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < static_cast<int>(m_views.size()) ? m_views[static_cast<size_t>(nIndex)].pPage
+                                                                      : nullptr;
+}
+
+CView* CFOMultiPageTabWnd::GetPageViewAt(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_views.size()))
+        return nullptr;
+    return dynamic_cast<CView*>(CWnd::FromHandle(m_views[static_cast<size_t>(nIndex)].hWnd));
 }
 
 CScrollBar* CFOMultiPageTabWnd::GetSharedBar(int nBar) const
@@ -77,6 +184,9 @@ void CFOMultiPageTabWnd::LayoutChildren()
     m_pVertBar->MoveWindow(CRect(rcPages.right, rcPages.top, rc.right, rcPages.bottom));
     for (const auto& pWnd : m_pages)
         pWnd->MoveWindow(rcPages);
+    for (const PageView& pv : m_views)
+        if (CWnd* pWnd = CWnd::FromHandle(pv.hWnd))
+            pWnd->MoveWindow(rcPages);
 }
 
 BOOL CFOMultiPageTabWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)

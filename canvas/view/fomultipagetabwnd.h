@@ -7,9 +7,28 @@
 #include <memory>
 #include <vector>
 
+class CCreateContext;
+class CFODataModel;
 class CFOTabModelManager;
 class CFOTabPageWnd;
 class CScrollBar;
+class CView;
+
+// The sheet-tab strip: one caption per tab and the current tab.
+class CFOSheetTabStrip {
+public:
+    int GetCurSel() const { return m_nCurrent; }
+    int GetItemCount() const { return static_cast<int>(m_captions.size()); }
+    CString GetItemText(int nIndex) const
+    {
+        return nIndex >= 0 && nIndex < GetItemCount() ? m_captions[static_cast<size_t>(nIndex)] : CString();
+    }
+
+private:
+    friend class CFOMultiPageTabWnd;
+    std::vector<CString> m_captions;
+    int m_nCurrent = -1;
+};
 
 class CFOMultiPageTabWnd : public CWnd {
     DECLARE_DYNAMIC(CFOMultiPageTabWnd)
@@ -28,6 +47,19 @@ public:
     CScrollBar* GetSharedBar(int nBar) const;
     CFOTabModelManager* GetDocument() const { return m_pDocument; }
 
+    // ---- One view per page: the tabs hold views made from a creation context.
+    // A child window with the shared bars and no tabs yet; the context's view class and
+    // document make the views of AddPageView.
+    virtual BOOL Create(CWnd* pParent, CFOTabModelManager* pModel, CCreateContext* pContext, DWORD dwStyle, UINT nID);
+    // A view for the page (by the context's view class, else the one of Create), attached to
+    // the page; its new tab becomes the current one. Null when the view cannot be made.
+    CView* AddPageView(CFODataModel* pPage, CCreateContext* pContext, int nFlag);
+    // Removes the tab and destroys its view; FALSE when out of range.
+    BOOL RemovePageView(int nIndex, int nFlag);
+    CFODataModel* GetPageModelAt(int nIndex) const;
+    CView* GetPageViewAt(int nIndex) const;
+    const CFOSheetTabStrip* GetTabControl() const { return &m_strip; }
+
 protected:
     // The page windows fill the client area left of and above the bars.
     void LayoutChildren();
@@ -37,4 +69,14 @@ protected:
     std::unique_ptr<CScrollBar> m_pHorzBar;
     std::unique_ptr<CScrollBar> m_pVertBar;
     std::vector<std::unique_ptr<CFOTabPageWnd>> m_pages;
+    // The tabs' views (destroyed as windows: they delete themselves) and their pages.
+    struct PageView {
+        HWND hWnd;
+        CFODataModel* pPage;
+    };
+    std::vector<PageView> m_views;
+    CFOSheetTabStrip m_strip;
+    CRuntimeClass* m_pViewClass = nullptr;
+    class CDocument* m_pViewDocument = nullptr;
+    BOOL m_bViewTabs = FALSE;
 };

@@ -157,6 +157,7 @@ BOOL CFOViewCore::OfferToListeners(UINT message, UINT nFlags, CPoint ptDevice, U
             continue;
         BOOL b = FALSE;
         switch (message) {
+        case WM_LBUTTONDOWN: b = p->OnLButtonDown(this, nFlags, pt); break;
         case WM_LBUTTONUP: b = p->OnLButtonUp(this, nFlags, pt); break;
         case WM_MBUTTONDOWN: b = p->OnMButtonDown(this, nFlags, pt); break;
         case WM_MBUTTONUP: b = p->OnMButtonUp(this, nFlags, pt); break;

@@ -254,6 +254,38 @@ int ShapeFor(UINT id)
     }
 }
 
+// The design canvas's own cursors, drawn with the nearest system shape while no picture of
+// them is installed.
+int CanvasCursorShapeFor(UINT id)
+{
+    switch (id) {
+    case 28225:
+    case 29175: return Qt::SizeAllCursor;
+    case 28251:
+    case 29272: return Qt::ArrowCursor;
+    case 28263:
+    case 29192: return Qt::SizeVerCursor;
+    case 28272:
+    case 29193: return Qt::SizeHorCursor;
+    case 28274: return Qt::SizeBDiagCursor;
+    case 28275: return Qt::SizeFDiagCursor;
+    case 28354: return Qt::PointingHandCursor;
+    case 28357: return Qt::OpenHandCursor;
+    case 29000: return Qt::ClosedHandCursor;
+    case 28358:
+    case 28442:
+    case 28443:
+    case 28486:
+    case 28505:
+    case 29173:
+    case 29236: return Qt::CrossCursor;
+    case 29166: return Qt::SplitHCursor;
+    case 29167: return Qt::SplitVCursor;
+    case 29271: return Qt::UpArrowCursor;
+    default: return -1;
+    }
+}
+
 }  // namespace
 
 void AfxSetCursorFolder(const CString& strFolder)
@@ -284,8 +316,15 @@ HCURSOR AfxLoadCursor(UINT nIDResource, BOOL bStock)
         img = QImage(dir + QStringLiteral("/%1.png").arg(nIDResource));
     }
     if (img.isNull()) {
-        g_cursors.erase({nIDResource, false});
-        return nullptr;
+        const int shape = CanvasCursorShapeFor(nIDResource);
+        if (shape < 0) {
+            g_cursors.erase({nIDResource, false});
+            return nullptr;
+        }
+        slot = std::make_unique<CursorData>();
+        slot->cursor = QCursor(static_cast<Qt::CursorShape>(shape));
+        slot->shape = shape;
+        return slot.get();
     }
     int hx = 0, hy = 0;
     const QStringList hot = img.text(QStringLiteral("HotSpot")).split(QLatin1Char(','));

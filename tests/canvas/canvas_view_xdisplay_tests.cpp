@@ -19,7 +19,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,227 @@ TEST_F(XDisplayCanvas, DrawWndThumbDragScrollsTheCanvas)
     Tool(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), bufferFile, shotFile, QStringLiteral("null:")},
          &err);
     EXPECT_EQ(err.trimmed(), QStringLiteral("0"));
+}
+
+// The release of a click comes with the mouse-up handling; until then this listener completes
+// each click at the release the way the mouse-up does (a click on empty canvas repaints the
+// press-time selection), and lets the release go on.
+class XDisplayClickRelease : public FOCanvasListener {
+public:
+    XDisplayClickRelease() : FOCanvasListener(&kOwnerTag) {}
+    BOOL OnLButtonUp(CFOViewCore* pCore, UINT, const CPoint&) override
+    {
+        const bool bEmptyClick = pCore->m_nTrackMode == 1;
+        CFOCompList pressed;
+        pressed.AddList(&pCore->m_listPressSelection);
+        pCore->FinishMouseAction();
+        if (bEmptyClick && !pressed.IsEmpty()) {
+            CFODataModel* pPage = pCore->GetCurrentModel();
+            CRect rc = pPage->GetCompListBounds(&pressed, nullptr);
+            rc.top -= pPage->GetRotateHandleDistance();
+            pCore->InvalidateShapeRect(rc);
+        }
+        return FALSE;
+    }
+
+private:
+    static inline const int kOwnerTag = 0;
+};
+
+TEST_F(XDisplayCanvas, ClicksSelectShapesAndShowTheirHandles)
+{
+    auto frame = Show(800, 500);
+    PageView& view = frame->View();
+    view.AddListener(new XDisplayClickRelease);
+    CRect client;
+    view.GetClientRect(&client);
+    client.DeflateRect(12, 12);
+    auto deviceRect = [&](CFODrawShape* p) {
+        CRect rc = p->GetNormalRect();
+        view.LPtoDPRect(&rc);
+        return rc;
+    };
+    auto logical = [&](CPoint pt) {
+        view.DPtoLPPoint(&pt);
+        return pt;
+    };
+    // Two shapes of the page fully in view, each the topmost at its centre, apart from each other.
+    std::vector<CFODrawShape*> shapes;
+    for (int i = 0; i < m_pPage->GetShapeCount() && shapes.size() < 2; ++i) {
+        CFODrawShape* p = m_pPage->GetShapeAt(i);
+        const CRect rc = deviceRect(p);
+        CRect both;
+        if (rc.Width() < 20 || rc.Height() < 20 || !both.IntersectRect(rc, client) || both != rc ||
+            m_pPage->HitTestShapes(logical(rc.CenterPoint())) != p)
+            continue;
+        if (!shapes.empty()) {
+            CRect grown = deviceRect(shapes[0]);
+            grown.InflateRect(8, 8);
+            if (both.IntersectRect(grown, rc))
+                continue;
+        }
+        shapes.push_back(p);
+    }
+    ASSERT_EQ(shapes.size(), 2u) << "the sample page has two separate shapes in view";
+    // A point of the client area with no shape near it.
+    CPoint ptEmpty(-1, -1);
+    for (int y = client.top; y < client.bottom && ptEmpty.x < 0; y += 10)
+        for (int x = client.left; x < client.right && ptEmpty.x < 0; x += 10) {
+            CFOCompList near;
+            m_pPage->CollectShapesNearPoint(logical(CPoint(x, y)), &near, FALSE);
+            if (!m_pPage->HitTestShapes(logical(CPoint(x, y))) && near.IsEmpty())
+                ptEmpty = CPoint(x, y);
+        }
+    ASSERT_GE(ptEmpty.x, 0);
+
+    CRect wr;
+    view.GetWindowRect(&wr);
+    auto click = [&](CPoint pt, bool bShift) {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(wr.left + pt.x), N(wr.top + pt.y)});
+        PumpCanvasEvents(50);
+        QStringList args;
+        if (bShift)
+            args << QStringLiteral("keydown") << QStringLiteral("shift");
+        args << QStringLiteral("click") << QStringLiteral("1");
+        if (bShift)
+            args << QStringLiteral("keyup") << QStringLiteral("shift");
+        Tool(QStringLiteral("xdotool"), args);
+    };
+    auto screenshot = [&](const QString& tag) {
+        const QString file = QDir::tempPath() + QStringLiteral("/qv_canvas_click_") + tag + QStringLiteral(".png");
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), N(int(view.GetWidget()->winId())), file});
+        return QImage(file).convertToFormat(QImage::Format_RGB32);
+    };
+    // The fills of a resize handle and of a frame handle.
+    const QRgb azure = qRgb(0, 176, 255);
+    const QRgb green = qRgb(128, 224, 102);
+    // The 7 x 7 mark of a handle at a device point: its fill inside, its frame 3 pixels out, and
+    // diagonally outside the shape beyond the frame what the screen showed before.
+    auto expectHandle = [&](const QImage& shot, const QImage& before, CPoint pt, CPoint out) {
+        SCOPED_TRACE(testing::Message() << "handle at " << pt.x << ", " << pt.y);
+        const QRgb fill = shot.pixel(pt.x, pt.y);
+        EXPECT_TRUE(fill == azure || fill == green) << std::hex << fill;
+        EXPECT_EQ(shot.pixel(pt.x + 1, pt.y + 1), fill);
+        for (const CPoint& d : {CPoint(-3, 0), CPoint(3, 0), CPoint(0, -3), CPoint(0, 3)})
+            EXPECT_NE(shot.pixel(pt.x + d.x, pt.y + d.y), fill);
+        const CPoint beyond(pt.x + 5 * out.x, pt.y + 5 * out.y);
+        EXPECT_EQ(shot.pixel(beyond.x, beyond.y), before.pixel(beyond.x, beyond.y));
+    };
+    // The corners of a rectangle, each with its outward diagonal.
+    auto corners = [](const CRect& rc) {
+        return std::vector<std::pair<CPoint, CPoint>>{{rc.TopLeft(), CPoint(-1, -1)},
+                                                      {CPoint(rc.right, rc.top), CPoint(1, -1)},
+                                                      {rc.BottomRight(), CPoint(1, 1)},
+                                                      {CPoint(rc.left, rc.bottom), CPoint(-1, 1)}};
+    };
+    const QImage before = screenshot(QStringLiteral("before"));
+    ASSERT_FALSE(before.isNull());
+
+    // A click selects the first shape; its corners show handle marks.
+    click(deviceRect(shapes[0]).CenterPoint(), false);
+    ASSERT_TRUE(WaitFor([&] { return view.GetSelectionCount() == 1 && view.m_nTrackMode == 0; }));
+    EXPECT_EQ(view.GetFirstSelected(), shapes[0]);
+    frame->Settle(200);
+    const QImage one = screenshot(QStringLiteral("one"));
+    for (const auto& [pt, out] : corners(deviceRect(shapes[0])))
+        expectHandle(one, before, pt, out);
+
+    // Shift adds the second; the frame of the multiple selection has its marks at the corners
+    // of both shapes' bounds.
+    click(deviceRect(shapes[1]).CenterPoint(), true);
+    ASSERT_TRUE(WaitFor([&] { return view.GetSelectionCount() == 2 && view.m_nTrackMode == 0; }));
+    frame->Settle(200);
+    const QImage two = screenshot(QStringLiteral("two"));
+    CRect rcBoth;
+    rcBoth.UnionRect(shapes[0]->GetNormalRect(), shapes[1]->GetNormalRect());
+    view.LPtoDPRect(&rcBoth);
+    for (const auto& [pt, out] : corners(rcBoth))
+        expectHandle(two, before, pt, out);
+
+    // A click on empty canvas clears them: the screen is what it was before.
+    click(ptEmpty, false);
+    ASSERT_TRUE(WaitFor([&] { return view.GetSelectionCount() == 0 && view.m_nTrackMode == 0; }));
+    frame->Settle(200);
+    const QImage none = screenshot(QStringLiteral("none"));
+    for (const auto& [pt, out] : corners(rcBoth))
+        EXPECT_EQ(none.pixel(pt.x, pt.y), before.pixel(pt.x, pt.y));
+}
+
+TEST_F(XDisplayCanvas, DragOnEmptyCanvasXorsTheBandAndLeavesNoOldBand)
+{
+    auto frame = Show(800, 500);
+    PageView& view = frame->View();
+    CRect client;
+    view.GetClientRect(&client);
+    const int nRuler = view.IsRulerShown() ? view.GetRulerThickness() + 2 : 0;
+    auto logical = [&](CPoint pt) {
+        view.DPtoLPPoint(&pt);
+        return pt;
+    };
+    // An empty point with room for the drag, well inside the client area (no auto-scroll).
+    CPoint ptPress(-1, -1);
+    for (int y = client.top + nRuler + 40; y + 140 < client.bottom - 40 && ptPress.x < 0; y += 10)
+        for (int x = client.left + nRuler + 40; x + 140 < client.right - 40 && ptPress.x < 0; x += 10) {
+            CFOCompList near;
+            const CPoint lp = logical(CPoint(x, y));
+            if (!m_pPage->HitTestShapes(lp) && !m_pPage->CollectShapesNearPoint(lp, &near, FALSE) && near.IsEmpty())
+                ptPress = CPoint(x, y);
+        }
+    ASSERT_GE(ptPress.x, 0) << "the sample page has an empty area in view";
+    CRect wr;
+    view.GetWindowRect(&wr);
+    auto moveTo = [&](CPoint pt) {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(wr.left + pt.x), N(wr.top + pt.y)});
+        ASSERT_TRUE(WaitFor([&] { return view.m_ptMouseMove == pt; }));
+        PumpCanvasEvents(50);
+    };
+    auto screenshot = [&](const QString& tag) {
+        const QString file = QDir::tempPath() + QStringLiteral("/qv_canvas_band_") + tag + QStringLiteral(".png");
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), N(int(view.GetWidget()->winId())), file});
+        return QImage(file).convertToFormat(QImage::Format_RGB32);
+    };
+    // Changed pixels lie on the band's outline (right and bottom edges included), and each side
+    // of the outline has some.
+    auto expectBand = [&](const QImage& shot, const QImage& before, CPoint a, CPoint b) {
+        const CRect band(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+        int sides[4] = {0, 0, 0, 0};
+        int nOff = 0;
+        for (int y = nRuler; y < shot.height() && y < before.height(); ++y)
+            for (int x = nRuler; x < shot.width() && x < before.width(); ++x) {
+                if (shot.pixel(x, y) == before.pixel(x, y))
+                    continue;
+                const bool bIn = x >= band.left && x <= band.right && y >= band.top && y <= band.bottom;
+                const bool bEdge =
+                    bIn && (x == band.left || x == band.right || y == band.top || y == band.bottom);
+                if (!bEdge) {
+                    ++nOff;
+                    continue;
+                }
+                sides[0] += x == band.left;
+                sides[1] += x == band.right;
+                sides[2] += y == band.top;
+                sides[3] += y == band.bottom;
+            }
+        EXPECT_EQ(nOff, 0) << "changed pixels off the band's outline";
+        for (int n : sides)
+            EXPECT_GT(n, 0);
+    };
+
+    moveTo(ptPress);
+    const QImage before = screenshot(QStringLiteral("before"));
+    ASSERT_FALSE(before.isNull());
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
+    ASSERT_TRUE(WaitFor([&] { return view.m_nTrackMode == 1; }));
+    const CPoint ptFirst(ptPress.x + 120, ptPress.y + 80);
+    moveTo(ptFirst);
+    EXPECT_EQ(view.m_nTrackMode, 2);
+    expectBand(screenshot(QStringLiteral("mid")), before, ptPress, ptFirst);
+    // A further move: the old band is gone, only the new one is on the screen.
+    const CPoint ptSecond(ptPress.x + 60, ptPress.y + 130);
+    moveTo(ptSecond);
+    expectBand(screenshot(QStringLiteral("further")), before, ptPress, ptSecond);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+    PumpCanvasEvents(50);
 }
 
 }  // namespace

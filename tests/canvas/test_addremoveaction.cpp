@@ -4,7 +4,9 @@
 #include "action/folinkaction.h"
 #include "action/fomoveaction.h"
 #include "link_fakes.h"
+#include "links/folinkshape.h"
 #include "page/fobandshape.h"
+#include "ports/foportshape.h"
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 
@@ -355,6 +357,46 @@ TEST_F(Links, MovingALinkEndToAnotherPortIsUndoneToTheOldPortAndPlace)
     EXPECT_TRUE(pSpare->links.empty());
     EXPECT_EQ(theirs[0]->links.size(), 1u);
     EXPECT_EQ(pLink->GetPoint(2), ptBefore);
+}
+
+TEST_F(Links, RealLinksAndPortsAreJoinedAndLeftInPairs)
+{
+    AddSix();
+    auto* pA = new PortedShape(CRect(0, 0, 40, 40));
+    auto* pB = new PortedShape(CRect(200, 0, 240, 40));
+    page.AddShape(pA);
+    page.AddShape(pB);
+    const auto newPort = [](PortedShape* pOwner, const CPoint& pt) {
+        auto* pPort = new CFOPortShape;
+        pPort->Init(pt.x, pt.y, pOwner);
+        pOwner->AddPort(pPort);
+        return pPort;
+    };
+    CFOPortShape* pStart = newPort(pA, CPoint(40, 20));
+    CFOPortShape* pFull = newPort(pB, CPoint(200, 20));
+    pFull->SetPropInt(P_ID_PORT_CONNECT_NUMBER, 0);
+    auto* pLink = new CFOLinkShape;
+    FOPPointList points;
+    points.Add(CPoint(50, 60));
+    points.Add(CPoint(190, 60));
+    pLink->SetPointArrayAndPorts(points, nullptr, nullptr);
+    auto* pAdd = new CFOAddLinkAction(&page, pLink);
+    pAdd->SetLinkStart(pStart);
+    pAdd->SetLinkEnd(pFull);
+    ASSERT_TRUE(Do(pAdd));
+    EXPECT_EQ(pLink->GetStartPort(), pStart);
+    EXPECT_EQ(pLink->GetEndPort(), nullptr);
+    EXPECT_TRUE(pStart->HasLink(pLink));
+    EXPECT_EQ(pFull->GetLinkCount(), 0);
+    EXPECT_EQ(pLink->GetPoint(0), CPoint(40, 20));  // routed onto the port
+
+    History().UndoAction();
+    EXPECT_FALSE(page.ContainsShape(pLink));
+    EXPECT_EQ(pLink->GetStartPort(), nullptr);
+    EXPECT_EQ(pStart->GetLinkCount(), 0);
+    History().RedoAction();
+    EXPECT_EQ(pLink->GetStartPort(), pStart);
+    EXPECT_EQ(pStart->GetLinkCount(), 1);
 }
 
 }  // namespace

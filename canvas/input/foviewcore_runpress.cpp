@@ -1,0 +1,197 @@
+// The press of a page in run mode: the form shape that takes it (descending into composites),
+// its in-place control, a table cell's text editor, or the shape's own press.
+#include "core/foviewcore.h"
+
+#include "grid/fogridshape.h"
+#include "page/fodatamodel.h"
+#include "property/fopropids.h"
+#include "shape/focompositeshape.h"
+#include "shape/fodrawshape.h"
+#include "table/fotableshape.h"
+
+namespace {
+
+BOOL RunPropOn(CFODrawShape* pShape, int nPropId)
+{
+    BOOL bValue = FALSE;
+    return pShape->GetPropBool(bValue, nPropId) && bValue;
+}
+
+// Whether a child of a composite lies under the point within the page's hit width.
+BOOL RunChildHit(CFODataModel* pModel, CFODrawShape* pChild, const CPoint& pt)
+{
+    if (!pChild->IsVisible())
+        return FALSE;
+    const int nTolerance = pModel ? pModel->GetHitWidth() : 4;
+    return pChild->GetArea()->HitTest(pt.x, pt.y, nTolerance) || pChild->GetExtraArea()->HitTest(pt.x, pt.y, nTolerance);
+}
+
+}  // namespace
+
+void CFOViewCore::SetMouseOverShape(CFODrawShape* pShape) { m_pMouseOverShape = pShape; }
+
+CFODrawShape* CFOViewCore::GetRunModeTarget(CFODrawShape* pShape, UINT nFlags, POINT* pPoint)
+{
+    if (!pShape || RunPropOn(pShape, P_ID_DISABLED))
+        return nullptr;
+    if (dynamic_cast<FOFormControlOps*>(pShape) || dynamic_cast<CFOGridShape*>(pShape))
+        return pShape;
+    const CPoint pt = *pPoint;
+    if (auto* pList = dynamic_cast<FOListControlOps*>(pShape)) {
+        if (const int nArrow = pList->HitTestListArrow(pt)) {
+            CRect rc;
+            GetSelectionBoundRect(&rc);
+            if (nArrow == 1)
+                pList->SelectPrevious();
+            else
+                pList->SelectNext();
+            EndInplaceEdit();
+            if (!(m_listSelected.GetCount() == 1 && GetFirstSelected() == pShape)) {
+                ClearSelection(FALSE, TRUE, TRUE);
+                AddToSelection(pShape);
+            }
+            CheckSelectionChanged(FALSE);
+            if (rc.IsRectEmpty())
+                rc = pShape->GetNormalRect();
+            else
+                rc.UnionRect(rc, pShape->GetNormalRect());
+            InvalidateShapeRect(rc);
+        }
+        return pShape;
+    }
+    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape)) {
+        if (!RunPropOn(pShape, P_ID_ALLOW_HIT_CHILD))
+            return pShape;
+        if (auto* pSubGraph = dynamic_cast<FOSubGraphOps*>(pShape)) {
+            CPoint ptClient = pt;
+            LPtoDPPoint(&ptClient);
+            if (CFODrawShape* pButton = pSubGraph->ToggleButtonAtPoint(ptClient, nFlags)) {
+                EndInplaceEdit();
+                ToggleCompositeExpand(pButton);
+                CRect rc;
+                GetSelectionBoundRect(&rc);
+                if (rc.IsRectEmpty())
+                    rc = pShape->GetNormalRect();
+                else
+                    rc.UnionRect(rc, pShape->GetNormalRect());
+                InvalidateShapeRect(rc);
+                return pShape;
+            }
+        }
+        if (!RunPropOn(pShape, P_ID_COMPOSITE_ALLOWLABEL_SELECT))
+            return pShape;
+        for (int i = 0; i < pComposite->GetChildCount(); ++i) {
+            CFODrawShape* pChild = pComposite->GetChildAt(i);
+            if (!pChild || !RunChildHit(m_pModel, pChild, pt))
+                continue;
+            if (CFODrawShape* pTarget = GetRunModeTarget(pChild, nFlags, pPoint)) {
+                // The innermost composite is the one the press went through.
+                if (auto* pForm = dynamic_cast<FOFormControlOps*>(pTarget); pForm && pTarget == pChild)
+                    pForm->SetOwnerGroup(pShape);
+                return pTarget;
+            }
+        }
+        return pShape;
+    }
+    return pShape;
+}
+
+void CFOViewCore::RunModePress(CFODrawShape* pShape, UINT nFlags, int x, int y)
+{
+    POINT ptHit{x, y};
+    CFODrawShape* pTarget = GetRunModeTarget(pShape, nFlags, &ptHit);
+    CFODrawShape* pPrevious = m_pMouseOverShape;
+    const CPoint pt(x, y);
+
+    if (!pTarget) {
+        CRect rc = m_pEditControlShape ? m_pEditControlShape->GetNormalRect() : CRect();
+        if (m_pMouseOverShape) {
+            rc = m_pMouseOverShape->GetNormalRect();
+            if (!m_bHoverHighlight)
+                SetMouseOverShape(nullptr);
+        }
+        EndInplaceEdit();
+        if (rc.Width() != 0)
+            InvalidateShapeRect(rc);
+        return;
+    }
+    m_bMiddleButtonPan = m_bMiddleButtonFlag = TRUE;
+    SetMouseOverShape(pTarget);
+
+    // The target repainted, with the shape the mouse was over when their areas meet.
+    auto repaint = [&](CFODrawShape* pShown) {
+        CFOCompList list;
+        list.AddTail(pShown);
+        if (pPrevious && pPrevious != pShown && pPrevious != m_pEditControlShape) {
+            CRect both;
+            if (both.IntersectRect(pPrevious->GetNormalRect(), pShown->GetNormalRect()))
+                list.AddTail(pPrevious);
+            else
+                InvalidateShapeRect(pPrevious->GetNormalRect());
+        }
+        RefreshShapeList(&list, CPoint(0, 0));
+    };
+    auto press = [&](CFODrawShape* pShown) {
+        pShown->SetView(this);
+        pShown->OnLButtonDown(nFlags, pt);
+    };
+
+    if (auto* pForm = dynamic_cast<FOFormControlOps*>(pTarget)) {
+        if (pTarget == m_pEditControlShape) {
+            press(pTarget);
+            repaint(pTarget);
+            return;
+        }
+        const BOOL bLocked = SetUpdateLock(TRUE);
+        EndInplaceEdit();
+        if (m_pEditControlShape) {
+            if (auto* pOld = dynamic_cast<FOFormControlOps*>(m_pEditControlShape))
+                pOld->EndInplaceEdit();
+            m_pEditControlShape->Release();
+        }
+        m_pEditControlShape = pTarget;
+        pTarget->AddRef();
+        const BOOL bOpened = pForm->BeginInplaceEdit(this, x, y);
+        press(pTarget);
+        SetUpdateLock(bLocked);
+        if (bOpened)
+            repaint(pTarget);
+        return;
+    }
+    if (dynamic_cast<CFOGridShape*>(pTarget)) {
+        EndInplaceEdit();
+        press(pTarget);
+        repaint(pTarget);
+        return;
+    }
+    auto* pTable = dynamic_cast<CFOPTableShape*>(pTarget);
+    if (!pTable) {
+        const BOOL bLocked = SetUpdateLock(TRUE);
+        EndInplaceEdit();
+        press(pTarget);
+        SetUpdateLock(bLocked);
+        repaint(pTarget);
+        return;
+    }
+    EndInplaceEdit();
+    pTable->CellAtPoint(x, y);
+    if (pTarget == m_pEditTextShape || !CanEditShape(pTarget) || !pTable->GetActiveCell()) {
+        EndInplaceEdit();
+        press(pTarget);
+        repaint(pTarget);
+        return;
+    }
+    const BOOL bLocked = SetUpdateLock(TRUE);
+    EndInplaceEdit();
+    CRect rc = pTarget->GetNormalRect();
+    if (m_pEditTextShape)
+        m_pEditTextShape->Release();
+    m_pEditTextShape = pTarget;
+    pTarget->AddRef();
+    pTarget->SetView(this);
+    HideSelectionHandles();
+    pTarget->StartTextEdit(this, x, y);
+    SetUpdateLock(bLocked);
+    rc.UnionRect(rc, pTarget->GetNormalRect());
+    InvalidateShapeRect(rc);
+}

@@ -1,0 +1,377 @@
+// Moving shapes on the canvas: the grid snap, the move drag's offsets and container highlight,
+// the recorded move (link ends connected to ports, shapes dropped into sub-graphs, one undo
+// step each), and the mouse-move dispatch with its auto-scroll timer and listeners.
+#include "canvas_select_support.h"
+
+#include "links/folinkshape.h"
+#include "page/foformprops.h"
+#include "ports/foportshape.h"
+#include "property/fopropids.h"
+#include "shape/focompositeshape.h"
+#include "shape/fodrawportsshape.h"
+#include "shape/fopagehooks.h"
+#include "geometry/founits.h"
+#include "wnd.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A sub-graph as the canvas sees it: a composite with an expand button.
+class MoveSubGraph : public CFOCompositeShape, public FOSubGraphOps {
+public:
+    CFODrawShape* ToggleButtonAtPoint(const CPoint&, UINT) override { return nullptr; }
+};
+
+// A core on a hidden window (for the timers) that counts the auto-scroll stops.
+class MoveCore : public RecordingCore {
+public:
+    void OnAutoScrollStop() override { ++stops; }
+    int stops = 0;
+};
+
+// A listener that records the moves it is offered and answers as told.
+class MoveListener : public FOCanvasListener {
+public:
+    MoveListener(const void* pOwner, BOOL bAnswer, std::vector<std::string>* pLog, std::string name)
+        : FOCanvasListener(pOwner), m_bAnswer(bAnswer), m_pLog(pLog), m_name(std::move(name))
+    {
+    }
+    BOOL OnMouseMove(CFOViewCore*, UINT, const CPoint&) override
+    {
+        m_pLog->push_back(m_name);
+        return m_bAnswer;
+    }
+
+private:
+    BOOL m_bAnswer;
+    std::vector<std::string>* m_pLog;
+    std::string m_name;
+};
+
+class CanvasMove : public ShapePage {
+protected:
+    CanvasMove()
+    {
+        EXPECT_TRUE(wnd.CreateEx(0, nullptr, u"move", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+        page.SetCanvasSize(CRect(0, 0, 1000, 1000));
+        page.GetFormProperties()->m_bWithGrid = FALSE;
+        core.m_bSnapToShapes = FALSE;
+        LayOut(core, &page, 400, 300);
+        // Grid values in canvas units.
+        page.SetMeasureUnitValue(FO_UNIT_USER);
+        page.SetZoom(FOFraction(1, 1));
+        core.SetCanvasWnd(&wnd);
+    }
+    ~CanvasMove() override { core.SetCanvasWnd(nullptr); }
+    CPoint Device(CPoint pt)
+    {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    }
+    // The move drag of the shapes from the logical point, as the first move sets it up.
+    void StartMove(std::initializer_list<CFODrawShape*> shapes, CPoint ptStart)
+    {
+        core.m_listTrackShapes.RemoveAll();
+        for (CFODrawShape* p : shapes)
+            core.m_listTrackShapes.AddTail(p);
+        core.PrepareActors(&core.m_listTrackShapes);
+        core.m_sizeTrackOffset = CSize(0, 0);
+        core.m_ptTrackStart = ptStart;
+    }
+    CFODrawPortsShape* AddOwner(const CRect& rc)
+    {
+        auto* p = new CFODrawPortsShape;
+        FOPPointList points;
+        for (CPoint pt : {rc.TopLeft(), CPoint(rc.right, rc.top), rc.BottomRight(), CPoint(rc.left, rc.bottom)})
+            points.Add(pt);
+        p->CreateFromPoints(points);
+        p->UpdateBounds();
+        page.AddShape(p);
+        return p;
+    }
+    MoveSubGraph* AddSubGraph(const CRect& rc, CFOCompositeShape* pInto = nullptr)
+    {
+        auto* pSub = new MoveSubGraph;
+        pSub->AddChild(new TaggedShape("inner", rc));
+        pSub->RecalcFrameFromChildren();
+        pSub->UpdateBounds();
+        if (pInto) {
+            pInto->AddChild(pSub);
+            pInto->RecalcFrameFromChildren();
+            pInto->UpdateBounds();
+        } else {
+            page.AddShape(pSub);
+        }
+        return pSub;
+    }
+
+    CWnd wnd;
+    MoveCore core;
+};
+
+TEST_F(CanvasMove, GridSnapRoundsHalvesAwayFromTheOriginOfTheCanvas)
+{
+    struct Case {
+        CPoint origin;
+        double step;
+        CPoint in, out;
+    };
+    const Case cases[] = {
+        {{10, 10}, 20.0, {39, 41}, {30, 50}},
+        {{0, 0}, 2.0, {-1, -1}, {-2, -2}},
+        {{0, 0}, 2.0, {3, 5}, {4, 6}},
+        {{10, 10}, 20.0, {10, 10}, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        page.SetCanvasSize(CRect(c.origin.x, c.origin.y, c.origin.x + 1000, c.origin.y + 1000));
+        page.SetGridSize(c.step, c.step);
+        POINT out{};
+        core.SnapPointToGrid(&out, c.in.x, c.in.y);
+        EXPECT_EQ(CPoint(out), c.out) << c.in.x << "," << c.in.y;
+    }
+    page.GetFormProperties()->m_bSnapToGrid = FALSE;
+    POINT out{};
+    core.SnapPointToGrid(&out, 39, 41);
+    EXPECT_EQ(CPoint(out), CPoint(39, 41));
+}
+
+TEST_F(CanvasMove, MoveDragSnapsToTheGridOnlyWithBothGridOptionsAndKeepsShiftOnAnAxis)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 150, 150));
+    page.SetGridSize(20.0, 20.0);
+    struct Case {
+        BOOL bWithGrid, bSnap;
+        UINT nFlags;
+        CPoint to;
+        CSize offset;
+    };
+    const Case cases[] = {
+        {TRUE, TRUE, 0, {118, 113}, {20, 0}},
+        {FALSE, TRUE, 0, {118, 113}, {13, 8}},
+        {TRUE, FALSE, 0, {118, 113}, {13, 8}},
+        {FALSE, FALSE, MK_SHIFT, {125, 107}, {20, 0}},
+        {FALSE, FALSE, MK_SHIFT, {104, 125}, {0, 20}},
+    };
+    for (const Case& c : cases) {
+        page.GetFormProperties()->m_bWithGrid = c.bWithGrid;
+        page.GetFormProperties()->m_bSnapToGrid = c.bSnap;
+        StartMove({a}, CPoint(105, 105));
+        const CPoint d = Device(c.to);
+        core.TrackMoveSelection(c.nFlags, d.x, d.y);
+        EXPECT_EQ(core.m_sizeTrackOffset, c.offset) << c.to.x << "," << c.to.y;
+        EXPECT_EQ(core.cursors.back(), 28230);
+    }
+}
+
+TEST_F(CanvasMove, SingleLinkLandingOnAPortConnectsInOneUndoStep)
+{
+    struct Case {
+        int nConnectType;
+        bool bConnected;
+    };
+    for (const Case& c : {Case{0, true}, Case{2, true}, Case{1, false}}) {
+        CFODrawPortsShape* pOwner = AddOwner(CRect(280, 280, 320, 320));
+        auto* pPort = new CFOPortShape;
+        pPort->Init(300, 300, pOwner);
+        pOwner->AddPort(pPort);
+        pPort->SetPropInt(P_ID_PORT_CONNECT_TYPE, c.nConnectType);
+        auto* pLink = new CFOLinkShape;
+        const POINT pts[2] = {{98, 101}, {60, 200}};
+        pLink->SetPointsAndPorts(pts, 2, nullptr, nullptr);
+        page.AddShape(pLink);
+        CFOCompList list;
+        list.AddTail(pLink);
+
+        CFOBaseAction* pAction = core.MoveShapesBy(&list, 200, 200);
+        EXPECT_EQ(pLink->GetStartPort() == pPort, c.bConnected) << c.nConnectType;
+        EXPECT_EQ(pAction == nullptr, c.bConnected) << "a connection goes into a macro";
+        if (c.bConnected)
+            EXPECT_EQ(pLink->GetPoint(0), CPoint(300, 300));
+        else
+            EXPECT_EQ(pLink->GetPoint(0), CPoint(298, 301));
+        EXPECT_EQ(pLink->GetPoint(1), CPoint(260, 400));
+        // One undo puts everything back.
+        History().UndoAction();
+        EXPECT_FALSE(History().CanUndo()) << c.nConnectType;
+        EXPECT_EQ(pLink->GetStartPort(), nullptr);
+        EXPECT_EQ(pLink->GetPoint(0), CPoint(98, 101));
+        page.RemoveShape(pLink);
+        page.RemoveShape(pOwner);
+    }
+}
+
+TEST_F(CanvasMove, ShapeDroppedOnASubGraphIsHighlightedAndMovedInOneMacro)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 150, 150));
+    MoveSubGraph* pSub = AddSubGraph(CRect(400, 400, 700, 700));
+    StartMove({a}, CPoint(125, 125));
+    CPoint d = Device(CPoint(525, 525));
+    core.TrackMoveSelection(0, d.x, d.y);
+    EXPECT_TRUE(core.m_bContainerMarkShown);
+    EXPECT_EQ(Bounds(core.m_rcContainerMark), Bounds(400, 400, 700, 700));
+    // Off the sub-graph again, the highlight goes.
+    d = Device(CPoint(135, 135));
+    core.TrackMoveSelection(0, d.x, d.y);
+    EXPECT_FALSE(core.m_bContainerMarkShown);
+
+    CFOCompList list;
+    list.AddTail(a);
+    EXPECT_EQ(core.MoveShapesBy(&list, 400, 400), nullptr);
+    EXPECT_EQ(a->GetParentShape(), pSub);
+    EXPECT_TRUE(pSub->ContainsChild(a));
+    EXPECT_FALSE(page.ContainsShape(a));
+    EXPECT_EQ(BoundsOf(a), Bounds(500, 500, 550, 550));
+    History().UndoAction();
+    EXPECT_FALSE(History().CanUndo());
+    EXPECT_TRUE(page.ContainsShape(a));
+    EXPECT_FALSE(pSub->ContainsChild(a));
+    EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 150, 150));
+}
+
+TEST_F(CanvasMove, ShapeLeavingItsSubGraphGoesBackToThePageInOneStep)
+{
+    MoveSubGraph* pSub = AddSubGraph(CRect(400, 400, 700, 700));
+    auto* a = new TaggedShape("a", CRect(420, 420, 470, 470));
+    pSub->AddChild(a);
+    CFOCompList list;
+    list.AddTail(a);
+    EXPECT_EQ(core.MoveShapesBy(&list, -300, -300), nullptr);
+    EXPECT_TRUE(page.ContainsShape(a));
+    EXPECT_FALSE(pSub->ContainsChild(a));
+    EXPECT_EQ(BoundsOf(a), Bounds(120, 120, 170, 170));
+    History().UndoAction();
+    EXPECT_FALSE(History().CanUndo());
+    EXPECT_TRUE(pSub->ContainsChild(a));
+    EXPECT_EQ(BoundsOf(a), Bounds(420, 420, 470, 470));
+}
+
+TEST_F(CanvasMove, CompositeOverItsOwnChildShowsNoHighlight)
+{
+    struct Case {
+        bool bOwnChild;
+        bool bHighlight;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        auto* pGroup = new CFOCompositeShape;
+        pGroup->AddChild(new TaggedShape("g", CRect(100, 100, 400, 400)));
+        pGroup->RecalcFrameFromChildren();
+        pGroup->UpdateBounds();
+        page.AddShape(pGroup);
+        // A sub-graph the size of the group: inside it, or beside it on the page.
+        MoveSubGraph* pSub = AddSubGraph(CRect(90, 90, 410, 410), c.bOwnChild ? pGroup : nullptr);
+        // Unmoved, the group's bounds are the inner sub-graph's own.
+        StartMove({pGroup}, CPoint(200, 200));
+        const CPoint d = Device(c.bOwnChild ? CPoint(200, 200) : CPoint(203, 204));
+        core.TrackMoveSelection(0, d.x, d.y);
+        EXPECT_EQ(core.m_bContainerMarkShown, c.bHighlight) << c.bOwnChild;
+        core.EraseContainerMark();
+        if (!c.bOwnChild)
+            page.RemoveShape(pSub);
+        page.RemoveShape(pGroup);
+    }
+}
+
+TEST_F(CanvasMove, CanMoveShapesByNeedsEveryShape)
+{
+    struct Case {
+        int nProtected;  // index of the move-protected shape, -1 for none
+        CSize offset;
+        BOOL bAnswer;
+    };
+    const Case cases[] = {
+        {-1, {10, 10}, TRUE},  {0, {10, 10}, FALSE},  {1, {10, 10}, FALSE},
+        {-1, {0, -150}, FALSE},  // only the first shape leaves the canvas
+        {-1, {0, 0}, TRUE},
+    };
+    std::vector<TaggedShape*> shapes = {Add("a", CRect(100, 100, 150, 150)), Add("b", CRect(300, 300, 350, 350)),
+                                        Add("c", CRect(500, 500, 550, 550))};
+    CFOCompList list;
+    for (TaggedShape* p : shapes)
+        list.AddTail(p);
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i)
+            shapes[i]->SetPropInt(P_ID_MOVEPROTECT, i == c.nProtected);
+        EXPECT_EQ(core.CanMoveShapesBy(&list, c.offset.cx, c.offset.cy), c.bAnswer) << c.nProtected;
+    }
+    CFOCompList empty;
+    EXPECT_TRUE(core.CanMoveShapesBy(&empty, 5000, 5000));
+}
+
+TEST_F(CanvasMove, SecondMoveAtTheSamePointDoesNothing)
+{
+    EXPECT_TRUE(core.OnMouseMove(0, CPoint(50, 60)));
+    EXPECT_FALSE(core.cursors.empty());
+    core.cursors.clear();
+    core.m_strCrossText = "unchanged";
+    EXPECT_TRUE(core.OnMouseMove(0, CPoint(50, 60)));
+    EXPECT_TRUE(core.cursors.empty());
+    EXPECT_EQ(core.m_strCrossText, CString("unchanged"));
+    // Idle with an empty selection: position and size read (0, 0).
+    core.m_strPositionText = "x";
+    core.OnMouseMove(0, CPoint(51, 60));
+    CString strPos, strSize;
+    core.FormatPositionValue(&strPos, 0, 0);
+    core.FormatSizeValue(&strSize, 0, 0);
+    EXPECT_NE(core.m_strPositionText.Find(strPos), -1);
+    EXPECT_NE(core.m_strSizeText.Find(strSize), -1);
+}
+
+TEST_F(CanvasMove, AutoScrollTimerStartsNearTheEdgeAndAnIdleMoveKillsIt)
+{
+    struct Case {
+        CPoint pt;
+        BOOL bRunning;
+    };
+    const Case cases[] = {{{380, 150}, TRUE}, {{200, 10}, TRUE}, {{200, 150}, FALSE}, {{460, 150}, FALSE}};
+    for (const Case& c : cases) {
+        core.m_nTrackMode = 1;
+        core.m_ptCreateAnchor = CPoint(100, 100);
+        core.OnMouseMove(0, c.pt);
+        EXPECT_EQ(core.m_nTrackMode, 2);
+        EXPECT_EQ(wnd.KillTimer(9092), c.bRunning) << c.pt.x << "," << c.pt.y;
+        core.ReleaseMouseCapture();
+    }
+    core.m_nTrackMode = 1;
+    core.OnMouseMove(0, CPoint(390, 150));
+    core.ReleaseMouseCapture();
+    core.m_nTrackMode = 0;
+    core.OnMouseMove(0, CPoint(200, 150));
+    EXPECT_EQ(core.stops, 1);
+    core.OnMouseMove(0, CPoint(201, 150));
+    EXPECT_EQ(core.stops, 1) << "no timer ran";
+    EXPECT_FALSE(wnd.KillTimer(9092));
+}
+
+TEST_F(CanvasMove, PageOfSixHundredShapesNeverTouchesTheTimer)
+{
+    for (int i = 0; i < 600; ++i)
+        Add("s", CRect(900, 900, 905, 905));
+    core.m_nTrackMode = 1;
+    core.m_ptCreateAnchor = CPoint(100, 100);
+    core.OnMouseMove(0, CPoint(390, 150));
+    core.ReleaseMouseCapture();
+    EXPECT_FALSE(wnd.KillTimer(9092));
+    wnd.SetTimer(9092, 80);
+    core.m_nTrackMode = 0;
+    core.OnMouseMove(0, CPoint(200, 150));
+    EXPECT_EQ(core.stops, 0);
+    EXPECT_TRUE(wnd.KillTimer(9092));
+}
+
+TEST_F(CanvasMove, ListenerAnsweringStopsTheMoveButEveryListenerGetsIt)
+{
+    std::vector<std::string> log;
+    int owners[3];
+    core.AddListener(new MoveListener(&owners[0], FALSE, &log, "first"));
+    core.AddListener(new MoveListener(&owners[1], TRUE, &log, "second"));
+    core.AddListener(new MoveListener(&owners[2], FALSE, &log, "third"));
+    core.m_ptMouseMove = CPoint(1, 1);
+    EXPECT_TRUE(core.OnMouseMove(0, CPoint(50, 60)));
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(core.m_ptMouseMove, CPoint(1, 1));
+    EXPECT_TRUE(core.cursors.empty());
+}
+
+}  // namespace

@@ -1,0 +1,695 @@
+// The left and right press of the design canvas: the tracking mode, the selection and its
+// primary shape after a press; the click tools' points; run-mode presses on form shapes.
+#include "canvas_select_support.h"
+#include "link_fakes.h"
+
+#include "property/fopropids.h"
+#include "shape/focompositeshape.h"
+#include "shape/fopagehooks.h"
+#include "page/foformprops.h"
+#include "support/foglobals.h"
+#include "table/fotablecell.h"
+#include "table/fotableshape.h"
+#include "wnd.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The tags of the selected shapes, and of the one carrying the primary flag.
+std::string PressSelectedTags(const CFOViewCore& core) { return ListOrder(core.m_listSelected); }
+std::string PressPrimaryTag(const CFOViewCore& core)
+{
+    CFODrawShape* p = core.FindPrimarySelected();
+    return p ? TagOf(p) : std::string("-");
+}
+
+// A core that keeps the rectangle the insert tool would fill and makes fake links.
+class PressCore : public RecordingCore {
+public:
+    void PlaceInsertShape(const CRect& rc) override { placed.push_back(rc); }
+    CFODrawShape* CreateLinkShape() override
+    {
+        auto* pLink = new FakeLink("link");
+        pLink->AddRef();
+        return pLink;
+    }
+    std::vector<CRect> placed;
+};
+
+class CanvasPress : public ShapePage {
+protected:
+    CanvasPress()
+    {
+        page.SetCanvasSize(CRect(0, 0, 1000, 1000));
+        page.GetFormProperties()->m_bWithGrid = FALSE;
+        page.SetGridSize(12.0, 15.0);
+        a = Add("a", CRect(100, 100, 200, 200));
+        b = Add("b", CRect(300, 100, 400, 200));
+        c = Add("c", CRect(500, 100, 600, 200));
+        // The selection keeps tab order: a, b, c.
+        a->SetTabOrder(1);
+        b->SetTabOrder(2);
+        c->SetTabOrder(3);
+        LayOut(core, &page, 800, 600);
+    }
+    CPoint Device(CPoint pt)
+    {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    }
+    TaggedShape* ByTag(char tag) { return tag == 'a' ? a : tag == 'b' ? b : tag == 'c' ? c : nullptr; }
+
+    TaggedShape *a, *b, *c;
+    PressCore core;
+};
+
+// A form field that counts the editors it opened and the presses it got.
+class PressFormShape : public TaggedShape, public FOFormControlOps {
+public:
+    using TaggedShape::TaggedShape;
+    BOOL BeginInplaceEdit(FOCanvasHooks*, int, int) override
+    {
+        ++opened;
+        return TRUE;
+    }
+    CFOInplaceControl* GetInplaceControl() override { return nullptr; }
+    void EndInplaceEdit() override {}
+    void SetOwnerGroup(CFODrawShape* pGroup) override { owner = pGroup; }
+    void OnLButtonDown(UINT, const CPoint&) override { ++presses; }
+
+    int opened = 0;
+    int presses = 0;
+    CFODrawShape* owner = nullptr;
+};
+
+TEST_F(CanvasPress, PressSetsModeSelectionAndPrimary)
+{
+    struct Case {
+        const char* name;
+        const char* selected;  // tags selected before, the first one primary
+        const char* locked;    // tags locked
+        int nModeBefore;
+        UINT nFlags;
+        char target;  // the shape pressed at its centre, or 0 for empty canvas at (700, 500)
+        int nKind;    // 1 left, 2 right
+        int nModeAfter;
+        const char* selectedAfter;
+        const char* primaryAfter;
+    };
+    const Case cases[] = {
+        {"plain press on a selected shape", "a", "", 0, 0, 'a', 1, 114, "a", "a"},
+        {"plain press on another shape", "a", "", 0, 0, 'b', 1, 114, "b", "b"},
+        {"press with nothing selected", "", "", 0, 0, 'c', 1, 114, "c", "c"},
+        {"shift on the primary of three", "b a c", "", 0, MK_SHIFT, 'b', 1, 114, "a c", "a"},
+        {"shift on another of three", "b a c", "", 0, MK_SHIFT, 'c', 1, 114, "a b", "b"},
+        {"shift adds a shape as primary", "a", "", 0, MK_SHIFT, 'c', 1, 114, "a c", "c"},
+        {"ctrl on a selected shape makes it primary", "a b", "", 0, MK_CONTROL, 'b', 1, 114, "a b", "b"},
+        {"shift on empty canvas", "a b", "", 0, MK_SHIFT, 0, 1, 1, "a b", "a"},
+        {"plain press on empty canvas", "a b", "", 0, 0, 0, 1, 1, "", "-"},
+        {"locked selected shape", "a", "a", 0, 0, 'a', 1, 1, "", "-"},
+        {"locked unselected shape", "", "a", 0, 0, 'a', 1, 140, "a", "a"},
+        {"right press selects", "", "", 0, 0, 'b', 2, 0, "b", "b"},
+        {"right press on a selected shape", "a b", "", 0, 0, 'b', 2, 0, "a b", "a"},
+        {"mode 9", "a", "", 9, 0, 'b', 1, 9, "a", "a"},
+        {"mode 20", "a", "", 20, 0, 'b', 1, 20, "a", "a"},
+        {"mode 25", "a", "", 25, 0, 'b', 1, 25, "a", "a"},
+        {"mode 113", "a", "", 113, 0, 'b', 1, 113, "a", "a"},
+        {"mode 117", "a", "", 117, 0, 'b', 1, 117, "a", "a"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        for (TaggedShape* p : {a, b, c}) {
+            p->SetCurrentMark(0);
+            p->SetPropBool(P_ID_LOCK, FALSE);
+        }
+        for (const char* t = k.locked; *t; ++t) {
+            if (TaggedShape* p = ByTag(*t)) {
+                ASSERT_TRUE(p->SetPropBool(P_ID_LOCK, TRUE));
+            }
+        }
+        BOOL bFirst = TRUE;
+        for (const char* t = k.selected; *t; ++t) {
+            if (TaggedShape* p = ByTag(*t)) {
+                core.AddToSelection(p);
+                p->SetCurrentMark(bFirst);
+                bFirst = FALSE;
+            }
+        }
+        core.m_nTrackMode = k.nModeBefore;
+        const CPoint pt = Device(k.target ? ByTag(k.target)->GetBoundRect().CenterPoint() : CPoint(700, 500));
+        if (k.nKind == 1) {
+            EXPECT_TRUE(core.OnLButtonDown(k.nFlags, pt));
+        } else {
+            core.SelectToolPress(k.nFlags, pt.x, pt.y, 2);
+        }
+        EXPECT_EQ(core.m_nTrackMode, k.nModeAfter);
+        EXPECT_EQ(PressSelectedTags(core), k.selectedAfter);
+        EXPECT_EQ(PressPrimaryTag(core), k.primaryAfter);
+    }
+}
+
+TEST_F(CanvasPress, ToolPressesKeepTheirPoints)
+{
+    // Zoomed and scrolled, so that device and logical points differ.
+    core.SetZoomPercent(200, 200);
+    core.SetScrollPosition(40, 30);
+    const CPoint ptDevice(250, 180);
+    CPoint ptLogical = ptDevice;
+    core.DPtoLPPoint(&ptLogical);
+    ASSERT_NE(ptLogical, ptDevice);
+
+    struct Case {
+        const char* name;
+        int nModeBefore;
+        int nModeAfter;
+        int nCursor;  // the last cursor set, or 0 for none
+    };
+    const Case cases[] = {
+        {"rectangle tool", 23, 24, 0},
+        {"ellipse tool", 18, 19, 0},
+        {"zoom tool", 3, 4, 28371},
+        {"pan tool", 106, 107, 28357},
+        {"vertical guide tool", 26, 27, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        core.m_nTrackMode = k.nModeBefore;
+        core.cursors.clear();
+        core.OnLButtonDown(0, ptDevice);
+        EXPECT_EQ(core.m_nTrackMode, k.nModeAfter);
+        EXPECT_EQ(core.m_ptCreateAnchor, ptDevice);
+        EXPECT_EQ(core.m_ptTrackStart, ptLogical);
+        EXPECT_EQ(core.cursors.empty() ? 0 : core.cursors.back(), k.nCursor);
+        EXPECT_EQ(PressSelectedTags(core), "");
+    }
+}
+
+TEST_F(CanvasPress, TwoPointRectangleFromTheCentre)
+{
+    struct Case {
+        const char* name;
+        BOOL bFromCentre;
+        CPoint start, end;
+        UINT nFlags;
+        CRect expected;
+    };
+    const Case cases[] = {
+        {"from the centre", TRUE, {60, 60}, {100, 100}, 0, {20, 20, 100, 100}},
+        {"from the centre, end above and left", TRUE, {60, 60}, {40, 30}, 0, {40, 30, 80, 90}},
+        {"corner to corner", FALSE, {60, 60}, {100, 130}, 0, {60, 60, 100, 130}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        core.StartInsertTool(7);
+        core.AddInsertValue(1, 2, 3, 4);
+        ASSERT_EQ(core.m_nTrackMode, 51);
+        core.m_nTrackMode = 53;
+        core.m_bDrawFromCenter = k.bFromCentre;
+        core.m_arClickPoints.RemoveAll();
+        core.m_arClickPoints.Add(k.start);
+        core.m_ptCreateAnchor = Device(k.start);
+        core.placed.clear();
+        core.OnLButtonDown(k.nFlags, Device(k.end));
+        ASSERT_EQ(core.placed.size(), 1u);
+        EXPECT_EQ(Bounds(core.placed[0]), Bounds(k.expected));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(core.m_nDrawShapeType, 0);
+        EXPECT_EQ(core.cursors.back(), 32512);
+    }
+    // Without a pending item the tool ends and places nothing.
+    core.m_nTrackMode = 53;
+    core.m_nInsertResourceId = 0;
+    core.placed.clear();
+    core.OnLButtonDown(0, Device(CPoint(100, 100)));
+    EXPECT_TRUE(core.placed.empty());
+    EXPECT_EQ(core.m_nTrackMode, 0);
+}
+
+TEST_F(CanvasPress, ClickToolsCollectPoints)
+{
+    // The grid spacing in canvas units; a press just off the grid point (3, 5) snaps to it.
+    double dgx = 0.0, dgy = 0.0;
+    page.ConvertToPixelsX(dgx, page.GetGridX());
+    page.ConvertToPixelsX(dgy, page.GetGridY());
+    ASSERT_GT(dgx, 4.0);
+    ASSERT_GT(dgy, 4.0);
+    const CPoint ptGrid(static_cast<int>(std::lround(3 * dgx)), static_cast<int>(std::lround(5 * dgy)));
+    struct Case {
+        const char* name;
+        int nModeBefore;
+        BOOL bGrid;
+        UINT nFlags;
+        std::vector<CPoint> before;
+        CPoint press;
+        CPoint expected;  // the last collected point
+        int nModeAfter;
+    };
+    const Case cases[] = {
+        {"arc tool on the grid", 66, TRUE, 0, {}, ptGrid + CSize(1, -1), ptGrid, 67},
+        {"polyline first click", 94, FALSE, 0, {}, {133, 171}, {133, 171}, 95},
+        {"polyline next click", 96, FALSE, 0, {{100, 100}}, {200, 130}, {200, 130}, 96},
+        {"polyline next click with shift", 96, FALSE, MK_SHIFT, {{100, 100}}, {200, 130}, {200, 100}, 96},
+        {"polygon next click with shift, steep", 99, FALSE, MK_SHIFT, {{100, 100}}, {110, 220}, {100, 220}, 99},
+        {"bezier next click with shift, diagonal", 102, FALSE, MK_SHIFT, {{100, 100}}, {180, 170}, {180, 180}, 102},
+        {"free line", 90, FALSE, 0, {}, {150, 160}, {150, 160}, 91},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        page.GetFormProperties()->m_bWithGrid = k.bGrid;
+        core.m_nTrackMode = k.nModeBefore;
+        core.m_arClickPoints.RemoveAll();
+        for (const CPoint& pt : k.before)
+            core.m_arClickPoints.Add(pt);
+        core.OnLButtonDown(k.nFlags, Device(k.press));
+        ASSERT_EQ(core.m_arClickPoints.GetSize(), static_cast<int>(k.before.size()) + 1);
+        EXPECT_EQ(core.m_arClickPoints[core.m_arClickPoints.GetSize() - 1], k.expected);
+        EXPECT_EQ(core.m_nTrackMode, k.nModeAfter);
+    }
+}
+
+TEST_F(CanvasPress, ListenersAndTabOrderTakeThePressFirst)
+{
+    // A listener that takes the press: nothing else happens.
+    struct Taker : FOCanvasListener {
+        Taker() : FOCanvasListener(nullptr) {}
+        BOOL OnLButtonDown(CFOViewCore*, UINT, const CPoint& pt) override
+        {
+            points.push_back(pt);
+            return TRUE;
+        }
+        std::vector<CPoint> points;
+    };
+    auto* pTaker = new Taker;
+    core.AddListener(pTaker);
+    EXPECT_TRUE(core.OnLButtonDown(0, Device(CPoint(150, 150))));
+    EXPECT_EQ(pTaker->points, std::vector<CPoint>{CPoint(150, 150)});
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    EXPECT_EQ(PressSelectedTags(core), "");
+    core.RemoveListener(nullptr);
+
+    // Tab-order editing: the press only numbers shapes (one on empty canvas ends the mode);
+    // no tool acts.
+    for (const CPoint& pt : {CPoint(350, 150), CPoint(700, 500)}) {
+        core.m_nTabOrderEditing = 1;
+        core.OnLButtonDown(0, Device(pt));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(PressSelectedTags(core), "");
+    }
+    EXPECT_EQ(core.m_nTabOrderEditing, 0);
+}
+
+TEST_F(CanvasPress, HandlePressesArmTheirDrags)
+{
+    const BOOL bSavedSide = FOGetGlobalResources().m_bWithFrameHandles;
+    struct Case {
+        const char* name;
+        const char* selected;
+        BOOL bSideHandles;  // frame handles drawn as the shape-specific handles 21-28
+        CPoint press;       // logical
+        int nTransform;     // 0 none, 1 free mirror, 2 shear, 3 bend
+        int nProp;          // a property set true on "a", or 0
+        BOOL bTextEditing;  // the in-place text editor of "b" open
+        int nMode;
+        int nHandle;        // the handle index taken, or -1 when not read
+        const char* selectedAfter;
+    };
+    const Case cases[] = {
+        {"corner handle", "a", FALSE, {200, 200}, 0, 0, FALSE, 8, 4, "a"},
+        {"side handle in free mirror", "a", FALSE, {150, 100}, 1, 0, FALSE, 10, 1, "a"},
+        {"side handle in shear", "a", FALSE, {150, 100}, 2, 0, FALSE, 12, 1, "a"},
+        {"corner handle in shear", "a", FALSE, {100, 100}, 2, 0, FALSE, 14, 0, "a"},
+        {"corner handle in bend", "a", FALSE, {100, 200}, 3, 0, FALSE, 16, 6, "a"},
+        {"locked shape keeps its selection", "a", FALSE, {200, 200}, 0, P_ID_LOCK, FALSE, 0, -1, "a"},
+        {"text being edited refuses the resize", "a", FALSE, {200, 200}, 0, 0, TRUE, 0, 4, "a"},
+        {"shape-specific frame handle", "a", TRUE, {200, 150}, 0, 0, FALSE, 151, 24, "a"},
+        {"frame of two shapes", "a b", FALSE, {400, 200}, 0, 0, FALSE, 8, 4, "a b"},
+        {"side of the frame in shear", "a b", FALSE, {250, 200}, 2, 0, FALSE, 12, 5, "a b"},
+    };
+    // Caption editors without a window.
+    struct Editor : FOInplaceEditor {
+        void GetEditText(CString& strText) override { strText = text; }
+        void SetEditText(const CString& strText) override { text = strText; }
+        CString text;
+    };
+    FOShapeUIHooks& hooks = FOGetShapeUIHooks();
+    const FOShapeUIHooks savedHooks = hooks;
+    hooks.pfnCreateInplaceEditor = [](CFODrawShape*) -> FOInplaceEditor* { return new Editor; };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        FOGetGlobalResources().m_bWithFrameHandles = k.bSideHandles;
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        a->SetPropBool(P_ID_LOCK, FALSE);
+        if (k.nProp) {
+            ASSERT_TRUE(a->SetPropBool(k.nProp, TRUE));
+        }
+        for (const char* t = k.selected; *t; ++t)
+            if (TaggedShape* p = ByTag(*t))
+                core.AddToSelection(p);
+        core.m_bTransformMirror = k.nTransform == 1;
+        core.m_bTransformShear = k.nTransform == 2;
+        core.m_bTransformBend = k.nTransform == 3;
+        // The handles are those drawn last.
+        CRecordingDC dc(1200, 900);
+        const int nSaved = dc.SaveDC();
+        core.PrepareDCZoomed(&dc);
+        core.DrawSelectionFeedback(&dc, CRect(0, 0, 1000, 1000));
+        dc.RestoreDC(nSaved);
+        if (k.bTextEditing) {
+            core.m_pEditTextShape = b;
+            b->AddRef();
+            ASSERT_TRUE(b->StartTextEdit(&core, 350, 150));
+            ASSERT_NE(b->GetInplaceEditor(), nullptr);
+        }
+        core.m_nTrackMode = 0;
+        core.m_nTrackHandle = -1;
+        core.OnLButtonDown(0, Device(k.press));
+        EXPECT_EQ(core.m_nTrackMode, k.nMode);
+        if (k.nHandle >= 0) {
+            EXPECT_EQ(core.m_nTrackHandle, k.nHandle);
+        }
+        EXPECT_EQ(PressSelectedTags(core), k.selectedAfter);
+        if (k.bTextEditing) {
+            b->EndTextEdit();
+            core.ReleaseEditShapes();
+        }
+    }
+    core.m_bTransformShear = FALSE;
+    FOGetGlobalResources().m_bWithFrameHandles = bSavedSide;
+    hooks = savedHooks;
+}
+
+// A port at a point of its owner.
+class PressPort : public TaggedShape, public FOPortOps {
+public:
+    PressPort(const CPoint& pt, CFODrawShape* pOwner)
+        : TaggedShape("port", CRect(pt.x - 2, pt.y - 2, pt.x + 2, pt.y + 2)), m_pOwner(pOwner)
+    {
+    }
+    CPoint GetPortPoint() override { return GetBoundRect().CenterPoint(); }
+    BOOL IsLinkedTo(CFODrawShape*) override { return FALSE; }
+    BOOL CanAcceptLink() override { return bAccepts; }
+    BOOL HasLink(CFODrawShape*) override { return FALSE; }
+    void AddLink(CFODrawShape*) override {}
+    void RemoveLink(CFODrawShape*) override {}
+    void RemoveAllLinks() override {}
+    void Init(int, int, CFODrawShape*) override {}
+    void SetPortRatio(double, double) override {}
+    CFODrawShape* GetOwner() override { return m_pOwner; }
+
+    BOOL bAccepts = TRUE;
+
+private:
+    CFODrawShape* m_pOwner;
+};
+
+TEST_F(CanvasPress, LinksStartFromFreePortsOfLargeOwners)
+{
+    struct Case {
+        const char* name;
+        CRect owner;
+        BOOL bAccepts;
+        int nConnectType;
+        int nMode;
+    };
+    const Case cases[] = {
+        {"owner 40 x 40", {700, 400, 740, 440}, TRUE, 0, 111},
+        {"owner 20 wide and 5 high", {700, 400, 720, 405}, TRUE, 0, 111},
+        {"owner 19 x 19", {700, 400, 719, 419}, TRUE, 0, 114},
+        {"port full", {700, 400, 740, 440}, FALSE, 0, 114},
+        {"port for link ends only", {700, 400, 740, 440}, TRUE, 1, 114},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* pOwner = new PortedShape(k.owner);
+        auto* pPort = new PressPort(k.owner.TopLeft(), pOwner);
+        pPort->bAccepts = k.bAccepts;
+        if (k.nConnectType) {
+            ASSERT_TRUE(pPort->AddUserPropInt(P_ID_PORT_CONNECT_TYPE, k.nConnectType, u"connect"));
+        }
+        pOwner->AddPort(pPort);
+        page.AddShape(pOwner);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.m_nTrackMode = 0;
+        core.OnLButtonDown(0, Device(k.owner.TopLeft()));
+        EXPECT_EQ(core.m_nTrackMode, k.nMode);
+        if (k.nMode == 111) {
+            auto* pLink = dynamic_cast<FakeLink*>(core.m_pToolShape);
+            ASSERT_NE(pLink, nullptr);
+            EXPECT_EQ(pLink->GetEndPort(), pPort);
+            EXPECT_EQ(core.m_pLinkStartShape, pPort);
+            EXPECT_EQ(core.m_pTrackShape, pOwner);
+            ASSERT_EQ(core.m_arClickPoints.GetSize(), 1);
+            EXPECT_EQ(core.m_arClickPoints[0], pPort->GetPortPoint());
+            EXPECT_EQ(core.m_nDrawShapeType, 91);
+            EXPECT_EQ(PressSelectedTags(core), "");
+        } else {
+            // The press goes on as a click on the owner.
+            EXPECT_EQ(core.m_listSelected.GetCount(), 1);
+            EXPECT_EQ(core.GetFirstSelected(), pOwner);
+        }
+        page.RemoveShape(pOwner);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+    }
+}
+
+TEST_F(CanvasPress, PortToolAndPageFrame)
+{
+    auto* pOwner = new PortedShape(CRect(700, 400, 740, 440));
+    auto* pPort = new PressPort(CPoint(700, 400), pOwner);
+    pOwner->AddPort(pPort);
+    page.AddShape(pOwner);
+    // The port tool: a press on a port selects it alone and marks its owner; elsewhere the
+    // tool waits in mode 47.
+    core.AddToSelection(a);
+    core.m_nTrackMode = 46;
+    core.OnLButtonDown(0, Device(CPoint(700, 400)));
+    EXPECT_EQ(core.m_nTrackMode, 114);
+    EXPECT_EQ(PressSelectedTags(core), "port");
+    EXPECT_EQ(core.m_pHighlightedPort, pOwner);
+    EXPECT_EQ(core.m_ptTrackStart, CPoint(700, 400));
+    core.m_nTrackMode = 46;
+    core.OnLButtonDown(0, Device(CPoint(900, 900)));
+    EXPECT_EQ(core.m_nTrackMode, 47);
+    EXPECT_EQ(PressSelectedTags(core), "port");
+    EXPECT_EQ(core.m_pHighlightedPort, nullptr);
+
+    // The page frame's handles, with both frame options on and nothing selected: the canvas
+    // zooms to 100 % first.
+    page.SetLayoutOptionA(TRUE);
+    page.SetLayoutOptionB(1);
+    const CRect rcPage = page.GetPageRect();
+    for (BOOL bSelected : {TRUE, FALSE}) {
+        SCOPED_TRACE(bSelected ? "with a selection" : "nothing selected");
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        if (bSelected)
+            core.AddToSelection(a);
+        core.SetZoomPercent(150, 150);
+        core.m_nTrackMode = 0;
+        core.OnLButtonDown(0, Device(rcPage.BottomRight()));
+        EXPECT_EQ(core.m_nTrackMode, bSelected ? 1 : 21);
+        EXPECT_EQ(core.GetZoomPercent(), bSelected ? CSize(150, 150) : CSize(100, 100));
+        EXPECT_EQ(PressSelectedTags(core), "");
+    }
+    EXPECT_EQ(core.m_nTrackHandle, 4);
+}
+
+// A list control: arrows in its left and right 10 units, items in its lower half.
+class PressList : public TaggedShape, public FOListControlOps {
+public:
+    using TaggedShape::TaggedShape;
+    int HitTestListArrow(const CPoint& pt) override
+    {
+        const CRect rc = GetBoundRect();
+        return pt.x < rc.left + 10 ? 1 : pt.x > rc.right - 10 ? 2 : 0;
+    }
+    BOOL SelectItemAtPoint(const CPoint& pt) override { return pt.y > GetBoundRect().CenterPoint().y; }
+    void SelectPrevious() override { moves.push_back(-1); }
+    void SelectNext() override { moves.push_back(1); }
+    std::vector<int> moves;
+};
+
+TEST_F(CanvasPress, ClickZonesOfListsAndTables)
+{
+    auto* pList = new PressList("list", CRect(100, 500, 300, 560));
+    page.AddShape(pList);
+    auto* pTable = new CFOPTableShape;
+    CRect rcTable(500, 300, 800, 420);
+    const int nRows = 3, nCols = 3;
+    pTable->CreateInRect(&rcTable, &nRows, &nCols, CString());
+    page.AddShape(pTable);
+    const std::vector<double> cols = pTable->GetColumnEdges(), rows = pTable->GetRowEdges();
+    ASSERT_EQ(cols.size(), 4u);
+    ASSERT_EQ(rows.size(), 4u);
+    auto mid = [](double a, double b) { return static_cast<int>((a + b) / 2); };
+
+    struct Case {
+        const char* name;
+        CPoint press;
+        int nMode;
+        const char* selected;
+        std::vector<int> moves;  // of the list's selection
+        int nEdge;               // the table edge pressed, or -1
+        double dEdge;
+        int nSelectedCells;
+    };
+    const Case cases[] = {
+        {"list's previous arrow", {105, 520}, 0, "list", {-1}, -1, 0, 0},
+        {"list's next arrow", {295, 520}, 0, "list", {1}, -1, 0, 0},
+        {"list item", {200, 550}, 0, "list", {}, -1, 0, 0},
+        {"list elsewhere", {200, 510}, 114, "list", {}, -1, 0, 0},
+        {"table column edge", {static_cast<int>(cols[1]) - 1, mid(rows[1], rows[2])}, 145, "", {}, 1, cols[1], 0},
+        {"table row edge", {mid(cols[1], cols[2]), static_cast<int>(rows[2]) - 1}, 147, "", {}, 2, rows[2], 0},
+        {"table column header", {mid(cols[2], cols[3]), static_cast<int>(rows[0]) + 1}, 0, "?", {}, -1, 0, 3},
+        {"table cell", {mid(cols[1], cols[2]), mid(rows[1], rows[2])}, 149, "?", {}, -1, 0, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        pTable->ClearSelection();
+        pList->moves.clear();
+        core.m_nTrackMode = 0;
+        core.m_nTableEdgeIndex = -1;
+        core.OnLButtonDown(0, Device(k.press));
+        EXPECT_EQ(core.m_nTrackMode, k.nMode);
+        EXPECT_EQ(PressSelectedTags(core), k.selected);
+        EXPECT_EQ(pList->moves, k.moves);
+        EXPECT_EQ(core.m_nTableEdgeIndex, k.nEdge);
+        if (k.nEdge >= 0) {
+            EXPECT_EQ(core.m_dTableEdgePosition, k.dEdge);
+            EXPECT_EQ(core.m_pTrackShape, pTable);
+        }
+        int nCells = 0;
+        for (CFOPTableCell* pCell : pTable->GetAllCells())
+            nCells += pCell->m_bSelected ? 1 : 0;
+        EXPECT_EQ(nCells, k.nSelectedCells);
+    }
+}
+
+// Run mode: the page is not in design mode.
+class CanvasRunPress : public CanvasPress {
+protected:
+    CanvasRunPress()
+    {
+        page.GetFormProperties()->m_bDesignMode = FALSE;
+        edit = new PressFormShape("edit", CRect(100, 300, 200, 340));
+        page.AddShape(edit);
+        inner = new PressFormShape("inner", CRect(400, 300, 450, 340));
+        auto* pMiddle = new CFOCompositeShape;
+        pMiddle->AddChild(inner);
+        outer = new CFOCompositeShape;
+        outer->AddChild(pMiddle);
+        outer->AddChild(new TaggedShape("beside", CRect(500, 300, 550, 340)));
+        for (CFODrawShape* p : {static_cast<CFODrawShape*>(pMiddle), static_cast<CFODrawShape*>(outer)}) {
+            EXPECT_TRUE(p->AddUserPropBool(P_ID_ALLOW_HIT_CHILD, TRUE, u"hit child"));
+            EXPECT_TRUE(p->AddUserPropBool(P_ID_COMPOSITE_ALLOWLABEL_SELECT, TRUE, u"label select"));
+        }
+        page.AddShape(outer);
+        host.CreateEx(0, nullptr, u"run mode", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0);
+        core.SetCanvasWnd(&host);
+    }
+    ~CanvasRunPress() override
+    {
+        core.ReleaseMouseCapture();
+        core.SetCanvasWnd(nullptr);
+    }
+
+    PressFormShape* edit;
+    PressFormShape* inner;
+    CFOCompositeShape* outer;
+    CWnd host;
+};
+
+TEST_F(CanvasRunPress, PressReachesTheFormShape)
+{
+    // A disabled edit box only clears the shape the mouse was over.
+    ASSERT_TRUE(edit->SetPropBool(P_ID_DISABLED, TRUE));
+    core.SetMouseOverShape(b);
+    core.OnLButtonDown(0, Device(CPoint(150, 320)));
+    EXPECT_EQ(core.m_pMouseOverShape, nullptr);
+    EXPECT_EQ(edit->opened, 0);
+    EXPECT_EQ(edit->presses, 0);
+    EXPECT_EQ(core.m_pEditControlShape, nullptr);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+
+    // Enabled: the first press opens the editor, the second only passes the press on.
+    ASSERT_TRUE(edit->SetPropBool(P_ID_DISABLED, FALSE));
+    for (int nPress = 1; nPress <= 2; ++nPress) {
+        SCOPED_TRACE(nPress);
+        core.OnLButtonDown(0, Device(CPoint(150, 320)));
+        EXPECT_EQ(edit->opened, 1);
+        EXPECT_EQ(edit->presses, nPress);
+        EXPECT_EQ(core.m_pEditControlShape, edit);
+        EXPECT_EQ(core.m_pMouseOverShape, edit);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_FALSE(core.HasCapture());
+    }
+
+    // A nested composite passes the press to its innermost child, which records the group.
+    ASSERT_EQ(page.HitTestShapes(CPoint(425, 320)), outer);
+    POINT ptInner{425, 320};
+    ASSERT_EQ(core.GetRunModeTarget(outer, 0, &ptInner), inner);
+    core.OnLButtonDown(0, Device(CPoint(425, 320)));
+    EXPECT_EQ(inner->opened, 1);
+    EXPECT_EQ(inner->presses, 1);
+    EXPECT_EQ(inner->owner, inner->GetParentShape());
+    EXPECT_EQ(core.m_pEditControlShape, inner);
+    EXPECT_EQ(edit->presses, 2);
+
+    // Composites that let no child take the hit keep the press themselves.
+    ASSERT_TRUE(outer->SetPropBool(P_ID_ALLOW_HIT_CHILD, FALSE));
+    POINT pt{425, 320};
+    EXPECT_EQ(core.GetRunModeTarget(outer, 0, &pt), outer);
+}
+
+TEST_F(CanvasRunPress, TableCellsOpenTheTextEditor)
+{
+    auto* pTable = new CFOPTableShape;
+    CRect rcTable(500, 450, 800, 570);
+    const int nRows = 3, nCols = 3;
+    pTable->CreateInRect(&rcTable, &nRows, &nCols, CString());
+    page.AddShape(pTable);
+    const std::vector<double> cols = pTable->GetColumnEdges(), rows = pTable->GetRowEdges();
+    // On an edge between cells no cell is active: the press goes to the table itself.
+    core.OnLButtonDown(0, Device(CPoint(static_cast<int>(cols[1]), static_cast<int>((rows[1] + rows[2]) / 2))));
+    EXPECT_EQ(pTable->GetActiveCell(), nullptr);
+    EXPECT_EQ(core.m_pEditTextShape, nullptr);
+    EXPECT_EQ(core.m_pMouseOverShape, pTable);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    // In a cell: that cell becomes active and the table's text is edited.
+    core.OnLButtonDown(0, Device(CPoint(static_cast<int>((cols[1] + cols[2]) / 2), static_cast<int>((rows[1] + rows[2]) / 2))));
+    ASSERT_NE(pTable->GetActiveCell(), nullptr);
+    EXPECT_EQ(pTable->GetActiveCell(), pTable->GetCell(1, 1));
+    EXPECT_EQ(core.m_pEditTextShape, pTable);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    EXPECT_FALSE(core.HasCapture());
+}
+
+TEST_F(CanvasRunPress, EmptyCanvasStartsPanning)
+{
+    core.m_nDrawShapeType = 5;
+    core.m_bMultiSelectMode = TRUE;
+    core.SetMouseOverShape(edit);
+    const CPoint pt = Device(CPoint(700, 500));
+    EXPECT_TRUE(core.OnLButtonDown(0, pt));
+    EXPECT_EQ(core.m_nTrackMode, 107);
+    EXPECT_EQ(core.cursors.back(), 28357);
+    EXPECT_TRUE(core.HasCapture());
+    EXPECT_EQ(core.m_ptLastFeedback, pt);
+    EXPECT_EQ(core.m_nDrawShapeType, 0);
+    EXPECT_FALSE(core.m_bMultiSelectMode);
+    EXPECT_EQ(core.m_pMouseOverShape, nullptr);
+
+    // The armed zoom tool takes the run-mode press instead.
+    core.ReleaseMouseCapture();
+    core.m_nTrackMode = 3;
+    core.OnLButtonDown(0, pt);
+    EXPECT_EQ(core.m_nTrackMode, 4);
+    EXPECT_EQ(core.cursors.back(), 28371);
+    EXPECT_FALSE(core.HasCapture());
+}
+
+}  // namespace
