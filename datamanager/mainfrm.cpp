@@ -182,7 +182,15 @@ BOOL CMainFrame::CreateRibbon()
     p->AddButton(32816, u"Options Setting");
     p->AddButton(32817, u"Data Generation");
     pHome->AddPanel(u"Split")->AddButton(32818, u"Split Text to Records");
-    pHome->AddPanel(u"About us")->AddButton(dm::ID_APP_ABOUT_DM, u"About");
+    p = pHome->AddPanel(u"About us");
+    p->AddButton(dm::ID_APP_ABOUT_DM, u"About");
+    p->AddSplitButton(dm::ID_HELP_CONTENTS, u"Help",
+                      {{dm::ID_HELP_CONTENTS, CString(u"&Help Contents...")},
+                       {dm::ID_WEB_SAMPLES, CString(u"Samples on the Web...")},
+                       {dm::ID_WEB_HOME, CString(u"Visit: Home &Page...")},
+                       {dm::ID_WEB_UPDATE, CString(u"Check for &Update...")},
+                       {dm::ID_WEB_FEEDBACK, CString(u"&Bug Report and Feedback...")},
+                       {dm::ID_LANGUAGE_AT_STARTUP, CString(u"Choose at Application Startup")}});
 
     CRibbonCategory* pLpd = m_pRibbon->AddCategory(u"AS/400 LPD");
     p = pLpd->AddPanel(u"LPD");

@@ -1,10 +1,11 @@
 #include "tabrovaneapp.h"
 
+#include "aboutdlg.h"
 #include "dmresource.h"
+#include "languagedlg.h"
 #include "mainfrm.h"
-#include "profilestore.h"
 #include "registry.h"
-#include "shellopen.h"
+#include "shape/folinks.h"
 #include "singleinstance.h"
 #include "tabrovanedoc.h"
 #include "tabrovaneview.h"
@@ -15,6 +16,46 @@
 
 IMPLEMENT_DYNAMIC(CTabrovaneApp, CWinApp)
 
+namespace {
+
+constexpr const char16_t* kTabrovaneCopyright = u"Copyright (C) Corvane INC. All rights reserved.";
+
+// The data manager's About box: the version line from the program's version information and
+// the fixed product and copyright lines.
+class CTabrovaneAboutDlg : public CCenteredDialog {
+public:
+    enum { IDD = 8 };
+    static constexpr UINT kVersionID = 1027;
+
+    CTabrovaneAboutDlg() : CCenteredDialog(IDD)
+    {
+        static const bool bDone = [] {
+            AFX_DIALOG_TEMPLATE tmpl;
+            tmpl.strCaption = u"About Data Center";
+            tmpl.rect = CRect(0, 0, 250, 80);
+            tmpl.dwStyle |= DS_MODALFRAME;
+            tmpl.items = {
+                {u"STATIC", 0xFFFF, u"Marquell Data Center for Variable Data Printing Software", 0,
+                 CRect(10, 10, 240, 20), SS_LEFT},
+                {u"STATIC", kVersionID, u"", 0, CRect(10, 24, 240, 34), SS_LEFT},
+                {u"STATIC", 0xFFFF, kTabrovaneCopyright, 0, CRect(10, 38, 240, 48), SS_LEFT},
+                {u"BUTTON", IDOK, u"OK", 0, CRect(190, 58, 240, 72), WS_TABSTOP | BS_DEFPUSHBUTTON},
+            };
+            AfxRegisterDialogTemplate(IDD, tmpl);
+            return true;
+        }();
+        (void)bDone;
+    }
+    BOOL OnInitDialog() override
+    {
+        CCenteredDialog::OnInitDialog();
+        SetDlgItemText(kVersionID, CAboutDlg::FormatVersionLine(CAboutDlg::GetVersionText()));
+        return TRUE;
+    }
+};
+
+}  // namespace
+
 CString GetProgramVersion()
 {
     return CString(u"12.6.160.728");
@@ -22,24 +63,7 @@ CString GetProgramVersion()
 
 CString FormatAboutVersion(const CString& strVersion)
 {
-    CString v;
-    for (int i = 0; i < strVersion.GetLength(); ++i) {
-        const char16_t ch = strVersion[i];
-        if (ch != u' ' && ch != u'\t')
-            v += ch == u',' ? u'.' : ch;
-    }
-    if (v.IsEmpty())
-        return CString(u"None VerSion Supprot");
-    if (v.GetLength() < 8)
-        return CString(u"Version ") + v;
-    const CString strMajor = v.Left(v.GetLength() - 8);
-    CString strDate = v.Right(7);
-    strDate.Replace(u".", u"");
-    if (strDate.GetLength() != 6)
-        return CString(u"Version ") + v;
-    CString strText;
-    strText.Format(u"Version %s | Build %s/%s/20%s", strMajor, strDate.Mid(2, 2), strDate.Mid(4, 2), strDate.Left(2));
-    return strText;
+    return CAboutDlg::FormatVersionLine(CAboutDlg::CleanVersionText(strVersion));
 }
 
 bool IsWebTarget(const CString& strTarget)
@@ -51,9 +75,27 @@ bool IsWebTarget(const CString& strTarget)
 
 BOOL CTabrovaneApp::OpenWebTarget(const CString& strTarget)
 {
-    if (!IsWebTarget(strTarget))
+    if (!IsWebTarget(strTarget)) {
+        qWarning("%s: not opened: only http, https and mailto addresses are opened.", strTarget.ToUtf8().c_str());
         return FALSE;
-    return ShellOpen(strTarget);
+    }
+    return FOOpenUrl(strTarget, SW_SHOWNORMAL);
+}
+
+CString GetWebCommandTarget(UINT nID, const CAgencyInfo& agency)
+{
+    switch (nID) {
+    case dm::ID_HELP_CONTENTS: return agency.m_strHelpPage;
+    case dm::ID_WEB_SAMPLES: return agency.m_strSample;
+    case dm::ID_WEB_HOME: return agency.m_strHomePage;
+    case dm::ID_WEB_UPDATE: return agency.m_strDownload;
+    case dm::ID_WEB_FEEDBACK: {
+        CString strMail;
+        strMail.Format(u"mailto:%s?subject=Feed Back&body=", agency.m_strSupportEMail.GetString());
+        return strMail;
+    }
+    default: return CString();
+    }
 }
 
 BEGIN_MESSAGE_MAP(CTabrovaneApp, CWinApp)
@@ -61,6 +103,8 @@ BEGIN_MESSAGE_MAP(CTabrovaneApp, CWinApp)
     ON_COMMAND(dm::ID_APP_ABOUT_DM, &CTabrovaneApp::OnAppAbout)
     ON_COMMAND(dm::ID_CLOSE_ALL, &CTabrovaneApp::OnCloseAll)
     ON_COMMAND(dm::ID_LANGUAGE_AT_STARTUP, &CTabrovaneApp::OnLanguageAtStartup)
+    ON_COMMAND_RANGE(dm::ID_HELP_CONTENTS, dm::ID_HELP_CONTENTS, &CTabrovaneApp::OnWebCommand)
+    ON_COMMAND_RANGE(dm::ID_WEB_SAMPLES, dm::ID_WEB_FEEDBACK, &CTabrovaneApp::OnWebCommand)
 END_MESSAGE_MAP()
 
 CTabrovaneApp::CTabrovaneApp() : CWinApp(dm::kProfile)
@@ -69,6 +113,7 @@ CTabrovaneApp::CTabrovaneApp() : CWinApp(dm::kProfile)
     m_pendingSource.nHeader = 1;
     m_pendingSource.nSeparator = 4;
     m_pendingSource.nCodePage = -1;
+    CAboutDlg::SetVersionResource(GetProgramVersion(), kTabrovaneCopyright);
 }
 
 CTabrovaneApp::~CTabrovaneApp() = default;
@@ -80,14 +125,9 @@ CTabrovaneApp* GetTabrovaneApp()
 
 int CTabrovaneApp::LoadLanguage()
 {
-    const CString strProfile = GetProfileAppName();
-    const CString strKey = GetProfileRegistryKey();
-    SetProfileAppName(dm::kLanguageProfile);
-    SetProfileRegistryKey(dm::kRegistryKey);
-    const int nLanguage = GetProfileStore().GetProfileInt(dm::kSection, u"Language", 0);
-    SetProfileAppName(strProfile);
-    SetProfileRegistryKey(strKey);
-    return nLanguage;
+    // The family profile "Pellarion" holds the value that both programs share.
+    m_nLanguage = CLanguageDlg::SelectAtStartup();
+    return m_nLanguage;
 }
 
 BOOL CTabrovaneApp::InitInstance()
@@ -110,6 +150,7 @@ BOOL CTabrovaneApp::InitInstance()
 
     LoadLanguage();
     SetRegistryKey(dm::kRegistryKey);
+    m_agency.Load(m_nLanguage);
 
     AddDocTemplate(new CMultiDocTemplate(dm::IDR_TABROTYPE, RUNTIME_CLASS(CTabrovaneDoc), RUNTIME_CLASS(CMDIChildWnd),
                                          RUNTIME_CLASS(CTabrovaneView)));
@@ -143,8 +184,14 @@ void CTabrovaneApp::OnOpenDataSource()
 
 void CTabrovaneApp::OnAppAbout()
 {
-    AfxMessageBox(CString(u"Marquell Data Center for Variable Data Printing Software\n") +
-                  FormatAboutVersion(GetProgramVersion()));
+    CTabrovaneAboutDlg dlg;
+    dlg.DoModal();
+}
+
+void CTabrovaneApp::OnWebCommand(UINT nID)
+{
+    // A failed or refused open is not reported further.
+    OpenWebTarget(GetWebCommandTarget(nID, m_agency));
 }
 
 void CTabrovaneApp::OnCloseAll()
@@ -154,8 +201,5 @@ void CTabrovaneApp::OnCloseAll()
 
 void CTabrovaneApp::OnLanguageAtStartup()
 {
-    const CString strProfile = GetProfileAppName();
-    SetProfileAppName(dm::kLanguageProfile);
-    GetProfileStore().WriteProfileInt(dm::kSection, u"Language", 0);
-    SetProfileAppName(strProfile);
+    CLanguageDlg::WriteStoredLanguage(0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The data manager's application object: single instance, settings, the pending source through
 // which each new document learns what to open, the About text and the web commands.
+#include "agencyinfo.h"
 #include "public/vdpsource.h"
 #include "winapp.h"
 
@@ -15,6 +16,8 @@ CString FormatAboutVersion(const CString& strVersion);
 CString GetProgramVersion();
 // Only http, https and mailto targets are opened.
 bool IsWebTarget(const CString& strTarget);
+// The target of a web command (32805 .. 32810) from the branding data; empty for another id.
+CString GetWebCommandTarget(UINT nID, const CAgencyInfo& agency);
 
 class CTabrovaneApp : public CWinApp {
     DECLARE_DYNAMIC(CTabrovaneApp)
@@ -35,12 +38,19 @@ public:
     // Opens the target through the desktop when it is a web target; FALSE otherwise.
     static BOOL OpenWebTarget(const CString& strTarget);
 
+    // Web pages, support address and help file of the web commands.
+    CAgencyInfo m_agency;
+    // The interface language chosen at start-up (0: the built-in texts).
+    int m_nLanguage = 0;
+
 protected:
     void OnOpenDataSource();
     void OnAppAbout();
     void OnCloseAll();
     void OnLanguageAtStartup();
-    // The language stored under the family profile (0 when none).
+    void OnWebCommand(UINT nID);
+    // The language stored under the family profile; when none is, the language dialog asks
+    // (not in a batch run) and stores the choice. 0 when none was chosen.
     int LoadLanguage();
 
     std::unique_ptr<CSingleInstance> m_pInstance;

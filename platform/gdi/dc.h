@@ -7,7 +7,9 @@
 #include "gdiobj.h"
 #include "gditypes.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QImage;
@@ -16,7 +18,64 @@ class QPaintDevice;
 
 namespace gdi {
 struct DCImpl;
+struct PrinterStream;
 }
+
+// The public part of a printer's device mode, in the platform's wide-character layout.
+struct DEVMODE {
+    char16_t dmDeviceName[32];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    short dmOrientation;
+    short dmPaperSize;
+    short dmPaperLength;  // tenths of a millimetre
+    short dmPaperWidth;
+    short dmScale;
+    short dmCopies;
+    short dmDefaultSource;
+    short dmPrintQuality;
+    short dmColor;
+    short dmDuplex;
+    short dmYResolution;
+    short dmTTOption;
+    short dmCollate;
+    char16_t dmFormName[32];
+    WORD dmLogPixels;
+    DWORD dmBitsPerPel;
+    DWORD dmPelsWidth;
+    DWORD dmPelsHeight;
+    DWORD dmDisplayFlags;
+    DWORD dmDisplayFrequency;
+    DWORD dmICMMethod;
+    DWORD dmICMIntent;
+    DWORD dmMediaType;
+    DWORD dmDitherType;
+    DWORD dmReserved1;
+    DWORD dmReserved2;
+    DWORD dmPanningWidth;
+    DWORD dmPanningHeight;
+};
+constexpr DWORD DM_ORIENTATION = 0x1;
+constexpr DWORD DM_PAPERSIZE = 0x2;
+constexpr DWORD DM_PAPERLENGTH = 0x4;
+constexpr DWORD DM_PAPERWIDTH = 0x8;
+constexpr DWORD DM_COPIES = 0x100;
+constexpr DWORD DM_DEFAULTSOURCE = 0x200;
+constexpr DWORD DM_DUPLEX = 0x1000;
+constexpr short DMORIENT_PORTRAIT = 1;
+constexpr short DMORIENT_LANDSCAPE = 2;
+constexpr short DMDUP_SIMPLEX = 1;
+constexpr short DMDUP_VERTICAL = 2;    // long edge
+constexpr short DMDUP_HORIZONTAL = 3;  // short edge
+constexpr short DMPAPER_USER = 256;
+// Escapes: QUERYESCSUPPORT takes the escape number (an int) and answers 1 when supported; the
+// pass-through ones take a 16-bit little-endian byte count followed by the bytes.
+constexpr int QUERYESCSUPPORT = 8;
+constexpr int PASSTHROUGH = 19;
+constexpr int POSTSCRIPT_PASSTHROUGH = 4115;
 
 class CDC : public CObject {
     DECLARE_DYNAMIC(CDC)
@@ -249,6 +308,10 @@ public:
     virtual int EndPage();
     virtual int EndDoc();
     virtual int AbortDoc();
+    // Printer escapes and device-mode changes: printer DCs answer them; elsewhere Escape gives 0
+    // (not supported) and ResetDC FALSE.
+    virtual int Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData);
+    virtual BOOL ResetDC(const DEVMODE* lpDevMode);
 
     // Bounds accumulation in device units: DCB_ENABLE / DCB_DISABLE start and stop it,
     // DCB_RESET empties it, DCB_ACCUMULATE adds lpRect. GetBoundsRect answers DCB_SET or
@@ -307,7 +370,27 @@ public:
     int AbortDoc() override;
 };
 
-// A DC on a CUPS printer through QPrinter (or a PDF file when an output file is named).
+// A PostScript feature of a printer: a tray (id as in dmDefaultSource) or a duplex mode (id a
+// DMDUP_ value), its keyword and the printer's code for it.
+struct PrinterFeatureCode {
+    int nId = 0;
+    CString strKeyword;
+    std::string code;
+};
+
+// What a streamed job needs to know of its printer.
+struct PrinterStreamSetup {
+    BOOL bPostScript = FALSE;  // DSC PostScript, else PDF
+    int nPaperWidth = 2100;    // tenths of a millimetre
+    int nPaperHeight = 2970;
+    int nDpi = 300;
+    std::vector<PrinterFeatureCode> trays;
+    std::vector<PrinterFeatureCode> duplexModes;
+};
+
+// A DC on a CUPS printer through QPrinter (or a PDF file when an output file is named), or a
+// streamed job: each page's bytes go to the job as the page ends (OpenJob is called once the
+// first page is complete, so a job cancelled on its first page never reaches the spooler).
 class CPrinterDC : public CDC {
     DECLARE_DYNAMIC(CPrinterDC)
 public:
@@ -315,12 +398,37 @@ public:
     ~CPrinterDC() override;
     BOOL Create(LPCTSTR lpszPrinterName, int nPaperWidth, int nPaperHeight, int nDpi = 600,
                 LPCTSTR lpszOutputFile = nullptr, int nCopies = 1);
+    BOOL CreateStream(const PrinterStreamSetup& setup);
+    BOOL IsStreaming() const { return m_pStream != nullptr; }
+    BOOL IsPostScript() const;
     int StartDoc(LPCTSTR lpszDocName) override;
     int StartDoc(const DOCINFO* lpDocInfo) override;
     int StartPage() override;
     int EndPage() override;
     int EndDoc() override;
     int AbortDoc() override;
+    // QUERYESCSUPPORT, and on PostScript streams PASSTHROUGH and POSTSCRIPT_PASSTHROUGH: the
+    // bytes go into the setup of the page when no drawing precedes them on it (of the next page
+    // between pages), else where the drawing stands.
+    int Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData) override;
+    // Paper (code or custom size), orientation and tray of the pages started afterwards, the
+    // duplex mode of a document not yet started. FALSE during a page.
+    BOOL ResetDC(const DEVMODE* lpDevMode) override;
+    // The tray (dmDefaultSource, -1 none) and duplex mode the next page and document get.
+    int GetTray() const;
+    int GetDuplex() const;
+
+protected:
+    // The spooler end of a streamed job.
+    virtual BOOL OpenJob(const CString& strTitle, int nDuplex, BOOL bPostScript);
+    virtual BOOL WriteJob(const char* pData, std::size_t nSize);
+    virtual BOOL FinishJob();
+    virtual void CancelJob();
+
+private:
+    bool StreamBytes(const char* pData, std::size_t nSize);
+    bool CommitStream();
+    std::unique_ptr<gdi::PrinterStream> m_pStream;
 };
 
 // An image DC that also logs every call, for tests.

@@ -1,13 +1,38 @@
 // The concrete DCs: image, PDF file, printer and recording.
 #include "gdi_p.h"
+#include "pspaintengine.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <utility>
+
 using namespace gdi;
+
+namespace gdi {
+
+// A streamed job: the device its pages are drawn on and what the spooler has not taken yet.
+struct PrinterStream {
+    PrinterStreamSetup setup;
+    std::unique_ptr<QIODevice> pipe;  // PDF: the writer's sequential output
+    std::unique_ptr<PsPaintDevice> ps;
+    QByteArray held;  // bytes before the job exists
+    bool open = false;
+    bool failed = false;
+    bool discarding = false;
+    CString title;
+    int tray = -1;
+    int duplex = DMDUP_SIMPLEX;
+};
+
+}  // namespace gdi
 
 IMPLEMENT_DYNAMIC(CImageDC, CDC)
 IMPLEMENT_DYNAMIC(CPdfDC, CDC)
@@ -186,8 +211,11 @@ CPrinterDC::CPrinterDC() = default;
 
 CPrinterDC::~CPrinterDC()
 {
+    // A streamed job is the spooler end's to finish; without it an unfinished one is dropped.
     if (m_impl->docStarted)
-        EndDoc();
+        m_pStream ? AbortDoc() : EndDoc();
+    if (m_pStream)
+        m_impl->pdf.reset();
 }
 
 BOOL CPrinterDC::Create(LPCTSTR lpszPrinterName, int nPaperWidth, int nPaperHeight, int nDpi,
@@ -221,12 +249,6 @@ BOOL CPrinterDC::Create(LPCTSTR lpszPrinterName, int nPaperWidth, int nPaperHeig
     return TRUE;
 }
 
-int CPrinterDC::StartDoc(LPCTSTR lpszDocName) { return BeginDoc(*m_impl, lpszDocName); }
-int CPrinterDC::StartDoc(const DOCINFO* di) { return StartDoc(di ? di->lpszDocName : nullptr); }
-int CPrinterDC::StartPage() { return BeginPage(*m_impl); }
-int CPrinterDC::EndPage() { return FinishPage(*m_impl); }
-int CPrinterDC::EndDoc() { return FinishDoc(*m_impl); }
-
 int CPrinterDC::AbortDoc()
 {
     DCImpl& d = *m_impl;
@@ -234,8 +256,309 @@ int CPrinterDC::AbortDoc()
         return -1;
     if (d.printer)
         d.printer->abort();
+    if (m_pStream)
+        m_pStream->discarding = true;
     d.painter.end();
     d.docStarted = false;
     d.pageStarted = false;
+    if (m_pStream) {
+        if (m_pStream->open)
+            CancelJob();
+        m_pStream->open = false;
+        m_pStream->held.clear();
+    }
     return 1;
+}
+
+// ---------------------------------------------------------------------------------------
+// Streamed jobs, escapes and device modes
+
+namespace {
+
+// ResetDC reads the fields up to dmDuplex only, so a shorter device-mode block does as well.
+static_assert(offsetof(DEVMODE, dmFields) == 72 && offsetof(DEVMODE, dmOrientation) == 76 &&
+              offsetof(DEVMODE, dmDefaultSource) == 88 && offsetof(DEVMODE, dmDuplex) == 94 && sizeof(DEVMODE) == 220);
+
+// A write-only device that never seeks: QPdfWriter's output on its way to the job.
+class PrinterStreamPipe : public QIODevice {
+public:
+    explicit PrinterStreamPipe(std::function<bool(const char*, std::size_t)> sink) : m_sink(std::move(sink)) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        return m_sink(data, static_cast<std::size_t>(len)) ? len : -1;
+    }
+
+private:
+    std::function<bool(const char*, std::size_t)> m_sink;
+};
+
+// The paper of a device-mode paper code in tenths of a millimetre (portrait); false for an
+// unknown code.
+bool PrinterPaperOfCode(int nCode, int& nWidth, int& nHeight)
+{
+    const QPageSize::PageSizeId id = QPageSize::id(nCode);
+    if (nCode <= 0 || (id == QPageSize::Custom && nCode != DMPAPER_USER))
+        return false;
+    const QSizeF mm = QPageSize(id).size(QPageSize::Millimeter);
+    if (mm.width() <= 0 || mm.height() <= 0)
+        return false;
+    nWidth = qRound(mm.width() * 10);
+    nHeight = qRound(mm.height() * 10);
+    return true;
+}
+
+const PrinterFeatureCode* PrinterFeatureOf(const std::vector<PrinterFeatureCode>& list, int nId)
+{
+    for (const PrinterFeatureCode& f : list)
+        if (f.nId == nId)
+            return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+int CDC::Escape(int, int, LPCSTR, LPVOID) { return 0; }
+
+BOOL CDC::ResetDC(const DEVMODE*) { return FALSE; }
+
+BOOL CPrinterDC::CreateStream(const PrinterStreamSetup& setup)
+{
+    GdiEnsureApplication();
+    DCImpl& d = *m_impl;
+    if (d.type != DeviceType::None || setup.nPaperWidth <= 0 || setup.nPaperHeight <= 0 || setup.nDpi <= 0 ||
+        setup.nDpi > 4800)
+        return FALSE;
+    auto stream = std::make_unique<PrinterStream>();
+    stream->setup = setup;
+    d.paperW = setup.nPaperWidth;
+    d.paperH = setup.nPaperHeight;
+    d.dpiX = d.dpiY = setup.nDpi;
+    if (setup.bPostScript) {
+        stream->ps = std::make_unique<PsPaintDevice>(
+            setup.nDpi, [this](const QByteArray& b) { return StreamBytes(b.constData(), std::size_t(b.size())); });
+    } else {
+        stream->pipe = std::make_unique<PrinterStreamPipe>(
+            [this](const char* p, std::size_t n) { return StreamBytes(p, n); });
+        stream->pipe->open(QIODevice::WriteOnly);
+        d.pdf = std::make_unique<QPdfWriter>(stream->pipe.get());
+        d.pdf->setResolution(setup.nDpi);
+        d.pdf->setCreator(QStringLiteral("Quorvantis"));
+        d.pdf->setPageLayout(LayoutFor(d.paperW, d.paperH));
+    }
+    m_pStream = std::move(stream);
+    d.type = DeviceType::Printer;
+    PaperRects(d);
+    m_bPrinting = TRUE;
+    return TRUE;
+}
+
+BOOL CPrinterDC::IsPostScript() const { return m_pStream && m_pStream->ps ? TRUE : FALSE; }
+
+int CPrinterDC::GetTray() const { return m_pStream ? m_pStream->tray : -1; }
+
+int CPrinterDC::GetDuplex() const { return m_pStream ? m_pStream->duplex : DMDUP_SIMPLEX; }
+
+bool CPrinterDC::StreamBytes(const char* pData, std::size_t nSize)
+{
+    PrinterStream& st = *m_pStream;
+    if (st.discarding)
+        return true;
+    if (st.failed)
+        return false;
+    if (!st.open) {
+        st.held.append(pData, qsizetype(nSize));
+        return true;
+    }
+    if (nSize > 0 && !WriteJob(pData, nSize))
+        st.failed = true;
+    return !st.failed;
+}
+
+bool CPrinterDC::CommitStream()
+{
+    PrinterStream& st = *m_pStream;
+    if (st.open || st.failed)
+        return !st.failed;
+    if (!OpenJob(st.title, st.duplex, st.ps ? TRUE : FALSE)) {
+        st.failed = true;
+        return false;
+    }
+    st.open = true;
+    const QByteArray held = std::exchange(st.held, QByteArray());
+    if (!held.isEmpty() && !WriteJob(held.constData(), std::size_t(held.size())))
+        st.failed = true;
+    return !st.failed;
+}
+
+BOOL CPrinterDC::OpenJob(const CString&, int, BOOL) { return FALSE; }
+BOOL CPrinterDC::WriteJob(const char*, std::size_t) { return FALSE; }
+BOOL CPrinterDC::FinishJob() { return FALSE; }
+void CPrinterDC::CancelJob() {}
+
+int CPrinterDC::StartDoc(LPCTSTR lpszDocName)
+{
+    if (!m_pStream)
+        return BeginDoc(*m_impl, lpszDocName);
+    DCImpl& d = *m_impl;
+    PrinterStream& st = *m_pStream;
+    if (d.docStarted || st.failed)
+        return -1;
+    st.title = lpszDocName && *lpszDocName ? CString(lpszDocName) : CString(u"document");
+    if (st.ps) {
+        const PrinterFeatureCode* dup = PrinterFeatureOf(st.setup.duplexModes, st.duplex);
+        st.ps->SetPageSize(d.pageRect.width(), d.pageRect.height());
+        if (!st.ps->BeginDocument(ToQ(st.title), st.duplex, dup ? QByteArray::fromStdString(dup->strKeyword.ToUtf8()) : QByteArray(),
+                                  dup ? QByteArray::fromStdString(dup->code) : QByteArray()))
+            return -1;
+        if (!d.painter.begin(st.ps.get()))
+            return -1;
+        d.docStarted = true;
+        d.pageStarted = false;
+        d.pagesDone = 0;
+        d.appliedClip = -1;
+        return 1;
+    }
+    return BeginDoc(d, st.title.GetString());
+}
+
+int CPrinterDC::StartDoc(const DOCINFO* di) { return StartDoc(di ? di->lpszDocName : nullptr); }
+
+int CPrinterDC::StartPage()
+{
+    if (!m_pStream)
+        return BeginPage(*m_impl);
+    DCImpl& d = *m_impl;
+    PrinterStream& st = *m_pStream;
+    if (!d.docStarted || d.pageStarted)
+        return -1;
+    // The first page is complete: from now on the job takes each page as it ends.
+    if (d.pagesDone > 0 && !CommitStream())
+        return -1;
+    if (!st.ps)
+        return BeginPage(d);
+    PsPageSetup page;
+    page.nWidthPx = d.pageRect.width();
+    page.nHeightPx = d.pageRect.height();
+    page.bLandscape = d.paperW > d.paperH;
+    if (const PrinterFeatureCode* tray = PrinterFeatureOf(st.setup.trays, st.tray)) {
+        page.trayKeyword = QByteArray::fromStdString(tray->strKeyword.ToUtf8());
+        page.trayCode = QByteArray::fromStdString(tray->code);
+    }
+    if (!st.ps->BeginPage(page))
+        return -1;
+    d.pageStarted = true;
+    d.appliedClip = -1;
+    return 1;
+}
+
+int CPrinterDC::EndPage()
+{
+    if (!m_pStream)
+        return FinishPage(*m_impl);
+    if (FinishPage(*m_impl) < 0)
+        return -1;
+    if (m_pStream->ps)
+        m_pStream->ps->EndPage();
+    return m_pStream->failed ? -1 : 1;
+}
+
+int CPrinterDC::EndDoc()
+{
+    if (!m_pStream)
+        return FinishDoc(*m_impl);
+    DCImpl& d = *m_impl;
+    PrinterStream& st = *m_pStream;
+    if (!d.docStarted)
+        return -1;
+    if (d.pageStarted)
+        EndPage();
+    d.painter.end();
+    if (st.ps)
+        st.ps->EndDocument();
+    d.docStarted = false;
+    const bool ok = CommitStream() && FinishJob() && !st.failed;
+    return ok ? 1 : -1;
+}
+
+int CPrinterDC::Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData)
+{
+    const bool ps = IsPostScript();
+    switch (nEscape) {
+    case QUERYESCSUPPORT: {
+        if (!lpszInData || nCount < 2)
+            return 0;
+        int code = 0;
+        if (nCount >= 4) {
+            std::memcpy(&code, lpszInData, 4);
+        } else {
+            WORD w = 0;
+            std::memcpy(&w, lpszInData, 2);
+            code = w;
+        }
+        if (code == QUERYESCSUPPORT)
+            return 1;
+        if (code == PASSTHROUGH || code == POSTSCRIPT_PASSTHROUGH)
+            return ps ? 1 : 0;
+        return 0;
+    }
+    case PASSTHROUGH:
+    case POSTSCRIPT_PASSTHROUGH: {
+        if (!ps)
+            return 0;
+        if (!lpszInData || nCount < 2)
+            return -1;
+        const int n = static_cast<unsigned char>(lpszInData[0]) | (static_cast<unsigned char>(lpszInData[1]) << 8);
+        const int len = std::min(n, nCount - 2);
+        if (len <= 0)
+            return 0;
+        m_pStream->ps->PassThrough(QByteArray(lpszInData + 2, len));
+        return len;
+    }
+    default:
+        return CDC::Escape(nEscape, nCount, lpszInData, lpOutData);
+    }
+}
+
+BOOL CPrinterDC::ResetDC(const DEVMODE* lpDevMode)
+{
+    DCImpl& d = *m_impl;
+    if (!lpDevMode || d.pageStarted || d.type != DeviceType::Printer)
+        return FALSE;
+    const DWORD f = lpDevMode->dmFields;
+    int w = std::min(d.paperW, d.paperH), h = std::max(d.paperW, d.paperH);
+    bool landscape = d.paperW > d.paperH;
+    if ((f & DM_PAPERLENGTH) && (f & DM_PAPERWIDTH) && lpDevMode->dmPaperLength > 0 && lpDevMode->dmPaperWidth > 0) {
+        w = lpDevMode->dmPaperWidth;
+        h = lpDevMode->dmPaperLength;
+    } else if (f & DM_PAPERSIZE) {
+        int pw = 0, ph = 0;
+        if (PrinterPaperOfCode(lpDevMode->dmPaperSize, pw, ph)) {
+            w = pw;
+            h = ph;
+        }
+    }
+    if (f & DM_ORIENTATION) {
+        if (lpDevMode->dmOrientation == DMORIENT_LANDSCAPE)
+            landscape = true;
+        else if (lpDevMode->dmOrientation == DMORIENT_PORTRAIT)
+            landscape = false;
+    }
+    d.paperW = landscape ? std::max(w, h) : std::min(w, h);
+    d.paperH = landscape ? std::min(w, h) : std::max(w, h);
+    if (m_pStream) {
+        if (f & DM_DEFAULTSOURCE)
+            m_pStream->tray = lpDevMode->dmDefaultSource;
+        if ((f & DM_DUPLEX) && !d.docStarted)
+            m_pStream->duplex = lpDevMode->dmDuplex;
+    }
+    if (d.pdf && !d.docStarted)
+        d.pdf->setPageLayout(LayoutFor(d.paperW, d.paperH));
+    else if (d.printer && !d.docStarted)
+        d.printer->setPageLayout(LayoutFor(d.paperW, d.paperH));
+    PaperRects(d);
+    return TRUE;
 }

@@ -1,5 +1,6 @@
 // Fonts, text output and measuring.
 #include "gdi_p.h"
+#include "pspaintengine.h"
 
 #include <QGlyphRun>
 
@@ -243,6 +244,14 @@ void DCImpl::DrawTextD(QPoint ref, const QString& text, const std::vector<int>* 
         p->translate(x0 + xs[k], base);
         if (f.stretch != 1.0)
             p->scale(f.stretch, 1.0);
+        if (type == DeviceType::Printer) {
+            std::vector<char32_t> chars;
+            for (std::size_t j = k; j < e; ++j)
+                chars.push_back(text.at(glyphs[j].source).isHighSurrogate() && glyphs[j].source + 1 < text.size()
+                                    ? QChar::surrogateToUcs4(text.at(glyphs[j].source), text.at(glyphs[j].source + 1))
+                                    : text.at(glyphs[j].source).unicode());
+            PsNoteGlyphText(p, run, chars);
+        }
         p->drawGlyphRun(QPointF(0, 0), run);
         p->restore();
         k = e;

@@ -88,9 +88,57 @@ int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem)
     nItem = std::clamp(nItem, 0, t->topLevelItemCount());
     auto* it = new QTreeWidgetItem;
     it->setText(0, ToQ(lpszItem));
+    if (GetExtendedStyle() & LVS_EX_CHECKBOXES) {
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, Qt::Unchecked);
+    }
     QSignalBlocker block(t);
     t->insertTopLevelItem(nItem, it);
     return nItem;
+}
+
+DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle)
+{
+    QTreeWidget* t = Tree(this);
+    if (!t)
+        return 0;
+    const DWORD dwOld = GetExtendedStyle();
+    t->setProperty("qv_lvs_ex", static_cast<uint>(dwNewStyle));
+    if (dwNewStyle & LVS_EX_FULLROWSELECT)
+        t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    if ((dwNewStyle & LVS_EX_CHECKBOXES) && !(dwOld & LVS_EX_CHECKBOXES)) {
+        QSignalBlocker block(t);
+        for (int i = 0; i < t->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* it = t->topLevelItem(i);
+            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+            it->setCheckState(0, Qt::Unchecked);
+        }
+    }
+    return dwOld;
+}
+
+DWORD CListCtrl::GetExtendedStyle() const
+{
+    QTreeWidget* t = Tree(this);
+    return t ? static_cast<DWORD>(t->property("qv_lvs_ex").toUInt()) : 0;
+}
+
+BOOL CListCtrl::SetCheck(int nItem, BOOL bCheck)
+{
+    QTreeWidget* t = Tree(this);
+    QTreeWidgetItem* it = t && nItem >= 0 && nItem < t->topLevelItemCount() ? t->topLevelItem(nItem) : nullptr;
+    if (!it || !(GetExtendedStyle() & LVS_EX_CHECKBOXES))
+        return FALSE;
+    QSignalBlocker block(t);
+    it->setCheckState(0, bCheck ? Qt::Checked : Qt::Unchecked);
+    return TRUE;
+}
+
+BOOL CListCtrl::GetCheck(int nItem) const
+{
+    QTreeWidget* t = Tree(this);
+    QTreeWidgetItem* it = t && nItem >= 0 && nItem < t->topLevelItemCount() ? t->topLevelItem(nItem) : nullptr;
+    return it && it->checkState(0) == Qt::Checked;
 }
 
 BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText)

@@ -15,6 +15,11 @@ constexpr int LVNI_SELECTED = 0x0002;
 constexpr int LVCFMT_LEFT = 0x0000;
 constexpr int LVCFMT_RIGHT = 0x0001;
 constexpr int LVCFMT_CENTER = 0x0002;
+// Extended list view styles (grid lines and sub-item images are accepted and not drawn).
+constexpr DWORD LVS_EX_GRIDLINES = 0x00000001;
+constexpr DWORD LVS_EX_SUBITEMIMAGES = 0x00000002;
+constexpr DWORD LVS_EX_CHECKBOXES = 0x00000004;
+constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
 
 class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
@@ -34,6 +39,11 @@ public:
     int GetNextItem(int nItem, int nFlags) const;
     BOOL SetItemState(int nItem, BOOL bSelected);
     int FindItemText(LPCTSTR lpszText) const;
+    // LVS_EX_ styles; with check boxes every row (present and new) has one.
+    DWORD SetExtendedStyle(DWORD dwNewStyle);
+    DWORD GetExtendedStyle() const;
+    BOOL SetCheck(int nItem, BOOL bCheck = TRUE);
+    BOOL GetCheck(int nItem) const;
 
 protected:
     QWidget* NewWidget(QWidget* pParent, const CREATESTRUCT& cs) override;

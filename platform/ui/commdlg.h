@@ -49,6 +49,12 @@ public:
     CString GetFileTitle() const;
     CString GetFolderPath() const;
     const std::vector<Filter>& GetFilters() const { return m_filters; }
+    // The filters and the proposed file, as the constructor takes them, set again before DoModal.
+    void SetFilterText(LPCTSTR lpszFilter) { m_filters = lpszFilter ? ParseFilter(lpszFilter) : std::vector<Filter>(); }
+    void SetFileName(LPCTSTR lpszFileName) { m_strPath = lpszFileName ? CString(lpszFileName) : CString(); }
+    // The extension (without '.') added to a chosen name that has none; empty adds nothing.
+    void SetDefExt(LPCTSTR lpszDefExt) { m_strDefExt = lpszDefExt ? CString(lpszDefExt) : CString(); }
+    const CString& GetDefExt() const { return m_strDefExt; }
 
     // "Image|*.bmp;*.png|All|*.*||": a filter per name and pattern list, up to "||" or the end.
     static std::vector<Filter> ParseFilter(const CString& strFilter);

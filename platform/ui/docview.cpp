@@ -520,6 +520,24 @@ CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeC
 {
 }
 
+BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const
+{
+    rString.Empty();
+    CString strAll;
+    if (!strAll.LoadString(m_nIDResource))
+        return FALSE;
+    int nStart = 0;
+    for (int i = 0; i < static_cast<int>(index); ++i) {
+        nStart = strAll.Find(u'\n', nStart);
+        if (nStart < 0)
+            return FALSE;
+        ++nStart;
+    }
+    const int nEnd = strAll.Find(u'\n', nStart);
+    rString = nEnd < 0 ? strAll.Mid(nStart) : strAll.Mid(nStart, nEnd - nStart);
+    return !rString.IsEmpty();
+}
+
 CDocTemplate::~CDocTemplate()
 {
     for (CDocument* d : m_docs)

@@ -186,6 +186,10 @@ public:
     CDocument* GetNextDoc(POSITION& rPos) const;
     void CloseAllDocuments(BOOL bEndSession);
     UINT GetResourceId() const { return m_nIDResource; }
+    // The '\n'-separated parts of the template's string resource, in this order.
+    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
+    // The part of the string resource; FALSE (and an empty text) when it has none.
+    virtual BOOL GetDocString(CString& rString, DocStringIndex index) const;
     // Default title of new documents ("Untitled" without one).
     CString m_strDocName;
 

@@ -18,11 +18,13 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryFile>
-
 #include <cups/cups.h>
+#include <cups/ppd.h>
+
+#include "spooler.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -182,7 +184,8 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
     } else if (pd->DoModal() != IDOK) {
         return FALSE;
     }
-    if (!pd->CreatePrinterDC()) {
+    // A DC the job's configuration put in (a test's recording DC) is used as it is.
+    if (!pd->m_pd.hDC && !pd->CreatePrinterDC()) {
         AfxMessageBox(pd->GetLastError(), MB_ICONERROR);
         return FALSE;
     }
@@ -497,70 +500,182 @@ void CPreviewView::OnUpdateZoomOut(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nZoom > 0)
 // ---------------------------------------------------------------------------------------
 // Jobs on CUPS queues
 
+namespace {
+
+constexpr int kCupsJobConnectMsec = 5000;
+
+http_t* CupsJobConnect()
+{
+    return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kCupsJobConnectMsec,
+                        nullptr);
+}
+
+CString CupsJobReason()
+{
+    const char* psz = cupsLastErrorString();
+    return FromQ(QString::fromUtf8(psz ? psz : ""));
+}
+
+// What the queue takes and its PostScript features, from its PPD or (without one) from what
+// it reports. FALSE when the queue is unknown. The PPD interface is the only way to a queue's
+// own feature codes.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+BOOL CupsJobDescribeQueue(const CString& strQueue, PrinterStreamSetup& setup)
+{
+    http_t* http = CupsJobConnect();
+    if (!http)
+        return FALSE;
+    const QByteArray queue = ToQ(strQueue).toUtf8();
+    cups_dest_t* dest = cupsGetNamedDest(http, queue.constData(), nullptr);
+    if (!dest) {
+        httpClose(http);
+        return FALSE;
+    }
+    char file[1024] = "";
+    time_t modtime = 0;
+    ppd_file_t* ppd = nullptr;
+    if (cupsGetPPD3(http, queue.constData(), &modtime, file, sizeof file) == HTTP_STATUS_OK) {
+        ppd = ppdOpenFile(file);
+        unlink(file);
+    }
+    if (ppd) {
+        // A PPD without filters describes a PostScript printer.
+        setup.bPostScript = !ppdFindAttr(ppd, "cupsFilter", nullptr) && !ppdFindAttr(ppd, "cupsFilter2", nullptr);
+        if (ppd_option_t* slot = ppdFindOption(ppd, "InputSlot"))
+            for (int i = 0; i < slot->num_choices; ++i)
+                setup.trays.push_back(PrinterFeatureCode{kSpoolerFirstTrayId + i, CString::FromUtf8(slot->choices[i].choice),
+                                                         slot->choices[i].code ? slot->choices[i].code : ""});
+        if (ppd_option_t* dup = ppdFindOption(ppd, "Duplex"))
+            for (int i = 0; i < dup->num_choices; ++i) {
+                const QByteArray kw(dup->choices[i].choice);
+                const int id = kw == "DuplexNoTumble" ? DMDUP_VERTICAL
+                               : kw == "DuplexTumble" ? DMDUP_HORIZONTAL
+                               : kw == "None"         ? DMDUP_SIMPLEX
+                                                      : 0;
+                if (id)
+                    setup.duplexModes.push_back(PrinterFeatureCode{id, CString::FromUtf8(dup->choices[i].choice),
+                                                                   dup->choices[i].code ? dup->choices[i].code : ""});
+            }
+        ppdClose(ppd);
+    } else if (cups_dinfo_t* info = cupsCopyDestInfo(http, dest)) {
+        bool takesPs = false, takesPdf = false;
+        if (ipp_attribute_t* formats = cupsFindDestSupported(http, dest, info, "document-format"))
+            for (int i = 0; i < ippGetCount(formats); ++i) {
+                const QByteArray f(ippGetString(formats, i, nullptr));
+                takesPs = takesPs || f == "application/postscript";
+                takesPdf = takesPdf || f == "application/pdf";
+            }
+        setup.bPostScript = takesPs && !takesPdf;
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+    httpClose(http);
+    return TRUE;
+}
+#pragma GCC diagnostic pop
+
+}  // namespace
+
 CCupsJobDC::~CCupsJobDC()
 {
-    if (m_bStarted)
-        AbortDoc();
-    else if (!m_strFile.IsEmpty())
-        QFile::remove(ToQ(m_strFile));
+    // A document left unfinished is cancelled, not printed (nothing happens without one).
+    AbortDoc();
+    CloseConnection();
+}
+
+void CCupsJobDC::CloseConnection()
+{
+    if (m_pHttp)
+        httpClose(static_cast<http_t*>(m_pHttp));
+    m_pHttp = nullptr;
 }
 
 BOOL CCupsJobDC::CreateForQueue(const CString& strQueue, int nPaperWidth, int nPaperHeight, int nDpi, int nCopies)
 {
-    QTemporaryFile tmp(QDir::tempPath() + QStringLiteral("/qv-job-XXXXXX.pdf"));
-    tmp.setAutoRemove(false);
-    if (!tmp.open())
+    PrinterStreamSetup setup;
+    if (!CupsJobDescribeQueue(strQueue, setup)) {
+        m_strError.Format(u"The printer queue \"%s\" is unknown: %s", strQueue.GetString(), CupsJobReason().GetString());
         return FALSE;
-    m_strFile = FromQ(tmp.fileName());
-    tmp.close();
+    }
+    setup.nPaperWidth = nPaperWidth;
+    setup.nPaperHeight = nPaperHeight;
+    setup.nDpi = nDpi;
     m_strQueue = strQueue;
     m_nCopies = std::max(nCopies, 1);
-    if (!Create(strQueue, nPaperWidth, nPaperHeight, nDpi, m_strFile, 1)) {
-        QFile::remove(ToQ(m_strFile));
+    return CreateStream(setup);
+}
+
+BOOL CCupsJobDC::OpenJob(const CString& strTitle, int nDuplex, BOOL bPostScript)
+{
+    CloseConnection();
+    m_nJobId = 0;
+    http_t* http = CupsJobConnect();
+    if (!http) {
+        m_strError.Format(u"The print server for \"%s\" cannot be reached", m_strQueue.GetString());
+        return FALSE;
+    }
+    m_pHttp = http;
+    const QByteArray queue = ToQ(m_strQueue).toUtf8();
+    const QByteArray title = ToQ(strTitle).toUtf8();
+    cups_option_t* options = nullptr;
+    int n = cupsAddOption("copies", QByteArray::number(m_nCopies).constData(), 0, &options);
+    if (nDuplex == DMDUP_VERTICAL)
+        n = cupsAddOption("sides", "two-sided-long-edge", n, &options);
+    else if (nDuplex == DMDUP_HORIZONTAL)
+        n = cupsAddOption("sides", "two-sided-short-edge", n, &options);
+    m_nJobId = cupsCreateJob(http, queue.constData(), title.constData(), n, options);
+    cupsFreeOptions(n, options);
+    if (m_nJobId <= 0) {
+        m_nJobId = 0;
+        m_strError.Format(u"The job was not accepted by \"%s\": %s", m_strQueue.GetString(), CupsJobReason().GetString());
+        CloseConnection();
+        return FALSE;
+    }
+    const char* format = bPostScript ? CUPS_FORMAT_POSTSCRIPT : CUPS_FORMAT_PDF;
+    if (cupsStartDocument(http, queue.constData(), m_nJobId, title.constData(), format, 1) != HTTP_STATUS_CONTINUE) {
+        m_strError.Format(u"The document was not accepted by \"%s\": %s", m_strQueue.GetString(),
+                          CupsJobReason().GetString());
+        CancelJob();
         return FALSE;
     }
     return TRUE;
 }
 
-int CCupsJobDC::StartDoc(LPCTSTR lpszDocName)
+BOOL CCupsJobDC::WriteJob(const char* pData, std::size_t nSize)
 {
-    m_strTitle = lpszDocName ? CString(lpszDocName) : CString(u"document");
-    const int r = CPrinterDC::StartDoc(lpszDocName);
-    m_bStarted = r > 0;
-    return r;
-}
-
-int CCupsJobDC::StartDoc(const DOCINFO* lpDocInfo) { return StartDoc(lpDocInfo ? lpDocInfo->lpszDocName : nullptr); }
-
-int CCupsJobDC::EndDoc()
-{
-    if (!m_bStarted)
-        return -1;
-    m_bStarted = false;
-    const int r = CPrinterDC::EndDoc();
-    const QByteArray file = ToQ(m_strFile).toLocal8Bit();
-    if (r > 0) {
-        const QByteArray queue = ToQ(m_strQueue).toUtf8();
-        const QByteArray title = ToQ(m_strTitle).toUtf8();
-        cups_option_t* options = nullptr;
-        int n = 0;
-        n = cupsAddOption("copies", QByteArray::number(m_nCopies).constData(), n, &options);
-        m_nJobId = cupsPrintFile(queue.constData(), file.constData(), title.constData(), n, options);
-        cupsFreeOptions(n, options);
-        if (m_nJobId <= 0)
-            m_strError.Format(u"The job was not accepted by \"%s\": %s", m_strQueue.GetString(),
-                              FromQ(QString::fromUtf8(cupsLastErrorString())).GetString());
+    if (!m_pHttp)
+        return FALSE;
+    if (cupsWriteRequestData(static_cast<http_t*>(m_pHttp), pData, nSize) != HTTP_STATUS_CONTINUE) {
+        m_strError.Format(u"Sending to \"%s\" failed: %s", m_strQueue.GetString(), CupsJobReason().GetString());
+        return FALSE;
     }
-    QFile::remove(QString::fromLocal8Bit(file));
-    return r > 0 && m_nJobId > 0 ? 1 : -1;
+    return TRUE;
 }
 
-int CCupsJobDC::AbortDoc()
+BOOL CCupsJobDC::FinishJob()
 {
-    if (!m_bStarted)
-        return -1;
-    m_bStarted = false;
-    CPrinterDC::AbortDoc();
-    QFile::remove(ToQ(m_strFile));
-    return 1;
+    if (!m_pHttp)
+        return FALSE;
+    const QByteArray queue = ToQ(m_strQueue).toUtf8();
+    const ipp_status_t st = cupsFinishDocument(static_cast<http_t*>(m_pHttp), queue.constData());
+    CloseConnection();
+    if (st > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        m_strError.Format(u"The job was not accepted by \"%s\": %s", m_strQueue.GetString(), CupsJobReason().GetString());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CCupsJobDC::CancelJob()
+{
+    // The job is cancelled over a connection of its own; the unfinished document's request
+    // is then dropped with its connection.
+    if (m_nJobId > 0) {
+        if (http_t* http = CupsJobConnect()) {
+            cupsCancelJob2(http, ToQ(m_strQueue).toUtf8().constData(), m_nJobId, 0);
+            httpClose(http);
+        }
+    }
+    CloseConnection();
 }

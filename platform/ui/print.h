@@ -223,27 +223,30 @@ private:
 // choose the queue or output file there).
 void AfxSetPrintJobConfigure(void (*pfn)(CPrintInfo& info));
 
-// A printer DC on a CUPS queue: the pages are drawn into a PDF that is handed to the queue
-// as one job when the document ends; an aborted document sends nothing.
+// A printer DC on a CUPS queue. The job is created once the first page is complete and takes
+// each page as it ends: DSC PostScript for a PostScript queue (its PPD names no filter, or the
+// queue takes PostScript but not PDF), else PDF. EndDoc finishes the document; AbortDoc
+// cancels the job, and a job aborted on its first page never reaches the queue.
 class CCupsJobDC : public CPrinterDC {
 public:
     CCupsJobDC() = default;
     ~CCupsJobDC() override;
     BOOL CreateForQueue(const CString& strQueue, int nPaperWidth, int nPaperHeight, int nDpi, int nCopies);
-    int StartDoc(LPCTSTR lpszDocName) override;
-    int StartDoc(const DOCINFO* lpDocInfo) override;
-    int EndDoc() override;
-    int AbortDoc() override;
     // The CUPS job id of the last document, 0 before one is sent; the reason of a failure.
     int GetJobId() const { return m_nJobId; }
     const CString& GetLastError() const { return m_strError; }
 
+protected:
+    BOOL OpenJob(const CString& strTitle, int nDuplex, BOOL bPostScript) override;
+    BOOL WriteJob(const char* pData, std::size_t nSize) override;
+    BOOL FinishJob() override;
+    void CancelJob() override;
+
 private:
+    void CloseConnection();
     CString m_strQueue;
-    CString m_strTitle;
-    CString m_strFile;
     int m_nCopies = 1;
     int m_nJobId = 0;
-    bool m_bStarted = false;
+    void* m_pHttp = nullptr;  // the connection the document streams over
     CString m_strError;
 };

@@ -3,10 +3,14 @@
 #include "controls.h"
 #include "dmresource.h"
 #include "dockpane.h"
+#include "languagedlg.h"
 #include "mainfrm.h"
 #include "tabrovaneapp.h"
 #include "tabrovanedoc.h"
 #include "tabrovaneview.h"
+#include "registry.h"
+#include "shellopen.h"
+#include "uiscript.h"
 #include "wnd_p.h"
 
 #include "../support/tempfolder.h"
@@ -20,6 +24,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -304,6 +309,105 @@ TEST(WebTargets, OnlyWebPagesAndMailOpen)
     };
     for (const auto& [target, bOpens] : cases)
         EXPECT_EQ(IsWebTarget(target), bOpens) << CString(target).ToUtf8();
+}
+
+// Answers the modal steps of one test; a step nobody expected fails it.
+class DmTestScript : public CUiScript {
+public:
+    DmTestScript() : CUiScript([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); }) {}
+    ~DmTestScript() { EXPECT_EQ(Pending(), 0u) << "answers left over"; }
+};
+
+TEST_F(RecordView, AboutBoxShowsTheBuildsVersionLine)
+{
+    DmTestScript script;
+    std::string shown;
+    script.RunDialog([&](CDialog& d) {
+        shown = d.GetDlgItemText(1027).ToUtf8();
+        d.EndDialog(IDOK);
+    });
+    m_pFrame->SendMessage(WM_COMMAND, dm::ID_APP_ABOUT_DM);
+    EXPECT_EQ(shown, "Version 12.6 | Build 07/28/2016");
+}
+
+TEST_F(RecordView, WebCommandsOpenOnlyWebPagesAndMail)
+{
+    std::vector<std::string> opened;
+    SetShellOpenHandler([&](const CString& strFile, const CString&) {
+        opened.push_back(strFile.ToUtf8());
+        return TRUE;
+    });
+    struct Case {
+        UINT nCommand;
+        CString CAgencyInfo::*pEntry;
+        const char16_t* pszEntry;
+        const char* pszOpened;  // null: nothing is opened
+    };
+    const Case cases[] = {
+        {dm::ID_WEB_HOME, &CAgencyInfo::m_strHomePage, u"https://example.org/home", "https://example.org/home"},
+        {dm::ID_WEB_SAMPLES, &CAgencyInfo::m_strSample, u"http://example.org/samples", "http://example.org/samples"},
+        {dm::ID_WEB_FEEDBACK, &CAgencyInfo::m_strSupportEMail, u"help@example.org",
+         "mailto:help@example.org?subject=Feed Back&body="},
+        {dm::ID_WEB_UPDATE, &CAgencyInfo::m_strDownload, u"/usr/bin/xterm", nullptr},
+        {dm::ID_WEB_UPDATE, &CAgencyInfo::m_strDownload, u"javascript:alert(1)", nullptr},
+        {dm::ID_HELP_CONTENTS, &CAgencyInfo::m_strHelpPage, u"/opt/Tabrovane/Help.chm", nullptr},
+        {dm::ID_HELP_CONTENTS, &CAgencyInfo::m_strHelpPage, u"https://example.org/help", "https://example.org/help"},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        m_app.m_agency = CAgencyInfo();
+        m_app.m_agency.*c.pEntry = c.pszEntry;
+        m_pFrame->SendMessage(WM_COMMAND, c.nCommand);
+        const std::vector<std::string> want = c.pszOpened ? std::vector<std::string>{c.pszOpened} : std::vector<std::string>{};
+        EXPECT_EQ(opened, want) << CString(c.pszEntry).ToUtf8();
+    }
+    SetShellOpenHandler(nullptr);
+}
+
+// The application as the program starts it, with its language step open to the test.
+class LanguageApp : public CTabrovaneApp {
+public:
+    using CTabrovaneApp::LoadLanguage;
+};
+
+TEST(TabrovaneLanguage, AskedWhileNoneIsStoredUnderTheFamilyProfile)
+{
+    TempFolder folder;
+    const CString strOldRoot = GetSettingsRoot();
+    SetSettingsRoot(CString::FromUtf8(folder.path()));
+    {
+        LanguageApp app;
+        const CString strOwnProfile = GetProfileAppName();
+        // First start: English preselected, German chosen and stored where both programs read it.
+        {
+            DmTestScript script;
+            script.RunDialog([](CDialog& d) {
+                auto& dlg = static_cast<CLanguageDlg&>(d);
+                EXPECT_EQ(dlg.m_wndList.GetCurSel(), 0);
+                dlg.m_wndList.SetCurSel(9);
+                dlg.OnOK();
+            });
+            EXPECT_EQ(app.LoadLanguage(), 1031);
+        }
+        EXPECT_TRUE(std::filesystem::exists(folder / "Corvane Software/Pellarion/Setting.ini"));
+        EXPECT_EQ(CLanguageDlg::ReadStoredLanguage(), 1031);
+        EXPECT_EQ(GetProfileAppName(), strOwnProfile);
+        // A stored choice asks nothing; "Choose at Application Startup" asks again, and Cancel
+        // there keeps asking.
+        {
+            DmTestScript script;
+            EXPECT_EQ(app.LoadLanguage(), 1031);
+        }
+        app.OnCmdMsg(dm::ID_LANGUAGE_AT_STARTUP, 0, nullptr, nullptr);
+        EXPECT_EQ(CLanguageDlg::ReadStoredLanguage(), 0);
+        {
+            DmTestScript script;
+            script.RunDialog([](CDialog& d) { d.OnCancel(); });
+            EXPECT_EQ(app.LoadLanguage(), 0);
+        }
+        EXPECT_EQ(CLanguageDlg::ReadStoredLanguage(), 0);
+    }
+    SetSettingsRoot(strOldRoot);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Template pages measure their fonts, which needs the Gui application object. Without a
-// display the tests draw off screen.
-#include <QGuiApplication>
+// Template pages measure their fonts and the print windows are widgets, which needs the
+// application object. Without a display the tests draw off screen.
+#include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -8,6 +8,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,333 @@
+// The template document: open, save and close of the template file, the designer's changes on
+// disk, the shown record group and the permit password of printing.
+#include "quorvantisdoc.h"
+#include "quorvantisdochooks.h"
+#include "templateprompts.h"
+
+#include "archive.h"
+#include "commdlg.h"
+#include "exception.h"
+#include "file.h"
+#include "manager/templatepassword.h"
+#include "page/fotabpagemodel.h"
+#include "programfolders.h"
+#include "pxtabpageview.h"
+#include "winapp.h"
+
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+
+IMPLEMENT_DYNCREATE(CQuorvantisDoc, COleDocument)
+
+namespace {
+
+constexpr UINT kIdsFileMissing = 3545;
+constexpr UINT kIdsDesignerChanged = 94;
+constexpr UINT kDocInfoIcon = 0x40;  // the application's boxes carry the information icon
+
+CQuorvantisDocHooks* g_pDocHooks = nullptr;
+
+CString DocLoadText(UINT nId, const char16_t* pszDefault)
+{
+    CString strText;
+    if (!AfxLookupStringResource(nId, strText))
+        strText = pszDefault;
+    return strText;
+}
+
+std::filesystem::path DocFsPath(const CString& strPath) { return std::filesystem::path(strPath.ToUtf8()); }
+
+// Moves the file to the new name, never over a file that is there already.
+BOOL DocMoveAside(const CString& strFrom, const CString& strTo, CString& strReason)
+{
+    const std::string from = strFrom.ToUtf8();
+    const std::string to = strTo.ToUtf8();
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return TRUE;
+    int nError = errno;
+    // A file system without the no-replace move: a second link, then the old name goes.
+    if (nError == EINVAL || nError == ENOSYS) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return TRUE;
+        }
+        nError = errno;
+    }
+    strReason = CString::FromUtf8(std::strerror(nError));
+    return FALSE;
+}
+
+}  // namespace
+
+BOOL CQuorvantisDocHooks::OpenTemplateFile(const CString& strPath)
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp && pApp->OpenDocumentFile(strPath) != nullptr;
+}
+
+CQuorvantisDocHooks& TheQuorvantisDocHooks()
+{
+    static CQuorvantisDocHooks defaults;
+    return g_pDocHooks ? *g_pDocHooks : defaults;
+}
+
+void SetQuorvantisDocHooks(CQuorvantisDocHooks* pHooks) { g_pDocHooks = pHooks; }
+
+CQuorvantisDoc::CQuorvantisDoc()
+{
+    InstallTemplatePrompts();
+    m_nFileTime = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::filesystem::file_time_type::clock::now().time_since_epoch())
+                      .count();
+}
+
+CQuorvantisDoc::~CQuorvantisDoc() = default;
+
+std::int64_t CQuorvantisDoc::ReadFileTime(const CString& strPath)
+{
+    std::error_code ec;
+    const auto when = std::filesystem::last_write_time(DocFsPath(strPath), ec);
+    if (ec)
+        return kNoFileTime;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+}
+
+void CQuorvantisDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        // The view back to the normal page and no record group.
+        if (CPXTabPageView* pView = GetActivePrintView())
+            pView->PrepareViewForPrint(FALSE);
+        if (!m_template.IsDesignView())
+            m_nCurrentRecordGroup = m_template.SetCurrentSheetClamped(-1);
+        m_template.SetRunMode(0);
+        m_template.ResetFilledShapes(1);
+    }
+    m_template.Serialize(ar);
+}
+
+void CQuorvantisDoc::SetModifiedFlag(BOOL bModified) { m_template.SetModified(bModified); }
+
+BOOL CQuorvantisDoc::IsModified() { return m_template.IsModified(); }
+
+void CQuorvantisDoc::DeleteContents()
+{
+    m_template.ResetAllPages();
+    COleDocument::DeleteContents();
+}
+
+BOOL CQuorvantisDoc::OnNewDocument()
+{
+    m_bNewDocument = 1;
+    if (!TheQuorvantisDocHooks().IsNewFromTemplatePending()) {
+        if (CFOTabPageModel* pPage = m_template.GetPageAt(0)) {
+            pPage->SetPageLayoutMode(1);
+            pPage->SetPagesAcrossAndUpdate(1, 1);
+        }
+    }
+    if (!COleDocument::OnNewDocument())
+        return FALSE;
+    m_bLoaded = TRUE;
+    return TRUE;
+}
+
+BOOL CQuorvantisDoc::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    const CString strPath = lpszPathName ? CString(lpszPathName) : CString();
+    m_strLastError.Empty();
+    if (strPath.IsEmpty() || !FileExists(strPath)) {
+        CString strText;
+        strText.Format(DocLoadText(kIdsFileMissing, u"Error: File does not exist or has been deleted!\r\nFile: %s."),
+                       strPath);
+        m_strLastError = strText;
+        AfxMessageBox(strText, MB_OK | kDocInfoIcon);
+        return FALSE;
+    }
+    m_bOpenedFromFile = 1;
+    DeleteContents();
+    if (!m_template.LoadFromFile(strPath)) {
+        // The reader names the file, the record and the byte.
+        CString strText = u"The template cannot be read: " + m_template.GetFileError();
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(DocFsPath(strPath), ec)) {
+            // Kept as it is under a name that is not opened again by mistake.
+            const CString strMoved = strPath + u"-Valid.kbt";
+            CString strReason;
+            if (DocMoveAside(strPath, strMoved, strReason))
+                strText += u"\r\nThe file is kept unchanged as " + strMoved + u".";
+            else
+                strText += u"\r\nIt could not be moved aside as " + strMoved + u": " + strReason + u".";
+        }
+        m_strLastError = strText;
+        AfxMessageBox(strText, MB_ICONERROR);
+        return FALSE;
+    }
+    m_nFileTime = ReadFileTime(strPath);
+    SetPathName(strPath);
+    SetModifiedFlag(FALSE);
+    if (!CheckOpenPassword(strPath))
+        return FALSE;
+    TheQuorvantisDocHooks().BroadcastTaskList();
+    // Binding faults are not shown here.
+    CStringArray arMessages;
+    m_template.IndexBoundShapes(arMessages);
+    m_bLoaded = TRUE;
+    return TRUE;
+}
+
+BOOL CQuorvantisDoc::CheckOpenPassword(const CString& strPath)
+{
+    const CPXTemplateProperty& prop = m_template.GetTemplateProperty();
+    const BOOL bAsks = prop.OpenPasswordOn != 0 &&
+                       (prop.OpenPasswordText.IsEmpty() || Sha1Hex(prop.OpenPasswordText) != prop.OpenPasswordHash);
+    if (bAsks && QvIsBatchRun()) {
+        QvLogLine(strPath + u": not opened: the template has an open password, which a batch run cannot ask for.");
+        return FALSE;
+    }
+    return m_template.CheckTemplatePassword(strPath);
+}
+
+BOOL CQuorvantisDoc::IsBatchPrint() { return QvIsBatchRun(); }
+
+CPXTabPageView* CQuorvantisDoc::GetActivePrintView() const
+{
+    for (CView* pView : m_views)
+        if (auto* pPrintView = dynamic_cast<CPXTabPageView*>(pView))
+            return pPrintView;
+    return nullptr;
+}
+
+BOOL CQuorvantisDoc::OnSaveDocument(LPCTSTR lpszPathName)
+{
+    const CString strPath = lpszPathName ? CString(lpszPathName) : CString();
+    m_strLastError.Empty();
+    std::vector<BYTE> data;
+    try {
+        CMemFile mem;
+        {
+            CArchive ar(&mem, CArchive::store);
+            // The template's relative paths are taken from the file's folder.
+            ar.m_strFileName = strPath;
+            Serialize(ar);
+            ar.Close();
+        }
+        data = mem.Detach();
+    } catch (const CException& e) {
+        const CString strReason = e.GetMessage();
+        ReportSaveLoadException(strPath, strReason.IsEmpty() ? CString(u"the template cannot be written") : strReason,
+                                TRUE);
+        return FALSE;
+    }
+    // The old file is replaced only by a complete new one.
+    QSaveFile out(QString::fromUtf16(strPath.GetString()));
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size())) !=
+            static_cast<qint64>(data.size()) ||
+        !out.commit()) {
+        const CString strReason = CString::FromUtf8(out.errorString().toStdString());
+        out.cancelWriting();
+        ReportSaveLoadException(strPath, strReason, TRUE);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    // Our own save is no change by the designer.
+    m_nFileTime = ReadFileTime(strPath);
+    m_bLoaded = TRUE;
+    return TRUE;
+}
+
+BOOL CQuorvantisDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
+{
+    CString strPath = lpszPathName ? CString(lpszPathName) : CString();
+    if (strPath.IsEmpty()) {
+        CFileDialog dlg(FALSE, u"kbt", m_strTitle.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        u"Template Files (*.kbt)|*.kbt|All Files (*.*)|*.*||");
+        if (dlg.DoModal() != IDOK)
+            return FALSE;
+        strPath = dlg.GetPathName();
+    }
+    if (!OnSaveDocument(strPath))
+        return FALSE;
+    if (bReplace)
+        SetPathName(strPath);
+    return TRUE;
+}
+
+void CQuorvantisDoc::SaveBeforeClose()
+{
+    if (!m_bLoaded || !IsModified())
+        return;
+    CString strPath = m_strPathName;
+    if (!strPath.IsEmpty() && FileExists(strPath)) {
+        if (ReadFileTime(strPath) != m_nFileTime) {
+            // Someone else wrote the file since: theirs is not replaced unasked.
+            if (QvIsBatchRun()) {
+                QvLogLine(strPath + u": not saved: the file was changed on disk since it was opened.");
+                return;
+            }
+            CString strText;
+            strText.Format(u"The file was changed on disk since the template was opened.\r\nDo you want to "
+                           u"overwrite it with this template?\r\nTemplate:[%s]",
+                           strPath);
+            if (AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION) != IDYES)
+                return;
+        }
+        std::error_code ec;
+        const auto perms = std::filesystem::status(DocFsPath(strPath), ec).permissions();
+        if (!ec && (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
+            strPath.Empty();  // read-only: Save As
+    } else {
+        strPath.Empty();
+    }
+    DoSave(strPath.IsEmpty() ? nullptr : strPath.GetString());
+}
+
+void CQuorvantisDoc::OnCloseDocument()
+{
+    SaveBeforeClose();
+    CQuorvantisDocHooks& hooks = TheQuorvantisDocHooks();
+    // The document may be gone after this.
+    COleDocument::OnCloseDocument();
+    hooks.UpdateDataPane(nullptr, 0);
+}
+
+void CQuorvantisDoc::CheckFileChanged()
+{
+    if (m_strPathName.IsEmpty())
+        return;
+    const std::int64_t nTime = ReadFileTime(m_strPathName);
+    if (nTime == kNoFileTime || nTime == m_nFileTime)
+        return;
+    CString strText;
+    strText.Format(DocLoadText(kIdsDesignerChanged, u"The document has been modified by the designer. Do you want "
+                                                    u"to reload this template?\r\nTemplate:[%s]"),
+                   m_strPathName);
+    if (AfxMessageBox(strText, MB_OKCANCEL | kDocInfoIcon) != IDOK)
+        return;
+    const CString strPath = m_strPathName;
+    CQuorvantisDocHooks& hooks = TheQuorvantisDocHooks();
+    // Closed without saving: the file on disk is the one wanted.
+    COleDocument::OnCloseDocument();
+    hooks.OpenTemplateFile(strPath);
+}
+
+void CQuorvantisDoc::SetCurrentRecordGroup(int nIndex)
+{
+    const BOOL bPerRecord = m_template.m_bVariablePages || m_template.m_bChangingShapes;
+    if (nIndex != -1 && bPerRecord)
+        m_template.ResetFilledShapes(0);
+    m_nCurrentRecordGroup = m_template.SetCurrentSheetClamped(nIndex);
+    if (nIndex == -1 && bPerRecord)
+        m_template.ResetFilledShapes(0);
+    UpdateAllViews(nullptr);
+}
+
+void CQuorvantisDoc::RefreshDataPane() { TheQuorvantisDocHooks().UpdateDataPane(m_template.GetMainSource(), 0); }

@@ -1,0 +1,96 @@
+#pragma once
+// What the template document asks of the windows and dialogs around it: the template view, the
+// main frame, the application and the dialogs of the record, page, security and output
+// settings. The program installs an object that fills them in; every call of the default does
+// nothing (a dialog counts as cancelled), so a document also works without them.
+#include "cstring.h"
+
+class CExtTabModelManager;
+class CLNVDPSource;
+class CPXTemplateProperty;
+class CQuorvantisDoc;
+class CStringArray;
+
+class CQuorvantisDocHooks {
+public:
+    virtual ~CQuorvantisDocHooks() = default;
+
+    // ---- The template view
+    // Print preview with its checks (permit password, print state, preview options).
+    virtual void PrintPreview(CQuorvantisDoc& doc) { (void)doc; }
+    // The page image export dialog (kind 0 any format, 4 TIFF) and the web page export dialog.
+    virtual void ShowImageExportDialog(CQuorvantisDoc& doc, int nKind) { (void)doc, (void)nKind; }
+    virtual void ShowWebExportDialog(CQuorvantisDoc& doc) { (void)doc; }
+
+    // ---- The main frame and the application
+    // The template list goes to the connected print-server clients.
+    virtual void BroadcastTaskList() {}
+    // The data pane shows the source (null: none) in the mode.
+    virtual void UpdateDataPane(CLNVDPSource* pSource, int nMode) { (void)pSource, (void)nMode; }
+    // Opens the template file as a new document; the default asks the application.
+    virtual BOOL OpenTemplateFile(const CString& strPath);
+    // A new document is being made from a template file (its pages come later).
+    virtual BOOL IsNewFromTemplatePending() { return FALSE; }
+
+    // ---- Dialogs; TRUE on OK with the values written back
+    // The position (1-based group) to show, of nGroups; it starts as the current one.
+    virtual BOOL FindRecord(CExtTabModelManager& model, int nGroups, int& nPosition)
+    {
+        (void)model, (void)nGroups, (void)nPosition;
+        return FALSE;
+    }
+    // The document texts and number of the template settings.
+    virtual BOOL EditDocumentProperties(CPXTemplateProperty& prop, const CString& strPath)
+    {
+        (void)prop, (void)strPath;
+        return FALSE;
+    }
+    // Passwords and permissions.
+    virtual BOOL EditSecurity(CPXTemplateProperty& prop)
+    {
+        (void)prop;
+        return FALSE;
+    }
+    // The paper kind of every page.
+    virtual BOOL EditPaperKinds(CExtTabModelManager& model)
+    {
+        (void)model;
+        return FALSE;
+    }
+    // The tray of every page for the active view's printer: the printer's paper bins when
+    // bPaperBins, else the tray numbers.
+    virtual BOOL EditPageTrays(CQuorvantisDoc& doc, BOOL bPaperBins)
+    {
+        (void)doc, (void)bPaperBins;
+        return FALSE;
+    }
+    virtual BOOL ShowImpositionDialog(CExtTabModelManager& model)
+    {
+        (void)model;
+        return FALSE;
+    }
+    virtual BOOL ShowRepetitionDialog(CExtTabModelManager& model)
+    {
+        (void)model;
+        return FALSE;
+    }
+    // A replacement data file lacks fields: the file's fields and the ones the template needs.
+    virtual void ShowExchangeFields(const CStringArray& arFileFields, const CStringArray& arRequired)
+    {
+        (void)arFileFields, (void)arRequired;
+    }
+    // One of the database's tables, preset with strTable.
+    virtual BOOL SelectTable(const CStringArray& arTables, CString& strTable)
+    {
+        (void)arTables, (void)strTable;
+        return FALSE;
+    }
+    // The publication package: the template and its data packed, or a package unpacked.
+    virtual void SavePackage(CQuorvantisDoc& doc) { (void)doc; }
+    virtual void ExtractPackage(CQuorvantisDoc& doc) { (void)doc; }
+};
+
+// The installed hooks, else the defaults.
+CQuorvantisDocHooks& TheQuorvantisDocHooks();
+// Installs the hooks (not owned; null restores the defaults).
+void SetQuorvantisDocHooks(CQuorvantisDocHooks* pHooks);

@@ -1,0 +1,628 @@
+// The print view: commands, print state, counting of the job and the print loop's steps.
+#include "pxtabpageview.h"
+
+#include "pxprintdocument.h"
+
+#include "dc.h"
+#include "gdiobj.h"
+#include "geometry/founits.h"
+#include "manager/extabmodelmanager.h"
+#include "page/extabmodel.h"
+#include "page/foprintsetup.h"
+#include "papertray.h"
+#include "print.h"
+#include "winapp.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
+
+IMPLEMENT_DYNCREATE(CPXTabPageView, CFOTabPageView)
+
+FOPrintWindowHooks& ThePrintWindowHooks()
+{
+    static FOPrintWindowHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+constexpr DWORD kPxPdNoSelection = 0x00000004;
+constexpr DWORD kPxPdNoPageNums = 0x00000008;
+constexpr DWORD kPxPdHidePrintToFile = 0x00100000;
+constexpr DWORD kPxPdEnablePrintTemplate = 0x00004000;
+constexpr UINT kPxPreviewToolbar = 28426;
+constexpr UINT kPxCommandFailure = 61705;
+
+CString PxLoadText(UINT nId, const char16_t* pszDefault)
+{
+    CString strText;
+    if (!AfxLookupStringResource(nId, strText))
+        strText = pszDefault;
+    return strText;
+}
+
+}  // namespace
+
+CPXTabPageView::CPXTabPageView() { m_bPrintTabPages = TRUE; }
+
+CPXTabPageView::~CPXTabPageView() { FOFreePrinterBlock(m_pJobDevMode); }
+
+FOPrintDocumentHooks* CPXTabPageView::GetPrintDocument()
+{
+    if (m_pPrintDocument)
+        return m_pPrintDocument;
+    return dynamic_cast<FOPrintDocumentHooks*>(m_pDocument);
+}
+
+CExtTabModelManager* CPXTabPageView::GetTemplateModel()
+{
+    if (m_pTemplate)
+        return m_pTemplate;
+    if (FOPrintDocumentHooks* pDocument = GetPrintDocument())
+        if (CExtTabModelManager* pTemplate = pDocument->GetPrintTemplate())
+            return pTemplate;
+    auto* pPage = dynamic_cast<CExtTabModel*>(GetCurrentModel());
+    return pPage ? pPage->GetTemplate() : nullptr;
+}
+
+BOOL CPXTabPageView::IsBatchPrint()
+{
+    if (FOPrintDocumentHooks* pDocument = GetPrintDocument())
+        return pDocument->IsBatchPrint();
+    return QGuiApplication::platformName() == u"offscreen";
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands
+
+void CPXTabPageView::OnFilePrintChecked()
+{
+    std::fill(std::begin(WorkflowSteps), std::end(WorkflowSteps), 0);
+    UpdatePrintJobName();
+    if (!PreparePrintState(0))
+        return;
+    CView::OnFilePrint();
+}
+
+void CPXTabPageView::OnFilePrintPreviewChecked()
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pTemplate)
+        return;
+    if (!pTemplate->GetTemplateProperty().AllowPreview && !pTemplate->CheckOperationPassword())
+        return;
+    std::fill(std::begin(WorkflowSteps), std::end(WorkflowSteps), 0);
+    if (!PreparePrintState(0))
+        return;
+    auto* pState = new CPrintPreviewState;
+    if (!DoPrintPreview(kPxPreviewToolbar, this, RUNTIME_CLASS(CPreviewView), pState)) {
+        AfxMessageBox(PxLoadText(kPxCommandFailure, u"Command failed.").GetString(), MB_ICONERROR);
+        delete pState;
+    }
+}
+
+void CPXTabPageView::StartDirectPrint()
+{
+    UpdatePrintJobName();
+    if (!PreparePrintState(1))
+        return;
+    SendDirectPrint();
+}
+
+void CPXTabPageView::SendDirectPrint()
+{
+    if (CWnd* pMain = AfxGetMainWnd()) {
+        pMain->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PX_FILE_PRINT_DIRECT, 0), 0);
+        return;
+    }
+    // A view of no frame (batch runs, tests) prints at once.
+    OnFilePrintDirect();
+}
+
+void CPXTabPageView::OnFilePrintDirect()
+{
+    m_bDirectJob = TRUE;
+    CView::OnFilePrint();
+    m_bDirectJob = FALSE;
+}
+
+void CPXTabPageView::PrintTest()
+{
+    if (!PrepareReprint())
+        return;
+    ReprintGroups.Add(-1);
+    ReprintPageLists.Add(CString(u"All"));
+    SendDirectPrint();
+}
+
+BOOL CPXTabPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nCode == CN_COMMAND && !pHandlerInfo) {
+        switch (nID) {
+        case ID_PX_FILE_PRINT:
+            OnFilePrintChecked();
+            return TRUE;
+        case ID_PX_FILE_PRINT_DIRECT:
+            OnFilePrintDirect();
+            return TRUE;
+        case ID_PX_FILE_PRINT_PREVIEW:
+            OnFilePrintPreviewChecked();
+            return TRUE;
+        case ID_PX_DIRECT_PRINT:
+            StartDirectPrint();
+            return TRUE;
+        case ID_PX_PRINT_TEST:
+            PrintTest();
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    return CFOTabPageView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+// ---------------------------------------------------------------------------------------
+// The job's state
+
+BOOL CPXTabPageView::PreparePrintState(int bDirect)
+{
+    ReprintGroups.RemoveAll();
+    ReprintPageLists.RemoveAll();
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pTemplate)
+        return FALSE;
+    // Every way into a job passes here: the permit password is asked once, and a run that
+    // cannot ask is refused.
+    if (!pTemplate->GetTemplateProperty().AllowPrint && !pTemplate->CheckOperationPassword()) {
+        AfxMessageBox(u"Printing needs the template's permit password; the job is not started.", MB_ICONERROR);
+        return FALSE;
+    }
+    EndInplaceEdit();
+    ClearSelection(FALSE, FALSE, FALSE);
+    if (bDirect != 1)
+        PrepareViewForPrint(TRUE);
+    if (!pTemplate->PrepareRecordSelection(bDirect))
+        return FALSE;
+    pTemplate->ScanVariablePages();
+    VariablePageMode = pTemplate->m_bVariablePages ? 1 : 0;
+    m_nFirstRecord = 1;
+    m_nLastRecord = pTemplate->CountSelectedRecords();
+    const CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
+    BillingMode = prop.PrintConditionMode;
+    BillingLastPage = prop.BillingLastPage;
+    BillingFirstPage = prop.BillingFirstPage;
+    BillingTotalPages = prop.BillingTotalPages;
+    return TRUE;
+}
+
+BOOL CPXTabPageView::PrepareReprint()
+{
+    ReprintGroups.RemoveAll();
+    ReprintPageLists.RemoveAll();
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pTemplate)
+        return FALSE;
+    if (!pTemplate->GetTemplateProperty().AllowPrint && !pTemplate->CheckOperationPassword()) {
+        AfxMessageBox(u"Printing needs the template's permit password; the job is not started.", MB_ICONERROR);
+        return FALSE;
+    }
+    EndInplaceEdit();
+    ClearSelection(FALSE, FALSE, FALSE);
+    PrepareViewForPrint(TRUE);
+    if (!pTemplate->PrepareRecordSelection(0))
+        return FALSE;
+    pTemplate->ScanVariablePages();
+    VariablePageMode = pTemplate->m_bVariablePages ? 1 : 0;
+    m_nFirstRecord = 1;
+    m_nLastRecord = 1;
+    const CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
+    BillingMode = prop.PrintConditionMode;
+    BillingLastPage = prop.BillingLastPage;
+    BillingFirstPage = prop.BillingFirstPage;
+    BillingTotalPages = prop.BillingTotalPages;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------
+// Counting
+
+int CPXTabPageView::CountPageTiles(CExtTabModel* pPage)
+{
+    if (!pPage)
+        return 0;
+    RECT rcPrint{};
+    pPage->GetPageMargins(&rcPrint);
+    const int pw = rcPrint.right - rcPrint.left, ph = rcPrint.bottom - rcPrint.top;
+    const CRect& rcCanvas = pPage->GetCanvasRect();
+    const auto ceilDiv = [](int n, int d) { return d <= 0 ? 0 : n / d + (n % d > 0 ? 1 : 0); };
+    const int nTiles = ceilDiv(std::abs(rcCanvas.Width()), pw) * ceilDiv(std::abs(rcCanvas.Height()), ph);
+    pPage->SetOptionC(nTiles);
+    return nTiles;
+}
+
+int CPXTabPageView::CountOutputPages()
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pTemplate || pTemplate->GetPageCount() == 0)
+        return 1;
+    long long nTotal = 0, nGroupTiles = 0;
+    int nGroupRepeat = 0;
+    for (int i = 0; i < pTemplate->GetPageCount(); ++i) {
+        CExtTabModel* pPage = pTemplate->GetTemplatePage(i);
+        if (!pPage)
+            continue;
+        const CPXModelPageProperty& prop = pPage->GetPageProperty();
+        const int nTiles = CountPageTiles(pPage);
+        if (prop.RepeatGroup == 1) {
+            nGroupTiles += nTiles;
+            nGroupRepeat = std::max(nGroupRepeat, prop.RepeatCount);
+        } else if (nGroupTiles > 0 || nGroupRepeat > 0) {
+            nTotal += nGroupTiles * std::max(nGroupRepeat - 1, 0);
+            nGroupTiles = 0;
+            nGroupRepeat = 0;
+        }
+        nTotal += nTiles;
+    }
+    const int nResult = nTotal <= 0 ? 1 : static_cast<int>(std::min<long long>(nTotal, INT_MAX));
+    pTemplate->m_nPageCount = nResult;
+    return nResult;
+}
+
+CFODataModel* CPXTabPageView::GetPageForOutputPage(int* pnPage, int* pnTile)
+{
+    if (pnTile)
+        *pnTile = 0;
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pTemplate || !pnPage)
+        return nullptr;
+    pTemplate->m_nRepeatCounter = 1;
+    const long long k = *pnPage;
+    long long nStart = 0;
+    std::vector<CExtTabModel*> group;
+    int nGroupRepeat = 0;
+    for (int i = 0; i < pTemplate->GetPageCount(); ++i) {
+        CExtTabModel* pPage = pTemplate->GetTemplatePage(i);
+        if (!pPage)
+            continue;
+        const CPXModelPageProperty& prop = pPage->GetPageProperty();
+        if (prop.RepeatGroup == 1) {
+            group.push_back(pPage);
+            nGroupRepeat = std::max(nGroupRepeat, prop.RepeatCount);
+        } else if (!group.empty()) {
+            long long E = 0;
+            for (CExtTabModel* p : group)
+                E += CountPageTiles(p);
+            const long long nRepeats = E * std::max(nGroupRepeat - 1, 0);
+            if (E > 0 && k > nStart && k <= nStart + nRepeats) {
+                pTemplate->m_nRepeatCounter = static_cast<int>((k - nStart - 1) / E + 2);
+                long long f = (k - nStart - 1) % E + 1;
+                for (CExtTabModel* p : group) {
+                    const int t = CountPageTiles(p);
+                    if (f <= t) {
+                        if (pnTile)
+                            *pnTile = static_cast<int>(f);
+                        return p;
+                    }
+                    f -= t;
+                }
+            }
+            nStart += nRepeats;
+            group.clear();
+            nGroupRepeat = 0;
+        }
+        const int nTiles = CountPageTiles(pPage);
+        if (k > nStart && k <= nStart + nTiles) {
+            if (pnTile)
+                *pnTile = static_cast<int>(k - nStart);
+            return pPage;
+        }
+        nStart += nTiles;
+    }
+    return nullptr;
+}
+
+void CPXTabPageView::ComputeSheetCells()
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    OutputPagesPerRecord = CountOutputPages();
+    if (!pTemplate)
+        return;
+    long long nCells = 9999;
+    for (int i = 0; i < pTemplate->GetPageCount(); ++i) {
+        CExtTabModel* pPage = pTemplate->GetTemplatePage(i);
+        if (!pPage)
+            continue;
+        RECT rc{};
+        pPage->GetPageMargins(&rc);
+        const double W = rc.right - rc.left, H = rc.bottom - rc.top;
+        double w = 0, h = 0;
+        pPage->GetPageExtents(&w, &h);
+        double gx = pPage->GetPageProperty().HorizontalGap, gy = pPage->GetPageProperty().VerticalGap;
+        pPage->ConvertToUnit(gx, 0);
+        pPage->ConvertToUnit(gy, 1);
+        long long nColumns = w > 0 ? static_cast<long long>(W / w) : 0;
+        long long nRows = h > 0 ? static_cast<long long>(H / h) : 0;
+        if (nColumns > 1)
+            nColumns = static_cast<long long>((gx + W) / (gx + w));
+        if (nRows > 1)
+            nRows = static_cast<long long>((gy + H) / (gy + h));
+        nCells = std::min(nCells, nColumns * nRows);
+    }
+    CellsPerSheet = static_cast<int>(std::max<long long>(nCells, 1));
+    if (pTemplate->GetPageCount() != 2)
+        pTemplate->GetTemplateProperty().DuplexMode = 0;
+    Stacking = CellsPerSheet > 1 ? 1 : 0;
+}
+
+int CPXTabPageView::CountPrintSheets()
+{
+    ComputeSheetCells();
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pTemplate)
+        return OutputPagesPerRecord;
+    const long long nUnits = pTemplate->BuildPrintList(ReprintGroups);
+    const long long nSheets = Stacking ? (nUnits + CellsPerSheet - 1) / CellsPerSheet : nUnits;
+    const CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
+    ImpositionOrder.SheetCount = static_cast<int>(std::min<long long>(nSheets, INT_MAX));
+    ImpositionOrder.StackPriority = prop.RepeatPriority[0];
+    ImpositionOrder.ColumnPriority = prop.RepeatPriority[1];
+    ImpositionOrder.RowPriority = prop.RepeatPriority[2];
+    ImpositionOrder.PageOrderDirection = prop.PageOrderDirection;
+    ImpositionOrder.HorizontalDirection = prop.HorizontalDirection;
+    ImpositionOrder.VerticalDirection = prop.VerticalDirection;
+    ImpositionOrder.SplitPrintOn = prop.SplitPrintOn;
+    ImpositionOrder.SplitEveryPapers = prop.SplitEveryPapers;
+    pTemplate->NumberLayoutPages();
+    return static_cast<int>(std::min<long long>(nSheets * OutputPagesPerRecord, INT_MAX));
+}
+
+// ---------------------------------------------------------------------------------------
+// The print loop
+
+BOOL CPXTabPageView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pInfo || !pTemplate)
+        return FALSE;
+    if (m_bDirectJob)
+        pInfo->m_bDirect = TRUE;
+    // The program's print dialog takes over the framework's, with the choices made so far.
+    if (ThePrintWindowHooks().pfnCreatePrintDialog)
+        if (CPrintDialog* pDialog = ThePrintWindowHooks().pfnCreatePrintDialog(pTemplate)) {
+            CPrintDialog* pOld = pInfo->m_pPD;
+            pDialog->m_pd = pOld->m_pd;
+            pDialog->SetDeviceName(pOld->GetDeviceName());
+            pDialog->m_strOutputFile = pOld->m_strOutputFile;
+            pDialog->m_nPaperWidth = pOld->m_nPaperWidth;
+            pDialog->m_nPaperHeight = pOld->m_nPaperHeight;
+            pDialog->m_nDpi = pOld->m_nDpi;
+            pOld->m_pd.hDC = nullptr;
+            delete pOld;
+            pInfo->m_pPD = pDialog;
+        }
+    pInfo->m_pPD->m_pd.Flags |= kPxPdNoSelection | kPxPdNoPageNums | PD_USEDEVMODECOPIES | kPxPdHidePrintToFile |
+                                kPxPdEnablePrintTemplate;
+
+    // The shown page's printer becomes the application's; its device mode is the job's.
+    CFODataModel* pShown = GetCurrentModel();
+    if (!pShown && pTemplate->GetPageCount() > 0)
+        pShown = pTemplate->GetTemplatePage(0);
+    FOFreePrinterBlock(m_pJobDevMode);
+    if (pShown) {
+        pShown->SelectPrinter();
+        if (pShown->ReadPrinterDefaults() != 1) {
+            pShown->UpdatePageFromPrinter();
+            pShown->SetModifiedFlag(TRUE);
+        }
+        m_pJobDevMode = FOCopyPrinterBlock(pShown->GetPageSetup().hDevMode);
+    }
+    if (!m_pJobDevMode || !FODevMode(m_pJobDevMode).IsValid()) {
+        FOFreePrinterBlock(m_pJobDevMode);
+        m_pJobDevMode = FODevMode::Create(pInfo->m_pPD->GetDeviceName());
+    }
+
+    pTemplate->PrepareAreaExports();
+    pTemplate->m_pCurrentPrintPage = nullptr;
+    if (pTemplate->m_bChangingShapes || pTemplate->m_bConditionShift)
+        pTemplate->SaveShapeStates();
+    if (VariablePageMode)
+        pTemplate->SavePageStates();
+
+    if (SplitNaming == 1 && GetPrintDocument()) {
+        m_strSavedTitle = GetPrintDocument()->GetPrintTitle();
+        GetPrintDocument()->SetPrintTitle(SplitPartName);
+        if (SplitPartName.IsEmpty())
+            AfxMessageBox(u"Empty?");
+    }
+
+    PrepareResult = DoPreparePrinting(pInfo) ? 1 : 0;
+    if (!PrepareResult)
+        return FALSE;
+    AssignPageTrays(*pTemplate, pInfo->m_pPD->GetDeviceName());
+
+    const int N = VariablePageMode ? BeginVariablePrintCount() : CountPrintSheets();
+    m_nPrintedTotal = N;
+    WORD nEnd = 0;
+    if (N == -1)
+        nEnd = 0xFFFF;
+    else if (N > 65535) {
+        AfxMessageBox(PxLoadText(IDS_PX_PAGE_LIMIT, u"The printer supports up to 65,535 sheets of paper each time.")
+                          .GetString(),
+                      MB_ICONINFORMATION);
+        nEnd = 0xFFFE;
+    } else
+        nEnd = static_cast<WORD>(std::max(N, 0));
+    PRINTDLG& pd = pInfo->m_pPD->m_pd;
+    pd.nFromPage = 1;
+    pd.nToPage = nEnd;
+    pd.nMinPage = 1;
+    pd.nMaxPage = nEnd;
+    if (VariablePageMode)
+        pInfo->m_nNumPreviewPages = 1;
+    return PrepareResult;
+}
+
+void CPXTabPageView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    m_pProgress.reset();
+    m_bProgressTried = FALSE;
+    m_nLastPrintedPage = 0;
+    m_nSelectedUnit = -1;
+    m_bSetSent = FALSE;
+    if (CExtTabModelManager* pTemplate = GetTemplateModel()) {
+        pTemplate->ResetCurrentSheet();
+        // The record count the pages show ("Record 3 of 10").
+        pTemplate->m_nRecordCount =
+            pTemplate->IsMainSourceOpen() ? pTemplate->GetRecordCount() : pTemplate->CountSelectedRecords();
+        pTemplate->SetFormShapesPrintMode(1, FALSE);
+        for (int i = 0; i < pTemplate->GetPageCount(); ++i)
+            if (CExtTabModel* pPage = pTemplate->GetTemplatePage(i))
+                pPage->SetSubstitutionOn(1);
+    }
+    CFOTabPageView::OnBeginPrinting(pDC, pInfo);
+    // Two-sided printing is the document's: set before it starts. The template's "flip on the
+    // edge" asks for the long edge when the printer settings name no duplex mode.
+    FODevMode dm(m_pJobDevMode);
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (pTemplate && dm.IsValid() && IsPrinterDC(pDC, pInfo)) {
+        const BOOL bNamed = (dm.GetFields() & FO_DM_DUPLEX) && dm.GetDuplex() > FO_DMDUP_SIMPLEX;
+        if (!bNamed && pTemplate->GetTemplateProperty().DuplexMode == 1)
+            dm.SetDuplex(DMDUP_VERTICAL);
+        if (bNamed || pTemplate->GetTemplateProperty().DuplexMode == 1)
+            ResetPrinterDC(pDC, pInfo);
+    }
+}
+
+void CPXTabPageView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pInfo) {
+        CFOTabPageView::OnPrepareDC(pDC, pInfo);
+        return;
+    }
+    if (!pInfo->m_bPreview) {
+        if (!m_bProgressTried) {
+            m_bProgressTried = TRUE;
+            // The framework's status window gives way to the progress window; nothing shows
+            // while nobody watches.
+            if (CPrintStatusWnd* pStatus = CPrintStatusWnd::GetCurrent())
+                pStatus->ShowWindow(SW_HIDE);
+            if (!IsBatchPrint() && ThePrintWindowHooks().pfnCreateProgress) {
+                const CString strDocument = m_pDocument ? m_pDocument->GetTitle() : PrintJobName;
+                m_pProgress.reset(ThePrintWindowHooks().pfnCreateProgress(this, strDocument,
+                                                                          pInfo->m_pPD->GetDeviceName(), CString()));
+                if (m_pProgress)
+                    m_pProgress->SetRange(static_cast<int>(pInfo->GetFromPage()), static_cast<int>(pInfo->GetToPage()));
+            }
+        }
+        if (m_pProgress)
+            m_pProgress->SetPage(static_cast<int>(pInfo->m_nCurPage), static_cast<int>(pInfo->GetToPage()));
+    }
+    if (VariablePageMode)
+        PrepareRecordPlanPage(pDC, pInfo);
+    else
+        PreparePrintPage(pDC, pInfo);
+    m_nLastPrintedPage = static_cast<int>(pInfo->m_nCurPage);
+}
+
+void CPXTabPageView::PrepareTileDC(CDC* pDC, CPrintInfo* pInfo, CFODataModel* pPage, int nTile)
+{
+    CRect rcTile;
+    GetTileRect(&rcTile, pPage, &nTile);
+    FOTabPagePrint::PrepareTileDC(this, pDC, pInfo, rcTile);
+}
+
+void CPXTabPageView::PreparePrintPage(CDC* pDC, CPrintInfo* pInfo)
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    const int P = std::max(OutputPagesPerRecord, 1);
+    int k = static_cast<int>((pInfo->m_nCurPage - 1) % static_cast<UINT>(P)) + 1;
+    int nTile = 0;
+    auto* pPage = dynamic_cast<CExtTabModel*>(GetPageForOutputPage(&k, &nTile));
+    if (pTemplate)
+        pTemplate->m_pCurrentPrintPage = pPage;
+    PrepareTileDC(pDC, pInfo, pPage, nTile);
+    if (ApplyPageDevMode(pDC, pInfo, pPage))
+        PrepareTileDC(pDC, pInfo, pPage, nTile);
+    // The count is known: a job of 65,535 pages prints them all.
+    pInfo->m_bContinuePrinting = TRUE;
+    if (pTemplate)
+        pTemplate->m_nPageNumber = k;
+}
+
+int CPXTabPageView::GetOutputPageOf(CPrintInfo* pInfo) const
+{
+    if (VariablePageMode) {
+        const long long i = static_cast<long long>(pInfo->m_nCurPage) - PlanFirstPage - 1;
+        return i >= 0 && i < static_cast<long long>(m_plan.size()) ? m_plan[static_cast<std::size_t>(i)].nOutputPage + 1
+                                                                    : 0;
+    }
+    const UINT P = static_cast<UINT>(std::max(OutputPagesPerRecord, 1));
+    return static_cast<int>((pInfo->m_nCurPage - 1) % P) + 1;
+}
+
+void CPXTabPageView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pInfo || !pTemplate)
+        return;
+    int k = GetOutputPageOf(pInfo);
+    int nTile = 0;
+    auto* pPage = dynamic_cast<CExtTabModel*>(GetPageForOutputPage(&k, &nTile));
+    pTemplate->m_pCurrentPrintPage = pPage;
+    if (!pPage)
+        return;
+    const CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
+    CalibrationX = CalibrationY = 0.0;
+    if (prop.CalibrateShift == 1) {
+        CalibrationX = FOUnitToPixelsF(FO_UNIT_MILLIMETER, prop.CalibrateOffsetX, FALSE);
+        CalibrationY = FOUnitToPixelsF(FO_UNIT_MILLIMETER, prop.CalibrateOffsetY, TRUE);
+    }
+    CellGapX = pPage->GetPageProperty().HorizontalGap;
+    CellGapY = pPage->GetPageProperty().VerticalGap;
+    pPage->ConvertToUnit(CellGapX, 0);
+    pPage->ConvertToUnit(CellGapY, 1);
+    m_rcPrint = pInfo->m_rectDraw;
+    DrawSheet(pDC, pPage, &nTile, &pInfo->m_bPreview, pInfo);
+    // The set text ends the job inside its last page: after the document ends nothing more
+    // reaches the printer.
+    if (!VariablePageMode && pInfo->m_nCurPage >= std::min(pInfo->GetToPage(), pInfo->GetMaxPage()))
+        SendSetPostScript(pDC, pInfo);
+}
+
+void CPXTabPageView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    m_pProgress.reset();
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (pTemplate) {
+        pTemplate->m_pCurrentPrintPage = nullptr;
+        pTemplate->SetCurrentSheet(-1);
+        pTemplate->RestoreTableShapes();
+        if (VariablePageMode)
+            pTemplate->ResetFilledPages(1);
+        if (pTemplate->m_bFilled)
+            pTemplate->ResetFilledShapes(1);
+        pTemplate->SetFormShapesPrintMode(0, FALSE);
+        for (int i = 0; i < pTemplate->GetPageCount(); ++i)
+            if (CExtTabModel* pPage = pTemplate->GetTemplatePage(i))
+                pPage->SetSubstitutionOn(0);
+        pTemplate->GetTemplateProperty().SelectionMode = pTemplate->IsMainSourceOpen()
+                                                              ? CPXTemplateProperty::kSelectAllRecords
+                                                              : CPXTemplateProperty::kSelectPageCount;
+        m_nFirstRecord = 1;
+        m_nLastRecord = pTemplate->CountSelectedRecords();
+    }
+    CFOTabPageView::OnEndPrinting(pDC, pInfo);
+    SendSetPostScript(pDC, pInfo);
+    if (SplitNaming == 1 && GetPrintDocument()) {
+        GetPrintDocument()->SetPrintTitle(m_strSavedTitle);
+        m_strSavedTitle.Empty();
+    }
+    if (pTemplate)
+        pTemplate->ResetCurrentSheet();
+    FOFreePrinterBlock(m_pJobDevMode);
+}

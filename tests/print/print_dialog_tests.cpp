@@ -1,0 +1,597 @@
+// The print windows: the print dialog (bound template values, OK's limits and the job's record
+// range, the resume point, keyboard inputs, the window's tabs, focus and leave rules), the
+// records print filter and the progress window (texts, Cancel, batch mode); one progress
+// window on a real X server.
+#include "../support/xdisplay_tools.h"
+
+#include "controls/rqwbutton.h"
+#include "controls/rqwnormaldialog.h"
+#include "express/pxexpressdata.h"
+#include "grid.h"
+#include "manager/extabmodelmanager.h"
+#include "proxy/visualproxy.h"
+#include "public/vdpsource.h"
+#include "pxprintdialog.h"
+#include "pxprintprogress.h"
+#include "pxrecordfilterdlg.h"
+#include "registry.h"
+#include "uiscript.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string PdU8(const CString& s)
+{
+    return s.ToUtf8();
+}
+
+// A template with a data source of n records: Name "R<i>", City one of cities by i mod count.
+class PrintWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "printdlg-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        VDPSetUserDataFolder(CString::FromUtf8(m_dir + "/userdata"));
+        // The resume points go to the program's settings (in the tests' private home).
+        m_strOldKey = GetProfileRegistryKey();
+        m_strOldApp = GetProfileAppName();
+        SetProfileRegistryKey(u"Corvane Software");
+        SetProfileAppName(u"PellarionP");
+    }
+    void TearDown() override
+    {
+        SetProfileRegistryKey(m_strOldKey);
+        SetProfileAppName(m_strOldApp);
+        VDPSetUserDataFolder(CString());
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    // The source is named after the file: a name per test keeps resume points apart.
+    void Open(const char* pszName, int nRecords, int nCities = 3)
+    {
+        const std::string path = m_dir + "/" + pszName + ".csv";
+        std::ofstream out(path, std::ios::binary);
+        out << "Name,City\n";
+        for (int i = 0; i < nRecords; ++i)
+            out << "R" << i << ",C" << (i % nCities) << "\n";
+        out.close();
+        ASSERT_EQ(m_template.GetSourceManager().AddNewVDPConnect(CString::FromUtf8(path)), 1)
+            << PdU8(m_template.GetSourceManager().GetLastError());
+        ASSERT_TRUE(m_template.IsMainSourceOpen());
+    }
+    CPXExpressScreen* AddInput(const char16_t* pszName, const char16_t* pszPrompt)
+    {
+        auto* p = new CPXExpressScreen;
+        p->m_strPrompt = pszPrompt;
+        m_template.GetExpressManager().SetExpression(pszName, p);
+        return p;
+    }
+    CPXTemplateProperty& Prop() { return m_template.GetTemplateProperty(); }
+
+    std::string m_dir;
+    CString m_strOldKey, m_strOldApp;
+    CExtTabModelManager m_template;
+};
+
+CWnd* PdItem(CDialog& d, UINT nID)
+{
+    return d.GetDlgItem(static_cast<int>(nID));
+}
+CString PdText(CDialog& d, UINT nID)
+{
+    return d.GetDlgItemText(static_cast<int>(nID));
+}
+
+TEST_F(PrintWindows, BindTakesTheTemplateValuesAndTheResumePoint)
+{
+    Prop().SelectionMode = 2;
+    Prop().PageCount = 7;
+    Prop().PrintCopies = 3;
+    Prop().QuantityField = u"City";
+    // No source: mode 0 and ten million records.
+    CZelPrintDialog closed(FALSE);
+    closed.BindTemplate(&m_template);
+    EXPECT_EQ(closed.m_nPrintMode, 0);
+    EXPECT_FALSE(closed.m_bSourceOpen);
+    EXPECT_EQ(closed.m_nRecordCount, 10000000);
+    EXPECT_EQ(closed.m_nFrom, 1);
+    EXPECT_EQ(closed.m_nTo, 10000000);
+
+    Open("bind", 200);
+    CZelPrintDialog open(FALSE);
+    open.BindTemplate(&m_template);
+    EXPECT_EQ(open.m_nPrintMode, 2);
+    EXPECT_EQ(open.m_nPageCount, 7);
+    EXPECT_EQ(open.m_nRepeatCount, 3);
+    EXPECT_EQ(PdU8(open.m_strFieldName), "City");
+    EXPECT_EQ(open.m_nRecordCount, 200);
+    EXPECT_EQ(open.m_nTo, 200);
+
+    // A range print of 1 to 50 of 200 is resumed at 51; one that ends at the last record
+    // stores nothing.
+    const int nFirstOffer = open.m_nFrom;
+    open.m_nFrom = 1;
+    open.m_nTo = 50;
+    ASSERT_TRUE(open.StoreChoices(CStringArray()));
+    CZelPrintDialog next(FALSE);
+    next.BindTemplate(&m_template);
+    EXPECT_EQ(nFirstOffer, 1);
+    EXPECT_EQ(next.m_nFrom, 51);
+    next.m_nTo = 200;
+    ASSERT_TRUE(next.StoreChoices(CStringArray()));
+    EXPECT_EQ(m_template.m_nRangeFirst, 51);
+    EXPECT_EQ(m_template.m_nRangeLast, 200);
+    CZelPrintDialog again(FALSE);
+    again.BindTemplate(&m_template);
+    EXPECT_EQ(again.m_nFrom, 51);
+}
+
+TEST_F(PrintWindows, OkLimitsAndTheJobRange)
+{
+    Open("range", 200);
+    struct Case {
+        const char* pszName;
+        int nMode, nPages, nRepeat, nFrom, nTo;
+        int nFirst, nLast, nStoredPages, nStoredCopies;
+    };
+    const Case cases[] = {
+        {"all records", 1, 25, 1, 5, 9, 1, 200, 25, 1},
+        {"a range 80 to 20 prints 20 to 80", 2, 25, 1, 80, 20, 20, 80, 25, 1},
+        {"a range past the records", 2, 25, 1, 0, 500, 1, 200, 25, 1},
+        {"by field: 1 to the page count", 3, 40, 1, 5, 9, 1, 40, 40, 1},
+        {"pages below 1", 0, 0, 1, 5, 9, 1, 1, 1, 1},
+        {"pages from ten million", 0, 12000000, 1, 5, 9, 1, 10000000, 10000000, 1},
+        {"repeat 0 prints once", 0, 5, 0, 1, 1, 1, 5, 5, 1},
+        {"repeat 12,000 prints 10,000", 0, 5, 12000, 1, 1, 1, 5, 5, 10000},
+        {"repeat 9,999 stays", 0, 5, 9999, 1, 1, 1, 5, 5, 9999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CZelPrintDialog dlg(FALSE);
+        dlg.BindTemplate(&m_template);
+        dlg.m_nPrintMode = c.nMode;
+        dlg.m_nPageCount = c.nPages;
+        dlg.m_nRepeatCount = c.nRepeat;
+        dlg.m_nFrom = c.nFrom;
+        dlg.m_nTo = c.nTo;
+        dlg.m_strFieldName = u"Name";
+        ASSERT_TRUE(dlg.StoreChoices(CStringArray()));
+        EXPECT_EQ(m_template.m_nRangeFirst, c.nFirst);
+        EXPECT_EQ(m_template.m_nRangeLast, c.nLast);
+        EXPECT_EQ(Prop().SelectionMode, c.nMode);
+        EXPECT_EQ(Prop().PageCount, c.nStoredPages);
+        EXPECT_EQ(Prop().PrintCopies, c.nStoredCopies);
+        EXPECT_EQ(PdU8(Prop().QuantityField), "Name");
+        EXPECT_EQ(dlg.m_nPageCount, c.nStoredPages);  // shown at once
+    }
+    // Leaving "From" and "To".
+    CZelPrintDialog dlg(FALSE);
+    dlg.BindTemplate(&m_template);
+    const std::pair<int, int> from[] = {{-4, 0}, {0, 0}, {7, 7}, {201, 200}};
+    for (const auto& [nIn, nOut] : from)
+        EXPECT_EQ(dlg.ClampFrom(nIn), nOut) << nIn;
+    const std::pair<int, int> to[] = {{-4, 1}, {0, 1}, {7, 7}, {201, 200}};
+    for (const auto& [nIn, nOut] : to)
+        EXPECT_EQ(dlg.ClampTo(nIn), nOut) << nIn;
+}
+
+TEST_F(PrintWindows, RefusedKeyboardInputStoresNothing)
+{
+    CPXExpressScreen* pCode = AddInput(u"Code", u"Enter the code");
+    CPXExpressScreen* pLot = AddInput(u"Lot", u"");
+    pCode->m_strInput = u"old";
+    Prop().PageCount = 25;
+    CZelPrintDialog* pCreated = static_cast<CZelPrintDialog*>(PXCreateZelPrintDialog(&m_template));
+    std::unique_ptr<CZelPrintDialog> dlg(pCreated);
+    ASSERT_EQ(dlg->m_arInputNames.GetSize(), 2);
+    EXPECT_EQ(dlg->m_pTemplate, &m_template);
+    EXPECT_EQ(dlg->m_pd.Flags, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE);
+    dlg->m_nPageCount = 9;
+
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    script.AnswerMessageBox(IDOK);
+    CStringArray typed;
+    typed.Add(u"A1");
+    typed.Add(u"");
+    EXPECT_FALSE(dlg->StoreChoices(typed));
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(PdU8(script.m_messages[0]), "Keyboard input: the data is blank, or enter data that is illegal!");
+    EXPECT_EQ(PdU8(pCode->m_strInput), "old");
+    EXPECT_EQ(Prop().PageCount, 25);
+
+    typed[1] = u"L-7";
+    EXPECT_TRUE(dlg->StoreChoices(typed));
+    EXPECT_EQ(PdU8(pCode->m_strInput), "A1");
+    EXPECT_EQ(PdU8(pLot->m_strInput), "L-7");
+    EXPECT_EQ(Prop().PageCount, 9);
+    EXPECT_TRUE(unexpected.empty());
+}
+
+TEST_F(PrintWindows, DialogWindowWithoutInputsOrSource)
+{
+    CZelPrintDialog dlg(FALSE);
+    dlg.BindTemplate(&m_template);
+    dlg.m_nPageCount = 30;
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    script.RunDialog([&](CDialog& d) {
+        EXPECT_EQ(PdU8(PdText(d, IDC_ZP_FIELD_LABEL)), "Data Fields:");
+        EXPECT_EQ(d.GetWidget()->font().family(), QStringLiteral("Verdana"));
+        EXPECT_EQ(d.GetWidget()->font().pixelSize(), 14);
+        // The dialog is dragged by its body.
+        EXPECT_EQ(static_cast<CRQWNormalDialog&>(d).OnNcHitTest(CPoint(4, 4)), static_cast<LRESULT>(RQW_HTCAPTION));
+        EXPECT_FALSE(PdItem(d, IDC_ZP_MODE_ALL)->IsWindowEnabled());
+        EXPECT_FALSE(PdItem(d, IDC_ZP_MODE_FIELD)->IsWindowEnabled());
+        EXPECT_TRUE(PdItem(d, IDC_ZP_MODE_RANGE)->IsWindowEnabled());
+        EXPECT_EQ(PdU8(PdText(d, IDC_ZP_TO)), "10000000");
+        auto* pTabs = dynamic_cast<CTabCtrl*>(PdItem(d, IDC_ZP_TABS));
+        ASSERT_NE(pTabs, nullptr);
+        EXPECT_EQ(pTabs->GetItemCount(), 1);
+        EXPECT_EQ(PdItem(d, IDC_ZP_INPUT_GRID), nullptr);
+        for (UINT id : {1139u, 1025u, 1099u})
+            EXPECT_TRUE(PdItem(d, id)->IsWindowVisible()) << id;
+        for (UINT id : {1056u, 1058u, 1152u, 1153u, 1154u})
+            EXPECT_FALSE(PdItem(d, id)->IsWindowVisible()) << id;
+        // OK, Cancel, Help and the printer's properties are the library's ribbon buttons.
+        const std::tuple<UINT, UINT, int, const char*> buttons[] = {{IDOK, 3477, 16, "&OK"},
+                                                                    {IDCANCEL, 3479, 16, "&Cancel"},
+                                                                    {IDHELP, 3478, 24, "&Help"},
+                                                                    {1025, 0, 16, "&Property..."}};
+        for (const auto& [nID, nIcon, nSize, pszText] : buttons) {
+            auto* b = dynamic_cast<CRQWRibbonButton*>(PdItem(d, nID));
+            ASSERT_NE(b, nullptr) << nID;
+            EXPECT_EQ(b->GetIconID(), nIcon);
+            EXPECT_EQ(b->GetIconSize(), nSize);
+            EXPECT_EQ(PdU8(b->GetWindowText()), pszText);
+        }
+        // Focus picks the mode of the field; leaving "From" and "To" keeps them in range.
+        const std::pair<UINT, UINT> focus[] = {
+            {IDC_ZP_FROM, IDC_ZP_MODE_RANGE}, {IDC_ZP_PAGES, IDC_ZP_MODE_PAGES}, {IDC_ZP_TO, IDC_ZP_MODE_RANGE}};
+        for (const auto& [nEdit, nRadio] : focus) {
+            PdItem(d, nEdit)->SendMessage(WM_SETFOCUS);
+            EXPECT_EQ(d.GetCheckedRadioButton(IDC_ZP_MODE_PAGES, IDC_ZP_MODE_FIELD), static_cast<int>(nRadio)) << nEdit;
+        }
+        const std::tuple<UINT, const char16_t*, const char*> leave[] = {{IDC_ZP_FROM, u"-3", "0"},
+                                                                        {IDC_ZP_FROM, u"12000000", "10000000"},
+                                                                        {IDC_ZP_TO, u"0", "1"},
+                                                                        {IDC_ZP_TO, u"80", "80"}};
+        for (const auto& [nEdit, pszIn, pszOut] : leave) {
+            d.SetDlgItemText(static_cast<int>(nEdit), pszIn);
+            PdItem(d, nEdit)->SendMessage(WM_KILLFOCUS);
+            EXPECT_EQ(PdU8(PdText(d, nEdit)), pszOut);
+        }
+        d.SetDlgItemText(IDC_ZP_FROM, u"120");
+        d.SetDlgItemText(IDC_ZP_REPEAT, u"0");
+        static_cast<CButton*>(PdItem(d, IDOK))->Click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(m_template.m_nRangeFirst, 80);
+    EXPECT_EQ(m_template.m_nRangeLast, 120);
+    EXPECT_EQ(Prop().SelectionMode, 2);
+    EXPECT_EQ(Prop().PrintCopies, 1);
+    EXPECT_EQ(dlg.GetWindow(), nullptr);
+    EXPECT_TRUE(unexpected.empty());
+}
+
+TEST_F(PrintWindows, DialogWindowWithKeyboardInputsAndFields)
+{
+    Open("inputs", 12);
+    AddInput(u"Code", u"Enter the code")->m_strInput = u"X";
+    Prop().QuantityField = u"City";
+    Prop().SelectionMode = 0;
+    std::unique_ptr<CZelPrintDialog> dlg(static_cast<CZelPrintDialog*>(PXCreateZelPrintDialog(&m_template)));
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    script.RunDialog([&](CDialog& d) {
+        auto* pTabs = dynamic_cast<CTabCtrl*>(PdItem(d, IDC_ZP_TABS));
+        auto* pGrid = dynamic_cast<CGridCtrl*>(PdItem(d, IDC_ZP_INPUT_GRID));
+        auto* pFields = dynamic_cast<CComboBox*>(PdItem(d, IDC_ZP_FIELD));
+        ASSERT_TRUE(pTabs && pGrid && pFields);
+        EXPECT_TRUE(PdItem(d, IDC_ZP_MODE_FIELD)->IsWindowEnabled());
+        ASSERT_EQ(pFields->GetCount(), 2);
+        EXPECT_EQ(pFields->GetCurSel(), 1);  // "City"
+        EXPECT_EQ(pTabs->GetItemCount(), 2);
+        EXPECT_EQ(pTabs->GetCurSel(), 0);
+        EXPECT_EQ(PdU8(pGrid->GetItemText(0, 0)), "Enter the code");
+        EXPECT_EQ(PdU8(pGrid->GetItemText(0, 1)), "X");
+        EXPECT_TRUE(pGrid->IsWindowVisible());
+        EXPECT_FALSE(PdItem(d, 1139)->IsWindowVisible());
+        // The user picks the second tab.
+        qobject_cast<QTabBar*>(pTabs->GetWidget())->setCurrentIndex(1);
+        EXPECT_FALSE(pGrid->IsWindowVisible());
+        EXPECT_TRUE(PdItem(d, 1139)->IsWindowVisible());
+        PdItem(d, IDC_ZP_FIELD)->SendMessage(WM_SETFOCUS);
+        EXPECT_EQ(d.GetCheckedRadioButton(IDC_ZP_MODE_PAGES, IDC_ZP_MODE_FIELD), static_cast<int>(IDC_ZP_MODE_FIELD));
+        // A blank input keeps the dialog open.
+        pGrid->SetItemText(0, 1, u"");
+        script.AnswerMessageBox(IDOK);
+        static_cast<CButton*>(PdItem(d, IDOK))->Click();
+        EXPECT_TRUE(d.IsWindowVisible());
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        pGrid->SetItemText(0, 1, u"B2");
+        pFields->SetCurSel(0);
+        static_cast<CButton*>(PdItem(d, IDOK))->Click();
+    });
+    EXPECT_EQ(dlg->DoModal(), IDOK);
+    auto* pCode = dynamic_cast<CPXExpressScreen*>(m_template.GetExpressManager().FindExpression(u"Code"));
+    ASSERT_NE(pCode, nullptr);
+    EXPECT_EQ(PdU8(pCode->m_strInput), "B2");
+    EXPECT_EQ(Prop().SelectionMode, 3);
+    EXPECT_EQ(PdU8(Prop().QuantityField), "Name");
+    EXPECT_EQ(m_template.m_nRangeFirst, 1);
+    EXPECT_EQ(m_template.m_nRangeLast, 25);
+    EXPECT_TRUE(unexpected.empty());
+}
+
+TEST_F(PrintWindows, PrinterBoxListsTheQueuesAndTakesTheChoice)
+{
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        GTEST_SKIP() << "needs the private CUPS server (scripts/cups-test.sh start)";
+    CZelPrintDialog dlg(FALSE);
+    dlg.BindTemplate(&m_template);
+    dlg.SetDeviceName(u"qv-pdf");
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    script.RunDialog([&](CDialog& d) {
+        auto* pBox = qobject_cast<QComboBox*>(PdItem(d, 1139)->GetWidget());
+        ASSERT_NE(pBox, nullptr);
+        EXPECT_EQ(pBox->currentText(), QStringLiteral("qv-pdf"));
+        EXPECT_EQ(PdU8(PdText(d, 1098)), "qv-pdf");
+        const int nPs = pBox->findText(QStringLiteral("qv-ps"));
+        ASSERT_GE(nPs, 0);
+        EXPECT_GE(pBox->findText(QStringLiteral("qv-trays")), 0);
+        pBox->setCurrentIndex(nPs);  // as the user chooses it
+        EXPECT_EQ(PdU8(PdText(d, 1098)), "qv-ps");
+        static_cast<CButton*>(PdItem(d, IDOK))->Click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(PdU8(dlg.GetDeviceName()), "qv-ps");
+    EXPECT_TRUE(unexpected.empty());
+}
+
+// A visual proxy that keeps the help ids it is asked for.
+class PdHelpProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(PdHelpProxy)
+public:
+    void ShowHelp(UINT nContextId) override { m_helps.push_back(nContextId); }
+    std::vector<UINT> m_helps;
+};
+IMPLEMENT_DYNCREATE(PdHelpProxy, CFOPVisualProxy)
+
+TEST_F(PrintWindows, RecordFilterModesAndValues)
+{
+    Open("filter", 30, 4);
+    struct Case {
+        const char* pszName;
+        int nMode;
+        const char16_t* pszScript;
+        const char16_t* pszStoredField;
+        std::vector<const char16_t*> stored;
+        // What the user does: the field chosen (-1 keeps it) and the rows checked or unchecked.
+        int nChooseField;
+        std::vector<std::pair<int, bool>> checks;
+        INT_PTR nResult;
+        int nModeAfter;
+        std::vector<const char*> valuesAfter;
+    };
+    const Case cases[] = {
+        {"all records", 0, u"", u"", {}, -1, {}, IDOK, 0, {}},
+        {"a script", 1, u"return 1;", u"", {}, -1, {}, IDOK, 1, {}},
+        {"no script falls back to all", 1, u"", u"", {}, -1, {}, IDCANCEL, 0, {}},
+        {"the stored values stay checked", 2, u"", u"City", {u"C2"}, -1, {{0, true}}, IDOK, 2, {"C0", "C2"}},
+        {"a field chosen, nothing checked", 2, u"", u"", {}, 0, {}, IDCANCEL, 0, {}},
+        {"no field", 2, u"", u"", {}, -1, {}, IDCANCEL, 0, {}},
+        {"checked in list order", 2, u"", u"", {}, 1, {{3, true}, {1, true}}, IDOK, 2, {"C1", "C3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CRecordFilterDlg dlg(&m_template);
+        dlg.m_nFilterMode = c.nMode;
+        dlg.m_strScript = c.pszScript;
+        dlg.m_strFieldName = c.pszStoredField;
+        for (const char16_t* v : c.stored)
+            dlg.m_lstValues.AddTail(v);
+        std::vector<CString> unexpected;
+        CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+        script.RunDialog([&](CDialog& d) {
+            auto& f = static_cast<CRecordFilterDlg&>(d);
+            auto* pFields = dynamic_cast<CComboBox*>(PdItem(d, IDC_RF_FIELD));
+            ASSERT_NE(pFields, nullptr);
+            EXPECT_EQ(pFields->GetCount(), 2);
+            EXPECT_EQ(PdItem(d, IDC_RF_SCRIPT)->IsWindowEnabled(), c.nMode == 1);
+            EXPECT_EQ(PdItem(d, IDC_RF_SCRIPT_EDITOR)->IsWindowEnabled(), c.nMode == 1);
+            EXPECT_EQ(PdItem(d, IDC_RF_VALUES)->IsWindowEnabled(), c.nMode == 2);
+            EXPECT_EQ(PdU8(PdText(d, IDC_RF_SCRIPT_EDITOR)), "Script Editor");
+            if (c.pszStoredField[0]) {
+                // The stored field's values, the chosen ones checked.
+                ASSERT_EQ(f.GetValueList().GetItemCount(), 4);
+                EXPECT_EQ(PdU8(f.GetValueList().GetItemText(2, 0)), "C2");
+                EXPECT_TRUE(f.GetValueList().GetCheck(2));
+                EXPECT_FALSE(f.GetValueList().GetCheck(0));
+            }
+            if (c.nChooseField >= 0)  // as the user chooses it
+                qobject_cast<QComboBox*>(pFields->GetWidget())->setCurrentIndex(c.nChooseField);
+            for (const auto& [nRow, bCheck] : c.checks)
+                f.GetValueList().SetCheck(nRow, bCheck);
+            static_cast<CButton*>(PdItem(d, IDOK))->Click();
+            EXPECT_EQ(d.IsWindowVisible(), c.nResult == IDCANCEL);
+            if (d.IsWindowVisible()) {
+                // Fallen back to all records, still open.
+                EXPECT_EQ(d.GetCheckedRadioButton(IDC_RF_MODE_ALL, IDC_RF_MODE_FIELD),
+                          static_cast<int>(IDC_RF_MODE_ALL));
+                EXPECT_FALSE(PdItem(d, IDC_RF_VALUES)->IsWindowEnabled());
+                static_cast<CButton*>(PdItem(d, IDCANCEL))->Click();
+            }
+        });
+        EXPECT_EQ(dlg.DoModal(), c.nResult);
+        EXPECT_EQ(dlg.m_nFilterMode, c.nModeAfter);
+        if (c.nResult == IDOK) {
+            std::vector<std::string> values;
+            for (POSITION pos = dlg.m_lstValues.GetHeadPosition(); pos;)
+                values.push_back(PdU8(dlg.m_lstValues.GetNext(pos)));
+            EXPECT_EQ(values, std::vector<std::string>(c.valuesAfter.begin(), c.valuesAfter.end()));
+        }
+        EXPECT_TRUE(unexpected.empty());
+    }
+}
+
+TEST_F(PrintWindows, RecordFilterListsAtMost101ValuesAndHelpGoesToTheProxy)
+{
+    Open("many", 500, 500);
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(PdHelpProxy)));
+    CRecordFilterDlg dlg(&m_template);
+    dlg.m_nFilterMode = 2;
+    dlg.m_strFieldName = u"City";
+    dlg.m_lstValues.AddTail(u"C100");
+    ASSERT_TRUE(dlg.Create(IDD_RECORD_FILTER, nullptr));
+    EXPECT_EQ(dlg.GetValueList().GetItemCount(), 101);
+    EXPECT_EQ(PdU8(dlg.GetValueList().GetItemText(100, 0)), "C100");
+    EXPECT_TRUE(dlg.GetValueList().GetCheck(100));
+    // The script editor's choice of language comes back with the script.
+    CRecordFilterDlg::SetScriptEditorHook([](CWnd*, CExtTabModelManager*, CString& s, int& n, BOOL& bVB) {
+        s = u"Filter = True";
+        n = 1;
+        bVB = TRUE;
+        return TRUE;
+    });
+    dlg.CheckRadioButton(IDC_RF_MODE_ALL, IDC_RF_MODE_FIELD, IDC_RF_MODE_SCRIPT);
+    static_cast<CButton*>(dlg.GetDlgItem(IDC_RF_SCRIPT_EDITOR))->EnableWindow(TRUE);
+    static_cast<CButton*>(dlg.GetDlgItem(IDC_RF_SCRIPT_EDITOR))->Click();
+    CRecordFilterDlg::SetScriptEditorHook(nullptr);
+    EXPECT_EQ(PdU8(dlg.m_strScript), "Filter = True");
+    EXPECT_EQ(PdU8(dlg.GetDlgItemText(IDC_RF_SCRIPT)), "Filter = True");
+    EXPECT_EQ(dlg.m_nLanguageIndex, 1);
+    EXPECT_EQ(PdU8(dlg.m_strLanguage), "VBScript");
+    dlg.OnHelp();
+    auto* pProxy = dynamic_cast<PdHelpProxy*>(FOGetVisualProxy());
+    ASSERT_NE(pProxy, nullptr);
+    EXPECT_EQ(pProxy->m_helps, std::vector<UINT>{IDD_RECORD_FILTER});
+    dlg.DestroyWindow();
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+}
+
+TEST(PrintProgress, TextsBarAndCancel)
+{
+    CPrintStatusWnd status;
+    ASSERT_TRUE(status.Create(nullptr, u"Job"));
+    CPrintProgressDlg dlg(nullptr, &status);
+    ASSERT_TRUE(dlg.IsWindow());
+    dlg.SetJobTexts(u"Invoices.kbt", u"qv-pdf", u"ipp");
+    dlg.SetRange(1, 10);
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    struct {
+        int nPage;
+        const char* pszText;
+        const char* pszBar;
+    } const pages[] = {{1, "Page 1 of 10", "0%"}, {4, "Page 4 of 10", "33%"}, {10, "Page 10 of 10", "100%"}};
+    for (const auto& p : pages) {
+        dlg.SetPage(p.nPage, 10);
+        EXPECT_EQ(PdU8(dlg.GetDlgItemText(IDC_PP_PAGE)), p.pszText);
+        EXPECT_EQ(dlg.GetBar().GetPos(), p.nPage);
+        EXPECT_EQ(PdU8(dlg.GetBar().GetBarText()), p.pszBar);
+        auto* bar = qobject_cast<QProgressBar*>(dlg.GetBar().GetWidget());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->text().toStdString(), p.pszBar);
+    }
+    const std::pair<UINT, const char*> texts[] = {
+        {IDC_PP_DOCUMENT, "Invoices.kbt"}, {IDC_PP_PRINTER, "qv-pdf"}, {IDC_PP_PORT, "ipp"}};
+    for (const auto& [nID, pszText] : texts)
+        EXPECT_EQ(PdU8(dlg.GetDlgItemText(static_cast<int>(nID))), pszText);
+    EXPECT_FALSE(status.IsCancelled());
+    static_cast<CButton*>(dlg.GetDlgItem(IDCANCEL))->Click();
+    EXPECT_TRUE(status.IsCancelled());
+    EXPECT_FALSE(dlg.GetDlgItem(IDCANCEL)->IsWindowEnabled());
+    status.DestroyWindow();
+}
+
+std::vector<std::string> g_pdLog;
+
+TEST(PrintProgress, BatchModeLogsInsteadOfShowing)
+{
+    g_pdLog.clear();
+    CPrintProgressDlg::SetLogHook([](const CString& s) { g_pdLog.push_back(s.ToUtf8()); });
+    // The print view's hook: nobody watches an offscreen run.
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    std::unique_ptr<FOPrintProgress> p(PXCreatePrintProgress(nullptr, u"Labels.kbt", u"qv-ps", CString()));
+    auto* dlg = dynamic_cast<CPrintProgressDlg*>(p.get());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->IsBatch());
+    EXPECT_FALSE(dlg->IsWindow());
+    p->SetRange(1, 250);
+    for (int i = 1; i <= 250; ++i)
+        p->SetPage(i, 250);
+    EXPECT_EQ(PdU8(dlg->GetPageText()), "Page 250 of 250");
+    CPrintProgressDlg::SetLogHook(nullptr);
+    EXPECT_EQ(g_pdLog, (std::vector<std::string>{"Process: Printing Labels.kbt on the qv-ps", "Process: Page 1 of 250",
+                                                 "Process: Page 100 of 250", "Process: Page 200 of 250",
+                                                 "Process: Page 250 of 250"}));
+    PXInstallPrintWindows();
+    EXPECT_EQ(ThePrintWindowHooks().pfnCreateProgress, &PXCreatePrintProgress);
+    EXPECT_EQ(ThePrintWindowHooks().pfnCreatePrintDialog, &PXCreateZelPrintDialog);
+    ThePrintWindowHooks() = FOPrintWindowHooks();
+}
+
+// On a real X server: the screen shows the window as it draws itself, and a click on Cancel
+// aborts the job.
+TEST(XDisplayPrintProgress, ClickOnCancelAbortsTheJob)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+    for (const char* tool : {"xdotool", "import", "compare"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    using xdisplay::Tool;
+    using xdisplay::WaitFor;
+    CPrintStatusWnd status;
+    ASSERT_TRUE(status.Create(nullptr, u"Job"));
+    CPrintProgressDlg dlg(nullptr, &status);
+    dlg.SetJobTexts(u"Invoices.kbt", u"qv-pdf", u"ipp");
+    dlg.SetRange(1, 10);
+    dlg.SetPage(4, 10);
+    QWidget* w = dlg.GetWidget();
+    ASSERT_TRUE(WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
+    xdisplay::Pump(300);
+
+    const QString dir = QDir::tempPath();
+    const QString grabFile = dir + QStringLiteral("/qv_progress_grab.png");
+    const QString shotFile = dir + QStringLiteral("/qv_progress_shot.png");
+    ASSERT_TRUE(w->grab().toImage().convertToFormat(QImage::Format_RGB32).save(grabFile));
+    const QString crop =
+        QString::number(w->width()) + QStringLiteral("x") + QString::number(w->height()) + QStringLiteral("+0+0");
+    Tool(QStringLiteral("import"),
+         {QStringLiteral("-window"), QString::number(w->winId()), QStringLiteral("-crop"), crop, shotFile});
+    QString err;
+    Tool(QStringLiteral("compare"),
+         {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")}, &err);
+    EXPECT_EQ(err.trimmed(), QStringLiteral("0"));
+
+    QWidget* cancel = dlg.GetDlgItem(IDCANCEL)->GetWidget();
+    const QPoint c = cancel->mapToGlobal(cancel->rect().center());
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(c.x()), QString::number(c.y()),
+                                     QStringLiteral("click"), QStringLiteral("1")});
+    EXPECT_TRUE(WaitFor([&] { return status.IsCancelled() == TRUE; }));
+    status.DestroyWindow();
+}
+
+}  // namespace

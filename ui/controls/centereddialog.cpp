@@ -1,0 +1,29 @@
+// The program's dialog base.
+#include "controls/centereddialog.h"
+
+#include "docview.h"
+#include "frame.h"
+#include "proxy/visualproxy.h"
+#include "winapp.h"
+
+IMPLEMENT_DYNAMIC(CCenteredDialog, CRQWNormalDialog)
+
+CCenteredDialog::CCenteredDialog(UINT nIDTemplate, CWnd* pParentWnd) : CRQWNormalDialog(nIDTemplate, pParentWnd)
+{
+    SetCenterWnd(GetActiveViewWindow());
+}
+
+void CCenteredDialog::OnHelpRequest(UINT nIDHelp)
+{
+    FOGetVisualProxy()->ShowHelp(nIDHelp);
+}
+
+CWnd* CCenteredDialog::GetActiveViewWindow()
+{
+    auto* pMain = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (!pMain)
+        return nullptr;
+    CFrameWnd* pFrame = pMain->GetActiveFrame();
+    CView* pView = pFrame ? pFrame->GetActiveView() : nullptr;
+    return pView ? static_cast<CWnd*>(pView) : nullptr;
+}
