@@ -67,6 +67,15 @@ CString DocQueryState(CExtTabModelManager& model)
                    : CString();
 }
 
+// Whether running edit changed the main source's filter, order or query.
+template <class Edit>
+bool DocEditChangesQuery(CExtTabModelManager& model, Edit edit)
+{
+    const CString strBefore = DocQueryState(model);
+    edit();
+    return DocQueryState(model) != strBefore;
+}
+
 }  // namespace
 
 // ---- Records
@@ -223,18 +232,14 @@ void CQuorvantisDoc::OnUpdateSourceRemove(CCmdUI* pCmdUI) { pCmdUI->Enable(m_tem
 
 void CQuorvantisDoc::OnFilterCondition()
 {
-    const CString strBefore = DocQueryState(m_template);
-    m_template.EditDataFilter();
-    if (DocQueryState(m_template) != strBefore)
+    if (DocEditChangesQuery(m_template, [this] { m_template.EditDataFilter(); }))
         SetModifiedFlag(TRUE);
     RefreshDataPane();
 }
 
 void CQuorvantisDoc::OnSortCondition()
 {
-    const CString strBefore = DocQueryState(m_template);
-    m_template.EditDataSort();
-    if (DocQueryState(m_template) != strBefore)
+    if (DocEditChangesQuery(m_template, [this] { m_template.EditDataSort(); }))
         SetModifiedFlag(TRUE);
     RefreshDataPane();
 }
@@ -243,9 +248,9 @@ void CQuorvantisDoc::OnCustomQuery()
 {
     BOOL bOpened = FALSE;
     if (m_template.EnsureMainSourceOpen(bOpened)) {
-        const CString strBefore = DocQueryState(m_template);
-        m_template.GetSourceManager().ChangeVDPSQLTable(CString());
-        if (bOpened || DocQueryState(m_template) != strBefore)
+        const bool bChanged =
+            DocEditChangesQuery(m_template, [this] { m_template.GetSourceManager().ChangeVDPSQLTable(CString()); });
+        if (bOpened || bChanged)
             SetModifiedFlag(TRUE);
     }
     RefreshDataPane();

@@ -3,6 +3,7 @@
 #include "quorvantisdoc.h"
 #include "quorvantisdochooks.h"
 
+#include "page/fodatamodel.h"
 #include "programfolders.h"
 #include "public/vdpsource.h"
 #include "winapp.h"
@@ -22,18 +23,10 @@ constexpr UINT kIdsExchangeFieldsMissing = 139;
 constexpr UINT kExchangeInfoIcon = 0x40;
 constexpr int kExchangeMaxTries = 10000;
 
-CString ExchText(UINT nId, const char16_t* pszDefault)
-{
-    CString strText;
-    if (!AfxLookupStringResource(nId, strText))
-        strText = pszDefault;
-    return strText;
-}
-
 void ExchMessage(UINT nId, const char16_t* pszDefault, const CString& strArgument)
 {
     CString strText;
-    strText.Format(ExchText(nId, pszDefault), strArgument);
+    strText.Format(FOLoadStringOr(nId, pszDefault), strArgument);
     AfxMessageBox(strText, MB_OK | kExchangeInfoIcon);
 }
 
@@ -222,7 +215,7 @@ CString CQuorvantisDoc::ExchangeDatabaseTable(CString& dataPath, CString& tableN
         for (INT_PTR i = 0; i < arMissing.GetSize(); ++i)
             strNames += u"[" + arMissing[i] + u"]";
         CString strText;
-        strText.Format(ExchText(kIdsExchangeFieldsMissing,
+        strText.Format(FOLoadStringOr(kIdsExchangeFieldsMissing,
                                 u"Automatically print failed: \r\n    The data file does not contain the following "
                                 u"[%d] field:\r\n    Fields name are:%s\r\n    data file is:[%s]"),
                        static_cast<int>(arMissing.GetSize()), strNames, dataPath);

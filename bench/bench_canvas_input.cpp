@@ -1,5 +1,6 @@
 // Mouse input on a design canvas over a page of 5,000 shapes: the time of one event. A hover
 // (the cursor chosen for what lies under the pointer) and a press should each stay under 2 ms.
+#include "bench_canvas_page.h"
 #include "core/foviewcore.h"
 #include "page/fodatamodel.h"
 #include "shape/fodrawshape.h"
@@ -11,37 +12,14 @@
 
 namespace {
 
-class InputBenchCore : public CFOViewCore {
-public:
-    void SetCanvasCursor(int) override {}
-    void SetStandardCursor(int) override {}
-    void GetCanvasClientRect(CRect& rect) override { rect = CRect(0, 0, 1920, 1080); }
-};
-
-class InputBenchBox : public CFODrawShape {
-public:
-    explicit InputBenchBox(const CRect& rc)
-    {
-        FOPPointList points;
-        points.Add(CPoint(rc.left, rc.top));
-        points.Add(CPoint(rc.right, rc.top));
-        points.Add(CPoint(rc.right, rc.bottom));
-        points.Add(CPoint(rc.left, rc.bottom));
-        CreateFromPoints(points);
-        SetFrameHandles(TRUE);
-        UpdateBounds();
-    }
-};
-
 // The shared fixture: a page of n shapes in rows of 100 (30 x 30, 40 apart), laid out at 100 %
 // on a 1920 x 1080 client area, one shape selected.
-struct InputBenchCanvas {
+struct InputBenchCanvas : BenchCanvasPage {
     explicit InputBenchCanvas(int n)
     {
         page.SetCanvasSize(CRect(0, 0, 4000, 4000));
         for (int i = 0; i < n; ++i) {
-            const int x = (i % 100) * 40, y = (i / 100) * 40;
-            auto* p = new InputBenchBox(CRect(x, y, x + 30, y + 30));
+            auto* p = new BenchCanvasBox(BenchGridCell(i, 100, 40, 30));
             page.AddShape(p);
             shapes.push_back(p);
         }
@@ -64,8 +42,6 @@ struct InputBenchCanvas {
                 points.emplace_back(x, y);
         return points;
     }
-    CFODataModel page;
-    InputBenchCore core;  // after the page: detaches first
     std::vector<CFODrawShape*> shapes;
 };
 

@@ -1,6 +1,7 @@
 // A move drag of many selected shapes: the time of one mouse move (snap, ghosts erased and
 // drawn, status texts) with 200 and with 2,000 selected shapes. Each should stay under 16 ms,
 // one frame at 60 Hz.
+#include "bench_canvas_page.h"
 #include "core/foviewcore.h"
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
@@ -12,38 +13,15 @@
 
 namespace {
 
-class MoveBenchCore : public CFOViewCore {
-public:
-    void SetCanvasCursor(int) override {}
-    void SetStandardCursor(int) override {}
-    void GetCanvasClientRect(CRect& rect) override { rect = CRect(0, 0, 1920, 1080); }
-};
-
-class MoveBenchBox : public CFODrawShape {
-public:
-    explicit MoveBenchBox(const CRect& rc)
-    {
-        FOPPointList points;
-        points.Add(CPoint(rc.left, rc.top));
-        points.Add(CPoint(rc.right, rc.top));
-        points.Add(CPoint(rc.right, rc.bottom));
-        points.Add(CPoint(rc.left, rc.bottom));
-        CreateFromPoints(points);
-        UpdateBounds();
-    }
-};
-
 void BM_MoveDragStep(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     CFODataModel page;
     page.SetCanvasSize(CRect(0, 0, 20000, 20000));
     page.GetFormProperties()->m_bWithGrid = TRUE;
-    for (int i = 0; i < n; ++i) {
-        const int x = (i % 50) * 40, y = (i / 50) * 40;
-        page.AddShape(new MoveBenchBox(CRect(x, y, x + 30, y + 30)));
-    }
-    MoveBenchCore core;
+    for (int i = 0; i < n; ++i)
+        page.AddShape(new BenchCanvasBox(BenchGridCell(i, 50, 40, 30), false));
+    BenchCanvasCore core;
     core.AttachModel(&page);
     core.SelectAllShapes();
     // The drag as the first move leaves it: the shapes and their ghosts taken, mode 115.

@@ -1,6 +1,7 @@
 // Recording a scale and a rotation of 1,000 selected shapes through the canvas, each with its
 // undo. Each should stay under 100 ms.
 #include "action/foactionhistory.h"
+#include "bench_canvas_page.h"
 #include "core/foviewcore.h"
 #include "page/fodatamodel.h"
 #include "shape/fodrawshape.h"
@@ -9,42 +10,16 @@
 
 namespace {
 
-class RecBenchCore : public CFOViewCore {
-public:
-    void SetCanvasCursor(int) override {}
-    void SetStandardCursor(int) override {}
-    void GetCanvasClientRect(CRect& rect) override { rect = CRect(0, 0, 1920, 1080); }
-};
-
-class RecBenchBox : public CFODrawShape {
-public:
-    explicit RecBenchBox(const CRect& rc)
-    {
-        FOPPointList points;
-        points.Add(CPoint(rc.left, rc.top));
-        points.Add(CPoint(rc.right, rc.top));
-        points.Add(CPoint(rc.right, rc.bottom));
-        points.Add(CPoint(rc.left, rc.bottom));
-        CreateFromPoints(points);
-        SetFrameHandles(TRUE);
-        UpdateBounds();
-    }
-};
-
 // A page of n shapes in a grid, all selected.
-struct RecBenchCanvas {
+struct RecBenchCanvas : BenchCanvasPage {
     explicit RecBenchCanvas(int n)
     {
         page.SetCanvasSize(CRect(0, 0, 20000, 20000));
-        for (int i = 0; i < n; ++i) {
-            const int x = (i % 100) * 60, y = (i / 100) * 60;
-            page.AddShape(new RecBenchBox(CRect(x, y, x + 40, y + 40)));
-        }
+        for (int i = 0; i < n; ++i)
+            page.AddShape(new BenchCanvasBox(BenchGridCell(i, 100, 60, 40)));
         core.AttachModel(&page);
         core.SelectAllShapes();
     }
-    CFODataModel page;
-    RecBenchCore core;  // after the page: detaches first
 };
 
 void BM_RecordScaleAndUndo(benchmark::State& state)

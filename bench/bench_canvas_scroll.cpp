@@ -2,6 +2,7 @@
 // the off-screen buffer and paints; a paint without invalidation only copies the buffer, so it
 // should cost the same for the sample page and for a page of 5,000 shapes.
 #include "barcode/pxbarcodeshapeex.h"
+#include "bench_canvas_page.h"
 #include "manager/extabmodelmanager.h"
 #include "page/fodatamodel.h"
 #include "page/fotabpagemodel.h"
@@ -12,27 +13,12 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The bundled sample: $QV_SAMPLE_TEMPLATE, else examples/ below the working folder, else beside
-// the build tree that holds this program (build/<kind>/bench/).
-std::string SampleTemplatePath()
-{
-    if (const char* env = std::getenv("QV_SAMPLE_TEMPLATE"))
-        return env;
-    if (std::filesystem::exists("examples/sample.kbt"))
-        return "examples/sample.kbt";
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path() / "../../../examples/sample.kbt").lexically_normal().string();
-}
 
 // The sample's shapes are made by class name when it is read: their classes are linked through
 // this reference.
@@ -59,8 +45,8 @@ bool MakePage(int nKind, BenchPage& out)
             if (!CRuntimeClass::FromName(pClass->m_lpszClassName))
                 return false;
         out.tmpl = std::make_unique<CExtTabModelManager>();
-        if (!out.tmpl->LoadFromFile(CString::FromUtf8(SampleTemplatePath())) || out.tmpl->GetPageCount() < 1) {
-            std::fprintf(stderr, "bench_canvas_scroll: %s: %s\n", SampleTemplatePath().c_str(),
+        if (!out.tmpl->LoadFromFile(CString::FromUtf8(BenchSampleTemplatePath())) || out.tmpl->GetPageCount() < 1) {
+            std::fprintf(stderr, "bench_canvas_scroll: %s: %s\n", BenchSampleTemplatePath().c_str(),
                          out.tmpl->GetFileError().ToUtf8().c_str());
             return false;
         }

@@ -2,6 +2,7 @@
 // n log n), clearing, and the view update after one move of 1,000 shapes. Select All of
 // 10,000 shapes should stay well under 50 ms.
 #include "action/fomoveaction.h"
+#include "bench_canvas_page.h"
 #include "core/foviewcore.h"
 #include "page/fodatamodel.h"
 #include "shape/fodrawshape.h"
@@ -12,43 +13,18 @@
 
 namespace {
 
-class BenchCore : public CFOViewCore {
-public:
-    void SetCanvasCursor(int) override {}
-    void SetStandardCursor(int) override {}
-    void GetCanvasClientRect(CRect& rect) override { rect = CRect(0, 0, 1920, 1080); }
-};
-
-class BoxShape : public CFODrawShape {
-public:
-    explicit BoxShape(const CRect& rc)
-    {
-        FOPPointList points;
-        points.Add(CPoint(rc.left, rc.top));
-        points.Add(CPoint(rc.right, rc.top));
-        points.Add(CPoint(rc.right, rc.bottom));
-        points.Add(CPoint(rc.left, rc.bottom));
-        CreateFromPoints(points);
-        SetFrameHandles(TRUE);
-        UpdateBounds();
-    }
-};
-
 // A page of n shapes in a grid, their tab orders in reverse so that the sort has work to do.
-struct Canvas {
+struct Canvas : BenchCanvasPage {
     explicit Canvas(int n)
     {
         page.SetCanvasSize(CRect(0, 0, 20000, 20000));
         for (int i = 0; i < n; ++i) {
-            const int x = (i % 500) * 40, y = (i / 500) * 40;
-            auto* p = new BoxShape(CRect(x, y, x + 30, y + 30));
+            auto* p = new BenchCanvasBox(BenchGridCell(i, 500, 40, 30));
             p->SetTabOrder(n - i);
             page.AddShape(p);
         }
         core.AttachModel(&page);
     }
-    CFODataModel page;
-    BenchCore core;  // after the page: detaches first
 };
 
 void BM_SelectAll(benchmark::State& state)

@@ -4,6 +4,7 @@
 // loaded data holds (job_MB), which must stay flat as the job grows (pages stream to the
 // spooler). Needs CUPS_SERVER and QV_CUPS_DIR (scripts/cups-test.sh start); skips without them.
 #include "barcode/pxbarcodeshapeex.h"
+#include "bench_canvas_page.h"
 #include "bench_tempfolder.h"
 #include "figures/forectshape.h"
 #include "manager/extabmodelmanager.h"
@@ -22,24 +23,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace {
-
-std::string PeSampleTemplatePath()
-{
-    if (const char* env = std::getenv("QV_SAMPLE_TEMPLATE"))
-        return env;
-    if (std::filesystem::exists("examples/sample.kbt"))
-        return "examples/sample.kbt";
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path() / "../../../examples/sample.kbt").lexically_normal().string();
-}
 
 // A line of /proc/self/status in MB: VmHWM (peak resident) or VmRSS (resident now).
 double PeStatusMegabytes(const char* pszKey)
@@ -99,7 +88,7 @@ CExtTabModelManager* PeTemplate(int nRecords)
                 << (i % 311) << ",Country " << (i % 53) << '\n';
     }
     slot = std::make_unique<CExtTabModelManager>();
-    if (!slot->LoadFromFile(CString::FromUtf8(PeSampleTemplatePath()))) {
+    if (!slot->LoadFromFile(CString::FromUtf8(BenchSampleTemplatePath()))) {
         std::fprintf(stderr, "cannot read the sample %s\n", slot->GetFileError().ToUtf8().c_str());
         std::abort();
     }

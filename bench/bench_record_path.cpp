@@ -12,6 +12,7 @@
 #include "output/recordrender.h"
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
+#include "bench_canvas_page.h"
 #include "bench_tempfolder.h"
 #include "programfolders.h"
 #include "property/fopropids.h"
@@ -409,17 +410,6 @@ BENCHMARK(BM_DrawBoundPage)->Args({100000, 10})->Args({100000, 40})->Unit(benchm
 
 // The bundled sample template (see bench_render_sample) over the generated records, a
 // record's page drawn into a memory bitmap.
-std::string SampleTemplatePath()
-{
-    if (const char* env = std::getenv("QV_SAMPLE_TEMPLATE"))
-        return env;
-    if (std::filesystem::exists("examples/sample.kbt"))
-        return "examples/sample.kbt";
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path() / "../../../examples/sample.kbt").lexically_normal().string();
-}
-
 void BM_DrawSamplePage(benchmark::State& state)
 {
     const int nRecords = static_cast<int>(state.range(0));
@@ -433,7 +423,7 @@ void BM_DrawSamplePage(benchmark::State& state)
     if (!s.tmpl) {
         GdiEnsureApplication();
         s.tmpl = std::make_unique<CExtTabModelManager>();
-        if (!s.tmpl->LoadFromFile(CString::FromUtf8(SampleTemplatePath())) ||
+        if (!s.tmpl->LoadFromFile(CString::FromUtf8(BenchSampleTemplatePath())) ||
             s.tmpl->GetSourceManager().AddNewVDPConnect(CString::FromUtf8(DataFile(nRecords, 5))) != 1) {
             state.SkipWithError("the sample template could not be read");
             return;

@@ -4,6 +4,7 @@
 #include "gdiobj.h"
 #include "manager/extabmodelmanager.h"
 #include "output/recordrender.h"
+#include "bench_canvas_page.h"
 #include "bench_tempfolder.h"
 #include "programfolders.h"
 #include "public/vdpsource.h"
@@ -11,26 +12,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace {
-
-// The bundled sample: $QV_SAMPLE_TEMPLATE, else examples/ below the working folder, else beside
-// the build tree that holds this program (build/<kind>/bench/).
-std::string SampleTemplatePath()
-{
-    if (const char* env = std::getenv("QV_SAMPLE_TEMPLATE"))
-        return env;
-    if (std::filesystem::exists("examples/sample.kbt"))
-        return "examples/sample.kbt";
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path() / "../../../examples/sample.kbt").lexically_normal().string();
-}
 
 struct SampleData {
     std::string folder;
@@ -60,7 +47,7 @@ SampleData& Data(int nRecords)
                 << ",Country " << (i % 53) << '\n';
     }
     d.tmpl = std::make_unique<CExtTabModelManager>();
-    const std::string sample = SampleTemplatePath();
+    const std::string sample = BenchSampleTemplatePath();
     if (!d.tmpl->LoadFromFile(CString::FromUtf8(sample)) ||
         d.tmpl->GetSourceManager().AddNewVDPConnect(CString::FromUtf8(csv)) != 1)
         std::abort();

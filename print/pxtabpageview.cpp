@@ -8,6 +8,7 @@
 #include "geometry/founits.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
+#include "page/fodatamodel.h"
 #include "page/foprintsetup.h"
 #include "papertray.h"
 #include "print.h"
@@ -37,14 +38,6 @@ constexpr DWORD kPxPdHidePrintToFile = 0x00100000;
 constexpr DWORD kPxPdEnablePrintTemplate = 0x00004000;
 constexpr UINT kPxPreviewToolbar = 28426;
 constexpr UINT kPxCommandFailure = 61705;
-
-CString PxLoadText(UINT nId, const char16_t* pszDefault)
-{
-    CString strText;
-    if (!AfxLookupStringResource(nId, strText))
-        strText = pszDefault;
-    return strText;
-}
 
 }  // namespace
 
@@ -101,7 +94,7 @@ void CPXTabPageView::OnFilePrintPreviewChecked()
         return;
     auto* pState = new CPrintPreviewState;
     if (!DoPrintPreview(kPxPreviewToolbar, this, RUNTIME_CLASS(CPreviewView), pState)) {
-        AfxMessageBox(PxLoadText(kPxCommandFailure, u"Command failed.").GetString(), MB_ICONERROR);
+        AfxMessageBox(FOLoadStringOr(kPxCommandFailure, u"Command failed.").GetString(), MB_ICONERROR);
         delete pState;
     }
 }
@@ -169,21 +162,43 @@ BOOL CPXTabPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
 // ---------------------------------------------------------------------------------------
 // The job's state
 
-BOOL CPXTabPageView::PreparePrintState(int bDirect)
+namespace {
+
+// Every way into a job passes here: the reprint lists emptied, the permit password asked once
+// (a run that cannot ask is refused) and the view's editing ended. The template answered, or
+// null when no job may start.
+CExtTabModelManager* PxJobTemplate(CPXTabPageView& view)
 {
-    ReprintGroups.RemoveAll();
-    ReprintPageLists.RemoveAll();
-    CExtTabModelManager* pTemplate = GetTemplateModel();
+    view.ReprintGroups.RemoveAll();
+    view.ReprintPageLists.RemoveAll();
+    CExtTabModelManager* pTemplate = view.GetTemplateModel();
     if (!pTemplate)
-        return FALSE;
-    // Every way into a job passes here: the permit password is asked once, and a run that
-    // cannot ask is refused.
+        return nullptr;
     if (!pTemplate->GetTemplateProperty().AllowPrint && !pTemplate->CheckOperationPassword()) {
         AfxMessageBox(u"Printing needs the template's permit password; the job is not started.", MB_ICONERROR);
-        return FALSE;
+        return nullptr;
     }
-    EndInplaceEdit();
-    ClearSelection(FALSE, FALSE, FALSE);
+    view.EndInplaceEdit();
+    view.ClearSelection(FALSE, FALSE, FALSE);
+    return pTemplate;
+}
+
+// The template's billing settings taken over by the view.
+void PxTakeBilling(CPXTabPageView& view, const CPXTemplateProperty& prop)
+{
+    view.BillingMode = prop.PrintConditionMode;
+    view.BillingLastPage = prop.BillingLastPage;
+    view.BillingFirstPage = prop.BillingFirstPage;
+    view.BillingTotalPages = prop.BillingTotalPages;
+}
+
+}  // namespace
+
+BOOL CPXTabPageView::PreparePrintState(int bDirect)
+{
+    CExtTabModelManager* pTemplate = PxJobTemplate(*this);
+    if (!pTemplate)
+        return FALSE;
     if (bDirect != 1)
         PrepareViewForPrint(TRUE);
     if (!pTemplate->PrepareRecordSelection(bDirect))
@@ -192,27 +207,15 @@ BOOL CPXTabPageView::PreparePrintState(int bDirect)
     VariablePageMode = pTemplate->m_bVariablePages ? 1 : 0;
     m_nFirstRecord = 1;
     m_nLastRecord = pTemplate->CountSelectedRecords();
-    const CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
-    BillingMode = prop.PrintConditionMode;
-    BillingLastPage = prop.BillingLastPage;
-    BillingFirstPage = prop.BillingFirstPage;
-    BillingTotalPages = prop.BillingTotalPages;
+    PxTakeBilling(*this, pTemplate->GetTemplateProperty());
     return TRUE;
 }
 
 BOOL CPXTabPageView::PrepareReprint()
 {
-    ReprintGroups.RemoveAll();
-    ReprintPageLists.RemoveAll();
-    CExtTabModelManager* pTemplate = GetTemplateModel();
+    CExtTabModelManager* pTemplate = PxJobTemplate(*this);
     if (!pTemplate)
         return FALSE;
-    if (!pTemplate->GetTemplateProperty().AllowPrint && !pTemplate->CheckOperationPassword()) {
-        AfxMessageBox(u"Printing needs the template's permit password; the job is not started.", MB_ICONERROR);
-        return FALSE;
-    }
-    EndInplaceEdit();
-    ClearSelection(FALSE, FALSE, FALSE);
     PrepareViewForPrint(TRUE);
     if (!pTemplate->PrepareRecordSelection(0))
         return FALSE;
@@ -220,11 +223,7 @@ BOOL CPXTabPageView::PrepareReprint()
     VariablePageMode = pTemplate->m_bVariablePages ? 1 : 0;
     m_nFirstRecord = 1;
     m_nLastRecord = 1;
-    const CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
-    BillingMode = prop.PrintConditionMode;
-    BillingLastPage = prop.BillingLastPage;
-    BillingFirstPage = prop.BillingFirstPage;
-    BillingTotalPages = prop.BillingTotalPages;
+    PxTakeBilling(*this, pTemplate->GetTemplateProperty());
     return TRUE;
 }
 
@@ -451,7 +450,7 @@ BOOL CPXTabPageView::OnPreparePrinting(CPrintInfo* pInfo)
     if (N == -1)
         nEnd = 0xFFFF;
     else if (N > 65535) {
-        AfxMessageBox(PxLoadText(IDS_PX_PAGE_LIMIT, u"The printer supports up to 65,535 sheets of paper each time.")
+        AfxMessageBox(FOLoadStringOr(IDS_PX_PAGE_LIMIT, u"The printer supports up to 65,535 sheets of paper each time.")
                           .GetString(),
                       MB_ICONINFORMATION);
         nEnd = 0xFFFE;

@@ -118,52 +118,45 @@ int CFOViewCore::AlignToSelection(int nHorz, int nVert, int)
     return EndMacroAction();
 }
 
-// The four edge alignments: the movable selection of two or more shapes against the primary
-// shape, or against the selection's bounds without m_bAlignToPrimary.
-#define FO_ARR_EDGE_ALIGN(Name, nKind, nHorz, nVert)                        \
-    CFOBaseAction* CFOViewCore::Name()                                      \
-    {                                                                       \
-        if (!m_pModel || !m_pModel->IsDesignMode())                         \
-            return nullptr;                                                 \
-        CFOCompList shapes;                                                 \
-        CollectMovableSelection(&shapes);                                   \
-        if (shapes.GetCount() < 2)                                          \
-            return nullptr;                                                 \
-        if (!m_bAlignToPrimary) {                                           \
-            AlignToSelection(nHorz, nVert, 0);                              \
-            return nullptr;                                                 \
-        }                                                                   \
-        CFODrawShape* pPrimary = FindPrimarySelected();                     \
-        return pPrimary ? ArrAlignWith(m_pModel, &shapes, pPrimary, nKind) : nullptr; \
-    }
-FO_ARR_EDGE_ALIGN(AlignLeft, CFOAlignAction::kLeft, 1, 0)
-FO_ARR_EDGE_ALIGN(AlignRight, CFOAlignAction::kRight, 2, 0)
-FO_ARR_EDGE_ALIGN(AlignTop, CFOAlignAction::kTop, 0, 1)
-FO_ARR_EDGE_ALIGN(AlignBottom, CFOAlignAction::kBottom, 0, 2)
-#undef FO_ARR_EDGE_ALIGN
+namespace {
 
-// Middle and centre need the primary shape in every case.
-#define FO_ARR_AXIS_ALIGN(Name, nKind, nHorz, nVert)                        \
-    CFOBaseAction* CFOViewCore::Name()                                      \
-    {                                                                       \
-        if (!m_pModel || !m_pModel->IsDesignMode())                         \
-            return nullptr;                                                 \
-        CFODrawShape* pPrimary = FindPrimarySelected();                     \
-        if (!pPrimary)                                                      \
-            return nullptr;                                                 \
-        CFOCompList shapes;                                                 \
-        CollectMovableSelection(&shapes);                                   \
-        if (shapes.GetCount() < 2)                                          \
-            return nullptr;                                                 \
-        if (!m_bAlignToPrimary) {                                           \
-            AlignToSelection(nHorz, nVert, 0);                              \
-            return nullptr;                                                 \
-        }                                                                   \
-        return ArrAlignWith(m_pModel, &shapes, pPrimary, nKind);            \
+// The movable selection of two or more shapes aligned against the primary shape, or against
+// the selection's bounds without m_bAlignToPrimary (recorded by AlignToSelection; null
+// answered). With bNeedPrimary nothing happens at all while no primary shape is selected.
+CFOBaseAction* ArrAlignSelection(CFOViewCore& core, int nKind, int nHorz, int nVert, bool bNeedPrimary)
+{
+    CFODataModel* pModel = core.GetCurrentModel();
+    if (!pModel || !pModel->IsDesignMode())
+        return nullptr;
+    if (bNeedPrimary && !core.FindPrimarySelected())
+        return nullptr;
+    CFOCompList shapes;
+    core.CollectMovableSelection(&shapes);
+    if (shapes.GetCount() < 2)
+        return nullptr;
+    if (!core.m_bAlignToPrimary) {
+        core.AlignToSelection(nHorz, nVert, 0);
+        return nullptr;
     }
-FO_ARR_AXIS_ALIGN(AlignMiddle, CFOAlignAction::kMiddle, 0, 3)
-FO_ARR_AXIS_ALIGN(AlignCenter, CFOAlignAction::kCenter, 3, 0)
-#undef FO_ARR_AXIS_ALIGN
+    CFODrawShape* pPrimary = core.FindPrimarySelected();
+    return pPrimary ? ArrAlignWith(pModel, &shapes, pPrimary, nKind) : nullptr;
+}
+
+}  // namespace
+
+// The four edge alignments fall back to the selection's bounds; middle and centre need the
+// primary shape in every case.
+CFOBaseAction* CFOViewCore::AlignLeft() { return ArrAlignSelection(*this, CFOAlignAction::kLeft, 1, 0, false); }
+
+CFOBaseAction* CFOViewCore::AlignRight() { return ArrAlignSelection(*this, CFOAlignAction::kRight, 2, 0, false); }
+
+CFOBaseAction* CFOViewCore::AlignTop() { return ArrAlignSelection(*this, CFOAlignAction::kTop, 0, 1, false); }
+
+CFOBaseAction* CFOViewCore::AlignBottom() { return ArrAlignSelection(*this, CFOAlignAction::kBottom, 0, 2, false); }
+
+CFOBaseAction* CFOViewCore::AlignMiddle() { return ArrAlignSelection(*this, CFOAlignAction::kMiddle, 0, 3, true); }
+
+CFOBaseAction* CFOViewCore::AlignCenter() { return ArrAlignSelection(*this, CFOAlignAction::kCenter, 3, 0, true); }
 
 #define FO_ARR_SAME_SIZE(Name, nKind)                                       \
     CFOBaseAction* CFOViewCore::Name()                                      \

@@ -3,6 +3,7 @@
 // device units, so that drawing a figure twice at one point removes it.
 #include "core/foviewcore.h"
 #include "feedback/fofeedback.h"
+#include "feedback/fotrackguide_p.h"
 
 #include "dc.h"
 #include "gdiobj.h"
@@ -88,16 +89,8 @@ CRect CfbEllipseRect(const POINT& p0, const POINT& p1, BOOL bFromCentre)
     r.NormalizeRect();
     ++r.right;
     ++r.bottom;
-    if (bFromCentre) {
-        if (p0.x < p1.x)
-            r.left = 2 * r.left - r.right;
-        else
-            r.right = 2 * r.right - r.left;
-        if (p0.y < p1.y)
-            r.top = 2 * r.top - r.bottom;
-        else
-            r.bottom = 2 * r.bottom - r.top;
-    }
+    if (bFromCentre)
+        FOMirrorAboutPress(r, p0, p1);
     return r;
 }
 

@@ -3,6 +3,7 @@
 // client DC in device units, so that drawing the same figure twice removes it.
 #include "core/foviewcore.h"
 #include "feedback/fofeedback.h"
+#include "feedback/fotrackguide_p.h"
 
 #include "dc.h"
 #include "geom/fogeom.h"
@@ -33,19 +34,6 @@ CRect RbbBandRect(const CPoint& ptPress, const CPoint& pt)
     ++r.right;
     ++r.bottom;
     return r;
-}
-
-// The press point becomes the rectangle's centre.
-void RbbMirror(CRect& r, const CPoint& ptPress, const CPoint& pt)
-{
-    if (ptPress.x < pt.x)
-        r.left = 2 * r.left - r.right;
-    else
-        r.right = 2 * r.right - r.left;
-    if (ptPress.y < pt.y)
-        r.top = 2 * r.top - r.bottom;
-    else
-        r.bottom = 2 * r.bottom - r.top;
 }
 
 CPoint RbbCentre(const CRect& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
@@ -163,7 +151,7 @@ void CFOViewCore::DrawEllipseRubberBand(const CPoint& ptDevice)
     // Tool 274 draws a circle by its radius.
     const bool bRadius = m_nDrawShapeType == 274;
     if (m_bDrawFromCenter || bRadius) {
-        RbbMirror(r, m_ptCreateAnchor, pt);
+        FOMirrorAboutPress(r, m_ptCreateAnchor, pt);
         const CPoint c = RbbCentre(r);
         if (bRadius) {
             const double dx = pt.x - c.x, dy = pt.y - c.y;
@@ -188,7 +176,7 @@ void CFOViewCore::DrawRectRubberBand(const CPoint& ptDevice)
     PrepareRubberBandDC(dc.Get());
     CRect r = RbbBandRect(m_ptCreateAnchor, pt);
     if (m_bDrawFromCenter) {
-        RbbMirror(r, m_ptCreateAnchor, pt);
+        FOMirrorAboutPress(r, m_ptCreateAnchor, pt);
         dc.Get()->Rectangle(&r);
         RbbLine(dc.Get(), RbbCentre(r), pt);
     } else {
@@ -207,7 +195,7 @@ void CFOViewCore::DrawRoundRectRubberBand(const CPoint& ptDevice)
         FOOverlayDC dc(this, FALSE);
         PrepareRubberBandDC(dc.Get());
         if (m_bDrawFromCenter)
-            RbbMirror(r, m_ptCreateAnchor, pt);
+            FOMirrorAboutPress(r, m_ptCreateAnchor, pt);
         const int rx = std::max(1, FORound(r.Width() * 0.125));
         const int ry = std::max(1, FORound(r.Height() * 0.125));
         FOPPolygon flat;
@@ -229,7 +217,7 @@ void RbbDrawSelectFigure(CFOViewCore& core, CDC* pDC, CRect r, const CPoint& pt)
 {
     const bool bMirror = core.m_bDrawFromCenter && !RbbIsBandMode(core.m_nTrackMode, true);
     if (bMirror)
-        RbbMirror(r, core.m_ptCreateAnchor, pt);
+        FOMirrorAboutPress(r, core.m_ptCreateAnchor, pt);
     if (core.m_bSelectBandEllipse)
         pDC->Ellipse(&r);
     else

@@ -4,6 +4,7 @@
 // and the operations that erase each kind of ghost feedback when a drag ends.
 #include "core/foviewcore.h"
 #include "feedback/fofeedback.h"
+#include "feedback/fotrackguide_p.h"
 
 #include "dc.h"
 #include "geom/fogeom.h"
@@ -51,16 +52,6 @@ void CFOViewCore::ShowTrackRectOnRulers(const CRect& rcLogical)
 
 namespace {
 
-void TffMarksAndTexts(CFOViewCore& core)
-{
-    CRect b;
-    core.m_actors.GetBoundRect(b);
-    core.ShowTrackRectOnRulers(b);
-    const int x = b.left, y = b.top, cx = b.Width(), cy = b.Height(), nAngle = 0;
-    core.FormatPositionText(&x, &y);
-    core.FormatSizeText(&cx, &cy, &nAngle);
-}
-
 void TffEraseRulerMarks(CFOViewCore& core)
 {
     if (!core.m_bShowRulerMarks || !core.m_bRulerMarkShown)
@@ -94,19 +85,8 @@ CPoint TffPreparePoint(CFOViewCore& core, const POINT* pDevice)
         if (core.m_pModel && core.m_pModel->SnapToShapes(&core.m_listSelected, snapped, CPoint(p), FALSE)) {
             p = snapped;
             bShapeSnap = true;
-            core.SetCanvasCursor(29002);
-            if (core.m_bGuideFeedbackShown)
-                core.DrawGuideFeedback(core.m_ptGuideFeedback);
-            core.DrawGuideFeedback(snapped);
-            core.m_ptGuideFeedback = snapped;
-            core.m_bGuideFeedbackShown = TRUE;
-        } else {
-            if (core.m_bGuideFeedbackShown) {
-                core.DrawGuideFeedback(core.m_ptGuideFeedback);
-                core.m_bGuideFeedbackShown = FALSE;
-            }
-            core.SetCanvasCursor(28251);
         }
+        FOShowSnapGuide(core, bShapeSnap ? &snapped : nullptr, 28251, false);
     } else {
         core.SetCanvasCursor(28251);
     }
@@ -173,7 +153,7 @@ void CFOViewCore::TrackRotate(UINT nFlags, int x, int y)
         m_ptRotateHandlePoint = h;
         TffRotateHandleMark(*this, dc.Get(), ptLineFrom, h, r);
     }
-    TffMarksAndTexts(*this);
+    FOShowActorsExtent(*this);
     m_nTrackLastAngle = nAngle;
 }
 
@@ -219,7 +199,7 @@ void CFOViewCore::TrackShear(const POINT* pDevice, UINT nFlags)
     BOOL bVert = bVertical;
     m_bShearGhostsShown = m_actors.TrackShear(dc.Get(), CPoint(a), GetTrackCompositePolygon(), GetTrackPolygon(),
                                               m_bTrackScaling, f, g, &bVert) != 0;
-    TffMarksAndTexts(*this);
+    FOShowActorsExtent(*this);
     m_nTrackLastAngle = g;
 }
 
@@ -236,7 +216,7 @@ void CFOViewCore::TrackDistort(const POINT* pDevice, UINT)
     FOOverlayDC dc(this, TRUE);
     EraseDistortFeedback(dc.Get());
     m_actors.TrackBendFrame(dc.Get(), GetTrackCompositePolygon(), GetTrackPolygon(), rc);
-    TffMarksAndTexts(*this);
+    FOShowActorsExtent(*this);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -346,7 +326,7 @@ void CFOViewCore::TrackBend(const POINT* pDevice, UINT)
                        GetTrackCompositePolygon(), GetTrackPolygon(), rc);
     m_ptTrackAnchorPoint = u;
     m_ptTrackAnchor2 = CPoint(b, b);
-    TffMarksAndTexts(*this);
+    FOShowActorsExtent(*this);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "action/foactionhistory.h"
 #include "action/fogeomaction.h"
+#include "feedback/fotrackguide_p.h"
 #include "grid/fogridshape.h"
 #include "grid/fopnewgridshape.h"
 #include "page/fodatamodel.h"
@@ -286,16 +287,8 @@ BOOL CFOViewCore::OnLButtonDown(UINT nFlags, CPoint point)
         const CPoint start = m_arClickPoints.GetSize() > 0 ? m_arClickPoints[0] : m_ptTrackStart;
         CRect rc(start, CPoint(end));
         rc.NormalizeRect();
-        if (m_bDrawFromCenter) {
-            if (start.x < end.x)
-                rc.left = 2 * start.x - rc.right;
-            else
-                rc.right = 2 * start.x - rc.left;
-            if (start.y < end.y)
-                rc.top = 2 * start.y - rc.bottom;
-            else
-                rc.bottom = 2 * start.y - rc.top;
-        }
+        if (m_bDrawFromCenter)
+            FOMirrorAboutPress(rc, start, end);
         if (m_nInsertResourceId != 0 || !m_strInsertFileName.IsEmpty())
             PlaceInsertShape(rc);
         m_bForceConstrain = FALSE;

@@ -12,6 +12,7 @@
 #include "action/fomoveaction.h"
 #include "dc.h"
 #include "feedback/fofeedback.h"
+#include "feedback/fotrackguide_p.h"
 #include "geom/fogeom.h"
 #include "geom/folinerect.h"
 #include "page/fodatamodel.h"
@@ -322,22 +323,9 @@ bool MvTrackStep(CFOViewCore& core, UINT nFlags, int x, int y, bool bDataDrag)
                 core.m_arSnapGuide = {cx.x, cx.y, cy.x, cy.y, bx, by};
             }
         }
-        if (bSnapped) {
+        if (bSnapped)
             bShapeSnap = true;
-            core.SetCanvasCursor(29002);
-            if (core.m_bGuideFeedbackShown)
-                core.DrawGuideFeedback(core.m_ptGuideFeedback);
-            core.DrawGuideFeedback(guide);
-            core.m_ptGuideFeedback = guide;
-            core.m_bGuideFeedbackShown = TRUE;
-        } else {
-            if (core.m_bGuideFeedbackShown) {
-                core.DrawGuideFeedback(core.m_ptGuideFeedback);
-                core.m_bGuideFeedbackShown = FALSE;
-                core.m_arSnapGuide = {};
-            }
-            core.SetCanvasCursor(28230);
-        }
+        FOShowSnapGuide(core, bSnapped ? &guide : nullptr, 28230, true);
     } else {
         core.SetCanvasCursor(28230);
     }
@@ -359,12 +347,7 @@ bool MvTrackStep(CFOViewCore& core, UINT nFlags, int x, int y, bool bDataDrag)
             core.EndMoveFeedback(dc.Get());
             core.m_actors.TrackMove(dc.Get(), dx, dy, ref);
         }
-        CRect b;
-        core.m_actors.GetBoundRect(b);
-        core.ShowTrackRectOnRulers(b);
-        const int l = b.left, t = b.top, w = b.Width(), h = b.Height(), nNoAngle = 0;
-        core.FormatPositionText(&l, &t);
-        core.FormatSizeText(&w, &h, &nNoAngle);
+        FOShowActorsExtent(core);
     }
     core.m_sizeTrackOffset = CSize(dx, dy);
     return true;

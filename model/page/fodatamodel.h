@@ -1117,3 +1117,7 @@ protected:
 
     ActionHistory m_history;
 };
+
+// The string resource nID, or pszDefault where the resources have none.
+CString FOLoadStringOr(UINT nID, const char16_t* pszDefault);
+

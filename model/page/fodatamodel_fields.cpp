@@ -12,14 +12,6 @@ constexpr UINT IDS_FO_FIELD_FILE_EXT = 28092;
 constexpr UINT IDS_FO_FIELD_FILE_AND_EXT = 28093;
 constexpr UINT IDS_FO_FIELD_TOTAL = 28185;
 
-CString FieldCaption(UINT nID, const char16_t* pszDefault)
-{
-    CString str;
-    if (!AfxLookupStringResource(nID, str))
-        str = pszDefault;
-    return str;
-}
-
 CString FormatUnsigned(const char16_t* pszFormat, int nValue)
 {
     CString str;
@@ -28,6 +20,14 @@ CString FormatUnsigned(const char16_t* pszFormat, int nValue)
 }
 
 }  // namespace
+
+CString FOLoadStringOr(UINT nID, const char16_t* pszDefault)
+{
+    CString str;
+    if (!AfxLookupStringResource(nID, str))
+        str = pszDefault;
+    return str;
+}
 
 CString CFODataModel::ExpandPageFields(const CString& strText)
 {
@@ -61,12 +61,12 @@ CString CFODataModel::FormatPageNumber() { return FormatUnsigned(u"%u", m_nPageI
 
 CString CFODataModel::FormatPageName()
 {
-    return FieldCaption(IDS_FO_FIELD_PAGE, u"Page") + FormatUnsigned(u" %u", m_nPageIndex);
+    return FOLoadStringOr(IDS_FO_FIELD_PAGE, u"Page") + FormatUnsigned(u" %u", m_nPageIndex);
 }
 
 CString CFODataModel::FormatTotalPages()
 {
-    return FieldCaption(IDS_FO_FIELD_TOTAL, u"Total") + FormatUnsigned(u" %u", m_nTotalPages);
+    return FOLoadStringOr(IDS_FO_FIELD_TOTAL, u"Total") + FormatUnsigned(u" %u", m_nTotalPages);
 }
 
 CString CFODataModel::FormatTime()
@@ -89,11 +89,11 @@ CString CFODataModel::FormatShortDate()
 
 CString CFODataModel::FormatLongDate() { return FormatShortDate(); }
 
-CString CFODataModel::FormatFileName() { return FieldCaption(IDS_FO_FIELD_FILE, u"File"); }
+CString CFODataModel::FormatFileName() { return FOLoadStringOr(IDS_FO_FIELD_FILE, u"File"); }
 
-CString CFODataModel::FormatFileExt() { return FieldCaption(IDS_FO_FIELD_FILE_EXT, u"File Extension"); }
+CString CFODataModel::FormatFileExt() { return FOLoadStringOr(IDS_FO_FIELD_FILE_EXT, u"File Extension"); }
 
-CString CFODataModel::FormatFieldText() { return FieldCaption(IDS_FO_FIELD_FILE_AND_EXT, u"File and Ext"); }
+CString CFODataModel::FormatFieldText() { return FOLoadStringOr(IDS_FO_FIELD_FILE_AND_EXT, u"File and Ext"); }
 
 COleDateTime CFODataModel::GetFieldClock() const { return COleDateTime::GetCurrentTime(); }
 

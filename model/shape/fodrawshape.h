@@ -789,6 +789,9 @@ public:
     static BOOL GetDrawOverride();
 
 protected:
+    // The shadow (when the shape and the global switch ask for it) drawn on the prepared shadow
+    // DC, then the draw DC prepared and the flat or 3d body drawn; the caller restores the DC.
+    void DrawShadowAndBody(CDC* pDC);
     // The first object in list order that answers the property id (its value read into the
     // value), or null.
     CFOBaseProperties* LookupPropHolder(FOPPropertyValue& value, int nPropId);

@@ -99,6 +99,14 @@ void CFODrawShape::OnDraw(CDC* pDC)
         UpdateBounds();
         m_bBoundsStale = 0;
     }
+    DrawShadowAndBody(pDC);
+    const BOOL bOutline = TRUE;
+    DrawLabel(pDC, GetBoundRect(), &bOutline);
+    RestoreDrawDCAlias(pDC);
+}
+
+void CFODrawShape::DrawShadowAndBody(CDC* pDC)
+{
     if (GetPropShadow() && FOGetGlobalResources().m_bWithShadow) {
         PrepareShadowDC(pDC);
         OnDrawShadow(pDC);
@@ -109,9 +117,6 @@ void CFODrawShape::OnDraw(CDC* pDC)
         OnDrawFlat(pDC);
     else
         OnDraw3d(pDC);
-    const BOOL bOutline = TRUE;
-    DrawLabel(pDC, GetBoundRect(), &bOutline);
-    RestoreDrawDCAlias(pDC);
 }
 
 void CFODrawShape::OnDrawShadow(CDC*) {}

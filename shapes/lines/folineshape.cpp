@@ -3,15 +3,15 @@
 #include "archive.h"
 #include "coll.h"
 #include "dc.h"
+#include "figures/foarrowline.h"
 #include "geom/fogeom.h"
 #include "geom/fohittest.h"
 #include "geometry/foarea.h"
 #include "lines/fopathshape.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
-#include "proxy/visualproxy.h"
+#include "shape/folineshadow.h"
 #include "shape/foshapehandle.h"
-#include "support/foglobals.h"
 
 #include <cstdlib>
 #include <vector>
@@ -118,17 +118,10 @@ void CFOLineShape::SetEndArrowType(int nType) { m_arrows.SetType(*this, FOArrowE
 
 void CFOLineShape::SetStartArrow(CFOBaseEndObject* pArrow)
 {
-    m_arrows.Set(FOArrowEnds::kStart, pArrow);
-    if (!pArrow)
-        SetPropInt(P_ID_STARTARROW, 0);
+    FOSetLineArrow(*this, m_arrows, FOArrowEnds::kStart, pArrow);
 }
 
-void CFOLineShape::SetEndArrow(CFOBaseEndObject* pArrow)
-{
-    m_arrows.Set(FOArrowEnds::kEnd, pArrow);
-    if (!pArrow)
-        SetPropInt(P_ID_ENDARROW, 0);
-}
+void CFOLineShape::SetEndArrow(CFOBaseEndObject* pArrow) { FOSetLineArrow(*this, m_arrows, FOArrowEnds::kEnd, pArrow); }
 
 void CFOLineShape::RemoveStartArrow()
 {
@@ -145,12 +138,7 @@ void CFOLineShape::RemoveEndArrow()
 void CFOLineShape::UpdateCursor()
 {
     CFODrawShape::UpdateCursor();
-    if (GetPenStyle() == 0) {
-        const BOOL bNull = GetLineWidth() == 0;
-        if (GetPropNullPen() != bNull)
-            SetNullPen(bNull);
-    }
-    m_arrows.Refresh(*this);
+    FOUpdateLineArrows(*this, m_arrows);
 }
 
 // ---- Upright mode
@@ -384,16 +372,7 @@ void CFOLineShape::OnDraw(CDC* pDC)
         return;
     if (IsBoundsStale())
         UpdateBounds();
-    if (GetPropShadow() && FOGetGlobalResources().m_bWithShadow) {
-        PrepareShadowDC(pDC);
-        OnDrawShadow(pDC);
-        RestoreDrawDC(pDC);
-    }
-    PrepareDrawDC(pDC);
-    if (GetPropFlat())
-        OnDrawFlat(pDC);
-    else
-        OnDraw3d(pDC);
+    DrawShadowAndBody(pDC);
     RestoreDrawDCAlias(pDC);
 }
 
@@ -404,11 +383,7 @@ void CFOLineShape::OnDrawFlat(CDC* pDC)
         return;
     std::vector<POINT> points(GetPointArray(), GetPointArray() + n);
     m_arrows.ShortenEnds(*this, points.data(), n);
-    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
-    const BYTE nAlpha = static_cast<BYTE>(GetPropTransparentValue());
-    FOGetVisualProxy()->SetDrawAlpha(&nAlpha);
-    FOGetVisualProxy()->DrawPolyline(pDC, points.data(), n);
-    pDC->SetBkMode(nOldMode);
+    FODrawClearPolyline(pDC, points.data(), n, GetPropTransparentValue());
     m_arrows.Draw(pDC, GetPointArray(), n);
 }
 
@@ -423,27 +398,11 @@ void CFOLineShape::OnDrawShadow(CDC* pDC)
         pt.x += dx;
         pt.y += dy;
     }
-    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
-    const BYTE nAlpha = static_cast<BYTE>(GetPropTransparentValue());
-    FOGetVisualProxy()->SetDrawAlpha(&nAlpha);
-    FOGetVisualProxy()->DrawPolyline(pDC, points.data(), n);
-    pDC->SetBkMode(nOldMode);
+    FODrawClearPolyline(pDC, points.data(), n, GetPropTransparentValue());
     m_arrows.DrawShadow(pDC, GetPointArray(), n, dx, dy);
 }
 
-void CFOLineShape::PrepareShadowDC(CDC* pDC)
-{
-    if (!pDC)
-        return;
-    pDC->SaveDC();
-    if (GetDrawOverride() || !GetWithShadow())
-        return;
-    pDC->SelectObject(GetShadowBrush(pDC));
-    pDC->SelectObject(GetShadowPen(pDC));
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetBkColor(GetPropShadowColor());
-    pDC->SetTextColor(GetPropShadowPatternColor());
-}
+void CFOLineShape::PrepareShadowDC(CDC* pDC) { FOPrepareLineShadowDC(this, pDC); }
 
 void CFOLineShape::DrawTrackPolygon(CDC* pDC)
 {
@@ -495,20 +454,7 @@ BOOL CFOLineShape::CalcRotateHandlePoint(CPoint& point)
     const int n = GetPointCount();
     if (n < 2)
         return FALSE;
-    const int h = GetHandleSize();
-    const POINT* p = GetPointArray();
-    auto usable = [h](const POINT& a, const POINT& b) { return FODistance(a.x, a.y, b.x, b.y) >= 6.0 * h; };
-    auto place = [&point, h](const POINT& a, const POINT& b) {
-        point = FOPointAtDistanceTowards(a.x, a.y, b.x, b.y, h);
+    if (FOPlaceLineRotateHandle(point, GetPointArray(), n, GetHandleSize()))
         return TRUE;
-    };
-    if (n == 2)
-        return usable(p[0], p[1]) ? place(p[0], p[1]) : CFODrawShape::CalcRotateHandlePoint(point);
-    if (usable(p[0], p[n - 1]))
-        return place(p[0], p[n - 1]);
-    if (usable(p[0], p[1]))
-        return place(p[0], p[1]);
-    if (usable(p[1], p[2]))
-        return place(p[1], p[2]);
     return CFODrawShape::CalcRotateHandlePoint(point);
 }

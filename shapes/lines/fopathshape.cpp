@@ -1,5 +1,6 @@
 #include "lines/fopathshape.h"
 
+#include "figures/foarrowline.h"
 #include "lines/folineshape.h"
 #include "page/fofactory.h"
 #include "property/foproperties.h"
@@ -459,17 +460,10 @@ void CFOPathShape::SetEndArrowType(int nType) { m_arrows.SetType(*this, FOArrowE
 
 void CFOPathShape::SetStartArrow(CFOBaseEndObject* pArrow)
 {
-    m_arrows.Set(FOArrowEnds::kStart, pArrow);
-    if (!pArrow)
-        SetPropInt(P_ID_STARTARROW, 0);
+    FOSetLineArrow(*this, m_arrows, FOArrowEnds::kStart, pArrow);
 }
 
-void CFOPathShape::SetEndArrow(CFOBaseEndObject* pArrow)
-{
-    m_arrows.Set(FOArrowEnds::kEnd, pArrow);
-    if (!pArrow)
-        SetPropInt(P_ID_ENDARROW, 0);
-}
+void CFOPathShape::SetEndArrow(CFOBaseEndObject* pArrow) { FOSetLineArrow(*this, m_arrows, FOArrowEnds::kEnd, pArrow); }
 
 void CFOPathShape::RemoveStartArrow() { SetStartArrow(nullptr); }
 
@@ -478,10 +472,5 @@ void CFOPathShape::RemoveEndArrow() { SetEndArrow(nullptr); }
 void CFOPathShape::UpdateCursor()
 {
     CFODrawPortsShape::UpdateCursor();
-    if (GetPenStyle() == 0) {
-        const BOOL bNull = GetLineWidth() == 0;
-        if (GetPropNullPen() != bNull)
-            SetNullPen(bNull);
-    }
-    m_arrows.Refresh(*this);
+    FOUpdateLineArrows(*this, m_arrows);
 }

@@ -4,6 +4,7 @@
 
 #include "coll.h"
 #include "dc.h"
+#include "figures/foarrowline.h"
 #include "geom/fogeom.h"
 #include "geom/fohittest.h"
 #include "geometry/foarea.h"
@@ -11,6 +12,7 @@
 #include "geometry/foppolygon.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
+#include "shape/folineshadow.h"
 #include "shape/foshapehandle.h"
 
 #include <algorithm>
@@ -231,14 +233,7 @@ void CFOPathShape::PrepareShadowDC(CDC* pDC)
         CFODrawPortsShape::PrepareShadowDC(pDC);
         return;
     }
-    pDC->SaveDC();
-    if (GetDrawOverride() || !GetWithShadow())
-        return;
-    pDC->SelectObject(GetShadowBrush(pDC));
-    pDC->SelectObject(GetShadowPen(pDC));
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetBkColor(GetPropShadowColor());
-    pDC->SetTextColor(GetPropShadowPatternColor());
+    FOPrepareLineShadowDC(this, pDC);
 }
 
 // ---- Drag feedback
@@ -474,21 +469,8 @@ BOOL CFOPathShape::CalcRotateHandlePoint(CPoint& point)
     const int n = GetPointCount();
     if (n < 2)
         return FALSE;
-    const int h = GetHandleSize();
-    const POINT* p = GetPointArray();
-    auto usable = [&](const POINT& a, const POINT& b) { return FODistance(a.x, a.y, b.x, b.y) >= 6.0 * h; };
-    auto place = [&](const POINT& a, const POINT& b) {
-        point = FOPointAtDistanceTowards(a.x, a.y, b.x, b.y, h);
+    if (FOPlaceLineRotateHandle(point, GetPointArray(), n, GetHandleSize()))
         return TRUE;
-    };
-    if (n == 2)
-        return usable(p[0], p[1]) ? place(p[0], p[1]) : CFODrawPortsShape::CalcRotateHandlePoint(point);
-    if (usable(p[0], p[n - 1]))
-        return place(p[0], p[n - 1]);
-    if (usable(p[0], p[1]))
-        return place(p[0], p[1]);
-    if (usable(p[1], p[2]))
-        return place(p[1], p[2]);
     return CFODrawPortsShape::CalcRotateHandlePoint(point);
 }
 

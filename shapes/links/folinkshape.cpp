@@ -5,6 +5,7 @@
 
 #include "archive.h"
 #include "coll.h"
+#include "figures/foarrowline.h"
 #include "page/fofactory.h"
 #include "ports/foportshape.h"
 #include "property/fogdiobjects.h"
@@ -34,6 +35,32 @@ CFODrawShape* LinkPortOwner(CFODrawShape* pPort)
 {
     FOPortOps* pOps = FOAsPort(pPort);
     return pOps ? pOps->GetOwner() : nullptr;
+}
+
+// One end of the link set to the port: with none, the end is cleared and the former port (when
+// it is not the other end too) forgets the link; a port is taken unless its connect type is the
+// refused one or, not listing the link yet, it accepts no more links.
+void LinkSetEndPort(CFODrawShape* pLink, CFODrawShape*& rEnd, const CFODrawShape* pOtherEnd, CFODrawShape* pPort,
+                    int nRefusedType)
+{
+    if (!pPort) {
+        CFODrawShape* pOld = rEnd;
+        rEnd = nullptr;
+        // Last: the port may hold the link's last reference.
+        if (pOld && pOld != pOtherEnd)
+            if (FOPortOps* pOps = FOAsPort(pOld))
+                pOps->RemoveLink(pLink);
+        return;
+    }
+    FOPortOps* pOps = FOAsPort(pPort);
+    if (!pOps)
+        return;
+    int nType = 0;
+    pPort->GetPropInt(nType, P_ID_PORT_CONNECT_TYPE);
+    // A port that lists the link already has counted it.
+    if (nType == nRefusedType || (!pOps->HasLink(pLink) && !pOps->CanAcceptLink()))
+        return;
+    rEnd = pPort;
 }
 
 // One more reference on the link while it may lose the last one a port held.
@@ -215,44 +242,12 @@ void CFOLinkShape::SwapEnds()
 
 void CFOLinkShape::SetStartPort(CFODrawShape* pPort)
 {
-    if (!pPort) {
-        CFODrawShape* pOld = m_pStartPort;
-        m_pStartPort = nullptr;
-        // Last: the port may hold the link's last reference.
-        if (pOld && pOld != m_pEndPort)
-            if (FOPortOps* pOps = FOAsPort(pOld))
-                pOps->RemoveLink(this);
-        return;
-    }
-    FOPortOps* pOps = FOAsPort(pPort);
-    if (!pOps)
-        return;
-    int nType = 0;
-    pPort->GetPropInt(nType, P_ID_PORT_CONNECT_TYPE);
-    // A port that lists the link already has counted it.
-    if (nType == kLinkPortInOnly || (!pOps->HasLink(this) && !pOps->CanAcceptLink()))
-        return;
-    m_pStartPort = pPort;
+    LinkSetEndPort(this, m_pStartPort, m_pEndPort, pPort, kLinkPortInOnly);
 }
 
 void CFOLinkShape::SetEndPort(CFODrawShape* pPort)
 {
-    if (!pPort) {
-        CFODrawShape* pOld = m_pEndPort;
-        m_pEndPort = nullptr;
-        if (pOld && pOld != m_pStartPort)
-            if (FOPortOps* pOps = FOAsPort(pOld))
-                pOps->RemoveLink(this);
-        return;
-    }
-    FOPortOps* pOps = FOAsPort(pPort);
-    if (!pOps)
-        return;
-    int nType = 0;
-    pPort->GetPropInt(nType, P_ID_PORT_CONNECT_TYPE);
-    if (nType == kLinkPortOutOnly || (!pOps->HasLink(this) && !pOps->CanAcceptLink()))
-        return;
-    m_pEndPort = pPort;
+    LinkSetEndPort(this, m_pEndPort, m_pStartPort, pPort, kLinkPortOutOnly);
 }
 
 void CFOLinkShape::AttachPaired(CFODrawShape* pPort, BOOL bStart)
@@ -387,12 +382,7 @@ void CFOLinkShape::RemoveEndArrow()
 void CFOLinkShape::UpdateCursor()
 {
     CFODrawShape::UpdateCursor();
-    if (GetPenStyle() == 0) {
-        const BOOL bNull = GetLineWidth() == 0;
-        if (GetPropNullPen() != bNull)
-            SetNullPen(bNull);
-    }
-    m_arrows.Refresh(*this);
+    FOUpdateLineArrows(*this, m_arrows);
 }
 
 // --- Properties and states

@@ -2,13 +2,14 @@
 // label at the middle of the path with its background and border, the shadow, highlight and
 // tracking drawings, the outline, the vertex handles and snapping to segment middles.
 #include "dc.h"
+#include "figures/foarrowline.h"
 #include "geom/fogeom.h"
 #include "geometry/foarea.h"
 #include "links/folinkshape.h"
 #include "property/fogdiobjects.h"
 #include "proxy/visualproxy.h"
+#include "shape/folineshadow.h"
 #include "shape/foshapehandle.h"
-#include "support/foglobals.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -184,30 +185,11 @@ void CFOLinkShape::OnDraw(CDC* pDC)
         UpdateBounds();
         m_bBoundsStale = 0;
     }
-    if (GetPropShadow() && FOGetGlobalResources().m_bWithShadow) {
-        PrepareShadowDC(pDC);
-        OnDrawShadow(pDC);
-        RestoreDrawDC(pDC);
-    }
-    PrepareDrawDC(pDC);
-    if (GetPropFlat())
-        OnDrawFlat(pDC);
-    else
-        OnDraw3d(pDC);
+    DrawShadowAndBody(pDC);
     RestoreDrawDCAlias(pDC);
 }
 
-void CFOLinkShape::PrepareShadowDC(CDC* pDC)
-{
-    pDC->SaveDC();
-    if (GetDrawOverride() || !GetWithShadow())
-        return;
-    pDC->SelectObject(GetShadowBrush(pDC));
-    pDC->SelectObject(GetShadowPen(pDC));
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetBkColor(GetPropShadowColor());
-    pDC->SetTextColor(GetPropShadowPatternColor());
-}
+void CFOLinkShape::PrepareShadowDC(CDC* pDC) { FOPrepareLineShadowDC(this, pDC); }
 
 void CFOLinkShape::OnDrawShadow(CDC* pDC)
 {
@@ -231,10 +213,7 @@ void CFOLinkShape::DrawLinkBody(CDC* pDC)
     if (!pDC || m_nPointCount < 1)
         return;
     std::vector<POINT> line = GetShortenedPoints();
-    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
-    LinkSetAlpha(GetPropTransparentValue());
-    FOGetVisualProxy()->DrawPolyline(pDC, line.data(), m_nPointCount);
-    pDC->SetBkMode(nOldMode);
+    FODrawClearPolyline(pDC, line.data(), m_nPointCount, GetPropTransparentValue());
     DrawLinkArrows(pDC);
     DrawLinkLabel(pDC);
 }

@@ -8,6 +8,7 @@
 #include "links/fopipelinkshape.h"
 #include "page/fodatamodel.h"
 #include "ports/foportshape.h"
+#include "ports_support.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/fodrawportsshape.h"
@@ -54,25 +55,7 @@ public:
         m_held.push_back(p);
         return p;
     }
-    CFODrawPortsShape* Owner(const CRect& rc)
-    {
-        auto* p = Hold(new CFODrawPortsShape);
-        FOPPointList points;
-        points.Add(CPoint(rc.left, rc.top));
-        points.Add(CPoint(rc.right, rc.top));
-        points.Add(CPoint(rc.right, rc.bottom));
-        points.Add(CPoint(rc.left, rc.bottom));
-        p->CreateFromPoints(points);
-        p->UpdateBounds();
-        return p;
-    }
-    CFOPortShape* Port(CFODrawPortsShape* pOwner, const CPoint& pt)
-    {
-        auto* pPort = new CFOPortShape;
-        pPort->Init(pt.x, pt.y, pOwner);
-        pOwner->AddPort(pPort);
-        return pPort;
-    }
+    CFODrawPortsShape* Owner(const CRect& rc) { return Hold(NewPortOwner(rc)); }
     template <class T = CFOLinkShape>
     T* Link(const MovePointList& points, CFODrawShape* pStart = nullptr, CFODrawShape* pEnd = nullptr)
     {
@@ -141,7 +124,7 @@ TEST(LinkAnchors, AnchorsKeepTheirPlaceOnTheSegmentWhenThePortMoves)
         SCOPED_TRACE(c.name);
         LinkMoveFixture f;
         CFODrawPortsShape* pOwner = f.Owner(CRect(-40, -20, 0, 20));
-        CFOPortShape* pPort = f.Port(pOwner, CPoint(0, 0));
+        CFOPortShape* pPort = AddPortAt(pOwner, CPoint(0, 0));
         auto* pLink = f.Link<MoveTestLink>({CPoint(0, 0), CPoint(100, 0)}, pPort);
         pLink->nLineMode = c.nLineMode;
         for (int nWhich = 0; nWhich < 3; ++nWhich)
@@ -204,8 +187,8 @@ TEST(LinkMoves, OffsetPositionMovesTheMiddlePointsAndReroutes)
         LinkMoveFixture f;
         CFODrawPortsShape* pA = f.Owner(CRect(-40, -20, 0, 20));
         CFODrawPortsShape* pB = f.Owner(CRect(200, -20, 240, 20));
-        CFOPortShape* pStart = f.Port(pA, CPoint(0, 0));
-        CFOPortShape* pEnd = f.Port(pB, CPoint(200, 0));
+        CFOPortShape* pStart = AddPortAt(pA, CPoint(0, 0));
+        CFOPortShape* pEnd = AddPortAt(pB, CPoint(200, 0));
         CFOLinkShape* pLink = f.Link({CPoint(0, 0), CPoint(60, 0), CPoint(60, 40), CPoint(200, 0)}, pStart, pEnd);
         if (c.bProtectX)
             pLink->SetPropBool(P_ID_XPOSPROTECT, TRUE);
@@ -223,7 +206,7 @@ TEST(LinkMoves, VertexMovesAndTracking)
 {
     LinkMoveFixture f;
     CFODrawPortsShape* pA = f.Owner(CRect(-40, -20, 0, 20));
-    CFOPortShape* pStart = f.Port(pA, CPoint(0, 0));
+    CFOPortShape* pStart = AddPortAt(pA, CPoint(0, 0));
 
     // An attached end moves, then the route puts it back at the port; a free end stays moved.
     for (bool bAttached : {true, false}) {

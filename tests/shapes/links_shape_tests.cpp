@@ -8,6 +8,7 @@
 #include "links/folinkshape.h"
 #include "page/fodatamodel.h"
 #include "ports/foportshape.h"
+#include "ports_support.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/fodrawportsshape.h"
@@ -36,27 +37,6 @@ public:
 private:
     T* m_p;
 };
-
-CFODrawPortsShape* LinkTestOwner(const CRect& rc)
-{
-    auto* p = new CFODrawPortsShape;
-    FOPPointList points;
-    points.Add(CPoint(rc.left, rc.top));
-    points.Add(CPoint(rc.right, rc.top));
-    points.Add(CPoint(rc.right, rc.bottom));
-    points.Add(CPoint(rc.left, rc.bottom));
-    p->CreateFromPoints(points);
-    p->UpdateBounds();
-    return p;
-}
-
-CFOPortShape* LinkTestPort(CFODrawPortsShape* pOwner, const CPoint& pt)
-{
-    auto* pPort = new CFOPortShape;
-    pPort->Init(pt.x, pt.y, pOwner);
-    pOwner->AddPort(pPort);
-    return pPort;
-}
 
 CFOLinkShape* LinkTestNew(const LinkPointList& points, CFODrawShape* pStart = nullptr, CFODrawShape* pEnd = nullptr)
 {
@@ -124,9 +104,9 @@ TEST(LinkArchive, EndNumbersAreStoredAndTheEndsComeBack)
         std::vector<BYTE> bytes;
         {
             CFODataModel page;
-            CFODrawPortsShape* pOwner = LinkTestOwner(CRect(0, 0, 100, 50));
-            CFOPortShape* p0 = LinkTestPort(pOwner, CPoint(0, 25));
-            CFOPortShape* p1 = LinkTestPort(pOwner, CPoint(100, 25));
+            CFODrawPortsShape* pOwner = NewPortOwner(CRect(0, 0, 100, 50));
+            CFOPortShape* p0 = AddPortAt(pOwner, CPoint(0, 25));
+            CFOPortShape* p1 = AddPortAt(pOwner, CPoint(100, 25));
             page.AddShape(pOwner);
             CFOLinkShape* pLink = LinkTestNew({CPoint(0, 25), CPoint(100, 25)});
             page.AddShape(pLink);
@@ -156,8 +136,8 @@ TEST(LinkArchive, APortThatRefusesAReloadedLinkDoesNotListIt)
     std::vector<BYTE> bytes;
     {
         CFODataModel page;
-        CFODrawPortsShape* pOwner = LinkTestOwner(CRect(0, 0, 100, 50));
-        CFOPortShape* pOne = LinkTestPort(pOwner, CPoint(100, 25));
+        CFODrawPortsShape* pOwner = NewPortOwner(CRect(0, 0, 100, 50));
+        CFOPortShape* pOne = AddPortAt(pOwner, CPoint(100, 25));
         pOne->SetPropInt(P_ID_PORT_CONNECT_NUMBER, 1);
         page.AddShape(pOwner);
         // Both links are stored as ending at the port, which takes only one of them back.
@@ -243,11 +223,11 @@ TEST(LinkArchive, APageWithLinkedShapesComesBackWithEachPortListingItsLinkOnce)
     std::vector<BYTE> bytes;
     {
         CFODataModel page;
-        CFODrawPortsShape* a = LinkTestOwner(CRect(0, 0, 100, 50));
-        LinkTestPort(a, CPoint(0, 25));
-        CFOPortShape* a1 = LinkTestPort(a, CPoint(100, 25));
-        CFODrawPortsShape* b = LinkTestOwner(CRect(200, 0, 260, 40));
-        CFOPortShape* b0 = LinkTestPort(b, CPoint(200, 20));
+        CFODrawPortsShape* a = NewPortOwner(CRect(0, 0, 100, 50));
+        AddPortAt(a, CPoint(0, 25));
+        CFOPortShape* a1 = AddPortAt(a, CPoint(100, 25));
+        CFODrawPortsShape* b = NewPortOwner(CRect(200, 0, 260, 40));
+        CFOPortShape* b0 = AddPortAt(b, CPoint(200, 20));
         page.AddShape(a);
         page.AddShape(b);
         CFOLinkShape* pLink = LinkTestNew({CPoint(100, 25), CPoint(200, 20)});
@@ -305,15 +285,15 @@ TEST(LinkEnds, PortsRefuseEndsByConnectTypeAndCapacity)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LinkTestRef<CFODrawPortsShape> owner(LinkTestOwner(CRect(0, 0, 100, 100)));
-        CFOPortShape* pNew = LinkTestPort(owner.get(), CPoint(50, 50));
+        LinkTestRef<CFODrawPortsShape> owner(NewPortOwner(CRect(0, 0, 100, 100)));
+        CFOPortShape* pNew = AddPortAt(owner.get(), CPoint(50, 50));
         pNew->SetPortRatio(0.5, 0.5);
         pNew->SetPropInt(P_ID_PORT_CONNECT_TYPE, c.nConnectType);
         pNew->SetPropInt(P_ID_PORT_CONNECT_NUMBER, c.nMostLinks);
         // The end starts on another shape than the one it moves to.
-        LinkTestRef<CFODrawPortsShape> other(LinkTestOwner(CRect(300, 0, 400, 100)));
-        CFOPortShape* pFar = LinkTestPort(other.get(), CPoint(300, 50));
-        CFOPortShape* pOld = LinkTestPort(other.get(), CPoint(400, 50));
+        LinkTestRef<CFODrawPortsShape> other(NewPortOwner(CRect(300, 0, 400, 100)));
+        CFOPortShape* pFar = AddPortAt(other.get(), CPoint(300, 50));
+        CFOPortShape* pOld = AddPortAt(other.get(), CPoint(400, 50));
         // Another link makes a port of capacity 1 full.
         LinkTestRef<CFOLinkShape> occupant(LinkTestNew({CPoint(50, 50), CPoint(300, 50)}));
         if (c.nMostLinks == 1)
@@ -344,10 +324,10 @@ TEST(LinkEnds, PortsRefuseEndsByConnectTypeAndCapacity)
 
 TEST(LinkEnds, ALinkDestroyedWhileAttachedLeavesBothPorts)
 {
-    LinkTestRef<CFODrawPortsShape> a(LinkTestOwner(CRect(0, 0, 100, 50)));
-    LinkTestRef<CFODrawPortsShape> b(LinkTestOwner(CRect(200, 0, 300, 50)));
-    CFOPortShape* pa = LinkTestPort(a.get(), CPoint(100, 25));
-    CFOPortShape* pb = LinkTestPort(b.get(), CPoint(200, 25));
+    LinkTestRef<CFODrawPortsShape> a(NewPortOwner(CRect(0, 0, 100, 50)));
+    LinkTestRef<CFODrawPortsShape> b(NewPortOwner(CRect(200, 0, 300, 50)));
+    CFOPortShape* pa = AddPortAt(a.get(), CPoint(100, 25));
+    CFOPortShape* pb = AddPortAt(b.get(), CPoint(200, 25));
     CFOLinkShape* pLink = LinkTestNew({CPoint(100, 25), CPoint(200, 25)});
     LinkTestAttach(pLink, pa, true);
     LinkTestAttach(pLink, pb, false);
@@ -405,8 +385,8 @@ TEST(LinkRoute, ComputeRouteWalksTheLatticeAndTakesItsDetours)
         for (int i = 0; i < 2; ++i) {
             if (ends[i]->rcOwner.IsRectEmpty())
                 continue;
-            owners.push_back(std::make_unique<LinkTestRef<CFODrawPortsShape>>(LinkTestOwner(ends[i]->rcOwner)));
-            ports[i] = LinkTestPort(owners.back()->get(), ends[i]->ptPort);
+            owners.push_back(std::make_unique<LinkTestRef<CFODrawPortsShape>>(NewPortOwner(ends[i]->rcOwner)));
+            ports[i] = AddPortAt(owners.back()->get(), ends[i]->ptPort);
         }
         LinkTestRef<CFOLinkShape> link(LinkTestNew(c.points));
         for (int i = 0; i < 2; ++i)
@@ -419,8 +399,8 @@ TEST(LinkRoute, ComputeRouteWalksTheLatticeAndTakesItsDetours)
 
 TEST(LinkRoute, RecalcRouteClipsACentrePortEndToTheOwnersOutline)
 {
-    LinkTestRef<CFODrawPortsShape> owner(LinkTestOwner(CRect(0, 0, 100, 100)));
-    CFOPortShape* pCentre = LinkTestPort(owner.get(), CPoint(50, 50));
+    LinkTestRef<CFODrawPortsShape> owner(NewPortOwner(CRect(0, 0, 100, 100)));
+    CFOPortShape* pCentre = AddPortAt(owner.get(), CPoint(50, 50));
     pCentre->SetPortRatio(0.5, 0.5);
     LinkTestRef<CFOLinkShape> link(LinkTestNew({CPoint(0, 0), CPoint(40, 200), CPoint(300, 50)}));
     LinkTestAttach(link.get(), pCentre, true);

@@ -1,0 +1,52 @@
+#pragma once
+
+// Small steps shared by the drag feedback and the mouse handlers.
+
+#include "core/foviewcore.h"
+
+// The rectangle spanned from ptPress to pt (normalized) mirrored so that ptPress becomes its
+// centre.
+inline void FOMirrorAboutPress(CRect& r, const POINT& ptPress, const POINT& pt)
+{
+    if (ptPress.x < pt.x)
+        r.left = 2 * r.left - r.right;
+    else
+        r.right = 2 * r.right - r.left;
+    if (ptPress.y < pt.y)
+        r.top = 2 * r.top - r.bottom;
+    else
+        r.bottom = 2 * r.bottom - r.top;
+}
+
+// With pGuide the snapping cursor and the shape-snap guide moved to *pGuide. Without it a shown
+// guide is erased (with bForgetSnapLines the recorded snap lines too) and nIdleCursor shown.
+inline void FOShowSnapGuide(CFOViewCore& core, const CPoint* pGuide, int nIdleCursor, bool bForgetSnapLines)
+{
+    if (pGuide) {
+        core.SetCanvasCursor(29002);
+        if (core.m_bGuideFeedbackShown)
+            core.DrawGuideFeedback(core.m_ptGuideFeedback);
+        core.DrawGuideFeedback(*pGuide);
+        core.m_ptGuideFeedback = *pGuide;
+        core.m_bGuideFeedbackShown = TRUE;
+        return;
+    }
+    if (core.m_bGuideFeedbackShown) {
+        core.DrawGuideFeedback(core.m_ptGuideFeedback);
+        core.m_bGuideFeedbackShown = FALSE;
+        if (bForgetSnapLines)
+            core.m_arSnapGuide = {};
+    }
+    core.SetCanvasCursor(nIdleCursor);
+}
+
+// The dragged actors' extent marked on the rulers and written to the position and size texts.
+inline void FOShowActorsExtent(CFOViewCore& core)
+{
+    CRect b;
+    core.m_actors.GetBoundRect(b);
+    core.ShowTrackRectOnRulers(b);
+    const int x = b.left, y = b.top, cx = b.Width(), cy = b.Height(), nAngle = 0;
+    core.FormatPositionText(&x, &y);
+    core.FormatSizeText(&cx, &cy, &nAngle);
+}
