@@ -5,6 +5,7 @@
 // time per record and the process's peak memory; "rss_growth_kB" is the resident memory
 // gained while the timed loop ran, which must not grow with the number of records visited.
 #include "express/pxexpressdata.h"
+#include "forms/foeditboxshape.h"
 #include "express/pxexpresskinds.h"
 #include "express/pxexpressmanager.h"
 #include "gdiobj.h"
@@ -34,12 +35,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// The form-control base class by its run-time name, as form pages hold their bound shapes.
-class CFOPEFormBaseShape : public CFODrawShape {
-    DECLARE_SERIAL(CFOPEFormBaseShape)
-};
-IMPLEMENT_SERIAL(CFOPEFormBaseShape, CFODrawShape, 0)
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -48,12 +49,19 @@ SampleData& Data(int nRecords)
     }
     d.tmpl = std::make_unique<CExtTabModelManager>();
     const std::string sample = BenchSampleTemplatePath();
-    if (!d.tmpl->LoadFromFile(CString::FromUtf8(sample)) ||
-        d.tmpl->GetSourceManager().AddNewVDPConnect(CString::FromUtf8(csv)) != 1)
+    if (!d.tmpl->LoadFromFile(CString::FromUtf8(sample))) {
+        std::fprintf(stderr, "bench_render_sample: %s: %s\n", sample.c_str(), d.tmpl->GetFileError().ToUtf8().c_str());
         std::abort();
+    }
+    if (d.tmpl->GetSourceManager().AddNewVDPConnect(CString::FromUtf8(csv)) != 1) {
+        std::fprintf(stderr, "bench_render_sample: %s: the records could not be connected\n", csv.c_str());
+        std::abort();
+    }
     d.renderer = std::make_unique<CRecordPageRenderer>(*d.tmpl);
-    if (d.renderer->GetSheetCount() != nRecords)
+    if (d.renderer->GetSheetCount() != nRecords) {
+        std::fprintf(stderr, "bench_render_sample: %d sheets for %d records\n", d.renderer->GetSheetCount(), nRecords);
         std::abort();
+    }
     return d;
 }
 
