@@ -70,28 +70,6 @@ void NumberDeep(CFODrawShape* pShape, int& n)
     }
 }
 
-// The port of the flat list's entry; null for numbers that name nothing.
-CFODrawShape* PortByNumbers(const FOPContainer& flat, int nOwner, int nPort)
-{
-    if (nOwner < 0 || static_cast<ULONG>(nOwner) >= flat.GetCount())
-        return nullptr;
-    auto* pOwner = dynamic_cast<CFODrawPortsShape*>(static_cast<CFODrawShape*>(flat.GetObject(nOwner)));
-    return pOwner ? pOwner->PortFromNumber(nPort) : nullptr;
-}
-
-void Attach(CFODrawShape* pLinkShape, FOLinkOps* pLink, CFODrawShape* pPort, BOOL bStart)
-{
-    FOPortOps* pOps = FOAsPort(pPort);
-    if (!pOps)
-        return;
-    if (bStart)
-        pLink->SetStartPort(pPort);
-    else
-        pLink->SetEndPort(pPort);
-    // A port that the link refused does not list it.
-    if ((bStart ? pLink->GetStartPort() : pLink->GetEndPort()) == pPort && !pOps->HasLink(pLinkShape))
-        pOps->AddLink(pLinkShape);
-}
 
 // Every link of the flat list re-attached by its stored numbers.
 void ReattachFlat(const FOPContainer& flat, BOOL bReroute)
@@ -104,8 +82,8 @@ void ReattachFlat(const FOPContainer& flat, BOOL bReroute)
             continue;
         int nStartOwner = -1, nEndOwner = -1, nStartPort = -1, nEndPort = -1;
         pLink->GetEndNumbers(nStartOwner, nEndOwner, nStartPort, nEndPort);
-        Attach(pShape, pLink, PortByNumbers(flat, nStartOwner, nStartPort), TRUE);
-        Attach(pShape, pLink, PortByNumbers(flat, nEndOwner, nEndPort), FALSE);
+        FOAttachLinkEnd(pShape, pLink, FOPortByNumbers(flat, nStartOwner, nStartPort), TRUE);
+        FOAttachLinkEnd(pShape, pLink, FOPortByNumbers(flat, nEndOwner, nEndPort), FALSE);
         if (bReroute) {
             pLink->RecalcRoute();
             pShape->UpdateBounds();
@@ -153,6 +131,28 @@ CFODrawShape* CompositeOwnerAt(CFOCompositeShape* pComposite, const CPoint& pt)
 }
 
 }  // namespace
+
+CFODrawShape* FOPortByNumbers(const FOPContainer& flat, int nOwner, int nPort)
+{
+    if (nOwner < 0 || static_cast<ULONG>(nOwner) >= flat.GetCount())
+        return nullptr;
+    auto* pOwner = dynamic_cast<CFODrawPortsShape*>(static_cast<CFODrawShape*>(flat.GetObject(nOwner)));
+    return pOwner ? pOwner->PortFromNumber(nPort) : nullptr;
+}
+
+void FOAttachLinkEnd(CFODrawShape* pLinkShape, FOLinkOps* pLink, CFODrawShape* pPort, BOOL bStart)
+{
+    FOPortOps* pOps = FOAsPort(pPort);
+    if (!pOps)
+        return;
+    if (bStart)
+        pLink->SetStartPort(pPort);
+    else
+        pLink->SetEndPort(pPort);
+    // A port that the link refused does not list it.
+    if ((bStart ? pLink->GetStartPort() : pLink->GetEndPort()) == pPort && !pOps->HasLink(pLinkShape))
+        pOps->AddLink(pLinkShape);
+}
 
 CFODrawShape* CFODataModel::AddPortShape(int nType, int x, int y)
 {

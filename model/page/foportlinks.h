@@ -10,6 +10,7 @@ class CArray;
 class CDC;
 class CFODrawShape;
 class CWnd;
+class FOPContainer;
 class FOPSimpleCompositePolygon;
 using FOPPointList = CArray<CPoint, CPoint>;
 
@@ -159,5 +160,9 @@ public:
 FOPortOps* FOAsPort(CFODrawShape* pShape);
 FOLinkOps* FOAsLink(CFODrawShape* pShape);
 FOPathOps* FOAsPath(CFODrawShape* pShape);
+// The port numbered nPort of entry nOwner of a flat shape list; null for numbers naming nothing.
+CFODrawShape* FOPortByNumbers(const FOPContainer& shapes, int nOwner, int nPort);
+// Puts one end of the link on the port; a port the link refused does not list it.
+void FOAttachLinkEnd(CFODrawShape* pLinkShape, FOLinkOps* pLink, CFODrawShape* pPort, BOOL bStart);
 // The window control behind a shape, or null.
 FOControlWindowOps* FOAsControlWindow(CFODrawShape* pShape);

@@ -17,28 +17,6 @@
 
 namespace {
 
-// The port at a stored number of the shape at a table index; null when either names nothing.
-CFODrawShape* CompArchivePortAt(FOPContainer* pShapes, int nShape, int nPort)
-{
-    if (nShape < 0 || static_cast<ULONG>(nShape) >= pShapes->GetCount())
-        return nullptr;
-    auto* pOwner = dynamic_cast<CFODrawPortsShape*>(static_cast<CFODrawShape*>(pShapes->GetObject(nShape)));
-    return pOwner ? pOwner->PortFromNumber(nPort) : nullptr;
-}
-
-void CompArchiveAttach(CFODrawShape* pLinkShape, FOLinkOps* pLink, CFODrawShape* pPort, BOOL bStart)
-{
-    FOPortOps* pOps = FOAsPort(pPort);
-    if (!pOps)
-        return;
-    if (bStart)
-        pLink->SetStartPort(pPort);
-    else
-        pLink->SetEndPort(pPort);
-    // A port the link refused does not list it.
-    if ((bStart ? pLink->GetStartPort() : pLink->GetEndPort()) == pPort && !pOps->HasLink(pLinkShape))
-        pOps->AddLink(pLinkShape);
-}
 
 // The whole rest of the archive.
 void CompArchiveReadAll(CArchive& ar, std::vector<BYTE>& bytes)
@@ -101,8 +79,8 @@ void CFOCompositeShape::RelinkChildLinks(FOPContainer* pShapes, FOPContainer* pL
             continue;
         int nStartShape = -1, nEndShape = -1, nStartPort = -1, nEndPort = -1;
         pLink->GetEndNumbers(nStartShape, nEndShape, nStartPort, nEndPort);
-        CompArchiveAttach(pShape, pLink, CompArchivePortAt(pShapes, nStartShape, nStartPort), TRUE);
-        CompArchiveAttach(pShape, pLink, CompArchivePortAt(pShapes, nEndShape, nEndPort), FALSE);
+        FOAttachLinkEnd(pShape, pLink, FOPortByNumbers(*pShapes, nStartShape, nStartPort), TRUE);
+        FOAttachLinkEnd(pShape, pLink, FOPortByNumbers(*pShapes, nEndShape, nEndPort), FALSE);
         pLink->RecalcRoute();
         pShape->UpdateBounds();
     }
