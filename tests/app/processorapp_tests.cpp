@@ -6,6 +6,7 @@
 #include "languagedlg.h"
 #include "systemconfig.h"
 
+#include "../support/child_process.h"
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
 
@@ -52,54 +53,6 @@ bool PaWaitFor(Condition condition, int nMilliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
-}
-
-// The program with the variables added to the environment, its output to the file, run in the
-// folder (empty: this one).
-pid_t PaStart(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const std::string& outputFile,
-              const std::string& folder = std::string())
-{
-    std::vector<std::string> env(extraEnv);
-    for (char** p = environ; *p; ++p) {
-        const std::string entry(*p);
-        const std::string key = entry.substr(0, entry.find('=') + 1);
-        bool bOverridden = false;
-        for (const std::string& e : extraEnv)
-            bOverridden = bOverridden || e.compare(0, key.size(), key) == 0;
-        if (!bOverridden)
-            env.push_back(entry);
-    }
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (!folder.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-// The exit code, -1 when it was killed or had to be after the time.
-int PaWait(pid_t pid, int nMilliseconds)
-{
-    int status = 0;
-    if (!PaWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, nMilliseconds)) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Whether the process has a local socket whose name starts with the prefix.
@@ -347,7 +300,7 @@ TEST(ProcessorProgram, SecondStartHandsItsFileToTheFirstAndEnds)
                                        "QT_QPA_PLATFORM=offscreen"};
     const std::string firstLog = home / "first.txt";
     const std::string secondLog = home / "second.txt";
-    const pid_t first = PaStart({QV_PROCESSOR}, env, firstLog);
+    const pid_t first = StartProgram({QV_PROCESSOR}, env, firstLog);
     ASSERT_GT(first, 0);
     // The first listens once one of its sockets carries the name.
     const std::string name = "@Quorvantis-" + std::to_string(::getuid()) + "-";
@@ -356,10 +309,10 @@ TEST(ProcessorProgram, SecondStartHandsItsFileToTheFirstAndEnds)
     // its full name, which shows it got it.
     const std::string handed = home / "handed-over.kbt";
     const int nSecond =
-        bListening ? PaWait(PaStart({QV_PROCESSOR, "handed-over.kbt"}, env, secondLog, home.path()), 30000) : -2;
+        bListening ? WaitProgram(StartProgram({QV_PROCESSOR, "handed-over.kbt"}, env, secondLog, home.path()), 30000) : -2;
     const bool bOpened = PaWaitFor([&] { return ReadText(firstLog).find(handed) != std::string::npos; }, 20000);
     ::kill(first, SIGTERM);
-    PaWait(first, 10000);
+    WaitProgram(first, 10000);
     ASSERT_TRUE(bListening) << ReadText(firstLog);
     EXPECT_EQ(nSecond, 0) << ReadText(secondLog);
     EXPECT_TRUE(bOpened) << ReadText(firstLog);
