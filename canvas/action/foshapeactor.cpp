@@ -535,6 +535,20 @@ void CFOShapeActorManager::TrackRotateByPoints(CDC* pDC, const CPoint& ptFrom, c
     DrawRotateByPointsFeedback(pDC);
 }
 
+void CFOShapeActorManager::TrackMirror(CDC* pDC, const CPoint& ptFrom, const CPoint& ptTo)
+{
+    if (ptFrom == ptTo)
+        return;
+    for (auto& pActor : m_actors) {
+        if (CFODrawShape* pShape = pActor->GetShape()) {
+            pShape->ResetTrackPoints();
+            pShape->GetMirroredPoints(ptFrom, ptTo);
+        }
+        m_drawn.push_back(pActor.get());
+    }
+    DrawRotateByPointsFeedback(pDC);
+}
+
 void CFOShapeActorManager::LoadEditPolygons(const FOPSimplePolygon& polygon, const FOPSimpleCompositePolygon* pPrefix,
                                             const FOPSimpleCompositePolygon& polygons)
 {

@@ -79,6 +79,9 @@ public:
     // Ghost feedback of every actor. Equal points draw nothing: each shape's tracking copy turns
     // about its rotation centre from the direction of the first point to that of the second.
     virtual void TrackRotateByPoints(CDC* pDC, const CPoint& ptFrom, const CPoint& ptTo);
+    // Ghost feedback of every actor mirrored on the line through the two points; equal points
+    // draw nothing. Drawn like the rotation by points, so its end erases it.
+    virtual void TrackMirror(CDC* pDC, const CPoint& ptFrom, const CPoint& ptTo);
     // The canvas's polygon as a frame and its polygons, scaled by the ratio on the sheared axis
     // when bScale is set, sheared about the reference point by the angle (hundredths of a
     // degree), vertically when *pbVertical is set. 0 and nothing drawn for an angle of 0.

@@ -535,6 +535,59 @@ public:
     CRect m_rcContainerMark;
     std::array<int, 6> m_arSnapGuide{};
 
+    // ---- Drags of existing shapes, handles, points, the page border, guides and table edges
+    // (canvas/input/foviewcore_transformmove.cpp, canvas/feedback/foresizefeedback.cpp). The
+    // first move builds m_listTrackShapes and the ghosts and sets the dragging mode; every later
+    // move draws the drag's feedback. TrackTransformMove answers FO_MOVE_* (device point).
+    enum { FO_MOVE_OTHER = -1, FO_MOVE_DONE = 0, FO_MOVE_KEEP_SCROLL = 1, FO_MOVE_END = 2 };
+    virtual int TrackTransformMove(UINT nFlags, const CPoint& ptDevice);
+    // Called with the tracked shapes just before their actors are prepared; empty here.
+    virtual void OnBeginTrackMove(CFOCompList*) {}
+    virtual void OnBeginTrackTransform(CFOCompList*) {}
+    virtual void OnBeginTrackPage(CFOCompList*) {}
+    virtual void OnBeginTrackRotate(CFOCompList*) {}
+    // Starts of the resize, link-end, point, turn-corner link point and first-anchor drags:
+    // each sets its dragging mode (9, 113, 117, 119, 121); FALSE when there is nothing to track.
+    virtual BOOL UpdateDragPosition(const CPoint& ptDevice, UINT nFlags);
+    virtual BOOL BeginTrackLinkEnd(const CPoint& ptDevice, UINT nFlags);
+    virtual BOOL BeginTrackShape(const CPoint& ptDevice, UINT nFlags);
+    virtual BOOL BeginTrackShapeAt(const CPoint& ptDevice, UINT nFlags);
+    virtual BOOL BeginTrackShapeFixed(const CPoint& ptDevice, UINT nFlags);
+    // Resize by a frame handle (m_nTrackHandle): factors into m_dTrackScaleX/Y, the fixed point's
+    // index into m_nTrackKind and the logical point into m_ptTrackPoint. The page border keeps
+    // the point as passed (device units) and the index of the fixed handle.
+    virtual void TrackResizeHandle(const POINT* pDevice, UINT nFlags);
+    virtual void TrackMirror(const POINT* pDevice, UINT nFlags);
+    virtual void TrackPageResize(UINT nFlags, int x, int y);
+    // One anchor, handle, point or link end of m_pTrackShape moved by the offset from
+    // m_ptTrackStart (kept in m_sizeTrackOffset); Shift holds it to 45-degree steps.
+    virtual void TrackFirstAnchor(UINT nFlags, CPoint ptDevice);
+    virtual void TrackExtAnchor(UINT nFlags, CPoint ptDevice);
+    virtual void TrackThirdAnchor(UINT nFlags, CPoint ptDevice);
+    virtual void TrackFourAnchor(UINT nFlags, CPoint ptDevice);
+    virtual void TrackFiveAnchor(UINT nFlags, CPoint ptDevice);
+    virtual void TrackTextAnchor(UINT nFlags, CPoint ptDevice);
+    virtual void TrackCenterAnchor(UINT nFlags, CPoint ptDevice);
+    virtual void TrackHandleAnchor(UINT nFlags, CPoint ptDevice);
+    virtual void TrackVertex(UINT nFlags, CPoint ptDevice);
+    virtual void TrackCornerLinkPoint(UINT nFlags, CPoint ptDevice);
+    virtual void TrackLinkEnd(UINT nFlags, CPoint ptDevice);
+    // The two ends of the free-mirror axis; FALSE and both (0, 0) without one.
+    virtual BOOL GetTrackLinePoints(CPoint* pStart, CPoint* pEnd);
+    // Whether the direction from q to p lies less than half a turn past m_nTrackLastAngle.
+    virtual BOOL IsWithinHalfTurn(const POINT* p, const POINT* q);
+    // The outlines of the selected path shapes joined.
+    virtual void CollectPathPolygons(FOPSimpleCompositePolygon& polygons);
+    // The shapes a move drag takes from the selection: a label moves its parent instead unless
+    // Ctrl is held or it is a free child of a composite.
+    virtual void CollectMoveList(CFOCompList* pList, UINT nFlags);
+    // Erases the ghost or guide feedback of a dragging mode; FALSE for any other mode.
+    virtual BOOL CancelTransformFeedback(int nMode);
+    CSize m_sizeTrack;
+    int m_nTrackKind = 8;
+    CPoint m_ptTrackPoint;
+    BOOL m_bMirrorSide = FALSE, m_bMirrorFeedbackSide = FALSE;
+
     // ---- The mouse-move dispatch (canvas/input/foviewcore_mousemove.cpp). Hooks: a run-mode
     // form shape gained or lost the hover; a move stopped the auto-scroll timer (id 9092).
     virtual void NotifyHoverShape(CFODrawShape*) {}

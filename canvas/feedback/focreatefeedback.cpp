@@ -624,7 +624,7 @@ void CFOViewCore::CancelTracking()
     case 82: case 84: case 86: case 89: case 96: case 99: case 102: case 105:
         DrawClickToolRubberBand(nMode, m_ptLastFeedback);
         break;
-    default: break;
+    default: CancelTransformFeedback(nMode); break;
     }
     if (m_bSnapMarkerShown) {
         DrawSnapMarker(m_ptSnapMarker);

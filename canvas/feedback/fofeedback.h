@@ -68,6 +68,12 @@ public:
     virtual ~FOMirrorAxisFeedback() = default;
     virtual void DrawAxisMoved(CDC* pDC, const SIZE* pOffset, const SIZE* pEndMark) = 0;
     virtual void DrawAxisEndMoved(CDC* pDC, const SIZE* pOffset, const SIZE* pEndMark, BOOL bFirstEnd) = 0;
+    // The two ends of the axis (logical units); FALSE when it has none.
+    virtual BOOL GetAxisPoints(CPoint& ptStart, CPoint& ptEnd) const
+    {
+        ptStart = ptEnd = CPoint(0, 0);
+        return FALSE;
+    }
 };
 
 // The rounded-rectangle outline of the rectangle (Bezier corners of the radius, the plain

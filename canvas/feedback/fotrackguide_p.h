@@ -40,6 +40,10 @@ inline void FOShowSnapGuide(CFOViewCore& core, const CPoint* pGuide, int nIdleCu
     core.SetCanvasCursor(nIdleCursor);
 }
 
+// The device point in logical units, snapped to other shapes (with the guide feedback) or else
+// to the grid while the page shows it, then clamped into the page.
+CPoint FOPrepareTrackPoint(CFOViewCore& core, const POINT* pDevice);
+
 // The dragged actors' extent marked on the rulers and written to the position and size texts.
 inline void FOShowActorsExtent(CFOViewCore& core)
 {

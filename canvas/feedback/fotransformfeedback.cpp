@@ -73,9 +73,24 @@ CRect TffTrackRect(CFOViewCore& core)
     return r;
 }
 
+// The line from the centre to the rotation handle and the circle around it (NOT-XOR).
+void TffRotateHandleMark(CFOViewCore& core, CDC* pDC, const CPoint& c, const CPoint& h, const SIZE& r)
+{
+    const int nSaved = pDC->SaveDC();
+    pDC->SelectObject(core.GetFeedbackPen());
+    pDC->SetROP2(R2_NOTXORPEN);
+    pDC->SelectStockObject(NULL_BRUSH);
+    pDC->MoveTo(c);
+    pDC->LineTo(h);
+    pDC->Ellipse(h.x - r.cx - 1, h.y - r.cy - 1, h.x + r.cx + 1, h.y + r.cy + 1);
+    pDC->RestoreDC(nSaved);
+}
+
+}  // namespace
+
 // The device point in logical units, snapped to other shapes (with the guide feedback) or else
 // to the grid, then clamped into the page.
-CPoint TffPreparePoint(CFOViewCore& core, const POINT* pDevice)
+CPoint FOPrepareTrackPoint(CFOViewCore& core, const POINT* pDevice)
 {
     POINT p = pDevice ? *pDevice : POINT{0, 0};
     core.DPtoLPPoints(&p, 1);
@@ -96,21 +111,6 @@ CPoint TffPreparePoint(CFOViewCore& core, const POINT* pDevice)
     core.ClampPointsToPageIfLimited(0, &p, 1);
     return p;
 }
-
-// The line from the centre to the rotation handle and the circle around it (NOT-XOR).
-void TffRotateHandleMark(CFOViewCore& core, CDC* pDC, const CPoint& c, const CPoint& h, const SIZE& r)
-{
-    const int nSaved = pDC->SaveDC();
-    pDC->SelectObject(core.GetFeedbackPen());
-    pDC->SetROP2(R2_NOTXORPEN);
-    pDC->SelectStockObject(NULL_BRUSH);
-    pDC->MoveTo(c);
-    pDC->LineTo(h);
-    pDC->Ellipse(h.x - r.cx - 1, h.y - r.cy - 1, h.x + r.cx + 1, h.y + r.cy + 1);
-    pDC->RestoreDC(nSaved);
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Rotation
@@ -162,7 +162,7 @@ void CFOViewCore::TrackRotate(UINT nFlags, int x, int y)
 
 void CFOViewCore::TrackShear(const POINT* pDevice, UINT nFlags)
 {
-    const CPoint p = TffPreparePoint(*this, pDevice);
+    const CPoint p = FOPrepareTrackPoint(*this, pDevice);
     const int nHandle = m_nTrackHandle;
     const BOOL bVertical = FOGetSideHandleAxis(&nHandle) == 1;
     const CRect rc = TffTrackRect(*this);
@@ -208,7 +208,7 @@ void CFOViewCore::TrackShear(const POINT* pDevice, UINT nFlags)
 
 void CFOViewCore::TrackDistort(const POINT* pDevice, UINT)
 {
-    const CPoint p = TffPreparePoint(*this, pDevice);
+    const CPoint p = FOPrepareTrackPoint(*this, pDevice);
     const CRect rc = TffTrackRect(*this);
     // Corner handles 0, 2, 4, 6 move corners 0 to 3; side handles move none.
     if (m_nTrackHandle >= 0 && m_nTrackHandle <= 6 && m_nTrackHandle % 2 == 0)
@@ -232,7 +232,7 @@ void CFOViewCore::TrackBend(const POINT* pDevice, UINT)
 {
     const bool bHorizontal = m_bTrackHorizontal != FALSE;
     const CRect rc = TffTrackRect(*this);
-    const CPoint pt = TffPreparePoint(*this, pDevice);
+    const CPoint pt = FOPrepareTrackPoint(*this, pDevice);
     const int nSpan = (bHorizontal ? rc.Height() : rc.Width()) - 1;
     const CPoint c((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
 

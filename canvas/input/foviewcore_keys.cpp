@@ -253,6 +253,7 @@ void CFOViewCore::UpdateSelectionFrame(const BOOL* pbRecompute)
         EndMirrorMode();
     if (!pbRecompute || !*pbRecompute)
         return;
+    EnsurePrimarySelected();
     m_ptRotateHandleStart = CPoint(-1, -1);
     if (m_listSelected.GetCount() > 1) {
         CRect r;

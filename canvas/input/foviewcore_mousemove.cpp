@@ -164,20 +164,15 @@ BOOL CFOViewCore::OnMouseMove(UINT nFlags, CPoint point)
     bool bKeepAutoScroll = false;
     DPtoLPPoint(&lp);
 
-    if (MmIsPressed(m_nTrackMode)) {
-        // The first move of a drag: the move drag takes its shapes and ghosts here; a selection
-        // without movable shapes keeps the pressed mode.
-        if (m_nTrackMode == 114) {
-            m_listTrackShapes.RemoveAll();
-            CollectMovableSelection(&m_listTrackShapes);
-            if (m_listTrackShapes.IsEmpty()) {
-                SetStandardCursor(kMmArrow);
-                return TRUE;
-            }
-            PrepareActors(&m_listTrackShapes);
-            m_sizeTrackOffset = CSize(0, 0);
-            CaptureMouse();
-        } else if (m_nTrackMode == 19 || m_nTrackMode == 24 || m_nTrackMode == 49 || m_nTrackMode == 52 ||
+    // The drags of existing shapes, handles, the page border, guides and table edges.
+    const int nTransform = TrackTransformMove(nFlags, point);
+    if (nTransform == FO_MOVE_END)
+        return TRUE;
+    bKeepAutoScroll = nTransform == FO_MOVE_KEEP_SCROLL;
+
+    if (nTransform == FO_MOVE_OTHER && MmIsPressed(m_nTrackMode)) {
+        // The first move of a drag.
+        if (m_nTrackMode == 19 || m_nTrackMode == 24 || m_nTrackMode == 49 || m_nTrackMode == 52 ||
                    m_nTrackMode == 149) {
             CaptureMouse();
             m_ptLastFeedback = m_ptCreateAnchor;
@@ -193,7 +188,7 @@ BOOL CFOViewCore::OnMouseMove(UINT nFlags, CPoint point)
         ++m_nTrackMode;
     }
 
-    switch (m_nTrackMode) {
+    switch (nTransform == FO_MOVE_OTHER ? m_nTrackMode : -1) {
     case 0:
     case 136: {
         if (!HoverMirrorAxis(nFlags, point))
@@ -241,28 +236,6 @@ BOOL CFOViewCore::OnMouseMove(UINT nFlags, CPoint point)
             SetCanvasCursor(28354);
         break;
     }
-    case 115:
-        TrackMoveSelection(nFlags, point.x, point.y);
-        bKeepAutoScroll = true;
-        break;
-    case 13:
-        TrackShear(&point, nFlags);
-        break;
-    case 15:
-        TrackDistort(&point, nFlags);
-        break;
-    case 17:
-        TrackBend(&point, nFlags);
-        break;
-    case 138:
-        TrackRotate(nFlags, point.x, point.y);
-        break;
-    case 39:
-        TrackMirrorAxisMove(point);
-        break;
-    case 42:
-        TrackMirrorAxisEnd(point);
-        break;
     case 20:
     case 25:
     case 50:

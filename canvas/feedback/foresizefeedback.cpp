@@ -1,0 +1,334 @@
+// Per-move feedback of the drags of existing shapes: the resize by a frame handle, the free
+// mirror, the page border, and the anchors, handles, points and link ends of one shape. Each
+// erases the actors' previous ghosts, draws the new ones (NOT-XOR, in the window's overlay) and
+// leaves in the core what the mouse-up records. Also the erasing of these drags when cancelled.
+#include "core/foviewcore.h"
+#include "feedback/fofeedback.h"
+#include "feedback/fotrackguide_p.h"
+
+#include "dc.h"
+#include "geom/fogeom.h"
+#include "geom/folinerect.h"
+#include "geometry/fopsimplepolygon.h"
+#include "page/fodatamodel.h"
+#include "page/foformprops.h"
+#include "property/fopropids.h"
+#include "shape/fodrawshape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The fixed point, the axis the handle leaves alone (0 none, 1 x, 2 y) and the factors of a
+// frame handle dragged from a to p over a tracked size of w by h.
+struct RszFactors {
+    double sx = 0.0, sy = 0.0;
+    int nFixed = 8;
+    int nKeptAxis = 0;
+};
+
+RszFactors RszFactorsFor(int nHandle, const POINT& a, const POINT& p, double w, double h)
+{
+    const double dxRight = (p.x - a.x) / w, dxLeft = (a.x - p.x) / w;
+    const double dyDown = (p.y - a.y) / h, dyUp = (a.y - p.y) / h;
+    switch (nHandle) {
+    case 0: return {1 + dxLeft, 1 + dyUp, 4, 0};
+    case 1: return {1, 1 + dyUp, 5, 1};
+    case 2: return {1 + dxRight, 1 + dyUp, 6, 0};
+    case 3: return {1 + dxRight, 1, 7, 2};
+    case 4: return {1 + dxRight, 1 + dyDown, 0, 0};
+    case 5: return {1, 1 + dyDown, 1, 1};
+    case 6: return {1 + dxLeft, 1 + dyDown, 2, 0};
+    case 7: return {1 + dxLeft, 1, 3, 2};
+    default: return {};
+    }
+}
+
+// The magnitude of b with the sign of a (0 counts as positive).
+double RszWithSignOf(double a, double b)
+{
+    return a < 0 ? -std::abs(b) : std::abs(b);
+}
+
+// The device point in logical units with the anchor drags' snapping: shapes first (guide and
+// cursor), else the grid while the page shows it; Shift holds it to 45-degree steps from the
+// anchor. The offset from m_ptTrackStart is kept in m_sizeTrackOffset.
+CPoint RszAnchorOffset(CFOViewCore& core, UINT nFlags, const CPoint& ptDevice)
+{
+    POINT p = ptDevice;
+    core.DPtoLPPoints(&p, 1);
+    bool bShapeSnap = false;
+    if (core.m_bSnapToShapes) {
+        CPoint snapped;
+        if (core.m_pModel && core.m_pModel->SnapToShapes(&core.m_listSelected, snapped, CPoint(p), FALSE)) {
+            p = snapped;
+            bShapeSnap = true;
+        }
+        FOShowSnapGuide(core, bShapeSnap ? &snapped : nullptr, 28251, false);
+    } else {
+        core.SetCanvasCursor(28251);
+    }
+    CFOFormProperties* pForm = core.m_pModel ? core.m_pModel->GetFormProperties() : nullptr;
+    if (!bShapeSnap && pForm && pForm->m_bWithGrid)
+        core.SnapPointToGrid(&p, p.x, p.y);
+    if ((nFlags & MK_SHIFT) || core.m_bForceConstrain)
+        core.SnapLinePoints45(core.m_ptTrackStart, &p);
+    core.m_sizeTrackOffset = CSize(p.x - core.m_ptTrackStart.x, p.y - core.m_ptTrackStart.y);
+    return CPoint(core.m_sizeTrackOffset.cx, core.m_sizeTrackOffset.cy);
+}
+
+using RszDrag = void (CFOShapeActorManager::*)(CDC*, int, const CPoint&, int);
+
+// One anchor of the tracked shape: the old ghost erased, the new one drawn at the offset.
+void RszTrackAnchor(CFOViewCore& core, UINT nFlags, const CPoint& ptDevice, RszDrag pDrag)
+{
+    const CPoint offset = RszAnchorOffset(core, nFlags, ptDevice);
+    FOOverlayDC dc(&core, TRUE);
+    core.EndOutlineFeedback(dc.Get());
+    (core.m_actors.*pDrag)(dc.Get(), 0, offset, 0);
+    FOShowActorsExtent(core);
+}
+
+// A point of the tracked shape (a vertex, a link end or a turn-corner link point).
+void RszTrackPoint(CFOViewCore& core, UINT nFlags, const CPoint& ptDevice)
+{
+    const CPoint offset = RszAnchorOffset(core, nFlags, ptDevice);
+    FOOverlayDC dc(&core, TRUE);
+    core.EndOutlineFeedback(dc.Get());
+    core.m_actors.DragVertex(dc.Get(), 0, core.m_nTrackHandle, offset, 0);
+    FOShowActorsExtent(core);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Resize by a frame handle
+
+void CFOViewCore::TrackResizeHandle(const POINT* pDevice, UINT nFlags)
+{
+    POINT p = FOPrepareTrackPoint(*this, pDevice);
+    double w = m_sizeTrack.cx, h = m_sizeTrack.cy;
+    if (nFlags & MK_CONTROL) {
+        w /= 2.0;
+        h /= 2.0;
+    }
+    RszFactors f = RszFactorsFor(m_nTrackHandle, m_ptTrackStart, p, w, h);
+    SanitizeScale(&f.sx, &f.sy);
+    if (nFlags & MK_CONTROL)
+        f.nFixed = 8;
+
+    BOOL bAspect = FALSE;
+    const bool bProportional =
+        (m_pTrackShape && m_pTrackShape->GetPropBool(bAspect, P_ID_ASPECTRATIO) && bAspect) || (nFlags & MK_SHIFT);
+    // Without proportion the ghosts scale freely; the actors take no uniform factor.
+    BOOL bFree = TRUE;
+    if (bProportional) {
+        if (f.nKeptAxis == 2)
+            f.sy = f.sx;
+        else if (f.nKeptAxis == 1)
+            f.sx = f.sy;
+        else if (std::abs(f.sy) >= std::abs(f.sx))
+            f.sx = RszWithSignOf(f.sx, f.sy);
+        else
+            f.sy = RszWithSignOf(f.sy, f.sx);
+        bFree = FALSE;
+    }
+
+    FOOverlayDC dc(this, TRUE);
+    // Clipped before the erase too, so that the erase meets exactly what was drawn.
+    const CRect rcPage = GetModelPageRect();
+    dc.Get()->IntersectClipRect(&rcPage);
+    EndResizeFeedback(dc.Get());
+    CRect r;
+    if (m_pTrackShape)
+        r = m_pTrackShape->GetBoundRect();
+    else
+        GetResizableSelectionRect(&r);
+    r.NormalizeRect();
+    POINT fixed;
+    FOGetRectPointByIndex(fixed, r, f.nFixed);
+    m_actors.TrackScale(dc.Get(), fixed.x, fixed.y, CPoint(0, 0), f.sx, f.sy, bFree);
+    FOShowActorsExtent(*this);
+
+    m_ptTrackPoint = p;
+    m_dTrackScaleX = f.sx;
+    m_dTrackScaleY = f.sy;
+    m_nTrackKind = f.nFixed;
+}
+
+// ---------------------------------------------------------------------------------------
+// Free mirror
+
+BOOL CFOViewCore::GetTrackLinePoints(CPoint* pStart, CPoint* pEnd)
+{
+    CPoint a(0, 0), b(0, 0);
+    BOOL bLine = FALSE;
+    if (auto* pAxis = dynamic_cast<FOMirrorAxisFeedback*>(m_pMirrorAxis))
+        bLine = pAxis->GetAxisPoints(a, b);
+    if (!bLine)
+        a = b = CPoint(0, 0);
+    if (pStart)
+        *pStart = a;
+    if (pEnd)
+        *pEnd = b;
+    return bLine;
+}
+
+BOOL CFOViewCore::IsWithinHalfTurn(const POINT* p, const POINT* q)
+{
+    if (!p || !q)
+        return FALSE;
+    const int a = FOGetLineAngle(POINT{p->x - q->x, p->y - q->y});
+    return FONormalizeAngleHundredths(a - m_nTrackLastAngle) < 18000;
+}
+
+void CFOViewCore::TrackMirror(const POINT* pDevice, UINT)
+{
+    POINT p = pDevice ? *pDevice : POINT{0, 0};
+    DPtoLPPoints(&p, 1);
+    CPoint a, b;
+    GetTrackLinePoints(&a, &b);
+    const BOOL bSide = IsWithinHalfTurn(&p, &a);
+    const BOOL bCrossed = (bSide != FALSE) != (m_bMirrorSide != FALSE);
+    if (bCrossed != m_bMirrorFeedbackSide) {
+        m_bMirrorFeedbackSide = bCrossed;
+        FOOverlayDC dc(this, TRUE);
+        EndMirrorFeedback(dc.Get());
+        m_actors.TrackMirror(dc.Get(), a, b);
+        m_bMirrorSide = FALSE;
+    }
+    FOShowActorsExtent(*this);
+}
+
+// ---------------------------------------------------------------------------------------
+// Page border
+
+void CFOViewCore::TrackPageResize(UINT, int x, int y)
+{
+    FOOverlayDC dc(this, FALSE);
+    POINT p{x, y};
+    CFOFormProperties* pForm = m_pModel ? m_pModel->GetFormProperties() : nullptr;
+    if (pForm && pForm->m_bWithGrid)
+        SnapPointToGrid(&p, p.x, p.y);
+    POINT pts[2] = {m_ptTrackStart, p};
+    ClampPageHandlePoints(0, pts, 1);
+    p = pts[1];
+    int nFixed = m_nTrackHandle >= 0 && m_nTrackHandle <= 7 ? (m_nTrackHandle + 4) % 8 : 8;
+    m_actors.EndRectHandleFeedback(dc.Get());
+    POINT origin{0, 0};
+    DPtoLPPoints(&origin, 1);
+    m_actors.TrackRectHandles(dc.Get(), p.x, p.y, &nFixed, origin.x, origin.y);
+    m_nTrackKind = nFixed;
+    m_ptTrackPoint = p;
+}
+
+// ---------------------------------------------------------------------------------------
+// Anchors, handles, points and link ends of one shape
+
+void CFOViewCore::TrackFirstAnchor(UINT nFlags, CPoint ptDevice)
+{
+    RszTrackAnchor(*this, nFlags, ptDevice, &CFOShapeActorManager::DragAnchor);
+}
+
+void CFOViewCore::TrackExtAnchor(UINT nFlags, CPoint ptDevice)
+{
+    RszTrackAnchor(*this, nFlags, ptDevice, &CFOShapeActorManager::DragExtAnchor);
+}
+
+void CFOViewCore::TrackThirdAnchor(UINT nFlags, CPoint ptDevice)
+{
+    RszTrackAnchor(*this, nFlags, ptDevice, &CFOShapeActorManager::DragThirdAnchor);
+}
+
+void CFOViewCore::TrackFourAnchor(UINT nFlags, CPoint ptDevice)
+{
+    RszTrackAnchor(*this, nFlags, ptDevice, &CFOShapeActorManager::DragFourAnchor);
+}
+
+void CFOViewCore::TrackFiveAnchor(UINT nFlags, CPoint ptDevice)
+{
+    RszTrackAnchor(*this, nFlags, ptDevice, &CFOShapeActorManager::DragFiveAnchor);
+}
+
+void CFOViewCore::TrackTextAnchor(UINT nFlags, CPoint ptDevice)
+{
+    RszTrackAnchor(*this, nFlags, ptDevice, &CFOShapeActorManager::DragTextAnchor);
+}
+
+void CFOViewCore::TrackCenterAnchor(UINT nFlags, CPoint ptDevice)
+{
+    RszTrackAnchor(*this, nFlags, ptDevice, &CFOShapeActorManager::DragCenterAnchor);
+}
+
+void CFOViewCore::TrackHandleAnchor(UINT nFlags, CPoint ptDevice)
+{
+    const CPoint offset = RszAnchorOffset(*this, nFlags, ptDevice);
+    FOOverlayDC dc(this, TRUE);
+    EndHandleAnchorFeedback(dc.Get());
+    m_actors.DragFrameHandle(dc.Get(), offset, m_nTrackHandle);
+}
+
+void CFOViewCore::TrackVertex(UINT nFlags, CPoint ptDevice) { RszTrackPoint(*this, nFlags, ptDevice); }
+
+void CFOViewCore::TrackCornerLinkPoint(UINT nFlags, CPoint ptDevice) { RszTrackPoint(*this, nFlags, ptDevice); }
+
+void CFOViewCore::TrackLinkEnd(UINT nFlags, CPoint ptDevice) { RszTrackPoint(*this, nFlags, ptDevice); }
+
+// ---------------------------------------------------------------------------------------
+// Cancelling
+
+BOOL CFOViewCore::CancelTransformFeedback(int nMode)
+{
+    switch (nMode) {
+    case 28: DrawHorzLineFeedback(m_ptLastFeedback); return TRUE;
+    case 31: DrawVertLineFeedback(m_ptLastFeedback); return TRUE;
+    case 34: DrawHorzGuideFeedback(m_ptLastFeedback); return TRUE;
+    case 45: DrawVertGuideFeedback(m_ptLastFeedback); return TRUE;
+    case 36: DrawPointGuideFeedback(m_ptLastFeedback); return TRUE;
+    case 146: DrawVertLineFeedback(m_ptLastFeedback); return TRUE;
+    case 148: DrawHorzLineFeedback(m_ptLastFeedback); return TRUE;
+    case 22: {
+        FOOverlayDC dc(this, FALSE);
+        m_actors.EndRectHandleFeedback(dc.Get());
+        return TRUE;
+    }
+    default: break;
+    }
+    FOOverlayDC dc(this, TRUE);
+    switch (nMode) {
+    case 9: {
+        const CRect rcPage = GetModelPageRect();
+        dc.Get()->IntersectClipRect(&rcPage);
+        EndResizeFeedback(dc.Get());
+        break;
+    }
+    case 11: EndMirrorFeedback(dc.Get()); break;
+    case 13: EndShearFeedback(dc.Get()); break;
+    case 15: EraseDistortFeedback(dc.Get()); break;
+    case 17: EraseBendFeedback(dc.Get()); break;
+    case 115:
+        EndMoveFeedback(dc.Get());
+        EraseContainerMark();
+        break;
+    case 138: EndRotateFeedback(dc.Get()); break;
+    case 152: EndHandleAnchorFeedback(dc.Get()); break;
+    case 111:
+    case 113:
+    case 117:
+    case 119:
+    case 121:
+    case 123:
+    case 125:
+    case 127:
+    case 129:
+    case 131:
+    case 133: EndOutlineFeedback(dc.Get()); break;
+    default: return FALSE;
+    }
+    if (m_bGuideFeedbackShown) {
+        DrawGuideFeedback(m_ptGuideFeedback);
+        m_bGuideFeedbackShown = FALSE;
+    }
+    return TRUE;
+}

@@ -1,0 +1,443 @@
+// Dragging what already exists: the first move of a handle, anchor, page-border, guide or
+// table-edge drag (what it tracks, what it leaves pressed), the resize factors with their
+// fixed point, the page border's kinds, the scale guard, and the cancel that takes the
+// feedback of such a drag off the screen.
+#include "canvas_select_support.h"
+
+#include "feedback/fofeedback.h"
+#include "geometry/founits.h"
+#include "page/foformprops.h"
+#include "property/fopropids.h"
+#include "shape/focompositeshape.h"
+#include "wnd.h"
+
+#include <QImage>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A label as the move list knows it: a shape that rides on its parent.
+class CFOStaticShape : public TaggedShape {
+    DECLARE_DYNAMIC(CFOStaticShape)
+public:
+    using TaggedShape::TaggedShape;
+};
+IMPLEMENT_DYNAMIC(CFOStaticShape, CFODrawShape)
+
+class MirrorAxis : public CObject, public FOMirrorAxisFeedback {
+public:
+    void DrawAxisMoved(CDC*, const SIZE*, const SIZE*) override {}
+    void DrawAxisEndMoved(CDC*, const SIZE*, const SIZE*, BOOL) override {}
+    BOOL GetAxisPoints(CPoint& a, CPoint& b) const override
+    {
+        a = CPoint(100, 300);
+        b = CPoint(300, 300);
+        return TRUE;
+    }
+};
+
+class CanvasTransformMove : public ShapePage {
+protected:
+    CanvasTransformMove()
+    {
+        EXPECT_TRUE(wnd.CreateEx(0, nullptr, u"transform", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+        page.SetCanvasSize(CRect(0, 0, 1000, 1000));
+        page.GetFormProperties()->m_bWithGrid = FALSE;
+        core.m_bSnapToShapes = FALSE;
+        LayOut(core, &page, 400, 300);
+        page.SetMeasureUnitValue(FO_UNIT_USER);
+        page.SetZoom(FOFraction(1, 1));
+        core.SetCanvasWnd(&wnd);
+    }
+    ~CanvasTransformMove() override
+    {
+        core.ReleaseMouseCapture();
+        core.SetCanvasWnd(nullptr);
+    }
+    CPoint Device(CPoint pt)
+    {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    }
+    void Select(std::initializer_list<CFODrawShape*> shapes)
+    {
+        core.m_listSelected.RemoveAll();
+        for (CFODrawShape* p : shapes)
+            core.m_listSelected.AddTail(p);
+    }
+    // The press of a drag: its mode, handle and shape, at a logical point.
+    void Press(int nMode, CPoint ptLogical, int nHandle = 0, CFODrawShape* pShape = nullptr)
+    {
+        core.m_nTrackMode = nMode;
+        core.m_nTrackHandle = nHandle;
+        core.m_pTrackShape = pShape;
+        core.m_ptTrackStart = ptLogical;
+        core.m_ptCreateAnchor = Device(ptLogical);
+        core.m_ptMouseMove = core.m_ptCreateAnchor;
+        core.cursors.clear();
+    }
+
+    CWnd wnd;
+    RecordingCore core;
+};
+
+TEST_F(CanvasTransformMove, ResizeFactorsFollowTheGrabbedHandleAndItsFixedPoint)
+{
+    TaggedShape* pShape = Add("s", CRect(100, 100, 200, 150));
+    TaggedShape* pKept = Add("kept", CRect(100, 200, 200, 250));
+    pKept->SetPropBool(P_ID_ASPECTRATIO, TRUE);
+    const struct {
+        const char* name;
+        CFODrawShape* pShape;
+        int nHandle;
+        CSize offset;   // of the point from the grabbed handle, logical
+        UINT nFlags;
+        CSize size;     // of the tracked rectangle
+        double sx, sy;
+        int nKind;
+    } cases[] = {
+        {"bottom-right", pShape, 4, {10, 0}, 0, {100, 50}, 1.1, 1.0, 0},
+        {"bottom-right about the centre", pShape, 4, {10, 0}, MK_CONTROL, {100, 50}, 1.2, 1.0, 8},
+        {"top-left inwards", pShape, 0, {10, 5}, 0, {100, 50}, 0.9, 0.9, 4},
+        {"right side with Shift", pShape, 3, {10, 0}, MK_SHIFT, {100, 50}, 1.1, 1.1, 7},
+        {"bottom side with Shift", pShape, 5, {0, 25}, MK_SHIFT, {100, 50}, 1.5, 1.5, 1},
+        {"mirrored corner with Shift", pShape, 4, {-150, 10}, MK_SHIFT, {100, 50}, -1.2, 1.2, 0},
+        {"kept aspect ratio", pKept, 3, {20, 0}, 0, {100, 50}, 1.2, 1.2, 7},
+        {"zero width scales nothing", pShape, 4, {10, 10}, 0, {0, 50}, 1.0, 1.2, 0},
+        {"no handle keeps the last factors", pShape, 9, {10, 10}, 0, {100, 50}, 1.3, 0.7, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select({c.pShape});
+        core.m_pTrackShape = c.pShape;
+        core.m_nTrackHandle = c.nHandle;
+        CRect r = c.pShape->GetBoundRect();
+        POINT a;
+        CFOViewCore::GetRectPointByIndex(&a, &r, c.nHandle);
+        core.m_ptTrackStart = a;
+        core.m_sizeTrack = c.size;
+        core.m_dTrackScaleX = 1.3;
+        core.m_dTrackScaleY = 0.7;
+        core.m_listTrackShapes.RemoveAll();
+        core.m_listTrackShapes.AddTail(c.pShape);
+        core.PrepareActors(&core.m_listTrackShapes);
+        const CPoint pt = Device(CPoint(a.x + c.offset.cx, a.y + c.offset.cy));
+        core.TrackResizeHandle(&pt, c.nFlags);
+        EXPECT_NEAR(core.m_dTrackScaleX, c.sx, 1e-9);
+        EXPECT_NEAR(core.m_dTrackScaleY, c.sy, 1e-9);
+        EXPECT_EQ(core.m_nTrackKind, c.nKind);
+        EXPECT_EQ(core.m_ptTrackPoint, CPoint(a.x + c.offset.cx, a.y + c.offset.cy));
+    }
+}
+
+TEST_F(CanvasTransformMove, ScaleGuardReplacesBadAndVanishingFactors)
+{
+    core.m_dTrackScaleX = 0.4;
+    core.m_dTrackScaleY = 2.5;
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double sx, sy, outX, outY;
+    } cases[] = {
+        {std::nan(""), -inf, 1.0, 1.0},
+        {0.001, -0.0019, 0.4, 2.5},
+        {0.0, 0.002, 0.4, 0.002},
+        {-0.5, 3.0, -0.5, 3.0},
+    };
+    for (const auto& c : cases) {
+        double sx = c.sx, sy = c.sy;
+        core.SanitizeScale(&sx, &sy);
+        EXPECT_EQ(sx, c.outX) << c.sx;
+        EXPECT_EQ(sy, c.outY) << c.sy;
+    }
+}
+
+TEST_F(CanvasTransformMove, PageHandlesStoreTheKindOfTheirOppositeHandle)
+{
+    const struct {
+        int nHandle;
+        int nKind;
+        BOOL bTitleBar;
+        int nStyle;
+    } cases[] = {{4, 0, FALSE, 101}, {3, 7, TRUE, 102}, {5, 1, FALSE, 101}};
+    const CRect rcPage = core.GetModelPageRect();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nHandle);
+        page.GetFormProperties()->m_bTitleBar = c.bTitleBar;
+        POINT h;
+        CFOViewCore::GetRectPointByIndex(&h, &rcPage, c.nHandle);
+        Press(21, h, c.nHandle);
+        const CPoint pt = core.m_ptCreateAnchor + CSize(7, 9);
+        core.OnMouseMove(0, pt);
+        EXPECT_EQ(core.m_nTrackMode, 22);
+        EXPECT_EQ(core.m_nTrackKind, c.nKind);
+        EXPECT_EQ(core.m_ptTrackPoint, pt) << "kept in the units passed";
+        EXPECT_EQ(core.m_ptTrackStart, CPoint(h));
+        CFODrawShape* pFrame = page.GetOutlineShape();
+        EXPECT_EQ(core.m_listTrackShapes.GetHead(), pFrame);
+        EXPECT_EQ(pFrame->GetShapeType(), c.nStyle);
+        EXPECT_EQ(CRect(pFrame->GetBoundRect()), rcPage);
+        core.ReleaseMouseCapture();
+    }
+}
+
+TEST_F(CanvasTransformMove, FirstMoveTracksWhatMayMoveAndLeavesThePressedModeWithoutIt)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 150));
+    TaggedShape* b = Add("b", CRect(300, 100, 400, 150));
+    TaggedShape* locked = Add("locked", CRect(100, 200, 150, 250));
+    locked->SetPropBool(P_ID_LOCK, TRUE);
+    const struct {
+        int nPressed;
+        std::initializer_list<CFODrawShape*> selection;
+        int nHandle;
+        int nAfter;
+        const char* tracked;
+        bool bArrow;
+    } cases[] = {
+        {8, {a}, 4, 9, "a", false},
+        {10, {locked}, 4, 10, "", true},
+        {12, {a, b, locked}, 3, 13, "a b", false},
+        {14, {locked}, 0, 14, "", true},
+        {16, {a}, 1, 17, "a", false},
+        {137, {locked}, 0, 137, "", true},
+        {137, {a, b}, 0, 138, "a b", false},
+        {114, {locked}, 0, 114, "", false},
+        {114, {b, a, locked}, 0, 115, "b a", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nPressed);
+        Select(c.selection);
+        core.m_listTrackShapes.RemoveAll();
+        core.m_actors.Reset();
+        Press(c.nPressed, CPoint(150, 125), c.nHandle, c.selection.size() == 1 ? *c.selection.begin() : nullptr);
+        // A move back onto the press point starts nothing.
+        core.m_ptMouseMove = CPoint(1, 1);
+        core.OnMouseMove(0, core.m_ptCreateAnchor);
+        EXPECT_EQ(core.m_nTrackMode, c.nPressed);
+        EXPECT_EQ(core.m_actors.GetActorCount(), 0);
+
+        core.OnMouseMove(0, core.m_ptCreateAnchor + CSize(12, 6));
+        EXPECT_EQ(core.m_nTrackMode, c.nAfter);
+        EXPECT_EQ(ListOrder(core.m_listTrackShapes), c.tracked);
+        EXPECT_EQ(core.m_actors.GetActorCount(), core.m_listTrackShapes.GetCount());
+        EXPECT_EQ(!core.cursors.empty() && core.cursors.back() == 32512, c.bArrow);
+        core.ReleaseMouseCapture();
+    }
+}
+
+TEST_F(CanvasTransformMove, FirstMoveSetsUpTheDataOfItsDrag)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 150));
+    TaggedShape* b = Add("b", CRect(300, 200, 400, 250));
+
+    // Shear by the right side: about the middle of the left side, along y.
+    Select({a});
+    Press(12, CPoint(200, 125), 3, a);
+    core.OnMouseMove(0, core.m_ptCreateAnchor + CSize(0, 10));
+    EXPECT_EQ(core.m_ptRotateCenter, CPoint(100, 125));
+    EXPECT_EQ(core.m_ptTrackStart, CPoint(200, 125));
+    EXPECT_TRUE(core.m_bTrackHorizontal);
+    EXPECT_EQ(CPoint(core.GetTrackPolygon().GetPoint(0)), CPoint(100, 100));
+    EXPECT_EQ(CPoint(core.GetTrackPolygon().GetPoint(2)), CPoint(200, 150));
+    core.ReleaseMouseCapture();
+
+    // Rotating two shapes turns about the centre of their rectangle.
+    Select({a, b});
+    Press(137, CPoint(250, 100), 0, nullptr);
+    core.OnMouseMove(0, core.m_ptCreateAnchor + CSize(30, 0));
+    EXPECT_EQ(core.m_nTrackMode, 138);
+    EXPECT_EQ(core.m_ptRotateCenter, CPoint(250, 175));
+    EXPECT_EQ(core.m_ptRotateHandlePoint, CPoint(-1, -1));
+    core.ReleaseMouseCapture();
+
+    // The free mirror takes the axis' angle; the ghosts are drawn once.
+    core.m_pMirrorAxis = new MirrorAxis;
+    Select({a});
+    Press(10, CPoint(200, 150), 4, a);
+    core.OnMouseMove(0, core.m_ptCreateAnchor + CSize(5, 5));
+    EXPECT_EQ(core.m_nTrackMode, 11);
+    EXPECT_EQ(core.m_nTrackLastAngle, 0);
+    EXPECT_EQ(core.m_sizeTrack, CSize(100, 50));
+    EXPECT_EQ(core.m_actors.GetDrawnCount(), 1);
+    core.ReleaseMouseCapture();
+}
+
+TEST_F(CanvasTransformMove, LabelsMoveTheirParentUnlessCtrlOrFreeInAComposite)
+{
+    TaggedShape* owner = Add("owner", CRect(100, 100, 200, 150));
+    auto* label = new CFOStaticShape("label", CRect(100, 160, 150, 170));
+    page.AddShape(label);
+    auto* other = new CFOStaticShape("other", CRect(160, 160, 190, 170));
+    page.AddShape(other);
+    label->SetParentShape(owner);
+    other->SetParentShape(owner);
+
+    auto* comp = new CFOCompositeShape;
+    auto* free = new CFOStaticShape("free", CRect(500, 500, 550, 510));
+    auto* held = new CFOStaticShape("held", CRect(500, 520, 550, 530));
+    held->SetPropBool(P_ID_LOCK, TRUE);
+    comp->AddChild(free);
+    comp->AddChild(held);
+    comp->RecalcFrameFromChildren();
+    page.AddShape(comp);
+    free->SetParentShape(comp);
+    held->SetParentShape(comp);
+
+    const struct {
+        std::initializer_list<CFODrawShape*> selection;
+        UINT nFlags;
+        const char* tags;
+    } cases[] = {
+        {{label}, 0, "owner"},
+        {{label, other}, 0, "owner"},
+        {{owner, label}, MK_CONTROL, "label"},
+        {{other, label}, MK_CONTROL, "other label"},
+        {{free}, 0, "free"},
+    };
+    for (const auto& c : cases) {
+        Select(c.selection);
+        CFOCompList list;
+        core.CollectMoveList(&list, c.nFlags);
+        EXPECT_EQ(ListOrder(list), c.tags);
+    }
+    // A held label of a composite moves the composite.
+    Select({held});
+    CFOCompList list;
+    core.CollectMoveList(&list, 0);
+    EXPECT_EQ(list.GetHead(), comp);
+}
+
+TEST_F(CanvasTransformMove, GuideAndTableEdgeDragsStartFromTheirAnchor)
+{
+    const struct {
+        int nPressed, nAfter;
+        bool bAtPress;  // the first move may be at the press point
+    } cases[] = {{27, 28, true}, {33, 34, true}, {35, 36, true}, {44, 45, true}, {145, 146, false}, {147, 148, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nPressed);
+        Press(c.nPressed, CPoint(120, 80));
+        const CPoint anchor = core.m_ptCreateAnchor;
+        core.m_ptCreateAnchor = anchor + CSize(3, 3);  // the press itself, off the anchor
+        core.m_ptMouseMove = CPoint(1, 1);
+        core.OnMouseMove(0, core.m_ptCreateAnchor);
+        if (!c.bAtPress) {
+            EXPECT_EQ(core.m_nTrackMode, c.nPressed) << "an edge waits for the mouse to leave the press";
+            core.OnMouseMove(0, anchor + CSize(9, 12));
+        }
+        EXPECT_EQ(core.m_nTrackMode, c.nAfter);
+        EXPECT_EQ(core.m_ptCreateAnchor, anchor);
+        const CPoint pt = anchor + CSize(20, 30);
+        core.OnMouseMove(0, pt);
+        EXPECT_EQ(core.m_ptLastFeedback, pt);
+        EXPECT_EQ(core.m_nTrackMode, c.nAfter);
+        core.ReleaseMouseCapture();
+    }
+}
+
+TEST_F(CanvasTransformMove, SelectionFrameSettlesOnePrimaryShape)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 50, 50));
+    TaggedShape* b = Add("b", CRect(50, 0, 100, 50));
+    Select({a, b});
+    ASSERT_EQ(core.FindPrimarySelected(), nullptr);
+    const BOOL bRecompute = TRUE;
+    core.UpdateSelectionFrame(&bRecompute);
+    EXPECT_NE(core.FindPrimarySelected(), nullptr);
+    EXPECT_EQ(core.m_arMultiFrameHandles.GetSize(), 8);
+}
+
+// ---------------------------------------------------------------------------------------
+// On a window: what the drags leave in the overlay.
+
+class CanvasTransformPixels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        page->GetFormProperties()->m_bWithGrid = FALSE;
+        frame = std::make_unique<CanvasFrame>(page.get(), 400, 300);
+        View().m_bSnapToShapes = FALSE;
+    }
+    void TearDown() override
+    {
+        View().ReleaseMouseCapture();
+        frame.reset();
+    }
+    PageView& View() { return frame->View(); }
+    QImage Shown()
+    {
+        QImage image;
+        View().GrabClient(image);
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+    CPoint Device(CPoint pt)
+    {
+        View().LPtoDPPoints(&pt, 1);
+        return pt;
+    }
+    void Press(int nMode, CPoint ptLogical, int nHandle, CFODrawShape* pShape)
+    {
+        CFOViewCore& core = View();
+        core.m_nTrackMode = nMode;
+        core.m_nTrackHandle = nHandle;
+        core.m_pTrackShape = pShape;
+        core.m_ptTrackStart = ptLogical;
+        core.m_ptCreateAnchor = Device(ptLogical);
+        core.m_ptMouseMove = core.m_ptCreateAnchor;
+    }
+
+    std::unique_ptr<CFODataModel> page = MakePage(300, 200);
+    std::unique_ptr<CanvasFrame> frame;
+};
+
+TEST_F(CanvasTransformPixels, CancelTakesTheDragFeedbackOffTheScreen)
+{
+    auto* pShape = new TaggedShape("s", CRect(60, 60, 120, 100));
+    page->AddShape(pShape);
+    const struct {
+        int nPressed;
+        int nHandle;
+        CPoint at;  // logical press
+    } cases[] = {{8, 4, {120, 100}}, {33, 0, {0, 80}}, {35, 0, {90, 70}}, {44, 0, {70, 0}}, {114, 0, {80, 80}},
+                 {145, 0, {90, 60}}, {122, 0, {80, 80}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nPressed);
+        CFOViewCore& core = View();
+        core.m_listSelected.RemoveAll();
+        core.m_listSelected.AddTail(pShape);
+        const QImage before = Shown();
+        Press(c.nPressed, c.at, c.nHandle, pShape);
+        core.OnMouseMove(0, core.m_ptCreateAnchor + CSize(15, 10));
+        core.OnMouseMove(0, core.m_ptCreateAnchor + CSize(25, 18));
+        EXPECT_NE(core.m_nTrackMode, c.nPressed);
+        EXPECT_FALSE(Shown() == before) << "the drag shows its feedback";
+        core.CancelTracking();
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_TRUE(Shown() == before);
+    }
+}
+
+TEST_F(CanvasTransformPixels, ResizeGhostsStayInsideThePage)
+{
+    auto* pShape = new TaggedShape("s", CRect(200, 120, 280, 180));
+    page->AddShape(pShape);
+    CFOViewCore& core = View();
+    core.m_listSelected.AddTail(pShape);
+    const QImage before = Shown();
+    Press(8, CPoint(280, 180), 4, pShape);
+    core.OnMouseMove(0, Device(CPoint(380, 260)));
+    ASSERT_EQ(core.m_nTrackMode, 9);
+    const QImage after = Shown();
+    CRect rcPage = core.GetModelPageRect();
+    core.LPtoDPRect(&rcPage);
+    int nInside = 0, nOutside = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y))
+                ++(rcPage.PtInRect(CPoint(x, y)) ? nInside : nOutside);
+    EXPECT_GT(nInside, 0);
+    EXPECT_EQ(nOutside, 0);
+}
+
+}  // namespace
