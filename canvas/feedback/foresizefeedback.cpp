@@ -267,6 +267,7 @@ void CFOViewCore::TrackHandleAnchor(UINT nFlags, CPoint ptDevice)
     FOOverlayDC dc(this, TRUE);
     EndHandleAnchorFeedback(dc.Get());
     m_actors.DragFrameHandle(dc.Get(), offset, m_nTrackHandle);
+    FOShowActorsExtent(*this);
 }
 
 void CFOViewCore::TrackVertex(UINT nFlags, CPoint ptDevice) { RszTrackPoint(*this, nFlags, ptDevice); }
@@ -311,7 +312,19 @@ BOOL CFOViewCore::CancelTransformFeedback(int nMode)
         EndMoveFeedback(dc.Get());
         EraseContainerMark();
         break;
-    case 138: EndRotateFeedback(dc.Get()); break;
+    case 138: {
+        EndRotateFeedback(dc.Get());
+        if (m_ptRotateHandlePoint != CPoint(-1, -1)) {
+            CRect rcSelection;
+            GetSelectionRect(&rcSelection);
+            SIZE r = m_sizeHandle;
+            DPtoLP(&r);
+            const CPoint c = m_pTrackShape ? m_pTrackShape->GetRotateCenter() : rcSelection.CenterPoint();
+            FODrawRotateHandleMark(*this, dc.Get(), c, m_ptRotateHandlePoint, r);
+            m_ptRotateHandlePoint = CPoint(-1, -1);
+        }
+        break;
+    }
     case 152: EndHandleAnchorFeedback(dc.Get()); break;
     case 111:
     case 113:

@@ -44,6 +44,10 @@ inline void FOShowSnapGuide(CFOViewCore& core, const CPoint* pGuide, int nIdleCu
 // to the grid while the page shows it, then clamped into the page.
 CPoint FOPrepareTrackPoint(CFOViewCore& core, const POINT* pDevice);
 
+// The line from the centre to the rotation handle and the circle of radius r around it, by
+// NOT-XOR with the black feedback pen: drawn twice it is gone.
+void FODrawRotateHandleMark(CFOViewCore& core, CDC* pDC, const CPoint& c, const CPoint& h, const SIZE& r);
+
 // The dragged actors' extent marked on the rulers and written to the position and size texts.
 inline void FOShowActorsExtent(CFOViewCore& core)
 {

@@ -73,19 +73,6 @@ CRect TffTrackRect(CFOViewCore& core)
     return r;
 }
 
-// The line from the centre to the rotation handle and the circle around it (NOT-XOR).
-void TffRotateHandleMark(CFOViewCore& core, CDC* pDC, const CPoint& c, const CPoint& h, const SIZE& r)
-{
-    const int nSaved = pDC->SaveDC();
-    pDC->SelectObject(core.GetFeedbackPen());
-    pDC->SetROP2(R2_NOTXORPEN);
-    pDC->SelectStockObject(NULL_BRUSH);
-    pDC->MoveTo(c);
-    pDC->LineTo(h);
-    pDC->Ellipse(h.x - r.cx - 1, h.y - r.cy - 1, h.x + r.cx + 1, h.y + r.cy + 1);
-    pDC->RestoreDC(nSaved);
-}
-
 }  // namespace
 
 // The device point in logical units, snapped to other shapes (with the guide feedback) or else
@@ -112,6 +99,19 @@ CPoint FOPrepareTrackPoint(CFOViewCore& core, const POINT* pDevice)
     return p;
 }
 
+// The line from the centre to the rotation handle and the circle around it (NOT-XOR).
+void FODrawRotateHandleMark(CFOViewCore& core, CDC* pDC, const CPoint& c, const CPoint& h, const SIZE& r)
+{
+    const int nSaved = pDC->SaveDC();
+    pDC->SelectObject(core.GetFeedbackPen());
+    pDC->SetROP2(R2_NOTXORPEN);
+    pDC->SelectStockObject(NULL_BRUSH);
+    pDC->MoveTo(c);
+    pDC->LineTo(h);
+    pDC->Ellipse(h.x - r.cx - 1, h.y - r.cy - 1, h.x + r.cx + 1, h.y + r.cy + 1);
+    pDC->RestoreDC(nSaved);
+}
+
 // ---------------------------------------------------------------------------------------
 // Rotation
 
@@ -134,7 +134,7 @@ void CFOViewCore::TrackRotate(UINT nFlags, int x, int y)
     GetSelectionRect(&rcSelection);
     const CPoint ptLineFrom = m_pTrackShape ? m_pTrackShape->GetRotateCenter() : rcSelection.CenterPoint();
     if (m_ptRotateHandlePoint != CPoint(-1, -1))
-        TffRotateHandleMark(*this, dc.Get(), ptLineFrom, m_ptRotateHandlePoint, r);
+        FODrawRotateHandleMark(*this, dc.Get(), ptLineFrom, m_ptRotateHandlePoint, r);
 
     double cx = (rcSelection.left + rcSelection.right) / 2.0, cy = (rcSelection.top + rcSelection.bottom) / 2.0;
     if (m_pTrackShape)
@@ -145,13 +145,13 @@ void CFOViewCore::TrackRotate(UINT nFlags, int x, int y)
         CPoint h;
         if (m_pTrackShape->GetRotatedHandlePoint(h, nAngle, static_cast<int>(cx), static_cast<int>(cy))) {
             m_ptRotateHandlePoint = h;
-            TffRotateHandleMark(*this, dc.Get(), ptLineFrom, h, r);
+            FODrawRotateHandleMark(*this, dc.Get(), ptLineFrom, h, r);
         }
     } else if (m_ptRotateHandleStart != CPoint(-1, -1)) {
         POINT h;
         RotateHandlePointAbout(&h, nAngle, cx, cy);
         m_ptRotateHandlePoint = h;
-        TffRotateHandleMark(*this, dc.Get(), ptLineFrom, h, r);
+        FODrawRotateHandleMark(*this, dc.Get(), ptLineFrom, h, r);
     }
     FOShowActorsExtent(*this);
     m_nTrackLastAngle = nAngle;

@@ -264,6 +264,42 @@ TEST_F(CanvasTransformMove, FirstMoveSetsUpTheDataOfItsDrag)
     core.ReleaseMouseCapture();
 }
 
+TEST_F(CanvasTransformMove, PointAndAnchorDragsKeepTheirOffsetFromWhatWasGrabbed)
+{
+    TaggedShape* s = Add("s", CRect(100, 100, 200, 150));
+    Select({s});
+    const struct {
+        int nPressed, nHandle, nAfter;
+        CSize move;  // from the grabbed point, logical
+        UINT nFlags;
+        CSize offset;
+    } cases[] = {
+        {116, 2, 117, {30, 12}, 0, {30, 12}},
+        {116, 2, 117, {30, 12}, MK_SHIFT, {30, 0}},
+        {112, 0, 113, {-20, -18}, MK_SHIFT, {-20, -20}},
+        {118, 1, 119, {4, 40}, MK_SHIFT, {0, 40}},
+        {120, 0, 121, {7, 3}, 0, {7, 3}},
+        {122, 0, 123, {-5, 9}, 0, {-5, 9}},
+        {130, 0, 131, {6, 6}, 0, {6, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nPressed);
+        CPoint grabbed = c.nPressed == 120   ? s->GetAnchorPoint()
+                         : c.nPressed == 122 ? s->GetExtAnchorPoint()
+                         : c.nPressed == 130 ? s->GetCenterAnchorPoint()
+                                             : s->GetPoint(c.nHandle);
+        // Pressed a little off the point it grabs.
+        Press(c.nPressed, grabbed + CSize(2, 1), c.nHandle, s);
+        core.OnMouseMove(c.nFlags, Device(grabbed + c.move));
+        EXPECT_EQ(core.m_nTrackMode, c.nAfter);
+        EXPECT_EQ(core.m_ptTrackStart, grabbed);
+        EXPECT_EQ(core.m_sizeTrackOffset, c.offset);
+        EXPECT_EQ(ListOrder(core.m_listTrackShapes), "s");
+        core.CancelTracking();
+        core.ReleaseMouseCapture();
+    }
+}
+
 TEST_F(CanvasTransformMove, LabelsMoveTheirParentUnlessCtrlOrFreeInAComposite)
 {
     TaggedShape* owner = Add("owner", CRect(100, 100, 200, 150));
@@ -400,7 +436,7 @@ TEST_F(CanvasTransformPixels, CancelTakesTheDragFeedbackOffTheScreen)
         int nHandle;
         CPoint at;  // logical press
     } cases[] = {{8, 4, {120, 100}}, {33, 0, {0, 80}}, {35, 0, {90, 70}}, {44, 0, {70, 0}}, {114, 0, {80, 80}},
-                 {145, 0, {90, 60}}, {122, 0, {80, 80}}};
+                 {145, 0, {90, 60}}, {122, 0, {80, 80}}, {137, 0, {90, 50}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nPressed);
         CFOViewCore& core = View();
