@@ -164,7 +164,7 @@ BOOL CFOViewCore::OnMouseMove(UINT nFlags, CPoint point)
     bool bKeepAutoScroll = false;
     DPtoLPPoint(&lp);
 
-    if (MmIsPressed(m_nTrackMode)) {
+    if (MmIsPressed(m_nTrackMode) && !IsCreationMoveMode(m_nTrackMode)) {
         // The first move of a drag: the move drag takes its shapes and ghosts here; a selection
         // without movable shapes keeps the pressed mode.
         if (m_nTrackMode == 114) {
@@ -177,18 +177,10 @@ BOOL CFOViewCore::OnMouseMove(UINT nFlags, CPoint point)
             PrepareActors(&m_listTrackShapes);
             m_sizeTrackOffset = CSize(0, 0);
             CaptureMouse();
-        } else if (m_nTrackMode == 19 || m_nTrackMode == 24 || m_nTrackMode == 49 || m_nTrackMode == 52 ||
-                   m_nTrackMode == 149) {
+        } else if (m_nTrackMode == 149) {
             CaptureMouse();
             m_ptLastFeedback = m_ptCreateAnchor;
-            if (m_nTrackMode == 19)
-                DrawEllipseRubberBand(m_ptCreateAnchor);
-            else if (m_nTrackMode == 49)
-                DrawRoundRectRubberBand(m_ptCreateAnchor);
-            else if (m_nTrackMode == 149)
-                DrawCellRubberBand(m_ptCreateAnchor);
-            else
-                DrawRectRubberBand(m_ptCreateAnchor);
+            DrawCellRubberBand(m_ptCreateAnchor);
         }
         ++m_nTrackMode;
     }
@@ -263,31 +255,24 @@ BOOL CFOViewCore::OnMouseMove(UINT nFlags, CPoint point)
     case 42:
         TrackMirrorAxisEnd(point);
         break;
-    case 20:
-    case 25:
-    case 50:
-    case 53:
     case 150: {
-        // The creation bands: erased at the last point, drawn at the new one.
-        auto draw = [&](const CPoint& pt) {
-            if (m_nTrackMode == 20)
-                DrawEllipseRubberBand(pt);
-            else if (m_nTrackMode == 50)
-                DrawRoundRectRubberBand(pt);
-            else if (m_nTrackMode == 150)
-                DrawCellRubberBand(pt);
-            else
-                DrawRectRubberBand(pt);
-        };
-        draw(m_ptLastFeedback);
+        // The cell band: erased at the last point, drawn at the new one.
+        DrawCellRubberBand(m_ptLastFeedback);
         POINT p = point;
         if (nFlags & MK_SHIFT)
             ConstrainToSquare(&p);
-        draw(CPoint(p));
+        DrawCellRubberBand(CPoint(p));
         bKeepAutoScroll = true;
         break;
     }
     default:
+        // The drawing tools, free lines, links and the port tool.
+        if (IsCreationMoveMode(m_nTrackMode)) {
+            BOOL bKeep = FALSE;
+            if (!TrackCreationMove(nFlags, point, &bKeep))
+                return TRUE;
+            bKeepAutoScroll = bKeep != FALSE;
+        }
         break;
     }
 
