@@ -138,9 +138,12 @@ BOOL CFOViewCore::SnapCreationPoint(const CPoint& ptLogical, CPoint* pOut, BOOL 
         bSnapped = SnapLineEndToAxis(m_ptTrackStart, &s, ptLogical);
     if (bSnapped) {
         SetCanvasCursor(kCmvSnapCursor);
-        if (m_bGuideFeedbackShown)
-            DrawGuideFeedback(m_ptGuideFeedback);
-        DrawGuideFeedback(s);
+        // The guide is drawn again only where it moves.
+        if (!m_bGuideFeedbackShown || m_ptGuideFeedback != s) {
+            if (m_bGuideFeedbackShown)
+                DrawGuideFeedback(m_ptGuideFeedback);
+            DrawGuideFeedback(s);
+        }
         m_ptGuideFeedback = s;
         m_bGuideFeedbackShown = TRUE;
         if (pOut)

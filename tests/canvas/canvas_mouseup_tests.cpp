@@ -2,12 +2,15 @@
 // presses, picks), the listeners, and the run-mode release that fires the shape's event.
 #include "canvas_select_support.h"
 
+#include "edit/fogroupshape.h"
 #include "page/foformprops.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
 #include "shape/fodrawportsshape.h"
 #include "shape/fopagehooks.h"
 #include "shellopen.h"
+#include "table/fotablecell.h"
+#include "table/fotableshape.h"
 #include "wnd.h"
 
 #include <string>
@@ -264,6 +267,77 @@ TEST_F(CanvasMouseUp, PressOnASelectedPortKeepsThePortTool)
     core.OnLButtonUp(0, Device(CPoint(120, 120)));
     EXPECT_EQ(core.m_nTrackMode, 0);
     EXPECT_EQ(core.m_nDrawShapeType, 0);
+}
+
+TEST_F(CanvasMouseUp, UnmovedPressOnASelectedCompositeClicksThroughToItsChild)
+{
+    struct Case {
+        const char* what;
+        bool bGroup;
+        bool bDoubleClicked;
+        const char* pressed;  // the single selected shape at the press: "g" or "c1"
+        std::string selected;
+    };
+    const Case cases[] = {
+        {"into the child under the point", false, false, "g", "c1"},
+        {"back out to the composite", false, false, "c1", "g"},
+        {"a double click goes to the parent", false, true, "c1", "g"},
+        {"a group keeps the click", true, false, "g", "g"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFOCompositeShape* pComp = c.bGroup ? new CFOGroupShape : new CFOCompositeShape;
+        auto* c1 = new TaggedShape("c1", CRect(400, 400, 450, 450));
+        pComp->AddChild(c1);
+        pComp->AddChild(new TaggedShape("c2", CRect(500, 400, 550, 450)));
+        pComp->RecalcFrameFromChildren();
+        pComp->UpdateBounds();
+        page.AddShape(pComp);
+        CFODrawShape* pPressed = std::string(c.pressed) == "g" ? static_cast<CFODrawShape*>(pComp) : c1;
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.m_listSelected.AddTail(pPressed);
+        core.m_pPressSelectedShape = pPressed;
+        core.m_pTrackShape = pPressed;
+        core.m_bPressedOnShape = TRUE;
+        core.m_bDoubleClicked = c.bDoubleClicked;
+        core.m_nTrackMode = 114;
+        core.OnLButtonUp(0, Device(CPoint(420, 420)));
+        ASSERT_EQ(core.GetSelectionCount(), 1);
+        CFODrawShape* pNow = core.GetFirstSelected();
+        EXPECT_EQ(pNow == pComp ? std::string("g") : TagOf(pNow), c.selected);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_FALSE(core.m_bDoubleClicked);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        page.RemoveShape(pComp);
+    }
+}
+
+TEST_F(CanvasMouseUp, CellBandSelectsTheCellsUnderIt)
+{
+    auto* pTable = new CFOPTableShape;
+    CRect rc(300, 300, 500, 400);
+    const int nRows = 2, nCols = 4;
+    pTable->CreateInRect(&rc, &nRows, &nCols, CString());
+    page.AddShape(pTable);
+    struct Case {
+        CFODrawShape* pTrack;
+        int nCells;
+    };
+    for (const Case& c : {Case{pTable, 2}, Case{a, 0}}) {
+        core.m_pTrackShape = c.pTrack;
+        core.m_ptCreateAnchor = Device(CPoint(310, 310));
+        core.m_ptLastFeedback = Device(CPoint(370, 320));
+        core.m_nTrackMode = 150;
+        core.cursors.clear();
+        core.OnLButtonUp(0, Device(CPoint(370, 320)));
+        CObList cells;
+        pTable->GetSelectedCells(&cells);
+        EXPECT_EQ(cells.GetCount(), c.nCells);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(core.cursors, std::vector<int>{32512});
+        pTable->SelectCellsInRect(CRect(0, 0, 0, 0));
+    }
+    core.m_pTrackShape = nullptr;
 }
 
 // A listener that records its calls and answers as told.
