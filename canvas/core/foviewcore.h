@@ -894,7 +894,8 @@ public:
     void OnShapeValueChanged(CFODrawShape*, const double*) override {}
     UINT StartShapeTimer(CFODrawShape* pShape, UINT nElapse) override;
     void StopShapeTimer(UINT nTimerId) override;
-    void OnShapeMouseUpEvent(CFODrawShape*, const int*, const CString&) override {}
+    // Types 1 and 2 open the event text as a link, 3 and 4 as the shape's hyperlink; programs never run.
+    void OnShapeMouseUpEvent(CFODrawShape* pShape, const int* pnEventType, const CString& strEvent) override;
 
     // ---- Input bodies the hosts forward their messages to; each answers nonzero when it
     // handled the message (the host runs the window's default processing otherwise). The
@@ -902,7 +903,8 @@ public:
     // Each body offers its event to the listeners first (OfferToListeners).
     // The press by page mode and tracking mode (canvas/input/foviewcore_lbuttondown.cpp); 1.
     virtual BOOL OnLButtonDown(UINT nFlags, CPoint point);
-    virtual BOOL OnLButtonUp(UINT nFlags, CPoint pt) { return OfferToListeners(WM_LBUTTONUP, nFlags, pt); }
+    // Listeners first; the end of the drag of the tracking mode (canvas/input/foviewcore_lbuttonup.cpp); 1.
+    virtual BOOL OnLButtonUp(UINT nFlags, CPoint point);
     virtual BOOL OnLButtonDblClk(UINT, CPoint) { return FALSE; }
     // Listeners first; run-mode hover or the step of the tracking mode (canvas/input/foviewcore_mousemove.cpp).
     virtual BOOL OnMouseMove(UINT nFlags, CPoint point);
@@ -1083,6 +1085,45 @@ public:
     // page's guide lines, in run mode the frames of the hovered shape and of the edited control.
     virtual void DrawPageOverlay(CDC* pDC, const CRect& rcArea);
     virtual void DrawRunModeFrames(CDC* pDC);
+
+    // ---- Creation-mode moves and the button release (canvas/input/foviewcore_createmove.cpp,
+    // canvas/input/foviewcore_lbuttonup.cpp). Points in device units unless named logical.
+    // Armed, pressed and dragging values of the drawing tools, free lines, links and the port tool.
+    static BOOL IsCreationMoveMode(int nMode);
+    // One move of those modes; FALSE when the move ends without the auto-scroll tail.
+    virtual BOOL TrackCreationMove(UINT nFlags, const CPoint& ptDevice, BOOL* pbKeepAutoScroll);
+    // The shape snap of a logical point (with bAxis also onto the axes through m_ptTrackStart):
+    // snap cursor and guide moved to the snapped point; a guide shown before is erased when
+    // nothing snaps. TRUE with *pOut the snapped point.
+    virtual BOOL SnapCreationPoint(const CPoint& ptLogical, CPoint* pOut, BOOL bAxis);
+    // A line end pulled onto the horizontal, vertical or diagonal through the start within the
+    // page's hit width (logical units); nonzero when moved.
+    virtual BOOL SnapLineEndToAxis(const CPoint& ptStart, CPoint* pOut, const CPoint& pt);
+    // NOT-XOR frame around the port; drawn twice it is gone.
+    virtual void DrawPortHighlight(CFODrawShape* pPort);
+    // The outline of the tool of the mode at the point.
+    void DrawCreationOutline(int nMode, const CPoint& ptDevice);
+    // The releases that create shapes and those that finish geometric edits, links, points,
+    // guides and table edges: nothing here, the common tail follows.
+    virtual void CompleteCreationRelease(UINT, const CPoint&) {}
+    virtual void CompleteEditRelease(UINT, const CPoint&) {}
+    // The icon handles of the selected shape (the menu handle with a logical point); none here.
+    virtual void ExecuteIconHandle() {}
+    virtual void ShowIconHandleMenu(const CPoint&, CFOViewCore*) {}
+    // The status texts of a release point.
+    virtual void UpdateStatusTexts(const CPoint& ptDevice);
+    // The listed shapes (the target left out) directly in front of or behind the target in the
+    // page order, keeping their order, as one undo step; nonzero when it was recorded.
+    virtual void PlaceInFrontOf(CFOCompList* pShapes, CFODrawShape* pTarget);
+    virtual void PlaceBehind(CFOCompList* pShapes, CFODrawShape* pTarget);
+    int PlaceByPick(CFOCompList* pShapes, CFODrawShape* pTarget, BOOL bInFront);
+    // The release cases: the zoom band zooms (mode 3 after it; with bRepaintAfterScroll an
+    // auto-scrolled canvas is repainted whole), the selection band selects, a press on the
+    // selection clicks through into composites, the cell band selects cells.
+    void FinishZoomBand(UINT nFlags, const CPoint& point, BOOL bRepaintAfterScroll);
+    void FinishSelectBand(UINT nFlags, const CPoint& point, BOOL bTimerRan);
+    void FinishPressOnSelection(const CPoint& point);
+    void FinishCellBand(UINT nFlags, const CPoint& point);
 
     // ---- Fields: window, page and tool
     CWnd* m_pHostWnd = nullptr;

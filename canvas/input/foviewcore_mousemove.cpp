@@ -170,23 +170,9 @@ BOOL CFOViewCore::OnMouseMove(UINT nFlags, CPoint point)
         return TRUE;
     bKeepAutoScroll = nTransform == FO_MOVE_KEEP_SCROLL;
 
-    if (nTransform == FO_MOVE_OTHER && MmIsPressed(m_nTrackMode)) {
-        // The first move of a drag.
-        if (m_nTrackMode == 19 || m_nTrackMode == 24 || m_nTrackMode == 49 || m_nTrackMode == 52 ||
-                   m_nTrackMode == 149) {
-            CaptureMouse();
-            m_ptLastFeedback = m_ptCreateAnchor;
-            if (m_nTrackMode == 19)
-                DrawEllipseRubberBand(m_ptCreateAnchor);
-            else if (m_nTrackMode == 49)
-                DrawRoundRectRubberBand(m_ptCreateAnchor);
-            else if (m_nTrackMode == 149)
-                DrawCellRubberBand(m_ptCreateAnchor);
-            else
-                DrawRectRubberBand(m_ptCreateAnchor);
-        }
+    // Other pressed modes become their dragging mode on the first move.
+    if (nTransform == FO_MOVE_OTHER && MmIsPressed(m_nTrackMode) && !IsCreationMoveMode(m_nTrackMode))
         ++m_nTrackMode;
-    }
 
     switch (nTransform == FO_MOVE_OTHER ? m_nTrackMode : -1) {
     case 0:
@@ -236,31 +222,14 @@ BOOL CFOViewCore::OnMouseMove(UINT nFlags, CPoint point)
             SetCanvasCursor(28354);
         break;
     }
-    case 20:
-    case 25:
-    case 50:
-    case 53:
-    case 150: {
-        // The creation bands: erased at the last point, drawn at the new one.
-        auto draw = [&](const CPoint& pt) {
-            if (m_nTrackMode == 20)
-                DrawEllipseRubberBand(pt);
-            else if (m_nTrackMode == 50)
-                DrawRoundRectRubberBand(pt);
-            else if (m_nTrackMode == 150)
-                DrawCellRubberBand(pt);
-            else
-                DrawRectRubberBand(pt);
-        };
-        draw(m_ptLastFeedback);
-        POINT p = point;
-        if (nFlags & MK_SHIFT)
-            ConstrainToSquare(&p);
-        draw(CPoint(p));
-        bKeepAutoScroll = true;
-        break;
-    }
     default:
+        // The drawing tools, free lines, links and the port tool.
+        if (nTransform == FO_MOVE_OTHER && IsCreationMoveMode(m_nTrackMode)) {
+            BOOL bKeep = FALSE;
+            if (!TrackCreationMove(nFlags, point, &bKeep))
+                return TRUE;
+            bKeepAutoScroll = bKeep != FALSE;
+        }
         break;
     }
 

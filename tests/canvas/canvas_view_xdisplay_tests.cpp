@@ -179,36 +179,10 @@ TEST_F(XDisplayCanvas, DrawWndThumbDragScrollsTheCanvas)
     EXPECT_EQ(err.trimmed(), QStringLiteral("0"));
 }
 
-// The release of a click comes with the mouse-up handling; until then this listener completes
-// each click at the release the way the mouse-up does (a click on empty canvas repaints the
-// press-time selection), and lets the release go on.
-class XDisplayClickRelease : public FOCanvasListener {
-public:
-    XDisplayClickRelease() : FOCanvasListener(&kOwnerTag) {}
-    BOOL OnLButtonUp(CFOViewCore* pCore, UINT, const CPoint&) override
-    {
-        const bool bEmptyClick = pCore->m_nTrackMode == 1;
-        CFOCompList pressed;
-        pressed.AddList(&pCore->m_listPressSelection);
-        pCore->FinishMouseAction();
-        if (bEmptyClick && !pressed.IsEmpty()) {
-            CFODataModel* pPage = pCore->GetCurrentModel();
-            CRect rc = pPage->GetCompListBounds(&pressed, nullptr);
-            rc.top -= pPage->GetRotateHandleDistance();
-            pCore->InvalidateShapeRect(rc);
-        }
-        return FALSE;
-    }
-
-private:
-    static inline const int kOwnerTag = 0;
-};
-
 TEST_F(XDisplayCanvas, ClicksSelectShapesAndShowTheirHandles)
 {
     auto frame = Show(800, 500);
     PageView& view = frame->View();
-    view.AddListener(new XDisplayClickRelease);
     CRect client;
     view.GetClientRect(&client);
     client.DeflateRect(12, 12);
@@ -398,6 +372,146 @@ TEST_F(XDisplayCanvas, DragOnEmptyCanvasXorsTheBandAndLeavesNoOldBand)
     expectBand(screenshot(QStringLiteral("further")), before, ptPress, ptSecond);
     Tool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
     PumpCanvasEvents(50);
+}
+
+// A drag of xdotool from one client point to another with the left button down, each step
+// waited for by the canvas.
+void XDisplayDrag(PageView& view, CPoint from, CPoint to)
+{
+    CRect wr;
+    view.GetWindowRect(&wr);
+    auto moveTo = [&](CPoint pt) {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(wr.left + pt.x), N(wr.top + pt.y)});
+        EXPECT_TRUE(WaitFor([&] { return view.m_ptMouseMove == pt; }));
+        PumpCanvasEvents(30);
+    };
+    moveTo(from);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
+    PumpCanvasEvents(50);
+    for (int i = 1; i <= 4; ++i)
+        moveTo(CPoint(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+TEST_F(XDisplayCanvas, BandAroundTwoShapesSelectsBothAndLeavesNoBand)
+{
+    auto frame = Show(800, 700);
+    PageView& view = frame->View();
+    CRect client;
+    view.GetClientRect(&client);
+    const int nRuler = view.IsRulerShown() ? view.GetRulerThickness() + 2 : 0;
+    CRect inner = client;
+    inner.DeflateRect(nRuler + 4, nRuler + 4, 4, 4);
+    auto deviceRect = [&](CRect rc) {
+        view.LPtoDPRect(&rc);
+        return rc;
+    };
+    auto logical = [&](CPoint pt) {
+        view.DPtoLPPoint(&pt);
+        return pt;
+    };
+    auto emptyAt = [&](CPoint pt) {
+        CFOCompList near;
+        const CPoint lp = logical(pt);
+        return !m_pPage->HitTestShapes(lp) && !m_pPage->CollectShapesNearPoint(lp, &near, FALSE) && near.IsEmpty();
+    };
+    // Two shapes whose bounds, 24 pixels out, make a band in view around them alone, with an
+    // empty corner to press on.
+    CFODrawShape* pFound[2] = {nullptr, nullptr};
+    CRect band;
+    CPoint from, to;
+    const int n = m_pPage->GetShapeCount();
+    for (int i = 0; i < n && !pFound[0]; ++i)
+        for (int j = i + 1; j < n && !pFound[0]; ++j) {
+            CFODrawShape* a = m_pPage->GetShapeAt(i);
+            CFODrawShape* b = m_pPage->GetShapeAt(j);
+            CRect rc;
+            rc.UnionRect(deviceRect(a->GetNormalRect()), deviceRect(b->GetNormalRect()));
+            rc.InflateRect(24, 24);
+            CRect both;
+            if (!both.IntersectRect(rc, inner) || both != rc)
+                continue;
+            CRect rcLogical = rc;
+            view.DPtoLPRect(&rcLogical);
+            CFOCompList inside;
+            if (m_pPage->CollectShapesInRect(&inside, rcLogical, TRUE, TRUE) != 2)
+                continue;
+            const CPoint corners[2][2] = {{rc.TopLeft(), rc.BottomRight()}, {rc.BottomRight(), rc.TopLeft()}};
+            for (const auto& c : corners)
+                if (!pFound[0] && emptyAt(c[0])) {
+                    pFound[0] = a;
+                    pFound[1] = b;
+                    band = rc;
+                    from = c[0];
+                    to = c[1];
+                }
+        }
+    ASSERT_NE(pFound[0], nullptr) << "the sample page has two shapes that a band can take alone";
+
+    auto screenshot = [&](const QString& tag) {
+        const QString file = QDir::tempPath() + QStringLiteral("/qv_canvas_select_") + tag + QStringLiteral(".png");
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), N(int(view.GetWidget()->winId())), file});
+        return QImage(file).convertToFormat(QImage::Format_RGB32);
+    };
+    XDisplayDrag(view, from, to);
+    ASSERT_TRUE(WaitFor([&] { return view.m_nTrackMode == 0 && view.GetSelectionCount() == 2; }));
+    EXPECT_TRUE(view.m_listSelected.Find(pFound[0]) && view.m_listSelected.Find(pFound[1]));
+    EXPECT_FALSE(view.HasCapture());
+    frame->Settle(200);
+    const QImage after = screenshot(QStringLiteral("after"));
+    ASSERT_FALSE(after.isNull());
+
+    // The frame of the two has its handle marks at the corners of their bounds.
+    const QRgb azure = qRgb(0, 176, 255);
+    const QRgb green = qRgb(128, 224, 102);
+    CRect rcBoth;
+    rcBoth.UnionRect(pFound[0]->GetNormalRect(), pFound[1]->GetNormalRect());
+    rcBoth = deviceRect(rcBoth);
+    for (const CPoint& pt : {rcBoth.TopLeft(), CPoint(rcBoth.right, rcBoth.top), rcBoth.BottomRight(),
+                             CPoint(rcBoth.left, rcBoth.bottom)}) {
+        SCOPED_TRACE(testing::Message() << "corner " << pt.x << ", " << pt.y);
+        const QRgb fill = after.pixel(pt.x, pt.y);
+        EXPECT_TRUE(fill == azure || fill == green) << std::hex << fill;
+    }
+    // No band is left: the screen shows the buffer, which never holds the XOR feedback.
+    EXPECT_EQ(CompareScreenWithBuffer(*frame, QStringLiteral("bandselect")), QStringLiteral("0"));
+}
+
+TEST_F(XDisplayCanvas, ZoomToolDragMakesTheRectangleFillTheView)
+{
+    auto frame = Show(800, 500);
+    PageView& view = frame->View();
+    CRect client;
+    view.GetClientRect(&client);
+    const int nRuler = view.IsRulerShown() ? view.GetRulerThickness() + 2 : 0;
+    const CPoint from(client.left + nRuler + 100, client.top + nRuler + 80);
+    const CPoint to(from.x + 200, from.y + 120);
+    CRect rcLogical(from, to);
+    view.DPtoLPRect(&rcLogical);
+    rcLogical.NormalizeRect();
+    const int nZoomBefore = view.GetZoomPercent().cx;
+    view.m_nTrackMode = 3;
+    XDisplayDrag(view, from, to);
+    ASSERT_TRUE(WaitFor([&] { return view.m_nTrackMode == 3 && view.GetZoomPercent().cx != nZoomBefore; }));
+    EXPECT_FALSE(view.HasCapture());
+    frame->Settle(300);
+    // The rectangle now spans the view on one axis, centred, and lies within it on the other.
+    CRect rc = rcLogical;
+    view.LPtoDPRect(&rc);
+    CRect visible = client;
+    visible.left += nRuler;
+    visible.top += nRuler;
+    const bool bWide = rc.Width() >= visible.Width() * 9 / 10, bHigh = rc.Height() >= visible.Height() * 9 / 10;
+    EXPECT_TRUE(bWide || bHigh) << rc.Width() << " x " << rc.Height() << " in " << visible.Width() << " x "
+                                << visible.Height();
+    EXPECT_LE(std::abs(rc.CenterPoint().x - client.CenterPoint().x), client.Width() / 10);
+    EXPECT_LE(std::abs(rc.CenterPoint().y - client.CenterPoint().y), client.Height() / 10);
+    EXPECT_GE(rc.left, client.left - 2);
+    EXPECT_LE(rc.right, client.right + 2);
+    EXPECT_GE(rc.top, client.top - 2);
+    EXPECT_LE(rc.bottom, client.bottom + 2);
+    // What the screen shows is the zoomed buffer.
+    EXPECT_EQ(CompareScreenWithBuffer(*frame, QStringLiteral("zoomband")), QStringLiteral("0"));
 }
 
 }  // namespace

@@ -1,0 +1,312 @@
+// Mouse moves while a drawing tool is chosen: the armed hover, the start point of a drag, the
+// outline's point with snapping to shapes, grid and axes and the Shift constraints, free-hand
+// thinning, the link tool's target port and the port tool's cursors.
+#include "canvas_select_support.h"
+
+#include "geometry/founits.h"
+#include "page/foformprops.h"
+#include "ports/foportshape.h"
+#include "property/fopropids.h"
+#include "shape/fodrawportsshape.h"
+#include "wnd.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A core on a hidden window (capture, timers) that records guide marks and port highlights.
+class CreateCore : public RecordingCore {
+public:
+    void DrawGuideFeedback(const CPoint& pt) override { guides.push_back(pt); }
+    void DrawPortHighlight(CFODrawShape* pPort) override { highlights.push_back(pPort); }
+    std::vector<CPoint> guides;
+    std::vector<CFODrawShape*> highlights;
+};
+
+class CanvasCreateMove : public ShapePage {
+protected:
+    CanvasCreateMove()
+    {
+        EXPECT_TRUE(wnd.CreateEx(0, nullptr, u"create", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+        page.SetCanvasSize(CRect(0, 0, 1000, 1000));
+        page.GetFormProperties()->m_bWithGrid = FALSE;
+        LayOut(core, &page, 400, 300);
+        // Grid values in canvas units; only shapes snap.
+        page.SetMeasureUnitValue(FO_UNIT_USER);
+        page.SetZoom(FOFraction(1, 1));
+        page.SetGridSize(20.0, 20.0);
+        page.SetSnapSwitch(CFODataModel::kSnapHelpLines, 0);
+        page.SetSnapSwitch(CFODataModel::kSnapMargins, 0);
+        core.SetCanvasWnd(&wnd);
+    }
+    ~CanvasCreateMove() override
+    {
+        core.ReleaseMouseCapture();
+        core.SetCanvasWnd(nullptr);
+    }
+    CPoint Device(CPoint pt)
+    {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    }
+    CPoint Logical(CPoint pt)
+    {
+        core.DPtoLPPoint(&pt);
+        return pt;
+    }
+    // The press of a drag tool at a logical point, as the press leaves it.
+    void Press(int nMode, CPoint pt)
+    {
+        core.m_nTrackMode = nMode;
+        core.m_ptTrackStart = pt;
+        core.m_ptCreateAnchor = Device(pt);
+        core.m_ptLastFeedback = core.m_ptCreateAnchor;
+        core.m_ptMouseMove = CPoint(-1, -1);
+    }
+    void MoveTo(CPoint ptLogical, UINT nFlags = 0) { core.OnMouseMove(nFlags, Device(ptLogical)); }
+    CFOPortShape* AddPort(CPoint pt, int nConnectType)
+    {
+        auto* pOwner = new CFODrawPortsShape;
+        FOPPointList points;
+        for (CPoint c : {CPoint(pt.x - 30, pt.y - 30), CPoint(pt.x + 30, pt.y - 30), CPoint(pt.x + 30, pt.y + 30),
+                         CPoint(pt.x - 30, pt.y + 30)})
+            points.Add(c);
+        pOwner->CreateFromPoints(points);
+        pOwner->UpdateBounds();
+        page.AddShape(pOwner);
+        auto* pPort = new CFOPortShape;
+        pPort->Init(pt.x, pt.y, pOwner);
+        pOwner->AddPort(pPort);
+        pPort->SetPropInt(P_ID_PORT_CONNECT_TYPE, nConnectType);
+        return pPort;
+    }
+
+    CWnd wnd;
+    CreateCore core;
+};
+
+TEST_F(CanvasCreateMove, ArmedToolShowsTheSnapGuideNearAShapeAndItsCursorElsewhere)
+{
+    Add("a", CRect(100, 100, 200, 200));
+    core.m_nTrackMode = 23;
+    core.m_nCursorId = 28293;
+    MoveTo(CPoint(102, 101));
+    ASSERT_EQ(core.guides.size(), 1u);
+    EXPECT_EQ(core.cursors.back(), 29002);
+    EXPECT_TRUE(core.m_bGuideFeedbackShown);
+    const CPoint ptGuide = core.guides[0];
+    EXPECT_LE(std::abs(ptGuide.x - 102) + std::abs(ptGuide.y - 101), 16);
+    // Off the shape: the guide is drawn once more where it was (erased), the tool cursor back.
+    MoveTo(CPoint(600, 500));
+    EXPECT_EQ(core.guides, (std::vector<CPoint>{ptGuide, ptGuide}));
+    EXPECT_FALSE(core.m_bGuideFeedbackShown);
+    EXPECT_EQ(core.cursors.back(), 28293);
+    EXPECT_EQ(core.m_nTrackMode, 23);
+    // Without shape snapping nothing is tried.
+    core.m_bSnapToShapes = FALSE;
+    MoveTo(CPoint(102, 102));
+    EXPECT_EQ(core.guides.size(), 2u);
+    EXPECT_EQ(core.cursors.back(), 28293);
+}
+
+TEST_F(CanvasCreateMove, DragPointFollowsSnapGridAxisAndShiftInThatOrder)
+{
+    Add("a", CRect(510, 505, 600, 600));
+    struct Case {
+        const char* what;
+        int nPressed;
+        BOOL bGrid;
+        UINT nFlags;
+        CPoint to;
+        CPoint outline;  // logical point of the outline after the move
+    };
+    const Case cases[] = {
+        {"a free rectangle corner", 24, FALSE, 0, {347, 322}, {347, 322}},
+        {"Shift squares from the start", 24, FALSE, MK_SHIFT, {347, 322}, {347, 347}},
+        {"the grid needs Ctrl while dragging", 24, TRUE, 0, {347, 322}, {347, 322}},
+        {"with Ctrl the corner goes to the grid", 24, TRUE, MK_CONTROL, {347, 322}, {340, 320}},
+        {"a line end near the horizontal snaps onto it", 55, FALSE, 0, {400, 304}, {400, 300}},
+        {"a line end near the diagonal snaps onto it", 55, FALSE, 0, {380, 383}, {381, 381}},
+        {"a rectangle corner does not", 24, FALSE, 0, {400, 304}, {400, 304}},
+        {"Shift holds a line to 45 degrees", 55, FALSE, MK_SHIFT, {400, 340}, {400, 300}},
+        {"a snapped corner ignores the grid", 24, TRUE, MK_CONTROL, {508, 503}, {510, 505}},
+        {"but Shift squares it", 24, TRUE, MK_CONTROL | MK_SHIFT, {508, 503}, {510, 510}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.GetFormProperties()->m_bWithGrid = c.bGrid;
+        Press(c.nPressed, CPoint(300, 300));
+        MoveTo(c.to, c.nFlags);
+        EXPECT_EQ(core.m_nTrackMode, c.nPressed + 1);
+        EXPECT_EQ(Logical(core.m_ptLastFeedback), c.outline);
+        EXPECT_TRUE(core.HasCapture());
+        core.ReleaseMouseCapture();
+        if (core.m_bGuideFeedbackShown)
+            MoveTo(CPoint(10, 900));
+    }
+}
+
+TEST_F(CanvasCreateMove, StartPointGoesToAShapeOrElseTheGridOnTheFirstMove)
+{
+    Add("a", CRect(500, 500, 600, 600));
+    struct Case {
+        const char* what;
+        int nPressed;
+        BOOL bGrid;
+        CPoint press;
+        CPoint start;
+    };
+    const Case cases[] = {
+        {"rectangle on the grid", 24, TRUE, {307, 312}, {300, 320}},
+        {"rectangle without the grid", 24, FALSE, {307, 312}, {307, 312}},
+        {"rectangle onto a shape, not the grid", 24, TRUE, {502, 503}, {500, 500}},
+        {"line onto a shape", 55, TRUE, {502, 503}, {500, 500}},
+        {"line on the grid", 55, TRUE, {307, 312}, {300, 320}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.GetFormProperties()->m_bWithGrid = c.bGrid;
+        Press(c.nPressed, c.press);
+        MoveTo(CPoint(c.press.x + 60, c.press.y + 70));
+        EXPECT_EQ(core.m_ptTrackStart, c.start);
+        EXPECT_EQ(core.m_ptCreateAnchor, Device(c.start));
+        core.ReleaseMouseCapture();
+        MoveTo(CPoint(10, 900));
+    }
+}
+
+TEST_F(CanvasCreateMove, ClickToolsLoseThePressOutlineAndStartAtTheSnappedPoint)
+{
+    page.GetFormProperties()->m_bWithGrid = TRUE;
+    core.m_nTrackMode = 94;
+    core.OnLButtonDown(0, Device(CPoint(307, 312)));
+    ASSERT_EQ(core.m_nTrackMode, 95);
+    ASSERT_EQ(core.m_arClickPoints.GetSize(), 1);
+    MoveTo(CPoint(380, 330));
+    EXPECT_EQ(core.m_nTrackMode, 96);
+    EXPECT_EQ(core.m_ptTrackStart, CPoint(300, 320));
+    EXPECT_EQ(core.m_arClickPoints[0], CPoint(300, 320));
+    EXPECT_EQ(Logical(core.m_ptLastFeedback), CPoint(380, 330));
+    // Shift holds the segment to 45 degrees from the last collected point.
+    MoveTo(CPoint(390, 335), MK_SHIFT);
+    EXPECT_EQ(Logical(core.m_ptLastFeedback), CPoint(390, 320));
+}
+
+TEST_F(CanvasCreateMove, FreeHandLinesSkipPointsNearCollectedOnes)
+{
+    core.m_bSnapToShapes = FALSE;
+    core.m_nTrackMode = 90;
+    core.OnLButtonDown(0, Device(CPoint(300, 300)));
+    ASSERT_EQ(core.m_nTrackMode, 91);
+    ASSERT_TRUE(core.HasCapture());
+    struct Step {
+        CPoint to;
+        int nPoints;
+    };
+    const Step steps[] = {
+        {{302, 303}, 1},  // within 4 of the first point
+        {{305, 300}, 2},  // 5 away from every point
+        {{301, 299}, 2},  // back near the first
+        {{296, 296}, 2},  // the left and top edges of the square belong to it
+        {{295, 296}, 3},
+        {{309, 300}, 4},  // the right edge does not
+        {{308, 303}, 4},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.to.x << ", " << s.to.y);
+        MoveTo(s.to);
+        EXPECT_EQ(core.m_arClickPoints.GetSize(), s.nPoints);
+        EXPECT_EQ(core.m_ptFeedback2, Device(s.to));
+    }
+    EXPECT_EQ(core.m_arClickPoints[1], CPoint(305, 300));
+    // Without the capture the moves are ignored.
+    core.ReleaseMouseCapture();
+    MoveTo(CPoint(400, 400));
+    EXPECT_EQ(core.m_arClickPoints.GetSize(), 4);
+}
+
+TEST_F(CanvasCreateMove, LinkToolHighlightsOnlyPortsThatTakeTheLink)
+{
+    CFOPortShape* pFree = AddPort(CPoint(200, 200), 0);
+    CFOPortShape* pOther = AddPort(CPoint(500, 200), 1);
+    AddPort(CPoint(200, 500), 2);  // out only
+    CFOPortShape* pFull = AddPort(CPoint(500, 500), 0);
+    pFull->SetPropInt(P_ID_PORT_CONNECT_NUMBER, 0);
+    core.m_bSnapToShapes = FALSE;
+    core.m_nCursorId = 28510;
+    // Without a tool shape the link modes do nothing.
+    core.m_nTrackMode = 109;
+    MoveTo(CPoint(201, 201));
+    EXPECT_TRUE(core.highlights.empty());
+    EXPECT_TRUE(core.cursors.empty());
+
+    core.m_pToolShape = new TaggedShape("link tool", CRect(0, 0, 10, 10));
+    core.m_pToolShape->AddRef();
+    struct Step {
+        CPoint to;
+        std::vector<CFODrawShape*> drawn;  // highlights drawn by this move, in order
+        int nCursor;
+        CFODrawShape* pPending;
+    };
+    const Step steps[] = {
+        {{202, 201}, {pFree}, 29191, pFree},
+        {{203, 202}, {}, 29191, pFree},                 // the same port: nothing redrawn
+        {{501, 201}, {pFree, pOther}, 29191, pOther},   // the highlight moves
+        {{201, 501}, {pOther}, 28510, nullptr},         // out only
+        {{501, 501}, {}, 28510, nullptr},               // no room for another link
+        {{350, 350}, {}, 28510, nullptr},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.to.x << ", " << s.to.y);
+        core.highlights.clear();
+        MoveTo(s.to);
+        EXPECT_EQ(core.highlights, s.drawn);
+        EXPECT_EQ(core.cursors.back(), s.nCursor);
+        EXPECT_EQ(core.m_pLinkPending, s.pPending);
+    }
+    // While drawing, the outline ends on the port; Shift changes nothing.
+    core.m_nTrackMode = 111;
+    core.m_arClickPoints.RemoveAll();
+    core.m_arClickPoints.Add(CPoint(100, 100));
+    core.m_ptLastFeedback = Device(CPoint(100, 100));
+    MoveTo(CPoint(201, 202), MK_SHIFT);
+    EXPECT_EQ(core.m_pLinkPending, pFree);
+    EXPECT_EQ(core.m_ptLastFeedback, Device(CPoint(200, 200))) << "the outline ends on the port";
+    core.m_pToolShape->Release();
+    core.m_pToolShape = nullptr;
+}
+
+TEST_F(CanvasCreateMove, PortToolShowsThePortCursorOrWithCtrlTheToolCursor)
+{
+    AddPort(CPoint(200, 200), 0);
+    core.m_bSnapToShapes = FALSE;
+    core.m_nCursorId = 29001;
+    core.m_nTrackMode = 46;
+    MoveTo(CPoint(200, 201));
+    EXPECT_EQ(core.cursors.back(), 28230);
+    core.cursors.clear();
+    MoveTo(CPoint(600, 600));
+    EXPECT_TRUE(core.cursors.empty()) << "away from ports the cursor stays";
+    MoveTo(CPoint(201, 200), MK_CONTROL);
+    EXPECT_EQ(core.cursors.back(), 29001);
+}
+
+TEST_F(CanvasCreateMove, OnlyTheDragsThatAskKeepTheAutoScrollTimer)
+{
+    struct Case {
+        int nPressed;
+        bool bKeeps;
+    };
+    for (const Case& c : {Case{55, true}, Case{88, false}, Case{24, true}, Case{19, true}}) {
+        SCOPED_TRACE(c.nPressed);
+        Press(c.nPressed, CPoint(300, 300));
+        core.OnMouseMove(0, Device(CPoint(340, 340)));
+        BOOL bKeep = FALSE;
+        ASSERT_TRUE(core.TrackCreationMove(0, Device(CPoint(350, 345)), &bKeep));
+        EXPECT_EQ(bKeep != FALSE, c.bKeeps);
+        core.ReleaseMouseCapture();
+    }
+}
+
+}  // namespace
