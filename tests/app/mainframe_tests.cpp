@@ -37,6 +37,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -48,6 +49,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -556,6 +558,166 @@ TEST_F(MainFrameTest, AutoStartListensOn5267AndCloseAsksFirst)
     }
     EXPECT_EQ(MfListening(5267), 0);
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+// What the frame asked of the hooks.
+struct MfFrameHooks : CMainFrameHooks {
+    std::vector<std::string> calls;
+    BOOL bOptionsOk = FALSE;
+    bool bRecordPreview = false;
+    void ShowDataPreview(CWnd*, CLNVDPSource* pSource) override
+    {
+        if (bRecordPreview)
+            calls.push_back(pSource ? "preview source" : "preview none");
+    }
+    BOOL EditOptions(int& nShowWelcome, CSystemConfig& config) override
+    {
+        calls.push_back("options " + std::to_string(nShowWelcome));
+        nShowWelcome = 0;
+        config.m_nUseMatchTray = 1;
+        return bOptionsOk;
+    }
+    void ShowImageExport(CFOTabPageView&, int nFormat) override { calls.push_back("export " + std::to_string(nFormat)); }
+    void ShowTaskMonitor(CMainFrame&) override { calls.push_back("monitor"); }
+};
+
+TEST_F(MainFrameTest, OptionsGalleryAndTaskMonitorGoThroughTheHooks)
+{
+    MfFrameHooks hooks;
+    SetMainFrameHooks(&hooks);
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    for (const BOOL bOk : {FALSE, TRUE}) {
+        hooks.bOptionsOk = bOk;
+        pFrame->SendMessage(WM_COMMAND, ID_MF_OPTIONS);
+        EXPECT_EQ(m_pApp->GetProfileInt(u"Setting", u"ShowWellcome", 1), bOk ? 0u : 1u);
+        EXPECT_EQ(GetSystemConfig().m_nUseMatchTray, bOk ? 1 : 0);
+    }
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"options 1", "options 1"}));
+    GetSystemConfig().Load();
+    EXPECT_EQ(GetSystemConfig().m_nUseMatchTray, 1);
+
+    // A gallery item exports the active template's pages in its format.
+    hooks.calls.clear();
+    auto* pGallery = pFrame->GetRibbon()->GetWidget()->findChild<QListWidget*>(QStringLiteral("gallery_160"));
+    ASSERT_NE(pGallery, nullptr);
+    ASSERT_EQ(pGallery->count(), 5);
+    emit pGallery->itemClicked(pGallery->item(4));  // nothing active: nothing exported
+    ASSERT_NE(Open(SaveTemplate("g.kbt")), nullptr);
+    for (const int nItem : {0, 4, 1})
+        emit pGallery->itemClicked(pGallery->item(nItem));
+    pFrame->SendMessage(WM_COMMAND, ID_MF_TASK_MONITOR);
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"export 1", "export 5", "export 2", "monitor"}));
+    SetMainFrameHooks(nullptr);
+}
+
+TEST_F(MainFrameTest, DataPaneIsLeftAloneWhileClosed)
+{
+    MfFrameHooks hooks;
+    hooks.bRecordPreview = true;
+    SetMainFrameHooks(&hooks);
+    CMainFrame* pFrame = Start({{u"DataPanel", 0}});
+    ASSERT_NE(pFrame, nullptr);
+    CDockablePane* pPane = pFrame->GetPane(ID_PANE_DATA);
+    ASSERT_FALSE(pPane->IsPaneVisible());
+    pFrame->UpdateDataPane(nullptr, TRUE);
+    EXPECT_TRUE(hooks.calls.empty());
+    // Shown, it previews; without an open source it goes back to its tab.
+    pFrame->SendMessage(WM_COMMAND, ID_MF_DATA_CENTER);
+    ASSERT_TRUE(pPane->IsPaneVisible());
+    hooks.calls.clear();
+    pPane->SetAutoHideMode(FALSE);
+    pFrame->UpdateDataPane(nullptr, FALSE);
+    EXPECT_FALSE(pPane->IsAutoHideMode());
+    pFrame->UpdateDataPane(nullptr, TRUE);
+    EXPECT_TRUE(pPane->IsAutoHideMode());
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"preview none", "preview none"}));
+    // The pane commands show the state with a check mark.
+    CCmdUI ui;
+    ui.m_nID = ID_MF_DATA_CENTER;
+    ui.DoUpdate(pFrame, TRUE);
+    EXPECT_EQ(ui.m_nCheck, 1);
+    pFrame->SendMessage(WM_COMMAND, ID_MF_DATA_CENTER);
+    ui.DoUpdate(pFrame, TRUE);
+    EXPECT_EQ(ui.m_nCheck, 0);
+    SetMainFrameHooks(nullptr);
+}
+
+TEST_F(MainFrameTest, CloseAllNeedsAnActiveTemplateAndEveryAnswer)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CCmdUI ui;
+    ui.m_nID = ID_MF_CLOSE_ALL;
+    ui.DoUpdate(pFrame, TRUE);
+    EXPECT_FALSE(ui.m_bEnabled);
+    CDocument* pFirst = Open(SaveTemplate("c1.kbt"));
+    CDocument* pSecond = Open(SaveTemplate("c2.kbt"));
+    ASSERT_TRUE(pFirst && pSecond);
+    ui.DoUpdate(pFrame, TRUE);
+    EXPECT_TRUE(ui.m_bEnabled);
+    // One cancelled question keeps every template open.
+    pFirst->SetModifiedFlag(TRUE);
+    pSecond->SetModifiedFlag(TRUE);
+    {
+        CUiScript script(Unexpected());
+        script.AnswerMessageBox(IDNO);
+        script.AnswerMessageBox(IDCANCEL);
+        pFrame->SendMessage(WM_COMMAND, ID_MF_CLOSE_ALL);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(OpenPaths().size(), 2u);
+    pFirst->SetModifiedFlag(TRUE);
+    pSecond->SetModifiedFlag(TRUE);
+    {
+        CUiScript script(Unexpected());
+        script.AnswerMessageBox(IDNO);
+        script.AnswerMessageBox(IDNO);
+        pFrame->SendMessage(WM_COMMAND, ID_MF_CLOSE_ALL);
+    }
+    EXPECT_TRUE(OpenPaths().empty());
+    for (const std::string& step : m_unexpected)
+        ADD_FAILURE() << step;
+}
+
+TEST_F(MainFrameTest, ActivationOffersToReloadATemplateChangedOnDisk)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const std::string path = SaveTemplate("changed.kbt");
+    ASSERT_NE(Open(path), nullptr);
+    CUiScript script(Unexpected());
+    pFrame->OnActivateApp(TRUE);  // unchanged: no question
+    EXPECT_TRUE(script.m_messages.empty());
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    pFrame->OnActivateApp(FALSE);
+    EXPECT_TRUE(script.m_messages.empty());
+    script.AnswerMessageBox(IDCANCEL);
+    pFrame->OnActivateApp(TRUE);
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_NE(U8(script.m_messages[0]).find(path), std::string::npos);
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+TEST_F(MainFrameTest, ThemesUseTheStyleFileWhenThereIsOne)
+{
+    std::filesystem::create_directories(m_dir / "Styles");
+    WriteText(m_dir / "Styles/OFFICE2010SILVER.qss", "QToolButton{color:#123456}");
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CRibbonBar* pRibbon = pFrame->GetRibbon();
+    // No style file for the first theme: the built-in look.
+    EXPECT_EQ(pFrame->GetTheme(), ID_MF_THEME_BEAUTIFUL);
+    EXPECT_EQ(U8(pRibbon->GetTheme()), "Blue");
+    pFrame->SendMessage(WM_COMMAND, ID_MF_THEME_SILVER);
+    EXPECT_EQ(pFrame->GetTheme(), ID_MF_THEME_SILVER);
+    EXPECT_EQ(pRibbon->GetWidget()->styleSheet().toStdString(), "QToolButton{color:#123456}");
+    for (const UINT nID : {ID_MF_THEME_BEAUTIFUL, ID_MF_THEME_SILVER}) {
+        CCmdUI ui;
+        ui.m_nID = nID;
+        ui.DoUpdate(pFrame, TRUE);
+        EXPECT_EQ(ui.m_nCheck, nID == ID_MF_THEME_SILVER ? 1 : 0);
+    }
 }
 
 // The program without a screen, a python client of the print server against it.
