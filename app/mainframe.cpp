@@ -99,9 +99,8 @@ protected:
         }
         if (nID == ID_PANE_DATA) {
             // The data pane starts with the active template's main source.
-            auto* pView = MfApp() ? dynamic_cast<CFOTabPageView*>(m_frame.GetActiveView()) : nullptr;
-            auto* pTemplate = pView ? dynamic_cast<CPXTabPageView*>(pView) : nullptr;
-            CExtTabModelManager* pModel = pTemplate ? pTemplate->GetTemplateModel() : nullptr;
+            auto* pView = dynamic_cast<CPXTabPageView*>(m_frame.GetActiveView());
+            CExtTabModelManager* pModel = pView ? pView->GetTemplateModel() : nullptr;
             m_pPendingSource = pModel ? pModel->GetMainSource() : nullptr;
             m_bPendingUpdate = TRUE;
         }
@@ -779,8 +778,13 @@ void CMainFrame::UpdateDataPane(CLNVDPSource* pSource, BOOL bReveal)
 
 void CMainFrame::ShowBackstage(BOOL bShow)
 {
-    if (m_pRibbon)
-        m_pRibbon->ShowBackstage(bShow);
+    if (!m_pRibbon)
+        return;
+    // The File view opens on its Information page.
+    if (bShow)
+        m_pRibbon->OpenBackstagePage(u"Information");
+    else
+        m_pRibbon->ShowBackstage(FALSE);
 }
 
 void CMainFrame::ShowBackstageCreatePage()

@@ -4,6 +4,7 @@
 #include "mainframe.h"
 #include "processorapp.h"
 
+#include "agencyinfo.h"
 #include "copydatachannel.h"
 #include "quorvantisdoc.h"
 
@@ -529,6 +530,8 @@ TEST_F(MainFrameTest, AutoStartListensOn5267AndCloseAsksFirst)
         GTEST_SKIP() << "port 5267 is taken on this machine";
     CMainFrame* pFrame = Start({{u"AutoStart", 1}});
     ASSERT_NE(pFrame, nullptr);
+    if (!pFrame->GetServerLink().HasPrintServer() && MfListening(5267) != 0)
+        GTEST_SKIP() << "port 5267 was taken meanwhile";
     ASSERT_TRUE(pFrame->GetServerLink().HasPrintServer());
     EXPECT_EQ(MfListening(5267), 1);
     EXPECT_EQ(pFrame->GetServerLink().GetPrintServer()->GetPort(), 5267);
@@ -557,6 +560,52 @@ TEST_F(MainFrameTest, AutoStartListensOn5267AndCloseAsksFirst)
         Shutdown();
     }
     EXPECT_EQ(MfListening(5267), 0);
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+TEST_F(MainFrameTest, WebLinksRequestedTemplateAndUserCommands)
+{
+    std::vector<std::string> opened;
+    SetShellOpenHandler([&](const CString& strFile, const CString&) {
+        opened.push_back(U8(strFile));
+        return TRUE;
+    });
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const CAgencyInfo& info = *m_pApp->m_pAgencyInfo;
+    struct Case {
+        UINT nID;
+        std::string file;
+    };
+    for (const Case& c : {Case{ID_APP_HOME_PAGE, U8(info.m_strHomePage)}, Case{ID_APP_HOME_PAGE_PANE, U8(info.m_strHomePage)},
+                          Case{ID_APP_SOLUTIONS, U8(info.m_strSolutions)}, Case{ID_APP_CHECK_UPDATES, U8(info.m_strDownload)},
+                          Case{ID_APP_SAMPLES_ON_WEB, U8(info.m_strSample)}, Case{ID_APP_HELP_CONTENTS, U8(info.m_strHelpPage)},
+                          Case{ID_APP_FEEDBACK, "mailto:" + U8(info.m_strSupportEMail) + "?subject=Feed Back&body="}}) {
+        SCOPED_TRACE(c.nID);
+        opened.clear();
+        pFrame->SendMessage(WM_COMMAND, c.nID);
+        EXPECT_EQ(opened, std::vector<std::string>{c.file});
+    }
+
+    // The requested template opens on its command and stays requested.
+    const std::string path = SaveTemplate("requested.kbt");
+    pFrame->SendMessage(WM_COMMAND, ID_APP_OPEN_REQUESTED);
+    EXPECT_TRUE(OpenPaths().empty());
+    m_pApp->m_strRequestedTemplate = CString::FromUtf8(path);
+    pFrame->SendMessage(WM_COMMAND, ID_APP_OPEN_REQUESTED);
+    EXPECT_EQ(OpenPaths(), std::vector<std::string>{path});
+    EXPECT_EQ(U8(m_pApp->m_strRequestedTemplate), path);
+
+    // Without user management the user commands are enabled and do nothing.
+    CUiScript script(Unexpected());
+    for (const UINT nID : {ID_APP_ADD_USER, ID_APP_DELETE_USER, ID_APP_CHANGE_PASSWORD}) {
+        CCmdUI ui;
+        ui.m_nID = nID;
+        ui.DoUpdate(pFrame, TRUE);
+        EXPECT_TRUE(ui.m_bEnabled);
+        pFrame->SendMessage(WM_COMMAND, nID);
+    }
+    EXPECT_TRUE(script.m_messages.empty());
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
 }
 
