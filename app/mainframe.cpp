@@ -35,8 +35,6 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
-
 namespace {
 
 CMainFrameHooks g_mfDefaultHooks;
@@ -177,6 +175,15 @@ struct CMainFrameInstalledHooks {
     };
     struct Server : CUiPrintServerHost {
         CMainFrame* pFrame = nullptr;
+        // The question with the program's message title.
+        BOOL ConfirmStopServer() override
+        {
+            CString strText;
+            if (!AfxLookupStringResource(IDS_CONFIRM_STOP_SERVER, strText))
+                strText = u"You are sure to turn off server?";
+            CProcessorApp* pApp = MfApp();
+            return (pApp ? pApp->ShowMessage(strText, MB_OKCANCEL) : AfxMessageBox(strText, MB_OKCANCEL)) == IDOK;
+        }
         // Network threads read the list the user-interface thread last took.
         std::vector<CString> GetOpenTemplatePaths() override { return pFrame->GetTaskListSnapshot(); }
         void ProcessPrintRequest(const CPrintItem& item) override
@@ -223,6 +230,10 @@ CMainFrame* GetMainFrame()
     CWinApp* pApp = AfxGetApp();
     return pApp ? dynamic_cast<CMainFrame*>(pApp->m_pMainWnd) : nullptr;
 }
+
+namespace quorvantis {
+
+IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_MF_CLOSE_ALL, &CMainFrame::OnCloseAll)
@@ -724,10 +735,13 @@ void CMainFrame::OnDropFiles(HDROP hDropInfo)
 void CMainFrame::OnCopyData(const void* pData, std::size_t nBytes)
 {
     const CString strPath = ReadPathMessage(pData, nBytes);
-    AfxMessageBox(strPath, MB_OK);
-    if (MfEndsWithKbt(strPath))
-        if (CProcessorApp* pApp = MfApp())
-            pApp->OpenDocumentFile(strPath);
+    CProcessorApp* pApp = MfApp();
+    if (pApp)
+        pApp->ShowMessage(strPath, MB_OK);
+    else
+        AfxMessageBox(strPath, MB_OK);
+    if (MfEndsWithKbt(strPath) && pApp)
+        pApp->OpenDocumentFile(strPath);
 }
 
 void CMainFrame::OnActivateApp(BOOL bActive)
@@ -1020,3 +1034,5 @@ void CMainFrame::OnConnectToServer() { RunConnectToServerCommand(*m_pServerLink,
 void CMainFrame::OnUpdateServerCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pServerLink->IsCommandEnabled(pCmdUI->m_nID)); }
 
 void CMainFrame::OnUpdateUserTool(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+}  // namespace quorvantis

@@ -15,14 +15,22 @@ class CCopyDataChannel;
 class CDockablePane;
 class CFOTabPageView;
 class CLNVDPSource;
-class CMainFrame;
 class CNQXml;
 class CPrintServerLink;
 class CQvFolderHandler;
 class CRibbonBar;
 class CStatusBar;
 class CSystemConfig;
+struct CMainFrameInstalledHooks;
+struct CPrintPreviewState;
 struct stcZelDBSource;
+
+// The data manager has a main frame of the same name: this one lives in the processor's
+// namespace and is used unqualified.
+namespace quorvantis {
+class CMainFrame;
+}
+using quorvantis::CMainFrame;
 
 // Command and control ids of the main frame.
 enum : UINT {
@@ -98,6 +106,8 @@ CMainFrameHooks& TheMainFrameHooks();
 // Brings the window to the front, also when the program is not in the foreground.
 void ForceForegroundWindow(CWnd* pWnd);
 
+namespace quorvantis {
+
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 public:
@@ -115,7 +125,7 @@ public:
     void OnCopyData(const void* pData, std::size_t nBytes);
     // The program became active (or not).
     void OnActivateApp(BOOL bActive);
-    void OnSetPreviewMode(BOOL bPreview, struct CPrintPreviewState* pState) override;
+    void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
     void OnIdleUpdateCmdUI() override;
 
     // The data preview pane shows the source; with bReveal the pane comes out for an open
@@ -205,7 +215,7 @@ private:
     std::unique_ptr<CStatusBar> m_pStatusBar;
     std::unique_ptr<CRibbonBar> m_pRibbon;
     std::unique_ptr<CCopyDataChannel> m_pCopyData;
-    std::unique_ptr<struct CMainFrameInstalledHooks> m_pInstalled;
+    std::unique_ptr<CMainFrameInstalledHooks> m_pInstalled;
     CString m_strStylesFolder;
     UINT m_nTheme = ID_MF_THEME_BEAUTIFUL;
     BOOL m_bRightToLeft = FALSE;
@@ -217,5 +227,7 @@ private:
 
     DECLARE_MESSAGE_MAP()
 };
+
+}  // namespace quorvantis
 
 CMainFrame* GetMainFrame();
