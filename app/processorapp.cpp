@@ -3,6 +3,7 @@
 #include "agencyinfo.h"
 #include "childframe.h"
 #include "languagedlg.h"
+#include "mainframe.h"
 #include "programfolders.h"
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
@@ -158,7 +159,7 @@ BOOL CProcessorApp::InitInstance()
 
     CFrameWnd* pFrame = TheProcessorAppHooks().NewMainFrame();
     if (!pFrame)
-        pFrame = new CMDIFrameWnd;
+        pFrame = new CMainFrame;
     if (!pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
         delete pFrame;
         return FALSE;
@@ -179,7 +180,7 @@ BOOL CProcessorApp::InitInstance()
     }
     if (!bOpened && !bBatch && GetProfileInt(u"Setting", u"ShowWellcome", 1) == 1) {
         DeleteSplash();
-        TheProcessorAppHooks().ShowWelcome();
+        OnWelcome();
     }
     if (!bBatch) {
         pFrame->ShowWindow(m_nCmdShow);

@@ -8,7 +8,9 @@
 #include <vector>
 
 class CAgencyInfo;
+class CCmdUI;
 class CDocTemplate;
+class CView;
 class CFOTabPageView;
 class CFrameWnd;
 class CSingleInstance;
@@ -28,14 +30,63 @@ public:
     virtual void ShowUserInformation(const CString& strUserName) { (void)strUserName; }
     // The signed-in user's information is loaded.
     virtual void LoadUserInformation(const CString& strUserName) { (void)strUserName; }
+    // The Welcome dialog with the recent files: its result (1 Design Template, 3 the picked
+    // recent file, 4 Open, 5 New Template, 8 Sample, anything else nothing). The default shows
+    // ShowWelcome and answers 0.
+    virtual int RunWelcome(const std::vector<CString>& recentFiles, CString& strPicked)
+    {
+        (void)recentFiles, (void)strPicked;
+        ShowWelcome();
+        return 0;
+    }
+    // The open-sample dialog; TRUE on OK with the chosen path.
+    virtual BOOL ChooseSample(CString& strPath)
+    {
+        (void)strPath;
+        return FALSE;
+    }
+    // The User Information dialog and the Preset Data dialog, modal.
+    virtual void ShowBusinessInformation() {}
+    virtual void EditPresetData() {}
+    // The print history's summary file ("" while there is none).
+    virtual CString GetPrintLogPath() { return CString(); }
 };
 // Null restores the defaults.
 void SetProcessorAppHooks(CProcessorAppHooks* pHooks);
 CProcessorAppHooks& TheProcessorAppHooks();
 
+// The application's commands.
+enum : UINT {
+    ID_APP_DESIGN_TEMPLATE = 32779,
+    ID_APP_NEW_TEMPLATE = 32799,
+    ID_APP_SAMPLES = 32798,
+    ID_APP_WELCOME = 32808,
+    ID_APP_OPEN_REQUESTED = 32831,
+    ID_APP_VIEW_PRINT_LOG = 32810,
+    ID_APP_ADD_USER = 32825,
+    ID_APP_DELETE_USER = 32826,
+    ID_APP_CHANGE_PASSWORD = 32827,
+    ID_APP_USER_TOOL = 69,
+    ID_APP_BUSINESS_INFO = 32781,
+    ID_APP_PRESET_DATA = 32794,
+    ID_APP_LANGUAGE_AT_STARTUP = 32838,
+    ID_APP_HELP_CONTENTS = 32803,
+    ID_APP_HOME_PAGE = 32802,
+    ID_APP_HOME_PAGE_PANE = 120,
+    ID_APP_SOLUTIONS = 121,
+    ID_APP_CHECK_UPDATES = 32801,
+    ID_APP_SAMPLES_ON_WEB = 32791,
+    ID_APP_FEEDBACK = 32804,
+    ID_APP_ABOUT_BOX = 57664,
+    ID_APP_FILE_OPEN = 57601,
+};
+
 class CProcessorApp : public CWinApp {
     DECLARE_DYNAMIC(CProcessorApp)
 public:
+    // The designer's name: its message channel, and the program started when none listens.
+    static constexpr const char16_t* kDesignerName = u"Kandrelio";
+    static constexpr const char16_t* kDesignerProgram = u"designer";
     static constexpr const char16_t* kInstanceName = u"Quorvantis";
     static constexpr const char16_t* kMessageTitle = u"Corvane Pellarion";
     static constexpr const char16_t* kRegistryKey = u"Corvane Software";
@@ -69,6 +120,41 @@ public:
 
     CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
 
+    // Opens the template, or brings the window of the one already open (same path) to the
+    // front without reading the file again.
+    CDocument* OpenTemplateFile(const CString& strPath);
+    // The open document of the template whose path is exactly this one, or null.
+    CDocument* FindOpenDocument(const CString& strPath) const;
+    // The path of every open document, in the document template's order.
+    void GetOpenDocumentPaths(std::vector<CString>& paths) const;
+    static CView* GetFirstView(CDocument* pDoc);
+    void GetRecentFiles(std::vector<CString>& files) const;
+    // The main frame's active document, or null.
+    CDocument* GetActiveDocument() const;
+
+    // Commands.
+    void OnFileOpen() override;
+    void OnAppAbout();
+    void OnDesignTemplate();
+    void OnNewTemplate();
+    void OnSamples();
+    void OnWelcome();
+    void OnOpenRequestedTemplate();
+    void OnViewPrintLog();
+    void OnAddUser();
+    void OnDeleteUser();
+    void OnChangePassword();
+    void OnUpdateUserCommands(CCmdUI* pCmdUI);
+    void OnBusinessInformation();
+    void OnPresetData();
+    void OnLanguageAtStartup();
+    void OnHelpContents();
+    void OnHomePage();
+    void OnSolutions();
+    void OnCheckForUpdates();
+    void OnSamplesOnWeb();
+    void OnFeedback();
+
     // Branding record, owned.
     CAgencyInfo* m_pAgencyInfo = nullptr;
     // The template the print-request worker needs (opened by command 32831).
@@ -99,6 +185,8 @@ private:
     std::unique_ptr<CSingleInstance> m_pInstance;
     CSplashWnd* m_pSplash = nullptr;
     std::vector<CString> m_recentFiles;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 CProcessorApp* GetProcessorApp();

@@ -170,3 +170,11 @@ void PostServerTextBox(const CString& strText)
         return;
     QMetaObject::invokeMethod(pApp, [strText] { AfxMessageBox(strText, MB_OK); }, Qt::QueuedConnection);
 }
+
+BOOL CUiPrintServerHost::ConfirmStopServer()
+{
+    CString strText;
+    if (!AfxLookupStringResource(IDS_CONFIRM_STOP_SERVER, strText))
+        strText = u"You are sure to turn off server?";
+    return AfxMessageBox(strText, MB_OKCANCEL) == IDOK;
+}

@@ -64,8 +64,13 @@ BOOL RunConnectToServerCommand(CPrintServerLink& link, CWnd* pParent = nullptr);
 // Shows a text in a message box on the user-interface thread; from any thread, never waiting.
 void PostServerTextBox(const CString& strText);
 
-// A host that shows a data server's answers through PostServerTextBox.
+// String 81, asked before a running print server is closed.
+constexpr UINT IDS_CONFIRM_STOP_SERVER = 81;
+
+// A host that shows a data server's answers through PostServerTextBox and asks string 81 (OK
+// and Cancel) before a server is closed.
 class CUiPrintServerHost : public CPrintServerHost {
 public:
     void ShowServerText(const CString& strText) override { PostServerTextBox(strText); }
+    BOOL ConfirmStopServer() override;
 };

@@ -69,7 +69,7 @@ CPrintServerLink::CPrintServerLink(CPrintServerHost* pHost) : m_pHost(pHost ? pH
 CPrintServerLink::~CPrintServerLink()
 {
     // The network threads end first, so nothing is queued behind the quit item.
-    StopPrintServer();
+    ShutdownPrintServer();
     m_pClient.reset();
     std::lock_guard<std::mutex> lock(m_workerLock);
     if (m_pWorker) {
@@ -117,7 +117,7 @@ BOOL CPrintServerLink::StartAtStartup()
     if (HasPrintServer())
         return TRUE;
     std::shared_ptr<CZelServerThread> pServer = NewServer();
-    if (!pServer->StartServer(this, nPort))
+    if (!pServer->StartServer(&m_serverOwner, nPort))
         return FALSE;
     SetPrintServer(std::move(pServer));
     return TRUE;
@@ -125,14 +125,17 @@ BOOL CPrintServerLink::StartAtStartup()
 
 BOOL CPrintServerLink::OpenPrintServer(int nPort, int nAutoStart)
 {
-    StopPrintServer();
+    // A running server is closed first (with its question); a refusal keeps it.
+    if (HasPrintServer() && !StopPrintServer())
+        return FALSE;
     std::shared_ptr<CZelServerThread> pServer = NewServer();
-    if (!pServer->StartServer(this, nPort)) {
-        SERVER_LOG(u"Failing: Server starts failed.Port[-%d-].", nPort);
+    // The lines carry the main frame's origin, as the log has always shown them.
+    if (!pServer->StartServer(&m_serverOwner, nPort)) {
+        WriteServerLogLine("MainFrm", 390, u"Failing: Server starts failed.Port[-%d-].", nPort);
         return FALSE;
     }
     SetPrintServer(std::move(pServer));
-    SERVER_LOG(u"Succeed: Server started.Port[-%d-].", nPort);
+    WriteServerLogLine("MainFrm", 398, u"Succeed: Server started.Port[-%d-].", nPort);
     CProfileStore store;
     store.WriteProfileInt(ProfileKeys::Setting, NetKeys::ServerPort, nPort);
     store.WriteProfileInt(ProfileKeys::Setting, NetKeys::AutoStart, nAutoStart);
@@ -140,6 +143,13 @@ BOOL CPrintServerLink::OpenPrintServer(int nPort, int nAutoStart)
 }
 
 int CPrintServerLink::StopPrintServer()
+{
+    if (!HasPrintServer() || !m_pHost->ConfirmStopServer())
+        return 0;
+    return ShutdownPrintServer();
+}
+
+int CPrintServerLink::ShutdownPrintServer()
 {
     std::shared_ptr<CZelServerThread> pServer;
     {
@@ -201,6 +211,15 @@ void CPrintServerLink::DispatchNetMessage(SOCKET nClientId, CNetMessage* pMessag
 }
 
 void CPrintServerLink::OnNetNote(SOCKET, CNetMessage*) {}
+
+void CPrintServerLink::DispatchServerMessage(SOCKET nClientId, CNetMessage* pMessage)
+{
+    if (pMessage && pMessage->m_nKind == CNetMessage::kindCommand && pMessage->m_command.m_nKind == 6) {
+        SERVER_LOG(u"Failing: Database result refused.Client[-%d-].", static_cast<int>(nClientId));
+        return;
+    }
+    DispatchNetMessage(nClientId, pMessage);
+}
 
 void CPrintServerLink::DispatchNetCommand(SOCKET nClientId, CNetCommand* pCommand)
 {

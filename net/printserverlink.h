@@ -51,6 +51,8 @@ public:
     virtual void ShowServerText(const CString& /*strText*/) {}
     // Carries out one print request (on the print-request worker's thread).
     virtual void ProcessPrintRequest(const CPrintItem& /*item*/) {}
+    // Whether a running server may be closed (the user-interface thread); TRUE goes on.
+    virtual BOOL ConfirmStopServer() { return TRUE; }
 };
 
 class CPrintServerLink : public CZelNetOwner {
@@ -60,7 +62,8 @@ public:
     static constexpr DWORD kDefaultDbServerIP = 0x7F000001;
 
     explicit CPrintServerLink(CPrintServerHost* pHost = nullptr);
-    // Ends the worker (quit item), stops the server and closes the data-server connection.
+    // Ends the worker (quit item), stops the server without asking and closes the data-server
+    // connection.
     virtual ~CPrintServerLink();
     CPrintServerLink(const CPrintServerLink&) = delete;
     CPrintServerLink& operator=(const CPrintServerLink&) = delete;
@@ -72,8 +75,11 @@ public:
     // one on the port; on success logs it and stores "ServerPort" and "AutoStart", on failure
     // logs it and keeps no server (settings untouched).
     BOOL OpenPrintServer(int nPort, int nAutoStart);
-    // Command 32800: stops and deletes the server; 0 when none ran. The client ids stay.
+    // Command 32800: asks the host, then stops and deletes the server; 0 when none ran or the
+    // host said no. The client ids stay.
     int StopPrintServer();
+    // The program's exit: stops and deletes the server without asking; 0 when none ran.
+    int ShutdownPrintServer();
     // Command 32828 after the data-server dialog's OK: replaces the connection, connects and
     // sends the database command "Return IN". FALSE (no connection kept) when it failed.
     BOOL ConnectToServer(const CString& strAddress, int nPort);
@@ -86,6 +92,9 @@ public:
     // Kind 1: the task list to the sender; kind 2: checked, then queued; kind 6: logged and
     // shown through the host; every other kind is ignored.
     void DispatchNetCommand(SOCKET nClientId, CNetCommand* pCommand);
+    // What a print-server client sent: as DispatchNetMessage, but a database result (kind 6)
+    // is taken only from the data-server connection and is refused and logged here.
+    void DispatchServerMessage(SOCKET nClientId, CNetMessage* pMessage);
     // The task list ("Quorvantis" and the open templates) to one client; FALSE when no server
     // runs or the send failed.
     BOOL SendTaskList(SOCKET nClientId);
@@ -117,11 +126,27 @@ protected:
     virtual void OnNetNote(SOCKET nClientId, CNetMessage* pMessage);
 
 private:
+    // The print server's owner: its reports reach the link marked as a client's.
+    class CServerOwner : public CZelNetOwner {
+    public:
+        explicit CServerOwner(CPrintServerLink& link) : m_link(link) {}
+        void AddClient(SOCKET nClientId) override { m_link.AddClient(nClientId); }
+        void RemoveClient(SOCKET nClientId) override { m_link.RemoveClient(nClientId); }
+        void DispatchNetMessage(SOCKET nClientId, CNetMessage* pMessage) override
+        {
+            m_link.DispatchServerMessage(nClientId, pMessage);
+        }
+
+    private:
+        CPrintServerLink& m_link;
+    };
+
     std::shared_ptr<CZelServerThread> NewServer() const;
     void SetPrintServer(std::shared_ptr<CZelServerThread> pServer);
 
     CPrintServerHost* m_pHost;
     CPrintServerHost m_noHost;
+    CServerOwner m_serverOwner{*this};
     int m_nMaxConnections = 0;
 
     mutable std::mutex m_serverLock;

@@ -103,6 +103,14 @@ DWORD CDockablePane::GetCurrentAlignment() const
     }
 }
 
+void CDockablePane::DockBelow(CDockablePane* pAbove)
+{
+    if (QMainWindow* mw = Main(GetParentFrame()); mw && pAbove) {
+        mw->addDockWidget(mw->dockWidgetArea(pAbove->Dock()), Dock());
+        mw->splitDockWidget(pAbove->Dock(), Dock(), Qt::Vertical);
+    }
+}
+
 void CDockablePane::AttachToTabWnd(CDockablePane* pOther)
 {
     if (QMainWindow* mw = Main(GetParentFrame()); mw && pOther)

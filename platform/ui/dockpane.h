@@ -22,6 +22,8 @@ public:
                 DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_LEFT);
     void DockToFrame(DWORD dwAlignment);
     DWORD GetCurrentAlignment() const;
+    // Docked on the other pane's side, below it.
+    void DockBelow(CDockablePane* pAbove);
     // Shares its place with the other pane as a tab.
     void AttachToTabWnd(CDockablePane* pTabControlBarAttachTo);
     BOOL IsTabbed() const;

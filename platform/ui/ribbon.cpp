@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 IMPLEMENT_DYNAMIC(CRibbonBar, CWnd)
 
@@ -68,13 +69,35 @@ CRibbonPanel::CRibbonPanel(CRibbonBar* pBar, QWidget* pHost, const CString& strN
     static_cast<QHBoxLayout*>(pHost->layout())->insertWidget(pHost->layout()->count() - 1, m_pBox);
 }
 
+namespace {
+
+// A button shows while its command is visible.
+void FollowCommandVisibility(QToolButton* b, QAction* a)
+{
+    QObject::connect(a, &QAction::changed, b, [a, b] {
+        if (b->isHidden() == a->isVisible())
+            b->setVisible(a->isVisible());
+    });
+}
+
+}  // namespace
+
 QToolButton* CRibbonPanel::AddButton(UINT nID, LPCTSTR lpszText, BOOL bLarge)
 {
     auto* b = new QToolButton(m_pBox);
-    b->setDefaultAction(m_pBar->NewCommand(nID, lpszText, b));
+    QAction* a = m_pBar->NewCommand(nID, lpszText, b);
+    b->setDefaultAction(a);
+    b->setObjectName(QStringLiteral("command_%1").arg(nID));
     b->setToolButtonStyle(bLarge ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+    FollowCommandVisibility(b, a);
     m_pLayout->addWidget(b, 0, m_nColumn++);
+    m_controlIds.push_back(nID);
     return b;
+}
+
+UINT CRibbonPanel::GetControlID(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetControlCount() ? m_controlIds[static_cast<size_t>(nIndex)] : 0;
 }
 
 QToolButton* CRibbonPanel::AddSplitButton(UINT nID, LPCTSTR lpszText, const std::vector<std::pair<UINT, CString>>& items)
@@ -90,7 +113,30 @@ QToolButton* CRibbonPanel::AddSplitButton(UINT nID, LPCTSTR lpszText, const std:
 
 void CRibbonPanel::AddGallery(UINT nID, const std::vector<CString>& items, int nColumns)
 {
-    auto* list = new QListWidget(m_pBox);
+    m_pLayout->addWidget(NewGallery(m_pBox, nID, items, nColumns), 0, m_nColumn++);
+    m_controlIds.push_back(nID);
+}
+
+QToolButton* CRibbonPanel::AddGalleryButton(UINT nID, LPCTSTR lpszText, UINT nGalleryID,
+                                            const std::vector<CString>& items, int cx, int cy)
+{
+    QToolButton* b = AddButton(nID, lpszText);
+    b->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(b);
+    QListWidget* list = NewGallery(menu, nGalleryID, items, 4);
+    list->setFixedSize(cx, cy);
+    auto* holder = new QWidgetAction(menu);
+    holder->setDefaultWidget(list);
+    menu->addAction(holder);
+    // Choosing an item closes the drop-down.
+    QObject::connect(list, &QListWidget::itemClicked, menu, [menu] { menu->close(); });
+    b->setMenu(menu);
+    return b;
+}
+
+QListWidget* CRibbonPanel::NewGallery(QWidget* pParent, UINT nID, const std::vector<CString>& items, int nColumns)
+{
+    auto* list = new QListWidget(pParent);
     list->setViewMode(QListView::IconMode);
     list->setFlow(QListView::LeftToRight);
     list->setWrapping(true);
@@ -110,12 +156,25 @@ void CRibbonPanel::AddGallery(UINT nID, const std::vector<CString>& items, int n
     // The gallery's id is a command like the others: its state follows the route.
     QAction* a = m_pBar->NewCommand(nID, u"", list);
     QObject::connect(a, &QAction::changed, list, [a, list] { list->setEnabled(a->isEnabled()); });
-    m_pLayout->addWidget(list, 0, m_nColumn++);
+    return list;
 }
 
 CRibbonCategory::CRibbonCategory(CRibbonBar* pBar, QWidget* pPage, const CString& strName)
     : m_pBar(pBar), m_pPage(pPage), m_strName(strName)
 {
+}
+
+CRibbonPanel* CRibbonCategory::GetPanel(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetPanelCount() ? m_panels[static_cast<size_t>(nIndex)].get() : nullptr;
+}
+
+CRibbonPanel* CRibbonCategory::FindPanel(LPCTSTR lpszName) const
+{
+    for (const auto& p : m_panels)
+        if (p->GetName() == CString(lpszName ? lpszName : u""))
+            return p.get();
+    return nullptr;
 }
 
 CRibbonPanel* CRibbonCategory::AddPanel(LPCTSTR lpszName)
@@ -156,8 +215,16 @@ QWidget* CRibbonBar::NewWidget(QWidget* pParent, const CREATESTRUCT&)
     mini->setText(QStringLiteral("^"));
     QObject::connect(mini, &QToolButton::clicked, root, [this] { SetMinimized(!m_bMinimized); });
     top->addWidget(mini);
+    m_pTabRow = new QHBoxLayout;
+    m_pTabRow->setContentsMargins(0, 0, 0, 0);
+    m_pTabRow->setSpacing(0);
     v->addLayout(top);
     m_pTabs = new QTabWidget(root);
+    // The tab row's own controls sit at its right end.
+    auto* corner = new QWidget(m_pTabs);
+    corner->setObjectName(QStringLiteral("tab_row"));
+    corner->setLayout(m_pTabRow);
+    m_pTabs->setCornerWidget(corner, Qt::TopRightCorner);
     v->addWidget(m_pTabs);
     // The backstage: entries on the left, the open page on the right.
     m_pBackstage = new QWidget(root);
@@ -180,6 +247,54 @@ BOOL CRibbonBar::Create(CFrameWnd* pParentWnd, UINT nID)
     if (auto* mw = qobject_cast<QMainWindow*>(pParentWnd->GetWidget()))
         mw->setMenuWidget(GetWidget());
     return TRUE;
+}
+
+CRibbonCategory* CRibbonBar::GetCategory(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetCategoryCount() ? m_categories[static_cast<size_t>(nIndex)].get() : nullptr;
+}
+
+QToolButton* CRibbonBar::AddTabRowCommand(UINT nID, LPCTSTR lpszText)
+{
+    auto* b = new QToolButton(m_pTabs->cornerWidget(Qt::TopRightCorner));
+    QAction* a = NewCommand(nID, lpszText, b);
+    b->setDefaultAction(a);
+    b->setObjectName(QStringLiteral("command_%1").arg(nID));
+    b->setAutoRaise(true);
+    FollowCommandVisibility(b, a);
+    m_pTabRow->addWidget(b);
+    return b;
+}
+
+QToolButton* CRibbonBar::AddTabRowMenu(LPCTSTR lpszText, const std::vector<std::pair<UINT, CString>>& items)
+{
+    auto* b = new QToolButton(m_pTabs->cornerWidget(Qt::TopRightCorner));
+    b->setText(QString::fromUtf16(lpszText ? lpszText : u""));
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setAutoRaise(true);
+    auto* menu = new QMenu(b);
+    for (const auto& [id, text] : items) {
+        if (id == 0)
+            menu->addSeparator();
+        else
+            menu->addAction(NewCommand(id, text.IsEmpty() ? nullptr : text.GetString(), menu));
+    }
+    b->setMenu(menu);
+    m_pTabRow->addWidget(b);
+    return b;
+}
+
+void CRibbonBar::SetCommandVisible(UINT nID, BOOL bVisible)
+{
+    for (QAction* a : m_commands)
+        if (a->data().toUInt() == nID)
+            a->setVisible(bVisible != FALSE);
+}
+
+BOOL CRibbonBar::IsCommandVisible(UINT nID) const
+{
+    QAction* a = FindCommand(nID);
+    return a && a->isVisible();
 }
 
 CRibbonCategory* CRibbonBar::AddCategory(LPCTSTR lpszName, UINT nStringID)

@@ -28,16 +28,25 @@ public:
     QToolButton* AddSplitButton(UINT nID, LPCTSTR lpszText, const std::vector<std::pair<UINT, CString>>& items);
     // A gallery of items: choosing one sends nID to the frame; GetGallerySelection answers which.
     void AddGallery(UINT nID, const std::vector<CString>& items, int nColumns = 4);
+    // A button that runs nID and drops down a gallery (nGalleryID, cx by cy pixels) as
+    // AddGallery makes it.
+    QToolButton* AddGalleryButton(UINT nID, LPCTSTR lpszText, UINT nGalleryID, const std::vector<CString>& items,
+                                  int cx, int cy);
     CString GetName() const { return m_strName; }
+    // The panel's controls in order: their command ids.
+    int GetControlCount() const { return static_cast<int>(m_controlIds.size()); }
+    UINT GetControlID(int nIndex) const;
 
 private:
     friend class CRibbonCategory;
+    class QListWidget* NewGallery(QWidget* pParent, UINT nID, const std::vector<CString>& items, int nColumns);
     CRibbonPanel(CRibbonBar* pBar, QWidget* pHost, const CString& strName);
     CRibbonBar* m_pBar;
     QWidget* m_pBox;
     class QGridLayout* m_pLayout;
     int m_nColumn = 0;
     CString m_strName;
+    std::vector<UINT> m_controlIds;
 };
 
 class CRibbonCategory {
@@ -45,6 +54,9 @@ public:
     CRibbonPanel* AddPanel(LPCTSTR lpszName);
     CString GetName() const { return m_strName; }
     int GetPanelCount() const { return static_cast<int>(m_panels.size()); }
+    CRibbonPanel* GetPanel(int nIndex) const;
+    // The first panel of that name, or null.
+    CRibbonPanel* FindPanel(LPCTSTR lpszName) const;
 
 private:
     friend class CRibbonBar;
@@ -65,10 +77,18 @@ public:
     // A category by name, or by the string-table text of nID when lpszName is null.
     CRibbonCategory* AddCategory(LPCTSTR lpszName, UINT nStringID = 0);
     int GetCategoryCount() const { return static_cast<int>(m_categories.size()); }
+    CRibbonCategory* GetCategory(int nIndex) const;
     void SetActiveCategory(int nIndex);
     int GetActiveCategory() const;
 
     void AddToQuickAccess(UINT nID, LPCTSTR lpszText = nullptr);
+    // Controls at the right end of the tab row: a command button, and a drop-down of commands
+    // (a zero id in the items is a separator).
+    QToolButton* AddTabRowCommand(UINT nID, LPCTSTR lpszText = nullptr);
+    QToolButton* AddTabRowMenu(LPCTSTR lpszText, const std::vector<std::pair<UINT, CString>>& items);
+    // Shows or hides every control of the command (a hidden command's buttons take no room).
+    void SetCommandVisible(UINT nID, BOOL bVisible);
+    BOOL IsCommandVisible(UINT nID) const;
     // Minimised, only the tabs show.
     void SetMinimized(BOOL bMinimize);
     BOOL IsMinimized() const { return m_bMinimized; }
@@ -115,6 +135,7 @@ private:
     std::vector<std::unique_ptr<Page>> m_pages;
     class QTabWidget* m_pTabs = nullptr;
     class QToolBar* m_pQuick = nullptr;
+    class QHBoxLayout* m_pTabRow = nullptr;
     QToolButton* m_pAppButton = nullptr;
     QWidget* m_pBackstage = nullptr;
     class QVBoxLayout* m_pBackstageList = nullptr;

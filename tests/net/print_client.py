@@ -14,6 +14,13 @@ Usage:
                                              to the command
   print_client.py request PORT TEMPLATE DATA ARCHIVE ERROR SPLIT RECORDS MOVE
                                              one print request; the server answers nothing
+  print_client.py dbresult PORT TEXT         a database result (kind 6); the server answers
+                                             nothing
+  print_client.py session PORT TEMPLATE DATA OUTSIDE [NAME...]
+                                             on one connection: kinds 3, 4 and 5 get no answer
+                                             and the connection stays; the task list names
+                                             exactly NAME...; then a request of TEMPLATE with
+                                             DATA and one with the data file OUTSIDE
 Exit status 0 when everything went as expected; the reason is printed otherwise.
 """
 import socket
@@ -48,6 +55,45 @@ def task_list_part(program, names):
 def print_request_part(template, data, archive, error, split, records, move):
     return (string(template) + string(data) + string(archive) + string(error)
             + struct.pack("<iii", split, records, move))
+
+
+def task_result_part(task, data, records):
+    return string(task) + string(data) + struct.pack("<i", records)
+
+
+def run_info_part(status, sub_status, task, message, done, total):
+    return (struct.pack("<ii", status, sub_status) + string(task) + string(message)
+            + struct.pack("<ii", done, total))
+
+
+def expect_silence(sock, seconds):
+    """True when nothing arrives for that long and the peer has not closed."""
+    sock.settimeout(seconds)
+    try:
+        data = sock.recv(1)
+    except socket.timeout:
+        return True
+    finally:
+        sock.settimeout(10)
+    print("unexpected bytes" if data else "connection closed")
+    return False
+
+
+def session(port, template, data, outside, names):
+    with connect(port) as sock:
+        sock.sendall(command(3, "Result", task_result_part("t", "d", 3))
+                     + command(4, "Run", run_info_part(1, 2, "t", "m", 3, 4))
+                     + command(5, "Database command In.", string("Return IN")))
+        if not expect_silence(sock, 1.0):
+            return 1
+        sock.sendall(command(1, "Get all Task List.", task_list_part("", [])))
+        if not expect_task_list(sock, names):
+            return 1
+        sock.sendall(command(2, "Print", print_request_part(template, data, "", "", 0, 10, 0))
+                     + command(2, "Print", print_request_part(template, outside, "", "", 0, 10, 0)))
+        if not expect_silence(sock, 0.5):
+            return 1
+    return 0
 
 
 def note(code, text):
@@ -109,6 +155,16 @@ def main(argv):
                 print("unexpected reply")
                 return 1
         return 0
+    if mode == "dbresult":
+        with connect(port) as sock:
+            sock.sendall(command(6, "Database command out.", string(argv[3])))
+            sock.shutdown(socket.SHUT_WR)
+            if sock.recv(1) != b"":
+                print("unexpected reply")
+                return 1
+        return 0
+    if mode == "session":
+        return session(port, argv[3], argv[4], argv[5], argv[6:])
     print("unknown mode", mode)
     return 2
 

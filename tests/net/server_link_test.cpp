@@ -218,6 +218,31 @@ TEST_F(PrintServerLinkTest, TwoFramesInOneSegmentAreDispatchedInOrderUnderOneLoc
     EXPECT_EQ(link.m_dispatches[2].strText, CString(u"waiter"));
 }
 
+TEST_F(PrintServerLinkTest, DatabaseResultFromAPrintClientIsRefusedAndStartsCarryTheFrameOrigin)
+{
+    RecordingHost host;
+    CPrintServerLink link(&host);
+    ASSERT_TRUE(link.OpenPrintServer(0, 0));
+    const int nPort = link.GetPrintServer()->GetPort();
+    const ClientRun run = RunClient({"dbresult", std::to_string(nPort), "Return Result"});
+    EXPECT_EQ(run.nStatus, 0) << run.output;
+    EXPECT_TRUE(host.m_texts.empty());
+    const std::string log = m_log.Text();
+    EXPECT_NE(log.find("Failing: Database result refused.Client[-"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Return Result"), std::string::npos) << log;
+    const std::size_t nStarted = log.find("Succeed: Server started.Port[-0-].");
+    ASSERT_NE(nStarted, std::string::npos) << log;
+    EXPECT_EQ(log.find("--MainFrm(398)", nStarted), log.find("\r\n", nStarted) - 14) << log;
+    // A port in use: the failure line with its own origin.
+    CZelServerThread blocker;
+    ASSERT_TRUE(blocker.Start(0));
+    const int nBusy = blocker.GetPort();
+    EXPECT_FALSE(link.OpenPrintServer(nBusy, 0));
+    const std::size_t nFailed = m_log.Text().find("Failing: Server starts failed.Port[-" + std::to_string(nBusy) + "-].");
+    ASSERT_NE(nFailed, std::string::npos);
+    EXPECT_NE(m_log.Text().find("--MainFrm(390)", nFailed), std::string::npos);
+}
+
 TEST_F(PrintServerLinkTest, PrintRequestReachesTheWorkerWithEveryField)
 {
     fs::create_directories(Under("in"));

@@ -42,3 +42,36 @@ void GU_User_Login_NO(CString& strUserName, CString& strUserKey)
     strUserName = VuSessionUser();
     strUserKey = strUserName;
 }
+
+namespace {
+
+int VuNoUserStore()
+{
+    AfxMessageBox(u"User administration needs a user store, which is not set up.", MB_OK);
+    return 0;
+}
+
+}  // namespace
+
+int GU_User_Add(int nNotNeedPWD)
+{
+    (void)nNotNeedPWD;
+    return VuNoUserStore();
+}
+
+int GU_User_Delete(int nNotNeedPWD)
+{
+    (void)nNotNeedPWD;
+    return VuNoUserStore();
+}
+
+int GU_User_Change(const CString& strUserName, int nNotNeedPWD)
+{
+    (void)strUserName, (void)nNotNeedPWD;
+    return VuNoUserStore();
+}
+
+int GU_User_Admin(const CString& strUserKey)
+{
+    return !strUserKey.IsEmpty() && strUserKey == VuSessionUser() ? 1 : 0;
+}

@@ -1,0 +1,907 @@
+// The processor's main frame and the application's commands: the ribbon's order and its
+// settings, panes on small screens, closing with its questions, dropped files, paths sent by
+// another program, opening what is open, the designer hand-over and the print server commands.
+#include "mainframe.h"
+#include "processorapp.h"
+
+#include "agencyinfo.h"
+#include "copydatachannel.h"
+#include "quorvantisdoc.h"
+
+#include "../support/child_process.h"
+#include "../support/tempfolder.h"
+#include "../support/u8text.h"
+#include "../support/xdisplay_tools.h"
+
+#include "dialog.h"
+#include "docview.h"
+#include "dockpane.h"
+#include "frame.h"
+#include "languagedlg.h"
+#include "manager/extabmodelmanager.h"
+#include "page/extabmodel.h"
+#include "printserverlink.h"
+#include "profilestore.h"
+#include "registry.h"
+#include "programfolders.h"
+#include "public/vdpsource.h"
+#include "ribbon.h"
+#include "shellopen.h"
+#include "statusbar.h"
+#include "systemconfig.h"
+#include "uiscript.h"
+#include "wnd_p.h"
+#include "zelserverthread.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QUrl>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MfEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ui::EnsureApplication(); }
+};
+const auto* const kMfEnv = ::testing::AddGlobalTestEnvironment(new MfEnvironment);
+
+// Lines of `ss -ltn` that listen on the port.
+int MfListening(int nPort)
+{
+    FILE* p = ::popen("ss -ltnH", "r");
+    if (!p)
+        return -1;
+    int n = 0;
+    char line[512];
+    const std::string tail = ":" + std::to_string(nPort) + " ";
+    while (std::fgets(line, sizeof(line), p))
+        if (std::string(line).find(tail) != std::string::npos)
+            ++n;
+    ::pclose(p);
+    return n;
+}
+
+// A port nobody listens on now.
+int MfFreePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    int nPort = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        nPort = ntohs(addr.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return nPort;
+}
+
+// The UTF-16LE text of a log file.
+std::string MfLogText(const std::string& bytes)
+{
+    const std::size_t nSkip = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE' ? 2 : 0;
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + nSkip),
+                              static_cast<qsizetype>((bytes.size() - nSkip) / 2))
+        .toStdString();
+}
+
+// Everything the hooks were asked, in order.
+struct MfAppHooks : CProcessorAppHooks {
+    int nWelcomeResult = 0;
+    CString strWelcomePick;
+    std::vector<std::string> steps;
+    int RunWelcome(const std::vector<CString>& files, CString& strPicked) override
+    {
+        steps.push_back("welcome " + std::to_string(files.size()));
+        strPicked = strWelcomePick;
+        return nWelcomeResult;
+    }
+};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Settings and data of this test alone.
+        m_strOldSettings = GetSettingsRoot();
+        SetSettingsRoot(CString::FromUtf8(m_dir / "config"));
+        SetDataRoot(CString::FromUtf8(m_dir / "data"));
+        SetModuleFolder(CString::FromUtf8(m_dir.path()));
+        SetProcessorAppHooks(&m_hooks);
+        CLanguageDlg::WriteStoredLanguage(CLanguageDlg::kBuiltInLanguage);
+        CMainFrame::SetScreenSizeForTests(1920, 1080);
+    }
+    void TearDown() override
+    {
+        Shutdown();
+        SetProcessorAppHooks(nullptr);
+        SetShellOpenHandler(nullptr);
+        CMainFrame::SetScreenSizeForTests(0, 0);
+        GetSystemConfig() = CSystemConfig();
+        SetModuleFolder(CString());
+        SetDataRoot(CString());
+        SetSettingsRoot(m_strOldSettings);
+    }
+    // A start without a screen; the settings of section "Setting" first.
+    CMainFrame* Start(const std::vector<std::pair<const char16_t*, int>>& settings = {})
+    {
+        m_pApp = std::make_unique<CProcessorApp>();
+        m_pApp->SetRegistryKey(CProcessorApp::kRegistryKey);
+        for (const auto& [pszEntry, nValue] : settings)
+            m_pApp->WriteProfileInt(u"Setting", pszEntry, nValue);
+        EXPECT_TRUE(m_pApp->InitInstance());
+        return GetMainFrame();
+    }
+    void Shutdown()
+    {
+        if (!m_pApp)
+            return;
+        m_pApp->CloseAllDocuments(FALSE);
+        if (m_pApp->m_pMainWnd)
+            m_pApp->m_pMainWnd->DestroyWindow();
+        m_pApp->m_pMainWnd = nullptr;
+        m_pApp->ExitInstance();
+        m_pApp.reset();
+    }
+    std::function<void(const CString&)> Unexpected()
+    {
+        return [this](const CString& strStep) { m_unexpected.push_back(U8(strStep)); };
+    }
+    std::string SaveTemplate(const std::string& name)
+    {
+        CExtTabModelManager tmpl;
+        static_cast<CExtTabModel*>(tmpl.NewPage(u"One"))->AddNewShape(2, CRect(10, 10, 200, 40), u"Text");
+        const std::string path = m_dir / name;
+        EXPECT_TRUE(tmpl.SaveToFile(CString::FromUtf8(path))) << U8(tmpl.GetFileError());
+        return path;
+    }
+    CDocument* Open(const std::string& path) { return m_pApp->OpenDocumentFile(CString::FromUtf8(path)); }
+    void Drop(CMainFrame* pFrame, const std::vector<std::string>& files)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& f : files)
+            urls << QUrl::fromLocalFile(QString::fromStdString(f));
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pFrame->GetWidget(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pFrame->GetWidget(), &drop);
+    }
+    std::vector<std::string> OpenPaths() const
+    {
+        std::vector<CString> paths;
+        m_pApp->GetOpenDocumentPaths(paths);
+        std::vector<std::string> out;
+        for (const CString& p : paths)
+            out.push_back(U8(p));
+        return out;
+    }
+    static std::vector<std::string> PanelNames(CRibbonCategory* pCategory)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; pCategory && i < pCategory->GetPanelCount(); ++i)
+            names.push_back(U8(pCategory->GetPanel(i)->GetName()));
+        return names;
+    }
+
+    TempFolder m_dir;
+    CString m_strOldSettings;
+    MfAppHooks m_hooks;
+    std::unique_ptr<CProcessorApp> m_pApp;
+    std::vector<std::string> m_unexpected;
+};
+
+TEST_F(MainFrameTest, RibbonFollowsMatchTrayAndUserManagement)
+{
+    struct Case {
+        int nUseMatchTray;
+        int nNeedUserMGR;
+        int nNotNeedPWD;
+        std::vector<UINT> setup;
+        bool bTool;
+        bool bUserButton;
+    };
+    const std::vector<UINT> plainSetup{57605, 32835, 32787, 32777, 32841};
+    const std::vector<UINT> matchSetup{57605, 32834, 32835, 32787, 32777, 32841};
+    for (const Case& c : {Case{0, 0, 0, plainSetup, false, false}, Case{1, 0, 0, matchSetup, false, false},
+                          Case{0, 1, 0, plainSetup, true, true}, Case{0, 1, 1, plainSetup, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.nUseMatchTray << c.nNeedUserMGR << c.nNotNeedPWD);
+        GetSystemConfig().m_nUseMatchTray = c.nUseMatchTray;
+        GetSystemConfig().m_nNeedUserMGR = c.nNeedUserMGR;
+        GetSystemConfig().m_nNotNeedPWD = c.nNotNeedPWD;
+        GetSystemConfig().Save();
+        CMainFrame* pFrame = Start();
+        ASSERT_NE(pFrame, nullptr);
+        CRibbonBar* pRibbon = pFrame->GetRibbon();
+        ASSERT_EQ(pRibbon->GetCategoryCount(), 2);
+        EXPECT_EQ(U8(pRibbon->GetCategory(0)->GetName()), " HOME ");
+        EXPECT_EQ(PanelNames(pRibbon->GetCategory(0)),
+                  (std::vector<std::string>{"File", "Setup", "Print", "Template", "Data", "Operating", "Record"}));
+        std::vector<std::string> other{"Design", "Task", "Workflow", "Zoom", "System Log", "Page", "Data"};
+        if (c.bTool)
+            other.push_back("Tool");
+        other.push_back("Window");
+        EXPECT_EQ(PanelNames(pRibbon->GetCategory(1)), other);
+        CRibbonPanel* pSetup = pRibbon->GetCategory(0)->FindPanel(u"Setup");
+        ASSERT_NE(pSetup, nullptr);
+        std::vector<UINT> ids;
+        for (int i = 0; i < pSetup->GetControlCount(); ++i)
+            ids.push_back(pSetup->GetControlID(i));
+        EXPECT_EQ(ids, c.setup);
+        if (c.bTool)
+            EXPECT_EQ(pRibbon->IsCommandVisible(69) != FALSE, c.bUserButton);
+        Shutdown();
+    }
+}
+
+TEST_F(MainFrameTest, MinimizeAndExpandAreNeverVisibleTogether)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CRibbonBar* pRibbon = pFrame->GetRibbon();
+    auto buttons = [pRibbon] {
+        auto* pExpand = pRibbon->GetWidget()->findChild<QToolButton*>(QStringLiteral("command_32844"));
+        auto* pMinimize = pRibbon->GetWidget()->findChild<QToolButton*>(QStringLiteral("command_32845"));
+        return std::pair<bool, bool>(pExpand && !pExpand->isHidden(), pMinimize && !pMinimize->isHidden());
+    };
+    EXPECT_EQ(buttons(), std::make_pair(false, true));
+    for (const UINT nID : {ID_MF_RIBBON_MINIMIZE, ID_MF_RIBBON_EXPAND, ID_MF_RIBBON_MINIMIZE}) {
+        pFrame->SendMessage(WM_COMMAND, nID);
+        pFrame->OnIdleUpdateCmdUI();
+        const bool bMinimized = pRibbon->IsMinimized() != FALSE;
+        EXPECT_EQ(bMinimized, nID == ID_MF_RIBBON_MINIMIZE);
+        EXPECT_EQ(buttons(), std::make_pair(bMinimized, !bMinimized));
+    }
+}
+
+TEST_F(MainFrameTest, SmallScreensTabAndHideTheSidePanes)
+{
+    struct Case {
+        int cx, cy;
+        bool bTabbed, bHidden;
+    };
+    for (const Case& c : {Case{800, 600, true, true}, Case{1280, 700, true, false}, Case{1000, 900, false, true},
+                          Case{1920, 1080, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.cx << "x" << c.cy);
+        CMainFrame::SetScreenSizeForTests(c.cx, c.cy);
+        CMainFrame* pFrame = Start();
+        ASSERT_NE(pFrame, nullptr);
+        CDockablePane* pList = pFrame->GetPane(ID_PANE_TEMPLATES);
+        CDockablePane* pHelp = pFrame->GetPane(ID_PANE_QUICK_HELP);
+        CDockablePane* pData = pFrame->GetPane(ID_PANE_DATA);
+        ASSERT_TRUE(pList && pHelp && pData);
+        EXPECT_EQ(pHelp->IsTabbed() != FALSE, c.bTabbed);
+        EXPECT_EQ(pList->IsAutoHideMode() != FALSE, c.bHidden);
+        EXPECT_EQ(pHelp->IsAutoHideMode() != FALSE, c.bHidden);
+        EXPECT_TRUE(pData->IsAutoHideMode());
+        EXPECT_EQ(pData->GetCurrentAlignment(), CBRS_ALIGN_BOTTOM);
+        EXPECT_EQ(pList->GetCurrentAlignment(), CBRS_ALIGN_RIGHT);
+        Shutdown();
+    }
+}
+
+TEST_F(MainFrameTest, StatusBarPanesInOrder)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CStatusBar* pBar = pFrame->GetStatusBar();
+    std::vector<UINT> ids;
+    for (int i = 0; i < pBar->GetCount(); ++i)
+        ids.push_back(pBar->GetItemID(i));
+    EXPECT_EQ(ids, (std::vector<UINT>{120, 121, 131, 124, 163, 162, 122, 123, 125, 126, 127, 132, 129, 130, 0, 135,
+                                      32846, 32847}));
+    EXPECT_EQ(U8(pBar->GetPaneText(0)), "Home Page");
+    EXPECT_EQ(U8(pBar->GetPaneText(pBar->CommandToIndex(131))), "Record");
+    EXPECT_EQ(U8(pBar->GetPaneText(pBar->CommandToIndex(32846))), "100%");
+    EXPECT_EQ(pBar->GetPaneSliderPos(pBar->CommandToIndex(32847)), 500);
+    EXPECT_NE(pFrame->GetWidget()->windowTitle().toStdString().find("Processor"), std::string::npos);
+}
+
+TEST_F(MainFrameTest, CancelledCloseWritesOnlyThePaneStates)
+{
+    const std::string tasks = U8(GetConfigFilePath(u"WorkFlowTask.xml"));
+    std::filesystem::remove(tasks);
+    CMainFrame* pFrame = Start({{u"SamplePanel", 1}, {u"HelpPanel", 1}, {u"DataPanel", 1}});
+    ASSERT_NE(pFrame, nullptr);
+    CDocument* pFirst = Open(SaveTemplate("first.kbt"));
+    CDocument* pSecond = Open(SaveTemplate("second.kbt"));
+    ASSERT_TRUE(pFirst && pSecond);
+    pFrame->SendMessage(WM_COMMAND, ID_MF_QUICK_HELP);  // pane 2001 closes
+    const std::string watched = m_dir / "hot";
+    pFrame->AddWorkflowHandler(CString::FromUtf8(watched), new CQvFolderHandler);
+
+    // The active template's question is cancelled: only the pane states were written.
+    pSecond->SetModifiedFlag(TRUE);
+    pFirst->SetModifiedFlag(TRUE);
+    {
+        CUiScript script(Unexpected());
+        script.AnswerMessageBox(IDCANCEL);
+        pFrame->SendMessage(WM_CLOSE);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    ASSERT_EQ(GetMainFrame(), pFrame);
+    EXPECT_EQ(m_pApp->GetProfileInt(u"Setting", u"HelpPanel", 7), 0u);
+    EXPECT_EQ(m_pApp->GetProfileInt(u"Setting", u"SamplePanel", 7), 1u);
+    EXPECT_TRUE(pFrame->IsWatching(CString::FromUtf8(watched)));
+    EXPECT_EQ(pFrame->GetWorkflowHandlerCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(tasks));
+    EXPECT_TRUE(m_pApp->GetProfileString(u"Setting", u"LastDocName").IsEmpty());
+
+    // The active one agrees, the other one's question is cancelled: the watches are gone and
+    // the task list is written, the program stays.
+    {
+        CUiScript script(Unexpected());
+        script.AnswerMessageBox(IDNO);
+        script.AnswerMessageBox(IDCANCEL);
+        pFrame->SendMessage(WM_CLOSE);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    ASSERT_EQ(GetMainFrame(), pFrame);
+    EXPECT_FALSE(pFrame->IsWatching(CString::FromUtf8(watched)));
+    EXPECT_EQ(pFrame->GetWorkflowHandlerCount(), 0);
+    EXPECT_TRUE(std::filesystem::exists(tasks));
+    EXPECT_EQ(U8(m_pApp->GetProfileString(u"Setting", u"LastDocName")), U8(pSecond->GetPathName()));
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+TEST_F(MainFrameTest, DroppedFilesOpenTemplatesOrBecomeTheDataSource)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const std::string upper = SaveTemplate("A.KBT");
+    Drop(pFrame, {upper});
+    ASSERT_EQ(OpenPaths(), std::vector<std::string>{upper});
+
+    const std::string one = m_dir / "one.csv";
+    const std::string two = m_dir / "two.csv";
+    WriteText(one, "Name,City\nAda,Paris\nBo,Rome\n");
+    WriteText(two, "Name\nCy\n");
+    auto* pDoc = dynamic_cast<CQuorvantisDoc*>(m_pApp->FindOpenDocument(CString::FromUtf8(upper)));
+    ASSERT_NE(pDoc, nullptr);
+    // Two data files do nothing; one becomes the template's source.
+    Drop(pFrame, {one, two});
+    EXPECT_EQ(pDoc->GetTemplate().GetMainSource(), nullptr);
+    EXPECT_EQ(OpenPaths().size(), 1u);
+    Drop(pFrame, {one});
+    CLNVDPSource* pSource = pDoc->GetTemplate().GetMainSource();
+    ASSERT_NE(pSource, nullptr);
+    EXPECT_EQ(U8(pSource->GetDataBase().strDbPath), one);
+    EXPECT_TRUE(pSource->IsOpen());
+    // Several files open only the templates among them.
+    const std::string second = SaveTemplate("second.Kbt");
+    Drop(pFrame, {two, second});
+    EXPECT_EQ(OpenPaths(), (std::vector<std::string>{upper, second}));
+}
+
+TEST_F(MainFrameTest, PathSentByAnotherProgramOpensOnlyTemplates)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_TRUE(pFrame->GetCopyDataChannel() && pFrame->GetCopyDataChannel()->IsListening());
+    const std::string path = SaveTemplate("sent.kbt");
+    const std::string other = m_dir / "notes.txt";
+    CUiScript script(Unexpected());
+    for (const std::string& p : {other, path}) {
+        script.AnswerMessageBox(IDOK);
+        const std::string bytes = MakePathMessage(CString::FromUtf8(p));
+        ASSERT_TRUE(CCopyDataChannel::Send(CProcessorApp::kInstanceName, bytes.data(), bytes.size()));
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return script.Pending() == 0; }, 5000));
+    }
+    ASSERT_EQ(script.m_messages.size(), 2u);
+    EXPECT_EQ(U8(script.m_messages[0]), other);
+    EXPECT_EQ(OpenPaths(), std::vector<std::string>{path});
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+TEST(MfPathMessage, TextEndsAtItsNullOrItsSize)
+{
+    const std::string bytes = MakePathMessage(u"/t/ä b.kbt");
+    EXPECT_EQ(bytes.size(), (10u + 1u) * 2u);
+    struct Case {
+        std::string data;
+        std::size_t nBytes;
+        const char* pszText;
+    };
+    for (const Case& c : {Case{bytes, bytes.size(), "/t/ä b.kbt"}, Case{bytes, 6, "/t/"}, Case{bytes, 5, "/t"},
+                          Case{std::string("a\0b\0\0\0c\0", 8), 8, "ab"}, Case{std::string(), 0, ""}}) {
+        SCOPED_TRACE(c.nBytes);
+        EXPECT_EQ(U8(ReadPathMessage(c.data.data(), c.nBytes)), c.pszText);
+    }
+}
+
+TEST_F(MainFrameTest, OpeningAnOpenTemplateActivatesItWithoutReading)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const std::string first = SaveTemplate("First.kbt");
+    const std::string second = SaveTemplate("second.kbt");
+    CDocument* pFirst = Open(first);
+    CDocument* pSecond = Open(second);
+    ASSERT_TRUE(pFirst && pSecond);
+    EXPECT_EQ(pFrame->MDIGetActive()->GetActiveDocument(), pSecond);
+    EXPECT_EQ(OpenPaths(), (std::vector<std::string>{first, second}));
+    // The file is gone: reading it again would fail.
+    std::filesystem::remove(first);
+    EXPECT_EQ(m_pApp->OpenTemplateFile(CString::FromUtf8(first)), pFirst);
+    EXPECT_EQ(pFrame->MDIGetActive()->GetActiveDocument(), pFirst);
+    EXPECT_EQ(OpenPaths().size(), 2u);
+    // The path must match exactly.
+    EXPECT_EQ(m_pApp->FindOpenDocument(CString::FromUtf8(m_dir / "first.kbt")), nullptr);
+    EXPECT_EQ(m_pApp->FindOpenDocument(CString::FromUtf8(second)), pSecond);
+}
+
+TEST_F(MainFrameTest, DesignTemplateHandsThePathToTheDesigner)
+{
+    std::vector<std::pair<std::string, std::string>> started;
+    SetShellOpenHandler([&](const CString& strFile, const CString& strParameters) {
+        started.emplace_back(U8(strFile), U8(strParameters));
+        return TRUE;
+    });
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    // Nothing active: nothing happens.
+    pFrame->SendMessage(WM_COMMAND, ID_APP_DESIGN_TEMPLATE);
+    EXPECT_TRUE(started.empty());
+
+    std::filesystem::create_directories(m_dir / "my folder");
+    const std::string path = SaveTemplate("my folder/a b.kbt");
+    ASSERT_NE(Open(path), nullptr);
+    pFrame->SendMessage(WM_COMMAND, ID_APP_DESIGN_TEMPLATE);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].first, U8(GetModuleFolder()) + "/designer");
+    EXPECT_EQ(started[0].second, m_dir.path() + "/my*folder/a*b.kbt");
+
+    // A running designer takes the path on its channel; nothing is started.
+    CCopyDataChannel designer(CProcessorApp::kDesignerName);
+    std::string received;
+    ASSERT_TRUE(designer.Listen([&](const std::string& bytes) { received = bytes; }));
+    pFrame->SendMessage(WM_COMMAND, ID_APP_DESIGN_TEMPLATE);
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return !received.empty(); }, 5000));
+    EXPECT_EQ(received, MakePathMessage(CString::FromUtf8(path)));
+    EXPECT_EQ(started.size(), 1u);
+}
+
+TEST_F(MainFrameTest, WelcomeResultChoosesTheAction)
+{
+    const std::string recent = SaveTemplate("recent.kbt");
+    const std::string chosen = SaveTemplate("chosen.kbt");
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    struct Case {
+        int nResult;
+        std::string pick;
+        std::vector<std::string> open;
+        bool bCreatePage;
+    };
+    for (const Case& c : {Case{0, recent, {}, false}, Case{3, m_dir / "missing.kbt", {}, false}, Case{3, recent, {recent}, false},
+                          Case{5, "", {}, true}, Case{4, "", {chosen}, false}}) {
+        SCOPED_TRACE(c.nResult);
+        m_pApp->CloseAllDocuments(FALSE);
+        pFrame->ShowBackstage(FALSE);
+        m_hooks.nWelcomeResult = c.nResult;
+        m_hooks.strWelcomePick = CString::FromUtf8(c.pick);
+        CUiScript script(Unexpected());
+        if (c.nResult == 4)
+            script.AnswerFileDialog(CString::FromUtf8(chosen));
+        pFrame->SendMessage(WM_COMMAND, ID_APP_WELCOME);
+        EXPECT_EQ(OpenPaths(), c.open);
+        EXPECT_EQ(pFrame->GetRibbon()->IsBackstageVisible() != FALSE, c.bCreatePage);
+    }
+    // Open remembers the chosen file's folder.
+    EXPECT_EQ(U8(m_pApp->GetProfileString(u"Setting", u"PreDirFile")), m_dir.path() + "/");
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+TEST_F(MainFrameTest, LanguageAtStartupAsksAgainAtTheNextStart)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    pFrame->SendMessage(WM_COMMAND, ID_APP_LANGUAGE_AT_STARTUP);
+    EXPECT_EQ(CLanguageDlg::ReadStoredLanguage(), 0);
+    EXPECT_EQ(m_pApp->m_nLanguage, CLanguageDlg::kBuiltInLanguage);
+}
+
+TEST_F(MainFrameTest, AutoStartListensOn5267AndCloseAsksFirst)
+{
+    if (MfListening(5267) != 0)
+        GTEST_SKIP() << "port 5267 is taken on this machine";
+    CMainFrame* pFrame = Start({{u"AutoStart", 1}});
+    ASSERT_NE(pFrame, nullptr);
+    if (!pFrame->GetServerLink().HasPrintServer() && MfListening(5267) != 0)
+        GTEST_SKIP() << "port 5267 was taken meanwhile";
+    ASSERT_TRUE(pFrame->GetServerLink().HasPrintServer());
+    EXPECT_EQ(MfListening(5267), 1);
+    EXPECT_EQ(pFrame->GetServerLink().GetPrintServer()->GetPort(), 5267);
+    {
+        CUiScript script(Unexpected());
+        // The port dialog proposes 5276 while nothing is stored; Cancel starts nothing.
+        std::string shown;
+        script.RunDialog([&](CDialog& dlg) {
+            if (auto* pEdit = dlg.GetDlgItem(1021) ? qobject_cast<QLineEdit*>(dlg.GetDlgItem(1021)->GetWidget()) : nullptr)
+                shown = pEdit->text().toStdString();
+            dlg.EndDialog(IDCANCEL);
+        });
+        pFrame->SendMessage(WM_COMMAND, ID_OPEN_PRINT_SERVER);
+        EXPECT_EQ(shown, "5276");
+        // Close answered with Cancel keeps the server.
+        script.AnswerMessageBox(IDCANCEL);
+        pFrame->SendMessage(WM_COMMAND, ID_CLOSE_PRINT_SERVER);
+        EXPECT_TRUE(pFrame->GetServerLink().HasPrintServer());
+        EXPECT_EQ(MfListening(5267), 1);
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_EQ(U8(script.m_messages[0]), "You are sure to turn off server?");
+    }
+    // At exit the server stops without a question.
+    {
+        CUiScript script(Unexpected());
+        Shutdown();
+    }
+    EXPECT_EQ(MfListening(5267), 0);
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+TEST_F(MainFrameTest, WebLinksRequestedTemplateAndUserCommands)
+{
+    std::vector<std::string> opened;
+    SetShellOpenHandler([&](const CString& strFile, const CString&) {
+        opened.push_back(U8(strFile));
+        return TRUE;
+    });
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const CAgencyInfo& info = *m_pApp->m_pAgencyInfo;
+    struct Case {
+        UINT nID;
+        std::string file;
+    };
+    for (const Case& c : {Case{ID_APP_HOME_PAGE, U8(info.m_strHomePage)}, Case{ID_APP_HOME_PAGE_PANE, U8(info.m_strHomePage)},
+                          Case{ID_APP_SOLUTIONS, U8(info.m_strSolutions)}, Case{ID_APP_CHECK_UPDATES, U8(info.m_strDownload)},
+                          Case{ID_APP_SAMPLES_ON_WEB, U8(info.m_strSample)}, Case{ID_APP_HELP_CONTENTS, U8(info.m_strHelpPage)},
+                          Case{ID_APP_FEEDBACK, "mailto:" + U8(info.m_strSupportEMail) + "?subject=Feed Back&body="}}) {
+        SCOPED_TRACE(c.nID);
+        opened.clear();
+        pFrame->SendMessage(WM_COMMAND, c.nID);
+        EXPECT_EQ(opened, std::vector<std::string>{c.file});
+    }
+
+    // The requested template opens on its command and stays requested.
+    const std::string path = SaveTemplate("requested.kbt");
+    pFrame->SendMessage(WM_COMMAND, ID_APP_OPEN_REQUESTED);
+    EXPECT_TRUE(OpenPaths().empty());
+    m_pApp->m_strRequestedTemplate = CString::FromUtf8(path);
+    pFrame->SendMessage(WM_COMMAND, ID_APP_OPEN_REQUESTED);
+    EXPECT_EQ(OpenPaths(), std::vector<std::string>{path});
+    EXPECT_EQ(U8(m_pApp->m_strRequestedTemplate), path);
+
+    // Without user management the user commands are enabled and do nothing.
+    CUiScript script(Unexpected());
+    for (const UINT nID : {ID_APP_ADD_USER, ID_APP_DELETE_USER, ID_APP_CHANGE_PASSWORD}) {
+        CCmdUI ui;
+        ui.m_nID = nID;
+        ui.DoUpdate(pFrame, TRUE);
+        EXPECT_TRUE(ui.m_bEnabled);
+        pFrame->SendMessage(WM_COMMAND, nID);
+    }
+    EXPECT_TRUE(script.m_messages.empty());
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+// What the frame asked of the hooks.
+struct MfFrameHooks : CMainFrameHooks {
+    std::vector<std::string> calls;
+    BOOL bOptionsOk = FALSE;
+    bool bRecordPreview = false;
+    void ShowDataPreview(CWnd*, CLNVDPSource* pSource) override
+    {
+        if (bRecordPreview)
+            calls.push_back(pSource ? "preview source" : "preview none");
+    }
+    BOOL EditOptions(int& nShowWelcome, CSystemConfig& config) override
+    {
+        calls.push_back("options " + std::to_string(nShowWelcome));
+        nShowWelcome = 0;
+        config.m_nUseMatchTray = 1;
+        return bOptionsOk;
+    }
+    void ShowImageExport(CFOTabPageView&, int nFormat) override { calls.push_back("export " + std::to_string(nFormat)); }
+    void ShowTaskMonitor(CMainFrame&) override { calls.push_back("monitor"); }
+};
+
+TEST_F(MainFrameTest, OptionsGalleryAndTaskMonitorGoThroughTheHooks)
+{
+    MfFrameHooks hooks;
+    SetMainFrameHooks(&hooks);
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    for (const BOOL bOk : {FALSE, TRUE}) {
+        hooks.bOptionsOk = bOk;
+        pFrame->SendMessage(WM_COMMAND, ID_MF_OPTIONS);
+        EXPECT_EQ(m_pApp->GetProfileInt(u"Setting", u"ShowWellcome", 1), bOk ? 0u : 1u);
+        EXPECT_EQ(GetSystemConfig().m_nUseMatchTray, bOk ? 1 : 0);
+    }
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"options 1", "options 1"}));
+    GetSystemConfig().Load();
+    EXPECT_EQ(GetSystemConfig().m_nUseMatchTray, 1);
+
+    // A gallery item exports the active template's pages in its format.
+    hooks.calls.clear();
+    auto* pGallery = pFrame->GetRibbon()->GetWidget()->findChild<QListWidget*>(QStringLiteral("gallery_160"));
+    ASSERT_NE(pGallery, nullptr);
+    ASSERT_EQ(pGallery->count(), 5);
+    emit pGallery->itemClicked(pGallery->item(4));  // nothing active: nothing exported
+    ASSERT_NE(Open(SaveTemplate("g.kbt")), nullptr);
+    for (const int nItem : {0, 4, 1})
+        emit pGallery->itemClicked(pGallery->item(nItem));
+    pFrame->SendMessage(WM_COMMAND, ID_MF_TASK_MONITOR);
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"export 1", "export 5", "export 2", "monitor"}));
+    SetMainFrameHooks(nullptr);
+}
+
+TEST_F(MainFrameTest, DataPaneIsLeftAloneWhileClosed)
+{
+    MfFrameHooks hooks;
+    hooks.bRecordPreview = true;
+    SetMainFrameHooks(&hooks);
+    CMainFrame* pFrame = Start({{u"DataPanel", 0}});
+    ASSERT_NE(pFrame, nullptr);
+    CDockablePane* pPane = pFrame->GetPane(ID_PANE_DATA);
+    ASSERT_FALSE(pPane->IsPaneVisible());
+    pFrame->UpdateDataPane(nullptr, TRUE);
+    EXPECT_TRUE(hooks.calls.empty());
+    // Shown, it previews; without an open source it goes back to its tab.
+    pFrame->SendMessage(WM_COMMAND, ID_MF_DATA_CENTER);
+    ASSERT_TRUE(pPane->IsPaneVisible());
+    hooks.calls.clear();
+    pPane->SetAutoHideMode(FALSE);
+    pFrame->UpdateDataPane(nullptr, FALSE);
+    EXPECT_FALSE(pPane->IsAutoHideMode());
+    pFrame->UpdateDataPane(nullptr, TRUE);
+    EXPECT_TRUE(pPane->IsAutoHideMode());
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"preview none", "preview none"}));
+    // The pane commands show the state with a check mark.
+    CCmdUI ui;
+    ui.m_nID = ID_MF_DATA_CENTER;
+    ui.DoUpdate(pFrame, TRUE);
+    EXPECT_EQ(ui.m_nCheck, 1);
+    pFrame->SendMessage(WM_COMMAND, ID_MF_DATA_CENTER);
+    ui.DoUpdate(pFrame, TRUE);
+    EXPECT_EQ(ui.m_nCheck, 0);
+    SetMainFrameHooks(nullptr);
+}
+
+TEST_F(MainFrameTest, CloseAllNeedsAnActiveTemplateAndEveryAnswer)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CCmdUI ui;
+    ui.m_nID = ID_MF_CLOSE_ALL;
+    ui.DoUpdate(pFrame, TRUE);
+    EXPECT_FALSE(ui.m_bEnabled);
+    CDocument* pFirst = Open(SaveTemplate("c1.kbt"));
+    CDocument* pSecond = Open(SaveTemplate("c2.kbt"));
+    ASSERT_TRUE(pFirst && pSecond);
+    ui.DoUpdate(pFrame, TRUE);
+    EXPECT_TRUE(ui.m_bEnabled);
+    // One cancelled question keeps every template open.
+    pFirst->SetModifiedFlag(TRUE);
+    pSecond->SetModifiedFlag(TRUE);
+    {
+        CUiScript script(Unexpected());
+        script.AnswerMessageBox(IDNO);
+        script.AnswerMessageBox(IDCANCEL);
+        pFrame->SendMessage(WM_COMMAND, ID_MF_CLOSE_ALL);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(OpenPaths().size(), 2u);
+    pFirst->SetModifiedFlag(TRUE);
+    pSecond->SetModifiedFlag(TRUE);
+    {
+        CUiScript script(Unexpected());
+        script.AnswerMessageBox(IDNO);
+        script.AnswerMessageBox(IDNO);
+        pFrame->SendMessage(WM_COMMAND, ID_MF_CLOSE_ALL);
+    }
+    EXPECT_TRUE(OpenPaths().empty());
+    for (const std::string& step : m_unexpected)
+        ADD_FAILURE() << step;
+}
+
+TEST_F(MainFrameTest, ActivationOffersToReloadATemplateChangedOnDisk)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const std::string path = SaveTemplate("changed.kbt");
+    ASSERT_NE(Open(path), nullptr);
+    CUiScript script(Unexpected());
+    pFrame->OnActivateApp(TRUE);  // unchanged: no question
+    EXPECT_TRUE(script.m_messages.empty());
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    pFrame->OnActivateApp(FALSE);
+    EXPECT_TRUE(script.m_messages.empty());
+    script.AnswerMessageBox(IDCANCEL);
+    pFrame->OnActivateApp(TRUE);
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_NE(U8(script.m_messages[0]).find(path), std::string::npos);
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+TEST_F(MainFrameTest, ThemesUseTheStyleFileWhenThereIsOne)
+{
+    std::filesystem::create_directories(m_dir / "Styles");
+    WriteText(m_dir / "Styles/OFFICE2010SILVER.qss", "QToolButton{color:#123456}");
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CRibbonBar* pRibbon = pFrame->GetRibbon();
+    // No style file for the first theme: the built-in look.
+    EXPECT_EQ(pFrame->GetTheme(), ID_MF_THEME_BEAUTIFUL);
+    EXPECT_EQ(U8(pRibbon->GetTheme()), "Blue");
+    pFrame->SendMessage(WM_COMMAND, ID_MF_THEME_SILVER);
+    EXPECT_EQ(pFrame->GetTheme(), ID_MF_THEME_SILVER);
+    EXPECT_EQ(pRibbon->GetWidget()->styleSheet().toStdString(), "QToolButton{color:#123456}");
+    for (const UINT nID : {ID_MF_THEME_BEAUTIFUL, ID_MF_THEME_SILVER}) {
+        CCmdUI ui;
+        ui.m_nID = nID;
+        ui.DoUpdate(pFrame, TRUE);
+        EXPECT_EQ(ui.m_nCheck, nID == ID_MF_THEME_SILVER ? 1 : 0);
+    }
+}
+
+// The program without a screen, a python client of the print server against it.
+TEST(ProcessorPrintServer, ClientSpeakingTheFrameProtocol)
+{
+    TempFolder home;
+    const std::string config = home / "config";
+    const std::string data = home / "data";
+    const std::string roots = home / "roots";
+    std::filesystem::create_directories(roots);
+    std::filesystem::create_directories(home / "outside");
+    const std::string tmplPath = roots + "/job.kbt";
+    {
+        CExtTabModelManager tmpl;
+        static_cast<CExtTabModel*>(tmpl.NewPage(u"One"))->AddNewShape(2, CRect(10, 10, 200, 40), u"Text");
+        ASSERT_TRUE(tmpl.SaveToFile(CString::FromUtf8(tmplPath)));
+    }
+    WriteText(roots + "/inside.csv", "Name\nAda\n");
+    WriteText(home / "outside/outside.csv", "Name\nBo\n");
+    // A free port, then the settings of the child.
+    const int nPort = MfFreePort();
+    ASSERT_GT(nPort, 0);
+    const std::string settings = config + "/Corvane Software/Quorvantis";
+    std::filesystem::create_directories(settings);
+    {
+        const CString strOld = GetSettingsRoot();
+        const CString strOldKey = GetProfileRegistryKey();
+        const CString strOldName = GetProfileAppName();
+        SetSettingsRoot(CString::FromUtf8(config));
+        SetProfileRegistryKey(CProcessorApp::kRegistryKey);
+        SetProfileAppName(CProcessorApp::kInstanceName);
+        CProfileStore store;
+        store.WriteProfileInt(u"Setting", u"AutoStart", 1);
+        store.WriteProfileInt(u"Setting", u"ServerPort", nPort);
+        store.WriteProfileInt(u"Setting", u"ShowWellcome", 0);
+        store.WriteProfileString(u"Setting", u"RequestRoots", CString::FromUtf8(roots));
+        SetSettingsRoot(strOld);
+        SetProfileRegistryKey(strOldKey);
+        SetProfileAppName(strOldName);
+    }
+    const std::vector<std::string> env{"HOME=" + home.path(), "XDG_CONFIG_HOME=" + config, "XDG_DATA_HOME=" + data,
+                                       "XDG_RUNTIME_DIR=" + home.path(), "QT_QPA_PLATFORM=offscreen"};
+    const std::string output = home / "out.txt";
+    const pid_t pid = StartProgram({QV_PROCESSOR, tmplPath}, env, output);
+    ASSERT_GT(pid, 0);
+    const bool bListening = xdisplay::WaitFor([&] { return MfListening(nPort) == 1; }, 30000);
+    int nClient = -1;
+    if (bListening) {
+        const std::string command = std::string("python3 '") + QV_SOURCE_DIR + "/tests/net/print_client.py' session " +
+                                    std::to_string(nPort) + " '" + tmplPath + "' '" + roots + "/inside.csv' '" +
+                                    home.path() + "/outside/outside.csv' '" + tmplPath + "'";
+        nClient = std::system(command.c_str());
+    }
+    // The log of the server, in the child's data folder.
+    auto logText = [&] {
+        std::string text;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(data, ec))
+            if (e.path().extension() == ".log")
+                text += MfLogText(ReadText(e.path().string()));
+        return text;
+    };
+    const bool bQueued = xdisplay::WaitFor(
+        [&] { return logText().find("Process: Print request taken.Template[-" + tmplPath) != std::string::npos; }, 10000);
+    ::kill(pid, SIGTERM);
+    WaitProgram(pid, 10000);
+    ASSERT_TRUE(bListening) << ReadText(output);
+    EXPECT_EQ(nClient, 0) << ReadText(output);
+    EXPECT_TRUE(bQueued) << logText();
+    const std::string log = logText();
+    EXPECT_NE(log.find("Failing: Print request refused.Data file[-" + home.path() + "/outside/outside.csv-]"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Data[-" + home.path() + "/outside"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class XDisplayMainFrame : public MainFrameTest {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"import", "compare"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        MainFrameTest::SetUp();
+    }
+};
+
+TEST_F(XDisplayMainFrame, ScreenShowsTheHomeGroupsInOrder)
+{
+    using xdisplay::Tool;
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    QWidget* pWindow = pFrame->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->windowHandle() && pWindow->windowHandle()->isExposed(); }));
+    xdisplay::Pump(500);
+    QWidget* pRibbon = pFrame->GetRibbon()->GetWidget();
+    ASSERT_TRUE(pRibbon->isVisible());
+
+    // The screen shows the ribbon as it draws itself.
+    const QString dir = QString::fromStdString(m_dir.path());
+    const QString grabFile = dir + QStringLiteral("/ribbon.png");
+    const QString shotFile = dir + QStringLiteral("/shot.png");
+    const QImage grab = pRibbon->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(grab.save(grabFile));
+    const QPoint at = pRibbon->mapToGlobal(QPoint(0, 0));
+    const QString crop = QStringLiteral("%1x%2+%3+%4").arg(grab.width()).arg(grab.height()).arg(at.x()).arg(at.y());
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"), crop,
+                                    QStringLiteral("+repage"), shotFile});
+    QString err;
+    Tool(QStringLiteral("compare"),
+         {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")}, &err);
+    EXPECT_EQ(err.trimmed(), QStringLiteral("0")) << crop.toStdString();
+
+    // In it the HOME tab's group titles stand left to right in their order.
+    const std::vector<std::string> order{"File", "Setup", "Print", "Template", "Data", "Operating", "Record"};
+    std::vector<int> xs;
+    for (const std::string& name : order) {
+        int x = -1;
+        for (QLabel* pLabel : pRibbon->findChildren<QLabel*>())
+            if (pLabel->isVisible() && pLabel->text().toStdString() == name) {
+                const QRect rc(pLabel->mapTo(pRibbon, QPoint(0, 0)), pLabel->size());
+                EXPECT_TRUE(QRect(QPoint(0, 0), grab.size()).contains(rc)) << name;
+                x = rc.x();
+            }
+        xs.push_back(x);
+    }
+    EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));
+    EXPECT_GE(xs.front(), 0);
+    EXPECT_EQ(std::adjacent_find(xs.begin(), xs.end()), xs.end());
+}
+
+}  // namespace
