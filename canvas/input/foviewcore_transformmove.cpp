@@ -4,6 +4,7 @@
 // builds the tracked list and the ghosts and switches to the dragging mode; each move then
 // draws the drag's feedback.
 #include "core/foviewcore.h"
+#include "feedback/fofeedback.h"
 #include "feedback/fotrackguide_p.h"
 
 #include "geom/fogeom.h"
