@@ -102,6 +102,12 @@ void CQuorvantisView::UpdatePrintJobName()
             PrintJobName = pDoc->GetPathName();
 }
 
+void CQuorvantisView::SetDocumentTitleIfAny(const CString& strText)
+{
+    if (CQuorvantisDoc* pDoc = GetTemplateDoc(); pDoc && !strText.IsEmpty())
+        pDoc->SetTitle(strText);
+}
+
 void CQuorvantisView::OnInitialUpdate()
 {
     if (CQuorvantisDoc* pDoc = GetTemplateDoc()) {

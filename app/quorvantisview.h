@@ -167,6 +167,9 @@ public:
     // ---- Hooks of the print view
     void PrepareViewForPrint(BOOL bRefresh) override;
     void UpdatePrintJobName() override;
+    // A text that is not empty becomes the document's title.
+    using CPXTabPageView::SetDocumentTitleIfAny;
+    void SetDocumentTitleIfAny(const CString& strText);
     void OnFormSubmit(CFODrawShape* pButton) override;
 
     void OnInitialUpdate() override;

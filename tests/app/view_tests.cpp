@@ -139,6 +139,16 @@ TEST(TemplateViewPage, PagesShowWithTheirMasterPageUntilPrinting)
     EXPECT_FALSE(plain.GetPageModeOption());
 }
 
+TEST(TemplateViewPage, APartNameTitlesTheDocumentAndAnEmptyOneDoesNot)
+{
+    TempFolder dir;
+    VtOpenView open(dir);
+    ASSERT_NE(open.pView, nullptr);
+    open.pView->SetDocumentTitleIfAny(u"Part 1-1000");
+    open.pView->SetDocumentTitleIfAny(CString());
+    EXPECT_EQ(U8(open.pDoc->GetTitle()), "Part 1-1000");
+}
+
 TEST(TemplateViewPage, DoubleClickEditsPicturesAndOpensTheHeaderFooterSetting)
 {
     TempFolder dir;

@@ -32,6 +32,13 @@ void CFOTabWndBuddy::ApplyBackColor()
     w->setAutoFillBackground(true);
 }
 
+void CFOTabWndBuddy::SetImageSize(CSize size)
+{
+    m_sizeImage = size;
+    if (auto* t = qobject_cast<QTabBar*>(GetWidget()))
+        t->setIconSize(QSize(size.cx, size.cy));
+}
+
 void CFOTabWndBuddy::SetStripFlag1(int nValue, BOOL bRedraw)
 {
     m_nFlag1 = nValue;
@@ -51,7 +58,11 @@ CFOTabCtrl::~CFOTabCtrl() = default;
 
 BOOL CFOTabCtrl::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
-    m_dwSide = dwStyle & kTabsBottom ? kTabsBottom : dwStyle & kTabsTop ? kTabsTop : dwStyle & kTabsLeft ? kTabsLeft : 0;
+    const DWORD dwRight = 0;
+    m_dwSide = dwStyle & kTabsBottom ? DWORD(kTabsBottom)
+               : dwStyle & kTabsTop  ? DWORD(kTabsTop)
+               : dwStyle & kTabsLeft ? DWORD(kTabsLeft)
+                                     : dwRight;
     const DWORD dwWindow = (dwStyle & ~(kTabsBottom | kTabsTop | kTabsLeft)) | WS_CHILD | WS_CLIPCHILDREN;
     if (!CreateEx(0, nullptr, nullptr, dwWindow, CRect(0, 0, 0, 0), pParentWnd, nID))
         return FALSE;
@@ -65,6 +76,7 @@ BOOL CFOTabCtrl::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
     if (!m_strip.Create(dwStrip, CRect(0, 0, 0, 0), this, kStripId))
         return FALSE;
     m_strip.ApplyBackColor();
+    m_strip.SetImageSize(m_strip.m_sizeImage);
     RecalcLayout();
     return TRUE;
 }

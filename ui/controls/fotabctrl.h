@@ -13,7 +13,7 @@ public:
     void SetBackColor(COLORREF cr, BOOL bRedraw);
     COLORREF GetBackColor() const { return m_crBack; }
     // The size of the tab images (12 by default).
-    void SetImageSize(CSize size) { m_sizeImage = size; }
+    void SetImageSize(CSize size);
     CSize GetImageSize() const { return m_sizeImage; }
     void SetStripFlag1(int nValue, BOOL bRedraw);
     void SetStripFlag2(int nValue, BOOL bRedraw);
