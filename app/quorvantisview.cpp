@@ -8,6 +8,9 @@
 #include "quorvantisdochooks.h"
 
 #include "manager/extabmodelmanager.h"
+#include "page/focomplist.h"
+#include "page/fodatamodel.h"
+#include "shape/focompositeshape.h"
 #include "public/vdpsource.h"
 #include "public/vdpsourcemgr.h"
 #include "shape/fodrawshape.h"
@@ -72,7 +75,8 @@ void SetQuorvantisViewHooks(CQuorvantisViewHooks* pHooks) { g_pQvViewHooks = pHo
 
 IMPLEMENT_DYNCREATE(CQuorvantisView, CPXTabPageView)
 
-CQuorvantisView::CQuorvantisView() = default;
+// The canvas shows each page with its master page.
+CQuorvantisView::CQuorvantisView() { SetPageModeOption(TRUE); }
 
 CQuorvantisView::~CQuorvantisView() { StopAutomaticPrint(); }
 
@@ -83,6 +87,7 @@ CQuorvantisDoc* CQuorvantisView::GetTemplateDoc() const { return dynamic_cast<CQ
 
 void CQuorvantisView::PrepareViewForPrint(BOOL bRefresh)
 {
+    OnNormalPageCmd();
     if (CQuorvantisDoc* pDoc = GetTemplateDoc())
         pDoc->SetCurrentRecordGroup(-1);
     if (bRefresh)
@@ -95,6 +100,12 @@ void CQuorvantisView::UpdatePrintJobName()
     if (CQuorvantisDoc* pDoc = GetTemplateDoc())
         if (!pDoc->GetPathName().IsEmpty())
             PrintJobName = pDoc->GetPathName();
+}
+
+void CQuorvantisView::SetDocumentTitleIfAny(const CString& strText)
+{
+    if (CQuorvantisDoc* pDoc = GetTemplateDoc(); pDoc && !strText.IsEmpty())
+        pDoc->SetTitle(strText);
 }
 
 void CQuorvantisView::OnInitialUpdate()
@@ -140,6 +151,27 @@ BOOL CQuorvantisView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLER
         case ID_QV_DESIGN_WORKFLOW:
             TheQuorvantisViewHooks().ShowWorkflowDesign();
             return TRUE;
+        case ID_QV_REPRINT:
+            OnReprint();
+            return TRUE;
+        case ID_QV_SPLIT_PRINT:
+            OnSplitPrint();
+            return TRUE;
+        case ID_QV_LOG_OPTIONS:
+            OnLogOptions();
+            return TRUE;
+        case ID_QV_LOG_VIEWER:
+            TheQuorvantisViewHooks().ShowPrintHistory(*this);
+            return TRUE;
+        case ID_QV_EMBED_POSTSCRIPT:
+            OnEmbedPostScript();
+            return TRUE;
+        case ID_QV_CHANGE_BACKGROUND:
+            OnChangeBackground();
+            return TRUE;
+        case ID_QV_SHAPES_PROPERTIES:
+            OnShapesProperties();
+            return TRUE;
         case ID_QV_ZOOM_PERCENT_PANE: {
             const BOOL bScroll = TRUE;
             ZoomToPercent(100, 0, &bScroll);
@@ -151,6 +183,111 @@ BOOL CQuorvantisView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLER
         }
     }
     return CPXTabPageView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CQuorvantisView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_LBUTTONDBLCLK &&
+        OnPageDblClk(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))) {
+        if (pResult)
+            *pResult = 0;
+        return TRUE;
+    }
+    return CPXTabPageView::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+BOOL CQuorvantisView::OnPageDblClk(UINT, CPoint point)
+{
+    CFODataModel* pPage = GetCurrentModel();
+    if (!pPage)
+        return FALSE;
+    CPoint pt = point;
+    DPtoLPPoint(&pt);
+    CFODrawShape* pHit = pPage->HitTestShapes(pt);
+    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pHit))
+        if (CFODrawShape* pChild = pPage->HitTestInList(pComposite->GetChildren(), pt))
+            pHit = pChild;
+    if (pHit && (FOIsKindOfClassName(pHit, "CPXImageSpace") || FOIsKindOfClassName(pHit, "CPXAPDFLShape"))) {
+        pHit->SetView(this);
+        pHit->StartTextEdit(this, pt.x, pt.y);
+        SelectShapeAlone(pHit);
+        return TRUE;
+    }
+    const CRect rcCanvas = pPage->GetCanvasRect();
+    if (pt.y < rcCanvas.top || pt.y >= rcCanvas.bottom) {
+        OnPageNumberCmd();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------------------
+// Print and page commands
+
+void CQuorvantisView::OnReprint()
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pTemplate || !PrepareReprint())
+        return;
+    if (!TheQuorvantisViewHooks().ChooseReprintRecords(*pTemplate, pTemplate->CountSelectedRecords(), ReprintGroups,
+                                                       ReprintPageLists))
+        return;
+    if (ReprintGroups.GetSize() > 0)
+        SendDirectPrint();
+}
+
+void CQuorvantisView::OnSplitPrint()
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pTemplate)
+        return;
+    CString strSourceName;
+    if (CLNVDPSource* pSource = pTemplate->GetMainSource())
+        strSourceName = QvFromQ(QFileInfo(QvToQ(pSource->GetDataBase().strDbPath)).fileName());
+    CQvSplitPrintChoice choice;
+    choice.strName = strSourceName + u"#RANGE#";
+    choice.nLastRecord = pTemplate->GetRecordCount();
+    CQuorvantisViewHooks& hooks = TheQuorvantisViewHooks();
+    if (!hooks.EditSplitPrint(*pTemplate, choice))
+        return;
+    if (choice.strName.IsEmpty())
+        choice.strName = strSourceName;
+    const CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
+    choice.nSplitRule = prop.SplitByField;
+    choice.nSplitSize = prop.SplitEveryRecords;
+    choice.strSplitField = prop.SplitFieldName;
+    hooks.SplitPrint(*this, choice);
+}
+
+void CQuorvantisView::OnLogOptions()
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (pTemplate && TheQuorvantisViewHooks().EditHistoryFields(*pTemplate))
+        if (CFODataModel* pPage = GetCurrentModel())
+            pPage->SetModifiedFlag(TRUE);
+}
+
+void CQuorvantisView::OnEmbedPostScript()
+{
+    if (CExtTabModelManager* pTemplate = GetTemplateModel())
+        TheQuorvantisViewHooks().EditEmbedPostScript(*pTemplate);
+}
+
+void CQuorvantisView::OnChangeBackground()
+{
+    CFODataModel* pPage = GetCurrentModel();
+    if (!pPage || !TheQuorvantisViewHooks().ChangeBackground(*pPage))
+        return;
+    // The page and then the layout again, then the view.
+    OnModelNotify(pPage, 1000, 0);
+    OnModelNotify(pPage, 1004, 0);
+    Invalidate(TRUE);
+}
+
+void CQuorvantisView::OnShapesProperties()
+{
+    if (CFODataModel* pPage = GetCurrentModel())
+        TheQuorvantisViewHooks().ShowComponentsList(*pPage, *this);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // buttons, batch printing for the print-request worker and the workflow run.
 #include "pxtabpageview.h"
 
+class CFODataModel;
 class CLNEformCmdInfo;
 class CQuorvantisDoc;
 class CQuorvantisView;
@@ -11,6 +12,13 @@ class CQuorvantisView;
 // Command ids of the view.
 enum : UINT {
     ID_QV_AUTOMATIC_PRINT = 32807,
+    ID_QV_LOG_VIEWER = 32809,
+    ID_QV_LOG_OPTIONS = 32811,
+    ID_QV_REPRINT = 32813,
+    ID_QV_SPLIT_PRINT = 32832,
+    ID_QV_EMBED_POSTSCRIPT = 32874,
+    ID_QV_CHANGE_BACKGROUND = 32875,
+    ID_QV_SHAPES_PROPERTIES = 32876,
     ID_QV_RUN_WORKFLOW = 32829,
     ID_QV_DESIGN_WORKFLOW = 32830,
     ID_QV_ZOOM_PERCENT_PANE = 32846,
@@ -40,6 +48,17 @@ struct CQvAutoPrintOptions {
     int bProcessExisting = 0;
     int bSplit = 0;
     int nSplitSize = 1000;
+};
+
+// The Split Print dialog's choices and the template's split settings.
+struct CQvSplitPrintChoice {
+    CString strName;
+    int nFirstRecord = 1;
+    int nLastRecord = 0;
+    int nCopies = 1;
+    int nSplitRule = 0;
+    int nSplitSize = 1000;
+    CString strSplitField;
 };
 
 // What the view asks of the main frame and of the workflow; the defaults do nothing (a check
@@ -93,6 +112,45 @@ public:
     virtual void AddFolderHandler(CQvFolderHandler* pHandler) { (void)pHandler; }
     // Every occurrence of the handler leaves the list.
     virtual void RemoveFolderHandler(CQvFolderHandler* pHandler) { (void)pHandler; }
+
+    // ---- Dialogs of the print and page commands, and the print history and split print
+    // runs; a dialog answers FALSE for Cancel (the defaults: Cancel, nothing done).
+    // Reprint Records: the chosen record groups and their page names are appended.
+    virtual BOOL ChooseReprintRecords(CExtTabModelManager& model, int nSelected, CArray<int, int>& arGroups,
+                                      CStringArray& arPageLists)
+    {
+        (void)model, (void)nSelected, (void)arGroups, (void)arPageLists;
+        return FALSE;
+    }
+    // Split Print: the name (preset), record range and copies.
+    virtual BOOL EditSplitPrint(CExtTabModelManager& model, CQvSplitPrintChoice& choice)
+    {
+        (void)model, (void)choice;
+        return FALSE;
+    }
+    // The split print run of the view with the choices.
+    virtual void SplitPrint(CQuorvantisView& view, const CQvSplitPrintChoice& choice) { (void)view, (void)choice; }
+    // The print history's save fields.
+    virtual BOOL EditHistoryFields(CExtTabModelManager& model)
+    {
+        (void)model;
+        return FALSE;
+    }
+    // The last job's detail file or the print-history summary, opened in the shell.
+    virtual void ShowPrintHistory(CQuorvantisView& view) { (void)view; }
+    virtual BOOL EditEmbedPostScript(CExtTabModelManager& model)
+    {
+        (void)model;
+        return FALSE;
+    }
+    // The background of the page.
+    virtual BOOL ChangeBackground(CFODataModel& page)
+    {
+        (void)page;
+        return FALSE;
+    }
+    // The Components List dialog on the page and the view's canvas.
+    virtual void ShowComponentsList(CFODataModel& page, CQuorvantisView& view) { (void)page, (void)view; }
 };
 // Null restores the defaults.
 void SetQuorvantisViewHooks(CQuorvantisViewHooks* pHooks);
@@ -109,12 +167,29 @@ public:
     // ---- Hooks of the print view
     void PrepareViewForPrint(BOOL bRefresh) override;
     void UpdatePrintJobName() override;
+    // A text that is not empty becomes the document's title.
+    using CPXTabPageView::SetDocumentTitleIfAny;
+    void SetDocumentTitleIfAny(const CString& strText);
     void OnFormSubmit(CFODrawShape* pButton) override;
 
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnContextMenu(CWnd* pWnd, CPoint point) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+    // The double click (device point): a picture-space or PDF page shape starts its own
+    // editing and is selected; above or below the page the header and footer setting opens.
+    // FALSE leaves the click to the canvas.
+    BOOL OnPageDblClk(UINT nFlags, CPoint point);
+
+    // ---- Print and page commands whose dialogs are the print engine's and the page's
+    void OnReprint();
+    void OnSplitPrint();
+    void OnLogOptions();
+    void OnEmbedPostScript();
+    void OnChangeBackground();
+    void OnShapesProperties();
 
     // ---- Automatic print of a watched folder (command 32807, while the main source is open).
     void OnAutomaticPrint();

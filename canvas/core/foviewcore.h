@@ -842,7 +842,10 @@ public:
     virtual void SetPageExtent(int, int) {}
     virtual void RecalcPageRect() {}
     virtual void RecalcModelPage() {}
-    virtual void ApplyPageMode() {}
+    // Tells the page which page the canvas shows: mode 2 with the page-mode option, else 0.
+    virtual void ApplyPageMode();
+    void SetPageModeOption(BOOL bOption) { m_bPageModeOption = bOption; }
+    BOOL GetPageModeOption() const { return m_bPageModeOption; }
 
     // ---- Layout after a size change
     virtual CSize OnCanvasSize(int cx, int cy);
@@ -1201,6 +1204,7 @@ public:
     int m_nPressedIconHandleId = 6000;
     BOOL m_bHoverHighlight = FALSE;
     BOOL m_bMasterPageMode = FALSE;
+    BOOL m_bPageModeOption = FALSE;
     int m_nMoveThreshold = 2;
     BOOL m_bAllowMainObject = TRUE;
     BOOL m_bJoinOpenPaths = TRUE;

@@ -8,6 +8,12 @@
 #include "view/forulerhost.h"
 #include "wnd.h"
 
+void CFOViewCore::ApplyPageMode()
+{
+    if (m_pModel)
+        m_pModel->SetShownPageMode(m_bPageModeOption ? 2 : 0);
+}
+
 void CFOViewCore::OnInitialUpdate()
 {
     SetMapModeValue(MM_ANISOTROPIC);

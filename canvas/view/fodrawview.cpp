@@ -14,7 +14,32 @@ IMPLEMENT_DYNCREATE(CFODrawView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CFODrawView, CScrollView)
     FO_RULER_UNIT_ROWS(CFODrawView)
+    ON_COMMAND(ID_FO_NORMAL_PAGE, &CFODrawView::OnNormalPageCmd)
+    ON_COMMAND(ID_FO_PAGE_NUMBER, &CFODrawView::OnPageNumberCmd)
 END_MESSAGE_MAP()
+
+namespace {
+FOPageNumberDialogFn g_pfnFoPageNumberDialog = nullptr;
+}  // namespace
+
+void FOSetPageNumberDialog(FOPageNumberDialogFn pfnDialog) { g_pfnFoPageNumberDialog = pfnDialog; }
+
+void CFODrawView::OnNormalPageCmd()
+{
+    if (!m_pModel)
+        return;
+    const int bNotify = 1;
+    m_pModel->EndEditMaster(&bNotify);
+    m_bMasterPageMode = FALSE;
+    ApplyPageMode();
+    InvalidateDocRect(TRUE, FALSE);
+}
+
+void CFODrawView::OnPageNumberCmd()
+{
+    if (m_pModel && g_pfnFoPageNumberDialog && g_pfnFoPageNumberDialog(m_pModel, this))
+        InvalidateDocRect(TRUE, FALSE);
+}
 
 CFODrawView::CFODrawView()
 {

@@ -53,7 +53,14 @@ enum : UINT {
     ID_FO_EDIT_UNDO = 57643,
     ID_FO_EDIT_REDO = 57644,
     ID_FO_TAB_ORDER = 41034,
+    ID_FO_PAGE_NUMBER = 41113,
+    ID_FO_NORMAL_PAGE = 41268,
 };
+
+// The header and footer page-number dialog on a page (the property dialogs install it); TRUE
+// when it changed the page. Without one the command does nothing.
+using FOPageNumberDialogFn = BOOL (*)(CFODataModel* pPage, CWnd* pParent);
+void FOSetPageNumberDialog(FOPageNumberDialogFn pfnDialog);
 
 // Messages other windows send to a canvas. The colour message hands over a FOColorChange made
 // with new, which the canvas deletes; the date-time message carries the control id and the
@@ -160,6 +167,11 @@ public:
 
     // The context menu of a right click or the menu key (screen point (-1, -1)).
     virtual void ShowContextMenu(CWnd* pWnd, CPoint ptScreen);
+
+    // Command 41268: the page leaves its master page for the normal page.
+    virtual void OnNormalPageCmd();
+    // Command 41113: the header and footer page-number dialog on the page.
+    virtual void OnPageNumberCmd();
     // Shows the menu at the screen point for the owner.
     virtual void TrackCanvasMenu(CMenu* pMenu, CPoint ptScreen, CWnd* pOwner);
 

@@ -57,7 +57,7 @@ void CFOMultiPageTabWnd::ActivatePage(int nIndex)
         for (const PageView& pv : m_views)
             if (CWnd* pWnd = CWnd::FromHandle(pv.hWnd); pWnd && pWnd != pShown)
                 pWnd->ShowWindow(SW_HIDE);
-        m_strip.m_nCurrent = nIndex;
+        m_strip.SetCurSel(nIndex);
         if (pShown) {
             pShown->ShowWindow(SW_SHOW);
             pShown->SetFocus();
@@ -94,7 +94,8 @@ BOOL CFOMultiPageTabWnd::Create(CWnd* pParent, CFOTabModelManager* pModel, CCrea
     m_pHorzBar = std::make_unique<CScrollBar>();
     m_pVertBar = std::make_unique<CScrollBar>();
     if (!m_pHorzBar->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 0, 0, 0), this, AFX_IDW_HSCROLL_FIRST) ||
-        !m_pVertBar->Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, AFX_IDW_VSCROLL_FIRST))
+        !m_pVertBar->Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, AFX_IDW_VSCROLL_FIRST) ||
+        !m_strip.Create(WS_CHILD | WS_VISIBLE | TCS_BOTTOM, CRect(0, 0, 0, 0), this, CFOSheetTabStrip::kStripId))
         return FALSE;
     if (pParent)
         if (auto* pFrame = dynamic_cast<CFrameWnd*>(pParent))
@@ -127,7 +128,7 @@ CView* CFOMultiPageTabWnd::AddPageView(CFODataModel* pPage, CCreateContext* pCon
     }
     m_views.push_back({pView->GetSafeHwnd(), pPage});
     auto* pTabPage = dynamic_cast<CFOTabPageModel*>(pPage);
-    m_strip.m_captions.push_back(pTabPage ? pTabPage->GetCaption() : pPage->GetPageName());
+    m_strip.InsertItem(m_strip.GetItemCount(), pTabPage ? pTabPage->GetCaption() : pPage->GetPageName());
     LayoutChildren();
     ActivatePage(static_cast<int>(m_views.size()) - 1);
     return pView;
@@ -138,19 +139,22 @@ BOOL CFOMultiPageTabWnd::RemovePageView(int nIndex, int /*nFlag*/)
     if (nIndex < 0 || nIndex >= static_cast<int>(m_views.size()))
         return FALSE;
     const HWND hWnd = m_views[static_cast<size_t>(nIndex)].hWnd;
+    const int nCurrent = m_strip.GetCurSel();
     m_views.erase(m_views.begin() + nIndex);
-    m_strip.m_captions.erase(m_strip.m_captions.begin() + nIndex);
+    m_strip.DeleteItem(nIndex);
     if (CWnd* pWnd = CWnd::FromHandle(hWnd)) {
         if (CFrameWnd* pFrame = GetParentFrame())
             if (pFrame->GetActiveView() == pWnd)
                 pFrame->SetActiveView(nullptr, FALSE);
         pWnd->DestroyWindow();
     }
+    // The tab after the removed one shows (the one before at the end); the others keep theirs.
     const int nCount = static_cast<int>(m_views.size());
-    if (m_strip.m_nCurrent >= nCount || m_strip.m_nCurrent > nIndex)
-        m_strip.m_nCurrent = std::max(m_strip.m_nCurrent - 1, nCount ? 0 : -1);
-    if (m_strip.m_nCurrent == nIndex && nIndex < nCount)
-        ActivatePage(nIndex);
+    if (nCurrent == nIndex && nCount > 0)
+        ActivatePage(std::min(nIndex, nCount - 1));
+    else if (nCurrent > nIndex)
+        m_strip.SetCurSel(nCurrent - 1);
+    LayoutChildren();
     return TRUE;
 }
 
@@ -178,9 +182,21 @@ void CFOMultiPageTabWnd::LayoutChildren()
         return;
     CRect rc;
     GetClientRect(&rc);
-    const int cy = GetSystemMetrics(SM_CYHSCROLL), cx = GetSystemMetrics(SM_CXVSCROLL);
+    int cy = GetSystemMetrics(SM_CYHSCROLL);
+    const int cx = GetSystemMetrics(SM_CXVSCROLL);
+    // The strip is as wide as its tabs, at most two thirds of the row.
+    int cxStrip = 0;
+    if (m_strip.GetSafeHwnd() && m_strip.GetItemCount() > 0) {
+        CRect rcFirst, rcLast;
+        m_strip.GetItemRect(0, &rcFirst);
+        m_strip.GetItemRect(m_strip.GetItemCount() - 1, &rcLast);
+        cy = std::max(cy, rcFirst.Height());
+        cxStrip = std::min<int>(rcLast.right + 1, std::max(0, rc.Width() - cx) * 2 / 3);
+    }
     const CRect rcPages(rc.left, rc.top, std::max(rc.left, rc.right - cx), std::max(rc.top, rc.bottom - cy));
-    m_pHorzBar->MoveWindow(CRect(rcPages.left, rcPages.bottom, rcPages.right, rc.bottom));
+    if (m_strip.GetSafeHwnd())
+        m_strip.MoveWindow(CRect(rcPages.left, rcPages.bottom, rcPages.left + cxStrip, rc.bottom));
+    m_pHorzBar->MoveWindow(CRect(rcPages.left + cxStrip, rcPages.bottom, rcPages.right, rc.bottom));
     m_pVertBar->MoveWindow(CRect(rcPages.right, rcPages.top, rc.right, rcPages.bottom));
     for (const auto& pWnd : m_pages)
         pWnd->MoveWindow(rcPages);
@@ -191,6 +207,16 @@ void CFOMultiPageTabWnd::LayoutChildren()
 
 BOOL CFOMultiPageTabWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    // A click on a tab shows its page.
+    if (message == WM_NOTIFY && lParam) {
+        const auto* pNm = reinterpret_cast<const NMHDR*>(lParam);
+        if (pNm->idFrom == CFOSheetTabStrip::kStripId && static_cast<int>(pNm->code) == TCN_SELCHANGE) {
+            ActivatePage(m_strip.GetCurSel());
+            if (pResult)
+                *pResult = 0;
+            return TRUE;
+        }
+    }
     const BOOL bHandled = CWnd::OnWndMsg(message, wParam, lParam, pResult);
     if (message == WM_SIZE)
         LayoutChildren();

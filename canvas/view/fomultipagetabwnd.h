@@ -2,7 +2,7 @@
 // The sheet-tab window of a tabbed document: a window that holds the two scroll bars its page
 // windows share (ids AFX_IDW_HSCROLL_FIRST and AFX_IDW_VSCROLL_FIRST) and one tab page window
 // per page, the current page's shown.
-#include "wnd.h"
+#include "controls.h"
 
 #include <memory>
 #include <vector>
@@ -14,20 +14,11 @@ class CFOTabPageWnd;
 class CScrollBar;
 class CView;
 
-// The sheet-tab strip: one caption per tab and the current tab.
-class CFOSheetTabStrip {
+// The sheet-tab strip: a tab control below the pages, one tab per page with its caption; a
+// click on a tab shows its page.
+class CFOSheetTabStrip : public CTabCtrl {
 public:
-    int GetCurSel() const { return m_nCurrent; }
-    int GetItemCount() const { return static_cast<int>(m_captions.size()); }
-    CString GetItemText(int nIndex) const
-    {
-        return nIndex >= 0 && nIndex < GetItemCount() ? m_captions[static_cast<size_t>(nIndex)] : CString();
-    }
-
-private:
-    friend class CFOMultiPageTabWnd;
-    std::vector<CString> m_captions;
-    int m_nCurrent = -1;
+    enum : UINT { kStripId = 0xE8F0 };
 };
 
 class CFOMultiPageTabWnd : public CWnd {
@@ -61,7 +52,8 @@ public:
     const CFOSheetTabStrip* GetTabControl() const { return &m_strip; }
 
 protected:
-    // The page windows fill the client area left of and above the bars.
+    // The page windows fill the client area left of and above the bars; the tab strip sits
+    // left of the horizontal bar.
     void LayoutChildren();
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 

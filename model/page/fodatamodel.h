@@ -652,6 +652,10 @@ public:
     void SetLayoutOptionA(BOOL bFormLayout) { m_bFormLayout = bFormLayout; }
     virtual int GetPageLayoutMode() const { return m_nPageLayoutMode; }
     virtual void SetPageLayoutMode(const int& nMode) { m_nPageLayoutMode = nMode; }
+    // Which page a canvas shows of it (0 the normal page, 2 with the master page behind); kept
+    // while the page is shown, never stored.
+    int GetShownPageMode() const { return m_nShownPageMode; }
+    void SetShownPageMode(int nMode) { m_nShownPageMode = nMode; }
     virtual int GetLayoutOptionB() const { return m_nLayoutOptionB; }
     virtual void SetLayoutOptionB(const int& nValue) { m_nLayoutOptionB = nValue; }
     virtual void SetOptionC(const int& nTotalPages) { m_nTotalPages = nTotalPages; }
@@ -1044,6 +1048,7 @@ protected:
     FOPContainer m_layers{1024, 16, 16};
     int m_nSnap[7] = {1, 1, 1, 1, 1, 1, 1};
     int m_nPageLayoutMode = 0;
+    int m_nShownPageMode = 0;
     int m_nDisplayOptionA = 1;
     int m_nLayoutOptionB = 1;
     int m_nStoredOption = 0;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -812,10 +813,15 @@ BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
     return CWnd::Create(u"SysTabControl32", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
-QWidget* CTabCtrl::NewWidget(QWidget* pParent, const CREATESTRUCT&)
+QWidget* CTabCtrl::NewWidget(QWidget* pParent, const CREATESTRUCT& cs)
 {
     HWND h = m_hWnd;
     auto* t = Prepare(h, new QTabBar(pParent));
+    const bool bVertical = (cs.style & TCS_VERTICAL) != 0, bFar = (cs.style & TCS_BOTTOM) != 0;
+    t->setShape(bVertical ? (bFar ? QTabBar::RoundedEast : QTabBar::RoundedWest)
+                          : (bFar ? QTabBar::RoundedSouth : QTabBar::RoundedNorth));
+    t->setExpanding(false);
+    t->setDrawBase(false);
     QObject::connect(t, &QTabBar::currentChanged, t, [h] {
         CWnd* w = CWnd::FromHandle(h);
         CWnd* parent = w ? w->GetParent() : nullptr;
@@ -837,6 +843,63 @@ LONG CTabCtrl::InsertItem(int nItem, LPCTSTR lpszItem)
         return -1;
     QSignalBlocker block(t);
     return t->insertTab(nItem, ToQ(lpszItem));
+}
+
+BOOL CTabCtrl::DeleteItem(int nItem)
+{
+    auto* t = qobject_cast<QTabBar*>(GetWidget());
+    if (!t || nItem < 0 || nItem >= t->count())
+        return FALSE;
+    QSignalBlocker block(t);
+    t->removeTab(nItem);
+    return TRUE;
+}
+
+BOOL CTabCtrl::DeleteAllItems()
+{
+    auto* t = qobject_cast<QTabBar*>(GetWidget());
+    if (!t)
+        return FALSE;
+    QSignalBlocker block(t);
+    while (t->count() > 0)
+        t->removeTab(t->count() - 1);
+    return TRUE;
+}
+
+CString CTabCtrl::GetItemText(int nItem) const
+{
+    auto* t = qobject_cast<QTabBar*>(GetWidget());
+    return t && nItem >= 0 && nItem < t->count() ? FromQ(t->tabText(nItem)) : CString();
+}
+
+BOOL CTabCtrl::SetItemText(int nItem, LPCTSTR lpszItem)
+{
+    auto* t = qobject_cast<QTabBar*>(GetWidget());
+    if (!t || nItem < 0 || nItem >= t->count())
+        return FALSE;
+    t->setTabText(nItem, ToQ(lpszItem));
+    return TRUE;
+}
+
+BOOL CTabCtrl::GetItemRect(int nItem, LPRECT lpRect) const
+{
+    auto* t = qobject_cast<QTabBar*>(GetWidget());
+    if (!t || !lpRect || nItem < 0 || nItem >= t->count())
+        return FALSE;
+    const QRect r = t->tabRect(nItem);
+    *lpRect = CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    return TRUE;
+}
+
+BOOL CTabCtrl::SetItemIcon(int nItem, HICON hIcon, CSize sizeIcon)
+{
+    auto* t = qobject_cast<QTabBar*>(GetWidget());
+    if (!t || nItem < 0 || nItem >= t->count())
+        return FALSE;
+    t->setTabIcon(nItem, hIcon ? *static_cast<const QIcon*>(hIcon) : QIcon());
+    if (sizeIcon.cx > 0 && sizeIcon.cy > 0)
+        t->setIconSize(QSize(sizeIcon.cx, sizeIcon.cy));
+    return TRUE;
 }
 
 int CTabCtrl::GetItemCount() const

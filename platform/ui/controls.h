@@ -21,6 +21,11 @@ constexpr int CBN_CLOSEUP = 8;
 constexpr int LBN_SELCHANGE = 1;
 constexpr int LBN_DBLCLK = 2;
 constexpr int TCN_SELCHANGE = -551;
+// Tab control styles: tabs below (or, with TCS_VERTICAL, right of) the pages; left with
+// TCS_VERTICAL alone.
+constexpr DWORD TCS_BOTTOM = 0x0002;
+constexpr DWORD TCS_RIGHT = 0x0002;
+constexpr DWORD TCS_VERTICAL = 0x0080;
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
 #define ON_CBN_EDITCHANGE(id, memberFxn) ON_CONTROL(CBN_EDITCHANGE, id, memberFxn)
 #define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
@@ -208,9 +213,18 @@ class CTabCtrl : public CWnd {
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     LONG InsertItem(int nItem, LPCTSTR lpszItem);
+    BOOL DeleteItem(int nItem);
+    BOOL DeleteAllItems();
     int GetItemCount() const;
     int GetCurSel() const;
+    // Selects the tab without telling the parent; the old selection, -1 when out of range.
     int SetCurSel(int nItem);
+    CString GetItemText(int nItem) const;
+    BOOL SetItemText(int nItem, LPCTSTR lpszItem);
+    // The tab's rectangle in the control's client area; FALSE when out of range.
+    BOOL GetItemRect(int nItem, LPRECT lpRect) const;
+    // The icon (AfxLoadIcon's handle, null for none) drawn at the size beside the caption.
+    BOOL SetItemIcon(int nItem, HICON hIcon, CSize sizeIcon);
 
 protected:
     QWidget* NewWidget(QWidget* pParent, const CREATESTRUCT& cs) override;
