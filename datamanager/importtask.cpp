@@ -69,9 +69,40 @@ void SetCurrentTaskName(const CString& strName)
     g_strTaskName = strName;
 }
 
-std::mutex& CheckSheetImportGate()
+void CImportGate::Enter()
 {
-    static std::mutex gate;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_free.wait(lock, [this] { return !m_bBusy; });
+    m_bBusy = true;
+}
+
+bool CImportGate::TryEnter()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bBusy)
+        return false;
+    m_bBusy = true;
+    return true;
+}
+
+void CImportGate::Leave()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bBusy = false;
+    }
+    m_free.notify_one();
+}
+
+bool CImportGate::IsBusy()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bBusy;
+}
+
+CImportGate& CheckSheetImportGate()
+{
+    static CImportGate gate;
     return gate;
 }
 
@@ -165,7 +196,10 @@ BOOL CCheckSheetImportTask::PrepareTask(int nTaskId, const CString& strTaskName,
 
 BOOL CCheckSheetImportTask::RunImport(CString& strMessage)
 {
-    std::lock_guard<std::mutex> gate(CheckSheetImportGate());
+    CheckSheetImportGate().Enter();
+    struct GateLeaver {
+        ~GateLeaver() { CheckSheetImportGate().Leave(); }
+    } leaver;
     const CString strTask = GetCurrentTaskName();
     m_engine.ClearMaps();
     CNQXml data;

@@ -7,6 +7,7 @@
 #include "recursivelock.h"
 #include "workqueue.h"
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -15,8 +16,21 @@ class PrintRequest;
 // The process-wide name under which reports go out ("Dremvo Task" until a task is prepared).
 CString GetCurrentTaskName();
 void SetCurrentTaskName(const CString& strName);
-// Held by whichever import runs: the data library has one current database per process.
-std::mutex& CheckSheetImportGate();
+// Taken by whichever import runs: the data library has one current database per process. A
+// task waits for it; the dialog only tries, and its import thread leaves it.
+class CImportGate {
+public:
+    void Enter();
+    bool TryEnter();
+    void Leave();
+    bool IsBusy();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_free;
+    bool m_bBusy = false;
+};
+CImportGate& CheckSheetImportGate();
 
 // What a task reports to its client; the main frame sends it through the command server.
 class CImportTaskReporter {

@@ -189,9 +189,9 @@ BOOL CMainFrame::CreateRibbon()
     p = pHome->AddPanel(u"Export");
     p->AddButton(dm::ID_EXPORT_TEXT, u"Export to Text File");
     p->AddButton(dm::ID_EXPORT_EXCEL, u"Export to Excel Sheet");
-    pHome->AddPanel(u"Customize Tools")->AddSplitButton(56, u"For Dremvo", {{32812, CString(u"For Dremvo...")}});
+    pHome->AddPanel(u"Customize Tools")->AddSplitButton(dm::ID_CUSTOMIZE_POPUP, u"For Dremvo", {{dm::ID_CHECKSHEET_IMPORT, CString(u"For Dremvo...")}});
     pHome->AddPanel(u"Network")
-        ->AddSplitButton(57, u"Network", {{dm::ID_SERVER_OPEN, CString(u"Open Server...")},
+        ->AddSplitButton(dm::ID_NETWORK_POPUP, u"Network", {{dm::ID_SERVER_OPEN, CString(u"Open Server...")},
                                           {dm::ID_SERVER_STOP, CString(u"Stop Server...")}});
     p = pHome->AddPanel(u"Random Number");
     p->AddButton(32816, u"Options Setting");

@@ -2,6 +2,7 @@
 
 #include "aboutdlg.h"
 #include "connecter/fodbapi.h"
+#include "checksheetimportdlg.h"
 #include "createdbdlg.h"
 #include "dmresource.h"
 #include "languagedlg.h"
@@ -105,6 +106,9 @@ CString GetWebCommandTarget(UINT nID, const CAgencyInfo& agency)
 BEGIN_MESSAGE_MAP(CTabrovaneApp, CWinApp)
     ON_COMMAND(dm::ID_FILE_NEW_DB, &CTabrovaneApp::OnNewDatabase)
     ON_COMMAND(dm::ID_FILE_OPEN_SOURCE, &CTabrovaneApp::OnOpenDataSource)
+    ON_COMMAND(dm::ID_CHECKSHEET_IMPORT, &CTabrovaneApp::OnCheckSheetImport)
+    ON_COMMAND(dm::ID_CUSTOMIZE_POPUP, &CTabrovaneApp::OnCheckSheetImport)
+    ON_COMMAND(dm::ID_NETWORK_POPUP, &CTabrovaneApp::OnCheckSheetImport)
     ON_COMMAND(dm::ID_APP_ABOUT_DM, &CTabrovaneApp::OnAppAbout)
     ON_COMMAND(dm::ID_CLOSE_ALL, &CTabrovaneApp::OnCloseAll)
     ON_COMMAND(dm::ID_LANGUAGE_AT_STARTUP, &CTabrovaneApp::OnLanguageAtStartup)
@@ -204,6 +208,20 @@ void CTabrovaneApp::OnNewDatabase()
         break;
     default: break;
     }
+}
+
+void CTabrovaneApp::OnCheckSheetImport()
+{
+    CCheckSheetImportDlg dlg(m_pMainWnd);
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_bUsePending = 1;
+    m_pendingSource.strDbPath = dlg.m_strDatabase;
+    m_pendingSource.strText3 = CString();
+    m_pendingSource.strText4 = CString();
+    m_pendingSource.nSourceKind = ZELDB_DATABASE;
+    m_strPendingTable = dlg.m_strTable;
+    OnFileNew();
 }
 
 void CTabrovaneApp::OpenNewDatabase(const CString& strPath)

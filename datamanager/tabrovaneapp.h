@@ -45,6 +45,8 @@ public:
 
     // The Create or Open Database dialog and what its result asks for (command 57600).
     void OnNewDatabase();
+    // The check-sheet import dialog; on OK a document on the new database's chosen table.
+    void OnCheckSheetImport();
     // Creates the database file unless one is there, then opens a document on it.
     void OpenNewDatabase(const CString& strPath);
 
