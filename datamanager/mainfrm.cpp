@@ -472,6 +472,42 @@ public:
 
 }  // namespace
 
+CLPDSettingDlg::CLPDSettingDlg(CWnd* pParent) : CDialog(IDD, pParent)
+{
+    static const bool bDone = [] {
+        const DWORD tab = WS_TABSTOP;
+        AFX_DIALOG_TEMPLATE t;
+        t.strCaption = u"LPD Setting";
+        t.rect = CRect(0, 0, 206, 82);
+        t.dwStyle |= DS_MODALFRAME;
+        t.items = {
+            {u"BUTTON", 0xFFFF, u"Server Port", 0, CRect(7, 7, 199, 52), BS_GROUPBOX},
+            {u"STATIC", 0xFFFF, u"Port:", 0, CRect(16, 22, 50, 32), SS_LEFT},
+            {u"EDIT", IDC_SERVER_PORT, u"", 0, CRect(54, 20, 120, 32), tab | ES_NUMBER},
+            {u"BUTTON", IDC_SERVER_AUTOSTART, u"Auto start at  startup", 0, CRect(16, 37, 190, 48),
+             tab | BS_AUTOCHECKBOX},
+            {u"BUTTON", IDOK, u"OK", 0, CRect(95, 60, 145, 74), tab | BS_DEFPUSHBUTTON},
+            {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(149, 60, 199, 74), tab},
+        };
+        AfxRegisterDialogTemplate(IDD, t);
+        return true;
+    }();
+    (void)bDone;
+}
+
+BOOL CLPDSettingDlg::OnInitDialog()
+{
+    m_nPort = SettingInt(u"LPDPort", dm::kDefaultLPDPort);
+    m_nAutoStart = SettingInt(u"LPDStart", 0);
+    return CDialog::OnInitDialog();
+}
+
+void CLPDSettingDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_SERVER_PORT, m_nPort);
+    DDX_Check(pDX, IDC_SERVER_AUTOSTART, m_nAutoStart);
+}
+
 void CMainFrame::OnServerOpen()
 {
     CDmServerPortDlg dlg(this);
@@ -505,7 +541,16 @@ void CMainFrame::OnUpdateServerStop(CCmdUI* pCmdUI)
 
 void CMainFrame::OnStartLPD()
 {
-    StartLPDServer(SettingInt(u"LPDPort", dm::kDefaultLPDPort));
+    CLPDSettingDlg dlg(this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // The start writes its own log line.
+    if (!StartLPDServer(dlg.m_nPort))
+        return;
+    if (CWinApp* pApp = AfxGetApp()) {
+        pApp->WriteProfileInt(dm::kSection, u"LPDPort", dlg.m_nPort);
+        pApp->WriteProfileInt(dm::kSection, u"LPDStart", dlg.m_nAutoStart);
+    }
 }
 
 void CMainFrame::OnStopLPD()

@@ -1,6 +1,7 @@
 #pragma once
 // The data manager's main frame: ribbon, status bar, the table list and SQL panes, themes, and
 // the command and LPD servers it owns.
+#include "dialog.h"
 #include "frame.h"
 #include "importtask.h"
 #include "lpdserverthread.h"
@@ -18,6 +19,18 @@ class CListCtrl;
 class CRibbonBar;
 class CStatusBar;
 class CZelServerThread;
+
+// The LPD server's port and whether it starts with the program (515 and 0 when not stored).
+class CLPDSettingDlg : public CDialog {
+public:
+    enum { IDD = 37 };
+    explicit CLPDSettingDlg(CWnd* pParent = nullptr);
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    int m_nPort = 515;
+    int m_nAutoStart = 0;
+};
 
 class CMainFrame : public CMDIFrameWnd, public CZelNetOwner, public CLPDOwner, public CImportTaskReporter {
     DECLARE_DYNCREATE(CMainFrame)

@@ -20,6 +20,11 @@
 
 #include <sqlite3.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace {
@@ -177,6 +182,77 @@ TEST_F(DatabaseDialog, NewDatabaseOpensAsABlankDocumentAndAnExistingFileIsKept)
     BOOL bMaximized = FALSE;
     m_pFrame->MDIGetActive(&bMaximized);
     EXPECT_TRUE(bMaximized);
+}
+
+}  // namespace
+
+namespace {
+
+int DbDlgFreePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    socklen_t len = sizeof(a);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+bool DbDlgConnects(const char* pszAddress, int nPort)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(nPort));
+    ::inet_pton(AF_INET, pszAddress, &a.sin_addr);
+    const bool bOk = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+    ::close(fd);
+    return bOk;
+}
+
+// Open Server and LPD Start: their dialog, then the server on its port and the values stored;
+// Cancel starts nothing.
+TEST_F(DatabaseDialog, ServerCommandsStartOnTheDialogsPortAndStoreIt)
+{
+    struct Case {
+        UINT nCommand;
+        const char16_t* pszPortKey;
+        const char16_t* pszStartKey;
+    };
+    for (const Case& c : {Case{dm::ID_SERVER_OPEN, u"ServerPort", u"AutoStart"},
+                          Case{dm::ID_LPD_START, u"LPDPort", u"LPDStart"}}) {
+        {
+            DbDlgScript script;
+            script.RunDialog([](CDialog& d) { d.OnCancel(); });
+            m_pFrame->OnCmdMsg(c.nCommand, 0, nullptr, nullptr);
+        }
+        EXPECT_EQ(m_app.GetProfileInt(u"Setting", c.pszPortKey, -1), -1u);
+        const int nPort = DbDlgFreePort();
+        {
+            DbDlgScript script;
+            script.RunDialog([nPort](CDialog& d) {
+                d.SetDlgItemText(1021, CString::FromUtf8(std::to_string(nPort)));
+                d.CheckDlgButton(1022, BST_CHECKED);
+                d.OnOK();
+            });
+            m_pFrame->OnCmdMsg(c.nCommand, 0, nullptr, nullptr);
+        }
+        EXPECT_TRUE(DbDlgConnects("127.0.0.1", nPort)) << c.nCommand;
+        EXPECT_EQ(m_app.GetProfileInt(u"Setting", c.pszPortKey, -1), static_cast<UINT>(nPort));
+        EXPECT_EQ(m_app.GetProfileInt(u"Setting", c.pszStartKey, -1), 1u);
+    }
+}
+
+TEST_F(DatabaseDialog, TheCommandServerBindsServerBind)
+{
+    const int nPort = DbDlgFreePort();
+    m_app.WriteProfileString(u"Setting", u"ServerBind", u"127.0.0.2");
+    ASSERT_TRUE(m_pFrame->StartCommandServer(nPort));
+    EXPECT_TRUE(DbDlgConnects("127.0.0.2", nPort));
+    EXPECT_FALSE(DbDlgConnects("127.0.0.1", nPort));
 }
 
 }  // namespace
