@@ -13,7 +13,10 @@
 #include <sys/socket.h>
 #include <netinet/in.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -346,6 +349,32 @@ TEST(CheckSheetImportTask, PreparesPathsBesideTheDataFile)
     EXPECT_TRUE(fs::exists(dir / "a.dat"));
     EXPECT_FALSE(task.PrepareTask(1, u"T", CString::FromUtf8(dir / "none.xml"), strMessage));
     EXPECT_EQ(strMessage, CString(u"Can't Find the File Name:[") + CString::FromUtf8(dir / "none.xml") + u"].");
+}
+
+// While another import holds the process's database, a task waits for it.
+TEST(CheckSheetImportTask, WaitsWhileAnotherImportRuns)
+{
+    TempFolder dir;
+    WriteText(dir / "checksheet.xml", CheckSheetXml());
+    WriteText(dir / "a.xml", DataXml());
+    RecordingReporter reporter;
+    CCheckSheetImportTask task(&reporter);
+    CString strMessage;
+    ASSERT_TRUE(task.PrepareTask(1, u"T", CString::FromUtf8(dir / "a.xml"), strMessage));
+    ASSERT_TRUE(CheckSheetImportGate().TryEnter());
+    std::atomic<bool> bDone{false};
+    std::thread run([&] {
+        CString strRunMessage;
+        EXPECT_TRUE(task.RunImport(strRunMessage));
+        bDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(bDone);
+    EXPECT_FALSE(fs::exists(dir / "a.mdb"));
+    CheckSheetImportGate().Leave();
+    run.join();
+    EXPECT_TRUE(bDone);
+    EXPECT_TRUE(fs::exists(dir / "a.mdb"));
 }
 
 TEST(CheckSheetImportTask, ReportStepsFollowTheCount)
