@@ -212,6 +212,9 @@ void CCheckSheetImportDlg::OnCancel()
 
 void CCheckSheetImportDlg::OnOpenTable()
 {
+    // The new database opens once its import has ended.
+    if (m_bImporting)
+        return;
     UpdateData(TRUE);
     auto* pCombo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_CS_TABLES));
     if (pCombo && pCombo->GetCount() > 0) {

@@ -123,6 +123,7 @@ void CMainFrame::ShutDown()
     std::unique_ptr<CImportTaskWorker> pWorker;
     {
         std::lock_guard<std::mutex> guard(m_importLock);
+        m_bClosing = true;
         pWorker = std::move(m_pImportWorker);
     }
     if (pWorker)
@@ -364,6 +365,9 @@ BOOL CMainFrame::QueueImportTask(int nClientId, const PrintRequest& request)
     if (!pServer || nClientId == 0)
         return FALSE;
     std::lock_guard<std::mutex> guard(m_importLock);
+    // A closing frame takes no more tasks.
+    if (m_bClosing)
+        return FALSE;
     if (!m_pImportWorker) {
         auto pWorker = std::make_unique<CImportTaskWorker>(this, GetImportRoot());
         if (m_importClock)

@@ -112,6 +112,7 @@ protected:
     mutable std::mutex m_serverMutex;
     std::unique_ptr<CImportTaskWorker> m_pImportWorker;
     std::mutex m_importLock;
+    bool m_bClosing = false;
     CString m_strImportRoot;
     std::function<COleDateTime()> m_importClock;
     std::unique_ptr<CRKLPDSvrThread> m_pLPDServer;
