@@ -15,6 +15,10 @@ constexpr UINT ID_WEB_HOME = 32808;
 constexpr UINT ID_WEB_UPDATE = 32809;
 constexpr UINT ID_WEB_FEEDBACK = 32810;
 constexpr UINT ID_LANGUAGE_AT_STARTUP = 32838;
+constexpr UINT ID_CHECKSHEET_IMPORT = 32812;
+// The ribbon's two pop-up buttons (their own click).
+constexpr UINT ID_CUSTOMIZE_POPUP = 56;
+constexpr UINT ID_NETWORK_POPUP = 57;
 // Main frame commands.
 constexpr UINT ID_SERVER_OPEN = 32814;
 constexpr UINT ID_SERVER_STOP = 32815;

@@ -4,6 +4,9 @@
 #include "controls.h"
 #include "dmresource.h"
 #include "dockpane.h"
+#include "netdialogs.h"
+#include "netmessage.h"
+#include "programfolders.h"
 #include "ribbon.h"
 #include "serverlog.h"
 #include "statusbar.h"
@@ -112,6 +115,20 @@ CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame()
 {
+    ShutDown();
+}
+
+void CMainFrame::ShutDown()
+{
+    std::unique_ptr<CImportTaskWorker> pWorker;
+    {
+        std::lock_guard<std::mutex> guard(m_importLock);
+        m_bClosing = true;
+        pWorker = std::move(m_pImportWorker);
+    }
+    if (pWorker)
+        pWorker->End();
+    pWorker.reset();
     StopLPDServer();
     StopCommandServer();
 }
@@ -143,8 +160,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CMainFrame::OnDestroy()
 {
-    StopLPDServer();
-    StopCommandServer();
+    ShutDown();
     CMDIFrameWnd::OnDestroy();
 }
 
@@ -174,9 +190,9 @@ BOOL CMainFrame::CreateRibbon()
     p = pHome->AddPanel(u"Export");
     p->AddButton(dm::ID_EXPORT_TEXT, u"Export to Text File");
     p->AddButton(dm::ID_EXPORT_EXCEL, u"Export to Excel Sheet");
-    pHome->AddPanel(u"Customize Tools")->AddSplitButton(56, u"For Dremvo", {{32812, CString(u"For Dremvo...")}});
+    pHome->AddPanel(u"Customize Tools")->AddSplitButton(dm::ID_CUSTOMIZE_POPUP, u"For Dremvo", {{dm::ID_CHECKSHEET_IMPORT, CString(u"For Dremvo...")}});
     pHome->AddPanel(u"Network")
-        ->AddSplitButton(57, u"Network", {{dm::ID_SERVER_OPEN, CString(u"Open Server...")},
+        ->AddSplitButton(dm::ID_NETWORK_POPUP, u"Network", {{dm::ID_SERVER_OPEN, CString(u"Open Server...")},
                                           {dm::ID_SERVER_STOP, CString(u"Stop Server...")}});
     p = pHome->AddPanel(u"Random Number");
     p->AddButton(32816, u"Options Setting");
@@ -243,14 +259,126 @@ void CMainFrame::RemoveClient(SOCKET nClientId)
 {
     const auto it = std::find(m_clients.begin(), m_clients.end(), nClientId);
     if (it == m_clients.end()) {
-        SERVER_LOG(u"Process: Unknown client closed.ID[-%d-].", static_cast<int>(nClientId));
+        SERVER_LOG(u"Process: Unknown scan socket closed.ID[-%d-].", static_cast<int>(nClientId));
         return;
     }
     m_clients.erase(it);
-    SERVER_LOG(u"Process: Old client closed.ID[-%d-].", static_cast<int>(nClientId));
+    SERVER_LOG(u"Process: Auto scan socket closed.ID[-%d-].", static_cast<int>(nClientId));
 }
 
-void CMainFrame::DispatchNetMessage(SOCKET, CNetMessage*) {}
+void CMainFrame::DispatchNetMessage(SOCKET nClientId, CNetMessage* pMessage)
+{
+    if (pMessage && pMessage->m_nKind == CNetMessage::kindCommand)
+        DispatchCommand(static_cast<int>(nClientId), &pMessage->m_command);
+}
+
+void CMainFrame::DispatchCommand(int nClientId, CNetCommand* pCommand)
+{
+    if (!pCommand)
+        return;
+    switch (pCommand->m_nKind) {
+    case 1: SendTaskList(nClientId); break;
+    case 2: QueueImportTask(nClientId, pCommand->m_printRequest); break;
+    case 5: AnswerDatabaseCommand(nClientId, pCommand->m_dbCommand); break;
+    default: break;
+    }
+}
+
+namespace {
+
+// A command message of the kind with its text; the caller fills the part.
+std::unique_ptr<CNetMessage> DmCommandMessage(int nKind, LPCTSTR lpszText)
+{
+    auto pMessage = std::make_unique<CNetMessage>();
+    pMessage->m_nKind = CNetMessage::kindCommand;
+    pMessage->m_command.m_nKind = nKind;
+    pMessage->m_command.m_strText = lpszText;
+    return pMessage;
+}
+
+}  // namespace
+
+BOOL CMainFrame::SendTaskList(int nClientId)
+{
+    const std::shared_ptr<CZelServerThread> pServer = CommandServer();
+    if (!pServer || nClientId == 0)
+        return FALSE;
+    auto pMessage = DmCommandMessage(1, u"Get all Task List.");
+    pMessage->m_command.m_taskList.m_strProgramName = u"Tabrovane";
+    pMessage->m_command.m_taskList.m_arNames = {GetCurrentTaskName()};
+    return pServer->SendToClient(static_cast<SOCKET>(nClientId), pMessage.get());
+}
+
+BOOL CMainFrame::AnswerDatabaseCommand(int nClientId, const CNetDbCommandPart& part)
+{
+    const std::shared_ptr<CZelServerThread> pServer = CommandServer();
+    if (!pServer || nClientId == 0)
+        return FALSE;
+    // The text is shown on the user-interface thread; no server thread waits for a person.
+    SERVER_LOG(u"Process: Database command.[%s]", part.m_strText.GetString());
+    PostServerTextBox(part.m_strText);
+    auto pMessage = DmCommandMessage(6, u"Database command out.");
+    pMessage->m_command.m_dbResult.m_strText = u"Return Result";
+    return pServer->SendToClient(static_cast<SOCKET>(nClientId), pMessage.get());
+}
+
+BOOL CMainFrame::SendTaskBegin(int nClientId, const CString& strTask, const CString& strDataFile, int nCount)
+{
+    const std::shared_ptr<CZelServerThread> pServer = CommandServer();
+    if (!pServer || nClientId == 0)
+        return FALSE;
+    auto pMessage = DmCommandMessage(3, u"Send Application Begin Running Information to Client");
+    pMessage->m_command.m_taskResult.m_strTaskName = strTask;
+    pMessage->m_command.m_taskResult.m_strDataFile = strDataFile;
+    pMessage->m_command.m_taskResult.m_nRecordCount = nCount;
+    return pServer->SendToClient(static_cast<SOCKET>(nClientId), pMessage.get());
+}
+
+BOOL CMainFrame::SendRunningInfo(int nClientId, const CString& strTask, const CString& strText, int nStatus,
+                                 int nSubStatus, int nDone, int nTotal)
+{
+    const std::shared_ptr<CZelServerThread> pServer = CommandServer();
+    if (!pServer || nClientId == 0)
+        return FALSE;
+    auto pMessage = DmCommandMessage(4, u"Send Running Information to Client");
+    CNetRunInfoPart& info = pMessage->m_command.m_runInfo;
+    info.m_nStatus = nStatus;
+    info.m_nSubStatus = nSubStatus;
+    info.m_strTaskName = strTask;
+    info.m_strMessage = strText;
+    info.m_nDone = nDone;
+    info.m_nTotal = nTotal;
+    return pServer->SendToClient(static_cast<SOCKET>(nClientId), pMessage.get());
+}
+
+CString CMainFrame::GetImportRoot() const
+{
+    if (!m_strImportRoot.IsEmpty())
+        return m_strImportRoot;
+    const CString strSetting = SettingText(u"ImportRoot");
+    return strSetting.IsEmpty() ? GetCommonDataFolder() + u"Import" : strSetting;
+}
+
+BOOL CMainFrame::QueueImportTask(int nClientId, const PrintRequest& request)
+{
+    const std::shared_ptr<CZelServerThread> pServer = CommandServer();
+    if (!pServer || nClientId == 0)
+        return FALSE;
+    std::lock_guard<std::mutex> guard(m_importLock);
+    // A closing frame takes no more tasks.
+    if (m_bClosing)
+        return FALSE;
+    if (!m_pImportWorker) {
+        auto pWorker = std::make_unique<CImportTaskWorker>(this, GetImportRoot());
+        if (m_importClock)
+            pWorker->SetClock(m_importClock);
+        if (!pWorker->Start())
+            return FALSE;
+        m_pImportWorker = std::move(pWorker);
+    }
+    m_pImportWorker->QueueTask(new ImportTask(ImportTask::FromRequest(nClientId, request)));
+    return TRUE;
+}
 
 void CMainFrame::AddLPRClient(SOCKET hSocket)
 {
@@ -273,17 +401,32 @@ BOOL CMainFrame::StartCommandServer(int nPort)
 {
     StopCommandServer();
     auto pServer = std::make_unique<CZelServerThread>();
+    // Loopback unless a wider address is set; bound wider, only the listed peers.
+    const CString strBind = SettingText(u"ServerBind");
+    pServer->SetBindAddress(strBind.IsEmpty() ? CString(u"127.0.0.1") : strBind);
+    pServer->SetAllowList(SplitList(SettingText(u"ServerAllow")));
     if (!pServer->StartServer(this, nPort))
         return FALSE;
+    std::lock_guard<std::mutex> lock(m_serverMutex);
     m_pCommandServer = std::move(pServer);
     return TRUE;
 }
 
 void CMainFrame::StopCommandServer()
 {
-    if (m_pCommandServer)
-        m_pCommandServer->StopServer();
-    m_pCommandServer.reset();
+    std::shared_ptr<CZelServerThread> pServer;
+    {
+        std::lock_guard<std::mutex> lock(m_serverMutex);
+        pServer = std::move(m_pCommandServer);
+    }
+    if (pServer)
+        pServer->StopServer();
+}
+
+std::shared_ptr<CZelServerThread> CMainFrame::CommandServer() const
+{
+    std::lock_guard<std::mutex> lock(m_serverMutex);
+    return m_pCommandServer;
 }
 
 BOOL CMainFrame::StartLPDServer(int nPort)
@@ -317,9 +460,72 @@ void CMainFrame::StopLPDServer()
     m_pLPDServer.reset();
 }
 
+namespace {
+
+// The server port dialog with the data manager's default port.
+class CDmServerPortDlg : public CServerPortDlg {
+public:
+    using CServerPortDlg::CServerPortDlg;
+    BOOL OnInitDialog() override
+    {
+        m_nPort = SettingInt(u"ServerPort", 5277);
+        m_nAutoStart = SettingInt(u"AutoStart", 0);
+        return CDialog::OnInitDialog();
+    }
+};
+
+}  // namespace
+
+CLPDSettingDlg::CLPDSettingDlg(CWnd* pParent) : CDialog(IDD, pParent)
+{
+    static const bool bDone = [] {
+        const DWORD tab = WS_TABSTOP;
+        AFX_DIALOG_TEMPLATE t;
+        t.strCaption = u"LPD Setting";
+        t.rect = CRect(0, 0, 206, 82);
+        t.dwStyle |= DS_MODALFRAME;
+        t.items = {
+            {u"BUTTON", 0xFFFF, u"Server Port", 0, CRect(7, 7, 199, 52), BS_GROUPBOX},
+            {u"STATIC", 0xFFFF, u"Port:", 0, CRect(16, 22, 50, 32), SS_LEFT},
+            {u"EDIT", IDC_SERVER_PORT, u"", 0, CRect(54, 20, 120, 32), tab | ES_NUMBER},
+            {u"BUTTON", IDC_SERVER_AUTOSTART, u"Auto start at  startup", 0, CRect(16, 37, 190, 48),
+             tab | BS_AUTOCHECKBOX},
+            {u"BUTTON", IDOK, u"OK", 0, CRect(95, 60, 145, 74), tab | BS_DEFPUSHBUTTON},
+            {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(149, 60, 199, 74), tab},
+        };
+        AfxRegisterDialogTemplate(IDD, t);
+        return true;
+    }();
+    (void)bDone;
+}
+
+BOOL CLPDSettingDlg::OnInitDialog()
+{
+    m_nPort = SettingInt(u"LPDPort", dm::kDefaultLPDPort);
+    m_nAutoStart = SettingInt(u"LPDStart", 0);
+    return CDialog::OnInitDialog();
+}
+
+void CLPDSettingDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_SERVER_PORT, m_nPort);
+    DDX_Check(pDX, IDC_SERVER_AUTOSTART, m_nAutoStart);
+}
+
 void CMainFrame::OnServerOpen()
 {
-    StartCommandServer(SettingInt(u"ServerPort", dm::kDefaultServerPort));
+    CDmServerPortDlg dlg(this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    if (!StartCommandServer(dlg.m_nPort)) {
+        SERVER_LOG(u"Failing: Server starts failed.Port[-%d-].", dlg.m_nPort);
+        return;
+    }
+    SERVER_LOG(u"Succeed: Server started.Port[-%d-].", dlg.m_nPort);
+    if (CWinApp* pApp = AfxGetApp()) {
+        pApp->WriteProfileInt(dm::kSection, u"ServerPort", dlg.m_nPort);
+        pApp->WriteProfileInt(dm::kSection, u"AutoStart", dlg.m_nAutoStart);
+    }
 }
 
 void CMainFrame::OnServerStop()
@@ -339,7 +545,16 @@ void CMainFrame::OnUpdateServerStop(CCmdUI* pCmdUI)
 
 void CMainFrame::OnStartLPD()
 {
-    StartLPDServer(SettingInt(u"LPDPort", dm::kDefaultLPDPort));
+    CLPDSettingDlg dlg(this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // The start writes its own log line.
+    if (!StartLPDServer(dlg.m_nPort))
+        return;
+    if (CWinApp* pApp = AfxGetApp()) {
+        pApp->WriteProfileInt(dm::kSection, u"LPDPort", dlg.m_nPort);
+        pApp->WriteProfileInt(dm::kSection, u"LPDStart", dlg.m_nAutoStart);
+    }
 }
 
 void CMainFrame::OnStopLPD()

@@ -1,21 +1,38 @@
 #pragma once
 // The data manager's main frame: ribbon, status bar, the table list and SQL panes, themes, and
 // the command and LPD servers it owns.
+#include "dialog.h"
 #include "frame.h"
+#include "importtask.h"
 #include "lpdserverthread.h"
 #include "zelnetowner.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CDockablePane;
+class CNetCommand;
+class CNetDbCommandPart;
 class CEdit;
 class CListCtrl;
 class CRibbonBar;
 class CStatusBar;
 class CZelServerThread;
 
-class CMainFrame : public CMDIFrameWnd, public CZelNetOwner, public CLPDOwner {
+// The LPD server's port and whether it starts with the program (515 and 0 when not stored).
+class CLPDSettingDlg : public CDialog {
+public:
+    enum { IDD = 37 };
+    explicit CLPDSettingDlg(CWnd* pParent = nullptr);
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    int m_nPort = 515;
+    int m_nAutoStart = 0;
+};
+
+class CMainFrame : public CMDIFrameWnd, public CZelNetOwner, public CLPDOwner, public CImportTaskReporter {
     DECLARE_DYNCREATE(CMainFrame)
 public:
     CMainFrame();
@@ -28,6 +45,21 @@ public:
     void AddClient(SOCKET nClientId) override;
     void RemoveClient(SOCKET nClientId) override;
     void DispatchNetMessage(SOCKET nClientId, CNetMessage* pMessage) override;
+    // Kind 1 the task list, kind 2 an import task, kind 5 a database command; others ignored.
+    void DispatchCommand(int nClientId, CNetCommand* pCommand);
+    // Senders: FALSE without a command server or for client 0.
+    BOOL SendTaskList(int nClientId);
+    BOOL AnswerDatabaseCommand(int nClientId, const CNetDbCommandPart& part);
+    BOOL SendTaskBegin(int nClientId, const CString& strTask, const CString& strDataFile, int nCount) override;
+    BOOL SendRunningInfo(int nClientId, const CString& strTask, const CString& strText, int nStatus, int nSubStatus,
+                         int nDone, int nTotal) override;
+    // Queues an import task of the client (the worker is made on first use).
+    BOOL QueueImportTask(int nClientId, const PrintRequest& request);
+    // The folder under which import tasks' files must lie ("ImportRoot"; by default the common
+    // data folder's "Import"), and the clock of their file moves; both before the first task.
+    void SetImportRoot(const CString& strRoot) { m_strImportRoot = strRoot; }
+    CString GetImportRoot() const;
+    void SetImportClock(std::function<COleDateTime()> clock) { m_importClock = std::move(clock); }
     // LPD server owner.
     void AddLPRClient(SOCKET hSocket) override;
     void RemoveLPRClient(SOCKET hSocket) override;
@@ -71,7 +103,18 @@ protected:
     std::unique_ptr<CRibbonBar> m_pRibbon;
     std::unique_ptr<CDockablePane> m_pTablePane;
     std::unique_ptr<CDockablePane> m_pSqlPane;
-    std::unique_ptr<CZelServerThread> m_pCommandServer;
+    // Ends the import worker (waiting for a running task) and stops the servers.
+    void ShutDown();
+
+    // Shared with the senders of other threads: a stop lets a running send end first.
+    std::shared_ptr<CZelServerThread> CommandServer() const;
+    std::shared_ptr<CZelServerThread> m_pCommandServer;
+    mutable std::mutex m_serverMutex;
+    std::unique_ptr<CImportTaskWorker> m_pImportWorker;
+    std::mutex m_importLock;
+    bool m_bClosing = false;
+    CString m_strImportRoot;
+    std::function<COleDateTime()> m_importClock;
     std::unique_ptr<CRKLPDSvrThread> m_pLPDServer;
     std::vector<SOCKET> m_clients;
     std::vector<SOCKET> m_lprClients;

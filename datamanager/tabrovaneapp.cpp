@@ -1,16 +1,21 @@
 #include "tabrovaneapp.h"
 
 #include "aboutdlg.h"
+#include "connecter/fodbapi.h"
+#include "checksheetimportdlg.h"
+#include "createdbdlg.h"
 #include "dmresource.h"
 #include "languagedlg.h"
 #include "mainfrm.h"
 #include "registry.h"
 #include "shape/folinks.h"
 #include "singleinstance.h"
+#include "tabrochildframe.h"
 #include "tabrovanedoc.h"
 #include "tabrovaneview.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <QWidget>
 
@@ -99,7 +104,11 @@ CString GetWebCommandTarget(UINT nID, const CAgencyInfo& agency)
 }
 
 BEGIN_MESSAGE_MAP(CTabrovaneApp, CWinApp)
+    ON_COMMAND(dm::ID_FILE_NEW_DB, &CTabrovaneApp::OnNewDatabase)
     ON_COMMAND(dm::ID_FILE_OPEN_SOURCE, &CTabrovaneApp::OnOpenDataSource)
+    ON_COMMAND(dm::ID_CHECKSHEET_IMPORT, &CTabrovaneApp::OnCheckSheetImport)
+    ON_COMMAND(dm::ID_CUSTOMIZE_POPUP, &CTabrovaneApp::OnCheckSheetImport)
+    ON_COMMAND(dm::ID_NETWORK_POPUP, &CTabrovaneApp::OnCheckSheetImport)
     ON_COMMAND(dm::ID_APP_ABOUT_DM, &CTabrovaneApp::OnAppAbout)
     ON_COMMAND(dm::ID_CLOSE_ALL, &CTabrovaneApp::OnCloseAll)
     ON_COMMAND(dm::ID_LANGUAGE_AT_STARTUP, &CTabrovaneApp::OnLanguageAtStartup)
@@ -152,7 +161,8 @@ BOOL CTabrovaneApp::InitInstance()
     SetRegistryKey(dm::kRegistryKey);
     m_agency.Load(m_nLanguage);
 
-    AddDocTemplate(new CMultiDocTemplate(dm::IDR_TABROTYPE, RUNTIME_CLASS(CTabrovaneDoc), RUNTIME_CLASS(CMDIChildWnd),
+    using tabro::CChildFrame;
+    AddDocTemplate(new CMultiDocTemplate(dm::IDR_TABROTYPE, RUNTIME_CLASS(CTabrovaneDoc), RUNTIME_CLASS(CChildFrame),
                                          RUNTIME_CLASS(CTabrovaneView)));
     auto* pFrame = new CMainFrame;
     if (!pFrame->LoadFrame(dm::IDR_MAINFRAME)) {
@@ -163,10 +173,13 @@ BOOL CTabrovaneApp::InitInstance()
     pFrame->SetWindowText(u"Data Center");
     pFrame->DragAcceptFiles();
     pFrame->ShowWindow(SW_SHOWMAXIMIZED);
-    // Files named on the command line open as documents (which read nothing of them).
+    // Files named on the command line open as documents (which read nothing of them); with
+    // none, the New command asks what to open (cancelled at once where nobody can answer).
     const QStringList args = QCoreApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i)
         OpenDocumentFile(CString::FromUtf8(args[i].toStdString()));
+    if (args.size() <= 1)
+        OnNewDatabase();
     return TRUE;
 }
 
@@ -179,6 +192,51 @@ int CTabrovaneApp::ExitInstance()
 void CTabrovaneApp::OnOpenDataSource()
 {
     m_bUsePending = 0;
+    OnFileNew();
+}
+
+void CTabrovaneApp::OnNewDatabase()
+{
+    CCreateDatabaseDlg dlg(m_pMainWnd);
+    switch (dlg.DoModal()) {
+    case CCreateDatabaseDlg::resultOpen:
+        m_bUsePending = 0;
+        OnFileNew();
+        break;
+    case CCreateDatabaseDlg::resultCreate:
+        OpenNewDatabase(dlg.m_strFullPath);
+        break;
+    default: break;
+    }
+}
+
+void CTabrovaneApp::OnCheckSheetImport()
+{
+    CCheckSheetImportDlg dlg(m_pMainWnd);
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_bUsePending = 1;
+    m_pendingSource.strDbPath = dlg.m_strDatabase;
+    m_pendingSource.strText3 = CString();
+    m_pendingSource.strText4 = CString();
+    m_pendingSource.nSourceKind = ZELDB_DATABASE;
+    m_strPendingTable = dlg.m_strTable;
+    OnFileNew();
+}
+
+void CTabrovaneApp::OpenNewDatabase(const CString& strPath)
+{
+    // An existing file is opened as it is, never replaced.
+    if (QFileInfo::exists(QString::fromStdString(strPath.ToUtf8())))
+        AfxMessageBox(u"File is existing, Select a new file name.");
+    else
+        CFoDbApi::CreateAccessDB(strPath);
+    m_pendingSource.strDbPath = strPath;
+    m_pendingSource.strText3 = CString();
+    m_pendingSource.strText4 = CString();
+    m_pendingSource.nSourceKind = ZELDB_DATABASE;
+    m_strPendingTable = CString();
+    m_bUsePending = 1;
     OnFileNew();
 }
 

@@ -43,6 +43,13 @@ public:
     // The interface language chosen at start-up (0: the built-in texts).
     int m_nLanguage = 0;
 
+    // The Create or Open Database dialog and what its result asks for (command 57600).
+    void OnNewDatabase();
+    // The check-sheet import dialog; on OK a document on the new database's chosen table.
+    void OnCheckSheetImport();
+    // Creates the database file unless one is there, then opens a document on it.
+    void OpenNewDatabase(const CString& strPath);
+
 protected:
     void OnOpenDataSource();
     void OnAppAbout();

@@ -1,6 +1,8 @@
 // Print history, the user data folder, the table writer and text lines.
 #include "vesko_fixture.h"
 
+#include "connecter/fodbapi.h"
+
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -156,6 +158,68 @@ TEST_F(VeskoTest, TableWriterOnTheCurrentDatabase)
     ASSERT_EQ(s.GetRecordCount(), 1);
     EXPECT_EQ(U8(s.GetItemRecord(0, 0)), "O'Brien");
     EXPECT_EQ(U8(s.GetItemRecord(0, 1)), "later");
+}
+
+TEST_F(VeskoTest, CreateAccessDBMakesAnEmptyDatabaseAndLeavesFilesAlone)
+{
+    ASSERT_TRUE(CFoDbApi::CreateAccessDB(CPath("new.mdb")));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Path("new.mdb").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sqlite_master", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    // A real database file, opened as one.
+    stcZelDBSource d;
+    d.strDbPath = CPath("new.mdb");
+    d.nSourceKind = ZELDB_DATABASE;
+    EXPECT_TRUE(OpenDataBase(d, CString()));
+    CloseDataBase();
+
+    Write("taken.mdb", "keep");
+    EXPECT_FALSE(CFoDbApi::CreateAccessDB(CPath("taken.mdb")));
+    std::ifstream in(Path("taken.mdb"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "keep");
+    EXPECT_FALSE(CFoDbApi::CreateAccessDB(CPath("missing/x.mdb")));
+    EXPECT_FALSE(CFoDbApi::CreateAccessDB(CString()));
+}
+
+TEST_F(VeskoTest, TableWriterKeepsNamesLiteralAndTakesTheLastOfARepeatedColumn)
+{
+    ASSERT_TRUE(CFoDbApi::CreateAccessDB(CPath("names.mdb")));
+    stcZelDBSource d;
+    d.strDbPath = CPath("names.mdb");
+    d.nSourceKind = ZELDB_DATABASE;
+    ASSERT_TRUE(OpenDataBase(d, CString()));
+    const CString names[] = {u"a\"b", u"c]d", u"e;f", u"g'h", u"x\"; DROP TABLE t; --"};
+    CFoTabelInfo t(u"t\"]';");
+    ASSERT_TRUE(t.CreateTable());
+    CFoRecordInfo r;
+    for (const CString& n : names) {
+        ASSERT_TRUE(t.AddColume(n)) << t.GetLastError();
+        t.m_arrColumns.Add(n);
+        r.m_arrValues.Add(n + u"=v");
+    }
+    t.m_arrColumns.Add(names[0]);
+    r.m_arrValues.Add(u"last");
+    ASSERT_TRUE(t.AddRecord(r)) << t.GetLastError();
+    CloseDataBase();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Path("names.mdb").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM \"t\"\"]';\"", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    ASSERT_EQ(sqlite3_column_count(st), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(CString::FromUtf8(sqlite3_column_name(st, i)), names[i]);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        EXPECT_EQ(CString::FromUtf8(text ? text : ""), i == 0 ? CString(u"last") : names[i] + u"=v");
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 TEST_F(VeskoTest, TextLinesInACodePage)

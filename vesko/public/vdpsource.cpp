@@ -841,6 +841,11 @@ bool CLNVDPSource::IsOpen() const { return m_p->connected; }
 
 void CLNVDPSource::Close() { m_p->CloseAll(); }
 
+void CLNVDPSource::SetAllowEmptyDatabase(bool bAllow)
+{
+    m_p->allowEmptyDatabase = bAllow;
+}
+
 bool CLNVDPSource::GetAllData(int nFirst, int nCount)
 {
     if (!m_p->connected) {

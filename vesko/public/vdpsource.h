@@ -213,6 +213,8 @@ public:
     struct Impl;
     // The inside, for the library's own files.
     Impl& Internal() const { return *m_p; }
+    // A database without tables connects (a new database, to be filled); off by default.
+    void SetAllowEmptyDatabase(bool bAllow);
 
 private:
     std::unique_ptr<Impl> m_p;

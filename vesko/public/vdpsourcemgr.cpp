@@ -854,6 +854,22 @@ int LangVeskoPublic(int language)
     return 1;
 }
 
+namespace {
+
+// The writes into the current database go into one transaction, committed when it is closed or
+// replaced (a statement each would wait for the disk every time).
+void CommitCurrentDataBase()
+{
+    if (!g_current || !g_current->IsOpen() || g_current->Internal().kind != ZELDB_DATABASE)
+        return;
+    try {
+        g_current->Internal().db.Exec("COMMIT");
+    } catch (const VdpError&) {
+    }
+}
+
+}  // namespace
+
 bool OpenDataBase(const stcZelDBSource& src, const CString& table)
 {
     std::lock_guard<std::mutex> lock(g_currentMutex);
@@ -862,6 +878,13 @@ bool OpenDataBase(const stcZelDBSource& src, const CString& table)
     s->Internal().allowEmptyDatabase = true;
     if (!s->Connect(true))
         return false;
+    if (s->Internal().kind == ZELDB_DATABASE) {
+        try {
+            s->Internal().db.Exec("BEGIN");
+        } catch (const VdpError&) {
+        }
+    }
+    CommitCurrentDataBase();
     g_current = std::move(s);
     return true;
 }
@@ -869,6 +892,7 @@ bool OpenDataBase(const stcZelDBSource& src, const CString& table)
 int CloseDataBase()
 {
     std::lock_guard<std::mutex> lock(g_currentMutex);
+    CommitCurrentDataBase();
     g_current.reset();
     return 1;
 }

@@ -6,6 +6,8 @@
 #include "public/vdpsource.h"
 #include "public/vdpsourcemgr.h"
 
+#include <algorithm>
+
 using namespace vesko;
 
 namespace {
@@ -98,6 +100,23 @@ std::vector<std::string> CheckedColumns(SqlDb& db, const std::string& table, con
     return out;
 }
 
+// The columns once each, with the index of the value each takes (its last listing).
+void MergeRepeatedColumns(std::vector<std::string>& cols, std::vector<INT_PTR>& values)
+{
+    std::vector<std::string> merged;
+    values.clear();
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        const auto it = std::find(merged.begin(), merged.end(), cols[i]);
+        if (it == merged.end()) {
+            merged.push_back(cols[i]);
+            values.push_back(static_cast<INT_PTR>(i));
+        } else {
+            values[static_cast<std::size_t>(it - merged.begin())] = static_cast<INT_PTR>(i);
+        }
+    }
+    cols = std::move(merged);
+}
+
 }  // namespace
 
 bool CFoTabelInfo::AddRecord(const CFoRecordInfo& record)
@@ -111,6 +130,8 @@ bool CFoTabelInfo::AddRecord(const CFoRecordInfo& record)
         if (table.empty())
             return Fail(u"The table \"" + m_strTableName + u"\" does not exist.");
         std::vector<std::string> cols = CheckedColumns(*db, table, m_arrColumns);
+        std::vector<INT_PTR> valueAt;
+        MergeRepeatedColumns(cols, valueAt);
         std::string sql = "INSERT INTO " + QuoteIdent(table);
         if (cols.empty()) {
             sql += " DEFAULT VALUES";
@@ -124,7 +145,7 @@ bool CFoTabelInfo::AddRecord(const CFoRecordInfo& record)
         }
         SqlStmt& st = db->Cached(sql);
         for (std::size_t i = 0; i < cols.size(); ++i) {
-            INT_PTR k = static_cast<INT_PTR>(i);
+            INT_PTR k = valueAt[i];
             st.Bind(static_cast<int>(i + 1), k < record.m_arrValues.GetSize() ? U8(record.m_arrValues[k]) : std::string());
         }
         st.Step();
@@ -149,6 +170,8 @@ bool CFoTabelInfo::UpdateRecord(const CFoRecordInfo& record)
         if (table.empty())
             return Fail(u"The table \"" + m_strTableName + u"\" does not exist.");
         std::vector<std::string> cols = CheckedColumns(*db, table, m_arrColumns);
+        std::vector<INT_PTR> valueAt;
+        MergeRepeatedColumns(cols, valueAt);
         if (cols.empty())
             return true;
         std::string sql = "UPDATE " + QuoteIdent(table) + " SET ";
@@ -157,7 +180,7 @@ bool CFoTabelInfo::UpdateRecord(const CFoRecordInfo& record)
         sql += " WHERE rowid = ?" + std::to_string(cols.size() + 1);
         SqlStmt& st = db->Cached(sql);
         for (std::size_t i = 0; i < cols.size(); ++i) {
-            INT_PTR k = static_cast<INT_PTR>(i);
+            INT_PTR k = valueAt[i];
             st.Bind(static_cast<int>(i + 1), k < record.m_arrValues.GetSize() ? U8(record.m_arrValues[k]) : std::string());
         }
         st.Bind(static_cast<int>(cols.size() + 1), static_cast<std::int64_t>(m_nLastRow));

@@ -13,15 +13,17 @@ public:
 class CFoTabelInfo {
 public:
     explicit CFoTabelInfo(const CString& tableName) : m_strTableName(tableName) {}
+    virtual ~CFoTabelInfo() = default;
     const CString& GetName() const { return m_strTableName; }
     // Creates the table (with no columns of its own yet) when it does not exist.
-    bool CreateTable();
+    virtual bool CreateTable();
     // Adds a text column; a caption the table already has is not added twice.
-    bool AddColume(const CString& caption);
-    // Inserts a row: the listed columns from the record's values (missing values are empty).
-    bool AddRecord(const CFoRecordInfo& record);
+    virtual bool AddColume(const CString& caption);
+    // Inserts a row: the listed columns from the record's values (missing values are empty; a
+    // column listed twice takes its last value).
+    virtual bool AddRecord(const CFoRecordInfo& record);
     // Writes the listed columns into the row that the last AddRecord inserted.
-    bool UpdateRecord(const CFoRecordInfo& record);
+    virtual bool UpdateRecord(const CFoRecordInfo& record);
     // Table names of the current database.
     static int GetTableName(CStringArray& names);
     CString GetLastError() const { return m_strLastError; }
