@@ -695,22 +695,33 @@ TEST_F(PrintOutput, SplitBySizeOnTheSpooler)
     while (t.elapsed() < 60000 &&
            !PoRun(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty())
         QThread::msleep(100);
-    const QString test = Path(QStringLiteral("jobs.test"));
-    QFile tf(test);
-    ASSERT_TRUE(tf.open(QIODevice::WriteOnly));
-    tf.write("{\n OPERATION Get-Jobs\n GROUP operation-attributes-tag\n"
-             " ATTR charset attributes-charset utf-8\n ATTR naturalLanguage attributes-natural-language en\n"
-             " ATTR uri printer-uri $uri\n ATTR name requesting-user-name root\n"
-             " ATTR keyword which-jobs all\n ATTR keyword requested-attributes job-id,job-name\n"
-             " DISPLAY job-name\n}\n");
-    tf.close();
-    const QString out = PoRun(QStringLiteral("ipptool"),
-                              {QStringLiteral("-t"),
-                               QStringLiteral("ipp://%1/printers/qv-pdf").arg(qEnvironmentVariable("CUPS_SERVER")), test});
+    // The jobs' ids, then each job's name (the spooler keeps the names of completed jobs on
+    // disk: Get-Job-Attributes reads them back).
+    const QString uri = QStringLiteral("ipp://%1/printers/qv-pdf").arg(qEnvironmentVariable("CUPS_SERVER"));
+    const auto ipp = [&](const char* pszName, const QByteArray& body, const QStringList& defines) {
+        const QString test = Path(QString::fromLatin1(pszName));
+        QFile tf(test);
+        tf.open(QIODevice::WriteOnly);
+        tf.write("{\n GROUP operation-attributes-tag\n ATTR charset attributes-charset utf-8\n"
+                 " ATTR naturalLanguage attributes-natural-language en\n ATTR uri printer-uri $uri\n"
+                 " ATTR name requesting-user-name root\n" +
+                 body + "}\n");
+        tf.close();
+        return PoRun(QStringLiteral("ipptool"), QStringList{QStringLiteral("-tv")} + defines + QStringList{uri, test});
+    };
+    const QString ids = ipp("jobs.test", " OPERATION Get-Jobs\n ATTR keyword which-jobs all\n", {});
     QStringList names;
-    auto it = QRegularExpression(QStringLiteral("Sales-\\(\\d+-\\d+\\)-\\(\\d\\)")).globalMatch(out);
-    while (it.hasNext())
-        names << it.next().captured(0);
+    QString out = ids;
+    auto idIt = QRegularExpression(QStringLiteral("job-id \\(integer\\) = (\\d+)")).globalMatch(ids);
+    while (idIt.hasNext()) {
+        const QString one = ipp("job.test", " OPERATION Get-Job-Attributes\n ATTR integer job-id $jobid\n",
+                                {QStringLiteral("-d"), QStringLiteral("jobid=") + idIt.next().captured(1)});
+        out += one;
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("job-name \\(nameWithoutLanguage\\) = (Sales-\\S*)")).match(one);
+        if (m.hasMatch())
+            names << m.captured(1);
+    }
     ASSERT_GE(names.size(), 6) << out.toStdString();
     names = names.mid(names.size() - 6);
     names.sort();
