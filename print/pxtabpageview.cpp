@@ -165,6 +165,9 @@ BOOL CPXTabPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
         case ID_PX_SPLIT_PRINT:
             OnSplitPrint();
             return TRUE;
+        case ID_PX_SHOW_HISTORY:
+            ShowPrintHistory();
+            return TRUE;
         default:
             break;
         }
@@ -495,6 +498,7 @@ void CPXTabPageView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_bProgressTried = FALSE;
     m_nLastPrintedPage = 0;
     m_nSelectedUnit = -1;
+    m_nLastOutputGroup = -1;
     m_bSetSent = FALSE;
     if (CExtTabModelManager* pTemplate = GetTemplateModel()) {
         pTemplate->ResetCurrentSheet();

@@ -32,6 +32,7 @@ constexpr UINT ID_PX_FILE_PRINT_SETUP = 57605;
 constexpr UINT ID_PX_DIRECT_PRINT = 32812;
 constexpr UINT ID_PX_PRINT_TEST = 32814;
 constexpr UINT ID_PX_SPLIT_PRINT = 32832;
+constexpr UINT ID_PX_SHOW_HISTORY = 32809;
 // "The printer supports up to 65,535 sheets of paper each time."
 constexpr UINT IDS_PX_PAGE_LIMIT = 3535;
 
@@ -289,6 +290,8 @@ protected:
 
     // Output runs
     void RunRecordOutputs(CExtTabModel* pPage, int nRecordIndex);
+    // The group whose outputs were written last in this job: its copies write them once.
+    int m_nLastOutputGroup = -1;
     std::vector<std::unique_ptr<CFOImageCodecInfo>> m_encoders;
     int m_nEncoderLoads = 0;
     // The selected records of the run (the digits of serial numbers).

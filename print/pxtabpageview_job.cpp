@@ -287,6 +287,9 @@ void CPXTabPageView::DrawSheetCells(CDC* pDC, CExtTabModel* pPage, const CRect& 
 
 void CPXTabPageView::RunRecordOutputs(CExtTabModel* pPage, int nRecordIndex)
 {
+    if (nRecordIndex == m_nLastOutputGroup)
+        return;
+    m_nLastOutputGroup = nRecordIndex;
     ExportRecordAsHtml(nRecordIndex);
     ExportRecordAsImage(nRecordIndex);
     ExportRecordAsText(nRecordIndex);

@@ -394,6 +394,9 @@ BOOL GdiMultiFrameFile::Close()
     bool ok = !p->bFailed && p->nFrames > 0;
     if (p->tif) {
         TIFFClose(p->tif);
+        // An incomplete file is not left behind.
+        if (!ok)
+            QFile::remove(p->file);
     } else if (ok) {
         if (p->fmt == Fmt::Gif)
             ok = WriteGif(p->frames, p->file, 10);

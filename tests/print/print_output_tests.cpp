@@ -472,6 +472,28 @@ TEST_F(PrintOutput, HtmlOfTwoLayoutPages)
     EXPECT_EQ(m_view.WrittenHtmlPages[3], CString(u"Report_2_(2).htm"));
 }
 
+TEST_F(PrintOutput, OutputsWhilePrinting)
+{
+    Data({"Name", "a", "b", "c"});
+    AddPage(200, 100, u"[Name]");
+    Prop().PrintCopies = 2;
+    m_view.WorkflowSteps[1] = m_view.WorkflowSteps[2] = 1;
+    Prop().m_strImageFolder = PoS(Path(QStringLiteral("img")));
+    Prop().m_strImageNamePattern = u"[Name].png";
+    Prop().m_strImageFormat = u"PNG";
+    Prop().m_strWebFolder = PoS(Path(QStringLiteral("web")));
+    Prop().m_strWebNamePattern = u"r.htm";
+    AfxSetPrintJobConfigure(&PoUseRecordingDC);
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.OnFilePrintDirect();
+    // Each record once, whatever its copies; the index is written when the job ends.
+    ASSERT_EQ(m_view.WrittenPageImages.GetSize(), 3);
+    EXPECT_EQ(m_view.WrittenPageImages[2], CString(u"c.png"));
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("img/Pellarion/b.png"))));
+    EXPECT_EQ(QString::fromUtf8(PoRead(Path(QStringLiteral("web/Pellarion/nav.htm")))).count(QStringLiteral("<a href=")), 3);
+    EXPECT_TRUE(m_tmpl.IsDesignView());
+}
+
 // ---------------------------------------------------------------------------------------
 // Message text files
 
