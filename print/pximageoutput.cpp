@@ -172,6 +172,9 @@ BOOL CPXTabPageView::WritePageImages(int /*nRecordIndex*/, const CString& strFil
             if (pWritten)
                 pWritten->Add(GetFileNameFromPath(strPageFile));
         }
+        // The page shows its record's first files again (a job prints it after this).
+        if (n > 1)
+            pTemplate->SelectShapeFilesForPage(pPage, 1);
     }
     // Closing completes the multi-frame file.
     return !pMulti || pMulti->Close();
@@ -262,6 +265,8 @@ BOOL CPXTabPageView::WriteAreaImages(int /*nRecordIndex*/, const CString& strFil
             if (pWritten)
                 pWritten->Add(GetFileNameFromPath(strPageFile));
         }
+        if (n > 1)
+            pTemplate->SelectShapeFilesForPage(pPage, 1);
     }
     return !pMulti || pMulti->Close();
 }

@@ -64,7 +64,17 @@ BOOL PXIsPlainFileName(const CString& strName)
 BOOL PXEncodeHtmlGbk(const CString& strText, std::string& out)
 {
     out.clear();
-    static thread_local iconv_t cd = iconv_open("GBK", "UTF-16LE");
+    // One converter per thread (workflow runs write from their worker), closed with it.
+    struct Converter {
+        iconv_t cd = iconv_open("GBK", "UTF-16LE");
+        ~Converter()
+        {
+            if (cd != reinterpret_cast<iconv_t>(-1))
+                iconv_close(cd);
+        }
+    };
+    static thread_local Converter converter;
+    const iconv_t cd = converter.cd;
     if (cd == reinterpret_cast<iconv_t>(-1))
         return FALSE;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -146,7 +156,8 @@ void CPXTabPageView::PrepareOutputRecord(int nRecordIndex)
     if (pTemplate->m_bFilled)
         pTemplate->ResetFilledShapes(0);
     pTemplate->SetCurrentSheet(nRecordIndex);
-    pTemplate->m_nRecordNumber = nRecordIndex + 1;
+    // What the record counters of the pages show.
+    pTemplate->m_nRecordNumber = PXCurrentRecordOf(*pTemplate) + 1;
     if (pTemplate->m_bChangingShapes)
         pTemplate->ResetPageRecordState();
 }

@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -492,6 +493,28 @@ TEST_F(PrintOutput, OutputsWhilePrinting)
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("img/Pellarion/b.png"))));
     EXPECT_EQ(QString::fromUtf8(PoRead(Path(QStringLiteral("web/Pellarion/nav.htm")))).count(QStringLiteral("<a href=")), 3);
     EXPECT_TRUE(m_tmpl.IsDesignView());
+}
+
+TEST_F(PrintOutput, AreaImagesWhilePrinting)
+{
+    Data({"Name", "a", "b"});
+    CExtTabModel* pPage = AddPage(200, 100, u"[Name]");
+    CFODrawShape* pArea = pPage->AddNewShape(2, CRect(0, 0, 100, 50));
+    pArea->SetShapeType(642);
+    CPXModelPageProperty& page = pPage->GetPageProperty();
+    page.m_strAreaExportFolder = PoS(Path(QStringLiteral("area")));
+    page.AreaNamePattern = u"cut.png";
+    page.m_strImageFormat = u"PNG";
+    page.m_nImageWidth = page.m_nImageHeight = 192;
+    AfxSetPrintJobConfigure(&PoUseRecordingDC);
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.OnFilePrintDirect();
+    // The area at twice the screen's resolution, one file per record.
+    ASSERT_EQ(m_view.WrittenAreaImages.GetSize(), 2);
+    EXPECT_EQ(m_view.WrittenAreaImages[1], CString(u"cut_1.png"));
+    const QImage image(Path(QStringLiteral("area/cut_1.png")));
+    EXPECT_EQ(image.size(), QSize(200, 100));
+    EXPECT_EQ(qRound(image.dotsPerMeterX() * 0.0254), 192);
 }
 
 // ---------------------------------------------------------------------------------------
