@@ -7,6 +7,7 @@
 #include "bench_tempfolder.h"
 #include "figures/forectshape.h"
 #include "manager/extabmodelmanager.h"
+#include "page/extabmodel.h"
 #include "pxtabpageview.h"
 #include "table/fotableshape.h"
 #include "vdp/pxvdpsupport.h"

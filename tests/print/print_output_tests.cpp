@@ -617,7 +617,9 @@ TEST(PrintTextFiles, ByteOrderMarksDecideTheEncoding)
 
 TEST_F(PrintOutput, HistoryOfAPrintedJob)
 {
-    Data({"Name,City", "Ann,Oslo", "Bob;Jr,Rome", "Cy,Bonn"});
+    // A value longer than any line buffer: the line is never cut.
+    const std::string strLong(5000, 'x');
+    Data({"Name,City", "Ann,Oslo", "Bob;Jr," + strLong, "Cy,Bonn"});
     AddPage(200, 100, u"[Name]");
     auto* pGreeting = new CPXExpressBase;
     pGreeting->SetName(u"Greeting");
@@ -658,6 +660,7 @@ TEST_F(PrintOutput, HistoryOfAPrintedJob)
     ASSERT_EQ(lines.size(), 5) << PoRead(detail).toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("RecordIndex;StartPage;EndPage;Greeting;City;"));
     EXPECT_EQ(lines[1], QStringLiteral("1;1;1;Hi;Oslo;"));
+    EXPECT_EQ(lines[2].toStdString(), "2;2;2;Hi;" + strLong + ";");
     EXPECT_EQ(lines[3], QStringLiteral("3;3;3;Hi;Bonn;"));
     EXPECT_TRUE(lines[4].isEmpty());
     // One summary line of ten items: ...; the document; the source; the job; the detail.
