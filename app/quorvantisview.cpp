@@ -429,7 +429,7 @@ void CQuorvantisView::RunWorkflowCommand()
 void CQuorvantisView::OnRunWorkflow()
 {
     CQuorvantisViewHooks& hooks = TheQuorvantisViewHooks();
-    if (!hooks.ValidateWorkflowRun(*this))
+    if (!ValidateWorkflowRun() || !hooks.ValidateWorkflowRun(*this))
         return;
     // Steps 1-3 are the image, web page and text outputs; without any the run prints.
     const BOOL bFiles = WorkflowSteps[1] || WorkflowSteps[2] || WorkflowSteps[3];

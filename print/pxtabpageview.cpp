@@ -10,11 +10,15 @@
 #include "page/extabmodel.h"
 #include "page/fodatamodel.h"
 #include "page/foprintsetup.h"
+#include "imagecodec.h"
 #include "papertray.h"
+#include "public/vdphistory.h"
 #include "print.h"
 #include "winapp.h"
 
 #include <QGuiApplication>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -43,7 +47,12 @@ constexpr UINT kPxCommandFailure = 61705;
 
 CPXTabPageView::CPXTabPageView() { m_bPrintTabPages = TRUE; }
 
-CPXTabPageView::~CPXTabPageView() { FOFreePrinterBlock(m_pJobDevMode); }
+CPXTabPageView::~CPXTabPageView()
+{
+    FOFreePrinterBlock(m_pJobDevMode);
+    if (m_nDetailFile >= 0)
+        ::close(m_nDetailFile);
+}
 
 FOPrintDocumentHooks* CPXTabPageView::GetPrintDocument()
 {
@@ -99,12 +108,13 @@ void CPXTabPageView::OnFilePrintPreviewChecked()
     }
 }
 
-void CPXTabPageView::StartDirectPrint()
+BOOL CPXTabPageView::StartDirectPrint()
 {
     UpdatePrintJobName();
     if (!PreparePrintState(1))
-        return;
+        return FALSE;
     SendDirectPrint();
+    return TRUE;
 }
 
 void CPXTabPageView::SendDirectPrint()
@@ -151,6 +161,12 @@ BOOL CPXTabPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
             return TRUE;
         case ID_PX_PRINT_TEST:
             PrintTest();
+            return TRUE;
+        case ID_PX_SPLIT_PRINT:
+            OnSplitPrint();
+            return TRUE;
+        case ID_PX_SHOW_HISTORY:
+            ShowPrintHistory();
             return TRUE;
         default:
             break;
@@ -432,10 +448,17 @@ BOOL CPXTabPageView::OnPreparePrinting(CPrintInfo* pInfo)
     if (VariablePageMode)
         pTemplate->SavePageStates();
 
+    if (SplitActive == 1) {
+        ExpandedPartName = ExpandSplitPartName(SplitPartName, SplitFirstRecord, SplitLastRecord);
+        m_nFirstRecord = 1;
+        m_nLastRecord = pTemplate->CountSelectedRecords();
+    } else {
+        ExpandedPartName = SplitPartName;
+    }
     if (SplitNaming == 1 && GetPrintDocument()) {
         m_strSavedTitle = GetPrintDocument()->GetPrintTitle();
-        GetPrintDocument()->SetPrintTitle(SplitPartName);
-        if (SplitPartName.IsEmpty())
+        GetPrintDocument()->SetPrintTitle(ExpandedPartName);
+        if (ExpandedPartName.IsEmpty())
             AfxMessageBox(u"Empty?");
     }
 
@@ -443,6 +466,9 @@ BOOL CPXTabPageView::OnPreparePrinting(CPrintInfo* pInfo)
     if (!PrepareResult)
         return FALSE;
     AssignPageTrays(*pTemplate, pInfo->m_pPD->GetDeviceName());
+    BeginHtmlOutput();
+    BeginImageOutput();
+    BeginTextOutput();
 
     const int N = VariablePageMode ? BeginVariablePrintCount() : CountPrintSheets();
     m_nPrintedTotal = N;
@@ -472,6 +498,7 @@ void CPXTabPageView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_bProgressTried = FALSE;
     m_nLastPrintedPage = 0;
     m_nSelectedUnit = -1;
+    m_nLastOutputGroup = -1;
     m_bSetSent = FALSE;
     if (CExtTabModelManager* pTemplate = GetTemplateModel()) {
         pTemplate->ResetCurrentSheet();
@@ -484,6 +511,7 @@ void CPXTabPageView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
                 pPage->SetSubstitutionOn(1);
     }
     CFOTabPageView::OnBeginPrinting(pDC, pInfo);
+    BeginPrintHistory(pDC, pInfo);
     // Two-sided printing is the document's: set before it starts. The template's "flip on the
     // edge" asks for the long edge when the printer settings name no duplex mode.
     FODevMode dm(m_pJobDevMode);
@@ -596,9 +624,13 @@ void CPXTabPageView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 void CPXTabPageView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
     m_pProgress.reset();
+    EndHtmlOutput();
+    EndImageOutput();
+    EndTextOutput();
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (pTemplate) {
         pTemplate->m_pCurrentPrintPage = nullptr;
+        EndPrintHistory(pDC, pInfo);
         pTemplate->SetCurrentSheet(-1);
         pTemplate->RestoreTableShapes();
         if (VariablePageMode)

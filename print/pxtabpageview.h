@@ -5,11 +5,13 @@
 // orientation and PostScript snippet, and restores the template when it ends. Templates whose
 // page count varies per record print from a plan built for each record group.
 #include "pximposition.h"
+#include "pxoutputrun.h"
 #include "pxrecordplan.h"
 
 #include "view/fotabpageview.h"
 
 #include <memory>
+#include <vector>
 
 class CExtTabModel;
 class CExtTabModelManager;
@@ -18,6 +20,9 @@ class CPen;
 class FOPrintDocumentHooks;
 class FOPrintProgress;
 class FOPrinterBlock;
+class GdiMultiFrameFile;
+class CLNHistoryInfo;
+class CLNHistoryDetail;
 
 // Command ids of printing.
 constexpr UINT ID_PX_FILE_PRINT = 57607;
@@ -26,6 +31,8 @@ constexpr UINT ID_PX_FILE_PRINT_PREVIEW = 57609;
 constexpr UINT ID_PX_FILE_PRINT_SETUP = 57605;
 constexpr UINT ID_PX_DIRECT_PRINT = 32812;
 constexpr UINT ID_PX_PRINT_TEST = 32814;
+constexpr UINT ID_PX_SPLIT_PRINT = 32832;
+constexpr UINT ID_PX_SHOW_HISTORY = 32809;
 // "The printer supports up to 65,535 sheets of paper each time."
 constexpr UINT IDS_PX_PAGE_LIMIT = 3535;
 
@@ -52,8 +59,8 @@ public:
     // state, then the preview of the printed pages.
     void OnFilePrintPreviewChecked();
     // Direct print (32812): the print state in direct mode, then 57608 to the main window (or
-    // this view without one).
-    void StartDirectPrint();
+    // this view without one). FALSE when no job could start.
+    BOOL StartDirectPrint();
     // The first record group with all its pages and copies, then 57608.
     void PrintTest();
     // Direct print (57608): the print loop without the print dialog.
@@ -116,6 +123,97 @@ public:
     void PrepareRecordPlanPage(CDC* pDC, CPrintInfo* pInfo);
     const PXPagePlan& GetPagePlan() const { return m_plan; }
 
+    // ---- Output runs: BeginDataOutput, then per record PrepareOutputRecord and the Export
+    // operations, then EndDataOutput. Each output does nothing unless its step flag is set.
+    // FALSE when no record is selected (nothing changes then).
+    BOOL BeginDataOutput();
+    // The record group at the 0-based index within the selection becomes current.
+    void PrepareOutputRecord(int nRecordIndex);
+    // The template's design state back; answers 1.
+    int EndDataOutput();
+    // The file name of a record from a pattern: "[name]" tokens expanded, else the serial
+    // number (nNumber, padded to the digits of the selected count) before the last "."; with
+    // bHtml an empty expansion gives "Page_<number>.htm". Illegal characters are replaced.
+    CString MakeRecordFileName(const CString& strPattern, int nRecordIndex, int nNumber, BOOL bHtml);
+
+    // ---- The image encoders: BMP, JPEG, GIF, TIFF, PNG
+    void LoadImageEncoders();
+    FOCodecClsid GetEncoderClsid(const CString& strFormat);
+    // "." and the encoder's default extension; "." alone for an unknown format.
+    CString GetEncoderExtension(const CString& strFormat);
+    static BOOL IsTiffFormat(const CString& strFormat);
+    // The MIME type of an encoder's class id; empty for none.
+    CString GetEncoderMimeType(const FOCodecClsid& clsid);
+    int GetEncoderLoadCount() const { return m_nEncoderLoads; }
+
+    // ---- Page images (step flag 1)
+    int BeginImageOutput();
+    int ExportRecordAsImage(int nRecordIndex);
+    void EndImageOutput();
+    // Every printing layout page of the record (each of its output pages) into a file; with
+    // several layout pages the name gets "_(page)(k + 1)" before its extension. Multi-frame:
+    // the pages become the frames of the first file. TRUE when all were written.
+    BOOL WritePageImages(int nRecordIndex, const CString& strFile, CStringArray* pWritten, ImageSaveSettings* pSettings,
+                         BOOL bMultiFrame);
+    BOOL RenderPageImage(CExtTabModel* pPage, const CString& strFile, ImageSaveSettings* pSettings, BOOL bMultiFrame,
+                         std::unique_ptr<GdiMultiFrameFile>* ppMulti);
+    // The page's area-export images for the record; 0 without a prepared area export.
+    int ExportAreaImage(CExtTabModel* pPage, int nRecordIndex);
+    BOOL WriteAreaImages(int nRecordIndex, const CString& strFile, CStringArray* pWritten, ImageSaveSettings* pSettings,
+                         BOOL bMultiFrame);
+    BOOL RenderAreaImage(CExtTabModel* pPage, const CString& strFile, ImageSaveSettings* pSettings, BOOL bMultiFrame,
+                         std::unique_ptr<GdiMultiFrameFile>* ppMulti);
+
+    // ---- HTML pages (step flag 2)
+    int BeginHtmlOutput();
+    int ExportRecordAsHtml(int nRecordIndex);
+    void EndHtmlOutput();
+    // One page file per printing layout page; 1 when all were written, 0 at the first failure.
+    int WriteHtmlPages(int nRecordIndex, const CString* pFile, const CString* pWebLink, ImageSaveSettings* pSettings,
+                       CStringArray* pWritten);
+    // "nav.htm" in the folder and "View.htm" in its parent; the path of "View.htm", or empty
+    // (nothing written for no pages).
+    CString WriteHtmlFrameset(const CString& strFolder, const CStringArray* pPages);
+
+    // ---- Message text files (step flag 3)
+    int BeginTextOutput();
+    int ExportRecordAsText(int nRecordIndex);
+    void EndTextOutput();
+    void ClearTextOutputItems();
+    // Takes the item over.
+    void AddTextOutputItem(TextOutputItem* pItem);
+    const std::vector<std::unique_ptr<TextOutputItem>>& GetTextOutputItems() const { return m_textItems; }
+
+    // ---- Print history (printer DCs only, never a preview)
+    // The summary file's path, fixed at start-up; ClosePrintHistory has nothing to close.
+    static void OpenPrintHistory();
+    static void ClosePrintHistory();
+    static CString GetPrintHistorySummaryPath();
+    void BeginPrintHistory(CDC* pDC, CPrintInfo* pInfo);
+    void WritePrintHistoryRecord(CDC* pDC, CPrintInfo* pInfo, int nRecordIndex);
+    void EndPrintHistory(CDC* pDC, CPrintInfo* pInfo);
+    // Opens the last job's detail file, or the summary file.
+    void ShowPrintHistory();
+    const CString& GetLastDetailIdentify() const { return m_strLastDetailId; }
+
+    // ---- Split print and the workflow check
+    // Prints records nFrom..nTo (1-based) in parts of nSize records (rule 0) or one part per
+    // value of the field (rule 1), each part nCopies times, named after strName.
+    void SplitPrint(int nFrom, int nTo, int nRule, int nSize, const CString& strField, const CString& strName,
+                    int nCopies);
+    // "#RANGE#" -> "-(first-last)", "[name]" tokens of the first record, "." -> "-"; the
+    // selection becomes the part.
+    CString ExpandSplitPartName(const CString& strName, int nFirst, int nLast);
+    // Split Print (32832): the dialog, then SplitPrint.
+    void OnSplitPrint();
+    // The workflow diagram's steps checked; the step flags and message items set. FALSE after
+    // showing the first problem.
+    BOOL ValidateWorkflowRun();
+
+    CStringArray WrittenHtmlPages;
+    CStringArray WrittenPageImages;
+    CStringArray WrittenAreaImages;
+
     // ---- Device seams: the printer's device mode is changed and PostScript passed through
     // here (a printer DC only).
     virtual BOOL ResetPrinterDC(CDC* pDC, CPrintInfo* pInfo);
@@ -139,6 +237,10 @@ public:
     int SplitActive = 0;
     int SplitNaming = 0;
     CString SplitPartName;
+    CString ExpandedPartName;
+    int SplitFirstRecord = 0;
+    int SplitLastRecord = 0;
+    // print, image, page (HTML), message steps
     int WorkflowSteps[4] = {0, 0, 0, 0};
 
     // Record-plan mode.
@@ -185,4 +287,23 @@ protected:
     int m_nSelectedUnit = -1;
     // The page's device mode at the job's start: ResetDC goes through it.
     FOPrinterBlock* m_pJobDevMode = nullptr;
+
+    // Output runs
+    void RunRecordOutputs(CExtTabModel* pPage, int nRecordIndex);
+    // The group whose outputs were written last in this job: its copies write them once.
+    int m_nLastOutputGroup = -1;
+    std::vector<std::unique_ptr<CFOImageCodecInfo>> m_encoders;
+    int m_nEncoderLoads = 0;
+    // The selected records of the run (the digits of serial numbers).
+    int m_nOutputCount = 0;
+    std::vector<std::unique_ptr<TextOutputItem>> m_textItems;
+    // The job's history: info, detail (with history fields) and the open detail file.
+    std::unique_ptr<CLNHistoryInfo> m_pHistoryInfo;
+    std::unique_ptr<CLNHistoryDetail> m_pHistoryDetail;
+    CString m_strDetailPath;
+    int m_nDetailFile = -1;
+    // The printed pages of the record group whose history line comes next.
+    int m_nHistoryFirstPage = 0;
+    int m_nHistoryLastPage = 0;
+    CString m_strLastDetailId;
 };

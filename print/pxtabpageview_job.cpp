@@ -183,6 +183,7 @@ void CPXTabPageView::DrawSheetCells(CDC* pDC, CExtTabModel* pPage, const CRect& 
     pPage->SetDrawListFlag(1);
 
     int nGroup = -1;
+    int nOutputGroup = -1;
     const auto drawCell = [&]() {
         ClipCellToLabelShape(pDC, pPage);
         pPage->DrawAfterShapes(pDC, rcSheet);
@@ -230,8 +231,17 @@ void CPXTabPageView::DrawSheetCells(CDC* pDC, CExtTabModel* pPage, const CRect& 
                     if (nIndex < order.GetSize())
                         bFilled = pTemplate->SelectPrintListSheet(pPage, order[nIndex], ReprintGroups, nGroup);
                 }
-                if (bFilled)
+                if (bFilled) {
                     drawCell();
+                    const int nCellGroup = VariablePageMode ? m_nCurrentGroup : nGroup;
+                    if (pPage->IsAreaExportPrepared())
+                        ExportAreaImage(pPage, nCellGroup);
+                    // Every record of the sheet gets its history line, from the first layout page.
+                    if (!VariablePageMode && nCellGroup >= 0 && pTemplate->GetTemplatePage(0) == pPage) {
+                        m_nHistoryFirstPage = m_nHistoryLastPage = p;
+                        WritePrintHistoryRecord(pDC, pInfo, nCellGroup);
+                    }
+                }
                 DrawCellMarks(pDC, pPage, nColumns, nRows, c, r, pPage->GetCanvasRect(), bBack);
                 if (c + 1 < nColumns) {
                     const int dx = PxCarryStep(w + CellGapX, dCarryX);
@@ -255,6 +265,13 @@ void CPXTabPageView::DrawSheetCells(CDC* pDC, CExtTabModel* pPage, const CRect& 
                 pTemplate->SelectPrintListSheet(pPage, s, ReprintGroups, nGroup);
                 m_nSelectedUnit = s;
             }
+            // The first layout page writes the group's history line and its outputs.
+            if (pPage->GetTemplate()->GetTemplatePage(0) == pPage && nGroup >= 0) {
+                nOutputGroup = nGroup;
+                m_nHistoryFirstPage = s * P + 1;
+                m_nHistoryLastPage = (s + 1) * P;
+                WritePrintHistoryRecord(pDC, pInfo, nGroup);
+            }
         }
         drawCell();
         pPage->OffsetAll(CSize(-calibration.cx, -calibration.cy));
@@ -264,6 +281,20 @@ void CPXTabPageView::DrawSheetCells(CDC* pDC, CExtTabModel* pPage, const CRect& 
     pPage->ClearDrawList();
     pDC->SelectClipRgn(nullptr);
     DrawBandShapes(pDC, pPage, rcSheet);
+    if (nOutputGroup >= 0)
+        RunRecordOutputs(pPage, nOutputGroup);
+}
+
+void CPXTabPageView::RunRecordOutputs(CExtTabModel* pPage, int nRecordIndex)
+{
+    if (nRecordIndex == m_nLastOutputGroup)
+        return;
+    m_nLastOutputGroup = nRecordIndex;
+    ExportRecordAsHtml(nRecordIndex);
+    ExportRecordAsImage(nRecordIndex);
+    ExportRecordAsText(nRecordIndex);
+    if (pPage && pPage->IsAreaExportPrepared())
+        ExportAreaImage(pPage, nRecordIndex);
 }
 
 void CPXTabPageView::ClipCellToLabelShape(CDC* pDC, CExtTabModel* pPage)
@@ -560,6 +591,13 @@ void CPXTabPageView::PrepareRecordPlanPage(CDC* pDC, CPrintInfo* pInfo)
         PlanFirstPage = PlanEndPage;
         PlanEndPage = PlanFirstPage + static_cast<int>(m_plan.size());
         pTemplate->m_nRecordPages = PlanLength;
+        if (!m_plan.empty()) {
+            // The group's outputs, named by its index as in the normal mode.
+            RunRecordOutputs(nullptr, m_nCurrentGroup);
+            m_nHistoryFirstPage = PlanFirstPage + 1;
+            m_nHistoryLastPage = PlanEndPage;
+            WritePrintHistoryRecord(pDC, pInfo, m_nCurrentGroup);
+        }
     }
     const long long i = static_cast<long long>(p) - PlanFirstPage - 1;
     if (i < 0 || i >= static_cast<long long>(m_plan.size())) {

@@ -8,7 +8,7 @@ packages=(
   libcups2-dev libgif-dev zlib1g-dev libpng-dev libjpeg-dev libsqlite3-dev libpugixml-dev libminizip-dev libfreexl-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-wqy-zenhei
   poppler-utils ghostscript imagemagick
-  qt6-image-formats-plugins libtiff-dev gifsicle
+  qt6-image-formats-plugins libtiff-dev libtiff-tools gifsicle
   cups cups-ipp-utils libxml2-utils xvfb xauth xdotool xclip python3 python3-stdnum netpbm
   libzint-dev zint libzxing-dev zbar-tools socat iproute2 xxd python3-html5lib rlpr sqlite3
   libfreetype-dev libuemf-dev libemf2svg-dev emf2svg librsvg2-bin qt6-svg-dev libgeos-dev

@@ -88,8 +88,47 @@ Fmt Choose(LPCTSTR file, LPCTSTR mime)
     return FromName(ToQ(file));
 }
 
-// Dots per inch to 1/100, which recovers whole resolutions stored as dots per metre.
-double Dpi(int dotsPerMeter) { return dotsPerMeter > 0 ? std::round(dotsPerMeter * 2.54) / 100.0 : 96.0; }
+// Dots per inch to 1/100; within 1/50 of a whole number, the whole number (a whole resolution
+// stored as rounded dots per metre, 144 dpi as 5669, comes back whole).
+double Dpi(int dotsPerMeter)
+{
+    if (dotsPerMeter <= 0)
+        return 96.0;
+    const double dpi = dotsPerMeter * 0.0254;
+    return std::abs(dpi - std::round(dpi)) < 0.02 ? std::round(dpi) : std::round(dotsPerMeter * 2.54) / 100.0;
+}
+
+// One frame as the next directory of the file; nPages 0 writes no page tags (a lone frame),
+// nPages -1 tags a page of a file whose page count is not known yet.
+bool WriteTiffFrame(TIFF* tif, const QImage& src, int nIndex, int nPages)
+{
+    const QImage img = src.convertToFormat(src.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    const int spp = src.hasAlphaChannel() ? 4 : 3;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(img.width()));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(img.height()));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    if (spp == 4) {
+        const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(Dpi(src.dotsPerMeterX())));
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(Dpi(src.dotsPerMeterY())));
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    if (nPages != 0) {
+        TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        TIFFSetField(tif, TIFFTAG_PAGENUMBER, uint16_t(nIndex), uint16_t(nPages < 0 ? 0 : nPages));
+    }
+    bool ok = true;
+    for (int y = 0; y < img.height() && ok; ++y)
+        ok = TIFFWriteScanline(tif, const_cast<uchar*>(img.constScanLine(y)), uint32_t(y), 0) >= 0;
+    return ok && TIFFWriteDirectory(tif);
+}
 
 bool WriteTiff(const std::vector<QImage>& frames, const QString& file)
 {
@@ -97,36 +136,9 @@ bool WriteTiff(const std::vector<QImage>& frames, const QString& file)
     if (!tif)
         return false;
     bool ok = true;
-    for (const QImage& src : frames) {
-        const QImage img = src.convertToFormat(src.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-        const int spp = src.hasAlphaChannel() ? 4 : 3;
-        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(img.width()));
-        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(img.height()));
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-        TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-        if (spp == 4) {
-            const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
-            TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
-        }
-        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-        TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(Dpi(src.dotsPerMeterX())));
-        TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(Dpi(src.dotsPerMeterY())));
-        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
-        if (frames.size() > 1) {
-            TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-            TIFFSetField(tif, TIFFTAG_PAGENUMBER, uint16_t(&src - frames.data()), uint16_t(frames.size()));
-        }
-        for (int y = 0; y < img.height() && ok; ++y)
-            ok = TIFFWriteScanline(tif, const_cast<uchar*>(img.constScanLine(y)), uint32_t(y), 0) >= 0;
-        if (!ok || !TIFFWriteDirectory(tif)) {
-            ok = false;
-            break;
-        }
-    }
+    const int nPages = frames.size() > 1 ? int(frames.size()) : 0;
+    for (std::size_t i = 0; i < frames.size() && ok; ++i)
+        ok = WriteTiffFrame(tif, frames[i], int(i), nPages);
     TIFFClose(tif);
     return ok;
 }
@@ -317,4 +329,79 @@ BOOL GdiLoadImageFrames(LPCTSTR lpszFileName, std::vector<QImage>& frames, CStri
         frames.push_back(img.convertToFormat(QImage::Format_ARGB32));
     }
     return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------
+// A file of frames written one by one
+
+struct GdiMultiFrameFile::State {
+    Fmt fmt = Fmt::None;
+    QString file;
+    TIFF* tif = nullptr;
+    std::vector<QImage> frames;  // kept for formats written whole at the end
+    int nFrames = 0;
+    bool bFailed = false;
+};
+
+GdiMultiFrameFile::GdiMultiFrameFile() = default;
+
+GdiMultiFrameFile::~GdiMultiFrameFile() { Close(); }
+
+BOOL GdiMultiFrameFile::Open(LPCTSTR lpszFileName, LPCTSTR lpszMimeType)
+{
+    Close();
+    if (!lpszFileName || !*lpszFileName)
+        return FALSE;
+    GdiEnsureApplication();
+    auto p = std::make_unique<State>();
+    p->fmt = Choose(lpszFileName, lpszMimeType);
+    p->file = ToQ(lpszFileName);
+    if (p->fmt == Fmt::None)
+        return FALSE;
+    if (p->fmt == Fmt::Tiff) {
+        p->tif = TIFFOpen(QFile::encodeName(p->file).constData(), "w");
+        if (!p->tif)
+            return FALSE;
+    }
+    m_p = std::move(p);
+    return TRUE;
+}
+
+BOOL GdiMultiFrameFile::AddFrame(const QImage& image)
+{
+    if (!m_p || m_p->bFailed || image.isNull())
+        return FALSE;
+    if (m_p->tif) {
+        // The page count is not known while frames come: each frame's page tag counts 0 pages.
+        if (!WriteTiffFrame(m_p->tif, image, m_p->nFrames, -1)) {
+            m_p->bFailed = true;
+            return FALSE;
+        }
+    } else {
+        m_p->frames.push_back(image);
+    }
+    ++m_p->nFrames;
+    return TRUE;
+}
+
+int GdiMultiFrameFile::GetFrameCount() const { return m_p ? m_p->nFrames : 0; }
+
+BOOL GdiMultiFrameFile::Close()
+{
+    if (!m_p)
+        return FALSE;
+    std::unique_ptr<State> p = std::move(m_p);
+    bool ok = !p->bFailed && p->nFrames > 0;
+    if (p->tif) {
+        TIFFClose(p->tif);
+        // An incomplete file is not left behind.
+        if (!ok)
+            QFile::remove(p->file);
+    } else if (ok) {
+        if (p->fmt == Fmt::Gif)
+            ok = WriteGif(p->frames, p->file, 10);
+        else
+            ok = GdiSaveImageFile(p->frames.back(), FromQ(p->file).GetString(), nullptr);
+    }
+    return ok ? TRUE : FALSE;
 }

@@ -5,6 +5,7 @@
 #include "afxtypes.h"
 #include "cstring.h"
 
+#include <memory>
 #include <vector>
 
 class QImage;
@@ -27,3 +28,27 @@ constexpr int GdiMaxImageFrames = 10000;
 // format, and only BMP, JPEG, PNG, TIFF and GIF are read; a frame past the limits above is
 // refused before it is decoded. On failure the reason, naming the file, goes to pstrError.
 BOOL GdiLoadImageFrames(LPCTSTR lpszFileName, std::vector<QImage>& frames, CString* pstrError = nullptr);
+
+// A picture file whose frames come one at a time: a TIFF gets each frame as its next page at
+// once; a GIF (animated) and the single-frame types are written when the file is closed (the
+// last frame for the single-frame types). Failures answer FALSE; the file is complete once
+// Close answers TRUE (the destructor closes it too).
+class GdiMultiFrameFile {
+public:
+    GdiMultiFrameFile();
+    ~GdiMultiFrameFile();
+    GdiMultiFrameFile(const GdiMultiFrameFile&) = delete;
+    GdiMultiFrameFile& operator=(const GdiMultiFrameFile&) = delete;
+
+    // The type by MIME type or, without one, by the file's extension.
+    BOOL Open(LPCTSTR lpszFileName, LPCTSTR lpszMimeType = nullptr);
+    BOOL IsOpen() const { return m_p != nullptr; }
+    BOOL AddFrame(const QImage& image);
+    int GetFrameCount() const;
+    // FALSE when nothing was added or a frame failed.
+    BOOL Close();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_p;
+};

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -230,3 +231,49 @@ TEST(ImageCodecs, FilesReadByContentWithinTheirStatedSize)
         EXPECT_EQ(bitmap.GetLastStatus(), c.bytes ? Gdiplus::UnknownImageFormat : Gdiplus::FileNotFound);
     }
 }
+
+namespace {
+
+// Frames written one at a time: a TIFF has each as a page at once, a GIF gets them at Close;
+// a whole resolution stored as rounded dots per metre comes back whole.
+TEST(GdiMultiFrameFile, FramesComeOneByOne)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        int nWantFrames;
+        bool bDpi;
+    };
+    const Case cases[] = {{"pages.tif", 3, true}, {"anim.gif", 3, false}, {"one.png", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString strFile = CString::FromUtf8(dir.filePath(QString::fromLatin1(c.name)).toStdString());
+        GdiMultiFrameFile file;
+        ASSERT_TRUE(file.Open(strFile.GetString()));
+        for (int i = 0; i < 3; ++i) {
+            QImage img(8 + i, 6, QImage::Format_ARGB32);
+            img.fill(qRgb(40 * i, 100, 200));
+            img.setDotsPerMeterX(5669);  // 144 dpi, rounded
+            img.setDotsPerMeterY(5669);
+            ASSERT_TRUE(file.AddFrame(img));
+        }
+        EXPECT_EQ(file.GetFrameCount(), 3);
+        ASSERT_TRUE(file.Close());
+        EXPECT_FALSE(file.Close());
+        std::vector<QImage> frames;
+        ASSERT_TRUE(GdiLoadImageFrames(strFile.GetString(), frames));
+        ASSERT_EQ(static_cast<int>(frames.size()), c.nWantFrames);
+        if (c.bDpi)
+            EXPECT_EQ(qRound(frames.back().dotsPerMeterX() * 0.0254), 144);
+    }
+    // Nothing added, an unknown type, a folder that is not there.
+    GdiMultiFrameFile empty;
+    ASSERT_TRUE(empty.Open(CString::FromUtf8(dir.filePath(QStringLiteral("none.tif")).toStdString()).GetString()));
+    EXPECT_FALSE(empty.Close());
+    GdiMultiFrameFile unknown;
+    EXPECT_FALSE(unknown.Open(u"x.webp"));
+    GdiMultiFrameFile missing;
+    EXPECT_FALSE(missing.Open(CString::FromUtf8(dir.filePath(QStringLiteral("no/such.tif")).toStdString()).GetString()));
+}
+
+}  // namespace

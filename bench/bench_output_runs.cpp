@@ -1,0 +1,141 @@
+// The print view's output runs over the bundled sample with generated data of 1,000 and 10,000
+// records: page images (PNG, 300 dpi) and HTML pages, one record per iteration, in records per
+// second. Records are visited with a large stride; the cost per record must not grow with the
+// data.
+#include "barcode/pxbarcodeshapeex.h"
+#include "bench_canvas_page.h"
+#include "bench_tempfolder.h"
+#include "figures/forectshape.h"
+#include "manager/extabmodelmanager.h"
+#include "page/extabmodel.h"
+#include "pxtabpageview.h"
+#include "table/fotableshape.h"
+#include "vdp/pxvdpsupport.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+void OrEnsureApplication()
+{
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench_output_runs";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+struct OrRun {
+    std::string folder;
+    std::unique_ptr<CExtTabModelManager> tmpl;
+    std::unique_ptr<CPXTabPageView> view;
+};
+
+// The sample over n generated records with a view in data mode, made once per size.
+OrRun& OrData(int nRecords)
+{
+    // Never destroyed: at exit the templates would outlive the globals of the model.
+    static auto& cache = *new std::map<int, OrRun>;
+    auto it = cache.find(nRecords);
+    if (it != cache.end())
+        return it->second;
+    OrEnsureApplication();
+    FORegisterFigureShapes();
+    FORegisterBarcodeShapes();
+    FORegisterTableShapes();
+    FORegisterVdpShapes();
+    OrRun& d = cache[nRecords];
+    d.folder = BenchTempFolder("bench-output-runs") + "/" + std::to_string(nRecords);
+    std::filesystem::create_directories(d.folder);
+    const std::string csv = d.folder + "/records.csv";
+    {
+        std::ofstream out(csv, std::ios::binary);
+        out << "Name,Order,Amount,City,Country\n";
+        for (int i = 0; i < nRecords; ++i)
+            out << "Customer " << i << ",B-" << (100000 + i) << ',' << (i % 997) << '.' << (i % 100) << ",City "
+                << (i % 311) << ",Country " << (i % 53) << '\n';
+    }
+    d.tmpl = std::make_unique<CExtTabModelManager>();
+    if (!d.tmpl->LoadFromFile(CString::FromUtf8(BenchSampleTemplatePath()))) {
+        std::fprintf(stderr, "bench_output_runs: cannot read the sample: %s\n", d.tmpl->GetFileError().ToUtf8().c_str());
+        std::abort();
+    }
+    if (d.tmpl->GetSourceManager().AddNewVDPConnect(CString::FromUtf8(csv)) != 1) {
+        std::fprintf(stderr, "bench_output_runs: cannot connect %s\n", csv.c_str());
+        std::abort();
+    }
+    CPXTemplateProperty& prop = d.tmpl->GetTemplateProperty();
+    prop.SelectionMode = CPXTemplateProperty::kSelectAllRecords;
+    prop.m_strImageFolder = CString::FromUtf8(d.folder + "/img");
+    prop.m_strImageNamePattern = u"page.png";
+    prop.m_strImageFormat = u"PNG";
+    prop.m_nImageWidth = 300;
+    prop.m_nImageHeight = 300;
+    prop.m_strWebFolder = CString::FromUtf8(d.folder + "/web");
+    prop.m_strWebNamePattern = u"page.htm";
+    prop.m_strWebImageFormat = u"PNG";
+    d.view = std::make_unique<CPXTabPageView>();
+    d.view->SetTemplateModel(d.tmpl.get());
+    d.view->SetPageModel(d.tmpl->GetTemplatePage(0));
+    d.view->WorkflowSteps[1] = 1;
+    d.view->WorkflowSteps[2] = 1;
+    if (!d.view->BeginDataOutput() || d.tmpl->CountSelectedRecords() != nRecords) {
+        std::fprintf(stderr, "bench_output_runs: %d records selected of %d\n", d.tmpl->CountSelectedRecords(), nRecords);
+        std::abort();
+    }
+    d.view->BeginImageOutput();
+    d.view->BeginHtmlOutput();
+    return d;
+}
+
+constexpr int kOrStride = 7919;  // a prime: every record is reached in turn
+
+template <int (CPXTabPageView::*Export)(int)>
+void OrExport(benchmark::State& state, const char* pszWhat)
+{
+    const int n = static_cast<int>(state.range(0));
+    OrRun& d = OrData(n);
+    int nRecord = 0;
+    for (auto _ : state) {
+        d.view->PrepareOutputRecord(nRecord);
+        if (((*d.view).*Export)(nRecord) != 1) {
+            state.SkipWithError(pszWhat);
+            break;
+        }
+        nRecord = static_cast<int>((static_cast<long long>(nRecord) + kOrStride) % n);
+    }
+    // The written lists only grow during a run; they are not part of the next size's run.
+    d.view->WrittenPageImages.RemoveAll();
+    d.view->WrittenHtmlPages.RemoveAll();
+    state.counters["records/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_PageImagesPng300(benchmark::State& state)
+{
+    OrExport<&CPXTabPageView::ExportRecordAsImage>(state, "page image not written");
+}
+void BM_HtmlPages(benchmark::State& state)
+{
+    OrExport<&CPXTabPageView::ExportRecordAsHtml>(state, "HTML page not written");
+}
+
+}  // namespace
+
+BENCHMARK(BM_PageImagesPng300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageImagesPng300)->Arg(10000)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HtmlPages)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HtmlPages)->Arg(10000)->Iterations(2000)->Unit(benchmark::kMillisecond);

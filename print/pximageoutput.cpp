@@ -1,0 +1,292 @@
+// Page images: each printing layout page of a record drawn off-screen at the chosen resolution
+// into an ARGB bitmap that carries that resolution, saved by the chosen encoder; TIFF pages of
+// one record can become the frames of one file. Area images: the area-export shape's part of
+// a page, written while printing.
+#include "pxtabpageview.h"
+
+#include "dc.h"
+#include "gdiobj.h"
+#include "imagecodec.h"
+#include "manager/extabmodelmanager.h"
+#include "page/extabmodel.h"
+#include "page/focomplist.h"
+#include "programfolders.h"
+#include "property/fopropids.h"
+#include "shape/fodrawshape.h"
+#include "shellopen.h"
+#include "support/foglobals.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The screen's dots per inch, read once.
+double g_pxImgScreenDpiX = 0;
+double g_pxImgScreenDpiY = 0;
+
+void PxImgEnsureScreenDpi()
+{
+    if (g_pxImgScreenDpiX > 0 && g_pxImgScreenDpiY > 0)
+        return;
+    CImageDC dc(1, 1);
+    g_pxImgScreenDpiX = std::max(dc.GetDeviceCaps(LOGPIXELSX), 1);
+    g_pxImgScreenDpiY = std::max(dc.GetDeviceCaps(LOGPIXELSY), 1);
+}
+
+// A folder text with one trailing separator.
+CString PxImgFolder(const CString& strFolder)
+{
+    if (strFolder.IsEmpty() || strFolder.Right(1) == u"/" || strFolder.Right(1) == u"\\")
+        return strFolder;
+    return strFolder + u"/";
+}
+
+// "_(page)(k)" before the extension of the file name.
+CString PxImgDecorate(const CString& strFile, int nPage, int nSub)
+{
+    CString strTag;
+    strTag.Format(u"_(%d)(%d)", nPage, nSub);
+    const int nSep = std::max(strFile.ReverseFind(u'/'), strFile.ReverseFind(u'\\'));
+    const int nDot = strFile.ReverseFind(u'.');
+    if (nDot <= nSep)
+        return strFile + strTag;
+    return strFile.Left(nDot) + strTag + strFile.Mid(nDot);
+}
+
+int PxImgDotsPerMeter(int nDpi) { return static_cast<int>(std::lround(nDpi / 0.0254)); }
+
+// The drawn bitmap saved as a file, or as the next frame of the multi-frame file.
+BOOL PxImgSave(const QImage& image, const CString& strFile, const CString& strMime, BOOL bMultiFrame,
+               std::unique_ptr<GdiMultiFrameFile>* ppMulti)
+{
+    if (strMime.IsEmpty())
+        return FALSE;
+    if (!bMultiFrame || !ppMulti)
+        return GdiSaveImageFile(image, strFile.GetString(), strMime.GetString());
+    if (!*ppMulti) {
+        auto pMulti = std::make_unique<GdiMultiFrameFile>();
+        if (!pMulti->Open(strFile.GetString(), strMime.GetString()))
+            return FALSE;
+        *ppMulti = std::move(pMulti);
+    }
+    return (*ppMulti)->AddFrame(image);
+}
+
+// A bitmap of the rectangle (logical units) at the settings' resolution, white, with the
+// mapping that draws the rectangle onto it; null when the size has no pixels.
+std::unique_ptr<CImageDC> PxImgSurface(const CRect& rc, const ImageSaveSettings& settings)
+{
+    PxImgEnsureScreenDpi();
+    const int w = static_cast<int>(rc.Width() * static_cast<double>(settings.nResolutionX) / g_pxImgScreenDpiX);
+    const int h = static_cast<int>(rc.Height() * static_cast<double>(settings.nResolutionY) / g_pxImgScreenDpiY);
+    if (w <= 0 || h <= 0 || 1LL * w * h > (64LL << 20))
+        return nullptr;
+    auto pDC = std::make_unique<CImageDC>(w, h, 96, RGB(255, 255, 255));
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    pDC->SetWindowOrg(rc.left, rc.top);
+    pDC->SetWindowExt(rc.Width(), rc.Height());
+    pDC->SetViewportOrg(0, 0);
+    pDC->SetViewportExt(w, h);
+    return pDC;
+}
+
+QImage PxImgTake(CImageDC& dc, const ImageSaveSettings& settings)
+{
+    const QImage* pImage = dc.GetBitmap().GetImage();
+    if (!pImage)
+        return QImage();
+    QImage image = pImage->convertToFormat(QImage::Format_ARGB32);
+    image.setDotsPerMeterX(PxImgDotsPerMeter(settings.nResolutionX));
+    image.setDotsPerMeterY(PxImgDotsPerMeter(settings.nResolutionY));
+    return image;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The run's image output
+
+int CPXTabPageView::BeginImageOutput()
+{
+    WrittenPageImages.RemoveAll();
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!WorkflowSteps[1] || !pTemplate)
+        return 0;
+    m_nOutputCount = pTemplate->CountSelectedRecords();
+    const CString strFolder = PxImgFolder(pTemplate->GetTemplateProperty().m_strImageFolder);
+    EnsureFolderExists(strFolder);
+    EnsureFolderExists(strFolder + u"Pellarion");
+    return 1;
+}
+
+int CPXTabPageView::ExportRecordAsImage(int nRecordIndex)
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!WorkflowSteps[1] || !pTemplate)
+        return 0;
+    const CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
+    const CString strName = MakeRecordFileName(prop.m_strImageNamePattern, nRecordIndex, nRecordIndex, FALSE);
+    // A name made of record values stays in the output folder.
+    if (!PXIsPlainFileName(strName) || prop.m_strImageFolder.IsEmpty())
+        return 0;
+    ImageSaveSettings settings;
+    settings.clsid = GetEncoderClsid(prop.m_strImageFormat);
+    settings.nResolutionX = std::max(prop.m_nImageWidth, 1);
+    settings.nResolutionY = std::max(prop.m_nImageHeight, 1);
+    const CString strFile = PxImgFolder(prop.m_strImageFolder) + u"Pellarion/" + strName;
+    return WritePageImages(nRecordIndex, strFile, &WrittenPageImages, &settings, IsTiffFormat(prop.m_strImageFormat))
+               ? 1
+               : 0;
+}
+
+void CPXTabPageView::EndImageOutput()
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!WorkflowSteps[1] || !pTemplate || IsBatchPrint())
+        return;
+    ShellOpen(PxImgFolder(pTemplate->GetTemplateProperty().m_strImageFolder) + u"Pellarion");
+}
+
+BOOL CPXTabPageView::WritePageImages(int /*nRecordIndex*/, const CString& strFile, CStringArray* pWritten,
+                                     ImageSaveSettings* pSettings, BOOL bMultiFrame)
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pTemplate || !pSettings)
+        return FALSE;
+    const int nRecord = PXCurrentRecordOf(*pTemplate);
+    const int nLayouts = pTemplate->GetPageCount();
+    std::unique_ptr<GdiMultiFrameFile> pMulti;
+    for (int p = 1; p <= nLayouts; ++p) {
+        CExtTabModel* pPage = pTemplate->GetTemplatePage(p - 1);
+        if (!pPage || pPage->m_nConditionResult == 0)
+            continue;
+        const int n = std::max(pPage->ComputeRecordPageCount(std::max(nRecord, 0), 1), 1);
+        for (int k = 1; k <= n; ++k) {
+            pTemplate->SelectShapeFilesForPage(pPage, k);
+            const CString strPageFile = nLayouts > 1 ? PxImgDecorate(strFile, p, k + 1) : strFile;
+            if (!RenderPageImage(pPage, strPageFile, pSettings, bMultiFrame, &pMulti))
+                return FALSE;
+            if (pWritten)
+                pWritten->Add(GetFileNameFromPath(strPageFile));
+        }
+        // The page shows its record's first files again (a job prints it after this).
+        if (n > 1)
+            pTemplate->SelectShapeFilesForPage(pPage, 1);
+    }
+    // Closing completes the multi-frame file.
+    return !pMulti || pMulti->Close();
+}
+
+BOOL CPXTabPageView::RenderPageImage(CExtTabModel* pPage, const CString& strFile, ImageSaveSettings* pSettings,
+                                     BOOL bMultiFrame, std::unique_ptr<GdiMultiFrameFile>* ppMulti)
+{
+    if (!pPage || !pSettings)
+        return FALSE;
+    CRect rc = pPage->GetCanvasRect();
+    rc.NormalizeRect();
+    std::unique_ptr<CImageDC> pDC = PxImgSurface(rc, *pSettings);
+    if (!pDC)
+        return FALSE;
+    // Drawn as on paper: no grid, margin or display marks; the output-drawing flag while the
+    // background and master page are drawn.
+    BOOL bGrid = FALSE, bMargin = FALSE;
+    const BOOL bHasGrid = pPage->GetModelPropBool(bGrid, P_ID_FORM_GRID);
+    const BOOL bHasMargin = pPage->GetModelPropBool(bMargin, P_ID_FORM_MARGIN);
+    if (bHasGrid)
+        pPage->SetModelPropBoolDirect(P_ID_FORM_GRID, FALSE);
+    if (bHasMargin)
+        pPage->SetModelPropBoolDirect(P_ID_FORM_MARGIN, FALSE);
+    const int nOptionA = pPage->GetDisplayOptionA();
+    pPage->SetDisplayOptionA(0);
+    FOGlobalResources& g = FOGetGlobalResources();
+    const BOOL bWasOutput = g.m_bRenderToBitmap;
+    g.m_bRenderToBitmap = TRUE;
+    pPage->SetCollectRect(rc);
+    pPage->SetDrawListFlag(1);
+    pPage->CollectVisibleShapes(rc);
+    pPage->DrawMasterBand(pDC.get(), rc);
+    g.m_bRenderToBitmap = bWasOutput;
+    pPage->DrawShapesInRectPrint(pDC.get(), rc);
+    pPage->ClearDrawList();
+    pPage->SetDisplayOptionA(nOptionA);
+    if (bHasMargin)
+        pPage->SetModelPropBoolDirect(P_ID_FORM_MARGIN, bMargin);
+    if (bHasGrid)
+        pPage->SetModelPropBoolDirect(P_ID_FORM_GRID, bGrid);
+    const QImage image = PxImgTake(*pDC, *pSettings);
+    if (image.isNull())
+        return FALSE;
+    return PxImgSave(image, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame, ppMulti);
+}
+
+// ---------------------------------------------------------------------------------------
+// Area images
+
+int CPXTabPageView::ExportAreaImage(CExtTabModel* pPage, int nRecordIndex)
+{
+    if (!pPage || !pPage->IsAreaExportPrepared() || !pPage->GetAreaExportShape())
+        return 0;
+    const CPXModelPageProperty& prop = pPage->GetPageProperty();
+    const CString strName = MakeRecordFileName(prop.AreaNamePattern, nRecordIndex, nRecordIndex, FALSE);
+    if (!PXIsPlainFileName(strName) || prop.m_strAreaExportFolder.IsEmpty())
+        return 0;
+    ImageSaveSettings settings;
+    settings.clsid = GetEncoderClsid(prop.m_strImageFormat);
+    settings.nResolutionX = std::max(prop.m_nImageWidth, 1);
+    settings.nResolutionY = std::max(prop.m_nImageHeight, 1);
+    return WriteAreaImages(nRecordIndex, PxImgFolder(prop.m_strAreaExportFolder) + strName, &WrittenAreaImages,
+                           &settings, IsTiffFormat(prop.m_strImageFormat))
+               ? 1
+               : 0;
+}
+
+BOOL CPXTabPageView::WriteAreaImages(int /*nRecordIndex*/, const CString& strFile, CStringArray* pWritten,
+                                     ImageSaveSettings* pSettings, BOOL bMultiFrame)
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pTemplate || !pSettings)
+        return FALSE;
+    const int nRecord = PXCurrentRecordOf(*pTemplate);
+    const int nLayouts = pTemplate->GetPageCount();
+    std::unique_ptr<GdiMultiFrameFile> pMulti;
+    for (int p = 1; p <= nLayouts; ++p) {
+        CExtTabModel* pPage = pTemplate->GetTemplatePage(p - 1);
+        if (!pPage || pPage->m_nConditionResult == 0 || !pPage->GetAreaExportShape())
+            continue;
+        const int n = std::max(pPage->ComputeRecordPageCount(std::max(nRecord, 0), 1), 1);
+        for (int k = 1; k <= n; ++k) {
+            pTemplate->SelectShapeFilesForPage(pPage, k);
+            const CString strPageFile = nLayouts > 1 ? PxImgDecorate(strFile, p, k + 1) : strFile;
+            if (!RenderAreaImage(pPage, strPageFile, pSettings, bMultiFrame, &pMulti))
+                return FALSE;
+            if (pWritten)
+                pWritten->Add(GetFileNameFromPath(strPageFile));
+        }
+        if (n > 1)
+            pTemplate->SelectShapeFilesForPage(pPage, 1);
+    }
+    return !pMulti || pMulti->Close();
+}
+
+BOOL CPXTabPageView::RenderAreaImage(CExtTabModel* pPage, const CString& strFile, ImageSaveSettings* pSettings,
+                                     BOOL bMultiFrame, std::unique_ptr<GdiMultiFrameFile>* ppMulti)
+{
+    if (!pPage || !pSettings || !pPage->GetAreaExportShape())
+        return FALSE;
+    CRect rc = pPage->GetAreaExportShape()->GetBoundRect();
+    rc.NormalizeRect();
+    // The area's top-left becomes the bitmap's origin: the shapes inside are drawn where they
+    // stand, through the mapping, and never moved.
+    std::unique_ptr<CImageDC> pDC = PxImgSurface(rc, *pSettings);
+    if (!pDC)
+        return FALSE;
+    for (CFODrawShape* pShape : FOShapesOf(&pPage->GetAreaExportShapes()))
+        pShape->OnDraw(pDC.get());
+    const QImage image = PxImgTake(*pDC, *pSettings);
+    if (image.isNull())
+        return FALSE;
+    return PxImgSave(image, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame, ppMulti);
+}

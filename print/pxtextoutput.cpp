@@ -1,0 +1,156 @@
+// Message text files: each message step's text template filled for every record and written
+// in the step's code page with CR LF; "View.txt" lists the files written.
+#include "pxtabpageview.h"
+
+#include "codepage.h"
+#include "manager/extabmodelmanager.h"
+#include "programfolders.h"
+#include "shellopen.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+
+#include <string>
+
+namespace {
+
+// Most a text template may hold.
+constexpr qint64 kPxTextMaxBytes = 64LL << 20;
+
+CString PxTextFolder(const CString& strFolder)
+{
+    if (strFolder.IsEmpty() || strFolder.Right(1) == u"/" || strFolder.Right(1) == u"\\")
+        return strFolder;
+    return strFolder + u"/";
+}
+
+CString PxTextFromUtf16(const QByteArray& bytes, qsizetype nFrom, bool bBigEndian)
+{
+    std::u16string s;
+    s.reserve(static_cast<std::size_t>((bytes.size() - nFrom) / 2));
+    for (qsizetype i = nFrom; i + 1 < bytes.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        s.push_back(static_cast<char16_t>(bBigEndian ? (a << 8 | b) : (b << 8 | a)));
+    }
+    return CString(s.c_str(), static_cast<int>(s.size()));
+}
+
+}  // namespace
+
+BOOL ReadTextFileLines(int nCodePage, const CString* pPath, CStringArray* pLines)
+{
+    if (pLines)
+        pLines->RemoveAll();
+    if (!pPath || pPath->IsEmpty() || !pLines)
+        return FALSE;
+    QFile file(QString::fromStdString(pPath->ToUtf8()));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kPxTextMaxBytes)
+        return FALSE;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return FALSE;
+    CString strText;
+    const auto at = [&bytes](qsizetype i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u; };
+    if (at(0) == 0xFF && at(1) == 0xFE)
+        strText = PxTextFromUtf16(bytes, 2, false);
+    else if (at(0) == 0xFE && at(1) == 0xFF)
+        strText = PxTextFromUtf16(bytes, 2, true);
+    else if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF)
+        strText = CString::FromUtf8(std::string(bytes.constData() + 3, static_cast<std::size_t>(bytes.size() - 3)));
+    else if (!MultiByteToWideString(static_cast<UINT>(nCodePage), bytes.constData(),
+                                    static_cast<size_t>(bytes.size()), strText))
+        return FALSE;
+    int nStart = 0;
+    const int nLength = strText.GetLength();
+    while (nStart < nLength) {
+        int nEnd = strText.Find(u'\n', nStart);
+        if (nEnd < 0)
+            nEnd = nLength;
+        CString strLine = strText.Mid(nStart, nEnd - nStart);
+        strLine.TrimRight(u"\r\n");
+        pLines->Add(strLine);
+        nStart = nEnd + 1;
+    }
+    return TRUE;
+}
+
+BOOL WriteTextFileLines(int nCodePage, const CString* pPath, const CStringArray* pLines)
+{
+    if (!pPath || pPath->IsEmpty())
+        return FALSE;
+    std::string bytes;
+    if (pLines)
+        for (INT_PTR i = 0; i < pLines->GetSize(); ++i) {
+            std::string line;
+            if (!WideToMultiByteString(static_cast<UINT>(nCodePage), pLines->GetAt(i), line))
+                return FALSE;
+            bytes += line;
+            bytes += "\r\n";
+        }
+    QSaveFile out(QString::fromStdString(pPath->ToUtf8()));
+    if (!out.open(QIODevice::WriteOnly))
+        return FALSE;
+    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+        !out.flush() || out.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return FALSE;
+    }
+    return out.commit() ? TRUE : FALSE;
+}
+
+int CPXTabPageView::BeginTextOutput()
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!WorkflowSteps[3] || !pTemplate)
+        return 0;
+    m_nOutputCount = pTemplate->CountSelectedRecords();
+    for (const auto& pItem : m_textItems) {
+        pItem->writtenFiles.RemoveAll();
+        // An unreadable template gives empty lines: every record then writes an empty file.
+        ReadTextFileLines(pItem->nCodePage, &pItem->strTemplateFile, &pItem->templateLines);
+    }
+    return 1;
+}
+
+int CPXTabPageView::ExportRecordAsText(int nRecordIndex)
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!WorkflowSteps[3] || !pTemplate)
+        return 0;
+    const int nRecord = PXCurrentRecordOf(*pTemplate);
+    for (const auto& pItem : m_textItems) {
+        // Without a token the serial number keeps each record's file apart.
+        const CString strName = MakeRecordFileName(pItem->strNamePattern, nRecordIndex, nRecordIndex + 1, FALSE);
+        if (!PXIsPlainFileName(strName) || pItem->strOutputFolder.IsEmpty())
+            return 0;
+        const CString strPath = PxTextFolder(pItem->strOutputFolder) + strName;
+        CStringArray lines;
+        for (INT_PTR i = 0; i < pItem->templateLines.GetSize(); ++i)
+            lines.Add(pTemplate->ExpandBracketTokens(nRecord, CString(), pItem->templateLines[i]));
+        if (!WriteTextFileLines(pItem->nCodePage, &strPath, &lines))
+            return 0;
+        pItem->writtenFiles.Add(strPath);
+    }
+    return 1;
+}
+
+void CPXTabPageView::EndTextOutput()
+{
+    if (!WorkflowSteps[3])
+        return;
+    for (const auto& pItem : m_textItems) {
+        const CString strList = PxTextFolder(pItem->strOutputFolder) + u"View.txt";
+        if (WriteTextFileLines(pItem->nCodePage, &strList, &pItem->writtenFiles) && !IsBatchPrint())
+            ShellOpen(strList);
+    }
+    m_textItems.clear();
+}
+
+void CPXTabPageView::ClearTextOutputItems() { m_textItems.clear(); }
+
+void CPXTabPageView::AddTextOutputItem(TextOutputItem* pItem)
+{
+    if (pItem)
+        m_textItems.emplace_back(pItem);
+}

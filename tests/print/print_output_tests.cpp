@@ -1,0 +1,866 @@
+// The print view's output runs: per-record file names, page images read back by identify and
+// tiffinfo, HTML pages and their index (iconv, xmllint), message text files (xxd), the print
+// history files, split print jobs (one on the private CUPS server, read back by ipptool) and
+// the workflow check.
+#include "pxprintdocument.h"
+#include "pxsplitprintdlg.h"
+#include "pxtabpageview.h"
+
+#include "dc.h"
+#include "docview.h"
+#include "express/pxexpressbase.h"
+#include "manager/extabmodelmanager.h"
+#include "page/extabmodel.h"
+#include "print.h"
+#include "programfolders.h"
+#include "public/vdpsource.h"
+#include "shape/fodrawshape.h"
+#include "shape/foimageexportformat.h"
+#include "shellopen.h"
+#include "uiscript.h"
+#include "winapp.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+QString PoRun(const QString& prog, const QStringList& args, int* pnExit = nullptr, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(prog, args);
+    if (!input.isEmpty()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
+    p.waitForFinished(60000);
+    if (pnExit)
+        *pnExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+bool PoHave(const char* pszTool) { return !QStandardPaths::findExecutable(QString::fromLatin1(pszTool)).isEmpty(); }
+
+QByteArray PoRead(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+CString PoS(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+std::vector<CString> g_poMessages;
+int PoRecordMessage(LPCTSTR lpszText, UINT)
+{
+    g_poMessages.emplace_back(lpszText);
+    return IDOK;
+}
+
+CRecordingDC* g_poDC = nullptr;
+void PoUseRecordingDC(CPrintInfo& info)
+{
+    info.m_pPD->m_pd.hDC = g_poDC;
+    info.m_pPD->SetDeviceName(u"recorder");
+}
+
+// The document whose title the spooler's job carries.
+class PoDocument : public CDocument, public FOPrintDocumentHooks {
+public:
+    explicit PoDocument(CExtTabModelManager* pTemplate) : m_pTemplate(pTemplate) {}
+    CExtTabModelManager* GetPrintTemplate() override { return m_pTemplate; }
+    CString GetPrintTitle() override { return GetTitle(); }
+    void SetPrintTitle(const CString& strTitle) override { SetTitle(strTitle.GetString()); }
+    BOOL IsBatchPrint() override { return TRUE; }
+
+private:
+    CExtTabModelManager* m_pTemplate;
+};
+
+// The print view noting each job's title and record range as it begins.
+struct PoJob {
+    CString strTitle;
+    int nFirst;
+    int nLast;
+};
+class PoView : public CPXTabPageView {
+public:
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        CExtTabModelManager* pTemplate = GetTemplateModel();
+        jobs.push_back({GetPrintDocument() ? GetPrintDocument()->GetPrintTitle() : CString(), pTemplate->m_nRangeFirst,
+                        pTemplate->m_nRangeLast});
+        CPXTabPageView::OnBeginPrinting(pDC, pInfo);
+    }
+    std::vector<PoJob> jobs;
+};
+
+// A template with pages of text shapes, optionally over a data file; its view and document.
+// Files go below a temporary folder that is also the data root (History lives there).
+class PrintOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        SetDataRoot(PoS(m_dir.filePath(QStringLiteral("data"))));
+        CPXTabPageView::OpenPrintHistory();
+        g_poMessages.clear();
+        AfxSetMessageBoxHook(&PoRecordMessage);
+        SetShellOpenHandler([this](const CString& strFile, const CString&) {
+            m_opened.push_back(strFile);
+            return TRUE;
+        });
+        g_poDC = &m_dc;
+        m_view.SetTemplateModel(&m_tmpl);
+        m_doc.AddView(&m_view);
+        m_view.SetPrintDocument(&m_doc);
+    }
+    void TearDown() override
+    {
+        AfxSetMessageBoxHook(nullptr);
+        AfxSetPrintJobConfigure(nullptr);
+        SetShellOpenHandler(nullptr);
+        SetDataRoot(CString());
+        CPXTabPageView::OpenPrintHistory();
+        g_poDC = nullptr;
+    }
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    // A data file of the rows (the first is the header) as the main source; all records.
+    void Data(const std::vector<std::string>& rows)
+    {
+        const QString path = Path(QStringLiteral("data.csv"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (const std::string& row : rows)
+            f.write((row + "\n").c_str());
+        f.close();
+        ASSERT_EQ(m_tmpl.GetSourceManager().AddNewVDPConnect(PoS(path)), 1);
+        m_tmpl.GetTemplateProperty().SelectionMode = CPXTemplateProperty::kSelectAllRecords;
+    }
+    // Groups without a data file.
+    void Groups(int n)
+    {
+        m_tmpl.GetTemplateProperty().SelectionMode = CPXTemplateProperty::kSelectPageCount;
+        m_tmpl.GetTemplateProperty().PageCount = n;
+    }
+    CExtTabModel* AddPage(int nWidth, int nHeight, const char16_t* pszText)
+    {
+        m_tmpl.SetCurrentPageIndex(-1);
+        auto* pPage = static_cast<CExtTabModel*>(m_tmpl.NewPage(CString()));
+        pPage->SetCanvasSize(CRect(0, 0, nWidth, nHeight));
+        CFODrawShape* pText = pPage->AddNewShape(2, CRect(10, 10, nWidth - 10, 40));
+        pText->SetCaption(pszText);
+        pText->SetWithLabel(1);
+        m_tmpl.SetCurrentPageIndex(0);
+        m_view.SetPageModel(m_tmpl.GetTemplatePage(0));
+        return pPage;
+    }
+    CPXTemplateProperty& Prop() { return m_tmpl.GetTemplateProperty(); }
+    // The whole run of the flagged outputs, as the Run Workflow dialog drives it.
+    void Run()
+    {
+        ASSERT_TRUE(m_view.BeginDataOutput());
+        const BOOL bHtml = m_view.BeginHtmlOutput(), bImage = m_view.BeginImageOutput(),
+                   bText = m_view.BeginTextOutput();
+        const int n = m_tmpl.CountSelectedRecords();
+        for (int i = 0; i < n; ++i) {
+            m_view.PrepareOutputRecord(i);
+            EXPECT_EQ(m_view.ExportRecordAsHtml(i), bHtml) << i;
+            EXPECT_EQ(m_view.ExportRecordAsImage(i), bImage) << i;
+            EXPECT_EQ(m_view.ExportRecordAsText(i), bText) << i;
+        }
+        m_view.EndHtmlOutput();
+        m_view.EndImageOutput();
+        m_view.EndTextOutput();
+        EXPECT_EQ(m_view.EndDataOutput(), 1);
+    }
+
+    QTemporaryDir m_dir;
+    CRecordingDC m_dc{794, 1123, 96};
+    std::vector<CString> m_opened;
+    CExtTabModelManager m_tmpl;
+    PoView m_view;
+    PoDocument m_doc{&m_tmpl};
+};
+
+// ---------------------------------------------------------------------------------------
+// Names
+
+TEST_F(PrintOutput, RecordFileNames)
+{
+    Data({"Name,Code", "Ann,A1", "Bob,B2", ",C3"});
+    AddPage(200, 100, u"[Name]");
+    ASSERT_TRUE(m_view.BeginDataOutput());
+    m_view.PrepareOutputRecord(2);
+    struct Case {
+        const char16_t* pszPattern;
+        int nNumber;
+        BOOL bHtml;
+        const char16_t* pszName;
+    };
+    const Case cases[] = {
+        // No token: the serial before the last "." of the name, whatever the extension.
+        {u"photo.jpg", 2, FALSE, u"photo_2.jpg"},
+        {u"Report.html", 3, TRUE, u"Report_3.html"},
+        {u"noext", 3, FALSE, u"noext_3"},
+        // An empty value: "Page_" and the number.
+        {u"[Name].htm", 3, TRUE, u"Page_3.htm"},
+        {u"[Code].sms", 3, FALSE, u"C3.sms"},
+        // Separators in a value are replaced.
+        {u"[Code]/x:y.txt", 3, FALSE, u"C3-x-y.txt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m_view.MakeRecordFileName(c.pszPattern, 2, c.nNumber, c.bHtml), CString(c.pszName)) << CString(c.pszName).ToUtf8();
+    m_view.EndDataOutput();
+    EXPECT_TRUE(m_tmpl.IsDesignView());
+
+    // The serial's digits are those of the selected count: the third of 250.
+    Groups(250);
+    ASSERT_TRUE(m_view.BeginDataOutput());
+    m_view.PrepareOutputRecord(2);
+    EXPECT_EQ(m_view.MakeRecordFileName(u"photo.jpg", 2, 2, FALSE), CString(u"photo_002.jpg"));
+    EXPECT_EQ(m_view.MakeRecordFileName(u"photo.jpg", 2, 3, TRUE), CString(u"photo_003.jpg"));
+    // An unknown token stays as it is: nothing was replaced.
+    EXPECT_EQ(m_view.MakeRecordFileName(u"[Nothing].htm", 2, 3, TRUE), CString(u"[Nothing]_003.htm"));
+    m_view.EndDataOutput();
+}
+
+TEST_F(PrintOutput, NoSelectedRecordWritesNothing)
+{
+    Data({"Name"});
+    AddPage(200, 100, u"[Name]");
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageFolder = PoS(Path(QStringLiteral("img")));
+    EXPECT_FALSE(m_view.BeginDataOutput());
+    EXPECT_TRUE(m_tmpl.IsDesignView());
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("img"))));
+}
+
+// ---------------------------------------------------------------------------------------
+// Image encoders and page images
+
+TEST_F(PrintOutput, EncoderCatalogue)
+{
+    EXPECT_FALSE(m_view.GetEncoderClsid(u"jpeg").IsNull());
+    EXPECT_EQ(m_view.GetEncoderExtension(u"jpeg"), CString(u".jpg"));
+    EXPECT_EQ(m_view.GetEncoderExtension(u"TIFF"), CString(u".tif"));
+    EXPECT_TRUE(m_view.GetEncoderClsid(u"WEBP").IsNull());
+    EXPECT_EQ(m_view.GetEncoderExtension(u"WEBP"), CString(u"."));
+    EXPECT_EQ(m_view.GetEncoderLoadCount(), 1);
+    EXPECT_TRUE(CPXTabPageView::IsTiffFormat(u"tiff"));
+    EXPECT_FALSE(CPXTabPageView::IsTiffFormat(u"TIF"));
+}
+
+TEST_F(PrintOutput, PageImagesAtTheirResolution)
+{
+    if (!PoHave("identify"))
+        GTEST_SKIP() << "identify is not installed";
+    Groups(1);
+    AddPage(200, 100, u"Hello");
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageFolder = PoS(Path(QStringLiteral("img")));
+    Prop().m_nImageWidth = 144;
+    Prop().m_nImageHeight = 144;
+    struct Case {
+        const char16_t* pszType;
+        const char* pszMagick;
+    };
+    const Case cases[] = {{u"BMP", "BMP"}, {u"JPEG", "JPEG"}, {u"GIF", "GIF"}, {u"TIFF", "TIFF"}, {u"PNG", "PNG"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszMagick);
+        Prop().m_strImageFormat = c.pszType;
+        Prop().m_strImageNamePattern = CString(u"page") + m_view.GetEncoderExtension(c.pszType);
+        Run();
+        ASSERT_EQ(m_view.WrittenPageImages.GetSize(), 1);
+        const QString file = Path(QStringLiteral("img/Pellarion/")) + QString::fromStdString(m_view.WrittenPageImages[0].ToUtf8());
+        int nExit = 0;
+        const QString info = PoRun(QStringLiteral("identify"),
+                                   {QStringLiteral("-units"), QStringLiteral("PixelsPerInch"), QStringLiteral("-format"),
+                                    QStringLiteral("%m %w %h %x"), file},
+                                   &nExit);
+        EXPECT_EQ(nExit, 0) << info.toStdString();
+        // 144 dpi on a 96-dpi canvas: one and a half times the pixels.
+        EXPECT_TRUE(info.section(u' ', 0, 0).startsWith(QString::fromLatin1(c.pszMagick))) << info.toStdString();
+        EXPECT_EQ(info.section(u' ', 1, 2), QStringLiteral("300 150")) << info.toStdString();
+        if (QString::fromLatin1(c.pszMagick) != QStringLiteral("GIF"))
+            EXPECT_NEAR(info.section(u' ', 3, 3).toDouble(), 144.0, 0.05) << info.toStdString();
+    }
+    // The run's folder is opened once per run (none in batch runs).
+    EXPECT_TRUE(m_opened.empty());
+}
+
+TEST_F(PrintOutput, TwoLayoutPagesAsFilesOrTiffFrames)
+{
+    Groups(1);
+    AddPage(200, 100, u"front");
+    AddPage(200, 100, u"back");
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageFolder = PoS(Path(QStringLiteral("img")));
+    Prop().m_strImageNamePattern = u"card.jpg";
+    Prop().m_strImageFormat = u"JPEG";
+    Run();
+    ASSERT_EQ(m_view.WrittenPageImages.GetSize(), 2);
+    EXPECT_EQ(m_view.WrittenPageImages[0], CString(u"card_0_(1)(2).jpg"));
+    EXPECT_EQ(m_view.WrittenPageImages[1], CString(u"card_0_(2)(2).jpg"));
+
+    // A token whose value is empty: card_(1)(2).jpg and card_(2)(2).jpg.
+    Data({"Name,Code", ",1"});
+    Prop().m_strImageNamePattern = u"card[Name].jpg";
+    Run();
+    ASSERT_EQ(m_view.WrittenPageImages.GetSize(), 2);
+    EXPECT_EQ(m_view.WrittenPageImages[0], CString(u"card_(1)(2).jpg"));
+    EXPECT_EQ(m_view.WrittenPageImages[1], CString(u"card_(2)(2).jpg"));
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("img/Pellarion/card_(2)(2).jpg"))));
+
+    if (!PoHave("tiffinfo"))
+        GTEST_SKIP() << "tiffinfo is not installed";
+    Prop().m_strImageFormat = u"TIFF";
+    Prop().m_strImageNamePattern = u"both[Name].tif";
+    Run();
+    // Both names are listed; the second page is a frame of the first file.
+    ASSERT_EQ(m_view.WrittenPageImages.GetSize(), 2);
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("img/Pellarion/both_(2)(2).tif"))));
+    const QString info = PoRun(QStringLiteral("tiffinfo"), {Path(QStringLiteral("img/Pellarion/both_(1)(2).tif"))});
+    EXPECT_EQ(info.count(QStringLiteral("TIFF Directory at offset")), 2) << info.toStdString();
+}
+
+TEST_F(PrintOutput, NamesThatWouldLeaveTheFolderAreRefused)
+{
+    Data({"Name", "..", "."});
+    AddPage(200, 100, u"x");
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageFolder = PoS(Path(QStringLiteral("img")));
+    Prop().m_strImageNamePattern = u"[Name]";
+    Prop().m_strImageFormat = u"PNG";
+    ASSERT_TRUE(m_view.BeginDataOutput());
+    ASSERT_EQ(m_view.BeginImageOutput(), 1);
+    for (int i = 0; i < 2; ++i) {
+        m_view.PrepareOutputRecord(i);
+        EXPECT_EQ(m_view.ExportRecordAsImage(i), 0);
+    }
+    m_view.EndDataOutput();
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("img/Pellarion"))).isDir());
+    EXPECT_EQ(QDir(Path(QStringLiteral("img"))).entryList(QDir::Files).size(), 0);
+    EXPECT_EQ(QDir(Path(QStringLiteral("img/Pellarion"))).entryList(QDir::Files).size(), 0);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("data.csv")});
+}
+
+// ---------------------------------------------------------------------------------------
+// HTML pages
+
+const char* const kPoHtmlHead =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\r\n"
+    "<html>\r\n"
+    "<head profile=\"http://dublincore.org/documents/2008/08/04/dc-html/\">\r\n"
+    "<title>Pellarion</title><meta http-equiv=Content-Type content=\"text/html; charset=GB2312\">\r\n"
+    "<meta name=\"GENERATOR\" content=\"Pellarion SDK\">\r\n"
+    "<meta name=\"date\" content=\"2013-04-27T14:51:35+08:00\">\r\n"
+    "<link rel=\"schema.DC\" href=\"http://purl.org/dc/elements/1.1/\">\r\n"
+    "<link rel=\"schema.DCTERMS\" href=\"http://purl.org/dc/terms/\">\r\n"
+    "<meta name=\"DC.title\" content=\"Pellarion\">\r\n"
+    "<meta name=\"DC.creator\" content=\"Pellarion SDK\">\r\n"
+    "<meta name=\"DC.subject\" content=\"Vornique Document\">\r\n"
+    "<meta name=\"DC.date\" content=\"2013-04-27T14:51:35+08:00\" scheme=\"DCTERMS.W3CDTF\">\r\n"
+    "<meta name=\"DC.type\" content=\"Text\" scheme=\"DCTERMS.DCMIType\">\r\n"
+    "<meta name=\"DC.format\" content=\"text/html\" scheme=\"DCTERMS.IMT\">\r\n"
+    "<meta name=\"DC.source\"\r\n"
+    "content=\"http://www.w3.org/TR/html401/struct/global.html#h-7.4.4\"\r\n"
+    "scheme=\"DCTERMS.URI\">\r\n"
+    "<meta name=\"DC.relation\" content=\"http://dublincore.org/\" scheme=\"DCTERMS.URI\">\r\n"
+    "<style type=\"text/css\">\r\n"
+    "<!--\r\n"
+    "div { margin:0;padding:0;position:absolute;color:#000000;z-index:2;white-space:nowrap; }\r\n"
+    "img { margin:0;padding:0;position:absolute;z-index:1; }\r\n"
+    "PageClip { clip:rect(0px,793px,793px,0px); \r\n"
+    "margin:0mm 0mm 0mm 0mm; }\r\n"
+    "@page { margin:0;size:portrait; }\r\n"
+    "-->\r\n"
+    "</style>\r\n"
+    "</head>\r\n"
+    "<body>\r\n"
+    "<div class=\"PageClip\">\r\n";
+
+TEST_F(PrintOutput, HtmlPagesAndTheirIndex)
+{
+    std::vector<std::string> rows{"Name"};
+    for (int i = 1; i <= 12; ++i)
+        rows.push_back("N" + std::to_string(i));
+    Data(rows);
+    // A character of the code page and one it cannot hold.
+    CExtTabModel* pPage = AddPage(300, 100, u"[Name] \u4e2d \U0001F600");
+    m_view.WorkflowSteps[2] = 1;
+    Prop().m_strWebFolder = PoS(Path(QStringLiteral("web")));
+    Prop().m_strWebNamePattern = u"Report.html";
+    Prop().m_strWebImageFormat = u"PNG";
+    Run();
+    // ".html" keeps every record apart: Report_01.htm .. Report_12.htm.
+    ASSERT_EQ(m_view.WrittenHtmlPages.GetSize(), 12);
+    EXPECT_EQ(m_view.WrittenHtmlPages[0], CString(u"Report_01.htm"));
+    EXPECT_EQ(m_view.WrittenHtmlPages[11], CString(u"Report_12.htm"));
+    const QString page = Path(QStringLiteral("web/Pellarion/Report_03.htm"));
+    const QByteArray bytes = PoRead(page);
+
+    // The page: the fixed lines, the shape's block in code page 936, the two closing lines.
+    m_tmpl.SetCurrentSheet(2);
+    ImageExportFormat format{u".png", u"image/png", 72, 72};
+    FOHtmlExportContext context;
+    context.strPageFilePath = PoS(page);
+    context.nRecordNumber = 3;
+    context.pFormat = &format;
+    CFODrawShape* pShape = static_cast<CFODrawShape*>(pPage->GetShapeList()->GetObject(0));
+    std::string div;
+    ASSERT_TRUE(PXEncodeHtmlGbk(pShape->GetHtmlDiv(context), div));
+    m_tmpl.SetCurrentSheet(-1);
+    EXPECT_NE(div.find("N3 \xd6\xd0 &#128512;"), std::string::npos) << div;
+    EXPECT_EQ(bytes.toStdString(), std::string(kPoHtmlHead) + div + "</div>\r\n</body></html>\r\n");
+    if (PoHave("iconv")) {
+        int nExit = 0;
+        const QString text = PoRun(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("GB2312"),
+                                                             QStringLiteral("-t"), QStringLiteral("UTF-8"), page},
+                                   &nExit);
+        EXPECT_EQ(nExit, 0);
+        EXPECT_TRUE(text.contains(QStringLiteral("N3 \u4e2d &#128512;"))) << text.toStdString();
+    }
+
+    // The index: twelve links, the frameset beside the first page.
+    const QString nav = QString::fromUtf8(PoRead(Path(QStringLiteral("web/Pellarion/nav.htm"))));
+    EXPECT_EQ(nav.count(QStringLiteral("<a href=")), 12);
+    EXPECT_TRUE(nav.contains(QStringLiteral("    \t<p><a href=\"Report_01.htm\" target=\"content\">Page: Report_01</a></p>\r\n")));
+    EXPECT_TRUE(nav.contains(QStringLiteral(">Page: Report_12</a>")));
+    const QString view = QString::fromUtf8(PoRead(Path(QStringLiteral("web/View.htm"))));
+    EXPECT_TRUE(view.contains(QStringLiteral("\t\t<frame name=\"content\" src=\"Pellarion\\Report_01.htm\" />\r\n")));
+    EXPECT_TRUE(view.contains(QStringLiteral("Create by Pellarion Software")));
+    if (PoHave("xmllint"))
+        for (const QString& file : {page, Path(QStringLiteral("web/Pellarion/nav.htm")), Path(QStringLiteral("web/View.htm"))}) {
+            int nExit = 0;
+            const QString out = PoRun(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), file}, &nExit);
+            EXPECT_EQ(nExit, 0) << file.toStdString() << ": " << out.toStdString();
+        }
+
+    // An empty run writes no index.
+    QDir(Path(QStringLiteral("web"))).removeRecursively();
+    CStringArray none;
+    EXPECT_TRUE(m_view.WriteHtmlFrameset(PoS(Path(QStringLiteral("web/Pellarion/"))), &none).IsEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("web/View.htm"))));
+}
+
+TEST_F(PrintOutput, HtmlOfTwoLayoutPages)
+{
+    Groups(2);
+    AddPage(200, 100, u"one");
+    AddPage(200, 100, u"two");
+    m_view.WorkflowSteps[2] = 1;
+    Prop().m_strWebFolder = PoS(Path(QStringLiteral("web")));
+    Prop().m_strWebNamePattern = u"Report.htm";
+    Run();
+    ASSERT_EQ(m_view.WrittenHtmlPages.GetSize(), 4);
+    EXPECT_EQ(m_view.WrittenHtmlPages[0], CString(u"Report_1_(1).htm"));
+    EXPECT_EQ(m_view.WrittenHtmlPages[1], CString(u"Report_1_(2).htm"));
+    EXPECT_EQ(m_view.WrittenHtmlPages[3], CString(u"Report_2_(2).htm"));
+}
+
+TEST_F(PrintOutput, OutputsWhilePrinting)
+{
+    Data({"Name", "a", "b", "c"});
+    AddPage(200, 100, u"[Name]");
+    Prop().PrintCopies = 2;
+    m_view.WorkflowSteps[1] = m_view.WorkflowSteps[2] = 1;
+    Prop().m_strImageFolder = PoS(Path(QStringLiteral("img")));
+    Prop().m_strImageNamePattern = u"[Name].png";
+    Prop().m_strImageFormat = u"PNG";
+    Prop().m_strWebFolder = PoS(Path(QStringLiteral("web")));
+    Prop().m_strWebNamePattern = u"r.htm";
+    AfxSetPrintJobConfigure(&PoUseRecordingDC);
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.OnFilePrintDirect();
+    // Each record once, whatever its copies; the index is written when the job ends.
+    ASSERT_EQ(m_view.WrittenPageImages.GetSize(), 3);
+    EXPECT_EQ(m_view.WrittenPageImages[2], CString(u"c.png"));
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("img/Pellarion/b.png"))));
+    EXPECT_EQ(QString::fromUtf8(PoRead(Path(QStringLiteral("web/Pellarion/nav.htm")))).count(QStringLiteral("<a href=")), 3);
+    EXPECT_TRUE(m_tmpl.IsDesignView());
+}
+
+TEST_F(PrintOutput, AreaImagesWhilePrinting)
+{
+    Data({"Name", "a", "b"});
+    CExtTabModel* pPage = AddPage(200, 100, u"[Name]");
+    CFODrawShape* pArea = pPage->AddNewShape(2, CRect(0, 0, 100, 50));
+    pArea->SetShapeType(642);
+    CPXModelPageProperty& page = pPage->GetPageProperty();
+    page.m_strAreaExportFolder = PoS(Path(QStringLiteral("area")));
+    page.AreaNamePattern = u"cut.png";
+    page.m_strImageFormat = u"PNG";
+    page.m_nImageWidth = page.m_nImageHeight = 192;
+    AfxSetPrintJobConfigure(&PoUseRecordingDC);
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.OnFilePrintDirect();
+    // The area at twice the screen's resolution, one file per record.
+    ASSERT_EQ(m_view.WrittenAreaImages.GetSize(), 2);
+    EXPECT_EQ(m_view.WrittenAreaImages[1], CString(u"cut_1.png"));
+    const QImage image(Path(QStringLiteral("area/cut_1.png")));
+    EXPECT_EQ(image.size(), QSize(200, 100));
+    EXPECT_EQ(qRound(image.dotsPerMeterX() * 0.0254), 192);
+}
+
+// ---------------------------------------------------------------------------------------
+// Message text files
+
+TEST_F(PrintOutput, TextFilesInTheirCodePage)
+{
+    Data({"Name,Code", "Jos\xc3\xa9 \xe4\xb8\xad,K1", "Ana,K2"});
+    const QString tmplFile = Path(QStringLiteral("msg.txt"));
+    {
+        QFile f(tmplFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xef\xbb\xbf" "Dear [Name]\r\nCode [Code]\n");
+    }
+    struct Case {
+        int nCodePage;
+        const char* pszFolder;
+        const char* pszFirstHex;  // the first record's file
+    };
+    const Case cases[] = {
+        // "Dear José ?" (1252 has no 中), "Dear José 中" in 936; each line ends with CR LF.
+        {1252, "t1252", "44656172204a6f73e9203f0d0a436f6465204b310d0a"},
+        {936, "t936", "44656172204a6f73a8a620d6d00d0a436f6465204b310d0a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nCodePage);
+        const QString folder = Path(QString::fromLatin1(c.pszFolder));
+        QDir().mkpath(folder);
+        auto* pItem = new TextOutputItem;
+        pItem->nCodePage = c.nCodePage;
+        pItem->strTemplateFile = PoS(tmplFile);
+        pItem->strOutputFolder = PoS(folder);
+        pItem->strNamePattern = u"[Code].sms";
+        m_view.AddTextOutputItem(pItem);
+        m_view.WorkflowSteps[3] = 1;
+        Run();
+        EXPECT_TRUE(m_view.GetTextOutputItems().empty());
+        if (PoHave("xxd")) {
+            const QString hex = PoRun(QStringLiteral("xxd"), {QStringLiteral("-p"), QStringLiteral("-c"),
+                                                            QStringLiteral("256"), folder + QStringLiteral("/K1.sms")})
+                                    .trimmed();
+            EXPECT_EQ(hex.toStdString(), c.pszFirstHex);
+        }
+        // "View.txt" lists the files written.
+        EXPECT_EQ(PoRead(folder + QStringLiteral("/View.txt")).toStdString(),
+                  (folder + QStringLiteral("/K1.sms\r\n") + folder + QStringLiteral("/K2.sms\r\n")).toStdString());
+    }
+
+    // A pattern without tokens still keeps the records apart.
+    auto* pItem = new TextOutputItem;
+    pItem->nCodePage = 1252;
+    pItem->strTemplateFile = PoS(tmplFile);
+    pItem->strOutputFolder = PoS(Path(QStringLiteral("t1252")));
+    pItem->strNamePattern = u"all.sms";
+    m_view.AddTextOutputItem(pItem);
+    Run();
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("t1252/all_1.sms"))));
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("t1252/all_2.sms"))));
+}
+
+TEST(PrintTextFiles, ByteOrderMarksDecideTheEncoding)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"utf-16le", QByteArray("\xff\xfe" "A\0\xe9\0\r\0\n\0B\0", 12)},
+        {"utf-16be", QByteArray("\xfe\xff" "\0A\0\xe9\0\n\0B", 10)},
+        {"utf-8", QByteArray("\xef\xbb\xbf" "A\xc3\xa9\r\nB")},
+        {"code page", QByteArray("A\xe9\nB\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        CStringArray lines;
+        const CString strPath = PoS(path);
+        ASSERT_TRUE(ReadTextFileLines(1252, &strPath, &lines));
+        ASSERT_EQ(lines.GetSize(), 2);
+        EXPECT_EQ(lines[0], CString(u"A\u00e9"));
+        EXPECT_EQ(lines[1], CString(u"B"));
+    }
+    CStringArray lines;
+    const CString strMissing = PoS(dir.filePath(QStringLiteral("missing")));
+    EXPECT_FALSE(ReadTextFileLines(1252, &strMissing, &lines));
+    const CString strEmpty;
+    EXPECT_FALSE(ReadTextFileLines(1252, &strEmpty, &lines));
+    EXPECT_FALSE(WriteTextFileLines(1252, &strEmpty, &lines));
+    const CString strNoFolder = PoS(dir.filePath(QStringLiteral("no/such/file")));
+    EXPECT_FALSE(WriteTextFileLines(1252, &strNoFolder, &lines));
+}
+
+// ---------------------------------------------------------------------------------------
+// Print history
+
+TEST_F(PrintOutput, HistoryOfAPrintedJob)
+{
+    // A value longer than any line buffer: the line is never cut.
+    const std::string strLong(5000, 'x');
+    Data({"Name,City", "Ann,Oslo", "Bob;Jr," + strLong, "Cy,Bonn"});
+    AddPage(200, 100, u"[Name]");
+    auto* pGreeting = new CPXExpressBase;
+    pGreeting->SetName(u"Greeting");
+    pGreeting->GetValueFormat().m_strPrefix = u"Hi";
+    m_tmpl.GetExpressManager().SetExpression(u"Greeting", pGreeting);
+    Prop().HistoryVariables.Add(u"Greeting");
+    Prop().HistoryFields.Add(u"City");
+    Prop().HistoryFields.Add(u"Name");
+    Prop().HistoryFields.RemoveAt(1);
+    AfxSetPrintJobConfigure(&PoUseRecordingDC);
+
+    // A preview writes nothing.
+    ASSERT_TRUE(m_view.PreparePrintState(0));
+    {
+        CPreviewView preview;
+        ASSERT_TRUE(preview.SetPrintView(&m_view));
+        EXPECT_FALSE(preview.RenderPage(1).isNull());
+        m_view.OnEndPrinting(nullptr, preview.GetPrintInfo());
+    }
+    const QString history = Path(QStringLiteral("data/Corvane Software/Pellarion/History"));
+    EXPECT_TRUE(QDir(history).entryList(QDir::Files).isEmpty());
+
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.PrintJobName = u"Letters";
+    m_view.OnFilePrintDirect();
+    const CString strId = m_view.GetLastDetailIdentify();
+    ASSERT_FALSE(strId.IsEmpty());
+    const QString detail = history + u'/' + QString::fromStdString(strId.ToUtf8()) + QStringLiteral(".txt");
+    const QString summary = QString::fromStdString(CPXTabPageView::GetPrintHistorySummaryPath().ToUtf8());
+    EXPECT_EQ(QFileInfo(summary).absolutePath(), QFileInfo(detail).absolutePath());
+    for (const QString& file : {detail, summary}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.toUtf8().constData(), &st), 0) << file.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file.toStdString();
+    }
+    // The column line and three record lines of five items, each item followed by ";".
+    const QStringList lines = QString::fromLatin1(PoRead(detail)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5) << PoRead(detail).toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("RecordIndex;StartPage;EndPage;Greeting;City;"));
+    EXPECT_EQ(lines[1], QStringLiteral("1;1;1;Hi;Oslo;"));
+    EXPECT_EQ(lines[2].toStdString(), "2;2;2;Hi;" + strLong + ";");
+    EXPECT_EQ(lines[3], QStringLiteral("3;3;3;Hi;Bonn;"));
+    EXPECT_TRUE(lines[4].isEmpty());
+    // One summary line of ten items: ...; the document; the source; the job; the detail.
+    const QString line = QString::fromLatin1(PoRead(summary));
+    ASSERT_TRUE(line.endsWith(QStringLiteral(";\r\n"))) << line.toStdString();
+    const QStringList items = line.chopped(2).split(u';');
+    ASSERT_EQ(items.size(), 11) << line.toStdString();
+    EXPECT_EQ(items[3], QStringLiteral("3"));
+    EXPECT_EQ(items[6], QStringLiteral("Letters"));
+    EXPECT_EQ(items[8], QString::fromStdString(strId.ToUtf8()));
+    EXPECT_EQ(items[9], items[8]);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(items[1]).hasMatch());
+    m_view.ShowPrintHistory();
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(m_opened[0].ToUtf8()), detail);
+
+    // Without history fields: a second summary line whose last item is empty; the command
+    // opens the summary.
+    Prop().HistoryVariables.RemoveAll();
+    Prop().HistoryFields.RemoveAll();
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.OnFilePrintDirect();
+    const QStringList both = QString::fromLatin1(PoRead(summary)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(both.size(), 3);
+    EXPECT_TRUE(both[1].endsWith(QStringLiteral(";;")));
+    m_view.ShowPrintHistory();
+    EXPECT_EQ(QString::fromStdString(m_opened.back().ToUtf8()), summary);
+}
+
+// ---------------------------------------------------------------------------------------
+// Split print and the workflow check
+
+TEST_F(PrintOutput, SplitByFieldAndPartNames)
+{
+    Data({"Region,Name", "N.W,a", "N.W,b", "S,c", "S,d", "S,e", "N.W,f"});
+    AddPage(200, 100, u"[Name]");
+    AfxSetPrintJobConfigure(&PoUseRecordingDC);
+    m_view.SplitPrint(1, 6, 1, 0, u"Region", u"Part", 1);
+    ASSERT_EQ(m_view.jobs.size(), 3u);
+    const int ranges[3][2] = {{1, 2}, {3, 5}, {6, 6}};
+    const char16_t* names[3] = {u"Part-N-W", u"Part-S", u"Part-N-W"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m_view.jobs[i].nFirst, ranges[i][0]);
+        EXPECT_EQ(m_view.jobs[i].nLast, ranges[i][1]);
+        EXPECT_EQ(m_view.jobs[i].strTitle, CString(names[i]));
+    }
+    EXPECT_EQ(m_view.SplitNaming, 0);
+    EXPECT_EQ(m_view.SplitActive, 0);
+
+    m_view.jobs.clear();
+    m_view.SplitPrint(0, 6, 0, 10, CString(), u"Report.[Region]#RANGE#", 2);
+    ASSERT_EQ(m_view.jobs.size(), 2u);
+    EXPECT_EQ(m_view.jobs[0].strTitle, CString(u"Report-N-W-(1-6)-(1)"));
+    EXPECT_EQ(m_view.jobs[1].strTitle, CString(u"Report-N-W-(1-6)-(2)"));
+}
+
+void PoUsePdfQueue(CPrintInfo& info)
+{
+    info.m_bDirect = TRUE;
+    info.m_pPD->SetDeviceName(u"qv-pdf");
+}
+
+TEST_F(PrintOutput, SplitBySizeOnTheSpooler)
+{
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("QV_CUPS_DIR"))
+        GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+    if (!PoHave("ipptool") || !PoHave("lpstat"))
+        GTEST_SKIP() << "ipptool is not installed";
+    std::vector<std::string> rows{"Name"};
+    for (int i = 1; i <= 250; ++i)
+        rows.push_back("R" + std::to_string(i));
+    Data(rows);
+    AddPage(200, 100, u"[Name]");
+    AfxSetPrintJobConfigure(&PoUsePdfQueue);
+    m_view.SplitPrint(1, 250, 0, 100, CString(), u"Sales#RANGE#", 2);
+    ASSERT_EQ(m_view.jobs.size(), 6u);
+
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 60000 &&
+           !PoRun(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty())
+        QThread::msleep(100);
+    // The jobs' ids, then each job's name (the spooler keeps the names of completed jobs on
+    // disk: Get-Job-Attributes reads them back).
+    const QString uri = QStringLiteral("ipp://%1/printers/qv-pdf").arg(qEnvironmentVariable("CUPS_SERVER"));
+    const auto ipp = [&](const char* pszName, const QByteArray& body, const QStringList& defines) {
+        const QString test = Path(QString::fromLatin1(pszName));
+        QFile tf(test);
+        tf.open(QIODevice::WriteOnly);
+        tf.write("{\n GROUP operation-attributes-tag\n ATTR charset attributes-charset utf-8\n"
+                 " ATTR naturalLanguage attributes-natural-language en\n ATTR uri printer-uri $uri\n"
+                 " ATTR name requesting-user-name root\n" +
+                 body + "}\n");
+        tf.close();
+        return PoRun(QStringLiteral("ipptool"), QStringList{QStringLiteral("-tv")} + defines + QStringList{uri, test});
+    };
+    const QString ids = ipp("jobs.test", " OPERATION Get-Jobs\n ATTR keyword which-jobs all\n", {});
+    QStringList names;
+    QString out = ids;
+    auto idIt = QRegularExpression(QStringLiteral("job-id \\(integer\\) = (\\d+)")).globalMatch(ids);
+    while (idIt.hasNext()) {
+        const QString one = ipp("job.test", " OPERATION Get-Job-Attributes\n ATTR integer job-id $jobid\n",
+                                {QStringLiteral("-d"), QStringLiteral("jobid=") + idIt.next().captured(1)});
+        out += one;
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("job-name \\(nameWithoutLanguage\\) = (Sales-\\S*)")).match(one);
+        if (m.hasMatch())
+            names << m.captured(1);
+    }
+    ASSERT_GE(names.size(), 6) << out.toStdString();
+    names = names.mid(names.size() - 6);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Sales-(1-100)-(1)"), QStringLiteral("Sales-(1-100)-(2)"),
+                                  QStringLiteral("Sales-(101-200)-(1)"), QStringLiteral("Sales-(101-200)-(2)"),
+                                  QStringLiteral("Sales-(201-250)-(1)"), QStringLiteral("Sales-(201-250)-(2)")}))
+        << out.toStdString();
+}
+
+TEST_F(PrintOutput, WorkflowCheck)
+{
+    Groups(3);
+    AddPage(200, 100, u"x");
+    auto* pDiagram = new CExtTabModel;
+    Prop().SetPageModel(pDiagram);
+    const QString tmplFile = Path(QStringLiteral("msg.txt"));
+    QFile(tmplFile).open(QIODevice::WriteOnly);
+    const auto step = [pDiagram](int nKind, const QString& folder, const QString& file) {
+        CFODrawShape* pStep = pDiagram->AddNewShape(2, CRect(0, 0, 20, 20));
+        pStep->AddUserPropInt(9211, nKind, u"Kind");
+        pStep->AddUserPropString(9230, PoS(file), u"Template");
+        pStep->AddUserPropString(9231, PoS(folder), u"Folder");
+        pStep->AddUserPropString(9232, u"[Code].sms", u"File");
+        pStep->AddUserPropInt(9233, 936, u"Page Code");
+    };
+    // No steps: the print step.
+    EXPECT_TRUE(m_view.ValidateWorkflowRun());
+    EXPECT_EQ(m_view.WorkflowSteps[0], 1);
+
+    // An MMS step makes its missing folder; an SMS step with a missing folder fails.
+    step(20, Path(QStringLiteral("mms")), tmplFile);
+    EXPECT_TRUE(m_view.ValidateWorkflowRun());
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("mms"))).isDir());
+    EXPECT_EQ(m_view.WorkflowSteps[0], 0);
+    EXPECT_EQ(m_view.WorkflowSteps[3], 1);
+    ASSERT_EQ(m_view.GetTextOutputItems().size(), 1u);
+    EXPECT_EQ(m_view.GetTextOutputItems()[0]->nCodePage, 936);
+    step(21, Path(QStringLiteral("sms")), tmplFile);
+    g_poMessages.clear();
+    EXPECT_FALSE(m_view.ValidateWorkflowRun());
+    ASSERT_EQ(g_poMessages.size(), 1u);
+    EXPECT_EQ(g_poMessages[0], CString(u"Generation SMS: Folder parameter is empty or folder does not exist! Please "
+                                       u"return to the workflow designer, and improve the relevant parameters."));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("sms"))));
+
+    // An image step without a file name.
+    Prop().SetPageModel(new CExtTabModel);
+    CFODrawShape* pImage = Prop().GetPageModel()->AddNewShape(2, CRect(0, 0, 20, 20));
+    pImage->AddUserPropInt(9211, 17, u"Kind");
+    Prop().m_strImageFolder = PoS(m_dir.path());
+    g_poMessages.clear();
+    EXPECT_FALSE(m_view.ValidateWorkflowRun());
+    ASSERT_EQ(g_poMessages.size(), 1u);
+    EXPECT_TRUE(g_poMessages[0].Find(u"Generated Image: Empty filename") == 0);
+    Prop().m_strImageNamePattern = u"a.png";
+    EXPECT_TRUE(m_view.ValidateWorkflowRun());
+    EXPECT_EQ(m_view.WorkflowSteps[1], 1);
+    EXPECT_EQ(m_view.WorkflowSteps[0], 0);
+}
+
+TEST_F(PrintOutput, SplitPrintDialog)
+{
+    Data({"Region", "N", "N", "S"});
+    AddPage(200, 100, u"x");
+    struct Case {
+        const char16_t* pszField;  // typed into the field edit
+        int nRule;                 // radio clicked
+        int nWantRule;
+    };
+    const Case cases[] = {{u"Region", 1, 1}, {u"", 0, 0}};
+    for (const Case& c : cases) {
+        CUiScript script([](const CString& step) { ADD_FAILURE() << step.ToUtf8(); });
+        script.RunDialog([&c](CDialog& dlg) {
+            dlg.GetDlgItem(IDC_SP_TO)->SetWindowText(u"99");
+            dlg.GetDlgItem(IDC_SP_SIZE)->SetWindowText(u"0");
+            dlg.GetDlgItem(IDC_SP_FIELD)->SetWindowText(c.pszField);
+            dlg.CheckRadioButton(IDC_SP_BY_SIZE, IDC_SP_BY_FIELD, c.nRule ? IDC_SP_BY_FIELD : IDC_SP_BY_SIZE);
+            dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+        CSplitPrintDlg dlg(&m_tmpl);
+        EXPECT_EQ(dlg.m_nTo, 3);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(Prop().SplitPrintFlag, 1);
+        EXPECT_EQ(Prop().SplitByField, c.nWantRule);
+        // The range is held to the records there are; a size below 1 becomes 1.
+        EXPECT_EQ(dlg.m_nTo, 3);
+        if (c.nWantRule == 0)
+            EXPECT_EQ(Prop().SplitEveryRecords, 1);
+        else
+            EXPECT_EQ(Prop().SplitFieldName, CString(u"Region"));
+    }
+}
+
+}  // namespace
