@@ -141,7 +141,8 @@ public:
     virtual BOOL ImportChildrenFromFile(const CString& strFileName, BOOL bKeep);
     // A composite definition from the program's resources: the Qt resource
     // ":/<type>/<id>", else the file <type>/<id> in the program's folder (the low 16 bits of the
-    // id). FALSE when neither holds one; an archive error while reading reaches the caller.
+    // id). FALSE, and nothing changed, when neither holds one; an archive error while reading
+    // reaches the caller.
     virtual BOOL CreateChildrenFromResource(UINT nResId, const CString& strResType, BOOL bKeep);
 
     // ---- Creation

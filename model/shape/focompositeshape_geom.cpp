@@ -186,6 +186,7 @@ void CFOCompositeShape::UpdateBounds()
     }
     m_rcPosition.right += 1;
     m_rcPosition.bottom += 1;
+    SetRectDirty();
 }
 
 void CFOCompositeShape::BuildExtraArea(CFOArea* pArea)

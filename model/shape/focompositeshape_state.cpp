@@ -136,13 +136,13 @@ void CFOCompositeShape::CreateFromFileRect(const CString& strFileName, const CRe
 
 BOOL CFOCompositeShape::CreateChildrenFromResource(UINT nResId, const CString& strResType, BOOL bKeep)
 {
-    if (!bKeep) {
-        RemoveAllChildren();
-        RecalcFrameFromChildren();
-    }
     std::vector<BYTE> bytes;
     if (!CompStateReadResource(strResType, nResId, bytes))
         return FALSE;
+    if (!bKeep) {
+        RemoveAllChildren();
+        RemoveAllPorts();
+    }
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
     SerializeChildren(ar);

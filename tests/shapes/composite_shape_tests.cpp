@@ -1,12 +1,15 @@
 // Composite shapes with real children: style commands, push-button and toggle states, the
 // title, geometry that carries the children, label and form children, and drawing.
+#include "archive.h"
 #include "coll.h"
+#include "file.h"
 #include "dc.h"
 #include "figures/forectshape.h"
 #include "figures/fostaticshape.h"
 #include "forms/foeditboxshape.h"
 #include "grid/fogridshape.h"
 #include "page/foshapestrings.h"
+#include "programfolders.h"
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 #include "../support/tempfolder.h"
@@ -15,12 +18,15 @@
 
 #include <QImage>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr UINT kCompShapeLeftButton = 0x0001;
 
 // The canvas hooks a composite calls, recorded.
 class CompShapeCanvas : public FOCanvasHooks {
@@ -168,9 +174,9 @@ TEST(CompositeShape, PushButtonFollowsThePointerAndReportsTheClick)
     };
     const Step steps[] = {
         {"press", [&] { comp->OnLButtonDown(0, CPoint(10, 10)); }, u"down", 1.0, RGB(255, 0, 0)},
-        {"drag out", [&] { comp->OnMouseMove(MK_LBUTTON, CPoint(150, 10)); }, u"up", 0.0, RGB(255, 255, 255)},
-        {"still out", [&] { comp->OnMouseMove(MK_LBUTTON, CPoint(160, 10)); }, u"up", 0.0, RGB(255, 255, 255)},
-        {"back in", [&] { comp->OnMouseMove(MK_LBUTTON, CPoint(20, 20)); }, u"down", 1.0, RGB(255, 0, 0)},
+        {"drag out", [&] { comp->OnMouseMove(kCompShapeLeftButton, CPoint(150, 10)); }, u"up", 0.0, RGB(255, 255, 255)},
+        {"still out", [&] { comp->OnMouseMove(kCompShapeLeftButton, CPoint(160, 10)); }, u"up", 0.0, RGB(255, 255, 255)},
+        {"back in", [&] { comp->OnMouseMove(kCompShapeLeftButton, CPoint(20, 20)); }, u"down", 1.0, RGB(255, 0, 0)},
         {"release", [&] { comp->OnLButtonUp(0, CPoint(20, 20)); }, u"up", 0.0, RGB(255, 255, 255)},
         {"move without the button", [&] { comp->OnMouseMove(0, CPoint(150, 10)); }, u"up", 0.0, RGB(255, 255, 255)},
     };
@@ -249,9 +255,10 @@ TEST(CompositeShape, LoadedDefinitionStartsInItsFirstState)
     EXPECT_EQ(CompShapePoints(placed->GetChildAt(0)), CompShapeCorners(CRect(100, 200, 140, 220)));
     placed->CreateFromFileRect(CString::FromUtf8(path), CRect(0, 0, 80, 60), CString(u"Lamp"));
     EXPECT_EQ(CompShapePoints(placed->GetChildAt(0)), CompShapeCorners(CRect(0, 0, 80, 60)));
-    // A missing file leaves the composite empty and still placed.
-    placed->CreateFromFileRect(CString::FromUtf8(folder / "none.sid"), CRect(0, 0, 80, 60), CString(u"Lamp"));
-    EXPECT_EQ(placed->GetChildCount(), 0);
+    // A missing file loses nothing: the composite keeps its children and is still placed.
+    placed->CreateFromFileRect(CString::FromUtf8(folder / "none.sid"), CRect(10, 10, 50, 40), CString(u"Lamp"));
+    ASSERT_EQ(placed->GetChildCount(), 1);
+    EXPECT_EQ(CompShapePoints(placed->GetChildAt(0)), CompShapeCorners(CRect(10, 10, 50, 40)));
 }
 
 TEST(CompositeShape, TitlePointFollowsTheLabelPosition)
@@ -443,4 +450,51 @@ TEST(CompositeShape, DrawsItsTitleUnderItsChildren)
         EXPECT_GT(nTextBelow, 0);
         EXPECT_EQ(comp->GetTitleSize().cy > 4, true);
     }
+}
+
+TEST(CompositeShape, ResourceDefinitionsComeFromTheProgramsFolder)
+{
+    auto source = CompShapeNew<CFOCompositeShape>();
+    source->AddChild(CompShapeRect(CRect(0, 0, 40, 20)));
+    source->AddChild(CompShapeRect(CRect(50, 0, 90, 20)));
+    source->SetPropString(P_ID_STATE_STRING, CString(u"a@b"));
+    TempFolder folder;
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "CompsRes"));
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(CString::FromUtf8(folder / "CompsRes/301"), CFile::modeCreate | CFile::modeWrite));
+        CArchive ar(&file, CArchive::store);
+        source->SerializeChildren(ar);
+        ar.Close();
+    }
+    SetModuleFolder(CString::FromUtf8(folder / ""));
+    struct Case {
+        UINT nId;
+        const char16_t* pszType;
+        BOOL bRead;
+        int nChildren;
+    };
+    const Case cases[] = {
+        {301, u"CompsRes", TRUE, 2},
+        {0x10000 + 301, u"CompsRes", TRUE, 2},  // the low 16 bits name the resource
+        {302, u"CompsRes", FALSE, 1},  // nothing found, nothing lost
+        {301, u"../CompsRes", FALSE, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.nId);
+        auto comp = CompShapeNew<CFOCompositeShape>();
+        comp->AddChild(CompShapeRect(CRect(0, 0, 5, 5)));
+        EXPECT_EQ(comp->CreateChildrenFromResource(k.nId, CString(k.pszType), FALSE), k.bRead);
+        EXPECT_EQ(comp->GetChildCount(), k.nChildren);
+        if (k.bRead) {
+            EXPECT_EQ(comp->GetStateString(), CString(u"a"));
+        }
+    }
+    auto placed = CompShapeNew<CFOCompositeShape>();
+    placed->CreateFromResource(301, CRect(0, 0, 180, 40), CString(u"Pair"));
+    ASSERT_EQ(placed->GetChildCount(), 2);
+    EXPECT_EQ(CompShapePoints(placed->GetChildAt(1)), CompShapeCorners(CRect(100, 0, 180, 40)));
+    placed->CreateFromResourceRect(301, CRect(10, 10, 500, 500), CString(u"Pair"));
+    EXPECT_EQ(CompShapePoints(placed->GetChildAt(1)), CompShapeCorners(CRect(60, 10, 100, 30)));
+    SetModuleFolder(CString());
 }
