@@ -75,6 +75,8 @@ public:
     // Every child (nested composites deeply), then the composite itself.
     virtual void SetPropValueDeep(int nPropId, const FOPPropertyValue& value);
     virtual void PrepareChildPropertyRefs();
+    // The composite's own value; the children are not asked.
+    virtual BOOL GetChildPropValue(FOPPropertyValue& value, int nPropId) { return GetPropValue(value, nPropId); }
     // The number, then the descendants in AddToList order from the next one.
     void SetObjectNumber(int nNumber) override;
     // As SetObjectNumber; answers the last number handed out.

@@ -327,6 +327,9 @@ TEST(CompositeShape, GeometryCarriesTheChildren)
              p->ApplyFrameResize(CRect(0, 0, 100, 50), identity, CPoint(-50, 0), 28);
          },
          CRect(-50, 0, 100, 50)},
+        {"children into a rectangle", CRect(10, 10, 110, 60),
+         [](CFOCompositeShape* p) { p->ScaleChildrenToRect(CRect(10, 10, 110, 60), CRect(0, 0, 50, 25)); },
+         CRect(0, 0, 50, 25)},
         {"handle on a locked composite", CRect(0, 0, 100, 50),
          [&identity](CFOCompositeShape* p) {
              p->SetPropBool(P_ID_LOCK, TRUE);
