@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -87,8 +88,10 @@ CRect CFOCompositeShape::GetTitleMeasureRect()
 void CFOCompositeShape::GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag)
 {
     nFlag = FALSE;
-    CImageDC dcScratch(1, 1);
-    CDC* pMeasure = pDC ? pDC : &dcScratch;
+    std::unique_ptr<CImageDC> pScratch;
+    if (!pDC)
+        pScratch = std::make_unique<CImageDC>(1, 1);
+    CDC* pMeasure = pDC ? pDC : pScratch.get();
     pMeasure->SaveDC();
     pMeasure->SelectObject(GetDrawFont(pMeasure));
     CSize size;
@@ -100,7 +103,7 @@ void CFOCompositeShape::GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag)
     rect.NormalizeRect();
 }
 
-void CFOCompositeShape::OnDrawFlat(CDC* pDC) { CFOCompositeShape::OnDraw3d(pDC); }
+void CFOCompositeShape::OnDrawFlat(CDC* pDC) { OnDraw3d(pDC); }
 
 void CFOCompositeShape::OnDraw3d(CDC* pDC)
 {

@@ -290,7 +290,9 @@ void CFOCompositeShape::OffsetPosition(int dx, int dy)
         dx = 0;
     if (IsYPosProtect() || IsMoveProtect())
         dy = 0;
-    CompGeomEach(m_pChildren, [dx, dy](CFODrawShape* p) { p->OffsetPosition(dx, dy); });
+    // A zero offset only refreshes the composite's own bounds.
+    if (dx != 0 || dy != 0)
+        CompGeomEach(m_pChildren, [dx, dy](CFODrawShape* p) { p->OffsetPosition(dx, dy); });
     CFODrawPortsShape::OffsetPosition(dx, dy);
 }
 

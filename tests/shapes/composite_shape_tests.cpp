@@ -501,3 +501,17 @@ TEST(CompositeShape, ResourceDefinitionsComeFromTheProgramsFolder)
     EXPECT_EQ(CompShapePoints(placed->GetChildAt(1)), CompShapeCorners(CRect(60, 10, 100, 30)));
     SetModuleFolder(CString());
 }
+
+TEST(CompositeShape, FreeTransformModeKeepsTheTitlePoint)
+{
+    for (int nMode : {0, 3}) {
+        SCOPED_TRACE(nMode);
+        auto comp = CompShapeNew<CFOCompositeShape>();
+        comp->AddChild(CompShapeRect(CRect(10, 20, 50, 60)));
+        comp->SetAnchor(CFODrawShape::kAnchorExt, 0, CPoint(1, 2));
+        FOSetFreeTransformMode(nMode);
+        comp->UpdateBounds();
+        FOSetFreeTransformMode(0);
+        EXPECT_EQ(comp->GetAnchor(CFODrawShape::kAnchorExt, 0), nMode ? CPoint(1, 2) : CPoint(30, 60));
+    }
+}
