@@ -136,8 +136,8 @@ public:
     virtual void SerializeWithPool(CArchive& ar);
     // Replaces the children and own ports by a composite file's; FALSE (and nothing changed)
     // when the file cannot be read or does not hold a whole definition.
-    // With bKeep the present children stay and the file's are added. Then the ports among the
-    // children are separated and the initial state is set.
+    // With bKeep the present children and ports stay and the file's are added. Then the ports
+    // among the children are separated and the initial state is set.
     virtual BOOL LoadChildrenFromFile(const CString& strFileName, BOOL bKeep = FALSE);
     // The same reading, without separating ports or setting the initial state.
     virtual BOOL ImportChildrenFromFile(const CString& strFileName, BOOL bKeep);
@@ -280,7 +280,8 @@ public:
     CFODrawShape* FindChildByName(const CString& strName) const;
     // The children in drawing order.
     CFOCompList* GetChildren() { return m_pChildren; }
-    // The four frame points become the corners of the union of the children's bounds.
+    // The frame from the shown children (GetPointsBoundRect), then the bounds; nothing
+    // without children.
     void RecalcFrameFromChildren();
 
 protected:
