@@ -26,8 +26,6 @@ IMPLEMENT_SERIAL(CFOShapeActorManager, CObject, 1 | VERSIONABLE_SCHEMA)
 
 namespace {
 
-int g_nFreeTransformMode = 0;
-
 CRect Normalized(CRect rc)
 {
     rc.NormalizeRect();
@@ -35,10 +33,6 @@ CRect Normalized(CRect rc)
 }
 
 }  // namespace
-
-void FOSetFreeTransformMode(int nMode) { g_nFreeTransformMode = nMode; }
-
-int FOGetFreeTransformMode() { return g_nFreeTransformMode; }
 
 // ---------------------------------------------------------------------------------------------
 // CFOShapeActor

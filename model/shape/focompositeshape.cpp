@@ -254,33 +254,6 @@ BOOL CFOCompositeShape::ContainsChild(CFODrawShape* pChild) const
     return pChild && m_pChildren->Find(pChild) != nullptr;
 }
 
-void CFOCompositeShape::RecalcFrameFromChildren()
-{
-    if (m_pChildren->IsEmpty())
-        return;
-    RECT rc{0, 0, 0, 0};
-    bool bFirst = true;
-    for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos;) {
-        CFODrawShape* pChild = m_pChildren->GetNext(pos);
-        if (!pChild)
-            continue;
-        const CRect rcChild = pChild->GetBoundRect();
-        if (bFirst) {
-            rc = rcChild;
-            bFirst = false;
-        } else {
-            rc.left = std::min(rc.left, rcChild.left);
-            rc.top = std::min(rc.top, rcChild.top);
-            rc.right = std::max(rc.right, rcChild.right);
-            rc.bottom = std::max(rc.bottom, rcChild.bottom);
-        }
-    }
-    const POINT corners[4] = {{rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
-    const int nCorners = 4;
-    SetPoints(corners, &nCorners);
-    UpdateBounds();
-}
-
 namespace {
 BOOL g_bSimplifiedComposite = FALSE;
 }  // namespace

@@ -10,6 +10,21 @@ class FOPContainer;
 // polygons, and composites draw no ports. Clear by default.
 void FOSetSimplifiedCompositeFlag(BOOL bSet);
 BOOL FOGetSimplifiedCompositeFlag();
+// Kit-wide: the canvas's free-transform mode (free rotate, edit points, free mirror, shear), 0
+// when none is on. While it is on, a composite rebuilding its outline keeps its matrix and its
+// title point.
+void FOSetFreeTransformMode(int nMode);
+int FOGetFreeTransformMode();
+// The static text shape (type 2) that composites use as labels.
+BOOL FOIsStaticTextShape(CFODrawShape* pShape);
+
+// A shape that sets a property on the shapes it holds and then on itself (grids); composites
+// reach such children through it.
+class FODeepPropOps {
+public:
+    virtual ~FODeepPropOps() = default;
+    virtual void SetPropValueDeep(int nPropId, const FOPPropertyValue& value) = 0;
+};
 
 class CFOCompositeShape : public CFODrawPortsShape {
     DECLARE_SERIAL(CFOCompositeShape)
@@ -60,6 +75,8 @@ public:
     // Every child (nested composites deeply), then the composite itself.
     virtual void SetPropValueDeep(int nPropId, const FOPPropertyValue& value);
     virtual void PrepareChildPropertyRefs();
+    // The composite's own value; the children are not asked.
+    virtual BOOL GetChildPropValue(FOPPropertyValue& value, int nPropId) { return GetPropValue(value, nPropId); }
     // The number, then the descendants in AddToList order from the next one.
     void SetObjectNumber(int nNumber) override;
     // As SetObjectNumber; answers the last number handed out.
@@ -119,7 +136,141 @@ public:
     virtual void SerializeWithPool(CArchive& ar);
     // Replaces the children and own ports by a composite file's; FALSE (and nothing changed)
     // when the file cannot be read or does not hold a whole definition.
-    BOOL LoadChildrenFromFile(const CString& strFileName);
+    // With bKeep the present children and ports stay and the file's are added. Then the ports
+    // among the children are separated and the initial state is set.
+    virtual BOOL LoadChildrenFromFile(const CString& strFileName, BOOL bKeep = FALSE);
+    // The same reading, without separating ports or setting the initial state.
+    virtual BOOL ImportChildrenFromFile(const CString& strFileName, BOOL bKeep);
+    // A composite definition from the program's resources: the Qt resource
+    // ":/<type>/<id>", else the file <type>/<id> in the program's folder (the low 16 bits of the
+    // id). FALSE, and nothing changed, when neither holds one; an archive error while reading
+    // reaches the caller.
+    virtual BOOL CreateChildrenFromResource(UINT nResId, const CString& strResType, BOOL bKeep);
+
+    // ---- Creation
+    // Four corner points, the caption, the frame from the children, fitted into the rectangle.
+    void Create(const CRect& rect, const CString& strCaption = CString()) override;
+    // Created, then the children of a definition: fitted into the rectangle, or (the ...Rect
+    // forms of resources, the plain form of files) kept at their size with the top-left corner
+    // moved to the rectangle's.
+    virtual void CreateFromResource(UINT nResId, const CRect& rect, const CString& strCaption);
+    virtual void CreateFromResourceRect(UINT nResId, const CRect& rect, const CString& strCaption);
+    virtual void CreateFromFile(const CString& strFileName, const CRect& rect, const CString& strCaption);
+    virtual void CreateFromFileRect(const CString& strFileName, const CRect& rect, const CString& strCaption);
+    // Every port among the children becomes a port of the composite; then the frame.
+    virtual void SeparatePortChildren();
+    // A locked static text child, centred, at the rectangle relative to the composite's
+    // top-left corner. The composite holds the answer.
+    virtual CFODrawShape* AddTextChild(const CString& strName, const CString& strCaption, const CRect& rect);
+    // A composite of path shapes made from the children's outlines; the caller owns it.
+    virtual CFOCompositeShape* NewChildComposite(const void* pFlatten, const BOOL* pbKeepCurves);
+    // Label children (static text shapes); null entries skipped.
+    virtual BOOL HasLabelChild();
+    virtual BOOL HasOnlyLabelChildren();
+    virtual BOOL HasSingleLabelChild();
+    virtual CFODrawShape* GetSingleLabelChild();
+    BOOL GetPropAllowLabelSelect();
+    void SetPropAllowLabelSelect(BOOL bAllow);
+    BOOL GetPropHitLabelVisible();
+    void SetPropHitLabelVisible(BOOL bVisible);
+    // FALSE whatever 1006 holds: children never take input through their composite.
+    BOOL GetPropAllowHitChild() { return FALSE; }
+    void SetPropAllowHitChild(BOOL bAllow);
+
+    // ---- States and styles
+    // The state hook: the children restyled for the state, then the canvas told.
+    void* NotifyViewText(const CString& strText) override;
+    using CFODrawPortsShape::ApplyStyleIndex;
+    // The index is not used: the state value becomes the text.
+    virtual void ApplyStyleIndex(int nIndex, const CString& strText);
+    // One style command (key, child key, value; or a visibility list) on the children.
+    virtual void ApplyColorStyleToChildren(const CString& strCommand);
+    // One step of a cycling composite; 0 for push buttons, 1 for toggles.
+    virtual int ToggleTwoState();
+    // The clamped value, then every child's, then the value-range styles.
+    void ClampValue(double* pdValue) override;
+    // The state rules of push buttons and toggles; otherwise the shape base's.
+    void OnLButtonDown(UINT nFlags, const CPoint& point) override;
+    void OnLButtonUp(UINT nFlags, const CPoint& point) override;
+    void OnMouseMove(UINT nFlags, const CPoint& point) override;
+    void OnMouseLeave() override;
+    // Every child's, then the hover cursor.
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    BOOL IsPointerInside() const { return m_bPointerInside; }
+    BOOL IsButtonHeld() const { return m_bButtonHeld; }
+
+    // ---- Title
+    // The title point on the rectangle by the label position (1332).
+    virtual void LayoutTitle(const CRect& rect);
+    // Greatest line width by the sum of line heights.
+    virtual CSize MeasureTitle(CSize& size, CDC* pDC, const CRect& rect, const CString& strText);
+    void GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag) override;
+    void OnDrawFlat(CDC* pDC) override;
+    void OnDraw3d(CDC* pDC) override;
+    void AddExtraHandles(CFOShapeHandleList* pList) override;
+    CSize GetTitleSize() const { return CSize(m_nTitleWidth, m_nTitleHeight); }
+
+    // ---- Bounds
+    CRect GetNormalRect() override;
+    // The union of the shown children's bounds becomes the frame; the title follows it.
+    virtual void GetPointsBoundRect();
+    void BuildOutlineArea(CFOArea* pArea) override;
+    void UpdateBounds() override;
+    void BuildExtraArea(CFOArea* pArea) override;
+    virtual CRect GetChildrenRect();
+    virtual CRect GetChildLinksRect();
+    void GetCurrentPointsRect(CRect& rect) override;
+    void GetTrackBoundRect(CRect& rect) override;
+    void GetOutlinePolygon(FOPSimpleCompositePolygon& polygons) override;
+
+    // ---- Geometry (children in list order)
+    void OffsetPosition(int dx, int dy) override;
+    void Scale(double sx, double sy, double ox, double oy) override;
+    void GetScaledPoints(double sx, double sy, double ox, double oy) override;
+    void RotateAround(double dAngle, double cx, double cy) override;
+    void GetRotatedPoints(double dAngle, double cx, double cy) override;
+    void SkewXAround(int nAngle, double x, double y) override;
+    void GetSkewXPoints(int nAngle, double x, double y) override;
+    void SkewYAround(int nAngle, double x, double y) override;
+    void GetSkewYPoints(int nAngle, double x, double y) override;
+    void TrackSkew(const POINT* pFrom, const POINT* pTo) override;
+    void TrackOffset(int dx, int dy) override;
+    void ResetTrackPoints() override;
+    void MultiplyMatrix(const CFOMatrix& matrix) override;
+    int MoveVertex(int nIndex, int dx, int dy) override;
+    BOOL TrackVertex(int nIndex, int dx, int dy) override;
+    // Scales and moves each child from the old rectangle into the new one.
+    virtual void ScaleChildrenToRect(const CRect& rcOld, const CRect& rcNew);
+    // Resizing by a frame handle (21-28): the children scaled about the fixed handle.
+    void ApplyFrameResize(const CRect& rect, const CFOMatrix& matrix, const CPoint& offset, int nHandle) override;
+    CRect GetRotateCenterD(double& x, double& y) override;
+    CPoint GetRotateCenter() override;
+    BOOL CalcRotateHandlePoint(CPoint& point) override;
+
+    // ---- Hit tests
+    BOOL HitTestLabel(const CPoint& point) override;
+    // While label select is on: the last shown static text child under the point, else one of
+    // a shown nested composite.
+    virtual CFODrawShape* StaticChildAtPoint(const CPoint& point);
+    // The same for form controls; the control records the composite as its host.
+    virtual CFODrawShape* FormChildAtPoint(const CPoint& point);
+    virtual CFODrawShape* FormChildAtPointAlt(const CPoint& point);
+    // Null: the canvas treats the composite as one shape.
+    virtual CFODrawShape* ChildAtPoint(const CPoint& point);
+    CFODrawShape* HitTestPort(const CPoint& point, BOOL bNear) override;
+    CFODrawShape* PortAtPoint(const CPoint& point, int nTolerance) override;
+    void CollectIfNearRect(FOPContainer* pList, const CPoint& point, CFODrawShape* pExcept) override;
+    void CollectIfNearRectEx(FOPContainer* pList, const CPoint& point, int nUnused, CFODrawShape* pExcept) override;
+    void CollectIfNearPoint(FOPContainer* pList, const CPoint& point, int nMargin) override;
+    void CollectIfRectNear(FOPContainer* pList, const CPoint& point, int nMargin) override;
+
+    // ---- Drawing
+    // The title, then the children first to last; no shadow, fill or outline of its own.
+    void OnDraw(CDC* pDC) override;
+    void OnDrawShadow(CDC* pDC) override;
+    void DrawTrackPolygon(CDC* pDC) override;
+    void DrawOutlineFrame(CDC* pDC) override;
+    void AddRotateCenterHandle(CFOShapeHandleList* pList) override;
     virtual int GetChildCount() const;
     // The children, nested composites counted by their own leaves.
     int CountLeafChildren() const;
@@ -129,7 +280,8 @@ public:
     CFODrawShape* FindChildByName(const CString& strName) const;
     // The children in drawing order.
     CFOCompList* GetChildren() { return m_pChildren; }
-    // The four frame points become the corners of the union of the children's bounds.
+    // The frame from the shown children (GetPointsBoundRect), then the bounds; nothing
+    // without children.
     void RecalcFrameFromChildren();
 
 protected:
@@ -143,7 +295,22 @@ protected:
     void WriteChildObjects(CArchive& ar, BOOL bWithOwnPorts);
     // The state value set again to the current state text when a state list is held.
     void ReapplyStateValue();
+    // The file's definition read into this composite (ports to the own ports); FALSE, and
+    // nothing changed, when it is not a whole definition.
+    BOOL ReadDefinitionFile(const CString& strFileName, BOOL bKeep);
+    // When a state list is held and no state is current, its first entry.
+    void SetInitialState();
+    // Entry n of the state list (at least two entries) becomes the state, the value 1.0 or 0.0.
+    void EnterState(int nEntry);
+    BOOL IsPushButton();
+    BOOL IsToggle();
+    // The rectangle titles are measured in.
+    CRect GetTitleMeasureRect();
 
     CFOCompList* m_pChildren;
     int m_nLegacyValue = 1;
+    int m_bPointerInside = 0;
+    int m_bButtonHeld = 0;
+    int m_nTitleWidth = 40;
+    int m_nTitleHeight = 23;
 };

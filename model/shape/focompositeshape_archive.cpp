@@ -209,7 +209,7 @@ void CFOCompositeShape::SerializeWithPool(CArchive& ar)
     ReapplyStateValue();
 }
 
-BOOL CFOCompositeShape::LoadChildrenFromFile(const CString& strFileName)
+BOOL CFOCompositeShape::ReadDefinitionFile(const CString& strFileName, BOOL bKeep)
 {
     std::vector<BYTE> bytes;
     if (!FOLoadArchiveFile(
@@ -235,7 +235,9 @@ BOOL CFOCompositeShape::LoadChildrenFromFile(const CString& strFileName)
     pTrial->Release();
     if (!bWhole)
         return FALSE;
-    RemoveAllChildren();
-    RemoveAllPorts();
+    if (!bKeep) {
+        RemoveAllChildren();
+        RemoveAllPorts();
+    }
     return readInto(*this);
 }

@@ -89,6 +89,8 @@ void CFOCompositeShape::SetPropValueDeep(int nPropId, const FOPPropertyValue& va
     CompPropsEach(m_pChildren, [nPropId, &value](CFODrawShape* p) {
         if (auto* pNested = dynamic_cast<CFOCompositeShape*>(p))
             pNested->SetPropValueDeep(nPropId, value);
+        else if (auto* pDeep = dynamic_cast<FODeepPropOps*>(p))
+            pDeep->SetPropValueDeep(nPropId, value);
         else
             p->SetPropValue(nPropId, value);
     });

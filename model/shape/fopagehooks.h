@@ -86,6 +86,10 @@ public:
     virtual void OnShapeMouseDownEvent(CFODrawShape*, int, const CString&) {}
     // Types 1 and 2 open the string as a link, 3 and 4 through the shape's ExecuteHyperlink.
     virtual void OnShapeMouseUpEvent(CFODrawShape* pShape, const int* pnEventType, const CString& strEvent) = 0;
+    // A shape entered a new state (its state text); a click changed a shape's value (composites
+    // pass -1). Both empty in the canvas core.
+    virtual void OnShapeStateChanged(CFODrawShape* /*pShape*/, const CString& /*strState*/) {}
+    virtual void OnShapeValueClicked(CFODrawShape* /*pShape*/, int* /*pnCode*/) {}
     virtual void* OnShapeDoubleClick(CFODrawShape*) { return nullptr; }
     virtual void* OnShapeRightButton(CFODrawShape*) { return nullptr; }
 

@@ -343,6 +343,19 @@ void CFOGridShape::SetPropValueAll(int nPropId, const FOPPropertyValue& value)
     SetPropValue(nPropId, value);
 }
 
+void CFOGridShape::SetPropValueDeep(int nPropId, const FOPPropertyValue& value)
+{
+    for (CFODrawShape* pCell : m_cells) {
+        if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pCell))
+            pComposite->SetPropValueDeep(nPropId, value);
+        else if (auto* pGrid = dynamic_cast<CFOGridShape*>(pCell))
+            pGrid->SetPropValueDeep(nPropId, value);
+        else if (pCell)
+            pCell->SetPropValue(nPropId, value);
+    }
+    SetPropValue(nPropId, value);
+}
+
 BOOL CFOGridShape::GetGridPropValue(int nPropId, FOPPropertyValue& value) { return GetPropValue(value, nPropId); }
 
 BOOL CFOGridShape::GetCellPropValue(int nIndex, int nPropId, FOPPropertyValue& value)

@@ -4,13 +4,13 @@
 // itself.
 #include "cstring.h"
 #include "geometry.h"
-#include "shape/fodrawportsshape.h"
+#include "shape/focompositeshape.h"
 
 #include <vector>
 
 class FOPPropertyValue;
 
-class CFOGridShape : public CFODrawPortsShape {
+class CFOGridShape : public CFODrawPortsShape, public FODeepPropOps {
     DECLARE_SERIAL(CFOGridShape)
 public:
     static constexpr int kTypeId = 42;
@@ -80,6 +80,8 @@ public:
     virtual int GetCellCount() const { return m_nCellCount; }
     // A property on every cell, then on the grid.
     virtual void SetPropValueAll(int nPropId, const FOPPropertyValue& value);
+    // Every cell (nested composites and grids deeply), then the grid.
+    void SetPropValueDeep(int nPropId, const FOPPropertyValue& value) override;
     virtual BOOL GetGridPropValue(int nPropId, FOPPropertyValue& value);
     // FALSE when there is no such cell.
     virtual BOOL GetCellPropValue(int nIndex, int nPropId, FOPPropertyValue& value);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -328,4 +329,38 @@ TEST(CompositeList, DeepValuesReachEveryDescendantAndDefaultsAreTheComposites)
         EXPECT_EQ(bValue, d.bValue) << d.nPropId;
     }
     pOuter->Release();
+}
+
+TEST(CompositeList, OldPageRecordsSkipTheRectangleBlockAndPlaceTheTitle)
+{
+    auto* pSource = new CFOCompositeShape;
+    pSource->AddRef();
+    pSource->AddChild(CompListRect(CRect(10, 20, 50, 60)));
+    pSource->SetShapeKey(0x11223344);
+    pSource->SetAnchor(CFODrawShape::kAnchorExt, 1, CPoint(1, 2));
+    const CPoint ptCentre = pSource->GetAnchor(CFODrawShape::kAnchorCenter, 1);
+    std::vector<BYTE> bytes = Store([&](CArchive& ar) { pSource->Serialize(ar); });
+    pSource->Release();
+
+    // Format 18: no shape key; after the children a rectangle and three ints in place of the
+    // centre and the title point.
+    const BYTE head[8] = {29, 0, 0, 0, 0x44, 0x33, 0x22, 0x11};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(head), std::end(head));
+    ASSERT_NE(at, bytes.end());
+    *at = 18;
+    bytes.erase(at + 4, at + 8);
+    bytes.resize(bytes.size() - 16);
+    std::vector<BYTE> block(28, 0);
+    block[16 + 4] = 5;
+    bytes.insert(bytes.end(), block.begin(), block.end());
+
+    auto* pTarget = new CFOCompositeShape;
+    pTarget->AddRef();
+    Load(bytes, [&](CArchive& ar) { pTarget->Serialize(ar); });
+    EXPECT_EQ(pTarget->GetStoredFormat(), 18);
+    EXPECT_EQ(pTarget->GetChildCount(), 1);
+    EXPECT_EQ(pTarget->GetAnchor(CFODrawShape::kAnchorExt, 1), CPoint(30, 60));
+    EXPECT_EQ(pTarget->GetAnchor(CFODrawShape::kAnchorExt, 0), CPoint(30, 60));
+    EXPECT_EQ(pTarget->GetAnchor(CFODrawShape::kAnchorCenter, 1), ptCentre);
+    pTarget->Release();
 }

@@ -184,3 +184,27 @@ TEST(CompositeCopy, ToolBoxItemsStoreTheirCompositeInBothForms)
         CompCopyExpectLinked(target.GetComposite());
     }
 }
+
+TEST(CompositeCopy, PortsOfShownChildrenAreHitBeforeTheComposites)
+{
+    CFOCompositeShape* pComposite = CompCopyFixture();
+    auto* pOwnPort = new CFOPortShape;
+    pOwnPort->Init(40, 40, pComposite);
+    pComposite->AddPort(pOwnPort);
+    CFODrawShape* a = pComposite->GetChildAt(0);
+    struct Case {
+        CPoint pt;
+        CFODrawShape* pHit;
+    };
+    const Case cases[] = {{{20, 10}, CompCopyPort(a)}, {{40, 40}, pOwnPort}, {{45, 5}, nullptr}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.pt.x);
+        EXPECT_EQ(pComposite->HitTestPort(k.pt, FALSE), k.pHit);
+        EXPECT_EQ(pComposite->PortAtPoint(k.pt, 0), k.pHit);
+    }
+    // A hidden child's ports are not found by PortAtPoint.
+    const BOOL bHidden = FALSE;
+    a->SetVisible(&bHidden);
+    EXPECT_EQ(pComposite->PortAtPoint(CPoint(20, 10), 0), nullptr);
+    pComposite->Release();
+}
