@@ -6,6 +6,7 @@
 #include "programfolders.h"
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
+#include "qvautomation.h"
 #include "registry.h"
 #include "singleinstance.h"
 #include "splashwnd.h"
@@ -164,6 +165,7 @@ BOOL CProcessorApp::InitInstance()
         return FALSE;
     }
     m_pMainWnd = pFrame;
+    InstallQvAutomation();
     m_nCmdShow = SW_SHOWMAXIMIZED;
     pFrame->DragAcceptFiles();
     // Without a screen the frame stays hidden: its views still print.
@@ -202,6 +204,7 @@ BOOL CProcessorApp::InitInstance()
 
 int CProcessorApp::ExitInstance()
 {
+    RemoveQvAutomation();
     // Only a start that got as far as loading them writes the tray maps and the recent list.
     if (m_pAgencyInfo)
         SavePrinterTrays();

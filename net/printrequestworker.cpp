@@ -45,6 +45,9 @@ int CPrintRequestWorker::ProcessRequest(const CPrintItem& item, int* pResult)
         SERVER_LOG(u"Failing: Print request: the data file [%s] is the template's own data [%s]; it stays.", strData,
                    strTemplate);
         return kContinue;
+    case CPrintRequestHost::resultStopped:
+        SERVER_LOG(u"Print request stopped before its end: [%s] stays for the next start.", strData);
+        return kContinue;
     case CPrintRequestHost::resultTemplateNotOpen:
         SERVER_LOG(u"Failing: Print request: the template [%s] does not open. Data file [%s].", strTemplate, strData);
         break;

@@ -31,6 +31,7 @@ public:
         resultOwnData = 2,      // the data file is the template's own main source
         resultSwitchFailed = 3,
         resultPrintFailed = 4,
+        resultStopped = 5,      // the program stops first: the request is left for next time
     };
     virtual ~CPrintRequestHost() = default;
     // On the worker thread: opens or activates the template, makes the data file its main
