@@ -33,6 +33,9 @@ namespace {
 
 CQvTemplateOpener* g_pQaOpener = nullptr;
 CQvAutomation* g_pQaAutomation = nullptr;
+class CQaFolderHandler;
+// The view's handlers alive now: they let go of the monitor before it ends.
+std::set<CQaFolderHandler*> g_qaHandlers;
 
 // The requests whose document work was handed to the user-interface thread.
 struct QaCall {
@@ -103,24 +106,43 @@ std::set<std::string> QaFolderNames(const std::string& folder)
 // Adapter of the view's folder handler onto a hot-folder handler of the monitor.
 class CQaFolderHandler : public CQvFolderHandler {
 public:
-    CQaFolderHandler(CFolderMonitor& monitor, CHotFolderHandler* pHandler) : m_monitor(monitor), m_pHandler(pHandler) {}
+    CQaFolderHandler(CFolderMonitor& monitor, CHotFolderHandler* pHandler) : m_pMonitor(&monitor), m_pHandler(pHandler)
+    {
+        g_qaHandlers.insert(this);
+    }
     ~CQaFolderHandler() override
     {
-        m_monitor.RemoveHotFolderHandler(m_pHandler);
+        Detach();
+        g_qaHandlers.erase(this);
+    }
+    // The handler leaves the monitor (also when the monitor ends before the view).
+    void Detach()
+    {
+        if (!m_pMonitor)
+            return;
+        m_pMonitor->RemoveHotFolderHandler(m_pHandler);
+        m_pMonitor->GetWatcher().RemoveHandlerWatches(m_pHandler);
         m_pHandler->Release();
+        m_pMonitor = nullptr;
     }
     void AddEntry(const CString& strTemplate, const CString& strInclude, const CString& strExclude, int bSplit,
                   int nSplitSize) override
     {
+        if (!m_pMonitor)
+            return;
         auto pEntry = std::make_unique<HotFolderEntry>(strTemplate, strInclude, strExclude, bSplit, nSplitSize);
         pEntry->SetFileFilter();
         m_pHandler->AddEntry(std::move(pEntry));
     }
-    void OnFileArrived(const CString& strPath) override { m_pHandler->On_ItemAdded(strPath); }
-    CHotFolderHandler* Get() const { return m_pHandler; }
+    void OnFileArrived(const CString& strPath) override
+    {
+        if (m_pMonitor)
+            m_pHandler->On_ItemAdded(strPath);
+    }
+    CHotFolderHandler* Get() const { return m_pMonitor ? m_pHandler : nullptr; }
 
 private:
-    CFolderMonitor& m_monitor;
+    CFolderMonitor* m_pMonitor;
     CHotFolderHandler* m_pHandler;
 };
 
@@ -378,7 +400,7 @@ CQvFolderHandler* CQvAutomationHooks::CreateFolderHandler(const CString& strWatc
 int CQvAutomationHooks::AddWatch(const CString& strFolder, CQvFolderHandler* pHandler)
 {
     auto* pOwn = dynamic_cast<CQaFolderHandler*>(pHandler);
-    return pOwn ? static_cast<int>(m_monitor.WatchFolder(strFolder, pOwn->Get())) : -1;
+    return pOwn && pOwn->Get() ? static_cast<int>(m_monitor.WatchFolder(strFolder, pOwn->Get())) : -1;
 }
 
 BOOL CQvAutomationHooks::IsWatching(const CString& strFolder) { return m_monitor.GetWatcher().IsWatching(strFolder); }
@@ -387,7 +409,7 @@ void CQvAutomationHooks::RemoveWatch(const CString& strFolder) { m_monitor.GetWa
 
 void CQvAutomationHooks::AddFolderHandler(CQvFolderHandler* pHandler)
 {
-    if (auto* pOwn = dynamic_cast<CQaFolderHandler*>(pHandler)) {
+    if (auto* pOwn = dynamic_cast<CQaFolderHandler*>(pHandler); pOwn && pOwn->Get()) {
         pOwn->Get()->AddRef();  // the monitor's list holds one
         m_monitor.AddHotFolderHandler(pOwn->Get());
     }
@@ -395,7 +417,7 @@ void CQvAutomationHooks::AddFolderHandler(CQvFolderHandler* pHandler)
 
 void CQvAutomationHooks::RemoveFolderHandler(CQvFolderHandler* pHandler)
 {
-    if (auto* pOwn = dynamic_cast<CQaFolderHandler*>(pHandler))
+    if (auto* pOwn = dynamic_cast<CQaFolderHandler*>(pHandler); pOwn && pOwn->Get())
         m_monitor.RemoveHotFolderHandler(pOwn->Get());
 }
 
@@ -421,6 +443,8 @@ CQvAutomation::~CQvAutomation()
     if (&TheQuorvantisViewHooks() == m_pHooks.get()) {
         SetQuorvantisViewHooks(m_pHooks->GetNext());
     }
+    for (CQaFolderHandler* pHandler : std::vector<CQaFolderHandler*>(g_qaHandlers.begin(), g_qaHandlers.end()))
+        pHandler->Detach();
     m_pMonitor.reset();
     m_pOwnLink.reset();
     SetPrintRequestHost(nullptr);
@@ -439,13 +463,19 @@ int CQvAutomation::QueuePrintRequest(const PrintRequest& request) { return GetSe
 
 CQvAutomation* InstallQvAutomation()
 {
-    if (!g_pQaAutomation)
+    if (!g_pQaAutomation) {
         g_pQaAutomation = new CQvAutomation;
+        g_pQaAutomation->GetMonitor().LoadTaskFile();
+    }
     return g_pQaAutomation;
 }
 
 void RemoveQvAutomation()
 {
+    if (g_pQaAutomation) {
+        g_pQaAutomation->GetMonitor().StopAllQueues();
+        g_pQaAutomation->GetMonitor().SaveTaskFile();
+    }
     delete g_pQaAutomation;
     g_pQaAutomation = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "netmessage.h"
 #include "profilestore.h"
 #include "programfolders.h"
+#include "serverlog.h"
 #include "winapp.h"
 
 #include <QMetaObject>
@@ -458,12 +459,21 @@ void CFolderMonitor::DeleteQueue(CSchedulerQueue* pQueue)
 
 BOOL CFolderMonitor::LoadTaskFile(const CString& strPath)
 {
-    return LoadSchedulerTaskFile(strPath.IsEmpty() ? GetSchedulerTaskFilePath() : strPath, m_queues);
+    const CString strFile = strPath.IsEmpty() ? GetSchedulerTaskFilePath() : strPath;
+    const BOOL bLoaded = LoadSchedulerTaskFile(strFile, m_queues);
+    if (!bLoaded && FileExists(strFile)) {
+        m_strUnreadableTaskFile = strFile;
+        SERVER_LOG(u"Failing: The task file [%s] cannot be read; it is kept as it is.", strFile);
+    }
+    return bLoaded;
 }
 
 BOOL CFolderMonitor::SaveTaskFile(const CString& strPath)
 {
-    return SaveSchedulerTaskFile(strPath.IsEmpty() ? GetSchedulerTaskFilePath() : strPath, m_queues);
+    const CString strFile = strPath.IsEmpty() ? GetSchedulerTaskFilePath() : strPath;
+    if (!m_strUnreadableTaskFile.IsEmpty() && m_strUnreadableTaskFile == strFile)
+        return FALSE;
+    return SaveSchedulerTaskFile(strFile, m_queues);
 }
 
 BOOL CFolderMonitor::TakeFile(const CString& strPath)

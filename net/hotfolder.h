@@ -173,9 +173,10 @@ public:
     void StopAllQueues();
     // Stops the queue first, then deletes it.
     void DeleteQueue(CSchedulerQueue* pQueue);
-    // The task file: loaded queues are stopped.
+    // The task file: loaded queues are stopped. A file that is there but cannot be read is
+    // remembered and never replaced by SaveTaskFile (its queues are not lost).
     BOOL LoadTaskFile(const CString& strPath = CString());
-    // At close: the queues are stopped, then written; the list stays.
+    // Writes the queues (the list stays); FALSE without writing after an unreadable file.
     BOOL SaveTaskFile(const CString& strPath = CString());
 
     // A finished file is taken once: FALSE when this very file (same path, same file) was
@@ -191,4 +192,5 @@ private:
     std::vector<CHotFolderHandler*> m_hotHandlers;
     std::vector<CWorkflowFolderHandler*> m_workflowHandlers;
     std::map<std::string, std::pair<unsigned long long, unsigned long long>> m_taken;
+    CString m_strUnreadableTaskFile;
 };

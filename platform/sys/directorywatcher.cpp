@@ -552,6 +552,12 @@ BOOL CDirectoryWatcher::RemoveAllWatches()
     return bRan;
 }
 
+void CDirectoryWatcher::RescanAll()
+{
+    m_bRescan = true;
+    WakeWorker();
+}
+
 void CDirectoryWatcher::WorkerLoop()
 {
     struct PendingMove {
@@ -666,6 +672,19 @@ void CDirectoryWatcher::WorkerLoop()
         failed.clear();
     };
 
+    auto rescanAll = [&] {
+        flushMove();
+        std::vector<DwEntryPtr> all;
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            for (const auto& slot : m_entries)
+                if (slot && slot->bAlive)
+                    all.push_back(slot);
+        }
+        for (const auto& e : all)
+            rescan(e);
+    };
+
     while (!m_bQuit) {
         pollfd fds[2] = {{m_nInotify, POLLIN, 0}, {m_nWake, POLLIN, 0}};
         // A move whose second half has not come yet waits a moment for it.
@@ -678,6 +697,10 @@ void CDirectoryWatcher::WorkerLoop()
         }
         if (m_bQuit)
             break;
+        if (m_bRescan.exchange(false)) {
+            rescanAll();
+            post();
+        }
         if (nReady == 0) {
             flushMove();
             post();
@@ -693,16 +716,7 @@ void CDirectoryWatcher::WorkerLoop()
                 const auto* ev = reinterpret_cast<const inotify_event*>(buffer + off);
                 off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
                 if (ev->mask & IN_Q_OVERFLOW) {
-                    flushMove();
-                    std::vector<DwEntryPtr> all;
-                    {
-                        std::lock_guard<std::recursive_mutex> guard(m_lock);
-                        for (const auto& slot : m_entries)
-                            if (slot && slot->bAlive)
-                                all.push_back(slot);
-                    }
-                    for (const auto& e : all)
-                        rescan(e);
+                    rescanAll();
                     continue;
                 }
                 std::string rel;

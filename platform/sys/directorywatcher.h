@@ -140,6 +140,9 @@ public:
     BOOL RemoveHandlerWatches(CDirectoryChangeHandler* pHandler);
     // Every watch removed and the worker ended; FALSE when no worker ran.
     BOOL RemoveAllWatches();
+    // Every watched folder read again, as after an overflow of the kernel's queue: names not
+    // delivered yet arrive, names gone are removed, nothing is delivered twice.
+    void RescanAll();
 
     struct Entry;
 
@@ -156,6 +159,7 @@ private:
     int m_nWake = -1;
     std::thread m_worker;
     std::atomic<bool> m_bQuit{false};
+    std::atomic<bool> m_bRescan{false};
     mutable std::recursive_mutex m_lock;
     // Slots: a removed entry leaves a null slot that the next one takes.
     std::vector<std::shared_ptr<Entry>> m_entries;

@@ -195,6 +195,19 @@ TEST_F(HotFolderTest, QueueTasksInOrderAndTheLastTakerMovesTheFile)
     EXPECT_TRUE(requests.seen.empty());
 }
 
+TEST_F(HotFolderTest, TaskFileThatCannotBeReadIsNeverReplaced)
+{
+    const std::string file = dir / "WorkFlowTask.xml";
+    WriteText(file, "<Scheduler><Queues><Queue>");
+    EXPECT_FALSE(monitor->LoadTaskFile(HftW(file)));
+    AddQueue({{"*.csv", false}});
+    EXPECT_FALSE(monitor->SaveTaskFile(HftW(file)));
+    EXPECT_EQ(ReadText(file), "<Scheduler><Queues><Queue>");
+    // Another file is written, and the queues stay for the running program.
+    EXPECT_TRUE(monitor->SaveTaskFile(HftW(dir / "other.xml")));
+    EXPECT_EQ(monitor->GetQueues().size(), 1u);
+}
+
 std::vector<std::string> g_hftMessages;
 
 TEST_F(HotFolderTest, QueueOnAMissingFolderStaysStopped)

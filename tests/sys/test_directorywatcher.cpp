@@ -192,6 +192,28 @@ TEST(DirectoryWatcherTest, ThousandsOfFilesAtOnceLoseNoArrival)
     h->Release();
 }
 
+TEST(DirectoryWatcherTest, ReadingAgainDeliversNothingTwice)
+{
+    TempFolder dir;
+    const std::string hot = dir / "hot";
+    std::filesystem::create_directories(hot);
+    WriteText(hot + "/before.txt", "1");
+    CDirectoryWatcher watcher;
+    auto* h = new DwtRecorder;
+    ASSERT_EQ(watcher.AddWatch(DwtW(hot), 1, h), 0u);
+    for (int i = 0; i < 50; ++i)
+        WriteText(hot + "/f" + std::to_string(i), "1");
+    DwtSh("rm '" + hot + "/f7'");
+    ASSERT_TRUE(DwtPump([&] { return h->added.size() >= 50; }));
+    DwtPump([] { return false; }, 200);
+    const size_t nLines = h->lines.size();
+    watcher.RescanAll();
+    DwtPump([] { return false; }, 500);
+    EXPECT_EQ(h->lines.size(), nLines);
+    EXPECT_EQ(h->added.count(hot + "/before.txt"), 0u);  // there before the watch
+    h->Release();
+}
+
 TEST(DirectoryWatcherTest, DeletedFolderEndsItsWatch)
 {
     TempFolder dir;
