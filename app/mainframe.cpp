@@ -7,6 +7,8 @@
 #include "quorvantisdoc.h"
 #include "quorvantisdochooks.h"
 #include "quorvantisview.h"
+#include "hotfolder.h"
+#include "qvautomation.h"
 #include "templateprompts.h"
 
 #include "controls.h"
@@ -186,11 +188,6 @@ struct CMainFrameInstalledHooks {
         }
         // Network threads read the list the user-interface thread last took.
         std::vector<CString> GetOpenTemplatePaths() override { return pFrame->GetTaskListSnapshot(); }
-        void ProcessPrintRequest(const CPrintItem& item) override
-        {
-            // Printing the request is the print-request worker's own work; the hand-over is logged.
-            SERVER_LOG(u"Process: Print request taken.Template[-%s-].Data[-%s-].", item.strTemplate, item.strDataFile);
-        }
     };
     Doc doc;
     Child child;
@@ -280,6 +277,10 @@ CMainFrame::~CMainFrame()
 {
     // The worker reads its quit item, the server stops without asking and the data-server
     // connection closes before anything they call into goes.
+    // The folder queues stop and their task file is written while the link they queue on
+    // and the view hooks they chain to still exist.
+    if (CQvAutomation* pAutomation = GetQvAutomation(); pAutomation && &pAutomation->GetServerLink() == m_pServerLink.get())
+        RemoveQvAutomation();
     m_pServerLink.reset();
     if (&TheQuorvantisDocHooks() == &m_pInstalled->doc)
         SetQuorvantisDocHooks(nullptr);
@@ -627,6 +628,9 @@ CString CMainFrame::GetWorkflowTaskFile() const { return GetConfigFilePath(u"Wor
 void CMainFrame::LoadWorkflowTasks()
 {
     m_bQueuesLoaded = FALSE;
+    // With the folder monitor running, its queues are the task file's.
+    if (GetQvAutomation())
+        return;
     CNQXml xml;
     if (!xml.CreateInstance() || !xml.Load(GetWorkflowTaskFile()))
         return;
@@ -635,6 +639,10 @@ void CMainFrame::LoadWorkflowTasks()
 
 void CMainFrame::SaveWorkflowTasks()
 {
+    if (CQvAutomation* pAutomation = GetQvAutomation()) {
+        pAutomation->GetMonitor().SaveTaskFile();
+        return;
+    }
     const CString strFile = GetWorkflowTaskFile();
     // Queues nobody read stay in their file as they are.
     if (!m_bQueuesLoaded && FileExists(strFile))

@@ -7,6 +7,7 @@
 #include "programfolders.h"
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
+#include "qvautomation.h"
 #include "registry.h"
 #include "singleinstance.h"
 #include "splashwnd.h"
@@ -165,6 +166,10 @@ BOOL CProcessorApp::InitInstance()
         return FALSE;
     }
     m_pMainWnd = pFrame;
+    // The folder monitor queues its requests on the main frame's link: one worker for both.
+    CQvAutomation* pAutomation = InstallQvAutomation();
+    if (CMainFrame* pMain = dynamic_cast<CMainFrame*>(pFrame))
+        pAutomation->SetServerLink(&pMain->GetServerLink());
     m_nCmdShow = SW_SHOWMAXIMIZED;
     pFrame->DragAcceptFiles();
     // Without a screen the frame stays hidden: its views still print.
@@ -203,6 +208,7 @@ BOOL CProcessorApp::InitInstance()
 
 int CProcessorApp::ExitInstance()
 {
+    RemoveQvAutomation();
     // Only a start that got as far as loading them writes the tray maps and the recent list.
     if (m_pAgencyInfo)
         SavePrinterTrays();

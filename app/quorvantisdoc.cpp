@@ -143,6 +143,11 @@ BOOL CQuorvantisDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
     const CString strPath = lpszPathName ? CString(lpszPathName) : CString();
     m_strLastError.Empty();
+    if (m_bRequestDataSwitched) {
+        m_strLastError = u"The template prints a request's data now; save it once the request has ended.";
+        AfxMessageBox(m_strLastError, MB_ICONINFORMATION);
+        return FALSE;
+    }
     if (strPath.IsEmpty() || !FileExists(strPath)) {
         CString strText;
         strText.Format(DocLoadText(kIdsFileMissing, u"Error: File does not exist or has been deleted!\r\nFile: %s."),

@@ -103,6 +103,9 @@ public:
     // first activation reads and clears them.
     int m_bNewDocument = 0;
     int m_bOpenedFromFile = 0;
+    // While a print request has its data switched in, the template is not saved (the file
+    // keeps its own data source).
+    int m_bRequestDataSwitched = 0;
 
 protected:
     // The file's modification time in nanoseconds of the file clock; kNoFileTime without a file.

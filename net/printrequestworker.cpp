@@ -1,8 +1,73 @@
 #include "printrequestworker.h"
 
 #include "netmessage.h"
+#include "programfolders.h"
+#include "serverlog.h"
 
 #include <memory>
+
+namespace {
+
+CPrintRequestHost* g_pPrintRequestHost = nullptr;
+
+}  // namespace
+
+void SetPrintRequestHost(CPrintRequestHost* pHost) { g_pPrintRequestHost = pHost; }
+
+CPrintRequestHost& ThePrintRequestHost()
+{
+    static CPrintRequestHost none;
+    return g_pPrintRequestHost ? *g_pPrintRequestHost : none;
+}
+
+CString TemplatePathForDataFile(const CString& strDataFile)
+{
+    const int nNameStart = std::max(strDataFile.ReverseFind(u'/'), strDataFile.ReverseFind(u'\\')) + 1;
+    const int nDot = strDataFile.ReverseFind(u'.');
+    if (nDot < nNameStart)
+        return strDataFile + u".kbt";
+    return strDataFile.Left(nDot) + u".kbt";
+}
+
+int CPrintRequestWorker::ProcessRequest(const CPrintItem& item, int* pResult)
+{
+    const CString strTemplate =
+        item.strTemplate.IsEmpty() ? TemplatePathForDataFile(item.strDataFile) : item.strTemplate;
+    const int nResult = ThePrintRequestHost().PrintWithData(item, strTemplate);
+    if (pResult)
+        *pResult = nResult;
+    const CString& strData = item.strDataFile;
+    switch (nResult) {
+    case CPrintRequestHost::resultPrinted:
+        break;
+    case CPrintRequestHost::resultOwnData:
+        // Moving it would take the template's own data away.
+        SERVER_LOG(u"Failing: Print request: the data file [%s] is the template's own data [%s]; it stays.", strData,
+                   strTemplate);
+        return kContinue;
+    case CPrintRequestHost::resultStopped:
+        SERVER_LOG(u"Print request stopped before its end: [%s] stays for the next start.", strData);
+        return kContinue;
+    case CPrintRequestHost::resultTemplateNotOpen:
+        SERVER_LOG(u"Failing: Print request: the template [%s] does not open. Data file [%s].", strTemplate, strData);
+        break;
+    case CPrintRequestHost::resultSwitchFailed:
+        SERVER_LOG(u"Failing: Print request: the data file [%s] could not be switched into the template [%s].", strData,
+                   strTemplate);
+        break;
+    default:
+        SERVER_LOG(u"Failing: Print request: printing the template [%s] with the data file [%s] failed.", strTemplate,
+                   strData);
+        break;
+    }
+    if (item.nMoveProcessedFile != 1 || !FileExists(strData))
+        return kContinue;
+    const int nMode = nResult == CPrintRequestHost::resultPrinted ? 1 : 0;
+    if (!MoveProcessedFile(strData, nMode, item.strArchiveFolder, item.strErrorFolder))
+        SERVER_LOG(u"Failing: Print request: the data file [%s] could not be moved to [%s].", strData,
+                   nMode == 1 ? item.strArchiveFolder : item.strErrorFolder);
+    return kContinue;
+}
 
 CPrintItem CPrintItem::FromRequest(const PrintRequest& request)
 {
@@ -49,8 +114,8 @@ int CPrintRequestWorker::ProcessItem(int nKind, int, void* pValue2, int)
     switch (nKind) {
     case kindPrint: {
         std::unique_ptr<CPrintItem> item(static_cast<CPrintItem*>(pValue2));
-        if (item && m_handler)
-            m_handler(*item);
+        if (item)
+            m_handler ? m_handler(*item) : static_cast<void>(ProcessRequest(*item));
         return kContinue;
     }
     case kindQuit:

@@ -22,6 +22,35 @@ struct CPrintItem {
     static CPrintItem FromRequest(const PrintRequest& request);
 };
 
+// What the program does with a request's template (its documents live above this library).
+class CPrintRequestHost {
+public:
+    enum Result {
+        resultPrinted = 0,
+        resultTemplateNotOpen = 1,
+        resultOwnData = 2,      // the data file is the template's own main source
+        resultSwitchFailed = 3,
+        resultPrintFailed = 4,
+        resultStopped = 5,      // the program stops first: the request is left for next time
+    };
+    virtual ~CPrintRequestHost() = default;
+    // On the worker thread: opens or activates the template, makes the data file its main
+    // data, prints it in batches and puts the template's own data back. The document work
+    // runs on the user-interface thread while the worker waits.
+    virtual int PrintWithData(const CPrintItem& item, const CString& strTemplate)
+    {
+        (void)item, (void)strTemplate;
+        return resultTemplateNotOpen;
+    }
+};
+// Null restores the default (no template ever opens).
+void SetPrintRequestHost(CPrintRequestHost* pHost);
+CPrintRequestHost& ThePrintRequestHost();
+
+// The template named after a data file: its final extension replaced by ".kbt" (added when
+// the name has none).
+CString TemplatePathForDataFile(const CString& strDataFile);
+
 class CPrintRequestWorker : public CWorkQueueThread {
 public:
     enum { kindPrint = 1, kindQuit = 4 };
@@ -37,6 +66,12 @@ public:
     // Queues the quit item (type 4) and waits for the thread; items behind it are never
     // carried out. TRUE when the thread ended with exit code 0.
     BOOL End();
+
+    // One request: printed through the host, then its data file moved (when the request
+    // moves it) into the archive folder, or into the error folder with a "Failing: " log line
+    // when the template did not open, the data could not be switched or the print failed.
+    // The file stays until then, so a request cut short is printed again. 100.
+    static int ProcessRequest(const CPrintItem& item, int* pResult = nullptr);
 
 protected:
     int ProcessItem(int nKind, int nValue1, void* pValue2, int nValue3) override;

@@ -64,6 +64,8 @@ BOOL IsUnder(const CString& strPath, const CString& strRoot)
 
 }  // namespace
 
+void CPrintServerHost::ProcessPrintRequest(const CPrintItem& item) { CPrintRequestWorker::ProcessRequest(item); }
+
 CPrintServerLink::CPrintServerLink(CPrintServerHost* pHost) : m_pHost(pHost ? pHost : &m_noHost) {}
 
 CPrintServerLink::~CPrintServerLink()

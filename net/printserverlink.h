@@ -49,8 +49,9 @@ public:
     virtual std::vector<CString> GetOpenTemplatePaths() { return {}; }
     // A data server's answer: shown to the user without making the caller wait.
     virtual void ShowServerText(const CString& /*strText*/) {}
-    // Carries out one print request (on the print-request worker's thread).
-    virtual void ProcessPrintRequest(const CPrintItem& /*item*/) {}
+    // Carries out one print request (on the print-request worker's thread); by default
+    // CPrintRequestWorker::ProcessRequest.
+    virtual void ProcessPrintRequest(const CPrintItem& item);
     // Whether a running server may be closed (the user-interface thread); TRUE goes on.
     virtual BOOL ConfirmStopServer() { return TRUE; }
 };

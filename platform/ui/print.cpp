@@ -1,5 +1,7 @@
 // The print job loop of views, the print dialog's data, the status window and the preview.
 #include "print.h"
+
+#include <atomic>
 #include "qtext_p.h"
 
 #include "uiscript.h"
@@ -210,6 +212,12 @@ thread_local void (*t_configure)(CPrintInfo&) = nullptr;
 
 void AfxSetPrintJobConfigure(void (*pfn)(CPrintInfo&)) { t_configure = pfn; }
 
+namespace {
+std::atomic<int> g_nFailedPrintJobs{0};
+}  // namespace
+
+int AfxGetFailedPrintJobCount() { return g_nFailedPrintJobs.load(); }
+
 void CView::OnFilePrint()
 {
     CPrintInfo info;
@@ -217,11 +225,15 @@ void CView::OnFilePrint()
     info.m_bDirect = m && m->message == WM_COMMAND && LOWORD(m->wParam) == ID_FILE_PRINT_DIRECT;
     if (t_configure)
         t_configure(info);
-    if (!OnPreparePrinting(&info))
+    if (!OnPreparePrinting(&info)) {
+        ++g_nFailedPrintJobs;
         return;
+    }
     CDC* dc = info.m_pPD->GetPrinterDC();
-    if (!dc)
+    if (!dc) {
+        ++g_nFailedPrintJobs;
         return;
+    }
     dc->m_bPrinting = TRUE;
     CString title = m_pDocument ? m_pDocument->GetTitle() : CString(u"document");
     DOCINFO di{};
@@ -237,6 +249,7 @@ void CView::OnFilePrint()
     if (dc->StartDoc(&di) == -1) {
         g_status = outer;
         OnEndPrinting(dc, &info);
+        ++g_nFailedPrintJobs;
         AfxMessageBox(u"The print job cannot be started", MB_ICONERROR);
         return;
     }
@@ -263,10 +276,12 @@ void CView::OnFilePrint()
             break;
         }
     }
-    if (aborted)
+    if (aborted) {
         dc->AbortDoc();
-    else
-        dc->EndDoc();
+        ++g_nFailedPrintJobs;
+    } else if (dc->EndDoc() < 0) {
+        ++g_nFailedPrintJobs;
+    }
     g_status = outer;
     OnEndPrinting(dc, &info);
     status.DestroyWindow();

@@ -222,6 +222,9 @@ private:
 // Called with each new job's print information before its preparation (the programs and tests
 // choose the queue or output file there).
 void AfxSetPrintJobConfigure(void (*pfn)(CPrintInfo& info));
+// Print jobs of the process that were asked for and did not reach their end (no printer, a
+// job that could not start, a page that failed, a cancel), counted since the start.
+int AfxGetFailedPrintJobCount();
 
 // A printer DC on a CUPS queue. The job is created once the first page is complete and takes
 // each page as it ends: DSC PostScript for a PostScript queue (its PPD names no filter, or the
