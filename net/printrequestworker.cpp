@@ -33,6 +33,7 @@ int CPrintRequestWorker::ProcessRequest(const CPrintItem& item, int* pResult)
 {
     const CString strTemplate =
         item.strTemplate.IsEmpty() ? TemplatePathForDataFile(item.strDataFile) : item.strTemplate;
+    SERVER_LOG(u"Process: Print request taken.Template[-%s-].Data[-%s-].", strTemplate, item.strDataFile);
     const int nResult = ThePrintRequestHost().PrintWithData(item, strTemplate);
     if (pResult)
         *pResult = nResult;

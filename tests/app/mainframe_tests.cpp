@@ -808,7 +808,10 @@ TEST(ProcessorPrintServer, ClientSpeakingTheFrameProtocol)
         SetProfileAppName(strOldName);
     }
     const std::vector<std::string> env{"HOME=" + home.path(), "XDG_CONFIG_HOME=" + config, "XDG_DATA_HOME=" + data,
-                                       "XDG_RUNTIME_DIR=" + home.path(), "QT_QPA_PLATFORM=offscreen"};
+                                       "XDG_RUNTIME_DIR=" + home.path(), "QT_QPA_PLATFORM=offscreen",
+                                       // The queued request prints nowhere: a job cut off by the end of
+                                       // the child would hold up the test queues.
+                                       "CUPS_SERVER=127.0.0.1:1"};
     const std::string output = home / "out.txt";
     const pid_t pid = StartProgram({QV_PROCESSOR, tmplPath}, env, output);
     ASSERT_GT(pid, 0);
