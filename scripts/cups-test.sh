@@ -28,8 +28,6 @@ Browsing Off
 WebInterface No
 DefaultAuthType None
 LogLevel warn
-# A job whose client died before sending its document is given up soon, not after 15 minutes.
-MultipleOperationTimeout 30
 MaxLogSize 0
 <Location />
   Order allow,deny
