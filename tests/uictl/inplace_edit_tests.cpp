@@ -11,7 +11,13 @@
 #include "shape/fodrawshape.h"
 #include "wnd_p.h"
 
+#include "../support/xdisplay_tools.h"
+
+#include <QDir>
+#include <QImage>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -282,6 +288,67 @@ TEST_F(InplaceEdit, AnEmptyEditorShowsItsPromptAndAnswersNoText)
     CFOInplaceEdit plain(pShape);
     EXPECT_EQ(plain.GetPromptColor(), RGB(119, 121, 118));
     EXPECT_TRUE(plain.GetPromptText().IsEmpty());
+}
+
+// The editor in a real window on an X server (xvfb-run with QT_QPA_PLATFORM=xcb): laid over
+// the shape's caption rectangle, it takes what xdotool types.
+class XDisplayInplaceEdit : public InplaceEdit {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"xdotool", "import"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        InplaceEdit::SetUp();
+    }
+};
+
+TEST_F(XDisplayInplaceEdit, TypedKeysReachTheEditorOverTheCaption)
+{
+    using xdisplay::Tool;
+    QWidget* pHost = host.GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pHost->windowHandle() && pHost->windowHandle()->isExposed(); }));
+    CFOInplaceEdit* pEditor = Open();
+    ASSERT_NE(pEditor, nullptr);
+    {
+        FOCanvasClientDC dc(&core, TRUE);
+        pShape->CalcEditRect(dc.Get(), pShape->GetNormalRect(), pShape->GetCaptionText(), nullptr);
+    }
+    xdisplay::Pump(200);
+
+    // The editor lies over the shape's caption rectangle.
+    CRect rcShape = pShape->GetNormalRect();
+    core.LogicalToDeviceRect(&rcShape);
+    host.ClientToScreen(&rcShape);
+    const CRect rcEdit = pEditor->GetWindowRect();
+    ASSERT_FALSE(rcEdit.IsRectEmpty());
+    EXPECT_TRUE(rcEdit.left >= rcShape.left && rcEdit.right <= rcShape.right && rcEdit.top >= rcShape.top &&
+                rcEdit.bottom <= rcShape.bottom)
+        << rcEdit.left << "," << rcEdit.top << " " << rcEdit.right << "," << rcEdit.bottom;
+
+    const QString strWin = QString::number(pHost->winId());
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strWin});
+    pEditor->SetFocus();
+    xdisplay::Pump(100);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("Hi")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return Text(pEditor) == CString(u"xHi"); })) << Text(pEditor).ToUtf8();
+
+    // The screen shows text inside the editor's rectangle.
+    xdisplay::Pump(200);
+    const QString shot = QDir::tempPath() + QStringLiteral("/qv_inplace_edit_shot.png");
+    const QString crop = QString::number(rcEdit.Width()) + QStringLiteral("x") + QString::number(rcEdit.Height()) +
+                         QStringLiteral("+") + QString::number(rcEdit.left) + QStringLiteral("+") + QString::number(rcEdit.top);
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"), crop, shot});
+    QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    int nDark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                ++nDark;
+    EXPECT_GT(nDark, 0) << "no text on the screen where the editor is";
 }
 
 }  // namespace
