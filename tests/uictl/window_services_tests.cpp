@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 // Counts the leave notifications it gets.
@@ -95,6 +97,10 @@ TEST_F(WindowServices, TheWaitCursorCoversTheOneBeforeIt)
         FOWaitCursor wait;
         EXPECT_EQ(AfxGetCursorShape(::GetCursor()), static_cast<int>(Qt::WaitCursor));
     }
+    EXPECT_EQ(::GetCursor(), hCross);
+    // Saves on worker threads leave the window thread's cursor alone.
+    std::thread worker([] { FOWaitCursor wait; });
+    worker.join();
     EXPECT_EQ(::GetCursor(), hCross);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QThread>
 #include <QWidget>
 
 #include <vector>
@@ -85,8 +86,16 @@ std::vector<HCURSOR>& WaitCursorStack()
     return s_stack;
 }
 
+// Cursors belong to the window thread; saves on other threads show none.
+bool ServiceOnWindowThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
 void ServiceBeginWaitCursor()
 {
+    if (!ServiceOnWindowThread())
+        return;
     WaitCursorStack().push_back(::GetCursor());
     ::SetCursor(AfxLoadCursor(IDC_WAIT, TRUE));
 }
@@ -94,7 +103,7 @@ void ServiceBeginWaitCursor()
 void ServiceEndWaitCursor()
 {
     std::vector<HCURSOR>& stack = WaitCursorStack();
-    if (stack.empty())
+    if (!ServiceOnWindowThread() || stack.empty())
         return;
     HCURSOR hOld = stack.back();
     stack.pop_back();
