@@ -11,6 +11,7 @@
 #include "registry.h"
 #include "singleinstance.h"
 #include "splashwnd.h"
+#include "controls/fowindowservices.h"
 #include "systemconfig.h"
 #include "templateprompts.h"
 #include "zeldocmanager.h"
@@ -149,6 +150,7 @@ BOOL CProcessorApp::InitInstance()
 
     const BOOL bGdiPlus = GetProfileInt(u"Setting", u"DrawGdiSelelect", 0) != 0;
     FOInitGlobals(bGdiPlus ? RUNTIME_CLASS(CZelPlusVisualProxy) : RUNTIME_CLASS(CZelVisualProxy), 1);
+    FOInstallWindowServices();
     PXInstallPrintWindows();
     InstallTemplatePrompts();
 

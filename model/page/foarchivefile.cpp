@@ -3,6 +3,7 @@
 #include "archive.h"
 #include "exception.h"
 #include "file.h"
+#include "support/foglobals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -111,6 +112,7 @@ BOOL FOStoreArchiveFile(const CString& strFile, const std::function<void(CArchiv
         SetError(pError, strFile, ReasonOf(openError));
         return FALSE;
     }
+    const FOWaitCursor wait;
     try {
         {
             CArchive ar(pFile, CArchive::store | CArchive::bNoFlushOnDelete, 4096);
@@ -161,6 +163,7 @@ BOOL FOLoadArchiveFile(const CString& strFile, const std::function<void(CArchive
         SetError(pError, strFile, ReasonOf(openError));
         return FALSE;
     }
+    const FOWaitCursor wait;
     try {
         if (pFile->GetLength() != 0) {
             CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete, 4096);

@@ -128,7 +128,11 @@ void CFODrawShape::FireMouseUpEvent()
     }
 }
 
-BOOL CFODrawShape::OpenLinkedDocument(CDocTemplate*, const CString&, const CString&) { return FALSE; }
+BOOL CFODrawShape::OpenLinkedDocument(CDocTemplate* pTemplate, const CString& strPath, const CString& strName)
+{
+    auto* pfn = FOGetWindowServiceHooks().pfnOpenLinkedDocument;
+    return pTemplate && pfn ? pfn(pTemplate, strPath, strName) : FALSE;
+}
 
 void CFODrawShape::UpdateCursor()
 {

@@ -104,6 +104,14 @@ public:
     virtual void FillFormChoiceList(CFODrawShape* /*pShape*/, CString& /*strList*/) {}
     // The first ancestor of the canvas window that is not a child; owner of pop-up menus.
     virtual CWnd* GetTopLevelHostWnd() { return nullptr; }
+    // A key (WM_KEYDOWN, WM_KEYUP, WM_SYS...) the shape's editor leaves: Tab, Enter and the
+    // arrows at the text's edge move on or end editing. TRUE when the canvas used it.
+    virtual BOOL OnInplaceControlKey(CFODrawShape* /*pShape*/, UINT /*nMessage*/, UINT /*nChar*/, UINT /*nFlags*/)
+    {
+        return FALSE;
+    }
+    // The shape's editor lost the focus to another window.
+    virtual void OnInplaceEditEnded(CFODrawShape* /*pShape*/) {}
 };
 
 // The in-place caption editor window as the shape sees it; deleting it destroys the window.
@@ -171,9 +179,52 @@ public:
     virtual BOOL OnKeyDown(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { return FALSE; }
     virtual BOOL OnKeyUp(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { return FALSE; }
 
+    // Clipboard and selection; the base has no text to give or take.
+    virtual BOOL Copy() { return FALSE; }
+    virtual BOOL Paste() { return FALSE; }
+    virtual BOOL Cut() { return FALSE; }
+    virtual BOOL CanCopy() { return TRUE; }
+    virtual BOOL CanCut() { return FALSE; }
+    virtual BOOL CanPaste() { return FALSE; }
+    virtual BOOL ClearText() { return FALSE; }
+    virtual void ReplaceSelection(const CString& /*strText*/) {}
+    // The selected text and TRUE; the whole text and FALSE when nothing is selected.
+    virtual BOOL GetSelectedText(CString& strText)
+    {
+        GetText(strText);
+        return FALSE;
+    }
+    // Asked before SetText takes a text.
+    virtual BOOL ValidateText(const CString& /*strText*/) { return TRUE; }
+    DWORD_PTR GetUserData() const { return m_dwUserData; }
+    void SetUserData(DWORD_PTR dwData) { m_dwUserData = dwData; }
+
     void GetEditText(CString& strText) override { GetText(strText); }
     void SetEditText(const CString& strText) override { SetText(strText); }
+
+protected:
+    // A held first UTF-16 unit that joins the next typed one (FOGetPendingCharText).
+    int m_bPendingLead = 0;
+    WORD m_wPendingLead = 0;
+
+private:
+    DWORD_PTR m_dwUserData = 0;
 };
+
+// A typed character as text: the held lead unit and the character when the flag is set (the
+// flag is cleared, answer 1), else the character alone (answer 0).
+inline int FOGetPendingCharText(UINT nChar, CString& strText, int& bPending, WORD& wLead)
+{
+    strText.Empty();
+    if (bPending) {
+        bPending = 0;
+        strText += static_cast<TCHAR>(wLead);
+        strText += static_cast<TCHAR>(nChar);
+        return 1;
+    }
+    strText += static_cast<TCHAR>(nChar);
+    return 0;
+}
 
 // Run-mode presses: what the canvas asks of the form-control shapes and of list controls.
 // A form-control shape: its in-place control and the composite a press reached it through.

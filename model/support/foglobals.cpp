@@ -121,6 +121,44 @@ FOVisualProxyHooks& FOGetVisualProxyHooks()
     return hooks;
 }
 
+FOWindowServiceHooks& FOGetWindowServiceHooks()
+{
+    static FOWindowServiceHooks hooks;
+    return hooks;
+}
+
+CView* FOGetActiveView()
+{
+    auto* pfn = FOGetWindowServiceHooks().pfnGetActiveView;
+    return pfn ? pfn() : nullptr;
+}
+
+CDocument* FOGetActiveDocument()
+{
+    auto* pfn = FOGetWindowServiceHooks().pfnGetActiveDocument;
+    return pfn ? pfn() : nullptr;
+}
+
+BOOL FOStartHoverTimer(const FOTrackMouseEvent& track)
+{
+    auto* pfn = FOGetWindowServiceHooks().pfnStartHoverTimer;
+    if (!pfn || track.cbSize <= 15 || !track.pWndTrack || !(track.dwFlags & kFOTrackLeave))
+        return FALSE;
+    return pfn(track);
+}
+
+FOWaitCursor::FOWaitCursor()
+{
+    if (auto* pfn = FOGetWindowServiceHooks().pfnBeginWaitCursor)
+        pfn();
+}
+
+FOWaitCursor::~FOWaitCursor()
+{
+    if (auto* pfn = FOGetWindowServiceHooks().pfnEndWaitCursor)
+        pfn();
+}
+
 // --- FOGlobalResources
 
 FOGlobalResources::FOGlobalResources()

@@ -18,6 +18,10 @@ class CObList;
 class CStringArray;
 class CFOPenObject;
 class CFOBrushObject;
+class CDocTemplate;
+class CDocument;
+class CView;
+class CWnd;
 struct CRuntimeClass;
 
 // One entry of the property description list: a property id and its text.
@@ -161,6 +165,49 @@ public:
 
 // The one environment of the process, made on first use and destroyed at exit.
 FOGlobalResources& FOGetGlobalResources();
+
+// Mouse-leave tracking as a window asks for it; the size is that of the record (16).
+struct FOTrackMouseEvent {
+    DWORD cbSize = 16;
+    DWORD dwFlags = 0;  // bit 1 (2): a leave notification is wanted
+    CWnd* pWndTrack = nullptr;
+    DWORD dwHoverTime = 0;
+};
+inline constexpr DWORD kFOTrackLeave = 0x00000002;
+
+// Window services of the user interface, which installs them; a step left null does nothing
+// (null view and document, FALSE).
+struct FOWindowServiceHooks {
+    CView* (*pfnGetActiveView)() = nullptr;
+    CDocument* (*pfnGetActiveDocument)() = nullptr;
+    // A 100 ms timer on the window with the flags as id; it posts one WM_MOUSELEAVE once the
+    // cursor has left the window's client area, and kills itself.
+    BOOL (*pfnStartHoverTimer)(const FOTrackMouseEvent& track) = nullptr;
+    // Shows the wait cursor / puts back the cursor shown before it.
+    void (*pfnBeginWaitCursor)() = nullptr;
+    void (*pfnEndWaitCursor)() = nullptr;
+    // Brings the template's open document of that path forward, or opens the path.
+    BOOL (*pfnOpenLinkedDocument)(CDocTemplate* pTemplate, const CString& strPath, const CString& strName) = nullptr;
+};
+FOWindowServiceHooks& FOGetWindowServiceHooks();
+
+// The main window's active view, else its active frame's; null without a main window.
+CView* FOGetActiveView();
+// The active child's document of an MDI frame, the active document of another frame; null
+// otherwise.
+CDocument* FOGetActiveDocument();
+// FALSE unless the record's size is above 15, its window exists and it asks for leave
+// notification.
+BOOL FOStartHoverTimer(const FOTrackMouseEvent& track);
+
+// Shows the wait cursor while it lives, on every way out of the scope.
+class FOWaitCursor {
+public:
+    FOWaitCursor();
+    ~FOWaitCursor();
+    FOWaitCursor(const FOWaitCursor&) = delete;
+    FOWaitCursor& operator=(const FOWaitCursor&) = delete;
+};
 
 // ApplyColorScheme, LoadResources and the property descriptions; with a proxy class, an object
 // of it becomes the process-wide visual proxy.

@@ -206,6 +206,7 @@ BOOL SpoolerGetDestinations(std::vector<SpoolerDestination>& dests)
         dest.strDeviceUri = option("device-uri");
         dest.strMakeModel = option("printer-make-and-model");
         dest.bDefault = d.is_default ? TRUE : FALSE;
+        dest.bShared = option("printer-is-shared") == CString(u"true") ? TRUE : FALSE;
         dests.push_back(dest);
     }
     cupsFreeDests(nCount, pDests);

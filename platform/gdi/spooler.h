@@ -13,6 +13,7 @@ struct SpoolerDestination {
     CString strDeviceUri;
     CString strMakeModel;
     BOOL bDefault = FALSE;
+    BOOL bShared = FALSE;  // offered to other machines
 };
 
 // Tray ids start at the first driver-defined bin number and follow the tray's position, so

@@ -472,8 +472,18 @@ void CEdit::SetReadOnly(BOOL bReadOnly)
 
 void CEdit::LimitText(int nChars)
 {
+    const int nLimit = nChars > 0 ? nChars : 32767;
+    if (QWidget* w = GetWidget())
+        w->setProperty("qv_limit", nLimit);
     if (QLineEdit* e = Line(this))
-        e->setMaxLength(nChars > 0 ? nChars : 32767);
+        e->setMaxLength(nLimit);
+}
+
+UINT CEdit::GetLimitText() const
+{
+    QWidget* w = GetWidget();
+    const QVariant v = w ? w->property("qv_limit") : QVariant();
+    return v.isValid() ? static_cast<UINT>(v.toInt()) : 32767u;
 }
 
 void CEdit::SetMargins(UINT nLeft, UINT nRight)

@@ -136,7 +136,9 @@ public:
     void Paste();
     void Clear();
     void SetReadOnly(BOOL bReadOnly = TRUE);
+    // 0 gives the largest limit; GetLimitText answers the limit in force (32767 at first).
     void LimitText(int nChars);
+    UINT GetLimitText() const;
     int GetLineCount() const;
     // Space left and right of the text, in pixels.
     void SetMargins(UINT nLeft, UINT nRight);

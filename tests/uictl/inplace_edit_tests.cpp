@@ -1,0 +1,354 @@
+// The caption editor on a shape of a real page: typing, Enter, keys handed to the canvas, the
+// prompt, the length limit, soft line breaks and the clipboard.
+#include "controls.h"
+#include "controls/foinplaceedit.h"
+#include "controls/fowindowservices.h"
+#include "core/foviewcore.h"
+#include "forms/foeditboxshape.h"
+#include "oledata.h"
+#include "page/fodatamodel.h"
+#include "property/fopropids.h"
+#include "shape/fodrawshape.h"
+#include "wnd_p.h"
+
+#include "../support/xdisplay_tools.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The canvas window: records the notification codes its children send.
+class IeHost : public CWnd {
+public:
+    BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) override
+    {
+        codes.push_back(reinterpret_cast<NMHDR*>(lParam)->code);
+        *pResult = 0;
+        return TRUE;
+    }
+    std::vector<UINT> codes;
+};
+
+// A canvas core that records the keys the editor leaves to it.
+class IeCore : public CFOViewCore {
+public:
+    void SetCanvasCursor(int) override {}
+    void SetStandardCursor(int) override {}
+    void GetCanvasClientRect(CRect& rect) override { rect = CRect(0, 0, 400, 300); }
+    BOOL OnInplaceControlKey(CFODrawShape*, UINT nMessage, UINT nChar, UINT) override
+    {
+        if (nMessage == WM_KEYDOWN)
+            keys.push_back(nChar);
+        return FALSE;
+    }
+    std::vector<UINT> keys;
+};
+
+CFODrawShape* IeNewRect(const CRect& rc, const CString& strCaption)
+{
+    auto* pShape = new CFODrawShape;
+    FOPPointList points;
+    points.Add(CPoint(rc.left, rc.top));
+    points.Add(CPoint(rc.right, rc.top));
+    points.Add(CPoint(rc.right, rc.bottom));
+    points.Add(CPoint(rc.left, rc.bottom));
+    pShape->CreateFromPoints(points, strCaption);
+    return pShape;
+}
+
+class InplaceEdit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        FOInstallWindowServices();
+        ASSERT_TRUE(host.CreateEx(0, nullptr, u"canvas", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+        page.SetCanvasSize(CRect(0, 0, 400, 300));
+        core.AttachModel(&page);
+        core.SetMapModeValue(MM_ANISOTROPIC);
+        const CRect r = page.GetExtentRect();
+        core.SetWindowExt(r.Width(), r.Height());
+        core.SetViewportExt(r.Width(), r.Height());
+        core.SetPageOrigin(r.left, r.top);
+        core.OnCanvasSize(400, 300);
+        core.SetCanvasWnd(&host);
+        pShape = IeNewRect(CRect(40, 40, 240, 100), u"x");
+        page.AddShape(pShape);
+    }
+    void TearDown() override
+    {
+        if (pShape)
+            pShape->EndTextEdit();
+        core.SetCanvasWnd(nullptr);
+        FOGetShapeUIHooks().pfnCreateInplaceEditor = nullptr;
+    }
+    CFOInplaceEdit* Open()
+    {
+        EXPECT_TRUE(pShape->StartTextEdit(&core, 0, 0));
+        auto* pEditor = dynamic_cast<CFOInplaceEdit*>(pShape->GetInplaceEditor());
+        EXPECT_NE(pEditor, nullptr);
+        if (pEditor)
+            pEditor->Show(TRUE);
+        return pEditor;
+    }
+    static QWidget* Widget(CFOInplaceEdit* pEditor) { return pEditor->GetWindow()->GetWidget(); }
+    static CString Text(CFOInplaceEdit* pEditor)
+    {
+        CString s;
+        pEditor->GetEditText(s);
+        return s;
+    }
+
+    IeHost host;
+    CFODataModel page;
+    IeCore core;
+    CFODrawShape* pShape = nullptr;
+};
+
+TEST_F(InplaceEdit, TypedTextBecomesTheCaptionAndEndingDestroysTheWindow)
+{
+    CFOInplaceEdit* pEditor = Open();
+    ASSERT_NE(pEditor, nullptr);
+    EXPECT_EQ(Text(pEditor), CString(u"x"));
+    pEditor->SetSel(0, -1);
+    QTest::keyClicks(Widget(pEditor), "Ab");
+    EXPECT_EQ(Text(pEditor), CString(u"Ab"));
+    pShape->ApplyEditText();
+    EXPECT_EQ(pShape->GetCaptionText(), CString(u"Ab"));
+
+    const HWND hEdit = pEditor->GetWindow()->GetSafeHwnd();
+    ASSERT_TRUE(CWnd::IsWindowHandle(hEdit));
+    pShape->EndTextEdit();
+    EXPECT_EQ(pShape->GetInplaceEditor(), nullptr);
+    EXPECT_FALSE(CWnd::IsWindowHandle(hEdit));
+}
+
+TEST_F(InplaceEdit, EnterNotifiesTheOwnerOfSingleLineTextAndBreaksMultiLineText)
+{
+    struct Case {
+        BOOL bMultiLine;
+        const char16_t* pszAfter;
+        size_t nNotes;
+    };
+    const Case cases[] = {{FALSE, u"x", 1}, {TRUE, u"x\r\n", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bMultiLine);
+        pShape->SetPropBool(P_ID_TEXT_MULTILINE, c.bMultiLine);
+        host.codes.clear();
+        CFOInplaceEdit* pEditor = Open();
+        ASSERT_NE(pEditor, nullptr);
+        QTest::keyClick(Widget(pEditor), Qt::Key_Return);
+        EXPECT_EQ(Text(pEditor), CString(c.pszAfter));
+        ASSERT_EQ(host.codes.size(), c.nNotes);
+        if (c.nNotes)
+            EXPECT_EQ(host.codes[0], kFOInplaceEditEnterCode);
+        pShape->EndTextEdit();
+    }
+}
+
+TEST_F(InplaceEdit, TabAndArrowsAtTheEdgeGoToTheCanvas)
+{
+    CFOInplaceEdit* pEditor = Open();
+    ASSERT_NE(pEditor, nullptr);
+    pEditor->SetEditText(u"abc");
+    struct Case {
+        int nCaret;
+        Qt::Key key;
+        bool bCanvas;
+        int nCaretAfter;
+    };
+    const Case cases[] = {
+        {0, Qt::Key_Left, true, 0},   {3, Qt::Key_Left, false, 2}, {3, Qt::Key_Right, true, 3},
+        {1, Qt::Key_Right, false, 2}, {1, Qt::Key_Up, true, -1},   {1, Qt::Key_Down, true, -1},
+        {1, Qt::Key_Tab, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " at " << c.nCaret);
+        core.keys.clear();
+        pEditor->SetSel(c.nCaret, c.nCaret);
+        QTest::keyClick(Widget(pEditor), c.key);
+        EXPECT_EQ(!core.keys.empty(), c.bCanvas);
+        int nStart = 0, nEnd = 0;
+        pEditor->GetSel(nStart, nEnd);
+        if (c.nCaretAfter >= 0)
+            EXPECT_EQ(nStart, c.nCaretAfter);
+        EXPECT_EQ(Text(pEditor), CString(u"abc"));
+    }
+}
+
+TEST_F(InplaceEdit, WrappedCaptionKeepsNoSoftBreaks)
+{
+    pShape->SetPropBool(P_ID_TEXT_MULTILINE, TRUE);
+    CFOInplaceEdit* pEditor = Open();
+    ASSERT_NE(pEditor, nullptr);
+    pEditor->SetStyle(pEditor->GetStyle() & ~ES_AUTOHSCROLL);
+    pEditor->MoveWindow(CRect(40, 40, 80, 200), TRUE);
+    pEditor->SetEditText(u"one two three four five six");
+    QCoreApplication::processEvents();
+    CString strWindow;
+    pEditor->GetEditText(strWindow);
+    ASSERT_GE(strWindow.Find(u"\r\r\n"), 0) << "the narrow editor wraps";
+    pShape->ApplyEditText();
+    EXPECT_EQ(pShape->GetCaptionText(), CString(u"one two three four five six"));
+}
+
+TEST_F(InplaceEdit, TypingPastTheLimitInsertsNothing)
+{
+    CFOInplaceEdit* pEditor = Open();
+    ASSERT_NE(pEditor, nullptr);
+    pEditor->SetEditText(u"abcd");
+    pEditor->GetEdit()->LimitText(5);
+    pEditor->SetSel(4, 4);
+    QTest::keyClicks(Widget(pEditor), "ef");
+    EXPECT_EQ(Text(pEditor), CString(u"abcde"));
+    // A replaced selection leaves room.
+    pEditor->SetSel(0, 2);
+    QTest::keyClicks(Widget(pEditor), "Z");
+    EXPECT_EQ(Text(pEditor), CString(u"Zcde"));
+}
+
+TEST_F(InplaceEdit, CopyTakesTheWholeTextCutOnlyTheSelectionAndThePrivateFormatBlocksPaste)
+{
+    CFOInplaceEdit* pEditor = Open();
+    ASSERT_NE(pEditor, nullptr);
+    pEditor->SetEditText(u"hello");
+    pEditor->SetSel(1, 3);
+    QTest::keyClick(Widget(pEditor), Qt::Key_C, Qt::ControlModifier);
+    auto clipText = [] {
+        CString s;
+        if (OpenClipboard(nullptr)) {
+            if (HANDLE h = GetClipboardData(CF_UNICODETEXT))
+                s = static_cast<const TCHAR*>(GlobalLock(h));
+            CloseClipboard();
+        }
+        return s;
+    };
+    EXPECT_EQ(clipText(), CString(u"hello"));
+    QTest::keyClick(Widget(pEditor), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Text(pEditor), CString(u"hlo"));
+
+    pEditor->SetSel(3, 3);
+    EXPECT_TRUE(pEditor->Paste());
+    EXPECT_EQ(Text(pEditor), CString(u"hlohello"));
+
+    // Text that comes with shapes under the private format is not pasted.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL hText = GlobalAlloc(GHND, 4 * sizeof(TCHAR));
+    auto* p = static_cast<TCHAR*>(GlobalLock(hText));
+    p[0] = u'z';
+    GlobalUnlock(hText);
+    SetClipboardData(CF_UNICODETEXT, hText);
+    SetClipboardData(pEditor->GetPrivateFormat(), GlobalAlloc(GHND, 4));
+    CloseClipboard();
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    EXPECT_FALSE(pEditor->CanPaste());
+    EXPECT_FALSE(pEditor->Paste());
+    EXPECT_EQ(Text(pEditor), CString(u"hlohello"));
+}
+
+TEST_F(InplaceEdit, AnEmptyEditorShowsItsPromptAndAnswersNoText)
+{
+    auto* pBox = new CFOEditBoxShape;
+    FOPPointList points;
+    for (CPoint pt : {CPoint(40, 150), CPoint(240, 150), CPoint(240, 190), CPoint(40, 190)})
+        points.Add(pt);
+    pBox->CreateFromPoints(points, u"");
+    pBox->SetPromptText(u"Your name");
+    page.AddShape(pBox);
+
+    CFOInplaceEdit editor(pBox);
+    ASSERT_TRUE(editor.Create(&host, WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(10, 10, 200, 40), 2234));
+    EXPECT_TRUE(editor.IsPromptShown());
+    EXPECT_EQ(Text(&editor), CString());
+    auto* pEdit = qobject_cast<QPlainTextEdit*>(editor.GetWindow()->GetWidget());
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_EQ(pEdit->placeholderText(), QStringLiteral("Your name"));
+    EXPECT_EQ(editor.GetPromptColor(), pBox->GetPromptColor());
+
+    // "" and the prompt itself keep the prompt; typing replaces it.
+    editor.SetEditText(u"");
+    editor.SetEditText(u"Your name");
+    EXPECT_TRUE(editor.IsPromptShown());
+    QTest::keyClicks(pEdit, "J");
+    EXPECT_FALSE(editor.IsPromptShown());
+    EXPECT_EQ(Text(&editor), CString(u"J"));
+
+    // Plain shapes have no prompt, in the grey of the editor.
+    CFOInplaceEdit plain(pShape);
+    EXPECT_EQ(plain.GetPromptColor(), RGB(119, 121, 118));
+    EXPECT_TRUE(plain.GetPromptText().IsEmpty());
+}
+
+// The editor in a real window on an X server (xvfb-run with QT_QPA_PLATFORM=xcb): laid over
+// the shape's caption rectangle, it takes what xdotool types.
+class XDisplayInplaceEdit : public InplaceEdit {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"xdotool", "import"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        InplaceEdit::SetUp();
+    }
+};
+
+TEST_F(XDisplayInplaceEdit, TypedKeysReachTheEditorOverTheCaption)
+{
+    using xdisplay::Tool;
+    QWidget* pHost = host.GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pHost->windowHandle() && pHost->windowHandle()->isExposed(); }));
+    CFOInplaceEdit* pEditor = Open();
+    ASSERT_NE(pEditor, nullptr);
+    {
+        FOCanvasClientDC dc(&core, TRUE);
+        pShape->CalcEditRect(dc.Get(), pShape->GetNormalRect(), pShape->GetCaptionText(), nullptr);
+    }
+    xdisplay::Pump(200);
+
+    // The editor lies over the shape's caption rectangle.
+    CRect rcShape = pShape->GetNormalRect();
+    core.LogicalToDeviceRect(&rcShape);
+    host.ClientToScreen(&rcShape);
+    const CRect rcEdit = pEditor->GetWindowRect();
+    ASSERT_FALSE(rcEdit.IsRectEmpty());
+    EXPECT_TRUE(rcEdit.left >= rcShape.left && rcEdit.right <= rcShape.right && rcEdit.top >= rcShape.top &&
+                rcEdit.bottom <= rcShape.bottom)
+        << rcEdit.left << "," << rcEdit.top << " " << rcEdit.right << "," << rcEdit.bottom;
+
+    const QString strWin = QString::number(pHost->winId());
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), strWin});
+    pEditor->SetFocus();
+    xdisplay::Pump(100);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("Hi")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return Text(pEditor) == CString(u"xHi"); })) << Text(pEditor).ToUtf8();
+
+    // The screen shows text inside the editor's rectangle.
+    xdisplay::Pump(200);
+    const QString shot = QDir::tempPath() + QStringLiteral("/qv_inplace_edit_shot.png");
+    const QString crop = QString::number(rcEdit.Width()) + QStringLiteral("x") + QString::number(rcEdit.Height()) +
+                         QStringLiteral("+") + QString::number(rcEdit.left) + QStringLiteral("+") + QString::number(rcEdit.top);
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"), crop, shot});
+    QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    int nDark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                ++nDark;
+    EXPECT_GT(nDark, 0) << "no text on the screen where the editor is";
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The window services the shape model asks for: mouse-leave tracking, linked documents opened
+// or brought forward through a document template, the wait cursor and the active view.
+#include "controls/fowindowservices.h"
+#include "docview.h"
+#include "frame.h"
+#include "shape/fodrawshape.h"
+#include "support/foglobals.h"
+#include "winapp.h"
+#include "wnd_p.h"
+
+#include "../support/tempfolder.h"
+
+#include <QCursor>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+// Counts the leave notifications it gets.
+class WsTracked : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_MOUSELEAVE)
+            ++leaves;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    int leaves = 0;
+};
+
+class WindowServices : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        FOInstallWindowServices();
+    }
+    void TearDown() override
+    {
+        FOGetWindowServiceHooks() = FOWindowServiceHooks();
+        FOGetShapeUIHooks().pfnCreateInplaceEditor = nullptr;
+    }
+};
+
+TEST_F(WindowServices, LeavingTheWindowGivesOneLeaveNotification)
+{
+    WsTracked wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"tracked", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+    QCursor::setPos(50, 50);
+    FOTrackMouseEvent track;
+    track.dwFlags = kFOTrackLeave;
+    track.pWndTrack = &wnd;
+    ASSERT_TRUE(FOStartHoverTimer(track));
+    QTest::qWait(300);
+    EXPECT_EQ(wnd.leaves, 0) << "the cursor stayed inside";
+
+    QCursor::setPos(500, 400);
+    QTest::qWait(250);
+    EXPECT_EQ(wnd.leaves, 1);
+    // The timer is gone with its notification.
+    QTest::qWait(300);
+    EXPECT_EQ(wnd.leaves, 1);
+    wnd.DestroyWindow();
+}
+
+TEST_F(WindowServices, TrackingIsRefusedForBadRecords)
+{
+    WsTracked wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"tracked", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    struct Case {
+        const char* what;
+        DWORD cbSize;
+        DWORD dwFlags;
+        CWnd* pWnd;
+    };
+    const Case cases[] = {{"short record", 15, kFOTrackLeave, &wnd},
+                          {"no leave asked", 16, 1, &wnd},
+                          {"no window", 16, kFOTrackLeave, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FOTrackMouseEvent track;
+        track.cbSize = c.cbSize;
+        track.dwFlags = c.dwFlags;
+        track.pWndTrack = c.pWnd;
+        EXPECT_FALSE(FOStartHoverTimer(track));
+    }
+}
+
+TEST_F(WindowServices, TheWaitCursorCoversTheOneBeforeIt)
+{
+    HCURSOR hCross = AfxLoadCursor(IDC_CROSS, TRUE);
+    ::SetCursor(hCross);
+    {
+        FOWaitCursor wait;
+        EXPECT_EQ(AfxGetCursorShape(::GetCursor()), static_cast<int>(Qt::WaitCursor));
+    }
+    EXPECT_EQ(::GetCursor(), hCross);
+    // Saves on worker threads leave the window thread's cursor alone.
+    std::thread worker([] { FOWaitCursor wait; });
+    worker.join();
+    EXPECT_EQ(::GetCursor(), hCross);
+}
+
+class WsDoc : public CDocument {
+    DECLARE_DYNCREATE(WsDoc)
+public:
+    int m_n = 0;
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << m_n;
+        else
+            ar >> m_n;
+    }
+};
+IMPLEMENT_DYNCREATE(WsDoc, CDocument)
+
+class WsView : public CView {
+    DECLARE_DYNCREATE(WsView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(WsView, CView)
+
+int WsDocCount(CDocTemplate* pTemplate)
+{
+    int n = 0;
+    for (POSITION pos = pTemplate->GetFirstDocPosition(); pos; pTemplate->GetNextDoc(pos))
+        ++n;
+    return n;
+}
+
+TEST_F(WindowServices, LinkedDocumentsOpenOrComeForward)
+{
+    TempFolder folder;
+    const CString strA = CString::FromUtf8(folder / "a.bin");
+    const CString strB = CString::FromUtf8(folder / "b.bin");
+    for (const CString& s : {strA, strB}) {
+        WsDoc doc;
+        ASSERT_TRUE(doc.OnSaveDocument(s));
+    }
+    CWinApp app;
+    auto* pTemplate = new CMultiDocTemplate(2, RUNTIME_CLASS(WsDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(WsView));
+    app.AddDocTemplate(pTemplate);
+    auto* pMain = new CMDIFrameWnd;
+    ASSERT_TRUE(pMain->LoadFrame(1));
+    app.m_pMainWnd = pMain;
+    CFODrawShape shape;
+
+    // Without a name the path opens every time.
+    EXPECT_TRUE(shape.OpenLinkedDocument(pTemplate, strA, u""));
+    EXPECT_TRUE(shape.OpenLinkedDocument(pTemplate, strA, u""));
+    ASSERT_EQ(WsDocCount(pTemplate), 2);
+    ASSERT_EQ(pMain->GetChildFrames().size(), 2u);
+    CMDIChildWnd* pFirst = pMain->GetChildFrames()[0];
+    CMDIChildWnd* pLast = pMain->GetChildFrames()[1];
+    pFirst->ActivateFrame();
+    ASSERT_EQ(pMain->MDIGetActive(), pFirst);
+    EXPECT_EQ(FOGetActiveDocument(), pFirst->GetActiveDocument());
+
+    // A name equal to an open path brings the last such document forward.
+    EXPECT_TRUE(shape.OpenLinkedDocument(pTemplate, strB, strA));
+    EXPECT_EQ(WsDocCount(pTemplate), 2);
+    EXPECT_EQ(pMain->MDIGetActive(), pLast);
+    EXPECT_EQ(FOGetActiveView(), pLast->GetActiveView());
+
+    // Paths compare with their case: the path opens, titled with the name.
+    CString strUpper = strA;
+    strUpper.MakeUpper();
+    EXPECT_TRUE(shape.OpenLinkedDocument(pTemplate, strB, strUpper));
+    ASSERT_EQ(WsDocCount(pTemplate), 3);
+    EXPECT_EQ(pMain->GetChildFrames()[2]->GetActiveDocument()->GetTitle(), strUpper);
+
+    // No template, or a path that cannot be read.
+    EXPECT_FALSE(shape.OpenLinkedDocument(nullptr, strA, u""));
+    EXPECT_FALSE(shape.OpenLinkedDocument(pTemplate, CString::FromUtf8(folder / "missing.bin"), u""));
+    EXPECT_EQ(WsDocCount(pTemplate), 3);
+
+    pMain->SendMessage(WM_CLOSE);
+}
+
+}  // namespace

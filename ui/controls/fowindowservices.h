@@ -1,0 +1,15 @@
+#pragma once
+// The window services the shape model asks for (cursors, the caption editor, the active view
+// and document, mouse-leave tracking, the wait cursor, linked documents), installed by the
+// programs once at start-up.
+#include "cstring.h"
+
+class CDocTemplate;
+
+void FOInstallWindowServices();
+
+// Linked documents: a name equal to an open document's path (exact case, the last of several)
+// brings its view forward; otherwise the template opens the path, the name becoming the
+// document's title. FALSE without a template, for an open document without a view, or when the
+// path cannot be opened.
+BOOL FOOpenTemplateDocument(CDocTemplate* pTemplate, const CString& strPath, const CString& strName);
