@@ -2,9 +2,11 @@
 #include "afx.h"
 #include "figures/forectshape.h"
 #include "lines/fopathshape.h"
+#include "links/fobeziershapes.h"
 #include "links/folinkshape.h"
 #include "page/foarchivefile.h"
 #include "page/fodatamodel.h"
+#include "ports/fogroupshape.h"
 #include "ports/foportshape.h"
 #include "shape/fodrawportsshape.h"
 
@@ -152,6 +154,8 @@ int main(int argc, char** argv)
     FORegisterLinkShapes();
     FORegisterFigureShapes();
     FORegisterLineShapes();
+    FORegisterGroupShapes();
+    FORegisterCurveShapes();
     if (argc == 3 && std::string(argv[1]) == "--write-sample")
         return WriteSample(argv[2]);
     if (argc == 2)

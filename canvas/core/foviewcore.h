@@ -711,7 +711,7 @@ public:
     void SanitizeScale(double* psx, double* psy) const;
     // Delete-protected shapes are left out; the others leave the page or their composite, and a
     // new group of them goes on the page (into the composite when none came from the page), as
-    // one undo step "Group Shapes" (canvas/edit/fogroupshape.h). Always 0.
+    // one undo step "Group Shapes" (shapes/ports/fogroupshape.h). Always 0.
     virtual int GroupShapes(CFOCompList* pShapes);
     virtual CFOUnGroupAction* UngroupShape(CFODrawShape* pShape);
     virtual CFOMultiUnGroupAction* UngroupGroups(CFOCompList* pShapes);

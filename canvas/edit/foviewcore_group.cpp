@@ -4,7 +4,7 @@
 #include "action/foactionres.h"
 #include "action/fogroupaction.h"
 #include "edit/foeditrun_p.h"
-#include "edit/fogroupshape.h"
+#include "ports/fogroupshape.h"
 #include "page/fodatamodel.h"
 #include "page/foshapestrings.h"
 #include "property/fopropids.h"
@@ -12,7 +12,6 @@
 
 #include <functional>
 
-IMPLEMENT_SERIAL(CFOGroupShape, CFOCompositeShape, 1 | VERSIONABLE_SCHEMA)
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "action/foactionres.h"
 #include "action/foorderaction.h"
-#include "edit/fogroupshape.h"
+#include "ports/fogroupshape.h"
 #include "feedback/fofeedback.h"
 #include "page/fodatamodel.h"
 #include "page/foportlinks.h"

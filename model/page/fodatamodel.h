@@ -348,6 +348,11 @@ public:
     virtual CFODrawShape* CreateLineShape(int nType, const POINT* pPoints, int nCount, int nArrow);
     // A line-family shape from the point list: type 26 a line (polyline) named after type 26.
     virtual CFODrawShape* CreateLineShapeByType(int nType, const FOPPointList& points, int nArrow);
+    // An open curve from the point list: type 28 a Bezier line (whole segments kept), 232 its
+    // spline twin (every point); an end arrow when nArrow is 1. Other types make nothing.
+    virtual CFODrawShape* CreateBezierShapeByType(int nType, const FOPPointList& points, int nArrow);
+    // A closed curve from the point list: type 29 a closed Bezier, 273 its spline twin.
+    virtual CFODrawShape* CreateCloseBezierShape(int nType, const FOPPointList& points);
     // A grid of the rows and columns (a small rectangle becomes 200 x 150 around its top-left
     // point), grid lines unless the no-lines flag is set, header cells in the button-face colour.
     virtual void CreateGridShape(int nType, const CRect& rect, const int* pnRows, const int* pnColumns,

@@ -463,6 +463,24 @@ CFODrawShape* CFODataModel::CreateLineShapeByType(int nType, const FOPPointList&
     return RunCreateSequence("CFOLineShape", nType, geometry, nArrow == 1 ? 1 : 0);
 }
 
+CFODrawShape* CFODataModel::CreateBezierShapeByType(int nType, const FOPPointList& points, int nArrow)
+{
+    const char* pszClass = nType == 28 ? "CFOBezierLineShape" : nType == 232 ? "CFOPExtBezierLineShape" : nullptr;
+    if (!pszClass || points.GetSize() == 0)
+        return nullptr;
+    NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) { pShape->CreateFromPoints(points); });
+    return RunCreateSequence(pszClass, nType, geometry, nArrow == 1 ? 1 : 0);
+}
+
+CFODrawShape* CFODataModel::CreateCloseBezierShape(int nType, const FOPPointList& points)
+{
+    const char* pszClass = nType == 29 ? "CFOCloseBezierShape" : nType == 273 ? "CFOPExtCloseBezierShape" : nullptr;
+    if (!pszClass || points.GetSize() == 0)
+        return nullptr;
+    NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) { pShape->CreateFromPoints(points); });
+    return RunCreateSequence(pszClass, nType, geometry, 0);
+}
+
 void CFODataModel::CreateGridShape(int nType, const CRect& rect, const int* pnRows, const int* pnColumns,
                                    const BOOL* pbColumnHeader, const BOOL* pbRowHeader, const BOOL* pbNoLines)
 {

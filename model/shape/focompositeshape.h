@@ -109,6 +109,9 @@ public:
     int FindChildIndex(CFODrawShape* pShape) const;
     // A child, or a child of a nested composite at any depth.
     virtual BOOL HasChild(CFODrawShape* pShape) const;
+    // The first sub-graph child whose bounds hold both corners of the rectangle, else the same
+    // search inside each sub-graph child; then this shape when its bounds hold the rectangle.
+    virtual CFODrawShape* FindSubGraphAt(const CRect& rect);
     // The children, nested composites replaced by their leaves.
     virtual void GetLeafChildren(CFOCompList* pList);
     // All ports (GetAllPorts) of every port-carrying shape of the list.

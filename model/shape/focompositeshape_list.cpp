@@ -165,6 +165,32 @@ BOOL CFOCompositeShape::HasChild(CFODrawShape* pShape) const
     return FALSE;
 }
 
+namespace {
+
+BOOL CompListHolds(const CRect& rcOuter, const CRect& rc)
+{
+    CRect r = rcOuter;
+    r.NormalizeRect();
+    auto in = [&r](int x, int y) { return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom; };
+    return in(rc.left, rc.top) && in(rc.right, rc.bottom);
+}
+
+}  // namespace
+
+CFODrawShape* CFOCompositeShape::FindSubGraphAt(const CRect& rect)
+{
+    for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos; pos = pos->pNext) {
+        auto* pSub = dynamic_cast<CFOCompositeShape*>(pos->pShape);
+        if (!pSub || !FOIsKindOfClassName(pSub, "CFOPSubGraphShape"))
+            continue;
+        if (CompListHolds(pSub->GetBoundRect(), rect))
+            return pSub;
+        if (CFODrawShape* pFound = pSub->FindSubGraphAt(rect); pFound && pFound != pSub)
+            return pFound;
+    }
+    return CompListHolds(GetBoundRect(), rect) ? this : nullptr;
+}
+
 void CFOCompositeShape::GetLeafChildren(CFOCompList* pList)
 {
     if (!pList)

@@ -34,6 +34,8 @@ public:
     void Init(int x, int y, CFODrawShape* pOwner) override;
     void SetPortRatio(double dx, double dy) override { ScaleFromCenter(dx, dy); }
     CFODrawShape* GetOwner() override { return m_pOwner; }
+    // The owner when it is a pin, else null.
+    CFODrawShape* GetOwnerPin();
     void SetOwner(CFODrawShape* pOwner) override { m_pOwner = pOwner; }
     double GetRatioX() override { return m_dRatioX; }
     double GetRatioY() override { return m_dRatioY; }

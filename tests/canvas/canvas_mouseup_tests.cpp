@@ -2,7 +2,7 @@
 // presses, picks), the listeners, and the run-mode release that fires the shape's event.
 #include "canvas_select_support.h"
 
-#include "edit/fogroupshape.h"
+#include "ports/fogroupshape.h"
 #include "page/foformprops.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"

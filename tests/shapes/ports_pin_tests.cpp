@@ -1,0 +1,135 @@
+// Pins: creation with anchors and the one port by direction and end, the logic marks, the
+// record and the port that stays.
+#include "archive_bytes.h"
+#include "page/fofactory.h"
+#include "ports/fopinshape.h"
+#include "ports/foportshape.h"
+#include "property/fopropids.h"
+#include "proxy/visualproxy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Ports may be made while the object lives.
+struct PinAllowPorts {
+    PinAllowPorts() : bOld(FOGetPortKitOptions().bAllowPorts) { FOGetPortKitOptions().bAllowPorts = TRUE; }
+    ~PinAllowPorts() { FOGetPortKitOptions().bAllowPorts = bOld; }
+    BOOL bOld;
+};
+
+std::string PinText(const std::vector<POINT>& points)
+{
+    std::string s;
+    for (const POINT& p : points)
+        s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    return s;
+}
+
+}  // namespace
+
+TEST(PortsPin, CreationPlacesTheAnchorsAndThePortByDirectionAndEnd)
+{
+    PinAllowPorts allow;
+    struct Case {
+        BOOL bHorz;
+        BOOL bInvert;
+        BOOL bLine;
+        CPoint ptAnchor;
+        CPoint ptExt;
+        double dRatioX;
+        double dRatioY;
+        int nAngle;
+    };
+    for (const Case& c : {Case{TRUE, TRUE, TRUE, {20, -3}, {66, 5}, 0.0, 0.5, 0},
+                          Case{TRUE, TRUE, FALSE, {20, -3}, {66, 5}, 1.0, 0.5, 0},
+                          Case{TRUE, FALSE, TRUE, {20, -3}, {-26, 5}, 1.0, 0.5, 0},
+                          Case{FALSE, TRUE, TRUE, {12, 5}, {20, -26}, 0.5, 1.0, 900},
+                          Case{FALSE, FALSE, TRUE, {12, 5}, {20, 36}, 0.5, 0.0, -900}}) {
+        SCOPED_TRACE(testing::Message() << c.bHorz << c.bInvert << c.bLine);
+        CFOPinShape pin;
+        pin.SetPropBool(P_ID_PIN_HORZ, c.bHorz);
+        pin.SetPropBool(P_ID_PIN_INVERT, c.bInvert);
+        pin.SetPropBool(P_ID_LINE_SHOW, c.bLine);
+        pin.Create(CRect(0, 0, 40, 10));
+        EXPECT_EQ(pin.GetAnchor(CFODrawShape::kAnchorFirst, 0), c.ptAnchor);
+        EXPECT_EQ(pin.GetAnchor(CFODrawShape::kAnchorExt, 0), c.ptExt);
+        ASSERT_EQ(pin.GetPortCount(), 1);
+        auto* pPort = dynamic_cast<CFOPortShape*>(pin.PortFromNumber(0));
+        ASSERT_TRUE(pPort);
+        EXPECT_DOUBLE_EQ(pPort->GetRatioX(), c.dRatioX);
+        EXPECT_DOUBLE_EQ(pPort->GetRatioY(), c.dRatioY);
+        EXPECT_EQ(pPort->GetOwnerPin(), &pin);
+        int nAngle = 0;
+        pin.GetPropInt(nAngle, P_ID_FONT_INT_ROTATE_ANGLE);
+        EXPECT_EQ(nAngle, c.nAngle);
+    }
+}
+
+TEST(PortsPin, WithoutAllowPortsNoPortIsMadeAndOnlyOneIsAdded)
+{
+    CFOPinShape pin;
+    pin.Create(CRect(0, 0, 40, 10));
+    EXPECT_EQ(pin.GetPortCount(), 0);
+    auto* pFirst = new CFOPortShape;
+    pFirst->Init(0, 5, &pin);
+    pin.AddPort(pFirst);
+    auto* pSecond = new CFOPortShape;
+    pSecond->AddRef();
+    pSecond->Init(40, 5, &pin);
+    pin.AddPort(pSecond);
+    EXPECT_EQ(pin.GetPortCount(), 1);
+    EXPECT_FALSE(pin.RemovePort(pFirst));
+    EXPECT_EQ(pin.GetPortCount(), 1);
+    pSecond->Release();
+    CFOPortShape loose;
+    EXPECT_EQ(loose.GetOwnerPin(), nullptr);
+}
+
+TEST(PortsPin, LogicMarksOnTheBody)
+{
+    CFOPinShape pin;
+    pin.Create(CRect(0, 0, 40, 10));
+    struct Case {
+        int nMark;
+        CRect rcDot;
+        std::string polygon;
+    };
+    for (const Case& c : {Case{3, CRect(28, -1, 40, 11), "(40,-1)(40,11)(52,5)(40,-1)"},
+                          Case{1, CRect(28, -1, 40, 11), ""},
+                          Case{4, CRect(), "(28,-1)(40,5)(28,5)(28,-1)"},
+                          Case{5, CRect(), "(28,5)(40,-1)(40,5)(28,5)"}, Case{0, CRect(), ""},
+                          Case{6, CRect(), ""}, Case{-1, CRect(), ""}}) {
+        SCOPED_TRACE(c.nMark);
+        CRect rcDot;
+        std::vector<POINT> polygon;
+        pin.GetPinMarkGeometry(c.nMark, rcDot, polygon);
+        EXPECT_EQ(rcDot, c.rcDot);
+        EXPECT_EQ(PinText(polygon), c.polygon);
+    }
+    pin.ApplyStyleIndex(2, CString(u"Clock"));
+    EXPECT_EQ(pin.GetMarkType(), 2);
+    CString str;
+    pin.GetPropString(str, P_ID_STATE_VALUE);
+    EXPECT_EQ(str, CString(u"Clock"));
+}
+
+TEST(PortsPin, TheRecordKeepsBothAnchors)
+{
+    PinAllowPorts allow;
+    CFOPinShape pin;
+    pin.SetPropBool(P_ID_PIN_HORZ, FALSE);
+    pin.Create(CRect(10, 10, 20, 60));
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { pin.Serialize(ar); });
+    CFOPinShape loaded;
+    LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+    for (CFODrawShape::AnchorFamily nAnchor : {CFODrawShape::kAnchorFirst, CFODrawShape::kAnchorExt})
+        EXPECT_EQ(loaded.GetAnchor(nAnchor, 0), pin.GetAnchor(nAnchor, 0));
+    EXPECT_EQ(loaded.GetPortCount(), 1);
+    CFODrawShape* pMade = FONewShapeOfType(CFOPinShape::kTypeId);
+    EXPECT_TRUE(dynamic_cast<CFOPinShape*>(pMade));
+    delete pMade;
+}

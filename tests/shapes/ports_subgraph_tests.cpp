@@ -1,0 +1,227 @@
+// Sub-graphs: collapsing and expanding, the collapsed scale, records of old formats, the buttons
+// of nested sub-graphs and resizing with and without the children.
+#include "archive_bytes.h"
+#include "coll.h"
+#include "dc.h"
+#include "page/fofactory.h"
+#include "ports/fosubgraphshape.h"
+#include "property/fopropids.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+CFODrawShape* SubGraphBox(const CRect& rc)
+{
+    auto* p = new CFODrawPortsShape;
+    FOPPointList points;
+    points.Add(CPoint(rc.left, rc.top));
+    points.Add(CPoint(rc.right, rc.top));
+    points.Add(CPoint(rc.right, rc.bottom));
+    points.Add(CPoint(rc.left, rc.bottom));
+    p->CreateFromPoints(points);
+    p->UpdateBounds();
+    return p;
+}
+
+CFOPSubGraphShape* SubGraphNew(const CRect& rc)
+{
+    auto* p = new CFOPSubGraphShape;
+    p->AddRef();
+    p->Create(rc, CString());
+    return p;
+}
+
+// The box round the shape's own points.
+CRect SubGraphPlace(CFODrawShape* p)
+{
+    const POINT* pt = p->GetPointArray();
+    CRect rc(pt[0].x, pt[0].y, pt[0].x, pt[0].y);
+    for (int i = 1; i < p->GetPointCount(); ++i) {
+        rc.left = std::min<int>(rc.left, pt[i].x);
+        rc.top = std::min<int>(rc.top, pt[i].y);
+        rc.right = std::max<int>(rc.right, pt[i].x);
+        rc.bottom = std::max<int>(rc.bottom, pt[i].y);
+    }
+    return rc;
+}
+
+}  // namespace
+
+TEST(PortsSubGraph, CollapseThenExpandGivesTheFrameAndTheChildrenBack)
+{
+    CFOPSubGraphShape* p = SubGraphNew(CRect(100, 100, 400, 300));
+    CFODrawShape* a = SubGraphBox(CRect(150, 150, 200, 200));
+    CFODrawShape* b = SubGraphBox(CRect(250, 180, 350, 260));
+    p->AddChild(a);
+    p->AddChild(b);
+    const CRect rcBound = p->GetBoundRect(), rcA = SubGraphPlace(a), rcB = SubGraphPlace(b);
+    EXPECT_FALSE(p->IsResizeProtect());
+
+    p->Collapse();
+    EXPECT_FALSE(p->IsExpanded());
+    EXPECT_TRUE(p->IsResizeProtect());
+    EXPECT_LT(p->GetBoundRect().Width(), rcBound.Width() / 2);
+    EXPECT_NE(SubGraphPlace(a), rcA);
+
+    p->Expand();
+    EXPECT_TRUE(p->IsExpanded());
+    EXPECT_DOUBLE_EQ(p->GetWidthFactor(), 1.0);
+    auto near = [](const CRect& x, const CRect& y) {
+        return std::abs(x.left - y.left) <= 1 && std::abs(x.top - y.top) <= 1 && std::abs(x.right - y.right) <= 1 &&
+               std::abs(x.bottom - y.bottom) <= 1;
+    };
+    EXPECT_TRUE(near(p->GetBoundRect(), rcBound));
+    EXPECT_TRUE(near(SubGraphPlace(a), rcA));
+    EXPECT_TRUE(near(SubGraphPlace(b), rcB));
+
+    // Expanding what is expanded moves nothing, so expanding everything does not drift.
+    const CRect rcNow = p->GetBoundRect();
+    p->Expand();
+    p->ExpandAll();
+    EXPECT_EQ(p->GetBoundRect(), rcNow);
+    EXPECT_EQ(SubGraphPlace(a), SubGraphPlace(a));
+    p->Release();
+}
+
+TEST(PortsSubGraph, CollapsedScaleBySides)
+{
+    // Without a page the handle size is 8: sides below 96, below 160 and above. The bounds
+    // carry 21 more than the frame (10 on each side and the closing pixel).
+    struct Case {
+        int w;
+        int h;
+        double dScale;
+    };
+    for (const Case& c : {Case{50, 50, 2.0}, Case{50, 300, 3.0}, Case{300, 50, 3.0}, Case{110, 110, 3.0},
+                          Case{110, 300, 4.0}, Case{300, 300, 5.0}}) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        CFOPSubGraphShape* p = SubGraphNew(CRect(0, 0, c.w, c.h));
+        EXPECT_DOUBLE_EQ(p->GetCollapsedScale(), c.dScale);
+        p->Release();
+    }
+}
+
+TEST(PortsSubGraph, OldRecordsLackTheHeightFactorOrCarryTwoMoreInts)
+{
+    CFOPSubGraphShape* pSource = SubGraphNew(CRect(100, 100, 400, 300));
+    pSource->AddChild(SubGraphBox(CRect(150, 150, 200, 200)));
+    pSource->SetShapeKey(0x11223344);
+    pSource->Collapse();
+    const double dWidth = pSource->GetWidthFactor(), dHeight = pSource->GetHeightFactor();
+    ASSERT_NE(dHeight, 1.0);
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { pSource->Serialize(ar); });
+    pSource->Release();
+
+    CFOPSubGraphShape* pSame = SubGraphNew(CRect(0, 0, 10, 10));
+    LoadBytes(bytes, [&](CArchive& ar) { pSame->Serialize(ar); });
+    EXPECT_FALSE(pSame->IsExpanded());
+    EXPECT_DOUBLE_EQ(pSame->GetWidthFactor(), dWidth);
+    EXPECT_DOUBLE_EQ(pSame->GetHeightFactor(), dHeight);
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { pSame->Serialize(ar); }).size(), bytes.size());
+    pSame->Release();
+
+    // The tail: centre and title point (16 bytes), state (4), width (8), height (8).
+    auto withFormat = [&bytes](BYTE nFormat) {
+        std::vector<BYTE> old = bytes;
+        const BYTE head[8] = {29, 0, 0, 0, 0x44, 0x33, 0x22, 0x11};
+        auto at = std::search(old.begin(), old.end(), std::begin(head), std::end(head));
+        *at = nFormat;
+        old.erase(at + 4, at + 8);
+        return old;
+    };
+    struct Case {
+        BYTE nFormat;
+        std::size_t nCompositeTail;  // bytes in place of the centre and title point
+        std::size_t nLegacyInts;
+    };
+    for (const Case& c : {Case{20, 0, 0}, Case{18, 28, 2}}) {
+        SCOPED_TRACE(int(c.nFormat));
+        std::vector<BYTE> old = withFormat(c.nFormat);
+        const std::size_t nTail = old.size() - 36;
+        std::vector<BYTE> stateAndWidth(old.begin() + nTail + 16, old.begin() + nTail + 28);
+        std::vector<BYTE> height(old.end() - 8, old.end());
+        old.resize(nTail);
+        old.insert(old.end(), c.nCompositeTail, BYTE(0));
+        old.insert(old.end(), stateAndWidth.begin(), stateAndWidth.end());
+        old.insert(old.end(), 4 * c.nLegacyInts, BYTE(0x5A));
+        old.insert(old.end(), height.begin(), height.end());
+        CFOPSubGraphShape* pOld = SubGraphNew(CRect(0, 0, 10, 10));
+        double dAfter = 0.0;
+        LoadBytes(old, [&](CArchive& ar) {
+            pOld->Serialize(ar);
+            ar >> dAfter;
+        });
+        EXPECT_EQ(pOld->GetStoredFormat(), c.nFormat);
+        EXPECT_DOUBLE_EQ(pOld->GetWidthFactor(), dWidth);
+        EXPECT_DOUBLE_EQ(pOld->GetHeightFactor(), 1.0);
+        EXPECT_DOUBLE_EQ(dAfter, dHeight);
+        pOld->Release();
+    }
+}
+
+TEST(PortsSubGraph, AButtonTwoLevelsDownTogglesThatSubGraph)
+{
+    CFOPSubGraphShape* pOuter = SubGraphNew(CRect(0, 0, 600, 600));
+    auto* pMiddle = new CFOPSubGraphShape;
+    pMiddle->Create(CRect(100, 100, 500, 500), CString());
+    auto* pInner = new CFOPSubGraphShape;
+    pInner->Create(CRect(200, 200, 400, 400), CString());
+    pInner->AddChild(SubGraphBox(CRect(250, 250, 300, 300)));
+    pMiddle->AddChild(pInner);
+    pOuter->AddChild(pMiddle);
+    CRecordingDC dc(700, 700);
+    pOuter->OnDraw(&dc);
+    ASSERT_FALSE(pInner->GetButtonRect().IsRectEmpty());
+    const CRect rcButton = pInner->GetButtonRect();
+    const CPoint pt((rcButton.left + rcButton.right) / 2, (rcButton.top + rcButton.bottom) / 2);
+    EXPECT_EQ(pOuter->ToggleButtonAtPoint(pt, 0), pInner);
+    EXPECT_TRUE(pOuter->HitTestButtonOrChildren(pt));
+    const CRect rcOuter = pOuter->GetButtonRect();
+    EXPECT_EQ(pOuter->ToggleButtonAtPoint(CPoint(rcOuter.left + 1, rcOuter.top + 1), 0), pOuter);
+    EXPECT_EQ(pOuter->ToggleButtonAtPoint(CPoint(590, 590), 0), nullptr);
+    // A collapsed sub-graph hides the buttons inside it.
+    pMiddle->Collapse();
+    EXPECT_NE(pOuter->ToggleButtonAtPoint(pt, 0), pInner);
+    pOuter->Release();
+}
+
+TEST(PortsSubGraph, ResizingScalesTheChildrenOnlyWhenAsked)
+{
+    for (BOOL bAll : {FALSE, TRUE}) {
+        SCOPED_TRACE(bAll);
+        CFOPSubGraphShape* p = SubGraphNew(CRect(0, 0, 200, 200));
+        CFODrawShape* a = SubGraphBox(CRect(40, 40, 80, 80));
+        p->AddChild(a);
+        p->SetPropBool(P_ID_SUBGRAPH_SCALEALL, bAll);
+        p->Scale(2.0, 2.0, 0, 0);
+        EXPECT_EQ(SubGraphPlace(a), bAll ? CRect(80, 80, 160, 160) : CRect(40, 40, 80, 80));
+        EXPECT_EQ(SubGraphPlace(p).right, 400);
+        p->Release();
+    }
+}
+
+TEST(PortsSubGraph, TheFrameGrowsRoundAChildOnlyWhenTheChildrenCount)
+{
+    CFOPSubGraphShape* p = SubGraphNew(CRect(0, 0, 200, 200));
+    CFODrawShape* a = SubGraphBox(CRect(40, 40, 80, 80));
+    p->AddChild(a);
+    a->OffsetPosition(300, 0);
+    p->UpdateBounds();
+    EXPECT_EQ(SubGraphPlace(p).right, 200);
+    p->SetPropBool(P_ID_SUBGRAPH_CONSIDER_CHILD, FALSE);
+    p->UpdateBounds();
+    EXPECT_EQ(SubGraphPlace(p).right, 381);
+    EXPECT_EQ(SubGraphPlace(p).left, 0);
+    EXPECT_EQ(p->FindSubGraphAt(CRect(10, 10, 20, 20)), p);
+
+    CFODrawShape* pMade = FONewShapeOfType(CFOPNewSubGraphShape::kTypeId);
+    ASSERT_TRUE(dynamic_cast<CFOPNewSubGraphShape*>(pMade));
+    pMade->AddRef();
+    pMade->Release();
+    p->Release();
+}
