@@ -1,7 +1,10 @@
 #include "links/folinkshape.h"
 
 #include "links/foarrowflowlinkshape.h"
+#include "links/fobezierlinkshape.h"
 #include "links/fopipelinkshape.h"
+#include "links/foturncornerlinkshape.h"
+#include "links/fouprightlinkshape.h"
 
 #include "archive.h"
 #include "coll.h"
@@ -90,6 +93,9 @@ void FORegisterLinkShapes()
     FORegisterShapeCreator(CFOLinkShape::kTypeId, &CreateLinkShape);
     FORegisterShapeCreator(CFOPipeLinkShape::kTypeId, &CreatePipeLinkShape);
     FORegisterShapeCreator(CFOArrowFlowLinkShape::kTypeId, &CreateArrowFlowLinkShape);
+    FORegisterUpRightLinkShapes();
+    FORegisterTurnCornerLinkShapes();
+    FORegisterBezierLinkShape();
 }
 
 CFODrawShape* FOLinkOtherPort(CFODrawShape* pLink, CFODrawShape* pPort)
