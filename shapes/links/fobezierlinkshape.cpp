@@ -45,17 +45,20 @@ CPoint BzLinkPoint(CFODrawShape* pPort)
     return pOps ? pOps->GetPortPoint() : CPoint();
 }
 
-// Five, six and seven route points folded into four; other counts stay.
-bool BzFoldLong(std::vector<POINT>& pts)
+}  // namespace
+
+BOOL FOFoldBezierRoute(std::vector<POINT>& pts)
 {
     const std::vector<POINT> in = pts;
     switch (in.size()) {
-    case 5: pts = {in[0], in[2], in[2], in[4]}; return true;
-    case 6: pts = {in[0], in[2], in[3], in[5]}; return true;
-    case 7: pts = {in[0], in[2], in[4], in[6]}; return true;
-    default: return false;
+    case 5: pts = {in[0], in[2], in[2], in[4]}; return TRUE;
+    case 6: pts = {in[0], in[2], in[3], in[5]}; return TRUE;
+    case 7: pts = {in[0], in[2], in[4], in[6]}; return TRUE;
+    default: return FALSE;
     }
 }
+
+namespace {
 
 std::vector<POINT> BzWithControls(const POINT& a, const POINT& b)
 {
@@ -199,7 +202,7 @@ BOOL CFOBezierLinkShape::RerouteEnds()
         SetBakedPath(BzWithControls(first, last));
     } else if (pts.size() == 2) {
         SetBakedPath(BzWithControls(pts[0], pts[1]));
-    } else if (BzFoldLong(pts)) {
+    } else if (FOFoldBezierRoute(pts)) {
         SetBakedPath(pts);
     }
     return bResult;
@@ -211,7 +214,7 @@ BOOL CFOBezierLinkShape::NormalizeBezierPoints()
     std::vector<POINT> pts(m_points.begin(), m_points.begin() + m_nPointCount);
     if (pts.size() == 3)
         SetBakedPath(BzWithControls(pts[0], pts[2]));
-    else if (BzFoldLong(pts))
+    else if (FOFoldBezierRoute(pts))
         SetBakedPath(pts);
     return bResult;
 }
@@ -249,7 +252,7 @@ BOOL CFOBezierLinkShape::AttachEndsToPorts(const int* pnDragged)
         pts = BzWithControls(first, last);
     } else if (pts.size() == 2) {
         pts = BzWithControls(pts[0], pts[1]);
-    } else if (!BzFoldLong(pts)) {
+    } else if (!FOFoldBezierRoute(pts)) {
         return bResult;
     }
     SetTrackPoints(pts.data(), static_cast<int>(pts.size()));

@@ -10,6 +10,10 @@
 // units to one side of it (along (dy, -dx)), truncated.
 void FOMakeBezierControlPoints(const POINT& a, const POINT& b, POINT& c1, POINT& c2);
 
+// A route of five, six or seven points folded into four (start, the points the curve is pulled
+// to, end); FALSE for other counts, which stay.
+BOOL FOFoldBezierRoute(std::vector<POINT>& pts);
+
 class CFOBezierLinkShape : public CFOLinkShape {
     DECLARE_SERIAL(CFOBezierLinkShape)
 public:
