@@ -2,6 +2,7 @@
 
 #include "links/foarrowflowlinkshape.h"
 #include "links/fobezierlinkshape.h"
+#include "links/focornerlinkshape.h"
 #include "links/fopipelinkshape.h"
 #include "links/foturncornerlinkshape.h"
 #include "links/fouprightlinkshape.h"
@@ -96,6 +97,7 @@ void FORegisterLinkShapes()
     FORegisterUpRightLinkShapes();
     FORegisterTurnCornerLinkShapes();
     FORegisterBezierLinkShape();
+    FORegisterCornerLinkShapes();
 }
 
 CFODrawShape* FOLinkOtherPort(CFODrawShape* pLink, CFODrawShape* pPort)
