@@ -3,6 +3,7 @@
 #include "links/foarrowflowlinkshape.h"
 #include "links/fobezierlinkshape.h"
 #include "links/focornerlinkshape.h"
+#include "links/foextlinkshape.h"
 #include "links/fopipelinkshape.h"
 #include "links/foturncornerlinkshape.h"
 #include "links/fouprightlinkshape.h"
@@ -98,6 +99,7 @@ void FORegisterLinkShapes()
     FORegisterTurnCornerLinkShapes();
     FORegisterBezierLinkShape();
     FORegisterCornerLinkShapes();
+    FORegisterExtLinkShapes();
 }
 
 CFODrawShape* FOLinkOtherPort(CFODrawShape* pLink, CFODrawShape* pPort)
