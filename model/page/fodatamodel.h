@@ -1006,6 +1006,9 @@ public:
     virtual void ScaleShapesToRect(CFOCompList* pShapes, const CRect& rcTarget);
     // Point n moved to (x, y); the centre and text anchors keep their relative places.
     virtual BOOL MoveShapeVertex(CFODrawShape* pShape, int nIndex, int x, int y);
+    // The segment ending at point nIndex of a cornered link moved across its direction, with
+    // auto route off for the move; FALSE for other shapes or a failed move.
+    virtual BOOL MoveLinkSegment(CFODrawShape* pShape, int nIndex, int dx, int dy);
     virtual BOOL MoveShapeAnchor(CFODrawShape* pShape, int dx, int dy);
     virtual BOOL MoveShapeExtAnchor(CFODrawShape* pShape, int dx, int dy);
     virtual BOOL MoveShapeThirdAnchor(CFODrawShape* pShape, int dx, int dy);

@@ -13,6 +13,7 @@
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "shape/fodrawshape.h"
+#include "shape/fopagehooks.h"
 
 #include <cstdint>
 #include <exception>
@@ -175,6 +176,23 @@ BOOL CFODataModel::MoveShapeVertex(CFODrawShape* pShape, int nIndex, int x, int 
         pShape->UpdateCenterAnchor(rcOld, rcNew);
         pShape->UpdateTextAnchor(rcOld, rcNew);
     });
+}
+
+BOOL CFODataModel::MoveLinkSegment(CFODrawShape* pShape, int nIndex, int dx, int dy)
+{
+    auto* pCorner = dynamic_cast<FOCornerLinkOps*>(pShape);
+    FOLinkOps* pLink = FOAsLink(pShape);
+    if (!pCorner || !pLink)
+        return FALSE;
+    BOOL bMoved = FALSE;
+    const int nSaved = pLink->GetAutoLayoutState();
+    const BOOL bDone = GuardedEdit(this, pShape, [&] {
+        pLink->SetAutoLayoutState(0);
+        bMoved = pCorner->MoveSegment(nIndex, dx, dy);
+        pShape->UpdateParentBounds();
+    });
+    pLink->SetAutoLayoutState(nSaved);
+    return bDone && bMoved;
 }
 
 BOOL CFODataModel::MoveShapeAnchor(CFODrawShape* pShape, int dx, int dy)

@@ -270,6 +270,9 @@ public:
     virtual BOOL IsTurnCornerLink() { return TRUE; }
     // Whether the segment after point nIndex runs horizontally.
     virtual BOOL IsHorizontalSegment(int /*nIndex*/) { return FALSE; }
+    // Moves the segment from point nIndex - 1 to point nIndex across its direction; FALSE
+    // for an index that names no such segment.
+    virtual BOOL MoveSegment(int /*nIndex*/, int /*dx*/, int /*dy*/) { return FALSE; }
 };
 
 // The outlines of the callout shapes, which the canvas's creation feedback draws the same way

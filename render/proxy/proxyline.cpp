@@ -412,6 +412,11 @@ void CFOPVisualProxy::DrawFOPPolygon(CDC* pDC, const FOPPolygon& polygon, const 
     DrawLinePolygon(pDC, polygon, bClosed, line);
 }
 
+void CFOPVisualProxy::DrawFOPPolygonPass(CDC* pDC, const FOPPolygon& polygon, const FOPLineInfo& line)
+{
+    DrawLinePolygon(pDC, polygon, FALSE, line);
+}
+
 void CFOPVisualProxy::DrawFOPPolygonRef(CDC* pDC, const FOPPolygon& polygon, const FOPLineInfo& line,
                                         const BOOL& bClosed)
 {

@@ -149,6 +149,8 @@ public:
 
     // Outlines in a line style (width, colour, dots and dashes), all ending in DrawLinePolygon.
     virtual void DrawFOPPolygon(CDC* pDC, const FOPPolygon& polygon, const FOPLineInfo& line, BOOL bClosed);
+    // One open pass of the line style along the polygon, with the dash array built last.
+    virtual void DrawFOPPolygonPass(CDC* pDC, const FOPPolygon& polygon, const FOPLineInfo& line);
     virtual void DrawLineShape(CDC* pDC, const POINT& ptFrom, const POINT& ptTo, const FOPLineInfo& line);
     virtual void DrawClosedPointsShape(CDC* pDC, const POINT* pPoints, int nCount, const FOPLineInfo& line);
     virtual void DrawPointsShape(CDC* pDC, const POINT* pPoints, int nCount, const FOPLineInfo& line,

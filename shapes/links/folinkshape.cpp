@@ -1,7 +1,12 @@
 #include "links/folinkshape.h"
 
 #include "links/foarrowflowlinkshape.h"
+#include "links/fobezierlinkshape.h"
+#include "links/focornerlinkshape.h"
+#include "links/foextlinkshape.h"
 #include "links/fopipelinkshape.h"
+#include "links/foturncornerlinkshape.h"
+#include "links/fouprightlinkshape.h"
 
 #include "archive.h"
 #include "coll.h"
@@ -90,6 +95,11 @@ void FORegisterLinkShapes()
     FORegisterShapeCreator(CFOLinkShape::kTypeId, &CreateLinkShape);
     FORegisterShapeCreator(CFOPipeLinkShape::kTypeId, &CreatePipeLinkShape);
     FORegisterShapeCreator(CFOArrowFlowLinkShape::kTypeId, &CreateArrowFlowLinkShape);
+    FORegisterUpRightLinkShapes();
+    FORegisterTurnCornerLinkShapes();
+    FORegisterBezierLinkShape();
+    FORegisterCornerLinkShapes();
+    FORegisterExtLinkShapes();
 }
 
 CFODrawShape* FOLinkOtherPort(CFODrawShape* pLink, CFODrawShape* pPort)

@@ -97,7 +97,7 @@ public:
     static int SegmentLength(const CPoint& a, const CPoint& b);
     int GetPathLength() const;
     // The point at half the path length; the first point (or the origin) without a segment.
-    CPoint GetPathMidPoint() const;
+    virtual CPoint GetPathMidPoint() const;
     // Each runs the base operation, re-routes and rebuilds the bounds, and answers the base
     // operation's result.
     int AppendPoint(const CPoint& point) override;
@@ -170,7 +170,7 @@ public:
     // The dragged index names the tracking point the mouse holds (-1 for none); the port at
     // that end is ignored. The other attached ends go on their ports' link points (a centre
     // port's end clipped to its owner's outline). FALSE for fewer than two tracking points.
-    BOOL AttachEndsToPorts(const int* pnDragged);
+    virtual BOOL AttachEndsToPorts(const int* pnDragged);
     // The right-angled route rebuilt on the tracking points between the ports' link points.
     BOOL ComputeRouteFromPorts(const int* pnDragged);
 
@@ -180,14 +180,14 @@ public:
     int MoveVertex(int nIndex, int dx, int dy) override;
     // The point moved on the page, a neighbouring centre-port end clipped again; FALSE outside
     // the points. Anchors, route and bounds are left to the caller.
-    BOOL MovePointTransformed(int nIndex, int dx, int dy);
+    virtual BOOL MovePointTransformed(int nIndex, int dx, int dy);
     // Every point but the attached ends moves (position protection applies), then re-routes.
     void OffsetPosition(int dx, int dy) override;
     // The index clamped into the tracking points; FALSE when there are none.
     BOOL TrackVertex(int nIndex, int dx, int dy) override;
     // One tracking point from its committed place plus the offset; the other attached ends on
     // their ports. FALSE outside the tracking points.
-    BOOL MoveControlPoint(int nIndex, int dx, int dy);
+    virtual BOOL MoveControlPoint(int nIndex, int dx, int dy);
     // As TrackVertex; a middle point is dragged with auto route off.
     BOOL TrackBendPoint(int nIndex, int dx, int dy);
     // TrackVertex of the end at the port (a null port: a free start, else a free end).
@@ -237,6 +237,8 @@ protected:
     // The link's box inside its bounds is at least 20 x 20.
     BOOL HasRoomForMark();
     void DrawLinkLabel(CDC* pDC);
+    // The highlight pen all links share, made on first use from this link's line width.
+    CPen* GetSharedHighlightPen();
     // The points shortened at the ends by the arrows, as the line is drawn.
     std::vector<POINT> GetShortenedPoints();
     // The arrows placed on the path's ends and drawn.

@@ -235,13 +235,18 @@ void CFOLinkShape::OnDrawFlat(CDC* pDC) { DrawLinkBody(pDC); }
 
 void CFOLinkShape::OnDraw3d(CDC* pDC) { DrawLinkBody(pDC); }
 
+CPen* CFOLinkShape::GetSharedHighlightPen()
+{
+    if (!g_pLinkHighlightPen)
+        g_pLinkHighlightPen = LinkInternPen(GetLineWidth() + 4, g_crLinkHighlight);
+    return g_pLinkHighlightPen->GetPen();
+}
+
 void CFOLinkShape::DrawHighlight(CDC* pDC)
 {
     if (!pDC || m_nPointCount < 1)
         return;
-    if (!g_pLinkHighlightPen)
-        g_pLinkHighlightPen = LinkInternPen(GetLineWidth() + 4, g_crLinkHighlight);
-    CPen* pOld = pDC->SelectObject(g_pLinkHighlightPen->GetPen());
+    CPen* pOld = pDC->SelectObject(GetSharedHighlightPen());
     std::vector<POINT> line(m_points.begin(), m_points.begin() + m_nPointCount);
     FOGetVisualProxy()->DrawPolyline(pDC, line.data(), m_nPointCount);
     pDC->SelectObject(pOld);

@@ -1,0 +1,230 @@
+// Bezier links: the default control points, the folding of routes into four points, the
+// arrow bases, the label point on the flattened curve, the refits and the path conversion.
+#include "archive_bytes.h"
+#include "dc.h"
+#include "links/fobezierlinkshape.h"
+#include "lines/fopathshape.h"
+#include "page/fofactory.h"
+#include "property/fopropids.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using BzPoints = std::vector<CPoint>;
+
+std::string BzText(const BzPoints& pts)
+{
+    std::string s;
+    for (const CPoint& p : pts)
+        s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    return s;
+}
+
+BzPoints BzPointsOf(CFODrawShape* p)
+{
+    BzPoints out;
+    for (int i = 0; i < p->GetPointCount(); ++i)
+        out.push_back(p->GetPoint(i));
+    return out;
+}
+
+struct BzRelease {
+    void operator()(CFODrawShape* p) const { p->Release(); }
+};
+using BzRef = std::unique_ptr<CFOBezierLinkShape, BzRelease>;
+
+BzRef BzNew()
+{
+    auto* p = new CFOBezierLinkShape;
+    p->AddRef();
+    return BzRef(p);
+}
+
+}  // namespace
+
+TEST(BezierLink, DefaultControlPointsBulgeToOneSideOfTheChord)
+{
+    struct Case {
+        CPoint a, b;
+        const char* controls;
+    } cases[] = {
+        {CPoint(0, 0), CPoint(30, 0), "(10,-10)(20,-10)"},  {CPoint(0, 0), CPoint(-30, 0), "(-10,10)(-20,10)"},
+        {CPoint(0, 0), CPoint(0, 30), "(10,10)(10,20)"},    {CPoint(0, 0), CPoint(30, -30), "(2,-17)(12,-27)"},
+        {CPoint(0, 0), CPoint(100, 50), "(37,7)(71,24)"},   {CPoint(5, 5), CPoint(5, 5), "(5,15)(5,15)"},
+    };
+    for (const Case& c : cases) {
+        POINT c1{-1, -1}, c2{-1, -1};
+        FOMakeBezierControlPoints(c.a, c.b, c1, c2);
+        EXPECT_EQ(BzText({CPoint(c1), CPoint(c2)}), c.controls) << BzText({c.a, c.b});
+    }
+}
+
+TEST(BezierLink, CreateAndTwoGivenPointsMakeFourPoints)
+{
+    BzRef link = BzNew();
+    link->Create(CRect(0, 0, 100, 60));
+    EXPECT_EQ(BzText(BzPointsOf(link.get())), "(0,0)(50,0)(100,30)(100,60)");
+
+    // Two points on one row: four points over their rectangle widened downward by 20, which
+    // auto route folds again between the two ends.
+    BzRef flat = BzNew();
+    const POINT two[2] = {{10, 40}, {90, 40}};
+    flat->SetPointsAndPorts(two, 2, nullptr, nullptr);
+    EXPECT_EQ(flat->GetPointCount(), 4);
+    EXPECT_EQ(flat->GetPoint(0), CPoint(10, 40));
+    EXPECT_EQ(flat->GetPoint(3), CPoint(90, 40));
+}
+
+TEST(BezierLink, ArrowBasesFollowTheControlPoints)
+{
+    struct Case {
+        BzPoints pts;
+        const char* bases;
+    } cases[] = {
+        {{CPoint(0, 0), CPoint(40, 0), CPoint(40, 80), CPoint(100, 80)}, "(40,10)(40,70)"},
+        {{CPoint(0, 0), CPoint(40, 0), CPoint(80, 80), CPoint(100, 80)}, "(5,0)(95,80)"},
+        {{CPoint(0, 0), CPoint(40, 0), CPoint(40, 80)}, "(40,0)(40,0)"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<POINT> raw(c.pts.begin(), c.pts.end());
+        POINT s{}, e{};
+        CFOBezierLinkShape::GetArrowBases(raw.data(), static_cast<int>(raw.size()), s, e);
+        EXPECT_EQ(BzText({CPoint(s), CPoint(e)}), c.bases) << BzText(c.pts);
+    }
+}
+
+TEST(BezierLink, RoutesOfFiveSixAndSevenPointsFoldIntoFour)
+{
+    const std::vector<POINT> route = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}};
+    struct Case {
+        std::size_t nCount;
+        const char* folded;
+        BOOL bFolded;
+    } cases[] = {{5, "(0,0)(2,2)(2,2)(4,4)", TRUE},
+                 {6, "(0,0)(2,2)(3,3)(5,5)", TRUE},
+                 {7, "(0,0)(2,2)(4,4)(6,6)", TRUE},
+                 {4, "(0,0)(1,1)(2,2)(3,3)", FALSE},
+                 {8, "(0,0)(1,1)(2,2)(3,3)(4,4)(5,5)(6,6)(7,7)", FALSE}};
+    for (const Case& c : cases) {
+        std::vector<POINT> pts(route.begin(), route.begin() + static_cast<std::ptrdiff_t>(c.nCount));
+        EXPECT_EQ(FOFoldBezierRoute(pts), c.bFolded);
+        BzPoints out(pts.begin(), pts.end());
+        EXPECT_EQ(BzText(out), c.folded);
+    }
+}
+
+TEST(BezierLink, AutoRouteFoldsTheRouteAndOffKeepsTheControlPoints)
+{
+    BzRef link = BzNew();
+    const POINT four[4] = {{0, 0}, {40, 0}, {40, 80}, {100, 80}};
+    link->SetAutoLayoutState(0);
+    link->SetPointsAndPorts(four, 4, nullptr, nullptr);
+    link->RecalcRoute();
+    // Normalising folded the router's path; routing again with auto route off keeps it.
+    const BzPoints kept = BzPointsOf(link.get());
+    ASSERT_EQ(kept.size(), 4u);
+    link->MoveVertex(1, 5, 5);
+    link->RecalcRoute();
+    EXPECT_EQ(link->GetPoint(1), kept[1] + CPoint(5, 5));
+    // With auto route on the control points are computed again.
+    link->SetAutoLayoutState(1);
+    link->RecalcRoute();
+    ASSERT_EQ(link->GetPointCount(), 4);
+    EXPECT_EQ(link->GetPoint(0), CPoint(0, 0));
+    EXPECT_EQ(link->GetPoint(3), CPoint(100, 80));
+    EXPECT_NE(link->GetPoint(1), kept[1] + CPoint(5, 5));
+}
+
+TEST(BezierLink, TheLabelSitsHalfWayAlongTheFlattenedCurve)
+{
+    BzRef link = BzNew();
+    link->SetAutoLayoutState(0);
+    link->SetPointCount(4);
+    // A straight curve: its control points on the chord.
+    const CPoint pts[4] = {CPoint(0, 0), CPoint(30, 0), CPoint(70, 0), CPoint(100, 0)};
+    for (int i = 0; i < 4; ++i)
+        link->SetPoint(i, pts[i]);
+    EXPECT_EQ(link->GetPathMidPoint(), CPoint(50, 0));
+    // A symmetric arch peaks at three quarters of the control height.
+    const CPoint arch[4] = {CPoint(0, 0), CPoint(0, -40), CPoint(100, -40), CPoint(100, 0)};
+    for (int i = 0; i < 4; ++i)
+        link->SetPoint(i, arch[i]);
+    const CPoint mid = link->GetPathMidPoint();
+    EXPECT_NEAR(mid.x, 50, 2);
+    EXPECT_NEAR(mid.y, -30, 2);
+}
+
+TEST(BezierLink, RefitsKeepTheInnerPointsRelativeToTheChord)
+{
+    const CPoint start[4] = {CPoint(0, 0), CPoint(10, -10), CPoint(20, -10), CPoint(30, 0)};
+    struct Case {
+        bool bRotate;
+        CPoint f, l;
+        const char* result;
+    } cases[] = {
+        // Chord turned a right angle and doubled.
+        {true, CPoint(0, 0), CPoint(0, 60), "(0,0)(20,20)(20,40)(0,60)"},
+        {false, CPoint(0, 0), CPoint(0, 60), "(0,0)(10,20)(10,40)(0,60)"},
+        // Only moved: both refits translate.
+        {true, CPoint(5, 5), CPoint(35, 5), "(5,5)(15,-5)(25,-5)(35,5)"},
+        {false, CPoint(5, 5), CPoint(35, 5), "(5,5)(15,-5)(25,-5)(35,5)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        BzRef link = BzNew();
+        link->SetPointCount(4);
+        for (int i = 0; i < 4; ++i)
+            link->SetPoint(i, start[i]);
+        if (c.bRotate)
+            link->StretchPointsRotate(0, c.f, 3, c.l);
+        else
+            link->StretchPointsProject(0, c.f, 3, c.l);
+        EXPECT_EQ(BzText(BzPointsOf(link.get())), c.result);
+    }
+}
+
+TEST(BezierLink, OutlineConversionAndCopies)
+{
+    BzRef link = BzNew();
+    link->Create(CRect(0, 0, 100, 60));
+    FOPSimpleCompositePolygon polygons;
+    link->GetOutlinePolygon(polygons);
+    ASSERT_EQ(polygons.GetCount(), 1);
+    const FOPSimplePolygon* pPolygon = polygons.GetObject(0);
+    ASSERT_EQ(pPolygon->GetPointCount(), 4);
+    EXPECT_EQ(pPolygon->GetFlag(0), 1);
+    EXPECT_EQ(pPolygon->GetFlag(1), 2);
+    EXPECT_EQ(pPolygon->GetFlag(2), 2);
+    const BOOL bKeep = TRUE;
+    CFODrawShape* pPath = link->ConvertToPathShape(nullptr, &bKeep);
+    ASSERT_NE(dynamic_cast<CFOPathShape*>(pPath), nullptr);
+    pPath->AddRef();
+    pPath->Release();
+    CPoint snapped;
+    EXPECT_FALSE(link->SnapToBoundRect(snapped, CPoint(50, 0)));
+
+    link->SetPropBool(P_ID_LINK_WITH_BRIDGE, TRUE);
+    CFODrawShape* pCopy = link->Copy();
+    pCopy->AddRef();
+    auto* pBezier = dynamic_cast<CFOBezierLinkShape*>(pCopy);
+    ASSERT_NE(pBezier, nullptr);
+    EXPECT_FALSE(pBezier->GetPropWithBridge());
+    EXPECT_FALSE(pBezier->GetPointEditing());
+    EXPECT_EQ(BzPointsOf(pCopy), BzPointsOf(link.get()));
+    pCopy->Release();
+    CFODrawShape* pMade = FONewShapeOfType(94);
+    ASSERT_NE(dynamic_cast<CFOBezierLinkShape*>(pMade), nullptr);
+    pMade->AddRef();
+    pMade->Release();
+
+    // The record is the link's, unchanged.
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { link->Serialize(ar); });
+    BzRef back = BzNew();
+    LoadBytes(bytes, [&](CArchive& ar) { back->Serialize(ar); });
+    EXPECT_EQ(BzPointsOf(back.get()), BzPointsOf(link.get()));
+}

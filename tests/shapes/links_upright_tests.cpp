@@ -1,0 +1,691 @@
+// Up-right and turn-corner links: the route that keeps hand-made bends, the orthogonal drag,
+// the segment splits and moves, the tidied path, the stored record, the run-by-run drawing
+// with dots and triangle, and the flow animation on the canvas's timers.
+#include "archive_bytes.h"
+#include "../support/archive_damage.h"
+#include "dc.h"
+#include "figures/fobaseendobject.h"
+#include "links/foturncornerlinkshape.h"
+#include "links/fouprightlinkshape.h"
+#include "page/fodatamodel.h"
+#include "page/fofactory.h"
+#include "ports_support.h"
+#include "property/fopropids.h"
+#include "proxy/visualproxy.h"
+#include "shape/foshapehandle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using UrPoints = std::vector<CPoint>;
+
+template <class T>
+T* UrNew(const UrPoints& points)
+{
+    auto* p = new T;
+    const std::vector<POINT> raw(points.begin(), points.end());
+    p->SetAutoLayoutState(0);
+    p->SetPointsAndPorts(raw.data(), static_cast<int>(raw.size()), nullptr, nullptr);
+    p->AddRef();
+    return p;
+}
+
+// The points as given, without a route.
+template <class T>
+T* UrNewRaw(const UrPoints& points)
+{
+    auto* p = new T;
+    p->SetAutoLayoutState(0);
+    p->SetPointCount(static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        p->SetPoint(static_cast<int>(i), points[i]);
+    p->UpdateBounds();
+    p->AddRef();
+    return p;
+}
+
+struct UrRelease {
+    void operator()(CFODrawShape* p) const { p->Release(); }
+};
+template <class T>
+using UrRef = std::unique_ptr<T, UrRelease>;
+
+UrPoints UrPointsOf(CFODrawShape* p)
+{
+    UrPoints out;
+    for (int i = 0; i < p->GetPointCount(); ++i)
+        out.push_back(p->GetPoint(i));
+    return out;
+}
+
+UrPoints UrTrackOf(CFODrawShape* p)
+{
+    UrPoints out;
+    for (int i = 0; i < p->GetTrackPointCount(); ++i)
+        out.push_back(CPoint(p->GetTrackPointArray()[i]));
+    return out;
+}
+
+std::string UrText(const UrPoints& pts)
+{
+    std::string s;
+    for (const CPoint& p : pts)
+        s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    return s;
+}
+
+const UrPoints kBent = {CPoint(0, 0), CPoint(50, 0), CPoint(50, 80), CPoint(120, 80)};
+
+}  // namespace
+
+TEST(UpRightLinkRoute, AHandShapedPathFollowsAMovedStartPortAndStaysOrthogonal)
+{
+    UrRef<CFOUpRightLinkShape> link(UrNew<CFOUpRightLinkShape>(kBent));
+    UrRef<CFODrawPortsShape> owner(Held(NewPortOwner(CRect(-40, -10, 0, 30))));
+    CFOPortShape* pPort = AddPortAt(owner.get(), CPoint(0, 10));
+    link->SetStartPort(pPort);
+    pPort->AddLink(link.get());
+    link->RecalcRoute();
+    EXPECT_EQ(UrText(UrPointsOf(link.get())), "(0,10)(50,10)(50,80)(120,80)");
+    // Point 2 sits next to the end: it slides along the last segment and drags point 1 along.
+    EXPECT_TRUE(link->MovePointTransformed(2, 15, 7));
+    EXPECT_EQ(UrText(UrPointsOf(link.get())), "(0,10)(65,10)(65,80)(120,80)");
+    EXPECT_TRUE(link->IsOrthogonalPath());
+    EXPECT_FALSE(link->MovePointTransformed(4, 1, 1));
+    EXPECT_FALSE(link->MovePointTransformed(-1, 1, 1));
+    pPort->RemoveLink(link.get());
+    link->SetStartPort(nullptr);
+}
+
+TEST(UpRightLinkRoute, DragRuleKeepsEverySegmentStraight)
+{
+    struct Case {
+        const char* name;
+        UrPoints path;
+        int nIndex, dx, dy;
+        const char* result;
+    } cases[] = {
+        {"point next to a vertical first segment moves only vertically",
+         {CPoint(0, 0), CPoint(0, 40), CPoint(60, 40), CPoint(60, 90)}, 1, 9, 5,
+         "(0,0)(0,45)(60,45)(60,90)"},
+        {"middle bend of five points drags both neighbours",
+         {CPoint(0, 0), CPoint(30, 0), CPoint(30, 50), CPoint(80, 50), CPoint(80, 100)}, 2, 10, 6,
+         "(0,0)(40,0)(40,56)(80,56)(80,100)"},
+        {"the last point drags its neighbour across the last segment",
+         {CPoint(0, 0), CPoint(50, 0), CPoint(50, 80), CPoint(120, 80)}, 3, 4, 9,
+         "(0,0)(50,0)(50,89)(124,89)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UrRef<CFOUpRightLinkShape> link(UrNew<CFOUpRightLinkShape>(c.path));
+        link->MovePointTransformed(c.nIndex, c.dx, c.dy);
+        EXPECT_EQ(UrText(UrPointsOf(link.get())), c.result);
+    }
+}
+
+TEST(UpRightLinkRoute, OnlyTheTrackedDragOfAnInnerPointClearsAutoRoute)
+{
+    UrRef<CFOUpRightLinkShape> link(UrNew<CFOUpRightLinkShape>(kBent));
+    struct Case {
+        const char* name;
+        int nIndex;
+        bool bBend;  // through SetBendIndex instead of TrackVertex
+        int nAfter;
+    } cases[] = {{"end point", 0, false, 1}, {"last point", 3, false, 1}, {"bend index", 2, true, 1},
+                 {"inner point", 2, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link->SetAutoLayoutState(1);
+        link->ResetTrackPoints();
+        if (c.bBend)
+            link->SetBendIndex(c.nIndex, 60, 85);
+        else
+            link->TrackVertex(c.nIndex, 10, 5);
+        EXPECT_EQ(link->GetAutoLayoutState(), c.nAfter);
+    }
+    // The tracked drag uses the same rule on the tracking copy; the points stay.
+    link->ResetTrackPoints();
+    link->TrackVertex(2, 15, 7);
+    EXPECT_EQ(UrText(UrTrackOf(link.get())), "(0,0)(65,0)(65,80)(120,80)");
+    EXPECT_EQ(UrPointsOf(link.get()), kBent);
+}
+
+TEST(UpRightLinkRoute, SplittingNeedsAFirstOrLastSegmentLongerThanTwenty)
+{
+    struct Case {
+        UrPoints path;
+        bool bLast;
+        const char* result;
+    } cases[] = {
+        {{CPoint(0, 0), CPoint(20, 0), CPoint(20, 50)}, false, "(0,0)(20,0)(20,50)"},
+        {{CPoint(0, 0), CPoint(21, 0), CPoint(21, 50)}, false, "(0,0)(11,0)(11,0)(21,0)(21,50)"},
+        {{CPoint(0, 0), CPoint(40, 0), CPoint(40, 31)}, true, "(0,0)(40,0)(40,16)(40,16)(40,31)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UrText(c.path));
+        UrRef<CFOUpRightLinkShape> link(UrNew<CFOUpRightLinkShape>(c.path));
+        if (c.bLast)
+            link->SplitLastSegment();
+        else
+            link->SplitFirstSegment();
+        EXPECT_EQ(UrText(UrPointsOf(link.get())), c.result);
+    }
+}
+
+TEST(UpRightLinkRoute, AutoRouteRebuildsTheWholePathAndANewLinkIsRouted)
+{
+    UrRef<CFOUpRightLinkShape> link(UrNew<CFOUpRightLinkShape>({CPoint(0, 0), CPoint(30, 70), CPoint(90, 10)}));
+    link->SetAutoLayoutState(1);
+    link->RecalcRoute();
+    EXPECT_TRUE(link->IsOrthogonalPath());
+    EXPECT_EQ(link->GetPoint(0), CPoint(0, 0));
+    EXPECT_EQ(link->GetPoint(link->GetPointCount() - 1), CPoint(90, 10));
+    UrRef<CFOUpRightLinkShape> created(new CFOUpRightLinkShape);
+    created->AddRef();
+    created->Create(CRect(10, 10, 200, 120));
+    EXPECT_TRUE(created->IsOrthogonalPath());
+    EXPECT_GE(created->GetPointCount(), 3);
+    EXPECT_EQ(created->GetPoint(0), CPoint(10, 10));
+}
+
+// --- Record
+
+namespace {
+
+std::vector<BYTE> UrStore(CFODrawShape* p)
+{
+    return StoreBytes([&](CArchive& ar) { p->Serialize(ar); });
+}
+
+}  // namespace
+
+TEST(UpRightLinkRecord, TheRoundedFlagFollowsTheLinkRecordAndOldFormatsCarryOneMoreInt)
+{
+    UrRef<CFOPRoundUpRightLinkShape> link(UrNew<CFOPRoundUpRightLinkShape>(kBent));
+    const std::vector<BYTE> bytes = UrStore(link.get());
+    UrRef<CFOLinkShape> plain(UrNew<CFOLinkShape>(kBent));
+    const std::vector<BYTE> base = UrStore(plain.get());
+    // Exactly one int32 after the link record.
+    ASSERT_EQ(bytes.size(), base.size() + 4);
+    auto back = std::make_unique<CFOUpRightLinkShape>();
+    ULONGLONG nLeft = 99;
+    LoadBytes(bytes, [&](CArchive& ar) {
+        back->Serialize(ar);
+        nLeft = ar.GetRemaining();
+    });
+    EXPECT_EQ(nLeft, 0u);
+    EXPECT_TRUE(back->GetRounded());
+    EXPECT_EQ(back->GetAnimationPhase(), -1);
+    EXPECT_EQ(UrPointsOf(back.get()), kBent);
+
+}
+
+namespace {
+
+// An up-right record of an older format: the draw shape part, the link's rows, the rounded
+// flag, then the obsolete int of formats below 19 (77).
+std::vector<BYTE> UrOldRecord(int nFormat)
+{
+    return StoreBytes([&](CArchive& ar) {
+        ar << LONG(nFormat);
+        ar << LONG(0) << LONG(0);
+        ar.WriteObject(nullptr);
+        ar.WriteObject(nullptr);
+        ar << LONG(2) << LONG(10) << LONG(20) << LONG(110) << LONG(20);
+        ar << LONG(5) << LONG(1) << LONG(60) << LONG(20);
+        ar.WriteObject(nullptr);
+        ar.WriteObject(nullptr);
+        if (nFormat < 19)
+            ar << LONG(111) << LONG(222);
+        ar << LONG(3) << LONG(4) << LONG(1) << LONG(2);
+        if (nFormat < 19)
+            ar << LONG(333);
+        ar << LONG(0) << LONG(1);
+        if (nFormat < 19)
+            ar << LONG(77);
+    });
+}
+
+}  // namespace
+
+TEST(UpRightLinkRecord, FormatsBelowNineteenDropOneMoreInt)
+{
+    for (int nFormat : {18, 19}) {
+        SCOPED_TRACE(nFormat);
+        auto link = std::make_unique<CFOUpRightLinkShape>();
+        ULONGLONG nLeft = 99;
+        LoadBytes(UrOldRecord(nFormat), [&](CArchive& ar) {
+            link->Serialize(ar);
+            nLeft = ar.GetRemaining();
+        });
+        EXPECT_EQ(nLeft, 0u);
+        EXPECT_TRUE(link->GetRounded());
+        EXPECT_EQ(UrText(UrPointsOf(link.get())), "(10,20)(110,20)");
+    }
+}
+
+class UpRightLinkDamage : public testing::TestWithParam<damage::Kind> {};
+
+TEST_P(UpRightLinkDamage, DamagedRecordsReadOrThrow)
+{
+    UrRef<CFOUpRightLinkShape> link(UrNew<CFOUpRightLinkShape>(kBent));
+    link->SetStartArrowType(3);
+    damage::Sweep(
+        [](const std::vector<BYTE>& bytes) -> BOOL {
+            auto back = std::make_unique<CFOUpRightLinkShape>();
+            LoadBytes(bytes, [&](CArchive& ar) { back->Serialize(ar); });
+            return TRUE;
+        },
+        UrStore(link.get()), GetParam(), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UpRightLinkDamage,
+                         testing::Values(damage::Kind::kCuts, damage::Kind::kFlips, damage::Kind::kHeadWords,
+                                         damage::Kind::kBodyWords));
+
+TEST(UpRightLinkRecord, CopiesKeepTheirClassAndFlagsButNeverTheAnimation)
+{
+    struct Case {
+        int nType;
+        const char* pszClass;
+        BOOL bRounded;
+    } cases[] = {{92, "CFOUpRightLinkShape", FALSE},
+                 {236, "CFOPRoundUpRightLinkShape", TRUE},
+                 {208, "CFOTurnCornerLinkShape", FALSE},
+                 {237, "CFORoundTurnCornerLinkShape", TRUE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszClass);
+        CFODrawShape* pMade = FONewShapeOfType(c.nType);
+        ASSERT_NE(pMade, nullptr);
+        pMade->AddRef();
+        UrRef<CFODrawShape> made(pMade);
+        auto* pLink = dynamic_cast<CFOUpRightLinkShape*>(pMade);
+        ASSERT_NE(pLink, nullptr);
+        EXPECT_STREQ(pLink->GetRuntimeClass()->m_lpszClassName, c.pszClass);
+        EXPECT_EQ(pLink->GetRounded(), c.bRounded);
+        EXPECT_FALSE(pLink->GetPointEditing());
+        pLink->SetTimerInterval(250);
+        pLink->StepAnimation();
+        CFODrawShape* pCopy = pLink->Copy();
+        pCopy->AddRef();
+        UrRef<CFODrawShape> copy(pCopy);
+        auto* pCopied = dynamic_cast<CFOUpRightLinkShape*>(pCopy);
+        ASSERT_NE(pCopied, nullptr);
+        EXPECT_STREQ(pCopied->GetRuntimeClass()->m_lpszClassName, c.pszClass);
+        EXPECT_EQ(pCopied->GetTimerInterval(), 250);
+        EXPECT_EQ(pCopied->GetAnimationPhase(), -1);
+        EXPECT_EQ(pCopied->GetTimerId(), -1);
+        EXPECT_EQ(pCopied->GetRounded(), c.bRounded);
+    }
+}
+
+// --- Drawing
+
+namespace {
+
+// Notes the lines and polylines handed to the proxy.
+class UrNotingProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(UrNotingProxy)
+public:
+    void DrawLine(CDC* pDC, const POINT& a, const POINT& b) override
+    {
+        s_lines.push_back(UrText({CPoint(a), CPoint(b)}));
+        CFOPVisualProxy::DrawLine(pDC, a, b);
+    }
+    void DrawPolyline(CDC* pDC, const POINT* pPoints, int nCount) override
+    {
+        ++s_nPolylines;
+        CFOPVisualProxy::DrawPolyline(pDC, pPoints, nCount);
+    }
+    void DrawRoundedPolyline(CDC* pDC, const POINT* pPoints, int nCount, double dRadius) override
+    {
+        ++s_nRounded;
+        CFOPVisualProxy::DrawRoundedPolyline(pDC, pPoints, nCount, dRadius);
+    }
+    static inline std::vector<std::string> s_lines;
+    static inline int s_nPolylines = 0;
+    static inline int s_nRounded = 0;
+};
+IMPLEMENT_DYNCREATE(UrNotingProxy, CFOPVisualProxy)
+
+class UpRightLinkDraw : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(UrNotingProxy)));
+        UrNotingProxy::s_lines.clear();
+        UrNotingProxy::s_nPolylines = 0;
+        UrNotingProxy::s_nRounded = 0;
+    }
+    void TearDown() override { FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy)); }
+
+    std::vector<std::string> Calls(const CRecordingDC& dc, const char16_t* pszPrefix)
+    {
+        std::vector<std::string> out;
+        for (const CString& s : dc.GetCalls())
+            if (s.Find(pszPrefix) == 0)
+                out.push_back(std::string(s.ToUtf8()));
+        return out;
+    }
+    CFODataModel m_page;
+};
+
+}  // namespace
+
+TEST_F(UpRightLinkDraw, OnAPageEachStraightRunIsOneLine)
+{
+    UrRef<CFOUpRightLinkShape> link(
+        UrNew<CFOUpRightLinkShape>({CPoint(0, 0), CPoint(40, 0), CPoint(80, 0), CPoint(80, 50)}));
+    link->SetModel(&m_page);
+    CRecordingDC dc(200, 200);
+    link->OnDraw(&dc);
+    EXPECT_EQ(UrNotingProxy::s_lines, (std::vector<std::string>{"(0,0)(80,0)", "(80,0)(80,50)"}));
+    // Without a page: one polyline.
+    link->SetModel(nullptr);
+    UrNotingProxy::s_lines.clear();
+    link->OnDraw(&dc);
+    EXPECT_TRUE(UrNotingProxy::s_lines.empty());
+    EXPECT_GE(UrNotingProxy::s_nPolylines, 1);
+}
+
+TEST_F(UpRightLinkDraw, TheFirstRunStartsAtTheStartArrowsBase)
+{
+    UrRef<CFOUpRightLinkShape> link(UrNew<CFOUpRightLinkShape>({CPoint(0, 0), CPoint(100, 0), CPoint(100, 60)}));
+    link->SetModel(&m_page);
+    link->SetStartArrowType(3);
+    ASSERT_NE(link->GetStartArrow(), nullptr);
+    link->GetStartArrow()->m_nLength = 16;
+    CRecordingDC dc(200, 200);
+    link->OnDrawFlat(&dc);
+    ASSERT_FALSE(UrNotingProxy::s_lines.empty());
+    EXPECT_EQ(UrNotingProxy::s_lines.front(), "(16,0)(100,0)");
+    EXPECT_EQ(link->GetPoint(0), CPoint(0, 0));
+}
+
+TEST_F(UpRightLinkDraw, TriangleOnTheMiddleSegmentPointsAlongThePath)
+{
+    struct Case {
+        UrPoints path;
+        bool bTriangle;
+        const char* tip;
+    } cases[] = {
+        {{CPoint(0, 0), CPoint(100, 0), CPoint(100, 60)}, true, "(100,40)(110,20)(90,20)"},
+        {{CPoint(0, 0), CPoint(0, 50), CPoint(-80, 50)}, true, "(-50,50)(-30,40)(-30,60)"},
+        // Two points: nothing past the end is read and no triangle is drawn.
+        {{CPoint(0, 0), CPoint(100, 0)}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UrText(c.path));
+        UrRef<CFOUpRightLinkShape> link(UrNew<CFOUpRightLinkShape>(c.path));
+        link->SetPropBool(P_ID_SHOW_UPRIGHTLINK_CENTER_ARROW, TRUE);
+        POINT tri[3];
+        ASSERT_EQ(link->GetCenterTriangle(tri) != FALSE, c.bTriangle);
+        if (c.bTriangle)
+            EXPECT_EQ(UrText({CPoint(tri[0]), CPoint(tri[1]), CPoint(tri[2])}), c.tip);
+        CRecordingDC dc(200, 200);
+        link->OnDrawFlat(&dc);
+        EXPECT_EQ(Calls(dc, u"Polygon(").size(), c.bTriangle ? 1u : 0u);
+    }
+}
+
+TEST_F(UpRightLinkDraw, BendDotsGrowWithTheLineWidthAndTheRoundedLinkHasNone)
+{
+    struct Case {
+        int nWidth;
+        bool bRounded;
+        const char* dot;  // the first bend's dot
+    } cases[] = {{3, false, "Ellipse(96,-4,104,4)"}, {5, false, "Ellipse(93,-7,107,7)"}, {5, true, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nWidth);
+        const UrPoints path{CPoint(0, 0), CPoint(100, 0), CPoint(100, 60), CPoint(150, 60)};
+        UrRef<CFOUpRightLinkShape> link(c.bRounded ? UrNew<CFOPRoundUpRightLinkShape>(path)
+                                                   : UrNew<CFOUpRightLinkShape>(path));
+        link->SetPropBool(P_ID_SHOW_UPRIGHTLINK_CORNER_DOT, TRUE);
+        link->SetPropInt(P_ID_LINE_WIDTH, c.nWidth);
+        CRecordingDC dc(200, 200);
+        link->OnDrawFlat(&dc);
+        const std::vector<std::string> dots = Calls(dc, u"Ellipse(");
+        if (!c.bRounded) {
+            ASSERT_EQ(dots.size(), 2u);
+            EXPECT_EQ(dots[0], c.dot);
+        } else {
+            EXPECT_TRUE(dots.empty());
+        }
+    }
+}
+
+TEST_F(UpRightLinkDraw, ShadowAndTrackingOfTheRoundedLinkLeaveThePointsAndDrawBothArrows)
+{
+    UrRef<CFOPRoundUpRightLinkShape> link(UrNew<CFOPRoundUpRightLinkShape>(kBent));
+    link->SetStartArrowType(3);
+    link->SetEndArrowType(3);
+    CRecordingDC dc(200, 200);
+    link->OnDrawShadow(&dc);
+    EXPECT_EQ(UrPointsOf(link.get()), kBent);
+    link->ResetTrackPoints();
+    link->DrawTrackPolygon(&dc);
+    EXPECT_EQ(UrNotingProxy::s_nRounded, 1);
+}
+
+TEST(UpRightLinkFlow, DashPhasesMoveTheGapThreeUnitsAStep)
+{
+    struct Case {
+        int nPhase;
+        DWORD lengths[4];
+    } cases[] = {{0, {0, 6, 30, 0}}, {5, {15, 6, 15, 0}}, {10, {30, 6, 0, 0}}, {11, {0, 3, 30, 3}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPhase);
+        DWORD got[4] = {9, 9, 9, 9};
+        CFOUpRightLinkShape::GetFlowDashLengths(c.nPhase, got);
+        EXPECT_EQ(std::vector<DWORD>(got, got + 4), std::vector<DWORD>(c.lengths, c.lengths + 4));
+    }
+    CFOUpRightLinkShape link;
+    for (int i = 0; i < 12; ++i)
+        link.StepAnimation();
+    EXPECT_EQ(link.GetAnimationPhase(), 11);
+    link.StepAnimation();
+    EXPECT_EQ(link.GetAnimationPhase(), 0);
+}
+
+namespace {
+
+// A canvas that hands out timer ids and notes the timers stopped.
+class UrTimerCanvas : public FOCanvasHooks {
+public:
+    std::vector<UINT> started;
+    std::vector<UINT> stopped;
+
+    void InvalidateShapeRect(const CRect&) override {}
+    void LogicalToDeviceRect(CRect*) override {}
+    void OnShapeMoved(CFODrawShape*) override {}
+    void OnShapePropertyChanged(CFODrawShape*, const int*, CFOBaseProperties*) override {}
+    void AdjustFontPointSize(double&, double) override {}
+    void InvalidateDocRect(CObject*, int, const int*) override {}
+    void InvalidateLogRect(const CRect&, int, int) override {}
+    CWnd* GetCanvasWnd() override { return nullptr; }
+    double GetInverseScale() override { return 1.0; }
+    void ApplyShapeValue(CFODrawShape*, const double*) override {}
+    void OnShapeValueChanged(CFODrawShape*, const double*) override {}
+    UINT StartShapeTimer(CFODrawShape*, UINT) override
+    {
+        started.push_back(static_cast<UINT>(70 + started.size()));
+        return started.back();
+    }
+    void StopShapeTimer(UINT nTimerId) override { stopped.push_back(nTimerId); }
+    void OnShapeMouseUpEvent(CFODrawShape*, const int*, const CString&) override {}
+};
+
+}  // namespace
+
+TEST(UpRightLinkFlow, TheTimerRunsOnlyInRunModeWithRoomAndStopsWhenTheLinkLeaves)
+{
+    struct Case {
+        const char* name;
+        UrPoints path;
+        bool bTimer;
+    } cases[] = {
+        {"room", {CPoint(0, 0), CPoint(100, 0), CPoint(100, 60)}, true},
+        // Shrunk by one on each side.
+        {"19 high", {CPoint(0, 0), CPoint(100, 0), CPoint(100, 21)}, false},
+        {"20 high", {CPoint(0, 0), CPoint(100, 0), CPoint(100, 22)}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFODataModel page;
+        page.SetDesignMode(FALSE);
+        UrTimerCanvas canvas;
+        UrRef<CFOUpRightLinkShape> link(UrNew<CFOUpRightLinkShape>(c.path));
+        link->SetModel(&page);
+        link->SetView(&canvas);
+        CRecordingDC dc(200, 200);
+        // The auto-start property is off in the link's defaults.
+        link->OnDraw(&dc);
+        ASSERT_TRUE(canvas.started.empty());
+        link->SetPropBool(P_ID_GAUGE_AUTO_START, TRUE);
+        link->OnDraw(&dc);
+        ASSERT_EQ(canvas.started.size(), c.bTimer ? 1u : 0u);
+        if (!c.bTimer)
+            continue;
+        link->OnTimer(canvas.started[0]);
+        EXPECT_EQ(link->GetAnimationPhase(), 0);
+        link->OnDraw(&dc);  // animated drawing
+        // Design mode stops the timer and resets the phase.
+        page.SetDesignMode(TRUE);
+        link->OnDraw(&dc);
+        EXPECT_EQ(canvas.stopped, canvas.started);
+        EXPECT_EQ(link->GetAnimationPhase(), -1);
+        EXPECT_EQ(link->GetTimerId(), -1);
+        // Run mode again, then the canvas goes away.
+        page.SetDesignMode(FALSE);
+        link->OnDraw(&dc);
+        ASSERT_EQ(canvas.started.size(), 2u);
+        link->SetView(nullptr);
+        EXPECT_EQ(canvas.stopped, canvas.started);
+        // Destruction stops a running timer too.
+        link->SetView(&canvas);
+        link->OnDraw(&dc);
+        ASSERT_EQ(canvas.started.size(), 3u);
+        link->SetModel(nullptr);
+        link.reset();
+        EXPECT_EQ(canvas.stopped, canvas.started);
+    }
+}
+
+// --- Turn-corner links
+
+TEST(TurnCornerLink, TidyingDropsDoublesAndSquaresDiagonals)
+{
+    struct Case {
+        const char* name;
+        UrPoints path;
+        const char* result;
+    } cases[] = {
+        {"doubled first point", {CPoint(0, 0), CPoint(0, 0), CPoint(0, 50), CPoint(80, 50)}, "(0,0)(0,50)(80,50)"},
+        {"a double in a run",
+         {CPoint(0, 0), CPoint(0, 20), CPoint(0, 20), CPoint(0, 50), CPoint(80, 50)},
+         "(0,0)(0,50)(80,50)"},
+        {"a triple in a run",
+         {CPoint(0, 0), CPoint(0, 10), CPoint(0, 20), CPoint(0, 20), CPoint(0, 20), CPoint(0, 50), CPoint(80, 50)},
+         "(0,0)(0,10)(0,50)(80,50)"},
+        {"a diagonal squared", {CPoint(0, 0), CPoint(0, 50), CPoint(80, 90)}, "(0,0)(0,50)(80,50)(80,90)"},
+        {"a diagonal step between middle points",
+         {CPoint(0, 0), CPoint(0, 40), CPoint(30, 40), CPoint(60, 70), CPoint(60, 100), CPoint(90, 100)},
+         "(0,0)(0,40)(30,40)(60,40)(60,100)(90,100)"},
+        {"a diagonal first segment is kept", {CPoint(0, 0), CPoint(30, 40), CPoint(30, 90)}, "(0,0)(30,40)(30,90)"},
+        {"two points are never tidied", {CPoint(0, 0), CPoint(0, 0)}, "(0,0)(0,0)"},
+        {"three points get no end cleanup", {CPoint(0, 0), CPoint(0, 50), CPoint(0, 50)}, "(0,0)(0,50)(0,50)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UrRef<CFOTurnCornerLinkShape> link(UrNewRaw<CFOTurnCornerLinkShape>(c.path));
+        link->TidyPath();
+        EXPECT_EQ(UrText(UrPointsOf(link.get())), c.result);
+    }
+}
+
+TEST(TurnCornerLink, SegmentMovesGoAcrossTheSegmentAndRefuseIndexZero)
+{
+    const UrPoints path{CPoint(0, 0), CPoint(50, 0), CPoint(50, 80), CPoint(120, 80)};
+    struct Case {
+        const char* name;
+        int nIndex, dx, dy;
+        BOOL bMoved;
+        const char* result;
+    } cases[] = {
+        {"vertical segment ignores dy", 2, 15, 9, TRUE, "(0,0)(65,0)(65,80)(120,80)"},
+        {"horizontal segment ignores dx", 3, 15, 9, TRUE, "(0,0)(50,0)(50,89)(120,89)"},
+        {"index 0 names no segment", 0, 15, 9, FALSE, "(0,0)(50,0)(50,80)(120,80)"},
+        {"past the points", 4, 15, 9, FALSE, "(0,0)(50,0)(50,80)(120,80)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UrRef<CFOTurnCornerLinkShape> link(UrNew<CFOTurnCornerLinkShape>(path));
+        EXPECT_EQ(link->MoveSegment(c.nIndex, c.dx, c.dy), c.bMoved);
+        EXPECT_EQ(UrText(UrPointsOf(link.get())), c.result);
+        link->ResetTrackPoints();
+        EXPECT_EQ(link->TrackSegmentPoints(c.nIndex, c.dx, c.dy), c.bMoved);
+        link->ResetTrackPoints();
+        link->SetAutoLayoutState(1);
+        link->TrackSegment(c.nIndex, c.dx, c.dy);
+        EXPECT_EQ(link->GetAutoLayoutState(), 1);
+    }
+    // The page commits the move with auto route off and puts the flag back.
+    CFODataModel page;
+    UrRef<CFOTurnCornerLinkShape> link(UrNew<CFOTurnCornerLinkShape>(path));
+    link->SetAutoLayoutState(1);
+    EXPECT_TRUE(page.MoveLinkSegment(link.get(), 2, 15, 0));
+    EXPECT_EQ(UrText(UrPointsOf(link.get())), "(0,0)(65,0)(65,80)(120,80)");
+    EXPECT_EQ(link->GetAutoLayoutState(), 1);
+    UrRef<CFOUpRightLinkShape> plain(UrNew<CFOUpRightLinkShape>(path));
+    EXPECT_FALSE(page.MoveLinkSegment(plain.get(), 2, 15, 0));
+}
+
+TEST(TurnCornerLink, SegmentHandlesAndSnapping)
+{
+    UrRef<CFOTurnCornerLinkShape> link(
+        UrNew<CFOTurnCornerLinkShape>({CPoint(0, 0), CPoint(51, 0), CPoint(51, 80), CPoint(120, 80)}));
+    CFOShapeHandleList handles;
+    link->AddSegmentHandles(&handles);
+    ASSERT_EQ(handles.GetHandleCount(), 3);
+    EXPECT_EQ(handles.GetHandle(0)->GetPoint(), CPoint(26, 0));
+    EXPECT_EQ(handles.GetHandle(1)->GetPoint(), CPoint(51, 40));
+    EXPECT_TRUE(link->IsHorizontalSegment(0));
+    EXPECT_FALSE(link->IsHorizontalSegment(1));
+    const int nTol = link->GetHandleSize() / 2;
+    ASSERT_GT(nTol, 0);
+    CPoint result(9, 9);
+    // Dragging the vertical segment (handle index 2) near the x of the last point.
+    link->DragSegment(result, CPoint(120 - nTol, 40), 2);
+    EXPECT_EQ(result, CPoint(-nTol, 0));
+    // Dragging the last segment (index 3) near the first point's y.
+    link->DragSegment(result, CPoint(60, nTol), 3);
+    EXPECT_EQ(result, CPoint(0, nTol));
+    // More than half a handle from both neighbours.
+    link->DragSegment(result, CPoint(90, 40), 2);
+    EXPECT_EQ(result, CPoint(0, 0));
+}
+
+TEST(TurnCornerLink, TheCanvasReachesItThroughTheCornerLinkHook)
+{
+    UrRef<CFOTurnCornerLinkShape> link(UrNew<CFOTurnCornerLinkShape>(kBent));
+    auto* pOps = dynamic_cast<FOCornerLinkOps*>(static_cast<CFODrawShape*>(link.get()));
+    ASSERT_NE(pOps, nullptr);
+    EXPECT_TRUE(pOps->IsTurnCornerLink());
+    EXPECT_TRUE(pOps->IsHorizontalSegment(2));
+    EXPECT_FALSE(pOps->IsHorizontalSegment(1));
+    // A rounded link keeps its path as moved (no tidying).
+    UrRef<CFORoundTurnCornerLinkShape> round(
+        UrNew<CFORoundTurnCornerLinkShape>({CPoint(0, 0), CPoint(50, 0), CPoint(50, 80), CPoint(120, 80)}));
+    round->MoveSegment(2, -50, 0);
+    EXPECT_EQ(UrText(UrPointsOf(round.get())), "(0,0)(0,0)(0,80)(120,80)");
+    UrRef<CFOTurnCornerLinkShape> plain(
+        UrNew<CFOTurnCornerLinkShape>({CPoint(0, 0), CPoint(50, 0), CPoint(50, 80), CPoint(120, 80)}));
+    plain->MoveSegment(2, -50, 0);
+    EXPECT_EQ(UrText(UrPointsOf(plain.get())), "(0,0)(0,80)(120,80)");
+}
