@@ -1,6 +1,7 @@
 // The rich-text shape: its RTF read and written back, data fields merged and lines cleaned, the
 // hostile parts of RTF skipped, the selection formatting of its editor, and its drawing.
 #include "../model/drawshape_fakes.h"
+#include "page/fodatamodel.h"
 #include "page_roundtrip.h"
 #include "coll.h"
 #include "dc.h"
@@ -298,4 +299,25 @@ TEST_F(RichTextTest, StoredFormKeepsTheValueText)
     pCopy->AddRef();
     EXPECT_EQ(pCopy->GetValueText(), strValue);
     EXPECT_EQ(pCopy->GetRenderDocument(), nullptr);
+}
+
+TEST_F(RichTextTest, PageMakesTheShapeWithTheDefaultRichText)
+{
+    CFODataModel model;
+    auto* pShape = dynamic_cast<CFOPRichEditShape*>(model.CreateRichEditShape(211, CRect(10, 10, 300, 120)));
+    ASSERT_TRUE(pShape);
+    EXPECT_EQ(model.GetShapeCount(), 1);
+    EXPECT_TRUE(FOIsRtfText(pShape->GetValueText()));
+    model.SetSubstitutionOn(0);
+    ASSERT_TRUE(pShape->PrepareRenderDocument());
+    QTextDocument* pDoc = pShape->GetRenderDocument();
+    EXPECT_EQ(pDoc->toPlainText(), QStringLiteral("Inputted rich text!\n"));
+    QTextCursor at(pDoc);
+    at.setPosition(1);
+    EXPECT_TRUE(at.charFormat().fontItalic());
+    EXPECT_EQ(at.charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(at.charFormat().fontFamilies().toStringList().value(0), QStringLiteral("Times New Roman"));
+    at.setPosition(11);
+    EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(at.charFormat().foreground().color(), QColor(51, 153, 102));
 }
