@@ -321,3 +321,82 @@ TEST_F(RichTextTest, PageMakesTheShapeWithTheDefaultRichText)
     EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
     EXPECT_EQ(at.charFormat().foreground().color(), QColor(51, 153, 102));
 }
+
+namespace {
+
+// Tops of the bands of rows with ink, in pixels.
+std::vector<int> InkLineTops(const QImage& img)
+{
+    std::vector<int> tops;
+    bool bInBand = false;
+    for (int y = 0; y < img.height(); ++y) {
+        bool bInk = false;
+        for (int x = 0; x < img.width() && !bInk; ++x)
+            bInk = qGray(img.pixel(x, y)) < 160;
+        if (bInk && !bInBand)
+            tops.push_back(y);
+        bInBand = bInk;
+    }
+    return tops;
+}
+
+}  // namespace
+
+TEST_F(RichTextTest, ScreenAndPrinterBreakLinesAlike)
+{
+    const CString strText(u"{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs28 alpha beta gamma delta epsilon zeta eta "
+                          u"theta iota kappa\\par lambda mu}");
+    const CRect rc(20, 20, 260, 200);
+    auto pShape = NewRich(strText, rc);
+
+    CImageDC image(300, 220);
+    pShape->OnDraw(&image);
+    image.Flush();
+    const std::vector<int> tops = InkLineTops(*image.GetImage());
+    ASSERT_GE(tops.size(), 3u);
+
+    TempFolder folder;
+    const std::string pdf = folder / "rich.pdf";
+    {
+        CPdfDC dc;
+        ASSERT_TRUE(dc.Create(CString(pdf.c_str()), 2100, 2970, 600));
+        ASSERT_GT(dc.StartDoc(u"rich"), 0);
+        dc.StartPage();
+        // Logical units are screen pixels, as when a page prints.
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(96, 96);
+        dc.SetViewportExt(600, 600);
+        pShape->OnDraw(&dc);
+        dc.EndPage();
+        dc.EndDoc();
+    }
+    const std::string cmd = "pdftotext -bbox '" + pdf + "' - 2>/dev/null";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buf[512];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
+        out.append(buf, n);
+    ASSERT_EQ(::pclose(pipe), 0);
+    // Each word's top in points; a new line starts where the top moves down.
+    std::vector<double> lineTops;
+    std::vector<std::string> firstWords;
+    for (std::size_t p = out.find("<word"); p != std::string::npos; p = out.find("<word", p + 1)) {
+        const std::size_t y = out.find("yMin=\"", p);
+        const std::size_t gt = out.find('>', p);
+        const std::size_t end = out.find("</word>", gt);
+        const double dTop = std::stod(out.substr(y + 6));
+        if (lineTops.empty() || dTop > lineTops.back() + 3) {
+            lineTops.push_back(dTop);
+            firstWords.push_back(out.substr(gt + 1, end - gt - 1));
+        }
+    }
+    ASSERT_EQ(lineTops.size(), tops.size()) << out;
+    // Word boxes start at the font's ascent, ink a little lower: compare the first line
+    // loosely and the line spacing closely.
+    EXPECT_NEAR(lineTops[0] * 96.0 / 72.0, tops[0], 6.0);
+    for (std::size_t i = 1; i < tops.size(); ++i)
+        EXPECT_NEAR((lineTops[i] - lineTops[0]) * 96.0 / 72.0, tops[i] - tops[0], 2.0) << "line " << i;
+    EXPECT_EQ(firstWords.front(), "alpha");
+    EXPECT_EQ(firstWords.back(), "lambda");
+}
