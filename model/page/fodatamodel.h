@@ -358,6 +358,9 @@ public:
     virtual void CreateGridShape(int nType, const CRect& rect, const int* pnRows, const int* pnColumns,
                                  const BOOL* pbColumnHeader, const BOOL* pbRowHeader, const BOOL* pbNoLines);
     virtual void CreateTableShape(int nType, const CRect& rect, const int* pnRows, const int* pnColumns);
+    // A rich-text shape on the page's canvas (rule A) holding the kit's default rich text as
+    // caption and value text.
+    virtual CFODrawShape* CreateRichEditShape(int nType, const CRect& rect);
     // A data grid; the two values go to the grid's own creation (columns, rows).
     virtual CFODrawShape* CreateNewGridShape(int nType, const CRect& rect, int nValue1, int nValue2);
     // The sample data grid.

@@ -502,6 +502,23 @@ void CFODataModel::CreateGridShape(int nType, const CRect& rect, const int* pnRo
     RunCreateSequence("CFOGridShape", nType, geometry, 0);
 }
 
+CFODrawShape* CFODataModel::CreateRichEditShape(int nType, const CRect& rect)
+{
+    const CRect rc = NewShapeRuleARect(rect);
+    FOCanvasHooks* pView = GetFirstObserver();
+    NewShapeGeometryFn geometry([&](CFODrawShape* pShape) {
+        pShape->SetView(pView);
+        CreateInRect(pShape, rc, CString());
+    });
+    CFODrawShape* pShape = RunCreateSequence("CFOPRichEditShape", nType, geometry, 0);
+    if (pShape) {
+        const CString strRich(FOKitDefaults::kRichText);
+        pShape->SetCaption(strRich);
+        pShape->SetValueText(strRich);
+    }
+    return pShape;
+}
+
 void CFODataModel::CreateTableShape(int nType, const CRect& rect, const int* pnRows, const int* pnColumns)
 {
     const CRect rc = NewShapeRuleARect(rect);

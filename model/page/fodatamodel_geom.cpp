@@ -57,14 +57,12 @@ void AddToUnion(CRect& rcUnion, BOOL& bAny, const CRect& rc)
     rcUnion = CRect(out);
 }
 
-// A double as a fraction of a fixed denominator (an invalid fraction when it does not fit).
+// A double as the nearest decimal fraction (an invalid fraction when it does not fit).
 FOFraction FractionOf(double d)
 {
-    constexpr int kDenominator = 100000;
-    const double n = std::round(d * kDenominator);
-    if (!std::isfinite(n) || std::fabs(n) > static_cast<double>(std::numeric_limits<int>::max()))
-        return FOFraction(0, 0);
-    return FOFraction(static_cast<int>(n), kDenominator);
+    FOFraction f;
+    f.InitFromDouble(d);
+    return f;
 }
 
 // The coordinate times the fraction, truncated toward zero, kept within int.

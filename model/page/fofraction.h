@@ -14,7 +14,20 @@ struct FOFraction {
         m_nNumerator = other.m_nNumerator;
         m_nDenominator = other.m_nDenominator;
     }
+    // 0/1.
+    void InitZero()
+    {
+        m_nNumerator = 0;
+        m_nDenominator = 1;
+    }
+    // The decimal fraction of the value (up to nine places while it fits), reduced; values
+    // beyond int and NaN give 0/-1.
+    void InitFromDouble(double dValue);
     BOOL IsValid() const { return m_nDenominator > 0; }
+    // this / other, exact or 0/-1 on overflow or an invalid divisor; an invalid fraction stays.
+    void DivideBy(const FOFraction& other);
+    // Truncated toward zero; 0 for an invalid value.
+    int ToInt() const { return GetQuotient(); }
     // Cross-reduced first; an overflow or an invalid operand gives 0/-1.
     FOFraction operator*(const FOFraction& other) const;
     FOFraction& operator*=(const FOFraction& other) { return *this = *this * other; }
@@ -29,3 +42,10 @@ struct FOFraction {
     int m_nNumerator = 1;
     int m_nDenominator = 1;
 };
+
+// Both valid with equal numerators and denominators.
+BOOL FOFractionEqual(const FOFraction& a, const FOFraction& b);
+// The greatest common divisor of the magnitudes; 1 when either is below 2.
+int FOFractionGcd(int a, int b);
+// A copy of the left operand divided by the right one.
+FOFraction operator/(const FOFraction& a, const FOFraction& b);

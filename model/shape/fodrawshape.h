@@ -241,6 +241,11 @@ public:
     virtual void ScaleFromCenter(double sx, double sy);
     virtual void ResizeByHandle(const CSize& size, int nFixedIndex);
     virtual void ScaleByFractions(const CPoint& ptOrigin, const FOFraction& fx, const FOFraction& fy);
+    // Scales the shape about the point by the two factors.
+    void ScaleBetweenRects(const CPoint& ptOrigin, const FOFraction& fx, const FOFraction& fy)
+    {
+        ScaleByFractions(ptOrigin, fx, fy);
+    }
     virtual void Scale(double sx, double sy, double ox, double oy);
     virtual void ScaleShape(double sx, double sy);
     virtual void GetScaledPoints(double sx, double sy, double ox, double oy);

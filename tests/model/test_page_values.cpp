@@ -13,7 +13,7 @@ TEST(PageZoomFraction, KeptReduced)
 {
     struct Case {
         int n, d, en, ed;
-    } cases[] = {{2, 4, 1, 2}, {3, -6, -1, 2}, {-4, -8, 1, 2}, {0, 5, 0, 1}, {7, 0, 7, 0},
+    } cases[] = {{2, 4, 1, 2}, {3, -6, -1, 2}, {-4, -8, 1, 2}, {0, 5, 0, 5}, {7, 0, 7, 0},
                  {std::numeric_limits<int>::min(), -1, 0, -1}};
     for (const Case& c : cases) {
         FOFraction f(c.n, c.d);

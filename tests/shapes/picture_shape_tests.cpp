@@ -1,0 +1,213 @@
+// The picture shape: placement by resize type, drawing with and without a colour key, the
+// adjusted copy, the shared pictures and the stored form.
+#include "page_roundtrip.h"
+#include "bitmap/fobitmap.h"
+#include "dc.h"
+#include "picture/fodrawimage.h"
+#include "picture/foimageshape.h"
+#include "property/fopropids.h"
+#include "property/fostdprops.h"
+#include "proxy/gdiplusproxy.h"
+#include "proxy/visualproxy.h"
+#include "../support/tempfolder.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct PictureReleaser {
+    void operator()(CFODrawShape* p) const
+    {
+        if (p)
+            p->Release();
+    }
+};
+using PicturePtr = std::unique_ptr<CFOImageShape, PictureReleaser>;
+
+PicturePtr NewPicture(const CRect& rc)
+{
+    auto* p = new CFOImageShape;
+    p->AddRef();
+    p->Create(rc, CString());
+    return PicturePtr(p);
+}
+
+constexpr QRgb kKey = qRgb(10, 200, 30);
+constexpr QRgb kNearKey = qRgb(11, 199, 31);
+constexpr QRgb kRed = qRgb(255, 0, 0);
+
+// A 4 x 4 picture: the key at (0, 0), a colour within 1 of it at (1, 0), red elsewhere.
+std::string WriteKeyedPng(const TempFolder& folder)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(kRed);
+    image.setPixel(0, 0, kKey);
+    image.setPixel(1, 0, kNearKey);
+    const std::string path = folder / "keyed.png";
+    EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+    return path;
+}
+
+QRgb PixelOf(CImageDC& dc, int x, int y)
+{
+    dc.Flush();
+    return dc.GetImage()->pixel(x, y);
+}
+
+struct ProxyRestorer {
+    ~ProxyRestorer() { FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy)); }
+};
+
+}  // namespace
+
+TEST(PictureFit, ResizeTypesPlaceThePicture)
+{
+    struct Case {
+        int nResize;
+        CRect rect;
+        int w, h;
+        CRect expected;
+    };
+    const Case cases[] = {
+        // Natural size centred; an odd width loses a pixel to truncated halves.
+        {0, CRect(0, 0, 100, 50), 41, 20, CRect(30, 15, 70, 35)},
+        {0, CRect(0, 0, 20, 20), 60, 40, CRect(-20, -10, 40, 30)},
+        {1, CRect(5, 5, 105, 55), 41, 20, CRect(5, 5, 105, 55)},
+        // A wide picture in a tall box: equal gaps above and below.
+        {2, CRect(0, 0, 50, 100), 200, 50, CRect(0, 44, 50, 56)},
+        {2, CRect(0, 0, 100, 50), 50, 200, CRect(44, 0, 56, 50)},
+        {7, CRect(1, 2, 3, 4), 10, 10, CRect(1, 2, 3, 4)},
+    };
+    auto pShape = NewPicture(CRect(0, 0, 10, 10));
+    for (const Case& c : cases) {
+        pShape->SetPropInt(ID_IMAGE_RESIZE_TYPE, c.nResize);
+        EXPECT_EQ(pShape->FitImageRect(c.rect, c.w, c.h), c.expected) << "resize " << c.nResize;
+    }
+}
+
+TEST(PictureShape, EmptyShapeDrawsACrossAndStoresNoPicture)
+{
+    auto pShape = NewPicture(CRect(10, 10, 50, 30));
+    EXPECT_EQ(pShape->GetImageType(), -1);
+    EXPECT_FALSE(pShape->HasPixelData());
+    CRecordingDC dc(80, 80);
+    pShape->DrawImage(&dc, CRect(10, 10, 50, 30));
+    const std::vector<CString> expected = {u"MoveTo(10,10)", u"LineTo(50,30)", u"MoveTo(50,10)", u"LineTo(10,30)"};
+    std::vector<CString> lines;
+    for (const CString& s : dc.GetCalls())
+        if (s.Find(u"MoveTo") == 0 || s.Find(u"LineTo") == 0)
+            lines.push_back(s);
+    EXPECT_EQ(lines, expected);
+
+    RoundTripPage page;
+    auto* pRead = dynamic_cast<CFOImageShape*>(page.StoreAndRead(pShape.get()));
+    ASSERT_TRUE(pRead);
+    EXPECT_EQ(pRead->GetImageType(), -1);
+    EXPECT_FALSE(pRead->HasPixelData());
+}
+
+TEST(PictureShape, LoadedPictureTakesItsSizeAndIsShared)
+{
+    TempFolder folder;
+    const std::string path = WriteKeyedPng(folder);
+    auto pA = NewPicture(CRect(20, 30, 200, 200));
+    auto pB = NewPicture(CRect(0, 0, 10, 10));
+    ASSERT_TRUE(pA->LoadImageFile(CString(path.c_str()), 4, 0xFFFFFF));
+    ASSERT_TRUE(pB->LoadImageFile(CString(path.c_str()), 4, 0xFFFFFF));
+    // The top-left corner stays; the size becomes the picture's.
+    auto pSized = NewPicture(CRect(20, 30, 200, 200));
+    pSized->SetPosition(CRect(20, 30, 24, 34));
+    EXPECT_EQ(pA->GetPositionRect(), pSized->GetPositionRect());
+    EXPECT_EQ(pA->GetPositionRect().TopLeft(), CPoint(20, 30));
+    EXPECT_EQ(pA->GetImage(), pB->GetImage());
+
+    CFODrawImage* pHeld = pA->GetImage();
+    EXPECT_FALSE(pA->LoadImageFile(CString((folder / "missing.png").c_str()), 4, 0xFFFFFF));
+    EXPECT_EQ(pA->GetImage(), pHeld);
+
+    // Stored and read back: the same pixels, shared again with the listed picture.
+    pA->SetTransparent(TRUE);
+    pA->SetTransparentColor(RGB(10, 200, 30));
+    RoundTripPage page;
+    auto* pRead = dynamic_cast<CFOImageShape*>(page.StoreAndRead(pA.get()));
+    ASSERT_TRUE(pRead);
+    EXPECT_EQ(pRead->GetImageType(), 4);
+    EXPECT_EQ(pRead->GetImage(), pA->GetImage());
+    EXPECT_TRUE(pRead->IsTransparent());
+    EXPECT_EQ(pRead->GetTransparentColor(), RGB(10, 200, 30));
+
+    // A copy holds the same picture object.
+    PicturePtr pCopy(static_cast<CFOImageShape*>(pA->Copy()));
+    pCopy->AddRef();
+    EXPECT_EQ(pCopy->GetImage(), pA->GetImage());
+}
+
+TEST(PicturePixels, ColourKeyAndAlphaByProxy)
+{
+    TempFolder folder;
+    const std::string path = WriteKeyedPng(folder);
+    ProxyRestorer restore;
+    struct Case {
+        const CRuntimeClass* pProxy;
+        QRgb key, nearKey, body;
+    };
+    const Case cases[] = {
+        // GDI+: the key within 1 is see-through, alpha 128 halves the red.
+        {RUNTIME_CLASS(CFOPGDIPlusProxy), qRgb(255, 255, 255), qRgb(255, 255, 255), qRgb(255, 127, 127)},
+        // GDI: only the exact key is cut out through the masks; the alpha has no effect.
+        {RUNTIME_CLASS(CFOPVisualProxy), qRgb(255, 255, 255), kNearKey, kRed},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(FOSetVisualProxy(c.pProxy));
+        auto pShape = NewPicture(CRect(0, 0, 40, 40));
+        ASSERT_TRUE(pShape->LoadImageFile(CString(path.c_str()), 4, 0xFFFFFF));
+        pShape->SetPosition(CRect(0, 0, 40, 40));
+        pShape->SetPropInt(ID_IMAGE_RESIZE_TYPE, 1);
+        pShape->SetPropInt(P_ID_TRANSPARENTVALUE, 128);
+        pShape->SetTransparentColor(RGB(10, 200, 30));
+        pShape->SetTransparent(TRUE);
+        CImageDC dc(40, 40);
+        pShape->DrawImage(&dc, CRect(0, 0, 40, 40));
+        const char* pszProxy = c.pProxy->m_lpszClassName;
+        // GDI+ smooths the stretched picture: neighbours bleed in a little.
+        auto near = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) <= 12 && std::abs(qGreen(a) - qGreen(b)) <= 12 &&
+                   std::abs(qBlue(a) - qBlue(b)) <= 12;
+        };
+        EXPECT_TRUE(near(PixelOf(dc, 5, 5), c.key)) << pszProxy << " " << std::hex << PixelOf(dc, 5, 5);
+        EXPECT_TRUE(near(PixelOf(dc, 15, 5), c.nearKey)) << pszProxy << " " << std::hex << PixelOf(dc, 15, 5);
+        EXPECT_TRUE(near(PixelOf(dc, 25, 25), c.body)) << pszProxy << " " << std::hex << PixelOf(dc, 25, 25);
+        EXPECT_EQ(pShape->HasMasks(), c.pProxy == RUNTIME_CLASS(CFOPVisualProxy)) << pszProxy;
+    }
+}
+
+TEST(PicturePixels, AdjustedCopyIsRebuiltOncePerKey)
+{
+    TempFolder folder;
+    const std::string path = WriteKeyedPng(folder);
+    auto pShape = NewPicture(CRect(0, 0, 40, 40));
+    ASSERT_TRUE(pShape->LoadImageFile(CString(path.c_str()), 4, 0xFFFFFF));
+    CImageDC dc(40, 40);
+    pShape->DrawImage(&dc, CRect(0, 0, 40, 40));
+    EXPECT_EQ(pShape->GetAdjustedImage(), nullptr);
+
+    auto* pExt = dynamic_cast<CFOImageExtProp*>(pShape->FindProperty(FO_OBJID_IMAGEEXT));
+    ASSERT_TRUE(pExt);
+    pExt->m_fGamma = 12.0f;
+    pShape->DrawImage(&dc, CRect(0, 0, 40, 40));
+    CFODrawImage* pFirst = pShape->GetAdjustedImage();
+    ASSERT_NE(pFirst, nullptr);
+    pShape->DrawImage(&dc, CRect(0, 0, 40, 40));
+    EXPECT_EQ(pShape->GetAdjustedImage(), pFirst);
+
+    // The gamma changes the mid-tones of the key pixels.
+    const CFOBitmap* pAdjusted = pFirst->GetBitmap();
+    const CFOBitmap* pPlain = pShape->GetImage()->GetBitmap();
+    ASSERT_EQ(pAdjusted->GetBitsSize(), pPlain->GetBitsSize());
+    EXPECT_NE(std::memcmp(pAdjusted->GetBits(), pPlain->GetBits(), pPlain->GetBitsSize()), 0);
+}
