@@ -11,6 +11,10 @@
 #include "page/fotabpagemodel.h"
 #include "scrollbar.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabBar>
+
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CFOMultiPageTabWnd, CWnd)
@@ -254,6 +258,14 @@ BOOL CFOMultiPageTabWnd::Create(CWnd* pParent, CFOTabModelManager* pModel, CCrea
         !m_pVertBar->Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, AFX_IDW_VSCROLL_FIRST) ||
         !m_strip.Create(WS_CHILD | WS_VISIBLE | TCS_BOTTOM, CRect(0, 0, 0, 0), this, CFOSheetTabStrip::kStripId))
         return FALSE;
+    // A double-click on a tab (its first click made it current) opens the rename editor.
+    if (auto* pBar = qobject_cast<QTabBar*>(m_strip.GetWidget())) {
+        const HWND hSelf = GetSafeHwnd();
+        QObject::connect(pBar, &QTabBar::tabBarDoubleClicked, pBar, [hSelf](int nIndex) {
+            if (nIndex >= 0)
+                ::PostMessage(hSelf, FOWM_TAB_RENAME, static_cast<WPARAM>(nIndex));
+        });
+    }
     if (pParent)
         if (auto* pFrame = dynamic_cast<CFrameWnd*>(pParent))
             pFrame->AddPane(this);
@@ -437,11 +449,28 @@ private:
     BOOL m_bSent = FALSE;
 };
 
+// Escape in the edit control on screen.
+class CFOTabRenameKeys : public QObject {
+public:
+    CFOTabRenameKeys(HWND hTabs, QObject* pParent) : QObject(pParent), m_hTabs(hTabs) {}
+    bool eventFilter(QObject* pObj, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(pEvent)->key() == Qt::Key_Escape) {
+            ::PostMessage(m_hTabs, FOWM_RENAME_COMMIT);
+            return true;
+        }
+        return QObject::eventFilter(pObj, pEvent);
+    }
+
+private:
+    HWND m_hTabs;
+};
+
 }  // namespace
 
 void CFOMultiPageTabWnd::StartRename(int nIndex)
 {
-    if (m_pRenameEdit || !m_bViewTabs || !m_strip.GetSafeHwnd() || nIndex < 0 || nIndex >= GetPageCount())
+    if (m_pRenameEdit || !m_bViewTabs || !m_strip.GetSafeHwnd() || nIndex != m_nActive || nIndex >= GetPageCount())
         return;
     CRect rcTab;
     if (!m_strip.GetItemRect(nIndex, &rcTab))
@@ -458,6 +487,13 @@ void CFOMultiPageTabWnd::StartRename(int nIndex)
     auto pEdit = std::make_unique<CFOTabRenameEdit>();
     if (!pEdit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, rc, this, 23633))
         return;
+    // On screen the edit control takes its keys itself: Enter, Escape and leaving it commit.
+    if (auto* pLine = qobject_cast<QLineEdit*>(pEdit->GetWidget())) {
+        const HWND hSelf = GetSafeHwnd();
+        QObject::connect(pLine, &QLineEdit::editingFinished, pLine,
+                         [hSelf] { ::PostMessage(hSelf, FOWM_RENAME_COMMIT); });
+        pLine->installEventFilter(new CFOTabRenameKeys(hSelf, pLine));
+    }
     pEdit->SetWindowText(GetPageCaption(nIndex));
     pEdit->SetSel(0, -1);
     m_pRenameEdit = std::move(pEdit);
