@@ -1,6 +1,7 @@
 // The template view on a page of an open template: the page shown with its master page, the
 // double click on picture and PDF shapes and around the page, and the print and page commands
 // whose dialogs the view reaches through its hooks.
+#include "page/fotabpagemodel.h"
 #include "childframe.h"
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
@@ -409,6 +410,41 @@ TEST_F(XDisplaySheetTabs, ScreenShowsOneTabPerPageAndAClickedTabShowsItsPage)
             EXPECT_FALSE(open.pFrame->GetPageTabs().GetPageViewAt(0)->IsWindowVisible());
         }
     }
+}
+
+
+TEST_F(XDisplaySheetTabs, DoubleClickAndTypingRenamesATab)
+{
+    using xdisplay::Tool;
+    TempFolder dir;
+    VtOpenView open(dir, {"Front", "Back", "Inside pages"});
+    ASSERT_NE(open.pFrame, nullptr);
+    open.pMain->MoveWindow(CRect(0, 0, 900, 600));
+    open.pMain->ShowWindow(SW_SHOW);
+    CFOMultiPageTabWnd& tabs = open.pFrame->GetPageTabs();
+    const CFOSheetTabStrip* pStrip = tabs.GetTabControl();
+    QWidget* w = pStrip->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return w->isVisible() && w->window()->windowHandle() &&
+                                               w->window()->windowHandle()->isExposed(); }));
+    xdisplay::Pump(300);
+    CRect rc;
+    ASSERT_TRUE(pStrip->GetItemRect(1, &rc));
+    const QPoint pt = w->mapToGlobal(QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
+    // The first click makes tab 2 current, the second opens the editor over it.
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(pt.x()), QString::number(pt.y()),
+                                     QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                     QStringLiteral("1")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return tabs.GetRenameEditor() != nullptr; }, 3000));
+    EXPECT_EQ(tabs.GetActivePageIndex(), 1);
+    xdisplay::Pump(100);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("Sales")});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return tabs.GetRenameEditor() == nullptr; }, 3000));
+    EXPECT_EQ(pStrip->GetItemText(1).ToUtf8(), "Sales");
+    auto* pPage = dynamic_cast<CFOTabPageModel*>(tabs.GetPageModelAt(1));
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_EQ(pPage->GetCaption().ToUtf8(), "Sales");
 }
 
 }  // namespace

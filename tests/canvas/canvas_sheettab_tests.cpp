@@ -1,0 +1,254 @@
+// The sheet-tab window over three pages of a document: pages that refuse to be left, removing
+// pages, renaming tabs and the scroll state each page keeps while hidden.
+#include "canvas_view_support.h"
+
+#include "docview.h"
+#include "frame.h"
+#include "page/fotabmodelmanager.h"
+#include "page/fotabpagemodel.h"
+#include "scrollbar.h"
+#include "view/fomultipagetabwnd.h"
+#include "view/fotabpageview.h"
+#include "winapp.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A page view that answers the leave query as told and notes the messages it gets.
+class SheetTabProbeView : public CFOTabPageView {
+    DECLARE_DYNCREATE(SheetTabProbeView)
+public:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == FOWM_PAGE_QUERYLEAVE || message == FOWM_PAGE_CAPTIONCHANGED) {
+            received.emplace_back(message, wParam);
+            if (pResult)
+                *pResult = message == FOWM_PAGE_QUERYLEAVE && wParam == nRefuseWhen ? 1 : 0;
+            return TRUE;
+        }
+        return CFOTabPageView::OnWndMsg(message, wParam, lParam, pResult);
+    }
+    // The leave query's wParam this page refuses (0 leaving, 1 shown); 2 refuses none.
+    WPARAM nRefuseWhen = 2;
+    std::vector<std::pair<UINT, WPARAM>> received;
+};
+IMPLEMENT_DYNCREATE(SheetTabProbeView, CFOTabPageView)
+
+namespace {
+
+std::string StU8(const CString& s) { return s.ToUtf8(); }
+
+// A frame whose client is a sheet-tab window over pages "Alpha", "Beta" and "Gamma".
+class SheetTabWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char16_t* name : {u"Alpha", u"Beta", u"Gamma"}) {
+            m_doc.SetCurrentPageIndex(-1);
+            CFOTabPageModel* pPage = m_doc.NewPage(CString());
+            pPage->SetCaption(name);
+            pPage->SetCanvasSize(CRect(0, 0, 6000, 6000));
+        }
+        m_pFrame = new CFrameWnd;
+        ASSERT_TRUE(m_pFrame->Create(nullptr, u"sheets"));
+        m_pFrame->MoveWindow(0, 0, 640, 480);
+        CCreateContext ctx;
+        ctx.m_pNewViewClass = RUNTIME_CLASS(SheetTabProbeView);
+        ASSERT_TRUE(m_tabs.Create(m_pFrame, &m_doc, &ctx, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NE(m_tabs.AddPageView(m_doc.GetPageAt(i), nullptr, 0), nullptr);
+        m_tabs.ShowWindow(SW_SHOW);
+        m_pFrame->ShowWindow(SW_SHOW);
+        m_tabs.ActivatePage(0);
+        ASSERT_EQ(m_tabs.GetActivePageIndex(), 0);
+    }
+    void TearDown() override
+    {
+        AfxSetMessageBoxHook(nullptr);
+        if (m_pFrame && CWnd::IsWindowHandle(m_pFrame->GetSafeHwnd()))
+            m_pFrame->DestroyWindow();
+    }
+    SheetTabProbeView* Page(int i) { return dynamic_cast<SheetTabProbeView*>(m_tabs.GetPageAt(i)); }
+
+    CFOTabModelManager m_doc;
+    CFrameWnd* m_pFrame = nullptr;  // deletes itself with its window
+    CFOMultiPageTabWnd m_tabs;
+};
+
+TEST_F(SheetTabWindow, APageThatRefusesTheSwitchKeepsTabAndPage)
+{
+    struct Case {
+        int nRefusing;  // the page that refuses
+        WPARAM nWhen;   // 0 being left, 1 being shown
+        int nExpected;  // active page after the switch to page 2
+    };
+    const Case cases[] = {{0, 0, 0}, {2, 1, 0}, {1, 0, 2}, {2, 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nRefusing * 10 + static_cast<int>(c.nWhen));
+        for (int i = 0; i < 3; ++i)
+            Page(i)->nRefuseWhen = 2;
+        m_tabs.ActivatePage(0);
+        for (int i = 0; i < 3; ++i) {
+            Page(i)->nRefuseWhen = i == c.nRefusing ? c.nWhen : 2;
+            Page(i)->received.clear();
+        }
+        // Through the strip's query and selection messages, as a click sends them.
+        const LRESULT refused = m_tabs.SendMessage(FOWM_TAB_QUERYCHANGE, 2);
+        EXPECT_EQ(refused != 0, c.nExpected == 0);
+        m_tabs.ActivatePage(2);
+        EXPECT_EQ(m_tabs.GetActivePageIndex(), c.nExpected);
+        EXPECT_EQ(m_tabs.GetTabControl()->GetCurSel(), c.nExpected);
+        EXPECT_EQ(m_pFrame->GetActiveView(), m_tabs.GetPageAt(c.nExpected));
+        EXPECT_TRUE(m_tabs.GetPageAt(c.nExpected)->IsWindowVisible());
+        if (c.nExpected == 0) {
+            EXPECT_FALSE(m_tabs.GetPageAt(2)->IsWindowVisible());
+            if (CWnd::GetFocus())  // offscreen windows may have no focus at all
+                EXPECT_EQ(CWnd::GetFocus(), m_tabs.GetPageAt(0));
+        }
+        // The page left is asked with 0, the page to show with 1, the second only after a yes.
+        ASSERT_FALSE(Page(0)->received.empty());
+        EXPECT_EQ(Page(0)->received.front(), std::make_pair(FOWM_PAGE_QUERYLEAVE, WPARAM(0)));
+        EXPECT_EQ(Page(2)->received.empty(), c.nRefusing == 0);
+    }
+}
+
+TEST_F(SheetTabWindow, RemovingRefusesTheLastPageAndAsksBeforeAModifiedOne)
+{
+    static int nAsked = 0;
+    static int nAnswer = IDNO;
+    nAsked = 0;
+    AfxSetMessageBoxHook([](LPCTSTR, UINT nType) {
+        ++nAsked;
+        EXPECT_EQ(nType & MB_YESNO, MB_YESNO);
+        return nAnswer;
+    });
+    m_doc.GetPageAt(1)->SetModifiedFlag(TRUE);
+    EXPECT_FALSE(m_tabs.RemovePageAt(1, TRUE));  // No keeps it
+    EXPECT_EQ(nAsked, 1);
+    EXPECT_EQ(m_tabs.GetPageCount(), 3);
+    EXPECT_FALSE(m_tabs.RemovePageAt(5, FALSE));
+    nAnswer = IDYES;
+    EXPECT_TRUE(m_tabs.RemovePageAt(1, TRUE));
+    EXPECT_EQ(nAsked, 2);
+    EXPECT_EQ(m_tabs.GetPageCount(), 2);
+    EXPECT_EQ(StU8(m_tabs.GetPageCaption(1)), "Gamma");
+    EXPECT_TRUE(m_tabs.RemovePageAt(0, FALSE));
+    ASSERT_EQ(m_tabs.GetPageCount(), 1);
+    EXPECT_EQ(m_tabs.GetActivePageIndex(), 0);
+    EXPECT_TRUE(m_tabs.GetPageAt(0)->IsWindowVisible());
+    // The last page stays.
+    EXPECT_FALSE(m_tabs.RemovePageAt(0, FALSE));
+    EXPECT_EQ(m_tabs.GetPageCount(), 1);
+    EXPECT_EQ(nAsked, 2);
+    // The models stay the document's.
+    EXPECT_EQ(m_doc.GetPageCount(), 3);
+}
+
+TEST_F(SheetTabWindow, RenamingTakesOnlyNewCaptions)
+{
+    m_tabs.ActivatePage(1);
+    struct Case {
+        const char16_t* pszCaption;
+        BOOL bDone;
+        const char* pszAfter;
+    };
+    const Case cases[] = {
+        {u"Gamma", FALSE, "Beta"}, {u"Beta", FALSE, "Beta"}, {u"", FALSE, "Beta"}, {u"Sales", TRUE, "Sales"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(StU8(c.pszCaption));
+        Page(1)->received.clear();
+        EXPECT_EQ(m_tabs.RenameCurrentTab(c.pszCaption), c.bDone);
+        EXPECT_EQ(StU8(m_tabs.GetTabControl()->GetItemText(1)), c.pszAfter);
+        EXPECT_EQ(StU8(m_doc.GetPageAt(1)->GetCaption()), c.pszAfter);
+        EXPECT_EQ(StU8(m_doc.GetPageAt(2)->GetCaption()), "Gamma");
+        using Received = std::vector<std::pair<UINT, WPARAM>>;
+        const Received told{{FOWM_PAGE_CAPTIONCHANGED, 1}};
+        EXPECT_EQ(Page(1)->received, c.bDone ? told : Received());
+    }
+    EXPECT_EQ(m_tabs.FindPageByCaption(u"Sales"), 1);
+    EXPECT_EQ(m_tabs.FindPageByCaption(u"Beta"), -1);
+}
+
+TEST_F(SheetTabWindow, TheRenameEditorCommitsItsTextOverTheCurrentTab)
+{
+    m_tabs.ActivatePage(2);
+    m_tabs.SendMessage(FOWM_TAB_RENAME, 2);
+    CEdit* pEdit = m_tabs.GetRenameEditor();
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_EQ(StU8(pEdit->GetWindowText()), "Gamma");
+    // A second request while it is open changes nothing.
+    m_tabs.SendMessage(FOWM_TAB_RENAME, 2);
+    EXPECT_EQ(m_tabs.GetRenameEditor(), pEdit);
+    pEdit->SetWindowText(u"Totals");
+    m_tabs.SendMessage(FOWM_RENAME_COMMIT);
+    EXPECT_EQ(m_tabs.GetRenameEditor(), nullptr);
+    EXPECT_EQ(StU8(m_doc.GetPageAt(2)->GetCaption()), "Totals");
+
+    // Cancelling (as scrolling does) keeps the caption.
+    m_tabs.SendMessage(FOWM_TAB_RENAME, 2);
+    ASSERT_NE(m_tabs.GetRenameEditor(), nullptr);
+    m_tabs.GetRenameEditor()->SetWindowText(u"Other");
+    m_tabs.SendMessage(FOWM_RENAME_CANCEL);
+    EXPECT_EQ(m_tabs.GetRenameEditor(), nullptr);
+    EXPECT_EQ(StU8(m_tabs.GetTabControl()->GetItemText(2)), "Totals");
+}
+
+TEST_F(SheetTabWindow, DoubleClickingTheCurrentTabRenamesItInPlace)
+{
+    m_tabs.ActivatePage(1);
+    auto* pStrip = const_cast<CFOSheetTabStrip*>(m_tabs.GetTabControl());
+    CRect rcTab;
+    ASSERT_TRUE(pStrip->GetItemRect(1, &rcTab));
+    CInputRecord click;
+    click.message = WM_LBUTTONDBLCLK;
+    click.nFlags = MK_LBUTTON;
+    click.point = rcTab.CenterPoint();
+    pStrip->DispatchInput(click);
+    PumpCanvasEvents(20);
+    CEdit* pEdit = m_tabs.GetRenameEditor();
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->SetWindowText(u"Sales");
+    CInputRecord enter;
+    enter.message = WM_KEYDOWN;
+    enter.nChar = VK_RETURN;
+    pEdit->DispatchInput(enter);
+    PumpCanvasEvents(20);
+    EXPECT_EQ(m_tabs.GetRenameEditor(), nullptr);
+    EXPECT_EQ(StU8(pStrip->GetItemText(1)), "Sales");
+    EXPECT_EQ(StU8(m_doc.GetPageAt(1)->GetCaption()), "Sales");
+}
+
+TEST_F(SheetTabWindow, EachPageGetsItsScrollStateBack)
+{
+    // The page scrolls to its bars as after a drag of their thumbs.
+    const auto scrollTo = [this](int nPos) {
+        CWnd* pPage = m_tabs.GetActivePageWnd();
+        pPage->SetScrollPos(SB_HORZ, nPos);
+        pPage->SetScrollPos(SB_VERT, nPos / 2);
+        for (const int nBar : {SB_HORZ, SB_VERT})
+            pPage->SendMessage(nBar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL,
+                               MAKEWPARAM(SB_THUMBPOSITION, pPage->GetScrollPos(nBar)),
+                               reinterpret_cast<LPARAM>(pPage->GetScrollBarCtrl(nBar)->GetSafeHwnd()));
+        return dynamic_cast<CFOTabPageView*>(pPage)->GetScrollPosition();
+    };
+    m_tabs.ActivatePage(0);
+    const CPoint ptFirst = scrollTo(300);
+    m_tabs.ActivatePage(1);
+    const CPoint ptSecond = scrollTo(40);
+    ASSERT_NE(ptFirst, ptSecond);
+    for (int i = 0; i < 2; ++i) {
+        const int nPage = i == 0 ? 0 : 1;
+        SCOPED_TRACE(nPage);
+        m_tabs.ActivatePage(2);
+        m_tabs.ActivatePage(nPage);
+        CWnd* pPage = m_tabs.GetActivePageWnd();
+        EXPECT_EQ(pPage->GetScrollPos(SB_HORZ), nPage == 0 ? 300 : 40);
+        EXPECT_EQ(pPage->GetScrollPos(SB_VERT), nPage == 0 ? 150 : 20);
+        EXPECT_EQ(dynamic_cast<CFOTabPageView*>(pPage)->GetScrollPosition(), nPage == 0 ? ptFirst : ptSecond);
+    }
+}
+
+}  // namespace
