@@ -178,7 +178,6 @@ void CFOPRichEditShape::CleanUpLines(QTextDocument& doc)
             if (bDropBlank && !bLast) {
                 QTextCursor c(block);
                 c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
-                const QTextBlock next = block.next();
                 c.removeSelectedText();
                 block = doc.findBlock(c.position());
                 continue;

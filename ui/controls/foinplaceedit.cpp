@@ -26,11 +26,6 @@ QColor InplaceQColor(COLORREF cr) { return QColor(GetRValue(cr), GetGValue(cr), 
 
 QString InplaceToQ(const CString& s) { return QString::fromUtf16(s.GetString(), s.GetLength()); }
 
-CString InplaceFromQ(const QString& s)
-{
-    return CString(reinterpret_cast<const TCHAR*>(s.utf16()), static_cast<int>(s.size()));
-}
-
 constexpr DWORD kInplaceWantReturn = 0x1000;  // ES_WANTRETURN
 constexpr DWORD kInplaceRtlReading = 0x2000;  // WS_EX_RTLREADING
 
