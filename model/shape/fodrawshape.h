@@ -775,6 +775,12 @@ public:
     void MovePointTowards(CPoint& point, const CPoint& target, const int* pnDistance);
     void PullPointTowards(CPoint& point, const CPoint& target, const int* pnDistance);
 
+    // Whether the point lies counter-clockwise (0 up to 180 degrees on screen) from the direction
+    // of the first segment, seen from the reference point. FALSE with fewer than two points.
+    BOOL IsLeftOfFirstSegment(const CPoint& point, const CPoint& ptReference);
+    // Distance of the first anchor from its foot on the line through the first two points.
+    double AnchorDistanceFromBaseLine();
+
     // Point conversions through the transform.
     CPoint MapPoint(const CPoint& point);
     CPoint UnmapPoint(const CPoint& point);
