@@ -150,6 +150,12 @@ public:
 
     // ---- Creation, page and canvas
     virtual void CreateFromPoints(const FOPPointList& arPoints, const CString& strCaption = CString());
+    // The figures cut from the ellipse of a rectangle by a start and an end point; the base
+    // creates in the rectangle. Always TRUE.
+    virtual BOOL CreateFromRectPoints(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd);
+    // The dimension shapes between two points at a distance; the base creates in their
+    // rectangle. Always TRUE.
+    virtual BOOL CreateDimension(const CPoint& ptFirst, const CPoint& ptSecond, int nValue);
     virtual CFODrawShape* Copy() const;
     virtual void SetView(FOCanvasHooks* pView);
     virtual void* NotifyViewString(const CString& strText);

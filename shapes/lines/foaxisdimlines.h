@@ -46,7 +46,7 @@ public:
     CFOPHorzDimLineShape& operator=(const CFOPHorzDimLineShape& other);
 
     // P0 the second point, P1 the first, the handle offset above the second point's height.
-    BOOL CreateDimension(const CPoint& ptFirst, const CPoint& ptSecond, int nOffset);
+    BOOL CreateDimension(const CPoint& ptFirst, const CPoint& ptSecond, int nOffset) override;
     // The handle on the right side's middle; with-label set, as for the vertical one.
     void Create(const CRect& rect, const CString& strCaption = CString()) override;
     int GetRotateAngle() override { return CFODrawShape::GetRotateAngle(); }
@@ -61,7 +61,7 @@ public:
     CFOPVertDimLineShape& operator=(const CFOPVertDimLineShape& other);
 
     // P0 the first point, P1 the second, the handle offset left of the second point.
-    BOOL CreateDimension(const CPoint& ptFirst, const CPoint& ptSecond, int nOffset);
+    BOOL CreateDimension(const CPoint& ptFirst, const CPoint& ptSecond, int nOffset) override;
     void Create(const CRect& rect, const CString& strCaption = CString()) override;
     // A quarter turn: 900 when P1 lies below the handle, -900 above.
     int GetRotateAngle() override;
@@ -83,7 +83,7 @@ public:
     void Serialize(CArchive& ar) override;
 
     // The handle the value away from the centre, on the side away from the first point.
-    BOOL CreateDimension(const CPoint& ptFirst, const CPoint& ptCentre, int nValue);
+    BOOL CreateDimension(const CPoint& ptFirst, const CPoint& ptCentre, int nValue) override;
     void Create(const CRect& rect, const CString& strCaption = CString()) override;
 
     // Four points: P0, the centre, the handle, the tick end.

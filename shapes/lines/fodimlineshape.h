@@ -32,7 +32,7 @@ public:
     void Serialize(CArchive& ar) override;
 
     // Always TRUE.
-    BOOL CreateDimension(const CPoint& ptFirst, const CPoint& ptSecond, int nOffset);
+    BOOL CreateDimension(const CPoint& ptFirst, const CPoint& ptSecond, int nOffset) override;
     // (left, top) and (right, bottom) measured at offset 20.
     void Create(const CRect& rect, const CString& strCaption = CString()) override;
 

@@ -85,6 +85,10 @@ public:
 
     // The flag is not used; always TRUE.
     BOOL CreatePie(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd, int nFlag = 0);
+    BOOL CreateFromRectPoints(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd) override
+    {
+        return CreatePie(rect, ptStart, ptEnd);
+    }
 
     void BuildOutlineArea(CFOArea* pArea) override;
     void OnDrawFlat(CDC* pDC) override;
@@ -107,6 +111,10 @@ public:
     void Serialize(CArchive& ar) override;
 
     BOOL CreateChord(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd, int nFlag = 0);
+    BOOL CreateFromRectPoints(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd) override
+    {
+        return CreateChord(rect, ptStart, ptEnd);
+    }
 
     void BuildOutlineArea(CFOArea* pArea) override;
     void OnDrawFlat(CDC* pDC) override;
@@ -134,6 +142,10 @@ public:
     void Serialize(CArchive& ar) override;
 
     BOOL CreateArc(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd, int nFlag = 0);
+    BOOL CreateFromRectPoints(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd) override
+    {
+        return CreateArc(rect, ptStart, ptEnd);
+    }
 
     void SetStartArrowType(int nType) override;
     void SetEndArrowType(int nType) override;

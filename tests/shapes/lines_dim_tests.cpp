@@ -7,6 +7,7 @@
 #include "geometry/foarea.h"
 #include "lines/foaxisdimlines.h"
 #include "lines/fodimlineshape.h"
+#include "lines/foellipsearcs.h"
 #include "lines/fofreelineshape.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
@@ -492,4 +493,43 @@ TEST_F(DimLineTest, DimensionsWithArrowsMatchTheirReference)
     dc.Flush();
     refimage::ExpectMatchesReference(*dc.GetImage(), QString(QV_SOURCE_DIR) + "/tests/data/shapes/lines",
                                      "dimension_lines.png");
+}
+
+TEST_F(DimLineTest, ThePageMakesTheFiguresWithTheirArrows)
+{
+    CFODataModel page;
+    // A small rectangle becomes 20 x 20 at its top-left point.
+    auto* pPie = dynamic_cast<CFOPPieShape*>(page.CreatePieShape(CRect(5, 5, 8, 8), CPoint(25, 15), CPoint(15, 5)));
+    ASSERT_TRUE(pPie);
+    EXPECT_EQ(pPie->GetEllipseRect(), CRect(5, 5, 25, 25));
+    EXPECT_TRUE(dynamic_cast<CFOPChordShape*>(page.CreateChordShape(CRect(0, 0, 60, 60), CPoint(60, 30),
+                                                                    CPoint(30, 0))));
+    auto* pArc = dynamic_cast<CFOPArcShape2*>(
+        page.CreateArcShape2(CRect(0, 0, 60, 60), CPoint(60, 30), CPoint(30, 0), TRUE));
+    ASSERT_TRUE(pArc);
+    EXPECT_EQ(pArc->GetPropStartArrow(), 3);
+    EXPECT_EQ(pArc->GetPropEndArrow(), 3);
+    EXPECT_TRUE(pArc->GetStartArrow() && pArc->GetEndArrow());
+
+    struct Case {
+        int nType;
+        const char* name;
+    } cases[] = {{41, "CFODimLineShape"},
+                 {201, "CFOPHorzDimLineShape"},
+                 {202, "CFOPVertDimLineShape"},
+                 {203, "CFOPRadiusDimLineShape"}};
+    for (const Case& c : cases) {
+        CFODrawShape* p = page.CreateDimLineShape(c.nType, CPoint(10, 10), CPoint(90, 40), 20, TRUE);
+        ASSERT_TRUE(p) << c.name;
+        EXPECT_STREQ(p->GetRuntimeClass()->m_lpszClassName, c.name);
+        EXPECT_EQ(p->GetPropEndArrow(), 3) << c.name;
+    }
+    EXPECT_EQ(page.CreateDimLineShape(24, CPoint(0, 0), CPoint(1, 1), 1, FALSE), nullptr);
+    FOPPointList points;
+    points.Add(CPoint(0, 0));
+    points.Add(CPoint(30, 20));
+    auto* pFree = dynamic_cast<CFOFreeLineShape*>(page.CreateFreeLineShape(37, points, TRUE));
+    ASSERT_TRUE(pFree);
+    EXPECT_TRUE(pFree->GetEndArrow());
+    EXPECT_FALSE(pFree->GetStartArrow());
 }
