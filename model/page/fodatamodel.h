@@ -353,6 +353,18 @@ public:
     virtual CFODrawShape* CreateBezierShapeByType(int nType, const FOPPointList& points, int nArrow);
     // A closed curve from the point list: type 29 a closed Bezier, 273 its spline twin.
     virtual CFODrawShape* CreateCloseBezierShape(int nType, const FOPPointList& points);
+    // A pie (48), chord (49) or open arc (81) from the rectangle and two points; an empty or small
+    // rectangle (at most 10 wide and under 20 high) becomes 20 x 20 at its top-left point. The
+    // arc takes style 3 arrows at both ends when asked.
+    virtual CFODrawShape* CreatePieShape(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd);
+    virtual CFODrawShape* CreateChordShape(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd);
+    virtual CFODrawShape* CreateArcShape2(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd, BOOL bArrows);
+    // A dimension (41, 201, 202 or 203) between the points at the value, style 3 arrows when
+    // asked; null for other types.
+    virtual CFODrawShape* CreateDimLineShape(int nType, const CPoint& ptFirst, const CPoint& ptSecond, int nValue,
+                                             BOOL bArrows);
+    // A free-hand line (37) of the points as given, a style 3 end arrow when asked.
+    virtual CFODrawShape* CreateFreeLineShape(int nType, const FOPPointList& points, BOOL bArrow);
     // A grid of the rows and columns (a small rectangle becomes 200 x 150 around its top-left
     // point), grid lines unless the no-lines flag is set, header cells in the button-face colour.
     virtual void CreateGridShape(int nType, const CRect& rect, const int* pnRows, const int* pnColumns,

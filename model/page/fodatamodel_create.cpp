@@ -481,6 +481,61 @@ CFODrawShape* CFODataModel::CreateCloseBezierShape(int nType, const FOPPointList
     return RunCreateSequence(pszClass, nType, geometry, 0);
 }
 
+namespace {
+CRect NewShapeRuleFigureRect(const CRect& rect)
+{
+    CRect rc = rect;
+    rc.NormalizeRect();
+    if (IsTinyRect(rc, 10, 20))
+        rc = CRect(rc.left, rc.top, rc.left + 20, rc.top + 20);
+    return rc;
+}
+}  // namespace
+
+CFODrawShape* CFODataModel::CreatePieShape(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd)
+{
+    const CRect rc = NewShapeRuleFigureRect(rect);
+    NewShapeGeometryFn geometry([&](CFODrawShape* pShape) { pShape->CreateFromRectPoints(rc, ptStart, ptEnd); });
+    return RunCreateSequence("CFOPPieShape", 48, geometry, 0);
+}
+
+CFODrawShape* CFODataModel::CreateChordShape(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd)
+{
+    const CRect rc = NewShapeRuleFigureRect(rect);
+    NewShapeGeometryFn geometry([&](CFODrawShape* pShape) { pShape->CreateFromRectPoints(rc, ptStart, ptEnd); });
+    return RunCreateSequence("CFOPChordShape", 49, geometry, 0);
+}
+
+CFODrawShape* CFODataModel::CreateArcShape2(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd,
+                                            BOOL bArrows)
+{
+    const CRect rc = NewShapeRuleFigureRect(rect);
+    NewShapeGeometryFn geometry([&](CFODrawShape* pShape) { pShape->CreateFromRectPoints(rc, ptStart, ptEnd); });
+    return RunCreateSequence("CFOPArcShape2", 81, geometry, bArrows ? 2 : 0);
+}
+
+CFODrawShape* CFODataModel::CreateDimLineShape(int nType, const CPoint& ptFirst, const CPoint& ptSecond, int nValue,
+                                               BOOL bArrows)
+{
+    const char* pszClass = nType == 41    ? "CFODimLineShape"
+                           : nType == 201 ? "CFOPHorzDimLineShape"
+                           : nType == 202 ? "CFOPVertDimLineShape"
+                           : nType == 203 ? "CFOPRadiusDimLineShape"
+                                          : nullptr;
+    if (!pszClass)
+        return nullptr;
+    NewShapeGeometryFn geometry([&](CFODrawShape* pShape) { pShape->CreateDimension(ptFirst, ptSecond, nValue); });
+    return RunCreateSequence(pszClass, nType, geometry, bArrows ? 2 : 0);
+}
+
+CFODrawShape* CFODataModel::CreateFreeLineShape(int nType, const FOPPointList& points, BOOL bArrow)
+{
+    if (nType != 37)
+        return nullptr;
+    NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) { pShape->CreateFromPoints(points); });
+    return RunCreateSequence("CFOFreeLineShape", nType, geometry, bArrow ? 1 : 0);
+}
+
 void CFODataModel::CreateGridShape(int nType, const CRect& rect, const int* pnRows, const int* pnColumns,
                                    const BOOL* pbColumnHeader, const BOOL* pbRowHeader, const BOOL* pbNoLines)
 {

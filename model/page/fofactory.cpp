@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 int FODefaultShapeUnit = 23;
+int FODefaultDistance = 0;
 
 IMPLEMENT_SERIAL(CFOTypedShape, CFODrawShape, 1 | VERSIONABLE_SCHEMA)
 

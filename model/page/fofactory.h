@@ -23,6 +23,9 @@ public:
 
 // The kit-wide default size unit of rectangles made around a point.
 extern int FODefaultShapeUnit;
+// The default distance of dimension lines and arcs: 10 points in the canvas's logical units, set
+// by the canvas whenever its measuring unit changes; 0 until then.
+extern int FODefaultDistance;
 
 // Which page operation makes a type: 0 none of the factory tables (composites, groups, OLE
 // objects, pins and the program page's own ids), 1 the kit table, 2 the second table.

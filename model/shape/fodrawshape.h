@@ -150,6 +150,12 @@ public:
 
     // ---- Creation, page and canvas
     virtual void CreateFromPoints(const FOPPointList& arPoints, const CString& strCaption = CString());
+    // The figures cut from the ellipse of a rectangle by a start and an end point; the base
+    // creates in the rectangle. Always TRUE.
+    virtual BOOL CreateFromRectPoints(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd);
+    // The dimension shapes between two points at a distance; the base creates in their
+    // rectangle. Always TRUE.
+    virtual BOOL CreateDimension(const CPoint& ptFirst, const CPoint& ptSecond, int nValue);
     virtual CFODrawShape* Copy() const;
     virtual void SetView(FOCanvasHooks* pView);
     virtual void* NotifyViewString(const CString& strText);
@@ -779,6 +785,12 @@ public:
     void MoveAlongLastSegment(CPoint& point, const int* pnDistance);
     void MovePointTowards(CPoint& point, const CPoint& target, const int* pnDistance);
     void PullPointTowards(CPoint& point, const CPoint& target, const int* pnDistance);
+
+    // Whether the point lies counter-clockwise (0 up to 180 degrees on screen) from the direction
+    // of the first segment, seen from the reference point. FALSE with fewer than two points.
+    BOOL IsLeftOfFirstSegment(const CPoint& point, const CPoint& ptReference);
+    // Distance of the first anchor from its foot on the line through the first two points.
+    double AnchorDistanceFromBaseLine();
 
     // Point conversions through the transform.
     CPoint MapPoint(const CPoint& point);

@@ -3,6 +3,7 @@
 
 #include "coll.h"
 #include "geom/fogeom.h"
+#include "geom/folinerect.h"
 #include "geom/fohittest.h"
 
 #include <utility>
@@ -146,4 +147,26 @@ BOOL CFODrawShape::TrackVertex(int nIndex, int dx, int dy)
             m_anchors[f][2] = p;
     }
     return TRUE;
+}
+
+// --- Side of the first segment
+
+BOOL CFODrawShape::IsLeftOfFirstSegment(const CPoint& point, const CPoint& ptReference)
+{
+    if (m_nPointCount < 2)
+        return FALSE;
+    const POINT& p0 = m_points[0];
+    const POINT& p1 = m_points[1];
+    const int b = FONormalizeAngleHundredths(FOGetLineAngle(POINT{p1.x - p0.x, p1.y - p0.y}));
+    const int c = FOGetLineAngle(POINT{point.x - ptReference.x, point.y - ptReference.y});
+    return FONormalizeAngleHundredths(c - b) < 18000;
+}
+
+double CFODrawShape::AnchorDistanceFromBaseLine()
+{
+    if (m_nPointCount < 2)
+        return 0.0;
+    POINT foot;
+    FOGetPerpendicularFoot(foot, m_anchors[kAnchorFirst][0], m_points[0], m_points[1]);
+    return FODistance(m_anchors[kAnchorFirst][0].x, m_anchors[kAnchorFirst][0].y, foot.x, foot.y);
 }

@@ -317,3 +317,17 @@ void CFODrawShape::CreateFromPoints(const FOPPointList& arPoints, const CString&
     BakeMatrix();
     UpdateBounds();
 }
+
+BOOL CFODrawShape::CreateFromRectPoints(const CRect& rect, const CPoint&, const CPoint&)
+{
+    Create(rect, CString());
+    return TRUE;
+}
+
+BOOL CFODrawShape::CreateDimension(const CPoint& ptFirst, const CPoint& ptSecond, int)
+{
+    CRect rc(ptFirst, ptSecond);
+    rc.NormalizeRect();
+    Create(rc, CString());
+    return TRUE;
+}

@@ -1,0 +1,392 @@
+#include "lines/foarcshape.h"
+
+#include "archive.h"
+#include "coll.h"
+#include "dc.h"
+#include "figures/foarrowline.h"
+#include "figures/fobaseendobject.h"
+#include "geom/focurves2.h"
+#include "geom/fogeom.h"
+#include "geom/folinerect.h"
+#include "geometry/foarea.h"
+#include "geometry/foppolygon.h"
+#include "lines/fopathshape.h"
+#include "page/fofactory.h"
+#include "proxy/visualproxy.h"
+#include "shape/foshapehandle.h"
+
+#include <cmath>
+
+FO_IMPLEMENT_FIGURE(CFOPArcShape, CFODrawShape, 1 | VERSIONABLE_SCHEMA)
+
+CFOPArcShape::CFOPArcShape() : m_dBulge(FODefaultDistance), m_dTrackBulge(FODefaultDistance)
+{
+    SetShapeType(kTypeId);
+    SetFrameHandles(TRUE);
+    SetWithLabel(TRUE);
+}
+
+CFOPArcShape::CFOPArcShape(const CFOPArcShape& other)
+    : CFODrawShape(), m_dBulge(FODefaultDistance), m_dTrackBulge(FODefaultDistance)
+{
+    SetFrameHandles(TRUE);
+    *this = other;
+}
+
+CFOPArcShape& CFOPArcShape::operator=(const CFOPArcShape& other)
+{
+    if (this == &other)
+        return *this;
+    CFODrawShape::operator=(other);
+    m_arrows.Set(FOArrowEnds::kStart, nullptr);
+    m_arrows.Set(FOArrowEnds::kEnd, nullptr);
+    m_dBulge = other.m_dBulge;
+    m_dTrackBulge = other.m_dTrackBulge;
+    m_nOptionFirst = other.m_nOptionFirst;
+    m_nOptionSecond = other.m_nOptionSecond;
+    auto& source = const_cast<CFOPArcShape&>(other);
+    SetStartArrowType(source.GetPropStartArrow());
+    SetEndArrowType(source.GetPropEndArrow());
+    UpdateCursor();
+    return *this;
+}
+
+void CFOPArcShape::Serialize(CArchive& ar)
+{
+    CFODrawShape::Serialize(ar);
+    CPoint& base = m_anchors[kAnchorFirst][1];
+    if (ar.IsStoring()) {
+        ar << static_cast<LONG>(base.x) << static_cast<LONG>(base.y);
+        m_arrows.Serialize(ar);
+        ar << static_cast<float>(m_dBulge) << static_cast<LONG>(m_nOptionSecond) << static_cast<LONG>(m_nOptionFirst);
+        return;
+    }
+    LONG x = 0, y = 0, nSecond = 0, nFirst = 0;
+    float fBulge = 0;
+    ar >> x >> y;
+    m_arrows.Serialize(ar);
+    ar >> fBulge >> nSecond >> nFirst;
+    if (!std::isfinite(fBulge))
+        fBulge = 20.0f;
+    base = CPoint(x, y);
+    m_dBulge = m_dTrackBulge = fBulge;
+    m_nOptionSecond = nSecond;
+    m_nOptionFirst = nFirst;
+    POINT current = base;
+    GetOrCreateMatrix()->TransformPoint(current);
+    m_anchors[kAnchorFirst][0] = current;
+}
+
+POINT CFOPArcShape::AnchorForBulge(POINT p0, POINT p1, double h, bool bRoundHalves)
+{
+    const double a = std::atan2(static_cast<double>(p1.y - p0.y), static_cast<double>(p1.x - p0.x));
+    POINT pa{p1.x + FOTruncate(h * std::sin(a)), p1.y - FOTruncate(h * std::cos(a))};
+    FOMirrorPoint(pa, p1, p0);
+    const double b = std::atan2(static_cast<double>(p0.y - p1.y), static_cast<double>(p0.x - p1.x));
+    const POINT pb{p0.x + FOTruncate(h * std::sin(b)), p0.y - FOTruncate(h * std::cos(b))};
+    if (bRoundHalves)
+        return FOMidPoint(pa, pb);
+    return POINT{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
+}
+
+void CFOPArcShape::StoreAnchor(const POINT& current)
+{
+    POINT base = current;
+    if (CFOMatrix* pMatrix = GetMatrix())
+        pMatrix->InverseTransformPoint(base);
+    m_anchors[kAnchorFirst][0] = current;
+    m_anchors[kAnchorFirst][1] = base;
+}
+
+BOOL CFOPArcShape::CreateArc(const CPoint& ptFirst, const CPoint& ptSecond, int nBulge)
+{
+    if (nBulge == 0)
+        nBulge = 20;
+    SetPointCount(2);
+    GetPointArray()[0] = ptFirst;
+    GetPointArray()[1] = ptSecond;
+    m_dBulge = m_dTrackBulge = nBulge;
+    const POINT a = AnchorForBulge(ptFirst, ptSecond, m_dBulge, true);
+    m_anchors[kAnchorFirst][0] = a;
+    m_anchors[kAnchorFirst][1] = a;
+    CRect rc;
+    GetCurrentPointsRect(rc);
+    CFODrawShape::Create(rc, CString());
+    return TRUE;
+}
+
+void CFOPArcShape::Create(const CRect& rect, const CString& strCaption)
+{
+    SetPointCount(2);
+    GetPointArray()[0] = POINT{rect.left, rect.top};
+    GetPointArray()[1] = POINT{rect.right, rect.bottom};
+    m_dBulge = m_dTrackBulge = 20.0;
+    const POINT a = AnchorForBulge(GetPointArray()[0], GetPointArray()[1], m_dBulge, true);
+    m_anchors[kAnchorFirst][0] = a;
+    m_anchors[kAnchorFirst][1] = a;
+    CRect rc;
+    GetCurrentPointsRect(rc);
+    CFODrawShape::Create(rc, strCaption);
+}
+
+// ---- Arrows
+
+void CFOPArcShape::SetStartArrowType(int nType) { m_arrows.SetType(*this, FOArrowEnds::kStart, nType); }
+
+void CFOPArcShape::SetEndArrowType(int nType) { m_arrows.SetType(*this, FOArrowEnds::kEnd, nType); }
+
+void CFOPArcShape::SetStartArrow(CFOBaseEndObject* pArrow)
+{
+    FOSetLineArrow(*this, m_arrows, FOArrowEnds::kStart, pArrow);
+}
+
+void CFOPArcShape::SetEndArrow(CFOBaseEndObject* pArrow) { FOSetLineArrow(*this, m_arrows, FOArrowEnds::kEnd, pArrow); }
+
+void CFOPArcShape::RemoveEndArrow()
+{
+    if (GetEndArrow())
+        SetEndArrow(nullptr);
+}
+
+void CFOPArcShape::RemoveStartArrow()
+{
+    if (GetStartArrow())
+        SetStartArrow(nullptr);
+}
+
+void CFOPArcShape::UpdateCursor()
+{
+    CFODrawShape::UpdateCursor();
+    FOUpdateLineArrows(*this, m_arrows);
+}
+
+// ---- Figure
+
+BOOL CFOPArcShape::BuildArcPolygon(const POINT& p0, const POINT& p1, const POINT& anchor, FOPSimplePolygon& out)
+{
+    POINT centre{0, 0};
+    FOPSimplePolygon arc;
+    if (!FOMakeArcThroughPoints(p0, p1, anchor, arc, centre, FALSE) || arc.GetPointCount() < 2)
+        return FALSE;
+    // Run from the first point to the second.
+    const LONG n = arc.GetPointCount();
+    const POINT first = arc.GetPoint(0);
+    const double d0 = FODistance(first.x, first.y, p0.x, p0.y), d1 = FODistance(first.x, first.y, p1.x, p1.y);
+    if (d1 < d0) {
+        FOPSimplePolygon reversed;
+        for (LONG i = n - 1; i >= 0; --i)
+            reversed.Insert(reversed.GetPointCount(), arc.GetPoint(i), arc.GetFlag(i));
+        arc = reversed;
+    }
+    arc.GetPointForWrite(0) = p0;
+    arc.GetPointForWrite(arc.GetPointCount() - 1) = p1;
+    out = arc;
+    m_ptArcCentre = centre;
+    return TRUE;
+}
+
+std::vector<POINT> CFOPArcShape::ArrowPlaces(const POINT& p0, const POINT& p1, const POINT& anchor, bool bStraight)
+{
+    FOPSimplePolygon arc;
+    if (!bStraight && BuildArcPolygon(p0, p1, anchor, arc)) {
+        std::vector<POINT> v;
+        for (LONG i = arc.GetPointCount() - 1; i >= 0; --i)
+            v.push_back(arc.GetPoint(i));
+        return v;
+    }
+    return {p1, p0};
+}
+
+void CFOPArcShape::DrawFigure(CDC* pDC, int dx, int dy, bool bShadow)
+{
+    if (!pDC || GetPointCount() < 2)
+        return;
+    POINT p0 = GetPointArray()[0], p1 = GetPointArray()[1], a = m_anchors[kAnchorFirst][0];
+    const bool bStraight = FOTruncate(AnchorDistanceFromBaseLine()) < 5 || (p0.x == p1.x && p0.y == p1.y);
+    for (POINT* p : {&p0, &p1, &a}) {
+        p->x += dx;
+        p->y += dy;
+    }
+    const BYTE nAlpha = static_cast<BYTE>(GetPropTransparentValue());
+    FOGetVisualProxy()->SetDrawAlpha(&nAlpha);
+    if (bStraight) {
+        const int nOld = pDC->SetBkMode(TRANSPARENT);
+        FOGetVisualProxy()->DrawLine(pDC, p0, p1);
+        pDC->SetBkMode(nOld);
+    } else {
+        const BOOL bDirect = FALSE;
+        FOGetVisualProxy()->DrawArc3Points(pDC, p0, p1, a, bDirect);
+    }
+    const std::vector<POINT> places = ArrowPlaces(p0, p1, a, bStraight);
+    if (bShadow)
+        m_arrows.DrawShadow(pDC, places.data(), static_cast<int>(places.size()), 0, 0);
+    else
+        m_arrows.Draw(pDC, places.data(), static_cast<int>(places.size()));
+}
+
+void CFOPArcShape::OnDrawFlat(CDC* pDC) { DrawFigure(pDC, 0, 0, false); }
+
+void CFOPArcShape::OnDrawShadow(CDC* pDC) { DrawFigure(pDC, GetPropShadowOffsetX(), GetPropShadowOffsetY(), true); }
+
+void CFOPArcShape::DrawTrackPolygon(CDC* pDC)
+{
+    if (!pDC || GetTrackPointCount() < 2)
+        return;
+    const POINT t0 = GetTrackPointArray()[0], t1 = GetTrackPointArray()[1];
+    const POINT a = m_anchors[kAnchorFirst][2];
+    POINT foot;
+    FOGetPerpendicularFoot(foot, a, t0, t1);
+    const bool bStraight = (t0.x == t1.x && t0.y == t1.y) || FOTruncate(FODistance(a.x, a.y, foot.x, foot.y)) <= 4;
+    if (bStraight) {
+        const int nOld = pDC->SetBkMode(TRANSPARENT);
+        pDC->MoveTo(t0.x, t0.y);
+        pDC->LineTo(t1.x, t1.y);
+        pDC->SetBkMode(nOld);
+    } else {
+        const BOOL bDirect = TRUE;
+        FOGetVisualProxy()->DrawArc3Points(pDC, t0, t1, a, bDirect);
+    }
+    const std::vector<POINT> places = ArrowPlaces(t0, t1, a, bStraight);
+    m_arrows.DrawTracking(pDC, places.data(), static_cast<int>(places.size()));
+}
+
+void CFOPArcShape::BuildOutlineArea(CFOArea* pArea)
+{
+    if (!pArea)
+        return;
+    pArea->Clear();
+    if (GetPointCount() < 2)
+        return;
+    const POINT p0 = GetPointArray()[0], p1 = GetPointArray()[1], a = m_anchors[kAnchorFirst][0];
+    const double d = FODistanceToSegment(p0, p1, a.x, a.y);
+    std::vector<POINT> line{p0, p1};
+    bool bStraight = d > -6 && d < 6;
+    if (!bStraight && BuildArcPolygon(p0, p1, a, m_arcPolygon)) {
+        FOPPolygon flat;
+        FOPFlattenBezierPolygon(flat, m_arcPolygon);
+        if (flat.GetSize() > 0)
+            line.assign(flat.GetPointArray(), flat.GetPointArray() + flat.GetSize());
+        else
+            bStraight = true;
+    }
+    pArea->SetPoints(line.data(), static_cast<int>(line.size()), CFOArea::kPolyline);
+    const std::vector<POINT> places = ArrowPlaces(p0, p1, a, bStraight);
+    m_arrows.AppendHitArea(*pArea, places.data(), static_cast<int>(places.size()));
+    m_rcPosition = pArea->GetBoundRect();
+    ExpandForLabel(m_rcPosition);
+}
+
+void CFOPArcShape::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
+{
+    polygons.Clear();
+    polygons.Insert(m_arcPolygon, 0xFFFF);
+}
+
+CFODrawShape* CFOPArcShape::ConvertToPathShape(const void*, const BOOL*)
+{
+    FOPSimpleCompositePolygon polygons;
+    GetOutlinePolygon(polygons);
+    return CFOPathShape::BuildFromOutline(*this, polygons, FALSE);
+}
+
+void CFOPArcShape::AddResizeHandles(CFOShapeHandleList* pList)
+{
+    if (!pList)
+        return;
+    for (int i = 0; i < GetPointCount(); ++i)
+        pList->AddHandle(new CFOShapeHandle(CPoint(GetPointArray()[i]), 9), FALSE);
+}
+
+void CFOPArcShape::AddExtraHandles(CFOShapeHandleList* pList)
+{
+    if (pList)
+        pList->AddHandle(new CFOShapeHandle(m_anchors[kAnchorFirst][0], 14), FALSE);
+}
+
+// ---- Geometry
+
+int CFOPArcShape::MoveAnchor(int dx, int dy)
+{
+    if (GetPointCount() < 2)
+        return FALSE;
+    const CPoint p0(GetPointArray()[0]);
+    const BOOL bSide0 = IsLeftOfFirstSegment(m_anchors[kAnchorFirst][0], p0);
+    m_nAnchorSide = bSide0;
+    CFODrawShape::MoveAnchor(dx, dy);
+    const POINT anchor = m_anchors[kAnchorFirst][0];
+    const BOOL bSide1 = IsLeftOfFirstSegment(anchor, p0);
+    POINT foot;
+    FOGetPerpendicularFoot(foot, anchor, GetPointArray()[0], GetPointArray()[1]);
+    double d = FODistance(anchor.x, anchor.y, foot.x, foot.y);
+    if (d == 0)
+        d = 1.0;
+    const bool bPositive = (bSide1 == bSide0 && m_dBulge >= 0) || (bSide1 != bSide0 && m_dBulge < 0);
+    m_dBulge = m_dTrackBulge = bPositive ? d : -d;
+    ApplyMatrixToPoints();
+    StoreAnchor(AnchorForBulge(GetPointArray()[0], GetPointArray()[1], m_dBulge, false));
+    ApplyMatrixToPoints();
+    UpdateBounds();
+    return TRUE;
+}
+
+int CFOPArcShape::TrackAnchor(int dx, int dy)
+{
+    m_dTrackBulge = m_dBulge;
+    const POINT o = m_anchors[kAnchorFirst][2];
+    CFODrawShape::TrackAnchor(dx, dy);
+    const POINT n = m_anchors[kAnchorFirst][2];
+    const POINT* t = GetTrackPointCount() >= 2 ? GetTrackPointArray() : GetPointArray();
+    if (!t)
+        return TRUE;
+    POINT foot;
+    FOGetPerpendicularFoot(foot, n, t[0], t[1]);
+    double d = FODistance(n.x, n.y, foot.x, foot.y);
+    if (d == 0)
+        d = 1.0;
+    const POINT pivot = t[1].x >= t[0].x ? t[1] : t[0];
+    const POINT other = t[1].x >= t[0].x ? t[0] : t[1];
+    const int base = FOGetLineAngleTenths(pivot.x, pivot.y, other.x, other.y);
+    const int w = base - FOGetLineAngleTenths(pivot.x, pivot.y, o.x, o.y);
+    const int v = base - FOGetLineAngleTenths(pivot.x, pivot.y, n.x, n.y);
+    const bool bPositive = m_dTrackBulge >= 0;
+    if ((w > 0 && v < 0) || (w < 0 && v > 0))
+        m_dTrackBulge = bPositive ? -d : d;
+    else if (w != v)
+        m_dTrackBulge = bPositive ? d : -d;
+    m_anchors[kAnchorFirst][2] = AnchorForBulge(t[0], t[1], m_dTrackBulge, false);
+    return TRUE;
+}
+
+int CFOPArcShape::MoveVertex(int nIndex, int dx, int dy)
+{
+    if (nIndex < 0 || nIndex >= GetPointCount() || GetPointCount() < 2)
+        return FALSE;
+    const double h = FOSignedDistanceToLine(GetPointArray()[0], GetPointArray()[1], m_anchors[kAnchorFirst][0]);
+    CFODrawShape::MoveVertex(nIndex, dx, dy);
+    StoreAnchor(AnchorForBulge(GetPointArray()[0], GetPointArray()[1], h, false));
+    ApplyMatrixToPoints();
+    UpdateBounds();
+    return TRUE;
+}
+
+void CFOPArcShape::Scale(double sx, double sy, double ox, double oy)
+{
+    CFODrawShape::Scale(sx, sy, ox, oy);
+    if (GetPointCount() >= 2)
+        StoreAnchor(AnchorForBulge(GetPointArray()[0], GetPointArray()[1], m_dBulge, false));
+}
+
+void CFOPArcShape::OffsetPosition(int dx, int dy)
+{
+    CFODrawShape::OffsetPosition(dx, dy);
+    if (GetPointCount() >= 2)
+        StoreAnchor(AnchorForBulge(GetPointArray()[0], GetPointArray()[1], m_dBulge, false));
+}
+
+namespace {
+CFODrawShape* BulgeArcNewShape() { return new CFOPArcShape; }
+struct BulgeArcRegistrar {
+    BulgeArcRegistrar() { FORegisterShapeCreator(CFOPArcShape::kTypeId, &BulgeArcNewShape); }
+};
+const BulgeArcRegistrar kRegisterBulgeArc;
+}  // namespace
