@@ -1,6 +1,7 @@
 #include "page/fobandshape.h"
 #include "page/fotabmodelmanager.h"
 #include "page/fotabpagemodel.h"
+#include "property/foregistry.h"
 #include "page_test_support.h"
 
 #include <gtest/gtest.h>
@@ -227,7 +228,11 @@ TEST(PageDocument, PagesAndTheirShapes)
     }
     pA->GetHeaderShape()->AddShape(new CountedShape(journal, "H"));
     EXPECT_EQ(doc.GetTotalShapeCount(), 3);
-    EXPECT_EQ(doc.PreparePagesForSave(), 2);
+    {
+        // Saving collects the properties into the pool only while storing.
+        PropertyPoolScope storing(FALSE);
+        EXPECT_EQ(doc.PreparePagesForSave(), 2);
+    }
     EXPECT_EQ(doc.ResetAllPages(), 2);
     EXPECT_EQ(doc.GetTotalShapeCount(), 0);
     EXPECT_EQ(journal.live, 1) << "the header band keeps its shapes";
