@@ -104,6 +104,37 @@ QImage PxImgTake(CImageDC& dc, const ImageSaveSettings& settings)
     return image;
 }
 
+// Renders every page image of the current record (a page that spreads its files over several
+// pages gives one image each): `render` draws one into its file. Pages whose condition is off, and
+// with `bAreaOnly` pages without an export area, are passed over.
+template <class Render>
+BOOL PxImgEachPage(CExtTabModelManager& tmpl, const CString& strFile, CStringArray* pWritten, BOOL bAreaOnly,
+                   Render render)
+{
+    const int nRecord = PXCurrentRecordOf(tmpl);
+    const int nLayouts = tmpl.GetPageCount();
+    std::unique_ptr<GdiMultiFrameFile> pMulti;
+    for (int p = 1; p <= nLayouts; ++p) {
+        CExtTabModel* pPage = tmpl.GetTemplatePage(p - 1);
+        if (!pPage || pPage->m_nConditionResult == 0 || (bAreaOnly && !pPage->GetAreaExportShape()))
+            continue;
+        const int n = std::max(pPage->ComputeRecordPageCount(std::max(nRecord, 0), 1), 1);
+        for (int k = 1; k <= n; ++k) {
+            tmpl.SelectShapeFilesForPage(pPage, k);
+            const CString strPageFile = nLayouts > 1 ? PxImgDecorate(strFile, p, k + 1) : strFile;
+            if (!render(pPage, strPageFile, &pMulti))
+                return FALSE;
+            if (pWritten)
+                pWritten->Add(GetFileNameFromPath(strPageFile));
+        }
+        // The page shows its record's first files again (a job prints it after this).
+        if (n > 1)
+            tmpl.SelectShapeFilesForPage(pPage, 1);
+    }
+    // Closing completes the multi-frame file.
+    return !pMulti || pMulti->Close();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -156,28 +187,10 @@ BOOL CPXTabPageView::WritePageImages(int /*nRecordIndex*/, const CString& strFil
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (!pTemplate || !pSettings)
         return FALSE;
-    const int nRecord = PXCurrentRecordOf(*pTemplate);
-    const int nLayouts = pTemplate->GetPageCount();
-    std::unique_ptr<GdiMultiFrameFile> pMulti;
-    for (int p = 1; p <= nLayouts; ++p) {
-        CExtTabModel* pPage = pTemplate->GetTemplatePage(p - 1);
-        if (!pPage || pPage->m_nConditionResult == 0)
-            continue;
-        const int n = std::max(pPage->ComputeRecordPageCount(std::max(nRecord, 0), 1), 1);
-        for (int k = 1; k <= n; ++k) {
-            pTemplate->SelectShapeFilesForPage(pPage, k);
-            const CString strPageFile = nLayouts > 1 ? PxImgDecorate(strFile, p, k + 1) : strFile;
-            if (!RenderPageImage(pPage, strPageFile, pSettings, bMultiFrame, &pMulti))
-                return FALSE;
-            if (pWritten)
-                pWritten->Add(GetFileNameFromPath(strPageFile));
-        }
-        // The page shows its record's first files again (a job prints it after this).
-        if (n > 1)
-            pTemplate->SelectShapeFilesForPage(pPage, 1);
-    }
-    // Closing completes the multi-frame file.
-    return !pMulti || pMulti->Close();
+    return PxImgEachPage(*pTemplate, strFile, pWritten, FALSE,
+                         [&](CExtTabModel* pPage, const CString& strPageFile, std::unique_ptr<GdiMultiFrameFile>* ppMulti) {
+                             return RenderPageImage(pPage, strPageFile, pSettings, bMultiFrame, ppMulti);
+                         });
 }
 
 BOOL CPXTabPageView::RenderPageImage(CExtTabModel* pPage, const CString& strFile, ImageSaveSettings* pSettings,
@@ -249,26 +262,10 @@ BOOL CPXTabPageView::WriteAreaImages(int /*nRecordIndex*/, const CString& strFil
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (!pTemplate || !pSettings)
         return FALSE;
-    const int nRecord = PXCurrentRecordOf(*pTemplate);
-    const int nLayouts = pTemplate->GetPageCount();
-    std::unique_ptr<GdiMultiFrameFile> pMulti;
-    for (int p = 1; p <= nLayouts; ++p) {
-        CExtTabModel* pPage = pTemplate->GetTemplatePage(p - 1);
-        if (!pPage || pPage->m_nConditionResult == 0 || !pPage->GetAreaExportShape())
-            continue;
-        const int n = std::max(pPage->ComputeRecordPageCount(std::max(nRecord, 0), 1), 1);
-        for (int k = 1; k <= n; ++k) {
-            pTemplate->SelectShapeFilesForPage(pPage, k);
-            const CString strPageFile = nLayouts > 1 ? PxImgDecorate(strFile, p, k + 1) : strFile;
-            if (!RenderAreaImage(pPage, strPageFile, pSettings, bMultiFrame, &pMulti))
-                return FALSE;
-            if (pWritten)
-                pWritten->Add(GetFileNameFromPath(strPageFile));
-        }
-        if (n > 1)
-            pTemplate->SelectShapeFilesForPage(pPage, 1);
-    }
-    return !pMulti || pMulti->Close();
+    return PxImgEachPage(*pTemplate, strFile, pWritten, TRUE,
+                         [&](CExtTabModel* pPage, const CString& strPageFile, std::unique_ptr<GdiMultiFrameFile>* ppMulti) {
+                             return RenderAreaImage(pPage, strPageFile, pSettings, bMultiFrame, ppMulti);
+                         });
 }
 
 BOOL CPXTabPageView::RenderAreaImage(CExtTabModel* pPage, const CString& strFile, ImageSaveSettings* pSettings,
