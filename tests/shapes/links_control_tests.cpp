@@ -14,6 +14,7 @@
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
+#include "shape/fopagehooks.h"
 
 #include <gtest/gtest.h>
 
@@ -80,10 +81,36 @@ public:
         ++s_nArcs;
         CFOPVisualProxy::DrawArc3Points(pDC, a, b, c, bDirect);
     }
+    void DrawArc3PointsReverse(CDC* pDC, const POINT& a, const POINT& b, const POINT& c, const BOOL& bDirect) override
+    {
+        ++s_nReversed;
+        CFOPVisualProxy::DrawArc3PointsReverse(pDC, a, b, c, bDirect);
+    }
     static inline std::vector<std::vector<POINT>> s_lines;
     static inline int s_nArcs = 0;
+    static inline int s_nReversed = 0;
 };
 IMPLEMENT_DYNCREATE(CtlNotingProxy, CFOPVisualProxy)
+
+// A canvas whose y axis points up.
+class CtlUpCanvas : public FOCanvasHooks {
+public:
+    void InvalidateShapeRect(const CRect&) override {}
+    void LogicalToDeviceRect(CRect*) override {}
+    void OnShapeMoved(CFODrawShape*) override {}
+    void OnShapePropertyChanged(CFODrawShape*, const int*, CFOBaseProperties*) override {}
+    void AdjustFontPointSize(double&, double) override {}
+    void InvalidateDocRect(CObject*, int, const int*) override {}
+    void InvalidateLogRect(const CRect&, int, int) override {}
+    CWnd* GetCanvasWnd() override { return nullptr; }
+    double GetInverseScale() override { return 1.0; }
+    void ApplyShapeValue(CFODrawShape*, const double*) override {}
+    void OnShapeValueChanged(CFODrawShape*, const double*) override {}
+    UINT StartShapeTimer(CFODrawShape*, UINT) override { return 0; }
+    void StopShapeTimer(UINT) override {}
+    void OnShapeMouseUpEvent(CFODrawShape*, const int*, const CString&) override {}
+    int GetYAxisDirection() override { return -1; }
+};
 
 double CtlDistanceFromLine(const POINT& p, const POINT& a, const POINT& b)
 {
@@ -203,9 +230,17 @@ TEST(ControlArc, AControlPointOneUnitOffTheChordDrawsStraight)
     CtlRef<CFOLinkShape> arc = CtlOfType(250);
     CtlSet(arc.get(), {{0, 0}, {100, 0}, {50, 30}});
     CtlNotingProxy::s_nArcs = 0;
+    CtlNotingProxy::s_nReversed = 0;
     CRecordingDC dc(200, 100);
     arc->OnDrawFlat(&dc);
     EXPECT_EQ(CtlNotingProxy::s_nArcs, 1);
+    // On a canvas whose y axis points up the reverse routine draws it.
+    CtlUpCanvas canvas;
+    arc->SetView(&canvas);
+    arc->OnDrawFlat(&dc);
+    EXPECT_EQ(CtlNotingProxy::s_nArcs, 1);
+    EXPECT_EQ(CtlNotingProxy::s_nReversed, 1);
+    arc->SetView(nullptr);
     FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
 }
 
