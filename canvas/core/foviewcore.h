@@ -826,6 +826,7 @@ public:
     BOOL ConvertSizeFromMapMode(int nMode, int* pcx, int* pcy);
     int GetYDirection() const { return m_nYDirection; }
     void SetYDirection(int nDirection) { m_nYDirection = nDirection; }
+    int GetYAxisDirection() override { return m_nYDirection; }
     CRect GetMargins() const { return m_rcMargins; }
     void SetMargins(const CRect& rcMargins);
     CRect GetPageRect() const { return m_rcPageExtent; }

@@ -112,6 +112,8 @@ public:
     }
     // The shape's editor lost the focus to another window.
     virtual void OnInplaceEditEnded(CFODrawShape* /*pShape*/) {}
+    // -1 when the canvas's y axis points up, else 1.
+    virtual int GetYAxisDirection() { return 1; }
 };
 
 // The in-place caption editor window as the shape sees it; deleting it destroys the window.

@@ -1,6 +1,9 @@
 #include "links/folinkshape.h"
 
 #include "links/foarrowflowlinkshape.h"
+#include "links/fobandlinkshape.h"
+#include "links/focenterarrowlink.h"
+#include "links/focontrollinkshape.h"
 #include "links/fobezierlinkshape.h"
 #include "links/focornerlinkshape.h"
 #include "links/foextlinkshape.h"
@@ -100,6 +103,9 @@ void FORegisterLinkShapes()
     FORegisterBezierLinkShape();
     FORegisterCornerLinkShapes();
     FORegisterExtLinkShapes();
+    FORegisterBandLinkShapes();
+    FORegisterControlLinkShapes();
+    FORegisterMiddleMarkLinkShapes();
 }
 
 CFODrawShape* FOLinkOtherPort(CFODrawShape* pLink, CFODrawShape* pPort)

@@ -237,6 +237,9 @@ protected:
     // The link's box inside its bounds is at least 20 x 20.
     BOOL HasRoomForMark();
     void DrawLinkLabel(CDC* pDC);
+    // The label step at the point: the caption's frame centred there and, with bBox, its
+    // background box, turned by the angle (tenths of a degree) about the pivot when not 0.
+    void DrawLinkLabelAt(CDC* pDC, const CPoint& ptCentre, BOOL bBox, int nAngle, const CPoint& ptPivot);
     // The highlight pen all links share, made on first use from this link's line width.
     CPen* GetSharedHighlightPen();
     // The points shortened at the ends by the arrows, as the line is drawn.

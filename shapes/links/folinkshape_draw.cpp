@@ -5,6 +5,7 @@
 #include "figures/foarrowline.h"
 #include "geom/fogeom.h"
 #include "geometry/foarea.h"
+#include "geometry/fomatrix.h"
 #include "links/folinkshape.h"
 #include "property/fogdiobjects.h"
 #include "proxy/visualproxy.h"
@@ -150,12 +151,14 @@ void CFOLinkShape::GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag)
     nFlag = 0;
 }
 
-void CFOLinkShape::DrawLinkLabel(CDC* pDC)
+void CFOLinkShape::DrawLinkLabel(CDC* pDC) { DrawLinkLabelAt(pDC, GetPathMidPoint(), TRUE, 0, CPoint()); }
+
+void CFOLinkShape::DrawLinkLabelAt(CDC* pDC, const CPoint& ptCentre, BOOL bBox, int nAngle, const CPoint& ptPivot)
 {
-    m_ptLabel = GetPathMidPoint();
+    m_ptLabel = ptCentre;
     const CString strText = GetCaptionText();
     m_rcLabelFrame = LabelFrameFor(pDC, strText, m_ptLabel);
-    if (m_bLabelBackground && !strText.IsEmpty()) {
+    if (bBox && m_bLabelBackground && !strText.IsEmpty()) {
         const int nSaved = pDC->SaveDC();
         if (GetLabelBorder()) {
             if (!m_pLabelPen)
@@ -165,7 +168,16 @@ void CFOLinkShape::DrawLinkLabel(CDC* pDC)
             pDC->SelectStockObject(NULL_PEN);
         }
         const CRect& r = m_rcLabelFrame;
-        const POINT corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+        POINT corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+        if (nAngle != 0) {
+            CFOMatrix turn;
+            if (CFOMatrix* pMatrix = GetMatrix())
+                turn = *pMatrix;
+            turn.Translate(-ptPivot.x, -ptPivot.y);
+            turn.Rotate(nAngle);
+            turn.Translate(ptPivot.x, ptPivot.y);
+            turn.TransformPoints(corners, 4);
+        }
         FillPolygon(pDC, corners, 4, GetBkColor(), GetPatternColor(), GetBrushType());
         pDC->RestoreDC(nSaved);
     }

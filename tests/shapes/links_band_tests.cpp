@@ -1,0 +1,234 @@
+// Band links: the six-point frame, placement, the S curve, the wedge, the block arrows and the
+// lightning bolt with its handle.
+#include "dc.h"
+#include "figures/fobaseendobject.h"
+#include "geometry/foarea.h"
+#include "links/fobandlinkshape.h"
+#include "page/fofactory.h"
+#include "property/fopropids.h"
+#include "proxy/visualproxy.h"
+#include "shape/foshapehandle.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct BandRelease {
+    void operator()(CFODrawShape* p) const { p->Release(); }
+};
+template <class T>
+using BandRef = std::unique_ptr<T, BandRelease>;
+
+template <class T>
+BandRef<T> BandNew(const std::vector<POINT>& pts)
+{
+    auto* p = new T;
+    p->AddRef();
+    p->SetPointsAndPorts(pts.data(), static_cast<int>(pts.size()), nullptr, nullptr);
+    return BandRef<T>(p);
+}
+
+std::string BandText(const POINT* pts, std::size_t n)
+{
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i)
+        s += "(" + std::to_string(pts[i].x) + "," + std::to_string(pts[i].y) + ")";
+    return s;
+}
+
+std::string BandText(const std::vector<POINT>& pts) { return BandText(pts.data(), pts.size()); }
+
+// Notes the Bezier strokes.
+class BandNotingProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(BandNotingProxy)
+public:
+    void DrawPolyBezier(CDC* pDC, const POINT* pPoints, int nCount) override
+    {
+        s_strokes.emplace_back(pPoints, pPoints + nCount);
+        CFOPVisualProxy::DrawPolyBezier(pDC, pPoints, nCount);
+    }
+    static inline std::vector<std::vector<POINT>> s_strokes;
+};
+IMPLEMENT_DYNCREATE(BandNotingProxy, CFOPVisualProxy)
+
+}  // namespace
+
+TEST(BandFrame, SixPointsAroundTheSegment)
+{
+    struct Case {
+        POINT s, e;
+        int h;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {100, 0}, 30, "(0,0)(100,0)(100,30)(0,30)(100,-30)(0,-30)"},
+        {{0, 0}, {0, 100}, 4, "(0,0)(0,100)(-4,100)(-4,0)(4,100)(4,0)"},
+        // Coincident ends: every corner falls on (5, 1).
+        {{5, 5}, {5, 5}, 4, "(5,5)(5,5)(5,1)(5,1)(5,1)(5,1)"},
+    };
+    for (const Case& c : cases) {
+        POINT frame[6];
+        FOMakeBandFrame(c.s, c.e, c.h, frame);
+        EXPECT_EQ(BandText(frame, 6), c.expected);
+    }
+    // The class frame uses its own half-width and answers E+.
+    BandRef<CFOPNewSimpleLinkShape> link = BandNew<CFOPNewSimpleLinkShape>({{0, 0}, {0, 100}});
+    POINT frame[6];
+    CPoint ptPlus;
+    link->GetBandFrame(ptPlus, frame);
+    EXPECT_EQ(BandText(frame, 6), "(0,0)(0,100)(-4,100)(-4,0)(4,100)(4,0)");
+    EXPECT_EQ(ptPlus, CPoint(-4, 100));
+}
+
+TEST(BandPlacement, CreateAndSettersKeepTwoPoints)
+{
+    for (int nType : {225, 226, 227, 228, 234, 235}) {
+        SCOPED_TRACE(nType);
+        CFODrawShape* pMade = FONewShapeOfType(nType);
+        auto* pBand = dynamic_cast<CFOPBandLinkBody*>(pMade);
+        ASSERT_NE(pBand, nullptr);
+        pBand->AddRef();
+        BandRef<CFOPBandLinkBody> link(pBand);
+        EXPECT_FALSE(link->GetPointEditing());
+        EXPECT_EQ(link->GetBkColor(), COLORREF(0x00FFFF));
+        link->Create(CRect(10, 20, 110, 70));
+        ASSERT_EQ(link->GetPointCount(), 2);
+        EXPECT_EQ(link->GetPoint(0), CPoint(10, 20));
+        EXPECT_EQ(link->GetPoint(1), CPoint(110, 70));
+        const POINT five[5] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {90, 10}};
+        link->SetPointsAndPorts(five, 5, nullptr, nullptr);
+        ASSERT_EQ(link->GetPointCount(), 2);
+        EXPECT_EQ(link->GetPoint(0), CPoint(1, 2));
+        EXPECT_EQ(link->GetPoint(1), CPoint(90, 10));
+        // One point: both ends there; none: refused.
+        link->SetPointsAndPorts(five, 1, nullptr, nullptr);
+        EXPECT_EQ(link->GetPoint(1), CPoint(1, 2));
+        EXPECT_FALSE(link->SetPointsAndPorts(nullptr, 0, nullptr, nullptr));
+        // The bounds hold the whole frame, not the origin.
+        const POINT far[2] = {{200, 200}, {300, 200}};
+        link->SetPointsAndPorts(far, 2, nullptr, nullptr);
+        CRect rc;
+        link->GetCurrentPointsRect(rc);
+        EXPECT_GE(rc.left, 200);
+        EXPECT_LE(rc.top, 200 - link->GetBandHalfWidth());
+    }
+}
+
+TEST(BandSimpleCurve, LeavesAndEntersHorizontallyBelowThePoints)
+{
+    struct Case {
+        POINT s, e;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {200, 100}, "(0,4)(60,4)(144,104)(200,104)"},
+        {{200, 100}, {0, 0}, "(200,104)(140,104)(56,4)(-1,4)"},
+        // A vertical link counts as leftward.
+        {{50, 0}, {50, 100}, "(50,4)(-10,4)(106,104)(49,104)"},
+    };
+    for (const Case& c : cases) {
+        BandRef<CFOPNewSimpleLinkShape> link = BandNew<CFOPNewSimpleLinkShape>({c.s, c.e});
+        POINT b[4];
+        link->GetCurvePoints(FALSE, b);
+        EXPECT_EQ(BandText(b, 4), c.expected);
+    }
+}
+
+TEST(BandSimpleCurve, TheStrokeStopsAtTheEndArrowsBase)
+{
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(BandNotingProxy)));
+    BandNotingProxy::s_strokes.clear();
+    BandRef<CFOPNewSimpleLinkShape> link = BandNew<CFOPNewSimpleLinkShape>({{0, 0}, {200, 0}});
+    link->SetEndArrowType(1);
+    ASSERT_NE(link->GetEndArrow(), nullptr);
+    link->GetEndArrow()->m_nLength = 16;
+    CRecordingDC dc(300, 100);
+    link->OnDrawFlat(&dc);
+    ASSERT_EQ(BandNotingProxy::s_strokes.size(), 1u);
+    EXPECT_EQ(BandText(BandNotingProxy::s_strokes[0]), "(0,4)(60,4)(144,4)(184,4)");
+    CPoint tip, base;
+    link->GetEndArrow()->GetDirectionPoints(tip, base);
+    EXPECT_EQ(tip, CPoint(200, 4));
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+}
+
+TEST(BandOutline, WedgeAndBlockArrows)
+{
+    struct Case {
+        int nType;
+        POINT s, e;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {234, {0, 0}, {100, 100}, "(0,37)(100,100)(0,-1)"},
+        {234, {100, 100}, {0, 0}, "(100,137)(0,0)(100,99)"},
+        {225, {0, 0}, {100, 0}, "(0,0)(25,30)(25,15)(100,15)(100,-15)(25,-15)(25,-30)"},
+        {226, {0, 0}, {100, 0}, "(100,0)(75,30)(75,15)(0,15)(0,-15)(75,-15)(75,-30)"},
+        {227, {0, 0}, {100, 0}, "(100,0)(75,30)(75,15)(25,15)(25,30)(0,0)(25,-30)(25,-15)(75,-15)(75,-30)"},
+        // Shorter than 4h: the head is a quarter of the length, still the full width.
+        {225, {0, 0}, {40, 0}, "(0,0)(10,30)(10,15)(40,15)(40,-15)(10,-15)(10,-30)"},
+        {227, {0, 0}, {0, 100}, "(0,100)(-30,75)(-15,75)(-15,25)(-30,25)(0,0)(30,25)(15,25)(15,75)(30,75)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        CFODrawShape* pMade = FONewShapeOfType(c.nType);
+        auto* pBand = dynamic_cast<CFOPBandLinkBody*>(pMade);
+        ASSERT_NE(pBand, nullptr);
+        pBand->AddRef();
+        BandRef<CFOPBandLinkBody> link(pBand);
+        const POINT pts[2] = {c.s, c.e};
+        link->SetPointsAndPorts(pts, 2, nullptr, nullptr);
+        // Arrow properties add nothing to these figures.
+        link->SetStartArrowType(1);
+        link->SetEndArrowType(1);
+        EXPECT_EQ(BandText(link->GetFigure(FALSE)), c.expected);
+        FOPSimpleCompositePolygon outline;
+        link->GetOutlinePolygon(outline);
+        ASSERT_EQ(outline.GetCount(), 1);
+        if (c.nType != 234) {
+            EXPECT_TRUE(outline.GetObject(0)->IsClosed());
+        }
+    }
+}
+
+TEST(BandBolt, TheHandleSetsTheWidthAndSlidesOnTheBisector)
+{
+    BandRef<CFOPCommLinkShape> link = BandNew<CFOPCommLinkShape>({{0, 0}, {100, 0}});
+    EXPECT_EQ(link->GetAnchorPoint(), CPoint(50, 30));
+    EXPECT_EQ(BandText(link->GetFigure(FALSE)), "(0,0)(75,30)(56,-15)(100,0)(25,-30)(43,15)");
+    CFOShapeHandleList handles;
+    link->AddExtraHandles(&handles);
+    ASSERT_EQ(handles.GetHandleCount(), 1);
+    // A drop off the bisector lands on it.
+    link->MoveAnchor(30, 10);
+    EXPECT_EQ(link->GetAnchorPoint(), CPoint(50, 40));
+    // The other side: h 10, the plus corners stay on the side of the link's direction.
+    link->MoveAnchor(0, -50);
+    EXPECT_EQ(link->GetAnchorPoint(), CPoint(50, -10));
+    POINT frame[6];
+    CPoint ptPlus;
+    link->GetBandFrame(ptPlus, frame);
+    EXPECT_EQ(BandText(frame, 6), "(0,0)(100,0)(100,10)(0,10)(100,-10)(0,-10)");
+    // Every placement puts the handle back 30 from the middle.
+    const POINT longer[2] = {{0, 0}, {200, 0}};
+    link->SetPointsAndPorts(longer, 2, nullptr, nullptr);
+    EXPECT_EQ(link->GetAnchorPoint(), CPoint(100, 30));
+    // The extra hit area is the bolt.
+    CFOArea area;
+    link->BuildExtraArea(&area);
+    const CRect rc = area.GetBoundRect();
+    EXPECT_EQ(rc.top, -30);
+    EXPECT_EQ(rc.bottom, 30);
+}
+
+TEST(BandBolt, AHandleOnTheMiddleCollapsesTheBolt)
+{
+    BandRef<CFOPCommLinkShape> link = BandNew<CFOPCommLinkShape>({{0, 0}, {100, 0}});
+    link->MoveAnchor(0, -30);
+    for (const POINT& p : link->GetFigure(FALSE))
+        EXPECT_EQ(p.y, 0);
+}

@@ -1,0 +1,564 @@
+// Links shaped by dragged control points (computed curve, arc, right-angled steps, side link,
+// two control points) and the middle-mark links; the stored tails of every band and control
+// link, copies, damaged records and one picture of them all.
+#include "archive_bytes.h"
+#include "../support/archive_damage.h"
+#include "../support/reference_image.h"
+#include "dc.h"
+#include "geom/fogeom.h"
+#include "geometry/foarea.h"
+#include "geometry/fomatrix.h"
+#include "links/fobandlinkshape.h"
+#include "links/focenterarrowlink.h"
+#include "links/focontrollinkshape.h"
+#include "page/fofactory.h"
+#include "property/fopropids.h"
+#include "proxy/visualproxy.h"
+#include "shape/fopagehooks.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CtlRelease {
+    void operator()(CFODrawShape* p) const { p->Release(); }
+};
+template <class T>
+using CtlRef = std::unique_ptr<T, CtlRelease>;
+
+template <class T>
+CtlRef<T> CtlNew(const std::vector<POINT>& pts)
+{
+    auto* p = new T;
+    p->AddRef();
+    p->SetPointsAndPorts(pts.data(), static_cast<int>(pts.size()), nullptr, nullptr);
+    return CtlRef<T>(p);
+}
+
+CtlRef<CFOLinkShape> CtlOfType(int nType)
+{
+    auto* p = dynamic_cast<CFOLinkShape*>(FONewShapeOfType(nType));
+    if (p)
+        p->AddRef();
+    return CtlRef<CFOLinkShape>(p);
+}
+
+// Placed as the page places links, through the point array.
+void CtlSet(CFOLinkShape* pLink, const std::vector<POINT>& pts)
+{
+    FOPPointList list;
+    for (const POINT& p : pts)
+        list.Add(CPoint(p));
+    pLink->SetPointArrayAndPorts(list, nullptr, nullptr);
+}
+
+std::string CtlText(const std::vector<POINT>& pts)
+{
+    std::string s;
+    for (const POINT& p : pts)
+        s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    return s;
+}
+
+// Notes the polylines and three-point arcs the proxy draws.
+class CtlNotingProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(CtlNotingProxy)
+public:
+    void DrawPolyline(CDC* pDC, const POINT* pPoints, int nCount) override
+    {
+        s_lines.emplace_back(pPoints, pPoints + nCount);
+        CFOPVisualProxy::DrawPolyline(pDC, pPoints, nCount);
+    }
+    void DrawArc3Points(CDC* pDC, const POINT& a, const POINT& b, const POINT& c, const BOOL& bDirect) override
+    {
+        ++s_nArcs;
+        CFOPVisualProxy::DrawArc3Points(pDC, a, b, c, bDirect);
+    }
+    void DrawArc3PointsReverse(CDC* pDC, const POINT& a, const POINT& b, const POINT& c, const BOOL& bDirect) override
+    {
+        ++s_nReversed;
+        CFOPVisualProxy::DrawArc3PointsReverse(pDC, a, b, c, bDirect);
+    }
+    static inline std::vector<std::vector<POINT>> s_lines;
+    static inline int s_nArcs = 0;
+    static inline int s_nReversed = 0;
+};
+IMPLEMENT_DYNCREATE(CtlNotingProxy, CFOPVisualProxy)
+
+// A canvas whose y axis points up.
+class CtlUpCanvas : public FOCanvasHooks {
+public:
+    void InvalidateShapeRect(const CRect&) override {}
+    void LogicalToDeviceRect(CRect*) override {}
+    void OnShapeMoved(CFODrawShape*) override {}
+    void OnShapePropertyChanged(CFODrawShape*, const int*, CFOBaseProperties*) override {}
+    void AdjustFontPointSize(double&, double) override {}
+    void InvalidateDocRect(CObject*, int, const int*) override {}
+    void InvalidateLogRect(const CRect&, int, int) override {}
+    CWnd* GetCanvasWnd() override { return nullptr; }
+    double GetInverseScale() override { return 1.0; }
+    void ApplyShapeValue(CFODrawShape*, const double*) override {}
+    void OnShapeValueChanged(CFODrawShape*, const double*) override {}
+    UINT StartShapeTimer(CFODrawShape*, UINT) override { return 0; }
+    void StopShapeTimer(UINT) override {}
+    void OnShapeMouseUpEvent(CFODrawShape*, const int*, const CString&) override {}
+    int GetYAxisDirection() override { return -1; }
+};
+
+double CtlDistanceFromLine(const POINT& p, const POINT& a, const POINT& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+// --- Computed curve
+
+TEST(ControlCurve, TheControlPointKeepsItsRatioAndOffsetWhenTheEndsMove)
+{
+    CtlRef<CFOPExtBezierLinkShape> link = CtlNew<CFOPExtBezierLinkShape>({{0, 0}, {100, 0}});
+    // Two given points keep three (the end twice); the curve still has 23 points.
+    EXPECT_EQ(link->GetPointCount(), 3);
+    EXPECT_EQ(link->GetControlPoint(0), CPoint(50, 20));
+    EXPECT_DOUBLE_EQ(link->GetFootRatio(0), 0.5);
+    const std::vector<POINT> curve = link->GetCurvePoints(FALSE);
+    ASSERT_EQ(curve.size(), 23u);
+    EXPECT_EQ(curve[11], POINT({50, 20}));
+    EXPECT_EQ(link->GetPathLength(), 108);
+    EXPECT_EQ(link->GetPathMidPoint(), CPoint(55, 40));
+
+    // The end goes to (100, 100): the control point stays at half the chord, 20 to its side.
+    link->MoveVertex(1, 0, 100);
+    const CPoint c = link->GetControlPoint(0);
+    EXPECT_EQ(c, CPoint(36, 64));
+    EXPECT_NEAR(CtlDistanceFromLine(c, {0, 0}, {100, 100}), 20.0, 1.0);
+
+    // A drag moves it freely and measures the ratio again; beyond the start it is negative.
+    link->MoveAnchor(-86, -64);
+    EXPECT_EQ(link->GetControlPoint(0), CPoint(-50, 0));
+    EXPECT_NEAR(link->GetFootRatio(0), -0.25, 0.01);
+}
+
+TEST(ControlCurve, ShortPointListsFallBackToTheDefaults)
+{
+    const POINT one[1] = {{10, 10}};
+    auto* p = new CFOPExtBezierLinkShape;
+    p->AddRef();
+    CtlRef<CFOPExtBezierLinkShape> link(p);
+    ASSERT_TRUE(link->SetPointsAndPorts(one, 1, nullptr, nullptr));
+    // Start and end together: 20 above them, ratio 0.
+    EXPECT_EQ(link->GetControlPoint(0), CPoint(10, -10));
+    EXPECT_EQ(link->GetFootRatio(0), 0.0);
+    const POINT three[3] = {{0, 0}, {100, 0}, {40, 60}};
+    link->SetPointsAndPorts(three, 3, nullptr, nullptr);
+    EXPECT_EQ(link->GetPointCount(), 2);
+    EXPECT_EQ(link->GetControlPoint(0), CPoint(40, 60));
+    EXPECT_NEAR(link->GetFootRatio(0), 0.4, 1e-9);
+    // Control point (0, 0): no hit area, only the label's room.
+    CFOArea area;
+    const POINT origin[3] = {{-50, 0}, {50, 0}, {0, 0}};
+    link->SetPointsAndPorts(origin, 3, nullptr, nullptr);
+    link->BuildExtraArea(&area);
+    EXPECT_EQ(area.GetBoundRect(), CRect());
+}
+
+// --- Arc and right-angled forms
+
+TEST(ControlArc, TheArcRunsOnTheCircleThroughTheThreePoints)
+{
+    CtlRef<CFOPArcLinkShape> link = CtlNew<CFOPArcLinkShape>({{0, 0}, {100, 0}, {50, 30}});
+    link->UpdateBounds();
+    const FOPSimplePolygon& arc = link->GetPathPolygon();
+    ASSERT_GT(arc.GetPointCount(), 3);
+    // The centre from the chord's bisector: 50^2 + y^2 = (30 - y)^2.
+    const double cy = (900.0 - 2500.0) / 60.0, r = 30.0 - cy;
+    POINT startBase, endBase;
+    const std::vector<POINT> path = link->BuildDrawnPath(FALSE, 2, startBase, endBase);
+    ASSERT_GT(path.size(), 10u);
+    EXPECT_LE(std::abs(path.front().x) + std::abs(path.front().y), 2);
+    EXPECT_LE(std::abs(path.back().x - 100) + std::abs(path.back().y), 2);
+    for (LONG k = 0; k < arc.GetPointCount(); ++k) {
+        const POINT& p = arc.GetPoint(k);
+        if (!arc.IsControlPoint(k)) {
+            EXPECT_NEAR(std::hypot(p.x - 50.0, p.y - cy), r, 1.0) << p.x << "," << p.y;
+        }
+    }
+    bool bThroughControl = false;
+    for (const POINT& p : path) {
+        EXPECT_NEAR(std::hypot(p.x - 50.0, p.y - cy), r, 2.5) << p.x << "," << p.y;
+        bThroughControl = bThroughControl || (std::abs(p.x - 50) <= 2 && std::abs(p.y - 30) <= 1);
+    }
+    EXPECT_TRUE(bThroughControl);
+
+    // Dragged along the chord the control point stays on the bisector.
+    link->MoveAnchor(30, 0);
+    EXPECT_EQ(link->GetControlPoint(0), CPoint(50, 30));
+    link->MoveAnchor(20, 10);
+    EXPECT_EQ(link->GetControlPoint(0), CPoint(50, 40));
+}
+
+TEST(ControlArc, AControlPointOneUnitOffTheChordDrawsStraight)
+{
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CtlNotingProxy)));
+    for (int nType : {250, 259, 260}) {
+        SCOPED_TRACE(nType);
+        CtlRef<CFOLinkShape> link = CtlOfType(nType);
+        CtlSet(link.get(), {{0, 0}, {100, 0}, {50, 1}});
+        CtlNotingProxy::s_lines.clear();
+        CtlNotingProxy::s_nArcs = 0;
+        CRecordingDC dc(200, 100);
+        link->OnDrawFlat(&dc);
+        EXPECT_EQ(CtlNotingProxy::s_nArcs, 0);
+        ASSERT_EQ(CtlNotingProxy::s_lines.size(), 1u);
+        EXPECT_EQ(CtlText(CtlNotingProxy::s_lines[0]), "(0,0)(100,0)");
+        // The tracking feedback already shows the shape.
+        auto* pShaped = dynamic_cast<CFOPShapedControlLinkBody*>(link.get());
+        ASSERT_NE(pShaped, nullptr);
+        link->ResetTrackPoints();
+        POINT a, b;
+        EXPECT_GT(pShaped->BuildDrawnPath(TRUE, 1, a, b).size(), 2u);
+    }
+    // Further off the arc is drawn by the proxy, the steps as one polyline.
+    CtlRef<CFOLinkShape> arc = CtlOfType(250);
+    CtlSet(arc.get(), {{0, 0}, {100, 0}, {50, 30}});
+    CtlNotingProxy::s_nArcs = 0;
+    CtlNotingProxy::s_nReversed = 0;
+    CRecordingDC dc(200, 100);
+    arc->OnDrawFlat(&dc);
+    EXPECT_EQ(CtlNotingProxy::s_nArcs, 1);
+    // On a canvas whose y axis points up the reverse routine draws it.
+    CtlUpCanvas canvas;
+    arc->SetView(&canvas);
+    arc->OnDrawFlat(&dc);
+    EXPECT_EQ(CtlNotingProxy::s_nArcs, 1);
+    EXPECT_EQ(CtlNotingProxy::s_nReversed, 1);
+    arc->SetView(nullptr);
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+}
+
+TEST(ControlSteps, TheDynamicLinksStepThroughTheControlPoint)
+{
+    struct Case {
+        int nType;
+        POINT c;
+        CPoint drop;
+        const char* path;
+        CPoint dropped;
+    };
+    // The vertical link slides on the chord's middle row, the horizontal one on its column.
+    const Case cases[] = {
+        {259, {30, 50}, CPoint(70, 90), "(0,0)(30,0)(30,100)(100,100)", CPoint(70, 50)},
+        {260, {30, 50}, CPoint(70, 90), "(0,0)(0,50)(100,50)(100,100)", CPoint(50, 90)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nType);
+        CtlRef<CFOLinkShape> link = CtlOfType(c.nType);
+        CtlSet(link.get(), {{0, 0}, {100, 100}, c.c});
+        auto* pShaped = dynamic_cast<CFOPShapedControlLinkBody*>(link.get());
+        ASSERT_NE(pShaped, nullptr);
+        POINT a, b;
+        EXPECT_EQ(CtlText(pShaped->BuildDrawnPath(FALSE, 2, a, b)), c.path);
+        link->MoveAnchor(c.drop.x - c.c.x, c.drop.y - c.c.y);
+        EXPECT_EQ(link->GetAnchorPoint(), c.dropped);
+    }
+}
+
+// --- Side link
+
+TEST(ControlSide, SixPointPaths)
+{
+    struct Case {
+        POINT s, e;
+        bool bDefault;
+        POINT c;
+        const char* path;
+    };
+    const Case cases[] = {
+        // The same level: 20 below, then 20 above, a middle run of 40.
+        {{0, 0}, {100, 0}, true, {}, "(0,0)(0,20)(50,20)(50,-20)(100,-20)(100,0)"},
+        {{0, 0}, {100, 100}, true, {}, "(0,0)(0,20)(50,20)(50,80)(100,80)(100,100)"},
+        {{100, 100}, {0, 0}, true, {}, "(100,100)(100,120)(50,120)(50,-20)(0,-20)(0,0)"},
+        // On the end's level: the first vertical run has no length.
+        {{0, 0}, {100, 100}, false, {30, 100}, "(0,0)(0,0)(30,0)(30,100)(100,100)(100,100)"},
+        {{0, 0}, {0, 100}, false, {40, 50}, "(0,0)(0,50)(40,50)(40,50)(0,50)(0,100)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        CtlRef<CFOPSideLinkShape> link = c.bDefault ? CtlNew<CFOPSideLinkShape>({c.s, c.e})
+                                                    : CtlNew<CFOPSideLinkShape>({c.s, c.e, c.c});
+        EXPECT_EQ(CtlText(link->GetSidePath(FALSE)), c.path);
+        FOPSimpleCompositePolygon outline;
+        link->GetOutlinePolygon(outline);
+        ASSERT_EQ(outline.GetCount(), 1);
+        EXPECT_EQ(outline.GetObject(0)->GetPointCount(), 7);
+    }
+    // At (0, 0) the control point leaves no hit area.
+    CtlRef<CFOPSideLinkShape> link = CtlNew<CFOPSideLinkShape>({{-50, 0}, {50, 0}, {0, 0}});
+    CFOArea area;
+    link->BuildExtraArea(&area);
+    EXPECT_EQ(area.GetBoundRect(), CRect());
+    EXPECT_EQ(link->GetPathLength(), 100);
+    EXPECT_EQ(link->GetPathMidPoint(), CPoint(5, 20));
+}
+
+// --- Two control points
+
+TEST(ControlTwoAnchors, DefaultsMeasuresAndShortLists)
+{
+    CtlRef<CFOPExtTwoAnchorBezierLinkShape> link = CtlNew<CFOPExtTwoAnchorBezierLinkShape>({{0, 0}, {100, 0}});
+    EXPECT_EQ(link->GetControlPoint(0), CPoint(33, 20));
+    EXPECT_EQ(link->GetControlPoint(1), CPoint(66, 20));
+    EXPECT_EQ(link->GetCurvePoints(FALSE).size(), 34u);
+    // Three points are too few for two control points: the defaults, nothing read beyond.
+    const POINT three[3] = {{0, 0}, {100, 0}, {50, 50}};
+    link->SetPointsAndPorts(three, 3, nullptr, nullptr);
+    EXPECT_EQ(link->GetControlPoint(1), CPoint(66, 20));
+
+    const POINT four[4] = {{0, 0}, {90, 40}, {30, 40}, {60, 0}};
+    link->SetPointsAndPorts(four, 4, nullptr, nullptr);
+    EXPECT_EQ(link->GetPathLength(), 150);
+    const POINT odd[4] = {{0, 0}, {90, 40}, {30, 40}, {61, 0}};
+    link->SetPointsAndPorts(odd, 4, nullptr, nullptr);
+    EXPECT_EQ(link->GetPathMidPoint(), CPoint(46, 20));
+    // Each handle moves its own control point.
+    link->MoveExtAnchor(0, 10);
+    EXPECT_EQ(link->GetControlPoint(1), CPoint(61, 10));
+    EXPECT_EQ(link->GetControlPoint(0), CPoint(30, 40));
+}
+
+TEST(ControlTwoAnchors, ARotatedLinkLoadsItsControlPointsRotated)
+{
+    CtlRef<CFOPExtTwoAnchorBezierLinkShape> link = CtlNew<CFOPExtTwoAnchorBezierLinkShape>({{0, 0}, {100, 0}});
+    CFOMatrix turn;
+    turn.Rotate(900);
+    link->MultiplyMatrix(turn);
+    const CPoint c0 = link->GetControlPoint(0), c1 = link->GetControlPoint(1);
+    ASSERT_EQ(c0, CPoint(-20, 33));
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { link->Serialize(ar); });
+    auto back = std::make_unique<CFOPExtTwoAnchorBezierLinkShape>();
+    LoadBytes(bytes, [&](CArchive& ar) { back->Serialize(ar); });
+    EXPECT_EQ(back->GetControlPoint(0), c0);
+    EXPECT_EQ(back->GetControlPoint(1), c1);
+    const POINT s = back->GetPoint(0), e = back->GetPoint(1);
+    EXPECT_DOUBLE_EQ(back->GetFootRatio(0), FOFootRatio(c0, s, e));
+    EXPECT_DOUBLE_EQ(back->GetFootRatio(1), FOFootRatio(c1, s, e));
+    EXPECT_NEAR(back->GetFootRatio(0), 0.33, 0.01);
+}
+
+// --- Middle marks
+
+TEST(MiddleMark, AnglesFollowTheLine)
+{
+    struct Case {
+        POINT e;
+        int nAngle;
+    };
+    const Case cases[] = {{{-10, 10}, 1350}, {{0, -5}, -900}, {{0, 40}, 900}, {{-40, 0}, 1800}, {{0, 0}, 0}};
+    for (const Case& c : cases) {
+        CtlRef<CFOPCenterArrowLink> link = CtlNew<CFOPCenterArrowLink>({{0, 0}, c.e});
+        EXPECT_EQ(link->GetRotateAngle(), c.nAngle) << c.e.x << "," << c.e.y;
+        link->SetPropBool(P_ID_WITH_TEXT_ROTATE, FALSE);
+        EXPECT_EQ(link->GetRotateAngle(), 0);
+    }
+}
+
+TEST(MiddleMark, AnchorsLabelRatioAndPlacement)
+{
+    CtlRef<CFOPCenterArrowLink> link = CtlNew<CFOPCenterArrowLink>({{0, 0}, {100, 0}});
+    EXPECT_EQ(link->GetPointCount(), 2);
+    EXPECT_EQ(link->GetAnchorPoint(), CPoint(50, 0));
+    EXPECT_EQ(link->GetExtAnchorPoint(), CPoint(50, 20));
+    EXPECT_EQ(link->GetPathLength(), 100);
+    EXPECT_EQ(link->GetPathMidPoint(), CPoint(50, 20));
+    link->MoveExtAnchor(-80, 0);
+    EXPECT_NEAR(link->GetLabelRatio(), -0.3, 1e-9);
+    link->MoveExtAnchor(160, 0);
+    EXPECT_NEAR(link->GetLabelRatio(), 1.3, 1e-9);
+    // The anchor dragged past an end stays on it.
+    link->MoveAnchor(100, 7);
+    EXPECT_EQ(link->GetAnchorPoint(), CPoint(100, 0));
+    link->MoveAnchor(-300, 0);
+    EXPECT_EQ(link->GetAnchorPoint(), CPoint(0, 0));
+    // One and three points fall back to the two-point defaults.
+    for (int n : {1, 3}) {
+        const POINT pts[3] = {{0, 0}, {0, 100}, {9, 9}};
+        ASSERT_TRUE(link->SetPointsAndPorts(pts, n, nullptr, nullptr));
+        EXPECT_EQ(link->GetAnchorPoint(), n == 1 ? CPoint(0, 0) : CPoint(0, 50));
+    }
+    // An array of four takes its label anchor from element 3 but always centres the anchor.
+    FOPPointList list;
+    for (const CPoint& p : {CPoint(0, 0), CPoint(100, 0), CPoint(10, 10), CPoint(70, -30)})
+        list.Add(p);
+    link->SetPointArrayAndPorts(list, nullptr, nullptr);
+    EXPECT_EQ(link->GetAnchorPoint(), CPoint(50, 0));
+    EXPECT_EQ(link->GetExtAnchorPoint(), CPoint(70, -30));
+    list.RemoveAt(3);
+    link->SetPointArrayAndPorts(list, nullptr, nullptr);
+    EXPECT_EQ(link->GetExtAnchorPoint(), CPoint(50, 20));
+}
+
+TEST(MiddleMark, MarksDrawnAtTheAnchor)
+{
+    // A line from (100, 50) to (60, 50): the triangle points toward -x, its base at x = 88.
+    CtlRef<CFOPCenterArrowLink> link = CtlNew<CFOPCenterArrowLink>({{100, 50}, {60, 50}});
+    CImageDC dc(160, 100);
+    link->OnDraw(&dc);
+    dc.Flush();
+    const QImage* pImage = dc.GetImage();
+    EXPECT_NE(pImage->pixel(86, 53), qRgb(255, 255, 255));
+    EXPECT_EQ(pImage->pixel(73, 54), qRgb(255, 255, 255));
+
+    // Type 1: a 16 x 16 circle in the line colour.
+    link->SetLineColor(RGB(255, 0, 0));
+    ASSERT_TRUE(link->SetPropInt(P_ID_SIGN_LINK_MARK_TYPE, 1));
+    int nMark = -1;
+    ASSERT_TRUE(link->GetPropInt(nMark, P_ID_SIGN_LINK_MARK_TYPE));
+    ASSERT_EQ(nMark, 1);
+    CImageDC circle(160, 100);
+    link->OnDraw(&circle);
+    circle.Flush();
+    const QImage* pCircle = circle.GetImage();
+    EXPECT_EQ(pCircle->pixel(80, 44), qRgb(255, 0, 0));
+    EXPECT_EQ(pCircle->pixel(80, 56), qRgb(255, 0, 0));
+    EXPECT_EQ(pCircle->pixel(80, 39), qRgb(255, 255, 255));
+    EXPECT_EQ(pCircle->pixel(80, 61), qRgb(255, 255, 255));
+    // Out of range: nothing but the line.
+    link->SetPropInt(P_ID_SIGN_LINK_MARK_TYPE, 7);
+    CImageDC none(160, 100);
+    link->OnDraw(&none);
+    none.Flush();
+    EXPECT_EQ(none.GetImage()->pixel(80, 44), qRgb(255, 255, 255));
+
+    link->ApplyStyleIndex(2);
+    CString strState;
+    link->GetPropString(strState, P_ID_STATE_VALUE);
+    EXPECT_EQ(strState, CString(u"Ellipse 2"));
+}
+
+// --- Stored tails, copies and damaged records
+
+namespace {
+
+struct CtlTail {
+    int nType;
+    std::size_t nBytes;
+};
+const CtlTail kCtlTails[] = {{225, 4}, {226, 4}, {227, 4},  {228, 8},  {234, 4},  {235, 4},  {243, 8},
+                             {250, 8}, {254, 16}, {255, 16}, {259, 8}, {260, 8}, {261, 8}, {262, 16}};
+
+std::vector<BYTE> CtlStore(CFODrawShape* p)
+{
+    return StoreBytes([&](CArchive& ar) { p->Serialize(ar); });
+}
+
+CtlRef<CFOLinkShape> CtlPlaced(int nType)
+{
+    CtlRef<CFOLinkShape> link = CtlOfType(nType);
+    CtlSet(link.get(), {{10, 20}, {130, 80}});
+    link->MoveAnchor(3, -4);
+    link->MoveExtAnchor(-5, 6);
+    return link;
+}
+
+}  // namespace
+
+TEST(LinkTails, EachTailRoundTripsByteForByte)
+{
+    for (const CtlTail& t : kCtlTails) {
+        SCOPED_TRACE(t.nType);
+        CtlRef<CFOLinkShape> link = CtlPlaced(t.nType);
+        ASSERT_NE(link, nullptr);
+        const std::vector<BYTE> bytes = CtlStore(link.get());
+        // The link record, then exactly the tail.
+        auto plain = std::make_unique<CFOLinkShape>();
+        ULONGLONG nLeft = 0;
+        LoadBytes(bytes, [&](CArchive& ar) {
+            plain->Serialize(ar);
+            nLeft = ar.GetRemaining();
+        });
+        EXPECT_EQ(nLeft, t.nBytes);
+        CtlRef<CFOLinkShape> back = CtlOfType(t.nType);
+        LoadBytes(bytes, [&](CArchive& ar) { back->Serialize(ar); });
+        EXPECT_EQ(CtlStore(back.get()), bytes);
+        if (t.nBytes > 4) {
+            EXPECT_EQ(back->GetAnchorPoint(), link->GetAnchorPoint());
+        }
+    }
+}
+
+TEST(LinkTails, CopiesHaveBridgesOffAndKeepTheirShape)
+{
+    for (const CtlTail& t : kCtlTails) {
+        SCOPED_TRACE(t.nType);
+        CtlRef<CFOLinkShape> link = CtlPlaced(t.nType);
+        link->SetPropBool(P_ID_LINK_WITH_BRIDGE, TRUE);
+        ASSERT_TRUE(link->GetPropWithBridge());
+        CFODrawShape* pCopy = link->Copy();
+        pCopy->AddRef();
+        CtlRef<CFOLinkShape> copy(dynamic_cast<CFOLinkShape*>(pCopy));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_STREQ(copy->GetRuntimeClass()->m_lpszClassName, link->GetRuntimeClass()->m_lpszClassName);
+        EXPECT_EQ(copy->GetShapeType(), t.nType);
+        // Band links drop the bridges in every copy; the others copy the switch.
+        EXPECT_EQ(copy->GetPropWithBridge(), t.nType >= 243 ? TRUE : FALSE);
+        EXPECT_EQ(copy->GetAnchorPoint(), link->GetAnchorPoint());
+        EXPECT_EQ(copy->GetExtAnchorPoint(), link->GetExtAnchorPoint());
+    }
+}
+
+class LinkTailDamage : public testing::TestWithParam<damage::Kind> {};
+
+TEST_P(LinkTailDamage, DamagedRecordsReadOrThrow)
+{
+    for (const CtlTail& t : kCtlTails) {
+        SCOPED_TRACE(t.nType);
+        CtlRef<CFOLinkShape> link = CtlPlaced(t.nType);
+        link->SetEndArrowType(2);
+        const int nType = t.nType;
+        damage::Sweep(
+            [nType](const std::vector<BYTE>& bytes) -> BOOL {
+                CtlRef<CFOLinkShape> back = CtlOfType(nType);
+                LoadBytes(bytes, [&](CArchive& ar) { back->Serialize(ar); });
+                return TRUE;
+            },
+            CtlStore(link.get()), GetParam(), 11, 60);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LinkTailDamage,
+                         testing::Values(damage::Kind::kCuts, damage::Kind::kFlips, damage::Kind::kHeadWords,
+                                         damage::Kind::kBodyWords));
+
+// --- One picture of them all
+
+TEST(LinkPicture, BandControlAndMarkLinksMatchTheirReference)
+{
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+    const int types[] = {235, 234, 225, 226, 227, 228, 243, 250, 259, 260, 261, 254, 255, 262};
+    constexpr int kCellW = 130, kCellH = 100;
+    CImageDC dc(5 * kCellW, 3 * kCellH);
+    int i = 0;
+    for (int nType : types) {
+        const int x = i % 5 * kCellW, y = i / 5 * kCellH;
+        ++i;
+        CtlRef<CFOLinkShape> link = CtlOfType(nType);
+        CtlSet(link.get(), {{x + 20, y + 30}, {x + 110, y + 70}});
+        if (nType >= 243) {
+            link->SetEndArrowType(1);
+            link->MoveAnchor(0, -15);
+        }
+        link->SetPropColor(P_ID_BK_COLOR, 0x00FFFF);
+        link->OnDraw(&dc);
+    }
+    dc.Flush();
+    refimage::ExpectMatchesReference(*dc.GetImage(), QString(QV_SOURCE_DIR) + "/tests/data/shapes/links",
+                                     "band_control_links.png");
+}
