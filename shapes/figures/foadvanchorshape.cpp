@@ -318,9 +318,10 @@ int CFOPAdvAnchorShape::TrackAnchorOf(int nAnchor, int dx, int dy)
 {
     const AnchorFamily f = kAnchorFamilies[nAnchor];
     m_dTrackValue[nAnchor] = m_dValue[nAnchor];
-    const CPoint ptPrev = m_anchors[f][2];
     TrackAnchorFamily(f, dx, dy);
-    UpdateTrackValue(m_anchors[f][2], ptPrev, m_dTrackValue[nAnchor]);
+    // Compared with the handle where the drag began, which lies on the value's side; the
+    // previous tracking point may already lie across the axis.
+    UpdateTrackValue(m_anchors[f][2], m_anchors[f][0], m_dTrackValue[nAnchor]);
     return TRUE;
 }
 
