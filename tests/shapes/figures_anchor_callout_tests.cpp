@@ -318,6 +318,46 @@ TEST(FigureAnchorArrow, NegatedWidthGivesTheSameArrowAndAMirroredFlash)
     }
 }
 
+TEST(FigureAnchorArrow, MirroringExchangesTheEndsAndTurnsTheValues)
+{
+    AcPtr<CFOPNewSingleArrowShape> p = AcNew<CFOPNewSingleArrowShape>(CRect(0, 0, 200, 100));
+    p->MirrorAroundLine(CPoint(0, 50), CPoint(200, 50));
+    EXPECT_EQ(AcPoints(p->GetPointArray(), 2), "(200,50) (0,50) ");
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(p->GetAnchorValue(k), -50.0) << k;
+    EXPECT_EQ(p->GetAnchorPoint(), CPoint(100, 0));
+    AcPtr<CFOPNewReverseSingleArrowShape> rev = AcNew<CFOPNewReverseSingleArrowShape>(CRect(0, 0, 200, 100));
+    EXPECT_EQ(CPoint(p->GetOutlinePoints()[0]), CPoint(200, 50));
+    EXPECT_EQ(AcPoints(AcSorted(p->GetOutlinePoints())), AcPoints(AcSorted(rev->GetOutlinePoints())));
+}
+
+TEST(FigureAnchorArrow, CaptionTurnsWithTheAxis)
+{
+    struct Case {
+        CRect rc;
+        int nAngle;
+    };
+    for (const Case c : {Case{CRect(0, 0, 100, 100), 450}, Case{CRect(100, 0, 0, 100), 1350},
+                         Case{CRect(0, 100, 0, 0), -900}, Case{CRect(0, 0, 0, 0), 0}}) {
+        AcPtr<CFOPAdvAnchorShape> p = AcNew<CFOPAdvAnchorShape>(c.rc);
+        EXPECT_EQ(p->GetRotateAngle(), c.nAngle) << c.nAngle;
+    }
+    AcPtr<CFOPAdvAnchorShape> p = AcNew<CFOPAdvAnchorShape>(CRect(0, 0, 100, 100));
+    p->SetPropBool(P_ID_WITH_TEXT_ROTATE, FALSE);
+    EXPECT_EQ(p->GetRotateAngle(), 0);
+    // The caption box of a level arrow: across from the text height, along from its width.
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+    AcPtr<CFOPNewSingleArrowShape> arrow = AcNew<CFOPNewSingleArrowShape>(CRect(0, 0, 200, 100), CString(u"Go"));
+    CImageDC dc(10, 10);
+    CRect rcBox;
+    int nFlag = 0;
+    arrow->GetTextBoxRect(rcBox, &dc, nFlag);
+    EXPECT_EQ(rcBox.CenterPoint().x, 100);
+    EXPECT_LT(rcBox.Height(), 200);
+    EXPECT_GT(rcBox.Height(), rcBox.Width() / 2);
+    EXPECT_EQ(rcBox.Height() % 2, 0);
+}
+
 TEST(FigureAnchorArrow, PortsStayOnTheEndsAfterTurnsMovesAndScales)
 {
     const AcAllowPorts ports;
@@ -582,6 +622,13 @@ TEST(FigureCallout, PageCreatesCalloutsByKindWithTheirNames)
         EXPECT_EQ(p->GetCaptionText().Left(7).ToUtf8(), "Caption");
     }
     EXPECT_EQ(page.GetShapeCount(), 3);
+    // By type id, as other shapes.
+    for (const Case c : {Case{86, "CFOPRectCalloutShape"}, Case{221, "CFOPNewSingleArrowShape"},
+                         Case{251, "CFOPCloudShape"}}) {
+        AcPtr<CFODrawShape> p(page.CreateShapeByType(c.nKind, CRect(0, 0, 200, 100)));
+        ASSERT_TRUE(p) << c.nKind;
+        EXPECT_STREQ(p->GetRuntimeClass()->m_lpszClassName, c.pszClass);
+    }
     EXPECT_EQ(page.CreateCalloutByType(99, CPoint(0, 0), CPoint(9, 9), 30, 30, 0), nullptr);
     EXPECT_EQ(page.GetShapeCount(), 3);
 }
