@@ -365,6 +365,17 @@ public:
                                              BOOL bArrows);
     // A free-hand line (37) of the points as given, a style 3 end arrow when asked.
     virtual CFODrawShape* CreateFreeLineShape(int nType, const FOPPointList& points, BOOL bArrow);
+    // A callout of kind 85 (round), 86 (rectangle) or 87 (cloud) around the centre pointing at
+    // the tail with the half sizes; other kinds make nothing. The arrow flag is for the caption
+    // shape of kind 84.
+    virtual CFODrawShape* CreateCalloutByType(int nType, const CPoint& ptCenter, const CPoint& ptTail, int nHalfWidth,
+                                              int nHalfHeight, int nArrow);
+    virtual CFODrawShape* CreateRoundCalloutShape(int nType, const CPoint& ptCenter, const CPoint& ptTail,
+                                                  int nHalfWidth, int nHalfHeight);
+    virtual CFODrawShape* CreateRectCalloutShape(int nType, const CPoint& ptCenter, const CPoint& ptTail,
+                                                 int nHalfWidth, int nHalfHeight);
+    virtual CFODrawShape* CreateCloudCalloutShape(int nType, const CPoint& ptCenter, const CPoint& ptTail,
+                                                  int nHalfWidth, int nHalfHeight);
     // A grid of the rows and columns (a small rectangle becomes 200 x 150 around its top-left
     // point), grid lines unless the no-lines flag is set, header cells in the button-face colour.
     virtual void CreateGridShape(int nType, const CRect& rect, const int* pnRows, const int* pnColumns,

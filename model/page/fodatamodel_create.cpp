@@ -536,6 +536,45 @@ CFODrawShape* CFODataModel::CreateFreeLineShape(int nType, const FOPPointList& p
     return RunCreateSequence("CFOFreeLineShape", nType, geometry, bArrow ? 1 : 0);
 }
 
+CFODrawShape* CFODataModel::CreateCalloutByType(int nType, const CPoint& ptCenter, const CPoint& ptTail,
+                                                 int nHalfWidth, int nHalfHeight, int)
+{
+    switch (nType) {
+    case 85: return CreateRoundCalloutShape(nType, ptCenter, ptTail, nHalfWidth, nHalfHeight);
+    case 86: return CreateRectCalloutShape(nType, ptCenter, ptTail, nHalfWidth, nHalfHeight);
+    case 87: return CreateCloudCalloutShape(nType, ptCenter, ptTail, nHalfWidth, nHalfHeight);
+    default: return nullptr;
+    }
+}
+
+namespace {
+CFODrawShape* CreateCalloutOfClass(CFODataModel& page, const char* pszClass, int nType, const CPoint& ptCenter,
+                                   const CPoint& ptTail, int nHalfWidth, int nHalfHeight)
+{
+    NewShapeGeometryFn geometry(
+        [&](CFODrawShape* pShape) { pShape->CreateCallout(ptCenter, ptTail, nHalfWidth, nHalfHeight); });
+    return page.RunCreateSequence(pszClass, nType, geometry, 0);
+}
+}  // namespace
+
+CFODrawShape* CFODataModel::CreateRoundCalloutShape(int nType, const CPoint& ptCenter, const CPoint& ptTail,
+                                                    int nHalfWidth, int nHalfHeight)
+{
+    return CreateCalloutOfClass(*this, "CFOPRoundCalloutShape", nType, ptCenter, ptTail, nHalfWidth, nHalfHeight);
+}
+
+CFODrawShape* CFODataModel::CreateRectCalloutShape(int nType, const CPoint& ptCenter, const CPoint& ptTail,
+                                                   int nHalfWidth, int nHalfHeight)
+{
+    return CreateCalloutOfClass(*this, "CFOPRectCalloutShape", nType, ptCenter, ptTail, nHalfWidth, nHalfHeight);
+}
+
+CFODrawShape* CFODataModel::CreateCloudCalloutShape(int nType, const CPoint& ptCenter, const CPoint& ptTail,
+                                                    int nHalfWidth, int nHalfHeight)
+{
+    return CreateCalloutOfClass(*this, "CFOPCloudCalloutShape", nType, ptCenter, ptTail, nHalfWidth, nHalfHeight);
+}
+
 void CFODataModel::CreateGridShape(int nType, const CRect& rect, const int* pnRows, const int* pnColumns,
                                    const BOOL* pbColumnHeader, const BOOL* pbRowHeader, const BOOL* pbNoLines)
 {

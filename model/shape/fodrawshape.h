@@ -156,6 +156,9 @@ public:
     // The dimension shapes between two points at a distance; the base creates in their
     // rectangle. Always TRUE.
     virtual BOOL CreateDimension(const CPoint& ptFirst, const CPoint& ptSecond, int nValue);
+    // The callouts from a body centre, a tail point and half sizes; the base makes nothing and
+    // answers FALSE.
+    virtual BOOL CreateCallout(const CPoint& ptCenter, const CPoint& ptTail, int nHalfWidth, int nHalfHeight);
     virtual CFODrawShape* Copy() const;
     virtual void SetView(FOCanvasHooks* pView);
     virtual void* NotifyViewString(const CString& strText);

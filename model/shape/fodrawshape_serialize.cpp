@@ -331,3 +331,5 @@ BOOL CFODrawShape::CreateDimension(const CPoint& ptFirst, const CPoint& ptSecond
     Create(rc, CString());
     return TRUE;
 }
+
+BOOL CFODrawShape::CreateCallout(const CPoint&, const CPoint&, int, int) { return FALSE; }

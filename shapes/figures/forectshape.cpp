@@ -1,5 +1,8 @@
 #include "figures/forectshape.h"
 
+#include "figures/foadvanchorshape.h"
+#include "figures/focalloutshape.h"
+
 #include "archive.h"
 #include "dc.h"
 #include "page/fodatamodel.h"
@@ -63,6 +66,8 @@ void FORegisterFigureShapes()
     FORegisterShapeCreator(CFOPBorderShape::kTypeId, &RectNewBorder);
     FORegisterShapeCreator(CFOPScaleRefShape::kTypeId, &RectNewScaleRef);
     FORegisterShapeCreator(CFOGisLabelShape::kTypeId, &RectNewGisLabel);
+    FORegisterAnchorFigureShapes();
+    FORegisterCalloutFigureShapes();
 }
 
 // ---- CFORectShape
