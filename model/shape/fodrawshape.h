@@ -156,6 +156,9 @@ public:
     // The dimension shapes between two points at a distance; the base creates in their
     // rectangle. Always TRUE.
     virtual BOOL CreateDimension(const CPoint& ptFirst, const CPoint& ptSecond, int nValue);
+    // The arcs through two points a bulge off their chord; the base creates in their rectangle.
+    // Always TRUE.
+    virtual BOOL CreateFromBulge(const CPoint& ptFirst, const CPoint& ptSecond, int nBulge);
     virtual CFODrawShape* Copy() const;
     virtual void SetView(FOCanvasHooks* pView);
     virtual void* NotifyViewString(const CString& strText);
@@ -638,6 +641,9 @@ public:
     // The current-shape mark that the page sets on one shape of a selection.
     int GetCurrentMark() const { return m_bCurrentMark; }
     void SetCurrentMark(int bMark) { m_bCurrentMark = bMark; }
+    // Set by open line figures (paths, free lines); closed path presets clear it.
+    BOOL IsLineShape() const { return m_bLineShape; }
+    void SetLineShape(BOOL bLine) { m_bLineShape = bLine; }
 
     // Drawing switches.
     int GetWithPen() const { return m_bWithPen; }
@@ -910,6 +916,7 @@ protected:
     int m_bOwnFile;
     PropertyPool* m_pFilePool;
     int m_bCurrentMark = 0;
+    int m_bLineShape = 0;
     CRect m_rcDrawing;
 };
 

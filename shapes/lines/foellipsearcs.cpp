@@ -16,6 +16,7 @@
 #include "proxy/visualproxy.h"
 #include "shape/folineshadow.h"
 #include "shape/foshapehandle.h"
+#include "support/foglobals.h"
 
 #include <cmath>
 #include <vector>
@@ -351,13 +352,19 @@ void FOEllipseArcFigure<Base>::DrawOutlineCopy(CDC* pDC, BOOL bClose)
     if (flat.empty())
         return;
     pDC->LPtoDP(flat.data(), static_cast<int>(flat.size()));
-    FOPPointList points;
-    for (const POINT& p : flat)
-        points.Add(CPoint(p));
-    if (this->GetTrackStyle())
-        this->DrawTrackCurve(pDC, points, FALSE, bClose && flat.size() >= 2);
-    else
-        this->DrawTrackCurveSingle(pDC, points, FALSE, bClose && flat.size() >= 2);
+    // One pass: the first tracking pen for double-pen feedback, else the single pen.
+    pDC->SaveDC();
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetWindowOrg(0, 0);
+    pDC->SetViewportOrg(0, 0);
+    if (CPen* pPen = FOGetGlobalResources().m_penFeedback[this->GetTrackStyle() ? 1u : 2u].get())
+        pDC->SelectObject(pPen);
+    pDC->MoveTo(flat[0].x, flat[0].y);
+    for (std::size_t i = 1; i < flat.size(); ++i)
+        pDC->LineTo(flat[i].x, flat[i].y);
+    if (bClose && flat.size() >= 2)
+        pDC->LineTo(flat[0].x, flat[0].y);
+    pDC->RestoreDC(-1);
 }
 
 template <class Base>

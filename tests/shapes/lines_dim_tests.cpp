@@ -5,6 +5,7 @@
 #include "exception.h"
 #include "figures/fobaseendobject.h"
 #include "geometry/foarea.h"
+#include "lines/foarcshape.h"
 #include "lines/foaxisdimlines.h"
 #include "lines/fodimlineshape.h"
 #include "lines/foellipsearcs.h"
@@ -532,4 +533,40 @@ TEST_F(DimLineTest, ThePageMakesTheFiguresWithTheirArrows)
     ASSERT_TRUE(pFree);
     EXPECT_TRUE(pFree->GetEndArrow());
     EXPECT_FALSE(pFree->GetStartArrow());
+}
+
+TEST_F(DimLineTest, ThePageMakesBulgeArcs)
+{
+    struct Case {
+        int nType, nBulge;
+        BOOL bArrows;
+        bool bMade;
+    } cases[] = {{47, 25, TRUE, true}, {47, -25, FALSE, true}, {47, 0, TRUE, false}, {41, 25, TRUE, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nType) + " " + std::to_string(c.nBulge));
+        CFODataModel page;
+        CFODrawShape* pShape = page.CreateArcShape(c.nType, CPoint(0, 0), CPoint(100, 0), c.nBulge, c.bArrows);
+        ASSERT_EQ(pShape != nullptr, c.bMade);
+        if (!pShape)
+            continue;
+        auto* pArc = dynamic_cast<CFOPArcShape*>(pShape);
+        ASSERT_TRUE(pArc);
+        EXPECT_DOUBLE_EQ(pArc->GetBulge(), c.nBulge);
+        EXPECT_EQ(pArc->GetAnchorPoint(), CPoint(50, c.nBulge > 0 ? 25 : -25));
+        EXPECT_EQ(pArc->GetPropStartArrow(), c.bArrows ? 3 : 0);
+        EXPECT_EQ(pArc->GetStartArrow() != nullptr, bool(c.bArrows));
+        EXPECT_EQ(pArc->GetEndArrow() != nullptr, bool(c.bArrows));
+    }
+}
+
+TEST(FreeLine, IsAnOpenLineFigure)
+{
+    CFOFreeLineShape line;
+    EXPECT_TRUE(line.IsLineShape());
+    line.Create(CRect(0, 0, 40, 30));
+    std::unique_ptr<CFODrawShape> pCopy(line.Copy());
+    EXPECT_TRUE(pCopy->IsLineShape());
+    // Closed figures are no line shapes.
+    CFOPPieShape pie;
+    EXPECT_FALSE(pie.IsLineShape());
 }

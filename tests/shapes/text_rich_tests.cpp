@@ -207,6 +207,34 @@ TEST_F(RichTextTest, HostileRtfShowsOnlyFieldResults)
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("half bold"));
 }
 
+TEST(RtfCodePages, HexBytesDecodeInTheDeclaredCodePage)
+{
+    struct Case {
+        const char16_t* rtf;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {u"{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'82\\'a2}", u"\u3042\u3044"},
+        {u"{\\rtf1\\ansi\\ansicpg936 \\'c4\\'e3\\'ba\\'c3}", u"\u4f60\u597d"},
+        {u"{\\rtf1\\ansi\\ansicpg950 \\'a7\\'41}", u"\u4f60"},
+        {u"{\\rtf1\\ansi\\ansicpg949 \\'c7\\'d1}", u"\ud55c"},
+        {u"{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", u"\u0410\u0431"},
+        // A line break inside the pair, the pair split by nothing else.
+        {u"{\\rtf1\\ansi\\ansicpg932 a\\'82\r\n\\'a0b}", u"a\u3042b"},
+        // \\u with its two-byte stand-in skipped.
+        {u"{\\rtf1\\ansi\\ansicpg932\\uc2 \\u12354\\'82\\'a0x}", u"\u3042x"},
+        // A lead byte cut off by the group's end reads as one unknown character.
+        {u"{\\rtf1\\ansi\\ansicpg932 {\\'82}z}", u"\ufffdz"},
+        // A formatting word between two bytes ends the run.
+        {u"{\\rtf1\\ansi\\ansicpg1252 \\'e9\\b\\'e8}", u"\u00e9\u00e8"},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        FOReadRtf(CString(c.rtf), doc);
+        EXPECT_EQ(doc.toPlainText(), QString::fromUtf16(c.text)) << QString::fromUtf16(c.rtf).toStdString();
+    }
+}
+
 namespace {
 
 class EditedRichShape : public CFOPRichEditShape, public FORichTextEditor {
