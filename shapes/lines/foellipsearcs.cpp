@@ -64,10 +64,11 @@ void EllipseArcMovePoint(POINT& p, const POINT& toward, int nLength)
     p.y += FORound(dy / d * nLength);
 }
 
-std::vector<POINT> EllipseFlattened(const FOPSimplePolygon& outline)
+// Without a DC ten steps a curve; for a DC as many as the curve's size asks.
+std::vector<POINT> EllipseFlattened(const FOPSimplePolygon& outline, const CDC* pDC = nullptr)
 {
     FOPPolygon flat;
-    FOPFlattenBezierPolygon(flat, outline);
+    FOPFlattenBezierPolygon(flat, outline, pDC);
     const POINT* p = flat.GetSize() > 0 ? flat.GetPointArray() : nullptr;
     return std::vector<POINT>(p, p + flat.GetSize());
 }
@@ -348,7 +349,7 @@ void FOEllipseArcFigure<Base>::DrawOutlineCopy(CDC* pDC, BOOL bClose)
     FOPSimplePolygon copy(m_arcOutline);
     copy.MakeUnique();
     EllipseCopyKinds(copy, this->GetPointArray(), this->GetPointCount());
-    std::vector<POINT> flat = EllipseFlattened(copy);
+    std::vector<POINT> flat = EllipseFlattened(copy, pDC);
     if (flat.empty())
         return;
     pDC->LPtoDP(flat.data(), static_cast<int>(flat.size()));
@@ -499,7 +500,7 @@ void CFOPPieShape::DrawTrackPolygon(CDC* pDC)
     FOPSimplePolygon track(m_trackOutline);
     track.MakeUnique();
     EllipseCopyKinds(track, GetTrackPointArray(), GetTrackPointCount());
-    const std::vector<POINT> flat = EllipseFlattened(track);
+    const std::vector<POINT> flat = EllipseFlattened(track, pDC);
     if (flat.size() >= 2)
         FOGetVisualProxy()->DrawPolygonOutline(pDC, flat.data(), static_cast<int>(flat.size()));
     DrawPorts(pDC);

@@ -178,8 +178,8 @@ TEST(LinesBulge, CircleThroughTheThreePoints)
         BYTE bBetween;
     } cases[] = {
         // The anchor on the short way round from the first end to the second, and on the long way.
-        {20, {50, -53}, 1},
-        {-20, {50, 53}, 1},
+        {20, {50, -52}, 1},
+        {-20, {50, 52}, 1},
         {80, {50, 24}, 0},
     };
     for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
+#include "support/foglobals.h"
 #include "../support/reference_image.h"
 
 #include <gtest/gtest.h>
@@ -569,4 +570,94 @@ TEST(FreeLine, IsAnOpenLineFigure)
     // Closed figures are no line shapes.
     CFOPPieShape pie;
     EXPECT_FALSE(pie.IsLineShape());
+}
+
+namespace {
+
+// The MoveTo/LineTo calls of a recording, and how many pens were selected for them.
+struct DimTrackCalls {
+    int nMoves = 0;
+    int nLines = 0;
+    int nPens = 0;
+};
+
+// The canvas's tracking pens, as the processor makes them at start-up.
+void DimEnsureTrackPens()
+{
+    for (auto& pPen : FOGetGlobalResources().m_penFeedback)
+        if (!pPen)
+            pPen = std::make_unique<CPen>(PS_SOLID, 1, RGB(255, 0, 255));
+}
+
+DimTrackCalls DimCountTrackCalls(const CRecordingDC& dc)
+{
+    DimTrackCalls calls;
+    for (const CString& s : dc.GetCalls()) {
+        calls.nMoves += s.Find(u"MoveTo") == 0;
+        calls.nLines += s.Find(u"LineTo") == 0;
+        calls.nPens += s == u"SelectObject(pen)";
+    }
+    return calls;
+}
+
+}  // namespace
+
+TEST_F(DimLineTest, TrackOutlinesTakeOneOrTwoPasses)
+{
+    CFODimLineShape dim;
+    dim.CreateDimension(CPoint(10, 10), CPoint(90, 10), 20);
+    CFOPHorzDimLineShape horz;
+    horz.CreateDimension(CPoint(100, 50), CPoint(20, 80), 30);
+    CFOPRadiusDimLineShape radius;
+    radius.CreateDimension(CPoint(0, 0), CPoint(100, 0), 20);
+    struct Case {
+        const char* what;
+        CFODrawShape* pShape;
+        int nTrackStyle;
+        int nSegments;
+        int nPasses;
+    } cases[] = {
+        // Only the plain dimension line draws its three lines again with the second pen.
+        {"dimension, double pens", &dim, 1, 6, 2},
+        {"dimension, single pen", &dim, 0, 3, 1},
+        {"horizontal, double pens", &horz, 1, 3, 1},
+        {"horizontal, single pen", &horz, 0, 3, 1},
+        {"radius, double pens", &radius, 1, 2, 1},
+        {"radius, single pen", &radius, 0, 2, 1},
+    };
+    DimEnsureTrackPens();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.pShape->SetTrackStyle(c.nTrackStyle);
+        CRecordingDC dc(300, 300);
+        c.pShape->DrawTrackOutline(&dc);
+        const DimTrackCalls calls = DimCountTrackCalls(dc);
+        EXPECT_EQ(calls.nMoves, c.nSegments);
+        EXPECT_EQ(calls.nLines, c.nSegments);
+        EXPECT_EQ(calls.nPens, c.nPasses);
+    }
+}
+
+TEST_F(DimLineTest, EllipseFigureTrackOutlinesTakeOnePass)
+{
+    CFOPPieShape pie;
+    pie.Create(CRect(0, 0, 100, 100));
+    CFOPArcShape2 arc;
+    arc.Create(CRect(0, 0, 100, 100));
+    DimEnsureTrackPens();
+    for (int nStyle : {0, 1}) {
+        SCOPED_TRACE(nStyle);
+        pie.SetTrackStyle(nStyle);
+        arc.SetTrackStyle(nStyle);
+        CRecordingDC dcPie(200, 200), dcArc(200, 200);
+        pie.DrawTrackOutline(&dcPie);
+        arc.DrawTrackOutline(&dcArc);
+        const DimTrackCalls p = DimCountTrackCalls(dcPie), a = DimCountTrackCalls(dcArc);
+        EXPECT_EQ(p.nMoves, 1);
+        EXPECT_EQ(a.nMoves, 1);
+        EXPECT_EQ(p.nPens, 1);
+        // The pie closes back to its first point, the open arc does not.
+        EXPECT_EQ(p.nLines, a.nLines + 2) << "the pie adds its centre and the closing line";
+        EXPECT_GT(a.nLines, 4);
+    }
 }

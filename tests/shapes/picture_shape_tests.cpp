@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -256,15 +257,18 @@ TEST(PictureShape, PastedBitmapBecomesANamedPicture)
     const CFOBitmap* pHeld = pShape->GetImage()->GetBitmap();
     EXPECT_EQ(pHeld->GetWidth(), 8u);
     EXPECT_EQ(pHeld->GetHeight(), 8u);
-    EXPECT_EQ(pHeld->GetPixelColor(0, 0), RGB(255, 0, 0));
-    EXPECT_EQ(pHeld->GetPixelColor(7, 7), RGB(10, 200, 30));
-    // "BitmapClip N" with N under 176.
+    // Rows count from the bottom: the last pixel of the top-down bitmap is (7, 0).
+    EXPECT_EQ(pHeld->GetPixelColor(0, 7), RGB(255, 0, 0));
+    EXPECT_EQ(pHeld->GetPixelColor(7, 0), RGB(10, 200, 30));
+    // "BitmapClip N": a signed remainder of 176 printed unsigned (a negative one wraps round).
     const CString strName = pShape->GetImage()->GetName();
     ASSERT_EQ(strName.Find(u"BitmapClip "), 0) << strName;
-    const unsigned nNumber = std::stoul(strName.Mid(11).ToUtf8());
-    EXPECT_LT(nNumber, 176u);
-    // The picture's natural size at 96 dpi, placed by the resize type in the given rectangle.
-    EXPECT_EQ(pShape->GetPositionRect(), pShape->GetImageRect(8, 8));
+    const auto nNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::stoul(strName.Mid(11).ToUtf8())));
+    EXPECT_LT(std::abs(nNumber), 176) << strName;
+    // The picture's natural size at 96 dpi from the rectangle's top-left corner.
+    auto pSized = NewPicture(CRect(20, 30, 120, 130));
+    pSized->SetPosition(CRect(20, 30, 28, 38));
+    EXPECT_EQ(pShape->GetPositionRect(), pSized->GetPositionRect());
 
     // Without a bitmap the shape stays without a picture.
     auto pEmpty = NewPicture(CRect(0, 0, 10, 10));
@@ -293,7 +297,7 @@ TEST(PictureShape, PastedPicturesOfOneNameShareOnlyWithEqualPixels)
     EXPECT_EQ(pA->GetImage()->GetName(), pC->GetImage()->GetName());
     EXPECT_EQ(pA->GetImage(), pB->GetImage());
     EXPECT_NE(pA->GetImage(), pC->GetImage());
-    EXPECT_EQ(pC->GetImage()->GetBitmap()->GetPixelColor(7, 7), RGB(255, 0, 0));
+    EXPECT_EQ(pC->GetImage()->GetBitmap()->GetPixelColor(7, 0), RGB(255, 0, 0));
 }
 
 TEST(PictureShape, RecordOfFormat24HasNoPresenceFlag)

@@ -5,13 +5,14 @@ Input lines: "left top right bottom a1 a2 closed x0 y0 k0 x1 y1 k1 ..." with the
 hundredths of a degree, closed 1 for a pie, and the points with their kinds as the shapes built
 them. Each arc is made of cubic quarters (control distance 0.552284749 of the radius) about the
 rectangle's centre, the x radius negative (the arc mirrored), the first and the last quarter cut
-at the angles. Exit status 0 when every point lies within 1.5 units of the recomputed one.
+at the angles. Exit status 0 when every point lies within 2 units of the recomputed one (the
+shapes truncate the control distance and again each cut).
 """
 import math
 import sys
 
 KAPPA = 0.552284749
-TOLERANCE = 1.5
+TOLERANCE = 2.0
 
 
 def quarter(cx, cy, rx, ry, q):
