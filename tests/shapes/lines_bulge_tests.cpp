@@ -326,3 +326,39 @@ TEST(LinesBulge, TheRotationHandleWantsADeepArc)
         }
     }
 }
+
+TEST(LinesBulge, TrackOutlinePassesByPenStyle)
+{
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(BulgeNotingProxy)));
+    FakeCanvas canvas;
+    struct Case {
+        int nTrackStyle, nYAxis, nBulge;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {1, 1, 20, {"arc", "arc"}},
+        {0, 1, 20, {"arc"}},
+        {0, -1, 20, {"reverse arc from 0"}},
+        // Straight: the line goes to the DC itself.
+        {1, 1, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nTrackStyle) + " " + std::to_string(c.nYAxis) + " " + std::to_string(c.nBulge));
+        canvas.m_nYAxis = c.nYAxis;
+        CFOPArcShape arc;
+        arc.SetView(&canvas);
+        arc.CreateArc(CPoint(0, 0), CPoint(100, 0), c.nBulge);
+        arc.SetTrackStyle(c.nTrackStyle);
+        CRecordingDC dc(200, 200);
+        BulgeNotingProxy::Calls().clear();
+        arc.DrawTrackOutline(&dc);
+        EXPECT_EQ(BulgeNotingProxy::Calls(), c.calls);
+        if (c.calls.empty()) {
+            int nLines = 0;
+            for (const CString& s : dc.GetCalls())
+                nLines += s.Find(u"LineTo") == 0;
+            EXPECT_EQ(nLines, 2);  // once with each pen
+        }
+        arc.SetView(nullptr);
+    }
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+}
