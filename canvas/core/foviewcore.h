@@ -825,8 +825,8 @@ public:
     int SetMapModeValue(int nMode);
     BOOL ConvertSizeFromMapMode(int nMode, int* pcx, int* pcy);
     int GetYDirection() const { return m_nYDirection; }
-    void SetYDirection(int nDirection) { m_nYDirection = nDirection; }
     int GetYAxisDirection() override { return m_nYDirection; }
+    void SetYDirection(int nDirection) { m_nYDirection = nDirection; }
     CRect GetMargins() const { return m_rcMargins; }
     void SetMargins(const CRect& rcMargins);
     CRect GetPageRect() const { return m_rcPageExtent; }

@@ -359,6 +359,10 @@ public:
     virtual CFODrawShape* CreatePieShape(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd);
     virtual CFODrawShape* CreateChordShape(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd);
     virtual CFODrawShape* CreateArcShape2(const CRect& rect, const CPoint& ptStart, const CPoint& ptEnd, BOOL bArrows);
+    // An arc (47) through the two points the bulge off their chord, style 3 arrows when asked;
+    // nothing for a bulge of 0 or another type.
+    virtual CFODrawShape* CreateArcShape(int nType, const CPoint& ptFirst, const CPoint& ptSecond, int nBulge,
+                                         BOOL bArrows);
     // A dimension (41, 201, 202 or 203) between the points at the value, style 3 arrows when
     // asked; null for other types.
     virtual CFODrawShape* CreateDimLineShape(int nType, const CPoint& ptFirst, const CPoint& ptSecond, int nValue,

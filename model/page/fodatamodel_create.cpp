@@ -514,6 +514,15 @@ CFODrawShape* CFODataModel::CreateArcShape2(const CRect& rect, const CPoint& ptS
     return RunCreateSequence("CFOPArcShape2", 81, geometry, bArrows ? 2 : 0);
 }
 
+CFODrawShape* CFODataModel::CreateArcShape(int nType, const CPoint& ptFirst, const CPoint& ptSecond, int nBulge,
+                                           BOOL bArrows)
+{
+    if (nType != 47 || nBulge == 0)
+        return nullptr;
+    NewShapeGeometryFn geometry([&](CFODrawShape* pShape) { pShape->CreateFromBulge(ptFirst, ptSecond, nBulge); });
+    return RunCreateSequence("CFOPArcShape", nType, geometry, bArrows ? 2 : 0);
+}
+
 CFODrawShape* CFODataModel::CreateDimLineShape(int nType, const CPoint& ptFirst, const CPoint& ptSecond, int nValue,
                                                BOOL bArrows)
 {

@@ -159,6 +159,9 @@ public:
     // The callouts from a body centre, a tail point and half sizes; the base makes nothing and
     // answers FALSE.
     virtual BOOL CreateCallout(const CPoint& ptCenter, const CPoint& ptTail, int nHalfWidth, int nHalfHeight);
+    // The arcs through two points a bulge off their chord; the base creates in their rectangle.
+    // Always TRUE.
+    virtual BOOL CreateFromBulge(const CPoint& ptFirst, const CPoint& ptSecond, int nBulge);
     virtual CFODrawShape* Copy() const;
     virtual void SetView(FOCanvasHooks* pView);
     virtual void* NotifyViewString(const CString& strText);
@@ -641,6 +644,9 @@ public:
     // The current-shape mark that the page sets on one shape of a selection.
     int GetCurrentMark() const { return m_bCurrentMark; }
     void SetCurrentMark(int bMark) { m_bCurrentMark = bMark; }
+    // Set by open line figures (paths, free lines); closed path presets clear it.
+    BOOL IsLineShape() const { return m_bLineShape; }
+    void SetLineShape(BOOL bLine) { m_bLineShape = bLine; }
 
     // Drawing switches.
     int GetWithPen() const { return m_bWithPen; }
@@ -913,6 +919,7 @@ protected:
     int m_bOwnFile;
     PropertyPool* m_pFilePool;
     int m_bCurrentMark = 0;
+    int m_bLineShape = 0;
     CRect m_rcDrawing;
 };
 

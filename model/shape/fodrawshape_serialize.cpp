@@ -324,6 +324,11 @@ BOOL CFODrawShape::CreateFromRectPoints(const CRect& rect, const CPoint&, const 
     return TRUE;
 }
 
+BOOL CFODrawShape::CreateFromBulge(const CPoint& ptFirst, const CPoint& ptSecond, int nBulge)
+{
+    return CreateDimension(ptFirst, ptSecond, nBulge);
+}
+
 BOOL CFODrawShape::CreateDimension(const CPoint& ptFirst, const CPoint& ptSecond, int)
 {
     CRect rc(ptFirst, ptSecond);

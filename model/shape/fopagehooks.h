@@ -77,6 +77,8 @@ public:
     virtual CWnd* GetCanvasWnd() = 0;
     // 1 divided by the larger of the two scale factors.
     virtual double GetInverseScale() = 0;
+    // 1 while y grows down the canvas, -1 while it grows up.
+    virtual int GetYAxisDirection() { return 1; }
     // Value-driven moves and redraws (nothing while the page is in design mode).
     virtual void ApplyShapeValue(CFODrawShape* pShape, const double* pdValue) = 0;
     virtual void OnShapeValueChanged(CFODrawShape* pShape, const double* pdValue) = 0;
@@ -112,8 +114,6 @@ public:
     }
     // The shape's editor lost the focus to another window.
     virtual void OnInplaceEditEnded(CFODrawShape* /*pShape*/) {}
-    // -1 when the canvas's y axis points up, else 1.
-    virtual int GetYAxisDirection() { return 1; }
 };
 
 // The in-place caption editor window as the shape sees it; deleting it destroys the window.

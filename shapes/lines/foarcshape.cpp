@@ -13,9 +13,15 @@
 #include "lines/fopathshape.h"
 #include "page/fofactory.h"
 #include "proxy/visualproxy.h"
+#include "geometry/fopgeom.h"
+#include "shape/fopagehooks.h"
 #include "shape/foshapehandle.h"
+#include "support/foglobals.h"
 
 #include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
 
 FO_IMPLEMENT_FIGURE(CFOPArcShape, CFODrawShape, 1 | VERSIONABLE_SCHEMA)
 
@@ -197,7 +203,13 @@ std::vector<POINT> CFOPArcShape::ArrowPlaces(const POINT& p0, const POINT& p1, c
     return {p1, p0};
 }
 
-void CFOPArcShape::DrawFigure(CDC* pDC, int dx, int dy, bool bShadow)
+bool CFOPArcShape::IsYAxisUp()
+{
+    FOCanvasHooks* pView = GetView();
+    return pView && pView->GetYAxisDirection() == -1;
+}
+
+void CFOPArcShape::DrawFigure(CDC* pDC, int dx, int dy, bool bShadow, bool bSwapNegative)
 {
     if (!pDC || GetPointCount() < 2)
         return;
@@ -215,7 +227,13 @@ void CFOPArcShape::DrawFigure(CDC* pDC, int dx, int dy, bool bShadow)
         pDC->SetBkMode(nOld);
     } else {
         const BOOL bDirect = FALSE;
-        FOGetVisualProxy()->DrawArc3Points(pDC, p0, p1, a, bDirect);
+        const bool bSwap = bSwapNegative && m_dBulge < 0;
+        const POINT& e0 = bSwap ? p1 : p0;
+        const POINT& e1 = bSwap ? p0 : p1;
+        if (IsYAxisUp())
+            FOGetVisualProxy()->DrawArc3PointsReverse(pDC, e0, e1, a, bDirect);
+        else
+            FOGetVisualProxy()->DrawArc3Points(pDC, e0, e1, a, bDirect);
     }
     const std::vector<POINT> places = ArrowPlaces(p0, p1, a, bStraight);
     if (bShadow)
@@ -224,9 +242,14 @@ void CFOPArcShape::DrawFigure(CDC* pDC, int dx, int dy, bool bShadow)
         m_arrows.Draw(pDC, places.data(), static_cast<int>(places.size()));
 }
 
-void CFOPArcShape::OnDrawFlat(CDC* pDC) { DrawFigure(pDC, 0, 0, false); }
+void CFOPArcShape::OnDrawFlat(CDC* pDC) { DrawFigure(pDC, 0, 0, false, false); }
 
-void CFOPArcShape::OnDrawShadow(CDC* pDC) { DrawFigure(pDC, GetPropShadowOffsetX(), GetPropShadowOffsetY(), true); }
+void CFOPArcShape::OnDraw3d(CDC* pDC) { DrawFigure(pDC, 0, 0, false, true); }
+
+void CFOPArcShape::OnDrawShadow(CDC* pDC)
+{
+    DrawFigure(pDC, GetPropShadowOffsetX(), GetPropShadowOffsetY(), true, false);
+}
 
 void CFOPArcShape::DrawTrackPolygon(CDC* pDC)
 {
@@ -244,7 +267,10 @@ void CFOPArcShape::DrawTrackPolygon(CDC* pDC)
         pDC->SetBkMode(nOld);
     } else {
         const BOOL bDirect = TRUE;
-        FOGetVisualProxy()->DrawArc3Points(pDC, t0, t1, a, bDirect);
+        if (IsYAxisUp())
+            FOGetVisualProxy()->DrawArc3PointsReverse(pDC, t0, t1, a, bDirect);
+        else
+            FOGetVisualProxy()->DrawArc3Points(pDC, t0, t1, a, bDirect);
     }
     const std::vector<POINT> places = ArrowPlaces(t0, t1, a, bStraight);
     m_arrows.DrawTracking(pDC, places.data(), static_cast<int>(places.size()));
@@ -381,6 +407,223 @@ void CFOPArcShape::OffsetPosition(int dx, int dy)
     CFODrawShape::OffsetPosition(dx, dy);
     if (GetPointCount() >= 2)
         StoreAnchor(AnchorForBulge(GetPointArray()[0], GetPointArray()[1], m_dBulge, false));
+}
+
+void CFOPArcShape::DrawTrackOutline(CDC* pDC)
+{
+    if (!pDC || GetPointCount() < 2)
+        return;
+    POINT f[3] = {GetPointArray()[0], GetPointArray()[1], m_anchors[kAnchorFirst][0]};
+    const bool bStraight = FOTruncate(AnchorDistanceFromBaseLine()) < 5 || (f[0].x == f[1].x && f[0].y == f[1].y);
+    pDC->LPtoDP(f, 3);
+    const bool bUp = IsYAxisUp();
+    pDC->SaveDC();
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetWindowOrg(0, 0);
+    pDC->SetViewportOrg(0, 0);
+    FOGlobalResources& res = FOGetGlobalResources();
+    std::vector<std::size_t> pens;
+    if (GetTrackStyle())
+        pens = {1, 3};
+    else
+        pens = {2};
+    const BOOL bDirect = FALSE;
+    for (std::size_t nPen : pens) {
+        if (CPen* pPen = res.m_penFeedback[nPen].get())
+            pDC->SelectObject(pPen);
+        if (bStraight) {
+            pDC->MoveTo(f[0].x, f[0].y);
+            pDC->LineTo(f[1].x, f[1].y);
+        } else if (bUp) {
+            FOGetVisualProxy()->DrawArc3PointsReverse(pDC, f[0], f[1], f[2], bDirect);
+        } else {
+            FOGetVisualProxy()->DrawArc3Points(pDC, f[0], f[1], f[2], bDirect);
+        }
+    }
+    pDC->RestoreDC(-1);
+}
+
+// ---- Circle and construction points
+
+void CFOPArcShape::GetArcCircle(FOArcCircleRecord& circle)
+{
+    if (GetPointCount() < 2)
+        return;
+    const POINT p0 = GetPointArray()[0], p1 = GetPointArray()[1], c = m_anchors[kAnchorFirst][0];
+    const FOPPoint a(p0), b(c), e(p1);
+    if (a.DistanceTo(c) <= 1e-10 || b.DistanceTo(p1) <= 1e-10 || a.DistanceTo(p1) <= 1e-10)
+        return;
+    const POINT m1 = FOMidPoint(p0, c), m2 = FOMidPoint(c, p1);
+    const double t1 = a.AngleTo(c) + std::numbers::pi / 2, t2 = b.AngleTo(p1) + std::numbers::pi / 2;
+    const double d1x = std::cos(t1), d1y = std::sin(t1), d2x = std::cos(t2), d2y = std::sin(t2);
+    const double den = d1x * d2y - d1y * d2x;
+    if (std::fabs(den) < 1e-12)
+        return;  // the bisectors run parallel: the points lie on one line
+    const double u = ((m2.x - m1.x) * d2y - (m2.y - m1.y) * d2x) / den;
+    const FOPPoint centre(FORound(m1.x + u * d1x), FORound(m1.y + u * d1y));
+    circle.x = centre.x;
+    circle.y = centre.y;
+    circle.dRadius = centre.DistanceTo(p1);
+    circle.dStartAngle = centre.AngleTo(p0);
+    circle.dEndAngle = centre.AngleTo(p1);
+    const double dAnchor = centre.AngleTo(c);
+    circle.bAnchorBetween = FOIsValueBetween(dAnchor, circle.dStartAngle, circle.dEndAngle,
+                                             circle.dStartAngle > circle.dEndAngle)
+                                ? 1
+                                : 0;
+}
+
+void CFOPArcShape::OffsetPointsFrom(const POINT& p0, const POINT& p1, double h, double hOuter, POINT* pPoints)
+{
+    pPoints[0] = p0;
+    pPoints[1] = p1;
+    const double a = std::atan2(static_cast<double>(p0.y - p1.y), static_cast<double>(p0.x - p1.x));
+    pPoints[2] = POINT{FORound(p0.x + h * std::sin(a)), FORound(p0.y - h * std::cos(a))};
+    pPoints[3] = POINT{FORound(p0.x + hOuter * std::sin(a)), FORound(p0.y - hOuter * std::cos(a))};
+    const double b = std::atan2(static_cast<double>(p1.y - p0.y), static_cast<double>(p1.x - p0.x));
+    pPoints[4] = POINT{FORound(p1.x + h * std::sin(b)), FORound(p1.y - h * std::cos(b))};
+    pPoints[5] = POINT{FORound(p1.x + hOuter * std::sin(b)), FORound(p1.y - hOuter * std::cos(b))};
+    FOMirrorPoint(pPoints[4], p1, p0);
+    FOMirrorPoint(pPoints[5], p1, p0);
+}
+
+POINT CFOPArcShape::GetOffsetPoints(POINT* pPoints) { return GetOffsetPointsEx(pPoints, -5); }
+
+POINT CFOPArcShape::GetOffsetPointsEx(POINT* pPoints, int nExtra)
+{
+    if (!pPoints || GetPointCount() < 2)
+        return POINT{0, 0};
+    if (m_basePoints.size() < 2)
+        return POINT{0, 0};
+    const double h = m_dBulge;
+    // GetOffsetPoints passes -5, which leaves points 3 and 5 on 2 and 4.
+    const bool bInward = (h >= 0) == (m_nOptionSecond != 0);
+    const double hOuter = bInward ? h - 5 - nExtra : h + nExtra + 5;
+    OffsetPointsFrom(m_basePoints[0], m_basePoints[1], h, hOuter, pPoints);
+    if (CFOMatrix* pMatrix = GetMatrix())
+        for (int i = 0; i < 6; ++i)
+            pMatrix->TransformPoint(pPoints[i]);
+    return FOMidPoint(pPoints[4], pPoints[2]);
+}
+
+void CFOPArcShape::GetTrackOffsetPoints(POINT* pPoints)
+{
+    if (!pPoints || GetTrackPointCount() < 2)
+        return;
+    POINT t0 = GetTrackPointArray()[0], t1 = GetTrackPointArray()[1];
+    CFOMatrix* pMatrix = GetMatrix();
+    if (pMatrix) {
+        pMatrix->InverseTransformPoint(t0);
+        pMatrix->InverseTransformPoint(t1);
+    }
+    OffsetPointsFrom(t0, t1, m_dTrackBulge, m_dTrackBulge, pPoints);
+    if (pMatrix)
+        for (int i = 0; i < 6; ++i)
+            pMatrix->TransformPoint(pPoints[i]);
+}
+
+CString CFOPArcShape::FormatSizeText(CString& strText, UINT nValue)
+{
+    strText = FOGetVisualProxy()->FormatPixelSize(nValue);
+    return strText;
+}
+
+POINT CFOPArcShape::CalcAnchorForBulge(POINT& pt, double dBulge)
+{
+    if (GetPointCount() >= 2)
+        pt = AnchorForBulge(GetPointArray()[0], GetPointArray()[1], dBulge, false);
+    return pt;
+}
+
+POINT CFOPArcShape::CalcTrackAnchorForBulge(POINT& pt, double dBulge)
+{
+    if (GetTrackPointCount() < 2)
+        return pt;
+    const POINT t0 = GetTrackPointArray()[0], t1 = GetTrackPointArray()[1];
+    pt = (t0.x == t1.x && t0.y == t1.y) ? t0 : AnchorForBulge(t0, t1, dBulge, false);
+    return pt;
+}
+
+// ---- Tracking and whole-shape edits
+
+BOOL CFOPArcShape::TrackVertex(int nIndex, int dx, int dy)
+{
+    if (nIndex < 0 || nIndex >= GetTrackPointCount() || GetTrackPointCount() < 2)
+        return FALSE;
+    const POINT* t = GetTrackPointArray();
+    const double h = FOSignedDistanceToLine(t[0], t[1], m_anchors[kAnchorFirst][2]);
+    if (!CFODrawShape::TrackVertex(nIndex, dx, dy))
+        return FALSE;
+    t = GetTrackPointArray();
+    m_anchors[kAnchorFirst][2] = AnchorForBulge(t[0], t[1], h, true);
+    return TRUE;
+}
+
+void CFOPArcShape::TrackOffset(int dx, int dy)
+{
+    CFODrawShape::TrackOffset(dx, dy);
+    POINT pt = m_anchors[kAnchorFirst][2];
+    m_anchors[kAnchorFirst][2] = CalcTrackAnchorForBulge(pt, m_dTrackBulge);
+}
+
+void CFOPArcShape::GetScaledPoints(double sx, double sy, double ox, double oy)
+{
+    CFODrawShape::GetScaledPoints(sx, sy, ox, oy);
+    POINT pt = m_anchors[kAnchorFirst][2];
+    m_anchors[kAnchorFirst][2] = CalcTrackAnchorForBulge(pt, m_dTrackBulge);
+}
+
+void CFOPArcShape::TrackSkew(const POINT* pFrom, const POINT* pTo)
+{
+    CFODrawShape::TrackSkew(pFrom, pTo);
+    if (GetPointCount() < 2)
+        return;
+    std::swap(GetPointArray()[0], GetPointArray()[1]);
+    if (m_basePoints.size() >= 2)
+        std::swap(m_basePoints[0], m_basePoints[1]);
+    m_dBulge = -m_dBulge;
+    m_dTrackBulge = m_dBulge;
+    MoveAnchor(0, 0);
+}
+
+void CFOPArcShape::GetTrackBoundRect(CRect& rect)
+{
+    if (GetTrackPointCount() <= 0) {
+        rect.SetRectEmpty();
+        return;
+    }
+    std::vector<POINT> points(GetTrackPointArray(), GetTrackPointArray() + GetTrackPointCount());
+    points.push_back(m_anchors[kAnchorFirst][2]);
+    RECT rc;
+    FOGetPointsBoundRect(rc, points.data(), static_cast<int>(points.size()));
+    rect = rc;
+    rect.NormalizeRect();
+}
+
+BOOL CFOPArcShape::CalcRotateHandlePoint(CPoint& point)
+{
+    if (GetPointCount() < 2)
+        return FALSE;
+    const POINT p0 = GetPointArray()[0], p1 = GetPointArray()[1], a = m_anchors[kAnchorFirst][0];
+    const double c = FODistance(p0.x, p0.y, p1.x, p1.y);
+    const double b = FODistanceToSegment(p0, p1, a.x, a.y);
+    if (-c / 3 < b && b < c / 3)
+        return FALSE;
+    const int nHandle = GetHandleSize();
+    if (c < 6.0 * nHandle)
+        return CFODrawShape::CalcRotateHandlePoint(point);
+    point = FOPointAtDistanceTowards(p0.x, p0.y, p1.x, p1.y, nHandle);
+    return TRUE;
+}
+
+CPoint CFOPArcShape::GetRotateCenter() { return m_ptArcCentre; }
+
+CRect CFOPArcShape::GetRotateCenterD(double& x, double& y)
+{
+    const CRect rc = CFODrawShape::GetRotateCenterD(x, y);
+    x = m_ptArcCentre.x;
+    y = m_ptArcCentre.y;
+    return rc;
 }
 
 namespace {

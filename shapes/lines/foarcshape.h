@@ -7,6 +7,17 @@
 #include "figures/fofigureframe.h"
 #include "shape/fodrawshape.h"
 
+// The circle through the arc's three points: centre, radius, the directions (radians) from the
+// centre to the first and the second point, and whether the anchor's direction lies between them.
+struct FOArcCircleRecord {
+    LONG x = 0;
+    LONG y = 0;
+    double dRadius = 0;
+    double dStartAngle = 0;
+    double dEndAngle = 0;
+    BYTE bAnchorBetween = 0;
+};
+
 class CFOPArcShape : public CFODrawShape {
     FO_DECLARE_FIGURE(CFOPArcShape)
 public:
@@ -22,6 +33,10 @@ public:
 
     // A bulge of 0 is taken as 20. Always TRUE.
     BOOL CreateArc(const CPoint& ptFirst, const CPoint& ptSecond, int nBulge);
+    BOOL CreateFromBulge(const CPoint& ptFirst, const CPoint& ptSecond, int nBulge) override
+    {
+        return CreateArc(ptFirst, ptSecond, nBulge);
+    }
     // (left, top) to (right, bottom) with the bulge 20.
     void Create(const CRect& rect, const CString& strCaption = CString()) override;
 
@@ -31,6 +46,25 @@ public:
     // its normal; rounded halves or truncated ones.
     static POINT AnchorForBulge(POINT p0, POINT p1, double dBulge, bool bRoundHalves);
     const FOPSimplePolygon& GetArcPolygon() const { return m_arcPolygon; }
+    int GetOptionFirst() const { return m_nOptionFirst; }
+    void SetOptionFirst(int n) { m_nOptionFirst = n; }
+    int GetOptionSecond() const { return m_nOptionSecond; }
+    void SetOptionSecond(int n) { m_nOptionSecond = n; }
+
+    // Left unchanged when the three points are not distinct or lie on one line.
+    virtual void GetArcCircle(FOArcCircleRecord& circle);
+    // Six construction points from the base points and the bulge, mapped through the matrix:
+    // the two ends, twice the first end moved by the bulge, twice the second end moved and
+    // mirrored over the chord. Returns the midpoint of points 4 and 2 (the anchor).
+    virtual POINT GetOffsetPoints(POINT* pPoints);
+    // Points 3 and 5 moved a further 5 + nExtra, outwards or inwards by the second option word.
+    virtual POINT GetOffsetPointsEx(POINT* pPoints, int nExtra);
+    // The same six from the tracking points and the tracking bulge.
+    virtual void GetTrackOffsetPoints(POINT* pPoints);
+    virtual CString FormatSizeText(CString& strText, UINT nValue);
+    virtual POINT CalcAnchorForBulge(POINT& pt, double dBulge);
+    // The first tracking point when the two coincide.
+    virtual POINT CalcTrackAnchorForBulge(POINT& pt, double dBulge);
 
     void SetStartArrowType(int nType) override;
     void SetEndArrowType(int nType) override;
@@ -44,9 +78,12 @@ public:
 
     // Straight while the anchor lies under 5 from the chord.
     void OnDrawFlat(CDC* pDC) override;
-    void OnDraw3d(CDC* pDC) override { OnDrawFlat(pDC); }
+    // The ends go to the arc call swapped while the bulge is negative.
+    void OnDraw3d(CDC* pDC) override;
     void OnDrawShadow(CDC* pDC) override;
     void DrawTrackPolygon(CDC* pDC) override;
+    // In device units: the double tracking pens one after the other, else the single pen.
+    void DrawTrackOutline(CDC* pDC) override;
     // A straight polyline while the anchor lies under 6 from the chord, else the flattened arc.
     void BuildOutlineArea(CFOArea* pArea) override;
     void GetOutlinePolygon(FOPSimpleCompositePolygon& polygons) override;
@@ -63,6 +100,18 @@ public:
     int MoveVertex(int nIndex, int dx, int dy) override;
     void Scale(double sx, double sy, double ox, double oy) override;
     void OffsetPosition(int dx, int dy) override;
+    BOOL TrackVertex(int nIndex, int dx, int dy) override;
+    void TrackOffset(int dx, int dy) override;
+    void GetScaledPoints(double sx, double sy, double ox, double oy) override;
+    // Swaps the two ends and negates the bulge.
+    void TrackSkew(const POINT* pFrom, const POINT* pTo) override;
+    // The tracking points with the tracking anchor.
+    void GetTrackBoundRect(CRect& rect) override;
+    // None while the anchor lies within a third of the chord from it.
+    BOOL CalcRotateHandlePoint(CPoint& point) override;
+    // The arc's centre.
+    CPoint GetRotateCenter() override;
+    CRect GetRotateCenterD(double& x, double& y) override;
 
 protected:
     // The arc polygon from the first to the second point through the anchor; FALSE when the
@@ -71,7 +120,11 @@ protected:
     // Points in arrow order (second point first) of the drawn figure.
     std::vector<POINT> ArrowPlaces(const POINT& p0, const POINT& p1, const POINT& anchor, bool bStraight);
     void StoreAnchor(const POINT& current);
-    void DrawFigure(CDC* pDC, int dx, int dy, bool bShadow);
+    void DrawFigure(CDC* pDC, int dx, int dy, bool bShadow, bool bSwapNegative);
+    // Whether the canvas's y axis grows upwards.
+    bool IsYAxisUp();
+    // The six points from base ends, the bulge for points 2 and 4, another for 3 and 5.
+    static void OffsetPointsFrom(const POINT& p0, const POINT& p1, double h, double hOuter, POINT* pPoints);
 
     FOArrowEnds m_arrows;
     double m_dBulge;

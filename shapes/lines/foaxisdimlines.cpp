@@ -124,6 +124,7 @@ void CFOPAxisDimLineShape::GetLayout(FODimLayout& layout) const
     layout = FODimLayout();
     const int lines[3][2] = {{0, 4}, {1, 5}, {2, 3}};
     std::copy(&lines[0][0], &lines[0][0] + 6, &layout.lines[0][0]);
+    layout.bSecondTrackPass = false;
     layout.arrows[FOArrowEnds::kStart][0] = 3;
     layout.arrows[FOArrowEnds::kStart][1] = 2;
     layout.arrows[FOArrowEnds::kEnd][0] = 2;
@@ -439,6 +440,7 @@ void CFOPRadiusDimLineShape::GetLayout(FODimLayout& layout) const
     layout = FODimLayout();
     layout.nPoints = 4;
     layout.nLines = 2;
+    layout.bSecondTrackPass = false;
     layout.lines[0][0] = 0;
     layout.lines[0][1] = 2;
     layout.lines[1][0] = 0;

@@ -15,8 +15,10 @@
 #include "property/fopropvalue.h"
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
+#include "support/foglobals.h"
 
 #include <cmath>
+#include <vector>
 
 FO_IMPLEMENT_FIGURE(CFODimLineShape, CFODrawShape, 1 | VERSIONABLE_SCHEMA)
 
@@ -437,15 +439,30 @@ void CFODimLineShape::DrawTrackOutline(CDC* pDC)
     POINT f[kFigurePoints] = {};
     GetDimensionPoints(f);
     pDC->LPtoDP(f, layout.nPoints);
-    for (int i = 0; i < layout.nLines; ++i) {
-        FOPPointList segment;
-        segment.Add(CPoint(f[layout.lines[i][0]]));
-        segment.Add(CPoint(f[layout.lines[i][1]]));
-        if (GetTrackStyle())
-            DrawTrackCurve(pDC, segment, FALSE, FALSE);
-        else
-            DrawTrackCurveSingle(pDC, segment, FALSE, FALSE);
+    pDC->SaveDC();
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetWindowOrg(0, 0);
+    pDC->SetViewportOrg(0, 0);
+    std::vector<int> pens;
+    if (GetTrackStyle()) {
+        pens.push_back(1);
+        if (layout.bSecondTrackPass)
+            pens.push_back(3);
+    } else {
+        pens.push_back(2);
     }
+    FOGlobalResources& res = FOGetGlobalResources();
+    for (int nPen : pens) {
+        if (CPen* pPen = res.m_penFeedback[static_cast<std::size_t>(nPen)].get())
+            pDC->SelectObject(pPen);
+        for (int i = 0; i < layout.nLines; ++i) {
+            const POINT& a = f[layout.lines[i][0]];
+            const POINT& b = f[layout.lines[i][1]];
+            pDC->MoveTo(a.x, a.y);
+            pDC->LineTo(b.x, b.y);
+        }
+    }
+    pDC->RestoreDC(-1);
 }
 
 void CFODimLineShape::BuildOutlineArea(CFOArea* pArea)

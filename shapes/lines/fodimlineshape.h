@@ -14,6 +14,8 @@ struct FODimLayout {
     int nLines = 3;
     int lines[3][2] = {{0, 3}, {1, 5}, {2, 4}};
     int arrows[2][2] = {{4, 2}, {2, 4}};
+    // A double-pen tracking outline draws the lines again with the third pen.
+    bool bSecondTrackPass = true;
 };
 
 class CFODimLineShape : public CFODrawShape {

@@ -16,6 +16,7 @@
 #include "proxy/visualproxy.h"
 #include "shape/folineshadow.h"
 #include "shape/foshapehandle.h"
+#include "support/foglobals.h"
 
 #include <cmath>
 #include <vector>
@@ -63,10 +64,11 @@ void EllipseArcMovePoint(POINT& p, const POINT& toward, int nLength)
     p.y += FORound(dy / d * nLength);
 }
 
-std::vector<POINT> EllipseFlattened(const FOPSimplePolygon& outline)
+// Without a DC ten steps a curve; for a DC as many as the curve's size asks.
+std::vector<POINT> EllipseFlattened(const FOPSimplePolygon& outline, const CDC* pDC = nullptr)
 {
     FOPPolygon flat;
-    FOPFlattenBezierPolygon(flat, outline);
+    FOPFlattenBezierPolygon(flat, outline, pDC);
     const POINT* p = flat.GetSize() > 0 ? flat.GetPointArray() : nullptr;
     return std::vector<POINT>(p, p + flat.GetSize());
 }
@@ -347,17 +349,23 @@ void FOEllipseArcFigure<Base>::DrawOutlineCopy(CDC* pDC, BOOL bClose)
     FOPSimplePolygon copy(m_arcOutline);
     copy.MakeUnique();
     EllipseCopyKinds(copy, this->GetPointArray(), this->GetPointCount());
-    std::vector<POINT> flat = EllipseFlattened(copy);
+    std::vector<POINT> flat = EllipseFlattened(copy, pDC);
     if (flat.empty())
         return;
     pDC->LPtoDP(flat.data(), static_cast<int>(flat.size()));
-    FOPPointList points;
-    for (const POINT& p : flat)
-        points.Add(CPoint(p));
-    if (this->GetTrackStyle())
-        this->DrawTrackCurve(pDC, points, FALSE, bClose && flat.size() >= 2);
-    else
-        this->DrawTrackCurveSingle(pDC, points, FALSE, bClose && flat.size() >= 2);
+    // One pass: the first tracking pen for double-pen feedback, else the single pen.
+    pDC->SaveDC();
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetWindowOrg(0, 0);
+    pDC->SetViewportOrg(0, 0);
+    if (CPen* pPen = FOGetGlobalResources().m_penFeedback[this->GetTrackStyle() ? 1u : 2u].get())
+        pDC->SelectObject(pPen);
+    pDC->MoveTo(flat[0].x, flat[0].y);
+    for (std::size_t i = 1; i < flat.size(); ++i)
+        pDC->LineTo(flat[i].x, flat[i].y);
+    if (bClose && flat.size() >= 2)
+        pDC->LineTo(flat[0].x, flat[0].y);
+    pDC->RestoreDC(-1);
 }
 
 template <class Base>
@@ -492,7 +500,7 @@ void CFOPPieShape::DrawTrackPolygon(CDC* pDC)
     FOPSimplePolygon track(m_trackOutline);
     track.MakeUnique();
     EllipseCopyKinds(track, GetTrackPointArray(), GetTrackPointCount());
-    const std::vector<POINT> flat = EllipseFlattened(track);
+    const std::vector<POINT> flat = EllipseFlattened(track, pDC);
     if (flat.size() >= 2)
         FOGetVisualProxy()->DrawPolygonOutline(pDC, flat.data(), static_cast<int>(flat.size()));
     DrawPorts(pDC);

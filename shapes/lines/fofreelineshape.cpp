@@ -5,9 +5,17 @@
 
 FO_IMPLEMENT_FIGURE(CFOFreeLineShape, CFOLineShape, 1 | VERSIONABLE_SCHEMA)
 
-CFOFreeLineShape::CFOFreeLineShape() { SetShapeType(kTypeId); }
+CFOFreeLineShape::CFOFreeLineShape()
+{
+    SetShapeType(kTypeId);
+    m_bLineShape = 1;
+}
 
-CFOFreeLineShape::CFOFreeLineShape(const CFOFreeLineShape& other) : CFOLineShape() { *this = other; }
+CFOFreeLineShape::CFOFreeLineShape(const CFOFreeLineShape& other) : CFOLineShape()
+{
+    m_bLineShape = 1;
+    *this = other;
+}
 
 CFOFreeLineShape& CFOFreeLineShape::operator=(const CFOFreeLineShape& other)
 {

@@ -81,6 +81,7 @@ CFOPathShape::CFOPathShape()
 {
     SetShapeType(kTypeId);
     SetFrameHandles(TRUE);
+    m_bLineShape = 1;
 }
 
 CFOPathShape::CFOPathShape(const CFOPathShape& other) : CFODrawPortsShape(other)

@@ -79,8 +79,6 @@ public:
     int GetUniformClosure() const { return m_nUniformClosure; }
     const CRect& GetPointsRect() const { return m_rcPoints; }
     int GetTrackedVertex() const { return m_nTrackedVertex; }
-    BOOL IsLineShape() const { return m_bLineShape; }
-    void SetLineShape(BOOL bLine) { m_bLineShape = bLine; }
     // The outline's points overwritten with the current points in list order.
     void RefreshOutlineFromPoints();
 
@@ -199,8 +197,6 @@ protected:
     CRect m_rcPoints{0, 0, 0, 0};
     int m_nTrackedVertex = -1;
     int m_nUniformClosure = 0;
-    // The canvas offers the line command for a line shape; closed presets clear it.
-    int m_bLineShape = 1;
 };
 
 // Makes type ids 83 (path) and 24 (line) shapes of their classes; the programs call it at start.

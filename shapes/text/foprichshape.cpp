@@ -45,6 +45,14 @@ QPaintDevice* RichLayoutDevice()
     return &device;
 }
 
+// Logical units are screen pixels on every device: the screen's logical resolution across and
+// down, also while printing, previewing or writing page images at another resolution.
+CSize RichTextResolution()
+{
+    const FOGlobalResources& res = FOGetGlobalResources();
+    return CSize(std::max(1, res.m_nLogPixelsX), std::max(1, res.m_nLogPixelsY));
+}
+
 std::unique_ptr<QTextDocument> NewRichDocument()
 {
     auto pDoc = std::make_unique<QTextDocument>();
@@ -254,10 +262,11 @@ void CFOPRichEditShape::DrawRichText(CDC* pDC)
         return;
     COLORREF crText = 0;
     GetPropColor(crText, P_ID_FONT_COLOR);
-    // Lines break by the width at the screen's logical resolution, whatever the device.
-    const int nLogPixels = std::max(1, FOGetGlobalResources().m_nLogPixelsX);
-    const double dTwipsWidth = double(rc.Width()) * kTwipsPerInch / nLogPixels;
-    const double dTwipsHeight = double(rc.Height()) * kTwipsPerInch / nLogPixels;
+    // The box in twips from the resolution of the logical units; the device draws it through its
+    // own mapping, so a printer, a preview and a page image break lines as the screen does.
+    const CSize res = RichTextResolution();
+    const double dTwipsWidth = double(rc.Width()) * kTwipsPerInch / res.cx;
+    const double dTwipsHeight = double(rc.Height()) * kTwipsPerInch / res.cy;
     m_pRender->setTextWidth(dTwipsWidth);
     CRect rcDevice = rc;
     pDC->LPtoDP(&rcDevice);

@@ -9,6 +9,7 @@
 #include <QTextOption>
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,7 +108,30 @@ private:
             --m_nOverflow;
     }
 
+    void DecodeBytes()
+    {
+        if (m_bytes.empty())
+            return;
+        std::string bytes;
+        bytes.swap(m_bytes);
+        CString strWide;
+        if (!MultiByteToWideString(UINT(m_nCodePage), bytes.data(), bytes.size(), strWide)) {
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                TextChar(QChar(QChar::ReplacementCharacter));
+            return;
+        }
+        const int nLength = strWide.GetLength();
+        for (int i = 0; i < nLength; ++i)
+            TextChar(QChar(strWide.GetString()[i]));
+    }
+
     void Text(QChar c)
+    {
+        DecodeBytes();
+        TextChar(c);
+    }
+
+    void TextChar(QChar c)
     {
         if (m_nSkipAfterUnicode > 0) {
             --m_nSkipAfterUnicode;
@@ -136,6 +160,7 @@ private:
 
     void Flush()
     {
+        DecodeBytes();
         if (m_pending.isEmpty())
             return;
         m_cursor.insertText(m_pending, m_stack.back().cf);
@@ -180,6 +205,8 @@ private:
 
     void ControlSymbol(QChar c, int n)
     {
+        if (c != u'\'')
+            DecodeBytes();
         if (c == u'\\' || c == u'{' || c == u'}') {
             Text(c);
         } else if (c == u'~') {
@@ -201,12 +228,10 @@ private:
                 --m_nSkipAfterUnicode;
                 return;
             }
-            const char byte = char(nByte);
-            CString strWide;
-            if (MultiByteToWideString(UINT(m_nCodePage), &byte, 1, strWide) && !strWide.IsEmpty())
-                Text(QChar(strWide.GetString()[0]));
-            else
-                Text(QChar(QChar::ReplacementCharacter));
+            // Consecutive bytes make one run: a double-byte code page spreads a character
+            // over two of them.
+            m_bytes.push_back(char(nByte));
+            return;
         } else if (c == u'\r' || c == u'\n') {
             Par();
         }
@@ -223,6 +248,7 @@ private:
 
     void ControlWord(const QString& w, bool bHasParam, int nParam)
     {
+        DecodeBytes();
         RtfGroupState& g = Top();
         const bool bOn = !bHasParam || nParam != 0;
         if (w == u"u") {
@@ -327,6 +353,7 @@ private:
     QTextCursor m_cursor;
     std::vector<RtfGroupState> m_stack;
     QString m_pending;
+    std::string m_bytes;
     QTextBlockFormat m_bf;
     std::map<int, QString> m_fonts;
     std::vector<QColor> m_colors;

@@ -64,7 +64,9 @@ public:
     UINT StartShapeTimer(CFODrawShape*, UINT) override { return 1; }
     void StopShapeTimer(UINT) override {}
     void OnShapeMouseUpEvent(CFODrawShape*, const int*, const CString&) override {}
+    int GetYAxisDirection() override { return m_nYAxis; }
 
+    int m_nYAxis = 1;
     std::vector<CRect> m_invalidShapeRects;
     std::vector<CRect> m_logRects;
     std::vector<int> m_changedIds;

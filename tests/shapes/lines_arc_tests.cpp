@@ -11,11 +11,14 @@
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
 #include "../support/reference_image.h"
+#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +127,51 @@ TEST(LinesArcGeometry, SweepsWithinOneTenthAreDecidedInHundredths)
     EXPECT_EQ(FOBuildEllipseArc(rc, 4501, 4505, TRUE).GetPointCount(), 5);
     // 4505 round to 4501: nearly the whole turn.
     EXPECT_GE(FOBuildEllipseArc(rc, 4505, 4501, FALSE).GetPointCount(), 13);
+}
+
+TEST(LinesArcGeometry, AScriptRecomputesTheQuarters)
+{
+    struct Case {
+        CRect rect;
+        int nStart, nEnd;
+    };
+    const Case cases[] = {
+        {CRect(0, 0, 100, 100), 31500, 27000}, {CRect(0, 0, 100, 100), 0, 9000},
+        {CRect(10, 20, 210, 120), 4500, 31500}, {CRect(10, 20, 210, 120), 33000, 3000},
+        {CRect(-50, -30, 51, 71), 12345, 12345}, {CRect(0, 0, 40, 300), 100, 35900},
+        {CRect(0, 0, 300, 41), 17990, 18010},
+    };
+    TempFolder folder;
+    const std::string path = folder / "outlines.txt";
+    {
+        std::ofstream out(path);
+        auto write = [&out](const CRect& rc, FOEllipseArcFigure<CFODrawPortsShape>& shape, int nClosed) {
+            const FOPSimplePolygon& outline = shape.GetArcOutline();
+            out << rc.left << ' ' << rc.top << ' ' << rc.right << ' ' << rc.bottom << ' ' << shape.GetStartAngle()
+                << ' ' << shape.GetEndAngle() << ' ' << nClosed;
+            for (LONG i = 0; i < outline.GetPointCount(); ++i)
+                out << ' ' << outline.GetPoint(i).x << ' ' << outline.GetPoint(i).y << ' ' << int(outline.GetFlag(i));
+            out << '\n';
+        };
+        for (const Case& c : cases) {
+            CFOPPieShape pie;
+            pie.CreateFromAngles(c.rect, c.nStart, c.nEnd, CString());
+            write(c.rect, pie, 1);
+            CFOPChordShape chord;
+            chord.CreateFromAngles(c.rect, c.nStart, c.nEnd, CString());
+            write(c.rect, chord, 0);
+        }
+    }
+    const std::string cmd =
+        "python3 '" + std::string(QV_SOURCE_DIR) + "/tests/shapes/scripts/ellipse_quarters.py' '" + path + "' 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string report;
+    char buf[512];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
+        report.append(buf, n);
+    EXPECT_EQ(::pclose(pipe), 0) << report;
+    EXPECT_NE(report.find("14 cases, 0 differences"), std::string::npos) << report;
 }
 
 TEST(LinesArcGeometry, ZeroWidthTakesNoHorizontalDirection)

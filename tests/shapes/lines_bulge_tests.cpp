@@ -1,5 +1,6 @@
 // The arc through two end points with a bulge: its anchor, the bulge handle, when it counts as
 // straight, its record and its arrow ends.
+#include "../model/drawshape_fakes.h"
 #include "archive_bytes.h"
 #include "dc.h"
 #include "exception.h"
@@ -34,6 +35,11 @@ public:
     {
         Calls().push_back("arc");
         CFOPVisualProxy::DrawArc3Points(pDC, a, b, c, bDirect);
+    }
+    void DrawArc3PointsReverse(CDC* pDC, const POINT& a, const POINT& b, const POINT& c, const BOOL& bDirect) override
+    {
+        Calls().push_back("reverse arc from " + std::to_string(a.x));
+        CFOPVisualProxy::DrawArc3PointsReverse(pDC, a, b, c, bDirect);
     }
 };
 IMPLEMENT_DYNCREATE(BulgeNotingProxy, CFOPVisualProxy)
@@ -162,4 +168,197 @@ TEST(LinesBulge, OneArrowHasOneEnd)
         arc.BuildOutlineArea(&area);
         EXPECT_EQ(arc.GetEndArrow()->m_ptTip, CPoint(0, 0));
     }
+}
+
+TEST(LinesBulge, CircleThroughTheThreePoints)
+{
+    struct Case {
+        int nBulge;
+        POINT centre;
+        BYTE bBetween;
+    } cases[] = {
+        // The anchor on the short way round from the first end to the second, and on the long way.
+        {20, {50, -52}, 1},
+        {-20, {50, 52}, 1},
+        {80, {50, 24}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nBulge);
+        CFOPArcShape arc;
+        arc.CreateArc(CPoint(0, 0), CPoint(100, 0), c.nBulge);
+        FOArcCircleRecord circle;
+        arc.GetArcCircle(circle);
+        EXPECT_EQ(circle.x, c.centre.x);
+        EXPECT_EQ(circle.y, c.centre.y);
+        EXPECT_DOUBLE_EQ(circle.dRadius, std::hypot(100.0 - c.centre.x, 0.0 - c.centre.y));
+        EXPECT_DOUBLE_EQ(circle.dStartAngle, FOPPoint(c.centre).AngleTo(POINT{0, 0}));
+        EXPECT_DOUBLE_EQ(circle.dEndAngle, FOPPoint(c.centre).AngleTo(POINT{100, 0}));
+        EXPECT_EQ(circle.bAnchorBetween, c.bBetween);
+    }
+    // Coinciding ends make no circle: the record stays as it was.
+    CFOPArcShape point;
+    point.CreateArc(CPoint(10, 10), CPoint(10, 10), 20);
+    FOArcCircleRecord untouched;
+    untouched.x = 7;
+    untouched.dRadius = 3.0;
+    point.GetArcCircle(untouched);
+    EXPECT_EQ(untouched.x, 7);
+    EXPECT_EQ(untouched.dRadius, 3.0);
+}
+
+TEST(LinesBulge, OffsetPointsAroundTheChord)
+{
+    auto describe = [](const POINT* p) {
+        std::string s;
+        for (int i = 0; i < 6; ++i)
+            s += "(" + std::to_string(p[i].x) + "," + std::to_string(p[i].y) + ")";
+        return s;
+    };
+    struct Case {
+        int nBulge, nOption, nExtra;
+        const char* points;
+    } cases[] = {
+        {20, 0, 10, "(0,0)(100,0)(0,20)(0,35)(100,20)(100,35)"},
+        {20, 1, 10, "(0,0)(100,0)(0,20)(0,5)(100,20)(100,5)"},
+        {-20, 0, 10, "(0,0)(100,0)(0,-20)(0,-35)(100,-20)(100,-35)"},
+        {-20, 1, 10, "(0,0)(100,0)(0,-20)(0,-5)(100,-20)(100,-5)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nBulge) + " option " + std::to_string(c.nOption));
+        CFOPArcShape arc;
+        arc.CreateArc(CPoint(0, 0), CPoint(100, 0), c.nBulge);
+        arc.SetOptionSecond(c.nOption);
+        POINT p[6] = {};
+        const POINT mid = arc.GetOffsetPointsEx(p, c.nExtra);
+        EXPECT_EQ(describe(p), c.points);
+        EXPECT_EQ(CPoint(mid), arc.GetAnchorPoint());
+        // The plain form keeps points 3 and 5 on 2 and 4 whatever the option.
+        arc.GetOffsetPoints(p);
+        EXPECT_EQ(CPoint(p[3]), CPoint(p[2]));
+        EXPECT_EQ(CPoint(p[5]), CPoint(p[4]));
+    }
+
+    // Moved: the points follow, the midpoint is still the anchor.
+    CFOPArcShape arc;
+    arc.CreateArc(CPoint(0, 0), CPoint(100, 0), 20);
+    arc.OffsetPosition(10, 5);
+    POINT p[6] = {};
+    EXPECT_EQ(CPoint(arc.GetOffsetPoints(p)), arc.GetAnchorPoint());
+    EXPECT_EQ(describe(p), "(10,5)(110,5)(10,25)(10,25)(110,25)(110,25)");
+
+    // Tracking: the same points from the tracking ends and the tracking bulge.
+    arc.SetTrackPointCount(2);
+    arc.ResetTrackPoints();
+    arc.TrackOffset(0, 30);
+    POINT t[6] = {};
+    arc.GetTrackOffsetPoints(t);
+    EXPECT_EQ(describe(t), "(10,35)(110,35)(10,55)(10,55)(110,55)(110,55)");
+    CRect rcTrack;
+    arc.GetTrackBoundRect(rcTrack);
+    EXPECT_EQ(rcTrack, CRect(10, 35, 110, 55));
+}
+
+TEST(LinesBulge, TrackingAnEndKeepsTheAnchorsDistance)
+{
+    CFOPArcShape arc;
+    arc.CreateArc(CPoint(0, 0), CPoint(100, 0), 20);
+    arc.SetTrackPointCount(2);
+    arc.ResetTrackPoints();
+    // The tracked chord runs (0, 0)-(0, 100): the tracking anchor 20 to the right of its way.
+    ASSERT_TRUE(arc.TrackVertex(1, -100, 100));
+    CRect rcTrack;
+    arc.GetTrackBoundRect(rcTrack);
+    EXPECT_EQ(rcTrack, CRect(-20, 0, 0, 100));
+    EXPECT_FALSE(arc.TrackVertex(2, 1, 1));
+    // The committed figure is untouched.
+    EXPECT_EQ(arc.GetAnchorPoint(), CPoint(50, 20));
+}
+
+TEST(LinesBulge, AnUpwardCanvasDrawsTheArcReversed)
+{
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(BulgeNotingProxy)));
+    FakeCanvas canvas;
+    struct Case {
+        int nYAxis, nBulge;
+        bool b3d;
+        const char* call;
+    } cases[] = {
+        {1, 20, false, "arc"},
+        {-1, 20, false, "reverse arc from 0"},
+        {-1, -20, false, "reverse arc from 0"},
+        // The 3-D look hands the ends over swapped for a negative bulge.
+        {-1, -20, true, "reverse arc from 100"},
+        {-1, 20, true, "reverse arc from 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + std::to_string(c.nBulge));
+        canvas.m_nYAxis = c.nYAxis;
+        CFOPArcShape arc;
+        arc.SetView(&canvas);
+        arc.CreateArc(CPoint(0, 0), CPoint(100, 0), c.nBulge);
+        CRecordingDC dc(200, 200);
+        BulgeNotingProxy::Calls().clear();
+        if (c.b3d)
+            arc.OnDraw3d(&dc);
+        else
+            arc.OnDrawFlat(&dc);
+        ASSERT_EQ(BulgeNotingProxy::Calls().size(), 1u);
+        EXPECT_EQ(BulgeNotingProxy::Calls()[0], c.call);
+        arc.SetView(nullptr);
+    }
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+}
+
+TEST(LinesBulge, TheRotationHandleWantsADeepArc)
+{
+    struct Case {
+        int nBulge;
+        BOOL bHandle;
+    } cases[] = {{20, FALSE}, {40, TRUE}};
+    for (const Case& c : cases) {
+        CFOPArcShape arc;
+        arc.CreateArc(CPoint(0, 0), CPoint(100, 0), c.nBulge);
+        CPoint pt;
+        EXPECT_EQ(arc.CalcRotateHandlePoint(pt), c.bHandle) << c.nBulge;
+        if (c.bHandle) {
+            // Two handle sizes from the first end towards the second.
+            EXPECT_EQ(pt, CPoint(16, 0));
+        }
+    }
+}
+
+TEST(LinesBulge, TrackOutlinePassesByPenStyle)
+{
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(BulgeNotingProxy)));
+    FakeCanvas canvas;
+    struct Case {
+        int nTrackStyle, nYAxis, nBulge;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {1, 1, 20, {"arc", "arc"}},
+        {0, 1, 20, {"arc"}},
+        {0, -1, 20, {"reverse arc from 0"}},
+        // Straight: the line goes to the DC itself.
+        {1, 1, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nTrackStyle) + " " + std::to_string(c.nYAxis) + " " + std::to_string(c.nBulge));
+        canvas.m_nYAxis = c.nYAxis;
+        CFOPArcShape arc;
+        arc.SetView(&canvas);
+        arc.CreateArc(CPoint(0, 0), CPoint(100, 0), c.nBulge);
+        arc.SetTrackStyle(c.nTrackStyle);
+        CRecordingDC dc(200, 200);
+        BulgeNotingProxy::Calls().clear();
+        arc.DrawTrackOutline(&dc);
+        EXPECT_EQ(BulgeNotingProxy::Calls(), c.calls);
+        if (c.calls.empty()) {
+            int nLines = 0;
+            for (const CString& s : dc.GetCalls())
+                nLines += s.Find(u"LineTo") == 0;
+            EXPECT_EQ(nLines, 2);  // once with each pen
+        }
+        arc.SetView(nullptr);
+    }
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
 }

@@ -5,6 +5,7 @@
 #include "exception.h"
 #include "figures/fobaseendobject.h"
 #include "geometry/foarea.h"
+#include "lines/foarcshape.h"
 #include "lines/foaxisdimlines.h"
 #include "lines/fodimlineshape.h"
 #include "lines/foellipsearcs.h"
@@ -13,6 +14,7 @@
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
+#include "support/foglobals.h"
 #include "../support/reference_image.h"
 
 #include <gtest/gtest.h>
@@ -532,4 +534,130 @@ TEST_F(DimLineTest, ThePageMakesTheFiguresWithTheirArrows)
     ASSERT_TRUE(pFree);
     EXPECT_TRUE(pFree->GetEndArrow());
     EXPECT_FALSE(pFree->GetStartArrow());
+}
+
+TEST_F(DimLineTest, ThePageMakesBulgeArcs)
+{
+    struct Case {
+        int nType, nBulge;
+        BOOL bArrows;
+        bool bMade;
+    } cases[] = {{47, 25, TRUE, true}, {47, -25, FALSE, true}, {47, 0, TRUE, false}, {41, 25, TRUE, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nType) + " " + std::to_string(c.nBulge));
+        CFODataModel page;
+        CFODrawShape* pShape = page.CreateArcShape(c.nType, CPoint(0, 0), CPoint(100, 0), c.nBulge, c.bArrows);
+        ASSERT_EQ(pShape != nullptr, c.bMade);
+        if (!pShape)
+            continue;
+        auto* pArc = dynamic_cast<CFOPArcShape*>(pShape);
+        ASSERT_TRUE(pArc);
+        EXPECT_DOUBLE_EQ(pArc->GetBulge(), c.nBulge);
+        EXPECT_EQ(pArc->GetAnchorPoint(), CPoint(50, c.nBulge > 0 ? 25 : -25));
+        EXPECT_EQ(pArc->GetPropStartArrow(), c.bArrows ? 3 : 0);
+        EXPECT_EQ(pArc->GetStartArrow() != nullptr, bool(c.bArrows));
+        EXPECT_EQ(pArc->GetEndArrow() != nullptr, bool(c.bArrows));
+    }
+}
+
+TEST(FreeLine, IsAnOpenLineFigure)
+{
+    CFOFreeLineShape line;
+    EXPECT_TRUE(line.IsLineShape());
+    line.Create(CRect(0, 0, 40, 30));
+    std::unique_ptr<CFODrawShape> pCopy(line.Copy());
+    EXPECT_TRUE(pCopy->IsLineShape());
+    // Closed figures are no line shapes.
+    CFOPPieShape pie;
+    EXPECT_FALSE(pie.IsLineShape());
+}
+
+namespace {
+
+// The MoveTo/LineTo calls of a recording, and how many pens were selected for them.
+struct DimTrackCalls {
+    int nMoves = 0;
+    int nLines = 0;
+    int nPens = 0;
+};
+
+// The canvas's tracking pens, as the processor makes them at start-up.
+void DimEnsureTrackPens()
+{
+    for (auto& pPen : FOGetGlobalResources().m_penFeedback)
+        if (!pPen)
+            pPen = std::make_unique<CPen>(PS_SOLID, 1, RGB(255, 0, 255));
+}
+
+DimTrackCalls DimCountTrackCalls(const CRecordingDC& dc)
+{
+    DimTrackCalls calls;
+    for (const CString& s : dc.GetCalls()) {
+        calls.nMoves += s.Find(u"MoveTo") == 0;
+        calls.nLines += s.Find(u"LineTo") == 0;
+        calls.nPens += s == u"SelectObject(pen)";
+    }
+    return calls;
+}
+
+}  // namespace
+
+TEST_F(DimLineTest, TrackOutlinesTakeOneOrTwoPasses)
+{
+    CFODimLineShape dim;
+    dim.CreateDimension(CPoint(10, 10), CPoint(90, 10), 20);
+    CFOPHorzDimLineShape horz;
+    horz.CreateDimension(CPoint(100, 50), CPoint(20, 80), 30);
+    CFOPRadiusDimLineShape radius;
+    radius.CreateDimension(CPoint(0, 0), CPoint(100, 0), 20);
+    struct Case {
+        const char* what;
+        CFODrawShape* pShape;
+        int nTrackStyle;
+        int nSegments;
+        int nPasses;
+    } cases[] = {
+        // Only the plain dimension line draws its three lines again with the second pen.
+        {"dimension, double pens", &dim, 1, 6, 2},
+        {"dimension, single pen", &dim, 0, 3, 1},
+        {"horizontal, double pens", &horz, 1, 3, 1},
+        {"horizontal, single pen", &horz, 0, 3, 1},
+        {"radius, double pens", &radius, 1, 2, 1},
+        {"radius, single pen", &radius, 0, 2, 1},
+    };
+    DimEnsureTrackPens();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.pShape->SetTrackStyle(c.nTrackStyle);
+        CRecordingDC dc(300, 300);
+        c.pShape->DrawTrackOutline(&dc);
+        const DimTrackCalls calls = DimCountTrackCalls(dc);
+        EXPECT_EQ(calls.nMoves, c.nSegments);
+        EXPECT_EQ(calls.nLines, c.nSegments);
+        EXPECT_EQ(calls.nPens, c.nPasses);
+    }
+}
+
+TEST_F(DimLineTest, EllipseFigureTrackOutlinesTakeOnePass)
+{
+    CFOPPieShape pie;
+    pie.Create(CRect(0, 0, 100, 100));
+    CFOPArcShape2 arc;
+    arc.Create(CRect(0, 0, 100, 100));
+    DimEnsureTrackPens();
+    for (int nStyle : {0, 1}) {
+        SCOPED_TRACE(nStyle);
+        pie.SetTrackStyle(nStyle);
+        arc.SetTrackStyle(nStyle);
+        CRecordingDC dcPie(200, 200), dcArc(200, 200);
+        pie.DrawTrackOutline(&dcPie);
+        arc.DrawTrackOutline(&dcArc);
+        const DimTrackCalls p = DimCountTrackCalls(dcPie), a = DimCountTrackCalls(dcArc);
+        EXPECT_EQ(p.nMoves, 1);
+        EXPECT_EQ(a.nMoves, 1);
+        EXPECT_EQ(p.nPens, 1);
+        // The pie closes back to its first point, the open arc does not.
+        EXPECT_EQ(p.nLines, a.nLines + 2) << "the pie adds its centre and the closing line";
+        EXPECT_GT(a.nLines, 4);
+    }
 }

@@ -1,5 +1,6 @@
 // The picture shape: placement by resize type, drawing with and without a colour key, the
 // adjusted copy, the shared pictures and the stored form.
+#include "archive_bytes.h"
 #include "page_roundtrip.h"
 #include "bitmap/fobitmap.h"
 #include "dc.h"
@@ -15,8 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -210,4 +215,127 @@ TEST(PicturePixels, AdjustedCopyIsRebuiltOncePerKey)
     const CFOBitmap* pPlain = pShape->GetImage()->GetBitmap();
     ASSERT_EQ(pAdjusted->GetBitsSize(), pPlain->GetBitsSize());
     EXPECT_NE(std::memcmp(pAdjusted->GetBits(), pPlain->GetBits(), pPlain->GetBitsSize()), 0);
+}
+
+namespace {
+
+// An 8 x 8 bitmap of one colour with another in its last pixel.
+std::unique_ptr<CBitmap> NewPasteBitmap(QRgb fill, QRgb last)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(fill);
+    image.setPixel(7, 7, last);
+    auto pBitmap = std::make_unique<CBitmap>();
+    EXPECT_TRUE(pBitmap->CreateFromImage(image));
+    return pBitmap;
+}
+
+void PicturePutLong(std::vector<BYTE>& b, std::size_t at, LONG n)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + std::size_t(i)] = static_cast<BYTE>(static_cast<DWORD>(n) >> (8 * i));
+}
+
+LONG PictureLongAt(const std::vector<BYTE>& b, std::size_t at)
+{
+    DWORD d = 0;
+    for (int i = 3; i >= 0; --i)
+        d = (d << 8) | b[at + std::size_t(i)];
+    return static_cast<LONG>(d);
+}
+
+}  // namespace
+
+TEST(PictureShape, PastedBitmapBecomesANamedPicture)
+{
+    auto pBitmap = NewPasteBitmap(kRed, kKey);
+    auto pShape = NewPicture(CRect(0, 0, 10, 10));
+    pShape->SetPropInt(ID_IMAGE_RESIZE_TYPE, 0);
+    pShape->CreateFromBitmap(pBitmap.get(), CRect(20, 30, 120, 130), CString());
+    EXPECT_EQ(pShape->GetImageType(), 0);
+    ASSERT_TRUE(pShape->HasPixelData());
+    const CFOBitmap* pHeld = pShape->GetImage()->GetBitmap();
+    EXPECT_EQ(pHeld->GetWidth(), 8u);
+    EXPECT_EQ(pHeld->GetHeight(), 8u);
+    // Rows count from the bottom: the last pixel of the top-down bitmap is (7, 0).
+    EXPECT_EQ(pHeld->GetPixelColor(0, 7), RGB(255, 0, 0));
+    EXPECT_EQ(pHeld->GetPixelColor(7, 0), RGB(10, 200, 30));
+    // "BitmapClip N": a signed remainder of 176 printed unsigned (a negative one wraps round).
+    const CString strName = pShape->GetImage()->GetName();
+    ASSERT_EQ(strName.Find(u"BitmapClip "), 0) << strName;
+    const auto nNumber = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::stoul(strName.Mid(11).ToUtf8())));
+    EXPECT_LT(std::abs(nNumber), 176) << strName;
+    // The picture's natural size at 96 dpi from the rectangle's top-left corner.
+    auto pSized = NewPicture(CRect(20, 30, 120, 130));
+    pSized->SetPosition(CRect(20, 30, 28, 38));
+    EXPECT_EQ(pShape->GetPositionRect(), pSized->GetPositionRect());
+
+    // Without a bitmap the shape stays without a picture.
+    auto pEmpty = NewPicture(CRect(0, 0, 10, 10));
+    pEmpty->CreateFromBitmap(nullptr, CRect(20, 30, 120, 130), CString());
+    EXPECT_EQ(pEmpty->GetImageType(), 0);
+    EXPECT_FALSE(pEmpty->HasPixelData());
+}
+
+TEST(PictureShape, PastedPicturesOfOneNameShareOnlyWithEqualPixels)
+{
+    // The same seed gives both pastes the same number in their name.
+    auto paste = [](CBitmap* pBitmap) {
+        auto pShape = NewPicture(CRect(0, 0, 10, 10));
+        std::srand(11);
+        pShape->CreateFromBitmap(pBitmap, CRect(0, 0, 50, 50), CString());
+        return pShape;
+    };
+    auto pRedKey = NewPasteBitmap(kRed, kKey);
+    auto pRedKeyAgain = NewPasteBitmap(kRed, kKey);
+    // 256 bytes of pixels that differ only in the last one, past the first 100.
+    auto pRedRed = NewPasteBitmap(kRed, kRed);
+    auto pA = paste(pRedKey.get());
+    auto pB = paste(pRedKeyAgain.get());
+    auto pC = paste(pRedRed.get());
+    ASSERT_TRUE(pA->HasPixelData() && pB->HasPixelData() && pC->HasPixelData());
+    EXPECT_EQ(pA->GetImage()->GetName(), pC->GetImage()->GetName());
+    EXPECT_EQ(pA->GetImage(), pB->GetImage());
+    EXPECT_NE(pA->GetImage(), pC->GetImage());
+    EXPECT_EQ(pC->GetImage()->GetBitmap()->GetPixelColor(7, 0), RGB(255, 0, 0));
+}
+
+TEST(PictureShape, RecordOfFormat24HasNoPresenceFlag)
+{
+    TempFolder folder;
+    const std::string path = WriteKeyedPng(folder);
+    auto pShape = NewPicture(CRect(0, 0, 40, 40));
+    ASSERT_TRUE(pShape->LoadImageFile(CString(path.c_str()), 4, 0xFFFFFF));
+    pShape->SetTransparent(TRUE);
+    pShape->SetTransparentColor(RGB(1, 2, 3));
+    const DWORD dwKey = 0x5AC3E1F7;
+    pShape->SetShapeKey(dwKey);
+    std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { pShape->Serialize(ar); });
+    const std::size_t nImage = StoreBytes([&](CArchive& ar) { pShape->GetImage()->Serialize(ar); }).size();
+
+    // The format number with the shape key after it, and the presence flag before the picture.
+    std::size_t nFormatAt = 0;
+    while (nFormatAt + 8 <= bytes.size() && !(PictureLongAt(bytes, nFormatAt) == CFODrawShape::kCurrentFormat &&
+                                             PictureLongAt(bytes, nFormatAt + 4) == static_cast<LONG>(dwKey)))
+        ++nFormatAt;
+    ASSERT_LE(nFormatAt + 8, bytes.size());
+    const std::size_t nPresentAt = bytes.size() - 8 - nImage - 4;
+    ASSERT_EQ(PictureLongAt(bytes, nPresentAt), 1);
+    ASSERT_EQ(PictureLongAt(bytes, nPresentAt - 4), 4);
+
+    // Format 24: no shape key, no presence flag.
+    std::vector<BYTE> old = bytes;
+    old.erase(old.begin() + static_cast<std::ptrdiff_t>(nPresentAt),
+              old.begin() + static_cast<std::ptrdiff_t>(nPresentAt + 4));
+    old.erase(old.begin() + static_cast<std::ptrdiff_t>(nFormatAt + 4),
+              old.begin() + static_cast<std::ptrdiff_t>(nFormatAt + 8));
+    PicturePutLong(old, nFormatAt, 24);
+    auto pRead = NewPicture(CRect(0, 0, 10, 10));
+    LoadBytes(old, [&](CArchive& ar) { pRead->Serialize(ar); });
+    EXPECT_EQ(pRead->GetStoredFormat(), 24);
+    EXPECT_EQ(pRead->GetImageType(), 4);
+    ASSERT_TRUE(pRead->HasPixelData());
+    EXPECT_EQ(pRead->GetImage(), pShape->GetImage());
+    EXPECT_TRUE(pRead->IsTransparent());
+    EXPECT_EQ(pRead->GetTransparentColor(), RGB(1, 2, 3));
 }

@@ -207,6 +207,34 @@ TEST_F(RichTextTest, HostileRtfShowsOnlyFieldResults)
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("half bold"));
 }
 
+TEST(RtfCodePages, HexBytesDecodeInTheDeclaredCodePage)
+{
+    struct Case {
+        const char16_t* rtf;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {u"{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'82\\'a2}", u"\u3042\u3044"},
+        {u"{\\rtf1\\ansi\\ansicpg936 \\'c4\\'e3\\'ba\\'c3}", u"\u4f60\u597d"},
+        {u"{\\rtf1\\ansi\\ansicpg950 \\'a7\\'41}", u"\u4f60"},
+        {u"{\\rtf1\\ansi\\ansicpg949 \\'c7\\'d1}", u"\ud55c"},
+        {u"{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", u"\u0410\u0431"},
+        // A line break inside the pair, the pair split by nothing else.
+        {u"{\\rtf1\\ansi\\ansicpg932 a\\'82\r\n\\'a0b}", u"a\u3042b"},
+        // \\u with its two-byte stand-in skipped.
+        {u"{\\rtf1\\ansi\\ansicpg932\\uc2 \\u12354\\'82\\'a0x}", u"\u3042x"},
+        // A lead byte cut off by the group's end reads as one unknown character.
+        {u"{\\rtf1\\ansi\\ansicpg932 {\\'82}z}", u"\ufffdz"},
+        // A formatting word between two bytes ends the run.
+        {u"{\\rtf1\\ansi\\ansicpg1252 \\'e9\\b\\'e8}", u"\u00e9\u00e8"},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        FOReadRtf(CString(c.rtf), doc);
+        EXPECT_EQ(doc.toPlainText(), QString::fromUtf16(c.text)) << QString::fromUtf16(c.rtf).toStdString();
+    }
+}
+
 namespace {
 
 class EditedRichShape : public CFOPRichEditShape, public FORichTextEditor {
@@ -399,4 +427,68 @@ TEST_F(RichTextTest, ScreenAndPrinterBreakLinesAlike)
         EXPECT_NEAR((lineTops[i] - lineTops[0]) * 96.0 / 72.0, tops[i] - tops[0], 2.0) << "line " << i;
     EXPECT_EQ(firstWords.front(), "alpha");
     EXPECT_EQ(firstWords.back(), "lambda");
+}
+
+TEST_F(RichTextTest, PagesAtOtherResolutionsBreakLinesAsTheScreen)
+{
+    const CString strText(u"{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs28 alpha beta gamma delta epsilon zeta eta "
+                          u"theta iota kappa\\par lambda mu}");
+    const CRect rc(20, 20, 260, 200);
+    auto pShape = NewRich(strText, rc);
+    CImageDC screen(300, 220);
+    pShape->OnDraw(&screen);
+    screen.Flush();
+    const std::vector<int> tops = InkLineTops(*screen.GetImage());
+    ASSERT_GE(tops.size(), 3u);
+
+    // A page image at twice the resolution, its mapping turning screen pixels into its own.
+    CImageDC image(600, 440, 192);
+    image.SetMapMode(MM_ANISOTROPIC);
+    image.SetWindowExt(96, 96);
+    image.SetViewportExt(192, 192);
+    pShape->OnDraw(&image);
+    image.Flush();
+    const std::vector<int> doubled = InkLineTops(*image.GetImage());
+    ASSERT_EQ(doubled.size(), tops.size());
+    for (std::size_t i = 0; i < tops.size(); ++i)
+        EXPECT_NEAR(doubled[i], 2 * tops[i], 3) << "line " << i;
+}
+
+TEST_F(RichTextTest, APrintedTileShowsTheTextWhereItsMappingPutsIt)
+{
+    const CString strText(u"{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs28 alpha beta}");
+    // The shape lies on the second tile of a page printed in pieces.
+    const CRect rc(420, 130, 660, 230);
+    auto pShape = NewRich(strText, rc);
+    TempFolder folder;
+    const std::string pdf = folder / "tile.pdf";
+    {
+        CPdfDC dc;
+        ASSERT_TRUE(dc.Create(CString(pdf.c_str()), 2100, 2970, 300));
+        ASSERT_GT(dc.StartDoc(u"tile"), 0);
+        dc.StartPage();
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(96, 96);
+        dc.SetViewportExt(300, 300);
+        dc.SetWindowOrg(400, 100);
+        pShape->OnDraw(&dc);
+        dc.EndPage();
+        dc.EndDoc();
+    }
+    const std::string cmd = "pdftotext -bbox '" + pdf + "' - 2>/dev/null";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buf[512];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
+        out.append(buf, n);
+    ASSERT_EQ(::pclose(pipe), 0);
+    const std::size_t p = out.find("<word");
+    ASSERT_NE(p, std::string::npos) << out;
+    const double dLeft = std::stod(out.substr(out.find("xMin=\"", p) + 6));
+    const double dTop = std::stod(out.substr(out.find("yMin=\"", p) + 6));
+    // Points back to screen pixels of the tile: (420 - 400, 130 - 100).
+    EXPECT_NEAR(dLeft * 96.0 / 72.0, 20.0, 3.0) << out;
+    EXPECT_NEAR(dTop * 96.0 / 72.0, 30.0, 6.0) << out;
+    EXPECT_NE(out.find(">alpha</word>"), std::string::npos) << out;
 }
