@@ -630,6 +630,14 @@ TEST_F(InplaceControls, CompletionListShowsEightRowsAtMostAndHidesWhenTheFrameMo
     list.Navigate(VK_END);
     EXPECT_EQ(list.GetSelection(), 8);
     EXPECT_EQ(list.GetFirstVisible(), 9 - list.GetPageSize());
+    // A size the user gives with the grip stays.
+    ASSERT_NE(list.GetSizeGrip(), nullptr);
+    QTest::mousePress(list.GetSizeGrip(), Qt::LeftButton);
+    list.MoveWindow(rcList.left, rcList.top, 320, 90, TRUE);
+    QTest::mouseRelease(list.GetSizeGrip(), Qt::LeftButton);
+    edit.SetWindowText(u"item");
+    list.GetWindowRect(&rcList);
+    EXPECT_EQ(rcList.Size(), CSize(320, 90));
     // The frame check of its timer hides the list once the parent moved.
     list.CheckOwnerFrame();
     EXPECT_TRUE(list.IsListVisible());

@@ -7,6 +7,8 @@
 #include "wnd_p.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QSizeGrip>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -30,6 +32,60 @@ constexpr DWORD kAutoToolWindow = 0x00000080;  // WS_EX_TOOLWINDOW
 // ---------------------------------------------------------------------------------------
 // The list window
 
+namespace {
+
+// A press on the list's size grip.
+class AutoGripFilter : public QObject {
+public:
+    AutoGripFilter(CFOAutoCompleteListWnd* pList, QObject* pParent) : QObject(pParent), m_pList(pList) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::MouseButtonPress)
+            m_pList->BeginUserSizing();
+        return false;
+    }
+
+private:
+    CFOAutoCompleteListWnd* m_pList;
+};
+
+}  // namespace
+
+void CFOAutoCompleteListWnd::BeginUserSizing()
+{
+    m_bUserSizing = true;
+    GetWindowRect(&m_rcUser);
+}
+
+void CFOAutoCompleteListWnd::OnSize(UINT nType, int cx, int cy)
+{
+    CWnd::OnSize(nType, cx, cy);
+    if (m_bUserSizing)
+        GetWindowRect(&m_rcUser);
+    PositionScrollBar();
+    UpdateScrollInfo();
+    Invalidate();
+}
+
+void CFOAutoCompleteListWnd::UpdateMinimumSize()
+{
+    QWidget* w = GetWidget();
+    if (!w)
+        return;
+    CWnd* pControl = m_pOwner ? m_pOwner->GetControl() : nullptr;
+    CRect rcControl(0, 0, 0, 0);
+    if (pControl)
+        pControl->GetWindowRect(&rcControl);
+    const int cx = pControl ? rcControl.Width() : 4 * GetSystemMetrics(SM_CXHSCROLL);
+    int cy = GetSystemMetrics(SM_CYFRAME) + 2 * GetSystemMetrics(SM_CYHSCROLL) + GetSystemMetrics(SM_CXHTHUMB);
+    const int nAll = m_nCount * m_nItemHeight + 2 * GetSystemMetrics(SM_CYBORDER);
+    if (m_nCount <= 8 && nAll < cy)
+        cy = nAll;
+    w->setMinimumSize(cx, cy);
+}
+
 CFOAutoCompleteListWnd::~CFOAutoCompleteListWnd()
 {
     if (IsWindow())
@@ -52,6 +108,18 @@ BOOL CFOAutoCompleteListWnd::Attach(CFOPathAutoEdit* pOwner)
     if (!IsWindow())
         return FALSE;
     m_pOwner = pOwner;
+    if (!m_pGrip) {
+        // The grip alone resizes the list; the application losing the activation hides it.
+        QWidget* w = GetWidget();
+        m_pGrip = new QSizeGrip(w);
+        m_pGrip->setCursor(Qt::SizeFDiagCursor);
+        m_pGrip->installEventFilter(new AutoGripFilter(this, m_pGrip));
+        HWND hSelf = GetSafeHwnd();
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, w, [this, hSelf](Qt::ApplicationState st) {
+            if (st != Qt::ApplicationActive && CWnd::IsWindowHandle(hSelf))
+                HideList();
+        });
+    }
     if (!m_scroll.IsWindow())
         m_scroll.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, GetSystemMetrics(SM_CYVSCROLL), 100), this, 0);
     PositionScrollBar();
@@ -77,6 +145,12 @@ void CFOAutoCompleteListWnd::PositionScrollBar()
     GetClientRect(&rc);
     const int cx = GetSystemMetrics(SM_CXVSCROLL);
     m_scroll.MoveWindow(rc.right - cx, rc.top - 1, cx, std::max(0, rc.Height() + 1 - (GetSystemMetrics(SM_CYHSCROLL) - 1)), TRUE);
+    if (m_pGrip) {
+        const int nGrip = GetSystemMetrics(SM_CXHSCROLL);
+        m_pGrip->setGeometry(rc.right - nGrip, rc.bottom - GetSystemMetrics(SM_CYVSCROLL), nGrip,
+                             GetSystemMetrics(SM_CYVSCROLL));
+        m_pGrip->raise();
+    }
 }
 
 void CFOAutoCompleteListWnd::UpdateScrollInfo()
@@ -148,9 +222,11 @@ int CFOAutoCompleteListWnd::ShowMatches(const CString& strText)
     int cx = rcControl.Width();
     int cy = nRows * m_nItemHeight + 2 * GetSystemMetrics(SM_CYBORDER);
     if (!m_rcUser.IsRectEmpty()) {
-        cx = m_rcUser.Width();
-        cy = m_rcUser.Height();
+        cx = std::max(m_rcUser.Width(), 1);
+        cy = std::max(m_rcUser.Height(), 1);
     }
+    UpdateMinimumSize();
+    m_bUserSizing = false;
     MoveWindow(rcControl.left, rcControl.bottom, cx, cy, TRUE);
     if (QWidget* w = GetWidget())
         w->raise();

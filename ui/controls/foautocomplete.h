@@ -9,6 +9,7 @@
 #include "scrollbar.h"
 
 class CFOPathAutoEdit;
+class QWidget;
 
 inline constexpr UINT FO_WM_AUTOCOMPLETE = 0x08B0;
 inline constexpr WPARAM FO_AUTOCOMPLETE_CHANGED = 0x400;
@@ -47,6 +48,11 @@ public:
     int GetItemHeight() const { return m_nItemHeight; }
     int GetPageSize() const { return m_nPageSize; }
     BOOL IsScrollBarShown() const;
+    // The size the user gave the list with its grip (empty until then); the list keeps it.
+    CRect GetUserRect() const { return m_rcUser; }
+    QWidget* GetSizeGrip() const { return m_pGrip; }
+    // The grip was pressed: the sizes that follow are the user's.
+    void BeginUserSizing();
 
     static constexpr UINT kFrameTimerId = 10;
 
@@ -59,10 +65,15 @@ protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnSize(UINT nType, int cx, int cy) override;
 
 private:
     void UpdateScrollInfo();
+    // The scroll bar along the right edge and the size grip in the bottom-right corner.
     void PositionScrollBar();
+    // The least size the grip may give: the control's width by three scroll-bar heights, or
+    // the height of every match when they all fit in less.
+    void UpdateMinimumSize();
     int RowAt(const CPoint& point) const;
     CRect OwnerFrameRect() const;
 
@@ -81,6 +92,8 @@ private:
     int m_nItemHeight = 26;
     int m_nPageSize = 0;
     int m_nSelected = -1;
+    QWidget* m_pGrip = nullptr;
+    bool m_bUserSizing = false;
 };
 
 // Completion attached to an edit window (or a combo box's edit).
