@@ -133,6 +133,14 @@ BOOL CFOAutoCompleteListWnd::Attach(CFOPathAutoEdit* pOwner)
     return TRUE;
 }
 
+void CFOAutoCompleteListWnd::AddCandidate(const CString& strText)
+{
+    m_arCandidates.Add(strText);
+    CString strUpper(strText);
+    strUpper.MakeUpper();
+    m_upperCandidates.push_back(strUpper);
+}
+
 BOOL CFOAutoCompleteListWnd::IsListVisible() const { return IsWindow() && IsWindowVisible(); }
 
 BOOL CFOAutoCompleteListWnd::IsScrollBarShown() const { return m_scroll.IsWindow() && m_scroll.IsWindowVisible(); }
@@ -194,27 +202,28 @@ int CFOAutoCompleteListWnd::ShowMatches(const CString& strText)
     m_arMatches.RemoveAll();
     CString strUpper(strText);
     strUpper.MakeUpper();
-    for (int i = 0; i < m_arCandidates.GetSize(); ++i) {
-        CString strCandidate = m_arCandidates.GetAt(i);
-        strCandidate.MakeUpper();
-        if (strCandidate.Left(strUpper.GetLength()) == strUpper)
-            m_arMatches.Add(m_arCandidates.GetAt(i));
+    const int nWant = strUpper.GetLength();
+    std::vector<int> found;
+    for (int i = 0; i < static_cast<int>(m_upperCandidates.size()); ++i) {
+        const CString& strCandidate = m_upperCandidates[static_cast<std::size_t>(i)];
+        if (strCandidate.GetLength() >= nWant &&
+            std::equal(strUpper.GetString(), strUpper.GetString() + nWant, strCandidate.GetString()))
+            found.push_back(i);
     }
-    m_nCount = static_cast<int>(m_arMatches.GetSize());
+    m_nCount = static_cast<int>(found.size());
     if (m_nCount == 0) {
         HideList();
         return 1;
     }
     if (m_nCount != nBefore)
         m_nSelected = -1;
-    std::vector<CString> sorted;
-    sorted.reserve(static_cast<std::size_t>(m_nCount));
+    // Sorted ignoring case, candidates of equal texts in their order.
+    std::stable_sort(found.begin(), found.end(), [this](int a, int b) {
+        return m_upperCandidates[static_cast<std::size_t>(a)].Compare(m_upperCandidates[static_cast<std::size_t>(b)]) < 0;
+    });
+    m_arMatches.SetSize(m_nCount);
     for (int i = 0; i < m_nCount; ++i)
-        sorted.push_back(m_arMatches.GetAt(i));
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
-    for (int i = 0; i < m_nCount; ++i)
-        m_arMatches.SetAt(i, sorted[static_cast<std::size_t>(i)]);
+        m_arMatches.SetAt(i, m_arCandidates.GetAt(found[static_cast<std::size_t>(i)]));
 
     CRect rcControl;
     pControl->GetWindowRect(&rcControl);

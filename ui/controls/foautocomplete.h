@@ -8,6 +8,8 @@
 #include "coll.h"
 #include "scrollbar.h"
 
+#include <vector>
+
 class CFOPathAutoEdit;
 class QWidget;
 
@@ -22,7 +24,7 @@ public:
 
     // Creates the scroll bar, remembers the owner and measures the rows ("Hg" + 6).
     BOOL Attach(CFOPathAutoEdit* pOwner);
-    void AddCandidate(const CString& strText) { m_arCandidates.Add(strText); }
+    void AddCandidate(const CString& strText);
     // Lists the candidates that begin with the text: -1 (hidden) without an owner or for an
     // empty text, 1 (hidden) when nothing matches, else 0 with the list shown under the control:
     // one row per match up to 8 rows.
@@ -81,6 +83,8 @@ private:
     TCHAR m_chPrefix = 0;
     int m_nMatchFlags = 0;
     CStringArray m_arCandidates;
+    // The candidates in upper case, compared with the typed text.
+    std::vector<CString> m_upperCandidates;
     CStringArray m_arMatches;
     CScrollBar m_scroll;
     CFOPathAutoEdit* m_pOwner = nullptr;
