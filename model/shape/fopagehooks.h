@@ -147,11 +147,21 @@ public:
     virtual void ShowCaret() {}
 };
 
+class CFOInplaceButton;
+class CPtrList;
+
 // The control laid over a form shape while it is edited in form mode: the editor's window
 // operations, plus text, activation, painting into the shape's DC and the input the shape
-// forwards. Deleting it destroys its window.
+// forwards. It owns the small buttons drawn inside it (drop arrows, spin arrows, ".." and icon
+// buttons), which are no windows. Deleting it destroys its window and its buttons.
 class CFOInplaceControl : public FOInplaceEditor {
 public:
+    explicit CFOInplaceControl(CFODrawShape* pShape = nullptr) : m_pShape(pShape) {}
+    ~CFOInplaceControl() override;
+    CFOInplaceControl(const CFOInplaceControl&) = delete;
+    CFOInplaceControl& operator=(const CFOInplaceControl&) = delete;
+
+    CFODrawShape* GetShape() const { return m_pShape; }
     // The control's window; null when it has none.
     virtual CWnd* GetWindow() { return nullptr; }
     // Active only while a window exists; answers the new state.
@@ -164,22 +174,66 @@ public:
     // FALSE without a window.
     virtual BOOL SetText(const CString& /*strText*/) { return FALSE; }
     virtual void Hide() {}
-    // Paints what the control draws itself into the shape's DC.
-    virtual void DrawButtons(CDC* /*pDC*/) {}
-    // Input the shape forwards; TRUE when the control used it.
-    virtual BOOL OnMouseMove(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
-    virtual BOOL OnLButtonDown(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
-    virtual BOOL OnLButtonUp(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
-    virtual BOOL OnLButtonDblClk(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
-    virtual BOOL OnRButtonDown(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
-    virtual BOOL OnRButtonUp(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
-    virtual BOOL OnRButtonDblClk(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
-    virtual BOOL OnMButtonDown(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
-    virtual BOOL OnMButtonUp(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
-    virtual BOOL OnMButtonDblClk(UINT /*nFlags*/, const CPoint& /*point*/) { return FALSE; }
+    // Lays the buttons out in the control rectangle and draws them in list order.
+    virtual void DrawButtons(CDC* pDC);
+    // Input the shape forwards (logical points of the shape); TRUE when a button used it. Down
+    // messages go to the first button hit, which becomes current; double clicks to the first
+    // hit button that answers; moves and up messages to the current button.
+    virtual BOOL OnMouseMove(UINT nFlags, const CPoint& point);
+    virtual BOOL OnLButtonDown(UINT nFlags, const CPoint& point);
+    virtual BOOL OnLButtonUp(UINT nFlags, const CPoint& point);
+    virtual BOOL OnLButtonDblClk(UINT nFlags, const CPoint& point);
+    virtual BOOL OnRButtonDown(UINT nFlags, const CPoint& point);
+    virtual BOOL OnRButtonUp(UINT nFlags, const CPoint& point);
+    virtual BOOL OnRButtonDblClk(UINT nFlags, const CPoint& point);
+    virtual BOOL OnMButtonDown(UINT nFlags, const CPoint& point);
+    virtual BOOL OnMButtonUp(UINT nFlags, const CPoint& point);
+    virtual BOOL OnMButtonDblClk(UINT nFlags, const CPoint& point);
     virtual BOOL OnMouseLeave() { return FALSE; }
-    virtual BOOL OnKeyDown(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { return FALSE; }
-    virtual BOOL OnKeyUp(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { return FALSE; }
+    // Keys go to the current button.
+    virtual BOOL OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual BOOL OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Every button stops tracking; every button hears of the lost focus.
+    virtual void CancelButtons();
+    virtual void OnKillFocus();
+    // WM_CHAR as a character or, with a held lead unit, a joined pair; other messages FALSE.
+    virtual BOOL OnMessage(UINT nMessage, WPARAM wParam, int x, int y);
+    virtual BOOL OnCharCode(UINT /*nChar*/, int /*x*/, int /*y*/) { return FALSE; }
+    virtual BOOL OnCharText(const CString& /*strText*/, int /*x*/, int /*y*/) { return FALSE; }
+    // Deactivates, clears the modified flag and the current button, lays the buttons out again
+    // and activates.
+    virtual void Reset();
+    // A button of the control was clicked: the shape's drop-down hook.
+    virtual void OnButtonClicked(CFOInplaceButton* pButton);
+    virtual void LayoutButtons(const CRect& /*rect*/) {}
+    // The shape's normal bounding rectangle; 0, 0, 100, 100 without a shape.
+    virtual void GetControlRect(CRect& rect);
+    // Invalidates the shape and the whole window.
+    virtual void Redraw();
+    // The window painted at once (after a button press) and invalidated; nothing without one.
+    virtual void UpdateControlWindow() {}
+    virtual void InvalidateControlWindow() {}
+    // Scrolling of the canvas (WM_HSCROLL, WM_VSCROLL) redraws an active control; other
+    // messages answer their code.
+    virtual UINT OnCanvasMessage(UINT nMessage);
+    virtual BOOL OnCommand(WPARAM /*wParam*/, LPARAM /*lParam*/) { return FALSE; }
+    virtual BOOL OnParentCommand(WPARAM /*wParam*/, LPARAM /*lParam*/) { return FALSE; }
+    virtual BOOL CanBeginEdit() { return TRUE; }
+    virtual void OnTextChanged() {}
+    virtual BOOL QueryFalseHook() { return FALSE; }
+    virtual BOOL QueryTrueHook() { return TRUE; }
+
+    CFOInplaceButton* GetCurrentButton() const { return m_pCurrentButton; }
+    void SetCurrentButton(CFOInplaceButton* pButton) { m_pCurrentButton = pButton; }
+    int GetButtonCount() const;
+    // Appends a button; the control owns it from then on.
+    void AddButton(CFOInplaceButton* pButton);
+    CFOInplaceButton* GetButton(int nIndex) const;
+
+    // The line of the items (CR LF, CR or LF breaks) equal to the text ignoring case, else
+    // (unless bExactOnly) the first that starts with it; its index, or -1 and an empty found
+    // text. An empty text answers -1.
+    virtual int FindListItem(const CString& strText, const CString& strItems, CString& strFound, BOOL bExactOnly);
 
     // Clipboard and selection; the base has no text to give or take.
     virtual BOOL Copy() { return FALSE; }
@@ -205,11 +259,17 @@ public:
     void SetEditText(const CString& strText) override { SetText(strText); }
 
 protected:
+    // Lays the buttons out in the control rectangle.
+    void LayoutForInput();
+    CFODrawShape* m_pShape = nullptr;
     // A held first UTF-16 unit that joins the next typed one (FOGetPendingCharText).
     int m_bPendingLead = 0;
     WORD m_wPendingLead = 0;
+    int m_bLayoutDone = 0;
 
 private:
+    CPtrList* m_pButtons = nullptr;
+    CFOInplaceButton* m_pCurrentButton = nullptr;
     DWORD_PTR m_dwUserData = 0;
 };
 
@@ -227,6 +287,18 @@ inline int FOGetPendingCharText(UINT nChar, CString& strText, int& bPending, WOR
     strText += static_cast<TCHAR>(nChar);
     return 0;
 }
+
+// The kill-focus step of a form shape's control: with a new focus window other than the canvas
+// window, the canvas window gets WM_KILLFOCUS and the canvas hears that the edit ended.
+void FOEndShapeInplaceEdit(CFOInplaceControl* pControl, CWnd* pNewFocus);
+
+// A shape whose in-place editor completes typed text: its candidates in index order.
+class FOCompletionSource {
+public:
+    virtual ~FOCompletionSource() = default;
+    virtual int GetCompletionCount() = 0;
+    virtual CString GetCompletionAt(int nIndex) = 0;
+};
 
 // Run-mode presses: what the canvas asks of the form-control shapes and of list controls.
 // A form-control shape: its in-place control and the composite a press reached it through.
@@ -309,6 +381,9 @@ struct FOShapeUIHooks {
     // A new in-place control of the named control class ("CFOInplaceEdit", ...) for a form
     // shape, not yet created; null when no control of that class is registered.
     CFOInplaceControl* (*pfnCreateInplaceControl)(const char* pszClassName, CFODrawShape* pShape) = nullptr;
+    // Sends WM_KILLFOCUS to the canvas window naming the window that took the focus (the
+    // kill-focus step of in-place controls); null sends nothing.
+    void (*pfnSendKillFocus)(CWnd* pCanvasWnd, CWnd* pNewFocus) = nullptr;
 };
 FOShapeUIHooks& FOGetShapeUIHooks();
 

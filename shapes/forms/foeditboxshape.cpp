@@ -4,7 +4,6 @@
 #include "windc.h"
 #include "archive.h"
 #include "dc.h"
-#include "forms/foformedit.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "support/foglobals.h"
@@ -185,10 +184,11 @@ BOOL CFOEditBoxShape::CreateInplaceControl(FOCanvasHooks* pView, DWORD dwStyle)
     if (m_pControl)
         return TRUE;
     const FOShapeUIHooks& hooks = FOGetShapeUIHooks();
+    // The window layer registers the editors; without it no control can be made.
     CFOInplaceControl* pControl =
         hooks.pfnCreateInplaceControl ? hooks.pfnCreateInplaceControl("CFOInplaceEdit", this) : nullptr;
     if (!pControl)
-        pControl = new CFOFormEditControl(this);
+        return FALSE;
     m_pControl = pControl;
     CWnd* pParent = pView ? pView->GetCanvasWnd() : nullptr;
     return pControl->Create(pParent, dwStyle | FO_ES_WANTRETURN, CRect(0, 0, 0, 0), FO_ID_EDITBOX_EDITOR);

@@ -1,16 +1,23 @@
 // The generic controls: the tab control's sides, margins and tab switching, the icon list box,
 // the auto-width combo box, the colour button and its data exchange, the child property sheet
 // and the toolbox list window.
+#include "controls/centereddialog.h"
 #include "controls/colorpickerbutton.h"
 #include "controls/comboboxes.h"
 #include "controls/fotabctrl.h"
 #include "controls/iconlistbox.h"
 #include "controls/propertysheetctrl.h"
 #include "dialog.h"
+#include "docview.h"
+#include "frame.h"
+#include "proxy/visualproxy.h"
+#include "winapp.h"
 #include "toolbox/fotoolboxlistwnd.h"
 #include "wnd_p.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QTabBar>
 #include <QTest>
 
@@ -362,3 +369,96 @@ TEST(ToolBoxList, AltBackspacePostsUndoOrRedo)
 }
 
 }  // namespace
+
+TEST(ComboBoxes, EveryDropDownMeasuresTheItemsInTheBoxFont)
+{
+    CtParent parent;
+    CAutoWidthComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 60, 200), &parent, 12));
+    auto* c = qobject_cast<QComboBox*>(combo.GetWidget());
+    ASSERT_NE(c, nullptr);
+    const QFontMetrics fm(c->font());
+    const int nZero = fm.horizontalAdvance(QStringLiteral("0"));
+    combo.OnDropDown();
+    EXPECT_EQ(combo.MeasureDropWidth(), nZero);
+    EXPECT_EQ(combo.GetDroppedWidth(), 60) << "never narrower than the box";
+
+    // Items added behind the box's back are measured at the next drop-down.
+    const QString strLong = QStringLiteral("An entry far wider than the box itself");
+    static_cast<CComboBox&>(combo).AddString(u"An entry far wider than the box itself");
+    static_cast<CComboBox&>(combo).AddString(u"short");
+    QTest::mouseClick(c, Qt::LeftButton);
+    c->hidePopup();
+    const int nWant = fm.horizontalAdvance(strLong) + GetSystemMetrics(SM_CXVSCROLL) + nZero;
+    EXPECT_EQ(combo.MeasureDropWidth(), nWant);
+    EXPECT_EQ(combo.GetDroppedWidth(), nWant);
+}
+
+namespace {
+
+std::vector<UINT> g_ctHelpIds;
+
+class CtHelpProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(CtHelpProxy)
+public:
+    void ShowHelp(UINT nContextId) override { g_ctHelpIds.push_back(nContextId); }
+};
+IMPLEMENT_DYNCREATE(CtHelpProxy, CFOPVisualProxy)
+
+class CtView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+};
+
+constexpr UINT IDD_CT_CENTERED = 28977;
+
+class CtCentered : public CCenteredDialog {
+public:
+    CtCentered() : CCenteredDialog(IDD_CT_CENTERED)
+    {
+        static const bool bDone = [] {
+            AFX_DIALOG_TEMPLATE t;
+            t.strCaption = u"Centred";
+            t.rect = CRect(0, 0, 160, 80);
+            t.items.push_back({u"BUTTON", IDOK, u"OK", 0, CRect(50, 60, 100, 74), WS_TABSTOP | BS_DEFPUSHBUTTON});
+            AfxRegisterDialogTemplate(IDD_CT_CENTERED, t);
+            return true;
+        }();
+        (void)bDone;
+    }
+};
+
+}  // namespace
+
+TEST(CenteredDialog, OpensOnTheActiveViewsCentreAndSendsF1ToTheProxy)
+{
+    CWinApp app;
+    CtCentered none;  // no main window yet
+    EXPECT_EQ(none.GetCenterWnd(), nullptr);
+
+    CFrameWnd main;
+    ASSERT_TRUE(main.Create(nullptr, u"main", WS_OVERLAPPEDWINDOW, CRect(50, 40, 850, 640)));
+    app.m_pMainWnd = &main;
+    EXPECT_EQ(CCenteredDialog::GetActiveViewWindow(), nullptr);
+    CtView view;
+    ASSERT_TRUE(view.Create(nullptr, u"view", WS_CHILD | WS_VISIBLE, CRect(400, 300, 780, 580), &main, AFX_IDW_PANE_FIRST));
+    main.SetActiveView(&view, FALSE);
+    main.ShowWindow(SW_SHOW);
+    ASSERT_EQ(CCenteredDialog::GetActiveViewWindow(), &view);
+
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CtHelpProxy)));
+    g_ctHelpIds.clear();
+    CtCentered dlg;
+    EXPECT_EQ(dlg.GetCenterWnd(), &view);
+    ASSERT_TRUE(dlg.Create(IDD_CT_CENTERED, nullptr));
+    CRect rcView, rcDlg;
+    view.GetWindowRect(&rcView);
+    dlg.GetWindowRect(&rcDlg);
+    EXPECT_NEAR(rcDlg.CenterPoint().x, rcView.CenterPoint().x, 1);
+    EXPECT_NEAR(rcDlg.CenterPoint().y, rcView.CenterPoint().y, 1);
+    QTest::keyClick(dlg.GetWidget(), Qt::Key_F1);
+    EXPECT_EQ(g_ctHelpIds, std::vector<UINT>{IDD_CT_CENTERED});
+    dlg.DestroyWindow();
+    FODestroyVisualProxy();
+    app.m_pMainWnd = nullptr;
+}

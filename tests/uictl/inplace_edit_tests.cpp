@@ -1,7 +1,7 @@
 // The caption editor on a shape of a real page: typing, Enter, keys handed to the canvas, the
 // prompt, the length limit, soft line breaks and the clipboard.
 #include "controls.h"
-#include "controls/foinplaceedit.h"
+#include "inplace/foinplaceedit.h"
 #include "controls/fowindowservices.h"
 #include "core/foviewcore.h"
 #include "forms/foeditboxshape.h"

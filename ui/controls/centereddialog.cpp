@@ -23,7 +23,11 @@ CWnd* CCenteredDialog::GetActiveViewWindow()
     auto* pMain = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     if (!pMain)
         return nullptr;
-    CFrameWnd* pFrame = pMain->GetActiveFrame();
-    CView* pView = pFrame ? pFrame->GetActiveView() : nullptr;
+    // The main frame's own view first, else the one of its active child frame.
+    CView* pView = pMain->GetActiveView();
+    if (!pView) {
+        CFrameWnd* pFrame = pMain->GetActiveFrame();
+        pView = pFrame ? pFrame->GetActiveView() : nullptr;
+    }
     return pView ? static_cast<CWnd*>(pView) : nullptr;
 }

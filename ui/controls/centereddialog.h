@@ -11,6 +11,6 @@ public:
     // The help id unchanged to the global visual proxy.
     void OnHelpRequest(UINT nIDHelp) override;
 
-    // The view of the main window's active frame, or null.
+    // The main frame's active view, else its active child frame's; null without either.
     static CWnd* GetActiveViewWindow();
 };

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -43,8 +44,66 @@ BOOL CAutoWidthComboBox::SubclassDlgItem(UINT nID, CWnd* pParent)
 {
     if (!CWnd::SubclassDlgItem(nID, pParent))
         return FALSE;
+    WatchDropDown();
     FitDropWidth();
     return TRUE;
+}
+
+namespace {
+
+// Measures the list just before the box drops it down (click, F4, Alt+Down).
+class AutoWidthDropFilter : public QObject {
+public:
+    AutoWidthDropFilter(CAutoWidthComboBox* pBox, QObject* pParent) : QObject(pParent), m_pBox(pBox) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::MouseButtonPress) {
+            m_pBox->OnDropDown();
+        } else if (ev->type() == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(ev);
+            if (ke->key() == Qt::Key_F4 || ((ke->modifiers() & Qt::AltModifier) && ke->key() == Qt::Key_Down))
+                m_pBox->OnDropDown();
+        }
+        return false;
+    }
+
+private:
+    CAutoWidthComboBox* m_pBox;
+};
+
+}  // namespace
+
+BOOL CAutoWidthComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    if (!CComboBox::Create(dwStyle, rect, pParentWnd, nID))
+        return FALSE;
+    WatchDropDown();
+    return TRUE;
+}
+
+void CAutoWidthComboBox::WatchDropDown()
+{
+    if (QWidget* w = GetWidget())
+        w->installEventFilter(new AutoWidthDropFilter(this, w));
+}
+
+void CAutoWidthComboBox::OnDropDown() { FitDropWidth(); }
+
+int CAutoWidthComboBox::MeasureDropWidth() const
+{
+    auto* c = qobject_cast<QComboBox*>(GetWidget());
+    if (!c)
+        return 0;
+    // Every item's text plus a scroll bar's width, the widest of them, plus the width of "0"
+    // as a margin, in the box's own font.
+    const QFontMetrics fm(c->font());
+    const int s = GetSystemMetrics(SM_CXVSCROLL);
+    int nWidest = 0;
+    for (int i = 0; i < c->count(); ++i)
+        nWidest = std::max(nWidest, fm.horizontalAdvance(c->itemText(i)) + s);
+    return nWidest + fm.horizontalAdvance(QStringLiteral("0"));
 }
 
 void CAutoWidthComboBox::FitDropWidth()
@@ -52,13 +111,7 @@ void CAutoWidthComboBox::FitDropWidth()
     auto* c = qobject_cast<QComboBox*>(GetWidget());
     if (!c)
         return;
-    const QFontMetrics fm(c->view()->font());
-    int nWidest = 0;
-    for (int i = 0; i < c->count(); ++i)
-        nWidest = std::max(nWidest, fm.horizontalAdvance(c->itemText(i)));
-    // Room for the item margins and a vertical scroll bar.
-    const int nMargins = 2 * c->view()->frameWidth() + 8 + GetSystemMetrics(SM_CXVSCROLL);
-    c->view()->setMinimumWidth(nWidest ? nWidest + nMargins : 0);
+    c->view()->setMinimumWidth(MeasureDropWidth());
 }
 
 int CAutoWidthComboBox::GetDroppedWidth() const

@@ -6,6 +6,11 @@
 class CAutoWidthComboBox : public CComboBox {
     DECLARE_DYNAMIC(CAutoWidthComboBox)
 public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // Each time the list is about to drop: the widest item plus a scroll bar's width plus the
+    // width of "0" becomes the list's least width.
+    void OnDropDown();
+    int MeasureDropWidth() const;
     int AddString(LPCTSTR lpszString);
     int InsertString(int nIndex, LPCTSTR lpszString);
     int DeleteString(UINT nIndex);
@@ -16,6 +21,7 @@ public:
 
 private:
     void FitDropWidth();
+    void WatchDropDown();
 };
 
 class CFOPFlatComboBox : public CComboBox {

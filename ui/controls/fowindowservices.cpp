@@ -1,6 +1,7 @@
 #include "controls/fowindowservices.h"
 
-#include "controls/foinplaceedit.h"
+#include "inplace/foinplaceedit.h"
+#include "inplace/foinplacevariants.h"
 #include "docview.h"
 #include "frame.h"
 #include "shape/fopagehooks.h"
@@ -158,6 +159,7 @@ void FOInstallWindowServices()
     ui.pfnGetCursor = &ServiceGetCursor;
     ui.pfnSetCursor = &ServiceSetCursor;
     ui.pfnCreateInplaceEditor = &ServiceNewCaptionEditor;
+    FOInstallInplaceControls();
 
     FOWindowServiceHooks& win = FOGetWindowServiceHooks();
     win.pfnGetActiveView = &ServiceActiveView;

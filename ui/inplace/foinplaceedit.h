@@ -69,6 +69,10 @@ public:
     BOOL ClearText() override;
     void ReplaceSelection(const CString& strText) override;
     BOOL GetSelectedText(CString& strText) override;
+    // Redraws while the focus is elsewhere, then the buttons' handling; TRUE.
+    BOOL OnLButtonUp(UINT nFlags, const CPoint& point) override;
+    void UpdateControlWindow() override;
+    void InvalidateControlWindow() override;
 
     // The window operations the shape drives.
     DWORD GetStyle() override;
@@ -85,17 +89,19 @@ public:
     void Show(BOOL bShow) override;
     void MoveWindow(const CRect& rect, BOOL bRepaint) override;
 
-private:
+protected:
     class InputFilter;
     friend class InputFilter;
     // A key press of the window; TRUE when it was dealt with here (the widget sees it no more).
-    bool OnEditKey(class QKeyEvent* pEvent);
-    void OnEditMousePress();
-    void OnEditFocusOut();
+    virtual bool OnEditKey(class QKeyEvent* pEvent);
+    virtual void OnEditMousePress();
+    virtual void OnEditFocusOut();
+    // Widget mouse release (after the widget's own handling).
+    virtual void OnEditMouseRelease() {}
     void RemovePrompt();
     void ShowPromptLook(bool bPrompt);
     // Hands the key to the widget's own handling.
-    void DefaultKey(QKeyEvent* pEvent);
+    virtual void DefaultKey(QKeyEvent* pEvent);
     // Offers a key to the canvas of the shape; TRUE when the canvas used it.
     BOOL OfferToCanvas(UINT nMessage, UINT nChar, UINT nFlags);
     bool IsShapeMultiLine();
@@ -104,7 +110,6 @@ private:
     int LineCount();
     CString WholeText();
 
-    CFODrawShape* m_pShape;
     std::unique_ptr<CEdit> m_pEdit;
     std::unique_ptr<InputFilter> m_pFilter;
     // Tells calls that may end the editor whether it still exists.

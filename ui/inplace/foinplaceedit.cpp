@@ -1,6 +1,7 @@
-#include "controls/foinplaceedit.h"
+#include "inplace/foinplaceedit.h"
 
 #include "controls.h"
+#include "dc.h"
 #include "forms/foeditboxshape.h"
 #include "oledata.h"
 #include "property/fopropids.h"
@@ -37,7 +38,7 @@ public:
     explicit InputFilter(CFOInplaceEdit* pOwner) : m_pOwner(pOwner) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* ev) override
+    bool eventFilter(QObject* obj, QEvent* ev) override
     {
         switch (ev->type()) {
         case QEvent::KeyPress:
@@ -52,6 +53,14 @@ protected:
         case QEvent::MouseButtonPress:
             m_pOwner->OnEditMousePress();
             return false;
+        case QEvent::MouseButtonRelease:
+            if (m_pOwner->m_bPassing)
+                return false;
+            m_pOwner->m_bPassing = true;
+            QCoreApplication::sendEvent(obj, ev);
+            m_pOwner->m_bPassing = false;
+            m_pOwner->OnEditMouseRelease();
+            return true;
         case QEvent::FocusOut:
             m_pOwner->OnEditFocusOut();
             return false;
@@ -67,10 +76,10 @@ private:
 };
 
 CFOInplaceEdit::CFOInplaceEdit(CFODrawShape* pShape)
-    : m_pShape(pShape), m_pAlive(std::make_shared<int>(0))
+    : CFOInplaceControl(pShape), m_pAlive(std::make_shared<int>(0))
 {
     m_nPrivateFormat = RegisterClipboardFormat(GetPrivateFormatName());
-    if (auto* pForm = dynamic_cast<CFOEditBoxShape*>(pShape)) {
+    if (auto* pForm = dynamic_cast<CFOPEFormBaseShape*>(pShape)) {
         m_crPrompt = pForm->GetPromptColor();
         m_strPrompt = pForm->GetPromptText();
     }
@@ -118,6 +127,16 @@ BOOL CFOInplaceEdit::Create(CWnd* pParent, DWORD dwStyle, const CRect& rect, UIN
         m->document()->setDocumentMargin(0);
         // Tab and the arrows belong to the editor, not to focus moves.
         m->setTabChangesFocus(false);
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setFrame(false);
+    if (auto* pForm = dynamic_cast<CFOPEFormBaseShape*>(m_pShape)) {
+        // A form field shows its own back colour.
+        CImageDC dc(1, 1);
+        pForm->OnCtlColor(&dc);
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Base, InplaceQColor(dc.GetBkColor()));
+        w->setPalette(pal);
     }
     w->setAutoFillBackground(true);
     SetStyle(dwStyle);
@@ -376,7 +395,11 @@ BOOL CFOInplaceEdit::Paste()
         }
     }
     CloseClipboard();
-    if (bText && ValidateInsert(strText))
+    // Text from another program never takes the edit past its limit.
+    int nStart = 0, nEnd = 0;
+    GetSel(nStart, nEnd);
+    const int nResult = WholeText().GetLength() - std::abs(nEnd - nStart) + strText.GetLength();
+    if (bText && nResult <= static_cast<int>(m_pEdit->GetLimitText()) && ValidateInsert(strText))
         ReplaceSelection(strText);
     return bText;
 }
@@ -705,6 +728,22 @@ void CFOInplaceEdit::OnEditMousePress() { RemovePrompt(); }
 
 void CFOInplaceEdit::OnEditFocusOut()
 {
+    CancelButtons();
+    CFOInplaceControl::OnKillFocus();
+    if (auto* pForm = dynamic_cast<CFOPEFormBaseShape*>(m_pShape)) {
+        // A form field ends through its shape's kill-focus step, once the focus change is over.
+        std::weak_ptr<int> alive = m_pAlive;
+        QMetaObject::invokeMethod(
+            qApp,
+            [pForm, alive] {
+                if (alive.expired())
+                    return;
+                if (CWnd* pNew = CWnd::GetFocus())
+                    pForm->OnKillFocus(pNew);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     FOCanvasHooks* pView = m_pShape ? m_pShape->GetView() : nullptr;
     if (!pView)
         return;
@@ -718,4 +757,24 @@ void CFOInplaceEdit::OnEditFocusOut()
                 pView->OnInplaceEditEnded(pShape);
         },
         Qt::QueuedConnection);
+}
+
+BOOL CFOInplaceEdit::OnLButtonUp(UINT nFlags, const CPoint& point)
+{
+    if (GetWindow() && m_bActive && CWnd::GetFocus() != m_pEdit.get())
+        Redraw();
+    CFOInplaceControl::OnLButtonUp(nFlags, point);
+    return TRUE;
+}
+
+void CFOInplaceEdit::UpdateControlWindow()
+{
+    if (GetWindow())
+        m_pEdit->UpdateWindow();
+}
+
+void CFOInplaceEdit::InvalidateControlWindow()
+{
+    if (GetWindow())
+        m_pEdit->Invalidate();
 }

@@ -1,9 +1,12 @@
 // An edit box edited in a real window on an X server (xvfb-run with QT_QPA_PLATFORM=xcb): a
-// click opens the window layer's edit over the box's content, typed text wraps there, a click
-// elsewhere commits it, and the screen then shows what the box draws off-screen. The canvas's
-// part is played by a small window of the test.
+// click opens the in-place editor over the box's content, typed text wraps there, a click
+// elsewhere or Tab commits it, and the screen then shows what the box draws off-screen; a
+// masked field copies its entered characters for other programs. The canvas's part is played
+// by a small window of the test.
 #include "afxwin.h"
-#include "forms_support.h"
+#include "inplace/fomaskinplaceedit.h"
+#include "inplace/foinplacevariants.h"
+#include "../shapes/forms_support.h"
 #include "../support/xdisplay_tools.h"
 #include "wnd_p.h"
 
@@ -69,6 +72,17 @@ public:
             bEditing = false;
         Invalidate();
     }
+    // Tab moves on: the edit ends once the key is over.
+    BOOL OnInplaceControlKey(CFODrawShape*, UINT nMessage, UINT nChar, UINT) override
+    {
+        if (nMessage != WM_KEYDOWN)
+            return FALSE;
+        keys.push_back(nChar);
+        if (nChar == VK_TAB)
+            QMetaObject::invokeMethod(qApp, [this] { EndEdit(); }, Qt::QueuedConnection);
+        return nChar == VK_TAB;
+    }
+    std::vector<UINT> keys;
     void EndFormShapeEdit(CFODrawShape* pShape) override
     {
         RecordingCanvas::EndFormShapeEdit(pShape);
@@ -98,6 +112,7 @@ protected:
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed";
         ui::EnsureApplication();
+        FOInstallInplaceControls();
         canvas = std::make_unique<FormCanvas>();
         ASSERT_TRUE(
             canvas->CreateEx(0, nullptr, u"forms", WS_POPUP | WS_VISIBLE, CRect(200, 150, 500, 290), nullptr, 0));
@@ -117,6 +132,7 @@ protected:
             canvas.reset();
             QApplication::setCursorFlashTime(m_nFlash);
         }
+        FOGetShapeUIHooks().pfnCreateInplaceControl = nullptr;
     }
     // A click at a client point of the canvas.
     void ClickAt(int x, int y)
@@ -201,4 +217,64 @@ TEST_F(XDisplayForms, DisabledBoxOrDesignModeOpensNothing)
     PumpEvents(200);
     EXPECT_EQ(canvas->box->GetInplaceControl(), nullptr);
     EXPECT_TRUE(canvas->texts.empty());
+}
+
+TEST_F(XDisplayForms, TypedTextThenTabCommitsTheValueAndTheCanvasGetsTheTab)
+{
+    canvas->box->SetValueText(u"");
+    ClickAt(60, 40);
+    ASSERT_TRUE(WaitFor([&] { return EditorWindow() && EditorWindow()->IsWindowVisible(); }));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
+                                     QStringLiteral("Hello")});
+    ASSERT_TRUE(WaitFor([&] { return canvas->box->GetControlText() == CString(u"Hello"); }))
+        << canvas->box->GetControlText().ToUtf8();
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Tab")});
+    ASSERT_TRUE(WaitFor([&] { return canvas->box->GetInplaceControl() == nullptr; }));
+    EXPECT_EQ(canvas->box->GetValueText(), CString(u"Hello"));
+    EXPECT_EQ(canvas->keys, std::vector<UINT>{VK_TAB});
+}
+
+TEST_F(XDisplayForms, MaskedFieldOffersItsEnteredCharactersAndLooksAsItsGrab)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        GTEST_SKIP() << "xclip is not installed";
+    CFODateInplaceEdit edit(nullptr);
+    ASSERT_TRUE(edit.Create(canvas.get(), WS_CHILD | WS_VISIBLE, CRect(20, 90, 200, 115), 2242));
+    edit.SetText(u"");
+    edit.SetFocus();
+    edit.SetMaskSelection(0, 0);
+    PumpEvents(100);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
+                                     QStringLiteral("20240131")});
+    CString strShown;
+    ASSERT_TRUE(WaitFor([&] {
+        edit.GetWindow()->GetWindowText(strShown);
+        return strShown == CString(u"2024/01/31");
+    })) << strShown.ToUtf8();
+    edit.SetMaskSelection(0, 10);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+c")});
+    PumpEvents(100);
+    const QString targets = Tool(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                           QStringLiteral("-t"), QStringLiteral("TARGETS"),
+                                                           QStringLiteral("-o")});
+    EXPECT_TRUE(targets.contains(QStringLiteral("FO_MASKDATA"))) << targets.toStdString();
+
+    // The screen shows the editor exactly as it draws itself.
+    edit.SetMaskSelection(10, 10);
+    QWidget* w = edit.GetWindow()->GetWidget();
+    w->clearFocus();
+    PumpEvents(200);
+    const QString dir = QDir::tempPath();
+    const QString grabFile = dir + QStringLiteral("/qv_mask_grab.png");
+    const QString shotFile = dir + QStringLiteral("/qv_mask_shot.png");
+    ASSERT_TRUE(w->grab().toImage().convertToFormat(QImage::Format_RGB32).save(grabFile));
+    const QPoint ptOrigin = w->mapToGlobal(QPoint(0, 0));
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                    QStringLiteral("%1x%2+%3+%4").arg(w->width()).arg(w->height()).arg(ptOrigin.x()).arg(ptOrigin.y()),
+                                    QStringLiteral("+repage"), shotFile});
+    QString compared;
+    Tool(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile,
+                                     QStringLiteral("null:")},
+         &compared);
+    EXPECT_EQ(compared.trimmed(), QStringLiteral("0"));
 }
