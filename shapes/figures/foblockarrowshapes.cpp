@@ -354,11 +354,14 @@ void CFOParallelogramShape::BuildFigurePoints(const CRect& rect, POINT* p) const
 
 void CFOParallelogramShape::Create(const CRect& rect, const CString& strCaption)
 {
-    FOFigureFrame<CFODrawPortsShape>::Create(rect, strCaption);
-    // The empty marker rectangle has no bottom edge to hang the label under.
+    // The empty marker rectangle has no bottom edge to hang the label under. The label point
+    // is in place before the bounds are made.
     const bool bMarker = rect.right == -32767 || rect.bottom == -32767;
     const CPoint ptLabel = bMarker ? CPoint(rect.left, rect.top + 17)
                                    : CPoint(rect.left + (rect.right - rect.left) / 2, rect.bottom + 17);
+    m_anchors[kAnchorExt][0] = ptLabel;
+    m_anchors[kAnchorExt][1] = ptLabel;
+    FOFigureFrame<CFODrawPortsShape>::Create(rect, strCaption);
     m_anchors[kAnchorExt][0] = ptLabel;
     m_anchors[kAnchorExt][1] = ptLabel;
 }

@@ -19,7 +19,9 @@ FO_IMPLEMENT_FIGURE(CFORoundRectShape, CFODrawPortsShape, 1 | VERSIONABLE_SCHEMA
 
 FOPSimplePolygon FOBuildRoundedOutline(const CRect& rect, LONG r)
 {
-    const FOPSimplePolygon built(FOPRect(rect), r, r);
+    // The radius is cut to half of the side less one in each direction.
+    const LONG rx = std::min(r, (rect.right - rect.left - 1) / 2), ry = std::min(r, (rect.bottom - rect.top - 1) / 2);
+    const FOPSimplePolygon built(FOPRect(rect), std::max<LONG>(rx, 0), std::max<LONG>(ry, 0));
     const LONG m = built.GetPointCount();
     FOPSimplePolygon out(m + 1, 16);
     const FOPPoint bottom = FOPRect(rect).BottomCenter();
@@ -31,7 +33,8 @@ FOPSimplePolygon FOBuildRoundedOutline(const CRect& rect, LONG r)
         const LONG s = m == 17 ? m - 5 : m - 2;
         for (LONG k = 0; k < m - 1; ++k) {
             const LONG i = s + k <= m - 1 ? s + k : s + k - (m - 1);
-            out.Insert(out.GetPointCount(), built.GetPoint(i), built.GetFlag(i));
+            // The closing point stands for the first one, kind included.
+            out.Insert(out.GetPointCount(), built.GetPoint(i), built.GetFlag(i == m - 1 ? 0 : i));
         }
     }
     out.Insert(out.GetPointCount(), ptBottom, FOP_POINT_NORMAL);
@@ -257,6 +260,7 @@ void CFOEllipseShape::Create(const CRect& rect, const CString& strCaption)
     UpdateBounds();
     if (bSmall)
         Scale((rect.right - rect.left) * 0.01, (rect.bottom - rect.top) * 0.01, rect.left, rect.top);
+    UpdateRotateCenter();
 }
 
 BOOL CFOEllipseShape::CreateCircleFromCenter(const CPoint& c, const CPoint& on, const CString& strCaption)
@@ -393,6 +397,7 @@ void CFOEllipseShape2::Create(const CRect& rect, const CString& strCaption)
     CFODrawPortsShape::Create(rc, strCaption);
     CreateDefaultPorts();
     UpdateBounds();
+    UpdateRotateCenter();
 }
 
 BOOL CFOEllipseShape2::CreateCircleFromCenter(const CPoint& c, const CPoint& on, const CString& strCaption)
@@ -523,6 +528,7 @@ void CFORoundRectShape::BuildWithDivisor(const CRect& rect, int nDivisor, const 
     CFODrawPortsShape::Create(rc, strCaption);
     CreateDefaultPorts();
     UpdateBounds();
+    UpdateRotateCenter();
 }
 
 void CFORoundRectShape::Create(const CRect& rect, const CString& strCaption) { BuildWithDivisor(rect, 8, strCaption); }

@@ -101,6 +101,9 @@ public:
             if (MakesDefaultPorts())
                 this->CreateDefaultPorts();
         this->UpdateBounds();
+        // The centre of the outline, which a pointer may take below the rectangle, as a
+        // loaded shape has it.
+        this->UpdateRotateCenter();
     }
 
     // One closed polygon: the current points and the first once more.

@@ -146,7 +146,7 @@ TEST(FigureOutline, IntegerQuotientsTruncateTowardZero)
         // Width -7: W/4 is -1, not -2.
         {62, CRect(7, 0, 0, 8), "(7,2) (1,2) (1,0) (0,4) (1,8) (1,6) (7,6)"},
         // A flat star: the inner corners of parallel lines fall on a line start, nothing divides by 0.
-        {69, CRect(10, 0, 10, 50), "(10,0) (10,20) (10,20) (10,0) (10,50) (10,20) (10,50) (10,20) (10,20) (10,20)"},
+        {69, CRect(10, 0, 10, 50), "(10,0) (10,0) (10,20) (10,0) (10,50) (10,20) (10,50) (10,20) (10,20) (10,20)"},
     };
     for (const Case& c : cases) {
         OutPtr p = OutNewOfType(c.nType, c.rc);
