@@ -1,14 +1,19 @@
 // Figures on a large page: 10,000 rectangles with shadows and 10,000 arrow heads drawn into a
-// 2,000 x 2,000 image (the target is under a second for each batch). The pen and brush caches
-// must not grow once the first shape of each description has drawn.
+// 2,000 x 2,000 image, and 5,000 ellipses and 5,000 outline figures (the target is under a
+// second for each batch). The pen and brush caches must not grow once the first shape of each
+// description has drawn.
 #include "dc.h"
 #include "figures/foarrowstyles.h"
+#include "figures/foblockarrowshapes.h"
+#include "figures/foellipseshape.h"
 #include "figures/forectshape.h"
 #include "property/fogdiobjects.h"
+#include "page/fofactory.h"
 #include "property/fopropids.h"
 
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -92,5 +97,55 @@ void BM_ArrowHeads(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBenchCount);
 }
 BENCHMARK(BM_ArrowHeads)->Unit(benchmark::kMillisecond);
+
+// Draws the batch once to make each description's objects, then measures whole batches.
+void BenchDrawShapes(benchmark::State& state, std::vector<std::unique_ptr<CFODrawShape, BenchShapeReleaser>>& shapes)
+{
+    CImageDC dc(kBenchSide, kBenchSide);
+    for (auto& p : shapes)
+        p->OnDraw(&dc);
+    const int nPens = FOGetPenCache()->GetCount(), nBrushes = FOGetBrushCache()->GetCount();
+    for (auto _ : state) {
+        for (auto& p : shapes)
+            p->OnDraw(&dc);
+        dc.Flush();
+    }
+    BenchCheckCaches(state, nPens, nBrushes);
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(shapes.size()));
+}
+
+constexpr int kBenchHalf = 5000;
+
+void BM_Ellipses(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<CFODrawShape, BenchShapeReleaser>> shapes;
+    for (int i = 0; i < kBenchHalf; ++i) {
+        CFODrawShape* p = i % 2 ? static_cast<CFODrawShape*>(new CFOEllipseShape) : new CFOEllipseShape2;
+        p->AddRef();
+        const int x = i % 70 * 28, y = i / 70 * 28;
+        p->Create(CRect(x, y, x + 24, y + 18));
+        p->SetBkColor(i % 3 ? 0x40C0FF : 0xC08040);
+        shapes.emplace_back(p);
+    }
+    BenchDrawShapes(state, shapes);
+}
+BENCHMARK(BM_Ellipses)->Unit(benchmark::kMillisecond);
+
+void BM_OutlineFigures(benchmark::State& state)
+{
+    static const int kTypes[] = {51, 55, 229, 56, 58, 59, 60, 68, 54, 71, 70, 69,
+                                 62, 63, 64, 65, 66, 67, 61, 57, 53, 52};
+    std::vector<std::unique_ptr<CFODrawShape, BenchShapeReleaser>> shapes;
+    for (int i = 0; i < kBenchHalf; ++i) {
+        CFODrawShape* p = FONewShapeOfType(kTypes[i % std::size(kTypes)]);
+        p->AddRef();
+        const int x = i % 70 * 28, y = i / 70 * 28;
+        p->Create(CRect(x, y, x + 24, y + 20));
+        p->SetBkColor(i % 2 ? 0x40C0FF : 0xC08040);
+        shapes.emplace_back(p);
+    }
+    BenchDrawShapes(state, shapes);
+}
+BENCHMARK(BM_OutlineFigures)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -353,6 +353,9 @@ public:
     virtual CFODrawShape* CreateBezierShapeByType(int nType, const FOPPointList& points, int nArrow);
     // A closed curve from the point list: type 29 a closed Bezier, 273 its spline twin.
     virtual CFODrawShape* CreateCloseBezierShape(int nType, const FOPPointList& points);
+    // A closed figure from the point list: 83 a path, 284 a water-high vessel, 287 a polygon
+    // button, any other type a polygon; named after the type. Null for an empty list.
+    virtual CFODrawShape* CreatePolygonShapeByType(int nType, const FOPPointList& points);
     // A pie (48), chord (49) or open arc (81) from the rectangle and two points; an empty or small
     // rectangle (at most 10 wide and under 20 high) becomes 20 x 20 at its top-left point. The
     // arc takes style 3 arrows at both ends when asked.

@@ -481,6 +481,22 @@ CFODrawShape* CFODataModel::CreateCloseBezierShape(int nType, const FOPPointList
     return RunCreateSequence(pszClass, nType, geometry, 0);
 }
 
+CFODrawShape* CFODataModel::CreatePolygonShapeByType(int nType, const FOPPointList& points)
+{
+    if (points.GetSize() == 0)
+        return nullptr;
+    if (nType == 83) {
+        NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) {
+            if (FOPathOps* pPath = FOAsPath(pShape))
+                pPath->CreateFromPolygon(5, FOPSimpleCompositePolygon(FOPSimplePolygon(points, TRUE)));
+        });
+        return RunCreateSequence("CFOPathShape", nType, geometry, 0);
+    }
+    const char* pszClass = nType == 284 ? "CFOPWaterHighShape" : nType == 287 ? "CFOPPolygonButtonShape" : "CFOPolygonShape";
+    NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) { pShape->CreateFromPoints(points); });
+    return RunCreateSequence(pszClass, nType, geometry, 0);
+}
+
 namespace {
 CRect NewShapeRuleFigureRect(const CRect& rect)
 {

@@ -8,6 +8,7 @@
 #include "geometry/foarea.h"
 #include "geometry/fomatrix.h"
 #include "geometry/fopsimplepolygon.h"
+#include "property/fopropids.h"
 #include "shape/fodrawportsshape.h"
 #include "shape/foshapehandle.h"
 
@@ -15,6 +16,45 @@
 #include <type_traits>
 #include <vector>
 
+
+// One base point moved by an anchor drag: x by ax times the x offset, y by ay times the y offset.
+struct FOFigureAnchorMove {
+    int nIndex;
+    int ax;
+    int ay;
+};
+
+// Applies the moves to the points.
+inline void FOApplyFigureAnchorMoves(POINT* pPoints, const FOFigureAnchorMove* pMoves, int nMoves, int ex, int ey)
+{
+    for (int i = 0; i < nMoves; ++i) {
+        pPoints[pMoves[i].nIndex].x += pMoves[i].ax * ex;
+        pPoints[pMoves[i].nIndex].y += pMoves[i].ay * ey;
+    }
+}
+
+// Raised to the lower limit, then lowered to the upper one (which wins when they cross).
+inline LONG FOFigureLimit(LONG v, LONG nLow, LONG nHigh)
+{
+    if (v < nLow)
+        v = nLow;
+    if (v > nHigh)
+        v = nHigh;
+    return v;
+}
+
+// The hot-spot rule: a shape marked P_ID_HOTSPOT draws no body and no shadow on a page outside
+// design mode. The mark is read at every such draw and kept in the check flag.
+inline BOOL FOPassesHotSpotRule(CFODrawShape& shape, int& nCheck)
+{
+    FOPageModelHooks* pModel = shape.GetModel();
+    if (!pModel || pModel->IsDesignMode())
+        return TRUE;
+    BOOL bHotSpot = FALSE;
+    shape.GetPropBool(bHotSpot, P_ID_HOTSPOT);
+    nCheck = bHotSpot ? 1 : 0;
+    return !bHotSpot;
+}
 
 template <class TBase>
 class FOFigureFrame : public TBase {
@@ -38,7 +78,8 @@ public:
     virtual BOOL HasOldFileAnchorRule() const { return FALSE; }
     // Limits a moved anchor in base coordinates.
     virtual void ClampFigureAnchor(CPoint& /*ptBase*/) const {}
-    // Moves the base outline points for the anchor.
+    // Moves the base outline points for the anchor; the old base anchor (GetBaseAnchor) is
+    // still in place.
     virtual void ApplyFigureAnchor(const CPoint& /*ptBase*/, POINT* /*pBasePoints*/) const {}
     // A class that makes no default ports answers FALSE.
     virtual BOOL MakesDefaultPorts() const { return TRUE; }
@@ -60,6 +101,9 @@ public:
             if (MakesDefaultPorts())
                 this->CreateDefaultPorts();
         this->UpdateBounds();
+        // The centre of the outline, which a pointer may take below the rectangle, as a
+        // loaded shape has it.
+        this->UpdateRotateCenter();
     }
 
     // One closed polygon: the current points and the first once more.
@@ -101,8 +145,8 @@ public:
         if (GetFigureAnchorIndex() < 0)
             return TBase::MoveAnchor(dx, dy);
         const CPoint ptBase = MovedAnchorBase(dx, dy);
-        this->m_anchors[CFODrawShape::kAnchorFirst][1] = ptBase;
         ApplyFigureAnchor(ptBase, this->m_basePoints.data());
+        this->m_anchors[CFODrawShape::kAnchorFirst][1] = ptBase;
         this->ApplyMatrixToPoints();
         this->UpdateBounds();
         return TRUE;
@@ -126,6 +170,9 @@ public:
     }
 
 protected:
+    // The first anchor before the matrix.
+    CPoint GetBaseAnchor() const { return this->m_anchors[CFODrawShape::kAnchorFirst][1]; }
+
     // The body: the current point polygon filled by brush type, pattern and back colour.
     void DrawFigureBody(CDC* pDC)
     {

@@ -2,6 +2,9 @@
 
 #include "figures/foadvanchorshape.h"
 #include "figures/focalloutshape.h"
+#include "figures/foblockarrowshapes.h"
+#include "figures/foellipseshape.h"
+#include "figures/fopolygonshape.h"
 
 #include "archive.h"
 #include "dc.h"
@@ -23,6 +26,11 @@ CFODrawShape* RectNewRectangle() { return new CFORectShape; }
 CFODrawShape* RectNewBorder() { return new CFOPBorderShape; }
 CFODrawShape* RectNewScaleRef() { return new CFOPScaleRefShape; }
 CFODrawShape* RectNewGisLabel() { return new CFOGisLabelShape; }
+template <class TFigure>
+CFODrawShape* FigureNewShape()
+{
+    return new TFigure;
+}
 
 struct RectFigureRegistrar {
     RectFigureRegistrar() { FORegisterFigureShapes(); }
@@ -68,6 +76,34 @@ void FORegisterFigureShapes()
     FORegisterShapeCreator(CFOGisLabelShape::kTypeId, &RectNewGisLabel);
     FORegisterAnchorFigureShapes();
     FORegisterCalloutFigureShapes();
+    FORegisterShapeCreator(CFOPolygonShape::kTypeId, &FigureNewShape<CFOPolygonShape>);
+    FORegisterShapeCreator(CFOPWaterHighShape::kTypeId, &FigureNewShape<CFOPWaterHighShape>);
+    FORegisterShapeCreator(CFOPPolygonButtonShape::kTypeId, &FigureNewShape<CFOPPolygonButtonShape>);
+    FORegisterShapeCreator(CFOEllipseShape::kTypeId, &FigureNewShape<CFOEllipseShape>);
+    FORegisterShapeCreator(CFOEllipseShape2::kTypeId, &FigureNewShape<CFOEllipseShape2>);
+    FORegisterShapeCreator(CFORoundRectShape::kTypeId, &FigureNewShape<CFORoundRectShape>);
+    FORegisterShapeCreator(CFODiamondShape::kTypeId, &FigureNewShape<CFODiamondShape>);
+    FORegisterShapeCreator(CFORightTriangleShape::kTypeId, &FigureNewShape<CFORightTriangleShape>);
+    FORegisterShapeCreator(CFOOctagonShape::kTypeId, &FigureNewShape<CFOOctagonShape>);
+    FORegisterShapeCreator(CFOHexagonShape::kTypeId, &FigureNewShape<CFOHexagonShape>);
+    FORegisterShapeCreator(CFOPentagonShape::kTypeId, &FigureNewShape<CFOPentagonShape>);
+    FORegisterShapeCreator(CFOCubeShape::kTypeId, &FigureNewShape<CFOCubeShape>);
+    FORegisterShapeCreator(CFOBevelShape::kTypeId, &FigureNewShape<CFOBevelShape>);
+    FORegisterShapeCreator(CFORectCalloutShape::kTypeId, &FigureNewShape<CFORectCalloutShape>);
+    FORegisterShapeCreator(CFOTriangleShape::kTypeId, &FigureNewShape<CFOTriangleShape>);
+    FORegisterShapeCreator(CFORondCalloutShape::kTypeId, &FigureNewShape<CFORondCalloutShape>);
+    FORegisterShapeCreator(CFOCanShape::kTypeId, &FigureNewShape<CFOCanShape>);
+    FORegisterShapeCreator(CFOFiveStarShape::kTypeId, &FigureNewShape<CFOFiveStarShape>);
+    FORegisterShapeCreator(CFORightArrowShape::kTypeId, &FigureNewShape<CFORightArrowShape>);
+    FORegisterShapeCreator(CFOTopArrowShape::kTypeId, &FigureNewShape<CFOTopArrowShape>);
+    FORegisterShapeCreator(CFOLeftRightArrowShape::kTypeId, &FigureNewShape<CFOLeftRightArrowShape>);
+    FORegisterShapeCreator(CFOUpDownArrowShape::kTypeId, &FigureNewShape<CFOUpDownArrowShape>);
+    FORegisterShapeCreator(CFOQuadArrowShape::kTypeId, &FigureNewShape<CFOQuadArrowShape>);
+    FORegisterShapeCreator(CFOLeftRightUpArrowShape::kTypeId, &FigureNewShape<CFOLeftRightUpArrowShape>);
+    FORegisterShapeCreator(CFOCornerShape::kTypeId, &FigureNewShape<CFOCornerShape>);
+    FORegisterShapeCreator(CFOCrossShape::kTypeId, &FigureNewShape<CFOCrossShape>);
+    FORegisterShapeCreator(CFOParallelogramShape::kTypeId, &FigureNewShape<CFOParallelogramShape>);
+    FORegisterShapeCreator(CFOTrapezoidShape::kTypeId, &FigureNewShape<CFOTrapezoidShape>);
 }
 
 // ---- CFORectShape

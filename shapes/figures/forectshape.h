@@ -93,6 +93,7 @@ public:
     void OnDraw3d(CDC*) override {}
 };
 
-// Makes the figure type ids (30, 258, 294, 333) shapes of their classes; the programs call it
+// Makes the figure type ids (30, 258, 294, 333, the polygons, ellipses, rounded rectangle,
+// outline figures and block arrows) shapes of their classes; the programs call it
 // at start.
 void FORegisterFigureShapes();
