@@ -2,6 +2,7 @@
 // the stored arrow-shadow flag and the corner routing of the corner form.
 #include "archive_bytes.h"
 #include "dc.h"
+#include "figures/fobaseendobject.h"
 #include "links/foextlinkshape.h"
 #include "page/fofactory.h"
 #include "property/fodefstyle.h"
