@@ -638,6 +638,9 @@ public:
     // The current-shape mark that the page sets on one shape of a selection.
     int GetCurrentMark() const { return m_bCurrentMark; }
     void SetCurrentMark(int bMark) { m_bCurrentMark = bMark; }
+    // Whether the canvas offers the shape's vertex handles in point-editing mode.
+    int GetVertexEdit() const { return m_bVertexEdit; }
+    void SetVertexEdit(int bEdit) { m_bVertexEdit = bEdit; }
 
     // Drawing switches.
     int GetWithPen() const { return m_bWithPen; }
@@ -911,6 +914,7 @@ protected:
     PropertyPool* m_pFilePool;
     int m_bCurrentMark = 0;
     CRect m_rcDrawing;
+    int m_bVertexEdit = 0;
 };
 
 // Reads a shape reference; a class that is not a draw shape is an archive error.

@@ -237,6 +237,10 @@ protected:
     // The link's box inside its bounds is at least 20 x 20.
     BOOL HasRoomForMark();
     void DrawLinkLabel(CDC* pDC);
+    // The label measured with the given text (the stored caption above).
+    void DrawLinkLabel(CDC* pDC, const CString& strText);
+    // The label frame of the text centred on the point.
+    CRect LabelFrameFor(CDC* pDC, const CString& strText, const CPoint& ptCentre);
     // The highlight pen all links share, made on first use from this link's line width.
     CPen* GetSharedHighlightPen();
     // The points shortened at the ends by the arrows, as the line is drawn.
@@ -263,8 +267,6 @@ private:
     void InitFields();
     // The body both drawing styles share: the line short of the arrows, the arrows, the label.
     void DrawLinkBody(CDC* pDC);
-    // The label frame of the text centred on the point.
-    CRect LabelFrameFor(CDC* pDC, const CString& strText, const CPoint& ptCentre);
     // Attaches the end to the port and lists the link there, both or neither.
     void AttachPaired(CFODrawShape* pPort, BOOL bStart);
     void ConnectEndToShapeCentre(CFODrawShape* pShape, BOOL bStart);

@@ -150,10 +150,11 @@ void CFOLinkShape::GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag)
     nFlag = 0;
 }
 
-void CFOLinkShape::DrawLinkLabel(CDC* pDC)
+void CFOLinkShape::DrawLinkLabel(CDC* pDC) { DrawLinkLabel(pDC, GetCaptionText()); }
+
+void CFOLinkShape::DrawLinkLabel(CDC* pDC, const CString& strText)
 {
     m_ptLabel = GetPathMidPoint();
-    const CString strText = GetCaptionText();
     m_rcLabelFrame = LabelFrameFor(pDC, strText, m_ptLabel);
     if (m_bLabelBackground && !strText.IsEmpty()) {
         const int nSaved = pDC->SaveDC();
