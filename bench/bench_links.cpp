@@ -1,6 +1,7 @@
 // Orthogonal links: moving a shape whose ports carry 1,000 up-right links re-routes every one
 // of them (target under 20 ms), and 5,000 up-right links with arrows, bend dots and direction
 // triangles drawn into a 2,000 x 2,000 image (target under half a second).
+#include "coll.h"
 #include "dc.h"
 #include "links/fouprightlinkshape.h"
 #include "page/foportlinks.h"
