@@ -2,6 +2,7 @@
 // link re-attached to the cloned ports by its stored numbers.
 #include "coll.h"
 #include "links/folinkshape.h"
+#include "page/focomplist.h"
 #include "page/foportlinks.h"
 #include "ports/fogroupshape.h"
 #include "ports/foportshape.h"

@@ -456,6 +456,7 @@ void CFOArea::Append(const CFOArea& other)
         Append(copy);
         return;
     }
+    const std::size_t nOld = m_pieces.size();
     m_pieces.insert(m_pieces.end(), other.m_pieces.begin(), other.m_pieces.end());
     if (other.m_pExtra) {
         if (!m_pExtra) {
@@ -464,7 +465,22 @@ void CFOArea::Append(const CFOArea& other)
             for (LONG i = 0; i < other.m_pExtra->GetCount(); ++i) m_pExtra->Insert(other.m_pExtra->GetObject(i));
         }
     }
-    RecalcBounds();
+    if (nOld == 0) {
+        RecalcBounds();
+        return;
+    }
+    // The bounds so far grow by the new pieces only, so that appending many areas stays linear.
+    RECT r = m_rcBounds;
+    for (std::size_t i = nOld; i < m_pieces.size(); ++i) {
+        const RECT b = Normalized(RECT(m_pieces[i].GetBoundRect()));
+        if (IsZeroRect(b)) continue;
+        if (IsZeroRect(r)) {
+            r = b;
+            continue;
+        }
+        r = RECT{std::min(r.left, b.left), std::min(r.top, b.top), std::max(r.right, b.right), std::max(r.bottom, b.bottom)};
+    }
+    m_rcBounds = r;
 }
 
 void CFOArea::AddExtraPolygon(const FOPPolygon& polygon)

@@ -63,7 +63,10 @@ CFOCompositeShape::CFOCompositeShape(const CFOCompositeShape& other)
         if (CFODrawShape* pChild = other.m_pChildren->GetNext(pos)) {
             CFODrawShape* pCopy = pChild->Copy();
             pCopy->AddRef();
-            AddChild(pCopy);
+            // A fresh copy is no child yet; the frame is fitted once, after the last.
+            m_pChildren->AddTail(pCopy);
+            pCopy->SetParentShape(this);
+            pCopy->UpdateBounds();
             if (FOAsLink(pCopy))
                 links.Append(pCopy);
             else if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pCopy))
@@ -71,6 +74,7 @@ CFOCompositeShape::CFOCompositeShape(const CFOCompositeShape& other)
             pCopy->AddToList(&shapes);
             pCopy->Release();
         }
+    RecalcFrameFromChildren();
     RelinkChildLinks(&shapes, &links);
 }
 

@@ -647,6 +647,9 @@ public:
     // Set by open line figures (paths, free lines); closed path presets clear it.
     BOOL IsLineShape() const { return m_bLineShape; }
     void SetLineShape(BOOL bLine) { m_bLineShape = bLine; }
+    // Whether the canvas offers the shape's vertex handles in point-editing mode.
+    int GetVertexEdit() const { return m_bVertexEdit; }
+    void SetVertexEdit(int bEdit) { m_bVertexEdit = bEdit; }
 
     // Drawing switches.
     int GetWithPen() const { return m_bWithPen; }
@@ -921,6 +924,7 @@ protected:
     int m_bCurrentMark = 0;
     int m_bLineShape = 0;
     CRect m_rcDrawing;
+    int m_bVertexEdit = 0;
 };
 
 // Reads a shape reference; a class that is not a draw shape is an archive error.

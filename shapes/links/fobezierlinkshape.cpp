@@ -420,7 +420,7 @@ void CFOBezierLinkShape::PlaceArrows(const POINT* p, int n)
         pArrow->SetDirectionPointsXY(p[n - 1].x, p[n - 1].y, ptEnd.x, ptEnd.y);
 }
 
-void CFOBezierLinkShape::DrawBezierBody(CDC* pDC)
+void CFOBezierLinkShape::DrawBezierBody(CDC* pDC, BOOL bFlat)
 {
     const int n = m_nPointCount;
     if (!pDC || n < 1)
@@ -435,12 +435,19 @@ void CFOBezierLinkShape::DrawBezierBody(CDC* pDC)
         pArrow->Draw(pDC);
     if (CFOBaseEndObject* pArrow = GetEndArrow())
         pArrow->Draw(pDC);
-    DrawLinkLabel(pDC);
+    DrawLinkLabel(pDC, bFlat ? GetDrawText() : GetCaptionText());
 }
 
-void CFOBezierLinkShape::OnDrawFlat(CDC* pDC) { DrawBezierBody(pDC); }
+void CFOBezierLinkShape::GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag)
+{
+    rect = LabelFrameFor(pDC, GetCaptionText(), GetPathMidPoint());
+    rect.NormalizeRect();
+    nFlag = 0;
+}
 
-void CFOBezierLinkShape::OnDraw3d(CDC* pDC) { DrawBezierBody(pDC); }
+void CFOBezierLinkShape::OnDrawFlat(CDC* pDC) { DrawBezierBody(pDC, TRUE); }
+
+void CFOBezierLinkShape::OnDraw3d(CDC* pDC) { DrawBezierBody(pDC, FALSE); }
 
 void CFOBezierLinkShape::OnDrawShadow(CDC* pDC)
 {

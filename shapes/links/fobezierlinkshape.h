@@ -40,6 +40,8 @@ public:
     void FollowPortAnchor(CFODrawShape* pPort, int x, int y) override;
     // The half-length point of the flattened curve.
     CPoint GetPathMidPoint() const override;
+    // The label box round the mid point, measured with the stored caption.
+    void GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag) override;
     BOOL SnapToBoundRect(CPoint& ptResult, const CPoint& point) override;
     // The points strictly between the two indices refitted by rotation and scale around the
     // first, or by projection on the chord; the two ends then take the new points.
@@ -64,7 +66,9 @@ private:
     void SetBakedPath(const std::vector<POINT>& pts);
     void DrawCurve(CDC* pDC, const POINT* pPoints, int nCount);
     void PlaceArrows(const POINT* pPoints, int nCount);
-    void DrawBezierBody(CDC* pDC);
+    // The curve short of the arrows, the arrows and the label; the flat style measures the label
+    // with the display text, the other with the stored caption.
+    void DrawBezierBody(CDC* pDC, BOOL bFlat);
 };
 
 // Makes type 94; run from the link registration.

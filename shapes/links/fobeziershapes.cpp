@@ -436,9 +436,14 @@ CFOCloseBezierShape::CFOCloseBezierShape()
 {
     SetShapeType(kTypeId);
     SetFrameHandles(TRUE);
+    SetVertexEdit(TRUE);
 }
 
-CFOCloseBezierShape::CFOCloseBezierShape(const CFOCloseBezierShape& other) : CFODrawShape(other) { SetFrameHandles(TRUE); }
+CFOCloseBezierShape::CFOCloseBezierShape(const CFOCloseBezierShape& other) : CFODrawShape(other)
+{
+    SetFrameHandles(TRUE);
+    SetVertexEdit(TRUE);
+}
 
 void CFOCloseBezierShape::Create(const CRect& rect, const CString& strCaption)
 {

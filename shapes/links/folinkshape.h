@@ -240,6 +240,12 @@ protected:
     // The label step at the point: the caption's frame centred there and, with bBox, its
     // background box, turned by the angle (tenths of a degree) about the pivot when not 0.
     void DrawLinkLabelAt(CDC* pDC, const CPoint& ptCentre, BOOL bBox, int nAngle, const CPoint& ptPivot);
+    void DrawLinkLabelAt(CDC* pDC, const CPoint& ptCentre, BOOL bBox, int nAngle, const CPoint& ptPivot,
+                         const CString& strText);
+    // The label measured with the given text (the stored caption above).
+    void DrawLinkLabel(CDC* pDC, const CString& strText);
+    // The label frame of the text centred on the point.
+    CRect LabelFrameFor(CDC* pDC, const CString& strText, const CPoint& ptCentre);
     // The highlight pen all links share, made on first use from this link's line width.
     CPen* GetSharedHighlightPen();
     // The points shortened at the ends by the arrows, as the line is drawn.
@@ -266,8 +272,6 @@ private:
     void InitFields();
     // The body both drawing styles share: the line short of the arrows, the arrows, the label.
     void DrawLinkBody(CDC* pDC);
-    // The label frame of the text centred on the point.
-    CRect LabelFrameFor(CDC* pDC, const CString& strText, const CPoint& ptCentre);
     // Attaches the end to the port and lists the link there, both or neither.
     void AttachPaired(CFODrawShape* pPort, BOOL bStart);
     void ConnectEndToShapeCentre(CFODrawShape* pShape, BOOL bStart);

@@ -151,12 +151,22 @@ void CFOLinkShape::GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag)
     nFlag = 0;
 }
 
-void CFOLinkShape::DrawLinkLabel(CDC* pDC) { DrawLinkLabelAt(pDC, GetPathMidPoint(), TRUE, 0, CPoint()); }
+void CFOLinkShape::DrawLinkLabel(CDC* pDC) { DrawLinkLabel(pDC, GetCaptionText()); }
+
+void CFOLinkShape::DrawLinkLabel(CDC* pDC, const CString& strText)
+{
+    DrawLinkLabelAt(pDC, GetPathMidPoint(), TRUE, 0, CPoint(), strText);
+}
 
 void CFOLinkShape::DrawLinkLabelAt(CDC* pDC, const CPoint& ptCentre, BOOL bBox, int nAngle, const CPoint& ptPivot)
 {
+    DrawLinkLabelAt(pDC, ptCentre, bBox, nAngle, ptPivot, GetCaptionText());
+}
+
+void CFOLinkShape::DrawLinkLabelAt(CDC* pDC, const CPoint& ptCentre, BOOL bBox, int nAngle, const CPoint& ptPivot,
+                                   const CString& strText)
+{
     m_ptLabel = ptCentre;
-    const CString strText = GetCaptionText();
     m_rcLabelFrame = LabelFrameFor(pDC, strText, m_ptLabel);
     if (bBox && m_bLabelBackground && !strText.IsEmpty()) {
         const int nSaved = pDC->SaveDC();

@@ -2,6 +2,7 @@
 
 #include "archive.h"
 #include "dc.h"
+#include "gdiobj.h"
 #include "geometry/foarea.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
@@ -9,6 +10,7 @@
 #include "page/foportlinks.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
+#include "proxy/visualproxy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +89,24 @@ void SubGraphUnion(CRect& rcUnion, const CRect& rcAdd)
         return;
     }
     rcUnion = SubGraphJoin(rcUnion, rc);
+}
+
+// Position numbers 1, 2, 3 ... on the ports of every composite child, nested sub-graphs
+// numbering their own composite children in turn.
+void SubGraphNumberChildPorts(CFOCompList* pChildren)
+{
+    for (CFOCompList::POSITION pos = pChildren->GetHeadPosition(); pos; pos = pos->pNext) {
+        auto* pComposite = dynamic_cast<CFOCompositeShape*>(pos->pShape);
+        if (!pComposite)
+            continue;
+        FOPContainer ports;
+        pComposite->GetAllPorts(&ports);
+        for (ULONG i = 0; i < ports.GetCount(); ++i)
+            if (FOPortOps* pOps = FOAsPort(static_cast<CFODrawShape*>(ports.GetObject(i))))
+                pOps->SetPositionNumber(static_cast<int>(i) + 1);
+        if (dynamic_cast<CFOPSubGraphShape*>(pComposite))
+            SubGraphNumberChildPorts(pComposite->GetChildren());
+    }
 }
 
 }  // namespace
@@ -377,6 +397,41 @@ void CFOPSubGraphShape::BuildOutlineArea(CFOArea* pArea)
     }
 }
 
+CRect CFOPSubGraphShape::PlaceCaption(CDC* pDC, const CRect& rcText, const CString& strText)
+{
+    CRect rcMeasure = rcText;
+    if (GetBoundedTextBox() == 0) {
+        const int n = 20000 * GetHandleSize();
+        rcMeasure.InflateRect(n, n);
+    }
+    CSize size;
+    MeasureTitle(size, pDC, rcMeasure, strText);
+    int nPosition = 2;
+    GetPropInt(nPosition, P_ID_LABEL_POSITION);
+    RECT rcLabel{};
+    FOGetVisualProxy()->GetLabelRect(rcLabel, 1000, rcText, nPosition, size);
+    return CRect(rcLabel);
+}
+
+void CFOPSubGraphShape::BuildExtraArea(CFOArea* pArea)
+{
+    if (pArea)
+        pArea->Clear();
+    BOOL bShow = TRUE;
+    GetPropBool(bShow, P_ID_LABEL_SHOW);
+    const CString strText = GetDrawText();
+    if (pArea && bShow && !strText.IsEmpty()) {
+        CImageDC dc(1, 1);
+        PrepareDrawDC(&dc);
+        CRect rcLabel = PlaceCaption(&dc, m_rcPosition, strText);
+        RestoreDrawDC(&dc);
+        rcLabel.NormalizeRect();
+        pArea->AddRect(rcLabel);
+        m_rcPosition = SubGraphJoin(m_rcPosition, rcLabel);
+    }
+    SubGraphNumberChildPorts(m_pChildren);
+}
+
 void CFOPSubGraphShape::GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag) { CFODrawShape::GetTextBoxRect(rect, pDC, nFlag); }
 
 // ---- Hit tests
@@ -503,6 +558,53 @@ int CFOPSubGraphShape::CollectIfInRect(CFOCompList* pList, const CRect& rect, BO
     return static_cast<int>(pList->GetCount());
 }
 
+int CFOPSubGraphShape::CollectIfInEllipse(CFOCompList* pList, const CRect& rect, BOOL bFlagA, BOOL bFlagB)
+{
+    if (!pList)
+        return 0;
+    CRect rcArea = rect;
+    rcArea.NormalizeRect();
+    CRect rcOwn = GetBoundRect();
+    rcOwn.NormalizeRect();
+    BOOL bPass = FALSE;
+    if (bFlagA != bFlagB) {
+        CRgn region;
+        bPass = region.CreateEllipticRgnIndirect(&rcArea) && region.RectInRegion(&rcOwn);
+    } else {
+        bPass = SubGraphInside(rcOwn, rcArea);
+    }
+    if (bPass) {
+        pList->AddTail(this);
+        return static_cast<int>(pList->GetCount());
+    }
+    for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos; pos = pos->pNext)
+        if (pos->pShape) {
+            pos->pShape->SetParentShape(this);
+            pos->pShape->CollectIfInEllipse(pList, rect, bFlagA, bFlagB);
+        }
+    return static_cast<int>(pList->GetCount());
+}
+
+CFODrawShape* CFOPSubGraphShape::HitTestPort(const CPoint& point, BOOL bNear)
+{
+    if (m_bExpanded)
+        for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos; pos = pos->pNext)
+            if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pos->pShape))
+                if (CFODrawShape* pPort = pPorts->HitTestPort(point, bNear))
+                    return pPort;
+    return CFODrawPortsShape::HitTestPort(point, bNear);
+}
+
+CFODrawShape* CFOPSubGraphShape::PortAtPoint(const CPoint& point, int nTolerance)
+{
+    if (m_bExpanded)
+        for (CFOCompList::POSITION pos = m_pChildren->GetHeadPosition(); pos; pos = pos->pNext)
+            if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pos->pShape))
+                if (CFODrawShape* pPort = pPorts->PortAtPoint(point, nTolerance))
+                    return pPort;
+    return CFODrawPortsShape::PortAtPoint(point, nTolerance);
+}
+
 // ---- Drawing
 
 void CFOPSubGraphShape::OnDraw(CDC* pDC)
@@ -549,6 +651,29 @@ void CFOPSubGraphShape::OnDraw3d(CDC* pDC)
                                  {r.left + 4 * e, r.top + e}, {r.right - a, r.top + e},   {r.right, r.top + e + a},
                                  {r.right, r.bottom},     {r.left, r.bottom}};
         FillPolygon(pDC, folder, 8, GetBkColor(), GetPatternColor(), GetBrushType());
+    }
+    BOOL bHitLabel = FALSE;
+    GetPropBool(bHitLabel, P_ID_COMPOSITE_HITLABEL_VISIBLE);
+    if (!bHitLabel || GetPointCount() < 3)
+        return;
+    CRect rcText(GetPoint(0), GetPoint(2));
+    rcText.NormalizeRect();
+    const CString strText = GetDrawText();
+    CRect rcLabel = PlaceCaption(pDC, rcText, strText);
+    rcLabel.OffsetRect(0, 4);
+    const BOOL bOutline = FALSE;
+    if (GetInplaceEditor()) {
+        if (CanEditLabel())
+            DrawLabel(pDC, rcLabel, &bOutline);
+        return;
+    }
+    BOOL bShow = TRUE;
+    GetPropBool(bShow, P_ID_LABEL_SHOW);
+    if (bShow && !strText.IsEmpty()) {
+        COLORREF crText = RGB(0, 0, 0);
+        GetPropColor(crText, P_ID_FONT_COLOR);
+        const BOOL bDraw = TRUE;
+        DrawCaptionText(pDC, strText, rcLabel, GetDrawTextFormat(), &crText, &bOutline, &bDraw);
     }
 }
 

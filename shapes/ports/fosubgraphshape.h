@@ -49,6 +49,8 @@ public:
     // ---- Frame
     void GetPointsBoundRect() override;
     void BuildOutlineArea(CFOArea* pArea) override;
+    // The caption's box, then position numbers on the ports of the composite children.
+    void BuildExtraArea(CFOArea* pArea) override;
     void GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag) override;
 
     // ---- Hit tests
@@ -62,6 +64,10 @@ public:
     CFODrawShape* FormChildAtPointAlt(const CPoint& point) override;
     // The sub-graph itself when it passes, else each child tested alone.
     int CollectIfInRect(CFOCompList* pList, const CRect& rect, BOOL bFlagA, BOOL bFlagB) override;
+    int CollectIfInEllipse(CFOCompList* pList, const CRect& rect, BOOL bFlagA, BOOL bFlagB) override;
+    // Expanded, the children's ports come before the frame's own.
+    CFODrawShape* HitTestPort(const CPoint& point, BOOL bNear) override;
+    CFODrawShape* PortAtPoint(const CPoint& point, int nTolerance) override;
 
     // ---- Drawing
     void OnDraw(CDC* pDC) override;
@@ -79,6 +85,8 @@ protected:
     // The frame the children ask for, or FALSE when the own points stay the frame.
     BOOL ChildFrame(CRect& rcFrame);
     void FitTo(const CRect& rect);
+    // The caption's box placed round the rectangle by the label position, or an empty one.
+    CRect PlaceCaption(CDC* pDC, const CRect& rcText, const CString& strText);
 
     BOOL m_bExpanded = TRUE;
     double m_dWidthFactor = 1.0;

@@ -228,3 +228,47 @@ TEST(BezierLink, OutlineConversionAndCopies)
     LoadBytes(bytes, [&](CArchive& ar) { back->Serialize(ar); });
     EXPECT_EQ(BzPointsOf(back.get()), BzPointsOf(link.get()));
 }
+
+namespace {
+
+// A link whose display text differs from its stored caption, as after data fields are filled in.
+class BzFilledLink : public CFOBezierLinkShape {
+public:
+    CString GetDrawText() override { return CString("A much longer filled-in value"); }
+};
+
+}  // namespace
+
+TEST(BezierLink, TheFlatLabelIsMeasuredWithTheDisplayTextTheOtherWithTheCaption)
+{
+    auto* link = new BzFilledLink;
+    link->AddRef();
+    link->SetAutoLayoutState(0);
+    link->SetPointCount(4);
+    const CPoint pts[4] = {CPoint(50, 50), CPoint(60, 50), CPoint(70, 50), CPoint(80, 50)};
+    for (int i = 0; i < 4; ++i)
+        link->SetPoint(i, pts[i]);
+    link->SetCaption(CString("[Field name]"));
+    auto labelWidth = [&](BOOL bFlat) {
+        CRecordingDC dc(300, 120);
+        if (bFlat)
+            link->OnDrawFlat(&dc);
+        else
+            link->OnDraw3d(&dc);
+        CRect rc;
+        link->GetCurrentPointsRect(rc);
+        return rc.Width();
+    };
+    const int nCaption = labelWidth(FALSE), nDisplay = labelWidth(TRUE);
+    EXPECT_GT(nCaption, 30);  // the caption's frame is wider than the 30-long curve
+    EXPECT_GT(nDisplay, 2 * nCaption);
+    EXPECT_EQ(labelWidth(FALSE), nCaption);
+    // The label box is measured with the stored caption.
+    CRecordingDC dc(300, 120);
+    CRect rcBox;
+    int nFlag = 1;
+    link->GetTextBoxRect(rcBox, &dc, nFlag);
+    EXPECT_EQ(rcBox.Width(), nCaption);
+    EXPECT_EQ(rcBox.CenterPoint(), link->GetPathMidPoint());
+    link->Release();
+}

@@ -162,6 +162,21 @@ TEST(LinksCurve, TheClosedBezierDropsItsCaptionAndItsTwinKeepsIt)
     EXPECT_FALSE(line.IsClosed());
 }
 
+TEST(LinksCurve, ClosedCurvesOfferTheirVerticesForEditingAndCopiesKeepThat)
+{
+    CFOCloseBezierShape closed;
+    CFOPExtCloseBezierShape twin;
+    CFOBezierLineShape line;
+    EXPECT_TRUE(closed.GetVertexEdit());
+    EXPECT_TRUE(twin.GetVertexEdit());
+    EXPECT_FALSE(line.GetVertexEdit());
+    closed.Create(CRect(0, 0, 40, 30));
+    CFODrawShape* pCopy = closed.Copy();
+    pCopy->AddRef();
+    EXPECT_TRUE(pCopy->GetVertexEdit());
+    pCopy->Release();
+}
+
 TEST(LinksCurve, TheStrokeStopsAtTheArrowBasesAndTheArrowsSitOnTheStoredEnds)
 {
     ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CurveNotingProxy)));

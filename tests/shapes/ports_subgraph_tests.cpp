@@ -3,9 +3,14 @@
 #include "archive_bytes.h"
 #include "coll.h"
 #include "dc.h"
+#include "geometry/foarea.h"
+#include "page/focomplist.h"
 #include "page/fofactory.h"
+#include "ports/fogroupshape.h"
+#include "ports/foportshape.h"
 #include "ports/fosubgraphshape.h"
 #include "property/fopropids.h"
+#include "proxy/visualproxy.h"
 
 #include <gtest/gtest.h>
 
@@ -223,5 +228,156 @@ TEST(PortsSubGraph, TheFrameGrowsRoundAChildOnlyWhenTheChildrenCount)
     ASSERT_TRUE(dynamic_cast<CFOPNewSubGraphShape*>(pMade));
     pMade->AddRef();
     pMade->Release();
+    p->Release();
+}
+
+TEST(PortsSubGraph, EllipseSelectionTakesTheSubGraphOrItsChildrenOneByOne)
+{
+    CFOPSubGraphShape* p = SubGraphNew(CRect(100, 100, 400, 300));
+    CFODrawShape* a = SubGraphBox(CRect(150, 150, 200, 200));
+    CFODrawShape* b = SubGraphBox(CRect(250, 180, 350, 260));
+    p->AddChild(a);
+    p->AddChild(b);
+    CRect rcOwn = p->GetBoundRect();
+    rcOwn.NormalizeRect();
+    CRect rcAround = rcOwn;
+    rcAround.InflateRect(1, 1);
+    struct Case {
+        const char* what;
+        CRect rc;
+        BOOL bFlagA;
+        BOOL bFlagB;
+        std::vector<CFODrawShape*> expected;
+    };
+    // Inside means inside the ellipse's box: the frame's corners may lie outside the ellipse.
+    const Case cases[] = {
+        {"box round the frame", rcAround, TRUE, TRUE, {p}},
+        {"round one child", CRect(250, 250, 100, 100), TRUE, TRUE, {a}},
+        {"round the other child", CRect(230, 150, 370, 290), FALSE, FALSE, {b}},
+        {"touching a corner", CRect(rcOwn.right - 30, rcOwn.bottom - 30, rcOwn.right + 70, rcOwn.bottom + 70),
+         TRUE, FALSE, {p}},
+        {"far away", CRect(600, 600, 700, 700), FALSE, TRUE, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFOCompList list;
+        const int n = p->CollectIfInEllipse(&list, c.rc, c.bFlagA, c.bFlagB);
+        std::vector<CFODrawShape*> got;
+        for (CFOCompList::POSITION pos = list.GetHeadPosition(); pos; pos = pos->pNext)
+            got.push_back(pos->pShape);
+        EXPECT_EQ(n, static_cast<int>(got.size()));
+        EXPECT_EQ(got, c.expected);
+    }
+    for (CFODrawShape* pChild : {a, b})
+        EXPECT_EQ(pChild->GetParentShape(), p);
+    p->Release();
+}
+
+TEST(PortsSubGraph, PortSearchesAskTheChildrenFirstOnlyWhileExpanded)
+{
+    CFOPSubGraphShape* p = SubGraphNew(CRect(100, 100, 400, 300));
+    auto* pChild = static_cast<CFODrawPortsShape*>(SubGraphBox(CRect(150, 150, 250, 250)));
+    auto* pChildPort = new CFOPortShape;
+    pChildPort->Init(250, 200, pChild);
+    pChild->AddPort(pChildPort);
+    p->AddChild(pChild);
+    auto* pOwnPort = new CFOPortShape;
+    pOwnPort->Init(250, 200, p);
+    p->AddPort(pOwnPort);
+
+    EXPECT_EQ(p->PortAtPoint(CPoint(250, 200), 2), pChildPort);
+    EXPECT_EQ(p->HitTestPort(CPoint(250, 200), FALSE), pChildPort);
+    // Near: inside the child the child's nearest port wins over the frame's own.
+    EXPECT_EQ(p->HitTestPort(CPoint(200, 200), TRUE), pChildPort);
+
+    // Collapsed, the children scale with the frame, so both ports still lie together; only the
+    // frame's own port is found.
+    p->Collapse();
+    const CPoint ptChild = FOAsPort(pChildPort)->GetPortPoint();
+    EXPECT_EQ(p->PortAtPoint(ptChild, 3), pOwnPort);
+    EXPECT_EQ(p->HitTestPort(ptChild, TRUE), pOwnPort);
+    p->Expand();
+    EXPECT_EQ(p->PortAtPoint(FOAsPort(pChildPort)->GetPortPoint(), 0), pChildPort);
+    p->Release();
+}
+
+TEST(PortsSubGraph, TheLabelAreaLiesBesideTheFrameByTheLabelPosition)
+{
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+    struct Case {
+        BOOL bShow;
+        int nPosition;
+    };
+    for (const Case& c : {Case{TRUE, 2}, Case{TRUE, 1}, Case{FALSE, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.bShow << " at " << c.nPosition);
+        CFOPSubGraphShape* p = SubGraphNew(CRect(100, 100, 400, 300));
+        p->SetCaption(CString("Stage one"));
+        p->SetPropBool(P_ID_LABEL_SHOW, c.bShow);
+        p->SetPropInt(P_ID_LABEL_POSITION, c.nPosition);
+        p->UpdateBounds();
+        const CRect rcFrame = SubGraphPlace(p);
+        const CRect rcLabel = p->GetExtraArea()->GetBoundRect();
+        const CRect rcBound = p->GetNormalRect();
+        if (!c.bShow) {
+            EXPECT_TRUE(rcLabel.IsRectEmpty());
+            EXPECT_LE(rcBound.bottom, rcFrame.bottom + 11);  // the margin of 10 and the closing pixel
+        } else {
+            ASSERT_FALSE(rcLabel.IsRectEmpty());
+            EXPECT_GT(rcLabel.Width(), 20);
+            if (c.nPosition == 2)
+                EXPECT_GT(rcLabel.top, rcFrame.bottom);
+            else
+                EXPECT_LT(rcLabel.bottom, rcFrame.top);
+            // The drawn rectangle takes the label in.
+            EXPECT_LE(rcBound.top, rcLabel.top);
+            EXPECT_GE(rcBound.bottom, rcLabel.bottom);
+        }
+        p->Release();
+    }
+}
+
+TEST(PortsSubGraph, TheLabelAreaNumbersThePortsOfCompositeChildren)
+{
+    CFOPSubGraphShape* p = SubGraphNew(CRect(0, 0, 600, 600));
+    auto* pGroup = new CFOGroupShape;
+    auto* pBox = static_cast<CFODrawPortsShape*>(SubGraphBox(CRect(50, 50, 100, 100)));
+    std::vector<CFOPortShape*> groupPorts;
+    for (int y : {60, 90}) {
+        auto* pPort = new CFOPortShape;
+        pPort->Init(100, y, pBox);
+        pBox->AddPort(pPort);
+        groupPorts.push_back(pPort);
+    }
+    CFOCompList members;
+    members.AddTail(pBox);
+    pGroup->AddChildren(&members);
+    p->AddChild(pGroup);
+    // A sub-graph child numbers its own composite children in turn.
+    auto* pNested = new CFOPSubGraphShape;
+    pNested->Create(CRect(200, 200, 500, 500), CString());
+    auto* pInnerGroup = new CFOGroupShape;
+    auto* pInnerBox = static_cast<CFODrawPortsShape*>(SubGraphBox(CRect(250, 250, 300, 300)));
+    auto* pInnerPort = new CFOPortShape;
+    pInnerPort->Init(300, 280, pInnerBox);
+    pInnerBox->AddPort(pInnerPort);
+    CFOCompList innerMembers;
+    innerMembers.AddTail(pInnerBox);
+    pInnerGroup->AddChildren(&innerMembers);
+    pNested->AddChild(pInnerGroup);
+    p->AddChild(pNested);
+    // A plain child is no composite: its port keeps its number.
+    auto* pPlain = static_cast<CFODrawPortsShape*>(SubGraphBox(CRect(50, 400, 100, 450)));
+    auto* pPlainPort = new CFOPortShape;
+    pPlainPort->Init(100, 420, pPlain);
+    pPlain->AddPort(pPlainPort);
+    p->AddChild(pPlain);
+    for (CFOPortShape* pPort : {groupPorts[0], groupPorts[1], pInnerPort, pPlainPort})
+        pPort->SetPositionNumber(-1);
+
+    p->BuildExtraArea(p->GetExtraArea());
+    EXPECT_EQ(groupPorts[0]->GetPositionNumber(), 1);
+    EXPECT_EQ(groupPorts[1]->GetPositionNumber(), 2);
+    EXPECT_EQ(pInnerPort->GetPositionNumber(), 1);
+    EXPECT_EQ(pPlainPort->GetPositionNumber(), -1);
     p->Release();
 }
