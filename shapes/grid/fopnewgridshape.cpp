@@ -335,6 +335,7 @@ void CFOPNewGridShape::InitMembers()
     SetShapeType(kTypeId);
     m_crActiveTitle = GetSysColor(COLOR_ACTIVECAPTION);
     m_crInactiveTitle = GetSysColor(COLOR_INACTIVECAPTION);
+    m_hTitleIcon = FOPGridResourceBitmap(29189);
 }
 
 CFOPNewGridShape& CFOPNewGridShape::operator=(const CFOPNewGridShape& other)
@@ -533,8 +534,6 @@ FOPGridCell* CFOPNewGridShape::GetCell(int nRow, int nColumn) const
 }
 
 void CFOPNewGridShape::SetGridRect(const CRect& rect) { m_layout.rects[0] = rect; }
-
-void CFOPNewGridShape::RecalcLayout() { m_bLayoutDirty = FALSE; }
 
 void CFOPNewGridShape::Create(const CRect& rect, const CString& strCaption)
 {
