@@ -148,35 +148,47 @@ void FOPGridLayout::Reset()
         rects[i].SetRectEmpty();
 }
 
+namespace {
+
+// Extents are summed wide and kept far from the int range's ends.
+int NgClampExtent(long long n)
+{
+    constexpr long long kMax = 1LL << 28;
+    return static_cast<int>(std::clamp(n, -kMax, kMax));
+}
+
+}  // namespace
+
 CSize CFOPNewGridShape::GetHeaderExtent() const
 {
-    int x = 0;
+    long long x = 0;
     for (int c = 0; c < GetColumnCount(); ++c)
-        x += GetColumn(c)->m_nWidth - 1;
+        x += GetColumn(c)->m_nWidth - 1LL;
     if (m_bRowHeader)
-        x += m_nRowHeaderWidth - 1;
-    return CSize(x, m_layout.rects[FOP_GR_HEADER].Height());
+        x += m_nRowHeaderWidth - 1LL;
+    return CSize(NgClampExtent(x), m_layout.rects[FOP_GR_HEADER].Height());
 }
 
 CSize CFOPNewGridShape::GetContentSize() const
 {
-    return CSize(GetHeaderExtent().cx, m_nRowHeight * GetRowCount());
+    return CSize(GetHeaderExtent().cx, NgClampExtent(static_cast<long long>(m_nRowHeight) * GetRowCount()));
 }
 
 CRect CFOPNewGridShape::CalcColumnRect(int nColumn) const
 {
     const CRect& rcCorner = m_layout.rects[FOP_GR_CORNER];
-    int x = rcCorner.left;
+    long long x = rcCorner.left;
     for (int c = 0; c <= nColumn && c < GetColumnCount(); ++c) {
         if (c == 0) {
             if (m_bRowHeader)
-                x += m_nRowHeaderWidth - 1;
+                x += m_nRowHeaderWidth - 1LL;
         } else {
-            x += GetColumn(c - 1)->m_nWidth - 1;
+            x += GetColumn(c - 1)->m_nWidth - 1LL;
         }
     }
     const FOPGridColumn* pColumn = GetColumn(nColumn);
-    return CRect(x, rcCorner.top, x + (pColumn ? pColumn->m_nWidth : 0), rcCorner.bottom);
+    const int nLeft = NgClampExtent(x);
+    return CRect(nLeft, rcCorner.top, NgClampExtent(x + (pColumn ? pColumn->m_nWidth : 0)), rcCorner.bottom);
 }
 
 CRect CFOPNewGridShape::CalcCellRect(int nRow, int nColumn, int nFirstRow, int nTop, int nOffsetX) const
@@ -199,6 +211,8 @@ void CFOPNewGridShape::RecalcLayout()
     FOPGridLayout& L = m_layout;
     const int l = NgBarThickness();
     L.Reset();
+    m_ptScroll.x = std::clamp<LONG>(m_ptScroll.x, 0, 1 << 28);
+    m_ptScroll.y = std::clamp<LONG>(m_ptScroll.y, 0, 1 << 28);
     const CRect rcGrid = L.rects[FOP_GR_GRID];
 
     if (m_bTitleBar) {
