@@ -487,7 +487,19 @@ void CFOPNewGridShape::SortRange(int nStart, int nEnd)
 {
     auto row = [this](int i) { return static_cast<FOPGridRowArray*>(m_rows.GetAt(i)); };
     while (nStart < nEnd) {
-        const FOPGridRowArray* pPivot = RowSortsBefore(row(nStart), row(nStart + 1)) ? row(nStart + 1) : row(nStart);
+        // The median of the first, middle and last rows: rows already in order (a second click
+        // on a header) would otherwise take quadratic time.
+        const FOPGridRowArray* a = row(nStart);
+        const FOPGridRowArray* b = row(nStart + (nEnd - nStart) / 2);
+        const FOPGridRowArray* c = row(nEnd);
+        if (RowSortsBefore(b, a))
+            std::swap(a, b);
+        if (RowSortsBefore(c, b)) {
+            b = c;
+            if (RowSortsBefore(b, a))
+                b = a;
+        }
+        const FOPGridRowArray* pPivot = b;
         int i = nStart, j = nEnd;
         do {
             while (RowSortsBefore(row(i), pPivot))
@@ -500,9 +512,16 @@ void CFOPNewGridShape::SortRange(int nStart, int nEnd)
                 --j;
             }
         } while (i <= j);
-        if (nStart < j)
-            SortRange(nStart, j);
-        nStart = i;
+        // The smaller part first, the larger one in the loop: the depth stays logarithmic.
+        if (j - nStart < nEnd - i) {
+            if (nStart < j)
+                SortRange(nStart, j);
+            nStart = i;
+        } else {
+            if (i < nEnd)
+                SortRange(i, nEnd);
+            nEnd = j;
+        }
     }
 }
 
