@@ -369,7 +369,9 @@ public:
     // _lbuttondown.cpp). Kind 1 is the left button, 2 the right; x, y are logical unless named
     // device. Each press step answers nonzero when it took the press.
     virtual BOOL PressOnShape(UINT nFlags, int x, int y, int nKind);
-    // The cell trackers of the new grid: none here, so the grid presses answer 0.
+    // The new grid's presses (canvas/input/foviewcore_gridpress.cpp): a press on a header,
+    // divider, scroll part or the close box starts the grid's tracker (1); a press on a cell
+    // selects it; the cursor follows the grid's parts.
     virtual BOOL RunModeGridPress(CFODrawShape* pGrid, UINT nFlags, POINT* pPoint, int nKind);
     virtual BOOL HitGridShape(CFODrawShape* pGrid, UINT nFlags, POINT* pPoint, int nKind);
     virtual BOOL SetGridCellCursor(CFODrawShape* pGrid, POINT* pPoint);

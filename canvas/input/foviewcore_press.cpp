@@ -341,9 +341,6 @@ BOOL CFOViewCore::PortToolPress(UINT nFlags, int x, int y, int)
     return FALSE;
 }
 
-BOOL CFOViewCore::RunModeGridPress(CFODrawShape*, UINT, POINT*, int) { return FALSE; }
-BOOL CFOViewCore::HitGridShape(CFODrawShape*, UINT, POINT*, int) { return FALSE; }
-BOOL CFOViewCore::SetGridCellCursor(CFODrawShape*, POINT*) { return FALSE; }
 
 void CFOViewCore::StartLinkTool()
 {

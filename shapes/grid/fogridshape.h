@@ -8,7 +8,19 @@
 
 #include <vector>
 
+class CDC;
+class CWnd;
 class FOPPropertyValue;
+
+// The options dialog "Grid Shape Options" as the grid sees it: it opens with the three check
+// boxes set from the options and answers IDOK (1) when confirmed, the options then holding the
+// boxes. The user interface installs it through FOGridOptionsRunnerHook().
+class FOGridOptionsRunner {
+public:
+    virtual ~FOGridOptionsRunner() = default;
+    virtual int RunGridOptions(CWnd* pParent, BOOL& bColumnHeader, BOOL& bRowHeader, BOOL& bGridLine) = 0;
+};
+FOGridOptionsRunner*& FOGridOptionsRunnerHook();
 
 class CFOGridShape : public CFODrawPortsShape, public FODeepPropOps {
     DECLARE_SERIAL(CFOGridShape)
@@ -60,6 +72,28 @@ public:
     BOOL HitTestLabel(const CPoint& point) override;
     // The grid has no rotation handle.
     BOOL CalcRotateHandlePoint(CPoint& point) override;
+    int MoveVertex(int nIndex, int dx, int dy) override;
+    void TrackSkew(const POINT* pFrom, const POINT* pTo) override;
+    BOOL TrackVertex(int nIndex, int dx, int dy) override;
+    // The point polygon with the composite frame pen and no brush.
+    void DrawOutlineFrame(CDC* pDC) override;
+    // Flat: plain grid lines and no cell frames; 3D: raised header cells and cell frames.
+    void OnDrawFlat(CDC* pDC) override;
+    void OnDraw3d(CDC* pDC) override;
+    // The dialog "Grid Shape Options".
+    void EditCustomProperties() override;
+
+    // The union of the cells' rectangles becomes the grid's rectangle and corner points.
+    virtual void GetPointsBoundRect();
+    // The frame styles 1 to 16 around a rectangle; 0 and others draw nothing.
+    virtual void DrawCellFrame(CDC* pDC, const CRect& rect, int nStyle);
+    virtual void DrawCornerCell(CDC* pDC);
+    virtual void DrawHeaderRow(CDC* pDC);
+    virtual void DrawHeaderColumn(CDC* pDC);
+    virtual void DrawBodyCells(CDC* pDC);
+    virtual void DrawGridLines(CDC* pDC);
+    // The options as the dialog and the page's creation set them.
+    void ApplyOptions(BOOL bColumnHeader, BOOL bRowHeader, BOOL bGridLine);
 
     // ---- Operations added by the grid
     // The grid in the rectangle with the numbers of rows and columns, cells laid out evenly.
@@ -120,6 +154,7 @@ protected:
     // New cells of the cell class (a plain draw shape while that class is not linked in),
     // laid out evenly in the rectangle.
     void LayoutNewCells(const CRect& rect);
+    void DrawGridBody(CDC* pDC, BOOL bFlat);
 
     int m_nColumnCount = 0;
     int m_nRowCount = 0;

@@ -335,6 +335,7 @@ void CFOPNewGridShape::InitMembers()
     SetShapeType(kTypeId);
     m_crActiveTitle = GetSysColor(COLOR_ACTIVECAPTION);
     m_crInactiveTitle = GetSysColor(COLOR_INACTIVECAPTION);
+    m_hTitleIcon = FOPGridResourceBitmap(29189);
 }
 
 CFOPNewGridShape& CFOPNewGridShape::operator=(const CFOPNewGridShape& other)
@@ -534,8 +535,6 @@ FOPGridCell* CFOPNewGridShape::GetCell(int nRow, int nColumn) const
 
 void CFOPNewGridShape::SetGridRect(const CRect& rect) { m_layout.rects[0] = rect; }
 
-void CFOPNewGridShape::RecalcLayout() { m_bLayoutDirty = FALSE; }
-
 void CFOPNewGridShape::Create(const CRect& rect, const CString& strCaption)
 {
     FOSetCornerPoints(this, rect);
@@ -649,5 +648,16 @@ void CFOPNewGridShape::Serialize(CArchive& ar)
     m_ptScroll.y = ReadLong(ar);
     m_nSortColumn = ReadLong(ar);
     m_bFitIncludesTitle = ReadLong(ar);
+    // Sizes of a broken record stay within what the layout can place.
+    constexpr int kMaxSize = 65535;
+    m_nHeaderHeight = std::clamp(m_nHeaderHeight, 0, kMaxSize);
+    m_nRowHeight = std::clamp(m_nRowHeight, 1, kMaxSize);
+    m_nTitleHeight = std::clamp(m_nTitleHeight, 0, kMaxSize);
+    m_nRowHeaderWidth = std::clamp(m_nRowHeaderWidth, 0, kMaxSize);
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        FOPGridColumn* pColumn = GetColumn(c);
+        pColumn->m_nMinWidth = std::clamp(pColumn->m_nMinWidth, 0, kMaxSize);
+        pColumn->m_nWidth = std::clamp(pColumn->m_nWidth, 0, kMaxSize);
+    }
     RecalcLayout();
 }

@@ -7,11 +7,15 @@
 #include "geometry.h"
 #include "shape/fodrawportsshape.h"
 
+#include <utility>
 #include <vector>
 
 class CArchive;
+class CBitmap;
+class CDC;
 class CFont;
 class FOPGridColumn;
+class CFOPNewGridShape;
 
 // Value types of grid columns.
 enum : int {
@@ -38,6 +42,7 @@ public:
     void InsertAt(int nIndex, void* pItem);
     void RemoveAt(int nIndex, int nCount = 1);
     void RemoveAll() { m_items.clear(); }
+    void Swap(int a, int b) { std::swap(m_items[static_cast<std::size_t>(a)], m_items[static_cast<std::size_t>(b)]); }
 
 private:
     std::vector<void*> m_items;
@@ -146,15 +151,144 @@ public:
     BOOL m_bSelected = FALSE;
 };
 
+// The grid's own bitmaps: 29189 the title icon, 29202 the scroll track, 29260 a pressed page
+// region; shared, they live for the rest of the run.
+CBitmap* FOPGridResourceBitmap(UINT nId);
+
 // The 28 rectangles of the grid.
 struct FOPGridLayout {
     CRect rects[28];
+    // Empties every rectangle but the grid rectangle (0).
+    void Reset();
+};
+
+// Indices of the layout rectangles.
+enum : int {
+    FOP_GR_GRID = 0,
+    FOP_GR_TITLE = 1,
+    FOP_GR_CELLS = 2,
+    FOP_GR_CELLS_PRINT = 3,
+    FOP_GR_HEADER = 4,
+    FOP_GR_HEADER_PRINT = 5,
+    FOP_GR_CORNER = 6,
+    FOP_GR_HBAR = 7,
+    FOP_GR_HBAR_RIGHT = 8,
+    FOP_GR_HTHUMB = 9,
+    FOP_GR_HTRACK = 10,
+    FOP_GR_PAGE_RIGHT = 11,
+    FOP_GR_PAGE_LEFT = 12,
+    FOP_GR_LEFT_ARROW = 13,
+    FOP_GR_RIGHT_ARROW = 14,
+    FOP_GR_VBAR = 15,
+    FOP_GR_VBAR_ABOVE = 16,
+    FOP_GR_VTHUMB = 17,
+    FOP_GR_VTRACK = 18,
+    FOP_GR_PAGE_UP = 19,
+    FOP_GR_PAGE_DOWN = 20,
+    FOP_GR_UP_ARROW = 21,
+    FOP_GR_DOWN_ARROW = 22,
+    FOP_GR_ROW_HEADERS = 23,
+    FOP_GR_CONTENT = 24,
+    FOP_GR_CLOSE = 25,
+    FOP_GR_PASSIVE_A = 26,
+    FOP_GR_PASSIVE_B = 27,
+};
+
+// Hit areas and hit codes of the grid.
+enum : int {
+    FOP_GA_NONE = 0,
+    FOP_GA_TITLE = 1,
+    FOP_GA_HEADER = 2,
+    FOP_GA_ROW_HEADER = 3,
+    FOP_GA_HBAR = 4,
+    FOP_GA_VBAR = 5,
+    FOP_GA_CELLS = 6,
+    FOP_GA_PASSIVE_A = 7,
+    FOP_GA_PASSIVE_B = 8,
+};
+enum : int {
+    FOP_GH_NONE = 100,
+    FOP_GH_HEADER = 101,
+    FOP_GH_DIVIDER = 102,
+    FOP_GH_LEFT = 103,
+    FOP_GH_RIGHT = 104,
+    FOP_GH_HTHUMB = 105,
+    FOP_GH_PAGE_RIGHT = 106,
+    FOP_GH_PAGE_LEFT = 107,
+    FOP_GH_UP = 108,
+    FOP_GH_DOWN = 109,
+    FOP_GH_VTHUMB = 110,
+    FOP_GH_PAGE_UP = 111,
+    FOP_GH_PAGE_DOWN = 112,
+    FOP_GH_CLOSE = 113,
 };
 
 // Up (1) or pressed (0): left arrow, right arrow, page right, page left, up arrow, down arrow,
 // page up, page down, close box.
 struct FOPGridButtonStates {
     BOOL states[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    // The slot of a hit code with a button, -1 for the others.
+    static int SlotOf(int nCode);
+    // Up for codes without a button.
+    BOOL Get(int nCode) const;
+    // Nothing for codes without a button.
+    void Set(int nCode, BOOL bUp);
+};
+
+// What the grid's mouse tracker needs of the canvas it runs on: the repeat timer on the canvas
+// window, the cursor position and redraws. Tests drive it with a clock of their own.
+class FOPGridTrackHost {
+public:
+    virtual ~FOPGridTrackHost() = default;
+    // A second set of the same id restarts the timer.
+    virtual void SetTrackTimer(UINT nId, UINT nElapse) = 0;
+    virtual void KillTrackTimer(UINT nId) = 0;
+    // The mouse position in the canvas's logical coordinates.
+    virtual CPoint GetCursorLogical() = 0;
+    // The canvas the grid's commands invalidate; may be null.
+    virtual FOCanvasHooks* GetCanvas() = 0;
+};
+
+// The mouse tracker of one gesture on a grid, from the press to the release.
+class FOPGridCellAction {
+public:
+    static constexpr int kShellId = 2001;
+    static constexpr UINT kTimerId = 9093;
+    static constexpr UINT kFirstDelay = 250;
+    static constexpr UINT kRepeatDelay = 10;
+
+    // Starts tracking at once.
+    FOPGridCellAction(FOPGridTrackHost* pHost, CFOPNewGridShape* pGrid, int nCode, int x, int y, int nColumn,
+                      int nId = kShellId);
+    virtual ~FOPGridCellAction();
+    FOPGridCellAction(const FOPGridCellAction&) = delete;
+    FOPGridCellAction& operator=(const FOPGridCellAction&) = delete;
+
+    virtual void StartTracking();
+    virtual BOOL EndTracking() { return TRUE; }
+    virtual BOOL OnLButtonUp(UINT nFlags, int x, int y);
+    virtual BOOL OnRButtonUp(UINT nFlags, int x, int y) { return OnLButtonUp(nFlags, x, y); }
+    virtual BOOL OnMouseMove(UINT nFlags, int x, int y);
+    virtual BOOL OnTimer(UINT_PTR nId);
+
+    int GetId() const { return m_nId; }
+    CFOPNewGridShape* GetGrid() const { return m_pGrid; }
+    int GetCode() const { return m_nCode; }
+
+    int m_nId;
+    BOOL m_bEnabled = TRUE;
+    BOOL m_bAttached = TRUE;
+    FOPGridTrackHost* m_pHost;
+    CFOPNewGridShape* m_pGrid;
+    int m_nCode;
+    int m_nStartX;
+    int m_nStartY;
+    BOOL m_bOverButton = TRUE;
+    BOOL m_bFastRepeat = FALSE;
+    int m_nColumn;
+
+private:
+    void Redraw();
 };
 
 // One column of CreateWithColumns.
@@ -181,6 +315,14 @@ public:
     // The sample grid in the rectangle.
     void Create(const CRect& rect, const CString& strCaption = CString()) override;
 
+    // The outline from the points; a changed rectangle lays the grid out again.
+    void BuildOutlineArea(CFOArea* pArea) override;
+    void OnDraw(CDC* pDC) override;
+    void OnDrawFlat(CDC* pDC) override;
+    void OnDraw3d(CDC* pDC) override;
+    // Opens the in-place editor on the cell under the point.
+    BOOL StartTextEdit(FOCanvasHooks* pView, int x, int y) override;
+
     // ---- Operations added by the grid
     virtual void CreateWithColumns(const CRect& rect, const CString& strCaption,
                                    const std::vector<FOPGridColumnDesc>& arColumns, int nRows);
@@ -204,6 +346,69 @@ public:
     virtual void ResetRows() { RemoveAllRows(); }
     virtual void CreateTitleFont();
     virtual void DeleteTitleFont();
+    // Toggle 0 sets the flag to the value; otherwise a non-zero value leaves passive mode and 0
+    // enters it.
+    virtual void SetPassiveMode(int nValue, BOOL bToggle);
+    virtual int EnterPassiveMode();
+    virtual int LeavePassiveMode();
+    virtual COLORREF GetTitleTextColor() const { return m_bActive ? 0xFFFFFF : 0; }
+
+    // Drawing; every operation takes the page's DC.
+    virtual void DrawFrame(CDC* pDC);
+    virtual void DrawTitleBar(CDC* pDC);
+    // Kinds: 0 plain, 3 plain header, 101 column header, 103/104 left/right and 108/109 up/down
+    // arrows.
+    virtual void DrawButton(CDC* pDC, int nIndex, const CRect& rect, BOOL bUp, int nKind);
+    virtual void DrawGrid(CDC* pDC);
+    virtual void DrawGridBody(CDC* pDC);
+    virtual void DrawCells(CDC* pDC);
+    virtual void DrawTextCell(CDC* pDC, const CRect& rect, double dScale, int nTextHeight, FOPGridCell* pCell);
+    virtual void DrawIntegerCell(CDC* pDC, const CRect& rect, double dScale, int nTextHeight, FOPGridCell* pCell);
+    virtual void DrawNumberCell(CDC* pDC, const CRect& rect, double dScale, int nTextHeight, FOPGridCell* pCell);
+    virtual void DrawDateCell(CDC* pDC, const CRect& rect, double dScale, int nTextHeight, FOPGridCell* pCell);
+    virtual void DrawRowHeader(CDC*, const CRect&, double, FOPGridRowArray*, int) {}
+    virtual void DrawCustomCell(CDC*, const CRect&, double, FOPGridCell*, int, int) {}
+    virtual void DrawColumnHeaders(CDC* pDC);
+    virtual void DrawVerticalGridLine(CDC* pDC, int x, int nTop, int nBottom);
+    // 100 the horizontal bar, 101 the vertical one.
+    virtual void DrawScrollBar(CDC* pDC, int nKind);
+
+    // Header rectangle of a column; neighbours share their border pixel.
+    CRect CalcColumnRect(int nColumn) const;
+    CRect CalcCellRect(int nRow, int nColumn, int nFirstRow, int nTop, int nOffsetX) const;
+    CSize GetHeaderExtent() const;
+    CSize GetContentSize() const;
+    // First and last visible row and the body origin for a cell area.
+    void GetVisibleRows(const CRect& rcCells, int& nFirst, int& nLast, int& nTop) const;
+
+    // ---- Hit tests, scrolling, commands and sorting
+    // Area, code and column of a point; with bSelect the cell under it is selected and
+    // answered.
+    virtual FOPGridCell* HitTest(int x, int y, int& nArea, int& nCode, int& nColumn, int& nRow, BOOL bSelect);
+    virtual FOPGridCell* CellAtPoint(const CPoint& point);
+    void ClearSelection();
+    // Sets the cursor for the point; FALSE when it set none for the grid.
+    virtual BOOL UpdateGridCursor(const CPoint& point);
+    // One command of a hit code, a new layout and a redraw on the view.
+    void OnCellCommand(FOCanvasHooks* pView, int nCode, int nColumn);
+    // 0 top, 1 bottom, 2 left end, 3 right end; answers bRedraw.
+    BOOL OnScroll(FOCanvasHooks* pView, int nKind, BOOL bRedraw);
+    virtual void ClampHorzScroll(FOCanvasHooks* pView);
+    void ScrollDownClamp(FOCanvasHooks* pView);
+    int FitColumnWidth(int nColumn, BOOL bIncludeTitle);
+    void SelectSortColumn(int nColumn, int nDirection);
+    virtual void SetSortColumn(int nColumn, int nDirection);
+    virtual void SortRows();
+    // Stores the editor's text into the edited cell by its column's type.
+    virtual void EndCellEdit(const CString& strText);
+    // Whether row a sorts before row b by the sort column.
+    BOOL RowSortsBefore(const FOPGridRowArray* pA, const FOPGridRowArray* pB) const;
+    FOPGridButtonStates& GetButtonStates() { return m_buttons; }
+    // The rectangle of a button's hit code; empty for codes without one.
+    CRect GetButtonRect(int nCode) const;
+    FOPGridCell* GetEditedCell() const { return m_pEditedCell; }
+    // Redraws the whole grid on the view.
+    void InvalidateGrid(FOCanvasHooks* pView);
 
     FOPGridColumn* GetColumn(int nIndex) const;
     int GetColumnCount() const { return m_columns.GetSize(); }
@@ -232,6 +437,8 @@ public:
 
 protected:
     void InitMembers();
+    void SortRange(int nStart, int nEnd);
+    CRect BodyRect(CDC* pDC) const;
     void CopySettingsFrom(const CFOPNewGridShape& other);
 
     FOPGridItemArray m_columns;

@@ -4,6 +4,7 @@
 #include "../support/xdisplay_tools.h"
 
 #include "barcode/pxbarcodeshapeex.h"
+#include "grid/fopnewgridshape.h"
 #include "manager/extabmodelmanager.h"
 #include "page/fotabpagemodel.h"
 #include "scrollbar.h"
@@ -515,3 +516,34 @@ TEST_F(XDisplayCanvas, ZoomToolDragMakesTheRectangleFillTheView)
 }
 
 }  // namespace
+
+TEST_F(XDisplayCanvas, HoldingAGridsDownArrowScrollsItsBody)
+{
+    auto* pGrid = new CFOPNewGridShape;
+    pGrid->Create(CRect(20, 20, 320, 220), CString(u"grid"));
+    ASSERT_TRUE(m_pPage->InsertShape(pGrid, m_pPage->GetShapeCount()));
+    m_pPage->SetDesignMode(FALSE);
+    auto frame = Show(800, 500);
+    PageView& view = frame->View();
+    CRect arrow = pGrid->GetLayout().rects[FOP_GR_DOWN_ARROW];
+    ASSERT_FALSE(arrow.IsRectEmpty());
+    view.LPtoDPRect(&arrow);
+    CRect wr;
+    view.GetWindowRect(&wr);
+    const CPoint pt = arrow.CenterPoint();
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(wr.left + pt.x), N(wr.top + pt.y)});
+    PumpCanvasEvents(50);
+    ASSERT_EQ(pGrid->GetScrollPosition().y, 0);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
+    ASSERT_TRUE(WaitFor([&] { return pGrid->GetScrollPosition().y > 0; }));
+    PumpCanvasEvents(600);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+    PumpCanvasEvents(100);
+    // One step is 6 pixels; the repeat after 250 ms goes on every 10 ms.
+    EXPECT_GT(pGrid->GetScrollPosition().y, 6);
+    const int nAfter = pGrid->GetScrollPosition().y;
+    PumpCanvasEvents(200);
+    EXPECT_EQ(pGrid->GetScrollPosition().y, nAfter);
+    EXPECT_TRUE(pGrid->GetButtonStates().Get(FOP_GH_DOWN));
+    m_pPage->SetDesignMode(TRUE);
+}

@@ -1,16 +1,23 @@
 // The grid of cell shapes: layout of new cells, cell addressing, stepping, property
 // operations, copying and the stored form.
+#include "dc.h"
 #include "grid/fogridshape.h"
 #include "page/fofactory.h"
 #include "property/foregistry.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
+#include "support/foglobals.h"
 #include "table_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -301,4 +308,203 @@ TEST(GridShape, OnlyEditBoxCellsAreEditedInPlace)
     EXPECT_EQ(grid->GetCurrentCell(), -1);
     grid->SetCellsEditable(FALSE);
     EXPECT_EQ(grid->HitTestEditCell(CPoint(150, 150)), nullptr);
+}
+
+TEST(GridShape, EvenLayoutAndAddressingOfSmallGrids)
+{
+    GridPtr grid = Adopt(new CFOGridShape);
+    grid->Create(CRect(0, 0, 100, 60), CString());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(grid->GetColumnWidth(i), 25);
+        EXPECT_EQ(grid->GetRowHeight(i), 15);
+        EXPECT_EQ(grid->GetCellAt(0, i)->GetBoundRect().left, 25 * i);
+    }
+    GridPtr three = Adopt(new CFOGridShape);
+    three->CreateGrid(CRect(0, 0, 100, 90), 3, 3, CString());
+    const int edges[][2] = {{0, 33}, {33, 66}, {66, 100}};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(three->GetCellAt(0, c)->GetBoundRect().left, edges[c][0]);
+        EXPECT_EQ(three->GetCellAt(0, c)->GetBoundRect().right, edges[c][1]);
+    }
+    struct Case {
+        int nIndex, nRow, nColumn;
+    } cases[] = {{5, 1, 2}, {0, 0, 0}, {8, 2, 2}, {-1, -1, -1}, {9, -1, -1}};
+    for (const Case& c : cases) {
+        int r = 7, col = 7;
+        three->IndexToCell(c.nIndex, r, col);
+        EXPECT_EQ(r, c.nRow) << c.nIndex;
+        EXPECT_EQ(col, c.nColumn) << c.nIndex;
+    }
+    GridPtr two = Adopt(new CFOGridShape);
+    two->CreateGrid(CRect(0, 0, 100, 100), 2, 2, CString());
+    std::vector<int> steps;
+    for (int i = 0; i < 5; ++i)
+        steps.push_back(two->NextCellIndex());
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, -2}));
+}
+
+namespace {
+
+// Remembers what the options dialog opened with; confirms with the given boxes.
+class FakeGridOptions : public FOGridOptionsRunner {
+public:
+    int RunGridOptions(CWnd*, BOOL& bColumnHeader, BOOL& bRowHeader, BOOL& bGridLine) override
+    {
+        opened = {bColumnHeader, bRowHeader, bGridLine};
+        ++nRuns;
+        if (!bConfirm)
+            return 2;
+        bColumnHeader = answer[0];
+        bRowHeader = answer[1];
+        bGridLine = answer[2];
+        return 1;
+    }
+    std::vector<BOOL> opened;
+    BOOL answer[3] = {FALSE, FALSE, FALSE};
+    bool bConfirm = false;
+    int nRuns = 0;
+};
+
+struct GridOptionsScope {
+    explicit GridOptionsScope(FOGridOptionsRunner* p) : pOld(FOGridOptionsRunnerHook()) { FOGridOptionsRunnerHook() = p; }
+    ~GridOptionsScope() { FOGridOptionsRunnerHook() = pOld; }
+    FOGridOptionsRunner* pOld;
+};
+
+// Each Draw3dRect of a recording DC as "top-left/bottom-right@left-inset" and each outline as
+// "outline", from the four strokes a 3D rectangle is made of.
+std::vector<std::string> FrameSteps(const CRecordingDC& dc, int nLeft)
+{
+    std::vector<std::string> out;
+    const std::vector<CString>& calls = dc.GetCalls();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const std::string s = calls[i].ToUtf8();
+        if (s.rfind("Polyline(", 0) == 0) {
+            out.push_back("outline");
+            continue;
+        }
+        unsigned tl = 0, br = 0;
+        int l = 0, t = 0, r = 0, b = 0;
+        if (i + 2 < calls.size() &&
+            std::sscanf(s.c_str(), "FillSolidRect(%d,%d,%d,%d,%X)", &l, &t, &r, &b, &tl) == 5 &&
+            std::sscanf(calls[i + 2].ToUtf8().c_str(), "FillSolidRect(%d,%d,%d,%d,%X)", &r, &t, &r, &b, &br) == 5) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%06X/%06X@%d", tl, br, l - nLeft);
+            out.push_back(buf);
+            i += 3;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(GridShape, FlatDrawingTicksGridLineIn3DItDoesNot)
+{
+    FakeGridOptions options;
+    GridOptionsScope scope(&options);
+    GridPtr grid = MakeGrid();
+    CRecordingDC dc(420, 320);
+    grid->OnDrawFlat(&dc);
+    EXPECT_EQ(grid->GetCellFrameStyle(), 7);  // restored after the flat drawing
+    grid->EditCustomProperties();
+    ASSERT_EQ(options.opened.size(), 3u);
+    EXPECT_TRUE(options.opened[2]);
+    grid->OnDraw3d(&dc);
+    grid->EditCustomProperties();
+    EXPECT_FALSE(options.opened[2]);
+    EXPECT_EQ(options.nRuns, 2);
+
+    // Confirmed: headers on, cell frames off, the header cells in the button face.
+    options.bConfirm = true;
+    options.answer[0] = TRUE;
+    options.answer[1] = TRUE;
+    options.answer[2] = FALSE;
+    grid->EditCustomProperties();
+    EXPECT_TRUE(grid->IsShowColumnHeader());
+    EXPECT_TRUE(grid->IsShowRowHeader());
+    EXPECT_EQ(grid->GetCellFrameStyle(), 0);
+    EXPECT_FALSE(grid->IsGridLines());
+    const COLORREF crFace = FOGetGlobalResources().m_crBtnFace;
+    EXPECT_EQ(grid->GetCellAt(0, 3)->GetBkColor(), crFace);
+    EXPECT_EQ(grid->GetCellAt(2, 0)->GetBkColor(), crFace);
+    EXPECT_NE(grid->GetCellAt(2, 2)->GetBkColor(), crFace);
+    options.answer[2] = TRUE;
+    grid->EditCustomProperties();
+    EXPECT_EQ(grid->GetCellFrameStyle(), 7);
+}
+
+TEST(GridShape, TheSixteenFrameStyles)
+{
+    const FOGlobalResources& g = FOGetGlobalResources();
+    auto hex = [](COLORREF cr) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%06X", static_cast<unsigned>(cr));
+        return std::string(buf);
+    };
+    const std::map<char, std::string> c = {{'F', hex(g.m_crBtnFace)}, {'S', hex(g.m_crBtnShadow)},
+                                           {'H', hex(g.m_crBtnHilite)}, {'D', hex(g.m_cr3dDkShadow)},
+                                           {'L', hex(g.m_cr3dLight)},  {'B', "000000"},
+                                           {'W', "FFFFFF"}};
+    // "XY@n": top-left X, bottom-right Y at n units inside the rectangle; "o" an outline.
+    const std::pair<int, std::vector<std::string>> styles[] = {
+        {0, {}},
+        {1, {"BW@0", "SF@-1"}},
+        {2, {"WB@0", "FS@1"}},
+        {3, {"SW@0", "BF@1", "WB@3", "FS@4"}},
+        {4, {"WS@0", "SW@2"}},
+        {5, {"SH@0", "DL@1"}},
+        {6, {"SH@0"}},
+        {7, {"HS@0"}},
+        {8, {"HD@0", "LS@1"}},
+        {9, {"o", "o"}},
+        {10, {"HD@0", "o", "DH@2"}},
+        {11, {"HS@0", "o", "SH@2"}},
+        {12, {"HD@0", "DH@1"}},
+        {13, {"HS@0", "SH@1"}},
+        {14, {"SH@0", "HS@1"}},
+        {15, {"SH@0", "o", "HS@2"}},
+        {16, {"o"}},
+        {17, {}},
+    };
+    GridPtr grid = MakeGrid();
+    for (const auto& [nStyle, steps] : styles) {
+        std::vector<std::string> want;
+        for (const std::string& s : steps)
+            want.push_back(s == "o" ? "outline" : c.at(s[0]) + "/" + c.at(s[1]) + s.substr(2));
+        CRecordingDC dc(100, 100);
+        grid->DrawCellFrame(&dc, CRect(10, 10, 60, 50), nStyle);
+        EXPECT_EQ(FrameSteps(dc, 10), want) << nStyle;
+    }
+}
+
+TEST(GridShape, ThreeDHeadersAreRaisedFlatOnesAreNot)
+{
+    GridPtr grid = MakeGrid();
+    grid->ApplyOptions(TRUE, TRUE, TRUE);
+    CImageDC flat(420, 320), raised(420, 320);
+    grid->OnDrawFlat(&flat);
+    EXPECT_TRUE(grid->IsGridLines());
+    grid->OnDraw3d(&raised);
+    EXPECT_FALSE(grid->IsGridLines());
+    // The raised header cell's highlight edge one unit right of its left edge; the corner is
+    // etched.
+    const COLORREF crHilite = FOGetGlobalResources().m_crBtnHilite;
+    const QRgb px = raised.GetImage()->pixel(101, 40);
+    EXPECT_EQ(RGB(qRed(px), qGreen(px), qBlue(px)), crHilite);
+    EXPECT_NE(flat.GetImage()->pixel(50, 50), 0u);
+}
+
+TEST(GridShape, VertexMovesAndTheBoundsFollowTheCells)
+{
+    GridPtr grid = MakeGrid();
+    grid->GetCell(11)->OffsetPosition(20, 10);
+    grid->GetPointsBoundRect();
+    EXPECT_EQ(grid->GetNormalRect(), CRect(0, 0, 420, 310));
+    EXPECT_EQ(grid->GetColumnWidth(3), 100);
+    // A vertex move reaches every cell's vertex of that number.
+    const POINT before = grid->GetCell(0)->GetPointArray()[2];
+    grid->MoveVertex(2, 5, 5);
+    EXPECT_EQ(grid->GetCell(0)->GetPointArray()[2].x, before.x + 5);
+    EXPECT_EQ(grid->GetCell(0)->GetPointArray()[2].y, before.y + 5);
 }

@@ -1,0 +1,735 @@
+// The window-like grid on screen and on the canvas: its layout, drawing, hit tests, scrolling
+// commands, the mouse tracker with a clock of the test's own, sorting and cell editing.
+#include "dc.h"
+#include "format/formatsupport.h"
+#include "gdiobj.h"
+#include "grid/fopnewgridshape.h"
+#include "property/fopropids.h"
+#include "../support/reference_image.h"
+#include "shape/fopagehooks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records what the grid draws through its hooks.
+class SpyGrid : public CFOPNewGridShape {
+public:
+    struct Button {
+        int nIndex, nKind;
+        CRect rect;
+        BOOL bUp;
+    };
+    void DrawButton(CDC* pDC, int nIndex, const CRect& rect, BOOL bUp, int nKind) override
+    {
+        buttons.push_back({nIndex, nKind, rect, bUp});
+        CFOPNewGridShape::DrawButton(pDC, nIndex, rect, bUp, nKind);
+    }
+    void DrawScrollBar(CDC* pDC, int nKind) override
+    {
+        bars.push_back(nKind);
+        CFOPNewGridShape::DrawScrollBar(pDC, nKind);
+    }
+    void DrawRowHeader(CDC*, const CRect& rect, double, FOPGridRowArray* pRow, int nRow) override
+    {
+        rowHeaders.push_back({nRow, rect, pRow != nullptr});
+    }
+    struct RowHeader {
+        int nRow;
+        CRect rect;
+        bool bHasRow;
+    };
+    std::vector<Button> buttons;
+    std::vector<int> bars;
+    std::vector<RowHeader> rowHeaders;
+};
+
+template <typename T>
+struct ShapeRef {
+    explicit ShapeRef(T* p) : ptr(p) { ptr->AddRef(); }
+    ShapeRef(ShapeRef&& other) noexcept : ptr(other.ptr) { other.ptr = nullptr; }
+    ~ShapeRef()
+    {
+        if (ptr)
+            ptr->Release();
+    }
+    ShapeRef(const ShapeRef&) = delete;
+    ShapeRef& operator=(const ShapeRef&) = delete;
+    T* operator->() const { return ptr; }
+    T& operator*() const { return *ptr; }
+    T* ptr;
+};
+
+// A grid at the rectangle with the columns (type, width) and rows; no sample content.
+template <typename T = CFOPNewGridShape>
+ShapeRef<T> MakeGrid(const CRect& rc, const std::vector<std::pair<int, int>>& columns, int nRows,
+                     BOOL bTitle = TRUE)
+{
+    ShapeRef<T> grid(new T);
+    grid->m_bTitleBar = bTitle;
+    std::vector<FOPGridColumnDesc> desc;
+    for (const auto& [nType, nWidth] : columns)
+        desc.push_back({nType, CString(), nWidth, 0});
+    grid->CreateWithColumns(rc, CString(), desc, nRows);
+    grid->RecalcLayout();
+    return grid;
+}
+
+const CRect& R(CFOPNewGridShape& g, int n) { return g.GetLayout().rects[n]; }
+
+std::string Str(const CRect& r)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%d,%d,%d,%d", r.left, r.top, r.right, r.bottom);
+    return buf;
+}
+
+// The DrawText calls of a recording DC: text, rectangle and flags.
+struct TextCall {
+    std::string text;
+    CRect rect;
+    unsigned flags;
+};
+std::vector<TextCall> TextCalls(const CRecordingDC& dc)
+{
+    std::vector<TextCall> out;
+    for (const CString& c : dc.GetCalls()) {
+        const std::string s = c.ToUtf8();
+        if (s.rfind("DrawText(\"", 0) != 0)
+            continue;
+        const std::size_t q = s.find('"', 10);
+        TextCall t;
+        t.text = s.substr(10, q - 10);
+        int l = 0, tp = 0, r = 0, b = 0;
+        unsigned f = 0;
+        if (std::sscanf(s.c_str() + q + 1, ",%d,%d,%d,%d,%X", &l, &tp, &r, &b, &f) == 5) {
+            t.rect.SetRect(l, tp, r, b);
+            t.flags = f;
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+// A canvas that only counts redraws.
+class CountingCanvas : public FOCanvasHooks {
+public:
+    void InvalidateShapeRect(const CRect&) override { ++nInvalidated; }
+    void LogicalToDeviceRect(CRect*) override {}
+    void OnShapeMoved(CFODrawShape*) override {}
+    void OnShapePropertyChanged(CFODrawShape*, const int*, CFOBaseProperties*) override {}
+    void AdjustFontPointSize(double&, double) override {}
+    void InvalidateDocRect(CObject*, int, const int*) override {}
+    void InvalidateLogRect(const CRect&, int, int) override {}
+    CWnd* GetCanvasWnd() override { return nullptr; }
+    double GetInverseScale() override { return 1.0; }
+    void ApplyShapeValue(CFODrawShape*, const double*) override {}
+    void OnShapeValueChanged(CFODrawShape*, const double*) override {}
+    UINT StartShapeTimer(CFODrawShape*, UINT) override { return 0; }
+    void StopShapeTimer(UINT) override {}
+    void OnShapeMouseUpEvent(CFODrawShape*, const int*, const CString&) override {}
+    int nInvalidated = 0;
+};
+
+// The tracker's host with a clock of its own: a timer fires every elapse until killed.
+class FakeClockHost : public FOPGridTrackHost {
+public:
+    void SetTrackTimer(UINT nId, UINT nElapse) override
+    {
+        timers[nId] = {nElapse, now + nElapse};
+        elapses.push_back(nElapse);
+    }
+    void KillTrackTimer(UINT nId) override { timers.erase(nId); }
+    CPoint GetCursorLogical() override { return cursor; }
+    FOCanvasHooks* GetCanvas() override { return &canvas; }
+    // Moves the clock on, firing the timers that fall due.
+    void Advance(FOPGridCellAction& action, int nMs)
+    {
+        for (int i = 0; i < nMs; ++i) {
+            ++now;
+            for (auto it = timers.begin(); it != timers.end();) {
+                const UINT nId = it->first;
+                if (it->second.due == now) {
+                    it->second.due = now + it->second.elapse;
+                    ++it;
+                    action.OnTimer(nId);
+                    it = timers.upper_bound(nId);
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+    struct Timer {
+        UINT elapse;
+        long long due;
+    };
+    std::map<UINT, Timer> timers;
+    std::vector<UINT> elapses;
+    long long now = 0;
+    CPoint cursor{0, 0};
+    CountingCanvas canvas;
+};
+
+}  // namespace
+
+// ---- Layout
+
+TEST(NewGridLayout, TheRectanglesOfAGridWithTitleAndRowHeaders)
+{
+    auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 120}, {FOP_GRID_TEXT, 120}}, 3);
+    EXPECT_EQ(Str(R(*grid, FOP_GR_TITLE)), "4,4,296,28");
+    EXPECT_EQ(R(*grid, FOP_GR_HEADER_PRINT).top, 28);
+    EXPECT_EQ(R(*grid, FOP_GR_HEADER_PRINT).bottom, 56);
+    EXPECT_EQ(Str(R(*grid, FOP_GR_CELLS_PRINT)), "4,56,296,196");
+    EXPECT_EQ(Str(R(*grid, FOP_GR_CORNER)), "4,28,54,56");
+    EXPECT_EQ(Str(R(*grid, FOP_GR_CLOSE)), "279,6,295,26");
+    EXPECT_EQ(Str(R(*grid, FOP_GR_ROW_HEADERS)), "4,28,54,196");
+    // Neighbouring columns share their border pixel; the first starts after the row headers.
+    EXPECT_EQ(Str(grid->CalcColumnRect(0)), "53,28,173,56");
+    EXPECT_EQ(Str(grid->CalcColumnRect(1)), "172,28,292,56");
+
+    grid->m_bTitleBar = FALSE;
+    grid->RecalcLayout();
+    EXPECT_TRUE(R(*grid, FOP_GR_TITLE).IsRectEmpty());
+    EXPECT_EQ(R(*grid, FOP_GR_HEADER).top, 4);
+    EXPECT_EQ(R(*grid, FOP_GR_CELLS).top, 32);
+}
+
+TEST(NewGridLayout, ScrollBarsAppearWhenTheContentDoesNotFit)
+{
+    // Width 292 for cells; the row headers take 49 of the header extent, a bar 17.
+    struct Case {
+        int nWidth, nRows;
+        bool bHorz, bVert;
+    } cases[] = {
+        {200, 3, false, false},  // 248 wide, 66 high
+        {200, 20, false, true},  // fits beside the vertical bar
+        {237, 20, true, true},   // 285 wide: fits only without the vertical bar
+        {400, 3, true, false},
+    };
+    for (const Case& c : cases) {
+        auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, c.nWidth}}, c.nRows);
+        EXPECT_EQ(!R(*grid, FOP_GR_HBAR).IsRectEmpty(), c.bHorz) << c.nWidth << "/" << c.nRows;
+        EXPECT_EQ(!R(*grid, FOP_GR_VBAR).IsRectEmpty(), c.bVert) << c.nWidth << "/" << c.nRows;
+        const CRect& cells = R(*grid, FOP_GR_CELLS);
+        EXPECT_EQ(cells.right, c.bVert ? 279 : 296);
+        EXPECT_EQ(cells.bottom, c.bHorz ? 179 : 196);
+    }
+}
+
+TEST(NewGridLayout, ThumbsKeepTheirSizeAndStayInTheirTrack)
+{
+    auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 3000}}, 20000);
+    for (int y : {0, 100, 439000, 440000}) {
+        for (int x : {0, 2000, 2800}) {
+            grid->SetScrollPosition(CPoint(x, y));
+            grid->RecalcLayout();
+            const CRect& ht = R(*grid, FOP_GR_HTHUMB);
+            const CRect& htrack = R(*grid, FOP_GR_HTRACK);
+            EXPECT_GE(ht.Width(), 5);
+            EXPECT_GE(ht.left, htrack.left);
+            EXPECT_LE(ht.right, htrack.right);
+            const CRect& vt = R(*grid, FOP_GR_VTHUMB);
+            const CRect& vtrack = R(*grid, FOP_GR_VTRACK);
+            EXPECT_GE(vt.Height(), 5) << y;
+            EXPECT_GE(vt.top, vtrack.top) << y;
+            EXPECT_LE(vt.bottom, vtrack.bottom) << y;
+        }
+    }
+}
+
+TEST(NewGridLayout, ABarOnlyTwoButtonsLongHasNoThumb)
+{
+    // The horizontal bar right of the row headers: 95 - 4 - 4 - 50 = 37 < 2 x 17 + 1.
+    auto grid = MakeGrid(CRect(0, 0, 92, 200), {{FOP_GRID_TEXT, 400}}, 2);
+    EXPECT_EQ(R(*grid, FOP_GR_HBAR_RIGHT).Width(), 34);
+    EXPECT_TRUE(R(*grid, FOP_GR_HTHUMB).IsRectEmpty());
+    EXPECT_TRUE(R(*grid, FOP_GR_PAGE_LEFT).IsRectEmpty());
+    EXPECT_TRUE(R(*grid, FOP_GR_PAGE_RIGHT).IsRectEmpty());
+    int nArea = 0, nCode = 0, nColumn = 0, nRow = 0;
+    const CRect& track = R(*grid, FOP_GR_HBAR_RIGHT);
+    grid->HitTest(track.left + 17, track.top + 3, nArea, nCode, nColumn, nRow, FALSE);
+    EXPECT_EQ(nArea, FOP_GA_HBAR);
+    EXPECT_EQ(nCode, FOP_GH_RIGHT);
+    CRecordingDC dc(120, 220);
+    grid->OnDraw(&dc);
+}
+
+// ---- Drawing
+
+TEST(NewGridDraw, AlignmentFourPutsNumbersByTheirSign)
+{
+    auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_NUMBER, 150}}, 3, FALSE);
+    grid->GetColumn(0)->m_nAlignment = 4;
+    grid->GetColumn(0)->m_nDecimals = 1;
+    grid->GetCell(0, 0)->SetDouble(12.5);
+    grid->GetCell(1, 0)->SetDouble(-3);
+    grid->GetCell(2, 0)->SetDouble(0);
+    CRecordingDC dc(320, 220);
+    grid->OnDraw(&dc);
+    std::map<std::string, TextCall> byText;
+    for (const TextCall& t : TextCalls(dc))
+        byText[t.text] = t;
+    // Numbers are written without a leading zero.
+    ASSERT_TRUE(byText.count("12.5") && byText.count("-3.0") && byText.count(".0"));
+    const CRect full = byText["-3.0"].rect;
+    EXPECT_TRUE(byText["-3.0"].flags & DT_RIGHT);
+    EXPECT_EQ(byText["12.5"].rect.left, full.left);
+    EXPECT_EQ(byText["12.5"].rect.right, full.right - full.Width() / 3);
+    EXPECT_TRUE(byText["12.5"].flags & DT_RIGHT);
+    EXPECT_EQ(byText[".0"].rect.right, full.right);
+    EXPECT_EQ(byText[".0"].flags & (DT_RIGHT | DT_CENTER), DT_RIGHT | DT_CENTER);
+
+    // Alignment 5 the other way round.
+    grid->GetColumn(0)->m_nAlignment = 5;
+    dc.ClearCalls();
+    grid->OnDraw(&dc);
+    for (const TextCall& t : TextCalls(dc)) {
+        if (t.text == "12.5")
+            EXPECT_EQ(t.rect.right, full.right);
+        if (t.text == "-3.0")
+            EXPECT_EQ(t.rect.right, full.right - full.Width() / 3);
+    }
+}
+
+TEST(NewGridDraw, TheSelectedCellShowsItsFocusFrameAndNoText)
+{
+    auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 100}, {FOP_GRID_TEXT, 100}}, 2, FALSE);
+    grid->GetCell(0, 0)->SetText(u"first");
+    grid->GetCell(0, 1)->SetText(u"second");
+    const CRect rc = grid->CalcCellRect(0, 1, 0, R(*grid, FOP_GR_CELLS).top, 0);
+    int nArea = 0, nCode = 0, nColumn = 0, nRow = 0;
+    FOPGridCell* pHit = grid->HitTest(rc.left + 5, rc.top + 5, nArea, nCode, nColumn, nRow, TRUE);
+    ASSERT_EQ(pHit, grid->GetCell(0, 1));
+    EXPECT_EQ(grid->GetEditedCell(), pHit);
+    int nSelected = 0;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            nSelected += grid->GetCell(r, c)->m_bSelected ? 1 : 0;
+    EXPECT_EQ(nSelected, 1);
+
+    CRecordingDC dc(320, 220);
+    grid->OnDraw(&dc);
+    std::vector<std::string> texts;
+    for (const TextCall& t : TextCalls(dc))
+        texts.push_back(t.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "first"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "second"), texts.end());
+    // The frame in the active caption colour one pixel inside the cell.
+    const QImage& img = *dc.GetImage();
+    EXPECT_EQ(img.pixel(rc.left + 1, rc.top + 5) & 0xFFFFFF, 0x000080u);
+}
+
+TEST(NewGridDraw, RowBandsAndRowHeadersGoOnBelowTheLastRow)
+{
+    ShapeRef<SpyGrid> grid = MakeGrid<SpyGrid>(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 100}}, 2, FALSE);
+    CImageDC dc(320, 220);
+    grid->OnDraw(&dc);
+    const CRect& body = R(*grid, FOP_GR_CELLS);
+    ASSERT_FALSE(grid->rowHeaders.empty());
+    EXPECT_GE(grid->rowHeaders.back().rect.bottom, body.bottom);
+    EXPECT_GT(grid->rowHeaders.size(), 2u);
+    EXPECT_FALSE(grid->rowHeaders.back().bHasRow);
+    // Row 3 (odd, no row of its own) in the pattern colour, row 4 in the background.
+    const QImage& img = *dc.GetImage();
+    const int x = body.left + 80;
+    EXPECT_EQ(img.pixel(x, body.top + 3 * 22 + 10) & 0xFFFFFF, 0xCCFFFFu);  // red 204, green and blue 255
+    EXPECT_EQ(img.pixel(x, body.top + 4 * 22 + 10) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(NewGridDraw, PrintingDrawsNoScrollBarsNorCloseBoxAndUsesThePrintRectangles)
+{
+    ShapeRef<SpyGrid> grid = MakeGrid<SpyGrid>(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 200}, {FOP_GRID_TEXT, 200}}, 30);
+    CImageDC screen(320, 220);
+    grid->OnDraw(&screen);
+    EXPECT_EQ(grid->bars, (std::vector<int>{100, 101}));
+    auto closeBoxes = [&] {
+        return std::count_if(grid->buttons.begin(), grid->buttons.end(),
+                             [&](const SpyGrid::Button& b) { return b.rect == R(*grid, FOP_GR_CLOSE); });
+    };
+    EXPECT_EQ(closeBoxes(), 1);
+    const int nScreenBottom = grid->rowHeaders.back().rect.top;
+
+    grid->buttons.clear();
+    grid->bars.clear();
+    grid->rowHeaders.clear();
+    CImageDC printer(320, 220);
+    printer.m_bPrinting = TRUE;
+    grid->OnDraw(&printer);
+    EXPECT_TRUE(grid->bars.empty());
+    EXPECT_EQ(closeBoxes(), 0);
+    // The bands reach the print body's bottom, the headers the print band's right edge.
+    EXPECT_GT(grid->rowHeaders.back().rect.top, nScreenBottom);
+    EXPECT_GE(grid->rowHeaders.back().rect.bottom, R(*grid, FOP_GR_CELLS_PRINT).bottom);
+    int nRight = 0;
+    for (const SpyGrid::Button& b : grid->buttons)
+        if (b.nKind == 101)
+            nRight = std::max(nRight, static_cast<int>(b.rect.right));
+    EXPECT_EQ(nRight, R(*grid, FOP_GR_HEADER_PRINT).right);
+}
+
+TEST(NewGridDraw, AGridWithoutColumnsDrawsItsFrameAndTitleOnly)
+{
+    ShapeRef<SpyGrid> grid = MakeGrid<SpyGrid>(CRect(0, 0, 200, 120), {}, 0);
+    CImageDC dc(220, 140);
+    grid->OnDraw(&dc);
+    ASSERT_EQ(grid->buttons.size(), 1u);  // the close box
+    EXPECT_EQ(grid->buttons[0].rect, R(*grid, FOP_GR_CLOSE));
+    EXPECT_TRUE(grid->bars.empty());
+    EXPECT_TRUE(grid->rowHeaders.empty());
+}
+
+TEST(NewGridDraw, PixelsMatchTheReference)
+{
+    // No texts, so the picture does not depend on fonts.
+    auto grid = MakeGrid(CRect(0, 0, 240, 150), {{FOP_GRID_TEXT, 90}, {FOP_GRID_TEXT, 160}}, 8);
+    grid->GetColumn(1)->m_nSortDirection = 1;
+    grid->GetColumn(1)->m_bSelected = TRUE;
+    grid->m_nGridLineStyle = 1;
+    CImageDC dc(240, 150);
+    grid->OnDraw(&dc);
+    refimage::ExpectMatchesReference(*dc.GetImage(), QString(QV_SOURCE_DIR) + "/tests/data/shapes/grid",
+                                     "newgrid.png");
+}
+
+// ---- Hit tests and commands
+
+TEST(NewGridHits, HeadersDividersAndTheGapBetween)
+{
+    auto grid = MakeGrid(CRect(0, 0, 400, 200), {{FOP_GRID_TEXT, 100}, {FOP_GRID_TEXT, 100}}, 3);
+    const CRect c1 = grid->CalcColumnRect(1);
+    struct Case {
+        int x;
+        int nCode, nColumn;
+    } cases[] = {
+        {c1.right - 6, FOP_GH_DIVIDER, 1}, {c1.right - 1, FOP_GH_DIVIDER, 1}, {c1.right - 7, FOP_GH_HEADER, 1},
+        {c1.left + 1, FOP_GH_NONE, -1},    {c1.left + 5, FOP_GH_NONE, -1},    {c1.left + 6, FOP_GH_HEADER, 1},
+        {c1.left - 1, FOP_GH_DIVIDER, 0},
+    };
+    for (const Case& c : cases) {
+        int nArea = 0, nCode = 0, nColumn = 0, nRow = 0;
+        grid->HitTest(c.x, c1.top + 10, nArea, nCode, nColumn, nRow, FALSE);
+        EXPECT_EQ(nArea, FOP_GA_HEADER) << c.x;
+        EXPECT_EQ(nCode, c.nCode) << c.x;
+        EXPECT_EQ(nColumn, c.nColumn) << c.x;
+        EXPECT_EQ(nRow, -1);
+    }
+    // Title, close box, row headers, and passive mode that sees only its own areas.
+    int nArea = 0, nCode = 0, nColumn = 0, nRow = 0;
+    const CRect& close = R(*grid, FOP_GR_CLOSE);
+    grid->HitTest(close.left + 2, close.top + 2, nArea, nCode, nColumn, nRow, FALSE);
+    EXPECT_EQ(nArea, FOP_GA_TITLE);
+    EXPECT_EQ(nCode, FOP_GH_CLOSE);
+    grid->HitTest(10, 100, nArea, nCode, nColumn, nRow, FALSE);
+    EXPECT_EQ(nArea, FOP_GA_ROW_HEADER);
+    grid->SetPassiveMode(0, TRUE);
+    grid->GetLayout().rects[FOP_GR_PASSIVE_B] = CRect(0, 0, 50, 50);
+    grid->HitTest(close.left + 2, close.top + 2, nArea, nCode, nColumn, nRow, FALSE);
+    EXPECT_EQ(nArea, FOP_GA_NONE);
+    grid->HitTest(10, 10, nArea, nCode, nColumn, nRow, FALSE);
+    EXPECT_EQ(nArea, FOP_GA_PASSIVE_B);
+    EXPECT_EQ(grid->LeavePassiveMode(), 1);
+}
+
+TEST(NewGridHits, ADividerDoubleClickFitsTheWidestText)
+{
+    auto grid = MakeGrid(CRect(0, 0, 400, 200), {{FOP_GRID_TEXT, 100}}, 3);
+    grid->GetColumn(0)->m_strTitle = u"A much longer column title";
+    grid->GetCell(0, 0)->SetText(u"short");
+    grid->GetCell(1, 0)->SetText(u"a little longer");
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(grid->GetDrawFont(&dc));
+    auto width = [&](const char16_t* s) {
+        CRect r(0, 0, 0, 0);
+        dc.DrawText(CString(s), &r, DT_CALCRECT | DT_NOPREFIX | DT_CENTER);
+        return r.Width();
+    };
+    CountingCanvas canvas;
+    grid->OnCellCommand(&canvas, FOP_GH_DIVIDER, 0);
+    EXPECT_EQ(grid->GetColumn(0)->m_nWidth, width(u"A much longer column title") + 18);
+    EXPECT_EQ(canvas.nInvalidated, 1);
+    grid->m_bFitIncludesTitle = FALSE;
+    grid->OnCellCommand(&canvas, FOP_GH_DIVIDER, 0);
+    EXPECT_EQ(grid->GetColumn(0)->m_nWidth, width(u"a little longer") + 18);
+    grid->OnCellCommand(&canvas, FOP_GH_DIVIDER, 7);  // no such column
+    EXPECT_EQ(grid->GetColumn(0)->m_nWidth, width(u"a little longer") + 18);
+}
+
+TEST(NewGridHits, DraggingADividerStopsAtTheMinimumWidth)
+{
+    auto grid = MakeGrid(CRect(0, 0, 400, 200), {{FOP_GRID_TEXT, 100}, {FOP_GRID_TEXT, 100}}, 3);
+    FakeClockHost host;
+    const int x0 = grid->CalcColumnRect(0).right - 2;
+    FOPGridCellAction drag(&host, grid.ptr, FOP_GH_DIVIDER, x0, 40, 0);
+    drag.OnMouseMove(0, x0 + 30, 40);
+    EXPECT_EQ(grid->GetColumn(0)->m_nWidth, 130);
+    drag.OnMouseMove(0, x0 - 300, 40);
+    EXPECT_EQ(grid->GetColumn(0)->m_nWidth, 20);
+    drag.OnMouseMove(0, x0 - 400, 40);
+    EXPECT_EQ(grid->GetColumn(0)->m_nWidth, 20);
+    drag.OnMouseMove(0, x0 + 40, 40);  // from where the mouse last moved the edge
+    EXPECT_EQ(grid->GetColumn(0)->m_nWidth, 30);
+    EXPECT_TRUE(drag.OnLButtonUp(0, x0, 40));
+}
+
+TEST(NewGridHits, AThumbDraggedPastAnEndSnapsToIt)
+{
+    auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 800}}, 50);
+    FakeClockHost host;
+    const CRect thumb = R(*grid, FOP_GR_HTHUMB);
+    FOPGridCellAction drag(&host, grid.ptr, FOP_GH_HTHUMB, thumb.left + 2, thumb.top + 2, -1);
+    drag.OnMouseMove(0, thumb.left + 12, thumb.top + 2);
+    const CSize content = grid->GetContentSize();
+    const int nTrack = R(*grid, FOP_GR_HTRACK).Width();
+    EXPECT_EQ(grid->GetScrollPosition().x, 10 * content.cx / nTrack);
+    drag.OnMouseMove(0, thumb.left + 5000, thumb.top + 2);
+    EXPECT_EQ(grid->GetScrollPosition().x, content.cx - R(*grid, FOP_GR_CELLS).Width());
+    drag.OnMouseMove(0, -5000, thumb.top + 2);
+    EXPECT_EQ(grid->GetScrollPosition().x, 0);
+
+    const CRect vthumb = R(*grid, FOP_GR_VTHUMB);
+    FOPGridCellAction vdrag(&host, grid.ptr, FOP_GH_VTHUMB, vthumb.left + 2, vthumb.top + 2, -1);
+    vdrag.OnMouseMove(0, vthumb.left + 2, vthumb.top + 5000);
+    EXPECT_EQ(grid->GetScrollPosition().y, content.cy - R(*grid, FOP_GR_CELLS).Height() + 1);
+    vdrag.OnMouseMove(0, vthumb.left + 2, -5000);
+    EXPECT_EQ(grid->GetScrollPosition().y, 0);
+}
+
+TEST(NewGridHits, HeaderClicksSortUpDownUp)
+{
+    auto grid = MakeGrid(CRect(0, 0, 400, 200), {{FOP_GRID_INTEGER, 100}, {FOP_GRID_TEXT, 100}}, 4);
+    const int values[] = {2, 3, 1, 0};
+    for (int r = 0; r < 4; ++r)
+        grid->GetCell(r, 0)->SetNumber(values[r]);
+    FakeClockHost host;
+    auto firstColumn = [&] {
+        std::vector<int> v;
+        for (int r = 0; r < 4; ++r)
+            v.push_back(grid->GetCell(r, 0)->GetNumber());
+        return v;
+    };
+    const std::vector<int> up{0, 1, 2, 3}, down{3, 2, 1, 0};
+    const std::vector<int>* expected[] = {&up, &down, &up};
+    for (const std::vector<int>* pExpected : expected) {
+        FOPGridCellAction click(&host, grid.ptr, FOP_GH_HEADER, 100, 40, 0);
+        EXPECT_FALSE(grid->GetColumn(0)->m_bHeaderUp);
+        click.OnLButtonUp(0, 100, 40);
+        EXPECT_TRUE(grid->GetColumn(0)->m_bHeaderUp);
+        EXPECT_EQ(firstColumn(), *pExpected);
+        EXPECT_TRUE(grid->GetColumn(0)->m_bSelected);
+    }
+    EXPECT_EQ(grid->GetColumn(0)->m_nSortDirection, 1);
+    FOPGridCellAction other(&host, grid.ptr, FOP_GH_HEADER, 200, 40, 1);
+    other.OnLButtonUp(0, 200, 40);
+    EXPECT_EQ(grid->GetColumn(0)->m_nSortDirection, 0);
+    EXPECT_FALSE(grid->GetColumn(0)->m_bSelected);
+    EXPECT_EQ(grid->m_nSortColumn, 1);
+}
+
+TEST(NewGridSort, TextsIgnoreCaseAndEqualKeysEnd)
+{
+    auto grid = MakeGrid(CRect(0, 0, 400, 200), {{FOP_GRID_TEXT, 100}, {FOP_GRID_INTEGER, 60}}, 2);
+    grid->GetCell(0, 0)->SetText(u"abc");
+    grid->GetCell(1, 0)->SetText(u"ABC");
+    grid->m_nSortColumn = 0;
+    grid->GetColumn(0)->m_nSortDirection = 1;
+    EXPECT_FALSE(grid->RowSortsBefore(grid->GetRow(0), grid->GetRow(1)));
+    EXPECT_FALSE(grid->RowSortsBefore(grid->GetRow(1), grid->GetRow(0)));
+
+    // Many equal keys, and keys in every order, both directions.
+    auto big = MakeGrid(CRect(0, 0, 400, 200), {{FOP_GRID_TEXT, 100}, {FOP_GRID_INTEGER, 60}}, 3000);
+    for (int r = 0; r < 3000; ++r) {
+        big->GetCell(r, 0)->SetText(r % 3 == 0 ? CString(u"same") : CString(u"Same"));
+        big->GetCell(r, 1)->SetNumber((r * 7919) % 3000);
+    }
+    big->SetSortColumn(0, 1);
+    EXPECT_EQ(big->GetRowCount(), 3000);
+    for (int nDirection : {1, 2}) {
+        big->SetSortColumn(1, nDirection);
+        std::vector<int> got;
+        for (int r = 0; r < 3000; ++r)
+            got.push_back(big->GetCell(r, 1)->GetNumber());
+        std::vector<int> want = got;
+        std::sort(want.begin(), want.end());
+        if (nDirection == 2)
+            std::reverse(want.begin(), want.end());
+        EXPECT_EQ(got, want) << nDirection;
+    }
+}
+
+// ---- The tracker on a clock of the test's own
+
+TEST(NewGridTrack, HoldingTheRightArrowRepeatsAndStopsAtTheEnd)
+{
+    auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 400}}, 3);
+    FakeClockHost host;
+    const CRect arrow = R(*grid, FOP_GR_RIGHT_ARROW);
+    host.cursor = arrow.CenterPoint();
+    FOPGridCellAction hold(&host, grid.ptr, FOP_GH_RIGHT, host.cursor.x, host.cursor.y, -1);
+    EXPECT_EQ(grid->GetScrollPosition().x, 6);
+    EXPECT_FALSE(grid->GetButtonStates().Get(FOP_GH_RIGHT));
+    host.Advance(hold, 249);
+    EXPECT_EQ(grid->GetScrollPosition().x, 6);
+    host.Advance(hold, 1);
+    EXPECT_EQ(grid->GetScrollPosition().x, 12);
+    host.Advance(hold, 9);
+    EXPECT_EQ(grid->GetScrollPosition().x, 12);
+    host.Advance(hold, 1);
+    EXPECT_EQ(grid->GetScrollPosition().x, 18);
+    EXPECT_EQ(host.elapses, (std::vector<UINT>{250, 10}));
+    host.Advance(hold, 1000);
+    const int nEnd = grid->GetContentSize().cx - R(*grid, FOP_GR_CELLS).Width();
+    EXPECT_EQ(grid->GetScrollPosition().x, nEnd);
+    // Off the button the repeat pauses and the button comes up.
+    hold.OnMouseMove(0, arrow.left - 40, arrow.top);
+    EXPECT_TRUE(grid->GetButtonStates().Get(FOP_GH_RIGHT));
+    hold.OnLButtonUp(0, arrow.left - 40, arrow.top);
+    EXPECT_TRUE(host.timers.empty());
+    EXPECT_GT(host.canvas.nInvalidated, 0);
+}
+
+TEST(NewGridTrack, APageRegionStopsWhenTheThumbPassesTheMouse)
+{
+    auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 3000}}, 3);
+    FakeClockHost host;
+    const CRect track = R(*grid, FOP_GR_HTRACK);
+    host.cursor = CPoint(track.left + track.Width() / 2, track.top + 5);
+    int nArea = 0, nCode = 0, nColumn = 0, nRow = 0;
+    grid->HitTest(host.cursor.x, host.cursor.y, nArea, nCode, nColumn, nRow, FALSE);
+    ASSERT_EQ(nCode, FOP_GH_PAGE_RIGHT);
+    FOPGridCellAction hold(&host, grid.ptr, nCode, host.cursor.x, host.cursor.y, -1);
+    host.Advance(hold, 3000);
+    const CRect& thumb = R(*grid, FOP_GR_HTHUMB);
+    EXPECT_GE(thumb.right, host.cursor.x);
+    EXPECT_LE(thumb.left, host.cursor.x + R(*grid, FOP_GR_CELLS).Width() * track.Width() / 3000 + 1);
+    EXPECT_LT(grid->GetScrollPosition().x, grid->GetContentSize().cx - R(*grid, FOP_GR_CELLS).Width());
+    const int nStopped = grid->GetScrollPosition().x;
+    host.Advance(hold, 500);
+    EXPECT_EQ(grid->GetScrollPosition().x, nStopped);
+    hold.OnLButtonUp(0, host.cursor.x, host.cursor.y);
+    EXPECT_TRUE(grid->GetButtonStates().Get(FOP_GH_PAGE_RIGHT));
+}
+
+TEST(NewGridTrack, TheCloseBoxOnlyShowsItsPressedState)
+{
+    auto grid = MakeGrid(CRect(0, 0, 300, 200), {{FOP_GRID_TEXT, 100}}, 3);
+    FakeClockHost host;
+    FOPGridCellAction press(&host, grid.ptr, FOP_GH_CLOSE, 285, 10, -1);
+    EXPECT_FALSE(grid->GetButtonStates().Get(FOP_GH_CLOSE));
+    EXPECT_TRUE(host.timers.empty());
+    press.OnLButtonUp(0, 285, 10);
+    EXPECT_TRUE(grid->GetButtonStates().Get(FOP_GH_CLOSE));
+    EXPECT_EQ(grid->GetColumnCount(), 1);
+}
+
+// ---- Cell editing
+
+namespace {
+
+class FakeCellEditor : public CFOInplaceControl {
+public:
+    explicit FakeCellEditor(bool bCreates) : m_bCreates(bCreates) {}
+    BOOL Create(CWnd*, DWORD dwStyle, const CRect&, UINT nId) override
+    {
+        s_dwStyle = dwStyle;
+        s_nId = nId;
+        return m_bCreates;
+    }
+    BOOL SetText(const CString& strText) override
+    {
+        s_strText = strText;
+        return TRUE;
+    }
+    bool m_bCreates;
+    static inline CString s_strText;
+    static inline DWORD s_dwStyle = 0;
+    static inline UINT s_nId = 0;
+    static inline bool s_bCreate = true;
+};
+
+CFOInplaceControl* MakeFakeCellEditor(const char* pszClass, CFODrawShape*)
+{
+    return std::string(pszClass) == "CFOInplaceEdit" ? new FakeCellEditor(FakeCellEditor::s_bCreate) : nullptr;
+}
+
+}  // namespace
+
+TEST(NewGridEdit, TheEditorOpensOnTheCellWithItsText)
+{
+    auto grid = MakeGrid(CRect(0, 0, 400, 200), {{FOP_GRID_NUMBER, 100}}, 2, FALSE);
+    grid->GetCell(1, 0)->SetDouble(1234.5);
+    FOShapeUIHooks& hooks = FOGetShapeUIHooks();
+    auto* pOld = hooks.pfnCreateInplaceControl;
+    hooks.pfnCreateInplaceControl = &MakeFakeCellEditor;
+    const CRect rc = grid->CalcCellRect(1, 0, 0, R(*grid, FOP_GR_CELLS).top, 0);
+    CountingCanvas canvas;
+
+    FakeCellEditor::s_bCreate = false;
+    EXPECT_FALSE(grid->StartTextEdit(&canvas, rc.left + 3, rc.top + 3));
+    EXPECT_EQ(grid->GetInplaceEditor(), nullptr);
+    EXPECT_EQ(grid->GetEditedCell(), nullptr);
+
+    FakeCellEditor::s_bCreate = true;
+    EXPECT_FALSE(grid->StartTextEdit(&canvas, 2, 2));  // no cell there
+    EXPECT_TRUE(grid->StartTextEdit(&canvas, rc.left + 3, rc.top + 3));
+    EXPECT_EQ(grid->GetEditedCell(), grid->GetCell(1, 0));
+    EXPECT_EQ(FakeCellEditor::s_strText, CString(u"1,234.50"));
+    EXPECT_EQ(FakeCellEditor::s_nId, 2234u);
+    EXPECT_EQ(FakeCellEditor::s_dwStyle & 0x0080u, 0x0080u);  // single line scrolls sideways
+    grid->EndCellEdit(u"77.25");
+    EXPECT_DOUBLE_EQ(grid->GetCell(1, 0)->GetDouble(), 77.25);
+    EXPECT_FALSE(grid->GetCell(1, 0)->m_bSelected);
+    EXPECT_EQ(grid->GetEditedCell(), nullptr);
+    grid->EndTextEdit();
+    hooks.pfnCreateInplaceControl = pOld;
+}
+
+TEST(NewGridEdit, EndCellEditStoresByColumnType)
+{
+    auto grid = MakeGrid(CRect(0, 0, 400, 200),
+                         {{FOP_GRID_NUMBER, 80}, {FOP_GRID_INTEGER, 80}, {FOP_GRID_TEXT, 80}, {FOP_GRID_DATETIME, 80}}, 1);
+    auto edit = [&](int nColumn, const char16_t* pszText) {
+        int nArea = 0, nCode = 0, nCol = 0, nRow = 0;
+        const CRect rc = grid->CalcCellRect(0, nColumn, 0, R(*grid, FOP_GR_CELLS).top, 0);
+        ASSERT_NE(grid->HitTest(rc.left + 3, rc.top + 3, nArea, nCode, nCol, nRow, TRUE), nullptr);
+        grid->EndCellEdit(CString(pszText));
+    };
+    edit(0, u"12.5");
+    EXPECT_DOUBLE_EQ(grid->GetCell(0, 0)->GetDouble(), 12.5);
+    edit(1, u"abc");
+    EXPECT_EQ(grid->GetCell(0, 1)->GetNumber(), 0);
+    EXPECT_TRUE(grid->GetCell(0, 1)->HasValue());
+    edit(1, u"42.9");
+    EXPECT_EQ(grid->GetCell(0, 1)->GetNumber(), 42);
+    edit(2, u"free text");
+    EXPECT_EQ(grid->GetCell(0, 2)->GetText(), CString(u"free text"));
+
+    struct DateCase {
+        DWORD lcid;
+        const char16_t* text;
+        int y, m, d;
+    } dates[] = {{1031, u"24.12.2026 10:30", 2026, 12, 24}, {1033, u"12/24/2026", 2026, 12, 24},
+                 {2057, u"3/4/2025", 2025, 4, 3}};
+    const DWORD lcidOld = GetDefaultLocale();
+    for (const DateCase& c : dates) {
+        SetDefaultLocale(c.lcid);
+        edit(3, c.text);
+        const COleDateTime& dt = grid->GetCell(0, 3)->GetDateTime();
+        EXPECT_EQ(dt.GetYear(), c.y) << c.lcid;
+        EXPECT_EQ(dt.GetMonth(), c.m) << c.lcid;
+        EXPECT_EQ(dt.GetDay(), c.d) << c.lcid;
+    }
+    edit(3, u"not a date");
+    EXPECT_NE(grid->GetCell(0, 3)->GetDateTime().GetStatus(), COleDateTime::valid);
+    SetDefaultLocale(lcidOld);
+    grid->EndCellEdit(u"ignored");  // no edited cell: nothing happens
+}
