@@ -4,6 +4,7 @@
 
 #include "action/foactionmacro.h"
 #include "dc.h"
+#include "dc/fobufferdc.h"
 #include "fozoomhistory.h"
 #include "geometry/fomatrix.h"
 #include "menu.h"
@@ -27,12 +28,15 @@
 FOCanvasClientDC::FOCanvasClientDC(CFOViewCore* pCore, BOOL bPrepare)
 {
     CWnd* pWnd = pCore ? pCore->GetCanvasWnd() : nullptr;
-    if (pWnd && pWnd->GetSafeHwnd()) {
-        // The window's resolution without touching its pixels: conversions only need the mapping.
-        auto pDC = std::make_unique<CDC>();
-        pDC->CreateCompatibleDC(nullptr);
-        m_pDC = std::move(pDC);
+    const HWND hWnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
+    if (hWnd && !CWnd::IsWindowHandle(hWnd))
+        throw CResourceException();
+    if (hWnd && !AfxIsWindowInPaint(pWnd)) {
+        // The window's own DC: what is drawn through it shows over the window as feedback.
+        m_pDC = std::make_unique<CClientDC>(pWnd);
     } else {
+        // No window yet, or one in its paint (whose pixels stay with the paint DC): a DC of
+        // one pixel carries the mapping.
         m_pDC = std::make_unique<CImageDC>(1, 1);
     }
     if (bPrepare && pCore)
