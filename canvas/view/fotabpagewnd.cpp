@@ -1,7 +1,6 @@
 // The tab page window: the sheet-tab window's shared bars and the document's print steps.
 #include "fotabpagewnd.h"
 
-#include "fomultipagetabwnd.h"
 #include "scrollbar.h"
 
 IMPLEMENT_DYNCREATE(CFOTabPageWnd, CFOPDrawWnd)
@@ -15,10 +14,11 @@ CScrollBar* CFOTabPageWnd::GetSharedScrollBar(int nBar) const
     const DWORD dwStyle = GetSafeHwnd() ? GetStyle() : 0;
     if ((nBar == SB_HORZ && (dwStyle & WS_HSCROLL)) || (nBar == SB_VERT && (dwStyle & WS_VSCROLL)))
         return nullptr;
-    auto* pTabs = dynamic_cast<CFOMultiPageTabWnd*>(GetSafeHwnd() ? GetParent() : nullptr);
-    if (!pTabs)
+    // The sheet-tab window's bars: children 59904 (horizontal) and 59920 (vertical).
+    CWnd* pParent = GetSafeHwnd() ? GetParent() : nullptr;
+    if (!pParent || (nBar != SB_HORZ && nBar != SB_VERT))
         return nullptr;
-    return pTabs->GetSharedBar(nBar);
+    return dynamic_cast<CScrollBar*>(pParent->GetDlgItem(nBar == SB_HORZ ? 59904 : 59920));
 }
 
 BOOL CFOTabPageWnd::OnPreparePrinting(CPrintInfo* pInfo)
