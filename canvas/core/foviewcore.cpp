@@ -29,14 +29,18 @@ FOCanvasClientDC::FOCanvasClientDC(CFOViewCore* pCore, BOOL bPrepare)
 {
     CWnd* pWnd = pCore ? pCore->GetCanvasWnd() : nullptr;
     const HWND hWnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
+    // A handle whose window has gone gives no device context.
     if (hWnd && !CWnd::IsWindowHandle(hWnd))
         throw CResourceException();
-    if (hWnd && !AfxIsWindowInPaint(pWnd)) {
-        // The window's own DC: what is drawn through it shows over the window as feedback.
-        m_pDC = std::make_unique<CClientDC>(pWnd);
+    if (hWnd) {
+        // The screen's resolution without touching the window's pixels: the canvas only maps
+        // through it (a client DC of ours is the window's feedback overlay).
+        auto pDC = std::make_unique<CDC>();
+        if (!pDC->CreateCompatibleDC(nullptr))
+            throw CResourceException();
+        m_pDC = std::move(pDC);
     } else {
-        // No window yet, or one in its paint (whose pixels stay with the paint DC): a DC of
-        // one pixel carries the mapping.
+        // No window yet: a DC of one pixel carries the mapping.
         m_pDC = std::make_unique<CImageDC>(1, 1);
     }
     if (bPrepare && pCore)

@@ -3,7 +3,22 @@
 
 #include "scrollbar.h"
 
+#include <cstring>
+
 IMPLEMENT_DYNCREATE(CFOTabPageWnd, CFOPDrawWnd)
+
+namespace {
+
+// The sheet-tab window lives above this library: it is known by its class name.
+BOOL FOIsSheetTabWindow(const CWnd* pWnd)
+{
+    for (const CRuntimeClass* pClass = pWnd->GetRuntimeClass(); pClass; pClass = pClass->m_pBaseClass)
+        if (std::strcmp(pClass->m_lpszClassName, "CFOMultiPageTabWnd") == 0)
+            return TRUE;
+    return FALSE;
+}
+
+}  // namespace
 
 CFOTabPageWnd::CFOTabPageWnd() = default;
 
@@ -14,9 +29,10 @@ CScrollBar* CFOTabPageWnd::GetSharedScrollBar(int nBar) const
     const DWORD dwStyle = GetSafeHwnd() ? GetStyle() : 0;
     if ((nBar == SB_HORZ && (dwStyle & WS_HSCROLL)) || (nBar == SB_VERT && (dwStyle & WS_VSCROLL)))
         return nullptr;
-    // The sheet-tab window's bars: children 59904 (horizontal) and 59920 (vertical).
+    // The sheet-tab window's bars: children 59904 (horizontal) and 59920 (vertical). Under
+    // any other parent a bar of that id is not the page's.
     CWnd* pParent = GetSafeHwnd() ? GetParent() : nullptr;
-    if (!pParent || (nBar != SB_HORZ && nBar != SB_VERT))
+    if (!pParent || (nBar != SB_HORZ && nBar != SB_VERT) || !FOIsSheetTabWindow(pParent))
         return nullptr;
     return dynamic_cast<CScrollBar*>(pParent->GetDlgItem(nBar == SB_HORZ ? 59904 : 59920));
 }

@@ -8,7 +8,6 @@
 #include "page/foportlinks.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
-#include "windc.h"
 #include "wnd.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +31,7 @@ protected:
     BareCore core;
 };
 
-TEST_F(CanvasGeom, TheCanvasDcIsTheWindowsOwnAndPrepared)
+TEST_F(CanvasGeom, TheCanvasDcIsPreparedAndRefusesAWindowThatHasGone)
 {
     // Without a window a one-pixel DC carries the mapping.
     {
@@ -40,14 +39,13 @@ TEST_F(CanvasGeom, TheCanvasDcIsTheWindowsOwnAndPrepared)
         CPoint pt(0, 0);
         dc->LPtoDP(&pt);
         EXPECT_EQ(pt, CPoint(60, 60));
-        EXPECT_EQ(dynamic_cast<CClientDC*>(dc.Get()), nullptr);
     }
     CWnd host;
     ASSERT_TRUE(host.CreateEx(0, nullptr, u"canvas", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
     core.SetCanvasWnd(&host);
     {
         FOCanvasClientDC dc(&core, TRUE);
-        EXPECT_NE(dynamic_cast<CClientDC*>(dc.Get()), nullptr);
+        ASSERT_NE(dc.Get(), nullptr);
         CPoint pt(0, 0);
         dc->LPtoDP(&pt);
         EXPECT_EQ(pt, CPoint(60, 60));

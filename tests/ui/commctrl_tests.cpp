@@ -172,16 +172,14 @@ TEST(CommonControls, RichEditFormatsTheSelection)
 }
 
 // A strip of n cells of 4 x 3: cell i is grey level 40 * (i + 1) with a white top-left pixel.
-CBitmap MakeCellStrip(int n)
+QImage MakeCellStrip(int n)
 {
     QImage img(4 * n, 3, QImage::Format_RGB32);
     for (int i = 0; i < n; ++i)
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 4; ++x)
                 img.setPixel(4 * i + x, y, x == 0 && y == 0 ? qRgb(255, 255, 255) : qRgb(40 * (i + 1), 40 * (i + 1), 40 * (i + 1)));
-    CBitmap bmp;
-    bmp.CreateFromImage(img);
-    return bmp;
+    return img;
 }
 
 QRgb PixelOfImage(CImageList& list, int nImage, int x, int y)
@@ -197,9 +195,11 @@ TEST(ImageList, AddsWholeCellsRemovesAndGrows)
     CImageList list;
     ASSERT_TRUE(list.Create(4, 3, ILC_MASK | ILC_COLOR32, 1, 1));
     EXPECT_FALSE(list.Create(4, 3, ILC_MASK, 1, 1));  // once
-    CBitmap three = MakeCellStrip(3);
+    CBitmap three;
+    three.CreateFromImage(MakeCellStrip(3));
     EXPECT_EQ(list.Add(&three, RGB(255, 255, 255)), 0);
-    CBitmap two = MakeCellStrip(2);
+    CBitmap two;
+    two.CreateFromImage(MakeCellStrip(2));
     EXPECT_EQ(list.Add(&two, RGB(255, 255, 255)), 3);  // grows past its first room
     ASSERT_EQ(list.GetImageCount(), 5);
     EXPECT_EQ(list.GetImageSize(), CSize(4, 3));
@@ -222,7 +222,7 @@ TEST(ImageList, AddsWholeCellsRemovesAndGrows)
 
 TEST(ImageList, ResourceCellsDrawWithoutTheirMaskColour)
 {
-    QImage img = MakeCellStrip(2).GetImage()->copy();
+    const QImage img = MakeCellStrip(2);
     QByteArray png;
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);

@@ -529,12 +529,19 @@ void CFOMultiPageTabWnd::ApplySize(UINT nType, int cx, int cy)
     if (m_nStripWidth != m_nProportion / 100)
         m_nProportion = m_nStripWidth * 100;
     if (m_bHorzBar) {
-        if (m_pStrip && m_nLastWidth > 0 && m_nProportion != 0) {
+        // The splitter's limits; a width that could not hold them gave no share to keep.
+        const int nMin = (m_pStrip ? m_pStrip->GetButtonAreaWidth() : 0) + 20;
+        const int nMax = cx - 2 * (GetSystemMetrics(SM_CYHSCROLL) + 2);
+        if (m_pStrip && m_nLastWidth >= 2 * nMin && m_nProportion != 0) {
             const long long nD = (static_cast<long long>(m_pStrip->GetButtonAreaWidth()) - 20) * 100;
             m_nProportion = static_cast<int>(static_cast<long long>(cx) * (m_nProportion - nD) / m_nLastWidth + nD);
-        } else if (m_nProportion == 0) {
+        } else {
             m_nProportion = (cx / 2) * 100;
         }
+        // The scaled share never leaves the splitter's limits (nor goes below zero).
+        if (nMax >= nMin)
+            m_nProportion = std::clamp(m_nProportion, nMin * 100, nMax * 100);
+        m_nProportion = std::max(m_nProportion, 0);
     } else {
         m_nProportion = cx * 100;
     }
