@@ -625,7 +625,8 @@ void CFOTabControlWnd::OnPaint()
             int nFirst = TabFromX(rcClip.left) - 1;
             if (nFirst < 2)
                 nFirst = 0;
-            nFirst = std::max(nFirst, 0);
+            // Tabs before the one peeking in after the buttons lie left of the strip.
+            nFirst = std::max({nFirst, m_nFirstVisible - 1, 0});
             for (int i = nLast; i >= nFirst; --i)
                 if (i != m_nCurrent)
                     DrawTab(pDC, i);
