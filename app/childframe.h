@@ -3,7 +3,7 @@
 // makes the default page, turns the document's loaded pages into tabs on its first showing and
 // drops the default page, refreshes the post-load state each time it is shown, moves between
 // pages and checks the file for designer changes when it becomes the active child.
-#include "view/fomultipagetabwnd.h"
+#include "tabs/fomultipagetabwnd.h"
 #include "frame.h"
 
 class CCmdUI;
@@ -77,8 +77,8 @@ public:
     CQuorvantisDoc* GetTemplateDoc();
 
 protected:
-    int CurrentTab() const { return m_wndTabs.GetTabControl()->GetCurSel(); }
-    int TabCount() const { return m_wndTabs.GetTabControl()->GetItemCount(); }
+    int CurrentTab() const { return m_wndTabs.GetActivePageIndex(); }
+    int TabCount() const { return m_wndTabs.GetPageCount(); }
     // Page 0 goes when the model has more pages and its tab could be removed.
     void RemoveDefaultPage(CExtTabModelManager& model);
     // The post-load work of every showing.

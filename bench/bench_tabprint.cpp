@@ -1,12 +1,19 @@
 // A tabbed document of 20 and of 200 pages, each 2 x 2 sheets, printed through the tab page
 // window's print steps into a PDF file: output pages per second, which should stay flat as the
 // document grows (finding the page of an output page walks the page list once).
+// A document of 500 pages shown with 5 and with 500 tabs: one switch of the current page (the
+// pages' leave query, scroll save and restore, layout, strip repaint) should stay under 5 ms.
 #include "dc.h"
+#include "docview.h"
+#include "frame.h"
 #include "page/fotabmodelmanager.h"
 #include "page/fotabpagemodel.h"
 #include "print.h"
 #include "shape/fodrawshape.h"
-#include "view/fomultipagetabwnd.h"
+#include "support/foglobals.h"
+#include "tabs/fotabcontrolwnd.h"
+#include "tabs/fomultipagetabwnd.h"
+#include "view/fotabpageview.h"
 #include "view/fotabpagewnd.h"
 #include "wnd_p.h"
 
@@ -62,6 +69,7 @@ std::unique_ptr<CFOTabModelManager> MakeTabBenchDocument(int nPages)
 void BM_PrintTabbedDocument(benchmark::State& state)
 {
     ui::EnsureApplication();
+    FOInitGlobals(nullptr, 1);
     const int nPages = static_cast<int>(state.range(0));
     auto pDoc = MakeTabBenchDocument(nPages);
     CWnd top;
@@ -110,5 +118,43 @@ void BM_PrintTabbedDocument(benchmark::State& state)
     std::filesystem::remove(path, ec);
 }
 BENCHMARK(BM_PrintTabbedDocument)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchCurrentPage(benchmark::State& state)
+{
+    ui::EnsureApplication();
+    FOInitGlobals(nullptr, 1);
+    const int nTabs = static_cast<int>(state.range(0));
+    auto pDoc = MakeTabBenchDocument(500);
+    auto* pFrame = new CFrameWnd;  // deletes itself with its window
+    CFOMultiPageTabWnd tabs;
+    CCreateContext ctx;
+    ctx.m_pNewViewClass = RUNTIME_CLASS(CFOTabPageView);
+    if (!pFrame->Create(nullptr, u"bench") ||
+        !tabs.Create(pFrame, pDoc.get(), &ctx, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, AFX_IDW_PANE_FIRST)) {
+        state.SkipWithError("no sheet-tab window");
+        return;
+    }
+    pFrame->MoveWindow(0, 0, 900, 600);
+    for (int i = 0; i < nTabs; ++i)
+        if (!tabs.AddPageView(pDoc->GetPageAt(i * (500 / nTabs)), nullptr, 0)) {
+            state.SkipWithError("no page view");
+            pFrame->DestroyWindow();
+            return;
+        }
+    pFrame->ShowWindow(SW_SHOW);
+    QCoreApplication::processEvents();
+    // Each switch goes between the first and the last tab, as a click on the strip asks it.
+    int nNext = 0;
+    for (auto _ : state) {
+        if (tabs.SendMessage(FOWM_TAB_QUERYCHANGE, static_cast<WPARAM>(nNext)) == 0)
+            tabs.ActivatePage(nNext);
+        tabs.GetTabControl()->UpdateWindow();
+        nNext = nNext == 0 ? nTabs - 1 : 0;
+    }
+    if (tabs.GetActivePageIndex() != (nNext == 0 ? nTabs - 1 : 0))
+        state.SkipWithError("the pages did not switch");
+    pFrame->DestroyWindow();
+}
+BENCHMARK(BM_SwitchCurrentPage)->Arg(5)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

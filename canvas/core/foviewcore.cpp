@@ -4,6 +4,7 @@
 
 #include "action/foactionmacro.h"
 #include "dc.h"
+#include "dc/fobufferdc.h"
 #include "fozoomhistory.h"
 #include "geometry/fomatrix.h"
 #include "menu.h"
@@ -27,12 +28,19 @@
 FOCanvasClientDC::FOCanvasClientDC(CFOViewCore* pCore, BOOL bPrepare)
 {
     CWnd* pWnd = pCore ? pCore->GetCanvasWnd() : nullptr;
-    if (pWnd && pWnd->GetSafeHwnd()) {
-        // The window's resolution without touching its pixels: conversions only need the mapping.
+    const HWND hWnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
+    // A handle whose window has gone gives no device context.
+    if (hWnd && !CWnd::IsWindowHandle(hWnd))
+        throw CResourceException();
+    if (hWnd) {
+        // The screen's resolution without touching the window's pixels: the canvas only maps
+        // through it (a client DC of ours is the window's feedback overlay).
         auto pDC = std::make_unique<CDC>();
-        pDC->CreateCompatibleDC(nullptr);
+        if (!pDC->CreateCompatibleDC(nullptr))
+            throw CResourceException();
         m_pDC = std::move(pDC);
     } else {
+        // No window yet: a DC of one pixel carries the mapping.
         m_pDC = std::make_unique<CImageDC>(1, 1);
     }
     if (bPrepare && pCore)

@@ -190,6 +190,7 @@ public:
     // The whole canvas on white into the caller's bitmap: the background band, then the
     // visible shapes.
     virtual void RenderToBitmapObject(CBitmap* pBitmap);
+    void RenderToPreviewDC(CBitmap* pBitmap) { RenderToBitmapObject(pBitmap); }
     // The canvas and a band of 10 units right and below, stretched into a new bitmap of the
     // size over the colour: the background band, then the visible shapes, drawn as on paper
     // (no grid, margin, display marks or ports; those are restored after). FALSE for a size
@@ -479,6 +480,7 @@ public:
     virtual BOOL SetCurrentLayer(const CString& strName);
     // Empties the list and gathers the shapes on the layer; answers the number of shapes.
     virtual int CollectLayerShapes(CFOCompList* pList, int nLayerId);
+    int ClearLayerShapes(CFOCompList* pList, const int& nLayerId) { return CollectLayerShapes(pList, nLayerId); }
     // 255 for a layer that is not on the page.
     int GetLayerIndex(CFOPLayer* pLayer) const;
     CFOPLayer* FindLayerById(int nLayerId) const;

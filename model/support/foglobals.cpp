@@ -1,6 +1,9 @@
 #include "support/foglobals.h"
 
 #include "archive.h"
+#include "ctlclass.h"
+#include "imagelist.h"
+#include "support/fokitbitmaps.h"
 #include "coll.h"
 #include "dc.h"
 #include "file.h"
@@ -9,6 +12,10 @@
 #include "property/fopropids.h"
 #include "property/foregistry.h"
 #include "proxy/visualproxy.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -257,10 +264,22 @@ void FOGlobalResources::CreateFonts()
     m.lfMenuFont.lfHeight = -12;
     m.lfMenuFont.lfWeight = FW_NORMAL;
     SetFace(m.lfMenuFont, u"Segoe UI");
-    m.lfStatusFont = m.lfMenuFont;
 
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
+    // The platform's own user-interface font, where there is a platform to ask.
+    if (QGuiApplication::instance()) {
+        const QFont ui = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        const QFontInfo info(ui);
+        if (info.pixelSize() > 0 && !info.family().isEmpty()) {
+            m.lfMenuFont.lfHeight = -info.pixelSize();
+            m.lfMenuFont.lfWeight = info.bold() ? FW_BOLD : FW_NORMAL;
+            m.lfMenuFont.lfItalic = info.italic() ? 1 : 0;
+            const CString strFace = CString::FromUtf8(info.family().toStdString());
+            SetFace(m.lfMenuFont, strFace.GetString());
+        }
+    }
+    m.lfStatusFont = m.lfMenuFont;
     LOGFONT lfGui = m.lfMenuFont;
     lfGui.lfCharSet = DEFAULT_CHARSET;
     m_fontGUI = std::make_unique<CFont>();
@@ -448,6 +467,7 @@ void FOGlobalResources::LoadResources()
     m_brBlack.reset();
     m_bLoaded = TRUE;
 
+    FORegisterKitBitmaps();
     static const UINT kBitmapIds[9] = {28021, 28022, 28023, 28079, 28080, 28081, 28082, 28083, 28084};
     for (std::size_t i = 0; i < m_bitmaps.size(); ++i) {
         const UINT nId = i < 21 ? static_cast<UINT>(14000 + i) : kBitmapIds[i - 21];
@@ -457,6 +477,29 @@ void FOGlobalResources::LoadResources()
     }
     AfxLookupStringResource(28389, m_strToolboxItemDesc);
     AfxLookupStringResource(28187, m_strToolboxTitle);
+
+    // Image lists, white as the mask colour.
+    const COLORREF crWhite = RGB(255, 255, 255);
+    const auto makeList = [crWhite](UINT nId, int cx) {
+        auto p = std::make_unique<CImageList>();
+        p->Create(nId, cx, 0, crWhite);
+        return p;
+    };
+    m_imlStartArrows = makeList(28072, kFOArrowImageWidth);
+    m_imlStrip = makeList(28030, 20);
+    m_imlShapes = makeList(28429, kFOShapeImageWidth);
+    m_imlEndArrows = std::make_unique<CImageList>();
+    {
+        CImageList stored;
+        if (stored.Create(29312, kFOArrowImageWidth, 0, crWhite) &&
+            m_imlEndArrows->Create(kFOArrowImageWidth, kFOArrowImageWidth, ILC_MASK | ILC_COLOR32, stored.GetImageCount(), 0)) {
+            for (int i = stored.GetImageCount() - 1; i >= 0; --i) {
+                CBitmap one;
+                if (stored.CopyImage(i, one))
+                    m_imlEndArrows->Add(&one, crWhite);
+            }
+        }
+    }
 
     m_brBlack = MakeSolidBrush(RGB(0, 0, 0));
     m_penFeedback[0] = MakePen(PS_DOT, 0, RGB(0, 255, 0));
@@ -470,8 +513,26 @@ void FOGlobalResources::LoadResources()
                                        (GetGValue(m_crBtnFace) + GetGValue(m_crBtnHilite)) / 2,
                                        (GetBValue(m_crBtnFace) + GetBValue(m_crBtnHilite)) / 2));
 
+    RegisterControlClasses();
+    // Rich-text controls are part of the window layer: nothing to load.
+    m_bRichTextAvailable = TRUE;
+
     if (!AfxLookupStringResource(29392, m_strToolTipDefault))
         m_strToolTipDefault = kToolTipDefault;
+}
+
+void FOGlobalResources::RegisterControlClasses()
+{
+    static const struct {
+        const char16_t* pszName;
+        const char16_t* pszBase;
+    } kClasses[] = {{u"FOCTRLEDIT", u"edit"}, {u"FOCTRLLISTBOX", u"listbox"}, {u"FOCTRLCOMBOBOX", u"combobox"}};
+    for (const auto& c : kClasses)
+        if (!AfxIsControlClassRegistered(c.pszName))
+            AfxRegisterControlClass(c.pszName, c.pszBase, CS_GLOBALCLASS);
+    m_strPopupClassName = u"FOPopupWnd";
+    if (!AfxIsControlClassRegistered(m_strPopupClassName))
+        AfxRegisterControlClass(m_strPopupClassName, u"", CS_SAVEBITS);
 }
 
 CBitmap* FOGlobalResources::GetPatternBitmap(int nIndex)
@@ -569,6 +630,7 @@ void FOInitGlobals(const CRuntimeClass* pProxyClass, int nScheme)
     g.ApplyColorScheme(nScheme);
     g.LoadResources();
     FOBuildPropertyDescriptions();
+    g.m_bInitialized = TRUE;
     if (pProxyClass)
         FOSetVisualProxy(pProxyClass);
 }

@@ -13,6 +13,7 @@ class CArchive;
 class CBitmap;
 class CBrush;
 class CFont;
+class CImageList;
 class CPen;
 class CObList;
 class CStringArray;
@@ -80,6 +81,9 @@ public:
     void FreeObjectList();
     void DeleteBitmaps();
     void DeleteGdiObjects();
+    // The edit, list and combo classes FOCTRLEDIT, FOCTRLLISTBOX, FOCTRLCOMBOBOX and the
+    // save-bits pop-up class, each once per process.
+    void RegisterControlClasses();
 
     // Name, flags and version text from a version record.
     void SetOSVersion(const FOOSVersion& version);
@@ -161,6 +165,18 @@ public:
     CString m_strPopupClassName;
     void* m_hRichEdit = nullptr;
     BOOL m_bLoaded = FALSE;
+    // Set by FOInitGlobals; windows of the kit refuse to work without it.
+    BOOL m_bInitialized = FALSE;
+    // Rich-text controls can be made (the window layer has them built in).
+    BOOL m_bRichTextAvailable = FALSE;
+    // Image lists of the kit's bitmaps, white as the mask: the small shape images (28429, 27
+    // wide: 0 composite, 1 other shape), the 20-pixel strip (28030: 2 is the layer symbol), the
+    // 40 start arrows (28072) and the 40 end arrows (29312, taken in reverse order).
+    std::unique_ptr<CImageList> m_imlShapes, m_imlStrip, m_imlStartArrows, m_imlEndArrows;
+    // The model-box list's items.
+    int m_nModelBoxItemWidth = 160, m_nModelBoxItemHeight = 200;
+    // The owned object list also keeps the font records of the font combo box.
+    CObList* GetFontRecordList() { return m_ownedObjects.get(); }
 };
 
 // The one environment of the process, made on first use and destroyed at exit.

@@ -57,10 +57,15 @@ public:
 
 class FOProxyImageListEntry : public CObject {
 public:
-    FOProxyImageListEntry() = default;
-    ~FOProxyImageListEntry() override = default;
+    FOProxyImageListEntry();
+    ~FOProxyImageListEntry() override;
+    FOProxyImageListEntry(const FOProxyImageListEntry&) = delete;
+    FOProxyImageListEntry& operator=(const FOProxyImageListEntry&) = delete;
 
-    CImageList* m_pImageList = nullptr;
+    // The entry's image list, created empty on first access.
+    CImageList* GetImageList();
+
+    std::unique_ptr<CImageList> m_pImageList;
     UINT m_nBitmapId = 0;
     int m_nCellWidth = 0;
     COLORREF m_crMask = 0;

@@ -321,6 +321,21 @@ void CFOPVisualProxy::FillGradientRect(CDC* pDC, RECT rect, COLORREF crColor1, C
     FODrawGradientRect(pDC, rect, crColor1, crColor2, static_cast<int>(nKind), nullptr);
 }
 
+void CFOPVisualProxy::FillGradientRectEx(CDC* pDC, CRect rect, BOOL bTile, int nKind, const COLORREF* pcrFirst,
+                                         const COLORREF* pcrSecond, int nOption, CRgn* pClip, FOPGradient* pGradient)
+{
+    (void)bTile, (void)nOption, (void)pGradient;
+    if (!pDC)
+        return;
+    const int nSaved = pDC->SaveDC();
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetWindowOrg(0, 0);
+    pDC->SetViewportOrg(0, 0);
+    FODrawGradientRect(pDC, rect, pcrFirst ? *pcrFirst : RGB(0, 0, 0), pcrSecond ? *pcrSecond : RGB(255, 255, 255), nKind,
+                       pClip);
+    pDC->RestoreDC(nSaved);
+}
+
 BOOL CFOPVisualProxy::FillPolyDraw(CDC* pDC, const RECT& rcBound, int nCount, const POINT* pPoints,
                                    const BYTE* pFlags, COLORREF crColor1, COLORREF crColor2, UINT nFillType,
                                    CBrush* pBrush)

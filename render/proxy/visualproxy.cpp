@@ -1,5 +1,7 @@
 #include "proxy/visualproxy.h"
 
+#include "imagelist.h"
+
 #include "datetime.h"
 #include "dc.h"
 #include "geom/fogeom.h"
@@ -697,7 +699,32 @@ FOProxyBitmapEntry* CFOPVisualProxy::GetBitmapEntryByName(const CString& strName
 
 CBitmap* CFOPVisualProxy::GetBitmapByName(const CString& strName) { return GetBitmapEntryByName(strName)->GetBitmap(); }
 
-CImageList* CFOPVisualProxy::GetCachedImageList(UINT, const int&, const COLORREF&) { return nullptr; }
+CImageList* CFOPVisualProxy::GetCachedImageList(UINT nBitmapId, const int& nCellWidth, const COLORREF& crMask)
+{
+    for (int i = 0; i < m_pImageListCache->GetCapacity(); ++i) {
+        auto* pEntry = static_cast<FOProxyImageListEntry*>(m_pImageListCache->GetAt(i));
+        if (pEntry && pEntry->m_nBitmapId == nBitmapId)
+            return pEntry->GetImageList();
+    }
+    auto* pEntry = new FOProxyImageListEntry;
+    pEntry->GetImageList()->Create(nBitmapId, nCellWidth, 0, crMask);
+    pEntry->m_nBitmapId = nBitmapId;
+    pEntry->m_nCellWidth = nCellWidth;
+    pEntry->m_crMask = crMask;
+    if (m_pImageListCache->Add(pEntry, 0, nullptr) < 0)
+        m_uncached.emplace_back(pEntry);
+    return pEntry->GetImageList();
+}
+
+FOProxyImageListEntry::FOProxyImageListEntry() = default;
+FOProxyImageListEntry::~FOProxyImageListEntry() = default;
+
+CImageList* FOProxyImageListEntry::GetImageList()
+{
+    if (!m_pImageList)
+        m_pImageList = std::make_unique<CImageList>();
+    return m_pImageList.get();
+}
 
 // Item table
 

@@ -89,6 +89,15 @@ public:
                                       UINT nFillType, int dx, int dy, CBrush* pBrush);
     // Gradient kind 0-19 over the rectangle.
     virtual void FillGradientRect(CDC* pDC, RECT rect, COLORREF crColor1, COLORREF crColor2, UINT nKind);
+    // The same gradient kinds on a rectangle in device units (the DC's mapping is put aside),
+    // clipped to the region when there is one; null colours are black and white.
+    virtual void FillGradientRectEx(CDC* pDC, CRect rect, BOOL bTile, int nKind, const COLORREF* pcrFirst,
+                                    const COLORREF* pcrSecond, int nOption, CRgn* pClip, FOPGradient* pGradient);
+    // Captions of the hatch, gradient and texture palettes' cells; the proxy may replace the
+    // text of a cell's index. These leave it as it is.
+    virtual void GetHatchCaption(int nIndex, CString* pText) { (void)nIndex, (void)pText; }
+    virtual void GetGradientCaption(int nIndex, CString* pText) { (void)nIndex, (void)pText; }
+    virtual void GetTextureCaption(int nIndex, CString* pText) { (void)nIndex, (void)pText; }
 
     virtual void DrawLabelBox(CDC* pDC, const RECT& rect, const COLORREF* pcrFill, const CString& strText);
 
@@ -288,7 +297,8 @@ public:
     FOProxyBitmapEntry* GetBitmapEntryById(UINT nId);
     CBitmap* GetBitmapByName(const CString& strName);
     FOProxyBitmapEntry* GetBitmapEntryByName(const CString& strName);
-    // Image lists are not available on this platform layer yet: always null.
+    // The image list of a bitmap resource in cells of the width, cached for the proxy's
+    // lifetime by bitmap id (an empty list when the resource is missing).
     CImageList* GetCachedImageList(UINT nBitmapId, const int& nCellWidth, const COLORREF& crMask);
     void DrawRangeBar(CDC* pDC, double dPos1, double dPos2, const RECT& rcDial, const double& dBandWidth);
     CFOShapeHandle* CreateFrameHandle(int nIndex, const POINT* pFramePoints, BOOL bMirrored, int nAngle);

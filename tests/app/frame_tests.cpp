@@ -14,6 +14,7 @@
 #include "page/extabmodel.h"
 #include "print.h"
 #include "public/vdpsourcemgr.h"
+#include "tabs/fotabcontrolwnd.h"
 #include "winapp.h"
 #include "wnd_p.h"
 
@@ -81,12 +82,12 @@ struct FtOpenFrame {
     std::vector<std::string> Tabs() const
     {
         std::vector<std::string> out;
-        const CFOSheetTabStrip* pStrip = pFrame->GetPageTabs().GetTabControl();
-        for (int i = 0; i < pStrip->GetItemCount(); ++i)
-            out.push_back(U8(pStrip->GetItemText(i)));
+        const CFOTabControlWnd* pStrip = pFrame->GetPageTabs().GetTabControl();
+        for (int i = 0; i < pStrip->GetTabCount(); ++i)
+            out.push_back(U8(pStrip->GetTabItem(i)->m_strCaption));
         return out;
     }
-    int Current() const { return pFrame->GetPageTabs().GetTabControl()->GetCurSel(); }
+    int Current() const { return pFrame->GetPageTabs().GetTabControl()->m_nCurrent; }
 
     CWinApp app;
     CMDIFrameWnd* pMain = nullptr;

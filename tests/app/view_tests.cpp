@@ -12,6 +12,8 @@
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
 #include "view/fodrawview.h"
+#include "support/foglobals.h"
+#include "tabs/fotabcontrolwnd.h"
 #include "winapp.h"
 #include "wnd_p.h"
 
@@ -48,6 +50,17 @@ IMPLEMENT_SERIAL(CPXImageSpace, CFODrawShape, 0)
 IMPLEMENT_SERIAL(CPXAPDFLShape, CPXImageSpace, 0)
 
 namespace {
+
+// The kit's start-up initialisation, which the sheet-tab windows ask for.
+class ViewKitEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        FOInitGlobals(nullptr, 1);
+    }
+};
+const auto* const kViewKitEnvironment = ::testing::AddGlobalTestEnvironment(new ViewKitEnvironment);
 
 class ViewEnvironment : public ::testing::Environment {
 public:
@@ -349,12 +362,12 @@ TEST_F(XDisplaySheetTabs, ScreenShowsOneTabPerPageAndAClickedTabShowsItsPage)
         ASSERT_NE(open.pFrame, nullptr);
         open.pMain->MoveWindow(CRect(0, 0, 900, 600));
         open.pMain->ShowWindow(SW_SHOW);
-        const CFOSheetTabStrip* pStrip = open.pFrame->GetPageTabs().GetTabControl();
+        CFOTabControlWnd* pStrip = open.pFrame->GetPageTabs().GetTabControl();
         QWidget* w = pStrip->GetWidget();
         ASSERT_TRUE(xdisplay::WaitFor([&] { return w->isVisible() && w->window()->windowHandle() &&
                                                    w->window()->windowHandle()->isExposed(); }));
         xdisplay::Pump(300);
-        ASSERT_EQ(pStrip->GetItemCount(), static_cast<int>(pages.size()));
+        ASSERT_EQ(pStrip->GetTabCount(), static_cast<int>(pages.size()));
 
         // The screen shows the strip as the window draws it (the focus line under the current
         // tab may differ: at most one row of pixels).
@@ -381,9 +394,9 @@ TEST_F(XDisplaySheetTabs, ScreenShowsOneTabPerPageAndAClickedTabShowsItsPage)
         const QImage shot(shotFile);
         ASSERT_FALSE(shot.isNull());
         std::vector<QImage> tabs;
-        for (int i = 0; i < pStrip->GetItemCount(); ++i) {
+        for (int i = 0; i < pStrip->GetTabCount(); ++i) {
             CRect rc;
-            ASSERT_TRUE(pStrip->GetItemRect(i, &rc));
+            ASSERT_TRUE(pStrip->GetTabRect(i, &rc));
             ASSERT_LE(rc.right, shot.width());
             const QImage tab = shot.copy(rc.left, rc.top, rc.Width(), rc.Height());
             std::set<QRgb> colours;
@@ -399,12 +412,12 @@ TEST_F(XDisplaySheetTabs, ScreenShowsOneTabPerPageAndAClickedTabShowsItsPage)
         // A click on the last tab shows its page.
         if (pages.size() > 1) {
             CRect rc;
-            pStrip->GetItemRect(pStrip->GetItemCount() - 1, &rc);
+            pStrip->GetTabRect(pStrip->GetTabCount() - 1, &rc);
             const QPoint pt = w->mapToGlobal(QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
             Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(pt.x()),
                                              QString::number(pt.y()), QStringLiteral("click"), QStringLiteral("1")});
-            EXPECT_TRUE(xdisplay::WaitFor([&] { return pStrip->GetCurSel() == pStrip->GetItemCount() - 1; }, 3000));
-            CView* pLast = open.pFrame->GetPageTabs().GetPageViewAt(pStrip->GetItemCount() - 1);
+            EXPECT_TRUE(xdisplay::WaitFor([&] { return pStrip->m_nCurrent == pStrip->GetTabCount() - 1; }, 3000));
+            CView* pLast = open.pFrame->GetPageTabs().GetPageViewAt(pStrip->GetTabCount() - 1);
             ASSERT_NE(pLast, nullptr);
             EXPECT_TRUE(pLast->IsWindowVisible());
             EXPECT_FALSE(open.pFrame->GetPageTabs().GetPageViewAt(0)->IsWindowVisible());
@@ -422,13 +435,13 @@ TEST_F(XDisplaySheetTabs, DoubleClickAndTypingRenamesATab)
     open.pMain->MoveWindow(CRect(0, 0, 900, 600));
     open.pMain->ShowWindow(SW_SHOW);
     CFOMultiPageTabWnd& tabs = open.pFrame->GetPageTabs();
-    const CFOSheetTabStrip* pStrip = tabs.GetTabControl();
+    CFOTabControlWnd* pStrip = tabs.GetTabControl();
     QWidget* w = pStrip->GetWidget();
     ASSERT_TRUE(xdisplay::WaitFor([&] { return w->isVisible() && w->window()->windowHandle() &&
                                                w->window()->windowHandle()->isExposed(); }));
     xdisplay::Pump(300);
     CRect rc;
-    ASSERT_TRUE(pStrip->GetItemRect(1, &rc));
+    ASSERT_TRUE(pStrip->GetTabRect(1, &rc));
     const QPoint pt = w->mapToGlobal(QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
     // The first click makes tab 2 current, the second opens the editor over it.
     Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(pt.x()), QString::number(pt.y()),
@@ -441,7 +454,7 @@ TEST_F(XDisplaySheetTabs, DoubleClickAndTypingRenamesATab)
     Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("Sales")});
     Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
     ASSERT_TRUE(xdisplay::WaitFor([&] { return tabs.GetRenameEditor() == nullptr; }, 3000));
-    EXPECT_EQ(pStrip->GetItemText(1).ToUtf8(), "Sales");
+    EXPECT_EQ(pStrip->GetTabItem(1)->m_strCaption.ToUtf8(), "Sales");
     auto* pPage = dynamic_cast<CFOTabPageModel*>(tabs.GetPageModelAt(1));
     ASSERT_NE(pPage, nullptr);
     EXPECT_EQ(pPage->GetCaption().ToUtf8(), "Sales");

@@ -3,6 +3,7 @@
 #include "canvas_view_support.h"
 
 #include "core/fozoomhistory.h"
+#include "dc/fobufferdc.h"
 #include "page/foformprops.h"
 #include "page/foportlinks.h"
 #include "shape/focompositeshape.h"
@@ -29,6 +30,39 @@ protected:
     std::unique_ptr<CFODataModel> page = MakePage(1000, 800);
     BareCore core;
 };
+
+TEST_F(CanvasGeom, TheCanvasDcIsPreparedAndRefusesAWindowThatHasGone)
+{
+    // Without a window a one-pixel DC carries the mapping.
+    {
+        FOCanvasClientDC dc(&core, TRUE);
+        CPoint pt(0, 0);
+        dc->LPtoDP(&pt);
+        EXPECT_EQ(pt, CPoint(60, 60));
+    }
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, u"canvas", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+    core.SetCanvasWnd(&host);
+    {
+        FOCanvasClientDC dc(&core, TRUE);
+        ASSERT_NE(dc.Get(), nullptr);
+        CPoint pt(0, 0);
+        dc->LPtoDP(&pt);
+        EXPECT_EQ(pt, CPoint(60, 60));
+        FOCanvasClientDC plain(&core, FALSE);
+        CPoint same(7, 9);
+        plain->LPtoDP(&same);
+        EXPECT_EQ(same, CPoint(7, 9));
+    }
+    // A handle whose window has gone gives no DC.
+    CWnd borrowed;
+    ASSERT_TRUE(borrowed.Attach(host.GetSafeHwnd()));
+    host.DestroyWindow();
+    core.SetCanvasWnd(&borrowed);
+    EXPECT_THROW({ FOCanvasClientDC dc(&core, TRUE); }, CResourceException);
+    borrowed.Detach();
+    core.SetCanvasWnd(nullptr);
+}
 
 TEST_F(CanvasGeom, PreparedDcMapsPageUnitsOntoTheClient)
 {

@@ -2,14 +2,19 @@
 // pages, renaming tabs and the scroll state each page keeps while hidden.
 #include "canvas_view_support.h"
 
+#include "controls.h"
 #include "docview.h"
 #include "frame.h"
 #include "page/fotabmodelmanager.h"
 #include "page/fotabpagemodel.h"
 #include "scrollbar.h"
-#include "view/fomultipagetabwnd.h"
+#include "support/foglobals.h"
+#include "tabs/fomultipagetabwnd.h"
+#include "tabs/fotabcontrolwnd.h"
+#include "view/forulerhost.h"
 #include "view/fotabpageview.h"
 #include "winapp.h"
+#include "wnd_p.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +28,8 @@ class SheetTabProbeView : public CFOTabPageView {
 public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
     {
+        if (message == FOWM_PAGE_ADDED)
+            added.push_back(wParam);
         if (message == FOWM_PAGE_QUERYLEAVE || message == FOWM_PAGE_CAPTIONCHANGED) {
             received.emplace_back(message, wParam);
             if (pResult)
@@ -34,10 +41,25 @@ public:
     // The leave query's wParam this page refuses (0 leaving, 1 shown); 2 refuses none.
     WPARAM nRefuseWhen = 2;
     std::vector<std::pair<UINT, WPARAM>> received;
+    std::vector<WPARAM> added;  // FOWM_PAGE_ADDED
 };
 IMPLEMENT_DYNCREATE(SheetTabProbeView, CFOTabPageView)
 
 namespace {
+
+// The sheet-tab windows come from the controls library and ask whether the kit was initialised
+// at start-up. Linking them brings the library's ruler bars along, which the canvas tests run
+// without.
+class SheetTabKitEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        FOGetGlobalResources().m_bInitialized = TRUE;
+        FOSetRulerBarMaker(nullptr);
+    }
+};
+const auto* const kSheetTabKitEnvironment = ::testing::AddGlobalTestEnvironment(new SheetTabKitEnvironment);
 
 std::string StU8(const CString& s) { return s.ToUtf8(); }
 
@@ -57,7 +79,8 @@ protected:
         m_pFrame->MoveWindow(0, 0, 640, 480);
         CCreateContext ctx;
         ctx.m_pNewViewClass = RUNTIME_CLASS(SheetTabProbeView);
-        ASSERT_TRUE(m_tabs.Create(m_pFrame, &m_doc, &ctx, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST));
+        ASSERT_TRUE(
+            m_tabs.Create(m_pFrame, &m_doc, &ctx, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, AFX_IDW_PANE_FIRST));
         for (int i = 0; i < 3; ++i)
             ASSERT_NE(m_tabs.AddPageView(m_doc.GetPageAt(i), nullptr, 0), nullptr);
         m_tabs.ShowWindow(SW_SHOW);
@@ -100,7 +123,7 @@ TEST_F(SheetTabWindow, APageThatRefusesTheSwitchKeepsTabAndPage)
         EXPECT_EQ(refused != 0, c.nExpected == 0);
         m_tabs.ActivatePage(2);
         EXPECT_EQ(m_tabs.GetActivePageIndex(), c.nExpected);
-        EXPECT_EQ(m_tabs.GetTabControl()->GetCurSel(), c.nExpected);
+        EXPECT_EQ(m_tabs.GetTabControl()->m_nCurrent, c.nExpected);
         EXPECT_EQ(m_pFrame->GetActiveView(), m_tabs.GetPageAt(c.nExpected));
         EXPECT_TRUE(m_tabs.GetPageAt(c.nExpected)->IsWindowVisible());
         if (c.nExpected == 0) {
@@ -161,7 +184,7 @@ TEST_F(SheetTabWindow, RenamingTakesOnlyNewCaptions)
         SCOPED_TRACE(StU8(c.pszCaption));
         Page(1)->received.clear();
         EXPECT_EQ(m_tabs.RenameCurrentTab(c.pszCaption), c.bDone);
-        EXPECT_EQ(StU8(m_tabs.GetTabControl()->GetItemText(1)), c.pszAfter);
+        EXPECT_EQ(StU8(m_tabs.GetTabControl()->GetTabItem(1)->m_strCaption), c.pszAfter);
         EXPECT_EQ(StU8(m_doc.GetPageAt(1)->GetCaption()), c.pszAfter);
         EXPECT_EQ(StU8(m_doc.GetPageAt(2)->GetCaption()), "Gamma");
         using Received = std::vector<std::pair<UINT, WPARAM>>;
@@ -193,15 +216,15 @@ TEST_F(SheetTabWindow, TheRenameEditorCommitsItsTextOverTheCurrentTab)
     m_tabs.GetRenameEditor()->SetWindowText(u"Other");
     m_tabs.SendMessage(FOWM_RENAME_CANCEL);
     EXPECT_EQ(m_tabs.GetRenameEditor(), nullptr);
-    EXPECT_EQ(StU8(m_tabs.GetTabControl()->GetItemText(2)), "Totals");
+    EXPECT_EQ(StU8(m_tabs.GetTabControl()->GetTabItem(2)->m_strCaption), "Totals");
 }
 
 TEST_F(SheetTabWindow, DoubleClickingTheCurrentTabRenamesItInPlace)
 {
     m_tabs.ActivatePage(1);
-    auto* pStrip = const_cast<CFOSheetTabStrip*>(m_tabs.GetTabControl());
+    CFOTabControlWnd* pStrip = m_tabs.GetTabControl();
     CRect rcTab;
-    ASSERT_TRUE(pStrip->GetItemRect(1, &rcTab));
+    ASSERT_TRUE(pStrip->GetTabRect(1, &rcTab));
     CInputRecord click;
     click.message = WM_LBUTTONDBLCLK;
     click.nFlags = MK_LBUTTON;
@@ -217,7 +240,7 @@ TEST_F(SheetTabWindow, DoubleClickingTheCurrentTabRenamesItInPlace)
     pEdit->DispatchInput(enter);
     PumpCanvasEvents(20);
     EXPECT_EQ(m_tabs.GetRenameEditor(), nullptr);
-    EXPECT_EQ(StU8(pStrip->GetItemText(1)), "Sales");
+    EXPECT_EQ(StU8(pStrip->GetTabItem(1)->m_strCaption), "Sales");
     EXPECT_EQ(StU8(m_doc.GetPageAt(1)->GetCaption()), "Sales");
 }
 
@@ -249,6 +272,127 @@ TEST_F(SheetTabWindow, EachPageGetsItsScrollStateBack)
         EXPECT_EQ(pPage->GetScrollPos(SB_VERT), nPage == 0 ? 150 : 20);
         EXPECT_EQ(dynamic_cast<CFOTabPageView*>(pPage)->GetScrollPosition(), nPage == 0 ? ptFirst : ptSecond);
     }
+}
+
+// Where a child of the sheet-tab window lies, in its client coordinates.
+CRect SheetChildRect(CWnd& tabs, UINT nID)
+{
+    CWnd* pChild = tabs.GetDlgItem(static_cast<int>(nID));
+    if (!pChild)
+        return CRect();
+    CRect rc;
+    pChild->GetWindowRect(&rc);
+    tabs.ScreenToClient(&rc);
+    return rc;
+}
+
+void SheetMouse(CWnd& wnd, UINT message, int x, int y)
+{
+    CInputRecord in;
+    in.message = message;
+    in.nFlags = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
+    in.point = CPoint(x, y);
+    wnd.DispatchInput(in);
+}
+
+TEST_F(SheetTabWindow, ChildrenSitAroundTheInsideRectangle)
+{
+    CRect rcClient, rcInside;
+    m_tabs.GetClientRect(&rcClient);
+    m_tabs.GetInsideRect(&rcInside);
+    const int cy = GetSystemMetrics(SM_CYHSCROLL);
+    EXPECT_EQ(rcInside, CRect(0, 0, rcClient.right - cy, rcClient.bottom - cy));
+    const int x = m_tabs.GetStripWidth();
+    EXPECT_EQ(x, rcClient.Width() / 2);  // the first layout halves the width
+    EXPECT_EQ(SheetChildRect(m_tabs, 59905), CRect(-1, rcInside.bottom, x + 1, rcClient.bottom));
+    EXPECT_EQ(SheetChildRect(m_tabs, 59904), CRect(x + 7, rcInside.bottom, rcInside.right + 1, rcClient.bottom));
+    EXPECT_EQ(SheetChildRect(m_tabs, 59920), CRect(rcInside.right, -1, rcClient.right, rcInside.bottom + 1));
+    EXPECT_EQ(SheetChildRect(m_tabs, 59936), CRect(rcInside.right + 1, rcInside.bottom + 1, rcClient.right + 1,
+                                                   rcClient.bottom + 1));
+    EXPECT_EQ(m_tabs.GetSplitterBoxRect(), CRect(x + 1, rcClient.bottom - cy, x + 8, rcClient.bottom));
+    EXPECT_EQ(SheetChildRect(m_tabs, m_tabs.GetActivePageWnd()->GetDlgCtrlID()), rcInside);
+    // Each view heard of its tab when it was added.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Page(i)->added, std::vector<WPARAM>{static_cast<WPARAM>(i)}) << i;
+    // Filling the frame's corner, the size box is an enabled grip; elsewhere a disabled box.
+    CScrollBar* pBox = m_tabs.GetSizeBox();
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(pBox->GetStyle() & (SBS_SIZEGRIP | SBS_SIZEBOX), SBS_SIZEGRIP);
+    EXPECT_TRUE(pBox->IsWindowEnabled());
+    m_tabs.MoveWindow(CRect(0, 0, 300, 200));
+    EXPECT_EQ(pBox->GetStyle() & (SBS_SIZEGRIP | SBS_SIZEBOX), SBS_SIZEBOX);
+    EXPECT_FALSE(pBox->IsWindowEnabled());
+}
+
+TEST_F(SheetTabWindow, TheSplitterMovesWithinItsLimitsAndKeepsItsShareOnResize)
+{
+    CRect rcClient;
+    m_tabs.GetClientRect(&rcClient);
+    const int nButtons = m_tabs.GetTabControl()->GetButtonAreaWidth();
+    const int cy = GetSystemMetrics(SM_CYHSCROLL);
+    const CPoint ptBox = m_tabs.GetSplitterBoxRect().CenterPoint();
+    SheetMouse(m_tabs, WM_LBUTTONDOWN, ptBox.x, ptBox.y);
+    ASSERT_TRUE(m_tabs.IsDraggingSplitter());
+    struct Drag {
+        int x;
+        int nAfter;
+    };
+    const int nStart = m_tabs.GetStripWidth();
+    const Drag drags[] = {{nButtons + 19, nStart},                           // left of the buttons + 20
+                          {rcClient.Width() - 2 * (cy + 2) + 1, nStart},     // into the right end
+                          {nButtons + 20, nButtons + 20},                   // the smallest place
+                          {nButtons + 90, nButtons + 90}};
+    for (const Drag& d : drags) {
+        SheetMouse(m_tabs, WM_MOUSEMOVE, d.x, ptBox.y);
+        EXPECT_EQ(m_tabs.GetStripWidth(), d.nAfter) << d.x;
+    }
+    EXPECT_EQ(SheetChildRect(m_tabs, 59905).right, nButtons + 91);
+    SheetMouse(m_tabs, WM_LBUTTONUP, nButtons + 90, ptBox.y);
+    EXPECT_FALSE(m_tabs.IsDraggingSplitter());
+
+    // Resizes scale the part beyond the buttons less 20: p' = cx (p - D) / w + D.
+    long long p = 100LL * m_tabs.GetStripWidth();
+    long long w = rcClient.Width();
+    const long long D = 100LL * (nButtons - 20);
+    for (const int cx : {900, 450, 600}) {
+        SCOPED_TRACE(cx);
+        m_tabs.MoveWindow(CRect(0, 0, cx, 300));
+        p = cx * (p - D) / w + D;
+        w = cx;
+        EXPECT_EQ(m_tabs.GetStripProportion(), p);
+        EXPECT_EQ(m_tabs.GetStripWidth(), p / 100);
+    }
+}
+
+TEST(SheetTabStartUp, WithoutTheKitInitialisationTheWindowsRefuse)
+{
+    static int nShown = 0;
+    static CString strShown;
+    nShown = 0;
+    AfxSetMessageBoxHook([](LPCTSTR lpszText, UINT nType) {
+        ++nShown;
+        strShown = lpszText;
+        EXPECT_EQ(nType & MB_ICONINFORMATION, MB_ICONINFORMATION);
+        return IDOK;
+    });
+    FOGlobalResources& g = FOGetGlobalResources();
+    g.m_bInitialized = FALSE;
+    CFOTabModelManager doc;
+    doc.NewPage(CString());
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, u"tabs", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+    CFOMultiPageTabWnd tabs;
+    EXPECT_FALSE(tabs.Create(&doc, CRect(0, 0, 400, 300), &top, 7));
+    CFOTabControlWnd strip;
+    EXPECT_FALSE(strip.Create(WS_VISIBLE, CRect(0, 0, 10, 10), &top, 8));
+    g.m_bInitialized = TRUE;  // as FOInitGlobals leaves it
+    AfxSetMessageBoxHook(nullptr);
+    EXPECT_EQ(nShown, 2);
+    EXPECT_NE(strShown.Find(u"FOInit()"), -1);
+    EXPECT_FALSE(tabs.GetSafeHwnd());
+    CFOMultiPageTabWnd again;
+    EXPECT_TRUE(again.Create(&doc, CRect(0, 0, 400, 300), &top, 7));
+    top.DestroyWindow();
 }
 
 }  // namespace

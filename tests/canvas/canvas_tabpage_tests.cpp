@@ -9,7 +9,7 @@
 #include "page/fotabpagemodel.h"
 #include "print.h"
 #include "scrollbar.h"
-#include "view/fomultipagetabwnd.h"
+#include "tabs/fomultipagetabwnd.h"
 #include "view/fopprintpreview.h"
 #include "view/fotabpageview.h"
 #include "view/fotabpagewnd.h"

@@ -1,11 +1,22 @@
 #include "coll.h"
+#include "controls.h"
+#include "ctlclass.h"
+#include "dc.h"
+#include "imagelist.h"
 #include "gdiobj.h"
 #include "property/fodefstyle.h"
 #include "property/fopropids.h"
 #include "property_test_support.h"
 #include "support/foglobals.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -138,6 +149,104 @@ TEST(GlobalResources, InitGlobalsLoadsResourcesAndDescriptions)
     EXPECT_NE(g.m_brBlack, nullptr);
     EXPECT_NE(g.m_penFeedback[1], nullptr);
     EXPECT_EQ(g.m_nColorScheme, 1);
+}
+
+// The pixels of an image as one comparable value list.
+std::vector<QRgb> GlobalsImagePixels(const CImageList& list, int nImage)
+{
+    CBitmap one;
+    std::vector<QRgb> px;
+    if (!list.CopyImage(nImage, one))
+        return px;
+    const QImage* pImg = one.GetImage();
+    for (int y = 0; y < pImg->height(); ++y)
+        for (int x = 0; x < pImg->width(); ++x)
+            px.push_back(pImg->pixel(x, y));
+    return px;
+}
+
+TEST(GlobalResources, ImageListsHoldTheKitBitmaps)
+{
+    FOInitGlobals(nullptr, 1);
+    FOGlobalResources& g = FOGetGlobalResources();
+    EXPECT_TRUE(g.m_bInitialized);
+    struct Case {
+        const char* pszName;
+        CImageList* pList;
+        int nCount, cx, cy;
+    };
+    const Case cases[] = {{"start arrows", g.m_imlStartArrows.get(), 40, 20, 20},
+                          {"end arrows", g.m_imlEndArrows.get(), 40, 20, 20},
+                          {"strip", g.m_imlStrip.get(), 8, 20, 20},
+                          {"shapes", g.m_imlShapes.get(), 2, 27, 27}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_NE(c.pList, nullptr);
+        EXPECT_EQ(c.pList->GetImageCount(), c.nCount);
+        EXPECT_EQ(c.pList->GetImageSize(), CSize(c.cx, c.cy));
+        EXPECT_EQ(c.pList->GetMaskColor(), RGB(255, 255, 255));
+        // Every image is a picture of its own.
+        std::set<std::vector<QRgb>> seen;
+        for (int i = 0; i < c.nCount; ++i)
+            EXPECT_TRUE(seen.insert(GlobalsImagePixels(*c.pList, i)).second) << "image " << i;
+    }
+    // The end-arrow list reads its bitmap backwards.
+    CImageList stored;
+    ASSERT_TRUE(stored.Create(29312, 20, 0, RGB(255, 255, 255)));
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(GlobalsImagePixels(*g.m_imlEndArrows, i), GlobalsImagePixels(stored, 39 - i)) << i;
+    // The texture bitmaps that the resources hold (21 of the ids have none).
+    int nLoaded = 0;
+    for (const auto& p : g.m_bitmaps)
+        nLoaded += p && p->GetSafeHandle() ? 1 : 0;
+    EXPECT_EQ(nLoaded, 9);
+    EXPECT_TRUE(g.m_bRichTextAvailable);
+    EXPECT_EQ(g.m_nModelBoxItemWidth, 160);
+    EXPECT_EQ(g.m_nModelBoxItemHeight, 200);
+}
+
+TEST(GlobalResources, ControlClassesAreMadeAsTheirControls)
+{
+    FOInitGlobals(nullptr, 1);
+    FOGlobalResources& g = FOGetGlobalResources();
+    const std::pair<const char16_t*, const char16_t*> classes[] = {
+        {u"FOCTRLEDIT", u"edit"}, {u"FOCTRLLISTBOX", u"listbox"}, {u"FOCTRLCOMBOBOX", u"combobox"}};
+    for (const auto& [pszName, pszBase] : classes) {
+        CString strBase;
+        UINT nStyle = 0;
+        ASSERT_TRUE(AfxGetControlClassInfo(pszName, &strBase, &nStyle)) << CString(pszName).ToUtf8();
+        EXPECT_EQ(strBase, CString(pszBase));
+        EXPECT_EQ(nStyle & CS_GLOBALCLASS, CS_GLOBALCLASS);
+    }
+    std::unique_ptr<CWnd> pEdit(AfxNewControlOfClass(u"FOCTRLEDIT"));
+    std::unique_ptr<CWnd> pCombo(AfxNewControlOfClass(u"FOCTRLCOMBOBOX"));
+    EXPECT_NE(dynamic_cast<CEdit*>(pEdit.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CComboBox*>(pCombo.get()), nullptr);
+    UINT nPopupStyle = 0;
+    ASSERT_FALSE(g.m_strPopupClassName.IsEmpty());
+    ASSERT_TRUE(AfxGetControlClassInfo(g.m_strPopupClassName, nullptr, &nPopupStyle));
+    EXPECT_EQ(nPopupStyle, CS_SAVEBITS);
+    // A second registration keeps the classes as they are.
+    g.RegisterControlClasses();
+    EXPECT_TRUE(AfxIsControlClassRegistered(u"FOCTRLEDIT"));
+}
+
+TEST(GlobalResources, TheGuiFontIsThePlatformsOwn)
+{
+    CDC screen;
+    screen.CreateCompatibleDC(nullptr);  // the platform is there from now on
+    FOGlobalResources& g = FOGetGlobalResources();
+    g.CreateFonts();
+    const QFontInfo info(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    LOGFONT lf{};
+    ASSERT_NE(g.m_fontGUI, nullptr);
+    g.m_fontGUI->GetLogFont(&lf);
+    EXPECT_EQ(CString(lf.lfFaceName).ToUtf8(), info.family().toStdString());
+    EXPECT_EQ(lf.lfHeight, -info.pixelSize());
+    LOGFONT lfStatus{};
+    g.m_fontStatus->GetLogFont(&lfStatus);
+    EXPECT_EQ(lfStatus.lfHeight, lf.lfHeight);
+    EXPECT_GT(g.m_nGuiLineHeight, info.pixelSize());
 }
 
 TEST(GlobalOptions, SettersTakeTheFlagByPointer)

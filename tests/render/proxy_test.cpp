@@ -1,4 +1,5 @@
 #include "dc.h"
+#include "imagelist.h"
 #include "property/fodefstyle.h"
 #include "proxy/proxycache.h"
 #include "proxy/visualproxy.h"
@@ -141,6 +142,52 @@ TEST(VisualProxyBitmapCache, SameIdSameBitmapAndMissingResourcesStayCached)
     CBitmap* pNamed = proxy.GetBitmapByName(u"IDB_TEST");
     EXPECT_EQ(proxy.GetBitmapByName(u"IDB_TEST"), pNamed);
     EXPECT_NE(proxy.GetBitmapByName(u"idb_test"), pNamed);  // names compare exactly
+}
+
+TEST(VisualProxyImageListCache, OneListPerBitmapIdForTheProxysLifetime)
+{
+    const QByteArray png = PngOf(15, 4, qRgb(9, 8, 7));
+    ASSERT_TRUE(GdiRegisterBitmapResource(41011, png.constData(), static_cast<std::size_t>(png.size())));
+    CFOPVisualProxy proxy;
+    CImageList* pList = proxy.GetCachedImageList(41011, 5, RGB(255, 255, 255));
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(pList->GetImageCount(), 3);
+    EXPECT_EQ(pList->GetImageSize(), CSize(5, 4));
+    // The id alone finds the entry; the first cell width and mask stay.
+    EXPECT_EQ(proxy.GetCachedImageList(41011, 3, RGB(0, 0, 0)), pList);
+    EXPECT_EQ(pList->GetImageCount(), 3);
+    // A missing resource gives an empty list, kept like the others.
+    CImageList* pMissing = proxy.GetCachedImageList(41998, 5, RGB(255, 255, 255));
+    ASSERT_NE(pMissing, nullptr);
+    EXPECT_EQ(pMissing->GetImageCount(), 0);
+    EXPECT_EQ(proxy.GetCachedImageList(41998, 5, RGB(255, 255, 255)), pMissing);
+    // Many lists outgrow the cache's first table without losing any.
+    std::vector<CImageList*> lists;
+    for (UINT id = 42000; id < 42025; ++id)
+        lists.push_back(proxy.GetCachedImageList(id, 5, RGB(255, 255, 255)));
+    for (UINT id = 42000; id < 42025; ++id)
+        EXPECT_EQ(proxy.GetCachedImageList(id, 5, RGB(255, 255, 255)), lists[id - 42000]);
+}
+
+TEST(VisualProxyHooks, GradientRectExFillsDeviceUnitsAndCaptionsStay)
+{
+    CImageDC dc(40, 20, 96, RGB(255, 255, 255));
+    // A mapping that would move logical drawing far away.
+    dc.SetWindowOrg(500, 500);
+    CFOPVisualProxy proxy;
+    const COLORREF crA = RGB(255, 0, 0), crB = RGB(0, 0, 255);
+    proxy.FillGradientRectEx(&dc, CRect(0, 0, 40, 20), FALSE, 2, &crA, &crB, 0, nullptr, nullptr);
+    dc.Flush();
+    const QImage* pImg = dc.GetImage();
+    EXPECT_NE(pImg->pixel(2, 10), qRgb(255, 255, 255));
+    EXPECT_NE(pImg->pixel(37, 10), qRgb(255, 255, 255));
+    EXPECT_NE(pImg->pixel(2, 10), pImg->pixel(37, 10));
+    EXPECT_EQ(dc.GetWindowOrg(), CPoint(500, 500));
+    CString strText(u"Hatch4");
+    proxy.GetHatchCaption(4, &strText);
+    proxy.GetGradientCaption(4, &strText);
+    proxy.GetTextureCaption(4, &strText);
+    EXPECT_EQ(strText, CString(u"Hatch4"));
 }
 
 // The dash array of a line style.

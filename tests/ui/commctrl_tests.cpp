@@ -1,14 +1,20 @@
 // List view, tree, date-time picker, IP address and rich edit: items with data, notifications
 // by id, values in and out, character and paragraph formats.
 #include "afxwin.h"
+#include "ctlclass.h"
+#include "imagelist.h"
 #include "datetime.h"
 #include "ui_test_util.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -163,6 +169,120 @@ TEST(CommonControls, RichEditFormatsTheSelection)
     EXPECT_EQ(got.dwEffects & CFE_BOLD, CFE_BOLD);
     EXPECT_FALSE(h.wnd.changes.empty());
     EXPECT_EQ(h.wnd.changes.front(), 405u);
+}
+
+// A strip of n cells of 4 x 3: cell i is grey level 40 * (i + 1) with a white top-left pixel.
+QImage MakeCellStrip(int n)
+{
+    QImage img(4 * n, 3, QImage::Format_RGB32);
+    for (int i = 0; i < n; ++i)
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                img.setPixel(4 * i + x, y, x == 0 && y == 0 ? qRgb(255, 255, 255) : qRgb(40 * (i + 1), 40 * (i + 1), 40 * (i + 1)));
+    return img;
+}
+
+QRgb PixelOfImage(CImageList& list, int nImage, int x, int y)
+{
+    CBitmap one;
+    if (!list.CopyImage(nImage, one))
+        return 0;
+    return one.GetImage()->pixel(x, y);
+}
+
+TEST(ImageList, AddsWholeCellsRemovesAndGrows)
+{
+    CImageList list;
+    ASSERT_TRUE(list.Create(4, 3, ILC_MASK | ILC_COLOR32, 1, 1));
+    EXPECT_FALSE(list.Create(4, 3, ILC_MASK, 1, 1));  // once
+    CBitmap three;
+    three.CreateFromImage(MakeCellStrip(3));
+    EXPECT_EQ(list.Add(&three, RGB(255, 255, 255)), 0);
+    CBitmap two;
+    two.CreateFromImage(MakeCellStrip(2));
+    EXPECT_EQ(list.Add(&two, RGB(255, 255, 255)), 3);  // grows past its first room
+    ASSERT_EQ(list.GetImageCount(), 5);
+    EXPECT_EQ(list.GetImageSize(), CSize(4, 3));
+    EXPECT_EQ(qRed(PixelOfImage(list, 4, 2, 2)), 80);
+    ASSERT_TRUE(list.Remove(1));
+    ASSERT_EQ(list.GetImageCount(), 4);
+    const int expected[] = {40, 120, 40, 80};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(qRed(PixelOfImage(list, i, 1, 1)), expected[i]) << i;
+    EXPECT_FALSE(list.Remove(4));
+    // A bitmap narrower than one cell adds nothing.
+    QImage narrow(3, 3, QImage::Format_RGB32);
+    narrow.fill(Qt::black);
+    CBitmap small;
+    small.CreateFromImage(narrow);
+    EXPECT_EQ(list.Add(&small, RGB(255, 255, 255)), -1);
+    EXPECT_EQ(list.GetImageCount(), 4);
+    EXPECT_FALSE(CImageList().Create(0, 3, 0, 1, 1));
+}
+
+TEST(ImageList, ResourceCellsDrawWithoutTheirMaskColour)
+{
+    const QImage img = MakeCellStrip(2);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(img.save(&buf, "PNG"));
+    ASSERT_TRUE(GdiRegisterBitmapResource(41301, png.constData(), static_cast<std::size_t>(png.size())));
+    CImageList missing;
+    EXPECT_FALSE(missing.Create(41399, 4, 0, RGB(255, 255, 255)));
+    CImageList list;
+    ASSERT_TRUE(list.Create(41301, 4, 0, RGB(255, 255, 255)));
+    ASSERT_EQ(list.GetImageCount(), 2);
+    CImageDC dc(10, 10, 96, RGB(255, 0, 0));
+    ASSERT_TRUE(list.Draw(&dc, 1, CPoint(5, 5), ILD_NORMAL));
+    EXPECT_FALSE(list.Draw(&dc, 2, CPoint(0, 0), ILD_NORMAL));
+    dc.Flush();
+    const QImage* pOut = dc.GetImage();
+    EXPECT_EQ(pOut->pixel(5, 5), qRgb(255, 0, 0));  // the mask colour leaves the red
+    EXPECT_EQ(pOut->pixel(6, 6), qRgb(80, 80, 80));
+    EXPECT_EQ(pOut->pixel(8, 7), qRgb(80, 80, 80));
+    EXPECT_EQ(pOut->pixel(9, 7), qRgb(255, 0, 0));  // right of the image
+    EXPECT_EQ(pOut->pixel(6, 8), qRgb(255, 0, 0));  // below it
+}
+
+TEST(ControlClasses, ANamedClassMakesTheControlItWasRegisteredOver)
+{
+    struct Case {
+        const char16_t* pszName;
+        const char16_t* pszBase;
+        BOOL bRegistered;
+    };
+    const Case cases[] = {{u"QVTESTEDIT", u"edit", TRUE},      {u"QVTESTLIST", u"ListBox", TRUE},
+                          {u"QVTESTCOMBO", u"combobox", TRUE}, {u"QVTESTPLAIN", u"", TRUE},
+                          {u"QVTESTODD", u"button", FALSE},    {u"", u"edit", FALSE}};
+    for (const Case& c : cases)
+        EXPECT_EQ(AfxRegisterControlClass(c.pszName, c.pszBase, CS_GLOBALCLASS), c.bRegistered)
+            << CString(c.pszName).ToUtf8();
+    EXPECT_FALSE(AfxRegisterControlClass(u"QVTESTEDIT", u"listbox", 0));  // the first stays
+    std::unique_ptr<CWnd> pEdit(AfxNewControlOfClass(u"QVTESTEDIT"));
+    std::unique_ptr<CWnd> pList(AfxNewControlOfClass(u"QVTESTLIST"));
+    std::unique_ptr<CWnd> pCombo(AfxNewControlOfClass(u"QVTESTCOMBO"));
+    std::unique_ptr<CWnd> pPlain(AfxNewControlOfClass(u"QVTESTPLAIN"));
+    EXPECT_NE(dynamic_cast<CEdit*>(pEdit.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CListBox*>(pList.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CComboBox*>(pCombo.get()), nullptr);
+    ASSERT_NE(pPlain, nullptr);
+    EXPECT_EQ(dynamic_cast<CEdit*>(pPlain.get()), nullptr);
+    EXPECT_EQ(AfxNewControlOfClass(u"QVTESTODD"), nullptr);
+    UINT nStyle = 0;
+    CString strBase;
+    ASSERT_TRUE(AfxGetControlClassInfo(u"QVTESTLIST", &strBase, &nStyle));
+    EXPECT_EQ(strBase.ToUtf8(), "listbox");
+    EXPECT_EQ(nStyle, CS_GLOBALCLASS);
+    // A control of the class is a working window.
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, u"host", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
+    auto* pMade = static_cast<CEdit*>(pEdit.get());
+    ASSERT_TRUE(pMade->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &host, 5));
+    pMade->SetWindowText(u"typed");
+    EXPECT_EQ(pMade->GetWindowText().ToUtf8(), "typed");
+    pMade->DestroyWindow();
+    host.DestroyWindow();
 }
 
 }  // namespace

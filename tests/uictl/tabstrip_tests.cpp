@@ -1,7 +1,8 @@
 // The sheet-tab strip: tab geometry and hit testing, the scroll buttons and their repeat, and
 // selection with the owner's say.
 #include "tabs/fotabcontrolwnd.h"
-#include "view/fomultipagetabwnd.h"
+#include "support/foglobals.h"
+#include "tabs/fomultipagetabwnd.h"
 #include "wnd_p.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,12 @@ namespace {
 
 class TabStripEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { ui::EnsureApplication(); }
+    // The kit's start-up initialisation, which the tab windows ask for.
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        FOInitGlobals(nullptr, 1);
+    }
 };
 const auto* const kTabStripEnv = ::testing::AddGlobalTestEnvironment(new TabStripEnvironment);
 

@@ -6,7 +6,7 @@
 #include "gdiobj.h"
 #include "gradient/fogradient.h"
 #include "support/foglobals.h"
-#include "view/fomultipagetabwnd.h"
+#include "tabs/fomultipagetabwnd.h"
 #include "windc.h"
 
 #include <QElapsedTimer>
@@ -41,6 +41,8 @@ CFOTabControlWnd::~CFOTabControlWnd()
 
 BOOL CFOTabControlWnd::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID)
 {
+    if (!FOCheckKitInitialized())
+        return FALSE;
     if (!CreateEx(0, nullptr, nullptr, dwStyle | WS_CHILD, rect, pParent, nID))
         return FALSE;
     CreateFonts();
@@ -99,6 +101,15 @@ int CFOTabControlWnd::GetTabLeft(int nIndex)
     for (int i = nIndex; i < m_nFirstVisible; ++i)
         x -= GetTabItem(i)->m_nWidth + m_nSlant;
     return x;
+}
+
+BOOL CFOTabControlWnd::GetTabRect(int nIndex, RECT* pRect)
+{
+    if (!pRect || nIndex < 0 || nIndex >= GetTabCount())
+        return FALSE;
+    const int x = GetTabLeft(nIndex);
+    *pRect = CRect(x, 0, x + GetTabItem(nIndex)->m_nWidth + 2 * m_nSlant, m_nHeight);
+    return TRUE;
 }
 
 int CFOTabControlWnd::TabFromX(int x)
@@ -614,7 +625,8 @@ void CFOTabControlWnd::OnPaint()
             int nFirst = TabFromX(rcClip.left) - 1;
             if (nFirst < 2)
                 nFirst = 0;
-            nFirst = std::max(nFirst, 0);
+            // Tabs before the one peeking in after the buttons lie left of the strip.
+            nFirst = std::max({nFirst, m_nFirstVisible - 1, 0});
             for (int i = nLast; i >= nFirst; --i)
                 if (i != m_nCurrent)
                     DrawTab(pDC, i);

@@ -48,6 +48,8 @@ public:
     virtual int GetLastVisibleTab();
     virtual void EnsureTabVisible(int nIndex);
     virtual int GetTabLeft(int nIndex);
+    // The box of the tab's trapezoid (slants included) in client pixels; FALSE outside the tabs.
+    BOOL GetTabRect(int nIndex, RECT* pRect);
     // The tab under x, from the first visible one on; -1 beyond the last tab.
     virtual int TabFromX(int x);
     // The largest first visible index that still fills the tab area.

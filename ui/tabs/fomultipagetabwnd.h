@@ -1,22 +1,24 @@
 #pragma once
-// The sheet-tab window of a tabbed document: a window that holds the two scroll bars its page
-// windows share (ids AFX_IDW_HSCROLL_FIRST and AFX_IDW_VSCROLL_FIRST) and one tab page window
-// per page, the current page's shown.
-#include "controls.h"
+// The sheet-tab window of a tabbed document: one page window shown at a time, with the
+// sheet-tab strip at the bottom left, a splitter box, the horizontal scroll bar at the bottom
+// right, the vertical bar at the right and a size box in the corner. The page windows have no
+// bars of their own: they use this window's children 59904 and 59920.
+#include "wnd.h"
 
 #include <memory>
 #include <vector>
 
+class CBrush;
 class CCreateContext;
+class CDC;
+class CEdit;
 class CFODataModel;
+class CFOTabControlWnd;
 class CFOTabModelManager;
 class CFOTabPageWnd;
 class CScrollBar;
-class CEdit;
 class CView;
 
-// The sheet-tab strip: a tab control below the pages, one tab per page with its caption; a
-// click on a tab shows its page.
 // Messages between the sheet-tab window, its strip, its page windows and the rename editor.
 constexpr UINT FOWM_TAB_SELECTED = 1324;
 constexpr UINT FOWM_TAB_RENAME = 1325;
@@ -27,21 +29,26 @@ constexpr UINT FOWM_RENAME_COMMIT = 1329;
 constexpr UINT FOWM_RENAME_CANCEL = 1330;
 constexpr UINT FOWM_PAGE_ADDED = 1331;
 
-class CFOSheetTabStrip : public CTabCtrl {
-public:
-    enum : UINT { kStripId = 0xE8F0 };
-    // A double-click on the current tab asks the parent to rename it (FOWM_TAB_RENAME).
-    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
-};
+// Without FOInitGlobals at start-up: message 29405, the application's ExitInstance, and FALSE.
+BOOL FOCheckKitInitialized();
 
 class CFOMultiPageTabWnd : public CWnd {
     DECLARE_DYNAMIC(CFOMultiPageTabWnd)
 public:
+    enum : UINT {
+        kHorzBarId = 59904,
+        kStripId = 59905,
+        kVertBarId = 59920,
+        kSizeBoxId = 59936,
+        kFirstPageId = 59648,
+    };
+    enum { kSplitterBoxWidth = 8 };
+
     CFOMultiPageTabWnd();
     ~CFOMultiPageTabWnd() override;
 
-    // A child window with the shared bars and a page window for every page of the document
-    // (not owned); FALSE when a window cannot be made.
+    // A child window with the bars, the strip and a page window for every page of the
+    // document (not owned); FALSE when a window cannot be made.
     virtual BOOL Create(CFOTabModelManager* pDocument, const RECT& rect, CWnd* pParent, UINT nID);
     int GetPageWndCount() const { return static_cast<int>(m_pages.size()); }
     CFOTabPageWnd* GetPageWnd(int nIndex) const;
@@ -50,6 +57,7 @@ public:
     // 1); a non-zero answer keeps the current page, its tab and the focus. Each page's scroll
     // state is saved when it is left and given back when it shows again.
     virtual void ActivatePage(int nIndex);
+    void ActivatePageAt(int nIndex) { ActivatePage(nIndex); }
     // 1 when a page refuses the switch to the index, 0 otherwise (also for the current page).
     virtual LRESULT QueryPageChange(int nIndex);
     int GetActivePageIndex() const { return m_nActive; }
@@ -57,9 +65,11 @@ public:
     CWnd* GetPageAt(int nIndex) const;
     CWnd* GetActivePageWnd() const { return GetPageAt(m_nActive); }
     CFODataModel* GetActivePageModel() const { return GetPageModelAt(m_nActive); }
+    CFODataModel* GetPageModel(int nIndex) const { return GetPageModelAt(nIndex); }
     // Removes a page; refused (FALSE) for the last page, and, with bAsk, when the user keeps a
     // modified page. The page model stays the document's.
     virtual BOOL RemovePageAt(int nIndex, BOOL bAsk);
+    void SetModelManager(CFOTabModelManager* pManager) { m_pDocument = pManager; }
 
     // ---- Captions: a tab's caption is its page model's.
     BOOL HasPageCaption(const CString& strCaption) const { return FindPageByCaption(strCaption) >= 0; }
@@ -73,6 +83,7 @@ public:
     BOOL RenameActivePage(const CString& strCaption) { return RenameCurrentTab(strCaption); }
     // The rename editor over the tab of the index (FOWM_TAB_RENAME); null while none is open.
     virtual void StartRename(int nIndex);
+    virtual void OnRenameStarting(int nIndex) { (void)nIndex; }
     CEdit* GetRenameEditor() const { return m_pRenameEdit.get(); }
     // The editor's text becomes the current caption (FOWM_RENAME_COMMIT), or it goes.
     void CommitRename();
@@ -83,30 +94,55 @@ public:
     void RestorePageScroll(int nIndex);
     // The shared bar of SB_HORZ or SB_VERT.
     CScrollBar* GetSharedBar(int nBar) const;
+    CScrollBar* GetSizeBox() const { return m_pSizeBox.get(); }
     CFOTabModelManager* GetDocument() const { return m_pDocument; }
 
     // ---- One view per page: the tabs hold views made from a creation context.
-    // A child window with the shared bars and no tabs yet; the context's view class and
-    // document make the views of AddPageView.
+    // A child window with the bars and the strip and no tabs yet; WS_HSCROLL and WS_VSCROLL of
+    // the style ask for the two bars. The context's view class and document make the views.
     virtual BOOL Create(CWnd* pParent, CFOTabModelManager* pModel, CCreateContext* pContext, DWORD dwStyle, UINT nID);
     // A view for the page (by the context's view class, else the one of Create), attached to
-    // the page; its new tab becomes the current one. Null when the view cannot be made.
+    // the page; its new tab becomes the current one and the view is told FOWM_PAGE_ADDED. Null
+    // when the view cannot be made.
     CView* AddPageView(CFODataModel* pPage, CCreateContext* pContext, int nFlag);
     // Removes the tab and destroys its view; FALSE when out of range.
     BOOL RemovePageView(int nIndex, int nFlag);
     CFODataModel* GetPageModelAt(int nIndex) const;
     CView* GetPageViewAt(int nIndex) const;
-    const CFOSheetTabStrip* GetTabControl() const { return &m_strip; }
+    CFOTabControlWnd* GetTabControl() const { return m_pStrip.get(); }
+
+    // ---- Layout. The inside rectangle holds the page: the client area less the bottom band
+    // and, with the vertical bar, the right band (SM_CYHSCROLL each).
+    virtual void GetInsideRect(RECT* pRect) const;
+    // Places the bars, the size box, the strip and (unless bKeepPage) the vertical bar and the
+    // active page.
+    virtual void RecalcLayout(BOOL bKeepPage);
+    // The strip's width (the splitter's x) and its share of the width times 100.
+    int GetStripWidth() const { return m_nStripWidth; }
+    int GetStripProportion() const { return m_nProportion; }
+    // The splitter box between strip and horizontal bar; empty without the horizontal bar.
+    CRect GetSplitterBoxRect() const;
+    // With a null DC only invalidates the box.
+    virtual void DrawSplitterBox(CDC* pDC, const RECT* pRect);
+    BOOL IsDraggingSplitter() const { return m_bDragging; }
 
 protected:
-    // The page windows fill the client area left of and above the bars; the tab strip sits
-    // left of the horizontal bar.
-    void LayoutChildren();
+    BOOL CreateChildren();
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    // The new client width: the splitter keeps its share beyond the strip's buttons.
+    void ApplySize(UINT nType, int cx, int cy);
+    void AddStripTab(const CString& strCaption, CFODataModel* pModel, CWnd* pPage);
 
     CFOTabModelManager* m_pDocument = nullptr;
     std::unique_ptr<CScrollBar> m_pHorzBar;
     std::unique_ptr<CScrollBar> m_pVertBar;
+    std::unique_ptr<CScrollBar> m_pSizeBox;
+    std::unique_ptr<CFOTabControlWnd> m_pStrip;
     std::vector<std::unique_ptr<CFOTabPageWnd>> m_pages;
     // The tabs' views (destroyed as windows: they delete themselves) and their pages.
     struct PageView {
@@ -114,18 +150,19 @@ protected:
         CFODataModel* pPage;
     };
     std::vector<PageView> m_views;
-    CFOSheetTabStrip m_strip;
-    // Per page, in tab order: the vertical and horizontal bar states.
-    struct PageScroll {
-        SCROLLINFO vert{};
-        SCROLLINFO horz{};
-    };
-    std::vector<PageScroll> m_scroll;
     int m_nActive = -1;
     // Page ids of new views count up from here.
-    UINT m_nLastPageId = 0xE900;
+    UINT m_nLastPageId = kFirstPageId;
     std::unique_ptr<CEdit> m_pRenameEdit;
     CRuntimeClass* m_pViewClass = nullptr;
     class CDocument* m_pViewDocument = nullptr;
     BOOL m_bViewTabs = FALSE;
+    BOOL m_bHorzBar = TRUE;
+    BOOL m_bVertBar = TRUE;
+    BOOL m_bCreated = FALSE;
+    BOOL m_bDragging = FALSE;
+    int m_nStripWidth = 0;
+    int m_nLastWidth = 0;
+    int m_nProportion = 0;
+    std::unique_ptr<CBrush> m_pFaceBrush;
 };
