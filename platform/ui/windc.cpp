@@ -110,9 +110,3 @@ CClientDC::CClientDC(CWnd* pWnd)
 }
 
 CClientDC::~CClientDC() = default;
-
-BOOL AfxIsWindowInPaint(const CWnd* pWnd)
-{
-    HWND h = pWnd ? pWnd->GetSafeHwnd() : nullptr;
-    return CWnd::IsWindowHandle(h) && h->inPaint;
-}

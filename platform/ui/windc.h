@@ -43,9 +43,6 @@ public:
     ~CClientDC() override;
 };
 
-// Whether the window is inside its paint (a client DC then draws with the paint DC's pixels).
-BOOL AfxIsWindowInPaint(const CWnd* pWnd);
-
 class CWindowDC : public CClientDC {
     DECLARE_DYNAMIC(CWindowDC)
 public:

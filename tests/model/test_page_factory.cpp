@@ -96,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShapeFactoryNames, CaptionAndNameFollowTheShapesOwnType)
 {
+    // The page's rule over the typed stand-in: a port class the link pulls in keeps no
+    // property objects, so it could hold no caption.
+    FORegisterShapeCreator(90, nullptr);
     CFODataModel page;
     struct NameCase {
         int nType;
