@@ -1,6 +1,8 @@
 // Block transfers, raster operations and device-independent bitmaps.
 #include "gdi_p.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstring>
 
@@ -134,8 +136,15 @@ QImage ImageFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage, bool* o
         QRgb* out = reinterpret_cast<QRgb*>(img.scanLine(y));
         // Plain true-colour rows convert in one pass.
         if (bpp == 24) {
-            for (int x = 0; x < w; ++x, row += 3)
-                out[x] = 0xFF000000u | (QRgb(row[2]) << 16) | (QRgb(row[1]) << 8) | row[0];
+            // Blue, green, red read as one little-endian word; the last pixel bytewise, as the
+            // row may end at the end of the bits.
+            for (int x = 0; x + 1 < w; ++x) {
+                quint32 v;
+                std::memcpy(&v, row + 3 * x, 4);
+                out[x] = 0xFF000000u | qFromLittleEndian(v);
+            }
+            const unsigned char* last = row + 3 * (w - 1);
+            out[w - 1] = 0xFF000000u | (QRgb(last[2]) << 16) | (QRgb(last[1]) << 8) | last[0];
             continue;
         }
         if (bpp == 32 && h.biCompression == BI_RGB) {
