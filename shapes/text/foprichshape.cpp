@@ -128,12 +128,12 @@ BOOL CFOPRichEditShape::PrepareRenderDocument(double dTextWidth)
     }
     // The drawn copy is made afresh each time, so a merged record never shows in design mode.
     m_pRender.reset(m_pSource->clone());
-    // The values go in as one edit, so the text is not laid out again after every field; the
-    // last full layout runs with the width, the device and the merged values in place.
-    m_pRender->setTextWidth(dTextWidth);
-    m_pRender->documentLayout()->setPaintDevice(RichLayoutDevice());
+    // The layout is made and the values go in as one edit, so the text is not laid out before
+    // or after every field; the one full layout runs with the width, the device and the merged
+    // values in place.
     QTextCursor edit(m_pRender.get());
     edit.beginEditBlock();
+    m_pRender->documentLayout()->setPaintDevice(RichLayoutDevice());
     FOPageModelHooks* pModel = GetModel();
     if (pModel && pModel->IsSubstitutionOn())
         MergeDataFields(*m_pRender);
