@@ -1,6 +1,8 @@
 // Block transfers, raster operations and device-independent bitmaps.
 #include "gdi_p.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstring>
 
@@ -43,6 +45,25 @@ void ApplyRop3(QImage& dst, const QImage& src, const QImage& pat, DWORD rop)
 {
     const unsigned code = (rop >> 16) & 0xFF;
     const bool keepAlpha = dst.format() == QImage::Format_ARGB32;
+    const quint32 alpha = keepAlpha ? 0u : 0xFF000000u;
+    // The common source operations run without the general table.
+    if (!src.isNull() && (code == 0x88 || code == 0xEE || code == 0x66)) {
+        const int w = dst.width();
+        for (int y = 0; y < dst.height(); ++y) {
+            quint32* d = reinterpret_cast<quint32*>(dst.scanLine(y));
+            const quint32* s = reinterpret_cast<const quint32*>(src.constScanLine(y));
+            if (code == 0x88)
+                for (int x = 0; x < w; ++x)
+                    d[x] = (s[x] & d[x]) | alpha;
+            else if (code == 0xEE)
+                for (int x = 0; x < w; ++x)
+                    d[x] = s[x] | d[x] | alpha;
+            else
+                for (int x = 0; x < w; ++x)
+                    d[x] = (s[x] ^ d[x]) | alpha;
+        }
+        return;
+    }
     for (int y = 0; y < dst.height(); ++y) {
         quint32* d = reinterpret_cast<quint32*>(dst.scanLine(y));
         const quint32* s = src.isNull() ? nullptr : reinterpret_cast<const quint32*>(src.constScanLine(y));
@@ -54,7 +75,7 @@ void ApplyRop3(QImage& dst, const QImage& src, const QImage& pat, DWORD rop)
     }
 }
 
-QImage ImageFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage, bool* ok)
+QImage ImageFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage, bool* ok, QImage* reuse)
 {
     if (ok)
         *ok = false;
@@ -101,13 +122,37 @@ QImage ImageFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage, bool* o
         const DWORD c = (v >> shift) & mask;
         return int(c * 255 / mask);
     };
-    QImage img(w, hh, QImage::Format_RGB32);
+    // A kept buffer of the same size is written in place when nothing else holds it.
+    QImage local;
+    const bool bReuse = reuse && qint64(w) * hh <= kGdiReusedDibPixels;
+    QImage& img = bReuse ? *reuse : local;
+    if (!bReuse || img.size() != QSize(w, hh) || img.format() != QImage::Format_RGB32 || !img.isDetached())
+        img = QImage(w, hh, QImage::Format_RGB32);
     if (img.isNull())
         return QImage();
     const auto* base = static_cast<const unsigned char*>(bits);
     for (int y = 0; y < hh; ++y) {
         const unsigned char* row = base + std::size_t(h.biHeight > 0 ? hh - 1 - y : y) * stride;
         QRgb* out = reinterpret_cast<QRgb*>(img.scanLine(y));
+        // Plain true-colour rows convert in one pass.
+        if (bpp == 24) {
+            // Blue, green, red read as one little-endian word; the last pixel bytewise, as the
+            // row may end at the end of the bits.
+            for (int x = 0; x + 1 < w; ++x) {
+                quint32 v;
+                std::memcpy(&v, row + 3 * x, 4);
+                out[x] = 0xFF000000u | qFromLittleEndian(v);
+            }
+            const unsigned char* last = row + 3 * (w - 1);
+            out[w - 1] = 0xFF000000u | (QRgb(last[2]) << 16) | (QRgb(last[1]) << 8) | last[0];
+            continue;
+        }
+        if (bpp == 32 && h.biCompression == BI_RGB) {
+            std::memcpy(out, row, std::size_t(w) * 4);
+            for (int x = 0; x < w; ++x)
+                out[x] |= 0xFF000000u;
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
             switch (bpp) {
             case 1: out[x] = palette[(row[x >> 3] >> (7 - (x & 7))) & 1]; break;
@@ -223,12 +268,24 @@ static BOOL BltDevice(DCImpl& d, const QRect& dst, const QImage* src, DWORD rop)
     if (vis.isEmpty())
         return TRUE;
     QImage S;
-    if (src)
-        S = src->copy(vis.translated(-dst.topLeft())).convertToFormat(img->format() == QImage::Format_ARGB32
-                                                                          ? QImage::Format_ARGB32
-                                                                          : QImage::Format_RGB32);
+    if (src) {
+        const QImage::Format fmt =
+            img->format() == QImage::Format_ARGB32 ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        const QRect part = vis.translated(-dst.topLeft());
+        // A source seen whole needs no copy of its own.
+        S = part == src->rect() ? src->convertToFormat(fmt) : src->copy(part).convertToFormat(fmt);
+    }
     if (code == 0xCC) {
         p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->drawImage(vis.topLeft(), S);
+        return TRUE;
+    }
+    if (img->format() == QImage::Format_RGB32 && S.format() == QImage::Format_RGB32 &&
+        (code == 0x88 || code == 0xEE || code == 0x66)) {
+        // Opaque pixels combine in place: the painter's raster operations keep alpha opaque.
+        p->setCompositionMode(code == 0x88   ? QPainter::RasterOp_SourceAndDestination
+                              : code == 0xEE ? QPainter::RasterOp_SourceOrDestination
+                                             : QPainter::RasterOp_SourceXorDestination);
         p->drawImage(vis.topLeft(), S);
         return TRUE;
     }
@@ -386,7 +443,9 @@ int CDC::StretchDIBits(int xDest, int yDest, int nDestWidth, int nDestHeight, in
     DCImpl& d = *m_impl;
     Rec(d, u"StretchDIBits(%d,%d,%d,%d)", xDest, yDest, nDestWidth, nDestHeight);
     bool ok = false;
-    QImage dib = ImageFromDib(lpbmi, lpBits, iUsage, &ok);
+    // Each call converts the bits anew (they may have changed); the buffer is kept.
+    thread_local QImage tDibBuffer;
+    QImage dib = ImageFromDib(lpbmi, lpBits, iUsage, &ok, &tDibBuffer);
     if (!ok)
         return 0;
     // Source rows count from the bottom for bottom-up bitmaps.
@@ -398,7 +457,7 @@ int CDC::StretchDIBits(int xDest, int yDest, int nDestWidth, int nDestHeight, in
              QSize(std::abs(nSrcWidth), std::abs(nSrcHeight)));
     if (sr.isEmpty())
         return 0;
-    QImage part = dib.copy(sr);
+    QImage part = sr == dib.rect() ? dib : dib.copy(sr);
     const QPoint p1 = d.ToD(xDest, yDest), p2 = d.ToD(xDest + nDestWidth, yDest + nDestHeight);
     const bool flipX = (nSrcWidth < 0) != (p2.x() - p1.x() < 0);
     const bool flipY = (nSrcHeight < 0) != (p2.y() - p1.y() < 0);

@@ -269,7 +269,11 @@ QRgb ToRgb(COLORREF c);
 COLORREF FromRgb(QRgb c);
 std::shared_ptr<ObjectData> StockData(int index);
 void ApplyRop3(QImage& dst, const QImage& src, const QImage& pat, DWORD rop);
-QImage ImageFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage, bool* ok = nullptr);
+// Pixels up to which a transient conversion reuses the caller's buffer.
+constexpr qint64 kGdiReusedDibPixels = qint64(1) << 24;
+// reuse: a buffer to write into when it fits and nothing else shares it.
+QImage ImageFromDib(const BITMAPINFO* bmi, const void* bits, UINT usage, bool* ok = nullptr,
+                    QImage* reuse = nullptr);
 inline bool RopNeedsSource(DWORD rop)
 {
     const unsigned c = (rop >> 16) & 0xFF;

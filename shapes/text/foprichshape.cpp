@@ -116,7 +116,7 @@ FORichTextEditor* CFOPRichEditShape::GetRichEditControl()
     return dynamic_cast<FORichTextEditor*>(GetInplaceControl());
 }
 
-BOOL CFOPRichEditShape::PrepareRenderDocument()
+BOOL CFOPRichEditShape::PrepareRenderDocument(double dTextWidth)
 {
     const CString strValue = GetValueText();
     if (strValue.IsEmpty())
@@ -128,10 +128,17 @@ BOOL CFOPRichEditShape::PrepareRenderDocument()
     }
     // The drawn copy is made afresh each time, so a merged record never shows in design mode.
     m_pRender.reset(m_pSource->clone());
+    // The layout is made and the values go in as one edit, so the text is not laid out before
+    // or after every field; the one full layout runs with the width, the device and the merged
+    // values in place.
+    QTextCursor edit(m_pRender.get());
+    edit.beginEditBlock();
     m_pRender->documentLayout()->setPaintDevice(RichLayoutDevice());
     FOPageModelHooks* pModel = GetModel();
     if (pModel && pModel->IsSubstitutionOn())
         MergeDataFields(*m_pRender);
+    edit.endEditBlock();
+    m_pRender->setTextWidth(dTextWidth);
     return !m_pRender->isEmpty();
 }
 
@@ -258,16 +265,15 @@ void CFOPRichEditShape::DrawRichText(CDC* pDC)
     rc.NormalizeRect();
     if (rc.Width() <= 1 || rc.Height() <= 1)
         return;
-    if (!PrepareRenderDocument())
-        return;
-    COLORREF crText = 0;
-    GetPropColor(crText, P_ID_FONT_COLOR);
     // The box in twips from the resolution of the logical units; the device draws it through its
     // own mapping, so a printer, a preview and a page image break lines as the screen does.
     const CSize res = RichTextResolution();
     const double dTwipsWidth = double(rc.Width()) * kTwipsPerInch / res.cx;
     const double dTwipsHeight = double(rc.Height()) * kTwipsPerInch / res.cy;
-    m_pRender->setTextWidth(dTwipsWidth);
+    if (!PrepareRenderDocument(dTwipsWidth))
+        return;
+    COLORREF crText = 0;
+    GetPropColor(crText, P_ID_FONT_COLOR);
     CRect rcDevice = rc;
     pDC->LPtoDP(&rcDevice);
     rcDevice.NormalizeRect();

@@ -65,8 +65,8 @@ public:
     // The text as it was last drawn (fields merged, lines cleaned), for tests and export.
     QTextDocument* GetRenderDocument() const { return m_pRender.get(); }
     // Reads the value text (once per text) and, when the page shows data, merges the fields;
-    // FALSE when there is no text.
-    BOOL PrepareRenderDocument();
+    // FALSE when there is no text. The lines break at dTextWidth twips (-1: no breaks).
+    BOOL PrepareRenderDocument(double dTextWidth = -1);
 
 protected:
     void DrawRichText(CDC* pDC);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <vector>
 
 void PrintTo(const CRect& r, std::ostream* os)
 {
@@ -587,6 +588,55 @@ TEST(DcDib, StretchDibitsAndGetDibitsRoundTrip)
     unsigned char out[2][8] = {};
     ASSERT_EQ(GetDIBits(&dc, &dc.GetBitmap(), 0, 2, out, &bmi, DIB_RGB_COLORS), 2);
     EXPECT_EQ(std::memcmp(out, rows, sizeof(rows)), 0);
+}
+
+// Bits combined into a clipped destination by the source operations, drawn twice with other
+// bits in between so that nothing of an earlier draw survives into a later one.
+TEST(DcDib, StretchDibitsCombinesBitsInsideTheClip)
+{
+    struct RopCase {
+        DWORD rop;
+        COLORREF (*expect)(COLORREF s, COLORREF d);
+    };
+    const RopCase cases[] = {
+        {SRCAND, [](COLORREF s, COLORREF d) { return COLORREF(s & d); }},
+        {SRCPAINT, [](COLORREF s, COLORREF d) { return COLORREF(s | d); }},
+        {SRCINVERT, [](COLORREF s, COLORREF d) { return COLORREF(s ^ d); }},
+    };
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = 4;  // rows without padding: the last one ends the bits
+    bmi.bmiHeader.biHeight = -2;  // top-down
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    const int stride = GdiDibRowBytes(4, 24);
+    auto source = [](int x, int y, int pass) { return RGB(40 * x + 7 * pass, 0xF0 >> y, 0x3C ^ (pass * 0x55)); };
+    for (const RopCase& c : cases) {
+        CImageDC dc(5, 2, 96, RGB(0x5A, 0xC3, 0x0F));
+        dc.SetPixel(1, 1, RGB(0xFF, 0x00, 0x81));
+        dc.IntersectClipRect(0, 0, 2, 2);
+        COLORREF before[4][2];
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<unsigned char> bits(std::size_t(stride) * 2);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 4; ++x) {
+                    const COLORREF v = source(x, y, pass);
+                    bits[y * stride + 3 * x] = GetBValue(v);
+                    bits[y * stride + 3 * x + 1] = GetGValue(v);
+                    bits[y * stride + 3 * x + 2] = GetRValue(v);
+                }
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 4; ++x)
+                    before[x][y] = dc.GetPixel(x, y);
+            ASSERT_EQ(dc.StretchDIBits(0, 0, 4, 2, 0, 0, 4, 2, bits.data(), &bmi, DIB_RGB_COLORS, c.rop), 2);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 4; ++x) {
+                    const COLORREF want = x < 2 ? c.expect(source(x, y, pass), before[x][y]) : before[x][y];
+                    EXPECT_EQ(dc.GetPixel(x, y), want) << std::hex << c.rop << " pass " << pass << " at " << x
+                                                       << "," << y;
+                }
+        }
+    }
 }
 
 TEST(DcDib, MalformedHeadersAreRefused)
