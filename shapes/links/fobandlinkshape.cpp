@@ -26,6 +26,21 @@ IMPLEMENT_SERIAL(CFOPCommLinkShape, CFOLinkShape, 1 | VERSIONABLE_SCHEMA)
 
 namespace {
 
+// The S curve's arrows turned along its end tangents, then drawn by `draw` (Draw, FillOutline or
+// DrawOutline).
+template <class DrawEnd>
+void BandCurveArrows(CFOBaseEndObject* pStart, CFOBaseEndObject* pEnd, const POINT* b, DrawEnd draw)
+{
+    if (pStart) {
+        pStart->SetDirectionPointsXY(b[0].x, b[0].y, b[1].x, b[1].y);
+        draw(pStart);
+    }
+    if (pEnd) {
+        pEnd->SetDirectionPointsXY(b[3].x, b[3].y, b[2].x, b[2].y);
+        draw(pEnd);
+    }
+}
+
 CFODrawShape* CreateBandSimpleLink() { return new CFOPNewSimpleLinkShape; }
 CFODrawShape* CreateBandLinearLink() { return new CFOPNewLinearLinkShape; }
 CFODrawShape* CreateBandSingleArrowLink() { return new CFOPNewSingleArrowLinkShape; }
@@ -366,14 +381,7 @@ void CFOPNewSimpleLinkShape::DrawCurveBody(CDC* pDC)
     }
     BandSetAlpha(GetPropTransparentValue());
     FOGetVisualProxy()->DrawPolyBezier(pDC, line, 4);
-    if (pStart) {
-        pStart->SetDirectionPointsXY(b[0].x, b[0].y, b[1].x, b[1].y);
-        pStart->Draw(pDC);
-    }
-    if (pEnd) {
-        pEnd->SetDirectionPointsXY(b[3].x, b[3].y, b[2].x, b[2].y);
-        pEnd->Draw(pDC);
-    }
+    BandCurveArrows(pStart, pEnd, b, [pDC](CFOBaseEndObject* p) { p->Draw(pDC); });
     DrawBandCaption(pDC, TRUE, TRUE);
 }
 
@@ -394,14 +402,7 @@ void CFOPNewSimpleLinkShape::OnDrawShadow(CDC* pDC)
     }
     BandSetAlpha(GetPropTransparentValue());
     FOGetVisualProxy()->DrawPolyBezier(pDC, b, 4);
-    if (CFOBaseEndObject* pStart = GetStartArrow()) {
-        pStart->SetDirectionPointsXY(b[0].x, b[0].y, b[1].x, b[1].y);
-        pStart->FillOutline(pDC);
-    }
-    if (CFOBaseEndObject* pEnd = GetEndArrow()) {
-        pEnd->SetDirectionPointsXY(b[3].x, b[3].y, b[2].x, b[2].y);
-        pEnd->FillOutline(pDC);
-    }
+    BandCurveArrows(GetStartArrow(), GetEndArrow(), b, [pDC](CFOBaseEndObject* p) { p->FillOutline(pDC); });
 }
 
 void CFOPNewSimpleLinkShape::DrawTrackPolygon(CDC* pDC)
@@ -411,14 +412,7 @@ void CFOPNewSimpleLinkShape::DrawTrackPolygon(CDC* pDC)
     POINT b[4];
     GetCurvePoints(TRUE, b);
     pDC->PolyBezier(b, 4);
-    if (CFOBaseEndObject* pStart = GetStartArrow()) {
-        pStart->SetDirectionPointsXY(b[0].x, b[0].y, b[1].x, b[1].y);
-        pStart->DrawOutline(pDC);
-    }
-    if (CFOBaseEndObject* pEnd = GetEndArrow()) {
-        pEnd->SetDirectionPointsXY(b[3].x, b[3].y, b[2].x, b[2].y);
-        pEnd->DrawOutline(pDC);
-    }
+    BandCurveArrows(GetStartArrow(), GetEndArrow(), b, [pDC](CFOBaseEndObject* p) { p->DrawOutline(pDC); });
 }
 
 void CFOPNewSimpleLinkShape::DrawTrackOutline(CDC* pDC)
