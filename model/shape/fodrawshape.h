@@ -412,6 +412,8 @@ public:
     virtual void DrawTracker(CDC* pDC);
     virtual void DeleteTrackPen();
     virtual void DrawShadowPath(CDC* pDC, const POINT* pPoints, int nCount);
+    // The custom gradient (brush type 110) and the opacity handed to the proxy before a fill.
+    void PrepareProxyFill();
     virtual void FillPath(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern, int nBrushType);
     virtual void DrawShadowPolygon(CDC* pDC, const POINT* pPoints, int nCount);
     virtual void DrawShadowPolyPolygon(CDC* pDC, const POINT* pPoints, const INT* pCounts, int nPolygons);

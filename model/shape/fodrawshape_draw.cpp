@@ -756,16 +756,22 @@ void CFODrawShape::GetTextBoxRect(CRect& rect, CDC*, int& nFlag)
 
 namespace {
 
-// The custom gradient and the opacity of the shape, handed to the proxy before each fill.
-void PrepareFill(CFODrawShape* pShape)
+std::vector<POINT> CopyPoints(const POINT* pPoints, int nCount)
+{
+    return pPoints && nCount > 0 ? std::vector<POINT>(pPoints, pPoints + nCount) : std::vector<POINT>();
+}
+
+}  // namespace
+
+void CFODrawShape::PrepareProxyFill()
 {
     CFOPVisualProxy* pProxy = FOGetVisualProxy();
     int nType = 1;
-    pShape->GetPropInt(nType, P_ID_BURSHTYPE);
+    GetPropInt(nType, P_ID_BURSHTYPE);
     if (nType == 110) {
-        auto read = [pShape](int nId) {
+        auto read = [this](int nId) {
             int n = 0;
-            pShape->GetPropInt(n, nId);
+            GetPropInt(n, nId);
             return n;
         };
         FOPGradient gradient;
@@ -776,28 +782,21 @@ void PrepareFill(CFODrawShape* pShape)
         gradient.SetOffsetY(static_cast<SHORT>(read(P_ID_GRADIENT_CENTERY)));
         pProxy->SetFillGradient(gradient);
     }
-    const BYTE nAlpha = static_cast<BYTE>(pShape->GetPropTransparentValue());
+    const BYTE nAlpha = static_cast<BYTE>(GetPropTransparentValue());
     pProxy->SetDrawAlpha(&nAlpha);
 }
-
-std::vector<POINT> CopyPoints(const POINT* pPoints, int nCount)
-{
-    return pPoints && nCount > 0 ? std::vector<POINT>(pPoints, pPoints + nCount) : std::vector<POINT>();
-}
-
-}  // namespace
 
 void CFODrawShape::FillPath(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern,
                             int nBrushType)
 {
-    PrepareFill(this);
+    PrepareProxyFill();
     FOGetVisualProxy()->FillClosedBezier(pDC, pPoints, nCount, crBack, crPattern, nBrushType, GetBrush(pDC));
 }
 
 void CFODrawShape::FillPolygon(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern,
                                int nBrushType)
 {
-    PrepareFill(this);
+    PrepareProxyFill();
     FOGetVisualProxy()->FillPolygon(pDC, pPoints, nCount, crBack, crPattern, nBrushType, GetBrush(pDC));
 }
 
@@ -811,19 +810,19 @@ void CFODrawShape::FillRectAsPolygon(CDC* pDC, const CRect& rect, COLORREF crBac
 void CFODrawShape::FillRoundRect(CDC* pDC, const CRect& rect, const CSize& szCorner, COLORREF crBack,
                                  COLORREF crPattern, int nBrushType)
 {
-    PrepareFill(this);
+    PrepareProxyFill();
     FOGetVisualProxy()->FillRoundRect(pDC, rect, szCorner, crBack, crPattern, nBrushType, GetBrush(pDC));
 }
 
 void CFODrawShape::FillEllipse(CDC* pDC, const CRect& rect, COLORREF crBack, COLORREF crPattern, int nBrushType)
 {
-    PrepareFill(this);
+    PrepareProxyFill();
     FOGetVisualProxy()->FillEllipse(pDC, rect, crBack, crPattern, nBrushType, GetBrush(pDC));
 }
 
 void CFODrawShape::FillPolyPolygon(CDC* pDC, const POINT* pPoints, const INT* pCounts, int nPolygons)
 {
-    PrepareFill(this);
+    PrepareProxyFill();
     FOGetVisualProxy()->FillPolyPolygon(pDC, pPoints, pCounts, nPolygons, GetNormalBoundRect(), GetBkColor(),
                                         GetPatternColor(), GetBrushType(), GetBrush(pDC));
 }
@@ -831,7 +830,7 @@ void CFODrawShape::FillPolyPolygon(CDC* pDC, const POINT* pPoints, const INT* pC
 void CFODrawShape::FillBezier(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crBack, COLORREF crPattern,
                               int nBrushType)
 {
-    PrepareFill(this);
+    PrepareProxyFill();
     FOGetVisualProxy()->FillBezierArea(pDC, pPoints, nCount, crBack, crPattern, nBrushType, GetBrush(pDC));
 }
 

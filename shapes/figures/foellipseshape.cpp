@@ -72,37 +72,13 @@ FOPPolygon RoundFlatten(const FOPSimplePolygon& polygon)
     return flat;
 }
 
-// Gradient (brush type 110) and transparency handed to the proxy.
-void RoundPrepareFill(CFODrawShape& shape)
-{
-    CFOPVisualProxy* pProxy = FOGetVisualProxy();
-    int nType = 1;
-    shape.GetPropInt(nType, P_ID_BURSHTYPE);
-    if (nType == 110) {
-        auto read = [&shape](int nId) {
-            int n = 0;
-            shape.GetPropInt(n, nId);
-            return n;
-        };
-        FOPGradient gradient;
-        gradient.SetStyle(read(P_ID_GRADIENT_TYPE));
-        gradient.SetAngle(static_cast<SHORT>(read(P_ID_GRADIENT_ANGLE)));
-        gradient.SetBorder(static_cast<SHORT>(read(P_ID_GRADIENT_BORDER)));
-        gradient.SetOffsetX(static_cast<SHORT>(read(P_ID_GRADIENT_CENTERX)));
-        gradient.SetOffsetY(static_cast<SHORT>(read(P_ID_GRADIENT_CENTERY)));
-        pProxy->SetFillGradient(gradient);
-    }
-    const BYTE nAlpha = static_cast<BYTE>(shape.GetPropTransparentValue());
-    pProxy->SetDrawAlpha(&nAlpha);
-}
-
 // The rounded outline filled with the fill properties and outlined with the shape's pen.
 void RoundDrawOutline(CFODrawShape& shape, CDC* pDC, const FOPSimplePolygon& kinds)
 {
     const int n = shape.GetPointCount();
     if (!pDC || n <= 0)
         return;
-    RoundPrepareFill(shape);
+    shape.PrepareProxyFill();
     COLORREF crPattern = 0, crBack = 0xFFFFFF;
     int nType = 1;
     shape.GetPropInt(nType, P_ID_BURSHTYPE);

@@ -393,28 +393,6 @@ void EllipseClosedArea(CFODrawShape& shape, FOPSimplePolygon& outline, CFOArea* 
     shape.ExpandForLabel(rcPosition);
 }
 
-void EllipsePrepareFill(CFODrawShape& shape)
-{
-    CFOPVisualProxy* pProxy = FOGetVisualProxy();
-    int nType = 1;
-    shape.GetPropInt(nType, P_ID_BURSHTYPE);
-    if (nType == 110) {
-        auto read = [&shape](int nId) {
-            int n = 0;
-            shape.GetPropInt(n, nId);
-            return n;
-        };
-        FOPGradient gradient;
-        gradient.SetStyle(read(P_ID_GRADIENT_TYPE));
-        gradient.SetAngle(static_cast<SHORT>(read(P_ID_GRADIENT_ANGLE)));
-        gradient.SetBorder(static_cast<SHORT>(read(P_ID_GRADIENT_BORDER)));
-        gradient.SetOffsetX(static_cast<SHORT>(read(P_ID_GRADIENT_CENTERX)));
-        gradient.SetOffsetY(static_cast<SHORT>(read(P_ID_GRADIENT_CENTERY)));
-        pProxy->SetFillGradient(gradient);
-    }
-    const BYTE nAlpha = static_cast<BYTE>(shape.GetPropTransparentValue());
-    pProxy->SetDrawAlpha(&nAlpha);
-}
 
 std::vector<BYTE> EllipseKinds(const FOPSimplePolygon& outline, int n)
 {
@@ -466,7 +444,7 @@ void CFOPPieShape::OnDrawFlat(CDC* pDC)
     const int n = GetPointCount();
     if (!pDC || n == 0)
         return;
-    EllipsePrepareFill(*this);
+    PrepareProxyFill();
     const std::vector<BYTE> kinds = EllipseKinds(m_arcOutline, n);
     CRect rc = GetNormalBoundRect();
     FOGetVisualProxy()->FillPolyDraw(pDC, rc, n, GetPointArray(), kinds.data(), GetBkColor(), GetPatternColor(),
