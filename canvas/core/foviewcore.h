@@ -401,7 +401,9 @@ public:
     virtual BOOL CanEditShape(CFODrawShape*) { return TRUE; }
     // A new plain link of two free points, referenced by the caller; none here.
     virtual CFODrawShape* CreateLinkShape() { return nullptr; }
-    virtual void ToggleCompositeExpand(CFODrawShape*) {}
+    // The sub-graph's button: collapses an expanded one, expands a collapsed one; with Ctrl
+    // (MK_CONTROL) its nested sub-graphs too. One undoable step.
+    virtual void ToggleCompositeExpand(CFODrawShape* pSubGraph, UINT nFlags);  // body: canvas/input/foviewcore_click.cpp
     virtual void DragShapesOut(CFOCompList*) {}
     virtual void EndInplaceGridEdit() {}
     virtual void DrawRectRubberBand(const CPoint& ptDevice);  // body: canvas/feedback/forubberband.cpp

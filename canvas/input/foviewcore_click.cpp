@@ -3,6 +3,8 @@
 // drag that the press arms (move, rotate, or a locked press that moves nothing).
 #include "core/foviewcore.h"
 
+#include "action/foexpandaction.h"
+
 #include "chart/fopchartshape.h"
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
@@ -147,7 +149,7 @@ BOOL CFOViewCore::PressOnShape(UINT nFlags, int x, int y, int nKind)
         if (CFODrawShape* pButton = pSubGraph->ToggleButtonAtPoint(ptClient, nFlags)) {
             const BOOL bLocked = SetUpdateLock(TRUE);
             EndInplaceEdit();
-            ToggleCompositeExpand(pButton);
+            ToggleCompositeExpand(pButton, nFlags);
             SetUpdateLock(bLocked);
             m_ptTrackStart = pt;
             selectZone(pButton);
@@ -362,4 +364,21 @@ BOOL CFOViewCore::PressOnShape(UINT nFlags, int x, int y, int nKind)
         return TRUE;
     }
     return bResult;
+}
+
+void CFOViewCore::ToggleCompositeExpand(CFODrawShape* pSubGraph, UINT nFlags)
+{
+    auto* pOps = dynamic_cast<FOSubGraphOps*>(pSubGraph);
+    if (!pOps || !m_pModel)
+        return;
+    const BOOL bAll = (nFlags & MK_CONTROL) != 0;
+    CFOBaseAction* pAction = nullptr;
+    if (pOps->IsExpanded())
+        pAction = bAll ? static_cast<CFOBaseAction*>(new CFOPHitCollectAllAction(m_pModel, pSubGraph))
+                       : new CFOPHitCollectAction(m_pModel, pSubGraph);
+    else
+        pAction = bAll ? static_cast<CFOBaseAction*>(new CFOPHitExpandAllAction(m_pModel, pSubGraph))
+                       : new CFOPHitExpandAction(m_pModel, pSubGraph);
+    if (!m_pModel->GetHistory().DoAction(pAction, 1))
+        delete pAction;
 }

@@ -67,7 +67,7 @@ CFODrawShape* CFOViewCore::GetRunModeTarget(CFODrawShape* pShape, UINT nFlags, P
             LPtoDPPoint(&ptClient);
             if (CFODrawShape* pButton = pSubGraph->ToggleButtonAtPoint(ptClient, nFlags)) {
                 EndInplaceEdit();
-                ToggleCompositeExpand(pButton);
+                ToggleCompositeExpand(pButton, nFlags);
                 CRect rc;
                 GetSelectionBoundRect(&rc);
                 if (rc.IsRectEmpty())

@@ -17,6 +17,7 @@
 #include "support/fopcontainer.h"
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CBitmap;
@@ -33,6 +34,7 @@ class CFOMultiModelPropAction;
 class CFOMultiShapePropAction;
 class COleDateTime;
 class FOPPropertyValue;
+class FOPSimpleCompositePolygon;
 class CFODrawShape;
 class CFOFormProperties;
 class CFOPHelpLine;
@@ -49,6 +51,8 @@ public:
 };
 using FOPPointList = CArray<CPoint, CPoint>;
 using FOPIdArray = CArray<int, int>;
+// Port places as ratios of a shape's width and height.
+using FOPortRatioList = std::vector<std::pair<double, double>>;
 
 class CFODataModel : public CObject, public FOActionHistoryHost, public FOPageModelHooks {
     DECLARE_SERIAL(CFODataModel)
@@ -409,6 +413,27 @@ public:
     virtual CFODrawShape* AddNewShape(int nType, const CRect& rect, const CString& strCaption = CString(),
                                       int nParam = 0);
     virtual CFOToolBoxItem* GetCurrentToolItem() { return nullptr; }
+    // A path of the kind (5 when null) and polygons, named after the type, inserted with undo.
+    virtual CFODrawShape* CreatePathShape(int nType, const int* pnKind, const FOPSimpleCompositePolygon& polygons);
+    // A composite from a composite file, its children fitted into the rectangle when *pbFit is
+    // set, else kept at their size at its top-left corner; inserted with undo. The resource
+    // forms (2) keep the size when the flag is set and fit when it is clear. The forms 3 and 4
+    // insert without undo. Nothing is made (null) when the definition cannot be read.
+    virtual CFODrawShape* CreateCompositeShape(const CString& strPath, const CRect& rect, const BOOL* pbFit);
+    virtual CFODrawShape* CreateCompositeShape2(UINT nResId, const CRect& rect, const BOOL* pbKeepSize);
+    virtual CFODrawShape* CreateCompositeShape3(const CString& strPath, const CRect& rect, const BOOL* pbFit);
+    virtual CFODrawShape* CreateCompositeShape4(UINT nResId, const CRect& rect, const BOOL* pbKeepSize);
+    // A composite of the type id in the rectangle holding the children of the file (when named)
+    // or of the resource (when not 0); not inserted, the caller holds its reference.
+    virtual CFODrawShape* CreateCompositeFromResource(int nType, const CRect& rect, const FOPortRatioList* pPorts,
+                                                      const CString& strPath, UINT nResId, int nParam);
+    // CreateCompositeFromResource with ports at the ratios, placed in the rectangle (a small one
+    // centres the composite's own size on its top-left point), named and inserted with undo.
+    virtual void CreateShapeFromRect(int nType, const CRect& rect, const FOPortRatioList* pPorts,
+                                     const CString& strPath, UINT nResId);
+    // The visible sub-graph under the middle of the rectangle (a quarter in from every side),
+    // topmost first; null when none is there or a dragged shape already belongs to it.
+    virtual CFOCompositeShape* FindDropTargetSubGraph(CFOCompList* pDragged, const RECT& rect);
 
     // Moves the shapes (the whole page content) regardless of their move protections.
     void OffsetShapes(FOPContainer* pShapes, const SIZE& offset);
@@ -1044,6 +1069,9 @@ public:
     // The segment ending at point nIndex of a cornered link moved across its direction, with
     // auto route off for the move; FALSE for other shapes or a failed move.
     virtual BOOL MoveLinkSegment(CFODrawShape* pShape, int nIndex, int dx, int dy);
+    // Point nIndex of a turn-corner link moved to (x, y) and its corners routed again, with auto
+    // route off for the move; FALSE for other shapes.
+    virtual BOOL MoveLinkPoint(CFODrawShape* pLink, int nIndex, int x, int y);
     virtual BOOL MoveShapeAnchor(CFODrawShape* pShape, int dx, int dy);
     virtual BOOL MoveShapeExtAnchor(CFODrawShape* pShape, int dx, int dy);
     virtual BOOL MoveShapeThirdAnchor(CFODrawShape* pShape, int dx, int dy);

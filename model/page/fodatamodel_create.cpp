@@ -23,6 +23,7 @@
 #include "shape/fodrawportsshape.h"
 #include "gdiobj.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -318,7 +319,20 @@ void CFODataModel::AddShapeWithUndo(CFODrawShape* pShape)
         pShape->SetTabOrder(NextTabOrderNumber());
     pShape->SetModel(this);
     pShape->SetView(GetFirstObserver());
+    // A shape put down over a sub-graph goes into it.
+    ValidateShapeList();
+    CFOCompositeShape* pTarget = nullptr;
+    const CRect rcShape = pShape->GetBoundRect();
+    for (ULONG i = 0; i < m_visibleList.GetCount() && !pTarget; ++i) {
+        auto* pSub = dynamic_cast<CFOCompositeShape*>(static_cast<CFODrawShape*>(m_visibleList.GetObject(i)));
+        if (pSub && pSub != pShape && FOIsKindOfClassName(pSub, "CFOPSubGraphShape"))
+            pTarget = dynamic_cast<CFOCompositeShape*>(pSub->FindSubGraphAt(rcShape));
+    }
     auto* pAction = new CFOAddCompAction(this, pShape);
+    if (pTarget) {
+        pShape->SetParentShape(pTarget);
+        pAction->SetComposite(pTarget);
+    }
     if (!m_history.DoAction(pAction))
         delete pAction;
     InvalidateBounds();
@@ -376,14 +390,42 @@ CFODrawShape* CFODataModel::CreatePathShapeByType(int nType, const RECT& rect, C
     if (!pShape)
         return nullptr;
     pShape->AddRef();
-    // The path family builds the preset outline of kind nType - 399 in the rectangle.
-    CreateInRect(pShape, rc, CString());
+    if (FOPathOps* pPath = FOAsPath(pShape))
+        pPath->BuildPresetOutline(nType - 399, rc, CString());
+    else
+        CreateInRect(pShape, rc, CString());
     const int t = pShape->GetShapeType();
     const CString strStem = MakeUniqueStemName(t);
     const CString strName = MakeUniqueShapeName(t);
     pShape->SetCaption(strStem);
     SetShapeNameText(pShape, strName);
     return pShape;
+}
+
+CFOCompositeShape* CFODataModel::FindDropTargetSubGraph(CFOCompList* pDragged, const RECT& rect)
+{
+    ValidateShapeList();
+    std::vector<CFOCompositeShape*> subGraphs;
+    for (ULONG i = 0; i < m_visibleList.GetCount(); ++i) {
+        auto* p = dynamic_cast<CFOCompositeShape*>(static_cast<CFODrawShape*>(m_visibleList.GetObject(i)));
+        if (p && FOIsKindOfClassName(p, "CFOPSubGraphShape"))
+            subGraphs.push_back(p);
+    }
+    if (subGraphs.empty())
+        return nullptr;
+    CRect rc(rect);
+    const LONG dx = rc.Width() / 4, dy = rc.Height() / 4;
+    rc.DeflateRect(dx, dy);
+    CFOCompositeShape* pCandidate = nullptr;
+    for (auto it = subGraphs.rbegin(); it != subGraphs.rend() && !pCandidate; ++it)
+        pCandidate = dynamic_cast<CFOCompositeShape*>((*it)->FindSubGraphAt(rc));
+    if (!pCandidate)
+        return nullptr;
+    if (pDragged)
+        for (CFOCompList::POSITION pos = pDragged->GetHeadPosition(); pos;)
+            if (CFODrawShape* p = pDragged->GetNext(pos); p && p->GetParentShape() == pCandidate)
+                return nullptr;
+    return pCandidate;
 }
 
 CFODrawShape* CFODataModel::CreateShapeWithDefaults(int nType, const RECT& rect, CString strCaption)
@@ -456,6 +498,13 @@ CFODrawShape* CFODataModel::CreateLineShape(int nType, const POINT* pPoints, int
 
 CFODrawShape* CFODataModel::CreateLineShapeByType(int nType, const FOPPointList& points, int nArrow)
 {
+    if (nType == 83) {
+        NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) {
+            if (FOPathOps* pPath = FOAsPath(pShape))
+                pPath->CreateFromPointArray(points, FALSE, CString());
+        });
+        return RunCreateSequence("CFOPathShape", nType, geometry, nArrow == 1 ? 1 : 0);
+    }
     if (nType != 26)
         return nullptr;
     // The line class takes the points through its point-list creation.
@@ -488,7 +537,7 @@ CFODrawShape* CFODataModel::CreatePolygonShapeByType(int nType, const FOPPointLi
     if (nType == 83) {
         NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) {
             if (FOPathOps* pPath = FOAsPath(pShape))
-                pPath->CreateFromPolygon(5, FOPSimpleCompositePolygon(FOPSimplePolygon(points, TRUE)));
+                pPath->CreateFromPointArray(points, TRUE, CString());
         });
         return RunCreateSequence("CFOPathShape", nType, geometry, 0);
     }
@@ -570,6 +619,16 @@ CFODrawShape* CFODataModel::CreateCalloutByType(int nType, const CPoint& ptCente
     case 87: return CreateCloudCalloutShape(nType, ptCenter, ptTail, nHalfWidth, nHalfHeight);
     default: return nullptr;
     }
+}
+
+CFODrawShape* CFODataModel::CreatePathShape(int nType, const int* pnKind, const FOPSimpleCompositePolygon& polygons)
+{
+    const int nKind = pnKind ? *pnKind : 5;
+    NewShapeGeometryFn geometry([&](CFODrawShape* pShape) {
+        if (FOPathOps* pPath = FOAsPath(pShape))
+            pPath->CreateFromPolygon(nKind, polygons);
+    });
+    return RunCreateSequence("CFOPathShape", nType, geometry, 0);
 }
 
 namespace {
@@ -690,6 +749,149 @@ CFODrawShape* CFODataModel::CopyCompositeShape(const CRect& rect, CFOToolBoxItem
             pShape->SetPropString(P_ID_STATE_VALUE, choices.front().strName);
     }
     return pShape;
+}
+
+namespace {
+
+// Runs the composite's creation; an archive that cannot be read leaves it without children.
+template <typename Fn>
+void CreateComposite(CFOCompositeShape* pComposite, Fn create)
+{
+    try {
+        create(pComposite);
+    } catch (const CException&) {
+    }
+}
+
+BOOL HoldsDefinition(CFOCompositeShape* pComposite)
+{
+    return pComposite->GetChildCount() > 0 || pComposite->GetPortCount() > 0;
+}
+
+// A composite from a definition, inserted with or without undo; null, and nothing inserted,
+// when no definition could be read.
+template <typename Fn>
+CFODrawShape* InsertDefinedComposite(CFODataModel& page, BOOL bUndo, Fn create)
+{
+    auto* pComposite = new (std::nothrow) CFOCompositeShape;
+    if (!pComposite)
+        return nullptr;
+    pComposite->AddRef();
+    CreateComposite(pComposite, create);
+    if (!HoldsDefinition(pComposite)) {
+        pComposite->Release();
+        return nullptr;
+    }
+    if (bUndo)
+        page.AddShapeWithUndo(pComposite);
+    else
+        page.AddShape(pComposite);
+    pComposite->Release();
+    return pComposite;
+}
+
+// Children fitted into the rectangle when the flag is set, else kept at their size at its corner.
+auto FromFile(const CString& strPath, const CRect& rect, const BOOL* pbFit)
+{
+    return [&strPath, rect, bFit = pbFit && *pbFit](CFOCompositeShape* p) {
+        if (bFit)
+            p->CreateFromFileRect(strPath, rect, CString());
+        else
+            p->CreateFromFile(strPath, rect, CString());
+    };
+}
+
+// The resource forms read the flag the other way: set keeps the size.
+auto FromResource(UINT nResId, const CRect& rect, const BOOL* pbKeepSize)
+{
+    return [nResId, rect, bKeep = pbKeepSize && *pbKeepSize](CFOCompositeShape* p) {
+        if (bKeep)
+            p->CreateFromResourceRect(nResId, rect, CString());
+        else
+            p->CreateFromResource(nResId, rect, CString());
+    };
+}
+
+}  // namespace
+
+CFODrawShape* CFODataModel::CreateCompositeShape(const CString& strPath, const CRect& rect, const BOOL* pbFit)
+{
+    return InsertDefinedComposite(*this, TRUE, FromFile(strPath, rect, pbFit));
+}
+
+CFODrawShape* CFODataModel::CreateCompositeShape2(UINT nResId, const CRect& rect, const BOOL* pbKeepSize)
+{
+    return InsertDefinedComposite(*this, TRUE, FromResource(nResId, rect, pbKeepSize));
+}
+
+CFODrawShape* CFODataModel::CreateCompositeShape3(const CString& strPath, const CRect& rect, const BOOL* pbFit)
+{
+    return InsertDefinedComposite(*this, FALSE, FromFile(strPath, rect, pbFit));
+}
+
+CFODrawShape* CFODataModel::CreateCompositeShape4(UINT nResId, const CRect& rect, const BOOL* pbKeepSize)
+{
+    return InsertDefinedComposite(*this, FALSE, FromResource(nResId, rect, pbKeepSize));
+}
+
+CFODrawShape* CFODataModel::CreateCompositeFromResource(int nType, const CRect& rect, const FOPortRatioList*,
+                                                        const CString& strPath, UINT nResId, int)
+{
+    auto* pComposite = new (std::nothrow) CFOCompositeShape;
+    if (!pComposite)
+        return nullptr;
+    pComposite->AddRef();
+    CreateComposite(pComposite, [&](CFOCompositeShape* p) {
+        p->Create(rect, CString());
+        p->SetShapeType(nType);
+        if (!strPath.IsEmpty())
+            p->LoadChildrenFromFile(strPath);
+        if (nResId != 0)
+            p->CreateChildrenFromResource(nResId, CString(u"CompsRes"), FALSE);
+    });
+    return pComposite;
+}
+
+void CFODataModel::CreateShapeFromRect(int nType, const CRect& rect, const FOPortRatioList* pPorts,
+                                       const CString& strPath, UINT nResId)
+{
+    CRect rc(rect);
+    rc.NormalizeRect();
+    if (IsTinyRect(rc, 10, 20))
+        rc = CRect(rect.left - 50, rect.top - FODefaultShapeUnit, rect.left + 50, rect.top + FODefaultShapeUnit);
+    CFODrawShape* pShape = CreateCompositeFromResource(nType, rc, pPorts, strPath, nResId, 0);
+    if (!pShape)
+        return;
+    // A named definition that could not be read makes no shape.
+    auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape);
+    if ((!strPath.IsEmpty() || nResId != 0) && pComposite && !HoldsDefinition(pComposite)) {
+        pShape->Release();
+        return;
+    }
+    if (auto* pOwner = dynamic_cast<CFODrawPortsShape*>(pShape); pOwner && pPorts)
+        for (const auto& [dx, dy] : *pPorts)
+            pOwner->CreatePortAtRatio(dx, dy);
+    pShape->UpdateBounds();
+    const int t = pShape->GetShapeType();
+    pShape->SetCaption(MakeUniqueStemName(t));
+    SetShapeNameText(pShape, MakeUniqueShapeName(t));
+    CRect rcBound = pShape->GetBoundRect();
+    rcBound.NormalizeRect();
+    const int w = std::max(1, rcBound.Width()), h = std::max(1, rcBound.Height());
+    CRect rcGiven(rect);
+    rcGiven.NormalizeRect();
+    CRect rcTarget = rc;
+    if (IsTinyRect(rcGiven, 10, 20))
+        rcTarget = CRect(rect.left - w / 2, rect.top - h / 2, rect.left + w / 2, rect.top + h / 2);
+    if (rcTarget.Width() == 0)
+        rcTarget.right = rcTarget.left + 1;
+    if (rcTarget.Height() == 0)
+        rcTarget.bottom = rcTarget.top + 1;
+    pShape->SetPosition(rcTarget);
+    InitNewShape(pShape);
+    AddShapeWithUndo(pShape);
+    pShape->Release();
+    SetModifiedFlag(TRUE);
 }
 
 CFODrawShape* CFODataModel::CreateShapeFromToolItem(CFOToolBoxItem* pItem)

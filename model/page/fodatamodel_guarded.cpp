@@ -195,6 +195,24 @@ BOOL CFODataModel::MoveLinkSegment(CFODrawShape* pShape, int nIndex, int dx, int
     return bDone && bMoved;
 }
 
+BOOL CFODataModel::MoveLinkPoint(CFODrawShape* pShape, int nIndex, int x, int y)
+{
+    auto* pCorner = dynamic_cast<FOCornerLinkOps*>(pShape);
+    FOLinkOps* pLink = FOAsLink(pShape);
+    if (!pCorner || !pLink || !pCorner->IsTurnCornerLink() || nIndex < 0 || nIndex >= pShape->GetPointCount())
+        return FALSE;
+    const int nSaved = pLink->GetAutoLayoutState();
+    const BOOL bDone = GuardedEdit(this, pShape, [&] {
+        pLink->SetAutoLayoutState(0);
+        // The turn-corner link squares its corners again after the point move.
+        const POINT pt = pShape->GetPointArray()[nIndex];
+        pShape->MoveVertex(nIndex, x - pt.x, y - pt.y);
+        pShape->UpdateParentBounds();
+    });
+    pLink->SetAutoLayoutState(nSaved);
+    return bDone;
+}
+
 BOOL CFODataModel::MoveShapeAnchor(CFODrawShape* pShape, int dx, int dy)
 {
     return MoveAnchorKeepingOthers(this, pShape, [&] { pShape->MoveAnchor(dx, dy); });

@@ -541,8 +541,14 @@ public:
     virtual BOOL HitTestOpenLine(const CPoint& point);
     virtual BOOL HitTestOpenLineSegment(const CPoint& point, int& nIndex);
     virtual BOOL GetNearestOnOpenLine(const int* pnIndex, const CSize* pOffset, CPoint& point);
-    // A new path shape of the outline, owned by the caller.
+    // A new path shape of the outline, owned by the caller; null when no path class is linked in.
+    // Curves stay unless pFlatten is set and *pbKeepCurves is not.
     virtual CFODrawShape* ConvertToPathShape(const void* pFlatten, const BOOL* pbKeepCurves);
+    // A new path shape (type 83) of the polygons, closed (kind 5, or 2 flattened) or open (4, or
+    // 3), sharing this shape's property objects, drawn where this shape draws nothing: a black
+    // fill turns white, a null pen is drawn, width 0 becomes 1, rotation is allowed.
+    virtual CFODrawShape* BuildPathShape(const void* pFlatten, const FOPSimpleCompositePolygon& polygons, BOOL bClosed,
+                                         BOOL bKeepCurves);
     virtual BOOL IsClosed();
     virtual int GetPolyKind();
 

@@ -8,6 +8,8 @@
 #include "geometry/foarea.h"
 #include "geometry/foppolygon.h"
 #include "geometry/fopsimplepolygon.h"
+#include "page/fofactory.h"
+#include "page/foportlinks.h"
 #include "property/fogdiobjects.h"
 #include "property/fopropids.h"
 
@@ -277,7 +279,77 @@ CBrush* CFODrawShape::GetCachedBrush(const int* pnIndex, const FOPBrushDesc& des
     return pShared->GetBrush();
 }
 
-CFODrawShape* CFODrawShape::ConvertToPathShape(const void*, const BOOL*) { return nullptr; }
+CFODrawShape* CFODrawShape::ConvertToPathShape(const void* pFlatten, const BOOL* pbKeepCurves)
+{
+    FOPSimpleCompositePolygon polygons(16, 16);
+    GetOutlinePolygon(polygons);
+    return BuildPathShape(pFlatten, polygons, TRUE, pbKeepCurves && *pbKeepCurves);
+}
+
+CFODrawShape* CFODrawShape::BuildPathShape(const void* pFlatten, const FOPSimpleCompositePolygon& polygons,
+                                           BOOL bClosed, BOOL bKeepCurves)
+{
+    int nKind = bClosed ? 5 : 4;
+    FOPSimpleCompositePolygon work(polygons);
+    if (bClosed) {
+        for (LONG i = 0; i < work.GetCount(); ++i) {
+            const FOPSimplePolygon* p = work.GetObject(i);
+            const LONG n = p->GetPointCount();
+            if (n < 1)
+                continue;
+            const POINT first = p->GetPoint(0), last = p->GetPoint(n - 1);
+            if (first.x != last.x || first.y != last.y)
+                work.GetObjectForWrite(i)->Insert(n, first, p->GetFlag(0));
+        }
+    }
+    if (!bKeepCurves && pFlatten) {
+        FOPSimpleCompositePolygon flat;
+        for (LONG i = 0; i < work.GetCount(); ++i) {
+            FOPPolygon lines;
+            FOPFlattenBezierPolygon(lines, *work.GetObject(i));
+            flat.Insert(FOPSimplePolygon(lines), 0xFFFF);
+        }
+        work = flat;
+        nKind = bClosed ? 2 : 3;
+    }
+    // The path class belongs to the shape families; the page factory makes it by type id.
+    CFODrawShape* pShape = FONewShapeOfType(83);
+    FOPathOps* pPath = FOAsPath(pShape);
+    if (!pPath) {
+        delete pShape;
+        return nullptr;
+    }
+    pPath->CreateFromPolygon(nKind, work);
+    if (bKeepCurves)
+        pPath->ConvertAllSegments(2);
+
+    pShape->ReleaseAllProperties();
+    for (ULONG i = 0; i < m_properties.GetCount(); ++i)
+        if (auto* p = static_cast<CFOBaseProperties*>(m_properties.GetObject(i)))
+            pShape->m_properties.AddRefAppend(p);
+
+    // Each change copies the shared object first, so the source keeps its values.
+    auto held = [pShape](int nPropId, int nIfAbsent) {
+        FOPPropertyValue value;
+        int n = nIfAbsent;
+        if (pShape->FindPropValue(value, nPropId))
+            value.GetAsInt(n);
+        return n;
+    };
+    if (held(P_ID_BK_COLOR, -1) == 0)
+        pShape->SetBkColor(RGB(255, 255, 255));
+    if (held(P_ID_NULL_PEN, 0) != 0)
+        pShape->SetNullPen(FALSE);
+    if (held(P_ID_LINE_WIDTH, -1) == 0)
+        pShape->SetLineWidth(1);
+    if (held(P_ID_ROTATEPROTECT, 0) != 0)
+        pShape->SetPropBool(P_ID_ROTATEPROTECT, FALSE);
+    pShape->m_nTrackStyle = m_nTrackStyle;
+    pShape->SetStartArrowType(held(P_ID_STARTARROW, 0));
+    pShape->SetEndArrowType(held(P_ID_ENDARROW, 0));
+    pShape->SetShapeType(83);
+    return pShape;
+}
 
 void CFODrawShape::GetRotatedFrame(CRect& rect)
 {

@@ -334,6 +334,14 @@ public:
     // The sub-graph whose button is under the client point (itself or, expanded, a nested
     // one), or null.
     virtual CFODrawShape* ToggleButtonAtPoint(const CPoint& ptClient, UINT nFlags) = 0;
+    // While clear, the children are neither drawn nor hit.
+    virtual BOOL IsExpanded() const { return TRUE; }
+    // The sub-graph alone to its size before collapsing, or into the collapsed box.
+    virtual void ExpandForward() {}
+    virtual void CollapseForward() {}
+    // The same on the sub-graph, then on every nested sub-graph in child order.
+    virtual void ExpandAll() {}
+    virtual void CollapseAll() {}
 };
 
 // Links with bend points the user drags (turned-corner and break-centre links).

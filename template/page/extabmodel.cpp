@@ -485,6 +485,7 @@ CFODrawShape* CExtTabModel::CreateShapeByType(int nType, const RECT& rect, CStri
             return nullptr;
         p->SetCaption(MakeUniqueTypeName(nType, TRUE));
         p->SetPropString(P_ID_NAME, MakeUniqueTypeName(nType, FALSE));
+        p->SetPosition(rc);
         return p;
     }
     if (nType == 611 || nType == 629 || nType == 634) {
@@ -508,6 +509,12 @@ CFODrawShape* CExtTabModel::AddNewShape(int nType, const CRect& rect, const CStr
     }
     SetModifiedFlag(TRUE);
     return pShape;
+}
+
+CFODrawShape* CExtTabModel::CreateCompositeFromResource(int nType, const CRect& rect, const FOPortRatioList* pPorts,
+                                                        const CString& strPath, UINT nResId, int nParam)
+{
+    return CFOTabPageModel::CreateCompositeFromResource(nType, rect, pPorts, strPath, nResId, nParam);
 }
 
 CString CExtTabModel::ProposeFieldName()

@@ -139,6 +139,9 @@ public:
     // page modified in every case. The current toolbox item goes to the base page.
     CFODrawShape* AddNewShape(int nType, const CRect& rect, const CString& strText = CString(),
                               int nParam = 0) override;
+    // The page model's composite; the program has no composite kinds of its own.
+    CFODrawShape* CreateCompositeFromResource(int nType, const CRect& rect, const FOPortRatioList* pPorts,
+                                              const CString& strPath, UINT nResId, int nParam) override;
     // Default content and bindings of a shape just made on this page.
     void InitNewShape(CFODrawShape* pShape) override;
     // The program's three page-level types; the kit's names for the rest.

@@ -1,17 +1,25 @@
+#include "archive.h"
+#include "figures/forectshape.h"
+#include "file.h"
 #include "gdiobj.h"
 #include "grid/fogridshape.h"
 #include "grid/fopnewgridshape.h"
+#include "lines/fopathshape.h"
 #include "link_fakes.h"
 #include "page/fomodelobserver.h"
 #include "page/fotabmodelmanager.h"
 #include "page/fotoolboxitem.h"
 #include "ports/foportshape.h"
+#include "ports/fosubgraphshape.h"
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 #include "table/fotableshape.h"
+#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -352,4 +360,322 @@ TEST(CreateShapeHelpers, StatisticsHelpersResetTheCounterAndStampTheTime)
     EXPECT_EQ(CFOTabModelManager::StampCurrentTime(0, &date), 0);
     EXPECT_LE((date - before).GetTotalSeconds(), 5.0);
     EXPECT_GE((date - before).GetTotalSeconds(), 0.0);
+}
+
+// ---- Paths made from other shapes, preset paths, sub-graphs as drop targets, composites
+
+namespace {
+
+CFORectShape* NewRectShape(const CRect& rc)
+{
+    auto* p = new CFORectShape;
+    p->AddRef();
+    p->Create(rc, CString(u"Box"));
+    return p;
+}
+
+CRect PointsRect(CFODrawShape* p)
+{
+    const POINT* pt = p->GetPointArray();
+    CRect rc(pt[0].x, pt[0].y, pt[0].x, pt[0].y);
+    for (int i = 1; i < p->GetPointCount(); ++i) {
+        rc.left = std::min<LONG>(rc.left, pt[i].x);
+        rc.top = std::min<LONG>(rc.top, pt[i].y);
+        rc.right = std::max<LONG>(rc.right, pt[i].x);
+        rc.bottom = std::max<LONG>(rc.bottom, pt[i].y);
+    }
+    return rc;
+}
+
+bool HasControlPoints(const FOPSimpleCompositePolygon& outline)
+{
+    for (LONG i = 0; i < outline.GetCount(); ++i)
+        for (LONG j = 0; j < outline.GetObject(i)->GetPointCount(); ++j)
+            if (outline.GetObject(i)->IsControlPoint(j))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(ConvertToPath, RectangleBecomesAClosedPathEndingWithItsFirstPoint)
+{
+    const struct {
+        const char* pszWhat;
+        bool bFlatten;
+        BOOL bKeepCurves;
+        int nKind;
+        bool bCurves;
+    } cases[] = {
+        // Without curves the kind rules take a closed path as closed lines.
+        {"as it is", false, FALSE, 2, false},
+        {"flattened", true, FALSE, 2, false},
+        {"curves kept", false, TRUE, 5, true},
+        {"flattened, curves kept", true, TRUE, 5, true},
+    };
+    const CRect rc(10, 20, 110, 80);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        CFORectShape* pRect = NewRectShape(rc);
+        const int nFlag = 1;
+        CFODrawShape* pMade = pRect->ConvertToPathShape(c.bFlatten ? &nFlag : nullptr, &c.bKeepCurves);
+        auto* pPath = dynamic_cast<CFOPathShape*>(pMade);
+        ASSERT_NE(pPath, nullptr);
+        pPath->AddRef();
+        EXPECT_EQ(pPath->GetShapeType(), 83);
+        EXPECT_EQ(pPath->GetPathKind(), c.nKind);
+        const FOPSimpleCompositePolygon& outline = pPath->GetPathOutline();
+        ASSERT_EQ(outline.GetCount(), 1);
+        const FOPSimplePolygon& polygon = *outline.GetObject(0);
+        const POINT first = polygon.GetPoint(0), last = polygon.GetPoint(polygon.GetPointCount() - 1);
+        EXPECT_EQ(CPoint(first), CPoint(last));
+        EXPECT_EQ(HasControlPoints(outline), c.bCurves);
+        EXPECT_EQ(PointsRect(pPath), rc);
+        pPath->Release();
+        pRect->Release();
+    }
+}
+
+TEST(ConvertToPath, PathSharesThePropertiesAndIsDrawnWhereTheSourceIsNot)
+{
+    CFORectShape* pRect = NewRectShape(CRect(0, 0, 50, 40));
+    pRect->SetBkColor(RGB(0, 0, 0));
+    pRect->SetNullPen(TRUE);
+    pRect->SetLineWidth(0);
+    pRect->SetPropBool(P_ID_ROTATEPROTECT, TRUE);
+    pRect->SetPropInt(P_ID_ENDARROW, 3);
+    pRect->SetTrackStyle(5);
+    auto* pPath = dynamic_cast<CFOPathShape*>(pRect->ConvertToPathShape(nullptr, nullptr));
+    ASSERT_NE(pPath, nullptr);
+    pPath->AddRef();
+
+    EXPECT_EQ(pPath->GetBkColor(), COLORREF(RGB(255, 255, 255)));
+    EXPECT_FALSE(pPath->GetPropNullPen());
+    EXPECT_EQ(pPath->GetLineWidth(), 1);
+    EXPECT_FALSE(pPath->GetPropRotateProtect());
+    EXPECT_EQ(pPath->GetTrackStyle(), 5);
+    EXPECT_NE(pPath->GetEndArrow(), nullptr);
+    EXPECT_EQ(pPath->GetCaptionText(), CString(u"Box"));
+    // The adjusted values went to copies: the source keeps its own.
+    EXPECT_EQ(pRect->GetBkColor(), COLORREF(RGB(0, 0, 0)));
+    EXPECT_TRUE(pRect->GetPropNullPen());
+    EXPECT_EQ(pRect->GetLineWidth(), 0);
+    EXPECT_TRUE(pRect->GetPropRotateProtect());
+    // The untouched objects are shared until one side changes them.
+    EXPECT_EQ(pPath->GetCaptionProperties(), pRect->GetCaptionProperties());
+    pPath->SetCaption(CString(u"Path"));
+    EXPECT_NE(pPath->GetCaptionProperties(), pRect->GetCaptionProperties());
+    EXPECT_EQ(pRect->GetCaptionText(), CString(u"Box"));
+
+    // Stored with a page and read back, the path keeps its outline.
+    std::vector<BYTE> bytes;
+    {
+        CFODataModel source;
+        source.AddShape(pPath);
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        source.Serialize(ar);
+        ar.Close();
+        bytes = file.GetBytes();
+    }
+    CFODataModel back;
+    {
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        back.Serialize(ar);
+    }
+    ASSERT_EQ(back.GetShapeCount(), 1);
+    auto* pRead = dynamic_cast<CFOPathShape*>(back.GetShapeAt(0));
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->GetPathKind(), pPath->GetPathKind());
+    EXPECT_EQ(pRead->GetPointCount(), pPath->GetPointCount());
+    EXPECT_EQ(PointsRect(pRead), PointsRect(pPath));
+    EXPECT_EQ(pRead->GetBkColor(), COLORREF(RGB(255, 255, 255)));
+    pPath->Release();
+    pRect->Release();
+}
+
+TEST_F(CreateShapePage, PresetTypesBuildTheirOutlineInTheRectangle)
+{
+    // A click builds preset 1 (an ellipse) in the default rectangle round the point.
+    CFODrawShape* pShape = page.CreatePathShapeByType(400, CRect(10, 10, 10, 10), CString(), nullptr);
+    auto* pPath = dynamic_cast<CFOPathShape*>(pShape);
+    ASSERT_NE(pPath, nullptr);
+    EXPECT_EQ(pPath->GetShapeType(), 83);
+    CFOPathShape expected;
+    expected.BuildPresetOutline(1, CRect(-40, -13, 60, 33));
+    ASSERT_EQ(pPath->GetPointCount(), expected.GetPointCount());
+    for (int i = 0; i < expected.GetPointCount(); ++i)
+        EXPECT_EQ(CPoint(pPath->GetPointArray()[i]), CPoint(expected.GetPointArray()[i])) << i;
+    EXPECT_TRUE(HasControlPoints(pPath->GetPathOutline()));
+    EXPECT_EQ(CaptionOf(pPath), page.MakeUniqueStemName(83));
+    EXPECT_EQ(page.GetShapeCount(), 0);
+    pPath->Release();
+}
+
+TEST_F(CreateShapePage, PathRowsMakeOpenOrClosedPaths)
+{
+    FOPPointList points;
+    for (const CPoint& pt : {CPoint(0, 0), CPoint(40, 0), CPoint(40, 30)})
+        points.Add(pt);
+    ASSERT_NE(page.CreateLineShapeByType(83, points, 1), nullptr);
+    auto* pOpen = dynamic_cast<CFOPathShape*>(LastShape());
+    ASSERT_NE(pOpen, nullptr);
+    EXPECT_FALSE(CFOPathShape::IsClosedKind(pOpen->GetPathKind()));
+    EXPECT_EQ(pOpen->GetPointCount(), 3);
+    EXPECT_NE(pOpen->GetEndArrow(), nullptr);
+    ASSERT_NE(page.CreatePolygonShapeByType(83, points), nullptr);
+    auto* pClosed = dynamic_cast<CFOPathShape*>(LastShape());
+    ASSERT_NE(pClosed, nullptr);
+    EXPECT_TRUE(CFOPathShape::IsClosedKind(pClosed->GetPathKind()));
+    EXPECT_EQ(pClosed->GetPointCount(), 4);
+    const FOPSimpleCompositePolygon outline(FOPSimplePolygon(points, FALSE));
+    const int nKind = 4;
+    const CString strName = page.MakeUniqueShapeName(83);
+    ASSERT_NE(page.CreatePathShape(83, &nKind, outline), nullptr);
+    auto* pMade = dynamic_cast<CFOPathShape*>(LastShape());
+    ASSERT_NE(pMade, nullptr);
+    EXPECT_EQ(pMade->GetPointCount(), 3);
+    EXPECT_EQ(NameOf(pMade), strName);
+    EXPECT_EQ(page.GetShapeCount(), 3);
+}
+
+// ---- A new shape over a sub-graph goes into it
+
+class SubGraphDropPage : public CreateShapePage {
+protected:
+    void SetUp() override
+    {
+        pSub = new CFOPSubGraphShape;
+        pSub->Create(CRect(100, 100, 400, 300), CString());
+        page.AddShape(pSub);
+    }
+    CFOPSubGraphShape* pSub = nullptr;
+};
+
+TEST_F(SubGraphDropPage, ShapeAddedOverTheSubGraphBecomesItsChildUntilUndone)
+{
+    const int nChildren = pSub->GetChildCount();
+    auto* pInside = new TaggedShape("in", CRect(150, 150, 200, 200));
+    page.AddShapeWithUndo(pInside);
+    EXPECT_EQ(page.GetShapeCount(), 1);
+    ASSERT_EQ(pSub->GetChildCount(), nChildren + 1);
+    EXPECT_EQ(pInside->GetParentShape(), pSub);
+    ASSERT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_EQ(pSub->GetChildCount(), nChildren);
+    EXPECT_EQ(page.GetShapeCount(), 1);
+
+    auto* pBeside = new TaggedShape("out", CRect(500, 150, 550, 200));
+    page.AddShapeWithUndo(pBeside);
+    EXPECT_EQ(page.GetShapeCount(), 2);
+    EXPECT_EQ(pBeside->GetParentShape(), nullptr);
+    EXPECT_EQ(pSub->GetChildCount(), nChildren);
+}
+
+TEST_F(SubGraphDropPage, DropTargetIsFoundByTheMiddleOfTheRectangle)
+{
+    CFOCompList dragged;
+    // 100 x 60 tests the middle 50 x 30: (105, 120, 155, 150) lies inside.
+    EXPECT_EQ(page.FindDropTargetSubGraph(&dragged, CRect(80, 105, 180, 165)), pSub);
+    // The middle of this one reaches out of the sub-graph.
+    EXPECT_EQ(page.FindDropTargetSubGraph(&dragged, CRect(0, 105, 100, 165)), nullptr);
+    auto* pChild = new TaggedShape("c", CRect(150, 150, 200, 200));
+    pSub->AddChild(pChild);
+    dragged.AddTail(pChild);
+    EXPECT_EQ(page.FindDropTargetSubGraph(&dragged, CRect(80, 105, 180, 165)), nullptr);
+    CFODataModel empty;
+    EXPECT_EQ(empty.FindDropTargetSubGraph(nullptr, CRect(80, 105, 180, 165)), nullptr);
+}
+
+// ---- Composites from a composite file
+
+class CompositeFilePage : public CreateShapePage {
+protected:
+    void SetUp() override
+    {
+        FORegisterPortShapes();
+        auto* pSource = new CFOCompositeShape;
+        pSource->AddRef();
+        pSource->AddChild(new TaggedShape("lamp", CRect(0, 0, 40, 20)));
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            pSource->SerializeChildren(ar);
+            ar.Close();
+        }
+        pSource->Release();
+        good = file.GetBytes();
+        strGood = Write("good.sid", good);
+        strDamaged = Write("damaged.sid", std::vector<BYTE>(good.begin(), good.begin() + good.size() / 2));
+    }
+    CString Write(const char* pszName, const std::vector<BYTE>& bytes)
+    {
+        const std::string path = folder / pszName;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return CString::FromUtf8(path);
+    }
+    static CRect ChildRect(CFODrawShape* pComposite)
+    {
+        auto* p = dynamic_cast<CFOCompositeShape*>(pComposite);
+        return p && p->GetChildCount() == 1 ? PointsRect(p->GetChildAt(0)) : CRect();
+    }
+
+    TempFolder folder;
+    std::vector<BYTE> good;
+    CString strGood, strDamaged;
+};
+
+TEST_F(CompositeFilePage, FittedOrKeptAtTheCornerAsTheVariantsSay)
+{
+    const CRect rc(100, 200, 300, 300);
+    const BOOL bYes = TRUE, bNo = FALSE;
+    ASSERT_NE(page.CreateCompositeShape(strGood, rc, &bYes), nullptr);
+    EXPECT_EQ(ChildRect(LastShape()), rc);
+    ASSERT_NE(page.CreateCompositeShape(strGood, rc, &bNo), nullptr);
+    EXPECT_EQ(ChildRect(LastShape()), CRect(100, 200, 140, 220));
+    // Both went in with undo; the third form goes in without.
+    ASSERT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_EQ(page.GetShapeCount(), 1);
+    ASSERT_NE(page.CreateCompositeShape3(strGood, rc, &bYes), nullptr);
+    EXPECT_EQ(ChildRect(LastShape()), rc);
+    EXPECT_EQ(page.GetShapeCount(), 2);
+    ASSERT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_EQ(page.GetShapeCount(), 1);
+    EXPECT_FALSE(page.GetHistory().CanUndo());
+
+    // A damaged or missing file makes nothing.
+    for (const CString& strPath : {strDamaged, CString::FromUtf8(folder / "none.sid")}) {
+        EXPECT_EQ(page.CreateCompositeShape(strPath, rc, &bYes), nullptr);
+        EXPECT_EQ(page.CreateCompositeShape3(strPath, rc, &bNo), nullptr);
+        page.CreateShapeFromRect(500, rc, nullptr, strPath, 0);
+    }
+    EXPECT_EQ(page.GetShapeCount(), 1);
+    EXPECT_FALSE(page.GetHistory().CanUndo());
+}
+
+TEST_F(CompositeFilePage, ShapeFromRectGetsItsPortsNameAndPlace)
+{
+    const FOPortRatioList ports{{0.5, 0.0}, {0.5, 1.0}};
+    // A click centres the composite's own size on the point.
+    const CString strCaption = page.MakeUniqueStemName(500);
+    page.CreateShapeFromRect(500, CRect(100, 100, 100, 100), &ports, strGood, 0);
+    auto* pMade = dynamic_cast<CFOCompositeShape*>(LastShape());
+    ASSERT_NE(pMade, nullptr);
+    EXPECT_EQ(pMade->GetShapeType(), 500);
+    EXPECT_EQ(pMade->GetPortCount(), 2);
+    EXPECT_EQ(CaptionOf(pMade), strCaption);
+    EXPECT_EQ(ChildRect(pMade), CRect(80, 90, 120, 110));
+    // A drawn rectangle is the place.
+    page.CreateShapeFromRect(500, CRect(300, 300, 200, 250), nullptr, strGood, 0);
+    EXPECT_EQ(ChildRect(LastShape()), CRect(200, 250, 300, 300));
+    ASSERT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_EQ(page.GetShapeCount(), 1);
+    // Not inserted: the caller holds the composite.
+    CFODrawShape* pLoose = page.CreateCompositeFromResource(501, CRect(0, 0, 10, 10), nullptr, strGood, 0, 0);
+    ASSERT_NE(pLoose, nullptr);
+    EXPECT_EQ(pLoose->GetShapeType(), 501);
+    EXPECT_EQ(dynamic_cast<CFOCompositeShape*>(pLoose)->GetChildCount(), 1);
+    EXPECT_EQ(page.GetShapeCount(), 1);
+    pLoose->Release();
 }

@@ -1,6 +1,10 @@
+#include "action/foexpandaction.h"
 #include "action/fogroupaction.h"
+#include "canvas_view_support.h"
 #include "page/foshapestrings.h"
 #include "page_fixture.h"
+#include "ports/fosubgraphshape.h"
+#include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +168,136 @@ TEST_F(Grouping, FailedGroupingPutsEveryShapeBack)
     History().UndoAction();
     EXPECT_EQ(Order(page), "b a c");
     History().ClearActionHistory();
+}
+
+// ---- Expanding and collapsing sub-graphs
+
+class SubGraphToggle : public ShapePage {
+protected:
+    CFOPSubGraphShape* NewSubGraph(const CRect& rc, CFOCompositeShape* pParent = nullptr)
+    {
+        auto* p = new CFOPSubGraphShape;
+        p->Create(rc, CString());
+        p->SetPropBool(P_ID_COMPOSITE_ALLOWLABEL_SELECT, TRUE);
+        if (pParent)
+            pParent->AddChild(p);
+        else
+            page.AddShape(p);
+        return p;
+    }
+    BOOL Run(CFOBaseAction* pAction)
+    {
+        if (History().DoAction(pAction))
+            return TRUE;
+        delete pAction;
+        return FALSE;
+    }
+    static std::string States(std::initializer_list<CFOPSubGraphShape*> subGraphs)
+    {
+        std::string s;
+        for (CFOPSubGraphShape* p : subGraphs)
+            s += p->IsExpanded() ? '+' : '-';
+        return s;
+    }
+};
+
+TEST_F(SubGraphToggle, CollapseAndUndoGiveTheSizeAndTheChildrenBack)
+{
+    CFOPSubGraphShape* pSub = NewSubGraph(CRect(100, 100, 400, 300));
+    auto* pChild = new TaggedShape("c", CRect(200, 200, 260, 240), &live);
+    pSub->AddChild(pChild);
+    const CRect rcBefore = pSub->GetBoundRect();
+    const CPoint ptChild(230, 220);
+    ASSERT_EQ(pSub->ChildAtPoint(ptChild), pChild);
+
+    auto* pCollapse = new CFOPHitCollectAction(&page, pSub);
+    ASSERT_TRUE(Run(pCollapse));
+    EXPECT_EQ(pCollapse->GetActionType(), 91);
+    CString strName;
+    pCollapse->GetActionName(strName);
+    EXPECT_EQ(strName, CString(u"Collect Shape"));
+    EXPECT_FALSE(pSub->IsExpanded());
+    EXPECT_LT(pSub->GetBoundRect().Width(), rcBefore.Width() / 2);
+    // The update rectangle is the one before the change.
+    CRect rcJoin;
+    rcJoin.UnionRect(pCollapse->GetUpdateRect(), rcBefore);
+    EXPECT_EQ(rcJoin, pCollapse->GetUpdateRect());
+    const CRect rcChildNow = pChild->GetBoundRect();
+    EXPECT_EQ(pSub->ChildAtPoint(rcChildNow.CenterPoint()), nullptr);
+
+    ASSERT_NE(History().UndoAction(), nullptr);
+    EXPECT_TRUE(pSub->IsExpanded());
+    const CRect rcAfter = pSub->GetBoundRect();
+    EXPECT_NEAR(rcAfter.left, rcBefore.left, 1);
+    EXPECT_NEAR(rcAfter.top, rcBefore.top, 1);
+    EXPECT_NEAR(rcAfter.right, rcBefore.right, 1);
+    EXPECT_NEAR(rcAfter.bottom, rcBefore.bottom, 1);
+    EXPECT_EQ(pSub->ChildAtPoint(ptChild), pChild);
+    ASSERT_NE(History().RedoAction(), nullptr);
+    EXPECT_FALSE(pSub->IsExpanded());
+}
+
+TEST_F(SubGraphToggle, UndoOfTheStepsOnNestedSubGraphsRestoresEachOnesState)
+{
+    CFOPSubGraphShape* pOuter = NewSubGraph(CRect(0, 0, 600, 400));
+    CFOPSubGraphShape* pA = NewSubGraph(CRect(50, 80, 250, 250), pOuter);
+    CFOPSubGraphShape* pB = NewSubGraph(CRect(300, 80, 550, 250), pOuter);
+    CFOPSubGraphShape* pInner = NewSubGraph(CRect(320, 150, 500, 240), pB);
+    pA->Collapse();
+    pInner->Collapse();
+    const auto all = {pOuter, pA, pB, pInner};
+    ASSERT_EQ(States(all), "+-+-");
+
+    const struct {
+        bool bExpand;
+        const char* pszAfter;
+        int nType;
+    } cases[] = {{true, "++++", 92}, {false, "----", 93}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszAfter);
+        CFOBaseAction* pAction = c.bExpand ? static_cast<CFOBaseAction*>(new CFOPHitExpandAllAction(&page, pOuter))
+                                           : new CFOPHitCollectAllAction(&page, pOuter);
+        EXPECT_EQ(pAction->GetActionType(), c.nType);
+        ASSERT_TRUE(Run(pAction));
+        EXPECT_EQ(States(all), c.pszAfter);
+        ASSERT_NE(History().UndoAction(), nullptr);
+        EXPECT_EQ(States(all), "+-+-");
+        ASSERT_NE(History().RedoAction(), nullptr);
+        EXPECT_EQ(States(all), c.pszAfter);
+        ASSERT_NE(History().UndoAction(), nullptr);
+        EXPECT_EQ(States(all), "+-+-");
+    }
+    History().ClearActionHistory();
+}
+
+TEST_F(SubGraphToggle, ButtonWithCtrlTogglesTheNestedOnesInOneStep)
+{
+    CFOPSubGraphShape* pOuter = NewSubGraph(CRect(0, 0, 600, 400));
+    CFOPSubGraphShape* pInner = NewSubGraph(CRect(50, 80, 250, 250), pOuter);
+    pInner->Collapse();
+    pOuter->Collapse();
+    BareCore core;
+    LayOut(core, &page, 800, 600);
+    core.ToggleCompositeExpand(pOuter, MK_CONTROL);
+    EXPECT_EQ(States({pOuter, pInner}), "++");
+    ASSERT_NE(History().UndoAction(), nullptr);
+    EXPECT_EQ(States({pOuter, pInner}), "--");
+    EXPECT_FALSE(History().CanUndo());
+    // Without Ctrl only the sub-graph itself.
+    core.ToggleCompositeExpand(pOuter, 0);
+    EXPECT_EQ(States({pOuter, pInner}), "+-");
+    core.ToggleCompositeExpand(pOuter, 0);
+    EXPECT_EQ(States({pOuter, pInner}), "--");
+    History().ClearActionHistory();
+}
+
+TEST_F(SubGraphToggle, StepsRefuseShapesThatAreNotSubGraphs)
+{
+    TaggedShape* pPlain = Add("p");
+    for (CFOBaseAction* pAction :
+         std::initializer_list<CFOBaseAction*>{new CFOPHitExpandAction(&page, pPlain), new CFOPHitCollectAllAction(&page, pPlain)})
+        EXPECT_FALSE(Run(pAction));
+    EXPECT_FALSE(History().CanUndo());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the settings by shape type.
 #include "page_test_support.h"
 
+#include "lines/fopathshape.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
@@ -104,6 +105,26 @@ TEST_F(FactoryTest, CreationByTypeAndNames)
     EXPECT_EQ(U8(m_page->GetShapeTypeStem(629)), "ChartShape");
     EXPECT_EQ(U8(m_page->GetShapeTypeName(634)), "VDP PDF File");
     EXPECT_TRUE(m_page->IsModified());
+}
+
+TEST_F(FactoryTest, PathPresetsAreFittedIntoTheRectangle)
+{
+    const CRect rc(10, 20, 210, 120);
+    ShapeRef preset(m_page->CreateShapeByType(400, rc));
+    auto* pPath = dynamic_cast<CFOPathShape*>(preset.get());
+    ASSERT_NE(pPath, nullptr);
+    EXPECT_EQ(pPath->GetShapeType(), 83);
+    EXPECT_EQ(pPath->GetBoundRect(), rc);
+    CFOPathShape expected;
+    expected.BuildPresetOutline(1, rc);
+    ASSERT_EQ(pPath->GetPointCount(), expected.GetPointCount());
+    for (int i = 0; i < expected.GetPointCount(); ++i)
+        EXPECT_EQ(CPoint(pPath->GetPointArray()[i]), CPoint(expected.GetPointArray()[i])) << i;
+    // The composite of a file or resource is the kit's; with neither it has no children.
+    ShapeRef composite(m_page->CreateCompositeFromResource(700, rc, nullptr, CString(), 0, 0));
+    ASSERT_TRUE(FOIsKindOfClassName(composite.get(), "CFOCompositeShape"));
+    EXPECT_EQ(composite->GetShapeType(), 700);
+    EXPECT_EQ(m_page->GetShapeCount(), 0);
 }
 
 TEST_F(FactoryTest, OtherTypesComeFromTheKitFactory)
