@@ -12,6 +12,7 @@
 #include "ports/foportshape.h"
 #include "ports/fosubgraphshape.h"
 #include "property/fopropids.h"
+#include "proxy/visualproxy.h"
 #include "shape/focompositeshape.h"
 #include "table/fotableshape.h"
 #include "../support/tempfolder.h"
@@ -594,6 +595,8 @@ protected:
     void SetUp() override
     {
         FORegisterPortShapes();
+        bOldAllowPorts = FOGetPortKitOptions().bAllowPorts;
+        FOGetPortKitOptions().bAllowPorts = TRUE;
         auto* pSource = new CFOCompositeShape;
         pSource->AddRef();
         pSource->AddChild(new TaggedShape("lamp", CRect(0, 0, 40, 20)));
@@ -621,9 +624,12 @@ protected:
         return p && p->GetChildCount() == 1 ? PointsRect(p->GetChildAt(0)) : CRect();
     }
 
+    void TearDown() override { FOGetPortKitOptions().bAllowPorts = bOldAllowPorts; }
+
     TempFolder folder;
     std::vector<BYTE> good;
     CString strGood, strDamaged;
+    BOOL bOldAllowPorts = FALSE;
 };
 
 TEST_F(CompositeFilePage, FittedOrKeptAtTheCornerAsTheVariantsSay)
