@@ -11,6 +11,7 @@
 #include "page/fotoolboxitem.h"
 #include "ports/foportshape.h"
 #include "ports/fosubgraphshape.h"
+#include "programfolders.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/focompositeshape.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -650,13 +652,28 @@ TEST_F(CompositeFilePage, FittedOrKeptAtTheCornerAsTheVariantsSay)
     EXPECT_EQ(page.GetShapeCount(), 1);
     EXPECT_FALSE(page.GetHistory().CanUndo());
 
+    // The resource forms read the program's resource folder and keep the size when the flag
+    // is set; the fourth form goes in without undo.
+    std::filesystem::create_directories(folder / "CompsRes");
+    Write("CompsRes/7", good);
+    SetModuleFolder(CString::FromUtf8(folder.path()));
+    ASSERT_NE(page.CreateCompositeShape2(7, rc, &bYes), nullptr);
+    EXPECT_EQ(ChildRect(LastShape()), CRect(100, 200, 140, 220));
+    ASSERT_NE(page.CreateCompositeShape4(7, rc, &bNo), nullptr);
+    EXPECT_EQ(ChildRect(LastShape()), rc);
+    EXPECT_EQ(page.CreateCompositeShape2(8, rc, &bYes), nullptr);
+    SetModuleFolder(CString());
+    ASSERT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_EQ(page.GetShapeCount(), 2);
+    EXPECT_FALSE(page.GetHistory().CanUndo());
+
     // A damaged or missing file makes nothing.
     for (const CString& strPath : {strDamaged, CString::FromUtf8(folder / "none.sid")}) {
         EXPECT_EQ(page.CreateCompositeShape(strPath, rc, &bYes), nullptr);
         EXPECT_EQ(page.CreateCompositeShape3(strPath, rc, &bNo), nullptr);
         page.CreateShapeFromRect(500, rc, nullptr, strPath, 0);
     }
-    EXPECT_EQ(page.GetShapeCount(), 1);
+    EXPECT_EQ(page.GetShapeCount(), 2);
     EXPECT_FALSE(page.GetHistory().CanUndo());
 }
 

@@ -646,6 +646,24 @@ TEST(TurnCornerLink, SegmentMovesGoAcrossTheSegmentAndRefuseIndexZero)
     EXPECT_FALSE(page.MoveLinkSegment(plain.get(), 2, 15, 0));
 }
 
+TEST(TurnCornerLink, PageMovesAPointWithAutoRouteOffAndSquaresTheCorners)
+{
+    const UrPoints path{CPoint(0, 0), CPoint(50, 0), CPoint(50, 80), CPoint(120, 80)};
+    CFODataModel page;
+    UrRef<CFOTurnCornerLinkShape> link(UrNew<CFOTurnCornerLinkShape>(path));
+    link->SetAutoLayoutState(1);
+    page.SetModifiedFlag(FALSE);
+    EXPECT_TRUE(page.MoveLinkPoint(link.get(), 2, 70, 80));
+    EXPECT_EQ(UrText(UrPointsOf(link.get())), "(0,0)(70,0)(70,80)(120,80)");
+    EXPECT_TRUE(link->IsOrthogonalPath());
+    EXPECT_EQ(link->GetAutoLayoutState(), 1);
+    EXPECT_TRUE(page.IsModified());
+    // Links of other kinds and points outside the route are refused.
+    EXPECT_FALSE(page.MoveLinkPoint(link.get(), 9, 70, 80));
+    UrRef<CFOUpRightLinkShape> plain(UrNew<CFOUpRightLinkShape>(path));
+    EXPECT_FALSE(page.MoveLinkPoint(plain.get(), 2, 70, 80));
+}
+
 TEST(TurnCornerLink, SegmentHandlesAndSnapping)
 {
     UrRef<CFOTurnCornerLinkShape> link(
