@@ -39,7 +39,8 @@ public:
     virtual void LayoutGrid(CRect rcGrid) = 0;
     virtual void LayoutCells() = 0;
     virtual void Draw(CDC* pDC) = 0;
-    void FOPaletteRefresh() { Recalc(); }
+    // Hosts call it after changing the area.
+    virtual void FOPaletteRefresh() { Recalc(); }
     // The cell under the point (-1 none); such a cell becomes the selection.
     virtual int HitTest(CPoint point);
     virtual void NotifySelect(WPARAM wValue, LPARAM lMarker);
