@@ -1,0 +1,658 @@
+// The palettes: the hexagon's rings and colours, keys, captions, the reports of drags, clicks
+// and keys through their host windows, the cells' pixels, the drop shadow and the colour
+// comparison button; on an X server, real input on two hosts and their screenshots.
+#include "controls.h"
+#include "pickers/focolorbutton.h"
+#include "pickers/fodropshadow.h"
+#include "pickers/fopalettewnd.h"
+#include "proxy/visualproxy.h"
+#include "support/foglobals.h"
+#include "../support/xdisplay_tools.h"
+#include "wnd_p.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+class PaletteEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        FOInitGlobals(nullptr, 1);
+    }
+};
+const auto* const kPaletteEnv = ::testing::AddGlobalTestEnvironment(new PaletteEnvironment);
+
+void PumpPalette()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+struct Report {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool operator==(const Report&) const = default;
+};
+
+// The dialog the hosts sit in: notes every palette report, WM_COMMAND and WM_NEXTDLGCTL.
+class PaletteDialog : public CWnd {
+public:
+    explicit PaletteDialog(DWORD dwStyle = WS_POPUP)
+    {
+        CreateEx(0, nullptr, u"palettes", dwStyle, CRect(100, 100, 700, 500), nullptr, 0);
+    }
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if ((message >= FOWM_COLOR_SELECT && message <= FOWM_IMAGE_SELECT + 2) || message == WM_COMMAND ||
+            message == 0x0028) {
+            got.push_back({message, wParam, lParam});
+            if (pResult)
+                *pResult = 0;
+            return TRUE;
+        }
+        return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+    std::vector<Report> Of(UINT message) const
+    {
+        std::vector<Report> out;
+        for (const Report& r : got)
+            if (r.message == message)
+                out.push_back(r);
+        return out;
+    }
+    std::vector<Report> got;
+};
+
+// A palette's owner window that only collects what the palette posts.
+using PaletteOwner = PaletteDialog;
+
+CPoint CellCentre(const CRect& rc) { return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2); }
+
+void Press(CWnd& w, UINT message, CPoint pt) { w.DispatchInput({message, MK_LBUTTON, pt}); }
+
+void Key(CWnd& w, UINT vk)
+{
+    CInputRecord rec;
+    rec.message = WM_KEYDOWN;
+    rec.nChar = vk;
+    w.DispatchInput(rec);
+}
+
+COLORREF PixelAt(const QImage& img, int x, int y)
+{
+    const QRgb p = img.pixel(x, y);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+// ---- The hexagon
+
+class HexagonPalette : public ::testing::Test {
+protected:
+    void SetUp() override { palette.Create(nullptr, 0, CRect(0, 0, 260, 290), FALSE); }
+    // The centre a hexagon cell was placed at: its top point, half a cell above.
+    static CPoint Centre(const CFOColorCellObj& cell)
+    {
+        return CPoint(cell.m_hexagon[1].x, cell.m_hexagon[1].y + (cell.m_hexagon[2].x - cell.m_hexagon[1].x));
+    }
+    CFODropPaletteControl palette;
+};
+
+TEST_F(HexagonPalette, RingKHoldsItsSixKCellsAtItsDistance)
+{
+    const CPoint c0 = Centre(palette.GetCell(0));
+    const int c = 260 / 13 + 1;  // the 260 x 260 square above the bottom 30 pixels
+    std::vector<CPoint> seen{c0};
+    for (int k = 1; k <= 6; ++k) {
+        for (int i = 3 * k * (k - 1) + 1; i <= 3 * k * (k + 1); ++i) {
+            const CPoint p = Centre(palette.GetCell(i));
+            const double dist = std::hypot(p.x - c0.x, p.y - c0.y);
+            EXPECT_GE(dist, k * c * 0.8 - 1) << "cell " << i << " of ring " << k;
+            EXPECT_LE(dist, k * c + 1.0) << "cell " << i << " of ring " << k;
+            for (const CPoint& q : seen)
+                EXPECT_FALSE(q == p) << "cell " << i << " lies on another";
+            seen.push_back(p);
+        }
+    }
+}
+
+TEST_F(HexagonPalette, HiddenCellIsHitNowhereAndTheGreysEndInBlack)
+{
+    std::vector<int> hits(CFODropPaletteControl::kCellCount, 0);
+    for (int y = 0; y < 290; ++y)
+        for (int x = 0; x < 260; ++x)
+            if (const int i = palette.HitTest(CPoint(x, y)); i >= 0)
+                ++hits[static_cast<size_t>(i)];
+    EXPECT_EQ(hits[CFODropPaletteControl::kHiddenCell], 0);
+    for (int i = 0; i < CFODropPaletteControl::kCellCount; ++i) {
+        if (i != CFODropPaletteControl::kHiddenCell) {
+            EXPECT_GT(hits[static_cast<size_t>(i)], 0) << "cell " << i;
+        }
+    }
+    EXPECT_EQ(palette.GetCell(CFODropPaletteControl::kHiddenCell).m_crColor, FOGetGlobalResources().m_crBtnFace);
+    EXPECT_EQ(palette.GetCell(128).m_crColor, RGB(240, 240, 240));
+    for (int i = 129; i < 144; ++i)
+        EXPECT_LT(GetRValue(palette.GetCell(i).m_crColor), GetRValue(palette.GetCell(i - 1).m_crColor));
+    EXPECT_EQ(palette.GetCell(143).m_crColor, RGB(0, 0, 0));
+}
+
+TEST_F(HexagonPalette, RingColoursMatchPythonsHlsToRgb)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    const CPoint c0 = Centre(palette.GetCell(0));
+    std::ostringstream in;
+    for (int k = 1; k <= 6; ++k)
+        for (int i = 3 * k * (k - 1) + 1; i <= 3 * k * (k + 1); ++i) {
+            const CPoint p = Centre(palette.GetCell(i));
+            in << (p.x - c0.x) << ' ' << (p.y - c0.y) << ' ' << k << '\n';
+        }
+    // Hue: the truncated degrees of the cell's direction; lightness (7 - k) / 7 + 0.1.
+    const char* script = "import sys, math, colorsys\n"
+                         "for line in sys.stdin:\n"
+                         "    dx, dy, k = map(int, line.split())\n"
+                         "    h = math.trunc(math.degrees(math.atan2(dy, dx))) % 360\n"
+                         "    r, g, b = colorsys.hls_to_rgb(h / 360.0, (7 - k) / 7.0 + 0.1, 1.0)\n"
+                         "    print(int(r * 255), int(g * 255), int(b * 255))\n";
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QString::fromLatin1(script)});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write(QByteArray::fromStdString(in.str()));
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    std::istringstream out(p.readAllStandardOutput().toStdString());
+    for (int i = 1; i <= 126; ++i) {
+        int r = -1, g = -1, b = -1;
+        out >> r >> g >> b;
+        const COLORREF cr = palette.GetCell(i).m_crColor;
+        EXPECT_NEAR(GetRValue(cr), r, 1) << "cell " << i;
+        EXPECT_NEAR(GetGValue(cr), g, 1) << "cell " << i;
+        EXPECT_NEAR(GetBValue(cr), b, 1) << "cell " << i;
+    }
+}
+
+TEST_F(HexagonPalette, WhiteSelectionFramesTheCentreAndAStrangeColourShowsItsSwatch)
+{
+    CImageDC dc(260, 290);
+    palette.SelectValue(static_cast<int>(RGB(255, 255, 255)));
+    palette.Draw(&dc);
+    dc.Flush();
+    const CRect rcCentre = palette.GetCell(0).GetBounds();
+    const QImage* img = dc.GetImage();
+    // The 2-pixel black ring inside the 3-pixel white one, at the left edge of the centre cell.
+    const int y = (rcCentre.top + rcCentre.bottom) / 2;
+    EXPECT_EQ(PixelAt(*img, rcCentre.left, y), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(*img, rcCentre.left + 1, y), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(*img, rcCentre.left + 2, y), RGB(255, 255, 255));
+
+    const COLORREF crOdd = RGB(12, 34, 56);
+    palette.SelectValue(static_cast<int>(crOdd));
+    palette.Draw(&dc);
+    dc.Flush();
+    const CRect rcCustom = palette.m_rcSavedCustom;
+    EXPECT_EQ(PixelAt(*img, rcCustom.right - 11, (rcCustom.top + rcCustom.bottom) / 2), crOdd);
+    // The button face is held by the hidden cell: no swatch then.
+    palette.SelectValue(static_cast<int>(FOGetGlobalResources().m_crBtnFace));
+    palette.Draw(&dc);
+    dc.Flush();
+    EXPECT_NE(PixelAt(*img, rcCustom.right - 11, (rcCustom.top + rcCustom.bottom) / 2), crOdd);
+}
+
+// ---- Keys and captions
+
+TEST(PaletteKeys, ArrowsMoveTheSelectionAndReportIt)
+{
+    PaletteOwner owner;
+    CFODropPaletteControl colour;
+    colour.Create(&owner, 0, CRect(0, 0, 260, 290), FALSE);
+    CFOGradientTypeControl gradient;
+    gradient.Create(&owner, 0, CRect(0, 0, 300, 300), FALSE);
+    CFOBulletTypeControl bullet;
+    bullet.Create(&owner, 0, CRect(0, 0, 400, 220), FALSE);
+    struct Case {
+        CFOPaletteControlBase* pPalette;
+        int nFromCell;
+        UINT vk;
+        int nToCell;
+    };
+    const Case cases[] = {
+        {&colour, 0, VK_LEFT, 143},   {&colour, 143, VK_RIGHT, 0},  {&colour, 126, VK_DOWN, 127},
+        {&gradient, 2, VK_UP, 32},    {&gradient, 35, VK_RIGHT, 0}, {&gradient, 0, VK_LEFT, 0},
+        {&gradient, 6, VK_LEFT, 5},   {&gradient, 33, VK_DOWN, 3},  {&bullet, 5, VK_DOWN, 1},
+        {&bullet, 3, VK_RIGHT, 4},
+    };
+    for (const Case& c : cases) {
+        const int nFrom = c.pPalette->GetCellValue(c.nFromCell);
+        const int nTo = c.pPalette->GetCellValue(c.nToCell);
+        c.pPalette->SelectValue(nFrom);
+        owner.got.clear();
+        c.pPalette->OnKeyDown(c.vk, 1, 0);
+        PumpPalette();
+        EXPECT_EQ(c.pPalette->m_nSelected, nTo) << "from cell " << c.nFromCell << " key " << c.vk;
+        ASSERT_EQ(owner.got.size(), 1u);
+        EXPECT_EQ(owner.got[0], (Report{c.pPalette->GetSelectMessage(), static_cast<WPARAM>(nTo), 0}));
+    }
+    // Embedded: Enter and Esc do nothing.
+    owner.got.clear();
+    gradient.OnKeyDown(VK_RETURN, 1, 0);
+    gradient.OnKeyDown(VK_ESCAPE, 1, 0);
+    PumpPalette();
+    EXPECT_TRUE(owner.got.empty());
+}
+
+TEST(PaletteCaptions, CaptionFollowsTheSelectedCell)
+{
+    CFOGradientTypeControl gradient;
+    gradient.Create(nullptr, 42, CRect(0, 0, 300, 300), FALSE);
+    EXPECT_EQ(gradient.FindCell(42), -1);
+    EXPECT_TRUE(gradient.GetCaptionText().IsEmpty());
+    gradient.SelectValue(93);
+    EXPECT_EQ(gradient.FindCell(93), 20);
+    EXPECT_EQ(gradient.GetCaptionText(), CString(u"Gradient20"));
+
+    CFOBrushTypeControl brush;
+    brush.Create(nullptr, 0, CRect(0, 0, 280, 240), FALSE);
+    EXPECT_TRUE(brush.GetCaptionText().IsEmpty());
+    brush.SelectValue(3);
+    EXPECT_EQ(brush.GetCaptionText(), CString(u"Hatch3"));
+
+    CFOImageTypeControl image;
+    image.Create(nullptr, 29, CRect(0, 0, 250, 300), FALSE);
+    EXPECT_EQ(image.GetCaptionText(), CString(u"Texture29"));
+}
+
+TEST(PaletteFiles, SaveWritesAnEmptyArchiveAndLoadReadsIt)
+{
+    const QString dir = QDir::tempPath() + QStringLiteral("/qv_palette_file");
+    QDir().mkpath(dir);
+    const CString strPath = CString::FromUtf8((dir + QStringLiteral("/palette.dat")).toStdString());
+    CFOBrushTypeControl brush;
+    ASSERT_TRUE(brush.SaveToFile(strPath));
+    EXPECT_EQ(QFileInfo(dir + QStringLiteral("/palette.dat")).size(), 0);
+    EXPECT_TRUE(brush.LoadFromFile(strPath));
+    const CString strMissing = CString::FromUtf8((dir + QStringLiteral("/none/palette.dat")).toStdString());
+    EXPECT_FALSE(brush.SaveToFile(strMissing));
+    EXPECT_FALSE(brush.LoadFromFile(strMissing));
+    QDir(dir).removeRecursively();
+}
+
+// ---- Reports through the host windows
+
+class PaletteHosts : public ::testing::Test {
+protected:
+    PaletteDialog dialog{WS_POPUP | WS_VISIBLE};
+};
+
+TEST_F(PaletteHosts, EmbeddedDragReportsEveryCellAndADoubleClickItsMarker)
+{
+    CFODropPaletteWnd host;
+    ASSERT_TRUE(host.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 270, 300), &dialog, 100, 0, FALSE));
+    CFODropPaletteControl& pal = *host.m_pPalette;
+    // A press reports at once; each cell passed reports again; the release once more.
+    Press(host, WM_LBUTTONDOWN, CellCentre(pal.GetCell(0).GetBounds()));
+    PumpPalette();
+    EXPECT_EQ(dialog.Of(FOWM_COLOR_SELECT).size(), 1u);
+    Press(host, WM_MOUSEMOVE, CellCentre(pal.GetCell(1).GetBounds()));
+    Press(host, WM_MOUSEMOVE, CellCentre(pal.GetCell(7).GetBounds()));
+    PumpPalette();
+    auto selects = dialog.Of(FOWM_COLOR_SELECT);
+    ASSERT_GE(selects.size(), 3u);
+    for (const Report& r : selects)
+        EXPECT_EQ(r.lParam, 0);
+    EXPECT_EQ(selects.back().wParam, static_cast<WPARAM>(pal.GetCell(7).m_crColor));
+    Press(host, WM_LBUTTONUP, CellCentre(pal.GetCell(7).GetBounds()));
+    PumpPalette();
+    EXPECT_EQ(dialog.Of(FOWM_COLOR_SELECT).size(), selects.size() + 1);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+
+    dialog.got.clear();
+    Press(host, WM_LBUTTONDBLCLK, CellCentre(pal.GetCell(143).GetBounds()));
+    Press(host, WM_LBUTTONUP, CellCentre(pal.GetCell(143).GetBounds()));
+    PumpPalette();
+    EXPECT_EQ(dialog.got, (std::vector<Report>{{FOWM_COLOR_SELECT, 0, kFOPaletteDblClkMarker},
+                                               {FOWM_COLOR_SELECT, 0, 0}}));
+    EXPECT_TRUE(host.IsWindowVisible());
+}
+
+TEST_F(PaletteHosts, BulletReportsOnlyAtTheRelease)
+{
+    CFOBulletTypeWnd host;
+    ASSERT_TRUE(host.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 220), &dialog, 101, 0, FALSE));
+    const CFOBulletTypeControl& pal = *host.m_pPalette;
+    Press(host, WM_LBUTTONDOWN, CellCentre(pal.GetCellBounds(0)));
+    Press(host, WM_MOUSEMOVE, CellCentre(pal.GetCellBounds(1)));
+    Press(host, WM_MOUSEMOVE, CellCentre(pal.GetCellBounds(6)));
+    PumpPalette();
+    EXPECT_TRUE(dialog.got.empty());
+    EXPECT_EQ(pal.m_nSelected, 6);
+    Press(host, WM_LBUTTONUP, CellCentre(pal.GetCellBounds(6)));
+    PumpPalette();
+    EXPECT_EQ(dialog.got, (std::vector<Report>{{FOWM_BULLET_SELECT, 6, 0}}));
+}
+
+TEST_F(PaletteHosts, PopupReportsOnEnterCancelsOnEscAndHides)
+{
+    CFOGradientTypeWnd selecting;
+    ASSERT_TRUE(selecting.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), &dialog, 102, 95, TRUE));
+    Key(selecting, VK_RETURN);
+    PumpPalette();
+    EXPECT_EQ(dialog.Of(FOWM_GRADIENT_SELECT), (std::vector<Report>{{FOWM_GRADIENT_SELECT, 95, 0}}));
+    EXPECT_FALSE(selecting.IsWindowVisible());
+
+    dialog.got.clear();
+    CFOGradientTypeWnd cancelling;
+    ASSERT_TRUE(cancelling.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), &dialog, 103, 4, TRUE));
+    Key(cancelling, VK_ESCAPE);
+    PumpPalette();
+    EXPECT_EQ(dialog.Of(FOWM_GRADIENT_SELECT + 1), (std::vector<Report>{{FOWM_GRADIENT_SELECT + 1, 4, 0}}));
+    EXPECT_FALSE(cancelling.IsWindowVisible());
+}
+
+TEST_F(PaletteHosts, EmbeddedEscCancelsTheDialogAndTabMovesOn)
+{
+    CFOBrushTypeWnd host;
+    ASSERT_TRUE(host.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 240), &dialog, 104, 3, FALSE));
+    EXPECT_EQ(host.SendMessage(0x0087), 0x83);
+    Key(host, VK_ESCAPE);
+    Key(host, VK_TAB);
+    PumpPalette();
+    EXPECT_EQ(dialog.got, (std::vector<Report>{{WM_COMMAND, IDCANCEL, 0}, {0x0028, 0, 0}}));
+    EXPECT_TRUE(host.IsWindowVisible());
+}
+
+TEST_F(PaletteHosts, ColourTabGivesTheFocusToTheControlBefore)
+{
+    PaletteDialog shown(WS_POPUP | WS_VISIBLE);
+    CButton before;
+    ASSERT_TRUE(before.Create(u"before", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(300, 10, 380, 30), &shown, 1));
+    CFODropPaletteWnd host;
+    ASSERT_TRUE(host.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 270, 300), &shown, 100, 0, FALSE));
+    host.GetWidget()->setFocusPolicy(Qt::StrongFocus);
+    host.SetFocus();
+    Key(host, VK_TAB);
+    PumpPalette();
+    EXPECT_TRUE(before.GetWidget()->hasFocus());
+    EXPECT_EQ(shown.Of(0x0028).size(), 1u);
+}
+
+TEST_F(PaletteHosts, ThemedBrushPopupGrowsByItsShadowWhichIsFlatOffscreen)
+{
+    CFOBrushTypeWnd host;
+    ASSERT_TRUE(host.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 240), &dialog, 105, 3, TRUE));
+    host.UpdateWindow();
+    PumpPalette();
+    CRect rc;
+    host.GetClientRect(&rc);
+    EXPECT_EQ(rc, CRect(0, 0, 284, 244));
+    EXPECT_EQ(host.m_pPalette->m_rcArea, CRect(0, 0, 280, 240));
+    host.Invalidate(FALSE);
+    host.UpdateWindow();
+    QImage img;
+    host.GrabClient(img);
+    const COLORREF face = FOGetGlobalResources().m_crBtnFace;
+    const COLORREF shade = RGB(GetRValue(face) * 70 / 100, GetGValue(face) * 70 / 100, GetBValue(face) * 70 / 100);
+    EXPECT_EQ(PixelAt(img, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(img, 100, 240), shade);
+    EXPECT_EQ(PixelAt(img, 280, 100), shade);
+    EXPECT_EQ(PixelAt(img, 283, 243), face);
+}
+
+// ---- Pixels of the cells
+
+// Remembers the gradient kinds the proxy is asked to fill.
+class RecordingPaletteProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(RecordingPaletteProxy)
+public:
+    void FillGradientRectEx(CDC*, CRect, BOOL, int nKind, const COLORREF*, const COLORREF*, int, CRgn*,
+                            FOPGradient*) override
+    {
+        kinds.push_back(nKind);
+    }
+    std::vector<int> kinds;
+};
+IMPLEMENT_DYNCREATE(RecordingPaletteProxy, CFOPVisualProxy)
+
+TEST(PaletteCells, NoneCellShowsItsTextCentredOnWhite)
+{
+    CFOBrushTypeControl brush;
+    brush.Create(nullptr, 5, CRect(0, 0, 280, 240), FALSE);
+    CImageDC dc(280, 240);
+    brush.Draw(&dc);
+    dc.Flush();
+    const QImage& img = *dc.GetImage();
+    const CRect rc = brush.GetCellBounds(0);
+    const CFOBrushTypeCellObj& cell = brush.GetCell(0);
+    EXPECT_EQ(PixelAt(img, rc.left + 3, rc.top + 3), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(img, rc.right - 3, rc.bottom - 3), RGB(255, 255, 255));
+    // The letters are smoothed: pixels nearer the fore colour than the red band.
+    auto isInk = [&](COLORREF cr) {
+        return GetBValue(cr) > 160 && GetRValue(cr) < 128 && std::abs(GetGValue(cr) - GetGValue(cell.m_crFore)) < 60;
+    };
+    int nLeft = rc.right, nRight = rc.left;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x)
+            if (isInk(PixelAt(img, x, y)))
+                nLeft = std::min(nLeft, x), nRight = std::max(nRight, x);
+    ASSERT_LT(nLeft, nRight) << "no letters in the fore colour";
+    EXPECT_EQ(PixelAt(img, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2 - 6), cell.m_crBack) << "the band";
+    EXPECT_NEAR((nLeft + nRight) / 2.0, (rc.left + 1 + rc.right) / 2.0, 2.0);
+}
+
+TEST(PaletteCells, PatternCellTakesANewForeColour)
+{
+    CFOBrushTypeControl brush;
+    brush.Create(nullptr, 0, CRect(0, 0, 280, 240), FALSE);
+    CImageDC dc(280, 240);
+    auto count = [&](COLORREF cr) {
+        brush.Draw(&dc);
+        dc.Flush();
+        CRect rc = brush.GetCellBounds(3);
+        rc.DeflateRect(3, 3);
+        int n = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                n += PixelAt(*dc.GetImage(), x, y) == cr;
+        return n;
+    };
+    const COLORREF crOld = brush.GetCell(3).m_crFore;
+    EXPECT_GT(count(crOld), 0);
+    brush.SetForeColor(RGB(0, 200, 0));
+    EXPECT_GT(count(RGB(0, 200, 0)), 0);
+    EXPECT_EQ(count(crOld), 0);
+}
+
+TEST(PaletteCells, GradientValuesOutsideTheTwentyKindsGoToTheProxy)
+{
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(RecordingPaletteProxy)));
+    auto* pProxy = dynamic_cast<RecordingPaletteProxy*>(FOGetVisualProxy());
+    ASSERT_NE(pProxy, nullptr);
+    CFOGradientTypeCellObj cell;
+    cell.m_rect.SetRect(0, 0, 40, 40);
+    CImageDC dc(40, 40);
+    for (int v : {5, 50, 93, 108})
+        cell.SetValue(v), cell.Draw(&dc);
+    EXPECT_EQ(pProxy->kinds, (std::vector<int>{-42, 1, 16}));
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+}
+
+// ---- Drop shadow and comparison button
+
+TEST(DropShadow, ShadesFadingRowsKeepsTheOuterCornerAndReplaysItsStrips)
+{
+    CImageDC dc(120, 100);
+    const CRect rc(10, 10, 70, 50);  // W 60, H 40
+    FODropShadow shadow;
+    ASSERT_TRUE(shadow.Draw(&dc, rc, 4, TRUE));
+    dc.Flush();
+    const QImage& img = *dc.GetImage();
+    const int expected[4] = {178, 196, 216, 234};
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(PixelAt(img, rc.left + 30, rc.bottom + n), RGB(expected[n], expected[n], expected[n])) << n;
+        EXPECT_EQ(PixelAt(img, rc.right + n, rc.top + 20), RGB(expected[n], expected[n], expected[n])) << n;
+    }
+    EXPECT_EQ(PixelAt(img, rc.right + 3, rc.bottom + 3), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(img, rc.right + 1, rc.top + 2), RGB(255, 255, 255));
+
+    // The second draw copies the kept strips: what the target shows now is not read.
+    dc.FillSolidRect(0, 0, 120, 100, RGB(255, 0, 0));
+    ASSERT_TRUE(shadow.Draw(&dc, rc, 4, TRUE));
+    dc.Flush();
+    EXPECT_EQ(PixelAt(img, rc.left + 30, rc.bottom), RGB(178, 178, 178));
+    EXPECT_EQ(PixelAt(img, rc.right + 3, rc.bottom + 3), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(img, rc.left + 30, rc.bottom - 1), RGB(255, 0, 0));
+
+    shadow.Reset();
+    dc.FillSolidRect(0, 0, 120, 100, RGB(255, 255, 255));
+    ASSERT_TRUE(shadow.Draw(&dc, rc, 0, TRUE));
+    ASSERT_TRUE(shadow.Draw(&dc, CRect(10, 10, 10, 50), 4, TRUE));
+    dc.Flush();
+    EXPECT_EQ(PixelAt(img, rc.left + 30, rc.bottom), RGB(255, 255, 255));
+    EXPECT_FALSE(shadow.HasSavedStrips());
+}
+
+class CountingColorButton : public CFOColorButton {
+public:
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override
+    {
+        ++draws;
+        CFOColorButton::DrawItem(lpDrawItemStruct);
+    }
+    int draws = 0;
+};
+
+TEST(ColorButton, ShowsNewOverOldWithoutALineAndRepaintsForTheSameColour)
+{
+    PaletteDialog dialog(WS_POPUP | WS_VISIBLE);
+    CButton placeholder;
+    ASSERT_TRUE(placeholder.Create(u"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 70, 70), &dialog, 28220));
+    CountingColorButton button;
+    ASSERT_TRUE(button.Attach(28220, &dialog, RGB(255, 0, 0), RGB(0, 0, 255)));
+    EXPECT_FALSE(button.Attach(28221, &dialog, 0, 0));
+    const QImage img = button.GetWidget()->grab().toImage();
+    // Inside the 4-pixel border: red rows down to the middle, blue from there.
+    const int nMiddle = 30;
+    EXPECT_EQ(PixelAt(img, 30, 5), RGB(255, 0, 0));
+    EXPECT_EQ(PixelAt(img, 30, nMiddle - 1), RGB(255, 0, 0));
+    EXPECT_EQ(PixelAt(img, 30, nMiddle), RGB(0, 0, 255));
+    EXPECT_EQ(PixelAt(img, 30, 55), RGB(0, 0, 255));
+    EXPECT_EQ(PixelAt(img, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(img, 59, 59), RGB(0, 0, 0));
+
+    button.m_crOld = RGB(255, 0, 0);
+    const QImage same = button.GetWidget()->grab().toImage();
+    for (int y = 4; y < 56; ++y)
+        ASSERT_EQ(PixelAt(same, 30, y), RGB(255, 0, 0)) << y;
+
+    PumpPalette();
+    const int nBefore = button.draws;
+    button.SetColor(RGB(255, 0, 0));
+    QTest::qWait(50);
+    PumpPalette();
+    EXPECT_GT(button.draws, nBefore);
+}
+
+// ---- Real windows on an X server
+
+class XDisplayPalettes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"xdotool", "import", "compare"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        dialog = std::make_unique<PaletteDialog>(WS_POPUP | WS_VISIBLE);
+        ASSERT_TRUE(colour.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 270, 300), dialog.get(), 100, 0, FALSE));
+        ASSERT_TRUE(brush.Create(WS_CHILD | WS_VISIBLE, CRect(300, 10, 580, 250), dialog.get(), 101, 0, FALSE));
+        QWidget* w = dialog->GetWidget();
+        w->activateWindow();
+        w->raise();
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
+        xdisplay::Pump(200);
+    }
+    void TearDown() override
+    {
+        colour.DestroyWindow();
+        brush.DestroyWindow();
+        if (dialog)
+            dialog->DestroyWindow();
+    }
+    static QString N(int v) { return QString::number(v); }
+    void MoveTo(CWnd& w, CPoint pt)
+    {
+        w.ClientToScreen(&pt);
+        xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(pt.x), N(pt.y)});
+        xdisplay::Pump(60);
+    }
+    void Button(const char* what)
+    {
+        xdisplay::Tool(QStringLiteral("xdotool"), {QString::fromLatin1(what), QStringLiteral("1")});
+        xdisplay::Pump(100);
+    }
+    // The screen shows exactly what the window grabs.
+    void ExpectScreenShowsGrab(CWnd& w, const QString& name)
+    {
+        QWidget* widget = w.GetWidget();
+        const QString dir = QDir::tempPath();
+        const QString grabFile = dir + QStringLiteral("/qv_palette_%1_grab.png").arg(name);
+        const QString shotFile = dir + QStringLiteral("/qv_palette_%1_shot.png").arg(name);
+        ASSERT_TRUE(widget->grab().toImage().convertToFormat(QImage::Format_RGB32).save(grabFile));
+        const QPoint o = widget->mapToGlobal(QPoint(0, 0));
+        xdisplay::Tool(QStringLiteral("import"),
+                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                        QStringLiteral("%1x%2+%3+%4").arg(widget->width()).arg(widget->height()).arg(o.x()).arg(o.y()),
+                        QStringLiteral("+repage"), shotFile});
+        QString compared;
+        xdisplay::Tool(QStringLiteral("compare"),
+                       {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")},
+                       &compared);
+        EXPECT_EQ(compared.trimmed(), QStringLiteral("0")) << name.toStdString();
+    }
+
+    std::unique_ptr<PaletteDialog> dialog;
+    CFODropPaletteWnd colour;
+    CFOBrushTypeWnd brush;
+};
+
+TEST_F(XDisplayPalettes, DragAcrossTheHexagonAndAClickOnAPatternReachTheDialog)
+{
+    CFODropPaletteControl& hex = *colour.m_pPalette;
+    MoveTo(colour, CellCentre(hex.GetCell(0).GetBounds()));
+    Button("mousedown");
+    for (int i : {1, 8, 21})
+        MoveTo(colour, CellCentre(hex.GetCell(i).GetBounds()));
+    Button("mouseup");
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return dialog->Of(FOWM_COLOR_SELECT).size() >= 5; }));
+    EXPECT_EQ(dialog->Of(FOWM_COLOR_SELECT).back(),
+              (Report{FOWM_COLOR_SELECT, static_cast<WPARAM>(hex.GetCell(21).m_crColor), 0}));
+
+    MoveTo(brush, CellCentre(brush.m_pPalette->GetCellBounds(10)));
+    Button("click");
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return !dialog->Of(FOWM_BRUSH_SELECT).empty(); }));
+    EXPECT_EQ(dialog->Of(FOWM_BRUSH_SELECT).back(), (Report{FOWM_BRUSH_SELECT, 10, 0}));
+    xdisplay::Pump(200);
+    ExpectScreenShowsGrab(colour, QStringLiteral("colour"));
+    ExpectScreenShowsGrab(brush, QStringLiteral("brush"));
+}
+
+}  // namespace
