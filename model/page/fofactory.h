@@ -61,6 +61,12 @@ public:
     }
     // A new shape without a binding of its own shows its kind's sample.
     virtual void ApplyNewShapeSample(CFODrawShape* pShape) { (void)pShape; }
+    // A new arc text takes the page's pending variant (1 or 2) before the page turns it.
+    virtual void ApplyCurveOption(CFODrawShape* pShape, int nVariant)
+    {
+        (void)pShape;
+        (void)nVariant;
+    }
 };
 // The hooks of the type id (null removes them), and those installed for it or null.
 void FORegisterNewShapeHooks(int nType, FONewShapeHooks* pHooks);

@@ -173,6 +173,8 @@ public:
     virtual void GetText(CString& strText) { strText.Empty(); }
     // FALSE without a window.
     virtual BOOL SetText(const CString& /*strText*/) { return FALSE; }
+    // A number editor's value, decimals and whether a minus may be typed (1); others ignore it.
+    virtual void SetNumberFormat(double /*dValue*/, int /*nDecimals*/, int /*nAllowNegative*/) {}
     virtual void Hide() {}
     // Lays the buttons out in the control rectangle and draws them in list order.
     virtual void DrawButtons(CDC* pDC);

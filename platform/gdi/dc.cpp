@@ -405,6 +405,14 @@ SETTER(int, StretchBltMode, stretchMode)
 SETTER(int, TextCharacterExtra, charExtra)
 #undef SETTER
 
+BOOL CDC::SetTextJustification(int nBreakExtra, int nBreakCount)
+{
+    BOTH(SetTextJustification(nBreakExtra, nBreakCount));
+    m_impl->s.breakExtra = nBreakCount > 0 ? nBreakExtra : 0;
+    m_impl->s.breakCount = nBreakCount > 0 ? nBreakCount : 0;
+    return TRUE;
+}
+
 int CDC::SetBkMode(int nBkMode)
 {
     if (nBkMode != TRANSPARENT && nBkMode != OPAQUE)

@@ -139,6 +139,9 @@ public:
     int GetArcDirection() const;
     int SetTextCharacterExtra(int nCharExtra);
     int GetTextCharacterExtra() const;
+    // The extra width (logical units) spread over the given number of blanks of each text
+    // written or measured afterwards; a count of 0 or less switches it off.
+    BOOL SetTextJustification(int nBreakExtra, int nBreakCount);
     // Brush origin in device units.
     CPoint SetBrushOrg(int x, int y);
     CPoint SetBrushOrg(POINT point);
@@ -299,6 +302,10 @@ public:
     int GetTextFace(CString& rString) const;
     int GetTextFace(int nCount, LPTSTR lpszFacename) const;
     BOOL GetCharWidth(UINT nFirstChar, UINT nLastChar, LPINT lpBuffer) const;
+    // Per character: A the space before its ink, B the ink width, C the space after it
+    // (A + B + C is the advance); measured on the attribute DC.
+    BOOL GetCharABCWidths(UINT nFirstChar, UINT nLastChar, ABC* lpabc) const;
+    BOOL GetOutputCharABCWidths(UINT nFirstChar, UINT nLastChar, ABC* lpabc) const;
     BOOL GetOutputCharWidth(UINT nFirstChar, UINT nLastChar, LPINT lpBuffer) const;
 
     // Documents and pages (PDF and printer DCs; no-ops that succeed elsewhere)
@@ -438,6 +445,9 @@ public:
     CRecordingDC(int nWidth = 200, int nHeight = 200, int nDpi = 96);
     const std::vector<CString>& GetCalls() const { return *Log(); }
     void ClearCalls() { Log()->clear(); }
+    // Each TextOut entry also names the font's escapement, the text colour and the alignment:
+    // "TextOut(x,y,\"s\") esc=E color=RRGGBB align=A".
+    void SetLogTextState(BOOL bLog);
 };
 
 // Win32-style helpers that take the DC.

@@ -54,6 +54,8 @@ CRecordingDC::CRecordingDC(int nWidth, int nHeight, int nDpi) : CImageDC(nWidth,
     EnableRecording();
 }
 
+void CRecordingDC::SetLogTextState(BOOL bLog) { m_impl->logTextState = bLog != FALSE; }
+
 // ---------------------------------------------------------------------------------------
 // Paged devices
 

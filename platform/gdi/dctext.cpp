@@ -145,12 +145,23 @@ std::vector<DCImpl::Glyph> DCImpl::Layout(const QString& text)
     return out;
 }
 
+int DCImpl::BreakExtraD(const QString& text, int i)
+{
+    if (s.breakCount <= 0 || i < 0 || i >= int(text.size()) || text[i] != u' ')
+        return 0;
+    const int nBlank = int(std::count(text.begin(), text.begin() + i, u' '));
+    if (nBlank >= s.breakCount)
+        return 0;
+    const int total = s.map.LenXtoD(std::abs(s.breakExtra)) * (s.breakExtra < 0 ? -1 : 1);
+    return total / s.breakCount + (nBlank < std::abs(total % s.breakCount) ? (total < 0 ? -1 : 1) : 0);
+}
+
 int DCImpl::TextWidthD(const QString& text)
 {
     const auto glyphs = Layout(text);
     qreal w = 0;
     for (const Glyph& g : glyphs)
-        w += g.advance;
+        w += g.advance + BreakExtraD(text, g.source);
     return qRound(w) + int(glyphs.size()) * s.map.LenXtoD(s.charExtra);
 }
 
@@ -177,7 +188,7 @@ void DCImpl::DrawTextD(QPoint ref, const QString& text, const std::vector<int>* 
         qreal x = 0;
         for (std::size_t k = 0; k < glyphs.size(); ++k) {
             xs[k] = x;
-            x += glyphs[k].advance + extra;
+            x += glyphs[k].advance + extra + BreakExtraD(text, glyphs[k].source);
         }
         width = qRound(x);
     }
@@ -267,7 +278,13 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
 {
     DCImpl& d = *m_impl;
     const QString text = ToQ(lpszString, nCount < 0 ? -1 : nCount);
-    Rec(d, u"TextOut(%d,%d,\"%s\")", x, y, FromQ(text));
+    if (d.logTextState) {
+        const COLORREF cr = d.s.textColor;
+        Rec(d, u"TextOut(%d,%d,\"%s\") esc=%d color=%02X%02X%02X align=%u", x, y, FromQ(text),
+            int(d.s.font->lf.lfEscapement), GetRValue(cr), GetGValue(cr), GetBValue(cr), d.s.textAlign);
+    } else {
+        Rec(d, u"TextOut(%d,%d,\"%s\")", x, y, FromQ(text));
+    }
     if (!lpszString)
         return FALSE;
     const bool update = (d.s.textAlign & TA_UPDATECP) != 0;
@@ -471,6 +488,45 @@ BOOL CDC::GetOutputCharWidth(UINT nFirstChar, UINT nLastChar, LPINT lpBuffer) co
     for (UINT c = nFirstChar; c <= nLastChar; ++c) {
         const QString ch = QString(QChar(char16_t(c)));
         lpBuffer[c - nFirstChar] = d.s.map.LenXtoL(d.TextWidthD(ch));
+    }
+    return TRUE;
+}
+
+BOOL CDC::GetCharABCWidths(UINT nFirstChar, UINT nLastChar, ABC* lpabc) const
+{
+    const CDC* a = m_pAttribDC ? m_pAttribDC : this;
+    return a->GetOutputCharABCWidths(nFirstChar, nLastChar, lpabc);
+}
+
+BOOL CDC::GetOutputCharABCWidths(UINT nFirstChar, UINT nLastChar, ABC* lpabc) const
+{
+    if (!lpabc || nLastChar < nFirstChar || nLastChar > 0xFFFF)
+        return FALSE;
+    DCImpl& d = *m_impl;
+    for (UINT c = nFirstChar; c <= nLastChar; ++c) {
+        const QString ch = QString(QChar(char16_t(c)));
+        const auto glyphs = d.Layout(ch);
+        const RealFont& f = d.rf;
+        ABC& abc = lpabc[c - nFirstChar];
+        const int nAdvance = d.s.map.LenXtoL(d.TextWidthD(ch) - d.s.map.LenXtoD(d.s.charExtra));
+        abc = ABC{0, UINT(std::max(nAdvance, 0)), 0};
+        if (glyphs.empty() || glyphs[0].upright)
+            continue;
+        const QRawFont& raw = f.raw[std::size_t(glyphs[0].font)];
+        if (!raw.isValid())
+            continue;
+        const QRectF ink = raw.boundingRect(glyphs[0].index);
+        if (ink.width() <= 0) {
+            // A blank: all advance, no ink.
+            abc.abcA = nAdvance;
+            abc.abcB = 0;
+            continue;
+        }
+        const int left = d.s.map.LenXtoL(qRound(ink.left() * f.stretch));
+        const int width = std::max(1, d.s.map.LenXtoL(qRound(ink.width() * f.stretch)));
+        abc.abcA = left;
+        abc.abcB = UINT(width);
+        abc.abcC = nAdvance - left - width;
     }
     return TRUE;
 }

@@ -112,6 +112,8 @@ struct DCState {
     int stretchMode = BLACKONWHITE;
     int arcDirection = AD_COUNTERCLOCKWISE;
     int charExtra = 0;
+    int breakExtra = 0;  // SetTextJustification: logical units over breakCount blanks
+    int breakCount = 0;
     COLORREF dcPenColor = RGB(0, 0, 0);
     COLORREF dcBrushColor = RGB(255, 255, 255);
     CPoint curPos;  // logical
@@ -186,6 +188,7 @@ struct DCImpl {
     RealFont rf;
     std::vector<std::unique_ptr<CGdiObject>> temps;
     std::unique_ptr<std::vector<CString>> log;
+    bool logTextState = false;
 
     // Device
     bool IsRaster() const { return type == DeviceType::Memory; }
@@ -236,6 +239,8 @@ struct DCImpl {
     };
     std::vector<Glyph> Layout(const QString& text);
     int TextWidthD(const QString& text);
+    // The device pixels SetTextJustification adds after the blank at source index i of the text.
+    int BreakExtraD(const QString& text, int i);
     void DrawTextD(QPoint ref, const QString& text, const std::vector<int>* dx, UINT align, bool opaque,
                    const QRect* clip);
 

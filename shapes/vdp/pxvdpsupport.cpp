@@ -6,6 +6,9 @@
 #include "proxy/gdipluscache.h"
 #include "shape/fodrawshape.h"
 #include "vdp/fopbarcodeshape.h"
+#include "vdp/pxamountshapes.h"
+#include "vdp/pxcurvedtext.h"
+#include "vdp/pxplacedtext.h"
 #include "vdp/pxtextgradualshape.h"
 #include "vdp/pxtextmirrorshape.h"
 #include "vdp/pxwatermaskshape.h"
@@ -33,6 +36,14 @@ void FORegisterVdpShapes()
     FORegisterShapeCreator(CPXWaterMaskShape::kTypeId, &Make<CPXWaterMaskShape>);
     FORegisterShapeCreator(CPXTextMirrorShape::kTypeId, &Make<CPXTextMirrorShape>);
     FORegisterShapeCreator(CFOPBarcodeShape::kTypeId, &Make<CFOPBarcodeShape>);
+    FORegisterShapeCreator(CPXCapitalShape::kTypeId, &Make<CPXCapitalShape>);
+    FORegisterShapeCreator(CPXCurrencyCnControl::kTypeId, &Make<CPXCurrencyCnControl>);
+    FORegisterShapeCreator(CPXCurrencyControl::kTypeId, &Make<CPXCurrencyControl>);
+    FORegisterShapeCreator(CPXTextStretchShape::kTypeId, &Make<CPXTextStretchShape>);
+    FORegisterShapeCreator(CPXTextJustifyShape::kTypeId, &Make<CPXTextJustifyShape>);
+    FORegisterShapeCreator(CPXRoundCurved::kTypeId, &Make<CPXRoundCurved>);
+    FORegisterShapeCreator(CPXBezierCurved::kTypeId, &Make<CPXBezierCurved>);
+    FORegisterCurvedTextHooks();
 }
 
 int FOGetGdiplusFontStyle(CFODrawShape* pShape)

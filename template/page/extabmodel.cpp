@@ -785,7 +785,10 @@ void CExtTabModel::ApplyTypeDefaults(CFODrawShape* p)
         break;
     case 618:
         if (pending.nCurveOption == 1 || pending.nCurveOption == 2) {
+            const int nVariant = pending.nCurveOption;
             pending.nCurveOption = 0;
+            if (FONewShapeHooks* pHooks = FOFindNewShapeHooks(618))
+                pHooks->ApplyCurveOption(p, nVariant);
             p->Rotate(1800);
         }
         break;

@@ -115,6 +115,50 @@ TEST_F(TextTest, ExtentIsTheSumOfCharacterWidths)
     EXPECT_EQ(dx[4], ext.cx);
 }
 
+TEST_F(TextTest, JustificationWidensTheBlanksOnly)
+{
+    CImageDC dc(400, 60);
+    Use(dc, u"Arial", -20);
+    const CString strText(u"ab cd ef");
+    const int nPlain = dc.GetTextExtent(strText).cx;
+    const int nSolid = dc.GetTextExtent(CString(u"abcd")).cx;
+    ASSERT_TRUE(dc.SetTextJustification(31, 2));
+    EXPECT_EQ(dc.GetTextExtent(strText).cx, nPlain + 31);
+    // Text without blanks keeps its width; a count of 0 switches it off.
+    EXPECT_EQ(dc.GetTextExtent(CString(u"abcd")).cx, nSolid);
+    dc.TextOut(0, 0, strText);
+    EXPECT_NEAR(Ink(dc).Width(), nPlain + 31, 3);
+    dc.SetTextJustification(0, 0);
+    EXPECT_EQ(dc.GetTextExtent(strText).cx, nPlain);
+    // Saved and restored with the DC.
+    const int nSaved = dc.SaveDC();
+    dc.SetTextJustification(10, 1);
+    dc.RestoreDC(nSaved);
+    EXPECT_EQ(dc.GetTextExtent(strText).cx, nPlain);
+}
+
+TEST_F(TextTest, AbcWidthsSplitTheAdvanceAroundTheInk)
+{
+    CImageDC dc(10, 10);
+    Use(dc, u"Arial", -40);
+    ABC abc[3] = {};
+    ASSERT_TRUE(dc.GetCharABCWidths(u'l', u'n', abc));
+    for (int i = 0; i < 3; ++i) {
+        int w = 0;
+        dc.GetCharWidth(u'l' + i, u'l' + i, &w);
+        EXPECT_EQ(abc[i].abcA + int(abc[i].abcB) + abc[i].abcC, w) << i;
+        EXPECT_GT(abc[i].abcB, 0u) << i;
+        EXPECT_GE(abc[i].abcA, 0) << i;
+    }
+    // The ink of "l" is far narrower than its advance; a blank has no ink.
+    EXPECT_LT(int(abc[0].abcB), abc[0].abcA + int(abc[0].abcB) + abc[0].abcC);
+    EXPECT_GT(abc[0].abcA, 0);
+    ABC blank{};
+    ASSERT_TRUE(dc.GetCharABCWidths(u' ', u' ', &blank));
+    EXPECT_EQ(blank.abcB, 0u);
+    EXPECT_FALSE(dc.GetCharABCWidths(u'b', u'a', abc));
+}
+
 TEST_F(TextTest, TextAlignReferencePoints)
 {
     struct Case {

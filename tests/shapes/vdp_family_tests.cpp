@@ -28,6 +28,10 @@ const FamilyRow kFamily[] = {
     {612, "CFOPBarcodeShape", "BARCODE FIELD"},
     {626, "CPXWaterMaskShape", "WATER MASK TEXT"},
     {644, "CPXTextMirrorShape", "MIRROR TEXT"},
+    {613, "CPXCapitalShape", "CAPITALIZATION FIELD"},
+    {614, "CPXCurrencyControl", "CURRENCY FIELD"},
+    {621, "CPXTextJustifyShape", "JUSTIFY"},
+    {625, "CPXTextStretchShape", "STRETCH SPACE TEXT"},
 };
 
 struct VdpReleaser {

@@ -8,6 +8,7 @@
 #include "format/fomaskdata.h"
 #include "inplace/fomaskinplaceedit.h"
 #include "inplace/foinplacevariants.h"
+#include "inplace/fonumberinplaceedit.h"
 #include "oledata.h"
 #include "property/fopropids.h"
 #include "shape/foinplacebutton.h"
@@ -645,4 +646,43 @@ TEST_F(InplaceControls, CompletionListShowsEightRowsAtMostAndHidesWhenTheFrameMo
     list.CheckOwnerFrame();
     EXPECT_FALSE(list.IsListVisible());
     EXPECT_EQ(list.GetSelection(), -1);
+}
+
+// ---- The number editor's rules
+
+TEST(NumberInplaceEdit, ShowsTheValueWithItsDecimals)
+{
+    CFONumberInplaceEdit edit;
+    EXPECT_EQ(edit.GetText(), CString(u"0.00"));
+    edit.SetFormat(12.345, 2, 1);
+    EXPECT_EQ(edit.GetText(), CString(u"12.35"));
+    edit.SetFormat(-3.5, 0, 1);
+    EXPECT_EQ(edit.GetText(), CString(u"-4"));
+    edit.SetFormat(7, 3, 0);
+    EXPECT_EQ(edit.GetText(), CString(u"7.000"));
+}
+
+TEST(NumberInplaceEdit, TakesOneDotAndAMinusOnlyWithPermission)
+{
+    struct Case {
+        int decimals, negative;
+        const char16_t* text;
+        int start, end;
+        char16_t ch;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {2, 1, u"12", 2, 2, u'5', true},    {2, 1, u"12", 2, 2, u'.', true},   {2, 1, u"1.2", 3, 3, u'.', false},
+        {2, 1, u"1.2", 0, 3, u'.', true},   {0, 1, u"12", 2, 2, u'.', false},  {2, 1, u"1.25", 4, 4, u'7', false},
+        {2, 1, u"1.25", 1, 1, u'7', true},  {2, 1, u"1.25", 3, 4, u'9', true}, {2, 1, u"1234", 1, 1, u'.', false},
+        {2, 1, u"12", 0, 0, u'-', true},    {2, 0, u"12", 0, 0, u'-', false},  {2, 1, u"12", 1, 1, u'-', false},
+        {2, 1, u"-12", 0, 0, u'-', false},  {2, 1, u"-12", 0, 1, u'-', true},  {2, 1, u"-12", 0, 0, u'3', false},
+        {2, 1, u"12", 1, 1, u'a', false},   {2, 1, u"12", 1, 1, u'\b', true},  {2, 1, u"12", 1, 1, u' ', false},
+    };
+    for (const Case& c : cases) {
+        CFONumberInplaceEdit edit;
+        edit.SetFormat(0, c.decimals, c.negative);
+        EXPECT_EQ(edit.AcceptChar(c.text, c.start, c.end, c.ch) != FALSE, c.accepted)
+            << CString(c.text).ToUtf8() << " " << c.start << "-" << c.end << " '" << char(c.ch) << "'";
+    }
 }
