@@ -13,6 +13,7 @@
 #include "shape/fopagehooks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +25,8 @@ namespace {
 CFODrawShape* CaptionNew() { return new CFOCaptionShape; }
 
 POINT CaptionPt(const CPoint& p) { return POINT{p.x, p.y}; }
+
+constexpr float kMaxStoredHalfSize = 16777216.0f;
 
 // The outlines the creation feedback draws, as the shapes build them.
 class CaptionGeometry : public FOCalloutGeometry {
@@ -222,7 +225,9 @@ void CFOCaptionShape::Serialize(CArchive& ar)
     float fWidth = 0, fHeight = 0;
     LONG nCount = 0;
     ar >> fWidth >> fHeight >> nCount;
-    if (nCount < 0)
+    // Half sizes that no box could have are damage.
+    const auto sane = [](float f) { return std::isfinite(f) && std::fabs(f) <= kMaxStoredHalfSize; };
+    if (nCount < 0 || !sane(fWidth) || !sane(fHeight))
         AfxThrowArchiveException(CArchiveException::badIndex);
     ar.CheckRemaining(static_cast<ULONGLONG>(nCount), 8);
     CPoint leader[3];

@@ -93,6 +93,8 @@ CFOPExtLineShape::CFOPExtLineShape()
     SetPropInt(P_ID_LINE_WIDTH, 8);
     ReleaseBrushObject();
     SetPropColor(P_ID_BK_COLOR, 0x99CC00);
+    // The defaults are this class's list, not a base's read during construction.
+    m_bCustomValuesInit = 0;
 }
 
 CFOPExtLineShape::CFOPExtLineShape(const CFOPExtLineShape& other) : CFOLineBody(other)
@@ -248,6 +250,7 @@ CFOPLiquidLineShape::CFOPLiquidLineShape()
     ReleaseBrushObject();
     SetPropColor(P_ID_BK_COLOR, 0xFFFFFF);
     SetPropInt(ID_FOP_DASHLENGTH, 20);
+    m_bCustomValuesInit = 0;
 }
 
 CFOPLiquidLineShape::CFOPLiquidLineShape(const CFOPLiquidLineShape& other)

@@ -97,6 +97,8 @@ CFOPipeShape::CFOPipeShape()
     SetShapeType(kTypeId);
     ReleaseBrushObject();
     SetPropColor(P_ID_BK_COLOR, 0xFFFFFF);
+    // The defaults are this class's list, not a base's read during construction.
+    m_bCustomValuesInit = 0;
 }
 
 void CFOPipeShape::OnDrawFlat(CDC* pDC)
@@ -136,6 +138,7 @@ CFOPNewPipeShape::CFOPNewPipeShape()
     SetPropColor(P_ID_BK_COLOR, 0xFFFFFF);
     SetPropString(P_ID_STATE_STRING, CString(u"Open@Close"));
     SetPropString(P_ID_STATE_VALUE, CString(u"Close"));
+    m_bCustomValuesInit = 0;
 }
 
 CFOPNewPipeShape::CFOPNewPipeShape(const CFOPNewPipeShape& other)
