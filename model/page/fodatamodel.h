@@ -348,8 +348,8 @@ public:
     // page's defaults and the undoable insertion; the page keeps the only reference and is
     // marked modified. Answers the shape, or null.
     CFODrawShape* RunCreateSequence(const char* pszClassName, int nType, FONewShapeGeometry& geometry, int nArrowEnds);
-    // A line from the points for type 24 (an end arrow when nArrow is 1); other types make
-    // nothing and leave the page unmodified.
+    // A line from the points for type 24, a wide line for 204 (an end arrow when nArrow is 1);
+    // other types make nothing and leave the page unmodified.
     virtual CFODrawShape* CreateLineShape(int nType, const POINT* pPoints, int nCount, int nArrow);
     // A line-family shape from the point list: type 26 a line (polyline) named after type 26.
     virtual CFODrawShape* CreateLineShapeByType(int nType, const FOPPointList& points, int nArrow);
@@ -377,11 +377,15 @@ public:
                                              BOOL bArrows);
     // A free-hand line (37) of the points as given, a style 3 end arrow when asked.
     virtual CFODrawShape* CreateFreeLineShape(int nType, const FOPPointList& points, BOOL bArrow);
-    // A callout of kind 85 (round), 86 (rectangle) or 87 (cloud) around the centre pointing at
-    // the tail with the half sizes; other kinds make nothing. The arrow flag is for the caption
-    // shape of kind 84.
+    // A caption (84), a callout of kind 85 (round), 86 (rectangle) or 87 (cloud) around the
+    // centre pointing at the tail with the half sizes; other kinds make nothing. The arrow flag
+    // is for the caption.
     virtual CFODrawShape* CreateCalloutByType(int nType, const CPoint& ptCenter, const CPoint& ptTail, int nHalfWidth,
                                               int nHalfHeight, int nArrow);
+    // A caption (84) with its box around the centre and its leader to the target; with the
+    // arrow flag an end arrow of style 3.
+    virtual CFODrawShape* CreateCaptionShape(int nType, const CPoint& ptCenter, const CPoint& ptTarget,
+                                             int nHalfWidth, int nHalfHeight, BOOL bArrow);
     virtual CFODrawShape* CreateRoundCalloutShape(int nType, const CPoint& ptCenter, const CPoint& ptTail,
                                                   int nHalfWidth, int nHalfHeight);
     virtual CFODrawShape* CreateRectCalloutShape(int nType, const CPoint& ptCenter, const CPoint& ptTail,

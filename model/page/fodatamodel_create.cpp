@@ -487,13 +487,13 @@ CFODrawShape* CFODataModel::RunCreateSequence(const char* pszClassName, int nTyp
 
 CFODrawShape* CFODataModel::CreateLineShape(int nType, const POINT* pPoints, int nCount, int nArrow)
 {
-    if (nType != 24 || !pPoints || nCount < 0)
+    if ((nType != 24 && nType != 204) || !pPoints || nCount < 0)
         return nullptr;
     FOPPointList points;
     for (int i = 0; i < nCount; ++i)
         points.Add(CPoint(pPoints[i]));
     NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) { pShape->CreateFromPoints(points); });
-    return RunCreateSequence("CFOLineShape", nType, geometry, nArrow == 1 ? 1 : 0);
+    return RunCreateSequence(nType == 24 ? "CFOLineShape" : "CFOPExtLineShape", nType, geometry, nArrow == 1 ? 1 : 0);
 }
 
 CFODrawShape* CFODataModel::CreateLineShapeByType(int nType, const FOPPointList& points, int nArrow)
@@ -505,11 +505,18 @@ CFODrawShape* CFODataModel::CreateLineShapeByType(int nType, const FOPPointList&
         });
         return RunCreateSequence("CFOPathShape", nType, geometry, nArrow == 1 ? 1 : 0);
     }
-    if (nType != 26)
+    const char* pszClass = nType == 26    ? "CFOLineShape"
+                           : nType == 204 ? "CFOPExtLineShape"
+                           : nType == 267 ? "CFOPipeShape"
+                           : nType == 269 ? "CFOPLiquidLineShape"
+                           : nType == 285 ? "CFOPMovePathShape"
+                           : nType == 293 ? "CFOPNewPipeShape"
+                                          : nullptr;
+    if (!pszClass)
         return nullptr;
-    // The line class takes the points through its point-list creation.
+    // The line classes take the points through their point-list creation.
     NewShapeGeometryFn geometry([&points](CFODrawShape* pShape) { pShape->CreateFromPoints(points); });
-    return RunCreateSequence("CFOLineShape", nType, geometry, nArrow == 1 ? 1 : 0);
+    return RunCreateSequence(pszClass, nType, geometry, nArrow == 1 ? 1 : 0);
 }
 
 CFODrawShape* CFODataModel::CreateBezierShapeByType(int nType, const FOPPointList& points, int nArrow)
@@ -611,9 +618,10 @@ CFODrawShape* CFODataModel::CreateFreeLineShape(int nType, const FOPPointList& p
 }
 
 CFODrawShape* CFODataModel::CreateCalloutByType(int nType, const CPoint& ptCenter, const CPoint& ptTail,
-                                                 int nHalfWidth, int nHalfHeight, int)
+                                                 int nHalfWidth, int nHalfHeight, int nArrow)
 {
     switch (nType) {
+    case 84: return CreateCaptionShape(nType, ptCenter, ptTail, nHalfWidth, nHalfHeight, nArrow != 0);
     case 85: return CreateRoundCalloutShape(nType, ptCenter, ptTail, nHalfWidth, nHalfHeight);
     case 86: return CreateRectCalloutShape(nType, ptCenter, ptTail, nHalfWidth, nHalfHeight);
     case 87: return CreateCloudCalloutShape(nType, ptCenter, ptTail, nHalfWidth, nHalfHeight);
@@ -633,13 +641,20 @@ CFODrawShape* CFODataModel::CreatePathShape(int nType, const int* pnKind, const 
 
 namespace {
 CFODrawShape* CreateCalloutOfClass(CFODataModel& page, const char* pszClass, int nType, const CPoint& ptCenter,
-                                   const CPoint& ptTail, int nHalfWidth, int nHalfHeight)
+                                   const CPoint& ptTail, int nHalfWidth, int nHalfHeight, int nArrowEnds = 0)
 {
     NewShapeGeometryFn geometry(
         [&](CFODrawShape* pShape) { pShape->CreateCallout(ptCenter, ptTail, nHalfWidth, nHalfHeight); });
-    return page.RunCreateSequence(pszClass, nType, geometry, 0);
+    return page.RunCreateSequence(pszClass, nType, geometry, nArrowEnds);
 }
 }  // namespace
+
+CFODrawShape* CFODataModel::CreateCaptionShape(int nType, const CPoint& ptCenter, const CPoint& ptTarget,
+                                               int nHalfWidth, int nHalfHeight, BOOL bArrow)
+{
+    return CreateCalloutOfClass(*this, "CFOCaptionShape", nType, ptCenter, ptTarget, nHalfWidth, nHalfHeight,
+                                bArrow ? 1 : 0);
+}
 
 CFODrawShape* CFODataModel::CreateRoundCalloutShape(int nType, const CPoint& ptCenter, const CPoint& ptTail,
                                                     int nHalfWidth, int nHalfHeight)

@@ -613,6 +613,10 @@ public:
     FOCanvasHooks* GetView();
     CFODrawShape* GetParentShape() const { return m_pParentShape; }
     void SetParentShape(CFODrawShape* pParent) { m_pParentShape = pParent; }
+    // The move path that drags this shape along its track (not owned); the canvas routes the
+    // mouse to it.
+    CFODrawShape* GetMotionPath() const { return m_pMotionPath; }
+    void SetMotionPath(CFODrawShape* pPath) { m_pMotionPath = pPath; }
     CObject* GetAttachedObject() const { return m_pAttachedObject; }
     // Takes ownership; a former object is deleted.
     void SetAttachedObject(CObject* pObject);
@@ -874,6 +878,7 @@ protected:
     int m_bWithLabel;
     DWORD m_dwRandomKey;
     CObject* m_pAttachedObject;
+    CFODrawShape* m_pMotionPath = nullptr;
     FOPContainer m_properties;
     FOPropLookup m_propLookup;
     std::vector<POINT> m_points;

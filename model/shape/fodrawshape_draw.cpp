@@ -455,9 +455,11 @@ void CFODrawShape::UpdateRectFromPoints()
 void CFODrawShape::UpdateRotateCenter()
 {
     const CRect rc = GetNormalRect();
-    if (rc.Width() <= 0 || rc.Height() <= 0)
+    // In 64 bits: a damaged file may hold a rectangle wider than an int.
+    const long long l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+    if (r - l <= 0 || b - t <= 0)
         return;
-    const CPoint c((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    const CPoint c(static_cast<int>((l + r) / 2), static_cast<int>((t + b) / 2));
     m_anchors[kAnchorCenter][0] = c;
     m_anchors[kAnchorCenter][2] = c;
     m_anchors[kAnchorCenter][1] = CentreBase(*GetOrCreateMatrix(), m_basePoints, m_nPointCount, c);

@@ -43,34 +43,33 @@ void FOArrowEnds::Recreate(CFODrawShape& owner)
 
 void FOArrowEnds::Refresh(CFODrawShape& owner)
 {
+    Refresh(owner, kStart);
+    Refresh(owner, kEnd);
+}
+
+void FOArrowEnds::Refresh(CFODrawShape& owner, End end)
+{
     const int nLineWidth = owner.GetLineWidth();
-    struct EndProps {
-        End end;
-        int nStyleId, nWidthId, nLengthId;
-    };
-    const EndProps ends[] = {{kStart, P_ID_STARTARROW, P_ID_STARTARROWWIDTH, P_ID_STARTARROWLENGTH},
-                             {kEnd, P_ID_ENDARROW, P_ID_ENDARROWWIDTH, P_ID_ENDARROWLENGTH}};
-    for (const EndProps& e : ends) {
-        int nStyle = 0, nWidth = 5, nLength = 6;
-        owner.GetPropInt(nStyle, e.nStyleId);
-        owner.GetPropInt(nWidth, e.nWidthId);
-        owner.GetPropInt(nLength, e.nLengthId);
-        // Made again only when the class differs, so that the pen and brush stay cached.
-        CFOBaseEndObject* pOld = m_pArrows[e.end];
-        if (!pOld || pOld->GetRuntimeClass() != FOGetArrowStyleClass(nStyle))
-            SetType(owner, e.end, nStyle);
-        CFOBaseEndObject* pArrow = m_pArrows[e.end];
-        if (!pArrow)
-            continue;
-        pArrow->m_nWidth = nWidth + nLineWidth;
-        pArrow->m_nLength = nLength + 2 * nLineWidth;
-        if (pArrow->m_crLine != owner.GetLineColor())
-            pArrow->SetLineColor(owner.GetLineColor());
-        pArrow->m_nTransparency = static_cast<BYTE>(owner.GetPropTransparentValue());
-        if (pArrow->m_nPenWidth != nLineWidth)
-            pArrow->SetLineWidth(nLineWidth);
-        pArrow->m_crBack = owner.GetBkColor();
-    }
+    const BOOL bStart = end == kStart;
+    int nStyle = 0, nWidth = 5, nLength = 6;
+    owner.GetPropInt(nStyle, bStart ? P_ID_STARTARROW : P_ID_ENDARROW);
+    owner.GetPropInt(nWidth, bStart ? P_ID_STARTARROWWIDTH : P_ID_ENDARROWWIDTH);
+    owner.GetPropInt(nLength, bStart ? P_ID_STARTARROWLENGTH : P_ID_ENDARROWLENGTH);
+    // Made again only when the class differs, so that the pen and brush stay cached.
+    CFOBaseEndObject* pOld = m_pArrows[end];
+    if (!pOld || pOld->GetRuntimeClass() != FOGetArrowStyleClass(nStyle))
+        SetType(owner, end, nStyle);
+    CFOBaseEndObject* pArrow = m_pArrows[end];
+    if (!pArrow)
+        return;
+    pArrow->m_nWidth = nWidth + nLineWidth;
+    pArrow->m_nLength = nLength + 2 * nLineWidth;
+    if (pArrow->m_crLine != owner.GetLineColor())
+        pArrow->SetLineColor(owner.GetLineColor());
+    pArrow->m_nTransparency = static_cast<BYTE>(owner.GetPropTransparentValue());
+    if (pArrow->m_nPenWidth != nLineWidth)
+        pArrow->SetLineWidth(nLineWidth);
+    pArrow->m_crBack = owner.GetBkColor();
 }
 
 void FOArrowEnds::ShortenEnds(CFODrawShape& owner, POINT* pPoints, int nCount) const

@@ -34,6 +34,8 @@ public:
     // length = arrow length + 2 x line width, the line colour, transparency, line width and
     // back colour of the owner.
     void Refresh(CFODrawShape& owner);
+    // The same for one end only (an owner with an end arrow alone).
+    void Refresh(CFODrawShape& owner, End end);
 
     // The owner's first point moved along the first segment by the start arrow's length, the
     // last moved back along the last segment by the end arrow's length.

@@ -2,6 +2,7 @@
 
 #include "figures/foadvanchorshape.h"
 #include "figures/focalloutshape.h"
+#include "figures/focaptionshape.h"
 #include "figures/foblockarrowshapes.h"
 #include "figures/foellipseshape.h"
 #include "figures/fopolygonshape.h"
@@ -76,6 +77,7 @@ void FORegisterFigureShapes()
     FORegisterShapeCreator(CFOGisLabelShape::kTypeId, &RectNewGisLabel);
     FORegisterAnchorFigureShapes();
     FORegisterCalloutFigureShapes();
+    FORegisterCaptionShapes();
     FORegisterShapeCreator(CFOPolygonShape::kTypeId, &FigureNewShape<CFOPolygonShape>);
     FORegisterShapeCreator(CFOPWaterHighShape::kTypeId, &FigureNewShape<CFOPWaterHighShape>);
     FORegisterShapeCreator(CFOPPolygonButtonShape::kTypeId, &FigureNewShape<CFOPPolygonButtonShape>);

@@ -31,19 +31,15 @@ std::vector<POINT> LineMappedBasePoints(const CFODrawShape& shape, const CFOMatr
 
 }  // namespace
 
-CFOLineShape::CFOLineShape()
-{
-    SetShapeType(kTypeId);
-    SetFrameHandles(TRUE);
-}
+CFOLineBody::CFOLineBody() { SetFrameHandles(TRUE); }
 
-CFOLineShape::CFOLineShape(const CFOLineShape& other) : CFODrawShape()
+CFOLineBody::CFOLineBody(const CFOLineBody& other) : CFODrawShape()
 {
     SetFrameHandles(TRUE);
     *this = other;
 }
 
-CFOLineShape& CFOLineShape::operator=(const CFOLineShape& other)
+CFOLineBody& CFOLineBody::operator=(const CFOLineBody& other)
 {
     if (this == &other)
         return *this;
@@ -51,15 +47,15 @@ CFOLineShape& CFOLineShape::operator=(const CFOLineShape& other)
     m_arrows.Set(FOArrowEnds::kStart, nullptr);
     m_arrows.Set(FOArrowEnds::kEnd, nullptr);
     int nStart = 0, nEnd = 0;
-    const_cast<CFOLineShape&>(other).GetPropInt(nStart, P_ID_STARTARROW);
-    const_cast<CFOLineShape&>(other).GetPropInt(nEnd, P_ID_ENDARROW);
+    const_cast<CFOLineBody&>(other).GetPropInt(nStart, P_ID_STARTARROW);
+    const_cast<CFOLineBody&>(other).GetPropInt(nEnd, P_ID_ENDARROW);
     SetStartArrowType(nStart);
     SetEndArrowType(nEnd);
     UpdateCursor();
     return *this;
 }
 
-void CFOLineShape::Serialize(CArchive& ar)
+void CFOLineBody::Serialize(CArchive& ar)
 {
     CFODrawShape::Serialize(ar);
     if (ar.IsLoading() && GetStoredFormat() < 19) {
@@ -71,7 +67,7 @@ void CFOLineShape::Serialize(CArchive& ar)
 
 // ---- Creation
 
-void CFOLineShape::Create(const CRect& rect, const CString& strCaption)
+void CFOLineBody::Create(const CRect& rect, const CString& strCaption)
 {
     SetPointCount(2);
     POINT* pPoints = GetPointArray();
@@ -85,7 +81,7 @@ void CFOLineShape::Create(const CRect& rect, const CString& strCaption)
     UpdateBounds();
 }
 
-BOOL CFOLineShape::SetPointsAndCreate(const POINT* pPoints, int nCount)
+BOOL CFOLineBody::SetPointsAndCreate(const POINT* pPoints, int nCount)
 {
     if (!pPoints || nCount < 0)
         return FALSE;
@@ -100,7 +96,7 @@ BOOL CFOLineShape::SetPointsAndCreate(const POINT* pPoints, int nCount)
     return TRUE;
 }
 
-BOOL CFOLineShape::SetPointListAndCreate(const FOPPointList& arPoints)
+BOOL CFOLineBody::SetPointListAndCreate(const FOPPointList& arPoints)
 {
     std::vector<POINT> points;
     for (INT_PTR i = 0; i < arPoints.GetSize(); ++i)
@@ -108,34 +104,34 @@ BOOL CFOLineShape::SetPointListAndCreate(const FOPPointList& arPoints)
     return SetPointsAndCreate(points.data(), static_cast<int>(points.size()));
 }
 
-void CFOLineShape::CreateFromPoints(const FOPPointList& arPoints, const CString&) { SetPointListAndCreate(arPoints); }
+void CFOLineBody::CreateFromPoints(const FOPPointList& arPoints, const CString&) { SetPointListAndCreate(arPoints); }
 
 // ---- Arrow ends
 
-void CFOLineShape::SetStartArrowType(int nType) { m_arrows.SetType(*this, FOArrowEnds::kStart, nType); }
+void CFOLineBody::SetStartArrowType(int nType) { m_arrows.SetType(*this, FOArrowEnds::kStart, nType); }
 
-void CFOLineShape::SetEndArrowType(int nType) { m_arrows.SetType(*this, FOArrowEnds::kEnd, nType); }
+void CFOLineBody::SetEndArrowType(int nType) { m_arrows.SetType(*this, FOArrowEnds::kEnd, nType); }
 
-void CFOLineShape::SetStartArrow(CFOBaseEndObject* pArrow)
+void CFOLineBody::SetStartArrow(CFOBaseEndObject* pArrow)
 {
     FOSetLineArrow(*this, m_arrows, FOArrowEnds::kStart, pArrow);
 }
 
-void CFOLineShape::SetEndArrow(CFOBaseEndObject* pArrow) { FOSetLineArrow(*this, m_arrows, FOArrowEnds::kEnd, pArrow); }
+void CFOLineBody::SetEndArrow(CFOBaseEndObject* pArrow) { FOSetLineArrow(*this, m_arrows, FOArrowEnds::kEnd, pArrow); }
 
-void CFOLineShape::RemoveStartArrow()
+void CFOLineBody::RemoveStartArrow()
 {
     if (GetStartArrow())
         SetStartArrow(nullptr);
 }
 
-void CFOLineShape::RemoveEndArrow()
+void CFOLineBody::RemoveEndArrow()
 {
     if (GetEndArrow())
         SetEndArrow(nullptr);
 }
 
-void CFOLineShape::UpdateCursor()
+void CFOLineBody::UpdateCursor()
 {
     CFODrawShape::UpdateCursor();
     FOUpdateLineArrows(*this, m_arrows);
@@ -143,22 +139,22 @@ void CFOLineShape::UpdateCursor()
 
 // ---- Upright mode
 
-BOOL CFOLineShape::GetPropUprightMode()
+BOOL CFOLineBody::GetPropUprightMode()
 {
     BOOL bUpright = FALSE;
     GetPropBool(bUpright, P_ID_LINE_UPRIGHT_MODE);
     return bUpright;
 }
 
-void CFOLineShape::SetPropUprightMode(BOOL bUpright) { SetPropBool(P_ID_LINE_UPRIGHT_MODE, bUpright); }
+void CFOLineBody::SetPropUprightMode(BOOL bUpright) { SetPropBool(P_ID_LINE_UPRIGHT_MODE, bUpright); }
 
-BOOL CFOLineShape::IsOrthogonalPath()
+BOOL CFOLineBody::IsOrthogonalPath()
 {
     const int n = GetPointCount();
     return FOIsOrthogonalPolyline(GetPointArray(), &n);
 }
 
-void CFOLineShape::GetRectSidePoint(CPoint& point, const CRect& rect, int nSide)
+void CFOLineBody::GetRectSidePoint(CPoint& point, const CRect& rect, int nSide)
 {
     const int cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
     switch (nSide) {
@@ -174,7 +170,7 @@ void CFOLineShape::GetRectSidePoint(CPoint& point, const CRect& rect, int nSide)
     }
 }
 
-void CFOLineShape::RouteUpright()
+void CFOLineBody::RouteUpright()
 {
     const int n = GetPointCount();
     if (n < 2)
@@ -206,7 +202,7 @@ void CFOLineShape::RouteUpright()
     BakeMatrix();
 }
 
-void CFOLineShape::InitCustomValues()
+void CFOLineBody::InitCustomValues()
 {
     CFODrawShape::InitCustomValues();
     FOPPropertyValue value;
@@ -216,7 +212,7 @@ void CFOLineShape::InitCustomValues()
 
 // ---- Geometry
 
-void CFOLineShape::UprightDrag(const std::vector<POINT>& mapped, int nIndex, POINT& ptOffset, POINT& ptPrevious,
+void CFOLineBody::UprightDrag(const std::vector<POINT>& mapped, int nIndex, POINT& ptOffset, POINT& ptPrevious,
                                BOOL& bMovesPrevious)
 {
     bMovesPrevious = FALSE;
@@ -270,7 +266,7 @@ void CFOLineShape::UprightDrag(const std::vector<POINT>& mapped, int nIndex, POI
     }
 }
 
-int CFOLineShape::MoveVertex(int nIndex, int dx, int dy)
+int CFOLineBody::MoveVertex(int nIndex, int dx, int dy)
 {
     const int n = GetPointCount();
     if (nIndex < 0 || nIndex >= n)
@@ -295,7 +291,7 @@ int CFOLineShape::MoveVertex(int nIndex, int dx, int dy)
     return TRUE;
 }
 
-BOOL CFOLineShape::TrackVertex(int nIndex, int dx, int dy)
+BOOL CFOLineBody::TrackVertex(int nIndex, int dx, int dy)
 {
     if (nIndex < 0 || nIndex >= GetTrackPointCount() || nIndex >= GetPointCount())
         return FALSE;
@@ -312,7 +308,7 @@ BOOL CFOLineShape::TrackVertex(int nIndex, int dx, int dy)
     return TRUE;
 }
 
-BOOL CFOLineShape::SnapToBoundRect(CPoint& ptResult, const CPoint& point)
+BOOL CFOLineBody::SnapToBoundRect(CPoint& ptResult, const CPoint& point)
 {
     const int h = GetHandleSize();
     const POINT* p = GetPointArray();
@@ -335,13 +331,13 @@ BOOL CFOLineShape::SnapToBoundRect(CPoint& ptResult, const CPoint& point)
     return bFound;
 }
 
-void CFOLineShape::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
+void CFOLineBody::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
 {
     polygons.Clear();
     polygons.Insert(FOPSimplePolygon(GetPointArray(), nullptr, GetPointCount(), FALSE), 0xFFFF);
 }
 
-CFODrawShape* CFOLineShape::ConvertToPathShape(const void*, const BOOL* pbOption)
+CFODrawShape* CFOLineBody::ConvertToPathShape(const void*, const BOOL* pbOption)
 {
     FOPSimpleCompositePolygon polygons;
     GetOutlinePolygon(polygons);
@@ -351,7 +347,7 @@ CFODrawShape* CFOLineShape::ConvertToPathShape(const void*, const BOOL* pbOption
     return pPath;
 }
 
-CString CFOLineShape::GetSvgPath()
+CString CFOLineBody::GetSvgPath()
 {
     CString strPath(u"\n<polyline points=\"");
     const POINT* p = GetPointArray();
@@ -366,7 +362,7 @@ CString CFOLineShape::GetSvgPath()
 
 // ---- Drawing
 
-void CFOLineShape::OnDraw(CDC* pDC)
+void CFOLineBody::OnDraw(CDC* pDC)
 {
     if (!pDC || !IsVisible())
         return;
@@ -376,7 +372,7 @@ void CFOLineShape::OnDraw(CDC* pDC)
     RestoreDrawDCAlias(pDC);
 }
 
-void CFOLineShape::OnDrawFlat(CDC* pDC)
+void CFOLineBody::OnDrawFlat(CDC* pDC)
 {
     const int n = GetPointCount();
     if (!pDC || n == 0)
@@ -387,7 +383,7 @@ void CFOLineShape::OnDrawFlat(CDC* pDC)
     m_arrows.Draw(pDC, GetPointArray(), n);
 }
 
-void CFOLineShape::OnDrawShadow(CDC* pDC)
+void CFOLineBody::OnDrawShadow(CDC* pDC)
 {
     const int n = GetPointCount();
     if (!pDC || n == 0)
@@ -402,9 +398,9 @@ void CFOLineShape::OnDrawShadow(CDC* pDC)
     m_arrows.DrawShadow(pDC, GetPointArray(), n, dx, dy);
 }
 
-void CFOLineShape::PrepareShadowDC(CDC* pDC) { FOPrepareLineShadowDC(this, pDC); }
+void CFOLineBody::PrepareShadowDC(CDC* pDC) { FOPrepareLineShadowDC(this, pDC); }
 
-void CFOLineShape::DrawTrackPolygon(CDC* pDC)
+void CFOLineBody::DrawTrackPolygon(CDC* pDC)
 {
     const int n = GetTrackPointCount();
     if (!pDC || n == 0)
@@ -413,7 +409,7 @@ void CFOLineShape::DrawTrackPolygon(CDC* pDC)
     m_arrows.DrawTracking(pDC, GetTrackPointArray(), n);
 }
 
-void CFOLineShape::DrawTrackOutline(CDC* pDC)
+void CFOLineBody::DrawTrackOutline(CDC* pDC)
 {
     if (!pDC)
         return;
@@ -427,7 +423,7 @@ void CFOLineShape::DrawTrackOutline(CDC* pDC)
         DrawTrackCurveSingle(pDC, points, FALSE, FALSE);
 }
 
-void CFOLineShape::BuildOutlineArea(CFOArea* pArea)
+void CFOLineBody::BuildOutlineArea(CFOArea* pArea)
 {
     if (!pArea || GetPointCount() == 0)
         return;
@@ -441,7 +437,7 @@ void CFOLineShape::BuildOutlineArea(CFOArea* pArea)
     SetRectDirty();
 }
 
-void CFOLineShape::AddResizeHandles(CFOShapeHandleList* pList)
+void CFOLineBody::AddResizeHandles(CFOShapeHandleList* pList)
 {
     if (!pList)
         return;
@@ -449,7 +445,7 @@ void CFOLineShape::AddResizeHandles(CFOShapeHandleList* pList)
         pList->AddHandle(new CFOShapeHandle(CPoint(GetPointArray()[i]), 9), FALSE);
 }
 
-BOOL CFOLineShape::CalcRotateHandlePoint(CPoint& point)
+BOOL CFOLineBody::CalcRotateHandlePoint(CPoint& point)
 {
     const int n = GetPointCount();
     if (n < 2)

@@ -8,16 +8,14 @@
 
 #include <vector>
 
-class CFOLineShape : public CFODrawShape {
-    FO_DECLARE_FIGURE(CFOLineShape)
+// The line's whole behaviour, shared by the line and by the wide lines that are not lines.
+class CFOLineBody : public CFODrawShape {
 public:
-    static constexpr int kTypeId = 24;
-
-    CFOLineShape();
+    CFOLineBody();
     // New arrow objects of the other's styles, not clones.
-    CFOLineShape(const CFOLineShape& other);
-    CFOLineShape& operator=(const CFOLineShape& other);
-    ~CFOLineShape() override = default;
+    CFOLineBody(const CFOLineBody& other);
+    CFOLineBody& operator=(const CFOLineBody& other);
+    ~CFOLineBody() override = default;
 
     // After the base: below shape format 19 one skipped word; then both arrow objects.
     void Serialize(CArchive& ar) override;
@@ -85,4 +83,14 @@ protected:
                      BOOL& bMovesPrevious);
 
     FOArrowEnds m_arrows;
+};
+
+class CFOLineShape : public CFOLineBody {
+    FO_DECLARE_FIGURE(CFOLineShape)
+public:
+    static constexpr int kTypeId = 24;
+
+    CFOLineShape() { SetShapeType(kTypeId); }
+    CFOLineShape(const CFOLineShape& other) = default;
+    CFOLineShape& operator=(const CFOLineShape& other) = default;
 };

@@ -1,7 +1,9 @@
 #include "lines/fopathshape.h"
 
 #include "figures/foarrowline.h"
+#include "lines/foextlineshape.h"
 #include "lines/folineshape.h"
+#include "lines/fopipeshapes.h"
 #include "page/fofactory.h"
 #include "property/foproperties.h"
 #include "property/fopropids.h"
@@ -47,6 +49,8 @@ void FORegisterLineShapes()
 {
     FORegisterShapeCreator(CFOPathShape::kTypeId, &PathNewPathShape);
     FORegisterShapeCreator(CFOLineShape::kTypeId, &PathNewLineShape);
+    FORegisterExtLineShapes();
+    FORegisterPipeShapes();
 }
 
 // ---- Snapshot record

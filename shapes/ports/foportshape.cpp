@@ -1,5 +1,7 @@
 #include "ports/foportshape.h"
 
+#include "ports/folistportshape.h"
+
 #include "archive.h"
 #include "dc.h"
 #include "kit/fokitutil.h"
@@ -49,7 +51,12 @@ struct HeldLinks {
 
 }  // namespace
 
-void FORegisterPortShapes() { FORegisterShapeCreator(CFOPortShape::kTypeId, &CreatePort); }
+void FORegisterPortShapes()
+{
+    FORegisterShapeCreator(CFOPortShape::kTypeId, &CreatePort);
+    // The list ports are read by class name.
+    (void)RUNTIME_CLASS(CFOListPortShape);
+}
 
 CFOPortShape::CFOPortShape()
 {

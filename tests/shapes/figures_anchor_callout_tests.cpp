@@ -7,13 +7,16 @@
 #include "dc.h"
 #include "exception.h"
 #include "figures/foadvanchorshape.h"
+#include "figures/fobaseendobject.h"
 #include "figures/focalloutshape.h"
+#include "figures/focaptionshape.h"
 #include "figures/forectshape.h"
 #include "geometry/foppolygon.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
+#include "shape/fopagehooks.h"
 #include "../support/archive_damage.h"
 #include "../support/reference_image.h"
 
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -685,6 +689,10 @@ TEST_P(FigureAnchorCalloutDamage, DamagedRecordsReadOrThrow)
         pCallout->Create(CRect(0, 0, 100, 100));
         ASSERT_TRUE(page.AddShape(pArrow));
         ASSERT_TRUE(page.AddShape(pCallout));
+        auto* pCaption = new CFOCaptionShape;
+        pCaption->Create(CRect(0, 0, 150, 80));
+        pCaption->SetEndArrowType(2);
+        ASSERT_TRUE(page.AddShape(pCaption));
         good = StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
     }
     damage::Sweep(
@@ -701,6 +709,207 @@ TEST_P(FigureAnchorCalloutDamage, DamagedRecordsReadOrThrow)
 INSTANTIATE_TEST_SUITE_P(Kinds, FigureAnchorCalloutDamage,
                          testing::Values(damage::Kind::kCuts, damage::Kind::kFlips, damage::Kind::kHeadWords,
                                          damage::Kind::kBodyWords));
+
+// ---- Caption
+
+namespace {
+
+std::string AcLeader(const CFOCaptionShape& p) { return AcPoints(std::vector<POINT>(p.GetLeader(), p.GetLeader() + 3)); }
+
+// Notes the segments the caption hands to the proxy.
+class CaptionNotingProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(CaptionNotingProxy)
+public:
+    static std::vector<POINT>& Lines()
+    {
+        static std::vector<POINT> lines;
+        return lines;
+    }
+    void DrawLine(CDC* pDC, const POINT& a, const POINT& b) override
+    {
+        Lines().push_back(a);
+        Lines().push_back(b);
+        CFOPVisualProxy::DrawLine(pDC, a, b);
+    }
+};
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CaptionNotingProxy, CFOPVisualProxy)
+
+TEST(FigureCaption, DraggedCaptionGetsABoxAndALeaderWithOneBend)
+{
+    AcPtr<CFOCaptionShape> p = AcNew<CFOCaptionShape>(CRect(100, 100, 300, 200));
+    EXPECT_EQ(p->GetShapeType(), 84);
+    EXPECT_EQ(p->GetRuntimeClass()->m_wSchema, 1u | VERSIONABLE_SCHEMA);
+    EXPECT_EQ(AcPoints(p->GetPointArray(), 2), "(100,100) (300,200) ");
+    EXPECT_EQ(p->GetCaptionBox(), CRect(250, 175, 350, 225));
+    EXPECT_EQ(AcLeader(*p), "(100,100) (175,200) (250,200) ");
+    EXPECT_EQ(p->GetAnchorPoint(), CPoint(350, 200));
+    EXPECT_EQ(p->GetExtAnchorPoint(), CPoint(300, 225));
+    EXPECT_FALSE(p->GetEndArrow());
+    CRect rcText;
+    int nFlag = 1;
+    p->GetTextBoxRect(rcText, nullptr, nFlag);
+    EXPECT_EQ(rcText, CRect(250, 175, 350, 225));
+    // The outline: the box, then the leader.
+    FOPSimpleCompositePolygon outline;
+    p->GetOutlinePolygon(outline);
+    ASSERT_EQ(outline.GetCount(), 2);
+    EXPECT_EQ(AcPoints(*outline.GetObject(1)), "(100,100) (175,200) (250,200) ");
+}
+
+TEST(FigureCaption, TheLeaderTakesTheSideThatFacesTheTarget)
+{
+    const CRect box(250, 175, 350, 225);
+    struct Case {
+        CPoint ptTarget;
+        const char* leader;
+    } cases[] = {
+        {{500, 100}, "(500,100) (425,200) (350,200) "},
+        // Exactly above the centre: the right side.
+        {{300, 0}, "(300,0) (325,200) (350,200) "},
+        {{299, 0}, "(299,0) (274,200) (250,200) "},
+    };
+    for (const Case& c : cases) {
+        CPoint leader[3] = {c.ptTarget, c.ptTarget, c.ptTarget};
+        CRect rc = box;
+        FOCaptionSettings().BuildLeader(leader, rc);
+        const std::vector<POINT> points(leader, leader + 3);
+        EXPECT_EQ(AcPoints(points), c.leader);
+        EXPECT_EQ(rc, box);
+    }
+    // Style 0 slides the box to meet a straight leader on its top or bottom; style 1 goes
+    // straight to the side.
+    FOCaptionSettings straight;
+    straight.m_nLeaderStyle = 0;
+    CPoint leader[3] = {CPoint(100, 100), {}, {}};
+    CRect rc = box;
+    straight.BuildLeader(leader, rc);
+    EXPECT_EQ(rc, CRect(250, 100, 350, 150));
+    EXPECT_EQ(leader[1], CPoint(300, 100));
+    EXPECT_EQ(leader[2], CPoint(300, 100));
+    straight.m_nLeaderStyle = 1;
+    rc = box;
+    straight.BuildLeader(leader, rc);
+    EXPECT_EQ(leader[1], CPoint(250, 200));
+    EXPECT_EQ(leader[2], CPoint(250, 200));
+    // The creation feedback draws the same leader.
+    ASSERT_TRUE(FOCalloutGeometryHook());
+    CPoint fed[3];
+    FOCalloutGeometryHook()->GetCaptionLeader(CPoint(100, 100), box, fed);
+    EXPECT_EQ(fed[1], CPoint(175, 200));
+    CPoint outline[64];
+    EXPECT_GT(FOCalloutGeometryHook()->GetCalloutOutline(86, box, CPoint(100, 100), outline, 64), 4);
+}
+
+TEST(FigureCaption, HandlesSizeTheBoxAndStopAtTwenty)
+{
+    AcPtr<CFOCaptionShape> p = AcNew<CFOCaptionShape>(CRect(100, 100, 300, 200));
+    ASSERT_TRUE(p->MoveAnchor(-200, 7));
+    EXPECT_EQ(p->GetHalfWidth(), 20.0);
+    EXPECT_EQ(p->GetAnchorPoint(), CPoint(320, 200));
+    ASSERT_TRUE(p->MoveExtAnchor(3, -100));
+    EXPECT_EQ(p->GetHalfHeight(), 20.0);
+    EXPECT_EQ(p->GetCaptionBox(), CRect(280, 180, 320, 220));
+    // A drag changes only the tracked size.
+    p->ResetTrackPoints();
+    ASSERT_TRUE(p->TrackAnchor(30, 0));
+    EXPECT_EQ(p->GetTrackHalfWidth(), 50.0);
+    EXPECT_EQ(p->GetHalfWidth(), 20.0);
+    // Scaling moves target and box centre apart, the box keeps its size.
+    AcPtr<CFOCaptionShape> q = AcNew<CFOCaptionShape>(CRect(100, 100, 300, 200));
+    q->Scale(2.0, 2.0, 100.0, 100.0);
+    EXPECT_EQ(AcPoints(q->GetPointArray(), 2), "(100,100) (500,300) ");
+    EXPECT_EQ(q->GetCaptionBox(), CRect(450, 275, 550, 325));
+    EXPECT_EQ(q->GetAnchorPoint(), CPoint(550, 300));
+    EXPECT_EQ(q->GetLeader()[0], CPoint(100, 100));
+    // Moving the box takes the handles along and leaves the target.
+    q->MoveVertex(1, -100, 0);
+    EXPECT_EQ(q->GetAnchorPoint(), CPoint(450, 300));
+    EXPECT_EQ(q->GetLeader()[0], CPoint(100, 100));
+}
+
+TEST(FigureCaption, StorageKeepsFloatsHandlesAndTheArrowStyle)
+{
+    AcPtr<CFOCaptionShape> p = AcNew<CFOCaptionShape>(CRect(100, 100, 300, 200), CString(u"Note"));
+    p->SetEndArrowType(3);
+    p->UpdateCursor();
+    const std::vector<BYTE> bytes = AcStore(*p);
+    // After the base: two handles, the arrow's record, two floats, three leader points.
+    AcPtr<CFOCaptionShape> back(new CFOCaptionShape);
+    back->AddRef();
+    AcLoad(*back, bytes);
+    EXPECT_EQ(back->GetHalfWidth(), 50.0);
+    EXPECT_EQ(back->GetHalfHeight(), 25.0);
+    EXPECT_EQ(back->GetAnchorPoint(), CPoint(350, 200));
+    EXPECT_EQ(back->GetExtAnchorPoint(), CPoint(300, 225));
+    EXPECT_EQ(AcLeader(*back), "(100,100) (175,200) (250,200) ");
+    ASSERT_TRUE(back->GetEndArrow());
+    EXPECT_EQ(back->GetEndArrow()->GetRuntimeClass(), p->GetEndArrow()->GetRuntimeClass());
+    EXPECT_EQ(AcStore(*back), bytes);
+    // The tail of the record: 4-byte floats 50.0 and 25.0, then the leader count 3.
+    const std::size_t nAt = bytes.size() - (4 + 3 * 8) - 8;
+    float fWidth = 0, fHeight = 0;
+    std::memcpy(&fWidth, &bytes[nAt], 4);
+    std::memcpy(&fHeight, &bytes[nAt + 4], 4);
+    EXPECT_EQ(fWidth, 50.0f);
+    EXPECT_EQ(fHeight, 25.0f);
+    // Without an arrow the null tag; a copy keeps the arrow.
+    AcPtr<CFODrawShape> copy(p->Copy());
+    copy->AddRef();
+    EXPECT_TRUE(static_cast<CFOCaptionShape*>(copy.get())->GetEndArrow());
+    p->RemoveEndArrow();
+    EXPECT_EQ(p->GetPropEndArrow(), 0);
+    AcPtr<CFOCaptionShape> plain(new CFOCaptionShape);
+    plain->AddRef();
+    AcLoad(*plain, AcStore(*p));
+    EXPECT_FALSE(plain->GetEndArrow());
+}
+
+TEST(FigureCaption, AnEndArrowShortensTheFirstSegmentAndPointsAtTheTarget)
+{
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CaptionNotingProxy)));
+    for (const int nStyle : {0, 3}) {
+        SCOPED_TRACE(nStyle);
+        AcPtr<CFOCaptionShape> p = AcNew<CFOCaptionShape>(CRect(100, 200, 300, 200));
+        p->SetPropEndArrow(nStyle);
+        p->UpdateCursor();
+        EXPECT_EQ(p->GetEndArrow() != nullptr, nStyle != 0);
+        CImageDC dc(400, 300);
+        CaptionNotingProxy::Lines().clear();
+        p->OnDrawFlat(&dc);
+        const std::vector<POINT>& lines = CaptionNotingProxy::Lines();
+        // Target (100, 200), box left side at x 250: one bend on the straight line.
+        ASSERT_EQ(lines.size(), 4u);
+        const int nLength = p->GetEndArrow() ? p->GetEndArrow()->m_nLength : 0;
+        EXPECT_EQ(lines[0].x, 100 + nLength);
+        EXPECT_EQ(lines[1].x, 175);
+        EXPECT_EQ(lines[3].x, 250);
+        if (const CFOBaseEndObject* pArrow = p->GetEndArrow()) {
+            EXPECT_EQ(pArrow->m_ptTip, CPoint(100, 200));
+            EXPECT_EQ(pArrow->m_ptBase, CPoint(175, 200));
+        }
+    }
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+}
+
+TEST(FigureCaption, PageMakesCaptionsWithTheirArrow)
+{
+    CFODataModel page;
+    CFODrawShape* p = page.CreateCalloutByType(84, CPoint(300, 200), CPoint(100, 100), 60, 30, 1);
+    ASSERT_TRUE(p);
+    EXPECT_STREQ(p->GetRuntimeClass()->m_lpszClassName, "CFOCaptionShape");
+    auto* pCaption = static_cast<CFOCaptionShape*>(p);
+    EXPECT_EQ(pCaption->GetCaptionBox(), CRect(240, 170, 360, 230));
+    EXPECT_EQ(p->GetPropEndArrow(), 3);
+    EXPECT_TRUE(pCaption->GetEndArrow());
+    EXPECT_EQ(p->GetCaptionText().Left(7).ToUtf8(), "Caption");
+    CFODrawShape* q = page.CreateCaptionShape(84, CPoint(300, 200), CPoint(100, 100), 60, 30, FALSE);
+    ASSERT_TRUE(q);
+    EXPECT_FALSE(static_cast<CFOCaptionShape*>(q)->GetEndArrow());
+    EXPECT_EQ(page.GetShapeCount(), 2);
+}
 
 // ---- Clouds
 

@@ -4,6 +4,7 @@
 #include "dc.h"
 #include "geometry/fomatrix.h"
 #include "page/fodatamodel.h"
+#include "ports/folistportshape.h"
 #include "ports_support.h"
 #include "property/fopropids.h"
 #include "property/fostdprops.h"
@@ -162,6 +163,64 @@ TEST_P(PortRecordDamage, ReadsOrRefuses)
 INSTANTIATE_TEST_SUITE_P(All, PortRecordDamage,
                          ::testing::Values(damage::Kind::kCuts, damage::Kind::kFlips, damage::Kind::kHeadWords,
                                            damage::Kind::kBodyWords));
+
+// A list port's four fields after the port's record.
+TEST(PortArchive, ListPortStoresItsItemFieldsAfterThePort)
+{
+    CFOPortShape plain;
+    CFOListPortShape port;
+    const std::vector<BYTE> portPart = StoreBytes([&](CArchive& ar) { plain.Serialize(ar); });
+    const std::vector<BYTE> record = StoreBytes([&](CArchive& ar) { port.Serialize(ar); });
+    ASSERT_EQ(record.size(), portPart.size() + 16);
+    const LONG expected[4] = {-1, 1, 0, 0};
+    EXPECT_EQ(std::memcmp(record.data() + portPart.size(), expected, 16), 0);
+
+    port.m_nItemKey = 7;
+    port.m_nItemEnd = 0;
+    port.m_bBottomEdge = TRUE;
+    const std::vector<BYTE> set = StoreBytes([&](CArchive& ar) { port.Serialize(ar); });
+    CFOListPortShape back;
+    LoadBytes(set, [&](CArchive& ar) {
+        back.Serialize(ar);
+        EXPECT_TRUE(ar.IsBufferEmpty());
+    });
+    EXPECT_EQ(back.m_nItemKey, 7);
+    EXPECT_EQ(back.m_nItemEnd, 0);
+    EXPECT_FALSE(back.m_bTopEdge);
+    EXPECT_TRUE(back.m_bBottomEdge);
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { back.Serialize(ar); }), set);
+    std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> copy(port.Copy(), [](CFODrawShape* p) { delete p; });
+    auto* pCopy = dynamic_cast<CFOListPortShape*>(copy.get());
+    ASSERT_TRUE(pCopy);
+    EXPECT_EQ(pCopy->m_nItemKey, 7);
+    EXPECT_TRUE(pCopy->m_bBottomEdge);
+    EXPECT_EQ(pCopy->GetPortPoint(), port.GetPortPoint());
+
+    // By class record: schema 0, any other schema is refused.
+    std::vector<BYTE> object = StoreBytes([&](CArchive& ar) { ar.WriteObject(&port); });
+    LoadBytes(object, [&](CArchive& ar) {
+        std::unique_ptr<CObject> p(ar.ReadObject(RUNTIME_CLASS(CFOPortShape)));
+        EXPECT_TRUE(dynamic_cast<CFOListPortShape*>(p.get()));
+    });
+    ASSERT_EQ(object[2], 0);
+    object[2] = 1;
+    EXPECT_THROW(LoadBytes(object, [&](CArchive& ar) { delete ar.ReadObject(RUNTIME_CLASS(CFOPortShape)); }),
+                 CArchiveException);
+}
+
+TEST_P(PortRecordDamage, ListPortReadsOrRefuses)
+{
+    CFOListPortShape port;
+    port.m_nItemKey = 3;
+    const std::vector<BYTE> good = StoreBytes([&](CArchive& ar) { port.Serialize(ar); });
+    damage::Sweep(
+        [](const std::vector<BYTE>& bytes) {
+            CFOListPortShape back;
+            LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+            return TRUE;
+        },
+        good, GetParam(), 59, 120);
+}
 
 // --- Geometry
 
