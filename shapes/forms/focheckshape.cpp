@@ -123,6 +123,14 @@ void CFOCheckShape::Serialize(CArchive& ar)
         m_nCheckState = GetInitialState();
 }
 
+void CFOCheckShape::Create(const CRect& rect, const CString& strCaption)
+{
+    // The base stores the caption through the virtual setter, which would read it as a state.
+    const int nState = m_nCheckState;
+    CFOPEFormBaseShape::Create(rect, strCaption);
+    m_nCheckState = nState;
+}
+
 void CFOCheckShape::InitCustomValues()
 {
     CFOPEFormBaseShape::InitCustomValues();
@@ -509,6 +517,13 @@ CFORadioShape::CFORadioShape()
 CFORadioShape::CFORadioShape(const CFORadioShape& other) : CFOPEFormBaseShape(other)
 {
     m_nSelected = other.m_nSelected;
+}
+
+void CFORadioShape::Create(const CRect& rect, const CString& strCaption)
+{
+    const int nSelected = m_nSelected;
+    CFOPEFormBaseShape::Create(rect, strCaption);
+    m_nSelected = nSelected;
 }
 
 void CFORadioShape::InitCustomValues()

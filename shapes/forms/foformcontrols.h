@@ -38,6 +38,8 @@ public:
     CFODrawShape* Copy() const override { return new CFOCheckShape(*this); }
     // The form-base record; reading sets the state from 9301.
     void Serialize(CArchive& ar) override;
+    // The form base's; the state stays.
+    void Create(const CRect& rect, const CString& strCaption = CString()) override;
     void InitCustomValues() override;
 
     BOOL GetButtonRight();
@@ -135,6 +137,8 @@ public:
     CFORadioShape();
     CFORadioShape(const CFORadioShape& other);
     CFODrawShape* Copy() const override { return new CFORadioShape(*this); }
+    // The form base's; the selection stays.
+    void Create(const CRect& rect, const CString& strCaption = CString()) override;
     void InitCustomValues() override;
 
     BOOL GetHorizontal();
