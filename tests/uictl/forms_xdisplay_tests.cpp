@@ -35,6 +35,38 @@ using xdisplay::WaitFor;
 
 QString N(int v) { return QString::number(v); }
 
+// Why a real-window test cannot run here; empty when the X server and the tools are there.
+QString MissingXDisplay()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+        return QStringLiteral("needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)");
+    for (const char* tool : {"xdotool", "import", "compare"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return QString::fromLatin1(tool) + QStringLiteral(" is not installed");
+    return QString();
+}
+
+// Brings the window to the front; TRUE once it is on the screen.
+bool RaiseAndExpose(CWnd* pWnd)
+{
+    QWidget* w = pWnd->GetWidget();
+    w->activateWindow();
+    w->raise();
+    const bool bShown = WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); });
+    PumpEvents(200);
+    return bShown;
+}
+
+// A click at a client point of the window.
+void ClickClient(CWnd* pWnd, int x, int y)
+{
+    CPoint pt(x, y);
+    pWnd->ClientToScreen(&pt);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(pt.x), N(pt.y)});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    PumpEvents(150);
+}
+
 // The canvas: paints the box, opens its edit on a form-mode click, ends it on a click elsewhere
 // or when the edit loses the focus.
 class FormCanvas : public CWnd, public RecordingCanvas {
@@ -110,11 +142,8 @@ class XDisplayForms : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
-            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
-        for (const char* tool : {"xdotool", "import", "compare"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
+        if (const QString missing = MissingXDisplay(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
         ui::EnsureApplication();
         FOInstallInplaceControls();
         canvas = std::make_unique<FormCanvas>();
@@ -122,11 +151,7 @@ protected:
             canvas->CreateEx(0, nullptr, u"forms", WS_POPUP | WS_VISIBLE, CRect(200, 150, 500, 290), nullptr, 0));
         m_nFlash = QApplication::cursorFlashTime();
         QApplication::setCursorFlashTime(0);  // a caret that does not blink between drawing and shot
-        QWidget* w = canvas->GetWidget();
-        w->activateWindow();
-        w->raise();
-        ASSERT_TRUE(WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
-        PumpEvents(200);
+        ASSERT_TRUE(RaiseAndExpose(canvas.get()));
     }
     void TearDown() override
     {
@@ -139,14 +164,7 @@ protected:
         FOGetShapeUIHooks().pfnCreateInplaceControl = nullptr;
     }
     // A click at a client point of the canvas.
-    void ClickAt(int x, int y)
-    {
-        CPoint pt(x, y);
-        canvas->ClientToScreen(&pt);
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(pt.x), N(pt.y)});
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-        PumpEvents(150);
-    }
+    void ClickAt(int x, int y) { ClickClient(canvas.get(), x, y); }
     CWnd* EditorWindow()
     {
         CFOInplaceControl* pControl = canvas->box->GetInplaceControl();
@@ -382,20 +400,13 @@ class XDisplayFormControls : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
-            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
-        for (const char* tool : {"xdotool", "import", "compare"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
+        if (const QString missing = MissingXDisplay(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
         ui::EnsureApplication();
         canvas = std::make_unique<ControlsCanvas>();
         ASSERT_TRUE(
             canvas->CreateEx(0, nullptr, u"controls", WS_POPUP | WS_VISIBLE, CRect(200, 150, 400, 290), nullptr, 0));
-        QWidget* w = canvas->GetWidget();
-        w->activateWindow();
-        w->raise();
-        ASSERT_TRUE(WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
-        PumpEvents(200);
+        ASSERT_TRUE(RaiseAndExpose(canvas.get()));
     }
     void TearDown() override
     {
@@ -405,14 +416,7 @@ protected:
             canvas.reset();
         }
     }
-    void ClickAt(int x, int y)
-    {
-        CPoint pt(x, y);
-        canvas->ClientToScreen(&pt);
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(pt.x), N(pt.y)});
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-        PumpEvents(150);
-    }
+    void ClickAt(int x, int y) { ClickClient(canvas.get(), x, y); }
     // The window's pixels against what the shapes draw off-screen: the differing pixel count.
     QString CompareWithDrawing(const char* name)
     {
