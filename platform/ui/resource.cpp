@@ -23,6 +23,13 @@ std::map<QString, std::unique_ptr<Loaded>>& Cache()
     return c;
 }
 
+// Resources the program registered in code; they outlive a change of folder.
+std::map<QString, QByteArray>& CodeResources()
+{
+    static std::map<QString, QByteArray> r;
+    return r;
+}
+
 QString Part(LPCTSTR p)
 {
     if (!p)
@@ -42,6 +49,11 @@ Loaded* Find(const QString& type, const QString& name)
     auto it = Cache().find(key);
     if (it != Cache().end())
         return it->second.get();
+    if (auto r = CodeResources().find(key); r != CodeResources().end()) {
+        auto l = std::make_unique<Loaded>();
+        l->bytes = r->second;
+        return (Cache()[key] = std::move(l)).get();
+    }
     QStringList paths{QStringLiteral(":/res/") + key};
     if (!g_folder.isEmpty())
         paths << g_folder + u'/' + key;
@@ -81,6 +93,16 @@ DWORD SizeofResource(HINSTANCE, HRSRC hResInfo)
 }
 
 HINSTANCE AfxGetResourceHandle() { return nullptr; }
+
+void AfxRegisterResource(LPCTSTR lpType, UINT nID, const void* pData, std::size_t nSize)
+{
+    const QString type = Part(lpType);
+    const QString name = QString::number(nID);
+    if (!pData || Find(type, name))
+        return;
+    std::lock_guard<std::mutex> hold(g_lock);
+    CodeResources()[type + u'/' + name] = QByteArray(static_cast<const char*>(pData), static_cast<qsizetype>(nSize));
+}
 
 HICON AfxLoadIcon(UINT nIDResource)
 {

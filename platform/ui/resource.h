@@ -5,6 +5,8 @@
 #include "cstring.h"
 #include "uitypes.h"
 
+#include <cstddef>
+
 using HRSRC = HANDLE;
 
 // A numeric id or type in the form the resource functions take.
@@ -25,6 +27,9 @@ HGLOBAL LoadResource(HINSTANCE hModule, HRSRC hResInfo);
 LPVOID LockResource(HGLOBAL hResData);
 DWORD SizeofResource(HINSTANCE hModule, HRSRC hResInfo);
 HINSTANCE AfxGetResourceHandle();
+// Registers bytes as the resource of the type and numeric id for the rest of the run; one
+// found already (registered, compiled in or in the folder) stays.
+void AfxRegisterResource(LPCTSTR lpType, UINT nID, const void* pData, std::size_t nSize);
 // An icon of the program ("ICON" resources as pictures Qt reads), null when there is none; the
 // handle is a QIcon* that lives for the rest of the run.
 HICON AfxLoadIcon(UINT nIDResource);

@@ -327,6 +327,18 @@ void CFOPVisualProxy::DrawRadioMark(CDC* pDC, RECT rect, BOOL bChecked, BOOL bSy
     }
 }
 
+void CFOPVisualProxy::DrawCheckGlyph(CDC* pDC, const RECT& rect, int nStyle, int nWidth, COLORREF crMark)
+{
+    // The filled glyphs take the whole box; the tick is drawn as many times as the pen is wide.
+    const bool bFilled = nStyle >= 2 && nStyle <= 5;
+    DrawCheckBoxMark(pDC, rect, nStyle, bFilled ? 0.0 : static_cast<double>(std::max(nWidth, 1)), crMark);
+}
+
+void CFOPVisualProxy::DrawCheckMark(CDC* pDC, const RECT& rect, BOOL bSelected, BOOL b3d, int nSize)
+{
+    DrawRadioMark(pDC, rect, bSelected, b3d, nSize);
+}
+
 // Pictures
 
 void CFOPVisualProxy::DrawImageFlipped(CDC* pDC, CFOBitmap* pBitmap, int nLeft, int nTop, int nRight, int nBottom,

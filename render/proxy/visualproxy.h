@@ -264,6 +264,11 @@ public:
     virtual void DrawButtonFace(CDC* pDC, const RECT& rect, const BOOL& bPressed);
     virtual void DrawCheckBoxMark(CDC* pDC, const RECT& rect, const int& nKind, double dInset, const COLORREF& crMark);
     virtual void DrawRadioMark(CDC* pDC, RECT rect, BOOL bChecked, BOOL bSystemLook, int nSize);
+    // The check box glyph of a style in the box with the DC's pen (width nWidth) and colour:
+    // 1 strokes, 2 a star, 3 a diamond, 4 a circle, 5 a square, others the classic tick.
+    virtual void DrawCheckGlyph(CDC* pDC, const RECT& rect, int nStyle, int nWidth, COLORREF crMark);
+    // A radio mark of the size in the cell, filled when selected; b3d draws the sunken look.
+    virtual void DrawCheckMark(CDC* pDC, const RECT& rect, BOOL bSelected, BOOL b3d, int nSize);
     virtual RECT& GetLabelRect(RECT& rcResult, int nUnused, const RECT& rcShape, const int& nPosition,
                                const SIZE& szLabel);
     virtual void DrawSignLinkMark(CDC* pDC, const RECT& rect, const int& nKind, int nArg);

@@ -1,4 +1,5 @@
 #include "forms/foeditboxshape.h"
+#include "forms/foformcontrols.h"
 
 #include "controls.h"
 #include "windc.h"
@@ -30,7 +31,11 @@ BOOL IsDisabled(CFODrawShape* pShape)
 
 }  // namespace
 
-void FORegisterFormShapes() { FORegisterShapeCreator(CFOEditBoxShape::kTypeId, &CreateEditBox); }
+void FORegisterFormShapes()
+{
+    FORegisterShapeCreator(CFOEditBoxShape::kTypeId, &CreateEditBox);
+    FORegisterFormControls();
+}
 
 CFOEditBoxShape::CFOEditBoxShape()
 {

@@ -1,9 +1,11 @@
 // An edit box edited in a real window on an X server (xvfb-run with QT_QPA_PLATFORM=xcb): a
 // click opens the in-place editor over the box's content, typed text wraps there, a click
 // elsewhere or Tab commits it, and the screen then shows what the box draws off-screen; a
-// masked field copies its entered characters for other programs. The canvas's part is played
+// masked field copies its entered characters for other programs. Check boxes, menu buttons and
+// combos are clicked there too. The canvas's part is played
 // by a small window of the test.
 #include "afxwin.h"
+#include "forms/foformcontrols.h"
 #include "inplace/fomaskinplaceedit.h"
 #include "inplace/foinplacevariants.h"
 #include "../shapes/forms_support.h"
@@ -15,8 +17,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -30,6 +34,38 @@ using xdisplay::Tool;
 using xdisplay::WaitFor;
 
 QString N(int v) { return QString::number(v); }
+
+// Why a real-window test cannot run here; empty when the X server and the tools are there.
+QString MissingXDisplay()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+        return QStringLiteral("needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)");
+    for (const char* tool : {"xdotool", "import", "compare"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return QString::fromLatin1(tool) + QStringLiteral(" is not installed");
+    return QString();
+}
+
+// Brings the window to the front; TRUE once it is on the screen.
+bool RaiseAndExpose(CWnd* pWnd)
+{
+    QWidget* w = pWnd->GetWidget();
+    w->activateWindow();
+    w->raise();
+    const bool bShown = WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); });
+    PumpEvents(200);
+    return bShown;
+}
+
+// A click at a client point of the window.
+void ClickClient(CWnd* pWnd, int x, int y)
+{
+    CPoint pt(x, y);
+    pWnd->ClientToScreen(&pt);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(pt.x), N(pt.y)});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    PumpEvents(150);
+}
 
 // The canvas: paints the box, opens its edit on a form-mode click, ends it on a click elsewhere
 // or when the edit loses the focus.
@@ -106,11 +142,8 @@ class XDisplayForms : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
-            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
-        for (const char* tool : {"xdotool", "import", "compare"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
+        if (const QString missing = MissingXDisplay(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
         ui::EnsureApplication();
         FOInstallInplaceControls();
         canvas = std::make_unique<FormCanvas>();
@@ -118,11 +151,7 @@ protected:
             canvas->CreateEx(0, nullptr, u"forms", WS_POPUP | WS_VISIBLE, CRect(200, 150, 500, 290), nullptr, 0));
         m_nFlash = QApplication::cursorFlashTime();
         QApplication::setCursorFlashTime(0);  // a caret that does not blink between drawing and shot
-        QWidget* w = canvas->GetWidget();
-        w->activateWindow();
-        w->raise();
-        ASSERT_TRUE(WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
-        PumpEvents(200);
+        ASSERT_TRUE(RaiseAndExpose(canvas.get()));
     }
     void TearDown() override
     {
@@ -135,14 +164,7 @@ protected:
         FOGetShapeUIHooks().pfnCreateInplaceControl = nullptr;
     }
     // A click at a client point of the canvas.
-    void ClickAt(int x, int y)
-    {
-        CPoint pt(x, y);
-        canvas->ClientToScreen(&pt);
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(pt.x), N(pt.y)});
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-        PumpEvents(150);
-    }
+    void ClickAt(int x, int y) { ClickClient(canvas.get(), x, y); }
     CWnd* EditorWindow()
     {
         CFOInplaceControl* pControl = canvas->box->GetInplaceControl();
@@ -277,4 +299,204 @@ TEST_F(XDisplayForms, MaskedFieldOffersItsEnteredCharactersAndLooksAsItsGrab)
                                      QStringLiteral("null:")},
          &compared);
     EXPECT_EQ(compared.trimmed(), QStringLiteral("0"));
+}
+
+// ---- Check boxes, menu buttons and combos in a real window
+
+namespace {
+
+template <typename T>
+std::unique_ptr<T, ShapeReleaser> NewControl(const CRect& rc, const CString& strCaption = CString())
+{
+    auto* p = new T;
+    p->AddRef();
+    p->Create(rc, strCaption);
+    return std::unique_ptr<T, ShapeReleaser>(p);
+}
+
+// A canvas with a check box, a menu button and a combo: a click opens the hit shape's edit and
+// goes on to the shape, keys go to the edited shape.
+class ControlsCanvas : public CWnd, public RecordingCanvas {
+public:
+    std::unique_ptr<CFOCheckShape, ShapeReleaser> check = NewControl<CFOCheckShape>(CRect(10, 10, 150, 40), u"Check");
+    std::unique_ptr<CFOMenuButtonShape, ShapeReleaser> menu =
+        NewControl<CFOMenuButtonShape>(CRect(10, 50, 150, 80), u"Menu");
+    std::unique_ptr<CFOComboBoxShape, ShapeReleaser> combo = NewControl<CFOComboBoxShape>(CRect(10, 90, 150, 114));
+    CFOPEFormBaseShape* pEdited = nullptr;
+    std::vector<CString> menuValues;
+
+    ControlsCanvas()
+    {
+        pWnd = this;
+        check->SetCheckState(0);
+        menu->SetPropString(P_ID_STATE_STRING, u"Open$2#https://a@Go$4#/bin/x@Plain");
+        for (CFODrawShape* p : Shapes())
+            p->SetView(this);
+    }
+    ~ControlsCanvas() override { EndEdit(); }
+    std::vector<CFOPEFormBaseShape*> Shapes() { return {check.get(), menu.get(), combo.get()}; }
+
+    void OnMenuButtonItem(CFODrawShape*, const CString& strValue) override { menuValues.push_back(strValue); }
+    void OnFormStateChanged(CFODrawShape*, const int*) override { Invalidate(); }
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        Draw(dc);
+    }
+    void Draw(CDC& dc)
+    {
+        CRect rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(&rc, RGB(255, 255, 255));
+        for (CFODrawShape* p : Shapes())
+            p->OnDraw(&dc);
+    }
+    void OnLButtonDown(UINT nFlags, CPoint point) override
+    {
+        CFOPEFormBaseShape* pHit = nullptr;
+        for (CFOPEFormBaseShape* p : Shapes())
+            if (p->GetBoundRect().PtInRect(point))
+                pHit = p;
+        if (pHit != pEdited)
+            EndEdit();
+        if (!pHit)
+            return;
+        if (!pEdited) {
+            pHit->BeginInplaceEdit(this, point.x, point.y);
+            pEdited = pHit;
+        }
+        pHit->OnLButtonDown(nFlags, point);
+        Invalidate();
+    }
+    void OnLButtonUp(UINT nFlags, CPoint point) override
+    {
+        if (pEdited)
+            pEdited->OnLButtonUp(nFlags, point);
+        Invalidate();
+    }
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override
+    {
+        if (pEdited)
+            pEdited->OnKeyDown(nChar, nRepCnt, nFlags);
+    }
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override
+    {
+        if (pEdited)
+            pEdited->OnKeyUp(nChar, nRepCnt, nFlags);
+        Invalidate();
+    }
+    void EndEdit()
+    {
+        if (!pEdited)
+            return;
+        pEdited->EndInplaceEdit();
+        pEdited = nullptr;
+        if (IsWindow())
+            Invalidate();
+    }
+};
+
+class XDisplayFormControls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const QString missing = MissingXDisplay(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        ui::EnsureApplication();
+        canvas = std::make_unique<ControlsCanvas>();
+        ASSERT_TRUE(
+            canvas->CreateEx(0, nullptr, u"controls", WS_POPUP | WS_VISIBLE, CRect(200, 150, 400, 290), nullptr, 0));
+        ASSERT_TRUE(RaiseAndExpose(canvas.get()));
+    }
+    void TearDown() override
+    {
+        if (canvas) {
+            canvas->EndEdit();
+            canvas->DestroyWindow();
+            canvas.reset();
+        }
+    }
+    void ClickAt(int x, int y) { ClickClient(canvas.get(), x, y); }
+    // The window's pixels against what the shapes draw off-screen: the differing pixel count.
+    QString CompareWithDrawing(const char* name)
+    {
+        canvas->UpdateWindow();
+        PumpEvents(200);
+        CRect rcClient;
+        canvas->GetClientRect(&rcClient);
+        CImageDC offscreen(rcClient.Width(), rcClient.Height());
+        canvas->Draw(offscreen);
+        offscreen.Flush();
+        const QString dir = QDir::tempPath();
+        const QString drawnFile = dir + QStringLiteral("/qv_%1_drawn.png").arg(QString::fromLatin1(name));
+        const QString shotFile = dir + QStringLiteral("/qv_%1_shot.png").arg(QString::fromLatin1(name));
+        offscreen.GetImage()->save(drawnFile);
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), N(int(canvas->GetWidget()->winId())), shotFile});
+        QString compared;
+        Tool(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), drawnFile, shotFile,
+                                         QStringLiteral("null:")},
+             &compared);
+        return compared.trimmed();
+    }
+
+    std::unique_ptr<ControlsCanvas> canvas;
+};
+
+}  // namespace
+
+TEST_F(XDisplayFormControls, ClickTogglesTheCheckBoxAndTheSpaceBarTogglesItBack)
+{
+    ClickAt(60, 25);
+    ASSERT_TRUE(WaitFor([&] { return canvas->check->GetCheckState() == 1; }));
+    EXPECT_NE(canvas->check->GetInplaceControl(), nullptr);
+    EXPECT_EQ(CompareWithDrawing("check_on"), QStringLiteral("0"));
+    // The glyph is on the screen: the box's inside is no longer all white.
+    const QImage shot(QDir::tempPath() + QStringLiteral("/qv_check_on_shot.png"));
+    ASSERT_FALSE(shot.isNull());
+    int nDark = 0;
+    for (int y = 20; y < 31; ++y)
+        for (int x = 15; x < 26; ++x)
+            nDark += qGray(shot.pixel(x, y)) < 80 ? 1 : 0;
+    EXPECT_GT(nDark, 5);
+
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")});
+    ASSERT_TRUE(WaitFor([&] { return canvas->check->GetCheckState() == 0; }));
+    EXPECT_EQ(CompareWithDrawing("check_off"), QStringLiteral("0"));
+}
+
+TEST_F(XDisplayFormControls, MenuButtonOpensARealMenuAndGoReachesTheCanvas)
+{
+    QStringList shown;
+    // Once the menu is up: read it, then click its second item.
+    QTimer::singleShot(800, [&] {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu)
+            return;
+        for (QAction* a : pMenu->actions())
+            shown << a->text();
+        const QRect rc = pMenu->actionGeometry(pMenu->actions().value(1));
+        const QPoint pt = pMenu->mapToGlobal(rc.center());
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(pt.x()), N(pt.y())});
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    });
+    ClickAt(60, 65);
+    ASSERT_TRUE(WaitFor([&] { return !canvas->menuValues.empty(); }));
+    EXPECT_EQ(shown, (QStringList{"Open", "Go", "Plain"}));
+    EXPECT_EQ(canvas->menuValues[0], CString(u"4#/bin/x"));
+}
+
+TEST_F(XDisplayFormControls, ComboListShowsItsFourDefaultItems)
+{
+    ClickAt(40, 100);
+    CFOInplaceControl* pControl = canvas->combo->GetInplaceControl();
+    ASSERT_NE(pControl, nullptr);
+    auto* pCombo = dynamic_cast<CComboBox*>(pControl->GetWindow());
+    ASSERT_NE(pCombo, nullptr);
+    ASSERT_EQ(pCombo->GetCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        CString s, expected;
+        pCombo->GetLBText(i, s);
+        expected.Format(u"List item%d", i);
+        EXPECT_EQ(s, expected);
+    }
 }

@@ -1,0 +1,659 @@
+// The small form controls: check box states and rings, radio hits and keys, combo and list
+// box drawing, the menu and bitmap buttons, and the list control's rows, hits and records.
+#include "archive_bytes.h"
+#include "forms/foformcontrols.h"
+#include "forms/folistctrlshape.h"
+#include "forms_support.h"
+#include "page/fofactory.h"
+#include "property/foregistry.h"
+#include "shape/folinks.h"
+#include "uiscript.h"
+
+#include <gtest/gtest.h>
+
+#include <QMenu>
+
+#include <memory>
+
+namespace {
+
+template <typename T>
+std::unique_ptr<T, ShapeReleaser> MakeFormControl(const CRect& rc = CRect(10, 10, 110, 40))
+{
+    auto* p = new T;
+    p->AddRef();
+    p->Create(rc, CString());
+    return std::unique_ptr<T, ShapeReleaser>(p);
+}
+
+template <typename T>
+std::unique_ptr<T, ShapeReleaser> AdoptFormControl(CFODrawShape* p)
+{
+    auto* t = dynamic_cast<T*>(p);
+    if (t)
+        t->AddRef();
+    return std::unique_ptr<T, ShapeReleaser>(t);
+}
+
+// The property pool and the shape as an object, as a page stores them.
+std::vector<BYTE> StoreFormControl(CObject* pObject)
+{
+    return StoreBytes([&](CArchive& ar) {
+        PropertyPoolScope scope(FALSE);
+        if (auto* pShape = dynamic_cast<CFODrawShape*>(pObject))
+            pShape->PreparePropertyRefs();
+        FOGetPropertyPool().Serialize(ar);
+        ar.WriteObject(pObject);
+    });
+}
+
+CObject* LoadFormControl(const std::vector<BYTE>& bytes)
+{
+    CObject* pRead = nullptr;
+    LoadBytes(bytes, [&](CArchive& ar) {
+        PropertyPoolScope scope(TRUE);
+        FOGetPropertyPool().Serialize(ar);
+        pRead = ar.ReadObject(nullptr);
+    });
+    return pRead;
+}
+
+// Stores the shape and reads it back.
+template <typename T>
+std::unique_ptr<T, ShapeReleaser> RoundTripFormControl(T* pShape, std::vector<BYTE>* pBytes = nullptr)
+{
+    const std::vector<BYTE> bytes = StoreFormControl(pShape);
+    if (pBytes)
+        *pBytes = bytes;
+    CObject* pRead = LoadFormControl(bytes);
+    auto* p = dynamic_cast<T*>(pRead);
+    if (p)
+        p->AddRef();
+    else
+        delete pRead;
+    return std::unique_ptr<T, ShapeReleaser>(p);
+}
+
+// A canvas that also keeps the states and menu values it hears of.
+class FormControlCanvas : public RecordingCanvas {
+public:
+    std::vector<int> states;
+    std::vector<CString> menuValues;
+    void OnFormStateChanged(CFODrawShape*, const int* pnState) override { states.push_back(*pnState); }
+    void OnMenuButtonItem(CFODrawShape*, const CString& strValue) override { menuValues.push_back(strValue); }
+};
+
+}  // namespace
+
+// ---- Check box
+
+TEST(FormCheck, RegisteredTypesMakeTheirClasses)
+{
+    FORegisterFormShapes();
+    const std::pair<int, const CRuntimeClass*> types[] = {
+        {6, RUNTIME_CLASS(CFOCheckShape)},       {252, RUNTIME_CLASS(CFOLabelShape)},
+        {7, RUNTIME_CLASS(CFORadioShape)},       {8, RUNTIME_CLASS(CFOComboBoxShape)},
+        {45, RUNTIME_CLASS(CFOTabbedComboShape)}, {9, RUNTIME_CLASS(CFOListBoxShape)},
+        {5, RUNTIME_CLASS(CFOButtonShape)},      {264, RUNTIME_CLASS(CFOMenuButtonShape)},
+        {265, RUNTIME_CLASS(CFOBitmapButtonShape)}, {15, RUNTIME_CLASS(CFOListCtrlShape)}};
+    for (const auto& [nType, pClass] : types) {
+        CFODrawShape* p = FONewShapeOfType(nType);
+        ASSERT_NE(p, nullptr) << nType;
+        EXPECT_TRUE(p->IsKindOf(pClass)) << nType;
+        EXPECT_EQ(p->GetShapeType(), nType);
+        delete p;
+    }
+}
+
+TEST(FormCheck, ToggleCyclesThroughTheAllowedStates)
+{
+    struct Case {
+        int nThree;
+        std::vector<int> expected;
+    };
+    for (const Case& c : {Case{1, {2, 0, 1, 2}}, Case{0, {0, 1, 0}}}) {
+        auto box = MakeFormControl<CFOCheckShape>();
+        FormControlCanvas canvas;
+        box->SetView(&canvas);
+        box->SetPropInt(9302, c.nThree);
+        ASSERT_EQ(box->GetCheckState(), 1);
+        for (int nExpected : c.expected) {
+            box->OnKeyUp(32, 1, 0);
+            EXPECT_EQ(box->GetCheckState(), nExpected) << c.nThree;
+        }
+        EXPECT_EQ(canvas.states, c.expected);
+        ASSERT_EQ(canvas.values.size(), c.expected.size());
+        EXPECT_EQ(canvas.values.back(), double(c.expected.back()));
+    }
+}
+
+TEST(FormCheck, CaptionSetsTheStateFromTheValueTexts)
+{
+    struct Case {
+        const char16_t* u;
+        const char16_t* c;
+        const char16_t* text;
+        int nState;
+    };
+    const Case cases[] = {
+        {u"", u"1", u"1", 1}, {u"", u"1", u"0", 0}, {u"", u"1", u"x", 0},  {u"0", u"", u"0", 0},
+        {u"0", u"", u"x", 1}, {u"0", u"1", u"0", 0}, {u"0", u"1", u"1", 1}, {u"0", u"1", u"2", 2},
+        {u"0", u"1", u"x", 2},
+    };
+    for (const Case& c : cases) {
+        auto box = MakeFormControl<CFOCheckShape>();
+        box->SetPropString(9303, c.u);
+        box->SetPropString(9304, c.c);
+        box->SetCaption(c.text);
+        EXPECT_EQ(box->GetCheckState(), c.nState) << CString(c.u).ToUtf8() << "/" << CString(c.c).ToUtf8() << "/"
+                                                  << CString(c.text).ToUtf8();
+        CString strBack;
+        box->GetCaption(strBack);
+        if (c.nState == 2) {
+            EXPECT_EQ(strBack, CString(u"2"));
+        }
+    }
+}
+
+TEST(FormCheck, NewIsCheckedWhileCopiesAndLoadsTakeTheInitialState)
+{
+    auto box = MakeFormControl<CFOCheckShape>();
+    EXPECT_EQ(box->GetCheckState(), 1);
+    box->SetPropInt(9301, 2);
+    auto copy = AdoptFormControl<CFOCheckShape>(box->Copy());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetCheckState(), 2);
+    auto read = RoundTripFormControl(box.get());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetCheckState(), 2);
+    auto plain = MakeFormControl<CFOCheckShape>();
+    EXPECT_EQ(RoundTripFormControl(plain.get())->GetCheckState(), 0);
+}
+
+TEST(FormCheck, BoxRingsFollowTheBoxSize)
+{
+    // The box stands at left + 3, centred on y = 25; its rings are read along that line.
+    struct Case {
+        int nSize;
+        BOOL bFlat;
+        std::vector<COLORREF> rings;  // from x = 13 inwards, then the white inside
+    };
+    const Case cases[] = {
+        {14, TRUE, {0, 0, 0xFFFFFF}},
+        {14, FALSE, {0x808080, 0x404040, 0xFFFFFF}},
+        {36, TRUE, {0, 0, 0, 0xFFFFFF}},
+        {36, FALSE, {0x808080, 0x808080, 0x404040, 0xFFFFFF}},
+    };
+    for (const Case& c : cases) {
+        auto box = MakeFormControl<CFOCheckShape>();
+        box->SetCheckBoxSize(c.nSize);
+        box->SetCheckState(0);
+        box->SetPropBool(P_ID_FLAT, c.bFlat);
+        CImageDC dc(130, 60);
+        dc.FillSolidRect(CRect(0, 0, 130, 60), 0xFFFFFF);
+        box->OnDraw(&dc);
+        for (size_t i = 0; i < c.rings.size(); ++i)
+            EXPECT_EQ(PixelAt(dc, 13 + static_cast<int>(i), 25), c.rings[i]) << c.nSize << " " << c.bFlat << " " << i;
+    }
+}
+
+TEST(FormCheck, GlyphIsBlackCheckedGreyIndeterminateAndAbsentUnchecked)
+{
+    // The filled square style fills the box inside the rings and the inset.
+    for (const auto& [nState, crExpected] : {std::pair{1, COLORREF(0)}, {2, COLORREF(0x808080)}, {0, COLORREF(0xFFFFFF)}}) {
+        auto box = MakeFormControl<CFOCheckShape>();
+        box->SetCheckBoxSize(36);
+        box->SetCheckBoxStyle(5);
+        box->SetCheckState(nState);
+        box->SetPropBool(P_ID_FLAT, TRUE);
+        CImageDC dc(130, 60);
+        dc.FillSolidRect(CRect(0, 0, 130, 60), 0xFFFFFF);
+        box->OnDraw(&dc);
+        EXPECT_EQ(PixelAt(dc, 31, 25), crExpected) << nState;
+    }
+}
+
+TEST(FormLabel, ShadowTextOnlyWithShadowBrushZero)
+{
+    for (const int nBrush : {1, 0}) {
+        auto label = MakeFormControl<CFOLabelShape>(CRect(10, 10, 110, 40));
+        label->SetValueText(u"MMMM");
+        label->SetPropBool(P_ID_SHADOW, TRUE);
+        label->SetPropInt(P_ID_SHADOW_BRUSHTYPE, nBrush);
+        label->SetPropColor(P_ID_SHADOW_COLOR, RGB(255, 0, 0));
+        CImageDC dc(140, 70);
+        dc.FillSolidRect(CRect(0, 0, 140, 70), 0xFFFFFF);
+        label->OnDrawFlat(&dc);
+        dc.Flush();
+        int nRed = 0;
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 140; ++x)
+                nRed += PixelAt(dc, x, y) == RGB(255, 0, 0) ? 1 : 0;
+        if (nBrush == 0)
+            EXPECT_GT(nRed, 0);
+        else
+            EXPECT_EQ(nRed, 0);
+    }
+}
+
+// ---- Radio group
+
+TEST(FormRadio, BlankLinesMakeNoItems)
+{
+    auto radio = MakeFormControl<CFORadioShape>();
+    radio->SetPropString(P_ID_EXT_CHOICELIST, u"a\r\n\r\nb\n\n\rc\r\n");
+    CStringArray items;
+    radio->GetItems(items);
+    ASSERT_EQ(items.GetSize(), 3);
+    EXPECT_EQ(items[2], CString(u"c"));
+}
+
+TEST(FormRadio, ClicksSelectTheItemOfTheRowAndMissesStillNotify)
+{
+    auto radio = MakeFormControl<CFORadioShape>(CRect(10, 10, 210, 310));
+    FormControlCanvas canvas;
+    radio->SetView(&canvas);
+    CImageDC dc(1, 1);
+    dc.SelectObject(radio->GetDrawFont(&dc));
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const int p = std::max<int>(12, tm.tmHeight + tm.tmExternalLeading) + 20;
+    const int top = 10 + 6;
+    radio->SelectItemAt(CPoint(14, top + 2 * p + 3), FALSE, &dc);
+    EXPECT_EQ(radio->GetSelectedIndex(), 2);
+    radio->SelectItemAt(CPoint(14, top + 9 * p), FALSE, &dc);
+    EXPECT_EQ(radio->GetSelectedIndex(), 2);
+    EXPECT_EQ(canvas.states, (std::vector<int>{2, 2}));
+    EXPECT_EQ(canvas.values.size(), 2u);
+}
+
+TEST(FormRadio, SpaceBarWrapsAndValueTextsSelect)
+{
+    auto radio = MakeFormControl<CFORadioShape>(CRect(10, 10, 210, 310));
+    CImageDC dc(220, 320);
+    radio->OnDraw(&dc);
+    EXPECT_EQ(radio->GetItemCount(), 4);
+    radio->SetSelectedIndex(3);
+    radio->OnKeyDown(32, 1, 0);
+    radio->OnKeyUp(32, 1, 0);
+    EXPECT_EQ(radio->GetSelectedIndex(), 0);
+    radio->SetValueText(u"2");
+    EXPECT_EQ(radio->GetSelectedIndex(), 2);
+    EXPECT_EQ(radio->GetRadioValueText(), CString(u"2"));
+    radio->SetValueText(u"abc");
+    EXPECT_EQ(radio->GetSelectedIndex(), 0);
+}
+
+// ---- Combo and list boxes
+
+TEST(FormCombo, SmallComboGrowsWhenDrawnAndPrintsNoButton)
+{
+    auto combo = MakeFormControl<CFOComboBoxShape>(CRect(10, 10, 50, 20));
+    CImageDC dc(100, 60);
+    combo->OnDraw(&dc);
+    const CRect rc = combo->GetNormalBoundRect();
+    EXPECT_EQ(rc.Width(), 60);
+    EXPECT_EQ(rc.Height(), 24);
+    for (const BOOL bFlat : {TRUE, FALSE}) {
+        combo->SetPropBool(P_ID_FLAT, bFlat);
+        combo->SetValueText(CString());
+        CImageDC screen(100, 60), printed(100, 60);
+        screen.FillSolidRect(CRect(0, 0, 100, 60), 0xFFFFFF);
+        printed.FillSolidRect(CRect(0, 0, 100, 60), 0xFFFFFF);
+        printed.m_bPrinting = TRUE;
+        combo->OnDraw(&screen);
+        combo->OnDraw(&printed);
+        // The button's black arrow stands left of the right edge, in the middle.
+        const int x = rc.right - 11, y = (rc.top + rc.bottom) / 2 - 1;
+        EXPECT_EQ(PixelAt(screen, x, y), COLORREF(0)) << bFlat;
+        EXPECT_NE(PixelAt(printed, x, y), COLORREF(0)) << bFlat;
+    }
+}
+
+TEST(FormCombo, NewComboOffersItsItemsAndTheTabbedComboHoldsOne)
+{
+    auto combo = MakeFormControl<CFOComboBoxShape>();
+    EXPECT_EQ(combo->GetChoiceList(), CString(u"List item0\r\nList item1\r\nList item2\r\nList item3"));
+    EXPECT_EQ(combo->GetValueText(), CString(u"Text"));
+    auto tabbed = MakeFormControl<CFOTabbedComboShape>();
+    EXPECT_EQ(tabbed->GetValueText(), CString(u"1"));
+    EXPECT_EQ(tabbed->GetShapeType(), 45);
+}
+
+namespace {
+
+// The rows of a list box drawn at (10, 10) whose background right of the text is inverted.
+std::vector<int> InvertedListBoxRows(CFOListBoxShape* list, int nHeight, int& h)
+{
+    CImageDC dc(200, nHeight + 20);
+    dc.FillSolidRect(CRect(0, 0, 200, nHeight + 20), 0xFFFFFF);
+    list->SetPropBool(P_ID_FLAT, TRUE);
+    list->SetPropColor(P_ID_BK_COLOR, 0xFFFFFF);
+    list->OnDraw(&dc);
+    dc.SelectObject(list->GetDrawFont(&dc));
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    h = tm.tmHeight + tm.tmExternalLeading;
+    std::vector<int> rows;
+    for (int k = 0; (k + 1) * h + 4 <= nHeight; ++k)
+        if (PixelAt(dc, 180, 10 + k * h + h / 2 + 2) == COLORREF(0))
+            rows.push_back(k);
+    return rows;
+}
+
+}  // namespace
+
+TEST(FormListBox, ValueBelowTheBoxBecomesTheLastShownLine)
+{
+    auto list = MakeFormControl<CFOListBoxShape>(CRect(10, 10, 190, 60));
+    list->SetPropString(P_ID_EXT_CHOICELIST, u"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh");
+    list->SetValueText(u"g");
+    int h = 0;
+    const std::vector<int> rows = InvertedListBoxRows(list.get(), 50, h);
+    const int nShown = (50 - 4) / h;
+    EXPECT_EQ(list->GetFirstShown(), 7 - nShown);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], nShown - 1);
+}
+
+TEST(FormListBox, MatchingIsCaseSensitiveAndEqualItemsAreAllInverted)
+{
+    auto list = MakeFormControl<CFOListBoxShape>(CRect(10, 10, 190, 150));
+    list->SetPropString(P_ID_EXT_CHOICELIST, u"x\r\nIt\r\nit\r\nIt");
+    list->SetValueText(u"It");
+    int h = 0;
+    EXPECT_EQ(InvertedListBoxRows(list.get(), 140, h), (std::vector<int>{1, 3}));
+    EXPECT_EQ(list->GetFirstShown(), 0);
+    list->SetValueText(u"Text");
+    EXPECT_TRUE(InvertedListBoxRows(list.get(), 140, h).empty());
+}
+
+TEST(FormListBox, CopiesStartWithoutACanvas)
+{
+    FormControlCanvas canvas;
+    auto list = MakeFormControl<CFOListBoxShape>();
+    list->SetView(&canvas);
+    auto copy = AdoptFormControl<CFOListBoxShape>(list->Copy());
+    copy->SetValueText(u"pasted");
+    auto button = MakeFormControl<CFOButtonShape>();
+    button->SetView(&canvas);
+    auto buttonCopy = AdoptFormControl<CFOButtonShape>(button->Copy());
+    buttonCopy->SetValueText(u"pasted");
+    EXPECT_TRUE(canvas.texts.empty());
+}
+
+// ---- Buttons
+
+TEST(FormMenuButton, ItemsComeFromTheStateStringAndCommandsReachTheCanvas)
+{
+    auto button = MakeFormControl<CFOMenuButtonShape>();
+    FormControlCanvas canvas;
+    button->SetView(&canvas);
+    button->SetPropString(P_ID_STATE_STRING, u"Open$2#https://a@Go$4#/bin/x@Plain");
+    IdTextArray items;
+    button->GetMenuItems(items);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].strName, CString(u"Open"));
+    EXPECT_EQ(items[1].strName, CString(u"Go"));
+    EXPECT_EQ(items[2].strValue, CString(u"Plain"));
+    EXPECT_TRUE(button->OnMenuCommand(31051, nullptr));
+    EXPECT_FALSE(button->OnMenuCommand(31053, nullptr));
+    ASSERT_EQ(canvas.menuValues.size(), 1u);
+    EXPECT_EQ(canvas.menuValues[0], CString(u"4#/bin/x"));
+    // The canvas opens values through the link check, which refuses programs.
+    EXPECT_FALSE(FOCheckLink(u"/bin/sh").IsEmpty());
+    button->SetPropString(P_ID_STATE_STRING, CString());
+    button->GetMenuItems(items);
+    EXPECT_TRUE(items.empty());
+}
+
+TEST(FormMenuButton, DropDownShowsTheItemsUnlessTurnedOff)
+{
+    auto button = MakeFormControl<CFOMenuButtonShape>();
+    FormControlCanvas canvas;
+    button->SetView(&canvas);
+    button->SetPropString(P_ID_STATE_STRING, u"Open$2#https://a@Go$4#/bin/x@Plain");
+    CUiScript script([](const CString& strStep) { ADD_FAILURE() << strStep.ToUtf8(); });
+    QStringList shown;
+    script.ChooseMenu([&](QMenu& menu) -> UINT {
+        for (QAction* a : menu.actions())
+            shown << a->text();
+        return 31051;
+    });
+    button->SetPropBool(1947, FALSE);
+    button->OnDropDown();
+    EXPECT_EQ(script.Pending(), 1u);
+    button->SetPropBool(1947, TRUE);
+    button->OnDropDown();
+    EXPECT_EQ(shown, (QStringList{"Open", "Go", "Plain"}));
+    ASSERT_EQ(canvas.menuValues.size(), 1u);
+    EXPECT_EQ(canvas.menuValues[0], CString(u"4#/bin/x"));
+}
+
+TEST(FormMenuButton, ArrowOnlyWhileTurnedOn)
+{
+    for (const BOOL bArrow : {TRUE, FALSE}) {
+        auto button = MakeFormControl<CFOMenuButtonShape>(CRect(10, 10, 110, 41));
+        button->SetPropBool(1946, bArrow);
+        CImageDC dc(130, 60);
+        button->OnDraw(&dc);
+        // The triangle's top row starts 11 left of the right edge, centred vertically.
+        EXPECT_EQ(PixelAt(dc, 101, 24) == COLORREF(0), bool(bArrow)) << bArrow;
+    }
+}
+
+TEST(FormBitmapButton, PositionsLayOutAThirtyTwoSquareWithoutABitmap)
+{
+    struct Case {
+        int nPosition;
+        CRect rcImage;
+        CRect rcText;
+    };
+    // Bounds (10, 10, 210, 110) less 2 at the right and bottom; margins 5.
+    const Case cases[] = {
+        {0, CRect(15, 43, 47, 75), CRect(48, 10, 208, 108)},
+        {1, CRect(171, 43, 203, 75), CRect(10, 10, 170, 108)},
+        {2, CRect(93, 15, 125, 47), CRect(10, 48, 208, 108)},
+        {3, CRect(93, 71, 125, 103), CRect(10, 10, 208, 70)},
+        {4, CRect(93, 43, 125, 75), CRect(10, 10, 208, 108)},
+    };
+    for (const Case& c : cases) {
+        auto* pNew = new CFOBitmapButtonShape;
+        pNew->AddRef();
+        std::unique_ptr<CFOBitmapButtonShape, ShapeReleaser> button(pNew);
+        button->CreateWithResourceName(CRect(10, 10, 210, 110), c.nPosition, CString(), u"OK");
+        button->LayoutImageAndText();
+        EXPECT_EQ(button->GetLoadedBitmap(), nullptr);
+        EXPECT_EQ(button->GetImageRect(), c.rcImage) << c.nPosition;
+        EXPECT_EQ(button->GetTextRect(), c.rcText) << c.nPosition;
+    }
+}
+
+TEST(FormBitmapButton, RecordRoundTripsAndTheDefaultPictureDrawsMasked)
+{
+    auto button = MakeFormControl<CFOBitmapButtonShape>(CRect(10, 10, 110, 60));
+    EXPECT_EQ(button->GetResourceId(), 29314u);
+    button->SetMargin(CSize(7, 9));
+    button->SetPosition(3);
+    std::vector<BYTE> bytes;
+    auto read = RoundTripFormControl(button.get(), &bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetMargin(), CSize(7, 9));
+    EXPECT_EQ(read->GetPosition(), 3);
+    EXPECT_EQ(read->GetResourceId(), 29314u);
+    EXPECT_EQ(StoreFormControl(read.get()), bytes);
+    // The picture's red background is left out; its green tick shows.
+    button->SetPosition(0);
+    CImageDC dc(130, 80);
+    dc.FillSolidRect(CRect(0, 0, 130, 80), 0xFFFFFF);
+    button->OnDraw(&dc);
+    const CRect rc = button->GetImageRect();
+    EXPECT_NE(PixelAt(dc, rc.left + 1, rc.top + 1), RGB(255, 0, 0));
+    int nGreen = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x)
+            nGreen += PixelAt(dc, x, y) == RGB(0, 128, 0) ? 1 : 0;
+    EXPECT_GT(nGreen, 20);
+}
+
+// ---- List control
+
+TEST(FormListCtrl, ItemLinesBecomeRowsWithKeys)
+{
+    struct Case {
+        const char16_t* text;
+        std::vector<CString> rows;
+    };
+    const Case cases[] = {{u"a\r\n\r\nb", {u"a", u"", u"b"}}, {u"a\n\r", {u"a", u""}}, {u"a\r\n", {u"a"}}};
+    for (const Case& c : cases) {
+        auto list = MakeFormControl<CFOListCtrlShape>();
+        list->CreateWithItems(c.text, CRect(10, 10, 200, 200), u"List");
+        ASSERT_EQ(list->GetItemCount(), static_cast<int>(c.rows.size()));
+        for (int i = 0; i < list->GetItemCount(); ++i) {
+            EXPECT_EQ(list->GetItemAt(i)->m_strText, c.rows[i]);
+            EXPECT_EQ(list->GetItemAt(i)->m_nKey, 100 + i);
+        }
+    }
+}
+
+TEST(FormListCtrl, EllipsisCutsFromTheEnd)
+{
+    CImageDC dc(10, 10);
+    CFOListItem item;
+    const int w = item.GetTextWidth(&dc, u"abcdef");
+    const int wDots = item.GetTextWidth(&dc, u"...");
+    struct Case {
+        int nWidth;
+        const char16_t* expected;
+    };
+    const Case cases[] = {{-1, u"abcdef"}, {w, u"abcdef"}, {item.GetTextWidth(&dc, u"abc..."), u"abc..."}, {wDots, u"..."}, {1, u"..."}};
+    for (const Case& c : cases) {
+        CString s = u"abcdef";
+        item.FitTextWithEllipsis(&dc, s, c.nWidth);
+        EXPECT_EQ(s, CString(c.expected)) << c.nWidth;
+    }
+}
+
+TEST(FormListCtrl, HitsLeaveOutTheMarginsAndUndrawnRows)
+{
+    auto list = MakeFormControl<CFOListCtrlShape>();
+    list->CreateWithItems(u"a\r\nb\r\nc", CRect(10, 10, 200, 55), u"List");
+    CImageDC dc(220, 80);
+    list->OnDraw(&dc);
+    const CRect rc = list->GetItemAt(0)->m_rcItem;
+    ASSERT_FALSE(rc.IsRectEmpty());
+    const int y = (rc.top + rc.bottom) / 2;
+    EXPECT_EQ(list->HitTestItem(CPoint(rc.left + 9, y)), nullptr);
+    EXPECT_EQ(list->HitTestItem(CPoint(rc.right - 2, y)), nullptr);
+    EXPECT_EQ(list->HitTestItem(CPoint(rc.left + 10, y)), list->GetItemAt(0));
+    EXPECT_EQ(list->GetSelectedItem(), list->GetItemAt(0));
+    // 45 high: two slots for rows below the header, the third row never drawn.
+    EXPECT_TRUE(list->GetItemAt(2)->m_rcItem.IsRectEmpty());
+    list->SetSelectedItemText(u"new");
+    EXPECT_EQ(list->GetItemAt(0)->m_strText, CString(u"new"));
+}
+
+TEST(FormListCtrl, RowPortsFollowTheTopIndex)
+{
+    auto list = MakeFormControl<CFOListCtrlShape>();
+    list->CreateWithItems(u"a\r\nb\r\nc", CRect(10, 10, 110, 70), u"List");
+    // h = 15; four slots: the header and three rows.
+    struct Case {
+        int nTop;
+        std::vector<std::pair<int, BOOL>> rows;  // y and shown, rows a, b, c
+    };
+    const Case cases[] = {
+        {0, {{32, TRUE}, {47, TRUE}, {62, TRUE}}},
+        {1, {{25, FALSE}, {32, TRUE}, {47, TRUE}}},
+        {5, {{25, FALSE}, {25, FALSE}, {25, FALSE}}},
+    };
+    for (const Case& c : cases) {
+        list->m_nTopIndex = -1;
+        list->SetTopIndex(c.nTop);
+        for (int i = 0; i < 3; ++i) {
+            CPoint left, right;
+            BOOL bLeft = FALSE, bRight = FALSE;
+            ASSERT_TRUE(list->GetRowPortPoint(100 + i, 1, left, bLeft));
+            ASSERT_TRUE(list->GetRowPortPoint(100 + i, 0, right, bRight));
+            EXPECT_EQ(left, CPoint(14, c.rows[i].first)) << c.nTop << " " << i;
+            EXPECT_EQ(right, CPoint(106, c.rows[i].first)) << c.nTop << " " << i;
+            EXPECT_EQ(bLeft, c.rows[i].second) << c.nTop << " " << i;
+        }
+    }
+}
+
+TEST(FormListCtrl, ScrollDownStopsAtTheSlotCount)
+{
+    auto list = MakeFormControl<CFOListCtrlShape>();
+    list->CreateWithItems(u"a", CRect(10, 10, 110, 40), u"List");
+    for (int i = 0; i < 5; ++i)
+        list->ScrollDown();
+    EXPECT_EQ(list->GetTopIndex(), 2);
+    list->ScrollUp();
+    EXPECT_EQ(list->GetTopIndex(), 1);
+}
+
+TEST(FormListCtrl, RecordsRoundTripAndBadOnesRaiseTheArchiveError)
+{
+    auto list = MakeFormControl<CFOListCtrlShape>();
+    list->CreateWithItems(u"one\r\ntwo", CRect(10, 10, 200, 100), u"List");
+    list->AddSeparator(7);
+    list->GetItemAt(1)->m_nAlign = 2;
+    list->m_bGridLines = 1;
+    std::vector<BYTE> bytes;
+    auto read = RoundTripFormControl(list.get(), &bytes);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->GetItemCount(), 3);
+    EXPECT_EQ(read->GetItemAt(1)->m_nAlign, 2);
+    EXPECT_EQ(read->GetItemAt(2)->m_bSeparator, 1);
+    EXPECT_EQ(read->m_bGridLines, 1);
+    EXPECT_EQ(StoreFormControl(read.get()), bytes);
+
+    // A record cut short, and one whose row count is more than its bytes could hold.
+    std::vector<BYTE> cut(bytes.begin(), bytes.end() - 9);
+    EXPECT_THROW(delete LoadFormControl(cut), CArchiveException);
+    auto empty = MakeFormControl<CFOListCtrlShape>();
+    std::vector<BYTE> huge = StoreFormControl(empty.get());
+    // The row count (0) is the WORD just before the five ints at the end.
+    const size_t at = huge.size() - 5 * 4 - 2;
+    ASSERT_EQ(huge[at], 0);
+    huge[at] = 0xFE;
+    huge[at + 1] = 0xFF;
+    EXPECT_THROW(delete LoadFormControl(huge), CArchiveException);
+}
+
+TEST(FormListCtrl, EmptyListDrawsHeaderButtonsAndFrame)
+{
+    auto list = MakeFormControl<CFOListCtrlShape>(CRect(10, 10, 110, 40));
+    CImageDC dc(130, 60);
+    list->OnDraw(&dc);
+    EXPECT_EQ(PixelAt(dc, 50, 10), COLORREF(0)) << "frame";
+    // The up button in the shadow colour at top index 0, the down button in the face colour.
+    const CRect up = list->GetScrollUpRect();
+    EXPECT_FALSE(up.IsRectEmpty());
+    const int x = 110 - 1 - 1 - 17 + 3;
+    EXPECT_EQ(PixelAt(dc, x, 14), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(PixelAt(dc, x, 21), GetSysColor(COLOR_BTNFACE));
+}
+
+TEST(FormControlRecords, EveryClassStoresWhatItReads)
+{
+    FORegisterFormShapes();
+    for (const int nType : {6, 252, 7, 8, 45, 9, 5, 264, 265, 15}) {
+        CFODrawShape* p = FONewShapeOfType(nType);
+        ASSERT_NE(p, nullptr) << nType;
+        p->AddRef();
+        p->Create(CRect(10, 10, 120, 70), u"Caption");
+        const std::vector<BYTE> bytes = StoreFormControl(p);
+        auto* pShape = dynamic_cast<CFODrawShape*>(LoadFormControl(bytes));
+        ASSERT_NE(pShape, nullptr) << nType;
+        pShape->AddRef();
+        EXPECT_EQ(pShape->GetRuntimeClass(), p->GetRuntimeClass()) << nType;
+        EXPECT_EQ(StoreFormControl(pShape), bytes) << nType;
+        // Cut short, the record raises the archive error.
+        const std::vector<BYTE> cut(bytes.begin(), bytes.end() - 3);
+        EXPECT_THROW(delete LoadFormControl(cut), CArchiveException) << nType;
+        pShape->Release();
+        p->Release();
+    }
+}
