@@ -10,7 +10,7 @@ IMPLEMENT_SERIAL(CFOPLineHandle, CObject, 1 | VERSIONABLE_SCHEMA)
 
 // --- Line handle
 
-CFOPLineHandle::CFOPLineHandle() { UpdateArea(); }
+CFOPLineHandle::CFOPLineHandle() = default;
 
 void CFOPLineHandle::SetPoints(const CPoint& ptStart, const CPoint& ptEnd)
 {

@@ -11,6 +11,7 @@ class CFOPathShape;
 class CFOPLineHandle : public CObject {
     DECLARE_SERIAL(CFOPLineHandle)
 public:
+    // Both ends at the origin, the hit area empty until the ends are set.
     CFOPLineHandle();
     ~CFOPLineHandle() override = default;
 
