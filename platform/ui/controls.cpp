@@ -5,6 +5,7 @@
 #include "dc.h"
 #include "commctrl.h"
 #include "grid.h"
+#include "spinctrl.h"
 #include "gdiobj.h"
 #include "wnd_p.h"
 
@@ -200,6 +201,8 @@ CWnd* AfxNewControl(const CString& strClass, DWORD)
         return new CListBox;
     if (c == u"msctls_progress32")
         return new CProgressCtrl;
+    if (c == u"msctls_updown32")
+        return new CSpinButtonCtrl;
     if (c == u"systabcontrol32")
         return new CTabCtrl;
     if (c == u"mfcgridctrl")

@@ -9,6 +9,8 @@
 #include "proxy/visualproxy.h"
 #include "shape/fopagehooks.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -135,58 +137,72 @@ void CFOArrowFlowLinkShape::UpdateAnimationTimer()
 
 // --- Measures
 
-CRect CFOArrowFlowLinkShape::GetMarkRect(int x, int y)
-{
-    const FOFlowMarkMetrics& m = GetMarkMetrics();
-    const double w = m.nWidth / 2.0, h = m.nHeight / 2.0;
-    return CRect(static_cast<int>(x - w), static_cast<int>(y - h), static_cast<int>(x + w), static_cast<int>(y + h));
-}
-
-int CFOArrowFlowLinkShape::PointDistance(int x1, int y1, int x2, int y2)
+int FOFlowSegmentLength(int x1, int y1, int x2, int y2)
 {
     const double dx = static_cast<double>(x1) - x2, dy = static_cast<double>(y1) - y2;
     return static_cast<int>(std::sqrt(dx * dx + dy * dy));
 }
 
-int CFOArrowFlowLinkShape::GetPolylineLength(const POINT* pPoints, int nCount)
+int FOFlowPolylineLength(const POINT* pPoints, int nCount)
 {
-    int nLength = 0;
+    long long nLength = 0;
     for (int i = 0; pPoints && i + 1 < nCount; ++i)
-        nLength += PointDistance(pPoints[i].x, pPoints[i].y, pPoints[i + 1].x, pPoints[i + 1].y);
-    return nLength;
+        nLength += FOFlowSegmentLength(pPoints[i].x, pPoints[i].y, pPoints[i + 1].x, pPoints[i + 1].y);
+    return static_cast<int>(std::min<long long>(nLength, INT_MAX));
 }
 
-void CFOArrowFlowLinkShape::FindSegmentAtDistance(const POINT* pPoints, int nCount, POINT& ptStart, POINT& ptEnd,
-                                                  int& nRemainder, int nDistance, int& nSegment)
+void FOFlowFindSegmentAtDistance(const POINT* pPoints, int nCount, POINT& ptStart, POINT& ptEnd, int& nRemainder,
+                                 int nDistance, int& nSegment)
 {
-    int nSum = 0;
+    long long nSum = 0;
     for (int i = 0; pPoints && i + 1 < nCount; ++i) {
-        const int nLength = PointDistance(pPoints[i].x, pPoints[i].y, pPoints[i + 1].x, pPoints[i + 1].y);
+        const int nLength = FOFlowSegmentLength(pPoints[i].x, pPoints[i].y, pPoints[i + 1].x, pPoints[i + 1].y);
         ptStart = pPoints[i];
         ptEnd = pPoints[i + 1];
         if (nSum + nLength >= nDistance) {
             nSegment = i;
-            nRemainder = nDistance - nSum;
+            nRemainder = static_cast<int>(nDistance - nSum);
             return;
         }
         nSum += nLength;
     }
 }
 
-int CFOArrowFlowLinkShape::PointAtDistance(const POINT* pPoints, int nCount, int nDistance, POINT& point)
+int FOFlowPointAtDistance(const POINT* pPoints, int nCount, int nDistance, POINT& point)
 {
     POINT a{0, 0}, b{0, 0};
     int r = 0, nSegment = -1;
-    FindSegmentAtDistance(pPoints, nCount, a, b, r, nDistance, nSegment);
+    FOFlowFindSegmentAtDistance(pPoints, nCount, a, b, r, nDistance, nSegment);
     if (a.x == b.x) {
         point = POINT{a.x, b.y < a.y ? a.y - r : a.y + r};
         return nSegment;
     }
-    const int dx = b.x - a.x, dy = b.y - a.y;
-    const double dLen = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-    const int x = static_cast<int>(dx * r / dLen + a.x);
-    point = POINT{x, a.y + (x - a.x) * dy / dx};
+    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    const int x = static_cast<int>(a.x + r * dx / std::sqrt(dx * dx + dy * dy));
+    point = POINT{x, static_cast<int>(a.y + static_cast<long long>(x - a.x) * (b.y - a.y) / (b.x - a.x))};
     return nSegment;
+}
+
+CRect FOFlowMarkRect(int x, int y)
+{
+    const FOFlowMarkMetrics& m = CFOArrowFlowLinkShape::GetMarkMetrics();
+    const double w = m.nWidth / 2.0, h = m.nHeight / 2.0;
+    return CRect(static_cast<int>(x - w), static_cast<int>(y - h), static_cast<int>(x + w), static_cast<int>(y + h));
+}
+
+CRect CFOArrowFlowLinkShape::GetMarkRect(int x, int y) { return FOFlowMarkRect(x, y); }
+
+int CFOArrowFlowLinkShape::PointDistance(int x1, int y1, int x2, int y2) { return FOFlowSegmentLength(x1, y1, x2, y2); }
+
+int CFOArrowFlowLinkShape::GetPolylineLength(const POINT* pPoints, int nCount)
+{
+    return FOFlowPolylineLength(pPoints, nCount);
+}
+
+void CFOArrowFlowLinkShape::FindSegmentAtDistance(const POINT* pPoints, int nCount, POINT& ptStart, POINT& ptEnd,
+                                                  int& nRemainder, int nDistance, int& nSegment)
+{
+    FOFlowFindSegmentAtDistance(pPoints, nCount, ptStart, ptEnd, nRemainder, nDistance, nSegment);
 }
 
 BOOL CFOArrowFlowLinkShape::DrawDirectionTriangle(CDC* pDC, const CRect& rect, const CPoint& ptFirst,
@@ -238,8 +254,8 @@ void CFOArrowFlowLinkShape::DrawFlowMarks(CDC* pDC)
     const int nHalf = m / 2;
     for (int t = 1; t * s < nLength - s / 2; ++t) {
         POINT tip{0, 0}, base{0, 0};
-        const int nTipSegment = PointAtDistance(pts.data(), n, t * s + nHalf, tip);
-        const int nBaseSegment = PointAtDistance(pts.data(), n, t * s - nHalf, base);
+        const int nTipSegment = FOFlowPointAtDistance(pts.data(), n, t * s + nHalf, tip);
+        const int nBaseSegment = FOFlowPointAtDistance(pts.data(), n, t * s - nHalf, base);
         if ((tip.x == base.x && tip.y == base.y) || nTipSegment != nBaseSegment)
             continue;
         POINT a{0, 0}, b{0, 0};

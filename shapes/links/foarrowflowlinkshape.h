@@ -3,13 +3,28 @@
 // timer to show a flow. The link's ends, ports, arrows, label and stored form stay.
 #include "links/folinkshape.h"
 
-// The arrowheads' spacing along the path, and each mark's length and height; shared by every
-// arrow-flow link.
+// The marks' spacing along the path, and each mark's length and height; shared by every
+// arrow-flow and sign link. Marks are drawn only while the spacing is positive.
 struct FOFlowMarkMetrics {
-    int nSpacing = 24;
+    int nSpacing = 20;
     int nWidth = 8;
     int nHeight = 8;
 };
+
+// Measures along a polyline that the mark-carrying links share.
+// The distance of the two points truncated toward zero.
+int FOFlowSegmentLength(int x1, int y1, int x2, int y2);
+// The sum of the segment lengths; 0 for fewer than two points.
+int FOFlowPolylineLength(const POINT* pPoints, int nCount);
+// Walks the segments until their summed length reaches the distance: the segment's ends, its
+// index and the distance left within it. Beyond the path the ends are the last segment's and
+// the index and remainder stay as given.
+void FOFlowFindSegmentAtDistance(const POINT* pPoints, int nCount, POINT& ptStart, POINT& ptEnd, int& nRemainder,
+                                 int nDistance, int& nSegment);
+// The point at the distance along the points; answers its segment index (-1 beyond the path).
+int FOFlowPointAtDistance(const POINT* pPoints, int nCount, int nDistance, POINT& point);
+// The kit's mark width x mark height centred on the point, truncated.
+CRect FOFlowMarkRect(int x, int y);
 
 class CFOArrowFlowLinkShape : public CFOLinkShape {
     DECLARE_SERIAL(CFOArrowFlowLinkShape)
@@ -44,9 +59,7 @@ public:
     virtual CRect GetMarkRect(int x, int y);
     virtual int PointDistance(int x1, int y1, int x2, int y2);
     virtual int GetPolylineLength(const POINT* pPoints, int nCount);
-    // Walks the segments until their summed length reaches the distance: the segment's ends,
-    // its index and the distance left within it. Beyond the path the ends are the last
-    // segment's and the index and remainder stay as given.
+    // FOFlowFindSegmentAtDistance.
     virtual void FindSegmentAtDistance(const POINT* pPoints, int nCount, POINT& ptStart, POINT& ptEnd,
                                        int& nRemainder, int nDistance, int& nSegment);
     // A triangle in the rectangle turned by the direction from the first point to the second,
@@ -64,8 +77,6 @@ private:
     void UpdateAnimationTimer();
     void StopAnimationTimer();
     void DrawFlowMarks(CDC* pDC);
-    // The point at the distance along the points, and its segment index.
-    int PointAtDistance(const POINT* pPoints, int nCount, int nDistance, POINT& point);
 
     int m_nFrame = -1;
     int m_nTimerId = -1;

@@ -8,6 +8,7 @@
 #include "geometry/foarea.h"
 #include "geometry/fomatrix.h"
 #include "geometry/fopsimplepolygon.h"
+#include "support/foglobals.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
@@ -23,6 +24,7 @@ IMPLEMENT_SERIAL(CFOPNewSingleArrowLinkShape, CFOLinkShape, 1 | VERSIONABLE_SCHE
 IMPLEMENT_SERIAL(CFOPNewReverseSingleArrowLinkShape, CFOLinkShape, 1 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CFOPNewDoubleArrowLinkShape, CFOLinkShape, 1 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CFOPCommLinkShape, CFOLinkShape, 1 | VERSIONABLE_SCHEMA)
+IMPLEMENT_SERIAL(CFOPNewCurveLinkShape, CFOLinkShape, 1 | VERSIONABLE_SCHEMA)
 
 namespace {
 
@@ -47,6 +49,7 @@ CFODrawShape* CreateBandSingleArrowLink() { return new CFOPNewSingleArrowLinkSha
 CFODrawShape* CreateBandReverseArrowLink() { return new CFOPNewReverseSingleArrowLinkShape; }
 CFODrawShape* CreateBandDoubleArrowLink() { return new CFOPNewDoubleArrowLinkShape; }
 CFODrawShape* CreateBandCommLink() { return new CFOPCommLinkShape; }
+CFODrawShape* CreateBandCurveLink() { return new CFOPNewCurveLinkShape; }
 
 constexpr COLORREF kBandFillColor = 0x00FFFF;
 
@@ -101,6 +104,7 @@ void FORegisterBandLinkShapes()
     FORegisterShapeCreator(CFOPNewReverseSingleArrowLinkShape::kTypeId, &CreateBandReverseArrowLink);
     FORegisterShapeCreator(CFOPNewDoubleArrowLinkShape::kTypeId, &CreateBandDoubleArrowLink);
     FORegisterShapeCreator(CFOPCommLinkShape::kTypeId, &CreateBandCommLink);
+    FORegisterShapeCreator(CFOPNewCurveLinkShape::kTypeId, &CreateBandCurveLink);
 }
 
 // --- Geometry
@@ -343,7 +347,7 @@ CFOPNewSimpleLinkShape::CFOPNewSimpleLinkShape(const CFOPNewSimpleLinkShape& oth
 
 CFODrawShape* CFOPNewSimpleLinkShape::Copy() const { return new CFOPNewSimpleLinkShape(*this); }
 
-BOOL CFOPNewSimpleLinkShape::IsLeftward() { return GetPoint(0).x >= GetPoint(1).x; }
+BOOL CFOPBandLinkBody::IsLeftward() { return GetPoint(0).x >= GetPoint(1).x; }
 
 void CFOPNewSimpleLinkShape::GetCurvePoints(BOOL bTrack, POINT* b)
 {
@@ -632,4 +636,123 @@ void CFOPCommLinkShape::BuildExtraArea(CFOArea* pArea)
     CRect r(rc);
     ExpandForLabel(r);
     m_rcPosition = r;
+}
+
+// --- Curved band
+
+CFOPNewCurveLinkShape::CFOPNewCurveLinkShape() : CFOPBandLinkBody(kTypeId, 8) {}
+
+CFOPNewCurveLinkShape::CFOPNewCurveLinkShape(const CFOPNewCurveLinkShape& other) : CFOPBandLinkBody(other) {}
+
+CFODrawShape* CFOPNewCurveLinkShape::Copy() const { return new CFOPNewCurveLinkShape(*this); }
+
+void CFOPNewCurveLinkShape::GetFigurePoints(BOOL bTrack, POINT* f)
+{
+    POINT s = GetPoint(0), e = GetPoint(1);
+    if (bTrack && m_nTrackPointCount > 1) {
+        s = m_trackPoints[0];
+        e = m_trackPoints[1];
+    }
+    const long long w = m_nBandWidth, h = w / 2;
+    const BOOL bLeft = IsLeftward();
+    const int c0 = BandAdd(s.x, bLeft ? -60 : 60), c1 = BandAdd(e.x, bLeft ? 60 : -60);
+    const int xb = BandAdd(s.x, bLeft ? h : -h);
+    f[0] = POINT{s.x, BandAdd(s.y, -1)};
+    f[1] = POINT{c0, BandAdd(s.y, -1)};
+    f[2] = POINT{c1, BandAdd(e.y, -h)};
+    f[3] = e;
+    f[4] = POINT{c1, BandAdd(e.y, h)};
+    f[5] = POINT{c0, BandAdd(s.y, 2 * w + 1)};
+    f[6] = POINT{s.x, BandAdd(s.y, 2 * w + 1)};
+    f[7] = POINT{xb, BandAdd(s.y, w + h)};
+    f[8] = POINT{xb, BandAdd(s.y, w)};
+    f[9] = POINT{xb, BandAdd(s.y, w - h)};
+}
+
+void CFOPNewCurveLinkShape::GetCurrentPointsRect(CRect& rect)
+{
+    CFOPBandLinkBody::GetCurrentPointsRect(rect);
+    RECT rc = rect;
+    FOExtendRectToPoint(rc, m_anchors[kAnchorFirst][0]);
+    rect = rc;
+}
+
+void CFOPNewCurveLinkShape::DrawHornBody(CDC* pDC)
+{
+    if (!pDC || m_nPointCount < 2)
+        return;
+    POINT f[kFigurePoints];
+    GetFigurePoints(FALSE, f);
+    FillPath(pDC, f, kFigurePoints, GetBkColor(), GetPatternColor(), GetBrushType());
+    DrawBandCaption(pDC, TRUE, TRUE);
+}
+
+void CFOPNewCurveLinkShape::OnDrawFlat(CDC* pDC) { DrawHornBody(pDC); }
+
+void CFOPNewCurveLinkShape::OnDraw3d(CDC* pDC) { DrawHornBody(pDC); }
+
+void CFOPNewCurveLinkShape::OnDrawShadow(CDC* pDC)
+{
+    if (!pDC || m_nPointCount < 2)
+        return;
+    POINT f[kFigurePoints];
+    GetFigurePoints(FALSE, f);
+    DrawShadowPath(pDC, f, kFigurePoints);
+}
+
+void CFOPNewCurveLinkShape::DrawTrackPolygon(CDC* pDC)
+{
+    if (!pDC || m_nTrackPointCount < 2)
+        return;
+    POINT f[kFigurePoints];
+    GetFigurePoints(TRUE, f);
+    pDC->BeginPath();
+    pDC->PolyBezier(f, kFigurePoints);
+    if (f[0].x != f[6].x || f[0].y != f[6].y) {
+        pDC->MoveTo(f[9].x, f[9].y);
+        pDC->LineTo(f[0].x, f[0].y);
+    }
+    pDC->EndPath();
+    pDC->StrokeAndFillPath();
+    CPen* pControl = FOGetGlobalResources().m_penFeedback[3].get();
+    CPen* pOld = pControl ? pDC->SelectObject(pControl) : nullptr;
+    pDC->MoveTo(f[0].x, f[0].y);
+    for (const POINT& p : f)
+        pDC->LineTo(p.x, p.y);
+    if (pOld)
+        pDC->SelectObject(pOld);
+}
+
+void CFOPNewCurveLinkShape::DrawTrackOutline(CDC* pDC)
+{
+    if (!pDC || m_nPointCount < 2)
+        return;
+    POINT f[kFigurePoints];
+    GetFigurePoints(FALSE, f);
+    FOPPointList list;
+    BandPointList(list, std::vector<POINT>(f, f + kFigurePoints));
+    pDC->LPtoDP(list.GetData(), kFigurePoints);
+    if (GetTrackStyle())
+        DrawTrackCurve(pDC, list, TRUE, TRUE);
+    else
+        DrawTrackCurveSingle(pDC, list, TRUE, TRUE);
+}
+
+void CFOPNewCurveLinkShape::BuildOutlineArea(CFOArea* pArea)
+{
+    if (pArea) {
+        pArea->Clear();
+        if (m_nPointCount > 1) {
+            POINT f[kFigurePoints];
+            GetFigurePoints(FALSE, f);
+            pArea->SetPoints(f, kFigurePoints, CFOArea::kClosedBezier);
+            CRect rc = pArea->GetBoundRect();
+            ExpandForLabel(rc);
+            m_rcPosition = rc;
+            SetRectDirty();
+        }
+    }
+    ResetTrackPoints();
+    const int nBoth = -1;
+    AttachEndsToPorts(&nBoth);
 }

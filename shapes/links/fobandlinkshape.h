@@ -24,6 +24,8 @@ public:
     // E+ in the out point.
     virtual void GetBandFrame(CPoint& ptPlus, POINT* pFrame);
     virtual void GetTrackBandFrame(POINT* pFrame);
+    // The start at or right of the end (the points, never the tracking points).
+    virtual BOOL IsLeftward();
     int GetBandHalfWidth() const { return m_nBandWidth; }
     void SetBandHalfWidth(int nWidth) { m_nBandWidth = nWidth; }
 
@@ -74,8 +76,6 @@ public:
     CFOPNewSimpleLinkShape();
     CFOPNewSimpleLinkShape(const CFOPNewSimpleLinkShape& other);
     CFODrawShape* Copy() const override;
-    // The start at or right of the end (the points, never the tracking points).
-    virtual BOOL IsLeftward();
     // B0..B3 of the points or the tracking points.
     void GetCurvePoints(BOOL bTrack, POINT* pCurve);
 
@@ -187,5 +187,33 @@ private:
     void PlaceDefaultHandle();
 };
 
-// Makes types 225 to 228, 234 and 235; run from the link registration.
+// The curved band: a closed horn of three Bezier curves, thick (2w + 2) below the start, leaving
+// it and arriving at the end horizontally, where it comes to a point; w is the half-width.
+class CFOPNewCurveLinkShape : public CFOPBandLinkBody {
+    DECLARE_SERIAL(CFOPNewCurveLinkShape)
+public:
+    static constexpr int kTypeId = 233;
+    static constexpr int kFigurePoints = 10;
+    CFOPNewCurveLinkShape();
+    CFOPNewCurveLinkShape(const CFOPNewCurveLinkShape& other);
+    CFODrawShape* Copy() const override;
+    // The ten figure points of the points or the tracking points.
+    void GetFigurePoints(BOOL bTrack, POINT* pFigure);
+
+    // The frame's bounds grown to hold the first anchor.
+    void GetCurrentPointsRect(CRect& rect) override;
+    void OnDrawFlat(CDC* pDC) override;
+    void OnDraw3d(CDC* pDC) override;
+    void OnDrawShadow(CDC* pDC) override;
+    // The figure stroked and filled, then its control polygon in the control-line pen.
+    void DrawTrackPolygon(CDC* pDC) override;
+    void DrawTrackOutline(CDC* pDC) override;
+    // The figure as a closed Bezier; both ends then back on their ports.
+    void BuildOutlineArea(CFOArea* pArea) override;
+
+private:
+    void DrawHornBody(CDC* pDC);
+};
+
+// Makes types 225 to 228, 233 to 235; run from the link registration.
 void FORegisterBandLinkShapes();

@@ -1,5 +1,6 @@
 #include "links/folinkshape.h"
 
+#include "links/foanimatedlinkshape.h"
 #include "links/foarrowflowlinkshape.h"
 #include "links/fobandlinkshape.h"
 #include "links/focenterarrowlink.h"
@@ -8,6 +9,7 @@
 #include "links/focornerlinkshape.h"
 #include "links/foextlinkshape.h"
 #include "links/fopipelinkshape.h"
+#include "links/fosignlinkshape.h"
 #include "links/foturncornerlinkshape.h"
 #include "links/fouprightlinkshape.h"
 
@@ -106,6 +108,8 @@ void FORegisterLinkShapes()
     FORegisterBandLinkShapes();
     FORegisterControlLinkShapes();
     FORegisterMiddleMarkLinkShapes();
+    FORegisterSignLinkShape();
+    FORegisterAnimatedLinkShapes();
 }
 
 CFODrawShape* FOLinkOtherPort(CFODrawShape* pLink, CFODrawShape* pPort)

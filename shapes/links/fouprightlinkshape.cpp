@@ -493,6 +493,17 @@ void CFOUpRightLinkShape::GetFlowDashLengths(int nPhase, DWORD* pLengths)
     pLengths[3] = 0;
 }
 
+void CFOUpRightLinkShape::CreateFlowPen(CPen& pen, int nPhase, int nLineWidth, COLORREF crColor)
+{
+    CBrush brush(crColor);
+    LOGBRUSH lb{BS_SOLID, crColor, 0};
+    brush.GetLogBrush(&lb);
+    DWORD lengths[4];
+    GetFlowDashLengths(nPhase, lengths);
+    pen.CreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_JOIN_BEVEL | PS_ENDCAP_FLAT, std::max(nLineWidth, 1), &lb, 4,
+                  lengths);
+}
+
 void CFOUpRightLinkShape::OnDraw(CDC* pDC)
 {
     if (!pDC || !IsVisible())
@@ -517,12 +528,8 @@ void CFOUpRightLinkShape::OnDraw(CDC* pDC)
         else
             OnDraw3d(pDC);
     } else {
-        const int w = std::max(GetLineWidth(), 1);
-        LOGBRUSH lb{BS_SOLID, GetLineColor(), 0};
-        DWORD lengths[4];
-        GetFlowDashLengths(m_nPhase, lengths);
         CPen pen;
-        pen.CreatePen(PS_GEOMETRIC | PS_JOIN_BEVEL | PS_ENDCAP_FLAT | PS_USERSTYLE, w, &lb, 4, lengths);
+        CreateFlowPen(pen, m_nPhase, GetLineWidth(), GetLineColor());
         CPen* pOld = pDC->SelectObject(&pen);
         const int nOldMode = pDC->SetBkMode(TRANSPARENT);
         if (GetPropFlat())

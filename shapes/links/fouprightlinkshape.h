@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class CPen;
+
 class CFOUpRightLinkShape : public CFOLinkShape {
     DECLARE_SERIAL(CFOUpRightLinkShape)
 public:
@@ -52,6 +54,9 @@ public:
     int NextCornerIndex(const CPoint& point, int k, BOOL bStrict);
     // The four dash lengths of the flow pen at the phase (0..11).
     static void GetFlowDashLengths(int nPhase, DWORD* pLengths);
+    // The flow pen at the phase: geometric, bevel joins, flat caps, the phase's dashes, at least
+    // 1 wide, solid in the colour.
+    static void CreateFlowPen(CPen& pen, int nPhase, int nLineWidth, COLORREF crColor);
     // The triangle on the middle segment, tip first; FALSE when there is none.
     BOOL GetCenterTriangle(POINT* pTriangle);
     // The bend dot radius for the line width.

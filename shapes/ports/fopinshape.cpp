@@ -126,11 +126,13 @@ void CFOPinShape::Create(const CRect& rect, const CString& strCaption)
     UpdateBounds();
 }
 
-void CFOPinShape::ApplyStyleIndex(int nIndex, const CString& strText)
+void FOApplyMarkStyle(CFODrawShape* pShape, int nIndex, const CString& strText)
 {
-    SetPropString(P_ID_STATE_VALUE, strText);
-    SetPropInt(P_ID_SIGN_LINK_MARK_TYPE, nIndex);
+    pShape->SetPropString(P_ID_STATE_VALUE, strText);
+    pShape->SetPropInt(P_ID_SIGN_LINK_MARK_TYPE, nIndex);
 }
+
+void CFOPinShape::ApplyStyleIndex(int nIndex, const CString& strText) { FOApplyMarkStyle(this, nIndex, strText); }
 
 void CFOPinShape::AddPort(CFODrawShape* pPort)
 {

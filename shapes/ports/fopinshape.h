@@ -49,3 +49,7 @@ public:
     BOOL IsLineShown();
     int GetMarkType();
 };
+
+// The state value (1925) becomes the text and the mark type (1929) the index: the style choice
+// of the pin and of the sign link.
+void FOApplyMarkStyle(CFODrawShape* pShape, int nIndex, const CString& strText);

@@ -1,12 +1,16 @@
 // Pictures of the connector families compared with references: sub-graphs with their buttons,
-// the pin marks and the curves, then the orthogonal, turn-corner, curved and thick links.
+// the pin marks and the curves, then the orthogonal, turn-corner, curved and thick links, the
+// sign marks, the curved band and the liquid link's flow.
 #include "../support/reference_image.h"
 #include "coll.h"
 #include "dc.h"
 #include "figures/forectshape.h"
+#include "links/foanimatedlinkshape.h"
+#include "links/fobandlinkshape.h"
 #include "links/fobeziershapes.h"
 #include "links/focornerlinkshape.h"
 #include "links/foextlinkshape.h"
+#include "links/fosignlinkshape.h"
 #include "links/foturncornerlinkshape.h"
 #include "links/fouprightlinkshape.h"
 #include "ports/fopinshape.h"
@@ -129,6 +133,39 @@ TEST(ConnectorPictures, LinkFamiliesMatchTheirReference)
     dc.Flush();
     refimage::ExpectMatchesReference(*dc.GetImage(), QString(QV_SOURCE_DIR) + kConnectorRefs,
                                      "link_families.png");
+    for (CFODrawShape* p : links)
+        p->Release();
+}
+
+TEST(ConnectorPictures, SignMarksCurvedBandAndLiquidFlowMatchTheirReference)
+{
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+    CImageDC dc(480, 320);
+    dc.FillSolidRect(0, 0, 480, 320, 0xFFFFFF);
+    std::vector<CFODrawShape*> links;
+    // Marks 0 to 10, each on an L: two marks on the horizontal leg, one on the vertical.
+    for (int nType = 0; nType <= 10; ++nType) {
+        const int x = 20 + (nType % 6) * 75, y = nType < 6 ? 20 : 110;
+        auto* pSign = PicLink<CFOSignLinkShape>({{x, y}, {x + 50, y}, {x + 50, y + 40}}, 0, 0);
+        pSign->ApplyStyleIndex(nType, CString());
+        links.push_back(pSign);
+    }
+    auto* pBand = PicLink<CFOPNewCurveLinkShape>({{40, 210}, {200, 290}}, 0, 0);
+    links.push_back(pBand);
+    auto* pLiquid = PicLink<CFOPLiquidLinkShape>({{250, 250}, {460, 250}}, 0, 0);
+    pLiquid->SetPropInt(P_ID_LINE_WIDTH, 6);
+    pLiquid->SetLineColor(RGB(0, 90, 200));
+    pLiquid->StepAnimation();
+    ASSERT_EQ(pLiquid->GetPhase(), 0);
+    links.push_back(pLiquid);
+    for (CFODrawShape* p : links)
+        p->OnDraw(&dc);
+    dc.Flush();
+    refimage::ExpectMatchesReference(*dc.GetImage(), QString(QV_SOURCE_DIR) + kConnectorRefs,
+                                     "signs_band_liquid.png");
+    // The horn is filled yellow inside its thick end.
+    const QImage& img = *dc.GetImage();
+    EXPECT_EQ(img.pixel(44, 218) & 0xFFFFFF, 0xFFFF00u);
     for (CFODrawShape* p : links)
         p->Release();
 }

@@ -51,7 +51,16 @@ public:
         s_strokes.emplace_back(pPoints, pPoints + nCount);
         CFOPVisualProxy::DrawPolyBezier(pDC, pPoints, nCount);
     }
+    void FillClosedBezier(CDC* pDC, const POINT* pPoints, int nCount, COLORREF crColor1, COLORREF crColor2,
+                          UINT nBrushType, CBrush* pBrush) override
+    {
+        s_fills.emplace_back(pPoints, pPoints + nCount);
+        s_fillColors.push_back(crColor1);
+        CFOPVisualProxy::FillClosedBezier(pDC, pPoints, nCount, crColor1, crColor2, nBrushType, pBrush);
+    }
     static inline std::vector<std::vector<POINT>> s_strokes;
+    static inline std::vector<std::vector<POINT>> s_fills;
+    static inline std::vector<COLORREF> s_fillColors;
 };
 IMPLEMENT_DYNCREATE(BandNotingProxy, CFOPVisualProxy)
 
@@ -231,4 +240,67 @@ TEST(BandBolt, AHandleOnTheMiddleCollapsesTheBolt)
     link->MoveAnchor(0, -30);
     for (const POINT& p : link->GetFigure(FALSE))
         EXPECT_EQ(p.y, 0);
+}
+
+TEST(BandCurvedBand, TenFigurePointsOfAHornBelowTheStart)
+{
+    struct Case {
+        POINT s, e;
+        int nHalfWidth;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {200, 100}, 8, "(0,-1)(60,-1)(140,96)(200,100)(140,104)(60,17)(0,17)(-4,12)(-4,8)(-4,4)"},
+        // Mirrored: leftward, the thick end still hangs below the start.
+        {{200, 100}, {0, 0}, 8, "(200,99)(140,99)(60,-4)(0,0)(60,4)(140,117)(200,117)(204,112)(204,108)(204,104)"},
+        // Half-width 1: the back edge on x0, the tip's controls on the end's y.
+        {{0, 0}, {200, 100}, 1, "(0,-1)(60,-1)(140,100)(200,100)(140,100)(60,3)(0,3)(0,1)(0,1)(0,1)"},
+    };
+    for (const Case& c : cases) {
+        BandRef<CFOPNewCurveLinkShape> link = BandNew<CFOPNewCurveLinkShape>({c.s, c.e});
+        link->SetBandHalfWidth(c.nHalfWidth);
+        POINT f[CFOPNewCurveLinkShape::kFigurePoints];
+        link->GetFigurePoints(FALSE, f);
+        EXPECT_EQ(BandText(f, CFOPNewCurveLinkShape::kFigurePoints), c.expected);
+    }
+
+    // The factory's new link: line width 2, a yellow fill, half-width 8; a copy has no bridges.
+    BandRef<CFODrawShape> made(FONewShapeOfType(CFOPNewCurveLinkShape::kTypeId));
+    ASSERT_NE(dynamic_cast<CFOPNewCurveLinkShape*>(made.get()), nullptr);
+    made->AddRef();
+    auto* pCurve = static_cast<CFOPNewCurveLinkShape*>(made.get());
+    EXPECT_EQ(pCurve->GetLineWidth(), 2);
+    EXPECT_EQ(pCurve->GetBkColor(), COLORREF(0x0000FFFF));
+    EXPECT_EQ(pCurve->GetBandHalfWidth(), 8);
+    pCurve->SetPropBool(P_ID_LINK_WITH_BRIDGE, TRUE);
+    BandRef<CFODrawShape> copy(pCurve->Copy());
+    copy->AddRef();
+    BOOL bBridge = TRUE;
+    copy->GetPropBool(bBridge, P_ID_LINK_WITH_BRIDGE);
+    EXPECT_FALSE(bBridge);
+    EXPECT_EQ(static_cast<CFOPNewCurveLinkShape*>(copy.get())->GetBandHalfWidth(), 8);
+}
+
+TEST(BandCurvedBand, TheOutlineIsTheFilledHorn)
+{
+    BandRef<CFOPNewCurveLinkShape> link = BandNew<CFOPNewCurveLinkShape>({{0, 0}, {200, 100}});
+    link->UpdateBounds();
+    CFOArea* pArea = link->GetArea();
+    ASSERT_NE(pArea, nullptr);
+    // Inside the thick end, inside the body, and off the figure above the start.
+    EXPECT_TRUE(pArea->HitTest(2, 8, 0));
+    EXPECT_TRUE(pArea->HitTest(100, 54, 0));
+    EXPECT_FALSE(pArea->HitTest(100, 0, 0));
+    // Drawn as the ten points filled as one closed Bezier in the back colour.
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(BandNotingProxy)));
+    BandNotingProxy::s_fills.clear();
+    BandNotingProxy::s_fillColors.clear();
+    CRecordingDC dc(300, 200);
+    link->OnDrawFlat(&dc);
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+    ASSERT_EQ(BandNotingProxy::s_fills.size(), 1u);
+    POINT f[CFOPNewCurveLinkShape::kFigurePoints];
+    link->GetFigurePoints(FALSE, f);
+    EXPECT_EQ(BandText(BandNotingProxy::s_fills[0]), BandText(f, CFOPNewCurveLinkShape::kFigurePoints));
+    EXPECT_EQ(BandNotingProxy::s_fillColors[0], COLORREF(0x0000FFFF));
 }

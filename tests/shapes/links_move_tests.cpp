@@ -1,11 +1,14 @@
 // Links moved and dragged: anchors kept along their targets while ports move, the cornered
 // tracking route, the committing and tracking moves, arrow styles by number, and the pipe and
 // arrow-flow links.
+#include "archive_bytes.h"
 #include "coll.h"
 #include "dc.h"
 #include "figures/fobaseendobject.h"
+#include "links/foanimatedlinkshape.h"
 #include "links/foarrowflowlinkshape.h"
 #include "links/fopipelinkshape.h"
+#include "links/fosignlinkshape.h"
 #include "page/fodatamodel.h"
 #include "ports/foportshape.h"
 #include "ports_support.h"
@@ -461,6 +464,364 @@ TEST(ArrowFlowLink, FramesAndSegmentsAlongThePath)
         EXPECT_EQ(CPoint(a), CPoint(c.a));
         EXPECT_EQ(CPoint(b), CPoint(c.b));
     }
+}
+
+// --- Animated and liquid links
+
+// The calls of the recording DC that start with the prefix.
+std::vector<std::string> AnimCalls(const CRecordingDC& dc, const char16_t* prefix)
+{
+    std::vector<std::string> calls;
+    for (const CString& s : dc.GetCalls())
+        if (s.Find(prefix) == 0)
+            calls.push_back(s.ToUtf8());
+    return calls;
+}
+
+template <class T>
+std::vector<BYTE> AnimStore(T* p)
+{
+    return StoreBytes([p](CArchive& ar) { p->Serialize(ar); });
+}
+
+struct AnimTimerCase {
+    const char* name;
+    BOOL bDesign;
+    BOOL bAuto;
+    MovePointList path;
+    bool bTimer;
+    bool bDetach;  // leaves the canvas before it is destroyed
+};
+
+// Draws the link twice on a page with a canvas and checks the timers it starts and stops.
+template <class T>
+void AnimRunTimerCase(const AnimTimerCase& c, UINT nInterval)
+{
+    SCOPED_TRACE(c.name);
+    CFODataModel page;
+    page.SetDesignMode(c.bDesign);
+    FlowTimerCanvas canvas;
+    {
+        LinkMoveFixture f;
+        auto* p = f.Link<T>(c.path);
+        p->SetModel(&page);
+        p->SetView(&canvas);
+        if (c.bAuto)
+            p->SetPropBool(P_ID_GAUGE_AUTO_START, TRUE);
+        CRecordingDC dc(200, 150);
+        p->OnDrawFlat(&dc);
+        p->OnDraw3d(&dc);
+        ASSERT_EQ(canvas.started.size(), c.bTimer ? 1u : 0u);
+        if (c.bTimer) {
+            EXPECT_EQ(canvas.intervals[0], nInterval);
+            EXPECT_EQ(p->GetTimerId(), static_cast<int>(canvas.started[0]));
+            // A copy and a loaded link hold no timer and have none to stop.
+            auto* pCopy = static_cast<T*>(p->Copy());
+            pCopy->AddRef();
+            EXPECT_EQ(pCopy->GetTimerId(), -1);
+            const std::vector<BYTE> bytes = AnimStore(p);
+            auto* pLoaded = new T;
+            pLoaded->AddRef();
+            LoadBytes(bytes, [pLoaded](CArchive& ar) { pLoaded->Serialize(ar); });
+            EXPECT_EQ(pLoaded->GetTimerId(), -1);
+            pLoaded->Release();
+            pCopy->Release();
+            EXPECT_TRUE(canvas.stopped.empty());
+        } else {
+            EXPECT_EQ(p->GetTimerId(), -1);
+        }
+        if (c.bDetach) {
+            p->SetView(nullptr);
+            EXPECT_EQ(canvas.stopped, canvas.started);
+            EXPECT_EQ(p->GetTimerId(), -1);
+        }
+        p->SetModel(nullptr);
+    }
+    // Destroying a running link stops its timer; nothing is stopped twice or left running.
+    EXPECT_EQ(canvas.stopped, canvas.started);
+}
+
+TEST(AnimatedLinks, TimersRunOnlyOutsideDesignModeWithAutoStart)
+{
+    const MovePointList diagonal = {CPoint(10, 10), CPoint(110, 110)};
+    const MovePointList flat = {CPoint(10, 50), CPoint(190, 50)};
+    // bTimer is the liquid link's answer; the animated link has no room test.
+    const AnimTimerCase cases[] = {
+        {"run mode, destroyed", FALSE, TRUE, diagonal, true, false},
+        {"run mode, leaves its canvas", FALSE, TRUE, diagonal, true, true},
+        {"design mode", TRUE, TRUE, diagonal, false, false},
+        {"auto start off", FALSE, FALSE, diagonal, false, false},
+        {"under 22 high", FALSE, TRUE, flat, false, false},
+    };
+    for (const AnimTimerCase& c : cases) {
+        AnimRunTimerCase<CFOPLiquidLinkShape>(c, 100);
+        AnimTimerCase animated = c;
+        animated.bTimer = c.bTimer || (c.path == flat);
+        AnimRunTimerCase<CFOAnimatedLinkShape>(animated, 50);
+    }
+}
+
+TEST(AnimatedLinks, DesignModeStopsARunningTimerAndTheDotStays)
+{
+    CFODataModel page;
+    page.SetDesignMode(FALSE);
+    FlowTimerCanvas canvas;
+    LinkMoveFixture f;
+    auto* pDot = f.Link<CFOAnimatedLinkShape>({CPoint(0, 0), CPoint(100, 0)});
+    auto* pLiquid = f.Link<CFOPLiquidLinkShape>({CPoint(10, 10), CPoint(110, 110)});
+    for (CFODrawShape* p : {static_cast<CFODrawShape*>(pDot), static_cast<CFODrawShape*>(pLiquid)}) {
+        p->SetModel(&page);
+        p->SetView(&canvas);
+        p->SetPropBool(P_ID_GAUGE_AUTO_START, TRUE);
+    }
+    CRecordingDC dc(200, 150);
+    pDot->OnDrawFlat(&dc);
+    pLiquid->OnDrawFlat(&dc);
+    ASSERT_EQ(canvas.started.size(), 2u);
+    for (int i = 0; i < 4; ++i) {
+        pDot->OnTimer(canvas.started[0]);
+        pLiquid->OnTimer(canvas.started[1]);
+    }
+    EXPECT_EQ(pLiquid->GetPhase(), 3);
+    dc.ClearCalls();
+    pDot->OnDrawFlat(&dc);
+    const std::vector<std::string> moving = AnimCalls(dc, u"Ellipse(");
+    ASSERT_EQ(moving.size(), 1u);
+    EXPECT_EQ(moving[0], "Ellipse(2,-10,16,4)");
+
+    page.SetDesignMode(TRUE);
+    dc.ClearCalls();
+    pDot->OnDrawFlat(&dc);
+    pLiquid->OnDraw3d(&dc);
+    EXPECT_EQ(canvas.stopped, canvas.started);
+    EXPECT_EQ(pDot->GetTimerId(), -1);
+    EXPECT_EQ(pLiquid->GetTimerId(), -1);
+    EXPECT_EQ(pLiquid->GetPhase(), -1);
+    EXPECT_EQ(AnimCalls(dc, u"Ellipse("), moving);
+    // Late ticks of the stopped timers change nothing.
+    pDot->OnTimer(canvas.started[0]);
+    pLiquid->OnTimer(canvas.started[1]);
+    dc.ClearCalls();
+    pDot->OnDrawFlat(&dc);
+    EXPECT_EQ(AnimCalls(dc, u"Ellipse("), moving);
+    EXPECT_EQ(pLiquid->GetPhase(), -1);
+    for (CFODrawShape* p : {static_cast<CFODrawShape*>(pDot), static_cast<CFODrawShape*>(pLiquid)})
+        p->SetModel(nullptr);
+}
+
+TEST(AnimatedLinks, TheDotRunsSegmentBySegment)
+{
+    LinkMoveFixture f;
+    // A new link draws a still dot at point 0: the centre 3 up and left of the point.
+    auto* pTwo = f.Link<CFOAnimatedLinkShape>({CPoint(0, 0), CPoint(30, 0)});
+    CRecordingDC dc(200, 150);
+    const auto dotAfter = [&dc](CFOAnimatedLinkShape* p, int nTicks) {
+        for (int i = 0; i < nTicks; ++i)
+            p->StepAnimation();
+        dc.ClearCalls();
+        p->OnDrawFlat(&dc);
+        const std::vector<std::string> dots = AnimCalls(dc, u"Ellipse(");
+        return dots.size() == 1 ? dots[0] : std::string("none");
+    };
+    EXPECT_EQ(dotAfter(pTwo, 0), "Ellipse(-10,-10,4,4)");
+    EXPECT_EQ(dotAfter(pTwo, 5), "Ellipse(5,-10,19,4)");
+    // At the length the dot jumps to the end, then starts again at the first point.
+    EXPECT_EQ(dotAfter(pTwo, 5), "Ellipse(20,-10,34,4)");
+    EXPECT_EQ(pTwo->GetSegmentIndex(), 1);
+    EXPECT_EQ(dotAfter(pTwo, 0), "Ellipse(-10,-10,4,4)");
+    EXPECT_EQ(pTwo->GetSegmentIndex(), 0);
+
+    // A zero-length segment is passed at once: the dot at its end, then on along the next.
+    auto* pBent = f.Link<CFOAnimatedLinkShape>({CPoint(0, 0), CPoint(6, 0), CPoint(6, 0), CPoint(6, 30)});
+    EXPECT_EQ(dotAfter(pBent, 2), "Ellipse(-4,-10,10,4)");
+    EXPECT_EQ(pBent->GetSegmentIndex(), 1);
+    EXPECT_EQ(dotAfter(pBent, 0), "Ellipse(-4,-10,10,4)");
+    EXPECT_EQ(pBent->GetSegmentIndex(), 2);
+    EXPECT_EQ(dotAfter(pBent, 2), "Ellipse(-4,-4,10,10)");
+}
+
+TEST(LiquidLink, PhasesGiveTheFlowPensDashes)
+{
+    LinkMoveFixture f;
+    auto* pLiquid = f.Link<CFOPLiquidLinkShape>({CPoint(10, 10), CPoint(110, 110)});
+    EXPECT_EQ(pLiquid->GetLineWidth(), 3);
+    EXPECT_EQ(pLiquid->GetFlowInterval(), 100);
+    struct Case {
+        int nSteps;  // from idle
+        int nPhase;
+        int nLineWidth;
+        DWORD entries[4];
+        DWORD nWidth;
+    } cases[] = {
+        {1, 0, 3, {0, 6, 30, 0}, 3},
+        {6, 5, 3, {15, 6, 15, 0}, 3},
+        {12, 11, 3, {0, 3, 30, 3}, 3},
+        {13, 0, 3, {0, 6, 30, 0}, 3},
+        {1, 0, 0, {0, 6, 30, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nSteps);
+        auto* p = f.Link<CFOPLiquidLinkShape>({CPoint(10, 10), CPoint(110, 110)});
+        p->SetPropInt(P_ID_LINE_WIDTH, c.nLineWidth);
+        for (int i = 0; i < c.nSteps; ++i)
+            EXPECT_TRUE(p->StepAnimation());
+        EXPECT_EQ(p->GetPhase(), c.nPhase);
+        CPen pen;
+        p->CreateFlowPen(pen);
+        struct {
+            EXTLOGPEN pen;
+            DWORD more[8];
+        } logPen{};
+        ASSERT_GT(pen.GetExtLogPen(&logPen.pen), 0);
+        EXPECT_EQ(logPen.pen.elpWidth, c.nWidth);
+        ASSERT_EQ(logPen.pen.elpNumEntries, 4u);
+        const DWORD* pEntries = logPen.pen.elpStyleEntry;
+        EXPECT_EQ(std::vector<DWORD>(pEntries, pEntries + 4), std::vector<DWORD>(c.entries, c.entries + 4));
+    }
+
+    // An idle flat link draws the plain link twice, in 3D once.
+    CRecordingDC dc(200, 150);
+    pLiquid->OnDrawFlat(&dc);
+    const std::size_t nFlat = AnimCalls(dc, u"Polyline(").size();
+    dc.ClearCalls();
+    pLiquid->OnDraw3d(&dc);
+    EXPECT_EQ(nFlat, 2 * AnimCalls(dc, u"Polyline(").size());
+    EXPECT_GT(nFlat, 0u);
+}
+
+TEST(LiquidLink, TheFlowIntervalIsStoredAndALoadedLinkIsIdle)
+{
+    LinkMoveFixture f;
+    auto* pLiquid = f.Link<CFOPLiquidLinkShape>({CPoint(10, 10), CPoint(110, 110)});
+    pLiquid->SetFlowInterval(250);
+    pLiquid->StepAnimation();
+    const std::vector<BYTE> bytes = AnimStore(pLiquid);
+    auto* pLoaded = f.Hold(new CFOPLiquidLinkShape);
+    LoadBytes(bytes, [pLoaded](CArchive& ar) { pLoaded->Serialize(ar); });
+    EXPECT_EQ(pLoaded->GetFlowInterval(), 250);
+    EXPECT_EQ(pLoaded->GetPhase(), -1);
+    EXPECT_EQ(AnimStore(pLoaded), bytes);
+}
+
+// --- Sign links
+
+struct SignMarkCounts {
+    std::size_t nEllipses = 0, nRectangles = 0, nStrokes = 0;
+    std::string first;  // the first ellipse or rectangle
+};
+
+// What the link draws in all.
+SignMarkCounts SignDrawAll(CFOSignLinkShape* p)
+{
+    CRecordingDC dc(300, 300);
+    p->OnDrawFlat(&dc);
+    SignMarkCounts counts;
+    const std::vector<std::string> ellipses = AnimCalls(dc, u"Ellipse(");
+    const std::vector<std::string> rectangles = AnimCalls(dc, u"Rectangle(");
+    counts.nEllipses = ellipses.size();
+    counts.nRectangles = rectangles.size();
+    counts.nStrokes = AnimCalls(dc, u"MoveTo(").size();
+    counts.first = !ellipses.empty() ? ellipses[0] : !rectangles.empty() ? rectangles[0] : std::string();
+    return counts;
+}
+
+// The marks alone: what the link draws beyond its drawing without marks.
+SignMarkCounts SignDraw(CFOSignLinkShape* p)
+{
+    FOFlowMarkMetrics& metrics = CFOArrowFlowLinkShape::GetMarkMetrics();
+    const int nSpacing = metrics.nSpacing;
+    metrics.nSpacing = 0;
+    const SignMarkCounts plain = SignDrawAll(p);
+    metrics.nSpacing = nSpacing;
+    SignMarkCounts counts = SignDrawAll(p);
+    counts.nEllipses -= plain.nEllipses;
+    counts.nRectangles -= plain.nRectangles;
+    counts.nStrokes -= plain.nStrokes;
+    return counts;
+}
+
+// A sign link that keeps its points as given.
+CFOSignLinkShape* SignLink(LinkMoveFixture& f, const MovePointList& path)
+{
+    auto* p = f.Hold(new CFOSignLinkShape);
+    p->SetAutoLayoutState(0);
+    const std::vector<POINT> raw(path.begin(), path.end());
+    p->SetPointsAndPorts(raw.data(), static_cast<int>(raw.size()), nullptr, nullptr);
+    p->UpdateBounds();
+    return p;
+}
+
+TEST(SignLink, MarksEverySpacingTurnedToTheirSegment)
+{
+    FOFlowMarkMetrics& metrics = CFOArrowFlowLinkShape::GetMarkMetrics();
+    ASSERT_EQ(metrics.nSpacing, 20);
+    ASSERT_EQ(metrics.nWidth, 8);
+    ASSERT_EQ(metrics.nHeight, 8);
+    struct Case {
+        const char* name;
+        MovePointList path;
+        int nType;
+        std::size_t nEllipses, nRectangles, nStrokes;
+        const char* first;
+    } cases[] = {
+        {"no longer than S + S/2", {CPoint(0, 0), CPoint(30, 0)}, 0, 0, 0, 0, ""},
+        {"one more unit", {CPoint(0, 0), CPoint(31, 0)}, 0, 1, 0, 0, "Ellipse(16,-4,24,4)"},
+        {"vertical", {CPoint(0, 0), CPoint(0, 71)}, 0, 0, 3, 0, "Rectangle(-4,16,4,24)"},
+        // The mark at 40 falls on the corner: it takes the segment that ends there.
+        {"corner", {CPoint(0, 0), CPoint(40, 0), CPoint(40, 100)}, 0, 2, 4, 0, "Ellipse(16,-4,24,4)"},
+        {"type 9 strokes", {CPoint(0, 0), CPoint(71, 0)}, 9, 0, 0, 6, ""},
+        {"type 11 draws no mark", {CPoint(0, 0), CPoint(71, 0)}, 11, 0, 0, 0, ""},
+        {"type -1 draws no mark", {CPoint(0, 0), CPoint(71, 0)}, -1, 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkMoveFixture f;
+        CFOSignLinkShape* p = SignLink(f, c.path);
+        ASSERT_EQ(MovePoints(p), c.path);
+        p->ApplyStyleIndex(c.nType, CString(u"Chosen"));
+        const SignMarkCounts counts = SignDraw(p);
+        EXPECT_EQ(counts.nEllipses, c.nEllipses);
+        EXPECT_EQ(counts.nRectangles, c.nRectangles);
+        EXPECT_EQ(counts.nStrokes, c.nStrokes);
+        EXPECT_EQ(counts.first, c.first);
+        // The link itself is drawn in every case.
+        CRecordingDC dc(300, 300);
+        p->OnDrawFlat(&dc);
+        EXPECT_FALSE(AnimCalls(dc, u"LineTo(").empty() && AnimCalls(dc, u"Polyline(").empty());
+    }
+}
+
+TEST(SignLink, ChoicesDefaultsAndNoSpacing)
+{
+    LinkMoveFixture f;
+    CFOSignLinkShape* p = SignLink(f, {CPoint(0, 0), CPoint(100, 0)});
+    EXPECT_EQ(p->GetShapeType(), 263);
+    CString strChoices, strValue;
+    p->GetPropString(strChoices, P_ID_STATE_STRING);
+    p->GetPropString(strValue, P_ID_STATE_VALUE);
+    EXPECT_EQ(strChoices.Left(27), CString(u"Rectangle and Ellipse@Line "));
+    EXPECT_EQ(strValue, CString(u"Rectangle and Ellipse"));
+    // Mark type 1 until a property says otherwise: one stroke per mark.
+    int nType = -5;
+    ASSERT_TRUE(p->GetPropInt(nType, P_ID_SIGN_LINK_MARK_TYPE));
+    EXPECT_EQ(nType, 1);
+    EXPECT_EQ(SignDraw(p).nStrokes, 4u);
+    p->ApplyStyleIndex(3, CString(u"Line 3"));
+    p->GetPropString(strValue, P_ID_STATE_VALUE);
+    EXPECT_EQ(strValue, CString(u"Line 3"));
+    EXPECT_EQ(SignDraw(p).nStrokes, 12u);
+
+    // Without a positive spacing the drawing ends with what a link without marks draws.
+    p->ApplyStyleIndex(11, CString());
+    const SignMarkCounts plain = SignDrawAll(p);
+    p->ApplyStyleIndex(3, CString(u"Line 3"));
+    FOFlowMarkMetrics& metrics = CFOArrowFlowLinkShape::GetMarkMetrics();
+    const FOFlowMarkMetrics saved = metrics;
+    for (int nSpacing : {0, -20}) {
+        metrics.nSpacing = nSpacing;
+        EXPECT_EQ(SignDrawAll(p).nStrokes, plain.nStrokes) << nSpacing;
+    }
+    metrics = saved;
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include "../support/reference_image.h"
 #include "dc.h"
 #include "geometry/fomatrix.h"
+#include "lines/fopathshape.h"
 #include "page/fodatamodel.h"
 #include "ports/folistportshape.h"
+#include "ports/folinehandle.h"
 #include "ports_support.h"
 #include "property/fopropids.h"
 #include "property/fostdprops.h"
@@ -810,6 +812,126 @@ TEST(PortMarks, StylesMatchTheirReference)
     dc.Flush();
     refimage::ExpectMatchesReference(dc.GetImage()->copy(), QString(QV_SOURCE_DIR) + "/tests/shapes/data/ports",
                                      "port_styles.png");
+}
+
+// --- Line handle and path point references
+
+TEST(LineHandle, EndsMoveAndTheHitAreaFollows)
+{
+    CFOPLineHandle handle;
+    EXPECT_EQ(handle.GetChanged(), 1);
+    handle.SetPoints(CPoint(10, 10), CPoint(50, 10));
+    handle.MoveEnd(CSize(5, -3), TRUE);
+    EXPECT_EQ(handle.GetStart(), CPoint(15, 7));
+    EXPECT_EQ(handle.GetEnd(), CPoint(50, 10));
+    handle.MoveEnd(CSize(0, 30), FALSE);
+    EXPECT_EQ(handle.GetStart(), CPoint(15, 7));
+    EXPECT_EQ(handle.GetEnd(), CPoint(50, 40));
+    handle.MoveBothEnds(CSize(-5, 3));
+    EXPECT_EQ(handle.GetStart(), CPoint(10, 10));
+    EXPECT_EQ(handle.GetEnd(), CPoint(45, 43));
+    // The hit area is the segment as it is now.
+    EXPECT_TRUE(handle.HitTest(CPoint(27, 26), 2));
+    EXPECT_FALSE(handle.HitTest(CPoint(50, 10), 2));
+    const CRect rc = handle.GetBoundRect();
+    EXPECT_TRUE(rc.PtInRect(CPoint(20, 20)));
+    EXPECT_FALSE(rc.PtInRect(CPoint(5, 5)));
+}
+
+TEST(LineHandle, DrawsItsGripsInDevicePixels)
+{
+    CFOPLineHandle handle;
+    handle.SetPoints(CPoint(10, 10), CPoint(50, 10));
+    CRecordingDC dc(200, 100);
+    dc.SetViewportOrg(20, 30);
+    dc.ClearCalls();
+    handle.Draw(&dc, CSize(4, 4));
+    std::vector<std::string> calls;
+    for (const CString& s : dc.GetCalls())
+        if (s.Find(u"MoveTo(") == 0 || s.Find(u"LineTo(") == 0 || s.Find(u"Ellipse(") == 0)
+            calls.push_back(s.ToUtf8());
+    // The line, then at each end the ring inside the grown grip and the cross through it.
+    const std::vector<std::string> expected = {
+        "MoveTo(30,40)", "LineTo(70,40)",   "Ellipse(29,39,32,42)", "MoveTo(26,40)", "LineTo(35,40)",
+        "MoveTo(30,36)", "LineTo(30,45)",   "Ellipse(69,39,72,42)", "MoveTo(66,40)", "LineTo(75,40)",
+        "MoveTo(70,36)", "LineTo(70,45)",
+    };
+    EXPECT_EQ(calls, expected);
+    // The viewport is the caller's again.
+    POINT pt{0, 0};
+    dc.LPtoDP(&pt);
+    EXPECT_EQ(CPoint(pt), CPoint(20, 30));
+}
+
+TEST(PathPointRef, LocatesThePointBothWays)
+{
+    // An open path: a curve from (0,0) to (30,0) with two control points, then a line.
+    const POINT pts[5] = {{0, 0}, {10, -10}, {20, -10}, {30, 0}, {40, 10}};
+    const BYTE flags[5] = {FOP_POINT_NORMAL, FOP_POINT_CONTROL, FOP_POINT_CONTROL, FOP_POINT_NORMAL, FOP_POINT_NORMAL};
+    auto* pPath = new CFOPathShape;
+    pPath->AddRef();
+    pPath->CreateFromPointList(pts, flags, 5, FALSE);
+    struct Case {
+        int nPoint;
+        int nAnchorPolygon, nAnchorPosition, nPolygon, nPosition, bAnchor;
+    } cases[] = {
+        {1, 0, 3, 0, 1, 0},
+        {2, 0, 4, 0, 2, 0},
+        {3, 0, 0, 0, 3, 1},
+        // Past the path's points: zeros and no anchor.
+        {9, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPoint);
+        const FOPPathPointRef ref(c.nPoint, pPath);
+        EXPECT_EQ(ref.m_nAnchorPolygon, c.nAnchorPolygon);
+        EXPECT_EQ(ref.m_nAnchorPosition, c.nAnchorPosition);
+        EXPECT_EQ(ref.m_nPolygon, c.nPolygon);
+        EXPECT_EQ(ref.m_nPosition, c.nPosition);
+        EXPECT_EQ(ref.m_bAnchor, c.bAnchor);
+        EXPECT_EQ(ref.m_nLastPosition, 0);
+    }
+    // By polygon and position: an anchor that starts a curve has its controls with it.
+    const FOPPathPointRef curve(0, 0, pPath);
+    EXPECT_EQ(curve.m_nPoint, 0);
+    EXPECT_EQ(curve.m_bAnchor, 1);
+    const FOPPathPointRef line(0, 3, pPath);
+    EXPECT_EQ(line.m_nPoint, 3);
+    EXPECT_EQ(line.m_bAnchor, 0);
+
+    // The square of twice the tolerance: 6 left and above in, 6 right or below out.
+    struct Hit {
+        CPoint pt;
+        bool bIn;
+    } hits[] = {{CPoint(24, -6), true}, {CPoint(35, 5), true}, {CPoint(23, 0), false},
+                {CPoint(36, 0), false}, {CPoint(30, 6), false}, {CPoint(30, -7), false}};
+    FOPPathPointRef ref(3, pPath);
+    for (const Hit& h : hits)
+        EXPECT_EQ(ref.HitTest(h.pt, 3), h.bIn) << h.pt.x << "," << h.pt.y;
+    ref.m_pPath = nullptr;
+    EXPECT_FALSE(ref.HitTest(CPoint(30, 0), 3));
+
+    // A path of one closed polygon gives its last position.
+    auto* pClosed = new CFOPathShape;
+    pClosed->AddRef();
+    const POINT square[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    pClosed->CreateFromPoints(square, 4, TRUE);
+    const FOPPathPointRef closed(2, pClosed);
+    EXPECT_EQ(closed.m_nLastPosition, static_cast<int>(pClosed->GetPathOutline().GetObject(0)->GetPointCount()) - 1);
+    EXPECT_GT(closed.m_nLastPosition, 0);
+
+    // The list keeps copies and lets them go.
+    FOPPathPointRefList list;
+    list.Add(closed);
+    list.Add(FOPPathPointRef(1, pPath));
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_NE(list.GetAt(0), &closed);
+    EXPECT_EQ(list.GetAt(1)->m_nAnchorPosition, 3);
+    EXPECT_EQ(list.GetAt(2), nullptr);
+    list.RemoveAll();
+    EXPECT_EQ(list.GetCount(), 0);
+    pClosed->Release();
+    pPath->Release();
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include "controls/iconlistbox.h"
 #include "controls/propertysheetctrl.h"
 #include "dialog.h"
+#include "foinserttabledlg.h"
 #include "docview.h"
 #include "frame.h"
 #include "proxy/visualproxy.h"
+#include "uiscript.h"
 #include "winapp.h"
 #include "toolbox/fotoolboxlistwnd.h"
 #include "wnd_p.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 
@@ -461,4 +464,105 @@ TEST(CenteredDialog, OpensOnTheActiveViewsCentreAndSendsF1ToTheProxy)
     dlg.DestroyWindow();
     FODestroyVisualProxy();
     app.m_pMainWnd = nullptr;
+}
+
+namespace {
+
+CString InsertTableEditText(CDialog& d, UINT nID) { return d.GetDlgItem(static_cast<int>(nID))->GetWindowText(); }
+
+void InsertTableRetype(CDialog& d, UINT nID, const QString& text)
+{
+    auto* e = qobject_cast<QLineEdit*>(d.GetDlgItem(static_cast<int>(nID))->GetWidget());
+    ASSERT_NE(e, nullptr);
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, text);
+}
+
+void InsertTableClick(CDialog& d, UINT nID)
+{
+    QTest::mouseClick(d.GetDlgItem(static_cast<int>(nID))->GetWidget(), Qt::LeftButton);
+}
+
+}  // namespace
+
+TEST(InsertTableDialog, ConfirmedAtOnceGivesTheDefaults)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CFOInsertTableDialog dlg;
+    script.RunDialog([](CDialog& d) {
+        auto& t = static_cast<CFOInsertTableDialog&>(d);
+        EXPECT_EQ(t.GetWindowText(), CString(u"Insert Table"));
+        EXPECT_EQ(InsertTableEditText(d, CFOInsertTableDialog::kColumnsEditID), CString(u"3"));
+        EXPECT_EQ(InsertTableEditText(d, CFOInsertTableDialog::kRowsEditID), CString(u"5"));
+        // The spins count in base 10 over their ranges, each on its edit.
+        int nLower = 0, nUpper = 0;
+        t.m_spinColumns.GetRange32(nLower, nUpper);
+        EXPECT_EQ(nLower, 1);
+        EXPECT_EQ(nUpper, 20);
+        t.m_spinRows.GetRange32(nLower, nUpper);
+        EXPECT_EQ(nUpper, 40);
+        EXPECT_EQ(t.m_spinRows.GetBase(), 10);
+        EXPECT_EQ(t.m_spinColumns.GetPos(), 3);
+        EXPECT_EQ(t.m_spinColumns.GetBuddy(), d.GetDlgItem(CFOInsertTableDialog::kColumnsEditID));
+        EXPECT_EQ(t.m_spinRows.GetBuddy(), d.GetDlgItem(CFOInsertTableDialog::kRowsEditID));
+        // An up step shows in the edit; a down step puts it back.
+        t.m_spinRows.Step(1);
+        EXPECT_EQ(InsertTableEditText(d, CFOInsertTableDialog::kRowsEditID), CString(u"6"));
+        t.m_spinRows.Step(-1);
+        EXPECT_EQ(d.GetDlgItem(CFOInsertTableDialog::kGridLineID)->GetWidget()->property("checked").toBool(), true);
+        InsertTableClick(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(unexpected.empty());
+    EXPECT_EQ(dlg.m_nColumns, 3);
+    EXPECT_EQ(dlg.m_nRows, 5);
+    EXPECT_FALSE(dlg.m_bColumnHeader);
+    EXPECT_FALSE(dlg.m_bRowHeader);
+    EXPECT_TRUE(dlg.m_bGridLine);
+}
+
+TEST(InsertTableDialog, CountsOutsideTheirRangesAreRefused)
+{
+    struct Case {
+        const char* columns;
+        const char* rows;
+        const char16_t* refusal;  // null: accepted
+    } cases[] = {
+        {"21", "5", u"Please enter an integer between 1 and 20."},
+        {"3", "41", u"Please enter an integer between 1 and 40."},
+        {"20", "40", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns + std::string("x") + c.rows);
+        std::vector<CString> unexpected;
+        CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+        CFOInsertTableDialog dlg;
+        bool bStayedOpen = false;
+        script.RunDialog([&](CDialog& d) {
+            InsertTableRetype(d, CFOInsertTableDialog::kColumnsEditID, QString::fromLatin1(c.columns));
+            InsertTableRetype(d, CFOInsertTableDialog::kRowsEditID, QString::fromLatin1(c.rows));
+            if (c.refusal)
+                script.AnswerMessageBox(IDOK);
+            InsertTableClick(d, IDOK);
+            if (c.refusal) {
+                bStayedOpen = d.IsWindowVisible();
+                d.EndDialog(IDCANCEL);
+            }
+        });
+        const INT_PTR nResult = dlg.DoModal();
+        EXPECT_TRUE(unexpected.empty());
+        if (c.refusal) {
+            EXPECT_EQ(nResult, IDCANCEL);
+            EXPECT_TRUE(bStayedOpen);
+            ASSERT_EQ(script.m_messages.size(), 1u);
+            EXPECT_EQ(script.m_messages[0], CString(c.refusal));
+        } else {
+            EXPECT_EQ(nResult, IDOK);
+            EXPECT_EQ(dlg.m_nColumns, 20);
+            EXPECT_EQ(dlg.m_nRows, 40);
+            EXPECT_TRUE(script.m_messages.empty());
+        }
+    }
 }
