@@ -687,6 +687,17 @@ void CFindRecordDlg::ClampPosition()
         m_nPosition = m_nUpperLimit;
 }
 
+BOOL CFindRecordDlg::Run(CExtTabModelManager& tmpl, int nUpperLimit, int& nPosition)
+{
+    CFindRecordDlg dlg(&tmpl);
+    dlg.m_nUpperLimit = nUpperLimit;
+    dlg.m_nPosition = nPosition;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    nPosition = dlg.m_nPosition;
+    return TRUE;
+}
+
 void CFindRecordDlg::OnOK()
 {
     if (!UpdateData(TRUE))

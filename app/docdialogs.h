@@ -131,6 +131,9 @@ public:
     BOOL GetPosition();
     // The position kept within 1 and the upper limit.
     void ClampPosition();
+    // The dialog on the template with the limit and the position (1-based); TRUE on OK with
+    // the chosen position.
+    static BOOL Run(CExtTabModelManager& tmpl, int nUpperLimit, int& nPosition);
 
     int m_nUpperLimit = 1;
     int m_nPosition = 1;

@@ -3,6 +3,7 @@
 #include "agencyinfo.h"
 #include "childframe.h"
 #include "copydatachannel.h"
+#include "docdialogs.h"
 #include "processorapp.h"
 #include "quorvantisdoc.h"
 #include "quorvantisdochooks.h"
@@ -18,6 +19,8 @@
 #include "printrequestworker.h"
 #include "printserverlink.h"
 #include "programfolders.h"
+#include "pxpaperdialogs.h"
+#include "pxsetupdialogs.h"
 #include "public/vdpsource.h"
 #include "ribbon.h"
 #include "serverlog.h"
@@ -140,6 +143,26 @@ struct CMainFrameInstalledHooks {
             return pApp && pApp->OpenTemplateFile(strPath) != nullptr;
         }
         BOOL IsNewFromTemplatePending() override { return MfApp() && MfApp()->m_bNewFromTemplate != 0; }
+        BOOL FindRecord(CExtTabModelManager& model, int nGroups, int& nPosition) override
+        {
+            return CFindRecordDlg::Run(model, nGroups, nPosition);
+        }
+        BOOL EditDocumentProperties(CPXTemplateProperty& prop, const CString& strPath) override
+        {
+            CDocPropertiesDlg dlg(prop, strPath);
+            if (dlg.DoModal() != IDOK)
+                return FALSE;
+            dlg.StoreInto(prop);
+            return TRUE;
+        }
+        BOOL EditSecurity(CPXTemplateProperty& prop) override { return CSecuritySettingDlg(prop).DoModal() == IDOK; }
+        BOOL EditPaperKinds(CExtTabModelManager& model) override { return PXEditPaperKinds(model); }
+        BOOL EditPageTrays(CQuorvantisDoc& doc, BOOL bPaperBins) override
+        {
+            return PXEditPageTrays(doc.GetTemplate(), CString(), bPaperBins);
+        }
+        BOOL ShowImpositionDialog(CExtTabModelManager& model) override { return CImpositionDlg::Run(model); }
+        BOOL ShowRepetitionDialog(CExtTabModelManager& model) override { return CRepetitionDlg::Run(model); }
     };
     struct Child : CChildFrameHooks {
         CMainFrame* pFrame = nullptr;

@@ -1,6 +1,9 @@
 #include "pxpaperdialogs.h"
 
 #include "controls/rqwbutton.h"
+#include "manager/extabmodelmanager.h"
+#include "page/extabmodel.h"
+#include "records/pxmodelpageproperty.h"
 #include "dialoghelp.h"
 #include "papertray.h"
 #include "printercaps.h"
@@ -430,4 +433,42 @@ void CTraySettingDlg::OnOK()
             m_arPageTrays[i] = FindTrayIdByName(strTray);
     }
     EndDialog(IDOK);
+}
+
+// ---------------------------------------------------------------------------------------
+// The template's commands
+
+BOOL PXEditPaperKinds(CExtTabModelManager& tmpl)
+{
+    CPaperSetupDlg dlg;
+    for (int i = 0; i < tmpl.GetPageCount(); ++i)
+        if (CExtTabModel* pPage = tmpl.GetTemplatePage(i))
+            dlg.AddPage(pPage->GetCaption(), pPage->GetPageProperty().m_nPaperKind);
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    for (int i = 0, k = 0; i < tmpl.GetPageCount(); ++i)
+        if (CExtTabModel* pPage = tmpl.GetTemplatePage(i); pPage && k < dlg.m_arPaperKinds.GetSize())
+            pPage->GetPageProperty().m_nPaperKind = dlg.m_arPaperKinds[k++];
+    return TRUE;
+}
+
+BOOL PXEditPageTrays(CExtTabModelManager& tmpl, const CString& strPrinter, BOOL bPaperBins)
+{
+    if (bPaperBins) {
+        CPaperBinDlg dlg(strPrinter, TRUE);
+        if (dlg.DoModal() != IDOK)
+            return FALSE;
+        AssignPageTrays(tmpl, dlg.m_strPrinter);
+        return TRUE;
+    }
+    CTraySettingDlg dlg(strPrinter);
+    for (int i = 0; i < tmpl.GetPageCount(); ++i)
+        if (CExtTabModel* pPage = tmpl.GetTemplatePage(i))
+            dlg.AddPage(pPage->GetCaption(), pPage->GetPageProperty().m_nPaperSource);
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    for (int i = 0, k = 0; i < tmpl.GetPageCount(); ++i)
+        if (CExtTabModel* pPage = tmpl.GetTemplatePage(i); pPage && k < dlg.m_arPageTrays.GetSize())
+            pPage->GetPageProperty().m_nPaperSource = static_cast<short>(dlg.m_arPageTrays[k++]);
+    return TRUE;
 }

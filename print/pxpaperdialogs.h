@@ -11,7 +11,14 @@
 #include <memory>
 #include <vector>
 
+class CExtTabModelManager;
 class CPrinterTrayMap;
+
+// The paper kind of every page of the template; TRUE on OK with the kinds written back.
+BOOL PXEditPaperKinds(CExtTabModelManager& tmpl);
+// The printer's tray for every paper kind (then the pages take the trays of their kinds), or
+// the tray of every page; TRUE on OK.
+BOOL PXEditPageTrays(CExtTabModelManager& tmpl, const CString& strPrinter, BOOL bPaperBins);
 class CRQWRibbonButton;
 
 class CZelPageSetupDlg : public CPageSetupDialog {

@@ -441,6 +441,12 @@ void CImpositionDlg::StoreSettings()
     p.BillingLastPage = m_nLastPage;
 }
 
+BOOL CImpositionDlg::Run(CExtTabModelManager& tmpl)
+{
+    CImpositionDlg dlg(&tmpl, tmpl.GetTemplatePage(0));
+    return dlg.DoModal() == IDOK;
+}
+
 void CImpositionDlg::OnOK()
 {
     if (!UpdateData(TRUE))
@@ -740,6 +746,12 @@ void CRepetitionDlg::StoreSettings()
     p.DuplexMode = m_nDuplexMode;
     p.SplitPrintOn = m_bSplitOn;
     p.SplitEveryPapers = m_nSplitPapers;
+}
+
+BOOL CRepetitionDlg::Run(CExtTabModelManager& tmpl)
+{
+    CRepetitionDlg dlg(&tmpl, tmpl.GetTemplatePage(0));
+    return dlg.DoModal() == IDOK;
 }
 
 void CRepetitionDlg::OnOK()

@@ -36,6 +36,8 @@ public:
 
     // OK's corrections and every setting into the template.
     void StoreSettings();
+    // The dialog on the template and its first page; TRUE on OK.
+    static BOOL Run(CExtTabModelManager& tmpl);
     // The number the text begins with ("12abc" is 12); 0 for text that does not begin with one.
     static int LeadingNumber(const CString& strText);
 
@@ -103,6 +105,8 @@ public:
     ImpositionOrderRecord MakePreviewRecord() const;
     void StoreSettings();
     CLayoutPreviewCtrl& GetPreview() { return m_preview; }
+    // The dialog on the template and its first page; TRUE on OK.
+    static BOOL Run(CExtTabModelManager& tmpl);
 
     int m_nPriority[3] = {0, 1, 2};
     int m_nPageDirection = 0, m_nHorizontalDirection = 0, m_nVerticalDirection = 0;
