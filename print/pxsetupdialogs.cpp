@@ -474,6 +474,17 @@ void CLayoutPreviewCtrl::SetLayout(int nSecondSheet, const ImpositionOrderRecord
         Invalidate(TRUE);
 }
 
+BOOL CLayoutPreviewCtrl::CreateOver(CWnd* pFrame, CWnd* pParent, UINT nID)
+{
+    CRect rc(0, 0, 200, 200);
+    if (pFrame) {
+        pFrame->GetWindowRect(&rc);
+        pParent->ScreenToClient(&rc);
+        pFrame->ShowWindow(SW_HIDE);
+    }
+    return CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, rc, pParent, nID);
+}
+
 BOOL CLayoutPreviewCtrl::GetCardNumbers(CArray<int, int>& arFront, CArray<int, int>& arBack)
 {
     ComputeImpositionOrder(0, m_rec, arFront);
@@ -625,7 +636,7 @@ BOOL CRepetitionDlg::OnInitDialog()
     if (m_pPage)
         SdUnitLabels(this, m_pPage, {3805, 3807});
     SdEnable(this, kSplitPapersID, m_bSplitOn != 0);
-    m_preview.SubclassDlgItem(kPreviewID, this);
+    m_preview.CreateOver(GetDlgItem(kPreviewID), this, kPreviewID);
     ApplyEnabling();
     UpdatePreview();
     return TRUE;

@@ -75,7 +75,13 @@ public:
     // the second (behind); FALSE when the order gives none.
     BOOL GetCardNumbers(CArray<int, int>& arFront, CArray<int, int>& arBack);
     const ImpositionOrderRecord& GetRecord() const { return m_rec; }
+    // Made over the dialog's frame.
+    BOOL CreateOver(CWnd* pFrame, CWnd* pParent, UINT nID);
     void OnPaint() override;
+
+protected:
+    // A window of its own drawing, not a label.
+    QWidget* NewWidget(QWidget* pParent, const CREATESTRUCT& cs) override { return CWnd::NewWidget(pParent, cs); }
 
 private:
     int m_nSecondSheet = 1;
