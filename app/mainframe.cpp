@@ -29,6 +29,7 @@
 #include "user/veskouser.h"
 #include "view/fotabpageview.h"
 #include "manager/extabmodelmanager.h"
+#include "page/extabmodel.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -177,6 +178,18 @@ struct CMainFrameInstalledHooks {
             return TRUE;
         }
         void OnFrameClosing() override { pFrame->ShowBackstage(FALSE); }
+        BOOL ChoosePage(CExtTabModelManager& model, int& nIndex) override
+        {
+            CPageListDlg dlg;
+            for (int i = 0; i < model.GetPageCount(); ++i)
+                if (CExtTabModel* pPage = model.GetTemplatePage(i))
+                    dlg.m_arNames.Add(pPage->GetCaption());
+            dlg.m_nIndex = nIndex;
+            if (dlg.DoModal() != IDOK || dlg.m_nIndex < 0)
+                return FALSE;
+            nIndex = dlg.m_nIndex;
+            return TRUE;
+        }
     };
     struct View : CQuorvantisViewHooks {
         CMainFrame* pFrame = nullptr;
@@ -197,6 +210,16 @@ struct CMainFrameInstalledHooks {
         void RemoveWatch(const CString& strFolder) override { pFrame->RemoveWatch(strFolder); }
         void AddFolderHandler(CQvFolderHandler* pHandler) override { pFrame->AddAutoPrintHandler(pHandler); }
         void RemoveFolderHandler(CQvFolderHandler* pHandler) override { pFrame->RemoveAutoPrintHandler(pHandler); }
+        BOOL EditHistoryFields(CExtTabModelManager& model) override { return CHistoryFieldsDlg(model).DoModal() == IDOK; }
+        BOOL EditEmbedPostScript(CExtTabModelManager& model) override
+        {
+            return CEmbedPostScriptDlg(model).DoModal() == IDOK;
+        }
+        BOOL ChangeBackground(CFODataModel& page) override
+        {
+            auto* pPage = dynamic_cast<CExtTabModel*>(&page);
+            return pPage && CChangeBackgroundDlg(*pPage).DoModal() == IDOK;
+        }
     };
     struct Server : CUiPrintServerHost {
         CMainFrame* pFrame = nullptr;
