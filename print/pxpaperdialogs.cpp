@@ -29,11 +29,12 @@ CString PpText(UINT nID, const char16_t* pszDefault)
 
 CString PpUndefined() { return PpText(3686, u"-: Undefine"); }
 
-void PpRegisterTemplates()
+// The page setup: the window layer's controls (registered by its dialog), then the printer
+// and the scope.
+void PpRegisterPageSetupTemplate()
 {
     static const bool bDone = [] {
         const DWORD tab = WS_TABSTOP;
-        // The page setup: the window layer's controls, then the printer and the scope.
         if (const AFX_DIALOG_TEMPLATE* pBase = AfxFindDialogTemplate(AFX_IDD_PAGESETUP)) {
             AFX_DIALOG_TEMPLATE t = *pBase;
             t.strCaption = u"Printer Setup";
@@ -48,6 +49,15 @@ void PpRegisterTemplates()
                                tab | CBS_DROPDOWNLIST});
             AfxRegisterDialogTemplate(CZelPageSetupDlg::IDD, std::move(t));
         }
+        return true;
+    }();
+    (void)bDone;
+}
+
+void PpRegisterTemplates()
+{
+    static const bool bDone = [] {
+        const DWORD tab = WS_TABSTOP;
         const auto grid = [&](UINT nIDD, const char16_t* pszCaption, UINT nFrame, bool bPrinters, bool bPrinterName) {
             AFX_DIALOG_TEMPLATE t;
             t.strCaption = pszCaption;
@@ -114,7 +124,7 @@ CString PpIndexText(int i)
 
 CZelPageSetupDlg::CZelPageSetupDlg(DWORD dwFlags, CWnd* pParentWnd) : CPageSetupDialog(dwFlags, pParentWnd)
 {
-    PpRegisterTemplates();
+    PpRegisterPageSetupTemplate();
     m_nIDTemplate = IDD;
     m_nIDHelp = IDD;
 }

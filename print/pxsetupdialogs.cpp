@@ -729,7 +729,15 @@ BOOL CRepetitionDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     if (nCode == EN_CHANGE && (nID == kLayoutWidthID || nID == kLayoutHeightID)) {
-        if (UpdateData(TRUE))
+        // Only sizes that read as numbers count.
+        bool bRead = true;
+        for (UINT id : {kLayoutWidthID, kLayoutHeightID}) {
+            const std::string s = GetDlgItemText(static_cast<int>(id)).ToUtf8();
+            char* pEnd = nullptr;
+            std::strtod(s.c_str(), &pEnd);
+            bRead = bRead && !s.empty() && pEnd && *pEnd == '\0';
+        }
+        if (bRead)
             ApplyEnabling();
         return TRUE;
     }
@@ -1030,9 +1038,7 @@ BOOL CZelPreviewDialog::OnInitDialog()
     for (UINT id : {3733u, 3716u, 3718u})
         m_focusCtrls.emplace_back(std::make_unique<CPXFocusEdit>())->SubclassDlgItem(id, this);
     m_focusCtrls.emplace_back(std::make_unique<CPXFocusCombo>())->SubclassDlgItem(3772, this);
-    ChangeCtrlText(3952, 3971, u"", u":");
-    if (GetDlgItemText(3952) == u"3971:")
-        SetDlgItemText(3952, u"Data Fields:");
+    SetDlgItemText(3952, (SdText(3971, u"Data Fields") + u":").GetString());
     if (auto* pFields = dynamic_cast<CComboBox*>(GetDlgItem(3772))) {
         if (m_pTemplate && m_bSourceOpen) {
             CStringArray names;

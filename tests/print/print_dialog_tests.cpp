@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -709,7 +710,7 @@ TEST_F(PrintWindows, RepetitionRebalancesPrioritiesAndPreviewsTwoSheets)
     one.m_nColumns = one.m_nRows = 1;
     EXPECT_EQ(one.DoModal(), IDCANCEL);
     EXPECT_EQ(Prop().RepeatPriority[2], 2);
-    EXPECT_TRUE(unexpected.empty());
+    EXPECT_TRUE(unexpected.empty()) << (unexpected.empty() ? std::string() : PdU8(unexpected[0]));
 }
 
 TEST_F(PrintWindows, EmbedPostScriptKeepsBuiltInSetsAndWritesUserSets)
@@ -952,9 +953,8 @@ TEST(ExportFileDialog, FilterTypeAndExtensionRules)
     EXPECT_EQ(PdU8(empty.GetFileBuffer()), "*.bmp");
     EXPECT_EQ(empty.GetTypeIndex(), 1);
     EXPECT_EQ(empty.GetExtensions(), (std::vector<CString>{u".bmp", u".jpg", u".dib"}));
-    EXPECT_EQ(empty.GetFilterBuffer(), std::u16string(u"Bitmap File (*.bmp)\0*.bmp\0Jpeg File (*.jpg)\0*.jpg\0Dib File "
-                                                      u"(*.dib)\0*.dib\0",
-                                                      61));
+    static constexpr char16_t kFilter[] = u"Bitmap File (*.bmp)\0*.bmp\0Jpeg File (*.jpg)\0*.jpg\0Dib File (*.dib)\0*.dib\0";
+    EXPECT_EQ(empty.GetFilterBuffer(), std::u16string(kFilter, std::size(kFilter) - 1));
     ASSERT_EQ(empty.GetFilters().size(), 3u);
 
     const std::pair<const char16_t*, int> suggested[] = {{u"x.jpg", 2}, {u"x.JPG", 1}, {u"a.v1.bmp", 1}, {u"x.dib", 3}};
