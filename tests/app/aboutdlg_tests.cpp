@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -212,6 +213,7 @@ TEST_F(DocDialogs, SecurityChecksConfirmationsAndStoresDigests)
         // The permit switch enables its edits and rights; the open switch its own.
         EXPECT_FALSE(d.GetDlgItem(CSecuritySettingDlg::kOpenPasswordID)->IsWindowEnabled());
         EXPECT_TRUE(d.GetDlgItem(CSecuritySettingDlg::kAllowPrintID)->IsWindowEnabled());
+        QApplication::setActiveWindow(d.GetWidget());
         DocClick(d, CSecuritySettingDlg::kOpenOnID);
         EXPECT_TRUE(d.GetDlgItem(CSecuritySettingDlg::kOpenPasswordID)->IsWindowEnabled());
         d.SetDlgItemText(CSecuritySettingDlg::kOpenPasswordID, u"Secret");
@@ -223,7 +225,7 @@ TEST_F(DocDialogs, SecurityChecksConfirmationsAndStoresDigests)
                   "Not the same as the two entered the password, please re-enter your password.");
         EXPECT_TRUE(d.IsWindowVisible());
         EXPECT_EQ(DocU8(d.GetDlgItemText(CSecuritySettingDlg::kOpenConfirmID)), "");
-        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(CSecuritySettingDlg::kOpenConfirmID));
+        EXPECT_EQ(QApplication::focusWidget(), d.GetDlgItem(CSecuritySettingDlg::kOpenConfirmID)->GetWidget());
         d.SetDlgItemText(CSecuritySettingDlg::kOpenConfirmID, u"Secret");
         // The permit switch goes off: its password and rights stay as they were.
         DocClick(d, CSecuritySettingDlg::kPermitOnID);
@@ -372,6 +374,7 @@ TEST_F(DocDialogs, NameSettingPageListHistoryFieldsAndBackground)
         names.m_strName = pszName;
         EXPECT_EQ(names.CheckName(), nRefused) << DocU8(pszName);
     }
+    names.m_strName.Empty();
     AboutDlgScript script;
     script.RunDialog([&](CDialog& d) {
         script.AnswerMessageBox(IDOK);
