@@ -4,7 +4,7 @@
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
 #include "records/pxmodelpageproperty.h"
-#include "dialoghelp.h"
+#include "proxy/visualproxy.h"
 #include "papertray.h"
 #include "printercaps.h"
 #include "records/printertraymap.h"
@@ -194,7 +194,7 @@ UINT CZelPageSetupDlg::OnDrawPage(CDC* pDC, UINT nMessage, LPRECT lpRect)
     return nResult;
 }
 
-void CZelPageSetupDlg::OnHelp() { OpenDialogHelp(IDD); }
+void CZelPageSetupDlg::OnHelp() { FOGetVisualProxy()->ShowHelp(IDD); }
 
 // ---------------------------------------------------------------------------------------
 // Grids

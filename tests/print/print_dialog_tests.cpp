@@ -918,9 +918,15 @@ TEST_F(PrintWindows, PageSetupAddsPrinterAndScope)
             EXPECT_EQ(b->GetIconID(), nIcon);
         }
         pScope->SetCurSel(2);
+        static_cast<CButton*>(PdItem(d, IDHELP))->Click();
         static_cast<CButton*>(PdItem(d, IDOK))->Click();
     });
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(PdHelpProxy)));
     EXPECT_EQ(dlg.DoModal(), IDOK);
+    auto* pProxy = dynamic_cast<PdHelpProxy*>(FOGetVisualProxy());
+    ASSERT_NE(pProxy, nullptr);
+    EXPECT_EQ(pProxy->m_helps, (std::vector<UINT>{3434}));
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
     EXPECT_EQ(dlg.m_nApplyTo, CZelPageSetupDlg::kScopeAll);
     EXPECT_TRUE(unexpected.empty());
 }
