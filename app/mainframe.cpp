@@ -3,6 +3,7 @@
 #include "agencyinfo.h"
 #include "childframe.h"
 #include "copydatachannel.h"
+#include "docdialogs.h"
 #include "processorapp.h"
 #include "quorvantisdoc.h"
 #include "quorvantisdochooks.h"
@@ -18,6 +19,8 @@
 #include "printrequestworker.h"
 #include "printserverlink.h"
 #include "programfolders.h"
+#include "pxpaperdialogs.h"
+#include "pxsetupdialogs.h"
 #include "public/vdpsource.h"
 #include "ribbon.h"
 #include "serverlog.h"
@@ -26,6 +29,7 @@
 #include "user/veskouser.h"
 #include "view/fotabpageview.h"
 #include "manager/extabmodelmanager.h"
+#include "page/extabmodel.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -140,6 +144,26 @@ struct CMainFrameInstalledHooks {
             return pApp && pApp->OpenTemplateFile(strPath) != nullptr;
         }
         BOOL IsNewFromTemplatePending() override { return MfApp() && MfApp()->m_bNewFromTemplate != 0; }
+        BOOL FindRecord(CExtTabModelManager& model, int nGroups, int& nPosition) override
+        {
+            return CFindRecordDlg::Run(model, nGroups, nPosition);
+        }
+        BOOL EditDocumentProperties(CPXTemplateProperty& prop, const CString& strPath) override
+        {
+            CDocPropertiesDlg dlg(prop, strPath);
+            if (dlg.DoModal() != IDOK)
+                return FALSE;
+            dlg.StoreInto(prop);
+            return TRUE;
+        }
+        BOOL EditSecurity(CPXTemplateProperty& prop) override { return CSecuritySettingDlg(prop).DoModal() == IDOK; }
+        BOOL EditPaperKinds(CExtTabModelManager& model) override { return PXEditPaperKinds(model); }
+        BOOL EditPageTrays(CQuorvantisDoc& doc, BOOL bPaperBins) override
+        {
+            return PXEditPageTrays(doc.GetTemplate(), CString(), bPaperBins);
+        }
+        BOOL ShowImpositionDialog(CExtTabModelManager& model) override { return CImpositionDlg::Run(model); }
+        BOOL ShowRepetitionDialog(CExtTabModelManager& model) override { return CRepetitionDlg::Run(model); }
     };
     struct Child : CChildFrameHooks {
         CMainFrame* pFrame = nullptr;
@@ -154,6 +178,18 @@ struct CMainFrameInstalledHooks {
             return TRUE;
         }
         void OnFrameClosing() override { pFrame->ShowBackstage(FALSE); }
+        BOOL ChoosePage(CExtTabModelManager& model, int& nIndex) override
+        {
+            CPageListDlg dlg;
+            for (int i = 0; i < model.GetPageCount(); ++i)
+                if (CExtTabModel* pPage = model.GetTemplatePage(i))
+                    dlg.m_arNames.Add(pPage->GetCaption());
+            dlg.m_nIndex = nIndex;
+            if (dlg.DoModal() != IDOK || dlg.m_nIndex < 0)
+                return FALSE;
+            nIndex = dlg.m_nIndex;
+            return TRUE;
+        }
     };
     struct View : CQuorvantisViewHooks {
         CMainFrame* pFrame = nullptr;
@@ -174,6 +210,16 @@ struct CMainFrameInstalledHooks {
         void RemoveWatch(const CString& strFolder) override { pFrame->RemoveWatch(strFolder); }
         void AddFolderHandler(CQvFolderHandler* pHandler) override { pFrame->AddAutoPrintHandler(pHandler); }
         void RemoveFolderHandler(CQvFolderHandler* pHandler) override { pFrame->RemoveAutoPrintHandler(pHandler); }
+        BOOL EditHistoryFields(CExtTabModelManager& model) override { return CHistoryFieldsDlg(model).DoModal() == IDOK; }
+        BOOL EditEmbedPostScript(CExtTabModelManager& model) override
+        {
+            return CEmbedPostScriptDlg(model).DoModal() == IDOK;
+        }
+        BOOL ChangeBackground(CFODataModel& page) override
+        {
+            auto* pPage = dynamic_cast<CExtTabModel*>(&page);
+            return pPage && CChangeBackgroundDlg(*pPage).DoModal() == IDOK;
+        }
     };
     struct Server : CUiPrintServerHost {
         CMainFrame* pFrame = nullptr;

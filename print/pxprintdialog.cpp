@@ -101,36 +101,11 @@ void ZpRegisterTemplate()
     (void)bDone;
 }
 
-constexpr int kZpCbnSetFocus = 3;
-constexpr int kZpCbnKillFocus = 4;
-
 }  // namespace
 
-// An edit or combo box that tells its dialog when it gets and loses the focus.
-template <class Base, int nSetCode, int nKillCode>
-class CZelPrintFocusCtrl : public Base {
-public:
-    void OnSetFocus(CWnd* pOld) override
-    {
-        Base::OnSetFocus(pOld);
-        Tell(nSetCode);
-    }
-    void OnKillFocus(CWnd* pNew) override
-    {
-        Base::OnKillFocus(pNew);
-        Tell(nKillCode);
-    }
-
-private:
-    void Tell(int nCode)
-    {
-        if (CWnd* p = this->GetParent())
-            p->SendMessage(WM_COMMAND, MAKEWPARAM(this->GetDlgCtrlID(), nCode),
-                           reinterpret_cast<LPARAM>(this->GetSafeHwnd()));
-    }
-};
-using CZelPrintFocusEdit = CZelPrintFocusCtrl<CEdit, EN_SETFOCUS, EN_KILLFOCUS>;
-using CZelPrintFocusCombo = CZelPrintFocusCtrl<CComboBox, kZpCbnSetFocus, kZpCbnKillFocus>;
+using CZelPrintFocusEdit = CPXFocusEdit;
+using CZelPrintFocusCombo = CPXFocusCombo;
+constexpr int kZpCbnSetFocus = PX_CBN_SETFOCUS;
 
 // The window of the print dialog over the dialog's members.
 class CZelPrintDialogWnd : public CRQWNormalDialog {
@@ -320,27 +295,7 @@ private:
         CRect rc;
         pFrame->GetWindowRect(&rc);
         ScreenToClient(&rc);
-        m_grid = std::make_unique<CGridCtrl>();
-        m_grid->Create(rc, this, IDC_ZP_INPUT_GRID, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER);
-        m_grid->SetColumnCount(2);
-        m_grid->SetFixedColumnCount(1);
-        m_grid->SetEditable(TRUE);
-        m_grid->SetRowCount(static_cast<int>(nInputs));
-        m_grid->SetColumnWidth(0, rc.Width() / 3);
-        m_grid->SetColumnWidth(1, rc.Width() - rc.Width() / 3 - 4);
-        for (INT_PTR i = 0; i < nInputs; ++i) {
-            const CString& strName = m_dlg.m_arInputNames[i];
-            CString strLabel = strName, strValue;
-            if (m_dlg.m_pTemplate)
-                if (auto* p = dynamic_cast<CPXExpressScreen*>(
-                        m_dlg.m_pTemplate->GetExpressManager().FindExpression(strName))) {
-                    if (!p->m_strPrompt.IsEmpty())
-                        strLabel = p->m_strPrompt;
-                    strValue = p->m_strInput;
-                }
-            m_grid->SetItemText(static_cast<int>(i), 0, strLabel.GetString());
-            m_grid->SetItemText(static_cast<int>(i), 1, strValue.GetString());
-        }
+        m_grid = PXCreateInputGrid(this, IDC_ZP_INPUT_GRID, rc, m_dlg.m_pTemplate, m_dlg.m_arInputNames);
         m_tabs.InsertItem(0, ZpText(kZpIdsKeyboardInput, u"Keyboard Input").GetString());
         m_tabs.InsertItem(1, ZpText(kZpIdsPrinterSetting, u"Printer Setting").GetString());
         m_tabs.SetCurSel(0);
@@ -423,18 +378,19 @@ int CZelPrintDialog::ClampTo(int nTo) const
     return nTo <= 0 ? 1 : std::min(nTo, std::max(m_nRecordCount, 1));
 }
 
-BOOL CZelPrintDialog::StoreChoices(const CStringArray& arInputs)
+BOOL PXStoreSelectionChoices(CExtTabModelManager* pTemplate, const CStringArray& arInputNames,
+                             const CStringArray& arInputs, PXSelectionChoices& c)
 {
-    m_nRepeatCount = m_nRepeatCount < 1 ? 1 : m_nRepeatCount > kMaxRepeat - 1 ? kMaxRepeat : m_nRepeatCount;
-    if (m_nPrintMode == 0)
-        m_nPageCount = std::clamp(m_nPageCount, 1, static_cast<int>(kMaxPages));
-    if (!m_pTemplate)
+    c.nCopies = c.nCopies < 1 ? 1 : c.nCopies > CZelPrintDialog::kMaxRepeat - 1 ? CZelPrintDialog::kMaxRepeat : c.nCopies;
+    if (c.nMode == 0)
+        c.nPageCount = std::clamp(c.nPageCount, 1, static_cast<int>(CZelPrintDialog::kMaxPages));
+    if (!pTemplate)
         return TRUE;
 
     // Every typed input is checked before any is taken.
     std::vector<CPXExpressScreen*> inputs;
-    for (INT_PTR i = 0; i < m_arInputNames.GetSize(); ++i) {
-        auto* p = dynamic_cast<CPXExpressScreen*>(m_pTemplate->GetExpressManager().FindExpression(m_arInputNames[i]));
+    for (INT_PTR i = 0; i < arInputNames.GetSize(); ++i) {
+        auto* p = dynamic_cast<CPXExpressScreen*>(pTemplate->GetExpressManager().FindExpression(arInputNames[i]));
         const CString strTyped = i < arInputs.GetSize() ? arInputs[i] : (p ? p->m_strInput : CString());
         if (p && !p->ValidateInput(strTyped)) {
             AfxMessageBox(
@@ -448,23 +404,68 @@ BOOL CZelPrintDialog::StoreChoices(const CStringArray& arInputs)
         if (inputs[i] && static_cast<INT_PTR>(i) < arInputs.GetSize())
             inputs[i]->m_strInput = arInputs[static_cast<INT_PTR>(i)];
 
-    CPXTemplateProperty& prop = m_pTemplate->GetTemplateProperty();
-    prop.SelectionMode = m_nPrintMode;
-    prop.PageCount = m_nPageCount;
-    prop.PrintCopies = m_nRepeatCount;
-    prop.QuantityField = m_strFieldName;
+    CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
+    prop.SelectionMode = c.nMode;
+    prop.PageCount = c.nPageCount;
+    prop.PrintCopies = c.nCopies;
+    prop.QuantityField = c.strField;
 
-    int nFirst = 1, nLast = m_nPageCount;
-    if (m_nPrintMode == 1) {
-        nLast = m_nRecordCount;
-    } else if (m_nPrintMode == 2) {
-        nFirst = std::max(m_nFrom, 1);
-        nLast = std::min(m_nTo, m_nRecordCount);
+    int nFirst = 1, nLast = c.nPageCount;
+    if (c.nMode == 1) {
+        nLast = c.nRecordCount;
+    } else if (c.nMode == 2) {
+        nFirst = std::max(c.nFrom, 1);
+        nLast = std::min(c.nTo, c.nRecordCount);
         if (nLast < nFirst)
             std::swap(nFirst, nLast);
     }
-    m_pTemplate->m_nRangeFirst = nFirst;
-    m_pTemplate->m_nRangeLast = nLast;
+    pTemplate->m_nRangeFirst = nFirst;
+    pTemplate->m_nRangeLast = nLast;
+    return TRUE;
+}
+
+std::unique_ptr<CGridCtrl> PXCreateInputGrid(CWnd* pParent, UINT nID, const CRect& rc, CExtTabModelManager* pTemplate,
+                                             const CStringArray& arNames)
+{
+    auto grid = std::make_unique<CGridCtrl>();
+    grid->Create(rc, pParent, nID, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER);
+    grid->SetColumnCount(2);
+    grid->SetFixedColumnCount(1);
+    grid->SetEditable(TRUE);
+    grid->SetRowCount(static_cast<int>(arNames.GetSize()));
+    grid->SetColumnWidth(0, rc.Width() / 3);
+    grid->SetColumnWidth(1, rc.Width() - rc.Width() / 3 - 4);
+    for (INT_PTR i = 0; i < arNames.GetSize(); ++i) {
+        const CString& strName = arNames[i];
+        CString strLabel = strName, strValue;
+        if (pTemplate)
+            if (auto* p = dynamic_cast<CPXExpressScreen*>(pTemplate->GetExpressManager().FindExpression(strName))) {
+                if (!p->m_strPrompt.IsEmpty())
+                    strLabel = p->m_strPrompt;
+                strValue = p->m_strInput;
+            }
+        grid->SetItemText(static_cast<int>(i), 0, strLabel.GetString());
+        grid->SetItemText(static_cast<int>(i), 1, strValue.GetString());
+    }
+    return grid;
+}
+
+BOOL CZelPrintDialog::StoreChoices(const CStringArray& arInputs)
+{
+    PXSelectionChoices c;
+    c.nMode = m_nPrintMode;
+    c.nPageCount = m_nPageCount;
+    c.nCopies = m_nRepeatCount;
+    c.nFrom = m_nFrom;
+    c.nTo = m_nTo;
+    c.nRecordCount = m_nRecordCount;
+    c.strField = m_strFieldName;
+    const BOOL bStored = PXStoreSelectionChoices(m_pTemplate, m_arInputNames, arInputs, c);
+    m_nPageCount = c.nPageCount;
+    m_nRepeatCount = c.nCopies;
+    if (!bStored || !m_pTemplate)
+        return bStored;
+    const int nLast = m_pTemplate->m_nRangeLast;
 
     // The next range print of this data source is offered to start after this one.
     if (m_nPrintMode == 2 && nLast < m_nRecordCount && m_bSourceOpen) {

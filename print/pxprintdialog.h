@@ -8,7 +8,10 @@
 // all records, a record range (resumed where the last range print of the data source ended) or
 // by a field's value, with a repeat count.
 #include "coll.h"
+#include "controls.h"
 #include "print.h"
+
+#include <memory>
 
 class CExtTabModelManager;
 class CZelPrintDialogWnd;
@@ -78,6 +81,56 @@ public:
 private:
     CZelPrintDialogWnd* m_pWnd = nullptr;
 };
+
+// Focus codes of a combo box.
+constexpr int PX_CBN_SETFOCUS = 3;
+constexpr int PX_CBN_KILLFOCUS = 4;
+
+// An edit or combo box that tells its dialog when it gets and loses the focus.
+template <class Base, int nSetCode, int nKillCode>
+class CPXFocusCtrl : public Base {
+public:
+    void OnSetFocus(CWnd* pOld) override
+    {
+        Base::OnSetFocus(pOld);
+        Tell(nSetCode);
+    }
+    void OnKillFocus(CWnd* pNew) override
+    {
+        Base::OnKillFocus(pNew);
+        Tell(nKillCode);
+    }
+
+private:
+    void Tell(int nCode)
+    {
+        if (CWnd* p = this->GetParent())
+            p->SendMessage(WM_COMMAND, MAKEWPARAM(this->GetDlgCtrlID(), nCode),
+                           reinterpret_cast<LPARAM>(this->GetSafeHwnd()));
+    }
+};
+using CPXFocusEdit = CPXFocusCtrl<CEdit, EN_SETFOCUS, EN_KILLFOCUS>;
+using CPXFocusCombo = CPXFocusCtrl<CComboBox, PX_CBN_SETFOCUS, PX_CBN_KILLFOCUS>;
+
+// The record selection that the print and preview dialogs store on OK.
+struct PXSelectionChoices {
+    int nMode = 0;
+    int nPageCount = 25;
+    int nCopies = 1;
+    int nFrom = 1;
+    int nTo = 0;
+    int nRecordCount = 0;
+    CString strField;
+};
+// Copies into 1 .. 10000 and (mode 0) the page count into 1 .. 10,000,000, written back; every
+// typed input checked before any is taken (the first refused shows message 3566 and FALSE
+// comes back with nothing stored); then mode, pages, copies, field and the job's range.
+BOOL PXStoreSelectionChoices(CExtTabModelManager* pTemplate, const CStringArray& arInputNames,
+                             const CStringArray& arInputs, PXSelectionChoices& c);
+// The keyboard-input grid over the rectangle: one row per input, its prompt (else its name)
+// and its current value.
+std::unique_ptr<class CGridCtrl> PXCreateInputGrid(CWnd* pParent, UINT nID, const CRect& rc,
+                                                   CExtTabModelManager* pTemplate, const CStringArray& arNames);
 
 // Hooks of the print view: the dialog bound to the template, with its keyboard inputs, and the
 // flags of an interactive job.

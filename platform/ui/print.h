@@ -78,7 +78,8 @@ constexpr UINT AFX_IDD_PAGESETUP = 1546;
 constexpr UINT AFX_IDC_PRINTER = 1139, AFX_IDC_COPIES = 1154, AFX_IDC_ALL = 1056, AFX_IDC_PAGES = 1058;
 constexpr UINT AFX_IDC_FROM = 1152, AFX_IDC_TO = 1153, AFX_IDC_PAPER = 1137;
 constexpr UINT AFX_IDC_MARGIN_LEFT = 1155, AFX_IDC_MARGIN_TOP = 1156, AFX_IDC_MARGIN_RIGHT = 1157,
-               AFX_IDC_MARGIN_BOTTOM = 1158, AFX_IDC_PORTRAIT = 1088, AFX_IDC_LANDSCAPE = 1089;
+               AFX_IDC_MARGIN_BOTTOM = 1158, AFX_IDC_PORTRAIT = 1088, AFX_IDC_LANDSCAPE = 1089,
+               AFX_IDC_PRINTER_SETUP = 1026;
 int AfxRunPrintDialog(CPrintDialog& pd);
 
 // The paper sizes the dialogs offer: name and size in tenths of a millimetre.
@@ -100,19 +101,30 @@ constexpr DWORD PSD_INHUNDREDTHSOFMILLIMETERS = 0x00000008;
 constexpr DWORD PSD_DISABLEPRINTER = 0x00000020;
 
 // Paper, orientation and margins (hundredths of a millimetre); the dialog refuses margins that
-// leave no room on the page.
+// leave no room on the page. "&Printer..." (hidden with PSD_DISABLEPRINTER) chooses the
+// printer through the print set-up dialog. A program's dialog may use a template of its own
+// (m_nIDTemplate) that holds the standard controls and more.
 class CPageSetupDialog : public CDialog {
 public:
     explicit CPageSetupDialog(DWORD dwFlags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS, CWnd* pParentWnd = nullptr);
     CSize GetPaperSize() const { return CSize(m_psd.ptPaperSize.x, m_psd.ptPaperSize.y); }
     void GetMargins(LPRECT lpRectMargins, LPRECT lpRectMinMargins) const;
     BOOL IsLandscape() const { return m_bLandscape; }
+    // The chosen printer; the default queue's name until one is chosen.
+    CString GetDeviceName() const { return m_strPrinter; }
+    void SetDeviceName(const CString& strPrinter) { m_strPrinter = strPrinter; }
     PAGESETUPDLG m_psd;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The sample page is drawn again (the dialog opened, or paper, orientation or printer
+    // changed); nothing more here.
+    virtual UINT OnDrawPage(CDC* pDC, UINT nMessage, LPRECT lpRect);
 
 private:
+    void RedrawSample();
+    CString m_strPrinter;
     int m_nPaper = 0;
     BOOL m_bLandscape = FALSE;
     int m_nOrientation = 0;

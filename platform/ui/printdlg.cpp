@@ -45,6 +45,7 @@ void Registered()
             {u"EDIT", AFX_IDC_MARGIN_RIGHT, u"", 0, CRect(155, 64, 195, 78), tab},
             {u"STATIC", 0xFFFF, u"&Bottom (mm):", 0, CRect(100, 84, 150, 94), 0},
             {u"EDIT", AFX_IDC_MARGIN_BOTTOM, u"", 0, CRect(155, 82, 195, 96), tab},
+            {u"BUTTON", AFX_IDC_PRINTER_SETUP, u"&Printer...", 0, CRect(7, 118, 58, 132), tab},
             {u"BUTTON", IDOK, u"OK", 0, CRect(63, 118, 113, 132), tab | BS_DEFPUSHBUTTON},
             {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(118, 118, 168, 132), tab},
             {u"BUTTON", IDHELP, u"&Help", 0, CRect(173, 118, 223, 132), tab},
@@ -168,7 +169,48 @@ BOOL CPageSetupDialog::OnInitDialog()
     m_dMargin[1] = m.top / 100.0;
     m_dMargin[2] = m.right / 100.0;
     m_dMargin[3] = m.bottom / 100.0;
-    return CDialog::OnInitDialog();
+    if (m_strPrinter.IsEmpty()) {
+        CPrintDialog pd(TRUE);
+        if (pd.GetDefaults())
+            m_strPrinter = pd.GetDeviceName();
+    }
+    const BOOL bResult = CDialog::OnInitDialog();
+    if (CWnd* pButton = GetDlgItem(AFX_IDC_PRINTER_SETUP))
+        pButton->ShowWindow((m_psd.Flags & PSD_DISABLEPRINTER) ? SW_HIDE : SW_SHOW);
+    RedrawSample();
+    return bResult;
+}
+
+UINT CPageSetupDialog::OnDrawPage(CDC* pDC, UINT nMessage, LPRECT lpRect)
+{
+    (void)pDC, (void)nMessage, (void)lpRect;
+    return 0;
+}
+
+void CPageSetupDialog::RedrawSample()
+{
+    CRect rc;
+    GetClientRect(&rc);
+    OnDrawPage(nullptr, 0, &rc);
+}
+
+BOOL CPageSetupDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT nID = LOWORD(wParam);
+    const int nCode = HIWORD(wParam);
+    if (nID == AFX_IDC_PRINTER_SETUP && nCode == BN_CLICKED) {
+        CPrintDialog pd(TRUE);
+        pd.SetDeviceName(m_strPrinter);
+        if (pd.DoModal() == IDOK && !pd.GetDeviceName().IsEmpty())
+            m_strPrinter = pd.GetDeviceName();
+        RedrawSample();
+        return TRUE;
+    }
+    const BOOL bResult = CDialog::OnCommand(wParam, lParam);
+    if ((nID == AFX_IDC_PAPER && nCode == CBN_SELCHANGE) ||
+        ((nID == AFX_IDC_PORTRAIT || nID == AFX_IDC_LANDSCAPE) && nCode == BN_CLICKED))
+        RedrawSample();
+    return bResult;
 }
 
 void CPageSetupDialog::DoDataExchange(CDataExchange* pDX)

@@ -1,10 +1,19 @@
-// The About, Comments and Find String dialogs driven through the modal-step script.
+// The About, Comments and Find String dialogs and the template document's dialogs (properties,
+// security, find record, names, pages, history fields) driven through the modal-step script.
 #include "aboutdlg.h"
+#include "docdialogs.h"
+#include "manager/extabmodelmanager.h"
+#include "manager/templatepassword.h"
+#include "page/extabmodel.h"
+#include "records/pxmodelpageproperty.h"
+#include "public/vdpsource.h"
+#include "records/pxtemplateproperty.h"
 #include "uiscript.h"
 #include "wnd_p.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,8 +21,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -145,6 +157,298 @@ TEST_F(SmallDialogs, FindStringPrefillsTheTrimmedClipboardTextSelected)
         EXPECT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(dlg.m_strFind.ToUtf8(), c.pszResult);
     }
+}
+
+}  // namespace
+
+// ---- The template document's dialogs
+
+namespace {
+
+std::string DocU8(const CString& s) { return s.ToUtf8(); }
+
+void DocClick(CDialog& d, UINT nID) { static_cast<CButton*>(d.GetDlgItem(static_cast<int>(nID)))->Click(); }
+
+// A template whose main source has the records of a small text file.
+class DocDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "docdlg-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        VDPSetUserDataFolder(CString::FromUtf8(m_dir + "/userdata"));
+    }
+    void TearDown() override
+    {
+        VDPSetUserDataFolder(CString());
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    void Open(const std::vector<std::string>& cities)
+    {
+        const std::string path = m_dir + "/cities.csv";
+        std::ofstream out(path, std::ios::binary);
+        out << "Name,City\n";
+        for (size_t i = 0; i < cities.size(); ++i)
+            out << "R" << i << "," << cities[i] << "\n";
+        out.close();
+        ASSERT_EQ(m_template.GetSourceManager().AddNewVDPConnect(CString::FromUtf8(path)), 1);
+        ASSERT_TRUE(m_template.IsMainSourceOpen());
+    }
+    std::string m_dir;
+    CExtTabModelManager m_template;
+};
+
+TEST_F(DocDialogs, SecurityChecksConfirmationsAndStoresDigests)
+{
+    CPXTemplateProperty prop;
+    prop.PermitPasswordOn = 1;
+    prop.PermitPasswordText = u"old";
+    prop.PermitPasswordHash = Sha1Hex(u"old");
+    prop.AllowPrint = 0;
+    AboutDlgScript script;
+    script.RunDialog([&](CDialog& d) {
+        // The permit switch enables its edits and rights; the open switch its own.
+        EXPECT_FALSE(d.GetDlgItem(CSecuritySettingDlg::kOpenPasswordID)->IsWindowEnabled());
+        EXPECT_TRUE(d.GetDlgItem(CSecuritySettingDlg::kAllowPrintID)->IsWindowEnabled());
+        QApplication::setActiveWindow(d.GetWidget());
+        DocClick(d, CSecuritySettingDlg::kOpenOnID);
+        EXPECT_TRUE(d.GetDlgItem(CSecuritySettingDlg::kOpenPasswordID)->IsWindowEnabled());
+        d.SetDlgItemText(CSecuritySettingDlg::kOpenPasswordID, u"Secret");
+        d.SetDlgItemText(CSecuritySettingDlg::kOpenConfirmID, u"Secret!");
+        script.AnswerMessageBox(IDOK);
+        DocClick(d, IDOK);
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_EQ(DocU8(script.m_messages[0]),
+                  "Not the same as the two entered the password, please re-enter your password.");
+        EXPECT_TRUE(d.IsWindowVisible());
+        EXPECT_EQ(DocU8(d.GetDlgItemText(CSecuritySettingDlg::kOpenConfirmID)), "");
+        EXPECT_EQ(QApplication::focusWidget(), d.GetDlgItem(CSecuritySettingDlg::kOpenConfirmID)->GetWidget());
+        d.SetDlgItemText(CSecuritySettingDlg::kOpenConfirmID, u"Secret");
+        // The permit switch goes off: its password and rights stay as they were.
+        DocClick(d, CSecuritySettingDlg::kPermitOnID);
+        DocClick(d, CSecuritySettingDlg::kAllowPrintID);
+        DocClick(d, IDOK);
+    });
+    CSecuritySettingDlg dlg(prop);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(prop.OpenPasswordOn, 1);
+    EXPECT_EQ(DocU8(prop.OpenPasswordHash), DocU8(Sha1Hex(u"Secret")));
+    EXPECT_EQ(prop.PermitPasswordOn, 0);
+    EXPECT_EQ(DocU8(prop.PermitPasswordHash), DocU8(Sha1Hex(u"old")));
+    EXPECT_EQ(prop.AllowPrint, 0);
+
+    // After opening the typed texts are empty: a switch that is on needs its password again.
+    CPXTemplateProperty reopened;
+    reopened.PermitPasswordOn = 1;
+    CSecuritySettingDlg check(reopened);
+    EXPECT_EQ(check.CheckPasswords(), CSecuritySettingDlg::kPermitConfirmID);
+    check.m_strPermitPassword = check.m_strPermitConfirm = u"p";
+    EXPECT_EQ(check.CheckPasswords(), 0u);
+    check.StoreInto(reopened);
+    EXPECT_EQ(DocU8(reopened.PermitPasswordHash), DocU8(Sha1Hex(u"p")));
+    EXPECT_EQ(DocU8(reopened.OpenPasswordHash), DocU8(Sha1Hex(u"")));  // stored even when off
+}
+
+TEST_F(DocDialogs, PropertiesShowFileFactsAndSecurityState)
+{
+    EXPECT_EQ(DocU8(CDocPropertiesDlg::FormatFileSize(2048)), "2.0000 KB (2048 Byte)");
+    EXPECT_EQ(DocU8(CDocPropertiesDlg::FormatFileSize(1000)), "0.9760 KB (1000 Byte)");
+    const std::string path = m_dir + "/Invoice.kbt";
+    std::ofstream(path, std::ios::binary) << std::string(2048, 'x');
+
+    CPXTemplateProperty prop;
+    prop.DocTitle = u"Invoices";
+    prop.OpenPasswordOn = 1;
+    prop.PermitPasswordOn = 0;
+    prop.AllowPrint = 0;
+    AboutDlgScript script;
+    script.RunDialog([&](CDialog& d) {
+        EXPECT_EQ(DocU8(d.GetDlgItemText(CDocPropertiesDlg::kSizeID)), "2.0000 KB (2048 Byte)");
+        EXPECT_EQ(DocU8(d.GetDlgItemText(CDocPropertiesDlg::kFileNameID)), "Invoice.kbt");
+        EXPECT_EQ(DocU8(d.GetDlgItemText(CDocPropertiesDlg::kLocationID)), m_dir + "/");
+        EXPECT_EQ(DocU8(d.GetDlgItemText(CDocPropertiesDlg::kSoftwareID)), "Corvane Pellarion Studio");
+        EXPECT_EQ(d.GetDlgItemText(CDocPropertiesDlg::kCreateID).GetLength(), 19);
+        // Each security row is captioned by the password it shows.
+        EXPECT_EQ(DocU8(d.GetDlgItemText(CDocPropertiesDlg::kOpenLabelID)), "Open password:");
+        EXPECT_EQ(DocU8(d.GetDlgItemText(CDocPropertiesDlg::kOpenStateID)), "Password security has been set");
+        EXPECT_EQ(DocU8(d.GetDlgItemText(CDocPropertiesDlg::kPermitStateID)), "Do not set any security.");
+        for (UINT id : {CDocPropertiesDlg::kAllowDataCenterID, CDocPropertiesDlg::kAllowPreviewID,
+                        CDocPropertiesDlg::kAllowPrintID})
+            EXPECT_EQ(DocU8(d.GetDlgItemText(id)), "Allow") << id;
+        EXPECT_TRUE(d.GetDlgItem(CDocPropertiesDlg::kTitleID)->IsWindowVisible());
+        EXPECT_FALSE(d.GetDlgItem(CDocPropertiesDlg::kOpenStateID)->IsWindowVisible());
+        static_cast<CDocPropertiesDlg&>(d).ShowTab(1);
+        EXPECT_TRUE(d.GetDlgItem(CDocPropertiesDlg::kOpenStateID)->IsWindowVisible());
+        EXPECT_FALSE(d.GetDlgItem(CDocPropertiesDlg::kTitleID)->IsWindowVisible());
+        d.SetDlgItemText(CDocPropertiesDlg::kTitleID, u"Bills");
+        DocClick(d, IDOK);
+    });
+    CDocPropertiesDlg dlg(prop, CString::FromUtf8(path));
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(DocU8(prop.DocTitle), "Invoices");  // the caller copies back
+    dlg.StoreInto(prop);
+    EXPECT_EQ(DocU8(prop.DocTitle), "Bills");
+
+    // With the permit password on, a right that is off is a prohibition; a missing file has no facts.
+    prop.PermitPasswordOn = 1;
+    CDocPropertiesDlg guarded(prop, CString::FromUtf8(m_dir + "/missing.kbt"));
+    guarded.LoadFileFacts();
+    guarded.LoadSecurityTexts();
+    EXPECT_EQ(DocU8(guarded.m_strAllowPrint), "Prohibition");
+    EXPECT_EQ(DocU8(guarded.m_strAllowPreview), "Allow");
+    EXPECT_TRUE(guarded.m_strSize.IsEmpty() && guarded.m_strFileName.IsEmpty());
+}
+
+TEST_F(DocDialogs, FindRecordSearchesIgnoringCaseAndKeepsTheLimit)
+{
+    Open({"Berlin", "Paris", "Parisienne Road", "Sofia"});
+    // One hit inside a longer value: no list, the whole value in lower case.
+    CFindRecordDlg one(&m_template);
+    one.m_strField = u"City";
+    one.m_strFind = u"SOF";
+    AboutDlgScript script;
+    EXPECT_TRUE(one.GetPosition());
+    EXPECT_EQ(one.m_nPosition, 4);
+    EXPECT_EQ(DocU8(one.m_strFind), "sofia");
+
+    // Several hits: Cancel in the list keeps what was there before.
+    CFindRecordDlg several(&m_template);
+    several.m_strField = u"City";
+    several.m_strFind = u"paris";
+    several.m_nPosition = 1;
+    script.RunDialog([&](CDialog& d) {
+        auto& hits = static_cast<CSelectStringDlg&>(d);
+        EXPECT_EQ(hits.GetHitCount(), 2);
+        EXPECT_EQ(DocU8(hits.m_arTexts[1]), "parisienne road");
+        DocClick(d, IDCANCEL);
+    });
+    EXPECT_TRUE(several.GetPosition());
+    EXPECT_EQ(several.m_nPosition, 1);
+    EXPECT_EQ(DocU8(several.m_strFind), "paris");
+    script.RunDialog([&](CDialog& d) {
+        dynamic_cast<CListBox*>(d.GetDlgItem(CSelectStringDlg::kListID))->SetCurSel(1);
+        DocClick(d, IDOK);
+    });
+    EXPECT_TRUE(several.GetPosition());
+    EXPECT_EQ(several.m_nPosition, 3);
+
+    // Nothing found: message 3531 with the field and the text.
+    CFindRecordDlg none(&m_template);
+    none.m_strField = u"City";
+    none.m_strFind = u"Rome";
+    script.AnswerMessageBox(IDOK);
+    EXPECT_TRUE(none.GetPosition());
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_NE(DocU8(script.m_messages[0]).find("field[City], Value[Rome]"), std::string::npos);
+
+    const std::pair<int, int> limits[] = {{0, 1}, {-3, 1}, {2, 2}, {9, 4}};
+    for (const auto& [nTyped, nKept] : limits) {
+        CFindRecordDlg dlg(&m_template);
+        dlg.m_nUpperLimit = 4;
+        dlg.m_nPosition = nTyped;
+        dlg.ClampPosition();
+        EXPECT_EQ(dlg.m_nPosition, nKept) << nTyped;
+    }
+    // The window: a typed position above the groups is lowered on OK.
+    int nPosition = 2;
+    script.RunDialog([&](CDialog& d) {
+        EXPECT_TRUE(d.GetDlgItem(CFindRecordDlg::kFieldID)->IsWindowEnabled());
+        EXPECT_EQ(DocU8(d.GetDlgItemText(CFindRecordDlg::kPositionID)), "2");
+        d.SetDlgItemText(CFindRecordDlg::kPositionID, u"40");
+        DocClick(d, IDOK);
+    });
+    EXPECT_TRUE(CFindRecordDlg::Run(m_template, 4, nPosition));
+    EXPECT_EQ(nPosition, 4);
+}
+
+TEST_F(DocDialogs, NameSettingPageListHistoryFieldsAndBackground)
+{
+    CNameSettingDlg names;
+    names.m_arUsedNames.Add(u"Row1");
+    const std::pair<const char16_t*, UINT> cases[] = {
+        {u"", CNameSettingDlg::kEmptyID}, {u"Row1", CNameSettingDlg::kUsedID}, {u"row1", 0}, {u"Row2", 0}};
+    for (const auto& [pszName, nRefused] : cases) {
+        names.m_strName = pszName;
+        EXPECT_EQ(names.CheckName(), nRefused) << DocU8(pszName);
+    }
+    names.m_strName.Empty();
+    AboutDlgScript script;
+    script.RunDialog([&](CDialog& d) {
+        script.AnswerMessageBox(IDOK);
+        DocClick(d, IDOK);  // empty
+        d.SetDlgItemText(CNameSettingDlg::kNameID, u"ROW1");
+        DocClick(d, IDOK);
+    });
+    EXPECT_EQ(names.DoModal(), IDOK);
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(DocU8(script.m_messages[0]), "Name is empty, you must enter a name.");
+
+    // The page list preselects by index, else by name.
+    CPageListDlg pages;
+    for (const char16_t* p : {u"Front", u"Back", u"Insert"})
+        pages.m_arNames.Add(p);
+    pages.m_strName = u"Insert";
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CPageListDlg&>(d);
+        EXPECT_EQ(dlg.GetList().GetCurSel(), 2);
+        EXPECT_FALSE(d.GetDlgItem(CPageListDlg::kUpID)->IsWindowVisible());
+        dlg.GetList().SetCurSel(1);
+        DocClick(d, IDOK);
+    });
+    EXPECT_EQ(pages.DoModal(), IDOK);
+    EXPECT_EQ(pages.m_nIndex, 1);
+    EXPECT_EQ(DocU8(pages.m_strName), "Back");
+
+    // History fields: checked by the stored lists, Select All and Invert per list.
+    Open({"Berlin"});
+    m_template.GetTemplateProperty().HistoryFields.Add(u"City");
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CHistoryFieldsDlg&>(d);
+        CListCtrl& fields = dlg.GetFieldList();
+        ASSERT_EQ(fields.GetItemCount(), 2);
+        EXPECT_FALSE(fields.GetCheck(0));
+        EXPECT_TRUE(fields.GetCheck(1));
+        DocClick(d, CHistoryFieldsDlg::kInvertFieldsID);
+        EXPECT_TRUE(fields.GetCheck(0));
+        EXPECT_FALSE(fields.GetCheck(1));
+        DocClick(d, IDOK);
+    });
+    CHistoryFieldsDlg history(m_template);
+    EXPECT_EQ(history.DoModal(), IDOK);
+    const CStringArray& stored = m_template.GetTemplateProperty().HistoryFields;
+    ASSERT_EQ(stored.GetSize(), 1);
+    EXPECT_EQ(DocU8(stored[0]), "Name");
+}
+
+TEST_F(DocDialogs, BackgroundSwitchOffKeepsThePreviousFile)
+{
+    auto* pPage = dynamic_cast<CExtTabModel*>(m_template.NewPage(u"Page"));
+    ASSERT_NE(pPage, nullptr);
+    pPage->GetPageProperty().m_bBackgroundPicture = 1;
+    pPage->GetPageProperty().m_strBackgroundFile = u"/images/old.png";
+    AboutDlgScript script;
+    script.RunDialog([&](CDialog& d) {
+        EXPECT_EQ(DocU8(d.GetDlgItemText(CChangeBackgroundDlg::kBrowseID)), "&Browse...");
+        EXPECT_TRUE(d.GetDlgItem(CChangeBackgroundDlg::kPathID)->IsWindowEnabled());
+        d.SetDlgItemText(CChangeBackgroundDlg::kPathID, u"/images/new.png");
+        DocClick(d, CChangeBackgroundDlg::kAllowID);
+        EXPECT_FALSE(d.GetDlgItem(CChangeBackgroundDlg::kPathID)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(CChangeBackgroundDlg::kBrowseID)->IsWindowEnabled());
+        DocClick(d, IDOK);
+    });
+    CChangeBackgroundDlg off(*pPage);
+    EXPECT_EQ(off.DoModal(), IDOK);
+    EXPECT_EQ(pPage->GetPageProperty().m_bBackgroundPicture, 0);
+    EXPECT_EQ(DocU8(pPage->GetPageProperty().m_strBackgroundFile), "/images/old.png");
+
+    CChangeBackgroundDlg on(*pPage);
+    on.m_bAllow = 1;
+    on.m_strPath = u"/images/new.png";
+    on.StoreInto(*pPage);
+    EXPECT_EQ(DocU8(pPage->GetPageProperty().m_strBackgroundFile), "/images/new.png");
 }
 
 }  // namespace

@@ -12,7 +12,14 @@
 #include "proxy/visualproxy.h"
 #include "public/vdpsource.h"
 #include "pxprintdialog.h"
+#include "papertray.h"
+#include "printercaps.h"
+#include "pxexportfiledialog.h"
+#include "pxpaperdialogs.h"
+#include "pxpreviewview.h"
 #include "pxprintprogress.h"
+#include "pxsetupdialogs.h"
+#include "records/printertraymap.h"
 #include "pxrecordfilterdlg.h"
 #include "registry.h"
 #include "uiscript.h"
@@ -31,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -592,6 +600,426 @@ TEST(XDisplayPrintProgress, ClickOnCancelAbortsTheJob)
                                      QStringLiteral("click"), QStringLiteral("1")});
     EXPECT_TRUE(WaitFor([&] { return status.IsCancelled() == TRUE; }));
     status.DestroyWindow();
+}
+
+// ---- The template's print-setting dialogs
+
+TEST_F(PrintWindows, ImpositionStoresCorrectedValuesOnlyOnOk)
+{
+    // Records per sheet from the typed text, repeat at least 1.
+    const std::tuple<const char16_t*, int, int, int> cases[] = {
+        {u"12abc", 0, 12, 1}, {u"x", 3, 1, 3}, {u"", -2, 1, 1}, {u"0", 1, 1, 1}, {u"7", 4, 7, 4}};
+    for (const auto& [pszRecords, nRepeat, nRecords, nCopies] : cases) {
+        CImpositionDlg dlg(&m_template, nullptr);
+        dlg.m_strRecordsPerSheet = pszRecords;
+        dlg.m_nRepeatCopies = nRepeat;
+        dlg.StoreSettings();
+        EXPECT_EQ(Prop().RecordsPerSheet, nRecords) << PdU8(pszRecords);
+        EXPECT_EQ(Prop().RepeatCopies, nCopies) << PdU8(pszRecords);
+    }
+
+    // The window: crop marks follow the bleed list, and Cancel stores nothing.
+    Prop().BleedMode = 0;
+    Prop().CropMarkStyle = 3;
+    Prop().RecordsPerSheet = 4;
+    Prop().CropMarkColor = 255;
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    script.RunDialog([&](CDialog& d) {
+        EXPECT_EQ(PdU8(PdText(d, CImpositionDlg::kRecordsID)), "4");
+        auto* pCrop = dynamic_cast<CComboBox*>(PdItem(d, CImpositionDlg::kCropStyleID));
+        ASSERT_NE(pCrop, nullptr);
+        EXPECT_EQ(pCrop->GetCount(), 6);
+        EXPECT_EQ(pCrop->GetCurSel(), 3);
+        for (UINT id : {CImpositionDlg::kCropStyleID, CImpositionDlg::kCropGapID, CImpositionDlg::kColorID})
+            EXPECT_FALSE(PdItem(d, id)->IsWindowEnabled()) << id;
+        qobject_cast<QComboBox*>(PdItem(d, CImpositionDlg::kBleedModeID)->GetWidget())->setCurrentIndex(1);
+        EXPECT_TRUE(PdItem(d, CImpositionDlg::kCropGapID)->IsWindowEnabled());
+        d.SetDlgItemText(CImpositionDlg::kRepeatID, u"9");
+        static_cast<CButton*>(PdItem(d, IDCANCEL))->Click();
+    });
+    CImpositionDlg cancelled(&m_template, nullptr);
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+    EXPECT_EQ(Prop().BleedMode, 0);
+    EXPECT_EQ(Prop().RepeatCopies, 4);
+
+    script.RunDialog([&](CDialog& d) {
+        d.SetDlgItemText(CImpositionDlg::kRecordsID, u"12abc");
+        d.SetDlgItemText(CImpositionDlg::kRepeatID, u"0");
+        static_cast<CButton*>(PdItem(d, IDOK))->Click();
+    });
+    CImpositionDlg accepted(&m_template, nullptr);
+    EXPECT_EQ(accepted.DoModal(), IDOK);
+    EXPECT_EQ(Prop().RecordsPerSheet, 12);
+    EXPECT_EQ(Prop().RepeatCopies, 1);
+    EXPECT_EQ(Prop().CropMarkStyle, 3);  // kept while disabled
+    EXPECT_TRUE(unexpected.empty());
+}
+
+TEST_F(PrintWindows, RepetitionRebalancesPrioritiesAndPreviewsTwoSheets)
+{
+    struct Case {
+        int before[3];
+        int nChanged, nValue;
+        int after[3];
+    };
+    const Case cases[] = {{{0, 1, 2}, 2, 0, {1, 2, 0}}, {{0, 1, 2}, 0, 2, {2, 0, 1}}, {{2, 0, 1}, 1, 2, {1, 2, 0}}};
+    for (const Case& c : cases) {
+        CRepetitionDlg dlg(&m_template, nullptr);
+        for (int i = 0; i < 3; ++i)
+            dlg.m_nPriority[i] = c.before[i];
+        dlg.m_nPriority[c.nChanged] = c.nValue;
+        dlg.RebalancePriorities(c.nChanged);
+        EXPECT_EQ(std::vector<int>(dlg.m_nPriority, dlg.m_nPriority + 3), std::vector<int>(c.after, c.after + 3));
+    }
+
+    // Page order first: the front cards hold the first sheet's units, the back ones the second's.
+    CRepetitionDlg dlg(&m_template, nullptr);
+    EXPECT_EQ(dlg.m_nColumns, 5);  // without a page
+    EXPECT_EQ(dlg.m_nRows, 3);
+    dlg.m_nColumns = 3;
+    dlg.m_nRows = 1;
+    dlg.m_nPriority[0] = 0, dlg.m_nPriority[1] = 1, dlg.m_nPriority[2] = 2;
+    const ImpositionOrderRecord rec = dlg.MakePreviewRecord();
+    EXPECT_EQ(rec.SheetCount, 2);
+    EXPECT_EQ(rec.SplitPrintOn, 0);
+    dlg.GetPreview().SetLayout(1, rec, 210, 297, 5, 5);
+    CArray<int, int> front, back;
+    ASSERT_TRUE(dlg.GetPreview().GetCardNumbers(front, back));
+    EXPECT_EQ(std::vector<int>(front.GetData(), front.GetData() + front.GetSize()), (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(std::vector<int>(back.GetData(), back.GetData() + back.GetSize()), (std::vector<int>{2, 4, 6}));
+
+    // One cell: the axes' lists are off, page order stays; Cancel after a rebalance stores nothing.
+    Prop().RepeatPriority[0] = 0, Prop().RepeatPriority[1] = 1, Prop().RepeatPriority[2] = 2;
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    script.RunDialog([&](CDialog& d) {
+        for (UINT id : {CRepetitionDlg::kPageOrderID, CRepetitionDlg::kHorizontalOrderID,
+                        CRepetitionDlg::kVerticalOrderID, CRepetitionDlg::kHorizontalDirectionID,
+                        CRepetitionDlg::kVerticalDirectionID})
+            EXPECT_FALSE(PdItem(d, id)->IsWindowEnabled()) << id;
+        EXPECT_TRUE(PdItem(d, CRepetitionDlg::kPageDirectionID)->IsWindowEnabled());
+        EXPECT_TRUE(PdItem(d, CRepetitionDlg::kDuplexID)->IsWindowEnabled());
+        qobject_cast<QComboBox*>(PdItem(d, CRepetitionDlg::kVerticalOrderID)->GetWidget())->setCurrentIndex(0);
+        const auto sel = [&](UINT id) { return dynamic_cast<CComboBox*>(PdItem(d, id))->GetCurSel(); };
+        EXPECT_EQ(sel(CRepetitionDlg::kPageOrderID), 1);
+        EXPECT_EQ(sel(CRepetitionDlg::kHorizontalOrderID), 2);
+        static_cast<CButton*>(PdItem(d, IDCANCEL))->Click();
+    });
+    CRepetitionDlg one(&m_template, nullptr);
+    one.m_nColumns = one.m_nRows = 1;
+    EXPECT_EQ(one.DoModal(), IDCANCEL);
+    EXPECT_EQ(Prop().RepeatPriority[2], 2);
+    EXPECT_TRUE(unexpected.empty()) << (unexpected.empty() ? std::string() : PdU8(unexpected[0]));
+}
+
+TEST_F(PrintWindows, EmbedPostScriptKeepsBuiltInSetsAndWritesUserSets)
+{
+    PostScriptSnippetList& sets = Prop().Snippets;
+    ASSERT_EQ(sets.GetCount(), 5);
+    CEmbedPostScriptDlg dlg(m_template);
+    dlg.LoadSets();
+    for (int i = 0; i < 5; ++i) {
+        dlg.ShowSelection(i);
+        EXPECT_FALSE(dlg.IsEditable()) << i;
+        EXPECT_FALSE(dlg.IsSaveEnabled()) << i;
+    }
+    dlg.OnNewSet();
+    EXPECT_EQ(dlg.GetSelection(), 5);
+    EXPECT_TRUE(dlg.IsEditable());
+    EXPECT_EQ(PdU8(dlg.m_strTexts[CEmbedPostScriptDlg::kTitle]), "No Title");
+    EXPECT_EQ(sets.GetCount(), 5);  // New alone leaves the template
+    dlg.m_strTexts[CEmbedPostScriptDlg::kTitle] = u"Staple";
+    dlg.m_strTexts[CEmbedPostScriptDlg::kPageText] = u"%%BeginFeature";
+    dlg.OnSaveSets();
+    ASSERT_EQ(sets.GetCount(), 6);
+    EXPECT_EQ(PdU8(sets.GetAt(5)->m_strName), "Staple");
+    EXPECT_EQ(PdU8(sets.GetAt(5)->m_strPageText), "%%BeginFeature");
+    EXPECT_EQ(dlg.GetSelection(), 5);
+
+    // Removing the last user set selects the one before; the last built-in then shows read-only.
+    dlg.OnNewSet();
+    dlg.OnRemoveSet();
+    EXPECT_EQ(dlg.GetSelection(), 5);
+    EXPECT_EQ(sets.GetCount(), 6);
+    dlg.OnRemoveSet();
+    EXPECT_EQ(dlg.GetSelection(), 4);
+    EXPECT_FALSE(dlg.IsEditable());
+    EXPECT_EQ(sets.GetCount(), 5);
+    dlg.OnRemoveSet();  // a built-in set stays
+    EXPECT_EQ(dlg.GetSetCount(), 5);
+
+    // Cancel after Save keeps the saved set but not the selection.
+    Prop().CurrentSnippet = 2;
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    script.RunDialog([&](CDialog& d) {
+        auto& e = static_cast<CEmbedPostScriptDlg&>(d);
+        EXPECT_EQ(dynamic_cast<CComboBox*>(PdItem(d, CEmbedPostScriptDlg::kSetListID))->GetCurSel(), 2);
+        EXPECT_FALSE(PdItem(d, CEmbedPostScriptDlg::kSaveID)->IsWindowEnabled());
+        EXPECT_FALSE(PdItem(d, CEmbedPostScriptDlg::kRemoveID)->IsWindowEnabled());
+        static_cast<CButton*>(PdItem(d, CEmbedPostScriptDlg::kNewID))->Click();
+        EXPECT_TRUE(PdItem(d, CEmbedPostScriptDlg::kSaveID)->IsWindowEnabled());
+        static_cast<CButton*>(PdItem(d, CEmbedPostScriptDlg::kSaveID))->Click();
+        EXPECT_EQ(e.GetSelection(), 5);
+        static_cast<CButton*>(PdItem(d, IDCANCEL))->Click();
+    });
+    CEmbedPostScriptDlg windowed(m_template);
+    EXPECT_EQ(windowed.DoModal(), IDCANCEL);
+    EXPECT_EQ(sets.GetCount(), 6);
+    EXPECT_EQ(PdU8(sets.GetAt(5)->m_strName), "No Title");
+    EXPECT_EQ(Prop().CurrentSnippet, 2);
+    EXPECT_TRUE(unexpected.empty());
+}
+
+TEST_F(PrintWindows, PreviewOptionsLimitsAndRange)
+{
+    Open("preview", 12);
+    struct Case {
+        const char* pszName;
+        int nMode, nPages, nCopies, nFrom, nTo;
+        int nStoredPages, nStoredCopies, nFirst, nLast;
+    };
+    const Case cases[] = {
+        {"copies 0 print once", 0, 5, 0, 1, 1, 5, 1, 1, 5},
+        {"copies 25000 print 10000", 0, 5, 25000, 1, 1, 5, 10000, 1, 5},
+        {"twenty million pages", 0, 20000000, 1, 1, 1, 10000000, 1, 1, 10000000},
+        {"From 8 To 3", 2, 5, 1, 8, 3, 5, 1, 3, 8},
+        {"From 0 To past the end", 2, 5, 1, 0, 99, 5, 1, 1, 12},
+        {"all records", 1, 5, 1, 4, 4, 5, 1, 1, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CZelPreviewDialog dlg;
+        dlg.LoadFromTemplate(&m_template);
+        EXPECT_EQ(dlg.m_nRecordCount, 12);
+        dlg.m_nMode = c.nMode;
+        dlg.m_nPageCount = c.nPages;
+        dlg.m_nCopies = c.nCopies;
+        dlg.m_nFrom = c.nFrom;
+        dlg.m_nTo = c.nTo;
+        ASSERT_TRUE(dlg.StoreChoices(CStringArray()));
+        EXPECT_EQ(Prop().PageCount, c.nStoredPages);
+        EXPECT_EQ(Prop().PrintCopies, c.nStoredCopies);
+        EXPECT_EQ(m_template.m_nRangeFirst, c.nFirst);
+        EXPECT_EQ(m_template.m_nRangeLast, c.nLast);
+    }
+}
+
+TEST_F(PrintWindows, PreviewOptionsWithoutSourceOpenShortened)
+{
+    Prop().SelectionMode = 2;
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    int nHeights[2] = {0, 0};
+    for (int& nHeight : nHeights) {
+        CZelPreviewDialog dlg;
+        dlg.LoadFromTemplate(&m_template);
+        EXPECT_EQ(dlg.m_nMode, 0);
+        EXPECT_EQ(dlg.m_nTo, 10000000);
+        script.RunDialog([&](CDialog& d) {
+            EXPECT_FALSE(PdItem(d, 3919)->IsWindowEnabled());
+            EXPECT_FALSE(PdItem(d, 3921)->IsWindowEnabled());
+            EXPECT_TRUE(PdItem(d, 3920)->IsWindowEnabled());
+            EXPECT_EQ(PdU8(PdText(d, 3952)), "Data Fields:");
+            CRect rc;
+            d.GetWindowRect(&rc);
+            nHeight = rc.Height();
+            static_cast<CButton*>(PdItem(d, IDCANCEL))->Click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_GT(CZelPreviewDialog::GetShortHeight(), 0);
+        EXPECT_EQ(nHeight, CZelPreviewDialog::GetShortHeight());
+    }
+    EXPECT_EQ(nHeights[0], nHeights[1]);
+    EXPECT_EQ(Prop().SelectionMode, 2);  // Cancel
+    EXPECT_TRUE(unexpected.empty());
+}
+
+// ---- Paper, bin and tray dialogs
+
+TEST_F(PrintWindows, PaperBinAndTrayLookups)
+{
+    CPaperBinDlg bins(u"", TRUE);
+    for (int nPosition : {6, -1, 0})
+        EXPECT_EQ(PdU8(bins.GetTrayNameForPaper(nPosition)), "-: Undefine") << nPosition;  // no map yet
+
+    CTraySettingDlg trays(u"qv-nobody");
+    EXPECT_EQ(PdU8(trays.GetTrayNameById(-1)), "System Default");
+    EXPECT_EQ(PdU8(trays.GetTrayNameById(7)), "");  // a tray the printer does not report
+    EXPECT_EQ(trays.FindTrayIdByName(u"System Default"), -1);
+    EXPECT_EQ(trays.FindTrayIdByName(u"Upper tray"), -1);
+
+    const std::tuple<int, int, int, int> scopes[] = {
+        {CZelPageSetupDlg::kScopeCurrent, 2, 2, 2}, {CZelPageSetupDlg::kScopeForward, 2, 2, 4}, {CZelPageSetupDlg::kScopeAll, 2, 0, 4}};
+    for (const auto& [nScope, nCurrent, nFirst, nLast] : scopes) {
+        int a = -1, b = -1;
+        CZelPageSetupDlg::GetScopePages(nScope, nCurrent, 5, a, b);
+        EXPECT_EQ(std::make_pair(a, b), std::make_pair(nFirst, nLast)) << nScope;
+    }
+}
+
+TEST_F(PrintWindows, PaperBinMakesTheMapOfANewPrinterWithItsTrays)
+{
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        GTEST_SKIP() << "needs the private CUPS server (scripts/cups-test.sh start)";
+    auto& list = GetPrinterTrayList();
+    std::vector<std::unique_ptr<CPrinterTrayMap>> saved;
+    saved.swap(list);
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CPaperBinDlg dlg(u"qv-trays", TRUE);
+    script.RunDialog([&](CDialog& d) {
+        auto& bin = static_cast<CPaperBinDlg&>(d);
+        std::vector<std::string> names;
+        for (INT_PTR i = 0; i < bin.m_arTrayNames.GetSize(); ++i)
+            names.push_back(PdU8(bin.m_arTrayNames[i]));
+        EXPECT_EQ(names, (std::vector<std::string>{"System Default", "Upper tray", "Lower tray", "Manual feed slot with a "}));
+        auto* pPrinters = dynamic_cast<CComboBox*>(PdItem(d, CPaperBinDlg::kPrinterListID));
+        ASSERT_NE(pPrinters, nullptr);
+        CString strShown;
+        pPrinters->GetLBText(pPrinters->GetCurSel(), strShown);
+        EXPECT_EQ(PdU8(strShown), "qv-trays");
+        EXPECT_EQ(PdU8(bin.GetGrid().GetItemText(0, 2)), "System Default");
+        bin.SetTrayForPaper(1, u"Lower tray");
+        bin.SetTrayForPaper(2, u"No such tray");
+        EXPECT_EQ(PdU8(bin.GetTrayNameForPaper(1)), "Lower tray");
+        EXPECT_EQ(PdU8(bin.GetTrayNameForPaper(2)), "System Default");
+        EXPECT_EQ(PdU8(bin.GetTrayNameForPaper(6)), "-: Undefine");
+        static_cast<CButton*>(PdItem(d, IDCANCEL))->Click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    // The new map stays in the process-wide list, with the committed edit.
+    CPrinterTrayMap* pMap = FindPrinterTrayMap(u"qv-trays");
+    ASSERT_NE(pMap, nullptr);
+    EXPECT_NE(pMap->m_nTrayIndex[1], -1);
+    EXPECT_EQ(list.size(), 1u);
+    list.swap(saved);
+    EXPECT_TRUE(unexpected.empty());
+}
+
+TEST_F(PrintWindows, PageSetupAddsPrinterAndScope)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CZelPageSetupDlg dlg;
+    dlg.SetDeviceName(u"qv-somewhere");
+    script.RunDialog([&](CDialog& d) {
+        EXPECT_EQ(PdU8(d.GetWindowText()), "Printer Setup");
+        EXPECT_EQ(PdU8(PdText(d, CZelPageSetupDlg::kPrinterID)), "qv-somewhere");
+        auto* pScope = dynamic_cast<CComboBox*>(PdItem(d, CZelPageSetupDlg::kApplyToID));
+        ASSERT_NE(pScope, nullptr);
+        EXPECT_EQ(pScope->GetCount(), 3);
+        EXPECT_EQ(pScope->GetCurSel(), 0);
+        EXPECT_TRUE(PdItem(d, AFX_IDC_PRINTER_SETUP)->IsWindowVisible());
+        for (const auto& [nID, nIcon] : {std::pair{IDOK, 3477u}, std::pair{IDCANCEL, 3479u}, std::pair{IDHELP, 3478u}}) {
+            auto* b = dynamic_cast<CRQWRibbonButton*>(PdItem(d, nID));
+            ASSERT_NE(b, nullptr) << nID;
+            EXPECT_EQ(b->GetIconID(), nIcon);
+        }
+        pScope->SetCurSel(2);
+        static_cast<CButton*>(PdItem(d, IDHELP))->Click();
+        static_cast<CButton*>(PdItem(d, IDOK))->Click();
+    });
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(PdHelpProxy)));
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    auto* pProxy = dynamic_cast<PdHelpProxy*>(FOGetVisualProxy());
+    ASSERT_NE(pProxy, nullptr);
+    EXPECT_EQ(pProxy->m_helps, (std::vector<UINT>{3434}));
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+    EXPECT_EQ(dlg.m_nApplyTo, CZelPageSetupDlg::kScopeAll);
+    EXPECT_TRUE(unexpected.empty());
+}
+
+// ---- The preview view and the export file dialog
+
+TEST(PreviewView, PrinterListAndPageCountImage)
+{
+    FOPreviewPrinterList printers;
+    EXPECT_EQ(PdU8(printers.GetAt(-1)), "Error");
+    EXPECT_EQ(PdU8(printers.GetAt(printers.GetCount())), "Error");
+    CString strDefault;
+    GetDefaultPrinterName(strDefault);
+    EXPECT_EQ(PdU8(CFOPreviewView::GetDefaultPrinterText()), strDefault.IsEmpty() ? "Failed" : PdU8(strDefault));
+
+    CFOPreviewView view;
+    CCmdUI ui;
+    view.OnUpdateNumPageChange(&ui);
+    EXPECT_EQ(view.GetButtonImage(ID_PREVIEW_NUMPAGE), 4);
+    view.OnNumPageChange();
+    view.OnUpdateNumPageChange(&ui);
+    EXPECT_EQ(view.GetButtonImage(ID_PREVIEW_NUMPAGE), 3);
+    EXPECT_FALSE(view.SetUpBar());  // no canvas view, no bar
+}
+
+TEST(ExportFileDialog, FilterTypeAndExtensionRules)
+{
+    const CString types(u"Bitmap File (*.bmp)|Jpeg File (*.jpg)|Dib File (*.dib)");
+    CFOFileExportDialog empty(u"Export", types, u"");
+    EXPECT_EQ(PdU8(empty.GetFileBuffer()), "*.bmp");
+    EXPECT_EQ(empty.GetTypeIndex(), 1);
+    EXPECT_EQ(empty.GetExtensions(), (std::vector<CString>{u".bmp", u".jpg", u".dib"}));
+    static constexpr char16_t kFilter[] = u"Bitmap File (*.bmp)\0*.bmp\0Jpeg File (*.jpg)\0*.jpg\0Dib File (*.dib)\0*.dib\0";
+    EXPECT_EQ(empty.GetFilterBuffer(), std::u16string(kFilter, std::size(kFilter) - 1));
+    ASSERT_EQ(empty.GetFilters().size(), 3u);
+
+    const std::pair<const char16_t*, int> suggested[] = {{u"x.jpg", 2}, {u"x.JPG", 1}, {u"a.v1.bmp", 1}, {u"x.dib", 3}};
+    for (const auto& [pszName, nIndex] : suggested)
+        EXPECT_EQ(CFOFileExportDialog(u"Export", types, pszName).GetTypeIndex(), nIndex) << PdU8(pszName);
+
+    CFOFileExportDialog twoDots(u"Export", types, u"a.v1.bmp");
+    twoDots.OnTypeChange(1);
+    EXPECT_EQ(PdU8(twoDots.GetFileBuffer()), "a.jpg");
+    EXPECT_EQ(twoDots.GetTypeIndex(), 2);
+    const std::tuple<const char16_t*, const char*> changes[] = {{u"", "*.dib"}, {u"report", "report.dib"}};
+    for (const auto& [pszName, pszOut] : changes)
+        EXPECT_EQ(PdU8(CFOFileExportDialog::ChangeExtension(pszName, u"Dib File (*.dib)")), pszOut);
+
+    CString many;
+    for (int i = 0; i < 25; ++i) {
+        CString s;
+        s.Format(u"%sType %d (*.t%d)", i ? u"|" : u"", i, i);
+        many += s;
+    }
+    CFOFileExportDialog limited(u"Export", many, u"x.t21");
+    EXPECT_EQ(limited.GetDescriptions().size(), 20u);
+    EXPECT_EQ(limited.GetTypeIndex(), 1);
+    EXPECT_EQ(PdU8(CFOFileExportDialog(u"Export", u"'Odd | Kind' (*.odd)|Text (*.txt)", u"").GetDescriptions()[0]),
+              "'Odd | Kind' (*.odd)");
+}
+
+TEST(XDisplayLayoutPreview, RepetitionPreviewPaintsTheSheetOnScreen)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
+        GTEST_SKIP() << "import is not installed";
+    CExtTabModelManager tmpl;
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    script.RunDialog([&](CDialog& d) {
+        auto& rep = static_cast<CRepetitionDlg&>(d);
+        QWidget* w = rep.GetPreview().GetWidget();
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return d.GetWidget()->windowHandle() && d.GetWidget()->windowHandle()->isExposed(); }));
+        xdisplay::Pump(300);
+        const QString shot = QDir::tempPath() + QStringLiteral("/qv_repetition_shot.png");
+        const QPoint g = w->mapTo(d.GetWidget(), QPoint(0, 0));
+        const QString crop = QString::number(w->width()) + QStringLiteral("x") + QString::number(w->height()) +
+                             QStringLiteral("+") + QString::number(g.x()) + QStringLiteral("+") + QString::number(g.y());
+        xdisplay::Tool(QStringLiteral("import"),
+                       {QStringLiteral("-window"), QString::number(d.GetWidget()->winId()), QStringLiteral("-crop"), crop, shot});
+        const QImage img(shot);
+        ASSERT_FALSE(img.isNull());
+        // The backdrop in the corner, the white sheet inside the first front card.
+        EXPECT_EQ(QColor(img.pixel(1, 1)), QColor(123, 154, 200));
+        EXPECT_EQ(QColor(img.pixel(img.width() / 4 + 10, img.height() / 4 + 20)), QColor(255, 255, 255));
+        static_cast<CButton*>(PdItem(d, IDCANCEL))->Click();
+    });
+    CRepetitionDlg dlg(&tmpl, nullptr);
+    dlg.m_nColumns = 2;
+    dlg.m_nRows = 2;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(unexpected.empty());
 }
 
 }  // namespace

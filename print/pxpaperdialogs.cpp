@@ -1,0 +1,484 @@
+#include "pxpaperdialogs.h"
+
+#include "controls/rqwbutton.h"
+#include "manager/extabmodelmanager.h"
+#include "page/extabmodel.h"
+#include "records/pxmodelpageproperty.h"
+#include "proxy/visualproxy.h"
+#include "papertray.h"
+#include "printercaps.h"
+#include "records/printertraymap.h"
+#include "resource.h"
+
+#include <QIcon>
+#include <QWidget>
+
+IMPLEMENT_DYNAMIC(CPaperSetupDlg, CCenteredDialog)
+IMPLEMENT_DYNAMIC(CPaperBinDlg, CCenteredDialog)
+IMPLEMENT_DYNAMIC(CTraySettingDlg, CCenteredDialog)
+
+namespace {
+
+CString PpText(UINT nID, const char16_t* pszDefault)
+{
+    CString s;
+    if (!AfxLookupStringResource(nID, s))
+        s = pszDefault;
+    return s;
+}
+
+CString PpUndefined() { return PpText(3686, u"-: Undefine"); }
+
+// The page setup: the window layer's controls (registered by its dialog), then the printer
+// and the scope.
+void PpRegisterPageSetupTemplate()
+{
+    static const bool bDone = [] {
+        const DWORD tab = WS_TABSTOP;
+        if (const AFX_DIALOG_TEMPLATE* pBase = AfxFindDialogTemplate(AFX_IDD_PAGESETUP)) {
+            AFX_DIALOG_TEMPLATE t = *pBase;
+            t.strCaption = u"Printer Setup";
+            t.rect = CRect(0, 0, 230, 200);
+            for (AFX_DIALOG_ITEM& item : t.items)
+                if (item.nID == IDOK || item.nID == IDCANCEL || item.nID == IDHELP || item.nID == AFX_IDC_PRINTER_SETUP)
+                    item.rect.OffsetRect(0, 60);
+            t.items.push_back({u"BUTTON", 0xFFFF, u"Printer", 0, CRect(7, 100, 223, 124), BS_GROUPBOX});
+            t.items.push_back({u"EDIT", CZelPageSetupDlg::kPrinterID, u"", 0, CRect(14, 109, 216, 120), tab | ES_READONLY});
+            t.items.push_back({u"BUTTON", 0xFFFF, u"Apply to", 0, CRect(7, 128, 223, 152), BS_GROUPBOX});
+            t.items.push_back({u"COMBOBOX", CZelPageSetupDlg::kApplyToID, u"", 0, CRect(14, 137, 216, 200),
+                               tab | CBS_DROPDOWNLIST});
+            AfxRegisterDialogTemplate(CZelPageSetupDlg::IDD, std::move(t));
+        }
+        return true;
+    }();
+    (void)bDone;
+}
+
+void PpRegisterTemplates()
+{
+    static const bool bDone = [] {
+        const DWORD tab = WS_TABSTOP;
+        const auto grid = [&](UINT nIDD, const char16_t* pszCaption, UINT nFrame, bool bPrinters, bool bPrinterName) {
+            AFX_DIALOG_TEMPLATE t;
+            t.strCaption = pszCaption;
+            t.rect = CRect(0, 0, 300, 200);
+            t.dwStyle |= DS_MODALFRAME;
+            int y = 7;
+            if (bPrinters) {
+                t.items.push_back({u"STATIC", 0xFFFF, u"Please select the printer at first:", 0, CRect(7, 7, 293, 15), 0});
+                t.items.push_back({u"COMBOBOX", CPaperBinDlg::kPrinterListID, u"", 0, CRect(7, 17, 293, 100),
+                                   tab | CBS_DROPDOWNLIST});
+                y = 34;
+            } else if (bPrinterName) {
+                t.items.push_back({u"STATIC", 0xFFFF, u"Printer:", 0, CRect(7, 7, 293, 15), 0});
+                t.items.push_back({u"EDIT", CTraySettingDlg::kPrinterID, u"", 0, CRect(7, 17, 293, 28), tab | ES_READONLY});
+                y = 34;
+            }
+            t.items.push_back({u"STATIC", nFrame, u"", 0, CRect(7, y, 293, 176), 0});
+            t.items.push_back({u"BUTTON", IDOK, u"OK", 0, CRect(189, 180, 239, 194), tab | BS_DEFPUSHBUTTON});
+            t.items.push_back({u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(243, 180, 293, 194), tab});
+            AfxRegisterDialogTemplate(nIDD, std::move(t));
+        };
+        grid(CPaperSetupDlg::IDD, u"Paper Setup", CPaperSetupDlg::kFrameID, false, false);
+        grid(CPaperBinDlg::IDD, u"Paper Bin", CPaperBinDlg::kFrameID, true, false);
+        grid(CTraySettingDlg::IDD, u"Tray Setting", CTraySettingDlg::kFrameID, false, true);
+        return true;
+    }();
+    (void)bDone;
+}
+
+// The grid over the frame's rectangle; FALSE when it cannot be made.
+BOOL PpCreateGrid(CGridCtrl& grid, CDialog* pDlg, UINT nFrame, UINT nID, std::initializer_list<const char16_t*> headers)
+{
+    CRect rc(7, 7, 400, 300);
+    if (CWnd* pFrame = pDlg->GetDlgItem(static_cast<int>(nFrame))) {
+        pFrame->GetWindowRect(&rc);
+        pDlg->ScreenToClient(&rc);
+        pFrame->ShowWindow(SW_HIDE);
+    }
+    if (!grid.Create(rc, pDlg, nID, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_HSCROLL | WS_VSCROLL))
+        return FALSE;
+    grid.SetColumnCount(static_cast<int>(headers.size()));
+    grid.SetFixedColumnCount(1);
+    grid.SetEditable(TRUE);
+    int nCol = 0;
+    for (const char16_t* psz : headers) {
+        grid.SetColumnHeader(nCol, psz);
+        grid.SetColumnWidth(nCol, nCol == 0 ? 70 : (rc.Width() - 74) / (static_cast<int>(headers.size()) - 1));
+        ++nCol;
+    }
+    return TRUE;
+}
+
+CString PpIndexText(int i)
+{
+    CString s;
+    s.Format(u"%d", i + 1);
+    return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Page setup
+
+CZelPageSetupDlg::CZelPageSetupDlg(DWORD dwFlags, CWnd* pParentWnd) : CPageSetupDialog(dwFlags, pParentWnd)
+{
+    PpRegisterPageSetupTemplate();
+    m_nIDTemplate = IDD;
+    m_nIDHelp = IDD;
+}
+
+CZelPageSetupDlg::~CZelPageSetupDlg() { m_buttons.clear(); }
+
+void CZelPageSetupDlg::GetScopePages(int nScope, int nCurrentPage, int nPageCount, int& nFirst, int& nLast)
+{
+    nFirst = nScope == kScopeAll ? 0 : nCurrentPage;
+    nLast = nScope == kScopeCurrent ? nCurrentPage : nPageCount - 1;
+}
+
+void CZelPageSetupDlg::MakeRibbonButton(UINT nID, int nSize, UINT nIcon, const CString& strText)
+{
+    auto b = std::make_unique<CRQWRibbonButton>();
+    if (!b->SubclassDlgItem(nID, this))
+        return;
+    if (!strText.IsEmpty())
+        b->SetWindowText(strText.GetString());
+    if (nIcon)
+        b->SetIcon(nSize, nIcon, 0, TRUE);
+    m_buttons.push_back(std::move(b));
+}
+
+BOOL CZelPageSetupDlg::OnInitDialog()
+{
+    CPageSetupDialog::OnInitDialog();
+    if (CWnd* pButton = GetDlgItem(AFX_IDC_PRINTER_SETUP))
+        pButton->ShowWindow(SW_SHOW);
+    if (auto* pScope = dynamic_cast<CComboBox*>(GetDlgItem(kApplyToID))) {
+        pScope->AddString(PpText(3495, u"Current layout").GetString());
+        pScope->AddString(PpText(3496, u"This point forward").GetString());
+        pScope->AddString(PpText(3497, u"Whole template").GetString());
+        pScope->SetCurSel(0);
+    }
+    m_nApplyTo = 0;
+    CWnd* pView = CCenteredDialog::GetActiveViewWindow();
+    if (pView && pView->IsWindowVisible()) {
+        CRect rcView, rcDialog;
+        pView->GetWindowRect(&rcView);
+        GetWindowRect(&rcDialog);
+        SetWindowPos(nullptr, (rcView.left + rcView.right - rcDialog.Width()) / 2,
+                     (rcView.top + rcView.bottom - rcDialog.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    MakeRibbonButton(IDOK, 16, 3477, PpText(28070, u"&OK"));
+    MakeRibbonButton(IDCANCEL, 16, 3479, PpText(28078, u"&Cancel"));
+    MakeRibbonButton(IDHELP, 24, 3478, CString());
+    MakeRibbonButton(AFX_IDC_PRINTER_SETUP, 16, 0, CString());
+    if (HICON h = AfxLoadIcon(28591))
+        GetWidget()->setWindowIcon(*static_cast<const QIcon*>(h));
+    SetDlgItemText(kPrinterID, GetDeviceName().GetString());
+    return TRUE;
+}
+
+void CZelPageSetupDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CPageSetupDialog::DoDataExchange(pDX);
+    if (GetDlgItem(kApplyToID))
+        DDX_CBIndex(pDX, kApplyToID, m_nApplyTo);
+}
+
+UINT CZelPageSetupDlg::OnDrawPage(CDC* pDC, UINT nMessage, LPRECT lpRect)
+{
+    const UINT nResult = CPageSetupDialog::OnDrawPage(pDC, nMessage, lpRect);
+    if (GetDlgItem(kPrinterID))
+        SetDlgItemText(kPrinterID, GetDeviceName().GetString());
+    return nResult;
+}
+
+void CZelPageSetupDlg::OnHelp() { FOGetVisualProxy()->ShowHelp(IDD); }
+
+// ---------------------------------------------------------------------------------------
+// Grids
+
+void CPaperSetupGrid::Fill(const CPaperSetupDlg& dlg)
+{
+    std::vector<CString> kinds;
+    for (int k = 0; k < kPaperKindCount; ++k)
+        kinds.push_back(GetPaperKindName(k));
+    const int nRows = static_cast<int>(dlg.m_arPageNames.GetSize());
+    SetRowCount(nRows);
+    for (int i = 0; i < nRows; ++i) {
+        SetItemText(i, 0, PpIndexText(i).GetString());
+        SetItemText(i, 1, dlg.m_arPageNames[i].GetString());
+        SetItemText(i, 2, GetPaperKindName(i < dlg.m_arPaperKinds.GetSize() ? dlg.m_arPaperKinds[i] : 0).GetString());
+        SetCellOptions(i, 2, kinds);
+    }
+}
+
+void CPaperBinGrid::Fill(CPaperBinDlg& dlg)
+{
+    std::vector<CString> trays;
+    for (INT_PTR i = 0; i < dlg.m_arTrayNames.GetSize(); ++i)
+        trays.push_back(dlg.m_arTrayNames[i]);
+    SetVirtualMode(TRUE);
+    SetCallbackFunc([&dlg](GV_DISPINFO& info) {
+        if (info.nCol == 0)
+            info.strText = PpIndexText(info.nRow);
+        else if (info.nCol == 1)
+            info.strText = GetPaperKindName(info.nRow + 1);
+        else
+            info.strText = dlg.GetTrayNameForPaper(info.nRow);
+    });
+    // An edit goes straight into the printer's map.
+    SetEditCallbackFunc([&dlg](const GV_DISPINFO& info) {
+        if (info.nCol != 2)
+            return FALSE;
+        dlg.SetTrayForPaper(info.nRow, info.strText);
+        return TRUE;
+    });
+    SetRowCount(CPrinterTrayMap::nPaperKinds);
+    for (int i = 0; i < CPrinterTrayMap::nPaperKinds; ++i)
+        SetCellOptions(i, 2, trays);
+    Refresh();
+}
+
+void CTraySettingGrid::Fill(const CTraySettingDlg& dlg)
+{
+    std::vector<CString> trays;
+    for (INT_PTR i = 0; i < dlg.m_arTrayNames.GetSize(); ++i)
+        trays.push_back(dlg.m_arTrayNames[i]);
+    const int nRows = static_cast<int>(dlg.m_arPageNames.GetSize());
+    SetRowCount(nRows);
+    for (int i = 0; i < nRows; ++i) {
+        SetItemText(i, 0, PpIndexText(i).GetString());
+        SetItemText(i, 1, dlg.m_arPageNames[i].GetString());
+        SetItemText(i, 2, dlg.GetTrayNameById(i < dlg.m_arPageTrays.GetSize() ? dlg.m_arPageTrays[i] : -1).GetString());
+        SetCellOptions(i, 2, trays);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Paper setup
+
+CPaperSetupDlg::CPaperSetupDlg(CWnd* pParent) : CCenteredDialog(IDD, pParent) { PpRegisterTemplates(); }
+
+CPaperSetupDlg::~CPaperSetupDlg() = default;
+
+void CPaperSetupDlg::AddPage(const CString& strName, int nPaperKind)
+{
+    m_arPageNames.Add(strName);
+    m_arPaperKinds.Add(nPaperKind);
+}
+
+BOOL CPaperSetupDlg::OnInitDialog()
+{
+    CCenteredDialog::OnInitDialog();
+    if (!PpCreateGrid(m_grid, this, kFrameID, kGridID, {u"Page Index", u"Page Name", u"System Paper Name"}))
+        return FALSE;
+    m_grid.Fill(*this);
+    return TRUE;
+}
+
+void CPaperSetupDlg::OnOK()
+{
+    m_grid.EndEditing();
+    for (int i = 0; i < m_grid.GetRowCount() && i < m_arPaperKinds.GetSize(); ++i)
+        m_arPaperKinds[i] = FindPaperKindByName(m_grid.GetItemText(i, 2));
+    EndDialog(IDOK);
+}
+
+// ---------------------------------------------------------------------------------------
+// Paper bin
+
+CPaperBinDlg::CPaperBinDlg(const CString& strPrinter, BOOL bChoosePrinter, CWnd* pParent)
+    : CCenteredDialog(IDD, pParent), m_strPrinter(strPrinter), m_bChoosePrinter(bChoosePrinter)
+{
+    PpRegisterTemplates();
+}
+
+CPaperBinDlg::~CPaperBinDlg() = default;
+
+CString CPaperBinDlg::GetTrayNameForPaper(int nPosition) const
+{
+    if (nPosition < 0 || nPosition >= CPrinterTrayMap::nPaperKinds || !m_pMap)
+        return PpUndefined();
+    const int nTray = m_pMap->m_nTrayIndex[nPosition];
+    for (INT_PTR i = 0; i < m_arTrayIds.GetSize() && i < m_arTrayNames.GetSize(); ++i)
+        if (m_arTrayIds[i] == nTray)
+            return m_arTrayNames[i];
+    return PpUndefined();
+}
+
+void CPaperBinDlg::SetTrayForPaper(int nPosition, const CString& strTrayName)
+{
+    if (nPosition < 0 || nPosition >= CPrinterTrayMap::nPaperKinds || !m_pMap)
+        return;
+    for (INT_PTR i = 0; i < m_arTrayIds.GetSize() && i < m_arTrayNames.GetSize(); ++i)
+        if (m_arTrayNames[i] == strTrayName) {
+            m_pMap->m_nTrayIndex[nPosition] = m_arTrayIds[i];
+            return;
+        }
+}
+
+void CPaperBinDlg::SelectPrinter(const CString& strPrinter)
+{
+    m_strPrinter = strPrinter;
+    if (strPrinter.IsEmpty())
+        return;
+    m_pMap = FindPrinterTrayMap(strPrinter);
+    if (!m_pMap) {
+        auto& list = GetPrinterTrayList();
+        list.push_back(std::make_unique<CPrinterTrayMap>(strPrinter));
+        m_pMap = list.back().get();
+    }
+    m_arTrayNames.RemoveAll();
+    m_arTrayIds.RemoveAll();
+    GetPrinterBinNames(strPrinter, m_arTrayNames);
+    GetPrinterBins(strPrinter, m_arTrayIds);
+    if (m_grid.GetSafeHwnd())
+        m_grid.Fill(*this);
+}
+
+BOOL CPaperBinDlg::OnInitDialog()
+{
+    CCenteredDialog::OnInitDialog();
+    if (!PpCreateGrid(m_grid, this, kFrameID, kGridID, {u"Page Index", u"System Paper Name", u"Printer Tray Name"}))
+        return FALSE;
+    m_printers.SubclassDlgItem(kPrinterListID, this);
+    CStringArray names;
+    EnumPrinterNames(names);
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+        m_printers.AddString(names[i].GetString());
+    if (m_strPrinter.IsEmpty())
+        GetDefaultPrinterName(m_strPrinter);
+    m_printers.EnableWindow(m_bChoosePrinter);
+    m_printers.SetCurSel(m_printers.FindStringExact(-1, m_strPrinter.GetString()));
+    OnPrinterChanged();
+    return TRUE;
+}
+
+void CPaperBinDlg::OnPrinterChanged()
+{
+    if (m_printers.GetCurSel() < 0 && m_printers.GetCount() > 0)
+        m_printers.SetCurSel(0);
+    CString strName;
+    if (m_printers.GetCurSel() >= 0)
+        m_printers.GetLBText(m_printers.GetCurSel(), strName);
+    if (strName.IsEmpty())
+        return;
+    SelectPrinter(strName);
+}
+
+BOOL CPaperBinDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == kPrinterListID && HIWORD(wParam) == CBN_SELCHANGE) {
+        OnPrinterChanged();
+        return TRUE;
+    }
+    return CCenteredDialog::OnCommand(wParam, lParam);
+}
+
+void CPaperBinDlg::OnOK()
+{
+    m_grid.EndEditing();
+    EndDialog(IDOK);
+}
+
+// ---------------------------------------------------------------------------------------
+// Tray setting
+
+CTraySettingDlg::CTraySettingDlg(const CString& strPrinter, CWnd* pParent)
+    : CCenteredDialog(IDD, pParent), m_strPrinter(strPrinter)
+{
+    PpRegisterTemplates();
+    if (m_strPrinter.IsEmpty())
+        GetDefaultPrinterName(m_strPrinter);
+    if (!m_strPrinter.IsEmpty()) {
+        GetPrinterBinNames(m_strPrinter, m_arTrayNames);
+        GetPrinterBins(m_strPrinter, m_arTrayIds);
+    }
+}
+
+CTraySettingDlg::~CTraySettingDlg() = default;
+
+void CTraySettingDlg::AddPage(const CString& strName, int nTrayId)
+{
+    m_arPageNames.Add(strName);
+    m_arPageTrays.Add(nTrayId);
+}
+
+CString CTraySettingDlg::GetTrayNameById(int nTrayId) const
+{
+    for (INT_PTR i = 0; i < m_arTrayIds.GetSize() && i < m_arTrayNames.GetSize(); ++i)
+        if (m_arTrayIds[i] == nTrayId)
+            return m_arTrayNames[i];
+    return CString();
+}
+
+int CTraySettingDlg::FindTrayIdByName(const CString& strName) const
+{
+    for (INT_PTR i = 0; i < m_arTrayIds.GetSize() && i < m_arTrayNames.GetSize(); ++i)
+        if (m_arTrayNames[i] == strName)
+            return m_arTrayIds[i];
+    return -1;
+}
+
+BOOL CTraySettingDlg::OnInitDialog()
+{
+    CCenteredDialog::OnInitDialog();
+    SetDlgItemText(kPrinterID, m_strPrinter.GetString());
+    ChangeCtrlFont(kPrinterID);
+    if (!PpCreateGrid(m_grid, this, kFrameID, kGridID, {u"Page Index", u"Page Name", u"Printer Tray Name"}))
+        return FALSE;
+    m_grid.Fill(*this);
+    return TRUE;
+}
+
+void CTraySettingDlg::OnOK()
+{
+    m_grid.EndEditing();
+    for (int i = 0; i < m_grid.GetRowCount() && i < m_arPageTrays.GetSize(); ++i) {
+        const CString strTray = m_grid.GetItemText(i, 2);
+        // A tray the printer does not report stays as it was.
+        if (!strTray.IsEmpty())
+            m_arPageTrays[i] = FindTrayIdByName(strTray);
+    }
+    EndDialog(IDOK);
+}
+
+// ---------------------------------------------------------------------------------------
+// The template's commands
+
+BOOL PXEditPaperKinds(CExtTabModelManager& tmpl)
+{
+    CPaperSetupDlg dlg;
+    for (int i = 0; i < tmpl.GetPageCount(); ++i)
+        if (CExtTabModel* pPage = tmpl.GetTemplatePage(i))
+            dlg.AddPage(pPage->GetCaption(), pPage->GetPageProperty().m_nPaperKind);
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    for (int i = 0, k = 0; i < tmpl.GetPageCount(); ++i)
+        if (CExtTabModel* pPage = tmpl.GetTemplatePage(i); pPage && k < dlg.m_arPaperKinds.GetSize())
+            pPage->GetPageProperty().m_nPaperKind = dlg.m_arPaperKinds[k++];
+    return TRUE;
+}
+
+BOOL PXEditPageTrays(CExtTabModelManager& tmpl, const CString& strPrinter, BOOL bPaperBins)
+{
+    if (bPaperBins) {
+        CPaperBinDlg dlg(strPrinter, TRUE);
+        if (dlg.DoModal() != IDOK)
+            return FALSE;
+        AssignPageTrays(tmpl, dlg.m_strPrinter);
+        return TRUE;
+    }
+    CTraySettingDlg dlg(strPrinter);
+    for (int i = 0; i < tmpl.GetPageCount(); ++i)
+        if (CExtTabModel* pPage = tmpl.GetTemplatePage(i))
+            dlg.AddPage(pPage->GetCaption(), pPage->GetPageProperty().m_nPaperSource);
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    for (int i = 0, k = 0; i < tmpl.GetPageCount(); ++i)
+        if (CExtTabModel* pPage = tmpl.GetTemplatePage(i); pPage && k < dlg.m_arPageTrays.GetSize())
+            pPage->GetPageProperty().m_nPaperSource = static_cast<short>(dlg.m_arPageTrays[k++]);
+    return TRUE;
+}

@@ -1,0 +1,165 @@
+#include "pxpreviewview.h"
+
+#include "controls/comboboxes.h"
+#include "dc.h"
+#include "gdiobj.h"
+#include "printercaps.h"
+#include "view/fodrawview.h"
+
+#include <QImage>
+#include <QPainter>
+
+IMPLEMENT_DYNCREATE(CFOPreviewView, CPreviewView)
+
+BEGIN_MESSAGE_MAP(CFOPreviewView, CPreviewView)
+    ON_UPDATE_COMMAND_UI(ID_PREVIEW_NUMPAGE, &CFOPreviewView::OnUpdateNumPageChange)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The bar's commands and the image each shows first.
+constexpr std::pair<UINT, int> kPvButtons[] = {{ID_PREVIEW_PRINT, 0},  {ID_PREVIEW_NEXT, 1},   {ID_PREVIEW_PREV, 2},
+                                               {ID_PREVIEW_NUMPAGE, 3}, {ID_PREVIEW_ZOOMIN, 5}, {ID_PREVIEW_ZOOMOUT, 6},
+                                               {ID_PREVIEW_CLOSE, 7}};
+
+}  // namespace
+
+FOPreviewPrinterList::FOPreviewPrinterList()
+{
+    CStringArray names;
+    EnumPrinterNames(names);
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+        CString strPort, strDriver;
+        GetPrinterPortAndDriver(names[i], strPort, strDriver);
+        m_arNames.Add(names[i]);
+        m_arShareNames.Add(CString());
+        m_arLocations.Add(CString());
+        m_arPorts.Add(strPort);
+    }
+    m_nCount = static_cast<int>(m_arNames.GetSize());
+}
+
+CString FOPreviewPrinterList::GetAt(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < m_nCount ? m_arNames[nIndex] : CString(u"Error");
+}
+
+CFOPreviewView::CFOPreviewView() = default;
+
+CFOPreviewView::~CFOPreviewView() { m_pPrinterBox.reset(); }
+
+int CFOPreviewView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CPreviewView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    PostMessage(WM_FO_PREVIEW_READY);
+    return 0;
+}
+
+BOOL CFOPreviewView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_FO_PREVIEW_READY) {
+        SetUpBar();
+        if (pResult)
+            *pResult = 0;
+        return TRUE;
+    }
+    return CPreviewView::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+CFOPreviewBar* CFOPreviewView::FindBar() const
+{
+    if (auto* pView = dynamic_cast<CFODrawView*>(GetPrintView()))
+        if (CFOPreviewBar* pBar = pView->GetPreviewBar())
+            return pBar;
+    return nullptr;
+}
+
+CString CFOPreviewView::GetDefaultPrinterText()
+{
+    CString strName;
+    GetDefaultPrinterName(strName);
+    return strName.IsEmpty() ? CString(u"Failed") : strName;
+}
+
+int CFOPreviewView::GetButtonImage(UINT nCommand) const
+{
+    const auto it = m_buttonImages.find(nCommand);
+    return it == m_buttonImages.end() ? -1 : it->second;
+}
+
+BOOL CFOPreviewView::SetUpBar()
+{
+    CFOPreviewBar* pBar = FindBar();
+    if (!pBar || !pBar->GetSafeHwnd())
+        return FALSE;
+    for (const auto& [nCommand, nImage] : kPvButtons)
+        if (pBar->GetButton(nCommand))
+            m_buttonImages[nCommand] = nImage;
+    if (!m_pPrinterBox) {
+        CRect rc;
+        pBar->GetClientRect(&rc);
+        m_pPrinterBox = std::make_unique<CFOPFlatComboBox>();
+        const int nLeft = rc.right + 4;
+        if (!m_pPrinterBox->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(nLeft, 2, nLeft + 200, 200),
+                                   pBar, kPrinterListID)) {
+            m_pPrinterBox.reset();
+            return FALSE;
+        }
+    }
+    m_pPrinterBox->ResetContent();
+    for (int i = 0; i < m_printers.GetCount(); ++i)
+        m_pPrinterBox->AddString(m_printers.GetAt(i).GetString());
+    m_pPrinterBox->SetCurSel(m_pPrinterBox->FindStringExact(-1, GetDefaultPrinterText().GetString()));
+    return TRUE;
+}
+
+void CFOPreviewView::OnUpdateNumPageChange(CCmdUI* pCmdUI)
+{
+    const UINT nShown = GetZoom() != 0 ? 1 : GetPagesShown();
+    m_buttonImages[ID_PREVIEW_NUMPAGE] = nShown == 1 ? 4 : 3;
+    CPreviewView::OnUpdateNumPageChange(pCmdUI);
+}
+
+void CFOPreviewView::OnDraw(CDC* pDC)
+{
+    if (!pDC || !GetPrintInfo())
+        return;
+    CRect rc;
+    GetClientRect(&rc);
+    pDC->FillSolidRect(&rc, RGB(128, 128, 128));
+    // Only canvas views print into the preview; any other shows empty pages.
+    const BOOL bContent = dynamic_cast<CFODrawView*>(GetPrintView()) != nullptr;
+    const int nScale = GetZoom() == 0 ? 1 : (GetZoom() == 1 ? 2 : 4);
+    CPen frame(PS_SOLID, 2, GetSysColor(COLOR_WINDOWFRAME));
+    CPen shadow(PS_SOLID, 3, GetSysColor(COLOR_BTNSHADOW));
+    int x = 10;
+    for (UINT i = 0; i < GetPagesShown(); ++i) {
+        const QImage page = RenderPage(GetCurrentPage() + i);
+        if (page.isNull()) {
+            // The first page cannot be shown: one page back.
+            if (i == 0 && GetCurrentPage() > 1)
+                OnPrevPage();
+            break;
+        }
+        const int w = page.width() * nScale / 2, h = page.height() * nScale / 2;
+        const CRect rcPage(x, 10, x + w, 10 + h);
+        pDC->FillSolidRect(&rcPage, RGB(240, 240, 240));
+        if (bContent)
+            if (QPainter* p = pDC->GetPainter()) {
+                CPoint org(rcPage.left, rcPage.top);
+                pDC->LPtoDP(&org);
+                p->drawImage(QRect(org.x, org.y, w, h), page);
+            }
+        CPen* pOld = pDC->SelectObject(&frame);
+        pDC->SelectStockObject(NULL_BRUSH);
+        pDC->Rectangle(&rcPage);
+        pDC->SelectObject(&shadow);
+        pDC->MoveTo(rcPage.right + 1, rcPage.top + 3);
+        pDC->LineTo(rcPage.right + 1, rcPage.bottom + 1);
+        pDC->MoveTo(rcPage.left + 3, rcPage.bottom + 1);
+        pDC->LineTo(rcPage.right + 1, rcPage.bottom + 1);
+        pDC->SelectObject(pOld);
+        x += w + 10;
+    }
+}
