@@ -2,6 +2,7 @@
 // two control points) and the middle-mark links; the stored tails of every band and control
 // link, copies, damaged records and one picture of them all.
 #include "archive_bytes.h"
+#include "coll.h"
 #include "../support/archive_damage.h"
 #include "../support/reference_image.h"
 #include "dc.h"
