@@ -22,17 +22,20 @@ enum : int {
     kPartPlotGroup = 13,
 };
 
-// Gives every child of the group, and of the groups inside it, its parent and frame.
+// Gives every child of the groups inside the group its parent, and those groups the frame
+// of their children; the bounds follow when the group is added.
 void FinishGroup(CFOCompositeShape* pGroup)
 {
     CFOCompList* pList = pGroup->GetChildren();
     for (CFOCompList::POSITION pos = pList->GetHeadPosition(); pos;)
         if (CFODrawShape* pChild = pList->GetNext(pos)) {
             pChild->SetParentShape(pGroup);
-            if (auto* pInner = dynamic_cast<CFOCompositeShape*>(pChild))
+            if (auto* pInner = dynamic_cast<CFOCompositeShape*>(pChild)) {
                 FinishGroup(pInner);
+                if (pInner->GetChildCount() > 0)
+                    pInner->GetPointsBoundRect();
+            }
         }
-    pGroup->RecalcFrameFromChildren();
 }
 
 }  // namespace
@@ -209,8 +212,8 @@ void CFOPChartShape::RebuildParts(int, int)
                     }
                 }
                 if (CFOCompositeShape* pPlot = BuildPlot(m_plotRect)) {
+                    // Adding it updates its bounds.
                     FinishGroup(pPlot);
-                    pPlot->UpdateBounds();
                     AddChild(pPlot);
                     pPlot->Release();
                 }
