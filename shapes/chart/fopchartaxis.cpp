@@ -3,6 +3,7 @@
 #include "chart/fopartshape.h"
 #include "chart/fopchartdata.h"
 #include "chart/fopchartshape.h"
+#include "chart/fopchartunits.h"
 #include "cstring.h"
 #include "page/focomplist.h"
 #include "shape/focompositeshape.h"
@@ -16,21 +17,6 @@ namespace {
 constexpr double kEmpty = CFOPChartData::kEmptyValue;
 // Loops over a scale stop after this many steps whatever the units say.
 constexpr int kMaxSteps = 100000;
-
-int CountedWidth(const CRect& rc) { return rc.right >= rc.left ? rc.right - rc.left + 1 : rc.right - rc.left - 1; }
-int CountedHeight(const CRect& rc) { return rc.bottom >= rc.top ? rc.bottom - rc.top + 1 : rc.bottom - rc.top - 1; }
-
-// Doubles beyond int give its limits instead of an undefined cast.
-int ToInt(double d)
-{
-    if (!(d == d))
-        return 0;
-    if (d >= 2147483647.0)
-        return 2147483647;
-    if (d <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(d);
-}
 
 }  // namespace
 
@@ -115,10 +101,10 @@ void FOPChartAxis::UpdateLabelBase()
 int FOPChartAxis::Length() const
 {
     if (m_radial)
-        return CountedHeight(m_plotRect) / 2;
+        return FOPCountedHeight(m_plotRect) / 2;
     if (m_orientation == 2)
-        return CountedWidth(m_plotRect) * 2 / 3;
-    return IsVertical() ? CountedHeight(m_plotRect) : CountedWidth(m_plotRect);
+        return FOPCountedWidth(m_plotRect) * 2 / 3;
+    return IsVertical() ? FOPCountedHeight(m_plotRect) : FOPCountedWidth(m_plotRect);
 }
 
 BOOL FOPChartAxis::IsSeriesHere(int nSeries, int nAxisId) const
@@ -299,7 +285,7 @@ void FOPChartAxis::ComputeScale()
     }
     double dRange = m_max - m_min;
     const int nExtent = MaxValueLabelExtent();
-    const int nFit = nExtent > 0 ? ToInt(Length() / (nExtent * 2.5)) : 0;
+    const int nFit = nExtent > 0 ? FOPToInt(Length() / (nExtent * 2.5)) : 0;
     if (m_logScale) {
         if (m_autoMajor)
             m_majorUnit = 10.0;
@@ -346,7 +332,7 @@ void FOPChartAxis::ComputeScale()
         m_minorUnit = m_majorUnit * (m_logScale ? 0.1 : 0.5);
     if (!m_logScale) {
         const double n =
-            0.01 * std::max(std::max(CountedWidth(m_plotRect), 1), std::max(CountedHeight(m_plotRect), 1));
+            0.01 * std::max(std::max(FOPCountedWidth(m_plotRect), 1), std::max(FOPCountedHeight(m_plotRect), 1));
         if (m_majorUnit > 0)
             while (dRange / m_majorUnit > n)
                 m_majorUnit *= 10.0;
@@ -380,8 +366,8 @@ int FOPChartAxis::ValueToCoord(double dValue) const
         return 0;
     const double dPos = NormalizedPosition(dValue);
     if (IsVertical())
-        return m_axisRect.bottom - ToInt(dPos * CountedHeight(m_axisRect));
-    return m_axisRect.left + ToInt(dPos * CountedWidth(m_axisRect));
+        return m_axisRect.bottom - FOPToInt(dPos * FOPCountedHeight(m_axisRect));
+    return m_axisRect.left + FOPToInt(dPos * FOPCountedWidth(m_axisRect));
 }
 
 int FOPChartAxis::ClampedCoordUpper(double dValue, BOOL bClamp) const
@@ -439,7 +425,7 @@ double FOPChartAxis::StepCount() const
 
 int FOPChartAxis::StepLength() const
 {
-    const int nLength = IsVertical() ? CountedHeight(m_axisRect) : CountedWidth(m_axisRect);
+    const int nLength = IsVertical() ? FOPCountedHeight(m_axisRect) : FOPCountedWidth(m_axisRect);
     double dSteps;
     if (m_isCategoryAxis) {
         const int n = m_chart->GetCategoryCount();
@@ -451,7 +437,7 @@ int FOPChartAxis::StepLength() const
     }
     if (!(dSteps != 0.0))
         return 0;
-    return ToInt(nLength / dSteps);
+    return FOPToInt(nLength / dSteps);
 }
 
 double FOPChartAxis::PercentOf(double dValue, int nCategory, int nSeries)
@@ -592,7 +578,7 @@ void FOPChartAxis::MeasureLabels()
             CString strText;
             BOOL bLabel = TRUE;
             if (m_isCategoryAxis) {
-                const int k = ToInt(v);
+                const int k = FOPToInt(v);
                 bLabel = k >= 0 && k < nCount;
                 if (bLabel)
                     strText = m_chart->GetCategoryLabel(k);
@@ -684,7 +670,7 @@ void FOPChartAxis::AddValueLabel(double dValue, int nCoord)
     int c = nCoord;
     if (m_isCategoryAxis) {
         const int nCount = m_chart->GetCategoryCount();
-        int k = ToInt(dValue);
+        int k = FOPToInt(dValue);
         if (IsVertical())
             k = nCount - 1 - k;
         bLabel = k >= 0 && k < nCount;
@@ -811,16 +797,16 @@ void FOPChartBarLayout::Layout(const CRect& rect, int nCategories, int nSeries)
         return;
     const BOOL bHorizontal = m_chart && m_chart->IsHorizontalBar();
     const int m = m_chart && m_chart->IsStacked() ? 1 : nSeries;
-    const int nLength = bHorizontal ? CountedHeight(rect) : CountedWidth(rect);
+    const int nLength = bHorizontal ? FOPCountedHeight(rect) : FOPCountedWidth(rect);
     m_slotWidth = nLength / nCategories;
     const double slot = m_slotWidth;
     const double W = std::max(0.0, m_gapWidthPercent * 0.01);
     double O = m_overlapPercent * 0.01;
     double T = m - (m - 1) * O;
     auto place = [&](double dGap) {
-        m_barWidth = ToInt(slot / (T + dGap));
-        m_groupGap = ToInt(m_barWidth * dGap);
-        m_seriesStep = ToInt(m_barWidth - m_barWidth * O);
+        m_barWidth = FOPToInt(slot / (T + dGap));
+        m_groupGap = FOPToInt(m_barWidth * dGap);
+        m_seriesStep = FOPToInt(m_barWidth - m_barWidth * O);
     };
     place(W);
     if (m_barWidth < 5) {
@@ -832,8 +818,8 @@ void FOPChartBarLayout::Layout(const CRect& rect, int nCategories, int nSeries)
                 place(W);
             } else {
                 m_seriesStep = 0;
-                m_barWidth = ToInt(slot / (m + W));
-                m_groupGap = ToInt(m_barWidth * W);
+                m_barWidth = FOPToInt(slot / (m + W));
+                m_groupGap = FOPToInt(m_barWidth * W);
             }
         }
         if (m_barWidth < 5) {

@@ -1,4 +1,5 @@
 #include "chart/fopchartclip.h"
+#include "chart/fopchartunits.h"
 
 #include "geometry/fopsimplepolygon.h"
 
@@ -8,17 +9,6 @@
 namespace {
 
 constexpr long kMaxPolylinePoints = 65280;
-
-int ToInt(double d)
-{
-    if (!(d == d))
-        return 0;
-    if (d >= 2147483647.0)
-        return 2147483647;
-    if (d <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(d);
-}
 
 bool SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
@@ -61,9 +51,9 @@ bool ClipSegment(const POINT& p0, const POINT& p1, const CRect& rc, POINT& a, PO
     a = p0;
     b = p1;
     if (t1 < 1.0)
-        b = POINT{ToInt(std::floor(p0.x + t1 * dx + 0.5)), ToInt(std::floor(p0.y + t1 * dy + 0.5))};
+        b = POINT{FOPToInt(std::floor(p0.x + t1 * dx + 0.5)), FOPToInt(std::floor(p0.y + t1 * dy + 0.5))};
     if (t0 > 0.0)
-        a = POINT{ToInt(std::floor(p0.x + t0 * dx + 0.5)), ToInt(std::floor(p0.y + t0 * dy + 0.5))};
+        a = POINT{FOPToInt(std::floor(p0.x + t0 * dx + 0.5)), FOPToInt(std::floor(p0.y + t0 * dy + 0.5))};
     return true;
 }
 
@@ -114,7 +104,7 @@ bool SameAt(int a, int b, int nRes)
     if (nRes <= 0)
         return a == b;
     const double f = nRes / 2540.0;
-    return ToInt(a * f) == ToInt(b * f);
+    return FOPToInt(a * f) == FOPToInt(b * f);
 }
 
 }  // namespace
@@ -173,7 +163,7 @@ void SmoothXYCurve(const std::vector<FOPChartXY>& points, int nSteps, FOPSimpleC
 
     std::vector<POINT> samples;
     auto sample = [&](double x) {
-        const POINT pt{ToInt(x), ToInt(EvaluateSpline(knots, y2, x))};
+        const POINT pt{FOPToInt(x), FOPToInt(EvaluateSpline(knots, y2, x))};
         if (samples.empty() || samples.back().x != pt.x)
             samples.push_back(pt);
     };

@@ -2,6 +2,7 @@
 #include "chart/fopartshape.h"
 #include "chart/fopchartaxis.h"
 #include "chart/fopchartshape.h"
+#include "chart/fopchartunits.h"
 #include "page/focomplist.h"
 #include "page/fofraction.h"
 #include "property/fopropids.h"
@@ -28,9 +29,6 @@ enum : int {
 };
 
 constexpr int kKeySize = 13;
-
-int CountedWidth(const CRect& rc) { return rc.right >= rc.left ? rc.right - rc.left + 1 : rc.right - rc.left - 1; }
-int CountedHeight(const CRect& rc) { return rc.bottom >= rc.top ? rc.bottom - rc.top + 1 : rc.bottom - rc.top - 1; }
 
 void RemovePortsOf(CFODrawShape* pShape)
 {
@@ -127,7 +125,7 @@ CFOCompositeShape* CFOPChartShape::BuildLegend(const CRect& rcFrame)
     const BOOL bXY = IsXY();
     const int n = bXY ? nEntries - 1 : nEntries;
     const int nRow = H + 4;
-    const int nFrameH = CountedHeight(rcFrame);
+    const int nFrameH = FOPCountedHeight(rcFrame);
     const double dAvail = nFrameH - 0.1 * nFrameH;
     int nRows, nColumns;
     if (n <= 0) {
@@ -138,8 +136,8 @@ CFOCompositeShape* CFOPChartShape::BuildLegend(const CRect& rcFrame)
     } else {
         nRows = std::max(1, static_cast<int>(dAvail / nRow));
         nColumns = (n + nRows - 1) / nRows;
-        if (static_cast<long long>(nColumns) * (W + 4) > CountedWidth(rcFrame))
-            nColumns = static_cast<int>(CountedWidth(rcFrame) * 0.5 / (W + 4));
+        if (static_cast<long long>(nColumns) * (W + 4) > FOPCountedWidth(rcFrame))
+            nColumns = static_cast<int>(FOPCountedWidth(rcFrame) * 0.5 / (W + 4));
     }
     if (nRows <= 0 || nColumns <= 0) {
         releaseNames();
@@ -301,8 +299,8 @@ void CFOPChartShape::PlaceAxisTitles(const CRect& rect, BOOL bSwapped, int nOldL
         const double cy = m_refSize.cy ? m_refSize.cy : F;
         return CPoint(static_cast<int>(pt.x / cx * F + 0.5), static_cast<int>(pt.y / cy * F + 0.5));
     };
-    const CPoint ptSide(nOldLeft, rect.top + CountedHeight(rect) / 2);
-    const CPoint ptBelow(rect.left + CountedWidth(rect) / 2, nOldBottom);
+    const CPoint ptSide(nOldLeft, rect.top + FOPCountedHeight(rect) / 2);
+    const CPoint ptBelow(rect.left + FOPCountedWidth(rect) / 2, nOldBottom);
     CArray<CFODrawShape*, CFODrawShape*> found;
     if (m_titleShown[2]) {
         CollectItemsByKey(kPartXTitle, found);
