@@ -22,17 +22,32 @@ enum : int {
     kPartPlotGroup = 13,
 };
 
-// The text's extent on a screen DC with its default font; an empty text is measured as "X".
-CSize MeasureTextExtent(const CString& strText)
+// Gives every child of the groups inside the group its parent, and those groups the frame
+// of their children; the bounds follow when the group is added.
+void FinishGroup(CFOCompositeShape* pGroup)
+{
+    CFOCompList* pList = pGroup->GetChildren();
+    for (CFOCompList::POSITION pos = pList->GetHeadPosition(); pos;)
+        if (CFODrawShape* pChild = pList->GetNext(pos)) {
+            pChild->SetParentShape(pGroup);
+            if (auto* pInner = dynamic_cast<CFOCompositeShape*>(pChild)) {
+                FinishGroup(pInner);
+                if (pInner->GetChildCount() > 0)
+                    pInner->GetPointsBoundRect();
+            }
+        }
+}
+
+}  // namespace
+
+CSize CFOPChartShape::MeasureText(const CString& strText)
 {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     return dc.GetTextExtent(strText.IsEmpty() ? CString(u"X") : strText);
 }
 
-// Moves a rectangle whose top-left is the anchor point so that the point becomes the named
-// anchor; widths and heights count both edges.
-void AnchorRect(CRect& rc, int nAnchor)
+void CFOPChartShape::AnchorRect(CRect& rc, int nAnchor)
 {
     const int w = rc.right - rc.left + 1;
     const int h = rc.bottom - rc.top + 1;
@@ -50,6 +65,8 @@ void AnchorRect(CRect& rc, int nAnchor)
     }
     rc.OffsetRect(dx, dy);
 }
+
+namespace {
 
 // A stored position in units of the reference size, scaled to the frame.
 CPoint ScaleStored(const CPoint& pt, const CSize& refSize)
@@ -70,7 +87,7 @@ int ExtentHeight(CFODrawShape* pShape)
 CFODrawShape* CFOPChartShape::CreateTextPart(const CString& strText, int nPartCode, const CPoint& ptAnchor,
                                              int nAnchor)
 {
-    const CSize size = MeasureTextExtent(strText);
+    const CSize size = MeasureText(strText);
     CRect rc(ptAnchor.x, ptAnchor.y, ptAnchor.x + size.cx, ptAnchor.y + size.cy);
     AnchorRect(rc, nAnchor);
     CFODrawShape* pText = FONewShapeByClassName("CFOStaticShape", rc, strText.IsEmpty() ? CString(u"Test") : strText);
@@ -79,15 +96,29 @@ CFODrawShape* CFOPChartShape::CreateTextPart(const CString& strText, int nPartCo
     return pText;
 }
 
-CFOCompositeShape* CFOPChartShape::CreateLockedGroup()
+CFOCompositeShape* CFOPChartShape::CreateLockedGroup(int, BOOL bLock, BOOL bResizeProtect)
 {
     auto* pGroup = new CFOCompositeShape;
     pGroup->AddRef();
     pGroup->Create(CRect(0, 0, 100, 100), CString());
-    pGroup->SetPropBool(P_ID_LOCK, TRUE);
-    pGroup->SetPropBool(P_ID_RESIZEPROTECT, TRUE);
+    pGroup->SetPropBool(P_ID_RESIZEPROTECT, bResizeProtect);
+    pGroup->SetPropBool(P_ID_LOCK, bLock);
     return pGroup;
 }
+
+CFOCompositeShape* CFOPChartShape::CreatePartGroup(CFOCompList* pList, int nCode, const CRect& rect)
+{
+    CFOCompositeShape* pGroup = CreateLockedGroup(nCode, TRUE, TRUE);
+    if (rect != CRect(0, 0, 100, 100))
+        FOSetCornerPoints(pGroup, rect);
+    pGroup->SetShapeType(nCode);
+    if (pList)
+        pList->AddTail(pGroup);
+    pGroup->Release();
+    return pGroup;
+}
+
+int CFOPChartShape::GetCurveSteps() const { return std::clamp(m_curveSteps, 1, 1000); }
 
 void CFOPChartShape::CollectItemsByKey(int nCode, CArray<CFODrawShape*, CFODrawShape*>& arItems)
 {
@@ -161,7 +192,11 @@ void CFOPChartShape::RebuildParts(int, int)
     } else {
         if (!m_pChartData)
             CreateDefaultData(TRUE);
-        if (GetCategoryCount() > 0 && GetSeriesCount() > 0) {
+        if (GetCategoryCount() <= 0 || GetSeriesCount() <= 0) {
+            // Nothing to show: the old parts would show another record's values.
+            RemoveAllChildren();
+            AddFrameBackground();
+        } else {
             RemoveAllChildren();
             if (m_chartKind != 43) {
                 LayoutFrame();
@@ -177,7 +212,8 @@ void CFOPChartShape::RebuildParts(int, int)
                     }
                 }
                 if (CFOCompositeShape* pPlot = BuildPlot(m_plotRect)) {
-                    pPlot->UpdateBounds();
+                    // Adding it updates its bounds.
+                    FinishGroup(pPlot);
                     AddChild(pPlot);
                     pPlot->Release();
                 }
@@ -189,17 +225,22 @@ void CFOPChartShape::RebuildParts(int, int)
     m_prevChartKind = m_chartKind;
 }
 
-void CFOPChartShape::LayoutFrame()
+void CFOPChartShape::AddFrameBackground()
 {
-    m_plotRect = CRect(0, 0, F, F);
     CFODrawShape* pFrame = new CFORectShape;
-    pFrame->Create(m_plotRect, CString());
+    pFrame->Create(CRect(0, 0, F, F), CString());
     pFrame->AddRef();
     pFrame->SetPropBool(P_ID_LOCK, TRUE);
     if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pFrame))
         pPorts->RemovePorts();
     AddChild(pFrame);
     pFrame->Release();
+}
+
+void CFOPChartShape::LayoutFrame()
+{
+    m_plotRect = CRect(0, 0, F, F);
+    AddFrameBackground();
 
     const int nInset = F / 100 * 2;
     m_plotRect.DeflateRect(nInset, nInset);
@@ -252,13 +293,11 @@ void CFOPChartShape::BuildSubtitle(int nGap)
     pText->Release();
 }
 
-CFOCompositeShape* CFOPChartShape::BuildLegend() { return nullptr; }
-
 void CFOPChartShape::PlaceLegend(const CRect& rcFrame, int nGap)
 {
     if (!m_showLegend)
         return;
-    CFOCompositeShape* pLegend = BuildLegend();
+    CFOCompositeShape* pLegend = BuildLegend(rcFrame);
     if (!pLegend)
         return;
     pLegend->UpdateBounds();
@@ -330,12 +369,62 @@ CFOCompositeShape* CFOPChartShape::BuildPlot(const CRect& rect)
     } else if (m_chartKind == 21) {
         std::fill(m_explode.begin(), m_explode.end(), 10);
     }
-    // The plot group; the builders of the kinds put their parts into its child list.
+    const int k = m_chartKind;
+    CFOCompositeShape* pGroup;
+    if ((k >= 3 && k <= 8) || k == 37 || k == 38)
+        pGroup = BuildBarChart(rect);
+    else if (k == 13 || k == 17 || (k >= 32 && k <= 36))
+        pGroup = BuildXYChart(rect);
+    else if (k == 18 || k == 19)
+        pGroup = BuildDoughnutChart(rect);
+    else if (IsPieKind(k))
+        pGroup = BuildPieChart(rect);
+    else if (k >= 22 && k <= 27)
+        pGroup = BuildRadarChart(rect);
+    else
+        pGroup = BuildLineChart(rect);
+    if (pGroup)
+        pGroup->SetPropBool(P_ID_LOCK, TRUE);
+    return pGroup;
+}
+
+CFOCompositeShape* CFOPChartShape::CreatePlotGroup(const CRect& rect)
+{
+    // The builders of the kinds put their parts into its child list.
     auto* pGroup = new CFOCompositeShape;
     pGroup->AddRef();
     pGroup->Create(rect, CString());
     FOSetCornerPoints(pGroup, rect);
     pGroup->SetShapeType(kPartPlotGroup);
-    pGroup->SetPropBool(P_ID_LOCK, TRUE);
     return pGroup;
 }
+
+CFOCompositeShape* CFOPChartShape::BuildBarChart(const CRect& rect)
+{
+    CFOCompositeShape* pGroup = CreatePlotGroup(rect);
+    CRect rc = rect;
+    BuildAxes(rc, pGroup->GetChildren(), TRUE, IsStacked() ? 1 : 0);
+    return pGroup;
+}
+
+CFOCompositeShape* CFOPChartShape::BuildLineChart(const CRect& rect)
+{
+    CFOCompositeShape* pGroup = CreatePlotGroup(rect);
+    CRect rc = rect;
+    BuildAxes(rc, pGroup->GetChildren(), IsStock(), IsStacked() ? 2 : 0);
+    return pGroup;
+}
+
+CFOCompositeShape* CFOPChartShape::BuildXYChart(const CRect& rect)
+{
+    CFOCompositeShape* pGroup = CreatePlotGroup(rect);
+    CRect rc = rect;
+    BuildAxes(rc, pGroup->GetChildren(), TRUE, 0);
+    return pGroup;
+}
+
+CFOCompositeShape* CFOPChartShape::BuildPieChart(const CRect& rect) { return CreatePlotGroup(rect); }
+
+CFOCompositeShape* CFOPChartShape::BuildDoughnutChart(const CRect& rect) { return CreatePlotGroup(rect); }
+
+CFOCompositeShape* CFOPChartShape::BuildRadarChart(const CRect& rect) { return CreatePlotGroup(rect); }

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class CFOCompList;
 class CFOPChartData;
 class FOPChartAxis;
 class FOPChartBarLayout;
@@ -91,6 +92,24 @@ public:
     void RebuildParts(int a = 0, int b = 0);
     // The plot group of the current kind inside the rectangle, with one reference for the caller.
     virtual CFOCompositeShape* BuildPlot(const CRect& rect);
+    // The plot builders of the kinds; each returns its plot group with one reference.
+    virtual CFOCompositeShape* BuildBarChart(const CRect& rect);
+    virtual CFOCompositeShape* BuildLineChart(const CRect& rect);
+    virtual CFOCompositeShape* BuildXYChart(const CRect& rect);
+    virtual CFOCompositeShape* BuildPieChart(const CRect& rect);
+    virtual CFOCompositeShape* BuildDoughnutChart(const CRect& rect);
+    virtual CFOCompositeShape* BuildRadarChart(const CRect& rect);
+    // Lays out, scales and builds the four axes, the grid groups and the plot background in the
+    // plot list; the rectangle comes back as the area inside the axes.
+    void BuildAxes(CRect& rect, CFOCompList* pPlotList, BOOL bCategoriesBetweenTicks, int nStackMode);
+    // The shown axis titles, added to the chart; room for them is taken from the rectangle.
+    void BuildAxisTitles(CRect& rect, BOOL bSwapped);
+    // One axis title, anchored at (0, 0); its anchor code goes to nAnchorOut.
+    CFODrawShape* CreateAxisTitle(int nCode, BOOL bSwapped, const CString& strText, BOOL bValueAxis, int& nAnchorOut);
+    void PlaceAxisTitles(const CRect& rect, BOOL bSwapped, int nOldLeft, int nOldBottom);
+    // The largest extent of the category (series) axis labels; the widths of the first and the
+    // last label go to m_labelExtent and to pExtents when given.
+    CSize MeasureAxisLabels(BOOL bBySeries, int nAxisId, int* pExtents);
     // Frame background, titles, legend and plot rectangle.
     void LayoutFrame();
     void ResetFrame();
@@ -98,7 +117,9 @@ public:
     void BuildSubtitle(int nGap);
     void PlaceLegend(const CRect& rcFrame, int nGap);
     // The legend group with one reference for the caller; null when there is none to build.
-    virtual CFOCompositeShape* BuildLegend();
+    virtual CFOCompositeShape* BuildLegend(const CRect& rcFrame);
+    // A point marker centred on (x, y), by the series; one reference for the caller.
+    CFODrawShape* CreateMarker(int x, int y, int nSeries, int nPoint, int nSize, int nFlag);
     void ApplyStoredPlotRect(const CSize& size);
     void SetUseStoredLayout(BOOL bUse);
     BOOL IsRebuildLocked() const { return m_rebuildLocked; }
@@ -106,8 +127,17 @@ public:
     BOOL NeedsRebuild() const { return m_needsRebuild; }
     // A text part: a text shape marked with the part code, anchored at a point (codes 0-8).
     CFODrawShape* CreateTextPart(const CString& strText, int nPartCode, const CPoint& ptAnchor, int nAnchor);
-    // A composite of 100 x 100, locked and resize-protected; one reference for the caller.
-    CFOCompositeShape* CreateLockedGroup();
+    // A composite of 100 x 100 with the two protections; one reference for the caller.
+    CFOCompositeShape* CreateLockedGroup(int nCode, BOOL bLock, BOOL bResizeProtect);
+    // A locked group carrying the code, appended to the list (which holds its reference).
+    CFOCompositeShape* CreatePartGroup(CFOCompList* pList, int nCode, const CRect& rect);
+    // The text's extent on a screen DC with its default font; an empty text is measured as "X".
+    static CSize MeasureText(const CString& strText);
+    // Moves a rectangle whose top-left is the anchor point so that the point becomes the named
+    // anchor (codes 0-8); widths and heights count both edges.
+    static void AnchorRect(CRect& rc, int nAnchor);
+    // The curve steps per segment, taken within 1..1000.
+    int GetCurveSteps() const;
     // The direct children whose part code is the low 16 bits of the code.
     void CollectItemsByKey(int nCode, CArray<CFODrawShape*, CFODrawShape*>& arItems);
 
@@ -237,6 +267,9 @@ public:
     Reserved m_reserved;
 
 private:
+    // A composite over the rectangle with the plot group's code.
+    CFOCompositeShape* CreatePlotGroup(const CRect& rect);
+    void AddFrameBackground();
     // Everything but the kind, the data, the axes and the nine reserved words.
     void CopyOwnMembers(const CFOPChartShape& source);
     void SetValueAxisRangeFromData();

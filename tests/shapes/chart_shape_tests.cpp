@@ -311,13 +311,12 @@ TEST(ChartShape, ALockedRebuildChangesNothingButMarksIt)
     EXPECT_TRUE(chart->NeedsRebuild());
 }
 
-TEST(ChartShape, KindNoneBuildsNothingAndEmptyDataKeepsTheParts)
+TEST(ChartShape, KindNoneBuildsNothingAndEmptyDataLeavesTheFrame)
 {
     ChartPtr chart = DefaultDataChart();
     chart->RebuildParts(0, 0);
-    const int nChildren = chart->GetChildCount();
     chart->SetChartData(new CFOPChartData(0, 3), FALSE, FALSE);
-    EXPECT_EQ(chart->GetChildCount(), nChildren);
+    EXPECT_EQ(chart->GetChildCount(), 1);
     chart->SetChartData(NumberedData(1, 1), FALSE, TRUE);
     chart->SetChartKind(43);
     chart->RebuildParts(0, 0);

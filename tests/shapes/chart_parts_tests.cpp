@@ -1,0 +1,789 @@
+// The chart's axes, bar layout, text parts, clipping and smoothing, legend, markers and the
+// assembly of axes in the plot group.
+#include "chart/fopchartaxis.h"
+#include "chart/fopchartclip.h"
+#include "chart/fopchartdata.h"
+#include "chart/fopchartshape.h"
+#include "dc.h"
+#include "geometry/fopsimplepolygon.h"
+#include "page/focomplist.h"
+#include "property/fopropids.h"
+#include "../support/reference_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+struct PartReleaser {
+    void operator()(CFODrawShape* p) const
+    {
+        if (p)
+            p->Release();
+    }
+};
+using PartChartPtr = std::unique_ptr<CFOPChartShape, PartReleaser>;
+using PartShapePtr = std::unique_ptr<CFODrawShape, PartReleaser>;
+
+PartChartPtr MakePartChart(CFOPChartData* pData = nullptr, int nKind = 3)
+{
+    auto* p = new CFOPChartShape;
+    p->AddRef();
+    PartChartPtr chart(p);
+    if (pData)
+        chart->SetChartData(pData, TRUE, TRUE);
+    else
+        chart->CreateDefaultData(TRUE);
+    chart->SetChartKind(nKind);
+    return chart;
+}
+
+// One series of the given values.
+CFOPChartData* OneSeriesData(const std::vector<double>& values)
+{
+    auto* pData = new CFOPChartData(1, static_cast<int>(values.size()));
+    for (std::size_t c = 0; c < values.size(); ++c)
+        pData->ValueAt(0, static_cast<int>(c)) = values[c];
+    return pData;
+}
+
+CFOPChartData* NamedSeriesData(int nSeries, int nCategories)
+{
+    auto* pData = new CFOPChartData(nSeries, nCategories);
+    for (int s = 0; s < nSeries; ++s) {
+        pData->SeriesLabels[s] = CString(std::string("S") + std::to_string(s));
+        for (int c = 0; c < nCategories; ++c)
+            pData->ValueAt(s, c) = 1 + s + c;
+    }
+    for (int c = 0; c < nCategories; ++c)
+        pData->CategoryLabels[c] = CString(std::string("C") + std::to_string(c));
+    return pData;
+}
+
+// The chart's value axis laid out in the rectangle and scaled.
+FOPChartAxis& ScaledPartAxis(CFOPChartShape& chart, const CRect& rc, int nLog = 0)
+{
+    FOPChartAxis& y = *chart.GetAxis(2);
+    y.m_logScale = nLog;
+    y.SetLayout(rc, FALSE, 0, FALSE, FALSE, TRUE);
+    y.SetAxisRect(rc);
+    y.ComputeScale();
+    return y;
+}
+
+std::vector<CFODrawShape*> PartListOf(CFOCompList* pList)
+{
+    std::vector<CFODrawShape*> out;
+    for (CFOCompList::POSITION pos = pList->GetHeadPosition(); pos;)
+        out.push_back(pList->GetNext(pos));
+    return out;
+}
+
+CFOCompositeShape* PlotGroupOf(CFOPChartShape& chart)
+{
+    auto* pPlot = dynamic_cast<CFOCompositeShape*>(chart.GetChildAt(chart.GetChildCount() - 1));
+    EXPECT_TRUE(pPlot && pPlot->GetShapeType() == 13);
+    return pPlot;
+}
+
+std::vector<POINT> PartPointsOf(CFODrawShape* p)
+{
+    return std::vector<POINT>(p->GetPointArray(), p->GetPointArray() + p->GetPointCount());
+}
+
+std::vector<POINT> PartPointsOf(const FOPSimplePolygon& poly)
+{
+    std::vector<POINT> out;
+    for (LONG i = 0; i < poly.GetPointCount(); ++i)
+        out.push_back(poly.GetPoint(i));
+    return out;
+}
+
+// Runs the check script of the curves on the file; its report and exit status.
+std::pair<int, std::string> RunChartCurveCheck(const std::string& strMode, const std::string& strPath)
+{
+    const std::string cmd = "/usr/bin/python3 '" + std::string(QV_SOURCE_DIR) +
+                            "/tests/shapes/scripts/chart_curves.py' " + strMode + " '" + strPath + "' 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe)
+        return {-1, "no pipe"};
+    std::string report;
+    char buf[512];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
+        report.append(buf, n);
+    return {::pclose(pipe), report};
+}
+
+std::string ChartCurveFile(const char* pszName)
+{
+    return std::string(::testing::TempDir()) + pszName + std::to_string(::getpid()) + ".txt";
+}
+
+}  // namespace
+
+// ---- Scale
+
+TEST(ChartAxisScale, DefaultDataOnA400HighPlot)
+{
+    PartChartPtr chart = MakePartChart();
+    FOPChartAxis& y = ScaledPartAxis(*chart, CRect(0, 50, 399, 449));
+    EXPECT_DOUBLE_EQ(y.m_min, 0.0);
+    EXPECT_DOUBLE_EQ(y.m_max, 10.0);
+    EXPECT_DOUBLE_EQ(y.m_majorUnit, 1.0);
+    EXPECT_DOUBLE_EQ(y.m_crossAt, 0.0);
+    // Labels fitting 10 times into the length take the unit before the density limit down to
+    // 0.5, and the minor unit with it.
+    const int nFit = static_cast<int>(400 / (CFOPChartShape::MeasureText(CString(u"10")).cy * 2.5));
+    EXPECT_DOUBLE_EQ(y.m_minorUnit, nFit >= 10 ? 0.25 : 0.5) << nFit;
+    FOPChartAxis& shorter = ScaledPartAxis(*chart, CRect(0, 50, 399, 50 + 400 * 9 / nFit - 1));
+    EXPECT_DOUBLE_EQ(shorter.m_minorUnit, 0.5);
+    EXPECT_DOUBLE_EQ(shorter.m_majorUnit, 1.0);
+    y.SetLayout(CRect(0, 50, 399, 449), FALSE, 0, FALSE, FALSE, TRUE);
+    y.SetAxisRect(CRect(0, 50, 399, 449));
+    EXPECT_EQ(y.ValueToCoord(0.0), 449);
+    EXPECT_EQ(y.ValueToCoord(5.0), 249);
+    EXPECT_EQ(y.ValueToCoord(10.0), 49);
+    EXPECT_EQ(y.ValueToCoord(CFOPChartData::kEmptyValue), 449);
+}
+
+TEST(ChartAxisScale, RangesOfTheData)
+{
+    struct Case {
+        std::vector<double> values;
+        int nLog;
+        double dMin, dMax, dMajor;  // dMajor < 0: any positive unit
+    };
+    const Case cases[] = {
+        {{3.0, 4200.0}, 1, 1.0, 10000.0, 5.0},
+        {{0.0, 5.0}, 0, 0.0, 5.0, -1.0},
+        {{0.0, 2.0, 7.0}, 0, 0.0, 7.0, -1.0},
+        {{-4.0, 3.0}, 0, -4.0, 3.0, -1.0},
+        {{0.0, 3e10}, 0, 0.0, 3e10, 3e9},
+    };
+    for (const Case& c : cases) {
+        PartChartPtr chart = MakePartChart(OneSeriesData(c.values));
+        FOPChartAxis& y = ScaledPartAxis(*chart, CRect(0, 0, 399, 399), c.nLog);
+        EXPECT_DOUBLE_EQ(y.m_min, c.dMin) << c.values.back();
+        EXPECT_DOUBLE_EQ(y.m_max, c.dMax) << c.values.back();
+        if (c.dMajor > 0)
+            EXPECT_DOUBLE_EQ(y.m_majorUnit, c.dMajor) << c.values.back();
+        else
+            EXPECT_GT(y.m_majorUnit, 0.0) << c.values.back();
+        // The ticks of a usable unit: labels at every major value.
+        auto* pGroup = new CFOCompositeShape;
+        pGroup->AddRef();
+        y.m_labelList = pGroup->GetChildren();
+        y.BuildTicks();
+        int nLabels = 0;
+        for (CFODrawShape* p : PartListOf(pGroup->GetChildren()))
+            nLabels += p->GetShapeType() == 1;
+        if (!c.nLog)
+            EXPECT_EQ(nLabels, static_cast<int>(std::floor((y.m_max - y.m_min) / y.m_majorUnit + 1e-9)) + 1);
+        y.m_labelList = nullptr;
+        pGroup->Release();
+    }
+}
+
+TEST(ChartAxisScale, AnAxisWithoutValuesIsAllZeroAndBuildsNothing)
+{
+    const double e = CFOPChartData::kEmptyValue;
+    PartChartPtr chart = MakePartChart(OneSeriesData({e, e, e}));
+    FOPChartAxis& y = ScaledPartAxis(*chart, CRect(0, 0, 399, 399));
+    for (double d : {y.m_min, y.m_max, y.m_majorUnit, y.m_minorUnit, y.m_crossAt})
+        EXPECT_EQ(d, 0.0);
+    auto* pGroup = new CFOCompositeShape;
+    pGroup->AddRef();
+    y.m_labelList = y.m_majorGridList = pGroup->GetChildren();
+    y.BuildTicks();
+    EXPECT_EQ(pGroup->GetChildCount(), 0);
+    y.m_labelList = y.m_majorGridList = nullptr;
+    pGroup->Release();
+}
+
+TEST(ChartAxisScale, StackedAndPercentRanges)
+{
+    auto* pData = new CFOPChartData(2, 2);
+    pData->ValueAt(0, 0) = 30;
+    pData->ValueAt(1, 0) = -10;
+    pData->ValueAt(0, 1) = 50;
+    pData->ValueAt(1, 1) = 40;
+    PartChartPtr chart = MakePartChart(pData);
+    FOPChartAxis& y = *chart->GetAxis(2);
+    y.SetLayout(CRect(0, 0, 399, 399), FALSE, 1, FALSE, FALSE, TRUE);
+    EXPECT_TRUE(y.ComputeDataRange());
+    EXPECT_DOUBLE_EQ(y.m_min, -10.0);
+    EXPECT_DOUBLE_EQ(y.m_max, 90.0);
+    y.SetLayout(CRect(0, 0, 399, 399), FALSE, 2, FALSE, FALSE, TRUE);
+    y.ComputeDataRange();
+    EXPECT_DOUBLE_EQ(y.m_min, -10.0);
+    EXPECT_DOUBLE_EQ(y.m_max, 90.0);
+    y.SetLayout(CRect(0, 0, 399, 399), FALSE, 1, TRUE, FALSE, TRUE);
+    y.ComputeDataRange();
+    EXPECT_DOUBLE_EQ(y.m_min, 0.0);
+    EXPECT_DOUBLE_EQ(y.m_max, 100.0);
+    EXPECT_DOUBLE_EQ(y.PercentOf(-10, 0, 1), 25.0);
+    EXPECT_EQ(y.AccumulateStack(2.0, 1, 2), 2.0);
+    EXPECT_EQ(y.AccumulateStack(3.0, 1, 2), 5.0);
+}
+
+TEST(ChartAxisScale, LinePositionAndCrossLines)
+{
+    PartChartPtr chart = MakePartChart();
+    FOPChartAxis& y = *chart->GetAxis(2);
+    FOPChartAxis& x = *chart->GetAxis(1);
+    const CRect rc(20, 30, 219, 129);
+    for (FOPChartAxis* a : {&x, &y}) {
+        a->SetLayout(rc, FALSE, 0, FALSE, FALSE, TRUE);
+        a->SetAxisRect(rc);
+    }
+    EXPECT_EQ(y.m_lineCoord, 20);
+    EXPECT_EQ(x.m_lineCoord, 129);
+    EXPECT_EQ(y.Length(), 100);
+    EXPECT_EQ(x.Length(), 200);
+    y.SetLinePosition(-2);
+    EXPECT_EQ(y.m_lineCoord, 219);
+    EXPECT_TRUE(y.m_oppositeSide);
+    y.PlaceAt(60, FALSE, FALSE);
+    EXPECT_FALSE(y.m_oppositeSide);
+    EXPECT_EQ(y.m_lineCoord, 60);
+    EXPECT_TRUE(y.m_hasFixedPosition);
+    POINT pts[2];
+    y.CrossLine(77, pts);
+    EXPECT_TRUE(pts[0] == (POINT{16, 77}) && pts[1] == (POINT{219, 77}));
+    x.CrossLine(77, pts);
+    EXPECT_TRUE(pts[0] == (POINT{77, 129}) && pts[1] == (POINT{77, 30}));
+    EXPECT_EQ(FOPChartAxis::FormatValue(2.5, FALSE), CString(u"2"));
+    EXPECT_EQ(FOPChartAxis::FormatValue(12.345, TRUE), CString(u"12.35%"));
+}
+
+TEST(ChartAxisScale, CategoryLabelsBetweenOrOnTheTicks)
+{
+    PartChartPtr chart = MakePartChart(NamedSeriesData(1, 4));
+    FOPChartAxis& x = *chart->GetAxis(1);
+    const CRect rc(0, 0, 399, 99);
+    x.SetLayout(rc, FALSE, 0, FALSE, FALSE, TRUE);
+    x.SetAxisRect(rc);
+    x.m_isCategoryAxis = 1;
+    for (int nOnTicks : {0, 1}) {
+        x.m_valuesOnTicks = nOnTicks;
+        auto* pGroup = new CFOCompositeShape;
+        pGroup->AddRef();
+        x.m_labelList = pGroup->GetChildren();
+        x.BuildTicks();
+        std::vector<int> centres;
+        std::vector<CString> names;
+        for (CFODrawShape* p : PartListOf(pGroup->GetChildren()))
+            if (p->GetShapeType() == 1) {
+                const CRect b = p->GetBoundRect();
+                centres.push_back(b.left + (b.right - b.left + 1) / 2);
+                names.push_back(p->GetCaptionText());
+            }
+        const int nStep = nOnTicks ? 133 : 100;
+        ASSERT_EQ(centres.size(), 4u) << nOnTicks;
+        for (int i = 0; i < 4; ++i) {
+            const int nExpected = nOnTicks ? static_cast<int>(i / 3.0 * 400) : i * 100 + nStep / 2;
+            EXPECT_NEAR(centres[static_cast<std::size_t>(i)], nExpected, 1) << nOnTicks << " " << i;
+            EXPECT_EQ(names[static_cast<std::size_t>(i)], CString(std::string("C") + std::to_string(i)));
+        }
+        x.m_labelList = nullptr;
+        pGroup->Release();
+    }
+}
+
+// ---- Bar layout
+
+TEST(ChartBarLayout, SlotsBarsAndGaps)
+{
+    struct Case {
+        int nKind, nWidth, nCategories, nSeries, nOverlap;
+        int nSlot, nBar, nGap, nStep, nFirst;
+    };
+    const Case cases[] = {
+        {3, 400, 4, 3, 0, 100, 25, 25, 25, 12},
+        {3, 401, 4, 3, 0, 100, 25, 25, 25, 12},
+        {4, 400, 4, 3, 0, 100, 50, 50, 50, 25},
+        {3, 400, 4, 2, 50, 100, 40, 40, 20, 20},
+        {3, 40, 4, 3, 0, 10, 3, 0, 2, 0},
+    };
+    for (const Case& c : cases) {
+        PartChartPtr chart = MakePartChart(nullptr, c.nKind);
+        FOPChartBarLayout& layout = *chart->GetBarLayout(0);
+        layout.SetOverlap(c.nOverlap);
+        layout.Layout(CRect(10, 0, 10 + c.nWidth - 1, 99), c.nCategories, c.nSeries);
+        EXPECT_EQ(layout.m_slotWidth, c.nSlot) << c.nWidth << " " << c.nKind;
+        EXPECT_EQ(layout.m_barWidth, c.nBar) << c.nWidth << " " << c.nKind;
+        EXPECT_EQ(layout.m_groupGap, c.nGap) << c.nWidth << " " << c.nKind;
+        EXPECT_EQ(layout.m_seriesStep, c.nStep) << c.nWidth << " " << c.nKind;
+        EXPECT_EQ(layout.m_current, 10 + c.nFirst) << c.nWidth << " " << c.nKind;
+    }
+    PartChartPtr chart = MakePartChart();
+    FOPChartBarLayout& layout = *chart->GetBarLayout(0);
+    layout.Layout(CRect(0, 0, 399, 99), 4, 3);
+    EXPECT_EQ(layout.BarEnd(), 12 + 25);
+    EXPECT_EQ(layout.NextSeries(), 37);
+    EXPECT_EQ(layout.GroupCentre(), 12 + 37);
+    layout.NextCategory();
+    EXPECT_EQ(layout.m_current, 112);
+    layout.Layout(CRect(0, 0, 399, 99), 0, 3);
+    EXPECT_EQ(layout.m_barWidth, 0);
+    // Horizontal bars divide the height.
+    PartChartPtr bars = MakePartChart(nullptr, 6);
+    bars->GetBarLayout(0)->Layout(CRect(0, 100, 99, 499), 4, 3);
+    EXPECT_EQ(bars->GetBarLayout(0)->m_current, 112);
+}
+
+TEST(ChartBarLayout, AnEmptyPointTableHandsOverNothing)
+{
+    PartChartPtr chart = MakePartChart();
+    auto* pGroup = new CFOCompositeShape;
+    pGroup->AddRef();
+    {
+        FOPChartPointTable table(4, 3, pGroup->GetChildren(), chart.get(), 1);
+        EXPECT_EQ(table.NotePoint(0, 0, POINT{1, 2}, 3.0, 0, 0, CString(u"x")), 0);
+        table.HandOverAll();
+    }
+    EXPECT_EQ(pGroup->GetChildCount(), 0);
+    pGroup->Release();
+}
+
+// ---- Text parts
+
+TEST(ChartTextParts, AnchorCodes)
+{
+    // A 40 x 10 extent at (100, 50) counts 41 x 11.
+    const CRect moved[] = {{100, 50, 140, 60}, {59, 50, 99, 60}, {80, 50, 120, 60},
+                           {100, 45, 140, 55}, {59, 45, 99, 55}, {80, 45, 120, 55},
+                           {100, 39, 140, 49}, {80, 39, 120, 49}, {59, 39, 99, 49}};
+    for (int nCode = 0; nCode < 9; ++nCode) {
+        CRect rc(100, 50, 140, 60);
+        CFOPChartShape::AnchorRect(rc, nCode);
+        EXPECT_EQ(rc, moved[nCode]) << nCode;
+    }
+    CRect rc(100, 50, 140, 60);
+    CFOPChartShape::AnchorRect(rc, 9);
+    EXPECT_EQ(rc, CRect(100, 50, 140, 60));
+
+    PartChartPtr chart = MakePartChart();
+    PartShapePtr empty(chart->CreateTextPart(CString(), 11, CPoint(0, 0), 0));
+    EXPECT_EQ(empty->GetShapeType(), 11);
+    EXPECT_EQ(empty->GetCaptionText(), CString(u"Test"));
+    const CSize x = CFOPChartShape::MeasureText(CString(u"X"));
+    EXPECT_EQ(empty->GetBoundRect(), CRect(0, 0, x.cx, x.cy));
+    EXPECT_EQ(CFOPChartShape::MeasureText(CString()), x);
+}
+
+// ---- Clipping and smoothing
+
+TEST(ChartClip, SegmentsInsideAndAcross)
+{
+    FOPSimpleCompositePolygon out;
+    const POINT across[] = {{0, 0}, {100, 0}};
+    ClipPolyline(FOPSimplePolygon(across, nullptr, 2, FALSE), CRect(10, -5, 50, 5), out);
+    ASSERT_EQ(out.GetCount(), 1);
+    EXPECT_EQ(PartPointsOf(*out.GetObject(0)), (std::vector<POINT>{{10, 0}, {50, 0}}));
+
+    FOPSimpleCompositePolygon whole;
+    const POINT inside[] = {{1, 1}, {1, 1}, {5, 5}, {5, 5}};
+    ClipPolyline(FOPSimplePolygon(inside, nullptr, 4, FALSE), CRect(0, 0, 10, 10), whole);
+    ASSERT_EQ(whole.GetCount(), 1);
+    EXPECT_EQ(PartPointsOf(*whole.GetObject(0)), (std::vector<POINT>(inside, inside + 4)));
+
+    // Out and back in gives two pieces; a point-length segment outside leaves nothing.
+    FOPSimpleCompositePolygon two;
+    const POINT zigzag[] = {{0, 5}, {20, 5}, {20, 30}, {0, 30}, {0, 30}};
+    FOPSimpleCompositePolygon all;
+    all.AddPolyline(zigzag, 5);
+    ClipPolylines(all, CRect(-5, 0, 10, 40), two);
+    ASSERT_EQ(two.GetCount(), 2);
+    EXPECT_EQ(PartPointsOf(*two.GetObject(0)), (std::vector<POINT>{{0, 5}, {10, 5}}));
+    EXPECT_EQ(PartPointsOf(*two.GetObject(1)), (std::vector<POINT>{{10, 30}, {0, 30}}));
+}
+
+TEST(ChartClip, AgreesWithAReferenceClipper)
+{
+    const std::string path = ChartCurveFile("chart_clip");
+    {
+        std::mt19937 rng(7531);
+        std::uniform_int_distribution<int> coord(-60, 60);
+        std::ofstream out(path);
+        const CRect rc(-21, -15, 25, 31);
+        for (int nCase = 0; nCase < 300; ++nCase) {
+            const int n = 2 + static_cast<int>(rng() % 6);
+            std::vector<POINT> pts;
+            for (int i = 0; i < n; ++i) {
+                // Even coordinates never lie on the odd edges; some segments have no length.
+                if (i > 0 && rng() % 5 == 0)
+                    pts.push_back(pts.back());
+                else
+                    pts.push_back(POINT{2 * coord(rng), 2 * coord(rng)});
+            }
+            FOPSimpleCompositePolygon result;
+            ClipPolyline(FOPSimplePolygon(pts.data(), nullptr, static_cast<LONG>(pts.size()), FALSE), rc, result);
+            out << "case " << rc.left << ' ' << rc.top << ' ' << rc.right << ' ' << rc.bottom;
+            for (const POINT& p : pts)
+                out << ' ' << p.x << ' ' << p.y;
+            out << '\n';
+            for (LONG k = 0; k < result.GetCount(); ++k) {
+                out << "piece";
+                for (const POINT& p : PartPointsOf(*result.GetObject(k)))
+                    out << ' ' << p.x << ' ' << p.y;
+                out << '\n';
+            }
+        }
+    }
+    const auto [nStatus, report] = RunChartCurveCheck("clip", path);
+    EXPECT_EQ(nStatus, 0) << report;
+    EXPECT_NE(report.find("300 cases, 0 differences"), std::string::npos) << report;
+    std::remove(path.c_str());
+}
+
+TEST(ChartSmooth, AgreesWithAClampedSpline)
+{
+    const std::string path = ChartCurveFile("chart_spline");
+    {
+        std::mt19937 rng(2468);
+        std::ofstream out(path);
+        for (int nCase = 0; nCase < 20; ++nCase) {
+            const int n = 2 + static_cast<int>(rng() % 8);
+            const int nSteps = 1 + static_cast<int>(rng() % 25);
+            std::vector<FOPChartXY> pts;
+            double x = 0;
+            for (int i = 0; i < n; ++i) {
+                x += 5 + static_cast<int>(rng() % 80);
+                pts.push_back({x, static_cast<double>(static_cast<int>(rng() % 400) - 200)});
+            }
+            FOPSimpleCompositePolygon result;
+            SmoothXYCurve(pts, nSteps, result, 0, 0);
+            out << "case " << nSteps;
+            for (const FOPChartXY& p : pts)
+                out << ' ' << p.x << ' ' << p.y;
+            out << "\npiece";
+            ASSERT_EQ(result.GetCount(), 1);
+            for (const POINT& p : PartPointsOf(*result.GetObject(0)))
+                out << ' ' << p.x << ' ' << p.y;
+            out << '\n';
+        }
+    }
+    const auto [nStatus, report] = RunChartCurveCheck("spline", path);
+    EXPECT_EQ(nStatus, 0) << report;
+    EXPECT_NE(report.find("20 cases, 0 differences"), std::string::npos) << report;
+    std::remove(path.c_str());
+}
+
+TEST(ChartSmooth, LongCurvesResolutionsAndSteps)
+{
+    // 65280 samples at most a polyline, each next one starting where the last ended.
+    std::vector<FOPChartXY> knots;
+    for (int i = 0; i <= 200; ++i)
+        knots.push_back({i * 1000.0, 0.0});
+    FOPSimpleCompositePolygon longCurve;
+    SmoothXYCurve(knots, 1000, longCurve, 0, 0);
+    ASSERT_EQ(longCurve.GetCount(), 4);
+    LONG nTotal = 0;
+    for (LONG i = 0; i < 4; ++i) {
+        const FOPSimplePolygon& p = *longCurve.GetObject(i);
+        nTotal += p.GetPointCount() - (i ? 1 : 0);
+        EXPECT_LE(p.GetPointCount(), 65280);
+        if (i)
+            EXPECT_TRUE(p.GetPoint(0) == longCurve.GetObject(i - 1)->GetPoint(65279));
+    }
+    EXPECT_EQ(nTotal, 200001);
+
+    // At resolutions 2540 runs of equal samples collapse into their first.
+    FOPSimpleCompositePolygon flat, thinned;
+    SmoothXYCurve({{0, 5}, {10, 5}}, 40, flat, 0, 0);
+    SmoothXYCurve({{0, 5}, {10, 5}}, 40, thinned, 2540, 2540);
+    EXPECT_EQ(flat.GetObject(0)->GetPointCount(), 11);
+    EXPECT_EQ(PartPointsOf(*thinned.GetObject(0)), (std::vector<POINT>{{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5},
+                                                                   {6, 5}, {7, 5}, {8, 5}, {9, 5}, {10, 5}}));
+    FOPSimpleCompositePolygon coarse;
+    SmoothXYCurve({{0, 5}, {10, 5}}, 40, coarse, 254, 254);
+    EXPECT_EQ(PartPointsOf(*coarse.GetObject(0)), (std::vector<POINT>{{0, 5}, {10, 5}}));
+
+    // Steps from a file are taken within 1..1000; equal x values keep the first point.
+    FOPSimpleCompositePolygon capped;
+    SmoothXYCurve({{0, 0}, {5000, 0}}, INT_MAX, capped, 0, 0);
+    EXPECT_EQ(capped.GetObject(0)->GetPointCount(), 1001);
+    FOPSimpleCompositePolygon twin;
+    SmoothXYCurve({{0, 0}, {0, 50}, {10, 0}}, 0, twin, 0, 0);
+    EXPECT_EQ(PartPointsOf(*twin.GetObject(0)), (std::vector<POINT>{{0, 0}, {10, 0}}));
+    PartChartPtr chart = MakePartChart();
+    for (auto [nStored, nUsed] : {std::pair{1 << 30, 1000}, {0, 1}, {-7, 1}, {20, 20}}) {
+        chart->m_curveSteps = nStored;
+        EXPECT_EQ(chart->GetCurveSteps(), nUsed);
+    }
+}
+
+// ---- Rebuild and legend
+
+TEST(ChartRebuild, FrameTitleLegendAndPlotInOrder)
+{
+    PartChartPtr chart = MakePartChart();
+    chart->RebuildParts();
+    ASSERT_EQ(chart->GetChildCount(), 4);
+    EXPECT_EQ(chart->GetChildAt(0)->GetBoundRect(), CRect(0, 0, 550, 550));
+    EXPECT_EQ(chart->GetChildAt(1)->GetShapeType(), 11);
+    EXPECT_NE(dynamic_cast<CFOCompositeShape*>(chart->GetChildAt(2)), nullptr);
+    EXPECT_EQ(chart->GetChildAt(3)->GetShapeType(), 13);
+    int nLock = 0;
+    chart->GetChildAt(3)->GetPropBool(nLock, P_ID_LOCK);
+    EXPECT_TRUE(nLock);
+
+    // The plot top under a title of any height: 10 + height + 20; without titles 17.
+    const CRect rcTitle = chart->GetChildAt(1)->GetBoundRect();
+    const CRect rcLegend = chart->GetChildAt(2)->GetBoundRect();
+    EXPECT_EQ(chart->GetPlotRect().top, 10 + (rcTitle.bottom - rcTitle.top) + 20);
+    EXPECT_EQ(chart->GetPlotRect().right, 540 - (rcLegend.right - rcLegend.left) - 20);
+    chart->SetTitleShown(0, FALSE);
+    chart->RebuildParts();
+    EXPECT_EQ(chart->GetPlotRect().top, 17);
+    chart->m_showLegend = 0;
+    chart->RebuildParts();
+    EXPECT_EQ(chart->GetChildCount(), 2);
+    EXPECT_EQ(chart->GetPlotRect().right, 540);
+}
+
+TEST(ChartRebuild, ARecordWithoutDataLeavesAnEmptyFrame)
+{
+    PartChartPtr chart = MakePartChart();
+    chart->RebuildParts();
+    ASSERT_EQ(chart->GetChildCount(), 4);
+    for (CFOPChartData* pEmpty : {new CFOPChartData(0, 3), new CFOPChartData(2, 0)}) {
+        chart->SetChartData(pEmpty, FALSE, FALSE);
+        ASSERT_EQ(chart->GetChildCount(), 1);
+        EXPECT_EQ(chart->GetChildAt(0)->GetBoundRect(), CRect(0, 0, 550, 550));
+    }
+    chart->SetChartData(NamedSeriesData(2, 2), FALSE, FALSE);
+    EXPECT_EQ(chart->GetChildCount(), 4);
+}
+
+TEST(ChartLegend, EntriesStackInOneColumn)
+{
+    PartChartPtr chart = MakePartChart(NamedSeriesData(3, 4));
+    CFOCompositeShape* pLegend = chart->BuildLegend(CRect(10, 10, 539, 539));
+    ASSERT_NE(pLegend, nullptr);
+    const std::vector<CFODrawShape*> parts = PartListOf(pLegend->GetChildren());
+    ASSERT_EQ(parts.size(), 7u);
+    int nLock = 0;
+    parts[0]->GetPropBool(nLock, P_ID_SELECTPROTECT);
+    EXPECT_TRUE(nLock);
+    const int h = CFOPChartShape::MeasureText(CString(u"S0")).cy;
+    for (int i = 0; i < 3; ++i) {
+        CFODrawShape* pKey = parts[static_cast<std::size_t>(1 + 2 * i)];
+        CFODrawShape* pName = parts[static_cast<std::size_t>(2 + 2 * i)];
+        const int y = 3 + i * (h + 4);
+        EXPECT_EQ(pKey->GetShapeType(), 36);
+        EXPECT_EQ(pKey->GetBoundRect(), CRect(4, y + 1, 17, y + 14)) << i;
+        EXPECT_EQ(pName->GetBoundRect().TopLeft(), CPoint(21, y)) << i;
+        EXPECT_EQ(pName->GetCaptionText(), CString(std::string("S") + std::to_string(i)));
+        COLORREF color = 0;
+        pKey->GetPropColor(color, P_ID_BK_COLOR);
+        EXPECT_EQ(color, chart->GetSeriesColor(i));
+    }
+    const CRect rcBox = parts[0]->GetBoundRect();
+    EXPECT_EQ(rcBox.left, 0);
+    EXPECT_EQ(rcBox.top, -1);
+    pLegend->Release();
+
+    chart->m_showLegend = 0;
+    EXPECT_EQ(chart->BuildLegend(CRect(10, 10, 539, 539)), nullptr);
+}
+
+TEST(ChartLegend, EntriesByKind)
+{
+    struct Case {
+        int nKind;
+        std::vector<std::string> names;
+        int nKeyCode;
+    };
+    const Case cases[] = {
+        {12, {"C0", "C1", "C2", "C3"}, 37},
+        {4, {"S2", "S1", "S0"}, 36},
+        {13, {"S1", "S2"}, 36},
+        {0, {"S0", "S1", "S2"}, 3},
+    };
+    for (const Case& c : cases) {
+        PartChartPtr chart = MakePartChart(NamedSeriesData(3, 4), c.nKind);
+        CFOCompositeShape* pLegend = chart->BuildLegend(CRect(10, 10, 539, 539));
+        ASSERT_NE(pLegend, nullptr);
+        const std::vector<CFODrawShape*> parts = PartListOf(pLegend->GetChildren());
+        ASSERT_EQ(parts.size(), 1 + 2 * c.names.size()) << c.nKind;
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            EXPECT_EQ(parts[1 + 2 * i]->GetShapeType(), c.nKeyCode) << c.nKind;
+            EXPECT_EQ(parts[2 + 2 * i]->GetCaptionText(), CString(c.names[i])) << c.nKind;
+        }
+        if (c.nKind == 12)
+            EXPECT_EQ(parts[1]->GetBoundRect().Size(), CSize(13, 13));
+        pLegend->Release();
+    }
+}
+
+TEST(ChartLegend, TooManyNamesFillColumnsAndDropTheRest)
+{
+    // 60 names in rows of 10 want 6 columns; a frame 5 columns wide takes half of that.
+    PartChartPtr chart = MakePartChart(NamedSeriesData(60, 2));
+    int w = 0, h = 0;
+    for (int i = 0; i < 60; ++i) {
+        const CSize size = CFOPChartShape::MeasureText(CString(std::string("S") + std::to_string(i)));
+        w = std::max(w, static_cast<int>(size.cx));
+        h = std::max(h, static_cast<int>(size.cy));
+    }
+    const CRect rcFrame(0, 0, 5 * (w + 4) - 1, static_cast<int>(std::ceil(10.5 * (h + 4) / 0.9)) - 1);
+    CFOCompositeShape* pLegend = chart->BuildLegend(rcFrame);
+    ASSERT_NE(pLegend, nullptr);
+    const std::vector<CFODrawShape*> parts = PartListOf(pLegend->GetChildren());
+    const int nShown = static_cast<int>(parts.size() - 1) / 2;
+    EXPECT_EQ(nShown, 20);
+    EXPECT_EQ(parts[2 + 2 * 10]->GetBoundRect().top, 3);
+    EXPECT_GT(parts[2 + 2 * 10]->GetBoundRect().left, parts[2]->GetBoundRect().right);
+    pLegend->Release();
+}
+
+TEST(ChartMarkers, FiguresAndStockTicks)
+{
+    PartChartPtr chart = MakePartChart(NamedSeriesData(3, 4), 14);
+    const std::vector<std::vector<POINT>> figures = {
+        {{96, 96}, {96, 104}, {104, 104}, {104, 96}, {96, 96}},
+        {{100, 96}, {104, 100}, {100, 104}, {96, 100}, {100, 96}},
+        {{96, 96}, {104, 96}, {100, 104}, {96, 96}},
+        {{96, 104}, {104, 104}, {100, 96}, {96, 104}},
+        {{96, 96}, {104, 100}, {96, 104}, {96, 96}},
+        {{104, 96}, {96, 100}, {104, 104}, {104, 96}},
+        {{96, 96}, {104, 104}, {104, 96}, {96, 104}, {96, 96}},
+        {{96, 96}, {104, 104}, {96, 104}, {104, 96}, {96, 96}},
+    };
+    for (int s = 0; s < 10; ++s) {
+        PartShapePtr marker(chart->CreateMarker(100, 100, s, 0, 9, 0));
+        EXPECT_EQ(PartPointsOf(marker.get()), figures[static_cast<std::size_t>(s % 8)]) << s;
+    }
+    PartShapePtr diamond(chart->CreateMarker(100, 100, 9, 0, 9, 0));
+    const CRect rc = diamond->GetBoundRect();
+    EXPECT_EQ(CSize(rc.right - rc.left, rc.bottom - rc.top), CSize(8, 8));
+
+    PartChartPtr stock = MakePartChart(NamedSeriesData(3, 4), 39);
+    CFOCompositeShape* pLegend = stock->BuildLegend(CRect(10, 10, 539, 539));
+    ASSERT_NE(pLegend, nullptr);
+    const std::vector<CFODrawShape*> parts = PartListOf(pLegend->GetChildren());
+    for (int s = 0; s < 3; ++s) {
+        const std::vector<POINT> tick = PartPointsOf(parts[static_cast<std::size_t>(1 + 2 * s)]);
+        ASSERT_EQ(tick.size(), 2u);
+        EXPECT_EQ(tick[1].x - tick[0].x, s == 2 ? 3 : 1) << s;
+        EXPECT_EQ(tick[0].y, tick[1].y);
+    }
+    pLegend->Release();
+}
+
+// ---- Axes in the plot
+
+TEST(ChartAxes, BackgroundGridsThenAxisGroups)
+{
+    PartChartPtr chart = MakePartChart();
+    chart->m_valueMajorGrid = 0;
+    chart->RebuildParts();
+    std::vector<CFODrawShape*> parts = PartListOf(PlotGroupOf(*chart)->GetChildren());
+    ASSERT_EQ(parts.size(), 3u);
+    COLORREF color = 0;
+    parts[0]->GetPropColor(color, P_ID_BK_COLOR);
+    EXPECT_EQ(color, RGB(238, 239, 255));
+    const CRect rcInside = parts[0]->GetBoundRect();
+    // The category axis: line, labels of the four categories, ticks.
+    int nLabels = 0;
+    for (CFODrawShape* p : PartListOf(dynamic_cast<CFOCompositeShape*>(parts[1])->GetChildren()))
+        nLabels += p->GetShapeType() == 1;
+    EXPECT_EQ(nLabels, 4);
+    // The value axis 0 to 10 by 1 stands at the left edge.
+    nLabels = 0;
+    for (CFODrawShape* p : PartListOf(dynamic_cast<CFOCompositeShape*>(parts[2])->GetChildren()))
+        if (p->GetShapeType() == 1) {
+            ++nLabels;
+            EXPECT_LT(p->GetBoundRect().right, rcInside.left);
+        }
+    EXPECT_EQ(nLabels, 11);
+
+    chart->m_valueMajorGrid = 1;
+    chart->m_categoryMinorGrid = 1;
+    chart->RebuildParts();
+    parts = PartListOf(PlotGroupOf(*chart)->GetChildren());
+    ASSERT_EQ(parts.size(), 5u);
+    EXPECT_EQ(parts[1]->GetShapeType(), 49);
+    EXPECT_EQ(parts[2]->GetShapeType(), 53);
+    EXPECT_EQ(dynamic_cast<CFOCompositeShape*>(parts[1])->GetChildCount(), 11);
+}
+
+TEST(ChartAxes, AxisTitlesTakeRoomAndStandAtTheOldEdge)
+{
+    struct Case {
+        int nKind;
+        int nTitle;
+    };
+    for (const Case c : {Case{3, 2}, Case{6, 2}, Case{3, 3}, Case{6, 3}}) {
+        PartChartPtr chart = MakePartChart(nullptr, c.nKind);
+        chart->RebuildParts();
+        const CRect rcPlain = PartListOf(PlotGroupOf(*chart)->GetChildren())[0]->GetBoundRect();
+        const CRect rcOuter = chart->GetPlotRect();
+        chart->SetTitleShown(c.nTitle, TRUE);
+        chart->SetTitle(c.nTitle, CString(u"Axis"));
+        chart->RebuildParts();
+        const CRect rc = PartListOf(PlotGroupOf(*chart)->GetChildren())[0]->GetBoundRect();
+        CArray<CFODrawShape*, CFODrawShape*> titles;
+        chart->CollectItemsByKey(c.nTitle == 2 ? 16 : 17, titles);
+        ASSERT_EQ(titles.GetSize(), 1);
+        const CRect rcTitle = titles[0]->GetBoundRect();
+        const BOOL bSwapped = c.nKind == 6;
+        // The X title of columns and the Y title of bars sit below the plot.
+        const bool bBelow = (c.nTitle == 2) != bSwapped;
+        if (bBelow) {
+            EXPECT_EQ(rc.bottom, rcPlain.bottom - (rcTitle.bottom - rcTitle.top) - 200) << c.nKind << c.nTitle;
+            EXPECT_EQ(rcTitle.TopLeft(), CPoint(rc.left + (rc.right - rc.left + 1) / 2, rcOuter.bottom));
+        } else {
+            EXPECT_EQ(rc.left, rcPlain.left + (rcTitle.right - rcTitle.left) + 200) << c.nKind << c.nTitle;
+            EXPECT_EQ(rcTitle.TopLeft(), CPoint(rcOuter.left, rc.top + (rc.bottom - rc.top + 1) / 2));
+        }
+    }
+}
+
+TEST(ChartAxes, AValueAxisWithoutItsCrossingHidesTheCategoryAxis)
+{
+    PartChartPtr chart = MakePartChart(OneSeriesData({NAN, 1.0, 3.0}));
+    chart->m_valueMajorGrid = 0;
+    chart->RebuildParts();
+    const std::vector<CFODrawShape*> parts = PartListOf(PlotGroupOf(*chart)->GetChildren());
+    // The background and the value axis only; the setting stays for the next record.
+    EXPECT_EQ(parts.size(), 2u);
+    EXPECT_TRUE(chart->GetAxis(1)->IsVisible());
+    chart->SetChartData(OneSeriesData({1.0, 2.0, 3.0}), FALSE, FALSE);
+    EXPECT_EQ(PartListOf(PlotGroupOf(*chart)->GetChildren()).size(), 3u);
+}
+
+TEST(ChartAxes, KindsBuildTheirPlotGroups)
+{
+    for (int nKind : {0, 3, 6, 9, 12, 13, 18, 22, 39, 42}) {
+        PartChartPtr chart = MakePartChart(NamedSeriesData(4, 5), nKind);
+        chart->RebuildParts();
+        CFOCompositeShape* pPlot = PlotGroupOf(*chart);
+        const bool bAxes = chart->HasValueAxes() && !chart->IsRadar();
+        EXPECT_EQ(pPlot->GetChildCount() > 0, bAxes) << nKind;
+    }
+}
+
+TEST(ChartAxes, TheDefaultColumnChartLooksAsBefore)
+{
+    PartChartPtr chart = MakePartChart();
+    chart->Create(CRect(0, 0, 550, 550));
+    CImageDC dc(551, 551);
+    chart->OnDraw(&dc);
+    dc.Flush();
+    refimage::ExpectMatchesReference(*dc.GetImage(), QString(QV_SOURCE_DIR) + "/tests/data/shapes/chart",
+                                     "default_column.png");
+}
