@@ -5,8 +5,10 @@
 #include "dc.h"
 #include "forms/foformcontrols.h"
 #include "gdiicon.h"
+#include "geom/fogeom.h"
 #include "geometry/foarea.h"
 #include "page/fofactory.h"
+#include "ports/folistportshape.h"
 #include "property/fopropids.h"
 #include "resource.h"
 #include "support/foglobals.h"
@@ -334,31 +336,112 @@ void CFOListCtrlShape::CreateWithItems(const CString& strItems, LPCRECT lpRect, 
     while (!strRest.IsEmpty()) {
         CString strLine;
         SplitFirstLine(strRest, strLine);
-        AddItem(nKey++, strLine);
+        AddItem(nKey++, FALSE, FALSE, strLine);
     }
 }
 
-CFOListItem* CFOListCtrlShape::AddItemObject(CFOListItem* pItem, int nKey)
+CFOListPortShape* CFOListCtrlShape::NewListPort(int nKey, BOOL bLeft)
+{
+    auto* pPort = new CFOListPortShape;
+    const CRect rc = GetBoundRect();
+    pPort->Init(rc.left, rc.top, this);
+    pPort->m_nItemKey = nKey;
+    pPort->m_nItemEnd = bLeft ? 1 : 0;
+    if (!pPort->SetPropInt(P_ID_PORTTYPE, 1))
+        pPort->SetStyle(1);
+    return pPort;
+}
+
+CFOListPortShape* CFOListCtrlShape::AdoptListPort(CFOListPortShape* pPort)
+{
+    // Adding rebuilds the bounds, which lays the port out.
+    AddPort(pPort);
+    pPort->SetOwner(this);
+    return pPort;
+}
+
+CFOListPortShape* CFOListCtrlShape::CreateRowPort(int nKey, BOOL bLeft) { return AdoptListPort(NewListPort(nKey, bLeft)); }
+
+CFOListPortShape* CFOListCtrlShape::CreateEdgePort(int nKey, BOOL bTop, double dRatioX)
+{
+    CFOListPortShape* pPort = NewListPort(nKey, bTop);
+    pPort->m_bTopEdge = bTop ? TRUE : FALSE;
+    pPort->m_bBottomEdge = bTop ? FALSE : TRUE;
+    pPort->SetPortRatio(dRatioX, 1.0);
+    return AdoptListPort(pPort);
+}
+
+CFOListPortShape* CFOListCtrlShape::FindRowPort(int nKey, int nSide)
+{
+    // Edge ports are no row's end, whatever their item end says.
+    for (int i = 0; i < GetPortCount(); ++i) {
+        auto* pPort = dynamic_cast<CFOListPortShape*>(PortFromNumber(i));
+        if (pPort && pPort->m_nItemKey == nKey && pPort->m_nItemEnd == nSide && !pPort->m_bTopEdge &&
+            !pPort->m_bBottomEdge)
+            return pPort;
+    }
+    return nullptr;
+}
+
+CFOListPortShape* CFOListCtrlShape::FindEdgePort(int nKey)
+{
+    for (int i = 0; i < GetPortCount(); ++i) {
+        auto* pPort = dynamic_cast<CFOListPortShape*>(PortFromNumber(i));
+        if (pPort && pPort->m_nItemKey == nKey && (pPort->m_bTopEdge || pPort->m_bBottomEdge))
+            return pPort;
+    }
+    return nullptr;
+}
+
+CFOListPortShape* CFOListCtrlShape::MakeEdgePort(int nKey, BOOL bTop, double dRatioX)
+{
+    return CreateEdgePort(nKey, bTop, dRatioX);
+}
+
+CFOListPortShape* CFOListCtrlShape::GetOrCreateTopPort(int nKey, double dRatioX)
+{
+    if (CFOListPortShape* pPort = FindEdgePort(nKey))
+        return pPort;
+    return MakeEdgePort(nKey, TRUE, dRatioX);
+}
+
+CFOListPortShape* CFOListCtrlShape::GetOrCreateBottomPort(int nKey, double dRatioX)
+{
+    if (CFOListPortShape* pPort = FindEdgePort(nKey))
+        return pPort;
+    return MakeEdgePort(nKey, FALSE, dRatioX);
+}
+
+CFOListPortShape* CFOListCtrlShape::AddItemObject(CFOListItem* pItem, int nKey, BOOL bLeftPort, BOOL bRightPort)
 {
     if (!pItem)
         return nullptr;
     m_listItems.AddTail(pItem);
     pItem->m_nKey = nKey;
-    return pItem;
+    if (bLeftPort)
+        CreateRowPort(nKey, TRUE);
+    return bRightPort ? CreateRowPort(nKey, FALSE) : nullptr;
 }
 
-CFOListItem* CFOListCtrlShape::AddItem(int nKey, const CString& strText)
+CFOListItem* CFOListCtrlShape::AddItem(int nKey, BOOL bLeftPort, BOOL bRightPort, const CString& strText)
 {
     auto* pItem = new CFOListItem;
     pItem->m_strText = strText;
-    return AddItemObject(pItem, nKey);
+    AddItemObject(pItem, nKey, bLeftPort, bRightPort);
+    return pItem;
 }
 
 CFOListItem* CFOListCtrlShape::AddSeparator(int nKey)
 {
-    CFOListItem* pItem = AddItem(nKey, CString());
+    CFOListItem* pItem = AddItem(nKey, FALSE, FALSE, CString());
     pItem->m_bSeparator = 1;
     return pItem;
+}
+
+void CFOListCtrlShape::TakeOutPort(CFOListPortShape* pPort)
+{
+    if (pPort)
+        RemovePort(pPort);
 }
 
 BOOL CFOListCtrlShape::RemoveItem(int nKey)
@@ -372,9 +455,30 @@ BOOL CFOListCtrlShape::RemoveItem(int nKey)
         if (m_pCurItem == pItem)
             m_pCurItem = nullptr;
         delete pItem;
+        RemoveRowPorts(nKey);
         return TRUE;
     }
     return FALSE;
+}
+
+void CFOListCtrlShape::RemoveRowPorts(int nKey)
+{
+    TakeOutPort(FindRowPort(nKey, 1));
+    TakeOutPort(FindRowPort(nKey, 0));
+}
+
+CFOListPortShape* CFOListCtrlShape::GetOrCreateLeftPort(int nKey)
+{
+    if (CFOListPortShape* pPort = FindRowPort(nKey, 1))
+        return pPort;
+    return CreateRowPort(nKey, TRUE);
+}
+
+CFOListPortShape* CFOListCtrlShape::GetOrCreateRightPort(int nKey)
+{
+    if (CFOListPortShape* pPort = FindRowPort(nKey, 0))
+        return pPort;
+    return CreateRowPort(nKey, FALSE);
 }
 
 void CFOListCtrlShape::SetItemText(int nKey, const CString& strText)
@@ -402,7 +506,6 @@ void CFOListCtrlShape::RemoveAllItems()
 {
     DeleteItems();
     RemoveAllPorts();
-    m_portPlaces.clear();
 }
 
 CFOListItem* CFOListCtrlShape::HitTestItem(CPoint pt)
@@ -500,7 +603,6 @@ void CFOListCtrlShape::LayoutRows(const CRect& rect)
     CRect r(n.left, n.top, n.right, n.top + h);
     int s = 1;
     int j = 0;
-    m_portPlaces.clear();
     for (POSITION pos = m_listItems.GetHeadPosition(); pos;) {
         const auto* pItem = static_cast<CFOListItem*>(m_listItems.GetNext(pos));
         ++j;
@@ -516,22 +618,34 @@ void CFOListCtrlShape::LayoutRows(const CRect& rect)
         } else {
             y = n.bottom;
         }
-        m_portPlaces.push_back(PortPlace{pItem->m_nKey, 1, CPoint(n.left + 4, y), bVisible});
-        m_portPlaces.push_back(PortPlace{pItem->m_nKey, 0, CPoint(n.right - 4, y), bVisible});
+        const std::pair<CFOListPortShape*, int> ends[] = {{FindRowPort(pItem->m_nKey, 1), n.left + 4},
+                                                          {FindRowPort(pItem->m_nKey, 0), n.right - 4}};
+        for (const auto& [pPort, x] : ends) {
+            if (!pPort)
+                continue;
+            // Unchanged visibility is not set again: a layout alone leaves the page clean.
+            if ((pPort->IsVisible() ? TRUE : FALSE) != bVisible)
+                pPort->SetVisible(&bVisible);
+            pPort->MovePortTo(CPoint(x, y));
+        }
+    }
+    for (int i = 0; i < GetPortCount(); ++i) {
+        auto* pPort = dynamic_cast<CFOListPortShape*>(PortFromNumber(i));
+        if (!pPort || (!pPort->m_bTopEdge && !pPort->m_bBottomEdge))
+            continue;
+        const int x = FORound(pPort->GetRatioX() * (n.right - n.left) + n.left);
+        pPort->MovePortTo(CPoint(x, pPort->m_bTopEdge ? n.top + 4 : n.bottom - 4));
     }
 }
 
-BOOL CFOListCtrlShape::GetRowPortPoint(int nKey, int nSide, CPoint& point, BOOL& bVisible) const
+void CFOListCtrlShape::Scale(double sx, double sy, double ox, double oy) { CFODrawShape::Scale(sx, sy, ox, oy); }
+
+void CFOListCtrlShape::RotateAround(double dAngle, double cx, double cy)
 {
-    for (const PortPlace& place : m_portPlaces) {
-        if (place.nKey == nKey && place.nSide == nSide) {
-            point = place.point;
-            bVisible = place.bVisible;
-            return TRUE;
-        }
-    }
-    return FALSE;
+    CFODrawShape::RotateAround(dAngle, cx, cy);
 }
+
+void CFOListCtrlShape::OffsetPosition(int dx, int dy) { CFODrawShape::OffsetPosition(dx, dy); }
 
 void CFOListCtrlShape::BuildOutlineArea(CFOArea* pArea)
 {

@@ -6,6 +6,7 @@
 #include "shape/fodrawportsshape.h"
 
 class CDC;
+class CFOListPortShape;
 
 class CFOListItem : public CObject {
     DECLARE_SERIAL(CFOListItem)
@@ -60,16 +61,36 @@ public:
     void Serialize(CArchive& ar) override;
     void Create(const CRect& rect, const CString& strCaption = CString()) override;
 
-    // Rows from the lines of the text, keys 100, 101, ...
+    // Rows from the lines of the text, keys 100, 101, ..., without ports.
     virtual void CreateWithItems(const CString& strItems, LPCRECT lpRect, CString strCaption);
-    virtual CFOListItem* AddItemObject(CFOListItem* pItem, int nKey);
-    virtual CFOListItem* AddItem(int nKey, const CString& strText);
+    // A new ellipse port of the row at the end of the port list; side 1 left, 0 right.
+    virtual CFOListPortShape* CreateRowPort(int nKey, BOOL bLeft);
+    // A new port of the key on the top (or bottom) edge at the relative x position.
+    virtual CFOListPortShape* CreateEdgePort(int nKey, BOOL bTop, double dRatioX);
+    // The first end port of the key on that side; null when none.
+    virtual CFOListPortShape* FindRowPort(int nKey, int nSide);
+    // The first edge port of the key, top or bottom; null when none.
+    virtual CFOListPortShape* FindEdgePort(int nKey);
+    // Places every port for the bounding rectangle: row ports at their row's ends (hidden when
+    // the row is scrolled out), edge ports 4 inside the top or bottom edge.
+    virtual void LayoutRows(const CRect& rect);
+    virtual CFOListPortShape* MakeEdgePort(int nKey, BOOL bTop, double dRatioX);
+    virtual CFOListPortShape* GetOrCreateTopPort(int nKey, double dRatioX);
+    virtual CFOListPortShape* GetOrCreateBottomPort(int nKey, double dRatioX);
+    // Appends the row with the key and the asked row ports; the right port when made, else null.
+    virtual CFOListPortShape* AddItemObject(CFOListItem* pItem, int nKey, BOOL bLeftPort, BOOL bRightPort);
+    virtual CFOListItem* AddItem(int nKey, BOOL bLeftPort, BOOL bRightPort, const CString& strText);
     virtual CFOListItem* AddSeparator(int nKey);
-    // The last row of the key; FALSE when none.
+    // The last row of the key and its row ports go; FALSE when no row has the key.
     virtual BOOL RemoveItem(int nKey);
+    // The row ports of the key leave the port list; the row stays.
+    virtual void RemoveRowPorts(int nKey);
+    virtual CFOListPortShape* GetOrCreateLeftPort(int nKey);
+    virtual CFOListPortShape* GetOrCreateRightPort(int nKey);
     virtual void SetItemText(int nKey, const CString& strText);
     // The first row of the key.
     virtual CFOListItem* FindItem(int nKey);
+    // Every row and every port go.
     virtual void RemoveAllItems();
     // The last row whose hit rectangle holds the point becomes the only selected one.
     virtual CFOListItem* HitTestItem(CPoint pt);
@@ -77,8 +98,6 @@ public:
     virtual BOOL HitTestScrollUp(const CPoint& pt);
     virtual BOOL HitTestScrollDown(const CPoint& pt);
     virtual void DrawScrollButtons(CDC* pDC, const CRect& rcHeader);
-    // Places the rows' port points for the bounding rectangle.
-    virtual void LayoutRows(const CRect& rect);
 
     CFOListItem* GetSelectedItem();
     int GetTopIndex() const { return m_nTopIndex; }
@@ -91,12 +110,12 @@ public:
     int GetRowHeight();
     int GetRowSlotCount();
 
-    // Where the row's left (side 1) or right (side 0) port stands after the last layout, and
-    // whether it is shown; FALSE for a row the layout has not placed.
-    BOOL GetRowPortPoint(int nKey, int nSide, CPoint& point, BOOL& bVisible) const;
-
     void BuildOutlineArea(CFOArea* pArea) override;
     BOOL CalcRotateHandlePoint(CPoint&) override { return FALSE; }
+    // The draw shape's own geometry: the ports are placed again by the row layout instead.
+    void Scale(double sx, double sy, double ox, double oy) override;
+    void RotateAround(double dAngle, double cx, double cy) override;
+    void OffsetPosition(int dx, int dy) override;
     void OnDraw(CDC* pDC) override;
     void OnDrawFlat(CDC* pDC) override;
     void OnDraw3d(CDC* pDC) override;
@@ -124,11 +143,8 @@ protected:
     void DrawList(CDC* pDC);
     BOOL IsEditingRow();
 
-    struct PortPlace {
-        int nKey;
-        int nSide;
-        CPoint point;
-        BOOL bVisible;
-    };
-    std::vector<PortPlace> m_portPlaces;
+    // A list port of the row at the top-left corner, not yet in the port list.
+    CFOListPortShape* NewListPort(int nKey, BOOL bLeft);
+    CFOListPortShape* AdoptListPort(CFOListPortShape* pPort);
+    void TakeOutPort(CFOListPortShape* pPort);
 };

@@ -56,6 +56,7 @@ public:
     int GetPositionNumber() const { return m_nPositionNumber; }
     BOOL GetCenterFlag() const { return m_bCenter; }
     int GetStyle() const { return m_nStyle; }
+    void SetStyle(int nStyle) { m_nStyle = nStyle; }
     // The key: the text of the name object; empty without one. Setting needs the object.
     CString GetKey();
     void SetKey(const CString& strKey);

@@ -1,10 +1,12 @@
 // The small form controls: check box states and rings, radio hits and keys, combo and list
 // box drawing, the menu and bitmap buttons, and the list control's rows, hits and records.
+#include "../support/archive_damage.h"
 #include "archive_bytes.h"
 #include "forms/foformcontrols.h"
 #include "forms/folistctrlshape.h"
 #include "forms_support.h"
 #include "page/fofactory.h"
+#include "ports/folistportshape.h"
 #include "property/foregistry.h"
 #include "shape/folinks.h"
 #include "uiscript.h"
@@ -13,6 +15,7 @@
 
 #include <QMenu>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -553,11 +556,23 @@ TEST(FormListCtrl, HitsLeaveOutTheMarginsAndUndrawnRows)
     EXPECT_EQ(list->GetItemAt(0)->m_strText, CString(u"new"));
 }
 
+// Rows a, b, c with both ports (keys 100-102), a top port of key 7 at 1/8 and a bottom port of
+// key 8 at the middle, in a box with the header and three row slots (h = 15).
+namespace {
+std::unique_ptr<CFOListCtrlShape, ShapeReleaser> MakePortedList()
+{
+    auto list = MakeFormControl<CFOListCtrlShape>(CRect(10, 10, 110, 70));
+    for (int i = 0; i < 3; ++i)
+        list->AddItem(100 + i, TRUE, TRUE, CString(1, static_cast<char16_t>(u'a' + i)));
+    list->GetOrCreateTopPort(7, 0.125);
+    list->GetOrCreateBottomPort(8, 0.5);
+    return list;
+}
+}  // namespace
+
 TEST(FormListCtrl, RowPortsFollowTheTopIndex)
 {
-    auto list = MakeFormControl<CFOListCtrlShape>();
-    list->CreateWithItems(u"a\r\nb\r\nc", CRect(10, 10, 110, 70), u"List");
-    // h = 15; four slots: the header and three rows.
+    auto list = MakePortedList();
     struct Case {
         int nTop;
         std::vector<std::pair<int, BOOL>> rows;  // y and shown, rows a, b, c
@@ -571,16 +586,129 @@ TEST(FormListCtrl, RowPortsFollowTheTopIndex)
         list->m_nTopIndex = -1;
         list->SetTopIndex(c.nTop);
         for (int i = 0; i < 3; ++i) {
-            CPoint left, right;
-            BOOL bLeft = FALSE, bRight = FALSE;
-            ASSERT_TRUE(list->GetRowPortPoint(100 + i, 1, left, bLeft));
-            ASSERT_TRUE(list->GetRowPortPoint(100 + i, 0, right, bRight));
-            EXPECT_EQ(left, CPoint(14, c.rows[i].first)) << c.nTop << " " << i;
-            EXPECT_EQ(right, CPoint(106, c.rows[i].first)) << c.nTop << " " << i;
-            EXPECT_EQ(bLeft, c.rows[i].second) << c.nTop << " " << i;
+            CFOListPortShape* pLeft = list->FindRowPort(100 + i, 1);
+            CFOListPortShape* pRight = list->FindRowPort(100 + i, 0);
+            ASSERT_TRUE(pLeft && pRight);
+            EXPECT_EQ(pLeft->GetPortPoint(), CPoint(14, c.rows[i].first)) << c.nTop << " " << i;
+            EXPECT_EQ(pRight->GetPortPoint(), CPoint(106, c.rows[i].first)) << c.nTop << " " << i;
+            EXPECT_EQ(pLeft->IsVisible(), c.rows[i].second) << c.nTop << " " << i;
+            EXPECT_EQ(pRight->IsVisible(), c.rows[i].second) << c.nTop << " " << i;
         }
+        // Edge ports stay on their edges, 4 inside, x rounded half away from zero.
+        EXPECT_EQ(list->FindEdgePort(7)->GetPortPoint(), CPoint(23, 14)) << c.nTop;
+        EXPECT_EQ(list->FindEdgePort(8)->GetPortPoint(), CPoint(60, 66)) << c.nTop;
+        EXPECT_TRUE(list->FindEdgePort(7)->IsVisible());
     }
 }
+
+TEST(FormListCtrl, PortsAreMadeFoundAndRemovedByRowKey)
+{
+    auto list = MakeFormControl<CFOListCtrlShape>(CRect(10, 10, 110, 70));
+    CFOListPortShape* pTop = list->GetOrCreateTopPort(5, 0.5);
+    EXPECT_EQ(list->AddItemObject(new CFOListItem, 5, TRUE, FALSE), nullptr);
+    CFOListPortShape* pRight = list->AddItemObject(new CFOListItem, 6, FALSE, TRUE);
+    ASSERT_NE(pRight, nullptr);
+    EXPECT_EQ(pRight, list->FindRowPort(6, 0));
+    EXPECT_EQ(list->FindRowPort(6, 1), nullptr);
+    EXPECT_EQ(pRight->GetOwner(), list.get());
+    int nType = 0;
+    EXPECT_TRUE(pRight->GetPropInt(nType, P_ID_PORTTYPE));
+    EXPECT_EQ(nType, 1);
+    EXPECT_EQ(list->GetOrCreateRightPort(6), pRight);
+    CFOListPortShape* pLeft = list->GetOrCreateLeftPort(6);
+    ASSERT_NE(pLeft, pRight);
+    EXPECT_EQ(pLeft->m_nItemEnd, 1);
+
+    // An edge port of a row's key is no end port of that row, and the row's ports no edge port.
+    EXPECT_EQ(list->FindEdgePort(6), nullptr);
+    EXPECT_EQ(list->FindEdgePort(5), pTop);
+    EXPECT_TRUE(pTop->m_bTopEdge && !pTop->m_bBottomEdge);
+    EXPECT_EQ(pTop->GetRatioY(), 1.0);
+    EXPECT_EQ(list->GetOrCreateBottomPort(5, 0.2), pTop);
+    ASSERT_NE(list->FindRowPort(5, 1), nullptr);
+    EXPECT_NE(list->FindRowPort(5, 1), pTop);
+    EXPECT_EQ(list->GetPortCount(), 4);
+
+    // Two rows of key 6: the last goes, and with it the key's end ports; edge ports stay.
+    CFOListItem* pFirst = list->AddItem(6, FALSE, FALSE, u"first");
+    list->AddItem(6, FALSE, FALSE, u"last");
+    EXPECT_TRUE(list->RemoveItem(6));
+    EXPECT_EQ(list->FindItem(6), list->GetItemAt(1));
+    EXPECT_EQ(list->GetItemAt(2), pFirst);
+    EXPECT_EQ(list->FindRowPort(6, 0), nullptr);
+    EXPECT_EQ(list->FindRowPort(6, 1), nullptr);
+    EXPECT_FALSE(list->RemoveItem(42));
+    list->RemoveRowPorts(5);
+    EXPECT_NE(list->FindItem(5), nullptr);
+    EXPECT_EQ(list->GetPortCount(), 1);
+    list->RemoveAllItems();
+    EXPECT_EQ(list->GetPortCount(), 0);
+}
+
+TEST(FormListCtrl, MovesAndScalesLayThePortsOutAfresh)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CFOListCtrlShape*)> op;
+        CPoint left, right;  // row a
+    };
+    const Case cases[] = {
+        {"offset", [](CFOListCtrlShape* p) { p->OffsetPosition(5, 7); }, CPoint(19, 39), CPoint(111, 39)},
+        {"scale", [](CFOListCtrlShape* p) { p->Scale(2.0, 1.0, 10, 10); }, CPoint(14, 32), CPoint(206, 32)},
+    };
+    for (const Case& c : cases) {
+        auto list = MakePortedList();
+        c.op(list.get());
+        EXPECT_EQ(list->FindRowPort(100, 1)->GetPortPoint(), c.left) << c.what;
+        EXPECT_EQ(list->FindRowPort(100, 0)->GetPortPoint(), c.right) << c.what;
+    }
+}
+
+TEST(FormListCtrl, PortsRoundTripWithTheRecordAndCopies)
+{
+    auto list = MakePortedList();
+    list->SetTopIndex(1);
+    std::vector<BYTE> bytes;
+    auto read = RoundTripFormControl(list.get(), &bytes);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->GetPortCount(), 8);
+    CFOListPortShape* pLeft = read->FindRowPort(101, 1);
+    ASSERT_NE(pLeft, nullptr);
+    EXPECT_EQ(pLeft->GetOwner(), read.get());
+    EXPECT_EQ(pLeft->GetPortPoint(), CPoint(14, 32));
+    EXPECT_FALSE(read->FindRowPort(100, 0)->IsVisible());
+    ASSERT_NE(read->FindEdgePort(8), nullptr);
+    EXPECT_TRUE(read->FindEdgePort(8)->m_bBottomEdge);
+    EXPECT_EQ(StoreFormControl(read.get()), bytes);
+
+    auto copy = AdoptFormControl<CFOListCtrlShape>(list->Copy());
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->GetPortCount(), 8);
+    EXPECT_NE(copy->FindRowPort(102, 0), list->FindRowPort(102, 0));
+    EXPECT_EQ(copy->FindRowPort(102, 0)->GetOwner(), copy.get());
+    EXPECT_EQ(copy->FindEdgePort(7)->GetRatioX(), 0.125);
+    EXPECT_EQ(StoreFormControl(copy.get()), bytes);
+}
+
+class FormListCtrlDamage : public testing::TestWithParam<damage::Kind> {};
+
+TEST_P(FormListCtrlDamage, DamagedRecordsAreReadOrRefused)
+{
+    auto list = MakePortedList();
+    list->AddSeparator(9);
+    const std::vector<BYTE> good = StoreBytes([&](CArchive& ar) { list->Serialize(ar); });
+    damage::Sweep(
+        [](const std::vector<BYTE>& bytes) {
+            auto read = MakeFormControl<CFOListCtrlShape>();
+            LoadBytes(bytes, [&](CArchive& ar) { read->Serialize(ar); });
+            return TRUE;
+        },
+        good, GetParam(), 81, 120);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FormListCtrlDamage,
+                         testing::Values(damage::Kind::kCuts, damage::Kind::kFlips, damage::Kind::kHeadWords,
+                                         damage::Kind::kBodyWords));
 
 TEST(FormListCtrl, ScrollDownStopsAtTheSlotCount)
 {
