@@ -318,7 +318,8 @@ static bool SourceFor(DCImpl& d, CDC* pSrcDC, QPoint dp1, QPoint dp2, int xs, in
                    QSize(std::abs(sp2.x() - sp1.x()), std::abs(sp2.y() - sp1.y())));
     if (sr.isEmpty())
         return false;
-    QImage part = img->copy(sr);
+    // The whole image is shared, not copied: it detaches only where it is changed below.
+    QImage part = sr == img->rect() ? *img : img->copy(sr);
     if (part.format() != QImage::Format_ARGB32)
         part = part.convertToFormat(QImage::Format_RGB32);
     const bool flipX = (sp2.x() - sp1.x() < 0) != (dp2.x() - dp1.x() < 0);
