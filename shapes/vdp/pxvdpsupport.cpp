@@ -8,6 +8,7 @@
 #include "vdp/fopbarcodeshape.h"
 #include "vdp/pxamountshapes.h"
 #include "vdp/pxcurvedtext.h"
+#include "vdp/pxmarkshapes.h"
 #include "vdp/pxplacedtext.h"
 #include "vdp/pxtextgradualshape.h"
 #include "vdp/pxtextmirrorshape.h"
@@ -43,6 +44,10 @@ void FORegisterVdpShapes()
     FORegisterShapeCreator(CPXTextJustifyShape::kTypeId, &Make<CPXTextJustifyShape>);
     FORegisterShapeCreator(CPXRoundCurved::kTypeId, &Make<CPXRoundCurved>);
     FORegisterShapeCreator(CPXBezierCurved::kTypeId, &Make<CPXBezierCurved>);
+    FORegisterShapeCreator(CPXAutoBoxShape::kTypeId, &Make<CPXAutoBoxShape>);
+    FORegisterShapeCreator(CPXYouZhenControl::kTypeId, &Make<CPXYouZhenControl>);
+    FORegisterShapeCreator(CPXColorBlockShape::kTypeId, &Make<CPXColorBlockShape>);
+    FORegisterShapeCreator(CPXColorStrokeShape::kTypeId, &Make<CPXColorStrokeShape>);
     FORegisterCurvedTextHooks();
 }
 

@@ -20,6 +20,7 @@ struct FamilyRow {
     int nType;
     const char* pszClass;
     const char* pszName;  // the default name of a new shape
+    unsigned nSchema = VERSIONABLE_SCHEMA | 1u;
 };
 
 // One row per class built so far.
@@ -32,6 +33,10 @@ const FamilyRow kFamily[] = {
     {614, "CPXCurrencyControl", "CURRENCY FIELD"},
     {621, "CPXTextJustifyShape", "JUSTIFY"},
     {625, "CPXTextStretchShape", "STRETCH SPACE TEXT"},
+    {622, "CPXAutoBoxShape", "AUTOBOX", 0},
+    {630, "CPXYouZhenControl", "YOU ZHEN"},
+    {632, "CPXColorBlockShape", "COLORBLOCK"},
+    {641, "CPXColorStrokeShape", "COLORSTROKE"},
 };
 
 struct VdpReleaser {
@@ -64,7 +69,7 @@ TEST_P(VdpFamily, TheTypeIdMakesTheClassWithItsDefaultName)
     std::unique_ptr<CFODrawShape, VdpReleaser> shape(page.CreateOwnShapeByType(row.nType, CRect(10, 20, 210, 80)));
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(ClassOf(shape.get()), row.pszClass);
-    EXPECT_EQ(shape->GetRuntimeClass()->m_wSchema, VERSIONABLE_SCHEMA | 1u);
+    EXPECT_EQ(shape->GetRuntimeClass()->m_wSchema, row.nSchema);
     EXPECT_EQ(shape->GetShapeType(), row.nType);
     EXPECT_EQ(shape->GetShapeName().ToUtf8(), row.pszName);
     EXPECT_EQ(shape->GetShapeName(), page.MakeUniqueShapeName(row.nType));

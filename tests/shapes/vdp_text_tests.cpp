@@ -3,6 +3,7 @@
 #include "dc.h"
 #include "file.h"
 #include "property/fopropids.h"
+#include "vdp/pxmarkshapes.h"
 #include "vdp/pxstyledtext.h"
 #include "vdp/pxtextgradualshape.h"
 #include "vdp/pxwatermaskshape.h"
@@ -11,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -255,6 +259,180 @@ TEST(SecurityTextShapes, ConstructorsSwitchTheFillOffAndShowTheCaption)
     EXPECT_FALSE(water.GetPropRotateProtect());
     EXPECT_EQ(gradual.Style().m_nMirrorMode, 0);
     EXPECT_FLOAT_EQ(gradual.Style().m_fOutlineWidth, 2.5f);
+}
+
+// ---- Marking shapes
+
+// The recorded calls that start with the prefix.
+std::vector<std::string> CallsOf(const CRecordingDC& dc, const char* pszPrefix)
+{
+    std::vector<std::string> out;
+    for (const CString& call : dc.GetCalls())
+        if (call.ToUtf8().rfind(pszPrefix, 0) == 0)
+            out.push_back(call.ToUtf8());
+    return out;
+}
+
+struct SnapCase {
+    int nTo;      // where the handle is dragged to
+    int nSnapped; // where it lands
+};
+
+// The box handle snaps to a width dividing the box evenly, never left of it or past its middle.
+TEST(VdpAutoBox, TheHandleSnapsToAnEvenBoxWidth)
+{
+    const SnapCase kCases[] = {{30, 25}, {40, 33}, {50, 50}, {3, 50}, {-20, 50}, {80, 50}, {20, 20}};
+    for (const SnapCase& c : kCases) {
+        CPXAutoBoxShape box;
+        box.Create(CRect(0, 0, 100, 40));
+        box.GetOrCreateMatrix();
+        ASSERT_EQ(box.GetBoxHandle(), CPoint(25, 40));
+        EXPECT_TRUE(box.MoveAnchor(c.nTo - 25, 7));
+        EXPECT_EQ(box.GetBoxHandle(), CPoint(c.nSnapped, 40)) << c.nTo;
+    }
+}
+
+TEST(VdpAutoBox, WithoutAMatrixTheHandleMovesPlainly)
+{
+    CPXAutoBoxShape box;
+    box.Create(CRect(0, 0, 100, 40));
+    box.SetMatrix(nullptr);
+    box.MoveAnchor(-22, 5);
+    EXPECT_EQ(box.GetBoxHandle(), CPoint(3, 40));
+    // Within 4 of the left edge: one divider at the handle, one box.
+    CRecordingDC dc(120, 60);
+    box.OnDrawFlat(&dc);
+    EXPECT_EQ(CallsOf(dc, "LineTo("), std::vector<std::string>{"LineTo(3,0)"});
+}
+
+TEST(VdpAutoBox, DividersRunEveryBoxWidthAndTrackingLeavesTheShape)
+{
+    CPXAutoBoxShape box;
+    box.Create(CRect(0, 0, 100, 40));
+    CRecordingDC dc(120, 60);
+    box.OnDrawFlat(&dc);
+    EXPECT_EQ(CallsOf(dc, "LineTo("), (std::vector<std::string>{"LineTo(25,0)", "LineTo(50,0)", "LineTo(75,0)"}));
+    EXPECT_TRUE(box.TrackAnchor(8, 3));
+    EXPECT_EQ(box.GetBoxHandle(), CPoint(25, 40));
+    // A read copy has the handle of the record.
+    std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> copy(box.Copy(), [](CFODrawShape* p) { p->Release(); });
+    copy->AddRef();
+    EXPECT_EQ(static_cast<CPXAutoBoxShape*>(copy.get())->GetBoxHandle(), CPoint(25, 40));
+}
+
+// "1" then zeros: the first top mark is a chord, the other 31 arcs, clockwise from the top-left.
+TEST(VdpEdgeNotch, MarksRunClockwiseAndOnlyOnesAreClosed)
+{
+    auto draw = [](const CRect& rc, std::vector<std::string>& chords, std::vector<std::string>& arcs) {
+        CPXYouZhenControl notch;
+        notch.Create(rc);
+        notch.SetValueText(u"1");
+        CRecordingDC dc(400, 200);
+        notch.OnDrawFlat(&dc);
+        chords = CallsOf(dc, "Chord(");
+        arcs = CallsOf(dc, "Arc(");
+    };
+    std::vector<std::string> chords, arcs;
+    draw(CRect(0, 0, 160, 160), chords, arcs);
+    EXPECT_EQ(chords, std::vector<std::string>{"Chord(5,-9,23,9,5,0,23,0)"});
+    ASSERT_EQ(arcs.size(), 31u);
+    EXPECT_EQ(arcs[0], "Arc(23,-9,42,9,23,0,42,0)");
+    EXPECT_EQ(arcs[7], "Arc(151,5,169,23,160,5,160,23)");
+    EXPECT_EQ(arcs[15], "Arc(137,151,155,169,155,160,137,160)");
+    EXPECT_EQ(arcs[30], "Arc(-9,5,9,24,0,24,0,5)");
+    // A wide rectangle uses the square at its left.
+    std::vector<std::string> wideChords, wideArcs;
+    draw(CRect(0, 0, 320, 160), wideChords, wideArcs);
+    EXPECT_EQ(wideChords, chords);
+    EXPECT_EQ(wideArcs, arcs);
+}
+
+std::string FillOf(CPXColorBlockShape& block)
+{
+    CRecordingDC dc(100, 60);
+    block.FillColorBlock(&dc);
+    const auto fills = CallsOf(dc, "FillSolidRect(");
+    return fills.size() == 1 ? fills[0] : std::string("(none)");
+}
+
+std::string Fill(const char* pszRect, COLORREF cr)
+{
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "FillSolidRect(%s,%06X)", pszRect, unsigned(cr));
+    return sz;
+}
+
+TEST(VdpColorBlock, TheFirstMatchingRuleGivesTheColour)
+{
+    const std::pair<const char16_t*, COLORREF> kCases[] = {
+        {u"S", RGB(196, 0, 0)},      {u"M", RGB(0, 0, 0)},       {u"L", RGB(196, 0, 0)},
+        {u"XL", RGB(0, 123, 123)},   {u"XXL", RGB(0, 0, 255)},   {u"xl", RGB(255, 0, 0)},
+        {u"", RGB(255, 0, 0)},       {u"XXXL", RGB(255, 0, 0)},
+    };
+    for (const auto& [value, cr] : kCases) {
+        CPXColorBlockShape block;
+        block.Create(CRect(10, 10, 60, 40));
+        block.SetValueText(value);
+        EXPECT_EQ(FillOf(block), Fill("12,12,58,38", cr)) << CString(value).ToUtf8();
+    }
+    // With the null pen the block fills the box.
+    CPXColorBlockShape block;
+    block.Create(CRect(10, 10, 60, 40));
+    block.SetPropBool(P_ID_NULL_PEN, TRUE);
+    block.SetValueText(u"XL");
+    EXPECT_EQ(FillOf(block), Fill("10,10,60,40", RGB(0, 123, 123)));
+}
+
+TEST(VdpColorBlock, MalformedRulesAreSkippedAndRulesSurviveTheFile)
+{
+    CPXColorBlockShape block;
+    block.Create(CRect(0, 0, 40, 20));
+    CStringArray rules;
+    for (const char16_t* p : {u"#A#RGB(1,2,3)", u"#B#->RGB(1,2)", u"#C#->RGB(4, 5,x)", u"", u"#D#->RGB(260,5,6)"})
+        rules.Add(CString(p));
+    block.SetRules(rules);
+    ASSERT_EQ(block.m_rules.m_arTags.GetSize(), 1);
+    EXPECT_EQ(block.m_rules.m_arTags[0], CString(u"D"));
+    EXPECT_EQ(block.m_rules.m_arColors[0], RGB(4, 5, 6));
+    block.m_crDefault = RGB(1, 1, 1);
+
+    const std::string path = (std::filesystem::temp_directory_path() / "vdp_color_block.bin").string();
+    ASSERT_TRUE(block.SaveToFile(CString::FromUtf8(path.c_str())));
+    CPXColorBlockShape back;
+    ASSERT_TRUE(back.LoadFromFile(CString::FromUtf8(path.c_str())));
+    std::filesystem::remove(path);
+    EXPECT_EQ(back.m_rules.m_arRules.GetSize(), 5);
+    ASSERT_EQ(back.m_rules.m_arTags.GetSize(), 1);
+    EXPECT_EQ(back.m_rules.m_arColors[0], RGB(4, 5, 6));
+    EXPECT_EQ(back.m_crDefault, RGB(1, 1, 1));
+}
+
+// Whatever the value, a blue 0 as high as the box.
+TEST(VdpColorStroke, DrawsABlueZero)
+{
+    CPXColorStrokeShape stroke;
+    stroke.Create(CRect(0, 0, 60, 60));
+    stroke.SetPropString(P_ID_FONT_FACENAME, u"DejaVu Sans");
+    stroke.SetValueText(u"XL");
+    CImageDC dc(60, 60);
+    dc.FillSolidRect(0, 0, 60, 60, RGB(255, 255, 255));
+    stroke.DrawStrokeText(&dc);
+    int nBlue = 0, nOther = 0, nTop = 60, nBottom = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const COLORREF cr = dc.GetPixel(x, y);
+            if (cr == RGB(255, 255, 255))
+                continue;
+            if (GetBValue(cr) > 200 && GetRValue(cr) < 60)
+                ++nBlue;
+            else if (GetBValue(cr) < 150)
+                ++nOther;
+            nTop = std::min(nTop, y);
+            nBottom = std::max(nBottom, y);
+        }
+    EXPECT_GT(nBlue, 50);
+    EXPECT_EQ(nOther, 0);
+    EXPECT_GT(nBottom - nTop, 30);
 }
 
 }  // namespace
