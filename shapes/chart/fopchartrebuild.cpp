@@ -120,6 +120,8 @@ CFOCompositeShape* CFOPChartShape::CreatePartGroup(CFOCompList* pList, int nCode
 
 int CFOPChartShape::GetCurveSteps() const { return std::clamp(m_curveSteps, 1, 1000); }
 
+int CFOPChartShape::GetCurveDegree() const { return std::clamp(m_curveDegree, 2, 10); }
+
 void CFOPChartShape::CollectItemsByKey(int nCode, CArray<CFODrawShape*, CFODrawShape*>& arItems)
 {
     const int nKey = nCode & 0xFFFF;
@@ -404,14 +406,6 @@ CFOCompositeShape* CFOPChartShape::BuildBarChart(const CRect& rect)
     CFOCompositeShape* pGroup = CreatePlotGroup(rect);
     CRect rc = rect;
     BuildAxes(rc, pGroup->GetChildren(), TRUE, IsStacked() ? 1 : 0);
-    return pGroup;
-}
-
-CFOCompositeShape* CFOPChartShape::BuildLineChart(const CRect& rect)
-{
-    CFOCompositeShape* pGroup = CreatePlotGroup(rect);
-    CRect rc = rect;
-    BuildAxes(rc, pGroup->GetChildren(), IsStock(), IsStacked() ? 2 : 0);
     return pGroup;
 }
 

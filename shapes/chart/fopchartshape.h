@@ -99,6 +99,18 @@ public:
     virtual CFOCompositeShape* BuildPieChart(const CRect& rect);
     virtual CFOCompositeShape* BuildDoughnutChart(const CRect& rect);
     virtual CFOCompositeShape* BuildRadarChart(const CRect& rect);
+    // High-low lines and open-close boxes of the stock kinds, appended to the plot list.
+    void BuildStockBars(CFOCompList* pPlotList, const CRect& rect);
+    // The volume bars (series 0) of kinds 41 and 42.
+    void BuildVolumeBars(CFOCompList* pPlotList, const CRect& rect);
+    // A rectangle part over the rectangle without ports; one reference for the caller.
+    CFODrawShape* CreateBarRect(const CRect& rect, int nCategory, int nSeries);
+    // The natural cubic spline through points 0..nSegments, nSteps samples an interval and the
+    // last point; intervals of no width keep their first point.
+    static void NaturalSplineCurve(const POINT* pPoints, int nSegments, int nSteps, std::vector<POINT>& out);
+    // The open uniform B-spline of order nOrder over points 0..nSegments, nSegments x nSteps + 1
+    // samples evenly spaced in x.
+    static void BSplineCurve(int nSteps, std::vector<POINT>& out, const POINT* pPoints, int nSegments, int nOrder);
     // Lays out, scales and builds the four axes, the grid groups and the plot background in the
     // plot list; the rectangle comes back as the area inside the axes.
     void BuildAxes(CRect& rect, CFOCompList* pPlotList, BOOL bCategoriesBetweenTicks, int nStackMode);
@@ -138,6 +150,8 @@ public:
     static void AnchorRect(CRect& rc, int nAnchor);
     // The curve steps per segment, taken within 1..1000.
     int GetCurveSteps() const;
+    // The B-spline order, taken within 2..10.
+    int GetCurveDegree() const;
     // The direct children whose part code is the low 16 bits of the code.
     void CollectItemsByKey(int nCode, CArray<CFODrawShape*, CFODrawShape*>& arItems);
 

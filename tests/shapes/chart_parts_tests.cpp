@@ -5,6 +5,7 @@
 #include "chart/fopchartdata.h"
 #include "chart/fopchartshape.h"
 #include "dc.h"
+#include "figures/forectshape.h"
 #include "geometry/fopsimplepolygon.h"
 #include "page/focomplist.h"
 #include "property/fopropids.h"
@@ -786,4 +787,288 @@ TEST(ChartAxes, TheDefaultColumnChartLooksAsBefore)
     dc.Flush();
     refimage::ExpectMatchesReference(*dc.GetImage(), QString(QV_SOURCE_DIR) + "/tests/data/shapes/chart",
                                      "default_column.png");
+}
+
+// ---- Line, area, smooth and stock plots
+
+namespace {
+
+int PropIntOf(CFODrawShape* p, int nId)
+{
+    int n = -1;
+    p->GetPropInt(n, nId);
+    return n;
+}
+
+COLORREF PropColorOf(CFODrawShape* p, int nId)
+{
+    COLORREF c = 0xFFFFFFFF;
+    p->GetPropColor(c, nId);
+    return c;
+}
+
+struct BuiltPlot {
+    PartShapePtr group;
+    CRect inner;
+};
+
+BuiltPlot BuildLinePlot(CFOPChartShape& chart)
+{
+    BuiltPlot plot;
+    plot.group.reset(chart.BuildLineChart(CRect(0, 0, 500, 500)));
+    plot.inner = chart.GetAxis(1)->m_axisRect;
+    return plot;
+}
+
+void CollectByCode(CFODrawShape* pShape, int nCode, std::vector<CFODrawShape*>& out)
+{
+    auto* pGroup = dynamic_cast<CFOCompositeShape*>(pShape);
+    if (!pGroup)
+        return;
+    for (CFODrawShape* p : PartListOf(pGroup->GetChildren())) {
+        // Rectangles carry 30 as their own type id.
+        if (p->GetShapeType() == nCode && !dynamic_cast<CFOCompositeShape*>(p) &&
+            (nCode != CFORectShape::kTypeId || !dynamic_cast<CFORectShape*>(p)))
+            out.push_back(p);
+        CollectByCode(p, nCode, out);
+    }
+}
+
+std::vector<CFODrawShape*> PartsByCode(const BuiltPlot& plot, int nCode)
+{
+    std::vector<CFODrawShape*> out;
+    CollectByCode(plot.group.get(), nCode, out);
+    return out;
+}
+
+int CentreX(CFODrawShape* p)
+{
+    const CRect rc = p->GetBoundRect();
+    return (rc.left + rc.right) / 2;
+}
+
+CFOPChartData* SeriesRows(const std::vector<std::vector<double>>& rows)
+{
+    auto* pData = new CFOPChartData(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
+    for (std::size_t s = 0; s < rows.size(); ++s)
+        for (std::size_t c = 0; c < rows[s].size(); ++c)
+            pData->ValueAt(static_cast<int>(s), static_cast<int>(c)) = rows[s][c];
+    return pData;
+}
+
+}  // namespace
+
+TEST(ChartLinePlot, PointsSpreadAcrossThePlotAndTheLastKeepsItsMarker)
+{
+    PartChartPtr chart = MakePartChart(OneSeriesData({1, 2, 3, 4, 5}), 14);
+    const BuiltPlot plot = BuildLinePlot(*chart);
+    const int w = plot.inner.right - plot.inner.left + 1;
+    const std::vector<CFODrawShape*> markers = PartsByCode(plot, 31);
+    ASSERT_EQ(markers.size(), 5u);
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(CentreX(markers[c]), plot.inner.left + static_cast<int>(c * (w / 4.0))) << c;
+    EXPECT_EQ(CentreX(markers[4]), plot.inner.right + 1);
+    const std::vector<CFODrawShape*> lines = PartsByCode(plot, 30);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(PropIntOf(lines[0], P_ID_LINE_WIDTH), 3);
+    EXPECT_EQ(PropColorOf(lines[0], P_ID_LINE_COLOR), chart->GetSeriesColor(0));
+}
+
+TEST(ChartLinePlot, EmptyCellsAndLogValuesBreakTheLine)
+{
+    const double E = DBL_MIN;
+    struct Case {
+        std::vector<double> values;
+        int nLog;
+        std::size_t nLines, nMarkers;
+    } cases[] = {
+        {{1, E, 3, 4}, 0, 1, 3},
+        {{1, 2, E, 4, E, 6, 7}, 0, 2, 5},
+        {{1, 2, 3, 4}, 0, 1, 4},
+        {{1, -2, 3, 4}, 1, 1, 3},
+        {{1, 0, 3}, 1, 0, 2},
+    };
+    for (const Case& tc : cases) {
+        PartChartPtr chart = MakePartChart(OneSeriesData(tc.values), 14);
+        chart->GetAxis(2)->m_logScale = tc.nLog;
+        const BuiltPlot plot = BuildLinePlot(*chart);
+        EXPECT_EQ(PartsByCode(plot, 30).size(), tc.nLines) << tc.values.size();
+        EXPECT_EQ(PartsByCode(plot, 31).size(), tc.nMarkers) << tc.values.size();
+    }
+}
+
+TEST(ChartLinePlot, AnAreaDipsToZeroAndStackedLinesSum)
+{
+    PartChartPtr area = MakePartChart(OneSeriesData({2, DBL_MIN, 4}), 9);
+    const BuiltPlot plot = BuildLinePlot(*area);
+    const std::vector<CFODrawShape*> shapes = PartsByCode(plot, 30);
+    ASSERT_EQ(shapes.size(), 1u);
+    const std::vector<POINT> pts = PartPointsOf(shapes[0]);
+    ASSERT_EQ(pts.size(), 6u);
+    const FOPChartAxis& y = *area->GetAxis(2);
+    EXPECT_EQ(pts[1].y, y.ValueToCoord(0.0));
+    EXPECT_EQ(pts[0].y, y.ValueToCoord(2.0));
+    EXPECT_EQ(pts[5].x, pts[0].x);
+    EXPECT_EQ(pts[5].y, pts[0].y);
+    EXPECT_EQ(PropColorOf(shapes[0], P_ID_BK_COLOR), area->GetSeriesColor(0));
+
+    // Kind 15: stacked lines with markers; the empty cell counts as 0.
+    PartChartPtr stacked = MakePartChart(SeriesRows({{1, 2, 3}, {2, DBL_MIN, 2}}), 15);
+    const BuiltPlot sp = BuildLinePlot(*stacked);
+    const std::vector<CFODrawShape*> markers = PartsByCode(sp, 31);
+    ASSERT_EQ(markers.size(), 6u);
+    const FOPChartAxis& sy = *stacked->GetAxis(2);
+    const double sums[3] = {3, 2, 5};
+    for (int c = 0; c < 3; ++c) {
+        const CRect rc = markers[3 + c]->GetBoundRect();
+        EXPECT_EQ((rc.top + rc.bottom) / 2, sy.ValueToCoord(sums[c])) << c;
+    }
+}
+
+TEST(ChartLinePlot, SmoothKindsSampleTheirSteps)
+{
+    for (int nKind : {29, 31}) {
+        PartChartPtr chart = MakePartChart(OneSeriesData({1, 3, 2, 4}), nKind);
+        const BuiltPlot plot = BuildLinePlot(*chart);
+        const std::vector<CFODrawShape*> curves = PartsByCode(plot, 30);
+        ASSERT_EQ(curves.size(), 1u) << nKind;
+        EXPECT_EQ(PartsByCode(plot, 31).size(), 4u) << nKind;
+        EXPECT_GT(curves[0]->GetPointCount(), 40) << nKind;
+        EXPECT_LE(curves[0]->GetPointCount(), 60) << nKind;
+    }
+    const POINT pts[4] = {{0, 10}, {100, 50}, {200, 20}, {300, 80}};
+    std::vector<POINT> curve;
+    CFOPChartShape::NaturalSplineCurve(pts, 3, 20, curve);
+    EXPECT_EQ(curve.size(), 61u);
+    CFOPChartShape::BSplineCurve(20, curve, pts, 3, 3);
+    EXPECT_EQ(curve.size(), 61u);
+    EXPECT_EQ(curve.front().y, 10);
+    EXPECT_EQ(curve.back().y, 80);
+}
+
+TEST(ChartLinePlot, CoincidingXAndOutOfRangeOrdersStayFinite)
+{
+    // Two categories on one plot unit, and an order above the point count.
+    const POINT pts[4] = {{0, 0}, {10, 50}, {10, 80}, {20, 0}};
+    std::vector<POINT> curve;
+    CFOPChartShape::NaturalSplineCurve(pts, 3, 5, curve);
+    ASSERT_EQ(curve.size(), 16u);
+    for (const POINT& p : curve) {
+        EXPECT_GE(p.y, -100);
+        EXPECT_LE(p.y, 200);
+    }
+    EXPECT_EQ(curve[5].y, 50);
+    EXPECT_EQ(curve[10].y, 80);
+    const POINT two[2] = {{0, 0}, {100, 100}};
+    CFOPChartShape::BSplineCurve(4, curve, two, 1, 10);
+    ASSERT_EQ(curve.size(), 5u);
+    for (int i = 0; i <= 4; ++i)
+        EXPECT_NEAR(curve[i].y, 25 * i, 1) << i;
+    PartChartPtr chart = MakePartChart(OneSeriesData({1, 3, 2}), 31);
+    chart->m_curveDegree = 0;
+    EXPECT_EQ(chart->GetCurveDegree(), 2);
+    chart->m_curveDegree = 99;
+    EXPECT_EQ(chart->GetCurveDegree(), 10);
+}
+
+TEST(ChartLinePlot, CurvesAgreeWithReferenceSplines)
+{
+    const std::string natural = ChartCurveFile("chart_natural");
+    const std::string bspline = ChartCurveFile("chart_bspline");
+    {
+        std::mt19937 rng(1357);
+        std::ofstream outN(natural), outB(bspline);
+        for (int nCase = 0; nCase < 20; ++nCase) {
+            const int n = 2 + static_cast<int>(rng() % 8);
+            const int nSteps = 1 + static_cast<int>(rng() % 25);
+            const int nOrder = 2 + static_cast<int>(rng() % 4);
+            std::vector<POINT> pts;
+            int x = 0;
+            for (int i = 0; i < n; ++i) {
+                x += 20 + static_cast<int>(rng() % 80);
+                pts.push_back({x, static_cast<int>(rng() % 400) - 200});
+            }
+            std::vector<POINT> curve;
+            CFOPChartShape::NaturalSplineCurve(pts.data(), n - 1, nSteps, curve);
+            outN << "case " << nSteps;
+            for (const POINT& p : pts)
+                outN << ' ' << p.x << ' ' << p.y;
+            outN << "\npiece";
+            for (const POINT& p : curve)
+                outN << ' ' << p.x << ' ' << p.y;
+            outN << '\n';
+            CFOPChartShape::BSplineCurve(nSteps, curve, pts.data(), n - 1, nOrder);
+            outB << "case " << nSteps << ' ' << nOrder;
+            for (const POINT& p : pts)
+                outB << ' ' << p.x << ' ' << p.y;
+            outB << "\npiece";
+            for (const POINT& p : curve)
+                outB << ' ' << p.x << ' ' << p.y;
+            outB << '\n';
+        }
+    }
+    for (const std::string& mode : {std::string("natural"), std::string("bspline")}) {
+        const auto [nStatus, report] = RunChartCurveCheck(mode, mode == "natural" ? natural : bspline);
+        EXPECT_EQ(nStatus, 0) << mode << report;
+        EXPECT_NE(report.find("20 cases, 0 differences"), std::string::npos) << mode << report;
+    }
+    std::remove(natural.c_str());
+    std::remove(bspline.c_str());
+}
+
+TEST(ChartStockPlot, HighLowLinesAndBoxes)
+{
+    // Kind 39: high, low, close; lines at the slot centres.
+    PartChartPtr hlc = MakePartChart(SeriesRows({{5, 6, 7, 8}, {1, 2, 3, 4}, {3, 4, 5, 6}}), 39);
+    const BuiltPlot plot = BuildLinePlot(*hlc);
+    const std::vector<CFODrawShape*> lines = PartsByCode(plot, 60);
+    ASSERT_EQ(lines.size(), 4u);
+    const int w = plot.inner.right - plot.inner.left + 1;
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(CentreX(lines[c]), plot.inner.left + w / 8 + c * w / 4, 2) << c;
+    EXPECT_TRUE(PartsByCode(plot, 61).empty());
+
+    // Kind 42 without a close series: volume bars and lines, no boxes.
+    PartChartPtr noClose = MakePartChart(SeriesRows({{10, 20}, {3, 4}, {6, 7}, {1, 2}}), 42);
+    const BuiltPlot nc = BuildLinePlot(*noClose);
+    EXPECT_EQ(PartsByCode(nc, 60).size(), 2u);
+    EXPECT_TRUE(PartsByCode(nc, 61).empty());
+
+    // Kind 40: category 0 rises, category 1 closes at its open and falls.
+    PartChartPtr ohlc = MakePartChart(SeriesRows({{2, 3}, {6, 6}, {1, 1}, {4, 3}}), 40);
+    const BuiltPlot oc = BuildLinePlot(*ohlc);
+    const std::vector<CFODrawShape*> boxes = PartsByCode(oc, 61);
+    ASSERT_EQ(boxes.size(), 2u);
+    const std::vector<CFODrawShape*> top = PartListOf(static_cast<CFOCompositeShape*>(oc.group.get())->GetChildren());
+    std::vector<std::size_t> holders;
+    for (CFODrawShape* pBox : boxes)
+        for (std::size_t i = 0; i < top.size(); ++i)
+            if (auto* g = dynamic_cast<CFOCompositeShape*>(top[i]))
+                for (CFODrawShape* p : PartListOf(g->GetChildren()))
+                    if (p == pBox)
+                        holders.push_back(i);
+    ASSERT_EQ(holders.size(), 2u);
+    EXPECT_LT(holders[0], holders[1]);
+    EXPECT_LE(boxes[1]->GetBoundRect().Height(), 1);
+}
+
+TEST(ChartLinePlot, FamiliesLookAsBefore)
+{
+    struct Case {
+        int nKind;
+        const char* pszName;
+    } cases[] = {{14, "line_markers.png"}, {9, "area.png"}, {42, "stock_volume.png"}};
+    for (const Case& tc : cases) {
+        PartChartPtr chart =
+            MakePartChart(SeriesRows({{30, 50, 40, 60}, {4, 5, 6, 5}, {9, 8, 9, 10}, {2, 3, 3, 2}, {6, 4, 8, 7}}),
+                          tc.nKind);
+        chart->Create(CRect(0, 0, 299, 299));
+        chart->SetChartKind(tc.nKind);
+        chart->RebuildParts();
+        CImageDC dc(300, 300);
+        chart->OnDraw(&dc);
+        dc.Flush();
+        refimage::ExpectMatchesReference(*dc.GetImage(), QString(QV_SOURCE_DIR) + "/tests/data/shapes/chart",
+                                         tc.pszName);
+    }
 }

@@ -8,6 +8,13 @@ chart rounds the cut points to integers), repeated points are ignored.
 spline FILE: lines "case steps x0 y0 x1 y1 ...", each followed by one "piece x y ..." line. The
 reference samples scipy's clamped CubicSpline at the same x values; y may differ by one unit.
 
+natural FILE: lines "case steps x0 y0 x1 y1 ...", each followed by one "piece x y ..." line of
+every sample. The reference is scipy's natural CubicSpline at the sample's x; y may differ by one.
+
+bspline FILE: lines "case steps order x0 y0 x1 y1 ...", each followed by one "piece" line. The
+reference is scipy's BSpline on open uniform knots, sampled evenly in its parameter while x runs
+evenly from the first to the last point; both may differ by one unit.
+
 Prints "N cases, M differences" and exits 1 when M is not 0.
 """
 import math
@@ -131,9 +138,56 @@ def check_spline(path):
     return len(cases), differences
 
 
+def check_natural(path):
+    from scipy.interpolate import CubicSpline
+
+    cases = read_cases(path)
+    differences = 0
+    for words, pieces in cases:
+        steps = int(words[0])
+        points = pairs(words[1:])
+        spline = CubicSpline([p[0] for p in points], [p[1] for p in points], bc_type="natural")
+        got = pieces[0] if pieces else []
+        ok = len(got) == (len(points) - 1) * steps + 1
+        ok = ok and all(abs(float(spline(x)) - y) <= TOLERANCE for x, y in got)
+        if not ok:
+            differences += 1
+            print("differs:", words, "got", got)
+    return len(cases), differences
+
+
+def check_bspline(path):
+    import numpy as np
+    from scipy.interpolate import BSpline
+
+    cases = read_cases(path)
+    differences = 0
+    for words, pieces in cases:
+        steps, order = int(words[0]), int(words[1])
+        points = pairs(words[2:])
+        b = len(points) - 1
+        k = min(order, b + 1)
+        knots = [0.0] * k + [float(i - k + 1) for i in range(k, b + 1)] + [float(b - k + 2)] * k
+        curve = BSpline(np.array(knots), np.array([p[1] for p in points]), k - 1)
+        samples = b * steps
+        span = b - k + 2
+        got = pieces[0] if pieces else []
+        ok = len(got) == samples + 1
+        for i, (x, y) in enumerate(got if ok else []):
+            want_x = points[0][0] + i * (points[-1][0] - points[0][0]) / samples
+            # y is truncated after the blend, which may land a hair below a whole number.
+            if abs(x - want_x) > TOLERANCE or abs(float(curve(i * span / samples)) - y) > TOLERANCE + 1e-6:
+                ok = False
+        if not ok:
+            differences += 1
+            print("differs:", words, "got", got)
+    return len(cases), differences
+
+
 def main():
     mode, path = sys.argv[1], sys.argv[2]
-    count, differences = (check_clip if mode == "clip" else check_spline)(path)
+    checks = {"clip": check_clip, "spline": check_spline, "natural": check_natural, "bspline": check_bspline}
+    count, differences = checks[mode](path)
     print(f"{count} cases, {differences} differences")
     return 1 if differences else 0
 
