@@ -5,6 +5,7 @@
 #include "pickers/focolorbutton.h"
 #include "pickers/fodropshadow.h"
 #include "pickers/fopalettewnd.h"
+#include "pickers/fopickerlist.h"
 #include "proxy/visualproxy.h"
 #include "support/foglobals.h"
 #include "../support/xdisplay_tools.h"
@@ -24,6 +25,8 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
+#include <string>
 #include <sstream>
 #include <tuple>
 #include <vector>
@@ -653,6 +656,153 @@ TEST_F(XDisplayPalettes, DragAcrossTheHexagonAndAClickOnAPatternReachTheDialog)
     xdisplay::Pump(200);
     ExpectScreenShowsGrab(colour, QStringLiteral("colour"));
     ExpectScreenShowsGrab(brush, QStringLiteral("brush"));
+}
+
+// ---- Picker item lists
+
+// A text list with plain cells: values are the cell indexes.
+class PlainPickerList : public FOPPickerTextList {
+public:
+    using FOPPickerTextList::FOPPickerTextList;
+    void DrawCell(CDC*, const CRect&, int, BOOL) override {}
+    void DrawCustomCell(CDC*, const CRect&, int, BOOL) override {}
+    int OnClose(BOOL) override { return 0; }
+    int OnFooterPick(int, BOOL) override { return 1; }
+    int OnHeaderPick(int, BOOL) override { return 1; }
+    int OnCellPick(int, BOOL) override { return 1; }
+    int OnCustomPick(int, BOOL) override { return 0; }
+    CString GetCellTip(int) override { return CString(); }
+    CString GetCustomCellTip(int) override { return CString(); }
+};
+
+class RecordingNotify : public FOPPickerNotify {
+public:
+    void OnPick(const int* pValue) override { calls.push_back("pick " + std::to_string(*pValue)); }
+    void OnPickClear() override { calls.emplace_back("clear"); }
+    void OnMore() override { calls.emplace_back("more"); }
+    void OnPickNone() override { calls.emplace_back("none"); }
+    void OnPickDefault() override { calls.emplace_back("default"); }
+    void OnPickCancel() override { calls.emplace_back("cancel"); }
+    std::vector<std::string> calls;
+};
+
+class RecordingHost : public FOPPickerHost {
+public:
+    void SetSelected(int nIndex) override { selected.push_back(nIndex); }
+    std::vector<int> selected;
+};
+
+TEST(PickerList, ModesGiveTheItemCountsAndTexts)
+{
+    struct Case {
+        int mode;
+        int count;
+        std::vector<std::u16string> headers;
+        std::vector<std::u16string> footers;
+    };
+    const Case cases[] = {
+        {0, 0, {}, {}},
+        {1, 1, {u"None"}, {u"More..."}},
+        {2, 1, {u"Default"}, {u"Undefined"}},
+        {3, 2, {u"None", u"Default"}, {u"More...", u"Undefined"}},
+    };
+    for (const Case& c : cases) {
+        PlainPickerList list(c.mode, c.mode);
+        list.SetHeaderText(1, u"None");
+        list.SetHeaderText(2, u"Default");
+        list.SetHeaderText(3, u"ignored");
+        list.SetFooterText(1, u"More...");
+        list.SetFooterText(2, u"Undefined");
+        list.SetFooterText(0, u"ignored");
+        EXPECT_EQ(list.m_nHeaderCount, c.count) << c.mode;
+        EXPECT_EQ(list.m_nFooterCount, c.count) << c.mode;
+        for (int i = 0; i < c.count; ++i) {
+            EXPECT_EQ(std::u16string(list.GetHeaderText(i).GetString()), c.headers[i]) << c.mode;
+            EXPECT_EQ(std::u16string(list.GetFooterText(i).GetString()), c.footers[i]) << c.mode;
+        }
+    }
+    PlainPickerList list(3, 1);
+    list.SetHeaderText(1, u"None");
+    list.SetHeaderText(1, nullptr);
+    EXPECT_TRUE(list.GetHeaderText(0).IsEmpty());
+    EXPECT_EQ(list.m_nColumns, 8);
+    EXPECT_EQ(list.m_nCellCount, 40);
+    EXPECT_EQ(list.m_nSelected, -1);
+}
+
+TEST(PickerList, ItemHeightsComeFromTheFontAndTheWidthFromTheLongestText)
+{
+    PlainPickerList empty(3, 3);
+    PlainPickerList named(3, 3);
+    named.SetHeaderText(1, u"None");
+    named.SetHeaderText(2, u"A much longer default text");
+    named.SetFooterText(1, u"More...");
+    const int textHeight = FOPPickerList::MeasureTextHeight(named.GetHeaderFont());
+    ASSERT_GT(textHeight, 0);
+    EXPECT_EQ(named.GetHeaderItemHeight(), textHeight + 10);
+    EXPECT_EQ(named.GetFooterItemHeight(), FOPPickerList::MeasureTextHeight(named.GetFooterFont()) + 8);
+    EXPECT_EQ(empty.GetHeaderItemHeight(), named.GetHeaderItemHeight());
+    EXPECT_EQ(empty.GetMinWidth(), 12);
+    EXPECT_EQ(named.GetMinWidth(),
+              FOPPickerList::MeasureTextWidth(named.GetHeaderFont(), CString(u"A much longer default text")) + 12);
+    // Only the items the modes show count.
+    named.SetHeaderMode(1);
+    EXPECT_LT(named.GetMinWidth(),
+              FOPPickerList::MeasureTextWidth(named.GetHeaderFont(), CString(u"A much longer default text")) + 12);
+
+    CFont* pFont = named.GetHeaderFont();
+    EXPECT_EQ(named.GetHeaderFont(), pFont);
+    named.DeleteFonts();
+    ASSERT_NE(named.GetHeaderFont(), nullptr);
+    EXPECT_EQ(named.GetHeaderItemHeight(), textHeight + 10);
+}
+
+TEST(PickerList, ReportsReachTheTargetAndTheSelectionTheOwner)
+{
+    PlainPickerList list(3, 3);
+    list.OnPick(5);
+    list.OnPickNone();  // no target yet: nothing happens
+    RecordingNotify notify;
+    list.SetNotify(&notify);
+    list.OnPick(7);
+    list.OnPickClear();
+    list.OnMore();
+    list.OnPickNone();
+    list.OnPickDefault();
+    list.OnPickCancel();
+    EXPECT_EQ(notify.calls,
+              (std::vector<std::string>{"pick 7", "clear", "more", "none", "default", "cancel"}));
+
+    list.SetSelection(4);
+    RecordingHost host;
+    list.m_pOwner = &host;
+    list.SetSelection(3);
+    EXPECT_EQ(list.GetSelection(), 3);
+    EXPECT_EQ(host.selected, (std::vector<int>{3}));
+}
+
+TEST(PickerList, DisabledTextIsEmbossed)
+{
+    auto colours = [](BOOL bEnabled) {
+        PlainPickerList list(1, 0);
+        list.SetHeaderText(1, u"NONE");
+        CImageDC dc(80, 30);
+        dc.FillSolidRect(0, 0, 80, 30, GetSysColor(COLOR_BTNFACE));
+        list.DrawHeaderItem(&dc, CRect(0, 0, 80, 30), 0, bEnabled);
+        dc.Flush();
+        std::set<COLORREF> seen;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 80; ++x)
+                seen.insert(PixelAt(*dc.GetImage(), x, y));
+        return seen;
+    };
+    const std::set<COLORREF> enabled = colours(TRUE);
+    const std::set<COLORREF> disabled = colours(FALSE);
+    EXPECT_TRUE(enabled.count(GetSysColor(COLOR_BTNTEXT)));
+    EXPECT_FALSE(enabled.count(GetSysColor(COLOR_GRAYTEXT)));
+    EXPECT_FALSE(enabled.count(GetSysColor(COLOR_BTNHIGHLIGHT)));
+    EXPECT_TRUE(disabled.count(GetSysColor(COLOR_BTNHIGHLIGHT)));
+    EXPECT_TRUE(disabled.count(GetSysColor(COLOR_GRAYTEXT)));
 }
 
 }  // namespace
