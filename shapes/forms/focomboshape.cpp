@@ -243,30 +243,7 @@ void CFOComboBoxShape::OnDrawFlat(CDC* pDC)
 {
     OnDrawBody(pDC);
     EnsureMinimumSize();
-    CGdiObject* pOldPen = pDC->SelectStockObject(NULL_PEN);
-    if (m_nPointCount > 0)
-        FillPolygon(pDC, m_points.data(), m_nPointCount, GetBkColor(), GetPatternColor(), GetBrushType());
-    if (pOldPen)
-        pDC->SelectObject(pOldPen);
-    if (!pDC->IsPrinting() || GetPrintWithBorder()) {
-        const CRect rc = GetNormalBoundRect();
-        if (GetLeftBorder() == 1) {
-            pDC->MoveTo(rc.left, rc.top);
-            pDC->LineTo(rc.left, rc.bottom);
-        }
-        if (GetTopBorder() == 1) {
-            pDC->MoveTo(rc.left, rc.top);
-            pDC->LineTo(rc.right, rc.top);
-        }
-        if (GetRightBorder() == 1) {
-            pDC->MoveTo(rc.right, rc.top);
-            pDC->LineTo(rc.right, rc.bottom);
-        }
-        if (GetBottomBorder() == 1) {
-            pDC->MoveTo(rc.left, rc.bottom);
-            pDC->LineTo(rc.right, rc.bottom);
-        }
-    }
+    DrawBorderLines(pDC);
     DrawComboContent(pDC, TRUE);
 }
 
