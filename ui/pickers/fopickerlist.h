@@ -29,6 +29,8 @@ class FOPPickerHost {
 public:
     virtual ~FOPPickerHost() = default;
     virtual void SetSelected(int nIndex) = 0;
+    // The list's cells changed: bLayout when their number did.
+    virtual void OnListChanged(BOOL bLayout) { (void)bLayout; }
 };
 
 class FOPPickerList {
