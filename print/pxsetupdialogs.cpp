@@ -354,8 +354,8 @@ BOOL CImpositionDlg::OnInitDialog()
     SdUnitLabels(this, m_pPage, {3805, 3806, 3807, 3808});
     m_pColor = std::make_unique<FOPDropDownColorPickerButton>();
     if (m_pColor->SubclassDlgItem(kColorID, this)) {
-        m_pColor->SetPaletteMode(2);
-        m_pColor->SetPresetColor(0xFFFFFF);
+        m_pColor->GetList()->SetHeaderMode(2);
+        m_pColor->GetList()->SetDefaultColor(0xFFFFFF);
         m_pColor->SetColor(m_crCropMark);
     }
     ApplyEnabling();

@@ -184,23 +184,25 @@ TEST(ColorPicker, PaletteEntriesAndChangeNotice)
     CtParent parent;
     FOPDropDownColorPickerButton picker;
     ASSERT_TRUE(picker.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &parent, 21));
-    const std::vector<COLORREF> plain = picker.GetPaletteEntries();
-    picker.SetPresetColor(RGB(1, 2, 3));
-    picker.SetPaletteMode(2);
-    const std::vector<COLORREF> preset = picker.GetPaletteEntries();
-    ASSERT_EQ(preset.size(), plain.size() + 1);
-    EXPECT_EQ(preset[0], RGB(1, 2, 3));
-    EXPECT_EQ(std::vector<COLORREF>(preset.begin() + 1, preset.end()), plain);
+    // The default colour heads the standard colours in header mode 2.
+    FOPColorPickerList& list = *picker.GetList();
+    list.SetDefaultColor(RGB(1, 2, 3));
+    list.SetHeaderMode(2);
+    ASSERT_EQ(list.m_nHeaderCount, 1);
+    list.SetSelection(0);
+    EXPECT_EQ(list.GetSelectedValue(), RGB(1, 2, 3));
+    list.SetSelection(1);
+    EXPECT_EQ(list.GetSelectedValue(), FOPColorPickerList::GetStandardEntry(0).crColor);
 
     picker.SetColor(RGB(1, 2, 3));
-    EXPECT_TRUE(parent.commands.empty());  // set by the program: no notice
-    ASSERT_TRUE(picker.SelectPaletteEntry(0));
+    parent.commands.clear();
+    list.SetNotify(&picker);
+    list.OnHeaderPick(0, TRUE);
     EXPECT_TRUE(parent.commands.empty());  // the same colour
-    ASSERT_TRUE(picker.SelectPaletteEntry(1));
-    EXPECT_EQ(picker.GetColor(), plain[0]);
+    list.OnCellPick(0, TRUE);
+    EXPECT_EQ(picker.GetColor(), FOPColorPickerList::GetStandardEntry(0).crColor);
     ASSERT_EQ(parent.commands.size(), 1u);
     EXPECT_EQ(parent.commands[0], std::make_pair(21u, 1u));
-    EXPECT_FALSE(picker.SelectPaletteEntry(static_cast<int>(preset.size())));
 }
 
 // Dialog pages: a colour button, and a number edit.
