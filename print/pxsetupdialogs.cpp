@@ -1,7 +1,7 @@
 #include "pxsetupdialogs.h"
 
 #include "controls/colorpickerbutton.h"
-#include "controls/propertysheetctrl.h"
+#include "tabs/propertysheetctrl.h"
 #include "express/postscriptsnippets.h"
 #include "express/pxexpressdata.h"
 #include "gdiobj.h"
@@ -830,7 +830,7 @@ void CEmbedPostScriptDlg::RefreshList()
 void CEmbedPostScriptDlg::ReadPages()
 {
     if (m_pSheet)
-        m_pSheet->UpdatePageData(TRUE);
+        m_pSheet->UpdateAllPages(TRUE);
 }
 
 void CEmbedPostScriptDlg::WritePages()

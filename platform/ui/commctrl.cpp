@@ -11,6 +11,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CDateTimeCtrl, CWnd)
@@ -36,6 +38,11 @@ QTreeWidget* Tree(const CWnd* w) { return qobject_cast<QTreeWidget*>(w->GetWidge
 QTreeWidgetItem* Item(HTREEITEM h) { return static_cast<QTreeWidgetItem*>(h); }
 
 }  // namespace
+
+class CTreeCtrlAccess {
+public:
+    static BOOL Reflect(CTreeCtrl* pTree) { return pTree->ReflectSelChanged(); }
+};
 
 // ---------------------------------------------------------------------------------------
 // CListCtrl: the report view over a flat tree widget.
@@ -237,7 +244,11 @@ QWidget* CTreeCtrl::NewWidget(QWidget* pParent, const CREATESTRUCT&)
     auto* t = new QTreeWidget(pParent);
     t->setHeaderHidden(true);
     t->setColumnCount(1);
-    QObject::connect(t, &QTreeWidget::currentItemChanged, t, [h] { NotifyParent(h, TVN_SELCHANGED); });
+    QObject::connect(t, &QTreeWidget::currentItemChanged, t, [h] {
+        if (auto* tree = dynamic_cast<CTreeCtrl*>(CWnd::FromHandle(h)); tree && CTreeCtrlAccess::Reflect(tree))
+            return;
+        NotifyParent(h, TVN_SELCHANGED);
+    });
     return t;
 }
 
@@ -341,6 +352,123 @@ UINT CTreeCtrl::GetCount() const
         for (QTreeWidgetItemIterator it(t); *it; ++it)
             ++n;
     return n;
+}
+
+UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const
+{
+    if (!hItem)
+        return 0;
+    UINT n = 0;
+    if (Item(hItem)->isSelected())
+        n |= TVIS_SELECTED;
+    if (Item(hItem)->isExpanded())
+        n |= TVIS_EXPANDED;
+    return n & nStateMask;
+}
+
+BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
+{
+    if (!hItem)
+        return FALSE;
+    if (nStateMask & TVIS_SELECTED)
+        Item(hItem)->setSelected((nState & TVIS_SELECTED) != 0);
+    if (nStateMask & TVIS_EXPANDED)
+        Item(hItem)->setExpanded((nState & TVIS_EXPANDED) != 0);
+    return TRUE;
+}
+
+HTREEITEM CTreeCtrl::GetFirstVisibleItem() const { return GetRootItem(); }
+
+HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM hItem) const
+{
+    if (!hItem)
+        return nullptr;
+    QTreeWidgetItem* it = Item(hItem);
+    if (it->isExpanded() && it->childCount())
+        return it->child(0);
+    for (; it; it = it->parent()) {
+        QTreeWidgetItem* p = it->parent() ? it->parent() : Tree(this)->invisibleRootItem();
+        const int i = p->indexOfChild(it);
+        if (i + 1 < p->childCount())
+            return p->child(i + 1);
+    }
+    return nullptr;
+}
+
+HTREEITEM CTreeCtrl::GetPrevVisibleItem(HTREEITEM hItem) const
+{
+    if (!hItem)
+        return nullptr;
+    QTreeWidgetItem* it = Item(hItem);
+    QTreeWidgetItem* p = it->parent() ? it->parent() : Tree(this)->invisibleRootItem();
+    const int i = p->indexOfChild(it);
+    if (i == 0)
+        return it->parent();
+    QTreeWidgetItem* prev = p->child(i - 1);
+    while (prev->isExpanded() && prev->childCount())
+        prev = prev->child(prev->childCount() - 1);
+    return prev;
+}
+
+HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const
+{
+    QTreeWidget* t = Tree(this);
+    QTreeWidgetItem* it = t ? t->itemAt(QPoint(pt.x, pt.y)) : nullptr;
+    UINT nFlags = TVHT_NOWHERE;
+    if (it) {
+        const QRect r = t->visualItemRect(it);
+        const int textRight = r.left() + t->fontMetrics().horizontalAdvance(it->text(0)) + 8;
+        nFlags = pt.x < r.left() ? TVHT_ONITEMINDENT : pt.x <= textRight ? TVHT_ONITEMLABEL : TVHT_ONITEMRIGHT;
+    }
+    if (pFlags)
+        *pFlags = nFlags;
+    return it;
+}
+
+BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const
+{
+    QTreeWidget* t = Tree(this);
+    if (!t || !hItem || !lpRect)
+        return FALSE;
+    QRect r = t->visualItemRect(Item(hItem));
+    if (r.isEmpty())
+        return FALSE;
+    if (bTextOnly)
+        r.setWidth(std::min(r.width(), t->fontMetrics().horizontalAdvance(Item(hItem)->text(0)) + 8));
+    else
+        r.setLeft(0);
+    *lpRect = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    return TRUE;
+}
+
+BOOL CTreeCtrl::EditLabel(HTREEITEM hItem)
+{
+    QTreeWidget* t = Tree(this);
+    if (!t || !hItem)
+        return FALSE;
+    Item(hItem)->setFlags(Item(hItem)->flags() | Qt::ItemIsEditable);
+    t->editItem(Item(hItem), 0);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::SetCaretItem(HTREEITEM hItem)
+{
+    QTreeWidget* t = Tree(this);
+    if (!t || !hItem)
+        return FALSE;
+    t->selectionModel()->setCurrentIndex(t->indexFromItem(Item(hItem)), QItemSelectionModel::NoUpdate);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::IsEditingLabel() const
+{
+    QTreeWidget* t = Tree(this);
+    if (!t)
+        return FALSE;
+    for (QLineEdit* e : t->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(t))
+            return TRUE;
+    return FALSE;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -53,6 +53,51 @@ using HTREEITEM = void*;
 inline HTREEITEM const TVI_ROOT = reinterpret_cast<HTREEITEM>(static_cast<UINT_PTR>(-0x10000));
 inline HTREEITEM const TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<UINT_PTR>(-0x0FFFE));
 
+// Tree styles, item states, hit-test flags and notifications.
+constexpr DWORD TVS_EDITLABELS = 0x0008;
+constexpr DWORD TVS_DISABLEDRAGDROP = 0x0010;
+constexpr UINT TVIS_SELECTED = 0x0002;
+constexpr UINT TVIS_EXPANDED = 0x0020;
+constexpr UINT TVIF_PARAM = 0x0004;
+constexpr UINT TVIF_STATE = 0x0008;
+constexpr UINT TVIF_HANDLE = 0x0010;
+constexpr UINT TVHT_NOWHERE = 0x0001;
+constexpr UINT TVHT_ONITEMICON = 0x0002;
+constexpr UINT TVHT_ONITEMLABEL = 0x0004;
+constexpr UINT TVHT_ONITEMINDENT = 0x0008;
+constexpr UINT TVHT_ONITEMSTATEICON = 0x0040;
+constexpr UINT TVHT_ONITEM = TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON;
+constexpr UINT TVHT_ONITEMRIGHT = 0x0020;
+constexpr UINT TVE_COLLAPSE = 0x0001;
+constexpr UINT TVE_EXPAND = 0x0002;
+constexpr UINT TVC_BYMOUSE = 0x0001;
+constexpr UINT TVC_BYKEYBOARD = 0x0002;
+constexpr UINT TVN_SELCHANGING = static_cast<UINT>(-401);
+constexpr UINT TVN_ITEMEXPANDING = static_cast<UINT>(-405);
+constexpr UINT TVN_BEGINDRAG = static_cast<UINT>(-407);
+constexpr UINT TVN_KEYDOWN = static_cast<UINT>(-412);
+constexpr UINT NM_SETFOCUS = static_cast<UINT>(-7);
+constexpr UINT NM_KILLFOCUS = static_cast<UINT>(-8);
+struct TVITEM {
+    UINT mask = 0;
+    HTREEITEM hItem = nullptr;
+    UINT state = 0;
+    UINT stateMask = 0;
+    LPARAM lParam = 0;
+};
+struct NMTREEVIEW {
+    NMHDR hdr;
+    UINT action = 0;
+    TVITEM itemOld;
+    TVITEM itemNew;
+    POINT ptDrag{};
+};
+struct NMTVKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey = 0;
+    UINT flags = 0;
+};
+
 class CTreeCtrl : public CWnd {
     DECLARE_DYNAMIC(CTreeCtrl)
 public:
@@ -72,9 +117,27 @@ public:
     BOOL IsExpanded(HTREEITEM hItem) const;
     BOOL DeleteItem(HTREEITEM hItem);
     UINT GetCount() const;
+    // TVIS_SELECTED and TVIS_EXPANDED; several items may be selected at once.
+    UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
+    BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
+    // Items whose parents are all expanded, from the top.
+    HTREEITEM GetFirstVisibleItem() const;
+    HTREEITEM GetNextVisibleItem(HTREEITEM hItem) const;
+    HTREEITEM GetPrevVisibleItem(HTREEITEM hItem) const;
+    // Points and rectangles in pixels of the item area. The flags tell the part (TVHT_).
+    HTREEITEM HitTest(CPoint pt, UINT* pFlags = nullptr) const;
+    BOOL GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const;
+    // Opens the label editor on the item.
+    BOOL EditLabel(HTREEITEM hItem);
+    BOOL IsEditingLabel() const;
+    // Makes the item current without changing which items are selected.
+    BOOL SetCaretItem(HTREEITEM hItem);
 
 protected:
     QWidget* NewWidget(QWidget* pParent, const CREATESTRUCT& cs) override;
+    // A TVN_SELCHANGED of the tree's own is offered here first; TRUE keeps it from the parent.
+    virtual BOOL ReflectSelChanged() { return FALSE; }
+    friend class CTreeCtrlAccess;
 };
 
 class CDateTimeCtrl : public CWnd {

@@ -270,7 +270,10 @@ QWidget* CButton::NewWidget(QWidget* pParent, const CREATESTRUCT& cs)
         b = r;
         break;
     }
-    case BS_OWNERDRAW: b = new OwnerDrawButton(h, pParent); break;
+    case BS_OWNERDRAW:
+        b = new OwnerDrawButton(h, pParent);
+        b->setText(text);  // the window text the owner draws
+        break;
     default: {
         auto* p = new QPushButton(text, pParent);
         p->setDefault(type == BS_DEFPUSHBUTTON);

@@ -140,6 +140,38 @@ void FODrawHalftoneRect(CDC* pDC, const RECT& rect)
         pDC->SelectObject(pOld);
 }
 
+void FODrawEmbossed(CDC* pDC, int nWidth, int nHeight)
+{
+    constexpr DWORD kBrushWhereBlack = 0x00B8074A;
+    if (!pDC || nWidth <= 0 || nHeight <= 0)
+        return;
+    CDC mono;
+    CBitmap mask;
+    if (!mono.CreateCompatibleDC(pDC) || !mask.CreateBitmap(nWidth, nHeight, 1, 1, nullptr))
+        return;
+    CBitmap* pOldMask = mono.SelectObject(&mask);
+    // White where the picture, shifted by one pixel, is face or highlight; black elsewhere.
+    mono.PatBlt(0, 0, nWidth, nHeight, WHITENESS);
+    const COLORREF crOldBk = pDC->SetBkColor(GetSysColor(COLOR_BTNFACE));
+    mono.BitBlt(0, 0, nWidth - 1, nHeight - 1, pDC, 1, 1, SRCCOPY);
+    pDC->SetBkColor(GetSysColor(COLOR_BTNHIGHLIGHT));
+    mono.BitBlt(0, 0, nWidth - 1, nHeight - 1, pDC, 1, 1, SRCPAINT);
+    pDC->SetBkColor(RGB(255, 255, 255));
+    const COLORREF crOldText = pDC->SetTextColor(RGB(0, 0, 0));
+    CBrush hilite, shadow;
+    hilite.CreateSolidBrush(GetSysColor(COLOR_BTNHIGHLIGHT));
+    shadow.CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
+    CBrush* pOldBrush = pDC->SelectObject(&hilite);
+    pDC->BitBlt(2, 2, nWidth - 2, nHeight - 2, &mono, 0, 0, kBrushWhereBlack);
+    pDC->SelectObject(&shadow);
+    pDC->BitBlt(1, 1, nWidth - 1, nHeight - 1, &mono, 0, 0, kBrushWhereBlack);
+    if (pOldBrush)
+        pDC->SelectObject(pOldBrush);
+    pDC->SetTextColor(crOldText);
+    pDC->SetBkColor(crOldBk);
+    mono.SelectObject(pOldMask);
+}
+
 void FOFillSolidRect(CDC* pDC, int x, int y, int nWidth, int nHeight, COLORREF crColor)
 {
     const COLORREF crOld = pDC->SetBkColor(crColor);

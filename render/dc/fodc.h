@@ -24,6 +24,9 @@ BOOL FOLoadBitmapResource(CBitmap& bitmap, UINT nResourceId);
 BOOL FOLoadBitmapResource(CBitmap& bitmap, LPCTSTR lpszResourceName);
 // The rectangle filled with a checkerboard of the halftone feedback colours.
 void FODrawHalftoneRect(CDC* pDC, const RECT& rect);
+// Embosses the DC's picture of w x h pixels from (0, 0): every pixel that is neither button
+// face nor highlight becomes a shadow mark with a highlight mark one pixel right and below.
+void FODrawEmbossed(CDC* pDC, int nWidth, int nHeight);
 
 void FOFillSolidRect(CDC* pDC, int x, int y, int nWidth, int nHeight, COLORREF crColor);
 void FODrawLine(CDC* pDC, const POINT& ptFrom, const POINT& ptTo);

@@ -4,20 +4,26 @@
 #include "controls/centereddialog.h"
 #include "controls/colorpickerbutton.h"
 #include "controls/comboboxes.h"
-#include "controls/fotabctrl.h"
+#include "controls/imagebutton.h"
+#include "controls/zeltreectrlex.h"
+#include "tabs/fotabctrl.h"
 #include "controls/iconlistbox.h"
-#include "controls/propertysheetctrl.h"
+#include "tabs/propertysheetctrl.h"
 #include "dialog.h"
 #include "foinserttabledlg.h"
 #include "docview.h"
 #include "frame.h"
 #include "proxy/visualproxy.h"
+#include "support/foglobals.h"
 #include "uiscript.h"
 #include "winapp.h"
 #include "toolbox/fotoolboxlistwnd.h"
 #include "wnd_p.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -26,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,61 +59,109 @@ public:
     std::vector<std::pair<UINT, UINT>> commands;
 };
 
+// A notify window that records the tab control's selection changes with their records.
+class CtTabNotify : public CWnd {
+public:
+    CtTabNotify() { CreateEx(0, nullptr, u"notify", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0); }
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == FOWM_TABCTRL_SELCHANGED) {
+            const auto* rec = reinterpret_cast<const FOTabChangeRecord*>(lParam);
+            changes.push_back({static_cast<int>(wParam), rec ? rec->nOldIndex : -2, rec ? rec->pNewPage : nullptr});
+            return TRUE;
+        }
+        return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+    struct Change {
+        int nNew, nOld;
+        CWnd* pPage;
+    };
+    std::vector<Change> changes;
+};
+
 TEST(TabCtrl, StripSideThicknessAndMargins)
 {
     struct Case {
         DWORD dwSide;
+        BOOL bRaise;
         CRect rcStrip;
-        CRect rcPages;  // with the 6-pixel margin
+        CRect rcInside;
     };
-    // A 400 x 300 control with a 30-pixel strip.
+    // A 400 x 300 control with a 30-pixel strip: E is 1 with raised tabs, -3 without.
     const Case cases[] = {
-        {CFOTabCtrl::kTabsBottom, CRect(0, 270, 400, 300), CRect(6, 6, 394, 264)},
-        {CFOTabCtrl::kTabsTop, CRect(0, 0, 400, 30), CRect(6, 36, 394, 294)},
-        {CFOTabCtrl::kTabsLeft, CRect(0, 0, 30, 300), CRect(36, 6, 394, 294)},
-        {0, CRect(370, 0, 400, 300), CRect(6, 6, 364, 294)},
+        {CFOTabCtrl::kTabsBottom, TRUE, CRect(6, 270, 393, 301), CRect(6, 4, 393, 269)},
+        {CFOTabCtrl::kTabsTop, TRUE, CRect(6, 0, 393, 31), CRect(6, 31, 393, 296)},
+        {CFOTabCtrl::kTabsTop, FALSE, CRect(6, 0, 393, 27), CRect(6, 27, 393, 296)},
+        {CFOTabCtrl::kTabsLeft, TRUE, CRect(0, 4, 31, 294), CRect(31, 4, 393, 294)},
+        {0, TRUE, CRect(369, 0, 400, 290), CRect(6, 4, 369, 294)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dwSide);
+        SCOPED_TRACE(testing::Message() << c.dwSide << " raise " << c.bRaise);
         CtParent parent;
         CFOTabCtrl tabs;
         ASSERT_TRUE(tabs.Create(&parent, WS_VISIBLE | c.dwSide, 100));
         tabs.MoveWindow(CRect(0, 0, 400, 300));
+        tabs.GetStrip()->SetRaiseActiveTab(c.bRaise, FALSE);
         tabs.SetDisplayOption(30, TRUE);
-        CRect rcStrip, rcPages;
-        tabs.GetLayout(rcStrip, rcPages);
-        EXPECT_EQ(rcStrip, c.rcStrip);
-        EXPECT_EQ(rcPages, c.rcPages);
+        CRect rcInside;
+        tabs.GetInsideRect(&rcInside);
+        EXPECT_EQ(rcInside, c.rcInside);
         CRect rcWnd;
         tabs.GetStrip()->GetWindowRect(&rcWnd);
         tabs.ScreenToClient(&rcWnd);
         EXPECT_EQ(rcWnd, c.rcStrip);
     }
-    // Layout 1 with a strip setting gives the wider margin; layout 1 alone keeps 6.
-    CtParent parent;
-    CFOTabCtrl tabs;
-    ASSERT_TRUE(tabs.Create(&parent, WS_VISIBLE | CFOTabCtrl::kTabsTop, 100));
-    tabs.SetLayoutOption(1, FALSE);
-    EXPECT_EQ(tabs.GetInnerMargin(), 6);
-    tabs.SetStripSetting(1, FALSE);
-    EXPECT_EQ(tabs.GetInnerMargin(), 12);
-    tabs.SetLayoutOption(0, FALSE);
-    EXPECT_EQ(tabs.GetInnerMargin(), 6);
+}
+
+TEST(TabCtrl, BinderRingsOnlyWhereAWholeRingFits)
+{
+    struct Case {
+        DWORD dwSide;
+        BOOL bUpright, bRings;
+        int nHeight;
+        std::vector<int> ys;
+    };
+    // Rings at top + 20 and every 26 pixels while y + 33 stays above the bottom.
+    const Case cases[] = {
+        {CFOTabCtrl::kTabsLeft, TRUE, TRUE, 100, {20, 46}},
+        {CFOTabCtrl::kTabsLeft, TRUE, TRUE, 99, {20, 46}},
+        {CFOTabCtrl::kTabsLeft, TRUE, TRUE, 80, {20, 46}},
+        {CFOTabCtrl::kTabsLeft, TRUE, TRUE, 79, {20}},
+        {CFOTabCtrl::kTabsLeft, FALSE, TRUE, 100, {}},
+        {CFOTabCtrl::kTabsLeft, TRUE, FALSE, 100, {}},
+        {CFOTabCtrl::kTabsTop, TRUE, TRUE, 100, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nHeight);
+        CtParent parent;
+        CFOTabCtrl tabs;
+        ASSERT_TRUE(tabs.Create(&parent, WS_VISIBLE | c.dwSide, 100));
+        tabs.MoveWindow(CRect(0, 0, 200, c.nHeight));
+        tabs.SetHorizontalTabText(c.bUpright, FALSE);
+        tabs.SetLayoutOption(c.bRings, FALSE);
+        std::vector<int> ys;
+        for (const CPoint& pt : tabs.GetRingPoints()) {
+            EXPECT_EQ(pt.x, 193);  // on the right of a left strip
+            ys.push_back(pt.y);
+        }
+        EXPECT_EQ(ys, c.ys);
+    }
 }
 
 TEST(TabCtrl, AClickedTabShowsOnlyItsWindow)
 {
     CtParent parent;
     parent.ShowWindow(SW_SHOW);
+    CtTabNotify notify;
     CFOTabCtrl tabs;
-    ASSERT_TRUE(tabs.Create(&parent, WS_VISIBLE | CFOTabCtrl::kTabsBottom, 100));
+    ASSERT_TRUE(tabs.Create(&parent, WS_VISIBLE | CFOTabCtrl::kTabsTop, 100));
+    tabs.SetNotifyWnd(&notify);
     tabs.MoveWindow(CRect(0, 0, 400, 300));
     CStatic pages[3];
     const char16_t* const names[] = {u"First", u"Second", u"Third"};
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(pages[i].Create(names[i], WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &parent));
-        EXPECT_EQ(tabs.AddTab(&pages[i], names[i]), i);
-        EXPECT_EQ(pages[i].GetParent(), &tabs);
+        ASSERT_TRUE(pages[i].Create(names[i], WS_CHILD, CRect(0, 0, 10, 10), &tabs));
+        ASSERT_NE(tabs.AppendTab(&pages[i], names[i]), nullptr);
     }
     auto shown = [&] {
         std::vector<int> out;
@@ -115,21 +170,91 @@ TEST(TabCtrl, AClickedTabShowsOnlyItsWindow)
                 out.push_back(i);
         return out;
     };
-    EXPECT_EQ(tabs.GetActiveTab(), 0);
+    tabs.ActivateTab(0);
+    ASSERT_EQ(notify.changes.size(), 1u);
+    EXPECT_EQ(notify.changes[0].nOld, -1);
     EXPECT_EQ(shown(), std::vector<int>{0});
     tabs.ActivateTab(2);
     EXPECT_EQ(shown(), std::vector<int>{2});
-    tabs.ActivateTab(7);  // out of range: nothing
-    EXPECT_EQ(tabs.GetActiveTab(), 2);
+    // The selected tab again: shown once more, nobody told.
+    notify.changes.clear();
+    tabs.ActivateTab(2);
+    EXPECT_EQ(shown(), std::vector<int>{2});
+    EXPECT_TRUE(notify.changes.empty());
 
-    // A click on the second tab of the strip.
+    // A click on the second tab of the strip: the page at the inside rectangle, one notice.
     CRect rcTab;
-    ASSERT_TRUE(tabs.GetStrip()->GetItemRect(1, &rcTab));
+    tabs.GetStrip()->GetTabRect(1, &rcTab);
     QTest::mouseClick(tabs.GetStrip()->GetWidget(), Qt::LeftButton, {}, QPoint(rcTab.CenterPoint().x, rcTab.CenterPoint().y));
-    EXPECT_EQ(tabs.GetActiveTab(), 1);
+    int nSel = -1;
+    EXPECT_TRUE(tabs.GetStrip()->GetCurSel(nSel));
+    EXPECT_EQ(nSel, 1);
     EXPECT_EQ(shown(), std::vector<int>{1});
-    EXPECT_EQ(CtU8(tabs.GetStrip()->GetItemText(1)), "Second");
-    EXPECT_FALSE(tabs.SetTabIcon(3, 1, 16, 16));
+    EXPECT_EQ(tabs.GetActivePage(), &pages[1]);
+    ASSERT_EQ(notify.changes.size(), 1u);
+    EXPECT_EQ(notify.changes[0].nNew, 1);
+    EXPECT_EQ(notify.changes[0].nOld, 2);
+    EXPECT_EQ(notify.changes[0].pPage, &pages[1]);
+    CRect rcInside, rcPage;
+    tabs.GetInsideRect(&rcInside);
+    pages[1].GetWindowRect(&rcPage);
+    tabs.ScreenToClient(&rcPage);
+    EXPECT_EQ(rcPage, CRect(rcInside.left, rcInside.top, rcInside.right - 1, rcInside.bottom));
+
+    // Removing the active page's tab leaves no page until the strip's new selection shows one.
+    tabs.RemoveTab(0);
+    EXPECT_EQ(tabs.GetActivePage(), &pages[1]);
+    tabs.RemoveTabByWnd(&pages[1]);
+    EXPECT_EQ(tabs.GetActivePage(), &pages[2]);
+    EXPECT_TRUE(pages[2].IsWindowVisible());
+}
+
+TEST(TabCtrl, TabKeyWalksStripPageAndSiblings)
+{
+    CtParent parent;
+    parent.ShowWindow(SW_SHOW);
+    CEdit before, after;
+    ASSERT_TRUE(before.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 310, 50, 330), &parent, 1));
+    CFOTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(&parent, WS_VISIBLE | WS_TABSTOP | CFOTabCtrl::kTabsTop, 100));
+    ASSERT_TRUE(after.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(60, 310, 110, 330), &parent, 2));
+    tabs.MoveWindow(CRect(0, 0, 400, 300));
+    CStatic page;
+    ASSERT_TRUE(page.Create(u"", WS_CHILD, CRect(0, 0, 10, 10), &tabs));
+    CEdit first, last;
+    ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 50, 20), &page, 11));
+    ASSERT_TRUE(last.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 30, 50, 50), &page, 12));
+    tabs.AppendTab(&page, u"Page");
+    tabs.ActivateTab(0);
+    QApplication::setActiveWindow(parent.GetWidget());
+    auto key = [&](UINT vk, BOOL bShift) {
+        AfxSetKeyState(VK_SHIFT, bShift);
+        MSG msg;
+        msg.hwnd = CWnd::GetFocus() ? CWnd::GetFocus()->GetSafeHwnd() : nullptr;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
+        const BOOL bDone = tabs.PreTranslateMessage(&msg);
+        AfxSetKeyState(VK_SHIFT, FALSE);
+        return bDone;
+    };
+    struct Step {
+        CWnd* pFrom;
+        BOOL bShift;
+        CWnd* pTo;
+    };
+    const Step steps[] = {
+        {tabs.GetStrip(), FALSE, &first},
+        {&first, FALSE, &last},
+        {&last, FALSE, &after},
+        {&last, TRUE, &first},
+        {&first, TRUE, tabs.GetStrip()},
+    };
+    for (const Step& s : steps) {
+        s.pFrom->SetFocus();
+        ASSERT_EQ(CWnd::GetFocus(), s.pFrom);
+        EXPECT_TRUE(key(VK_TAB, s.bShift));
+        EXPECT_EQ(CWnd::GetFocus(), s.pTo) << s.pFrom->GetDlgCtrlID() << " shift " << s.bShift;
+    }
 }
 
 TEST(IconListBox, ItemsWithValuesAndExactTextLookup)
@@ -256,27 +381,27 @@ TEST(PropertySheet, PagesExchangeTheirDataAndStopAtTheFirstFailure)
     ASSERT_EQ(sheet.GetPageCount(), 2);
     EXPECT_TRUE(first.GetStyle() & WS_CHILD);
     EXPECT_EQ(first.GetParent(), &sheet);
-    EXPECT_EQ(CtU8(sheet.GetStrip()->GetItemText(0)), "Number");
-    EXPECT_EQ(CtU8(sheet.GetStrip()->GetItemText(1)), "Colours");
+    EXPECT_EQ(CtU8(sheet.GetStrip()->GetTabAt(0)->m_strFull), "Number");
+    EXPECT_EQ(CtU8(sheet.GetStrip()->GetTabAt(1)->m_strFull), "Colours");
     // The initial exchange put the members into the controls.
     EXPECT_EQ(CtU8(first.GetDlgItem(kCtNumberId)->GetWindowText()), "5");
     EXPECT_EQ(second.m_picker.GetColor(), RGB(10, 20, 30));
 
     first.GetDlgItem(kCtNumberId)->SetWindowText(u"42");
     second.m_picker.SetColor(RGB(200, 0, 0));
-    EXPECT_TRUE(sheet.UpdatePageData(TRUE));
+    EXPECT_TRUE(sheet.UpdateAllPages(TRUE));
     EXPECT_EQ(first.m_nValue, 42);
     EXPECT_EQ(second.m_crColor, RGB(200, 0, 0));
 
     // A bad number stops before the colour page is read.
     first.GetDlgItem(kCtNumberId)->SetWindowText(u"many");
     second.m_picker.SetColor(RGB(0, 200, 0));
-    EXPECT_FALSE(sheet.UpdatePageData(TRUE));
+    EXPECT_FALSE(sheet.UpdateAllPages(TRUE));
     EXPECT_EQ(first.m_nValue, 42);
     EXPECT_EQ(second.m_crColor, RGB(200, 0, 0));
 
     // Writing back restores both controls.
-    EXPECT_TRUE(sheet.UpdatePageData(FALSE));
+    EXPECT_TRUE(sheet.UpdateAllPages(FALSE));
     EXPECT_EQ(CtU8(first.GetDlgItem(kCtNumberId)->GetWindowText()), "42");
     EXPECT_EQ(second.m_picker.GetColor(), RGB(200, 0, 0));
 }
@@ -567,4 +692,313 @@ TEST(InsertTableDialog, CountsOutsideTheirRangesAreRefused)
             EXPECT_TRUE(script.m_messages.empty());
         }
     }
+}
+
+namespace {
+
+// A host dialog stand-in that notes the commands that reach it.
+class CtSheetHost : public CtParent {
+public:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (nCode == CN_COMMAND)
+            routed.push_back(nID);
+        if (nID == 0x8123)
+            return TRUE;
+        return CtParent::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+    std::vector<UINT> routed;
+};
+
+}  // namespace
+
+TEST(PropertySheet, PageKeepsItsDistancesCommandsReachTheParentAndOkWaitsForThePage)
+{
+    CtRegisterPages();
+    CtSheetHost host;
+    host.ShowWindow(SW_SHOW);
+    CFOPropertySheetCtrl sheet;
+    ASSERT_TRUE(sheet.Create(&host));
+    EXPECT_TRUE(sheet.GetStyle() & WS_CHILD);
+    EXPECT_TRUE(sheet.GetExStyle() & 0x00010000);  // a control parent in the dialog's tab order
+    sheet.MoveWindow(CRect(10, 10, 410, 310));
+    CtNumberPage first;
+    CtColorPage second;
+    ASSERT_TRUE(sheet.AddPage(&first, kCtNumberDlg));
+    ASSERT_TRUE(sheet.AddPage(&second, kCtColorDlg));
+    ASSERT_TRUE(sheet.IsInitialized());
+
+    auto margins = [&](CWnd& page) {
+        CRect rcPage, rcClient;
+        page.GetWindowRect(&rcPage);
+        sheet.ScreenToClient(&rcPage);
+        sheet.GetClientRect(&rcClient);
+        return CRect(rcPage.left - rcClient.left, rcPage.top - rcClient.top, rcClient.right - rcPage.right,
+                     rcClient.bottom - rcPage.bottom);
+    };
+    const CRect before = margins(first);
+    sheet.MoveWindow(CRect(10, 10, 510, 360));
+    EXPECT_EQ(margins(first), before);
+    sheet.ActivateTab(1);
+    QCoreApplication::processEvents();  // the posted relayout
+    EXPECT_EQ(margins(second), before);
+    sheet.ActivateTab(0);
+
+    // Commands the page and the sheet leave: those of 0x8000-0xEFFF go on to the parent.
+    for (const UINT nID : {0x8123u, 0xF010u, 0x7FFFu})
+        sheet.SendMessage(WM_COMMAND, nID, 0);
+    EXPECT_EQ(host.routed, std::vector<UINT>{0x8123u});
+
+    // OK stops at the sheet while the page refuses its data; then it reaches the owner.
+    host.commands.clear();
+    first.GetDlgItem(kCtNumberId)->SetWindowText(u"many");
+    sheet.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(host.commands.empty());
+    first.GetDlgItem(kCtNumberId)->SetWindowText(u"7");
+    sheet.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(host.commands.size(), 1u);
+    EXPECT_EQ(host.commands[0].first, static_cast<UINT>(IDOK));
+    EXPECT_EQ(first.m_nValue, 7);
+}
+
+// ---- The multi-selection tree.
+
+namespace {
+
+// The tree's parent: the notification codes in order.
+class CtTreeParent : public CtParent {
+public:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+        if (nm && nm->idFrom == 500)
+            codes.push_back(static_cast<int>(nm->code));
+        return CtParent::OnNotify(wParam, lParam, pResult);
+    }
+    std::vector<int> codes;
+};
+
+constexpr int kSelChanging = -401, kSelChanged = -402, kBeginDrag = -407, kKeyDown = -412;
+
+class MultiTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_parent.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(m_tree.Create(WS_CHILD | WS_VISIBLE | TVS_EDITLABELS, CRect(0, 0, 300, 380), &m_parent, 500));
+        // a, b (b1, b2), c, d
+        const char16_t* const names[] = {u"a", u"b", u"c", u"d"};
+        for (const char16_t* n : names)
+            m_items[std::string(CString(n).ToUtf8())] = m_tree.InsertItem(n);
+        m_items["b1"] = m_tree.InsertItem(u"b1", m_items["b"]);
+        m_items["b2"] = m_tree.InsertItem(u"b2", m_items["b"]);
+        m_tree.Expand(m_items["b"], TRUE);
+        QCoreApplication::processEvents();
+    }
+    CPoint Label(const char* name)
+    {
+        CRect rc;
+        EXPECT_TRUE(m_tree.GetItemRect(m_items[name], &rc, TRUE)) << name;
+        return rc.CenterPoint();
+    }
+    void Click(const char* name, UINT nFlags)
+    {
+        const CPoint pt = Label(name);
+        m_tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | nFlags, MAKELPARAM(pt.x, pt.y));
+        m_tree.SendMessage(WM_LBUTTONUP, nFlags, MAKELPARAM(pt.x, pt.y));
+    }
+    std::vector<std::string> Selected()
+    {
+        std::vector<std::string> out;
+        for (HTREEITEM h = m_tree.GetFirstVisibleItem(); h; h = m_tree.GetNextVisibleItem(h))
+            if (m_tree.GetItemState(h, TVIS_SELECTED))
+                out.push_back(m_tree.GetItemText(h).ToUtf8());
+        return out;
+    }
+    CtTreeParent m_parent;
+    CZelTreeCtrlEx m_tree;
+    std::map<std::string, HTREEITEM> m_items;
+};
+
+}  // namespace
+
+TEST_F(MultiTree, ClickScriptsSelectAndNotifyInOrder)
+{
+    struct Step {
+        const char* item;
+        UINT nFlags;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> selected;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"click", {{"c", 0}}, {"c"}, {kSelChanged}},
+        {"ctrl adds and toggles", {{"a", 0}, {"c", MK_CONTROL}, {"d", MK_CONTROL}, {"c", MK_CONTROL}}, {"a", "d"},
+         {kSelChanged, kSelChanging, kSelChanged, kSelChanging, kSelChanged, kSelChanging, kSelChanged}},
+        {"shift from the anchor", {{"b1", 0}, {"d", MK_SHIFT}}, {"b1", "b2", "c", "d"}, {kSelChanged, kSelChanged}},
+        {"shift upwards", {{"c", 0}, {"b", MK_SHIFT}}, {"b", "b1", "b2", "c"}, {kSelChanged, kSelChanged}},
+        {"a click on one of several leaves it alone", {{"a", 0}, {"c", MK_SHIFT}, {"b1", 0}}, {"b1"},
+         {kSelChanged, kSelChanged, kSelChanged}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_tree.ClearSelection();
+        m_parent.codes.clear();
+        for (const Step& s : c.steps)
+            Click(s.item, s.nFlags);
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_EQ(m_parent.codes, c.codes);
+    }
+}
+
+TEST_F(MultiTree, ShiftClickWithoutAnchorStartsAtTheCurrentItem)
+{
+    m_tree.SelectItem(m_items["b2"]);
+    ASSERT_EQ(m_tree.GetAnchorItem(), nullptr);
+    Click("d", MK_SHIFT);
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"b2", "c", "d"}));
+    EXPECT_EQ(m_tree.GetSelectedItem(), m_items["d"]);
+}
+
+TEST_F(MultiTree, PressingASelectedItemAndMovingDragsTheWholeSelection)
+{
+    Click("a", 0);
+    Click("c", MK_SHIFT);
+    m_parent.codes.clear();
+    const CPoint pt = Label("b");
+    m_tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    m_tree.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x + 2, pt.y));  // within the drag distance
+    EXPECT_TRUE(m_parent.codes.empty());
+    m_tree.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x + 20, pt.y));
+    m_tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x + 20, pt.y));
+    EXPECT_EQ(m_parent.codes, std::vector<int>{kBeginDrag});
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"a", "b", "b1", "b2", "c"}));
+}
+
+TEST_F(MultiTree, OnlyASlowSecondClickEditsTheLabel)
+{
+    for (const bool bQuick : {true, false}) {
+        SCOPED_TRACE(bQuick);
+        Click("c", 0);
+        Click("c", 0);  // the current item's label: editing waits for the double-click time
+        EXPECT_TRUE(m_tree.IsLabelEditPending());
+        if (bQuick) {
+            const CPoint pt = Label("c");
+            m_tree.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        }
+        m_tree.SendMessage(WM_TIMER, CZelTreeCtrlEx::kLabelEditTimer, 0);
+        EXPECT_EQ(m_tree.IsEditingLabel() != FALSE, !bQuick);
+        EXPECT_FALSE(m_tree.IsLabelEditPending());
+        m_tree.SetFocus();
+    }
+}
+
+TEST_F(MultiTree, ShiftArrowsExtendFromTheAnchorAndCollapsingUnselects)
+{
+    Click("b", 0);
+    m_parent.codes.clear();
+    AfxSetKeyState(VK_SHIFT, TRUE);
+    m_tree.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    m_tree.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    AfxSetKeyState(VK_SHIFT, FALSE);
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"b", "b1", "b2"}));
+    EXPECT_EQ(m_parent.codes, (std::vector<int>{kSelChanged, kKeyDown, kSelChanged, kKeyDown}));
+    EXPECT_EQ(m_tree.GetAnchorItem(), m_items["b"]);
+    EXPECT_EQ(m_tree.CountSelected(), 3);
+    m_tree.Expand(m_items["b"], FALSE);
+    EXPECT_EQ(m_tree.CountSelected(), 1);
+    m_tree.Expand(m_items["b"], TRUE);
+    EXPECT_EQ(Selected(), std::vector<std::string>{"b"});
+    // A plain arrow goes back to one selected item, the new anchor.
+    Click("a", 0);
+    Click("c", MK_SHIFT);
+    m_tree.SendMessage(WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(Selected(), std::vector<std::string>{"b2"});
+    EXPECT_EQ(m_tree.GetAnchorItem(), m_items["b2"]);
+}
+
+// ---- Flat combo box and flat image button.
+
+TEST(FlatControls, TheComboPaintsOnItsStateColours)
+{
+    CtParent parent;
+    CFOPFlatComboBox box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 120, 22), &parent, 29215));
+    box.AddString(u"Printer");
+    box.SetCurSel(0);
+    const FOGlobalResources& g = FOGetGlobalResources();
+    auto paint = [&](int x, int y) {
+        CRect rc;
+        box.GetClientRect(&rc);
+        CDC dc;
+        CBitmap bmp;
+        EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+        EXPECT_TRUE(bmp.CreateBitmap(rc.Width(), rc.Height(), 1, 32, nullptr));
+        CBitmap* pOld = dc.SelectObject(&bmp);
+        box.PaintFlat(&dc);
+        const COLORREF cr = dc.GetPixel(x, y);
+        dc.SelectObject(pOld);
+        return cr;
+    };
+    EXPECT_EQ(paint(0, 0), g.m_crBtnFace);                // the outer frame
+    EXPECT_EQ(paint(1, 1), GetSysColor(COLOR_WINDOW));    // state 1
+    EXPECT_EQ(paint(3, 3), GetSysColor(COLOR_WINDOW));    // enabled: the edit area
+    box.EnableWindow(FALSE);
+    EXPECT_EQ(paint(3, 3), g.m_crBtnFace);                // disabled: the button face shows
+    // The drop button's fill.
+    EXPECT_EQ(paint(120 - 3, 3), g.m_bThemedDrawing ? g.GetDerivedColor(9) : g.m_crBtnFace);
+}
+
+TEST(FlatControls, SpaceLightsTheCaptionWithoutAClick)
+{
+    CtParent parent;
+    parent.ShowWindow(SW_SHOW);
+    CFOFlatImageButton button;
+    ASSERT_TRUE(button.Create(u"&Print...", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 24), &parent, 58116));
+    EXPECT_EQ(CtU8(button.GetWindowText()), "&Print...");
+    QWidget* w = button.GetWidget();
+    auto bluePixels = [&] {
+        const QImage img = w->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                n += qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100;
+            }
+        return n;
+    };
+    EXPECT_EQ(bluePixels(), 0);
+    QTest::keyPress(w, Qt::Key_Space);
+    EXPECT_TRUE(button.IsHot());
+    EXPECT_GT(bluePixels(), 0);
+    QTest::keyRelease(w, Qt::Key_Space);
+    EXPECT_FALSE(button.IsHot());
+    QTest::keyClick(w, Qt::Key_Return);
+    EXPECT_TRUE(parent.commands.empty());  // neither key clicked
+    QTest::mouseClick(w, Qt::LeftButton);
+    ASSERT_EQ(parent.commands.size(), 1u);
+    EXPECT_EQ(parent.commands[0], std::make_pair(58116u, static_cast<UINT>(BN_CLICKED)));
+}
+
+TEST(FlatControls, AMissingIconLeavesTheCaptionTheWholeContent)
+{
+    CtParent parent;
+    CFOFlatImageButton button;
+    ASSERT_TRUE(button.Create(u"&Next", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 24), &parent, 58114));
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    const CRect rcContent(2, 2, 98, 22);
+    CRect rcImage, rcText;
+    EXPECT_FALSE(button.SetIconFromResource(20, 15, 59999, TRUE));
+    EXPECT_FALSE(button.HasIcon());
+    button.CalcTextRect(&dc, rcContent, rcImage, rcText);
+    EXPECT_EQ(rcText, CRect(3, 3, 97, 21));
+    QIcon icon(QPixmap(20, 15));
+    ASSERT_TRUE(button.SetIcon(20, 15, reinterpret_cast<HICON>(&icon), FALSE));
+    button.CalcTextRect(&dc, rcContent, rcImage, rcText);
+    EXPECT_EQ(rcImage, CRect(3, 4, 23, 19));
+    EXPECT_EQ(rcText, CRect(27, 3, 97, 21));
 }

@@ -1,15 +1,24 @@
 // The sheet-tab strip: tab geometry and hit testing, the scroll buttons and their repeat, and
 // selection with the owner's say.
 #include "tabs/fotabcontrolwnd.h"
+#include "tabs/fotabctrl.h"
+#include "controls/zeltreectrlex.h"
+#include "../support/xdisplay_tools.h"
 #include "support/foglobals.h"
 #include "tabs/fomultipagetabwnd.h"
 #include "wnd_p.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QWidget>
+#include <QWindow>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -277,4 +286,361 @@ TEST(WndHelpers, ScrollPositionOfABarAndOfNone)
     scrolled.SetScrollPos(SB_VERT, 42);
     EXPECT_EQ(FOGetScrollInfoPos(&scrolled, SB_VERT, FALSE), 42);
     EXPECT_TRUE(FOIsOleInitialized());
+}
+
+// ---- The tab strip with icons of the tab page control.
+
+namespace {
+
+// The strip's parent: notes the change records, double clicks and re-clicks.
+class IconStripOwner : public CWnd {
+public:
+    IconStripOwner() { CreateEx(0, nullptr, u"owner", WS_POPUP, CRect(0, 0, 600, 100), nullptr, 0); }
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message >= FOWM_TABCTRL_SELCHANGED && message <= FOWM_TABCTRL_RECLICK) {
+            const auto* rec = message == FOWM_TABCTRL_SELCHANGED ? reinterpret_cast<const FOTabChangeRecord*>(lParam) : nullptr;
+            got.push_back({message, static_cast<int>(wParam), rec ? rec->nOldIndex : -2});
+            return TRUE;
+        }
+        return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+    struct Note {
+        UINT message;
+        int nIndex, nOld;
+        bool operator==(const Note&) const = default;
+    };
+    std::vector<Note> got;
+};
+
+class IconStrip : public ::testing::Test {
+protected:
+    void Make(const std::vector<const char16_t*>& captions, int cx = 500, int cy = 30)
+    {
+        ASSERT_TRUE(m_strip.Create(WS_VISIBLE | CFOTabWndBuddy::kTop, CRect(0, 0, cx, cy), &m_owner, 52514));
+        for (const char16_t* c : captions)
+            m_strip.AppendTab(nullptr, CString(c), nullptr);
+        m_strip.MoveWindow(0, 0, cx, cy);
+        m_strip.RecalcLayout();
+    }
+    int Selected() const
+    {
+        int n = -1;
+        return m_strip.GetCurSel(n) ? n : -1;
+    }
+    std::vector<std::string> Shown() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < m_strip.GetTabCount(); ++i)
+            out.push_back(m_strip.GetTabAt(i)->m_strDisplay.ToUtf8());
+        return out;
+    }
+    IconStripOwner m_owner;
+    CFOTabWndBuddy m_strip;
+};
+
+}  // namespace
+
+TEST_F(IconStrip, CaptionsFitInFullOrShrinkFromTheWidest)
+{
+    Make({u"Alphabet", u"Beta", u"OK", u"A"});
+    int nFull = 0, nIcons = 0;
+    m_strip.MeasureAllTabs(nFull, nIcons, TRUE);
+    // Room for everything: full captions, no tooltips.
+    m_strip.FitTextToLength(nFull, nIcons, nFull + 12);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Alphabet", "Beta", "OK", "A"}));
+    CString strTip;
+    CRect rc;
+    m_strip.GetTabRect(0, &rc);
+    EXPECT_EQ(m_strip.OnToolHitTest(rc.CenterPoint(), strTip), -1);
+
+    // No room at all: dots for three characters and more; one and two stay whole.
+    m_strip.FitTextToLength(nFull, nIcons, 0);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"...", "...", "OK", "A"}));
+    int nDotted = 0;
+    m_strip.MeasureAllTabs(nDotted, nIcons, FALSE);
+
+    // Dots that fit: the full captions come back.
+    m_strip.FitTextToLength(nFull, nIcons, nDotted + 12);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Alphabet", "Beta", "OK", "A"}));
+    EXPECT_EQ(m_strip.GetTabAt(0)->m_bShortened, 0);
+
+    // One pixel short of the dots: the widest shown caption loses its last character.
+    m_strip.FitTextToLength(nFull, nIcons, 0);
+    const int nWidest = m_strip.GetWidestTab();
+    const std::vector<std::string> dotted = Shown();
+    m_strip.FitTextToLength(nFull, nIcons, nDotted + 11);
+    std::vector<std::string> expected = dotted;
+    expected[static_cast<size_t>(nWidest)].pop_back();
+    EXPECT_EQ(Shown(), expected);
+    EXPECT_TRUE(std::string("OK").starts_with(Shown()[2]));
+    EXPECT_TRUE(m_strip.GetShowText());
+    // The cut caption's tooltip is the whole caption.
+    m_strip.GetTabRect(0, &rc);
+    EXPECT_EQ(m_strip.OnToolHitTest(rc.CenterPoint(), strTip), 1);
+    EXPECT_EQ(strTip.ToUtf8(), "Alphabet");
+
+    // Less room than the icons take: no captions at all.
+    m_strip.FitTextToLength(nFull, nIcons, nIcons);
+    EXPECT_FALSE(m_strip.GetShowText());
+}
+
+TEST_F(IconStrip, ANarrowStripCutsCaptionsUntilTheyFit)
+{
+    Make({u"First page", u"Second page", u"Third"}, 60);
+    for (const std::string& s : Shown())
+        EXPECT_TRUE(std::string("...").starts_with(s)) << s;
+    int nLength = 0, nIcons = 0;
+    m_strip.MeasureAllTabs(nLength, nIcons, FALSE);
+    if (m_strip.GetShowText()) {
+        EXPECT_LE(nLength + 12, 60);
+    }
+    CRect rc;
+    m_strip.GetTabRect(2, &rc);
+    EXPECT_LE(rc.right, 60);
+}
+
+TEST_F(IconStrip, ArrowsSkipDisabledTabsAndStopAtTheEnds)
+{
+    Make({u"A", u"B", u"C", u"D", u"E"});
+    m_strip.EnableTab(1, FALSE);
+    m_strip.EnableTab(3, FALSE);
+    m_strip.SelectTab(2);
+    const std::pair<UINT, int> keys[] = {{VK_RIGHT, 4}, {VK_DOWN, 4}, {VK_LEFT, 2}, {VK_UP, 0}, {VK_LEFT, 0}};
+    m_owner.got.clear();
+    for (const auto& [nKey, nSel] : keys) {
+        m_strip.SendMessage(WM_KEYDOWN, nKey, 0);
+        EXPECT_EQ(Selected(), nSel) << nKey;
+    }
+    // Only the three moves were told.
+    ASSERT_EQ(m_owner.got.size(), 3u);
+    EXPECT_EQ(m_owner.got[0], (IconStripOwner::Note{FOWM_TABCTRL_SELCHANGED, 4, 2}));
+
+    // Neither the mouse selects a disabled tab.
+    CRect rc;
+    m_strip.GetTabRect(1, &rc);
+    m_strip.DispatchInput({WM_LBUTTONDOWN, MK_LBUTTON, rc.CenterPoint()});
+    m_strip.DispatchInput({WM_LBUTTONUP, 0, rc.CenterPoint()});
+    EXPECT_EQ(Selected(), 0);
+}
+
+TEST_F(IconStrip, ClickingTheSelectedTabSendsTheReclickOnly)
+{
+    Make({u"One", u"Two", u"Three"});
+    CRect rc;
+    m_strip.GetTabRect(1, &rc);
+    m_strip.DispatchInput({WM_LBUTTONDOWN, MK_LBUTTON, rc.CenterPoint()});
+    m_strip.DispatchInput({WM_LBUTTONUP, 0, rc.CenterPoint()});
+    m_strip.GetTabRect(1, &rc);
+    m_strip.DispatchInput({WM_LBUTTONDOWN, MK_LBUTTON, rc.CenterPoint()});
+    m_strip.DispatchInput({WM_LBUTTONUP, 0, rc.CenterPoint()});
+    m_strip.DispatchInput({WM_LBUTTONDBLCLK, MK_LBUTTON, rc.CenterPoint()});
+    const std::vector<IconStripOwner::Note> expected{{FOWM_TABCTRL_SELCHANGED, 1, -1},
+                                                     {FOWM_TABCTRL_RECLICK, 1, -2},
+                                                     {FOWM_TABCTRL_DBLCLK, 1, -2}};
+    EXPECT_EQ(m_owner.got, expected);
+}
+
+TEST_F(IconStrip, RemovingTabsKeepsASelection)
+{
+    Make({u"A", u"B", u"C", u"D"});
+    struct Case {
+        int nSelect, nRemove, nSelected;
+    };
+    // The selected last tab: the new last; one before the selection: the same tab, one index
+    // less, and still a change record; one after it: nothing moves.
+    const Case cases[] = {{3, 3, 2}, {2, 0, 1}, {0, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nRemove);
+        m_strip.SelectTab(c.nSelect);
+        const CString strKept = m_strip.GetTabAt(c.nSelect)->m_strFull;
+        m_owner.got.clear();
+        m_strip.RemoveTab(c.nRemove);
+        EXPECT_EQ(Selected(), c.nSelected);
+        EXPECT_TRUE(m_strip.GetTabAt(c.nSelected)->m_bSelected);
+        if (c.nRemove < c.nSelect) {
+            EXPECT_EQ(m_strip.GetTabAt(c.nSelected)->m_strFull, strKept);
+            ASSERT_EQ(m_owner.got.size(), 1u);
+            EXPECT_EQ(m_owner.got[0].message, FOWM_TABCTRL_SELCHANGED);
+        }
+        if (c.nRemove > c.nSelect) {
+            EXPECT_TRUE(m_owner.got.empty());
+        }
+        m_strip.AppendTab(nullptr, CString(u"X"), nullptr);
+    }
+    while (m_strip.GetTabCount() > 0)
+        m_strip.RemoveTab(0);
+    EXPECT_EQ(Selected(), -1);
+}
+
+TEST_F(IconStrip, RaisedSelectionStandsOutOfTheStrip)
+{
+    Make({u"A", u"B"}, 300, 30);
+    m_strip.SelectTab(0);
+    CRect rcSel, rcOther;
+    m_strip.GetTabRect(0, &rcSel);
+    m_strip.GetTabRect(1, &rcOther);
+    EXPECT_EQ(rcOther.Height(), 22);
+    EXPECT_EQ(rcOther.bottom, 27);  // a strip above the pages: 3 pixels from its bottom
+    EXPECT_EQ(rcSel.Height(), 25);
+    EXPECT_EQ(rcSel.top, rcOther.top - 3);
+    EXPECT_EQ(rcSel.Width(), 6 + m_strip.MeasureTabText(0, FALSE) + 6 + 6);
+    m_strip.SetRaiseActiveTab(FALSE, TRUE);
+    m_strip.GetTabRect(0, &rcSel);
+    m_strip.GetTabRect(1, &rcOther);
+    EXPECT_EQ(rcOther.Height(), 26);
+    EXPECT_EQ(rcSel.Height(), 26);
+    EXPECT_EQ(rcSel.top, rcOther.top);
+}
+
+TEST_F(IconStrip, DisabledTabsAreDrawnEmbossed)
+{
+    Make({u"Enabled", u"Disabled"}, 300, 30);
+    m_strip.SelectTab(0);
+    m_strip.EnableTab(1, FALSE);
+    m_owner.ShowWindow(SW_SHOW);
+    m_strip.ShowWindow(SW_SHOW);
+    m_strip.Invalidate();
+    m_strip.UpdateWindow();
+    QImage img;
+    m_strip.GrabClient(img);
+    ASSERT_FALSE(img.isNull());
+    CRect rc;
+    m_strip.GetTabRect(1, &rc);
+    int nText = 0, nHilite = 0;
+    const QRgb hilite = qRgb(GetRValue(GetSysColor(COLOR_BTNHIGHLIGHT)), GetGValue(GetSysColor(COLOR_BTNHIGHLIGHT)),
+                             GetBValue(GetSysColor(COLOR_BTNHIGHLIGHT)));
+    for (int y = rc.top + 3; y < rc.bottom - 3; ++y)
+        for (int x = rc.left + 3; x < rc.right - 3; ++x) {
+            const QRgb p = img.pixel(x, y) & 0xFFFFFF;
+            nText += p == (qRgb(0, 0, 0) & 0xFFFFFF);
+            nHilite += p == (hilite & 0xFFFFFF);
+        }
+    EXPECT_EQ(nText, 0);  // no plain black caption
+    EXPECT_GT(nHilite, 0);
+}
+
+// ---- Real windows on an X server: the template library's tab control and the tree.
+
+namespace {
+
+class XDisplayTabs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"xdotool", "import", "compare"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        ASSERT_TRUE(m_host.CreateEx(0, nullptr, u"tabs", WS_POPUP | WS_VISIBLE, CRect(50, 50, 550, 400), nullptr, 0));
+        QWidget* w = m_host.GetWidget();
+        w->activateWindow();
+        w->raise();
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
+        xdisplay::Pump(200);
+    }
+    void Click(CWnd& w, CPoint pt, bool bShift = false)
+    {
+        w.ClientToScreen(&pt);
+        const auto N = [](int v) { return QString::number(v); };
+        xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(pt.x), N(pt.y)});
+        xdisplay::Pump(60);
+        if (bShift)
+            xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("shift")});
+        xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        if (bShift)
+            xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("shift")});
+        xdisplay::Pump(300);
+    }
+    // The screen shows exactly what the window grabs.
+    void ExpectScreenShowsGrab(CWnd& w, const QString& name)
+    {
+        QWidget* widget = w.GetWidget();
+        const QString dir = QDir::tempPath();
+        const QString grabFile = dir + QStringLiteral("/qv_tabs_%1_grab.png").arg(name);
+        const QString shotFile = dir + QStringLiteral("/qv_tabs_%1_shot.png").arg(name);
+        ASSERT_TRUE(widget->grab().toImage().convertToFormat(QImage::Format_RGB32).save(grabFile));
+        const QPoint o = widget->mapToGlobal(QPoint(0, 0));
+        xdisplay::Tool(QStringLiteral("import"),
+                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                        QStringLiteral("%1x%2+%3+%4").arg(widget->width()).arg(widget->height()).arg(o.x()).arg(o.y()),
+                        QStringLiteral("+repage"), shotFile});
+        QString compared;
+        xdisplay::Tool(QStringLiteral("compare"),
+                       {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")},
+                       &compared);
+        EXPECT_EQ(compared.trimmed(), QStringLiteral("0")) << name.toStdString();
+    }
+    IconStripOwner m_notify;
+    CWnd m_host;
+};
+
+}  // namespace
+
+TEST_F(XDisplayTabs, TheTemplateLibraryConfigurationSwitchesPagesOnAClick)
+{
+    CFOTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(&m_host, WS_VISIBLE | CFOTabCtrl::kTabsTop, 1000));
+    tabs.SetNotifyWnd(&m_notify);
+    tabs.MoveWindow(CRect(0, 0, 500, 350));
+    CStatic pages[3];
+    const char16_t* const names[] = {u"Forms", u"Labels", u"Empty"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(pages[i].Create(names[i], WS_CHILD, CRect(0, 0, 10, 10), &tabs));
+        tabs.AppendTab(&pages[i], names[i]);
+    }
+    tabs.ActivateTab(0);
+    CFOTabWndBuddy* pStrip = tabs.GetStrip();
+    pStrip->SetIconSize(32);
+    tabs.SetDisplayOption(40, TRUE);
+    tabs.SetHorizontalTabText(TRUE, TRUE);
+    tabs.SetLayoutOption(FALSE, TRUE);
+    pStrip->SetRaiseActiveTab(TRUE, TRUE);
+    pStrip->SetNoPageFrame(TRUE, TRUE);
+    pStrip->SetBackgroundColor(RGB(255, 255, 255), TRUE);
+    tabs.SetStripSetting(TRUE, TRUE);
+    xdisplay::Pump(200);
+    m_notify.got.clear();
+
+    CRect rcTab;
+    pStrip->GetTabRect(2, &rcTab);
+    Click(*pStrip, rcTab.CenterPoint());
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pages[2].IsWindowVisible(); }));
+    EXPECT_FALSE(pages[0].IsWindowVisible());
+    ASSERT_EQ(m_notify.got.size(), 1u);
+    EXPECT_EQ(m_notify.got[0], (IconStripOwner::Note{FOWM_TABCTRL_SELCHANGED, 2, 0}));
+    CRect rcInside, rcPage;
+    tabs.GetInsideRect(&rcInside);
+    EXPECT_EQ(rcInside.top, 41);  // the 40-pixel strip with the raised tab
+    pages[2].GetWindowRect(&rcPage);
+    tabs.ScreenToClient(&rcPage);
+    EXPECT_EQ(rcPage.TopLeft(), rcInside.TopLeft());
+    xdisplay::Pump(200);
+    ExpectScreenShowsGrab(*pStrip, QStringLiteral("strip"));
+}
+
+TEST_F(XDisplayTabs, AShiftClickInTheTreeSelectsTheRange)
+{
+    CZelTreeCtrlEx tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), &m_host, 1001));
+    std::vector<HTREEITEM> items;
+    for (const char16_t* n : {u"one", u"two", u"three", u"four", u"five"})
+        items.push_back(tree.InsertItem(n));
+    xdisplay::Pump(200);
+    auto labelOnScreen = [&](int i) {
+        CRect rc;
+        tree.GetItemRect(items[static_cast<size_t>(i)], &rc, TRUE);
+        // Item-area pixels to the tree window's.
+        auto* t = qobject_cast<QAbstractScrollArea*>(tree.GetWidget());
+        const QPoint o = t ? t->viewport()->mapTo(t, QPoint(0, 0)) : QPoint();
+        return CPoint(rc.CenterPoint().x + o.x(), rc.CenterPoint().y + o.y());
+    };
+    Click(tree, labelOnScreen(1));
+    Click(tree, labelOnScreen(3), true);
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return tree.CountSelected() == 3; }));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(tree.GetItemState(items[static_cast<size_t>(i)], TVIS_SELECTED) != 0, i >= 1 && i <= 3) << i;
+    xdisplay::Pump(200);
+    ExpectScreenShowsGrab(tree, QStringLiteral("tree"));
 }
