@@ -7,6 +7,7 @@
 #include "shape/fodrawshape.h"
 #include "vdp/fopbarcodeshape.h"
 #include "vdp/pxamountshapes.h"
+#include "vdp/pxcaptchashape.h"
 #include "vdp/pxcurvedtext.h"
 #include "vdp/pxmarkshapes.h"
 #include "vdp/pxplacedtext.h"
@@ -48,7 +49,19 @@ void FORegisterVdpShapes()
     FORegisterShapeCreator(CPXYouZhenControl::kTypeId, &Make<CPXYouZhenControl>);
     FORegisterShapeCreator(CPXColorBlockShape::kTypeId, &Make<CPXColorBlockShape>);
     FORegisterShapeCreator(CPXColorStrokeShape::kTypeId, &Make<CPXColorStrokeShape>);
+    FORegisterShapeCreator(CPXTextCaptchaShape::kTypeId, &Make<CPXTextCaptchaShape>);
     FORegisterCurvedTextHooks();
+}
+
+void FOInitMarkShape(CFODrawShape* pShape)
+{
+    pShape->ReleaseBrushObject();
+    pShape->SetPropBool(P_ID_TRANSPARENT, TRUE);
+    pShape->SetPropBool(P_ID_TEXT_MULTILINE, FALSE);
+    pShape->SetPropColor(P_ID_BK_COLOR, RGB(0, 0, 0));
+    pShape->SetPropColor(P_ID_LINE_COLOR, RGB(0, 0, 0));
+    pShape->ReleasePenObject();
+    pShape->SetPropInt(P_ID_LINE_WIDTH, 2);
 }
 
 int FOGetGdiplusFontStyle(CFODrawShape* pShape)

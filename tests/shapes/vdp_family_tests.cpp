@@ -37,6 +37,7 @@ const FamilyRow kFamily[] = {
     {630, "CPXYouZhenControl", "YOU ZHEN"},
     {632, "CPXColorBlockShape", "COLORBLOCK"},
     {641, "CPXColorStrokeShape", "COLORSTROKE"},
+    {631, "CPXTextCaptchaShape", "THE CAPTCHA "},
 };
 
 struct VdpReleaser {
