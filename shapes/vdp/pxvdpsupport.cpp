@@ -10,6 +10,8 @@
 #include "vdp/pxcaptchashape.h"
 #include "vdp/pxcurvedtext.h"
 #include "vdp/pxmarkshapes.h"
+#include "vdp/pxpdfshapes.h"
+#include "vdp/pxpictureshapes.h"
 #include "vdp/pxplacedtext.h"
 #include "vdp/pxtextgradualshape.h"
 #include "vdp/pxtextmirrorshape.h"
@@ -50,6 +52,11 @@ void FORegisterVdpShapes()
     FORegisterShapeCreator(CPXColorBlockShape::kTypeId, &Make<CPXColorBlockShape>);
     FORegisterShapeCreator(CPXColorStrokeShape::kTypeId, &Make<CPXColorStrokeShape>);
     FORegisterShapeCreator(CPXTextCaptchaShape::kTypeId, &Make<CPXTextCaptchaShape>);
+    FORegisterShapeCreator(CPXAPDFLShape::kTypeId, &Make<CPXAPDFLShape>);
+    FORegisterShapeCreator(CPXAPDFLControl::kTypeId, &Make<CPXAPDFLControl>);
+    FORegisterShapeCreator(CPXImageControl::kTypeId, &Make<CPXImageControl>);
+    FORegisterShapeCreator(CPXImageSpace::kTypeId, &Make<CPXImageSpace>);
+    FORegisterFileShapeHooks();
     FORegisterCurvedTextHooks();
 }
 
