@@ -142,6 +142,7 @@ void PXPictureShape::Serialize(CArchive& ar)
         return;
     }
     DropPicture();
+    m_strLoadedPath.Empty();
     const BOOL bEmbedded = ReadInt(ar) != 0;
     if (bEmbedded) {
         const LONG nBytes = ReadInt(ar);
