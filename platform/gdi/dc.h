@@ -447,6 +447,7 @@ public:
     void ClearCalls() { Log()->clear(); }
     // Each TextOut entry also names the font's escapement, the text colour and the alignment:
     // "TextOut(x,y,\"s\") esc=E color=RRGGBB align=A".
+    // ExtTextOut entries add the font height: "... align=A height=H".
     void SetLogTextState(BOOL bLog);
 };
 

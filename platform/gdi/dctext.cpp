@@ -304,7 +304,14 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszSt
 {
     DCImpl& d = *m_impl;
     const QString text = lpszString ? ToQ(lpszString, int(nCount)) : QString();
-    Rec(d, u"ExtTextOut(%d,%d,%u,\"%s\")", x, y, nOptions, FromQ(text));
+    if (d.logTextState) {
+        const COLORREF cr = d.s.textColor;
+        Rec(d, u"ExtTextOut(%d,%d,%u,\"%s\") esc=%d color=%02X%02X%02X align=%u height=%d", x, y, nOptions,
+            FromQ(text), int(d.s.font->lf.lfEscapement), GetRValue(cr), GetGValue(cr), GetBValue(cr), d.s.textAlign,
+            int(d.s.font->lf.lfHeight));
+    } else {
+        Rec(d, u"ExtTextOut(%d,%d,%u,\"%s\")", x, y, nOptions, FromQ(text));
+    }
     QRect r;
     if (lpRect)
         r = d.RectToD(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);

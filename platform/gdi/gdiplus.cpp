@@ -837,6 +837,60 @@ Image* Image::FromFile(LPCTSTR fileName)
     return b;
 }
 
+Image* Image::FromData(const void* data, UINT size)
+{
+    auto* b = new Bitmap(1, 1);
+    b->m_frames.clear();
+    if (!GdiLoadImageFramesFromData(data, size, b->m_frames) || b->m_frames.empty()) {
+        *b->m_image = QImage();
+        b->m_status = UnknownImageFormat;
+        return b;
+    }
+    b->m_status = Ok;
+    b->TakeFirstFrame();
+    return b;
+}
+
+Image* Image::Clone() const
+{
+    auto* b = new Bitmap(1, 1);
+    *b->m_image = *m_image;
+    b->m_frames = m_frames;
+    b->m_dpiX = m_dpiX;
+    b->m_dpiY = m_dpiY;
+    b->m_status = m_status;
+    return b;
+}
+
+Status Image::RotateFlip(RotateFlipType type)
+{
+    const int n = int(type);
+    if (n < 0 || n > 7)
+        return InvalidParameter;
+    if (m_image->isNull())
+        return Ok;
+    QImage img = *m_image;
+    if (n % 4 != 0)
+        img = img.transformed(QTransform().rotate(90.0 * (n % 4)));
+    if (n >= 4)
+        img = img.mirrored(true, false);
+    *m_image = img;
+    if (n % 2 == 1)
+        std::swap(m_dpiX, m_dpiY);
+    return Ok;
+}
+
+void Image::TakeFirstFrame()
+{
+    *m_image = m_frames[0];
+    if (m_frames.size() == 1)
+        m_frames.clear();
+    if (m_image->dotsPerMeterX() > 0)
+        m_dpiX = REAL(m_image->dotsPerMeterX() * 0.0254);
+    if (m_image->dotsPerMeterY() > 0)
+        m_dpiY = REAL(m_image->dotsPerMeterY() * 0.0254);
+}
+
 UINT Image::GetWidth() const { return UINT(std::max(0, m_image->width())); }
 UINT Image::GetHeight() const { return UINT(std::max(0, m_image->height())); }
 
@@ -896,13 +950,7 @@ Bitmap::Bitmap(LPCTSTR fileName)
         m_status = fileName && QFile::exists(ToQ(fileName)) ? UnknownImageFormat : FileNotFound;
         return;
     }
-    *m_image = m_frames[0];
-    if (m_frames.size() == 1)
-        m_frames.clear();
-    if (m_image->dotsPerMeterX() > 0)
-        m_dpiX = REAL(m_image->dotsPerMeterX() * 0.0254);
-    if (m_image->dotsPerMeterY() > 0)
-        m_dpiY = REAL(m_image->dotsPerMeterY() * 0.0254);
+    TakeFirstFrame();
 }
 
 Bitmap::Bitmap(CBitmap* bitmap)

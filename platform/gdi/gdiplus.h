@@ -69,6 +69,16 @@ enum FillMode { FillModeAlternate = 0, FillModeWinding = 1 };
 enum DashStyle { DashStyleSolid = 0, DashStyleDash = 1, DashStyleDot = 2, DashStyleDashDot = 3, DashStyleDashDotDot = 4, DashStyleCustom = 5 };
 enum LineCap { LineCapFlat = 0, LineCapSquare = 1, LineCapRound = 2, LineCapTriangle = 3 };
 enum LineJoin { LineJoinMiter = 0, LineJoinBevel = 1, LineJoinRound = 2, LineJoinMiterClipped = 3 };
+enum RotateFlipType {
+    RotateNoneFlipNone = 0,
+    Rotate90FlipNone = 1,
+    Rotate180FlipNone = 2,
+    Rotate270FlipNone = 3,
+    RotateNoneFlipX = 4,
+    Rotate90FlipX = 5,
+    Rotate180FlipX = 6,
+    Rotate270FlipX = 7,
+};
 enum WrapMode { WrapModeTile = 0, WrapModeTileFlipX = 1, WrapModeTileFlipY = 2, WrapModeTileFlipXY = 3, WrapModeClamp = 4 };
 enum LinearGradientMode {
     LinearGradientModeHorizontal = 0,
@@ -512,6 +522,13 @@ public:
     Image& operator=(const Image&) = delete;
     // Loads a file of any supported format (BMP, PNG, JPEG, GIF, TIFF, ...); check GetLastStatus.
     static Image* FromFile(LPCTSTR fileName);
+    // Decodes an encoded picture held in memory; check GetLastStatus.
+    static Image* FromData(const void* data, UINT size);
+    // A copy with all frames and the resolution.
+    Image* Clone() const;
+    // Turns the current frame clockwise by 0, 90, 180 or 270 degrees; codes 4-7 then mirror it
+    // left to right.
+    Status RotateFlip(RotateFlipType type);
     Status GetLastStatus() const { return m_status; }
     UINT GetWidth() const;
     UINT GetHeight() const;
@@ -529,6 +546,9 @@ public:
     const QImage& Pixels() const { return *m_image; }
 
 protected:
+    // The first of the decoded frames becomes the picture, with its resolution.
+    void TakeFirstFrame();
+
     std::unique_ptr<QImage> m_image;
     std::vector<QImage> m_frames;
     REAL m_dpiX = 96, m_dpiY = 96;

@@ -2,6 +2,7 @@
 
 #include "gdi_p.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -266,22 +267,17 @@ BOOL GdiSaveImageFrames(const std::vector<QImage>& frames, LPCTSTR lpszFileName,
     return frames.size() == 1 && GdiSaveImageFile(frames[0], lpszFileName, lpszMimeType);
 }
 
-BOOL GdiLoadImageFrames(LPCTSTR lpszFileName, std::vector<QImage>& frames, CString* pstrError)
+namespace {
+
+// Every frame from an open device; name is what errors call it.
+BOOL LoadFramesFromDevice(QIODevice& file, const QString& name, std::vector<QImage>& frames, CString* pstrError)
 {
-    frames.clear();
-    if (!lpszFileName)
-        return FALSE;
-    GdiEnsureApplication();
-    const QString name = ToQ(lpszFileName);
     auto refuse = [&](const QString& reason) {
         frames.clear();
         if (pstrError)
             *pstrError = FromQ(name + QStringLiteral(": ") + reason);
         return FALSE;
     };
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(file.errorString());
     const QByteArray head = file.peek(10);
     const Fmt fmt = FromSignature(head);
     if (fmt == Fmt::None)
@@ -329,6 +325,37 @@ BOOL GdiLoadImageFrames(LPCTSTR lpszFileName, std::vector<QImage>& frames, CStri
         frames.push_back(img.convertToFormat(QImage::Format_ARGB32));
     }
     return TRUE;
+}
+
+}  // namespace
+
+BOOL GdiLoadImageFrames(LPCTSTR lpszFileName, std::vector<QImage>& frames, CString* pstrError)
+{
+    frames.clear();
+    if (!lpszFileName)
+        return FALSE;
+    GdiEnsureApplication();
+    const QString name = ToQ(lpszFileName);
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (pstrError)
+            *pstrError = FromQ(name + QStringLiteral(": ") + file.errorString());
+        return FALSE;
+    }
+    return LoadFramesFromDevice(file, name, frames, pstrError);
+}
+
+BOOL GdiLoadImageFramesFromData(const void* pData, std::size_t nSize, std::vector<QImage>& frames, CString* pstrError)
+{
+    frames.clear();
+    if (!pData || nSize == 0 || nSize > static_cast<std::size_t>(GdiMaxFramesBytes))
+        return FALSE;
+    GdiEnsureApplication();
+    QByteArray bytes = QByteArray::fromRawData(static_cast<const char*>(pData), static_cast<qsizetype>(nSize));
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return FALSE;
+    return LoadFramesFromDevice(buffer, QStringLiteral("picture in memory"), frames, pstrError);
 }
 
 // ---------------------------------------------------------------------------------------

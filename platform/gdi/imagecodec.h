@@ -28,6 +28,9 @@ constexpr int GdiMaxImageFrames = 10000;
 // format, and only BMP, JPEG, PNG, TIFF and GIF are read; a frame past the limits above is
 // refused before it is decoded. On failure the reason, naming the file, goes to pstrError.
 BOOL GdiLoadImageFrames(LPCTSTR lpszFileName, std::vector<QImage>& frames, CString* pstrError = nullptr);
+// The same from bytes in memory (an encoded picture of one of those formats).
+BOOL GdiLoadImageFramesFromData(const void* pData, std::size_t nSize, std::vector<QImage>& frames,
+                                CString* pstrError = nullptr);
 
 // A picture file whose frames come one at a time: a TIFF gets each frame as its next page at
 // once; a GIF (animated) and the single-frame types are written when the file is closed (the

@@ -2,6 +2,7 @@
 
 #include "coll.h"
 #include "numtext.h"
+#include "randomsource.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -300,7 +301,10 @@ int CountDecimalDigits(long long nValue)
     return digits;
 }
 
-void RandomPermutation(int nCount, CArray<int, int>& arOrder)
+namespace {
+
+template <class NextFn>
+void FillPermutation(int nCount, CArray<int, int>& arOrder, NextFn next)
 {
     arOrder.RemoveAll();
     if (nCount <= 0)
@@ -309,8 +313,20 @@ void RandomPermutation(int nCount, CArray<int, int>& arOrder)
     for (int i = 0; i < nCount; ++i)
         pool[static_cast<std::size_t>(i)] = i;
     while (!pool.empty()) {
-        const std::size_t i = static_cast<std::size_t>(std::rand()) % pool.size();
+        const std::size_t i = static_cast<std::size_t>(next()) % pool.size();
         arOrder.Add(pool[i]);
         pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
     }
+}
+
+}  // namespace
+
+void RandomPermutation(int nCount, CArray<int, int>& arOrder)
+{
+    FillPermutation(nCount, arOrder, [] { return std::rand(); });
+}
+
+void RandomPermutation(int nCount, CArray<int, int>& arOrder, CRandomSource& source)
+{
+    FillPermutation(nCount, arOrder, [&source] { return source.Next(); });
 }

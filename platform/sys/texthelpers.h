@@ -4,6 +4,7 @@
 #include "cstring.h"
 
 class CStringArray;
+class CRandomSource;
 template <class TYPE, class ARG_TYPE>
 class CArray;
 
@@ -62,3 +63,5 @@ int CountDecimalDigits(long long nValue);
 
 // 0 .. nCount - 1 in a random order (the run time's rand()); empty for a count below 1.
 void RandomPermutation(int nCount, CArray<int, int>& arOrder);
+// The same, drawn from the given generator.
+void RandomPermutation(int nCount, CArray<int, int>& arOrder, CRandomSource& source);

@@ -20,18 +20,6 @@ IMPLEMENT_SERIAL(CPXColorStrokeShape, CFOEditBoxShape, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-// What the notch and colour shapes set: no fill, one line, black, a pen 2 wide.
-void InitMarkShape(CFODrawShape* pShape)
-{
-    pShape->ReleaseBrushObject();
-    pShape->SetPropBool(P_ID_TRANSPARENT, TRUE);
-    pShape->SetPropBool(P_ID_TEXT_MULTILINE, FALSE);
-    pShape->SetPropColor(P_ID_BK_COLOR, RGB(0, 0, 0));
-    pShape->SetPropColor(P_ID_LINE_COLOR, RGB(0, 0, 0));
-    pShape->ReleasePenObject();
-    pShape->SetPropInt(P_ID_LINE_WIDTH, 2);
-}
-
 void DefaultRules(CStringArray& ar)
 {
     for (const char16_t* p : {u"#S#->RGB(196,0,0)", u"#M#->RGB(0,0,0)", u"#L#->RGB(196,0,0)",
@@ -197,7 +185,7 @@ void CPXAutoBoxShape::DrawBoxDividers(CDC* pDC)
 CPXYouZhenControl::CPXYouZhenControl()
 {
     SetShapeType(kTypeId);
-    InitMarkShape(this);
+    FOInitMarkShape(this);
     SetPropBool(P_ID_ASPECTRATIO, TRUE);
 }
 
@@ -337,7 +325,7 @@ void PXColorRules::Serialize(CArchive& ar, COLORREF& crDefault)
 CPXColorBlockShape::CPXColorBlockShape()
 {
     SetShapeType(kTypeId);
-    InitMarkShape(this);
+    FOInitMarkShape(this);
 }
 
 CPXColorBlockShape::CPXColorBlockShape(const CPXColorBlockShape& other)
@@ -372,7 +360,7 @@ void CPXColorBlockShape::FillColorBlock(CDC* pDC)
 CPXColorStrokeShape::CPXColorStrokeShape()
 {
     SetShapeType(kTypeId);
-    InitMarkShape(this);
+    FOInitMarkShape(this);
 }
 
 CPXColorStrokeShape::CPXColorStrokeShape(const CPXColorStrokeShape& other)

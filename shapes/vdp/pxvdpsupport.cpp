@@ -7,8 +7,11 @@
 #include "shape/fodrawshape.h"
 #include "vdp/fopbarcodeshape.h"
 #include "vdp/pxamountshapes.h"
+#include "vdp/pxcaptchashape.h"
 #include "vdp/pxcurvedtext.h"
 #include "vdp/pxmarkshapes.h"
+#include "vdp/pxpdfshapes.h"
+#include "vdp/pxpictureshapes.h"
 #include "vdp/pxplacedtext.h"
 #include "vdp/pxtextgradualshape.h"
 #include "vdp/pxtextmirrorshape.h"
@@ -48,7 +51,24 @@ void FORegisterVdpShapes()
     FORegisterShapeCreator(CPXYouZhenControl::kTypeId, &Make<CPXYouZhenControl>);
     FORegisterShapeCreator(CPXColorBlockShape::kTypeId, &Make<CPXColorBlockShape>);
     FORegisterShapeCreator(CPXColorStrokeShape::kTypeId, &Make<CPXColorStrokeShape>);
+    FORegisterShapeCreator(CPXTextCaptchaShape::kTypeId, &Make<CPXTextCaptchaShape>);
+    FORegisterShapeCreator(CPXAPDFLShape::kTypeId, &Make<CPXAPDFLShape>);
+    FORegisterShapeCreator(CPXAPDFLControl::kTypeId, &Make<CPXAPDFLControl>);
+    FORegisterShapeCreator(CPXImageControl::kTypeId, &Make<CPXImageControl>);
+    FORegisterShapeCreator(CPXImageSpace::kTypeId, &Make<CPXImageSpace>);
+    FORegisterFileShapeHooks();
     FORegisterCurvedTextHooks();
+}
+
+void FOInitMarkShape(CFODrawShape* pShape)
+{
+    pShape->ReleaseBrushObject();
+    pShape->SetPropBool(P_ID_TRANSPARENT, TRUE);
+    pShape->SetPropBool(P_ID_TEXT_MULTILINE, FALSE);
+    pShape->SetPropColor(P_ID_BK_COLOR, RGB(0, 0, 0));
+    pShape->SetPropColor(P_ID_LINE_COLOR, RGB(0, 0, 0));
+    pShape->ReleasePenObject();
+    pShape->SetPropInt(P_ID_LINE_WIDTH, 2);
 }
 
 int FOGetGdiplusFontStyle(CFODrawShape* pShape)

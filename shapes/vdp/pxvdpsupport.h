@@ -29,6 +29,8 @@ void FOApplyTextAlignment(CFODrawShape* pShape, Gdiplus::StringFormat& format);
 // The fill switched off, the caption shown, frame handles and the default caption: what the
 // constructors of the security text shapes set.
 void FOInitSecurityTextShape(CFODrawShape* pShape, const CString& strCaption);
+// No fill, one line, black back and line colours, a pen 2 wide: the marking shapes' defaults.
+void FOInitMarkShape(CFODrawShape* pShape);
 // The shape's point polygon filled with its back colour, pattern colour and brush type.
 void FOFillShapePolygon(CFODrawShape* pShape, CDC* pDC);
 // Four points at the corners of the rectangle: top-left, top-right, bottom-right, bottom-left.

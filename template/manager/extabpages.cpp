@@ -281,6 +281,8 @@ void CExtTabModelManager::RestoreTableShapes()
         CFODrawShape* p = shapes.GetNext(pos);
         if (!p)
             continue;
+        if (auto pfnCheck = GetExtTabFileShapeHooks().pfnCheckBindingProperty)
+            pfnCheck(p);
         FillTableShape(p);
         ResetShapeFileValue(p);
     }

@@ -121,6 +121,14 @@ const char16_t kDefaultRichText[] =
 // Until the kit page makes shapes by type id: a rectangle shape of that type.
 CFODrawShape* NewRectShape(int nType, const CRect& rect, const CString& strText)
 {
+    // The class a shape family registered for the type, when one did.
+    CFODrawShape* pOwn = FONewShapeOfType(nType);
+    if (pOwn && !FOIsKindOfClassName(pOwn, "CFOTypedShape")) {
+        pOwn->Create(rect, strText);
+        pOwn->AddRef();
+        return pOwn;
+    }
+    delete pOwn;
     auto* p = new CFODrawShape;
     FOPPointList points;
     points.Add(CPoint(rect.left, rect.top));

@@ -49,6 +49,8 @@ struct ExtTabFileShapeHooks {
     void (*pfnSelectFileForRecord)(CFODrawShape* pShape, int nIndex) = nullptr;
     // The program's chart takes the data (and owns it); FALSE when it cannot.
     BOOL (*pfnLoadChartData)(CFODrawShape* pChart, CFOPChartData* pData) = nullptr;
+    // After printing: an image-space or PDF shape drops what its binding chose.
+    void (*pfnCheckBindingProperty)(CFODrawShape* pShape) = nullptr;
 };
 ExtTabFileShapeHooks& GetExtTabFileShapeHooks();
 

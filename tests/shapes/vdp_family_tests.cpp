@@ -37,6 +37,9 @@ const FamilyRow kFamily[] = {
     {630, "CPXYouZhenControl", "YOU ZHEN"},
     {632, "CPXColorBlockShape", "COLORBLOCK"},
     {641, "CPXColorStrokeShape", "COLORSTROKE"},
+    {631, "CPXTextCaptchaShape", "THE CAPTCHA "},
+    {615, "CPXImageControl", "IMAGE FIELD", 0},
+    {616, "CPXImageSpace", "IMAGE EX", 0},
 };
 
 struct VdpReleaser {

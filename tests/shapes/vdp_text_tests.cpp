@@ -1,8 +1,11 @@
 // The watermark and the gradient text drawn: alpha, stripes, gradients and mirroring.
 #include "archive.h"
+#include "archive_bytes.h"
 #include "dc.h"
 #include "file.h"
 #include "property/fopropids.h"
+#include "security/pxsecuritycolor.h"
+#include "vdp/pxcaptchashape.h"
 #include "vdp/pxmarkshapes.h"
 #include "vdp/pxstyledtext.h"
 #include "vdp/pxtextgradualshape.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -433,6 +437,196 @@ TEST(VdpColorStroke, DrawsABlueZero)
     EXPECT_GT(nBlue, 50);
     EXPECT_EQ(nOther, 0);
     EXPECT_GT(nBottom - nTop, 30);
+}
+
+// ---- Captcha
+
+// A captcha over a 90 x 90 box with a fixed generator and the text.
+struct Captcha {
+    explicit Captcha(const char16_t* pszText, std::uint64_t nSeed = 7)
+    {
+        shape.Create(CRect(0, 0, 90, 90));
+        shape.SetPropString(P_ID_FONT_FACENAME, u"DejaVu Sans");
+        shape.SetValueText(pszText);
+        shape.GetRandomSource().Seed(nSeed);
+    }
+    std::vector<std::string> Draw(const char* pszPrefix = "ExtTextOut(")
+    {
+        CRecordingDC dc(100, 100);
+        dc.SetLogTextState(TRUE);
+        shape.DrawCaptcha(&dc);
+        return CallsOf(dc, pszPrefix);
+    }
+    CPXTextCaptchaShape shape;
+};
+
+// The characters drawn, in cell order.
+std::string DrawnChars(const std::vector<std::string>& calls)
+{
+    std::string out;
+    for (const std::string& call : calls)
+        out += call[call.find('"') + 1];
+    return out;
+}
+
+// What follows "key=" in a recorded call.
+std::string Field(const std::string& call, const char* pszKey)
+{
+    const std::size_t at = call.find(std::string(" ") + pszKey + "=");
+    const std::size_t from = at + std::strlen(pszKey) + 2;
+    return call.substr(from, call.find(' ', from) - from);
+}
+
+TEST(VdpCaptcha, TheGridHasRoundedUpColumnsAndOneCharacterPerCell)
+{
+    struct Case {
+        int nChars, nRows;
+        const char16_t* pszText;
+        std::vector<std::string> lines;
+        std::string drawn;
+    };
+    const Case kCases[] = {
+        {9, 3, u"ABCDEFGHI", {"LineTo(30,90)", "LineTo(60,90)", "LineTo(90,30)", "LineTo(90,60)"}, "ABCDEFGHI"},
+        // 4 columns of 22: the last two of 12 cells stay empty.
+        {10, 3, u"ABCDEFGHIJ", {"LineTo(22,90)", "LineTo(44,90)", "LineTo(66,90)", "LineTo(90,30)", "LineTo(90,60)"},
+         "ABCDEFGHIJ"},
+        // Characters past the cells are not drawn.
+        {4, 2, u"ABCDEFG", {"LineTo(45,90)", "LineTo(90,45)"}, "ABCD"},
+        // Rows and characters below 1 count as 1.
+        {0, -2, u"XY", {}, "X"},
+        {9, 3, u"", {"LineTo(30,90)", "LineTo(60,90)", "LineTo(90,30)", "LineTo(90,60)"}, ""},
+    };
+    for (const Case& c : kCases) {
+        Captcha captcha(c.pszText);
+        captcha.shape.m_nChars = c.nChars;
+        captcha.shape.m_nRows = c.nRows;
+        EXPECT_EQ(captcha.Draw("LineTo("), c.lines) << c.nChars;
+        EXPECT_EQ(captcha.Draw("Rectangle("), std::vector<std::string>{"Rectangle(0,0,90,90)"});
+        EXPECT_EQ(DrawnChars(captcha.Draw()), c.drawn) << c.nChars;
+        EXPECT_GE(captcha.shape.m_nRows, 1);
+        EXPECT_GE(captcha.shape.m_nChars, 1);
+    }
+}
+
+// In turn: character i takes entry i of each list, cyclically; the shape's size stays its own.
+TEST(VdpCaptcha, ListsTakenInTurnLeaveTheFontSizeAlone)
+{
+    Captcha captcha(u"ABCDEFGHI");
+    captcha.shape.m_bRandomColor = captcha.shape.m_bRandomSize = captcha.shape.m_bRandomAngle = 0;
+    captcha.shape.SetPropFloat(P_ID_FONT_POINTSIZE, 10.0f);
+    captcha.shape.SetAngles(u"0,45,-30");
+    captcha.shape.SetSizes(u"12,18");
+    const auto calls = captcha.Draw();
+    ASSERT_EQ(calls.size(), 9u);
+    const char* kColors[] = {"000000", "007B7B", "C40000", "0000FF", "000000", "000000", "007B7B", "C40000", "0000FF"};
+    const char* kEscapements[] = {"0", "450", "-300"};
+    const char* kHeights[] = {"-16", "-24"};  // 12 and 18 points at 96 dpi
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(Field(calls[i], "color"), kColors[i]) << i;
+        EXPECT_EQ(Field(calls[i], "esc"), kEscapements[i % 3]) << i;
+        EXPECT_EQ(Field(calls[i], "height"), kHeights[i % 2]) << i;
+        EXPECT_EQ(Field(calls[i], "align"), "24") << i;
+    }
+    EXPECT_FLOAT_EQ(captcha.shape.GetPropFontPointSize(), 10.0f);
+    // The upright first character is centred in its cell.
+    const std::string& first = calls[0];
+    const int x = std::stoi(first.substr(first.find('(') + 1));
+    EXPECT_NEAR(x, 15 - 5, 4);
+}
+
+TEST(VdpCaptcha, NoStopsTakeTheFontColourAndBadNumbersBecomeZero)
+{
+    Captcha captcha(u"ABC");
+    captcha.shape.m_bRandomColor = captcha.shape.m_bRandomAngle = 0;
+    captcha.shape.SetPropColor(P_ID_FONT_COLOR, RGB(10, 20, 30));
+    captcha.shape.SetStops(CObList());
+    captcha.shape.SetAngles(u"x,90");
+    for (const std::string& call : captcha.Draw())
+        EXPECT_EQ(Field(call, "color"), "0A141E") << call;
+    EXPECT_EQ(Field(captcha.Draw()[0], "esc"), "0");
+    EXPECT_EQ(Field(captcha.Draw()[1], "esc"), "900");
+}
+
+TEST(VdpCaptcha, ShuffleDrawsAPermutationOfTheText)
+{
+    Captcha captcha(u"ABCDEFGHI");
+    captcha.shape.m_bShuffle = 1;
+    std::string drawn = DrawnChars(captcha.Draw());
+    EXPECT_NE(drawn, "ABCDEFGHI");
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, "ABCDEFGHI");
+}
+
+// The same tables while the page asks for no new order; new ones once it does.
+TEST(VdpCaptcha, TablesAreDrawnAgainOnlyWhenANewOrderIsAsked)
+{
+    Captcha captcha(u"ABCDEFGHI");
+    captcha.shape.m_bRandomPos = 1;
+    captcha.shape.SetAngles(u"0,10,20,30,40,50,60,70,80");
+    const auto first = captcha.Draw();
+    captcha.shape.SetNeedsNewRandomOrder(0);
+    EXPECT_EQ(captcha.Draw(), first);
+    captcha.shape.SetNeedsNewRandomOrder(1);
+    EXPECT_NE(captcha.Draw(), first);
+    // The jitter tables are permutations of the cells.
+    CArray<int, int>* tables[] = {&captcha.shape.m_arPosX, &captcha.shape.m_arPosY, &captcha.shape.m_arAngleOrder};
+    for (CArray<int, int>* pTable : tables) {
+        std::vector<int> values(pTable->GetData(), pTable->GetData() + pTable->GetSize());
+        std::sort(values.begin(), values.end());
+        EXPECT_EQ(values, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    }
+}
+
+TEST(VdpCaptcha, RecordKeepsSettingsStopsAndTexts)
+{
+    CPXTextCaptchaShape saved;
+    saved.Create(CRect(0, 0, 90, 90));
+    saved.m_nRows = 2;
+    saved.m_nChars = 6;
+    saved.m_bShuffle = 1;
+    saved.m_bRandomSize = 0;
+    saved.SetSizes(u"12,x,18");
+    saved.SetAngles(u"5,-5");
+    CObList stops;
+    stops.AddTail(new CharColorEntry(0.5f, 0xFF102030u));
+    saved.SetStops(stops);
+    DeleteColorEntries(stops);
+    const auto bytes = StoreBytes([&](CArchive& ar) { saved.Serialize(ar); });
+
+    CPXTextCaptchaShape read;
+    LoadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { read.Serialize(ar); }), bytes);
+    EXPECT_EQ(read.m_nRows, 2);
+    EXPECT_EQ(read.m_nChars, 6);
+    EXPECT_EQ(read.m_bRandomSize, 0);
+    ASSERT_EQ(read.m_arSizes.GetSize(), 3);
+    EXPECT_FLOAT_EQ(read.m_arSizes[1], 0.0f);
+    ASSERT_EQ(read.m_arColors.GetSize(), 1);
+    EXPECT_EQ(read.m_arColors[0], RGB(0x10, 0x20, 0x30));
+    std::unique_ptr<CFODrawShape, void (*)(CFODrawShape*)> copy(read.Copy(), [](CFODrawShape* p) { p->Release(); });
+    copy->AddRef();
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { copy->Serialize(ar); }), bytes);
+
+    // A version 1 record has no rows, characters or shuffle: the defaults stay.
+    CPXTextCaptchaShape base;
+    const auto v1 = StoreBytes([&](CArchive& ar) {
+        base.CFOEditBoxShape::Serialize(ar);
+        ar << LONG(1) << LONG(1) << LONG(0) << LONG(0) << CString() << LONG(1) << CString() << LONG(1);
+    });
+    CPXTextCaptchaShape old;
+    old.m_nRows = 5;
+    LoadBytes(v1, [&](CArchive& ar) { old.Serialize(ar); });
+    EXPECT_EQ(old.m_nRows, 5);
+    EXPECT_EQ(old.m_bRandomPos, 1);
+    EXPECT_EQ(old.GetStops().GetCount(), 0);
+
+    // A stop count past the bytes left is a damaged record.
+    const auto bad = StoreBytes([&](CArchive& ar) {
+        base.CFOEditBoxShape::Serialize(ar);
+        ar << LONG(2) << LONG(3) << LONG(9) << LONG(0) << LONG(0) << LONG(0x7FFFFFFF);
+    });
+    CPXTextCaptchaShape damaged;
+    EXPECT_ANY_THROW(LoadBytes(bad, [&](CArchive& ar) { damaged.Serialize(ar); }));
 }
 
 }  // namespace
