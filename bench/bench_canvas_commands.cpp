@@ -72,7 +72,8 @@ void BM_MergePolygons(benchmark::State& state)
     canvas.page.SetCanvasSize(CRect(0, 0, 20000, 20000));
     canvas.core.AttachModel(&canvas.page);
     CFOCompList shapes;
-    for (int i = 0; i < state.range(0); ++i) {
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
         const int x = (i % 20) * 30, y = (i / 20) * 30;
         const POINT points[] = {{x, y}, {x + 45, y + 5}, {x + 40, y + 45}, {x + 3, y + 40}};
         auto* p = new CFOPathShape;

@@ -10,6 +10,9 @@
 #include "kit/fopolytransform.h"
 #include "lines/fopathshape.h"
 #include "ports/fogroupshape.h"
+#include "ports/foportshape.h"
+#include "page/foportlinks.h"
+#include "shape/fodrawportsshape.h"
 #include "property/fopropids.h"
 #include "uitypes.h"
 #include "winapp.h"
@@ -241,6 +244,24 @@ TEST_F(CommandsPage, MakeSubGraphOfShapesInOneCompositePutsItThere)
     EXPECT_EQ(a->GetParentShape(), pGroup);
 }
 
+TEST_F(CommandsPage, OrderCommandsOnTheTopmostShapeLeaveEverythingAlone)
+{
+    std::vector<TaggedShape*> s = AddRow(3);
+    Select({s[2]});
+    core.m_bTransformShear = TRUE;
+    const int nUndo = UndoCount();
+    for (UINT nID : {41024u, 41026u}) {
+        ASSERT_TRUE(core.OnOrderCommand(nID));
+        EXPECT_EQ(PageOrder(page), "a b c");
+        EXPECT_TRUE(core.m_bTransformShear);
+    }
+    EXPECT_EQ(UndoCount(), nUndo);
+    ASSERT_TRUE(core.OnOrderCommand(41025));
+    EXPECT_EQ(PageOrder(page), "c a b");
+    EXPECT_FALSE(core.m_bTransformShear);
+    EXPECT_EQ(LastName(), CString(u"Move shapes to bottom of shape"));
+}
+
 // ---------------------------------------------------------------------------------------
 // Aligning and distributing
 
@@ -340,6 +361,47 @@ TEST_F(CommandsPage, RotateLeftOnAnUpwardPageTurnsByAQuarterForward)
     EXPECT_NEAR(a->GetRotateAngle(), 900, 1);
     History().UndoAction();
     EXPECT_EQ(BoundsOf(a), Bounds(0, 0, 40, 20));
+}
+
+TEST_F(CommandsPage, AutomaticLinkJoinsTheCentrePortsInSelectionOrder)
+{
+    FORegisterPortShapes();
+    auto owner = [&](int x, bool bCentre) {
+        auto* p = new CFODrawPortsShape;
+        FOPPointList points;
+        for (const CPoint& pt : {CPoint(x, 0), CPoint(x + 100, 0), CPoint(x + 100, 50), CPoint(x, 50)})
+            points.Add(pt);
+        p->CreateFromPoints(points);
+        p->UpdateBounds();
+        if (bCentre) {
+            auto* pPort = new CFOPortShape;
+            pPort->Init(x + 50, 25, p);
+            p->AddPort(pPort);
+            pPort->SetPortRatio(0.5, 0.5);
+        }
+        page.AddShape(p);
+        return p;
+    };
+    CFODrawPortsShape* a = owner(0, true);
+    CFODrawPortsShape* b = owner(200, false);
+    CFODrawPortsShape* c = owner(400, true);
+    CFODrawPortsShape* d = owner(600, true);
+    Select({a, b, c, d});
+    CmdUI ui(41266);
+    core.OnUpdateArrangeCommand(&ui);
+    EXPECT_TRUE(ui.m_bEnabled);
+    core.OnArrangeCommand(41266);
+    std::vector<std::pair<CFODrawShape*, CFODrawShape*>> ends;
+    for (int i = 0; i < page.GetShapeCount(); ++i)
+        if (FOLinkOps* pLink = FOAsLink(page.GetShapeAt(i))) {
+            ends.emplace_back(pLink->GetStartPort(), pLink->GetEndPort());
+            EXPECT_EQ(page.GetShapeAt(i)->GetPropEndArrow(), 3);
+        }
+    const std::vector<std::pair<CFODrawShape*, CFODrawShape*>> expected = {
+        {a->GetCenterPort(), c->GetCenterPort()}, {c->GetCenterPort(), d->GetCenterPort()}};
+    EXPECT_EQ(ends, expected);
+    History().UndoAction();
+    EXPECT_EQ(page.GetShapeCount(), 4);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -490,6 +552,20 @@ TEST_F(CommandsPage, DismantleRefusals)
     EXPECT_EQ(page.GetShapeCount(), nShapes + 1);  // two segments for the line
     History().UndoAction();
     EXPECT_EQ(page.GetShapeCount(), nShapes);
+}
+
+TEST_F(CommandsPage, ToPolygonReplacesTheSelectionInOneStepAndEditsPoints)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 50, 50));
+    TaggedShape* b = Add("b", CRect(100, 0, 150, 50));
+    Select({a, b});
+    ASSERT_TRUE(core.OnPointEditCommand(41206));
+    EXPECT_TRUE(core.m_bEditPoints);
+    EXPECT_EQ(Paths().size(), 2u);
+    EXPECT_EQ(page.GetShapeCount(), 2);
+    EXPECT_EQ(LastName(), CString(u"Convert to polygon"));
+    History().UndoAction();
+    EXPECT_EQ(PageOrder(page), "a b");
 }
 
 // ---------------------------------------------------------------------------------------
