@@ -323,7 +323,8 @@ public:
     void SetSelectionMarker(DWORD dwMarker) { m_dwSelectionMarker = dwMarker; }
     virtual void ShowPortMarkersFor(CFODrawShape*) {}
     virtual void EndMirrorMode();
-    virtual void ResetTrackState() {}
+    // The rotation handle back, shear and bending ended; free mirror stays.
+    virtual void ResetTrackState();
     virtual void UpdateSelectionFrame(int nUnused);
 
     // ---- Handle hit tests (canvas/selection/foviewcore_hittest.cpp). Points in logical units;
@@ -395,12 +396,12 @@ public:
     virtual BOOL EditTextAtPoint(CPoint ptDevice, UINT nFlags);
     // Services of the press that the later steps of the mouse handling and the commands give
     // their full bodies; the core's answers are neutral.
-    virtual BOOL PressMirrorAxis(UINT, CPoint, int) { return FALSE; }
+    virtual BOOL PressMirrorAxis(UINT nFlags, CPoint ptDevice, int nKind);  // body: canvas/commands/foviewcore_modes.cpp
     virtual BOOL PressOnGuideLine(UINT, int, int, int) { return FALSE; }
     virtual BOOL CanStartLinkAtPort(CFODrawShape*) { return TRUE; }
     virtual BOOL CanEditShape(CFODrawShape*) { return TRUE; }
-    // A new plain link of two free points, referenced by the caller; none here.
-    virtual CFODrawShape* CreateLinkShape() { return nullptr; }
+    // A new plain link (type 91) of two free points, referenced by the caller.
+    virtual CFODrawShape* CreateLinkShape();
     // The sub-graph's button: collapses an expanded one, expands a collapsed one; with Ctrl
     // (MK_CONTROL) its nested sub-graphs too. One undoable step.
     virtual void ToggleCompositeExpand(CFODrawShape* pSubGraph, UINT nFlags);  // body: canvas/input/foviewcore_click.cpp
@@ -599,7 +600,7 @@ public:
     // The mouse position marker on the rulers (device point).
     virtual void TrackRulerMarker(const CPoint& ptDevice);
     // The free-mirror axis under a device point sets its cursor; none here.
-    virtual BOOL HoverMirrorAxis(UINT, const CPoint&) { return FALSE; }
+    virtual BOOL HoverMirrorAxis(UINT nFlags, const CPoint& ptDevice);  // body: canvas/commands/foviewcore_modes.cpp
     CFODrawShape* m_pHoverFormShape = nullptr;
     BOOL m_bAutoScrollOption = TRUE;
 
@@ -725,6 +726,118 @@ public:
     FOActionRecorder m_macroRecorder;
     BOOL m_bAlignToPrimary = TRUE;
     double m_dTrackScaleX = 1.0, m_dTrackScaleY = 1.0;
+
+    // ---- Commands on the selection (canvas/commands). Each command table answers FALSE for an
+    // id it does not carry; the update tables read the selection's cached statistics only.
+    // Alignment among the selected shapes (horizontal 0 none, 1 left, 2 right, 3 centre;
+    // vertical 0 none, 1 top, 2 bottom, 3 middle); a single shape aligns to the page's canvas.
+    virtual void AlignShapes(int nHorz, int nVert, BOOL bNormalRect);
+    static CString GetAlignShapesName(int nHorz, int nVert);
+    // Horizontal and vertical codes 1 by left (top) edges, 2 by centres, 3 equal gaps, 4 by
+    // right (bottom) edges; the outer shapes stay.
+    virtual void DistributeShapes(int nHorz, int nVert);
+    // The shapes in left (top) edge order placed edge to edge from the first one.
+    virtual void ArrangeAdjacentX();
+    virtual void ArrangeAdjacentY();
+    void OnUpdateAdjacent(CCmdUI* pCmdUI);
+    // Links from centre port to centre port in selection order, one undo step.
+    virtual void AutoLinkSelected();
+    BOOL CanAutoLink();
+    CFODrawShape* GetCenterPortOf(CFODrawShape* pShape);
+    // The union of the selected shapes' normal rectangles; empty for none.
+    CRect UnionSelectedRects();
+    // The selected shapes a command may change, in selection order.
+    virtual void CollectMovable(CFOCompList* pList);
+    virtual void CollectResizable(CFOCompList* pList);
+    virtual void CollectRotatable(CFOCompList* pList);
+    // Each shape appended with a reference the caller gives back.
+    virtual void CollectCopyable(FOPContainer* pList);
+    virtual void CollectDeletable(CFOCompList* pList);
+    BOOL OnArrangeCommand(UINT nID);
+    BOOL OnUpdateArrangeCommand(CCmdUI* pCmdUI);
+    // Stacking order (canvas/commands/foviewcore_order.cpp): every move a CFOChangeOrdNum of
+    // one macro with the order rebuild; a shape that keeps its place gets no move.
+    virtual void SendToBack(CFOCompList* pShapes);
+    virtual void SendBackward(CFOCompList* pShapes);
+    virtual void BringToFront(CFOCompList* pShapes);
+    virtual void BringForward(CFOCompList* pShapes);
+    // First with last, second with second-to-last ... taken in z-order, whatever the list's order.
+    virtual void ReverseOrder(CFOCompList* pShapes);
+    virtual void MoveBehindShape(CFOCompList* pShapes, CFODrawShape* pReference);
+    virtual void MoveInFrontOfShape(CFOCompList* pShapes, CFODrawShape* pReference);
+    virtual int MoveToBackground(CFOCompList* pShapes);
+    virtual int RestoreBackground();
+    virtual int MakeSubGraph(CFOCompList* pShapes);
+    virtual CFODrawShape* CreateSubGraphShape();
+    // Every shape of the list moved to the index as one order action; null when refused.
+    virtual CFOBaseAction* ReorderShapes(CFOCompList* pShapes, int nIndex);
+    BOOL OnOrderCommand(UINT nID);
+    BOOL OnUpdateOrderCommand(CCmdUI* pCmdUI);
+    BOOL m_bShowTabOrder = FALSE;
+    // Paths (canvas/commands/foviewcore_paths.cpp): conversions, combining, booleans,
+    // dismantling and closing, each one canvas macro that replaces the shapes.
+    virtual void MakePathShapes(int nMode, CFOCompList* pOut, CFOCompList* pIn);
+    virtual void MakeCurveShapes(CFOCompList* pOut, CFOCompList* pIn);
+    virtual void ConvertToPath(CFOCompList* pShapes);
+    virtual void ConvertToPathShapes(CFOCompList* pShapes);
+    virtual void ConvertToPolygon(CFOCompList* pShapes);
+    virtual int CombineShapes(CFOCompList* pShapes, int nConnect);
+    // 0 merge, 1 subtract (the primary shape, else the first, less the others), 2 intersect.
+    virtual void MergeShapes(CFOCompList* pShapes, int nOperation);
+    virtual int CanDismantle(CFODrawShape* pShape, BOOL bBreak);
+    virtual void SplitPathShape(CFODrawShape* pShape, CFOCompList* pOut, BOOL bBreak);
+    virtual void DismantleShapes(CFOCompList* pShapes, BOOL bBreak);
+    virtual int IsOpenLineShape(CFODrawShape* pShape);
+    virtual int CloseShape(CFODrawShape* pShape);
+    BOOL AreAllSelectedPaths();
+    BOOL AreAllSelectedLines();
+    void OnConnectLines();
+    void OnUpdateConnectLines(CCmdUI* pCmdUI);
+    void OnBreakLine();
+    void OnUpdateBreakLine(CCmdUI* pCmdUI);
+    // Inside the open macro: links of the shapes broken, the shapes taken off the page or out
+    // of their composites; delete-protected shapes stay. The shapes taken off the page and out
+    // of composites go to the two lists.
+    void RemoveReplacedShapes(CFOCompList* pShapes, BOOL bClearSelection, CFOCompList* pTopLevel = nullptr,
+                              CFOCompList* pInComposite = nullptr);
+    // The page's unique caption for the shape's type.
+    void NameNewShape(CFODrawShape* pShape);
+    // Point and distortion edits of path shapes, each shape one CFOGeoAction.
+    virtual int DoGeometryAction(CFODrawShape* pShape, const CPoint& point);
+    virtual int DoDeletePointAction(CFODrawShape* pShape, int nIndex);
+    virtual void SetPointTypes(CFODrawShape* pShape, const CArray<int, int>& indices, const int* pnType);
+    virtual void SetEditSegmentKind(const int* pnIndex, const int* pnKind);
+    virtual void RipUpPoint(const int* pnIndex);
+    virtual void SetEditPointType(const int* pnType);
+    // Angle in hundredths of a degree.
+    virtual int ShearShapes(CFOCompList* pShapes, const CPoint& ptRef, int nAngle, BOOL bVertical);
+    // Mode 0 rotate, 1 slant, 2 slant and scale.
+    virtual int BendShapes(CFOCompList* pShapes, const CPoint& ptCenter, const CSize& szBend, int nMode, int nAmount);
+    virtual int DistortShapes(CFOCompList* pShapes, const CRect& rcSource, const POINT* pDest, BOOL bFlag);
+    BOOL OnPointEditCommand(UINT nID);
+    BOOL OnUpdatePointEditCommand(CCmdUI* pCmdUI);
+    // A picked point of point-editing mode: the path, its anchor index (-1 none), the polygon
+    // and position of the point and of the segment that follows it.
+    struct FOEditPoint {
+        CFODrawShape* pShape = nullptr;
+        int nIndex = -1;
+        int nPolygon = 0, nPoint = 0;
+        int nSegPolygon = 0, nSegPoint = 0;
+    };
+    std::vector<FOEditPoint> m_editPoints;
+    BOOL m_bBendUseMapping = TRUE, m_bMappingSwap = FALSE;
+    FOFraction m_fracMapping{1, 1};
+    CPoint m_ptMappingOrigin;
+    // Free rotate, shear, bending and free mirror (canvas/commands/foviewcore_modes.cpp).
+    BOOL OnHandleModeCommand(UINT nID);
+    BOOL OnUpdateHandleModeCommand(CCmdUI* pCmdUI);
+    // A press (device point) on the mirror line: an end (m_nHandleHitKind 200 or 201, mode 41)
+    // or the line (mode 38).
+    virtual BOOL HitMirrorLine(const CPoint& ptDevice);
+    virtual BOOL SetMirrorLineCursor(const CPoint& ptDevice);
+    virtual void CreateMirrorLine(const CPoint& ptFirst, const CPoint& ptSecond);
+    virtual void DrawMirrorLine(CDC* pDC);
+    void InvalidateMirrorLine();
 
     // ---- Conversions, each through one client DC prepared by the core
     virtual void DPtoLP(SIZE* pSize);

@@ -151,7 +151,7 @@ int CFOViewCore::DrawArea(CDC* pDC, const CRect& rcLogical)
     m_pModel->CollectVisibleShapes(rc);
     DrawSelectedShapeUnderlay(pDC, rc);
     m_pModel->DrawShapes(pDC, rc);
-    if (m_nTabOrderEditing && m_pModel->IsDesignMode())
+    if ((m_nTabOrderEditing || m_bShowTabOrder) && m_pModel->IsDesignMode())
         m_pModel->DrawTabOrderMarks(pDC, rc);
     if (m_bHandlesShown && m_pModel->IsDesignMode())
         DrawSelectionFeedback(pDC, rc);

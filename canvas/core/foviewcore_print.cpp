@@ -439,6 +439,7 @@ void CFOViewCore::DrawPageOverlay(CDC* pDC, const CRect& rcArea)
         if (pOld)
             pDC->SelectObject(pOld);
     }
+    DrawMirrorLine(pDC);
 }
 
 void CFOViewCore::DrawRunModeFrames(CDC* pDC)

@@ -15,28 +15,6 @@
 
 namespace {
 
-// Puts a new group on the page or into a composite; each run first makes the group the parent
-// of its children again, which taking them off the page or out of their composite may clear.
-class FOEditAddGroupAction : public CFOAddCompAction {
-public:
-    using CFOAddCompAction::CFOAddCompAction;
-
-    BOOL Execute() override
-    {
-        if (auto* pGroup = dynamic_cast<CFOCompositeShape*>(m_pShape))
-            for (CFODrawShape* pChild : FOShapesOf(pGroup->GetChildren()))
-                pChild->SetParentShape(pGroup);
-        return CFOAddCompAction::Execute();
-    }
-    CFOBaseAction* MakeRedoAction() override
-    {
-        auto* pRedo = new FOEditAddGroupAction(m_pModel, m_pShape);
-        pRedo->SetComposite(m_pComposite);
-        pRedo->SetIndex(m_nIndex);
-        return pRedo;
-    }
-};
-
 BOOL GrpIsDeleteProtected(CFODrawShape* pShape)
 {
     BOOL bValue = FALSE;

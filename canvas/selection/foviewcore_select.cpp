@@ -323,7 +323,8 @@ void CFOViewCore::ClearSelection(const BOOL& bRedraw, BOOL bClearPathPoints, con
     m_ptRotateHandleStart = CPoint(-1, -1);
     m_bSelectionChanged = TRUE;
     m_arMultiFrameHandles.RemoveAll();
-    (void)bClearPathPoints;  // the point editing keeps no selected points yet
+    if (bClearPathPoints)
+        m_editPoints.clear();
     if (bRepaint) {
         ExtendTo(rcArea, ptOld);
         InvalidateShapeRect(rcArea);
@@ -447,13 +448,6 @@ void CFOViewCore::AssignTabOrderAt(CPoint ptDevice)
     if (CFODrawShape* pOther = m_pModel->SwapShapeTabOrder(m_nTabOrderCounter, pShape))
         list.AddTail(pOther);
     RefreshShapes(&list, CPoint(0, 0));
-}
-
-void CFOViewCore::EndMirrorMode()
-{
-    delete m_pMirrorAxis;
-    m_pMirrorAxis = nullptr;
-    m_bTransformMirror = FALSE;
 }
 
 void CFOViewCore::UpdateSelectionFrame(int)

@@ -12,6 +12,7 @@ class CFODrawShape;
 class CWnd;
 class FOPContainer;
 class FOPSimpleCompositePolygon;
+class FOPSimplePolygon;
 using FOPPointList = CArray<CPoint, CPoint>;
 
 class FOPortOps {
@@ -154,6 +155,23 @@ public:
     // A new shape (not on a page) for an inner point of an open path, else null.
     virtual CFODrawShape* SplitPathAt(int nIndex, int* pnOut) = 0;
     virtual void SetClosed(BOOL bClose, int nDistance) = 0;
+
+    // What the canvas's point edits and distortions ask besides.
+    virtual FOPSimpleCompositePolygon& GetPolygonCopy(FOPSimpleCompositePolygon& polygons) = 0;
+    // The outline replaced by a copy (kind rules applied), the point list rebuilt.
+    virtual int ReplacePolygon(const FOPSimpleCompositePolygon& polygons) = 0;
+    virtual void UpdatePathKind() = 0;
+    // One open polygon of more than 2 points.
+    virtual BOOL CanClose() = 0;
+    virtual BOOL GlobalToPolygonIndex(int nIndex, int& nPolygon, int& nPoint, BOOL bCountControls) const = 0;
+    virtual BOOL HasSegmentAfter(int nPolygon, int nPoint) const = 0;
+    // 2 for a curve.
+    virtual int GetSegmentKind(int nPolygon, int nPoint) const = 0;
+    // Where a new point goes on the segment after the point; FALSE for none.
+    virtual BOOL InsertPointOnSegment(CPoint& point, int nPolygon, int nPoint) const = 0;
+    virtual BOOL MergePolygonIntoOpenPath(const FOPSimplePolygon& polygon) = 0;
+    virtual BOOL GetPropSmoothEdit() = 0;
+    virtual void SetPropSmoothEdit(BOOL bSmooth) = 0;
 };
 
 // The port or link behind a shape; null for other shapes and for null.

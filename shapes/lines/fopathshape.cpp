@@ -221,6 +221,11 @@ void CFOPathShape::UpdatePathKind()
     m_nClosed = 0;
 }
 
+BOOL CFOPathShape::CanClose()
+{
+    return m_outline.GetCount() == 1 && !IsClosedKind(m_nPathKind) && m_outline.GetObject(0)->GetPointCount() > 2;
+}
+
 void CFOPathShape::AssignPolygon(const FOPSimpleCompositePolygon& polygons)
 {
     m_outline = polygons;

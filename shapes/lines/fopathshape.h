@@ -70,10 +70,12 @@ public:
     int SetPolygon(const FOPSimpleCompositePolygon& polygons);
     void RebuildPointsFromPolygon();
     void AssignPolygon(const FOPSimpleCompositePolygon& polygons);
-    void UpdatePathKind();
+    void UpdatePathKind() override;
+    int ReplacePolygon(const FOPSimpleCompositePolygon& polygons) override { return SetPolygon(polygons); }
+    BOOL CanClose() override;
     void SwitchClosedKind(BOOL bClosed);
     const FOPSimpleCompositePolygon& GetPathOutline() const { return m_outline; }
-    virtual FOPSimpleCompositePolygon& GetPolygonCopy(FOPSimpleCompositePolygon& polygons);
+    FOPSimpleCompositePolygon& GetPolygonCopy(FOPSimpleCompositePolygon& polygons) override;
     int GetPathKind() override { return m_nPathKind; }
     int GetClosedFlag() const { return m_nClosed; }
     int GetUniformClosure() const { return m_nUniformClosure; }
@@ -126,12 +128,12 @@ public:
     virtual CFODrawShape* HitTestOutline(const CPoint& point, int nTolerance);
 
     // ---- Point indices
-    BOOL GlobalToPolygonIndex(int nIndex, int& nPolygon, int& nPoint, BOOL bCountControls) const;
+    BOOL GlobalToPolygonIndex(int nIndex, int& nPolygon, int& nPoint, BOOL bCountControls) const override;
     int ToGlobalPointIndex(int nPolygon, int nPoint) const;
     BOOL IsAnchorPoint(int nIndex) const;
     void StepPointIndex(int nIndex, int& nNext) const;
-    BOOL HasSegmentAfter(int nPolygon, int nPoint) const;
-    int GetSegmentKind(int nPolygon, int nPoint) const;
+    BOOL HasSegmentAfter(int nPolygon, int nPoint) const override;
+    int GetSegmentKind(int nPolygon, int nPoint) const override;
     virtual int IsCurveSegment(int nPolygon, int nPoint) const;
     virtual int GetPathPointCount() const;
     virtual int GetPointCountForward() const { return GetPathPointCount(); }
@@ -149,7 +151,7 @@ public:
     BOOL CanDeletePoint(int nIndex) override;
     BOOL CanRemovePointOf(int nPolygon) override;
     BOOL CanSplitAt(int nAnchor) override;
-    BOOL InsertPointOnSegment(CPoint& point, int nPolygon, int nPoint) const;
+    BOOL InsertPointOnSegment(CPoint& point, int nPolygon, int nPoint) const override;
     int InsertPathPoint(const CPoint& point, BOOL bNewPolygon, BOOL bUseExisting, BOOL* pbAfter) override;
     virtual int InsertPathPointAt(int nAnchor, const CPoint& point, BOOL bAfter, BOOL bNewPolygon, BOOL bUseExisting);
     int RemovePathPoint(int nIndex) override;
@@ -162,15 +164,15 @@ public:
     void SetClosed(BOOL bClose, int nDistance) override;
     BOOL AppendPointsToOpenPath(const POINT* pPoints, int nCount);
     BOOL OpenPathConnects(const POINT& a, const POINT& b);
-    BOOL MergePolygonIntoOpenPath(const FOPSimplePolygon& polygon);
+    BOOL MergePolygonIntoOpenPath(const FOPSimplePolygon& polygon) override;
     BOOL MergePointListIntoOpenPath(const std::vector<POINT>& points);
     BOOL AppendPointListToOpenPath(const std::vector<POINT>& points);
     BOOL AddRoundedSegmentToOpenPath(const POINT& a, const POINT& b, int nRadius);
     virtual int FlatIndexToPathPoint(int nFlat);
 
     // Smooth editing of moved anchors (P_ID_PATHSHAPE_SMOOTHEDIT, TRUE when absent).
-    BOOL GetPropSmoothEdit();
-    void SetPropSmoothEdit(BOOL bSmooth);
+    BOOL GetPropSmoothEdit() override;
+    void SetPropSmoothEdit(BOOL bSmooth) override;
     void InitCustomValues() override;
     int MoveVertex(int nIndex, int dx, int dy) override;
     BOOL TrackVertex(int nIndex, int dx, int dy) override;

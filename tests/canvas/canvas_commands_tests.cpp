@@ -1,0 +1,738 @@
+// The canvas's commands on a real page: arranging, stacking order, paths and their booleans,
+// point edits, distortions and the special handle modes. Each edit also checks that one undo
+// takes it back.
+#include "canvas_select_support.h"
+
+#include "action/foactionhistory.h"
+#include "action/foactionres.h"
+#include "cmdtarget.h"
+#include "geometry/fopsimplepolygon.h"
+#include "kit/fopolytransform.h"
+#include "lines/fopathshape.h"
+#include "ports/fogroupshape.h"
+#include "ports/foportshape.h"
+#include "page/foportlinks.h"
+#include "shape/fodrawportsshape.h"
+#include "property/fopropids.h"
+#include "uitypes.h"
+#include "winapp.h"
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace bg = boost::geometry;
+
+namespace {
+
+using BgPoint = bg::model::d2::point_xy<double>;
+using BgPolygon = bg::model::polygon<BgPoint>;
+using BgMulti = bg::model::multi_polygon<BgPolygon>;
+
+class CmdUI : public CCmdUI {
+public:
+    explicit CmdUI(UINT nID) { m_nID = nID; }
+    void Enable(BOOL bOn) override { m_bEnabled = bOn; }
+    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
+};
+
+// A path of the points, open or closed; flags mark control points (2).
+CFOPathShape* NewPath(const std::vector<POINT>& points, BOOL bClosed, const std::vector<BYTE>& flags = {})
+{
+    auto* p = new CFOPathShape;
+    std::vector<BYTE> f = flags;
+    f.resize(points.size(), FOP_POINT_NORMAL);
+    p->CreateFromPointList(points.data(), f.data(), static_cast<int>(points.size()), bClosed);
+    return p;
+}
+
+std::vector<POINT> Square(int x, int y, int s) { return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}; }
+
+// Area and hole count of a path's outline: outer rings and holes have opposite orientations.
+struct AreaHoles {
+    double dArea = 0.0;
+    int nHoles = 0;
+};
+
+AreaHoles MeasureOutline(const FOPSimpleCompositePolygon& polygons)
+{
+    std::vector<double> signedAreas;
+    for (LONG i = 0; i < polygons.GetCount(); ++i) {
+        const FOPSimplePolygon& p = *polygons.GetObject(i);
+        double a = 0.0;
+        for (LONG j = 0, n = p.GetPointCount(); j < n; ++j) {
+            const POINT& u = p.GetPoint(j);
+            const POINT& v = p.GetPoint((j + 1) % n);
+            a += static_cast<double>(u.x) * v.y - static_cast<double>(v.x) * u.y;
+        }
+        signedAreas.push_back(a / 2.0);
+    }
+    AreaHoles r;
+    double dOuterSign = 0.0, dLargest = 0.0;
+    for (double a : signedAreas)
+        if (std::abs(a) > dLargest) {
+            dLargest = std::abs(a);
+            dOuterSign = a > 0 ? 1.0 : -1.0;
+        }
+    for (double a : signedAreas) {
+        r.dArea += a * dOuterSign;
+        if (a * dOuterSign < 0)
+            ++r.nHoles;
+    }
+    return r;
+}
+
+BgPolygon ToBoost(const std::vector<POINT>& points)
+{
+    BgPolygon poly;
+    for (const POINT& p : points)
+        bg::append(poly.outer(), BgPoint(p.x, p.y));
+    bg::correct(poly);
+    return poly;
+}
+
+AreaHoles MeasureBoost(const BgMulti& m)
+{
+    AreaHoles r;
+    r.dArea = bg::area(m);
+    for (const BgPolygon& p : m)
+        r.nHoles += static_cast<int>(p.inners().size());
+    return r;
+}
+
+// A random star-shaped polygon of integer points around the centre.
+std::vector<POINT> RandomPolygon(std::mt19937& rng, int cx, int cy)
+{
+    std::uniform_int_distribution<int> radius(40, 120), count(5, 9);
+    const int n = count(rng);
+    std::vector<POINT> points;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.14159265358979 * i / n;
+        const int r = radius(rng);
+        points.push_back({cx + static_cast<int>(std::lround(r * std::cos(a))),
+                          cy + static_cast<int>(std::lround(r * std::sin(a)))});
+    }
+    return points;
+}
+
+class CommandsPage : public SelectPage {
+protected:
+    CommandsPage() { FORegisterLineShapes(); }
+
+    void ClearPage()
+    {
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        while (page.GetShapeCount() > 0)
+            page.RemoveShape(page.GetShapeAt(0));
+    }
+    int UndoCount() { return History().GetUndoRing().GetCount(); }
+    CString LastName() { return NameOf(History().PeekUndo()); }
+    void Select(std::initializer_list<CFODrawShape*> shapes)
+    {
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        for (CFODrawShape* p : shapes)
+            core.m_listSelected.AddTail(p);
+    }
+    static void Fill(CFOCompList& list, std::initializer_list<CFODrawShape*> shapes)
+    {
+        for (CFODrawShape* p : shapes)
+            list.AddTail(p);
+    }
+    CFOPathShape* AddPath(CFOPathShape* p)
+    {
+        page.AddShape(p);
+        return p;
+    }
+    // The shapes on the page that are paths.
+    std::vector<CFOPathShape*> Paths()
+    {
+        std::vector<CFOPathShape*> paths;
+        for (int i = 0; i < page.GetShapeCount(); ++i)
+            if (auto* p = dynamic_cast<CFOPathShape*>(page.GetShapeAt(i)))
+                paths.push_back(p);
+        return paths;
+    }
+};
+
+// ---------------------------------------------------------------------------------------
+// Stacking order
+
+TEST_F(CommandsPage, ZOrderOperationsMoveTheRightShapesAndUndoInOneStep)
+{
+    enum Op { kBackward, kForward, kReverse, kBehind };
+    const struct {
+        const char* pszWhat;
+        Op op;
+        std::vector<int> list;  // z-indices, in list order
+        int nReference;         // z-index of the reference shape
+        const char* pszAfter;   // empty: no action, no undo entry
+    } cases[] = {
+        {"backward at the bottom", kBackward, {0, 1}, -1, ""},
+        {"backward", kBackward, {3, 4}, -1, "a b d e c f"},
+        {"forward of the topmost", kForward, {5}, -1, ""},
+        {"reverse", kReverse, {2, 5}, -1, "a b f d e c"},
+        {"reverse, list against z-order", kReverse, {5, 2}, -1, "a b f d e c"},
+        {"reverse of three", kReverse, {4, 0, 2}, -1, "e b c d a f"},
+        {"behind, reference in the list", kBehind, {1, 4}, 1, "a e b c d f"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        ClearPage();
+        std::vector<TaggedShape*> shapes = AddRow(6);
+        const std::string before = PageOrder(page);
+        const int nUndo = UndoCount();
+        CFOCompList list;
+        for (int z : c.list)
+            list.AddTail(shapes[z]);
+        if (c.op == kBackward)
+            core.SendBackward(&list);
+        else if (c.op == kForward)
+            core.BringForward(&list);
+        else if (c.op == kReverse)
+            core.ReverseOrder(&list);
+        else
+            core.MoveBehindShape(&list, shapes[c.nReference]);
+        if (*c.pszAfter == 0) {
+            EXPECT_EQ(PageOrder(page), before);
+            EXPECT_EQ(UndoCount(), nUndo);
+            continue;
+        }
+        EXPECT_EQ(PageOrder(page), c.pszAfter);
+        EXPECT_EQ(UndoCount(), nUndo + 1);
+        History().UndoAction();
+        EXPECT_EQ(PageOrder(page), before);
+    }
+}
+
+TEST_F(CommandsPage, MoveBehindHasItsOwnUndoName)
+{
+    std::vector<TaggedShape*> s = AddRow(3);
+    CFOCompList list;
+    Fill(list, {s[2]});
+    core.MoveBehindShape(&list, s[0]);
+    EXPECT_EQ(PageOrder(page), "c a b");
+    EXPECT_EQ(LastName(), CString(u"Move to behind object"));
+}
+
+TEST_F(CommandsPage, MakeSubGraphOfShapesInOneCompositePutsItThere)
+{
+    auto* pGroup = new CFOGroupShape;
+    pGroup->Create(CRect(0, 0, 100, 100), CString());
+    auto* a = new TaggedShape("a", CRect(0, 0, 10, 10), &live);
+    auto* b = new TaggedShape("b", CRect(20, 0, 30, 10), &live);
+    pGroup->AddChild(a);
+    pGroup->AddChild(b);
+    page.AddShape(pGroup);
+    CFOCompList list;
+    Fill(list, {a, b});
+    core.MakeSubGraph(&list);
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    ASSERT_EQ(pGroup->GetChildren()->GetCount(), 1);
+    CFODrawShape* pSub = pGroup->GetChildren()->GetHead();
+    EXPECT_TRUE(FOIsKindOfClassName(pSub, "CFOPSubGraphShape"));
+    EXPECT_EQ(a->GetParentShape(), pSub);
+    History().UndoAction();
+    EXPECT_EQ(pGroup->GetChildren()->GetCount(), 2);
+    EXPECT_EQ(a->GetParentShape(), pGroup);
+}
+
+TEST_F(CommandsPage, OrderCommandsOnTheTopmostShapeLeaveEverythingAlone)
+{
+    std::vector<TaggedShape*> s = AddRow(3);
+    Select({s[2]});
+    core.m_bTransformShear = TRUE;
+    const int nUndo = UndoCount();
+    for (UINT nID : {41024u, 41026u}) {
+        ASSERT_TRUE(core.OnOrderCommand(nID));
+        EXPECT_EQ(PageOrder(page), "a b c");
+        EXPECT_TRUE(core.m_bTransformShear);
+    }
+    EXPECT_EQ(UndoCount(), nUndo);
+    ASSERT_TRUE(core.OnOrderCommand(41025));
+    EXPECT_EQ(PageOrder(page), "c a b");
+    EXPECT_FALSE(core.m_bTransformShear);
+    EXPECT_EQ(LastName(), CString(u"Move shapes to bottom of shape"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Aligning and distributing
+
+TEST_F(CommandsPage, DistributionMovesOnlyTheInnerShapes)
+{
+    const struct {
+        const char* pszWhat;
+        int nHorz;
+        CRect rcMiddle;  // the middle shape; the others are (0, 0, 10, 10) and (101, 0, 111, 10)
+        CRect rcAfter;
+    } cases[] = {
+        // Centres 5 and 106: the middle centre goes to 55.5 plus 0.5, truncated: 56.
+        {"by centres", 2, CRect(30, 0, 40, 10), CRect(51, 0, 61, 10)},
+        // Span 112, sizes 3 x 11: gap 39.5; the middle centre at 5 + 11 + 39.5 = 55.5 -> 56.
+        {"equal gaps", 3, CRect(15, 0, 25, 10), CRect(51, 0, 61, 10)},
+        {"by left edges", 1, CRect(70, 0, 80, 10), CRect(51, 0, 61, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        ClearPage();
+        TaggedShape* a = Add("a", CRect(0, 0, 10, 10));
+        TaggedShape* b = Add("b", c.rcMiddle);
+        TaggedShape* z = Add("c", CRect(101, 0, 111, 10));
+        Select({z, b, a});
+        core.DistributeShapes(c.nHorz, 0);
+        EXPECT_EQ(BoundsOf(a), Bounds(0, 0, 10, 10));
+        EXPECT_EQ(BoundsOf(z), Bounds(101, 0, 111, 10));
+        EXPECT_EQ(BoundsOf(b), Bounds(c.rcAfter));
+        History().UndoAction();
+        EXPECT_EQ(BoundsOf(b), Bounds(c.rcMiddle));
+    }
+}
+
+TEST_F(CommandsPage, HorizontalAdjacentTouchesInLeftEdgeOrder)
+{
+    TaggedShape* c = Add("c", CRect(200, 40, 220, 50));
+    TaggedShape* a = Add("a", CRect(0, 0, 10, 10));
+    TaggedShape* b = Add("b", CRect(50, 20, 80, 30));
+    Select({c, a, b});
+    core.ArrangeAdjacentX();
+    EXPECT_EQ(BoundsOf(a), Bounds(0, 0, 10, 10));
+    EXPECT_EQ(BoundsOf(b), Bounds(10, 20, 40, 30));
+    EXPECT_EQ(BoundsOf(c), Bounds(40, 40, 60, 50));
+    History().UndoAction();
+    EXPECT_EQ(BoundsOf(c), Bounds(200, 40, 220, 50));
+}
+
+TEST_F(CommandsPage, AlignmentToTheCanvasAndOfAlignedShapes)
+{
+    TaggedShape* a = Add("a", CRect(50, 50, 60, 60));
+    Select({a});
+    core.AlignShapes(1, 0, FALSE);
+    EXPECT_EQ(BoundsOf(a), Bounds(0, 50, 10, 60));
+    History().UndoAction();
+    EXPECT_EQ(BoundsOf(a), Bounds(50, 50, 60, 60));
+
+    TaggedShape* b = Add("b", CRect(50, 80, 70, 90));
+    Select({a, b});
+    const int nUndo = UndoCount();
+    core.AlignShapes(1, 0, FALSE);
+    EXPECT_EQ(UndoCount(), nUndo);
+}
+
+TEST_F(CommandsPage, AlignmentNames)
+{
+    EXPECT_EQ(CFOViewCore::GetAlignShapesName(3, 3),
+              CString(u"Align center the selected shapes veritcally\nAlign Middle"
+                      u"Align center the selected shapes horizontally\nAlign Center"));
+    EXPECT_EQ(CFOViewCore::GetAlignShapesName(1, 2), CString(u"None"));
+    EXPECT_EQ(CFOViewCore::GetAlignShapesName(1, 0), CString(u"Align left the selected shapes\nAlign Left"));
+}
+
+TEST_F(CommandsPage, AlignCommandsNeedTwoMovableShapes)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 10, 10));
+    TaggedShape* b = Add("b", CRect(50, 50, 60, 60));
+    Select({a, b});
+    CmdUI ui(41012);
+    ASSERT_TRUE(core.OnUpdateArrangeCommand(&ui));
+    EXPECT_TRUE(ui.m_bEnabled);
+    b->SetPropBool(P_ID_MOVEPROTECT, TRUE);
+    core.m_listSelected.InvalidateStats();
+    core.OnUpdateArrangeCommand(&ui);
+    EXPECT_FALSE(ui.m_bEnabled);
+    CmdUI other(1);
+    EXPECT_FALSE(core.OnUpdateArrangeCommand(&other));
+}
+
+TEST_F(CommandsPage, RotateLeftOnAnUpwardPageTurnsByAQuarterForward)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 40, 20));
+    Select({a});
+    core.SetYDirection(-1);
+    ASSERT_TRUE(core.OnArrangeCommand(41118));
+    // A quarter turn forward about the centre (20, 10) on a y-up page.
+    EXPECT_EQ(BoundsOf(a), Bounds(10, -10, 30, 30));
+    EXPECT_NEAR(a->GetRotateAngle(), 900, 1);
+    History().UndoAction();
+    EXPECT_EQ(BoundsOf(a), Bounds(0, 0, 40, 20));
+}
+
+TEST_F(CommandsPage, AutomaticLinkJoinsTheCentrePortsInSelectionOrder)
+{
+    FORegisterPortShapes();
+    auto owner = [&](int x, bool bCentre) {
+        auto* p = new CFODrawPortsShape;
+        FOPPointList points;
+        for (const CPoint& pt : {CPoint(x, 0), CPoint(x + 100, 0), CPoint(x + 100, 50), CPoint(x, 50)})
+            points.Add(pt);
+        p->CreateFromPoints(points);
+        p->UpdateBounds();
+        if (bCentre) {
+            auto* pPort = new CFOPortShape;
+            pPort->Init(x + 50, 25, p);
+            p->AddPort(pPort);
+            pPort->SetPortRatio(0.5, 0.5);
+        }
+        page.AddShape(p);
+        return p;
+    };
+    CFODrawPortsShape* a = owner(0, true);
+    CFODrawPortsShape* b = owner(200, false);
+    CFODrawPortsShape* c = owner(400, true);
+    CFODrawPortsShape* d = owner(600, true);
+    Select({a, b, c, d});
+    CmdUI ui(41266);
+    core.OnUpdateArrangeCommand(&ui);
+    EXPECT_TRUE(ui.m_bEnabled);
+    core.OnArrangeCommand(41266);
+    std::vector<std::pair<CFODrawShape*, CFODrawShape*>> ends;
+    for (int i = 0; i < page.GetShapeCount(); ++i)
+        if (FOLinkOps* pLink = FOAsLink(page.GetShapeAt(i))) {
+            ends.emplace_back(pLink->GetStartPort(), pLink->GetEndPort());
+            EXPECT_EQ(page.GetShapeAt(i)->GetPropEndArrow(), 3);
+        }
+    const std::vector<std::pair<CFODrawShape*, CFODrawShape*>> expected = {
+        {a->GetCenterPort(), c->GetCenterPort()}, {c->GetCenterPort(), d->GetCenterPort()}};
+    EXPECT_EQ(ends, expected);
+    History().UndoAction();
+    EXPECT_EQ(page.GetShapeCount(), 4);
+}
+
+// ---------------------------------------------------------------------------------------
+// Paths
+
+TEST_F(CommandsPage, ConnectLinesClosesOnlyWhenTheFreeEndsAreNear)
+{
+    const struct {
+        POINT end;
+        int nKind;
+        POINT first;
+    } cases[] = {
+        {{6, 4}, 5, {3, 2}},   // |dx| + |dy| = 10: both ends meet at the midpoint
+        {{7, 4}, 4, {0, 0}},   // 11: stays open
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end.x);
+        ClearPage();
+        CFOPathShape* a = AddPath(NewPath({{0, 0}, {50, 0}, {100, 0}}, FALSE));
+        CFOPathShape* b = AddPath(NewPath({{100, 0}, {100, 100}, c.end}, FALSE));
+        Select({a, b});
+        core.OnConnectLines();
+        ASSERT_EQ(page.GetShapeCount(), 1);
+        auto* pPath = dynamic_cast<CFOPathShape*>(page.GetShapeAt(0));
+        ASSERT_NE(pPath, nullptr);
+        EXPECT_EQ(pPath->GetPathKind() == 5 || pPath->GetPathKind() == 2, c.nKind == 5);
+        const FOPSimplePolygon& p = *pPath->GetPathOutline().GetObject(0);
+        const POINT first = p.GetPoint(0), last = p.GetPoint(p.GetPointCount() - 1);
+        if (c.nKind == 5) {
+            EXPECT_EQ(first.x, c.first.x);
+            EXPECT_EQ(first.y, c.first.y);
+            EXPECT_EQ(last.x, c.first.x);
+            EXPECT_EQ(last.y, c.first.y);
+        }
+        EXPECT_EQ(LastName(), CString(u"Combine shapes"));
+        History().UndoAction();
+        EXPECT_EQ(page.GetShapeCount(), 2);
+    }
+}
+
+TEST_F(CommandsPage, CombinedShapeTurnsABlackFillWhite)
+{
+    CFOPathShape* a = AddPath(NewPath(Square(0, 0, 10), TRUE));
+    CFOPathShape* b = AddPath(NewPath(Square(20, 0, 10), TRUE));
+    a->SetPropColor(P_ID_BK_COLOR, 0);
+    CFOCompList list;
+    Fill(list, {a, b});
+    EXPECT_EQ(core.CombineShapes(&list, 0), 1);
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    COLORREF cr = 0;
+    ASSERT_TRUE(page.GetShapeAt(0)->GetPropColor(cr, P_ID_BK_COLOR));
+    EXPECT_EQ(cr, 0xFFFFFFu);
+}
+
+TEST_F(CommandsPage, BooleanOperationsMatchBoostGeometry)
+{
+    std::mt19937 rng(95);
+    std::vector<std::pair<std::vector<POINT>, std::vector<POINT>>> inputs = {
+        {Square(0, 0, 100), Square(50, 50, 100)},   // overlapping squares
+        {Square(0, 0, 100), Square(25, 25, 50)},    // one inside the other: a hole
+    };
+    for (int i = 0; i < 4; ++i)
+        inputs.emplace_back(RandomPolygon(rng, 200, 200), RandomPolygon(rng, 260, 230));
+    for (size_t n = 0; n < inputs.size(); ++n) {
+        for (int nOp = 0; nOp < 3; ++nOp) {
+            SCOPED_TRACE(testing::Message() << "input " << n << ", operation " << nOp);
+            ClearPage();
+            CFOPathShape* a = AddPath(NewPath(inputs[n].first, TRUE));
+            CFOPathShape* b = AddPath(NewPath(inputs[n].second, TRUE));
+            CFOCompList list;
+            Fill(list, {a, b});
+            core.MergeShapes(&list, nOp);
+            const BgPolygon pa = ToBoost(inputs[n].first), pb = ToBoost(inputs[n].second);
+            BgMulti expected;
+            if (nOp == 0)
+                bg::union_(pa, pb, expected);
+            else if (nOp == 1)
+                bg::difference(pa, pb, expected);
+            else
+                bg::intersection(pa, pb, expected);
+            const AreaHoles want = MeasureBoost(expected);
+            ASSERT_EQ(page.GetShapeCount(), 1);
+            auto* pPath = dynamic_cast<CFOPathShape*>(page.GetShapeAt(0));
+            ASSERT_NE(pPath, nullptr);
+            const AreaHoles got = MeasureOutline(pPath->GetPathOutline());
+            // Crossing points are truncated to whole units.
+            EXPECT_NEAR(got.dArea, want.dArea, 4.0 + 0.01 * want.dArea);
+            EXPECT_EQ(got.nHoles, want.nHoles);
+            EXPECT_EQ(LastName(), CString(u"Merge shapes"));
+            History().UndoAction();
+            EXPECT_EQ(page.GetShapeCount(), 2);
+        }
+    }
+}
+
+TEST_F(CommandsPage, ThePrimaryShapeIsTheMinuend)
+{
+    CFOPathShape* a = AddPath(NewPath(Square(0, 0, 100), TRUE));
+    CFOPathShape* b = AddPath(NewPath(Square(50, 0, 100), TRUE));
+    b->SetCurrentMark(TRUE);
+    Select({a, b});
+    ASSERT_TRUE(core.OnPointEditCommand(41208));
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    auto* pPath = dynamic_cast<CFOPathShape*>(page.GetShapeAt(0));
+    ASSERT_NE(pPath, nullptr);
+    EXPECT_EQ(Bounds(pPath->GetBoundRect()), Bounds(100, 0, 150, 100));
+}
+
+TEST_F(CommandsPage, AShapeInACompositeConvertsToTheTopLevel)
+{
+    auto* pGroup = new CFOGroupShape;
+    pGroup->Create(CRect(0, 0, 100, 100), CString());
+    auto* a = new TaggedShape("a", CRect(0, 0, 10, 10), &live);
+    auto* b = new TaggedShape("b", CRect(20, 0, 30, 10), &live);
+    pGroup->AddChild(a);
+    pGroup->AddChild(b);
+    page.AddShape(pGroup);
+    CFOCompList list;
+    Fill(list, {a});
+    core.ConvertToPath(&list);
+    EXPECT_EQ(page.GetShapeCount(), 2);
+    EXPECT_EQ(Paths().size(), 1u);
+    EXPECT_EQ(pGroup->GetChildren()->GetCount(), 1);
+    EXPECT_EQ(LastName(), CString(u"Convert to path"));
+    History().UndoAction();
+    EXPECT_EQ(page.GetShapeCount(), 1);
+    EXPECT_EQ(pGroup->GetChildren()->GetCount(), 2);
+}
+
+TEST_F(CommandsPage, DismantleRefusals)
+{
+    auto* pGroup = new CFOGroupShape;
+    pGroup->Create(CRect(0, 0, 100, 100), CString());
+    pGroup->AddChild(NewPath(Square(0, 0, 10), TRUE));
+    pGroup->AddChild(new TaggedShape("a", CRect(20, 0, 30, 10), &live));
+    page.AddShape(pGroup);
+    EXPECT_EQ(core.CanDismantle(pGroup, FALSE), 0);
+    EXPECT_EQ(core.CanDismantle(pGroup, TRUE), 0);
+
+    CFOPathShape* pCurve = AddPath(NewPath({{0, 0}, {10, 10}, {20, 0}}, FALSE, {0, FOP_POINT_CONTROL, 0}));
+    EXPECT_EQ(core.CanDismantle(pCurve, TRUE), 0);
+    CFOPathShape* pLine = AddPath(NewPath({{0, 0}, {10, 10}, {20, 0}}, FALSE));
+    EXPECT_EQ(core.CanDismantle(pLine, TRUE), 1);
+    const int nShapes = page.GetShapeCount();
+    CFOCompList list;
+    Fill(list, {pLine});
+    core.DismantleShapes(&list, TRUE);
+    EXPECT_EQ(page.GetShapeCount(), nShapes + 1);  // two segments for the line
+    History().UndoAction();
+    EXPECT_EQ(page.GetShapeCount(), nShapes);
+}
+
+TEST_F(CommandsPage, ToPolygonReplacesTheSelectionInOneStepAndEditsPoints)
+{
+    TaggedShape* a = Add("a", CRect(0, 0, 50, 50));
+    TaggedShape* b = Add("b", CRect(100, 0, 150, 50));
+    Select({a, b});
+    ASSERT_TRUE(core.OnPointEditCommand(41206));
+    EXPECT_TRUE(core.m_bEditPoints);
+    EXPECT_EQ(Paths().size(), 2u);
+    EXPECT_EQ(page.GetShapeCount(), 2);
+    EXPECT_EQ(LastName(), CString(u"Convert to polygon"));
+    History().UndoAction();
+    EXPECT_EQ(PageOrder(page), "a b");
+}
+
+// ---------------------------------------------------------------------------------------
+// Point edits and distortions
+
+TEST_F(CommandsPage, ShearByFortyFiveDegreesUsesFactorOne)
+{
+    CFOPathShape* p = AddPath(NewPath(Square(0, 0, 100), TRUE));
+    FOPSimpleCompositePolygon expected(p->GetPathOutline());
+    FOShearCompositePolygon(expected, POINT{0, 0}, 1.0, false);
+    const Bounds before = BoundsOf(p);
+    CFOCompList list;
+    Fill(list, {p});
+    EXPECT_TRUE(core.ShearShapes(&list, CPoint(0, 0), 4500, FALSE));
+    const FOPSimpleCompositePolygon& got = p->GetPathOutline();
+    ASSERT_EQ(got.GetCount(), expected.GetCount());
+    for (LONG j = 0; j < expected.GetObject(0)->GetPointCount(); ++j) {
+        EXPECT_EQ(got.GetObject(0)->GetPoint(j).x, expected.GetObject(0)->GetPoint(j).x);
+        EXPECT_EQ(got.GetObject(0)->GetPoint(j).y, expected.GetObject(0)->GetPoint(j).y);
+    }
+    EXPECT_EQ(LastName(), CString(u"Shear Shape"));
+    History().UndoAction();
+    EXPECT_EQ(BoundsOf(p), before);
+}
+
+TEST_F(CommandsPage, DistortionsWithoutWorkRecordNothing)
+{
+    CFOPathShape* p = AddPath(NewPath(Square(0, 0, 100), TRUE));
+    TaggedShape* r = Add("r", CRect(200, 0, 300, 100));
+    const int nUndo = UndoCount();
+    CFOCompList paths, plain;
+    Fill(paths, {p});
+    Fill(plain, {r});
+    EXPECT_EQ(core.BendShapes(&paths, CPoint(50, 50), CSize(0, 0), 0, 0), 0);
+    core.ShearShapes(&plain, CPoint(0, 0), 4500, FALSE);
+    EXPECT_EQ(UndoCount(), nUndo);
+    EXPECT_EQ(BoundsOf(r), Bounds(200, 0, 300, 100));
+
+    core.BendShapes(&paths, CPoint(50, 50), CSize(10, 0), 0, 0);
+    EXPECT_EQ(LastName(), CString(u"Bend Shape"));
+}
+
+TEST_F(CommandsPage, RipUpAtAnEndPointRecordsTheStepButAddsNoShape)
+{
+    CFOPathShape* p = AddPath(NewPath({{0, 0}, {50, 0}, {100, 0}}, FALSE));
+    core.m_editPoints.push_back({p, 0, 0, 0, 0, 0});
+    const int nIndex = 0;
+    core.RipUpPoint(&nIndex);
+    EXPECT_EQ(page.GetShapeCount(), 1);
+    EXPECT_EQ(LastName(), CString(u"RipUp points"));
+}
+
+TEST_F(CommandsPage, PointEditCommandsNeedOneValidPick)
+{
+    CFOPathShape* p = AddPath(NewPath({{0, 0}, {50, 0}, {100, 0}}, FALSE));
+    CmdUI ui(41244);
+    core.OnUpdatePointEditCommand(&ui);
+    EXPECT_FALSE(ui.m_bEnabled);
+    core.m_editPoints.push_back({p, 1, 0, 1, 0, 1});
+    core.OnUpdatePointEditCommand(&ui);
+    EXPECT_TRUE(ui.m_bEnabled);
+    core.m_editPoints.push_back({p, 2, 0, 2, 0, 2});
+    core.OnUpdatePointEditCommand(&ui);
+    EXPECT_FALSE(ui.m_bEnabled);
+    const int nUndo = UndoCount();
+    core.OnPointEditCommand(41240);
+    EXPECT_EQ(UndoCount(), nUndo);
+}
+
+// ---------------------------------------------------------------------------------------
+// Special handle modes
+
+TEST_F(CommandsPage, FreeMirrorDrawsItsLineThroughTheMiddleOnce)
+{
+    core.m_sizeHandle = CSize(5, 5);
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 150));
+    TaggedShape* b = Add("b", CRect(200, 150, 299, 199));
+    Select({a, b});
+    CRect rcUnion;
+    core.GetSelectionBoundRect(&rcUnion);  // the kit's bounds count the right and bottom edges in
+    ASSERT_EQ(Bounds(rcUnion), Bounds(100, 100, 300, 200));
+    ASSERT_TRUE(core.OnHandleModeCommand(41192));
+    CPoint p1, p2;
+    ASSERT_TRUE(core.GetTrackLinePoints(&p1, &p2));
+    EXPECT_EQ(p1, CPoint(200, 65));
+    EXPECT_EQ(p2, CPoint(200, 235));
+    EXPECT_TRUE(core.m_bTransformMirror);
+    EXPECT_FALSE(core.m_bFreeRotate);
+    CObject* pLine = core.m_pMirrorAxis;
+    core.OnHandleModeCommand(41192);
+    EXPECT_EQ(core.m_pMirrorAxis, pLine);
+
+    // Presses: near the second end, on the line between the ends, far away.
+    const struct {
+        CPoint pt;
+        BOOL bHit;
+        int nMode;
+        int nHandle;
+    } presses[] = {
+        {CPoint(205, 228), TRUE, 41, 201},
+        {CPoint(201, 150), TRUE, 38, -1},
+        {CPoint(260, 150), FALSE, 0, -1},
+    };
+    for (const auto& c : presses) {
+        SCOPED_TRACE(c.pt.y);
+        core.m_nTrackMode = 0;
+        core.m_nHandleHitKind = -1;
+        CPoint dev = c.pt;
+        core.LPtoDPPoint(&dev);
+        EXPECT_EQ(core.HitMirrorLine(dev), c.bHit);
+        EXPECT_EQ(core.m_nTrackMode, c.nMode);
+        EXPECT_EQ(core.m_nHandleHitKind, c.nHandle);
+    }
+
+    core.OnHandleModeCommand(41120);
+    EXPECT_FALSE(core.m_bTransformMirror);
+    EXPECT_EQ(core.m_pMirrorAxis, nullptr);
+    EXPECT_TRUE(core.m_bFreeRotate);
+}
+
+int g_nAnswer = IDNO;
+CString g_strAsked;
+int AnswerBox(LPCTSTR pszText, UINT)
+{
+    g_strAsked = pszText;
+    return g_nAnswer;
+}
+
+TEST_F(CommandsPage, ShearOnARectangleAsksToConvertIt)
+{
+    AfxSetMessageBoxHook(&AnswerBox);
+    for (int nAnswer : {IDNO, IDYES}) {
+        SCOPED_TRACE(nAnswer);
+        ClearPage();
+        TaggedShape* a = Add("a", CRect(0, 0, 50, 50));
+        Select({a});
+        g_nAnswer = nAnswer;
+        g_strAsked.Empty();
+        const int nUndo = UndoCount();
+        core.m_bTransformShear = FALSE;
+        core.OnHandleModeCommand(41223);
+        EXPECT_EQ(g_strAsked, FOActionString(IDS_FOCMD_NEED_PATHS));
+        if (nAnswer == IDNO) {
+            EXPECT_EQ(UndoCount(), nUndo);
+            EXPECT_FALSE(core.m_bTransformShear);
+            EXPECT_EQ(page.GetShapeAt(0), a);
+        } else {
+            EXPECT_EQ(Paths().size(), 1u);
+            EXPECT_TRUE(core.m_bTransformShear);
+            EXPECT_EQ(LastName(), CString(u"Convert to path"));
+        }
+    }
+    AfxSetMessageBoxHook(nullptr);
+}
+
+TEST_F(CommandsPage, HalfATurnFromTheShearAngleIsNotWithin)
+{
+    core.m_nTrackLastAngle = 0;
+    const POINT origin{0, 0};
+    const struct {
+        POINT p;
+        BOOL bWithin;
+    } cases[] = {{{-10, 0}, FALSE}, {{0, -10}, TRUE}, {{0, 10}, FALSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.p.y);
+        EXPECT_EQ(core.IsWithinHalfTurn(&c.p, &origin), c.bWithin);
+    }
+}
+
+}  // namespace
