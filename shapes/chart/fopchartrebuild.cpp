@@ -400,25 +400,3 @@ CFOCompositeShape* CFOPChartShape::CreatePlotGroup(const CRect& rect)
     pGroup->SetShapeType(kPartPlotGroup);
     return pGroup;
 }
-
-CFOCompositeShape* CFOPChartShape::BuildBarChart(const CRect& rect)
-{
-    CFOCompositeShape* pGroup = CreatePlotGroup(rect);
-    CRect rc = rect;
-    BuildAxes(rc, pGroup->GetChildren(), TRUE, IsStacked() ? 1 : 0);
-    return pGroup;
-}
-
-CFOCompositeShape* CFOPChartShape::BuildXYChart(const CRect& rect)
-{
-    CFOCompositeShape* pGroup = CreatePlotGroup(rect);
-    CRect rc = rect;
-    BuildAxes(rc, pGroup->GetChildren(), TRUE, 0);
-    return pGroup;
-}
-
-CFOCompositeShape* CFOPChartShape::BuildPieChart(const CRect& rect) { return CreatePlotGroup(rect); }
-
-CFOCompositeShape* CFOPChartShape::BuildDoughnutChart(const CRect& rect) { return CreatePlotGroup(rect); }
-
-CFOCompositeShape* CFOPChartShape::BuildRadarChart(const CRect& rect) { return CreatePlotGroup(rect); }
