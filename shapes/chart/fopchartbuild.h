@@ -37,6 +37,11 @@ inline bool InClip(const CRect& rc, const POINT& pt)
 }
 // The record's label keeps its size and is moved so that the record's point is at its anchor.
 void PlaceLabelAtAnchor(const FOPChartLabelRecord& record);
+// The size of the shape's bounding rectangle (right - left by bottom - top).
+int ExtentWidth(CFODrawShape* pShape);
+int ExtentHeight(CFODrawShape* pShape);
+// The square inside the rectangle, centred along its longer side.
+void SquareInside(CRect& rc);
 // The shape's reference handed to the list.
 void AddPart(CFOCompList* pList, CFODrawShape* pShape);
 

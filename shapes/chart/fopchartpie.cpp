@@ -29,18 +29,6 @@ enum : int {
 
 constexpr double kRadians = std::numbers::pi / 18000.0;
 
-int ExtentWidth(CFODrawShape* pShape)
-{
-    const CRect rc = pShape->GetBoundRect();
-    return rc.right - rc.left;
-}
-
-int ExtentHeight(CFODrawShape* pShape)
-{
-    const CRect rc = pShape->GetBoundRect();
-    return rc.bottom - rc.top;
-}
-
 CPoint CentreOf(const CRect& rc) { return CPoint(rc.left + (rc.right - rc.left) / 2, rc.top + (rc.bottom - rc.top) / 2); }
 
 // The middle of the sweep from start to end, a turn later when the end lies below the start.
@@ -80,8 +68,21 @@ struct LabelExtent {
     }
 };
 
-// The square inside the rectangle, centred on its longer side.
-void SquareInside(CRect& rc)
+}  // namespace
+
+int fopchart::ExtentWidth(CFODrawShape* pShape)
+{
+    const CRect rc = pShape->GetBoundRect();
+    return rc.right - rc.left;
+}
+
+int fopchart::ExtentHeight(CFODrawShape* pShape)
+{
+    const CRect rc = pShape->GetBoundRect();
+    return rc.bottom - rc.top;
+}
+
+void fopchart::SquareInside(CRect& rc)
 {
     const int w = FOPCountedWidth(rc), h = FOPCountedHeight(rc);
     if (w > h) {
@@ -92,8 +93,6 @@ void SquareInside(CRect& rc)
         rc.bottom = rc.top + w;
     }
 }
-
-}  // namespace
 
 void fopchart::PlaceLabelAtAnchor(const FOPChartLabelRecord& record)
 {

@@ -2,6 +2,7 @@
 // plot group, all in the 550 x 550 frame.
 #include "chart/fopartshape.h"
 #include "chart/fopchartaxis.h"
+#include "chart/fopchartbuild.h"
 #include "chart/fopchartdata.h"
 #include "chart/fopchartshape.h"
 #include "dc.h"
@@ -76,13 +77,9 @@ CPoint ScaleStored(const CPoint& pt, const CSize& refSize)
     return CPoint(static_cast<int>(pt.x / cx * F), static_cast<int>(pt.y / cy * F));
 }
 
-int ExtentHeight(CFODrawShape* pShape)
-{
-    const CRect rc = pShape->GetBoundRect();
-    return rc.bottom - rc.top;
-}
-
 }  // namespace
+
+using fopchart::ExtentHeight;
 
 CFODrawShape* CFOPChartShape::CreateTextPart(const CString& strText, int nPartCode, const CPoint& ptAnchor,
                                              int nAnchor)

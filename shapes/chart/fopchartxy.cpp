@@ -163,16 +163,7 @@ CFOCompositeShape* CFOPChartShape::BuildRadarChart(const CRect& rect)
     CFOCompositeShape* pMinor = m_valueMinorGrid ? CreatePartGroup(pPlotList, kPartValueMinorGrid, rcGroup) : nullptr;
 
     CRect rc = rect;
-    {
-        const int w = FOPCountedWidth(rc), h = FOPCountedHeight(rc);
-        if (w > h) {
-            rc.left += (w - h) / 2;
-            rc.right = rc.left + h;
-        } else if (h > w) {
-            rc.top += (h - w) / 2;
-            rc.bottom = rc.top + w;
-        }
-    }
+    SquareInside(rc);
     const BOOL bLabels = axis.IsLabelsVisible() && axis.IsVisible();
     if (bLabels) {
         rc.top += 60;
