@@ -190,14 +190,24 @@ public:
     int m_groupStart = 0;
 };
 
+// A data label: the point it stands at, the value shown (the empty marker for an empty point),
+// how it is anchored there, and the shape built for it.
+struct FOPChartLabelRecord {
+    int x = 0;
+    int y = 0;
+    double dValue = 0.0;
+    // 1: the value formatted "%.f".
+    int nContent = 1;
+    int nAnchor = 5;
+    int bWithKey = 0;
+    CFODrawShape* pShape = nullptr;
+};
+
 // The data labels of one bar, line or XY build, handed over to per-series label groups at
 // the end. No builder records a label, so the hand-over moves nothing.
 class FOPChartPointTable {
 public:
-    struct Point {
-        double dValue;
-        CFODrawShape* pShape;
-    };
+    using Point = FOPChartLabelRecord;
     FOPChartPointTable(int nCategories, int nSeries, CFOCompList* pParentList, CFOPChartShape* pChart,
                        int nShowValueLabels);
     virtual ~FOPChartPointTable();

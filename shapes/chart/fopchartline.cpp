@@ -1,11 +1,13 @@
 // The line, area, smooth-line and stock plots and their curve builders.
 #include "chart/fopartshape.h"
 #include "chart/fopchartaxis.h"
+#include "chart/fopchartbuild.h"
 #include "chart/fopchartclip.h"
 #include "chart/fopchartshape.h"
 #include "chart/fopchartunits.h"
 #include "geometry/fopsimplepolygon.h"
 #include "lines/fopathshape.h"
+#include "lines/folineshape.h"
 #include "page/focomplist.h"
 #include "property/fopropids.h"
 #include "shape/fodrawportsshape.h"
@@ -15,14 +17,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-enum : int {
-    kPartSeriesLine = 30,
-    kPartMarker = 31,
-    kPartHighLow = 60,
-    kPartOpenClose = 61,
-};
+namespace fopchart {
 
 void RemovePortsOf(CFODrawShape* pShape)
 {
@@ -30,7 +25,6 @@ void RemovePortsOf(CFODrawShape* pShape)
         pPorts->RemovePorts();
 }
 
-// An open path through every piece; one reference for the caller.
 CFODrawShape* NewPathPart(const FOPSimpleCompositePolygon& pieces)
 {
     auto* pPath = new CFOPathShape;
@@ -40,22 +34,60 @@ CFODrawShape* NewPathPart(const FOPSimpleCompositePolygon& pieces)
     return pPath;
 }
 
-// A series group and its empty label group appended to the plot list; the series group.
-CFOCompositeShape* AppendSeriesGroups(CFOPChartShape& chart, CFOCompList* pPlotList)
+CFODrawShape* NewSeriesLine(const FOPSimpleCompositePolygon& pieces, int nWidth, COLORREF color)
+{
+    CFODrawShape* pPath = NewPathPart(pieces);
+    pPath->SetShapeType(kPartSeriesLine);
+    pPath->SetPropInt(P_ID_LINE_WIDTH, nWidth);
+    pPath->SetPropColor(P_ID_LINE_COLOR, color);
+    return pPath;
+}
+
+CFODrawShape* NewPointMarker(CFOPChartShape& chart, const POINT& pt, int nSeries, int nCategory)
+{
+    CFODrawShape* pMarker = chart.CreateMarker(pt.x, pt.y, nSeries, nCategory, 9, 1);
+    pMarker->SetShapeType(kPartMarker);
+    pMarker->SetPropColor(P_ID_BK_COLOR, chart.GetSeriesColor(nSeries));
+    pMarker->SetPropColor(P_ID_LINE_COLOR, 0);
+    return pMarker;
+}
+
+CFODrawShape* NewTwoPointLine(const POINT& a, const POINT& b)
+{
+    auto* pLine = new CFOLineShape;
+    pLine->AddRef();
+    const POINT pts[2] = {a, b};
+    pLine->SetPointsAndCreate(pts, 2);
+    return pLine;
+}
+
+CFOCompositeShape* AppendSeriesGroups(CFOPChartShape& chart, CFOCompList* pPlotList, CFOCompositeShape** ppLabels)
 {
     CFOCompositeShape* pSeries = chart.CreateLockedGroup(0, TRUE, TRUE);
     CFOCompositeShape* pLabels = chart.CreateLockedGroup(0, TRUE, TRUE);
-    pPlotList->AddTail(pSeries);
-    pPlotList->AddTail(pLabels);
-    pSeries->Release();
-    pLabels->Release();
+    AddPart(pPlotList, pSeries);
+    AddPart(pPlotList, pLabels);
+    if (ppLabels)
+        *ppLabels = pLabels;
     return pSeries;
 }
 
-bool InClip(const CRect& rc, const POINT& pt)
+void AddPart(CFOCompList* pList, CFODrawShape* pShape)
 {
-    return pt.x >= rc.left && pt.x <= rc.right && pt.y >= rc.top && pt.y <= rc.bottom;
+    pList->AddTail(pShape);
+    pShape->Release();
 }
+
+}  // namespace fopchart
+
+using namespace fopchart;
+
+namespace {
+
+enum : int {
+    kPartHighLow = 60,
+    kPartOpenClose = 61,
+};
 
 // One natural spline over points s..e, whose intervals all have a width.
 void SplinePiece(const POINT* p, int s, int e, int nSteps, std::vector<POINT>& out)
@@ -163,14 +195,6 @@ void CFOPChartShape::BSplineCurve(int nSteps, std::vector<POINT>& out, const POI
     }
 }
 
-CFODrawShape* CFOPChartShape::CreateBarRect(const CRect& rect, int, int)
-{
-    CFODrawShape* pRect = FONewShapeByClassName("CFORectShape", rect, CString());
-    pRect->AddRef();
-    RemovePortsOf(pRect);
-    return pRect;
-}
-
 void CFOPChartShape::BuildVolumeBars(CFOCompList* pPlotList, const CRect& rect)
 {
     const int n = GetCategoryCount();
@@ -179,16 +203,32 @@ void CFOPChartShape::BuildVolumeBars(CFOCompList* pPlotList, const CRect& rect)
         return;
     FOPChartAxis* pAxis = GetAxis(GetSeriesAxisId(0));
     CFOCompositeShape* pSeries = AppendSeriesGroups(*this, pPlotList);
+    CFOCompositeShape* pLabels = nullptr;
     const int nBase = pAxis->ValueToCoord(pAxis->m_crossAt);
     for (int c = 0; c < n; ++c) {
         const double v = GetValue(c, 0, FALSE);
         if (v != DBL_MIN) {
             const int nTop = pAxis->ValueToCoord(v);
             const int x = m_barLayout->m_current;
-            CFODrawShape* pBar = CreateBarRect(
-                CRect(x, std::min(nBase, nTop), x + m_barLayout->m_barWidth, std::max(nBase, nTop)), c, 0);
-            pSeries->GetChildren()->AddTail(pBar);
-            pBar->Release();
+            const int w = m_barLayout->m_barWidth;
+            AddPart(pSeries->GetChildren(),
+                    CreateBarRect(CRect(x, std::min(nBase, nTop), x + w, std::max(nBase, nTop)), c, 0));
+            if (m_showValueLabels) {
+                if (!pLabels) {
+                    pLabels = CreateLockedGroup(0, TRUE, TRUE);
+                    AddPart(pPlotList, pLabels);
+                }
+                // Bottom-centre at the top centre of the bar.
+                FOPChartLabelRecord record;
+                record.x = x + w / 2;
+                record.y = std::min(nBase, nTop);
+                record.dValue = v;
+                record.nAnchor = 7;
+                record.bWithKey = 1;
+                BuildDataLabel(record, c, 0, pAxis, FALSE, TRUE);
+                PlaceLabelAtAnchor(record);
+                AddPart(pLabels->GetChildren(), record.pShape);
+            }
         }
         m_barLayout->NextCategory();
     }
@@ -328,9 +368,7 @@ CFOCompositeShape* CFOPChartShape::BuildLineChart(const CRect& rect)
                     source.AddPolyline(run.data(), static_cast<LONG>(k));
                 }
                 ClipPolylines(source, rc, clipped);
-                pShape = NewPathPart(clipped);
-                pShape->SetPropInt(P_ID_LINE_WIDTH, 3);
-                pShape->SetPropColor(P_ID_LINE_COLOR, color);
+                pShape = NewSeriesLine(clipped, 3, color);
             }
             pShape->SetShapeType(kPartSeriesLine);
             pSeries->GetChildren()->AddTail(pShape);
@@ -359,14 +397,8 @@ CFOCompositeShape* CFOPChartShape::BuildLineChart(const CRect& rect)
                     v = pAxis->AccumulateStack(v, c, n);
                 const POINT pt{x, pAxis->ValueToCoord(v)};
                 run.push_back(pt);
-                if (HasMarkers(s) && InClip(rcMarkers, pt)) {
-                    CFODrawShape* pMarker = CreateMarker(pt.x, pt.y, s, c, 9, 1);
-                    pMarker->SetShapeType(kPartMarker);
-                    pMarker->SetPropColor(P_ID_BK_COLOR, color);
-                    pMarker->SetPropColor(P_ID_LINE_COLOR, 0);
-                    pSeries->GetChildren()->AddTail(pMarker);
-                    pMarker->Release();
-                }
+                if (HasMarkers(s) && InClip(rcMarkers, pt))
+                    AddPart(pSeries->GetChildren(), NewPointMarker(*this, pt, s, c));
             }
             dX += dStep;
             x = static_cast<int>(dX);

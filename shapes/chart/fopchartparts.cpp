@@ -1,6 +1,7 @@
 // The chart's legend, its point markers and the assembly of its axes and axis titles.
 #include "chart/fopartshape.h"
 #include "chart/fopchartaxis.h"
+#include "chart/fopchartbuild.h"
 #include "chart/fopchartshape.h"
 #include "chart/fopchartunits.h"
 #include "page/focomplist.h"
@@ -63,19 +64,10 @@ CFODrawShape* NewPointsShape(const char* pszClass, const POINT* pts, int n)
     return pShape;
 }
 
-int ExtentWidth(CFODrawShape* pShape)
-{
-    const CRect rc = pShape->GetBoundRect();
-    return rc.right - rc.left;
-}
-
-int ExtentHeight(CFODrawShape* pShape)
-{
-    const CRect rc = pShape->GetBoundRect();
-    return rc.bottom - rc.top;
-}
-
 }  // namespace
+
+using fopchart::ExtentHeight;
+using fopchart::ExtentWidth;
 
 CFODrawShape* CFOPChartShape::CreateMarker(int x, int y, int nSeries, int, int nSize, int)
 {

@@ -2,6 +2,7 @@
 // plot group, all in the 550 x 550 frame.
 #include "chart/fopartshape.h"
 #include "chart/fopchartaxis.h"
+#include "chart/fopchartbuild.h"
 #include "chart/fopchartdata.h"
 #include "chart/fopchartshape.h"
 #include "dc.h"
@@ -76,13 +77,9 @@ CPoint ScaleStored(const CPoint& pt, const CSize& refSize)
     return CPoint(static_cast<int>(pt.x / cx * F), static_cast<int>(pt.y / cy * F));
 }
 
-int ExtentHeight(CFODrawShape* pShape)
-{
-    const CRect rc = pShape->GetBoundRect();
-    return rc.bottom - rc.top;
-}
-
 }  // namespace
+
+using fopchart::ExtentHeight;
 
 CFODrawShape* CFOPChartShape::CreateTextPart(const CString& strText, int nPartCode, const CPoint& ptAnchor,
                                              int nAnchor)
@@ -400,25 +397,3 @@ CFOCompositeShape* CFOPChartShape::CreatePlotGroup(const CRect& rect)
     pGroup->SetShapeType(kPartPlotGroup);
     return pGroup;
 }
-
-CFOCompositeShape* CFOPChartShape::BuildBarChart(const CRect& rect)
-{
-    CFOCompositeShape* pGroup = CreatePlotGroup(rect);
-    CRect rc = rect;
-    BuildAxes(rc, pGroup->GetChildren(), TRUE, IsStacked() ? 1 : 0);
-    return pGroup;
-}
-
-CFOCompositeShape* CFOPChartShape::BuildXYChart(const CRect& rect)
-{
-    CFOCompositeShape* pGroup = CreatePlotGroup(rect);
-    CRect rc = rect;
-    BuildAxes(rc, pGroup->GetChildren(), TRUE, 0);
-    return pGroup;
-}
-
-CFOCompositeShape* CFOPChartShape::BuildPieChart(const CRect& rect) { return CreatePlotGroup(rect); }
-
-CFOCompositeShape* CFOPChartShape::BuildDoughnutChart(const CRect& rect) { return CreatePlotGroup(rect); }
-
-CFOCompositeShape* CFOPChartShape::BuildRadarChart(const CRect& rect) { return CreatePlotGroup(rect); }

@@ -13,6 +13,7 @@ class CFOCompList;
 class CFOPChartData;
 class FOPChartAxis;
 class FOPChartBarLayout;
+struct FOPChartLabelRecord;
 
 class CFOPChartShape : public CFOCompositeShape {
     DECLARE_SERIAL(CFOPChartShape)
@@ -105,6 +106,27 @@ public:
     void BuildVolumeBars(CFOCompList* pPlotList, const CRect& rect);
     // A rectangle part over the rectangle without ports; one reference for the caller.
     CFODrawShape* CreateBarRect(const CRect& rect, int nCategory, int nSeries);
+    // A pie slice from the start to the end angle (hundredths of a degree, 9000 up), part code
+    // 31; the whole ellipse for a single category. One reference for the caller.
+    CFODrawShape* CreatePieSlice(const CRect& rect, int nSlice, int nSpare, int nStart, int nEnd, int nCategoryCount);
+    // A doughnut segment over the ring's rectangle; an end below the start is a turn later.
+    CFODrawShape* CreateDoughnutSegment(const CRect& rect, int, int, int, int nStart, int nEnd, int nSegmentCount);
+    // Positions (0, 0), values empty, no key and no shape; the content kinds stay.
+    static void ResetLabelRecords(FOPChartLabelRecord* pRecords, int nCount);
+    // The record's label (code 33 by series, else 38), its top-left at the record's point and
+    // kept by the record. The axis and the last argument do not change a value label.
+    void BuildDataLabel(FOPChartLabelRecord& record, int nCategory, int nSeries, FOPChartAxis* pAxis, BOOL bBySeries,
+                        BOOL bSpare);
+    // The label outside the slice at its middle angle, anchored by that angle.
+    static void PlaceSliceLabel(FOPChartLabelRecord& record, const CRect& rcSlice, int nStart, int nEnd, int nExtra,
+                                int rx, int ry);
+    // The label centred on the segment at the distance from the ring's centre.
+    static void PlaceSliceLabelInside(FOPChartLabelRecord& record, const CRect& rcRing, int nStart, int nEnd,
+                                      int nDistance);
+    // The label shapes of points with a value go to the list of their series (records
+    // series-major, nCount a series); the records drop their references.
+    static void AttachDataLabels(int nGroupCount, int nCount, CFOCompList** ppLists, BOOL bPerCategory,
+                                 FOPChartLabelRecord* pRecords);
     // The natural cubic spline through points 0..nSegments, nSteps samples an interval and the
     // last point; intervals of no width keep their first point.
     static void NaturalSplineCurve(const POINT* pPoints, int nSegments, int nSteps, std::vector<POINT>& out);

@@ -4,8 +4,10 @@
 #include "chart/fopchartclip.h"
 #include "chart/fopchartdata.h"
 #include "chart/fopchartshape.h"
+#include "chart/fopchartunits.h"
 #include "dc.h"
 #include "figures/forectshape.h"
+#include "lines/foellipsearcs.h"
 #include "geometry/fopsimplepolygon.h"
 #include "page/focomplist.h"
 #include "property/fopropids.h"
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -692,8 +695,10 @@ TEST(ChartAxes, BackgroundGridsThenAxisGroups)
     PartChartPtr chart = MakePartChart();
     chart->m_valueMajorGrid = 0;
     chart->RebuildParts();
+    // Each series adds its series and label groups after the axes.
+    const std::size_t nSeriesParts = 2u * static_cast<std::size_t>(chart->GetSeriesCount());
     std::vector<CFODrawShape*> parts = PartListOf(PlotGroupOf(*chart)->GetChildren());
-    ASSERT_EQ(parts.size(), 3u);
+    ASSERT_EQ(parts.size(), 3u + nSeriesParts);
     COLORREF color = 0;
     parts[0]->GetPropColor(color, P_ID_BK_COLOR);
     EXPECT_EQ(color, RGB(238, 239, 255));
@@ -716,7 +721,7 @@ TEST(ChartAxes, BackgroundGridsThenAxisGroups)
     chart->m_categoryMinorGrid = 1;
     chart->RebuildParts();
     parts = PartListOf(PlotGroupOf(*chart)->GetChildren());
-    ASSERT_EQ(parts.size(), 5u);
+    ASSERT_EQ(parts.size(), 5u + nSeriesParts);
     EXPECT_EQ(parts[1]->GetShapeType(), 49);
     EXPECT_EQ(parts[2]->GetShapeType(), 53);
     EXPECT_EQ(dynamic_cast<CFOCompositeShape*>(parts[1])->GetChildCount(), 11);
@@ -760,11 +765,12 @@ TEST(ChartAxes, AValueAxisWithoutItsCrossingHidesTheCategoryAxis)
     chart->m_valueMajorGrid = 0;
     chart->RebuildParts();
     const std::vector<CFODrawShape*> parts = PartListOf(PlotGroupOf(*chart)->GetChildren());
-    // The background and the value axis only; the setting stays for the next record.
-    EXPECT_EQ(parts.size(), 2u);
+    // The background and the value axis only, then the series' two groups; the setting stays
+    // for the next record.
+    EXPECT_EQ(parts.size(), 2u + 2u);
     EXPECT_TRUE(chart->GetAxis(1)->IsVisible());
     chart->SetChartData(OneSeriesData({1.0, 2.0, 3.0}), FALSE, FALSE);
-    EXPECT_EQ(PartListOf(PlotGroupOf(*chart)->GetChildren()).size(), 3u);
+    EXPECT_EQ(PartListOf(PlotGroupOf(*chart)->GetChildren()).size(), 3u + 2u);
 }
 
 TEST(ChartAxes, KindsBuildTheirPlotGroups)
@@ -774,7 +780,12 @@ TEST(ChartAxes, KindsBuildTheirPlotGroups)
         chart->RebuildParts();
         CFOCompositeShape* pPlot = PlotGroupOf(*chart);
         const bool bAxes = chart->HasValueAxes() && !chart->IsRadar();
-        EXPECT_EQ(pPlot->GetChildCount() > 0, bAxes) << nKind;
+        // Every kind builds parts; those with axes start with the plot background.
+        ASSERT_GT(pPlot->GetChildCount(), 0) << nKind;
+        COLORREF color = 0;
+        pPlot->GetChildAt(0)->GetPropColor(color, P_ID_BK_COLOR);
+        const bool bBackground = dynamic_cast<CFORectShape*>(pPlot->GetChildAt(0)) && color == RGB(238, 239, 255);
+        EXPECT_EQ(bBackground, bAxes) << nKind;
     }
 }
 
@@ -1052,23 +1063,691 @@ TEST(ChartStockPlot, HighLowLinesAndBoxes)
     EXPECT_LE(boxes[1]->GetBoundRect().Height(), 1);
 }
 
-TEST(ChartLinePlot, FamiliesLookAsBefore)
+TEST(ChartPlots, FamiliesLookAsBefore)
 {
     struct Case {
         int nKind;
         const char* pszName;
-    } cases[] = {{14, "line_markers.png"}, {9, "area.png"}, {42, "stock_volume.png"}};
+        int nLineSeries;
+    } cases[] = {{14, "line_markers.png", 0},    {9, "area.png", 0},          {42, "stock_volume.png", 0},
+                 {4, "stacked_columns.png", 0},  {6, "horizontal_bars.png", 0}, {37, "combination.png", 2},
+                 {21, "exploded_pie.png", 0},    {18, "doughnut.png", 0},     {33, "smooth_xy.png", 0},
+                 {23, "radar.png", 0}};
     for (const Case& tc : cases) {
         PartChartPtr chart =
             MakePartChart(SeriesRows({{30, 50, 40, 60}, {4, 5, 6, 5}, {9, 8, 9, 10}, {2, 3, 3, 2}, {6, 4, 8, 7}}),
                           tc.nKind);
         chart->Create(CRect(0, 0, 299, 299));
         chart->SetChartKind(tc.nKind);
+        if (tc.nLineSeries)
+            chart->SetLineSeriesCount(tc.nLineSeries, FALSE);
         chart->RebuildParts();
+        // The parts are built in the chart's frame; the whole frame is placed in the picture.
+        chart->UpdateBounds();
+        chart->SetPosition(CRect(0, 0, 299, 299));
         CImageDC dc(300, 300);
         chart->OnDraw(&dc);
         dc.Flush();
         refimage::ExpectMatchesReference(*dc.GetImage(), QString(QV_SOURCE_DIR) + "/tests/data/shapes/chart",
                                          tc.pszName);
     }
+}
+
+// ---- Column, bar and column-line plots
+
+namespace {
+
+// The plot of the builder in a rectangle whose inner plot is nWidth wide.
+BuiltPlot BuildPlotOfWidth(CFOPChartShape& chart, int nWidth, CFOCompositeShape* (CFOPChartShape::*pBuild)(const CRect&))
+{
+    BuiltPlot plot;
+    plot.group.reset((chart.*pBuild)(CRect(0, 0, 500, 500)));
+    const int nMore = nWidth - FOPCountedWidth(chart.GetAxis(1)->m_axisRect);
+    plot.group.reset((chart.*pBuild)(CRect(0, 0, 500 + nMore, 500)));
+    plot.inner = chart.GetAxis(1)->m_axisRect;
+    return plot;
+}
+
+// The bars of the series, in category order.
+std::vector<CRect> BarsOf(const BuiltPlot& plot, CFOPChartShape& chart, int nSeries)
+{
+    std::vector<CRect> out;
+    std::function<void(CFODrawShape*)> walk = [&](CFODrawShape* pShape) {
+        if (auto* g = dynamic_cast<CFOCompositeShape*>(pShape))
+            for (CFODrawShape* p : PartListOf(g->GetChildren()))
+                walk(p);
+        else if (dynamic_cast<CFORectShape*>(pShape) && PropColorOf(pShape, P_ID_BK_COLOR) == chart.GetSeriesColor(nSeries))
+            out.push_back(pShape->GetBoundRect());
+    };
+    for (CFODrawShape* p : PartListOf(static_cast<CFOCompositeShape*>(plot.group.get())->GetChildren()))
+        if (dynamic_cast<CFOCompositeShape*>(p))
+            walk(p);
+    return out;
+}
+
+}  // namespace
+
+TEST(ChartBarPlot, SideBySideColumnsFillTheirSlots)
+{
+    PartChartPtr chart = MakePartChart(SeriesRows({{1, 2, 3, 4}, {2, -3, 4, 5}, {3, 4, 5, 6}}), 3);
+    const BuiltPlot plot = BuildPlotOfWidth(*chart, 400, &CFOPChartShape::BuildBarChart);
+    ASSERT_EQ(FOPCountedWidth(plot.inner), 400);
+    const FOPChartAxis& y = *chart->GetAxis(2);
+    const int nBase = y.ValueToCoord(y.m_crossAt);
+    const int nOffsets[3] = {12, 37, 62};
+    for (int s = 0; s < 3; ++s) {
+        const std::vector<CRect> bars = BarsOf(plot, *chart, s);
+        ASSERT_EQ(bars.size(), 4u) << s;
+        for (int c = 0; c < 4; ++c) {
+            const CRect& rc = bars[static_cast<std::size_t>(c)];
+            EXPECT_EQ(rc.left, plot.inner.left + nOffsets[s] + 100 * c) << s << c;
+            EXPECT_EQ(rc.right - rc.left, 25) << s << c;
+            const double v = chart->GetValue(c, s, FALSE);
+            // A negative value hangs from the crossing.
+            // Bars stop at the top of the plot.
+            EXPECT_EQ(rc.top, v >= 0 ? std::max(y.ValueToCoord(v), static_cast<int>(y.m_axisRect.top)) : nBase)
+                << s << c;
+            EXPECT_EQ(rc.bottom, v >= 0 ? nBase : y.ValueToCoord(v)) << s << c;
+        }
+    }
+
+    // Kind 6 exchanges the roles: slots run down the plot, values across.
+    PartChartPtr bars = MakePartChart(SeriesRows({{2, 3}, {-1, 4}}), 6);
+    BuiltPlot h;
+    h.group.reset(bars->BuildBarChart(CRect(0, 0, 500, 500)));
+    const FOPChartAxis& x = *bars->GetAxis(2);
+    EXPECT_FALSE(x.IsVertical());
+    const std::vector<CRect> first = BarsOf(h, *bars, 0), second = BarsOf(h, *bars, 1);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    const int nCross = x.ValueToCoord(x.m_crossAt);
+    EXPECT_EQ(first[0].left, nCross);
+    EXPECT_EQ(first[0].right, x.ValueToCoord(2));
+    EXPECT_EQ(second[0].left, x.ValueToCoord(-1));
+    EXPECT_EQ(second[0].right, nCross);
+    EXPECT_GT(second[0].top, first[0].top);
+    EXPECT_GT(first[1].top, second[0].top);
+}
+
+TEST(ChartBarPlot, StackedColumnsKeepTwoSumsAndPercentColumnsEndAt100)
+{
+    PartChartPtr chart = MakePartChart(SeriesRows({{2, 1}, {-3, 2}, {4, -1}}), 4);
+    BuiltPlot plot;
+    plot.group.reset(chart->BuildBarChart(CRect(0, 0, 500, 500)));
+    const FOPChartAxis& y = *chart->GetAxis(2);
+    // Category 0: 2 and 4 upwards (0..2, 2..6), -3 downwards (0..-3).
+    const CRect b0 = BarsOf(plot, *chart, 0)[0], b1 = BarsOf(plot, *chart, 1)[0], b2 = BarsOf(plot, *chart, 2)[0];
+    EXPECT_EQ(b0.bottom, y.ValueToCoord(0));
+    EXPECT_EQ(b0.top, y.ValueToCoord(2));
+    EXPECT_EQ(b1.top, y.ValueToCoord(0));
+    EXPECT_EQ(b1.bottom, y.ValueToCoord(-3));
+    EXPECT_EQ(b2.bottom, y.ValueToCoord(2));
+    EXPECT_EQ(b2.top, std::max(y.ValueToCoord(6), static_cast<int>(y.m_axisRect.top)));
+    EXPECT_EQ(b0.left, b2.left);
+
+    PartChartPtr percent = MakePartChart(SeriesRows({{1, 3, 5}, {1, 1, 2}, {2, 4, 1}}), 5);
+    BuiltPlot pp;
+    pp.group.reset(percent->BuildBarChart(CRect(0, 0, 500, 500)));
+    const FOPChartAxis& py = *percent->GetAxis(2);
+    const std::vector<CRect> tops = BarsOf(pp, *percent, 2);
+    ASSERT_EQ(tops.size(), 3u);
+    for (const CRect& rc : tops)
+        EXPECT_NEAR(rc.top, py.ValueToCoord(100), 1);
+}
+
+TEST(ChartBarPlot, ComboLinesRunThroughTheSlotCentres)
+{
+    const double E = DBL_MIN;
+    PartChartPtr chart = MakePartChart(SeriesRows({{1, 2, 3, 4}, {2, 3, 4, 5}, {3, E, 5, 6}}), 37);
+    chart->SetLineSeriesCount(1, FALSE);
+    BuiltPlot plot;
+    plot.group.reset(chart->BuildBarChart(CRect(0, 0, 500, 500)));
+    EXPECT_EQ(BarsOf(plot, *chart, 0).size(), 4u);
+    EXPECT_EQ(BarsOf(plot, *chart, 1).size(), 4u);
+    EXPECT_TRUE(BarsOf(plot, *chart, 2).empty());
+    const std::vector<CFODrawShape*> markers = PartsByCode(plot, 31);
+    ASSERT_EQ(markers.size(), 3u);
+    const FOPChartBarLayout& layout = *chart->GetBarLayout(0);
+    const std::vector<CRect> bars = BarsOf(plot, *chart, 0);
+    const int nSlot = layout.m_slotWidth;
+    const int nCentre0 = bars[0].left + (nSlot - layout.m_groupGap) / 2;
+    EXPECT_EQ(CentreX(markers[0]), nCentre0);
+    EXPECT_EQ(CentreX(markers[1]), nCentre0 + 2 * nSlot);
+    // The empty cell leaves out the segments into and out of category 1.
+    const std::vector<CFODrawShape*> lines = PartsByCode(plot, 30);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(PropIntOf(lines[0], P_ID_LINE_WIDTH), 1);
+    EXPECT_EQ(PropColorOf(lines[0], P_ID_LINE_COLOR), chart->GetSeriesColor(2));
+    const CRect rcLine = lines[0]->GetBoundRect();
+    EXPECT_GE(rcLine.left, nCentre0 + 2 * nSlot - 1);
+}
+
+TEST(ChartBarPlot, FillPercentNarrowsAndSeriesLinesJoinBars)
+{
+    const double E = DBL_MIN;
+    PartChartPtr full = MakePartChart(SeriesRows({{1, 2, 3}, {E, 2, 1}}), 4);
+    BuiltPlot fp;
+    fp.group.reset(full->BuildBarChart(CRect(0, 0, 500, 500)));
+    const CRect wide = BarsOf(fp, *full, 0)[0];
+
+    PartChartPtr chart = MakePartChart(SeriesRows({{1, 2, 3}, {E, 2, 1}}), 4);
+    chart->SetBarFillPercent(50);
+    chart->m_barOptions = 8;
+    BuiltPlot plot;
+    plot.group.reset(chart->BuildBarChart(CRect(0, 0, 500, 500)));
+    const std::vector<CRect> bars0 = BarsOf(plot, *chart, 0), bars1 = BarsOf(plot, *chart, 1);
+    ASSERT_EQ(bars0.size(), 3u);
+    ASSERT_EQ(bars1.size(), 2u);
+    const int w = wide.right - wide.left;
+    const int nNarrow = static_cast<int>(std::lround(w * 0.5));
+    EXPECT_EQ(bars0[0].right - bars0[0].left, nNarrow);
+    EXPECT_EQ(bars0[0].left, wide.left + (w - nNarrow) / 2);
+
+    // Series lines: two for series 0, one for series 1 (from its first bar, in category 1).
+    std::vector<std::pair<POINT, POINT>> joins;
+    for (CFODrawShape* p : PartListOf(static_cast<CFOCompositeShape*>(plot.group.get())->GetChildren()))
+        if (p->GetShapeType() == 24 && p->GetPointCount() == 2)
+            joins.emplace_back(p->GetPointArray()[0], p->GetPointArray()[1]);
+    ASSERT_EQ(joins.size(), 3u);
+    for (const auto& [a, b] : joins) {
+        EXPECT_GT(a.x, 0);
+        EXPECT_LT(a.x, b.x);
+    }
+    bool bFound = false;
+    for (const auto& [a, b] : joins)
+        if (a.x == bars1[0].right && a.y == bars1[0].top && b.x == bars1[1].left && b.y == bars1[1].top)
+            bFound = true;
+    EXPECT_TRUE(bFound);
+}
+
+// ---- Pie and doughnut plots and data labels
+
+namespace {
+
+std::vector<CFOPPieShape*> SlicesOf(const BuiltPlot& plot)
+{
+    std::vector<CFOPPieShape*> out;
+    for (CFODrawShape* p : PartListOf(static_cast<CFOCompositeShape*>(plot.group.get())->GetChildren()))
+        if (auto* pPie = dynamic_cast<CFOPPieShape*>(p))
+            out.push_back(pPie);
+    return out;
+}
+
+// The label texts of the plot's label groups.
+std::vector<CString> LabelTextsOf(const BuiltPlot& plot, int nCode)
+{
+    std::vector<CString> out;
+    for (CFODrawShape* p : PartsByCode(plot, nCode))
+        out.push_back(p->GetCaptionText());
+    return out;
+}
+
+}  // namespace
+
+TEST(ChartPiePlot, SlicesFollowTheSharesFromTheTop)
+{
+    PartChartPtr chart = MakePartChart(OneSeriesData({1, 1, 2}), 12);
+    BuiltPlot plot;
+    plot.group.reset(chart->BuildPieChart(CRect(0, 0, 500, 500)));
+    const std::vector<CFOPPieShape*> slices = SlicesOf(plot);
+    ASSERT_EQ(slices.size(), 3u);
+    const int angles[3][2] = {{9000, 18000}, {18000, 27000}, {27000, 9000}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(slices[i]->GetShapeType(), 31);
+        EXPECT_NEAR(slices[i]->GetStartAngle(), angles[i][0], 1) << i;
+        EXPECT_NEAR(slices[i]->GetEndAngle(), angles[i][1], 1) << i;
+        EXPECT_EQ(PropColorOf(slices[i], P_ID_BK_COLOR), chart->GetSeriesColor(i));
+    }
+    EXPECT_EQ(LabelTextsOf(plot, 38), (std::vector<CString>{CString(u"1"), CString(u"1"), CString(u"2")}));
+
+    // A single category is a whole ellipse.
+    PartChartPtr one = MakePartChart(OneSeriesData({4}), 12);
+    BuiltPlot op;
+    op.group.reset(one->BuildPieChart(CRect(0, 0, 500, 500)));
+    EXPECT_TRUE(SlicesOf(op).empty());
+    EXPECT_EQ(PartsByCode(op, 31).size(), 1u);
+
+    // A zero value has a label and no slice, an empty cell neither; labels are signed.
+    PartChartPtr gaps = MakePartChart(OneSeriesData({-5, 0, DBL_MIN, 5}), 12);
+    BuiltPlot gp;
+    gp.group.reset(gaps->BuildPieChart(CRect(0, 0, 500, 500)));
+    EXPECT_EQ(SlicesOf(gp).size(), 2u);
+    EXPECT_EQ(LabelTextsOf(gp, 38), (std::vector<CString>{CString(u"-5"), CString(u"0"), CString(u"5")}));
+}
+
+TEST(ChartPiePlot, PulledSlicesAndTheSmallestPie)
+{
+    // Kind 21 pulls every slice out by 10; the pie shrinks to keep them inside.
+    PartChartPtr chart = MakePartChart(OneSeriesData({1, 1, 2}), 21);
+    chart->m_showValueLabels = 0;
+    chart->ResizeExplodeArray();
+    for (int i = 0; i < 3; ++i)
+        chart->SetExplode(i, 10);
+    BuiltPlot plot;
+    plot.group.reset(chart->BuildPieChart(CRect(0, 0, 299, 299)));
+    EXPECT_EQ(chart->m_pieRadius, 137);
+    const std::vector<CFOPPieShape*> slices = SlicesOf(plot);
+    ASSERT_EQ(slices.size(), 3u);
+    const double d = 13.7;
+    const int mids[3] = {13500, 22500, 36000};
+    for (int i = 0; i < 3; ++i) {
+        const CRect rc = slices[i]->GetEllipseRect();
+        const double m = mids[i] * std::acos(-1.0) / 18000.0;
+        EXPECT_EQ(rc.left, 13 + static_cast<int>(std::cos(m) * d)) << i;
+        EXPECT_EQ(rc.top, 13 - static_cast<int>(std::sin(m) * d)) << i;
+    }
+
+    // Labels that leave less than 310 give the pie 310 around the centre.
+    PartChartPtr small = MakePartChart(OneSeriesData({1, 2}), 12);
+    BuiltPlot sp;
+    sp.group.reset(small->BuildPieChart(CRect(0, 0, 200, 300)));
+    const CRect rc = SlicesOf(sp)[0]->GetEllipseRect();
+    EXPECT_EQ(rc, CRect(-55, -5, 255, 305));
+}
+
+TEST(ChartPiePlot, LabelAnchorsByMiddleAngle)
+{
+    struct Case {
+        int nStart, nEnd, nAnchor;
+    } cases[] = {{36000, 45000, 6}, {0, 2000, 3}, {9000, 9000, 7}, {13000, 15000, 8}, {18000, 18000, 4},
+                 {22000, 24000, 1}, {27000, 27000, 2}, {30000, 33000, 0}, {34000, 35000, 3}, {34000, 2000, 3}};
+    PartChartPtr chart = MakePartChart(OneSeriesData({1, 2}), 12);
+    const CRect rc(0, 0, 200, 200);
+    for (const Case& tc : cases) {
+        FOPChartLabelRecord record;
+        record.dValue = 12;
+        chart->BuildDataLabel(record, 0, 0, chart->GetAxis(2), FALSE, TRUE);
+        CFOPChartShape::PlaceSliceLabel(record, rc, tc.nStart, tc.nEnd, 7, 100, 100);
+        EXPECT_EQ(record.nAnchor, tc.nAnchor) << tc.nStart;
+        int nMid = tc.nStart <= tc.nEnd ? tc.nStart + (tc.nEnd - tc.nStart) / 2
+                                        : (tc.nStart + (tc.nEnd - tc.nStart + 36000) / 2) % 36000;
+        const double m = nMid * std::acos(-1.0) / 18000.0;
+        EXPECT_EQ(record.x, 100 + static_cast<int>(std::cos(m) * 111.11111111111111)) << tc.nStart;
+        EXPECT_EQ(record.y, 100 - static_cast<int>(std::sin(m) * 111.11111111111111) +
+                                (nMid > 18000 && nMid < 36000 ? 7 : 0))
+            << tc.nStart;
+        // The label stands at its anchor.
+        CRect want(record.x, record.y, record.x + record.pShape->GetBoundRect().Width(),
+                   record.y + record.pShape->GetBoundRect().Height());
+        CFOPChartShape::AnchorRect(want, record.nAnchor);
+        EXPECT_EQ(record.pShape->GetBoundRect().TopLeft(), want.TopLeft()) << tc.nStart;
+        record.pShape->Release();
+    }
+}
+
+TEST(ChartPiePlot, LabelsWithAKeyBox)
+{
+    PartChartPtr chart = MakePartChart(OneSeriesData({1, 2}), 12);
+    FOPChartLabelRecord record;
+    record.x = 40;
+    record.y = 60;
+    record.dValue = 7.6;
+    record.bWithKey = 1;
+    chart->BuildDataLabel(record, 0, 0, chart->GetAxis(2), TRUE, TRUE);
+    auto* pGroup = dynamic_cast<CFOCompositeShape*>(record.pShape);
+    ASSERT_TRUE(pGroup);
+    EXPECT_EQ(pGroup->GetShapeType(), 33);
+    EXPECT_EQ(pGroup->GetBoundRect().TopLeft(), CPoint(40, 60));
+    const std::vector<CFODrawShape*> parts = PartListOf(pGroup->GetChildren());
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0]->GetShapeType(), 39);
+    EXPECT_EQ(parts[1]->GetShapeType(), 1);
+    EXPECT_EQ(parts[1]->GetCaptionText(), CString(u"8"));
+    const CRect key = parts[0]->GetBoundRect(), text = parts[1]->GetBoundRect();
+    const int h = text.bottom - text.top;
+    EXPECT_EQ(key.right - key.left, h / 2);
+    EXPECT_EQ(text.left - key.left, h / 2 + h / 4);
+    record.pShape->Release();
+
+    // The volume bars of a stock chart carry such labels over their tops.
+    PartChartPtr stock = MakePartChart(SeriesRows({{10, 20}, {3, 4}, {6, 7}, {1, 2}, {4, 5}}), 42);
+    const BuiltPlot plot = BuildLinePlot(*stock);
+    const std::vector<CFODrawShape*> labels = PartsByCode(plot, 38);
+    ASSERT_EQ(labels.size(), 0u);
+    std::vector<CFODrawShape*> keyed;
+    std::function<void(CFODrawShape*)> walk = [&](CFODrawShape* p) {
+        if (auto* g = dynamic_cast<CFOCompositeShape*>(p)) {
+            if (g->GetShapeType() == 38)
+                keyed.push_back(g);
+            for (CFODrawShape* q : PartListOf(g->GetChildren()))
+                walk(q);
+        }
+    };
+    walk(plot.group.get());
+    ASSERT_EQ(keyed.size(), 2u);
+    const FOPChartAxis& y = *stock->GetAxis(2);
+    EXPECT_NEAR(keyed[1]->GetBoundRect().bottom, y.ValueToCoord(20), 1);
+}
+
+TEST(ChartDoughnutPlot, RingsAroundTheHole)
+{
+    // Rings are the data's series, segments its categories.
+    PartChartPtr chart = MakePartChart(SeriesRows({{1, 1, 2}, {3, 1, DBL_MIN}}), 18);
+    chart->m_showValueLabels = 0;
+    BuiltPlot plot;
+    plot.group.reset(chart->BuildDoughnutChart(CRect(0, 0, 400, 400)));
+    ASSERT_EQ(chart->GetCategoryCount(), 2);
+    const std::vector<CFOPPieShape*> segments = SlicesOf(plot);
+    ASSERT_EQ(segments.size(), 5u);
+    EXPECT_EQ(segments[0]->GetEllipseRect(), CRect(0, 0, 400, 400));
+    EXPECT_EQ(segments[3]->GetEllipseRect(), CRect(66, 66, 334, 334));
+    // The outer ring: 1, 1, 2 of 4 from the top; the last closes the ring.
+    EXPECT_NEAR(segments[0]->GetStartAngle(), 9000, 1);
+    EXPECT_NEAR(segments[1]->GetStartAngle(), 18000, 1);
+    EXPECT_NEAR(segments[2]->GetStartAngle(), 27000, 1);
+    EXPECT_NEAR(segments[2]->GetEndAngle(), 9000, 1);
+    const std::vector<CFODrawShape*> holes = PartsByCode(plot, 10);
+    ASSERT_EQ(holes.size(), 1u);
+    const CRect rcHole = holes[0]->GetBoundRect();
+    EXPECT_EQ(rcHole.right - rcHole.left, 136);
+    EXPECT_NEAR(rcHole.left, 132, 1);
+    EXPECT_EQ(PropIntOf(holes[0], P_ID_BURSHTYPE), 0);
+
+    // Labels sit on their segments, centred, between the ring's edges.
+    chart->m_showValueLabels = 1;
+    plot.group.reset(chart->BuildDoughnutChart(CRect(0, 0, 400, 400)));
+    const std::vector<CFODrawShape*> labels = PartsByCode(plot, 38);
+    ASSERT_EQ(labels.size(), 5u);
+    const CRect rcOuter = SlicesOf(plot)[0]->GetEllipseRect();
+    const CRect rcLabel = labels[0]->GetBoundRect();
+    // Series 0, ring 0: the segment 9000 to 18000, its middle at 13500.
+    EXPECT_LT(rcLabel.left, (rcOuter.left + rcOuter.right) / 2);
+    EXPECT_LT(rcLabel.bottom, (rcOuter.top + rcOuter.bottom) / 2);
+    EXPECT_GT(rcLabel.left, rcOuter.left);
+}
+
+// ---- XY scatter and radar plots
+
+namespace {
+
+BuiltPlot BuildXYPlot(CFOPChartShape& chart)
+{
+    BuiltPlot plot;
+    plot.group.reset(chart.BuildXYChart(CRect(0, 0, 500, 500)));
+    plot.inner = chart.GetAxis(1)->m_axisRect;
+    return plot;
+}
+
+BuiltPlot BuildRadarPlot(CFOPChartShape& chart)
+{
+    BuiltPlot plot;
+    plot.group.reset(chart.BuildRadarChart(CRect(0, 0, 500, 500)));
+    return plot;
+}
+
+CFOCompositeShape* ChildGroupByCode(const BuiltPlot& plot, int nCode)
+{
+    for (CFODrawShape* p : PartListOf(static_cast<CFOCompositeShape*>(plot.group.get())->GetChildren()))
+        if (p->GetShapeType() == nCode)
+            if (auto* g = dynamic_cast<CFOCompositeShape*>(p))
+                return g;
+    return nullptr;
+}
+
+// The axis keeps the range instead of taking the data's.
+void FixAxisRange(FOPChartAxis& axis, double dMin, double dMax)
+{
+    axis.m_autoMin = axis.m_autoMax = 0;
+    axis.m_min = dMin;
+    axis.m_max = dMax;
+}
+
+std::vector<int> XsOf(CFODrawShape* pPath)
+{
+    std::vector<int> xs;
+    for (const POINT& p : PartPointsOf(pPath))
+        xs.push_back(p.x);
+    return xs;
+}
+
+}  // namespace
+
+TEST(ChartXYPlot, PointsInXOrderUnlessKeptAsGiven)
+{
+    for (int nOptions : {0, 1}) {
+        PartChartPtr chart = MakePartChart(SeriesRows({{5, 2, 9}, {1, 2, 3}}), 13);
+        chart->m_xyOptions = nOptions;
+        const BuiltPlot plot = BuildXYPlot(*chart);
+        const std::vector<CFODrawShape*> lines = PartsByCode(plot, 30);
+        ASSERT_EQ(lines.size(), 1u) << nOptions;
+        const FOPChartAxis& x = *chart->GetAxis(1);
+        const std::vector<int> want = nOptions ? std::vector<int>{x.ValueToCoord(5), x.ValueToCoord(2), x.ValueToCoord(9)}
+                                               : std::vector<int>{x.ValueToCoord(2), x.ValueToCoord(5), x.ValueToCoord(9)};
+        EXPECT_EQ(XsOf(lines[0]), want) << nOptions;
+    }
+    // The data stays sorted: Y follows its X.
+    PartChartPtr chart = MakePartChart(SeriesRows({{5, 2, 9}, {1, 2, 3}}), 13);
+    BuildXYPlot(*chart);
+    EXPECT_EQ(chart->GetValue(0, 0, FALSE), 2);
+    EXPECT_EQ(chart->GetValue(0, 1, FALSE), 2);
+    EXPECT_EQ(chart->GetValue(1, 1, FALSE), 1);
+
+    // A single series (the X values) has only the axes.
+    PartChartPtr lone = MakePartChart(SeriesRows({{1, 2, 3}}), 13);
+    const BuiltPlot lp = BuildXYPlot(*lone);
+    EXPECT_TRUE(PartsByCode(lp, 30).empty());
+    EXPECT_TRUE(PartsByCode(lp, 31).empty());
+}
+
+TEST(ChartXYPlot, SkippedPointsAndKinds)
+{
+    const double E = DBL_MIN;
+    struct Case {
+        int nKind;
+        std::vector<std::vector<double>> rows;
+        int nLogX;
+        std::size_t nLines, nMarkers, nPoints;
+    } cases[] = {
+        {13, {{1, 2, 3, 4}, {1, E, 3, 2}}, 0, 1, 3, 3},
+        {13, {{-1, 2, 3, 4}, {1, 4, 3, 2}}, 1, 1, 3, 3},
+        {17, {{1, 2, 3}, {1, 2, 3}}, 0, 0, 3, 0},
+        {36, {{1, 2, 3}, {1, 2, 3}}, 0, 1, 0, 3},
+        {32, {{1, 2, 3}, {1, 3, 2}}, 0, 1, 0, 0},
+        {33, {{1, 2, 3}, {1, 3, 2}}, 0, 1, 3, 0},
+        {34, {{1, 2, 3}, {1, 3, 2}}, 0, 1, 0, 41},
+        {35, {{1, 2, 3}, {1, 3, 2}}, 0, 1, 3, 41},
+        {13, {{1, 2, 3}, {1, E, E}}, 0, 0, 1, 0},
+    };
+    for (const Case& tc : cases) {
+        PartChartPtr chart = MakePartChart(SeriesRows(tc.rows), tc.nKind);
+        chart->m_xyOptions = 1;
+        FixAxisRange(*chart->GetAxis(1), tc.nLogX ? 1 : 0, 10);
+        chart->GetAxis(1)->m_logScale = tc.nLogX;
+        FixAxisRange(*chart->GetAxis(2), 0, 10);
+        const BuiltPlot plot = BuildXYPlot(*chart);
+        const std::vector<CFODrawShape*> lines = PartsByCode(plot, 30);
+        ASSERT_EQ(lines.size(), tc.nLines) << tc.nKind;
+        EXPECT_EQ(PartsByCode(plot, 31).size(), tc.nMarkers) << tc.nKind;
+        if (tc.nPoints && tc.nLines)
+            EXPECT_EQ(static_cast<std::size_t>(lines[0]->GetPointCount()), tc.nPoints) << tc.nKind;
+    }
+}
+
+TEST(ChartXYPlot, MarkersOnTheEdges)
+{
+    // X 0..100 and Y 0..100: the first point on the bottom edge, the last past the right one.
+    PartChartPtr chart = MakePartChart(SeriesRows({{0, 50, 100}, {0, 50, 100}}), 17);
+    chart->m_xyOptions = 1;
+    FixAxisRange(*chart->GetAxis(1), 0, 100);
+    FixAxisRange(*chart->GetAxis(2), 0, 100);
+    BuiltPlot plot = BuildXYPlot(*chart);
+    const FOPChartAxis& x = *chart->GetAxis(1);
+    const FOPChartAxis& y = *chart->GetAxis(2);
+    ASSERT_EQ(y.ValueToCoord(0), plot.inner.bottom);
+    ASSERT_EQ(x.ValueToCoord(100), plot.inner.right + 1);
+    ASSERT_EQ(PartsByCode(plot, 31).size(), 1u);
+
+    // A point on the right edge keeps its marker.
+    const double w = FOPCountedWidth(x.m_axisRect);
+    const double dRight = x.m_min + (w - 0.5) / w * (x.m_max - x.m_min);
+    chart->GetChartData()->ValueAt(0, 2) = dRight;
+    plot = BuildXYPlot(*chart);
+    ASSERT_EQ(chart->GetAxis(1)->ValueToCoord(dRight), plot.inner.right);
+    const std::vector<CFODrawShape*> markers = PartsByCode(plot, 31);
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_EQ(CentreX(markers[1]), plot.inner.right);
+}
+
+TEST(ChartXYPlot, SeriesAreDrawnLastFirst)
+{
+    PartChartPtr chart = MakePartChart(SeriesRows({{1, 2}, {1, 2}, {2, 1}}), 13);
+    const BuiltPlot plot = BuildXYPlot(*chart);
+    const std::vector<CFODrawShape*> lines = PartsByCode(plot, 30);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(PropColorOf(lines[0], P_ID_LINE_COLOR), chart->GetSeriesColor(2));
+    EXPECT_EQ(PropColorOf(lines[1], P_ID_LINE_COLOR), chart->GetSeriesColor(1));
+}
+
+TEST(ChartRadarPlot, SpokesAndCategoryLabels)
+{
+    struct Case {
+        int nCategories, nCategory;
+        int dx, dy;
+    } cases[] = {{4, 0, 0, -1}, {4, 1, -1, 0}, {4, 2, 0, 1}, {4, 3, 1, 0}, {10, 9, 0, -1}};
+    for (const Case& tc : cases) {
+        std::vector<double> values(static_cast<std::size_t>(tc.nCategories), 50.0);
+        values[0] = 100;
+        PartChartPtr chart = MakePartChart(SeriesRows({values}), 22);
+        for (int c = 0; c < tc.nCategories; ++c)
+            chart->GetChartData()->CategoryLabels[c] = CString(std::string("C") + std::to_string(c));
+        const BuiltPlot plot = BuildRadarPlot(*chart);
+        CFOCompositeShape* pSpokes = ChildGroupByCode(plot, 20);
+        ASSERT_TRUE(pSpokes);
+        const std::vector<CFODrawShape*> parts = PartListOf(pSpokes->GetChildren());
+        // The spokes come last, from their end to the centre.
+        ASSERT_GE(parts.size(), static_cast<std::size_t>(tc.nCategories));
+        CFODrawShape* pSpoke = parts[parts.size() - tc.nCategories + tc.nCategory];
+        const std::vector<POINT> ends = PartPointsOf(pSpoke);
+        ASSERT_EQ(ends.size(), 2u);
+        const POINT end = ends[0], centre = ends[1];
+        if (tc.nCategories == 4) {
+            const int R = std::max(std::abs(end.x - centre.x), std::abs(end.y - centre.y));
+            EXPECT_NEAR(end.x - centre.x, tc.dx * R, 1) << tc.nCategory;
+            EXPECT_NEAR(end.y - centre.y, tc.dy * R, 1) << tc.nCategory;
+        }
+        // The category label 30 beyond the spoke's end, anchored on the side facing it.
+        CFODrawShape* pLabel = nullptr;
+        for (CFODrawShape* p : parts)
+            if (p->GetShapeType() == 1 && p->GetCaptionText() == chart->GetCategoryLabel(tc.nCategory))
+                pLabel = p;
+        ASSERT_TRUE(pLabel) << tc.nCategory;
+        EXPECT_EQ(PropIntOf(pLabel, P_ID_FONT_WEIGHT), 700);
+        const CRect rc = pLabel->GetBoundRect();
+        const int ax = end.x + 30 * tc.dx, ay = end.y + 30 * tc.dy;
+        if (tc.dy < 0) {
+            EXPECT_NEAR(rc.bottom, ay, 1);
+            EXPECT_NEAR((rc.left + rc.right) / 2, ax, 1);
+        } else if (tc.dy > 0) {
+            EXPECT_NEAR(rc.top, ay, 1);
+            EXPECT_NEAR((rc.left + rc.right) / 2, ax, 1);
+        } else if (tc.dx < 0) {
+            EXPECT_NEAR(rc.right, ax, 1);
+            EXPECT_NEAR((rc.top + rc.bottom) / 2, ay, 1);
+        } else {
+            EXPECT_NEAR(rc.left, ax, 1);
+            EXPECT_NEAR((rc.top + rc.bottom) / 2, ay, 1);
+        }
+    }
+}
+
+TEST(ChartRadarPlot, RingsLabelsAndAHiddenAxis)
+{
+    PartChartPtr chart = MakePartChart(SeriesRows({{20, 40, 60, 80, 100}}), 22);
+    chart->m_valueMinorGrid = 1;
+    BuiltPlot plot = BuildRadarPlot(*chart);
+    CFOCompositeShape* pMajor = ChildGroupByCode(plot, 49);
+    CFOCompositeShape* pMinor = ChildGroupByCode(plot, 52);
+    ASSERT_TRUE(pMajor && pMinor);
+    const FOPChartAxis& y = *chart->GetAxis(2);
+    ASSERT_GT(y.m_majorUnit, 0);
+    const std::vector<CFODrawShape*> rings = PartListOf(pMajor->GetChildren());
+    EXPECT_EQ(static_cast<int>(rings.size()), static_cast<int>(std::lround((y.m_max - y.m_min) / y.m_majorUnit)) + 1);
+    for (CFODrawShape* p : rings) {
+        EXPECT_EQ(p->GetShapeType(), 41);
+        EXPECT_EQ(PropIntOf(p, P_ID_BURSHTYPE), 0);
+        const CRect rc = p->GetPositionRect();
+        EXPECT_NEAR(rc.right - rc.left, rc.bottom - rc.top, 1);
+    }
+    EXPECT_FALSE(PartListOf(pMinor->GetChildren()).empty());
+    EXPECT_EQ(PartListOf(pMinor->GetChildren())[0]->GetShapeType(), 25);
+    // Ring labels stand further apart than their height.
+    std::vector<int> ys;
+    for (CFODrawShape* p : PartListOf(ChildGroupByCode(plot, 20)->GetChildren()))
+        if (p->GetShapeType() == 1 && PropIntOf(p, P_ID_FONT_WEIGHT) != 700) {
+            const CRect rc = p->GetBoundRect();
+            ys.push_back((rc.top + rc.bottom) / 2);
+        }
+    ASSERT_GE(ys.size(), 2u);
+    for (std::size_t i = 1; i < ys.size(); ++i)
+        EXPECT_GT(ys[i] - ys[i - 1], y.m_labelSize.cy - 2);
+
+    chart->GetAxis(2)->SetVisible(FALSE);
+    plot = BuildRadarPlot(*chart);
+    EXPECT_FALSE(ChildGroupByCode(plot, 20));
+    ASSERT_TRUE(ChildGroupByCode(plot, 49));
+    EXPECT_TRUE(PartListOf(ChildGroupByCode(plot, 49)->GetChildren()).empty());
+    EXPECT_FALSE(PartListOf(ChildGroupByCode(plot, 52)->GetChildren()).empty());
+}
+
+TEST(ChartRadarPlot, OutlinePiecesAroundGaps)
+{
+    const double E = DBL_MIN;
+    struct Case {
+        std::vector<double> values;
+        std::vector<std::size_t> pieces;
+        bool bClosesAtFirst;
+    } cases[] = {
+        {{10, 20, 30, E, 40}, {5, 6}, true},
+        {{E, 20, 30, 40, 50}, {6}, false},
+        {{10, 20, 30, 40, 50}, {6}, true},
+        {{10, E, E, E, E}, {5}, false},
+    };
+    for (const Case& tc : cases) {
+        PartChartPtr chart = MakePartChart(SeriesRows({tc.values}), 22);
+        const BuiltPlot plot = BuildRadarPlot(*chart);
+        const std::vector<CFODrawShape*> paths = PartsByCode(plot, 30);
+        ASSERT_EQ(paths.size(), tc.pieces.size()) << tc.values[0];
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const std::vector<POINT> pts = PartPointsOf(paths[i]);
+            ASSERT_EQ(pts.size(), tc.pieces[i]) << i;
+            EXPECT_EQ(PropIntOf(paths[i], P_ID_LINE_WIDTH), 1);
+        }
+        const std::vector<POINT> last = PartPointsOf(paths.back());
+        const std::vector<POINT> first = PartPointsOf(paths.front());
+        if (last.size() == tc.values.size() + 1) {
+            const POINT end = last.back();
+            const POINT want = tc.bClosesAtFirst ? first.front() : last[last.size() - 2];
+            EXPECT_EQ(end.x, want.x);
+            EXPECT_EQ(end.y, want.y);
+        }
+    }
+}
+
+TEST(ChartRadarPlot, StackedPointsAtTheSumAndEverySeriesOnASmallScale)
+{
+    PartChartPtr chart = MakePartChart(SeriesRows({{10, 20, 30}, {5, 5, 5}}), 24);
+    const BuiltPlot plot = BuildRadarPlot(*chart);
+    const std::vector<CFODrawShape*> paths = PartsByCode(plot, 30);
+    ASSERT_EQ(paths.size(), 2u);
+    const FOPChartAxis& y = *chart->GetAxis(2);
+    const POINT p0 = PartPointsOf(paths[0])[0], p1 = PartPointsOf(paths[1])[0];
+    const std::vector<CFODrawShape*> spokes = PartListOf(ChildGroupByCode(plot, 20)->GetChildren());
+    // Category 0 points straight up from the centre; series 1 stands at 10 + 5.
+    const std::vector<POINT> up = PartPointsOf(spokes[spokes.size() - 3]);
+    const int R = up[1].y - up[0].y;
+    EXPECT_EQ(p0.x, up[1].x);
+    EXPECT_EQ(p1.x, up[1].x);
+    EXPECT_NEAR(p0.y, up[1].y - y.NormalizedPosition(10) * R, 1);
+    EXPECT_NEAR(p1.y, up[1].y - y.NormalizedPosition(15) * R, 1);
+    const std::vector<CString> labels = LabelTextsOf(plot, 38);
+    ASSERT_EQ(labels.size(), 6u);
+    EXPECT_EQ(labels[3], CString(u"5"));
+    const std::vector<CFODrawShape*> textParts = PartsByCode(plot, 38);
+    EXPECT_EQ(textParts[3]->GetBoundRect().TopLeft(), CPoint(p1.x, p1.y));
+
+    // A scale of a small range still draws every series.
+    PartChartPtr small = MakePartChart(SeriesRows({{1, 2, 3}, {2, 3, 1}, {3, 1, 2}}), 23);
+    const BuiltPlot sp = BuildRadarPlot(*small);
+    EXPECT_EQ(PartsByCode(sp, 30).size(), 3u);
+    EXPECT_EQ(PartsByCode(sp, 31).size(), 9u);
 }
