@@ -24,11 +24,11 @@ void InsertVarRegisterTemplate()
         t.rect = CRect(0, 0, 300, 230);
         t.dwStyle |= DS_MODALFRAME;
         t.items = {
-            {u"STATIC", D::kCaptionID, u"Name List", 0, CRect(7, 7, 120, 17), 0},
-            {u"BUTTON", D::kFindID, u"F.", 0, CRect(122, 4, 138, 18), tab},
+            {u"STATIC", D::kCaptionID, u"Name List", 0, CRect(7, 7, 293, 17), 0},
+            {u"BUTTON", D::kFindID, u"F.", 0, CRect(7, 206, 27, 222), tab},
             {u"LISTBOX", D::kListID, u"", 0, CRect(7, 20, 138, 200), tab | WS_VSCROLL | WS_BORDER},
-            {u"STATIC", D::kPreviewCaptionID, u"Data Preview", 0, CRect(145, 7, 293, 17), 0},
-            {u"EDIT", D::kPreviewID, u"", 0, CRect(145, 20, 293, 200),
+            {u"STATIC", D::kPreviewCaptionID, u"Data Preview", 0, CRect(145, 20, 293, 30), 0},
+            {u"EDIT", D::kPreviewID, u"", 0, CRect(145, 32, 293, 200),
              tab | ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_BORDER},
             {u"EDIT", D::kDescriptionID, u"", 0, CRect(7, 140, 293, 200),
              tab | ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_BORDER},

@@ -30,7 +30,7 @@ void ReprintRegisterTemplate()
         t.items = {
             {u"BUTTON", 0xFFFF, u"1: Print via Content", 0, CRect(7, 5, 190, 70), BS_GROUPBOX},
             {u"STATIC", 0xFFFF, u"Field:", 0, CRect(14, 19, 50, 27), 0},
-            {u"COMBOBOX", D::kFieldID, u"", 0, CRect(52, 17, 140, 100), tab | CBS_DROPDOWN},
+            {u"COMBOBOX", D::kFieldID, u"", 0, CRect(52, 17, 140, 29), tab | CBS_DROPDOWN},
             {u"STATIC", 0xFFFF, u"Value:", 0, CRect(14, 35, 50, 43), 0},
             {u"EDIT", D::kValueID, u"", 0, CRect(52, 33, 140, 44), tab | ES_AUTOHSCROLL},
             {u"BUTTON", D::kAddByContentID, u"Add ->", 0, CRect(144, 17, 184, 31), tab},
@@ -347,7 +347,8 @@ BOOL CReprintRecordsDlg::StartBatchByContent(const CString& strPath)
     WaitForBatch();
     const int nField = FindFieldIndex(m_strField);
     if (nField < 0) {
-        GotoDlgCtrl(GetDlgItem(kFieldID));
+        if (CWnd* pCombo = GetDlgItem(kFieldID))
+            GotoDlgCtrl(pCombo);
         return FALSE;
     }
     // The values are read here, where the data source lives; the worker gets them as a map.

@@ -50,9 +50,9 @@ void ScriptEditorRegisterTemplate()
         t.dwStyle |= DS_MODALFRAME;
         t.items = {
             {u"BUTTON", 0xFFFF, u"Script Type", 0, CRect(7, 4, 150, 30), BS_GROUPBOX},
-            {u"COMBOBOX", D::kScriptTypeID, u"", 0, CRect(13, 14, 144, 80), tab | CBS_DROPDOWNLIST},
+            {u"COMBOBOX", D::kScriptTypeID, u"", 0, CRect(13, 14, 144, 26), tab | CBS_DROPDOWNLIST},
             {u"BUTTON", 0xFFFF, u"Language", 0, CRect(156, 4, 280, 30), BS_GROUPBOX},
-            {u"COMBOBOX", D::kLanguageID, u"", 0, CRect(162, 14, 274, 80), tab | CBS_DROPDOWNLIST},
+            {u"COMBOBOX", D::kLanguageID, u"", 0, CRect(162, 14, 274, 26), tab | CBS_DROPDOWNLIST},
             {u"EDIT", D::kScriptID, u"", 0, CRect(7, 36, 290, 190),
              tab | ES_MULTILINE | WS_VSCROLL | WS_HSCROLL | WS_BORDER},
         };

@@ -35,12 +35,12 @@ void UserDlgRegisterTemplates()
             const bool bLeft = i < 5;
             const int nRow = bLeft ? i : i - 5;
             const int x = bLeft ? 12 : 206, y = 30 + nRow * 14;
-            const int nEditRight = i == 16 ? 360 : 388;
+            const int nEditRight = i == 16 ? 330 : 388;
             u.items.push_back({u"STATIC", 0xFFFF, kUdCaptions[i], 0, CRect(x, y + 2, x + 60, y + 10), 0});
             u.items.push_back({u"EDIT", CUserInfoForm::kEditIds[i], u"", 0,
                                CRect(x + 62, y, bLeft ? 190 : nEditRight, y + 11), tab | ES_AUTOHSCROLL});
         }
-        u.items.push_back({u"BUTTON", CUserInfoDlg::kBrowseID, u"&Browse...", 0, CRect(362, 184, 388, 195), tab});
+        u.items.push_back({u"BUTTON", CUserInfoDlg::kBrowseID, u"&Browse...", 0, CRect(333, 182, 388, 196), tab});
         u.items.push_back({u"BUTTON", IDOK, u"OK", 0, CRect(289, 208, 339, 222), tab | BS_DEFPUSHBUTTON});
         u.items.push_back({u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(343, 208, 393, 222), tab});
         AfxRegisterDialogTemplate(CUserInfoDlg::IDD, std::move(u));
