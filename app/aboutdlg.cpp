@@ -6,7 +6,6 @@
 
 IMPLEMENT_DYNAMIC(CAboutDlg, CCenteredDialog)
 IMPLEMENT_DYNAMIC(CCommentsDlg, CCenteredDialog)
-IMPLEMENT_DYNAMIC(CFindStringDlg, CCenteredDialog)
 
 namespace {
 
@@ -56,41 +55,9 @@ void AboutDlgRegisterTemplates()
         };
         AfxRegisterDialogTemplate(CCommentsDlg::IDD, comments);
 
-        AFX_DIALOG_TEMPLATE find;
-        find.strCaption = u"Find String";
-        find.rect = CRect(0, 0, 220, 90);
-        find.dwStyle |= DS_MODALFRAME;
-        find.items = {
-            {u"EDIT", CFindStringDlg::kTextID, u"", 0, CRect(7, 7, 213, 62),
-             tab | ES_MULTILINE | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL},
-            {u"BUTTON", IDOK, u"OK", 0, CRect(109, 70, 159, 84), tab | BS_DEFPUSHBUTTON},
-            {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(163, 70, 213, 84), tab},
-        };
-        AfxRegisterDialogTemplate(CFindStringDlg::IDD, find);
         return true;
     }();
     (void)bDone;
-}
-
-// The clipboard's text in its ANSI format; empty when it cannot be opened or holds none.
-CString FindDlgClipboardText()
-{
-    if (!OpenClipboard(nullptr))
-        return CString();
-    CString strText;
-    if (HANDLE hData = GetClipboardData(CF_TEXT)) {
-        const auto* p = static_cast<const char*>(GlobalLock(hData));
-        const std::size_t n = GlobalSize(hData);
-        if (p) {
-            std::size_t len = 0;
-            while (len < n && p[len] != '\0')
-                ++len;
-            strText = CString::FromUtf8(QString::fromLocal8Bit(p, static_cast<qsizetype>(len)).toStdString());
-        }
-        GlobalUnlock(hData);
-    }
-    CloseClipboard();
-    return strText;
 }
 
 }  // namespace
@@ -190,33 +157,3 @@ BOOL CCommentsDlg::ShowOnOpen(int& nShowCommentOnOpen, CString& strCommentText, 
     return TRUE;
 }
 
-CFindStringDlg::CFindStringDlg(CWnd* pParent) : CCenteredDialog(IDD, pParent) { AboutDlgRegisterTemplates(); }
-
-void CFindStringDlg::DoDataExchange(CDataExchange* pDX)
-{
-    CCenteredDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, kTextID, m_strFind);
-}
-
-BOOL CFindStringDlg::OnInitDialog()
-{
-    CCenteredDialog::OnInitDialog();
-    ChangeCtrlFont(kTextID);
-    m_strFind = FindDlgClipboardText();
-    m_strFind.Trim();
-    auto* pEdit = dynamic_cast<CEdit*>(GetDlgItem(kTextID));
-    if (pEdit) {
-        pEdit->SetWindowText(m_strFind);
-        pEdit->SetSel(0, -1);
-        GotoDlgCtrl(pEdit);
-    }
-    return FALSE;
-}
-
-void CFindStringDlg::OnOK()
-{
-    if (!UpdateData(TRUE))
-        return;
-    m_strFind.Trim();
-    EndDialog(IDOK);
-}

@@ -3,6 +3,7 @@
 // and the search text asked for by the variable data dialogs.
 #include "controls.h"
 #include "controls/centereddialog.h"
+#include "stringdlgs.h"
 
 class CAboutDlg : public CCenteredDialog {
     DECLARE_DYNAMIC(CAboutDlg)
@@ -51,20 +52,4 @@ public:
     // The template's comment when it asks to be shown on opening (flag 1, text not empty): OK
     // writes the flag and the text back, Cancel changes nothing. TRUE when they were written.
     static BOOL ShowOnOpen(int& nShowCommentOnOpen, CString& strCommentText, CWnd* pParent = nullptr);
-};
-
-class CFindStringDlg : public CCenteredDialog {
-    DECLARE_DYNAMIC(CFindStringDlg)
-public:
-    enum { IDD = 3555 };
-    static constexpr UINT kTextID = 3955;
-
-    explicit CFindStringDlg(CWnd* pParent = nullptr);
-    // Prefilled from the clipboard's text, trimmed and selected.
-    BOOL OnInitDialog() override;
-    // The typed text, trimmed.
-    void OnOK() override;
-    void DoDataExchange(CDataExchange* pDX) override;
-
-    CString m_strFind;
 };

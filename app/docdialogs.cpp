@@ -21,10 +21,8 @@
 
 IMPLEMENT_DYNAMIC(CDocPropertiesDlg, CCenteredDialog)
 IMPLEMENT_DYNAMIC(CSecuritySettingDlg, CCenteredDialog)
-IMPLEMENT_DYNAMIC(CSelectStringDlg, CCenteredDialog)
 IMPLEMENT_DYNAMIC(CFindRecordDlg, CCenteredDialog)
 IMPLEMENT_DYNAMIC(CPageListDlg, CCenteredDialog)
-IMPLEMENT_DYNAMIC(CNameSettingDlg, CCenteredDialog)
 IMPLEMENT_DYNAMIC(CHistoryFieldsDlg, CCenteredDialog)
 IMPLEMENT_DYNAMIC(CChangeBackgroundDlg, CCenteredDialog)
 
@@ -170,17 +168,6 @@ void DdRegisterTemplates()
         };
         AfxRegisterDialogTemplate(S::IDD, std::move(sec));
 
-        AFX_DIALOG_TEMPLATE pick;
-        pick.strCaption = u"Select String";
-        pick.rect = CRect(0, 0, 220, 160);
-        pick.dwStyle |= DS_MODALFRAME;
-        pick.items = {
-            {u"LISTBOX", CSelectStringDlg::kListID, u"", 0, CRect(7, 7, 213, 132), tab | WS_VSCROLL | WS_BORDER},
-            {u"BUTTON", IDOK, u"OK", 0, CRect(109, 138, 159, 152), tab | BS_DEFPUSHBUTTON},
-            {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(163, 138, 213, 152), tab},
-        };
-        AfxRegisterDialogTemplate(CSelectStringDlg::IDD, std::move(pick));
-
         using F = CFindRecordDlg;
         AFX_DIALOG_TEMPLATE find;
         find.strCaption = u"Find Record";
@@ -214,18 +201,6 @@ void DdRegisterTemplates()
             {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(163, 156, 213, 170), tab},
         };
         AfxRegisterDialogTemplate(P::IDD, std::move(pages));
-
-        AFX_DIALOG_TEMPLATE name;
-        name.strCaption = u"Name Setting";
-        name.rect = CRect(0, 0, 220, 60);
-        name.dwStyle |= DS_MODALFRAME;
-        name.items = {
-            {u"STATIC", 0xFFFF, u"New Name:", 0, CRect(7, 9, 60, 17), 0},
-            {u"EDIT", CNameSettingDlg::kNameID, u"", 0, CRect(62, 7, 213, 18), tab | ES_AUTOHSCROLL},
-            {u"BUTTON", IDOK, u"OK", 0, CRect(109, 38, 159, 52), tab | BS_DEFPUSHBUTTON},
-            {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(163, 38, 213, 52), tab},
-        };
-        AfxRegisterDialogTemplate(CNameSettingDlg::IDD, std::move(name));
 
         using H = CHistoryFieldsDlg;
         AFX_DIALOG_TEMPLATE hist;
@@ -540,38 +515,6 @@ void CSecuritySettingDlg::OnOK()
 }
 
 // ---------------------------------------------------------------------------------------
-// Select string
-
-CSelectStringDlg::CSelectStringDlg(CWnd* pParent) : CCenteredDialog(IDD, pParent) { DdRegisterTemplates(); }
-
-void CSelectStringDlg::AddHit(int nPosition, const CString& strText)
-{
-    m_arPositions.Add(nPosition);
-    m_arTexts.Add(strText);
-}
-
-BOOL CSelectStringDlg::OnInitDialog()
-{
-    CCenteredDialog::OnInitDialog();
-    m_list.SetItemHeight(18);
-    m_list.SubclassDlgItem(kListID, this);
-    for (INT_PTR i = 0; i < m_arTexts.GetSize(); ++i)
-        m_list.AddItem(m_arTexts[i].GetString(), 3461, static_cast<DWORD_PTR>(m_arPositions[i]));
-    m_list.SetCurSel(m_list.GetCount() > 0 ? 0 : -1);
-    return TRUE;
-}
-
-void CSelectStringDlg::OnOK()
-{
-    const int nSel = m_list.GetCurSel();
-    if (nSel >= 0) {
-        m_nPosition = static_cast<int>(m_list.GetItemValue(nSel));
-        m_strText = m_list.GetItemText(nSel);
-    }
-    EndDialog(m_strText.IsEmpty() ? IDCANCEL : IDOK);
-}
-
-// ---------------------------------------------------------------------------------------
 // Find record
 
 CFindRecordDlg::CFindRecordDlg(CExtTabModelManager* pTemplate, CWnd* pParent)
@@ -740,40 +683,6 @@ void CPageListDlg::OnOK()
     const int nSel = m_list.GetCurSel();
     m_nIndex = nSel >= 0 ? static_cast<int>(m_list.GetItemValue(nSel)) : -1;
     m_strName = nSel >= 0 ? m_list.GetItemText(nSel) : CString();
-    EndDialog(IDOK);
-}
-
-// ---------------------------------------------------------------------------------------
-// Name setting
-
-CNameSettingDlg::CNameSettingDlg(CWnd* pParent) : CCenteredDialog(IDD, pParent) { DdRegisterTemplates(); }
-
-void CNameSettingDlg::DoDataExchange(CDataExchange* pDX)
-{
-    CCenteredDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, kNameID, m_strName);
-}
-
-UINT CNameSettingDlg::CheckName() const
-{
-    if (m_strName.IsEmpty())
-        return kEmptyID;
-    for (INT_PTR i = 0; i < m_arUsedNames.GetSize(); ++i)
-        if (m_arUsedNames[i] == m_strName)
-            return kUsedID;
-    return 0;
-}
-
-void CNameSettingDlg::OnOK()
-{
-    if (!UpdateData(TRUE))
-        return;
-    if (const UINT nRefused = CheckName()) {
-        DdMessage(nRefused == kEmptyID ? DdText(kEmptyID, u"Name is empty, you must enter a name.")
-                                       : DdText(kUsedID, u"This name has been used!"),
-                  MB_OK, nRefused);
-        return;
-    }
     EndDialog(IDOK);
 }
 

@@ -6,6 +6,7 @@
 #include "commctrl.h"
 #include "controls.h"
 #include "controls/centereddialog.h"
+#include "stringdlgs.h"
 #include "controls/iconlistbox.h"
 
 #include <memory>
@@ -92,27 +93,6 @@ private:
     CPXTemplateProperty& m_prop;
 };
 
-class CSelectStringDlg : public CCenteredDialog {
-    DECLARE_DYNAMIC(CSelectStringDlg)
-public:
-    enum { IDD = 3446 };
-    static constexpr UINT kListID = 3827;
-
-    explicit CSelectStringDlg(CWnd* pParent = nullptr);
-    BOOL OnInitDialog() override;
-    void OnOK() override;
-    void AddHit(int nPosition, const CString& strText);
-    int GetHitCount() const { return static_cast<int>(m_arTexts.GetSize()); }
-
-    CArray<int, int> m_arPositions;
-    CStringArray m_arTexts;
-    int m_nPosition = 0;
-    CString m_strText;
-
-private:
-    CIconListBox m_list;
-};
-
 class CFindRecordDlg : public CCenteredDialog {
     DECLARE_DYNAMIC(CFindRecordDlg)
 public:
@@ -162,23 +142,6 @@ public:
 
 private:
     CIconListBox m_list;
-};
-
-class CNameSettingDlg : public CCenteredDialog {
-    DECLARE_DYNAMIC(CNameSettingDlg)
-public:
-    enum { IDD = 3447 };
-    static constexpr UINT kNameID = 3863;
-    static constexpr UINT kEmptyID = 3491, kUsedID = 3500;
-
-    explicit CNameSettingDlg(CWnd* pParent = nullptr);
-    void DoDataExchange(CDataExchange* pDX) override;
-    void OnOK() override;
-    // 0 when the name may be taken, else the message that refuses it.
-    UINT CheckName() const;
-
-    CStringArray m_arUsedNames;
-    CString m_strName;
 };
 
 class CHistoryFieldsDlg : public CCenteredDialog {

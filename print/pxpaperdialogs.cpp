@@ -88,7 +88,7 @@ void PpRegisterTemplates()
 }
 
 // The grid over the frame's rectangle; FALSE when it cannot be made.
-BOOL PpCreateGrid(CGridCtrl& grid, CDialog* pDlg, UINT nFrame, UINT nID, std::initializer_list<const char16_t*> headers)
+BOOL PpCreateGrid(CGridCtrl& grid, CDialog* pDlg, UINT nFrame, UINT nID)
 {
     CRect rc(7, 7, 400, 300);
     if (CWnd* pFrame = pDlg->GetDlgItem(static_cast<int>(nFrame))) {
@@ -96,25 +96,7 @@ BOOL PpCreateGrid(CGridCtrl& grid, CDialog* pDlg, UINT nFrame, UINT nID, std::in
         pDlg->ScreenToClient(&rc);
         pFrame->ShowWindow(SW_HIDE);
     }
-    if (!grid.Create(rc, pDlg, nID, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_HSCROLL | WS_VSCROLL))
-        return FALSE;
-    grid.SetColumnCount(static_cast<int>(headers.size()));
-    grid.SetFixedColumnCount(1);
-    grid.SetEditable(TRUE);
-    int nCol = 0;
-    for (const char16_t* psz : headers) {
-        grid.SetColumnHeader(nCol, psz);
-        grid.SetColumnWidth(nCol, nCol == 0 ? 70 : (rc.Width() - 74) / (static_cast<int>(headers.size()) - 1));
-        ++nCol;
-    }
-    return TRUE;
-}
-
-CString PpIndexText(int i)
-{
-    CString s;
-    s.Format(u"%d", i + 1);
-    return s;
+    return grid.Create(rc, pDlg, nID, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_HSCROLL | WS_VSCROLL);
 }
 
 }  // namespace
@@ -197,66 +179,6 @@ UINT CZelPageSetupDlg::OnDrawPage(CDC* pDC, UINT nMessage, LPRECT lpRect)
 void CZelPageSetupDlg::OnHelp() { FOGetVisualProxy()->ShowHelp(IDD); }
 
 // ---------------------------------------------------------------------------------------
-// Grids
-
-void CPaperSetupGrid::Fill(const CPaperSetupDlg& dlg)
-{
-    std::vector<CString> kinds;
-    for (int k = 0; k < kPaperKindCount; ++k)
-        kinds.push_back(GetPaperKindName(k));
-    const int nRows = static_cast<int>(dlg.m_arPageNames.GetSize());
-    SetRowCount(nRows);
-    for (int i = 0; i < nRows; ++i) {
-        SetItemText(i, 0, PpIndexText(i).GetString());
-        SetItemText(i, 1, dlg.m_arPageNames[i].GetString());
-        SetItemText(i, 2, GetPaperKindName(i < dlg.m_arPaperKinds.GetSize() ? dlg.m_arPaperKinds[i] : 0).GetString());
-        SetCellOptions(i, 2, kinds);
-    }
-}
-
-void CPaperBinGrid::Fill(CPaperBinDlg& dlg)
-{
-    std::vector<CString> trays;
-    for (INT_PTR i = 0; i < dlg.m_arTrayNames.GetSize(); ++i)
-        trays.push_back(dlg.m_arTrayNames[i]);
-    SetVirtualMode(TRUE);
-    SetCallbackFunc([&dlg](GV_DISPINFO& info) {
-        if (info.nCol == 0)
-            info.strText = PpIndexText(info.nRow);
-        else if (info.nCol == 1)
-            info.strText = GetPaperKindName(info.nRow + 1);
-        else
-            info.strText = dlg.GetTrayNameForPaper(info.nRow);
-    });
-    // An edit goes straight into the printer's map.
-    SetEditCallbackFunc([&dlg](const GV_DISPINFO& info) {
-        if (info.nCol != 2)
-            return FALSE;
-        dlg.SetTrayForPaper(info.nRow, info.strText);
-        return TRUE;
-    });
-    SetRowCount(CPrinterTrayMap::nPaperKinds);
-    for (int i = 0; i < CPrinterTrayMap::nPaperKinds; ++i)
-        SetCellOptions(i, 2, trays);
-    Refresh();
-}
-
-void CTraySettingGrid::Fill(const CTraySettingDlg& dlg)
-{
-    std::vector<CString> trays;
-    for (INT_PTR i = 0; i < dlg.m_arTrayNames.GetSize(); ++i)
-        trays.push_back(dlg.m_arTrayNames[i]);
-    const int nRows = static_cast<int>(dlg.m_arPageNames.GetSize());
-    SetRowCount(nRows);
-    for (int i = 0; i < nRows; ++i) {
-        SetItemText(i, 0, PpIndexText(i).GetString());
-        SetItemText(i, 1, dlg.m_arPageNames[i].GetString());
-        SetItemText(i, 2, dlg.GetTrayNameById(i < dlg.m_arPageTrays.GetSize() ? dlg.m_arPageTrays[i] : -1).GetString());
-        SetCellOptions(i, 2, trays);
-    }
-}
-
-// ---------------------------------------------------------------------------------------
 // Paper setup
 
 CPaperSetupDlg::CPaperSetupDlg(CWnd* pParent) : CCenteredDialog(IDD, pParent) { PpRegisterTemplates(); }
@@ -272,19 +194,39 @@ void CPaperSetupDlg::AddPage(const CString& strName, int nPaperKind)
 BOOL CPaperSetupDlg::OnInitDialog()
 {
     CCenteredDialog::OnInitDialog();
-    if (!PpCreateGrid(m_grid, this, kFrameID, kGridID, {u"Page Index", u"Page Name", u"System Paper Name"}))
+    if (!PpCreateGrid(m_grid, this, kFrameID, kGridID))
         return FALSE;
-    m_grid.Fill(*this);
+    m_grid.FillRows(this);
     return TRUE;
 }
 
 void CPaperSetupDlg::OnOK()
 {
     m_grid.EndEditing();
-    for (int i = 0; i < m_grid.GetRowCount() && i < m_arPaperKinds.GetSize(); ++i)
-        m_arPaperKinds[i] = FindPaperKindByName(m_grid.GetItemText(i, 2));
     EndDialog(IDOK);
 }
+
+CString CPaperSetupDlg::GetGridPageName(int nPage) const
+{
+    return nPage >= 0 && nPage < m_arPageNames.GetSize() ? m_arPageNames[nPage] : CString();
+}
+
+int CPaperSetupDlg::GetGridPaperKind(int nPage) const
+{
+    return nPage >= 0 && nPage < m_arPaperKinds.GetSize() ? m_arPaperKinds[nPage] : 0;
+}
+
+void CPaperSetupDlg::SetGridPaperKind(int nPage, int nKind)
+{
+    if (nPage >= 0 && nPage < m_arPaperKinds.GetSize())
+        m_arPaperKinds[nPage] = nKind;
+}
+
+int CPaperSetupDlg::GetGridPaperKindCount() const { return kPaperKindCount; }
+
+CString CPaperSetupDlg::GetGridPaperKindName(int nKind) const { return GetPaperKindName(nKind); }
+
+int CPaperSetupDlg::FindGridPaperKindByName(const CString& strName) const { return FindPaperKindByName(strName); }
 
 // ---------------------------------------------------------------------------------------
 // Paper bin
@@ -335,13 +277,13 @@ void CPaperBinDlg::SelectPrinter(const CString& strPrinter)
     GetPrinterBinNames(strPrinter, m_arTrayNames);
     GetPrinterBins(strPrinter, m_arTrayIds);
     if (m_grid.GetSafeHwnd())
-        m_grid.Fill(*this);
+        m_grid.FillRows(this);
 }
 
 BOOL CPaperBinDlg::OnInitDialog()
 {
     CCenteredDialog::OnInitDialog();
-    if (!PpCreateGrid(m_grid, this, kFrameID, kGridID, {u"Page Index", u"System Paper Name", u"Printer Tray Name"}))
+    if (!PpCreateGrid(m_grid, this, kFrameID, kGridID))
         return FALSE;
     m_printers.SubclassDlgItem(kPrinterListID, this);
     CStringArray names;
@@ -382,6 +324,10 @@ void CPaperBinDlg::OnOK()
     m_grid.EndEditing();
     EndDialog(IDOK);
 }
+
+int CPaperBinDlg::GetGridPaperKindCount() const { return CPrinterTrayMap::nPaperKinds + 1; }
+
+CString CPaperBinDlg::GetGridPaperKindName(int nKind) const { return GetPaperKindName(nKind); }
 
 // ---------------------------------------------------------------------------------------
 // Tray setting
@@ -427,22 +373,32 @@ BOOL CTraySettingDlg::OnInitDialog()
     CCenteredDialog::OnInitDialog();
     SetDlgItemText(kPrinterID, m_strPrinter.GetString());
     ChangeCtrlFont(kPrinterID);
-    if (!PpCreateGrid(m_grid, this, kFrameID, kGridID, {u"Page Index", u"Page Name", u"Printer Tray Name"}))
+    if (!PpCreateGrid(m_grid, this, kFrameID, kGridID))
         return FALSE;
-    m_grid.Fill(*this);
+    m_grid.FillRows(this);
     return TRUE;
 }
 
 void CTraySettingDlg::OnOK()
 {
     m_grid.EndEditing();
-    for (int i = 0; i < m_grid.GetRowCount() && i < m_arPageTrays.GetSize(); ++i) {
-        const CString strTray = m_grid.GetItemText(i, 2);
-        // A tray the printer does not report stays as it was.
-        if (!strTray.IsEmpty())
-            m_arPageTrays[i] = FindTrayIdByName(strTray);
-    }
     EndDialog(IDOK);
+}
+
+CString CTraySettingDlg::GetGridPageName(int nPage) const
+{
+    return nPage >= 0 && nPage < m_arPageNames.GetSize() ? m_arPageNames[nPage] : CString();
+}
+
+int CTraySettingDlg::GetGridPageTray(int nPage) const
+{
+    return nPage >= 0 && nPage < m_arPageTrays.GetSize() ? m_arPageTrays[nPage] : -1;
+}
+
+void CTraySettingDlg::SetGridPageTray(int nPage, int nTrayId)
+{
+    if (nPage >= 0 && nPage < m_arPageTrays.GetSize() && nTrayId >= 0)
+        m_arPageTrays[nPage] = nTrayId;
 }
 
 // ---------------------------------------------------------------------------------------

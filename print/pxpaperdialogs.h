@@ -5,6 +5,7 @@
 #include "coll.h"
 #include "controls.h"
 #include "controls/centereddialog.h"
+#include "datagrids.h"
 #include "grid.h"
 #include "print.h"
 
@@ -44,25 +45,7 @@ private:
     std::vector<std::unique_ptr<CRQWRibbonButton>> m_buttons;  // at most four
 };
 
-class CPaperSetupDlg;
-class CPaperBinDlg;
-class CTraySettingDlg;
-
-// The grid of a paper or tray dialog: fixed index column, one drop-down column.
-class CPaperSetupGrid : public CGridCtrl {
-public:
-    void Fill(const CPaperSetupDlg& dlg);
-};
-class CPaperBinGrid : public CGridCtrl {
-public:
-    void Fill(CPaperBinDlg& dlg);
-};
-class CTraySettingGrid : public CGridCtrl {
-public:
-    void Fill(const CTraySettingDlg& dlg);
-};
-
-class CPaperSetupDlg : public CCenteredDialog {
+class CPaperSetupDlg : public CCenteredDialog, public IPaperSetupGridOwner {
     DECLARE_DYNAMIC(CPaperSetupDlg)
 public:
     enum { IDD = 3543 };
@@ -75,6 +58,15 @@ public:
     void AddPage(const CString& strName, int nPaperKind);
     CPaperSetupGrid& GetGrid() { return m_grid; }
 
+    // The grid's rows: the pages and their paper kinds (edits go straight to the kinds).
+    int GetGridPageCount() const override { return static_cast<int>(m_arPageNames.GetSize()); }
+    CString GetGridPageName(int nPage) const override;
+    int GetGridPaperKind(int nPage) const override;
+    void SetGridPaperKind(int nPage, int nKind) override;
+    int GetGridPaperKindCount() const override;
+    CString GetGridPaperKindName(int nKind) const override;
+    int FindGridPaperKindByName(const CString& strName) const override;
+
     CStringArray m_arPageNames;
     CArray<int, int> m_arPaperKinds;
 
@@ -82,7 +74,7 @@ private:
     CPaperSetupGrid m_grid;
 };
 
-class CPaperBinDlg : public CCenteredDialog {
+class CPaperBinDlg : public CCenteredDialog, public IPaperBinGridOwner {
     DECLARE_DYNAMIC(CPaperBinDlg)
 public:
     enum { IDD = 3503 };
@@ -99,7 +91,7 @@ public:
     void SelectPrinter(const CString& strPrinter);
     // The tray name the map assigns at position 0-5; "-: Undefine" outside them, without a map
     // or for a tray the printer does not report.
-    CString GetTrayNameForPaper(int nPosition) const;
+    CString GetTrayNameForPaper(int nPosition) const override;
     // The id of the named tray at the position; an unknown name changes nothing.
     void SetTrayForPaper(int nPosition, const CString& strTrayName);
 
@@ -110,13 +102,19 @@ public:
     CPrinterTrayMap* m_pMap = nullptr;  // in the process-wide list
     CPaperBinGrid& GetGrid() { return m_grid; }
 
+    // The grid's rows: the paper kinds after the first, each with its tray.
+    int GetGridPaperKindCount() const override;
+    CString GetGridPaperKindName(int nKind) const override;
+    void FindTrayName(int nRow, const CString& strTrayName) override { SetTrayForPaper(nRow, strTrayName); }
+    void GetGridTrayNames(CStringArray& names) const override { names.Copy(m_arTrayNames); }
+
 private:
     void OnPrinterChanged();
     CComboBox m_printers;
     CPaperBinGrid m_grid;
 };
 
-class CTraySettingDlg : public CCenteredDialog {
+class CTraySettingDlg : public CCenteredDialog, public ITraySettingGridOwner {
     DECLARE_DYNAMIC(CTraySettingDlg)
 public:
     enum { IDD = 3402 };
@@ -129,9 +127,18 @@ public:
     void OnOK() override;
     void AddPage(const CString& strName, int nTrayId);
     // The tray name of an id, empty for none; the id of a name, -1 for none.
-    CString GetTrayNameById(int nTrayId) const;
+    CString GetTrayNameById(int nTrayId) const override;
     int FindTrayIdByName(const CString& strName) const;
     CTraySettingGrid& GetGrid() { return m_grid; }
+
+    // The grid's rows: the pages and their trays; a tray the printer does not report leaves
+    // the page's tray as it was.
+    int GetGridPageCount() const override { return static_cast<int>(m_arPageNames.GetSize()); }
+    CString GetGridPageName(int nPage) const override;
+    int GetGridPageTray(int nPage) const override;
+    void SetGridPageTray(int nPage, int nTrayId) override;
+    int FindTrayIndexByName(const CString& strName) const override { return FindTrayIdByName(strName); }
+    void GetGridTrayNames(CStringArray& names) const override { names.Copy(m_arTrayNames); }
 
     CString m_strPrinter;
     CStringArray m_arPageNames;

@@ -69,7 +69,7 @@ public:
         Qt::ItemFlags f = Qt::ItemIsEnabled;
         if (i.column() >= m_g->m_nFixedCols) {
             f |= Qt::ItemIsSelectable;
-            if (m_g->m_bEditable)
+            if (m_g->IsCellEditable(i.row(), i.column()))
                 f |= Qt::ItemIsEditable;
         }
         return f;
@@ -99,11 +99,11 @@ public:
     GridDelegate(CGridCtrl* g, QObject* parent) : QStyledItemDelegate(parent), m_g(g) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& i) const override
     {
-        const auto it = m_g->m_options.find({i.row(), i.column()});
-        if (it == m_g->m_options.end())
+        std::vector<CString> options;
+        if (!m_g->GetCellOptions(i.row(), i.column(), options))
             return QStyledItemDelegate::createEditor(parent, opt, i);
         auto* c = new QComboBox(parent);
-        for (const CString& s : it->second)
+        for (const CString& s : options)
             c->addItem(ToQ(s));
         return c;
     }
@@ -364,6 +364,31 @@ BOOL CGridCtrl::SetItemFgColour(int nRow, int nCol, COLORREF cr)
 
 void CGridCtrl::SetCellOptions(int nRow, int nCol, std::vector<CString> options) { m_options[{nRow, nCol}] = std::move(options); }
 
+BOOL CGridCtrl::GetCellOptions(int nRow, int nCol, std::vector<CString>& options) const
+{
+    options.clear();
+    if (m_fnOptions && m_fnOptions(nRow, nCol, options))
+        return TRUE;
+    options.clear();
+    const auto it = m_options.find({nRow, nCol});
+    if (it == m_options.end())
+        return FALSE;
+    options = it->second;
+    return TRUE;
+}
+
+void CGridCtrl::SetColumnReadOnly(int nCol, BOOL bReadOnly)
+{
+    if (nCol >= 0 && nCol < GetColumnCount())
+        m_cols[static_cast<size_t>(nCol)].bReadOnly = bReadOnly;
+}
+
+BOOL CGridCtrl::IsCellEditable(int nRow, int nCol) const
+{
+    return m_bEditable && nRow >= 0 && nRow < m_nRows && nCol >= m_nFixedCols && nCol < GetColumnCount() &&
+           !m_cols[static_cast<size_t>(nCol)].bReadOnly;
+}
+
 void CGridCtrl::SetVirtualMode(BOOL bVirtual)
 {
     m_bVirtual = bVirtual;
@@ -437,7 +462,7 @@ void CGridCtrl::OnHeaderClicked(int nCol)
 BOOL CGridCtrl::EditCell(int nRow, int nCol)
 {
     QTableView* v = GetView();
-    if (!v || !m_bEditable || nRow < 0 || nRow >= m_nRows || nCol < m_nFixedCols || nCol >= GetColumnCount())
+    if (!v || !IsCellEditable(nRow, nCol))
         return FALSE;
     const QModelIndex i = m_pModel->index(nRow, nCol);
     v->setCurrentIndex(i);

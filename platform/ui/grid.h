@@ -62,6 +62,17 @@ public:
     BOOL SetItemFgColour(int nRow, int nCol, COLORREF cr);
     // A drop-down cell offers these texts; the choice is committed when editing ends.
     void SetCellOptions(int nRow, int nCol, std::vector<CString> options);
+    // Drop-down texts asked for each time a cell's editor opens (TRUE: the cell is a drop-down);
+    // the options set per cell come second.
+    void SetOptionsCallbackFunc(std::function<BOOL(int nRow, int nCol, std::vector<CString>& options)> fn)
+    {
+        m_fnOptions = std::move(fn);
+    }
+    // TRUE when the cell is a drop-down, with its texts.
+    BOOL GetCellOptions(int nRow, int nCol, std::vector<CString>& options) const;
+    // A read-only column shows its texts but opens no editor.
+    void SetColumnReadOnly(int nCol, BOOL bReadOnly = TRUE);
+    BOOL IsCellEditable(int nRow, int nCol) const;
 
     // Virtual mode: fn fills the text and colours of the asked cell; edits come to fnEdit
     // (FALSE refuses them).
@@ -99,6 +110,7 @@ private:
     struct Column {
         CString strHeader;
         UINT nFormat = DT_LEFT | DT_VCENTER;
+        BOOL bReadOnly = FALSE;
     };
     struct Cell {
         CString strText;
@@ -120,6 +132,7 @@ private:
     std::map<std::pair<int, int>, std::vector<CString>> m_options;
     std::function<void(GV_DISPINFO&)> m_fnAsk;
     std::function<BOOL(const GV_DISPINFO&)> m_fnEdit;
+    std::function<BOOL(int, int, std::vector<CString>&)> m_fnOptions;
     int m_nSortCol = -1;
     BOOL m_bSortAscending = TRUE;
     class GridModel* m_pModel = nullptr;

@@ -384,6 +384,8 @@ public:
     void UpdateShareShapes(CFOCompList* pShapes, const CString& strKey);
     // The shared-value names of the pages' form shapes, each once.
     void GetShareKeyNames(CStringArray& arNames);
+    // Appends the non-empty shared-value names of the pages' shapes that are not listed yet.
+    void GetBoundFieldNames(CStringList& names);
     // The bound field names of the pages' shared-value data shapes, bands included, repeats kept.
     void GetSharedValueShapeNames(CStringArray& arNames);
     // Rebuilds the lists of shapes bound to shared values and to main- and sub-table fields,

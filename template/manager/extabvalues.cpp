@@ -207,6 +207,15 @@ void CExtTabModelManager::GetShareKeyNames(CStringArray& arNames)
     }
 }
 
+void CExtTabModelManager::GetBoundFieldNames(CStringList& names)
+{
+    CStringArray arAll;
+    GetShareKeyNames(arAll);
+    for (INT_PTR i = 0; i < arAll.GetSize(); ++i)
+        if (!arAll[i].IsEmpty() && !names.Find(arAll[i]))
+            names.AddTail(arAll[i]);
+}
+
 void CExtTabModelManager::GetSharedValueShapeNames(CStringArray& arNames)
 {
     for (int i = 0; i < GetPageCount(); ++i) {

@@ -386,9 +386,9 @@ void CZelPresetDataMgr::ReloadModified()
 
 // --- the grid
 
-CPresetGridCtrl::CPresetGridCtrl() { m_headers.Add(CString(u"Empty")); }
+CPresetGridModel::CPresetGridModel() { m_headers.Add(CString(u"Empty")); }
 
-void CPresetGridCtrl::SetTable(CZelInitData* pTable)
+void CPresetGridModel::SetTable(CZelInitData* pTable)
 {
     m_headers.RemoveAll();
     m_pTable = pTable;
@@ -402,17 +402,17 @@ void CPresetGridCtrl::SetTable(CZelInitData* pTable)
     m_nRows = pTable->GetRecordCount();
 }
 
-CString CPresetGridCtrl::GetColumnHeader(int nColumn) const
+CString CPresetGridModel::GetColumnHeader(int nColumn) const
 {
     return nColumn >= 0 && nColumn < m_headers.GetSize() ? m_headers[nColumn] : CString();
 }
 
-CString CPresetGridCtrl::GetCellText(int nRow, int nColumn) const
+CString CPresetGridModel::GetCellText(int nRow, int nColumn) const
 {
     return m_pTable ? m_pTable->GetValue(nColumn, nRow) : CString();
 }
 
-void CPresetGridCtrl::OnCellEdited(int nRow, int nColumn, const CString& strText)
+void CPresetGridModel::OnCellEdited(int nRow, int nColumn, const CString& strText)
 {
     if (m_pTable && !strText.IsEmpty())
         m_pTable->SetValue(nColumn, nRow, strText);
@@ -420,16 +420,16 @@ void CPresetGridCtrl::OnCellEdited(int nRow, int nColumn, const CString& strText
 
 // --- the dialog
 
-CPresetDataDlg::CPresetDataDlg(CZelPresetDataMgr& manager) : m_manager(manager) {}
+CPresetDataForm::CPresetDataForm(CZelPresetDataMgr& manager) : m_manager(manager) {}
 
-int CPresetDataDlg::Ask(const CString& strText, UINT nType) const
+int CPresetDataForm::Ask(const CString& strText, UINT nType) const
 {
     if (m_pfnMessageBox)
         return m_pfnMessageBox(strText, nType);
     return nType == kYesNo || nType == kYesNoCancel ? kIdYes : kIdOk;
 }
 
-BOOL CPresetDataDlg::AskName(const CStringArray& arUsed, CString& strName) const
+BOOL CPresetDataForm::AskName(const CStringArray& arUsed, CString& strName) const
 {
     if (!m_pfnAskName || !m_pfnAskName(arUsed, strName))
         return FALSE;
@@ -442,9 +442,9 @@ BOOL CPresetDataDlg::AskName(const CStringArray& arUsed, CString& strName) const
     return TRUE;
 }
 
-void CPresetDataDlg::OnInitDialog() { FillList(CString()); }
+void CPresetDataForm::OnInitDialog() { FillList(CString()); }
 
-void CPresetDataDlg::FillList(const CString& strSelect)
+void CPresetDataForm::FillList(const CString& strSelect)
 {
     m_items.RemoveAll();
     CStringArray arNames;
@@ -461,7 +461,7 @@ void CPresetDataDlg::FillList(const CString& strSelect)
     SelectItem(nSelect);
 }
 
-void CPresetDataDlg::SelectItem(int nIndex)
+void CPresetDataForm::SelectItem(int nIndex)
 {
     if (nIndex < 0 || nIndex >= GetListCount()) {
         m_nSelected = -1;
@@ -473,12 +473,12 @@ void CPresetDataDlg::SelectItem(int nIndex)
     m_grid.SetTable(m_pCurrent);
 }
 
-CString CPresetDataDlg::GetListItem(int nIndex) const
+CString CPresetDataForm::GetListItem(int nIndex) const
 {
     return nIndex >= 0 && nIndex < GetListCount() ? m_items[nIndex] : CString();
 }
 
-void CPresetDataDlg::OnAddFile()
+void CPresetDataForm::OnAddFile()
 {
     CStringArray arUsed;
     m_manager.GetTableNames(arUsed);
@@ -489,7 +489,7 @@ void CPresetDataDlg::OnAddFile()
         FillList(strName);
 }
 
-void CPresetDataDlg::OnDeleteFile()
+void CPresetDataForm::OnDeleteFile()
 {
     if (m_nSelected < 0)
         return;
@@ -501,7 +501,7 @@ void CPresetDataDlg::OnDeleteFile()
     FillList(CString());
 }
 
-void CPresetDataDlg::OnLoadFile()
+void CPresetDataForm::OnLoadFile()
 {
     if (m_nSelected < 0 || !m_pCurrent)
         return;
@@ -515,7 +515,7 @@ void CPresetDataDlg::OnLoadFile()
         m_grid.SetTable(m_pCurrent);
 }
 
-void CPresetDataDlg::OnSaveFile()
+void CPresetDataForm::OnSaveFile()
 {
     if (m_nSelected < 0 || !m_pCurrent)
         return;
@@ -528,7 +528,7 @@ void CPresetDataDlg::OnSaveFile()
         m_grid.SetTable(m_pCurrent);
 }
 
-void CPresetDataDlg::OnAddField()
+void CPresetDataForm::OnAddField()
 {
     if (!m_pCurrent)
         return;
@@ -541,7 +541,7 @@ void CPresetDataDlg::OnAddField()
     m_grid.SetTable(m_pCurrent);
 }
 
-void CPresetDataDlg::OnDeleteField()
+void CPresetDataForm::OnDeleteField()
 {
     const int nField = m_grid.m_nCurrentColumn;
     if (!m_pCurrent || nField < 0 || nField >= m_pCurrent->GetFieldCount())
@@ -556,7 +556,7 @@ void CPresetDataDlg::OnDeleteField()
     m_grid.SetTable(m_pCurrent);
 }
 
-void CPresetDataDlg::OnRenameField()
+void CPresetDataForm::OnRenameField()
 {
     const int nField = m_grid.m_nCurrentColumn;
     if (!m_pCurrent || nField < 0 || nField >= m_pCurrent->GetFieldCount())
@@ -577,13 +577,13 @@ void CPresetDataDlg::OnRenameField()
     m_grid.SetTable(m_pCurrent);
 }
 
-void CPresetDataDlg::OnAddRecord()
+void CPresetDataForm::OnAddRecord()
 {
     if (m_pCurrent && m_pCurrent->AddRecord())
         m_grid.SetRowCount(m_pCurrent->GetRecordCount());
 }
 
-void CPresetDataDlg::OnDeleteRecord()
+void CPresetDataForm::OnDeleteRecord()
 {
     const int nRecord = m_grid.m_nCurrentRow;
     // The first record always stays.
@@ -599,7 +599,7 @@ void CPresetDataDlg::OnDeleteRecord()
     m_grid.SetRowCount(m_pCurrent->GetRecordCount());
 }
 
-CPresetDataDlg::Result CPresetDataDlg::OnOK()
+CPresetDataForm::Result CPresetDataForm::OnOK()
 {
     if (!m_manager.IsModified())
         return resultOK;
@@ -617,7 +617,7 @@ CPresetDataDlg::Result CPresetDataDlg::OnOK()
     }
 }
 
-CPresetDataDlg::Result CPresetDataDlg::OnCancel()
+CPresetDataForm::Result CPresetDataForm::OnCancel()
 {
     // Edits stay in memory only until here: the tables are read again from their files.
     m_manager.ReloadModified();

@@ -119,9 +119,9 @@ private:
 CZelPresetDataMgr& ThePresetDataMgr();
 
 // The grid of the Preset Data dialog: the columns and rows of one table, holding no data.
-class CPresetGridCtrl {
+class CPresetGridModel {
 public:
-    CPresetGridCtrl();
+    CPresetGridModel();
     // Columns: one of width 80 per field, headed by its name; rows: the records. Without a
     // table or fields, a single column "Empty" and no rows.
     void SetTable(CZelInitData* pTable);
@@ -147,7 +147,7 @@ private:
 
 // The Preset Data dialog's logic: the table list, the grid and the buttons. The window layer
 // shows it; message boxes and name entry are hooks so that the logic runs without windows.
-class CPresetDataDlg {
+class CPresetDataForm {
 public:
     enum {
         IDD = 3429,
@@ -164,7 +164,7 @@ public:
     };
     enum Result { resultOpen = 0, resultOK = 1, resultCancel = 2 };
 
-    explicit CPresetDataDlg(CZelPresetDataMgr& manager = ThePresetDataMgr());
+    explicit CPresetDataForm(CZelPresetDataMgr& manager = ThePresetDataMgr());
 
     // Asks for a name: given the names in use and the text to start from; FALSE when cancelled.
     // The entry refuses an empty name and a name in use.
@@ -181,7 +181,7 @@ public:
     CString GetListItem(int nIndex) const;
     int GetSelectedItem() const { return m_nSelected; }
     CZelInitData* GetCurrentTable() const { return m_pCurrent; }
-    CPresetGridCtrl& GetGrid() { return m_grid; }
+    CPresetGridModel& GetGrid() { return m_grid; }
 
     void OnAddFile();
     void OnDeleteFile();
@@ -203,7 +203,7 @@ private:
     BOOL AskName(const CStringArray& arUsed, CString& strName) const;
 
     CZelPresetDataMgr& m_manager;
-    CPresetGridCtrl m_grid;
+    CPresetGridModel m_grid;
     CStringArray m_items;
     int m_nSelected = -1;
     CZelInitData* m_pCurrent = nullptr;

@@ -126,12 +126,12 @@ BOOL SaveUserInformation(const UserInformation& record)
     return xml.SaveXml(strPath);
 }
 
-const UINT CUserInfoDlg::kEditIds[kUserInfoFieldCount] = {3871, 3872, 3875, 3866, 3880, 3876, 3868, 3879, 3867,
+const UINT CUserInfoForm::kEditIds[kUserInfoFieldCount] = {3871, 3872, 3875, 3866, 3880, 3876, 3868, 3879, 3867,
                                                           3864, 3865, 3878, 3877, 3870, 3881, 3869, 3873};
 
-CUserInfoDlg::CUserInfoDlg(UserInformation& record) : m_record(record) {}
+CUserInfoForm::CUserInfoForm(UserInformation& record) : m_record(record) {}
 
-int CUserInfoDlg::IndexOfEdit(UINT nId) const
+int CUserInfoForm::IndexOfEdit(UINT nId) const
 {
     for (int i = 0; i < kUserInfoFieldCount; ++i)
         if (kEditIds[i] == nId)
@@ -139,13 +139,13 @@ int CUserInfoDlg::IndexOfEdit(UINT nId) const
     return -1;
 }
 
-void CUserInfoDlg::OnInitDialog()
+void CUserInfoForm::OnInitDialog()
 {
     for (int i = 0; i < kUserInfoFieldCount; ++i)
         m_edits[i] = m_record.GetField(i);
 }
 
-void CUserInfoDlg::OnBrowseLogo(const std::function<CString()>& chooseFile)
+void CUserInfoForm::OnBrowseLogo(const std::function<CString()>& chooseFile)
 {
     if (!chooseFile)
         return;
@@ -154,20 +154,20 @@ void CUserInfoDlg::OnBrowseLogo(const std::function<CString()>& chooseFile)
         m_edits[16] = strPath;
 }
 
-void CUserInfoDlg::OnOK()
+void CUserInfoForm::OnOK()
 {
     for (int i = 0; i < kUserInfoFieldCount; ++i)
         m_record.SetField(i, m_edits[i]);
     SaveUserInformation(m_record);
 }
 
-CString CUserInfoDlg::GetEditText(UINT nId) const
+CString CUserInfoForm::GetEditText(UINT nId) const
 {
     const int i = IndexOfEdit(nId);
     return i < 0 ? CString() : m_edits[i];
 }
 
-void CUserInfoDlg::SetEditText(UINT nId, const CString& strText)
+void CUserInfoForm::SetEditText(UINT nId, const CString& strText)
 {
     const int i = IndexOfEdit(nId);
     if (i >= 0)

@@ -48,12 +48,12 @@ BOOL SaveUserInformation(const UserInformation& record);
 
 // The User Information dialog's logic: one edit per field (ids below), a browse button for the
 // logo and OK and Cancel. The window shows the edits; this class holds their texts.
-class CUserInfoDlg {
+class CUserInfoForm {
 public:
     enum { IDD = 3450, IDC_BROWSE_LOGO = 3722 };
     static const UINT kEditIds[kUserInfoFieldCount];
 
-    explicit CUserInfoDlg(UserInformation& record = TheUserInformation());
+    explicit CUserInfoForm(UserInformation& record = TheUserInformation());
 
     // Every edit receives its field of the record.
     void OnInitDialog();

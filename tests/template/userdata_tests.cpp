@@ -136,7 +136,7 @@ TEST_F(UserInfoTest, DialogWritesOnOkOnly)
     UserInformation info;
     info.SetField(0, U("Dave"));
     {
-        CUserInfoDlg dlg(info);
+        CUserInfoForm dlg(info);
         dlg.OnInitDialog();
         EXPECT_EQ(U8(dlg.GetEditText(3871)), "Dave");
         dlg.OnBrowseLogo([] { return U("/pictures/me.png"); });
@@ -146,7 +146,7 @@ TEST_F(UserInfoTest, DialogWritesOnOkOnly)
     EXPECT_EQ(U8(info.GetField(16)), "");
     EXPECT_FALSE(std::filesystem::exists(GetConfigFilePath(U("dave.xml")).ToUtf8()));
 
-    CUserInfoDlg dlg(info);
+    CUserInfoForm dlg(info);
     dlg.OnInitDialog();
     dlg.OnBrowseLogo([] { return CString(); });  // nothing chosen
     dlg.SetEditText(3872, U("Doe"));
@@ -291,11 +291,11 @@ TEST_F(PresetTest, DialogCancelDropsTheEdits)
     Write("Prices.xml", "<PresetData><Record><Item>Tea</Item></Record><Record><Item>Milk</Item></Record></PresetData>");
     m_mgr.LoadAll();
     m_mgr.SetCurrentRecord(U("Prices"), 1);
-    CPresetDataDlg dlg(m_mgr);
+    CPresetDataForm dlg(m_mgr);
     dlg.OnInitDialog();
     ASSERT_EQ(dlg.GetListCount(), 1);
     ASSERT_NE(dlg.GetCurrentTable(), nullptr);
-    CPresetGridCtrl& grid = dlg.GetGrid();
+    CPresetGridModel& grid = dlg.GetGrid();
     ASSERT_EQ(grid.GetColumnCount(), 1);
     EXPECT_EQ(U8(grid.GetColumnHeader(0)), "Item");
     EXPECT_EQ(grid.GetRowCount(), 2);
@@ -306,7 +306,7 @@ TEST_F(PresetTest, DialogCancelDropsTheEdits)
     EXPECT_EQ(grid.GetRowCount(), 3);
     EXPECT_TRUE(m_mgr.IsModified());
 
-    EXPECT_EQ(dlg.OnCancel(), CPresetDataDlg::resultCancel);
+    EXPECT_EQ(dlg.OnCancel(), CPresetDataForm::resultCancel);
     EXPECT_FALSE(m_mgr.IsModified());
     CZelInitData* pTable = m_mgr.GetTable(U("Prices"));
     EXPECT_EQ(U8(pTable->GetValue(0, 0)), "Tea");
@@ -318,7 +318,7 @@ TEST_F(PresetTest, DialogOkAsksBeforeSaving)
 {
     Write("Prices.xml", "<PresetData><Record><Item>Tea</Item></Record></PresetData>");
     m_mgr.LoadAll();
-    CPresetDataDlg dlg(m_mgr);
+    CPresetDataForm dlg(m_mgr);
     std::vector<int> answers;
     dlg.m_pfnMessageBox = [&answers](const CString&, UINT) {
         const int n = answers.front();
@@ -326,20 +326,20 @@ TEST_F(PresetTest, DialogOkAsksBeforeSaving)
         return n;
     };
     dlg.OnInitDialog();
-    EXPECT_EQ(dlg.OnOK(), CPresetDataDlg::resultOK);  // nothing changed: no question
+    EXPECT_EQ(dlg.OnOK(), CPresetDataForm::resultOK);  // nothing changed: no question
 
     dlg.GetGrid().OnCellEdited(0, 0, U("Coffee"));
     answers = {presetmsg::kIdCancel};
-    EXPECT_EQ(dlg.OnOK(), CPresetDataDlg::resultOpen);
+    EXPECT_EQ(dlg.OnOK(), CPresetDataForm::resultOpen);
     EXPECT_TRUE(m_mgr.IsModified());
     answers = {presetmsg::kIdYes};
-    EXPECT_EQ(dlg.OnOK(), CPresetDataDlg::resultOK);
+    EXPECT_EQ(dlg.OnOK(), CPresetDataForm::resultOK);
     EXPECT_EQ(ReadLeaves(Folder() + "Prices.xml").at(0).second, "Coffee");
 
     dlg.OnInitDialog();
     dlg.GetGrid().OnCellEdited(0, 0, U("Juice"));
     answers = {presetmsg::kIdNo};
-    EXPECT_EQ(dlg.OnOK(), CPresetDataDlg::resultCancel);
+    EXPECT_EQ(dlg.OnOK(), CPresetDataForm::resultCancel);
     EXPECT_EQ(U8(m_mgr.GetTable(U("Prices"))->GetValue(0, 0)), "Coffee");
 }
 
@@ -347,7 +347,7 @@ TEST_F(PresetTest, DialogButtonsAskAndRespectTheAnswer)
 {
     Write("Prices.xml", "<PresetData><Record><Item>Tea</Item></Record><Record><Item>Milk</Item></Record></PresetData>");
     m_mgr.LoadAll();
-    CPresetDataDlg dlg(m_mgr);
+    CPresetDataForm dlg(m_mgr);
     int nAnswer = presetmsg::kIdNo;
     CString strAsked;
     dlg.m_pfnMessageBox = [&](const CString& strText, UINT) {
@@ -359,7 +359,7 @@ TEST_F(PresetTest, DialogButtonsAskAndRespectTheAnswer)
         return TRUE;
     };
     dlg.OnInitDialog();
-    CPresetGridCtrl& grid = dlg.GetGrid();
+    CPresetGridModel& grid = dlg.GetGrid();
     CZelInitData* pTable = dlg.GetCurrentTable();
 
     grid.m_nCurrentRow = 0;

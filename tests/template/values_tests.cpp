@@ -278,6 +278,17 @@ TEST_F(ValuesTest, ShareNamesOfTheShapes)
     std::vector<std::string> fields = Texts(arFields);
     std::sort(fields.begin(), fields.end());
     EXPECT_EQ(fields, (std::vector<std::string>{"Remark", "Sum", "Sum"}));
+
+    // The bound names join the list each once, the empty name left out.
+    AddShared("", 0);
+    CStringList names;
+    names.AddTail(U("Count"));
+    m_template->GetBoundFieldNames(names);
+    std::vector<std::string> bound = Texts(names);
+    ASSERT_EQ(bound.size(), 3u);
+    EXPECT_EQ(bound.front(), "Count");
+    std::sort(bound.begin(), bound.end());
+    EXPECT_EQ(bound, (std::vector<std::string>{"Count", "Note", "Total"}));
 }
 
 TEST_F(ValuesTest, IndexBoundShapes)
