@@ -822,6 +822,68 @@ TEST(FormDate, NewStyleSectionsAndDividerClamps)
     EXPECT_EQ(shape->TrackPoint(CFODrawShape::kAnchorFirst).x, 50);
 }
 
+struct DropLog {
+    int nOpened = 0;
+    int nDeleted = 0;
+    CPoint ptAt;
+    COleDateTime date;
+};
+DropLog g_drop;
+
+class FakeDropWindow : public FODateDropWindow {
+public:
+    ~FakeDropWindow() override { ++g_drop.nDeleted; }
+    BOOL Open(CWnd*, const CPoint& ptScreen, const COleDateTime& date) override
+    {
+        ++g_drop.nOpened;
+        g_drop.ptAt = ptScreen;
+        g_drop.date = date;
+        return TRUE;
+    }
+    BOOL IsWindow() override { return TRUE; }
+};
+
+FODateDropWindow* MakeFakeDropWindow(CFODateTimeShape*) { return new FakeDropWindow; }
+
+TEST(FormDate, DropDownTogglesAndCalendarPicksWriteTheDate)
+{
+    DateClock clock;
+    g_drop = DropLog();
+    FOSetDateDropFactory(&MakeFakeDropWindow);
+    RecordingCanvas canvas;
+    CWnd owner;
+    canvas.pWnd = &owner;
+    auto shape = Make<CFODateTimeShape>(CRect(10, 10, 210, 34));
+    shape->SetView(&canvas);
+    shape->SetValueText(u"not a date");
+    shape->OnDropDown();
+    ASSERT_TRUE(shape->IsDropDownOpen());
+    EXPECT_EQ(g_drop.ptAt, CPoint(10, 34));  // the shape's bottom-left corner
+    EXPECT_EQ(g_drop.date.GetDay(), 7);  // an unreadable value preselects today
+    shape->OnDropDown();
+    EXPECT_FALSE(shape->IsDropDownOpen());
+    EXPECT_EQ(g_drop.nDeleted, 1);
+
+    shape->OnDropDown();
+    FOMonthSelChange change;
+    change.hdr.idFrom = 4;
+    change.hdr.code = FO_MCN_SELCHANGE;
+    change.dtStart = COleDateTime(2023, 5, 9, 0, 0, 0);
+    EXPECT_FALSE(shape->OnDateTimeNotify(0, &change.hdr, nullptr));  // another control
+    change.hdr.idFrom = FO_ID_DROP_CALENDAR;
+    EXPECT_TRUE(shape->OnDateTimeNotify(0, &change.hdr, nullptr));
+    EXPECT_EQ(shape->GetValueText(), CString(u"2023/05/09"));
+    EXPECT_TRUE(shape->IsDropDownOpen());
+    change.hdr.code = FO_MCN_SELECT;
+    change.dtStart = COleDateTime(2023, 5, 10, 0, 0, 0);
+    EXPECT_TRUE(shape->OnDateTimeNotify(0, &change.hdr, nullptr));
+    EXPECT_EQ(shape->GetValueText(), CString(u"2023/05/10"));
+    EXPECT_FALSE(shape->IsDropDownOpen());
+    // Nothing is taken while no drop-down is open.
+    EXPECT_FALSE(shape->OnDateTimeNotify(0, &change.hdr, nullptr));
+    FOSetDateDropFactory(nullptr);
+}
+
 TEST(FormCalendar, MonthGridFollowsTheCalendar)
 {
     struct Case {
