@@ -4,6 +4,7 @@
 #include "archive.h"
 #include "dc.h"
 #include "forms/foformcontrols.h"
+#include "forms/fobarshapes.h"
 #include "forms/foformedits.h"
 #include "gdiicon.h"
 #include "geom/fogeom.h"
@@ -59,6 +60,7 @@ void FORegisterFormControls()
     FORegisterShapeCreator(CFOBitmapButtonShape::kTypeId, &NewBitmapButton);
     FORegisterShapeCreator(CFOListCtrlShape::kTypeId, &NewListCtrl);
     FORegisterFormEdits();
+    FORegisterFormBars();
 }
 
 // ---- Row
