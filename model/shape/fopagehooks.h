@@ -177,6 +177,15 @@ public:
     virtual BOOL SetText(const CString& /*strText*/) { return FALSE; }
     // A number editor's value, decimals and whether a minus may be typed (1); others ignore it.
     virtual void SetNumberFormat(double /*dValue*/, int /*nDecimals*/, int /*nAllowNegative*/) {}
+    // A spin editor's range, unordered as given; others ignore it.
+    virtual void SetRange(int /*nMin*/, int /*nMax*/) {}
+    // A masked editor's mask, prompt character and length; others ignore it.
+    virtual void SetMask(const CString& /*strMask*/, const CString& /*strPrompt*/, int /*nMaxLength*/) {}
+    // Opens a calculator over the control with the value; its result comes back through
+    // SetCalculatorResult. FALSE when the control has none.
+    virtual BOOL OpenCalculator(double /*dValue*/) { return FALSE; }
+    // A calculator's result text, shown as the editor's number.
+    virtual void SetCalculatorResult(const CString& /*strText*/) {}
     virtual void Hide() {}
     // Lays the buttons out in the control rectangle and draws them in list order.
     virtual void DrawButtons(CDC* pDC);
@@ -317,6 +326,8 @@ public:
     // Closes the open control; safe when none is open.
     virtual void EndInplaceEdit() = 0;
     virtual void SetOwnerGroup(CFODrawShape* pGroup) = 0;
+    // A value that must not be written or shown in clear (a password).
+    virtual BOOL IsSecretValue() { return FALSE; }
 };
 
 // A list control's click zones (logical points).

@@ -1,5 +1,6 @@
 // Push, menu and bitmap buttons of a form, and the pictures the form controls show.
 #include "forms/foformcontrols.h"
+#include "forms/foformedits.h"
 
 #include "archive.h"
 #include "cmdtarget.h"
@@ -244,12 +245,9 @@ void CFOMenuButtonShape::GetMenuItems(IdTextArray& arItems)
     FillChoiceListByType(arItems);
 }
 
-void CFOMenuButtonShape::ShowMenu(int x, int y, FOCanvasHooks* pView)
+UINT FOTrackFormMenu(CMenu& menu, FOCanvasHooks* pView, int x, int y, UINT nFirst, UINT nCount)
 {
     CWnd* pCanvasWnd = pView ? pView->GetCanvasWnd() : nullptr;
-    CMenu menu;
-    if (!menu.CreatePopupMenu())
-        return;
     CPoint pt(x, y);
     CRect rc(pt, pt);
     if (pView)
@@ -257,17 +255,27 @@ void CFOMenuButtonShape::ShowMenu(int x, int y, FOCanvasHooks* pView)
     pt = rc.TopLeft();
     if (pCanvasWnd)
         pCanvasWnd->ClientToScreen(&pt);
+    // The canvas routes no menu commands to its edited shape yet: the chosen id comes back
+    // here and goes straight to the shape.
+    FOMenuOwner owner(nFirst, nCount);
+    const UINT nId = menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, pt.x, pt.y, &owner);
+    menu.DestroyMenu();
+    return nId;
+}
+
+void CFOMenuButtonShape::ShowMenu(int x, int y, FOCanvasHooks* pView)
+{
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
     IdTextArray arItems;
     GetMenuItems(arItems);
     for (size_t i = 0; i < arItems.size(); ++i)
         menu.AppendMenu(MF_STRING, FO_ID_MENU_BUTTON_FIRST + i, arItems[i].strName);
-    // The canvas routes no menu commands to its edited shape yet: the chosen id comes back
-    // here and goes straight to the shape.
-    FOMenuOwner owner(FO_ID_MENU_BUTTON_FIRST, static_cast<UINT>(arItems.size()));
-    const UINT nId = menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, pt.x, pt.y, &owner);
-    menu.DestroyMenu();
+    const UINT nId =
+        FOTrackFormMenu(menu, pView, x, y, FO_ID_MENU_BUTTON_FIRST, static_cast<UINT>(arItems.size()));
     if (nId)
-        OnMenuCommand(nId, pCanvasWnd);
+        OnMenuCommand(nId, pView ? pView->GetCanvasWnd() : nullptr);
 }
 
 BOOL CFOMenuButtonShape::OnMenuCommand(UINT nId, CWnd*)

@@ -124,6 +124,11 @@ public:
     // The fill of the point polygon, then the border lines the flags choose (left out when
     // printing without borders).
     void DrawBorderLines(CDC* pDC);
+    // The four points become the rectangle's corners (clockwise from the top-left), their base
+    // points those corners mapped back through the matrix; the bounds follow.
+    void SetCornerRect(const CRect& rc);
+    // Grows the box to at least cx wide and cy high, keeping its top-left corner.
+    void GrowToMinimumSize(int cx, int cy);
 
     // ---- Input: the shape's handling, then the control's
     void OnLButtonDown(UINT nFlags, const CPoint& point) override;
@@ -223,7 +228,7 @@ public:
     void UpdateControlFont(FOCanvasHooks* pView) override;
     void DrawInplaceControl(CDC* pDC, const CRect& rect) override;
     // The editor's window style for the shape's alignment and line mode.
-    DWORD GetEditStyle();
+    virtual DWORD GetEditStyle();
     // The editor's text without soft line breaks; "" while no editor is open.
     CString GetControlText();
 

@@ -3,6 +3,7 @@
 #include "archive.h"
 #include "dc.h"
 #include "geometry/foarea.h"
+#include "geometry/fomatrix.h"
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
 #include "support/foglobals.h"
@@ -589,4 +590,36 @@ void FOEndShapeInplaceEdit(CFOPEFormBaseShape* pShape, CWnd* pNewFocus)
     if (pCanvasWnd && pCanvasWnd->IsWindow())
         pCanvasWnd->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(pNewFocus->GetSafeHwnd()));
     pCanvas->EndFormShapeEdit(pShape);
+}
+
+void CFOPEFormBaseShape::SetCornerRect(const CRect& rc)
+{
+    SetPointCount(4);
+    const POINT corners[4] = {{rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
+    CFOMatrix* pMatrix = GetOrCreateMatrix();
+    for (int i = 0; i < 4; ++i) {
+        POINT pt = corners[i];
+        if (pMatrix)
+            pMatrix->InverseTransformPoint(pt);
+        m_basePoints[static_cast<std::size_t>(i)] = pt;
+    }
+    ApplyMatrixToPoints();
+    UpdateBounds();
+}
+
+void CFOPEFormBaseShape::GrowToMinimumSize(int cx, int cy)
+{
+    CRect rc = GetNormalBoundRect();
+    rc.NormalizeRect();
+    BOOL bChanged = FALSE;
+    if (rc.Height() < cy) {
+        rc.bottom = rc.top + cy;
+        bChanged = TRUE;
+    }
+    if (rc.Width() < cx) {
+        rc.right = rc.left + cx;
+        bChanged = TRUE;
+    }
+    if (bChanged)
+        SetCornerRect(rc);
 }

@@ -4,6 +4,8 @@
 #include "archive.h"
 #include "dc.h"
 #include "forms/foformcontrols.h"
+#include "forms/fobarshapes.h"
+#include "forms/foformedits.h"
 #include "gdiicon.h"
 #include "geom/fogeom.h"
 #include "geometry/foarea.h"
@@ -57,6 +59,8 @@ void FORegisterFormControls()
     FORegisterShapeCreator(CFOMenuButtonShape::kTypeId, &NewMenuButton);
     FORegisterShapeCreator(CFOBitmapButtonShape::kTypeId, &NewBitmapButton);
     FORegisterShapeCreator(CFOListCtrlShape::kTypeId, &NewListCtrl);
+    FORegisterFormEdits();
+    FORegisterFormBars();
 }
 
 // ---- Row

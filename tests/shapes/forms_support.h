@@ -5,7 +5,12 @@
 #include "forms/foeditboxshape.h"
 #include "property/fopropids.h"
 
+#include <gtest/gtest.h>
+
+#include <QDir>
 #include <QImage>
+
+#include <cstdlib>
 
 #include <memory>
 #include <vector>
@@ -67,4 +72,28 @@ inline COLORREF PixelAt(CImageDC& dc, int x, int y)
     dc.Flush();
     const QRgb c = dc.GetImage()->pixel(x, y);
     return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+// Reference images of the form looks, made by this code (QV_UPDATE_REFERENCES=1 writes them anew).
+inline QString ReferencePath(const char* name) { return QString(QV_SOURCE_DIR) + "/tests/shapes/data/forms/" + name; }
+
+inline void ExpectMatchesReference(CImageDC& dc, const char* name)
+{
+    dc.Flush();
+    const QImage actual = dc.GetImage()->convertToFormat(QImage::Format_RGB32);
+    const QString path = ReferencePath(name);
+    if (std::getenv("QV_UPDATE_REFERENCES")) {
+        QDir().mkpath(ReferencePath(""));
+        ASSERT_TRUE(actual.save(path, "PNG")) << name;
+        return;
+    }
+    QImage expected(path);
+    ASSERT_FALSE(expected.isNull()) << "missing reference " << name;
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(actual.size(), expected.size()) << name;
+    int nDiffer = 0;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            nDiffer += actual.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(nDiffer, 0) << name;
 }

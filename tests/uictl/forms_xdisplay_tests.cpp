@@ -6,6 +6,7 @@
 // by a small window of the test.
 #include "afxwin.h"
 #include "forms/foformcontrols.h"
+#include "forms/foformedits.h"
 #include "inplace/fomaskinplaceedit.h"
 #include "inplace/foinplacevariants.h"
 #include "../shapes/forms_support.h"
@@ -94,8 +95,13 @@ public:
         dc.FillSolidRect(&rc, RGB(255, 255, 255));
         box->OnDraw(&dc);
     }
-    void OnLButtonDown(UINT, CPoint point) override
+    void OnLButtonDown(UINT nFlags, CPoint point) override
     {
+        // A click on the edited box goes to it (its editor's buttons); elsewhere it ends the edit.
+        if (bEditing && box->GetBoundRect().PtInRect(point)) {
+            box->OnLButtonDown(nFlags, point);
+            return;
+        }
         if (bEditing) {
             EndEdit();
             return;
@@ -106,6 +112,20 @@ public:
         box->BeginInplaceEdit(this, point.x, point.y);
         if (!box->GetInplaceControl())
             bEditing = false;
+        Invalidate();
+    }
+    void OnLButtonUp(UINT nFlags, CPoint point) override
+    {
+        if (bEditing)
+            box->OnLButtonUp(nFlags, point);
+    }
+    // Puts another field in place of the box.
+    void UseBox(CFOEditBoxShape* pBox)
+    {
+        EndEdit();
+        pBox->AddRef();
+        box.reset(pBox);
+        box->SetView(this);
         Invalidate();
     }
     // Tab moves on: the edit ends once the key is over.
@@ -299,6 +319,81 @@ TEST_F(XDisplayForms, MaskedFieldOffersItsEnteredCharactersAndLooksAsItsGrab)
                                      QStringLiteral("null:")},
          &compared);
     EXPECT_EQ(compared.trimmed(), QStringLiteral("0"));
+}
+
+TEST_F(XDisplayForms, PasswordShowsSixAsterisksAndCommitsTheTypedText)
+{
+    auto* pPassword = new CFOPasswordShape;
+    pPassword->Create(CRect(20, 20, 220, 50));
+    pPassword->SetValueText(u"");
+    canvas->UseBox(pPassword);
+    ClickAt(60, 35);
+    ASSERT_TRUE(WaitFor([&] { return EditorWindow() && EditorWindow()->IsWindowVisible(); }));
+    EXPECT_TRUE(EditorWindow()->GetStyle() & ES_PASSWORD);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
+                                     QStringLiteral("secret")});
+    ASSERT_TRUE(WaitFor([&] { return canvas->box->GetControlText() == CString(u"secret"); }))
+        << canvas->box->GetControlText().ToUtf8();
+    ClickAt(260, 110);
+    ASSERT_TRUE(WaitFor([&] { return canvas->box->GetInplaceControl() == nullptr; }));
+    ASSERT_EQ(canvas->texts.size(), 1u);
+    EXPECT_EQ(canvas->texts[0].strText, CString(u"secret"));
+    EXPECT_TRUE(canvas->box->IsSecretValue());
+    canvas->UpdateWindow();
+    PumpEvents(300);
+
+    // The screen shows what a field holding six asterisks draws.
+    CRect rcClient;
+    canvas->GetClientRect(&rcClient);
+    CImageDC offscreen(rcClient.Width(), rcClient.Height());
+    offscreen.FillSolidRect(&rcClient, RGB(255, 255, 255));
+    CFOPasswordShape stars;
+    stars.Create(canvas->box->GetBoundRect());
+    stars.SetValueText(u"******");
+    stars.OnDraw(&offscreen);
+    offscreen.Flush();
+    const QString dir = QDir::tempPath();
+    const QString drawnFile = dir + QStringLiteral("/qv_password_drawn.png");
+    const QString shotFile = dir + QStringLiteral("/qv_password_shot.png");
+    ASSERT_TRUE(offscreen.GetImage()->save(drawnFile));
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), N(int(canvas->GetWidget()->winId())), shotFile});
+    QString compared;
+    Tool(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), drawnFile, shotFile,
+                                     QStringLiteral("null:")},
+         &compared);
+    EXPECT_EQ(compared.trimmed(), QStringLiteral("0"));
+}
+
+TEST_F(XDisplayForms, DropMenuPutsTheThirdItemIntoTheEditor)
+{
+    auto* pDrop = new CFODropMenuEditShape;
+    pDrop->Create(CRect(20, 20, 220, 50));
+    pDrop->SetValueText(u"");
+    canvas->UseBox(pDrop);
+    ClickAt(60, 35);
+    ASSERT_TRUE(WaitFor([&] { return EditorWindow() && EditorWindow()->IsWindowVisible(); }));
+    QStringList shown;
+    // Once the menu is up: read it, then click its third item.
+    QTimer::singleShot(800, [&] {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu)
+            return;
+        for (QAction* a : pMenu->actions())
+            shown << a->text();
+        const QRect rc = pMenu->actionGeometry(pMenu->actions().value(2));
+        const QPoint pt = pMenu->mapToGlobal(rc.center());
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(pt.x()), N(pt.y())});
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    });
+    // The editor's ".." button at the box's right end.
+    ClickAt(209, 35);
+    ASSERT_TRUE(WaitFor([&] { return canvas->box->GetControlText() == CString(u"Menu item2"); }))
+        << canvas->box->GetControlText().ToUtf8();
+    EXPECT_EQ(shown, (QStringList{"Menu item0", "Menu item1", "Menu item2", "Menu item3"}));
+    EXPECT_TRUE(canvas->texts.empty());
+    ClickAt(260, 110);
+    ASSERT_TRUE(WaitFor([&] { return canvas->box->GetInplaceControl() == nullptr; }));
+    EXPECT_EQ(canvas->box->GetValueText(), CString(u"Menu item2"));
 }
 
 // ---- Check boxes, menu buttons and combos in a real window

@@ -23,7 +23,7 @@ public:
 
     BOOL Create(CWnd* pParent, DWORD dwStyle, const CRect& rect, UINT nId) override;
     // A new mask, prompt character and the length free text may take (used when positive).
-    virtual void SetMask(const CString& strMask, const CString& strPrompt, int nMaxLength);
+    void SetMask(const CString& strMask, const CString& strPrompt, int nMaxLength) override;
     // Stores a display text (when given), then shows the display text.
     void UpdateWindowText(const TCHAR* pszText);
     void GetMaskSelection(int& nStart, int& nEnd);
