@@ -1,17 +1,22 @@
-// The picture shape: placement by resize type, drawing with and without a colour key, the
-// adjusted copy, the shared pictures and the stored form.
+// The picture shape (placement by resize type, drawing with and without a colour key, the
+// adjusted copy, the shared pictures, the stored form), and the icon, bitmap and image-list
+// shapes with their labels.
 #include "archive_bytes.h"
 #include "page_roundtrip.h"
 #include "bitmap/fobitmap.h"
 #include "dc.h"
 #include "picture/fodrawimage.h"
+#include "picture/foiconshapes.h"
 #include "picture/foimageshape.h"
+#include "resource.h"
+#include "shape/foshapehandle.h"
 #include "property/fopropids.h"
 #include "property/fostdprops.h"
 #include "proxy/gdiplusproxy.h"
 #include "proxy/visualproxy.h"
 #include "../support/tempfolder.h"
 
+#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -338,4 +343,237 @@ TEST(PictureShape, RecordOfFormat24HasNoPresenceFlag)
     EXPECT_EQ(pRead->GetImage(), pShape->GetImage());
     EXPECT_TRUE(pRead->IsTransparent());
     EXPECT_EQ(pRead->GetTransparentColor(), RGB(1, 2, 3));
+}
+
+// ---------------------------------------------------------------------------------------
+// Icon, bitmap and image-list shapes
+
+
+namespace {
+
+template <class T>
+struct PicHolder {
+    T* p = nullptr;
+    PicHolder() : p(new T) { p->AddRef(); }
+    explicit PicHolder(T* pShape) : p(pShape) { p->AddRef(); }
+    ~PicHolder() { p->Release(); }
+    PicHolder(const PicHolder&) = delete;
+    PicHolder& operator=(const PicHolder&) = delete;
+    T* operator->() const { return p; }
+};
+
+std::vector<BYTE> PngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return std::vector<BYTE>(bytes.begin(), bytes.end());
+}
+
+// Bitmap resources of these tests (the proxy keeps what it loaded by id for its lifetime).
+constexpr UINT kStripBitmap = 30411;   // four 16 x 16 cells: red, green, blue, yellow
+constexpr UINT kHalfRedBitmap = 30412; // 8 x 8: left half pure red, right half blue
+constexpr UINT kTestIcon = 30413;      // 32 x 32 green
+
+void RegisterPictureResources()
+{
+    static const bool done = [] {
+        QImage strip(64, 16, QImage::Format_RGB32);
+        const QRgb cells[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+        for (int i = 0; i < 4; ++i)
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    strip.setPixel(16 * i + x, y, cells[i]);
+        const std::vector<BYTE> stripPng = PngBytes(strip);
+        GdiRegisterBitmapResource(kStripBitmap, stripPng.data(), stripPng.size());
+        QImage half(8, 8, QImage::Format_RGB32);
+        half.fill(qRgb(0, 0, 255));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 4; ++x)
+                half.setPixel(x, y, qRgb(255, 0, 0));
+        const std::vector<BYTE> halfPng = PngBytes(half);
+        GdiRegisterBitmapResource(kHalfRedBitmap, halfPng.data(), halfPng.size());
+        GdiRegisterBitmapResource(u"HALFRED", halfPng.data(), halfPng.size());
+        QImage icon(32, 32, QImage::Format_ARGB32);
+        icon.fill(qRgb(0, 160, 0));
+        const std::vector<BYTE> iconPng = PngBytes(icon);
+        AfxRegisterResource(u"ICON", kTestIcon, iconPng.data(), iconPng.size());
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
+TEST(PictureLabelShapes, CreationCentresTheFrameWithTheLabelBelow)
+{
+    RegisterPictureResources();
+    PicHolder<CFOIconShape> icon;
+    icon->CreateIcon(kTestIcon, CRect(0, 0, 100, 100), CString(u"Icon"));
+    EXPECT_EQ(icon->GetPoint(0), CPoint(34, 34));
+    EXPECT_EQ(icon->GetPoint(2), CPoint(66, 66));
+    EXPECT_EQ(icon->GetLabelAnchor(), CPoint(50, 83));
+    EXPECT_EQ(icon->GetLabelSize(), CSize(40, 23));
+    CPoint pt;
+    EXPECT_FALSE(icon->CalcRotateHandlePoint(pt));
+    EXPECT_TRUE(icon->IsResizeProtect());
+
+    struct Case {
+        int nImage;
+        CSize frame;
+    };
+    // The fourth cell; past the list a 0 x 0 frame.
+    const Case cases[] = {{3, CSize(16, 16)}, {4, CSize(0, 0)}};
+    for (const Case& c : cases) {
+        PicHolder<CFOImageListShape> list;
+        list->CreateImageList(kStripBitmap, CRect(0, 0, 100, 100), c.nImage, 16, RGB(255, 255, 255), CString());
+        const CPoint tl = list->GetPoint(0), br = list->GetPoint(2);
+        EXPECT_EQ(CSize(br.x - tl.x, br.y - tl.y), c.frame) << c.nImage;
+        EXPECT_EQ(list->GetLabelAnchor(), CPoint(50, 50 + c.frame.cy - c.frame.cy / 2 + 17));
+    }
+    // A missing resource, and no id at all: 32 x 32.
+    PicHolder<CFOBitmapShape> missing;
+    missing->CreateFromResourceName(CString(u"NOSUCHBITMAP"), CRect(0, 0, 100, 100), CString());
+    EXPECT_EQ(missing->GetPoint(2) - missing->GetPoint(0), CSize(32, 32));
+}
+
+TEST(PictureLabelShapes, DrawsThePictureAndItsLabel)
+{
+    RegisterPictureResources();
+    struct Case {
+        const char* pszName;
+        int nMode;       // bitmap shapes: the transparent mode
+        QRgb atLeft;     // the bitmap's red half
+        QRgb atRight;    // its blue half
+    };
+    const Case cases[] = {
+        {"transparent", 1, qRgb(255, 255, 255), qRgb(0, 0, 255)},
+        {"opaque", 0, qRgb(255, 0, 0), qRgb(0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        PicHolder<CFOBitmapShape> bitmap;
+        bitmap->SetTransparentMode(c.nMode);
+        bitmap->CreateFromResourceId(kHalfRedBitmap, CRect(0, 0, 100, 100), CString(u"Label"));
+        CImageDC dc(120, 120);
+        bitmap->OnDraw(&dc);
+        // The 8 x 8 picture from (46, 46).
+        EXPECT_EQ(PixelOf(dc, 47, 50), c.atLeft);
+        EXPECT_EQ(PixelOf(dc, 52, 50), c.atRight);
+        // The label was measured: its size is no longer the default.
+        EXPECT_NE(bitmap->GetLabelSize(), CSize(40, 23));
+    }
+    PicHolder<CFOImageListShape> list;
+    list->CreateImageList(kStripBitmap, CRect(0, 0, 100, 100), 3, 16, RGB(255, 255, 255), CString());
+    CImageDC dc(120, 120);
+    list->OnDraw(&dc);
+    EXPECT_EQ(PixelOf(dc, 50, 50), qRgb(255, 255, 0));
+    EXPECT_EQ(PixelOf(dc, 40, 50), qRgb(255, 255, 255));
+
+    PicHolder<CFOIconShape> icon;
+    icon->CreateIcon(kTestIcon, CRect(0, 0, 100, 100), CString());
+    CImageDC iconDC(120, 120);
+    icon->OnDraw(&iconDC);
+    EXPECT_EQ(PixelOf(iconDC, 50, 50), qRgb(0, 160, 0));
+    EXPECT_EQ(PixelOf(iconDC, 30, 50), qRgb(255, 255, 255));
+}
+
+TEST(PictureLabelShapes, LabelPositionPlacesTheLabelBesideTheFrame)
+{
+    RegisterPictureResources();
+    PicHolder<CFOIconShape> icon;
+    icon->CreateIcon(kTestIcon, CRect(0, 0, 100, 100), CString(u"Caption"));
+    CRect rcText;
+    int nFlag = 1;
+    icon->GetTextBoxRect(rcText, nullptr, nFlag);
+    EXPECT_EQ(nFlag, 0);
+    const int h = rcText.Height() - 4;
+    ASSERT_GT(h, 0);
+    icon->SetPropInt(P_ID_LABEL_POSITION, 1);
+    icon->OnPropertyChanged(P_ID_LABEL_POSITION, nullptr);
+    // Above the frame (34, 34)-(66, 66), the kit's gap away.
+    const int nBottom = 34 - CFOPVisualProxy::kCaptionGap;
+    EXPECT_EQ(icon->GetLabelAnchor(), CPoint(50, (nBottom - h + nBottom) / 2));
+    const CPoint ptPlaced = icon->GetLabelAnchor();
+    icon->OnPropertyChanged(P_ID_LABEL_POSITION, nullptr);
+    EXPECT_EQ(icon->GetLabelAnchor(), ptPlaced);
+    // Other properties leave the label where it is.
+    icon->SetPropInt(P_ID_LABEL_POSITION, 4);
+    icon->OnPropertyChanged(P_ID_LINE_WIDTH, nullptr);
+    EXPECT_EQ(icon->GetLabelAnchor(), ptPlaced);
+    // The label's handle is at the anchor.
+    CFOShapeHandleList handles;
+    icon->AddExtraHandles(&handles);
+    ASSERT_EQ(handles.GetHandleCount(), 1);
+    EXPECT_EQ(handles.GetHandle(0)->GetPoint(), ptPlaced);
+    EXPECT_EQ(handles.GetHandle(0)->GetType(), 15);
+}
+
+TEST(PictureLabelShapes, StoredFormsAndCopies)
+{
+    RegisterPictureResources();
+    PicHolder<CFOIconShape> icon;
+    icon->CreateIcon(kTestIcon, CRect(0, 0, 100, 100), CString(u"Icon"));
+    icon->SetShapeKey(0x5A5A1234u);
+    CImageDC dc(120, 120);
+    icon->OnDraw(&dc);
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { icon->Serialize(ar); });
+    // Icon id, icon size, then the anchor's 8 raw bytes.
+    ASSERT_GE(bytes.size(), 16u);
+    EXPECT_EQ(PictureLongAt(bytes, bytes.size() - 16), LONG(kTestIcon));
+    EXPECT_EQ(PictureLongAt(bytes, bytes.size() - 12), 32);
+    EXPECT_EQ(PictureLongAt(bytes, bytes.size() - 8), 50);
+    EXPECT_EQ(PictureLongAt(bytes, bytes.size() - 4), 83);
+    PicHolder<CFOIconShape> read;
+    LoadBytes(bytes, [&](CArchive& ar) { read->Serialize(ar); });
+    EXPECT_EQ(read->GetIconId(), int(kTestIcon));
+    EXPECT_EQ(read->GetLabelAnchor(), CPoint(50, 83));
+
+    // Base format 21 (no shape key): the 8 bytes are the first outline point.
+    std::size_t nFormatAt = 0;
+    while (nFormatAt + 8 <= bytes.size() && !(PictureLongAt(bytes, nFormatAt) == CFODrawShape::kCurrentFormat &&
+                                             PictureLongAt(bytes, nFormatAt + 4) == LONG(0x5A5A1234u)))
+        ++nFormatAt;
+    ASSERT_LE(nFormatAt + 8, bytes.size());
+    std::vector<BYTE> old = bytes;
+    old.erase(old.begin() + std::ptrdiff_t(nFormatAt + 4), old.begin() + std::ptrdiff_t(nFormatAt + 8));
+    PicturePutLong(old, nFormatAt, 21);
+    PicturePutLong(old, old.size() - 8, 7);
+    PicturePutLong(old, old.size() - 4, 9);
+    PicHolder<CFOIconShape> older;
+    older->CreateIcon(kTestIcon, CRect(200, 200, 300, 300), CString());
+    const CPoint ptBefore = older->GetLabelAnchor();
+    LoadBytes(old, [&](CArchive& ar) { older->Serialize(ar); });
+    EXPECT_EQ(older->GetStoredFormat(), 21);
+    EXPECT_EQ(older->GetPoint(0), CPoint(7, 9));
+    EXPECT_EQ(older->GetLabelAnchor(), ptBefore);
+
+    // A copy keeps the anchor and measures its label again.
+    PicHolder<CFOIconShape> copy(static_cast<CFOIconShape*>(icon->Copy()));
+    EXPECT_EQ(copy->GetLabelAnchor(), CPoint(50, 83));
+    EXPECT_EQ(copy->GetLabelSize(), CSize(40, 23));
+
+    // Box kinds: the base's form, then 3 and 0.
+    PicHolder<CFOPImageListBoxShape> box;
+    box->CreateImageList(kStripBitmap, CRect(0, 0, 100, 100), 1, 16, RGB(255, 255, 255), CString());
+    EXPECT_EQ(box->GetShapeType(), 249);
+    EXPECT_EQ(box->GetBkColor(), COLORREF(0x007EB5F8));
+    const std::vector<BYTE> boxBytes = StoreBytes([&](CArchive& ar) { box->Serialize(ar); });
+    EXPECT_EQ(PictureLongAt(boxBytes, boxBytes.size() - 8), 3);
+    EXPECT_EQ(PictureLongAt(boxBytes, boxBytes.size() - 4), 0);
+    PicHolder<CFOPImageListBoxShape> boxRead;
+    LoadBytes(boxBytes, [&](CArchive& ar) { boxRead->Serialize(ar); });
+    EXPECT_EQ(boxRead->GetImageIndex(), 1);
+    EXPECT_EQ(boxRead->m_nBoxValue1, 3);
+    PicHolder<CFOPBitmapBoxShape> bitmapBox;
+    bitmapBox->CreateFromResourceName(CString(u"HALFRED"), CRect(0, 0, 100, 100), CString());
+    bitmapBox->m_nBoxValue2 = 5;
+    PicHolder<CFOPBitmapBoxShape> bitmapCopy(static_cast<CFOPBitmapBoxShape*>(bitmapBox->Copy()));
+    const std::vector<BYTE> bitmapBytes = StoreBytes([&](CArchive& ar) { bitmapCopy->Serialize(ar); });
+    EXPECT_EQ(PictureLongAt(bitmapBytes, bitmapBytes.size() - 4), 5);
+    PicHolder<CFOPBitmapBoxShape> bitmapRead;
+    LoadBytes(bitmapBytes, [&](CArchive& ar) { bitmapRead->Serialize(ar); });
+    EXPECT_EQ(bitmapRead->GetBitmapName(), CString(u"HALFRED"));
+    EXPECT_EQ(bitmapRead->m_nBoxValue2, 5);
 }
