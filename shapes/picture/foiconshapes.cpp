@@ -75,6 +75,9 @@ CFOPictureLabelBase::CFOPictureLabelBase(const CFOPictureLabelBase& other) : CFO
     SetWithLabel(TRUE);
     m_anchors[kAnchorExt][1] = other.m_anchors[kAnchorExt][1];
     m_anchors[kAnchorExt][0] = other.m_anchors[kAnchorExt][0];
+    m_rcBound = other.m_rcBound;
+    m_rcPosition = other.m_rcPosition;
+    SetRectDirty();
 }
 
 CFOPictureLabelBase::~CFOPictureLabelBase() = default;

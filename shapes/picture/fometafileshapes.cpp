@@ -48,40 +48,6 @@ const MetafileShapeRegistrar kRegisterMetafileShapes;
 // Gradient and bitmap fills start here.
 constexpr int kFirstPictureFill = 42;
 
-void MetafileDefaults(CFODrawShape& shape, int nType)
-{
-    shape.SetPropBool(P_ID_NULL_PEN, TRUE);
-    shape.ReleaseBrushObject();
-    shape.SetPropBool(P_ID_TRANSPARENT, TRUE);
-    shape.ReleaseBrushObject();
-    shape.SetPropInt(P_ID_BURSHTYPE, 0);
-    shape.SetShapeType(nType);
-}
-
-void CreateCorners(CFODrawPortsShape& shape, const CRect& rect, const CString& strCaption)
-{
-    const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
-                              {rect.left, rect.bottom}};
-    const int nCorners = 4;
-    shape.SetPoints(corners, &nCorners);
-    shape.CFODrawPortsShape::Create(rect, strCaption);
-    shape.CreateDefaultPorts();
-}
-
-void FillPictureBox(CFODrawShape& shape, CDC* pDC, const CRect& rect)
-{
-    const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
-                              {rect.left, rect.bottom}};
-    shape.FillPolygon(pDC, corners, 4, shape.GetBkColor(), shape.GetPatternColor(), shape.GetBrushType());
-}
-
-CRect NormalBox(CFODrawShape& shape)
-{
-    CRect rc = shape.GetNormalBoundRect();
-    rc.NormalizeRect();
-    return rc;
-}
-
 }  // namespace
 
 void FODrawMetafilePlaceholder(CDC* pDC, const CRect& rect, BOOL bFramed, BOOL bNullPen, COLORREF crLine)
@@ -108,11 +74,65 @@ void FODrawMetafilePlaceholder(CDC* pDC, const CRect& rect, BOOL bFramed, BOOL b
 }
 
 // ---------------------------------------------------------------------------------------
+// Shared part
+
+CFOMetafileShapeBase::CFOMetafileShapeBase()
+{
+    SetPropBool(P_ID_NULL_PEN, TRUE);
+    ReleaseBrushObject();
+    SetPropBool(P_ID_TRANSPARENT, TRUE);
+    ReleaseBrushObject();
+    SetPropInt(P_ID_BURSHTYPE, 0);
+}
+
+CFOMetafileShapeBase::CFOMetafileShapeBase(const CFOMetafileShapeBase& other) : CFODrawPortsShape(other)
+{
+    m_rcBound = other.m_rcBound;
+    m_rcPosition = other.m_rcPosition;
+    SetRectDirty();
+}
+
+void CFOMetafileShapeBase::Create(const CRect& rect, const CString& strCaption)
+{
+    const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
+                              {rect.left, rect.bottom}};
+    const int nCorners = 4;
+    SetPoints(corners, &nCorners);
+    CFODrawPortsShape::Create(rect, strCaption);
+    CreateDefaultPorts();
+}
+
+CRect CFOMetafileShapeBase::GetRectAtSize(int nWidth, int nHeight)
+{
+    const CRect rc = GetBoundRect();
+    return CRect(rc.left, rc.top, rc.left + nWidth, rc.top + nHeight);
+}
+
+void CFOMetafileShapeBase::FillBox(CDC* pDC, const CRect& rect)
+{
+    const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
+                              {rect.left, rect.bottom}};
+    FillPolygon(pDC, corners, 4, GetBkColor(), GetPatternColor(), GetBrushType());
+}
+
+void CFOMetafileShapeBase::DrawPlaceholder(CDC* pDC, const CRect& rect, BOOL bFramed)
+{
+    FODrawMetafilePlaceholder(pDC, rect, bFramed, GetPropNullPen(), GetLineColor());
+}
+
+CRect CFOMetafileShapeBase::GetPictureBox()
+{
+    CRect rc = GetNormalBoundRect();
+    rc.NormalizeRect();
+    return rc;
+}
+
+// ---------------------------------------------------------------------------------------
 // Enhanced metafile shape
 
-CFOEMFShape::CFOEMFShape() { MetafileDefaults(*this, kTypeId); }
+CFOEMFShape::CFOEMFShape() { SetShapeType(kTypeId); }
 
-CFOEMFShape::CFOEMFShape(const CFOEMFShape& other) : CFODrawPortsShape(other)
+CFOEMFShape::CFOEMFShape(const CFOEMFShape& other) : CFOMetafileShapeBase(other)
 {
     if (other.m_pMetafile && !other.m_pMetafile->IsEmpty()) {
         m_pMetafile = std::make_unique<CFOImageMetaFile>();
@@ -147,14 +167,6 @@ void CFOEMFShape::Serialize(CArchive& ar)
     auto pMetafile = std::make_unique<CFOImageMetaFile>();
     if (pMetafile->SetEnhMetaFileBits(std::move(bits)))
         m_pMetafile = std::move(pMetafile);
-}
-
-void CFOEMFShape::Create(const CRect& rect, const CString& strCaption) { CreateCorners(*this, rect, strCaption); }
-
-CRect CFOEMFShape::GetRectAtSize(int nWidth, int nHeight)
-{
-    const CRect rc = GetBoundRect();
-    return CRect(rc.left, rc.top, rc.left + nWidth, rc.top + nHeight);
 }
 
 BOOL CFOEMFShape::GetMetafileSize(int& nWidth, int& nHeight)
@@ -199,23 +211,23 @@ void CFOEMFShape::DrawPicture(CDC* pDC, const CRect& rect)
     if (!pDC)
         return;
     if (!m_pMetafile || m_pMetafile->IsEmpty() || !m_pMetafile->IsPlayable()) {
-        FODrawMetafilePlaceholder(pDC, rect, m_pMetafile && !m_pMetafile->IsEmpty(), GetPropNullPen(), GetLineColor());
+        DrawPlaceholder(pDC, rect, m_pMetafile && !m_pMetafile->IsEmpty());
         return;
     }
-    FillPictureBox(*this, pDC, rect);
+    FillBox(pDC, rect);
     m_pMetafile->Draw(pDC, rect, 10);
 }
 
 void CFOEMFShape::OnDrawFlat(CDC* pDC)
 {
-    CRect rc = NormalBox(*this);
+    CRect rc = GetPictureBox();
     rc.InflateRect(1, 1);
     DrawPicture(pDC, rc);
 }
 
 void CFOEMFShape::OnDraw3d(CDC* pDC)
 {
-    CRect rc = NormalBox(*this);
+    CRect rc = GetPictureBox();
     rc.InflateRect(2, 2);
     DrawPicture(pDC, rc);
 }
@@ -225,12 +237,12 @@ void CFOEMFShape::OnDraw3d(CDC* pDC)
 
 CFOWMFShape::CFOWMFShape()
 {
-    MetafileDefaults(*this, kTypeId);
+    SetShapeType(kTypeId);
     SetWithBrush(FALSE);
     SetWithShadow(FALSE);
 }
 
-CFOWMFShape::CFOWMFShape(const CFOWMFShape& other) : CFODrawPortsShape(other)
+CFOWMFShape::CFOWMFShape(const CFOWMFShape& other) : CFOMetafileShapeBase(other)
 {
     SetWithBrush(FALSE);
     SetWithShadow(FALSE);
@@ -255,14 +267,6 @@ void CFOWMFShape::Serialize(CArchive& ar)
     }
     m_pPicture = std::make_unique<CFOImageMetaFile>();
     m_pPicture->Serialize(ar);
-}
-
-void CFOWMFShape::Create(const CRect& rect, const CString& strCaption) { CreateCorners(*this, rect, strCaption); }
-
-CRect CFOWMFShape::GetRectAtSize(int nWidth, int nHeight)
-{
-    const CRect rc = GetBoundRect();
-    return CRect(rc.left, rc.top, rc.left + nWidth, rc.top + nHeight);
 }
 
 BOOL CFOWMFShape::GetPictureSize(int& nWidth, int& nHeight)
@@ -296,14 +300,14 @@ void CFOWMFShape::DrawPicture(CDC* pDC, const CRect& rect)
     if (!pDC)
         return;
     if (!m_pPicture || m_pPicture->IsEmpty() || !m_pPicture->IsPlayable()) {
-        FODrawMetafilePlaceholder(pDC, rect, m_pPicture && !m_pPicture->IsEmpty(), GetPropNullPen(), GetLineColor());
+        DrawPlaceholder(pDC, rect, m_pPicture && !m_pPicture->IsEmpty());
         return;
     }
     if (GetBrushType() >= kFirstPictureFill)
-        FillPictureBox(*this, pDC, rect);
+        FillBox(pDC, rect);
     m_pPicture->Draw(pDC, rect, 10);
 }
 
-void CFOWMFShape::OnDrawFlat(CDC* pDC) { DrawPicture(pDC, NormalBox(*this)); }
+void CFOWMFShape::OnDrawFlat(CDC* pDC) { DrawPicture(pDC, GetPictureBox()); }
 
-void CFOWMFShape::OnDraw3d(CDC* pDC) { DrawPicture(pDC, NormalBox(*this)); }
+void CFOWMFShape::OnDraw3d(CDC* pDC) { DrawPicture(pDC, GetPictureBox()); }

@@ -8,7 +8,32 @@
 
 class CFOImageMetaFile;
 
-class CFOEMFShape : public CFODrawPortsShape {
+// What both metafile shapes share: four corners, no rotation handle, the sizing rectangle, and
+// the picture drawn into a box.
+class CFOMetafileShapeBase : public CFODrawPortsShape {
+public:
+    // No pen, transparent, brush type 0.
+    CFOMetafileShapeBase();
+    // The ports-shape state; the copy stands where the source stands.
+    CFOMetafileShapeBase(const CFOMetafileShapeBase& other);
+    CFOMetafileShapeBase& operator=(const CFOMetafileShapeBase&) = delete;
+
+    // Corners from the top-left clockwise, then the default ports of the type.
+    void Create(const CRect& rect, const CString& strCaption = CString()) override;
+    BOOL CalcRotateHandlePoint(CPoint&) override { return FALSE; }
+    // (left, top) of the bounds with the size.
+    virtual CRect GetRectAtSize(int nWidth, int nHeight);
+    virtual void DrawPicture(CDC* pDC, const CRect& rect) = 0;
+
+protected:
+    // The fill of the box with the shape's colours and brush.
+    void FillBox(CDC* pDC, const CRect& rect);
+    // The cross for a shape without a picture, framed when the picture cannot be drawn.
+    void DrawPlaceholder(CDC* pDC, const CRect& rect, BOOL bFramed);
+    CRect GetPictureBox();
+};
+
+class CFOEMFShape : public CFOMetafileShapeBase {
     DECLARE_SERIAL(CFOEMFShape)
 public:
     static constexpr int kTypeId = 35;
@@ -24,16 +49,12 @@ public:
     // without a picture). Bytes that do not walk as an enhanced metafile leave no picture.
     void Serialize(CArchive& ar) override;
     CFODrawShape* Copy() const override { return new CFOEMFShape(*this); }
-    void Create(const CRect& rect, const CString& strCaption = CString()) override;
     // The picture 1 unit larger than the bounds on every side; 2 in 3-D.
     void OnDrawFlat(CDC* pDC) override;
     void OnDraw3d(CDC* pDC) override;
-    BOOL CalcRotateHandlePoint(CPoint&) override { return FALSE; }
-
-    virtual CRect GetRectAtSize(int nWidth, int nHeight);
     // The fill and the picture stretched into the rectangle; a cross without a picture, a
     // cross in a frame for one the player cannot draw.
-    virtual void DrawPicture(CDC* pDC, const CRect& rect);
+    void DrawPicture(CDC* pDC, const CRect& rect) override;
 
     // An .emf file, else a Windows metafile converted; the shape takes the picture's size at
     // its top-left corner. FALSE leaves no picture.
@@ -51,7 +72,7 @@ protected:
     std::unique_ptr<CFOImageMetaFile> m_pMetafile;
 };
 
-class CFOWMFShape : public CFODrawPortsShape {
+class CFOWMFShape : public CFOMetafileShapeBase {
     DECLARE_SERIAL(CFOWMFShape)
 public:
     static constexpr int kTypeId = 33;
@@ -67,17 +88,13 @@ public:
     // a picture object).
     void Serialize(CArchive& ar) override;
     CFODrawShape* Copy() const override { return new CFOWMFShape(*this); }
-    void Create(const CRect& rect, const CString& strCaption = CString()) override;
     // Only for gradient and bitmap shadow fills (42 and above).
     void OnDrawShadow(CDC* pDC) override;
     void OnDrawFlat(CDC* pDC) override;
     void OnDraw3d(CDC* pDC) override;
-    BOOL CalcRotateHandlePoint(CPoint&) override { return FALSE; }
-
-    virtual CRect GetRectAtSize(int nWidth, int nHeight);
     // The fill only for gradient and bitmap fills, then the picture over the whole rectangle;
     // the cross as the enhanced-metafile shape draws it.
-    virtual void DrawPicture(CDC* pDC, const CRect& rect);
+    void DrawPicture(CDC* pDC, const CRect& rect) override;
 
     // A new picture loaded from the file; on success the shape takes its pixel size. After a
     // failure the shape keeps the new empty picture.

@@ -90,6 +90,9 @@ CFOPValueLabelBase::CFOPValueLabelBase() { m_strValueText = u"0.00"; }
 CFOPValueLabelBase::CFOPValueLabelBase(const CFOPValueLabelBase& other) : CFODrawPortsShape(other)
 {
     m_strValueText = other.m_strValueText;
+    m_rcBound = other.m_rcBound;
+    m_rcPosition = other.m_rcPosition;
+    SetRectDirty();
 }
 
 CFOPValueLabelBase::~CFOPValueLabelBase() = default;

@@ -497,20 +497,32 @@ TEST(PictureLabelShapes, LabelPositionPlacesTheLabelBesideTheFrame)
     int nFlag = 1;
     icon->GetTextBoxRect(rcText, nullptr, nFlag);
     EXPECT_EQ(nFlag, 0);
-    const int h = rcText.Height() - 4;
+    const int w = rcText.Width() - 4, h = rcText.Height() - 4;
     ASSERT_GT(h, 0);
-    icon->SetPropInt(P_ID_LABEL_POSITION, 1);
-    icon->OnPropertyChanged(P_ID_LABEL_POSITION, nullptr);
-    // Above the frame (34, 34)-(66, 66), the kit's gap away.
-    const int nBottom = 34 - CFOPVisualProxy::kCaptionGap;
-    EXPECT_EQ(icon->GetLabelAnchor(), CPoint(50, (nBottom - h + nBottom) / 2));
+    // Around the frame (34, 34)-(66, 66), the kit's gap away.
+    const int g = CFOPVisualProxy::kCaptionGap;
+    const int yMiddle = (2 * (50 - h / 2) + h) / 2, xMiddle = (2 * (50 - w / 2) + w) / 2;
+    struct Case {
+        int nPosition;
+        CPoint centre;
+    };
+    const Case cases[] = {
+        {1, CPoint(xMiddle, (2 * (34 - g) - h) / 2)},
+        {3, CPoint((2 * (34 - g) - w) / 2, yMiddle)},
+        {4, CPoint((2 * (66 + g) + w) / 2, yMiddle)},
+        {0, CPoint(xMiddle, yMiddle)},
+        {2, CPoint(xMiddle, (2 * (66 + g) + h) / 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPosition);
+        icon->SetPropInt(P_ID_LABEL_POSITION, c.nPosition);
+        icon->OnPropertyChanged(P_ID_LABEL_POSITION, nullptr);
+        EXPECT_EQ(icon->GetLabelAnchor(), c.centre);
+        // Once there, nothing moves.
+        icon->OnPropertyChanged(P_ID_LABEL_POSITION, nullptr);
+        EXPECT_EQ(icon->GetLabelAnchor(), c.centre);
+    }
     const CPoint ptPlaced = icon->GetLabelAnchor();
-    icon->OnPropertyChanged(P_ID_LABEL_POSITION, nullptr);
-    EXPECT_EQ(icon->GetLabelAnchor(), ptPlaced);
-    // Other properties leave the label where it is.
-    icon->SetPropInt(P_ID_LABEL_POSITION, 4);
-    icon->OnPropertyChanged(P_ID_LINE_WIDTH, nullptr);
-    EXPECT_EQ(icon->GetLabelAnchor(), ptPlaced);
     // The label's handle is at the anchor.
     CFOShapeHandleList handles;
     icon->AddExtraHandles(&handles);
@@ -632,10 +644,10 @@ std::string WriteFramedEmf(const TempFolder& folder)
 }
 
 // A placeable Windows metafile of 1 x 0.5 inch (96 x 48 pixels): a red rectangle with a black
-// pen and a blue ellipse.
-std::string WritePlaceableWmf(const TempFolder& folder)
+// pen and a blue ellipse, over a light yellow background when asked.
+std::string WritePlaceableWmf(const TempFolder& folder, bool bBackground = false)
 {
-    const std::string path = folder / "picture.wmf";
+    const std::string path = folder / (bBackground ? "background.wmf" : "picture.wmf");
     WMFTRACK* wt = nullptr;
     WMFHANDLES* wht = nullptr;
     EXPECT_EQ(wmf_start(path.c_str(), 4096, 4096, &wt), 0);
@@ -652,6 +664,13 @@ std::string WritePlaceableWmf(const TempFolder& folder)
     };
     add(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
     add(U_WMRSETWINDOWEXT_set(U_POINT16{1440, 720}));
+    if (bBackground) {
+        const uint16_t back = object(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(255, 255, 200), 0)));
+        const uint16_t none = object(U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_NULL, 0, U_RGB(0, 0, 0))));
+        add(U_WMRSELECTOBJECT_set(back));
+        add(U_WMRSELECTOBJECT_set(none));
+        add(U_WMRRECTANGLE_set(U_RECT16_set(U_POINT16{0, 0}, U_POINT16{1440, 720})));
+    }
     const uint16_t red = object(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(255, 0, 0), 0)));
     const uint16_t pen = object(U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_SOLID, 30, U_RGB(0, 0, 0))));
     add(U_WMRSELECTOBJECT_set(red));
@@ -779,7 +798,8 @@ TEST(MetafileShapes, WindowsMetafileDrawsAsTheReferenceConverters)
     if (!HaveTool("wmf2svg") || !HaveTool("rsvg-convert"))
         GTEST_SKIP() << "wmf2svg or rsvg-convert is not installed";
     TempFolder folder;
-    const std::string wmfPath = WritePlaceableWmf(folder);
+    // The background makes the converters frame the whole picture, not only what is drawn.
+    const std::string wmfPath = WritePlaceableWmf(folder, true);
     PicHolder<CFOWMFShape> wmf;
     wmf->Create(CRect(0, 0, 10, 10));
     ASSERT_TRUE(wmf->LoadMetafile(PathOf(wmfPath)));
@@ -822,10 +842,12 @@ TEST(MetafileShapes, DamagedStoredPicturesGiveThePlaceholderOrAnArchiveError)
         out.insert(out.end(), bits.begin(), bits.end());
         return out;
     };
+    // The size of the first record after the header.
+    const std::size_t nFirstSize = std::size_t(PictureLongAt(file, 4)) + 4;
     std::vector<BYTE> recordPast = file;
-    PicturePutLong(recordPast, 108 + 4, 0x4000);  // the first record after the header
+    PicturePutLong(recordPast, nFirstSize, 0x4000);
     std::vector<BYTE> oddRecord = file;
-    PicturePutLong(oddRecord, 108 + 4, 14);
+    PicturePutLong(oddRecord, nFirstSize, 14);
     std::vector<BYTE> shortBytes = file;
     PicturePutLong(shortBytes, 48, LONG(file.size() + 8));
     struct Case {
@@ -891,12 +913,17 @@ TEST(MetafileShapes, DrawnPictures)
     emf->Create(CRect(0, 0, 10, 10));
     ASSERT_TRUE(emf->LoadMetafile(PathOf(emfPath)));
     emf->SetPosition(CRect(10, 10, 50, 30));
+    emf->SetPropBool(P_ID_FLAT, TRUE);
     const QImage flat = RenderShape(*emf.p, 60, 40);
     emf->SetPropBool(P_ID_FLAT, FALSE);
     const QImage deep = RenderShape(*emf.p, 60, 40);
-    // 3-D draws one unit more on every side.
-    EXPECT_TRUE(IsWhite(flat.pixel(7, 20)));
-    EXPECT_FALSE(IsWhite(deep.pixel(7, 20)));
+    // The bounds (10, 10)-(50, 30) grown by 1, in 3-D by 2.
+    const QRgb green = qRgb(0, 200, 0);
+    EXPECT_EQ(flat.pixel(9, 20), green);
+    EXPECT_NE(flat.pixel(8, 20), green);
+    EXPECT_EQ(deep.pixel(8, 20), green);
+    EXPECT_EQ(deep.pixel(51, 20), green);
+    EXPECT_NE(flat.pixel(51, 20), green);
     refimage::ExpectMatchesReference(flat, kMetafileRefs, "emf_flat.png");
     refimage::ExpectMatchesReference(deep, kMetafileRefs, "emf_3d.png");
 

@@ -2,6 +2,7 @@
 // the stored form) and the in-place label editor's messages to its host.
 #include "../model/drawshape_fakes.h"
 #include "archive_bytes.h"
+#include "page_roundtrip.h"
 #include "dc.h"
 #include "dialog.h"
 #include "property/fopropids.h"
@@ -143,7 +144,8 @@ TEST(ValueLabel, ValueTextReadsAsTheCLibraryDoes)
 
 TEST(ValueLabel, BoundsEndOneUnitLargerWithoutAMinimum)
 {
-    auto label = NewLabel<CFOPSimpleLabelShape>(CRect(10, 20, 110, 20));
+    // The seven-segment label shows no caption: its bounds are the outline's, one unit larger.
+    auto label = NewLabel<CFOPHMILabelShape>(CRect(10, 20, 110, 20));
     EXPECT_EQ(label->GetBoundRect(), CRect(10, 20, 110, 20));
     EXPECT_EQ(label->GetPositionRect(), CRect(10, 20, 111, 21));
 }
@@ -216,21 +218,28 @@ TEST(ValueLabel, StoredFormKeepsTheValueText)
     label->SetPropString(P_ID_EXT_CHOICELIST, CString(u"T ##C"));
     label->SetValueText(CString(u"3.25"));
     label->FormatValueText();
-    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { ar << static_cast<CObject*>(label.get()); });
-    CObject* pRead = nullptr;
-    LoadBytes(bytes, [&](CArchive& ar) { ar >> pRead; });
-    LabelPtr<CFOPSimpleLabelShape> read(dynamic_cast<CFOPSimpleLabelShape*>(pRead));
-    ASSERT_TRUE(read);
-    read->AddRef();
-    EXPECT_EQ(read->GetValueText(), CString(u"3.25"));
-    EXPECT_TRUE(read->GetPatternPrefix().IsEmpty());
-    EXPECT_EQ(read->GetDrawText(), CString(u"T 3.25C"));
-    EXPECT_EQ(read->GetShapeType(), CFOPSimpleLabelShape::kTypeId);
+    RoundTripPage page;
+    auto* pRead = dynamic_cast<CFOPSimpleLabelShape*>(page.StoreAndRead(label.get()));
+    ASSERT_TRUE(pRead);
+    EXPECT_EQ(pRead->GetValueText(), CString(u"3.25"));
+    page.pBack->SetDesignMode(TRUE);
+    EXPECT_EQ(pRead->GetDrawText(), CString(u"T ##C"));
+    page.pBack->SetDesignMode(FALSE);
+    EXPECT_EQ(pRead->GetDrawText(), CString(u"T 3.25C"));
+    EXPECT_EQ(pRead->GetPatternPrefix(), CString(u"T "));
+    EXPECT_EQ(pRead->GetShapeType(), CFOPSimpleLabelShape::kTypeId);
 
-    // A cut archive is an archive error.
-    std::vector<BYTE> cut(bytes.begin(), bytes.end() - 3);
-    CObject* pCut = nullptr;
-    EXPECT_ANY_THROW(LoadBytes(cut, [&](CArchive& ar) { ar >> pCut; }));
+    // The value text is the last field; a cut one is an archive error.
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { label->Serialize(ar); });
+    ASSERT_GE(bytes.size(), 9u);
+    EXPECT_EQ(bytes[bytes.size() - 9], 4);  // the length of "3.25", then its UTF-16 characters
+    auto pPlain = NewLabel<CFOPSimpleLabelShape>();
+    LoadBytes(bytes, [&](CArchive& ar) { pPlain->Serialize(ar); });
+    EXPECT_EQ(pPlain->GetValueText(), CString(u"3.25"));
+    EXPECT_TRUE(pPlain->GetPatternPrefix().IsEmpty());
+    const std::vector<BYTE> cut(bytes.begin(), bytes.end() - 3);
+    auto pCut = NewLabel<CFOPSimpleLabelShape>();
+    EXPECT_ANY_THROW(LoadBytes(cut, [&](CArchive& ar) { pCut->Serialize(ar); }));
 }
 
 // ---------------------------------------------------------------------------------------
