@@ -951,3 +951,31 @@ TEST(MetafileShapes, DrawnPictures)
     const auto header = bytes.end() - std::ptrdiff_t(n + 28);
     EXPECT_TRUE(std::all_of(header, header + 24, [](BYTE b) { return b == 0; }));
 }
+
+TEST(MetafileShapes, PageFactoryKeepsOnlyShapesWhoseFileLoads)
+{
+    TempFolder folder;
+    const std::string emfPath = WriteFramedEmf(folder), wmfPath = WritePlaceableWmf(folder);
+    const std::string junkPath = folder / "junk.emf";
+    WriteText(junkPath, std::string(200, 'x'));
+    CFODataModel page;
+    struct Case {
+        int nType;
+        std::string path;
+        bool bMade;
+    };
+    const Case cases[] = {
+        {35, emfPath, true}, {35, wmfPath, true}, {33, wmfPath, true}, {35, junkPath, false}, {33, junkPath, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nType);
+        SCOPED_TRACE(c.path);
+        CFODrawShape* pShape = page.CreateShapeByType(c.nType, CRect(5, 5, 20, 20), PathOf(c.path));
+        EXPECT_EQ(pShape != nullptr, c.bMade);
+        if (!pShape)
+            continue;
+        EXPECT_EQ(pShape->GetShapeType(), c.nType);
+        EXPECT_GT(pShape->GetBoundRect().Width(), 50);  // sized to its picture
+        pShape->Release();
+    }
+}
