@@ -1,5 +1,7 @@
-// Playing a metafile picture of 20,000 records into a page image (2480 x 3508, A4 at 300 dpi).
-// The records are converted and parsed once, when the picture is read; every draw only plays.
+// Playing a metafile picture of 20,000 records into a page image (2480 x 3508, A4 at 300 dpi),
+// and a page of 100 metafile shapes of 2,000 records each. The records are converted and parsed
+// once, when a picture is first drawn; every later draw only plays.
+#include "picture/fometafileshapes.h"
 #include "picture/foimagemetafile.h"
 
 #include "dc.h"
@@ -8,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -28,9 +31,9 @@ void Record(std::vector<BYTE>& v, unsigned fn, std::initializer_list<unsigned> p
         Put16(v, p);
 }
 
-// A placeable metafile of 20,000 records: 16 brushes, then selections, rectangles and ellipses
-// over a 2100 x 2970 unit page (0.1 mm).
-std::vector<BYTE> MakeWmf()
+// A placeable metafile of that many records: 16 brushes, then selections, rectangles and
+// ellipses over a 2100 x 2970 unit page (0.1 mm).
+std::vector<BYTE> MakeWmf(int nRecords = 20000)
 {
     std::vector<BYTE> v;
     const unsigned header[] = {0xCDD7, 0x9AC6, 0, 0, 0, 2100, 2970, 254, 0, 0, 0};
@@ -44,7 +47,7 @@ std::vector<BYTE> MakeWmf()
     for (unsigned i = 0; i < 16; ++i)
         Record(v, 0x02FC, {0, ((i * 15) & 0xFF) | (((i * 40) & 0xFF) << 8), (i * 70) & 0xFF, 0});
     int records = 18;
-    for (unsigned i = 0; records < 20000 - 1; ++i) {
+    for (unsigned i = 0; records < nRecords - 1; ++i) {
         const unsigned x = (i * 37) % 2000, y = (i * 53) % 2900;
         Record(v, 0x012D, {i % 16});
         Record(v, i % 2 ? 0x0418 : 0x041B, {y + 60, x + 90, y, x});
@@ -77,5 +80,46 @@ void BM_MetafileDrawPage(benchmark::State& state)
     state.counters["records"] = 20000;
 }
 BENCHMARK(BM_MetafileDrawPage)->Unit(benchmark::kMillisecond);
+
+// 100 enhanced-metafile shapes of 2,000 records in a 10 x 10 grid on an A4 page at 300 dpi;
+// the time per iteration is the whole page, the counter the time of one shape.
+void BM_MetafileShapesPage(benchmark::State& state)
+{
+    GdiEnsureApplication();
+    const std::vector<BYTE> wmf = MakeWmf(2000);
+    std::vector<BYTE> emf;
+    FOPlaceableHeader header;
+    std::copy(wmf.begin(), wmf.begin() + 22, header.bytes);
+    if (!FOWinMetaFileToEnh(wmf.data() + 22, wmf.size() - 22, &header, emf)) {
+        state.SkipWithError("the metafile was not converted");
+        return;
+    }
+    std::vector<CFOEMFShape*> shapes;
+    for (int i = 0; i < 100; ++i) {
+        auto* pShape = new CFOEMFShape;
+        pShape->AddRef();
+        pShape->Create(CRect(0, 0, 10, 10));
+        auto* pPicture = new CFOImageMetaFile;
+        pPicture->SetEnhMetaFileBits(emf);
+        if (!pShape->SetMetafile(pPicture))
+            delete pPicture;
+        const int x = (i % 10) * 240 + 20, y = (i / 10) * 340 + 20;
+        pShape->SetPosition(CRect(x, y, x + 220, y + 320));
+        shapes.push_back(pShape);
+    }
+    CImageDC page(2480, 3508, 300);
+    for (CFOEMFShape* pShape : shapes)
+        pShape->OnDraw(&page);  // parses each picture
+    for (auto _ : state) {
+        for (CFOEMFShape* pShape : shapes)
+            pShape->OnDraw(&page);
+        page.Flush();
+    }
+    state.counters["seconds_per_shape"] = benchmark::Counter(
+        double(state.iterations()) * 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (CFOEMFShape* pShape : shapes)
+        pShape->Release();
+}
+BENCHMARK(BM_MetafileShapesPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -218,6 +218,13 @@ CFODrawShape* CFODataModel::CreateShapeByType(int nType, const RECT& rect, CStri
     const CString strStem = MakeUniqueStemName(t);
     const CString strName = MakeUniqueShapeName(t);
     CreateInRect(pShape, rc, OneOf(nType, {207, 294}) ? strStem : CString());
+    if (OneOf(nType, {33, 35})) {
+        FONewShapeHooks* pHooks = FOFindNewShapeHooks(nType);
+        if (pHooks && !pHooks->LoadNewShapeFile(pShape, strText)) {
+            pShape->Release();
+            return nullptr;
+        }
+    }
 
     CString strCaption = strStem;
     if (nType == 3)

@@ -67,6 +67,13 @@ public:
         (void)pShape;
         (void)nVariant;
     }
+    // A new picture shape made from a file loads it; FALSE discards the shape.
+    virtual BOOL LoadNewShapeFile(CFODrawShape* pShape, const CString& strPath)
+    {
+        (void)pShape;
+        (void)strPath;
+        return TRUE;
+    }
 };
 // The hooks of the type id (null removes them), and those installed for it or null.
 void FORegisterNewShapeHooks(int nType, FONewShapeHooks* pHooks);

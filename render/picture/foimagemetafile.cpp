@@ -262,8 +262,20 @@ BOOL FOWinMetaFileToEnh(const BYTE* pData, std::size_t nSize, const FOPlaceableH
 
 BOOL FOIsEnhMetaFile(const BYTE* pData, std::size_t nSize)
 {
-    return pData && nSize >= 88 && Get32(pData) == 1 && Get32(pData + 40) == 0x464D4520u &&
-           Get32(pData + 4) >= 88 && Get32(pData + 4) <= nSize;
+    if (!pData || nSize < 88 || Get32(pData) != 1 || Get32(pData + 40) != 0x464D4520u)
+        return FALSE;
+    const std::size_t nHeader = Get32(pData + 4), nBytes = Get32(pData + 48);
+    if (nHeader < 88 || nHeader > nBytes || nBytes > nSize)
+        return FALSE;
+    for (std::size_t pos = 0; pos < nBytes;) {
+        if (nBytes - pos < 8)
+            return FALSE;
+        const std::size_t nRecord = Get32(pData + pos + 4);
+        if (nRecord < 8 || nRecord % 4 != 0 || nRecord > nBytes - pos)
+            return FALSE;
+        pos += nRecord;
+    }
+    return TRUE;
 }
 
 BOOL FOGetEnhMetafilePixelSize(const std::vector<BYTE>& emf, CSize& size)
@@ -300,7 +312,8 @@ BOOL MakeRenderer(const std::vector<BYTE>& emf, QSvgRenderer& renderer)
     options.svgDelimiter = true;
     char* out = nullptr;
     std::size_t outLen = 0;
-    std::vector<char> copy(emf.begin(), emf.end());
+    // The library sees the metafile's own bytes only.
+    std::vector<char> copy(emf.begin(), emf.begin() + std::ptrdiff_t(Get32(emf.data() + 48)));
     const int ok = emf2svg(copy.data(), copy.size(), &out, &outLen, &options);
     const QByteArray svg(out ? out : "", out ? qsizetype(outLen) : 0);
     std::free(out);
@@ -347,6 +360,36 @@ BOOL CFOImageMetaFile::LoadFile(LPCTSTR lpszPath)
     } catch (const CException&) {
         return FALSE;
     }
+}
+
+BOOL CFOImageMetaFile::SetEnhMetaFileBits(std::vector<BYTE> bits)
+{
+    if (!FOIsEnhMetaFile(bits.data(), bits.size()))
+        return FALSE;
+    m_emf.swap(bits);
+    m_player.reset();
+    return TRUE;
+}
+
+BOOL CFOImageMetaFile::LoadEnhMetaFile(LPCTSTR lpszPath)
+{
+    std::vector<BYTE> bits;
+    try {
+        CFile file;
+        if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite))
+            return FALSE;
+        const ULONGLONG length = file.GetLength();
+        if (length < 88 || length > 0x7FFFFFFFull)
+            return FALSE;
+        bits.resize(std::size_t(length));
+        if (file.Read(bits.data(), UINT(bits.size())) != bits.size())
+            return FALSE;
+    } catch (const CException&) {
+        return FALSE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    return SetEnhMetaFileBits(std::move(bits));
 }
 
 BOOL CFOImageMetaFile::ReadFromFile(CFile& file)

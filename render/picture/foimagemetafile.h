@@ -42,6 +42,13 @@ public:
     void ComputeDisplaySize(DWORD dwKey);
     void Draw(CDC* pDC, const CRect& rect, int nAlignment);
     BOOL IsEmpty() const { return m_emf.empty(); }
+    // Takes enhanced metafile bytes (the header block stays); FALSE and the picture kept when
+    // they do not pass FOIsEnhMetaFile.
+    BOOL SetEnhMetaFileBits(std::vector<BYTE> bits);
+    // An .emf file; FALSE (picture kept) when it cannot be read or is not an enhanced metafile.
+    BOOL LoadEnhMetaFile(LPCTSTR lpszPath);
+    // TRUE when the player can draw the picture held (parsed once).
+    BOOL IsPlayable() const { return GetPlayer() != nullptr; }
     void Serialize(CArchive& ar) override;
 
     // Modes 1-9: top/middle/bottom by left/centre/right, clipped to the rectangle; 10 stretch;
@@ -72,7 +79,9 @@ private:
 // the records run past the bytes given.
 BOOL FOWinMetaFileToEnh(const BYTE* pData, std::size_t nSize, const FOPlaceableHeader* pHeader,
                         std::vector<BYTE>& emf);
-// TRUE when the bytes start with an enhanced metafile header.
+// TRUE when the bytes start with an enhanced metafile header whose byte count lies within
+// nSize and whose records, walked to that count, are each at least 8 bytes, a multiple of 4
+// and within it.
 BOOL FOIsEnhMetaFile(const BYTE* pData, std::size_t nSize);
 // Plays enhanced metafile bytes into the logical rectangle; FALSE when they cannot be played.
 BOOL FOPlayEnhMetaFile(CDC* pDC, const std::vector<BYTE>& emf, const CRect& rect);

@@ -49,8 +49,12 @@ public:
 
     // The entry's bitmap, created empty on first access.
     CBitmap* GetBitmap();
+    // The bitmap as a one-image list with pure red see-through, made on first access (empty
+    // without a bitmap).
+    CImageList* GetImageList();
 
     std::unique_ptr<CBitmap> m_pBitmap;
+    std::unique_ptr<CImageList> m_pImageList;
     UINT m_nResourceId = 0;
     CString m_strResourceName;
 };

@@ -716,6 +716,23 @@ CImageList* CFOPVisualProxy::GetCachedImageList(UINT nBitmapId, const int& nCell
     return pEntry->GetImageList();
 }
 
+void CFOPVisualProxy::GetCaptionRect(RECT& rcResult, int, const RECT& rcFrame, const int* pnPosition, const SIZE* pSize)
+{
+    CRect frame(rcFrame);
+    frame.NormalizeRect();
+    const int w = pSize ? pSize->cx : 0, h = pSize ? pSize->cy : 0;
+    const int cx = (frame.left + frame.right) / 2, cy = (frame.top + frame.bottom) / 2;
+    int left = cx - w / 2, top = cy - h / 2;
+    switch (pnPosition ? *pnPosition : 2) {
+    case 1: top = frame.top - kCaptionGap - h; break;
+    case 2: top = frame.bottom + kCaptionGap; break;
+    case 3: left = frame.left - kCaptionGap - w; break;
+    case 4: left = frame.right + kCaptionGap; break;
+    default: break;
+    }
+    rcResult = RECT{left, top, left + w, top + h};
+}
+
 FOProxyImageListEntry::FOProxyImageListEntry() = default;
 FOProxyImageListEntry::~FOProxyImageListEntry() = default;
 
@@ -780,6 +797,18 @@ void FOPProxyItemTable::FreeAll()
 }
 
 FOProxyBitmapEntry::~FOProxyBitmapEntry() = default;
+
+CImageList* FOProxyBitmapEntry::GetImageList()
+{
+    if (!m_pImageList) {
+        m_pImageList = std::make_unique<CImageList>();
+        BITMAP bm{};
+        if (m_pBitmap && m_pBitmap->GetBitmap(&bm) && bm.bmWidth > 0 && bm.bmHeight > 0 &&
+            m_pImageList->Create(bm.bmWidth, bm.bmHeight, ILC_MASK | ILC_COLOR32, 1, 1))
+            m_pImageList->Add(m_pBitmap.get(), RGB(255, 0, 0));
+    }
+    return m_pImageList.get();
+}
 
 CBitmap* FOProxyBitmapEntry::GetBitmap()
 {

@@ -305,6 +305,11 @@ public:
     // The image list of a bitmap resource in cells of the width, cached for the proxy's
     // lifetime by bitmap id (an empty list when the resource is missing).
     CImageList* GetCachedImageList(UINT nBitmapId, const int& nCellWidth, const COLORREF& crMask);
+    // The label rectangle of the size beside the frame for the position (0 centred, 1 above,
+    // 2 below, 3 left, 4 right), kCaptionGap away from it; the int is not used.
+    static constexpr int kCaptionGap = 6;
+    virtual void GetCaptionRect(RECT& rcResult, int nUnused, const RECT& rcFrame, const int* pnPosition,
+                                const SIZE* pSize);
     void DrawRangeBar(CDC* pDC, double dPos1, double dPos2, const RECT& rcDial, const double& dBandWidth);
     CFOShapeHandle* CreateFrameHandle(int nIndex, const POINT* pFramePoints, BOOL bMirrored, int nAngle);
 

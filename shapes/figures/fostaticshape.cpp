@@ -117,6 +117,11 @@ void CFOStaticShape::ReleaseBulletObjects()
 
 void CFOStaticShape::GetCharMetrics(CDC* pDC, int* pnWidth, int* pnHeight)
 {
+    MeasureCharMetrics(pDC, pnWidth, pnHeight);
+}
+
+void CFOStaticShape::MeasureCharMetrics(CDC* pDC, int* pnWidth, int* pnHeight)
+{
     if (!pDC)
         return;
     TEXTMETRIC tm{};

@@ -35,6 +35,7 @@ public:
     // Line height (height + external leading) and character width (the average, 3/2 of it for
     // a variable-pitch font) of the DC's font.
     virtual void GetCharMetrics(CDC* pDC, int* pnWidth, int* pnHeight);
+    static void MeasureCharMetrics(CDC* pDC, int* pnWidth, int* pnHeight);
 
     // How many times the bullet pen and brush were made, for tests.
     int GetBulletToolBuilds() const { return m_nBulletToolBuilds; }

@@ -1,25 +1,39 @@
-// The picture shape: placement by resize type, drawing with and without a colour key, the
-// adjusted copy, the shared pictures and the stored form.
+// The picture shape (placement by resize type, drawing with and without a colour key, the
+// adjusted copy, the shared pictures, the stored form), the icon, bitmap and image-list shapes
+// with their labels, and the metafile shapes.
 #include "archive_bytes.h"
 #include "page_roundtrip.h"
 #include "bitmap/fobitmap.h"
 #include "dc.h"
 #include "picture/fodrawimage.h"
+#include "picture/foiconshapes.h"
 #include "picture/foimageshape.h"
+#include "picture/foimagemetafile.h"
+#include "picture/fometafileshapes.h"
+#include "resource.h"
+#include "shape/foshapehandle.h"
 #include "property/fopropids.h"
 #include "property/fostdprops.h"
 #include "proxy/gdiplusproxy.h"
 #include "proxy/visualproxy.h"
+#include "../support/reference_image.h"
 #include "../support/tempfolder.h"
 
+#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <uemf.h>
+#include <uwmf.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -338,4 +352,630 @@ TEST(PictureShape, RecordOfFormat24HasNoPresenceFlag)
     EXPECT_EQ(pRead->GetImage(), pShape->GetImage());
     EXPECT_TRUE(pRead->IsTransparent());
     EXPECT_EQ(pRead->GetTransparentColor(), RGB(1, 2, 3));
+}
+
+// ---------------------------------------------------------------------------------------
+// Icon, bitmap and image-list shapes
+
+
+namespace {
+
+template <class T>
+struct PicHolder {
+    T* p = nullptr;
+    PicHolder() : p(new T) { p->AddRef(); }
+    explicit PicHolder(T* pShape) : p(pShape) { p->AddRef(); }
+    ~PicHolder() { p->Release(); }
+    PicHolder(const PicHolder&) = delete;
+    PicHolder& operator=(const PicHolder&) = delete;
+    T* operator->() const { return p; }
+};
+
+std::vector<BYTE> PngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return std::vector<BYTE>(bytes.begin(), bytes.end());
+}
+
+// Bitmap resources of these tests (the proxy keeps what it loaded by id for its lifetime).
+constexpr UINT kStripBitmap = 30411;   // four 16 x 16 cells: red, green, blue, yellow
+constexpr UINT kHalfRedBitmap = 30412; // 8 x 8: left half pure red, right half blue
+constexpr UINT kTestIcon = 30413;      // 32 x 32 green
+
+void RegisterPictureResources()
+{
+    static const bool done = [] {
+        QImage strip(64, 16, QImage::Format_RGB32);
+        const QRgb cells[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+        for (int i = 0; i < 4; ++i)
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    strip.setPixel(16 * i + x, y, cells[i]);
+        const std::vector<BYTE> stripPng = PngBytes(strip);
+        GdiRegisterBitmapResource(kStripBitmap, stripPng.data(), stripPng.size());
+        QImage half(8, 8, QImage::Format_RGB32);
+        half.fill(qRgb(0, 0, 255));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 4; ++x)
+                half.setPixel(x, y, qRgb(255, 0, 0));
+        const std::vector<BYTE> halfPng = PngBytes(half);
+        GdiRegisterBitmapResource(kHalfRedBitmap, halfPng.data(), halfPng.size());
+        GdiRegisterBitmapResource(u"HALFRED", halfPng.data(), halfPng.size());
+        QImage icon(32, 32, QImage::Format_ARGB32);
+        icon.fill(qRgb(0, 160, 0));
+        const std::vector<BYTE> iconPng = PngBytes(icon);
+        AfxRegisterResource(u"ICON", kTestIcon, iconPng.data(), iconPng.size());
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
+TEST(PictureLabelShapes, CreationCentresTheFrameWithTheLabelBelow)
+{
+    RegisterPictureResources();
+    PicHolder<CFOIconShape> icon;
+    icon->CreateIcon(kTestIcon, CRect(0, 0, 100, 100), CString(u"Icon"));
+    EXPECT_EQ(icon->GetPoint(0), CPoint(34, 34));
+    EXPECT_EQ(icon->GetPoint(2), CPoint(66, 66));
+    EXPECT_EQ(icon->GetLabelAnchor(), CPoint(50, 83));
+    EXPECT_EQ(icon->GetLabelSize(), CSize(40, 23));
+    CPoint pt;
+    EXPECT_FALSE(icon->CalcRotateHandlePoint(pt));
+    EXPECT_TRUE(icon->IsResizeProtect());
+
+    struct Case {
+        int nImage;
+        CSize frame;
+    };
+    // The fourth cell; past the list a 0 x 0 frame.
+    const Case cases[] = {{3, CSize(16, 16)}, {4, CSize(0, 0)}};
+    for (const Case& c : cases) {
+        PicHolder<CFOImageListShape> list;
+        list->CreateImageList(kStripBitmap, CRect(0, 0, 100, 100), c.nImage, 16, RGB(255, 255, 255), CString());
+        const CPoint tl = list->GetPoint(0), br = list->GetPoint(2);
+        EXPECT_EQ(CSize(br.x - tl.x, br.y - tl.y), c.frame) << c.nImage;
+        EXPECT_EQ(list->GetLabelAnchor(), CPoint(50, 50 + c.frame.cy - c.frame.cy / 2 + 17));
+    }
+    // A missing resource, and no id at all: 32 x 32.
+    PicHolder<CFOBitmapShape> missing;
+    missing->CreateFromResourceName(CString(u"NOSUCHBITMAP"), CRect(0, 0, 100, 100), CString());
+    EXPECT_EQ(missing->GetPoint(2) - missing->GetPoint(0), CSize(32, 32));
+}
+
+TEST(PictureLabelShapes, DrawsThePictureAndItsLabel)
+{
+    RegisterPictureResources();
+    struct Case {
+        const char* pszName;
+        int nMode;       // bitmap shapes: the transparent mode
+        QRgb atLeft;     // the bitmap's red half
+        QRgb atRight;    // its blue half
+    };
+    const Case cases[] = {
+        {"transparent", 1, qRgb(255, 255, 255), qRgb(0, 0, 255)},
+        {"opaque", 0, qRgb(255, 0, 0), qRgb(0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        PicHolder<CFOBitmapShape> bitmap;
+        bitmap->SetTransparentMode(c.nMode);
+        bitmap->CreateFromResourceId(kHalfRedBitmap, CRect(0, 0, 100, 100), CString(u"Label"));
+        CImageDC dc(120, 120);
+        bitmap->OnDraw(&dc);
+        // The 8 x 8 picture from (46, 46).
+        EXPECT_EQ(PixelOf(dc, 47, 50), c.atLeft);
+        EXPECT_EQ(PixelOf(dc, 52, 50), c.atRight);
+        // The label was measured: its size is no longer the default.
+        EXPECT_NE(bitmap->GetLabelSize(), CSize(40, 23));
+    }
+    PicHolder<CFOImageListShape> list;
+    list->CreateImageList(kStripBitmap, CRect(0, 0, 100, 100), 3, 16, RGB(255, 255, 255), CString());
+    CImageDC dc(120, 120);
+    list->OnDraw(&dc);
+    EXPECT_EQ(PixelOf(dc, 50, 50), qRgb(255, 255, 0));
+    EXPECT_EQ(PixelOf(dc, 40, 50), qRgb(255, 255, 255));
+
+    PicHolder<CFOIconShape> icon;
+    icon->CreateIcon(kTestIcon, CRect(0, 0, 100, 100), CString());
+    CImageDC iconDC(120, 120);
+    icon->OnDraw(&iconDC);
+    EXPECT_EQ(PixelOf(iconDC, 50, 50), qRgb(0, 160, 0));
+    EXPECT_EQ(PixelOf(iconDC, 30, 50), qRgb(255, 255, 255));
+}
+
+TEST(PictureLabelShapes, LabelPositionPlacesTheLabelBesideTheFrame)
+{
+    RegisterPictureResources();
+    PicHolder<CFOIconShape> icon;
+    icon->CreateIcon(kTestIcon, CRect(0, 0, 100, 100), CString(u"Caption"));
+    CRect rcText;
+    int nFlag = 1;
+    icon->GetTextBoxRect(rcText, nullptr, nFlag);
+    EXPECT_EQ(nFlag, 0);
+    const int w = rcText.Width() - 4, h = rcText.Height() - 4;
+    ASSERT_GT(h, 0);
+    // Around the frame (34, 34)-(66, 66), the kit's gap away.
+    const int g = CFOPVisualProxy::kCaptionGap;
+    const int yMiddle = (2 * (50 - h / 2) + h) / 2, xMiddle = (2 * (50 - w / 2) + w) / 2;
+    struct Case {
+        int nPosition;
+        CPoint centre;
+    };
+    const Case cases[] = {
+        {1, CPoint(xMiddle, (2 * (34 - g) - h) / 2)},
+        {3, CPoint((2 * (34 - g) - w) / 2, yMiddle)},
+        {4, CPoint((2 * (66 + g) + w) / 2, yMiddle)},
+        {0, CPoint(xMiddle, yMiddle)},
+        {2, CPoint(xMiddle, (2 * (66 + g) + h) / 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPosition);
+        icon->SetPropInt(P_ID_LABEL_POSITION, c.nPosition);
+        icon->OnPropertyChanged(P_ID_LABEL_POSITION, nullptr);
+        EXPECT_EQ(icon->GetLabelAnchor(), c.centre);
+        // Once there, nothing moves.
+        icon->OnPropertyChanged(P_ID_LABEL_POSITION, nullptr);
+        EXPECT_EQ(icon->GetLabelAnchor(), c.centre);
+    }
+    const CPoint ptPlaced = icon->GetLabelAnchor();
+    // The label's handle is at the anchor.
+    CFOShapeHandleList handles;
+    icon->AddExtraHandles(&handles);
+    ASSERT_EQ(handles.GetHandleCount(), 1);
+    EXPECT_EQ(handles.GetHandle(0)->GetPoint(), ptPlaced);
+    EXPECT_EQ(handles.GetHandle(0)->GetType(), 15);
+}
+
+TEST(PictureLabelShapes, StoredFormsAndCopies)
+{
+    RegisterPictureResources();
+    PicHolder<CFOIconShape> icon;
+    icon->CreateIcon(kTestIcon, CRect(0, 0, 100, 100), CString(u"Icon"));
+    icon->SetShapeKey(0x5A5A1234u);
+    CImageDC dc(120, 120);
+    icon->OnDraw(&dc);
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { icon->Serialize(ar); });
+    // Icon id, icon size, then the anchor's 8 raw bytes.
+    ASSERT_GE(bytes.size(), 16u);
+    EXPECT_EQ(PictureLongAt(bytes, bytes.size() - 16), LONG(kTestIcon));
+    EXPECT_EQ(PictureLongAt(bytes, bytes.size() - 12), 32);
+    EXPECT_EQ(PictureLongAt(bytes, bytes.size() - 8), 50);
+    EXPECT_EQ(PictureLongAt(bytes, bytes.size() - 4), 83);
+    PicHolder<CFOIconShape> read;
+    LoadBytes(bytes, [&](CArchive& ar) { read->Serialize(ar); });
+    EXPECT_EQ(read->GetIconId(), int(kTestIcon));
+    EXPECT_EQ(read->GetLabelAnchor(), CPoint(50, 83));
+
+    // Base format 21 (no shape key): the 8 bytes are the first outline point.
+    std::size_t nFormatAt = 0;
+    while (nFormatAt + 8 <= bytes.size() && !(PictureLongAt(bytes, nFormatAt) == CFODrawShape::kCurrentFormat &&
+                                             PictureLongAt(bytes, nFormatAt + 4) == LONG(0x5A5A1234u)))
+        ++nFormatAt;
+    ASSERT_LE(nFormatAt + 8, bytes.size());
+    std::vector<BYTE> old = bytes;
+    old.erase(old.begin() + std::ptrdiff_t(nFormatAt + 4), old.begin() + std::ptrdiff_t(nFormatAt + 8));
+    PicturePutLong(old, nFormatAt, 21);
+    PicturePutLong(old, old.size() - 8, 7);
+    PicturePutLong(old, old.size() - 4, 9);
+    PicHolder<CFOIconShape> older;
+    older->CreateIcon(kTestIcon, CRect(200, 200, 300, 300), CString());
+    const CPoint ptBefore = older->GetLabelAnchor();
+    LoadBytes(old, [&](CArchive& ar) { older->Serialize(ar); });
+    EXPECT_EQ(older->GetStoredFormat(), 21);
+    EXPECT_EQ(older->GetPoint(0), CPoint(7, 9));
+    EXPECT_EQ(older->GetLabelAnchor(), ptBefore);
+
+    // A copy keeps the anchor and measures its label again.
+    PicHolder<CFOIconShape> copy(static_cast<CFOIconShape*>(icon->Copy()));
+    EXPECT_EQ(copy->GetLabelAnchor(), CPoint(50, 83));
+    EXPECT_EQ(copy->GetLabelSize(), CSize(40, 23));
+
+    // Box kinds: the base's form, then 3 and 0.
+    PicHolder<CFOPImageListBoxShape> box;
+    box->CreateImageList(kStripBitmap, CRect(0, 0, 100, 100), 1, 16, RGB(255, 255, 255), CString());
+    EXPECT_EQ(box->GetShapeType(), 249);
+    EXPECT_EQ(box->GetBkColor(), COLORREF(0x007EB5F8));
+    const std::vector<BYTE> boxBytes = StoreBytes([&](CArchive& ar) { box->Serialize(ar); });
+    EXPECT_EQ(PictureLongAt(boxBytes, boxBytes.size() - 8), 3);
+    EXPECT_EQ(PictureLongAt(boxBytes, boxBytes.size() - 4), 0);
+    PicHolder<CFOPImageListBoxShape> boxRead;
+    LoadBytes(boxBytes, [&](CArchive& ar) { boxRead->Serialize(ar); });
+    EXPECT_EQ(boxRead->GetImageIndex(), 1);
+    EXPECT_EQ(boxRead->m_nBoxValue1, 3);
+    PicHolder<CFOPBitmapBoxShape> bitmapBox;
+    bitmapBox->CreateFromResourceName(CString(u"HALFRED"), CRect(0, 0, 100, 100), CString());
+    bitmapBox->m_nBoxValue2 = 5;
+    PicHolder<CFOPBitmapBoxShape> bitmapCopy(static_cast<CFOPBitmapBoxShape*>(bitmapBox->Copy()));
+    const std::vector<BYTE> bitmapBytes = StoreBytes([&](CArchive& ar) { bitmapCopy->Serialize(ar); });
+    EXPECT_EQ(PictureLongAt(bitmapBytes, bitmapBytes.size() - 4), 5);
+    PicHolder<CFOPBitmapBoxShape> bitmapRead;
+    LoadBytes(bitmapBytes, [&](CArchive& ar) { bitmapRead->Serialize(ar); });
+    EXPECT_EQ(bitmapRead->GetBitmapName(), CString(u"HALFRED"));
+    EXPECT_EQ(bitmapRead->m_nBoxValue2, 5);
+}
+
+// ---------------------------------------------------------------------------------------
+// Metafile shapes
+
+namespace {
+
+std::vector<BYTE> MetaFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PutFileBytes(const std::string& path, const std::vector<BYTE>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// An enhanced metafile framed 100 x 50 mm (378 x 189 pixels): green over the whole frame, a
+// blue block in its right half.
+std::string WriteFramedEmf(const TempFolder& folder)
+{
+    const std::string path = folder / "framed.emf";
+    EMFTRACK* et = nullptr;
+    EMFHANDLES* eht = nullptr;
+    EXPECT_EQ(emf_start(path.c_str(), 4096, 4096, &et), 0);
+    EXPECT_EQ(emf_htable_create(16, 16, &eht), 0);
+    auto add = [&](char* rec) { emf_append(reinterpret_cast<U_ENHMETARECORD*>(rec), et, 1); };
+    add(U_EMRHEADER_set(rectl_set(pointl_set(0, 0), pointl_set(377, 188)),
+                        rectl_set(pointl_set(0, 0), pointl_set(10000, 5000)), nullptr, 0, nullptr,
+                        sizel_set(1920, 1080), sizel_set(508, 286), 0));
+    uint32_t green = 0, blue = 0;
+    add(createbrushindirect_set(&green, eht, logbrush_set(U_BS_SOLID, U_RGB(0, 200, 0), 0)));
+    add(selectobject_set(green, eht));
+    add(selectobject_set(U_NULL_PEN, eht));
+    add(U_EMRRECTANGLE_set(rectl_set(pointl_set(0, 0), pointl_set(378, 189))));
+    add(createbrushindirect_set(&blue, eht, logbrush_set(U_BS_SOLID, U_RGB(0, 0, 255), 0)));
+    add(selectobject_set(blue, eht));
+    add(U_EMRRECTANGLE_set(rectl_set(pointl_set(250, 40), pointl_set(350, 150))));
+    add(U_EMREOF_set(0, nullptr, et));
+    EXPECT_EQ(emf_finish(et, eht), 0);
+    emf_free(&et);
+    emf_htable_free(&eht);
+    return path;
+}
+
+// A placeable Windows metafile of 1 x 0.5 inch (96 x 48 pixels): a red rectangle with a black
+// pen and a blue ellipse, over a light yellow background when asked.
+std::string WritePlaceableWmf(const TempFolder& folder, bool bBackground = false)
+{
+    const std::string path = folder / (bBackground ? "background.wmf" : "picture.wmf");
+    WMFTRACK* wt = nullptr;
+    WMFHANDLES* wht = nullptr;
+    EXPECT_EQ(wmf_start(path.c_str(), 4096, 4096, &wt), 0);
+    EXPECT_EQ(wmf_htable_create(16, 16, &wht), 0);
+    U_PAIRF* size = U_PAIRF_set(1.0f, 0.5f);
+    wmf_header_append(reinterpret_cast<U_METARECORD*>(U_WMRHEADER_set(size, 1440)), wt, 1);
+    std::free(size);
+    auto add = [&](char* rec) { wmf_append(reinterpret_cast<U_METARECORD*>(rec), wt, 1); };
+    auto object = [&](char* rec) {
+        uint32_t ih = 0;
+        wmf_htable_insert(&ih, wht);
+        add(rec);
+        return uint16_t(ih - 1);
+    };
+    add(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    add(U_WMRSETWINDOWEXT_set(U_POINT16{1440, 720}));
+    if (bBackground) {
+        const uint16_t back = object(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(255, 255, 200), 0)));
+        const uint16_t none = object(U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_NULL, 0, U_RGB(0, 0, 0))));
+        add(U_WMRSELECTOBJECT_set(back));
+        add(U_WMRSELECTOBJECT_set(none));
+        add(U_WMRRECTANGLE_set(U_RECT16_set(U_POINT16{0, 0}, U_POINT16{1440, 720})));
+    }
+    const uint16_t red = object(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(255, 0, 0), 0)));
+    const uint16_t pen = object(U_WMRCREATEPENINDIRECT_set(U_PEN_set(U_PS_SOLID, 30, U_RGB(0, 0, 0))));
+    add(U_WMRSELECTOBJECT_set(red));
+    add(U_WMRSELECTOBJECT_set(pen));
+    add(U_WMRRECTANGLE_set(U_RECT16_set(U_POINT16{90, 90}, U_POINT16{650, 630})));
+    const uint16_t blue = object(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(0, 0, 255), 0)));
+    add(U_WMRSELECTOBJECT_set(blue));
+    add(U_WMRELLIPSE_set(U_RECT16_set(U_POINT16{800, 90}, U_POINT16{1350, 630})));
+    add(U_WMREOF_set());
+    EXPECT_EQ(wmf_finish(wt), 0);
+    wmf_free(&wt);
+    wmf_htable_free(&wht);
+    // libuemf counts the placeable header in the metafile's size; the format does not.
+    std::vector<BYTE> bytes = MetaFileBytes(path);
+    EXPECT_GE(bytes.size(), 40u);
+    PicturePutLong(bytes, 28, PictureLongAt(bytes, 28) - 11);
+    PutFileBytes(path, bytes);
+    return path;
+}
+
+CString PathOf(const std::string& path) { return CString(QString::fromStdString(path).toStdU16String().c_str()); }
+
+bool HaveTool(const char* pszTool) { return std::system((std::string("command -v ") + pszTool + " >/dev/null 2>&1").c_str()) == 0; }
+
+QImage RenderShape(CFODrawShape& shape, int w, int h)
+{
+    CImageDC dc(w, h);
+    shape.OnDraw(&dc);
+    dc.Flush();
+    return dc.GetImage()->convertToFormat(QImage::Format_RGB32);
+}
+
+bool IsWhite(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
+
+const QString kMetafileRefs = QString(QV_SOURCE_DIR) + "/tests/data/shapes/picture";
+
+}  // namespace
+
+TEST(MetafileShapes, EnhancedMetafileSizesItselfAndStoresItsBytes)
+{
+    TempFolder folder;
+    const std::string path = WriteFramedEmf(folder);
+    const std::vector<BYTE> file = MetaFileBytes(path);
+    PicHolder<CFOEMFShape> shape;
+    shape->Create(CRect(10, 20, 60, 70));
+    ASSERT_TRUE(shape->LoadMetafile(PathOf(path)));
+    const CRect rc = shape->GetBoundRect();
+    EXPECT_EQ(rc.TopLeft(), CPoint(10, 20));
+    EXPECT_NEAR(rc.Width(), 378, 1);
+    EXPECT_NEAR(rc.Height(), 189, 1);
+
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { shape->Serialize(ar); });
+    ASSERT_GT(bytes.size(), file.size() + 4);
+    EXPECT_EQ(PictureLongAt(bytes, bytes.size() - file.size() - 4), LONG(file.size()));
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), bytes.end() - std::ptrdiff_t(file.size())));
+    PicHolder<CFOEMFShape> read;
+    LoadBytes(bytes, [&](CArchive& ar) { read->Serialize(ar); });
+    ASSERT_TRUE(read->GetMetafile());
+    EXPECT_EQ(read->GetMetafile()->GetEnhMetaFileBits(), file);
+
+    // Only an empty shape takes a picture; a refused one stays the caller's.
+    auto pOther = std::make_unique<CFOImageMetaFile>();
+    ASSERT_TRUE(pOther->LoadEnhMetaFile(PathOf(path)));
+    EXPECT_FALSE(shape->SetMetafile(pOther.get()));
+    EXPECT_FALSE(shape->SetMetafile(nullptr));
+    PicHolder<CFOEMFShape> empty;
+    empty->Create(CRect(5, 5, 20, 20));
+    ASSERT_TRUE(empty->SetMetafile(pOther.release()));
+    EXPECT_EQ(empty->GetBoundRect().TopLeft(), CPoint(5, 5));
+    EXPECT_NEAR(empty->GetBoundRect().Width(), 378, 1);
+
+    // A copy draws the same picture.
+    PicHolder<CFOEMFShape> copy(static_cast<CFOEMFShape*>(shape->Copy()));
+    ASSERT_TRUE(copy->GetMetafile());
+    EXPECT_EQ(copy->GetMetafile()->GetEnhMetaFileBits(), file);
+    EXPECT_FALSE(shape->LoadMetafile(PathOf(folder / "missing.emf")));
+    EXPECT_FALSE(shape->GetMetafile());
+}
+
+TEST(MetafileShapes, EmptyShapesStoreNoPictureAndDrawTheCross)
+{
+    PicHolder<CFOEMFShape> emf;
+    emf->Create(CRect(10, 10, 50, 50));
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { emf->Serialize(ar); });
+    EXPECT_EQ(PictureLongAt(bytes, bytes.size() - 4), 0);
+    PicHolder<CFOEMFShape> read;
+    LoadBytes(bytes, [&](CArchive& ar) { read->Serialize(ar); });
+    EXPECT_FALSE(read->GetMetafile());
+
+    PicHolder<CFOWMFShape> wmf;
+    wmf->Create(CRect(10, 10, 50, 50));
+    const std::vector<BYTE> wmfBytes = StoreBytes([&](CArchive& ar) { wmf->Serialize(ar); });
+    ASSERT_GE(wmfBytes.size(), 28u);
+    EXPECT_TRUE(std::all_of(wmfBytes.end() - 28, wmfBytes.end(), [](BYTE b) { return b == 0; }));
+
+    for (CFODrawShape* pShape : {static_cast<CFODrawShape*>(emf.p), static_cast<CFODrawShape*>(wmf.p)}) {
+        const QImage image = RenderShape(*pShape, 60, 60);
+        EXPECT_FALSE(IsWhite(image.pixel(30, 30)));  // where the diagonals cross
+        EXPECT_FALSE(IsWhite(image.pixel(20, 20)));
+        EXPECT_TRUE(IsWhite(image.pixel(30, 15)));
+    }
+}
+
+TEST(MetafileShapes, PlaceableWindowsMetafileBecomesAnEnhancedOne)
+{
+    TempFolder folder;
+    const std::string wmfPath = WritePlaceableWmf(folder);
+    PicHolder<CFOEMFShape> emf;
+    emf->Create(CRect(0, 0, 10, 10));
+    ASSERT_TRUE(emf->LoadMetafile(PathOf(wmfPath)));
+    const std::vector<BYTE>& bits = emf->GetMetafile()->GetEnhMetaFileBits();
+    EXPECT_TRUE(FOIsEnhMetaFile(bits.data(), bits.size()));
+    EXPECT_NEAR(emf->GetBoundRect().Width(), 96, 1);
+    if (!HaveTool("emf2svg-conv"))
+        GTEST_SKIP() << "emf2svg-conv is not installed";
+    const std::string emfPath = folder / "stored.emf", svgPath = folder / "stored.svg";
+    const std::vector<BYTE> stored = StoreBytes([&](CArchive& ar) { emf->Serialize(ar); });
+    PutFileBytes(emfPath, std::vector<BYTE>(stored.end() - std::ptrdiff_t(bits.size()), stored.end()));
+    ASSERT_EQ(std::system(("emf2svg-conv -i " + emfPath + " -o " + svgPath + " >/dev/null 2>&1").c_str()), 0);
+    EXPECT_NE(ReadText(svgPath).find("<svg"), std::string::npos);
+}
+
+TEST(MetafileShapes, WindowsMetafileDrawsAsTheReferenceConverters)
+{
+    if (!HaveTool("wmf2svg") || !HaveTool("rsvg-convert"))
+        GTEST_SKIP() << "wmf2svg or rsvg-convert is not installed";
+    TempFolder folder;
+    // The background makes the converters frame the whole picture, not only what is drawn.
+    const std::string wmfPath = WritePlaceableWmf(folder, true);
+    PicHolder<CFOWMFShape> wmf;
+    wmf->Create(CRect(0, 0, 10, 10));
+    ASSERT_TRUE(wmf->LoadMetafile(PathOf(wmfPath)));
+    int w = 0, h = 0;
+    ASSERT_TRUE(wmf->GetPictureSize(w, h));
+    EXPECT_EQ(CSize(w, h), CSize(96, 48));
+    const QImage ours = RenderShape(*wmf.p, w, h);
+    const std::string svgPath = folder / "ref.svg", pngPath = folder / "ref.png";
+    ASSERT_EQ(std::system(("wmf2svg -o " + svgPath + " " + wmfPath + " >/dev/null 2>&1").c_str()), 0);
+    ASSERT_EQ(std::system(("rsvg-convert -b white -w 96 -h 48 -o " + pngPath + " " + svgPath + " >/dev/null 2>&1").c_str()), 0);
+    const QImage ref = QImage(QString::fromStdString(pngPath)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(ref.size(), ours.size());
+    int nDiffer = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb a = ours.pixel(x, y), b = ref.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 64 || std::abs(qGreen(a) - qGreen(b)) > 64 || std::abs(qBlue(a) - qBlue(b)) > 64)
+                ++nDiffer;
+        }
+    EXPECT_LT(nDiffer, w * h / 12) << "pixels that differ";
+    // The picture's parts where both put them.
+    EXPECT_EQ(ours.pixel(24, 24), qRgb(255, 0, 0));
+    EXPECT_EQ(ours.pixel(75, 24), qRgb(0, 0, 255));
+}
+
+TEST(MetafileShapes, DamagedStoredPicturesGiveThePlaceholderOrAnArchiveError)
+{
+    TempFolder folder;
+    const std::vector<BYTE> file = MetaFileBytes(WriteFramedEmf(folder));
+    PicHolder<CFOEMFShape> shape;
+    shape->Create(CRect(0, 0, 40, 40));
+    PicHolder<CFOEMFShape> base;
+    base->Create(CRect(0, 0, 40, 40));
+    const std::vector<BYTE> head = StoreBytes([&](CArchive& ar) { base->Serialize(ar); });
+    const std::vector<BYTE> prefix(head.begin(), head.end() - 4);  // without the count 0
+    auto stored = [&](DWORD n, const std::vector<BYTE>& bits) {
+        std::vector<BYTE> out = prefix;
+        for (int i = 0; i < 4; ++i)
+            out.push_back(BYTE(n >> (8 * i)));
+        out.insert(out.end(), bits.begin(), bits.end());
+        return out;
+    };
+    // The size of the first record after the header.
+    const std::size_t nFirstSize = std::size_t(PictureLongAt(file, 4)) + 4;
+    std::vector<BYTE> recordPast = file;
+    PicturePutLong(recordPast, nFirstSize, 0x4000);
+    std::vector<BYTE> oddRecord = file;
+    PicturePutLong(oddRecord, nFirstSize, 14);
+    std::vector<BYTE> shortBytes = file;
+    PicturePutLong(shortBytes, 48, LONG(file.size() + 8));
+    struct Case {
+        const char* pszName;
+        std::vector<BYTE> bytes;
+        bool bThrows;
+    };
+    const Case cases[] = {
+        {"count past the archive", stored(DWORD(file.size() + 100), file), true},
+        {"record past the count", stored(DWORD(file.size()), recordPast), false},
+        {"record size not a multiple of 4", stored(DWORD(file.size()), oddRecord), false},
+        {"header byte count past the count", stored(DWORD(file.size()), shortBytes), false},
+        {"cut header", stored(30, std::vector<BYTE>(file.begin(), file.begin() + 30)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        PicHolder<CFOEMFShape> read;
+        if (c.bThrows) {
+            EXPECT_THROW(LoadBytes(c.bytes, [&](CArchive& ar) { read->Serialize(ar); }), CArchiveException);
+            continue;
+        }
+        LoadBytes(c.bytes, [&](CArchive& ar) { read->Serialize(ar); });
+        EXPECT_FALSE(read->GetMetafile());
+        const QImage image = RenderShape(*read.p, 60, 60);
+        EXPECT_FALSE(IsWhite(image.pixel(20, 20)));
+    }
+}
+
+TEST(MetafileShapes, MutatedMetafilesNeverCrashThePlayer)
+{
+    TempFolder folder;
+    const std::vector<BYTE> file = MetaFileBytes(WriteFramedEmf(folder));
+    std::mt19937 random(20261218u);
+    int nAccepted = 0;
+    for (int i = 0; i < 300; ++i) {
+        std::vector<BYTE> bytes = file;
+        const int nChanges = 1 + int(random() % 8);
+        for (int k = 0; k < nChanges; ++k)
+            bytes[random() % bytes.size()] = BYTE(random());
+        if (random() % 4 == 0)
+            bytes.resize(random() % bytes.size());
+        CFOImageMetaFile picture;
+        if (!picture.SetEnhMetaFileBits(bytes))
+            continue;
+        ++nAccepted;
+        PicHolder<CFOEMFShape> shape;
+        shape->Create(CRect(0, 0, 30, 20));
+        auto pPicture = std::make_unique<CFOImageMetaFile>();
+        pPicture->SetEnhMetaFileBits(bytes);
+        if (shape->SetMetafile(pPicture.get()))
+            pPicture.release();
+        shape->SetPosition(CRect(0, 0, 30, 20));
+        RenderShape(*shape.p, 40, 30);
+    }
+    EXPECT_GT(nAccepted, 0);
+}
+
+TEST(MetafileShapes, DrawnPictures)
+{
+    TempFolder folder;
+    const std::string emfPath = WriteFramedEmf(folder);
+    PicHolder<CFOEMFShape> emf;
+    emf->Create(CRect(0, 0, 10, 10));
+    ASSERT_TRUE(emf->LoadMetafile(PathOf(emfPath)));
+    emf->SetPosition(CRect(10, 10, 50, 30));
+    emf->SetPropBool(P_ID_FLAT, TRUE);
+    const QImage flat = RenderShape(*emf.p, 60, 40);
+    emf->SetPropBool(P_ID_FLAT, FALSE);
+    const QImage deep = RenderShape(*emf.p, 60, 40);
+    // The bounds (10, 10)-(50, 30) grown by 1, in 3-D by 2.
+    const QRgb green = qRgb(0, 200, 0);
+    EXPECT_EQ(flat.pixel(9, 20), green);
+    EXPECT_NE(flat.pixel(8, 20), green);
+    EXPECT_EQ(deep.pixel(8, 20), green);
+    EXPECT_EQ(deep.pixel(51, 20), green);
+    EXPECT_NE(flat.pixel(51, 20), green);
+    refimage::ExpectMatchesReference(flat, kMetafileRefs, "emf_flat.png");
+    refimage::ExpectMatchesReference(deep, kMetafileRefs, "emf_3d.png");
+
+    const std::string wmfPath = WritePlaceableWmf(folder);
+    PicHolder<CFOWMFShape> wmf;
+    wmf->Create(CRect(0, 0, 10, 10));
+    ASSERT_TRUE(wmf->LoadMetafile(PathOf(wmfPath)));
+    wmf->SetPropColor(P_ID_BK_COLOR, RGB(255, 255, 0));
+    wmf->SetPropColor(P_ID_PATTERNCOLOR, RGB(0, 128, 0));
+    wmf->SetPropInt(P_ID_BURSHTYPE, 1);
+    const QImage solid = RenderShape(*wmf.p, 100, 50);
+    EXPECT_TRUE(IsWhite(solid.pixel(48, 5)));  // no background behind the picture
+    wmf->SetPropInt(P_ID_BURSHTYPE, 42);
+    const QImage gradient = RenderShape(*wmf.p, 100, 50);
+    EXPECT_FALSE(IsWhite(gradient.pixel(48, 5)));
+    refimage::ExpectMatchesReference(solid, kMetafileRefs, "wmf_solid.png");
+    refimage::ExpectMatchesReference(gradient, kMetafileRefs, "wmf_gradient.png");
+
+    // A copy draws the same picture and stores a header block of zeros.
+    PicHolder<CFOWMFShape> copy(static_cast<CFOWMFShape*>(wmf->Copy()));
+    EXPECT_EQ(RenderShape(*copy.p, 100, 50), gradient);
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { copy->Serialize(ar); });
+    const std::size_t n = copy->GetPicture()->GetEnhMetaFileBits().size();
+    ASSERT_GT(bytes.size(), n + 28);
+    const auto header = bytes.end() - std::ptrdiff_t(n + 28);
+    EXPECT_TRUE(std::all_of(header, header + 24, [](BYTE b) { return b == 0; }));
+}
+
+TEST(MetafileShapes, PageFactoryKeepsOnlyShapesWhoseFileLoads)
+{
+    TempFolder folder;
+    const std::string emfPath = WriteFramedEmf(folder), wmfPath = WritePlaceableWmf(folder);
+    const std::string junkPath = folder / "junk.emf";
+    WriteText(junkPath, std::string(200, 'x'));
+    CFODataModel page;
+    struct Case {
+        int nType;
+        std::string path;
+        bool bMade;
+    };
+    const Case cases[] = {
+        {35, emfPath, true}, {35, wmfPath, true}, {33, wmfPath, true}, {35, junkPath, false}, {33, junkPath, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nType);
+        SCOPED_TRACE(c.path);
+        CFODrawShape* pShape = page.CreateShapeByType(c.nType, CRect(5, 5, 20, 20), PathOf(c.path));
+        EXPECT_EQ(pShape != nullptr, c.bMade);
+        if (!pShape)
+            continue;
+        EXPECT_EQ(pShape->GetShapeType(), c.nType);
+        EXPECT_GT(pShape->GetBoundRect().Width(), 50);  // sized to its picture
+        pShape->Release();
+    }
 }

@@ -1,0 +1,408 @@
+// Value labels (the value text with its pattern's prefix and suffix, the seven-segment display,
+// the stored form) and the in-place label editor's messages to its host.
+#include "../model/drawshape_fakes.h"
+#include "archive_bytes.h"
+#include "page_roundtrip.h"
+#include "dc.h"
+#include "dialog.h"
+#include "property/fopropids.h"
+#include "text/folabeledit.h"
+#include "text/folabelshapes.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct LabelReleaser {
+    void operator()(CFODrawShape* p) const
+    {
+        if (p)
+            p->Release();
+    }
+};
+template <class T>
+using LabelPtr = std::unique_ptr<T, LabelReleaser>;
+
+template <class T>
+LabelPtr<T> NewLabel(const CRect& rc = CRect(0, 0, 200, 60))
+{
+    auto* p = new T;
+    p->AddRef();
+    p->Create(rc, CString());
+    return LabelPtr<T>(p);
+}
+
+struct Segment {
+    CPoint from, to;
+    bool operator==(const Segment& o) const { return from == o.from && to == o.to; }
+};
+
+// The lines a draw made: each MoveTo with the LineTo after it.
+std::vector<Segment> DrawnSegments(CFODrawShape& shape)
+{
+    CRecordingDC dc(300, 120);
+    shape.OnDraw(&dc);
+    std::vector<Segment> out;
+    CPoint from;
+    bool bHaveFrom = false;
+    for (const CString& call : dc.GetCalls()) {
+        int x = 0, y = 0;
+        const std::string text = call.ToUtf8();
+        if (std::sscanf(text.c_str(), "MoveTo(%d,%d)", &x, &y) == 2) {
+            from = CPoint(x, y);
+            bHaveFrom = true;
+        } else if (bHaveFrom && std::sscanf(text.c_str(), "LineTo(%d,%d)", &x, &y) == 2) {
+            out.push_back({from, CPoint(x, y)});
+            bHaveFrom = false;
+        }
+    }
+    return out;
+}
+
+bool HasSegment(const std::vector<Segment>& segments, CPoint from, CPoint to)
+{
+    for (const Segment& s : segments)
+        if (s.from == from && s.to == to)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(ValueLabel, PatternGivesPrefixAndSuffix)
+{
+    struct Case {
+        const char16_t* pszPattern;
+        const char16_t* pszShown;
+        const char16_t* pszPrefix;
+        const char16_t* pszSuffix;
+    };
+    const Case cases[] = {
+        {u"Temp: ####.## C", u"Temp: 21.50 C", u"Temp: ", u" C"},
+        {u"##%", u"21.50%", u"", u"%"},
+        {u"kg", u"21.50", u"", u""},
+        {u"$ ####", u"$ 21.50", u"$ ", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.pszPattern).ToUtf8());
+        auto label = NewLabel<CFOPSimpleLabelShape>();
+        label->SetPropString(P_ID_EXT_CHOICELIST, CString(c.pszPattern));
+        double dValue = 21.5;
+        label->ClampValue(&dValue);
+        EXPECT_EQ(label->GetDrawText(), CString(c.pszShown));
+        EXPECT_EQ(label->GetPatternPrefix(), CString(c.pszPrefix));
+        EXPECT_EQ(label->GetPatternSuffix(), CString(c.pszSuffix));
+    }
+}
+
+TEST(ValueLabel, DesignModeShowsThePatternAndAnEmptyPatternKeepsTheCut)
+{
+    FakePage page;
+    auto label = NewLabel<CFOPSimpleLabelShape>();
+    label->SetModel(&page);
+    EXPECT_EQ(label->GetDrawText(), CString(u"0.00"));
+    page.m_bDesignMode = TRUE;
+    EXPECT_EQ(label->GetDrawText(), CString(u"####.##"));
+    page.m_bDesignMode = FALSE;
+
+    // An emptied pattern shows the prefix and suffix of the last cut.
+    label->SetPropString(P_ID_EXT_CHOICELIST, CString(u"= ##!"));
+    EXPECT_EQ(label->FormatValueText(), CString(u"= 0.00!"));
+    label->SetPropString(P_ID_EXT_CHOICELIST, CString());
+    EXPECT_EQ(label->FormatValueText(), CString(u"= 0.00!"));
+    label->SetModel(nullptr);
+}
+
+TEST(ValueLabel, ValueTextReadsAsTheCLibraryDoes)
+{
+    struct Case {
+        const char16_t* pszText;
+        double dValue;
+    };
+    const Case cases[] = {{u"12.5abc", 12.5}, {u"abc", 0.0}, {u"", 0.0}, {u"-3e2", -300.0}, {u" 7", 7.0}};
+    auto label = NewLabel<CFOPHMILabelShape>();
+    for (const Case& c : cases) {
+        label->SetValueText(CString(c.pszText));
+        EXPECT_DOUBLE_EQ(label->GetValue(), c.dValue) << CString(c.pszText).ToUtf8();
+    }
+    double d = -0.004;
+    label->ClampValue(&d);
+    EXPECT_EQ(label->GetValueText(), CString(u"-0.00"));
+    d = 1234.567;
+    label->ClampValue(&d);
+    EXPECT_EQ(label->GetValueText(), CString(u"1234.57"));
+}
+
+TEST(ValueLabel, BoundsEndOneUnitLargerWithoutAMinimum)
+{
+    // The seven-segment label shows no caption: its bounds are the outline's, one unit larger.
+    auto label = NewLabel<CFOPHMILabelShape>(CRect(10, 20, 110, 20));
+    EXPECT_EQ(label->GetBoundRect(), CRect(10, 20, 110, 20));
+    EXPECT_EQ(label->GetPositionRect(), CRect(10, 20, 111, 21));
+}
+
+TEST(ValueLabel, SevenSegmentColonSpacing)
+{
+    // Box (2, 2)-(198, 58): cells start at x0 = 6 + offset, y0 = 6; L = 12 (the point size), d = 1.
+    auto label = NewLabel<CFOPHMILabelShape>();
+    label->SetValueText(CString(u"12:30"));
+    const std::vector<Segment> segments = DrawnSegments(*label);
+    // '1' two lines, '2' five, ':' two, '3' five, '0' six.
+    EXPECT_EQ(segments.size(), 20u);
+    // '1' at 0: upper right from (x0 + L + d, y0 + 2d).
+    EXPECT_TRUE(HasSegment(segments, CPoint(19, 8), CPoint(19, 20)));
+    // ':' at 16 + d + L = 29: two short lines from x0 + 4d to x0 + 2d + L / 2.
+    EXPECT_TRUE(HasSegment(segments, CPoint(39, 18), CPoint(43, 18)));
+    EXPECT_TRUE(HasSegment(segments, CPoint(39, 31), CPoint(43, 31)));
+    // '3' at 29 + L + 1 = 42, '0' at 42 + L + 4d = 58: their top segments.
+    EXPECT_TRUE(HasSegment(segments, CPoint(50, 7), CPoint(60, 7)));
+    EXPECT_TRUE(HasSegment(segments, CPoint(66, 7), CPoint(76, 7)));
+}
+
+TEST(ValueLabel, MinimumDigitsPadWithBlankCells)
+{
+    struct Case {
+        const char16_t* pszText;
+        int nMinDigits;
+        int nLastCell;  // x offset of the last character
+        size_t nLines;
+    };
+    const Case cases[] = {
+        {u"5", 3, 32, 5},     // two blank cells first
+        {u"7.5", 3, 32, 9},   // three characters: no blanks
+        {u"5", 0, 0, 5},      // no minimum
+        {u"-1", 4, 48, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.pszText).ToUtf8());
+        auto label = NewLabel<CFOPHMILabelShape>();
+        label->SetValueText(CString(c.pszText));
+        label->SetMinDigits(c.nMinDigits);
+        const std::vector<Segment> segments = DrawnSegments(*label);
+        EXPECT_EQ(segments.size(), c.nLines);
+        // The last character's lower-right segment ('5' and '1' both have it).
+        const int x0 = 6 + c.nLastCell;
+        EXPECT_TRUE(HasSegment(segments, CPoint(x0 + 13, 6 + 16), CPoint(x0 + 13, 6 + 27)));
+    }
+}
+
+TEST(ValueLabel, CopyDrawsWithTheSourceSegments)
+{
+    auto label = NewLabel<CFOPHMILabelShape>();
+    label->SetValueText(CString(u"8"));
+    label->SetSegmentSize(20, 2);
+    label->SetMinDigits(1);
+    const std::vector<Segment> source = DrawnSegments(*label);
+    LabelPtr<CFOPHMILabelShape> copy(static_cast<CFOPHMILabelShape*>(label->Copy()));
+    copy->AddRef();
+    EXPECT_EQ(copy->GetSegmentLength(), 20);
+    EXPECT_EQ(copy->GetMinDigits(), 1);
+    EXPECT_EQ(DrawnSegments(*copy), source);
+    // A rebuilt outline measures again from the font.
+    copy->UpdateBounds();
+    EXPECT_FALSE(copy->IsSegmentsMeasured());
+}
+
+TEST(ValueLabel, StoredFormKeepsTheValueText)
+{
+    auto label = NewLabel<CFOPSimpleLabelShape>();
+    label->SetPropString(P_ID_EXT_CHOICELIST, CString(u"T ##C"));
+    label->SetValueText(CString(u"3.25"));
+    label->FormatValueText();
+    RoundTripPage page;
+    auto* pRead = dynamic_cast<CFOPSimpleLabelShape*>(page.StoreAndRead(label.get()));
+    ASSERT_TRUE(pRead);
+    EXPECT_EQ(pRead->GetValueText(), CString(u"3.25"));
+    page.pBack->SetDesignMode(TRUE);
+    EXPECT_EQ(pRead->GetDrawText(), CString(u"T ##C"));
+    page.pBack->SetDesignMode(FALSE);
+    EXPECT_EQ(pRead->GetDrawText(), CString(u"T 3.25C"));
+    EXPECT_EQ(pRead->GetPatternPrefix(), CString(u"T "));
+    EXPECT_EQ(pRead->GetShapeType(), CFOPSimpleLabelShape::kTypeId);
+
+    // The value text is the last field; a cut one is an archive error.
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { label->Serialize(ar); });
+    ASSERT_GE(bytes.size(), 9u);
+    EXPECT_EQ(bytes[bytes.size() - 9], 4);  // the length of "3.25", then its UTF-16 characters
+    auto pPlain = NewLabel<CFOPSimpleLabelShape>();
+    LoadBytes(bytes, [&](CArchive& ar) { pPlain->Serialize(ar); });
+    EXPECT_EQ(pPlain->GetValueText(), CString(u"3.25"));
+    EXPECT_TRUE(pPlain->GetPatternPrefix().IsEmpty());
+    const std::vector<BYTE> cut(bytes.begin(), bytes.end() - 3);
+    auto pCut = NewLabel<CFOPSimpleLabelShape>();
+    EXPECT_ANY_THROW(LoadBytes(cut, [&](CArchive& ar) { pCut->Serialize(ar); }));
+}
+
+// ---------------------------------------------------------------------------------------
+// The label editor
+
+namespace {
+
+// A host that ends the edit as the system's hosts do: reads the text, destroys the editor
+// (which loses the focus and reports once more) and ignores an end while it is ending.
+class EditHost : public CWnd {
+public:
+    EditHost() { CreateEx(0, nullptr, u"host", WS_POPUP, CRect(0, 0, 300, 100), nullptr, 0); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_FOP_LABELEDIT_END || message == WM_FOP_LABELEDIT_CANCEL) {
+            messages.push_back(message);
+            if (bEndEdits)
+                EndEdit(message == WM_FOP_LABELEDIT_END);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    void EndEdit(BOOL bTake)
+    {
+        if (bEnding || !pEdit)
+            return;
+        bEnding = TRUE;
+        CString strText;
+        pEdit->GetWindowText(strText);
+        std::unique_ptr<CFOLabelEdit> pGone = std::move(pEdit);
+        pGone->SendMessage(WM_KILLFOCUS);  // the focus leaves the window being destroyed
+        pGone->DestroyWindow();
+        if (bTake)
+            taken.push_back(strText);
+        bEnding = FALSE;
+    }
+
+    std::vector<UINT> messages;
+    std::vector<CString> taken;
+    std::unique_ptr<CFOLabelEdit> pEdit;
+    BOOL bEndEdits = FALSE;
+    BOOL bEnding = FALSE;
+};
+
+class LabelEditTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            GTEST_SKIP() << "needs the widget application";
+    }
+};
+
+constexpr UINT kEditDialog = 30633;
+
+class EditDialog : public CDialog {
+public:
+    EditDialog() : CDialog(kEditDialog) {}
+    void OnOK() override { ++nOk; }
+    void OnCancel() override { ++nCancel; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_FOP_LABELEDIT_END || message == WM_FOP_LABELEDIT_CANCEL) {
+            messages.push_back(message);
+            return 0;
+        }
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+    int nOk = 0, nCancel = 0;
+    std::vector<UINT> messages;
+};
+
+}  // namespace
+
+TEST_F(LabelEditTest, KeysAndFocusLossTellTheHost)
+{
+    struct Case {
+        Qt::Key key;
+        std::vector<UINT> expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, {WM_FOP_LABELEDIT_END}},
+        {Qt::Key_Enter, {WM_FOP_LABELEDIT_END}},
+        {Qt::Key_Escape, {WM_FOP_LABELEDIT_CANCEL}},
+        {Qt::Key_A, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.key));
+        EditHost host;
+        CFOLabelEdit edit(&host, CRect(5, 5, 150, 25), WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL);
+        ASSERT_TRUE(edit.GetSafeHwnd());
+        EXPECT_EQ(edit.GetDlgCtrlID(), 23633);
+        EXPECT_EQ(edit.GetParent(), &host);
+        QTest::keyClick(edit.GetWidget(), c.key);  // press and release
+        EXPECT_EQ(host.messages, c.expected);
+    }
+    EditHost host;
+    CFOLabelEdit edit(&host, CRect(5, 5, 150, 25), WS_VISIBLE);
+    edit.SendMessage(WM_KILLFOCUS);
+    EXPECT_EQ(host.messages, std::vector<UINT>{WM_FOP_LABELEDIT_END});
+    // Key-ups alone say nothing; every key is wanted in a dialog.
+    QTest::keyRelease(edit.GetWidget(), Qt::Key_Return);
+    QTest::keyRelease(edit.GetWidget(), Qt::Key_Escape);
+    edit.SendMessage(WM_KEYUP, VK_RETURN);
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(edit.SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS);
+}
+
+TEST_F(LabelEditTest, KeyDownsThatSkipPreTranslation)
+{
+    EditHost host;
+    CFOLabelEdit single(&host, CRect(5, 5, 150, 25), WS_VISIBLE);
+    CFOLabelEdit multi(&host, CRect(5, 30, 150, 80), WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN);
+    single.SendMessage(WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_EQ(host.messages, std::vector<UINT>{WM_FOP_LABELEDIT_CANCEL});
+    host.messages.clear();
+    AfxSetKeyState(VK_CONTROL, TRUE);
+    multi.SendMessage(WM_KEYDOWN, VK_RETURN);  // Ctrl+Enter in a want-return edit: a new line
+    single.SendMessage(WM_KEYDOWN, VK_RETURN);
+    AfxSetKeyState(VK_CONTROL, FALSE);
+    EXPECT_EQ(host.messages, std::vector<UINT>{WM_FOP_LABELEDIT_END});
+    multi.SendMessage(WM_KEYDOWN, VK_RETURN);
+    EXPECT_EQ(host.messages.size(), 2u);
+}
+
+TEST_F(LabelEditTest, InADialogEnterAndEscapeReachTheEditor)
+{
+    AFX_DIALOG_TEMPLATE tmpl;
+    tmpl.strCaption = u"Rename";
+    tmpl.rect = CRect(0, 0, 160, 60);
+    tmpl.items = {{u"BUTTON", IDOK, u"OK", 0, CRect(10, 36, 60, 50), BS_DEFPUSHBUTTON},
+                  {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(70, 36, 120, 50), 0}};
+    AfxRegisterDialogTemplate(kEditDialog, tmpl);
+    EditDialog dlg;
+    ASSERT_TRUE(dlg.Create(kEditDialog));
+    CFOLabelEdit edit(&dlg, CRect(5, 5, 150, 25), WS_VISIBLE | WS_BORDER);
+    ASSERT_TRUE(edit.GetSafeHwnd());
+    QTest::keyClick(edit.GetWidget(), Qt::Key_Return);
+    QTest::keyClick(edit.GetWidget(), Qt::Key_Escape);
+    EXPECT_EQ(dlg.messages, (std::vector<UINT>{WM_FOP_LABELEDIT_END, WM_FOP_LABELEDIT_CANCEL}));
+    EXPECT_EQ(dlg.nOk, 0);
+    EXPECT_EQ(dlg.nCancel, 0);
+    edit.DestroyWindow();
+    dlg.DestroyWindow();
+}
+
+TEST_F(LabelEditTest, HostIgnoresTheEndThatFollowsItsOwnEnding)
+{
+    struct Case {
+        Qt::Key key;
+        std::vector<CString> taken;
+    };
+    const Case cases[] = {{Qt::Key_Return, {CString(u"Renamed")}}, {Qt::Key_Escape, {}}};
+    for (const Case& c : cases) {
+        EditHost host;
+        host.bEndEdits = TRUE;
+        host.pEdit = std::make_unique<CFOLabelEdit>(&host, CRect(5, 5, 150, 25), WS_VISIBLE);
+        host.pEdit->SetWindowText(u"Renamed");
+        QWidget* pWidget = host.pEdit->GetWidget();
+        QTest::keyPress(pWidget, c.key);
+        EXPECT_FALSE(host.pEdit);
+        EXPECT_EQ(host.taken, c.taken);
+        // The end that the lost focus sent while ending arrived and changed nothing.
+        EXPECT_EQ(host.messages.size(), 2u);
+    }
+}
