@@ -1,5 +1,16 @@
 set(QV_STD_PCH <algorithm> <cmath> <cstring> <functional> <map> <memory> <string> <vector>)
 
+# The standard headers are precompiled once for every library, and once with the test framework
+# for every test program: the targets share the same compile options, and the headers use none of
+# the definitions by which they differ. Qt's targets compile position-independent code, and a
+# precompiled header serves only code of the same kind: every target sharing one is built so.
+set(QV_PCH_OPTIONS -fPIC)
+set(QV_PCH_SOURCE ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+add_library(qv_pch OBJECT ${QV_PCH_SOURCE})
+set_target_properties(qv_pch PROPERTIES UNITY_BUILD OFF)
+target_compile_options(qv_pch PRIVATE ${QV_PCH_OPTIONS})
+target_precompile_headers(qv_pch PRIVATE ${QV_STD_PCH})
+
 # One static library per folder: every .cpp below the folder belongs to it, except below a
 # sub-folder with a CMakeLists.txt of its own, which builds a target of its own.
 function(qv_library name)
@@ -25,8 +36,9 @@ function(qv_library name)
     return()
   endif()
   add_library(${name} STATIC ${srcs})
-  # The standard headers nearly every file includes are parsed once per library.
-  target_precompile_headers(${name} PRIVATE ${QV_STD_PCH})
+  # The standard headers nearly every file includes are parsed once for all libraries.
+  target_precompile_headers(${name} REUSE_FROM qv_pch)
+  target_compile_options(${name} PRIVATE ${QV_PCH_OPTIONS})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -58,6 +70,33 @@ function(qv_program name)
   target_link_libraries(${name} PRIVATE ${all_libs})
 endfunction()
 
+# The compile options of test programs (and of their shared precompiled header).
+function(qv_test_options name)
+  target_compile_options(${name} PRIVATE ${QV_PCH_OPTIONS})
+  # Test files need no debug information of their own (a failure names its file and line;
+  # sanitizer reports still locate the libraries' code): a quarter less compile time.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND QV_DEBUG_INFO STREQUAL "-g1")
+    target_compile_options(${name} PRIVATE -g0)
+  endif()
+  # Not position-independent: nothing to relocate at start-up, and a far smaller file.
+  target_link_options(${name} PRIVATE -no-pie)
+  # A fixture in a test file's anonymous namespace is that file's own; merged into a batch, gcc
+  # takes the file for a header and warns of every test derived from the fixture.
+  if(QV_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+endfunction()
+
+function(qv_test_pch)
+  if(NOT TARGET qv_test_pch)
+    add_library(qv_test_pch OBJECT ${QV_PCH_SOURCE})
+    set_target_properties(qv_test_pch PROPERTIES UNITY_BUILD OFF)
+    qv_test_options(qv_test_pch)
+    target_precompile_headers(qv_test_pch PRIVATE ${QV_STD_PCH} <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+endfunction()
+
 # One GoogleTest program per library: tests/<folder>/*.cpp. CTest runs it as SHARDS processes
 # (GoogleTest's own sharding), each entry named <program>/<index>; choose SHARDS so that each
 # shard runs for a few seconds. LOCK names a resource (the private CUPS server) that the shards
@@ -74,21 +113,10 @@ function(qv_test name)
   endif()
   add_executable(${name} ${srcs} $<TARGET_OBJECTS:qv_test_support>)
   qv_link(${name} ${ARG_LIBS})
-  # The test framework's headers are parsed once per program, not once per file.
-  target_precompile_headers(${name} PRIVATE ${QV_STD_PCH} <gtest/gtest.h> <gmock/gmock.h>)
-  # Test files need no debug information of their own (a failure names its file and line;
-  # sanitizer reports still locate the libraries' code): a quarter less compile time.
-  if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND QV_DEBUG_INFO STREQUAL "-g1")
-    target_compile_options(${name} PRIVATE -g0)
-  endif()
-  # Not position-independent: nothing to relocate at start-up, and a far smaller file.
-  target_link_options(${name} PRIVATE -no-pie)
-  # A fixture in a test file's anonymous namespace is that file's own; merged into a batch, gcc
-  # takes the file for a header and warns of every test derived from the fixture.
-  if(QV_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  endif()
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  # The test framework's headers are parsed once for all test programs.
+  qv_test_pch()
+  target_precompile_headers(${name} REUSE_FROM qv_test_pch)
+  qv_test_options(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE QV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
                                              QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -31,11 +31,7 @@ enum : int {
 
 constexpr int kKeySize = 13;
 
-void RemovePortsOf(CFODrawShape* pShape)
-{
-    if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pShape))
-        pPorts->RemovePorts();
-}
+using fopchart::RemovePortsOf;
 
 // A rectangle part without ports; one reference for the caller.
 CFODrawShape* NewRectPart(const CRect& rc)

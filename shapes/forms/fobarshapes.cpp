@@ -1,4 +1,5 @@
 #include "forms/fobarshapes.h"
+#include "forms/foformprops.h"
 
 #include "dc.h"
 #include "geometry/foarea.h"
@@ -20,28 +21,6 @@ IMPLEMENT_SERIAL(CFOProgressCtrlShape, CFOPEFormBaseShape, VERSIONABLE_SCHEMA | 
 IMPLEMENT_SERIAL(CFOSeparatorShape, CFODrawPortsShape, VERSIONABLE_SCHEMA | 1)
 
 namespace {
-
-template <class T>
-CFODrawShape* NewShape()
-{
-    return new T;
-}
-
-COLORREF SysColor(int nIndex) { return FOGetGlobalResources().GetSysColor(nIndex); }
-
-CRect NormalRect(CFODrawShape* pShape)
-{
-    CRect rc = pShape->GetNormalBoundRect();
-    rc.NormalizeRect();
-    return rc;
-}
-
-BOOL BoolOf(CFODrawShape* pShape, int nId, BOOL bDefault)
-{
-    BOOL b = bDefault;
-    pShape->GetPropBool(b, nId);
-    return b;
-}
 
 // Four points at the rectangle's corners, clockwise from the top-left.
 void SetCorners(CFODrawShape* pShape, const CRect& rect)

@@ -1,6 +1,7 @@
 // Push, menu and bitmap buttons of a form, and the pictures the form controls show.
 #include "forms/foformcontrols.h"
 #include "forms/foformedits.h"
+#include "forms/foformprops.h"
 
 #include "archive.h"
 #include "cmdtarget.h"
@@ -96,13 +97,6 @@ private:
     UINT m_nFirst;
     UINT m_nCount;
 };
-
-BOOL IsDisabled(CFODrawShape* pShape)
-{
-    BOOL b = FALSE;
-    pShape->GetPropBool(b, P_ID_DISABLED);
-    return b;
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Check boxes, labels and radio groups of a form.
 #include "forms/foformcontrols.h"
+#include "forms/foformprops.h"
 
 #include "archive.h"
 #include "coll.h"
@@ -37,22 +38,6 @@ int IntOf(CFODrawShape* pShape, int nId, int nDefault)
     pShape->GetPropInt(n, nId);
     return n;
 }
-
-BOOL BoolOf(CFODrawShape* pShape, int nId, BOOL bDefault)
-{
-    BOOL b = bDefault;
-    pShape->GetPropBool(b, nId);
-    return b;
-}
-
-CString StringOf(CFODrawShape* pShape, int nId, const CString& strDefault)
-{
-    CString s = strDefault;
-    pShape->GetPropString(s, nId);
-    return s;
-}
-
-BOOL IsDisabled(CFODrawShape* pShape) { return BoolOf(pShape, P_ID_DISABLED, FALSE); }
 
 void AddCustom(FOPCustomValueList& list, int nId, const FOPPropertyValue& value)
 {

@@ -1,5 +1,6 @@
 // Date fields (plain and in three sections) and the month calendar.
 #include "forms/foformedits.h"
+#include "forms/foformprops.h"
 #include "forms/foformcontrols.h"
 #include "forms/foyueobj.h"
 
@@ -26,21 +27,6 @@ namespace {
 
 COleDateTime (*g_pfnNow)() = nullptr;
 FODateDropWindow* (*g_pfnNewDropWindow)(CFODateTimeShape*) = nullptr;
-
-template <class T>
-CFODrawShape* NewShape()
-{
-    return new T;
-}
-
-COLORREF SysColor(int nIndex) { return FOGetGlobalResources().GetSysColor(nIndex); }
-
-CRect NormalRect(CFODrawShape* pShape)
-{
-    CRect rc = pShape->GetNormalBoundRect();
-    rc.NormalizeRect();
-    return rc;
-}
 
 CString TodayText()
 {

@@ -1,5 +1,6 @@
 #include "forms/foeditboxshape.h"
 #include "forms/foformcontrols.h"
+#include "forms/foformprops.h"
 
 #include "controls.h"
 #include "windc.h"
@@ -21,13 +22,6 @@ struct FormRegistrar {
     FormRegistrar() { FORegisterFormShapes(); }
 };
 const FormRegistrar kRegisterForms;
-
-BOOL IsDisabled(CFODrawShape* pShape)
-{
-    BOOL b = FALSE;
-    pShape->GetPropBool(b, P_ID_DISABLED);
-    return b;
-}
 
 }  // namespace
 

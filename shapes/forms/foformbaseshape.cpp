@@ -1,4 +1,5 @@
 #include "forms/foeditboxshape.h"
+#include "forms/foformprops.h"
 
 #include "archive.h"
 #include "dc.h"
@@ -361,19 +362,6 @@ BOOL CFOPEFormBaseShape::GetDefaultPropValue(FOPPropertyValue& value, int nPropI
 
 namespace {
 
-BOOL BoolOf(CFODrawShape* pShape, int nId, BOOL bDefault)
-{
-    BOOL b = bDefault;
-    pShape->GetPropBool(b, nId);
-    return b;
-}
-
-CString StringOf(CFODrawShape* pShape, int nId)
-{
-    CString s;
-    pShape->GetPropString(s, nId);
-    return s;
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Number, button, drop-menu, calculator, spin, password, masked and post-number fields.
 #include "forms/foformedits.h"
+#include "forms/foformprops.h"
 
 #include "archive.h"
 #include "controls.h"
@@ -32,21 +33,6 @@ namespace {
 const char16_t kPhoneMask[] = u"(###) ####-####";
 const char16_t kPostMask[] = u"######";
 
-template <class T>
-CFODrawShape* NewShape()
-{
-    return new T;
-}
-
-BOOL IsDisabled(CFODrawShape* pShape)
-{
-    BOOL b = FALSE;
-    pShape->GetPropBool(b, P_ID_DISABLED);
-    return b;
-}
-
-COLORREF SysColor(int nIndex) { return FOGetGlobalResources().GetSysColor(nIndex); }
-
 COLORREF FontColor(CFODrawShape* pShape)
 {
     COLORREF cr = 0;
@@ -63,13 +49,6 @@ void DrawSunkenFrame(CDC* pDC, CRect rc)
     pDC->Draw3dRect(&rc, 0x808080, 0xFFFFFF);
     rc.DeflateRect(1, 1);
     pDC->Draw3dRect(&rc, 0, SysColor(COLOR_BTNFACE));
-}
-
-CRect NormalRect(CFODrawShape* pShape)
-{
-    CRect rc = pShape->GetNormalBoundRect();
-    rc.NormalizeRect();
-    return rc;
 }
 
 // A new in-place control of the class for the shape; the window layer's plain editor stands

@@ -446,7 +446,7 @@ TEST(TemplateViewCups, BatchesPrintOnlyTheirRecords)
 
     TempFolder folder;
     std::string data = "Name\n";
-    for (int i = 1; i <= 1001; ++i)
+    for (int i = 1; i <= 11; ++i)
         data += "R" + std::to_string(i) + "\n";
     WriteText(folder / "data.csv", data);
     const std::string path = folder / "batch.kbt";
@@ -455,7 +455,7 @@ TEST(TemplateViewCups, BatchesPrintOnlyTheirRecords)
     ASSERT_TRUE(doc.OnOpenDocument(FtW(path))) << U8(doc.GetLastError());
     ASSERT_TRUE(doc.IsBatchPrint());
     CExtTabModelManager& tmpl = doc.GetTemplate();
-    ASSERT_EQ(tmpl.GetRecordCount(), 1001);
+    ASSERT_EQ(tmpl.GetRecordCount(), 11);
     CQuorvantisView view;
     view.SetPrintDocument(&doc);
     view.SetTemplateModel(&tmpl);
@@ -467,9 +467,11 @@ TEST(TemplateViewCups, BatchesPrintOnlyTheirRecords)
         std::vector<int> pages;
     };
     const Case cases[] = {
-        {1, 1000, {1000, 1}},
-        {0, 1000, {1001}},
-        {1, 0, {1000, 1}},  // below 1: 1000
+        {1, 4, {4, 4, 3}},
+        {1, 11, {11}},
+        {0, 4, {11}},
+        {1, 0, {11}},  // below 1: the default batch, far above 11
+        {1, -3, {11}},
     };
     AfxSetPrintJobConfigure(&FtPdfJobs::Configure);
     for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 // The template view on a page of an open template: the page shown with its master page, the
 // double click on picture and PDF shapes and around the page, and the print and page commands
 // whose dialogs the view reaches through its hooks.
+#include "vdp/pxpdfshapes.h"
+#include "vdp/pxpictureshapes.h"
 #include "page/fotabpagemodel.h"
 #include "childframe.h"
 #include "quorvantisdoc.h"
@@ -31,23 +33,17 @@
 #include <string>
 #include <vector>
 
-// The picture-space and PDF page shapes as the view sees them: they record where their own
-// editing starts.
-class CPXImageSpace : public CFODrawShape {
-    DECLARE_SERIAL(CPXImageSpace)
+// The picture-space and PDF page shapes, recording where their own editing starts.
+static std::vector<CPoint> g_vtEdits;
+template <class T>
+class VtEditSpy : public T {
 public:
     BOOL StartTextEdit(FOCanvasHooks*, int x, int y) override
     {
-        edits.emplace_back(x, y);
+        g_vtEdits.emplace_back(x, y);
         return TRUE;
     }
-    static inline std::vector<CPoint> edits;
 };
-class CPXAPDFLShape : public CPXImageSpace {
-    DECLARE_SERIAL(CPXAPDFLShape)
-};
-IMPLEMENT_SERIAL(CPXImageSpace, CFODrawShape, 0)
-IMPLEMENT_SERIAL(CPXAPDFLShape, CPXImageSpace, 0)
 
 namespace {
 
@@ -187,8 +183,8 @@ TEST(TemplateViewPage, DoubleClickEditsPicturesAndOpensTheHeaderFooterSetting)
         return p;
     };
     const CPoint ptOrigin = rcCanvas.TopLeft();
-    CFODrawShape* pPicture = addShape(new CPXImageSpace, CRect(ptOrigin + CPoint(10, 100), ptOrigin + CPoint(110, 200)));
-    CFODrawShape* pPdf = addShape(new CPXAPDFLShape, CRect(ptOrigin + CPoint(150, 100), ptOrigin + CPoint(250, 200)));
+    CFODrawShape* pPicture = addShape(new VtEditSpy<CPXImageSpace>, CRect(ptOrigin + CPoint(10, 100), ptOrigin + CPoint(110, 200)));
+    CFODrawShape* pPdf = addShape(new VtEditSpy<CPXAPDFLShape>, CRect(ptOrigin + CPoint(150, 100), ptOrigin + CPoint(250, 200)));
     FOSetPageNumberDialog(&VtPageNumberDialog);
     g_vtNumberDialogs.clear();
 
@@ -208,20 +204,20 @@ TEST(TemplateViewPage, DoubleClickEditsPicturesAndOpensTheHeaderFooterSetting)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ptLogical.x << "," << c.ptLogical.y);
-        CPXImageSpace::edits.clear();
+        g_vtEdits.clear();
         g_vtNumberDialogs.clear();
         view.ClearSelection(FALSE, TRUE, TRUE);
         CPoint pt = c.ptLogical;
         view.LPtoDPPoint(&pt);
         EXPECT_EQ(view.OnPageDblClk(0, pt) != FALSE, c.bHandled);
         if (c.pEdited) {
-            ASSERT_EQ(CPXImageSpace::edits.size(), 1u);
-            EXPECT_LE(std::abs(CPXImageSpace::edits[0].x - c.ptLogical.x), 1);
-            EXPECT_LE(std::abs(CPXImageSpace::edits[0].y - c.ptLogical.y), 1);
+            ASSERT_EQ(g_vtEdits.size(), 1u);
+            EXPECT_LE(std::abs(g_vtEdits[0].x - c.ptLogical.x), 1);
+            EXPECT_LE(std::abs(g_vtEdits[0].y - c.ptLogical.y), 1);
             EXPECT_EQ(view.GetSelectionCount(), 1);
             EXPECT_EQ(view.GetFirstSelected(), c.pEdited);
         } else {
-            EXPECT_TRUE(CPXImageSpace::edits.empty());
+            EXPECT_TRUE(g_vtEdits.empty());
         }
         EXPECT_EQ(g_vtNumberDialogs, c.bHeaderFooter ? std::vector<CFODataModel*>{pPage} : std::vector<CFODataModel*>{});
     }

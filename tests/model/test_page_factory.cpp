@@ -99,6 +99,8 @@ TEST(ShapeFactoryNames, CaptionAndNameFollowTheShapesOwnType)
     // The page's rule over the typed stand-in: a port class the link pulls in keeps no
     // property objects, so it could hold no caption.
     FORegisterShapeCreator(90, nullptr);
+    for (int nType : {3, 8, 12, 44, 612, 616})
+        FORegisterShapeCreator(nType, nullptr);
     CFODataModel page;
     struct NameCase {
         int nType;
@@ -123,6 +125,8 @@ TEST(ShapeFactoryNames, CaptionAndNameFollowTheShapesOwnType)
 
 TEST(ShapeFactoryNames, DeviationsOfSingleKinds)
 {
+    // The page's rule over the typed stand-in, whichever classes the test program links.
+    FORegisterShapeCreator(211, nullptr);
     ZoomPage page;
     Made pBarcode(page.CreateShapeByType(617, CRect(0, 0, 0, 0)));
     EXPECT_TRUE(PropBool(pBarcode.get(), P_ID_ROTATEPROTECT));

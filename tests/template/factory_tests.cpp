@@ -98,7 +98,7 @@ TEST_F(FactoryTest, CreationByTypeAndNames)
     EXPECT_EQ(pPdf->GetRefCount(), 2);  // the page's and its undo step's
     EXPECT_TRUE(m_page->GetHistory().CanUndo());
     EXPECT_EQ(U8(pPdf->GetShapeName()), "PDF File1");
-    EXPECT_EQ(U8(pPdf->GetCaptionText()), "");
+    EXPECT_EQ(U8(pPdf->GetCaptionText()), "[field0]");  // bound to the first free field
     EXPECT_EQ(pPdf->GetBoundRect(), CRect(28, 16, 172, 184));
     ShapeRef second(m_page->CreateShapeByType(611, CRect(0, 0, 0, 0)));
     EXPECT_EQ(U8(second->GetShapeName()), "PDF File2");

@@ -12,8 +12,6 @@
 #include <filesystem>
 #include <fstream>
 
-IMPLEMENT_SERIAL(CFOPRichEditShape, CFOPEFormBaseShape, 0)
-
 // The sample template holds barcodes: their class is read by name.
 const auto kBarcodeClasses = &FORegisterBarcodeShapes;
 

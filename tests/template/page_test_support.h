@@ -13,11 +13,9 @@
 
 class CFOPTableShape;
 
-// The form-control base, and a rich-edit form shape as the page sees it.
+// The form-control base and the rich-edit form shape.
 #include "forms/foeditboxshape.h"
-class CFOPRichEditShape : public CFOPEFormBaseShape {
-    DECLARE_SERIAL(CFOPRichEditShape)
-};
+#include "text/foprichshape.h"
 
 // A table of rows x columns from (nLeft, nTop), every column 50 wide and every row 20 high;
 // the caller holds one reference.

@@ -1,6 +1,8 @@
 // Filling a template's pages for a record group: the design state kept and put back, dynamic
 // tables, conditions that move their neighbours, the files of picture and PDF shapes, page
 // scans and numbering, e-form modes, snippet texts and lengths cut to a unit.
+#include "vdp/pxpdfshapes.h"
+#include "vdp/pxpictureshapes.h"
 #include "page_test_support.h"
 
 #include "express/pxexpressdata.h"
@@ -25,15 +27,6 @@
 #include <utility>
 #include <vector>
 
-// The picture-list and PDF page shapes as the template sees them.
-class CPXImageSpace : public CFODrawShape {
-    DECLARE_SERIAL(CPXImageSpace)
-};
-class CPXAPDFLShape : public CFODrawShape {
-    DECLARE_SERIAL(CPXAPDFLShape)
-};
-IMPLEMENT_SERIAL(CPXImageSpace, CFODrawShape, 0)
-IMPLEMENT_SERIAL(CPXAPDFLShape, CFODrawShape, 0)
 
 namespace {
 
@@ -403,8 +396,9 @@ TEST_F(PageFillTest, FileShapesGoBackToTheirPatternAfterPrinting)
     pLinked->SetValueText(u"kept");
     m_template->SetCurrentSheet(1);
     m_template->RestoreTableShapes();
-    EXPECT_EQ(U8(pList->GetValueText()), "Ann-###.jpg");
-    EXPECT_EQ(U8(pLinked->GetValueText()), "kept");
+    // A picture shape shows its file as its caption.
+    EXPECT_EQ(U8(pList->GetCaptionText()), "Ann-###.jpg");
+    EXPECT_EQ(U8(pLinked->GetCaptionText()), "kept");
 }
 
 TEST_F(PageFillTest, ScanFindsPerRecordContent)
