@@ -1149,12 +1149,23 @@ CString GdiMapFaceName(LPCTSTR lpszFaceName)
     for (const Entry& e : table)
         if (lower == QString::fromUtf16(e.windows))
             return CString(e.free);
-    if (!face.isEmpty()) {
-        GdiEnsureApplication();
-        if (QFontDatabase::hasFamily(face))
-            return FromQ(face);
+    if (face.isEmpty())
+        return CString("DejaVu Sans");
+    // Asking the font database goes through fontconfig each time: the answers are kept.
+    static std::mutex mutex;
+    static std::map<QString, bool> installed;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = installed.find(face); it != installed.end())
+            return it->second ? FromQ(face) : CString("DejaVu Sans");
     }
-    return CString("DejaVu Sans");
+    GdiEnsureApplication();
+    const bool bInstalled = QFontDatabase::hasFamily(face);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        installed.emplace(face, bInstalled);
+    }
+    return bInstalled ? FromQ(face) : CString("DejaVu Sans");
 }
 
 void GdiEnsureApplication()
