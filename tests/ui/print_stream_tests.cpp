@@ -145,7 +145,9 @@ TEST_F(CupsStream, PagesReachTheSpoolWhileTheJobRunsAndCancelLeavesNoOutput)
     ASSERT_TRUE(dc.CreateForQueue(u"qv-pdf", 2100, 2970, 72, 1)) << dc.GetLastError().ToUtf8();
     EXPECT_FALSE(dc.IsPostScript());
     ASSERT_GT(dc.StartDoc(u"long job"), 0);
-    const int nPages = 2000;
+    // Qt's PDF engine takes two 10 MB buffers per page, slow under the address sanitizer: a
+    // few hundred pages are enough to see the spool grow.
+    const int nPages = 600, nFirst = 300, nLater = 500;
     std::map<QString, qint64> half, later;
     for (int i = 1; i <= nPages; ++i) {
         ASSERT_GT(dc.StartPage(), 0) << "page " << i << ": " << dc.GetLastError().ToUtf8();
@@ -154,15 +156,15 @@ TEST_F(CupsStream, PagesReachTheSpoolWhileTheJobRunsAndCancelLeavesNoOutput)
         dc.TextOut(40, 40, s);
         dc.Rectangle(40, 80, 40 + i % 400, 120);
         ASSERT_GT(dc.EndPage(), 0);
-        if (i == nPages / 2)
+        if (i == nFirst)
             half = StreamSpoolSizes();
-        if (i == nPages / 2 + 200)
+        if (i == nLater)
             later = StreamSpoolSizes();
     }
     bool grew = false;
     for (const auto& [name, size] : half)
         grew = grew || (later.count(name) && later[name] > size);
-    EXPECT_TRUE(grew) << "no spool file grew between pages 1000 and 1200";
+    EXPECT_TRUE(grew) << "no spool file grew between pages " << nFirst << " and " << nLater;
     ASSERT_GT(dc.EndDoc(), 0) << dc.GetLastError().ToUtf8();
     EXPECT_EQ(StreamWaitForJob(dc.GetJobId()), IPP_JSTATE_COMPLETED);
     EXPECT_EQ(StreamPdfPages(StreamOutput(QStringLiteral("qv-pdf"))), nPages);
