@@ -377,6 +377,44 @@ BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
     return TRUE;
 }
 
+BOOL CTreeCtrl::SetItemsSelected(const HTREEITEM* pItems, int nCount, BOOL bSelected)
+{
+    QTreeWidget* t = Tree(this);
+    if (!t || !t->selectionModel())
+        return FALSE;
+    QAbstractItemModel* m = t->model();
+    // The model index of an item through its parents' rows.
+    const auto indexOf = [&](QTreeWidgetItem* it, int& row) {
+        std::vector<int> rows;
+        for (QTreeWidgetItem* p = it; p; p = p->parent()) {
+            QTreeWidgetItem* owner = p->parent() ? p->parent() : t->invisibleRootItem();
+            rows.push_back(owner->indexOfChild(p));
+        }
+        QModelIndex idx;
+        for (auto r = rows.rbegin(); r != rows.rend(); ++r)
+            idx = m->index(*r, 0, idx);
+        row = rows.front();
+        return idx;
+    };
+    QItemSelection sel;
+    for (int i = 0; i < nCount;) {
+        if (!pItems[i]) {
+            ++i;
+            continue;
+        }
+        int row = 0;
+        const QModelIndex first = indexOf(Item(pItems[i]), row);
+        QTreeWidgetItem* owner = Item(pItems[i])->parent() ? Item(pItems[i])->parent() : t->invisibleRootItem();
+        int last = row;
+        for (++i; i < nCount && pItems[i] && last + 1 < owner->childCount() && owner->child(last + 1) == Item(pItems[i]); ++i)
+            ++last;
+        sel.select(first, first.sibling(last, m->columnCount(first.parent()) - 1));
+    }
+    if (!sel.isEmpty())
+        t->selectionModel()->select(sel, bSelected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    return TRUE;
+}
+
 HTREEITEM CTreeCtrl::GetFirstVisibleItem() const { return GetRootItem(); }
 
 HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM hItem) const

@@ -120,6 +120,8 @@ public:
     // TVIS_SELECTED and TVIS_EXPANDED; several items may be selected at once.
     UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
     BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
+    // Selects or unselects many items in one selection change (runs of siblings as ranges).
+    BOOL SetItemsSelected(const HTREEITEM* pItems, int nCount, BOOL bSelected);
     // Items whose parents are all expanded, from the top.
     HTREEITEM GetFirstVisibleItem() const;
     HTREEITEM GetNextVisibleItem(HTREEITEM hItem) const;

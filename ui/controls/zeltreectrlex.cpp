@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CZelTreeCtrlEx, CTreeCtrl)
 
@@ -94,9 +95,11 @@ int CZelTreeCtrlEx::CountSelected() const
 
 void CZelTreeCtrlEx::ClearSelection()
 {
+    std::vector<HTREEITEM> selected;
     for (HTREEITEM h = GetFirstVisibleItem(); h; h = GetNextVisibleItem(h))
         if (GetItemState(h, TVIS_SELECTED))
-            SetItemState(h, 0, TVIS_SELECTED);
+            selected.push_back(h);
+    SetItemsSelected(selected.data(), int(selected.size()), FALSE);
 }
 
 int CZelTreeCtrlEx::SelectRange(HTREEITEM hAnchor, HTREEITEM hItem)
@@ -111,15 +114,18 @@ int CZelTreeCtrlEx::SelectRange(HTREEITEM hAnchor, HTREEITEM hItem)
         return 0;
     SetCaretItem(hItem);
     BOOL bIn = FALSE, bDone = FALSE;
+    std::vector<HTREEITEM> toSelect, toUnselect;
     for (HTREEITEM h = GetFirstVisibleItem(); h; h = GetNextVisibleItem(h)) {
         if (h == hFirst)
             bIn = TRUE;
         const BOOL bSelect = bIn && !bDone;
         if ((GetItemState(h, TVIS_SELECTED) != 0) != (bSelect != 0))
-            SetItemState(h, bSelect ? TVIS_SELECTED : 0, TVIS_SELECTED);
+            (bSelect ? toSelect : toUnselect).push_back(h);
         if (bIn && (h == hLast || !hLast))
             bDone = TRUE;
     }
+    SetItemsSelected(toUnselect.data(), int(toUnselect.size()), FALSE);
+    SetItemsSelected(toSelect.data(), int(toSelect.size()), TRUE);
     return 1;
 }
 
