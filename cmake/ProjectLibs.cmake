@@ -78,6 +78,11 @@ function(qv_test_options name)
   if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND QV_DEBUG_INFO STREQUAL "-g1")
     target_compile_options(${name} PRIVATE -g0)
   endif()
+  # Test code itself is not instrumented for addresses: the libraries under test are, and the
+  # runtime still watches every allocation. A third less compile time.
+  if(QV_SANITIZE)
+    target_compile_options(${name} PRIVATE -fno-sanitize=address)
+  endif()
   # Not position-independent: nothing to relocate at start-up, and a far smaller file.
   target_link_options(${name} PRIVATE -no-pie)
   # A fixture in a test file's anonymous namespace is that file's own; merged into a batch, gcc

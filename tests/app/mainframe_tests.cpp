@@ -251,8 +251,9 @@ TEST_F(MainFrameTest, RibbonFollowsMatchTrayAndUserManagement)
         for (int i = 0; i < pSetup->GetControlCount(); ++i)
             ids.push_back(pSetup->GetControlID(i));
         EXPECT_EQ(ids, c.setup);
-        if (c.bTool)
+        if (c.bTool) {
             EXPECT_EQ(pRibbon->IsCommandVisible(69) != FALSE, c.bUserButton);
+        }
         Shutdown();
     }
 }

@@ -128,8 +128,9 @@ TEST_F(SheetTabWindow, APageThatRefusesTheSwitchKeepsTabAndPage)
         EXPECT_TRUE(m_tabs.GetPageAt(c.nExpected)->IsWindowVisible());
         if (c.nExpected == 0) {
             EXPECT_FALSE(m_tabs.GetPageAt(2)->IsWindowVisible());
-            if (CWnd::GetFocus())  // offscreen windows may have no focus at all
+            if (CWnd::GetFocus()) {  // offscreen windows may have no focus at all
                 EXPECT_EQ(CWnd::GetFocus(), m_tabs.GetPageAt(0));
+            }
         }
         // The page left is asked with 0, the page to show with 1, the second only after a yes.
         ASSERT_FALSE(Page(0)->received.empty());

@@ -263,8 +263,9 @@ TEST(GdiMultiFrameFile, FramesComeOneByOne)
         std::vector<QImage> frames;
         ASSERT_TRUE(GdiLoadImageFrames(strFile.GetString(), frames));
         ASSERT_EQ(static_cast<int>(frames.size()), c.nWantFrames);
-        if (c.bDpi)
+        if (c.bDpi) {
             EXPECT_EQ(qRound(frames.back().dotsPerMeterX() * 0.0254), 144);
+        }
     }
     // Nothing added, an unknown type, a folder that is not there.
     GdiMultiFrameFile empty;

@@ -296,8 +296,9 @@ TEST_F(PrintOutput, PageImagesAtTheirResolution)
         // 144 dpi on a 96-dpi canvas: one and a half times the pixels.
         EXPECT_TRUE(info.section(u' ', 0, 0).startsWith(QString::fromLatin1(c.pszMagick))) << info.toStdString();
         EXPECT_EQ(info.section(u' ', 1, 2), QStringLiteral("300 150")) << info.toStdString();
-        if (QString::fromLatin1(c.pszMagick) != QStringLiteral("GIF"))
+        if (QString::fromLatin1(c.pszMagick) != QStringLiteral("GIF")) {
             EXPECT_NEAR(info.section(u' ', 3, 3).toDouble(), 144.0, 0.05) << info.toStdString();
+        }
     }
     // The run's folder is opened once per run (none in batch runs).
     EXPECT_TRUE(m_opened.empty());

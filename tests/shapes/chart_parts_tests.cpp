@@ -192,8 +192,9 @@ TEST(ChartAxisScale, RangesOfTheData)
         int nLabels = 0;
         for (CFODrawShape* p : PartListOf(pGroup->GetChildren()))
             nLabels += p->GetShapeType() == 1;
-        if (!c.nLog)
+        if (!c.nLog) {
             EXPECT_EQ(nLabels, static_cast<int>(std::floor((y.m_max - y.m_min) / y.m_majorUnit + 1e-9)) + 1);
+        }
         y.m_labelList = nullptr;
         pGroup->Release();
     }

@@ -293,10 +293,12 @@ TEST(NewGridDraw, AlignmentFourPutsNumbersByTheirSign)
     dc.ClearCalls();
     grid->OnDraw(&dc);
     for (const TextCall& t : TextCalls(dc)) {
-        if (t.text == "12.5")
+        if (t.text == "12.5") {
             EXPECT_EQ(t.rect.right, full.right);
-        if (t.text == "-3.0")
+        }
+        if (t.text == "-3.0") {
             EXPECT_EQ(t.rect.right, full.right - full.Width() / 3);
+        }
     }
 }
 

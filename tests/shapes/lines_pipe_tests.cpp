@@ -338,8 +338,9 @@ TEST(LinesFlow, TimersStartInRunModeAndNoneIsLeftRunning)
                 break;
             }
             }
-            if (c.end != End::kDestroy && c.end != End::kCopyAndLoad)
+            if (c.end != End::kDestroy && c.end != End::kCopyAndLoad) {
                 EXPECT_TRUE(canvas.running.empty());
+            }
             p->Release();
             EXPECT_TRUE(canvas.running.empty());
         }

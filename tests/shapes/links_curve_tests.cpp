@@ -138,8 +138,9 @@ TEST(LinksCurve, TheSplineTwinDrawsElevenPointsPerStretch)
         const std::vector<POINT>& drawn = CurveNotingProxy::Polylines()[0];
         EXPECT_EQ(static_cast<int>(drawn.size()), c.nDrawn);
         EXPECT_EQ(CurveText(&drawn.back(), 1), CurveText(&twin.GetPointArray()[c.nPoints - 1], 1));
-        if (c.nPoints == 2)
+        if (c.nPoints == 2) {
             EXPECT_EQ(CurveText(drawn.data(), 2), "(0,0)(10,20)");
+        }
         EXPECT_EQ(CurveOutlineCount(twin), c.nDrawn);
     }
     // The closed twin closes its spline with the first stored point.

@@ -426,8 +426,9 @@ TEST_F(UpRightLinkDraw, TriangleOnTheMiddleSegmentPointsAlongThePath)
         link->SetPropBool(P_ID_SHOW_UPRIGHTLINK_CENTER_ARROW, TRUE);
         POINT tri[3];
         ASSERT_EQ(link->GetCenterTriangle(tri) != FALSE, c.bTriangle);
-        if (c.bTriangle)
+        if (c.bTriangle) {
             EXPECT_EQ(UrText({CPoint(tri[0]), CPoint(tri[1]), CPoint(tri[2])}), c.tip);
+        }
         CRecordingDC dc(200, 200);
         link->OnDrawFlat(&dc);
         EXPECT_EQ(Calls(dc, u"Polygon(").size(), c.bTriangle ? 1u : 0u);
