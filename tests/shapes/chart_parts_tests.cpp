@@ -500,8 +500,9 @@ TEST(ChartSmooth, LongCurvesResolutionsAndSteps)
         const FOPSimplePolygon& p = *longCurve.GetObject(i);
         nTotal += p.GetPointCount() - (i ? 1 : 0);
         EXPECT_LE(p.GetPointCount(), 65280);
-        if (i)
+        if (i) {
             EXPECT_TRUE(p.GetPoint(0) == longCurve.GetObject(i - 1)->GetPoint(65279));
+        }
     }
     EXPECT_EQ(nTotal, 200001);
 
@@ -628,8 +629,9 @@ TEST(ChartLegend, EntriesByKind)
             EXPECT_EQ(parts[1 + 2 * i]->GetShapeType(), c.nKeyCode) << c.nKind;
             EXPECT_EQ(parts[2 + 2 * i]->GetCaptionText(), CString(c.names[i])) << c.nKind;
         }
-        if (c.nKind == 12)
+        if (c.nKind == 12) {
             EXPECT_EQ(parts[1]->GetBoundRect().Size(), CSize(13, 13));
+        }
         pLegend->Release();
     }
 }
@@ -1559,8 +1561,9 @@ TEST(ChartXYPlot, SkippedPointsAndKinds)
         const std::vector<CFODrawShape*> lines = PartsByCode(plot, 30);
         ASSERT_EQ(lines.size(), tc.nLines) << tc.nKind;
         EXPECT_EQ(PartsByCode(plot, 31).size(), tc.nMarkers) << tc.nKind;
-        if (tc.nPoints && tc.nLines)
+        if (tc.nPoints && tc.nLines) {
             EXPECT_EQ(static_cast<std::size_t>(lines[0]->GetPointCount()), tc.nPoints) << tc.nKind;
+        }
     }
 }
 

@@ -177,8 +177,9 @@ TEST(FormProgress, BarFillsToTheValueAndShowsIt)
         bar->SetValueInt(&n);
         CImageDC dc(110, 30);
         bar->OnDraw(&dc);
-        if (c.nRight > 2)
+        if (c.nRight > 2) {
             EXPECT_EQ(PixelAt(dc, c.nRight - 1, 4), COLORREF(0x800000)) << c.nValue;
+        }
         EXPECT_NE(PixelAt(dc, c.nRight, 4), COLORREF(0x800000)) << c.nValue;
         ASSERT_EQ(bar->texts.size(), 1u);  // the value; no caption label
         CString strValue;

@@ -150,8 +150,9 @@ TEST_F(InplaceEdit, EnterNotifiesTheOwnerOfSingleLineTextAndBreaksMultiLineText)
         QTest::keyClick(Widget(pEditor), Qt::Key_Return);
         EXPECT_EQ(Text(pEditor), CString(c.pszAfter));
         ASSERT_EQ(host.codes.size(), c.nNotes);
-        if (c.nNotes)
+        if (c.nNotes) {
             EXPECT_EQ(host.codes[0], kFOInplaceEditEnterCode);
+        }
         pShape->EndTextEdit();
     }
 }
@@ -180,8 +181,9 @@ TEST_F(InplaceEdit, TabAndArrowsAtTheEdgeGoToTheCanvas)
         EXPECT_EQ(!core.keys.empty(), c.bCanvas);
         int nStart = 0, nEnd = 0;
         pEditor->GetSel(nStart, nEnd);
-        if (c.nCaretAfter >= 0)
+        if (c.nCaretAfter >= 0) {
             EXPECT_EQ(nStart, c.nCaretAfter);
+        }
         EXPECT_EQ(Text(pEditor), CString(u"abc"));
     }
 }
