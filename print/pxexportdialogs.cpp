@@ -391,6 +391,40 @@ void CPXExportRunDialog::OnCancel()
     CPXExportDialogBase::OnCancel();
 }
 
+void CPXExportRunDialog::DoDataExchange(CDataExchange* pDX)
+{
+    CPXExportDialogBase::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PX_IMAGE_TYPE, m_wndImageType);
+    DDX_Control(pDX, IDC_PX_EXPORT_PROGRESS, m_wndProgress);
+    DDX_Text(pDX, IDC_PX_FOLDER, m_strFolder);
+    DDX_Radio(pDX, IDC_PX_ALL_RECORDS, m_nRangeChoice);
+    DDX_Text(pDX, IDC_PX_FROM, m_nFrom);
+    DDX_Text(pDX, IDC_PX_TO, m_nTo);
+}
+
+void CPXExportRunDialog::ReadRunSettings(const CString& strPrefix)
+{
+    CProfileStore store;
+    const int nCount = m_pTemplate ? m_pTemplate->CountSelectedRecords() : 0;
+    m_nRangeChoice = store.GetProfileInt(kExSection, strPrefix + u"DataType", 0);
+    m_nFrom = store.GetProfileInt(kExSection, strPrefix + u"DataFrom", 0);
+    m_nTo = ClampedTo(store.GetProfileInt(kExSection, strPrefix + u"DataTo", nCount));
+    m_strFolder = store.GetProfileString(kExSection, strPrefix + u"SaveFolder", GetDesktopFolder().GetString());
+    m_nXResolution = store.GetProfileInt(kExSection, strPrefix + u"XResolution", 72);
+    m_nYResolution = store.GetProfileInt(kExSection, strPrefix + u"YResolution", 72);
+}
+
+void CPXExportRunDialog::WriteRunSettings(const CString& strPrefix, const CString& strFolder)
+{
+    CProfileStore store;
+    store.WriteProfileInt(kExSection, strPrefix + u"DataType", m_nRangeChoice);
+    store.WriteProfileInt(kExSection, strPrefix + u"DataFrom", m_nFrom);
+    store.WriteProfileInt(kExSection, strPrefix + u"DataTo", m_nTo);
+    store.WriteProfileString(kExSection, strPrefix + u"SaveFolder", strFolder);
+    store.WriteProfileInt(kExSection, strPrefix + u"XResolution", m_nXResolution);
+    store.WriteProfileInt(kExSection, strPrefix + u"YResolution", m_nYResolution);
+}
+
 int CPXExportRunDialog::ClampedTo(int nTo) const
 {
     const int nCount = m_pTemplate ? m_pTemplate->CountSelectedRecords() : 0;
@@ -466,26 +500,13 @@ CWebExportDlg::CWebExportDlg(CPXTabPageView* pView, CExtTabModelManager* pTempla
 void CWebExportDlg::DoDataExchange(CDataExchange* pDX)
 {
     CPXExportRunDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_PX_IMAGE_TYPE, m_wndImageType);
-    DDX_Control(pDX, IDC_PX_EXPORT_PROGRESS, m_wndProgress);
-    DDX_Text(pDX, IDC_PX_FOLDER, m_strFolder);
     DDX_Text(pDX, IDC_PX_FILE_NAME, m_strWebLink);
-    DDX_Radio(pDX, IDC_PX_ALL_RECORDS, m_nRangeChoice);
-    DDX_Text(pDX, IDC_PX_FROM, m_nFrom);
-    DDX_Text(pDX, IDC_PX_TO, m_nTo);
 }
 
 BOOL CWebExportDlg::OnInitDialog()
 {
-    CProfileStore store;
-    const int nCount = m_pTemplate ? m_pTemplate->CountSelectedRecords() : 0;
-    m_nRangeChoice = store.GetProfileInt(kExSection, u"HtmlDataType", 0);
-    m_nFrom = store.GetProfileInt(kExSection, u"HtmlDataFrom", 0);
-    m_nTo = ClampedTo(store.GetProfileInt(kExSection, u"HtmlDataTo", nCount));
-    m_strFolder = store.GetProfileString(kExSection, u"HtmlSaveFolder", GetDesktopFolder().GetString());
-    m_strWebLink = store.GetProfileString(kExSection, u"HtmlWeb", u"");
-    m_nXResolution = store.GetProfileInt(kExSection, u"HtmlXResolution", 72);
-    m_nYResolution = store.GetProfileInt(kExSection, u"HtmlYResolution", 72);
+    ReadRunSettings(u"Html");
+    m_strWebLink = CProfileStore().GetProfileString(kExSection, u"HtmlWeb", u"");
     CPXExportRunDialog::OnInitDialog();
     ChangeCtrlText(IDC_PX_BROWSE, 3977, u"", u"");
     SubClassButton(IDC_PX_BROWSE, 0, 0, 0, 0);
@@ -519,14 +540,8 @@ BOOL CWebExportDlg::BeginExport()
         AfxMessageBox(ExLoad(3493, kExInvalidInput), MB_ICONWARNING);
         return FALSE;
     }
-    CProfileStore store;
-    store.WriteProfileInt(kExSection, u"HtmlDataType", m_nRangeChoice);
-    store.WriteProfileInt(kExSection, u"HtmlDataFrom", m_nFrom);
-    store.WriteProfileInt(kExSection, u"HtmlDataTo", m_nTo);
-    store.WriteProfileString(kExSection, u"HtmlSaveFolder", m_strFolder);
-    store.WriteProfileString(kExSection, u"HtmlWeb", m_strWebLink);
-    store.WriteProfileInt(kExSection, u"HtmlXResolution", m_nXResolution);
-    store.WriteProfileInt(kExSection, u"HtmlYResolution", m_nYResolution);
+    WriteRunSettings(u"Html", m_strFolder);
+    CProfileStore().WriteProfileString(kExSection, u"HtmlWeb", m_strWebLink);
 
     CString strFolder = m_strFolder;
     CFolderBrowser::CheckFolderPath(strFolder, TRUE);
@@ -600,28 +615,16 @@ CString CImageExportDlg::PreferredExtension(int nKind)
 void CImageExportDlg::DoDataExchange(CDataExchange* pDX)
 {
     CPXExportRunDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_PX_IMAGE_TYPE, m_wndImageType);
-    DDX_Control(pDX, IDC_PX_EXPORT_PROGRESS, m_wndProgress);
-    DDX_Text(pDX, IDC_PX_FOLDER, m_strFolder);
     DDX_Text(pDX, IDC_PX_FILE_NAME, m_strFileName);
-    DDX_Radio(pDX, IDC_PX_ALL_RECORDS, m_nRangeChoice);
-    DDX_Text(pDX, IDC_PX_FROM, m_nFrom);
-    DDX_Text(pDX, IDC_PX_TO, m_nTo);
     DDX_Check(pDX, IDC_PX_MULTIFRAME, m_bMultiFrame);
     DDX_Check(pDX, IDC_PX_AUTO_SERIAL, m_bAutoSerial);
 }
 
 BOOL CImageExportDlg::OnInitDialog()
 {
+    ReadRunSettings(u"Image");
     CProfileStore store;
-    const int nCount = m_pTemplate ? m_pTemplate->CountSelectedRecords() : 0;
-    m_nRangeChoice = store.GetProfileInt(kExSection, u"ImageDataType", 0);
-    m_nFrom = store.GetProfileInt(kExSection, u"ImageDataFrom", 0);
-    m_nTo = ClampedTo(store.GetProfileInt(kExSection, u"ImageDataTo", nCount));
-    m_strFolder = store.GetProfileString(kExSection, u"ImageSaveFolder", GetDesktopFolder().GetString());
     m_strFileName = store.GetProfileString(kExSection, u"ImageFileName", u"");
-    m_nXResolution = store.GetProfileInt(kExSection, u"ImageXResolution", 72);
-    m_nYResolution = store.GetProfileInt(kExSection, u"ImageYResolution", 72);
     m_bAutoSerial = store.GetProfileInt(kExSection, u"ImageAddSerial", 1);
     m_bMultiFrame = store.GetProfileInt(kExSection, u"ImageMultiFrame", 1);
     CPXExportRunDialog::OnInitDialog();
@@ -709,16 +712,11 @@ void CImageExportDlg::RunWorker(CString strFolder, CString strFileName, int bMul
         m_run.CallOnUiThread([&] {
             if (m_pView)
                 m_pView->EndDataOutput();
+            WriteRunSettings(u"Image", strFolder);
             CProfileStore store;
-            store.WriteProfileString(kExSection, u"ImageSaveFolder", strFolder);
             store.WriteProfileString(kExSection, u"ImageFileName", strFileName);
-            store.WriteProfileInt(kExSection, u"ImageXResolution", m_nXResolution);
-            store.WriteProfileInt(kExSection, u"ImageYResolution", m_nYResolution);
             store.WriteProfileInt(kExSection, u"ImageAddSerial", bSerial);
             store.WriteProfileInt(kExSection, u"ImageMultiFrame", bMultiFrame);
-            store.WriteProfileInt(kExSection, u"ImageDataType", m_nRangeChoice);
-            store.WriteProfileInt(kExSection, u"ImageDataFrom", m_nFrom);
-            store.WriteProfileInt(kExSection, u"ImageDataTo", m_nTo);
             ShowRunning(FALSE);
         });
     });

@@ -129,6 +129,8 @@ public:
     ~CPXExportRunDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    // Folder, range, image type and progress bar.
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // Begin Export; FALSE when the input was refused or nothing could start.
     virtual BOOL BeginExport() = 0;
@@ -151,6 +153,9 @@ protected:
     // The worker's progress after record b of first..last.
     void ReportProgress(int b, int nFirst, int nLast);
     int ClampedTo(int nTo) const;
+    // The range, folder and resolutions of section "Setting" under the prefix ("Html", "Image").
+    void ReadRunSettings(const CString& strPrefix);
+    void WriteRunSettings(const CString& strPrefix, const CString& strFolder);
     CPXExportRun m_run;
 };
 
