@@ -8,6 +8,7 @@
 #include "quorvantisdoc.h"
 #include "quorvantisdochooks.h"
 #include "quorvantisview.h"
+#include "quickhelppane.h"
 #include "hotfolder.h"
 #include "qvautomation.h"
 #include "templateprompts.h"
@@ -92,6 +93,14 @@ protected:
     {
         const UINT nID = static_cast<UINT>(GetDlgCtrlID());
         CWnd* pContent = TheMainFrameHooks().CreatePaneContent(nID, this);
+        if (!pContent && nID == ID_PANE_QUICK_HELP) {
+            auto pHelp = std::make_unique<CQuickHelpPane>();
+            if (pHelp->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                              CRect(0, 0, 0, 0), this, ID_PANE_QUICK_HELP)) {
+                pContent = pHelp.get();
+                m_pOwned = std::move(pHelp);
+            }
+        }
         if (!pContent) {
             auto* pStatic = new CStatic;
             if (!pStatic->Create(u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this)) {

@@ -7,6 +7,7 @@
 #include "cmdtarget.h"
 #include "public/vdpsource.h"
 #include "pxrecordfilterdlg.h"
+#include "pxtabpageview.h"
 #include "systemconfig.h"
 
 BEGIN_MESSAGE_MAP(CQuorvantisDoc, COleDocument)
@@ -141,6 +142,31 @@ void CQuorvantisDoc::OnRepetition()
 {
     if (TheQuorvantisDocHooks().ShowRepetitionDialog(m_template))
         SetModifiedFlag(TRUE);
+}
+
+namespace {
+
+CPXTabPageView* QdPrintViewOf(CQuorvantisDoc& doc)
+{
+    POSITION pos = doc.GetFirstViewPosition();
+    while (pos)
+        if (auto* pView = dynamic_cast<CPXTabPageView*>(doc.GetNextView(pos)))
+            return pView;
+    return nullptr;
+}
+
+}  // namespace
+
+void ShowDocumentImageExport(CQuorvantisDoc& doc, int nKind)
+{
+    if (CPXTabPageView* pView = QdPrintViewOf(doc))
+        pView->ShowImageExportDialog(nKind);
+}
+
+void ShowDocumentWebExport(CQuorvantisDoc& doc)
+{
+    if (CPXTabPageView* pView = QdPrintViewOf(doc))
+        pView->ShowWebExportDialog();
 }
 
 void CQuorvantisDoc::OnExportImages() { TheQuorvantisDocHooks().ShowImageExportDialog(*this, 0); }

@@ -2,14 +2,20 @@
 // What the template document asks of the windows and dialogs around it: the template view, the
 // main frame, the application and the dialogs of the record, page, security and output
 // settings. The program installs an object that fills them in; every call of the default does
-// nothing (a dialog counts as cancelled), so a document also works without them.
+// nothing (a dialog counts as cancelled), so a document also works without them; the
+// publication package is the document's own.
 #include "cstring.h"
+#include "publicationpackage.h"
 
 class CExtTabModelManager;
 class CLNVDPSource;
 class CPXTemplateProperty;
 class CQuorvantisDoc;
 class CStringArray;
+
+// The export dialogs of the document's print view; nothing without one.
+void ShowDocumentImageExport(CQuorvantisDoc& doc, int nKind);
+void ShowDocumentWebExport(CQuorvantisDoc& doc);
 
 class CQuorvantisDocHooks {
 public:
@@ -19,8 +25,8 @@ public:
     // Print preview with its checks (permit password, print state, preview options).
     virtual void PrintPreview(CQuorvantisDoc& doc) { (void)doc; }
     // The page image export dialog (kind 0 any format, 4 TIFF) and the web page export dialog.
-    virtual void ShowImageExportDialog(CQuorvantisDoc& doc, int nKind) { (void)doc, (void)nKind; }
-    virtual void ShowWebExportDialog(CQuorvantisDoc& doc) { (void)doc; }
+    virtual void ShowImageExportDialog(CQuorvantisDoc& doc, int nKind) { ShowDocumentImageExport(doc, nKind); }
+    virtual void ShowWebExportDialog(CQuorvantisDoc& doc) { ShowDocumentWebExport(doc); }
 
     // ---- The main frame and the application
     // The template list goes to the connected print-server clients.
@@ -86,8 +92,8 @@ public:
         return FALSE;
     }
     // The publication package: the template and its data packed, or a package unpacked.
-    virtual void SavePackage(CQuorvantisDoc& doc) { (void)doc; }
-    virtual void ExtractPackage(CQuorvantisDoc& doc) { (void)doc; }
+    virtual void SavePackage(CQuorvantisDoc& doc) { PackTemplateAndData(doc); }
+    virtual void ExtractPackage(CQuorvantisDoc& doc) { UnpackPublication(doc); }
 };
 
 // The installed hooks, else the defaults.

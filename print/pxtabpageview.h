@@ -89,11 +89,35 @@ public:
     virtual void PrepareViewForPrint(BOOL /*bRefresh*/) {}
     virtual void UpdatePrintJobName() {}
     virtual void SetDocumentTitleIfAny() {}
-    virtual void OnFormHook1() {}
+    // A form shape changed a shared value (empty here and in the template view).
+    virtual void OnFormValueChanged(const CString& /*strKey*/, const CString& /*strValue*/,
+                                    const CString& /*strDisplayName*/)
+    {
+    }
+    using CFOTabPageView::OnFormValueChanged;
     virtual void OnFormSubmit(CFODrawShape* /*pButton*/) {}
     virtual void OnFormHook2() {}
     // The page's three header and three footer texts.
     virtual void DrawSheetTexts(CDC* pDC, CExtTabModel* pPage, int nPage, CPrintInfo* pInfo);
+
+    // ---- Form events of the e-form controls
+    // Check and radio shapes: the shared value from the state; a button shape submits.
+    virtual void OnFormCheckChanged(CFODrawShape* pShape, int* pnState);
+    virtual void OnFormTextChanged(CFODrawShape* pShape, CString* pText);
+    // The item list of a combo box shape: CR LF lines, a header and two tabbed columns for the
+    // tabbed kind; other shapes leave the list alone.
+    virtual void FillFormComboList(CString* pList, CFODrawShape* pShape, CWnd* pWnd);
+    // A pick in a combo box over preset data makes that row current.
+    void OnFormComboItemPicked(int* pnIndex, CString* pText, CFODrawShape* pShape, CWnd* pListBox) override;
+    virtual void OnFormInplaceEditEnded(CFODrawShape* pShape);
+    // 1 when the shared value changed (the canvas is redrawn then); 0 for an empty key.
+    int SetSharedValueFromForm(CString* pKey, CString* pValue);
+    CSize GetPageMargin() override;
+    // The canvas's reports turned into the form events above.
+    void OnFormStateChanged(CFODrawShape* pShape, const int* pnState) override;
+    void OnFormValueTextChanged(CFODrawShape* pShape, const CString& strText) override;
+    void FillFormChoiceList(CFODrawShape* pShape, CString& strList) override;
+    void OnInplaceEditEnded(CFODrawShape* pShape) override;
 
     // ---- The print loop
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
@@ -135,6 +159,11 @@ public:
     // number (nNumber, padded to the digits of the selected count) before the last "."; with
     // bHtml an empty expansion gives "Page_<number>.htm". Illegal characters are replaced.
     CString MakeRecordFileName(const CString& strPattern, int nRecordIndex, int nNumber, BOOL bHtml);
+
+    // ---- The export dialogs, modal: web pages, and images of the preferred kind (1 BMP,
+    // 2 JPEG, 3 GIF, 5 PNG, others TIFF).
+    void ShowWebExportDialog();
+    void ShowImageExportDialog(int nKind);
 
     // ---- The image encoders: BMP, JPEG, GIF, TIFF, PNG
     void LoadImageEncoders();

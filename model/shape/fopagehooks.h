@@ -104,6 +104,11 @@ public:
     virtual void EndFormShapeEdit(CFODrawShape* /*pShape*/) {}
     // Fills the choice list of a combo or list control before the list drops down.
     virtual void FillFormChoiceList(CFODrawShape* /*pShape*/, CString& /*strList*/) {}
+    // A combo control's item was picked: its row index and text.
+    virtual void OnFormComboItemPicked(int* /*pnIndex*/, CString* /*pText*/, CFODrawShape* /*pShape*/,
+                                       CWnd* /*pListBox*/)
+    {
+    }
     // A menu button's item was chosen: its value ("n#target" opens or runs the target).
     virtual void OnMenuButtonItem(CFODrawShape* /*pShape*/, const CString& /*strValue*/) {}
     // The first ancestor of the canvas window that is not a child; owner of pop-up menus.

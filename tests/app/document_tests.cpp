@@ -2,6 +2,7 @@
 // made on disk, the data-file exchange and its undo, record moves, and the permit password of a
 // batch run.
 #include "quorvantisdoc.h"
+#include "publicationpackage.h"
 #include "quorvantisdochooks.h"
 #include "templateprompts.h"
 
@@ -18,6 +19,7 @@
 #include "wnd_p.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QString>
 #include <QtGlobal>
 
@@ -672,6 +674,137 @@ TEST_F(DocumentTest, PasswordDialogsAnswerTheTemplatePrompts)
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_TRUE(m_unexpected.empty());
+}
+
+// ---- The publication package
+
+std::string PkRun(const QString& program, const QStringList& args, int* pnExit = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    if (pnExit)
+        *pnExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return (p.readAllStandardOutput() + p.readAllStandardError()).toStdString();
+}
+
+TEST_F(DocumentTest, PublicationPackageOfTemplateAndData)
+{
+    const std::string tmplPath = SaveFixture("card.kbt");
+    CQuorvantisDoc* pDoc = Open(tmplPath);
+    const std::string zipPath = m_dir / "ship/card.zip";
+    fs::create_directories(m_dir / "ship");
+    {
+        CUiScript script(Unexpected());
+        script.AnswerFileDialog(W(zipPath));
+        EXPECT_TRUE(pDoc->OnCmdMsg(ID_QV_PACKAGE_SAVE, CN_COMMAND, nullptr, nullptr));
+    }
+    int nExit = -1;
+    const std::string listing = PkRun(QStringLiteral("zipinfo"), {QString::fromStdString(zipPath)}, &nExit);
+    EXPECT_EQ(nExit, 0) << listing;
+    EXPECT_NE(listing.find("2 files"), std::string::npos) << listing;
+    size_t nDeflated = 0;
+    for (size_t at = listing.find("defN"); at != std::string::npos; at = listing.find("defN", at + 1))
+        ++nDeflated;
+    EXPECT_EQ(nDeflated, 2u) << listing;
+    EXPECT_NE(listing.find("card.kbt"), std::string::npos);
+    EXPECT_NE(listing.find("data.csv"), std::string::npos);
+
+    // Unpacking twice overwrites the files in "Publication/".
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        CUiScript script(Unexpected());
+        script.AnswerFileDialog(W(zipPath));
+        EXPECT_TRUE(pDoc->OnCmdMsg(ID_QV_PACKAGE_OPEN, CN_COMMAND, nullptr, nullptr));
+        EXPECT_EQ(ReadText(m_dir / "ship/Publication/card.kbt"), ReadText(tmplPath));
+        EXPECT_EQ(ReadText(m_dir / "ship/Publication/data.csv"), ReadText(m_dir / "data.csv"));
+        WriteText(m_dir / "ship/Publication/data.csv", "changed, and longer than the packed data file was");
+    }
+    delete pDoc;
+    EXPECT_TRUE(m_unexpected.empty());
+}
+
+TEST_F(DocumentTest, PublicationPackageFailures)
+{
+    CString strError;
+    CPackageEntryList entries;
+    EXPECT_FALSE(WritePackage(W(m_dir / "none.zip"), entries, strError));
+    EXPECT_EQ(U8(strError), "No files need to create zip file!");
+
+    // An unreadable source fails the package and keeps the earlier file of that name.
+    const std::string zipPath = m_dir / "p.zip";
+    WriteText(zipPath, "earlier");
+    entries.push_back(std::make_unique<CPackageEntry>(CPackageEntry{0, W(m_dir / "data.csv"), u"data.csv"}));
+    entries.push_back(std::make_unique<CPackageEntry>(CPackageEntry{0, W(m_dir / "missing.csv"), u"missing.csv"}));
+    EXPECT_FALSE(WritePackage(W(zipPath), entries, strError));
+    EXPECT_TRUE(entries.empty());
+    EXPECT_NE(U8(strError).find("missing.csv"), std::string::npos) << U8(strError);
+    EXPECT_EQ(ReadText(zipPath), "earlier");
+    EXPECT_EQ(FolderListing(m_dir.path()).count("p.zip.part"), 0u);
+
+    entries.push_back(std::make_unique<CPackageEntry>(CPackageEntry{0, W(m_dir / "data.csv"), u"data.csv"}));
+    EXPECT_FALSE(WritePackage(W(m_dir / "no/such/folder/p.zip"), entries, strError));
+    EXPECT_NE(U8(strError).find("We can't create the zip file. ["), std::string::npos);
+
+    const struct {
+        std::string zip;
+        const char* code;
+    } cases[] = {{"", "ZIP_INPUT_FILE_EMPTY"}, {m_dir / "absent.zip", "ZIP_OPEN_FAILED"}, {m_dir / "data.csv", "ZIP_OPEN_FAILED"}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(ExtractPackage(W(c.zip), W(m_dir / "out/"), CString(), strError)) << c.zip;
+        EXPECT_EQ(U8(strError), c.code) << c.zip;
+    }
+}
+
+TEST_F(DocumentTest, UnpackingWritesNothingOutsideTheTarget)
+{
+    // Hostile names and a link, as another zip tool may write them.
+    const std::string zipPath = m_dir / "hostile.zip";
+    const std::string script = R"(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1], "w")
+for name in ["../x", "/abs", "a/../../b", "..\\y", "C:/z", "ok.txt", "sub/deep.txt"]:
+    z.writestr(name, "data of " + name)
+link = zipfile.ZipInfo("lnk")
+link.external_attr = (0o120777 << 16)
+z.writestr(link, "/tmp")
+z.writestr("lnk/through.txt", "through the link")
+z.close()
+)";
+    int nExit = -1;
+    const std::string out = PkRun(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromStdString(script), QString::fromStdString(zipPath)}, &nExit);
+    ASSERT_EQ(nExit, 0) << out;
+    const std::string target = m_dir / "box/in";
+    fs::create_directories(m_dir / "box");
+    const auto before = FolderListing(m_dir.path());
+    CString strError;
+    EXPECT_TRUE(ExtractPackage(W(zipPath), W(target), CString(), strError)) << U8(strError);
+    EXPECT_EQ(FolderListing(m_dir.path()), before);
+    EXPECT_EQ(FolderListing(m_dir / "box"), std::set<std::string>{"in"});
+    EXPECT_FALSE(fs::exists("/abs"));
+    EXPECT_EQ(ReadText(target + "/ok.txt"), "data of ok.txt");
+    EXPECT_EQ(ReadText(target + "/sub/deep.txt"), "data of sub/deep.txt");
+    EXPECT_FALSE(fs::is_symlink(target + "/lnk"));
+    EXPECT_FALSE(fs::exists("/tmp/through.txt") && ReadText("/tmp/through.txt") == "through the link");
+    for (const auto& entry : fs::recursive_directory_iterator(target))
+        EXPECT_FALSE(entry.is_symlink()) << entry.path();
+}
+
+TEST_F(DocumentTest, UnpacksArchiveWithoutFolderEntries)
+{
+    fs::create_directories(m_dir / "tree/one/two");
+    WriteText(m_dir / "tree/top.txt", "top");
+    WriteText(m_dir / "tree/one/two/leaf.txt", "leaf");
+    WriteText(m_dir / "tree/one/mid.txt", std::string(300000, 'm'));
+    QProcess zip;
+    zip.setWorkingDirectory(QString::fromStdString(m_dir / "tree"));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-D"), QString::fromStdString(m_dir / "tree.zip"), QStringLiteral(".")});
+    ASSERT_TRUE(zip.waitForFinished(60000));
+    ASSERT_EQ(zip.exitCode(), 0);
+    CString strError;
+    EXPECT_TRUE(ExtractPackage(W(m_dir / "tree.zip"), W(m_dir / "copy/"), CString(), strError)) << U8(strError);
+    EXPECT_EQ(ReadText(m_dir / "copy/top.txt"), "top");
+    EXPECT_EQ(ReadText(m_dir / "copy/one/two/leaf.txt"), "leaf");
+    EXPECT_EQ(ReadText(m_dir / "copy/one/mid.txt"), std::string(300000, 'm'));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // another program, opening what is open, the designer hand-over and the print server commands.
 #include "mainframe.h"
 #include "processorapp.h"
+#include "quickhelppane.h"
 
 #include "agencyinfo.h"
 #include "copydatachannel.h"
@@ -41,6 +42,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QStandardPaths>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
 #include <QWidget>
@@ -906,6 +908,91 @@ TEST_F(XDisplayMainFrame, ScreenShowsTheHomeGroupsInOrder)
     EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));
     EXPECT_GE(xs.front(), 0);
     EXPECT_EQ(std::adjacent_find(xs.begin(), xs.end()), xs.end());
+}
+
+// ---- The Quick Help pane
+
+class QhHost : public CWnd {
+public:
+    QhHost() { CreateEx(0, nullptr, u"help", WS_POPUP, CRect(0, 0, 400, 500), nullptr, 0); }
+};
+
+TEST_F(MainFrameTest, QuickHelpTopicsPagesAndLayout)
+{
+    const std::string folder = m_dir / "QuickHelp/Printer";
+    std::filesystem::create_directories(folder);
+    WriteText(folder + "/index.xml", "<?xml version=\"1.0\"?>\n<Helps>\n"
+                                     "<Help Name=\"Start\" Web=\"start.htm\"/>\n"
+                                     "<Help Name=\"Printing\" Web=\"print.htm\"/>\n"
+                                     "<Help Name=\"Online\" Web=\"https://help.example/printer\"/>\n"
+                                     "<Help Name=\"Missing\" Web=\"none.htm\"/>\n</Helps>\n");
+    for (const char* name : {"index.htm", "start.htm", "print.htm"})
+        WriteText(folder + "/" + name, std::string("<html><body>") + name + "</body></html>");
+    std::vector<std::string> opened;
+    SetShellOpenHandler([&](const CString& strFile, const CString&) {
+        opened.push_back(U8(strFile));
+        return TRUE;
+    });
+
+    QhHost host;
+    CQuickHelpPane pane;
+    ASSERT_TRUE(pane.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &host, ID_PANE_QUICK_HELP));
+    std::vector<std::string> topics;
+    for (int i = 0; i < pane.m_wndTopics.GetCount(); ++i) {
+        CString strText;
+        pane.m_wndTopics.GetLBText(i, strText);
+        topics.push_back(U8(strText));
+    }
+    EXPECT_EQ(topics, (std::vector<std::string>{"Start", "Printing", "Online", "Missing"}));
+    EXPECT_EQ(pane.m_wndTopics.GetCurSel(), 0);
+    const std::string home = folder + "/index.htm";
+    EXPECT_EQ(U8(pane.m_wndBrowser.GetLocationPath()), home);
+
+    const struct {
+        int nTopic;
+        const char* location;  // after the choice
+        size_t nOpened;
+    } choices[] = {
+        {1, "print.htm", 0}, {2, "print.htm", 1}, {3, "print.htm", 1}, {0, "start.htm", 1},
+    };
+    for (const auto& c : choices) {
+        pane.m_wndTopics.SetCurSel(c.nTopic);
+        pane.SendMessage(WM_COMMAND, MAKEWPARAM(CQuickHelpPane::kTopicsID, CBN_SELCHANGE), 0);
+        EXPECT_EQ(U8(pane.m_wndBrowser.GetLocationPath()), folder + "/" + c.location) << c.nTopic;
+        EXPECT_EQ(opened.size(), c.nOpened) << c.nTopic;
+    }
+    EXPECT_EQ(opened[0], "https://help.example/printer");
+    const struct {
+        UINT nButton;
+        const char* location;
+    } buttons[] = {{CQuickHelpPane::kBackID, "print.htm"}, {CQuickHelpPane::kForwardID, "start.htm"},
+                   {CQuickHelpPane::kHomeID, "index.htm"}};
+    for (const auto& b : buttons) {
+        pane.SendMessage(WM_COMMAND, MAKEWPARAM(b.nButton, BN_CLICKED), 0);
+        EXPECT_EQ(U8(pane.m_wndBrowser.GetLocationPath()), folder + "/" + b.location) << b.nButton;
+    }
+    auto* browser = qobject_cast<QTextBrowser*>(pane.m_wndBrowser.GetWidget());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->contextMenuPolicy(), Qt::NoContextMenu);
+
+    // The top row keeps its places; the browser follows the width.
+    host.ShowWindow(SW_SHOW);
+    for (int nWidth : {300, 240}) {
+        pane.MoveWindow(0, 0, nWidth, 400);
+        const auto rectOf = [&](CWnd& w) {
+            CRect rc;
+            w.GetWindowRect(&rc);
+            pane.ScreenToClient(&rc);
+            return rc;
+        };
+        EXPECT_EQ(rectOf(pane.m_btnHome), CRect(153, 1, 177, 25)) << nWidth;
+        EXPECT_EQ(rectOf(pane.m_btnBack), CRect(183, 1, 207, 25)) << nWidth;
+        EXPECT_EQ(rectOf(pane.m_btnForward), CRect(213, 1, 237, 25)) << nWidth;
+        const CRect rcBrowser = rectOf(pane.m_wndBrowser);
+        EXPECT_EQ(rcBrowser, CRect(1, 26, nWidth - 1, 399))
+            << nWidth << ": " << rcBrowser.left << "," << rcBrowser.top << "," << rcBrowser.right << "," << rcBrowser.bottom;
+        EXPECT_EQ(rectOf(pane.m_wndTopics).TopLeft(), CPoint(1, 3)) << nWidth;
+    }
 }
 
 }  // namespace

@@ -10,10 +10,14 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -79,6 +83,7 @@ protected:
     QString CacheFolder() const { return m_dir.filePath(QStringLiteral("cache")); }
     QStringList CacheFiles() const { return QDir(CacheFolder()).entryList(QDir::Files); }
     QString Dir() const { return m_dir.path(); }
+    QString FilePath(const QString& name) const { return m_dir.filePath(name); }
 
 private:
     QTemporaryDir m_dir;
@@ -157,6 +162,71 @@ TEST_F(PdfFiles, CachedPageAt300Dpi)
     EXPECT_EQ(QColor(image.pixel(250, 75)), QColor(Qt::white));
     // Nothing beside the PDF.
     EXPECT_EQ(QDir(Dir()).entryList(QDir::Files), QStringList{QStringLiteral("form.pdf")});
+}
+
+// The box of the pixels that are not white.
+QRect PdfInkBox(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    int l = rgb.width(), t = rgb.height(), r = -1, b = -1;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (qRed(line[x]) > 240 && qGreen(line[x]) > 240 && qBlue(line[x]) > 240)
+                continue;
+            l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+        }
+    }
+    return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
+TEST_F(PdfFiles, PaperPagesMatchPdftoppm)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    const struct {
+        const char* name;
+        QPageSize::PageSizeId id;
+    } papers[] = {{"a4", QPageSize::A4}, {"letter", QPageSize::Letter}};
+    for (const auto& paper : papers) {
+        SCOPED_TRACE(paper.name);
+        const QString path = FilePath(QString::fromLatin1(paper.name) + QStringLiteral(".pdf"));
+        {
+            QPdfWriter writer(path);
+            writer.setPageSize(QPageSize(paper.id));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            writer.setResolution(72);
+            QPainter painter(&writer);
+            painter.fillRect(QRectF(100, 150, 200, 300), Qt::black);
+            painter.fillRect(QRectF(350, 600, 40, 20), Qt::blue);
+        }
+        CPdfDocument doc;
+        ASSERT_TRUE(doc.Open(C(path)));
+        double w = 0, h = 0;
+        ASSERT_TRUE(doc.GetPageSize(0, w, h));
+        const QImage ours(Q(PdfRenderPageToCache(C(path))), "BMP");
+        ASSERT_FALSE(ours.isNull());
+        EXPECT_EQ(ours.size(), QSize(static_cast<int>(w * 300 / 72 + 1), static_cast<int>(h * 300 / 72 + 1)));
+
+        QProcess p;
+        const QString prefix = FilePath(QString::fromLatin1(paper.name) + QStringLiteral("-ppm"));
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                            QStringLiteral("-singlefile"), path, prefix});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QImage theirs(prefix + QStringLiteral(".png"));
+        ASSERT_FALSE(theirs.isNull());
+        EXPECT_LE(std::abs(ours.width() - theirs.width()), 1);
+        EXPECT_LE(std::abs(ours.height() - theirs.height()), 1);
+        const QRect a = PdfInkBox(ours), b = PdfInkBox(theirs);
+        ASSERT_FALSE(a.isNull());
+        for (const auto& [x, y] : {std::pair{a.left(), b.left()}, {a.top(), b.top()}, {a.right(), b.right()},
+                                   {a.bottom(), b.bottom()}})
+            EXPECT_LE(std::abs(x - y), 1) << x << " " << y;
+        // The blue mark sits where pdftoppm puts it.
+        const QPoint mark(static_cast<int>(370 * 300 / 72.0), static_cast<int>(610 * 300 / 72.0));
+        EXPECT_EQ(QColor(ours.pixel(mark)), QColor(theirs.pixel(mark)));
+    }
 }
 
 TEST_F(PdfFiles, CacheIsReusedThenRefreshedWhenTheFileChanges)

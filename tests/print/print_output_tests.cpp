@@ -2,6 +2,7 @@
 // tiffinfo, HTML pages and their index (iconv, xmllint), message text files (xxd), the print
 // history files, split print jobs (one on the private CUPS server, read back by ipptool) and
 // the workflow check.
+#include "pxexportdialogs.h"
 #include "pxprintdocument.h"
 #include "pxsplitprintdlg.h"
 #include "pxtabpageview.h"
@@ -9,10 +10,14 @@
 #include "dc.h"
 #include "docview.h"
 #include "express/pxexpressbase.h"
+#include "forms/foformcontrols.h"
 #include "manager/extabmodelmanager.h"
+#include "page/extabbinding.h"
 #include "page/extabmodel.h"
 #include "print.h"
+#include "profilestore.h"
 #include "programfolders.h"
+#include "registry.h"
 #include "public/vdpsource.h"
 #include "shape/fodrawshape.h"
 #include "shape/foimageexportformat.h"
@@ -35,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,7 +112,20 @@ public:
                         pTemplate->m_nRangeLast});
         CPXTabPageView::OnBeginPrinting(pDC, pInfo);
     }
+    using CPXTabPageView::InvalidateDocRect;
+    void InvalidateDocRect(BOOL bErase, BOOL bUpdateNow, const BOOL* pbRecalc) override
+    {
+        ++redraws;
+        CPXTabPageView::InvalidateDocRect(bErase, bUpdateNow, pbRecalc);
+    }
+    void OnFormValueChanged(const CString& strKey, const CString& strValue, const CString&) override
+    {
+        changes.push_back(strKey + u"=" + strValue);
+    }
+    using CPXTabPageView::OnFormValueChanged;
     std::vector<PoJob> jobs;
+    int redraws = 0;
+    std::vector<CString> changes;
 };
 
 // A template with pages of text shapes, optionally over a data file; its view and document.
@@ -862,6 +881,337 @@ TEST_F(PrintOutput, SplitPrintDialog)
         else
             EXPECT_EQ(Prop().SplitFieldName, CString(u"Region"));
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// Form events of the e-form controls
+
+// A form shape of the class on the page, bound to a shared value when a name is given.
+template <class T>
+T* PoFormShape(CExtTabModel* pPage, const char16_t* pszShare = nullptr)
+{
+    T* p = new T;
+    p->AddRef();
+    p->Create(CRect(10, 50, 90, 70));
+    AddBindingProperties(p);
+    if (pszShare) {
+        p->SetPropInt(P_ID_EXT_BIND_DATA, kBindShare);
+        p->SetPropString(P_ID_BIND_SHARE_NAME, pszShare);
+    }
+    pPage->GetShapeList()->AddRefAppend(p);
+    p->Release();
+    return p;
+}
+
+TEST_F(PrintOutput, ComboItemLists)
+{
+    CExtTabModel* pPage = AddPage(200, 100, u"x");
+    const struct {
+        const char16_t* pszValues;
+        const char16_t* pszNames;
+        BOOL bTabbed;
+        const char16_t* pszList;
+    } cases[] = {
+        {u"1@=%2", u"One@=%Two", TRUE, u"Display Name\tValue\r\nOne\t1\r\nTwo\t2"},
+        {u"1@=%2", u"One@=%Two", FALSE, u"1\r\n2"},
+        // A shorter display list leaves the names of the last values empty.
+        {u"a@=%b@=%c", u"A", TRUE, u"Display Name\tValue\r\nA\ta\r\n\tb\r\n\tc"},
+        {u"", u"", TRUE, u"Display Name\tValue"},
+        {u"", u"", FALSE, u""},
+    };
+    for (const auto& c : cases) {
+        CFOComboBoxShape* pCombo = c.bTabbed ? PoFormShape<CFOTabbedComboShape>(pPage) : PoFormShape<CFOComboBoxShape>(pPage);
+        pCombo->SetPropInt(9320, 0);
+        pCombo->SetPropString(9321, c.pszValues);
+        pCombo->SetPropString(9322, c.pszNames);
+        CString strList(u"old");
+        m_view.FillFormComboList(&strList, pCombo, nullptr);
+        EXPECT_EQ(strList, CString(c.pszList)) << c.bTabbed << " " << PoS(QString::fromUtf16(c.pszValues)).GetLength();
+        // The canvas's own report reaches the same list.
+        CString strOffered;
+        m_view.FillFormChoiceList(pCombo, strOffered);
+        EXPECT_EQ(strOffered, strList);
+    }
+    // Other shapes keep the list they came with.
+    CFOCheckShape* pCheck = PoFormShape<CFOCheckShape>(pPage);
+    CString strList(u"kept");
+    m_view.FillFormComboList(&strList, pCheck, nullptr);
+    EXPECT_EQ(strList, CString(u"kept"));
+}
+
+TEST_F(PrintOutput, FormControlsWriteSharedValues)
+{
+    CExtTabModel* pPage = AddPage(200, 100, u"x");
+    CFOCheckShape* pCheck = PoFormShape<CFOCheckShape>(pPage, u"Agree");
+    CFOCheckShape* pOther = PoFormShape<CFOCheckShape>(pPage, u"Agree");
+    CFOComboBoxShape* pEdit = PoFormShape<CFOComboBoxShape>(pPage, u"Agree");
+    CFORadioShape* pRadio = PoFormShape<CFORadioShape>(pPage, u"Size");
+    CFOCheckShape* pUnbound = PoFormShape<CFOCheckShape>(pPage);
+    pCheck->SetPropString(9304, u"Yes");
+    pCheck->SetPropString(9303, u"No");
+    const auto shared = [this](const char16_t* pszName) {
+        CString strValue;
+        m_tmpl.GetShareValue(pszName, strValue);
+        return strValue;
+    };
+
+    int nState = 1;
+    m_view.OnFormCheckChanged(pCheck, &nState);
+    EXPECT_GT(m_view.redraws, 0);
+    const int nRedrawn = m_view.redraws;
+    EXPECT_EQ(shared(u"Agree"), CString(u"Yes"));
+    EXPECT_EQ(pOther->GetValueText(), CString(u"Yes"));
+    EXPECT_EQ(pEdit->GetValueText(), CString(u"Yes"));
+    ASSERT_EQ(m_view.changes.size(), 1u);
+    EXPECT_EQ(m_view.changes[0], CString(u"Agree=Yes"));
+
+    // The same value again: nothing changes, nothing is redrawn.
+    m_view.OnFormCheckChanged(pCheck, &nState);
+    CString strSame(u"Yes");
+    m_view.OnFormTextChanged(pEdit, &strSame);
+    EXPECT_EQ(m_view.redraws, nRedrawn);
+    EXPECT_EQ(m_view.changes.size(), 1u);
+
+    nState = 0;
+    m_view.OnFormCheckChanged(pCheck, &nState);
+    EXPECT_EQ(pEdit->GetValueText(), CString(u"No"));
+    // A typed value ends its in-place edit.
+    pEdit->SetValueText(u"Maybe");
+    m_view.OnFormInplaceEditEnded(pEdit);
+    EXPECT_EQ(shared(u"Agree"), CString(u"Maybe"));
+    EXPECT_EQ(pOther->GetValueText(), CString(u"Maybe"));
+    nState = 3;
+    m_view.OnFormCheckChanged(pRadio, &nState);
+    EXPECT_EQ(shared(u"Size"), CString(u"3"));
+    // A shape bound to no shared value writes none.
+    const int nRedraws = m_view.redraws;
+    m_view.OnFormCheckChanged(pUnbound, &nState);
+    EXPECT_EQ(m_view.redraws, nRedraws);
+    CString strEmpty;
+    CString strValue(u"v");
+    EXPECT_EQ(m_view.SetSharedValueFromForm(&strEmpty, &strValue), 0);
+}
+
+TEST_F(PrintOutput, PageMarginOfThePrintView)
+{
+    EXPECT_EQ(m_view.GetPageMargin(), CSize(2, 2));  // no page
+    CExtTabModel* pPage = AddPage(200, 100, u"x");
+    const CSize margin = m_view.GetPageMargin();
+    EXPECT_EQ(margin.cx, margin.cy);
+    EXPECT_TRUE(margin.cx == 40 || margin.cx >= 60) << margin.cx;
+    pPage->SetLayoutOptionA(TRUE);
+    EXPECT_EQ(m_view.GetPageMargin(), CSize(0, 0));
+}
+
+// ---------------------------------------------------------------------------------------
+// Export dialogs
+
+// An export that presses Stop while its record nStopAt is being written.
+template <class Dialog>
+class PoStoppingExport : public Dialog {
+public:
+    using Dialog::Dialog;
+    void ExportCurrentRecord() override
+    {
+        Dialog::ExportCurrentRecord();
+        if (++nExported == nStopAt)
+            Dialog::StopExport();
+    }
+    int nExported = 0;
+    int nStopAt = -1;
+};
+
+class PrintExport : public PrintOutput {
+protected:
+    void SetUp() override
+    {
+        PrintOutput::SetUp();
+        m_strOldSettings = GetSettingsRoot();
+        m_strOldApp = GetProfileAppName();
+        m_strOldKey = GetProfileRegistryKey();
+        SetSettingsRoot(PoS(m_dir.filePath(QStringLiteral("settings"))));
+        SetProfileAppName(u"Pellarion");
+        SetProfileRegistryKey(u"Corvane Software");
+    }
+    void TearDown() override
+    {
+        SetSettingsRoot(m_strOldSettings);
+        SetProfileAppName(m_strOldApp);
+        SetProfileRegistryKey(m_strOldKey);
+        PrintOutput::TearDown();
+    }
+    void Records(int n)
+    {
+        std::vector<std::string> rows{"Name"};
+        for (int i = 1; i <= n; ++i)
+            rows.push_back("N" + std::to_string(i));
+        Data(rows);
+    }
+    // Runs the dialog: fn sets its values, Begin Export, the run to its end, then OK.
+    void RunExport(CPXExportRunDialog& dlg, const std::function<void(CPXExportRunDialog&)>& fn)
+    {
+        CUiScript script([](const CString& strStep) { ADD_FAILURE() << strStep.ToUtf8(); });
+        script.RunDialog([&](CDialog&) {
+            fn(dlg);
+            dlg.UpdateData(FALSE);
+            EXPECT_TRUE(dlg.BeginExport());
+            EXPECT_FALSE(dlg.GetDlgItem(IDC_PX_BEGIN_EXPORT)->IsWindowVisible());
+            for (int i = 0; i < 60000 && dlg.IsExporting(); ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QThread::msleep(1);
+            }
+            EXPECT_FALSE(dlg.IsExporting());
+            EXPECT_TRUE(dlg.GetDlgItem(IDC_PX_BEGIN_EXPORT)->IsWindowVisible());
+            dlg.OnOK();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+    }
+    QStringList Files(const QString& folder) const
+    {
+        return QDir(Path(folder)).entryList(QDir::Files, QDir::Name);
+    }
+    CString m_strOldSettings;
+    CString m_strOldApp;
+    CString m_strOldKey;
+};
+
+TEST_F(PrintExport, BatchImageNamesWithAndWithoutSerial)
+{
+    Records(12);
+    AddPage(120, 60, u"[Name]");
+    const struct {
+        int bSerial;
+        const char* first;
+        const char* last;
+    } cases[] = {{1, "Card_01_00.png", "Card_12_11.png"}, {0, "Card_00.png", "Card_11.png"}};
+    for (const auto& c : cases) {
+        const QString folder = QStringLiteral("img%1").arg(c.bSerial);
+        CImageExportDlg dlg(&m_view, &m_tmpl, 5);
+        RunExport(dlg, [&](CPXExportRunDialog& d) {
+            auto& image = static_cast<CImageExportDlg&>(d);
+            image.m_strFolder = PoS(Path(folder));
+            image.m_strFileName = u"Card.png";
+            image.m_nRangeChoice = 1;
+            image.m_nFrom = 1;
+            image.m_nTo = 12;
+            image.m_bAutoSerial = c.bSerial;
+        });
+        const QStringList files = Files(folder);
+        ASSERT_EQ(files.size(), 12) << files.join(u' ').toStdString();
+        EXPECT_EQ(files.first().toStdString(), c.first);
+        EXPECT_EQ(files.last().toStdString(), c.last);
+        EXPECT_EQ(QImage(Path(folder + u'/' + files.first())).format() != QImage::Format_Invalid, true);
+    }
+    CProfileStore store;
+    EXPECT_EQ(store.GetProfileString(u"Setting", u"ImageFileName"), CString(u"Card.png"));
+    EXPECT_EQ(store.GetProfileInt(u"Setting", u"ImageAddSerial", -1), 0);
+}
+
+TEST_F(PrintExport, ImageRangesAndStop)
+{
+    Records(12);
+    AddPage(120, 60, u"[Name]");
+    {
+        // 5 to 3 exports nothing and still keeps the settings.
+        CImageExportDlg dlg(&m_view, &m_tmpl, 2);
+        RunExport(dlg, [&](CPXExportRunDialog& d) {
+            auto& image = static_cast<CImageExportDlg&>(d);
+            image.m_strFolder = PoS(Path(QStringLiteral("none")));
+            image.m_strFileName = u"x";
+            image.m_nRangeChoice = 1;
+            image.m_nFrom = 5;
+            image.m_nTo = 3;
+        });
+        EXPECT_TRUE(Files(QStringLiteral("none")).isEmpty());
+        CProfileStore store;
+        EXPECT_EQ(store.GetProfileInt(u"Setting", u"ImageDataFrom", -1), 5);
+        EXPECT_EQ(store.GetProfileString(u"Setting", u"ImageFileName"), CString(u"x.jpg"));
+    }
+    {
+        // Stop during the third record: that record is finished, no other starts.
+        PoStoppingExport<CImageExportDlg> dlg(&m_view, &m_tmpl, 5);
+        dlg.nStopAt = 3;
+        RunExport(dlg, [&](CPXExportRunDialog& d) {
+            auto& image = static_cast<CImageExportDlg&>(d);
+            image.m_strFolder = PoS(Path(QStringLiteral("stop")));
+            image.m_strFileName = u"S.png";
+            image.m_nRangeChoice = 0;
+            image.m_bAutoSerial = 0;
+        });
+        EXPECT_EQ(dlg.nExported, 3);
+        EXPECT_EQ(Files(QStringLiteral("stop")), (QStringList{QStringLiteral("S_00.png"), QStringLiteral("S_01.png"), QStringLiteral("S_02.png")}));
+    }
+    // Invalid input starts nothing.
+    CImageExportDlg dlg(&m_view, &m_tmpl, 1);
+    CUiScript script([](const CString& strStep) { ADD_FAILURE() << strStep.ToUtf8(); });
+    script.RunDialog([&](CDialog&) {
+        // BMP cannot hold several frames.
+        EXPECT_FALSE(dlg.GetDlgItem(IDC_PX_MULTIFRAME)->IsWindowEnabled());
+        dlg.m_strFileName.Empty();
+        dlg.UpdateData(FALSE);
+        EXPECT_FALSE(dlg.BeginExport());
+        EXPECT_FALSE(dlg.IsExporting());
+        dlg.OnOK();
+    });
+    script.AnswerMessageBox(IDOK);
+    dlg.DoModal();
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(script.m_messages[0], CString(u"You Must Select a valid Folder, valid Name (Contain valid Extensions)."));
+    CImageExportDlg tiff(&m_view, &m_tmpl, 4);
+    script.RunDialog([&](CDialog&) {
+        EXPECT_TRUE(tiff.GetDlgItem(IDC_PX_MULTIFRAME)->IsWindowEnabled());
+        tiff.OnOK();
+    });
+    tiff.DoModal();
+}
+
+TEST_F(PrintExport, WebExportOfOneRecord)
+{
+    Records(120);
+    AddPage(120, 60, u"[Name]");
+    // Records 7 to 120, stopped after the first: its number has the digits of 120.
+    PoStoppingExport<CWebExportDlg> dlg(&m_view, &m_tmpl);
+    dlg.nStopAt = 1;
+    RunExport(dlg, [&](CPXExportRunDialog& d) {
+        d.m_strFolder = PoS(Path(QStringLiteral("web")));
+        d.m_nRangeChoice = 1;
+        d.m_nFrom = 7;
+        d.m_nTo = 500;  // limited to the records there are
+    });
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("web/Pellarion/Page_007.htm"))))
+        << Files(QStringLiteral("web/Pellarion")).join(u' ').toStdString();
+    EXPECT_EQ(Files(QStringLiteral("web/Pellarion")).filter(QStringLiteral(".htm")).size(), 2);  // the page and nav.htm
+    EXPECT_EQ(dlg.m_strResultPath, PoS(Path(QStringLiteral("web/View.htm"))));
+    CProfileStore store;
+    EXPECT_EQ(store.GetProfileInt(u"Setting", u"HtmlDataFrom", -1), 7);
+    EXPECT_EQ(store.GetProfileInt(u"Setting", u"HtmlDataType", -1), 1);
+}
+
+TEST_F(PrintExport, ImageOptionChecksAndExtends)
+{
+    CImageOptionDlg dlg(&m_tmpl, 1);
+    CUiScript script([](const CString& strStep) { ADD_FAILURE() << strStep.ToUtf8(); });
+    script.RunDialog([&](CDialog&) {
+        // An empty image type is found in every item: the last encoder is chosen.
+        EXPECT_EQ(dlg.m_wndImageType.GetCurSel(), dlg.m_wndImageType.GetCount() - 1);
+        EXPECT_FALSE(dlg.GetDlgItem(IDC_PX_WEB_LINK)->IsWindowEnabled());
+        dlg.m_strFolder = PoS(Path(QStringLiteral("missing")));
+        dlg.m_strFileName = u"card";
+        dlg.UpdateData(FALSE);
+        dlg.OnOK();  // refused: no such folder
+        dlg.m_strFolder = PoS(m_dir.path());
+        dlg.UpdateData(FALSE);
+        dlg.SetDlgItemText(IDC_PX_X_RESOLUTION, u"10");
+        dlg.OnOK();
+    });
+    script.AnswerMessageBox(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(script.m_messages[0], CString(u"Generated Image: Folder parameter is empty or folder does not exist.!"));
+    EXPECT_EQ(dlg.m_strFileName, CString(u"card.png"));
+    EXPECT_EQ(dlg.m_strImageType, CString(u"PNG"));
+    EXPECT_EQ(dlg.m_nXResolution, 72);
+    EXPECT_EQ(dlg.m_strFolder.Right(1), CString(u"/"));
 }
 
 }  // namespace
