@@ -107,8 +107,10 @@ void CPXLinkTextShape::LoadItemPicture(CDC* pDC)
     m_bBroken = FALSE;
     m_fHeight = static_cast<float>(m_pPicture->GetHeight());
     m_fWidth = static_cast<float>(m_pPicture->GetWidth());
-    m_fDpiY = m_pPicture->GetVerticalResolution();
-    m_fDpiX = m_pPicture->GetHorizontalResolution();
+    // Files keep whole pixels per metre: to a tenth of a dot per inch, 150 dpi stays 150.
+    const auto tenth = [](float f) { return std::round(f * 10.0f) / 10.0f; };
+    m_fDpiY = tenth(m_pPicture->GetVerticalResolution());
+    m_fDpiX = tenth(m_pPicture->GetHorizontalResolution());
     if (pDC) {
         CDC* pAttrib = pDC->GetAttribDC() ? pDC->GetAttribDC() : pDC;
         m_fDeviceDpiX = static_cast<float>(pAttrib->GetDeviceCaps(LOGPIXELSX));

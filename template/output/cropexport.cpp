@@ -31,13 +31,6 @@ int DigitsOf(int n)
 
 int DotsPerMeter(int nDpi) { return static_cast<int>(std::lround(nDpi / 0.0254)); }
 
-CString FolderOf(const CString& strFolder)
-{
-    if (strFolder.IsEmpty() || strFolder.Right(1) == u"/" || strFolder.Right(1) == u"\\")
-        return strFolder;
-    return strFolder + u"/";
-}
-
 QString ToQ(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 
 }  // namespace

@@ -42,7 +42,6 @@ const FamilyRow kFamily[] = {
     {616, "CPXImageSpace", "IMAGE EX", 0},
     {627, "CZelDynamicGridShape", "DYNAMIC TABLE", 0},
     {628, "CPXCompleteShape", "AUTO COMPLETE"},
-    {629, "CPXJockChartShape", "CHARTSHAPE"},
     {633, "CPXRichStaticShape", "RICHSTATIC"},
     {640, "CPXLinkTextShape", "LINKTEXT"},
     {642, "CPXAreaExportShape", "CROPAREA"},

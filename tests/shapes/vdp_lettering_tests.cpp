@@ -735,8 +735,9 @@ TEST(RichStaticText, EachLineSpansTheBoxWithoutItsEndBlanks)
         for (std::size_t i = 0; i < glyphs.size(); ++i)
             EXPECT_EQ(glyphs[i].text, c.chars[i]);
         EXPECT_EQ(glyphs.front().x, nLeft) << CString(c.text).ToUtf8();
-        if (glyphs.size() > 1)
+        if (glyphs.size() > 1) {
             EXPECT_NEAR(glyphs.back().x + TextWidth(CString::FromUtf8(glyphs.back().text)), nRight, 1);
+        }
         EXPECT_EQ(shape.GetDrawnLineText().size(), c.chars.size());
     }
 }

@@ -20,35 +20,47 @@
 
 namespace {
 
+struct ShapeHolder {
+    explicit ShapeHolder(CFODrawShape* pShape) : p(pShape) {}
+    ~ShapeHolder()
+    {
+        if (p)
+            p->Release();
+    }
+    ShapeHolder(const ShapeHolder&) = delete;
+    ShapeHolder& operator=(const ShapeHolder&) = delete;
+    CFODrawShape* p;
+};
+
 // ---- Chart
 
-using Style = PXChartSeriesStyle;
+using ChartStyle = PXChartSeriesStyle;
 
 TEST(JockChart, EachTypeGivesItsSeriesStyleAndKitKind)
 {
     struct Case {
         int nType;
-        Style::Kind kind;
+        ChartStyle::Kind kind;
         BOOL bRotated;
         int nStack;
         BOOL bMarkers;
         int nKitKind;
     };
     const Case cases[] = {
-        {0, Style::kBar, FALSE, 0, FALSE, 3},         {1, Style::kBar, TRUE, 0, FALSE, 6},
-        {2, Style::kStackedBar, FALSE, 0, FALSE, 4},  {3, Style::kStackedBar, TRUE, 0, FALSE, 7},
-        {4, Style::kStackedBar, FALSE, 100, FALSE, 5}, {5, Style::kStackedBar, TRUE, 100, FALSE, 8},
-        {6, Style::kPie, FALSE, 0, FALSE, 12},        {7, Style::kPie, FALSE, 0, FALSE, 18},
-        {8, Style::kLine, FALSE, 0, FALSE, 0},        {9, Style::kLine, FALSE, 0, TRUE, 14},
-        {10, Style::kSpline, FALSE, 0, FALSE, 28},    {11, Style::kSpline, FALSE, 0, TRUE, 29},
-        {12, Style::kNone, FALSE, 0, FALSE, -1},
+        {0, ChartStyle::kBar, FALSE, 0, FALSE, 3},         {1, ChartStyle::kBar, TRUE, 0, FALSE, 6},
+        {2, ChartStyle::kStackedBar, FALSE, 0, FALSE, 4},  {3, ChartStyle::kStackedBar, TRUE, 0, FALSE, 7},
+        {4, ChartStyle::kStackedBar, FALSE, 100, FALSE, 5}, {5, ChartStyle::kStackedBar, TRUE, 100, FALSE, 8},
+        {6, ChartStyle::kPie, FALSE, 0, FALSE, 12},        {7, ChartStyle::kPie, FALSE, 0, FALSE, 18},
+        {8, ChartStyle::kLine, FALSE, 0, FALSE, 0},        {9, ChartStyle::kLine, FALSE, 0, TRUE, 14},
+        {10, ChartStyle::kSpline, FALSE, 0, FALSE, 28},    {11, ChartStyle::kSpline, FALSE, 0, TRUE, 29},
+        {12, ChartStyle::kNone, FALSE, 0, FALSE, -1},
     };
     for (const Case& c : cases) {
         CPXJockChartShape chart;
         chart.m_nChartType = c.nType;
         chart.m_strLabelPrefix = u"$";
         ASSERT_TRUE(chart.LoadChartData(chart.GetChartData()));
-        const Style& s = chart.GetSeriesStyle();
+        const ChartStyle& s = chart.GetSeriesStyle();
         EXPECT_EQ(s.kind, c.kind) << c.nType;
         EXPECT_EQ(s.bRotated, c.bRotated) << c.nType;
         EXPECT_EQ(s.nStackHeight, c.nStack) << c.nType;
@@ -117,6 +129,10 @@ TEST(JockChart, ANewChartShowsTheDefaultTableAndARecordReadBackItsOwn)
     EXPECT_TRUE(chart.GetSeriesStyle().bLabelVisible);
     EXPECT_EQ(chart.GetPaletteNames().GetSize(), 31);
     EXPECT_EQ(chart.GetPaletteNames()[30], CString(u"Blue"));
+    // The template page makes it by its type id.
+    CExtTabModel page;
+    ShapeHolder made(page.CreateShapeByType(CPXJockChartShape::kTypeId, CRect(0, 0, 300, 200)));
+    EXPECT_NE(dynamic_cast<CPXJockChartShape*>(made.p), nullptr);
 
     // The stored table, not a default one, comes back.
     CFOPChartData* pData = chart.GetChartData();
@@ -130,7 +146,7 @@ TEST(JockChart, ANewChartShowsTheDefaultTableAndARecordReadBackItsOwn)
     ASSERT_EQ(read.GetSeries().size(), 3u);
     EXPECT_EQ(read.GetSeries()[2].strName, CString(u"Sales"));
     EXPECT_DOUBLE_EQ(read.GetSeries()[2].points[1].second, 42.5);
-    EXPECT_EQ(read.GetSeriesStyle().kind, Style::kStackedBar);
+    EXPECT_EQ(read.GetSeriesStyle().kind, ChartStyle::kStackedBar);
     EXPECT_FALSE(read.IsContentLegendVisible());
     std::unique_ptr<CFODrawShape> copy(read.Copy());
     EXPECT_DOUBLE_EQ(static_cast<CPXJockChartShape*>(copy.get())->GetChartData()->ValueAt(2, 1), 42.5);

@@ -1,6 +1,8 @@
 // Link-text shapes laid out per record from the items of the record's article.
 #include "page_test_support.h"
 
+#include "dc.h"
+#include "gdiobj.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
 #include "property/fopropids.h"

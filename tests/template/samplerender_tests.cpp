@@ -268,8 +268,9 @@ TEST_F(CropExportTest, EachRecordGetsAPictureOfTheShapesUnderTheLastCropArea)
     EXPECT_FALSE(HasColor(image, qRgb(200, 200, 0)));      // print-protected
     EXPECT_EQ(image.pixel(190, 10) & 0xFFFFFF, 0xFFFFFFu);  // no trace of the crop area
     const auto frames = Identify(CropFile("base_2.png"));
-    if (!frames.empty())
+    if (!frames.empty()) {
         EXPECT_EQ(frames, (std::vector<std::string>{"200 100 192 PNG"}));
+    }
 }
 
 TEST_F(CropExportTest, NamesFromRecordValuesStayInTheFolder)
