@@ -95,8 +95,11 @@ void CPXLinkTextShape::LoadItemPicture(CDC* pDC)
     if (strPath.IsEmpty() || !FOIsRegularFile(strPath))
         return;
     m_pPicture.reset(Gdiplus::Image::FromFile(strPath.GetString()));
+    // Files keep whole pixels per metre: to a tenth of a dot per inch, 150 dpi stays 150.
+    const auto tenth = [](float f) { return std::round(f * 10.0f) / 10.0f; };
     const bool bDecoded = m_pPicture && m_pPicture->GetLastStatus() == Gdiplus::Ok && m_pPicture->GetWidth() > 0 &&
-                          m_pPicture->GetVerticalResolution() > 0 && m_pPicture->GetHorizontalResolution() > 0;
+                          tenth(m_pPicture->GetVerticalResolution()) > 0 &&
+                          tenth(m_pPicture->GetHorizontalResolution()) > 0;
     if (!bDecoded) {
         // Nothing to size by: the copy keeps its height and shows the placeholder.
         m_pPicture.reset();
@@ -107,8 +110,6 @@ void CPXLinkTextShape::LoadItemPicture(CDC* pDC)
     m_bBroken = FALSE;
     m_fHeight = static_cast<float>(m_pPicture->GetHeight());
     m_fWidth = static_cast<float>(m_pPicture->GetWidth());
-    // Files keep whole pixels per metre: to a tenth of a dot per inch, 150 dpi stays 150.
-    const auto tenth = [](float f) { return std::round(f * 10.0f) / 10.0f; };
     m_fDpiY = tenth(m_pPicture->GetVerticalResolution());
     m_fDpiX = tenth(m_pPicture->GetHorizontalResolution());
     if (pDC) {

@@ -699,16 +699,17 @@ TEST(ArcText, FittingToTheSweepNarrowsALongText)
 
 // ---- Rich static text
 
-int TextWidth(const CString& strText, int nPixels = 20)
+// The extent of the text in the font Style gives.
+CSize StyledExtent(const CString& strText)
 {
     CRecordingDC measure(10, 10);
     LOGFONT lf{};
-    lf.lfHeight = -nPixels;
+    lf.lfHeight = -20;
     std::copy_n(u"DejaVu Sans", 12, lf.lfFaceName);
     CFont font;
     font.CreateFontIndirect(&lf);
     measure.SelectObject(&font);
-    return measure.GetTextExtent(strText).cx;
+    return measure.GetTextExtent(strText);
 }
 
 TEST(RichStaticText, EachLineSpansTheBoxWithoutItsEndBlanks)
@@ -736,7 +737,7 @@ TEST(RichStaticText, EachLineSpansTheBoxWithoutItsEndBlanks)
             EXPECT_EQ(glyphs[i].text, c.chars[i]);
         EXPECT_EQ(glyphs.front().x, nLeft) << CString(c.text).ToUtf8();
         if (glyphs.size() > 1) {
-            EXPECT_NEAR(glyphs.back().x + TextWidth(CString::FromUtf8(glyphs.back().text)), nRight, 1);
+            EXPECT_NEAR(glyphs.back().x + StyledExtent(CString::FromUtf8(glyphs.back().text)).cx, nRight, 1);
         }
         EXPECT_EQ(shape.GetDrawnLineText().size(), c.chars.size());
     }
@@ -750,16 +751,7 @@ TEST(RichStaticText, VerticalAlignmentPlacesTheLinesAndAnEmptyTextDrawsNothing)
     CRecordingDC probe(10, 10);
     CRect rcMargins;
     shape.GetCharSize(rcMargins, &probe);
-    const int nLine = [] {
-        CRecordingDC measure(10, 10);
-        LOGFONT lf{};
-        lf.lfHeight = -20;
-        std::copy_n(u"DejaVu Sans", 12, lf.lfFaceName);
-        CFont font;
-        font.CreateFontIndirect(&lf);
-        measure.SelectObject(&font);
-        return static_cast<int>(measure.GetTextExtent(CString(u"B")).cy);
-    }();
+    const int nLine = StyledExtent(CString(u"B")).cy;
     shape.SetPropInt(P_ID_TEXT_VERT, 0);
     auto glyphs = DrawGlyphs(shape);
     ASSERT_EQ(glyphs.size(), 2u);

@@ -1,4 +1,4 @@
-// The chart of data tables, the dynamic table and the auto-complete field.
+// The chart of data tables, the dynamic table, the auto-complete field and the area marks.
 #include "archive_bytes.h"
 #include "chart/fopchartdata.h"
 #include "chart/fopchartshape.h"
@@ -7,10 +7,13 @@
 #include "page/extabmodel.h"
 #include "property/fopropids.h"
 #include "uitypes.h"
+#include "vdp/pxareashapes.h"
 #include "vdp/pxcompleteshape.h"
 #include "vdp/pxdynamicgrid.h"
 #include "vdp/pxjockchart.h"
 #include "vdp/pxvdpsupport.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -363,6 +366,54 @@ TEST(CompleteShape, ReadingReplacesTheCandidatesAndCopiesKeepThem)
     CPXCompleteShape().FillCompletion(none);
     none.SetText(u"a");
     EXPECT_FALSE(none.IsListVisible());
+}
+
+// ---- Area marks
+
+TEST(AreaShapes, TranslucentFillAndOutlineAndNeverPrinted)
+{
+    struct Case {
+        int nBrushType;
+        BOOL bNullPen;
+        bool bEdgeInked;
+        bool bInsideInked;
+    };
+    const Case cases[] = {
+        {6, FALSE, true, true},   // the crop area's hatch
+        {1, FALSE, true, true},
+        {0, FALSE, true, false},  // the outline alone
+        {0, TRUE, false, false},  // nothing
+    };
+    for (const Case& c : cases) {
+        CPXAreaExportShape area;
+        area.Create(CRect(10, 10, 90, 50), u"");
+        area.SetPropColor(P_ID_LINE_COLOR, RGB(255, 0, 0));
+        area.SetPropInt(P_ID_BURSHTYPE, c.nBrushType);
+        area.SetPropBool(P_ID_NULL_PEN, c.bNullPen);
+        CImageDC dc(100, 60);
+        area.OnDrawFlat(&dc);
+        dc.Flush();
+        const QImage& image = *dc.GetImage();
+        bool bInside = false;
+        for (int y = 15; y < 45 && !bInside; ++y)
+            for (int x = 15; x < 85 && !bInside; ++x)
+                bInside = (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        const QRgb edge = image.pixel(50, 10);
+        EXPECT_EQ((edge & 0xFFFFFF) != 0xFFFFFF, c.bEdgeInked) << c.nBrushType << c.bNullPen;
+        EXPECT_EQ(bInside, c.bInsideInked) << c.nBrushType << c.bNullPen;
+        if (c.bEdgeInked && c.nBrushType == 0) {
+            // Red at alpha 125 over white.
+            EXPECT_EQ(qRed(edge), 255);
+            EXPECT_NEAR(qGreen(edge), 130, 3);
+        }
+    }
+    CPXAreaEditionShape edition;
+    EXPECT_TRUE(CPXAreaExportShape().IsPrintProtect());
+    EXPECT_TRUE(edition.IsPrintProtect());
+    EXPECT_EQ(edition.GetCaptionText(), CString(u"Edition Area"));
+    EXPECT_EQ(edition.GetBrushType(), 5);
+    std::unique_ptr<CFODrawShape> copy(edition.Copy());
+    EXPECT_TRUE(copy->HasFrameHandles());
 }
 
 }  // namespace
