@@ -380,7 +380,7 @@ TEST(AreaShapes, TranslucentFillAndOutlineAndNeverPrinted)
     };
     const Case cases[] = {
         {6, FALSE, true, true},   // the crop area's hatch
-        {1, FALSE, true, true},
+        {1, FALSE, true, true},   // solid in the back colour
         {0, FALSE, true, false},  // the outline alone
         {0, TRUE, false, false},  // nothing
     };
@@ -389,6 +389,7 @@ TEST(AreaShapes, TranslucentFillAndOutlineAndNeverPrinted)
         area.Create(CRect(10, 10, 90, 50), u"");
         area.SetPropColor(P_ID_LINE_COLOR, RGB(255, 0, 0));
         area.SetPropInt(P_ID_BURSHTYPE, c.nBrushType);
+        area.SetPropColor(P_ID_BK_COLOR, RGB(0, 0, 255));
         area.SetPropBool(P_ID_NULL_PEN, c.bNullPen);
         CImageDC dc(100, 60);
         area.OnDrawFlat(&dc);
