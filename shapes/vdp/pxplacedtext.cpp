@@ -15,6 +15,7 @@
 
 IMPLEMENT_SERIAL(CPXTextStretchShape, CFODrawPortsShape, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CPXTextJustifyShape, CFODrawPortsShape, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(CPXRichStaticShape, CFODrawPortsShape, VERSIONABLE_SCHEMA | 1)
 
 // ---- The frame both drawings share
 
@@ -464,5 +465,116 @@ void CPXTextJustifyShape::DrawCaptionText(CDC* pDC, const CString& strText, cons
         y += h;
     }
     AlignBoxInRect(m_rcLabelText, frame.f, frame.wrap, nMaxWidth, H);
+    pDC->RestoreDC(nSaved);
+}
+
+// ---- Rich static text
+
+CPXRichStaticShape::CPXRichStaticShape()
+{
+    SetShapeType(kTypeId);
+    FOInitSecurityTextShape(this, CString(u"Rich Static"));
+    SetPropBool(P_ID_ROTATEPROTECT, FALSE);
+    SetBoundedTextBox(TRUE);
+}
+
+CPXRichStaticShape::CPXRichStaticShape(const CPXRichStaticShape& other)
+    : CFODrawPortsShape(other),
+      m_nOption1(other.m_nOption1),
+      m_nOption2(other.m_nOption2),
+      m_nOption3(other.m_nOption3),
+      m_nOption4(other.m_nOption4)
+{
+}
+
+CFODrawShape* CPXRichStaticShape::Copy() const { return new CPXRichStaticShape(*this); }
+
+void CPXRichStaticShape::Serialize(CArchive& ar)
+{
+    CFODrawPortsShape::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << static_cast<LONG>(kFormat) << static_cast<LONG>(m_nOption1) << static_cast<LONG>(m_nOption2)
+           << static_cast<LONG>(m_nOption3) << static_cast<LONG>(m_nOption4);
+        return;
+    }
+    LONG nFormat = 0, n1 = 0, n2 = 0, n3 = 0, n4 = 0;
+    ar >> nFormat >> n1 >> n2 >> n3 >> n4;
+    m_nOption1 = n1;
+    m_nOption2 = n2;
+    m_nOption3 = n3;
+    m_nOption4 = n4;
+}
+
+void CPXRichStaticShape::Create(const CRect& rect, const CString& strCaption)
+{
+    FOSetRectPoints(this, rect);
+    CFODrawPortsShape::Create(rect, strCaption);
+}
+
+void CPXRichStaticShape::OnDrawFlat(CDC* pDC) { FOFillShapePolygon(this, pDC); }
+
+void CPXRichStaticShape::OnDraw3d(CDC* pDC) { FOFillShapePolygon(this, pDC); }
+
+void CPXRichStaticShape::DrawCaptionText(CDC* pDC, const CString& strText, const CRect& rect, UINT nFormat,
+                                         const COLORREF* pcrText, const BOOL*, const BOOL*)
+{
+    if (!pDC || strText.IsEmpty())
+        return;
+    const FOPlacedTextFrame frame(this, pDC, rect, nFormat);
+    if (frame.R.IsRectEmpty())
+        return;
+    const CRect& B = frame.B;
+    const int nSaved = pDC->SaveDC();
+    m_lfDrawing = FOCurrentLogFont(pDC);
+    m_lfDrawing.lfEscapement = frame.r;
+    m_lfDrawing.lfOrientation = frame.r;
+    const FOTurnedFont font(pDC, m_lfDrawing, frame.r, TRUE);
+    pDC->SetTextColor(pcrText ? *pcrText : 0);
+    pDC->SetBkMode(TRANSPARENT);
+    ClearDrawnLines(m_drawnLineX, m_drawnLineY, m_drawnLineText);
+
+    CStringArray arLines;
+    BreakTextLines(pDC, strText, frame.wrap, arLines);
+    int H = 0, nMaxWidth = 0;
+    for (INT_PTR i = 0; i < arLines.GetSize(); ++i) {
+        const CSize size = pDC->GetTextExtent(arLines[i].IsEmpty() ? CString(u" ") : arLines[i]);
+        H += size.cy;
+        nMaxWidth = std::max<int>(nMaxWidth, size.cx);
+    }
+    int nVert = 1;
+    GetPropInt(nVert, P_ID_TEXT_VERT);
+    int y = B.top;
+    if (nVert == 1)
+        y = B.top + (B.Height() - H) / 2;
+    else if (nVert == 2)
+        y = B.bottom - H;
+
+    for (INT_PTR nLine = 0; nLine < arLines.GetSize(); ++nLine) {
+        CString strLine = arLines[nLine];
+        strLine.Trim(u" ");
+        if (strLine.IsEmpty()) {
+            y += pDC->GetTextExtent(CString(u" ")).cy;
+            continue;
+        }
+        const CSize line = pDC->GetTextExtent(strLine);
+        const int n = strLine.GetLength();
+        const double s = n > 1 ? static_cast<double>(B.Width() - line.cx) / (n - 1) : 0.0;
+        int nBefore = 0;
+        for (int k = 0; k < n; ++k) {
+            const CString strChar(strLine[k]);
+            const CPoint pt = frame.Place(B.left + nBefore + static_cast<int>(k * s), y);
+            nBefore += pDC->GetTextExtent(strChar).cx;
+            FOGetVisualProxy()->DrawTextAt(pDC, pt, strChar, 1);
+            m_drawnLineX.push_back(static_cast<DWORD>(pt.x));
+            m_drawnLineY.push_back(static_cast<DWORD>(pt.y));
+            m_drawnLineText.push_back(strChar);
+        }
+        y += line.cy;
+    }
+    UINT nAlign = DT_SINGLELINE;
+    const int nHorz = GetPropTextHorzAlign();
+    nAlign |= nHorz == 1 ? DT_CENTER : nHorz == 2 ? DT_RIGHT : DT_LEFT;
+    nAlign |= nVert == 1 ? DT_VCENTER : nVert == 2 ? DT_BOTTOM : DT_TOP;
+    AlignBoxInRect(m_rcLabelText, nAlign, B, nMaxWidth, H);
     pDC->RestoreDC(nSaved);
 }

@@ -4,6 +4,7 @@
 // line is too wide); the justified text spreads each line from edge to edge and colours each
 // character by a list or by the digits of a key text.
 #include "coll.h"
+#include "gditypes.h"
 #include "shape/fodrawportsshape.h"
 
 struct FOPlacedTextFrame;
@@ -74,4 +75,39 @@ public:
     CObList m_colorList;  // CharColorEntry, owned
     CString m_strKeyText = u"012345";
     CStringArray m_arRules;
+};
+
+// The rich static text: every line spread from the left to the right edge of the text box, one
+// character at a time, turned with the shape. The four options are kept, not read.
+class CPXRichStaticShape : public CFODrawPortsShape {
+    DECLARE_SERIAL(CPXRichStaticShape)
+public:
+    static constexpr int kTypeId = 633;
+    static constexpr int kFormat = 1;
+
+    CPXRichStaticShape();
+    CPXRichStaticShape(const CPXRichStaticShape& other);
+    CPXRichStaticShape& operator=(const CPXRichStaticShape&) = delete;
+
+    CFODrawShape* Copy() const override;
+    // The ports shape's record, the format (1) and the four options.
+    void Serialize(CArchive& ar) override;
+    void Create(const CRect& rect, const CString& strCaption = CString()) override;
+    void OnDrawFlat(CDC* pDC) override;
+    void OnDraw3d(CDC* pDC) override;
+    // Lines trimmed of blanks at both ends, their characters spread over the box's width; the
+    // lines from the top, centre or bottom by the vertical alignment.
+    void DrawCaptionText(CDC* pDC, const CString& strText, const CRect& rect, UINT nFormat,
+                         const COLORREF* pcrText, const BOOL* pbOutline, const BOOL* pbDraw) override;
+
+    // The font of the last drawing, turned to its angle.
+    const LOGFONT& GetDrawingFont() const { return m_lfDrawing; }
+
+    int m_nOption1 = 1;
+    int m_nOption2 = 0;
+    int m_nOption3 = 0;
+    int m_nOption4 = 1;
+
+private:
+    LOGFONT m_lfDrawing{};
 };

@@ -7,8 +7,13 @@
 #include "shape/fodrawshape.h"
 #include "vdp/fopbarcodeshape.h"
 #include "vdp/pxamountshapes.h"
+#include "vdp/pxareashapes.h"
 #include "vdp/pxcaptchashape.h"
+#include "vdp/pxcompleteshape.h"
 #include "vdp/pxcurvedtext.h"
+#include "vdp/pxdynamicgrid.h"
+#include "vdp/pxjockchart.h"
+#include "vdp/pxlinktextshape.h"
 #include "vdp/pxmarkshapes.h"
 #include "vdp/pxpdfshapes.h"
 #include "vdp/pxpictureshapes.h"
@@ -56,8 +61,17 @@ void FORegisterVdpShapes()
     FORegisterShapeCreator(CPXAPDFLControl::kTypeId, &Make<CPXAPDFLControl>);
     FORegisterShapeCreator(CPXImageControl::kTypeId, &Make<CPXImageControl>);
     FORegisterShapeCreator(CPXImageSpace::kTypeId, &Make<CPXImageSpace>);
+    FORegisterShapeCreator(CZelDynamicGridShape::kTypeId, &Make<CZelDynamicGridShape>);
+    FORegisterShapeCreator(CPXCompleteShape::kTypeId, &Make<CPXCompleteShape>);
+    FORegisterShapeCreator(CPXJockChartShape::kTypeId, &Make<CPXJockChartShape>);
+    FORegisterShapeCreator(CPXRichStaticShape::kTypeId, &Make<CPXRichStaticShape>);
+    FORegisterShapeCreator(CPXLinkTextShape::kTypeId, &Make<CPXLinkTextShape>);
+    FORegisterShapeCreator(CPXAreaExportShape::kTypeId, &Make<CPXAreaExportShape>);
+    FORegisterShapeCreator(CPXAreaEditionShape::kTypeId, &Make<CPXAreaEditionShape>);
     FORegisterFileShapeHooks();
     FORegisterCurvedTextHooks();
+    FORegisterLinkTextHooks();
+    FORegisterJockChartHooks();
 }
 
 void FOInitMarkShape(CFODrawShape* pShape)

@@ -102,7 +102,21 @@ BOOL CRecordPageRenderer::RenderSheet(int nSheet, QImage& image)
     if (!pImage)
         return FALSE;
     image = *pImage;
+    ExportSheetCropArea(nSheet);
     return TRUE;
+}
+
+void CRecordPageRenderer::ExportSheetCropArea(int nSheet)
+{
+    if (!m_pPage)
+        return;
+    if (!m_bCropPrepared) {
+        m_pPage->PrepareAreaExport();
+        m_bCropPrepared = TRUE;
+    }
+    const long long nPerSheet = std::max(1, m_template.GetTemplateProperty().RecordsPerSheet);
+    const int nRecord = static_cast<int>(std::min<long long>(INT_MAX, nSheet * nPerSheet));
+    m_crop.ExportCropArea(m_pPage, nRecord, m_template.GetRecordCount());
 }
 
 BOOL CRecordPageRenderer::SaveSheetPng(int nSheet, const CString& strPath, CString* pError)
@@ -152,6 +166,7 @@ int CRecordPageRenderer::SaveSheetsPdf(const CString& strPath, int nFirst, int n
             break;
         Draw(&dc);
         dc.EndPage();
+        ExportSheetCropArea(s);
         ++nPages;
     }
     dc.EndDoc();

@@ -1,10 +1,12 @@
 #pragma once
 // Draws one page of a template for each record group (sheet) of its main data source, into
 // page images and into the pages of a PDF file. The page shows the sheet's data: the template
-// makes the sheet current and sets the counters the system variables read.
+// makes the sheet current and sets the counters the system variables read. After each sheet a
+// page with a crop area writes the crop picture of the sheet's first record.
 #include "afxtypes.h"
 #include "cstring.h"
 #include "geometry.h"
+#include "output/cropexport.h"
 
 class CDC;
 class CExtTabModel;
@@ -40,7 +42,16 @@ public:
     // answers the number of pages written, -1 when the file cannot be made.
     int SaveSheetsPdf(const CString& strPath, int nFirst, int nCount);
 
+    // The crop pictures written so far and the errors of those that were not.
+    CCropAreaExporter& GetCropExporter() { return m_crop; }
+
 private:
+    // The page looks for its crop area once, before its first sheet is output; then the
+    // sheet's crop picture.
+    void ExportSheetCropArea(int nSheet);
+
     CExtTabModelManager& m_template;
     CExtTabModel* m_pPage = nullptr;  // not owned
+    CCropAreaExporter m_crop;
+    BOOL m_bCropPrepared = FALSE;
 };

@@ -40,6 +40,12 @@ const FamilyRow kFamily[] = {
     {631, "CPXTextCaptchaShape", "THE CAPTCHA "},
     {615, "CPXImageControl", "IMAGE FIELD", 0},
     {616, "CPXImageSpace", "IMAGE EX", 0},
+    {627, "CZelDynamicGridShape", "DYNAMIC TABLE", 0},
+    {628, "CPXCompleteShape", "AUTO COMPLETE"},
+    {633, "CPXRichStaticShape", "RICHSTATIC"},
+    {640, "CPXLinkTextShape", "LINKTEXT"},
+    {642, "CPXAreaExportShape", "CROPAREA"},
+    {643, "CPXAreaEditionShape", "AREAEDITION"},
 };
 
 struct VdpReleaser {

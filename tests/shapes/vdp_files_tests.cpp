@@ -9,6 +9,7 @@
 #include "programfolders.h"
 #include "property/fopropids.h"
 #include "public/vdpsource.h"
+#include "vdp/pxlinktextshape.h"
 #include "vdp/pxpictureshapes.h"
 #include "vdp/pxvdpsupport.h"
 
@@ -551,6 +552,71 @@ TEST(VdpPicture, AnImageControlOnATemplatePageDrawsEachRecordsPicture)
     dc.Flush();
     EXPECT_EQ(static_cast<CPXImageControl*>(pImage)->GetPicture(), nullptr);
     EXPECT_EQ(dc.GetPixel(25, 10), RGB(255, 255, 255));
+}
+
+// ---- Link text
+
+TEST(LinkTextShape, APictureItemSizesItsCopyAtTheScreenResolution)
+{
+    TempFolder dir;
+    WritePicture(dir / "pic.png", 300, 150, 150, qRgb(0, 0, 255));
+    WriteText(dir / "bad.png", "no picture here");
+    struct Case {
+        const char* file;
+        int nHeight;     // of the shape afterwards
+        bool bPicture;
+        bool bPlaceholder;  // on screen
+    };
+    const Case cases[] = {
+        {"pic.png", 150 * 96 / 150 + 10, true, false},
+        {"bad.png", 30, false, true},  // found but not decoded: the height stays
+        {"missing.png", 30, false, false},
+    };
+    for (const Case& c : cases) {
+        CPXLinkTextShape shape;
+        shape.Create(CRect(10, 100, 210, 130), u"item");
+        shape.SetFileText(CString::FromUtf8((dir.path() + "/").c_str()));
+        CZelLinkTextInfo item;
+        item.m_strText = CString::FromUtf8(c.file);
+        item.m_nKind = 1;
+        shape.SetImageInfo(item);
+        shape.UpdateEditFont(nullptr);
+        EXPECT_EQ(shape.GetBoundRect(), CRect(10, 100, 210, 100 + c.nHeight)) << c.file;
+        EXPECT_EQ(shape.GetPicture() != nullptr, c.bPicture) << c.file;
+        for (const BOOL bPrinting : {FALSE, TRUE}) {
+            CRecordingDC dc(300, 300);
+            dc.m_bPrinting = bPrinting;
+            shape.OnDraw(&dc);
+            EXPECT_EQ(!FileShapeCalls(dc, "LineTo").empty(), c.bPlaceholder && !bPrinting) << c.file;
+            EXPECT_TRUE(FileShapeCalls(dc, "TextOut").empty()) << c.file;  // never the caption
+        }
+    }
+}
+
+TEST(LinkTextShape, TheItemIsStoredAndACopyStartsEmpty)
+{
+    CPXLinkTextShape shape;
+    shape.Create(CRect(0, 0, 100, 30), u"pattern");
+    CZelLinkTextInfo item;
+    item.m_strText = u"Heading";
+    item.m_nKind = 0;
+    item.m_nLevel = 0;
+    shape.SetImageInfo(item);
+    shape.SetFileText(u"/somewhere/");
+    const auto bytes = StoreBytes([&](CArchive& ar) { shape.Serialize(ar); });
+    CPXLinkTextShape read;
+    LoadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+    EXPECT_EQ(read.GetImageInfo().m_strText, CString(u"Heading"));
+    EXPECT_EQ(read.GetImageInfo().m_nLevel, 0);
+    EXPECT_TRUE(read.GetFileText().IsEmpty());
+
+    std::unique_ptr<CFODrawShape> copy(shape.Copy());
+    auto* pCopy = static_cast<CPXLinkTextShape*>(copy.get());
+    EXPECT_EQ(pCopy->GetCaptionText(), CString(u"pattern"));
+    EXPECT_TRUE(pCopy->GetImageInfo().m_strText.IsEmpty());
+    EXPECT_EQ(pCopy->GetImageInfo().m_nKind, 0);
+    EXPECT_EQ(pCopy->GetImageInfo().m_nLevel, 10);
+    EXPECT_TRUE(pCopy->GetFileText().IsEmpty());
 }
 
 }  // namespace

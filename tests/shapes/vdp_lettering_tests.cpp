@@ -697,4 +697,109 @@ TEST(ArcText, FittingToTheSweepNarrowsALongText)
     EXPECT_LE(nFitted, 950);
 }
 
+// ---- Rich static text
+
+// The extent of the text in the font Style gives.
+CSize StyledExtent(const CString& strText)
+{
+    CRecordingDC measure(10, 10);
+    LOGFONT lf{};
+    lf.lfHeight = -20;
+    std::copy_n(u"DejaVu Sans", 12, lf.lfFaceName);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    measure.SelectObject(&font);
+    return measure.GetTextExtent(strText);
+}
+
+TEST(RichStaticText, EachLineSpansTheBoxWithoutItsEndBlanks)
+{
+    struct Case {
+        const char16_t* text;
+        std::vector<std::string> chars;
+    };
+    const Case cases[] = {
+        {u"AB", {"A", "B"}},
+        {u"  A B  ", {"A", " ", "B"}},
+        {u"W", {"W"}},
+    };
+    for (const Case& c : cases) {
+        CPXRichStaticShape shape;
+        shape.Create(CRect(0, 0, 300, 60), c.text);
+        Style(shape);
+        CRecordingDC probe(10, 10);
+        CRect rcMargins;
+        shape.GetCharSize(rcMargins, &probe);
+        const int nLeft = 1 + rcMargins.left, nRight = 299 - rcMargins.right;
+        const auto glyphs = DrawGlyphs(shape);
+        ASSERT_EQ(glyphs.size(), c.chars.size()) << CString(c.text).ToUtf8();
+        for (std::size_t i = 0; i < glyphs.size(); ++i)
+            EXPECT_EQ(glyphs[i].text, c.chars[i]);
+        EXPECT_EQ(glyphs.front().x, nLeft) << CString(c.text).ToUtf8();
+        if (glyphs.size() > 1) {
+            EXPECT_NEAR(glyphs.back().x + StyledExtent(CString::FromUtf8(glyphs.back().text)).cx, nRight, 1);
+        }
+        EXPECT_EQ(shape.GetDrawnLineText().size(), c.chars.size());
+    }
+}
+
+TEST(RichStaticText, VerticalAlignmentPlacesTheLinesAndAnEmptyTextDrawsNothing)
+{
+    CPXRichStaticShape shape;
+    shape.Create(CRect(0, 0, 300, 200), u"A\nB");
+    Style(shape);
+    CRecordingDC probe(10, 10);
+    CRect rcMargins;
+    shape.GetCharSize(rcMargins, &probe);
+    const int nLine = StyledExtent(CString(u"B")).cy;
+    shape.SetPropInt(P_ID_TEXT_VERT, 0);
+    auto glyphs = DrawGlyphs(shape);
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_EQ(glyphs[0].y, 1 + rcMargins.top);
+    EXPECT_EQ(glyphs[1].y, glyphs[0].y + nLine);
+    shape.SetPropInt(P_ID_TEXT_VERT, 2);
+    glyphs = DrawGlyphs(shape);
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_EQ(glyphs[1].y + nLine, 199 - rcMargins.bottom);
+
+    const std::vector<CString> before = shape.GetDrawnLineText();
+    shape.CFODrawShape::SetCaption(CString());
+    EXPECT_TRUE(DrawGlyphs(shape).empty());
+    EXPECT_EQ(shape.GetDrawnLineText(), before);
+}
+
+TEST(RichStaticText, AQuarterTurnTurnsTheFontAndThePlaces)
+{
+    CPXRichStaticShape shape;
+    shape.Create(CRect(0, 0, 200, 200), u"AB");
+    Style(shape);
+    const auto flat = DrawGlyphs(shape);
+    ASSERT_EQ(flat.size(), 2u);
+    shape.Rotate(900);
+    const auto turned = DrawGlyphs(shape);
+    ASSERT_EQ(turned.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(turned[i].x, 100 - (flat[i].y - 100), 1) << i;
+        EXPECT_NEAR(turned[i].y, 100 + (flat[i].x - 100), 1) << i;
+        EXPECT_EQ(turned[i].esc, -900) << i;
+    }
+    EXPECT_EQ(shape.GetDrawingFont().lfEscapement, -900);
+}
+
+TEST(RichStaticText, OptionsTravelThroughCopyAndRecord)
+{
+    CPXRichStaticShape shape;
+    shape.Create(CRect(0, 0, 100, 40), u"x");
+    shape.m_nOption1 = 7;
+    shape.m_nOption2 = -3;
+    shape.m_nOption3 = 9;
+    shape.m_nOption4 = 0;
+    std::unique_ptr<CPXRichStaticShape> copy(static_cast<CPXRichStaticShape*>(shape.Copy()));
+    const auto bytes = StoreBytes([&](CArchive& ar) { copy->Serialize(ar); });
+    CPXRichStaticShape read;
+    LoadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+    EXPECT_EQ(std::vector<int>({read.m_nOption1, read.m_nOption2, read.m_nOption3, read.m_nOption4}),
+              std::vector<int>({7, -3, 9, 0}));
+}
+
 }  // namespace
