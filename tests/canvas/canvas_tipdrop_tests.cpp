@@ -16,6 +16,7 @@
 #include "view/fopdrawwnd.h"
 #include "wnd.h"
 
+#include <QImage>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -286,6 +287,25 @@ TEST(CanvasBalloon, ShowsAfterRestingAndStaysAwayUntilTheShapeIsLeft)
     EXPECT_TRUE(t.tips.IsWindowVisible());
     EXPECT_EQ(t.tips.GetCurrentTip().strText, CString(u"Amount@in words"));
     EXPECT_EQ(t.tips.GetDelayTime(2), 7000) << "asking the canvas sets the auto-pop time";
+    // Painted: the frame on the balloon's edge, the fill inside, the title and body text.
+    t.tips.UpdateWindow();
+    QImage shown;
+    t.tips.GrabClient(shown);
+    const CRect body = t.tips.GetBodyRect();
+    ASSERT_GT(shown.width(), body.right - 1);
+    const int yMid = (body.top + body.bottom) / 2;
+    const auto colorAt = [&shown](int x, int y) {
+        const QRgb c = shown.pixel(x, y);
+        return RGB(qRed(c), qGreen(c), qBlue(c));
+    };
+    EXPECT_EQ(colorAt(body.left, yMid), GetSysColor(COLOR_INFOTEXT));
+    EXPECT_EQ(colorAt(body.left + 3, yMid), GetSysColor(COLOR_INFOBK));
+    int nInk = 0;
+    const CRect text = t.tips.GetTextRect();
+    for (int y = text.top; y < text.bottom; ++y)
+        for (int x = text.left; x < text.right; ++x)
+            nInk += qGray(shown.pixel(x, y)) < 100;
+    EXPECT_GT(nInk, 20);
 
     // The same position again changes nothing; a one-pixel move hides it for good.
     t.Relay(WM_MOUSEMOVE, in + CPoint(2, 0));
