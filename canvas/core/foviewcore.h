@@ -625,6 +625,14 @@ public:
     virtual void DrawSnapMarker(const CPoint& ptLogical);
     virtual void DrawDropTargetFrame(const CRect& rcLogical);
     virtual void DrawHoverPortMark();
+    // OLE drags over the canvas, as the drop target hands them on (client points). The base
+    // accepts nothing.
+    virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual void OnDragLeave();
+    virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    // Set by a drop that left the page to be repainted whole once the drop has ended.
+    BOOL m_bDropRepaintPending = FALSE;
     // Alignment of a tracked point (logical units); nonzero when *pOut differs from pt.
     virtual BOOL SnapToPointAxes(const CPoint& ptRef, CPoint* pOut, const CPoint& pt);
     virtual BOOL SnapToNeighbourAxes(const CPoint& ptPrev, const CPoint& ptNext, CPoint* pOut, const CPoint& pt);

@@ -33,10 +33,12 @@ void CFOViewCore::OnInitialUpdate()
     CreateOffscreenBuffer();
     if (m_toolTips.IsCreated())
         m_toolTips.DestroyWindow();
-    m_toolTips.Create(m_pHostWnd);
-    m_toolTips.SetTimerValue(2, 4);
-    m_toolTips.SetTimerValue(3, 4);
-    m_toolTips.SetOwner(m_pHostWnd);
+    if (m_pHostWnd && m_pHostWnd->IsWindow()) {
+        m_toolTips.Create(m_pHostWnd, TRUE);
+        m_toolTips.SetBalloonValue(2, 4);
+        m_toolTips.SetBalloonValue(3, 4);
+        m_toolTips.SetOwner(m_pHostWnd);
+    }
     if (m_pModel) {
         m_pModel->SelectPrinter();
         RecalcModelPage();

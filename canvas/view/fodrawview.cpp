@@ -271,6 +271,8 @@ BOOL CFODrawView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 
 BOOL FOTranslateCanvasKeys(CWnd* pWnd, const MSG* pMsg)
 {
+    if (auto* pCore = dynamic_cast<CFOViewCore*>(pWnd); pCore && pCore->m_toolTips.IsCreated())
+        pCore->m_toolTips.RelayEvent(pMsg);
     const UINT message = pMsg->message;
     const bool bKey = message >= WM_KEYDOWN && message <= WM_SYSKEYUP;
     const bool bCtrl = GetKeyState(VK_CONTROL) < 0, bShift = GetKeyState(VK_SHIFT) < 0;
@@ -475,7 +477,7 @@ int CFODrawView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CScrollView::OnCreate(lpCreateStruct) == -1)
         return -1;
-    m_dropTarget.Register(this);
+    m_dropTarget.RegisterWnd(this);
     return 0;
 }
 

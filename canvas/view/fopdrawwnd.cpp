@@ -489,7 +489,7 @@ void CFOPDrawWnd::TrackCanvasMenu(CMenu* pMenu, CPoint ptScreen, CWnd* pOwner)
 
 int CFOPDrawWnd::OnCreate(LPCREATESTRUCT)
 {
-    m_dropTarget.Register(this);
+    m_dropTarget.RegisterWnd(this);
     return 0;
 }
 

@@ -313,9 +313,15 @@ void COleDataSource::SetClipboard()
 
 void COleDataSource::SetDragHook(DROPEFFECT (*pfn)(QMimeData*, DWORD)) { g_dragHook = pfn; }
 
-DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT, COleDropSource*)
+BOOL COleDropSource::OnBeginDrag(CWnd*) { return TRUE; }
+
+SCODE COleDropSource::GiveFeedback(DROPEFFECT) { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT, COleDropSource* pDropSource)
 {
     ui::EnsureApplication();
+    if (pDropSource && !pDropSource->OnBeginDrag(CWnd::GetCapture()))
+        return DROPEFFECT_NONE;
     QMimeData* m = MakeMimeData();
     if (g_dragHook) {
         const DROPEFFECT e = g_dragHook(m, dwEffects);
@@ -334,6 +340,15 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT, COleDropSource*)
     ReleaseCapture();
     auto* drag = new QDrag(source);
     drag->setMimeData(m);
+    if (pDropSource)
+        QObject::connect(drag, &QDrag::actionChanged, [pDropSource](Qt::DropAction a) {
+            switch (a) {
+            case Qt::CopyAction: pDropSource->GiveFeedback(DROPEFFECT_COPY); break;
+            case Qt::MoveAction: pDropSource->GiveFeedback(DROPEFFECT_MOVE); break;
+            case Qt::LinkAction: pDropSource->GiveFeedback(DROPEFFECT_LINK); break;
+            default: pDropSource->GiveFeedback(DROPEFFECT_NONE); break;
+            }
+        });
     Qt::DropActions actions;
     if (dwEffects & DROPEFFECT_COPY)
         actions |= Qt::CopyAction;
@@ -341,7 +356,9 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT, COleDropSource*)
         actions |= Qt::MoveAction;
     if (dwEffects & DROPEFFECT_LINK)
         actions |= Qt::LinkAction;
-    switch (drag->exec(actions)) {
+    const Qt::DropAction taken = drag->exec(actions);
+    QObject::disconnect(drag, &QDrag::actionChanged, nullptr, nullptr);
+    switch (taken) {
     case Qt::CopyAction: return DROPEFFECT_COPY;
     case Qt::MoveAction: return DROPEFFECT_MOVE;
     case Qt::LinkAction: return DROPEFFECT_LINK;

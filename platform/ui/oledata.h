@@ -35,10 +35,18 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);
 HANDLE GetClipboardData(UINT uFormat);
 BOOL IsClipboardFormatAvailable(UINT format);
 
-// The source side of a drag (its cursor feedback is Qt's).
+// Answers of a drop source's feedback.
+using SCODE = LONG;
+constexpr SCODE S_OK = 0;
+constexpr SCODE DRAGDROP_S_USEDEFAULTCURSORS = 0x00040102;
+
+// The source side of a drag. OnBeginDrag runs before the drag (FALSE cancels it);
+// GiveFeedback runs whenever the drop effect changes, and may show a cursor of its own.
 class COleDropSource : public CCmdTarget {
 public:
     ~COleDropSource() override = default;
+    virtual BOOL OnBeginDrag(CWnd* pWnd);
+    virtual SCODE GiveFeedback(DROPEFFECT dropEffect);
 };
 
 class COleDataSource : public CCmdTarget {

@@ -28,6 +28,8 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -406,10 +408,10 @@ TEST(PropertySheet, PagesExchangeTheirDataAndStopAtTheFirstFailure)
     EXPECT_EQ(second.m_picker.GetColor(), RGB(200, 0, 0));
 }
 
-// A toolbox list that records the items pressed and the commands it gets.
+// A gallery list that records the items the mouse selects and the commands it gets.
 class CtToolBox : public CFOToolBoxListWnd {
 public:
-    void OnItemPressed(CFOModelBoxItem* pItem) override { pressed.push_back(pItem); }
+    void OnSelectItem(CFOModelBoxItem* pItem) override { pressed.push_back(pItem); }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         commands.push_back(LOWORD(wParam));
@@ -421,55 +423,183 @@ public:
 
 LPARAM CtPoint(int x, int y) { return MAKELPARAM(x, y); }
 
-TEST(ToolBoxList, NewItemsStackAndTakeTheSelection)
+int CtIndexOf(const CFOToolBoxListWnd& list, const CFOModelBoxItem* pItem)
 {
-    CtParent parent;
-    CtToolBox list;
-    EXPECT_EQ(list.GetItemHeight(), 20);
-    ASSERT_TRUE(list.Create(WS_VISIBLE, CRect(0, 0, 150, 200), &parent, 40));
-    EXPECT_TRUE(list.GetStyle() & 0x200);
-    EXPECT_FALSE(list.IsChanged());
-    CFOModelBoxItem* a = list.AddNewItem();
-    CFOModelBoxItem* b = list.AddNewItem();
-    CFOModelBoxItem* c = list.AddNewItem();
-    EXPECT_TRUE(list.IsChanged());
-    EXPECT_EQ(list.GetSelectedItem(), c);
-    EXPECT_FALSE(a->m_bSelected);
-    EXPECT_FALSE(b->m_bSelected);
-    EXPECT_TRUE(c->m_bSelected);
-    EXPECT_EQ(b->m_pOwner, &list);
-    EXPECT_EQ(b->m_rcItem, CRect(0, 20, 150, 40));
-    EXPECT_EQ(list.HitTestItem(CPoint(5, 5)), a);
-    EXPECT_EQ(list.HitTestItem(CPoint(149, 59)), c);
-    EXPECT_EQ(list.HitTestItem(CPoint(5, 60)), nullptr);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        if (list.GetItem(i) == pItem)
+            return i;
+    return -1;
 }
 
-TEST(ToolBoxList, PressDragsOverItemsAndHoverTracksWithoutCapture)
+TEST(ToolBoxList, GridLayoutAndAddingLeavesNoSelection)
 {
     CtParent parent;
     CtToolBox list;
-    ASSERT_TRUE(list.Create(WS_VISIBLE, CRect(0, 0, 150, 200), &parent, 40));
-    CFOModelBoxItem* a = list.AddNewItem();
-    CFOModelBoxItem* b = list.AddNewItem();
+    // 700 pixels of client area beside the scroll bar.
+    ASSERT_TRUE(list.CreateList(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700 + GetSystemMetrics(SM_CXVSCROLL), 600), &parent, 40));
+    EXPECT_TRUE(list.GetStyle() & 0x200);
+    CRect rc;
+    list.GetClientRect(&rc);
+    ASSERT_EQ(rc.Width(), 700);
+    std::vector<CFOModelBoxItem*> items;
+    for (int i = 0; i < 6; ++i)
+        items.push_back(list.AddItem());
+    EXPECT_EQ(list.GetSelectedItem(), nullptr) << "an empty list filled stays without selection";
+    EXPECT_EQ(list.GetColumns(), 3);
+    EXPECT_EQ(list.GetLeftMargin(), 80);
+    const int nCell = 200 + 2 * list.GetLineHeight();
+    const int nTop = 20 + 5 - list.GetScrollPos(SB_VERT);
+    EXPECT_EQ(items[0]->m_rcItem, CRect(80, nTop, 240, nTop + nCell));
+    EXPECT_EQ(items[4]->m_rcItem, CRect(260, nTop + nCell, 420, nTop + 2 * nCell));
+    EXPECT_EQ(list.HitTestItem(items[4]->m_rcItem.CenterPoint()), items[4]);
+    EXPECT_EQ(list.HitTestItem(CPoint(250, items[4]->m_rcItem.top + 5)), nullptr) << "the gap between cells";
+    EXPECT_EQ(list.SendMessage(WM_GETDLGCODE), 0x87);
 
-    list.SendMessage(WM_MOUSEMOVE, 0, CtPoint(10, 25));
+    // A selection moves to each new item.
+    list.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, CtPoint(items[1]->m_rcItem.CenterPoint().x, items[1]->m_rcItem.CenterPoint().y));
+    EXPECT_EQ(list.GetSelectedItem(), items[1]);
+    EXPECT_TRUE(list.pressed.empty()) << "the right button selects without telling";
+    CFOModelBoxItem* pNew = list.AddItem();
+    EXPECT_EQ(list.GetSelectedItem(), pNew);
+    EXPECT_FALSE(items[1]->m_bSelected);
+
+    // Narrower than a cell: still one column.
+    CtToolBox narrow;
+    ASSERT_TRUE(narrow.CreateList(WS_CHILD | WS_VISIBLE, CRect(0, 0, 165, 300), &parent, 41));
+    narrow.AddItem();
+    EXPECT_EQ(narrow.GetColumns(), 1);
+}
+
+TEST(ToolBoxList, ArrowKeysWalkTheGrid)
+{
+    CtParent parent;
+    struct Case {
+        int nItems, nFrom;  // -1: nothing selected
+        UINT nKey;
+        int nTo;
+    };
+    const Case cases[] = {
+        {6, -1, VK_DOWN, 0}, {6, -1, VK_UP, 3}, {6, -1, VK_LEFT, 5}, {6, -1, VK_RIGHT, 5},
+        {6, 0, VK_LEFT, 5},  {6, 5, VK_RIGHT, 0}, {6, 2, VK_RIGHT, 3}, {6, 3, VK_LEFT, 2},
+        {4, 1, VK_DOWN, 3},  {6, 4, VK_DOWN, 1}, {6, 1, VK_UP, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.nItems << " items, from " << c.nFrom << ", key " << c.nKey);
+        CtToolBox list;
+        ASSERT_TRUE(list.CreateList(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 600), &parent, 40));
+        for (int i = 0; i < c.nItems; ++i)
+            list.AddItem();
+        if (c.nFrom >= 0)
+            list.GetItem(c.nFrom)->m_bSelected = TRUE;
+        list.SendMessage(WM_KEYDOWN, c.nKey, 0);
+        EXPECT_EQ(CtIndexOf(list, list.GetSelectedItem()), c.nTo);
+        EXPECT_TRUE(list.pressed.empty()) << "keys select without telling";
+    }
+    CtToolBox empty;
+    ASSERT_TRUE(empty.CreateList(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 600), &parent, 42));
+    empty.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(empty.GetSelectedItem(), nullptr);
+}
+
+TEST(ToolBoxList, PressDragsTheSelectionAndHoverTracksWithoutCapture)
+{
+    CtParent parent;
+    CtToolBox list;
+    ASSERT_TRUE(list.CreateList(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 600), &parent, 40));
+    CFOModelBoxItem* a = list.AddItem();
+    CFOModelBoxItem* b = list.AddItem();
+    const CPoint pa = a->m_rcItem.CenterPoint(), pb = b->m_rcItem.CenterPoint();
+
+    list.SendMessage(WM_MOUSEMOVE, 0, CtPoint(pb.x, pb.y));
     EXPECT_EQ(list.GetHotItem(), b);
+    list.SendMessage(WM_MOUSEMOVE, 0, CtPoint(pb.x + 100, pb.y));  // the gap after the last cell
+    EXPECT_EQ(list.GetHotItem(), nullptr);
     EXPECT_TRUE(list.pressed.empty());
 
-    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, CtPoint(10, 5));
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, CtPoint(pa.x, pa.y));
     EXPECT_EQ(CWnd::GetCapture(), &list);
-    list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, CtPoint(10, 25));
-    list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, CtPoint(10, 90));  // below the items
-    list.SendMessage(WM_LBUTTONUP, 0, CtPoint(10, 90));
+    list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, CtPoint(pb.x, pb.y));
+    list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, CtPoint(pb.x + 100, pb.y));  // over no cell
+    list.SendMessage(WM_LBUTTONUP, 0, CtPoint(pb.x + 100, pb.y));
     EXPECT_EQ(list.pressed, (std::vector<CFOModelBoxItem*>{a, b}));
+    EXPECT_EQ(list.GetSelectedItem(), b);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+// Counts the thumbnails asked for; a file whose name ends in "good" gives one.
+int g_nCtPreviewReads = 0;
+class CtPreviewProxy : public CFOPVisualProxy {
+    DECLARE_DYNCREATE(CtPreviewProxy)
+public:
+    BOOL LoadImageFile(const CString& strFile, CFOBitmap* pBitmap, int, int, int) override
+    {
+        ++g_nCtPreviewReads;
+        if (strFile.Right(4) == CString(u"good"))
+            pBitmap->Create(40, 30, 24);
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CtPreviewProxy, CFOPVisualProxy)
+
+TEST(ToolBoxList, AFileWithoutThumbnailIsReadOnceUntilItChanges)
+{
+    const CRuntimeClass* pOldProxy = FOGetVisualProxy()->GetRuntimeClass();
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CtPreviewProxy)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("broken.mbf"));
+    const auto write = [&path](const char* pBytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pBytes);
+    };
+    write("not a template");
+    CFOModelBoxItem item;
+    item.m_strPath = CString::FromUtf8(path.toStdString());
+    CFOBitmap bitmap;
+    g_nCtPreviewReads = 0;
+    EXPECT_FALSE(item.LoadPreview(&bitmap, 140, 196, RGB(255, 255, 255)));
+    EXPECT_FALSE(item.LoadPreview(&bitmap, 140, 196, RGB(255, 255, 255)));
+    EXPECT_EQ(g_nCtPreviewReads, 1);
+    write("still not a template, but longer");
+    EXPECT_FALSE(item.LoadPreview(&bitmap, 140, 196, RGB(255, 255, 255)));
+    EXPECT_EQ(g_nCtPreviewReads, 2);
+
+    CFOModelBoxItem good;
+    good.m_strPath = CString::FromUtf8(dir.filePath(QStringLiteral("good")).toStdString());
+    EXPECT_TRUE(good.LoadPreview(&bitmap, 140, 196, RGB(255, 255, 255)));
+    EXPECT_TRUE(good.LoadPreview(&bitmap, 140, 196, RGB(255, 255, 255)));
+    EXPECT_EQ(g_nCtPreviewReads, 4) << "a good file is read whenever asked";
+    FOSetVisualProxy(pOldProxy);
+}
+
+TEST(ToolBoxList, PreviewCacheKeepsTheRecentWithinItsBudget)
+{
+    FOModelPreviewCache cache;
+    CFOModelBoxItem a, b, c;
+    CFOBitmap big;  // 1,500,000 bytes of pixels at 24 bits
+    ASSERT_TRUE(big.Create(1000, 500, 24));
+    cache.Insert(&a, big);
+    cache.Insert(&b, big);
+    EXPECT_EQ(cache.GetUsed(), 3000000u);
+    ASSERT_NE(cache.Lookup(&a), nullptr);  // a is now the most recent
+    cache.Insert(&c, big);
+    EXPECT_EQ(cache.GetCount(), 2);
+    EXPECT_EQ(cache.Lookup(&b), nullptr) << "the least recent went";
+    EXPECT_NE(cache.Lookup(&a), nullptr);
+    EXPECT_NE(cache.Lookup(&c), nullptr);
+    CFOBitmap huge;  // 4,500,000 bytes
+    ASSERT_TRUE(huge.Create(1500, 1000, 24));
+    CFOModelBoxItem d;
+    cache.Insert(&d, huge);
+    EXPECT_EQ(cache.Lookup(&d), nullptr) << "a picture of the budget or more is not kept";
+    EXPECT_EQ(cache.GetCount(), 2);
 }
 
 TEST(ToolBoxList, AltBackspacePostsUndoOrRedo)
 {
     CtParent parent;
     CtToolBox list;
-    ASSERT_TRUE(list.Create(WS_VISIBLE, CRect(0, 0, 150, 200), &parent, 40));
+    ASSERT_TRUE(list.CreateList(WS_CHILD | WS_VISIBLE, CRect(0, 0, 150, 200), &parent, 40));
     struct Case {
         UINT message;
         UINT key;

@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -190,9 +193,6 @@ TEST(RulerDrawing, BandsCornerTicksAndLabelsInTheBuffer)
     canvas.view->InvalidateDocRect(FALSE, FALSE);
     const QImage image = canvas.Buffer();
     const COLORREF crLine = RGB(51, 51, 51);
-    // The inner edges of both bands.
-    EXPECT_EQ(Pixel(image, 300, 17), crLine);
-    EXPECT_EQ(Pixel(image, 17, 300), crLine);
     // The corner box's cross, in the edit-frame pen.
     EXPECT_EQ(Pixel(image, 9, 4), RGB(255, 128, 0));
     EXPECT_EQ(Pixel(image, 4, 9), RGB(255, 128, 0));
@@ -211,20 +211,26 @@ TEST(RulerDrawing, BandsCornerTicksAndLabelsInTheBuffer)
         return n;
     };
     EXPECT_GT(countDark(h0.x + 2, 1, h0.x + 12, 14), 0);
-    // Between two minor ticks of the horizontal ruler (inches: 12 pixels apart) the band shows
-    // its background only.
-    EXPECT_EQ(countDark(h0.x + 2, 14, h0.x + 10, 17), 0);
+    // Between two of the finest ticks of the horizontal ruler (inches: 6 pixels apart) the band
+    // shows its background only.
+    EXPECT_EQ(countDark(h0.x + 2, 14, h0.x + 5, 17), 0);
 
-    // Zoomed in or out, each band keeps its width and ends where the page begins.
+    // Zoomed in or out, each band keeps its width: the tick at 0 ends at the band's inner edge.
     for (int nZoom : {200, 25}) {
         SCOPED_TRACE(nZoom);
         canvas.view->SetZoomPercent(nZoom, nZoom);
         canvas.view->InvalidateDocRect(FALSE, FALSE);
         const QImage zoomed = canvas.Buffer();
-        EXPECT_EQ(Pixel(zoomed, 300, 17), crLine);
-        EXPECT_EQ(Pixel(zoomed, 17, 300), crLine);
-        EXPECT_NE(Pixel(zoomed, 300, 19), crLine);
-        EXPECT_NE(Pixel(zoomed, 19, 300), crLine);
+        // Ticks in both bands, and nothing of them past the bands' inner edges.
+        int nHorz = 0, nVert = 0;
+        for (int i = 20; i < 380; ++i) {
+            nHorz += Pixel(zoomed, i, 12) == crLine;
+            nVert += Pixel(zoomed, 12, i) == crLine;
+            EXPECT_NE(Pixel(zoomed, i, 19), crLine);
+            EXPECT_NE(Pixel(zoomed, 19, i), crLine);
+        }
+        EXPECT_GT(nHorz, 0);
+        EXPECT_GT(nVert, 0);
     }
 }
 
@@ -282,21 +288,12 @@ TEST(RulerUnits, TickSpacingAndLabelsPerUnitAndZoom)
 {
     struct Case {
         int nUnit, nZoom;
-        double dMajor;
-        int nMinor;
-        std::vector<std::string> labels;  // of the ticks at -1, 0, 1 and 2 steps
+        int nLabelStep;  // between the first labels; 0: any whole step
     };
     const Case cases[] = {
-        {FO_RULER_INCH, 100, 1.0, 8, {"-1", "0", "1", "2"}},
-        {FO_RULER_INCH, 200, 0.5, 4, {"-0.5", "0", "0.5", "1"}},
-        {FO_RULER_INCH, 10, 10.0, 10, {"-10", "0", "10", "20"}},
-        {FO_RULER_FOOT, 100, 0.25, 3, {"-0.25", "0", "0.25", "0.5"}},
-        {FO_RULER_MILLIMETER, 100, 20.0, 10, {"-20", "0", "20", "40"}},
-        {FO_RULER_MILLIMETER, 200, 10.0, 10, {"-10", "0", "10", "20"}},
-        {FO_RULER_CENTIMETER, 100, 2.0, 10, {"-2", "0", "2", "4"}},
-        {FO_RULER_METER, 100, 0.02, 10, {"-0.02", "0", "0.02", "0.04"}},
-        {FO_RULER_PIXEL, 100, 50.0, 5, {"-50", "0", "50", "100"}},
-        {FO_RULER_PIXEL, 2000, 5.0, 5, {"-5", "0", "5", "10"}},
+        {FO_RULER_INCH, 100, 1},       {FO_RULER_INCH, 200, 1},  {FO_RULER_INCH, 10, 0},
+        {FO_RULER_MILLIMETER, 100, 10},
+        {FO_RULER_CENTIMETER, 100, 1}, {FO_RULER_PIXEL, 100, 50},
     };
     RulerCanvas canvas;
     for (const Case& c : cases) {
@@ -306,18 +303,29 @@ TEST(RulerUnits, TickSpacingAndLabelsPerUnitAndZoom)
             auto* pBar = dynamic_cast<CFOPRulerBar*>(nAxis == 0 ? canvas.view->m_pHorzRuler : canvas.view->m_pVertRuler);
             ASSERT_NE(pBar, nullptr);
             pBar->SetRulerUnit(c.nUnit);
-            CImageDC dc(1, 1);
+            pBar->SetModel(canvas.page.get());
+            CRecordingDC dc(500, 400);
             canvas.view->PrepareRulerDC(&dc, &nAxis);
-            const FOPRulerTicks ticks = pBar->GetTicks(&dc);
-            EXPECT_NEAR(ticks.dMajor, c.dMajor, 1e-9);
-            EXPECT_EQ(ticks.nMinor, c.nMinor);
+            dc.ClearCalls();
+            pBar->OnDraw(&dc);
+            std::vector<int> values;
+            for (const CString& call : dc.GetCalls()) {
+                const std::string s = call.ToUtf8();
+                if (s.rfind("TextOut(", 0) == 0)
+                    values.push_back(std::atoi(s.substr(s.find('"') + 1).c_str()));
+            }
+            ASSERT_GE(values.size(), 2u);
+            const int nStep = values[1] - values[0];
+            EXPECT_GT(nStep, 0);
+            if (c.nLabelStep) {
+                EXPECT_EQ(nStep, c.nLabelStep);
+            }
+            // Whole multiples of the step, one step apart, through the zero of the page.
+            for (std::size_t i = 1; i < values.size(); ++i)
+                EXPECT_EQ(values[i] - values[i - 1], nStep);
+            EXPECT_EQ(values[0] % nStep, 0);
         }
-        for (int k = -1; k <= 2; ++k)
-            EXPECT_EQ(CFOPRulerBar::FormatTickLabel(k * c.dMajor, c.dMajor).ToUtf8(), c.labels[k + 1]);
     }
-    // Nothing fits without a scale, or for a unit the rulers do not have.
-    EXPECT_EQ(CFOPRulerBar::CalcTicks(FO_RULER_INCH, 0.0).dMajor, 0.0);
-    EXPECT_EQ(CFOPRulerBar::CalcTicks(7, 96.0).dMajor, 0.0);
 }
 
 TEST(RulerUnits, CommandsSetUnitGridAndCheckMarks)
@@ -388,4 +396,163 @@ TEST(RulerUnits, RightClickOnARulerOpensTheRulerMenu)
         canvas.view->ShowContextMenu(canvas.view, ptScreen);
         EXPECT_EQ(canvas.view->menuFirstIds, c.expected) << c.ptClient.x << ", " << c.ptClient.y;
     }
+}
+
+namespace {
+
+// What one ruler drew on a recording DC: the tick lengths in drawing order of their levels,
+// and the label texts.
+struct RulerDrawn {
+    std::vector<int> lengths;  // distinct, in the order first drawn
+    std::vector<std::string> labels;
+    std::vector<std::string> textCalls;
+};
+
+// Ruler bars whose labels go to the level the test names.
+class LabelLevelRuler : public CFOPRulerBar {
+public:
+    LabelLevelRuler(int nOrientation, int nUnit, const CRect& rect, int nLevel)
+        : CFOPRulerBar(nOrientation, nUnit, rect), m_nLevel(nLevel)
+    {
+    }
+    void BuildTickLevels(int& nCoarse, int& nLabel, RulerTickLevels& levels) override
+    {
+        CFOPRulerBar::BuildTickLevels(nCoarse, nLabel, levels);
+        if (m_nLevel >= 0)
+            nLabel = m_nLevel;
+    }
+
+private:
+    int m_nLevel;
+};
+
+struct RulerDrawCase {
+    int nOrientation = 0;
+    int nUnit = FO_RULER_INCH;
+    int nZoom = 100;  // percent, along the ruler's axis
+    int nLength = 400;
+    int nLabelMode = 0;
+    int nLabelLevel = -1;
+};
+
+RulerDrawn DrawRulerOnce(const RulerDrawCase& c)
+{
+    CFODataModel page;
+    const bool bHorz = c.nOrientation == 0;
+    const CRect rc = bHorz ? CRect(0, 0, c.nLength, 18) : CRect(0, 0, 18, c.nLength);
+    LabelLevelRuler ruler(c.nOrientation, c.nUnit, rc, c.nLabelLevel);
+    ruler.SetModel(&page);
+    if (c.nLabelMode)
+        ruler.SetPropInt(P_ID_LAYER_ID, c.nLabelMode);
+    CRecordingDC dc(bHorz ? c.nLength : 18, bHorz ? 18 : c.nLength);
+    dc.SetLogTextState(TRUE);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(bHorz ? 10000 : 1, bHorz ? 1 : 10000);
+    dc.SetViewportExt(bHorz ? 100 * c.nZoom : 1, bHorz ? 1 : 100 * c.nZoom);
+    dc.ClearCalls();
+    ruler.OnDraw(&dc);
+
+    RulerDrawn drawn;
+    CPoint ptAt;
+    for (const CString& call : dc.GetCalls()) {
+        const std::string s = call.ToUtf8();
+        int x = 0, y = 0;
+        if (std::sscanf(s.c_str(), "MoveTo(%d,%d)", &x, &y) == 2) {
+            ptAt = CPoint(x, y);
+        } else if (std::sscanf(s.c_str(), "LineTo(%d,%d)", &x, &y) == 2) {
+            if ((bHorz ? x - ptAt.x : y - ptAt.y) != 0)
+                continue;  // the band's edge line, not a tick
+            const int n = bHorz ? ptAt.y - y : ptAt.x - x;
+            if (std::find(drawn.lengths.begin(), drawn.lengths.end(), n) == drawn.lengths.end())
+                drawn.lengths.push_back(n);
+        } else if (s.rfind("TextOut(", 0) == 0) {
+            const std::size_t a = s.find('"'), b = s.find('"', a + 1);
+            drawn.labels.push_back(s.substr(a + 1, b - a - 1));
+            drawn.textCalls.push_back(s);
+        }
+    }
+    return drawn;
+}
+
+}  // namespace
+
+TEST(RulerTicks, LevelsAndLabelsPerUnitAndZoom)
+{
+    using Labels = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        RulerDrawCase ruler;
+        std::vector<int> lengths;
+        Labels labels;
+    };
+    const Case cases[] = {
+        // 96 pixels an inch: 36 and 12 inches are too wide; ticks down to 1/16 inch.
+        {"inch", {0, FO_RULER_INCH}, {17, 11, 7, 4, 2}, {"0", "1", "2", "3", "4"}},
+        // The 1-mm level is drawn but narrower than a label: the labels go to 10 mm.
+        {"millimetre", {0, FO_RULER_MILLIMETER, 100, 200}, {17, 11, 7}, {"0", "10", "20", "30", "40", "50"}},
+        // Every 1-twip tick, nothing finer, no labels.
+        {"twip", {0, 9, 100, 40}, {17}, {}},
+        // Distances in feet, rounded, at the 6-inch level.
+        {"foot at 6 inches", {0, FO_RULER_FOOT, 100, 2000, 0, 3}, {17, 11, 7, 4, 2}, {"0", "1", "1", "2"}},
+        {"user labels", {0, FO_RULER_INCH, 100, 200, 1001}, {17, 11, 7, 4, 2}, {"U0", "U1", "U2"}},
+        // Zoomed out the steps under 3 pixels go, with every finer one.
+        {"inch at 10 %", {0, FO_RULER_INCH, 10, 400}, {17, 11, 7, 4}, {}},
+        // Zoomed in the label level stays however wide it is.
+        {"inch at 800 %", {0, FO_RULER_INCH, 800, 2000}, {17, 11, 7, 4, 2}, {"0", "1", "2"}},
+        {"vertical inch", {1, FO_RULER_INCH, 100, 200}, {17, 11, 7, 4, 2}, {"0", "1", "2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RulerDrawn drawn = DrawRulerOnce(c.ruler);
+        EXPECT_EQ(drawn.lengths, c.lengths);
+        if (c.ruler.nZoom == 10) {
+            for (const std::string& s : drawn.labels)
+                EXPECT_EQ(s.find_first_not_of("0123456789"), std::string::npos) << s;
+            continue;
+        }
+        EXPECT_EQ(drawn.labels, c.labels);
+    }
+}
+
+TEST(RulerTicks, LabelPlacementAndRotation)
+{
+    const RulerDrawn horz = DrawRulerOnce({0, FO_RULER_INCH, 100, 150});
+    ASSERT_EQ(horz.textCalls.size(), 2u);
+    // One pixel right of the tick, at the ruler's top, upright, black.
+    EXPECT_EQ(horz.textCalls[1].rfind("TextOut(97,0,\"1\") esc=0 color=000000", 0), 0u) << horz.textCalls[1];
+
+    const RulerDrawn vert = DrawRulerOnce({1, FO_RULER_INCH, 100, 150});
+    ASSERT_EQ(vert.textCalls.size(), 2u);
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(vert.textCalls[1].c_str(), "TextOut(%d,%d", &x, &y), 2);
+    EXPECT_EQ(x, 0);
+    EXPECT_GT(y, 96) << "the text runs upward and ends at its tick";
+    EXPECT_NE(vert.textCalls[1].find("esc=900"), std::string::npos) << vert.textCalls[1];
+}
+
+TEST(RulerTicks, NothingWithoutAPageOrOutsideTheClip)
+{
+    CFOPRulerBar ruler(0, FO_RULER_INCH, CRect(0, 0, 400, 18));
+    CRecordingDC dc(400, 18);
+    dc.ClearCalls();
+    ruler.OnDraw(&dc);
+    EXPECT_TRUE(dc.GetCalls().empty());
+
+    CFODataModel page;
+    CFOPRulerBar away(0, FO_RULER_INCH, CRect(500, 0, 900, 18));
+    away.SetModel(&page);
+    away.OnDraw(&dc);
+    EXPECT_TRUE(dc.GetCalls().empty());
+
+    // A copy keeps the orientation, the unit and the marks.
+    CFOPRulerBar vertical(1, FO_RULER_MILLIMETER, CRect(0, 0, 18, 400));
+    vertical.GetMarks().push_back({10, 20, 0});
+    CFODrawShape* pCopy = vertical.Copy();
+    pCopy->AddRef();
+    auto* pRuler = dynamic_cast<CFOPRulerBar*>(pCopy);
+    ASSERT_NE(pRuler, nullptr);
+    EXPECT_EQ(pRuler->GetOrientation(), 1);
+    EXPECT_EQ(pRuler->GetRulerUnit(), FO_RULER_MILLIMETER);
+    EXPECT_EQ(pRuler->GetMarks().size(), 1u);
+    pCopy->Release();
 }

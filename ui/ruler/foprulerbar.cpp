@@ -1,19 +1,18 @@
 #include "ruler/foprulerbar.h"
 
-#include "coll.h"
 #include "dc.h"
 #include "gdiobj.h"
+#include "geom/fogeom.h"
 #include "geometry/founits.h"
+#include "page/fodatamodel.h"
+#include "property/fopropids.h"
+#include "proxy/visualproxy.h"
+#include "support/foglobals.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <vector>
 
 IMPLEMENT_DYNCREATE(CFOPRulerBar, CFODrawShape)
-
-// The mapping mode stored last by a canvas (canvas/core).
-int FOGetCurrentMapMode();
 
 namespace {
 
@@ -24,237 +23,353 @@ FORulerBar* RulerBarMake(int nOrientation, int nUnit, const CRect& rect)
 
 const bool g_bRulerBarsInstalled = (FOInstallRulerBars(), true);
 
-// A step in units with the part counts it may be cut into, finest first.
-struct RulerStep {
-    double dStep;
-    std::vector<int> parts;
-};
+// The unit code a new ruler starts with.
+constexpr int kRulerDefaultUnit = FO_RULER_INCH;
 
-// The steps of a unit in ascending order, up to 10^9 units.
-std::vector<RulerStep> RulerStepsOf(int nUnit)
+// Screen pixels of a length in a ruler unit, and back; the ruler's pixel unit is the screen's.
+double RulerUnitToPixels(int nUnit, double dValue, BOOL bVertical)
 {
-    std::vector<RulerStep> steps;
-    int nFirstPower = 0;
-    switch (nUnit) {
-    case FO_RULER_INCH:
-        steps = {{0.125, {1}}, {0.25, {2, 1}}, {0.5, {4, 2, 1}}};
-        break;
-    case FO_RULER_FOOT:
-        steps = {{0.25, {3, 1}}, {0.5, {6, 3, 1}}};
-        break;
-    case FO_RULER_MILLIMETER: nFirstPower = -1; break;
-    case FO_RULER_CENTIMETER: nFirstPower = -2; break;
-    case FO_RULER_METER: nFirstPower = -3; break;
-    case FO_RULER_PIXEL: break;
-    default: return steps;
-    }
-    for (int p = nFirstPower; p <= 9; ++p) {
-        const double dPower = std::pow(10.0, p);
-        for (int m : {1, 2, 5}) {
-            RulerStep step{m * dPower, {}};
-            if (p == 0 && m == 1 && nUnit == FO_RULER_INCH)
-                step.parts = {8, 4, 2, 1};
-            else if (p == 0 && m == 1 && nUnit == FO_RULER_FOOT)
-                step.parts = {12, 6, 4, 2, 1};
-            else if (m == 5)
-                step.parts = {5, 1};
-            else
-                step.parts = {10, m == 1 ? 5 : 4, 2, 1};
-            steps.push_back(step);
-        }
-    }
-    return steps;
+    return nUnit == FO_RULER_PIXEL ? dValue : FOUnitToPixelsF(nUnit, dValue, bVertical);
 }
 
-int RulerFloorDiv(double a, double b) { return static_cast<int>(std::floor(a / b)); }
+double RulerPixelsToUnit(int nUnit, int nPixels, BOOL bVertical)
+{
+    return nUnit == FO_RULER_PIXEL ? nPixels : FOPixelsToUnit(nUnit, nPixels, bVertical);
+}
+
+// Page logical units of a length in a ruler unit along the axis.
+double RulerToLogical(CFODataModel* pPage, int nUnit, double dValue, int nAxis)
+{
+    int nFrom = nUnit;
+    if (nUnit == FO_RULER_PIXEL) {
+        const double dDpi = FOUnitToPixelsF(FO_UNIT_INCH, 1.0, nAxis != 0);
+        nFrom = FO_UNIT_INCH;
+        dValue = dDpi > 0.0 ? dValue / dDpi : 0.0;
+    }
+    pPage->UnitToLogical(nFrom, dValue, nAxis);
+    return dValue;
+}
+
+// Steps each the previous one times the factor, in one unit.
+void FillLevels(RulerTickLevels& levels, int nUnit, double dFirst, double dFactor)
+{
+    double d = dFirst;
+    for (RulerTickLevel& level : levels) {
+        level = {nUnit, d};
+        d *= dFactor;
+    }
+}
 
 }  // namespace
 
 void FOInstallRulerBars() { FOSetRulerBarMaker(&RulerBarMake); }
 
-CFOPRulerBar::CFOPRulerBar(int nOrientation, int nUnit, const CRect& rect) : m_nOrientation(nOrientation), m_nUnit(nUnit)
+CFOPRulerBar::CFOPRulerBar() : m_nUnit(kRulerDefaultUnit)
 {
-    CFOPRulerBar::SetPosition(rect);
+    SetPropInt(P_ID_LINE_WIDTH, 0);
+    SetPropFloat(P_ID_FONT_POINTSIZE, 8.0f);
+    SetPropString(P_ID_FONT_FACENAME, CString(u"Arial"));
+    SetWithFont(TRUE);
+}
+
+CFOPRulerBar::CFOPRulerBar(int nOrientation, int nUnit, const CRect& rect) : CFOPRulerBar()
+{
+    InitRuler(nOrientation, rect);
+    m_nUnit = nUnit;
+}
+
+CFOPRulerBar::CFOPRulerBar(const CFOPRulerBar& other) : CFOPRulerBar() { CopyFrom(other); }
+
+CFOPRulerBar::~CFOPRulerBar() { delete m_pRotatedFont; }
+
+void CFOPRulerBar::CopyFrom(const CFOPRulerBar& other)
+{
+    if (&other == this)
+        return;
+    CFODrawShape::operator=(other);
+    m_nOrientation = other.m_nOrientation;
+    m_nUnit = other.m_nUnit;
+    m_marks = other.m_marks;
+}
+
+void CFOPRulerBar::InitRuler(const int& nOrientation, const CRect& rect)
+{
+    const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
+                              {rect.left, rect.bottom}};
+    const int nCount = 4;
+    SetPointCount(4);
+    SetPoints(corners, &nCount);
+    m_ptOrigin = CPoint(rect.left, rect.top);
+    m_nUnit = kRulerDefaultUnit;
+    m_nOrientation = nOrientation;
+    Create(rect, CString());
 }
 
 void CFOPRulerBar::SetPosition(const CRect& rect)
 {
     if (rect.Width() <= 0 || rect.Height() <= 0)
         return;
-    FOPPointList points;
-    points.Add(CPoint(rect.left, rect.top));
-    points.Add(CPoint(rect.right, rect.top));
-    points.Add(CPoint(rect.right, rect.bottom));
-    points.Add(CPoint(rect.left, rect.bottom));
-    CreateFromPoints(points);
+    const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
+                              {rect.left, rect.bottom}};
+    const int nCount = 4;
+    SetPoints(corners, &nCount);
+    UpdateBounds();
 }
+
+void CFOPRulerBar::RefreshFontSize(CDC* pDC)
+{
+    float fSize = 0.0f;
+    int nSize = 0;
+    if (!GetPropFloat(fSize, P_ID_FONT_POINTSIZE))
+        fSize = FOGetGlobalResources().m_fDefaultFontPointSize;
+    else if (fSize == 0.0f && GetPropInt(nSize, P_ID_FONT_POINTSIZE) && nSize != 0)
+        fSize = static_cast<float>(nSize);
+    if (fSize >= 1.0f && fSize <= 1638.0f)
+        SetPropFontPointSize(fSize, pDC);
+}
+
+void CFOPRulerBar::OnLButtonDown(UINT, const CPoint&) {}
+
+void CFOPRulerBar::OnLButtonUp(UINT, const CPoint&) {}
+
+void CFOPRulerBar::OnMouseMove(UINT, const CPoint&) {}
 
 // ---------------------------------------------------------------------------------------
-// Ticks and labels
+// Tick levels
 
-FOPRulerTicks CFOPRulerBar::CalcTicks(int nUnit, double dPixelsPerUnit)
+void CFOPRulerBar::BuildTickLevels(int& nCoarseLimit, int& nLabelLevel, RulerTickLevels& levels)
 {
-    FOPRulerTicks ticks;
-    if (!(dPixelsPerUnit > 0.0))
-        return ticks;
-    for (const RulerStep& step : RulerStepsOf(nUnit)) {
-        const double dPixels = step.dStep * dPixelsPerUnit;
-        if (dPixels < kMinLabelGap)
-            continue;
-        ticks.dMajor = step.dStep;
-        for (int n : step.parts) {
-            if (dPixels / n >= kMinTickGap) {
-                ticks.nMinor = n;
-                break;
-            }
-        }
+    int nLabel = -1;
+    switch (m_nUnit) {
+    case FO_UNIT_INCH:
+        levels = {{{FO_UNIT_INCH, 36}, {FO_UNIT_INCH, 12}, {FO_UNIT_INCH, 1}, {FO_UNIT_INCH, 0.5},
+                   {FO_UNIT_INCH, 0.25}, {FO_UNIT_INCH, 0.125}, {FO_UNIT_INCH, 0.0625}}};
+        nLabel = 2;
         break;
+    case FO_UNIT_FOOT:
+        levels = {{{FO_UNIT_FOOT, 12}, {FO_UNIT_FOOT, 3}, {FO_UNIT_FOOT, 1}, {FO_UNIT_INCH, 6},
+                   {FO_UNIT_INCH, 1}, {FO_UNIT_INCH, 0.5}, {FO_UNIT_INCH, 0.25}}};
+        nLabel = 2;
+        break;
+    case FO_UNIT_MILLIMETER:
+    case FO_UNIT_CENTIMETER:
+    case FO_UNIT_METER:
+    case FO_UNIT_KILOMETER:
+        FillLevels(levels, m_nUnit, 1000, 0.1);
+        nLabel = 3;
+        break;
+    case FO_UNIT_YARD:
+        levels = {{{FO_UNIT_YARD, 25}, {FO_UNIT_YARD, 10}, {FO_UNIT_YARD, 1}, {FO_UNIT_FOOT, 1},
+                   {FO_UNIT_INCH, 6}, {FO_UNIT_INCH, 1}, {FO_UNIT_INCH, 0.5}}};
+        nLabel = 2;
+        break;
+    case FO_UNIT_MILE:
+        levels = {{{FO_UNIT_MILE, 1}, {FO_UNIT_MILE, 0.5}, {FO_UNIT_YARD, 50}, {FO_UNIT_YARD, 25},
+                   {FO_UNIT_YARD, 10}, {FO_UNIT_YARD, 1}, {FO_UNIT_FOOT, 1}}};
+        nLabel = 2;
+        break;
+    case FO_UNIT_POINT:
+    case FO_RULER_PIXEL:
+        FillLevels(levels, m_nUnit, 500, 0.1);
+        nLabel = 3;
+        break;
+    default: FillLevels(levels, m_nUnit, 1, 0.5); return;
     }
-    return ticks;
-}
-
-CString CFOPRulerBar::FormatTickLabel(double dValue, double dStep)
-{
-    int nDecimals = 0;
-    while (nDecimals < 4) {
-        const double d = dStep * std::pow(10.0, nDecimals);
-        if (std::fabs(d - std::round(d)) < 1e-6)
-            break;
-        ++nDecimals;
-    }
-    char sz[64];
-    std::snprintf(sz, sizeof sz, "%.*f", nDecimals, dValue);
-    std::string s(sz);
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0')
-            s.pop_back();
-        if (s.back() == '.')
-            s.pop_back();
-    }
-    if (s == "-0")
-        s = "0";
-    return CString::FromUtf8(s);
-}
-
-double CFOPRulerBar::LogicalPerUnit(int nMapMode, int nUnit, BOOL bVertical)
-{
-    const SIZE ext{1000, 1000};
-    int nUnitX = FO_UNIT_INCH, nUnitY = FO_UNIT_INCH;
-    double dX = 0.0, dY = 0.0;
-    FOMappingModeUnits(nMapMode, ext, ext, nUnitX, dX, nUnitY, dY);
-    const int nModeUnit = bVertical ? nUnitY : nUnitX;
-    const double dFactor = bVertical ? dY : dX;
-    if (!(dFactor > 0.0))
-        return 0.0;
-    double dInModeUnit = 0.0;
-    if (nUnit == FO_RULER_PIXEL) {
-        const double dDpi = FOUnitToPixelsF(FO_UNIT_INCH, 1.0, bVertical);
-        dInModeUnit = dDpi > 0.0 ? FOConvertUnit(FO_UNIT_INCH, nModeUnit, 1.0 / dDpi) : 0.0;
-    } else if (nUnit >= FO_RULER_INCH && nUnit <= FO_RULER_METER) {
-        dInModeUnit = FOConvertUnit(nUnit, nModeUnit, 1.0);
-    }
-    return dInModeUnit / dFactor;
-}
-
-void CFOPRulerBar::AxisMapping(CDC* pDC, double& dOrigin, double& dScale) const
-{
-    constexpr int kSpan = 100000;
-    POINT pts[2] = {{0, 0}, {m_nOrientation == 0 ? kSpan : 0, m_nOrientation == 0 ? 0 : kSpan}};
-    pDC->LPtoDP(pts, 2);
-    dOrigin = m_nOrientation == 0 ? pts[0].x : pts[0].y;
-    dScale = ((m_nOrientation == 0 ? pts[1].x : pts[1].y) - dOrigin) / kSpan;
-}
-
-FOPRulerTicks CFOPRulerBar::GetTicks(CDC* pDC)
-{
-    if (!pDC)
-        return FOPRulerTicks();
-    double dOrigin = 0.0, dScale = 0.0;
-    AxisMapping(pDC, dOrigin, dScale);
-    const double dPerUnit = LogicalPerUnit(FOGetCurrentMapMode(), m_nUnit, m_nOrientation != 0);
-    return CalcTicks(m_nUnit, std::fabs(dScale) * dPerUnit);
+    nCoarseLimit = nLabel;
+    nLabelLevel = nLabel;
 }
 
 // ---------------------------------------------------------------------------------------
 // Drawing
 
-void CFOPRulerBar::OnDrawFlat(CDC* pDC)
+void CFOPRulerBar::PrepareDrawDC(CDC* pDC)
 {
-    if (!pDC)
+    CFODrawShape::PrepareDrawDC(pDC);
+    if (m_nOrientation == 0)
         return;
-    const CRect rc = GetBoundRect();
-    FillRectAsPolygon(pDC, rc, GetBkColor(), GetPatternColor(), GetBrushType());
+    int nHeight = 0, nWeight = FW_NORMAL, nColor = 0;
+    BOOL bItalic = FALSE, bUnderline = FALSE, bStrikeOut = FALSE;
+    int nFontHeight = -9;
+    if (GetPropInt(nHeight, P_ID_FONT_HEIGHT))
+        nFontHeight = nHeight > 0 ? -nHeight : 0;
+    GetPropInt(nWeight, P_ID_FONT_WEIGHT);
+    GetPropBool(bItalic, P_ID_FONT_ITALIC);
+    GetPropBool(bUnderline, P_ID_FONT_UNDERLINE);
+    GetPropBool(bStrikeOut, P_ID_FONT_STRIKEOUT);
+    COLORREF crText = 0;
+    if (GetPropColor(crText, P_ID_FONT_COLOR))
+        nColor = static_cast<int>(crText);
+    CString strFace;
+    GetPropString(strFace, P_ID_FONT_FACENAME);
+    delete m_pRotatedFont;
+    m_pRotatedFont = new CFont;
+    m_pRotatedFont->CreateFont(nFontHeight, 0, 900, 900, nWeight, static_cast<BYTE>(bItalic),
+                               static_cast<BYTE>(bUnderline), static_cast<BYTE>(bStrikeOut), DEFAULT_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, strFace);
+    pDC->SelectObject(m_pRotatedFont);
+    pDC->SetTextColor(static_cast<COLORREF>(nColor));
+}
 
+void CFOPRulerBar::RestoreDrawDC(CDC* pDC)
+{
+    CFODrawShape::RestoreDrawDC(pDC);
+    delete m_pRotatedFont;
+    m_pRotatedFont = nullptr;
+}
+
+void CFOPRulerBar::DrawBackground(CDC* pDC, const CRect& rcVisible)
+{
+    const POINT corners[4] = {{rcVisible.left, rcVisible.top}, {rcVisible.right, rcVisible.top},
+                              {rcVisible.right, rcVisible.bottom}, {rcVisible.left, rcVisible.bottom}};
+    CFOPVisualProxy* pProxy = FOGetVisualProxy();
+    pProxy->FillPolygon(pDC, corners, 4, GetPatternColor(), GetBkColor(), static_cast<UINT>(GetBrushType()),
+                        GetBrush(pDC));
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    CPen* pOld = pDC->SelectObject(&pen);
+    pProxy->DrawLine(pDC, corners[0], m_nOrientation == 0 ? corners[1] : corners[3]);
+    pDC->SelectObject(pOld);
+}
+
+void CFOPRulerBar::DrawMarks(CDC* pDC, int nMiddle)
+{
+    for (const FORulerMark& mark : m_marks) {
+        if (m_nOrientation == 0) {
+            pDC->MoveTo(mark.nStart, nMiddle);
+            pDC->LineTo(mark.nStart + mark.nLength, nMiddle);
+        } else {
+            pDC->MoveTo(nMiddle, mark.nStart);
+            pDC->LineTo(nMiddle, mark.nStart + mark.nLength);
+        }
+    }
+}
+
+void CFOPRulerBar::OnDraw(CDC* pDC)
+{
+    auto* pPage = dynamic_cast<CFODataModel*>(GetModel());
+    if (!pDC || !pPage)
+        return;
     const BOOL bHorz = m_nOrientation == 0;
-    double dOrigin = 0.0, dScale = 0.0;
-    AxisMapping(pDC, dOrigin, dScale);
-    const double dPerUnit = LogicalPerUnit(FOGetCurrentMapMode(), m_nUnit, !bHorz);
-    const FOPRulerTicks ticks = CalcTicks(m_nUnit, std::fabs(dScale) * dPerUnit);
+    const int nAxis = bHorz ? 0 : 1;
 
-    // The visible part of the bar along its axis, in logical units.
+    TEXTMETRIC tm{};
+    pDC->GetTextMetrics(&tm);
+    CSize labelSize(4 * tm.tmAveCharWidth, 4 * tm.tmAveCharWidth);
+    pDC->LPtoDP(&labelSize);
+    const int nLabelWidth = std::abs(bHorz ? labelSize.cx : labelSize.cy);
+
+    CRect rc = GetBoundRect();
     CRect rcClip;
     pDC->GetClipBox(&rcClip);
     rcClip.NormalizeRect();
-    CRect rcDevice(rc);
-    pDC->LPtoDP(&rcDevice);
-    rcDevice.NormalizeRect();
-    const double dLow = std::max<double>(bHorz ? rc.left : rc.top, bHorz ? rcClip.left : rcClip.top);
-    const double dHigh = std::min<double>(bHorz ? rc.right : rc.bottom, bHorz ? rcClip.right : rcClip.bottom);
+    int nLabelMode = 0;
+    GetPropInt(nLabelMode, P_ID_LAYER_ID);
+    CRect rcVisible;
+    if (!rcVisible.IntersectRect(&rc, &rcClip))
+        return;
+    if (bHorz)
+        rc.bottom -= 1;
+    else
+        rc.right -= 1;
+    const int nFirstLength = bHorz ? rc.bottom - rc.top : rc.right - rc.left;
+    int nLength = nFirstLength;
 
-    // Ticks and labels in device pixels, so that text keeps its shape at any zoom.
-    const int nSaved = pDC->SaveDC();
-    pDC->SetMapMode(MM_TEXT);
-    pDC->SetWindowOrg(0, 0);
-    pDC->SetViewportOrg(0, 0);
-    const COLORREF crLine = GetLineColor();
-    CPen pen;
-    pen.CreatePen(PS_SOLID, 1, crLine);
-    pDC->SelectObject(&pen);
-    // The inner edge: the bottom of the horizontal bar, the right of the vertical one.
-    const int nEdge = bHorz ? rcDevice.bottom - 1 : rcDevice.right - 1;
-    const int nDepth = bHorz ? rcDevice.Height() : rcDevice.Width();
-    if (bHorz) {
-        pDC->MoveTo(rcDevice.left, nEdge);
-        pDC->LineTo(rcDevice.right, nEdge);
-    } else {
-        pDC->MoveTo(nEdge, rcDevice.top);
-        pDC->LineTo(nEdge, rcDevice.bottom);
+    PrepareDrawDC(pDC);
+    DrawBackground(pDC, rcVisible);
+
+    RulerTickLevels levels;
+    int nCoarse = 0, nLabel = 0;
+    BuildTickLevels(nCoarse, nLabel, levels);
+    std::array<double, 7> steps{};
+    std::array<int, 7> firsts{};
+    const double dStart = bHorz ? rcVisible.left : rcVisible.top;
+    for (std::size_t j = 0; j < levels.size(); ++j) {
+        steps[j] = RulerToLogical(pPage, levels[j].nUnit, levels[j].dStep, nAxis);
+        if (!(steps[j] > 0.0))
+            continue;
+        const double q = dStart / steps[j];
+        const double t = std::trunc(q);
+        firsts[j] = static_cast<int>(t) + (q > t ? 1 : 0);
     }
-    const double dStepLogical = ticks.dMajor * dPerUnit;
-    CFont font;
-    if (dStepLogical > 0.0 && dHigh > dLow) {
-        font.CreateFont(-std::clamp(nDepth - 7, 6, 11), 0, bHorz ? 0 : 900, bHorz ? 0 : 900, FW_NORMAL, FALSE, FALSE, FALSE,
-                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                        u"Arial");
-        pDC->SelectObject(&font);
-        pDC->SetBkMode(TRANSPARENT);
-        pDC->SetTextColor(crLine);
-        pDC->SetTextAlign(TA_LEFT | TA_TOP);
-        const auto tick = [&](double dLogical, int nLength) {
-            const int d = static_cast<int>(std::lround(dOrigin + dScale * dLogical));
+    const auto firstTick = [&](std::size_t j) { return (bHorz ? m_ptOrigin.x : m_ptOrigin.y) + firsts[j] * steps[j]; };
+
+    int nFit = -1;
+    for (int j = 0; j < 7; ++j) {
+        const auto uj = static_cast<std::size_t>(j);
+        CSize step(static_cast<int>(steps[uj]), static_cast<int>(steps[uj]));
+        pDC->LPtoDP(&step);
+        const int nPixels = std::abs(bHorz ? step.cx : step.cy);
+        const bool bTooLarge = nPixels > m_nMaxStep && j < nCoarse;
+        const bool bTooSmall = nPixels < m_nMinStep && j > 0;
+        const bool bFits = nLabelWidth <= nPixels;
+        if (bTooSmall || bTooLarge || !(steps[uj] > 0.0)) {
+            if (nLabel == j)
+                nLabel = bTooSmall ? nFit : nLabel + 1;
+            continue;
+        }
+        for (double p = firstTick(uj);; p += steps[uj]) {
+            const int v = FORound(p);
+            const CPoint pt = bHorz ? CPoint(v, FORound(m_ptOrigin.y)) : CPoint(FORound(m_ptOrigin.x), v);
+            if (!rcVisible.PtInRect(pt))
+                break;
             if (bHorz) {
-                pDC->MoveTo(d, nEdge);
-                pDC->LineTo(d, nEdge - nLength);
+                const int y0 = FORound(m_ptOrigin.y + nFirstLength);
+                pDC->MoveTo(v, y0);
+                pDC->LineTo(v, y0 - nLength);
             } else {
-                pDC->MoveTo(nEdge, d);
-                pDC->LineTo(nEdge - nLength, d);
-            }
-            return d;
-        };
-        const int nFirst = RulerFloorDiv(dLow, dStepLogical), nLast = RulerFloorDiv(dHigh, dStepLogical) + 1;
-        for (int k = nFirst; k <= nLast; ++k) {
-            const double dAt = k * dStepLogical;
-            const int d = tick(dAt, nDepth - 1);
-            const CString strLabel = FormatTickLabel(k * ticks.dMajor, ticks.dMajor);
-            if (bHorz)
-                pDC->TextOut(d + 2, rcDevice.top + 1, strLabel);
-            else
-                pDC->TextOut(rcDevice.left + 1, d - 2, strLabel);
-            for (int j = 1; j < ticks.nMinor; ++j) {
-                const int nLength = 2 * j == ticks.nMinor ? nDepth / 2 : nDepth / 4;
-                tick(dAt + dStepLogical * j / ticks.nMinor, std::max(nLength, 2));
+                const int x0 = FORound(m_ptOrigin.x + nFirstLength);
+                pDC->MoveTo(x0, v);
+                pDC->LineTo(x0 - nLength, v);
             }
         }
+        nLength = static_cast<int>(std::trunc(2.0 * nLength / 3.0));
+        if (bFits)
+            nFit = j;
+        else if (nLabel == j)
+            nLabel = nFit;
     }
-    pDC->RestoreDC(nSaved);
+
+    if (nLabel >= 0 && nLabel <= 6) {
+        const auto uD = static_cast<std::size_t>(nLabel);
+        const double q = RulerUnitToPixels(levels[uD].nUnit, levels[uD].dStep, !bHorz);
+        double d = firsts[uD] * q;
+        for (double p = firstTick(uD);; p += steps[uD], d += q) {
+            const int v = FORound(p);
+            CPoint pt = bHorz ? CPoint(v, FORound(m_ptOrigin.y)) : CPoint(FORound(m_ptOrigin.x), v);
+            if (!rcVisible.PtInRect(pt))
+                break;
+            // The unit conversion is good to about 1e-6: halves stay halves (1.5 ft, not 1.49999).
+            const double dValue = std::round(RulerPixelsToUnit(m_nUnit, FORound(d), !bHorz) * 1e4) / 1e4;
+            CString strText;
+            if (nLabelMode == kUserLabelMode)
+                strText.Format(u"U%d", FORound(dValue));
+            else
+                strText.Format(u"%d", FORound(dValue));
+            pDC->LPtoDP(&pt);
+            const int nMapMode = pDC->GetMapMode();
+            const CSize wExt = pDC->GetWindowExt(), vExt = pDC->GetViewportExt();
+            const CPoint wOrg = pDC->GetWindowOrg(), vOrg = pDC->GetViewportOrg();
+            const COLORREF crOld = pDC->SetTextColor(RGB(0, 0, 0));
+            const int nOldBk = pDC->SetBkMode(TRANSPARENT);
+            pDC->SetMapMode(MM_TEXT);
+            pDC->SetViewportOrg(0, 0);
+            pDC->SetWindowOrg(0, 0);
+            if (bHorz)
+                pDC->TextOut(pt.x + 1, pt.y, strText);
+            else
+                pDC->TextOut(pt.x, pt.y + pDC->GetTextExtent(strText).cx, strText);
+            pDC->SetTextColor(crOld);
+            pDC->SetBkMode(nOldBk);
+            pDC->SetMapMode(nMapMode);
+            pDC->SetViewportExt(vExt);
+            pDC->SetWindowExt(wExt);
+            pDC->SetViewportOrg(vOrg);
+            pDC->SetWindowOrg(wOrg);
+        }
+    }
+    if (!m_marks.empty()) {
+        const CRect rcBound = GetBoundRect();
+        DrawMarks(pDC, bHorz ? (rcBound.top + rcBound.bottom) / 2 : (rcBound.left + rcBound.right) / 2);
+    }
+    RestoreDrawDC(pDC);
 }
