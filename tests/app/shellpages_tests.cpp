@@ -20,9 +20,7 @@
 #include "manager/extabmodelmanager.h"
 #include "manager/mbfileobj.h"
 #include "page/extabmodel.h"
-#include "profilestore.h"
 #include "programfolders.h"
-#include "registry.h"
 #include "ribbon.h"
 #include "shellopen.h"
 #include "strtable.h"
@@ -37,7 +35,6 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTreeWidget>
@@ -126,6 +123,8 @@ protected:
     {
         m_pApp = std::make_unique<CProcessorApp>();
         m_pApp->SetRegistryKey(CProcessorApp::kRegistryKey);
+        for (const auto& [pszEntry, nValue] : m_settings)
+            m_pApp->WriteProfileInt(u"Setting", pszEntry, nValue);
         EXPECT_TRUE(m_pApp->InitInstance());
         return GetMainFrame();
     }
@@ -169,6 +168,8 @@ protected:
 
     TempFolder m_dir;
     CString m_strOldSettings;
+    // Written to section "Setting" before the start.
+    std::vector<std::pair<const char16_t*, int>> m_settings;
     std::unique_ptr<CProcessorApp> m_pApp;
 };
 
@@ -564,8 +565,7 @@ TEST_F(WelcomeDlgTest, ButtonsAndListEndWithTheirResults)
 
 TEST_F(WelcomeDlgTest, ClearingTheBoxIsStoredAtOnceEvenWhenCancelled)
 {
-    CProfileStore store(HKEY_CURRENT_USER);
-    store.WriteProfileInt(u"Setting", u"ShowWellcome", 1);
+    ASSERT_NE(Start(), nullptr);
     int nResult = -1;
     Rows({}, [](CWelcomeDlg& d) {
         EXPECT_EQ(d.IsDlgButtonChecked(CWelcomeDlg::kShowID), 1u);
@@ -573,7 +573,7 @@ TEST_F(WelcomeDlgTest, ClearingTheBoxIsStoredAtOnceEvenWhenCancelled)
         Click(d, IDCANCEL);
     }, nResult);
     EXPECT_EQ(nResult, 0);
-    EXPECT_EQ(store.GetProfileInt(u"Setting", u"ShowWellcome", 1), 0);
+    EXPECT_EQ(m_pApp->GetProfileInt(u"Setting", u"ShowWellcome", 1), 0u);
     CWelcomeDlg again;
     EXPECT_EQ(again.m_nShowAtStartup, 0);
 }
@@ -624,6 +624,34 @@ TEST_F(ShellPages, LanguageLoadsTheLibraryOfItsFolderOnly)
     // The built-in text again for the tests after this one.
     std::ofstream(m_dir / "en.txt") << "88\tTemplate Lists\n";
     ASSERT_TRUE(AfxLoadStringFile(CString::FromUtf8(m_dir / "en.txt"), nullptr));
+}
+
+// ---- Comments
+
+TEST_F(ShellPages, TemplateCommentShowsWhenItsWindowOpens)
+{
+    const std::string path = m_dir / "commented.kbt";
+    {
+        CExtTabModelManager tmpl;
+        tmpl.NewPage(u"One");
+        tmpl.GetTemplateProperty().ShowCommentOnOpen = 1;
+        tmpl.GetTemplateProperty().CommentText = u"Check the paper";
+        ASSERT_TRUE(tmpl.SaveToFile(CString::FromUtf8(path)));
+    }
+    m_settings = {{u"ShowWellcome", 0}};
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Sp8(s); });
+    // Someone could answer: a start that shows its dialogs.
+    ASSERT_NE(Start(), nullptr);
+    script.RunDialog([](CDialog& d) {
+        EXPECT_EQ(Sp8(d.GetWindowText()), "Comments");
+        EXPECT_EQ(Sp8(d.GetDlgItemText(CCommentsDlg::kCommentID)), "Check the paper");
+        static_cast<CButton*>(d.GetDlgItem(CCommentsDlg::kPopUpID))->Click();
+        static_cast<CButton*>(d.GetDlgItem(IDOK))->Click();
+    });
+    auto* pDoc = dynamic_cast<CQuorvantisDoc*>(m_pApp->OpenTemplateFile(CString::FromUtf8(path)));
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(pDoc->GetTemplate().GetTemplateProperty().ShowCommentOnOpen, 0);
 }
 
 // ---- Options and Open Sample
