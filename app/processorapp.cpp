@@ -45,6 +45,10 @@ CProcessorAppHooks* g_pProcAppHooks = nullptr;
 
 // The splash's display time asked at start-up.
 constexpr int kProcAppSplashTime = 3500;
+// The program's version information; the last two fields of the file version carry the build
+// date (yymmdd).
+constexpr const char16_t* kProcAppFileVersion = u"12, 6, 160, 728";
+constexpr const char16_t* kProcAppLegalCopyright = u"Copyright (C) Corvane INC. All rights reserved.";
 
 }  // namespace
 
@@ -56,6 +60,7 @@ CProcessorApp* GetProcessorApp() { return dynamic_cast<CProcessorApp*>(AfxGetApp
 
 CProcessorApp::CProcessorApp() : CWinApp(kInstanceName)
 {
+    CAboutDlg::SetVersionResource(kProcAppFileVersion, kProcAppLegalCopyright);
     // The program's arguments after its name; options (a leading '-') are not files. Paths are
     // made absolute: a running instance with another working folder may open them.
     const QStringList args = QCoreApplication::arguments();

@@ -345,6 +345,17 @@ TEST_F(ShellPages, LibraryOffersOneTabPerCategoryAndOpensUntitledCopies)
     // The frame is never shown here, so the list lays out its items as its first showing would.
     pA->RecalcLayout();
     ASSERT_FALSE(pFirst->m_rcItem.IsRectEmpty());
+    // A press on an item chooses it; one outside every item changes nothing.
+    for (int n = 0; n < pA->GetItemCount(); ++n) {
+        const CPoint pt = pA->GetItem(n)->m_rcItem.CenterPoint();
+        pA->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        pA->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        EXPECT_EQ(pPage->m_strChosenPath, pA->GetItem(n)->m_strFilePath);
+    }
+    const CString strLast = pPage->m_strChosenPath;
+    pA->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 400));
+    pA->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 400));
+    EXPECT_EQ(pPage->m_strChosenPath, strLast);
     const CPoint at = pFirst->m_rcItem.CenterPoint();
     pA->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(at.x, at.y));
     EXPECT_EQ(Sp8(pPage->m_strChosenPath), first);
@@ -624,6 +635,22 @@ TEST_F(ShellPages, LanguageLoadsTheLibraryOfItsFolderOnly)
     // The built-in text again for the tests after this one.
     std::ofstream(m_dir / "en.txt") << "88\tTemplate Lists\n";
     ASSERT_TRUE(AfxLoadStringFile(CString::FromUtf8(m_dir / "en.txt"), nullptr));
+}
+
+// ---- About
+
+TEST_F(ShellPages, AboutShowsTheProgramsVersionAndBuildDate)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Sp8(s); });
+    script.RunDialog([](CDialog& d) {
+        EXPECT_EQ(Sp8(d.GetDlgItemText(CAboutDlg::kVersionID)), "Version 12.6 | Build 07/28/2016");
+        EXPECT_NE(Sp8(d.GetDlgItemText(CAboutDlg::kLegalID)).find("Corvane"), std::string::npos);
+        d.EndDialog(IDOK);
+    });
+    pFrame->SendMessage(WM_COMMAND, ID_APP_ABOUT_BOX);
+    EXPECT_EQ(script.Pending(), 0u);
 }
 
 // ---- Comments
