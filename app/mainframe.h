@@ -63,28 +63,17 @@ class CMainFrameHooks {
 public:
     virtual ~CMainFrameHooks() = default;
     // The content window of pane 2000, 2001 or 2002, a child of pParent; null makes a plain
-    // "STATIC" window.
-    virtual CWnd* CreatePaneContent(UINT nPaneID, CWnd* pParent)
-    {
-        (void)nPaneID, (void)pParent;
-        return nullptr;
-    }
+    // "STATIC" window. The default makes the template tree of pane 2000.
+    virtual CWnd* CreatePaneContent(UINT nPaneID, CWnd* pParent);
     // The data preview pane shows the source's records (null: none).
     virtual void ShowDataPreview(CWnd* pPaneContent, CLNVDPSource* pSource) { (void)pPaneContent, (void)pSource; }
-    // A File view page (its command id), a child of pParent; null leaves the page empty.
-    virtual CWnd* CreateBackstagePage(UINT nPageID, CWnd* pParent)
-    {
-        (void)nPageID, (void)pParent;
-        return nullptr;
-    }
+    // A File view page (its command id), a child of pParent; null leaves the page empty. The
+    // default makes the program's pages.
+    virtual CWnd* CreateBackstagePage(UINT nPageID, CWnd* pParent);
     // The workflow monitor dialog (IDD 147), modal.
     virtual void ShowTaskMonitor(CMainFrame& frame) { (void)frame; }
     // The options sheet with the general options page; TRUE on OK with the page's values.
-    virtual BOOL EditOptions(int& nShowWelcome, CSystemConfig& config)
-    {
-        (void)nShowWelcome, (void)config;
-        return FALSE;
-    }
+    virtual BOOL EditOptions(int& nShowWelcome, CSystemConfig& config);
     // The active view's image export dialog for a format (1 BMP, 2 JPEG, 3 GIF, 4 TIF, 5 PNG).
     virtual void ShowImageExport(CFOTabPageView& view, int nFormat) { (void)view, (void)nFormat; }
     // The connector library's check of a dropped data file: 1 when the source can be used.

@@ -1,5 +1,6 @@
 #include "processorapp.h"
 
+#include "aboutdlg.h"
 #include "agencyinfo.h"
 #include "childframe.h"
 #include "languagedlg.h"
@@ -15,6 +16,10 @@
 #include "systemconfig.h"
 #include "templateprompts.h"
 #include "zeldocmanager.h"
+
+#include "controls/rqwnormaldialog.h"
+#include "manager/extabmodelmanager.h"
+#include "strtable.h"
 
 #include "proxy/zelproxy.h"
 #include "papertray.h"
@@ -40,6 +45,10 @@ CProcessorAppHooks* g_pProcAppHooks = nullptr;
 
 // The splash's display time asked at start-up.
 constexpr int kProcAppSplashTime = 3500;
+// The program's version information; the last two fields of the file version carry the build
+// date (yymmdd).
+constexpr const char16_t* kProcAppFileVersion = u"12, 6, 160, 728";
+constexpr const char16_t* kProcAppLegalCopyright = u"Copyright (C) Corvane INC. All rights reserved.";
 
 }  // namespace
 
@@ -51,6 +60,7 @@ CProcessorApp* GetProcessorApp() { return dynamic_cast<CProcessorApp*>(AfxGetApp
 
 CProcessorApp::CProcessorApp() : CWinApp(kInstanceName)
 {
+    CAboutDlg::SetVersionResource(kProcAppFileVersion, kProcAppLegalCopyright);
     // The program's arguments after its name; options (a leading '-') are not files. Paths are
     // made absolute: a running instance with another working folder may open them.
     const QStringList args = QCoreApplication::arguments();
@@ -99,9 +109,17 @@ void CProcessorApp::SelectLanguage(const CString& strInternalName)
     // The value is kept under the family profile; 0 asks the language dialog (never in a
     // batch run, where 0 means the built-in texts).
     m_nLanguage = CLanguageDlg::SelectAtStartup();
-    // Language resource libraries ("<name>Res.dll") are not shipped: every value keeps the
-    // built-in resources.
-    (void)strInternalName;
+    m_strLanguageLibrary.Empty();
+    if (m_nLanguage == 0 || m_nLanguage == CLanguageDlg::kBuiltInLanguage)
+        return;
+    // The language's resource library is a string file ("<name>Res.txt") in the installation
+    // sub-folder of its language; its texts replace the built-in ones.
+    const CString strLibrary = GetLanguageLibraryPath(m_nLanguage, strInternalName + u"Res.txt");
+    if (strLibrary.IsEmpty() || !AfxLoadStringFile(strLibrary, nullptr))
+        return;
+    m_strLanguageLibrary = strLibrary;
+    LangVeskoControls(m_nLanguage);
+    LangVeskoPublic(m_nLanguage);
 }
 
 BOOL CProcessorApp::InitInstance()
@@ -153,6 +171,9 @@ BOOL CProcessorApp::InitInstance()
     FOInstallWindowServices();
     PXInstallPrintWindows();
     InstallTemplatePrompts();
+    // A template's comment shows when its window does (nobody could answer it in a batch run).
+    if (!bBatch)
+        TheCommentsDialogHook() = [](int& nShow, CString& strText) { return CCommentsDlg::ShowOnOpen(nShow, strText); };
 
     m_pDocManager = new CZelDocManager;
     m_pDocTemplate = new CMultiDocTemplate(IDR_QUORVANTISTYPE, RUNTIME_CLASS(CQuorvantisDoc), RUNTIME_CLASS(CChildFrame),
@@ -211,6 +232,7 @@ BOOL CProcessorApp::InitInstance()
 int CProcessorApp::ExitInstance()
 {
     RemoveQvAutomation();
+    TheCommentsDialogHook() = nullptr;
     // Only a start that got as far as loading them writes the tray maps and the recent list.
     if (m_pAgencyInfo)
         SavePrinterTrays();
@@ -282,9 +304,25 @@ void CProcessorApp::LoadRecentFiles()
         CString strEntry;
         strEntry.Format(u"File%d", i);
         const CString strPath = GetProfileString(kRecentSection, strEntry);
-        if (!strPath.IsEmpty())
-            m_recentFiles.push_back(strPath);
+        if (strPath.IsEmpty())
+            continue;
+        m_recentFiles.push_back(strPath);
+        strEntry.Format(u"Pin%d", i);
+        if (GetProfileInt(kRecentSection, strEntry, 0) == 1)
+            m_pinnedFiles.push_back(strPath);
     }
+}
+
+BOOL CProcessorApp::IsRecentFilePinned(const CString& strPath) const
+{
+    return std::find(m_pinnedFiles.begin(), m_pinnedFiles.end(), strPath) != m_pinnedFiles.end();
+}
+
+void CProcessorApp::PinRecentFile(const CString& strPath, BOOL bPin)
+{
+    std::erase(m_pinnedFiles, strPath);
+    if (bPin && std::find(m_recentFiles.begin(), m_recentFiles.end(), strPath) != m_recentFiles.end())
+        m_pinnedFiles.push_back(strPath);
 }
 
 void CProcessorApp::SaveRecentFiles()
@@ -297,5 +335,7 @@ void CProcessorApp::SaveRecentFiles()
         strEntry.Format(u"File%d", i);
         const size_t n = static_cast<size_t>(i - 1);
         WriteProfileString(kRecentSection, strEntry, n < m_recentFiles.size() ? m_recentFiles[n].GetString() : u"");
+        strEntry.Format(u"Pin%d", i);
+        WriteProfileInt(kRecentSection, strEntry, n < m_recentFiles.size() && IsRecentFilePinned(m_recentFiles[n]) ? 1 : 0);
     }
 }

@@ -24,27 +24,18 @@ public:
     virtual ~CProcessorAppHooks() = default;
     // A new, not yet loaded main frame; null for the plain MDI frame.
     virtual CFrameWnd* NewMainFrame() { return nullptr; }
-    // The Welcome dialog of a plain start.
+    // Told before the Welcome dialog shows.
     virtual void ShowWelcome() {}
     // The User Information dialog of a user without an information file.
     virtual void ShowUserInformation(const CString& strUserName) { (void)strUserName; }
     // The signed-in user's information is loaded.
     virtual void LoadUserInformation(const CString& strUserName) { (void)strUserName; }
-    // The Welcome dialog with the recent files: its result (1 Design Template, 3 the picked
-    // recent file, 4 Open, 5 New Template, 8 Sample, anything else nothing). The default shows
-    // ShowWelcome and answers 0.
-    virtual int RunWelcome(const std::vector<CString>& recentFiles, CString& strPicked)
-    {
-        (void)recentFiles, (void)strPicked;
-        ShowWelcome();
-        return 0;
-    }
+    // The Welcome dialog with the recent files: its result (1 a new template in the designer,
+    // 3 the picked file, 4 Open, 5 New Template, 8 Sample, anything else nothing). The default
+    // tells ShowWelcome, then shows the dialog.
+    virtual int RunWelcome(const std::vector<CString>& recentFiles, CString& strPicked);
     // The open-sample dialog; TRUE on OK with the chosen path.
-    virtual BOOL ChooseSample(CString& strPath)
-    {
-        (void)strPath;
-        return FALSE;
-    }
+    virtual BOOL ChooseSample(CString& strPath);
     // The User Information dialog and the Preset Data dialog, modal.
     virtual void ShowBusinessInformation() {}
     virtual void EditPresetData() {}
@@ -79,6 +70,8 @@ enum : UINT {
     ID_APP_FEEDBACK = 32804,
     ID_APP_ABOUT_BOX = 57664,
     ID_APP_FILE_OPEN = 57601,
+    // The recent-file commands: the first file of the list and the ones after it.
+    ID_APP_RECENT_FIRST = 57616,
 };
 
 class CProcessorApp : public CWinApp {
@@ -117,6 +110,9 @@ public:
     // The file joins the top of the recent list (at most kRecentCount, no repeats).
     void AddToRecentFileList(const CString& strPath);
     const std::vector<CString>& GetRecentFiles() const { return m_recentFiles; }
+    // Pinned files stay on the Recent page's top; the pins are kept with the list.
+    BOOL IsRecentFilePinned(const CString& strPath) const;
+    void PinRecentFile(const CString& strPath, BOOL bPin);
 
     CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
 
@@ -136,6 +132,8 @@ public:
     void OnFileOpen() override;
     void OnAppAbout();
     void OnDesignTemplate();
+    // Starts the designer for a new template (a running one is left as it is).
+    void DesignNewTemplate();
     void OnNewTemplate();
     void OnSamples();
     void OnWelcome();
@@ -154,6 +152,8 @@ public:
     void OnCheckForUpdates();
     void OnSamplesOnWeb();
     void OnFeedback();
+    // The recent file of the command (ID_APP_RECENT_FIRST + its index).
+    void OnOpenRecentFile(UINT nID);
 
     // Branding record, owned.
     CAgencyInfo* m_pAgencyInfo = nullptr;
@@ -167,6 +167,8 @@ public:
 
     // 0 while none was chosen, 1252 the built-in texts, else a language identifier.
     int m_nLanguage = 0;
+    // The language's string file that replaced the built-in texts ("" for none).
+    CString m_strLanguageLibrary;
     // The "Graphics" data folder.
     CString m_strGraphicsFolder;
     // The signed-in user, and the second string the user library takes back.
@@ -185,6 +187,7 @@ private:
     std::unique_ptr<CSingleInstance> m_pInstance;
     CSplashWnd* m_pSplash = nullptr;
     std::vector<CString> m_recentFiles;
+    std::vector<CString> m_pinnedFiles;
 
     DECLARE_MESSAGE_MAP()
 };

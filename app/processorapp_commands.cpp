@@ -50,6 +50,7 @@ struct PaWaitCursor {
 BEGIN_MESSAGE_MAP(CProcessorApp, CWinApp)
     ON_COMMAND(ID_APP_FILE_OPEN, &CProcessorApp::OnFileOpen)
     ON_COMMAND(ID_APP_ABOUT_BOX, &CProcessorApp::OnAppAbout)
+    ON_COMMAND_RANGE(ID_APP_RECENT_FIRST, ID_APP_RECENT_FIRST + CProcessorApp::kRecentCount - 1, &CProcessorApp::OnOpenRecentFile)
     ON_COMMAND(ID_APP_DESIGN_TEMPLATE, &CProcessorApp::OnDesignTemplate)
     ON_COMMAND(ID_APP_NEW_TEMPLATE, &CProcessorApp::OnNewTemplate)
     ON_COMMAND(ID_APP_SAMPLES, &CProcessorApp::OnSamples)
@@ -183,6 +184,13 @@ void CProcessorApp::OnDesignTemplate()
     ShellOpen(GetModuleFolder() + u"/" + kDesignerProgram, strArgument);
 }
 
+void CProcessorApp::DesignNewTemplate()
+{
+    if (CCopyDataChannel::IsReceiving(kDesignerName))
+        return;
+    ShellOpen(GetModuleFolder() + u"/" + kDesignerProgram);
+}
+
 void CProcessorApp::OnNewTemplate()
 {
     if (CMainFrame* pFrame = GetMainFrame())
@@ -202,7 +210,7 @@ void CProcessorApp::OnWelcome()
     GetRecentFiles(files);
     CString strPicked;
     switch (TheProcessorAppHooks().RunWelcome(files, strPicked)) {
-    case IDOK: OnDesignTemplate(); break;
+    case IDOK: DesignNewTemplate(); break;
     case 3:
         if (!strPicked.IsEmpty() && FileExists(strPicked))
             OpenTemplateFile(strPicked);
@@ -212,6 +220,13 @@ void CProcessorApp::OnWelcome()
     case 8: OnSamples(); break;
     default: break;
     }
+}
+
+void CProcessorApp::OnOpenRecentFile(UINT nID)
+{
+    const size_t nIndex = nID - ID_APP_RECENT_FIRST;
+    if (nIndex < m_recentFiles.size())
+        OpenTemplateFile(CString(m_recentFiles[nIndex]));
 }
 
 void CProcessorApp::OnOpenRequestedTemplate()

@@ -390,6 +390,8 @@ CWnd* CRibbonBar::OpenBackstagePage(LPCTSTR lpszName)
         }
         ShowBackstage(TRUE);
         m_pBackstagePages->setCurrentIndex(p->nStack);
+        if (p->content)
+            p->content->SendMessage(WM_RIBBON_PAGE_ACTIVATE);
         return p->content ? p->content : p->host.get();
     }
     return nullptr;

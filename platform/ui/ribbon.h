@@ -17,6 +17,8 @@ class QToolButton;
 class QWidget;
 
 constexpr UINT AFX_IDW_RIBBON_BAR = 0xE806;
+// Sent to a backstage page's content each time the page is opened.
+constexpr UINT WM_RIBBON_PAGE_ACTIVATE = 0x8000 + 0x3A1;
 
 class CRibbonBar;
 

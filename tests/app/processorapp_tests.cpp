@@ -100,6 +100,11 @@ std::vector<std::string> VisibleWindows(const QWidget* pExcept = nullptr)
 struct RecordingAppHooks : CProcessorAppHooks {
     std::vector<std::string> steps;
     void ShowWelcome() override { steps.push_back("welcome"); }
+    int RunWelcome(const std::vector<CString>&, CString&) override
+    {
+        ShowWelcome();
+        return 0;
+    }
     void ShowUserInformation(const CString&) override { steps.push_back("user information"); }
 };
 
