@@ -1,0 +1,238 @@
+// The small controls of the dialogs: the image button, the icon list and the text progress bar,
+// the picture file dialog's filter, the image properties dialog, the font combo box, the fill
+// sample button and the check list with its header.
+#include "controls/imagebutton.h"
+#include "support/foglobals.h"
+#include "wnd_p.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SmallControlsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        FOInitGlobals(nullptr, 1);
+    }
+};
+const auto* const kSmallControlsEnv = ::testing::AddGlobalTestEnvironment(new SmallControlsEnvironment);
+
+std::string ScU8(const CString& s) { return s.ToUtf8(); }
+
+// A shown top-level window that records its children's WM_COMMAND codes.
+class ScHost : public CWnd {
+public:
+    ScHost() { CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, CRect(40, 40, 440, 340), nullptr, 0); }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        return CWnd::OnCommand(wParam, lParam);
+    }
+    int Count(UINT nID, UINT nCode) const
+    {
+        int n = 0;
+        for (const auto& c : commands)
+            n += c.first == nID && c.second == nCode;
+        return n;
+    }
+    std::vector<std::pair<UINT, UINT>> commands;
+};
+
+// What a control draws on a w x h memory bitmap through its DrawItem.
+template <class Ctl>
+QImage ScDrawItem(Ctl& ctl, int w, int h, UINT nState)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateBitmap(w, h, 1, 32, nullptr);
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    DRAWITEMSTRUCT dis;
+    dis.CtlType = ODT_BUTTON;
+    dis.itemState = nState;
+    dis.hDC = &dc;
+    dis.rcItem = CRect(0, 0, w, h);
+    ctl.DrawItem(&dis);
+    dc.SelectObject(pOld);
+    return bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+}
+
+QRgb ScRgb(COLORREF cr) { return qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr)); }
+QRgb ScSys(int nIndex) { return ScRgb(FOGetGlobalResources().GetSysColor(nIndex)); }
+
+// A solid square icon of the colour.
+QIcon ScSquareIcon(int n, QRgb c)
+{
+    QImage img(n, n, QImage::Format_ARGB32);
+    img.fill(c);
+    return QIcon(QPixmap::fromImage(img));
+}
+
+// ---- Image button
+
+TEST(ImageButton, TheIconIsCentredWithoutCaptionAndAtTheMarginAboveOne)
+{
+    ScHost host;
+    const QIcon icon = ScSquareIcon(16, qRgb(255, 0, 0));
+    const struct {
+        const char16_t* pszCaption;
+        UINT nState;
+        int x, y;  // the icon's top-left corner on a 40 x 40 button
+    } cases[] = {
+        {u"", 0, 12, 12},
+        {u"Go", 0, 12, 3},
+        {u"", ODS_SELECTED, 13, 13},
+        {u"Go", ODS_SELECTED, 13, 4},
+    };
+    for (const auto& c : cases) {
+        CImageButton button;
+        ASSERT_TRUE(button.Create(c.pszCaption, WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), &host, 2207));
+        ASSERT_EQ(button.SetIcons(const_cast<QIcon*>(&icon)), 0);
+        const QImage img = ScDrawItem(button, 40, 40, c.nState);
+        const std::string what = ScU8(CString(c.pszCaption)) + " state " + std::to_string(c.nState);
+        EXPECT_EQ(img.pixel(c.x, c.y), qRgb(255, 0, 0)) << what;
+        EXPECT_EQ(img.pixel(c.x + 15, c.y + 15), qRgb(255, 0, 0)) << what;
+        EXPECT_NE(img.pixel(c.x - 1, c.y - 1), qRgb(255, 0, 0)) << what;
+        EXPECT_NE(img.pixel(c.x + 16, c.y + 16), qRgb(255, 0, 0)) << what;
+    }
+}
+
+TEST(ImageButton, ACheckedToggleIsSunkenWithoutMovingAndAPushButtonIgnoresChecks)
+{
+    ScHost host;
+    const QIcon icon = ScSquareIcon(16, qRgb(0, 0, 255));
+    CImageButton toggle, push;
+    ASSERT_TRUE(toggle.Create(u"", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 0, 40, 40), &host, 2208));
+    ASSERT_TRUE(push.Create(u"", WS_CHILD | WS_VISIBLE, CRect(50, 0, 90, 40), &host, 2209));
+    toggle.SetIcons(const_cast<QIcon*>(&icon));
+    EXPECT_TRUE(toggle.IsToggle());
+    EXPECT_FALSE(push.IsToggle());
+    EXPECT_EQ(toggle.SendMessage(0x00F1 /*BM_SETCHECK*/, 2), 0);
+    EXPECT_EQ(toggle.SendMessage(0x00F0 /*BM_GETCHECK*/), 1);
+    push.SendMessage(0x00F1, 2);
+    EXPECT_EQ(push.SendMessage(0x00F0), 0);
+
+    const QImage img = ScDrawItem(toggle, 40, 40, 0);
+    EXPECT_EQ(img.pixel(0, 0), ScSys(COLOR_BTNSHADOW));
+    EXPECT_EQ(img.pixel(39, 39), ScSys(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(img.pixel(12, 12), qRgb(0, 0, 255));  // not moved
+    // At rest and without the mouse there is no frame.
+    const QImage rest = ScDrawItem(push, 40, 40, 0);
+    EXPECT_EQ(rest.pixel(0, 0), ScSys(COLOR_BTNFACE));
+    // A click flips the toggle before the parent hears of it.
+    toggle.Click();
+    EXPECT_EQ(toggle.GetCheck(), 0);
+    EXPECT_EQ(host.Count(2208, BN_CLICKED), 1);
+}
+
+TEST(ImageButton, HoverFrameNeedsTheButtonUpAndTheDefaultCodeFollowsSetStyle)
+{
+    ScHost host;
+    CImageButton button;
+    ASSERT_TRUE(button.Create(u"OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, CRect(0, 0, 60, 30), &host, 1));
+    button.OnMouseMove(MK_LBUTTON, CPoint(5, 5));
+    EXPECT_FALSE(button.IsHovering());
+    button.OnMouseMove(0, CPoint(5, 5));
+    EXPECT_TRUE(button.IsHovering());
+    const QImage hot = ScDrawItem(button, 60, 30, 0);
+    EXPECT_EQ(hot.pixel(0, 0), ScSys(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(hot.pixel(59, 29), ScSys(COLOR_BTNSHADOW));
+    button.OnMouseMove(MK_LBUTTON, CPoint(6, 6));  // already hovering: stays
+    EXPECT_TRUE(button.IsHovering());
+    button.OnMouseMove(0, CPoint(70, 5));
+    EXPECT_FALSE(button.IsHovering());
+
+    constexpr LRESULT kDef = 0x0010, kUndef = 0x0020;
+    EXPECT_EQ(button.SendMessage(WM_GETDLGCODE) & (kDef | kUndef), kDef);
+    button.SendMessage(0x00F4 /*BM_SETSTYLE*/, BS_PUSHBUTTON, 1);
+    EXPECT_EQ(button.SendMessage(WM_GETDLGCODE) & (kDef | kUndef), kUndef);
+    EXPECT_EQ(button.GetStyle() & BS_TYPEMASK, BS_OWNERDRAW);
+}
+
+TEST(ImageButton, CopiesMasksAndTheDisabledLookFromAPictureOnWhite)
+{
+    ScHost host;
+    // 8 x 8: a magenta (transparent) border around a 4 x 4 block of (200, 100, 50).
+    QImage pic(8, 8, QImage::Format_RGB32);
+    pic.fill(qRgb(255, 0, 255));
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 6; ++x)
+            pic.setPixel(x, y, qRgb(200, 100, 50));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateFromImage(pic));
+    const struct {
+        const CBitmap* pSecond;
+        QRgb crSecond;
+    } copies[] = {{CImageButton::kGreyBitmap, qRgb(124, 124, 124)}, {CImageButton::kDarkerBitmap, qRgb(150, 75, 37)}};
+    for (const auto& c : copies) {
+        CImageButton button;
+        ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &host, 3));
+        ASSERT_EQ(button.SetBitmaps(&bmp, RGB(255, 0, 255), c.pSecond, 0), 0);
+        ASSERT_TRUE(button.HasSecondImage());
+        EXPECT_EQ(button.GetImage(1)->pixel(3, 3) & 0xFFFFFF, c.crSecond & 0xFFFFFF);
+        // At rest the second picture shows, with the face through the transparent border.
+        const QImage rest = ScDrawItem(button, 20, 20, 0);
+        EXPECT_EQ(rest.pixel(9, 9), c.crSecond);
+        EXPECT_EQ(rest.pixel(6, 6), ScSys(COLOR_BTNFACE));
+        // Hovering, the main one.
+        button.OnMouseMove(0, CPoint(1, 1));
+        EXPECT_EQ(ScDrawItem(button, 20, 20, 0).pixel(9, 9), qRgb(200, 100, 50));
+    }
+    // Setting icons drops the bitmaps.
+    CImageButton button;
+    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &host, 4));
+    ASSERT_EQ(button.SetBitmaps(&bmp, RGB(255, 0, 255)), 0);
+    const QImage off = ScDrawItem(button, 20, 20, ODS_DISABLED);
+    // The block drawn embossed; the border (transparent, white on the copy) is not ink.
+    EXPECT_EQ(off.pixel(8, 8), ScSys(COLOR_BTNSHADOW));
+    EXPECT_EQ(off.pixel(12, 12), ScSys(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(off.pixel(6, 6), ScSys(COLOR_BTNFACE));
+    const QIcon icon = ScSquareIcon(8, qRgb(1, 2, 3));
+    button.SetIcons(const_cast<QIcon*>(&icon));
+    EXPECT_FALSE(button.HasBitmap());
+    EXPECT_TRUE(button.HasIcon());
+    const QIcon none;
+    EXPECT_EQ(button.SetIcons(const_cast<QIcon*>(&none)), 1);
+    EXPECT_FALSE(button.HasIcon());
+}
+
+TEST(ImageButton, ADoubleClickIsTwoClicksAndDisablingLeavesAnotherControlsFocus)
+{
+    ScHost host;
+    CImageButton button;
+    ASSERT_TRUE(button.Create(u"Run", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 30), &host, 143));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 40, 100, 60), &host, 144));
+    QWidget* top = host.GetWidget();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    // Press, release, the second press as a double click, release.
+    QWidget* w = button.GetWidget();
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(10, 10), w->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &dbl);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(host.Count(143, BN_CLICKED), 2);
+    EXPECT_EQ(CWnd::GetFocus(), &button);  // a click takes the focus
+    edit.SetFocus();
+    ASSERT_EQ(CWnd::GetFocus(), &edit);
+    button.EnableWindow(FALSE);
+    EXPECT_EQ(CWnd::GetFocus(), &edit);
+}
+
+}  // namespace
