@@ -1,11 +1,15 @@
 // The small controls of the dialogs: the image button, the icon list and the text progress bar,
 // the picture file dialog's filter, the image properties dialog, the font combo box, the fill
 // sample button and the check list with its header.
+#include "controls/iconlistbox.h"
 #include "controls/imagebutton.h"
+#include "controls/textprogressctrl.h"
+#include "programfolders.h"
 #include "support/foglobals.h"
 #include "wnd_p.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
@@ -15,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -233,6 +238,133 @@ TEST(ImageButton, ADoubleClickIsTwoClicksAndDisablingLeavesAnotherControlsFocus)
     ASSERT_EQ(CWnd::GetFocus(), &edit);
     button.EnableWindow(FALSE);
     EXPECT_EQ(CWnd::GetFocus(), &edit);
+}
+
+// ---- Icon list and text progress bar
+
+TEST(IconListBox, FoldersShowAsMarkersAndTheTooltipHasTheWholeText)
+{
+    // A desktop of the fixture's own, named by the user folders file.
+    const QString desk = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).absoluteFilePath(QStringLiteral("Desk"));
+    ASSERT_TRUE(QDir().mkpath(desk));
+    {
+        std::ofstream dirs(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString() + "/user-dirs.dirs");
+        dirs << "XDG_DESKTOP_DIR=\"" << desk.toStdString() << "\"\n";
+    }
+    ASSERT_EQ(ScU8(GetDesktopFolder()), desk.toStdString());
+    const CString strLong = GetDesktopFolder() + u"/Invoices/2026/December/a very long folder name for the tooltip/job.kbt";
+    ASSERT_GT(strLong.GetLength(), 79);
+    const struct {
+        CString strText;
+        std::string shown;
+    } cases[] = {
+        {strLong, " %DESKTOP% /Invoices/2026/December/a very long folder name for the tooltip/job.kbt"},
+        {GetProgramDataFolder() + u"Samples.kbt", " %Application Data% \\Samples.kbt"},
+        {GetModuleFolder() + u"/Label.kbt", " %INSTALL% /Label.kbt"},
+        {u"/elsewhere/Label.kbt", "/elsewhere/Label.kbt"},
+    };
+    ScHost host;
+    CIconListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, 10));
+    for (const auto& c : cases)
+        list.AddItem(c.strText, 0, 7);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ScU8(list.GetDisplayText(i)), cases[i].shown);
+        EXPECT_EQ(list.GetItemText(i), cases[i].strText);
+    }
+    CString strTip;
+    CRect rc;
+    EXPECT_EQ(list.OnToolHitTest(CPoint(20, 5), &rc, &strTip), 0);
+    EXPECT_EQ(strTip, strLong);
+    EXPECT_EQ(rc.Height(), 34);
+    EXPECT_EQ(list.OnToolHitTest(CPoint(20, 190), &rc, &strTip), -1);
+    EXPECT_EQ(list.DeleteItem(4), -1);
+    EXPECT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(list.DeleteItem(0), 3);
+    EXPECT_EQ(ScU8(list.GetDisplayText(0)), cases[1].shown);
+    EXPECT_EQ(list.GetItemValue(0), 7u);
+}
+
+TEST(IconListBox, ASelectedItemIsDrawnOnYellowWithARedFocusFrame)
+{
+    ScHost host;
+    CIconListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &host, 11));
+    list.AddItem(u"One", 0, 1);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateBitmap(140, 34, 1, 32, nullptr);
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    DRAWITEMSTRUCT dis;
+    dis.itemID = 0;
+    dis.itemState = ODS_SELECTED | ODS_FOCUS;
+    dis.hDC = &dc;
+    dis.rcItem = CRect(0, 0, 140, 34);
+    list.DrawItem(&dis);
+    dc.SelectObject(pOld);
+    const QImage img = bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(img.pixel(1, 1), qRgb(255, 231, 162));
+    // The text rectangle runs from 34 + 2 across, from 2 down.
+    EXPECT_EQ(img.pixel(36, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(60, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(35, 10), qRgb(255, 231, 162));
+}
+
+TEST(TextProgressCtrl, RepaintsOnlyWhenTheFilledWidthChanges)
+{
+    ScHost host;
+    CTextProgressCtrl bar;
+    EXPECT_EQ(bar.SetPos(3), -1);  // no window yet
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 16), &host, 12));
+    bar.SetRange(0, 100);
+    QApplication::processEvents();
+    const int n0 = bar.GetPaintCount();
+    const struct {
+        int nPos, nWidth, nPaints;
+    } steps[] = {{40, 20, 1}, {41, 20, 1}, {42, 21, 2}, {42, 21, 2}};
+    for (const auto& s : steps) {
+        bar.SetPos(s.nPos);
+        EXPECT_EQ(bar.GetFilledWidth(), s.nWidth) << s.nPos;
+        EXPECT_EQ(bar.GetPaintCount() - n0, s.nPaints) << s.nPos;
+    }
+    EXPECT_EQ(bar.GetPos(), 42);
+
+    // What the bar shows at 42: the filled part, and "42%" like a bar given that text.
+    auto draw = [](CTextProgressCtrl& b) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(50, 16, 1, 32, nullptr);
+        CBitmap* pOld = dc.SelectObject(&bmp);
+        b.DrawBar(&dc, CRect(0, 0, 50, 16));
+        dc.SelectObject(pOld);
+        return bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage shown = draw(bar);
+    EXPECT_EQ(shown.pixel(20, 0), ScSys(COLOR_HIGHLIGHT));
+    EXPECT_EQ(shown.pixel(21, 0), ScSys(COLOR_WINDOW));
+    CTextProgressCtrl same, other;
+    for (CTextProgressCtrl* p : {&same, &other}) {
+        ASSERT_TRUE(p->Create(WS_CHILD, CRect(0, 0, 50, 16), &host, 13));
+        p->SetPos(42);
+    }
+    same.SetBarText(u"42%");
+    other.SetBarText(u"41%");
+    EXPECT_EQ(draw(same), shown);
+    EXPECT_NE(draw(other), shown);
+
+    // An empty range paints nothing.
+    bar.SetRange(5, 5);
+    const int n1 = bar.GetPaintCount();
+    bar.GetWidget()->repaint();
+    EXPECT_EQ(bar.GetPaintCount(), n1);
+    // The text messages.
+    bar.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"Page 2"));
+    EXPECT_EQ(ScU8(bar.GetBarText()), "Page 2");
+    char16_t buf[5] = {};
+    EXPECT_EQ(bar.SendMessage(0x000D /*WM_GETTEXT*/, 5, reinterpret_cast<LPARAM>(buf)), 4);
+    EXPECT_EQ(std::u16string(buf), u"Page");
 }
 
 }  // namespace
