@@ -1,9 +1,11 @@
 // The small controls of the dialogs: the image button, the icon list and the text progress bar,
 // the picture file dialog's filter, the image properties dialog, the font combo box, the fill
 // sample button and the check list with its header.
+#include "controls/gdiplusfiledialog.h"
 #include "controls/iconlistbox.h"
 #include "controls/imagebutton.h"
 #include "controls/textprogressctrl.h"
+#include "gdipflat.h"
 #include "programfolders.h"
 #include "support/foglobals.h"
 #include "wnd_p.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -365,6 +368,49 @@ TEST(TextProgressCtrl, RepaintsOnlyWhenTheFilledWidthChanges)
     char16_t buf[5] = {};
     EXPECT_EQ(bar.SendMessage(0x000D /*WM_GETTEXT*/, 5, reinterpret_cast<LPARAM>(buf)), 4);
     EXPECT_EQ(std::u16string(buf), u"Page");
+}
+
+// ---- Picture file dialogs
+
+TEST(PictureFileDialog, TheFilterListsTheDecodersWithAllFirstAndPdfLast)
+{
+    const std::string each =
+        "BMP files(*.bmp;*.dib)|*.bmp;*.dib|JPEG files(*.jpg;*.jpeg;*.jpe;*.jfif)|*.jpg;*.jpeg;*.jpe;*.jfif|"
+        "PNG files(*.png)|*.png|";
+    const std::string all = "All Supported Files|*.bmp;*.dib;*.jpg;*.jpeg;*.jpe;*.jfif;*.png";
+    const struct {
+        std::vector<std::string> formats;
+        int bPdf;
+        std::string filter;
+        const char* pszLastName;
+    } cases[] = {
+        {{"bmp", "png", "jpg"}, 0, all + "|" + each + "|", "PNG files(*.png)"},
+        {{"bmp", "png", "jpg"}, 1, all + ";*.pdf|" + each + "Adobe File (*.pdf)|*.pdf||", "Adobe File (*.pdf)"},
+        {{}, 0, "All Supported Files|||", "All Supported Files"},
+        {{}, 1, "All Supported Files|*.pdf|Adobe File (*.pdf)|*.pdf||", "Adobe File (*.pdf)"},
+    };
+    for (const auto& c : cases) {
+        Gdiplus::SetImageDecoderFormats(c.formats);
+        CGdiplusFileOpenDialog dlg;
+        dlg.m_bPdf = c.bPdf;
+        dlg.CollectFormats();
+        dlg.BuildFilter();
+        EXPECT_EQ(ScU8(dlg.GetFilterText()), c.filter);
+        // Nobody answers a dialog here: it is cancelled, with the filter given to it.
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        ASSERT_FALSE(dlg.GetFilters().empty());
+        EXPECT_EQ(ScU8(dlg.GetFilters().front().strName), "All Supported Files");
+        EXPECT_EQ(ScU8(dlg.GetFilters().back().strName), c.pszLastName);
+    }
+    // The reader's own formats each reach "All Supported Files".
+    Gdiplus::ResetImageDecoderFormats();
+    CGdiplusFileOpenDialog dlg;
+    dlg.CollectFormats();
+    dlg.BuildFilter();
+    const std::string filter = ScU8(dlg.GetFilterText());
+    const std::string allPart = filter.substr(0, filter.find('|', std::string("All Supported Files|").size()));
+    for (const QByteArray& f : QImageReader::supportedImageFormats())
+        EXPECT_NE(allPart.find("*." + f.toLower().toStdString()), std::string::npos) << f.toStdString();
 }
 
 }  // namespace
