@@ -5,9 +5,13 @@
 #include "controls/iconlistbox.h"
 #include "controls/imagebutton.h"
 #include "controls/textprogressctrl.h"
+#include "dialogs/foimagepropdlg.h"
 #include "gdipflat.h"
 #include "programfolders.h"
+#include "proxy/gdiplusproxy.h"
+#include "proxy/visualproxy.h"
 #include "support/foglobals.h"
+#include "uiscript.h"
 #include "wnd_p.h"
 
 #include <QApplication>
@@ -18,6 +22,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -411,6 +416,123 @@ TEST(PictureFileDialog, TheFilterListsTheDecodersWithAllFirstAndPdfLast)
     const std::string allPart = filter.substr(0, filter.find('|', std::string("All Supported Files|").size()));
     for (const QByteArray& f : QImageReader::supportedImageFormats())
         EXPECT_NE(allPart.find("*." + f.toLower().toStdString()), std::string::npos) << f.toStdString();
+}
+
+// ---- Image properties dialog
+
+void ScMouse(CWnd& w, UINT message, CPoint pt, UINT nFlags)
+{
+    CInputRecord rec;
+    rec.message = message;
+    rec.nFlags = nFlags;
+    rec.point = pt;
+    w.DispatchInput(rec);
+}
+
+void ScKey(CWnd& w, UINT vk)
+{
+    CInputRecord rec;
+    rec.message = WM_KEYDOWN;
+    rec.nChar = vk;
+    w.DispatchInput(rec);
+}
+
+// A window of one colour, for the eyedropper.
+class ScFlatWindow : public CWnd {
+public:
+    ScFlatWindow(const CRect& rc, COLORREF cr) : m_cr(cr) { CreateEx(0, nullptr, u"flat", WS_POPUP | WS_VISIBLE, rc, nullptr, 0); }
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(&rc, m_cr);
+    }
+    COLORREF m_cr;
+};
+
+CPoint ScCentreOf(CWnd& dlg, UINT nID)
+{
+    CRect rc;
+    dlg.GetDlgItem(static_cast<int>(nID))->GetWindowRect(&rc);
+    dlg.ScreenToClient(&rc);
+    return rc.CenterPoint();
+}
+
+
+TEST(ImagePropDlg, TheValueIsEditableOnlyWithTheGdiPlusProxy)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    const struct {
+        CRuntimeClass* pProxy;
+        BOOL bEnabled;
+        int nResult;
+    } cases[] = {{RUNTIME_CLASS(CFOPVisualProxy), FALSE, 128}, {RUNTIME_CLASS(CFOPGDIPlusProxy), TRUE, 200}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(FOSetVisualProxy(c.pProxy));
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOImagePropDlg&>(d);
+            EXPECT_EQ(dlg.GetSlider().IsWindowEnabled(), c.bEnabled);
+            EXPECT_EQ(dlg.GetDlgItem(CFOImagePropDlg::kValueID)->IsWindowEnabled(), c.bEnabled);
+            EXPECT_EQ(dlg.GetSlider().GetPos(), 128);
+            EXPECT_EQ(dlg.GetSlider().GetPageSize(), 10);
+            int nMin = 0, nMax = 0;
+            dlg.GetSlider().GetRange(nMin, nMax);
+            EXPECT_EQ(nMax, 255);
+            if (c.bEnabled)
+                qobject_cast<QSlider*>(dlg.GetSlider().GetWidget())->setValue(200);
+            EXPECT_EQ(ScU8(dlg.GetDlgItemText(CFOImagePropDlg::kValueID)), std::to_string(c.nResult));
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        CFOImagePropDlg dlg;
+        dlg.m_nValue = 128;
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_nValue, c.nResult);
+    }
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST(ImagePropDlg, TheTransparentFlagGatesTheColourAndTheEyedropper)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    ScFlatWindow white(CRect(1500, 600, 1560, 660), RGB(255, 255, 255));
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOImagePropDlg&>(d);
+        EXPECT_FALSE(dlg.GetColorButton().IsWindowEnabled());
+        EXPECT_FALSE(dlg.GetDlgItem(CFOImagePropDlg::kEyedropperID)->IsWindowVisible());
+        EXPECT_EQ(dlg.GetColorButton().GetColor(), RGB(10, 20, 30));
+        EXPECT_EQ(dlg.GetColorButton().GetList()->GetDefaultColor(), RGB(255, 255, 255));
+        // Without the flag the eyedropper does not start.
+        ScMouse(dlg, WM_LBUTTONDOWN, ScCentreOf(dlg, CFOImagePropDlg::kEyedropperID), MK_LBUTTON);
+        EXPECT_FALSE(dlg.IsDragging());
+        ScMouse(dlg, WM_LBUTTONUP, ScCentreOf(dlg, CFOImagePropDlg::kEyedropperID), 0);
+        static_cast<CButton*>(dlg.GetDlgItem(CFOImagePropDlg::kTransparentID))->Click();
+        EXPECT_TRUE(dlg.GetColorButton().IsWindowEnabled());
+        EXPECT_TRUE(dlg.GetDlgItem(CFOImagePropDlg::kEyedropperID)->IsWindowVisible());
+        // Over a white window the eyedropper picks white; Escape ends it and the dialog stays.
+        ScMouse(dlg, WM_LBUTTONDOWN, ScCentreOf(dlg, CFOImagePropDlg::kEyedropperID), MK_LBUTTON);
+        EXPECT_TRUE(dlg.IsDragging());
+        CPoint pt(1530, 630);
+        dlg.ScreenToClient(&pt);
+        ScMouse(dlg, WM_MOUSEMOVE, pt, MK_LBUTTON);
+        EXPECT_EQ(dlg.GetColorButton().GetColor(), RGB(255, 255, 255));
+        ScKey(dlg, VK_ESCAPE);
+        EXPECT_FALSE(dlg.IsDragging());
+        EXPECT_TRUE(dlg.IsModal());
+        // Clearing the flag keeps the colour.
+        static_cast<CButton*>(dlg.GetDlgItem(CFOImagePropDlg::kTransparentID))->Click();
+        EXPECT_FALSE(dlg.GetColorButton().IsWindowEnabled());
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    CFOImagePropDlg dlg;
+    dlg.m_crTransparent = RGB(10, 20, 30);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_bTransparent, 0);
+    EXPECT_EQ(dlg.m_crTransparent, RGB(255, 255, 255));
+    EXPECT_TRUE(reported.empty());
 }
 
 }  // namespace
