@@ -1,10 +1,12 @@
 // The small controls of the dialogs: the image button, the icon list and the text progress bar,
 // the picture file dialog's filter, the image properties dialog, the font combo box, the fill
 // sample button and the check list with its header.
+#include "controls/fofontcombobox.h"
 #include "controls/gdiplusfiledialog.h"
 #include "controls/iconlistbox.h"
 #include "controls/imagebutton.h"
 #include "controls/textprogressctrl.h"
+#include "../support/xdisplay_tools.h"
 #include "dialogs/foimagepropdlg.h"
 #include "gdipflat.h"
 #include "programfolders.h"
@@ -16,13 +18,19 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -533,6 +541,126 @@ TEST(ImagePropDlg, TheTransparentFlagGatesTheColourAndTheEyedropper)
     EXPECT_EQ(dlg.m_bTransparent, 0);
     EXPECT_EQ(dlg.m_crTransparent, RGB(255, 255, 255));
     EXPECT_TRUE(reported.empty());
+}
+
+// ---- Font combo box
+
+// Runs in a process of its own, started by the test below with a font configuration of three
+// families in two styles each.
+TEST(FontComboChild, EveryFixtureFamilyOnceInItsOwnFaceWithTheTrueTypeGlyph)
+{
+    if (qEnvironmentVariableIsEmpty("QV_FONT_COMBO_CHILD"))
+        GTEST_SKIP() << "run by FontCombo.ListsTheFamiliesOfTheFontConfiguration";
+    QString err;
+    const QStringList lines =
+        xdisplay::Tool(QStringLiteral("fc-list"), {QStringLiteral(":fontformat=TrueType"), QStringLiteral("family")}, &err)
+            .split(u'\n', Qt::SkipEmptyParts);
+    QSet<QString> trueType;
+    for (const QString& line : lines)
+        trueType.insert(line.section(u',', 0, 0).trimmed());
+    EXPECT_EQ(trueType, (QSet<QString>{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif")}));
+
+    ScHost host;
+    CFOFontComboBox box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 200, 300), &host, 28359));
+    ASSERT_EQ(box.GetCount(), 3);
+    QSet<QString> listed;
+    for (int i = 0; i < box.GetCount(); ++i) {
+        const CFOFontRecord* p = box.GetItemRecord(i);
+        ASSERT_NE(p, nullptr);
+        const QString face = QString::fromUtf16(p->m_strFaceName.GetString(), p->m_strFaceName.GetLength());
+        listed.insert(face);
+        EXPECT_EQ((p->m_nFontType & TRUETYPE_FONTTYPE) != 0, trueType.contains(face)) << face.toStdString();
+    }
+    EXPECT_EQ(listed, trueType);
+    // A second box copies the list without asking fontconfig again.
+    CFOFontComboBox second;
+    ASSERT_TRUE(second.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 200, 300), &host, 28360));
+    EXPECT_EQ(second.GetCount(), 3);
+    EXPECT_EQ(FOGetGlobalResources().GetFontRecordList()->GetCount(), 3);
+
+    // The glyph at the left edge, the name from 22 pixels on in the font's own face.
+    auto draw = [&](int nIndex) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(200, 24, 1, 32, nullptr);
+        CBitmap* pOld = dc.SelectObject(&bmp);
+        dc.SetBkColor(RGB(255, 255, 255));
+        DRAWITEMSTRUCT dis;
+        dis.itemID = static_cast<UINT>(nIndex);
+        dis.hDC = &dc;
+        dis.rcItem = CRect(0, 0, 200, 24);
+        dis.itemData = reinterpret_cast<ULONG_PTR>(box.GetItemRecord(nIndex));
+        box.DrawItem(&dis);
+        dc.SelectObject(pOld);
+        return bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+    };
+    std::vector<QImage> shots;
+    for (int i = 0; i < 3; ++i) {
+        const QImage img = draw(i);
+        bool bGlyph = false, bTextLeft = false, bText = false;
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 15; ++x)
+                bGlyph |= img.pixel(x, y) != qRgb(255, 255, 255);
+            for (int x = 15; x < 22; ++x)
+                bTextLeft |= img.pixel(x, y) != qRgb(255, 255, 255);
+            for (int x = 22; x < 200; ++x)
+                bText |= img.pixel(x, y) != qRgb(255, 255, 255);
+        }
+        EXPECT_TRUE(bGlyph) << i;
+        EXPECT_FALSE(bTextLeft) << i;
+        EXPECT_TRUE(bText) << i;
+        shots.push_back(img.copy(22, 0, 178, 24));
+    }
+    // "Liberation Sans" and "Liberation Serif" differ in more than their last letters.
+    EXPECT_NE(shots[1].copy(0, 0, 40, 24), shots[2].copy(0, 0, 40, 24));
+    EXPECT_GE(box.MeasureItemHeight(), 16);
+}
+
+TEST(FontCombo, ListsTheFamiliesOfTheFontConfiguration)
+{
+    // Two styles of each family, linked into a folder of their own.
+    struct {
+        const char* pszFamily;
+        const char* pszStyles[2];
+    } const wanted[] = {{"Liberation Sans", {"Regular", "Bold"}},
+                        {"Liberation Serif", {"Regular", "Italic"}},
+                        {"DejaVu Sans", {"Book", "Bold"}}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& w : wanted) {
+        for (const char* pszStyle : w.pszStyles) {
+            const QString file = xdisplay::Tool(QStringLiteral("fc-match"),
+                                                {QStringLiteral("-f"), QStringLiteral("%{file}"),
+                                                 QStringLiteral("%1:style=%2").arg(QString::fromLatin1(w.pszFamily), QString::fromLatin1(pszStyle))});
+            if (file.isEmpty() || !QFileInfo(file).fileName().startsWith(QString::fromLatin1(w.pszFamily).remove(u' ')))
+                GTEST_SKIP() << w.pszFamily << " " << pszStyle << " is not installed";
+            ASSERT_TRUE(QFile::link(file, dir.filePath(QFileInfo(file).fileName())));
+        }
+    }
+    const QString conf = dir.filePath(QStringLiteral("fonts.conf"));
+    {
+        QFile f(conf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir><cachedir>%1/cache</cachedir></fontconfig>\n")
+                    .arg(dir.path())
+                    .toUtf8());
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+    env.insert(QStringLiteral("QV_FONT_COMBO_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char* pszShard : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_BRIEF"})
+        env.remove(QString::fromLatin1(pszShard));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=FontComboChild.*")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
 }
 
 }  // namespace
