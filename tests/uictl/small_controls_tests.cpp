@@ -1,6 +1,7 @@
 // The small controls of the dialogs: the image button, the icon list and the text progress bar,
 // the picture file dialog's filter, the image properties dialog, the font combo box, the fill
 // sample button and the check list with its header.
+#include "controls/fofillsamplebutton.h"
 #include "controls/fofontcombobox.h"
 #include "controls/gdiplusfiledialog.h"
 #include "controls/iconlistbox.h"
@@ -9,6 +10,7 @@
 #include "../support/xdisplay_tools.h"
 #include "dialogs/foimagepropdlg.h"
 #include "gdipflat.h"
+#include "gradient/fogradient.h"
 #include "programfolders.h"
 #include "proxy/gdiplusproxy.h"
 #include "proxy/visualproxy.h"
@@ -661,6 +663,99 @@ TEST(FontCombo, ListsTheFamiliesOfTheFontConfiguration)
     const QString out = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
+// ---- Fill sample button
+
+TEST(FillSampleButton, EachTypeRangeDrawsItsOwnFill)
+{
+    ScHost host;
+    CFOFillSampleButton button;
+    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 30), &host, 28220));
+    const COLORREF crBack = RGB(200, 30, 40), crPattern = RGB(20, 40, 220);
+    button.SetBackColor(crBack);
+    button.SetPatternColor(crPattern);
+    const CRect rcSample(2, 2, 58, 28);
+    auto draw = [&](int nType) {
+        button.SetBrushType(nType);
+        return ScDrawItem(button, 60, 30, 0);
+    };
+    auto sameInside = [](const QImage& a, const QImage& b, const CRect& rc) {
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    return false;
+        return true;
+    };
+    // What the gradient and texture drawing give on their own, on a bitmap of the same size.
+    auto reference = [&](auto&& fill) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(60, 30, 1, 32, nullptr);
+        CBitmap* pOld = dc.SelectObject(&bmp);
+        CRgn clip;
+        clip.CreateRectRgnIndirect(&rcSample);
+        dc.SelectClipRgn(&clip);
+        fill(&dc, &clip);
+        dc.SelectObject(pOld);
+        return bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+    };
+
+    // 0: "None" on white in a black frame.
+    const QImage none = draw(0);
+    EXPECT_EQ(none.pixel(2, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(none.pixel(57, 27), qRgb(0, 0, 0));
+    EXPECT_EQ(none.pixel(4, 4), qRgb(255, 255, 255));
+    int nInk = 0;
+    for (int y = 4; y < 26; ++y)
+        for (int x = 4; x < 56; ++x)
+            nInk += none.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(nInk, 10);
+
+    // 1 and 2: the two colours; a change rebuilds the brush.
+    EXPECT_EQ(draw(1).pixel(20, 15), ScRgb(crBack));
+    EXPECT_EQ(draw(2).pixel(20, 15), ScRgb(crPattern));
+    button.SetBackColor(RGB(0, 160, 0));
+    EXPECT_EQ(draw(1).pixel(20, 15), qRgb(0, 160, 0));
+    button.SetBackColor(crBack);
+
+    // 5: pattern 2 in the two colours, repeating every 8 pixels.
+    const QImage pattern = draw(5);
+    const QImage bits = FOGetSharedPatternBitmap(2)->GetImage()->convertToFormat(QImage::Format_RGB32);
+    bool bMatched = false;
+    for (int ox = 0; ox < 8 && !bMatched; ++ox)
+        for (int oy = 0; oy < 8 && !bMatched; ++oy)
+            for (const bool bInvert : {false, true}) {
+                bool bAll = true;
+                for (int y = 3; y < 27 && bAll; ++y)
+                    for (int x = 3; x < 57 && bAll; ++x) {
+                        const bool bSet = (bits.pixel((x + ox) % 8, (y + oy) % 8) & 0xFFFFFF) == 0xFFFFFF;
+                        bAll = pattern.pixel(x, y) == ScRgb((bSet != bInvert) ? crBack : crPattern);
+                    }
+                bMatched |= bAll;
+            }
+    EXPECT_TRUE(bMatched);
+
+    // 50: gradient 8 as the gradient drawing makes it, inside the black frame.
+    const QImage gradient = draw(50);
+    const QImage gradientRef = reference([&](CDC* pDC, CRgn* pClip) { FODrawGradientRect(pDC, rcSample, crBack, crPattern, 8, pClip); });
+    EXPECT_TRUE(sameInside(gradient, gradientRef, CRect(3, 3, 57, 27)));
+    EXPECT_EQ(gradient.pixel(3, 3), gradientRef.pixel(3, 3));
+    EXPECT_EQ(gradient.pixel(56, 26), gradientRef.pixel(56, 26));
+
+    // 70: texture 8 inside the sunken frame.
+    const QImage texture = draw(70);
+    const QImage textureRef =
+        reference([&](CDC* pDC, CRgn* pClip) { FOGetVisualProxy()->FillTextureRect(pDC, rcSample, TRUE, 8, pClip); });
+    EXPECT_TRUE(sameInside(texture, textureRef, CRect(4, 4, 56, 26)));
+    EXPECT_EQ(texture.pixel(3, 3), qRgb(0, 0, 0));  // the inner frame's dark side
+
+    // Above 41 the sample brush is the null brush.
+    button.SetBrushType(70);
+    EXPECT_TRUE(button.GetSampleBrush(nullptr)->IsStockObject());
+    button.SetBrushType(5);
+    EXPECT_FALSE(button.GetSampleBrush(nullptr)->IsStockObject());
 }
 
 }  // namespace
