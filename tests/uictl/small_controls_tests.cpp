@@ -1,6 +1,7 @@
 // The small controls of the dialogs: the image button, the icon list and the text progress bar,
 // the picture file dialog's filter, the image properties dialog, the font combo box, the fill
 // sample button and the check list with its header.
+#include "controls/fochecklistctrl.h"
 #include "controls/fofillsamplebutton.h"
 #include "controls/fofontcombobox.h"
 #include "controls/gdiplusfiledialog.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -32,8 +34,11 @@
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -758,4 +763,233 @@ TEST(FillSampleButton, EachTypeRangeDrawsItsOwnFill)
     EXPECT_FALSE(button.GetSampleBrush(nullptr)->IsStockObject());
 }
 
+// ---- Check list
+
+// A host that also notes the check list's registered message.
+class ScListHost : public ScHost {
+public:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == WM_FOPLISTCTRL_CHECKBOX_CLICKED) {
+            checks.emplace_back(static_cast<int>(wParam), static_cast<int>(lParam));
+            return TRUE;
+        }
+        return ScHost::OnWndMsg(message, wParam, lParam, pResult);
+    }
+    std::vector<std::pair<int, int>> checks;
+};
+
+// A list of three columns (name, "Visible", "Lock") and three rows.
+class CheckList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &m_host, 28268));
+        m_list.InsertColumn(0, u"Name", LVCFMT_LEFT, 100);
+        m_list.InsertColumn(1, u"Visible", LVCFMT_LEFT, 60);
+        m_list.InsertColumn(2, u"Lock", LVCFMT_LEFT, 60);
+        m_list.GetHeaderImageList().Create(16, 16, ILC_COLOR32 | ILC_MASK, 3, 0);
+        m_list.GetHeaderCtrl().SetImageList(&m_list.GetHeaderImageList());
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(m_list.AddItem(i, i == 0 ? u"Background" : i == 1 ? u"Text" : u"Marks"), i);
+        m_list.SetHeaderCheck(1, 1);
+        for (int i = 0; i < 3; ++i) {
+            m_list.SetCellCheck(i, 1, i < 2 ? 1 : 0);
+            m_list.SetCellCheck(i, 2, 1);
+        }
+    }
+    QPoint CellCentre(int nRow, int nCol)
+    {
+        CRect rc;
+        EXPECT_TRUE(m_list.GetCellRect(nRow, nCol, LVIR_BOUNDS, rc));
+        return QPoint(rc.CenterPoint().x, rc.CenterPoint().y);
+    }
+    QWidget* Viewport() { return qobject_cast<QTreeWidget*>(m_list.GetWidget())->viewport(); }
+    ScListHost m_host;
+    CFOCheckListCtrl m_list;
+};
+
+TEST_F(CheckList, TheHeaderCheckFollowsTheCellsOfItsColumn)
+{
+    EXPECT_EQ(m_list.GetHeaderCheck(1), 1);
+    EXPECT_EQ(m_list.GetHeaderCheck(2), 0);  // all ticked, but without a header check box
+    const struct {
+        int nRow, nState, nHeader;
+    } steps[] = {{2, 1, 2}, {0, 0, 1}, {0, 1, 2}, {1, 0, 1}};
+    for (const auto& s : steps) {
+        EXPECT_EQ(m_list.SetCellCheck(s.nRow, 1, s.nState), 1);
+        EXPECT_EQ(m_list.GetHeaderCheck(1), s.nHeader) << s.nRow << " " << s.nState;
+        EXPECT_EQ(m_list.GetHeaderCheck(2), 0);
+    }
+    EXPECT_EQ(m_list.CountCheckedRows(1), 2);
+    EXPECT_EQ(m_list.CountCheckedRows(2), 3);
+    EXPECT_TRUE(m_host.checks.empty());
+}
+
+TEST_F(CheckList, AHeaderClickChecksTheColumnWithoutTellingTheParent)
+{
+    m_list.GetCell(1, 1)->nCheck = -1;  // a cell without a check box
+    auto* hv = qobject_cast<QTreeWidget*>(m_list.GetWidget())->header();
+    QTest::mouseClick(hv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(hv->sectionViewportPosition(1) + 20, hv->height() / 2));
+    EXPECT_EQ(m_list.GetHeaderCheck(1), 2);
+    EXPECT_EQ(m_list.GetCell(0, 1)->nCheck, 1);
+    EXPECT_EQ(m_list.GetCell(1, 1)->nCheck, -1);
+    EXPECT_EQ(m_list.GetCell(2, 1)->nCheck, 1);
+    m_list.OnColumnClick(1);
+    EXPECT_EQ(m_list.GetHeaderCheck(1), 1);
+    EXPECT_EQ(m_list.CountCheckedRows(1), 0);
+    m_list.OnColumnClick(2);  // no header check box: nothing
+    EXPECT_EQ(m_list.CountCheckedRows(2), 3);
+    EXPECT_TRUE(m_host.checks.empty());
+}
+
+TEST_F(CheckList, AClickTogglesAnEnabledRowsCellAndLeavesADisabledRowAlone)
+{
+    m_list.GetCell(2, 0)->bEnabled = 0;
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(2, 1));
+    EXPECT_EQ(m_list.GetCell(2, 1)->nCheck, 0);
+    EXPECT_EQ(m_list.GetFirstSelected(), -1);
+    EXPECT_TRUE(m_host.checks.empty());
+
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(1, 2));
+    EXPECT_EQ(m_list.GetCell(1, 2)->nCheck, 0);
+    EXPECT_EQ(m_list.GetFirstSelected(), 1);
+    ASSERT_EQ(m_host.checks.size(), 1u);
+    EXPECT_EQ(m_host.checks[0], std::make_pair(1, 2));
+    // A click on a cell without a check box only selects.
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(0, 0));
+    EXPECT_EQ(m_list.GetFirstSelected(), 0);
+    EXPECT_EQ(m_host.checks.size(), 1u);
+}
+
+TEST_F(CheckList, OutOfRangeCallsChangeNothing)
+{
+    EXPECT_EQ(m_list.AddItem(-1, u"x"), -1);
+    EXPECT_EQ(m_list.GetItemCount(), 3);
+    EXPECT_EQ(m_list.SetCellText(3, 0, u"x"), 0);
+    EXPECT_EQ(m_list.SetCellText(0, 3, u"x"), 0);
+    EXPECT_EQ(m_list.SetCellCheck(-1, 1, 1), 0);
+    EXPECT_EQ(m_list.SetCellCheck(0, 5, 1), 0);
+    EXPECT_EQ(m_list.DeleteItem(3), 0);
+    EXPECT_EQ(m_list.CountCheckedRows(3), 0);
+    EXPECT_EQ(m_list.GetHeaderCheck(3), -1);
+    EXPECT_EQ(m_list.SetHeaderCheck(3, 1), 0);
+    EXPECT_EQ(m_list.GetItemCount(), 3);
+    EXPECT_EQ(m_list.SetCellText(0, 1, u"on"), 1);
+    EXPECT_EQ(ScU8(m_list.GetItemText(0, 1)), "on");
+    EXPECT_TRUE(m_list.DeleteItem(0));
+    EXPECT_EQ(m_list.GetItemCount(), 2);
+    EXPECT_EQ(m_list.GetCell(0, 1)->nCheck, 1);  // the next row's record moved up with it
+}
+
+TEST_F(CheckList, CellsDrawTheMarkTheImageAndTheEmptyText)
+{
+    // A ticked cell without text: a 19-pixel box centred in a 60 x 20 cell, the mark's runs.
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateBitmap(60, 20, 1, 32, nullptr);
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    m_list.DrawCell(&dc, 0, 2, CRect(0, 0, 60, 20));
+    dc.SelectObject(pOld);
+    const QImage cell = bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+    const int x0 = 60 / 2 - 19 / 2 - 1 + 1;
+    const struct {
+        int dx, y;
+        bool bInk;
+    } marks[] = {{9, 3, true}, {9, 5, true}, {9, 6, false}, {6, 6, true}, {6, 8, true}, {6, 9, false}, {3, 5, true}, {2, 6, false}};
+    for (const auto& m : marks)
+        EXPECT_EQ(cell.pixel(x0 + m.dx, m.y) == qRgb(0, 0, 0), m.bInk) << m.dx << "," << m.y;
+
+    // The empty list's text, 10 pixels below the header.
+    for (int i = 2; i >= 0; --i)
+        m_list.DeleteItem(i);
+    const QImage empty = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    bool bAbove = false, bBelow = false;
+    for (int y = 0; y < empty.height(); ++y)
+        for (int x = 0; x < empty.width(); ++x)
+            if (empty.pixel(x, y) != ScSys(COLOR_WINDOW))
+                (y < 10 ? bAbove : bBelow) = true;
+    EXPECT_FALSE(bAbove);
+    EXPECT_TRUE(bBelow);
+}
+
 }  // namespace
+
+// ---- Real windows
+
+class XDisplaySmallControls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"xdotool", "import", "compare"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        QWidget* w = m_host.GetWidget();
+        w->activateWindow();
+        w->raise();
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
+        xdisplay::Pump(200);
+    }
+    void Click(QWidget* w, QPoint pt)
+    {
+        const QPoint g = w->mapToGlobal(pt);
+        xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(g.x()), QString::number(g.y())});
+        xdisplay::Pump(60);
+        xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        xdisplay::Pump(300);
+    }
+    // The screen shows exactly what the widget grabs.
+    void ExpectScreenShowsGrab(QWidget* widget, const QString& name)
+    {
+        xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+        xdisplay::Pump(300);
+        const QString dir = QDir::tempPath();
+        const QString grabFile = dir + QStringLiteral("/qv_small_%1_grab.png").arg(name);
+        const QString shotFile = dir + QStringLiteral("/qv_small_%1_shot.png").arg(name);
+        ASSERT_TRUE(widget->grab().toImage().convertToFormat(QImage::Format_RGB32).save(grabFile));
+        const QPoint o = widget->mapToGlobal(QPoint(0, 0));
+        xdisplay::Tool(QStringLiteral("import"),
+                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                        QStringLiteral("%1x%2+%3+%4").arg(widget->width()).arg(widget->height()).arg(o.x()).arg(o.y()),
+                        QStringLiteral("+repage"), shotFile});
+        QString compared;
+        xdisplay::Tool(QStringLiteral("compare"),
+                       {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")},
+                       &compared);
+        EXPECT_EQ(compared.trimmed(), QStringLiteral("0")) << name.toStdString();
+    }
+    ScListHost m_host;
+};
+
+TEST_F(XDisplaySmallControls, AClickOnTheImageButtonAndOnACheckCellIsOneNoticeEach)
+{
+    CImageButton button;
+    ASSERT_TRUE(button.Create(u"Scan", WS_CHILD | WS_VISIBLE, CRect(10, 10, 90, 60), &m_host, 150));
+    const QIcon icon = ScSquareIcon(16, qRgb(0, 128, 0));
+    button.SetIcons(const_cast<QIcon*>(&icon));
+    CFOCheckListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, CRect(100, 10, 390, 200), &m_host, 28268));
+    list.InsertColumn(0, u"Name", LVCFMT_LEFT, 120);
+    list.InsertColumn(1, u"Visible", LVCFMT_LEFT, 70);
+    for (int i = 0; i < 2; ++i) {
+        list.AddItem(i, i ? u"Text" : u"Background");
+        list.SetCellCheck(i, 1, 1);
+    }
+    xdisplay::Pump(300);
+    Click(button.GetWidget(), QPoint(40, 25));
+    EXPECT_EQ(m_host.Count(150, BN_CLICKED), 1);
+    ExpectScreenShowsGrab(button.GetWidget(), QStringLiteral("button"));
+
+    CRect rc;
+    ASSERT_TRUE(list.GetCellRect(1, 1, LVIR_BOUNDS, rc));
+    QWidget* viewport = qobject_cast<QTreeWidget*>(list.GetWidget())->viewport();
+    Click(viewport, QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
+    ASSERT_EQ(m_host.checks.size(), 1u);
+    EXPECT_EQ(m_host.checks[0], std::make_pair(1, 1));
+    EXPECT_EQ(list.GetCell(1, 1)->nCheck, 0);
+    ExpectScreenShowsGrab(list.GetWidget(), QStringLiteral("checklist"));
+}
