@@ -5,6 +5,7 @@
 #include "dc.h"
 #include "commctrl.h"
 #include "grid.h"
+#include "sliderctrl.h"
 #include "spinctrl.h"
 #include "gdiobj.h"
 #include "wnd_p.h"
@@ -217,6 +218,8 @@ CWnd* AfxNewControl(const CString& strClass, DWORD)
         return new CIPAddressCtrl;
     if (c == u"richedit20w")
         return new CRichEditCtrl;
+    if (c == u"msctls_trackbar32")
+        return new CSliderCtrl;
     return nullptr;
 }
 

@@ -76,14 +76,6 @@ void UserDlgRegisterTemplates()
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// Picture open dialog
-
-CGdiplusFileOpenDialog::CGdiplusFileOpenDialog(LPCTSTR lpszFileName, DWORD dwFlags, CWnd* pParentWnd)
-    : CFileDialog(TRUE, nullptr, lpszFileName, dwFlags | OFN_FILEMUSTEXIST, kPictureFilter, pParentWnd)
-{
-}
-
-// ---------------------------------------------------------------------------------------
 // User information
 
 CUserInfoDlg::CUserInfoDlg(CWnd* pParent, UserInformation& record) : CCenteredDialog(IDD, pParent), m_form(record)

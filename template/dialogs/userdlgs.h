@@ -1,23 +1,14 @@
 #pragma once
 // The windows of the user information and the preset data, over their editing logic, and the
-// picture open dialog that the logo browse uses.
+// logo browse through the picture open dialog.
 #include "commdlg.h"
 #include "controls.h"
 #include "controls/centereddialog.h"
+#include "controls/gdiplusfiledialog.h"
 #include "controls/iconlistbox.h"
 #include "grid.h"
 #include "user/presetdata.h"
 #include "user/userinformation.h"
-
-// Opens a picture file; IDOK when one was chosen.
-class CGdiplusFileOpenDialog : public CFileDialog {
-public:
-    static constexpr const char16_t* kPictureFilter =
-        u"Pictures (*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.tiff)|*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.tiff|"
-        u"All Files (*.*)|*.*||";
-    explicit CGdiplusFileOpenDialog(LPCTSTR lpszFileName = nullptr, DWORD dwFlags = OFN_HIDEREADONLY,
-                                    CWnd* pParentWnd = nullptr);
-};
 
 class CUserInfoDlg : public CCenteredDialog {
     DECLARE_DYNAMIC(CUserInfoDlg)

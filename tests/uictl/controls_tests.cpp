@@ -283,7 +283,7 @@ TEST(IconListBox, ItemsWithValuesAndExactTextLookup)
     EXPECT_EQ(list.SelectItemText(u"Delta"), -1);
     EXPECT_EQ(list.GetCurSel(), 2);
     EXPECT_TRUE(list.DeleteItem(0));
-    EXPECT_FALSE(list.DeleteItem(3));
+    EXPECT_EQ(list.DeleteItem(3), -1);
     EXPECT_EQ(list.FindItemText(u"Beta"), 0);
     EXPECT_EQ(list.GetItemValue(0), 22u);
 }

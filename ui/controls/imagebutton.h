@@ -6,24 +6,102 @@
 #include "dc.h"
 #include "gdiobj.h"
 
+class QIcon;
+class QImage;
+
+// The program's flat owner-drawn push button: an icon or a transparent bitmap above an optional
+// caption, a raised frame while the mouse is over it, a sunken one while pressed; with
+// BS_CHECKBOX or BS_AUTOCHECKBOX in its style a two-state toggle.
 class CImageButton : public CButton {
     DECLARE_DYNAMIC(CImageButton)
 public:
-    CImageButton() = default;
+    // The second-image arguments that ask for a copy of the main image.
+    static constexpr int kDarkerCopy = -3;
+    static constexpr int kGreyCopy = -2;
+    static inline HICON const kDarkerIcon = reinterpret_cast<HICON>(static_cast<INT_PTR>(kDarkerCopy));
+    static inline HICON const kGreyIcon = reinterpret_cast<HICON>(static_cast<INT_PTR>(kGreyCopy));
+    static inline const CBitmap* const kDarkerBitmap = reinterpret_cast<const CBitmap*>(static_cast<INT_PTR>(kDarkerCopy));
+    static inline const CBitmap* const kGreyBitmap = reinterpret_cast<const CBitmap*>(static_cast<INT_PTR>(kGreyCopy));
+
+    CImageButton();
+    ~CImageButton() override;
     BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     // Takes over a dialog's button (its id and click stay).
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
-    // The icon shown (0: none).
-    void SetIconId(UINT nIconId);
+    // Reads the style: toggle mode, default button; the button becomes owner-drawn.
+    virtual void PreSubclassWindow();
+
+    // The icon resource, and the resting image: 0 none, kDarkerCopy, kGreyCopy or an icon id.
+    int SetIconId(UINT nIconId, int nSecond = 0);
+    // 0 done (a null icon only repaints); 1 when an icon's size cannot be read.
+    int SetIcons(HICON hIcon, HICON hSecond = nullptr);
+    int SetBitmapIds(UINT nBitmapId, COLORREF crTrans, int nSecond = 0, COLORREF crSecondTrans = 0);
+    // 0 done (a null bitmap only repaints); 1 when a size cannot be read, 2 when a mask
+    // cannot be made.
+    int SetBitmaps(const CBitmap* pBitmap, COLORREF crTrans, const CBitmap* pSecond = nullptr, COLORREF crSecondTrans = 0);
     UINT GetIconId() const { return m_nIconId; }
-    // Whether an icon of the id was found.
-    BOOL HasIcon() const { return m_hIcon != nullptr; }
+    BOOL HasIcon() const { return m_icons[0].pIcon != nullptr; }
+    BOOL HasBitmap() const { return m_bitmaps[0].pBitmap != nullptr; }
+    BOOL HasSecondImage() const { return m_icons[1].pIcon != nullptr || m_bitmaps[1].pBitmap != nullptr; }
+    // The images as they are drawn (bitmaps with their transparent pixels black).
+    const QImage* GetImage(int nIndex) const;
+
+    int SetCheck(BOOL bChecked, BOOL bRepaint = TRUE);
+    BOOL GetCheck() const { return m_bChecked; }
+    void SetDefaultColors(BOOL bRepaint = TRUE);
+    BOOL IsToggle() const { return m_bToggle; }
+    BOOL IsDefault() const { return m_bDefault; }
+    BOOL IsHovering() const { return m_bHover; }
+
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnKillFocus(CWnd* pNewWnd) override;
+    void OnCancelMode() override;
+    virtual void OnMouseLeave();
+    // Reflected BN_CLICKED: takes the focus, flips a toggle; FALSE so that the parent hears it.
+    virtual BOOL OnClicked();
+
+    virtual void DrawBackground(CDC* pDC, const CRect& rcItem);
+    virtual void DrawBorder(CDC* pDC, const CRect& rcItem);
+    virtual void DrawIconImage(CDC* pDC, BOOL bHasCaption, const CRect& rcItem, CRect& rcText, BOOL bPressed, BOOL bDisabled);
+    virtual void DrawBitmapImage(CDC* pDC, BOOL bHasCaption, const CRect& rcItem, CRect& rcText, BOOL bPressed, BOOL bDisabled);
+    virtual void DrawCaption(CDC* pDC, const CString& strCaption, const CRect& rcItem, CRect& rcText, BOOL bPressed, BOOL bDisabled);
 
 protected:
-    virtual void ApplyLook();
+    struct IconImage {
+        QIcon* pIcon = nullptr;
+        QImage* pImage = nullptr;
+        int nWidth = 0, nHeight = 0;
+    };
+    struct BitmapImage {
+        CBitmap* pBitmap = nullptr;
+        QImage* pImage = nullptr;
+        int nWidth = 0, nHeight = 0;
+        CBitmap* pMask = nullptr;
+        COLORREF crTrans = 0;
+    };
+    void FreeImages();
+    void EndHover();
+    void Repaint();
+    // The image's top-left corner for the layout above the caption.
+    CPoint ImagePos(BOOL bHasCaption, const CRect& rcItem, CRect& rcText, int w, int h, BOOL bPressed) const;
+    int WhichImage(BOOL bPressed) const;
+    void Attach();
+
+    int m_nMarginY = 3;
+    int m_nPressedX = 1, m_nPressedY = 1;
+    int m_bHover = 0;
+    int m_bPressed = 0, m_bFocused = 0, m_bDisabled = 0;
+    int m_bDefault = 0, m_bToggle = 0;
+    COLORREF m_crHotBk = 0, m_crHotText = 0, m_crRestBk = 0, m_crRestText = 0, m_crFocusBk = 0, m_crFocusText = 0;
+    int m_bChecked = 0;
+    IconImage m_icons[2];
+    BitmapImage m_bitmaps[2];
     UINT m_nIconId = 0;
-    HICON m_hIcon = nullptr;
-    CSize m_sizeIcon{16, 16};
+    class Filter;
+    Filter* m_pFilter = nullptr;
 };
 
 // An owner-drawn push button with an icon left of its caption: a raised frame, a sunken pushed

@@ -1,0 +1,995 @@
+// The small controls of the dialogs: the image button, the icon list and the text progress bar,
+// the picture file dialog's filter, the image properties dialog, the font combo box, the fill
+// sample button and the check list with its header.
+#include "controls/fochecklistctrl.h"
+#include "controls/fofillsamplebutton.h"
+#include "controls/fofontcombobox.h"
+#include "controls/gdiplusfiledialog.h"
+#include "controls/iconlistbox.h"
+#include "controls/imagebutton.h"
+#include "controls/textprogressctrl.h"
+#include "../support/xdisplay_tools.h"
+#include "dialogs/foimagepropdlg.h"
+#include "gdipflat.h"
+#include "gradient/fogradient.h"
+#include "programfolders.h"
+#include "proxy/gdiplusproxy.h"
+#include "proxy/visualproxy.h"
+#include "support/foglobals.h"
+#include "uiscript.h"
+#include "wnd_p.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SmallControlsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        FOInitGlobals(nullptr, 1);
+    }
+};
+const auto* const kSmallControlsEnv = ::testing::AddGlobalTestEnvironment(new SmallControlsEnvironment);
+
+std::string ScU8(const CString& s) { return s.ToUtf8(); }
+
+// A shown top-level window that records its children's WM_COMMAND codes.
+class ScHost : public CWnd {
+public:
+    ScHost() { CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, CRect(40, 40, 440, 340), nullptr, 0); }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        return CWnd::OnCommand(wParam, lParam);
+    }
+    int Count(UINT nID, UINT nCode) const
+    {
+        int n = 0;
+        for (const auto& c : commands)
+            n += c.first == nID && c.second == nCode;
+        return n;
+    }
+    std::vector<std::pair<UINT, UINT>> commands;
+};
+
+// What a control draws on a w x h memory bitmap through its DrawItem.
+template <class Ctl>
+QImage ScDrawItem(Ctl& ctl, int w, int h, UINT nState)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateBitmap(w, h, 1, 32, nullptr);
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    DRAWITEMSTRUCT dis;
+    dis.CtlType = ODT_BUTTON;
+    dis.itemState = nState;
+    dis.hDC = &dc;
+    dis.rcItem = CRect(0, 0, w, h);
+    ctl.DrawItem(&dis);
+    dc.SelectObject(pOld);
+    return bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+}
+
+QRgb ScRgb(COLORREF cr) { return qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr)); }
+QRgb ScSys(int nIndex) { return ScRgb(FOGetGlobalResources().GetSysColor(nIndex)); }
+
+// A solid square icon of the colour.
+QIcon ScSquareIcon(int n, QRgb c)
+{
+    QImage img(n, n, QImage::Format_ARGB32);
+    img.fill(c);
+    return QIcon(QPixmap::fromImage(img));
+}
+
+// ---- Image button
+
+TEST(ImageButton, TheIconIsCentredWithoutCaptionAndAtTheMarginAboveOne)
+{
+    ScHost host;
+    const QIcon icon = ScSquareIcon(16, qRgb(255, 0, 0));
+    const struct {
+        const char16_t* pszCaption;
+        UINT nState;
+        int x, y;  // the icon's top-left corner on a 40 x 40 button
+    } cases[] = {
+        {u"", 0, 12, 12},
+        {u"Go", 0, 12, 3},
+        {u"", ODS_SELECTED, 13, 13},
+        {u"Go", ODS_SELECTED, 13, 4},
+    };
+    for (const auto& c : cases) {
+        CImageButton button;
+        ASSERT_TRUE(button.Create(c.pszCaption, WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), &host, 2207));
+        ASSERT_EQ(button.SetIcons(const_cast<QIcon*>(&icon)), 0);
+        const QImage img = ScDrawItem(button, 40, 40, c.nState);
+        const std::string what = ScU8(CString(c.pszCaption)) + " state " + std::to_string(c.nState);
+        EXPECT_EQ(img.pixel(c.x, c.y), qRgb(255, 0, 0)) << what;
+        EXPECT_EQ(img.pixel(c.x + 15, c.y + 15), qRgb(255, 0, 0)) << what;
+        EXPECT_NE(img.pixel(c.x - 1, c.y - 1), qRgb(255, 0, 0)) << what;
+        EXPECT_NE(img.pixel(c.x + 16, c.y + 16), qRgb(255, 0, 0)) << what;
+    }
+}
+
+TEST(ImageButton, ACheckedToggleIsSunkenWithoutMovingAndAPushButtonIgnoresChecks)
+{
+    ScHost host;
+    const QIcon icon = ScSquareIcon(16, qRgb(0, 0, 255));
+    CImageButton toggle, push;
+    ASSERT_TRUE(toggle.Create(u"", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 0, 40, 40), &host, 2208));
+    ASSERT_TRUE(push.Create(u"", WS_CHILD | WS_VISIBLE, CRect(50, 0, 90, 40), &host, 2209));
+    toggle.SetIcons(const_cast<QIcon*>(&icon));
+    EXPECT_TRUE(toggle.IsToggle());
+    EXPECT_FALSE(push.IsToggle());
+    EXPECT_EQ(toggle.SendMessage(0x00F1 /*BM_SETCHECK*/, 2), 0);
+    EXPECT_EQ(toggle.SendMessage(0x00F0 /*BM_GETCHECK*/), 1);
+    push.SendMessage(0x00F1, 2);
+    EXPECT_EQ(push.SendMessage(0x00F0), 0);
+
+    const QImage img = ScDrawItem(toggle, 40, 40, 0);
+    EXPECT_EQ(img.pixel(0, 0), ScSys(COLOR_BTNSHADOW));
+    EXPECT_EQ(img.pixel(39, 39), ScSys(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(img.pixel(12, 12), qRgb(0, 0, 255));  // not moved
+    // At rest and without the mouse there is no frame.
+    const QImage rest = ScDrawItem(push, 40, 40, 0);
+    EXPECT_EQ(rest.pixel(0, 0), ScSys(COLOR_BTNFACE));
+    // A click flips the toggle before the parent hears of it.
+    toggle.Click();
+    EXPECT_EQ(toggle.GetCheck(), 0);
+    EXPECT_EQ(host.Count(2208, BN_CLICKED), 1);
+}
+
+TEST(ImageButton, HoverFrameNeedsTheButtonUpAndTheDefaultCodeFollowsSetStyle)
+{
+    ScHost host;
+    CImageButton button;
+    ASSERT_TRUE(button.Create(u"OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, CRect(0, 0, 60, 30), &host, 1));
+    button.OnMouseMove(MK_LBUTTON, CPoint(5, 5));
+    EXPECT_FALSE(button.IsHovering());
+    button.OnMouseMove(0, CPoint(5, 5));
+    EXPECT_TRUE(button.IsHovering());
+    const QImage hot = ScDrawItem(button, 60, 30, 0);
+    EXPECT_EQ(hot.pixel(0, 0), ScSys(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(hot.pixel(59, 29), ScSys(COLOR_BTNSHADOW));
+    button.OnMouseMove(MK_LBUTTON, CPoint(6, 6));  // already hovering: stays
+    EXPECT_TRUE(button.IsHovering());
+    button.OnMouseMove(0, CPoint(70, 5));
+    EXPECT_FALSE(button.IsHovering());
+
+    constexpr LRESULT kDef = 0x0010, kUndef = 0x0020;
+    EXPECT_EQ(button.SendMessage(WM_GETDLGCODE) & (kDef | kUndef), kDef);
+    button.SendMessage(0x00F4 /*BM_SETSTYLE*/, BS_PUSHBUTTON, 1);
+    EXPECT_EQ(button.SendMessage(WM_GETDLGCODE) & (kDef | kUndef), kUndef);
+    EXPECT_EQ(button.GetStyle() & BS_TYPEMASK, BS_OWNERDRAW);
+}
+
+TEST(ImageButton, CopiesMasksAndTheDisabledLookFromAPictureOnWhite)
+{
+    ScHost host;
+    // 8 x 8: a magenta (transparent) border around a 4 x 4 block of (200, 100, 50).
+    QImage pic(8, 8, QImage::Format_RGB32);
+    pic.fill(qRgb(255, 0, 255));
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 6; ++x)
+            pic.setPixel(x, y, qRgb(200, 100, 50));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateFromImage(pic));
+    const struct {
+        const CBitmap* pSecond;
+        QRgb crSecond;
+    } copies[] = {{CImageButton::kGreyBitmap, qRgb(124, 124, 124)}, {CImageButton::kDarkerBitmap, qRgb(150, 75, 37)}};
+    for (const auto& c : copies) {
+        CImageButton button;
+        ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &host, 3));
+        ASSERT_EQ(button.SetBitmaps(&bmp, RGB(255, 0, 255), c.pSecond, 0), 0);
+        ASSERT_TRUE(button.HasSecondImage());
+        EXPECT_EQ(button.GetImage(1)->pixel(3, 3) & 0xFFFFFF, c.crSecond & 0xFFFFFF);
+        // At rest the second picture shows, with the face through the transparent border.
+        const QImage rest = ScDrawItem(button, 20, 20, 0);
+        EXPECT_EQ(rest.pixel(9, 9), c.crSecond);
+        EXPECT_EQ(rest.pixel(6, 6), ScSys(COLOR_BTNFACE));
+        // Hovering, the main one.
+        button.OnMouseMove(0, CPoint(1, 1));
+        EXPECT_EQ(ScDrawItem(button, 20, 20, 0).pixel(9, 9), qRgb(200, 100, 50));
+    }
+    // Setting icons drops the bitmaps.
+    CImageButton button;
+    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &host, 4));
+    ASSERT_EQ(button.SetBitmaps(&bmp, RGB(255, 0, 255)), 0);
+    const QImage off = ScDrawItem(button, 20, 20, ODS_DISABLED);
+    // The block drawn embossed; the border (transparent, white on the copy) is not ink.
+    EXPECT_EQ(off.pixel(8, 8), ScSys(COLOR_BTNSHADOW));
+    EXPECT_EQ(off.pixel(12, 12), ScSys(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(off.pixel(6, 6), ScSys(COLOR_BTNFACE));
+    const QIcon icon = ScSquareIcon(8, qRgb(1, 2, 3));
+    button.SetIcons(const_cast<QIcon*>(&icon));
+    EXPECT_FALSE(button.HasBitmap());
+    EXPECT_TRUE(button.HasIcon());
+    const QIcon none;
+    EXPECT_EQ(button.SetIcons(const_cast<QIcon*>(&none)), 1);
+    EXPECT_FALSE(button.HasIcon());
+}
+
+TEST(ImageButton, ADoubleClickIsTwoClicksAndDisablingLeavesAnotherControlsFocus)
+{
+    ScHost host;
+    CImageButton button;
+    ASSERT_TRUE(button.Create(u"Run", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 30), &host, 143));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 40, 100, 60), &host, 144));
+    QWidget* top = host.GetWidget();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    // Press, release, the second press as a double click, release.
+    QWidget* w = button.GetWidget();
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(10, 10), w->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &dbl);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(host.Count(143, BN_CLICKED), 2);
+    EXPECT_EQ(CWnd::GetFocus(), &button);  // a click takes the focus
+    edit.SetFocus();
+    ASSERT_EQ(CWnd::GetFocus(), &edit);
+    button.EnableWindow(FALSE);
+    EXPECT_EQ(CWnd::GetFocus(), &edit);
+}
+
+// ---- Icon list and text progress bar
+
+TEST(IconListBox, FoldersShowAsMarkersAndTheTooltipHasTheWholeText)
+{
+    // A desktop of the fixture's own, named by the user folders file.
+    const QString desk = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).absoluteFilePath(QStringLiteral("Desk"));
+    ASSERT_TRUE(QDir().mkpath(desk));
+    {
+        std::ofstream dirs(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString() + "/user-dirs.dirs");
+        dirs << "XDG_DESKTOP_DIR=\"" << desk.toStdString() << "\"\n";
+    }
+    ASSERT_EQ(ScU8(GetDesktopFolder()), desk.toStdString());
+    const CString strLong = GetDesktopFolder() + u"/Invoices/2026/December/a very long folder name for the tooltip/job.kbt";
+    ASSERT_GT(strLong.GetLength(), 79);
+    const struct {
+        CString strText;
+        std::string shown;
+    } cases[] = {
+        {strLong, " %DESKTOP% /Invoices/2026/December/a very long folder name for the tooltip/job.kbt"},
+        {GetProgramDataFolder() + u"Samples.kbt", " %Application Data% \\Samples.kbt"},
+        {GetModuleFolder() + u"/Label.kbt", " %INSTALL% /Label.kbt"},
+        {u"/elsewhere/Label.kbt", "/elsewhere/Label.kbt"},
+    };
+    ScHost host;
+    CIconListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, 10));
+    for (const auto& c : cases)
+        list.AddItem(c.strText, 0, 7);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(ScU8(list.GetDisplayText(i)), cases[i].shown);
+        EXPECT_EQ(list.GetItemText(i), cases[i].strText);
+    }
+    CString strTip;
+    CRect rc;
+    EXPECT_EQ(list.OnToolHitTest(CPoint(20, 5), &rc, &strTip), 0);
+    EXPECT_EQ(strTip, strLong);
+    EXPECT_EQ(rc.Height(), 34);
+    EXPECT_EQ(list.OnToolHitTest(CPoint(20, 190), &rc, &strTip), -1);
+    EXPECT_EQ(list.DeleteItem(4), -1);
+    EXPECT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(list.DeleteItem(0), 3);
+    EXPECT_EQ(ScU8(list.GetDisplayText(0)), cases[1].shown);
+    EXPECT_EQ(list.GetItemValue(0), 7u);
+}
+
+TEST(IconListBox, ASelectedItemIsDrawnOnYellowWithARedFocusFrame)
+{
+    ScHost host;
+    CIconListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &host, 11));
+    list.AddItem(u"One", 0, 1);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateBitmap(140, 34, 1, 32, nullptr);
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    DRAWITEMSTRUCT dis;
+    dis.itemID = 0;
+    dis.itemState = ODS_SELECTED | ODS_FOCUS;
+    dis.hDC = &dc;
+    dis.rcItem = CRect(0, 0, 140, 34);
+    list.DrawItem(&dis);
+    dc.SelectObject(pOld);
+    const QImage img = bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(img.pixel(1, 1), qRgb(255, 231, 162));
+    // The text rectangle runs from 34 + 2 across, from 2 down.
+    EXPECT_EQ(img.pixel(36, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(60, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(35, 10), qRgb(255, 231, 162));
+}
+
+TEST(TextProgressCtrl, RepaintsOnlyWhenTheFilledWidthChanges)
+{
+    ScHost host;
+    CTextProgressCtrl bar;
+    EXPECT_EQ(bar.SetPos(3), -1);  // no window yet
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 16), &host, 12));
+    bar.SetRange(0, 100);
+    QApplication::processEvents();
+    const int n0 = bar.GetPaintCount();
+    const struct {
+        int nPos, nWidth, nPaints;
+    } steps[] = {{40, 20, 1}, {41, 20, 1}, {42, 21, 2}, {42, 21, 2}};
+    for (const auto& s : steps) {
+        bar.SetPos(s.nPos);
+        EXPECT_EQ(bar.GetFilledWidth(), s.nWidth) << s.nPos;
+        EXPECT_EQ(bar.GetPaintCount() - n0, s.nPaints) << s.nPos;
+    }
+    EXPECT_EQ(bar.GetPos(), 42);
+
+    // What the bar shows at 42: the filled part, and "42%" like a bar given that text.
+    auto draw = [](CTextProgressCtrl& b) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(50, 16, 1, 32, nullptr);
+        CBitmap* pOld = dc.SelectObject(&bmp);
+        b.DrawBar(&dc, CRect(0, 0, 50, 16));
+        dc.SelectObject(pOld);
+        return bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage shown = draw(bar);
+    EXPECT_EQ(shown.pixel(20, 0), ScSys(COLOR_HIGHLIGHT));
+    EXPECT_EQ(shown.pixel(21, 0), ScSys(COLOR_WINDOW));
+    CTextProgressCtrl same, other;
+    for (CTextProgressCtrl* p : {&same, &other}) {
+        ASSERT_TRUE(p->Create(WS_CHILD, CRect(0, 0, 50, 16), &host, 13));
+        p->SetPos(42);
+    }
+    same.SetBarText(u"42%");
+    other.SetBarText(u"41%");
+    EXPECT_EQ(draw(same), shown);
+    EXPECT_NE(draw(other), shown);
+
+    // An empty range paints nothing.
+    bar.SetRange(5, 5);
+    const int n1 = bar.GetPaintCount();
+    bar.GetWidget()->repaint();
+    EXPECT_EQ(bar.GetPaintCount(), n1);
+    // The text messages.
+    bar.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"Page 2"));
+    EXPECT_EQ(ScU8(bar.GetBarText()), "Page 2");
+    char16_t buf[5] = {};
+    EXPECT_EQ(bar.SendMessage(0x000D /*WM_GETTEXT*/, 5, reinterpret_cast<LPARAM>(buf)), 4);
+    EXPECT_EQ(std::u16string(buf), u"Page");
+}
+
+// ---- Picture file dialogs
+
+TEST(PictureFileDialog, TheFilterListsTheDecodersWithAllFirstAndPdfLast)
+{
+    const std::string each =
+        "BMP files(*.bmp;*.dib)|*.bmp;*.dib|JPEG files(*.jpg;*.jpeg;*.jpe;*.jfif)|*.jpg;*.jpeg;*.jpe;*.jfif|"
+        "PNG files(*.png)|*.png|";
+    const std::string all = "All Supported Files|*.bmp;*.dib;*.jpg;*.jpeg;*.jpe;*.jfif;*.png";
+    const struct {
+        std::vector<std::string> formats;
+        int bPdf;
+        std::string filter;
+        const char* pszLastName;
+    } cases[] = {
+        {{"bmp", "png", "jpg"}, 0, all + "|" + each + "|", "PNG files(*.png)"},
+        {{"bmp", "png", "jpg"}, 1, all + ";*.pdf|" + each + "Adobe File (*.pdf)|*.pdf||", "Adobe File (*.pdf)"},
+        {{}, 0, "All Supported Files|||", "All Supported Files"},
+        {{}, 1, "All Supported Files|*.pdf|Adobe File (*.pdf)|*.pdf||", "Adobe File (*.pdf)"},
+    };
+    for (const auto& c : cases) {
+        Gdiplus::SetImageDecoderFormats(c.formats);
+        CGdiplusFileOpenDialog dlg;
+        dlg.m_bPdf = c.bPdf;
+        dlg.CollectFormats();
+        dlg.BuildFilter();
+        EXPECT_EQ(ScU8(dlg.GetFilterText()), c.filter);
+        // Nobody answers a dialog here: it is cancelled, with the filter given to it.
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        ASSERT_FALSE(dlg.GetFilters().empty());
+        EXPECT_EQ(ScU8(dlg.GetFilters().front().strName), "All Supported Files");
+        EXPECT_EQ(ScU8(dlg.GetFilters().back().strName), c.pszLastName);
+    }
+    // The reader's own formats each reach "All Supported Files".
+    Gdiplus::ResetImageDecoderFormats();
+    CGdiplusFileOpenDialog dlg;
+    dlg.CollectFormats();
+    dlg.BuildFilter();
+    const std::string filter = ScU8(dlg.GetFilterText());
+    const std::string allPart = filter.substr(0, filter.find('|', std::string("All Supported Files|").size()));
+    for (const QByteArray& f : QImageReader::supportedImageFormats())
+        EXPECT_NE(allPart.find("*." + f.toLower().toStdString()), std::string::npos) << f.toStdString();
+}
+
+// ---- Image properties dialog
+
+void ScMouse(CWnd& w, UINT message, CPoint pt, UINT nFlags)
+{
+    CInputRecord rec;
+    rec.message = message;
+    rec.nFlags = nFlags;
+    rec.point = pt;
+    w.DispatchInput(rec);
+}
+
+void ScKey(CWnd& w, UINT vk)
+{
+    CInputRecord rec;
+    rec.message = WM_KEYDOWN;
+    rec.nChar = vk;
+    w.DispatchInput(rec);
+}
+
+// A window of one colour, for the eyedropper.
+class ScFlatWindow : public CWnd {
+public:
+    ScFlatWindow(const CRect& rc, COLORREF cr) : m_cr(cr) { CreateEx(0, nullptr, u"flat", WS_POPUP | WS_VISIBLE, rc, nullptr, 0); }
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(&rc, m_cr);
+    }
+    COLORREF m_cr;
+};
+
+CPoint ScCentreOf(CWnd& dlg, UINT nID)
+{
+    CRect rc;
+    dlg.GetDlgItem(static_cast<int>(nID))->GetWindowRect(&rc);
+    dlg.ScreenToClient(&rc);
+    return rc.CenterPoint();
+}
+
+
+TEST(ImagePropDlg, TheValueIsEditableOnlyWithTheGdiPlusProxy)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    const struct {
+        CRuntimeClass* pProxy;
+        BOOL bEnabled;
+        int nResult;
+    } cases[] = {{RUNTIME_CLASS(CFOPVisualProxy), FALSE, 128}, {RUNTIME_CLASS(CFOPGDIPlusProxy), TRUE, 200}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(FOSetVisualProxy(c.pProxy));
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOImagePropDlg&>(d);
+            EXPECT_EQ(dlg.GetSlider().IsWindowEnabled(), c.bEnabled);
+            EXPECT_EQ(dlg.GetDlgItem(CFOImagePropDlg::kValueID)->IsWindowEnabled(), c.bEnabled);
+            EXPECT_EQ(dlg.GetSlider().GetPos(), 128);
+            EXPECT_EQ(dlg.GetSlider().GetPageSize(), 10);
+            int nMin = 0, nMax = 0;
+            dlg.GetSlider().GetRange(nMin, nMax);
+            EXPECT_EQ(nMax, 255);
+            if (c.bEnabled)
+                qobject_cast<QSlider*>(dlg.GetSlider().GetWidget())->setValue(200);
+            EXPECT_EQ(ScU8(dlg.GetDlgItemText(CFOImagePropDlg::kValueID)), std::to_string(c.nResult));
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        CFOImagePropDlg dlg;
+        dlg.m_nValue = 128;
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_nValue, c.nResult);
+    }
+    FOSetVisualProxy(RUNTIME_CLASS(CFOPVisualProxy));
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST(ImagePropDlg, TheTransparentFlagGatesTheColourAndTheEyedropper)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    ScFlatWindow white(CRect(1500, 600, 1560, 660), RGB(255, 255, 255));
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOImagePropDlg&>(d);
+        EXPECT_FALSE(dlg.GetColorButton().IsWindowEnabled());
+        EXPECT_FALSE(dlg.GetDlgItem(CFOImagePropDlg::kEyedropperID)->IsWindowVisible());
+        EXPECT_EQ(dlg.GetColorButton().GetColor(), RGB(10, 20, 30));
+        EXPECT_EQ(dlg.GetColorButton().GetList()->GetDefaultColor(), RGB(255, 255, 255));
+        // Without the flag the eyedropper does not start.
+        ScMouse(dlg, WM_LBUTTONDOWN, ScCentreOf(dlg, CFOImagePropDlg::kEyedropperID), MK_LBUTTON);
+        EXPECT_FALSE(dlg.IsDragging());
+        ScMouse(dlg, WM_LBUTTONUP, ScCentreOf(dlg, CFOImagePropDlg::kEyedropperID), 0);
+        static_cast<CButton*>(dlg.GetDlgItem(CFOImagePropDlg::kTransparentID))->Click();
+        EXPECT_TRUE(dlg.GetColorButton().IsWindowEnabled());
+        EXPECT_TRUE(dlg.GetDlgItem(CFOImagePropDlg::kEyedropperID)->IsWindowVisible());
+        // Over a white window the eyedropper picks white; Escape ends it and the dialog stays.
+        ScMouse(dlg, WM_LBUTTONDOWN, ScCentreOf(dlg, CFOImagePropDlg::kEyedropperID), MK_LBUTTON);
+        EXPECT_TRUE(dlg.IsDragging());
+        CPoint pt(1530, 630);
+        dlg.ScreenToClient(&pt);
+        ScMouse(dlg, WM_MOUSEMOVE, pt, MK_LBUTTON);
+        EXPECT_EQ(dlg.GetColorButton().GetColor(), RGB(255, 255, 255));
+        ScKey(dlg, VK_ESCAPE);
+        EXPECT_FALSE(dlg.IsDragging());
+        EXPECT_TRUE(dlg.IsModal());
+        // Clearing the flag keeps the colour.
+        static_cast<CButton*>(dlg.GetDlgItem(CFOImagePropDlg::kTransparentID))->Click();
+        EXPECT_FALSE(dlg.GetColorButton().IsWindowEnabled());
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    CFOImagePropDlg dlg;
+    dlg.m_crTransparent = RGB(10, 20, 30);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_bTransparent, 0);
+    EXPECT_EQ(dlg.m_crTransparent, RGB(255, 255, 255));
+    EXPECT_TRUE(reported.empty());
+}
+
+// ---- Font combo box
+
+// Runs in a process of its own, started by the test below with a font configuration of three
+// families in two styles each.
+TEST(FontComboChild, EveryFixtureFamilyOnceInItsOwnFaceWithTheTrueTypeGlyph)
+{
+    if (qEnvironmentVariableIsEmpty("QV_FONT_COMBO_CHILD"))
+        GTEST_SKIP() << "run by FontCombo.ListsTheFamiliesOfTheFontConfiguration";
+    QString err;
+    const QStringList lines =
+        xdisplay::Tool(QStringLiteral("fc-list"), {QStringLiteral(":fontformat=TrueType"), QStringLiteral("family")}, &err)
+            .split(u'\n', Qt::SkipEmptyParts);
+    QSet<QString> trueType;
+    for (const QString& line : lines)
+        trueType.insert(line.section(u',', 0, 0).trimmed());
+    EXPECT_EQ(trueType, (QSet<QString>{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif")}));
+
+    ScHost host;
+    CFOFontComboBox box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 200, 300), &host, 28359));
+    ASSERT_EQ(box.GetCount(), 3);
+    QSet<QString> listed;
+    for (int i = 0; i < box.GetCount(); ++i) {
+        const CFOFontRecord* p = box.GetItemRecord(i);
+        ASSERT_NE(p, nullptr);
+        const QString face = QString::fromUtf16(p->m_strFaceName.GetString(), p->m_strFaceName.GetLength());
+        listed.insert(face);
+        EXPECT_EQ((p->m_nFontType & TRUETYPE_FONTTYPE) != 0, trueType.contains(face)) << face.toStdString();
+    }
+    EXPECT_EQ(listed, trueType);
+    // A second box copies the list without asking fontconfig again.
+    CFOFontComboBox second;
+    ASSERT_TRUE(second.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 200, 300), &host, 28360));
+    EXPECT_EQ(second.GetCount(), 3);
+    EXPECT_EQ(FOGetGlobalResources().GetFontRecordList()->GetCount(), 3);
+
+    // The glyph at the left edge, the name from 22 pixels on in the font's own face.
+    auto draw = [&](int nIndex) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(200, 24, 1, 32, nullptr);
+        CBitmap* pOld = dc.SelectObject(&bmp);
+        dc.SetBkColor(RGB(255, 255, 255));
+        DRAWITEMSTRUCT dis;
+        dis.itemID = static_cast<UINT>(nIndex);
+        dis.hDC = &dc;
+        dis.rcItem = CRect(0, 0, 200, 24);
+        dis.itemData = reinterpret_cast<ULONG_PTR>(box.GetItemRecord(nIndex));
+        box.DrawItem(&dis);
+        dc.SelectObject(pOld);
+        return bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+    };
+    std::vector<QImage> shots;
+    for (int i = 0; i < 3; ++i) {
+        const QImage img = draw(i);
+        bool bGlyph = false, bTextLeft = false, bText = false;
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 15; ++x)
+                bGlyph |= img.pixel(x, y) != qRgb(255, 255, 255);
+            for (int x = 15; x < 22; ++x)
+                bTextLeft |= img.pixel(x, y) != qRgb(255, 255, 255);
+            for (int x = 22; x < 200; ++x)
+                bText |= img.pixel(x, y) != qRgb(255, 255, 255);
+        }
+        EXPECT_TRUE(bGlyph) << i;
+        EXPECT_FALSE(bTextLeft) << i;
+        EXPECT_TRUE(bText) << i;
+        shots.push_back(img.copy(22, 0, 178, 24));
+    }
+    // "Liberation Sans" and "Liberation Serif" differ in more than their last letters.
+    EXPECT_NE(shots[1].copy(0, 0, 40, 24), shots[2].copy(0, 0, 40, 24));
+    EXPECT_GE(box.MeasureItemHeight(), 16);
+}
+
+TEST(FontCombo, ListsTheFamiliesOfTheFontConfiguration)
+{
+    // Two styles of each family, linked into a folder of their own.
+    struct {
+        const char* pszFamily;
+        const char* pszStyles[2];
+    } const wanted[] = {{"Liberation Sans", {"Regular", "Bold"}},
+                        {"Liberation Serif", {"Regular", "Italic"}},
+                        {"DejaVu Sans", {"Book", "Bold"}}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& w : wanted) {
+        for (const char* pszStyle : w.pszStyles) {
+            const QString file = xdisplay::Tool(QStringLiteral("fc-match"),
+                                                {QStringLiteral("-f"), QStringLiteral("%{file}"),
+                                                 QStringLiteral("%1:style=%2").arg(QString::fromLatin1(w.pszFamily), QString::fromLatin1(pszStyle))});
+            if (file.isEmpty() || !QFileInfo(file).fileName().startsWith(QString::fromLatin1(w.pszFamily).remove(u' ')))
+                GTEST_SKIP() << w.pszFamily << " " << pszStyle << " is not installed";
+            ASSERT_TRUE(QFile::link(file, dir.filePath(QFileInfo(file).fileName())));
+        }
+    }
+    const QString conf = dir.filePath(QStringLiteral("fonts.conf"));
+    {
+        QFile f(conf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir><cachedir>%1/cache</cachedir></fontconfig>\n")
+                    .arg(dir.path())
+                    .toUtf8());
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+    env.insert(QStringLiteral("QV_FONT_COMBO_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char* pszShard : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_BRIEF"})
+        env.remove(QString::fromLatin1(pszShard));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=FontComboChild.*")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+}
+
+// ---- Fill sample button
+
+TEST(FillSampleButton, EachTypeRangeDrawsItsOwnFill)
+{
+    ScHost host;
+    CFOFillSampleButton button;
+    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 30), &host, 28220));
+    const COLORREF crBack = RGB(200, 30, 40), crPattern = RGB(20, 40, 220);
+    button.SetBackColor(crBack);
+    button.SetPatternColor(crPattern);
+    const CRect rcSample(2, 2, 58, 28);
+    auto draw = [&](int nType) {
+        button.SetBrushType(nType);
+        return ScDrawItem(button, 60, 30, 0);
+    };
+    auto sameInside = [](const QImage& a, const QImage& b, const CRect& rc) {
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    return false;
+        return true;
+    };
+    // What the gradient and texture drawing give on their own, on a bitmap of the same size.
+    auto reference = [&](auto&& fill) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(60, 30, 1, 32, nullptr);
+        CBitmap* pOld = dc.SelectObject(&bmp);
+        CRgn clip;
+        clip.CreateRectRgnIndirect(&rcSample);
+        dc.SelectClipRgn(&clip);
+        fill(&dc, &clip);
+        dc.SelectObject(pOld);
+        return bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+    };
+
+    // 0: "None" on white in a black frame.
+    const QImage none = draw(0);
+    EXPECT_EQ(none.pixel(2, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(none.pixel(57, 27), qRgb(0, 0, 0));
+    EXPECT_EQ(none.pixel(4, 4), qRgb(255, 255, 255));
+    int nInk = 0;
+    for (int y = 4; y < 26; ++y)
+        for (int x = 4; x < 56; ++x)
+            nInk += none.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(nInk, 10);
+
+    // 1 and 2: the two colours; a change rebuilds the brush.
+    EXPECT_EQ(draw(1).pixel(20, 15), ScRgb(crBack));
+    EXPECT_EQ(draw(2).pixel(20, 15), ScRgb(crPattern));
+    button.SetBackColor(RGB(0, 160, 0));
+    EXPECT_EQ(draw(1).pixel(20, 15), qRgb(0, 160, 0));
+    button.SetBackColor(crBack);
+
+    // 5: pattern 2 in the two colours, repeating every 8 pixels.
+    const QImage pattern = draw(5);
+    const QImage bits = FOGetSharedPatternBitmap(2)->GetImage()->convertToFormat(QImage::Format_RGB32);
+    bool bMatched = false;
+    for (int ox = 0; ox < 8 && !bMatched; ++ox)
+        for (int oy = 0; oy < 8 && !bMatched; ++oy)
+            for (const bool bInvert : {false, true}) {
+                bool bAll = true;
+                for (int y = 3; y < 27 && bAll; ++y)
+                    for (int x = 3; x < 57 && bAll; ++x) {
+                        const bool bSet = (bits.pixel((x + ox) % 8, (y + oy) % 8) & 0xFFFFFF) == 0xFFFFFF;
+                        bAll = pattern.pixel(x, y) == ScRgb((bSet != bInvert) ? crBack : crPattern);
+                    }
+                bMatched |= bAll;
+            }
+    EXPECT_TRUE(bMatched);
+
+    // 50: gradient 8 as the gradient drawing makes it, inside the black frame.
+    const QImage gradient = draw(50);
+    const QImage gradientRef = reference([&](CDC* pDC, CRgn* pClip) { FODrawGradientRect(pDC, rcSample, crBack, crPattern, 8, pClip); });
+    EXPECT_TRUE(sameInside(gradient, gradientRef, CRect(3, 3, 57, 27)));
+    EXPECT_EQ(gradient.pixel(3, 3), gradientRef.pixel(3, 3));
+    EXPECT_EQ(gradient.pixel(56, 26), gradientRef.pixel(56, 26));
+
+    // 70: texture 8 inside the sunken frame.
+    const QImage texture = draw(70);
+    const QImage textureRef =
+        reference([&](CDC* pDC, CRgn* pClip) { FOGetVisualProxy()->FillTextureRect(pDC, rcSample, TRUE, 8, pClip); });
+    EXPECT_TRUE(sameInside(texture, textureRef, CRect(4, 4, 56, 26)));
+    EXPECT_EQ(texture.pixel(3, 3), qRgb(0, 0, 0));  // the inner frame's dark side
+
+    // Above 41 the sample brush is the null brush.
+    button.SetBrushType(70);
+    EXPECT_TRUE(button.GetSampleBrush(nullptr)->IsStockObject());
+    button.SetBrushType(5);
+    EXPECT_FALSE(button.GetSampleBrush(nullptr)->IsStockObject());
+}
+
+// ---- Check list
+
+// A host that also notes the check list's registered message.
+class ScListHost : public ScHost {
+public:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == WM_FOPLISTCTRL_CHECKBOX_CLICKED) {
+            checks.emplace_back(static_cast<int>(wParam), static_cast<int>(lParam));
+            return TRUE;
+        }
+        return ScHost::OnWndMsg(message, wParam, lParam, pResult);
+    }
+    std::vector<std::pair<int, int>> checks;
+};
+
+// A list of three columns (name, "Visible", "Lock") and three rows.
+class CheckList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &m_host, 28268));
+        m_list.InsertColumn(0, u"Name", LVCFMT_LEFT, 100);
+        m_list.InsertColumn(1, u"Visible", LVCFMT_LEFT, 60);
+        m_list.InsertColumn(2, u"Lock", LVCFMT_LEFT, 60);
+        m_list.GetHeaderImageList().Create(16, 16, ILC_COLOR32 | ILC_MASK, 3, 0);
+        m_list.GetHeaderCtrl().SetImageList(&m_list.GetHeaderImageList());
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(m_list.AddItem(i, i == 0 ? u"Background" : i == 1 ? u"Text" : u"Marks"), i);
+        m_list.SetHeaderCheck(1, 1);
+        for (int i = 0; i < 3; ++i) {
+            m_list.SetCellCheck(i, 1, i < 2 ? 1 : 0);
+            m_list.SetCellCheck(i, 2, 1);
+        }
+    }
+    QPoint CellCentre(int nRow, int nCol)
+    {
+        CRect rc;
+        EXPECT_TRUE(m_list.GetCellRect(nRow, nCol, LVIR_BOUNDS, rc));
+        return QPoint(rc.CenterPoint().x, rc.CenterPoint().y);
+    }
+    QWidget* Viewport() { return qobject_cast<QTreeWidget*>(m_list.GetWidget())->viewport(); }
+    ScListHost m_host;
+    CFOCheckListCtrl m_list;
+};
+
+TEST_F(CheckList, TheHeaderCheckFollowsTheCellsOfItsColumn)
+{
+    EXPECT_EQ(m_list.GetHeaderCheck(1), 1);
+    EXPECT_EQ(m_list.GetHeaderCheck(2), 0);  // all ticked, but without a header check box
+    const struct {
+        int nRow, nState, nHeader;
+    } steps[] = {{2, 1, 2}, {0, 0, 1}, {0, 1, 2}, {1, 0, 1}};
+    for (const auto& s : steps) {
+        EXPECT_EQ(m_list.SetCellCheck(s.nRow, 1, s.nState), 1);
+        EXPECT_EQ(m_list.GetHeaderCheck(1), s.nHeader) << s.nRow << " " << s.nState;
+        EXPECT_EQ(m_list.GetHeaderCheck(2), 0);
+    }
+    EXPECT_EQ(m_list.CountCheckedRows(1), 2);
+    EXPECT_EQ(m_list.CountCheckedRows(2), 3);
+    EXPECT_TRUE(m_host.checks.empty());
+}
+
+TEST_F(CheckList, AHeaderClickChecksTheColumnWithoutTellingTheParent)
+{
+    m_list.GetCell(1, 1)->nCheck = -1;  // a cell without a check box
+    auto* hv = qobject_cast<QTreeWidget*>(m_list.GetWidget())->header();
+    QTest::mouseClick(hv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(hv->sectionViewportPosition(1) + 20, hv->height() / 2));
+    EXPECT_EQ(m_list.GetHeaderCheck(1), 2);
+    EXPECT_EQ(m_list.GetCell(0, 1)->nCheck, 1);
+    EXPECT_EQ(m_list.GetCell(1, 1)->nCheck, -1);
+    EXPECT_EQ(m_list.GetCell(2, 1)->nCheck, 1);
+    m_list.OnColumnClick(1);
+    EXPECT_EQ(m_list.GetHeaderCheck(1), 1);
+    EXPECT_EQ(m_list.CountCheckedRows(1), 0);
+    m_list.OnColumnClick(2);  // no header check box: nothing
+    EXPECT_EQ(m_list.CountCheckedRows(2), 3);
+    EXPECT_TRUE(m_host.checks.empty());
+}
+
+TEST_F(CheckList, AClickTogglesAnEnabledRowsCellAndLeavesADisabledRowAlone)
+{
+    m_list.GetCell(2, 0)->bEnabled = 0;
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(2, 1));
+    EXPECT_EQ(m_list.GetCell(2, 1)->nCheck, 0);
+    EXPECT_EQ(m_list.GetFirstSelected(), -1);
+    EXPECT_TRUE(m_host.checks.empty());
+
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(1, 2));
+    EXPECT_EQ(m_list.GetCell(1, 2)->nCheck, 0);
+    EXPECT_EQ(m_list.GetFirstSelected(), 1);
+    ASSERT_EQ(m_host.checks.size(), 1u);
+    EXPECT_EQ(m_host.checks[0], std::make_pair(1, 2));
+    // A click on a cell without a check box only selects.
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(0, 0));
+    EXPECT_EQ(m_list.GetFirstSelected(), 0);
+    EXPECT_EQ(m_host.checks.size(), 1u);
+}
+
+TEST_F(CheckList, OutOfRangeCallsChangeNothing)
+{
+    EXPECT_EQ(m_list.AddItem(-1, u"x"), -1);
+    EXPECT_EQ(m_list.GetItemCount(), 3);
+    EXPECT_EQ(m_list.SetCellText(3, 0, u"x"), 0);
+    EXPECT_EQ(m_list.SetCellText(0, 3, u"x"), 0);
+    EXPECT_EQ(m_list.SetCellCheck(-1, 1, 1), 0);
+    EXPECT_EQ(m_list.SetCellCheck(0, 5, 1), 0);
+    EXPECT_EQ(m_list.DeleteItem(3), 0);
+    EXPECT_EQ(m_list.CountCheckedRows(3), 0);
+    EXPECT_EQ(m_list.GetHeaderCheck(3), -1);
+    EXPECT_EQ(m_list.SetHeaderCheck(3, 1), 0);
+    EXPECT_EQ(m_list.GetItemCount(), 3);
+    EXPECT_EQ(m_list.SetCellText(0, 1, u"on"), 1);
+    EXPECT_EQ(ScU8(m_list.GetItemText(0, 1)), "on");
+    EXPECT_TRUE(m_list.DeleteItem(0));
+    EXPECT_EQ(m_list.GetItemCount(), 2);
+    EXPECT_EQ(m_list.GetCell(0, 1)->nCheck, 1);  // the next row's record moved up with it
+}
+
+TEST_F(CheckList, CellsDrawTheMarkTheImageAndTheEmptyText)
+{
+    // A ticked cell without text: a 19-pixel box centred in a 60 x 20 cell, the mark's runs.
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateBitmap(60, 20, 1, 32, nullptr);
+    CBitmap* pOld = dc.SelectObject(&bmp);
+    m_list.DrawCell(&dc, 0, 2, CRect(0, 0, 60, 20));
+    dc.SelectObject(pOld);
+    const QImage cell = bmp.GetImage()->convertToFormat(QImage::Format_RGB32);
+    const int x0 = 60 / 2 - 19 / 2 - 1 + 1;
+    const struct {
+        int dx, y;
+        bool bInk;
+    } marks[] = {{9, 3, true}, {9, 5, true}, {9, 6, false}, {6, 6, true}, {6, 8, true}, {6, 9, false}, {3, 5, true}, {2, 6, false}};
+    for (const auto& m : marks)
+        EXPECT_EQ(cell.pixel(x0 + m.dx, m.y) == qRgb(0, 0, 0), m.bInk) << m.dx << "," << m.y;
+
+    // The empty list's text, 10 pixels below the header.
+    for (int i = 2; i >= 0; --i)
+        m_list.DeleteItem(i);
+    const QImage empty = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    bool bAbove = false, bBelow = false;
+    for (int y = 0; y < empty.height(); ++y)
+        for (int x = 0; x < empty.width(); ++x)
+            if (empty.pixel(x, y) != ScSys(COLOR_WINDOW))
+                (y < 10 ? bAbove : bBelow) = true;
+    EXPECT_FALSE(bAbove);
+    EXPECT_TRUE(bBelow);
+}
+
+}  // namespace
+
+// ---- Real windows
+
+class XDisplaySmallControls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"xdotool", "import", "compare"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        QWidget* w = m_host.GetWidget();
+        w->activateWindow();
+        w->raise();
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
+        xdisplay::Pump(200);
+    }
+    void Click(QWidget* w, QPoint pt)
+    {
+        const QPoint g = w->mapToGlobal(pt);
+        xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(g.x()), QString::number(g.y())});
+        xdisplay::Pump(60);
+        xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        xdisplay::Pump(300);
+    }
+    // The screen shows exactly what the widget grabs.
+    void ExpectScreenShowsGrab(QWidget* widget, const QString& name)
+    {
+        xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+        xdisplay::Pump(300);
+        const QString dir = QDir::tempPath();
+        const QString grabFile = dir + QStringLiteral("/qv_small_%1_grab.png").arg(name);
+        const QString shotFile = dir + QStringLiteral("/qv_small_%1_shot.png").arg(name);
+        ASSERT_TRUE(widget->grab().toImage().convertToFormat(QImage::Format_RGB32).save(grabFile));
+        const QPoint o = widget->mapToGlobal(QPoint(0, 0));
+        xdisplay::Tool(QStringLiteral("import"),
+                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                        QStringLiteral("%1x%2+%3+%4").arg(widget->width()).arg(widget->height()).arg(o.x()).arg(o.y()),
+                        QStringLiteral("+repage"), shotFile});
+        QString compared;
+        xdisplay::Tool(QStringLiteral("compare"),
+                       {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")},
+                       &compared);
+        EXPECT_EQ(compared.trimmed(), QStringLiteral("0")) << name.toStdString();
+    }
+    ScListHost m_host;
+};
+
+TEST_F(XDisplaySmallControls, AClickOnTheImageButtonAndOnACheckCellIsOneNoticeEach)
+{
+    CImageButton button;
+    ASSERT_TRUE(button.Create(u"Scan", WS_CHILD | WS_VISIBLE, CRect(10, 10, 90, 60), &m_host, 150));
+    const QIcon icon = ScSquareIcon(16, qRgb(0, 128, 0));
+    button.SetIcons(const_cast<QIcon*>(&icon));
+    CFOCheckListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, CRect(100, 10, 390, 200), &m_host, 28268));
+    list.InsertColumn(0, u"Name", LVCFMT_LEFT, 120);
+    list.InsertColumn(1, u"Visible", LVCFMT_LEFT, 70);
+    for (int i = 0; i < 2; ++i) {
+        list.AddItem(i, i ? u"Text" : u"Background");
+        list.SetCellCheck(i, 1, 1);
+    }
+    xdisplay::Pump(300);
+    Click(button.GetWidget(), QPoint(40, 25));
+    EXPECT_EQ(m_host.Count(150, BN_CLICKED), 1);
+    ExpectScreenShowsGrab(button.GetWidget(), QStringLiteral("button"));
+
+    CRect rc;
+    ASSERT_TRUE(list.GetCellRect(1, 1, LVIR_BOUNDS, rc));
+    QWidget* viewport = qobject_cast<QTreeWidget*>(list.GetWidget())->viewport();
+    Click(viewport, QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
+    ASSERT_EQ(m_host.checks.size(), 1u);
+    EXPECT_EQ(m_host.checks[0], std::make_pair(1, 1));
+    EXPECT_EQ(list.GetCell(1, 1)->nCheck, 0);
+    ExpectScreenShowsGrab(list.GetWidget(), QStringLiteral("checklist"));
+}
