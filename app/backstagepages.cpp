@@ -375,11 +375,11 @@ BOOL CQVBackstageRecent::OnCommand(WPARAM wParam, LPARAM lParam)
 
 TemplateItemList::TemplateItemList() = default;
 
-void TemplateItemList::OnItemPressed(CFOModelBoxItem* pItem)
+void TemplateItemList::OnSelectItem(CFOModelBoxItem* pItem)
 {
-    CFOToolBoxListWnd::OnItemPressed(pItem);
+    CFOToolBoxListWnd::OnSelectItem(pItem);
     if (pItem && m_pOwnerPage)
-        m_pOwnerPage->m_strChosenPath = pItem->m_strFilePath;
+        m_pOwnerPage->m_strChosenPath = pItem->m_strPath;
 }
 
 void TemplateItemList::OnLButtonDblClk(UINT nFlags, CPoint point)
@@ -388,7 +388,7 @@ void TemplateItemList::OnLButtonDblClk(UINT nFlags, CPoint point)
     CFOModelBoxItem* pItem = HitTestItem(point);
     if (!pItem || !m_pOwnerPage)
         return;
-    m_pOwnerPage->m_strChosenPath = pItem->m_strFilePath;
+    m_pOwnerPage->m_strChosenPath = pItem->m_strPath;
     m_pOwnerPage->OpenSelectedTemplate();
 }
 
@@ -447,7 +447,7 @@ void CQVBackstageTemp::FillTemplateTabs()
         auto* pList = new TemplateItemList;
         m_lists.push_back(pList);
         const UINT nID = kFirstListID + static_cast<UINT>(m_lists.size() - 1);
-        pList->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 0, 0), m_pTabCtrl.get(), nID);
+        pList->CreateList(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 0, 0), m_pTabCtrl.get(), nID);
         pList->SetBackColor(kBsWhite);
         pList->m_pOwnerPage = this;
         m_pTabCtrl->AppendTab(pList, strCaption);
@@ -459,9 +459,9 @@ void CQVBackstageTemp::FillTemplateTabs()
         TemplateItemList* pList = addList(strFolder);
         const CString strCategory = ShellJoinPath(strRoot, strFolder);
         for (const CString& strFile : ShellListFiles(strCategory, u".kbt")) {
-            CFOModelBoxItem* pItem = pList->AddNewItem();
-            pItem->m_strCaption = ShellFileTitle(strFile);
-            pItem->m_strFilePath = ShellJoinPath(strCategory, strFile);
+            CFOModelBoxItem* pItem = pList->AddItem();
+            pItem->m_strTitle = ShellFileTitle(strFile);
+            pItem->m_strPath = ShellJoinPath(strCategory, strFile);
         }
     }
     if (m_lists.empty())

@@ -138,7 +138,7 @@ public:
     CQVBackstageTemp* m_pOwnerPage = nullptr;
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    void OnItemPressed(CFOModelBoxItem* pItem) override;
+    void OnSelectItem(CFOModelBoxItem* pItem) override;
 
 protected:
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;

@@ -320,7 +320,7 @@ TEST_F(ShellPages, LibraryOffersOneTabPerCategoryAndOpensUntitledCopies)
         tabs.insert(Sp8(strCaption));
         std::set<std::string> items;
         for (int n = 0; n < pList->GetItemCount(); ++n)
-            items.insert(Sp8(pList->GetItem(n)->m_strCaption));
+            items.insert(Sp8(pList->GetItem(n)->m_strTitle));
         const std::set<std::string> expected = strCaption == u"A" ? std::set<std::string>{"First", "Second"} : std::set<std::string>{};
         EXPECT_EQ(items, expected);
     }
@@ -338,19 +338,19 @@ TEST_F(ShellPages, LibraryOffersOneTabPerCategoryAndOpensUntitledCopies)
     // A double-click on an item makes an untitled document of its pages; the file stays as it was.
     CFOModelBoxItem* pFirst = nullptr;
     for (int n = 0; n < pA->GetItemCount(); ++n)
-        if (pA->GetItem(n)->m_strCaption == u"First")
+        if (pA->GetItem(n)->m_strTitle == u"First")
             pFirst = pA->GetItem(n);
     ASSERT_NE(pFirst, nullptr);
     pPage->GetTabCtrl()->ActivateTabByWnd(pA);
     // The frame is never shown here, so the list lays out its items as its first showing would.
-    pA->RecalcLayout();
+    pA->LayoutItems();
     ASSERT_FALSE(pFirst->m_rcItem.IsRectEmpty());
     // A press on an item chooses it; one outside every item changes nothing.
     for (int n = 0; n < pA->GetItemCount(); ++n) {
         const CPoint pt = pA->GetItem(n)->m_rcItem.CenterPoint();
         pA->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
         pA->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
-        EXPECT_EQ(pPage->m_strChosenPath, pA->GetItem(n)->m_strFilePath);
+        EXPECT_EQ(pPage->m_strChosenPath, pA->GetItem(n)->m_strPath);
     }
     const CString strLast = pPage->m_strChosenPath;
     pA->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 400));
