@@ -20,6 +20,27 @@ inline CRect NormalRect(CFODrawShape* pShape)
     return rc;
 }
 
+// The bounding rectangle (with the label's room), normalised.
+inline CRect BoundRectOf(CFODrawShape* pShape)
+{
+    CRect rc = pShape->GetBoundRect();
+    rc.NormalizeRect();
+    return rc;
+}
+
+// Four points at the normalised rectangle's corners, clockwise from the top-left.
+inline void SetNormalCorners(CFODrawShape* pShape, const CRect& rect)
+{
+    CRect rc(rect);
+    rc.NormalizeRect();
+    const POINT corners[4] = {{rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
+    const int nCount = 4;
+    pShape->SetPoints(corners, &nCount);
+}
+
+// Captures the mouse for the canvas's window, or releases it.
+void FOCaptureCanvasMouse(FOCanvasHooks* pView, BOOL bCapture);
+
 // Property reads with a default.
 inline BOOL BoolOf(CFODrawShape* pShape, int nId, BOOL bDefault)
 {

@@ -26,15 +26,6 @@ namespace fo_panels {
 // The lines a new multi-text shows.
 constexpr const TCHAR* kDefaultLines = u"List item0\r\nList item1\r\nBRD_NEW\r\nList item2\r\nList item3";
 
-void PanelCorners(CFODrawShape* pShape, const CRect& rect)
-{
-    CRect rc(rect);
-    rc.NormalizeRect();
-    const POINT corners[4] = {{rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
-    const int nCount = 4;
-    pShape->SetPoints(corners, &nCount);
-}
-
 void PanelPolygonArea(CFODrawShape* pShape, CFOArea* pArea)
 {
     if (pArea && pShape->GetPointCount() > 0)
@@ -46,13 +37,6 @@ COLORREF ColorOr(CFODrawShape* pShape, int nId, COLORREF crDefault)
     COLORREF cr = crDefault;
     pShape->GetPropColor(cr, nId);
     return cr;
-}
-
-CRect PanelBound(CFODrawShape* pShape)
-{
-    CRect rc = pShape->GetBoundRect();
-    rc.NormalizeRect();
-    return rc;
 }
 
 }  // namespace fo_panels
@@ -81,7 +65,7 @@ CFOStaticRectShape::CFOStaticRectShape(const CFOStaticRectShape& other) : CFODra
 
 void CFOStaticRectShape::Create(const CRect& rect, const CString& strCaption)
 {
-    PanelCorners(this, rect);
+    SetNormalCorners(this, rect);
     CFODrawPortsShape::Create(rect, strCaption);
 }
 
@@ -115,29 +99,12 @@ CFOFrameShape::CFOFrameShape()
     m_bWithLabel = TRUE;
 }
 
-CFOFrameShape::CFOFrameShape(const CFOFrameShape& other) : CFODrawPortsShape(other) { m_bWithLabel = TRUE; }
+CFOFrameShape::CFOFrameShape(const CFOFrameShape& other) : FOInlineCaptionShape(other) { m_bWithLabel = TRUE; }
 
 void CFOFrameShape::Create(const CRect& rect, const CString& strCaption)
 {
-    PanelCorners(this, rect);
+    SetNormalCorners(this, rect);
     CFODrawPortsShape::Create(rect, strCaption);
-}
-
-void CFOFrameShape::OnDraw(CDC* pDC)
-{
-    if (!pDC || !IsVisible())
-        return;
-    if (m_bBoundsStale) {
-        UpdateBounds();
-        m_bBoundsStale = 0;
-    }
-    DrawShadowAndBody(pDC);
-    if (GetInplaceEditor() && CanEditLabel()) {
-        const BOOL bOutline = TRUE;
-        CalcEditRect(pDC, PanelBound(this), GetDrawText(), &bOutline);
-    }
-    RestoreDrawDCAlias(pDC);
-    OnDrawExtra(pDC);
 }
 
 void CFOFrameShape::OnDrawFlat(CDC* pDC)
@@ -197,7 +164,7 @@ void CFOMultiTextShape::Serialize(CArchive& ar)
 
 void CFOMultiTextShape::Create(const CRect& rect, const CString& strCaption)
 {
-    PanelCorners(this, rect);
+    SetNormalCorners(this, rect);
     CFODrawPortsShape::Create(rect, strCaption);
     CreateDefaultPorts();
     UpdateBounds();
@@ -221,7 +188,7 @@ void CFOMultiTextShape::OnDrawFlat(CDC* pDC)
 {
     if (!pDC)
         return;
-    const CRect r = PanelBound(this);
+    const CRect r = BoundRectOf(this);
     const CString strText = GetDrawText();
     pDC->FillSolidRect(&r, ColorOr(this, P_ID_BK_COLOR, 0xFFFFFF));
     pDC->Draw3dRect(&r, 0, 0);
@@ -284,7 +251,7 @@ CFOMarqueeShape::CFOMarqueeShape()
     SetPropBool(P_ID_TABORDERPROTECT, FALSE);
 }
 
-CFOMarqueeShape::CFOMarqueeShape(const CFOMarqueeShape& other) : CFODrawPortsShape(other)
+CFOMarqueeShape::CFOMarqueeShape(const CFOMarqueeShape& other) : FOInlineCaptionShape(other)
 {
     m_bWithLabel = TRUE;
     m_nElapse = other.m_nElapse;
@@ -311,7 +278,7 @@ void CFOMarqueeShape::Serialize(CArchive& ar)
 
 void CFOMarqueeShape::Create(const CRect& rect, const CString& strCaption)
 {
-    PanelCorners(this, rect);
+    SetNormalCorners(this, rect);
     CFODrawPortsShape::Create(rect, strCaption);
 }
 
@@ -344,30 +311,13 @@ void CFOMarqueeShape::UpdateTimer()
             Invalidate();
         return;
     }
-    CRect rc = PanelBound(this);
+    CRect rc = BoundRectOf(this);
     rc.DeflateRect(1, 1);
     const BOOL bLargeEnough = rc.Width() >= 20 && rc.Height() >= 20;
     if (m_nTimerID <= 0 && bLargeEnough)
         m_nTimerID = static_cast<int>(StartTimer(static_cast<UINT>(m_nElapse)));
     else if (m_nTimerID > 0 && !bLargeEnough)
         StopRunningTimer();
-}
-
-void CFOMarqueeShape::OnDraw(CDC* pDC)
-{
-    if (!pDC || !IsVisible())
-        return;
-    if (m_bBoundsStale) {
-        UpdateBounds();
-        m_bBoundsStale = 0;
-    }
-    DrawShadowAndBody(pDC);
-    if (GetInplaceEditor() && CanEditLabel()) {
-        const BOOL bOutline = TRUE;
-        CalcEditRect(pDC, PanelBound(this), GetDrawText(), &bOutline);
-    }
-    RestoreDrawDCAlias(pDC);
-    OnDrawExtra(pDC);
 }
 
 void CFOMarqueeShape::OnDrawFlat(CDC* pDC)
@@ -384,7 +334,7 @@ void CFOMarqueeShape::OnDrawFlat(CDC* pDC)
         strText = u" ";
     else
         strText = strText.Mid(std::min(m_nScrollPos, strText.GetLength()));
-    CRect r = PanelBound(this);
+    CRect r = BoundRectOf(this);
     pDC->FillSolidRect(&r, ColorOr(this, P_ID_BK_COLOR, 0xFFFFFF));
     pDC->Draw3dRect(&r, 0x808080, 0xFFFFFF);
     CRect rIn(r);

@@ -2,6 +2,33 @@
 // Panels of a form: the filled static rectangle, the group frame, the titled list of text
 // lines, the running-text marquee, and the cell of the grid shape.
 #include "forms/foeditboxshape.h"
+#include "forms/foformprops.h"
+
+// A shape whose caption is part of its body: no label pass; while the caption is edited in
+// place, the editor's text is drawn over the bounding rectangle.
+template <class Base>
+class FOInlineCaptionShape : public Base {
+public:
+    FOInlineCaptionShape() = default;
+    FOInlineCaptionShape(const FOInlineCaptionShape& other) : Base(other) {}
+
+    void OnDraw(CDC* pDC) override
+    {
+        if (!pDC || !this->IsVisible())
+            return;
+        if (this->m_bBoundsStale) {
+            this->UpdateBounds();
+            this->m_bBoundsStale = 0;
+        }
+        this->DrawShadowAndBody(pDC);
+        if (this->GetInplaceEditor() && this->CanEditLabel()) {
+            const BOOL bOutline = TRUE;
+            this->CalcEditRect(pDC, BoundRectOf(this), this->GetDrawText(), &bOutline);
+        }
+        this->RestoreDrawDCAlias(pDC);
+        this->OnDrawExtra(pDC);
+    }
+};
 
 class CFOStaticRectShape : public CFODrawPortsShape {
     DECLARE_SERIAL(CFOStaticRectShape)
@@ -20,7 +47,7 @@ public:
     BOOL CalcRotateHandlePoint(CPoint&) override { return FALSE; }
 };
 
-class CFOFrameShape : public CFODrawPortsShape {
+class CFOFrameShape : public FOInlineCaptionShape<CFODrawPortsShape> {
     DECLARE_SERIAL(CFOFrameShape)
 public:
     static constexpr int kTypeId = 4;
@@ -29,8 +56,6 @@ public:
     CFOFrameShape(const CFOFrameShape& other);
     CFODrawShape* Copy() const override { return new CFOFrameShape(*this); }
     void Create(const CRect& rect, const CString& strCaption = CString()) override;
-    // The caption is part of the frame: no label pass.
-    void OnDraw(CDC* pDC) override;
     // The etched border 10 below the top and the caption on a patch of the back colour.
     void OnDrawFlat(CDC* pDC) override;
     void OnDraw3d(CDC* pDC) override { OnDrawFlat(pDC); }
@@ -71,7 +96,7 @@ protected:
     int m_nIconSize = 16;
 };
 
-class CFOMarqueeShape : public CFODrawPortsShape {
+class CFOMarqueeShape : public FOInlineCaptionShape<CFODrawPortsShape> {
     DECLARE_SERIAL(CFOMarqueeShape)
 public:
     static constexpr int kTypeId = 20;
@@ -88,7 +113,6 @@ public:
     void Create(const CRect& rect, const CString& strCaption = CString()) override;
     void InitCustomValues() override;
 
-    void OnDraw(CDC* pDC) override;
     // Starts or stops the timer, then the sunken box and the text from the scroll position.
     void OnDrawFlat(CDC* pDC) override;
     void OnDraw3d(CDC* pDC) override { OnDrawFlat(pDC); }

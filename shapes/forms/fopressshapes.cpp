@@ -25,7 +25,11 @@ namespace fo_press {
 constexpr UINT kSpaceKey = 32;
 constexpr int kClickDone = -1;
 
-void CaptureCanvasMouse(FOCanvasHooks* pView, BOOL bCapture)
+}  // namespace fo_press
+
+using namespace fo_press;
+
+void FOCaptureCanvasMouse(FOCanvasHooks* pView, BOOL bCapture)
 {
     if (!bCapture) {
         ReleaseCapture();
@@ -35,24 +39,13 @@ void CaptureCanvasMouse(FOCanvasHooks* pView, BOOL bCapture)
         pWnd->SetCapture();
 }
 
-void ReportClick(CFODrawShape* pShape)
+void FOReportClickDone(CFODrawShape* pShape)
 {
-    if (FOCanvasHooks* pView = pShape->GetView()) {
+    if (FOCanvasHooks* pView = pShape ? pShape->GetView() : nullptr) {
         const int nState = kClickDone;
         pView->OnFormStateChanged(pShape, &nState);
     }
 }
-
-CRect NormalBound(CFODrawShape* pShape)
-{
-    CRect rc = pShape->GetBoundRect();
-    rc.NormalizeRect();
-    return rc;
-}
-
-}  // namespace fo_press
-
-using namespace fo_press;
 
 void FORegisterFormPressShapes()
 {
@@ -105,7 +98,7 @@ CFORoundButtonShape::CFORoundButtonShape()
     SetWithLabel(TRUE);
 }
 
-CFORoundButtonShape::CFORoundButtonShape(const CFORoundButtonShape& other) : CFOPEFormBaseShape(other)
+CFORoundButtonShape::CFORoundButtonShape(const CFORoundButtonShape& other) : FOPressButton(other)
 {
     BuildRoundOutline(FirstThirdRect());
 }
@@ -282,45 +275,6 @@ BOOL CFORoundButtonShape::BeginInplaceEdit(FOCanvasHooks* pView, int, int)
     return TRUE;
 }
 
-void CFORoundButtonShape::CaptureMouse(BOOL bCapture) { CaptureCanvasMouse(GetView(), bCapture); }
-
-void CFORoundButtonShape::OnLButtonDown(UINT nFlags, const CPoint& point)
-{
-    CFOPEFormBaseShape::OnLButtonDown(nFlags, point);
-    m_press.Press();
-}
-
-void CFORoundButtonShape::OnMouseMove(UINT nFlags, const CPoint& point)
-{
-    CFOPEFormBaseShape::OnMouseMove(nFlags, point);
-    if (m_press.Follow(GetBoundRect().PtInRect(point)))
-        Invalidate();
-}
-
-void CFORoundButtonShape::OnLButtonUp(UINT nFlags, const CPoint& point)
-{
-    CFOPEFormBaseShape::OnLButtonUp(nFlags, point);
-    m_press.Release();
-}
-
-void CFORoundButtonShape::OnMouseLeave()
-{
-    if (m_press.Leave())
-        Invalidate();
-}
-
-void CFORoundButtonShape::OnKeyDown(UINT nChar, UINT, UINT)
-{
-    if (m_press.KeyDown(nChar))
-        Invalidate();
-}
-
-void CFORoundButtonShape::OnKeyUp(UINT nChar, UINT, UINT)
-{
-    if (m_press.KeyUp(nChar) && m_press.m_bRedrawOnChange)
-        Invalidate();
-}
-
 // ---- HMI button
 
 CFOHMIButtonShape::CFOHMIButtonShape()
@@ -330,7 +284,7 @@ CFOHMIButtonShape::CFOHMIButtonShape()
     SetPropColor(P_ID_BK_COLOR, 255);
 }
 
-CFOHMIButtonShape::CFOHMIButtonShape(const CFOHMIButtonShape& other) : CFORectShape(other) {}
+CFOHMIButtonShape::CFOHMIButtonShape(const CFOHMIButtonShape& other) : FOPressButton(other) {}
 
 BYTE CFOHMIButtonShape::RingRed(int i)
 {
@@ -357,7 +311,7 @@ void CFOHMIButtonShape::OnDraw(CDC* pDC)
         OnDrawFlat(pDC);
     else
         OnDraw3d(pDC);
-    CRect rc = NormalBound(this);
+    CRect rc = BoundRectOf(this);
     const int d = m_press.m_bPressed ? -2 : -1;
     rc.OffsetRect(d, d);
     const BOOL bOutline = FALSE;
@@ -399,47 +353,6 @@ void CFOHMIButtonShape::OnDraw3d(CDC* pDC)
     }
 }
 
-void CFOHMIButtonShape::OnLButtonDown(UINT nFlags, const CPoint& point)
-{
-    CFORectShape::OnLButtonDown(nFlags, point);
-    m_press.Press();
-}
-
-void CFOHMIButtonShape::OnMouseMove(UINT nFlags, const CPoint& point)
-{
-    CFORectShape::OnMouseMove(nFlags, point);
-    if (m_press.Follow(GetNormalBoundRect().PtInRect(point)))
-        Invalidate();
-}
-
-void CFOHMIButtonShape::OnLButtonUp(UINT nFlags, const CPoint& point)
-{
-    CFORectShape::OnLButtonUp(nFlags, point);
-    m_press.Release();
-    ReportClick(this);
-}
-
-void CFOHMIButtonShape::OnMouseLeave()
-{
-    if (m_press.Leave())
-        Invalidate();
-}
-
-void CFOHMIButtonShape::OnKeyDown(UINT nChar, UINT, UINT)
-{
-    if (m_press.KeyDown(nChar))
-        Invalidate();
-}
-
-void CFOHMIButtonShape::OnKeyUp(UINT nChar, UINT, UINT)
-{
-    if (!m_press.KeyUp(nChar))
-        return;
-    if (m_press.m_bRedrawOnChange)
-        Invalidate();
-    ReportClick(this);
-}
-
 // ---- Link text
 
 CFOHyLinkShape::CFOHyLinkShape()
@@ -458,9 +371,7 @@ CFOHyLinkShape::CFOHyLinkShape()
     SetPropBool(P_ID_TEXT_MULTILINE, TRUE);
 }
 
-CFOHyLinkShape::CFOHyLinkShape(const CFOHyLinkShape& other) : CFOStaticShape(other) { m_bWithLabel = TRUE; }
-
-void CFOHyLinkShape::CaptureMouse(BOOL bCapture) { CaptureCanvasMouse(GetView(), bCapture); }
+CFOHyLinkShape::CFOHyLinkShape(const CFOHyLinkShape& other) : FOPressButton(other) { m_bWithLabel = TRUE; }
 
 void CFOHyLinkShape::DrawPressedFrame(CDC* pDC, int left, int top, int right, int bottom)
 {
@@ -478,26 +389,23 @@ void CFOHyLinkShape::DrawLinkFrame(CDC* pDC, int left, int top, int right, int b
     pDC->Draw3dRect(&rc, SysColor(COLOR_BTNFACE), 0x808080);
 }
 
-void CFOHyLinkShape::OnDrawFlat(CDC* pDC)
+void CFOHyLinkShape::DrawLinkBody(CDC* pDC, BOOL b3d)
 {
     // The face without an outline pen.
     CGdiObject* pOldPen = pDC->SelectStockObject(NULL_PEN);
-    CFOStaticShape::OnDrawFlat(pDC);
+    if (b3d)
+        CFOStaticShape::OnDraw3d(pDC);
+    else
+        CFOStaticShape::OnDrawFlat(pDC);
     if (pOldPen)
         pDC->SelectObject(pOldPen);
     const CRect r = NormalRect(this);
     DrawLinkFrame(pDC, r.left, r.top, r.right, r.bottom);
 }
 
-void CFOHyLinkShape::OnDraw3d(CDC* pDC)
-{
-    CGdiObject* pOldPen = pDC->SelectStockObject(NULL_PEN);
-    CFOStaticShape::OnDraw3d(pDC);
-    if (pOldPen)
-        pDC->SelectObject(pOldPen);
-    const CRect r = NormalRect(this);
-    DrawLinkFrame(pDC, r.left, r.top, r.right, r.bottom);
-}
+void CFOHyLinkShape::OnDrawFlat(CDC* pDC) { DrawLinkBody(pDC, FALSE); }
+
+void CFOHyLinkShape::OnDraw3d(CDC* pDC) { DrawLinkBody(pDC, TRUE); }
 
 void CFOHyLinkShape::OnDraw(CDC* pDC)
 {
@@ -513,48 +421,8 @@ void CFOHyLinkShape::OnDraw(CDC* pDC)
         DrawPressedFrame(pDC, r.left, r.top, r.right, r.bottom);
     }
     const BOOL bOutline = FALSE;
-    DrawLabel(pDC, NormalBound(this), &bOutline);
+    DrawLabel(pDC, BoundRectOf(this), &bOutline);
     RestoreDrawDCAlias(pDC);
     OnDrawExtra(pDC);
 }
 
-void CFOHyLinkShape::OnLButtonDown(UINT nFlags, const CPoint& point)
-{
-    CFOStaticShape::OnLButtonDown(nFlags, point);
-    m_press.Press();
-}
-
-void CFOHyLinkShape::OnMouseMove(UINT nFlags, const CPoint& point)
-{
-    CFOStaticShape::OnMouseMove(nFlags, point);
-    if (m_press.Follow(GetNormalBoundRect().PtInRect(point)))
-        Invalidate();
-}
-
-void CFOHyLinkShape::OnLButtonUp(UINT nFlags, const CPoint& point)
-{
-    CFOStaticShape::OnLButtonUp(nFlags, point);
-    m_press.Release();
-    ReportClick(this);
-}
-
-void CFOHyLinkShape::OnMouseLeave()
-{
-    if (m_press.Leave())
-        Invalidate();
-}
-
-void CFOHyLinkShape::OnKeyDown(UINT nChar, UINT, UINT)
-{
-    if (m_press.KeyDown(nChar))
-        Invalidate();
-}
-
-void CFOHyLinkShape::OnKeyUp(UINT nChar, UINT, UINT)
-{
-    if (!m_press.KeyUp(nChar))
-        return;
-    if (m_press.m_bRedrawOnChange)
-        Invalidate();
-    ReportClick(this);
-}

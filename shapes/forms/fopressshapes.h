@@ -6,6 +6,7 @@
 #include "figures/forectshape.h"
 #include "figures/fostaticshape.h"
 #include "forms/foeditboxshape.h"
+#include "forms/foformprops.h"
 
 #include <vector>
 
@@ -28,7 +29,70 @@ struct FOPressState {
     BOOL KeyUp(UINT nChar);
 };
 
-class CFORoundButtonShape : public CFOPEFormBaseShape {
+// A completed click reported to the shape's canvas as the state -1.
+void FOReportClickDone(CFODrawShape* pShape);
+
+// The press handlers of a button without a window, on the shape class it derives from; with
+// bReportsClicks every left-button release and space-key release goes to the canvas as -1.
+template <class Base, bool bReportsClicks>
+class FOPressButton : public Base {
+public:
+    FOPressButton() = default;
+    // A copy is never pressed.
+    FOPressButton(const FOPressButton& other) : Base(other) {}
+
+    virtual void CaptureMouse(BOOL bCapture) { FOCaptureCanvasMouse(this->GetView(), bCapture); }
+    void OnLButtonDown(UINT nFlags, const CPoint& point) override
+    {
+        Base::OnLButtonDown(nFlags, point);
+        m_press.Press();
+    }
+    void OnMouseMove(UINT nFlags, const CPoint& point) override
+    {
+        Base::OnMouseMove(nFlags, point);
+        if (m_press.Follow(GetPressArea().PtInRect(point)))
+            this->Invalidate();
+    }
+    // Wherever the release is.
+    void OnLButtonUp(UINT nFlags, const CPoint& point) override
+    {
+        Base::OnLButtonUp(nFlags, point);
+        m_press.Release();
+        if (bReportsClicks)
+            FOReportClickDone(this);
+    }
+    void OnMouseLeave() override
+    {
+        if (m_press.Leave())
+            this->Invalidate();
+    }
+    void OnKeyDown(UINT nChar, UINT, UINT) override
+    {
+        if (m_press.KeyDown(nChar))
+            this->Invalidate();
+    }
+    void OnKeyUp(UINT nChar, UINT, UINT) override
+    {
+        if (!m_press.KeyUp(nChar))
+            return;
+        if (m_press.m_bRedrawOnChange)
+            this->Invalidate();
+        if (bReportsClicks)
+            FOReportClickDone(this);
+    }
+    void OnChar(UINT, UINT, UINT) override {}
+
+    BOOL IsPressed() const { return m_press.m_bPressed; }
+    BOOL IsTracking() const { return m_press.m_bTracking; }
+
+protected:
+    // Where the pointer counts as inside while the button is held.
+    virtual CRect GetPressArea() { return this->GetNormalBoundRect(); }
+
+    FOPressState m_press;
+};
+
+class CFORoundButtonShape : public FOPressButton<CFOPEFormBaseShape, false> {
     DECLARE_SERIAL(CFORoundButtonShape)
 public:
     static constexpr int kTypeId = 19;
@@ -42,7 +106,6 @@ public:
     void Serialize(CArchive& ar) override;
     void Create(const CRect& rect, const CString& strCaption = CString()) override;
 
-    virtual void CaptureMouse(BOOL bCapture);
     // Four 90-degree Bezier arcs from the point below right of the centre (13 points).
     virtual void BuildRoundOutline(const CRect& rect);
     virtual void DrawPressedRings(CDC* pDC, int left, int top, int right, int bottom);
@@ -60,31 +123,23 @@ public:
 
     BOOL BeginInplaceEdit(FOCanvasHooks* pView, int x, int y) override;
     void DrawInplaceControl(CDC*, const CRect&) override {}
-    void OnLButtonDown(UINT nFlags, const CPoint& point) override;
-    void OnLButtonUp(UINT nFlags, const CPoint& point) override;
-    void OnMouseMove(UINT nFlags, const CPoint& point) override;
-    void OnMouseLeave() override;
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnChar(UINT, UINT, UINT) override {}
     void OnSetFocus() override {}
     using CFOPEFormBaseShape::OnKillFocus;
     void OnKillFocus(CWnd*) override {}
     BOOL QueryText(CString&) override { return FALSE; }
 
     const std::vector<POINT>& GetRoundOutline() const { return m_outline; }
-    BOOL IsPressed() const { return m_press.m_bPressed; }
-    BOOL IsTracking() const { return m_press.m_bTracking; }
 
 protected:
+    // The bounding rectangle.
+    CRect GetPressArea() override { return GetBoundRect(); }
     void DrawFace(CDC* pDC, BOOL bFlat);
     CRect FirstThirdRect();
 
     std::vector<POINT> m_outline;
-    FOPressState m_press;
 };
 
-class CFOHMIButtonShape : public CFORectShape {
+class CFOHMIButtonShape : public FOPressButton<CFORectShape, true> {
     FO_DECLARE_FIGURE(CFOHMIButtonShape)
 public:
     static constexpr int kTypeId = 300;
@@ -101,26 +156,11 @@ public:
     void OnDrawFlat(CDC* pDC) override { OnDraw3d(pDC); }
     // The ring of 30 red shades and the face, shifted up-left with a gradient when pressed.
     void OnDraw3d(CDC* pDC) override;
-
-    void OnLButtonDown(UINT nFlags, const CPoint& point) override;
-    // Reports -1 to the canvas on every release, inside or out.
-    void OnLButtonUp(UINT nFlags, const CPoint& point) override;
-    void OnMouseMove(UINT nFlags, const CPoint& point) override;
-    void OnMouseLeave() override;
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnChar(UINT, UINT, UINT) override {}
     void OnRButtonDblClk(UINT, const CPoint&) override {}
     void OnRButtonUp(UINT, const CPoint&) override {}
-
-    BOOL IsPressed() const { return m_press.m_bPressed; }
-    BOOL IsTracking() const { return m_press.m_bTracking; }
-
-protected:
-    FOPressState m_press;
 };
 
-class CFOHyLinkShape : public CFOStaticShape {
+class CFOHyLinkShape : public FOPressButton<CFOStaticShape, true> {
     DECLARE_SERIAL(CFOHyLinkShape)
 public:
     static constexpr int kTypeId = 32;
@@ -131,7 +171,6 @@ public:
     CFOHyLinkShape(const CFOHyLinkShape& other);
     CFODrawShape* Copy() const override { return new CFOHyLinkShape(*this); }
 
-    virtual void CaptureMouse(BOOL bCapture);
     virtual void DrawPressedFrame(CDC* pDC, int left, int top, int right, int bottom);
     // Nothing when flat.
     virtual void DrawLinkFrame(CDC* pDC, int left, int top, int right, int bottom);
@@ -139,23 +178,12 @@ public:
     void OnDraw(CDC* pDC) override;
     void OnDrawFlat(CDC* pDC) override;
     void OnDraw3d(CDC* pDC) override;
-
-    void OnLButtonDown(UINT nFlags, const CPoint& point) override;
-    // Reports -1 to the canvas on every release, inside or out.
-    void OnLButtonUp(UINT nFlags, const CPoint& point) override;
-    void OnMouseMove(UINT nFlags, const CPoint& point) override;
-    void OnMouseLeave() override;
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnChar(UINT, UINT, UINT) override {}
     void OnRButtonDblClk(UINT, const CPoint&) override {}
     void OnRButtonUp(UINT, const CPoint&) override {}
 
-    BOOL IsPressed() const { return m_press.m_bPressed; }
-    BOOL IsTracking() const { return m_press.m_bTracking; }
-
 protected:
-    FOPressState m_press;
+    // The static text's body, then the raised frame.
+    void DrawLinkBody(CDC* pDC, BOOL b3d);
 };
 
 // Registers the round, HMI and link shapes for their type ids (done with the other form controls).

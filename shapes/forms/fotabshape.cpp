@@ -152,11 +152,7 @@ void CFOTabShape::Serialize(CArchive& ar)
 
 void CFOTabShape::Create(const CRect& rect, const CString& strCaption)
 {
-    CRect rc(rect);
-    rc.NormalizeRect();
-    const POINT corners[4] = {{rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
-    const int nCount = 4;
-    SetPoints(corners, &nCount);
+    SetNormalCorners(this, rect);
     CFODrawPortsShape::Create(rect, strCaption);
 }
 

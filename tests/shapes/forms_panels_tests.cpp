@@ -26,15 +26,12 @@
 namespace form_panels {
 
 template <class T>
-using Ptr = std::unique_ptr<T, ShapeReleaser>;
+using Ptr = FormPtr<T>;
 
 template <class T>
 Ptr<T> Make(const CRect& rc, const CString& strCaption = CString())
 {
-    auto* p = new T;
-    p->AddRef();
-    p->Create(rc, strCaption);
-    return Ptr<T>(p);
+    return MakeForm<T>(rc, strCaption);
 }
 
 // A canvas that also logs the states shapes report and the timers they ask for.
@@ -53,37 +50,6 @@ public:
     }
     void StopShapeTimer(UINT nTimerId) override { stopped.push_back(nTimerId); }
 };
-
-std::vector<BYTE> StoreShape(CFODrawShape* pShape)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        PropertyPoolScope scope(FALSE);
-        pShape->PreparePropertyRefs();
-        FOGetPropertyPool().Serialize(ar);
-        ar.WriteObject(pShape);
-        ar.Close();
-    }
-    return file.GetBytes();
-}
-
-template <class T>
-Ptr<T> LoadShape(const std::vector<BYTE>& bytes)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    PropertyPoolScope scope(TRUE);
-    FOGetPropertyPool().Serialize(ar);
-    CObject* pObject = ar.ReadObject(nullptr);
-    auto* p = dynamic_cast<T*>(pObject);
-    if (!p) {
-        delete pObject;
-        return nullptr;
-    }
-    p->AddRef();
-    return Ptr<T>(p);
-}
 
 // ---- The type ids
 
@@ -410,15 +376,15 @@ TEST(FormTabs, RecordRoundTripsAndReplacesTheTabsPresent)
     auto tabs = TabsOf({u"One", u"Two"}, CFOTabShape::kTabBottom);
     tabs->GetTab(1)->m_strImageText = u"pic";
     tabs->GetTab(1)->m_nDataValue = 42;
-    const std::vector<BYTE> first = StoreShape(tabs.get());
-    auto back = LoadShape<CFOTabShape>(first);
+    const std::vector<BYTE> first = StoreFormShape(tabs.get());
+    auto back = LoadFormShape<CFOTabShape>(first);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetTabCount(), 2);
     EXPECT_EQ(back->GetTabStyle(), CFOTabShape::kTabBottom);
     EXPECT_EQ(back->GetTab(1)->m_strImageText, CString(u"pic"));
     EXPECT_EQ(back->GetTab(1)->m_nDataValue, 42);
     EXPECT_EQ(back->GetSelectedTab(), 1);
-    EXPECT_EQ(StoreShape(back.get()), first);
+    EXPECT_EQ(StoreFormShape(back.get()), first);
     // Reading into a shape with tabs leaves only the tabs read.
     const std::vector<BYTE> record = StoreBytes([&](CArchive& ar) {
         PropertyPoolScope scope(FALSE);
@@ -437,18 +403,18 @@ TEST(FormTabs, RecordRoundTripsAndReplacesTheTabsPresent)
 TEST(FormTabs, CutsAndImpossibleCountsRaiseTheArchiveError)
 {
     auto tabs = TabsOf({u"One", u"Two"});
-    const std::vector<BYTE> bytes = StoreShape(tabs.get());
+    const std::vector<BYTE> bytes = StoreFormShape(tabs.get());
     for (std::size_t n = bytes.size() - 40; n < bytes.size(); ++n) {
         const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
-        EXPECT_THROW(LoadShape<CFOTabShape>(cut), CArchiveException) << "cut at " << n;
+        EXPECT_THROW(LoadFormShape<CFOTabShape>(cut), CArchiveException) << "cut at " << n;
     }
     // Without tabs the record ends with the count: one the rest cannot hold is refused
     // before anything is allocated.
     auto empty = TabsOf({});
-    std::vector<BYTE> patched = StoreShape(empty.get());
+    std::vector<BYTE> patched = StoreFormShape(empty.get());
     for (LONG nCount : {LONG(1), LONG(100000000), LONG(-1)}) {
         std::memcpy(patched.data() + patched.size() - 4, &nCount, 4);
-        EXPECT_THROW(LoadShape<CFOTabShape>(patched), CArchiveException) << nCount;
+        EXPECT_THROW(LoadFormShape<CFOTabShape>(patched), CArchiveException) << nCount;
     }
 }
 
@@ -615,7 +581,7 @@ TEST(FormMarquee, RecordKeepsTheIntervalOnly)
     rig.marquee->SetElapse(250);
     rig.Shown();
     rig.marquee->OnTimer(static_cast<UINT>(rig.marquee->GetTimerId()));
-    auto back = LoadShape<CFOMarqueeShape>(StoreShape(rig.marquee.get()));
+    auto back = LoadFormShape<CFOMarqueeShape>(StoreFormShape(rig.marquee.get()));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetElapse(), 250);
     EXPECT_EQ(back->GetScrollPos(), 0);
