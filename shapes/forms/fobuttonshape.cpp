@@ -122,12 +122,14 @@ void FORegisterFormPictures()
     if (bDone)
         return;
     bDone = true;
+    // Under the type AfxLoadIcon reads.
+    const LPCTSTR kIconType = u"ICON";
     const QByteArray header = PngBytes(ListHeaderIcon());
-    AfxRegisterResource(RT_ICON, FO_IDI_LIST_HEADER, header.constData(), static_cast<std::size_t>(header.size()));
+    AfxRegisterResource(kIconType, FO_IDI_LIST_HEADER, header.constData(), static_cast<std::size_t>(header.size()));
     const QByteArray row = PngBytes(ListRowIcon());
-    AfxRegisterResource(RT_ICON, FO_IDI_LIST_ROW, row.constData(), static_cast<std::size_t>(row.size()));
+    AfxRegisterResource(kIconType, FO_IDI_LIST_ROW, row.constData(), static_cast<std::size_t>(row.size()));
     const QByteArray page = PngBytes(TabPageIcon());
-    AfxRegisterResource(RT_ICON, FO_IDI_TAB_PAGE, page.constData(), static_cast<std::size_t>(page.size()));
+    AfxRegisterResource(kIconType, FO_IDI_TAB_PAGE, page.constData(), static_cast<std::size_t>(page.size()));
     CBitmap probe;
     if (!probe.LoadBitmap(FO_IDB_BITMAP_BUTTON)) {
         const QByteArray picture = PngBytes(ButtonPicture());

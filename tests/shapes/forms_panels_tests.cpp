@@ -14,6 +14,7 @@
 #include "geom/focurves2.h"
 #include "page/fodatamodel.h"
 #include "property/foregistry.h"
+#include "resource.h"
 #include "support/foglobals.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,14 @@ TEST(FormTabs, LengthsAndRectanglesOfTheFourStyles)
         const int cx = dc.GetTextExtent(CString(u"Page1")).cx;
         dc.SelectObject(pOld);
         EXPECT_EQ(tabs->MeasureTab(&dc, tabs->GetTab(0)), cx + 34);
+        // The page icon stands 6 in from the tab's start, centred across the strip.
+        FORegisterFormPictures();
+        EXPECT_NE(AfxLoadIcon(FO_IDI_TAB_PAGE), nullptr);
+        tabs->SetSelectedTab(-1);
+        tabs->OnDraw(&dc);
+        tabs->UpdateTabFonts();
+        const CRect& rcTab = tabs->GetTab(0)->m_rcTab;
+        EXPECT_EQ(PixelAt(dc, rcTab.left + 6 + 8, (rcTab.top + rcTab.bottom) / 2), RGB(250, 240, 190));
         tabs->GetTab(0)->m_strImageText.Empty();
         EXPECT_EQ(tabs->MeasureTab(&dc, tabs->GetTab(0)), cx + 18);
     }
@@ -590,6 +599,48 @@ TEST(FormMarquee, RecordKeepsTheIntervalOnly)
     copy->AddRef();
     EXPECT_EQ(copy->GetElapse(), 250);
     EXPECT_EQ(copy->GetTimerId(), -1);
+}
+
+}  // namespace form_panels
+
+namespace form_panels {
+
+TEST(FormPanelLooks, FlatAndThreeDLooksMatchTheirReferences)
+{
+    for (const BOOL bFlat : {TRUE, FALSE}) {
+        CImageDC dc(420, 250);
+        dc.FillSolidRect(CRect(0, 0, 420, 250), RGB(255, 255, 255));
+        std::vector<Ptr<CFODrawShape>> shapes;
+        shapes.emplace_back(Make<CFORoundButtonShape>(CRect(4, 4, 84, 44), u"Round").release());
+        auto pressed = Make<CFORoundButtonShape>(CRect(90, 4, 170, 44), u"Down");
+        pressed->OnKeyDown(32, 1, 0);
+        shapes.emplace_back(pressed.release());
+        shapes.emplace_back(Make<CFOHMIButtonShape>(CRect(176, 4, 236, 64)).release());
+        auto hmiDown = Make<CFOHMIButtonShape>(CRect(242, 4, 302, 64));
+        hmiDown->OnKeyDown(32, 1, 0);
+        shapes.emplace_back(hmiDown.release());
+        shapes.emplace_back(Make<CFOHyLinkShape>(CRect(308, 4, 412, 30), u"Link").release());
+        auto tabs = Make<CFOTabShape>(CRect(4, 70, 204, 160));
+        tabs->AddTab(u"One");
+        tabs->AddTab(u"Two");
+        tabs->GetTab(1)->m_strImageText = u"page";
+        shapes.emplace_back(tabs.release());
+        auto side = Make<CFOTabShape>(CRect(210, 70, 330, 240));
+        side->AddTab(u"A");
+        side->AddTab(u"B");
+        side->SetTabStyle(CFOTabShape::kTabLeft);
+        shapes.emplace_back(side.release());
+        shapes.emplace_back(Make<CFOFrameShape>(CRect(336, 70, 416, 150), u"Frame").release());
+        shapes.emplace_back(Make<CFOStaticRectShape>(CRect(336, 160, 366, 190)).release());
+        shapes.emplace_back(Make<CFOMultiTextShape>(CRect(4, 166, 204, 246), u"List item2").release());
+        shapes.emplace_back(Make<CFOMarqueeShape>(CRect(336, 200, 416, 226), u"News").release());
+        for (auto& shape : shapes) {
+            shape->SetPropString(P_ID_FONT_FACENAME, u"Arial");
+            shape->SetPropBool(P_ID_FLAT, bFlat);
+            shape->OnDraw(&dc);
+        }
+        ExpectMatchesReference(dc, bFlat ? "panels_flat.png" : "panels_sunken.png");
+    }
 }
 
 }  // namespace form_panels
