@@ -643,10 +643,11 @@ TEST_F(XDisplayFormControls, DraggingTheSliderThumbReportsTheValue)
     Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(to.x), N(to.y)});
     PumpEvents(150);
     Tool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
-    ASSERT_TRUE(WaitFor([&] { return canvas->slider->GetValueInt() == 75; }));
+    // The release ends the drag at the point's value.
+    ASSERT_TRUE(WaitFor([&] { return !canvas->slider->IsDragging(); }));
+    EXPECT_EQ(canvas->slider->GetValueInt(), 75);
     ASSERT_FALSE(canvas->values.empty());
     EXPECT_EQ(canvas->values.back(), 75.0);
-    EXPECT_FALSE(canvas->slider->IsDragging());
     EXPECT_EQ(canvas->slider->GetThumbRect().CenterPoint().x, 241);
     EXPECT_EQ(CompareWithDrawing("slider_dragged"), QStringLiteral("0"));
 }
