@@ -276,6 +276,9 @@ CFODrawShape* CFODataModel::CreateOwnShapeByType(int nType, const RECT& rect)
         pShape->SetCaption(strCaption);
     }
     SetShapeNameText(pShape, strName);
+    if (nType == 16)
+        if (FONewShapeHooks* pHooks = FOFindNewShapeHooks(nType))
+            pHooks->AddDefaultItems(pShape);
 
     if (nType == 4 && !GetLayoutOptionA()) {
         pShape->ReleaseBrushObject();

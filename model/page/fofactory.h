@@ -67,6 +67,8 @@ public:
         (void)pShape;
         (void)nVariant;
     }
+    // A new shape that holds items of its own gets its first ones (the tab control's two tabs).
+    virtual void AddDefaultItems(CFODrawShape* pShape) { (void)pShape; }
     // A new picture shape made from a file loads it; FALSE discards the shape.
     virtual BOOL LoadNewShapeFile(CFODrawShape* pShape, const CString& strPath)
     {

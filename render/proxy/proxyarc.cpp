@@ -241,6 +241,12 @@ void CFOPVisualProxy::DrawEllipseBand(CDC* pDC, const RECT& rect, double dWidth,
 void CFOPVisualProxy::DrawRangeBar(CDC* pDC, double dPos1, double dPos2, const RECT& rcDial,
                                    const double& dBandWidth)
 {
+    DrawRangeBar(pDC, dPos1, dPos2, rcDial, dBandWidth, FOGetGlobalResources().m_crBtnShadow);
+}
+
+void CFOPVisualProxy::DrawRangeBar(CDC* pDC, double dPos1, double dPos2, const RECT& rcDial,
+                                   const double& dBandWidth, COLORREF crFill)
+{
     if (!pDC || dPos1 == dPos2)
         return;
     // The band runs clockwise on screen from the smaller value to the larger one, which is the
@@ -276,7 +282,6 @@ void CFOPVisualProxy::DrawRangeBar(CDC* pDC, double dPos1, double dPos2, const R
         p.x -= 1;
         p.y -= 1;
     }
-    const COLORREF crShadow = FOGetGlobalResources().m_crBtnShadow;
-    ArcBrushScope brush(pDC, crShadow);
-    FillPolygon(pDC, band.data(), static_cast<int>(band.size()), crShadow, crShadow, 1, nullptr);
+    ArcBrushScope brush(pDC, crFill);
+    FillPolygon(pDC, band.data(), static_cast<int>(band.size()), crFill, crFill, 1, nullptr);
 }

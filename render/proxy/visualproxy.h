@@ -311,6 +311,9 @@ public:
     virtual void GetCaptionRect(RECT& rcResult, int nUnused, const RECT& rcFrame, const int* pnPosition,
                                 const SIZE* pSize);
     void DrawRangeBar(CDC* pDC, double dPos1, double dPos2, const RECT& rcDial, const double& dBandWidth);
+    // The same band filled in the colour given (with the DC's pen).
+    void DrawRangeBar(CDC* pDC, double dPos1, double dPos2, const RECT& rcDial, const double& dBandWidth,
+                      COLORREF crFill);
     CFOShapeHandle* CreateFrameHandle(int nIndex, const POINT* pFramePoints, BOOL bMirrored, int nAngle);
 
     // Names the shape model uses for some of the operations above.

@@ -6,6 +6,7 @@
 #include "chart/fopchartaxis.h"
 #include "chart/fopchartdata.h"
 #include "chart/fopchartshape.h"
+#include "forms/focharttraits.h"
 #include "page/fodatamodel.h"
 
 #include <algorithm>
@@ -26,25 +27,9 @@ bool IsComboLineSeries(int nSeries, int nSeriesCount, int nLineCount)
 
 int CFOPChartShape::KindFamily(int nKind)
 {
-    if (OneOf(nKind, {0, 1, 2, 14, 15, 16, 28, 29, 30, 31}))
-        return 0;
-    if (InRange(nKind, 9, 11))
-        return 1;
-    if (OneOf(nKind, {3, 4, 5, 37, 38}))
-        return 2;
-    if (InRange(nKind, 6, 8))
-        return 3;
-    if (OneOf(nKind, {12, 18, 19, 20, 21}))
-        return 4;
-    if (OneOf(nKind, {13, 17, 32, 33, 34, 35, 36}))
-        return 5;
-    if (InRange(nKind, 22, 27))
-        return 6;
-    if (InRange(nKind, 39, 42))
-        return 7;
-    if (nKind == 43)
-        return 8;
-    return -1;
+    FOChartTypeTraits traits;
+    traits.Fill(nKind);
+    return traits.m_nCategory;
 }
 
 BOOL CFOPChartShape::HasMarkers(int nSeries) const
@@ -132,6 +117,7 @@ BOOL CFOPChartShape::SetChartKind(int nKind)
             ResizeExplodeArray();
         }
     }
+    // A new category of kind needs a new plot setup.
     if (KindFamily(nOld) != KindFamily(nKind))
         SetUseStoredLayout(FALSE);
     SetUseStoredLayout(TRUE);

@@ -194,8 +194,8 @@ public:
     FOPChartBarLayout* GetBarLayout(int nWhich) const { return nWhich == 1 ? m_barLayout2 : m_barLayout; }
 
     // ---- Kinds
-    // The kind family: 0 line, 1 area, 2 column, 3 bar, 4 pie and doughnut, 5 XY, 6 radar,
-    // 7 stock, 8 none, -1 for kinds above 43.
+    // The category of the kind's traits (FOChartTypeTraits): 1 line, 3 area, 4 column, 5 bar,
+    // 6 pie and doughnut, 7 XY, 8 radar, 10 stock, 11 none, 0 above 43.
     static int KindFamily(int nKind);
     BOOL HasMarkers(int nSeries) const;
     BOOL IsLineSeries(int nSeries) const;

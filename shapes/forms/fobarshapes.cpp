@@ -22,16 +22,6 @@ IMPLEMENT_SERIAL(CFOSeparatorShape, CFODrawPortsShape, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-// Four points at the rectangle's corners, clockwise from the top-left.
-void SetCorners(CFODrawShape* pShape, const CRect& rect)
-{
-    CRect rc(rect);
-    rc.NormalizeRect();
-    const POINT corners[4] = {{rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
-    const int nCount = 4;
-    pShape->SetPoints(corners, &nCount);
-}
-
 void RaisedButtonFace(CDC* pDC, CRect b)
 {
     pDC->Draw3dRect(&b, 0xC0C0C0, 0);
@@ -215,7 +205,7 @@ CFOVertScrollBarShape::CFOVertScrollBarShape(const CFOVertScrollBarShape& other)
 
 void CFOVertScrollBarShape::Create(const CRect& rect, const CString& strCaption)
 {
-    SetCorners(this, rect);
+    SetNormalCorners(this, rect);
     CFODrawPortsShape::Create(rect, strCaption);
 }
 
@@ -243,7 +233,7 @@ CFOHorzScrollBarShape::CFOHorzScrollBarShape(const CFOHorzScrollBarShape& other)
 
 void CFOHorzScrollBarShape::Create(const CRect& rect, const CString& strCaption)
 {
-    SetCorners(this, rect);
+    SetNormalCorners(this, rect);
     CFODrawPortsShape::Create(rect, strCaption);
 }
 
@@ -272,19 +262,11 @@ CFOSliderShape::CFOSliderShape(const CFOSliderShape& other) : CFOPEFormBaseShape
 
 void CFOSliderShape::Create(const CRect& rect, const CString& strCaption)
 {
-    SetCorners(this, rect);
+    SetNormalCorners(this, rect);
     CFOPEFormBaseShape::Create(rect, strCaption);
 }
 
-void CFOSliderShape::SetMouseCapture(BOOL bCapture)
-{
-    if (!bCapture) {
-        ReleaseCapture();
-        return;
-    }
-    if (CWnd* pWnd = m_pCanvas ? m_pCanvas->GetCanvasWnd() : nullptr)
-        pWnd->SetCapture();
-}
+void CFOSliderShape::SetMouseCapture(BOOL bCapture) { FOCaptureCanvasMouse(m_pCanvas, bCapture); }
 
 void CFOSliderShape::GetCaption(CString& strCaption) { FormatValueCaption(this, strCaption); }
 
@@ -406,7 +388,7 @@ CFOProgressCtrlShape::CFOProgressCtrlShape(const CFOProgressCtrlShape& other) : 
 
 void CFOProgressCtrlShape::Create(const CRect& rect, const CString& strCaption)
 {
-    SetCorners(this, rect);
+    SetNormalCorners(this, rect);
     CFOPEFormBaseShape::Create(rect, strCaption);
 }
 
@@ -485,7 +467,7 @@ CFOSeparatorShape::CFOSeparatorShape(const CFOSeparatorShape& other) : CFODrawPo
 
 void CFOSeparatorShape::Create(const CRect& rect, const CString& strCaption)
 {
-    SetCorners(this, rect);
+    SetNormalCorners(this, rect);
     CFODrawPortsShape::Create(rect, strCaption);
 }
 

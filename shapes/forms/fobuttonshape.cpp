@@ -2,6 +2,7 @@
 #include "forms/foformcontrols.h"
 #include "forms/foformedits.h"
 #include "forms/foformprops.h"
+#include "forms/fotabshape.h"
 
 #include "archive.h"
 #include "cmdtarget.h"
@@ -67,6 +68,21 @@ QImage ListRowIcon()
     return img;
 }
 
+// A tab's page icon: a folded sheet.
+QImage TabPageIcon()
+{
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(QColor(255, 255, 255));
+    QPainter p(&img);
+    p.setPen(QColor(60, 60, 60));
+    p.setBrush(QColor(250, 240, 190));
+    const QPoint sheet[5] = {QPoint(3, 1), QPoint(10, 1), QPoint(13, 4), QPoint(13, 14), QPoint(3, 14)};
+    p.drawPolygon(sheet, 5);
+    p.drawLine(10, 1, 10, 4);
+    p.drawLine(10, 4, 13, 4);
+    return img;
+}
+
 // The bitmap button's default picture: a green tick on the red mask colour.
 QImage ButtonPicture()
 {
@@ -106,10 +122,14 @@ void FORegisterFormPictures()
     if (bDone)
         return;
     bDone = true;
+    // Under the type AfxLoadIcon reads.
+    const LPCTSTR kIconType = u"ICON";
     const QByteArray header = PngBytes(ListHeaderIcon());
-    AfxRegisterResource(RT_ICON, FO_IDI_LIST_HEADER, header.constData(), static_cast<std::size_t>(header.size()));
+    AfxRegisterResource(kIconType, FO_IDI_LIST_HEADER, header.constData(), static_cast<std::size_t>(header.size()));
     const QByteArray row = PngBytes(ListRowIcon());
-    AfxRegisterResource(RT_ICON, FO_IDI_LIST_ROW, row.constData(), static_cast<std::size_t>(row.size()));
+    AfxRegisterResource(kIconType, FO_IDI_LIST_ROW, row.constData(), static_cast<std::size_t>(row.size()));
+    const QByteArray page = PngBytes(TabPageIcon());
+    AfxRegisterResource(kIconType, FO_IDI_TAB_PAGE, page.constData(), static_cast<std::size_t>(page.size()));
     CBitmap probe;
     if (!probe.LoadBitmap(FO_IDB_BITMAP_BUTTON)) {
         const QByteArray picture = PngBytes(ButtonPicture());

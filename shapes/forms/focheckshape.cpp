@@ -44,16 +44,6 @@ void AddCustom(FOPCustomValueList& list, int nId, const FOPPropertyValue& value)
     list.push_back(FOPCustomValue{nId, value});
 }
 
-void SetCapture(FOCanvasHooks* pView, BOOL bCapture)
-{
-    if (!bCapture) {
-        ReleaseCapture();
-        return;
-    }
-    if (CWnd* pWnd = pView ? pView->GetCanvasWnd() : nullptr)
-        pWnd->SetCapture();
-}
-
 // Opens the windowless adapter of a button-like shape; the caller keeps the canvas.
 CFOInplaceControl* NewButtonAdapter(CFODrawShape* pShape)
 {
@@ -383,7 +373,7 @@ void CFOCheckShape::OnKillFocus(CWnd*)
         pView->EndFormShapeEdit(this);
 }
 
-void CFOCheckShape::CaptureMouse(BOOL bCapture) { SetCapture(GetView(), bCapture); }
+void CFOCheckShape::CaptureMouse(BOOL bCapture) { FOCaptureCanvasMouse(GetView(), bCapture); }
 
 // ---- Label
 
@@ -480,7 +470,7 @@ void CFOLabelShape::OnKeyUp(UINT nChar, UINT, UINT)
     Invalidate();
 }
 
-void CFOLabelShape::CaptureMouse(BOOL bCapture) { SetCapture(GetView(), bCapture); }
+void CFOLabelShape::CaptureMouse(BOOL bCapture) { FOCaptureCanvasMouse(GetView(), bCapture); }
 
 // ---- Radio group
 
@@ -824,4 +814,4 @@ void CFORadioShape::OnKillFocus(CWnd*)
         pView->EndFormShapeEdit(this);
 }
 
-void CFORadioShape::CaptureMouse(BOOL bCapture) { SetCapture(GetView(), bCapture); }
+void CFORadioShape::CaptureMouse(BOOL bCapture) { FOCaptureCanvasMouse(GetView(), bCapture); }

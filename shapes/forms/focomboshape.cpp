@@ -370,6 +370,24 @@ void CFOListBoxShape::OnDrawFlat(CDC* pDC) { DrawList(pDC, FALSE); }
 
 void CFOListBoxShape::OnDraw3d(CDC* pDC) { DrawList(pDC, TRUE); }
 
+int FOFirstShownLine(const CStringArray& arLines, const CString& strValue, const CRect& rcFirst, int h, int nBottom)
+{
+    int s = 0;
+    int nValue = -1;
+    CRect rc(rcFirst);
+    for (INT_PTR k = 0; k < arLines.GetSize(); ++k) {
+        if (nValue < 0 && arLines[k] == strValue)
+            nValue = static_cast<int>(k);
+        rc.OffsetRect(0, h);
+        if (rc.bottom > nBottom) {
+            if (nValue >= 0)
+                break;
+            ++s;
+        }
+    }
+    return nValue < 0 ? 0 : s;
+}
+
 void CFOListBoxShape::DrawList(CDC* pDC, BOOL b3d)
 {
     if (!pDC)
@@ -399,23 +417,9 @@ void CFOListBoxShape::DrawList(CDC* pDC, BOOL b3d)
     const CString strValue = GetValueText();
     CStringArray arItems;
     FOSplitTextLines(GetChoiceList(), arItems);
-    int s = 0;
-    int nValue = -1;
-    CRect rc(rcFirst);
-    for (INT_PTR k = 0; k < arItems.GetSize(); ++k) {
-        if (nValue < 0 && arItems[k] == strValue)
-            nValue = static_cast<int>(k);
-        rc.OffsetRect(0, h);
-        if (rc.bottom > r.bottom) {
-            if (nValue >= 0)
-                break;
-            ++s;
-        }
-    }
-    if (nValue < 0)
-        s = 0;
+    const int s = FOFirstShownLine(arItems, strValue, rcFirst, h, r.bottom);
     m_nFirstShown = s;
-    rc = rcFirst;
+    CRect rc(rcFirst);
     for (INT_PTR k = s; k < arItems.GetSize(); ++k) {
         CRect rcLine(rc);
         DrawLabelText(pDC, arItems[k], &rcLine, DT_LEFT | DT_VCENTER | DT_SINGLELINE);

@@ -333,16 +333,8 @@ void CFOPEFormBaseShape::InitCustomValues()
 {
     CFODrawShape::InitCustomValues();
     auto add = [this](int nId, const FOPPropertyValue& value) { m_customValues.push_back(FOPCustomValue{nId, value}); };
+    AddFormBorderValues(m_customValues);
     FOPPropertyValue v;
-    v.SetString(CString());
-    add(P_ID_EXT_CHOICELIST, v);
-    v.SetBool(FALSE);
-    add(P_ID_EXT_LEFTBORDER, v);
-    add(P_ID_EXT_TOPBORDER, v);
-    add(P_ID_EXT_RIGHTBORDER, v);
-    v.SetBool(TRUE);
-    add(P_ID_EXT_BOTTOMBORDER, v);
-    add(P_ID_EXT_PRINTWITHBORDER, v);
     v.SetColor(kPromptColor);
     add(kPromptColorId, v);
     v.SetString(CString());

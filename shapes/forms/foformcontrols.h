@@ -25,6 +25,10 @@ void FORegisterFormPictures();
 
 // The lines of a text: breaks at CR, LF and CR LF; no empty last line after a final break.
 void FOSplitTextLines(const CString& strText, CStringArray& arLines);
+// The first of the lines to draw so that the one equal to the value shows: lines of height h
+// from the first rectangle down are scrolled off while they end below the bottom and the value
+// has not been reached; 0 when no line equals the value.
+int FOFirstShownLine(const CStringArray& arLines, const CString& strValue, const CRect& rcFirst, int h, int nBottom);
 
 class CFOCheckShape : public CFOPEFormBaseShape {
     DECLARE_SERIAL(CFOCheckShape)

@@ -6,6 +6,9 @@
 #include "forms/foformcontrols.h"
 #include "forms/fobarshapes.h"
 #include "forms/foformedits.h"
+#include "forms/fopanelshapes.h"
+#include "forms/fopressshapes.h"
+#include "forms/fotabshape.h"
 #include "gdiicon.h"
 #include "geom/fogeom.h"
 #include "geometry/foarea.h"
@@ -61,6 +64,9 @@ void FORegisterFormControls()
     FORegisterShapeCreator(CFOListCtrlShape::kTypeId, &NewListCtrl);
     FORegisterFormEdits();
     FORegisterFormBars();
+    FORegisterFormPressShapes();
+    FORegisterFormTabShape();
+    FORegisterFormPanels();
 }
 
 // ---- Row

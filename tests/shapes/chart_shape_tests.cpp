@@ -3,16 +3,19 @@
 #include "chart/fopchartaxis.h"
 #include "chart/fopchartdata.h"
 #include "chart/fopchartshape.h"
+#include "forms/focharttraits.h"
 #include "page/fodatamodel.h"
 #include "page/fofactory.h"
 #include "table_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -580,4 +583,61 @@ TEST(ChartShape, APageMakesAChartWithDefaultDataAndParts)
     EXPECT_EQ(pChart->GetChartData()->ShareCount, 1);
     EXPECT_EQ(pChart->GetChartKind(), 3);
     EXPECT_GE(pChart->GetChildCount(), 3);
+}
+
+TEST(ChartTypeTraits, EveryChartTypeAgainstTheTable)
+{
+    // Category of each type 0..45.
+    const int category[46] = {1, 1, 1, 4, 4, 4, 5, 5, 5, 3, 3, 3, 6, 7, 1, 1, 1, 7, 6,  6,  6,  6,  8,
+                              8, 8, 8, 8, 8, 1, 1, 1, 1, 7, 7, 7, 7, 7, 4, 4, 10, 10, 10, 10, 11, 0, 0};
+    const std::vector<int> groupA = {0, 1, 2, 13, 14, 15, 16, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+    const std::vector<int> groupB = {1, 2, 4, 5, 7, 8, 10, 11, 15, 16, 24, 25, 26, 27, 38};
+    const std::vector<int> groupD = {13, 14, 15, 16, 17, 23, 25, 27, 29, 31, 33, 35, 37, 38, 39, 40, 41, 42};
+    auto in = [](const std::vector<int>& v, int t) { return std::find(v.begin(), v.end(), t) != v.end() ? 1 : 0; };
+    for (int t = 0; t <= 45; ++t) {
+        SCOPED_TRACE(t);
+        FOChartTypeTraits traits;
+        traits.Fill(t);
+        EXPECT_EQ(traits.m_nCategory, category[t]);
+        EXPECT_EQ(FOChartTypeCategory(t), category[t]);
+        EXPECT_EQ(traits.m_bGroupA, in(groupA, t));
+        EXPECT_EQ(traits.m_bGroupB, in(groupB, t));
+        EXPECT_EQ(traits.m_bGroupC, in({2, 5, 8, 11, 16, 26, 27}, t));
+        EXPECT_EQ(traits.m_nOffset, in(groupD, t) ? -2 : -3);
+        EXPECT_EQ(traits.m_bRange6To8, t >= 6 && t <= 8 ? 1 : 0);
+        EXPECT_EQ(traits.m_bRange18To19, t == 18 || t == 19 ? 1 : 0);
+        EXPECT_EQ(traits.m_nPairKind, t >= 28 && t <= 35 ? (in({30, 31, 34, 35}, t) ? 2 : 1) : 0);
+        const int subKind = t == 19 ? 3 : t == 20 ? 1 : t == 21 ? 2 : t == 37 ? 4 : t == 38 ? 5 : 0;
+        EXPECT_EQ(traits.m_nSubKind, subKind);
+        EXPECT_EQ(traits.m_nVariantX, t == 41 || t == 42 ? 1 : 0);
+        EXPECT_EQ(traits.m_nVariantY, t == 40 || t == 42 ? 1 : 0);
+        EXPECT_EQ(traits.m_nSpare, -1);
+        EXPECT_EQ(traits.m_nReserved1 | traits.m_nReserved2, 0);
+    }
+    // Types 39-42 keep the sub kind and the variants an earlier fill left.
+    FOChartTypeTraits traits;
+    traits.Fill(38);
+    traits.Fill(40);
+    EXPECT_EQ(traits.m_nSubKind, 5);
+    traits.Fill(42);
+    traits.Fill(39);
+    EXPECT_EQ(traits.m_nVariantX, 0);
+    EXPECT_EQ(traits.m_nVariantY, 0);
+    FOChartTypeTraits fresh;
+    EXPECT_EQ(fresh.m_nCategory, 3);
+    EXPECT_EQ(fresh.m_nOffset, -2);
+}
+
+TEST(ChartTypeTraits, ANewCategoryRebuildsTheStoredLayout)
+{
+    ChartPtr chart = NewChart();
+    chart->SetChartKind(3);
+    chart->m_savedPlotRectValid = 1;
+    chart->m_legendPosSet = 1;
+    chart->SetChartKind(5);  // both category 4
+    EXPECT_EQ(chart->m_savedPlotRectValid, 1);
+    EXPECT_EQ(chart->m_legendPosSet, 1);
+    chart->SetChartKind(6);  // category 5
+    EXPECT_EQ(chart->m_savedPlotRectValid, 0);
+    EXPECT_EQ(chart->m_legendPosSet, 0);
 }

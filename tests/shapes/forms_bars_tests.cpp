@@ -17,15 +17,12 @@
 namespace form_bars {
 
 template <class T>
-using Ptr = std::unique_ptr<T, ShapeReleaser>;
+using Ptr = FormPtr<T>;
 
 template <class T>
 Ptr<T> Make(const CRect& rc, const CString& strCaption = CString())
 {
-    auto* p = new T;
-    p->AddRef();
-    p->Create(rc, strCaption);
-    return Ptr<T>(p);
+    return MakeForm<T>(rc, strCaption);
 }
 
 // The slider 100 wide at the left edge, with its range.

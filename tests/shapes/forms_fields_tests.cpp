@@ -165,35 +165,12 @@ private:
 
 // ---- Records
 
-std::vector<BYTE> Store(CFODrawShape* pShape)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        PropertyPoolScope scope(FALSE);
-        pShape->PreparePropertyRefs();
-        FOGetPropertyPool().Serialize(ar);
-        ar.WriteObject(pShape);
-        ar.Close();
-    }
-    return file.GetBytes();
-}
+std::vector<BYTE> Store(CFODrawShape* pShape) { return StoreFormShape(pShape); }
 
 template <class T>
 Ptr<T> Load(const std::vector<BYTE>& bytes)
 {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    PropertyPoolScope scope(TRUE);
-    FOGetPropertyPool().Serialize(ar);
-    CObject* pObject = ar.ReadObject(nullptr);
-    auto* p = dynamic_cast<T*>(pObject);
-    if (!p) {
-        delete pObject;
-        return nullptr;
-    }
-    p->AddRef();
-    return Ptr<T>(p);
+    return LoadFormShape<T>(bytes);
 }
 
 std::vector<BYTE> FromHex(const std::string& hex)

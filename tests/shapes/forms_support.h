@@ -4,6 +4,9 @@
 #include "dc.h"
 #include "forms/foeditboxshape.h"
 #include "property/fopropids.h"
+#include "property/foregistry.h"
+#include "archive.h"
+#include "file.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,52 @@ struct ShapeReleaser {
     }
 };
 using EditBoxPtr = std::unique_ptr<CFOEditBoxShape, ShapeReleaser>;
+
+// A shape stored alone with the property objects it uses, and read back (null when the bytes
+// hold another class).
+inline std::vector<BYTE> StoreFormShape(CFODrawShape* pShape)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        PropertyPoolScope scope(FALSE);
+        pShape->PreparePropertyRefs();
+        FOGetPropertyPool().Serialize(ar);
+        ar.WriteObject(pShape);
+        ar.Close();
+    }
+    return file.GetBytes();
+}
+
+template <class T>
+std::unique_ptr<T, ShapeReleaser> LoadFormShape(const std::vector<BYTE>& bytes)
+{
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    PropertyPoolScope scope(TRUE);
+    FOGetPropertyPool().Serialize(ar);
+    CObject* pObject = ar.ReadObject(nullptr);
+    auto* p = dynamic_cast<T*>(pObject);
+    if (!p) {
+        delete pObject;
+        return nullptr;
+    }
+    p->AddRef();
+    return std::unique_ptr<T, ShapeReleaser>(p);
+}
+
+// A new shape of the class made in the rectangle, held by one reference.
+template <class T>
+using FormPtr = std::unique_ptr<T, ShapeReleaser>;
+
+template <class T>
+FormPtr<T> MakeForm(const CRect& rc, const CString& strCaption = CString())
+{
+    auto* p = new T;
+    p->AddRef();
+    p->Create(rc, strCaption);
+    return FormPtr<T>(p);
+}
 
 inline EditBoxPtr NewEditBox(const CRect& rc = CRect(10, 10, 110, 40))
 {

@@ -239,6 +239,37 @@ TEST(GridShape, RoundTrip)
     EXPECT_EQ(read->GetColumnWidth(2), 100);
 }
 
+TEST(GridShape, CellsAreFormCellsThatKeepTheirValueTexts)
+{
+    GridPtr grid = MakeGrid();
+    for (int i = 0; i < grid->GetCellCount(); ++i) {
+        ASSERT_STREQ(grid->GetCell(i)->GetRuntimeClass()->m_lpszClassName, "CFOGridCellObject");
+        EXPECT_EQ(grid->GetCell(i)->GetValueText(), CString(u"Label"));
+        CString strText;
+        strText.Format(u"v%d", i * 7);
+        grid->GetCell(i)->SetValueText(strText);
+    }
+    GridPtr read = LoadGrid(StoreGrid(*grid));
+    ASSERT_EQ(read->GetCellCount(), 12);
+    for (int i = 0; i < 12; ++i) {
+        CString strText;
+        strText.Format(u"v%d", i * 7);
+        EXPECT_EQ(read->GetCell(i)->GetValueText(), strText) << i;
+    }
+    // A cell fills its rectangle with its back colour and draws its text, without a frame.
+    GridPtr fresh = MakeGrid();
+    CFODrawShape* pCell = fresh->GetCell(0);
+    CRecordingDC dc(120, 120);
+    pCell->OnDraw(&dc);
+    dc.Flush();
+    const QRgb corner = dc.GetImage()->pixel(0, 0);
+    EXPECT_EQ(RGB(qRed(corner), qGreen(corner), qBlue(corner)), pCell->GetBkColor());
+    bool bLabel = false;
+    for (const CString& call : dc.GetCalls())
+        bLabel = bLabel || call.Find(u"\"Label\"") >= 0;
+    EXPECT_TRUE(bLabel);
+}
+
 TEST(GridShape, BadStoredCountsAreArchiveErrors)
 {
     GridPtr grid = Adopt(new CFOGridShape);
@@ -303,9 +334,9 @@ TEST(GridShape, ColumnDividersInTheHeaderRow)
 TEST(GridShape, OnlyEditBoxCellsAreEditedInPlace)
 {
     GridPtr grid = MakeGrid();
-    // Plain cells stand in while the edit-box cell class is not linked in: none is edited.
-    EXPECT_EQ(grid->HitTestEditCell(CPoint(150, 150)), nullptr);
-    EXPECT_EQ(grid->GetCurrentCell(), -1);
+    // The cells are edit boxes: the hit one is edited and becomes the current cell.
+    EXPECT_EQ(grid->HitTestEditCell(CPoint(150, 150)), grid->GetCell(5));
+    EXPECT_EQ(grid->GetCurrentCell(), 5);
     grid->SetCellsEditable(FALSE);
     EXPECT_EQ(grid->HitTestEditCell(CPoint(150, 150)), nullptr);
 }
@@ -487,11 +518,11 @@ TEST(GridShape, ThreeDHeadersAreRaisedFlatOnesAreNot)
     EXPECT_TRUE(grid->IsGridLines());
     grid->OnDraw3d(&raised);
     EXPECT_FALSE(grid->IsGridLines());
-    // The raised header cell's highlight edge one unit right of its left edge; the corner is
-    // etched.
-    const COLORREF crHilite = FOGetGlobalResources().m_crBtnHilite;
-    const QRgb px = raised.GetImage()->pixel(101, 40);
-    EXPECT_EQ(RGB(qRed(px), qGreen(px), qBlue(px)), crHilite);
+    // The raised header cells' edges lie one unit right of the cells, which fill their own
+    // rectangles over them: the last one's shadow edge shows beyond the grid's right side.
+    const COLORREF crShadow = FOGetGlobalResources().m_crBtnShadow;
+    const QRgb px = raised.GetImage()->pixel(400, 40);
+    EXPECT_EQ(RGB(qRed(px), qGreen(px), qBlue(px)), crShadow);
     EXPECT_NE(flat.GetImage()->pixel(50, 50), 0u);
 }
 

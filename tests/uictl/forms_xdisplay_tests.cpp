@@ -6,7 +6,9 @@
 // by a small window of the test.
 #include "afxwin.h"
 #include "forms/foformcontrols.h"
+#include "forms/fobarshapes.h"
 #include "forms/foformedits.h"
+#include "forms/fotabshape.h"
 #include "inplace/fomaskinplaceedit.h"
 #include "inplace/foinplacevariants.h"
 #include "../shapes/forms_support.h"
@@ -409,30 +411,49 @@ std::unique_ptr<T, ShapeReleaser> NewControl(const CRect& rc, const CString& str
     return std::unique_ptr<T, ShapeReleaser>(p);
 }
 
-// A canvas with a check box, a menu button and a combo: a click opens the hit shape's edit and
-// goes on to the shape, keys go to the edited shape.
+// A canvas with a check box, a menu button, a combo, a slider and a tab control: a click opens
+// the hit form shape's edit and goes on to the shape, moves with the button held and keys go to
+// the edited shape; a click on the tab control goes to it.
 class ControlsCanvas : public CWnd, public RecordingCanvas {
 public:
     std::unique_ptr<CFOCheckShape, ShapeReleaser> check = NewControl<CFOCheckShape>(CRect(10, 10, 150, 40), u"Check");
     std::unique_ptr<CFOMenuButtonShape, ShapeReleaser> menu =
         NewControl<CFOMenuButtonShape>(CRect(10, 50, 150, 80), u"Menu");
     std::unique_ptr<CFOComboBoxShape, ShapeReleaser> combo = NewControl<CFOComboBoxShape>(CRect(10, 90, 150, 114));
+    std::unique_ptr<CFOSliderShape, ShapeReleaser> slider = NewControl<CFOSliderShape>(CRect(170, 10, 270, 40));
+    std::unique_ptr<CFOTabShape, ShapeReleaser> tabs = NewControl<CFOTabShape>(CRect(170, 50, 370, 130));
     CFOPEFormBaseShape* pEdited = nullptr;
     std::vector<CString> menuValues;
+    std::vector<int> states;
 
     ControlsCanvas()
     {
         pWnd = this;
         check->SetCheckState(0);
         menu->SetPropString(P_ID_STATE_STRING, u"Open$2#https://a@Go$4#/bin/x@Plain");
+        const UINT nHalf = 50;
+        slider->SetValueInt(&nHalf);
+        tabs->AddTab(u"Page1");
+        tabs->AddTab(u"Page2");
+        tabs->AddTab(u"Page3");
         for (CFODrawShape* p : Shapes())
             p->SetView(this);
+        tabs->SetView(this);
     }
     ~ControlsCanvas() override { EndEdit(); }
-    std::vector<CFOPEFormBaseShape*> Shapes() { return {check.get(), menu.get(), combo.get()}; }
+    std::vector<CFOPEFormBaseShape*> Shapes() { return {check.get(), menu.get(), combo.get(), slider.get()}; }
 
     void OnMenuButtonItem(CFODrawShape*, const CString& strValue) override { menuValues.push_back(strValue); }
-    void OnFormStateChanged(CFODrawShape*, const int*) override { Invalidate(); }
+    void OnFormStateChanged(CFODrawShape*, const int* pnState) override
+    {
+        states.push_back(*pnState);
+        Invalidate();
+    }
+    void OnFormValueChanged(CFODrawShape* pShape, const double* pdValue) override
+    {
+        RecordingCanvas::OnFormValueChanged(pShape, pdValue);
+        Invalidate();
+    }
     void OnPaint() override
     {
         CPaintDC dc(this);
@@ -445,9 +466,15 @@ public:
         dc.FillSolidRect(&rc, RGB(255, 255, 255));
         for (CFODrawShape* p : Shapes())
             p->OnDraw(&dc);
+        tabs->OnDraw(&dc);
     }
     void OnLButtonDown(UINT nFlags, CPoint point) override
     {
+        if (tabs->GetBoundRect().PtInRect(point)) {
+            EndEdit();
+            tabs->OnLButtonDown(nFlags, point);
+            return;
+        }
         CFOPEFormBaseShape* pHit = nullptr;
         for (CFOPEFormBaseShape* p : Shapes())
             if (p->GetBoundRect().PtInRect(point))
@@ -468,6 +495,13 @@ public:
         if (pEdited)
             pEdited->OnLButtonUp(nFlags, point);
         Invalidate();
+    }
+    void OnMouseMove(UINT nFlags, CPoint point) override
+    {
+        if (pEdited && (nFlags & MK_LBUTTON)) {
+            pEdited->OnMouseMove(nFlags, point);
+            Invalidate();
+        }
     }
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override
     {
@@ -500,7 +534,7 @@ protected:
         ui::EnsureApplication();
         canvas = std::make_unique<ControlsCanvas>();
         ASSERT_TRUE(
-            canvas->CreateEx(0, nullptr, u"controls", WS_POPUP | WS_VISIBLE, CRect(200, 150, 400, 290), nullptr, 0));
+            canvas->CreateEx(0, nullptr, u"controls", WS_POPUP | WS_VISIBLE, CRect(200, 150, 580, 290), nullptr, 0));
         ASSERT_TRUE(RaiseAndExpose(canvas.get()));
     }
     void TearDown() override
@@ -594,4 +628,38 @@ TEST_F(XDisplayFormControls, ComboListShowsItsFourDefaultItems)
         expected.Format(u"List item%d", i);
         EXPECT_EQ(s, expected);
     }
+}
+
+TEST_F(XDisplayFormControls, DraggingTheSliderThumbReportsTheValue)
+{
+    // 50 of 0..100 puts the thumb at 170 + 8 + 42; 21 units on is 25 more.
+    CPoint from(220, 25), to(241, 25);
+    canvas->ClientToScreen(&from);
+    canvas->ClientToScreen(&to);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(from.x), N(from.y)});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
+    PumpEvents(150);
+    ASSERT_TRUE(WaitFor([&] { return canvas->slider->IsDragging(); }));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(to.x), N(to.y)});
+    PumpEvents(150);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+    // The release ends the drag at the point's value.
+    ASSERT_TRUE(WaitFor([&] { return !canvas->slider->IsDragging(); }));
+    EXPECT_EQ(canvas->slider->GetValueInt(), 75);
+    ASSERT_FALSE(canvas->values.empty());
+    EXPECT_EQ(canvas->values.back(), 75.0);
+    EXPECT_EQ(canvas->slider->GetThumbRect().CenterPoint().x, 241);
+    EXPECT_EQ(CompareWithDrawing("slider_dragged"), QStringLiteral("0"));
+}
+
+TEST_F(XDisplayFormControls, ClickingATabSelectsIt)
+{
+    canvas->UpdateWindow();
+    PumpEvents(200);
+    ASSERT_FALSE(canvas->tabs->GetTab(2)->m_rcTab.IsRectEmpty());
+    const CPoint third = canvas->tabs->GetTab(2)->m_rcTab.CenterPoint();
+    ClickAt(third.x, third.y);
+    ASSERT_TRUE(WaitFor([&] { return canvas->tabs->GetSelectedTab() == 2; }));
+    EXPECT_EQ(canvas->states, std::vector<int>{2});
+    EXPECT_EQ(CompareWithDrawing("tab_selected"), QStringLiteral("0"));
 }

@@ -1,0 +1,646 @@
+// Round, HMI and link buttons, the tab control, the static rectangle and frame, the multi-text
+// and the marquee: outlines, rings, press tracking and reports, tab layout, selection, the
+// tab dialog, records, separators and the running text.
+#include "../model/drawshape_fakes.h"
+#include "archive_bytes.h"
+#include "archive.h"
+#include "exception.h"
+#include "file.h"
+#include "forms/foformcontrols.h"
+#include "forms/fopanelshapes.h"
+#include "forms/fopressshapes.h"
+#include "forms/fotabshape.h"
+#include "forms_support.h"
+#include "geom/focurves2.h"
+#include "page/fodatamodel.h"
+#include "property/foregistry.h"
+#include "resource.h"
+#include "support/foglobals.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+// A namespace of its own: the test files are compiled together in batches.
+namespace form_panels {
+
+template <class T>
+using Ptr = FormPtr<T>;
+
+template <class T>
+Ptr<T> Make(const CRect& rc, const CString& strCaption = CString())
+{
+    return MakeForm<T>(rc, strCaption);
+}
+
+// A canvas that also logs the states shapes report and the timers they ask for.
+class PanelCanvas : public RecordingCanvas {
+public:
+    std::vector<int> states;
+    std::vector<UINT> started;
+    std::vector<UINT> stopped;
+    UINT nNextTimer = 7;
+
+    void OnFormStateChanged(CFODrawShape*, const int* pnState) override { states.push_back(*pnState); }
+    UINT StartShapeTimer(CFODrawShape*, UINT) override
+    {
+        started.push_back(nNextTimer);
+        return nNextTimer++;
+    }
+    void StopShapeTimer(UINT nTimerId) override { stopped.push_back(nTimerId); }
+};
+
+// ---- The type ids
+
+TEST(FormPanelFactory, TheTypeIdsMakeTheirClassesAndANewTabControlHasTwoPages)
+{
+    FORegisterFormControls();
+    const struct {
+        int nType;
+        const char* pszClass;
+    } rows[] = {{1, "CFOStaticRectShape"}, {4, "CFOFrameShape"},   {16, "CFOTabShape"},
+                {19, "CFORoundButtonShape"}, {20, "CFOMarqueeShape"}, {32, "CFOHyLinkShape"},
+                {246, "CFOMultiTextShape"},  {300, "CFOHMIButtonShape"}};
+    CFODataModel page;
+    for (const auto& row : rows) {
+        Ptr<CFODrawShape> shape(page.CreateShapeByType(row.nType, CRect(10, 20, 210, 180), CString(), nullptr));
+        ASSERT_NE(shape, nullptr) << row.nType;
+        EXPECT_STREQ(shape->GetRuntimeClass()->m_lpszClassName, row.pszClass);
+        EXPECT_EQ(shape->GetShapeType(), row.nType);
+        if (auto* pTabs = dynamic_cast<CFOTabShape*>(shape.get())) {
+            ASSERT_EQ(pTabs->GetTabCount(), 2);
+            EXPECT_EQ(pTabs->GetTab(0)->m_strCaption, CString(u"Page1"));
+            EXPECT_EQ(pTabs->GetTab(1)->m_strName, CString(u"Page2"));
+            EXPECT_EQ(pTabs->GetSelectedTab(), 1);
+        }
+    }
+}
+
+// ---- Round and HMI buttons
+
+TEST(FormRoundButton, OutlineIsFourBezierArcsInSinglePrecision)
+{
+    // From a script with single-precision p = (8 - sqrt 2) / 6 and q = (7 sqrt 2 - 8) / 6,
+    // every coordinate truncated toward zero.
+    const POINT expected[13] = {{85, 85}, {104, 65}, {104, 34}, {85, 14},  {65, -4},  {34, -4}, {14, 14},
+                                {-4, 34}, {-4, 65},  {14, 85},  {34, 104}, {65, 104}, {85, 85}};
+    auto button = Make<CFORoundButtonShape>(CRect(0, 0, 100, 100));
+    const std::vector<POINT>& outline = button->GetRoundOutline();
+    ASSERT_EQ(outline.size(), 13u);
+    for (int i = 0; i < 13; ++i) {
+        EXPECT_EQ(outline[i].x, expected[i].x) << i;
+        EXPECT_EQ(outline[i].y, expected[i].y) << i;
+    }
+    // A copy builds its own outline from its points.
+    Ptr<CFORoundButtonShape> copy(static_cast<CFORoundButtonShape*>(button->Copy()));
+    copy->AddRef();
+    EXPECT_EQ(copy->GetRoundOutline()[4].y, -4);
+}
+
+TEST(FormRoundButton, DisabledDrawsTheCaptionGreyAndRefusesTheEdit)
+{
+    auto button = Make<CFORoundButtonShape>(CRect(0, 0, 120, 60), u"Go");
+    button->SetPropBool(P_ID_FLAT, TRUE);
+    button->SetPropBool(P_ID_DISABLED, TRUE);
+    CRecordingDC dc(140, 80);
+    dc.SetLogTextState(TRUE);
+    button->OnDraw(&dc);
+    const COLORREF crShadow = GetSysColor(COLOR_BTNSHADOW);
+    CString strColor;
+    strColor.Format(u"color=%02X%02X%02X", GetRValue(crShadow), GetGValue(crShadow), GetBValue(crShadow));
+    bool bFound = false;
+    for (const CString& call : dc.GetCalls())
+        bFound = bFound || (call.Find(u"\"Go\"") >= 0 && call.Find(strColor) >= 0);
+    EXPECT_TRUE(bFound);
+    ASSERT_EQ(button->GetDrawnLineText().size(), 1u);
+    EXPECT_EQ(button->GetDrawnLineText()[0], CString(u"Go"));
+    RecordingCanvas canvas;
+    EXPECT_FALSE(button->BeginInplaceEdit(&canvas, 10, 10));
+    EXPECT_EQ(button->GetInplaceControl(), nullptr);
+}
+
+TEST(FormHMIButton, RingShadesWrapInEightBitsAndTheFaceIsRed)
+{
+    const int expected[30] = {72,  54,  36,  18,  0,   0,   18,  36,  54,  72,  90,  108, 126, 144, 162,
+                              180, 198, 216, 234, 252, 255, 237, 219, 201, 183, 165, 147, 129, 111, 93};
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(CFOHMIButtonShape::RingRed(i), expected[i]) << i;
+
+    auto button = Make<CFOHMIButtonShape>(CRect(0, 0, 200, 200));
+    CRecordingDC dc(220, 220);
+    button->OnDraw(&dc);
+    // The middle of each segment, half the ring width (25) inside the rectangle.
+    for (int i = 0; i < 30; ++i) {
+        POINT pt;
+        FOGetEllipsePointAtValue(pt, 20.0 * i + 10.0, CRect(12, 12, 188, 188));
+        EXPECT_EQ(PixelAt(dc, pt.x, pt.y), RGB(expected[i], 0, 0)) << "segment " << i;
+    }
+    EXPECT_EQ(PixelAt(dc, 100, 100), RGB(255, 0, 0));
+}
+
+// One press table for the three buttons: what the pressed state and the canvas see.
+template <class T>
+void CheckPressTable(BOOL bReportsClicks)
+{
+    auto shape = Make<T>(CRect(0, 0, 100, 50), u"Go");
+    PanelCanvas canvas;
+    shape->SetView(&canvas);
+    shape->OnLButtonDown(0, CPoint(10, 10));
+    EXPECT_TRUE(shape->IsPressed());
+    EXPECT_TRUE(shape->IsTracking());
+    shape->OnMouseMove(0, CPoint(300, 300));
+    EXPECT_FALSE(shape->IsPressed());
+    shape->OnMouseMove(0, CPoint(20, 20));
+    EXPECT_TRUE(shape->IsPressed());
+    shape->OnMouseMove(0, CPoint(300, 300));
+    // Released outside: still a completed click for the reporting shapes.
+    shape->OnLButtonUp(0, CPoint(300, 300));
+    EXPECT_FALSE(shape->IsPressed());
+    EXPECT_FALSE(shape->IsTracking());
+    EXPECT_EQ(canvas.states, bReportsClicks ? std::vector<int>{-1} : std::vector<int>{});
+    // The space bar presses and releases; other keys change nothing.
+    canvas.states.clear();
+    shape->OnKeyDown('A', 1, 0);
+    EXPECT_FALSE(shape->IsPressed());
+    shape->OnKeyUp('A', 1, 0);
+    shape->OnKeyDown(32, 1, 0);
+    EXPECT_TRUE(shape->IsPressed());
+    shape->OnKeyUp(32, 1, 0);
+    EXPECT_FALSE(shape->IsPressed());
+    EXPECT_EQ(canvas.states, bReportsClicks ? std::vector<int>{-1} : std::vector<int>{});
+    // Leaving clears both states.
+    shape->OnLButtonDown(0, CPoint(10, 10));
+    shape->OnMouseLeave();
+    EXPECT_FALSE(shape->IsPressed());
+    EXPECT_FALSE(shape->IsTracking());
+    // A copy is not pressed and starts without the source's canvas.
+    shape->OnLButtonDown(0, CPoint(10, 10));
+    Ptr<T> copy(static_cast<T*>(shape->Copy()));
+    copy->AddRef();
+    EXPECT_FALSE(copy->IsPressed());
+    EXPECT_EQ(copy->GetView(), nullptr);
+}
+
+TEST(FormPressButtons, PressTables)
+{
+    CheckPressTable<CFORoundButtonShape>(FALSE);
+    CheckPressTable<CFOHMIButtonShape>(TRUE);
+    CheckPressTable<CFOHyLinkShape>(TRUE);
+}
+
+TEST(FormHyLink, FlatDrawsOnlyThePressedFrame)
+{
+    auto link = Make<CFOHyLinkShape>(CRect(10, 10, 110, 40), u"Open");
+    EXPECT_EQ(link->GetShapeType(), 32);
+    COLORREF cr = 0;
+    ASSERT_TRUE(link->GetPropColor(cr, P_ID_FONT_COLOR));
+    EXPECT_EQ(cr, 0xFF0000u);
+    struct Case {
+        BOOL bFlat, bPressed;
+        COLORREF crTopLeft;
+    };
+    const COLORREF crFace = GetSysColor(COLOR_BTNFACE);
+    const Case cases[] = {
+        {FALSE, FALSE, 0xFFFFFF},  // raised
+        {TRUE, FALSE, crFace},     // flat: no frame
+        {TRUE, TRUE, 0x000000},    // the sunken frame still shows
+        {FALSE, TRUE, 0x000000},
+    };
+    for (const Case& c : cases) {
+        link->SetPropBool(P_ID_FLAT, c.bFlat);
+        if (c.bPressed)
+            link->OnKeyDown(32, 1, 0);
+        else
+            link->OnKeyUp(32, 1, 0);
+        CImageDC dc(200, 100);
+        link->OnDraw(&dc);
+        const CRect r = link->GetNormalBoundRect();
+        EXPECT_EQ(PixelAt(dc, r.left, r.top + 5), c.crTopLeft) << c.bFlat << c.bPressed << " " << r.left;
+    }
+}
+
+// ---- Tabs
+
+Ptr<CFOTabShape> TabsOf(std::initializer_list<const char16_t*> captions, int nStyle = CFOTabShape::kTabTop)
+{
+    auto tabs = Make<CFOTabShape>(CRect(10, 20, 410, 320));
+    for (const char16_t* psz : captions)
+        tabs->AddTab(psz);
+    tabs->SetTabStyle(nStyle);
+    return tabs;
+}
+
+TEST(FormTabs, LengthsAndRectanglesOfTheFourStyles)
+{
+    CImageDC dc(440, 340);
+    {
+        auto tabs = TabsOf({u"Page1"});
+        tabs->GetTab(0)->m_strImageText = u"x";
+        tabs->UpdateTabFonts();
+        CFont* pOld = dc.SelectObject(tabs->GetTabFont());
+        const int cx = dc.GetTextExtent(CString(u"Page1")).cx;
+        dc.SelectObject(pOld);
+        EXPECT_EQ(tabs->MeasureTab(&dc, tabs->GetTab(0)), cx + 34);
+        // The page icon stands 6 in from the tab's start, centred across the strip.
+        FORegisterFormPictures();
+        EXPECT_NE(AfxLoadIcon(FO_IDI_TAB_PAGE), nullptr);
+        tabs->SetSelectedTab(-1);
+        tabs->OnDraw(&dc);
+        tabs->UpdateTabFonts();
+        const CRect& rcTab = tabs->GetTab(0)->m_rcTab;
+        EXPECT_EQ(PixelAt(dc, rcTab.left + 6 + 8, (rcTab.top + rcTab.bottom) / 2), RGB(250, 240, 190));
+        tabs->GetTab(0)->m_strImageText.Empty();
+        EXPECT_EQ(tabs->MeasureTab(&dc, tabs->GetTab(0)), cx + 18);
+    }
+    struct Case {
+        int nStyle;
+        CRect rcFirst;                  // unselected, empty caption: 60 long
+        int x1, y1, x2, y2;             // the selected second tab, enlarged; W its length
+        bool bAlongX;
+    };
+    // The shape is (10, 20, 410, 320); the second tab starts 63 further along the strip.
+    const Case cases[] = {
+        {100, CRect(15, 23, 75, 46), 79, 21, 79, 46, true},
+        {101, CRect(13, 25, 36, 85), 11, 89, 36, 89, false},
+        {102, CRect(15, 294, 75, 317), 79, 294, 79, 319, true},
+        {103, CRect(384, 25, 407, 85), 384, 89, 409, 89, false},
+    };
+    for (const Case& c : cases) {
+        auto tabs = TabsOf({u"", u"Page2"}, c.nStyle);
+        tabs->OnDraw(&dc);
+        EXPECT_EQ(tabs->GetTab(0)->m_rcTab, c.rcFirst) << c.nStyle;
+        tabs->UpdateTabFonts();
+        const int W = tabs->MeasureTab(&dc, tabs->GetTab(1));
+        const CRect expected(c.x1, c.y1, c.x2 + (c.bAlongX ? W : 0), c.y2 + (c.bAlongX ? 0 : W));
+        EXPECT_EQ(tabs->GetTab(1)->m_rcTab, expected) << c.nStyle;
+    }
+}
+
+TEST(FormTabs, SideStylesWriteTurnedText)
+{
+    const struct {
+        int nStyle;
+        const char16_t* pszEscapement;
+    } cases[] = {{100, u"esc=0 "}, {101, u"esc=900 "}, {102, u"esc=0 "}, {103, u"esc=-900 "}};
+    for (const auto& c : cases) {
+        auto tabs = TabsOf({u"Alpha"}, c.nStyle);
+        CRecordingDC dc(440, 340);
+        dc.SetLogTextState(TRUE);
+        tabs->OnDraw(&dc);
+        int nFound = 0;
+        for (const CString& call : dc.GetCalls())
+            if (call.Find(u"\"Alpha\"") >= 0 && call.Find(u"ExtTextOut") == 0)
+                nFound += call.Find(c.pszEscapement) >= 0 ? 1 : 100;
+        EXPECT_EQ(nFound, 1) << c.nStyle;
+    }
+}
+
+TEST(FormTabs, ClicksSelectOnlyDrawnTabs)
+{
+    auto tabs = TabsOf({u"Page1", u"Page2", u"Page3"});
+    PanelCanvas canvas;
+    tabs->SetView(&canvas);
+    EXPECT_EQ(tabs->GetSelectedTab(), 1);
+    // Before the first draw no tab has a place.
+    tabs->OnLButtonDown(0, CPoint(30, 30));
+    EXPECT_EQ(tabs->GetSelectedTab(), 1);
+    EXPECT_TRUE(canvas.states.empty());
+    CImageDC dc(440, 340);
+    tabs->OnDraw(&dc);
+    const CPoint inThird = tabs->GetTab(2)->m_rcTab.CenterPoint();
+    tabs->OnLButtonDown(0, CPoint(30, 30));
+    tabs->OnLButtonDown(0, inThird);
+    tabs->OnLButtonDown(0, CPoint(200, 200));  // the body: nothing
+    EXPECT_EQ(canvas.states, (std::vector<int>{0, 2}));
+    EXPECT_EQ(tabs->GetSelectedTab(), 2);
+    EXPECT_EQ(tabs->GetValue(), 2.0);
+}
+
+TEST(FormTabs, NoTabsDrawsTheDoubleFrame)
+{
+    auto tabs = TabsOf({});
+    CImageDC dc(440, 340);
+    tabs->OnDraw(&dc);
+    EXPECT_EQ(PixelAt(dc, 10, 100), COLORREF(0xFFFFFF));
+    EXPECT_EQ(PixelAt(dc, 409, 100), COLORREF(0x000000));
+    EXPECT_EQ(PixelAt(dc, 408, 100), COLORREF(0x808080));
+    EXPECT_EQ(PixelAt(dc, 200, 200), GetSysColor(COLOR_BTNFACE));
+}
+
+// A scripted dialog: the edits it makes and the button it ends with.
+class ScriptedTabDialog : public FOTabDialogRunner {
+public:
+    std::function<void(int&, CObList&)> edit;
+    int nResult = IDOK;
+    int RunTabDialog(CWnd*, int& nStyle, CObList& tabs) override
+    {
+        edit(nStyle, tabs);
+        return nResult;
+    }
+};
+
+TEST(FormTabs, TheDialogEditsCopiesAppliedOnOkOnly)
+{
+    ScriptedTabDialog dialog;
+    dialog.edit = [](int& nStyle, CObList& list) {
+        auto* pTab = new CFOTabSubObj;
+        pTab->m_strCaption = pTab->m_strName = u"Page3";
+        list.AddTail(pTab);
+        static_cast<CFOTabSubObj*>(list.GetHead())->m_strCaption = u"First";
+        nStyle = CFOTabShape::kTabRight;
+    };
+    FOTabDialogRunnerHook() = &dialog;
+    auto tabs = TabsOf({u"Page1", u"Page2"});
+    dialog.nResult = IDCANCEL;
+    tabs->EditCustomProperties();
+    EXPECT_EQ(tabs->GetTabCount(), 2);
+    EXPECT_EQ(tabs->GetTab(0)->m_strCaption, CString(u"Page1"));
+    EXPECT_EQ(tabs->GetTabStyle(), CFOTabShape::kTabTop);
+    EXPECT_EQ(tabs->GetSelectedTab(), 1);
+    dialog.nResult = IDOK;
+    tabs->EditCustomProperties();
+    EXPECT_EQ(tabs->GetTabCount(), 3);
+    EXPECT_EQ(tabs->GetTab(0)->m_strCaption, CString(u"First"));
+    EXPECT_EQ(tabs->GetTabStyle(), CFOTabShape::kTabRight);
+    EXPECT_EQ(tabs->GetSelectedTab(), 0);
+    FOTabDialogRunnerHook() = nullptr;
+}
+
+TEST(FormTabs, ListOperations)
+{
+    auto tabs = TabsOf({u"Page1", u"Page2"});
+    EXPECT_EQ(tabs->AddTab(u"Page1"), reinterpret_cast<POSITION>(1));
+    EXPECT_EQ(tabs->GetTabCount(), 2);
+    tabs->RemoveTab(u"None");
+    tabs->RemoveTab(u"Page1");
+    ASSERT_EQ(tabs->GetTabCount(), 1);
+    EXPECT_EQ(tabs->GetTab(0)->m_strName, CString(u"Page2"));
+    EXPECT_FALSE(tabs->HasTab(u"Page1"));
+}
+
+TEST(FormTabs, RecordRoundTripsAndReplacesTheTabsPresent)
+{
+    auto tabs = TabsOf({u"One", u"Two"}, CFOTabShape::kTabBottom);
+    tabs->GetTab(1)->m_strImageText = u"pic";
+    tabs->GetTab(1)->m_nDataValue = 42;
+    const std::vector<BYTE> first = StoreFormShape(tabs.get());
+    auto back = LoadFormShape<CFOTabShape>(first);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetTabCount(), 2);
+    EXPECT_EQ(back->GetTabStyle(), CFOTabShape::kTabBottom);
+    EXPECT_EQ(back->GetTab(1)->m_strImageText, CString(u"pic"));
+    EXPECT_EQ(back->GetTab(1)->m_nDataValue, 42);
+    EXPECT_EQ(back->GetSelectedTab(), 1);
+    EXPECT_EQ(StoreFormShape(back.get()), first);
+    // Reading into a shape with tabs leaves only the tabs read.
+    const std::vector<BYTE> record = StoreBytes([&](CArchive& ar) {
+        PropertyPoolScope scope(FALSE);
+        tabs->PreparePropertyRefs();
+        FOGetPropertyPool().Serialize(ar);
+        tabs->Serialize(ar);
+    });
+    LoadBytes(record, [&](CArchive& ar) {
+        PropertyPoolScope scope(TRUE);
+        FOGetPropertyPool().Serialize(ar);
+        back->Serialize(ar);
+    });
+    EXPECT_EQ(back->GetTabCount(), 2);
+}
+
+TEST(FormTabs, CutsAndImpossibleCountsRaiseTheArchiveError)
+{
+    auto tabs = TabsOf({u"One", u"Two"});
+    const std::vector<BYTE> bytes = StoreFormShape(tabs.get());
+    for (std::size_t n = bytes.size() - 40; n < bytes.size(); ++n) {
+        const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+        EXPECT_THROW(LoadFormShape<CFOTabShape>(cut), CArchiveException) << "cut at " << n;
+    }
+    // Without tabs the record ends with the count: one the rest cannot hold is refused
+    // before anything is allocated.
+    auto empty = TabsOf({});
+    std::vector<BYTE> patched = StoreFormShape(empty.get());
+    for (LONG nCount : {LONG(1), LONG(100000000), LONG(-1)}) {
+        std::memcpy(patched.data() + patched.size() - 4, &nCount, 4);
+        EXPECT_THROW(LoadFormShape<CFOTabShape>(patched), CArchiveException) << nCount;
+    }
+}
+
+// ---- Static rectangle, frame and multi-text
+
+TEST(FormPanels, StaticRectangleIsBlackAndTheEmptyFrameStillFillsItsPatch)
+{
+    auto rect = Make<CFOStaticRectShape>(CRect(0, 0, 40, 30));
+    CImageDC dc(60, 60);
+    rect->OnDraw(&dc);
+    EXPECT_EQ(PixelAt(dc, 20, 15), COLORREF(0));
+    EXPECT_EQ(PixelAt(dc, 0, 0), COLORREF(0));
+
+    auto frame = Make<CFOFrameShape>(CRect(0, 0, 100, 80));
+    frame->SetPropColor(P_ID_BK_COLOR, RGB(0, 200, 0));
+    CImageDC dc2(120, 100, 96, RGB(255, 255, 255));
+    frame->OnDraw(&dc2);
+    // Without text the patch still runs from 10 to 11 over the etched line at y = 10, 24 high.
+    for (int y = 0; y < 24; ++y)
+        EXPECT_EQ(PixelAt(dc2, 10, y), RGB(0, 200, 0)) << y;
+    EXPECT_EQ(PixelAt(dc2, 10, 24), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(dc2, 9, 10), RGB(71, 71, 71));
+    EXPECT_EQ(PixelAt(dc2, 11, 10), RGB(71, 71, 71));
+    // A caption widens it by its width.
+    frame->SetCaption(u"Group");
+    CImageDC dc3(120, 100, 96, RGB(255, 255, 255));
+    frame->OnDraw(&dc3);
+    EXPECT_EQ(PixelAt(dc3, 11, 2), RGB(0, 200, 0));
+    EXPECT_EQ(PixelAt(dc3, 9, 10), RGB(71, 71, 71));
+}
+
+TEST(FormMultiText, SeparatorLines)
+{
+    struct Case {
+        const char16_t* pszLine;
+        BOOL bSeparator;
+    };
+    const Case cases[] = {{u"BRD_NEW", TRUE}, {u"  brd_new ", TRUE}, {u"BRD_NEW2", FALSE}, {u"BRD NEW", FALSE}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CFOMultiTextShape::IsSeparatorLine(c.pszLine), c.bSeparator) << CString(c.pszLine);
+}
+
+TEST(FormMultiText, DrawsTheTitleTheLinesAndHighlightsTheCaption)
+{
+    auto multi = Make<CFOMultiTextShape>(CRect(0, 0, 160, 150), u"List item1");
+    CRecordingDC dc(180, 170);
+    multi->OnDraw(&dc);
+    std::vector<CString> texts;
+    int nInverted = 0;
+    for (const CString& call : dc.GetCalls()) {
+        if (call.Find(u"DrawText(\"") == 0)
+            texts.push_back(call.Mid(10, call.Find(u"\",") - 10));
+        nInverted += call.Find(u"InvertRect(") == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(texts, (std::vector<CString>{u"List item1", u"List item0", u"List item1", u"List item2", u"List item3"}));
+    EXPECT_EQ(nInverted, 1);
+    // The separator is a blue line across the third row; the title bar is black.
+    TEXTMETRIC tm{};
+    multi->PrepareDrawDC(&dc);
+    dc.GetTextMetrics(&tm);
+    multi->RestoreDrawDCAlias(&dc);
+    const int h = tm.tmHeight + tm.tmExternalLeading;
+    const int y = (21 + 2 * h + 25 + 3 * h) / 2;
+    EXPECT_EQ(PixelAt(dc, 80, y), RGB(0, 0, 255));
+    EXPECT_EQ(PixelAt(dc, 150, 4), RGB(0, 0, 0));
+    // A short shape shows its first line only.
+    auto shortOne = Make<CFOMultiTextShape>(CRect(0, 0, 160, 30));
+    CRecordingDC dc2(180, 50);
+    shortOne->OnDraw(&dc2);
+    int nLines = 0;
+    for (const CString& call : dc2.GetCalls())
+        nLines += call.Find(u"DrawText(\"List item") == 0 ? 1 : 0;
+    EXPECT_EQ(nLines, 1);
+}
+
+// ---- Marquee
+
+struct MarqueeRig {
+    FakePage page;
+    PanelCanvas canvas;
+    Ptr<CFOMarqueeShape> marquee;
+
+    explicit MarqueeRig(const CRect& rc, const CString& strText = u"abc")
+    {
+        marquee = Make<CFOMarqueeShape>(rc, strText);
+        marquee->SetModel(&page);
+        marquee->SetView(&canvas);
+        marquee->SetPropBool(P_ID_GAUGE_AUTO_START, TRUE);
+    }
+    CString Shown()
+    {
+        CRecordingDC dc(200, 100);
+        marquee->OnDraw(&dc);
+        for (const CString& call : dc.GetCalls())
+            if (call.Find(u"ExtTextOut(") == 0) {
+                const int a = call.Find(u'"');
+                return call.Mid(a + 1, call.ReverseFind(u'"') - a - 1);
+            }
+        return u"?";
+    }
+};
+
+TEST(FormMarquee, TextRunsOneCharacterPerTick)
+{
+    MarqueeRig rig(CRect(0, 0, 100, 30));
+    std::vector<CString> shown;
+    for (int i = 0; i < 4; ++i) {
+        shown.push_back(rig.Shown());
+        rig.marquee->OnTimer(static_cast<UINT>(rig.marquee->GetTimerId()));
+    }
+    EXPECT_EQ(shown, (std::vector<CString>{u"abc", u"bc", u"c", u"abc"}));
+    EXPECT_EQ(rig.canvas.started.size(), 1u);
+    // Another timer's tick moves nothing.
+    rig.marquee->OnTimer(99);
+    EXPECT_EQ(rig.marquee->GetScrollPos(), 1);
+}
+
+TEST(FormMarquee, RunsOnlyWhenLargeEnoughInFormMode)
+{
+    MarqueeRig rig(CRect(0, 0, 50, 21));
+    rig.Shown();
+    EXPECT_TRUE(rig.canvas.started.empty());
+    rig.marquee->SetPosition(CRect(0, 0, 50, 22));
+    rig.Shown();
+    ASSERT_EQ(rig.canvas.started.size(), 1u);
+    rig.marquee->OnTimer(static_cast<UINT>(rig.marquee->GetTimerId()));
+    // Design mode stops it and goes back to the start.
+    rig.page.m_bDesignMode = TRUE;
+    EXPECT_EQ(rig.Shown(), CString(u"abc"));
+    EXPECT_EQ(rig.canvas.stopped, rig.canvas.started);
+    EXPECT_EQ(rig.marquee->GetTimerId(), -1);
+}
+
+TEST(FormMarquee, StopsWhenDetachedOrTurnedOff)
+{
+    {
+        MarqueeRig rig(CRect(0, 0, 100, 30));
+        rig.Shown();
+        ASSERT_EQ(rig.canvas.started.size(), 1u);
+        rig.marquee->SetView(nullptr);
+        EXPECT_EQ(rig.canvas.stopped, rig.canvas.started);
+    }
+    {
+        MarqueeRig rig(CRect(0, 0, 100, 30));
+        rig.Shown();
+        rig.marquee->SetPropBool(P_ID_GAUGE_AUTO_START, FALSE);
+        rig.Shown();
+        EXPECT_EQ(rig.canvas.stopped, rig.canvas.started);
+        rig.Shown();
+        EXPECT_EQ(rig.canvas.started.size(), 1u);
+    }
+    {
+        // Off by default: the whole text, no timer; an empty text draws the box only.
+        MarqueeRig rig(CRect(0, 0, 100, 30), CString());
+        rig.marquee->SetPropBool(P_ID_GAUGE_AUTO_START, FALSE);
+        EXPECT_EQ(rig.Shown(), CString(u" "));
+        EXPECT_TRUE(rig.canvas.started.empty());
+    }
+}
+
+TEST(FormMarquee, RecordKeepsTheIntervalOnly)
+{
+    MarqueeRig rig(CRect(0, 0, 100, 30));
+    rig.marquee->SetElapse(250);
+    rig.Shown();
+    rig.marquee->OnTimer(static_cast<UINT>(rig.marquee->GetTimerId()));
+    auto back = LoadFormShape<CFOMarqueeShape>(StoreFormShape(rig.marquee.get()));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetElapse(), 250);
+    EXPECT_EQ(back->GetScrollPos(), 0);
+    EXPECT_EQ(back->GetTimerId(), -1);
+    Ptr<CFOMarqueeShape> copy(static_cast<CFOMarqueeShape*>(rig.marquee->Copy()));
+    copy->AddRef();
+    EXPECT_EQ(copy->GetElapse(), 250);
+    EXPECT_EQ(copy->GetTimerId(), -1);
+}
+
+}  // namespace form_panels
+
+namespace form_panels {
+
+TEST(FormPanelLooks, FlatAndThreeDLooksMatchTheirReferences)
+{
+    for (const BOOL bFlat : {TRUE, FALSE}) {
+        CImageDC dc(420, 250);
+        dc.FillSolidRect(CRect(0, 0, 420, 250), RGB(255, 255, 255));
+        std::vector<Ptr<CFODrawShape>> shapes;
+        shapes.emplace_back(Make<CFORoundButtonShape>(CRect(4, 4, 84, 44), u"Round").release());
+        auto pressed = Make<CFORoundButtonShape>(CRect(90, 4, 170, 44), u"Down");
+        pressed->OnKeyDown(32, 1, 0);
+        shapes.emplace_back(pressed.release());
+        shapes.emplace_back(Make<CFOHMIButtonShape>(CRect(176, 4, 236, 64)).release());
+        auto hmiDown = Make<CFOHMIButtonShape>(CRect(242, 4, 302, 64));
+        hmiDown->OnKeyDown(32, 1, 0);
+        shapes.emplace_back(hmiDown.release());
+        shapes.emplace_back(Make<CFOHyLinkShape>(CRect(308, 4, 412, 30), u"Link").release());
+        auto tabs = Make<CFOTabShape>(CRect(4, 70, 204, 160));
+        tabs->AddTab(u"One");
+        tabs->AddTab(u"Two");
+        tabs->GetTab(1)->m_strImageText = u"page";
+        shapes.emplace_back(tabs.release());
+        auto side = Make<CFOTabShape>(CRect(210, 70, 330, 240));
+        side->AddTab(u"A");
+        side->AddTab(u"B");
+        side->SetTabStyle(CFOTabShape::kTabLeft);
+        shapes.emplace_back(side.release());
+        shapes.emplace_back(Make<CFOFrameShape>(CRect(336, 70, 416, 150), u"Frame").release());
+        shapes.emplace_back(Make<CFOStaticRectShape>(CRect(336, 160, 366, 190)).release());
+        shapes.emplace_back(Make<CFOMultiTextShape>(CRect(4, 166, 204, 246), u"List item2").release());
+        shapes.emplace_back(Make<CFOMarqueeShape>(CRect(336, 200, 416, 226), u"News").release());
+        for (auto& shape : shapes) {
+            shape->SetPropString(P_ID_FONT_FACENAME, u"Arial");
+            shape->SetPropBool(P_ID_FLAT, bFlat);
+            shape->OnDraw(&dc);
+        }
+        ExpectMatchesReference(dc, bFlat ? "panels_flat.png" : "panels_sunken.png");
+    }
+}
+
+}  // namespace form_panels
