@@ -274,7 +274,7 @@ void CFOViewCore::TrackVertex(UINT nFlags, CPoint ptDevice) { RszTrackPoint(*thi
 
 void CFOViewCore::TrackCornerLinkPoint(UINT nFlags, CPoint ptDevice) { RszTrackPoint(*this, nFlags, ptDevice); }
 
-void CFOViewCore::TrackLinkEnd(UINT nFlags, CPoint ptDevice) { RszTrackPoint(*this, nFlags, ptDevice); }
+void CFOViewCore::TrackLinkEnd(UINT nFlags, CPoint ptDevice) { TrackLinkEndMove(nFlags, ptDevice.x, ptDevice.y); }
 
 // ---------------------------------------------------------------------------------------
 // Cancelling
