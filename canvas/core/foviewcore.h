@@ -175,8 +175,9 @@ public:
     virtual void OnModelUpdate(CObject* pSender, LPARAM lCode, CObject* pHint);
     virtual void OnPageFormChanged() {}
     virtual void OnLayerActionDone(int) {}
-    // Runs a direct macro after the view update took the selected shapes into pList; empty here.
-    virtual void ApplyDirectMacro(CFODirectActionMacro*, CFOCompList*) {}
+    // Runs a direct macro after the view update took the selected shapes into pList: the refresh
+    // after a canvas macro (UpdateAfterMacro).
+    virtual void ApplyDirectMacro(CFODirectActionMacro* pMacro, CFOCompList* pList);
     FOCanvasHooks* GetCanvasHooks() override { return this; }
 
     // ---- Host operations: the core's answers are neutral; hosts replace them.

@@ -576,11 +576,8 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         break;
     case FO_ACTION_DIRECT_MACRO:
         K();
-        if (auto* pMacro = dynamic_cast<CFODirectActionMacro*>(pAction)) {
-            const int nKind = pMacro->GetUpdateCode();
-            UpdateAfterMacro(pMacro, &nKind, &list);
+        if (auto* pMacro = dynamic_cast<CFODirectActionMacro*>(pAction))
             ApplyDirectMacro(pMacro, &list);
-        }
         break;
     case FO_ACTION_ADD_LAYER:
     case FO_ACTION_REMOVE_LAYER:
@@ -646,6 +643,14 @@ void MacroDestroyWindows(CFODrawShape* pShape)
 }
 
 }  // namespace
+
+void CFOViewCore::ApplyDirectMacro(CFODirectActionMacro* pMacro, CFOCompList* pList)
+{
+    if (!pMacro)
+        return;
+    const int nKind = pMacro->GetUpdateCode();
+    UpdateAfterMacro(pMacro, &nKind, pList);
+}
 
 int CFOViewCore::UpdateAfterMacro(CFODirectActionMacro* pMacro, const int* pnKind, CFOCompList* pAffected)
 {

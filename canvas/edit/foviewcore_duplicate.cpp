@@ -127,7 +127,6 @@ void CFOViewCore::CopySelectedShapes(CFOCompList* pOut)
         if (!c)
             continue;
         pOut->AddTail(c);
-        c->Release();
         DupRewriteState(s);
         DupRewriteState(c);
         c->UpdateBounds();

@@ -337,8 +337,10 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
         ClearActorShapes();
         FOLinkOps* pLink = FOAsLink(m_pTrackShape);
         CFODrawShape* p = m_pModel->FindNearestPort(lp.x, lp.y, kErlPortHit);
-        CFODrawShape* pOther = ErlOtherPort(pLink, m_pTrackPort ? m_pTrackPort : m_pLinkEndPort);
-        if (p && pOther && pLink) {
+        CFODrawShape* pOwn = m_pTrackPort;
+        CFODrawShape* pOther = ErlOtherPort(pLink, pOwn);
+        // The link itself joins its own two ports: going back there is no second link.
+        if (p && p != pOwn && pOther && pLink) {
             FOPortOps* pO = FOAsPort(pOther);
             FOPortOps* pP = FOAsPort(p);
             const BOOL bLinked = pLink->GetStartPort() == pOther ? (pO && pO->IsLinkedTo(p)) : (pP && pP->IsLinkedTo(pOther));
@@ -350,7 +352,6 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
             if (!pP->CanAcceptLink() || (m_nTrackHandle == 0 && nType == 1) || (m_nTrackHandle > 0 && nType == 2))
                 p = nullptr;
         }
-        CFODrawShape* pOwn = m_pTrackPort ? m_pTrackPort : m_pLinkEndPort;
         BOOL bRecorded = FALSE;
         if (p != pOwn) {
             bRecorded = DoSizePortAction(p) != nullptr;

@@ -159,8 +159,7 @@ CFOBaseAction* CFOViewCore::DoSizeSpotAction(int nIndex, int dx, int dy)
     std::unique_ptr<FOShapeGeometryState> pBefore;
     if (!pLink) {
         pBefore.reset(pShape->CaptureGeometryState());
-        const CPoint p = pShape->GetPoint(nIndex);
-        m_pModel->MoveShapeVertex(pShape, nIndex, p.x + dx, p.y + dy);
+        m_pModel->MoveShapeVertex(pShape, nIndex, dx, dy);
     }
     CPoint ptFirst, ptLast;
     FOPSimplePolygon outline;
@@ -193,8 +192,7 @@ CFOBaseAction* CFOViewCore::DoSizeSpotAction(int nIndex, int dx, int dy)
         auto* pGeo = new CFOGeoAction(m_pModel, pShape);
         const int nState = pLink->GetAutoLayoutState();
         pLink->SetAutoLayoutState(0);
-        const CPoint p = pShape->GetPoint(nIndex);
-        m_pModel->MoveShapeVertex(pShape, nIndex, p.x + dx, p.y + dy);
+        m_pModel->MoveShapeVertex(pShape, nIndex, dx, dy);
         pLink->SetAutoLayoutState(nState);
         pLink->RecalcRoute();
         pShape->UpdateBounds();

@@ -128,10 +128,12 @@ BOOL CFOViewCore::OnLinkToolCommand(UINT nID)
     if (!pTool)
         return FALSE;
     CFODrawShape* pProto = FONewShapeOfType(pTool->nType);
+    if (!pProto)
+        return TRUE;
+    pProto->AddRef();
     FOLinkOps* pLink = FOAsLink(pProto);
     if (!pLink) {
-        if (pProto)
-            pProto->Release();
+        pProto->Release();
         return TRUE;
     }
     FOPPointList points;
@@ -645,7 +647,7 @@ void CFOViewCore::TrackLinkEndMove(UINT nFlags, int x, int y)
         s = m_pTrackPort && pLink->GetEndPort() == m_pTrackPort ? pLink->GetStartPort() : pLink->GetEndPort();
     FOPortOps* pQ = FOAsPort(q);
     bool bRefused = !pQ || !pQ->CanAcceptLink();
-    if (!bRefused && s && pLink) {
+    if (!bRefused && s && pLink && q != m_pTrackPort) {
         FOPortOps* pS = FOAsPort(s);
         if (pLink->GetEndPort() == s)
             bRefused = pQ->IsLinkedTo(s);

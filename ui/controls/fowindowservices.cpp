@@ -1,10 +1,8 @@
 #include "controls/fowindowservices.h"
 
-#include "core/focanvasdialoghooks.h"
 #include "inplace/foinplaceedit.h"
 #include "inplace/foinplacevariants.h"
 #include "docview.h"
-#include "ports/dialogs/foinserttabledlg.h"
 #include "frame.h"
 #include "shape/fopagehooks.h"
 #include "support/foglobals.h"
@@ -119,21 +117,6 @@ void ServiceSetCursor(HANDLE hCursor) { ::SetCursor(hCursor); }
 
 FOInplaceEditor* ServiceNewCaptionEditor(CFODrawShape* pShape) { return new CFOInplaceEdit(pShape); }
 
-
-BOOL ServiceAskTableLayout(CWnd* pParent, int* pnColumns, int* pnRows, BOOL* pbColumnHeader, BOOL* pbRowHeader,
-                           BOOL* pbGridLine)
-{
-    CFOInsertTableDialog dlg(pParent);
-    if (dlg.DoModal() != IDOK)
-        return FALSE;
-    *pnColumns = dlg.m_nColumns;
-    *pnRows = dlg.m_nRows;
-    *pbColumnHeader = dlg.m_bColumnHeader;
-    *pbRowHeader = dlg.m_bRowHeader;
-    *pbGridLine = dlg.m_bGridLine;
-    return TRUE;
-}
-
 }  // namespace
 
 BOOL FOOpenTemplateDocument(CDocTemplate* pTemplate, const CString& strPath, const CString& strName)
@@ -185,6 +168,4 @@ void FOInstallWindowServices()
     win.pfnBeginWaitCursor = &ServiceBeginWaitCursor;
     win.pfnEndWaitCursor = &ServiceEndWaitCursor;
     win.pfnOpenLinkedDocument = &FOOpenTemplateDocument;
-
-    FOGetCanvasDialogHooks().pfnAskTableLayout = &ServiceAskTableLayout;
 }
