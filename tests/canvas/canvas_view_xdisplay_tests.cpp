@@ -3,6 +3,7 @@
 #include "canvas_view_support.h"
 #include "../support/xdisplay_tools.h"
 
+#include "action/foactionhooks.h"
 #include "barcode/pxbarcodeshapeex.h"
 #include "grid/fopnewgridshape.h"
 #include "manager/extabmodelmanager.h"
@@ -516,8 +517,16 @@ TEST_F(XDisplayCanvas, ZoomToolDragMakesTheRectangleFillTheView)
     EXPECT_EQ(CompareScreenWithBuffer(*frame, QStringLiteral("zoomband")), QStringLiteral("0"));
 }
 
+// The status line of a main frame: with one, the page tells its canvases of every action.
+class XDisplayStatusLine : public FOMainFrameStatus {
+public:
+    void SetMessageText(const CString&) override {}
+};
+
 TEST_F(XDisplayCanvas, RectangleToolDragCreatesTheShapeOnTheScreen)
 {
+    XDisplayStatusLine status;
+    FOMainFrameStatus* pOldStatus = FOSetMainFrameStatus(&status);
     auto frame = Show(800, 500);
     PageView& view = frame->View();
     CRect client;
@@ -549,6 +558,13 @@ TEST_F(XDisplayCanvas, RectangleToolDragCreatesTheShapeOnTheScreen)
     EXPECT_FALSE(QImage(file).isNull());
     // The new shape is in the buffer, and the screen shows the buffer without feedback left.
     EXPECT_EQ(CompareScreenWithBuffer(*frame, QStringLiteral("rectangletool")), QStringLiteral("0"));
+    // The screen shows the outline of the new shape at its place.
+    const QImage shot(file);
+    CRect rcDevice = rcMade;
+    view.LPtoDPRect(&rcDevice);
+    const QRgb edge = shot.convertToFormat(QImage::Format_RGB32).pixel(rcDevice.CenterPoint().x, rcDevice.top);
+    EXPECT_LT(qGray(edge), 128) << std::hex << edge;
+    FOSetMainFrameStatus(pOldStatus);
 }
 
 }  // namespace
