@@ -4,6 +4,7 @@
 
 #include "action/foactionhistory.h"
 #include "dc.h"
+#include "geometry/founits.h"
 #include "page/foarchivefile.h"
 #include "page/fodatamodel.h"
 #include "shape/fodrawshape.h"
@@ -79,9 +80,14 @@ void CFOViewCore::ChangeMapMode(const int* pnMode)
     if (!pnMode || *pnMode == m_nMapMode || !m_pModel)
         return;
     SetMapModeValue(*pnMode);
+    // Converted for the new mode itself: the page keeps its own mapping mode.
+    const SIZE ext{1000, 1000};
+    int nUnitX = 0, nUnitY = 0;
+    double dFactorX = 0.0, dFactorY = 0.0;
+    FOMappingModeUnits(*pnMode, ext, ext, nUnitX, dFactorX, nUnitY, dFactorY);
     auto fromPoints = [&](double d) {
-        m_pModel->UnitToLogicalUnzoomed(8, d, 0);
-        return d;
+        const double v = FOConvertUnit(FO_UNIT_POINT, nUnitX, d);
+        return dFactorX != 0.0 ? v / dFactorX : v;
     };
     if (*pnMode != MM_ANISOTROPIC) {
         // The four lengths are kept in points and converted each time from them.

@@ -8,6 +8,7 @@
 #include "action/foaddremoveaction.h"
 #include "action/fomoveaction.h"
 #include "archive.h"
+#include "cmdtarget.h"
 #include "file.h"
 #include "lines/fopathshape.h"
 #include "links/folinkshape.h"
@@ -465,6 +466,83 @@ TEST_F(CanvasRelease, LinkEndBackOnItsOwnPortRecordsNothing)
     EXPECT_EQ(pLink->GetEndPort(), pB1);
     EXPECT_FALSE(core.rects.empty());  // the owner repainted
     EXPECT_EQ(core.m_nTrackMode, 0);
+}
+
+TEST_F(CanvasRelease, ResizeByOneAndRotationByZeroRecordNothing)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 150, 150));
+    for (int nMode : {9, 138}) {
+        SCOPED_TRACE(nMode);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(a);
+        core.m_listTrackShapes.RemoveAll();
+        core.m_listTrackShapes.AddTail(a);
+        core.m_pTrackShape = nullptr;
+        core.m_dTrackScaleX = core.m_dTrackScaleY = 1.0;
+        core.m_nTrackLastAngle = 0;
+        core.m_bRotateFeedbackState = FALSE;
+        core.m_nTrackMode = nMode;
+        core.OnLButtonUp(0, Device(CPoint(300, 300)));
+        EXPECT_EQ(UndoCount(), 0);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_TRUE(core.m_listTrackShapes.IsEmpty());
+    }
+    EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 150, 150));
+}
+
+class ReleaseCmdUI : public CCmdUI {
+public:
+    explicit ReleaseCmdUI(UINT nID) { m_nID = nID; }
+    void Enable(BOOL bOn) override { m_bOn = bOn; }
+    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
+    BOOL m_bOn = FALSE;
+    int m_nCheck = -1;
+};
+
+TEST_F(CanvasRelease, LinkToolReplacesThePrototypeAndChecksOnlyItsCommand)
+{
+    ASSERT_TRUE(core.OnLinkToolCommand(41158));
+    CFODrawShape* pBezier = core.m_pToolShape;
+    ASSERT_NE(pBezier, nullptr);
+    EXPECT_EQ(pBezier->GetShapeType(), 94);
+    ASSERT_TRUE(core.OnLinkToolCommand(41163));
+    ASSERT_NE(core.m_pToolShape, nullptr);
+    EXPECT_EQ(core.m_pToolShape->GetShapeType(), 93);
+    EXPECT_EQ(core.m_nTrackMode, 109);
+    EXPECT_TRUE(core.m_bForceConstrain);
+    EXPECT_EQ(core.m_nLinkToolVariant, 1);
+    struct Case {
+        UINT nID;
+        int nCheck;
+    };
+    for (const Case& c : {Case{41163, 1}, Case{41156, 0}, Case{41164, 0}, Case{41158, 0}, Case{41167, 0}}) {
+        ReleaseCmdUI ui(c.nID);
+        ASSERT_TRUE(core.OnUpdateLinkToolCommand(&ui));
+        EXPECT_TRUE(ui.m_bOn);
+        EXPECT_EQ(ui.m_nCheck, c.nCheck) << c.nID;
+    }
+    EXPECT_FALSE(core.OnLinkToolCommand(40000));
+    // The tool ends with the link drawn; the prototype goes with it.
+    core.CancelPointDrawing();
+    EXPECT_EQ(core.m_pToolShape, nullptr);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+}
+
+TEST_F(CanvasRelease, MapModeConvertsTheLengthsFromPointsEachTime)
+{
+    const int nMode8 = MM_ANISOTROPIC;
+    core.ChangeMapMode(&nMode8);
+    EXPECT_EQ(core.m_nDimExtA, 40);
+    const int nLoMetric = MM_LOMETRIC;
+    core.ChangeMapMode(&nLoMetric);
+    // 40 points are 141 tenths of a millimetre, 4000 points 14111.
+    EXPECT_EQ(core.m_nDimExtA, 141);
+    EXPECT_EQ(core.m_nDimExtC, 14111);
+    core.ChangeMapMode(&nLoMetric);
+    EXPECT_EQ(core.m_nDimExtA, 141);
+    core.ChangeMapMode(&nMode8);
+    EXPECT_EQ(core.m_nDimExtA, 141);
+    EXPECT_EQ(core.m_nMapMode, MM_ANISOTROPIC);
 }
 
 // ---------------------------------------------------------------------------------------
