@@ -175,8 +175,9 @@ public:
     virtual void OnModelUpdate(CObject* pSender, LPARAM lCode, CObject* pHint);
     virtual void OnPageFormChanged() {}
     virtual void OnLayerActionDone(int) {}
-    // Runs a direct macro after the view update took the selected shapes into pList; empty here.
-    virtual void ApplyDirectMacro(CFODirectActionMacro*, CFOCompList*) {}
+    // Runs a direct macro after the view update took the selected shapes into pList: the refresh
+    // after a canvas macro (UpdateAfterMacro).
+    virtual void ApplyDirectMacro(CFODirectActionMacro* pMacro, CFOCompList* pList);
     FOCanvasHooks* GetCanvasHooks() override { return this; }
 
     // ---- Host operations: the core's answers are neutral; hosts replace them.
@@ -408,15 +409,15 @@ public:
     virtual void DragShapesOut(CFOCompList*) {}
     virtual void EndInplaceGridEdit() {}
     virtual void DrawRectRubberBand(const CPoint& ptDevice);  // body: canvas/feedback/forubberband.cpp
-    virtual void DrawLinkRubberBand(const CPoint&, int) {}
+    virtual void DrawLinkRubberBand(const CPoint& ptDevice, int nType) { DrawLinkFeedback(ptDevice, nType); }
     // The click tools' rubber bands by tracking mode (arc, pie, chord, polyline, polygon,
     // Bezier, closed Bezier).
     virtual void DrawClickToolRubberBand(int nArmedMode, const CPoint& ptDevice);  // body: canvas/feedback/focreatefeedback.cpp
     virtual void DrawGuideFeedback(const CPoint&) {}
     // The insert tool's shape (resource or file, with its values) in the logical rectangle.
     virtual void PlaceInsertShape(const CRect&) {}
-    // The link of the collected points; here the tool only ends.
-    virtual void FinishLinkDrawing() { ResetToIdle(); }
+    // The link of the collected points (EndLinkDrawing).
+    virtual void FinishLinkDrawing();
     // Select tool, no drag, the arrow kept.
     virtual void ResetToIdle();
     // The nearest point of the page's grid while the page snaps to it (logical units).
@@ -1234,8 +1235,8 @@ public:
     void DrawCreationOutline(int nMode, const CPoint& ptDevice);
     // The releases that create shapes and those that finish geometric edits, links, points,
     // guides and table edges: nothing here, the common tail follows.
-    virtual void CompleteCreationRelease(UINT, const CPoint&) {}
-    virtual void CompleteEditRelease(UINT, const CPoint&) {}
+    virtual void CompleteCreationRelease(UINT nFlags, const CPoint& ptDevice);
+    virtual void CompleteEditRelease(UINT nFlags, const CPoint& ptDevice);
     // The icon handles of the selected shape (the menu handle with a logical point); none here.
     virtual void ExecuteIconHandle() {}
     virtual void ShowIconHandleMenu(const CPoint&, CFOViewCore*) {}
@@ -1253,6 +1254,93 @@ public:
     void FinishSelectBand(UINT nFlags, const CPoint& point, BOOL bTimerRan);
     void FinishPressOnSelection(const CPoint& point);
     void FinishCellBand(UINT nFlags, const CPoint& point);
+
+    // ---- Shapes made and drags recorded at the release (canvas/input/foviewcore_createrelease.cpp,
+    // canvas/input/foviewcore_editrelease.cpp). Creation ends the tool: select tool, arrow.
+    void EndCreationTool();
+    // The end point of a drawing tool snapped to shapes, else (bAxis) onto the axes through
+    // m_ptTrackStart, else to the grid (bGridNeedsCtrl: only with Ctrl held). Logical units.
+    CPoint SnapCreationEnd(const CPoint& ptLogical, BOOL bAxis, UINT nFlags, BOOL bGridNeedsCtrl);
+    // A new segment from ptStart to ptEnd joined to an open line it starts or ends on (kind 0
+    // points appended, 1 an arc, 2 a free point list, 3 a two-point curve); FALSE when no line
+    // is there.
+    virtual BOOL JoinOpenPathSegment(const CPoint& ptStart, const CPoint& ptEnd, int nKind,
+                                     const std::vector<POINT>& points);
+    // Point, segment, anchor, frame handle and port moves of m_pTrackShape by the offset.
+    virtual void MoveShapePoint(int nIndex, int dx, int dy);
+    virtual void MoveLinkSegment(int nIndex, int dx, int dy);
+    virtual void MoveAnchor(int dx, int dy);
+    virtual void MoveExtAnchor(int dx, int dy);
+    virtual void MoveThirdAnchor(int dx, int dy);
+    virtual void MoveFourAnchor(int dx, int dy);
+    virtual void MoveFiveAnchor(int dx, int dy);
+    virtual void MoveCenterAnchor(int dx, int dy);
+    virtual void MoveTextAnchor(int dx, int dy);
+    virtual void MoveVisioHandle(int dx, int dy);
+    virtual void MoveLinkEndToPort(CFODrawShape* pPort);
+    // Called with the tracked shapes when their drag ends; empty here.
+    virtual void OnEndTrackMove(CFOCompList*) {}
+    virtual void OnEndTrackResize(CFOCompList*) {}
+    virtual void OnEndTrackPage(CFOCompList*) {}
+    virtual void OnEndTrackRotate(CFOCompList*) {}
+    // The insert-table dialog's answer: FALSE when cancelled.
+    virtual BOOL AskTableLayout(int* pnColumns, int* pnRows, BOOL* pbColumnHeader, BOOL* pbRowHeader,
+                                BOOL* pbGridLine);
+
+    // ---- The Do operations of the handle drags (canvas/tracking/foviewcore_dodrag.cpp): each
+    // records through the history and answers the action, or null (nothing, or a macro).
+    virtual CFOBaseAction* DoSizeSpotAction(int nIndex, int dx, int dy);
+    virtual CFOBaseAction* DoSizePortAction(CFODrawShape* pPort);
+    virtual int DoTurnCornerDragAction(int nIndex, int dx, int dy);
+    virtual CFOBaseAction* DoMoveAnchorAction(int dx, int dy);
+    virtual CFOBaseAction* DoMoveExtAnchorAction(int dx, int dy);
+    virtual CFOBaseAction* DoMoveThirdAnchorAction(int dx, int dy);
+    virtual CFOBaseAction* DoMoveFourAnchorAction(int dx, int dy);
+    virtual CFOBaseAction* DoMoveFiveAnchorAction(int dx, int dy);
+    virtual CFOBaseAction* DoMoveTextAnchorAction(int dx, int dy);
+    virtual CFOBaseAction* DoMoveCenterAnchorAction(int dx, int dy);
+    virtual CFOBaseAction* DoMoveVisioHandleAction(int dx, int dy);
+    virtual CFOBaseAction* DoAddSpotAction(CFODrawShape* pShape, int nIndex, int x, int y);
+    virtual CFOBaseAction* DoRemoveSpotAction(CFODrawShape* pShape, int nIndex);
+
+    // ---- Copies of the selection (canvas/edit/foviewcore_duplicate.cpp), one undo step each.
+    virtual void CopySelectedShapes(CFOCompList* pOut);
+    virtual void MoveShapesCopy(const POINT* pOffset);
+    virtual void MirrorShapesCopy(const POINT* pFrom, const POINT* pTo);
+    virtual void RotateShapesCopy(const int* pnAngle);
+    virtual void SetShapesRect(CFOCompList* pShapes, const RECT* pTarget);
+    BOOL m_bRenamePasted = FALSE;
+
+    // ---- Link tools, routes and link ends (canvas/tracking/foviewcore_links.cpp).
+    BOOL OnLinkToolCommand(UINT nID);
+    BOOL OnUpdateLinkToolCommand(CCmdUI* pCmdUI);
+    virtual void DrawLinkFeedback(const CPoint& ptDevice, int nType);
+    // Both answer 0 for fewer than 2 points (unchanged), else 1.
+    virtual int PrepareLinkRoute(CArray<CPoint, CPoint>& route);
+    virtual int PrepareOrthogonalLinkRoute(CArray<CPoint, CPoint>& route);
+    void OnRerouteAutomatically();
+    void OnUpdateRerouteAutomatically(CCmdUI* pCmdUI);
+    virtual void EndLinkDrawing(UINT nFlags, int x, int y);
+    virtual void CancelPointDrawing();
+    virtual void TrackLinkEndMove(UINT nFlags, int x, int y);
+    virtual BOOL CanLinkShapes(CFODrawShape*, CFODrawShape*) { return TRUE; }
+    CFODrawShape* m_pTrackPort = nullptr;
+    int m_nRouteMargin = 40;
+
+    // ---- Reload, units and ruler markers (canvas/tracking/foviewcore_reload.cpp).
+    // FALSE when the file is missing or cannot be read; then the page is as it was.
+    virtual BOOL LoadShapesFromFile(const CString& strPath, BOOL bAppend);
+    virtual void ChangeMapMode(const int* pnMode);
+    virtual void ApplyMarginUnit();
+    virtual void UpdateRulerPointMarker(const CPoint& ptDevice);
+    virtual void UpdateRulerRectMarker(const CRect& rcDevice);
+    virtual void SetZoomMode(int nMode);
+    CString m_strLastLoadError;
+    BOOL m_bMetricMargins = FALSE;
+    int m_nDimExtC = 4000, m_nDimExtD = 17;
+
+    // ---- The refresh after a canvas macro (canvas/tracking/foviewcore_macrorefresh.cpp).
+    virtual int UpdateAfterMacro(CFODirectActionMacro* pMacro, const int* pnKind, CFOCompList* pAffected);
 
     // ---- Fields: window, page and tool
     CWnd* m_pHostWnd = nullptr;

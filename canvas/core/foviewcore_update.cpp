@@ -11,6 +11,8 @@
 #include "action/folinkaction.h"
 #include "action/foshapeaction.h"
 #include "page/fodatamodel.h"
+#include "page/foportlinks.h"
+#include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
 #include "winapp.h"
@@ -612,4 +614,260 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
     }
     list.RemoveAll();
     CheckSelectionChanged(TRUE);
+}
+
+// ---------------------------------------------------------------------------------------
+// The refresh after a canvas macro: each child action brings the canvas in line with the
+// page, and the macro ends in one invalidation (two when its stored rectangle lies apart).
+
+namespace {
+
+// A shape counts as visible with property objects whose visibility is on or absent.
+bool MacroVisible(CFODrawShape* pShape)
+{
+    if (!pShape || pShape->GetPropertyCount() == 0)
+        return false;
+    BOOL bVisible = TRUE;
+    return !pShape->GetPropBool(bVisible, P_ID_VISIBLE) || bVisible;
+}
+
+void MacroDestroyWindows(CFODrawShape* pShape)
+{
+    if (FOControlWindowOps* pWnd = FOAsControlWindow(pShape)) {
+        pWnd->DestroyControlWindow();
+        return;
+    }
+    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape))
+        for (CFODrawShape* pChild : FOShapesOf(pComposite->GetChildren()))
+            MacroDestroyWindows(pChild);
+}
+
+}  // namespace
+
+void CFOViewCore::ApplyDirectMacro(CFODirectActionMacro* pMacro, CFOCompList* pList)
+{
+    if (!pMacro)
+        return;
+    const int nKind = pMacro->GetUpdateCode();
+    UpdateAfterMacro(pMacro, &nKind, pList);
+}
+
+int CFOViewCore::UpdateAfterMacro(CFODirectActionMacro* pMacro, const int* pnKind, CFOCompList* pAffected)
+{
+    if (!pMacro || !pAffected || !m_pModel)
+        return 0;
+    if (pMacro->GetDeselectFlag())
+        ClearSelection(FALSE, TRUE, TRUE);
+    CRect rcRun;
+    auto add = [&](const CRect& rc) {
+        if (!rc.IsRectEmpty())
+            rcRun = Merge(rcRun, rc);
+    };
+    auto affect = [&](CFODrawShape* p) {
+        if (p)
+            pAffected->AddTailUnique(p);
+    };
+    auto parentOf = [&](CFODrawShape* p) -> CFODrawShape* { return p ? p->GetParentShape() : nullptr; };
+    // The work list of a move: the selection with the moved shape and its composite.
+    auto moved = [&](CFOCompList& work, CFOBaseAction* pChild, bool bNullEntry) {
+        RebuildMultiFrame();
+        CFOCompList links;
+        m_pModel->UpdateShapesAndCollectLinks(&work, &links);
+        CRect rc = AsRect(work.GetBoundRect());
+        if (bNullEntry)
+            m_pModel->SetDrawListFlag(1);
+        add(Merge(rc, UpdateRectOf(pChild)));
+    };
+    const CFOActionList& children = pMacro->GetChildren();
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;) {
+        CFOBaseAction* pChild = children.GetNext(pos);
+        if (!pChild)
+            continue;
+        CFODrawShape* pShape = ShapeOf(pChild);
+        switch (pChild->GetActionType()) {
+        case FO_ACTION_ADD_COMP:
+            if (pShape) {
+                pShape->SetView(this);
+                AttachControlWindows(pShape);
+                if (MacroVisible(pShape)) {
+                    pShape->UpdateParentBounds();
+                    AddToSelection(pShape);
+                }
+            }
+            EnsurePrimarySelected();
+            affect(pShape);
+            affect(SecondShapeOf(pChild));
+            add(UpdateRectOf(pChild));
+            break;
+        case FO_ACTION_ADD_COMPS: {
+            CFOCompList shapes;
+            for (CFODrawShape* p : FOShapesOf(ShapeListOf(pChild))) {
+                p->SetView(this);
+                AttachControlWindows(p);
+                if (MacroVisible(p))
+                    p->UpdateParentBounds();
+                shapes.AddTail(p);
+            }
+            const BOOL bNoRepaint = FALSE;
+            ReplaceSelectionByList(&shapes, &bNoRepaint);
+            add(UpdateRectOf(pChild));
+            break;
+        }
+        case FO_ACTION_REMOVE_COMP:
+            MacroDestroyWindows(pShape);
+            affect(pShape);
+            if (ParentComposite(pShape))
+                affect(SecondShapeOf(pChild));
+            add(UpdateRectOf(pChild));
+            break;
+        case FO_ACTION_REMOVE_COMPS:
+            for (CFODrawShape* p : FOShapesOf(ShapeListOf(pChild)))
+                MacroDestroyWindows(p);
+            add(UpdateRectOf(pChild));
+            m_bSelectionChanged = TRUE;
+            break;
+        case FO_ACTION_MOVE_COMP:
+        case FO_ACTION_POSITION_SHAPE: {
+            CFOCompList work;
+            work.AddList(&m_listSelected);
+            CFODrawShape* pParent = ParentComposite(pShape);
+            if (pShape && !m_listSelected.Find(pShape)) {
+                work.AddTail(pShape);
+                if (pParent) {
+                    pShape->UpdateParentBounds();
+                    work.AddTailUnique(pParent);
+                }
+            }
+            if (pParent)
+                add(static_cast<CFOCompositeShape*>(pParent)->GetChildLinksRect());
+            moved(work, pChild, pShape == nullptr);
+            break;
+        }
+        case FO_ACTION_MOVE_COMPS: {
+            CFOCompList work;
+            CFOCompList* pList = ShapeListOf(pChild);
+            bool bNull = false;
+            for (CFODrawShape* p : FOShapesOf(pList)) {
+                bNull = bNull || !p;
+                work.AddTailUnique(p);
+                if (CFODrawShape* pParent = ParentComposite(p))
+                    work.AddTailUnique(pParent);
+            }
+            for (CFODrawShape* p : FOShapesOf(&m_listSelected))
+                work.AddTailUnique(p);
+            if (pList && pList->GetCount() == 1)
+                if (auto* pParent = dynamic_cast<CFOCompositeShape*>(ParentComposite(pList->GetHead())))
+                    add(pParent->GetChildLinksRect());
+            moved(work, pChild, bNull);
+            break;
+        }
+        case FO_ACTION_SIZE_PORT:
+        case FO_ACTION_ADD_PORT:
+            if (pShape) {
+                pShape->SetView(this);
+                if (!m_listSelected.Find(pShape) && MacroVisible(pShape)) {
+                    pShape->UpdateParentBounds();
+                    AddToSelection(pShape);
+                }
+                affect(pShape);
+                affect(PortOwnerOf(pShape));
+            }
+            EnsurePrimarySelected();
+            add(UpdateRectOf(pChild));
+            break;
+        case FO_ACTION_ADD_LINK:
+            if (pShape) {
+                pShape->SetView(this);
+                if (MacroVisible(pShape))
+                    AddToSelection(pShape);
+                EnsurePrimarySelected();
+                if (FOLinkOps* pLink = FOAsLink(pShape)) {
+                    affect(PortOwnerOf(pLink->GetStartPort()));
+                    affect(PortOwnerOf(pLink->GetEndPort()));
+                }
+                affect(pShape);
+            }
+            add(UpdateRectOf(pChild));
+            break;
+        case FO_ACTION_REMOVE_LINK:
+        case FO_ACTION_REMOVE_PORT:
+            affect(pShape);
+            affect(pChild->GetActionType() == FO_ACTION_REMOVE_PORT ? PortOwnerOf(pShape) : parentOf(pShape));
+            add(UpdateRectOf(pChild));
+            break;
+        case FO_ACTION_GEO:
+            for (CFODrawShape* p : FOShapesOf(&m_listSelected))
+                affect(p);
+            if (pShape && !m_listSelected.Find(pShape)) {
+                affect(pShape);
+                if (CFODrawShape* pParent = ParentComposite(pShape)) {
+                    pShape->UpdateParentBounds();
+                    affect(pParent);
+                }
+            }
+            RebuildMultiFrame();
+            EnsurePrimarySelected();
+            add(UpdateRectOf(pChild));
+            break;
+        case FO_ACTION_CHANGE_ORD_NUM: {
+            CFOCompList work;
+            work.AddList(&m_listSelected);
+            if (MacroVisible(pShape))
+                work.AddTailUnique(pShape);
+            RebuildMultiFrame();
+            EnsurePrimarySelected();
+            add(Merge(AsRect(work.GetBoundRect()), UpdateRectOf(pChild)));
+            break;
+        }
+        case FO_ACTION_ADD_SHAPES_TO_COMPOSITE:
+        case FO_ACTION_REMOVE_SHAPES_FROM_COMPOSITE:
+            if (pShape)
+                add(pShape->GetNormalRect());
+            m_pModel->SetDirtyValue(1);
+            m_pModel->InvalidateBounds();
+            break;
+        default: {
+            const CRect rc = UpdateRectOf(pChild);
+            if (rc.IsRectEmpty())
+                break;
+            add(rc);
+            add(pChild->GetUpdateRect());
+            break;
+        }
+        }
+    }
+    const int nKind = pnKind ? *pnKind : pMacro->GetUpdateCode();
+    if (nKind == 4009 || nKind == 4010 || nKind == 4020 || nKind == 4023) {
+        CFOCompList again;
+        again.AddList(&m_listSelected);
+        const BOOL bNoRepaint = FALSE;
+        ReplaceSelectionByList(&again, &bNoRepaint);
+    }
+    if (pMacro->GetExtentFlag()) {
+        // The page draws every shape; it keeps no view area of its own to store.
+        m_pModel->InvalidateBounds();
+        m_pModel->SetDrawListFlag(1);
+    }
+    if (pMacro->GetRedrawAll()) {
+        InvalidateDocRect(FALSE, FALSE, nullptr);
+        return 1;
+    }
+    m_pModel->InvalidateBounds();
+    m_pModel->SetDrawListFlag(1);
+    const CRect rcStored = pMacro->GetStoredRect();
+    if (pAffected->IsEmpty()) {
+        if (!rcStored.IsRectEmpty())
+            InvalidateShapeRect(rcStored);
+        return 1;
+    }
+    CRect rc = m_pModel->GetCompListBounds(pAffected, nullptr);
+    if (!rcStored.IsRectEmpty()) {
+        if (Overlap(rc, rcStored))
+            rc = Merge(rc, rcStored);
+        else
+            InvalidateShapeRect(rcStored);
+    }
+    rc = Merge(rc, rcRun);
+    InvalidateShapeRect(rc);
+    return 1;
 }

@@ -11,6 +11,7 @@
 #include "geom/folinerect.h"
 #include "geometry/fopsimplepolygon.h"
 #include "page/fodatamodel.h"
+#include "page/foportlinks.h"
 #include "page/foformprops.h"
 #include "property/fopropids.h"
 #include "shape/fodrawshape.h"
@@ -274,7 +275,14 @@ void CFOViewCore::TrackVertex(UINT nFlags, CPoint ptDevice) { RszTrackPoint(*thi
 
 void CFOViewCore::TrackCornerLinkPoint(UINT nFlags, CPoint ptDevice) { RszTrackPoint(*this, nFlags, ptDevice); }
 
-void CFOViewCore::TrackLinkEnd(UINT nFlags, CPoint ptDevice) { RszTrackPoint(*this, nFlags, ptDevice); }
+void CFOViewCore::TrackLinkEnd(UINT nFlags, CPoint ptDevice)
+{
+    // A link's end looks for a port that takes it; any other shape's point moves freely.
+    if (FOAsLink(m_pTrackShape))
+        TrackLinkEndMove(nFlags, ptDevice.x, ptDevice.y);
+    else
+        RszTrackPoint(*this, nFlags, ptDevice);
+}
 
 // ---------------------------------------------------------------------------------------
 // Cancelling

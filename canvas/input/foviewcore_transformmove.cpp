@@ -165,7 +165,10 @@ BOOL TtmBeginOneShape(CFOViewCore& core, const CPoint& ptAnchor, int nMode)
     core.m_actors.ResetOutline();
     core.m_ptTrackStart = ptAnchor;
     core.m_sizeTrackOffset = CSize(0, 0);
-    core.SetCanvasCursor(29000);
+    // The anchor drag keeps the size of the start; the others take the shape's.
+    if (nMode != 121)
+        core.m_sizeTrack = core.m_pTrackShape->GetBoundRect().Size();
+    core.SetCanvasCursor(nMode == 121 ? 29000 : 28251);
     core.m_nTrackMode = nMode;
     return TRUE;
 }
@@ -180,7 +183,20 @@ CPoint TtmTrackedPoint(CFOViewCore& core)
 
 }  // namespace
 
-BOOL CFOViewCore::BeginTrackLinkEnd(const CPoint&, UINT) { return TtmBeginOneShape(*this, TtmTrackedPoint(*this), 113); }
+BOOL CFOViewCore::BeginTrackLinkEnd(const CPoint&, UINT)
+{
+    // The dragged end's port, and the port that stays at the other end.
+    if (FOLinkOps* pLink = FOAsLink(m_pTrackShape)) {
+        if (m_nTrackHandle != 0) {
+            m_pTrackPort = pLink->GetEndPort();
+            m_pLinkStartPort = pLink->GetStartPort();
+        } else {
+            m_pTrackPort = pLink->GetStartPort();
+            m_pLinkEndPort = pLink->GetEndPort();
+        }
+    }
+    return TtmBeginOneShape(*this, TtmTrackedPoint(*this), 113);
+}
 
 BOOL CFOViewCore::BeginTrackShape(const CPoint&, UINT) { return TtmBeginOneShape(*this, TtmTrackedPoint(*this), 117); }
 

@@ -3,9 +3,11 @@
 #include "canvas_view_support.h"
 #include "../support/xdisplay_tools.h"
 
+#include "action/foactionhooks.h"
 #include "barcode/pxbarcodeshapeex.h"
 #include "grid/fopnewgridshape.h"
 #include "manager/extabmodelmanager.h"
+#include "page/foformprops.h"
 #include "page/fotabpagemodel.h"
 #include "scrollbar.h"
 #include "view/fopdrawwnd.h"
@@ -513,6 +515,56 @@ TEST_F(XDisplayCanvas, ZoomToolDragMakesTheRectangleFillTheView)
     EXPECT_LE(rc.bottom, client.bottom + 2);
     // What the screen shows is the zoomed buffer.
     EXPECT_EQ(CompareScreenWithBuffer(*frame, QStringLiteral("zoomband")), QStringLiteral("0"));
+}
+
+// The status line of a main frame: with one, the page tells its canvases of every action.
+class XDisplayStatusLine : public FOMainFrameStatus {
+public:
+    void SetMessageText(const CString&) override {}
+};
+
+TEST_F(XDisplayCanvas, RectangleToolDragCreatesTheShapeOnTheScreen)
+{
+    XDisplayStatusLine status;
+    FOMainFrameStatus* pOldStatus = FOSetMainFrameStatus(&status);
+    auto frame = Show(800, 500);
+    PageView& view = frame->View();
+    CRect client;
+    view.GetClientRect(&client);
+    const int nRuler = view.IsRulerShown() ? view.GetRulerThickness() + 2 : 0;
+    const CPoint from(client.left + nRuler + 120, client.top + nRuler + 90);
+    const CPoint to(from.x + 160, from.y + 100);
+    CRect rcLogical(from, to);
+    view.DPtoLPRect(&rcLogical);
+    rcLogical.NormalizeRect();
+    const int nBefore = m_pPage->GetShapeCount();
+    view.m_bSnapToShapes = FALSE;
+    m_pPage->GetFormProperties()->m_bSnapToGrid = FALSE;
+    view.m_nDrawShapeType = 30;
+    view.m_nTrackMode = 23;
+    XDisplayDrag(view, from, to);
+    ASSERT_TRUE(WaitFor([&] { return view.m_nTrackMode == 0 && m_pPage->GetShapeCount() == nBefore + 1; }));
+    CFODrawShape* pMade = m_pPage->GetShapeAt(nBefore);
+    EXPECT_EQ(pMade->GetShapeType(), 30);
+    const CRect rcMade = pMade->GetBoundRect();
+    EXPECT_LE(std::abs(rcMade.left - rcLogical.left), 2);
+    EXPECT_LE(std::abs(rcMade.top - rcLogical.top), 2);
+    EXPECT_LE(std::abs(rcMade.right - rcLogical.right), 2);
+    EXPECT_LE(std::abs(rcMade.bottom - rcLogical.bottom), 2);
+    EXPECT_FALSE(view.HasCapture());
+    frame->Settle(300);
+    const QString file = QDir::tempPath() + QStringLiteral("/qv_canvas_rectangle_tool.png");
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), N(int(view.GetWidget()->winId())), file});
+    EXPECT_FALSE(QImage(file).isNull());
+    // The new shape is in the buffer, and the screen shows the buffer without feedback left.
+    EXPECT_EQ(CompareScreenWithBuffer(*frame, QStringLiteral("rectangletool")), QStringLiteral("0"));
+    // The screen shows the outline of the new shape at its place.
+    const QImage shot(file);
+    CRect rcDevice = rcMade;
+    view.LPtoDPRect(&rcDevice);
+    const QRgb edge = shot.convertToFormat(QImage::Format_RGB32).pixel(rcDevice.CenterPoint().x, rcDevice.top);
+    EXPECT_LT(qGray(edge), 128) << std::hex << edge;
+    FOSetMainFrameStatus(pOldStatus);
 }
 
 }  // namespace

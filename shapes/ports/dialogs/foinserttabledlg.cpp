@@ -1,5 +1,6 @@
 #include "foinserttabledlg.h"
 
+#include "core/focanvasdialoghooks.h"
 #include "gdiobj.h"
 #include "support/foglobals.h"
 
@@ -76,3 +77,23 @@ BOOL CFOInsertTableDialog::OnInitDialog()
     m_spinColumns.SetPos(m_nColumns);
     return TRUE;
 }
+
+namespace {
+
+BOOL TableDlgAskLayout(CWnd* pParent, int* pnColumns, int* pnRows, BOOL* pbColumnHeader, BOOL* pbRowHeader,
+                       BOOL* pbGridLine)
+{
+    CFOInsertTableDialog dlg(pParent);
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    *pnColumns = dlg.m_nColumns;
+    *pnRows = dlg.m_nRows;
+    *pbColumnHeader = dlg.m_bColumnHeader;
+    *pbRowHeader = dlg.m_bRowHeader;
+    *pbGridLine = dlg.m_bGridLine;
+    return TRUE;
+}
+
+}  // namespace
+
+void FOInstallInsertTableDialog() { FOGetCanvasDialogHooks().pfnAskTableLayout = &TableDlgAskLayout; }

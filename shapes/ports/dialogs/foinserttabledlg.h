@@ -32,3 +32,6 @@ public:
     BOOL m_bRowHeader = FALSE;
     BOOL m_bGridLine = TRUE;
 };
+
+// Makes the dialog the canvas's answer when its table tool asks for a layout.
+void FOInstallInsertTableDialog();

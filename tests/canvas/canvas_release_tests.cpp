@@ -1,0 +1,761 @@
+// What the release of a drag leaves on the page: shapes made by the drawing tools (or segments
+// joined to open lines), recorded moves and copies, link ends over ports, link routes, the
+// handle drags' actions, the reload from a shape file and the refresh after a canvas macro.
+#include "canvas_select_support.h"
+
+#include "action/foactionmacro.h"
+#include "action/foactionres.h"
+#include "action/foaddremoveaction.h"
+#include "action/fomoveaction.h"
+#include "archive.h"
+#include "cmdtarget.h"
+#include "file.h"
+#include "lines/fopathshape.h"
+#include "links/folinkshape.h"
+#include "page/foarchivefile.h"
+#include "page/foformprops.h"
+#include "support/fopcontainer.h"
+#include "ports/foportshape.h"
+#include "property/fopropids.h"
+#include "shape/fodrawportsshape.h"
+#include "uiscript.h"
+#include "wnd.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A page that records what the canvas asks of its creation operations.
+class CreationPage : public CFODataModel {
+public:
+    CFODrawShape* AddNewShape(int nType, const CRect& rect, const CString& strCaption, int nParam) override
+    {
+        calls.push_back({nType, rect, 0});
+        return CFODataModel::AddNewShape(nType, rect, strCaption, nParam);
+    }
+    CFODrawShape* CreateDimLineShape(int nType, const CPoint& a, const CPoint& b, int nValue, BOOL bArrows) override
+    {
+        calls.push_back({nType, CRect(a, b), nValue});
+        return CFODataModel::CreateDimLineShape(nType, a, b, nValue, bArrows);
+    }
+    struct Call {
+        int nType;
+        CRect rect;
+        int nValue;
+    };
+    std::vector<Call> calls;
+};
+
+class ReleaseStatusFrame : public FOMainFrameStatus {
+public:
+    void SetMessageText(const CString&) override {}
+};
+
+class ReleaseCore : public RecordingCore {
+public:
+    int InvalidateCount() const { return static_cast<int>(rects.size()); }
+};
+
+class CanvasRelease : public ShapePage {
+protected:
+    CanvasRelease()
+    {
+        m_pOldFrame = FOSetMainFrameStatus(&m_frame);
+        EXPECT_TRUE(wnd.CreateEx(0, nullptr, u"rel", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0));
+        page.SetCanvasSize(CRect(0, 0, 1000, 1000));
+        page.GetFormProperties()->m_bWithGrid = FALSE;
+        page.GetFormProperties()->m_bSnapToGrid = FALSE;
+        LayOut(core, &page, 800, 600);
+        core.SetCanvasWnd(&wnd);
+        core.m_bSnapToShapes = FALSE;
+    }
+    ~CanvasRelease() override
+    {
+        core.ReleaseMouseCapture();
+        core.SetCanvasWnd(nullptr);
+        FOSetMainFrameStatus(m_pOldFrame);
+    }
+    CPoint Device(CPoint pt)
+    {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    }
+    // A drawing tool dragged (or clicked) from one logical point, released at another.
+    void Release(int nMode, int nType, CPoint from, CPoint to, UINT nFlags = 0)
+    {
+        core.m_nDrawShapeType = nType;
+        core.m_nTrackMode = nMode;
+        core.m_ptTrackStart = from;
+        core.m_ptCreateAnchor = Device(from);
+        core.m_ptLastFeedback = Device(to);
+        core.OnLButtonUp(nFlags, Device(to));
+    }
+    int UndoCount() { return History().GetUndoRing().GetCount(); }
+    // A line of two points, a polyline of more.
+    CFODrawShape* Line(std::vector<CPoint> pts)
+    {
+        std::vector<POINT> raw(pts.begin(), pts.end());
+        if (pts.size() == 2)
+            return page.CreateLineShape(24, raw.data(), 2, 0);
+        FOPPointList list;
+        for (const CPoint& p : pts)
+            list.Add(p);
+        return page.CreateLineShapeByType(26, list, 0);
+    }
+    CFODrawPortsShape* AddOwner(const CRect& rc)
+    {
+        auto* p = new CFODrawPortsShape;
+        FOPPointList points;
+        points.Add(rc.TopLeft());
+        points.Add(CPoint(rc.right, rc.top));
+        points.Add(rc.BottomRight());
+        points.Add(CPoint(rc.left, rc.bottom));
+        p->CreateFromPoints(points);
+        p->UpdateBounds();
+        page.AddShape(p);
+        return p;
+    }
+    static CFOPortShape* AddPort(CFODrawPortsShape* pOwner, const CPoint& pt, int nConnectType = 0)
+    {
+        auto* pPort = new CFOPortShape;
+        pPort->Init(pt.x, pt.y, pOwner);
+        pOwner->AddPort(pPort);
+        if (nConnectType)
+            pPort->SetPropInt(P_ID_PORT_CONNECT_TYPE, nConnectType);
+        return pPort;
+    }
+    CFOLinkShape* AddLink(CFOPortShape* pStart, CFOPortShape* pEnd)
+    {
+        auto* p = new CFOLinkShape;
+        const POINT raw[2] = {pStart->GetPortPoint(), pEnd->GetPortPoint()};
+        p->SetPointsAndPorts(raw, 2, nullptr, nullptr);
+        page.AddShape(p);
+        p->SetStartPort(pStart);
+        pStart->AddLink(p);
+        p->SetEndPort(pEnd);
+        pEnd->AddLink(p);
+        p->RecalcRoute();
+        p->UpdateBounds();
+        return p;
+    }
+
+    ReleaseStatusFrame m_frame;
+    FOMainFrameStatus* m_pOldFrame = nullptr;
+    CWnd wnd;
+    ReleaseCore core;
+};
+
+CString LastUndoName(ActionHistory& history)
+{
+    CString s;
+    if (CFOBaseAction* p = history.PeekUndo())
+        p->GetActionName(s);
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------
+// Creation
+
+TEST_F(CanvasRelease, DrawingToolsMakeTheirShapeOrStayArmed)
+{
+    struct Case {
+        const char* name;
+        int nMode, nType;
+        CPoint from, to;
+        UINT nFlags;
+        int nMade;       // shapes added
+        int nModeAfter;  // tracking mode afterwards
+        CRect rcMade;    // bounds of the shape made, when not empty
+    };
+    const Case cases[] = {
+        {"rectangle drag", 25, 30, {100, 100}, {160, 140}, 0, 1, 0, {100, 100, 160, 140}},
+        {"rectangle drag back", 25, 30, {160, 140}, {100, 100}, 0, 1, 0, {100, 100, 160, 140}},
+        {"square with Shift", 25, 30, {100, 100}, {160, 120}, MK_SHIFT, 1, 0, {100, 100, 160, 160}},
+        {"line clicked", 55, 24, {100, 100}, {100, 100}, 0, 0, 54, {}},
+        {"bezier clicked", 88, 36, {100, 100}, {100, 100}, 0, 0, 87, {}},
+        {"pie clicked", 74, 48, {100, 100}, {100, 100}, 0, 0, 73, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int nBefore = page.GetShapeCount();
+        Release(c.nMode, c.nType, c.from, c.to, c.nFlags);
+        ASSERT_EQ(page.GetShapeCount(), nBefore + c.nMade);
+        EXPECT_EQ(core.m_nTrackMode, c.nModeAfter);
+        if (!c.rcMade.IsRectEmpty()) {
+            CFODrawShape* p = page.GetShapeAt(nBefore);
+            EXPECT_EQ(p->GetShapeType(), c.nType);
+            EXPECT_EQ(BoundsOf(p), Bounds(c.rcMade));
+        }
+    }
+}
+
+TEST_F(CanvasRelease, DrawingFromTheCentreMirrorsAboutThePress)
+{
+    core.m_bDrawFromCenter = TRUE;
+    for (CPoint to : {CPoint(160, 140), CPoint(40, 60)}) {
+        const int nBefore = page.GetShapeCount();
+        Release(25, 30, CPoint(100, 100), to);
+        ASSERT_EQ(page.GetShapeCount(), nBefore + 1);
+        EXPECT_EQ(page.GetShapeAt(nBefore)->GetBoundRect().CenterPoint(), CPoint(100, 100));
+    }
+}
+
+TEST_F(CanvasRelease, FreeLineOfOnePointIsDroppedAndTheToolStaysArmed)
+{
+    core.CaptureMouse();
+    core.m_arClickPoints.Add(CPoint(100, 100));
+    core.m_ptFeedback2 = Device(CPoint(100, 100));
+    // The release lies within 4 units of the collected point: not collected.
+    Release(91, 37, CPoint(100, 100), CPoint(102, 103));
+    EXPECT_EQ(page.GetShapeCount(), 0);
+    EXPECT_EQ(core.m_nTrackMode, 90);
+    EXPECT_EQ(core.m_arClickPoints.GetSize(), 0);
+}
+
+TEST_F(CanvasRelease, LineFromAnOpenLinesEndJoinsItAndEndingOnItsStartClosesIt)
+{
+    Line({CPoint(100, 100), CPoint(200, 100), CPoint(200, 200)});
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    Release(56, 24, CPoint(200, 200), CPoint(100, 200));
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    auto* pPath = dynamic_cast<CFOPathShape*>(page.GetShapeAt(0));
+    ASSERT_NE(pPath, nullptr);
+    EXPECT_FALSE(pPath->IsClosed());
+    Release(56, 24, CPoint(100, 200), CPoint(100, 100));
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    pPath = dynamic_cast<CFOPathShape*>(page.GetShapeAt(0));
+    ASSERT_NE(pPath, nullptr);
+    EXPECT_TRUE(pPath->IsClosed());
+    // A line touching nothing is a line of its own.
+    core.m_bJoinOpenPaths = TRUE;
+    Release(56, 24, CPoint(500, 500), CPoint(600, 500));
+    EXPECT_EQ(page.GetShapeCount(), 2);
+}
+
+class CanvasReleaseRecorded : public ::testing::Test {
+protected:
+    CanvasReleaseRecorded()
+    {
+        page.SetCanvasSize(CRect(0, 0, 1000, 1000));
+        LayOut(core, &page, 800, 600);
+    }
+    // A click of a drawing tool at a logical point.
+    void Release(int nMode, int nType, CPoint at)
+    {
+        core.m_nDrawShapeType = nType;
+        core.m_nTrackMode = nMode;
+        core.m_ptTrackStart = CPoint(100, 100);
+        core.LPtoDPPoint(&at);
+        core.OnLButtonUp(0, at);
+    }
+    CreationPage page;
+    ReleaseCore core;
+};
+
+TEST_F(CanvasReleaseRecorded, DimensionOffsetIsNegatedOnAnUpwardAxisExceptForType203)
+{
+    struct Case {
+        int nType, nDirection, nOffset;
+    };
+    for (const Case& c : {Case{41, 1, 40}, Case{41, -1, -40}, Case{201, -1, -40}, Case{203, -1, 40}}) {
+        SCOPED_TRACE(c.nType * 10 + c.nDirection);
+        core.SetYDirection(c.nDirection);
+        page.calls.clear();
+        core.m_nDrawShapeType = c.nType;
+        core.m_nTrackMode = 59;
+        core.m_ptTrackStart = CPoint(100, 100);
+        CPoint end(300, 100);
+        core.LPtoDPPoint(&end);
+        core.OnLButtonUp(0, end);
+        ASSERT_EQ(page.calls.size(), 1u);
+        EXPECT_EQ(page.calls[0].nValue, c.nOffset);
+    }
+}
+
+TEST_F(CanvasReleaseRecorded, ImageToolTakesThePictureTypeFromTheChosenFile)
+{
+    struct Case {
+        const char16_t* path;
+        int nType;
+    };
+    const Case cases[] = {{u"/tmp/photo.WMF", 33}, {u"/tmp/a.emf", 35}, {u"/tmp/a.bmp", 22}, {u"/tmp/a.png", 22}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.path).ToUtf8());
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.AnswerFileDialog(c.path);
+        page.calls.clear();
+        Release(24, 22, CPoint(100, 100));
+        ASSERT_EQ(page.calls.size(), 1u);
+        EXPECT_EQ(page.calls[0].nType, c.nType);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(core.m_nDrawShapeType, 0);
+    }
+    // Cancelled: nothing asked of the page, and the tool ends all the same.
+    CUiScript script([](const CString&) {});
+    script.AnswerFileDialog(CString());
+    page.calls.clear();
+    Release(24, 22, CPoint(100, 100));
+    EXPECT_TRUE(page.calls.empty());
+    EXPECT_EQ(core.m_nTrackMode, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Moves, copies and links
+
+TEST_F(CanvasRelease, MoveBelowTheThresholdRecordsNothingAndCtrlCopies)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 150, 150));
+    struct Case {
+        CSize delta;
+        UINT nFlags;
+        int nSteps, nShapes;
+        Bounds aAfter;
+    };
+    const Case cases[] = {
+        {{1, 1}, 0, 0, 1, {100, 100, 150, 150}},
+        {{2, 0}, 0, 1, 1, {102, 100, 152, 150}},
+        {{0, 30}, MK_CONTROL, 1, 2, {102, 100, 152, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delta.cx * 100 + c.delta.cy);
+        History().ClearActionHistory();
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(a);
+        core.m_listTrackShapes.RemoveAll();
+        core.m_listTrackShapes.AddTail(a);
+        core.m_sizeTrackOffset = c.delta;
+        core.m_nTrackMode = 115;
+        core.OnLButtonUp(c.nFlags, Device(CPoint(200, 200)));
+        EXPECT_EQ(UndoCount(), c.nSteps);
+        EXPECT_EQ(page.GetShapeCount(), c.nShapes);
+        EXPECT_EQ(BoundsOf(a), c.aAfter);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+    // The copy lies at the offset and goes with one undo.
+    EXPECT_EQ(BoundsOf(page.GetShapeAt(1)), Bounds(102, 130, 152, 180));
+    History().UndoAction();
+    EXPECT_EQ(page.GetShapeCount(), 1);
+}
+
+TEST_F(CanvasRelease, CopiedLinkJoinsTheCopiedPorts)
+{
+    CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
+    CFODrawPortsShape* pB = AddOwner(CRect(300, 100, 350, 150));
+    CFOPortShape* pOut = AddPort(pA, CPoint(150, 125));
+    CFOPortShape* pIn = AddPort(pB, CPoint(300, 125));
+    CFOLinkShape* pLink = AddLink(pOut, pIn);
+    for (CFODrawShape* p : {static_cast<CFODrawShape*>(pA), static_cast<CFODrawShape*>(pB),
+                            static_cast<CFODrawShape*>(pLink)})
+        core.AddToSelection(p);
+    const POINT off{0, 200};
+    core.MoveShapesCopy(&off);
+    ASSERT_EQ(page.GetShapeCount(), 6);
+    auto* pCopy = dynamic_cast<CFOLinkShape*>(page.GetShapeAt(5));
+    ASSERT_NE(pCopy, nullptr);
+    CFODrawShape* pStart = pCopy->GetStartPort();
+    CFODrawShape* pEnd = pCopy->GetEndPort();
+    ASSERT_NE(pStart, nullptr);
+    ASSERT_NE(pEnd, nullptr);
+    EXPECT_NE(pStart, pOut);
+    EXPECT_NE(pEnd, pIn);
+    EXPECT_EQ(FOAsPort(pStart)->GetOwner(), page.GetShapeAt(3));
+    EXPECT_EQ(FOAsPort(pEnd)->GetOwner(), page.GetShapeAt(4));
+    // The originals keep their link.
+    EXPECT_EQ(pLink->GetStartPort(), pOut);
+    EXPECT_EQ(UndoCount(), 1);
+}
+
+TEST_F(CanvasRelease, TwoClicksTenApartMakeNoLink)
+{
+    core.m_nDrawShapeType = 91;
+    core.m_arClickPoints.Add(CPoint(100, 100));
+    core.m_arClickPoints.Add(CPoint(110, 110));
+    core.m_nTrackMode = 111;
+    core.EndLinkDrawing(0, 0, 0);
+    EXPECT_EQ(page.GetShapeCount(), 0);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    EXPECT_EQ(core.m_arClickPoints.GetSize(), 0);
+    // Far enough apart, the link is made.
+    core.m_nDrawShapeType = 91;
+    core.m_arClickPoints.Add(CPoint(100, 100));
+    core.m_arClickPoints.Add(CPoint(130, 100));
+    core.EndLinkDrawing(0, 0, 0);
+    EXPECT_EQ(page.GetShapeCount(), 1);
+}
+
+TEST_F(CanvasRelease, LinkEndOverPortsIsRefusedByDirectionAndExistingLinks)
+{
+    CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
+    CFODrawPortsShape* pB = AddOwner(CRect(300, 100, 350, 150));
+    CFODrawPortsShape* pC = AddOwner(CRect(300, 300, 350, 350));
+    CFOPortShape* pA1 = AddPort(pA, CPoint(150, 125));
+    CFOPortShape* pB1 = AddPort(pB, CPoint(300, 125));
+    CFOPortShape* pInOnly = AddPort(pC, CPoint(300, 325), 1);
+    CFOPortShape* pOutOnly = AddPort(pC, CPoint(325, 300), 2);
+    CFOPortShape* pC2 = AddPort(pC, CPoint(350, 325));
+    CFOLinkShape* pLink = AddLink(pA1, pC2);
+    AddLink(pA1, pB1);
+    struct Case {
+        const char* name;
+        int nHandle;
+        CFODrawShape* pTrackPort;
+        CFOPortShape* pTarget;
+        int nCursor;
+    };
+    const Case cases[] = {
+        {"start onto in-only", 0, pA1, pInOnly, 28251},
+        {"end onto out-only", 1, pC2, pOutOnly, 28251},
+        {"start onto out-only", 0, pA1, pOutOnly, 29191},
+        {"end onto in-only", 1, pC2, pInOnly, 29191},
+        {"end onto a port already linked from the start", 1, pC2, pB1, 28251},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.cursors.clear();
+        core.m_pHoverPort = nullptr;
+        core.m_pTrackShape = pLink;
+        core.m_nTrackHandle = c.nHandle;
+        core.m_pTrackPort = c.pTrackPort;
+        core.m_ptTrackStart = CPoint(0, 0);
+        const CPoint at = Device(c.pTarget->GetPortPoint());
+        core.TrackLinkEndMove(0, at.x, at.y);
+        ASSERT_FALSE(core.cursors.empty());
+        EXPECT_EQ(core.cursors.back(), c.nCursor);
+        EXPECT_EQ(core.m_pHoverPort, c.nCursor == 29191 ? c.pTarget : nullptr);
+    }
+}
+
+TEST_F(CanvasRelease, ShiftHoldsADraggedLinkEndToEighthTurns)
+{
+    auto* pLink = new CFOLinkShape;
+    const POINT raw[2] = {{500, 500}, {600, 600}};
+    pLink->SetPointsAndPorts(raw, 2, nullptr, nullptr);
+    page.AddShape(pLink);
+    core.m_pTrackShape = pLink;
+    core.m_nTrackHandle = 1;
+    core.m_ptTrackStart = CPoint(0, 0);
+    struct Case {
+        CPoint to, expected;
+    };
+    for (const Case& c : {Case{{10, 7}, {7, 7}}, Case{{10, 3}, {10, 0}}, Case{{3, 10}, {0, 10}}, Case{{6, 6}, {6, 6}}}) {
+        const CPoint at = Device(c.to);
+        core.TrackLinkEndMove(MK_SHIFT, at.x, at.y);
+        EXPECT_EQ(CPoint(core.m_sizeTrackOffset.cx, core.m_sizeTrackOffset.cy), c.expected);
+    }
+}
+
+TEST_F(CanvasRelease, LinkEndBackOnItsOwnPortRecordsNothing)
+{
+    CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
+    CFODrawPortsShape* pB = AddOwner(CRect(300, 100, 350, 150));
+    CFOPortShape* pA1 = AddPort(pA, CPoint(150, 125));
+    CFOPortShape* pB1 = AddPort(pB, CPoint(300, 125));
+    CFOLinkShape* pLink = AddLink(pA1, pB1);
+    core.m_pTrackShape = pLink;
+    core.m_nTrackHandle = 1;
+    core.m_pTrackPort = pB1;
+    core.m_pLinkEndPort = pB1;
+    core.m_nTrackMode = 113;
+    core.rects.clear();
+    core.OnLButtonUp(0, Device(pB1->GetPortPoint()));
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_EQ(pLink->GetEndPort(), pB1);
+    EXPECT_FALSE(core.rects.empty());  // the owner repainted
+    EXPECT_EQ(core.m_nTrackMode, 0);
+}
+
+TEST_F(CanvasRelease, ResizeByOneAndRotationByZeroRecordNothing)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 150, 150));
+    for (int nMode : {9, 138}) {
+        SCOPED_TRACE(nMode);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(a);
+        core.m_listTrackShapes.RemoveAll();
+        core.m_listTrackShapes.AddTail(a);
+        core.m_pTrackShape = nullptr;
+        core.m_dTrackScaleX = core.m_dTrackScaleY = 1.0;
+        core.m_nTrackLastAngle = 0;
+        core.m_bRotateFeedbackState = FALSE;
+        core.m_nTrackMode = nMode;
+        core.OnLButtonUp(0, Device(CPoint(300, 300)));
+        EXPECT_EQ(UndoCount(), 0);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_TRUE(core.m_listTrackShapes.IsEmpty());
+    }
+    EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 150, 150));
+}
+
+class ReleaseCmdUI : public CCmdUI {
+public:
+    explicit ReleaseCmdUI(UINT nID) { m_nID = nID; }
+    void Enable(BOOL bOn) override { m_bOn = bOn; }
+    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
+    BOOL m_bOn = FALSE;
+    int m_nCheck = -1;
+};
+
+TEST_F(CanvasRelease, LinkToolReplacesThePrototypeAndChecksOnlyItsCommand)
+{
+    ASSERT_TRUE(core.OnLinkToolCommand(41158));
+    CFODrawShape* pBezier = core.m_pToolShape;
+    ASSERT_NE(pBezier, nullptr);
+    EXPECT_EQ(pBezier->GetShapeType(), 94);
+    ASSERT_TRUE(core.OnLinkToolCommand(41163));
+    ASSERT_NE(core.m_pToolShape, nullptr);
+    EXPECT_EQ(core.m_pToolShape->GetShapeType(), 93);
+    EXPECT_EQ(core.m_nTrackMode, 109);
+    EXPECT_TRUE(core.m_bForceConstrain);
+    EXPECT_EQ(core.m_nLinkToolVariant, 1);
+    struct Case {
+        UINT nID;
+        int nCheck;
+    };
+    for (const Case& c : {Case{41163, 1}, Case{41156, 0}, Case{41164, 0}, Case{41158, 0}, Case{41167, 0}}) {
+        ReleaseCmdUI ui(c.nID);
+        ASSERT_TRUE(core.OnUpdateLinkToolCommand(&ui));
+        EXPECT_TRUE(ui.m_bOn);
+        EXPECT_EQ(ui.m_nCheck, c.nCheck) << c.nID;
+    }
+    EXPECT_FALSE(core.OnLinkToolCommand(40000));
+    // The tool ends with the link drawn; the prototype goes with it.
+    core.CancelPointDrawing();
+    EXPECT_EQ(core.m_pToolShape, nullptr);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+}
+
+TEST_F(CanvasRelease, MapModeConvertsTheLengthsFromPointsEachTime)
+{
+    const int nMode8 = MM_ANISOTROPIC;
+    core.ChangeMapMode(&nMode8);
+    EXPECT_EQ(core.m_nDimExtA, 40);
+    const int nLoMetric = MM_LOMETRIC;
+    core.ChangeMapMode(&nLoMetric);
+    // 40 points are 141 tenths of a millimetre, 4000 points 14111.
+    EXPECT_EQ(core.m_nDimExtA, 141);
+    EXPECT_EQ(core.m_nDimExtC, 14111);
+    core.ChangeMapMode(&nLoMetric);
+    EXPECT_EQ(core.m_nDimExtA, 141);
+    core.ChangeMapMode(&nMode8);
+    EXPECT_EQ(core.m_nDimExtA, 141);
+    EXPECT_EQ(core.m_nMapMode, MM_ANISOTROPIC);
+}
+
+// ---------------------------------------------------------------------------------------
+// Routes
+
+std::string RouteText(const CArray<CPoint, CPoint>& r)
+{
+    std::string s;
+    for (INT_PTR i = 0; i < r.GetSize(); ++i)
+        s += "(" + std::to_string(r[i].x) + "," + std::to_string(r[i].y) + ")";
+    return s;
+}
+
+TEST_F(CanvasRelease, OrthogonalRouteBendsHalfWayAndDetoursFromALeftPort)
+{
+    CArray<CPoint, CPoint> route;
+    route.Add(CPoint(0, 0));
+    EXPECT_EQ(core.PrepareOrthogonalLinkRoute(route), 0);
+    EXPECT_EQ(core.PrepareLinkRoute(route), 0);
+    EXPECT_EQ(RouteText(route), "(0,0)");
+    route.Add(CPoint(100, 50));
+    EXPECT_EQ(core.PrepareOrthogonalLinkRoute(route), 1);
+    EXPECT_EQ(RouteText(route), "(0,0)(50,0)(50,50)(100,50)");
+    // A port on the left side of its owner leaves leftwards: around above the pair.
+    CFODrawPortsShape* pOwner = AddOwner(CRect(200, 180, 300, 220));
+    CFOPortShape* pLeft = AddPort(pOwner, CPoint(200, 200));
+    core.m_pLinkStartShape = pLeft;
+    route.RemoveAll();
+    route.Add(CPoint(200, 200));
+    route.Add(CPoint(400, 200));
+    EXPECT_EQ(core.PrepareOrthogonalLinkRoute(route), 1);
+    EXPECT_EQ(RouteText(route), "(200,200)(160,200)(160,160)(396,160)(396,200)(400,200)");
+    core.m_pLinkStartShape = nullptr;
+}
+
+TEST_F(CanvasRelease, RerouteAutomaticallyIsOneStepThatTurnsAutoLayoutOn)
+{
+    CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
+    CFODrawPortsShape* pB = AddOwner(CRect(300, 300, 350, 350));
+    CFOLinkShape* pLink = AddLink(AddPort(pA, CPoint(150, 125)), AddPort(pB, CPoint(300, 325)));
+    pLink->SetAutoLayoutState(0);
+    core.AddToSelection(pLink);
+    core.OnRerouteAutomatically();
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_EQ(LastUndoName(History()), CString(u"Create Auto-Link"));
+    EXPECT_EQ(pLink->GetAutoLayoutState(), 1);
+    History().UndoAction();
+    EXPECT_EQ(pLink->GetAutoLayoutState(), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Handle drags
+
+TEST_F(CanvasRelease, FrameHandleOutsideItsRangeRecordsNothing)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 150, 150));
+    core.m_pTrackShape = a;
+    for (int nHandle : {20, 29}) {
+        core.m_nTrackHandle = nHandle;
+        EXPECT_EQ(core.DoMoveVisioHandleAction(10, 10), nullptr);
+    }
+    EXPECT_EQ(UndoCount(), 0);
+}
+
+TEST_F(CanvasRelease, PolylineEndDroppedOnAnotherLineConnectsThemInOneStep)
+{
+    CFODrawShape* pTarget = Line({CPoint(100, 100), CPoint(200, 100)});
+    CFODrawShape* pDragged = Line({CPoint(300, 300), CPoint(300, 200), CPoint(250, 150)});
+    // The target is a path already (a plain line would first be converted, a step of its own).
+    CFOCompList convert;
+    convert.AddTail(pTarget);
+    core.ConvertToPathShapes(&convert);
+    core.ClearSelection(FALSE, TRUE, TRUE);
+    History().ClearActionHistory();
+    core.AddToSelection(pDragged);
+    core.m_pTrackShape = pDragged;
+    // The last vertex goes from (250, 150) onto the target's end (200, 100).
+    core.DoSizeSpotAction(2, -50, -50);
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_EQ(LastUndoName(History()), CString(u"Connect lines"));
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    EXPECT_NE(page.GetShapeAt(0), pDragged);
+    auto* pJoined = dynamic_cast<CFOPathShape*>(page.GetShapeAt(0));
+    ASSERT_NE(pJoined, nullptr);
+    // The target took the dragged outline: 2 + 3 points, the meeting point once.
+    EXPECT_EQ(pJoined->GetPointCount(), 4);
+    History().UndoAction();
+    EXPECT_EQ(page.GetShapeCount(), 2);
+}
+
+TEST_F(CanvasRelease, LastVertexOntoTheFirstClosesTheSelectedShape)
+{
+    CFODrawShape* pLine = Line({CPoint(100, 100), CPoint(200, 100), CPoint(200, 200)});
+    History().ClearActionHistory();
+    core.AddToSelection(pLine);
+    core.m_pTrackShape = pLine;
+    core.DoSizeSpotAction(2, -100, -100);
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    FOPathOps* pPath = FOAsPath(page.GetShapeAt(0));
+    ASSERT_NE(pPath, nullptr);
+    EXPECT_TRUE(page.GetShapeAt(0)->IsClosed());
+    EXPECT_GE(UndoCount(), 2);
+}
+
+TEST_F(CanvasRelease, InnerLinkVertexIsOneAutoLinkStepWithAutoLayoutOff)
+{
+    auto* pLink = new CFOLinkShape;
+    const POINT raw[3] = {{100, 100}, {200, 100}, {200, 200}};
+    pLink->SetPointsAndPorts(raw, 3, nullptr, nullptr);
+    page.AddShape(pLink);
+    pLink->SetAutoLayoutState(1);
+    core.m_pTrackShape = pLink;
+    EXPECT_EQ(core.DoSizeSpotAction(1, 20, 0), nullptr);
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_EQ(LastUndoName(History()), CString(u"Create Auto-Link"));
+    EXPECT_EQ(pLink->GetAutoLayoutState(), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Reload and refresh
+
+TEST_F(CanvasRelease, ReloadFromAMissingOrDamagedFileLeavesThePageAndHistory)
+{
+    Add("a", CRect(100, 100, 150, 150));
+    const POINT off{30, 0};
+    core.AddToSelection(page.GetShapeAt(0));
+    core.MoveShapesCopy(&off);
+    ASSERT_EQ(UndoCount(), 1);
+    QTemporaryDir dir;
+    const CString strMissing = CString(reinterpret_cast<const char16_t*>(dir.path().utf16())) + u"/none.sid";
+    const CString strBroken = CString(reinterpret_cast<const char16_t*>(dir.path().utf16())) + u"/broken.sid";
+    {
+        CFile f;
+        ASSERT_TRUE(f.Open(strBroken, CFile::modeCreate | CFile::modeWrite));
+        const char junk[] = "not a shape file at all";
+        f.Write(junk, sizeof junk);
+    }
+    for (const CString& path : {strMissing, strBroken}) {
+        EXPECT_FALSE(core.LoadShapesFromFile(path, FALSE));
+        EXPECT_FALSE(core.m_strLastLoadError.IsEmpty());
+        EXPECT_EQ(page.GetShapeCount(), 2);
+        EXPECT_EQ(UndoCount(), 1);
+    }
+}
+
+TEST_F(CanvasRelease, ReloadReplacesOrAppendsTheStoredShapes)
+{
+    Add("a", CRect(100, 100, 150, 150));
+    Add("b", CRect(200, 100, 250, 150));
+    QTemporaryDir dir;
+    const CString strPath = CString(reinterpret_cast<const char16_t*>(dir.path().utf16())) + u"/two.sid";
+    FOPContainer shapes(1024, 16, 16);
+    shapes.Append(page.GetShapeAt(0));
+    shapes.Append(page.GetShapeAt(1));
+    ASSERT_TRUE(FOStoreArchiveFile(strPath, [&](CArchive& ar) { page.SerializeSelection(ar, &shapes); }));
+    const POINT off{0, 100};
+    core.AddToSelection(page.GetShapeAt(0));
+    core.MoveShapesCopy(&off);
+    ASSERT_EQ(page.GetShapeCount(), 3);
+    EXPECT_TRUE(core.LoadShapesFromFile(strPath, TRUE));
+    EXPECT_EQ(page.GetShapeCount(), 5);
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_TRUE(core.LoadShapesFromFile(strPath, FALSE));
+    EXPECT_EQ(page.GetShapeCount(), 2);
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_EQ(core.GetSelectionCount(), 0);
+}
+
+TEST_F(CanvasRelease, MacroRefreshSelectsVisibleAddedShapesAndRepaintsOnce)
+{
+    // An added shape that is hidden is attached but not selected.
+    auto* pHidden = new TaggedShape("h", CRect(10, 10, 20, 20), &live);
+    const BOOL bHidden = FALSE;
+    pHidden->SetVisible(&bHidden);
+    auto* pShown = new TaggedShape("s", CRect(30, 10, 40, 20), &live);
+    const BOOL bShown = TRUE;
+    pShown->SetVisible(&bShown);
+    const int nName = IDS_FOACTION_LAYOUT_ORDER, nKind = 4000, nOff = 0;
+    core.BeginMacroAction(&nName, &nKind, &nOff, &nOff, &nOff);
+    core.AddAction(new CFOAddCompAction(&page, pHidden));
+    core.AddAction(new CFOAddCompAction(&page, pShown));
+    core.EndMacroAction();
+    EXPECT_EQ(ListOrder(core.m_listSelected), "s");
+
+    // A thousand moved shapes: one repaint of one rectangle.
+    core.ClearSelection(FALSE, TRUE, TRUE);
+    CFOCompList many;
+    for (int i = 0; i < 1000; ++i)
+        many.AddTail(Add("m", CRect(i % 50 * 10, 300 + i / 50 * 10, i % 50 * 10 + 5, 305 + i / 50 * 10)));
+    core.rects.clear();
+    core.BeginMacroAction(&nName, &nKind, &nOff, &nOff, &nOff);
+    for (CFODrawShape* p : FOShapesOf(&many)) {
+        CFOCompList one;
+        one.AddTail(p);
+        core.AddAction(new CFOMoveCompsAction(&page, &one, 1, 0));
+    }
+    core.EndMacroAction();
+    EXPECT_EQ(core.InvalidateCount(), 1);
+}
+
+TEST_F(CanvasRelease, UndoingConvertToPathSelectsTheRestoredShapes)
+{
+    CFODrawShape* pLine = Line({CPoint(100, 100), CPoint(200, 100)});
+    core.AddToSelection(pLine);
+    CFOCompList list;
+    list.AddTail(pLine);
+    core.ConvertToPathShapes(&list);
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    ASSERT_NE(page.GetShapeAt(0), pLine);
+    History().UndoAction();
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    EXPECT_EQ(core.GetSelectionCount(), 1);
+    EXPECT_EQ(core.GetFirstSelected(), page.GetShapeAt(0));
+}
+
+}  // namespace
