@@ -67,6 +67,12 @@ public:
     void OnFilePrintDirect();
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
+    // ---- Combo items of form shapes (their list-source settings 9320-9325)
+    // Kind 0: the names of 9322 and the values of 9321; kind 1: the preset data's fields.
+    void FillFormChoiceList(CFODrawShape* pShape, CString& strList) override;
+    // Kind 1: the preset-data table's current row becomes the picked one; the template shows it.
+    void OnComboItemChosen(int nIndex, const CString& strText, CFODrawShape* pShape) override;
+
     // ---- The job's state
     // A new job over the selection; FALSE when no records are selected.
     BOOL PreparePrintState(int bDirect);
