@@ -415,6 +415,9 @@ void CFOComboInplaceEdit::ShowDropDown(BOOL bShow)
     if (QWidget* w = pDrop->GetWidget())
         w->raise();
     pList->MoveWindow(0, 0, d.Width() + 1, d.Height());
+    // Focus moving to another top-level window makes it the active one.
+    if (QWidget* w = pDrop->GetWidget())
+        w->activateWindow();
     pList->SetFocus();
     if (pList->GetCurSel() < 0 && pList->GetCount() > 0)
         pList->SetCurSel(0);

@@ -102,20 +102,27 @@ CString FOSortLines(const CString& strLines, int nColumn, BOOL bHasHeader)
 {
     CStringArray arLines;
     TabSplitLines(strLines, arLines);
-    std::vector<CString> rows;
-    for (INT_PTR i = bHasHeader ? 1 : 0; i < arLines.GetSize(); ++i)
-        rows.push_back(arLines[i]);
-    // Whole columns are compared: no cut at a fixed length.
-    std::stable_sort(rows.begin(), rows.end(), [nColumn](const CString& a, const CString& b) {
-        const CString x = nColumn > 0 ? TabColumn(a, nColumn) : a;
-        const CString y = nColumn > 0 ? TabColumn(b, nColumn) : b;
-        return x.CompareNoCase(y) < 0;
-    });
+    // Whole columns are compared, with no cut at a fixed length; each key is taken and lowered
+    // once.
+    struct Row {
+        CString strKey;
+        INT_PTR nLine;
+    };
+    std::vector<Row> rows;
+    for (INT_PTR i = bHasHeader ? 1 : 0; i < arLines.GetSize(); ++i) {
+        CString strKey = nColumn > 0 ? TabColumn(arLines[i], nColumn) : arLines[i];
+        strKey.MakeLower();
+        rows.push_back({strKey, i});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.strKey.Compare(b.strKey) < 0; });
     CString strResult;
     if (bHasHeader && arLines.GetSize() > 0)
         strResult = arLines[0] + u"\r\n";
-    for (const CString& r : rows)
-        strResult += r + u"\r\n";
+    for (const Row& r : rows) {
+        strResult += arLines[r.nLine];
+        strResult += u"\r\n";
+    }
     return strResult;
 }
 
