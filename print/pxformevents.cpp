@@ -75,6 +75,15 @@ void CPXTabPageView::OnFormComboItemPicked(int* pnIndex, CString* /*pText*/, CFO
         pTemplate->ReapplyCurrentSheet();
 }
 
+void CPXTabPageView::OnComboItemChosen(int nIndex, const CString& strText, CFODrawShape* pShape)
+{
+    if (nIndex < 0)
+        return;
+    CString strPicked = strText;
+    OnFormComboItemPicked(&nIndex, &strPicked, pShape, nullptr);
+    Invalidate();
+}
+
 int CPXTabPageView::SetSharedValueFromForm(CString* pKey, CString* pValue)
 {
     CExtTabModelManager* pTemplate = GetTemplateModel();

@@ -67,6 +67,9 @@ public:
     void OnFilePrintDirect();
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
+    // A combo editor's pick: as OnFormComboItemPicked.
+    void OnComboItemChosen(int nIndex, const CString& strText, CFODrawShape* pShape) override;
+
     // ---- The job's state
     // A new job over the selection; FALSE when no records are selected.
     BOOL PreparePrintState(int bDirect);
@@ -108,7 +111,7 @@ public:
     // tabbed kind; other shapes leave the list alone.
     virtual void FillFormComboList(CString* pList, CFODrawShape* pShape, CWnd* pWnd);
     // A pick in a combo box over preset data makes that row current.
-    void OnFormComboItemPicked(int* pnIndex, CString* pText, CFODrawShape* pShape, CWnd* pListBox) override;
+    virtual void OnFormComboItemPicked(int* pnIndex, CString* pText, CFODrawShape* pShape, CWnd* pListBox);
     virtual void OnFormInplaceEditEnded(CFODrawShape* pShape);
     // 1 when the shared value changed (the canvas is redrawn then); 0 for an empty key.
     int SetSharedValueFromForm(CString* pKey, CString* pValue);

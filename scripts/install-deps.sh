@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-declarative-dev libpoppler-qt6-dev
   libcups2-dev libgif-dev zlib1g-dev libpng-dev libjpeg-dev libsqlite3-dev libpugixml-dev libminizip-dev libfreexl-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-wqy-zenhei
-  poppler-utils ghostscript imagemagick unrtf
+  poppler-utils ghostscript imagemagick unrtf bc ncal
   qt6-image-formats-plugins libtiff-dev libtiff-tools gifsicle
   cups cups-ipp-utils libxml2-utils xvfb xauth xdotool xclip python3 python3-stdnum netpbm
   libzint-dev zint libzxing-dev zbar-tools socat iproute2 xxd python3-html5lib rlpr sqlite3

@@ -104,11 +104,8 @@ public:
     virtual void EndFormShapeEdit(CFODrawShape* /*pShape*/) {}
     // Fills the choice list of a combo or list control before the list drops down.
     virtual void FillFormChoiceList(CFODrawShape* /*pShape*/, CString& /*strList*/) {}
-    // A combo control's item was picked: its row index and text.
-    virtual void OnFormComboItemPicked(int* /*pnIndex*/, CString* /*pText*/, CFODrawShape* /*pShape*/,
-                                       CWnd* /*pListBox*/)
-    {
-    }
+    // An item of a combo control's list was taken (its index and the text the edit shows).
+    virtual void OnComboItemChosen(int /*nIndex*/, const CString& /*strText*/, CFODrawShape* /*pShape*/) {}
     // A menu button's item was chosen: its value ("n#target" opens or runs the target).
     virtual void OnMenuButtonItem(CFODrawShape* /*pShape*/, const CString& /*strValue*/) {}
     // The first ancestor of the canvas window that is not a child; owner of pop-up menus.
@@ -182,6 +179,8 @@ public:
     virtual BOOL SetText(const CString& /*strText*/) { return FALSE; }
     // A number editor's value, decimals and whether a minus may be typed (1); others ignore it.
     virtual void SetNumberFormat(double /*dValue*/, int /*nDecimals*/, int /*nAllowNegative*/) {}
+    // A combo or list control's item lines; others ignore them.
+    virtual void SetItems(const CString& /*strItems*/) {}
     // A spin editor's range, unordered as given; others ignore it.
     virtual void SetRange(int /*nMin*/, int /*nMax*/) {}
     // A masked editor's mask, prompt character and length; others ignore it.

@@ -58,7 +58,7 @@ public:
     BOOL IsActive() override { return m_bActive; }
 
     // The lines of the text; the tabbed list's first line holds the column titles.
-    void SetItems(const CString& strItems)
+    void SetItems(const CString& strItems) override
     {
         if (!m_pWnd)
             return;
@@ -166,6 +166,13 @@ private:
     CString m_strText;
 };
 
+// The window layer's control of that class, or null.
+CFOInplaceControl* NewChoiceEditor(CFODrawShape* pShape, const char* pszClass)
+{
+    const FOShapeUIHooks& hooks = FOGetShapeUIHooks();
+    return hooks.pfnCreateInplaceControl ? hooks.pfnCreateInplaceControl(pszClass, pShape) : nullptr;
+}
+
 // The choice list as the canvas offers it.
 CString OfferedChoiceList(CFOPEFormBaseShape* pShape, FOCanvasHooks* pView)
 {
@@ -198,9 +205,17 @@ BOOL CFOComboBoxShape::CreateComboControl(FOCanvasHooks* pView, DWORD dwStyle, U
 {
     if (m_pControl)
         return TRUE;
+    CWnd* pParent = pView ? pView->GetCanvasWnd() : nullptr;
+    // The window layer's combo editor when it has one: it asks the canvas for items itself.
+    if (CFOInplaceControl* pEditor = NewChoiceEditor(this, bTabbed ? "CFOTabbedComboInplaceEdit" : "CFOComboInplaceEdit")) {
+        m_pControl = pEditor;
+        if (!pEditor->Create(pParent, dwStyle, CRect(0, 0, 0, 0), nId))
+            return FALSE;
+        pEditor->SetItems(GetChoiceList());
+        return TRUE;
+    }
     auto* pControl = new FOChoiceListControl(this, TRUE, bTabbed);
     m_pControl = pControl;
-    CWnd* pParent = pView ? pView->GetCanvasWnd() : nullptr;
     if (!pControl->Create(pParent, dwStyle, CRect(0, 0, 0, 0), nId))
         return FALSE;
     pControl->SetItems(OfferedChoiceList(this, pView));
@@ -357,9 +372,16 @@ BOOL CFOListBoxShape::CreateInplaceControl(FOCanvasHooks* pView, DWORD)
 {
     if (m_pControl)
         return TRUE;
+    CWnd* pParent = pView ? pView->GetCanvasWnd() : nullptr;
+    if (CFOInplaceControl* pList = NewChoiceEditor(this, "CFOListBoxInplaceControl")) {
+        m_pControl = pList;
+        if (!pList->Create(pParent, 0, CRect(0, 0, 0, 0), FO_ID_LISTBOX_CONTROL))
+            return FALSE;
+        pList->SetItems(OfferedChoiceList(this, pView));
+        return TRUE;
+    }
     auto* pControl = new FOChoiceListControl(this, FALSE, FALSE);
     m_pControl = pControl;
-    CWnd* pParent = pView ? pView->GetCanvasWnd() : nullptr;
     if (!pControl->Create(pParent, 0, CRect(0, 0, 0, 0), FO_ID_LISTBOX_CONTROL))
         return FALSE;
     pControl->SetItems(OfferedChoiceList(this, pView));

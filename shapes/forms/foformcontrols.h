@@ -225,6 +225,9 @@ public:
     CFOTabbedComboShape(const CFOTabbedComboShape& other);
     CFODrawShape* Copy() const override { return new CFOTabbedComboShape(*this); }
     BOOL CreateInplaceControl(FOCanvasHooks* pView, DWORD dwStyle) override;
+    // The key column of the row last chosen in the editor's list.
+    const CString& GetChosenKey() const { return m_strText; }
+    void SetChosenKey(const CString& strKey) { m_strText = strKey; }
 
 protected:
     CString m_strText;

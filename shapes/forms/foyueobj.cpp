@@ -2,6 +2,7 @@
 
 #include "dc.h"
 #include "forms/foformedits.h"
+#include "page/foarchivefile.h"
 #include "support/foglobals.h"
 
 #include <cmath>
@@ -88,6 +89,22 @@ CFOYueObj* CFOYueObj::Clone() const
         pCopy->m_days.AddTail(static_cast<CFODayObj*>(m_days.GetNext(pos))->Clone());
     return pCopy;
 }
+
+BOOL CFOYueObj::SaveToFile(const CString& strPath)
+{
+    return FOStoreArchiveFile(
+        strPath, [this](CArchive& ar) { Serialize(ar); },
+        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); }, nullptr);
+}
+
+BOOL CFOYueObj::LoadFromFile(const CString& strPath)
+{
+    return FOLoadArchiveFile(
+        strPath, [this](CArchive& ar) { Serialize(ar); },
+        [this](CFile* pFile, BOOL bAbort) { ReleaseFile(pFile, bAbort); }, nullptr, FOEmptyFile::kLoadsNothing);
+}
+
+void CFOYueObj::ReleaseFile(CFile* pFile, BOOL bAbort) { FOReleaseFile(pFile, bAbort); }
 
 CFODayObj* CFOYueObj::GetCell(int nIndex) const
 {

@@ -6,6 +6,7 @@
 #include "gditypes.h"
 
 class CDC;
+class CFile;
 
 // The Julian Day Number of a date (month 1-12), Gregorian from 15 October 1582 on.
 long FOJulianDay(int nMonth, int nDay, int nYear);
@@ -46,6 +47,11 @@ public:
     void Serialize(CArchive&) override {}
     // Today's month with a default cell for each of the source's cells.
     virtual CFOYueObj* Clone() const;
+    // The object's archive in a file (replaced whole) and back; an empty file loads nothing.
+    // FALSE when the file cannot be written or read.
+    virtual BOOL SaveToFile(const CString& strPath);
+    virtual BOOL LoadFromFile(const CString& strPath);
+    virtual void ReleaseFile(CFile* pFile, BOOL bAbort);
 
     // Deletes the day cells and lays them out again.
     void RemoveAllCells();

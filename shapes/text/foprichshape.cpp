@@ -111,6 +111,29 @@ void CFOPRichEditShape::CreateInView(const CRect& rect, FOCanvasHooks* pView, co
     SetValueText(strText);
 }
 
+BOOL CFOPRichEditShape::CreateInplaceControl(FOCanvasHooks* pView, DWORD dwStyle)
+{
+    if (m_pControl)
+        return TRUE;
+    const FOShapeUIHooks& hooks = FOGetShapeUIHooks();
+    m_pControl = hooks.pfnCreateInplaceControl ? hooks.pfnCreateInplaceControl("CFORichEditControl", this) : nullptr;
+    if (!m_pControl)
+        return TRUE;
+    CWnd* pParent = pView ? pView->GetCanvasWnd() : nullptr;
+    constexpr DWORD kRichMultiLine = 0x0004;  // ES_MULTILINE
+    return m_pControl->Create(pParent, dwStyle | kRichMultiLine, CRect(0, 0, 0, 0), 2234);
+}
+
+void CFOPRichEditShape::EndInplaceEdit()
+{
+    if (m_pControl && m_pControl->IsModified()) {
+        CString strRtf;
+        m_pControl->GetText(strRtf);
+        SetValueText(strRtf);
+    }
+    CFOPEFormBaseShape::EndInplaceEdit();
+}
+
 FORichTextEditor* CFOPRichEditShape::GetRichEditControl()
 {
     return dynamic_cast<FORichTextEditor*>(GetInplaceControl());

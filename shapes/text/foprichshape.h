@@ -47,6 +47,10 @@ public:
     virtual void CreateInView(const CRect& rect, FOCanvasHooks* pView, const CString& strText);
     // The editor while the shape is edited in place, else null.
     virtual FORichTextEditor* GetRichEditControl();
+    // The window layer's rich editor (id 2234, multi-line) over the shape.
+    BOOL CreateInplaceControl(FOCanvasHooks* pView, DWORD dwStyle) override;
+    // A changed text goes back as the shape's RTF before the editor closes.
+    void EndInplaceEdit() override;
     virtual void RichEditHook(void*) {}
 
     // Formatting of the editor's selection; without an editor setters do nothing and getters

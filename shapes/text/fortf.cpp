@@ -258,6 +258,12 @@ private:
             return;
         }
         m_nSkipAfterUnicode = 0;
+        if (w == u"bin") {
+            // Raw bytes follow: skipped, never more than are left.
+            const int nLeft = static_cast<int>(m_text.size()) - m_nPos;
+            m_nPos += std::clamp(bHasParam ? nParam : 0, 0, std::max(0, nLeft));
+            return;
+        }
         if (w == u"fonttbl") {
             Flush();
             g.dest = RtfDest::FontTable;

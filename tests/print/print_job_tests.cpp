@@ -5,6 +5,7 @@
 #include "pxtabpageview.h"
 
 #include "dc.h"
+#include "forms/foformcontrols.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
 #include "page/foprintsetup.h"
@@ -596,3 +597,43 @@ TEST(PxCupsJob, TraysSnippetsAndDuplexOnThePostScriptQueue)
 }
 
 }  // namespace
+
+// The combo items a template view gives its combo shapes from their list settings.
+TEST(PrintViewCombo, ItemsComeFromTheShapesListSettings)
+{
+    CPXTabPageView view;
+    struct Case {
+        bool tabbed;
+        const char16_t* values;
+        const char16_t* names;
+        const char16_t* items;
+    };
+    const Case cases[] = {
+        {false, u"1@=%2", u"One@=%Two", u"1\r\n2"},
+        {true, u"1@=%2", u"One@=%Two", u"Display Name\tValue\r\nOne\t1\r\nTwo\t2"},
+        {true, u"", u"", u"Display Name\tValue"},
+        {false, u"7", u"", u"7"},
+    };
+    for (const Case& c : cases) {
+        CFOComboBoxShape* pShape = c.tabbed ? new CFOTabbedComboShape : new CFOComboBoxShape;
+        pShape->AddRef();
+        pShape->AddUserPropInt(9320, 0, CString());
+        pShape->AddUserPropString(9321, c.values, CString());
+        pShape->AddUserPropString(9322, c.names, CString());
+        CString strItems(u"kept");
+        view.FillFormChoiceList(pShape, strItems);
+        EXPECT_EQ(strItems, CString(c.items)) << CString(c.names).ToUtf8();
+        pShape->Release();
+    }
+    // Other shapes and other sources keep their own items.
+    auto* pOther = new CFOComboBoxShape;
+    pOther->AddRef();
+    CString strItems(u"kept");
+    view.FillFormChoiceList(pOther, strItems);
+    EXPECT_EQ(strItems, CString(u"kept"));
+    pOther->AddUserPropInt(9320, 3, CString());
+    view.FillFormChoiceList(pOther, strItems);
+    EXPECT_EQ(strItems, CString(u"kept"));
+    view.OnComboItemChosen(0, u"x", pOther);
+    pOther->Release();
+}

@@ -12,6 +12,7 @@
 #include "property/foregistry.h"
 #include "uiscript.h"
 #include "wnd.h"
+#include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,10 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <type_traits>
 
@@ -885,6 +889,69 @@ TEST(FormCalendar, MonthGridFollowsTheCalendar)
         const int h = (168 - 8) / 8;
         EXPECT_EQ(pLast->m_rect.top, 2 * h + 4 + (c.nRows - 1) * h) << c.nYear << "-" << c.nMonth;
     }
+}
+
+// The month sheet against the system's calendar program: the weekday of the first and the
+// number of days.
+TEST(FormCalendar, MonthsAgreeWithNcal)
+{
+    if (std::system("command -v ncal > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ncal is not installed";
+    struct Case {
+        int nYear, nMonth;
+        bool bCountDays;
+    };
+    const Case cases[] = {{2000, 2, true}, {1900, 2, true}, {2024, 6, true}, {2026, 12, true},
+                          {1582, 10, false}, {1583, 1, true}, {1600, 2, true}};
+    for (const Case& c : cases) {
+        // The vertical layout: a row per weekday from Sunday, a column of three per week.
+        const std::string strCommand = "ncal -h -s IT " + std::to_string(c.nMonth) + " " + std::to_string(c.nYear);
+        FILE* pOut = popen(strCommand.c_str(), "r");
+        ASSERT_TRUE(pOut);
+        std::vector<std::string> lines;
+        char szLine[256];
+        while (std::fgets(szLine, sizeof szLine, pOut))
+            lines.emplace_back(szLine);
+        pclose(pOut);
+        ASSERT_GE(lines.size(), 8u) << strCommand;
+        int nFirst = -1, nDays = 0;
+        for (int nRow = 0; nRow < 7; ++nRow) {
+            const std::string& strRow = lines[static_cast<size_t>(nRow) + 1];
+            if (strRow.size() >= 5 && std::atoi(strRow.substr(2, 3).c_str()) == 1)
+                nFirst = nRow;
+            std::istringstream in(strRow.size() > 2 ? strRow.substr(2) : std::string());
+            int n = 0;
+            while (in >> n)
+                ++nDays;
+        }
+        CFOYueObj month(c.nYear, c.nMonth, 1);
+        month.m_rcDraw = RECT{0, 0, 288, 168};
+        month.RemoveAllCells();
+        EXPECT_EQ(month.GetFirstWeekday(), nFirst) << strCommand;
+        if (c.bCountDays) {
+            EXPECT_EQ(month.GetCellCount(), nDays) << strCommand;
+        }
+    }
+    // A 31-day month from a Saturday reaches the sixth day row.
+    CFOYueObj month(2026, 8, 1);
+    month.m_rcDraw = RECT{0, 0, 288, 168};
+    month.RemoveAllCells();
+    ASSERT_EQ(month.GetFirstWeekday(), 6);
+    const int h = (168 - 8) / 8;
+    EXPECT_EQ(month.GetCell(30)->m_rect.top, 2 * h + 4 + 5 * h);
+}
+
+TEST(FormCalendar, MonthFileHoldsNothingOfItsOwnAndAMissingFolderFails)
+{
+    TempFolder dir;
+    CFOYueObj month(2024, 3, 1);
+    const CString strPath = CString::FromUtf8(dir / "month.bin");
+    ASSERT_TRUE(month.SaveToFile(strPath));
+    EXPECT_TRUE(std::filesystem::exists(dir / "month.bin"));
+    EXPECT_EQ(ReadText(dir / "month.bin"), std::string());
+    EXPECT_TRUE(month.LoadFromFile(strPath));
+    EXPECT_FALSE(month.SaveToFile(CString::FromUtf8(dir / "no/such/month.bin")));
+    EXPECT_FALSE(month.LoadFromFile(CString::FromUtf8(dir / "missing.bin")));
 }
 
 TEST(FormCalendar, RecordKeepsItsIntsAndShowsTodaysMonth)

@@ -5,11 +5,14 @@
 // combos are clicked there too. The canvas's part is played
 // by a small window of the test.
 #include "afxwin.h"
+#include "controls/focalculatorctrl.h"
 #include "forms/foformcontrols.h"
 #include "forms/fobarshapes.h"
 #include "forms/foformedits.h"
 #include "forms/fotabshape.h"
+#include "inplace/focomboinplaceedit.h"
 #include "inplace/fomaskinplaceedit.h"
+#include "inplace/fonumberinplaceedit.h"
 #include "inplace/foinplacevariants.h"
 #include "../shapes/forms_support.h"
 #include "../support/xdisplay_tools.h"
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -662,4 +666,68 @@ TEST_F(XDisplayFormControls, ClickingATabSelectsIt)
     ASSERT_TRUE(WaitFor([&] { return canvas->tabs->GetSelectedTab() == 2; }));
     EXPECT_EQ(canvas->states, std::vector<int>{2});
     EXPECT_EQ(CompareWithDrawing("tab_selected"), QStringLiteral("0"));
+}
+
+// The window layer's combo editor on a real screen: keys from xdotool pick the item, and the
+// open list looks on the screen as it draws itself.
+TEST_F(XDisplayFormControls, RealComboEditorTakesDownReturnAndItsListLooksAsItsGrab)
+{
+    FOInstallInplaceControls();
+    canvas->EndEdit();
+    ClickAt(40, 100);
+    auto* pCombo = dynamic_cast<CFOComboInplaceEdit*>(canvas->combo->GetInplaceControl());
+    ASSERT_NE(pCombo, nullptr);
+    pCombo->ShowDropDown(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return pCombo->IsDroppedDown() && pCombo->GetDropList()->GetWidget()->isVisible(); }));
+    CFOComboListBox* pList = pCombo->GetDropList();
+    QWidget* w = pList->GetWidget();
+    ASSERT_TRUE(WaitFor([&] { return w->window()->windowHandle() && w->window()->windowHandle()->isExposed(); }));
+    PumpEvents(300);
+    // The screen shows what the list draws.
+    QImage grab(w->size(), QImage::Format_RGB32);
+    w->render(&grab);
+    const QString dir = QDir::tempPath();
+    const QString grabFile = dir + QStringLiteral("/qv_combo_list_grab.png");
+    const QString shotFile = dir + QStringLiteral("/qv_combo_list_shot.png");
+    grab.save(grabFile);
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), N(int(w->winId())), shotFile});
+    QString compared;
+    Tool(QStringLiteral("compare"),
+         {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")}, &compared);
+    EXPECT_EQ(compared.trimmed(), QStringLiteral("0"));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([&] { return !pCombo->IsDroppedDown(); }));
+    EXPECT_DOUBLE_EQ(canvas->combo->GetValue(), 1);
+    CString strText;
+    pCombo->GetEditText(strText);
+    EXPECT_EQ(strText, CString(u"List item1"));
+    canvas->EndEdit();
+    FOGetShapeUIHooks().pfnCreateInplaceControl = nullptr;
+}
+
+// The calculator pop-up typed into for real: its result reaches the calculator editor.
+TEST_F(XDisplayFormControls, CalculatorPopupTypedTwelveTimesThreeGivesThirtySix)
+{
+    FOInstallInplaceControls();
+    CFOCalcInplaceEdit edit(canvas->combo.get());
+    ASSERT_TRUE(edit.Create(canvas.get(), WS_CHILD | WS_VISIBLE, CRect(10, 10, 150, 30), 2238));
+    edit.SetFormat(0, 2, 1);
+    ASSERT_TRUE(edit.OpenCalculator(0));
+    CFOPCalculatorPopupCtrl* pPopup = nullptr;
+    for (CWnd* pWnd : CWnd::GetTopLevelWindows())
+        if (auto* p = dynamic_cast<CFOPCalculatorPopupCtrl*>(pWnd); p && p->IsWindow())
+            pPopup = p;
+    ASSERT_NE(pPopup, nullptr);
+    ASSERT_TRUE(RaiseAndExpose(pPopup));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("12*3")});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    CString strText;
+    EXPECT_TRUE(WaitFor([&] {
+        edit.GetEditText(strText);
+        return strText == CString(u"36.00");
+    })) << strText.ToUtf8();
+    FOGetShapeUIHooks().pfnCreateInplaceControl = nullptr;
+    for (CWnd* pWnd : CWnd::GetTopLevelWindows())
+        if (auto* p = dynamic_cast<CFOPCalculatorPopupCtrl*>(pWnd); p && p->IsWindow())
+            p->DestroyWindow();
 }

@@ -2,26 +2,44 @@
 // date editors, and the completion list, on a test canvas window.
 #include "controls.h"
 #include "controls/foautocomplete.h"
+#include "controls/focalculatorctrl.h"
 #include "core/foviewcore.h"
 #include "dc.h"
-#include "forms/foeditboxshape.h"
 #include "format/fomaskdata.h"
-#include "inplace/fomaskinplaceedit.h"
+#include "forms/foeditboxshape.h"
+#include "forms/foformcontrols.h"
+#include "forms/foformedits.h"
+#include "inplace/focomboinplaceedit.h"
+#include "inplace/fodatedropwnd.h"
 #include "inplace/foinplacevariants.h"
+#include "inplace/fomaskinplaceedit.h"
 #include "inplace/fonumberinplaceedit.h"
+#include "inplace/forichedit.h"
+#include "inplace/fotabbedcombo.h"
+#include "kit/fokitutil.h"
 #include "oledata.h"
 #include "property/fopropids.h"
 #include "shape/foinplacebutton.h"
+#include "support/foglobals.h"
 #include "wnd_p.h"
+#include "../support/tempfolder.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -685,4 +703,895 @@ TEST(NumberInplaceEdit, TakesOneDotAndAMinusOnlyWithPermission)
         EXPECT_EQ(edit.AcceptChar(c.text, c.start, c.end, c.ch) != FALSE, c.accepted)
             << CString(c.text).ToUtf8() << " " << c.start << "-" << c.end << " '" << char(c.ch) << "'";
     }
+}
+
+// ---- The calculator
+
+// A calculator window fed with typed characters; "=" is its Enter key.
+class CalcScript : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        m_oldLocale = QLocale();
+    }
+    void TearDown() override { QLocale::setDefault(m_oldLocale); }
+    static void Type(CFOPCalculatorCtrl& calc, const char* pszKeys)
+    {
+        for (const char* p = pszKeys; *p; ++p)
+            calc.SendMessage(WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(*p)), 0);
+    }
+    // A calculator with the separator of the locale.
+    static void Make(CFOPCalculatorCtrl& calc)
+    {
+        ASSERT_TRUE(calc.CreateCalculatorWindow(0, WS_POPUP, 10, 10, nullptr, 0, nullptr));
+    }
+    QLocale m_oldLocale;
+};
+
+TEST_F(CalcScript, ScriptsGiveTheirResultsWithEitherSeparator)
+{
+    struct Case {
+        const char* keys;
+        const char16_t* shown;  // with "." as the separator
+        int pending;
+    };
+    const Case cases[] = {
+        {"200*10%", u"20.", 0},  {"100+10%", u"0.", 0},      {"9+16s", u"4.", 0},   {"5+=", u"10.", 0},
+        {"0.1+0.2=", u"0.3", 0}, {"1.5*2=", u"3.", 0},       {"12*3", u"3.", 1},   {"8-10=", u"-2.", 0},
+        {"7/2=", u"3.5", 0},     {"1.256\b", u"1.25", 0},      {"4x", u"0.25", 0},    {"00", u"0.", 0},
+        {"5+00", u"0.", 2},      {"5+01", u"1.", 2},        {"2+3=c", u"0.", 0},   {"1/0*", u"Calc error", 4},
+        {"1/0*e", u"0.", 0},     {"12\b", u"1.", 0},         {"3=\b", u"3.", 0},
+    };
+    for (const char16_t chSep : {u'.', u','}) {
+        QLocale::setDefault(chSep == u'.' ? QLocale(QLocale::English) : QLocale(QLocale::German));
+        for (const Case& c : cases) {
+            CFOPCalculatorCtrl calc;
+            Make(calc);
+            std::string strKeys = c.keys;
+            if (chSep == u',')
+                std::replace(strKeys.begin(), strKeys.end(), '.', ',');
+            Type(calc, strKeys.c_str());
+            CString strShown(c.shown);
+            if (chSep == u',' && !calc.IsError())
+                strShown.Replace(u".", u",");
+            EXPECT_EQ(calc.GetDisplayText(), strShown) << c.keys << " with '" << char(chSep) << "'";
+            EXPECT_EQ(calc.GetPendingOperator(), c.pending) << c.keys;
+            calc.DestroyWindow();
+        }
+    }
+}
+
+TEST_F(CalcScript, AFullStopPressesNoKeyUnderACommaAndTheFourteenthDigitBeeps)
+{
+    QLocale::setDefault(QLocale(QLocale::German));
+    CFOPCalculatorCtrl calc;
+    Make(calc);
+    Type(calc, "1.5");
+    EXPECT_EQ(calc.GetEntry(), CString(u"15"));
+    Type(calc, "c1234567890123");
+    EXPECT_EQ(calc.GetEntry(), CString(u"1234567890123"));
+    const int nBeeps = AfxGetBeepCount();
+    Type(calc, "4");
+    EXPECT_EQ(AfxGetBeepCount(), nBeeps + 1);
+    EXPECT_EQ(calc.GetEntry(), CString(u"1234567890123"));
+    // With a separator the decimals go on.
+    Type(calc, ",5");
+    EXPECT_EQ(calc.GetEntry(), CString(u"1234567890123,5"));
+    // The error state beeps on every digit until C.
+    Type(calc, "c1/0=");
+    ASSERT_TRUE(calc.IsError());
+    Type(calc, "7");
+    EXPECT_EQ(AfxGetBeepCount(), nBeeps + 2);
+    Type(calc, "c7");
+    EXPECT_EQ(calc.GetEntry(), CString(u"7"));
+}
+
+TEST_F(CalcScript, RandomSumsAgreeWithBc)
+{
+    FILE* pProbe = popen("command -v bc", "r");
+    char szPath[256] = {};
+    const bool bHave = pProbe && std::fgets(szPath, sizeof szPath, pProbe);
+    if (pProbe)
+        pclose(pProbe);
+    if (!bHave)
+        GTEST_SKIP() << "bc is not installed";
+    std::mt19937 rng(80);
+    std::uniform_int_distribution<int> whole(0, 99999), frac(0, 99), op(0, 3);
+    const char kOps[] = "+-*/";
+    for (int n = 0; n < 25; ++n) {
+        char szA[32], szB[32];
+        std::snprintf(szA, sizeof szA, "%d.%02d", whole(rng), frac(rng));
+        std::snprintf(szB, sizeof szB, "%d.%02d", whole(rng) % 999 + 1, frac(rng));
+        const char chOp = kOps[op(rng)];
+        const std::string strKeys = std::string(szA) + chOp + szB + "=";
+        CFOPCalculatorCtrl calc;
+        Make(calc);
+        Type(calc, strKeys.c_str());
+        const std::string strCommand = "echo 'scale=12; " + std::string(szA) + chOp + szB + "' | bc -l";
+        FILE* pBc = popen(strCommand.c_str(), "r");
+        ASSERT_TRUE(pBc);
+        char szOut[128] = {};
+        ASSERT_TRUE(std::fgets(szOut, sizeof szOut, pBc));
+        pclose(pBc);
+        const double dExpected = std::atof(szOut);
+        const double dShown = std::atof(calc.GetEntry().ToUtf8().c_str());
+        EXPECT_NEAR(dShown, dExpected, std::max(1e-6, std::fabs(dExpected) * 1e-9)) << strKeys;
+        calc.DestroyWindow();
+    }
+}
+
+TEST_F(CalcScript, KeysLieInSixRowsAndTheMouseClicksThem)
+{
+    CFOPCalculatorCtrl calc;
+    Make(calc);
+    ASSERT_EQ(calc.GetKeyCount(), 23);
+    std::set<int> rows;
+    for (int i = 0; i < 23; ++i)
+        rows.insert(calc.GetKey(i)->GetRect()->top);
+    EXPECT_EQ(rows.size(), 6u);
+    // The double-width Enter ends the last row.
+    const CRect rcEnter(*calc.GetKey(22)->GetRect());
+    EXPECT_EQ(rcEnter.Width(), 2 * CRect(*calc.GetKey(20)->GetRect()).Width());
+    EXPECT_EQ(rcEnter.right, calc.GetDisplayRect().right);
+    auto click = [&](int nKey, int nReleaseKey) {
+        calc.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(CRect(*calc.GetKey(nKey)->GetRect()).CenterPoint().x,
+                                                                  CRect(*calc.GetKey(nKey)->GetRect()).CenterPoint().y));
+        const CPoint pt = CRect(*calc.GetKey(nReleaseKey)->GetRect()).CenterPoint();
+        calc.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    click(5, 5);    // 8
+    click(19, 19);  // +
+    click(12, 14);  // released over another key: nothing
+    click(13, 13);  // 2
+    click(22, 22);  // Enter
+    EXPECT_EQ(calc.GetEntry(), CString(u"10."));
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    // After an operator the double-zero key starts the entry with two zeros.
+    calc.OnKeyCommand(2);
+    calc.OnKeyCommand(22);
+    EXPECT_EQ(calc.GetEntry(), CString(u"00"));
+    calc.OnKeyCommand(10);
+    calc.OnKeyCommand(6);
+    EXPECT_EQ(calc.GetEntry(), CString(u"11."));
+}
+
+// The owner of a pop-up: the texts of its results.
+class CalcOwner : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == FO_WM_CALC_RESULT) {
+            results.push_back(CString(reinterpret_cast<const TCHAR*>(lParam)));
+            return 1;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<CString> results;
+};
+
+CFOPCalculatorPopupCtrl* CalcOpenPopup()
+{
+    for (CWnd* pWnd : CWnd::GetTopLevelWindows())
+        if (auto* p = dynamic_cast<CFOPCalculatorPopupCtrl*>(pWnd); p && p->IsWindow())
+            return p;
+    return nullptr;
+}
+
+TEST_F(CalcScript, PopupSendsItsResultWithAPointAndClosesAndOpensAboveNearTheBottom)
+{
+    QLocale::setDefault(QLocale(QLocale::German));
+    CalcOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, u"owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 30), nullptr, 0));
+    struct Case {
+        const char* keys;
+        UINT nFinal;
+        std::vector<CString> results;
+    };
+    const Case cases[] = {
+        {"3,5", VK_RETURN, {u"3.5"}}, {"12*3", VK_RETURN, {u"36."}}, {"2+2=", 0, {u"4."}},
+        {"1/0", VK_RETURN, {}},       {"7", VK_ESCAPE, {}},
+    };
+    for (const Case& c : cases) {
+        owner.results.clear();
+        auto* pPopup = new CFOPCalculatorPopupCtrl;
+        pPopup->Open(0);
+        pPopup->m_bAutoDelete = 1;
+        ASSERT_TRUE(pPopup->Create(WS_POPUP | WS_VISIBLE | CFOPCalculatorCtrl::kStyleCloseOnEnter, CRect(50, 50, 150, 70),
+                                   &owner));
+        pPopup->SetOwner(&owner);
+        EXPECT_TRUE(FOGetFrameActiveFlag());
+        Type(*pPopup, c.keys);
+        if (c.nFinal)
+            pPopup->SendMessage(WM_KEYDOWN, c.nFinal, 0);
+        FOPumpMessages();
+        EXPECT_EQ(CalcOpenPopup(), nullptr) << c.keys;
+        EXPECT_EQ(owner.results, c.results) << c.keys;
+        EXPECT_FALSE(FOGetFrameActiveFlag());
+    }
+    // Near the work area's bottom the pop-up opens above its anchor.
+    const CRect rcWork = FOGetMonitorRectAtPoint(0, 0);
+    for (const bool bLow : {false, true}) {
+        const CRect anchor(300, bLow ? rcWork.bottom - 30 : 100, 400, bLow ? rcWork.bottom - 10 : 120);
+        auto* pPopup = new CFOPCalculatorPopupCtrl;
+        pPopup->m_bAutoDelete = 1;
+        ASSERT_TRUE(pPopup->Create(WS_POPUP | WS_VISIBLE, anchor, &owner));
+        CRect rc;
+        pPopup->GetWindowRect(&rc);
+        // The place is reckoned from the client size; the window is 1 wider and 6 higher.
+        if (bLow) {
+            EXPECT_EQ(rc.top, anchor.top - (rc.Height() - 6));
+        } else {
+            EXPECT_EQ(rc.top, anchor.bottom);
+        }
+        EXPECT_EQ(rc.left, anchor.right - (rc.Width() - 1) + 23);
+        pPopup->DestroyWindow();
+    }
+    owner.DestroyWindow();
+}
+
+// ---- The number editors
+
+TEST(NumberParse, ReadsTextsLenientlyAndRefusesOthers)
+{
+    struct Case {
+        const char16_t* text;
+        bool ok;
+        double value;
+        bool negative;
+    };
+    const Case cases[] = {
+        {u"$ (1,234.5)", true, 1234.5, true}, {u"(3.5)", true, 3.5, true},   {u"-7", true, 7, true},
+        {u"12,345.60", true, 12345.6, false}, {u"1.234,5", true, 2345, false}, {u"  ", true, 0, false},
+        {u"abc", false, 0, false},            {u"(3.5", false, 0, false},     {u"3.5)", false, 0, false},
+        {u"7 -", true, 7, true},              {u"EUR 0.25", true, 0.25, false},
+    };
+    for (const Case& c : cases) {
+        double d = -1;
+        BOOL bNeg = FALSE;
+        EXPECT_EQ(FOParseNumberText(c.text, d, bNeg) != FALSE, c.ok) << CString(c.text).ToUtf8();
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(d, c.value) << CString(c.text).ToUtf8();
+            EXPECT_EQ(bNeg != FALSE, c.negative) << CString(c.text).ToUtf8();
+        }
+    }
+}
+
+TEST(NumberInplaceEdit, FiltersTypedCharactersByTheCaret)
+{
+    struct Case {
+        int decimals, negative;
+        const char16_t* text;
+        int caret;
+        char16_t ch;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {2, 1, u"", 0, u'-', true},     {2, 1, u"-", 1, u'-', false},   {2, 1, u"5", 0, u'.', false},
+        {2, 1, u"", 0, u'.', true},     {2, 1, u"1.23", 4, u'4', false}, {2, 1, u"1.2", 3, u'4', true},
+        {0, 1, u"12", 2, u'.', false},  {2, 0, u"", 0, u'-', false},     {2, 1, u"12", 1, u'-', false},
+        {2, 1, u"1.23", 2, u'9', false}, {2, 1, u"1.23", 1, u'9', true}, {2, 1, u"1.23", 4, u'\b', true},
+        {2, 1, u"12", 1, u'x', false},  {2, 1, u"12", 2, u'.', true},    {2, 1, u"1.2", 2, u'.', false},
+    };
+    for (const Case& c : cases) {
+        CFONumberInplaceEdit edit;
+        edit.SetFormat(0, c.decimals, c.negative);
+        EXPECT_EQ(edit.IsCharAllowed(c.text, c.caret, c.ch) != FALSE, c.allowed)
+            << CString(c.text).ToUtf8() << " @" << c.caret << " '" << char(c.ch) << "'";
+    }
+}
+
+TEST_F(InplaceControls, NumberEditorBeepsOnRefusedKeysAndShowsTheFixedFormatOnFocusChanges)
+{
+    CFONumberInplaceEdit edit(pShape);
+    ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 30), 2238));
+    edit.SetFormat(0, 2, 1);
+    edit.SetEditText(u"1.23");
+    edit.SetSel(4, 4);
+    QWidget* w = edit.GetEdit()->GetWidget();
+    const int nBeeps = AfxGetBeepCount();
+    QTest::keyClick(w, Qt::Key_4);
+    EXPECT_EQ(AfxGetBeepCount(), nBeeps + 1);
+    CString strText;
+    edit.GetEditText(strText);
+    EXPECT_EQ(strText, CString(u"1.23"));
+    edit.SetEditText(u"12.3456");
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(w, &out);
+    edit.GetEditText(strText);
+    EXPECT_EQ(strText, CString(u"12.35"));
+    EXPECT_DOUBLE_EQ(edit.GetValue(), 12.3456);
+    edit.SetEditText(u"abc");
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(w, &in);
+    edit.GetEditText(strText);
+    EXPECT_EQ(strText, CString(u"0.00"));
+    FOPumpMessages();
+}
+
+TEST_F(InplaceControls, CalculatorResultsReachTheEditorAsNumbers)
+{
+    CFOCalcInplaceEdit edit(pShape);
+    ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 30), 2238));
+    edit.SetFormat(0, 2, 1);
+    CWnd* pWnd = edit.GetWindow();
+    struct Case {
+        const char16_t* text;
+        LRESULT answer;
+        const char16_t* shown;
+    };
+    const Case cases[] = {{u"-7", 1, u"-7.00"},      {u"(3.5)", 1, u"-3.50"}, {u"12,345.60", 1, u"12345.60"},
+                          {u"abc", 0, u"12345.60"}, {u"", 1, u"0.00"}};
+    for (const Case& c : cases) {
+        const CString strText(c.text);
+        EXPECT_EQ(pWnd->SendMessage(FO_WM_CALC_RESULT, 0, reinterpret_cast<LPARAM>(strText.GetString())), c.answer)
+            << strText.ToUtf8();
+        CString strShown;
+        edit.GetEditText(strShown);
+        EXPECT_EQ(strShown, CString(c.shown)) << strText.ToUtf8();
+    }
+    // The ".." button opens the pop-up; its result, typed with a comma, comes back as 3.5.
+    QLocale oldLocale;
+    QLocale::setDefault(QLocale(QLocale::German));
+    edit.LayoutButtons(CRect(0, 0, 190, 20));
+    EXPECT_EQ(edit.GetCalcButton()->GetRect(), CRect(169, 1, 190, 20));
+    ASSERT_TRUE(edit.OpenCalculator(1.5));
+    CFOPCalculatorPopupCtrl* pPopup = CalcOpenPopup();
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_EQ(pPopup->GetDisplayText(), CString(u"1,5"));
+    for (const char c : std::string("*7,=")) {
+        if (CalcOpenPopup())
+            pPopup->SendMessage(WM_CHAR, static_cast<WPARAM>(c == ',' ? ',' : c), 0);
+    }
+    FOPumpMessages();
+    QLocale::setDefault(oldLocale);
+    EXPECT_EQ(CalcOpenPopup(), nullptr);
+    CString strShown;
+    edit.GetEditText(strShown);
+    EXPECT_EQ(strShown, CString(u"10.50"));
+    FOPumpMessages();
+}
+
+TEST(SpinInplaceEdit, StepsWrapAtTheBoundsAndClamp)
+{
+    ui::EnsureApplication();
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, u"canvas", WS_POPUP, CRect(0, 0, 300, 100), nullptr, 0));
+    struct Case {
+        const char16_t* text;
+        bool up, hasUpper;
+        int last;
+        const char16_t* result;
+    };
+    const Case cases[] = {
+        {u"10", true, true, 0, u"1"},  {u"1", false, true, 0, u"10"}, {u"10", true, false, 0, u"11"},
+        {u"", true, true, 0, u"1"},    {u"5", true, true, 0, u"6"},   {u"5", false, true, 0, u"4"},
+        {u"", false, true, 7, u"7"},   {u"x", false, true, 0, u"10"},  {u"40", false, true, 0, u"10"},
+    };
+    for (const Case& c : cases) {
+        CFOSpinInplaceEdit edit;
+        ASSERT_TRUE(edit.Create(&host, WS_CHILD, CRect(0, 0, 120, 24), 2239));
+        edit.SetRange(1, 10);
+        edit.SetBoundFlags(TRUE, c.hasUpper);
+        CString strLast;
+        strLast.Format(u"%d", c.last);
+        edit.SetEditText(strLast);
+        edit.OnLButtonDown(0, CPoint(-100, -100));
+        EXPECT_EQ(edit.GetLastValue(), c.last);
+        edit.SetEditText(c.text);
+        edit.OnButtonClicked(c.up ? static_cast<CFOInplaceButton*>(edit.GetUpButton()) : edit.GetDownButton());
+        CString strText;
+        edit.GetEditText(strText);
+        EXPECT_EQ(strText, CString(c.result)) << CString(c.text).ToUtf8() << (c.up ? " up" : " down");
+        EXPECT_TRUE(edit.IsModified());
+    }
+    CFOSpinInplaceEdit edit;
+    edit.LayoutButtons(CRect(0, 0, 120, 24));
+    EXPECT_EQ(edit.GetUpButton()->GetRect(), CRect(98, 1, 119, 12));
+    EXPECT_EQ(edit.GetDownButton()->GetRect(), CRect(98, 12, 119, 23));
+}
+
+// ---- The combo, list-box and tabbed combo editors
+
+// A combo editor whose work area the test chooses.
+class IcWorkAreaCombo : public CFOComboInplaceEdit {
+public:
+    using CFOComboInplaceEdit::CFOComboInplaceEdit;
+    CRect GetWorkArea() override { return rcWork.IsRectEmpty() ? CFOComboInplaceEdit::GetWorkArea() : rcWork; }
+    CRect rcWork;
+};
+
+TEST_F(InplaceControls, ComboTakesTheChosenItemByItsValueMode)
+{
+    struct Case {
+        int mode;
+        const char16_t* items;
+        const char16_t* text;
+        int count, selectedOnOpen, choose;
+        const char16_t* result;
+    };
+    const Case cases[] = {
+        {0, u"A\r\nB\r\nC", u"", 3, 0, 1, u"B"},     {0x08, u"A\nB\nC", u"", 3, 0, 1, u"2"},
+        {0x04, u"A\rB\rC", u"2", 3, 2, 0, u"0"},     {0x01, u"Apple\nBanana", u"ban", 2, 1, 0, u"Apple"},
+        {0, u"", u"", 1, 0, 0, u" "},
+    };
+    for (const Case& c : cases) {
+        CFOComboInplaceEdit edit(pShape, 2236, c.mode);
+        ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(20, 20, 220, 60), 2235));
+        edit.SetItems(c.items);
+        edit.SetEditText(c.text);
+        edit.ShowDropDown(TRUE);
+        ASSERT_TRUE(edit.IsDroppedDown());
+        CFOComboListBox* pList = edit.GetDropList();
+        ASSERT_NE(pList, nullptr);
+        EXPECT_EQ(pList->GetCount(), c.count) << c.mode;
+        EXPECT_EQ(pList->GetCurSel(), c.selectedOnOpen) << c.mode;
+        pList->SetCurSel(c.choose);
+        edit.GetWindow()->SendMessage(FO_WM_COMBO_TAKE);
+        EXPECT_FALSE(edit.IsDroppedDown());
+        CString strText;
+        edit.GetEditText(strText);
+        EXPECT_EQ(strText, CString(c.result)) << c.mode;
+        EXPECT_DOUBLE_EQ(pShape->GetValue(), c.choose);
+        EXPECT_TRUE(edit.IsModified());
+    }
+}
+
+TEST_F(InplaceControls, ComboListOpensAboveWhenTheWorkAreaEndsAndIsClipped)
+{
+    IcWorkAreaCombo edit(pShape, 2236, 0);
+    ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(20, 20, 220, 60), 2235));
+    edit.SetItems(u"A\nB\nC");
+    CRect rcControl = pShape->GetNormalBoundRect();
+    core.LogicalToDeviceRect(&rcControl);
+    host.ClientToScreen(&rcControl);
+    for (const bool bLow : {false, true}) {
+        edit.rcWork = bLow ? CRect(0, rcControl.top - 10, 1000, rcControl.bottom + 20) : CRect(0, 0, 1000, 1000);
+        edit.ShowDropDown(TRUE);
+        ASSERT_TRUE(edit.IsDroppedDown());
+        CRect rcDrop;
+        edit.GetDropWindow()->GetWindowRect(&rcDrop);
+        if (bLow) {
+            EXPECT_EQ(rcDrop.bottom, rcControl.top);
+            EXPECT_EQ(rcDrop.top, edit.rcWork.top);
+        } else {
+            EXPECT_EQ(rcDrop.top, rcControl.bottom);
+            // Three rows and half a row: shorter than the 100 the list may take.
+            EXPECT_EQ(rcDrop.Height(), 3 * 24 + 12);
+        }
+        EXPECT_EQ(rcDrop.left, rcControl.left - 1);
+        edit.CloseDropDown();
+        EXPECT_FALSE(edit.IsDroppedDown());
+    }
+}
+
+TEST_F(InplaceControls, ComboListKeysTakeTheItemAndTabMovesOn)
+{
+    CFOComboInplaceEdit edit(pShape, 2236, 0);
+    ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(20, 20, 220, 60), 2235));
+    edit.SetItems(u"A\nB\nC");
+    struct Case {
+        std::vector<Qt::Key> keys;
+        const char16_t* result;
+        bool tabToCanvas;
+    };
+    const Case cases[] = {{{Qt::Key_Down, Qt::Key_Return}, u"B", false},
+                          {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Tab}, u"C", true},
+                          {{Qt::Key_Down, Qt::Key_Escape}, u"B", false}};
+    for (const Case& c : cases) {
+        edit.SetEditText(u"A");
+        core.keys.clear();
+        edit.ShowDropDown(TRUE);
+        ASSERT_TRUE(edit.IsDroppedDown());
+        QWidget* w = edit.GetDropList()->GetWidget();
+        for (Qt::Key k : c.keys)
+            if (edit.IsDroppedDown())
+                QTest::keyClick(w, k);
+        FOPumpMessages();
+        EXPECT_FALSE(edit.IsDroppedDown());
+        CString strText;
+        edit.GetEditText(strText);
+        // Moving the selection with the keys takes it at once; Escape keeps what was taken.
+        EXPECT_EQ(strText, CString(c.result));
+        EXPECT_EQ(std::count(core.keys.begin(), core.keys.end(), UINT(VK_TAB)) > 0, c.tabToCanvas);
+    }
+    // Alt+Down in the edit opens the list.
+    QTest::keyClick(edit.GetEdit()->GetWidget(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(edit.IsDroppedDown());
+    edit.CloseDropDown();
+}
+
+TEST_F(InplaceControls, ListBoxControlSelectsByTextAndByClick)
+{
+    CFOListBoxInplaceControl list(pShape);
+    ASSERT_TRUE(list.Create(&host, 2241, nullptr));
+    list.MoveWindow(CRect(20, 20, 220, 120), TRUE);
+    list.ShowWindow(SW_SHOW);
+    list.SetItems(u"One\r\nTwo\r\nThree");
+    EXPECT_EQ(list.GetCount(), 3);
+    EXPECT_TRUE(list.SetText(u"Two"));
+    CString strText;
+    list.GetText(strText);
+    EXPECT_EQ(strText, CString(u"Two"));
+    EXPECT_TRUE(list.IsModified());
+    list.SetActive(FALSE);
+    list.GetText(strText);
+    EXPECT_EQ(strText, CString());
+    // A click on the shape selects the row under it and sets the shape's value.
+    auto* l = qobject_cast<QListWidget*>(list.GetWidget());
+    ASSERT_NE(l, nullptr);
+    const QRect r = l->visualItemRect(l->item(2));
+    const CRect rcShape = pShape->GetNormalBoundRect();
+    EXPECT_TRUE(list.OnLButtonUp(0, CPoint(rcShape.left + r.center().x(), rcShape.top + r.center().y())));
+    EXPECT_EQ(list.GetCurSel(), 2);
+    EXPECT_DOUBLE_EQ(pShape->GetValue(), 2);
+    // Tab goes to the canvas, not to the list.
+    core.keys.clear();
+    QTest::keyClick(l, Qt::Key_Tab);
+    EXPECT_EQ(core.keys, std::vector<UINT>{VK_TAB});
+}
+
+TEST(TabbedLines, ColumnsSortStablyWithoutCuts)
+{
+    const CString strLong = CString(std::u16string(300, u'z').c_str());
+    CString strCol;
+    FOGetTabColumn(u"a\t" + strLong + u"\tc", 1, strCol, 1 << 30);
+    EXPECT_EQ(strCol.GetLength(), 300);
+    FOGetTabColumn(u"a\tb", 3, strCol, 100);
+    EXPECT_EQ(strCol, CString());
+    const CString strSorted = FOSortLines(u"H1\tH2\r\nx\tb\r\ny\tA\r\nz\tb\r\nw\t" + strLong + u"a\r\n", 1, TRUE);
+    EXPECT_EQ(strSorted, u"H1\tH2\r\ny\tA\r\nx\tb\r\nz\tb\r\nw\t" + strLong + u"a\r\n");
+    CString strLine;
+    EXPECT_EQ(FOFindLineByColumn(u"Z", 0, u"H\r\nabc\r\nzed", TRUE, strLine, FALSE), 1);
+    EXPECT_EQ(strLine, CString(u"zed"));
+    EXPECT_EQ(FOFindLineByColumn(u"Z", 0, u"H\r\nabc\r\nzed", TRUE, strLine, TRUE), -1);
+    EXPECT_EQ(strLine, CString());
+}
+
+TEST_F(InplaceControls, TabbedComboShowsItsHeaderAndColumnsAndTakesTheKey)
+{
+    auto* pTabbed = new CFOTabbedComboShape;
+    pTabbed->AddRef();
+    pTabbed->Create(CRect(20, 20, 220, 44), CString());
+    pTabbed->SetView(&core);
+    {
+        CFOTabbedComboInplaceEdit edit(pTabbed);
+        ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(20, 20, 220, 44), 2240));
+        edit.SetItems(u"Display Name\tValue\r\na\t1\r\nb\t2\r\n");
+        edit.m_strColumnWidths = u"60,0";
+        edit.ShowDropDown(TRUE);
+        ASSERT_TRUE(edit.IsDroppedDown());
+        EXPECT_EQ(edit.GetHeaderText(), CString(u"\tDisplay Name\tValue"));
+        EXPECT_EQ(edit.GetColumnPositions(), (std::vector<int>{60, 60}));
+        EXPECT_TRUE(edit.GetHeaderWnd().IsWindowVisible());
+        CFOComboListBox* pList = edit.GetDropList();
+        ASSERT_EQ(pList->GetCount(), 2);
+        // Raised header cells and a grid line between the columns of each row.
+        CImageDC dcHeader(200, 26);
+        edit.GetHeaderWnd().Draw(&dcHeader);
+        EXPECT_EQ(dcHeader.GetPixel(0, 0), RGB(255, 255, 255));
+        CImageDC dcRow(200, 22);
+        static_cast<CFOTabbedComboListBox*>(pList)->DrawItem(&dcRow, 0, CRect(0, 0, 200, 22), FALSE);
+        EXPECT_EQ(dcRow.GetPixel(58, 11), COLORREF(0xC0C0C0));
+        pList->SetCurSel(1);
+        edit.GetWindow()->SendMessage(FO_WM_COMBO_TAKE);
+        EXPECT_FALSE(edit.IsDroppedDown());
+        EXPECT_FALSE(edit.GetHeaderWnd().IsWindowVisible());
+        CString strText;
+        edit.GetEditText(strText);
+        EXPECT_EQ(strText, CString(u"2"));
+        EXPECT_EQ(pTabbed->GetChosenKey(), CString(u"b"));
+        CString strKey;
+        edit.SetEditText(u"a");
+        EXPECT_TRUE(edit.GetKeyForText(strKey));
+        EXPECT_EQ(strKey, CString(u"a"));
+        // The list stays made: it opens again with its rows.
+        edit.ShowDropDown(TRUE);
+        EXPECT_EQ(edit.GetDropList(), pList);
+        edit.CloseDropDown();
+    }
+    {
+        CFOTabbedComboInplaceEdit edit(pTabbed);
+        ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(20, 20, 220, 44), 2240));
+        edit.SetItems(u"\r\n");
+        edit.ShowDropDown(TRUE);
+        EXPECT_EQ(edit.GetDropList()->GetCount(), 0);
+        EXPECT_EQ(edit.GetHeaderText(), CString(u"\t\t\t"));
+        edit.CloseDropDown();
+    }
+    pTabbed->SetView(nullptr);
+    pTabbed->Release();
+}
+
+TEST_F(InplaceControls, TabbedComboCompletesTypedText)
+{
+    auto* pTabbed = new CFOTabbedComboShape;
+    pTabbed->AddRef();
+    pTabbed->Create(CRect(20, 20, 220, 44), CString());
+    pTabbed->SetView(&core);
+    {
+        CFOTabbedComboInplaceEdit edit(pTabbed);
+        ASSERT_TRUE(edit.Create(&host, WS_CHILD | WS_VISIBLE, CRect(20, 20, 220, 44), 2240));
+        edit.SetItems(u"Name\tKey\r\nabc\t1\r\nxyz\t2\r\n");
+        edit.SetEditText(CString());
+        QWidget* w = edit.GetEdit()->GetWidget();
+        QTest::keyClick(w, Qt::Key_A);
+        CString strText;
+        edit.GetEditText(strText);
+        EXPECT_EQ(strText, CString(u"abc"));
+        int nStart = 0, nEnd = 0;
+        edit.GetSel(nStart, nEnd);
+        EXPECT_EQ(nStart, 1);
+        EXPECT_EQ(nEnd, 3);
+        QTest::keyClick(w, Qt::Key_X);
+        edit.GetEditText(strText);
+        EXPECT_EQ(strText, CString(u"ax"));
+        EXPECT_FALSE(edit.ValidateText(u"ax"));
+        EXPECT_TRUE(edit.ValidateText(u"XY"));
+        edit.m_nKeyColumn = 1;
+        edit.SelectByKey(u"2");
+        edit.GetEditText(strText);
+        EXPECT_EQ(strText, CString(u"xyz"));
+        edit.SelectByKey(u"9");
+        edit.GetEditText(strText);
+        EXPECT_EQ(strText, CString());
+    }
+    pTabbed->SetView(nullptr);
+    pTabbed->Release();
+}
+
+// ---- The rich-text editor
+
+std::string IcRunUnrtf(const CString& strRtf)
+{
+    TempFolder dir;
+    WriteText(dir / "in.rtf", strRtf.ToUtf8());
+    const std::string strCommand = "unrtf --text '" + (dir / "in.rtf") + "' 2>/dev/null";
+    FILE* p = popen(strCommand.c_str(), "r");
+    std::string strOut;
+    if (!p)
+        return strOut;
+    char sz[512];
+    while (std::fgets(sz, sizeof sz, p))
+        strOut += sz;
+    pclose(p);
+    return strOut;
+}
+
+TEST_F(InplaceControls, RichEditorTakesPlainTextAsRtfAndGivesItBack)
+{
+    EXPECT_EQ(CFORichEditControl::MakePlainRtf(u"Hello"), CString(u"{\\rtf1 Hello}"));
+    CFORichEditControl rich(pShape);
+    ASSERT_TRUE(rich.Create(&host, 2234, ES_MULTILINE | WS_VISIBLE, nullptr));
+    const bool bUnrtf = std::system("command -v unrtf > /dev/null 2>&1") == 0;
+    for (const char16_t* psz : {u"Hello", u"a{b}\\c", u"\u00e9t\u00e9 \u4e2d", u"two\r\nlines"}) {
+        rich.SetPlainText(psz);
+        CString strText;
+        rich.GetPlainText(strText);
+        CString strExpected(psz);
+        strExpected.Replace(u"\r\n", u"\n");
+        EXPECT_EQ(strText, strExpected) << CString(psz).ToUtf8();
+        CString strRtf;
+        ASSERT_TRUE(rich.GetRtf(strRtf));
+        EXPECT_EQ(strRtf.Left(6), CString(u"{\\rtf1"));
+        // Another reader of RTF finds the same text in what we write.
+        if (bUnrtf && CString(psz) == CString(u"a{b}\\c")) {
+            EXPECT_NE(IcRunUnrtf(strRtf).find("a{b}\\c"), std::string::npos) << IcRunUnrtf(strRtf);
+        }
+        if (bUnrtf && CString(psz) == CString(u"Hello")) {
+            EXPECT_NE(IcRunUnrtf(strRtf).find("Hello"), std::string::npos);
+        }
+    }
+    // The limit cuts the text, never RTF; what is stored starts as written.
+    rich.SetPlainText(CString(std::u16string(10001, u'x').c_str()));
+    CString strText;
+    rich.GetPlainText(strText);
+    EXPECT_EQ(strText.GetLength(), 10000);
+    CString strRtf(u"{\\rtf1 {\\b x}}");
+    EXPECT_TRUE(rich.WrapRtf(strRtf));
+    EXPECT_EQ(strRtf, CString(u"{\\rtf1 {\\b x}}"));
+    CString strPlain(std::u16string(10001, u'y').c_str());
+    rich.WrapRtf(strPlain);
+    EXPECT_EQ(strPlain, CFORichEditControl::MakePlainRtf(CString(std::u16string(10000, u'y').c_str())));
+    EXPECT_TRUE(rich.SaveToShape());
+    EXPECT_EQ(pShape->GetValueText().Left(6), CString(u"{\\rtf1"));
+    // Typing stops at the limit.
+    rich.SetActive(TRUE);
+    QTextEdit* e = rich.GetTextEdit();
+    ASSERT_NE(e, nullptr);
+    e->moveCursor(QTextCursor::End);
+    QTest::keyClick(e, Qt::Key_Z);
+    rich.GetPlainText(strText);
+    EXPECT_EQ(strText.GetLength(), 10000);
+    EXPECT_EQ(strText.Right(1), CString(u"x"));
+}
+
+TEST_F(InplaceControls, RichEditorSkipsObjectsFieldInstructionsDeepGroupsAndBinaryData)
+{
+    CFORichEditControl rich(pShape);
+    ASSERT_TRUE(rich.Create(&host, 2234, ES_MULTILINE, nullptr));
+    std::u16string strRtf = u"{\\rtf1 A{\\object{\\*\\objdata 0102ff}}{\\pict 89504e47}"
+                            u"{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt B}}";
+    strRtf += std::u16string(10000, u'{') + u"deep" + std::u16string(10000, u'}');
+    strRtf += u"C\\bin4 {{{{D\\bin999999 }";
+    CString strText;
+    const CString strEmpty;
+    EXPECT_FALSE(rich.ConvertRtfToText(strText, &strEmpty));
+    const CString strGiven(strRtf.c_str());
+    EXPECT_TRUE(rich.ConvertRtfToText(strText, &strGiven));
+    EXPECT_EQ(strText, CString(u"ABCD"));
+}
+
+TEST_F(InplaceControls, RichFormatsGoToAndComeFromTheShape)
+{
+    struct Case {
+        int horz, weight;
+        BOOL italic;
+        float points;
+        COLORREF color;
+    };
+    const Case cases[] = {{1, 700, TRUE, 12.0f, RGB(200, 10, 20)}, {2, 400, FALSE, 9.5f, 0}, {0, 400, TRUE, 30.0f, 0xFF}};
+    for (const Case& c : cases) {
+        pShape->SetPropInt(P_ID_TEXT_HORZ, c.horz);
+        pShape->SetPropInt(P_ID_FONT_WEIGHT, c.weight);
+        pShape->SetPropBool(P_ID_FONT_ITALIC, c.italic);
+        pShape->SetPropFloat(P_ID_FONT_POINTSIZE, c.points);
+        pShape->SetPropColor(P_ID_FONT_COLOR, c.color);
+        CFORichEditControl rich(pShape);
+        PARAFORMAT pf;
+        CHARFORMAT cf;
+        EXPECT_EQ(rich.GetFormatsFromShape(pf, cf), c.color);
+        EXPECT_EQ((cf.dwEffects & CFE_BOLD) != 0, c.weight == 700);
+        EXPECT_EQ(cf.yHeight, static_cast<LONG>(c.points * 20));
+        IcShape* pOther = IcNewShape(CRect(0, 0, 100, 30));
+        pOther->SetPropInt(P_ID_FONT_WEIGHT, 555);
+        CFORichEditControl back(pOther);
+        back.ApplyFormatsToShape(pf, cf);
+        int n = -1;
+        pOther->GetPropInt(n, P_ID_TEXT_HORZ);
+        EXPECT_EQ(n, c.horz) << c.horz;
+        float f = 0;
+        pOther->GetPropFloat(f, P_ID_FONT_POINTSIZE);
+        EXPECT_FLOAT_EQ(f, c.points);
+        COLORREF cr = 1;
+        pOther->GetPropColor(cr, P_ID_FONT_COLOR);
+        EXPECT_EQ(cr, c.color);
+        BOOL b = !c.italic;
+        pOther->GetPropBool(b, P_ID_FONT_ITALIC);
+        EXPECT_EQ(b != FALSE, c.italic != FALSE);
+        // A plain weight comes back 400 only when the bold mask is there.
+        pOther->GetPropInt(n, P_ID_FONT_WEIGHT);
+        EXPECT_EQ(n, c.weight == 700 ? 700 : 555);
+        cf.dwMask |= CFM_BOLD;
+        back.ApplyFormatsToShape(pf, cf);
+        pOther->GetPropInt(n, P_ID_FONT_WEIGHT);
+        EXPECT_EQ(n, c.weight);
+        pOther->Release();
+    }
+}
+
+TEST_F(InplaceControls, RichEditorWrapsAtThePrintersWidthWhilePreviewing)
+{
+    CFORichEditControl rich(pShape);
+    ASSERT_TRUE(rich.Create(&host, 2234, ES_MULTILINE, nullptr));
+    rich.SetActive(TRUE);
+    TempFolder dir;
+    CPdfDC printer;
+    ASSERT_TRUE(printer.Create(CString::FromUtf8(dir / "p.pdf"), 2100, 2970, 300));
+    CImageDC preview(400, 300);
+    preview.SetAttribDC(&printer);
+    rich.DrawButtons(&preview);
+    const int nExpected = MulDiv(printer.GetDeviceCaps(PHYSICALWIDTH), 1440, printer.GetDeviceCaps(LOGPIXELSX));
+    EXPECT_GT(nExpected, 11000);
+    EXPECT_EQ(rich.GetTargetLineWidth(), nExpected);
+    EXPECT_EQ(rich.GetTextEdit()->lineWrapMode(), QTextEdit::FixedPixelWidth);
+    CImageDC screen(400, 300);
+    rich.DrawButtons(&screen);
+    EXPECT_EQ(rich.GetTargetLineWidth(), 0);
+    // Left at the start of the text goes to the canvas; typing on an inactive editor replaces.
+    rich.SetPlainText(u"abc");
+    rich.GetTextEdit()->moveCursor(QTextCursor::Start);
+    core.keys.clear();
+    QTest::keyClick(rich.GetTextEdit(), Qt::Key_Left);
+    EXPECT_EQ(core.keys, std::vector<UINT>{VK_LEFT});
+    rich.SetActive(FALSE);
+    EXPECT_TRUE(rich.OnCharCode('x', 0, 0));
+    CString strText;
+    rich.GetPlainText(strText);
+    EXPECT_EQ(strText, CString(u"x"));
+    printer.AbortDoc();
+}
+
+// ---- The date drop-down
+
+// The owner of a drop-down: the notices and close requests it got.
+class IcDropOwner : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_NOTIFY) {
+            codes.push_back(reinterpret_cast<NMHDR*>(lParam)->code);
+            return 0;
+        }
+        if (message == FO_WM_CLOSE_DROPDOWN) {
+            closes.push_back(wParam);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<UINT> codes;
+    std::vector<WPARAM> closes;
+};
+
+TEST(DateDrop, PicksADayKeepsTheMouseAndClosesOnAnOutsideClickOrLeavingTheApplication)
+{
+    ui::EnsureApplication();
+    IcDropOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, u"owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 40), nullptr, 0));
+    CFODateDropWnd drop(&owner, WS_CHILD | WS_VISIBLE);
+    ASSERT_TRUE(drop.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, CRect(10, 50, 11, 51), nullptr, 0));
+    CFODateMonthCalCtrl* pCal = drop.GetCalendar();
+    ASSERT_NE(pCal, nullptr);
+    EXPECT_EQ(CWnd::GetCapture(), pCal);
+    CRect rcDrop, rcCal;
+    drop.GetWindowRect(&rcDrop);
+    pCal->GetWindowRect(&rcCal);
+    EXPECT_EQ(rcDrop.Size(), rcCal.Size());
+    ASSERT_TRUE(pCal->SetCurSel(COleDateTime(2000, 2, 1, 0, 0, 0)));
+    // A day inside: selected, the owner hears of it, the window stays.
+    const CPoint pt = pCal->GetDayPoint(15);
+    pCal->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    pCal->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    EXPECT_EQ(owner.codes, (std::vector<UINT>{FO_MCN_SELCHANGE, FO_MCN_SELECT}));
+    EXPECT_EQ(pCal->GetCurSel().GetDay(), 15);
+    EXPECT_EQ(CWnd::GetCapture(), pCal);
+    EXPECT_TRUE(owner.closes.empty());
+    // The title's left cell goes back a month.
+    CRect rcClient;
+    pCal->GetClientRect(&rcClient);
+    pCal->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rcClient.left + 8, rcClient.top + 8));
+    EXPECT_EQ(pCal->GetShownMonth(), 1);
+    // A closed menu gives the capture back.
+    ReleaseCapture();
+    pCal->SendMessage(0x011F, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(CWnd::GetCapture(), pCal);
+    // A click outside: one close request with 0, and the mouse is free.
+    pCal->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rcClient.right + 20, rcClient.bottom + 20));
+    FOPumpMessages();
+    EXPECT_EQ(owner.closes, std::vector<WPARAM>{0});
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    // Leaving the application: a close request with 1.
+    drop.OnActivateApp(FALSE);
+    FOPumpMessages();
+    ASSERT_GE(owner.closes.size(), 2u);
+    EXPECT_EQ(std::count(owner.closes.begin(), owner.closes.end(), WPARAM(0)), 1);
+    EXPECT_EQ(owner.closes.back(), WPARAM(1));
+    drop.DestroyWindow();
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    owner.DestroyWindow();
+}
+
+TEST_F(InplaceControls, DateFieldTakesTheDayPickedInItsDropDown)
+{
+    auto* pDate = new CFODateTimeShape;
+    pDate->AddRef();
+    pDate->Create(CRect(20, 20, 220, 44));
+    pDate->SetView(&core);
+    pDate->SetDateValue(COleDateTime(2024, 3, 7, 0, 0, 0));
+    ASSERT_TRUE(pDate->OpenDropDown(&host, CPoint(20, 44)));
+    CFODateMonthCalCtrl* pCal = nullptr;
+    for (CWnd* pWnd : CWnd::GetTopLevelWindows())
+        if (auto* pDrop = dynamic_cast<CFODateDropWnd*>(pWnd); pDrop && pDrop->IsWindow())
+            pCal = pDrop->GetCalendar();
+    ASSERT_NE(pCal, nullptr);
+    EXPECT_EQ(pCal->GetShownMonth(), 3);
+    const CPoint pt = pCal->GetDayPoint(21);
+    pCal->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    FOPumpMessages();
+    EXPECT_FALSE(pDate->IsDropDownOpen());
+    const COleDateTime picked = pDate->GetDateValue();
+    EXPECT_EQ(picked.GetDay(), 21);
+    EXPECT_EQ(picked.GetMonth(), 3);
+    pDate->SetView(nullptr);
+    pDate->Release();
 }

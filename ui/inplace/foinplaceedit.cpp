@@ -61,6 +61,9 @@ protected:
             m_pOwner->m_bPassing = false;
             m_pOwner->OnEditMouseRelease();
             return true;
+        case QEvent::FocusIn:
+            m_pOwner->OnEditFocusIn();
+            return false;
         case QEvent::FocusOut:
             m_pOwner->OnEditFocusOut();
             return false;
@@ -69,6 +72,22 @@ protected:
         default:
             return false;
         }
+    }
+
+private:
+    CFOInplaceEdit* m_pOwner;
+};
+
+// The edit window: messages sent to it reach its editor first.
+class CFOInplaceEdit::EditWnd : public CEdit {
+public:
+    explicit EditWnd(CFOInplaceEdit* pOwner) : m_pOwner(pOwner) {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        LRESULT lResult = 0;
+        if (m_pOwner->OnEditWindowMessage(message, wParam, lParam, &lResult))
+            return lResult;
+        return CEdit::WindowProc(message, wParam, lParam);
     }
 
 private:
@@ -113,7 +132,7 @@ BOOL CFOInplaceEdit::Create(CWnd* pParent, DWORD dwStyle, const CRect& rect, UIN
 {
     if (!pParent || !pParent->IsWindow())
         return FALSE;
-    m_pEdit = std::make_unique<CEdit>();
+    m_pEdit = std::make_unique<EditWnd>(this);
     if (!m_pEdit->Create(dwStyle, rect, pParent, nId)) {
         m_pEdit.reset();
         return FALSE;

@@ -92,10 +92,18 @@ public:
 protected:
     class InputFilter;
     friend class InputFilter;
+    class EditWnd;
+    friend class EditWnd;
     // A key press of the window; TRUE when it was dealt with here (the widget sees it no more).
     virtual bool OnEditKey(class QKeyEvent* pEvent);
     virtual void OnEditMousePress();
     virtual void OnEditFocusOut();
+    virtual void OnEditFocusIn() {}
+    // A message sent to the edit window; TRUE with its answer when it was dealt with here.
+    virtual BOOL OnEditWindowMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT* /*pResult*/)
+    {
+        return FALSE;
+    }
     // Widget mouse release (after the widget's own handling).
     virtual void OnEditMouseRelease() {}
     void RemovePrompt();

@@ -2,7 +2,12 @@
 #include "inplace/foinplacevariants.h"
 
 #include "controls.h"
+#include "inplace/focomboinplaceedit.h"
+#include "inplace/fodatedropwnd.h"
 #include "inplace/fomaskinplaceedit.h"
+#include "inplace/fotabbedcombo.h"
+#include "inplace/forichedit.h"
+#include "inplace/fonumberinplaceedit.h"
 #include "shape/fodrawshape.h"
 #include "shape/foinplacebutton.h"
 #include "wnd_p.h"
@@ -92,6 +97,20 @@ CFOInplaceControl* InplaceNewControl(const char* pszClassName, CFODrawShape* pSh
         return new CFOMaskInplaceEdit(pShape);
     if (strClass == "CFODateInplaceEdit")
         return new CFODateInplaceEdit(pShape);
+    if (strClass == "CFONumberInplaceEdit")
+        return new CFONumberInplaceEdit(pShape);
+    if (strClass == "CFOCalcInplaceEdit")
+        return new CFOCalcInplaceEdit(pShape);
+    if (strClass == "CFOSpinInplaceEdit")
+        return new CFOSpinInplaceEdit(pShape);
+    if (strClass == "CFOComboInplaceEdit")
+        return new CFOComboInplaceEdit(pShape, 2236, 0);
+    if (strClass == "CFOTabbedComboInplaceEdit")
+        return new CFOTabbedComboInplaceEdit(pShape, 2237);
+    if (strClass == "CFORichEditControl")
+        return new CFORichEditControl(pShape);
+    if (strClass == "CFOListBoxInplaceControl")
+        return new CFOListBoxInplaceControl(pShape);
     if (strClass == "CFOInplaceButtonControl")
         return new CFOInplaceButtonControl(pShape);
     return nullptr;
@@ -110,4 +129,5 @@ void FOInstallInplaceControls()
     FOShapeUIHooks& hooks = FOGetShapeUIHooks();
     hooks.pfnCreateInplaceControl = &InplaceNewControl;
     hooks.pfnSendKillFocus = &InplaceSendKillFocus;
+    FOInstallDateDropWindows();
 }
