@@ -35,9 +35,13 @@ void CPXTabPageView::FillFormComboList(CString* pList, CFODrawShape* pShape, CWn
 {
     if (!pList || !pShape || !IsComboShape(pShape))
         return;
+    // A combo without the list settings keeps its own items.
+    int nSource = -1;
+    if (!pShape->GetPropInt(nSource, kFormItemSource) || (nSource != 0 && nSource != 1))
+        return;
     CStringArray arValues, arNames;
     CString strHeader;
-    if (GetShapePropInt(pShape, kFormItemSource, 0) == 1) {
+    if (nSource == 1) {
         const CString strTable = GetShapePropText(pShape, kFormPresetTable);
         const CString strValueField = GetShapePropText(pShape, kFormPresetValueField);
         const CString strNameField = GetShapePropText(pShape, kFormPresetNameField);

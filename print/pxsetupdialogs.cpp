@@ -15,10 +15,7 @@
 #include "records/pxtemplateproperty.h"
 #include "resource.h"
 #include "shellopen.h"
-#include "uiscript.h"
 #include "windc.h"
-
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,10 +73,6 @@ void SdToUnits(CExtTabModel* pPage, double& dX, double& dY)
     pPage->ConvertToUnit(dY, 1);
     CExtTabModelManager::RoundToUnitPrecision(pPage, dX, dY);
 }
-
-// A window needs somebody to answer it: on the offscreen platform without a script it is
-// cancelled.
-BOOL SdCanShow() { return CUiScript::GetCurrent() || QGuiApplication::platformName() != u"offscreen"; }
 
 void SdRegisterTemplates()
 {

@@ -421,7 +421,7 @@ void CFOViewCore::SplitPathShape(CFODrawShape* pShape, CFOCompList* pOut, BOOL b
             const LONG nLast = bCurve ? j + 3 : j + 1;
             FOPSimplePolygon piece;
             for (LONG k = j; k <= nLast; ++k)
-                piece.Insert(k - j, p.GetPoint(k), k == j || k == nLast ? FOP_POINT_NORMAL : p.GetFlag(k));
+                piece.Insert(k - j, p.GetPoint(k), k == j || k == nLast ? BYTE(FOP_POINT_NORMAL) : p.GetFlag(k));
             emit(piece, bCurve ? 4 : 3);
             j = nLast;
         }

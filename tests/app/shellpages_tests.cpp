@@ -629,8 +629,9 @@ TEST_F(ShellPages, LanguageLoadsTheLibraryOfItsFolderOnly)
         app.SelectLanguage(CProcessorApp::kInstanceName);
         EXPECT_EQ(app.m_nLanguage, c.nStored);
         EXPECT_EQ(Sp8(app.m_strLanguageLibrary), c.bLoaded ? m_dir / "1028/QuorvantisRes.txt" : "");
-        if (c.bLoaded)
+        if (c.bLoaded) {
             EXPECT_EQ(Sp8(CTemplateTreePane::GetRootText()), "Vorlagen");
+        }
     }
     // The built-in text again for the tests after this one.
     std::ofstream(m_dir / "en.txt") << "88\tTemplate Lists\n";
