@@ -6,6 +6,7 @@
 // by a small window of the test.
 #include "afxwin.h"
 #include "controls/focalculatorctrl.h"
+#include "core/foviewcore.h"
 #include "forms/foformcontrols.h"
 #include "forms/fobarshapes.h"
 #include "forms/foformedits.h"
@@ -14,6 +15,9 @@
 #include "inplace/fomaskinplaceedit.h"
 #include "inplace/fonumberinplaceedit.h"
 #include "inplace/foinplacevariants.h"
+#include "page/fodatamodel.h"
+#include "ruler/foprulerbar.h"
+#include "view/fodrawview.h"
 #include "../shapes/forms_support.h"
 #include "../support/xdisplay_tools.h"
 #include "wnd_p.h"
@@ -730,4 +734,97 @@ TEST_F(XDisplayFormControls, CalculatorPopupTypedTwelveTimesThreeGivesThirtySix)
     for (CWnd* pWnd : CWnd::GetTopLevelWindows())
         if (auto* p = dynamic_cast<CFOPCalculatorPopupCtrl*>(pWnd); p && p->IsWindow())
             p->DestroyWindow();
+}
+
+namespace {
+
+// A tall page in a scroll view with both rulers, in a real window.
+class XDisplayRulers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const QString missing = MissingXDisplay(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        ui::EnsureApplication();
+        FOInstallRulerBars();
+        page = std::make_unique<CFODataModel>();
+        page->SetCanvasSize(CRect(0, 0, 800, 2000));
+        frame = std::make_unique<CWnd>();
+        ASSERT_TRUE(frame->CreateEx(0, nullptr, u"rulers", WS_POPUP | WS_VISIBLE, CRect(100, 100, 600, 500), nullptr, 0));
+        view = new CFODrawView;
+        ASSERT_TRUE(view->Create(nullptr, u"page", WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 400), frame.get(), 1));
+        view->AttachModel(page.get());
+        view->OnInitialUpdate();
+        ASSERT_NE(view->m_pHorzRuler, nullptr);
+        ASSERT_TRUE(RaiseAndExpose(frame.get()));
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->DestroyWindow();
+        frame.reset();
+    }
+
+    // A band of the view on the screen against the view's own grab of it: the AE count.
+    QString CompareBandWithGrab(const QRect& band, const QString& tag, QImage* pShot = nullptr)
+    {
+        QWidget* w = view->GetWidget();
+        const QString dir = QDir::tempPath();
+        const QString grabFile = dir + QStringLiteral("/qv_ruler_grab_") + tag + QStringLiteral(".png");
+        const QString shotFile = dir + QStringLiteral("/qv_ruler_shot_") + tag + QStringLiteral(".png");
+        EXPECT_TRUE(w->grab(band).toImage().convertToFormat(QImage::Format_RGB32).save(grabFile));
+        const QPoint ptOrigin = w->mapToGlobal(band.topLeft());
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                        QStringLiteral("%1x%2+%3+%4").arg(band.width()).arg(band.height()).arg(ptOrigin.x()).arg(ptOrigin.y()),
+                                        QStringLiteral("+repage"), shotFile});
+        if (pShot)
+            *pShot = QImage(shotFile).convertToFormat(QImage::Format_RGB32);
+        QString compared;
+        Tool(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile,
+                                         QStringLiteral("null:")},
+             &compared);
+        return compared.trimmed();
+    }
+
+    std::unique_ptr<CFODataModel> page;
+    std::unique_ptr<CWnd> frame;
+    CFODrawView* view = nullptr;  // a child of the frame
+};
+
+}  // namespace
+
+// The rulers on the screen are what the view draws, with the mouse over a ruler and after a
+// wheel notch has scrolled the page under the vertical ruler.
+TEST_F(XDisplayRulers, HoveredAndScrolledRulersLookAsTheirGrab)
+{
+    const int nBand = view->GetRulerThickness();
+    ASSERT_GT(nBand, 0);
+    // The bands within the client area: the scroll bars are the style's.
+    CRect client;
+    view->GetClientRect(&client);
+    const QRect horz(0, 0, client.Width(), nBand);
+    const QRect vert(0, 0, nBand, client.Height());
+
+    CPoint pt(200, nBand / 2);
+    view->ClientToScreen(&pt);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(pt.x), N(pt.y)});
+    PumpEvents(200);
+    EXPECT_EQ(CompareBandWithGrab(horz, QStringLiteral("horz")), QStringLiteral("0"));
+    QImage vertBefore;
+    EXPECT_EQ(CompareBandWithGrab(vert, QStringLiteral("vert"), &vertBefore), QStringLiteral("0"));
+
+    pt = CPoint(250, 200);
+    view->ClientToScreen(&pt);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(pt.x), N(pt.y)});
+    PumpEvents(100);
+    const int nBefore = view->GetScrollPos(SB_VERT);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("5")});  // wheel down
+    ASSERT_TRUE(WaitFor([&] { return view->GetScrollPos(SB_VERT) != nBefore; }));
+    PumpEvents(200);
+    QImage vertAfter;
+    EXPECT_EQ(CompareBandWithGrab(vert, QStringLiteral("vertscrolled"), &vertAfter), QStringLiteral("0"));
+    // The vertical ruler followed the page: its ticks moved on the screen.
+    ASSERT_FALSE(vertBefore.isNull());
+    EXPECT_NE(vertBefore, vertAfter);
+    EXPECT_EQ(CompareBandWithGrab(horz, QStringLiteral("horzscrolled")), QStringLiteral("0"));
 }
