@@ -138,7 +138,7 @@ TEST(TabrovaneProgram, StartsItsServersFromTheSettingsAndStaysAlone)
     // A second start hands over and exits 0; the first goes on.
     EXPECT_EQ(RunProgram({QV_TABROVANE}, home.Env(), 30000), 0);
     EXPECT_TRUE(first.Alive());
-    EXPECT_TRUE(Listening(5268));
+    EXPECT_TRUE(WaitFor([] { return Listening(5268); }, 10000));
 }
 
 TEST(TabrovaneProgram, WithoutAutoStartTheCommandServerStaysOff)

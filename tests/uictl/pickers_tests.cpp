@@ -14,6 +14,7 @@
 #include "../support/xdisplay_tools.h"
 
 #include <QDir>
+#include <QToolTip>
 #include <QEventLoop>
 #include <QTimer>
 #include <QImage>
@@ -804,8 +805,15 @@ TEST_F(XDisplayPickers, ClickingTheButtonAndACellTellsTheParentAndTheScreenShows
     CPoint cell = PkCentre(popup.GetItemRect(2 + 15));
     popup.ClientToScreen(&cell);
     MoveTo(cell);
+    // The press must land on the cell the pointer has made hot, not on its tooltip.
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return popup.GetHotIndex() == 2 + 15; }))
+        << "hot item " << popup.GetHotIndex() << ", state " << popup.GetState();
+    QToolTip::hideText();
+    xdisplay::Pump(50);
     Button("click");
-    ASSERT_TRUE(xdisplay::WaitFor([&] { return !parent.colours.empty(); }));
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return !parent.colours.empty(); }))
+        << "hot item " << popup.GetHotIndex() << ", state " << popup.GetState() << ", commands "
+        << parent.commands.size();
     EXPECT_EQ(parent.commands.front(), std::make_pair(21u, 0x8001u));
     EXPECT_EQ(parent.commands.back(), std::make_pair(21u, 1u));
     EXPECT_EQ(parent.colours.back(), FOPColorPickerList::GetStandardEntry(15).crColor);
