@@ -10,6 +10,7 @@
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
 
+#include "core/focanvasdialoghooks.h"
 #include "dialog.h"
 #include "docview.h"
 #include "frame.h"
@@ -270,6 +271,8 @@ TEST_F(ProcessorStartup, BatchStartShowsNoWindowAndLogsMessages)
     // No language dialog (0 keeps the built-in texts), splash, Welcome or user information.
     EXPECT_EQ(app.m_nLanguage, 0);
     EXPECT_TRUE(m_hooks.steps.empty());
+    // The design canvas's table tool asks its layout through the real dialog.
+    EXPECT_NE(FOGetCanvasDialogHooks().pfnAskTableLayout, nullptr);
     EXPECT_EQ(VisibleWindows(), std::vector<std::string>{});
     ASSERT_NE(app.m_pMainWnd, nullptr);
     EXPECT_EQ(app.ShowMessage(u"Batch message one", MB_OKCANCEL), IDOK);
