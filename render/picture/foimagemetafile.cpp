@@ -7,6 +7,7 @@
 #include "gdiobj.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -299,6 +300,7 @@ BOOL FOGetEnhMetafilePixelSize(const std::vector<BYTE>& emf, CSize& size)
 struct CFOImageMetaFile::Player {
     QSvgRenderer renderer;
     bool bValid = false;  // a picture that cannot be played is not parsed again
+    QImage cache;         // the last size played on a raster device, drawn once
 };
 
 namespace {
@@ -320,7 +322,15 @@ BOOL MakeRenderer(const std::vector<BYTE>& emf, QSvgRenderer& renderer)
     return ok && !svg.isEmpty() && renderer.load(svg) && renderer.isValid();
 }
 
-void PlayInto(CDC* pDC, QSvgRenderer& renderer, const CRect& rect)
+// Larger plays are drawn straight, so a deep zoom never holds a huge image.
+constexpr qint64 kMaxCachedPixels = 4 * 1024 * 1024;
+
+bool IsWholePixelMove(const QTransform& t)
+{
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
+
+void PlayInto(CDC* pDC, QSvgRenderer& renderer, const CRect& rect, QImage* pCache = nullptr)
 {
     CRect dev(rect);
     pDC->LPtoDP(&dev);
@@ -328,6 +338,23 @@ void PlayInto(CDC* pDC, QSvgRenderer& renderer, const CRect& rect)
     QPainter* p = pDC->GetPainter();
     if (!p || dev.IsRectEmpty())
         return;
+    const int nType = p->device() ? p->device()->devType() : 0;
+    // On screens and images the picture is rasterised once per size and then only copied;
+    // printers, PDF and SVG keep the vector records.
+    if (pCache && (nType == QInternal::Image || nType == QInternal::Pixmap) && IsWholePixelMove(p->transform()) &&
+        qint64(dev.Width()) * dev.Height() <= kMaxCachedPixels) {
+        // A pixel of margin keeps the antialiased edges that fall just outside the rectangle.
+        const QSize size(dev.Width() + 2, dev.Height() + 2);
+        if (pCache->size() != size) {
+            *pCache = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            pCache->fill(Qt::transparent);
+            QPainter ip(pCache);
+            ip.setRenderHints(p->renderHints());
+            renderer.render(&ip, QRectF(1, 1, dev.Width(), dev.Height()));
+        }
+        p->drawImage(QPoint(dev.left - 1, dev.top - 1), *pCache);
+        return;
+    }
     p->save();
     renderer.render(p, QRectF(dev.left, dev.top, dev.Width(), dev.Height()));
     p->restore();
@@ -526,7 +553,7 @@ void CFOImageMetaFile::Draw(CDC* pDC, const CRect& rect, int nAlignment)
         target = AlignRect(rect, size, nAlignment);
     }
     if (Player* player = GetPlayer())
-        PlayInto(pDC, player->renderer, target);
+        PlayInto(pDC, player->renderer, target, &player->cache);
 }
 
 void CFOImageMetaFile::Serialize(CArchive& ar)

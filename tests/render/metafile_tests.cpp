@@ -344,6 +344,36 @@ TEST(FOImageMetaFile, DrawPlacesThePicture)
     EXPECT_EQ(Pixel(blank, 25, 25), RGB(255, 255, 255));
 }
 
+// A picture drawn again at another size or place looks as one drawn there first.
+TEST(FOImageMetaFile, RedrawsMatchFirstDrawsAtEverySizeAndPlace)
+{
+    GdiEnsureApplication();
+    TempDir dir;
+    const std::vector<BYTE> bytes = PlaceableBytes(dir);
+    auto drawn = [](CFOImageMetaFile& meta, const CRect& rc, CPoint org) {
+        CImageDC dc(300, 200);
+        dc.SetViewportOrg(org);
+        meta.Draw(&dc, rc, 10);
+        dc.Flush();
+        return dc.GetImage()->convertToFormat(QImage::Format_RGB32);
+    };
+    CFOImageMetaFile reused;
+    ASSERT_TRUE(ReadMeta(reused, bytes));
+    const struct {
+        CRect rc;
+        CPoint org;
+    } cases[] = {{CRect(0, 0, 200, 100), CPoint(0, 0)},
+                 {CRect(10, 10, 60, 40), CPoint(0, 0)},
+                 {CRect(10, 10, 60, 40), CPoint(37, 51)},
+                 {CRect(0, 0, 200, 100), CPoint(5, 7)}};
+    for (const auto& c : cases) {
+        CFOImageMetaFile fresh;
+        ASSERT_TRUE(ReadMeta(fresh, bytes));
+        EXPECT_TRUE(drawn(reused, c.rc, c.org) == drawn(fresh, c.rc, c.org))
+            << c.rc.left << "," << c.rc.top << " " << c.rc.Width() << "x" << c.rc.Height() << " at " << c.org.x;
+    }
+}
+
 TEST(FOBitmapMetaFile, LoadsEnhancedAndPlaceableFiles)
 {
     GdiEnsureApplication();
