@@ -431,7 +431,8 @@ void CFODrawShape::DrawCaptionText(CDC* pDC, const CString& strText, const CRect
     const COLORREF crOld = pDC->SetTextColor(pcrText ? *pcrText : 0);
 
     bool bClipped = false;
-    if (m_bClipCaption && m_nPointCount > 0) {
+    // Only drawing needs the clip: measuring reads extents.
+    if (bDraw && m_bClipCaption && m_nPointCount > 0) {
         std::vector<POINT> clip = m_points;
         pDC->LPtoDP(clip.data(), static_cast<int>(clip.size()));
         CRgn rgn;

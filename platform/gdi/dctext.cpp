@@ -23,18 +23,59 @@ const char* const kFallbacks[] = {"WenQuanYi Zen Hei", "DejaVu Sans"};
 
 }  // namespace
 
+namespace {
+
+bool SameRealFont(const RealFont& f, const LOGFONT& lf, double scale, double scaleX, int dpiY, bool mono)
+{
+    return f.valid && f.scale == scale && f.scaleX == scaleX && f.dpiY == dpiY && f.mono == mono &&
+           std::memcmp(&f.lf, &lf, sizeof(LOGFONT)) == 0;
+}
+
+// Fonts realised lately on this thread: measuring DCs come and go, their fonts stay the same.
+struct RecentFonts {
+    static constexpr int kSize = 8;
+    RealFont fonts[kSize];
+    int next = 0;
+};
+
+RecentFonts& ThreadRecentFonts()
+{
+    thread_local RecentFonts recent;
+    return recent;
+}
+
+}  // namespace
+
 const RealFont& DCImpl::Font()
 {
     const LOGFONT& lf = s.font->lf;
-    const double scale = s.map.ScaleY();
-    if (rf.valid && rf.scale == scale && rf.mono == IsMono() && std::memcmp(&rf.lf, &lf, sizeof(LOGFONT)) == 0)
+    const double scale = s.map.ScaleY(), scaleX = s.map.ScaleX();
+    const bool mono = IsMono();
+    if (SameRealFont(rf, lf, scale, scaleX, dpiY, mono))
         return rf;
+    RecentFonts& recent = ThreadRecentFonts();
+    for (const RealFont& f : recent.fonts)
+        if (SameRealFont(f, lf, scale, scaleX, dpiY, mono)) {
+            rf = f;
+            return rf;
+        }
+    RealFont& made = recent.fonts[recent.next];
+    recent.next = (recent.next + 1) % RecentFonts::kSize;
+    made = MakeFont(lf, scale, scaleX, mono);
+    rf = made;
+    return rf;
+}
+
+RealFont DCImpl::MakeFont(const LOGFONT& lf, double scale, double scaleX, bool mono) const
+{
     GdiEnsureApplication();
-    rf = RealFont();
+    RealFont rf;
     rf.valid = true;
     rf.lf = lf;
     rf.scale = scale;
-    rf.mono = IsMono();
+    rf.scaleX = scaleX;
+    rf.dpiY = dpiY;
+    rf.mono = mono;
     rf.vertical = lf.lfFaceName[0] == u'@';
     rf.escapement = lf.lfEscapement;
 

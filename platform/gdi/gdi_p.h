@@ -125,7 +125,8 @@ enum class DeviceType { None, Memory, Pdf, Printer };
 struct RealFont {
     bool valid = false;
     LOGFONT lf{};
-    double scale = 0;
+    double scale = 0, scaleX = 0;
+    int dpiY = 0;
     bool mono = false;
     qreal stretch = 1.0;
     QFont qfont;
@@ -229,6 +230,7 @@ struct DCImpl {
 
     // Fonts
     const RealFont& Font();
+    RealFont MakeFont(const LOGFONT& lf, double scale, double scaleX, bool mono) const;
     // Glyph layout without kerning or ligatures, as the interface measures text.
     struct Glyph {
         int source;  // index of the first UTF-16 unit of the character

@@ -560,22 +560,24 @@ static QRegion RegionFromPath(const QPainterPath& path, const QRect& bounds)
 {
     if (bounds.isEmpty() || qint64(bounds.width()) * bounds.height() > (qint64(1) << 26))
         return QRegion();
-    QImage argb(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-    argb.fill(Qt::transparent);
-    QPainter p(&argb);
+    // A byte a pixel: the coverage is all that is read back.
+    QImage mask(bounds.size(), QImage::Format_Alpha8);
+    mask.fill(0);
+    QPainter p(&mask);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.translate(-bounds.topLeft());
     p.fillPath(path, Qt::black);
     p.end();
     QList<QRect> rects;
-    for (int y = 0; y < argb.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    const int w = mask.width();
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* line = mask.constScanLine(y);
         int x = 0;
-        while (x < argb.width()) {
-            while (x < argb.width() && qAlpha(line[x]) == 0)
+        while (x < w) {
+            while (x < w && line[x] == 0)
                 ++x;
             const int x0 = x;
-            while (x < argb.width() && qAlpha(line[x]) != 0)
+            while (x < w && line[x] != 0)
                 ++x;
             if (x > x0)
                 rects.append(QRect(bounds.left() + x0, bounds.top() + y, x - x0, 1));

@@ -92,6 +92,37 @@ TEST_F(TextTest, HeightsAreLogicalUnits)
     EXPECT_NEAR(em, 423, 10);
 }
 
+// Fonts realised for one DC are kept for the next; each must still follow its own DC.
+TEST_F(TextTest, EachDcRealisesTheFontForItsResolutionAndScale)
+{
+    const CString strText(u"AVAVA");
+    auto extent = [&](CDC& dc, int nHeight, int nWidth) {
+        LOGFONT lf = MakeLogFont(u"Arial", nHeight);
+        lf.lfWidth = nWidth;
+        CFont font;
+        EXPECT_TRUE(font.CreateFontIndirect(&lf));
+        CFont* pOld = dc.SelectObject(&font);
+        const CSize ext = dc.GetTextExtent(strText);
+        dc.SelectObject(pOld);
+        return ext;
+    };
+    // A default height is 12 points of the DC's resolution.
+    CImageDC low(10, 10, 96), high(10, 10, 192);
+    const CSize lowDefault = extent(low, 0, 0);
+    const CSize highDefault = extent(high, 0, 0);
+    EXPECT_NEAR(highDefault.cy, 2 * lowDefault.cy, 2);
+    EXPECT_NEAR(highDefault.cx, 2 * lowDefault.cx, 4);
+    // A character width is logical, so a wider horizontal scale keeps the logical extent.
+    CImageDC plain(10, 10), wide(10, 10);
+    wide.SetMapMode(MM_ANISOTROPIC);
+    wide.SetWindowExt(CSize(100, 100));
+    wide.SetViewportExt(CSize(200, 100));
+    const CSize plainExt = extent(plain, -20, 8);
+    const CSize wideExt = extent(wide, -20, 8);
+    EXPECT_NEAR(wideExt.cx, plainExt.cx, 3);
+    EXPECT_EQ(wideExt.cy, plainExt.cy);
+}
+
 TEST_F(TextTest, ExtentIsTheSumOfCharacterWidths)
 {
     CImageDC dc(10, 10);
