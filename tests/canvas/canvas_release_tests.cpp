@@ -12,6 +12,7 @@
 #include "file.h"
 #include "lines/fopathshape.h"
 #include "links/folinkshape.h"
+#include "links/foturncornerlinkshape.h"
 #include "page/foarchivefile.h"
 #include "page/foformprops.h"
 #include "resource.h"
@@ -717,6 +718,28 @@ TEST_F(CanvasRelease, VertexDragAlignsWithItsNeighboursOrHoldsToEighthTurns)
     }
     core.m_bSnapToShapes = FALSE;
     EXPECT_EQ(CPoint(pLine->GetPoint(2)), CPoint(200, 200));
+}
+
+TEST_F(CanvasRelease, TurnCornerSegmentDragFallsInLineWithANeighbouringBend)
+{
+    auto* pLink = new CFOTurnCornerLinkShape;
+    const POINT raw[4] = {{0, 0}, {51, 0}, {51, 80}, {120, 80}};
+    pLink->SetPointsAndPorts(raw, 4, nullptr, nullptr);
+    page.AddShape(pLink);
+    const int nTol = pLink->GetHandleSize() / 2;
+    ASSERT_GT(nTol, 0);
+    // The vertical segment dragged to within half a handle of the last point's x.
+    const CPoint to(120 - nTol, 40);
+    for (BOOL bSnap : {TRUE, FALSE}) {
+        SCOPED_TRACE(bSnap);
+        core.m_bSnapToShapes = bSnap;
+        PressHandle(118, pLink, 2, CPoint(51, 40));
+        core.OnMouseMove(0, Device(to));
+        EXPECT_EQ(core.m_nTrackMode, 119);
+        EXPECT_EQ(core.m_ptTrackStart + core.m_sizeTrackOffset, bSnap ? CPoint(120, 40) : to);
+        EndDrag();
+    }
+    core.m_bSnapToShapes = FALSE;
 }
 
 TEST_F(CanvasRelease, HandleDragsStartOnlyOnceTheMouseLeavesThePress)
