@@ -11,6 +11,7 @@
 #include "geometry/foppolygon.h"
 #include "geometry/fopsimplepolygon.h"
 #include "kit/fopolytransform.h"
+#include "links/foturncornerlinkshape.h"
 #include "page/focomplist.h"
 #include "page/foportlinks.h"
 #include "property/fogdiobjects.h"
@@ -339,6 +340,19 @@ void CFOShapeActorManager::DragFrameHandle(CDC* pDC, const CPoint& point, int nH
     pShape->TrackFrameResize(rcBase, *pShape->GetOrCreateMatrix(), point, nHandle);
     m_drawn.push_back(m_actors.front().get());
     DrawFrameHandleFeedback(pDC, CPoint(0, 0), CPoint(0, 0));
+}
+
+void CFOShapeActorManager::MoveTurnCornerSegment(CDC* pDC, int nIndex, const CPoint& offset)
+{
+    if (m_actors.empty())
+        return;
+    auto* pLink = dynamic_cast<CFOTurnCornerLinkShape*>(m_actors.front()->GetShape());
+    if (!pLink)
+        return;
+    pLink->ResetTrackPoints();
+    pLink->TrackSegment(nIndex, offset.x, offset.y);
+    m_drawn.push_back(m_actors.front().get());
+    DrawHandleFeedback(pDC, CPoint(0, 0), CPoint(0, 0));
 }
 
 // ---- Drawing

@@ -116,6 +116,9 @@ public:
                                 const CPoint& ptSecond);
     // Only frame-handle codes 21 to 28.
     virtual void DragFrameHandle(CDC* pDC, const CPoint& point, int nHandle);
+    // The segment of a turn-corner link ending at the index moved by the offset; other shapes
+    // draw nothing.
+    virtual void MoveTurnCornerSegment(CDC* pDC, int nIndex, const CPoint& offset);
 
     virtual void PrepareTrackDC(CDC* pDC);
     virtual void EndTrackDC(CDC* pDC);

@@ -553,8 +553,9 @@ public:
     virtual void OnBeginTrackPage(CFOCompList*) {}
     virtual void OnBeginTrackRotate(CFOCompList*) {}
     // Starts of the resize, link-end, point, turn-corner link point and first-anchor drags:
-    // each sets its dragging mode (9, 113, 117, 119, 121); FALSE when there is nothing to track.
-    virtual BOOL UpdateDragPosition(const CPoint& ptDevice, UINT nFlags);
+    // each sets its dragging mode (9, 113, 117, 119, 121) and runs its first step; FALSE when
+    // the mouse has not left the press point or there is nothing to track.
+    virtual BOOL BeginSelectionResize(const CPoint& ptDevice, UINT nFlags);
     virtual BOOL BeginTrackLinkEnd(const CPoint& ptDevice, UINT nFlags);
     virtual BOOL BeginTrackShape(const CPoint& ptDevice, UINT nFlags);
     virtual BOOL BeginTrackShapeAt(const CPoint& ptDevice, UINT nFlags);
@@ -566,17 +567,20 @@ public:
     virtual void TrackMirror(const POINT* pDevice, UINT nFlags);
     virtual void TrackPageResize(UINT nFlags, int x, int y);
     // One anchor, handle, point or link end of m_pTrackShape moved by the offset from
-    // m_ptTrackStart (kept in m_sizeTrackOffset); Shift holds it to 45-degree steps.
-    virtual void TrackFirstAnchor(UINT nFlags, CPoint ptDevice);
-    virtual void TrackExtAnchor(UINT nFlags, CPoint ptDevice);
-    virtual void TrackThirdAnchor(UINT nFlags, CPoint ptDevice);
-    virtual void TrackFourAnchor(UINT nFlags, CPoint ptDevice);
-    virtual void TrackFiveAnchor(UINT nFlags, CPoint ptDevice);
-    virtual void TrackTextAnchor(UINT nFlags, CPoint ptDevice);
-    virtual void TrackCenterAnchor(UINT nFlags, CPoint ptDevice);
-    virtual void TrackHandleAnchor(UINT nFlags, CPoint ptDevice);
-    virtual void TrackVertex(UINT nFlags, CPoint ptDevice);
-    virtual void TrackCornerLinkPoint(UINT nFlags, CPoint ptDevice);
+    // m_ptTrackStart (kept in m_sizeTrackOffset); Shift holds it to 45-degree steps
+    // (canvas/tracking/foviewcore_track.cpp). The vertex drag aligns with the neighbouring
+    // vertices; the vertex and segment drags write the status texts, the frame-handle drag the
+    // rulers' rectangle markers.
+    virtual void TrackAnchorMove(UINT nFlags, CPoint ptDevice);
+    virtual void TrackExtAnchorMove(UINT nFlags, CPoint ptDevice);
+    virtual void TrackThirdAnchorMove(UINT nFlags, CPoint ptDevice);
+    virtual void TrackFourAnchorMove(UINT nFlags, CPoint ptDevice);
+    virtual void TrackFiveAnchorMove(UINT nFlags, CPoint ptDevice);
+    virtual void TrackTextAnchorMove(UINT nFlags, CPoint ptDevice);
+    virtual void TrackCenterAnchorMove(UINT nFlags, CPoint ptDevice);
+    virtual void TrackFrameHandleMove(UINT nFlags, CPoint ptDevice);
+    virtual void TrackVertexMove(UINT nFlags, CPoint ptDevice);
+    virtual void TrackTurnCornerMove(UINT nFlags, CPoint ptDevice);
     virtual void TrackLinkEnd(UINT nFlags, CPoint ptDevice);
     // The two ends of the free-mirror axis; FALSE and both (0, 0) without one.
     virtual BOOL GetTrackLinePoints(CPoint* pStart, CPoint* pEnd);
@@ -1330,7 +1334,33 @@ public:
     // ---- Reload, units and ruler markers (canvas/tracking/foviewcore_reload.cpp).
     // FALSE when the file is missing or cannot be read; then the page is as it was.
     virtual BOOL LoadShapesFromFile(const CString& strPath, BOOL bAppend);
+    // The shapes stored as a resource of the type (the id's low 16 bits), looked for with the
+    // module's resource handle, then the program's; FALSE, the page as it was, when missing.
+    virtual BOOL LoadShapesFromResource(UINT nId, LPCTSTR lpszType, BOOL bAppend);
+    // The read shapes put on the page (replacing its shapes and history unless appending) and
+    // the canvas laid out, ruled and printed anew; the container's references are released.
+    virtual BOOL ReloadShapes(FOPContainer* pRead, BOOL bAppend, BOOL bFromFile);
+    // Called when a reload has finished; empty here.
+    virtual void OnShapesLoaded() {}
+    // Besides the lengths: the snap tolerance, and the process-wide measuring DC, 10-point
+    // length and label font (FOGlobalResources).
     virtual void ChangeMapMode(const int* pnMode);
+    // A size in canvas units (points in the physical mapping modes) as the page's size.
+    virtual void SetPageSizeInUnits(const SIZE* pSize);
+    // The page made of printable areas across and down.
+    virtual void SetPagesAcrossDown(const int* pnAcross, const int* pnDown);
+    // The window of a window-control shape made as a child of the canvas window, or destroyed;
+    // FALSE for any other shape.
+    virtual BOOL CreateControlWindow(CFODrawShape* pShape);
+    virtual BOOL DestroyControlWindow(CFODrawShape* pShape);
+    // The host window goes: the owned objects are deleted, the unused shared GDI objects freed.
+    virtual void OnDestroy();
+    // Guide lines are not dragged from the rulers here: both answer 0 at once.
+    virtual BOOL BeginGuideLineDrag(const CPoint&) { return FALSE; }
+    virtual BOOL UpdateGuideLineCursor(const CPoint&) { return FALSE; }
+    // The logical ranges a guide line spans: the client origin 400 pixels and the scroll
+    // position out to each side.
+    virtual void GetGuideLineExtent(int* px0, int* px1, int* py0, int* py1);
     virtual void ApplyMarginUnit();
     virtual void UpdateRulerPointMarker(const CPoint& ptDevice);
     virtual void UpdateRulerRectMarker(const CRect& rcDevice);
@@ -1338,6 +1368,8 @@ public:
     CString m_strLastLoadError;
     BOOL m_bMetricMargins = FALSE;
     int m_nDimExtC = 4000, m_nDimExtD = 17;
+    // The last mouse point of a handle drag (device units).
+    CPoint m_ptLastTrack;
 
     // ---- The refresh after a canvas macro (canvas/tracking/foviewcore_macrorefresh.cpp).
     virtual int UpdateAfterMacro(CFODirectActionMacro* pMacro, const int* pnKind, CFOCompList* pAffected);

@@ -63,10 +63,8 @@ void CFOViewCore::OnInitialUpdate()
 
 void CFOViewCore::AttachControlWindows(CFODrawShape* pShape)
 {
-    if (FOControlWindowOps* pControl = FOAsControlWindow(pShape)) {
-        pControl->CreateControlWindow(m_pHostWnd);
+    if (CreateControlWindow(pShape))
         return;
-    }
     if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape))
         for (int i = 0; i < pComposite->GetChildCount(); ++i)
             AttachControlWindows(pComposite->GetChildAt(i));

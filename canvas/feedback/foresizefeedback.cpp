@@ -1,5 +1,5 @@
 // Per-move feedback of the drags of existing shapes: the resize by a frame handle, the free
-// mirror, the page border, and the anchors, handles, points and link ends of one shape. Each
+// mirror, the page border and the link ends. Each
 // erases the actors' previous ghosts, draws the new ones (NOT-XOR, in the window's overlay) and
 // leaves in the core what the mouse-up records. Also the erasing of these drags when cancelled.
 #include "core/foviewcore.h"
@@ -50,55 +50,6 @@ RszFactors RszFactorsFor(int nHandle, const POINT& a, const POINT& p, double w, 
 double RszWithSignOf(double a, double b)
 {
     return a < 0 ? -std::abs(b) : std::abs(b);
-}
-
-// The device point in logical units with the anchor drags' snapping: shapes first (guide and
-// cursor), else the grid while the page shows it; Shift holds it to 45-degree steps from the
-// anchor. The offset from m_ptTrackStart is kept in m_sizeTrackOffset.
-CPoint RszAnchorOffset(CFOViewCore& core, UINT nFlags, const CPoint& ptDevice)
-{
-    POINT p = ptDevice;
-    core.DPtoLPPoints(&p, 1);
-    bool bShapeSnap = false;
-    if (core.m_bSnapToShapes) {
-        CPoint snapped;
-        if (core.m_pModel && core.m_pModel->SnapToShapes(&core.m_listSelected, snapped, CPoint(p), FALSE)) {
-            p = snapped;
-            bShapeSnap = true;
-        }
-        FOShowSnapGuide(core, bShapeSnap ? &snapped : nullptr, 28251, false);
-    } else {
-        core.SetCanvasCursor(28251);
-    }
-    CFOFormProperties* pForm = core.m_pModel ? core.m_pModel->GetFormProperties() : nullptr;
-    if (!bShapeSnap && pForm && pForm->m_bWithGrid)
-        core.SnapPointToGrid(&p, p.x, p.y);
-    if ((nFlags & MK_SHIFT) || core.m_bForceConstrain)
-        core.SnapLinePoints45(core.m_ptTrackStart, &p);
-    core.m_sizeTrackOffset = CSize(p.x - core.m_ptTrackStart.x, p.y - core.m_ptTrackStart.y);
-    return CPoint(core.m_sizeTrackOffset.cx, core.m_sizeTrackOffset.cy);
-}
-
-using RszDrag = void (CFOShapeActorManager::*)(CDC*, int, const CPoint&, int);
-
-// One anchor of the tracked shape: the old ghost erased, the new one drawn at the offset.
-void RszTrackAnchor(CFOViewCore& core, UINT nFlags, const CPoint& ptDevice, RszDrag pDrag)
-{
-    const CPoint offset = RszAnchorOffset(core, nFlags, ptDevice);
-    FOOverlayDC dc(&core, TRUE);
-    core.EndOutlineFeedback(dc.Get());
-    (core.m_actors.*pDrag)(dc.Get(), 0, offset, 0);
-    FOShowActorsExtent(core);
-}
-
-// A point of the tracked shape (a vertex, a link end or a turn-corner link point).
-void RszTrackPoint(CFOViewCore& core, UINT nFlags, const CPoint& ptDevice)
-{
-    const CPoint offset = RszAnchorOffset(core, nFlags, ptDevice);
-    FOOverlayDC dc(&core, TRUE);
-    core.EndOutlineFeedback(dc.Get());
-    core.m_actors.DragVertex(dc.Get(), 0, core.m_nTrackHandle, offset, 0);
-    FOShowActorsExtent(core);
 }
 
 }  // namespace
@@ -225,55 +176,7 @@ void CFOViewCore::TrackPageResize(UINT, int x, int y)
 }
 
 // ---------------------------------------------------------------------------------------
-// Anchors, handles, points and link ends of one shape
-
-void CFOViewCore::TrackFirstAnchor(UINT nFlags, CPoint ptDevice)
-{
-    RszTrackAnchor(*this, nFlags, ptDevice, &CFOShapeActorManager::DragAnchor);
-}
-
-void CFOViewCore::TrackExtAnchor(UINT nFlags, CPoint ptDevice)
-{
-    RszTrackAnchor(*this, nFlags, ptDevice, &CFOShapeActorManager::DragExtAnchor);
-}
-
-void CFOViewCore::TrackThirdAnchor(UINT nFlags, CPoint ptDevice)
-{
-    RszTrackAnchor(*this, nFlags, ptDevice, &CFOShapeActorManager::DragThirdAnchor);
-}
-
-void CFOViewCore::TrackFourAnchor(UINT nFlags, CPoint ptDevice)
-{
-    RszTrackAnchor(*this, nFlags, ptDevice, &CFOShapeActorManager::DragFourAnchor);
-}
-
-void CFOViewCore::TrackFiveAnchor(UINT nFlags, CPoint ptDevice)
-{
-    RszTrackAnchor(*this, nFlags, ptDevice, &CFOShapeActorManager::DragFiveAnchor);
-}
-
-void CFOViewCore::TrackTextAnchor(UINT nFlags, CPoint ptDevice)
-{
-    RszTrackAnchor(*this, nFlags, ptDevice, &CFOShapeActorManager::DragTextAnchor);
-}
-
-void CFOViewCore::TrackCenterAnchor(UINT nFlags, CPoint ptDevice)
-{
-    RszTrackAnchor(*this, nFlags, ptDevice, &CFOShapeActorManager::DragCenterAnchor);
-}
-
-void CFOViewCore::TrackHandleAnchor(UINT nFlags, CPoint ptDevice)
-{
-    const CPoint offset = RszAnchorOffset(*this, nFlags, ptDevice);
-    FOOverlayDC dc(this, TRUE);
-    EndHandleAnchorFeedback(dc.Get());
-    m_actors.DragFrameHandle(dc.Get(), offset, m_nTrackHandle);
-    FOShowActorsExtent(*this);
-}
-
-void CFOViewCore::TrackVertex(UINT nFlags, CPoint ptDevice) { RszTrackPoint(*this, nFlags, ptDevice); }
-
-void CFOViewCore::TrackCornerLinkPoint(UINT nFlags, CPoint ptDevice) { RszTrackPoint(*this, nFlags, ptDevice); }
+// Link ends
 
 void CFOViewCore::TrackLinkEnd(UINT nFlags, CPoint ptDevice)
 {
@@ -281,7 +184,7 @@ void CFOViewCore::TrackLinkEnd(UINT nFlags, CPoint ptDevice)
     if (FOAsLink(m_pTrackShape))
         TrackLinkEndMove(nFlags, ptDevice.x, ptDevice.y);
     else
-        RszTrackPoint(*this, nFlags, ptDevice);
+        TrackVertexMove(nFlags, ptDevice);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -13,8 +13,10 @@
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
 #include "page/foportlinks.h"
+#include "links/folinkshape.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
+#include "shape/foshapehandle.h"
 
 namespace {
 
@@ -119,43 +121,65 @@ void CFOViewCore::CollectPathPolygons(FOPSimpleCompositePolygon& polygons)
 // ---------------------------------------------------------------------------------------
 // Start operations of the resize, link-end, point and first-anchor drags
 
-BOOL CFOViewCore::UpdateDragPosition(const CPoint& ptDevice, UINT)
+BOOL CFOViewCore::BeginSelectionResize(const CPoint& ptDevice, UINT nFlags)
 {
     if (ptDevice == m_ptCreateAnchor)
         return FALSE;
+    CaptureMouse();
+    CRect r = TtmTrackRect(*this);
+    GetRectPointByIndex(&m_ptTrackStart, &r, m_nTrackHandle);
+    ClampPointsToPageIfLimited(0, &m_ptTrackStart, 1);
+    POINT press = m_ptCreateAnchor;
+    DPtoLPPoints(&press, 1);
+    ClampPointsToPageIfLimited(0, &press, 1);
+    LPtoDPPoints(&press, 1);
+    m_ptCreateAnchor = press;
+
     CFOCompList list;
     CollectResizableSelection(&list);
     m_listTrackShapes.RemoveAll();
     for (CFODrawShape* pShape : FOShapesOf(&list))
         if (!TtmIsLink(pShape))
             m_listTrackShapes.AddTail(pShape);
-    if (m_listTrackShapes.IsEmpty())
+    if (m_listTrackShapes.IsEmpty()) {
+        SetStandardCursor(kTtmArrow);
         return FALSE;
-    CaptureMouse();
-    CRect r;
-    if (m_pTrackShape)
-        r = m_pTrackShape->GetBoundRect();
-    else
-        GetResizableSelectionRect(&r);
-    r.NormalizeRect();
-    GetRectPointByIndex(&m_ptTrackStart, &r, m_nTrackHandle);
-    m_sizeTrack = r.Size();
-    m_dTrackScaleX = m_dTrackScaleY = 1.0;
-    m_nTrackKind = 8;
+    }
     PrepareActors(&m_listTrackShapes);
+    r = TtmTrackRect(*this);
+    m_sizeTrack = r.Size();
+    m_nTrackKind = 8;
+    m_ptLastTrack = ptDevice;
+    m_sizeTrackOffset = CSize(0, 0);
+    m_dTrackScaleX = m_dTrackScaleY = 1.0;
     m_actors.InitTracking();
     m_actors.ResetOutline();
-    SetResizeCursor(m_nTrackHandle);
+    {
+        FOOverlayDC dc(this, TRUE);
+        const CRect rcPage = GetModelPageRect();
+        dc.Get()->IntersectClipRect(&rcPage);
+        const CPoint c = r.CenterPoint();
+        m_actors.TrackScale(dc.Get(), c.x, c.y, CPoint(0, 0), 1.0, 1.0, TRUE);
+    }
+    CRect b;
+    m_actors.GetBoundRect(b);
+    LPtoDPRect(&b);
+    b.NormalizeRect();
+    UpdateRulerRectMarker(b);
+    SetCanvasCursor(28251);
     m_nTrackMode = 9;
+    TrackResizeHandle(&ptDevice, nFlags);
     return TRUE;
 }
 
 namespace {
 
-// The tracked shape alone as the list, its actor prepared, the drag anchored at the point.
-BOOL TtmBeginOneShape(CFOViewCore& core, const CPoint& ptAnchor, int nMode)
+// The common start of the drags of one shape: the capture, the shape alone as the tracked list
+// with its actor, the size at the start (not for the anchor) and the offset 0. FALSE when the
+// mouse has not moved from the press or nothing is tracked.
+BOOL TtmBeginOneShape(CFOViewCore& core, const CPoint& ptDevice, bool bTakeSize)
 {
-    if (!core.m_pTrackShape)
+    if (ptDevice == core.m_ptCreateAnchor || !core.m_pTrackShape)
         return FALSE;
     core.CaptureMouse();
     core.m_listTrackShapes.RemoveAll();
@@ -163,27 +187,37 @@ BOOL TtmBeginOneShape(CFOViewCore& core, const CPoint& ptAnchor, int nMode)
     core.PrepareActors(&core.m_listTrackShapes);
     core.m_actors.InitTracking();
     core.m_actors.ResetOutline();
-    core.m_ptTrackStart = ptAnchor;
-    core.m_sizeTrackOffset = CSize(0, 0);
-    // The anchor drag keeps the size of the start; the others take the shape's.
-    if (nMode != 121)
+    if (bTakeSize)
         core.m_sizeTrack = core.m_pTrackShape->GetBoundRect().Size();
-    core.SetCanvasCursor(nMode == 121 ? 29000 : 28251);
-    core.m_nTrackMode = nMode;
+    core.m_ptLastTrack = ptDevice;
+    core.m_sizeTrackOffset = CSize(0, 0);
     return TRUE;
 }
 
-CPoint TtmTrackedPoint(CFOViewCore& core)
+// The position of the tracked vertex handle; m_ptTrackStart when the index names none.
+CPoint TtmVertexHandlePoint(CFOViewCore& core)
 {
-    CFODrawShape* pShape = core.m_pTrackShape;
-    if (!pShape || core.m_nTrackHandle < 0 || core.m_nTrackHandle >= pShape->GetPointCount())
+    CFOShapeHandleList handles;
+    core.m_pTrackShape->AddVertexHandles(&handles);
+    const int i = core.m_nTrackHandle;
+    if (i < 0 || i >= handles.GetHandleCount() || !handles.GetHandle(i))
         return core.m_ptTrackStart;
-    return pShape->GetPoint(core.m_nTrackHandle);
+    return handles.GetHandle(i)->GetPoint();
+}
+
+// The first ghost of a vertex or link-end drag, at offset 0.
+void TtmFirstVertexGhost(CFOViewCore& core)
+{
+    FOOverlayDC dc(&core, TRUE);
+    if (dynamic_cast<CFOLinkShape*>(core.m_pTrackShape))
+        core.m_actors.DragLinkPoint(dc.Get(), CPoint(0, 0), core.m_nTrackHandle, core.m_ptTrackStart, CPoint(0, 0));
+    else
+        core.m_actors.DragVertex(dc.Get(), 0, core.m_nTrackHandle, CPoint(0, 0), 0);
 }
 
 }  // namespace
 
-BOOL CFOViewCore::BeginTrackLinkEnd(const CPoint&, UINT)
+BOOL CFOViewCore::BeginTrackLinkEnd(const CPoint& ptDevice, UINT nFlags)
 {
     // The dragged end's port, and the port that stays at the other end.
     if (FOLinkOps* pLink = FOAsLink(m_pTrackShape)) {
@@ -195,16 +229,56 @@ BOOL CFOViewCore::BeginTrackLinkEnd(const CPoint&, UINT)
             m_pLinkEndPort = pLink->GetEndPort();
         }
     }
-    return TtmBeginOneShape(*this, TtmTrackedPoint(*this), 113);
+    if (!TtmBeginOneShape(*this, ptDevice, true))
+        return FALSE;
+    m_ptTrackStart = TtmVertexHandlePoint(*this);
+    TtmFirstVertexGhost(*this);
+    m_nTrackMode = 113;
+    SetCanvasCursor(28251);
+    TrackLinkEnd(nFlags, ptDevice);
+    return TRUE;
 }
 
-BOOL CFOViewCore::BeginTrackShape(const CPoint&, UINT) { return TtmBeginOneShape(*this, TtmTrackedPoint(*this), 117); }
-
-BOOL CFOViewCore::BeginTrackShapeAt(const CPoint&, UINT) { return TtmBeginOneShape(*this, TtmTrackedPoint(*this), 119); }
-
-BOOL CFOViewCore::BeginTrackShapeFixed(const CPoint&, UINT)
+BOOL CFOViewCore::BeginTrackShape(const CPoint& ptDevice, UINT nFlags)
 {
-    return m_pTrackShape && TtmBeginOneShape(*this, m_pTrackShape->GetAnchorPoint(), 121);
+    if (!TtmBeginOneShape(*this, ptDevice, true))
+        return FALSE;
+    m_ptTrackStart = TtmVertexHandlePoint(*this);
+    TtmFirstVertexGhost(*this);
+    m_nTrackMode = 117;
+    SetCanvasCursor(28251);
+    TrackVertexMove(nFlags, ptDevice);
+    return TRUE;
+}
+
+BOOL CFOViewCore::BeginTrackShapeAt(const CPoint& ptDevice, UINT nFlags)
+{
+    if (!TtmBeginOneShape(*this, ptDevice, true))
+        return FALSE;
+    m_ptTrackStart = TtmVertexHandlePoint(*this);
+    {
+        FOOverlayDC dc(this, TRUE);
+        m_actors.MoveTurnCornerSegment(dc.Get(), m_nTrackHandle, CPoint(0, 0));
+    }
+    m_nTrackMode = 119;
+    SetCanvasCursor(28251);
+    TrackTurnCornerMove(nFlags, ptDevice);
+    return TRUE;
+}
+
+BOOL CFOViewCore::BeginTrackShapeFixed(const CPoint& ptDevice, UINT nFlags)
+{
+    if (!TtmBeginOneShape(*this, ptDevice, false))
+        return FALSE;
+    m_ptTrackStart = m_pTrackShape->GetAnchorPoint();
+    {
+        FOOverlayDC dc(this, TRUE);
+        m_actors.DragAnchor(dc.Get(), 0, CPoint(0, 0), 0);
+    }
+    m_nTrackMode = 121;
+    SetCanvasCursor(29000);
+    TrackAnchorMove(nFlags, ptDevice);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -430,11 +504,12 @@ int CFOViewCore::TrackTransformMove(UINT nFlags, const CPoint& point)
             return FO_MOVE_END;
         break;
     case 8: case 112: case 116: case 118: case 120: {
-        if (nMode == 8 && !bMoved)
+        // A press and release without movement never enters a dragging mode.
+        if (!bMoved)
             return FO_MOVE_DONE;
         BOOL bStarted = FALSE;
         switch (nMode) {
-        case 8: bStarted = UpdateDragPosition(point, nFlags); break;
+        case 8: bStarted = BeginSelectionResize(point, nFlags); break;
         case 112: bStarted = BeginTrackLinkEnd(point, nFlags); break;
         case 116: bStarted = BeginTrackShape(point, nFlags); break;
         case 118: bStarted = BeginTrackShapeAt(point, nFlags); break;
@@ -444,7 +519,9 @@ int CFOViewCore::TrackTransformMove(UINT nFlags, const CPoint& point)
             SetStandardCursor(kTtmArrow);
             return FO_MOVE_END;
         }
-        break;
+        // Each start ran the first step of its drag.
+        cursorText();
+        return nMode == 8 ? FO_MOVE_DONE : FO_MOVE_KEEP_SCROLL;
     }
     case 21:
         if (!bMoved)
@@ -489,8 +566,6 @@ int CFOViewCore::TrackTransformMove(UINT nFlags, const CPoint& point)
         break;
     default: break;
     }
-    const bool bFirstOfResize = nMode == 8;
-
     // Steps of the dragging modes.
     nMode = m_nTrackMode;
     int nAnswer = FO_MOVE_KEEP_SCROLL;
@@ -503,16 +578,16 @@ int CFOViewCore::TrackTransformMove(UINT nFlags, const CPoint& point)
     case 22: TrackPageResize(nFlags, point.x, point.y); break;
     case 113: TrackLinkEnd(nFlags, point); break;
     case 115: TrackMoveSelection(nFlags, point.x, point.y); break;
-    case 117: TrackVertex(nFlags, point); break;
-    case 119: TrackCornerLinkPoint(nFlags, point); break;
-    case 121: TrackFirstAnchor(nFlags, point); break;
-    case 123: TrackExtAnchor(nFlags, point); break;
-    case 125: TrackThirdAnchor(nFlags, point); break;
-    case 127: TrackFourAnchor(nFlags, point); break;
-    case 129: TrackFiveAnchor(nFlags, point); break;
-    case 131: TrackCenterAnchor(nFlags, point); break;
-    case 133: TrackTextAnchor(nFlags, point); break;
-    case 152: TrackHandleAnchor(nFlags, point); break;
+    case 117: TrackVertexMove(nFlags, point); break;
+    case 119: TrackTurnCornerMove(nFlags, point); break;
+    case 121: TrackAnchorMove(nFlags, point); break;
+    case 123: TrackExtAnchorMove(nFlags, point); break;
+    case 125: TrackThirdAnchorMove(nFlags, point); break;
+    case 127: TrackFourAnchorMove(nFlags, point); break;
+    case 129: TrackFiveAnchorMove(nFlags, point); break;
+    case 131: TrackCenterAnchorMove(nFlags, point); break;
+    case 133: TrackTextAnchorMove(nFlags, point); break;
+    case 152: TrackFrameHandleMove(nFlags, point); break;
     case 138:
         TrackRotate(nFlags, point.x, point.y);
         nAnswer = FO_MOVE_DONE;
@@ -541,5 +616,5 @@ int CFOViewCore::TrackTransformMove(UINT nFlags, const CPoint& point)
     default: return FO_MOVE_OTHER;
     }
     cursorText();
-    return bFirstOfResize ? FO_MOVE_DONE : nAnswer;
+    return nAnswer;
 }

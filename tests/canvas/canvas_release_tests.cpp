@@ -12,8 +12,11 @@
 #include "file.h"
 #include "lines/fopathshape.h"
 #include "links/folinkshape.h"
+#include "links/foturncornerlinkshape.h"
 #include "page/foarchivefile.h"
 #include "page/foformprops.h"
+#include "resource.h"
+#include "support/focanvasmeasures.h"
 #include "support/fopcontainer.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
@@ -22,6 +25,7 @@
 #include "wnd.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <string>
@@ -95,6 +99,22 @@ protected:
         core.OnLButtonUp(nFlags, Device(to));
     }
     int UndoCount() { return History().GetUndoRing().GetCount(); }
+    // The press of a handle drag at a logical point, as the button-down leaves it.
+    void PressHandle(int nMode, CFODrawShape* pShape, int nHandle, CPoint at)
+    {
+        core.m_nTrackMode = nMode;
+        core.m_pTrackShape = pShape;
+        core.m_nTrackHandle = nHandle;
+        core.m_ptTrackStart = at;
+        core.m_ptCreateAnchor = Device(at);
+        core.m_ptMouseMove = CPoint(-1, -1);
+        core.cursors.clear();
+    }
+    void EndDrag()
+    {
+        core.CancelTracking();
+        core.ReleaseMouseCapture();
+    }
     // A line of two points, a polyline of more.
     CFODrawShape* Line(std::vector<CPoint> pts)
     {
@@ -661,6 +681,128 @@ TEST_F(CanvasRelease, InnerLinkVertexIsOneAutoLinkStepWithAutoLayoutOff)
     EXPECT_EQ(pLink->GetAutoLayoutState(), 0);
 }
 
+TEST_F(CanvasRelease, VertexDragAlignsWithItsNeighboursOrHoldsToEighthTurns)
+{
+    CFODrawShape* pLine = Line({CPoint(100, 100), CPoint(200, 100), CPoint(200, 200)});
+    core.AddToSelection(pLine);
+    core.m_bOrthoSnap = TRUE;
+    core.m_nOrthoSnapTolerance = 3;
+    struct Case {
+        const char* name;
+        BOOL bSnap;
+        UINT nFlags;
+        CPoint to;
+        CSize offset;
+        int nCursor;
+    };
+    const Case cases[] = {
+        // Within twice the tolerance of the previous vertex's x.
+        {"aligned", TRUE, 0, {204, 250}, {0, 50}, 29002},
+        {"free", TRUE, 0, {230, 250}, {30, 50}, 28251},
+        {"shift", FALSE, MK_SHIFT, {300, 230}, {100, 0}, 28251},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.m_bSnapToShapes = c.bSnap;
+        core.m_strPositionText.Empty();
+        PressHandle(116, pLine, 2, CPoint(200, 200));
+        core.OnMouseMove(c.nFlags, Device(c.to));
+        EXPECT_EQ(core.m_nTrackMode, 117);
+        EXPECT_EQ(core.m_sizeTrackOffset, c.offset);
+        ASSERT_FALSE(core.cursors.empty());
+        EXPECT_EQ(core.cursors.back(), c.nCursor);
+        EXPECT_EQ(core.m_bSnapMarkerShown != FALSE, c.nCursor == 29002);
+        EXPECT_FALSE(core.m_strPositionText.IsEmpty());
+        EndDrag();
+        EXPECT_FALSE(core.m_bSnapMarkerShown);
+    }
+    core.m_bSnapToShapes = FALSE;
+    EXPECT_EQ(CPoint(pLine->GetPoint(2)), CPoint(200, 200));
+}
+
+TEST_F(CanvasRelease, TurnCornerSegmentDragFallsInLineWithANeighbouringBend)
+{
+    auto* pLink = new CFOTurnCornerLinkShape;
+    const POINT raw[4] = {{0, 0}, {51, 0}, {51, 80}, {120, 80}};
+    pLink->SetPointsAndPorts(raw, 4, nullptr, nullptr);
+    page.AddShape(pLink);
+    const int nTol = pLink->GetHandleSize() / 2;
+    ASSERT_GT(nTol, 0);
+    // The vertical segment dragged to within half a handle of the last point's x.
+    const CPoint to(120 - nTol, 40);
+    for (BOOL bSnap : {TRUE, FALSE}) {
+        SCOPED_TRACE(bSnap);
+        core.m_bSnapToShapes = bSnap;
+        PressHandle(118, pLink, 2, CPoint(51, 40));
+        core.OnMouseMove(0, Device(to));
+        EXPECT_EQ(core.m_nTrackMode, 119);
+        EXPECT_EQ(core.m_ptTrackStart + core.m_sizeTrackOffset, bSnap ? CPoint(120, 40) : to);
+        EndDrag();
+    }
+    core.m_bSnapToShapes = FALSE;
+}
+
+TEST_F(CanvasRelease, HandleDragsStartOnlyOnceTheMouseLeavesThePress)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 150));
+    core.AddToSelection(a);
+    struct Case {
+        int nPressed, nDragging, nHandle;
+        CPoint at;
+    };
+    const Case cases[] = {
+        {8, 9, 4, {200, 150}},
+        {112, 113, 0, a->GetPoint(0)},
+        {116, 117, 2, a->GetPoint(2)},
+        {118, 119, 1, a->GetPoint(1)},
+        {120, 121, 0, a->GetAnchorPoint()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nPressed);
+        PressHandle(c.nPressed, c.nPressed == 8 ? nullptr : a, c.nHandle, c.at);
+        core.OnMouseMove(0, core.m_ptCreateAnchor);
+        EXPECT_EQ(core.m_nTrackMode, c.nPressed);
+        EXPECT_TRUE(core.m_listTrackShapes.IsEmpty());
+        EXPECT_FALSE(core.HasCapture());
+        // The start runs the first step of the drag: the offset is there at once.
+        const CPoint to = Device(c.at + CSize(20, 10));
+        core.OnMouseMove(0, to);
+        EXPECT_EQ(core.m_nTrackMode, c.nDragging);
+        EXPECT_EQ(core.m_ptLastTrack, to);
+        EXPECT_EQ(ListOrder(core.m_listTrackShapes), "a");
+        if (c.nPressed == 8)
+            EXPECT_GT(core.m_dTrackScaleX, 1.0);
+        else
+            EXPECT_EQ(core.m_sizeTrackOffset, CSize(20, 10));
+        EndDrag();
+    }
+    EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 200, 150));
+}
+
+TEST_F(CanvasRelease, ResizingOnlyLinksOrProtectedShapesShowsTheArrowAndStaysArmed)
+{
+    CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
+    CFODrawPortsShape* pB = AddOwner(CRect(300, 300, 350, 350));
+    CFOLinkShape* pLink = AddLink(AddPort(pA, CPoint(150, 125)), AddPort(pB, CPoint(300, 325)));
+    TaggedShape* pLocked = Add("locked", CRect(400, 100, 450, 150));
+    pLocked->SetPropBool(P_ID_LOCK, TRUE);
+    TaggedShape* pFixed = Add("fixed", CRect(500, 100, 550, 150));
+    pFixed->SetPropBool(P_ID_RESIZEPROTECT, TRUE);
+    for (CFODrawShape* pOnly : std::initializer_list<CFODrawShape*>{pLink, pLocked, pFixed}) {
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.AddToSelection(pOnly);
+        CRect rc = pOnly->GetBoundRect();
+        rc.NormalizeRect();
+        PressHandle(8, nullptr, 4, rc.BottomRight());
+        core.OnMouseMove(0, Device(rc.BottomRight() + CSize(30, 30)));
+        EXPECT_EQ(core.m_nTrackMode, 8);
+        ASSERT_FALSE(core.cursors.empty());
+        EXPECT_EQ(core.cursors.back(), 32512);
+        EXPECT_TRUE(core.m_listTrackShapes.IsEmpty());
+        core.ReleaseMouseCapture();
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Reload and refresh
 
@@ -711,6 +853,121 @@ TEST_F(CanvasRelease, ReloadReplacesOrAppendsTheStoredShapes)
     EXPECT_EQ(core.GetSelectionCount(), 0);
 }
 
+TEST_F(CanvasRelease, ReloadFromAResourceReplacesOrAppendsAndAMissingOneChangesNothing)
+{
+    Add("a", CRect(100, 100, 150, 150));
+    Add("b", CRect(200, 100, 250, 150));
+    QTemporaryDir dir;
+    const CString strPath = CString(reinterpret_cast<const char16_t*>(dir.path().utf16())) + u"/two.sid";
+    FOPContainer shapes(1024, 16, 16);
+    shapes.Append(page.GetShapeAt(0));
+    shapes.Append(page.GetShapeAt(1));
+    ASSERT_TRUE(FOStoreArchiveFile(strPath, [&](CArchive& ar) { page.SerializeSelection(ar, &shapes); }));
+    QFile stored(dir.path() + "/two.sid");
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray bytes = stored.readAll();
+    // Only the low 16 bits of the id count.
+    constexpr UINT kShapesId = 61017;
+    AfxRegisterResource(RT_RCDATA, kShapesId, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const POINT off{0, 100};
+    core.AddToSelection(page.GetShapeAt(0));
+    core.MoveShapesCopy(&off);
+    ASSERT_EQ(page.GetShapeCount(), 3);
+
+    EXPECT_FALSE(core.LoadShapesFromResource(61018, RT_RCDATA, FALSE));
+    EXPECT_FALSE(core.m_strLastLoadError.IsEmpty());
+    EXPECT_EQ(page.GetShapeCount(), 3);
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_TRUE(core.LoadShapesFromResource(kShapesId | 0x10000, RT_RCDATA, TRUE));
+    EXPECT_EQ(page.GetShapeCount(), 5);
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_TRUE(core.LoadShapesFromResource(kShapesId, RT_RCDATA, FALSE));
+    EXPECT_EQ(page.GetShapeCount(), 2);
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_EQ(core.GetSelectionCount(), 0);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+}
+
+TEST_F(CanvasRelease, MapModeSetsTheSharedMeasuresAndTheSnapTolerance)
+{
+    FOCanvasMeasures& shared = FOGetCanvasMeasures();
+    const int nLoMetric = MM_LOMETRIC;
+    core.ChangeMapMode(&nLoMetric);
+    // 10 points are 35.3 tenths of a millimetre, 8 points 28.2.
+    EXPECT_EQ(shared.nTenPointLength, 35);
+    EXPECT_EQ(core.m_nOrthoSnapTolerance, 28);
+    EXPECT_NE(shared.pMeasureDC, nullptr);
+    ASSERT_NE(shared.pLabelFont, nullptr);
+    LOGFONT lf{};
+    ASSERT_TRUE(shared.pLabelFont->GetLogFont(&lf));
+    EXPECT_EQ(lf.lfHeight, 28);
+    // The same mode again changes nothing.
+    shared.nTenPointLength = -1;
+    core.ChangeMapMode(&nLoMetric);
+    EXPECT_EQ(shared.nTenPointLength, -1);
+    const int nMode8 = MM_ANISOTROPIC;
+    core.ChangeMapMode(&nMode8);
+    EXPECT_GT(shared.nTenPointLength, 0);
+    EXPECT_EQ(core.m_nMapMode, MM_ANISOTROPIC);
+}
+
+TEST_F(CanvasRelease, PageSizeInUnitsFollowsTheMappingModeAndThePagesAcrossDown)
+{
+    struct Case {
+        int nMode;
+        CSize size, page;
+    };
+    // In a physical mode the size is in points: 72 points are 254 tenths of a millimetre.
+    for (const Case& c : {Case{MM_ANISOTROPIC, {640, 480}, {640, 480}}, Case{MM_LOMETRIC, {72, 144}, {254, 508}}}) {
+        SCOPED_TRACE(c.nMode);
+        core.m_nMapMode = c.nMode;
+        const SIZE size = c.size;
+        core.SetPageSizeInUnits(&size);
+        EXPECT_EQ(page.GetPageExtentSize(), c.page);
+    }
+    core.m_nMapMode = MM_ANISOTROPIC;
+    const int nAcross = 2, nDown = 3;
+    core.SetPagesAcrossDown(&nAcross, &nDown);
+    CRect m;
+    page.GetPageMargins(&m);
+    ASSERT_FALSE(m.IsRectEmpty());
+    EXPECT_EQ(page.GetPageExtentSize(), CSize(m.Width() * 2, m.Height() * 3));
+}
+
+TEST_F(CanvasRelease, GuideLinesSpanTheClientOriginAndNothingStartsThemFromTheRulers)
+{
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    core.GetGuideLineExtent(&x0, &x1, &y0, &y1);
+    POINT o{0, 0};
+    core.DPtoLPPoints(&o, 1);
+    EXPECT_EQ(x0, o.x - 400);
+    EXPECT_EQ(x1, o.x + 400);
+    EXPECT_EQ(y0, o.y - 400);
+    EXPECT_EQ(y1, o.y + 400);
+    EXPECT_FALSE(core.BeginGuideLineDrag(CPoint(10, 10)));
+    EXPECT_FALSE(core.UpdateGuideLineCursor(CPoint(10, 10)));
+    // A plain shape has no window to make or destroy.
+    TaggedShape* a = Add("a", CRect(100, 100, 150, 150));
+    EXPECT_FALSE(core.CreateControlWindow(a));
+    EXPECT_FALSE(core.DestroyControlWindow(a));
+}
+
+TEST_F(CanvasRelease, DestroyDeletesTheOwnedObjects)
+{
+    struct Owned : FOCanvasListener {
+        Owned(const void* pOwner, bool* pGone) : FOCanvasListener(pOwner), m_pGone(pGone) {}
+        ~Owned() override { *m_pGone = true; }
+        bool* m_pGone;
+    };
+    bool bGone = false;
+    static const int s_owner = 0;
+    core.AddListener(new Owned(&s_owner, &bGone));
+    ASSERT_EQ(core.GetListenerCount(), 1);
+    core.OnDestroy();
+    EXPECT_EQ(core.GetListenerCount(), 0);
+    EXPECT_TRUE(bGone);
+}
+
 TEST_F(CanvasRelease, MacroRefreshSelectsVisibleAddedShapesAndRepaintsOnce)
 {
     // An added shape that is hidden is attached but not selected.
@@ -741,6 +998,35 @@ TEST_F(CanvasRelease, MacroRefreshSelectsVisibleAddedShapesAndRepaintsOnce)
     }
     core.EndMacroAction();
     EXPECT_EQ(core.InvalidateCount(), 1);
+}
+
+TEST_F(CanvasRelease, MacroRefreshRepaintsTheStoredRectangleApartFromTheAffectedShapes)
+{
+    CFOCompList many;
+    for (int i = 0; i < 1000; ++i)
+        many.AddTail(Add("m", CRect(i % 50 * 10, 300 + i / 50 * 10, i % 50 * 10 + 5, 305 + i / 50 * 10)));
+    TaggedShape* pNear = Add("near", CRect(10, 310, 20, 320));
+    TaggedShape* pFar = Add("far", CRect(900, 20, 950, 60));
+    struct Case {
+        CFODrawShape* pAffected;
+        int nRepaints;
+    };
+    for (const Case& c : {Case{nullptr, 1}, Case{pNear, 1}, Case{pFar, 2}}) {
+        CFODirectActionMacro macro(&page);
+        for (CFODrawShape* p : FOShapesOf(&many)) {
+            CFOCompList one;
+            one.AddTail(p);
+            macro.AddAction(new CFOMoveCompsAction(&page, &one, 1, 0));
+        }
+        ASSERT_TRUE(macro.Execute());
+        CFOCompList affected;
+        if (c.pAffected)
+            affected.AddTail(c.pAffected);
+        core.rects.clear();
+        const int nKind = 4000;
+        core.UpdateAfterMacro(&macro, &nKind, &affected);
+        EXPECT_EQ(core.InvalidateCount(), c.nRepaints);
+    }
 }
 
 TEST_F(CanvasRelease, UndoingConvertToPathSelectsTheRestoredShapes)
