@@ -1,8 +1,10 @@
 // The Create or Open Database dialog, what the New command does with its result, and the
 // caption of the child frame.
 #include "createdbdlg.h"
+#include "dockpane.h"
 #include "folderbrowser.h"
 #include "programfolders.h"
+#include "randomdatadlg.h"
 #include "rkpanes.h"
 #include "shellopen.h"
 #include "dmresource.h"
@@ -445,6 +447,66 @@ TEST_F(DatabaseDialog, DialogsOpenTheirTopicsFromTheDatabaseMap)
     SetModuleFolder(CString());
     EXPECT_EQ(opened, (std::vector<std::pair<std::string, std::string>>{
                           {"hh.exe", "mk:@MSITStore:" + docs + "Data.chm::/database.htm"}, {docs + "Data.chm", ""}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DatabaseDialog, TheTablePaneFollowsTheActiveDocumentsDatabase)
+{
+    const std::string first = m_folder / "first.mdb";
+    const std::string second = m_folder / "second.mdb";
+    MakeDatabase(first, "CREATE TABLE alpha (n);");
+    MakeDatabase(second, "CREATE TABLE beta (n); CREATE TABLE gamma (n);");
+    std::vector<CMDIChildWnd*> children;
+    for (const std::string& path : {first, second}) {
+        DbDlgScript script;
+        script.AnswerMessageBox(IDOK);
+        m_app.OpenNewDatabase(CString::FromUtf8(path));
+        children.push_back(m_pFrame->MDIGetActive());
+    }
+    ASSERT_NE(children[0], children[1]);
+    const auto listed = [&] {
+        std::vector<std::string> names;
+        for (int i = 0; i < m_pFrame->GetTableList()->GetItemCount(); ++i)
+            names.push_back(m_pFrame->GetTableList()->GetItemText(i, 0).ToUtf8());
+        return names;
+    };
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        children[0]->MDIActivate();
+        DbDlgPump(30);
+        EXPECT_EQ(listed(), std::vector<std::string>{"alpha"});
+        EXPECT_EQ(m_pFrame->GetTablePane()->GetWindowText(), u"[first.mdb]Table List");
+        children[1]->MDIActivate();
+        DbDlgPump(30);
+        EXPECT_EQ(listed(), (std::vector<std::string>{"beta", "gamma"}));
+        EXPECT_EQ(m_pFrame->GetTablePane()->GetWindowText(), u"[second.mdb]Table List");
+    }
+}
+
+// Check Data of the generator opens the saved codes as a text source.
+TEST_F(DatabaseDialog, SavedRandomCodesOpenAsATextSource)
+{
+    const std::string path = m_folder / "codes.txt";
+    WriteText(path, "The-01-Batch\r\nA0123\r\nA0124\r\n");
+    {
+        DbDlgScript script;
+        script.RunDialog([&](CDialog& d) {
+            static_cast<CRandomDataDlg&>(d).m_strSavedPath = CString::FromUtf8(path);
+            d.EndDialog(IDYES);
+        });
+        m_pFrame->SendMessage(WM_COMMAND, dm::ID_RANDOM_DATA);
+    }
+    DbDlgPump(30);
+    CMDIChildWnd* pChild = m_pFrame->MDIGetActive();
+    ASSERT_NE(pChild, nullptr);
+    auto* pDoc = dynamic_cast<CTabrovaneDoc*>(pChild->GetActiveDocument());
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->GetSource().GetDataBase().strDbPath, CString::FromUtf8(path));
+    EXPECT_EQ(pDoc->GetSource().GetDataBase().nSourceKind, ZELDB_TEXT);
+    EXPECT_EQ(pDoc->GetSource().GetRecordCount(), 2);
+    EXPECT_EQ(m_app.m_strPendingTable, u"codes#txt");
 }
 
 }  // namespace
