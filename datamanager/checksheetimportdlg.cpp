@@ -2,6 +2,7 @@
 
 #include "connecter/fodbapi.h"
 #include "controls.h"
+#include "dmpost.h"
 #include "importtask.h"
 #include "programfolders.h"
 #include "public/vdpsource.h"
@@ -54,7 +55,7 @@ constexpr const char16_t* kCsDlgFilter = u"XML Files (*.xml)|*.xml||";
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CCheckSheetImportDlg, CRQWNormalDialog)
+BEGIN_MESSAGE_MAP(CCheckSheetImportDlg, CRKNormalDialog)
     ON_BN_CLICKED(IDC_CS_BROWSE_DATABASE, &CCheckSheetImportDlg::OnBrowseDatabase)
     ON_BN_CLICKED(IDC_CS_BROWSE_DATAFILE, &CCheckSheetImportDlg::OnBrowseDataFile)
     ON_BN_CLICKED(IDC_CS_BROWSE_SHEET, &CCheckSheetImportDlg::OnBrowseCheckSheet)
@@ -63,7 +64,7 @@ BEGIN_MESSAGE_MAP(CCheckSheetImportDlg, CRQWNormalDialog)
     ON_BN_CLICKED(IDC_CS_OPEN, &CCheckSheetImportDlg::OnOpenTable)
 END_MESSAGE_MAP()
 
-CCheckSheetImportDlg::CCheckSheetImportDlg(CWnd* pParent) : CRQWNormalDialog(IDD, pParent)
+CCheckSheetImportDlg::CCheckSheetImportDlg(CWnd* pParent) : CRKNormalDialog(IDD, pParent)
 {
     RegisterCheckSheetTemplate();
     m_engine.m_fnAsk = [this](const CString& strQuestion) { return AskOnDialog(strQuestion); };
@@ -81,7 +82,7 @@ CCheckSheetImportDlg::~CCheckSheetImportDlg()
 
 BOOL CCheckSheetImportDlg::OnInitDialog()
 {
-    const BOOL bResult = CRQWNormalDialog::OnInitDialog();
+    const BOOL bResult = CRKNormalDialog::OnInitDialog();
     m_wndProgress.SubclassDlgItem(IDC_CS_PROGRESS, this);
     m_wndProgress.SetRange(0, 200);
     m_wndProgress.SetStep(1);
@@ -207,7 +208,7 @@ void CCheckSheetImportDlg::OnCancel()
             QThread::msleep(2);
         }
     }
-    CRQWNormalDialog::OnCancel();
+    CRKNormalDialog::OnCancel();
 }
 
 void CCheckSheetImportDlg::OnOpenTable()
@@ -226,17 +227,7 @@ void CCheckSheetImportDlg::OnOpenTable()
 
 void CCheckSheetImportDlg::PostToDialog(std::function<void(CCheckSheetImportDlg&)> fn)
 {
-    QCoreApplication* pApp = QCoreApplication::instance();
-    if (!pApp)
-        return;
-    const HWND hWnd = GetSafeHwnd();
-    QMetaObject::invokeMethod(
-        pApp,
-        [hWnd, fn = std::move(fn)] {
-            if (auto* pDlg = dynamic_cast<CCheckSheetImportDlg*>(CWnd::FromHandle(hWnd)))
-                fn(*pDlg);
-        },
-        Qt::QueuedConnection);
+    PostToWindow<CCheckSheetImportDlg>(GetSafeHwnd(), std::move(fn));
 }
 
 int CCheckSheetImportDlg::AskOnDialog(const CString& strQuestion)

@@ -3,14 +3,14 @@
 // the import runs on a thread of its own with a progress bar, and the new tables are offered.
 #include "checksheetimport.h"
 #include "controls/textprogressctrl.h"
-#include "controls/rqwnormaldialog.h"
+#include "rknormaldialog.h"
 
 #include <atomic>
 #include <thread>
 
 class CComboBox;
 
-class CCheckSheetImportDlg : public CRQWNormalDialog {
+class CCheckSheetImportDlg : public CRKNormalDialog {
 public:
     enum { IDD = 10 };
     enum : UINT {

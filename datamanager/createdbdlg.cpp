@@ -1,6 +1,7 @@
 #include "createdbdlg.h"
 
 #include "controls.h"
+#include "folderbrowser.h"
 #include "winapp.h"
 
 #include <QDir>
@@ -42,12 +43,13 @@ void RegisterCreateDbTemplate()
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CCreateDatabaseDlg, CDialog)
+BEGIN_MESSAGE_MAP(CCreateDatabaseDlg, CRKNormalDialog)
     ON_BN_CLICKED(IDC_DB_OPEN, &CCreateDatabaseDlg::OnChoice)
     ON_BN_CLICKED(IDC_DB_CREATE, &CCreateDatabaseDlg::OnChoice)
+    ON_BN_CLICKED(IDC_DB_BROWSE, &CCreateDatabaseDlg::OnBrowse)
 END_MESSAGE_MAP()
 
-CCreateDatabaseDlg::CCreateDatabaseDlg(CWnd* pParent) : CDialog(IDD, pParent)
+CCreateDatabaseDlg::CCreateDatabaseDlg(CWnd* pParent) : CRKNormalDialog(IDD, pParent)
 {
     RegisterCreateDbTemplate();
 }
@@ -83,7 +85,7 @@ BOOL CCreateDatabaseDlg::OnInitDialog()
         m_strFolder = pApp->GetProfileString(kDbDlgSection, kDbDlgFolderKey, u"");
         m_strName = pApp->GetProfileString(kDbDlgSection, kDbDlgNameKey, u"");
     }
-    const BOOL bResult = CDialog::OnInitDialog();
+    const BOOL bResult = CRKNormalDialog::OnInitDialog();
     FillNames();
     EnableCreateControls();
     return bResult;
@@ -109,13 +111,22 @@ void CCreateDatabaseDlg::FillNames()
 
 void CCreateDatabaseDlg::EnableCreateControls()
 {
-    // Folder and name belong to the create choice only; the browse button stays off (no folder
-    // chooser here: the folder is typed).
-    for (UINT nID : {UINT(IDC_DB_FOLDER), UINT(IDC_DB_NAME)})
+    // Folder and name belong to the create choice only.
+    for (UINT nID : {UINT(IDC_DB_FOLDER), UINT(IDC_DB_BROWSE), UINT(IDC_DB_NAME)})
         if (CWnd* pWnd = GetDlgItem(nID))
             pWnd->EnableWindow(m_nChoice == 1);
-    if (CWnd* pWnd = GetDlgItem(IDC_DB_BROWSE))
-        pWnd->EnableWindow(FALSE);
+}
+
+void CCreateDatabaseDlg::OnBrowse()
+{
+    UpdateData(TRUE);
+    CFolderBrowser browser(u"Select or Create a Folder", u"Select or create a directory",
+                           m_strFolder.IsEmpty() ? nullptr : m_strFolder.GetString(), this);
+    if (browser.DoModal() != 1)
+        return;
+    m_strFolder = browser.GetFolderPath();
+    UpdateData(FALSE);
+    FillNames();
 }
 
 void CCreateDatabaseDlg::OnChoice()

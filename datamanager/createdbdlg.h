@@ -1,11 +1,11 @@
 #pragma once
 // The Create or Open Database dialog behind the New command: open an existing source, or name a
 // new database file in a folder (both remembered after a successful create request).
-#include "dialog.h"
+#include "rknormaldialog.h"
 
 #include <vector>
 
-class CCreateDatabaseDlg : public CDialog {
+class CCreateDatabaseDlg : public CRKNormalDialog {
 public:
     enum { IDD = 9 };
     enum : UINT {
@@ -38,8 +38,11 @@ public:
     // The database file of a create request.
     CString m_strFullPath;
 
-protected:
+    // The radio buttons; Browse picks the save folder.
     void OnChoice();
+    void OnBrowse();
+
+protected:
     void EnableCreateControls();
     void FillNames();
 

@@ -16,6 +16,9 @@ constexpr UINT ID_WEB_UPDATE = 32809;
 constexpr UINT ID_WEB_FEEDBACK = 32810;
 constexpr UINT ID_LANGUAGE_AT_STARTUP = 32838;
 constexpr UINT ID_CHECKSHEET_IMPORT = 32812;
+constexpr UINT ID_RANDOM_OPTIONS = 32816;
+constexpr UINT ID_RANDOM_DATA = 32817;
+constexpr UINT ID_SPLIT_TEXT = 32818;
 // The ribbon's two pop-up buttons (their own click).
 constexpr UINT ID_CUSTOMIZE_POPUP = 56;
 constexpr UINT ID_NETWORK_POPUP = 57;

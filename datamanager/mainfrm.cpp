@@ -7,6 +7,7 @@
 #include "netdialogs.h"
 #include "netmessage.h"
 #include "programfolders.h"
+#include "rkpanes.h"
 #include "ribbon.h"
 #include "serverlog.h"
 #include "statusbar.h"
@@ -25,41 +26,35 @@ constexpr UINT ID_PANE_SQL = 2;
 constexpr UINT ID_TABLE_LIST = 100;
 constexpr UINT ID_SQL_EDIT = 101;
 
-// Pane 1 holds the table list, pane 2 the SQL text; both made when first shown.
+// Pane 1 holds the table frame, pane 2 the SQL frame; both made when first shown.
 class CTablePane : public CDockablePane {
 protected:
     CWnd* OnCreateContent() override
     {
-        auto* pList = new CListCtrl;
-        if (!pList->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 120), this, ID_TABLE_LIST)) {
-            delete pList;
+        auto pFrame = std::make_unique<CRKTableFrame>();
+        if (!pFrame->CreateFrame(this, ID_TABLE_LIST))
             return nullptr;
-        }
-        pList->InsertColumn(0, u"Name", LVCFMT_LEFT, 120);
-        pList->InsertColumn(1, u"Type", LVCFMT_LEFT, 60);
-        m_pList.reset(pList);
-        return pList;
+        m_pFrame = std::move(pFrame);
+        return m_pFrame.get();
     }
 
 public:
-    std::unique_ptr<CListCtrl> m_pList;
+    std::unique_ptr<CRKTableFrame> m_pFrame;
 };
 
 class CSqlPane : public CDockablePane {
 protected:
     CWnd* OnCreateContent() override
     {
-        auto* pEdit = new CEdit;
-        if (!pEdit->Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 200, 120), this, ID_SQL_EDIT)) {
-            delete pEdit;
+        auto pFrame = std::make_unique<CRKCustSQLFrame>();
+        if (!pFrame->CreateFrame(this, ID_SQL_EDIT))
             return nullptr;
-        }
-        m_pEdit.reset(pEdit);
-        return pEdit;
+        m_pFrame = std::move(pFrame);
+        return m_pFrame.get();
     }
 
 public:
-    std::unique_ptr<CEdit> m_pEdit;
+    std::unique_ptr<CRKCustSQLFrame> m_pFrame;
 };
 
 int SettingInt(LPCTSTR lpszEntry, int nDefault)
@@ -195,9 +190,9 @@ BOOL CMainFrame::CreateRibbon()
         ->AddSplitButton(dm::ID_NETWORK_POPUP, u"Network", {{dm::ID_SERVER_OPEN, CString(u"Open Server...")},
                                           {dm::ID_SERVER_STOP, CString(u"Stop Server...")}});
     p = pHome->AddPanel(u"Random Number");
-    p->AddButton(32816, u"Options Setting");
-    p->AddButton(32817, u"Data Generation");
-    pHome->AddPanel(u"Split")->AddButton(32818, u"Split Text to Records");
+    p->AddButton(dm::ID_RANDOM_OPTIONS, u"Options Setting");
+    p->AddButton(dm::ID_RANDOM_DATA, u"Data Generation");
+    pHome->AddPanel(u"Split")->AddButton(dm::ID_SPLIT_TEXT, u"Split Text to Records");
     p = pHome->AddPanel(u"About us");
     p->AddButton(dm::ID_APP_ABOUT_DM, u"About");
     p->AddSplitButton(dm::ID_HELP_CONTENTS, u"Help",
@@ -239,14 +234,26 @@ BOOL CMainFrame::CreateDockingPanes()
     return TRUE;
 }
 
+CRKTableFrame* CMainFrame::GetTableFrame() const
+{
+    return m_pTablePane ? static_cast<CTablePane*>(m_pTablePane.get())->m_pFrame.get() : nullptr;
+}
+
+CRKCustSQLFrame* CMainFrame::GetSqlFrame() const
+{
+    return m_pSqlPane ? static_cast<CSqlPane*>(m_pSqlPane.get())->m_pFrame.get() : nullptr;
+}
+
 CListCtrl* CMainFrame::GetTableList() const
 {
-    return m_pTablePane ? static_cast<CTablePane*>(m_pTablePane.get())->m_pList.get() : nullptr;
+    CRKTableFrame* pFrame = GetTableFrame();
+    return pFrame ? &pFrame->GetList() : nullptr;
 }
 
 CEdit* CMainFrame::GetSqlEdit() const
 {
-    return m_pSqlPane ? static_cast<CSqlPane*>(m_pSqlPane.get())->m_pEdit.get() : nullptr;
+    CRKCustSQLFrame* pFrame = GetSqlFrame();
+    return pFrame ? &pFrame->GetEdit() : nullptr;
 }
 
 void CMainFrame::AddClient(SOCKET nClientId)
@@ -476,7 +483,7 @@ public:
 
 }  // namespace
 
-CLPDSettingDlg::CLPDSettingDlg(CWnd* pParent) : CDialog(IDD, pParent)
+CLPDSettingDlg::CLPDSettingDlg(CWnd* pParent) : CRKNormalDialog(IDD, pParent)
 {
     static const bool bDone = [] {
         const DWORD tab = WS_TABSTOP;
@@ -503,7 +510,7 @@ BOOL CLPDSettingDlg::OnInitDialog()
 {
     m_nPort = SettingInt(u"LPDPort", dm::kDefaultLPDPort);
     m_nAutoStart = SettingInt(u"LPDStart", 0);
-    return CDialog::OnInitDialog();
+    return CRKNormalDialog::OnInitDialog();
 }
 
 void CLPDSettingDlg::DoDataExchange(CDataExchange* pDX)

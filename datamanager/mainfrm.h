@@ -1,7 +1,7 @@
 #pragma once
 // The data manager's main frame: ribbon, status bar, the table list and SQL panes, themes, and
 // the command and LPD servers it owns.
-#include "dialog.h"
+#include "rknormaldialog.h"
 #include "frame.h"
 #include "importtask.h"
 #include "lpdserverthread.h"
@@ -16,12 +16,14 @@ class CNetCommand;
 class CNetDbCommandPart;
 class CEdit;
 class CListCtrl;
+class CRKCustSQLFrame;
+class CRKTableFrame;
 class CRibbonBar;
 class CStatusBar;
 class CZelServerThread;
 
 // The LPD server's port and whether it starts with the program (515 and 0 when not stored).
-class CLPDSettingDlg : public CDialog {
+class CLPDSettingDlg : public CRKNormalDialog {
 public:
     enum { IDD = 37 };
     explicit CLPDSettingDlg(CWnd* pParent = nullptr);
@@ -75,6 +77,8 @@ public:
     // The panes' windows (null before they are made).
     CListCtrl* GetTableList() const;
     CEdit* GetSqlEdit() const;
+    CRKTableFrame* GetTableFrame() const;
+    CRKCustSQLFrame* GetSqlFrame() const;
     CDockablePane* GetTablePane() const { return m_pTablePane.get(); }
     CRibbonBar* GetRibbon() const { return m_pRibbon.get(); }
     CStatusBar* GetStatusBar() const { return m_pStatusBar.get(); }

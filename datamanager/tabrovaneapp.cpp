@@ -4,12 +4,17 @@
 #include "connecter/fodbapi.h"
 #include "checksheetimportdlg.h"
 #include "createdbdlg.h"
+#include "dialoghelp.h"
 #include "dmresource.h"
 #include "languagedlg.h"
 #include "mainfrm.h"
+#include "programfolders.h"
+#include "randomdatadlg.h"
 #include "registry.h"
+#include "rknormaldialog.h"
 #include "shape/folinks.h"
 #include "singleinstance.h"
+#include "splittextdlg.h"
 #include "tabrochildframe.h"
 #include "tabrovanedoc.h"
 #include "tabrovaneview.h"
@@ -80,11 +85,8 @@ bool IsWebTarget(const CString& strTarget)
 
 BOOL CTabrovaneApp::OpenWebTarget(const CString& strTarget)
 {
-    if (!IsWebTarget(strTarget)) {
-        qWarning("%s: not opened: only http, https and mailto addresses are opened.", strTarget.ToUtf8().c_str());
-        return FALSE;
-    }
-    return FOOpenUrl(strTarget, SW_SHOWNORMAL);
+    // Web pages, mail, or documents of the "Document" folder; anything else is refused.
+    return OpenDocumentLink(strTarget);
 }
 
 CString GetWebCommandTarget(UINT nID, const CAgencyInfo& agency)
@@ -109,6 +111,9 @@ BEGIN_MESSAGE_MAP(CTabrovaneApp, CWinApp)
     ON_COMMAND(dm::ID_CHECKSHEET_IMPORT, &CTabrovaneApp::OnCheckSheetImport)
     ON_COMMAND(dm::ID_CUSTOMIZE_POPUP, &CTabrovaneApp::OnCheckSheetImport)
     ON_COMMAND(dm::ID_NETWORK_POPUP, &CTabrovaneApp::OnCheckSheetImport)
+    ON_COMMAND(dm::ID_RANDOM_OPTIONS, &CTabrovaneApp::OnRandomOptions)
+    ON_COMMAND(dm::ID_RANDOM_DATA, &CTabrovaneApp::OnRandomData)
+    ON_COMMAND(dm::ID_SPLIT_TEXT, &CTabrovaneApp::OnSplitText)
     ON_COMMAND(dm::ID_APP_ABOUT_DM, &CTabrovaneApp::OnAppAbout)
     ON_COMMAND(dm::ID_CLOSE_ALL, &CTabrovaneApp::OnCloseAll)
     ON_COMMAND(dm::ID_LANGUAGE_AT_STARTUP, &CTabrovaneApp::OnLanguageAtStartup)
@@ -157,6 +162,8 @@ BOOL CTabrovaneApp::InitInstance()
             }
     });
 
+    // Every dialog of the program, those of the shared libraries too, answers help from its map.
+    CDialog::SetHelpHook(&CRKNormalDialog::OpenDialogHelp);
     LoadLanguage();
     SetRegistryKey(dm::kRegistryKey);
     m_agency.Load(m_nLanguage);
@@ -238,6 +245,60 @@ void CTabrovaneApp::OpenNewDatabase(const CString& strPath)
     m_strPendingTable = CString();
     m_bUsePending = 1;
     OnFileNew();
+}
+
+BOOL CTabrovaneApp::ActivateOpenDocument()
+{
+    for (CDocTemplate* pTemplate : GetDocTemplates()) {
+        for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;) {
+            auto* pDoc = dynamic_cast<CTabrovaneDoc*>(pTemplate->GetNextDoc(pos));
+            if (!pDoc)
+                continue;
+            CLNVDPSource& source = pDoc->GetSource();
+            if (source.GetDataBase().strDbPath != m_pendingSource.strDbPath ||
+                source.GetDataBase().nSourceKind != m_pendingSource.nSourceKind ||
+                source.GetTableName() != m_strPendingTable)
+                continue;
+            POSITION viewPos = pDoc->GetFirstViewPosition();
+            CView* pView = viewPos ? pDoc->GetNextView(viewPos) : nullptr;
+            auto* pChild = pView ? dynamic_cast<CMDIChildWnd*>(pView->GetParentFrame()) : nullptr;
+            if (!pChild)
+                continue;
+            // Nothing is opened, so the pending source is not used either.
+            m_bUsePending = 0;
+            pChild->MDIActivate();
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CTabrovaneApp::OnRandomOptions()
+{
+    CRandomOptionsDlg dlg(CString(), m_pMainWnd);
+    dlg.DoModal();
+}
+
+void CTabrovaneApp::OnRandomData()
+{
+    CRandomDataDlg dlg(m_pMainWnd);
+    if (dlg.DoModal() != IDYES || dlg.m_strSavedPath.IsEmpty())
+        return;
+    // The saved codes open as a text source; its table is the file name with "." made "#".
+    CString strTable = GetFileNameFromPath(dlg.m_strSavedPath);
+    strTable.Replace(u".", u"#");
+    m_pendingSource = stcZelDBSource();
+    m_pendingSource.strDbPath = dlg.m_strSavedPath;
+    m_pendingSource.nSourceKind = ZELDB_TEXT;
+    m_strPendingTable = strTable;
+    m_bUsePending = 1;
+    OnFileNew();
+}
+
+void CTabrovaneApp::OnSplitText()
+{
+    CSplitTextDlg dlg(m_pMainWnd);
+    dlg.DoModal();
 }
 
 void CTabrovaneApp::OnAppAbout()

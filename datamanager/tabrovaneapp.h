@@ -35,7 +35,7 @@ public:
     // Start-up ended because another instance runs.
     BOOL m_bSecondInstance = FALSE;
 
-    // Opens the target through the desktop when it is a web target; FALSE otherwise.
+    // Opens a web target, or a document of the "Document" folder; FALSE otherwise.
     static BOOL OpenWebTarget(const CString& strTarget);
 
     // Web pages, support address and help file of the web commands.
@@ -49,6 +49,9 @@ public:
     void OnCheckSheetImport();
     // Creates the database file unless one is there, then opens a document on it.
     void OpenNewDatabase(const CString& strPath);
+    // Activates the first open document on the pending database, source kind and table;
+    // FALSE when none shows them.
+    BOOL ActivateOpenDocument();
 
 protected:
     void OnOpenDataSource();
@@ -56,6 +59,10 @@ protected:
     void OnCloseAll();
     void OnLanguageAtStartup();
     void OnWebCommand(UINT nID);
+    void OnRandomOptions();
+    // The generator; Check Data opens the saved codes as a text source.
+    void OnRandomData();
+    void OnSplitText();
     // The language stored under the family profile; when none is, the language dialog asks
     // (not in a batch run) and stores the choice. 0 when none was chosen.
     int LoadLanguage();

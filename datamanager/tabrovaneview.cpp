@@ -144,7 +144,7 @@ void CTabrovaneView::RefreshTableList()
     if (pList) {
         const CString strCurrent = m_pSource->GetTableName();
         for (const CLNVDPTableInfo* t : listed) {
-            const int n = pList->InsertItem(pList->GetItemCount(), t->strName);
+            const int n = pList->InsertItem(pList->GetItemCount(), t->strName, t->bView ? 1 : 0);
             pList->SetItemText(n, 1, t->bView ? u"View" : u"Table");
             if (t->strName == strCurrent)
                 pList->SetItemState(n, TRUE);

@@ -11,8 +11,11 @@ std::atomic<int> g_ansiCodePage{1252};
 
 std::string IconvName(UINT nCodePage)
 {
-    if (nCodePage == CP_ACP || nCodePage == CP_OEMCP)
+    // 3 is the thread's ANSI code page, 2 the Macintosh one.
+    if (nCodePage == CP_ACP || nCodePage == CP_OEMCP || nCodePage == 3)
         nCodePage = static_cast<UINT>(GetAnsiCodePage());
+    if (nCodePage == 2)
+        return "MACINTOSH";
     switch (nCodePage) {
     case CP_UTF8: return "UTF-8";
     case 1200: return "UTF-16LE";
@@ -154,4 +157,52 @@ BOOL MultiByteToWideString(UINT nCodePage, const char* pBytes, size_t nBytes, CS
     iconv_close(cd);
     out = CString(result.c_str(), static_cast<int>(result.size()));
     return TRUE;
+}
+
+std::vector<CodePageEntry> EnumInstalledCodePages()
+{
+    static const std::pair<UINT, const char16_t*> kKnown[] = {
+        {437, u"OEM - United States"},
+        {850, u"OEM - Multilingual Latin I"},
+        {866, u"OEM - Russian"},
+        {874, u"ANSI/OEM - Thai"},
+        {932, u"ANSI/OEM - Japanese Shift-JIS"},
+        {936, u"ANSI/OEM - Simplified Chinese GBK"},
+        {949, u"ANSI/OEM - Korean"},
+        {950, u"ANSI/OEM - Traditional Chinese Big5"},
+        {1200, u"Unicode UTF-16, little endian"},
+        {1201, u"Unicode UTF-16, big endian"},
+        {1250, u"ANSI - Central Europe"},
+        {1251, u"ANSI - Cyrillic"},
+        {1252, u"ANSI - Latin I"},
+        {1253, u"ANSI - Greek"},
+        {1254, u"ANSI - Turkish"},
+        {1255, u"ANSI - Hebrew"},
+        {1256, u"ANSI - Arabic"},
+        {1257, u"ANSI - Baltic"},
+        {1258, u"ANSI/OEM - Viet Nam"},
+        {20127, u"US-ASCII"},
+        {20866, u"Russian - KOI8-R"},
+        {21866, u"Ukrainian - KOI8-U"},
+        {28591, u"ISO 8859-1 Latin I"},
+        {28592, u"ISO 8859-2 Central Europe"},
+        {28595, u"ISO 8859-5 Cyrillic"},
+        {28597, u"ISO 8859-7 Greek"},
+        {28605, u"ISO 8859-15 Latin 9"},
+        {51949, u"EUC - Korean"},
+        {54936, u"GB18030 Simplified Chinese"},
+        {65001, u"Unicode (UTF-8)"},
+    };
+    std::vector<CodePageEntry> entries;
+    for (const auto& [nCodePage, pszName] : kKnown) {
+        iconv_t cd = iconv_open(IconvName(nCodePage).c_str(), "UTF-16LE");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            continue;
+        iconv_close(cd);
+        CodePageEntry entry;
+        entry.nCodePage = nCodePage;
+        entry.strText.Format(u"%u  (%s)", nCodePage, pszName);
+        entries.push_back(entry);
+    }
+    return entries;
 }

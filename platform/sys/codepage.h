@@ -3,6 +3,7 @@
 #include "cstring.h"
 
 #include <string>
+#include <vector>
 
 // The code page that CP_ACP stands for: 1252 unless set (the start-up sets the language's).
 int GetAnsiCodePage();
@@ -19,3 +20,12 @@ BOOL WideToMultiByte(UINT nCodePage, const CString& strText, char* pBuffer, int 
 // Bytes in a code page to text; a byte sequence the code page cannot read becomes U+FFFD.
 // FALSE when the code page is unknown.
 BOOL MultiByteToWideString(UINT nCodePage, const char* pBytes, size_t nBytes, CString& out);
+
+// One code page of the list below: its number and the text "<number>  (<name>)".
+struct CodePageEntry {
+    UINT nCodePage = 0;
+    CString strText;
+};
+// The code pages that can be converted here, in a fixed order (in place of the system's list
+// of installed code pages).
+std::vector<CodePageEntry> EnumInstalledCodePages();

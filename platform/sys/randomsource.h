@@ -16,3 +16,7 @@ public:
 private:
     std::uint64_t m_nState;
 };
+
+// A uniform value from 0 to nBound - 1 (0 for a bound of 0 or 1), from the kernel's
+// cryptographic generator (getrandom); FALSE in bOk when the kernel gave no bytes.
+std::uint64_t SecureRandomBelow(std::uint64_t nBound, bool* pbOk = nullptr);

@@ -2,10 +2,14 @@
 #include "qtext_p.h"
 
 #include "datetime.h"
+#include "imagelist.h"
 #include "wnd_p.h"
 
 #include <QDateTimeEdit>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -52,16 +56,62 @@ BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
     return CWnd::Create(u"SysListView32", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
-QWidget* CListCtrl::NewWidget(QWidget* pParent, const CREATESTRUCT&)
+QWidget* CListCtrl::NewWidget(QWidget* pParent, const CREATESTRUCT& cs)
 {
     HWND h = m_hWnd;
     h->nativeInput = true;
     auto* t = new QTreeWidget(pParent);
     t->setRootIsDecorated(false);
     t->setColumnCount(0);
-    t->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    t->setSelectionMode((cs.style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                   : QAbstractItemView::ExtendedSelection);
     QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [h] { NotifyParent(h, LVN_ITEMCHANGED); });
+    QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [h, t](QTreeWidgetItem* pItem, int nColumn) {
+        CWnd* w = CWnd::FromHandle(h);
+        CWnd* parent = w ? w->GetParent() : nullptr;
+        if (!parent)
+            return;
+        NMITEMACTIVATE nm;
+        nm.hdr.hwndFrom = h;
+        nm.hdr.idFrom = h->id;
+        nm.hdr.code = NM_DBLCLK;
+        nm.iItem = pItem ? t->indexOfTopLevelItem(pItem) : -1;
+        nm.iSubItem = nColumn;
+        parent->SendMessage(WM_NOTIFY, h->id, reinterpret_cast<LPARAM>(&nm));
+    });
     return t;
+}
+
+int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem, int nImage)
+{
+    const int n = InsertItem(nItem, lpszItem);
+    QTreeWidgetItem* it = n >= 0 ? Tree(this)->topLevelItem(n) : nullptr;
+    CBitmap bitmap;
+    if (!it || !m_pSmallImages || !m_pSmallImages->CopyImage(nImage, bitmap) || !bitmap.GetImage())
+        return n;
+    // The mask colour becomes transparent.
+    QImage image = bitmap.GetImage()->convertToFormat(QImage::Format_ARGB32);
+    if (m_pSmallImages->HasMask()) {
+        const COLORREF cr = m_pSmallImages->GetMaskColor();
+        const QRgb mask = qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (mask & 0xFFFFFF))
+                    image.setPixel(x, y, 0);
+    }
+    it->setIcon(0, QIcon(QPixmap::fromImage(image)));
+    it->setData(0, Qt::UserRole + 1, nImage);
+    return n;
+}
+
+int CListCtrl::GetItemImage(int nItem) const
+{
+    QTreeWidget* t = Tree(this);
+    QTreeWidgetItem* it = t ? t->topLevelItem(nItem) : nullptr;
+    if (!it)
+        return -1;
+    const QVariant v = it->data(0, Qt::UserRole + 1);
+    return v.isValid() ? v.toInt() : -1;
 }
 
 int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat, int nWidth)

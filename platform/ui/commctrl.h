@@ -20,6 +20,16 @@ constexpr DWORD LVS_EX_GRIDLINES = 0x00000001;
 constexpr DWORD LVS_EX_SUBITEMIMAGES = 0x00000002;
 constexpr DWORD LVS_EX_CHECKBOXES = 0x00000004;
 constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
+// List styles and the double click of an item (NMITEMACTIVATE, iItem -1 off the items).
+constexpr DWORD LVS_REPORT = 0x0001;
+constexpr DWORD LVS_SINGLESEL = 0x0004;
+constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
+struct NMITEMACTIVATE {
+    NMHDR hdr;
+    int iItem = -1;
+    int iSubItem = 0;
+};
+class CImageList;
 
 class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
@@ -44,9 +54,18 @@ public:
     DWORD GetExtendedStyle() const;
     BOOL SetCheck(int nItem, BOOL bCheck = TRUE);
     BOOL GetCheck(int nItem) const;
+    // The small images of the items (the list does not own them); an item shows image nImage.
+    void SetSmallImageList(CImageList* pImages) { m_pSmallImages = pImages; }
+    CImageList* GetSmallImageList() const { return m_pSmallImages; }
+    int InsertItem(int nItem, LPCTSTR lpszItem, int nImage);
+    // The item's image, -1 for none.
+    int GetItemImage(int nItem) const;
 
 protected:
     QWidget* NewWidget(QWidget* pParent, const CREATESTRUCT& cs) override;
+
+private:
+    CImageList* m_pSmallImages = nullptr;
 };
 
 using HTREEITEM = void*;

@@ -111,3 +111,77 @@ TEST_F(DialogHelpTest, NoMapFileOpensNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogHelpTest, TheProgramsOwnMapFileComesFirst)
+{
+    WriteMap("DatabaseConfig.xml", {{9, "::/database.htm"}});
+    WriteMap("DesignerConfig.xml", {{9, "::/designer.htm"}, {10, "::/ten.htm"}});
+    OpenDialogHelp(9, u"DatabaseConfig.xml");
+    OpenDialogHelp(10, u"DatabaseConfig.xml");
+    ASSERT_EQ(m_requests.size(), 2u);
+    EXPECT_EQ(m_requests[0], HelpTopic("::/database.htm"));
+    EXPECT_EQ(m_requests[1], std::make_pair(m_docs + "Guide.chm", std::string()));
+}
+
+// Map entries and help files that would run something or leave the "Document" folder open nothing.
+TEST_F(DialogHelpTest, OnlyAddressesAndDocumentsOfTheFolderOpen)
+{
+    WriteText(m_docs + "setup.pdf", "%PDF");
+    struct Case {
+        const char* pszLink;
+        const char* pszHelpFile;
+        std::vector<std::pair<std::string, std::string>> opened;
+    };
+    const Case cases[] = {
+        {"https://example.org/help", "Guide.chm", {{"https://example.org/help", ""}}},
+        {"setup.pdf", "Guide.chm", {{m_docs + "setup.pdf", ""}}},
+        {"install.sh", "Guide.chm", {}},
+        {"../outside.pdf", "Guide.chm", {}},
+        {"/etc/passwd", "Guide.chm", {}},
+        {"", "tool.sh", {}},
+        {"", "../Guide.pdf", {}},
+        {"", "Guide.pdf", {{m_docs + "Guide.pdf", ""}}},
+    };
+    for (const Case& c : cases) {
+        m_requests.clear();
+        WriteMap("DatabaseConfig.xml", {{3, c.pszLink}}, c.pszHelpFile);
+        OpenDialogHelp(3, u"DatabaseConfig.xml");
+        EXPECT_EQ(m_requests, c.opened) << c.pszLink << " " << c.pszHelpFile;
+    }
+}
+
+TEST_F(DialogHelpTest, DocumentLinksStayInsideTheDocumentFolder)
+{
+    WriteText(m_docs + "Help.chm", "x");
+    WriteText(m_docs + "run.sh", "#!/bin/sh\n");
+    WriteText(m_dir.path() + "/outside.pdf", "x");
+    std::filesystem::create_symlink(m_dir.path() + "/outside.pdf", m_docs + "link.pdf");
+    struct Case {
+        std::string link;
+        std::string opened;  // empty: refused
+    };
+    const Case cases[] = {
+        {"http://example.org", "http://example.org"},
+        {"mailto:a@b.c", "mailto:a@b.c"},
+        {"Help.chm", m_docs + "Help.chm"},
+        {m_docs + "Help.chm", m_docs + "Help.chm"},
+        {"missing.pdf", ""},
+        {"run.sh", ""},
+        {"link.pdf", ""},
+        {m_dir.path() + "/outside.pdf", ""},
+        {"javascript:alert(1)", ""},
+        {"file:///etc/passwd", ""},
+    };
+    for (const Case& c : cases) {
+        m_requests.clear();
+        EXPECT_EQ(OpenDocumentLink(CString::FromUtf8(c.link)), !c.opened.empty()) << c.link;
+        const std::vector<std::pair<std::string, std::string>> want =
+            c.opened.empty() ? std::vector<std::pair<std::string, std::string>>{}
+                             : std::vector<std::pair<std::string, std::string>>{{c.opened, ""}};
+        EXPECT_EQ(m_requests, want) << c.link;
+    }
+}
+
+}  // namespace

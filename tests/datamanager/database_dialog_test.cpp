@@ -1,6 +1,12 @@
 // The Create or Open Database dialog, what the New command does with its result, and the
 // caption of the child frame.
 #include "createdbdlg.h"
+#include "dockpane.h"
+#include "folderbrowser.h"
+#include "programfolders.h"
+#include "randomdatadlg.h"
+#include "rkpanes.h"
+#include "shellopen.h"
 #include "dmresource.h"
 #include "mainfrm.h"
 #include "registry.h"
@@ -16,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QElapsedTimer>
 
 #include <sqlite3.h>
@@ -26,6 +34,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -253,6 +262,251 @@ TEST_F(DatabaseDialog, TheCommandServerBindsServerBind)
     ASSERT_TRUE(m_pFrame->StartCommandServer(nPort));
     EXPECT_TRUE(DbDlgConnects("127.0.0.2", nPort));
     EXPECT_FALSE(DbDlgConnects("127.0.0.1", nPort));
+}
+
+}  // namespace
+
+namespace {
+
+// An SQLite database with the tables and views of the statements.
+void MakeDatabase(const std::string& path, const char* pszSql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, pszSql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+int DocumentCount(CWinApp& app)
+{
+    int n = 0;
+    for (CDocTemplate* pTemplate : app.GetDocTemplates())
+        for (POSITION pos = pTemplate->GetFirstDocPosition(); pos; pTemplate->GetNextDoc(pos))
+            ++n;
+    return n;
+}
+
+// A double click on the item as the list control reports it.
+void DoubleClickTable(CListCtrl* pList, int nItem)
+{
+    auto* pTree = qobject_cast<QTreeWidget*>(pList->GetWidget());
+    ASSERT_NE(pTree, nullptr);
+    emit pTree->itemDoubleClicked(pTree->topLevelItem(nItem), 0);
+}
+
+TEST_F(DatabaseDialog, TablePaneOpensATableOnceAndTheSqlPaneQueriesTheActiveView)
+{
+    const std::string path = m_folder / "shop.mdb";
+    MakeDatabase(path, "CREATE TABLE goods (n INTEGER); INSERT INTO goods VALUES (1), (2), (3);"
+                       "CREATE TABLE orders (n INTEGER); INSERT INTO orders VALUES (7);"
+                       "CREATE VIEW cheap AS SELECT n FROM goods WHERE n < 3;");
+    {
+        DbDlgScript script;
+        script.AnswerMessageBox(IDOK);
+        m_app.OpenNewDatabase(CString::FromUtf8(path));
+    }
+    DbDlgPump(30);
+    CListCtrl* pList = m_pFrame->GetTableList();
+    ASSERT_NE(pList, nullptr);
+    std::map<std::string, int> images;
+    for (int i = 0; i < pList->GetItemCount(); ++i)
+        images[pList->GetItemText(i, 0).ToUtf8()] = pList->GetItemImage(i);
+    EXPECT_EQ(images, (std::map<std::string, int>{{"cheap", 1}, {"goods", 0}, {"orders", 0}}));
+    CMDIChildWnd* pFirst = m_pFrame->MDIGetActive();
+    ASSERT_NE(pFirst, nullptr);
+    const CString strFirst = pFirst->GetWindowText();
+    EXPECT_EQ(DocumentCount(m_app), 1);
+
+    const int nOrders = pList->FindItemText(u"orders");
+    DoubleClickTable(pList, nOrders);
+    DbDlgPump(30);
+    CMDIChildWnd* pOrders = m_pFrame->MDIGetActive();
+    ASSERT_NE(pOrders, pFirst);
+    EXPECT_EQ(pOrders->GetWindowText(), u"orders");
+    EXPECT_EQ(DocumentCount(m_app), 2);
+    // Back on the first table, a second double click on "orders" activates its window.
+    pFirst->MDIActivate();
+    DbDlgPump(30);
+    DoubleClickTable(pList, pList->FindItemText(u"orders"));
+    DbDlgPump(30);
+    EXPECT_EQ(m_pFrame->MDIGetActive(), pOrders);
+    EXPECT_EQ(DocumentCount(m_app), 2);
+    EXPECT_EQ(m_app.m_bUsePending, 0);
+    // An item without text does nothing.
+    pList->InsertItem(pList->GetItemCount(), u"");
+    DoubleClickTable(pList, pList->GetItemCount() - 1);
+    EXPECT_EQ(DocumentCount(m_app), 2);
+    EXPECT_EQ(m_pFrame->MDIGetActive(), pOrders);
+    EXPECT_EQ(strFirst.IsEmpty(), false);
+
+    // The SQL pane's button hands its text to the active view.
+    CRKCustSQLFrame* pSql = m_pFrame->GetSqlFrame();
+    ASSERT_NE(pSql, nullptr);
+    pFirst->MDIActivate();
+    DbDlgPump(30);
+    auto* pView = dynamic_cast<CTabrovaneView*>(pFirst->GetActiveView());
+    ASSERT_NE(pView, nullptr);
+    pSql->GetEdit().SetWindowText(CString(u"SELECT * FROM goods WHERE n > 1"));
+    qobject_cast<QPushButton*>(pSql->GetButton().GetWidget())->click();
+    DbDlgPump(30);
+    EXPECT_EQ(pView->GetGrid().GetRowCount(), 2);
+}
+
+TEST_F(DatabaseDialog, PaneFramesLayOutTheirControls)
+{
+    CRKTableFrame* pTables = m_pFrame->GetTableFrame();
+    CRKCustSQLFrame* pSql = m_pFrame->GetSqlFrame();
+    ASSERT_NE(pTables, nullptr);
+    ASSERT_NE(pSql, nullptr);
+    const auto rectOf = [](CWnd& w) {
+        CRect rc;
+        w.GetWindowRect(&rc);
+        w.GetParent()->ScreenToClient(&rc);
+        return rc;
+    };
+    pTables->MoveWindow(0, 0, 200, 300);
+    EXPECT_EQ(rectOf(pTables->GetList()), CRect(1, 27, 199, 299));
+    pSql->MoveWindow(0, 0, 300, 200);
+    EXPECT_EQ(rectOf(pSql->GetButton()), CRect(80, 2, 220, 26));
+    EXPECT_EQ(rectOf(pSql->GetEdit()), CRect(1, 27, 299, 199));
+    EXPECT_EQ(pSql->GetButton().GetWindowText(), u"Custom SQL Sentence");
+}
+
+TEST_F(DatabaseDialog, BrowseChoosesTheFolderAndListsItsDatabases)
+{
+    const std::string dbs = m_folder / "dbs";
+    std::filesystem::create_directories(dbs);
+    WriteText(dbs + "/a.mdb", "");
+    std::vector<CString> listed;
+    CString strFolder;
+    BOOL bBrowseEnabled[2] = {};
+    DbDlgScript script;
+    script.RunDialog([&](CDialog& d) {
+        auto& db = static_cast<CCreateDatabaseDlg&>(d);
+        bBrowseEnabled[0] = d.GetDlgItem(CCreateDatabaseDlg::IDC_DB_BROWSE)->IsWindowEnabled();
+        db.OnBrowse();
+        strFolder = db.m_strFolder;
+        auto* pCombo = dynamic_cast<CComboBox*>(db.GetDlgItem(CCreateDatabaseDlg::IDC_DB_NAME));
+        for (int i = 0; pCombo && i < pCombo->GetCount(); ++i) {
+            CString s;
+            pCombo->GetLBText(i, s);
+            listed.push_back(s);
+        }
+        d.CheckRadioButton(CCreateDatabaseDlg::IDC_DB_CREATE, CCreateDatabaseDlg::IDC_DB_OPEN,
+                           CCreateDatabaseDlg::IDC_DB_OPEN);
+        db.OnChoice();
+        bBrowseEnabled[1] = d.GetDlgItem(CCreateDatabaseDlg::IDC_DB_BROWSE)->IsWindowEnabled();
+        d.OnCancel();
+    });
+    script.RunDialog([&](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), u"Select or Create a Folder");
+        d.SetDlgItemText(CFolderBrowser::kEditID, CString::FromUtf8(dbs));
+        qobject_cast<QPushButton*>(d.GetDlgItem(IDOK)->GetWidget())->click();
+    });
+    CCreateDatabaseDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), CCreateDatabaseDlg::resultCancel);
+    EXPECT_TRUE(bBrowseEnabled[0]);
+    EXPECT_FALSE(bBrowseEnabled[1]);
+    EXPECT_EQ(strFolder, CString::FromUtf8(dbs + "/"));
+    EXPECT_EQ(listed, std::vector<CString>{u"a.mdb"});
+}
+
+// The data manager's dialogs answer help from "DatabaseConfig.xml".
+TEST_F(DatabaseDialog, DialogsOpenTheirTopicsFromTheDatabaseMap)
+{
+    std::filesystem::create_directories(m_folder / "install");
+    SetModuleFolder(CString::FromUtf8(m_folder / "install"));
+    const std::string docs = GetDocumentFilePath(u"").ToUtf8();
+    const auto map = [&](const std::string& file, const std::string& link) {
+        WriteText(docs + file, "<Help><FileName>Data.chm</FileName><TitleName>Data</TitleName><Dialog><Map><ID>9</ID>"
+                               "<Link>" + link + "</Link></Map></Dialog></Help>");
+    };
+    map("DatabaseConfig.xml", "::/database.htm");
+    map("DesignerConfig.xml", "::/designer.htm");
+    std::vector<std::pair<std::string, std::string>> opened;
+    SetShellOpenHandler([&](const CString& strFile, const CString& strParameters) {
+        opened.emplace_back(strFile.ToUtf8(), strParameters.ToUtf8());
+        return TRUE;
+    });
+    {
+        DbDlgScript script;
+        script.RunDialog([](CDialog& d) {
+            d.OnHelp();
+            d.OnCancel();
+        });
+        script.RunDialog([](CDialog& d) {
+            d.OnHelp();
+            d.OnCancel();
+        });
+        CCreateDatabaseDlg dlg;
+        dlg.DoModal();
+        CLPDSettingDlg lpd;
+        lpd.DoModal();
+    }
+    SetShellOpenHandler(nullptr);
+    SetModuleFolder(CString());
+    EXPECT_EQ(opened, (std::vector<std::pair<std::string, std::string>>{
+                          {"hh.exe", "mk:@MSITStore:" + docs + "Data.chm::/database.htm"}, {docs + "Data.chm", ""}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DatabaseDialog, TheTablePaneFollowsTheActiveDocumentsDatabase)
+{
+    const std::string first = m_folder / "first.mdb";
+    const std::string second = m_folder / "second.mdb";
+    MakeDatabase(first, "CREATE TABLE alpha (n);");
+    MakeDatabase(second, "CREATE TABLE beta (n); CREATE TABLE gamma (n);");
+    std::vector<CMDIChildWnd*> children;
+    for (const std::string& path : {first, second}) {
+        DbDlgScript script;
+        script.AnswerMessageBox(IDOK);
+        m_app.OpenNewDatabase(CString::FromUtf8(path));
+        children.push_back(m_pFrame->MDIGetActive());
+    }
+    ASSERT_NE(children[0], children[1]);
+    const auto listed = [&] {
+        std::vector<std::string> names;
+        for (int i = 0; i < m_pFrame->GetTableList()->GetItemCount(); ++i)
+            names.push_back(m_pFrame->GetTableList()->GetItemText(i, 0).ToUtf8());
+        return names;
+    };
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        children[0]->MDIActivate();
+        DbDlgPump(30);
+        EXPECT_EQ(listed(), std::vector<std::string>{"alpha"});
+        EXPECT_EQ(m_pFrame->GetTablePane()->GetWindowText(), u"[first.mdb]Table List");
+        children[1]->MDIActivate();
+        DbDlgPump(30);
+        EXPECT_EQ(listed(), (std::vector<std::string>{"beta", "gamma"}));
+        EXPECT_EQ(m_pFrame->GetTablePane()->GetWindowText(), u"[second.mdb]Table List");
+    }
+}
+
+// Check Data of the generator opens the saved codes as a text source.
+TEST_F(DatabaseDialog, SavedRandomCodesOpenAsATextSource)
+{
+    const std::string path = m_folder / "codes.txt";
+    WriteText(path, "The-01-Batch\r\nA0123\r\nA0124\r\n");
+    {
+        DbDlgScript script;
+        script.RunDialog([&](CDialog& d) {
+            static_cast<CRandomDataDlg&>(d).m_strSavedPath = CString::FromUtf8(path);
+            d.EndDialog(IDYES);
+        });
+        m_pFrame->SendMessage(WM_COMMAND, dm::ID_RANDOM_DATA);
+    }
+    DbDlgPump(30);
+    CMDIChildWnd* pChild = m_pFrame->MDIGetActive();
+    ASSERT_NE(pChild, nullptr);
+    auto* pDoc = dynamic_cast<CTabrovaneDoc*>(pChild->GetActiveDocument());
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->GetSource().GetDataBase().strDbPath, CString::FromUtf8(path));
+    EXPECT_EQ(pDoc->GetSource().GetDataBase().nSourceKind, ZELDB_TEXT);
+    EXPECT_EQ(pDoc->GetSource().GetRecordCount(), 2);
+    EXPECT_EQ(m_app.m_strPendingTable, u"codes#txt");
 }
 
 }  // namespace
