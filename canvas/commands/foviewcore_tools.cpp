@@ -92,15 +92,15 @@ BOOL CFOViewCore::OnToolCommand(UINT nID)
         selectMode();
         m_bSelectBandEllipse = TRUE;
         return TRUE;
-    case kToolMultiSelect:
+    case kToolMultiSelect: {
         UpdateSelectionFrame(static_cast<const BOOL*>(nullptr));
-        m_bForceConstrain = FALSE;
-        m_nDrawShapeType = 0;
-        m_nTrackMode = 0;
+        const BOOL bEllipse = m_bSelectBandEllipse;
+        selectMode();
+        m_bSelectBandEllipse = bEllipse;
         m_nTrackSubState = 1;
         m_bMultiSelectMode = TRUE;
-        SetStandardCursor(kToolArrow);
         return TRUE;
+    }
     case kToolDesignMode:
         EndInplaceEdit();
         UpdateSelectionFrame(static_cast<const BOOL*>(nullptr));

@@ -36,6 +36,24 @@ bool DbcNearSegment(const CPoint& a, const CPoint& b, const CPoint& p, int nTole
     return std::sqrt(fx * fx + fy * fy) <= nTolerance;
 }
 
+// The shape becomes the canvas's control-edit shape (referenced), the handles hidden.
+void DbcHoldControlShape(CFOViewCore& core, CFODrawShape* pShape)
+{
+    if (core.m_pEditControlShape)
+        core.m_pEditControlShape->Release();
+    core.m_pEditControlShape = pShape;
+    pShape->AddRef();
+    core.HideSelectionHandles();
+}
+
+// The shape's area before and now repainted as one.
+void DbcRepaintGrown(CFOViewCore& core, const CRect& rcBefore, CFODrawShape* pShape)
+{
+    CRect rc;
+    rc.UnionRect(&rcBefore, pShape->GetBoundRect());
+    core.InvalidateShapeRect(rc);
+}
+
 }  // namespace
 
 BOOL CFOViewCore::StartTextEditOf(CFODrawShape* pShape, const CPoint& p)
@@ -169,12 +187,9 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
     CPoint p(point);
     DPtoLPPoint(&p);
     auto beforeAfter = [&](CFODrawShape* pShape) {
-        const CRect rcBefore = pShape->GetNormalRect();
-        if (StartTextEditOf(pShape, p)) {
-            CRect rc;
-            rc.UnionRect(&rcBefore, pShape->GetNormalRect());
-            InvalidateShapeRect(rc);
-        }
+        const CRect rcBefore = pShape->GetBoundRect();
+        if (StartTextEditOf(pShape, p))
+            DbcRepaintGrown(*this, rcBefore, pShape);
     };
 
     if (!DbcDesignMode(m_pModel)) {
@@ -197,19 +212,18 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
         return FALSE;
     }
 
-    switch (m_nTrackMode) {
-    case 0: break;
-    case 96:
-    case 99:
-    case 102:
-    case 105: EndClickToolByDoubleClick(m_nTrackMode); break;
-    case 111:
-        m_pLinkPending = nullptr;
-        FinishLinkDrawing();
-        break;
-    default: break;
-    }
-    if (m_nTrackMode != 0 || m_arClickPoints.GetSize() > 0) {
+    if (m_nTrackMode != 0) {
+        switch (m_nTrackMode) {
+        case 96:
+        case 99:
+        case 102:
+        case 105: EndClickToolByDoubleClick(m_nTrackMode); break;
+        case 111:
+            m_pLinkPending = nullptr;
+            FinishLinkDrawing();
+            break;
+        default: break;
+        }
         const BOOL bForce = FALSE;
         CheckSelectionChanged(bForce);
         return TRUE;
@@ -295,11 +309,8 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
             if (pChild != m_pEditTextShape && CanEditShape(pChild) && StartTextEditOf(pChild, p))
                 RefreshShape(pChild);
         } else if (pComposite->CanEditLabel() && pComposite->GetPropLabelShow() && pComposite->GetPropHitLabelVisible()) {
-            if (pHit != m_pEditTextShape && CanEditShape(pHit) && StartTextEditOf(pHit, p)) {
-                CRect rc;
-                rc.UnionRect(&rcBefore, pHit->GetBoundRect());
-                InvalidateShapeRect(rc);
-            }
+            if (pHit != m_pEditTextShape && CanEditShape(pHit) && StartTextEditOf(pHit, p))
+                DbcRepaintGrown(*this, rcBefore, pHit);
         } else if (pComposite->HasLabelChild()) {
             // The single label is restarted even while it is edited.
             CFODrawShape* pLabel = pComposite->GetSingleLabelChild();
@@ -311,11 +322,7 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
         if (pCell && pCell != m_pEditControlShape && CanEditShape(pCell)) {
             if (auto* pForm = dynamic_cast<FOFormControlOps*>(pCell)) {
                 EndInplaceGridEdit();
-                if (m_pEditControlShape)
-                    m_pEditControlShape->Release();
-                m_pEditControlShape = pCell;
-                pCell->AddRef();
-                HideSelectionHandles();
+                DbcHoldControlShape(*this, pCell);
                 if (pForm->BeginInplaceEdit(this, p.x, p.y))
                     RefreshShape(pCell);
             }
@@ -324,20 +331,13 @@ BOOL CFOViewCore::OnLButtonDblClk(UINT nFlags, CPoint point)
         auto* pForm = dynamic_cast<FOFormControlOps*>(pHit);
         if (pHit != m_pEditControlShape && CanEditShape(pHit)) {
             EndInplaceEdit();
-            if (m_pEditControlShape)
-                m_pEditControlShape->Release();
-            m_pEditControlShape = pHit;
-            pHit->AddRef();
-            HideSelectionHandles();
+            DbcHoldControlShape(*this, pHit);
             const CRect rcBefore = pHit->GetBoundRect();
             const BOOL bStarted = pForm->BeginInplaceEdit(this, p.x, p.y);
             pHit->SetView(this);
             pHit->OnLButtonDown(nFlags, p);
-            if (bStarted) {
-                CRect rc;
-                rc.UnionRect(&rcBefore, pHit->GetBoundRect());
-                InvalidateShapeRect(rc);
-            }
+            if (bStarted)
+                DbcRepaintGrown(*this, rcBefore, pHit);
         } else {
             pHit->SetView(this);
             pHit->OnLButtonDown(nFlags, p);

@@ -5,6 +5,7 @@
 #include "action/foscaleaction.h"
 #include "cmdtarget.h"
 #include "page/fofactory.h"
+#include "table/fotableshape.h"
 #include "property/fopropids.h"
 #include "wnd.h"
 
@@ -175,6 +176,40 @@ TEST_F(CanvasInput, RightClickSelectsWithoutBandAndReleaseOpensTheMenu)
     wnd.ClientToScreen(&screen);
     ASSERT_EQ(wnd.menus.size(), 1u);
     EXPECT_EQ(wnd.menus[0], CPoint(screen));
+}
+
+TEST_F(CanvasInput, RightClickOnTheSinglePickedPathPointKeepsItAndTheSelection)
+{
+    FOPPointList list;
+    list.Add(CPoint(100, 100));
+    list.Add(CPoint(300, 100));
+    list.Add(CPoint(300, 300));
+    CFOCompList convert;
+    convert.AddTail(page.CreateLineShapeByType(26, list, 0));
+    core.ConvertToPathShapes(&convert);
+    CFODrawShape* pPath = core.GetFirstSelected();
+    ASSERT_TRUE(core.IsPathShape(pPath));
+    CFOViewCore::FOEditPoint picked;
+    picked.pShape = pPath;
+    picked.nIndex = 0;
+    core.m_editPoints.assign(1, picked);
+    const CPoint at = pPath->GetPoint(0);
+    EXPECT_TRUE(core.OnRButtonDown(0, Device(CPoint(at.x + 1, at.y + 1))));
+    EXPECT_EQ(core.m_editPoints.size(), 1u);
+    EXPECT_EQ(core.GetFirstSelected(), pPath);
+    EXPECT_EQ(core.GetSelectionCount(), 1);
+}
+
+TEST_F(CanvasInput, RunModeDoubleClickOnEmptyPageChangesNothing)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 200));
+    Select({a});
+    page.SetDesignMode(FALSE);
+    EXPECT_FALSE(core.OnLButtonDblClk(0, Device(CPoint(900, 900))));
+    EXPECT_EQ(ListOrder(core.m_listSelected), "a");
+    EXPECT_EQ(core.m_pEditTextShape, nullptr);
+    EXPECT_EQ(UndoCount(), 0);
+    page.SetDesignMode(TRUE);
 }
 
 TEST_F(CanvasInput, OneShotListenerTakingTheReleaseLeavesWithoutMenu)
@@ -424,6 +459,111 @@ TEST_F(CanvasInput, DoubleClickEndsTheClickTools)
     }
 }
 
+TEST_F(CanvasInput, PathShapesNeverDragTheNewPointAndCalloutsOrDimensionsGetNone)
+{
+    FOPPointList list;
+    list.Add(CPoint(100, 500));
+    list.Add(CPoint(300, 500));
+    list.Add(CPoint(300, 700));
+    CFODrawShape* pLine = page.CreateLineShapeByType(26, list, 0);
+    CFOCompList convert;
+    convert.AddTail(pLine);
+    core.ConvertToPathShapes(&convert);
+    CFODrawShape* pPath = core.GetFirstSelected();
+    ASSERT_TRUE(core.IsPathShape(pPath));
+    core.m_bEditPoints = TRUE;
+    const int nPathPoints = pPath->GetPointCount();
+    EXPECT_TRUE(core.OnLButtonDblClk(0, Device(CPoint(200, 500))));
+    EXPECT_GT(pPath->GetPointCount(), nPathPoints);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+
+    CFODrawShape* pDim = page.CreateDimLineShape(41, CPoint(100, 900), CPoint(400, 900), 0, FALSE);
+    CFODrawShape* pCallout = page.AddNewShape(86, CRect(600, 600, 800, 700), CString());
+    for (CFODrawShape* pShape : {pDim, pCallout}) {
+        ASSERT_NE(pShape, nullptr);
+        ASSERT_GE(pShape->GetPointCount(), 2);
+        const int nPoints = pShape->GetPointCount();
+        const CPoint a = pShape->GetPoint(0), b = pShape->GetPoint(1);
+        core.m_nTrackMode = 0;
+        EXPECT_TRUE(core.InsertPointOnSegment(pShape, CPoint((a.x + b.x) / 2, (a.y + b.y) / 2), TRUE));
+        EXPECT_EQ(pShape->GetPointCount(), nPoints);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+}
+
+TEST_F(CanvasInput, PolylineFromOneFreeEndOfAnOpenPathToTheOtherClosesIt)
+{
+    FOPPointList list;
+    list.Add(CPoint(100, 100));
+    list.Add(CPoint(200, 100));
+    list.Add(CPoint(200, 200));
+    page.CreateLineShapeByType(26, list, 0);
+    core.m_bEditPoints = TRUE;
+    core.m_nDrawShapeType = 26;
+    core.m_nTrackMode = 96;
+    core.m_arClickPoints.RemoveAll();
+    for (const CPoint& p : {CPoint(200, 200), CPoint(100, 200), CPoint(100, 100)})
+        core.m_arClickPoints.Add(p);
+    EXPECT_TRUE(core.OnLButtonDblClk(0, CPoint(0, 0)));
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    CFODrawShape* pPath = page.GetShapeAt(0);
+    EXPECT_TRUE(core.IsPathShape(pPath));
+    EXPECT_TRUE(pPath->IsClosed());
+    EXPECT_FALSE(core.m_bEditPoints);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+}
+
+TEST_F(CanvasInput, ListenersComeFirstAndTheOtherKeysDoTheirPart)
+{
+    // A consuming listener stops the key; every listener is still offered it.
+    class KeyListener : public FOCanvasListener {
+    public:
+        KeyListener(const void* pOwner, BOOL bTake) : FOCanvasListener(pOwner), m_bTake(bTake) {}
+        BOOL OnKeyDown(CFOViewCore*, UINT, UINT, UINT) override
+        {
+            ++offered;
+            return m_bTake;
+        }
+        int offered = 0;
+        BOOL m_bTake;
+    };
+    static int first, second;
+    auto* pTaker = new KeyListener(&first, TRUE);
+    auto* pOther = new KeyListener(&second, FALSE);
+    core.AddListener(pTaker);
+    core.AddListener(pOther);
+    TaggedShape* a = Add("a", CRect(100, 100, 110, 110));
+    Select({a});
+    EXPECT_TRUE(core.OnKeyDown(VK_RIGHT, 1, 0));
+    EXPECT_EQ(pTaker->offered, 1);
+    EXPECT_EQ(pOther->offered, 1);
+    EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 110, 110));
+    core.RemoveListener(&first);
+    core.RemoveListener(&second);
+
+    // Page Up and Down scroll a visible page; with Ctrl sideways.
+    const CSize page = core.GetVisibleSize();
+    const struct {
+        UINT nChar;
+        BOOL bCtrl;
+        CSize moved;
+    } cases[] = {
+        {VK_NEXT, FALSE, {0, page.cy}},
+        {VK_PRIOR, FALSE, {0, -page.cy}},
+        {VK_NEXT, TRUE, {page.cx, 0}},
+        {VK_PRIOR, TRUE, {-page.cx, 0}},
+    };
+    for (const auto& c : cases) {
+        // Forward from near the origin, back from further on: no clamping at the page's edges.
+        const int nStart = c.nChar == VK_NEXT ? 100 : 1000;
+        core.SetScrollPosition(nStart, nStart);
+        const CPoint start = core.GetScrollPosition();
+        Key(c.nChar, FALSE, c.bCtrl);
+        const CPoint now = core.GetScrollPosition();
+        EXPECT_EQ(CSize(now.x - start.x, now.y - start.y), c.moved) << c.nChar << "/" << c.bCtrl;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Tool and mode commands
 
@@ -554,6 +694,78 @@ TEST_F(CanvasInplaceEnd, ChangedCaptionIsOneUndoableChange)
     }
     History().UndoAction();
     EXPECT_EQ(a->GetCaptionText(), CString(u"old"));
+}
+
+// A form shape whose in-place control holds a text.
+class ValueControl : public CFOInplaceControl {
+public:
+    using CFOInplaceControl::CFOInplaceControl;
+    CWnd* GetWindow() override { return &wnd; }
+    void GetText(CString& strText) override { strText = text; }
+    CWnd wnd;
+    CString text;
+};
+class ValueFormShape : public TaggedShape, public FOFormControlOps {
+public:
+    using TaggedShape::TaggedShape;
+    ~ValueFormShape() override { delete m_pControl; }
+    BOOL BeginInplaceEdit(FOCanvasHooks*, int, int) override
+    {
+        if (!m_pControl)
+            m_pControl = new ValueControl(this);
+        return TRUE;
+    }
+    CFOInplaceControl* GetInplaceControl() override { return m_pControl; }
+    void EndInplaceEdit() override
+    {
+        delete m_pControl;
+        m_pControl = nullptr;
+    }
+    void SetOwnerGroup(CFODrawShape*) override {}
+    ValueControl* m_pControl = nullptr;
+};
+
+TEST_F(CanvasInplaceEnd, ControlEditSetsTheValueWithoutAnUndoEntry)
+{
+    auto* pForm = new ValueFormShape("f", CRect(100, 100, 200, 130));
+    page.AddShape(pForm);
+    page.SetModifiedFlag(FALSE);
+    core.m_pEditControlShape = pForm;
+    pForm->AddRef();
+    ASSERT_TRUE(pForm->BeginInplaceEdit(&core, 0, 0));
+    pForm->m_pControl->text = u"42";
+    core.EndInplaceControlEdit(0, 0, 0);
+    EXPECT_EQ(pForm->GetValueText(), CString(u"42"));
+    EXPECT_TRUE(page.IsModified());
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_EQ(pForm->m_pControl, nullptr);
+    EXPECT_EQ(core.m_pEditControlShape, nullptr);
+}
+
+TEST_F(CanvasInplaceEnd, TableWithoutActiveCellKeepsItsEditRunning)
+{
+    auto* pOps = new CFOPTableShape;
+    CArray<int, int> widths, heights;
+    widths.Add(50);
+    widths.Add(50);
+    heights.Add(20);
+    heights.Add(20);
+    pOps->CreateFromSizes(CPoint(100, 100), widths, heights, CString());
+    page.AddShape(pOps);
+    CFODrawShape* pTable = pOps;
+    ASSERT_NE(pOps->CellAtPoint(110, 110), nullptr);
+    core.m_pEditTextShape = pTable;
+    pTable->AddRef();
+    ASSERT_TRUE(pTable->StartTextEdit(&core, 110, 110));
+    ASSERT_NE(pTable->GetInplaceEditor(), nullptr);
+    pOps->ClearSelection();
+    ASSERT_EQ(pOps->GetActiveCell(), nullptr);
+    core.EndInplaceTextEdit(0, 0, 0);
+    EXPECT_EQ(core.m_pEditTextShape, pTable);
+    EXPECT_NE(pTable->GetInplaceEditor(), nullptr);
+    pTable->EndTextEdit(0);
+    core.m_pEditTextShape = nullptr;
+    pTable->Release();
 }
 
 }  // namespace
