@@ -223,20 +223,23 @@ TEST_F(CanvasInput, OneShotListenerTakingTheReleaseLeavesWithoutMenu)
     EXPECT_TRUE(wnd.menus.empty());
 }
 
-TEST_F(CanvasInput, KeyUpOfShiftOrCtrlReplaysTheLastMouseMove)
+TEST_F(CanvasInput, ModifierKeysReplayTheLastMouseMove)
 {
     struct Case {
+        bool bDown;
         UINT nChar;
         UINT nRep;
         BOOL bCtrlHeld;
         std::vector<UINT> moves;
     };
     const Case cases[] = {
-        {VK_SHIFT, 1, FALSE, {0u}},
-        {VK_SHIFT, 1, TRUE, {MK_CONTROL}},
-        {VK_CONTROL, 1, FALSE, {0u}},
-        {VK_SHIFT, 2, FALSE, {}},
-        {'A', 1, FALSE, {}},
+        {false, VK_SHIFT, 1, FALSE, {0u}},
+        {false, VK_SHIFT, 1, TRUE, {MK_CONTROL}},
+        {false, VK_CONTROL, 1, FALSE, {0u}},
+        {false, VK_SHIFT, 2, FALSE, {}},
+        {false, 'A', 1, FALSE, {}},
+        {true, VK_CONTROL, 1, TRUE, {MK_CONTROL}},
+        {true, VK_CONTROL, 2, TRUE, {}},
     };
     static int owner;
     for (const Case& c : cases) {
@@ -244,7 +247,7 @@ TEST_F(CanvasInput, KeyUpOfShiftOrCtrlReplaysTheLastMouseMove)
         core.AddListener(pListener);
         core.m_ptMouseMove = CPoint(30, 40);
         AfxSetKeyState(VK_CONTROL, c.bCtrlHeld);
-        EXPECT_FALSE(core.OnKeyUp(c.nChar, c.nRep, 0));
+        EXPECT_FALSE(c.bDown ? core.OnKeyDown(c.nChar, c.nRep, 0) : core.OnKeyUp(c.nChar, c.nRep, 0));
         AfxSetKeyState(VK_CONTROL, FALSE);
         EXPECT_EQ(pListener->moves, c.moves) << c.nChar << "/" << c.nRep;
         EXPECT_EQ(core.m_ptMouseMove, CPoint(30, 40));
