@@ -1,5 +1,6 @@
 // Mouse input on a design canvas over a page of 5,000 shapes: the time of one event. A hover
-// (the cursor chosen for what lies under the pointer) and a press should each stay under 2 ms.
+// (the cursor chosen for what lies under the pointer) and a press should each stay under 2 ms; one
+// arrow-key nudge of 5,000 selected shapes (the recorded move and its repaint) under 50 ms.
 #include "bench_canvas_page.h"
 #include "core/foviewcore.h"
 #include "page/fodatamodel.h"
@@ -73,5 +74,20 @@ void BM_PressSelect(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PressSelect)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// One arrow key with every shape selected: the move is recorded and the area repainted. The
+// direction alternates, so the shapes stay where they were.
+void BM_ArrowNudgeSelection(benchmark::State& state)
+{
+    InputBenchCanvas canvas(static_cast<int>(state.range(0)));
+    for (CFODrawShape* p : canvas.shapes)
+        canvas.core.AddToSelection(p);
+    bool bRight = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(canvas.core.OnKeyDown(bRight ? VK_RIGHT : VK_LEFT, 1, 0));
+        bRight = !bRight;
+    }
+}
+BENCHMARK(BM_ArrowNudgeSelection)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -618,14 +618,6 @@ void CFOViewCore::StopShapeTimer(UINT nTimerId)
         m_pHostWnd->KillTimer(nTimerId);
 }
 
-BOOL CFOViewCore::OnSetCursor(CWnd*, UINT nHitTest, UINT)
-{
-    if (nHitTest != HTCLIENT || !m_hCurrentCursor)
-        return FALSE;
-    ::SetCursor(m_hCurrentCursor);
-    return TRUE;
-}
-
 void CFOViewCore::OnTimer(UINT_PTR nIDEvent)
 {
     for (const auto& p : m_listOwnedObjects)
@@ -635,15 +627,6 @@ void CFOViewCore::OnTimer(UINT_PTR nIDEvent)
 
 // ---------------------------------------------------------------------------------------
 // Messages from other windows
-
-LRESULT CFOViewCore::OnEndToolMessage()
-{
-    m_nDrawShapeType = 0;
-    m_nTrackMode = 0;
-    m_bForceConstrain = FALSE;
-    SetStandardCursor(static_cast<int>(IDC_ARROW));
-    return 1;
-}
 
 LRESULT CFOViewCore::OnColorMessage(const FOColorChange&) { return 0; }
 

@@ -196,7 +196,8 @@ public:
     // The hosts refresh their scroll sizes here.
     virtual void OnHostLayout() {}
     virtual void OnAfterInitialLayout() {}
-    virtual void EndInplaceEdit() {}
+    // Ends the text and control edits and erases the guide feedback.
+    virtual void EndInplaceEdit();
     // Whether the page keeps drawing inside its rectangle, and whether its unlimited layout
     // option is set; pages of this program draw anywhere.
     virtual BOOL IsDrawingLimited() { return FALSE; }
@@ -1039,12 +1040,15 @@ public:
     virtual BOOL OnLButtonDown(UINT nFlags, CPoint point);
     // Listeners first; the end of the drag of the tracking mode (canvas/input/foviewcore_lbuttonup.cpp); 1.
     virtual BOOL OnLButtonUp(UINT nFlags, CPoint point);
-    virtual BOOL OnLButtonDblClk(UINT, CPoint) { return FALSE; }
+    // Double-click editing (canvas/input/foviewcore_dblclick.cpp): 0 in run mode, else 1.
+    virtual BOOL OnLButtonDblClk(UINT nFlags, CPoint point);
     // Listeners first; run-mode hover or the step of the tracking mode (canvas/input/foviewcore_mousemove.cpp).
     virtual BOOL OnMouseMove(UINT nFlags, CPoint point);
-    virtual BOOL OnRButtonDown(UINT nFlags, CPoint pt) { return OfferToListeners(WM_RBUTTONDOWN, nFlags, pt); }
-    virtual BOOL OnRButtonUp(UINT nFlags, CPoint pt) { return OfferToListeners(WM_RBUTTONUP, nFlags, pt); }
-    virtual BOOL OnRButtonDblClk(UINT nFlags, CPoint pt) { return OfferToListeners(WM_RBUTTONDBLCLK, nFlags, pt); }
+    // The right button (canvas/input/foviewcore_rbutton.cpp): selects without a band, cancels a
+    // drag or a drawing tool, opens the context menu at the release.
+    virtual BOOL OnRButtonDown(UINT nFlags, CPoint pt);
+    virtual BOOL OnRButtonUp(UINT nFlags, CPoint pt);
+    virtual BOOL OnRButtonDblClk(UINT nFlags, CPoint pt);
     virtual BOOL OnMButtonDown(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MBUTTONDOWN, nFlags, pt); }
     virtual BOOL OnMButtonUp(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MBUTTONUP, nFlags, pt); }
     virtual BOOL OnMButtonDblClk(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MBUTTONDBLCLK, nFlags, pt); }
@@ -1074,9 +1078,9 @@ public:
     virtual LRESULT OnCoreMessage();
     // Nonzero only for a notification the core consumed.
     virtual BOOL OnHostNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
-    virtual void OnInplaceEditNotify(NMHDR*) {}
+    virtual void OnInplaceEditNotify(NMHDR*);
     virtual void OnInplaceControlNotify(NMHDR*) {}
-    virtual void ForwardCommandToEditors(WPARAM, LPARAM) {}
+    virtual void ForwardCommandToEditors(WPARAM wParam, LPARAM lParam);
     // Context menus; GetCanvasMenu answers none.
     virtual CMenu* GetCanvasMenu() { return nullptr; }
     virtual CMenu* GetPointEditMenu();
@@ -1373,6 +1377,48 @@ public:
 
     // ---- The refresh after a canvas macro (canvas/tracking/foviewcore_macrorefresh.cpp).
     virtual int UpdateAfterMacro(CFODirectActionMacro* pMacro, const int* pnKind, CFOCompList* pAffected);
+
+    // ---- Right button, keys, wheel, double-click editing, tool and mode commands, in-place ends
+    // (canvas/input/foviewcore_rbutton.cpp, _dblclick.cpp, _keys.cpp; canvas/commands/foviewcore_tools.cpp,
+    // _inplaceend.cpp).
+    // The guide feedback erased when shown; the select tool with the arrow.
+    void EraseGuideFeedback();
+    void BackToSelectTool();
+    // The last mouse move run again with the modifiers now held.
+    void ReplayMouseMove();
+    // One shape's area with its handles repainted.
+    virtual void RefreshShape(CFODrawShape* pShape);
+    virtual void InvalidateShape(CFODrawShape* pShape) { RefreshShape(pShape); }
+    // Text editing of the shape begun at the logical point (any edit running is ended first).
+    BOOL StartTextEditOf(CFODrawShape* pShape, const CPoint& p);
+    // A point put into the segment of the shape under the logical point, in point-edit mode;
+    // FALSE when no segment lies there. bAnyLine: the form for links, lines and callouts.
+    virtual BOOL InsertPointOnSegment(CFODrawShape* pShape, const CPoint& p, BOOL bAnyLine);
+    // The ends of the multi-click tools by double-click (tracking modes 96, 99, 102, 105).
+    virtual void EndClickToolByDoubleClick(int nMode);
+    // Wheel notches of 120 scroll by 10 points; 1 always.
+    virtual BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    // Whether the canvas window can scroll on the axis (an enabled bar or the scroll style).
+    virtual BOOL CanScrollAxis(BOOL bHorz);
+    // The arrow keys of design mode: move, align, scale one shape or size the page form.
+    virtual void ArrowKeyDown(UINT nChar, BOOL bShift, BOOL bCtrl);
+    // The drawing-tool, selection-mode, design-mode, auto-pan and option commands; FALSE for
+    // an id they do not carry.
+    BOOL OnToolCommand(UINT nID);
+    BOOL OnUpdateToolCommand(CCmdUI* pCmdUI);
+    // Ending an in-place edit: a changed caption is one undoable change; a control's value is
+    // set without an undo entry. A table without an active cell keeps its edit running.
+    virtual void EndInplaceTextEdit(int a, int b, int c);
+    virtual void EndInplaceControlEdit(int a, int b, int c);
+    virtual void OnInplaceEditChange();
+    virtual void OnInplaceTextChanged(CFODrawShape*, const CString&) {}
+    // WM_CTLCOLOR of the editors: the shape's brush, else the system colour's brush (0 for
+    // scroll bars and unknown types).
+    virtual CBrush* OnCtlColorChild(CDC* pDC, CWnd* pChild, UINT nCtlColor);
+    virtual void OnSysColorChange();
+    virtual BOOL OnQueryNewPalette();
+    virtual void OnPaletteChanged(CWnd* pFocusWnd);
+    BOOL m_bPaletteRealized = FALSE;
 
     // ---- Fields: window, page and tool
     CWnd* m_pHostWnd = nullptr;

@@ -2,17 +2,28 @@
 // focus of form shapes, the refresh of the selection frame and the reset of the tracking state.
 #include "core/foviewcore.h"
 
+#include "action/foscaleaction.h"
 #include "grid/fogridshape.h"
 #include "page/fodatamodel.h"
+#include "page/foportlinks.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
 #include "shape/fopagehooks.h"
+#include "scrollbar.h"
 #include "table/fotableshape.h"
 #include "wnd.h"
+
+#include <algorithm>
 
 namespace {
 
 BOOL KeysDesignMode(CFODataModel* pModel) { return pModel && pModel->IsDesignMode(); }
+
+// The Erase command's id, and the width and height of the canvas extent limit.
+constexpr UINT kKeysEraseCommand = 57632;
+// The dialog-focus move posted to the canvas window's parent.
+constexpr UINT kKeysNextDlgCtl = 0x0028;
+constexpr int kKeysExtentLimit = 400000;
 
 // The shape repainted with the old focus shape: as one rectangle when they overlap, else the
 // old one first.
@@ -51,21 +62,163 @@ CFODrawShape* KeysFormChild(CFOCompositeShape* pComposite)
 
 BOOL CFOViewCore::OnKeyDown(UINT nChar, UINT nRep, UINT nFlags)
 {
+    if (!m_pModel)
+        return FALSE;
+    m_pModel->SetFirstObserver(this);
     if (OfferToListeners(WM_KEYDOWN, nFlags, CPoint(), nChar, nRep))
         return TRUE;
-    return OnKeyHook(GetCanvasWnd(), WM_KEYDOWN, nChar, nRep, nFlags);
+    const BOOL bDesign = KeysDesignMode(m_pModel);
+    if (!bDesign)
+        if (CFODrawShape* pShape = GetFirstSelected()) {
+            pShape->SetView(this);
+            pShape->OnKeyDown(nChar, nRep, nFlags);
+        }
+    const BOOL bShift = GetKeyState(VK_SHIFT) < 0;
+    const BOOL bCtrl = GetKeyState(VK_CONTROL) < 0;
+    CWnd* pCanvas = GetCanvasWnd();
+    switch (nChar) {
+    case VK_TAB:
+        if (CWnd* pParent = pCanvas ? pCanvas->GetParent() : nullptr)
+            pParent->PostMessage(kKeysNextDlgCtl, bShift ? 1 : 0, 0);
+        break;
+    case VK_RETURN:
+        if (!bDesign) {
+            OnKeyHook(pCanvas, WM_KEYDOWN, nChar, nRep, nFlags);
+            return TRUE;
+        }
+        if (m_listSelected.GetCount() == 1)
+            RefreshShape(GetFirstSelected());
+        break;
+    case VK_CONTROL:
+        if (nRep == 1)
+            ReplayMouseMove();
+        break;
+    case VK_ESCAPE: EndInplaceEdit(); break;
+    case VK_PRIOR: ScrollPageBack(bCtrl ? 0 : 1); break;
+    case VK_NEXT: ScrollPageForward(bCtrl ? 0 : 1); break;
+    case VK_DELETE:
+        // The Erase command, through the host's command routing.
+        if (bDesign && pCanvas)
+            pCanvas->SendMessage(WM_COMMAND, kKeysEraseCommand, 0);
+        break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        if (!bDesign) {
+            OnKeyHook(pCanvas, WM_KEYDOWN, nChar, nRep, nFlags);
+            return TRUE;
+        }
+        ArrowKeyDown(nChar, bShift, bCtrl);
+        break;
+    default: break;
+    }
+    if (m_pMouseOverShape) {
+        m_pMouseOverShape->SetView(this);
+        m_pMouseOverShape->OnKeyDown(nChar, nRep, nFlags);
+    }
+    // A key the hook consumed (Escape) gets no default processing.
+    return OnKeyHook(pCanvas, WM_KEYDOWN, nChar, nRep, nFlags);
 }
 
-BOOL CFOViewCore::OnKeyUp(UINT nChar, UINT nRep, UINT nFlags)
+void CFOViewCore::ArrowKeyDown(UINT nChar, BOOL bShift, BOOL bCtrl)
 {
-    if (OfferToListeners(WM_KEYUP, nFlags, CPoint(), nChar, nRep))
+    const BOOL bHorz = nChar == VK_LEFT || nChar == VK_RIGHT;
+    int nStep = 1;
+    if (m_nMapMode != MM_TEXT && m_nMapMode != MM_ISOTROPIC && m_nMapMode != MM_ANISOTROPIC) {
+        // One point in the page's units.
+        int nPoint = 1;
+        m_pModel->ConvertFromBaseUnit(nPoint);
+        nStep = std::max(1, nPoint);
+    }
+    if (bCtrl) {
+        switch (nChar) {
+        case VK_LEFT: AlignLeft(); break;
+        case VK_RIGHT: AlignRight(); break;
+        case VK_UP: AlignTop(); break;
+        default: AlignBottom(); break;
+        }
+        return;
+    }
+    if (bShift) {
+        CFODrawShape* pFirst = GetFirstSelected();
+        if (pFirst && CountSelectedNonLinks() == 1 && !FOAsLink(pFirst)) {
+            const CRect rc = pFirst->GetBoundRect();
+            const double w = rc.Width(), h = rc.Height();
+            double sx = 1.0, sy = 1.0;
+            switch (nChar) {
+            case VK_LEFT: if (w < 2) return; sx = (w - 1) / w; break;
+            case VK_RIGHT: if (w < 1) return; sx = (w + 1) / w; break;
+            case VK_UP: if (h < 2) return; sy = (h - 1) / h; break;
+            default: if (h < 1) return; sy = (h + 1) / h; break;
+            }
+            SanitizeScale(&sx, &sy);
+            auto* pAction = new CFOScaleExtendAction(m_pModel, pFirst, sx, sy, 0);
+            if (!m_pModel->GetHistory().DoAction(pAction, 1))
+                delete pAction;
+            return;
+        }
+        CFODrawShape* pForm = m_pModel->GetOutlineShape();
+        if (!m_listSelected.IsEmpty() || !pForm || !m_pModel->GetLayoutOptionA() || !m_pModel->GetLayoutOptionB())
+            return;
+        RECT rc = pForm->GetBoundRect();
+        const CPoint ptOrigin = m_pModel->GetCanvasRect().TopLeft();
+        switch (nChar) {
+        case VK_LEFT: rc.right -= nStep; if (rc.right < ptOrigin.x) return; break;
+        case VK_RIGHT: rc.right += nStep; if (rc.right > kKeysExtentLimit) return; break;
+        case VK_UP: rc.bottom -= nStep; if (rc.bottom < ptOrigin.y) return; break;
+        default: rc.bottom += nStep; if (rc.bottom > kKeysExtentLimit) return; break;
+        }
+        FONormalizeFormRect(&rc);
+        auto* pAction = new CFOFormSizeAction(m_pModel, pForm, rc.left, rc.top, rc.right, rc.bottom);
+        if (!m_pModel->GetHistory().DoAction(pAction, 1))
+            delete pAction;
+        return;
+    }
+    CFOCompList movable;
+    CollectMovableSelection(&movable);
+    if (movable.IsEmpty())
+        return;
+    const int dx = bHorz ? (nChar == VK_LEFT ? -nStep : nStep) : 0;
+    const int dy = bHorz ? 0 : (nChar == VK_UP ? -nStep : nStep);
+    MoveShapesBy(&movable, dx, dy);
+}
+
+BOOL CFOViewCore::CanScrollAxis(BOOL bHorz)
+{
+    CWnd* pWnd = GetCanvasWnd();
+    if (!pWnd)
+        return FALSE;
+    if (CScrollBar* pBar = pWnd->GetScrollBarCtrl(bHorz ? SB_HORZ : SB_VERT); pBar && pBar->IsWindowEnabled())
         return TRUE;
-    return OnKeyHook(GetCanvasWnd(), WM_KEYUP, nChar, nRep, nFlags);
+    return (pWnd->GetStyle() & (bHorz ? WS_HSCROLL : WS_VSCROLL)) != 0;
 }
 
-BOOL CFOViewCore::OnChar(UINT nChar, UINT nRep, UINT nFlags)
+BOOL CFOViewCore::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
 {
-    return OnKeyHook(GetCanvasWnd(), WM_CHAR, nChar, nRep, nFlags);
+    const int nNotches = zDelta / 120;
+    if (nNotches == 0 || !m_pModel)
+        return TRUE;
+    int nStep = 10;
+    m_pModel->ConvertFromBaseUnit(nStep);
+    const BOOL bVert = CanScrollAxis(FALSE), bHorz = CanScrollAxis(TRUE);
+    CSize offset;
+    if ((nFlags & MK_CONTROL) || !bVert) {
+        if (!bHorz)
+            return TRUE;
+        offset.cx = -nStep * nNotches;
+    } else {
+        offset.cy = -GetYAxisDirection() * nStep * nNotches;
+    }
+    if (offset.cx == 0 && offset.cy == 0)
+        return TRUE;
+    const CRect rcBefore = GetVisibleRect();
+    ScrollByOffset(offset.cx, offset.cy);
+    if (GetVisibleRect() != rcBefore) {
+        const BOOL bRecalc = TRUE;
+        InvalidateDocRect(FALSE, FALSE, &bRecalc);
+    }
+    return TRUE;
 }
 
 BOOL CFOViewCore::OnKeyHook(CWnd* pWnd, UINT nMessage, UINT nChar, UINT /*nRep*/, UINT /*nFlags*/)

@@ -340,15 +340,7 @@ BOOL CFOViewCore::EditTextAtPoint(CPoint ptDevice, UINT nFlags)
             rc.UnionRect(rc, pShape->GetNormalRect());
         InvalidateShapeRect(rc);
     };
-    auto startTextEdit = [&](CFODrawShape* pShape) {
-        EndInplaceEdit();
-        if (m_pEditTextShape)
-            m_pEditTextShape->Release();
-        m_pEditTextShape = pShape;
-        pShape->AddRef();
-        HideSelectionHandles();
-        return pShape->StartTextEdit(this, p.x, p.y);
-    };
+    auto startTextEdit = [&](CFODrawShape* pShape) { return StartTextEditOf(pShape, p); };
     CFODrawShape* pHit = m_pModel->HitTestShapes(p);
     if (!pHit)
         return FALSE;

@@ -40,6 +40,9 @@ constexpr LnkTool kLnkTools[] = {
     {41156, 93, 0, TRUE},  {41158, 94, 0, FALSE}, {41161, 91, 1, FALSE}, {41162, 91, 2, FALSE},
     {41163, 93, 1, TRUE},  {41164, 93, 2, TRUE},  {41165, 92, 1, TRUE},  {41166, 92, 2, TRUE},
     {41167, 94, 1, FALSE}, {41168, 94, 2, FALSE},
+    // Plain, upright, corner, break, curve, round-corner and arc links.
+    {41155, 91, 0, FALSE}, {41157, 92, 0, TRUE},  {41248, 208, 0, TRUE}, {41249, 209, 0, FALSE},
+    {41296, 243, 0, FALSE}, {41297, 237, 0, TRUE}, {41299, 250, 0, FALSE},
 };
 constexpr UINT kLnkCircle = 41159, kLnkUprightRect = 41160, kLnkReroute = 41291;
 

@@ -6,6 +6,7 @@
 #include "action/foactionhooks.h"
 #include "barcode/pxbarcodeshapeex.h"
 #include "grid/fopnewgridshape.h"
+#include "inplace/foinplaceedit.h"
 #include "manager/extabmodelmanager.h"
 #include "page/foformprops.h"
 #include "page/fotabpagemodel.h"
@@ -377,17 +378,21 @@ TEST_F(XDisplayCanvas, DragOnEmptyCanvasXorsTheBandAndLeavesNoOldBand)
     PumpCanvasEvents(50);
 }
 
+// The pointer moved by xdotool onto a client point of the view, waited for by the canvas.
+void XDisplayMoveTo(PageView& view, CPoint pt)
+{
+    CRect wr;
+    view.GetWindowRect(&wr);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(wr.left + pt.x), N(wr.top + pt.y)});
+    EXPECT_TRUE(WaitFor([&] { return view.m_ptMouseMove == pt; }));
+    PumpCanvasEvents(30);
+}
+
 // A drag of xdotool from one client point to another with the left button down, each step
 // waited for by the canvas.
 void XDisplayDrag(PageView& view, CPoint from, CPoint to)
 {
-    CRect wr;
-    view.GetWindowRect(&wr);
-    auto moveTo = [&](CPoint pt) {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(wr.left + pt.x), N(wr.top + pt.y)});
-        EXPECT_TRUE(WaitFor([&] { return view.m_ptMouseMove == pt; }));
-        PumpCanvasEvents(30);
-    };
+    auto moveTo = [&](CPoint pt) { XDisplayMoveTo(view, pt); };
     moveTo(from);
     Tool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
     PumpCanvasEvents(50);
@@ -598,4 +603,69 @@ TEST_F(XDisplayCanvas, HoldingAGridsDownArrowScrollsItsBody)
     EXPECT_EQ(pGrid->GetScrollPosition().y, nAfter);
     EXPECT_TRUE(pGrid->GetButtonStates().Get(FOP_GH_DOWN));
     m_pPage->SetDesignMode(TRUE);
+}
+
+namespace {
+
+FOInplaceEditor* XDisplayNewCaptionEditor(CFODrawShape* pShape) { return new CFOInplaceEdit(pShape); }
+
+// The caption editor of the programs while it lives.
+class XDisplayCaptionEditors {
+public:
+    XDisplayCaptionEditors() : m_pfnOld(FOGetShapeUIHooks().pfnCreateInplaceEditor)
+    {
+        FOGetShapeUIHooks().pfnCreateInplaceEditor = &XDisplayNewCaptionEditor;
+    }
+    ~XDisplayCaptionEditors() { FOGetShapeUIHooks().pfnCreateInplaceEditor = m_pfnOld; }
+
+private:
+    decltype(FOShapeUIHooks::pfnCreateInplaceEditor) m_pfnOld;
+};
+
+}  // namespace
+
+TEST_F(XDisplayCanvas, DoubleClickTypingAndAClickElsewhereCommitTheCaption)
+{
+    XDisplayCaptionEditors editors;
+    auto frame = Show(800, 500);
+    PageView& view = frame->View();
+    CRect client;
+    view.GetClientRect(&client);
+    const int nRuler = view.IsRulerShown() ? view.GetRulerThickness() + 2 : 0;
+    const CPoint at(client.left + nRuler + 200, client.top + nRuler + 150);
+    CRect rc(at.x - 60, at.y - 30, at.x + 60, at.y + 30);
+    view.DPtoLPRect(&rc);
+    rc.NormalizeRect();
+    CFODrawShape* pShape = m_pPage->AddNewShape(30, rc, CString());
+    ASSERT_NE(pShape, nullptr);
+    pShape->SetCaption(CString());
+    view.InvalidateDocRect(FALSE, FALSE, nullptr);
+    frame->Settle(100);
+    const int nUndo = m_pPage->GetHistory().GetUndoRing().GetCount();
+
+    auto moveTo = [&](CPoint pt) { XDisplayMoveTo(view, pt); };
+    moveTo(at);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                     QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+    ASSERT_TRUE(WaitFor([&] { return view.m_pEditTextShape == pShape && pShape->GetInplaceEditor(); }));
+    PumpCanvasEvents(100);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                                     QStringLiteral("Hello")});
+    EXPECT_TRUE(WaitFor([&] {
+        CString strText;
+        if (FOInplaceEditor* pEditor = pShape->GetInplaceEditor())
+            pEditor->GetEditText(strText);
+        return strText == CString(u"Hello");
+    }));
+    // A click on the page beside the shape ends the edit.
+    moveTo(CPoint(at.x + 150, at.y + 120));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(WaitFor([&] { return view.m_pEditTextShape == nullptr; }));
+    PumpCanvasEvents(50);
+    EXPECT_EQ(pShape->GetInplaceEditor(), nullptr);
+    EXPECT_EQ(pShape->GetCaptionText(), CString(u"Hello"));
+    EXPECT_EQ(m_pPage->GetHistory().GetUndoRing().GetCount(), nUndo + 1);
+    m_pPage->GetHistory().UndoAction();
+    EXPECT_EQ(pShape->GetCaptionText(), CString());
+    view.EndInplaceEdit();
 }

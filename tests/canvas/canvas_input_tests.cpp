@@ -1,0 +1,774 @@
+// What the right button, the keys, the wheel and the double-click do on a design canvas, the
+// tool and mode commands, and the end of an in-place text edit.
+#include "canvas_select_support.h"
+
+#include "action/foscaleaction.h"
+#include "cmdtarget.h"
+#include "page/fofactory.h"
+#include "table/fotableshape.h"
+#include "property/fopropids.h"
+#include "wnd.h"
+
+#include <vector>
+
+namespace {
+
+class MenuWnd : public CWnd {
+public:
+    void OnContextMenu(CWnd*, CPoint pos) override { menus.push_back(pos); }
+    std::vector<CPoint> menus;
+};
+
+// A listener that records the mouse moves it sees and takes the release when asked to.
+class RecordingListener : public FOCanvasListener {
+public:
+    explicit RecordingListener(const void* pOwner, BOOL bTakeRelease = FALSE)
+        : FOCanvasListener(pOwner), m_bTakeRelease(bTakeRelease)
+    {
+    }
+    BOOL OnMouseMove(CFOViewCore*, UINT nFlags, const CPoint&) override
+    {
+        moves.push_back(nFlags);
+        return FALSE;
+    }
+    BOOL OnRButtonUp(CFOViewCore*, UINT, const CPoint&) override { return m_bTakeRelease; }
+    std::vector<UINT> moves;
+
+private:
+    BOOL m_bTakeRelease;
+};
+
+class CheckCmdUI : public CCmdUI {
+public:
+    explicit CheckCmdUI(UINT nID) { m_nID = nID; }
+    void Enable(BOOL bOn) override { enabled = bOn; }
+    void SetCheck(int nCheck) override { checked = nCheck; }
+    BOOL enabled = FALSE;
+    int checked = -1;
+};
+
+// A caption editor that holds its text.
+class TextEditor : public FOInplaceEditor {
+public:
+    void GetEditText(CString& strText) override { strText = text; }
+    void SetEditText(const CString& strText) override { text = strText; }
+    CString text;
+};
+TextEditor* g_pLastEditor = nullptr;
+FOInplaceEditor* NewTextEditor(CFODrawShape*)
+{
+    g_pLastEditor = new TextEditor;
+    return g_pLastEditor;
+}
+
+class CanvasInput : public ShapePage {
+protected:
+    CanvasInput()
+    {
+        EXPECT_TRUE(wnd.CreateEx(0, nullptr, u"in", WS_POPUP | WS_VSCROLL | WS_HSCROLL, CRect(0, 0, 800, 600), nullptr, 0));
+        page.SetCanvasSize(CRect(0, 0, 2000, 2000));
+        LayOut(core, &page, 800, 600);
+        core.SetCanvasWnd(&wnd);
+        core.m_bSnapToShapes = FALSE;
+    }
+    ~CanvasInput() override
+    {
+        AfxSetKeyState(VK_SHIFT, FALSE);
+        AfxSetKeyState(VK_CONTROL, FALSE);
+        core.EndInplaceEdit();
+        core.ReleaseMouseCapture();
+        core.SetCanvasWnd(nullptr);
+    }
+    CPoint Device(CPoint pt)
+    {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    }
+    int UndoCount() { return History().GetUndoRing().GetCount(); }
+    void Select(std::initializer_list<CFODrawShape*> shapes)
+    {
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        for (CFODrawShape* p : shapes)
+            core.AddToSelection(p);
+    }
+    CFODrawShape* Polygon(std::vector<CPoint> pts)
+    {
+        FOPPointList list;
+        for (const CPoint& p : pts)
+            list.Add(p);
+        return page.CreatePolygonShapeByType(27, list);
+    }
+    void Key(UINT nChar, BOOL bShift = FALSE, BOOL bCtrl = FALSE)
+    {
+        AfxSetKeyState(VK_SHIFT, bShift);
+        AfxSetKeyState(VK_CONTROL, bCtrl);
+        core.OnKeyDown(nChar, 1, 0);
+        AfxSetKeyState(VK_SHIFT, FALSE);
+        AfxSetKeyState(VK_CONTROL, FALSE);
+    }
+
+    MenuWnd wnd;
+    RecordingCore core;  // after the page: detaches first
+};
+
+// ---------------------------------------------------------------------------------------
+// Right button
+
+TEST_F(CanvasInput, RightButtonReleaseCancelsByTrackingMode)
+{
+    struct Case {
+        int nMode;
+        int nAfter;
+        bool bToolKept;  // the drawing tool's type stays
+    };
+    const Case cases[] = {
+        {96, 94, true},  {99, 97, true},  {102, 100, true}, {105, 103, true}, {23, 23, true},  {18, 18, true},
+        {51, 0, false},  {53, 0, false},  {109, 0, false},  {111, 0, false},  {9, 0, false},   {113, 0, false},
+        {115, 0, false}, {117, 0, false}, {119, 0, false},  {123, 0, false},  {126, 0, false}, {133, 0, false},
+        {152, 0, false},
+    };
+    Add("a", CRect(100, 100, 200, 200));
+    for (const Case& c : cases) {
+        if (c.nMode == 109 || c.nMode == 111)
+            ASSERT_TRUE(core.OnLinkToolCommand(41155));
+        core.m_nDrawShapeType = c.nMode == 109 || c.nMode == 111 ? core.m_nDrawShapeType : 26;
+        core.m_nTrackMode = c.nMode;
+        core.m_arClickPoints.RemoveAll();
+        core.m_arClickPoints.Add(CPoint(10, 10));
+        core.m_arClickPoints.Add(CPoint(60, 10));
+        core.m_rcCurveUpdate = CRect(10, 10, 60, 20);
+        core.rects.clear();
+        EXPECT_TRUE(core.OnRButtonUp(0, Device(CPoint(500, 500)))) << c.nMode;
+        EXPECT_EQ(core.m_nTrackMode, c.nAfter) << c.nMode;
+        EXPECT_EQ(core.m_nDrawShapeType != 0, c.bToolKept) << c.nMode;
+        EXPECT_EQ(core.m_pToolShape, nullptr) << c.nMode;
+        if (c.nMode >= 96 && c.nMode <= 105)
+            EXPECT_EQ(core.m_arClickPoints.GetSize(), 0) << c.nMode;
+        if (c.nMode == 102)
+            EXPECT_FALSE(core.rects.empty());
+        EXPECT_TRUE(wnd.menus.empty()) << c.nMode;
+    }
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_EQ(page.GetShapeCount(), 1);
+}
+
+TEST_F(CanvasInput, RightClickSelectsWithoutBandAndReleaseOpensTheMenu)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 200));
+    TaggedShape* b = Add("b", CRect(400, 100, 500, 200));
+    Select({a});
+    core.rects.clear();
+    const CPoint pt = Device(CPoint(450, 150));
+    EXPECT_TRUE(core.OnRButtonDown(0, pt));
+    EXPECT_EQ(ListOrder(core.m_listSelected), "b");
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    CRect rcAll;
+    for (const CRect& rc : core.rects)
+        rcAll.UnionRect(rcAll, rc);
+    for (CFODrawShape* p : {static_cast<CFODrawShape*>(a), static_cast<CFODrawShape*>(b)}) {
+        CRect rc = p->GetNormalRect();
+        core.LPtoDPRect(&rc);
+        CRect meet;
+        EXPECT_TRUE(meet.IntersectRect(rcAll, rc) && meet == rc) << TagOf(p);
+    }
+    EXPECT_TRUE(core.OnRButtonUp(0, pt));
+    POINT screen = pt;
+    wnd.ClientToScreen(&screen);
+    ASSERT_EQ(wnd.menus.size(), 1u);
+    EXPECT_EQ(wnd.menus[0], CPoint(screen));
+}
+
+TEST_F(CanvasInput, RightClickOnTheSinglePickedPathPointKeepsItAndTheSelection)
+{
+    FOPPointList list;
+    list.Add(CPoint(100, 100));
+    list.Add(CPoint(300, 100));
+    list.Add(CPoint(300, 300));
+    CFOCompList convert;
+    convert.AddTail(page.CreateLineShapeByType(26, list, 0));
+    core.ConvertToPathShapes(&convert);
+    CFODrawShape* pPath = core.GetFirstSelected();
+    ASSERT_TRUE(core.IsPathShape(pPath));
+    CFOViewCore::FOEditPoint picked;
+    picked.pShape = pPath;
+    picked.nIndex = 0;
+    core.m_editPoints.assign(1, picked);
+    const CPoint at = pPath->GetPoint(0);
+    EXPECT_TRUE(core.OnRButtonDown(0, Device(CPoint(at.x + 1, at.y + 1))));
+    EXPECT_EQ(core.m_editPoints.size(), 1u);
+    EXPECT_EQ(core.GetFirstSelected(), pPath);
+    EXPECT_EQ(core.GetSelectionCount(), 1);
+}
+
+TEST_F(CanvasInput, RunModeDoubleClickOnEmptyPageChangesNothing)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 200));
+    Select({a});
+    page.SetDesignMode(FALSE);
+    EXPECT_FALSE(core.OnLButtonDblClk(0, Device(CPoint(900, 900))));
+    EXPECT_EQ(ListOrder(core.m_listSelected), "a");
+    EXPECT_EQ(core.m_pEditTextShape, nullptr);
+    EXPECT_EQ(UndoCount(), 0);
+    page.SetDesignMode(TRUE);
+}
+
+TEST_F(CanvasInput, OneShotListenerTakingTheReleaseLeavesWithoutMenu)
+{
+    static int owner;
+    core.AddListener(new RecordingListener(&owner, TRUE));
+    core.m_nTrackMode = 23;
+    EXPECT_FALSE(core.OnRButtonUp(0, CPoint(10, 10)));
+    EXPECT_EQ(core.GetListenerCount(), 0);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    EXPECT_TRUE(wnd.menus.empty());
+}
+
+TEST_F(CanvasInput, ModifierKeysReplayTheLastMouseMove)
+{
+    struct Case {
+        bool bDown;
+        UINT nChar;
+        UINT nRep;
+        BOOL bCtrlHeld;
+        std::vector<UINT> moves;
+    };
+    const Case cases[] = {
+        {false, VK_SHIFT, 1, FALSE, {0u}},
+        {false, VK_SHIFT, 1, TRUE, {MK_CONTROL}},
+        {false, VK_CONTROL, 1, FALSE, {0u}},
+        {false, VK_SHIFT, 2, FALSE, {}},
+        {false, 'A', 1, FALSE, {}},
+        {true, VK_CONTROL, 1, TRUE, {MK_CONTROL}},
+        {true, VK_CONTROL, 2, TRUE, {}},
+    };
+    static int owner;
+    for (const Case& c : cases) {
+        auto* pListener = new RecordingListener(&owner);
+        core.AddListener(pListener);
+        core.m_ptMouseMove = CPoint(30, 40);
+        AfxSetKeyState(VK_CONTROL, c.bCtrlHeld);
+        EXPECT_FALSE(c.bDown ? core.OnKeyDown(c.nChar, c.nRep, 0) : core.OnKeyUp(c.nChar, c.nRep, 0));
+        AfxSetKeyState(VK_CONTROL, FALSE);
+        EXPECT_EQ(pListener->moves, c.moves) << c.nChar << "/" << c.nRep;
+        EXPECT_EQ(core.m_ptMouseMove, CPoint(30, 40));
+        core.RemoveListener(&owner);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Keys and wheel
+
+TEST_F(CanvasInput, ArrowsMoveTheMovableSelectionOneUndoStepEach)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 110, 110));
+    TaggedShape* locked = Add("l", CRect(300, 100, 310, 110));
+    locked->SetPropBool(P_ID_LOCK, TRUE);
+    Select({a, locked});
+    const struct {
+        UINT nChar;
+        Bounds after;
+    } cases[] = {
+        {VK_RIGHT, {101, 100, 111, 110}},
+        {VK_DOWN, {101, 101, 111, 111}},
+        {VK_LEFT, {100, 101, 110, 111}},
+        {VK_UP, {100, 100, 110, 110}},
+    };
+    int nUndo = UndoCount();
+    for (const auto& c : cases) {
+        Key(c.nChar);
+        EXPECT_EQ(BoundsOf(a), c.after) << c.nChar;
+        EXPECT_EQ(UndoCount(), ++nUndo) << c.nChar;
+    }
+    EXPECT_EQ(BoundsOf(locked), Bounds(300, 100, 310, 110));
+
+    // Run mode: the arrow is handed on and moves nothing.
+    page.SetDesignMode(FALSE);
+    AfxSetKeyState(VK_SHIFT, FALSE);
+    EXPECT_TRUE(core.OnKeyDown(VK_RIGHT, 1, 0));
+    EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 110, 110));
+    page.SetDesignMode(TRUE);
+}
+
+TEST_F(CanvasInput, CtrlArrowAlignsAndShiftArrowResizesOneShapeByOneUnit)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 101, 101));
+    TaggedShape* b = Add("b", CRect(150, 300, 180, 330));
+    Select({a, b});
+    core.EnsurePrimarySelected();
+    Key(VK_LEFT, FALSE, TRUE);
+    EXPECT_EQ(a->GetBoundRect().left, b->GetBoundRect().left);
+
+    // Two shapes: Shift does nothing.
+    const Bounds before = BoundsOf(b);
+    Key(VK_RIGHT, TRUE);
+    EXPECT_EQ(BoundsOf(b), before);
+
+    Select({a});
+    const Bounds one = BoundsOf(a);
+    const struct {
+        UINT nChar;
+        int nWidth, nHeight;
+    } cases[] = {{VK_LEFT, 1, 1}, {VK_UP, 1, 1}, {VK_RIGHT, 2, 1}, {VK_DOWN, 2, 2}};
+    for (const auto& c : cases) {
+        Key(c.nChar, TRUE);
+        const CRect rc = a->GetBoundRect();
+        EXPECT_EQ(rc.Width(), c.nWidth) << c.nChar;
+        EXPECT_EQ(rc.Height(), c.nHeight) << c.nChar;
+        EXPECT_EQ(rc.left, one.left);
+        EXPECT_EQ(rc.top, one.top);
+    }
+}
+
+TEST_F(CanvasInput, ShiftArrowWithNothingSelectedSizesThePageFormWithinItsBounds)
+{
+    CFODrawShape* pForm = page.GetOutlineShape();
+    ASSERT_NE(pForm, nullptr);
+    page.SetLayoutOptionA(TRUE);
+    page.SetLayoutOptionB(1);
+    core.ClearSelection(FALSE, TRUE, TRUE);
+    const int nRight = pForm->GetBoundRect().right;
+    Key(VK_RIGHT, TRUE);
+    EXPECT_EQ(pForm->GetBoundRect().right, nRight + 1);
+    Key(VK_LEFT, TRUE);
+    EXPECT_EQ(pForm->GetBoundRect().right, nRight);
+
+    // The growth stops at the extent limit, the shrinking at the page origin.
+    const CRect rc = pForm->GetBoundRect();
+    ASSERT_TRUE(Do(new CFOFormSizeAction(&page, pForm, rc.left, rc.top, 400000, rc.bottom)));
+    const int nUndo = UndoCount();
+    Key(VK_RIGHT, TRUE);
+    EXPECT_EQ(pForm->GetBoundRect().right, 400000);
+    EXPECT_EQ(UndoCount(), nUndo);
+    const CPoint origin = page.GetCanvasRect().TopLeft();
+    ASSERT_TRUE(Do(new CFOFormSizeAction(&page, pForm, origin.x, rc.top, origin.x + 40, rc.bottom)));
+    for (int i = 0; i < 41; ++i)
+        Key(VK_LEFT, TRUE);
+    EXPECT_EQ(pForm->GetBoundRect().right, origin.x + 40);
+}
+
+TEST_F(CanvasInput, WheelScrollsInWholeNotches)
+{
+    int nStep = 10;
+    page.ConvertFromBaseUnit(nStep);
+    core.SetScrollPosition(300, 300);
+    const CPoint start = core.GetScrollPosition();
+    const struct {
+        UINT nFlags;
+        short zDelta;
+        BOOL bHorzBar;
+        CSize moved;
+    } cases[] = {
+        {0, -119, TRUE, {0, 0}},
+        {0, -240, TRUE, {0, 2 * nStep}},
+        {MK_CONTROL, -120, TRUE, {nStep, 0}},
+        {MK_CONTROL, -120, FALSE, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        core.SetScrollPosition(start.x, start.y);
+        wnd.ModifyStyle(c.bHorzBar ? 0 : WS_HSCROLL, c.bHorzBar ? WS_HSCROLL : 0);
+        EXPECT_TRUE(core.OnMouseWheel(c.nFlags, c.zDelta, CPoint()));
+        const CPoint now = core.GetScrollPosition();
+        EXPECT_EQ(CSize(now.x - start.x, (now.y - start.y) * core.GetYAxisDirection()), c.moved) << c.zDelta;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Double-click
+
+TEST_F(CanvasInput, DoubleClickOnPolygonTogglesPointEditingAndInsertsPoints)
+{
+    CFODrawShape* pPoly = Polygon({{100, 100}, {300, 100}, {300, 300}, {100, 300}});
+    ASSERT_NE(pPoly, nullptr);
+    ASSERT_TRUE(core.IsPolygonShape(pPoly));
+    Select({pPoly});
+    pPoly->SetPropBool(P_ID_LABEL_EDITING, FALSE);
+    const CPoint inside = Device(CPoint(200, 200));
+    EXPECT_TRUE(core.OnLButtonDblClk(0, inside));
+    EXPECT_TRUE(core.m_bEditPoints);
+    EXPECT_TRUE(core.OnLButtonDblClk(0, inside));
+    EXPECT_FALSE(core.m_bEditPoints);
+
+    // With its label editable, point-edit mode puts a point into the segment under the click:
+    // on the closing segment after the last point; a locked shape gets no drag.
+    pPoly->SetPropBool(P_ID_LABEL_EDITING, TRUE);
+    const struct {
+        CPoint at;
+        BOOL bLocked;
+        int nIndex;
+        CPoint point;
+        int nMode;
+    } cases[] = {
+        {{200, 101}, FALSE, 1, {200, 100}, 116},
+        {{101, 250}, FALSE, 5, {100, 250}, 116},
+        {{299, 150}, TRUE, 3, {300, 150}, 0},
+    };
+    int nCount = pPoly->GetPointCount();
+    for (const auto& c : cases) {
+        core.m_bEditPoints = TRUE;
+        core.m_nTrackMode = 0;
+        pPoly->SetPropBool(P_ID_LOCK, c.bLocked);
+        EXPECT_TRUE(core.OnLButtonDblClk(0, Device(c.at)));
+        ASSERT_EQ(pPoly->GetPointCount(), ++nCount) << c.at.x;
+        EXPECT_EQ(pPoly->GetPoint(c.nIndex), c.point) << c.at.x;
+        EXPECT_EQ(core.m_nTrackMode, c.nMode) << c.at.x;
+    }
+    pPoly->SetPropBool(P_ID_LOCK, FALSE);
+}
+
+TEST_F(CanvasInput, PointOnASegmentOfCoincidentPointsIsTheClickedPoint)
+{
+    CFODrawShape* pPoly = Polygon({{100, 100}, {100, 100}, {300, 300}, {100, 300}});
+    ASSERT_NE(pPoly, nullptr);
+    Select({pPoly});
+    core.m_bEditPoints = TRUE;
+    EXPECT_TRUE(core.InsertPointOnSegment(pPoly, CPoint(101, 99), FALSE));
+    EXPECT_EQ(pPoly->GetPoint(1), CPoint(101, 99));
+}
+
+TEST_F(CanvasInput, DoubleClickEndsTheClickTools)
+{
+    struct Case {
+        int nMode;
+        int nType;
+        std::vector<CPoint> pts;
+        int nShapes;      // shapes made
+        int nAfter;       // tracking mode after
+        int nPointCount;  // points of the shape made
+    };
+    const Case cases[] = {
+        {96, 26, {{10, 10}}, 0, 94, 0},
+        {96, 26, {{10, 10}, {50, 10}, {50, 60}}, 1, 0, 3},
+        {99, 27, {{10, 10}, {50, 10}, {50, 60}}, 1, 0, 3},
+        {102, 28, {{10, 10}, {30, 10}}, 1, 0, 4},   // 20 apart: two points put in between
+        {102, 28, {{10, 10}, {20, 10}}, 1, 0, -4},  // 10 apart: none
+    };
+    core.m_bJoinOpenPaths = FALSE;
+    for (const Case& c : cases) {
+        const int nBefore = page.GetShapeCount();
+        core.m_nDrawShapeType = c.nType;
+        core.m_nTrackMode = c.nMode;
+        core.m_arClickPoints.RemoveAll();
+        for (const CPoint& p : c.pts)
+            core.m_arClickPoints.Add(p);
+        EXPECT_TRUE(core.OnLButtonDblClk(0, CPoint(0, 0))) << c.nMode;
+        EXPECT_EQ(page.GetShapeCount() - nBefore, c.nShapes) << c.nMode;
+        EXPECT_EQ(core.m_nTrackMode, c.nAfter) << c.nMode;
+        EXPECT_EQ(core.m_arClickPoints.GetSize(), 0) << c.nMode;
+        const int nMade = c.nShapes ? page.GetShapeAt(page.GetShapeCount() - 1)->GetPointCount() : 0;
+        if (c.nPointCount > 0)
+            EXPECT_EQ(nMade, c.nPointCount) << c.nMode;
+        else if (c.nPointCount < 0)
+            EXPECT_LT(nMade, -c.nPointCount) << c.nMode;
+    }
+}
+
+TEST_F(CanvasInput, PathShapesNeverDragTheNewPointAndCalloutsOrDimensionsGetNone)
+{
+    FOPPointList list;
+    list.Add(CPoint(100, 500));
+    list.Add(CPoint(300, 500));
+    list.Add(CPoint(300, 700));
+    CFODrawShape* pLine = page.CreateLineShapeByType(26, list, 0);
+    CFOCompList convert;
+    convert.AddTail(pLine);
+    core.ConvertToPathShapes(&convert);
+    CFODrawShape* pPath = core.GetFirstSelected();
+    ASSERT_TRUE(core.IsPathShape(pPath));
+    core.m_bEditPoints = TRUE;
+    const int nPathPoints = pPath->GetPointCount();
+    EXPECT_TRUE(core.OnLButtonDblClk(0, Device(CPoint(200, 500))));
+    EXPECT_GT(pPath->GetPointCount(), nPathPoints);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+
+    CFODrawShape* pDim = page.CreateDimLineShape(41, CPoint(100, 900), CPoint(400, 900), 0, FALSE);
+    CFODrawShape* pCallout = page.AddNewShape(86, CRect(600, 600, 800, 700), CString());
+    for (CFODrawShape* pShape : {pDim, pCallout}) {
+        ASSERT_NE(pShape, nullptr);
+        ASSERT_GE(pShape->GetPointCount(), 2);
+        const int nPoints = pShape->GetPointCount();
+        const CPoint a = pShape->GetPoint(0), b = pShape->GetPoint(1);
+        core.m_nTrackMode = 0;
+        EXPECT_TRUE(core.InsertPointOnSegment(pShape, CPoint((a.x + b.x) / 2, (a.y + b.y) / 2), TRUE));
+        EXPECT_EQ(pShape->GetPointCount(), nPoints);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+    }
+}
+
+TEST_F(CanvasInput, PolylineFromOneFreeEndOfAnOpenPathToTheOtherClosesIt)
+{
+    FOPPointList list;
+    list.Add(CPoint(100, 100));
+    list.Add(CPoint(200, 100));
+    list.Add(CPoint(200, 200));
+    page.CreateLineShapeByType(26, list, 0);
+    core.m_bEditPoints = TRUE;
+    core.m_nDrawShapeType = 26;
+    core.m_nTrackMode = 96;
+    core.m_arClickPoints.RemoveAll();
+    for (const CPoint& p : {CPoint(200, 200), CPoint(100, 200), CPoint(100, 100)})
+        core.m_arClickPoints.Add(p);
+    EXPECT_TRUE(core.OnLButtonDblClk(0, CPoint(0, 0)));
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    CFODrawShape* pPath = page.GetShapeAt(0);
+    EXPECT_TRUE(core.IsPathShape(pPath));
+    EXPECT_TRUE(pPath->IsClosed());
+    EXPECT_FALSE(core.m_bEditPoints);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+}
+
+TEST_F(CanvasInput, ListenersComeFirstAndTheOtherKeysDoTheirPart)
+{
+    // A consuming listener stops the key; every listener is still offered it.
+    class KeyListener : public FOCanvasListener {
+    public:
+        KeyListener(const void* pOwner, BOOL bTake) : FOCanvasListener(pOwner), m_bTake(bTake) {}
+        BOOL OnKeyDown(CFOViewCore*, UINT, UINT, UINT) override
+        {
+            ++offered;
+            return m_bTake;
+        }
+        int offered = 0;
+        BOOL m_bTake;
+    };
+    static int first, second;
+    auto* pTaker = new KeyListener(&first, TRUE);
+    auto* pOther = new KeyListener(&second, FALSE);
+    core.AddListener(pTaker);
+    core.AddListener(pOther);
+    TaggedShape* a = Add("a", CRect(100, 100, 110, 110));
+    Select({a});
+    EXPECT_TRUE(core.OnKeyDown(VK_RIGHT, 1, 0));
+    EXPECT_EQ(pTaker->offered, 1);
+    EXPECT_EQ(pOther->offered, 1);
+    EXPECT_EQ(BoundsOf(a), Bounds(100, 100, 110, 110));
+    core.RemoveListener(&first);
+    core.RemoveListener(&second);
+
+    // Page Up and Down scroll a visible page; with Ctrl sideways.
+    const CSize page = core.GetVisibleSize();
+    const struct {
+        UINT nChar;
+        BOOL bCtrl;
+        CSize moved;
+    } cases[] = {
+        {VK_NEXT, FALSE, {0, page.cy}},
+        {VK_PRIOR, FALSE, {0, -page.cy}},
+        {VK_NEXT, TRUE, {page.cx, 0}},
+        {VK_PRIOR, TRUE, {-page.cx, 0}},
+    };
+    for (const auto& c : cases) {
+        // Forward from near the origin, back from further on: no clamping at the page's edges.
+        const int nStart = c.nChar == VK_NEXT ? 100 : 1000;
+        core.SetScrollPosition(nStart, nStart);
+        const CPoint start = core.GetScrollPosition();
+        Key(c.nChar, FALSE, c.bCtrl);
+        const CPoint now = core.GetScrollPosition();
+        EXPECT_EQ(CSize(now.x - start.x, now.y - start.y), c.moved) << c.nChar << "/" << c.bCtrl;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Tool and mode commands
+
+TEST_F(CanvasInput, ToolCommandsArmTheCoreAndCheckTheirButton)
+{
+    const struct {
+        UINT nID;
+        int nType, nMode;
+        BOOL bConstrain;
+        int nCursor;
+    } cases[] = {
+        {41036, 2, 23, FALSE, 28309},   {41070, 23, 18, FALSE, 28322},  {41083, 26, 94, FALSE, 28346},
+        {41093, 29, 103, FALSE, 28343}, {41143, 39, 54, TRUE, 28344},   {41172, 40, 48, FALSE, 28293},
+        {41186, 47, 63, FALSE, 29176},  {41236, 203, 57, FALSE, 29004}, {41334, 273, 100, FALSE, 28343},
+        {41174, 90, 46, FALSE, 29001},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(core.OnToolCommand(c.nID)) << c.nID;
+        EXPECT_EQ(core.m_nDrawShapeType, c.nType) << c.nID;
+        EXPECT_EQ(core.m_nTrackMode, c.nMode) << c.nID;
+        EXPECT_EQ(core.m_bForceConstrain, c.bConstrain) << c.nID;
+        EXPECT_EQ(core.m_nCursorId, c.nCursor) << c.nID;
+        CheckCmdUI ui(c.nID);
+        EXPECT_TRUE(core.OnUpdateToolCommand(&ui));
+        EXPECT_TRUE(ui.enabled);
+        EXPECT_EQ(ui.checked, 1) << c.nID;
+    }
+    // Free Line keeps the cursor id of the tool before it.
+    core.OnToolCommand(41036);
+    core.OnToolCommand(41139);
+    EXPECT_EQ(core.m_nTrackMode, 90);
+    EXPECT_EQ(core.m_nCursorId, 28309);
+
+    // Ellipse and Rectangle are unchecked while Circle or Upright Rect is active.
+    for (UINT nLinkTool : {41159u, 41160u}) {
+        core.OnLinkToolCommand(nLinkTool);
+        CheckCmdUI ellipse(41070), rect(41095);
+        core.OnUpdateToolCommand(&ellipse);
+        core.OnUpdateToolCommand(&rect);
+        EXPECT_EQ(ellipse.checked, 0);
+        EXPECT_EQ(rect.checked, 0);
+    }
+    EXPECT_FALSE(core.OnToolCommand(12345));
+}
+
+TEST_F(CanvasInput, SelectionAndModeCommands)
+{
+    auto check = [&](UINT nID) {
+        CheckCmdUI ui(nID);
+        core.OnUpdateToolCommand(&ui);
+        return ui.checked;
+    };
+    core.OnToolCommand(41185);
+    EXPECT_EQ(check(41185), 1);
+    EXPECT_EQ(check(41057), 0);
+    core.OnToolCommand(41057);
+    EXPECT_EQ(check(41185), 0);
+    EXPECT_EQ(check(41057), 1);
+    EXPECT_EQ(check(41250), 0);
+
+    // Auto Pan twice returns to select, in run mode too.
+    for (BOOL bDesign : {TRUE, FALSE}) {
+        page.SetDesignMode(bDesign);
+        core.OnToolCommand(41094);
+        EXPECT_EQ(core.m_nTrackMode, 106);
+        EXPECT_EQ(check(41094), 1);
+        core.OnToolCommand(41094);
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(core.m_nDrawShapeType, 0);
+    }
+    page.SetDesignMode(TRUE);
+
+    // Design mode drops the focused control and repaints.
+    TaggedShape* a = Add("a", CRect(10, 10, 20, 20));
+    core.m_pFocusShape = a;
+    core.OnToolCommand(41122);
+    EXPECT_FALSE(page.IsDesignMode());
+    EXPECT_EQ(core.m_pFocusShape, nullptr);
+    CheckCmdUI ui(41122);
+    core.OnUpdateToolCommand(&ui);
+    EXPECT_TRUE(ui.enabled);
+    EXPECT_EQ(ui.checked, 0);
+    core.OnToolCommand(41122);
+    EXPECT_TRUE(page.IsDesignMode());
+
+    // The toolbox's end-of-tool message leaves free-mirror mode.
+    core.OnToolCommand(41095);
+    core.m_bTransformMirror = TRUE;
+    EXPECT_EQ(core.OnEndToolMessage(), 0);
+    EXPECT_FALSE(core.m_bTransformMirror);
+    EXPECT_EQ(core.m_nDrawShapeType, 0);
+    EXPECT_EQ(core.m_nTrackMode, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// In-place end
+
+class CanvasInplaceEnd : public CanvasInput {
+protected:
+    CanvasInplaceEnd() : m_pfnOld(FOGetShapeUIHooks().pfnCreateInplaceEditor)
+    {
+        FOGetShapeUIHooks().pfnCreateInplaceEditor = &NewTextEditor;
+    }
+    ~CanvasInplaceEnd() override
+    {
+        core.EndInplaceEdit();
+        FOGetShapeUIHooks().pfnCreateInplaceEditor = m_pfnOld;
+    }
+    decltype(FOShapeUIHooks::pfnCreateInplaceEditor) m_pfnOld;
+};
+
+TEST_F(CanvasInplaceEnd, ChangedCaptionIsOneUndoableChange)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 200, 200));
+    a->SetCaption(u"old");
+    Select({a});
+    for (const char16_t* typed : {u"old", u"new"}) {
+        const int nUndo = UndoCount();
+        EXPECT_TRUE(core.OnLButtonDblClk(0, Device(CPoint(150, 150))));
+        ASSERT_EQ(core.m_pEditTextShape, a);
+        ASSERT_NE(a->GetInplaceEditor(), nullptr);
+        g_pLastEditor->text = typed;
+        core.EndInplaceEdit();
+        EXPECT_EQ(core.m_pEditTextShape, nullptr);
+        EXPECT_EQ(a->GetInplaceEditor(), nullptr);
+        EXPECT_EQ(a->GetCaptionText(), CString(typed));
+        EXPECT_EQ(UndoCount(), nUndo + (CString(typed) == u"new" ? 1 : 0)) << CString(typed).ToUtf8();
+    }
+    History().UndoAction();
+    EXPECT_EQ(a->GetCaptionText(), CString(u"old"));
+}
+
+// A form shape whose in-place control holds a text.
+class ValueControl : public CFOInplaceControl {
+public:
+    using CFOInplaceControl::CFOInplaceControl;
+    CWnd* GetWindow() override { return &wnd; }
+    void GetText(CString& strText) override { strText = text; }
+    CWnd wnd;
+    CString text;
+};
+class ValueFormShape : public TaggedShape, public FOFormControlOps {
+public:
+    using TaggedShape::TaggedShape;
+    ~ValueFormShape() override { delete m_pControl; }
+    BOOL BeginInplaceEdit(FOCanvasHooks*, int, int) override
+    {
+        if (!m_pControl)
+            m_pControl = new ValueControl(this);
+        return TRUE;
+    }
+    CFOInplaceControl* GetInplaceControl() override { return m_pControl; }
+    void EndInplaceEdit() override
+    {
+        delete m_pControl;
+        m_pControl = nullptr;
+    }
+    void SetOwnerGroup(CFODrawShape*) override {}
+    ValueControl* m_pControl = nullptr;
+};
+
+TEST_F(CanvasInplaceEnd, ControlEditSetsTheValueWithoutAnUndoEntry)
+{
+    auto* pForm = new ValueFormShape("f", CRect(100, 100, 200, 130));
+    page.AddShape(pForm);
+    page.SetModifiedFlag(FALSE);
+    core.m_pEditControlShape = pForm;
+    pForm->AddRef();
+    ASSERT_TRUE(pForm->BeginInplaceEdit(&core, 0, 0));
+    pForm->m_pControl->text = u"42";
+    core.EndInplaceControlEdit(0, 0, 0);
+    EXPECT_EQ(pForm->GetValueText(), CString(u"42"));
+    EXPECT_TRUE(page.IsModified());
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_EQ(pForm->m_pControl, nullptr);
+    EXPECT_EQ(core.m_pEditControlShape, nullptr);
+}
+
+TEST_F(CanvasInplaceEnd, TableWithoutActiveCellKeepsItsEditRunning)
+{
+    auto* pOps = new CFOPTableShape;
+    CArray<int, int> widths, heights;
+    widths.Add(50);
+    widths.Add(50);
+    heights.Add(20);
+    heights.Add(20);
+    pOps->CreateFromSizes(CPoint(100, 100), widths, heights, CString());
+    page.AddShape(pOps);
+    CFODrawShape* pTable = pOps;
+    ASSERT_NE(pOps->CellAtPoint(110, 110), nullptr);
+    core.m_pEditTextShape = pTable;
+    pTable->AddRef();
+    ASSERT_TRUE(pTable->StartTextEdit(&core, 110, 110));
+    ASSERT_NE(pTable->GetInplaceEditor(), nullptr);
+    pOps->ClearSelection();
+    ASSERT_EQ(pOps->GetActiveCell(), nullptr);
+    core.EndInplaceTextEdit(0, 0, 0);
+    EXPECT_EQ(core.m_pEditTextShape, pTable);
+    EXPECT_NE(pTable->GetInplaceEditor(), nullptr);
+    pTable->EndTextEdit(0);
+    core.m_pEditTextShape = nullptr;
+    pTable->Release();
+}
+
+}  // namespace
