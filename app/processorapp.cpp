@@ -13,6 +13,7 @@
 #include "singleinstance.h"
 #include "splashwnd.h"
 #include "controls/fowindowservices.h"
+#include "dialogs/foshapedlgrunners.h"
 #include "systemconfig.h"
 #include "templateprompts.h"
 #include "zeldocmanager.h"
@@ -169,6 +170,7 @@ BOOL CProcessorApp::InitInstance()
     const BOOL bGdiPlus = GetProfileInt(u"Setting", u"DrawGdiSelelect", 0) != 0;
     FOInitGlobals(bGdiPlus ? RUNTIME_CLASS(CZelPlusVisualProxy) : RUNTIME_CLASS(CZelVisualProxy), 1);
     FOInstallWindowServices();
+    FOInstallShapePropertyDialogs();
     PXInstallPrintWindows();
     InstallTemplatePrompts();
     // A template's comment shows when its window does (nobody could answer it in a batch run).

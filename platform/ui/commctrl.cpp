@@ -61,6 +61,7 @@ QWidget* CListCtrl::NewWidget(QWidget* pParent, const CREATESTRUCT&)
     t->setColumnCount(0);
     t->setSelectionMode(QAbstractItemView::ExtendedSelection);
     QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [h] { NotifyParent(h, LVN_ITEMCHANGED); });
+    QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [h] { NotifyParent(h, NM_DBLCLK); });
     return t;
 }
 

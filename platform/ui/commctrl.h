@@ -6,6 +6,8 @@
 class COleDateTime;
 
 constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
+// A row of a list view double-clicked.
+constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
 constexpr UINT TVN_SELCHANGED = static_cast<UINT>(-402);
 constexpr UINT DTN_DATETIMECHANGE = static_cast<UINT>(-759);
 constexpr UINT IPN_FIELDCHANGED = static_cast<UINT>(-860);
