@@ -3,6 +3,7 @@
 #include "afxwin.h"
 #include "dialog.h"
 #include "archive.h"
+#include "core/fopropdialogrunner.h"
 #include "core/foviewcore.h"
 #include "dialogs/fobulletlistdlg.h"
 #include "dialogs/focomponentsdlg.h"
@@ -723,6 +724,10 @@ TEST_F(PdLayers, ComponentsListFillButtonRunsTheDialogAndRecordsTheChange)
     EXPECT_TRUE(pShape->GetPropInt(nType, P_ID_BURSHTYPE));
     EXPECT_NE(nType, 9);
     EXPECT_TRUE(reported.empty());
+    for (int nKind : {FO_PROPDLG_FILL, FO_PROPDLG_SHADOW, FO_PROPDLG_BULLETS, FO_PROPDLG_PROTECTION, FO_PROPDLG_POSITION})
+        FOSetPropDialogRunner(nKind, nullptr);
+    FOTabDialogRunnerHook() = nullptr;
+    FOGridOptionsRunnerHook() = nullptr;
 }
 
 TEST(InsertObjectDlg, EndsAtOnceWithCancelWithoutACategoriesManager)
