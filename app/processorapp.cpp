@@ -14,6 +14,7 @@
 #include "splashwnd.h"
 #include "controls/fowindowservices.h"
 #include "foinserttabledlg.h"
+#include "dialogs/foshapedlgrunners.h"
 #include "systemconfig.h"
 #include "templateprompts.h"
 #include "zeldocmanager.h"
@@ -171,6 +172,7 @@ BOOL CProcessorApp::InitInstance()
     FOInitGlobals(bGdiPlus ? RUNTIME_CLASS(CZelPlusVisualProxy) : RUNTIME_CLASS(CZelVisualProxy), 1);
     FOInstallWindowServices();
     FOInstallInsertTableDialog();
+    FOInstallShapePropertyDialogs();
     PXInstallPrintWindows();
     InstallTemplatePrompts();
     // A template's comment shows when its window does (nobody could answer it in a batch run).

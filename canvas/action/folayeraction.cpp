@@ -207,3 +207,48 @@ void CFOPRenameLayerAction::GetActionName(CString& strName) const
 {
     strName = FOActionString(IDS_FOACTION_RENAME_LAYER);
 }
+
+// ---------------------------------------------------------------------------------------------
+// CFOPLayerSettingsAction
+
+IMPLEMENT_DYNAMIC(CFOPLayerSettingsAction, CFOAction)
+
+CFOPLayerSettingsAction::CFOPLayerSettingsAction(CFODataModel* pModel, int nLayerId, BOOL bVisible, BOOL bLocked,
+                                                 BOOL bPrintProtect)
+    : CFOAction(pModel), m_nLayerId(nLayerId), m_bNew{bVisible, bLocked, bPrintProtect}
+{
+}
+
+int CFOPLayerSettingsAction::GetActionType() const
+{
+    return FO_ACTION_CHANGE_LAYER;
+}
+
+BOOL CFOPLayerSettingsAction::Execute()
+{
+    CFOPLayer* pLayer = m_pModel ? m_pModel->FindLayerById(m_nLayerId) : nullptr;
+    if (!pLayer)
+        return TRUE;
+    m_bOld[0] = pLayer->m_bVisible;
+    m_bOld[1] = pLayer->m_bLocked;
+    m_bOld[2] = pLayer->m_nSetting7;
+    pLayer->m_bVisible = m_bNew[0];
+    pLayer->m_bLocked = m_bNew[1];
+    pLayer->m_nSetting7 = m_bNew[2];
+    return TRUE;
+}
+
+CFOBaseAction* CFOPLayerSettingsAction::MakeUndoAction()
+{
+    return new CFOPLayerSettingsAction(m_pModel, m_nLayerId, m_bOld[0], m_bOld[1], m_bOld[2]);
+}
+
+CFOBaseAction* CFOPLayerSettingsAction::MakeRedoAction()
+{
+    return new CFOPLayerSettingsAction(m_pModel, m_nLayerId, m_bNew[0], m_bNew[1], m_bNew[2]);
+}
+
+void CFOPLayerSettingsAction::GetActionName(CString& strName) const
+{
+    strName = FOActionString(IDS_FOACTION_CHANGE_LAYER);
+}

@@ -110,3 +110,22 @@ protected:
     CString m_strNewName;
     CString m_strOldName;
 };
+
+// Sets a layer's visible, lock and print-protect settings; a layer the page no longer has is
+// left alone.
+class CFOPLayerSettingsAction : public CFOAction {
+    DECLARE_DYNAMIC(CFOPLayerSettingsAction)
+public:
+    CFOPLayerSettingsAction(CFODataModel* pModel, int nLayerId, BOOL bVisible, BOOL bLocked, BOOL bPrintProtect);
+
+    int GetActionType() const override;
+    BOOL Execute() override;
+    CFOBaseAction* MakeUndoAction() override;
+    CFOBaseAction* MakeRedoAction() override;
+    void GetActionName(CString& strName) const override;
+
+protected:
+    int m_nLayerId;
+    BOOL m_bNew[3];
+    BOOL m_bOld[3] = {TRUE, FALSE, FALSE};
+};

@@ -68,6 +68,7 @@
 #include "page/fofraction.h"
 #include "page/fomodelobserver.h"
 #include "shape/fopagehooks.h"
+#include "shape/folayer.h"
 #include "shape/foshapehandle.h"
 #include "uitypes.h"
 
@@ -1569,6 +1570,33 @@ protected:
     std::vector<std::unique_ptr<FOCanvasListener>>::iterator FindListener(const void* pOwner, bool bLast);
     // The union of the drawing rectangle with the model's update rectangle, or empty.
     CRect ClipToModelUpdate(const CRect& rcLogical);
+
+public:
+    // ---- Layer operations of the layer dialogs (canvas/commands/foviewcore_layers.cpp)
+    // Adds a layer named strName, or a fresh "Layer%u" when it is empty or taken; strUsed gets
+    // the name used.
+    virtual void AddLayer(CString& strUsed, const CString& strName);
+    // The layer and those of its shapes not protected from deletion, their links broken, as
+    // one "Remove Layer" step; nothing without such a layer.
+    virtual void RemoveLayer(const CString& strName);
+    virtual void RenameLayer(const int& nLayerId, const CString& strName);
+    // The layer's visible, lock and print-protect settings, and the same on its shapes.
+    virtual void SetLayerSettings(const int& nLayerId, BOOL bVisible, BOOL bLocked, BOOL bPrintProtect);
+    // Between the two the layer operations run at once but are held back: the end records them
+    // as one undo step (bKeep) or undoes them all and gives the current layer back.
+    void BeginLayerBatch();
+    void EndLayerBatch(BOOL bKeep);
+    BOOL InLayerBatch() const { return m_pLayerBatch != nullptr; }
+
+protected:
+    // The history the layer operations record in: the batch's while one is open.
+    ActionHistory& GetLayerHistory();
+    // Actions that give the layer's shapes the visible, lock and print-protect settings that
+    // differ between the two copies.
+    void AddLayerShapeSettings(CFODirectActionMacro* pMacro, const CFOPLayer& before, const CFOPLayer& after);
+    ActionHistory* m_pLayerBatch = nullptr;
+    int m_nBatchCurrentLayer = 0;  // the layer id with the current mark at the start, 0 none
+    std::vector<CFOPLayer> m_batchLayers;  // the layers at the start
 };
 
 // Registered canvas messages.

@@ -2,6 +2,10 @@
 #include "forms/foformcontrols.h"
 #include "forms/foformprops.h"
 
+#include "action/foactionres.h"
+#include "action/foactiontypes.h"
+#include "action/foshapeaction.h"
+
 #include "archive.h"
 #include "dc.h"
 #include "gdiicon.h"
@@ -39,6 +43,41 @@ void CloneTabs(const CObList& from, CObList& to)
     for (POSITION pos = from.GetHeadPosition(); pos;)
         to.AddTail(TabAt(from, pos)->Clone());
 }
+
+// The tab shape's tabs and strip position replaced by copies; undone by the copies it
+// replaced.
+class TabListChangeAction : public CFOShapeAction {
+public:
+    TabListChangeAction(CFODataModel* pModel, CFOTabShape* pShape, const CObList& tabs, int nStyle)
+        : CFOShapeAction(pModel, pShape), m_nStyle(nStyle)
+    {
+        CloneTabs(tabs, m_tabs);
+    }
+    ~TabListChangeAction() override { DeleteTabs(m_tabs); }
+    int GetActionType() const override { return FO_ACTION_SHAPE_STRING; }
+    BOOL Execute() override
+    {
+        auto* pTabs = static_cast<CFOTabShape*>(m_pShape);
+        CObList old;
+        for (int i = 0; i < pTabs->GetTabCount(); ++i)
+            old.AddTail(pTabs->GetTab(i));
+        m_pUndo = std::make_unique<TabListChangeAction>(m_pModel, pTabs, old, pTabs->GetTabStyle());
+        old.RemoveAll();
+        pTabs->TakeTabs(m_tabs, m_nStyle);
+        return TRUE;
+    }
+    CFOBaseAction* MakeUndoAction() override { return m_pUndo.release(); }
+    CFOBaseAction* MakeRedoAction() override
+    {
+        return new TabListChangeAction(m_pModel, static_cast<CFOTabShape*>(m_pShape), m_tabs, m_nStyle);
+    }
+    void GetActionName(CString& strName) const override { strName = FOActionString(IDS_FOACTION_STRING); }
+
+private:
+    CObList m_tabs;
+    int m_nStyle;
+    std::unique_ptr<TabListChangeAction> m_pUndo;
+};
 
 // The page model gives a new tab control its first two tabs.
 class TabNewShapeHooks : public FONewShapeHooks {
@@ -629,9 +668,22 @@ void CFOTabShape::EditCustomProperties()
         DeleteTabs(edited);
         return;
     }
+    // One undoable step on a page; a shape on no page takes the copies directly.
+    auto* pModel = dynamic_cast<CFODataModel*>(GetModel());
+    auto* pAction = new TabListChangeAction(pModel, this, edited, nStyle);
+    DeleteTabs(edited);
+    if (!pModel) {
+        pAction->Execute();
+        delete pAction;
+    } else if (!pModel->GetHistory().DoAction(pAction)) {
+        delete pAction;
+    }
+}
+
+void CFOTabShape::TakeTabs(const CObList& tabs, int nStyle)
+{
     RemoveAllTabs();
-    m_tabs.AddTail(&edited);
-    edited.RemoveAll();
+    CloneTabs(tabs, m_tabs);
     m_nStyle = nStyle;
     UpdateTabFonts();
     m_nSelected = 0;

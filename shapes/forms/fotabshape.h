@@ -92,6 +92,8 @@ public:
     void OnLButtonDown(UINT nFlags, const CPoint& point) override;
     // The "Tab Control" dialog on copies of the tabs; they replace the tabs on OK only.
     void EditCustomProperties() override;
+    // Copies of the tabs replace the tabs; the position, tab 0 selected and as the value.
+    void TakeTabs(const CObList& tabs, int nStyle);
     void PrepareDrawDC(CDC* pDC) override;
     void RestoreDrawDCAlias(CDC* pDC) override;
     void OnDrawFlat(CDC* pDC) override;

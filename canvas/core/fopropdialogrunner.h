@@ -1,0 +1,99 @@
+#pragma once
+// The property dialogs as the canvas runs them. A command fills each edited value and its
+// initial copy, runs the dialog modally and, after IDOK with the changed flag set, records one
+// undoable change per changed value; the dialog changes no shape itself. The dialog layer
+// installs one runner per dialog kind; a kind without a runner answers IDCANCEL.
+#include "property/fopropvalue.h"
+
+#include <vector>
+
+class CFODataModel;
+class CFOViewCore;
+class CObject;
+class CWnd;
+
+// Dialog kinds; a layer may add kinds of its own from FO_PROPDLG_USER on.
+enum : int {
+    FO_PROPDLG_LINE = 1,
+    FO_PROPDLG_TEXT = 2,
+    FO_PROPDLG_EXTLINE = 3,
+    FO_PROPDLG_CELLBORDER = 4,
+    FO_PROPDLG_PAGENUMBER = 5,
+    FO_PROPDLG_GRID = 6,
+    FO_PROPDLG_WORDART = 7,
+    FO_PROPDLG_FILL = 8,
+    FO_PROPDLG_SHADOW = 9,
+    FO_PROPDLG_POSITION = 10,
+    FO_PROPDLG_LAYER = 11,
+    FO_PROPDLG_LAYERLIST = 12,
+    FO_PROPDLG_TABCONTROL = 13,
+    FO_PROPDLG_COMPLIST = 14,
+    FO_PROPDLG_BULLETS = 15,
+    FO_PROPDLG_PROTECTION = 16,
+    FO_PROPDLG_USER = 1000,
+};
+
+// Keys of values that are no shape property start here; below it a key is a property id.
+constexpr int FO_PROPDLG_KEY_USER = 100000;
+
+// Values by key, in the order they were first set.
+class FOPropDialogValues {
+public:
+    // Sets or replaces the value of the key.
+    void Set(int nKey, const FOPPropertyValue& value);
+    void SetBool(int nKey, BOOL b);
+    void SetInt(int nKey, int n);
+    void SetDouble(int nKey, double d);
+    void SetString(int nKey, const CString& s);
+    void SetColor(int nKey, COLORREF cr);
+    void Remove(int nKey);
+    void RemoveAll() { m_items.clear(); }
+
+    BOOL Has(int nKey) const { return Find(nKey) != nullptr; }
+    // Null when the key holds no value.
+    const FOPPropertyValue* Find(int nKey) const;
+    // The value read as the kind; the default when the key is absent or does not convert.
+    BOOL GetBool(int nKey, BOOL bDefault = FALSE) const;
+    int GetInt(int nKey, int nDefault = 0) const;
+    double GetDouble(int nKey, double dDefault = 0.0) const;
+    CString GetString(int nKey, const CString& strDefault = CString()) const;
+    COLORREF GetColor(int nKey, COLORREF crDefault = 0) const;
+
+    int GetCount() const { return static_cast<int>(m_items.size()); }
+    int GetKeyAt(int nIndex) const { return m_items[static_cast<size_t>(nIndex)].first; }
+    const FOPPropertyValue& GetValueAt(int nIndex) const { return m_items[static_cast<size_t>(nIndex)].second; }
+
+private:
+    std::vector<std::pair<int, FOPPropertyValue>> m_items;
+};
+
+// One run of a property dialog: what the command hands in and what the dialog hands back.
+struct FOPropDialogRun {
+    // In: the parent window (null for the active window), the canvas that scales previews, the
+    // page the values belong to, and an object the kind needs beyond values (a shape list, a
+    // font record; null when none).
+    CWnd* pParent = nullptr;
+    CFOViewCore* pView = nullptr;
+    CFODataModel* pModel = nullptr;
+    CObject* pObject = nullptr;
+    // In: the values; out: as the dialog left them (after IDOK).
+    FOPropDialogValues values;
+    // In: the initial copies the dialog compares its values with at OK.
+    FOPropDialogValues initial;
+    // Out: the dialog's modified flag and its end code (IDOK, IDCANCEL).
+    BOOL bChanged = FALSE;
+    int nResult = 0;
+
+    // The keys of values that differ from their initial copy (a value without a copy counts).
+    std::vector<int> GetChangedKeys() const;
+};
+
+// Fills run's values, changed flag and result from a modal run of its dialog; answers the result.
+using FOPropDialogRunner = int (*)(FOPropDialogRun& run);
+
+// Installs the runner of a kind (null removes it); answers the previous one.
+FOPropDialogRunner FOSetPropDialogRunner(int nKind, FOPropDialogRunner pfnRunner);
+FOPropDialogRunner FOGetPropDialogRunner(int nKind);
+
+// Runs the kind's dialog. Without a runner: IDCANCEL, the values and changed flag untouched.
+int FORunPropDialog(int nKind, FOPropDialogRun& run);

@@ -1,0 +1,846 @@
+// The fill, shadow, position and size, bullets, protection, layer, tab control, components
+// list and insert-object dialogs on real pages and shapes; on an X server, real clicks.
+#include "afxwin.h"
+#include "dialog.h"
+#include "archive.h"
+#include "core/fopropdialogrunner.h"
+#include "core/foviewcore.h"
+#include "dialogs/fobulletlistdlg.h"
+#include "dialogs/focomponentsdlg.h"
+#include "dialogs/fofillpropdlg.h"
+#include "dialogs/foinsertobjectdlg.h"
+#include "dialogs/folayerdlg.h"
+#include "dialogs/fopositionsizedlg.h"
+#include "dialogs/foprotectiondlg.h"
+#include "dialogs/forenamedlg.h"
+#include "dialogs/foshapedlgrunners.h"
+#include "dialogs/fotabcontroldlg.h"
+#include "grid/fogridshape.h"
+#include "file.h"
+#include "forms/fotabshape.h"
+#include "property/fopropids.h"
+#include "shape/focompositeshape.h"
+#include "shape/fodrawshape.h"
+#include "shape/folayer.h"
+#include "dc.h"
+#include "page/fodatamodel.h"
+#include "uiscript.h"
+#include "../support/xdisplay_tools.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QWindow>
+#include <QImage>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string PdU8(const CString& s) { return s.ToUtf8(); }
+
+void PdPump()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+void PdMouse(CWnd& w, UINT message, CPoint pt, UINT nFlags = 0)
+{
+    CInputRecord rec;
+    rec.message = message;
+    rec.nFlags = nFlags;
+    rec.point = pt;
+    w.DispatchInput(rec);
+}
+
+// A click on the palette's cell of the value, in its host window; its report is delivered.
+void PdClickCell(CFOPaletteHostWnd& host, int nValue, BOOL bDouble = FALSE)
+{
+    CFOPaletteControlBase* pPalette = host.GetPaletteControl();
+    ASSERT_NE(pPalette, nullptr);
+    const int nCell = pPalette->FindCell(nValue);
+    ASSERT_GE(nCell, 0) << nValue;
+    const CPoint pt = pPalette->GetCellBounds(nCell).CenterPoint();
+    if (bDouble) {
+        PdMouse(host, WM_LBUTTONDBLCLK, pt, MK_LBUTTON);
+    } else {
+        PdMouse(host, WM_LBUTTONDOWN, pt, MK_LBUTTON);
+        PdMouse(host, WM_LBUTTONUP, pt);
+    }
+    PdPump();
+}
+
+void PdSelectTab(CFOFillPropDlg& dlg, int nTab)
+{
+    qobject_cast<QTabBar*>(dlg.GetTabCtrl().GetWidget())->setCurrentIndex(nTab);
+}
+
+// ---- Fill and shadow
+
+TEST(FillPropDlg, TheBrushTypeChoosesTheTabAndTheCell)
+{
+    const struct {
+        int nType, nTab, nSelected;
+        BOOL bColours;
+    } cases[] = {
+        {0, CFOFillPropDlg::kTabPattern, 0, TRUE},    {1, CFOFillPropDlg::kTabPattern, 1, TRUE},
+        {50, CFOFillPropDlg::kTabGradient, 8, TRUE},  {95, CFOFillPropDlg::kTabGradient, 95, TRUE},
+        {70, CFOFillPropDlg::kTabTexture, 8, FALSE},
+    };
+    for (const auto& c : cases) {
+        CFOFillPropDlg dlg;
+        dlg.m_nBrushType = dlg.m_nBrushTypeInit = c.nType;
+        dlg.m_crBack = RGB(10, 20, 30);
+        ASSERT_TRUE(dlg.Create(CFOFillPropDlg::IDD));
+        EXPECT_EQ(dlg.GetCurrentTab(), c.nTab) << c.nType;
+        EXPECT_EQ(dlg.GetTabCtrl().GetCurSel(), c.nTab);
+        EXPECT_EQ(dlg.GetTabCtrl().GetItemCount(), 3);
+        CFOPaletteHostWnd* hosts[] = {&dlg.GetBrushWnd(), &dlg.GetGradientWnd(), &dlg.GetImageWnd()};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(hosts[i]->IsWindowVisible(), i == c.nTab) << c.nType << " " << i;
+        EXPECT_EQ(hosts[c.nTab]->GetPaletteControl()->m_nSelected, c.nSelected) << c.nType;
+        for (UINT nID : {CFOFillPropDlg::kForeID, CFOFillPropDlg::kBackID, CFOFillPropDlg::kForeLabelID,
+                         CFOFillPropDlg::kBackLabelID})
+            EXPECT_EQ(dlg.GetDlgItem(static_cast<int>(nID))->IsWindowVisible(), c.bColours) << c.nType;
+        EXPECT_EQ(dlg.GetSample().GetBrushType(), c.nType);
+        EXPECT_EQ(dlg.GetSample().GetBackColor(), RGB(10, 20, 30));
+        EXPECT_EQ(dlg.GetBackButton().GetColor(), RGB(10, 20, 30));
+        dlg.DestroyWindow();
+    }
+}
+
+TEST(FillPropDlg, PicksGiveTheBrushTypeAndADoubleClickEndsWithOK)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOFillPropDlg&>(d);
+        PdSelectTab(dlg, CFOFillPropDlg::kTabGradient);
+        EXPECT_TRUE(dlg.GetGradientWnd().IsWindowVisible());
+        EXPECT_FALSE(dlg.GetBrushWnd().IsWindowVisible());
+        const struct {
+            int nValue, nType;
+        } picks[] = {{95, 95}, {5, 47}};
+        for (const auto& p : picks) {
+            PdClickCell(dlg.GetGradientWnd(), p.nValue);
+            EXPECT_EQ(dlg.m_nBrushType, p.nType);
+            EXPECT_EQ(dlg.GetSample().GetBrushType(), p.nType);
+        }
+        // The texture tab hides the colours; back on the pattern tab they return unchanged.
+        PdSelectTab(dlg, CFOFillPropDlg::kTabTexture);
+        PdClickCell(dlg.GetImageWnd(), 3);
+        EXPECT_EQ(dlg.m_nBrushType, 65);
+        EXPECT_EQ(dlg.m_nImageIndex, 3);
+        EXPECT_FALSE(dlg.GetForeButton().IsWindowVisible());
+        PdSelectTab(dlg, CFOFillPropDlg::kTabPattern);
+        EXPECT_TRUE(dlg.GetForeButton().IsWindowVisible());
+        EXPECT_EQ(dlg.GetForeButton().GetColor(), RGB(0, 0, 0));
+        EXPECT_TRUE(dlg.IsModal());
+        PdClickCell(dlg.GetBrushWnd(), 7, TRUE);
+    });
+    CFOFillPropDlg dlg;
+    dlg.m_crFore = dlg.m_crForeInit = RGB(0, 0, 0);
+    dlg.m_nBrushType = dlg.m_nBrushTypeInit = 1;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nBrushType, 7);
+    EXPECT_TRUE(dlg.m_bModified);
+    EXPECT_EQ(dlg.m_crFore, RGB(0, 0, 0));
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST(FillPropDlg, AColourChangedAndBackLeavesTheFlagClear)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOFillPropDlg&>(d);
+        dlg.GetBackButton().SetColor(RGB(255, 0, 0));
+        EXPECT_EQ(dlg.GetSample().GetBackColor(), RGB(255, 0, 0));
+        EXPECT_EQ(dlg.GetBrushWnd().m_pPalette->GetCell(5).m_crBack, RGB(255, 0, 0));
+        EXPECT_EQ(dlg.GetGradientWnd().m_pPalette->GetCell(5).m_crBack, RGB(255, 0, 0));
+        dlg.GetBackButton().SetColor(RGB(255, 255, 255));
+        EXPECT_EQ(dlg.GetSample().GetBackColor(), RGB(255, 255, 255));
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    CFOFillPropDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(dlg.m_bModified);
+    EXPECT_EQ(dlg.m_crBack, RGB(255, 255, 255));
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST(ShadowPropDlg, OffsetsOutsideTheRangeAreRefusedAtOKAndAtATabSwitch)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOShadowPropDlg&>(d);
+        EXPECT_EQ(PdU8(dlg.GetDlgItemText(CFOShadowPropDlg::kOffsetXID)), "4");
+        dlg.SetDlgItemText(CFOShadowPropDlg::kOffsetXID, u"150");
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(dlg.IsModal());
+        PdSelectTab(dlg, CFOFillPropDlg::kTabTexture);
+        EXPECT_EQ(dlg.GetCurrentTab(), CFOFillPropDlg::kTabTexture);
+        EXPECT_TRUE(dlg.GetImageWnd().IsWindowVisible());
+        dlg.SetDlgItemText(CFOShadowPropDlg::kOffsetXID, u"-100");
+        dlg.SetDlgItemText(CFOShadowPropDlg::kOffsetYID, u"100");
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    script.AnswerMessageBox(IDOK);  // at OK
+    script.AnswerMessageBox(IDOK);  // at the tab switch
+    CFOShadowPropDlg dlg;
+    dlg.m_nOffsetX = dlg.m_nOffsetXInit = 4;
+    dlg.m_nOffsetY = dlg.m_nOffsetYInit = 4;
+    dlg.m_nBrushType = dlg.m_nBrushTypeInit = 1;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(script.m_messages.size(), 2u);
+    EXPECT_EQ(dlg.m_nOffsetX, -100);
+    EXPECT_EQ(dlg.m_nOffsetY, 100);
+    EXPECT_TRUE(dlg.m_bModified);
+    EXPECT_TRUE(reported.empty());
+}
+
+// ---- Position and size
+
+TEST(AngleDial, DragsTurnTheNeedleAndTheEditFollows)
+{
+    CFODataModel page;
+    CFOPositionSizeDlg dlg(&page);
+    ASSERT_TRUE(dlg.Create(CFOPositionSizeDlg::IDD));
+    CFOAngleDialWnd& dial = dlg.GetDial();
+    CRect rc;
+    dial.GetClientRect(&rc);
+    const CPoint c((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    EXPECT_EQ(PdU8(dlg.GetAngleEdit().GetWindowText()), "0");
+    EXPECT_TRUE(dlg.GetAngleEdit().GetStyle() & ES_READONLY);
+    const struct {
+        CPoint pt;
+        int nAngle;
+    } drags[] = {{CPoint(c.x + 20, c.y), 0}, {CPoint(c.x, c.y - 20), 90}, {CPoint(c.x - 20, c.y), 180},
+                 {CPoint(c.x, c.y + 20), 270}, {CPoint(c.x + 20, c.y - 20), 45}};
+    PdMouse(dial, WM_LBUTTONDOWN, CPoint(c.x + 20, c.y), MK_LBUTTON);
+    for (const auto& d : drags) {
+        PdMouse(dial, WM_MOUSEMOVE, d.pt, MK_LBUTTON);
+        EXPECT_EQ(dial.GetAngle(), d.nAngle);
+        EXPECT_EQ(PdU8(dlg.GetAngleEdit().GetWindowText()), std::to_string(d.nAngle));
+    }
+    PdMouse(dial, WM_LBUTTONUP, drags[4].pt);
+    PdMouse(dial, WM_MOUSEMOVE, drags[0].pt);  // no longer tracking
+    EXPECT_EQ(dial.GetAngle(), 45);
+
+    // Texts that start with a digit turn the needle; 400 is kept and drawn at 40.
+    const struct {
+        const char16_t* pszText;
+        double dAngle;
+    } texts[] = {{u"45", 45}, {u"-5", 45}, {u"x", 45}, {u"400", 400}};
+    for (const auto& t : texts) {
+        dlg.GetAngleEdit().SetWindowText(t.pszText);
+        EXPECT_EQ(dial.GetAngle(), t.dAngle) << PdU8(CString(t.pszText));
+    }
+    EXPECT_EQ(CFOAngleDialWnd::NeedleAngle(400), 40);
+    CImageDC at400(73, 73), at40(73, 73);
+    dial.Draw(&at400, CRect(0, 0, 73, 73));
+    dial.SetAngle(40, FALSE);
+    dial.Draw(&at40, CRect(0, 0, 73, 73));
+    at400.Flush();
+    at40.Flush();
+    EXPECT_EQ(*at400.GetImage(), *at40.GetImage());
+    dial.SetAngle(220, FALSE);
+    CImageDC at220(73, 73);
+    dial.Draw(&at220, CRect(0, 0, 73, 73));
+    at220.Flush();
+    EXPECT_NE(*at220.GetImage(), *at40.GetImage());
+    // Disabled: a light grey face without a needle, and a disabled edit.
+    dial.EnableDial(FALSE);
+    EXPECT_FALSE(dlg.GetAngleEdit().IsWindowEnabled());
+    CImageDC off(73, 73);
+    dial.Draw(&off, CRect(0, 0, 73, 73));
+    off.Flush();
+    const QRgb centre = off.GetImage()->pixel(36 + 10, 36);
+    EXPECT_EQ(RGB(qRed(centre), qGreen(centre), qBlue(centre)), RGB(245, 245, 245));
+    dlg.DestroyWindow();
+}
+
+TEST(PositionSizeDlg, SizesBelowTheMinimumAreRaisedAndTinyOnesRefused)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    CFODataModel page;
+    CString strUnit;
+    page.GetUnitText(strUnit);
+    script.RunDialog([&](CDialog& d) {
+        EXPECT_EQ(PdU8(d.GetDlgItemText(CFOPositionSizeDlg::kLeftID)), "12.500000");
+        for (int nID = CFOPositionSizeDlg::kFirstUnitID; nID <= CFOPositionSizeDlg::kLastUnitID; ++nID)
+            EXPECT_EQ(PdU8(d.GetDlgItemText(nID)), PdU8(strUnit));
+        d.SetDlgItemText(CFOPositionSizeDlg::kWidthID, u"0.05");
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(d.IsModal());
+        d.SetDlgItemText(CFOPositionSizeDlg::kWidthID, u"1");
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    script.AnswerMessageBox(IDOK);
+    CFOPositionSizeDlg dlg(&page);
+    dlg.m_dLeft = 12.5;
+    dlg.m_dWidth = dlg.m_dHeight = 30;
+    dlg.m_dMinSize = 2.5;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(script.m_messages.size(), 1u);
+    EXPECT_DOUBLE_EQ(dlg.m_dWidth, 2.5);
+    EXPECT_DOUBLE_EQ(dlg.m_dHeight, 30);
+    EXPECT_DOUBLE_EQ(dlg.m_dLeft, 12.5);
+    EXPECT_EQ(dlg.m_nAngle, 0);
+    EXPECT_TRUE(reported.empty());
+}
+
+// ---- Bullets
+
+TEST(BulletListDlg, ADoubleClickEndsWithThatTypeAndTheSameTypeAgainIsNoChange)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOBulletListDlg&>(d);
+        EXPECT_EQ(dlg.GetTypeWnd().GetPaletteControl()->m_nSelected, 2);
+        EXPECT_EQ(dlg.GetTypeWnd().GetPaletteControl()->m_nFrameStyle, 14);
+        EXPECT_EQ(dlg.GetColorButton().GetList()->m_nHeaderCount, 1);
+        PdClickCell(dlg.GetTypeWnd(), 5, TRUE);
+    });
+    CFOBulletListDlg dlg;
+    dlg.m_nBulletType = dlg.m_nBulletTypeInit = 2;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nBulletType, 5);
+    EXPECT_TRUE(dlg.m_bModified);
+
+    script.RunDialog([&](CDialog& d) {
+        auto& again = static_cast<CFOBulletListDlg&>(d);
+        PdClickCell(again.GetTypeWnd(), 3);
+        PdClickCell(again.GetTypeWnd(), 5);
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    CFOBulletListDlg same;
+    same.m_nBulletType = same.m_nBulletTypeInit = 5;
+    EXPECT_EQ(same.DoModal(), IDOK);
+    EXPECT_EQ(same.m_nBulletType, 5);
+    EXPECT_FALSE(same.m_bModified);
+    EXPECT_TRUE(reported.empty());
+}
+
+// ---- Protection
+
+TEST(ProtectionDlg, AllAndNoneWorkOnTheFourteenProtectionBoxes)
+{
+    CFOProtectionDlg dlg;
+    dlg.m_fields[CFOProtectionDlg::kPrint] = 1;
+    dlg.m_fields[CFOProtectionDlg::kExpandCenter] = 1;
+    ASSERT_TRUE(dlg.Create(CFOProtectionDlg::IDD));
+    auto checked = [&](int nField) { return dlg.IsDlgButtonChecked(static_cast<int>(CFOProtectionDlg::kCheckIDs[nField])); };
+    auto click = [&](UINT nID) { static_cast<CButton*>(dlg.GetDlgItem(static_cast<int>(nID)))->Click(); };
+    // None inverts: only printing was checked, so every other box of the fourteen is now.
+    click(CFOProtectionDlg::kNoneID);
+    for (int i = 0; i < CFOProtectionDlg::kFieldCount; ++i) {
+        const BOOL bUntouched = i == CFOProtectionDlg::kExpandCenter || i == CFOProtectionDlg::kVisible;
+        EXPECT_EQ(checked(i), bUntouched ? 1u : (i == CFOProtectionDlg::kPrint ? 0u : 1u)) << i;
+    }
+    click(CFOProtectionDlg::kAllID);
+    click(CFOProtectionDlg::kNoneID);
+    for (int i = 0; i < CFOProtectionDlg::kFieldCount; ++i) {
+        const BOOL bUntouched = i == CFOProtectionDlg::kExpandCenter || i == CFOProtectionDlg::kVisible;
+        EXPECT_EQ(checked(i), bUntouched ? 1u : 0u) << i;
+    }
+    dlg.DestroyWindow();
+}
+
+TEST(ProtectionDlg, OKSetsTheFlagOnlyForARealChange)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    const struct {
+        int nClicks;
+        BOOL bModified;
+    } cases[] = {{2, FALSE}, {1, TRUE}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            for (int i = 0; i < c.nClicks; ++i)
+                static_cast<CButton*>(d.GetDlgItem(28413))->Click();  // "From Rot&ating"
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        CFOProtectionDlg dlg;
+        dlg.m_fields[CFOProtectionDlg::kMove] = 1;
+        dlg.KeepInitial();
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_bModified, c.bModified) << c.nClicks;
+        EXPECT_EQ(dlg.m_fields[CFOProtectionDlg::kRotate], c.nClicks % 2);
+        EXPECT_EQ(dlg.m_fields[CFOProtectionDlg::kMove], 1);
+        EXPECT_EQ(dlg.m_fields[CFOProtectionDlg::kVisible], 1);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+// ---- Layers
+
+// A canvas without a window.
+class PdCore : public CFOViewCore {
+public:
+    void SetCanvasCursor(int) override {}
+    void SetStandardCursor(int) override {}
+};
+
+CFODrawShape* PdNewRect(const CRect& rc, int nLayerId)
+{
+    auto* pShape = new CFODrawShape;
+    FOPPointList points;
+    points.Add(CPoint(rc.left, rc.top));
+    points.Add(CPoint(rc.right, rc.top));
+    points.Add(CPoint(rc.right, rc.bottom));
+    points.Add(CPoint(rc.left, rc.bottom));
+    pShape->CreateFromPoints(points, CString(u"r"));
+    pShape->SetLayerId(nLayerId);
+    return pShape;
+}
+
+std::vector<BYTE> PdBytes(CFODataModel& page)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        page.Serialize(ar);
+    }
+    return file.Detach();
+}
+
+std::vector<std::string> PdLayerNames(const CFODataModel& page)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < page.GetLayerCount(); ++i)
+        names.push_back(PdU8(page.GetLayerAt(i)->m_strName));
+    return names;
+}
+
+// A page with the layers named, a canvas on it, and two shapes on the first layer and one on
+// the second.
+class PdLayers : public ::testing::Test {
+protected:
+    void Init(std::initializer_list<const char16_t*> names)
+    {
+        for (const char16_t* pszName : names)
+            ASSERT_NE(page.NewLayer(CString(pszName), -1), nullptr);
+        core.AttachModel(&page);
+        if (page.GetLayerCount() >= 2) {
+            const int nFirst = page.GetLayerAt(0)->m_nLayerId, nSecond = page.GetLayerAt(1)->m_nLayerId;
+            page.AddShape(PdNewRect(CRect(10, 10, 50, 50), nFirst));
+            page.AddShape(PdNewRect(CRect(60, 10, 90, 50), nFirst));
+            page.AddShape(PdNewRect(CRect(10, 60, 50, 90), nSecond));
+        }
+    }
+    CFODataModel page;
+    PdCore core;
+    std::vector<CString> reported;
+    CUiScript script{[this](const CString& s) { reported.push_back(s); }};
+};
+
+TEST_F(PdLayers, AssignSelectsTheChosenLayerIgnoringCase)
+{
+    Init({u"Layer10", u"Layer1"});
+    const struct {
+        const char16_t* pszChosen;
+        int nSelected;
+        const char* pszResult;
+    } cases[] = {{u"Layer1", 1, "Layer1"}, {u"LAYER10", 0, "Layer10"}, {u"Other", -1, "Other"}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            EXPECT_EQ(static_cast<CFOLayerDlg&>(d).GetList().GetCurSel(), c.nSelected) << PdU8(CString(c.pszChosen));
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        CFOLayerDlg dlg(&page, &core);
+        dlg.m_strLayerName = c.pszChosen;
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(PdU8(dlg.m_strLayerName), c.pszResult);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(PdLayers, AssignNewProposesTheFreeNumberAndAddsOnlyAtOK)
+{
+    Init({u"Layer1", u"Layer3"});
+    for (int nEnd : {IDCANCEL, IDOK}) {
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOLayerDlg&>(d);
+            script.RunDialog([](CDialog& rename) {
+                EXPECT_EQ(PdU8(rename.GetDlgItemText(CFORenameDlg::kNameID)), "Layer2");
+                rename.SendMessage(WM_COMMAND, IDOK, 0);
+            });
+            static_cast<CButton*>(d.GetDlgItem(CFOLayerDlg::kNewID))->Click();
+            EXPECT_EQ(dlg.GetList().GetCount(), 3);
+            EXPECT_EQ(dlg.GetList().GetCurSel(), 2);
+            EXPECT_EQ(page.GetLayerCount(), 2);
+            d.SendMessage(WM_COMMAND, static_cast<WPARAM>(nEnd), 0);
+        });
+        CFOLayerDlg dlg(&page, &core);
+        EXPECT_EQ(dlg.DoModal(), nEnd);
+        if (nEnd == IDCANCEL)
+            EXPECT_EQ(PdLayerNames(page), (std::vector<std::string>{"Layer1", "Layer3"}));
+    }
+    EXPECT_EQ(PdLayerNames(page), (std::vector<std::string>{"Layer1", "Layer3", "Layer2"}));
+    EXPECT_TRUE(page.GetHistory().CanUndo());
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(PdLayers, AnEmptyPageShowsTheNewLayerHint)
+{
+    Init({});
+    CFOLayerListDlg dlg(&page, &core);
+    ASSERT_TRUE(dlg.Create(CFOLayerListDlg::IDD));
+    EXPECT_EQ(dlg.GetList().GetItemCount(), 0);
+    EXPECT_EQ(PdU8(dlg.GetList().GetItemText(-1, 0)), "");
+    const QImage img = qobject_cast<QTreeWidget*>(dlg.GetList().GetWidget())->viewport()->grab().toImage();
+    int nDark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            nDark += qGray(img.pixel(x, y)) < 100;
+    EXPECT_GT(nDark, 20);  // "Click [New] to create new layer"
+    dlg.DestroyWindow();
+}
+
+// New layer, rename (first to a taken name), delete of the first row and two flag flips.
+void PdLayerRun(CFOLayerListDlg& dlg, CUiScript& script, int nEnd)
+{
+    CFOCheckListCtrl& list = dlg.GetList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(PdU8(list.GetItemText(0, CFOLayerListDlg::kColShapes)), "2");
+    EXPECT_EQ(PdU8(list.GetItemText(1, CFOLayerListDlg::kColShapes)), "1");
+    auto click = [&](UINT nID) { static_cast<CButton*>(dlg.GetDlgItem(static_cast<int>(nID)))->Click(); };
+    click(CFOLayerListDlg::kNewID);
+    ASSERT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(PdU8(list.GetItemText(2, 0)), "Layer1");
+    EXPECT_EQ(list.GetFirstSelected(), 2);
+    script.RunDialog([](CDialog& d) {
+        d.SetDlgItemText(CFORenameDlg::kNameID, u"Layer1");
+        d.SendMessage(WM_COMMAND, IDOK, 0);  // another layer's name: refused
+        EXPECT_TRUE(d.IsModal());
+        d.SetDlgItemText(CFORenameDlg::kNameID, u"Text");
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    script.AnswerMessageBox(IDOK);
+    list.SelectItem(1);
+    click(CFOLayerListDlg::kRenameID);
+    EXPECT_EQ(PdU8(list.GetItemText(1, 0)), "Text");
+    list.SelectItem(0);
+    click(CFOLayerListDlg::kDeleteID);
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetFirstSelected(), 0);
+    EXPECT_EQ(PdU8(list.GetItemText(0, 0)), "Text");
+    for (int nCol : {CFOLayerListDlg::kColVisible, CFOLayerListDlg::kColPrintable}) {
+        CRect rc;
+        ASSERT_TRUE(list.GetCellRect(0, nCol, LVIR_BOUNDS, rc));
+        QTest::mouseClick(qobject_cast<QTreeWidget*>(list.GetWidget())->viewport(), Qt::LeftButton, {},
+                          QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
+    }
+    dlg.SendMessage(WM_COMMAND, static_cast<WPARAM>(nEnd), 0);
+}
+
+TEST_F(PdLayers, ARunIsOneUndoStepAtOK)
+{
+    Init({u"Back", u"Notes"});
+    const int nNotes = page.GetLayerAt(1)->m_nLayerId;
+    CFODrawShape* pNoteShape = page.GetShapeAt(2);
+    script.RunDialog([&](CDialog& d) { PdLayerRun(static_cast<CFOLayerListDlg&>(d), script, IDOK); });
+    CFOLayerListDlg dlg(&page, &core);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(PdLayerNames(page), (std::vector<std::string>{"Text", "Layer1"}));
+    EXPECT_EQ(page.GetShapeCount(), 1);
+    const CFOPLayer* pText = page.FindLayerById(nNotes);
+    ASSERT_NE(pText, nullptr);
+    EXPECT_EQ(pText->m_bVisible, 0);
+    EXPECT_EQ(pText->m_nSetting7, 1);
+    BOOL bValue = TRUE;
+    EXPECT_TRUE(pNoteShape->GetPropBool(bValue, P_ID_VISIBLE) && !bValue);
+    EXPECT_TRUE(pNoteShape->GetPropBool(bValue, P_ID_PRINTPROTECT) && bValue);
+    // One entry undoes all of it.
+    EXPECT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_FALSE(page.GetHistory().CanUndo());
+    EXPECT_EQ(PdLayerNames(page), (std::vector<std::string>{"Back", "Notes"}));
+    EXPECT_EQ(page.GetShapeCount(), 3);
+    EXPECT_EQ(page.FindLayerById(nNotes)->m_bVisible, 1);
+    EXPECT_EQ(page.FindLayerById(nNotes)->m_nSetting7, 0);
+    EXPECT_TRUE(pNoteShape->GetPropBool(bValue, P_ID_VISIBLE) && bValue);
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(PdLayers, CancelLeavesThePageAsItWas)
+{
+    Init({u"Back", u"Notes"});
+    const std::vector<BYTE> before = PdBytes(page);
+    script.RunDialog([&](CDialog& d) { PdLayerRun(static_cast<CFOLayerListDlg&>(d), script, IDCANCEL); });
+    CFOLayerListDlg dlg(&page, &core);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(PdBytes(page), before);
+    EXPECT_FALSE(page.GetHistory().CanUndo());
+    EXPECT_TRUE(reported.empty());
+}
+
+// ---- Tab control
+
+std::unique_ptr<CFOTabShape> PdTabs(std::initializer_list<const char16_t*> captions)
+{
+    auto pShape = std::make_unique<CFOTabShape>();
+    pShape->Create(CRect(0, 0, 200, 120));
+    pShape->RemoveAllTabs();
+    for (const char16_t* p : captions)
+        pShape->AddTab(CString(p));
+    return pShape;
+}
+
+std::vector<std::string> PdCaptions(const CFOTabShape& shape)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < shape.GetTabCount(); ++i)
+        out.push_back(PdU8(shape.GetTab(i)->m_strCaption));
+    return out;
+}
+
+TEST(TabControlDlg, AddsFreeNamesRefusesAUsedCaptionAndCancelKeepsTheTabs)
+{
+    FOInstallShapeOptionDialogs();
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    CFODataModel page;
+    auto pOwned = PdTabs({u"Page1", u"Page3"});
+    CFOTabShape* pTabs = pOwned.get();
+    page.AddShape(pOwned.release());
+
+    // Remove then Cancel: the shape keeps its tabs.
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOTabControlDlg&>(d);
+        EXPECT_EQ(d.GetCheckedRadioButton(CFOTabControlDlg::kLeftID, CFOTabControlDlg::kBottomID),
+                  static_cast<int>(CFOTabControlDlg::kTopID));
+        dlg.GetList().SetCurSel(0);
+        static_cast<CButton*>(d.GetDlgItem(CFOTabControlDlg::kRemoveID))->Click();
+        EXPECT_EQ(dlg.GetList().GetCount(), 1);
+        d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    pTabs->EditCustomProperties();
+    EXPECT_EQ(PdCaptions(*pTabs), (std::vector<std::string>{"Page1", "Page3"}));
+
+    // Three adds, an edit that keeps its caption, the right side, OK.
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOTabControlDlg&>(d);
+        for (int i = 0; i < 3; ++i)
+            static_cast<CButton*>(d.GetDlgItem(CFOTabControlDlg::kAddID))->Click();
+        CString s;
+        std::vector<std::string> shown;
+        for (int i = 0; i < dlg.GetList().GetCount(); ++i) {
+            dlg.GetList().GetText(i, s);
+            shown.push_back(PdU8(s));
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{"Page1", "Page2", "Page3", "Page4", "Page5"}));
+        script.RunDialog([](CDialog& rename) { rename.SendMessage(WM_COMMAND, IDOK, 0); });
+        script.AnswerMessageBox(IDOK);  // its own caption counts as used
+        dlg.GetList().SetCurSel(1);
+        static_cast<CButton*>(d.GetDlgItem(CFOTabControlDlg::kEditID))->Click();
+        static_cast<CButton*>(d.GetDlgItem(CFOTabControlDlg::kRightID))->Click();
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    pTabs->EditCustomProperties();
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(PdU8(script.m_messages[0]), "This tab name is already been used, please input a new one and try again.");
+    EXPECT_EQ(PdCaptions(*pTabs), (std::vector<std::string>{"Page1", "Page3", "Page2", "Page4", "Page5"}));
+    EXPECT_EQ(pTabs->GetTabStyle(), CFOTabShape::kTabRight);
+    // One undo gives the old list and side back.
+    EXPECT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_EQ(PdCaptions(*pTabs), (std::vector<std::string>{"Page1", "Page3"}));
+    EXPECT_EQ(pTabs->GetTabStyle(), CFOTabShape::kTabTop);
+    EXPECT_NE(page.GetHistory().RedoAction(), nullptr);
+    EXPECT_EQ(pTabs->GetTabCount(), 5);
+    EXPECT_TRUE(reported.empty());
+    FOTabDialogRunnerHook() = nullptr;
+    FOGridOptionsRunnerHook() = nullptr;
+}
+
+// ---- Components list and insert object
+
+TEST_F(PdLayers, ComponentsListACompositeRowTheCountAndAnUndoableDelete)
+{
+    Init({});
+    auto* pComposite = new CFOCompositeShape;
+    for (int i = 0; i < 3; ++i)
+        pComposite->AddChild(PdNewRect(CRect(10 + i * 30, 10, 30 + i * 30, 30), 0));
+    page.AddShape(pComposite);
+    page.AddShape(PdNewRect(CRect(10, 100, 60, 140), 0));
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOComponentsListDlg&>(d);
+        // The composite counts its three leaves, not itself.
+        EXPECT_TRUE(PdU8(d.GetWindowText()).ends_with(" [4]")) << PdU8(d.GetWindowText());
+        ASSERT_EQ(dlg.GetList().GetItemCount(), 2);
+        EXPECT_TRUE(PdU8(dlg.GetList().GetItemText(0, 0)).starts_with(" + "));
+        EXPECT_FALSE(PdU8(dlg.GetList().GetItemText(1, 0)).starts_with(" + "));
+        dlg.GetList().SetItemState(1, TRUE);
+        static_cast<CButton*>(d.GetDlgItem(CFOComponentsListBase::kDeleteID))->Click();
+        EXPECT_EQ(dlg.GetList().GetItemCount(), 1);
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    CFOComponentsListDlg dlg;
+    dlg.m_pModel = &page;
+    dlg.m_pCanvas = &core;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(page.GetShapeCount(), 1);
+    EXPECT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_EQ(page.GetShapeCount(), 2);
+    EXPECT_FALSE(page.GetHistory().CanUndo());
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(PdLayers, ComponentsListFillButtonRunsTheDialogAndRecordsTheChange)
+{
+    Init({});
+    FOInstallShapePropertyDialogs();
+    CFODrawShape* pShape = PdNewRect(CRect(10, 100, 60, 140), 0);
+    page.AddShape(pShape);
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOComponentsListDlg&>(d);
+        script.RunDialog([](CDialog& fill) {
+            PdClickCell(static_cast<CFOFillPropDlg&>(fill).GetBrushWnd(), 9);
+            fill.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        dlg.GetList().SetItemState(0, TRUE);
+        static_cast<CButton*>(d.GetDlgItem(CFOComponentsListBase::kFillID))->Click();
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    CFOComponentsListDlg dlg;
+    dlg.m_pModel = &page;
+    dlg.m_pCanvas = &core;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    int nType = 0;
+    EXPECT_TRUE(pShape->GetPropInt(nType, P_ID_BURSHTYPE));
+    EXPECT_EQ(nType, 9);
+    EXPECT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_TRUE(pShape->GetPropInt(nType, P_ID_BURSHTYPE));
+    EXPECT_NE(nType, 9);
+    EXPECT_TRUE(reported.empty());
+    for (int nKind : {FO_PROPDLG_FILL, FO_PROPDLG_SHADOW, FO_PROPDLG_BULLETS, FO_PROPDLG_PROTECTION, FO_PROPDLG_POSITION})
+        FOSetPropDialogRunner(nKind, nullptr);
+    FOTabDialogRunnerHook() = nullptr;
+    FOGridOptionsRunnerHook() = nullptr;
+}
+
+TEST(InsertObjectDlg, EndsAtOnceWithCancelWithoutACategoriesManager)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    CFOInsertObjectDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.m_clsidChosen, CFOInsertObjectDlg::ClassId{});
+}
+
+// ---- Real windows on an X server
+
+class XDisplayPropDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"xdotool", "import", "compare"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+    }
+    static bool Expose(CWnd& w)
+    {
+        QWidget* widget = w.GetWidget();
+        widget->activateWindow();
+        widget->raise();
+        const bool b = xdisplay::WaitFor([&] { return widget->windowHandle() && widget->windowHandle()->isExposed(); });
+        xdisplay::Pump(200);
+        return b;
+    }
+    static void ClickAt(QWidget* w, QPoint pt)
+    {
+        const QPoint g = w->mapToGlobal(pt);
+        xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(g.x()), QString::number(g.y())});
+        xdisplay::Pump(80);
+        xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        xdisplay::Pump(150);
+    }
+    // The screen over the widget equals what the widget grabs.
+    static void ExpectScreenIsGrab(QWidget* w, const char* pszName)
+    {
+        const QString dir = QDir::tempPath();
+        const QString grabFile = dir + QStringLiteral("/qv_%1_grab.png").arg(QLatin1String(pszName));
+        const QString shotFile = dir + QStringLiteral("/qv_%1_shot.png").arg(QLatin1String(pszName));
+        ASSERT_TRUE(w->grab().toImage().convertToFormat(QImage::Format_RGB32).save(grabFile));
+        const QPoint o = w->mapToGlobal(QPoint(0, 0));
+        xdisplay::Tool(QStringLiteral("import"),
+                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                        QStringLiteral("%1x%2+%3+%4").arg(w->width()).arg(w->height()).arg(o.x()).arg(o.y()),
+                        QStringLiteral("+repage"), shotFile});
+        QString compared;
+        xdisplay::Tool(QStringLiteral("compare"),
+                       {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")}, &compared);
+        EXPECT_EQ(compared.trimmed(), QStringLiteral("0")) << pszName;
+    }
+};
+
+TEST_F(XDisplayPropDialogs, ClicksPickTheGradientTabACellAndOK)
+{
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOFillPropDlg&>(d);
+        ASSERT_TRUE(Expose(dlg));
+        auto* bar = qobject_cast<QTabBar*>(dlg.GetTabCtrl().GetWidget());
+        ClickAt(bar, bar->tabRect(CFOFillPropDlg::kTabGradient).center());
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return dlg.GetGradientWnd().IsWindowVisible(); }));
+        xdisplay::Pump(200);
+        ExpectScreenIsGrab(dlg.GetGradientWnd().GetWidget(), "gradient");
+        CFOPaletteControlBase* pPalette = dlg.GetGradientWnd().GetPaletteControl();
+        const CPoint cell = pPalette->GetCellBounds(pPalette->FindCell(5)).CenterPoint();
+        ClickAt(dlg.GetGradientWnd().GetWidget(), QPoint(cell.x, cell.y));
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return dlg.m_nBrushType == 47; }));
+        QWidget* ok = dlg.GetDlgItem(IDOK)->GetWidget();
+        ClickAt(ok, ok->rect().center());
+        xdisplay::WaitFor([&] { return !dlg.IsModal(); });
+    });
+    CFOFillPropDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nBrushType, 47);
+    EXPECT_TRUE(dlg.m_bModified);
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(XDisplayPropDialogs, ClicksOnTheLayerListCellsFlipTheFlagsAndCancelRestoresThem)
+{
+    CFODataModel page;
+    ASSERT_NE(page.NewLayer(CString(u"Back"), -1), nullptr);
+    PdCore core;
+    core.AttachModel(&page);
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOLayerListDlg&>(d);
+        ASSERT_TRUE(Expose(dlg));
+        QWidget* viewport = qobject_cast<QTreeWidget*>(dlg.GetList().GetWidget())->viewport();
+        for (int nCol : {CFOLayerListDlg::kColLock, CFOLayerListDlg::kColPrintable}) {
+            CRect rc;
+            ASSERT_TRUE(dlg.GetList().GetCellRect(0, nCol, LVIR_BOUNDS, rc));
+            ClickAt(viewport, QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
+        }
+        EXPECT_TRUE(xdisplay::WaitFor([&] { return page.GetLayerAt(0)->m_bLocked && page.GetLayerAt(0)->m_nSetting7; }));
+        xdisplay::Pump(200);
+        ExpectScreenIsGrab(viewport, "layers");
+        dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    CFOLayerListDlg dlg(&page, &core);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(page.GetLayerAt(0)->m_bLocked, 0);
+    EXPECT_EQ(page.GetLayerAt(0)->m_nSetting7, 0);
+    EXPECT_TRUE(reported.empty());
+}
+
+}  // namespace
