@@ -186,15 +186,14 @@ void CFOPOleBaseShape::OnDrawFlat(CDC* pDC)
     rc.NormalizeRect();
     CBrush brush(RGB(0, 0, 0));
     pDC->FrameRect(&rc, &brush);
-    CString strText = GetCaptionText();
-    if (!strText.IsEmpty())
-        strText += u"\n";
-    strText += u"OLE object";
+    // The kind at the top, the caption in the middle (the label pass's when the shape has one).
     CRect rcText(rc);
     rcText.DeflateRect(2, 2);
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF crOld = pDC->SetTextColor(RGB(0, 0, 0));
-    pDC->DrawText(strText, &rcText, DT_CENTER | DT_WORDBREAK);
+    pDC->DrawText(CString(u"OLE object"), &rcText, DT_CENTER | DT_TOP | DT_SINGLELINE);
+    if (!GetWithLabel())
+        pDC->DrawText(GetCaptionText(), &rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     pDC->SetTextColor(crOld);
     pDC->SetBkMode(nOldMode);
 }

@@ -75,8 +75,8 @@ public:
     void Create(const CRect& rect, const CString& strCaption = CString()) override;
     // The point polygon; its bounds become the shape's.
     void BuildOutlineArea(CFOArea* pArea) override;
-    // With an item and not printing: the bound rectangle framed, the caption and "OLE object"
-    // inside. Nothing without an item.
+    // With an item and not printing: the bound rectangle framed, "OLE object" at its top and
+    // the caption in the middle. Nothing without an item.
     void OnDrawFlat(CDC* pDC) override;
     void OnDraw3d(CDC* pDC) override { OnDrawFlat(pDC); }
     // Opens nothing: tells that the object cannot be opened here.

@@ -655,11 +655,16 @@ TEST(OleShape, PlaceholderFramesTheObjectAndOpensNothing)
     for (const CPoint& pt : {CPoint(20, 50), CPoint(119, 50), CPoint(70, 20), CPoint(70, 79)})
         EXPECT_EQ(Pixel(dc, pt.x, pt.y), COLORREF(0)) << pt.x << "," << pt.y;
     EXPECT_EQ(Pixel(dc, 10, 10), RGB(255, 255, 255));
-    bool bDark = false;  // the caption and "OLE object" inside
-    for (int y = 22; y < 78 && !bDark; ++y)
-        for (int x = 22; x < 118 && !bDark; ++x)
-            bDark = Pixel(dc, x, y) != RGB(255, 255, 255);
-    EXPECT_TRUE(bDark);
+    // "OLE object" at the top, the caption in the middle.
+    auto inked = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = 22; x < 118; ++x)
+                if (Pixel(dc, x, y) != RGB(255, 255, 255))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(22, 36));
+    EXPECT_TRUE(inked(42, 58));
 
     // Printing draws no placeholder, and a shape without an item draws nothing.
     CImageDC paper(140, 100);
