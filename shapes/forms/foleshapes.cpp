@@ -22,8 +22,8 @@ IMPLEMENT_SERIAL(CFOPNewOleShape, CFODrawShape, 0)
 namespace {
 
 const BYTE kOleSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-// Storage is read in pieces of this size, so that a length alone allocates nothing.
-constexpr UINT kOleReadPiece = 64 * 1024;
+// Storage is read in chunks of this size, so that a length alone allocates nothing.
+constexpr UINT kOleReadChunk = 64 * 1024;
 
 // The name of the shape whose item is being read, for the archive errors.
 thread_local const CString* g_pOleReadingShape = nullptr;
@@ -82,10 +82,10 @@ void CFOPOleItemRecord::Serialize(CArchive& ar)
     std::vector<BYTE> leading(nAt), storage;
     ar.EnsureRead(leading.data(), nAt);
     while (storage.size() < nLength) {
-        const UINT nPiece = static_cast<UINT>(std::min<std::size_t>(kOleReadPiece, nLength - storage.size()));
+        const UINT nChunk = static_cast<UINT>(std::min<std::size_t>(kOleReadChunk, nLength - storage.size()));
         const std::size_t nOld = storage.size();
-        storage.resize(nOld + nPiece);
-        if (ar.Read(storage.data() + nOld, nPiece) != nPiece)
+        storage.resize(nOld + nChunk);
+        if (ar.Read(storage.data() + nOld, nChunk) != nChunk)
             OleItemFail(ar, CArchiveException::endOfFile, CString(u"the storage is cut short"));
     }
     m_leading.swap(leading);
