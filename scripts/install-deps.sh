@@ -12,7 +12,7 @@ packages=(
   cups cups-ipp-utils libxml2-utils xvfb xauth xdotool xclip python3 python3-stdnum netpbm
   libzint-dev zint libzxing-dev zbar-tools socat iproute2 xxd python3-html5lib rlpr sqlite3
   libfreetype-dev libuemf-dev libemf2svg-dev emf2svg libwmf-bin librsvg2-bin qt6-svg-dev libgeos-dev libboost-dev
-  python3-shapely python3-scipy zip unzip
+  python3-shapely python3-scipy zip unzip python3-olefile python3-fonttools
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include "property/foproperties.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
+#include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
 
 namespace {
@@ -259,10 +260,26 @@ CFODrawShape* CFODataModel::SwapShapeTabOrder(int nNumber, CFODrawShape* pShape)
 
 // --- design mode and form colours
 
+namespace {
+
+void EnableControlWindowsIn(CFODrawShape* pShape, BOOL bEnable)
+{
+    if (!pShape)
+        return;
+    pShape->EnableControlWindow(bEnable);
+    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape))
+        for (int i = 0; i < pComposite->GetChildCount(); ++i)
+            EnableControlWindowsIn(pComposite->GetChildAt(i), bEnable);
+}
+
+}  // namespace
+
 void CFODataModel::SetDesignMode(BOOL bDesign)
 {
     if (CFOFormProperties* pForm = GetFormProperties())
         pForm->m_bDesignMode = bDesign;
+    for (int i = 0; i < GetShapeCount(); ++i)
+        EnableControlWindowsIn(GetShapeAt(i), !bDesign);
     FOReleaseSharedObjects();
 }
 

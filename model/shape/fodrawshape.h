@@ -603,6 +603,9 @@ public:
     virtual CPoint GetEndPoint();
     virtual CRect GetNormalBoundRectCopy();
     virtual CPoint GetOriginPoint();
+    // The page leaves or enters design mode: a shape hosting a control window enables it
+    // outside design mode only. Nothing for other shapes.
+    virtual void EnableControlWindow(BOOL bEnable) { (void)bEnable; }
     virtual CPoint GetBoundCenter();
     virtual int StepAnimation();
     virtual void GetBasePointsRect(CRect& rect);
@@ -686,6 +689,8 @@ public:
     CFOBaseProperties* GetCaptionProperties();
     CFOBaseProperties* GetNameProperties();
     CFOBaseProperties* GetCursorProperties();
+    // The text settings of a shape made of text outlines (object id 5004), or null.
+    CFOBaseProperties* GetFontworkProperties();
 
     // User properties: FALSE (after message 28586) when the shape already answers the id.
     BOOL AddUserPropBool(int nPropId, BOOL bValue, const CString& strName);

@@ -171,6 +171,8 @@ CFOBaseProperties* CFODrawShape::GetNameProperties() { return FindProperty(FO_OB
 
 CFOBaseProperties* CFODrawShape::GetCursorProperties() { return FindProperty(FO_OBJID_CURSOR); }
 
+CFOBaseProperties* CFODrawShape::GetFontworkProperties() { return FindProperty(FO_OBJID_FONTWORK); }
+
 CFOBaseProperties* CFODrawShape::FindPropertyHolding(int nPropId)
 {
     FOPPropertyValue value;

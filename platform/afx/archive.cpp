@@ -117,6 +117,27 @@ UINT CArchive::Read(void* lpBuf, UINT nMax)
     return done;
 }
 
+UINT CArchive::Peek(void* lpBuf, UINT nMax)
+{
+    if (IsStoring())
+        Fail(CArchiveException::writeOnly, CString());
+    nMax = static_cast<UINT>(std::min<std::size_t>(nMax, m_buf.size()));
+    if (m_len - m_pos < nMax && m_pFile) {
+        std::memmove(m_buf.data(), m_buf.data() + m_pos, m_len - m_pos);
+        m_len -= m_pos;
+        m_pos = 0;
+        while (m_len < nMax) {
+            const UINT got = m_pFile->Read(m_buf.data() + m_len, static_cast<UINT>(m_buf.size() - m_len));
+            if (got == 0)
+                break;
+            m_len += got;
+        }
+    }
+    const std::size_t n = std::min<std::size_t>(nMax, m_len - m_pos);
+    std::memcpy(lpBuf, m_buf.data() + m_pos, n);
+    return static_cast<UINT>(n);
+}
+
 void CArchive::EnsureRead(void* lpBuf, UINT nCount)
 {
     if (Read(lpBuf, nCount) != nCount)

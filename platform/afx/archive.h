@@ -43,6 +43,9 @@ public:
     void Write(const void* lpBuf, UINT nMax);
     // Reads exactly nCount bytes or throws endOfFile.
     void EnsureRead(void* lpBuf, UINT nCount);
+    // Copies up to nMax of the next bytes (at most the buffer size) without reading them;
+    // answers how many there were.
+    UINT Peek(void* lpBuf, UINT nMax);
     // Bytes left to read when the file knows its length; ULLONG max otherwise.
     ULONGLONG GetRemaining() const;
     // Throws endOfFile unless nCount items of at least nMinBytes each can still be read.

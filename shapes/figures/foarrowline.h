@@ -22,3 +22,16 @@ void FODrawClearPolyline(CDC* pDC, const POINT* pPoints, int nCount, int nTransp
 // six handle sizes long): with two points the line, else first to last point, the first segment,
 // the second segment. False when there are fewer than two points or no stretch is usable.
 bool FOPlaceLineRotateHandle(CPoint& point, const POINT* pPoints, int nCount, int nHandleSize);
+// The line shapes' snap: a point within the handle size, in x and in y, of a segment's middle
+// (its ends' rounded halves) moves onto the nearest such middle; FALSE when none is that near.
+BOOL FOSnapToSegmentMiddle(CPoint& ptResult, const CPoint& point, const POINT* pPoints, int nCount, int nHandleSize);
+// The points turned about the centre by the angle in tenths of a degree (clockwise on the
+// screen); nothing for 0.
+void FOTurnPoints(POINT* pPoints, int nCount, const POINT& ptCentre, int nAngle);
+// The open line's passes around its arrows: the body (points pulled in for the arrows as the
+// clear polyline, then the arrows), the shadow (the points moved by the shadow offsets, then
+// the arrows' shadows) and the tracking outline in device units (double pens while the
+// canvas marks the shape).
+void FODrawLineBody(CFODrawShape& owner, FOArrowEnds& arrows, CDC* pDC);
+void FODrawLineShadow(CFODrawShape& owner, FOArrowEnds& arrows, CDC* pDC);
+void FODrawLineTrackOutline(CFODrawShape& owner, CDC* pDC);

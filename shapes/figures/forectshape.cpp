@@ -1,6 +1,7 @@
 #include "figures/forectshape.h"
 
 #include "figures/foadvanchorshape.h"
+#include "figures/foautofontshape.h"
 #include "figures/focalloutshape.h"
 #include "figures/focaptionshape.h"
 #include "figures/foblockarrowshapes.h"
@@ -76,6 +77,7 @@ void FORegisterFigureShapes()
     FORegisterShapeCreator(CFOPScaleRefShape::kTypeId, &RectNewScaleRef);
     FORegisterShapeCreator(CFOGisLabelShape::kTypeId, &RectNewGisLabel);
     FORegisterAnchorFigureShapes();
+    FORegisterAutoFontTextShape();
     FORegisterCalloutFigureShapes();
     FORegisterCaptionShapes();
     FORegisterShapeCreator(CFOPolygonShape::kTypeId, &FigureNewShape<CFOPolygonShape>);

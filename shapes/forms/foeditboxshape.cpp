@@ -1,3 +1,4 @@
+#include "forms/foautofontfill.h"
 #include "forms/foeditboxshape.h"
 #include "forms/foformcontrols.h"
 #include "forms/foformprops.h"
@@ -29,6 +30,7 @@ void FORegisterFormShapes()
 {
     FORegisterShapeCreator(CFOEditBoxShape::kTypeId, &CreateEditBox);
     FORegisterFormControls();
+    FORegisterAutoFontFillShape();
 }
 
 CFOEditBoxShape::CFOEditBoxShape()

@@ -310,25 +310,7 @@ BOOL CFOLineBody::TrackVertex(int nIndex, int dx, int dy)
 
 BOOL CFOLineBody::SnapToBoundRect(CPoint& ptResult, const CPoint& point)
 {
-    const int h = GetHandleSize();
-    const POINT* p = GetPointArray();
-    BOOL bFound = FALSE;
-    int nBestX = 0, nBestY = 0;
-    CPoint ptBest = point;
-    for (int i = 0; i + 1 < GetPointCount(); ++i) {
-        const CPoint m(FORound((p[i].x + p[i + 1].x) * 0.5), FORound((p[i].y + p[i + 1].y) * 0.5));
-        const int ax = std::abs(point.x - m.x), ay = std::abs(point.y - m.y);
-        if (ax > h || ay > h)
-            continue;
-        if (!bFound || (ax < nBestX && ay < nBestY)) {
-            bFound = TRUE;
-            nBestX = ax;
-            nBestY = ay;
-            ptBest = m;
-        }
-    }
-    ptResult = ptBest;
-    return bFound;
+    return FOSnapToSegmentMiddle(ptResult, point, GetPointArray(), GetPointCount(), GetHandleSize());
 }
 
 void CFOLineBody::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
@@ -374,29 +356,10 @@ void CFOLineBody::OnDraw(CDC* pDC)
 
 void CFOLineBody::OnDrawFlat(CDC* pDC)
 {
-    const int n = GetPointCount();
-    if (!pDC || n == 0)
-        return;
-    std::vector<POINT> points(GetPointArray(), GetPointArray() + n);
-    m_arrows.ShortenEnds(*this, points.data(), n);
-    FODrawClearPolyline(pDC, points.data(), n, GetPropTransparentValue());
-    m_arrows.Draw(pDC, GetPointArray(), n);
+    FODrawLineBody(*this, m_arrows, pDC);
 }
 
-void CFOLineBody::OnDrawShadow(CDC* pDC)
-{
-    const int n = GetPointCount();
-    if (!pDC || n == 0)
-        return;
-    const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
-    std::vector<POINT> points(GetPointArray(), GetPointArray() + n);
-    for (POINT& pt : points) {
-        pt.x += dx;
-        pt.y += dy;
-    }
-    FODrawClearPolyline(pDC, points.data(), n, GetPropTransparentValue());
-    m_arrows.DrawShadow(pDC, GetPointArray(), n, dx, dy);
-}
+void CFOLineBody::OnDrawShadow(CDC* pDC) { FODrawLineShadow(*this, m_arrows, pDC); }
 
 void CFOLineBody::PrepareShadowDC(CDC* pDC) { FOPrepareLineShadowDC(this, pDC); }
 
@@ -409,19 +372,7 @@ void CFOLineBody::DrawTrackPolygon(CDC* pDC)
     m_arrows.DrawTracking(pDC, GetTrackPointArray(), n);
 }
 
-void CFOLineBody::DrawTrackOutline(CDC* pDC)
-{
-    if (!pDC)
-        return;
-    FOPPointList points;
-    GetOutlinePointList(points);
-    if (points.GetSize() > 0)
-        pDC->LPtoDP(points.GetData(), static_cast<int>(points.GetSize()));
-    if (GetTrackStyle())
-        DrawTrackCurve(pDC, points, FALSE, FALSE);
-    else
-        DrawTrackCurveSingle(pDC, points, FALSE, FALSE);
-}
+void CFOLineBody::DrawTrackOutline(CDC* pDC) { FODrawLineTrackOutline(*this, pDC); }
 
 void CFOLineBody::BuildOutlineArea(CFOArea* pArea)
 {

@@ -1,6 +1,8 @@
 #include "lines/fopathshape.h"
 
 #include "figures/foarrowline.h"
+#include "lines/foanchorlineshape.h"
+#include "lines/fofontworkshape.h"
 #include "lines/foextlineshape.h"
 #include "lines/folineshape.h"
 #include "lines/fopipeshapes.h"
@@ -51,6 +53,8 @@ void FORegisterLineShapes()
     FORegisterShapeCreator(CFOLineShape::kTypeId, &PathNewLineShape);
     FORegisterExtLineShapes();
     FORegisterPipeShapes();
+    FORegisterAnchorLineShapes();
+    FORegisterFontworkShape();
 }
 
 // ---- Snapshot record

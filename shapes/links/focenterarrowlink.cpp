@@ -1,6 +1,7 @@
 #include "links/focenterarrowlink.h"
 
 #include "dc.h"
+#include "figures/foarrowline.h"
 #include "figures/fobaseendobject.h"
 #include "geom/fogeom.h"
 #include "geom/folinerect.h"
@@ -31,17 +32,6 @@ void MarkSetAlpha(int nValue)
 }
 
 // The points turned by the angle (tenths) about the centre; nothing for 0.
-void MarkTurn(POINT* pPoints, int nCount, const POINT& centre, int nAngle)
-{
-    if (nAngle == 0)
-        return;
-    CFOMatrix turn;
-    turn.Translate(-centre.x, -centre.y);
-    turn.Rotate(nAngle);
-    turn.Translate(centre.x, centre.y);
-    turn.TransformPoints(pPoints, nCount);
-}
-
 void MarkPlaceArrow(CFOBaseEndObject* pArrow, const POINT& tip, const POINT& base)
 {
     if (pArrow)
@@ -268,12 +258,12 @@ void CFOPMiddleMarkLinkBody::DrawTrackPolygon(CDC* pDC)
     const int l = label.x - m_nBoxWidth / 2, t = label.y - m_nBoxHeight / 2;
     const int r = l + m_nBoxWidth, b = t + m_nBoxHeight;
     POINT box[5] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
-    MarkTurn(box, 5, label, nAngle);
+    FOTurnPoints(box, 5, label, nAngle);
     pDC->Polyline(box, 5);
     if (m_bMark) {
         const POINT a = ControlAt(0, TRUE);
         POINT diamond[5] = {{a.x, a.y - 8}, {a.x + 8, a.y}, {a.x, a.y + 8}, {a.x - 8, a.y}, {a.x, a.y - 8}};
-        MarkTurn(diamond, 5, a, nAngle);
+        FOTurnPoints(diamond, 5, a, nAngle);
         pDC->Polyline(diamond, 5);
     }
     pDC->SetBkMode(nOldMode);
@@ -372,7 +362,7 @@ void CFOPCenterArrowLink::DrawCenterMark(CDC* pDC)
     }
     if (nType == 0) {
         POINT tri[3] = {{square.left, square.top + 3}, {square.right, a.y}, {square.left, square.bottom - 3}};
-        MarkTurn(tri, 3, a, GetRotateAngle());
+        FOTurnPoints(tri, 3, a, GetRotateAngle());
         FillPolygon(pDC, tri, 3, crLine, crLine, 2);
     } else if (nType == 1) {
         FillEllipse(pDC, square, crLine, crLine, 2);

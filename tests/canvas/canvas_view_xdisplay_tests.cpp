@@ -5,15 +5,21 @@
 
 #include "action/foactionhooks.h"
 #include "barcode/pxbarcodeshapeex.h"
+#include "controls.h"
+#include "forms/fowndcontrolshape.h"
 #include "grid/fopnewgridshape.h"
 #include "inplace/foinplaceedit.h"
 #include "manager/extabmodelmanager.h"
 #include "page/foformprops.h"
 #include "page/fotabpagemodel.h"
+#include "property/fopropids.h"
 #include "scrollbar.h"
+#include "windc.h"
 #include "view/fopdrawwnd.h"
 
+#include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScrollBar>
@@ -570,6 +576,87 @@ TEST_F(XDisplayCanvas, RectangleToolDragCreatesTheShapeOnTheScreen)
     const QRgb edge = shot.convertToFormat(QImage::Format_RGB32).pixel(rcDevice.CenterPoint().x, rcDevice.top);
     EXPECT_LT(qGray(edge), 128) << std::hex << edge;
     FOSetMainFrameStatus(pOldStatus);
+}
+
+// A window-control shape whose window is a white edit box.
+class EditHostingShape : public CFOWndControlShape {
+public:
+    BOOL CreateControlWindow(CWnd* pParent) override
+    {
+        auto* pEdit = new CEdit;
+        if (!pEdit->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), pParent, 4242)) {
+            delete pEdit;
+            return FALSE;
+        }
+        TakeControlWindow(pEdit);
+        return TRUE;
+    }
+};
+
+// The host window paints itself green.
+class GreenHost : public CWnd {
+public:
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(&rc, RGB(0, 160, 0));
+    }
+};
+
+TEST(XDisplayWndControl, WindowFollowsTheShapeItsVisibilityAndDesignMode)
+{
+    if (!CanvasRealDisplay())
+        GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+    if (QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
+        GTEST_SKIP() << "import is not installed";
+    GreenHost host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, CRect(200, 200, 400, 340), nullptr, 0));
+    QWidget* pHost = host.GetWidget();
+    ASSERT_TRUE(WaitFor([&] { return pHost->windowHandle() && pHost->windowHandle()->isExposed(); }));
+
+    CFODataModel page;
+    auto* pShape = new EditHostingShape;
+    pShape->Create(CRect(0, 0, 100, 60));
+    page.AddShape(pShape);
+    FOCreatePageControlWindows(&page, &host);
+    CWnd* pWindow = pShape->GetControlWindow();
+    ASSERT_NE(pWindow, nullptr);
+
+    CImageDC dc(200, 140);
+    pShape->OnDraw(&dc);
+    xdisplay::Pump(300);
+    CRect rc;
+    pWindow->GetWindowRect(&rc);
+    host.ScreenToClient(&rc);
+    EXPECT_EQ(rc, CRect(10, 10, 90, 50));
+    EXPECT_TRUE(pWindow->IsWindowVisible());
+    // On the screen: the white box inside the green host.
+    const QString shot = QDir::tempPath() + QStringLiteral("/qv_wndcontrol_shot.png");
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), N(int(pHost->winId())), QStringLiteral("-crop"),
+                                    QStringLiteral("200x140+0+0"), shot});
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(QColor(image.pixel(50, 30)), QColor(Qt::white));
+    EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(0, 160, 0));
+    QFile::remove(shot);
+
+    pShape->SetPropBool(P_ID_VISIBLE, FALSE);
+    pShape->OnDraw(&dc);
+    EXPECT_FALSE(pWindow->IsWindowVisible());
+    pShape->SetPropBool(P_ID_VISIBLE, TRUE);
+    pShape->OnDraw(&dc);
+    EXPECT_TRUE(pWindow->IsWindowVisible());
+
+    page.SetDesignMode(TRUE);
+    EXPECT_FALSE(pWindow->IsWindowEnabled());
+    page.SetDesignMode(FALSE);
+    EXPECT_TRUE(pWindow->IsWindowEnabled());
+
+    FODestroyPageControlWindows(&page);
+    EXPECT_EQ(pShape->GetControlWindow(), nullptr);
+    host.DestroyWindow();
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "action/foactionres.h"
 #include "action/foactiontypes.h"
 #include "action/fogeomaction.h"
+#include "dc.h"
+#include "geometry/fopsimplepolygon.h"
+#include "kit/fotextoutline.h"
+#include "lines/fofontworkshape.h"
 #include "link_fakes.h"
 #include "page_fixture.h"
 
@@ -116,6 +120,51 @@ TEST_F(GeomAction, HandleActionKeepsItsCodeAndRefusesOthers)
     CFOMoveVisioHandleAction bad(&page, a, 10, 0, 20);
     EXPECT_FALSE(bad.Execute());
     EXPECT_EQ(Bounds(0, 0, 40, 40), BoundsOf(a));
+}
+
+// The outline of a text in Liberation Sans at height 100.
+FOPSimpleCompositePolygon TextOutline(const char16_t* text)
+{
+    CImageDC dc(8, 8);
+    FOPSimpleCompositePolygon outline;
+    const int nHeight = -100;
+    const BOOL bBold = FALSE;
+    const BYTE nItalic = 0;
+    FOTextToPolygons(&dc, CString(text), outline, &nHeight, CString(u"Liberation Sans"), &bBold, &nItalic);
+    return outline;
+}
+
+CPoint CentreOf(const RECT& rc) { return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2); }
+
+TEST_F(GeomAction, NewTextOutlineCentredOnTheOldUndoesToTheOld)
+{
+    auto* pShape = new CFOPFontworkShape;
+    FOPSimpleCompositePolygon first = TextOutline(u"A");
+    ASSERT_GT(first.GetCount(), 0);
+    first.Move(200, 300);
+    pShape->ReplacePolygon(first);
+    page.AddShape(pShape);
+    const FOPSimpleCompositePolygon before = pShape->GetPathOutline();
+    const CPoint centre = CentreOf(pShape->GetNormalBoundRectCopy());
+
+    FOPSimpleCompositePolygon next = TextOutline(u"WW");
+    const CPoint nextCentre = CentreOf(next.GetBoundRect());
+    next.Move(centre.x - nextCentre.x, centre.y - nextCentre.y);
+    auto* pGeo = new CFOGeoAction(&page, pShape);
+    pShape->SetTextPolygon(next);
+    pGeo->SetNewGeometry(pShape->CaptureGeometryState());
+    ASSERT_TRUE(Do(pGeo));
+    EXPECT_TRUE(pShape->GetPathOutline() == next);
+    const CPoint after = CentreOf(pShape->GetPathOutline().GetBoundRect());
+    EXPECT_NEAR(after.x, centre.x, 1);
+    EXPECT_NEAR(after.y, centre.y, 1);
+    EXPECT_GT(pShape->GetBoundRect().Width(), Bounds(before.GetBoundRect()).right - Bounds(before.GetBoundRect()).left);
+
+    History().UndoSteps(1);
+    EXPECT_TRUE(pShape->GetPathOutline() == before);
+    EXPECT_EQ(CentreOf(pShape->GetNormalBoundRectCopy()), centre);
+    History().RedoSteps(1);
+    EXPECT_TRUE(pShape->GetPathOutline() == next);
 }
 
 }  // namespace
