@@ -194,6 +194,7 @@ CString AfxClipboardMimeType(UINT format)
     case CF_TEXT:
     case CF_UNICODETEXT: return u"text/plain";
     case CF_HDROP: return u"text/uri-list";
+    case CF_BITMAP: return u"image/png";
     default: break;
     }
     TCHAR name[256];
