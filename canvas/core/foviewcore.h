@@ -630,7 +630,8 @@ public:
     virtual void DrawDropTargetFrame(const CRect& rcLogical);
     virtual void DrawHoverPortMark();
     // OLE drags over the canvas, as the drop target hands them on (client points). The base
-    // accepts nothing.
+    // enters nothing: the hosts that take drops fill m_listDroppedShapes and set mode 6
+    // (canvas/edit/foviewcore_drop.cpp).
     virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
     virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
     virtual void OnDragLeave();
@@ -1044,9 +1045,10 @@ public:
     virtual BOOL OnRButtonDown(UINT nFlags, CPoint pt) { return OfferToListeners(WM_RBUTTONDOWN, nFlags, pt); }
     virtual BOOL OnRButtonUp(UINT nFlags, CPoint pt) { return OfferToListeners(WM_RBUTTONUP, nFlags, pt); }
     virtual BOOL OnRButtonDblClk(UINT nFlags, CPoint pt) { return OfferToListeners(WM_RBUTTONDBLCLK, nFlags, pt); }
-    virtual BOOL OnMButtonDown(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MBUTTONDOWN, nFlags, pt); }
-    virtual BOOL OnMButtonUp(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MBUTTONUP, nFlags, pt); }
-    virtual BOOL OnMButtonDblClk(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MBUTTONDBLCLK, nFlags, pt); }
+    // Listeners first; in run mode the shape under the point (canvas/edit/foviewcore_shapefiles.cpp); 1.
+    virtual BOOL OnMButtonDown(UINT nFlags, CPoint pt);
+    virtual BOOL OnMButtonUp(UINT nFlags, CPoint pt);
+    virtual BOOL OnMButtonDblClk(UINT nFlags, CPoint pt);
     // Listeners first, then the key hook (canvas/input/foviewcore_keys.cpp).
     virtual BOOL OnKeyDown(UINT nChar, UINT nRep, UINT nFlags);
     virtual BOOL OnKeyUp(UINT nChar, UINT nRep, UINT nFlags);

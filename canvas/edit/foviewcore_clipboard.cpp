@@ -700,13 +700,10 @@ void CFOViewCore::OnEditPaste()
         CBitmap bitmap;
         if (image.isNull() || !bitmap.CreateFromImage(image))
             return;
-        CFODrawShape* pShape = m_pModel->CreateShapeByType(kClpImageType, CRect(0, 0, 150, 23));
-        auto* pImage = dynamic_cast<CFOImageShape*>(pShape);
-        if (!pImage) {
-            if (pShape)
-                pShape->Release();
-            return;
-        }
+        // The factory makes picture shapes from files only: a pasted picture has none.
+        auto* pImage = new CFOImageShape;
+        pImage->AddRef();
+        pImage->Create(CRect(0, 0, 150, 23));
         const CString strCaption = m_pModel->MakeUniqueStemName(kClpImageType);
         pImage->CreateFromBitmap(&bitmap, CRect(0, 0, image.width(), image.height()), strCaption);
         pImage->SetCaption(strCaption);

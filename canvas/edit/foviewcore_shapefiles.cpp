@@ -1,5 +1,6 @@
-// Shape lists to and from files of their own (written beside the target and moved over it) and
-// from the program's resources, and read shapes added to the page by an offset in one step.
+// The middle button (listeners first; in run mode the shape under the point), shape lists to
+// and from files of their own (written beside the target and moved over it) and from the
+// program's resources, and read shapes added to the page by an offset in one step.
 #include "core/foviewcore.h"
 
 #include "action/foactionhistory.h"
@@ -64,6 +65,55 @@ CString ShfReadError(const CString& strPath, const CString& strReason)
 }
 
 }  // namespace
+
+BOOL CFOViewCore::OnMButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_pModel)
+        m_pModel->SetFirstObserver(this);
+    m_pCurrentHelpLine = nullptr;
+    if (OfferToListeners(WM_MBUTTONDOWN, nFlags, point) || !m_pModel || m_pModel->IsDesignMode())
+        return TRUE;
+    CPoint q = point;
+    DPtoLPPoint(&q);
+    if (CFODrawShape* pHit = m_pModel->HitTestShapes(q)) {
+        SetMouseOverShape(pHit);
+        pHit->SetView(this);
+        pHit->OnMButtonDown(nFlags, q);
+    }
+    return TRUE;
+}
+
+BOOL CFOViewCore::OnMButtonUp(UINT nFlags, CPoint point)
+{
+    if (OfferToListeners(WM_MBUTTONUP, nFlags, point) || !m_pModel || m_pModel->IsDesignMode())
+        return TRUE;
+    // Only the release after a run-mode left press reaches the shape.
+    if (!m_bMiddleButtonFlag)
+        return TRUE;
+    m_bMiddleButtonPan = FALSE;
+    m_bMiddleButtonFlag = FALSE;
+    if (CFODrawShape* pShape = m_pMouseOverShape) {
+        CPoint q = point;
+        DPtoLPPoint(&q);
+        pShape->SetView(this);
+        pShape->OnMButtonUp(nFlags, q);
+        UpdateAndRefreshShape(pShape);
+    }
+    return TRUE;
+}
+
+BOOL CFOViewCore::OnMButtonDblClk(UINT nFlags, CPoint point)
+{
+    if (OfferToListeners(WM_MBUTTONDBLCLK, nFlags, point) || !m_pModel || m_pModel->IsDesignMode())
+        return TRUE;
+    CPoint q = point;
+    DPtoLPPoint(&q);
+    if (CFODrawShape* pHit = m_pModel->HitTestShapes(q)) {
+        pHit->SetView(this);
+        pHit->OnMButtonDblClk(nFlags, q);
+    }
+    return TRUE;
+}
 
 BOOL CFOViewCore::SaveShapesToFile(const CString& strPath, FOPContainer* pShapes)
 {

@@ -6,6 +6,7 @@
 #include "archive.h"
 #include "file.h"
 #include "links/folinkshape.h"
+#include "picture/foimageshape.h"
 #include "oledata.h"
 #include "page/foformprops.h"
 #include "ports/foportshape.h"
@@ -291,6 +292,20 @@ TEST_F(CanvasClipboard, PastedTextIsMultiLineForSeveralWordsOrLongText)
     EXPECT_EQ(UndoCount(), nShapes);
 }
 
+TEST_F(CanvasClipboard, APastedPictureBecomesAPictureShapeOfItsSize)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QApplication::clipboard()->setImage(image);
+    core.OnEditPaste();
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    auto* pPicture = dynamic_cast<CFOImageShape*>(page.GetShapeAt(0));
+    ASSERT_NE(pPicture, nullptr);
+    EXPECT_TRUE(pPicture->HasPixelData());
+    EXPECT_EQ(pPicture->GetBoundRect().Size(), CSize(40, 30));
+    EXPECT_EQ(UndoCount(), 1);
+}
+
 TEST_F(CanvasClipboard, CutOfALinkedPortChangesNothing)
 {
     AddLinkedPair();
@@ -413,6 +428,92 @@ TEST_F(CanvasClipboard, DropWithoutAKnownFormatOrOverThePressPointTakesNothing)
     EXPECT_TRUE(core.OnDrop(&textData, DROPEFFECT_MOVE, CPoint(30, 30)));
     EXPECT_EQ(core.m_nTrackMode, 0);
     EXPECT_EQ(page.GetShapeCount(), 0);
+}
+
+// A page that records the shapes the canvas asks it to make from a file.
+class PictureDropPage : public CFODataModel {
+public:
+    CFODrawShape* AddNewShape(int nType, const CRect&, const CString& strPath, int) override
+    {
+        made.push_back({nType, strPath});
+        return nullptr;
+    }
+    std::vector<std::pair<int, CString>> made;
+};
+
+TEST_F(CanvasClipboard, AnEmptyPictureDroppedAsksForTheFileAndTakesItsType)
+{
+    PictureDropPage pictures;
+    ClipCore other;
+    LayOut(other, &pictures, 800, 600);
+    struct Case {
+        const char16_t* chosen;
+        int nType;  // 0: nothing made
+    };
+    const Case cases[] = {{u"/tmp/p.EMF", 35}, {u"/tmp/p.wmf", 33}, {u"/tmp/p.Bmp", 22}, {u"/tmp/p.jpg", 77}, {u"", 0}};
+    QMimeData mime;
+    mime.setText("picture");
+    COleDataObject data;
+    data.Attach(&mime);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.chosen).ToUtf8());
+        pictures.made.clear();
+        auto* pPicture = new CFOImageShape;
+        pPicture->Create(CRect(0, 0, 60, 40));
+        other.m_listDroppedShapes.AddTail(pPicture);
+        other.m_nDrawShapeType = 77;
+        other.m_nTrackMode = 6;
+        other.m_ptCreateAnchor = CPoint(-50, -50);
+        ASSERT_EQ(other.OnDragOver(&data, 0, CPoint(200, 200)), DROPEFFECT_MOVE);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.AnswerFileDialog(c.chosen);
+        EXPECT_TRUE(other.OnDrop(&data, DROPEFFECT_MOVE, CPoint(200, 200)));
+        ASSERT_EQ(pictures.made.size(), c.nType ? 1u : 0u);
+        if (c.nType) {
+            EXPECT_EQ(pictures.made[0].first, c.nType);
+            EXPECT_EQ(pictures.made[0].second, CString(c.chosen));
+        }
+        EXPECT_EQ(pictures.GetShapeCount(), 0);
+    }
+    other.AttachModel(nullptr);
+}
+
+// A shape that keeps the middle-button events it is given.
+class MiddleShape : public CFODrawPortsShape {
+public:
+    void OnMButtonDown(UINT, const CPoint& pt) override { events.push_back("down"); (void)pt; }
+    void OnMButtonUp(UINT, const CPoint&) override { events.push_back("up"); }
+    void OnMButtonDblClk(UINT, const CPoint&) override { events.push_back("dbl"); }
+    std::vector<std::string> events;
+};
+
+TEST_F(CanvasClipboard, MiddleButtonReachesTheShapeOnlyInRunMode)
+{
+    auto* pShape = new MiddleShape;
+    FOPPointList points;
+    for (const CPoint& pt : {CPoint(100, 100), CPoint(200, 100), CPoint(200, 200), CPoint(100, 200)})
+        points.Add(pt);
+    pShape->CreateFromPoints(points);
+    pShape->UpdateBounds();
+    page.AddShape(pShape);
+    CPoint at(150, 150);
+    core.LPtoDPPoint(&at);
+    // Design mode: nothing reaches the shape.
+    EXPECT_TRUE(core.OnMButtonDown(0, at));
+    EXPECT_TRUE(core.OnMButtonUp(0, at));
+    EXPECT_TRUE(pShape->events.empty());
+    page.GetFormProperties()->m_bDesignMode = FALSE;
+    EXPECT_TRUE(core.OnMButtonDown(0, at));
+    EXPECT_EQ(core.m_pMouseOverShape, pShape);
+    // A release without the flags of a run-mode left press goes nowhere.
+    EXPECT_TRUE(core.OnMButtonUp(0, at));
+    EXPECT_EQ(pShape->events, std::vector<std::string>{"down"});
+    core.m_bMiddleButtonFlag = core.m_bMiddleButtonPan = TRUE;
+    EXPECT_TRUE(core.OnMButtonUp(0, at));
+    EXPECT_FALSE(core.m_bMiddleButtonFlag);
+    EXPECT_TRUE(core.OnMButtonDblClk(0, at));
+    EXPECT_EQ(pShape->events, (std::vector<std::string>{"down", "up", "dbl"}));
+    page.GetFormProperties()->m_bDesignMode = TRUE;
 }
 
 // ---------------------------------------------------------------------------------------
