@@ -115,6 +115,7 @@ DROPEFFECT CFOViewCore::OnDragOver(COleDataObject* pDataObject, DWORD, CPoint po
 {
     if (!m_pModel || !m_pModel->IsDesignMode() || !HasDropFormat(pDataObject))
         return DROPEFFECT_NONE;
+    m_ptLastMouse = point;
     CPoint lp = point;
     DPtoLPPoint(&lp);
     m_ptMouseMove = lp;

@@ -478,6 +478,30 @@ TEST_F(CanvasClipboard, AnEmptyPictureDroppedAsksForTheFileAndTakesItsType)
     other.AttachModel(nullptr);
 }
 
+TEST_F(CanvasClipboard, AnExpandedCompositeGivesItsChildrenWithTheLinkEndsLocked)
+{
+    AddLinkedPair();
+    auto* pComposite = new CFOCompositeShape;
+    pComposite->AddRef();
+    for (CFODrawShape* p : {static_cast<CFODrawShape*>(pA), static_cast<CFODrawShape*>(pB),
+                            static_cast<CFODrawShape*>(pLink)}) {
+        pComposite->AddChild(p);
+        p->SetParentShape(pComposite);
+    }
+    CFOCompList list;
+    core.ExpandCompositeInto(&list, pComposite);
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.GetTail(), pLink);
+    EXPECT_TRUE(pLink->GetPropLockStart());
+    EXPECT_TRUE(pLink->GetPropLockEnd());
+    for (CFODrawShape* p : FOShapesOf(&list))
+        EXPECT_EQ(p->GetParentShape(), nullptr);
+    CFOCompList empty;
+    core.ExpandCompositeInto(&empty, nullptr);
+    EXPECT_TRUE(empty.IsEmpty());
+    pComposite->Release();
+}
+
 // A shape that keeps the middle-button events it is given.
 class MiddleShape : public CFODrawPortsShape {
 public:
@@ -583,6 +607,9 @@ TEST_F(CanvasShapeFiles, BothLayoutsRoundTripAndAFailedLoadAddsNothing)
     EXPECT_NE(core.m_strLastFileError.Find(u"cut.sid"), -1);
     EXPECT_FALSE(core.LoadShapesFromFile(Path("missing.sid"), &read));
     EXPECT_NE(core.m_strLastFileError.Find(u"missing.sid"), -1);
+    // A resource that the program does not carry.
+    EXPECT_FALSE(core.LoadShapesFromResource(u"nosuch.sid", u"SHAPES", &read, nullptr));
+    EXPECT_EQ(read.GetCount(), 0u);
 }
 
 TEST_F(CanvasShapeFiles, AWriteFailureLeavesTheOldFileAsItWas)
