@@ -103,6 +103,15 @@ constexpr DefaultText kDefaultTexts[] = {
     {IDS_FOCMD_ALIGN_BOTTOM, u"Align bottom the selected shapes\nAlign Bottom"},
     {IDS_FOCMD_ALIGN_CENTER, u"Align center the selected shapes horizontally\nAlign Center"},
     {IDS_FOCMD_ALIGN_MIDDLE, u"Align center the selected shapes veritcally\nAlign Middle"},
+    {IDS_FOCMD_PORT_LINKED, u"This port is linked, you cann't delete it, but you can delete all the link lines from this "
+                            u"port at first, then try again!"},
+    {IDS_FOCMD_LAST_CHILD, u"This is the last one shape of this composite shape, you cann't remove it."},
+    {IDS_FOCMD_EXPORT, u"Export"},
+    {IDS_FOCMD_SHAPE_FILE_FILTER, u"Composite Shapes file (*.sid)"},
+    {IDS_FOCMD_SHAPE_FILE_EXT, u"*.sid"},
+    {IDS_FOCMD_SHAPE_FILE_OPEN_FILTER, u"Composite Shape File (*.sid)|*.sid|"},
+    {IDS_FOCMD_PICTURE_FILTER, u"Picture Files (*.bmp;*.jpg;*.png;*.emf;*.wmf)|*.bmp;*.jpg;*.jpeg;*.png;*.emf;*.wmf|All Files (*.*)|*.*||"},
+    {IDS_FOCMD_OPEN, u"Open"},
 };
 
 }  // namespace

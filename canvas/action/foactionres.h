@@ -100,6 +100,15 @@ enum : UINT {
     IDS_FOCMD_ALIGN_BOTTOM = 41015,
     IDS_FOCMD_ALIGN_CENTER = 41016,
     IDS_FOCMD_ALIGN_MIDDLE = 41017,
+    // Clipboard, shape files and picture export.
+    IDS_FOCMD_PORT_LINKED = 29411,
+    IDS_FOCMD_LAST_CHILD = 29240,
+    IDS_FOCMD_EXPORT = 28183,
+    IDS_FOCMD_SHAPE_FILE_FILTER = 28188,
+    IDS_FOCMD_SHAPE_FILE_EXT = 28189,
+    IDS_FOCMD_SHAPE_FILE_OPEN_FILTER = 28194,
+    IDS_FOCMD_PICTURE_FILTER = 28167,
+    IDS_FOCMD_OPEN = 28175,
 };
 
 // The text of a string id: the string table's when it has one, else the built-in English text;

@@ -10,12 +10,6 @@
 
 DROPEFFECT CFOViewCore::OnDragEnter(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
 
-DROPEFFECT CFOViewCore::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
-
-void CFOViewCore::OnDragLeave() {}
-
-BOOL CFOViewCore::OnDrop(COleDataObject*, DROPEFFECT, CPoint) { return FALSE; }
-
 BOOL CFOViewDropTarget::RegisterWnd(CFOViewCore* pCore)
 {
     m_pCore = pCore;

@@ -602,27 +602,36 @@ void CFOViewCore::RotateHandlePointAbout(POINT* pPoint, int nAngle, double cx, d
 
 void CFOViewCore::AdjustFontPointSize(double& dPointSize, double dFactor) { dPointSize *= dFactor; }
 
-UINT CFOViewCore::StartShapeTimer(CFODrawShape* pShape, UINT nElapse)
-{
-    const UINT nId = m_nNextTimerId++;
-    m_timerShapes[nId] = pShape;
-    if (m_pHostWnd && m_pHostWnd->GetSafeHwnd())
-        m_pHostWnd->SetTimer(nId, nElapse);
-    return nId;
-}
+UINT CFOViewCore::StartShapeTimer(CFODrawShape* pShape, UINT nElapse) { return SetShapeTimer(pShape, nElapse); }
 
-void CFOViewCore::StopShapeTimer(UINT nTimerId)
-{
-    m_timerShapes.erase(nTimerId);
-    if (m_pHostWnd && m_pHostWnd->GetSafeHwnd())
-        m_pHostWnd->KillTimer(nTimerId);
-}
+void CFOViewCore::StopShapeTimer(UINT nTimerId) { KillShapeTimer(nTimerId); }
 
 void CFOViewCore::OnTimer(UINT_PTR nIDEvent)
 {
+    if (m_pModel)
+        m_pModel->SetFirstObserver(this);
     for (const auto& p : m_listOwnedObjects)
         if (p->m_bEnabled && p->OnTimer(this, nIDEvent))
             return;
+    // The auto-scroll step of a drag; a step that a step's own redraw starts again is skipped.
+    static BOOL s_bInStep = FALSE;
+    if (!s_bInStep && nIDEvent == 9092) {
+        s_bInStep = TRUE;
+        CSize delta;
+        if (AutoScrollStep(m_ptLastMouse, delta)) {
+            CSize logical = delta;
+            DPtoLP(&logical);
+            m_sizeTrackOffset += logical;
+            if (delta != CSize(0, 0)) {
+                const BOOL bRecalc = TRUE;
+                InvalidateDocRect(FALSE, FALSE, &bRecalc);
+                m_bAutoScrolled = TRUE;
+            }
+        }
+        s_bInStep = FALSE;
+    }
+    const UINT nId = static_cast<UINT>(nIDEvent);
+    OnShapeTimer(&nId);
 }
 
 // ---------------------------------------------------------------------------------------

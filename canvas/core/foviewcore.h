@@ -81,6 +81,7 @@ class CBitmap;
 class CCmdUI;
 class CDC;
 class CFOBaseProperties;
+class CFOBitmap;
 class CFODataModel;
 class CFODrawShape;
 class CFOPenObject;
@@ -89,6 +90,8 @@ class CFODirectActionMacro;
 class CFOMultiUnGroupAction;
 class CFOUnGroupAction;
 class CMenu;
+class COleDataObject;
+class COleDropSource;
 class CWnd;
 class FOPContainer;
 class FOPPropertyValue;
@@ -408,7 +411,7 @@ public:
     // The sub-graph's button: collapses an expanded one, expands a collapsed one; with Ctrl
     // (MK_CONTROL) its nested sub-graphs too. One undoable step.
     virtual void ToggleCompositeExpand(CFODrawShape* pSubGraph, UINT nFlags);  // body: canvas/input/foviewcore_click.cpp
-    virtual void DragShapesOut(CFOCompList*) {}
+    virtual void DragShapesOut(CFOCompList* pShapes);
     virtual void EndInplaceGridEdit() {}
     virtual void DrawRectRubberBand(const CPoint& ptDevice);  // body: canvas/feedback/forubberband.cpp
     virtual void DrawLinkRubberBand(const CPoint& ptDevice, int nType) { DrawLinkFeedback(ptDevice, nType); }
@@ -633,7 +636,8 @@ public:
     virtual void DrawDropTargetFrame(const CRect& rcLogical);
     virtual void DrawHoverPortMark();
     // OLE drags over the canvas, as the drop target hands them on (client points). The base
-    // accepts nothing.
+    // enters nothing: the hosts that take drops fill m_listDroppedShapes and set mode 6
+    // (canvas/edit/foviewcore_drop.cpp).
     virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
     virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
     virtual void OnDragLeave();
@@ -1050,9 +1054,10 @@ public:
     virtual BOOL OnRButtonDown(UINT nFlags, CPoint pt);
     virtual BOOL OnRButtonUp(UINT nFlags, CPoint pt);
     virtual BOOL OnRButtonDblClk(UINT nFlags, CPoint pt);
-    virtual BOOL OnMButtonDown(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MBUTTONDOWN, nFlags, pt); }
-    virtual BOOL OnMButtonUp(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MBUTTONUP, nFlags, pt); }
-    virtual BOOL OnMButtonDblClk(UINT nFlags, CPoint pt) { return OfferToListeners(WM_MBUTTONDBLCLK, nFlags, pt); }
+    // Listeners first; in run mode the shape under the point (canvas/edit/foviewcore_shapefiles.cpp); 1.
+    virtual BOOL OnMButtonDown(UINT nFlags, CPoint pt);
+    virtual BOOL OnMButtonUp(UINT nFlags, CPoint pt);
+    virtual BOOL OnMButtonDblClk(UINT nFlags, CPoint pt);
     // Listeners first, then the key hook (canvas/input/foviewcore_keys.cpp).
     virtual BOOL OnKeyDown(UINT nChar, UINT nRep, UINT nFlags);
     virtual BOOL OnKeyUp(UINT nChar, UINT nRep, UINT nFlags);
@@ -1420,6 +1425,116 @@ public:
     virtual BOOL OnQueryNewPalette();
     virtual void OnPaletteChanged(CWnd* pFocusWnd);
     BOOL m_bPaletteRealized = FALSE;
+
+    // ---- Clipboard, drops, shape files, picture export, lock and view commands (canvas/edit,
+    // canvas/commands).
+    // The edit commands act on an open in-place editor, else (design mode) on the selection.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditClear();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    void OnUpdateEditCut(CCmdUI* pCmdUI);
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    void OnUpdateEditClear(CCmdUI* pCmdUI);
+    // The ids 57632, 57634, 57635, 57637; FALSE for another id.
+    BOOL OnEditCommand(UINT nID);
+    BOOL OnUpdateEditCommand(CCmdUI* pCmdUI);
+    // Unicode text, else 8-bit text; "" for none.
+    CString GetClipboardText(COleDataObject* pData);
+    virtual CObject* GetArchiveDocument() { return nullptr; }
+    virtual void CollectSelectedShapes(FOPContainer* pOut);
+    virtual void CollectDeletableSelection(CFOCompList* pOut);
+    // The shape format (pool, count, shapes) and a PNG picture of the selection.
+    virtual void CopyShapesToClipboard(FOPContainer* pShapes);
+    // The shapes drawn on white into a bitmap, grown by dx, dy on each side.
+    virtual void CopyShapesAsBitmap(CFOCompList* pShapes, int dx, int dy);
+    virtual void DragShapesOut(FOPContainer* pShapes);
+    virtual COleDropSource* CreateDropSource() { return nullptr; }
+    // One "Remove Shape" step: links at the removed ports broken, last children kept. 0.
+    virtual int DeleteShapes(CFOCompList* pShapes);
+    virtual CFOBaseAction* AddShapeCopy(CFODrawShape* pShape);
+    // 12 points each way in logical units.
+    virtual CPoint GetPasteOffsetStep();
+    // The shape-format bytes of the shapes (prepared for saving), and the reverse: every shape
+    // of a valid record, referenced, into pOut; FALSE with the reason (nothing in pOut) for
+    // damaged data.
+    BOOL WriteShapeRecord(FOPContainer* pShapes, std::vector<BYTE>& bytes);
+    BOOL ReadShapeRecord(const BYTE* pData, std::size_t nSize, FOPContainer* pOut, CString* pError);
+    // The paste of read shapes: offset by the paste point and offset, links joined among them,
+    // one add step.
+    void PasteShapeList(CFOCompList* pShapes, const CRect& rcBounds);
+    CString m_strLastClipboardError;
+    // Drops (canvas/edit/foviewcore_drop.cpp).
+    virtual BOOL AcceptsOtherDropData(COleDataObject*) { return FALSE; }
+    virtual void OnDropShapes(CFOCompList*, COleDataObject*) {}
+    BOOL HasDropFormat(COleDataObject* pData);
+    virtual int DrawPageForOutput(CDC* pDC);
+    virtual void ExpandCompositeInto(CFOCompList* pList, CFODrawShape* pComposite);
+    RECT* GetShapesBoundRect(RECT* pRect, CFOCompList* pShapes);
+    // A file dialog of an empty picture dropped: the picture shape of the file's type; FALSE
+    // when cancelled.
+    BOOL DropPictureFromFile(const CPoint& ptAt, const CSize& size);
+    BOOL m_bDragFromThisPage = FALSE;
+    // Shape files (canvas/edit/foviewcore_shapefiles.cpp): written beside the target and moved
+    // over it; FALSE with the reason, naming the file, in m_strLastFileError.
+    virtual BOOL SaveShapeListToFile(const CString& strPath, CObList* pShapes);
+    virtual BOOL SaveShapesToFile(const CString& strPath, FOPContainer* pShapes);
+    virtual BOOL SaveClipShapesToFile(const CString& strPath, FOPContainer* pShapes);
+    virtual BOOL LoadClipShapesFromFile(const CString& strPath, FOPContainer* pOut, int* pnFlag);
+    virtual BOOL LoadShapesFromFile(const CString& strPath, FOPContainer* pOut);
+    virtual void AddShapesWithOffset(const CPoint* pOffset, FOPContainer* pShapes);
+    // A shape record of the program's resources (Qt resource path); FALSE when missing.
+    virtual BOOL LoadShapesFromResource(LPCTSTR lpszName, LPCTSTR lpszType, FOPContainer* pOut, int* pnFlag);
+    CString m_strLastFileError;
+    // Picture export (canvas/edit/foviewcore_export.cpp). Renderings answer as specified.
+    virtual int RenderTileBitmap(CFOBitmap* pBitmap, CDC* pRefDC, const int* pnTile, int nUnused);
+    virtual BOOL SaveTileAsBMP(const CString& strPath, const int* pnTile, int nUnused);
+    virtual BOOL SaveTileAsJPEG(const CString& strPath, const int* pnTile, int nUnused);
+    virtual int RenderRectBitmap(CFOBitmap* pBitmap, CDC* pRefDC, const CRect& rcLogical);
+    virtual BOOL SaveRectAsBMP(const CString& strPath, const CRect& rcLogical);
+    virtual BOOL SaveRectAsJPEG(const CString& strPath, const CRect& rcLogical);
+    virtual void ExportRectDialog(const CRect& rcLogical);
+    virtual CPoint* NearestGridPoint(CPoint* pOut, const CPoint& pt);
+    virtual int RenderPageBitmap(CFOBitmap* pBitmap, CDC* pRefDC);
+    virtual void ExportPageDialog();
+    // The page as one bitmap record of an enhanced metafile in 0.01 mm.
+    virtual BOOL WritePageEMF(std::vector<BYTE>& bytes, const CString& strDescription);
+    virtual BOOL SavePageAsBMP(const CString& strPath);
+    virtual BOOL SavePageAsEMF(const CString& strPath);
+    virtual BOOL SavePageAsJPEG(const CString& strPath);
+    virtual void DrawPageOutput(CDC* pDC);
+    // Lock, snap and glue (canvas/commands/foviewcore_lock.cpp).
+    void OnSnapToGrid();
+    void OnUpdateSnapToGrid(CCmdUI* pCmdUI);
+    void OnGlueToHandles();
+    void OnSnapToHelpLines();
+    void OnGlueToIntersections();
+    void OnGlueToVertices();
+    void OnUpdateGlueOption(CCmdUI* pCmdUI);
+    void OnLock();
+    void OnUnlock();
+    void OnUpdateLock(CCmdUI* pCmdUI);
+    void OnUpdateUnlock(CCmdUI* pCmdUI);
+    BOOL OnLockCommand(UINT nID);
+    BOOL OnUpdateLockCommand(CCmdUI* pCmdUI);
+    virtual void FlashShapesInverted(CFOCompList* pShapes, int nCount);
+    virtual void FlashShapesColored(CFOCompList* pShapes, int nCount, COLORREF crColor);
+    // View commands, timers and run-mode hooks (canvas/commands/foviewcore_view.cpp).
+    BOOL OnViewCommand(UINT nID);
+    BOOL OnUpdateViewCommand(CCmdUI* pCmdUI);
+    virtual void SaveSelectedShapes();
+    virtual void OpenAppend();
+    virtual void RefitPageOnSize();
+    virtual UINT SetShapeTimer(CFODrawShape* pShape, UINT nElapse);
+    virtual void KillShapeTimer(UINT nId);
+    virtual void OnShapeTimer(const UINT* pnId);
+    virtual BOOL AutoScrollStep(const CPoint& ptMouse, CSize& delta);
+    virtual void CommitInplaceEditOnMouseUp();
+    virtual void OnMenuButtonCommand(CFODrawShape* pShape, const CString& strText);
+    virtual void RunMenuButtonItem(CFODrawShape* pShape, const int* pnKind, const CString& strText);
+    virtual void RedrawAnimatedShape(CFODrawShape* pShape);
+    CPoint m_ptLastMouse;
 
     // ---- Fields: window, page and tool
     CWnd* m_pHostWnd = nullptr;

@@ -73,11 +73,7 @@ void DupPlaceCopies(CFOViewCore& core, DupPlace kind, const std::function<void(C
         c->AddToList(&working);
         if (core.m_bRenamePasted) {
             const CString strName = pModel->MakeUniqueShapeName(c->GetShapeType());
-            if (CFOBaseProperties* pNames = c->GetNameProperties()) {
-                CFOBaseProperties* pClone = pNames->Clone();
-                pClone->SetName(strName);
-                c->SetProperty(pClone);
-            }
+            c->SetPropString(P_ID_NAME, strName);
         }
         if (kind == DupPlace::Move)
             c->SetExtraRect(r);

@@ -76,6 +76,7 @@ BOOL CFOViewCore::OnMouseMove(UINT nFlags, CPoint point)
         return TRUE;
     if (!m_pModel)
         return TRUE;
+    m_ptLastMouse = point;  // for the auto-scroll step
 
     CPoint lp = point;
     auto bandStep = [&](BOOL bZoom) {

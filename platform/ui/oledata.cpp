@@ -6,6 +6,8 @@
 #include "wnd_p.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QClipboard>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -72,6 +74,8 @@ bool HasFormat(const QMimeData* m, UINT fmt)
         return m->hasText();
     if (fmt == CF_HDROP)
         return m->hasUrls();
+    if (fmt == CF_BITMAP && m->hasImage())
+        return true;
     return m->hasFormat(ToQ(AfxClipboardMimeType(fmt)));
 }
 
@@ -86,6 +90,14 @@ QByteArray GetFormat(const QMimeData* m, UINT fmt)
     }
     if (fmt == CF_TEXT)
         return m->text().toLocal8Bit() + QByteArray(1, '\0');
+    if (fmt == CF_BITMAP && !m->hasFormat(QStringLiteral("image/png")) && m->hasImage()) {
+        // A picture put on the clipboard as an image: its bytes as a PNG file.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        qvariant_cast<QImage>(m->imageData()).save(&buffer, "PNG");
+        return png;
+    }
     return m->data(ToQ(AfxClipboardMimeType(fmt)));
 }
 
@@ -194,6 +206,7 @@ CString AfxClipboardMimeType(UINT format)
     case CF_TEXT:
     case CF_UNICODETEXT: return u"text/plain";
     case CF_HDROP: return u"text/uri-list";
+    case CF_BITMAP: return u"image/png";
     default: break;
     }
     TCHAR name[256];

@@ -23,7 +23,8 @@ HGLOBAL GlobalFree(HGLOBAL hMem);
 // programs install this as the shapes' registrar.
 UINT RegisterClipboardFormat(LPCTSTR lpszFormat);
 int GetClipboardFormatName(UINT format, LPTSTR lpszFormatName, int cchMaxCount);
-// The MIME type that carries a format on the system clipboard and in drags.
+// The MIME type that carries a format on the system clipboard and in drags. A bitmap
+// (CF_BITMAP) travels as the bytes of a PNG file.
 CString AfxClipboardMimeType(UINT format);
 
 // The clipboard: SetClipboardData takes the block over; GetClipboardData answers a block

@@ -4,6 +4,9 @@
 #include "../support/xdisplay_tools.h"
 
 #include "action/foactionhooks.h"
+#include "archive.h"
+#include "file.h"
+#include "uiscript.h"
 #include "barcode/pxbarcodeshapeex.h"
 #include "controls.h"
 #include "forms/fowndcontrolshape.h"
@@ -17,9 +20,13 @@
 #include "windc.h"
 #include "view/fopdrawwnd.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScrollBar>
@@ -756,3 +763,92 @@ TEST_F(XDisplayCanvas, DoubleClickTypingAndAClickElsewhereCommitTheCaption)
     EXPECT_EQ(pShape->GetCaptionText(), CString());
     view.EndInplaceEdit();
 }
+
+namespace {
+
+// The canvas's clipboard on the X server: what other programs see of a copy, and shape data
+// that another program offers.
+const char* const kXdShapeTarget = "application/x-qt-windows-mime;value=\"Drovik Enterprise Shape\"";
+
+class XDisplayClipboard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!CanvasRealDisplay())
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+            GTEST_SKIP() << "xclip is not installed";
+        page.SetCanvasSize(CRect(0, 0, 1000, 1000));
+        LayOut(core, &page, 800, 600);
+    }
+    void TearDown() override
+    {
+        if (m_pOffer) {
+            m_pOffer->kill();
+            m_pOffer->waitForFinished(5000);
+        }
+        QApplication::clipboard()->clear();
+        core.AttachModel(nullptr);
+    }
+    // Another program owns the clipboard with the bytes in the shape format.
+    void Offer(const QByteArray& bytes)
+    {
+        const QString file = m_dir.path() + QStringLiteral("/offer.bin");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        m_pOffer = std::make_unique<QProcess>();
+        m_pOffer->start(QStringLiteral("xclip"),
+                        {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                         QStringLiteral("-t"), QString::fromLatin1(kXdShapeTarget), QStringLiteral("-i"), file});
+        ASSERT_TRUE(m_pOffer->waitForStarted(5000));
+        ASSERT_TRUE(WaitFor([] {
+            const QMimeData* pData = QApplication::clipboard()->mimeData();
+            return pData && pData->hasFormat(QString::fromLatin1(kXdShapeTarget));
+        }));
+    }
+
+    CFODataModel page;
+    BareCore core;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_pOffer;
+};
+
+TEST_F(XDisplayClipboard, CopyOffersTheShapeFormatAndAPicture)
+{
+    auto* pShape = page.CreateShapeByType(30, CRect(20, 20, 120, 80));
+    ASSERT_NE(pShape, nullptr);
+    page.AddShape(pShape);
+    pShape->Release();
+    core.AddToSelection(pShape);
+    core.OnEditCopy();
+    const QStringList targets =
+        Tool(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                       QStringLiteral("TARGETS"), QStringLiteral("-o")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(targets.contains(QString::fromLatin1(kXdShapeTarget))) << targets.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(targets.contains(QStringLiteral("image/png"))) << targets.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(XDisplayClipboard, DamagedShapeDataFromAnotherProgramPastesNothing)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << LONG{0} << LONG{1000000};
+        ar.Write("0123456789", 10);
+        ar.Close();
+    }
+    const std::vector<BYTE> bytes = file.GetBytes();
+    Offer(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+    script.AnswerMessageBox(IDOK);
+    core.OnEditPaste();
+    EXPECT_EQ(page.GetShapeCount(), 0);
+    EXPECT_EQ(page.GetHistory().GetUndoRing().GetCount(), 0);
+    EXPECT_FALSE(core.m_strLastClipboardError.IsEmpty());
+    EXPECT_EQ(script.Pending(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,973 @@
+// What the canvas puts on the clipboard and takes from it, drops, shape files, picture export,
+// the lock and snap commands and the view commands with their timers.
+#include "canvas_select_support.h"
+
+#include "action/foactionres.h"
+#include "archive.h"
+#include "file.h"
+#include "links/folinkshape.h"
+#include "picture/foimageshape.h"
+#include "oledata.h"
+#include "page/foformprops.h"
+#include "ports/foportshape.h"
+#include "property/foproperties.h"
+#include "property/fopropids.h"
+#include "property/foregistry.h"
+#include "shape/focompositeshape.h"
+#include "shape/fodrawportsshape.h"
+#include "support/fopcontainer.h"
+#include "uiscript.h"
+#include "bitmap/fobitmap.h"
+#include "edit/foexportchooser.h"
+#include "exception.h"
+#include "forms/foformcontrols.h"
+#include "shellopen.h"
+#include "shape/fopagehooks.h"
+#include "wnd.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The shape format as the system clipboard carries it.
+const char* const kShapeMime = "application/x-qt-windows-mime;value=\"Drovik Enterprise Shape\"";
+
+class ClipCore : public RecordingCore {};
+
+class CanvasClipboard : public ShapePage {
+protected:
+    CanvasClipboard()
+    {
+        EXPECT_TRUE(wnd.CreateEx(0, nullptr, u"clip", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0));
+        page.SetCanvasSize(CRect(0, 0, 1000, 1000));
+        page.GetFormProperties()->m_bWithGrid = FALSE;
+        page.GetFormProperties()->m_bSnapToGrid = FALSE;
+        LayOut(core, &page, 800, 600);
+        core.SetCanvasWnd(&wnd);
+    }
+    ~CanvasClipboard() override
+    {
+        core.SetCanvasWnd(nullptr);
+        QApplication::clipboard()->clear();
+    }
+    CFODrawPortsShape* AddOwner(const CRect& rc)
+    {
+        auto* p = new CFODrawPortsShape;
+        FOPPointList points;
+        points.Add(rc.TopLeft());
+        points.Add(CPoint(rc.right, rc.top));
+        points.Add(rc.BottomRight());
+        points.Add(CPoint(rc.left, rc.bottom));
+        p->CreateFromPoints(points);
+        p->UpdateBounds();
+        page.AddShape(p);
+        return p;
+    }
+    static CFOPortShape* AddPort(CFODrawPortsShape* pOwner, const CPoint& pt)
+    {
+        auto* pPort = new CFOPortShape;
+        pPort->Init(pt.x, pt.y, pOwner);
+        pOwner->AddPort(pPort);
+        return pPort;
+    }
+    CFOLinkShape* AddLink(CFOPortShape* pStart, CFOPortShape* pEnd)
+    {
+        auto* p = new CFOLinkShape;
+        const POINT raw[2] = {pStart->GetPortPoint(), pEnd->GetPortPoint()};
+        p->SetPointsAndPorts(raw, 2, nullptr, nullptr);
+        page.AddShape(p);
+        p->SetStartPort(pStart);
+        pStart->AddLink(p);
+        p->SetEndPort(pEnd);
+        pEnd->AddLink(p);
+        p->RecalcRoute();
+        p->UpdateBounds();
+        return p;
+    }
+    // Two owners with a port each and the link between them, all selected.
+    void AddLinkedPair()
+    {
+        pA = AddOwner(CRect(100, 100, 150, 150));
+        pB = AddOwner(CRect(300, 100, 350, 150));
+        pOut = AddPort(pA, CPoint(150, 125));
+        pIn = AddPort(pB, CPoint(300, 125));
+        pLink = AddLink(pOut, pIn);
+        for (CFODrawShape* p : {static_cast<CFODrawShape*>(pA), static_cast<CFODrawShape*>(pB),
+                                static_cast<CFODrawShape*>(pLink)})
+            core.AddToSelection(p);
+    }
+    int UndoCount() { return History().GetUndoRing().GetCount(); }
+    static void PutShapeBytes(const std::vector<BYTE>& bytes)
+    {
+        const UINT nFormat = RegisterClipboardFormat(u"Drovik Enterprise Shape");
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        if (!bytes.empty())
+            std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+        GlobalUnlock(h);
+        SetClipboardData(nFormat, h);
+        CloseClipboard();
+    }
+    static void PutText(const QString& text) { QApplication::clipboard()->setText(text); }
+    static std::vector<BYTE> Archived(const std::function<void(CArchive&)>& fn)
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            fn(ar);
+            ar.Close();
+        }
+        return file.GetBytes();
+    }
+
+    CWnd wnd;
+    ClipCore core;
+    CFODrawPortsShape* pA = nullptr;
+    CFODrawPortsShape* pB = nullptr;
+    CFOPortShape* pOut = nullptr;
+    CFOPortShape* pIn = nullptr;
+    CFOLinkShape* pLink = nullptr;
+};
+
+CFODrawShape* OwnerOf(CFODrawShape* pPort) { return pPort ? FOAsPort(pPort)->GetOwner() : nullptr; }
+
+// ---------------------------------------------------------------------------------------
+// Clipboard
+
+TEST_F(CanvasClipboard, LinkedShapesPasteAsLinkedCopiesTwelvePointsOnEachTime)
+{
+    AddLinkedPair();
+    core.OnEditCopy();
+    const QMimeData* pData = QApplication::clipboard()->mimeData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_TRUE(pData->hasFormat(kShapeMime));
+    EXPECT_TRUE(pData->hasFormat("image/png"));
+    EXPECT_FALSE(QImage::fromData(pData->data("image/png"), "PNG").isNull());
+
+    for (int nPaste = 1; nPaste <= 2; ++nPaste) {
+        core.OnEditPaste();
+        ASSERT_EQ(page.GetShapeCount(), 3 + 3 * nPaste);
+        EXPECT_EQ(UndoCount(), nPaste);
+        CFODrawShape* pCopyA = page.GetShapeAt(3 * nPaste);
+        auto* pCopyLink = dynamic_cast<CFOLinkShape*>(page.GetShapeAt(3 * nPaste + 2));
+        ASSERT_NE(pCopyLink, nullptr);
+        const int d = 12 * nPaste;
+        EXPECT_EQ(Bounds(pCopyA->GetBoundRect()).left, 100 + d);
+        EXPECT_EQ(Bounds(pCopyA->GetBoundRect()).top, 100 + d);
+        // The copy links the two copied owners, not the originals.
+        EXPECT_EQ(OwnerOf(pCopyLink->GetStartPort()), pCopyA);
+        EXPECT_EQ(OwnerOf(pCopyLink->GetEndPort()), page.GetShapeAt(3 * nPaste + 1));
+    }
+    EXPECT_EQ(pLink->GetStartPort(), pOut);
+    // A new copy starts again at one step.
+    core.OnEditCopy();
+    core.OnEditPaste();
+    EXPECT_EQ(page.GetShapeAt(9)->GetBoundRect().left, 112);
+}
+
+TEST_F(CanvasClipboard, PastePointPlacesTheGroupAndProtectedCoordinateStays)
+{
+    CFODrawPortsShape* pFree = AddOwner(CRect(200, 300, 240, 340));
+    CFODrawPortsShape* pFixed = AddOwner(CRect(260, 320, 300, 360));
+    pFixed->SetPropBool(P_ID_XPOSPROTECT, TRUE);
+    core.AddToSelection(pFree);
+    core.AddToSelection(pFixed);
+    core.OnEditCopy();
+    // What a press on the canvas leaves: the press point, no offset.
+    core.m_ptPasteAt = CPoint(100, 100);
+    core.m_sizePasteOffset = CSize(0, 0);
+    core.OnEditPaste();
+    ASSERT_EQ(page.GetShapeCount(), 4);
+    EXPECT_EQ(page.GetShapeAt(2)->GetBoundRect().TopLeft(), CPoint(100, 100));
+    EXPECT_EQ(page.GetShapeAt(3)->GetBoundRect().left, 260);
+    EXPECT_EQ(page.GetShapeAt(3)->GetBoundRect().top, 120);
+    core.OnEditPaste();
+    ASSERT_EQ(page.GetShapeCount(), 6);
+    EXPECT_EQ(page.GetShapeAt(4)->GetBoundRect().TopLeft(), CPoint(112, 112));
+}
+
+TEST_F(CanvasClipboard, DamagedShapeDataPastesNothing)
+{
+    CFODrawPortsShape* pShape = AddOwner(CRect(10, 10, 50, 50));
+    std::vector<BYTE> valid;
+    FOPContainer one(1024, 16, 16);
+    one.Append(pShape);
+    ASSERT_TRUE(core.WriteShapeRecord(&one, valid));
+    // A shape whose property indices point past an empty pool.
+    const std::vector<BYTE> pastPool = Archived([&](CArchive& ar) {
+        const int bWithPool = 1;
+        page.PrepareForSave(&one, &bWithPool);
+        FOGetPropertyPool().Clear();
+        ar << LONG{0} << LONG{1};
+        ar.WriteObject(pShape);
+    });
+    ASSERT_FALSE(pShape->GetPoolIndices().empty());
+    // A class record of a class this program does not know.
+    const std::vector<BYTE> unknown = Archived([](CArchive& ar) {
+        ar << LONG{0} << LONG{1} << WORD{0xFFFF} << WORD{1} << WORD{12};
+        ar.Write("CNoSuchShape", 12);
+    });
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+    };
+    const Case cases[] = {
+        {"truncated after the count", Archived([](CArchive& ar) { ar << LONG{0} << LONG{2}; })},
+        {"a million shapes in ten bytes", Archived([](CArchive& ar) {
+             ar << LONG{0} << LONG{1000000};
+             ar.Write("0123456789", 10);
+         })},
+        {"a list in place of a shape", Archived([](CArchive& ar) {
+             CFOCompList list;
+             ar << LONG{0} << LONG{1};
+             ar.WriteObject(&list);
+         })},
+        {"an unknown class", unknown},
+        {"a property index past the pool", pastPool},
+        {"the valid record cut short", std::vector<BYTE>(valid.begin(), valid.begin() + valid.size() / 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutShapeBytes(c.bytes);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.AnswerMessageBox(IDOK);
+        core.OnEditPaste();
+        EXPECT_EQ(page.GetShapeCount(), 1);
+        EXPECT_EQ(UndoCount(), 0);
+        EXPECT_FALSE(core.m_strLastClipboardError.IsEmpty());
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    // The valid record still pastes.
+    PutShapeBytes(valid);
+    core.OnEditPaste();
+    EXPECT_EQ(page.GetShapeCount(), 2);
+}
+
+TEST_F(CanvasClipboard, PastedTextIsMultiLineForSeveralWordsOrLongText)
+{
+    struct Case {
+        QString text;
+        BOOL bMultiLine;
+        int nVert;  // -1: not set by the paste
+    };
+    const Case cases[] = {
+        {"a b", TRUE, -1},
+        {"word", FALSE, 1},
+        {QString(150, 'x'), TRUE, -1},
+        {QString(149, 'x'), FALSE, 1},
+        {"tab\tsplit", TRUE, -1},
+    };
+    int nShapes = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        PutText(c.text);
+        core.OnEditPaste();
+        ASSERT_EQ(page.GetShapeCount(), ++nShapes);
+        CFODrawShape* pShape = page.GetShapeAt(nShapes - 1);
+        EXPECT_EQ(pShape->GetShapeType(), 2);
+        BOOL bMulti = -1;
+        EXPECT_TRUE(pShape->GetPropBool(bMulti, P_ID_TEXT_MULTILINE));
+        EXPECT_EQ(bMulti, c.bMultiLine);
+        if (c.nVert >= 0) {
+            int nVert = -1;
+            EXPECT_TRUE(pShape->GetPropInt(nVert, P_ID_TEXT_VERT));
+            EXPECT_EQ(nVert, c.nVert);
+        }
+        CString strCaption;
+        pShape->GetCaption(strCaption);
+        EXPECT_EQ(strCaption.Find(u'\t'), -1);
+    }
+    EXPECT_EQ(UndoCount(), nShapes);
+}
+
+TEST_F(CanvasClipboard, APastedPictureBecomesAPictureShapeOfItsSize)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QApplication::clipboard()->setImage(image);
+    core.OnEditPaste();
+    ASSERT_EQ(page.GetShapeCount(), 1);
+    auto* pPicture = dynamic_cast<CFOImageShape*>(page.GetShapeAt(0));
+    ASSERT_NE(pPicture, nullptr);
+    EXPECT_TRUE(pPicture->HasPixelData());
+    EXPECT_EQ(pPicture->GetBoundRect().Size(), CSize(40, 30));
+    EXPECT_EQ(UndoCount(), 1);
+}
+
+TEST_F(CanvasClipboard, CutOfALinkedPortChangesNothing)
+{
+    AddLinkedPair();
+    PutText("kept");
+    core.ClearSelection(FALSE, FALSE, FALSE);
+    core.AddToSelection(pOut);
+    ASSERT_EQ(core.GetFirstSelected(), pOut);
+    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+    script.AnswerMessageBox(IDOK);
+    core.OnEditCut();
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(script.m_messages[0], FOActionString(IDS_FOCMD_PORT_LINKED));
+    EXPECT_EQ(page.GetShapeCount(), 3);
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_EQ(pLink->GetStartPort(), pOut);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString("kept"));
+}
+
+TEST_F(CanvasClipboard, EraseBreaksLinksAtTheRemovedPortsAndUndoRestores)
+{
+    AddLinkedPair();
+    core.ClearSelection(FALSE, FALSE, FALSE);
+    core.AddToSelection(pA);
+    core.OnEditClear();
+    EXPECT_EQ(page.GetShapeCount(), 2);
+    EXPECT_EQ(page.IndexOfShape(pLink), 1);
+    EXPECT_EQ(pLink->GetStartPort(), nullptr);
+    EXPECT_EQ(pLink->GetEndPort(), pIn);
+    EXPECT_EQ(core.GetSelectionCount(), 0);
+    ASSERT_EQ(UndoCount(), 1);
+    History().UndoAction();
+    EXPECT_EQ(page.GetShapeCount(), 3);
+    EXPECT_EQ(pLink->GetStartPort(), pOut);
+}
+
+TEST_F(CanvasClipboard, UpdateHandlersFollowTheSelectionProtections)
+{
+    CFODrawPortsShape* pShape = AddOwner(CRect(10, 10, 50, 50));
+    CCmdUI ui;
+    core.OnUpdateEditCopy(&ui);
+    EXPECT_FALSE(ui.m_bEnabled);
+    core.AddToSelection(pShape);
+    core.OnUpdateEditCopy(&ui);
+    EXPECT_TRUE(ui.m_bEnabled);
+    pShape->SetPropBool(P_ID_COPYPROTECT, TRUE);
+    core.ClearSelection(FALSE, FALSE, FALSE);
+    core.AddToSelection(pShape);
+    core.OnUpdateEditCopy(&ui);
+    EXPECT_FALSE(ui.m_bEnabled);
+    core.OnUpdateEditCut(&ui);
+    EXPECT_FALSE(ui.m_bEnabled);
+    core.OnUpdateEditClear(&ui);
+    EXPECT_TRUE(ui.m_bEnabled);
+    PutText("x");
+    core.OnUpdateEditPaste(&ui);
+    EXPECT_TRUE(ui.m_bEnabled);
+}
+
+// ---------------------------------------------------------------------------------------
+// Drops
+
+TEST_F(CanvasClipboard, DropWithinThePageCopiesWithCtrlAndMovesWithout)
+{
+    for (const bool bCtrl : {true, false}) {
+        SCOPED_TRACE(bCtrl ? "ctrl" : "plain");
+        while (page.GetShapeCount() > 0)
+            page.RemoveShape(page.GetShapeAt(0));
+        core.ClearSelection(FALSE, FALSE, FALSE);
+        CFODrawPortsShape* pShape = AddOwner(CRect(100, 100, 150, 150));
+        core.AddToSelection(pShape);
+        QMimeData mime;
+        mime.setData(kShapeMime, QByteArray("x"));
+        COleDataObject data;
+        data.Attach(&mime);
+        // What a host's drag-enter leaves: the dragged shapes and the entered mode.
+        CFODrawShape* pDragged = pShape->Copy();
+        core.m_listDroppedShapes.AddTail(pDragged);
+        core.m_bDragFromThisPage = TRUE;
+        core.m_nTrackMode = 6;
+        core.m_ptCreateAnchor = CPoint(-50, -50);
+        CPoint from(120, 120), to(160, 150);
+        core.LPtoDPPoint(&from);
+        core.LPtoDPPoint(&to);
+        EXPECT_EQ(core.OnDragOver(&data, 0, from), DROPEFFECT_MOVE);
+        EXPECT_EQ(core.m_nTrackMode, 7);
+        EXPECT_EQ(core.OnDragOver(&data, 0, to), DROPEFFECT_MOVE);
+        const CSize moved = core.m_sizeTrackOffset;
+        EXPECT_NE(moved, CSize(0, 0));
+        AfxSetKeyState(VK_CONTROL, bCtrl);
+        EXPECT_TRUE(core.OnDrop(&data, DROPEFFECT_MOVE, to));
+        AfxSetKeyState(VK_CONTROL, FALSE);
+        core.m_bDragFromThisPage = FALSE;
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        ASSERT_EQ(page.GetShapeCount(), bCtrl ? 2 : 1);
+        CFODrawShape* pPlaced = page.GetShapeAt(page.GetShapeCount() - 1);
+        EXPECT_EQ(pPlaced->GetBoundRect().TopLeft(), CPoint(100 + moved.cx, 100 + moved.cy));
+        if (bCtrl)
+            EXPECT_EQ(pShape->GetBoundRect().TopLeft(), CPoint(100, 100));
+        EXPECT_TRUE(core.m_listDroppedShapes.IsEmpty());
+    }
+}
+
+TEST_F(CanvasClipboard, DropWithoutAKnownFormatOrOverThePressPointTakesNothing)
+{
+    QMimeData none;
+    none.setData("application/x-other", QByteArray("x"));
+    COleDataObject data;
+    data.Attach(&none);
+    core.m_nTrackMode = 6;
+    EXPECT_EQ(core.OnDragOver(&data, 0, CPoint(10, 10)), DROPEFFECT_NONE);
+    QMimeData text;
+    text.setText("t");
+    COleDataObject textData;
+    textData.Attach(&text);
+    core.m_ptCreateAnchor = CPoint(10, 10);
+    EXPECT_EQ(core.OnDragOver(&textData, 0, CPoint(10, 10)), DROPEFFECT_NONE);
+    EXPECT_EQ(core.m_nTrackMode, 6);
+    // A drop while a press is pending ends the press and inserts nothing.
+    core.m_nTrackMode = 8;
+    EXPECT_TRUE(core.OnDrop(&textData, DROPEFFECT_MOVE, CPoint(30, 30)));
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    EXPECT_EQ(page.GetShapeCount(), 0);
+}
+
+// A page that records the shapes the canvas asks it to make from a file.
+class PictureDropPage : public CFODataModel {
+public:
+    CFODrawShape* AddNewShape(int nType, const CRect&, const CString& strPath, int) override
+    {
+        made.push_back({nType, strPath});
+        return nullptr;
+    }
+    std::vector<std::pair<int, CString>> made;
+};
+
+TEST_F(CanvasClipboard, AnEmptyPictureDroppedAsksForTheFileAndTakesItsType)
+{
+    PictureDropPage pictures;
+    ClipCore other;
+    LayOut(other, &pictures, 800, 600);
+    struct Case {
+        const char16_t* chosen;
+        int nType;  // 0: nothing made
+    };
+    const Case cases[] = {{u"/tmp/p.EMF", 35}, {u"/tmp/p.wmf", 33}, {u"/tmp/p.Bmp", 22}, {u"/tmp/p.jpg", 77}, {u"", 0}};
+    QMimeData mime;
+    mime.setText("picture");
+    COleDataObject data;
+    data.Attach(&mime);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.chosen).ToUtf8());
+        pictures.made.clear();
+        auto* pPicture = new CFOImageShape;
+        pPicture->Create(CRect(0, 0, 60, 40));
+        other.m_listDroppedShapes.AddTail(pPicture);
+        other.m_nDrawShapeType = 77;
+        other.m_nTrackMode = 6;
+        other.m_ptCreateAnchor = CPoint(-50, -50);
+        ASSERT_EQ(other.OnDragOver(&data, 0, CPoint(200, 200)), DROPEFFECT_MOVE);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.AnswerFileDialog(c.chosen);
+        EXPECT_TRUE(other.OnDrop(&data, DROPEFFECT_MOVE, CPoint(200, 200)));
+        ASSERT_EQ(pictures.made.size(), c.nType ? 1u : 0u);
+        if (c.nType) {
+            EXPECT_EQ(pictures.made[0].first, c.nType);
+            EXPECT_EQ(pictures.made[0].second, CString(c.chosen));
+        }
+        EXPECT_EQ(pictures.GetShapeCount(), 0);
+    }
+    other.AttachModel(nullptr);
+}
+
+TEST_F(CanvasClipboard, AnExpandedCompositeGivesItsChildrenWithTheLinkEndsLocked)
+{
+    AddLinkedPair();
+    auto* pComposite = new CFOCompositeShape;
+    pComposite->AddRef();
+    for (CFODrawShape* p : {static_cast<CFODrawShape*>(pA), static_cast<CFODrawShape*>(pB),
+                            static_cast<CFODrawShape*>(pLink)}) {
+        pComposite->AddChild(p);
+        p->SetParentShape(pComposite);
+    }
+    CFOCompList list;
+    core.ExpandCompositeInto(&list, pComposite);
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.GetTail(), pLink);
+    EXPECT_TRUE(pLink->GetPropLockStart());
+    EXPECT_TRUE(pLink->GetPropLockEnd());
+    for (CFODrawShape* p : FOShapesOf(&list))
+        EXPECT_EQ(p->GetParentShape(), nullptr);
+    CFOCompList empty;
+    core.ExpandCompositeInto(&empty, nullptr);
+    EXPECT_TRUE(empty.IsEmpty());
+    pComposite->Release();
+}
+
+// A shape that keeps the middle-button events it is given.
+class MiddleShape : public CFODrawPortsShape {
+public:
+    void OnMButtonDown(UINT, const CPoint& pt) override { events.push_back("down"); (void)pt; }
+    void OnMButtonUp(UINT, const CPoint&) override { events.push_back("up"); }
+    void OnMButtonDblClk(UINT, const CPoint&) override { events.push_back("dbl"); }
+    std::vector<std::string> events;
+};
+
+TEST_F(CanvasClipboard, MiddleButtonReachesTheShapeOnlyInRunMode)
+{
+    auto* pShape = new MiddleShape;
+    FOPPointList points;
+    for (const CPoint& pt : {CPoint(100, 100), CPoint(200, 100), CPoint(200, 200), CPoint(100, 200)})
+        points.Add(pt);
+    pShape->CreateFromPoints(points);
+    pShape->UpdateBounds();
+    page.AddShape(pShape);
+    CPoint at(150, 150);
+    core.LPtoDPPoint(&at);
+    // Design mode: nothing reaches the shape.
+    EXPECT_TRUE(core.OnMButtonDown(0, at));
+    EXPECT_TRUE(core.OnMButtonUp(0, at));
+    EXPECT_TRUE(pShape->events.empty());
+    page.GetFormProperties()->m_bDesignMode = FALSE;
+    EXPECT_TRUE(core.OnMButtonDown(0, at));
+    EXPECT_EQ(core.m_pMouseOverShape, pShape);
+    // A release without the flags of a run-mode left press goes nowhere.
+    EXPECT_TRUE(core.OnMButtonUp(0, at));
+    EXPECT_EQ(pShape->events, std::vector<std::string>{"down"});
+    core.m_bMiddleButtonFlag = core.m_bMiddleButtonPan = TRUE;
+    EXPECT_TRUE(core.OnMButtonUp(0, at));
+    EXPECT_FALSE(core.m_bMiddleButtonFlag);
+    EXPECT_TRUE(core.OnMButtonDblClk(0, at));
+    EXPECT_EQ(pShape->events, (std::vector<std::string>{"down", "up", "dbl"}));
+    page.GetFormProperties()->m_bDesignMode = TRUE;
+}
+
+// ---------------------------------------------------------------------------------------
+// Shape files
+
+// A page whose selection record breaks off after some bytes.
+class FailingPage : public CFODataModel {
+public:
+    void SerializeSelection(CArchive& ar, FOPContainer* pShapes) override
+    {
+        if (ar.IsStoring() && bFail) {
+            ar << LONG{7} << LONG{8};
+            AfxThrowArchiveException(CArchiveException::genericException, CString(), u"disk full");
+        }
+        CFODataModel::SerializeSelection(ar, pShapes);
+    }
+    BOOL bFail = FALSE;
+};
+
+class CanvasShapeFiles : public CanvasClipboard {
+protected:
+    CString Path(const char* name) { return CString::FromUtf8((dir.path() + "/" + name).toStdString()); }
+    static std::string Read(const CString& strPath)
+    {
+        QFile f(QString::fromStdString(strPath.ToUtf8()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(CanvasShapeFiles, BothLayoutsRoundTripAndAFailedLoadAddsNothing)
+{
+    AddLinkedPair();
+    FOPContainer shapes(1024, 16, 16);
+    for (CFODrawShape* p : FOShapesOf(&core.m_listSelected))
+        shapes.Append(p);
+    ASSERT_TRUE(core.SaveShapesToFile(Path("sel.sid"), &shapes));
+    ASSERT_TRUE(core.SaveClipShapesToFile(Path("clip.sid"), &shapes));
+    FOPContainer read(1024, 16, 16);
+    ASSERT_TRUE(core.LoadShapesFromFile(Path("sel.sid"), &read));
+    ASSERT_EQ(read.GetCount(), 3u);
+    static_cast<CFODrawShape*>(read.GetObject(1))->UpdateBounds();
+    auto* pReadLink = dynamic_cast<CFOLinkShape*>(static_cast<CFODrawShape*>(read.GetObject(2)));
+    ASSERT_NE(pReadLink, nullptr);
+    EXPECT_EQ(OwnerOf(pReadLink->GetStartPort()), read.GetObject(0));
+    EXPECT_EQ(Bounds(static_cast<CFODrawShape*>(read.GetObject(1))->GetBoundRect()), BoundsOf(pB));
+    read.ReleaseAll<CFODrawShape>();
+    int nFlag = -1;
+    ASSERT_TRUE(core.LoadClipShapesFromFile(Path("clip.sid"), &read, &nFlag));
+    EXPECT_EQ(read.GetCount(), 3u);
+    EXPECT_EQ(nFlag, core.IsRulerShown());
+    read.ReleaseAll<CFODrawShape>();
+
+    // An empty file loads nothing and succeeds; a damaged one fails naming the file.
+    QFile empty(dir.path() + "/empty.sid");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    EXPECT_TRUE(core.LoadShapesFromFile(Path("empty.sid"), &read));
+    EXPECT_EQ(read.GetCount(), 0u);
+    const std::string bytes = Read(Path("sel.sid"));
+    QFile cut(dir.path() + "/cut.sid");
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.data(), static_cast<qint64>(bytes.size() - 9));
+    cut.close();
+    EXPECT_FALSE(core.LoadShapesFromFile(Path("cut.sid"), &read));
+    EXPECT_EQ(read.GetCount(), 0u);
+    EXPECT_NE(core.m_strLastFileError.Find(u"cut.sid"), -1);
+    EXPECT_FALSE(core.LoadShapesFromFile(Path("missing.sid"), &read));
+    EXPECT_NE(core.m_strLastFileError.Find(u"missing.sid"), -1);
+    // A resource that the program does not carry.
+    EXPECT_FALSE(core.LoadShapesFromResource(u"nosuch.sid", u"SHAPES", &read, nullptr));
+    EXPECT_EQ(read.GetCount(), 0u);
+}
+
+TEST_F(CanvasShapeFiles, AWriteFailureLeavesTheOldFileAsItWas)
+{
+    FailingPage failing;
+    ClipCore other;
+    LayOut(other, &failing, 800, 600);
+    CFODrawPortsShape* pShape = AddOwner(CRect(0, 0, 40, 40));
+    FOPContainer shapes(1024, 16, 16);
+    shapes.Append(pShape);
+    ASSERT_TRUE(other.SaveShapesToFile(Path("keep.sid"), &shapes));
+    const std::string before = Read(Path("keep.sid"));
+    ASSERT_FALSE(before.empty());
+    failing.bFail = TRUE;
+    EXPECT_FALSE(other.SaveShapesToFile(Path("keep.sid"), &shapes));
+    EXPECT_NE(other.m_strLastFileError.Find(u"keep.sid"), -1);
+    EXPECT_EQ(Read(Path("keep.sid")), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    other.AttachModel(nullptr);
+}
+
+TEST_F(CanvasShapeFiles, OpenAppendAddsAtThePasteOffsetInOneStepWithDistinctNames)
+{
+    CFODrawShape* pFirst = page.CreateShapeByType(30, CRect(10, 10, 50, 50));
+    CFODrawShape* pSecond = page.CreateShapeByType(30, CRect(60, 10, 100, 50));
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    page.AddShape(pFirst);
+    page.AddShape(pSecond);
+    pFirst->Release();
+    pSecond->Release();
+    FOPContainer shapes(1024, 16, 16);
+    shapes.Append(pFirst);
+    shapes.Append(pSecond);
+    ASSERT_TRUE(core.SaveShapesToFile(Path("two.sid"), &shapes));
+    core.m_bRenamePasted = TRUE;
+    core.m_sizePasteOffset = CSize(12, 12);
+    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+    script.AnswerFileDialog(Path("two.sid"));
+    core.OnViewCommand(41154);
+    ASSERT_EQ(page.GetShapeCount(), 4);
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_EQ(page.GetShapeAt(2)->GetBoundRect().TopLeft(), CPoint(22, 22));
+    EXPECT_EQ(page.GetShapeAt(3)->GetBoundRect().TopLeft(), CPoint(72, 22));
+    EXPECT_NE(page.GetShapeAt(2)->GetShapeName(), page.GetShapeAt(3)->GetShapeName());
+    History().UndoAction();
+    EXPECT_EQ(page.GetShapeCount(), 2);
+}
+
+// ---------------------------------------------------------------------------------------
+// Picture export
+
+// Answers the export dialogs with the names of a script.
+class ScriptedChooser : public FOExportFileChooser {
+public:
+    BOOL ChooseExportFile(CWnd*, const CString& strTitle, const CString& strTypes, const CString& strName,
+                          CString& strPath) override
+    {
+        titles.push_back(strTitle);
+        types.push_back(strTypes);
+        names.push_back(strName);
+        if (answers.empty())
+            return FALSE;
+        strPath = answers.front();
+        answers.erase(answers.begin());
+        return TRUE;
+    }
+    std::vector<CString> answers, titles, types, names;
+};
+
+class CanvasExport : public CanvasShapeFiles {
+protected:
+    CanvasExport() { m_pOld = FOSetExportFileChooser(&chooser); }
+    ~CanvasExport() override { FOSetExportFileChooser(m_pOld); }
+    // What identify says the file is ("BMP 200x100"), empty when it cannot read it.
+    static std::string Identify(const CString& strPath)
+    {
+        QProcess p;
+        p.start("identify", {"-format", "%m %wx%h", QString::fromStdString(strPath.ToUtf8())});
+        p.waitForFinished(60000);
+        return p.exitCode() == 0 ? p.readAllStandardOutput().toStdString() : std::string();
+    }
+    ScriptedChooser chooser;
+
+private:
+    FOExportFileChooser* m_pOld = nullptr;
+};
+
+TEST_F(CanvasExport, ThePageAndARectangleGoByTheExtensionOfTheChosenName)
+{
+    if (QStandardPaths::findExecutable("identify").isEmpty() || QStandardPaths::findExecutable("emf2svg-conv").isEmpty())
+        GTEST_SKIP() << "identify or emf2svg-conv is not installed";
+    CFODrawPortsShape* pShape = AddOwner(CRect(20, 20, 120, 80));
+    pShape->SetPropColor(P_ID_BK_COLOR, RGB(255, 0, 0));
+    struct Case {
+        bool bPage;
+        const char* chosen;
+        const char* written;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {true, "x", "x.bmp", "BMP"},
+        {false, "r", "r", "BMP"},
+        {true, "p.JPG", "p.JPG", "JPEG"},
+        {false, "q.jpg", "q.jpg", "JPEG"},
+        {true, "d.dib", "d.dib", "BMP"},
+        {true, "m.emf", "m.emf", "EMF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        chooser.answers = {Path(c.chosen)};
+        if (c.bPage)
+            core.ExportPageDialog();
+        else
+            core.ExportRectDialog(CRect(0, 0, 200, 100));
+        const CString strWritten = Path(c.written);
+        ASSERT_TRUE(QFile::exists(QString::fromStdString(strWritten.ToUtf8())));
+        if (std::string(c.kind) == "EMF") {
+            QProcess p;
+            const QString svg = dir.path() + "/m.svg";
+            p.start("emf2svg-conv", {"-i", QString::fromStdString(strWritten.ToUtf8()), "-o", svg});
+            p.waitForFinished(60000);
+            EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+            QFile f(svg);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().contains("<svg"));
+            const std::string emf = Read(strWritten);
+            ASSERT_GT(emf.size(), 88u);
+            EXPECT_EQ(emf.substr(40, 4), std::string(" EMF"));
+        } else {
+            const std::string id = Identify(strWritten);
+            EXPECT_EQ(id.rfind(c.kind, 0), 0u) << id;
+            if (!c.bPage)
+                EXPECT_EQ(id.substr(id.find(' ') + 1), "200x100");
+        }
+    }
+    EXPECT_EQ(chooser.titles.front(), CString(u"Export"));
+    EXPECT_EQ(chooser.names.front(), CString(u"*.bmp"));
+    // A cancelled dialog and an empty rectangle write nothing.
+    const int nFiles = QDir(dir.path()).entryList(QDir::Files).size();
+    core.ExportPageDialog();
+    core.ExportRectDialog(CRect());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), nFiles);
+}
+
+TEST_F(CanvasExport, TilesRunRowByRowAndTheRectangleRenderingHidesTheGrid)
+{
+    page.SetCanvasSize(CRect(0, 0, 1200, 1000));
+    LayOut(core, &page, 800, 600);
+    RECT rc{};
+    const int nTile = 4;
+    core.GetTileRect(&rc, &nTile, &core.m_sizeTile);
+    EXPECT_EQ(Bounds(rc), Bounds(0, 500, 500, 1000));
+    CFOBitmap bitmap;
+    core.RenderTileBitmap(&bitmap, nullptr, &nTile, 0);
+    EXPECT_EQ(core.m_nTileIndex, 4);
+    EXPECT_EQ(bitmap.GetWidth(), 500);
+    page.GetFormProperties()->m_bWithGrid = TRUE;
+    CFOBitmap part;
+    core.RenderRectBitmap(&part, nullptr, CRect(-50, -50, 100, 60));
+    EXPECT_EQ(part.GetWidth(), 100);
+    EXPECT_EQ(part.GetHeight(), 60);
+    EXPECT_TRUE(page.GetFormProperties()->m_bWithGrid);
+}
+
+TEST_F(CanvasExport, NearestGridPointPrefersTheLowerLineAtHalfway)
+{
+    page.SetGridSize(10.0, 10.0);
+    const int sx = page.GetGridXInPixels();
+    ASSERT_GT(sx, 1);
+    CPoint out;
+    core.NearestGridPoint(&out, CPoint(sx / 2, 0));
+    EXPECT_EQ(out, CPoint(0, 0));
+    core.NearestGridPoint(&out, CPoint(sx - 1, sx - 1));
+    EXPECT_EQ(out, CPoint(sx, sx));
+}
+
+// ---------------------------------------------------------------------------------------
+// Lock, snap and flashing
+
+TEST_F(CanvasClipboard, LockOfThreeWithOneLockedIsOneStepAndShowsAllLocked)
+{
+    std::vector<CFODrawPortsShape*> shapes;
+    for (int i = 0; i < 3; ++i) {
+        shapes.push_back(AddOwner(CRect(10 + 60 * i, 10, 50 + 60 * i, 50)));
+        core.AddToSelection(shapes.back());
+    }
+    shapes[1]->SetPropBool(P_ID_LOCK, TRUE);
+    CCmdUI ui;
+    ui.m_nID = 41123;
+    core.OnUpdateLockCommand(&ui);
+    EXPECT_TRUE(ui.m_bEnabled);
+    EXPECT_EQ(ui.m_nCheck, 0);
+    EXPECT_TRUE(core.OnLockCommand(41123));
+    EXPECT_EQ(UndoCount(), 1);
+    for (CFODrawPortsShape* p : shapes)
+        EXPECT_TRUE(p->IsLocked());
+    core.OnUpdateLockCommand(&ui);
+    EXPECT_EQ(ui.m_nCheck, 1);
+    // One shape already locked: nothing recorded.
+    core.ClearSelection(FALSE, FALSE, FALSE);
+    core.AddToSelection(shapes[0]);
+    core.OnLock();
+    EXPECT_EQ(UndoCount(), 1);
+    History().UndoAction();
+    EXPECT_FALSE(shapes[0]->IsLocked());
+    EXPECT_TRUE(shapes[1]->IsLocked());
+}
+
+TEST_F(CanvasClipboard, SnapTogglesLeaveNoStepAndGlueCommandsStayDisabled)
+{
+    const BOOL bSnap = page.GetFormProperties()->m_bSnapToGrid;
+    core.OnLockCommand(41141);
+    EXPECT_NE(page.GetFormProperties()->m_bSnapToGrid, bSnap);
+    core.OnLockCommand(41141);
+    EXPECT_EQ(page.GetFormProperties()->m_bSnapToGrid, bSnap);
+    const int nVertex = page.GetSnapSwitch(CFODataModel::kSnapVertex);
+    core.OnLockCommand(41226);
+    EXPECT_EQ(page.GetSnapSwitch(CFODataModel::kSnapVertex), !nVertex);
+    EXPECT_EQ(UndoCount(), 0);
+    for (UINT nID : {41141u, 41176u, 41225u, 41228u, 41226u}) {
+        CCmdUI ui;
+        ui.m_nID = nID;
+        EXPECT_TRUE(core.OnUpdateLockCommand(&ui));
+        EXPECT_FALSE(ui.m_bEnabled) << nID;
+    }
+}
+
+TEST_F(CanvasClipboard, FlashingPutsEveryValueBack)
+{
+    CFODrawPortsShape* pShape = AddOwner(CRect(10, 10, 50, 50));
+    pShape->SetPropColor(P_ID_LINE_COLOR, RGB(1, 2, 3));
+    pShape->SetPropInt(P_ID_LINE_WIDTH, 4);
+    CFOCompList list;
+    list.AddTail(pShape);
+    auto look = [&] {
+        COLORREF l = 0, b = 0, p = 0;
+        int w = 0;
+        pShape->GetPropColor(l, P_ID_LINE_COLOR);
+        pShape->GetPropColor(b, P_ID_BK_COLOR);
+        pShape->GetPropColor(p, P_ID_PATTERNCOLOR);
+        pShape->GetPropInt(w, P_ID_LINE_WIDTH);
+        return std::vector<long>{static_cast<long>(l), static_cast<long>(b), static_cast<long>(p), w};
+    };
+    const std::vector<long> before = look();
+    core.FlashShapesInverted(&list, 1);
+    EXPECT_EQ(look(), before);
+    core.FlashShapesColored(&list, 1, RGB(0, 255, 0));
+    EXPECT_EQ(look(), before);
+    EXPECT_EQ(UndoCount(), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// View commands, timers and run-mode hooks
+
+TEST_F(CanvasClipboard, ZoomStepIsFivePointsAndStopsAtTheLimit)
+{
+    core.SetZoomPercent(100, 100);
+    EXPECT_TRUE(core.OnViewCommand(41133));
+    EXPECT_EQ(core.GetZoomPercent(), CSize(105, 105));
+    core.SetZoomPercent(1998, 1998);
+    CCmdUI ui;
+    ui.m_nID = 41133;
+    core.OnUpdateViewCommand(&ui);
+    EXPECT_FALSE(ui.m_bEnabled);
+    core.SetZoomPercent(100, 100);
+    ui.m_nID = 41127;
+    core.OnUpdateViewCommand(&ui);
+    EXPECT_EQ(ui.m_nCheck, 1);
+    ui.m_nID = 41148;
+    core.OnViewCommand(41148);
+    core.OnUpdateViewCommand(&ui);
+    EXPECT_EQ(ui.m_nCheck, 1);
+    core.OnViewCommand(41148);
+    core.OnUpdateViewCommand(&ui);
+    EXPECT_EQ(ui.m_nCheck, 0);
+    EXPECT_EQ(core.cursors.back(), 32512);
+}
+
+TEST_F(CanvasClipboard, AutoScrollStepsTwentyPixelsAndAltStopsIt)
+{
+    core.SetScrollPosition(100, 100);
+    const CPoint before = core.GetScrollPosition();
+    const CRect r = core.GetPageRect();
+    CSize delta;
+    EXPECT_TRUE(core.AutoScrollStep(CPoint(r.left + 20, r.CenterPoint().y), delta));
+    EXPECT_EQ(delta, CSize(-20, 0));
+    EXPECT_EQ(core.GetScrollPosition(), CPoint(before.x - 20, before.y));
+    EXPECT_FALSE(core.AutoScrollStep(r.CenterPoint(), delta));
+    EXPECT_EQ(delta, CSize(0, 0));
+    AfxSetKeyState(VK_MENU, TRUE);
+    delta = CSize(7, 7);
+    EXPECT_TRUE(core.AutoScrollStep(CPoint(r.left + 20, r.CenterPoint().y), delta));
+    AfxSetKeyState(VK_MENU, FALSE);
+    EXPECT_EQ(delta, CSize(7, 7));
+    EXPECT_EQ(core.GetScrollPosition(), CPoint(before.x - 20, before.y));
+}
+
+// A shape that counts its timer events.
+class TimedShape : public CFODrawPortsShape {
+public:
+    void OnTimer(UINT nId) override { ticks.push_back(nId); }
+    std::vector<UINT> ticks;
+};
+
+TEST_F(CanvasClipboard, ShapeTimersCountFromTheFirstIdAndUnknownIdsAreKilled)
+{
+    TimedShape a, b;
+    EXPECT_EQ(core.SetShapeTimer(&a, 50), 13111u);
+    EXPECT_EQ(core.SetShapeTimer(&b, 50), 13112u);
+    core.OnTimer(13112);
+    core.OnTimer(9092);
+    EXPECT_EQ(b.ticks, std::vector<UINT>{13112});
+    EXPECT_TRUE(a.ticks.empty());
+    core.KillShapeTimer(13111);
+    core.KillShapeTimer(13112);
+    EXPECT_TRUE(core.m_timerShapes.empty());
+    // An id that no shape owns is killed at its first event.
+    wnd.SetTimer(4242, 100000, nullptr);
+    core.OnTimer(4242);
+    EXPECT_FALSE(wnd.KillTimer(4242));
+}
+
+TEST_F(CanvasClipboard, MenuButtonItemsOpenDocumentsOnly)
+{
+    static std::vector<CString> s_opened, s_messages;
+    s_opened.clear();
+    s_messages.clear();
+    SetShellOpenHandler([](const CString& strFile, const CString&) {
+        s_opened.push_back(strFile);
+        return TRUE;
+    });
+    auto oldBox = FOGetShapeUIHooks().pfnMessageBox;
+    FOGetShapeUIHooks().pfnMessageBox = [](const CString& strText, UINT) {
+        s_messages.push_back(strText);
+        return 1;
+    };
+    CFOMenuButtonShape button;
+    struct Case {
+        const char16_t* text;
+        size_t nOpened, nRefused;
+    };
+    const Case cases[] = {
+        {u"3#/tmp/x.pdf", 1, 0},
+        {u"3#/bin/sh", 0, 1},
+        {u"1#x", 0, 0},
+        {u"3#", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.text).ToUtf8());
+        s_opened.clear();
+        s_messages.clear();
+        core.OnMenuButtonCommand(&button, c.text);
+        EXPECT_EQ(s_opened.size(), c.nOpened);
+        EXPECT_EQ(s_messages.size(), c.nRefused);
+    }
+    SetShellOpenHandler(nullptr);
+    FOGetShapeUIHooks().pfnMessageBox = oldBox;
+}
+
+}  // namespace
