@@ -175,11 +175,7 @@ void CFOModelBoxItem::DrawSelection(CDC* pDC, const BOOL* pbFocus)
 // ---------------------------------------------------------------------------------------
 // The thumbnail cache
 
-FOModelPreviewCache::~FOModelPreviewCache()
-{
-    for (const Entry& e : m_entries)
-        delete e.pBitmap;
-}
+FOModelPreviewCache::~FOModelPreviewCache() = default;
 
 void FOModelPreviewCache::Insert(CFOModelBoxItem* pItem, const CFOBitmap& bitmap)
 {
@@ -187,27 +183,43 @@ void FOModelPreviewCache::Insert(CFOModelBoxItem* pItem, const CFOBitmap& bitmap
     if (nSize >= kCapacity)
         return;
     while (!m_entries.empty() && kCapacity < m_nUsed + nSize) {
-        delete m_entries.back().pBitmap;
         m_nUsed -= m_entries.back().nSize;
         m_entries.pop_back();
     }
-    auto* pCopy = new CFOBitmap;
+    auto pCopy = std::make_unique<CFOBitmap>();
     pCopy->CopyFrom(bitmap);
-    m_entries.insert(m_entries.begin(), Entry{pItem, pCopy, nSize});
+    m_entries.insert(m_entries.begin(), Entry{pItem, std::move(pCopy), nSize, nullptr, CSize(0, 0)});
     m_nUsed += nSize;
 }
 
 CFOBitmap* FOModelPreviewCache::Lookup(CFOModelBoxItem* pItem)
 {
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].pItem != pItem)
-            continue;
-        const Entry e = m_entries[i];
-        m_entries.erase(m_entries.begin() + static_cast<long>(i));
-        m_entries.insert(m_entries.begin(), e);
-        return e.pBitmap;
-    }
-    return nullptr;
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [pItem](const Entry& e) { return e.pItem == pItem; });
+    if (it == m_entries.end())
+        return nullptr;
+    std::rotate(m_entries.begin(), it, it + 1);
+    return m_entries.front().pBitmap.get();
+}
+
+CBitmap* FOModelPreviewCache::GetDrawnImage(CFOModelBoxItem* pItem, CDC* pDC, int nWidth, int nHeight)
+{
+    if (!Lookup(pItem) || nWidth <= 0 || nHeight <= 0)
+        return nullptr;
+    Entry& e = m_entries.front();
+    if (e.pDrawn && e.sizeDrawn == CSize(nWidth, nHeight))
+        return e.pDrawn.get();
+    e.pDrawn.reset();
+    auto pDrawn = std::make_unique<CBitmap>();
+    CDC mem;
+    if (!pDrawn->CreateCompatibleBitmap(pDC, nWidth, nHeight) || !mem.CreateCompatibleDC(pDC))
+        return nullptr;
+    CBitmap* pOld = mem.SelectObject(pDrawn.get());
+    e.pBitmap->DrawStretched(&mem, 0, 0, nWidth, nHeight, 0, 0, static_cast<int>(e.pBitmap->GetWidth()),
+                             static_cast<int>(e.pBitmap->GetHeight()), SRCCOPY);
+    mem.SelectObject(pOld);
+    e.pDrawn = std::move(pDrawn);
+    e.sizeDrawn = CSize(nWidth, nHeight);
+    return e.pDrawn.get();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -747,6 +759,7 @@ void CFOToolBoxListWnd::DrawItems(CDC* pDC, const CRect& rcClip)
 {
     PrepareDC(pDC);
     const int nHeightSetting = FOGetGlobalResources().m_nModelBoxItemHeight;
+    CDC memDC;
     for (const auto& p : m_items) {
         CFOModelBoxItem* pItem = p.get();
         CRect rcCell(pItem->m_rcItem);
@@ -778,8 +791,14 @@ void CFOToolBoxListWnd::DrawItems(CDC* pDC, const CRect& rcClip)
                 w = static_cast<int>(H * tw / th);
             }
             const int cx = (rcCell.left + rcCell.right) / 2, cy = (rcCell.top + rcCell.bottom) / 2;
-            pThumb->DrawStretched(pDC, cx - w / 2, cy - h / 2 - 10, w, h, 0, 0, static_cast<int>(tw),
-                                  static_cast<int>(th), SRCCOPY);
+            // Converted and stretched once, then copied at every paint.
+            if (CBitmap* pDrawn = m_pCache->GetDrawnImage(pItem, pDC, w, h)) {
+                if (!memDC.GetSafeHdc())
+                    memDC.CreateCompatibleDC(pDC);
+                CBitmap* pOld = memDC.SelectObject(pDrawn);
+                pDC->BitBlt(cx - w / 2, cy - h / 2 - 10, w, h, &memDC, 0, 0, SRCCOPY);
+                memDC.SelectObject(pOld);
+            }
         }
         if (pItem->m_bSelected)
             pItem->DrawSelection(pDC, &m_bHasFocus);
