@@ -182,22 +182,29 @@ void FOModelPreviewCache::Insert(CFOModelBoxItem* pItem, const CFOBitmap& bitmap
     const std::size_t nSize = bitmap.GetBitsSize();
     if (nSize >= kCapacity)
         return;
+    if (const auto it = m_index.find(pItem); it != m_index.end()) {
+        m_nUsed -= it->second->nSize;
+        m_entries.erase(it->second);
+        m_index.erase(it);
+    }
     while (!m_entries.empty() && kCapacity < m_nUsed + nSize) {
         m_nUsed -= m_entries.back().nSize;
+        m_index.erase(m_entries.back().pItem);
         m_entries.pop_back();
     }
     auto pCopy = std::make_unique<CFOBitmap>();
     pCopy->CopyFrom(bitmap);
-    m_entries.insert(m_entries.begin(), Entry{pItem, std::move(pCopy), nSize, nullptr, CSize(0, 0)});
+    m_entries.push_front(Entry{pItem, std::move(pCopy), nSize, nullptr, CSize(0, 0)});
+    m_index[pItem] = m_entries.begin();
     m_nUsed += nSize;
 }
 
 CFOBitmap* FOModelPreviewCache::Lookup(CFOModelBoxItem* pItem)
 {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [pItem](const Entry& e) { return e.pItem == pItem; });
-    if (it == m_entries.end())
+    const auto it = m_index.find(pItem);
+    if (it == m_index.end())
         return nullptr;
-    std::rotate(m_entries.begin(), it, it + 1);
+    m_entries.splice(m_entries.begin(), m_entries, it->second);
     return m_entries.front().pBitmap.get();
 }
 

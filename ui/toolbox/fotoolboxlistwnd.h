@@ -6,7 +6,9 @@
 #include "wnd.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CBitmap;
@@ -69,7 +71,8 @@ private:
         std::unique_ptr<CBitmap> pDrawn;  // the thumbnail as last drawn
         CSize sizeDrawn;
     };
-    std::vector<Entry> m_entries;
+    std::list<Entry> m_entries;  // the most recent first
+    std::unordered_map<CFOModelBoxItem*, std::list<Entry>::iterator> m_index;
     std::size_t m_nUsed = 0;
 };
 
