@@ -649,20 +649,27 @@ TEST_F(XDisplayFormControls, MenuButtonOpensARealMenuAndGoReachesTheCanvas)
     EXPECT_EQ(canvas->menuValues[0], CString(u"4#/bin/x"));
 }
 
+// The real combo editor opened by a click lists the combo's four default items.
 TEST_F(XDisplayFormControls, ComboListShowsItsFourDefaultItems)
 {
+    FOInstallInplaceControls();
     ClickAt(40, 100);
-    CFOInplaceControl* pControl = canvas->combo->GetInplaceControl();
-    ASSERT_NE(pControl, nullptr);
-    auto* pCombo = dynamic_cast<CComboBox*>(pControl->GetWindow());
+    auto* pCombo = dynamic_cast<CFOComboInplaceEdit*>(canvas->combo->GetInplaceControl());
     ASSERT_NE(pCombo, nullptr);
-    ASSERT_EQ(pCombo->GetCount(), 4);
+    pCombo->ShowDropDown(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return pCombo->IsDroppedDown() && pCombo->GetDropList()->GetWidget()->isVisible(); }));
+    CFOComboListBox* pList = pCombo->GetDropList();
+    ASSERT_EQ(pList->GetCount(), 4);
     for (int i = 0; i < 4; ++i) {
         CString s, expected;
-        pCombo->GetLBText(i, s);
+        pList->GetText(i, s);
         expected.Format(u"List item%d", i);
         EXPECT_EQ(s, expected);
     }
+    pCombo->CloseDropDown();
+    EXPECT_TRUE(WaitFor([&] { return !pCombo->IsDroppedDown(); }));
+    canvas->EndEdit();
+    FOGetShapeUIHooks().pfnCreateInplaceControl = nullptr;
 }
 
 TEST_F(XDisplayFormControls, DraggingTheSliderThumbReportsTheValue)
