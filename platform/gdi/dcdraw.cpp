@@ -780,6 +780,13 @@ static void FillDeviceRegion(DCImpl& d, const QRegion& rgn, const QBrush& brush,
     if (!p || rgn.isEmpty())
         return;
     p->setCompositionMode(mode);
+    // A solid colour fills the region's rectangles as they are: the same pixels, without
+    // rasterising a path.
+    if (brush.style() == Qt::SolidPattern) {
+        for (const QRect& r : rgn)
+            p->fillRect(r, brush);
+        return;
+    }
     p->setPen(Qt::NoPen);
     p->setBrush(brush);
     p->setBrushOrigin(QPointF(d.s.brushOrg.x, d.s.brushOrg.y));

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QMimeData>
 #include <QPainter>
 #include <QPaintEvent>
@@ -807,6 +808,13 @@ void CWnd::DispatchInput(const CInputRecord& rec)
     m.message = msg;
     m.wParam = wParam;
     m.lParam = lParam;
+    // The cursor's screen position at the message, as the message loop reports it.
+    CPoint ptCursor = rec.point;
+    if (mouse)
+        ClientToScreen(&ptCursor);
+    else if (!mouse)
+        ptCursor = CPoint(QCursor::pos().x(), QCursor::pos().y());
+    m.pt = ptCursor;
     // From the window up to its top-level window, each may take the message.
     for (CWnd* w = this; w; w = w->GetParent()) {
         if (w->PreTranslateMessage(&m) || !IsWindowHandle(h))

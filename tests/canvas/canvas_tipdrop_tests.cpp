@@ -2,6 +2,7 @@
 // items dropped as shapes) and the canvas balloon tool-tip.
 #include "canvas_view_support.h"
 #include "page_fixture.h"
+#include "../support/toolbox_drop.h"
 
 #include "archive.h"
 #include "core/focanvaswnds.h"
@@ -42,28 +43,7 @@ protected:
     }
 };
 
-// A canvas that takes toolbox items and makes their shapes.
-class ItemCanvas : public CFOPDrawWnd {
-public:
-    DROPEFFECT OnDragEnter(COleDataObject* pData, DWORD, CPoint) override
-    {
-        return pData->IsDataAvailable(static_cast<CLIPFORMAT>(FOGetToolBoxItemClipFormat())) ? DROPEFFECT_COPY
-                                                                                              : DROPEFFECT_NONE;
-    }
-    DROPEFFECT OnDragOver(COleDataObject* pData, DWORD nKeys, CPoint pt) override { return OnDragEnter(pData, nKeys, pt); }
-    BOOL OnDrop(COleDataObject* pData, DROPEFFECT, CPoint) override
-    {
-        CFOToolBoxItem item;
-        if (!FOLoadToolBoxItemFromData(&item, pData))
-            return FALSE;
-        CFODrawShape* pShape = GetCurrentModel()->CreateShapeFromToolItem(&item);
-        if (!pShape)
-            return FALSE;
-        GetCurrentModel()->AddShape(pShape);
-        pShape->Release();
-        return TRUE;
-    }
-};
+using tbdrop::ItemCanvas;
 
 template <class Canvas>
 struct DropHost {
@@ -83,19 +63,8 @@ struct DropHost {
 // The item's payload as a drag offers it, cut to nKeep bytes.
 std::unique_ptr<QMimeData> PayloadData(CFOToolBoxItem& item, std::size_t nKeep = SIZE_MAX)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        item.SerializeItem(ar);
-        ar.Close();
-    }
-    const std::vector<BYTE> bytes = file.GetBytes();
-    const std::size_t n = std::min(nKeep, bytes.size());
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, n);
-    std::memcpy(GlobalLock(h), bytes.data(), n);
-    GlobalUnlock(h);
     COleDataSource source;
-    source.CacheGlobalData(static_cast<CLIPFORMAT>(FOGetToolBoxItemClipFormat()), h);
+    tbdrop::CachePayload(source, item, nKeep);
     return std::unique_ptr<QMimeData>(source.MakeMimeData());
 }
 
@@ -164,12 +133,7 @@ TEST(CanvasDropTarget, DropsMakeShapesOrAnswerNone)
 
     // A composite item copies its composite named after the item.
     CFOToolBoxItem item;
-    item.SetItemName(CString(u"Print"));
-    auto* pChild = new CFOCompositeShape;
-    pChild->AddRef();
-    pChild->Create(CRect(0, 0, 30, 20), CString());
-    item.GetComposite()->AddChild(pChild);
-    pChild->Release();
+    tbdrop::MakeCompositeItem(item, CString(u"Print"), CRect(0, 0, 30, 20));
     for (const bool bWhole : {false, true}) {
         const std::unique_ptr<QMimeData> pData = PayloadData(item, bWhole ? SIZE_MAX : 40);
         COleDataObject dropped;

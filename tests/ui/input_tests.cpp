@@ -159,3 +159,34 @@ TEST(InputRecord, DefaultHandlingGoesUpToTheParent)
 }
 
 }  // namespace
+
+// The message that the windows' pre-translation sees carries the cursor's screen point, as
+// the tool-tips that watch them read it.
+TEST(InputRecord, PreTranslatedMouseMessagesCarryTheScreenPoint)
+{
+    struct Watcher : CWnd {
+        std::vector<MSG> seen;
+        BOOL PreTranslateMessage(MSG* pMsg) override
+        {
+            seen.push_back(*pMsg);
+            return FALSE;
+        }
+    };
+    Watcher w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, u"watch", WS_POPUP, CRect(30, 40, 230, 190), nullptr, 0));
+    for (const UINT message : {UINT(WM_MOUSEMOVE), UINT(WM_LBUTTONDOWN), UINT(WM_RBUTTONUP), UINT(WM_MOUSEWHEEL)}) {
+        SCOPED_TRACE(message);
+        w.seen.clear();
+        CInputRecord r;
+        r.message = message;
+        r.point = CPoint(12, 7);
+        r.zDelta = 120;
+        w.DispatchInput(r);
+        ASSERT_FALSE(w.seen.empty());
+        CPoint expect(12, 7);
+        w.ClientToScreen(&expect);
+        EXPECT_EQ(CPoint(w.seen.front().pt), expect);
+        EXPECT_EQ(w.seen.front().message, message);
+    }
+    w.DestroyWindow();
+}

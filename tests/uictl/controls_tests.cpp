@@ -534,8 +534,10 @@ public:
     BOOL LoadImageFile(const CString& strFile, CFOBitmap* pBitmap, int, int, int) override
     {
         ++g_nCtPreviewReads;
-        if (strFile.Right(4) == CString(u"good"))
-            pBitmap->Create(40, 30, 24);
+        if (strFile.Right(4) == CString(u"good") && pBitmap->Create(40, 30, 24))
+            for (long y = 0; y < 30; ++y)  // red over blue (rows count from the bottom)
+                for (long x = 0; x < 40; ++x)
+                    pBitmap->SetPixelColor(x, y, y < 15 ? RGB(0, 0, 255) : RGB(255, 0, 0));
         return TRUE;
     }
 };
@@ -569,6 +571,59 @@ TEST(ToolBoxList, AFileWithoutThumbnailIsReadOnceUntilItChanges)
     EXPECT_TRUE(good.LoadPreview(&bitmap, 140, 196, RGB(255, 255, 255)));
     EXPECT_TRUE(good.LoadPreview(&bitmap, 140, 196, RGB(255, 255, 255)));
     EXPECT_EQ(g_nCtPreviewReads, 4) << "a good file is read whenever asked";
+    FOSetVisualProxy(pOldProxy);
+}
+
+// A cached thumbnail paints the same at every paint, upright, and follows its cell.
+TEST(ToolBoxList, CachedThumbnailsPaintUprightAtEveryPaint)
+{
+    const CRuntimeClass* pOldProxy = FOGetVisualProxy()->GetRuntimeClass();
+    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CtPreviewProxy)));
+    struct Gallery : CtToolBox {
+        using CFOToolBoxListWnd::DrawItems;
+    };
+    CtParent parent;
+    Gallery list;
+    ASSERT_TRUE(list.CreateList(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent, 40));
+    CFOModelBoxItem* pItem = list.AddItem();
+    pItem->m_strPath = CString(u"/nowhere/good");
+    const CRect rcClip(0, 0, 400, 600);
+    const auto paint = [&] {
+        CImageDC dc(400, 600);
+        list.DrawItems(&dc, rcClip);
+        dc.Flush();
+        return dc.GetImage()->copy();
+    };
+    g_nCtPreviewReads = 0;
+    const QImage first = paint();
+    const QImage second = paint();
+    EXPECT_EQ(g_nCtPreviewReads, 1) << "the cached thumbnail is not asked for again";
+    EXPECT_EQ(first, second);
+    const auto probe = [](const QImage& img, const CRect& rc, int dy) {
+        // The picture sits 10 pixels above the cell's centre.
+        const CPoint c = rc.CenterPoint();
+        return QColor(img.pixel(c.x, c.y - 10 + dy));
+    };
+    EXPECT_EQ(probe(first, pItem->m_rcItem, -30), QColor(255, 0, 0));
+    EXPECT_EQ(probe(first, pItem->m_rcItem, 30), QColor(0, 0, 255));
+
+    pItem->m_rcItem.OffsetRect(0, 200);  // as a scroll moves it
+    const QImage moved = paint();
+    EXPECT_EQ(probe(moved, pItem->m_rcItem, -30), QColor(255, 0, 0));
+    EXPECT_EQ(probe(moved, pItem->m_rcItem, 30), QColor(0, 0, 255));
+
+    // The stretched copy is kept for its size and made again for another.
+    FOModelPreviewCache* pCache = list.GetPreviewCache();
+    ASSERT_NE(pCache, nullptr);
+    CImageDC dc(10, 10);
+    CBitmap* pDrawn = pCache->GetDrawnImage(pItem, &dc, 60, 45);
+    ASSERT_NE(pDrawn, nullptr);
+    EXPECT_EQ(pCache->GetDrawnImage(pItem, &dc, 60, 45), pDrawn);
+    BITMAP bm{};
+    ASSERT_TRUE(pCache->GetDrawnImage(pItem, &dc, 80, 60)->GetBitmap(&bm));
+    EXPECT_EQ(CSize(bm.bmWidth, bm.bmHeight), CSize(80, 60));
+    CFOModelBoxItem other;
+    EXPECT_EQ(pCache->GetDrawnImage(&other, &dc, 60, 45), nullptr);
     FOSetVisualProxy(pOldProxy);
 }
 

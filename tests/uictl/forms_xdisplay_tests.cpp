@@ -6,7 +6,9 @@
 // by a small window of the test.
 #include "afxwin.h"
 #include "controls/focalculatorctrl.h"
+#include "core/focanvaswnds.h"
 #include "core/foviewcore.h"
+#include "figures/forectshape.h"
 #include "forms/foformcontrols.h"
 #include "forms/fobarshapes.h"
 #include "forms/foformedits.h"
@@ -16,9 +18,12 @@
 #include "inplace/fonumberinplaceedit.h"
 #include "inplace/foinplacevariants.h"
 #include "page/fodatamodel.h"
+#include "palette/fodropsources.h"
+#include "property/fopropids.h"
 #include "ruler/foprulerbar.h"
 #include "view/fodrawview.h"
 #include "../shapes/forms_support.h"
+#include "../support/toolbox_drop.h"
 #include "../support/xdisplay_tools.h"
 #include "wnd_p.h"
 
@@ -35,6 +40,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -55,6 +61,27 @@ QString MissingXDisplay()
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             return QString::fromLatin1(tool) + QStringLiteral(" is not installed");
     return QString();
+}
+
+// A rectangle of a window on the screen (an import of the root window) against the window's
+// own grab of it: the AE count that compare reports, "0" when they are equal.
+QString CompareScreenWithGrab(QWidget* w, const QRect& band, const QString& tag, QImage* pShot = nullptr)
+{
+    const QString dir = QDir::tempPath();
+    const QString grabFile = dir + QStringLiteral("/qv_xd_grab_") + tag + QStringLiteral(".png");
+    const QString shotFile = dir + QStringLiteral("/qv_xd_shot_") + tag + QStringLiteral(".png");
+    EXPECT_TRUE(w->grab(band).toImage().convertToFormat(QImage::Format_RGB32).save(grabFile));
+    const QPoint ptOrigin = w->mapToGlobal(band.topLeft());
+    Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                    QStringLiteral("%1x%2+%3+%4").arg(band.width()).arg(band.height()).arg(ptOrigin.x()).arg(ptOrigin.y()),
+                                    QStringLiteral("+repage"), shotFile});
+    if (pShot)
+        *pShot = QImage(shotFile).convertToFormat(QImage::Format_RGB32);
+    QString compared;
+    Tool(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile,
+                                     QStringLiteral("null:")},
+         &compared);
+    return compared.trimmed();
 }
 
 // Brings the window to the front; TRUE once it is on the screen.
@@ -622,20 +649,27 @@ TEST_F(XDisplayFormControls, MenuButtonOpensARealMenuAndGoReachesTheCanvas)
     EXPECT_EQ(canvas->menuValues[0], CString(u"4#/bin/x"));
 }
 
+// The real combo editor opened by a click lists the combo's four default items.
 TEST_F(XDisplayFormControls, ComboListShowsItsFourDefaultItems)
 {
+    FOInstallInplaceControls();
     ClickAt(40, 100);
-    CFOInplaceControl* pControl = canvas->combo->GetInplaceControl();
-    ASSERT_NE(pControl, nullptr);
-    auto* pCombo = dynamic_cast<CComboBox*>(pControl->GetWindow());
+    auto* pCombo = dynamic_cast<CFOComboInplaceEdit*>(canvas->combo->GetInplaceControl());
     ASSERT_NE(pCombo, nullptr);
-    ASSERT_EQ(pCombo->GetCount(), 4);
+    pCombo->ShowDropDown(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return pCombo->IsDroppedDown() && pCombo->GetDropList()->GetWidget()->isVisible(); }));
+    CFOComboListBox* pList = pCombo->GetDropList();
+    ASSERT_EQ(pList->GetCount(), 4);
     for (int i = 0; i < 4; ++i) {
         CString s, expected;
-        pCombo->GetLBText(i, s);
+        pList->GetText(i, s);
         expected.Format(u"List item%d", i);
         EXPECT_EQ(s, expected);
     }
+    pCombo->CloseDropDown();
+    EXPECT_TRUE(WaitFor([&] { return !pCombo->IsDroppedDown(); }));
+    canvas->EndEdit();
+    FOGetShapeUIHooks().pfnCreateInplaceControl = nullptr;
 }
 
 TEST_F(XDisplayFormControls, DraggingTheSliderThumbReportsTheValue)
@@ -768,22 +802,7 @@ protected:
     // A band of the view on the screen against the view's own grab of it: the AE count.
     QString CompareBandWithGrab(const QRect& band, const QString& tag, QImage* pShot = nullptr)
     {
-        QWidget* w = view->GetWidget();
-        const QString dir = QDir::tempPath();
-        const QString grabFile = dir + QStringLiteral("/qv_ruler_grab_") + tag + QStringLiteral(".png");
-        const QString shotFile = dir + QStringLiteral("/qv_ruler_shot_") + tag + QStringLiteral(".png");
-        EXPECT_TRUE(w->grab(band).toImage().convertToFormat(QImage::Format_RGB32).save(grabFile));
-        const QPoint ptOrigin = w->mapToGlobal(band.topLeft());
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                                        QStringLiteral("%1x%2+%3+%4").arg(band.width()).arg(band.height()).arg(ptOrigin.x()).arg(ptOrigin.y()),
-                                        QStringLiteral("+repage"), shotFile});
-        if (pShot)
-            *pShot = QImage(shotFile).convertToFormat(QImage::Format_RGB32);
-        QString compared;
-        Tool(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile,
-                                         QStringLiteral("null:")},
-             &compared);
-        return compared.trimmed();
+        return CompareScreenWithGrab(view->GetWidget(), band, tag, pShot);
     }
 
     std::unique_ptr<CFODataModel> page;
@@ -827,4 +846,216 @@ TEST_F(XDisplayRulers, HoveredAndScrolledRulersLookAsTheirGrab)
     ASSERT_FALSE(vertBefore.isNull());
     EXPECT_NE(vertBefore, vertAfter);
     EXPECT_EQ(CompareBandWithGrab(horz, QStringLiteral("horzscrolled")), QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------------------------------
+// A toolbox item dragged from a palette onto a canvas, and the canvas's balloon
+
+namespace {
+
+// The canvas of a step editor: takes toolbox items and makes their shapes where they are
+// dropped; while the drop target's timer runs it scrolls toward the edge the drag is near.
+class ItemDropCanvas : public tbdrop::ItemCanvas {
+public:
+    CPoint ptLastDrag{-1, -1};
+    int nScrollTicks = 0;
+
+    DROPEFFECT OnDragOver(COleDataObject* pData, DWORD nKeys, CPoint pt) override
+    {
+        ptLastDrag = pt;
+        return tbdrop::ItemCanvas::OnDragOver(pData, nKeys, pt);
+    }
+
+protected:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == WM_TIMER && wParam == CFOViewDropTarget::kScrollTimer) {
+            ++nScrollTicks;
+            CRect rc;
+            GetClientRect(&rc);
+            const int dx = ptLastDrag.x <= rc.left + 20 ? -20 : ptLastDrag.x >= rc.right - 20 ? 20 : 0;
+            const int dy = ptLastDrag.y <= rc.top + 20 ? -20 : ptLastDrag.y >= rc.bottom - 20 ? 20 : 0;
+            CSize delta(dx, dy);
+            DPtoLP(&delta);
+            ScrollBy(delta.cx, delta.cy);
+        }
+        return tbdrop::ItemCanvas::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+// A drop source that keeps the effects it was told about.
+class FeedbackSource : public CFOToolBoxDropSource {
+public:
+    std::vector<DROPEFFECT> effects;
+    SCODE GiveFeedback(DROPEFFECT dropEffect) override
+    {
+        effects.push_back(dropEffect);
+        return CFOToolBoxDropSource::GiveFeedback(dropEffect);
+    }
+};
+
+// The step palette: a press drags a "Print" item holding one composite out of it.
+class ItemPalette : public CWnd {
+public:
+    DROPEFFECT taken = DROPEFFECT_NONE;
+    bool bDragged = false;
+    FeedbackSource source;
+
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(&rc, RGB(230, 230, 250));
+    }
+    void OnLButtonDown(UINT, CPoint) override
+    {
+        CFOToolBoxItem item;
+        tbdrop::MakeCompositeItem(item, CString(u"Print"), CRect(0, 0, 60, 40));
+        COleDataSource data;
+        tbdrop::CachePayload(data, item);
+        SetCapture();
+        bDragged = true;
+        taken = data.DoDragDrop(DROPEFFECT_COPY, nullptr, &source);
+    }
+};
+
+class XDisplayToolBoxDrag : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const QString missing = MissingXDisplay(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        ui::EnsureApplication();
+        page = std::make_unique<CFODataModel>();
+        page->SetCanvasSize(CRect(0, 0, 2000, 2000));
+        frame = std::make_unique<CWnd>();
+        ASSERT_TRUE(frame->CreateEx(0, nullptr, u"canvas", WS_POPUP | WS_VISIBLE, CRect(300, 100, 700, 400), nullptr, 0));
+        canvas = new ItemDropCanvas;
+        canvas->AttachModel(page.get());
+        ASSERT_TRUE(canvas->CreateChildWnd(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), frame.get(), 7));
+        ASSERT_TRUE(RaiseAndExpose(frame.get()));
+    }
+    void TearDown() override
+    {
+        if (palette)
+            palette->DestroyWindow();
+        palette.reset();
+        if (frame)
+            frame->DestroyWindow();
+        frame.reset();
+        delete canvas;
+        canvas = nullptr;
+    }
+    // Screen point of a client point of a window.
+    static CPoint ScreenOf(CWnd* pWnd, int x, int y)
+    {
+        CPoint pt(x, y);
+        pWnd->ClientToScreen(&pt);
+        return pt;
+    }
+
+    std::unique_ptr<CFODataModel> page;
+    std::unique_ptr<CWnd> frame;
+    ItemDropCanvas* canvas = nullptr;  // a child of the frame
+    std::unique_ptr<ItemPalette> palette;
+};
+
+}  // namespace
+
+// A real drag: the item crosses onto the canvas, rests 10 pixels from its right edge while
+// the canvas scrolls, and its drop makes the item's shape there.
+TEST_F(XDisplayToolBoxDrag, DraggedItemScrollsTheCanvasAndBecomesAShape)
+{
+    palette = std::make_unique<ItemPalette>();
+    ASSERT_TRUE(palette->CreateEx(0, nullptr, u"palette", WS_POPUP | WS_VISIBLE, CRect(60, 100, 200, 240), nullptr, 0));
+    ASSERT_TRUE(RaiseAndExpose(palette.get()));
+    const int nShapes = page->GetShapeCount();
+    const CPoint ptScrollBefore = canvas->GetScrollPosition();
+    CRect client;
+    canvas->GetClientRect(&client);
+    const CPoint from = ScreenOf(palette.get(), 70, 70);
+    const CPoint mid = ScreenOf(canvas, client.Width() / 2, client.Height() / 2);
+    const CPoint edge = ScreenOf(canvas, client.right - 10, client.Height() / 2);
+    QStringList args = {QStringLiteral("mousemove"), N(from.x), N(from.y), QStringLiteral("mousedown"), QStringLiteral("1"),
+                        QStringLiteral("sleep"), QStringLiteral("0.3")};
+    // Steps across, so that the drag sees the pointer move over both windows.
+    for (int i = 1; i <= 8; ++i)
+        args << QStringLiteral("mousemove") << N(from.x + (mid.x - from.x) * i / 8) << N(from.y + (mid.y - from.y) * i / 8)
+             << QStringLiteral("sleep") << QStringLiteral("0.05");
+    args << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mousemove") << N(edge.x - 1) << N(edge.y)
+         << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove") << N(edge.x) << N(edge.y)
+         << QStringLiteral("sleep") << QStringLiteral("1.2") << QStringLiteral("mouseup") << QStringLiteral("1");
+    Tool(QStringLiteral("xdotool"), args);
+    ASSERT_TRUE(WaitFor([&] { return palette->bDragged && page->GetShapeCount() > nShapes; }));
+    PumpEvents(200);
+
+    EXPECT_EQ(palette->taken, DROPEFFECT_COPY);
+    EXPECT_NE(std::find(palette->source.effects.begin(), palette->source.effects.end(), DROPEFFECT_COPY),
+              palette->source.effects.end())
+        << "the source was told that the canvas copies";
+    EXPECT_GT(canvas->nScrollTicks, 0);
+    EXPECT_GT(canvas->GetScrollPosition().x, ptScrollBefore.x) << "resting near the right edge scrolls right";
+    EXPECT_EQ(canvas->GetScrollPosition().y, ptScrollBefore.y);
+    EXPECT_FALSE(canvas->KillTimer(CFOViewDropTarget::kScrollTimer)) << "the drop stopped the timer";
+
+    ASSERT_EQ(page->GetShapeCount(), nShapes + 1);
+    CFODrawShape* pShape = page->GetShapeAt(nShapes);
+    EXPECT_EQ(pShape->GetShapeName(), CString(u"Print"));
+    CPoint ptDrop(client.right - 10, client.Height() / 2);
+    canvas->DPtoLPPoint(&ptDrop);
+    EXPECT_TRUE(pShape->GetBoundRect().PtInRect(ptDrop)) << "made where it was dropped, on the scrolled page";
+}
+
+// Resting on a shape with a tip shows the balloon; its body on the screen is what it paints,
+// and its shadow darkens the canvas captured behind it.
+TEST_F(XDisplayToolBoxDrag, BalloonOnTheScreenIsItsPaint)
+{
+    page->SetDesignMode(FALSE);
+    auto* pShape = new CFORectShape;
+    pShape->AddRef();
+    pShape->Create(CRect(60, 60, 220, 140), CString());
+    pShape->SetPropString(P_ID_NAME, u"Amount");
+    pShape->SetPropString(P_ID_TOOPTIP, u"in words, rounded to the cent");
+    page->AddShape(pShape);
+    pShape->Release();
+    canvas->Invalidate();
+    PumpEvents(200);
+
+    CFOToolTipsWnd& tips = canvas->m_toolTips;
+    ASSERT_TRUE(tips.IsCreated());
+    CPoint pt(100, 100);
+    canvas->LPtoDPPoint(&pt);
+    const CPoint rest = ScreenOf(canvas, pt.x, pt.y);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(rest.x - 1), N(rest.y)});
+    PumpEvents(100);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(rest.x), N(rest.y)});
+    QWidget* w = tips.GetWidget();
+    ASSERT_TRUE(WaitFor([&] {
+        return tips.GetState() == CFOToolTipsWnd::kShown && w->windowHandle() && w->windowHandle()->isExposed();
+    }));
+    PumpEvents(300);
+    EXPECT_EQ(tips.GetCurrentTip().strText, CString(u"Amount@in words, rounded to the cent")) << "title and body";
+
+    CRect rcBody = tips.GetBodyRect();
+    rcBody.DeflateRect(4, 4);  // inside the rounded corners
+    const QRect body(rcBody.left, rcBody.top, rcBody.Width(), rcBody.Height());
+    QImage shot;
+    EXPECT_EQ(CompareScreenWithGrab(w, body, QStringLiteral("balloon"), &shot), QStringLiteral("0"));
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_NE(QColor(shot.pixel(shot.width() / 2, 2)), QColor(0, 0, 0)) << "the body is filled";
+
+    // Below the body's bottom edge the shadow lies over the canvas: grey, not black.
+    const CRect& rcFull = tips.GetBodyRect();
+    const QPoint ptShadow = w->mapToGlobal(QPoint(rcFull.CenterPoint().x, rcFull.bottom + 2));
+    const QImage behind = w->screen()->grabWindow(0, ptShadow.x(), ptShadow.y(), 1, 1).toImage();
+    ASSERT_FALSE(behind.isNull());
+    const QColor shade(behind.pixel(0, 0));
+    EXPECT_GT(shade.lightness(), 60) << "the canvas shows through the shadow";
+    EXPECT_LT(shade.lightness(), 250) << "darkened";
+
+    // Moving off the shape hides it again.
+    const CPoint away = ScreenOf(canvas, 380, 280);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(away.x), N(away.y)});
+    EXPECT_TRUE(WaitFor([&] { return tips.GetState() == CFOToolTipsWnd::kHidden && !tips.IsWindowVisible(); }));
 }

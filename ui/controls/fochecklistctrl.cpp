@@ -535,11 +535,12 @@ BOOL CFOCheckListCtrl::GetCellRect(int nRow, int nCol, int, CRect& rect) const
 
 void CFOCheckListCtrl::RedrawCell(int nRow, int nCol)
 {
-    CRect rc;
+    // The view's visible part is repainted once at the next paint. Asking for the cell's
+    // rectangle here would lay out every row after each inserted one.
     QTreeWidget* t = ClTree(this);
-    if (!t || !GetCellRect(nRow, nCol, LVIR_BOUNDS, rc))
+    if (!t || nRow < 0 || nRow >= GetItemCount() || nCol < 0 || nCol >= GetColumnCount())
         return;
-    t->viewport()->update(QRect(rc.left, rc.top, rc.Width(), rc.Height()));
+    t->viewport()->update();
 }
 
 CImageList* CFOCheckListCtrl::SetImageList(CImageList* pImageList, int nImageList)

@@ -175,39 +175,58 @@ void CFOModelBoxItem::DrawSelection(CDC* pDC, const BOOL* pbFocus)
 // ---------------------------------------------------------------------------------------
 // The thumbnail cache
 
-FOModelPreviewCache::~FOModelPreviewCache()
-{
-    for (const Entry& e : m_entries)
-        delete e.pBitmap;
-}
+FOModelPreviewCache::~FOModelPreviewCache() = default;
 
 void FOModelPreviewCache::Insert(CFOModelBoxItem* pItem, const CFOBitmap& bitmap)
 {
     const std::size_t nSize = bitmap.GetBitsSize();
     if (nSize >= kCapacity)
         return;
+    if (const auto it = m_index.find(pItem); it != m_index.end()) {
+        m_nUsed -= it->second->nSize;
+        m_entries.erase(it->second);
+        m_index.erase(it);
+    }
     while (!m_entries.empty() && kCapacity < m_nUsed + nSize) {
-        delete m_entries.back().pBitmap;
         m_nUsed -= m_entries.back().nSize;
+        m_index.erase(m_entries.back().pItem);
         m_entries.pop_back();
     }
-    auto* pCopy = new CFOBitmap;
+    auto pCopy = std::make_unique<CFOBitmap>();
     pCopy->CopyFrom(bitmap);
-    m_entries.insert(m_entries.begin(), Entry{pItem, pCopy, nSize});
+    m_entries.push_front(Entry{pItem, std::move(pCopy), nSize, nullptr, CSize(0, 0)});
+    m_index[pItem] = m_entries.begin();
     m_nUsed += nSize;
 }
 
 CFOBitmap* FOModelPreviewCache::Lookup(CFOModelBoxItem* pItem)
 {
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].pItem != pItem)
-            continue;
-        const Entry e = m_entries[i];
-        m_entries.erase(m_entries.begin() + static_cast<long>(i));
-        m_entries.insert(m_entries.begin(), e);
-        return e.pBitmap;
-    }
-    return nullptr;
+    const auto it = m_index.find(pItem);
+    if (it == m_index.end())
+        return nullptr;
+    m_entries.splice(m_entries.begin(), m_entries, it->second);
+    return m_entries.front().pBitmap.get();
+}
+
+CBitmap* FOModelPreviewCache::GetDrawnImage(CFOModelBoxItem* pItem, CDC* pDC, int nWidth, int nHeight)
+{
+    if (!Lookup(pItem) || nWidth <= 0 || nHeight <= 0)
+        return nullptr;
+    Entry& e = m_entries.front();
+    if (e.pDrawn && e.sizeDrawn == CSize(nWidth, nHeight))
+        return e.pDrawn.get();
+    e.pDrawn.reset();
+    auto pDrawn = std::make_unique<CBitmap>();
+    CDC mem;
+    if (!pDrawn->CreateCompatibleBitmap(pDC, nWidth, nHeight) || !mem.CreateCompatibleDC(pDC))
+        return nullptr;
+    CBitmap* pOld = mem.SelectObject(pDrawn.get());
+    e.pBitmap->DrawStretched(&mem, 0, 0, nWidth, nHeight, 0, 0, static_cast<int>(e.pBitmap->GetWidth()),
+                             static_cast<int>(e.pBitmap->GetHeight()), SRCCOPY);
+    mem.SelectObject(pOld);
+    e.pDrawn = std::move(pDrawn);
+    e.sizeDrawn = CSize(nWidth, nHeight);
+    return e.pDrawn.get();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -747,6 +766,7 @@ void CFOToolBoxListWnd::DrawItems(CDC* pDC, const CRect& rcClip)
 {
     PrepareDC(pDC);
     const int nHeightSetting = FOGetGlobalResources().m_nModelBoxItemHeight;
+    CDC memDC;
     for (const auto& p : m_items) {
         CFOModelBoxItem* pItem = p.get();
         CRect rcCell(pItem->m_rcItem);
@@ -778,8 +798,14 @@ void CFOToolBoxListWnd::DrawItems(CDC* pDC, const CRect& rcClip)
                 w = static_cast<int>(H * tw / th);
             }
             const int cx = (rcCell.left + rcCell.right) / 2, cy = (rcCell.top + rcCell.bottom) / 2;
-            pThumb->DrawStretched(pDC, cx - w / 2, cy - h / 2 - 10, w, h, 0, 0, static_cast<int>(tw),
-                                  static_cast<int>(th), SRCCOPY);
+            // Converted and stretched once, then copied at every paint.
+            if (CBitmap* pDrawn = m_pCache->GetDrawnImage(pItem, pDC, w, h)) {
+                if (!memDC.GetSafeHdc())
+                    memDC.CreateCompatibleDC(pDC);
+                CBitmap* pOld = memDC.SelectObject(pDrawn);
+                pDC->BitBlt(cx - w / 2, cy - h / 2 - 10, w, h, &memDC, 0, 0, SRCCOPY);
+                memDC.SelectObject(pOld);
+            }
         }
         if (pItem->m_bSelected)
             pItem->DrawSelection(pDC, &m_bHasFocus);

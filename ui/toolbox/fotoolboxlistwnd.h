@@ -6,7 +6,9 @@
 #include "wnd.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CBitmap;
@@ -55,16 +57,22 @@ public:
     void Insert(CFOModelBoxItem* pItem, const CFOBitmap& bitmap);
     // The item's thumbnail, now the most recent; null when none.
     CFOBitmap* Lookup(CFOModelBoxItem* pItem);
+    // The item's thumbnail as a device bitmap stretched to nWidth x nHeight for the DC, made
+    // once and kept with the entry until the size changes; null when the item has none.
+    CBitmap* GetDrawnImage(CFOModelBoxItem* pItem, CDC* pDC, int nWidth, int nHeight);
     std::size_t GetUsed() const { return m_nUsed; }
     int GetCount() const { return static_cast<int>(m_entries.size()); }
 
 private:
     struct Entry {
         CFOModelBoxItem* pItem;
-        CFOBitmap* pBitmap;
+        std::unique_ptr<CFOBitmap> pBitmap;
         std::size_t nSize;
+        std::unique_ptr<CBitmap> pDrawn;  // the thumbnail as last drawn
+        CSize sizeDrawn;
     };
-    std::vector<Entry> m_entries;
+    std::list<Entry> m_entries;  // the most recent first
+    std::unordered_map<CFOModelBoxItem*, std::list<Entry>::iterator> m_index;
     std::size_t m_nUsed = 0;
 };
 
