@@ -402,8 +402,9 @@ TEST_F(CanvasClipboard, DropWithinThePageCopiesWithCtrlAndMovesWithout)
         ASSERT_EQ(page.GetShapeCount(), bCtrl ? 2 : 1);
         CFODrawShape* pPlaced = page.GetShapeAt(page.GetShapeCount() - 1);
         EXPECT_EQ(pPlaced->GetBoundRect().TopLeft(), CPoint(100 + moved.cx, 100 + moved.cy));
-        if (bCtrl)
+        if (bCtrl) {
             EXPECT_EQ(pShape->GetBoundRect().TopLeft(), CPoint(100, 100));
+        }
         EXPECT_TRUE(core.m_listDroppedShapes.IsEmpty());
     }
 }
@@ -742,8 +743,9 @@ TEST_F(CanvasExport, ThePageAndARectangleGoByTheExtensionOfTheChosenName)
         } else {
             const std::string id = Identify(strWritten);
             EXPECT_EQ(id.rfind(c.kind, 0), 0u) << id;
-            if (!c.bPage)
+            if (!c.bPage) {
                 EXPECT_EQ(id.substr(id.find(' ') + 1), "200x100");
+            }
         }
     }
     EXPECT_EQ(chooser.titles.front(), CString(u"Export"));

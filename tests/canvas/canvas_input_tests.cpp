@@ -129,8 +129,9 @@ TEST_F(CanvasInput, RightButtonReleaseCancelsByTrackingMode)
     };
     Add("a", CRect(100, 100, 200, 200));
     for (const Case& c : cases) {
-        if (c.nMode == 109 || c.nMode == 111)
+        if (c.nMode == 109 || c.nMode == 111) {
             ASSERT_TRUE(core.OnLinkToolCommand(41155));
+        }
         core.m_nDrawShapeType = c.nMode == 109 || c.nMode == 111 ? core.m_nDrawShapeType : 26;
         core.m_nTrackMode = c.nMode;
         core.m_arClickPoints.RemoveAll();
@@ -142,10 +143,12 @@ TEST_F(CanvasInput, RightButtonReleaseCancelsByTrackingMode)
         EXPECT_EQ(core.m_nTrackMode, c.nAfter) << c.nMode;
         EXPECT_EQ(core.m_nDrawShapeType != 0, c.bToolKept) << c.nMode;
         EXPECT_EQ(core.m_pToolShape, nullptr) << c.nMode;
-        if (c.nMode >= 96 && c.nMode <= 105)
+        if (c.nMode >= 96 && c.nMode <= 105) {
             EXPECT_EQ(core.m_arClickPoints.GetSize(), 0) << c.nMode;
-        if (c.nMode == 102)
+        }
+        if (c.nMode == 102) {
             EXPECT_FALSE(core.rects.empty());
+        }
         EXPECT_TRUE(wnd.menus.empty()) << c.nMode;
     }
     EXPECT_EQ(UndoCount(), 0);
@@ -455,10 +458,11 @@ TEST_F(CanvasInput, DoubleClickEndsTheClickTools)
         EXPECT_EQ(core.m_nTrackMode, c.nAfter) << c.nMode;
         EXPECT_EQ(core.m_arClickPoints.GetSize(), 0) << c.nMode;
         const int nMade = c.nShapes ? page.GetShapeAt(page.GetShapeCount() - 1)->GetPointCount() : 0;
-        if (c.nPointCount > 0)
+        if (c.nPointCount > 0) {
             EXPECT_EQ(nMade, c.nPointCount) << c.nMode;
-        else if (c.nPointCount < 0)
+        } else if (c.nPointCount < 0) {
             EXPECT_LT(nMade, -c.nPointCount) << c.nMode;
+        }
     }
 }
 

@@ -278,7 +278,7 @@ TEST(PositionSizeDlg, SizesBelowTheMinimumAreRaisedAndTinyOnesRefused)
     page.GetUnitText(strUnit);
     script.RunDialog([&](CDialog& d) {
         EXPECT_EQ(PdU8(d.GetDlgItemText(CFOPositionSizeDlg::kLeftID)), "12.500000");
-        for (int nID = CFOPositionSizeDlg::kFirstUnitID; nID <= CFOPositionSizeDlg::kLastUnitID; ++nID)
+        for (int nID = int(CFOPositionSizeDlg::kFirstUnitID); nID <= int(CFOPositionSizeDlg::kLastUnitID); ++nID)
             EXPECT_EQ(PdU8(d.GetDlgItemText(nID)), PdU8(strUnit));
         d.SetDlgItemText(CFOPositionSizeDlg::kWidthID, u"0.05");
         d.SendMessage(WM_COMMAND, IDOK, 0);
