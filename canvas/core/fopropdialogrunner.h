@@ -35,6 +35,8 @@ enum : int {
 
 // Keys of values that are no shape property start here; below it a key is a property id.
 constexpr int FO_PROPDLG_KEY_USER = 100000;
+// Line: whether every selected shape can carry arrows (BOOL; absent counts as allowed).
+constexpr int FO_PROPDLG_KEY_ARROWS_ALLOWED = FO_PROPDLG_KEY_USER + 1;
 
 // Values by key, in the order they were first set.
 class FOPropDialogValues {

@@ -1,0 +1,284 @@
+// The shape and page property dialogs: values in, a driven run, values and the changed flag
+// out; their live samples; the dialog runner the canvas calls.
+#include "action/foactionhistory.h"
+#include "action/fopropmacro.h"
+#include "core/fopropdialogrunner.h"
+#include "dialogs/folinepropdlg.h"
+#include "lines/folineshape.h"
+#include "page/fodatamodel.h"
+#include "property/fopropids.h"
+#include "support/foglobals.h"
+#include "uiscript.h"
+#include "wnd_p.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class PropDialogsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        FOInitGlobals(nullptr, 1);
+    }
+};
+const auto* const kPropDialogsEnv = ::testing::AddGlobalTestEnvironment(new PropDialogsEnvironment);
+
+std::string PdU8(const CString& s) { return s.ToUtf8(); }
+
+// The dialog as the active window, so that focus moves within it.
+void PdActivate(CWnd& dlg) { QApplication::setActiveWindow(dlg.GetWidget()); }
+
+void PdCommand(CWnd& dlg, UINT nID, UINT nCode) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(nID, nCode), 0); }
+
+// Rows of the image that hold a pixel darker than mid-grey in the middle column.
+std::vector<int> PdDarkRows(const QImage& img)
+{
+    std::vector<int> rows;
+    const int x = img.width() / 2;
+    for (int y = 2; y < img.height() - 2; ++y)
+        if (qGray(img.pixel(x, y)) < 128)
+            rows.push_back(y);
+    return rows;
+}
+
+// ---- Runner
+
+int PdRunnerAnswer(FOPropDialogRun& run)
+{
+    run.values.SetInt(P_ID_LINE_WIDTH, run.values.GetInt(P_ID_LINE_WIDTH) + 1);
+    run.bChanged = TRUE;
+    return run.values.GetInt(P_ID_LINE_WIDTH) > 5 ? IDCANCEL : IDOK;
+}
+
+TEST(PropDialogRunner, AKindWithoutRunnerCancelsAndAnInstalledOneAnswers)
+{
+    FOPropDialogRun run;
+    run.values.SetInt(P_ID_LINE_WIDTH, 2);
+    run.bChanged = TRUE;
+    EXPECT_EQ(FORunPropDialog(FO_PROPDLG_USER + 7, run), IDCANCEL);
+    EXPECT_EQ(run.values.GetInt(P_ID_LINE_WIDTH), 2);
+
+    EXPECT_EQ(FOSetPropDialogRunner(FO_PROPDLG_USER + 7, &PdRunnerAnswer), nullptr);
+    const struct {
+        int nWidth;
+        int nResult;
+        BOOL bChanged;
+    } cases[] = {{2, IDOK, TRUE}, {5, IDCANCEL, FALSE}};
+    for (const auto& c : cases) {
+        FOPropDialogRun r;
+        r.values.SetInt(P_ID_LINE_WIDTH, c.nWidth);
+        EXPECT_EQ(FORunPropDialog(FO_PROPDLG_USER + 7, r), c.nResult);
+        EXPECT_EQ(r.nResult, c.nResult);
+        // A cancelled run reports no change.
+        EXPECT_EQ(r.bChanged, c.bChanged);
+    }
+    EXPECT_EQ(FOSetPropDialogRunner(FO_PROPDLG_USER + 7, nullptr), &PdRunnerAnswer);
+    EXPECT_EQ(FOGetPropDialogRunner(FO_PROPDLG_USER + 7), nullptr);
+}
+
+TEST(PropDialogRunner, ChangedKeysAreThoseThatDifferFromTheirCopy)
+{
+    FOPropDialogRun run;
+    run.values.SetInt(P_ID_LINE_WIDTH, 3);
+    run.values.SetColor(P_ID_LINE_COLOR, RGB(1, 2, 3));
+    run.values.SetString(P_ID_FONT_FACENAME, u"Arial");
+    run.values.SetInt(P_ID_PEN_STYLE, 1);
+    run.initial.SetInt(P_ID_LINE_WIDTH, 3);
+    run.initial.SetColor(P_ID_LINE_COLOR, RGB(1, 2, 4));
+    run.initial.SetString(P_ID_FONT_FACENAME, u"Arial");
+    // Setting a key again replaces its value in place.
+    run.values.SetInt(P_ID_LINE_WIDTH, 3);
+    EXPECT_EQ(run.values.GetCount(), 4);
+    EXPECT_EQ(run.GetChangedKeys(), (std::vector<int>{P_ID_LINE_COLOR, P_ID_PEN_STYLE}));
+    EXPECT_EQ(run.values.GetInt(P_ID_ENDARROW, 7), 7);
+    EXPECT_EQ(run.values.GetInt(P_ID_FONT_FACENAME, 7), 7);
+}
+
+// ---- Line Properties
+
+class LineDlg : public ::testing::Test {
+protected:
+    LineDlg() : script([this](const CString& s) { unexpected.push_back(PdU8(s)); }) {}
+    void TearDown() override { EXPECT_TRUE(unexpected.empty()) << unexpected.front(); }
+
+    std::vector<std::string> unexpected;
+    CUiScript script;
+};
+
+TEST_F(LineDlg, AValueChangedAndChangedBackLeavesTheFlag)
+{
+    const struct {
+        std::vector<int> widths;
+        BOOL bModified;
+    } cases[] = {{{}, FALSE}, {{3, 2}, FALSE}, {{3}, TRUE}, {{0}, TRUE}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOLinePropDlg&>(d);
+            for (int n : c.widths)
+                dlg.GetWidthButton().SetValue(n);
+            PdCommand(d, IDOK, BN_CLICKED);
+        });
+        CFOLinePropDlg dlg;
+        dlg.m_nLineWidth = dlg.m_nInitLineWidth = 2;
+        dlg.m_crLine = dlg.m_crInitLine = RGB(200, 0, 0);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_bModified, c.bModified) << c.widths.size();
+        EXPECT_EQ(dlg.m_nLineWidth, c.widths.empty() ? 2 : c.widths.back());
+    }
+}
+
+TEST_F(LineDlg, AnArrowSizeOutsideTheRangeKeepsTheDialogOpenOnIt)
+{
+    const struct {
+        UINT nID;
+        const char16_t* pszText;
+    } cases[] = {{CFOLinePropDlg::kStartWidthID, u"0"}, {CFOLinePropDlg::kEndLengthID, u"101"}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOLinePropDlg&>(d);
+            PdActivate(d);
+            script.AnswerMessageBox(IDOK);
+            d.SetDlgItemText(static_cast<int>(c.nID), c.pszText);
+            PdCommand(d, IDOK, BN_CLICKED);
+            EXPECT_TRUE(dlg.IsModal());
+            EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(static_cast<int>(c.nID)));
+            EXPECT_FALSE(dlg.m_bModified);
+            d.SetDlgItemText(static_cast<int>(c.nID), u"12");
+            PdCommand(d, IDOK, BN_CLICKED);
+        });
+        CFOLinePropDlg dlg;
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(dlg.m_bModified);
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_NE(PdU8(script.m_messages.back()).find("100"), std::string::npos);
+        script.m_messages.clear();
+    }
+}
+
+TEST_F(LineDlg, DisabledArrowsAreStillComparedAndTheSampleFollowsOnlyRealChanges)
+{
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOLinePropDlg&>(d);
+        for (UINT nID : {CFOLinePropDlg::kStartArrowID, CFOLinePropDlg::kEndArrowID, CFOLinePropDlg::kStartWidthID,
+                         CFOLinePropDlg::kEndLengthSpinID})
+            EXPECT_FALSE(d.GetDlgItem(static_cast<int>(nID))->IsWindowEnabled()) << nID;
+        EXPECT_TRUE(d.GetDlgItem(CFOLinePropDlg::kColorID)->IsWindowEnabled());
+        EXPECT_EQ(dlg.GetColorButton().GetList()->GetDefaultColor(), RGB(0, 0, 0));
+        int nArrowWidth = 0;
+        dlg.GetSample().GetShape().GetPropInt(nArrowWidth, P_ID_STARTARROWWIDTH);
+        EXPECT_EQ(nArrowWidth, 5);
+        // The same colour notified again leaves the sample alone; a new one reaches it.
+        const int nChanges = dlg.GetSample().GetChangeCount();
+        PdCommand(d, CFOLinePropDlg::kColorID, 1);
+        EXPECT_EQ(dlg.GetSample().GetChangeCount(), nChanges);
+        dlg.GetColorButton().SetColor(RGB(0, 0, 255));
+        EXPECT_EQ(dlg.GetSample().GetShape().GetLineColor(), RGB(0, 0, 255));
+        EXPECT_GT(dlg.GetSample().GetChangeCount(), nChanges);
+        // A typed size reaches the sample; an empty text changes nothing.
+        d.SetDlgItemText(CFOLinePropDlg::kEndWidthID, u"");
+        EXPECT_EQ(dlg.m_nEndArrowWidth, 5);
+        d.SetDlgItemText(CFOLinePropDlg::kEndWidthID, u"9x");
+        EXPECT_EQ(dlg.m_nEndArrowWidth, 9);
+        dlg.GetSample().GetShape().GetPropInt(nArrowWidth, P_ID_ENDARROWWIDTH);
+        EXPECT_EQ(nArrowWidth, 9);
+        d.SetDlgItemText(CFOLinePropDlg::kEndWidthID, u"9");
+        PdCommand(d, IDOK, BN_CLICKED);
+    });
+    CFOLinePropDlg dlg;
+    dlg.m_bArrowsAllowed = FALSE;
+    dlg.m_nStartArrowWidth = dlg.m_nInitStartArrowWidth = 5;
+    dlg.m_nEndArrowWidth = dlg.m_nInitEndArrowWidth = 5;
+    dlg.m_crLine = dlg.m_crInitLine = RGB(0, 0, 0);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(dlg.m_bModified);
+    EXPECT_EQ(dlg.m_crLine, RGB(0, 0, 255));
+    EXPECT_EQ(dlg.m_nEndArrowWidth, 9);
+}
+
+TEST_F(LineDlg, TheSampleDrawsABandOfTheLineWidth)
+{
+    const struct {
+        int nWidth;
+        size_t nRows;
+    } cases[] = {{0, 0}, {1, 1}, {3, 3}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOLinePropDlg&>(d);
+            dlg.GetWidthButton().SetValue(c.nWidth);
+            EXPECT_EQ(dlg.GetSample().GetShape().GetLineWidth(), c.nWidth);
+            const QImage img = dlg.GetSample().GetWidget()->grab().toImage();
+            const std::vector<int> rows = PdDarkRows(img);
+            EXPECT_EQ(rows.size(), c.nRows) << c.nWidth;
+            if (!rows.empty())
+                EXPECT_EQ(rows.back() - rows.front() + 1, static_cast<int>(c.nRows));
+            PdCommand(d, IDCANCEL, BN_CLICKED);
+        });
+        CFOLinePropDlg dlg;
+        dlg.m_nLineWidth = 2;
+        dlg.m_nStartArrow = dlg.m_nEndArrow = 0;
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+}
+
+TEST_F(LineDlg, ChangedValuesOnTwoShapesAreOneUndoableStep)
+{
+    CFODataModel page;
+    CFOLineShape* shapes[2];
+    for (int i = 0; i < 2; ++i) {
+        shapes[i] = new CFOLineShape;
+        const POINT pts[2] = {{10, 10 + 20 * i}, {90, 10 + 20 * i}};
+        shapes[i]->SetPointsAndCreate(pts, 2);
+        shapes[i]->SetLineWidth(1 + i);
+        shapes[i]->SetLineColor(RGB(0, 0, 0));
+        page.AddShape(shapes[i]);
+    }
+    FOPropDialogRun run;
+    run.pModel = &page;
+    for (FOPropDialogValues* p : {&run.values, &run.initial}) {
+        p->SetColor(P_ID_LINE_COLOR, RGB(0, 0, 0));
+        p->SetBool(P_ID_TRANSPARENT, FALSE);
+        for (const auto& [nId, nValue] : {std::pair{P_ID_LINE_WIDTH, 1}, {P_ID_PEN_STYLE, 0}, {P_ID_STARTARROW, 0},
+                                          {P_ID_ENDARROW, 0}, {P_ID_STARTARROWWIDTH, 5}, {P_ID_ENDARROWWIDTH, 5},
+                                          {P_ID_STARTARROWLENGTH, 6}, {P_ID_ENDARROWLENGTH, 6}})
+            p->SetInt(nId, nValue);
+    }
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOLinePropDlg&>(d);
+        dlg.GetWidthButton().SetValue(4);
+        dlg.GetColorButton().SetColor(RGB(0, 128, 0));
+        PdCommand(d, IDOK, BN_CLICKED);
+    });
+    const FOPropDialogRunner pfnOld = FOSetPropDialogRunner(FO_PROPDLG_LINE, &CFOLinePropDlg::RunFromValues);
+    ASSERT_EQ(FORunPropDialog(FO_PROPDLG_LINE, run), IDOK);
+    FOSetPropDialogRunner(FO_PROPDLG_LINE, pfnOld);
+    ASSERT_TRUE(run.bChanged);
+    const std::vector<int> keys = run.GetChangedKeys();
+    EXPECT_EQ(keys, (std::vector<int>{P_ID_LINE_COLOR, P_ID_LINE_WIDTH}));
+
+    auto* pMacro = new CFOMultiShapePropAction(&page);
+    for (CFOLineShape* pShape : shapes)
+        for (int nKey : keys)
+            pMacro->AddShapePropValue(pShape, *run.values.Find(nKey), nKey);
+    ASSERT_TRUE(page.GetHistory().DoAction(pMacro, 1));
+    for (CFOLineShape* pShape : shapes) {
+        EXPECT_EQ(pShape->GetLineWidth(), 4);
+        EXPECT_EQ(pShape->GetLineColor(), RGB(0, 128, 0));
+    }
+    EXPECT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_FALSE(page.GetHistory().CanUndo());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(shapes[i]->GetLineWidth(), 1 + i);
+        EXPECT_EQ(shapes[i]->GetLineColor(), RGB(0, 0, 0));
+    }
+}
+
+}  // namespace
