@@ -45,6 +45,7 @@ public:
     void Set(int nKey, const FOPPropertyValue& value);
     void SetBool(int nKey, BOOL b);
     void SetInt(int nKey, int n);
+    void SetFloat(int nKey, float f);
     void SetDouble(int nKey, double d);
     void SetString(int nKey, const CString& s);
     void SetColor(int nKey, COLORREF cr);
@@ -57,6 +58,7 @@ public:
     // The value read as the kind; the default when the key is absent or does not convert.
     BOOL GetBool(int nKey, BOOL bDefault = FALSE) const;
     int GetInt(int nKey, int nDefault = 0) const;
+    float GetFloat(int nKey, float fDefault = 0.0f) const;
     double GetDouble(int nKey, double dDefault = 0.0) const;
     CString GetString(int nKey, const CString& strDefault = CString()) const;
     COLORREF GetColor(int nKey, COLORREF crDefault = 0) const;

@@ -4,6 +4,7 @@
 #include "action/fopropmacro.h"
 #include "core/fopropdialogrunner.h"
 #include "dialogs/folinepropdlg.h"
+#include "dialogs/fotextpropdlg.h"
 #include "lines/folineshape.h"
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
@@ -12,6 +13,9 @@
 #include "wnd_p.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
 #include <QImage>
 #include <QWidget>
 
@@ -278,6 +282,112 @@ TEST_F(LineDlg, ChangedValuesOnTwoShapesAreOneUndoableStep)
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(shapes[i]->GetLineWidth(), 1 + i);
         EXPECT_EQ(shapes[i]->GetLineColor(), RGB(0, 0, 0));
+    }
+}
+
+// ---- Text Properties
+
+class TextDlg : public LineDlg {
+protected:
+    static void Type(CDialog& d, UINT nID, const char16_t* pszText)
+    {
+        auto* pCombo = qobject_cast<QComboBox*>(d.GetDlgItem(static_cast<int>(nID))->GetWidget());
+        ASSERT_TRUE(pCombo && pCombo->lineEdit());
+        pCombo->lineEdit()->setText(QString::fromStdU16String(pszText));
+        PdCommand(d, nID, CBN_EDITCHANGE);
+    }
+    void SetUp() override
+    {
+        if (!QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
+            GTEST_SKIP() << "Liberation Sans is not installed";
+    }
+    static void Prepare(CFOTextPropDlg& dlg)
+    {
+        FOTextFontRecord rec;
+        rec.m_strFaceName = u"Liberation Sans";
+        rec.m_fPointSize = 10.5f;
+        rec.m_nHeight = 14;
+        rec.m_nWeight = 500;
+        dlg.LoadFontRecord(rec);
+        dlg.m_nHorzAlign = dlg.m_nInitHorzAlign = 1;
+        dlg.m_nVertAlign = dlg.m_nInitVertAlign = 2;
+        dlg.m_crColor = dlg.m_crInitColor = RGB(0, 0, 128);
+    }
+};
+
+TEST_F(TextDlg, SizesOutsideOneTo1638AreRefusedAndListEntriesReadAsNumbers)
+{
+    const struct {
+        const char16_t* pszText;
+        bool bAccepted;
+        float fSize;
+    } cases[] = {{u"1638", true, 1638.0f}, {u"12 pt", true, 12.0f}, {u"1", true, 1.0f}, {u"0.5", false, 0},
+                 {u"1638.5", false, 0},    {u"", false, 0}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOTextPropDlg&>(d);
+            PdActivate(d);
+            EXPECT_EQ(PdU8(dlg.GetSizeCombo().GetWindowText()), "10.5 pt");
+            EXPECT_EQ(dlg.GetSizeCombo().GetCount(), 32);
+            Type(d, CFOTextPropDlg::kSizeID, c.pszText);
+            if (!c.bAccepted)
+                script.AnswerMessageBox(IDOK);
+            PdCommand(d, IDOK, BN_CLICKED);
+            if (!c.bAccepted) {
+                EXPECT_TRUE(dlg.IsModal());
+                EXPECT_EQ(CWnd::GetFocus(), &dlg.GetSizeCombo());
+                PdCommand(d, IDCANCEL, BN_CLICKED);
+            }
+        });
+        CFOTextPropDlg dlg;
+        Prepare(dlg);
+        const INT_PTR nResult = dlg.DoModal();
+        EXPECT_EQ(nResult, c.bAccepted ? IDOK : IDCANCEL) << PdU8(c.pszText);
+        if (c.bAccepted) {
+            EXPECT_EQ(dlg.m_fPointSize, c.fSize);
+            EXPECT_TRUE(dlg.m_bChanged);
+            EXPECT_TRUE(script.m_messages.empty());
+        } else {
+            ASSERT_EQ(script.m_messages.size(), 1u) << PdU8(c.pszText);
+            EXPECT_EQ(PdU8(script.m_messages[0]), "Please enter a correct font size!Number must be between 1 and 1638.");
+        }
+        script.m_messages.clear();
+    }
+}
+
+TEST_F(TextDlg, BoldTogglesFrom500To400Then700AndAnUntouchedOkChangesNothing)
+{
+    const struct {
+        int nClicks;
+        int nWeight;
+        BOOL bChanged;
+    } cases[] = {{0, 500, FALSE}, {1, 400, TRUE}, {2, 700, TRUE}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOTextPropDlg&>(d);
+            EXPECT_EQ(dlg.IsDlgButtonChecked(CFOTextPropDlg::kBoldID), 0u);
+            EXPECT_EQ(dlg.IsDlgButtonChecked(CFOTextPropDlg::kCenterID), 1u);
+            EXPECT_EQ(dlg.IsDlgButtonChecked(CFOTextPropDlg::kBottomID), 1u);
+            // "Default" is black and there is no "None".
+            EXPECT_EQ(dlg.GetColorButton().GetList()->GetDefaultColor(), RGB(0, 0, 0));
+            EXPECT_EQ(dlg.GetColorButton().GetList()->GetHeaderMode(), 2);
+            for (int i = 0; i < c.nClicks; ++i)
+                static_cast<CButton*>(d.GetDlgItem(CFOTextPropDlg::kBoldID))->Click();
+            int nSampleWeight = 0;
+            dlg.GetSample().GetShape().GetPropInt(nSampleWeight, P_ID_FONT_WEIGHT);
+            EXPECT_EQ(nSampleWeight, c.nWeight);
+            PdCommand(d, IDOK, BN_CLICKED);
+        });
+        CFOTextPropDlg dlg;
+        Prepare(dlg);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_nWeight, c.nWeight);
+        EXPECT_EQ(dlg.m_bChanged, c.bChanged) << c.nClicks;
+        FOTextFontRecord rec;
+        dlg.SaveFontRecord(rec);
+        EXPECT_EQ(PdU8(rec.m_strFaceName), "Liberation Sans");
+        EXPECT_EQ(rec.m_fPointSize, 10.5f);
+        EXPECT_EQ(rec.m_nHeight, 14);
     }
 }
 
