@@ -3,6 +3,7 @@
 #include "action/foactionhistory.h"
 #include "action/fopropmacro.h"
 #include "core/fopropdialogrunner.h"
+#include "dialogs/foextlinedlg.h"
 #include "dialogs/folinepropdlg.h"
 #include "dialogs/fotextpropdlg.h"
 #include "lines/folineshape.h"
@@ -388,6 +389,95 @@ TEST_F(TextDlg, BoldTogglesFrom500To400Then700AndAnUntouchedOkChangesNothing)
         EXPECT_EQ(PdU8(rec.m_strFaceName), "Liberation Sans");
         EXPECT_EQ(rec.m_fPointSize, 10.5f);
         EXPECT_EQ(rec.m_nHeight, 14);
+    }
+}
+
+// ---- Extension Line and Table Cell Border
+
+TEST_F(LineDlg, TheExtensionLineSampleFollowsTheSpinsAndOkChecksTheRanges)
+{
+    using E = CFOExtensionLineDlg;
+    const struct {
+        UINT nSpin;
+        UINT nEdit;
+        int nStep;
+        int (CFOPExtLineShape::*pGetter)();
+    } steps[] = {{E::kDotCountSpinID, E::kDotCountID, 2, &CFOPExtLineShape::GetPropDashDots},
+                 {E::kDashCountSpinID, E::kDashCountID, 1, &CFOPExtLineShape::GetPropDashCount},
+                 {E::kDotLengthSpinID, E::kDotLengthID, -3, &CFOPExtLineShape::GetPropDotLength},
+                 {E::kDashLengthSpinID, E::kDashLengthID, 4, &CFOPExtLineShape::GetPropDashLength},
+                 {E::kSpacingSpinID, E::kSpacingID, -1, &CFOPExtLineShape::GetPropDashDistance}};
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOExtensionLineDlg&>(d);
+        CFOPExtLineShape& shape = dlg.GetSample().GetExtShape();
+        for (const auto& s : steps) {
+            const int nBefore = (shape.*s.pGetter)();
+            for (int i = 0; i < std::abs(s.nStep); ++i)
+                dlg.GetSpin(s.nSpin).Step(s.nStep > 0 ? 1 : -1);
+            EXPECT_EQ((shape.*s.pGetter)(), nBefore + s.nStep) << s.nEdit;
+            EXPECT_EQ(FOLeadingInt(d.GetDlgItemText(static_cast<int>(s.nEdit))), nBefore + s.nStep);
+        }
+        // An emptied edit leaves the field and the sample; 21 dots are refused at OK.
+        d.SetDlgItemText(E::kDotCountID, u"");
+        EXPECT_EQ(dlg.m_nDotCount, 3);
+        EXPECT_EQ(shape.GetPropDashDots(), 3);
+        for (const char16_t* psz : {u"21", u"20"}) {
+            d.SetDlgItemText(E::kDotCountID, psz);
+            EXPECT_EQ(shape.GetPropDashDots(), FOLeadingInt(psz));
+        }
+        d.SetDlgItemText(E::kDashLengthID, u"201");
+        script.AnswerMessageBox(IDOK);
+        PdCommand(d, IDOK, BN_CLICKED);
+        EXPECT_TRUE(dlg.IsModal());
+        d.SetDlgItemText(E::kDashLengthID, u"104");
+        dlg.GetWidthButton().SetValue(6);
+        EXPECT_EQ(shape.GetLineWidth(), 6);
+        PdCommand(d, IDOK, BN_CLICKED);
+    });
+    FOPropDialogRun run;
+    for (FOPropDialogValues* p : {&run.values, &run.initial})
+        for (const auto& [nId, nValue] : {std::pair{ID_FOP_DOTS, 1}, {ID_FOP_DOTLENGTH, 20}, {ID_FOP_DASHES, 1},
+                                          {ID_FOP_DASHLENGTH, 100}, {ID_FOP_DISTANCE, 20}, {P_ID_LINE_WIDTH, 4}})
+            p->SetInt(nId, nValue);
+    ASSERT_EQ(CFOExtensionLineDlg::RunFromValues(run), IDOK);
+    EXPECT_TRUE(run.bChanged);
+    EXPECT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(run.GetChangedKeys(),
+              (std::vector<int>{ID_FOP_DOTS, ID_FOP_DOTLENGTH, ID_FOP_DASHES, ID_FOP_DASHLENGTH, ID_FOP_DISTANCE,
+                                P_ID_LINE_WIDTH}));
+    EXPECT_EQ(run.values.GetInt(ID_FOP_DOTS), 20);
+    EXPECT_EQ(run.values.GetInt(ID_FOP_DASHLENGTH), 104);
+    EXPECT_EQ(run.values.GetInt(ID_FOP_DISTANCE), 19);
+}
+
+TEST_F(LineDlg, BorderSidesDrawTheirWidthAndAnUnchangedPickDoesNotRepaint)
+{
+    const struct {
+        int nWidth;
+        int nColumns;
+    } cases[] = {{0, 0}, {-1, 1}, {1, 1}, {3, 3}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOCellBorderDlg&>(d);
+            // Only the left side is drawn.
+            for (int nSide : {CFOCellBorderDlg::kTop, CFOCellBorderDlg::kRight, CFOCellBorderDlg::kBottom})
+                dlg.GetWidthButton(nSide).SetValue(0);
+            const int nRefreshes = dlg.GetSampleRefreshCount();
+            PdCommand(d, CFOCellBorderDlg::kLeftWidthID, 1);
+            EXPECT_EQ(dlg.GetSampleRefreshCount(), nRefreshes);
+            const QImage img = dlg.GetSample().GetWidget()->grab().toImage();
+            int nDark = 0;
+            for (int x = 2; x < 30; ++x)
+                nDark += qGray(img.pixel(x, img.height() / 2)) < 128 ? 1 : 0;
+            EXPECT_EQ(nDark, c.nColumns) << c.nWidth;
+            PdCommand(d, IDOK, BN_CLICKED);
+        });
+        CFOCellBorderDlg dlg;
+        dlg.m_nWidth[CFOCellBorderDlg::kLeft] = dlg.m_nInitWidth[CFOCellBorderDlg::kLeft] = c.nWidth;
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        // The three other sides went from 1 to 0.
+        EXPECT_TRUE(dlg.m_bModified);
+        EXPECT_EQ(dlg.m_nWidth[CFOCellBorderDlg::kTop], 0);
     }
 }
 
