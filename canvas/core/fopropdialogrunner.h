@@ -40,6 +40,8 @@ constexpr int FO_PROPDLG_KEY_ARROWS_ALLOWED = FO_PROPDLG_KEY_USER + 1;
 // Cell border: style and width of a side (0 left, 1 top, 2 right, 3 bottom).
 constexpr int FOBorderStyleKey(int nSide) { return FO_PROPDLG_KEY_USER + 10 + 2 * nSide; }
 constexpr int FOBorderWidthKey(int nSide) { return FO_PROPDLG_KEY_USER + 11 + 2 * nSide; }
+// Page number: the header left, centre, right and footer left, centre, right texts.
+constexpr int FOPageTextKey(int nIndex) { return FO_PROPDLG_KEY_USER + 20 + nIndex; }
 
 // Values by key, in the order they were first set.
 class FOPropDialogValues {

@@ -3,8 +3,10 @@
 #include "action/foactionhistory.h"
 #include "action/fopropmacro.h"
 #include "core/fopropdialogrunner.h"
+#include "fontdlg.h"
 #include "dialogs/foextlinedlg.h"
 #include "dialogs/folinepropdlg.h"
+#include "dialogs/fopagenumberdlg.h"
 #include "dialogs/fotextpropdlg.h"
 #include "lines/folineshape.h"
 #include "page/fodatamodel.h"
@@ -14,6 +16,7 @@
 #include "wnd_p.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -479,6 +482,101 @@ TEST_F(LineDlg, BorderSidesDrawTheirWidthAndAnUnchangedPickDoesNotRepaint)
         EXPECT_TRUE(dlg.m_bModified);
         EXPECT_EQ(dlg.m_nWidth[CFOCellBorderDlg::kTop], 0);
     }
+}
+
+// ---- Page Number
+
+void PdInput(CWnd& w, UINT message, UINT nChar, CPoint pt = CPoint(2, 2))
+{
+    CInputRecord rec;
+    rec.message = message;
+    rec.nChar = nChar;
+    rec.point = pt;
+    w.DispatchInput(rec);
+}
+
+TEST_F(LineDlg, FieldCodesGoToTheFieldOfTheLastButtonClicked)
+{
+    using P = CFOPageNumberDlg;
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOPageNumberDlg&>(d);
+        auto& edit = static_cast<CEdit&>(*dlg.GetMenuButton(P::kHeaderCenterButtonID).GetTarget());
+        ASSERT_EQ(&edit, d.GetDlgItem(P::kHeaderCenterID));
+        // Opened from the keyboard before any click, the menu has no field to fill.
+        script.ChooseMenu([](QMenu&) { return 41104u; });
+        PdInput(dlg.GetMenuButton(P::kFooterRightButtonID), WM_KEYDOWN, VK_DOWN);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dlg.m_pCurrentField, nullptr);
+        // A click on the ">" beside "C&enter:", then "Page number", replaces the selection.
+        QCoreApplication::processEvents();
+        edit.SetSel(5, 6);
+        script.ChooseMenu([](QMenu&) { return 41102u; });
+        PdInput(dlg.GetMenuButton(P::kHeaderCenterButtonID), WM_LBUTTONUP, 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(PdU8(d.GetDlgItemText(P::kHeaderCenterID)), "Page &p of");
+        // A menu opened with Space on another button still fills the field last clicked.
+        script.ChooseMenu([](QMenu&) { return 41110u; });
+        PdInput(dlg.GetMenuButton(P::kFooterLeftButtonID), WM_KEYDOWN, VK_SPACE);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(PdU8(d.GetDlgItemText(P::kHeaderCenterID)), "Page &p&f&e of");
+        EXPECT_EQ(PdU8(d.GetDlgItemText(P::kFooterLeftID)), "");
+        PdCommand(d, IDOK, BN_CLICKED);
+    });
+    CFOPageNumberDlg dlg;
+    dlg.m_strHeaderCenter = u"Page X of";
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(PdU8(dlg.m_strHeaderCenter), "Page &p&f&e of");
+    EXPECT_EQ(PdU8(dlg.m_strFooterRight), "");
+}
+
+TEST_F(LineDlg, TheFontTextAndTheFontDialogsColourAndAnUntouchedSizeSurviveOk)
+{
+    const struct {
+        bool bChoose;
+        float fPointSize;
+        COLORREF crColor;
+        const char* pszText;
+    } cases[] = {{false, 10.5f, RGB(0, 0, 128), "10,Arial"}, {true, 14.0f, RGB(255, 0, 0), "14,Liberation Serif"}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            if (c.bChoose) {
+                script.RunDialog([&](CDialog& f) {
+                    f.SetDlgItemText(CFontDialog::kFaceID, u"Liberation Serif");
+                    f.SetDlgItemText(CFontDialog::kSizeID, u"14");
+                    static_cast<CFontDialog&>(f).m_comboColor.SetCurSel(9);
+                    PdCommand(f, IDOK, BN_CLICKED);
+                });
+                static_cast<CButton*>(d.GetDlgItem(CFOPageNumberDlg::kChooseFontID))->Click();
+            }
+            EXPECT_EQ(PdU8(d.GetDlgItemText(CFOPageNumberDlg::kFontTextID)), c.pszText);
+            PdCommand(d, IDOK, BN_CLICKED);
+        });
+        CFOPageNumberDlg dlg;
+        FOTextFontRecord rec;
+        rec.m_strFaceName = u"Arial";
+        rec.m_fPointSize = 10.5f;
+        rec.m_nWeight = 700;
+        dlg.SetFontInfo(rec);
+        dlg.m_crColor = RGB(0, 0, 128);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        FOTextFontRecord out;
+        dlg.GetFontInfo(out);
+        EXPECT_EQ(out.m_fPointSize, c.fPointSize);
+        EXPECT_EQ(out.m_crColor, c.crColor);
+        EXPECT_EQ(dlg.m_crColor, c.crColor);
+        EXPECT_EQ(out.m_nWeight, 700);
+    }
+    // 12-point Arial shows "12,Arial" at the screen's resolution.
+    script.RunDialog([&](CDialog& d) {
+        EXPECT_EQ(PdU8(d.GetDlgItemText(CFOPageNumberDlg::kFontTextID)), "12,Arial");
+        PdCommand(d, IDCANCEL, BN_CLICKED);
+    });
+    CFOPageNumberDlg dlg;
+    FOTextFontRecord rec;
+    rec.m_strFaceName = u"Arial";
+    rec.m_fPointSize = 12.0f;
+    dlg.SetFontInfo(rec);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
 }  // namespace
