@@ -42,6 +42,10 @@ constexpr int FOBorderStyleKey(int nSide) { return FO_PROPDLG_KEY_USER + 10 + 2 
 constexpr int FOBorderWidthKey(int nSide) { return FO_PROPDLG_KEY_USER + 11 + 2 * nSide; }
 // Page number: the header left, centre, right and footer left, centre, right texts.
 constexpr int FOPageTextKey(int nIndex) { return FO_PROPDLG_KEY_USER + 20 + nIndex; }
+// Grid: 0 horizontal and 1 vertical spacing (double), 2 visible, 3 snap to grid, 4 glue to
+// handles, 5 spots, 6 help lines, 7 intersect points (BOOL), 8 type, 9 grid colour, 10 page
+// background colour.
+constexpr int FOGridKey(int nIndex) { return FO_PROPDLG_KEY_USER + 30 + nIndex; }
 
 // Values by key, in the order they were first set.
 class FOPropDialogValues {

@@ -5,6 +5,7 @@
 #include "core/fopropdialogrunner.h"
 #include "fontdlg.h"
 #include "dialogs/foextlinedlg.h"
+#include "dialogs/fogriddlg.h"
 #include "dialogs/folinepropdlg.h"
 #include "dialogs/fopagenumberdlg.h"
 #include "dialogs/fotextpropdlg.h"
@@ -577,6 +578,59 @@ TEST_F(LineDlg, TheFontTextAndTheFontDialogsColourAndAnUntouchedSizeSurviveOk)
     rec.m_fPointSize = 12.0f;
     dlg.SetFontInfo(rec);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// ---- Grid
+
+TEST_F(LineDlg, TheGridDialogShowsThePageUnitAndRefusesASpacingThatIsNoNumber)
+{
+    using G = CFOGridDlg;
+    for (int nUnit : {0, 3}) {
+        CFODataModel page;
+        page.SetMeasureUnitValue(nUnit);
+        CString strUnit;
+        page.GetUnitText(strUnit);
+        EXPECT_FALSE(strUnit.IsEmpty());
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOGridDlg&>(d);
+            EXPECT_EQ(PdU8(d.GetDlgItemText(G::kHorzUnitID)), PdU8(strUnit));
+            EXPECT_EQ(PdU8(d.GetDlgItemText(G::kVertUnitID)), PdU8(strUnit));
+            CComboBox& types = dlg.GetTypeCombo();
+            std::vector<std::string> names;
+            for (int i = 0; i < types.GetCount(); ++i) {
+                CString s;
+                types.GetLBText(i, s);
+                names.push_back(PdU8(s));
+            }
+            EXPECT_EQ(names, (std::vector<std::string>{"Cross Line", "Dot", "Rectangle", "Visio"}));
+            EXPECT_EQ(types.GetCurSel(), 2);
+            EXPECT_EQ(d.IsDlgButtonChecked(G::kSnapID), 1u);
+            EXPECT_EQ(d.IsDlgButtonChecked(G::kGlueHandlesID), 1u);
+            EXPECT_EQ(d.IsDlgButtonChecked(G::kGlueSpotsID), 0u);
+            EXPECT_EQ(dlg.GetBackColorButton().GetList()->GetDefaultColor(), RGB(0, 0, 0));
+            d.SetDlgItemText(G::kVertID, u"abc");
+            script.AnswerMessageBox(IDOK);
+            PdCommand(d, IDOK, BN_CLICKED);
+            EXPECT_TRUE(dlg.IsModal());
+            d.SetDlgItemText(G::kVertID, u"2.5");
+            static_cast<CButton*>(d.GetDlgItem(G::kGlueSpotsID))->Click();
+            types.SetCurSel(3);
+            PdCommand(d, IDOK, BN_CLICKED);
+        });
+        FOPropDialogRun run;
+        run.pModel = &page;
+        run.values.SetDouble(FOGridKey(0), 1.25);
+        run.values.SetInt(FOGridKey(8), 2);
+        run.initial = run.values;
+        ASSERT_EQ(CFOGridDlg::RunFromValues(run), IDOK);
+        EXPECT_EQ(script.m_messages.size(), 1u);
+        script.m_messages.clear();
+        EXPECT_TRUE(run.bChanged);
+        EXPECT_EQ(run.values.GetDouble(FOGridKey(0)), 1.25);
+        EXPECT_EQ(run.values.GetDouble(FOGridKey(1)), 2.5);
+        EXPECT_TRUE(run.values.GetBool(FOGridKey(5)));
+        EXPECT_EQ(run.values.GetInt(FOGridKey(8)), 3);
+    }
 }
 
 }  // namespace
