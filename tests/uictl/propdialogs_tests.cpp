@@ -9,6 +9,7 @@
 #include "dialogs/folinepropdlg.h"
 #include "dialogs/fopagenumberdlg.h"
 #include "dialogs/fotextpropdlg.h"
+#include "dialogs/fowordartdlg.h"
 #include "lines/folineshape.h"
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
@@ -630,6 +631,77 @@ TEST_F(LineDlg, TheGridDialogShowsThePageUnitAndRefusesASpacingThatIsNoNumber)
         EXPECT_EQ(run.values.GetDouble(FOGridKey(1)), 2.5);
         EXPECT_TRUE(run.values.GetBool(FOGridKey(5)));
         EXPECT_EQ(run.values.GetInt(FOGridKey(8)), 3);
+    }
+}
+
+// ---- Word Art
+
+TEST_F(LineDlg, WordArtSizesMatchByNumberAndAMissingFaceFallsBackToTheFirst)
+{
+    using W = CFOWordArtDlg;
+    if (!QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    const struct {
+        const char16_t* pszFace;
+        int nSize;
+        const char16_t* pszPick;  // the size entry chosen, or none
+        const char16_t* pszText;
+        int nResult;
+        int nSizeOut;
+        BOOL bChanged;
+    } cases[] = {
+        {u"Liberation Sans", 144, nullptr, nullptr, IDOK, 144, FALSE},
+        {u"Liberation Sans", 24, nullptr, nullptr, IDOK, 24, FALSE},
+        {u"Liberation Sans", 144, u"10.5 pt", nullptr, IDOK, 10, TRUE},
+        {u"No Such Face", 144, nullptr, nullptr, IDOK, 144, TRUE},
+        {u"Liberation Sans", 144, nullptr, u"", IDCANCEL, 144, FALSE},
+    };
+    for (const auto& c : cases) {
+        CString strFirst;
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOWordArtDlg&>(d);
+            ASSERT_GT(dlg.GetFaceCombo().GetCount(), 0);
+            dlg.GetFaceCombo().GetLBText(0, strFirst);
+            CString strPrev;
+            for (int i = 1; i < dlg.GetFaceCombo().GetCount(); ++i) {
+                dlg.GetFaceCombo().GetLBText(i - 1, strPrev);
+                CString strNext;
+                dlg.GetFaceCombo().GetLBText(i, strNext);
+                EXPECT_LE(strPrev.CompareNoCase(strNext), 0);
+            }
+            EXPECT_EQ(dlg.GetSizeCombo().GetCount(), 32);
+            if (c.pszPick) {
+                dlg.GetSizeCombo().SetCurSel(dlg.GetSizeCombo().FindStringExact(-1, c.pszPick));
+                PdCommand(d, W::kSizeID, CBN_SELCHANGE);
+                EXPECT_EQ(dlg.m_nSize, 10);
+            }
+            // Bold twice is bold no more.
+            for (int i = 0; i < 2; ++i)
+                static_cast<CButton*>(d.GetDlgItem(W::kBoldID))->Click();
+            EXPECT_FALSE(dlg.m_bBold);
+            LOGFONT lf{};
+            ASSERT_NE(dlg.GetPreviewFont(), nullptr);
+            dlg.GetPreviewFont()->GetLogFont(&lf);
+            EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+            if (c.pszText) {
+                d.SetDlgItemText(W::kTextID, c.pszText);
+                PdCommand(d, IDOK, BN_CLICKED);
+                EXPECT_TRUE(dlg.IsModal());
+                PdCommand(d, IDCANCEL, BN_CLICKED);
+                return;
+            }
+            PdCommand(d, IDOK, BN_CLICKED);
+        });
+        CFOWordArtDlg dlg;
+        dlg.m_strFace = dlg.m_strInitFace = c.pszFace;
+        dlg.m_nSize = dlg.m_nInitSize = c.nSize;
+        EXPECT_EQ(dlg.DoModal(), c.nResult);
+        EXPECT_EQ(dlg.m_nSize, c.nSizeOut);
+        EXPECT_EQ(dlg.m_bChanged, c.bChanged) << PdU8(CString(c.pszFace)) << " " << c.nSize;
+        if (CString(c.pszFace) == u"No Such Face")
+            EXPECT_EQ(PdU8(dlg.m_strFace), PdU8(strFirst));
+        else if (c.nResult == IDOK)
+            EXPECT_EQ(PdU8(dlg.m_strFace), "Liberation Sans");
     }
 }
 
