@@ -8,6 +8,7 @@
 #include "dialogs/fogriddlg.h"
 #include "dialogs/folinepropdlg.h"
 #include "dialogs/fopagenumberdlg.h"
+#include "dialogs/fopropdlgrunners.h"
 #include "dialogs/fotextpropdlg.h"
 #include "dialogs/fowordartdlg.h"
 #include "lines/folineshape.h"
@@ -267,9 +268,11 @@ TEST_F(LineDlg, ChangedValuesOnTwoShapesAreOneUndoableStep)
         dlg.GetColorButton().SetColor(RGB(0, 128, 0));
         PdCommand(d, IDOK, BN_CLICKED);
     });
-    const FOPropDialogRunner pfnOld = FOSetPropDialogRunner(FO_PROPDLG_LINE, &CFOLinePropDlg::RunFromValues);
-    ASSERT_EQ(FORunPropDialog(FO_PROPDLG_LINE, run), IDOK);
-    FOSetPropDialogRunner(FO_PROPDLG_LINE, pfnOld);
+    FOInstallShapePropDialogs();
+    const int nResult = FORunPropDialog(FO_PROPDLG_LINE, run);
+    FORemoveShapePropDialogs();
+    EXPECT_EQ(FOGetPropDialogRunner(FO_PROPDLG_LINE), nullptr);
+    ASSERT_EQ(nResult, IDOK);
     ASSERT_TRUE(run.bChanged);
     const std::vector<int> keys = run.GetChangedKeys();
     EXPECT_EQ(keys, (std::vector<int>{P_ID_LINE_COLOR, P_ID_LINE_WIDTH}));
