@@ -17,13 +17,17 @@
 #include "support/foglobals.h"
 #include "uiscript.h"
 #include "wnd_p.h"
+#include "../support/xdisplay_tools.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QDir>
 #include <QImage>
+#include <QStandardPaths>
+#include <QWindow>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -706,6 +710,84 @@ TEST_F(LineDlg, WordArtSizesMatchByNumberAndAMissingFaceFallsBackToTheFirst)
         else if (c.nResult == IDOK)
             EXPECT_EQ(PdU8(dlg.m_strFace), "Liberation Sans");
     }
+}
+
+// ---- Real windows
+
+class XDisplayPropDialogs : public LineDlg {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"xdotool", "import", "compare"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+    }
+    static void Xdo(const QStringList& args, int nPump = 150)
+    {
+        xdisplay::Tool(QStringLiteral("xdotool"), args);
+        xdisplay::Pump(nPump);
+    }
+    static void ClickAt(CWnd& w, CPoint pt)
+    {
+        w.ClientToScreen(&pt);
+        Xdo({QStringLiteral("mousemove"), QString::number(pt.x), QString::number(pt.y)}, 80);
+        Xdo({QStringLiteral("click"), QStringLiteral("1")}, 300);
+    }
+};
+
+TEST_F(XDisplayPropDialogs, LinePropertiesDrivenByTheMouseAndKeysGiveTheValuesAndTheScreenShowsTheGrab)
+{
+    QWidget* pActive = QApplication::activeWindow();
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOLinePropDlg&>(d);
+        QWidget* w = d.GetWidget();
+        w->activateWindow();
+        w->raise();
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
+        xdisplay::Pump(300);
+
+        // The screen shows what the dialog grabs.
+        Xdo({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}, 300);
+        const QString dir = QDir::tempPath();
+        const QString grabFile = dir + QStringLiteral("/qv_lineprop_grab.png");
+        const QString shotFile = dir + QStringLiteral("/qv_lineprop_shot.png");
+        ASSERT_TRUE(w->grab().toImage().convertToFormat(QImage::Format_RGB32).save(grabFile));
+        const QPoint o = w->mapToGlobal(QPoint(0, 0));
+        xdisplay::Tool(QStringLiteral("import"),
+                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                        QStringLiteral("%1x%2+%3+%4").arg(w->width()).arg(w->height()).arg(o.x()).arg(o.y()),
+                        QStringLiteral("+repage"), shotFile});
+        QString compared;
+        xdisplay::Tool(QStringLiteral("compare"),
+                       {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")},
+                       &compared);
+        EXPECT_EQ(compared.trimmed(), QStringLiteral("0"));
+
+        // A colour picked (the picker's popup takes no clicks while a modal dialog is up on xcb).
+        CRect rc;
+        dlg.GetColorButton().SetColor(FOPColorPickerList::GetStandardEntry(15).crColor);
+        EXPECT_EQ(dlg.GetSample().GetShape().GetLineColor(), dlg.m_crLine);
+
+        // The start arrow width typed, then Return takes OK.
+        CWnd* pEdit = d.GetDlgItem(CFOLinePropDlg::kStartWidthID);
+        pEdit->GetClientRect(&rc);
+        ClickAt(*pEdit, rc.CenterPoint());
+        Xdo({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+        Xdo({QStringLiteral("type"), QStringLiteral("30")});
+        EXPECT_EQ(dlg.m_nStartArrowWidth, 30);
+        Xdo({QStringLiteral("key"), QStringLiteral("Return")}, 300);
+        EXPECT_TRUE(xdisplay::WaitFor([&] { return !dlg.IsModal() || !w->isVisible(); }));
+    });
+    CFOLinePropDlg dlg;
+    dlg.m_crLine = dlg.m_crInitLine = RGB(0, 0, 0);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(dlg.m_bModified);
+    EXPECT_EQ(dlg.m_nStartArrowWidth, 30);
+    EXPECT_EQ(dlg.m_crLine, FOPColorPickerList::GetStandardEntry(15).crColor);
+    if (pActive)
+        pActive->activateWindow();
 }
 
 }  // namespace
