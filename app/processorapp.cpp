@@ -14,6 +14,7 @@
 #include "splashwnd.h"
 #include "controls/fowindowservices.h"
 #include "foinserttabledlg.h"
+#include "dialogs/fopropdlgrunners.h"
 #include "dialogs/foshapedlgrunners.h"
 #include "systemconfig.h"
 #include "templateprompts.h"
@@ -173,6 +174,7 @@ BOOL CProcessorApp::InitInstance()
     FOInstallWindowServices();
     FOInstallInsertTableDialog();
     FOInstallShapePropertyDialogs();
+    FOInstallShapePropDialogs();
     PXInstallPrintWindows();
     InstallTemplatePrompts();
     // A template's comment shows when its window does (nobody could answer it in a batch run).

@@ -29,6 +29,13 @@ void FOPropDialogValues::SetInt(int nKey, int n)
     Set(nKey, v);
 }
 
+void FOPropDialogValues::SetFloat(int nKey, float f)
+{
+    FOPPropertyValue v;
+    v.SetFloat(f);
+    Set(nKey, v);
+}
+
 void FOPropDialogValues::SetDouble(int nKey, double d)
 {
     FOPPropertyValue v;
@@ -84,6 +91,15 @@ int FOPropDialogValues::GetInt(int nKey, int nDefault) const
     if (p == nullptr || !p->GetAsInt(n))
         return nDefault;
     return n;
+}
+
+float FOPropDialogValues::GetFloat(int nKey, float fDefault) const
+{
+    const FOPPropertyValue* p = Find(nKey);
+    float f = fDefault;
+    if (p == nullptr || !p->GetAsFloat(f))
+        return fDefault;
+    return f;
 }
 
 double FOPropDialogValues::GetDouble(int nKey, double dDefault) const

@@ -35,6 +35,19 @@ enum : int {
 
 // Keys of values that are no shape property start here; below it a key is a property id.
 constexpr int FO_PROPDLG_KEY_USER = 100000;
+// Line: whether every selected shape can carry arrows (BOOL; absent counts as allowed).
+constexpr int FO_PROPDLG_KEY_ARROWS_ALLOWED = FO_PROPDLG_KEY_USER + 1;
+// Cell border: style and width of a side (0 left, 1 top, 2 right, 3 bottom).
+constexpr int FOBorderStyleKey(int nSide) { return FO_PROPDLG_KEY_USER + 10 + 2 * nSide; }
+constexpr int FOBorderWidthKey(int nSide) { return FO_PROPDLG_KEY_USER + 11 + 2 * nSide; }
+// Page number: the header left, centre, right and footer left, centre, right texts.
+constexpr int FOPageTextKey(int nIndex) { return FO_PROPDLG_KEY_USER + 20 + nIndex; }
+// Grid: 0 horizontal and 1 vertical spacing (double), 2 visible, 3 snap to grid, 4 glue to
+// handles, 5 spots, 6 help lines, 7 intersect points (BOOL), 8 type, 9 grid colour, 10 page
+// background colour.
+constexpr int FOGridKey(int nIndex) { return FO_PROPDLG_KEY_USER + 30 + nIndex; }
+// Word art: 0 the text (the face, size, weight and italic travel as font properties).
+constexpr int FOWordArtKey(int nIndex) { return FO_PROPDLG_KEY_USER + 50 + nIndex; }
 
 // Values by key, in the order they were first set.
 class FOPropDialogValues {
@@ -43,6 +56,7 @@ public:
     void Set(int nKey, const FOPPropertyValue& value);
     void SetBool(int nKey, BOOL b);
     void SetInt(int nKey, int n);
+    void SetFloat(int nKey, float f);
     void SetDouble(int nKey, double d);
     void SetString(int nKey, const CString& s);
     void SetColor(int nKey, COLORREF cr);
@@ -55,6 +69,7 @@ public:
     // The value read as the kind; the default when the key is absent or does not convert.
     BOOL GetBool(int nKey, BOOL bDefault = FALSE) const;
     int GetInt(int nKey, int nDefault = 0) const;
+    float GetFloat(int nKey, float fDefault = 0.0f) const;
     double GetDouble(int nKey, double dDefault = 0.0) const;
     CString GetString(int nKey, const CString& strDefault = CString()) const;
     COLORREF GetColor(int nKey, COLORREF crDefault = 0) const;

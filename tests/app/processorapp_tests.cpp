@@ -11,6 +11,7 @@
 #include "../support/u8text.h"
 
 #include "core/focanvasdialoghooks.h"
+#include "core/fopropdialogrunner.h"
 #include "dialog.h"
 #include "docview.h"
 #include "frame.h"
@@ -273,6 +274,9 @@ TEST_F(ProcessorStartup, BatchStartShowsNoWindowAndLogsMessages)
     EXPECT_TRUE(m_hooks.steps.empty());
     // The design canvas's table tool asks its layout through the real dialog.
     EXPECT_NE(FOGetCanvasDialogHooks().pfnAskTableLayout, nullptr);
+    // So do the property dialogs.
+    for (int nKind : {FO_PROPDLG_LINE, FO_PROPDLG_TEXT, FO_PROPDLG_FILL, FO_PROPDLG_POSITION})
+        EXPECT_NE(FOGetPropDialogRunner(nKind), nullptr) << nKind;
     EXPECT_EQ(VisibleWindows(), std::vector<std::string>{});
     ASSERT_NE(app.m_pMainWnd, nullptr);
     EXPECT_EQ(app.ShowMessage(u"Batch message one", MB_OKCANCEL), IDOK);

@@ -485,8 +485,9 @@ TEST_F(PdLayers, AssignNewProposesTheFreeNumberAndAddsOnlyAtOK)
         });
         CFOLayerDlg dlg(&page, &core);
         EXPECT_EQ(dlg.DoModal(), nEnd);
-        if (nEnd == IDCANCEL)
+        if (nEnd == IDCANCEL) {
             EXPECT_EQ(PdLayerNames(page), (std::vector<std::string>{"Layer1", "Layer3"}));
+        }
     }
     EXPECT_EQ(PdLayerNames(page), (std::vector<std::string>{"Layer1", "Layer3", "Layer2"}));
     EXPECT_TRUE(page.GetHistory().CanUndo());

@@ -2,6 +2,7 @@
 // The multi-column combo editor: rows of tab-separated columns under a header of raised
 // cells, a display column shown in the edit and a key column stored, optional sorting, and
 // completion of typed text from the rows.
+#include "coll.h"
 #include "inplace/focomboinplaceedit.h"
 
 #include <map>

@@ -1,0 +1,795 @@
+// The shape and page property dialogs: values in, a driven run, values and the changed flag
+// out; their live samples; the dialog runner the canvas calls.
+#include "action/foactionhistory.h"
+#include "action/fopropmacro.h"
+#include "core/fopropdialogrunner.h"
+#include "fontdlg.h"
+#include "dialogs/foextlinedlg.h"
+#include "dialogs/fogriddlg.h"
+#include "dialogs/folinepropdlg.h"
+#include "dialogs/fopagenumberdlg.h"
+#include "dialogs/fopropdlgrunners.h"
+#include "dialogs/fotextpropdlg.h"
+#include "dialogs/fowordartdlg.h"
+#include "lines/folineshape.h"
+#include "page/fodatamodel.h"
+#include "property/fopropids.h"
+#include "support/foglobals.h"
+#include "uiscript.h"
+#include "wnd_p.h"
+#include "../support/xdisplay_tools.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QDir>
+#include <QImage>
+#include <QStandardPaths>
+#include <QWindow>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class LineTextDialogsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        FOInitGlobals(nullptr, 1);
+    }
+};
+const auto* const kLineTextDialogsEnv = ::testing::AddGlobalTestEnvironment(new LineTextDialogsEnvironment);
+
+std::string LtU8(const CString& s) { return s.ToUtf8(); }
+
+// The dialog as the active window, so that focus moves within it.
+void LtActivate(CWnd& dlg) { QApplication::setActiveWindow(dlg.GetWidget()); }
+
+void LtCommand(CWnd& dlg, UINT nID, UINT nCode) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(nID, nCode), 0); }
+
+// Rows of the image that hold a pixel darker than mid-grey in the middle column.
+std::vector<int> LtDarkRows(const QImage& img)
+{
+    std::vector<int> rows;
+    const int x = img.width() / 2;
+    for (int y = 2; y < img.height() - 2; ++y)
+        if (qGray(img.pixel(x, y)) < 128)
+            rows.push_back(y);
+    return rows;
+}
+
+// ---- Runner
+
+int LtRunnerAnswer(FOPropDialogRun& run)
+{
+    run.values.SetInt(P_ID_LINE_WIDTH, run.values.GetInt(P_ID_LINE_WIDTH) + 1);
+    run.bChanged = TRUE;
+    return run.values.GetInt(P_ID_LINE_WIDTH) > 5 ? IDCANCEL : IDOK;
+}
+
+TEST(PropDialogRunner, AKindWithoutRunnerCancelsAndAnInstalledOneAnswers)
+{
+    FOPropDialogRun run;
+    run.values.SetInt(P_ID_LINE_WIDTH, 2);
+    run.bChanged = TRUE;
+    EXPECT_EQ(FORunPropDialog(FO_PROPDLG_USER + 7, run), IDCANCEL);
+    EXPECT_EQ(run.values.GetInt(P_ID_LINE_WIDTH), 2);
+
+    EXPECT_EQ(FOSetPropDialogRunner(FO_PROPDLG_USER + 7, &LtRunnerAnswer), nullptr);
+    const struct {
+        int nWidth;
+        int nResult;
+        BOOL bChanged;
+    } cases[] = {{2, IDOK, TRUE}, {5, IDCANCEL, FALSE}};
+    for (const auto& c : cases) {
+        FOPropDialogRun r;
+        r.values.SetInt(P_ID_LINE_WIDTH, c.nWidth);
+        EXPECT_EQ(FORunPropDialog(FO_PROPDLG_USER + 7, r), c.nResult);
+        EXPECT_EQ(r.nResult, c.nResult);
+        // A cancelled run reports no change.
+        EXPECT_EQ(r.bChanged, c.bChanged);
+    }
+    EXPECT_EQ(FOSetPropDialogRunner(FO_PROPDLG_USER + 7, nullptr), &LtRunnerAnswer);
+    EXPECT_EQ(FOGetPropDialogRunner(FO_PROPDLG_USER + 7), nullptr);
+}
+
+TEST(PropDialogRunner, ChangedKeysAreThoseThatDifferFromTheirCopy)
+{
+    FOPropDialogRun run;
+    run.values.SetInt(P_ID_LINE_WIDTH, 3);
+    run.values.SetColor(P_ID_LINE_COLOR, RGB(1, 2, 3));
+    run.values.SetString(P_ID_FONT_FACENAME, u"Arial");
+    run.values.SetInt(P_ID_PEN_STYLE, 1);
+    run.initial.SetInt(P_ID_LINE_WIDTH, 3);
+    run.initial.SetColor(P_ID_LINE_COLOR, RGB(1, 2, 4));
+    run.initial.SetString(P_ID_FONT_FACENAME, u"Arial");
+    // Setting a key again replaces its value in place.
+    run.values.SetInt(P_ID_LINE_WIDTH, 3);
+    EXPECT_EQ(run.values.GetCount(), 4);
+    EXPECT_EQ(run.GetChangedKeys(), (std::vector<int>{P_ID_LINE_COLOR, P_ID_PEN_STYLE}));
+    EXPECT_EQ(run.values.GetInt(P_ID_ENDARROW, 7), 7);
+    EXPECT_EQ(run.values.GetInt(P_ID_FONT_FACENAME, 7), 7);
+}
+
+// ---- Line Properties
+
+class LineDlg : public ::testing::Test {
+protected:
+    LineDlg() : script([this](const CString& s) { unexpected.push_back(LtU8(s)); }) {}
+    void TearDown() override { EXPECT_TRUE(unexpected.empty()) << unexpected.front(); }
+
+    std::vector<std::string> unexpected;
+    CUiScript script;
+};
+
+TEST_F(LineDlg, AValueChangedAndChangedBackLeavesTheFlag)
+{
+    const struct {
+        std::vector<int> widths;
+        BOOL bModified;
+    } cases[] = {{{}, FALSE}, {{3, 2}, FALSE}, {{3}, TRUE}, {{0}, TRUE}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOLinePropDlg&>(d);
+            for (int n : c.widths)
+                dlg.GetWidthButton().SetValue(n);
+            LtCommand(d, IDOK, BN_CLICKED);
+        });
+        CFOLinePropDlg dlg;
+        dlg.m_nLineWidth = dlg.m_nInitLineWidth = 2;
+        dlg.m_crLine = dlg.m_crInitLine = RGB(200, 0, 0);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_bModified, c.bModified) << c.widths.size();
+        EXPECT_EQ(dlg.m_nLineWidth, c.widths.empty() ? 2 : c.widths.back());
+    }
+}
+
+TEST_F(LineDlg, AnArrowSizeOutsideTheRangeKeepsTheDialogOpenOnIt)
+{
+    const struct {
+        UINT nID;
+        const char16_t* pszText;
+    } cases[] = {{CFOLinePropDlg::kStartWidthID, u"0"}, {CFOLinePropDlg::kEndLengthID, u"101"}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOLinePropDlg&>(d);
+            LtActivate(d);
+            script.AnswerMessageBox(IDOK);
+            d.SetDlgItemText(static_cast<int>(c.nID), c.pszText);
+            LtCommand(d, IDOK, BN_CLICKED);
+            EXPECT_TRUE(dlg.IsModal());
+            EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(static_cast<int>(c.nID)));
+            EXPECT_FALSE(dlg.m_bModified);
+            d.SetDlgItemText(static_cast<int>(c.nID), u"12");
+            LtCommand(d, IDOK, BN_CLICKED);
+        });
+        CFOLinePropDlg dlg;
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(dlg.m_bModified);
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_NE(LtU8(script.m_messages.back()).find("100"), std::string::npos);
+        script.m_messages.clear();
+    }
+}
+
+TEST_F(LineDlg, DisabledArrowsAreStillComparedAndTheSampleFollowsOnlyRealChanges)
+{
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOLinePropDlg&>(d);
+        for (UINT nID : {CFOLinePropDlg::kStartArrowID, CFOLinePropDlg::kEndArrowID, CFOLinePropDlg::kStartWidthID,
+                         CFOLinePropDlg::kEndLengthSpinID})
+            EXPECT_FALSE(d.GetDlgItem(static_cast<int>(nID))->IsWindowEnabled()) << nID;
+        EXPECT_TRUE(d.GetDlgItem(CFOLinePropDlg::kColorID)->IsWindowEnabled());
+        EXPECT_EQ(dlg.GetColorButton().GetList()->GetDefaultColor(), RGB(0, 0, 0));
+        int nArrowWidth = 0;
+        dlg.GetSample().GetShape().GetPropInt(nArrowWidth, P_ID_STARTARROWWIDTH);
+        EXPECT_EQ(nArrowWidth, 5);
+        // The same colour notified again leaves the sample alone; a new one reaches it.
+        const int nChanges = dlg.GetSample().GetChangeCount();
+        LtCommand(d, CFOLinePropDlg::kColorID, 1);
+        EXPECT_EQ(dlg.GetSample().GetChangeCount(), nChanges);
+        dlg.GetColorButton().SetColor(RGB(0, 0, 255));
+        EXPECT_EQ(dlg.GetSample().GetShape().GetLineColor(), RGB(0, 0, 255));
+        EXPECT_GT(dlg.GetSample().GetChangeCount(), nChanges);
+        // A typed size reaches the sample; an empty text changes nothing.
+        d.SetDlgItemText(CFOLinePropDlg::kEndWidthID, u"");
+        EXPECT_EQ(dlg.m_nEndArrowWidth, 5);
+        d.SetDlgItemText(CFOLinePropDlg::kEndWidthID, u"9x");
+        EXPECT_EQ(dlg.m_nEndArrowWidth, 9);
+        dlg.GetSample().GetShape().GetPropInt(nArrowWidth, P_ID_ENDARROWWIDTH);
+        EXPECT_EQ(nArrowWidth, 9);
+        d.SetDlgItemText(CFOLinePropDlg::kEndWidthID, u"9");
+        LtCommand(d, IDOK, BN_CLICKED);
+    });
+    CFOLinePropDlg dlg;
+    dlg.m_bArrowsAllowed = FALSE;
+    dlg.m_nStartArrowWidth = dlg.m_nInitStartArrowWidth = 5;
+    dlg.m_nEndArrowWidth = dlg.m_nInitEndArrowWidth = 5;
+    dlg.m_crLine = dlg.m_crInitLine = RGB(0, 0, 0);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(dlg.m_bModified);
+    EXPECT_EQ(dlg.m_crLine, RGB(0, 0, 255));
+    EXPECT_EQ(dlg.m_nEndArrowWidth, 9);
+}
+
+TEST_F(LineDlg, TheSampleDrawsABandOfTheLineWidth)
+{
+    const struct {
+        int nWidth;
+        size_t nRows;
+    } cases[] = {{0, 0}, {1, 1}, {3, 3}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOLinePropDlg&>(d);
+            dlg.GetWidthButton().SetValue(c.nWidth);
+            EXPECT_EQ(dlg.GetSample().GetShape().GetLineWidth(), c.nWidth);
+            const QImage img = dlg.GetSample().GetWidget()->grab().toImage();
+            const std::vector<int> rows = LtDarkRows(img);
+            EXPECT_EQ(rows.size(), c.nRows) << c.nWidth;
+            if (!rows.empty()) {
+                EXPECT_EQ(rows.back() - rows.front() + 1, static_cast<int>(c.nRows));
+            }
+            LtCommand(d, IDCANCEL, BN_CLICKED);
+        });
+        CFOLinePropDlg dlg;
+        dlg.m_nLineWidth = 2;
+        dlg.m_nStartArrow = dlg.m_nEndArrow = 0;
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+}
+
+TEST_F(LineDlg, ChangedValuesOnTwoShapesAreOneUndoableStep)
+{
+    CFODataModel page;
+    CFOLineShape* shapes[2];
+    for (int i = 0; i < 2; ++i) {
+        shapes[i] = new CFOLineShape;
+        const POINT pts[2] = {{10, 10 + 20 * i}, {90, 10 + 20 * i}};
+        shapes[i]->SetPointsAndCreate(pts, 2);
+        shapes[i]->SetLineWidth(1 + i);
+        shapes[i]->SetLineColor(RGB(0, 0, 0));
+        page.AddShape(shapes[i]);
+    }
+    FOPropDialogRun run;
+    run.pModel = &page;
+    for (FOPropDialogValues* p : {&run.values, &run.initial}) {
+        p->SetColor(P_ID_LINE_COLOR, RGB(0, 0, 0));
+        p->SetBool(P_ID_TRANSPARENT, FALSE);
+        for (const auto& [nId, nValue] : {std::pair{P_ID_LINE_WIDTH, 1}, {P_ID_PEN_STYLE, 0}, {P_ID_STARTARROW, 0},
+                                          {P_ID_ENDARROW, 0}, {P_ID_STARTARROWWIDTH, 5}, {P_ID_ENDARROWWIDTH, 5},
+                                          {P_ID_STARTARROWLENGTH, 6}, {P_ID_ENDARROWLENGTH, 6}})
+            p->SetInt(nId, nValue);
+    }
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOLinePropDlg&>(d);
+        dlg.GetWidthButton().SetValue(4);
+        dlg.GetColorButton().SetColor(RGB(0, 128, 0));
+        LtCommand(d, IDOK, BN_CLICKED);
+    });
+    FOInstallShapePropDialogs();
+    const int nResult = FORunPropDialog(FO_PROPDLG_LINE, run);
+    FORemoveShapePropDialogs();
+    EXPECT_EQ(FOGetPropDialogRunner(FO_PROPDLG_LINE), nullptr);
+    ASSERT_EQ(nResult, IDOK);
+    ASSERT_TRUE(run.bChanged);
+    const std::vector<int> keys = run.GetChangedKeys();
+    EXPECT_EQ(keys, (std::vector<int>{P_ID_LINE_COLOR, P_ID_LINE_WIDTH}));
+
+    auto* pMacro = new CFOMultiShapePropAction(&page);
+    for (CFOLineShape* pShape : shapes)
+        for (int nKey : keys)
+            pMacro->AddShapePropValue(pShape, *run.values.Find(nKey), nKey);
+    ASSERT_TRUE(page.GetHistory().DoAction(pMacro, 1));
+    for (CFOLineShape* pShape : shapes) {
+        EXPECT_EQ(pShape->GetLineWidth(), 4);
+        EXPECT_EQ(pShape->GetLineColor(), RGB(0, 128, 0));
+    }
+    EXPECT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_FALSE(page.GetHistory().CanUndo());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(shapes[i]->GetLineWidth(), 1 + i);
+        EXPECT_EQ(shapes[i]->GetLineColor(), RGB(0, 0, 0));
+    }
+}
+
+// ---- Text Properties
+
+class TextDlg : public LineDlg {
+protected:
+    static void Type(CDialog& d, UINT nID, const char16_t* pszText)
+    {
+        auto* pCombo = qobject_cast<QComboBox*>(d.GetDlgItem(static_cast<int>(nID))->GetWidget());
+        ASSERT_TRUE(pCombo && pCombo->lineEdit());
+        pCombo->lineEdit()->setText(QString::fromStdU16String(pszText));
+        LtCommand(d, nID, CBN_EDITCHANGE);
+    }
+    void SetUp() override
+    {
+        if (!QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
+            GTEST_SKIP() << "Liberation Sans is not installed";
+    }
+    static void Prepare(CFOTextPropDlg& dlg)
+    {
+        FOTextFontRecord rec;
+        rec.m_strFaceName = u"Liberation Sans";
+        rec.m_fPointSize = 10.5f;
+        rec.m_nHeight = 14;
+        rec.m_nWeight = 500;
+        dlg.LoadFontRecord(rec);
+        dlg.m_nHorzAlign = dlg.m_nInitHorzAlign = 1;
+        dlg.m_nVertAlign = dlg.m_nInitVertAlign = 2;
+        dlg.m_crColor = dlg.m_crInitColor = RGB(0, 0, 128);
+    }
+};
+
+TEST_F(TextDlg, SizesOutsideOneTo1638AreRefusedAndListEntriesReadAsNumbers)
+{
+    const struct {
+        const char16_t* pszText;
+        bool bAccepted;
+        float fSize;
+    } cases[] = {{u"1638", true, 1638.0f}, {u"12 pt", true, 12.0f}, {u"1", true, 1.0f}, {u"0.5", false, 0},
+                 {u"1638.5", false, 0},    {u"", false, 0}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOTextPropDlg&>(d);
+            LtActivate(d);
+            EXPECT_EQ(LtU8(dlg.GetSizeCombo().GetWindowText()), "10.5 pt");
+            EXPECT_EQ(dlg.GetSizeCombo().GetCount(), 32);
+            Type(d, CFOTextPropDlg::kSizeID, c.pszText);
+            if (!c.bAccepted)
+                script.AnswerMessageBox(IDOK);
+            LtCommand(d, IDOK, BN_CLICKED);
+            if (!c.bAccepted) {
+                EXPECT_TRUE(dlg.IsModal());
+                EXPECT_EQ(CWnd::GetFocus(), &dlg.GetSizeCombo());
+                LtCommand(d, IDCANCEL, BN_CLICKED);
+            }
+        });
+        CFOTextPropDlg dlg;
+        Prepare(dlg);
+        const INT_PTR nResult = dlg.DoModal();
+        EXPECT_EQ(nResult, c.bAccepted ? IDOK : IDCANCEL) << LtU8(c.pszText);
+        if (c.bAccepted) {
+            EXPECT_EQ(dlg.m_fPointSize, c.fSize);
+            EXPECT_TRUE(dlg.m_bChanged);
+            EXPECT_TRUE(script.m_messages.empty());
+        } else {
+            ASSERT_EQ(script.m_messages.size(), 1u) << LtU8(c.pszText);
+            EXPECT_EQ(LtU8(script.m_messages[0]), "Please enter a correct font size!Number must be between 1 and 1638.");
+        }
+        script.m_messages.clear();
+    }
+}
+
+TEST_F(TextDlg, BoldTogglesFrom500To400Then700AndAnUntouchedOkChangesNothing)
+{
+    const struct {
+        int nClicks;
+        int nWeight;
+        BOOL bChanged;
+    } cases[] = {{0, 500, FALSE}, {1, 400, TRUE}, {2, 700, TRUE}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOTextPropDlg&>(d);
+            EXPECT_EQ(dlg.IsDlgButtonChecked(CFOTextPropDlg::kBoldID), 0u);
+            EXPECT_EQ(dlg.IsDlgButtonChecked(CFOTextPropDlg::kCenterID), 1u);
+            EXPECT_EQ(dlg.IsDlgButtonChecked(CFOTextPropDlg::kBottomID), 1u);
+            // "Default" is black and there is no "None".
+            EXPECT_EQ(dlg.GetColorButton().GetList()->GetDefaultColor(), RGB(0, 0, 0));
+            EXPECT_EQ(dlg.GetColorButton().GetList()->GetHeaderMode(), 2);
+            for (int i = 0; i < c.nClicks; ++i)
+                static_cast<CButton*>(d.GetDlgItem(CFOTextPropDlg::kBoldID))->Click();
+            int nSampleWeight = 0;
+            dlg.GetSample().GetShape().GetPropInt(nSampleWeight, P_ID_FONT_WEIGHT);
+            EXPECT_EQ(nSampleWeight, c.nWeight);
+            LtCommand(d, IDOK, BN_CLICKED);
+        });
+        CFOTextPropDlg dlg;
+        Prepare(dlg);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_nWeight, c.nWeight);
+        EXPECT_EQ(dlg.m_bChanged, c.bChanged) << c.nClicks;
+        FOTextFontRecord rec;
+        dlg.SaveFontRecord(rec);
+        EXPECT_EQ(LtU8(rec.m_strFaceName), "Liberation Sans");
+        EXPECT_EQ(rec.m_fPointSize, 10.5f);
+        EXPECT_EQ(rec.m_nHeight, 14);
+    }
+}
+
+// ---- Extension Line and Table Cell Border
+
+TEST_F(LineDlg, TheExtensionLineSampleFollowsTheSpinsAndOkChecksTheRanges)
+{
+    using E = CFOExtensionLineDlg;
+    const struct {
+        UINT nSpin;
+        UINT nEdit;
+        int nStep;
+        int (CFOPExtLineShape::*pGetter)();
+    } steps[] = {{E::kDotCountSpinID, E::kDotCountID, 2, &CFOPExtLineShape::GetPropDashDots},
+                 {E::kDashCountSpinID, E::kDashCountID, 1, &CFOPExtLineShape::GetPropDashCount},
+                 {E::kDotLengthSpinID, E::kDotLengthID, -3, &CFOPExtLineShape::GetPropDotLength},
+                 {E::kDashLengthSpinID, E::kDashLengthID, 4, &CFOPExtLineShape::GetPropDashLength},
+                 {E::kSpacingSpinID, E::kSpacingID, -1, &CFOPExtLineShape::GetPropDashDistance}};
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOExtensionLineDlg&>(d);
+        CFOPExtLineShape& shape = dlg.GetSample().GetExtShape();
+        for (const auto& s : steps) {
+            const int nBefore = (shape.*s.pGetter)();
+            for (int i = 0; i < std::abs(s.nStep); ++i)
+                dlg.GetSpin(s.nSpin).Step(s.nStep > 0 ? 1 : -1);
+            EXPECT_EQ((shape.*s.pGetter)(), nBefore + s.nStep) << s.nEdit;
+            EXPECT_EQ(FOLeadingInt(d.GetDlgItemText(static_cast<int>(s.nEdit))), nBefore + s.nStep);
+        }
+        // An emptied edit leaves the field and the sample; 21 dots are refused at OK.
+        d.SetDlgItemText(E::kDotCountID, u"");
+        EXPECT_EQ(dlg.m_nDotCount, 3);
+        EXPECT_EQ(shape.GetPropDashDots(), 3);
+        for (const char16_t* psz : {u"21", u"20"}) {
+            d.SetDlgItemText(E::kDotCountID, psz);
+            EXPECT_EQ(shape.GetPropDashDots(), FOLeadingInt(psz));
+        }
+        d.SetDlgItemText(E::kDashLengthID, u"201");
+        script.AnswerMessageBox(IDOK);
+        LtCommand(d, IDOK, BN_CLICKED);
+        EXPECT_TRUE(dlg.IsModal());
+        d.SetDlgItemText(E::kDashLengthID, u"104");
+        dlg.GetWidthButton().SetValue(6);
+        EXPECT_EQ(shape.GetLineWidth(), 6);
+        LtCommand(d, IDOK, BN_CLICKED);
+    });
+    FOPropDialogRun run;
+    for (FOPropDialogValues* p : {&run.values, &run.initial})
+        for (const auto& [nId, nValue] : {std::pair{ID_FOP_DOTS, 1}, {ID_FOP_DOTLENGTH, 20}, {ID_FOP_DASHES, 1},
+                                          {ID_FOP_DASHLENGTH, 100}, {ID_FOP_DISTANCE, 20}, {P_ID_LINE_WIDTH, 4}})
+            p->SetInt(nId, nValue);
+    ASSERT_EQ(CFOExtensionLineDlg::RunFromValues(run), IDOK);
+    EXPECT_TRUE(run.bChanged);
+    EXPECT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(run.GetChangedKeys(),
+              (std::vector<int>{ID_FOP_DOTS, ID_FOP_DOTLENGTH, ID_FOP_DASHES, ID_FOP_DASHLENGTH, ID_FOP_DISTANCE,
+                                P_ID_LINE_WIDTH}));
+    EXPECT_EQ(run.values.GetInt(ID_FOP_DOTS), 20);
+    EXPECT_EQ(run.values.GetInt(ID_FOP_DASHLENGTH), 104);
+    EXPECT_EQ(run.values.GetInt(ID_FOP_DISTANCE), 19);
+}
+
+TEST_F(LineDlg, BorderSidesDrawTheirWidthAndAnUnchangedPickDoesNotRepaint)
+{
+    const struct {
+        int nWidth;
+        int nColumns;
+    } cases[] = {{0, 0}, {-1, 1}, {1, 1}, {3, 3}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOCellBorderDlg&>(d);
+            // Only the left side is drawn.
+            for (int nSide : {CFOCellBorderDlg::kTop, CFOCellBorderDlg::kRight, CFOCellBorderDlg::kBottom})
+                dlg.GetWidthButton(nSide).SetValue(0);
+            const int nRefreshes = dlg.GetSampleRefreshCount();
+            LtCommand(d, CFOCellBorderDlg::kLeftWidthID, 1);
+            EXPECT_EQ(dlg.GetSampleRefreshCount(), nRefreshes);
+            const QImage img = dlg.GetSample().GetWidget()->grab().toImage();
+            int nDark = 0;
+            for (int x = 2; x < 30; ++x)
+                nDark += qGray(img.pixel(x, img.height() / 2)) < 128 ? 1 : 0;
+            EXPECT_EQ(nDark, c.nColumns) << c.nWidth;
+            LtCommand(d, IDOK, BN_CLICKED);
+        });
+        CFOCellBorderDlg dlg;
+        dlg.m_nWidth[CFOCellBorderDlg::kLeft] = dlg.m_nInitWidth[CFOCellBorderDlg::kLeft] = c.nWidth;
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        // The three other sides went from 1 to 0.
+        EXPECT_TRUE(dlg.m_bModified);
+        EXPECT_EQ(dlg.m_nWidth[CFOCellBorderDlg::kTop], 0);
+    }
+}
+
+// ---- Page Number
+
+void LtInput(CWnd& w, UINT message, UINT nChar, CPoint pt = CPoint(2, 2))
+{
+    CInputRecord rec;
+    rec.message = message;
+    rec.nChar = nChar;
+    rec.point = pt;
+    w.DispatchInput(rec);
+}
+
+TEST_F(LineDlg, FieldCodesGoToTheFieldOfTheLastButtonClicked)
+{
+    using P = CFOPageNumberDlg;
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOPageNumberDlg&>(d);
+        auto& edit = static_cast<CEdit&>(*dlg.GetMenuButton(P::kHeaderCenterButtonID).GetTarget());
+        ASSERT_EQ(&edit, d.GetDlgItem(P::kHeaderCenterID));
+        // Opened from the keyboard before any click, the menu has no field to fill.
+        script.ChooseMenu([](QMenu&) { return 41104u; });
+        LtInput(dlg.GetMenuButton(P::kFooterRightButtonID), WM_KEYDOWN, VK_DOWN);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dlg.m_pCurrentField, nullptr);
+        // A click on the ">" beside "C&enter:", then "Page number", replaces the selection.
+        QCoreApplication::processEvents();
+        edit.SetSel(5, 6);
+        script.ChooseMenu([](QMenu&) { return 41102u; });
+        LtInput(dlg.GetMenuButton(P::kHeaderCenterButtonID), WM_LBUTTONUP, 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(LtU8(d.GetDlgItemText(P::kHeaderCenterID)), "Page &p of");
+        // A menu opened with Space on another button still fills the field last clicked.
+        script.ChooseMenu([](QMenu&) { return 41110u; });
+        LtInput(dlg.GetMenuButton(P::kFooterLeftButtonID), WM_KEYDOWN, VK_SPACE);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(LtU8(d.GetDlgItemText(P::kHeaderCenterID)), "Page &p&f&e of");
+        EXPECT_EQ(LtU8(d.GetDlgItemText(P::kFooterLeftID)), "");
+        LtCommand(d, IDOK, BN_CLICKED);
+    });
+    CFOPageNumberDlg dlg;
+    dlg.m_strHeaderCenter = u"Page X of";
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(LtU8(dlg.m_strHeaderCenter), "Page &p&f&e of");
+    EXPECT_EQ(LtU8(dlg.m_strFooterRight), "");
+}
+
+TEST_F(LineDlg, TheFontTextAndTheFontDialogsColourAndAnUntouchedSizeSurviveOk)
+{
+    const struct {
+        bool bChoose;
+        float fPointSize;
+        COLORREF crColor;
+        const char* pszText;
+    } cases[] = {{false, 10.5f, RGB(0, 0, 128), "10,Arial"}, {true, 14.0f, RGB(255, 0, 0), "14,Liberation Serif"}};
+    for (const auto& c : cases) {
+        script.RunDialog([&](CDialog& d) {
+            if (c.bChoose) {
+                script.RunDialog([&](CDialog& f) {
+                    f.SetDlgItemText(CFontDialog::kFaceID, u"Liberation Serif");
+                    f.SetDlgItemText(CFontDialog::kSizeID, u"14");
+                    static_cast<CFontDialog&>(f).m_comboColor.SetCurSel(9);
+                    LtCommand(f, IDOK, BN_CLICKED);
+                });
+                static_cast<CButton*>(d.GetDlgItem(CFOPageNumberDlg::kChooseFontID))->Click();
+            }
+            EXPECT_EQ(LtU8(d.GetDlgItemText(CFOPageNumberDlg::kFontTextID)), c.pszText);
+            LtCommand(d, IDOK, BN_CLICKED);
+        });
+        CFOPageNumberDlg dlg;
+        FOTextFontRecord rec;
+        rec.m_strFaceName = u"Arial";
+        rec.m_fPointSize = 10.5f;
+        rec.m_nWeight = 700;
+        dlg.SetFontInfo(rec);
+        dlg.m_crColor = RGB(0, 0, 128);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        FOTextFontRecord out;
+        dlg.GetFontInfo(out);
+        EXPECT_EQ(out.m_fPointSize, c.fPointSize);
+        EXPECT_EQ(out.m_crColor, c.crColor);
+        EXPECT_EQ(dlg.m_crColor, c.crColor);
+        EXPECT_EQ(out.m_nWeight, 700);
+    }
+    // 12-point Arial shows "12,Arial" at the screen's resolution.
+    script.RunDialog([&](CDialog& d) {
+        EXPECT_EQ(LtU8(d.GetDlgItemText(CFOPageNumberDlg::kFontTextID)), "12,Arial");
+        LtCommand(d, IDCANCEL, BN_CLICKED);
+    });
+    CFOPageNumberDlg dlg;
+    FOTextFontRecord rec;
+    rec.m_strFaceName = u"Arial";
+    rec.m_fPointSize = 12.0f;
+    dlg.SetFontInfo(rec);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// ---- Grid
+
+TEST_F(LineDlg, TheGridDialogShowsThePageUnitAndRefusesASpacingThatIsNoNumber)
+{
+    using G = CFOGridDlg;
+    for (int nUnit : {0, 3}) {
+        CFODataModel page;
+        page.SetMeasureUnitValue(nUnit);
+        CString strUnit;
+        page.GetUnitText(strUnit);
+        EXPECT_FALSE(strUnit.IsEmpty());
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOGridDlg&>(d);
+            EXPECT_EQ(LtU8(d.GetDlgItemText(G::kHorzUnitID)), LtU8(strUnit));
+            EXPECT_EQ(LtU8(d.GetDlgItemText(G::kVertUnitID)), LtU8(strUnit));
+            CComboBox& types = dlg.GetTypeCombo();
+            std::vector<std::string> names;
+            for (int i = 0; i < types.GetCount(); ++i) {
+                CString s;
+                types.GetLBText(i, s);
+                names.push_back(LtU8(s));
+            }
+            EXPECT_EQ(names, (std::vector<std::string>{"Cross Line", "Dot", "Rectangle", "Visio"}));
+            EXPECT_EQ(types.GetCurSel(), 2);
+            EXPECT_EQ(d.IsDlgButtonChecked(G::kSnapID), 1u);
+            EXPECT_EQ(d.IsDlgButtonChecked(G::kGlueHandlesID), 1u);
+            EXPECT_EQ(d.IsDlgButtonChecked(G::kGlueSpotsID), 0u);
+            EXPECT_EQ(dlg.GetBackColorButton().GetList()->GetDefaultColor(), RGB(0, 0, 0));
+            d.SetDlgItemText(G::kVertID, u"abc");
+            script.AnswerMessageBox(IDOK);
+            LtCommand(d, IDOK, BN_CLICKED);
+            EXPECT_TRUE(dlg.IsModal());
+            d.SetDlgItemText(G::kVertID, u"2.5");
+            static_cast<CButton*>(d.GetDlgItem(G::kGlueSpotsID))->Click();
+            types.SetCurSel(3);
+            LtCommand(d, IDOK, BN_CLICKED);
+        });
+        FOPropDialogRun run;
+        run.pModel = &page;
+        run.values.SetDouble(FOGridKey(0), 1.25);
+        run.values.SetInt(FOGridKey(8), 2);
+        run.initial = run.values;
+        ASSERT_EQ(CFOGridDlg::RunFromValues(run), IDOK);
+        EXPECT_EQ(script.m_messages.size(), 1u);
+        script.m_messages.clear();
+        EXPECT_TRUE(run.bChanged);
+        EXPECT_EQ(run.values.GetDouble(FOGridKey(0)), 1.25);
+        EXPECT_EQ(run.values.GetDouble(FOGridKey(1)), 2.5);
+        EXPECT_TRUE(run.values.GetBool(FOGridKey(5)));
+        EXPECT_EQ(run.values.GetInt(FOGridKey(8)), 3);
+    }
+}
+
+// ---- Word Art
+
+TEST_F(LineDlg, WordArtSizesMatchByNumberAndAMissingFaceFallsBackToTheFirst)
+{
+    using W = CFOWordArtDlg;
+    if (!QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    const struct {
+        const char16_t* pszFace;
+        int nSize;
+        const char16_t* pszPick;  // the size entry chosen, or none
+        const char16_t* pszText;
+        int nResult;
+        int nSizeOut;
+        BOOL bChanged;
+    } cases[] = {
+        {u"Liberation Sans", 144, nullptr, nullptr, IDOK, 144, FALSE},
+        {u"Liberation Sans", 24, nullptr, nullptr, IDOK, 24, FALSE},
+        {u"Liberation Sans", 144, u"10.5 pt", nullptr, IDOK, 10, TRUE},
+        {u"No Such Face", 144, nullptr, nullptr, IDOK, 144, TRUE},
+        {u"Liberation Sans", 144, nullptr, u"", IDCANCEL, 144, FALSE},
+    };
+    for (const auto& c : cases) {
+        CString strFirst;
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOWordArtDlg&>(d);
+            ASSERT_GT(dlg.GetFaceCombo().GetCount(), 0);
+            dlg.GetFaceCombo().GetLBText(0, strFirst);
+            CString strPrev;
+            for (int i = 1; i < dlg.GetFaceCombo().GetCount(); ++i) {
+                dlg.GetFaceCombo().GetLBText(i - 1, strPrev);
+                CString strNext;
+                dlg.GetFaceCombo().GetLBText(i, strNext);
+                EXPECT_LE(strPrev.CompareNoCase(strNext), 0);
+            }
+            EXPECT_EQ(dlg.GetSizeCombo().GetCount(), 32);
+            if (c.pszPick) {
+                dlg.GetSizeCombo().SetCurSel(dlg.GetSizeCombo().FindStringExact(-1, c.pszPick));
+                LtCommand(d, W::kSizeID, CBN_SELCHANGE);
+                EXPECT_EQ(dlg.m_nSize, 10);
+            }
+            // Bold twice is bold no more.
+            for (int i = 0; i < 2; ++i)
+                static_cast<CButton*>(d.GetDlgItem(W::kBoldID))->Click();
+            EXPECT_FALSE(dlg.m_bBold);
+            LOGFONT lf{};
+            ASSERT_NE(dlg.GetPreviewFont(), nullptr);
+            dlg.GetPreviewFont()->GetLogFont(&lf);
+            EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+            if (c.pszText) {
+                d.SetDlgItemText(W::kTextID, c.pszText);
+                LtCommand(d, IDOK, BN_CLICKED);
+                EXPECT_TRUE(dlg.IsModal());
+                LtCommand(d, IDCANCEL, BN_CLICKED);
+                return;
+            }
+            LtCommand(d, IDOK, BN_CLICKED);
+        });
+        CFOWordArtDlg dlg;
+        dlg.m_strFace = dlg.m_strInitFace = c.pszFace;
+        dlg.m_nSize = dlg.m_nInitSize = c.nSize;
+        EXPECT_EQ(dlg.DoModal(), c.nResult);
+        EXPECT_EQ(dlg.m_nSize, c.nSizeOut);
+        EXPECT_EQ(dlg.m_bChanged, c.bChanged) << LtU8(CString(c.pszFace)) << " " << c.nSize;
+        if (CString(c.pszFace) == u"No Such Face") {
+            EXPECT_EQ(LtU8(dlg.m_strFace), LtU8(strFirst));
+        } else if (c.nResult == IDOK) {
+            EXPECT_EQ(LtU8(dlg.m_strFace), "Liberation Sans");
+        }
+    }
+}
+
+// ---- Real windows
+
+class XDisplayLineTextDialogs : public LineDlg {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"xdotool", "import", "compare"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+    }
+    static void Xdo(const QStringList& args, int nPump = 150)
+    {
+        xdisplay::Tool(QStringLiteral("xdotool"), args);
+        xdisplay::Pump(nPump);
+    }
+    static void ClickAt(CWnd& w, CPoint pt)
+    {
+        w.ClientToScreen(&pt);
+        Xdo({QStringLiteral("mousemove"), QString::number(pt.x), QString::number(pt.y)}, 80);
+        Xdo({QStringLiteral("click"), QStringLiteral("1")}, 300);
+    }
+};
+
+TEST_F(XDisplayLineTextDialogs, LinePropertiesDrivenByTheMouseAndKeysGiveTheValuesAndTheScreenShowsTheGrab)
+{
+    QWidget* pActive = QApplication::activeWindow();
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOLinePropDlg&>(d);
+        QWidget* w = d.GetWidget();
+        w->activateWindow();
+        w->raise();
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
+        xdisplay::Pump(300);
+
+        // The screen shows what the dialog grabs.
+        Xdo({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}, 300);
+        const QString dir = QDir::tempPath();
+        const QString grabFile = dir + QStringLiteral("/qv_lineprop_grab.png");
+        const QString shotFile = dir + QStringLiteral("/qv_lineprop_shot.png");
+        ASSERT_TRUE(w->grab().toImage().convertToFormat(QImage::Format_RGB32).save(grabFile));
+        const QPoint o = w->mapToGlobal(QPoint(0, 0));
+        xdisplay::Tool(QStringLiteral("import"),
+                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                        QStringLiteral("%1x%2+%3+%4").arg(w->width()).arg(w->height()).arg(o.x()).arg(o.y()),
+                        QStringLiteral("+repage"), shotFile});
+        QString compared;
+        xdisplay::Tool(QStringLiteral("compare"),
+                       {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")},
+                       &compared);
+        EXPECT_EQ(compared.trimmed(), QStringLiteral("0"));
+
+        // A colour picked (the picker's popup takes no clicks while a modal dialog is up on xcb).
+        CRect rc;
+        dlg.GetColorButton().SetColor(FOPColorPickerList::GetStandardEntry(15).crColor);
+        EXPECT_EQ(dlg.GetSample().GetShape().GetLineColor(), dlg.m_crLine);
+
+        // The start arrow width typed, then Return takes OK.
+        CWnd* pEdit = d.GetDlgItem(CFOLinePropDlg::kStartWidthID);
+        pEdit->GetClientRect(&rc);
+        ClickAt(*pEdit, rc.CenterPoint());
+        Xdo({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+        Xdo({QStringLiteral("type"), QStringLiteral("30")});
+        EXPECT_EQ(dlg.m_nStartArrowWidth, 30);
+        Xdo({QStringLiteral("key"), QStringLiteral("Return")}, 300);
+        EXPECT_TRUE(xdisplay::WaitFor([&] { return !dlg.IsModal() || !w->isVisible(); }));
+    });
+    CFOLinePropDlg dlg;
+    dlg.m_crLine = dlg.m_crInitLine = RGB(0, 0, 0);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(dlg.m_bModified);
+    EXPECT_EQ(dlg.m_nStartArrowWidth, 30);
+    EXPECT_EQ(dlg.m_crLine, FOPColorPickerList::GetStandardEntry(15).crColor);
+    if (pActive)
+        pActive->activateWindow();
+}
+
+}  // namespace
