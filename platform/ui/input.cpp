@@ -2,6 +2,7 @@
 #include "wnd_p.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QFile>
 #include <QImage>
@@ -217,6 +218,63 @@ SHORT GetKeyState(int nVirtKey)
 }
 
 SHORT GetAsyncKeyState(int nVirtKey) { return static_cast<SHORT>(GetKeyState(nVirtKey) & 0x8000); }
+
+namespace {
+
+// Sees the key events of all windows. A press whose release went to no window of the program
+// (its window closed on the press) is over once another window is activated; the modifiers and
+// mouse buttons are then read from the system.
+class KeyStateWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* ev) override
+    {
+        switch (ev->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* ke = static_cast<const QKeyEvent*>(ev);
+            if (const UINT vk = ui::VirtualKeyFromQt(ke->key(), ke->modifiers()))
+                AfxSetKeyState(vk, ev->type() == QEvent::KeyPress);
+            break;
+        }
+        case QEvent::WindowActivate:
+            if (pObject->isWidgetType())
+                ReleaseStaleKeys();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    static void ReleaseStaleKeys()
+    {
+        for (BYTE& k : g_keys)
+            k &= 0x01;
+        const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+        const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+        AfxSetKeyState(VK_SHIFT, (mods & Qt::ShiftModifier) != 0);
+        AfxSetKeyState(VK_CONTROL, (mods & Qt::ControlModifier) != 0);
+        AfxSetKeyState(VK_MENU, (mods & Qt::AltModifier) != 0);
+        AfxSetKeyState(VK_LBUTTON, (buttons & Qt::LeftButton) != 0);
+        AfxSetKeyState(VK_RBUTTON, (buttons & Qt::RightButton) != 0);
+        AfxSetKeyState(VK_MBUTTON, (buttons & Qt::MiddleButton) != 0);
+    }
+};
+
+}  // namespace
+
+void ui::WatchKeyState()
+{
+    static QPointer<QObject> s_watcher;
+    QCoreApplication* pApp = QCoreApplication::instance();
+    if (!pApp || s_watcher)
+        return;
+    s_watcher = new KeyStateWatcher(pApp);
+    pApp->installEventFilter(s_watcher);
+}
 
 // ---------------------------------------------------------------------------------------
 // Cursors

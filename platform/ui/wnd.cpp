@@ -397,6 +397,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
                     CWnd* pParentWnd, UINT nID, LPVOID lpParam)
 {
     ui::EnsureApplication();
+    ui::WatchKeyState();
     if (m_hWnd)
         return FALSE;
     CREATESTRUCT cs;

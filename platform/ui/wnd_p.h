@@ -37,6 +37,9 @@ private:
 // The text of a control's widget (edit, button, label, group, combo box): false for others.
 bool ControlText(QWidget* w, QString* pGet, const QString* pSet);
 UINT VirtualKeyFromQt(int qtKey, unsigned modifiers);
+// Keeps the key state of every key event of the application, whichever widget it reaches (a
+// release after the window of the press has gone still ends the press). Installed once.
+void WatchKeyState();
 UINT MouseFlagsFromQt(unsigned buttons, unsigned modifiers);
 
 // The plain widget of a window: shows the painted surface with the XOR overlay.

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,26 @@ TEST(InputRecord, RecordsFedDirectlyReachHandlersAndKeyState)
     r.nFlags = 0;
     w->DispatchInput(r);
     EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+}
+
+// A window that closes on a key press never sees the release: the key is not left held.
+TEST(InputRecord, AKeyReleasedElsewhereOrLostIsNotLeftHeld)
+{
+    auto w = MakeWnd();
+    QWidget other;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    Send(*w, press);
+    ASSERT_LT(GetKeyState(VK_RETURN), 0);
+    // The release reaches a widget of no window of ours.
+    QCoreApplication::sendEvent(&other, &release);
+    EXPECT_GE(GetKeyState(VK_RETURN), 0);
+    // The release is lost: the next window activated ends the press.
+    Send(*w, press);
+    ASSERT_LT(GetKeyState(VK_RETURN), 0);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&other, &activate);
+    EXPECT_GE(GetKeyState(VK_RETURN), 0);
 }
 
 // A right click without its own handler for the release asks for the context menu at the

@@ -13,6 +13,7 @@
 #include "uiscript.h"
 #include "../support/xdisplay_tools.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QToolTip>
 #include <QEventLoop>
@@ -813,7 +814,9 @@ TEST_F(XDisplayPickers, ClickingTheButtonAndACellTellsTheParentAndTheScreenShows
     Button("click");
     ASSERT_TRUE(xdisplay::WaitFor([&] { return !parent.colours.empty(); }))
         << "hot item " << popup.GetHotIndex() << ", state " << popup.GetState() << ", commands "
-        << parent.commands.size();
+        << parent.commands.size() << ", popup widget " << QApplication::activePopupWidget() << " ("
+        << popup.GetWidget() << "), modal " << QApplication::activeModalWidget() << ", grabber "
+        << QWidget::mouseGrabber();
     EXPECT_EQ(parent.commands.front(), std::make_pair(21u, 0x8001u));
     EXPECT_EQ(parent.commands.back(), std::make_pair(21u, 1u));
     EXPECT_EQ(parent.colours.back(), FOPColorPickerList::GetStandardEntry(15).crColor);
