@@ -742,6 +742,9 @@ protected:
 TEST_F(XDisplayLineTextDialogs, LinePropertiesDrivenByTheMouseAndKeysGiveTheValuesAndTheScreenShowsTheGrab)
 {
     QWidget* pActive = QApplication::activeWindow();
+    // A steady caret, so the screenshot and the grab show the same edit box.
+    const int nFlashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
     script.RunDialog([&](CDialog& d) {
         auto& dlg = static_cast<CFOLinePropDlg&>(d);
         QWidget* w = d.GetWidget();
@@ -788,6 +791,7 @@ TEST_F(XDisplayLineTextDialogs, LinePropertiesDrivenByTheMouseAndKeysGiveTheValu
     EXPECT_TRUE(dlg.m_bModified);
     EXPECT_EQ(dlg.m_nStartArrowWidth, 30);
     EXPECT_EQ(dlg.m_crLine, FOPColorPickerList::GetStandardEntry(15).crColor);
+    QApplication::setCursorFlashTime(nFlashTime);
     if (pActive)
         pActive->activateWindow();
 }
