@@ -149,33 +149,26 @@ void CFOViewCore::OnLock() { LckSetLock(*this, TRUE); }
 
 void CFOViewCore::OnUnlock() { LckSetLock(*this, FALSE); }
 
-void CFOViewCore::OnUpdateLock(CCmdUI* pCmdUI)
+// Lock and Unlock: enabled on a design-mode selection, checked when the selection is
+// (Lock) or is not (Unlock) all locked.
+static void LckUpdate(CFOViewCore& core, CCmdUI* pCmdUI, BOOL bLockCommand)
 {
     if (!pCmdUI)
         return;
-    const BOOL bEnable = m_pModel && m_pModel->IsDesignMode() && !m_listSelected.IsEmpty();
+    const BOOL bEnable = core.m_pModel && core.m_pModel->IsDesignMode() && !core.m_listSelected.IsEmpty();
     pCmdUI->Enable(bEnable);
-    if (!bEnable)
+    if (!bEnable) {
         pCmdUI->SetCheck(0);
-    else if (GetSelectionCount() == 1)
-        pCmdUI->SetCheck(GetFirstSelected()->IsLocked() ? 1 : 0);
-    else
-        pCmdUI->SetCheck(LckAllLocked(&m_listSelected) ? 1 : 0);
+        return;
+    }
+    const BOOL bLocked = core.GetSelectionCount() == 1 ? core.GetFirstSelected()->IsLocked()
+                                                       : LckAllLocked(&core.m_listSelected);
+    pCmdUI->SetCheck((bLocked != FALSE) == (bLockCommand != FALSE) ? 1 : 0);
 }
 
-void CFOViewCore::OnUpdateUnlock(CCmdUI* pCmdUI)
-{
-    if (!pCmdUI)
-        return;
-    const BOOL bEnable = m_pModel && m_pModel->IsDesignMode() && !m_listSelected.IsEmpty();
-    pCmdUI->Enable(bEnable);
-    if (!bEnable)
-        pCmdUI->SetCheck(0);
-    else if (GetSelectionCount() == 1)
-        pCmdUI->SetCheck(GetFirstSelected()->IsLocked() ? 0 : 1);
-    else
-        pCmdUI->SetCheck(LckAllLocked(&m_listSelected) ? 0 : 1);
-}
+void CFOViewCore::OnUpdateLock(CCmdUI* pCmdUI) { LckUpdate(*this, pCmdUI, TRUE); }
+
+void CFOViewCore::OnUpdateUnlock(CCmdUI* pCmdUI) { LckUpdate(*this, pCmdUI, FALSE); }
 
 BOOL CFOViewCore::OnLockCommand(UINT nID)
 {

@@ -337,18 +337,27 @@ CPoint CFOViewCore::GetPasteOffsetStep()
     return CPoint(dx, dy);
 }
 
+// The shape-format bytes of the shapes and a PNG of the selection (the picture always shows
+// the selection); FALSE when the shapes cannot be written.
+static BOOL ClpTransferData(CFOViewCore& core, FOPContainer* pShapes, std::vector<BYTE>& bytes, QByteArray& png)
+{
+    if (!core.WriteShapeRecord(pShapes, bytes))
+        return FALSE;
+    CRect rc = core.m_pModel->GetListBoundRect(&core.m_listSelected);
+    rc.right += 3;
+    rc.bottom += 3;
+    png = ClpPicturePng(&core.m_listSelected, rc);
+    return TRUE;
+}
+
 void CFOViewCore::CopyShapesToClipboard(FOPContainer* pShapes)
 {
     if (!pShapes || pShapes->IsEmpty() || !m_pModel)
         return;
     std::vector<BYTE> bytes;
-    if (!WriteShapeRecord(pShapes, bytes))
+    QByteArray png;
+    if (!ClpTransferData(*this, pShapes, bytes, png))
         return;
-    // The picture always shows the selection.
-    CRect rc = m_pModel->GetListBoundRect(&m_listSelected);
-    rc.right += 3;
-    rc.bottom += 3;
-    const QByteArray png = ClpPicturePng(&m_listSelected, rc);
     if (!OpenClipboard(m_pHostWnd ? m_pHostWnd->GetSafeHwnd() : nullptr))
         return;
     EmptyClipboard();
@@ -409,12 +418,9 @@ void CFOViewCore::DragShapesOut(FOPContainer* pShapes)
     if (!pShapes || pShapes->IsEmpty() || !m_pModel)
         return;
     std::vector<BYTE> bytes;
-    if (!WriteShapeRecord(pShapes, bytes))
+    QByteArray png;
+    if (!ClpTransferData(*this, pShapes, bytes, png))
         return;
-    CRect rc = m_pModel->GetListBoundRect(&m_listSelected);
-    rc.right += 3;
-    rc.bottom += 3;
-    const QByteArray png = ClpPicturePng(&m_listSelected, rc);
     COleDataSource source;
     source.CacheGlobalData(static_cast<CLIPFORMAT>(ClpShapeFormat()), ClpBlockOf(bytes.data(), bytes.size()));
     if (!png.isEmpty())
