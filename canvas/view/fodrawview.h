@@ -14,6 +14,7 @@ class CMenu;
 class CFOPCanvasMsgShell;
 class CPreviewView;
 class CButton;
+struct FOFormatRecord;
 
 // The preview's bar: Print, Next, Previous, Two Page, Zoom In, Zoom Out and Close, whose
 // commands go to the preview view and whose states follow its update handlers.
@@ -174,6 +175,31 @@ public:
     virtual void OnPageNumberCmd();
     // Shows the menu at the screen point for the owner.
     virtual void TrackCanvasMenu(CMenu* pMenu, CPoint ptScreen, CWnd* pOwner);
+
+    // ---- Text format, OLE objects (canvas/view/fodrawview_text.cpp, fodrawview_ole.cpp)
+    // The record's kind read from the first selected shape; ReadFormatNoSelection without one.
+    virtual void ReadFormat(FOFormatRecord& record);
+    // The record's kind on every selected shape as one undoable step (rich text and tables
+    // their own); ApplyFormatNoSelection without a selection.
+    virtual void ApplyFormat(const FOFormatRecord& record);
+    virtual BOOL ApplyFormatToSpecialShape(CFODrawShape* pShape, const FOFormatRecord& record);
+    virtual void ApplyFormatNoSelection(const FOFormatRecord&) {}
+    virtual int ReadFormatNoSelection(FOFormatRecord&) { return 0; }
+    virtual float GetCurrentFontSize();
+    // Commands 41309-41320 (strikeout, bold, italic, underline, the six alignments, larger and
+    // smaller font) and their update; FALSE for another id.
+    BOOL OnTextFormatCommand(UINT nID);
+    BOOL OnUpdateTextFormatCommand(CCmdUI* pCmdUI);
+    // No document here is an OLE container: Insert Object, Insert Control and the verb
+    // commands 54573-54588 do nothing, and the update of both inserts disables them.
+    virtual BOOL IsOleContainer() const { return FALSE; }
+    virtual void OnInsertObject();
+    virtual void OnInsertControl();
+    void OnUpdateInsertObject(CCmdUI* pCmdUI);
+    virtual void OnOleVerb(UINT nID);
+    // The "OLE VERBS" item for a single selected OLE shape of an OLE container; the selection
+    // count when no menu is given or not one shape is selected, 0 when nothing was appended.
+    virtual int AppendOleVerbs(CMenu* pMenu);
 
 protected:
     CFOPreviewBar* m_pPreviewBar = nullptr;  // deletes itself with its window

@@ -817,9 +817,16 @@ CString CFODataModel::GetDataFolder() { return CString(); }
 
 void CFODataModel::ConvertToPixelsX(double& dResult, double dValue)
 {
-    const double dPixels = FOUnitToPixelsF(m_nMeasureUnit, dValue, FALSE);
+    dResult = dValue;
+    ConvertToPixelsX(m_nMeasureUnit, dResult, 0);
+}
+
+void CFODataModel::ConvertToPixelsX(int nUnit, double& dValue, int nAxis)
+{
+    const double dPixels = FOUnitToPixelsF(nUnit, dValue, nAxis == 1);
     const double dZoom = m_zoom.ToDouble();
-    dResult = dZoom != 0.0 ? dPixels / dZoom : dValue;
+    if (dZoom != 0.0)
+        dValue = dPixels / dZoom;
 }
 
 BOOL CFODataModel::IsDesignMode()

@@ -561,6 +561,8 @@ public:
     virtual void SetEditText(const CString& strText);
     virtual void ApplyEditText();
     virtual void RefreshEditControl(FOCanvasHooks* pView);
+    // The in-place editor's font again from the font properties; nothing without an editor.
+    virtual void UpdateEditFont(CDC* pDC);
     virtual void UpdateParentBounds();
     virtual void GetRotatedFrame(CRect& rect);
     virtual void DrawLabel(CDC* pDC, const CRect& rect, const BOOL* pbOutline);

@@ -154,6 +154,16 @@ void CFODrawShape::RefreshEditControl(FOCanvasHooks* pView)
     SetRectDirty();
 }
 
+void CFODrawShape::UpdateEditFont(CDC*)
+{
+    if (!m_pInplaceEdit)
+        return;
+    CFont* pFont = NewEditorFont(this, m_pEditView ? m_pEditView : m_pView);
+    m_pInplaceEdit->SetEditFont(pFont, TRUE);
+    delete m_pEditFont;
+    m_pEditFont = pFont;
+}
+
 void CFODrawShape::CalcEditRect(CDC* pDC, const CRect& rect, const CString&, const BOOL*)
 {
     BOOL bDisabled = FALSE;
