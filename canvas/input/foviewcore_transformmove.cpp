@@ -7,6 +7,7 @@
 #include "feedback/fofeedback.h"
 #include "feedback/fotrackguide_p.h"
 
+#include "dc.h"
 #include "geom/fogeom.h"
 #include "geom/folinerect.h"
 #include "geometry/fopsimplepolygon.h"
