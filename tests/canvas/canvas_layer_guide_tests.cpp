@@ -2,7 +2,7 @@
 // and their context commands, the grid and margin lines and the grid dialog.
 #include "action/foactionhistory.h"
 #include "archive.h"
-#include "canvas_view_support.h"
+#include "canvas_select_support.h"
 #include "cmdtarget.h"
 #include "core/fopropdialogrunner.h"
 #include "dc.h"
@@ -55,14 +55,14 @@ private:
     FOPropDialogRunner m_pOld;
 };
 
-// A core that counts its whole-canvas repaints.
-class LgCore : public BareCore {
+// A core that counts its whole-canvas repaints and records the rectangles it invalidates.
+class LgCore : public RecordingCore {
 public:
-    using BareCore::InvalidateDocRect;
+    using RecordingCore::InvalidateDocRect;
     void InvalidateDocRect(BOOL bErase, BOOL bUpdateNow, const BOOL* pbRecalc) override
     {
         ++repaints;
-        BareCore::InvalidateDocRect(bErase, bUpdateNow, pbRecalc);
+        RecordingCore::InvalidateDocRect(bErase, bUpdateNow, pbRecalc);
     }
     int repaints = 0;
 };
@@ -108,9 +108,9 @@ protected:
         page.InsertLayer(pLayer, page.GetLayerCount());
         return pLayer;
     }
-    TaggedShape* AddOn(const std::string& tag, const CFOPLayer* pLayer)
+    TaggedShape* AddOn(const std::string& tag, const CFOPLayer* pLayer, const CRect& rc = CRect(0, 0, 10, 10))
     {
-        TaggedShape* p = Add(tag);
+        TaggedShape* p = Add(tag, rc);
         p->SetPropBool(P_ID_VISIBLE, TRUE);
         p->SetLayerId(pLayer ? pLayer->m_nLayerId : 0);
         return p;
@@ -194,6 +194,26 @@ TEST_F(CanvasLayers, MoveAndRenameAnswerTheHistoryAndUndo)
     EXPECT_EQ(order(), CString(u"QCA"));
     History().UndoSteps(2);
     EXPECT_EQ(order(), CString(u"ABC"));
+}
+
+TEST_F(CanvasLayers, RedrawLayerRepaintsTheLayersShapesOnly)
+{
+    CFOPLayer* pBack = NewLayer(u"Back");
+    CFOPLayer* pEmpty = NewLayer(u"Empty");
+    TaggedShape* pA = AddOn("a", pBack, CRect(300, 200, 340, 230));
+    AddOn("b", nullptr, CRect(600, 400, 640, 430));
+    for (const int nId : {pEmpty->m_nLayerId, 4711}) {
+        core.rects.clear();
+        core.RedrawLayer(nId);
+        EXPECT_TRUE(core.rects.empty()) << nId;
+    }
+    core.rects.clear();
+    core.RedrawLayer(pBack->m_nLayerId);
+    ASSERT_EQ(core.rects.size(), 1u);
+    CRect rcShape = pA->GetNormalRect();
+    core.LPtoDPRect(&rcShape);
+    EXPECT_TRUE(CRect().IntersectRect(core.rects[0], rcShape));
+    EXPECT_FALSE(core.rects[0].PtInRect(CPoint(605, 405)));
 }
 
 TEST_F(CanvasLayers, ShapesMovedToALockedHiddenLayerTakeItsSettingsInOneStep)
