@@ -203,9 +203,11 @@ void CFOViewCore::EndLayerBatch(BOOL bKeep)
         // The shapes of each layer kept take the settings that changed during the run, unless
         // the command that runs the dialog does that itself.
         auto* pShapes = new CFODirectActionMacro(m_pModel);
-        for (const CFOPLayer& before : m_batchLayers)
-            if (const CFOPLayer* pAfter = m_pModel->FindLayerById(before.m_nLayerId); pAfter && !m_bLayerShapesByCommand)
+        for (const CFOPLayer& before : m_batchLayers) {
+            const CFOPLayer* pAfter = m_pModel->FindLayerById(before.m_nLayerId);
+            if (pAfter && !m_bLayerShapesByCommand)
                 AddLayerShapeSettings(pShapes, before, *pAfter);
+        }
         if (!pShapes->HasChildren() || !pBatch->DoAction(pShapes))
             delete pShapes;
         std::vector<CFOBaseAction*> steps;

@@ -11,7 +11,8 @@ public:
     enum Kind { kPoint = 0, kVertical = 1, kHorizontal = 2 };
 
     CFOPHelpLine() : m_nSerial(NextSerial()) {}
-    CFOPHelpLine(int nKind, const CPoint& ptPosition) : m_ptPosition(ptPosition), m_nKind(nKind), m_nSerial(NextSerial())
+    CFOPHelpLine(int nKind, const CPoint& ptPosition)
+        : m_ptPosition(ptPosition), m_nKind(nKind), m_nSerial(NextSerial())
     {
     }
     CFOPHelpLine(const CFOPHelpLine& other)

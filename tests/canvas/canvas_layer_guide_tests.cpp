@@ -679,7 +679,8 @@ TEST_F(CanvasGuides, GridAndMarginLinesToggleTheirSettingAndOnlyMarginTellsTheWi
         BOOL CFOFormProperties::*pSetting;
         size_t nMessages;
     };
-    for (const Case& c : {Case{41011, &CFOFormProperties::m_bWithGrid, 0}, Case{41096, &CFOFormProperties::m_bWithMargin, 1}}) {
+    const Case cases[] = {{41011, &CFOFormProperties::m_bWithGrid, 0}, {41096, &CFOFormProperties::m_bWithMargin, 1}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.nID);
         LgViewUpdateLog log;
         const BOOL bBefore = pForm->*c.pSetting;
