@@ -46,6 +46,8 @@ constexpr int FOPageTextKey(int nIndex) { return FO_PROPDLG_KEY_USER + 20 + nInd
 // handles, 5 spots, 6 help lines, 7 intersect points (BOOL), 8 type, 9 grid colour, 10 page
 // background colour.
 constexpr int FOGridKey(int nIndex) { return FO_PROPDLG_KEY_USER + 30 + nIndex; }
+// Assign to Layer: 0 the layer's name (in the current one, out the chosen one; empty for none).
+constexpr int FOLayerKey(int nIndex) { return FO_PROPDLG_KEY_USER + 90 + nIndex; }
 // Word art: 0 the text (the face, size, weight and italic travel as font properties).
 constexpr int FOWordArtKey(int nIndex) { return FO_PROPDLG_KEY_USER + 50 + nIndex; }
 

@@ -84,6 +84,7 @@ class CFOBaseProperties;
 class CFOBitmap;
 class CFODataModel;
 class CFODrawShape;
+class CFOPHelpLine;
 class CFOPenObject;
 class CFOBrushObject;
 class CFODirectActionMacro;
@@ -1702,7 +1703,8 @@ public:
     // The layer and those of its shapes not protected from deletion, their links broken, as
     // one "Remove Layer" step; nothing without such a layer.
     virtual void RemoveLayer(const CString& strName);
-    virtual void RenameLayer(const int& nLayerId, const CString& strName);
+    // The history's result.
+    virtual int RenameLayer(const int& nLayerId, const CString& strName);
     // The layer's visible, lock and print-protect settings, and the same on its shapes.
     virtual void SetLayerSettings(const int& nLayerId, BOOL bVisible, BOOL bLocked, BOOL bPrintProtect);
     // Between the two the layer operations run at once but are held back: the end records them
@@ -1720,6 +1722,56 @@ protected:
     ActionHistory* m_pLayerBatch = nullptr;
     int m_nBatchCurrentLayer = 0;  // the layer id with the current mark at the start, 0 none
     std::vector<CFOPLayer> m_batchLayers;  // the layers at the start
+
+public:
+    // ---- Layer commands, shape layer change, guide lines, grid and margins
+    // (canvas/commands/foviewcore_layers.cpp, canvas/commands/foviewcore_guides.cpp)
+    // The layer at the old place moved to the new one; the history's result (0 for no layer).
+    virtual int MoveLayer(const int& nFrom, const int& nTo);
+    // The layer's shapes repainted with their margins.
+    virtual void RedrawLayer(const int& nLayerId);
+    // "Assign to Layer": the selection onto the chosen layer, or off its layers for none.
+    void OnAssignToLayer();
+    // "Layers Properties": the layer list dialog, then the changed visible, lock and
+    // print-protect settings on the shapes of each layer as one "Properties of Layer" step.
+    void OnLayersProperties();
+    // "Shapes List..." and "Layers Properties": enabled in design mode.
+    void OnUpdateLayerCommand(CCmdUI* pCmdUI);
+    // The shapes onto the named layer with its visible, lock and print-protect settings, as one
+    // step; nothing for an empty list or an unknown name.
+    virtual void MoveShapesToLayer(CFOCompList* pShapes, const CString& strName);
+    // The guide line under the device point at a right press (4 pixels), or none.
+    void PickHelpLineMenu(const CPoint& ptDevice);
+    // That guide line while the page still holds it; null once the page changed, reloaded or
+    // lost it.
+    CFOPHelpLine* GetHelpLineMenu();
+    void OnSnapLine();
+    void OnUpdateSnapLine(CCmdUI* pCmdUI);
+    void OnDeleteSnapLine();
+    void OnUpdateDeleteSnapLine(CCmdUI* pCmdUI);
+    void OnLockSnapLine();
+    void OnUpdateLockSnapLine(CCmdUI* pCmdUI);
+    void OnUnlockSnapLine();
+    void OnUpdateUnlockSnapLine(CCmdUI* pCmdUI);
+    void OnGridLine();
+    void OnUpdateGridLine(CCmdUI* pCmdUI);
+    void OnMarginLine();
+    void OnUpdateMarginLine(CCmdUI* pCmdUI);
+    // The "Grid" dialog; its update row is empty.
+    void OnGridProperties();
+    // The commands above by id; FALSE for an id they do not carry.
+    BOOL OnGuideLayerCommand(UINT nID);
+    BOOL OnUpdateGuideLayerCommand(CCmdUI* pCmdUI);
+
+protected:
+    // Set while "Layers Properties" runs its dialog: the command, not the dialog's batch, brings
+    // the shapes in line.
+    BOOL m_bLayerShapesByCommand = FALSE;
+    // The guide line of the last right press, known by its page and serial number; never read
+    // through the pointer before the page is found to hold it.
+    CFOPHelpLine* m_pHelpLineMenu = nullptr;
+    CFODataModel* m_pHelpLineMenuPage = nullptr;
+    UINT m_nHelpLineMenuSerial = 0;
 };
 
 // Registered canvas messages.

@@ -62,6 +62,7 @@ BOOL CFOViewCore::OnRButtonDown(UINT nFlags, CPoint point)
         m_pHighlightedPort = nullptr;
     }
     m_pCurrentHelpLine = nullptr;
+    PickHelpLineMenu(point);
     if (!m_pModel)
         return TRUE;
     CPoint p(point);

@@ -3,7 +3,44 @@
 #include "archive.h"
 #include "dc.h"
 
+#include <atomic>
+
 IMPLEMENT_SERIAL(CFOPHelpLine, CObject, 1 | VERSIONABLE_SCHEMA)
+
+namespace {
+
+// Half the length of a point guide's cross, in device pixels.
+constexpr int kHlnCrossHalf = 15;
+
+// The segments drawn with the white pen, then again with the pen the DC had.
+void HlnStrokeTwice(CDC* pDC, const CPoint (*pSegments)[2], int nSegments)
+{
+    CGdiObject* pOld = pDC->SelectStockObject(WHITE_PEN);
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        for (int i = 0; i < nSegments; ++i) {
+            pDC->MoveTo(pSegments[i][0]);
+            pDC->LineTo(pSegments[i][1]);
+        }
+        if (nPass == 0 && pOld)
+            pDC->SelectObject(pOld);
+    }
+}
+
+}  // namespace
+
+UINT CFOPHelpLine::NextSerial()
+{
+    static std::atomic<UINT> s_nNext{0};
+    return ++s_nNext;
+}
+
+CFOPHelpLine& CFOPHelpLine::operator=(const CFOPHelpLine& other)
+{
+    m_ptPosition = other.m_ptPosition;
+    m_nKind = other.m_nKind;
+    m_bLocked = other.m_bLocked;
+    return *this;
+}
 
 void CFOPHelpLine::Serialize(CArchive& ar)
 {
@@ -30,11 +67,13 @@ BOOL CFOPHelpLine::HitTest(const CPoint& point, int t) const
         return bOnVertical;
     case kHorizontal:
         return bOnHorizontal;
-    default: {
+    case kPoint: {
         const BOOL bNearX = point.x >= gx - 4 * t && point.x <= gx + 4 * t + 1;
         const BOOL bNearY = point.y >= gy - 4 * t && point.y <= gy + 4 * t + 1;
-        return (bOnVertical && bNearY) || (bOnHorizontal && bNearX);
+        return (bOnVertical || bOnHorizontal) && bNearX && bNearY;
     }
+    default:
+        return FALSE;
     }
 }
 
@@ -42,12 +81,38 @@ void CFOPHelpLine::Draw(CDC* pDC, const CPoint& ptFrom, const CPoint& ptTo) cons
 {
     if (!pDC)
         return;
-    if (m_nKind != kHorizontal) {
-        pDC->MoveTo(m_ptPosition.x, ptFrom.y);
-        pDC->LineTo(m_ptPosition.x, ptTo.y);
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+    if (!pDC->IsPrinting()) {
+        const int x = m_ptPosition.x, y = m_ptPosition.y;
+        switch (m_nKind) {
+        case kVertical: {
+            const CPoint segment[1][2] = {{CPoint(x, ptFrom.y), CPoint(x, ptTo.y)}};
+            HlnStrokeTwice(pDC, segment, 1);
+            break;
+        }
+        case kHorizontal: {
+            const CPoint segment[1][2] = {{CPoint(ptFrom.x, y), CPoint(ptTo.x, y)}};
+            HlnStrokeTwice(pDC, segment, 1);
+            break;
+        }
+        case kPoint: {
+            // The cross keeps its size at any zoom: drawn in device pixels.
+            CPoint p = m_ptPosition;
+            pDC->LPtoDP(&p);
+            const int nSaved = pDC->SaveDC();
+            pDC->SetMapMode(MM_TEXT);
+            pDC->SetWindowOrg(0, 0);
+            pDC->SetViewportOrg(0, 0);
+            const int d = kHlnCrossHalf;
+            const CPoint cross[2][2] = {{CPoint(p.x - d, p.y), CPoint(p.x + d, p.y)},
+                                        {CPoint(p.x, p.y - d), CPoint(p.x, p.y + d)}};
+            HlnStrokeTwice(pDC, cross, 2);
+            pDC->RestoreDC(nSaved);
+            break;
+        }
+        default:
+            break;
+        }
     }
-    if (m_nKind != kVertical) {
-        pDC->MoveTo(ptFrom.x, m_ptPosition.y);
-        pDC->LineTo(ptTo.x, m_ptPosition.y);
-    }
+    pDC->SetBkMode(nOldMode);
 }

@@ -136,7 +136,9 @@ TEST(CanvasPageDrawing, GuideLinesInDesignModeAndTheEditedControlsFrameInRunMode
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"design mode: the guide line across the area", TRUE, FALSE, {"MoveTo(0,100)", "LineTo(400,100)"}},
+        // Drawn twice: white first, then with the guide-line pen.
+        {"design mode: the guide line across the area", TRUE, FALSE,
+         {"MoveTo(0,100)", "LineTo(400,100)", "MoveTo(0,100)", "LineTo(400,100)"}},
         // The control's normal rectangle reaches one past its far corner.
         {"run mode: the frame of the control, closed at its start", FALSE, FALSE,
          {"MoveTo(50,60)", "LineTo(151,60)", "LineTo(151,91)", "LineTo(50,91)", "LineTo(50,60)"}},
