@@ -12,6 +12,7 @@
 #include "dialogs/folayerdlg.h"
 #include "dialogs/fopositionsizedlg.h"
 #include "dialogs/foprotectiondlg.h"
+#include "dialogs/fopropdlgrunners.h"
 #include "dialogs/forenamedlg.h"
 #include "dialogs/foshapedlgrunners.h"
 #include "dialogs/fotabcontroldlg.h"
@@ -584,6 +585,38 @@ TEST_F(PdLayers, CancelLeavesThePageAsItWas)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(PdBytes(page), before);
     EXPECT_FALSE(page.GetHistory().CanUndo());
+    EXPECT_TRUE(reported.empty());
+}
+
+// The canvas commands reach both layer dialogs through the installed runners.
+TEST_F(PdLayers, TheCanvasCommandsRunBothLayerDialogs)
+{
+    Init({u"Back", u"Notes"});
+    const int nNotes = page.GetLayerAt(1)->m_nLayerId;
+    CFODrawShape* pFirst = page.GetShapeAt(0);
+    FOInstallShapePropDialogs();
+    core.ClearSelection(FALSE, TRUE, TRUE);
+    core.AddToSelection(pFirst);
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOLayerDlg&>(d);
+        EXPECT_EQ(dlg.GetList().GetCurSel(), 0);  // the shape's own layer
+        dlg.GetList().SetCurSel(1);
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    core.OnAssignToLayer();
+    EXPECT_EQ(pFirst->GetLayerId(), nNotes);
+    EXPECT_NE(page.GetHistory().UndoAction(), nullptr);
+    EXPECT_NE(pFirst->GetLayerId(), nNotes);
+
+    bool bShown = false;
+    script.RunDialog([&](CDialog& d) {
+        bShown = dynamic_cast<CFOLayerListDlg*>(&d) != nullptr;
+        d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    core.OnLayersProperties();
+    FORemoveShapePropDialogs();
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(FOGetPropDialogRunner(FO_PROPDLG_LAYER), nullptr);
     EXPECT_TRUE(reported.empty());
 }
 
