@@ -14,6 +14,9 @@
 #include "dialogs/foshapedlgrunners.h"
 #include "inplace/foinplaceedit.h"
 #include "lines/foextlineshape.h"
+#include "lines/fofontworkshape.h"
+#include "geometry/fopsimplepolygon.h"
+#include "property/fostdprops.h"
 #include "page/foformprops.h"
 #include "picture/foimageshape.h"
 #include "ports/fogroupshape.h"
@@ -626,6 +629,62 @@ TEST_F(PropDialogs, CustomPropertiesGoToTheExtensionLineDialogOrTheShapesOwn)
     ASSERT_EQ(Steps(), 1);
     History().UndoAction();
     EXPECT_EQ(pLine->GetPropDashLength(), 100);
+}
+
+TEST_F(PropDialogs, WordArtRebuildsTheOutlineCentredAndOneUndoTakesTextAndOutlineBack)
+{
+    auto* pShape = new CFOPFontworkShape;
+    auto* pNew = static_cast<CFOFontworkExtProp*>(pShape->GetFontworkSettings()->Clone());
+    pNew->m_strLabel = CString(u"I");
+    pNew->m_strFaceName = CString(u"Liberation Sans");
+    pNew->m_nSize = 200;
+    pShape->SetProperty(pNew);
+    FOPSimpleCompositePolygon square;
+    const POINT ring[] = {{300, 300}, {340, 300}, {340, 500}, {300, 500}};
+    square.AddPolygon(ring, 4);
+    pShape->ReplacePolygon(square);
+    page.AddShape(pShape);
+    Select({pShape});
+    const CRect rcBefore = pShape->GetBoundRect();
+    script.answer = PdtOk([](FOPropDialogValues& v) { v.SetString(FOWordArtKey(0), u"WWW"); });
+    core.OnCustomProperties();
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].nKind, FO_PROPDLG_WORDART);
+    EXPECT_EQ(script.seen[0].values.GetString(FOWordArtKey(0)), CString(u"I"));
+    EXPECT_EQ(script.seen[0].values.GetInt(P_ID_FONT_POINTSIZE), 200);
+    EXPECT_EQ(pShape->GetFontworkSettings()->m_strLabel, CString(u"WWW"));
+    const CRect rcAfter = pShape->GetBoundRect();
+    EXPECT_GT(rcAfter.Width(), rcBefore.Width());
+    EXPECT_NEAR(rcAfter.CenterPoint().x, rcBefore.CenterPoint().x, 1);
+    EXPECT_NEAR(rcAfter.CenterPoint().y, rcBefore.CenterPoint().y, 1);
+    EXPECT_EQ(Steps(), 1);
+    History().UndoAction();
+    EXPECT_EQ(pShape->GetFontworkSettings()->m_strLabel, CString(u"I"));
+    EXPECT_EQ(Bounds(pShape->GetBoundRect()), Bounds(rcBefore));
+}
+
+TEST_F(PropDialogs, BulletsOfSeveralShapesAreOneStepOfTheChangedValues)
+{
+    TaggedShape* a = Add("a", CRect(10, 10, 60, 60));
+    TaggedShape* b = Add("b", CRect(100, 10, 160, 60));
+    b->SetPropColor(P_ID_BULLET_COLOR, RGB(7, 7, 7));
+    Select({a, b});
+    script.answer = PdtOk([](FOPropDialogValues& v) { v.SetInt(P_ID_BULLET_TYPE, 3); });
+    core.OnBullets();
+    EXPECT_EQ(Int(a, P_ID_BULLET_TYPE), 3);
+    EXPECT_EQ(Int(b, P_ID_BULLET_TYPE), 3);
+    EXPECT_EQ(Color(b, P_ID_BULLET_COLOR), RGB(7, 7, 7));  // the colour was not changed
+    EXPECT_EQ(Steps(), 1);
+    History().UndoAction();
+    EXPECT_NE(Int(a, P_ID_BULLET_TYPE), 3);
+    EXPECT_NE(Int(b, P_ID_BULLET_TYPE), 3);
+}
+
+TEST_F(PropDialogs, ShapesListRunsTheComponentsListForThePage)
+{
+    core.OnShapesList();
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].nKind, FO_PROPDLG_COMPLIST);
 }
 
 }  // namespace
