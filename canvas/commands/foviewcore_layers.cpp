@@ -33,17 +33,6 @@ CString LyrText(UINT nID, const char16_t* pszDefault)
     return strText.IsEmpty() ? CString(pszDefault) : strText;
 }
 
-// The shape whose values stand for the selection: the first selected one, or its first child
-// when it is a composite with children.
-CFODrawShape* LyrSampleShape(CFOViewCore& core)
-{
-    CFODrawShape* pShape = core.GetSelectionCount() > 0 ? core.GetFirstSelected() : nullptr;
-    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape))
-        if (pComposite->GetChildCount() > 0 && pComposite->GetChildAt(0))
-            return pComposite->GetChildAt(0);
-    return pShape;
-}
-
 // The selection cleared and selected again, so that its frame and reports are redone.
 void LyrRefreshSelection(CFOViewCore& core)
 {
@@ -240,7 +229,7 @@ void CFOViewCore::OnAssignToLayer()
     CFOCompList kept;
     kept.AddList(&m_listSelected);
     CString strCurrent;
-    if (CFODrawShape* pSample = LyrSampleShape(*this))
+    if (CFODrawShape* pSample = GetPropertySourceShape())
         if (const CFOPLayer* pLayer = m_pModel->FindLayerById(pSample->GetLayerId()))
             strCurrent = pLayer->m_strName;
 
