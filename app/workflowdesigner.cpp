@@ -2,6 +2,7 @@
 
 #include "quorvantisdoc.h"
 #include "quorvantisdochooks.h"
+#include "workflowexportdlg.h"
 
 #include "action/foactionhistory.h"
 #include "action/foaddremoveaction.h"
@@ -20,6 +21,7 @@
 #include "picture/foimageshape.h"
 #include "picture/fometafileshapes.h"
 #include "property/fopropids.h"
+#include "proxy/visualproxy.h"
 #include "pxexportdialogs.h"
 #include "shape/fodrawportsshape.h"
 #include "shape/fodrawshape.h"
@@ -332,8 +334,14 @@ CFODrawShape* CZelFlowDrawWnd::CreateStepShape(int nKind)
     pShape->SetPropInt(P_ID_SHADOW_OFFSETX, 1);
     pShape->SetPropInt(P_ID_SHADOW_OFFSETY, 1);
     pShape->AddUserPropInt(kFlowKindProp, nKind, u"Bind Int number");
-    if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pShape))
+    if (auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pShape)) {
+        // A step always gets its port, whatever the kit's port option says for other shapes.
+        BOOL& bAllow = FOGetPortKitOptions().bAllowPorts;
+        const BOOL bWasAllowed = bAllow;
+        bAllow = TRUE;
         pPorts->CreateCenterPort();
+        bAllow = bWasAllowed;
+    }
     if (WfdClassOf(nKind) == WfdClass::Output) {
         pShape->AddUserPropInt(kFlowPageCodeProp, 0, u"Page Code");
         pShape->AddUserPropString(kFlowTemplateNameProp, CString(), u"Template Name");
@@ -606,7 +614,9 @@ BOOL CZelBackstageFlow::OnSetActive()
             if (CWnd* pPlace = GetDlgItem(static_cast<int>(kCanvasID)))
                 pPlace->DestroyWindow();
             if (pCanvas->CreateChildWnd(WS_CHILD | WS_BORDER, rc, this, kCanvasID)) {
+                // Its own bars stay hidden for good: they would show again on the next layout.
                 pCanvas->SetScrollBarsShown(FALSE, FALSE);
+                pCanvas->DeleteScrollBars();
                 m_pCanvas = std::move(pCanvas);
                 m_wndPalette.m_pCanvas = m_pCanvas.get();
             }
@@ -706,6 +716,40 @@ void CZelBackstageFlow::EditStep(CFODrawShape* pShape)
     case kFlowGeneratePdf: TheQuorvantisDocHooks().ShowRepetitionDialog(*m_pTemplate); break;
     case kFlowGeneratedImage: EditOutputSettings(1); break;
     case kFlowGeneratePage: EditOutputSettings(2); break;
+    case kFlowGenerationMms:
+    case kFlowGenerationSms: EditMessageStep(pShape, nKind == kFlowGenerationMms); break;
     default: break;
     }
+}
+
+void CZelBackstageFlow::EditMessageStep(CFODrawShape* pShape, BOOL bMms)
+{
+    CWorkflowExportDlg dlg(m_pTemplate, bMms ? CString(u"\\mms\\*.mms") : CString(u"\\sms\\*.sms"), this);
+    pShape->GetPropInt(dlg.m_nPageCode, kFlowPageCodeProp);
+    pShape->GetPropString(dlg.m_strTemplateName, kFlowTemplateNameProp);
+    pShape->GetPropString(dlg.m_strOutputFolder, kFlowOutputFolderProp);
+    pShape->GetPropString(dlg.m_strOutputFileName, kFlowOutputFileProp);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // A step that lacks a value gets it under its name.
+    const auto putInt = [pShape](int nPropId, int nValue, const char16_t* pszName) {
+        int nOld = 0;
+        if (pShape->GetPropInt(nOld, nPropId))
+            pShape->SetPropInt(nPropId, nValue);
+        else
+            pShape->AddUserPropInt(nPropId, nValue, pszName);
+    };
+    const auto putText = [pShape](int nPropId, const CString& strValue, const char16_t* pszName) {
+        CString strOld;
+        if (pShape->GetPropString(strOld, nPropId))
+            pShape->SetPropString(nPropId, strValue);
+        else
+            pShape->AddUserPropString(nPropId, strValue, pszName);
+    };
+    putInt(kFlowPageCodeProp, dlg.m_nPageCode, u"Page Code");
+    putText(kFlowTemplateNameProp, dlg.m_strTemplateName, u"Template Name");
+    putText(kFlowOutputFolderProp, dlg.m_strOutputFolder, u"Output Folder");
+    putText(kFlowOutputFileProp, dlg.m_strOutputFileName, u"Output File Name");
+    if (m_pModel)
+        m_pModel->SetModifiedFlag(TRUE);
 }

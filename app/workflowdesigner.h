@@ -152,6 +152,8 @@ protected:
     // The image or page output settings of the template in the Image Option dialog (mode 1
     // image, 2 page); OK stores them back.
     void EditOutputSettings(int nMode);
+    // The message step's four values in the Workflow Export dialog; OK writes them back.
+    void EditMessageStep(CFODrawShape* pShape, BOOL bMms);
     void LayOut(int cx, int cy);
 
     CFlowStepTree m_wndPalette;
