@@ -483,7 +483,8 @@ BOOL CZelFlowDrawWnd::OnDropData(COleDataObject* pDataObject, const CPoint& ptLo
     auto* pAction = new CFOAddCompsAction(m_pModel, &accepted);
     if (!m_pModel->GetHistory().DoAction(pAction, 1))
         delete pAction;
-    Invalidate();
+    const BOOL bRecalc = TRUE;
+    CFOViewCore::InvalidateDocRect(FALSE, FALSE, &bRecalc);
     return TRUE;
 }
 

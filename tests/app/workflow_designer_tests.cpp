@@ -29,6 +29,7 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
@@ -529,7 +530,10 @@ protected:
         ASSERT_TRUE(m_host.CreateEx(0, nullptr, u"backstage", WS_POPUP | WS_VISIBLE, CRect(100, 100, 1000, 700), nullptr, 0));
         m_pPage = new TestFlowPage;
         ASSERT_TRUE(m_pPage->CreatePage(&m_host));
-        m_pPage->SetWindowPos(nullptr, 0, 0, 900, 600, SWP_NOZORDER);
+        // Inside the host as the File view holds its pages.
+        auto* pLayout = new QVBoxLayout(m_host.GetWidget());
+        pLayout->setContentsMargins(0, 0, 0, 0);
+        pLayout->addWidget(m_pPage->GetWidget());
         m_pPage->ShowWindow(SW_SHOW);
         m_pPage->pActive = &m_tmpl;
         m_pPage->OnSetActive();
