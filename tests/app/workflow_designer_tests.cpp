@@ -55,7 +55,7 @@ CString WdCaption(CFODrawShape* pShape)
 }
 
 // A canvas that counts what reaches the kit's key hook.
-class KeyCountingCanvas : public CZelFlowDrawWnd {
+class WdKeyCanvas : public CZelFlowDrawWnd {
 public:
     std::vector<std::pair<UINT, UINT>> hooked;  // message, key
     BOOL OnKeyHook(CWnd* pWnd, UINT nMessage, UINT nChar, UINT nRep, UINT nFlags) override
@@ -129,7 +129,7 @@ protected:
     CExtTabModelManager m_tmpl;
     CFODataModel* m_pModel = nullptr;
     CWnd m_frame;
-    KeyCountingCanvas m_canvas;
+    WdKeyCanvas m_canvas;
     CFlowStepTree m_palette;
 };
 
@@ -337,7 +337,7 @@ TEST_F(FlowCanvas, EscapeAndAltF4StayOutOfTheKit)
 // ---- The page
 
 // Dialogs of the document, counted.
-class CountingDocHooks : public CQuorvantisDocHooks {
+class WdDocHooks : public CQuorvantisDocHooks {
 public:
     int nImposition = 0, nRepetition = 0;
     BOOL ShowImpositionDialog(CExtTabModelManager&) override
@@ -353,7 +353,7 @@ public:
 };
 
 // The page with the template the test makes active.
-class TestFlowPage : public CZelBackstageFlow {
+class WdFlowPage : public CZelBackstageFlow {
 public:
     CExtTabModelManager* pActive = nullptr;
 
@@ -367,7 +367,7 @@ protected:
     {
         ui::EnsureApplication();
         ASSERT_TRUE(m_host.CreateEx(0, nullptr, u"backstage", WS_POPUP | WS_VISIBLE, CRect(60, 60, 1000, 700), nullptr, 0));
-        m_pPage = new TestFlowPage;  // deletes itself with its window
+        m_pPage = new WdFlowPage;  // deletes itself with its window
         ASSERT_TRUE(m_pPage->CreatePage(&m_host));
         m_pPage->SetWindowPos(nullptr, 0, 0, 940, 640, SWP_NOZORDER);
         m_pPage->ShowWindow(SW_SHOW);
@@ -400,8 +400,8 @@ protected:
     }
 
     CWnd m_host;
-    TestFlowPage* m_pPage = nullptr;
-    CountingDocHooks m_hooks;
+    WdFlowPage* m_pPage = nullptr;
+    WdDocHooks m_hooks;
     CExtTabModelManager m_first, m_second;
 };
 
@@ -528,7 +528,7 @@ protected:
                 GTEST_SKIP() << tool << " is not installed";
         ui::EnsureApplication();
         ASSERT_TRUE(m_host.CreateEx(0, nullptr, u"backstage", WS_POPUP | WS_VISIBLE, CRect(100, 100, 1000, 700), nullptr, 0));
-        m_pPage = new TestFlowPage;
+        m_pPage = new WdFlowPage;
         ASSERT_TRUE(m_pPage->CreatePage(&m_host));
         // Inside the host as the File view holds its pages.
         auto* pLayout = new QVBoxLayout(m_host.GetWidget());
@@ -553,7 +553,7 @@ protected:
 
     CExtTabModelManager m_tmpl;
     CWnd m_host;
-    TestFlowPage* m_pPage = nullptr;
+    WdFlowPage* m_pPage = nullptr;
 };
 
 TEST_F(XDisplayWorkflowDesigner, PaletteItemDraggedOntoTheCanvasBecomesItsStep)
