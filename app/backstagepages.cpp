@@ -4,6 +4,7 @@
 #include "processorapp.h"
 #include "quorvantisdoc.h"
 #include "shellfiles.h"
+#include "workflowdesigner.h"
 
 #include "docview.h"
 #include "programfolders.h"
@@ -146,6 +147,12 @@ BOOL CQVBackstagePage::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRES
         const BOOL bActive = OnSetActive();
         if (pResult)
             *pResult = bActive;
+        return TRUE;
+    }
+    if (message == WM_RIBBON_PAGE_DEACTIVATE) {
+        OnKillActive();
+        if (pResult)
+            *pResult = 0;
         return TRUE;
     }
     return CDialog::OnWndMsg(message, wParam, lParam, pResult);
@@ -502,6 +509,7 @@ CWnd* CreateBackstagePageWindow(UINT nPageID, CWnd* pParent)
 {
     CQVBackstagePage* pPage = nullptr;
     switch (nPageID) {
+    case 32850: pPage = new CZelBackstageFlow; break;
     case 32851: pPage = new CQVBackstageTemp; break;
     case 32852: pPage = new CQVBackstageInfo; break;
     case 32853: pPage = new CQVBackstageRecent; break;

@@ -1,7 +1,8 @@
 #pragma once
 // The pages of the File view: Information, Print, Export && Publish and Help (icon buttons that
 // run commands), Recent (the recently used templates, pinned ones first) and Create (the
-// template library, one tab per category folder).
+// template library, one tab per category folder). The workflow designer page is in
+// workflowdesigner.h.
 #include "dialog.h"
 #include "toolbox/fotoolboxlistwnd.h"
 #include "controls/iconlistbox.h"
@@ -23,8 +24,9 @@ public:
     // The page's window inside the File view's page area.
     BOOL CreatePage(CWnd* pParent);
     BOOL OnInitDialog() override;
-    // Each time the File view shows the page.
+    // Each time the File view shows the page, and each time it leaves it.
     virtual BOOL OnSetActive() { return TRUE; }
+    virtual void OnKillActive() {}
     // Ends the File view.
     void CloseBackstage();
     // Closes the File view, then sends the command to the main window.
@@ -172,6 +174,7 @@ protected:
     std::vector<TemplateItemList*> m_lists;
 };
 
-// The File view page of a command id (32851 Create, 32852 Information, 32853 Recent, 32854
-// Help, 32855 Print, 32856 Export && Publish) as a child of the parent; null for another id.
+// The File view page of a command id (32850 Workflow Design, 32851 Create, 32852 Information,
+// 32853 Recent, 32854 Help, 32855 Print, 32856 Export && Publish) as a child of the parent; null
+// for another id.
 CWnd* CreateBackstagePageWindow(UINT nPageID, CWnd* pParent);

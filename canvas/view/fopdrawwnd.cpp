@@ -9,7 +9,9 @@
 #include "gdiobj.h"
 #include "menu.h"
 #include "geom/fogeom.h"
+#include "core/focanvaswnds.h"
 #include "page/foarchivefile.h"
+#include "page/fotoolboxitem.h"
 #include "page/fodatamodel.h"
 #include "print.h"
 #include "scrollbar.h"
@@ -361,6 +363,47 @@ void CFOPDrawWnd::OnModelNotify(CObject* pSender, int nCode, LPARAM lParam)
     // New extents come with the page's size change: the bars follow them.
     if (nCode == 1004 && m_pModel)
         RefreshScrollBars();
+}
+
+// ---------------------------------------------------------------------------------------
+// Drops made by the window
+
+BOOL CFOPDrawWnd::CanDropData(COleDataObject*) { return FALSE; }
+
+CFODrawShape* CFOPDrawWnd::CreateDroppedShape(COleDataObject* pDataObject)
+{
+    CFOToolBoxItem item;
+    if (!m_pModel || !FOLoadToolBoxItemFromData(&item, pDataObject))
+        return nullptr;
+    return m_pModel->CreateShapeFromToolItem(&item);
+}
+
+BOOL CFOPDrawWnd::OnDropData(COleDataObject*, const CPoint&) { return FALSE; }
+
+DROPEFFECT CFOPDrawWnd::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
+{
+    if (m_pModel && m_pModel->IsDesignMode() && CanDropData(pDataObject))
+        return DROPEFFECT_COPY;
+    return CFOViewCore::OnDragEnter(pDataObject, dwKeyState, point);
+}
+
+DROPEFFECT CFOPDrawWnd::OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
+{
+    // A drag the core tracks itself stays the core's.
+    if (m_nTrackMode != 6 && m_nTrackMode != 7 && m_pModel && m_pModel->IsDesignMode() && CanDropData(pDataObject))
+        return DROPEFFECT_COPY;
+    return CFOViewCore::OnDragOver(pDataObject, dwKeyState, point);
+}
+
+BOOL CFOPDrawWnd::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point)
+{
+    if (m_nTrackMode != 6 && m_nTrackMode != 7 && m_pModel && m_pModel->IsDesignMode() && CanDropData(pDataObject)) {
+        CPoint ptLogical(point);
+        DPtoLPPoint(&ptLogical);
+        if (OnDropData(pDataObject, ptLogical))
+            return TRUE;
+    }
+    return CFOViewCore::OnDrop(pDataObject, dropEffect, point);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,7 +10,9 @@
 #include <memory>
 
 class CFOPCanvasMsgShell;
+class CFODrawShape;
 class CMenu;
+class COleDataObject;
 class CScrollBar;
 
 class CFOPDrawWnd : public CWnd, public CFOViewCore {
@@ -116,6 +118,20 @@ public:
     CPoint SetPageOrigin(int x, int y) override;
     void ShowRulers(const BOOL* pbShow) override;
     void OnModelNotify(CObject* pSender, int nCode, LPARAM lParam) override;
+
+    // ---- Drops the window makes shapes of itself. Data it can take (CanDropData) is offered as
+    // a copy and its drop goes to OnDropData at the logical drop point; what that leaves (and
+    // data it cannot take) goes to the core's own drag handling.
+    virtual BOOL CanDropData(COleDataObject* pDataObject);
+    // The shape of a dropped toolbox item: one of the item's own type, else a copy of its
+    // composite, as the page makes it; null without an item or when none is made. The caller
+    // holds one reference and adds it to the page.
+    virtual CFODrawShape* CreateDroppedShape(COleDataObject* pDataObject);
+    // TRUE when the drop was taken; the base takes nothing.
+    virtual BOOL OnDropData(COleDataObject* pDataObject, const CPoint& ptLogical);
+    DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
 
     // ---- Window
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

@@ -41,6 +41,25 @@ void NotifyParent(HWND h, UINT nCode)
 QTreeWidget* Tree(const CWnd* w) { return qobject_cast<QTreeWidget*>(w->GetWidget()); }
 QTreeWidgetItem* Item(HTREEITEM h) { return static_cast<QTreeWidgetItem*>(h); }
 
+// The item shows image nImage of the list (the mask colour transparent); nothing outside it.
+void CcSetItemIcon(QTreeWidgetItem* it, CImageList* pImages, int nImage)
+{
+    CBitmap bitmap;
+    if (!pImages || !pImages->CopyImage(nImage, bitmap) || !bitmap.GetImage())
+        return;
+    QImage image = bitmap.GetImage()->convertToFormat(QImage::Format_ARGB32);
+    if (pImages->HasMask()) {
+        const COLORREF cr = pImages->GetMaskColor();
+        const QRgb mask = qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (mask & 0xFFFFFF))
+                    image.setPixel(x, y, 0);
+    }
+    it->setIcon(0, QIcon(QPixmap::fromImage(image)));
+    it->setData(0, Qt::UserRole + 1, nImage);
+}
+
 }  // namespace
 
 class CTreeCtrlAccess {
@@ -86,21 +105,8 @@ int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem, int nImage)
 {
     const int n = InsertItem(nItem, lpszItem);
     QTreeWidgetItem* it = n >= 0 ? Tree(this)->topLevelItem(n) : nullptr;
-    CBitmap bitmap;
-    if (!it || !m_pSmallImages || !m_pSmallImages->CopyImage(nImage, bitmap) || !bitmap.GetImage())
-        return n;
-    // The mask colour becomes transparent.
-    QImage image = bitmap.GetImage()->convertToFormat(QImage::Format_ARGB32);
-    if (m_pSmallImages->HasMask()) {
-        const COLORREF cr = m_pSmallImages->GetMaskColor();
-        const QRgb mask = qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr));
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if ((image.pixel(x, y) & 0xFFFFFF) == (mask & 0xFFFFFF))
-                    image.setPixel(x, y, 0);
-    }
-    it->setIcon(0, QIcon(QPixmap::fromImage(image)));
-    it->setData(0, Qt::UserRole + 1, nImage);
+    if (it)
+        CcSetItemIcon(it, m_pSmallImages, nImage);
     return n;
 }
 
@@ -317,6 +323,44 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM h
     }
     parent->insertChild(at, it);
     return it;
+}
+
+HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, int nImage, int, HTREEITEM hParent, HTREEITEM hInsertAfter)
+{
+    HTREEITEM h = InsertItem(lpszItem, hParent, hInsertAfter);
+    if (h)
+        CcSetItemIcon(Item(h), m_pImages, nImage);
+    return h;
+}
+
+CImageList* CTreeCtrl::SetImageList(CImageList* pImages, int nImageListType)
+{
+    if (nImageListType != TVSIL_NORMAL)
+        return nullptr;
+    CImageList* pOld = m_pImages;
+    m_pImages = pImages;
+    if (QTreeWidget* t = Tree(this); t && pImages && pImages->GetSafeHandle())
+        t->setIconSize(QSize(pImages->GetImageSize().cx, pImages->GetImageSize().cy));
+    return pOld;
+}
+
+CImageList* CTreeCtrl::GetImageList(int nImageListType) const { return nImageListType == TVSIL_NORMAL ? m_pImages : nullptr; }
+
+int CTreeCtrl::GetItemImage(HTREEITEM hItem) const
+{
+    if (!hItem)
+        return -1;
+    const QVariant v = Item(hItem)->data(0, Qt::UserRole + 1);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+SHORT CTreeCtrl::SetItemHeight(SHORT cyHeight)
+{
+    const SHORT nOld = m_nItemHeight;
+    m_nItemHeight = cyHeight;
+    if (QTreeWidget* t = Tree(this))
+        t->setStyleSheet(cyHeight > 0 ? QStringLiteral("QTreeView::item { height: %1px; }").arg(cyHeight) : QString());
+    return nOld;
 }
 
 CString CTreeCtrl::GetItemText(HTREEITEM hItem) const { return hItem ? FromQ(Item(hItem)->text(0)) : CString(); }

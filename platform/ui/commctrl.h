@@ -71,6 +71,7 @@ private:
 using HTREEITEM = void*;
 inline HTREEITEM const TVI_ROOT = reinterpret_cast<HTREEITEM>(static_cast<UINT_PTR>(-0x10000));
 inline HTREEITEM const TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<UINT_PTR>(-0x0FFFE));
+constexpr int TVSIL_NORMAL = 0;
 
 // Tree styles, item states, hit-test flags and notifications.
 constexpr DWORD TVS_EDITLABELS = 0x0008;
@@ -122,6 +123,18 @@ class CTreeCtrl : public CWnd {
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     HTREEITEM InsertItem(LPCTSTR lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
+    // An item that shows image nImage of the image list (nSelectedImage is taken as nImage).
+    HTREEITEM InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, HTREEITEM hParent = TVI_ROOT,
+                         HTREEITEM hInsertAfter = TVI_LAST);
+    // The images of the items (not owned; TVSIL_NORMAL only); answers the previous list.
+    CImageList* SetImageList(CImageList* pImages, int nImageListType);
+    CImageList* GetImageList(int nImageListType) const;
+    // The item's image index, -1 for none.
+    int GetItemImage(HTREEITEM hItem) const;
+    // Every row this many pixels high (-1: the style's height); answers the previous height.
+    SHORT SetItemHeight(SHORT cyHeight);
+    SHORT GetItemHeight() const { return m_nItemHeight; }
+    BOOL DeleteAllItems() { return DeleteItem(TVI_ROOT); }
     CString GetItemText(HTREEITEM hItem) const;
     BOOL SetItemText(HTREEITEM hItem, LPCTSTR lpszItem);
     HTREEITEM GetRootItem() const;
@@ -159,6 +172,10 @@ protected:
     // A TVN_SELCHANGED of the tree's own is offered here first; TRUE keeps it from the parent.
     virtual BOOL ReflectSelChanged() { return FALSE; }
     friend class CTreeCtrlAccess;
+
+private:
+    CImageList* m_pImages = nullptr;
+    SHORT m_nItemHeight = -1;
 };
 
 class CDateTimeCtrl : public CWnd {

@@ -388,8 +388,11 @@ CWnd* CRibbonBar::OpenBackstagePage(LPCTSTR lpszName)
             if (p->make)
                 p->content = p->make(p->host.get());
         }
+        if (m_pShownPage != p.get())
+            LeaveShownPage();
         ShowBackstage(TRUE);
         m_pBackstagePages->setCurrentIndex(p->nStack);
+        m_pShownPage = p.get();
         if (p->content)
             p->content->SendMessage(WM_RIBBON_PAGE_ACTIVATE);
         return p->content ? p->content : p->host.get();
@@ -397,8 +400,18 @@ CWnd* CRibbonBar::OpenBackstagePage(LPCTSTR lpszName)
     return nullptr;
 }
 
+void CRibbonBar::LeaveShownPage()
+{
+    Page* p = m_pShownPage;
+    m_pShownPage = nullptr;
+    if (p && p->content)
+        p->content->SendMessage(WM_RIBBON_PAGE_DEACTIVATE);
+}
+
 void CRibbonBar::ShowBackstage(BOOL bShow)
 {
+    if (!bShow)
+        LeaveShownPage();
     m_pBackstage->setVisible(bShow != FALSE);
     m_pTabs->setVisible(!bShow);
 }

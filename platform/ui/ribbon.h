@@ -17,8 +17,10 @@ class QToolButton;
 class QWidget;
 
 constexpr UINT AFX_IDW_RIBBON_BAR = 0xE806;
-// Sent to a backstage page's content each time the page is opened.
+// Sent to a backstage page's content each time the page is opened, and when it is left (another
+// page opened or the backstage closed).
 constexpr UINT WM_RIBBON_PAGE_ACTIVATE = 0x8000 + 0x3A1;
+constexpr UINT WM_RIBBON_PAGE_DEACTIVATE = 0x8000 + 0x3A2;
 
 class CRibbonBar;
 
@@ -135,6 +137,8 @@ private:
         int nStack = -1;
     };
     std::vector<std::unique_ptr<Page>> m_pages;
+    Page* m_pShownPage = nullptr;
+    void LeaveShownPage();
     class QTabWidget* m_pTabs = nullptr;
     class QToolBar* m_pQuick = nullptr;
     class QHBoxLayout* m_pTabRow = nullptr;

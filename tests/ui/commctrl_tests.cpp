@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,42 @@ TEST(ImageList, AddsWholeCellsRemovesAndGrows)
     EXPECT_EQ(list.Add(&small, RGB(255, 255, 255)), -1);
     EXPECT_EQ(list.GetImageCount(), 4);
     EXPECT_FALSE(CImageList().Create(0, 3, 0, 1, 1));
+}
+
+TEST(CommonControls, TreeItemsShowTheirImageAtTheRowHeight)
+{
+    Host h;
+    CImageList images;
+    ASSERT_TRUE(images.Create(4, 3, ILC_MASK, 2, 1));
+    CBitmap strip;
+    strip.CreateFromImage(MakeCellStrip(2));
+    ASSERT_EQ(images.Add(&strip, RGB(255, 255, 255)), 0);
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &h.wnd, 403));
+    EXPECT_EQ(tree.SetImageList(&images, TVSIL_NORMAL), nullptr);
+    EXPECT_EQ(tree.GetImageList(TVSIL_NORMAL), &images);
+    EXPECT_EQ(tree.SetItemHeight(30), -1);
+    HTREEITEM group = tree.InsertItem(u"Group", 0, 0);
+    HTREEITEM step = tree.InsertItem(u"Step", 1, 1, group);
+    HTREEITEM beyond = tree.InsertItem(u"Beyond", 5, 5, group);
+    HTREEITEM plain = tree.InsertItem(u"Plain", group);
+    EXPECT_EQ(tree.GetItemImage(group), 0);
+    EXPECT_EQ(tree.GetItemImage(step), 1);
+    EXPECT_EQ(tree.GetItemImage(beyond), -1) << "outside the list: no image";
+    EXPECT_EQ(tree.GetItemImage(plain), -1);
+    tree.Expand(group, TRUE);
+    CRect rc;
+    ASSERT_TRUE(tree.GetItemRect(step, &rc, FALSE));
+    EXPECT_EQ(rc.Height(), 30);
+    EXPECT_EQ(tree.GetItemHeight(), 30);
+    // The second image's own pixels, the mask colour left out.
+    auto* t = qobject_cast<QTreeWidget*>(tree.GetWidget());
+    ASSERT_NE(t, nullptr);
+    const QImage icon = static_cast<QTreeWidgetItem*>(step)->icon(0).pixmap(4, 3).toImage();
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+    EXPECT_EQ(icon.pixel(2, 1) & 0xFFFFFF, qRgb(80, 80, 80) & 0xFFFFFF);
+    EXPECT_TRUE(tree.DeleteAllItems());
+    EXPECT_EQ(tree.GetCount(), 0u);
 }
 
 TEST(ImageList, ResourceCellsDrawWithoutTheirMaskColour)

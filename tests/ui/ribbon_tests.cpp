@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 constexpr UINT ID_R_BOLD = 35001, ID_R_NOBODY = 35002, ID_R_ALIGN = 35003, ID_R_ALIGN_LEFT = 35004,
@@ -133,6 +136,35 @@ TEST(Ribbon, MinimiseBackstagePagesOnFirstUseAndThemes)
     EXPECT_EQ(f.frame->ran, std::vector<UINT>({ID_R_SAVE}));
     EXPECT_FALSE(f.ribbon.IsBackstageVisible());
     delete page;
+
+    // A page hears when it is opened and when it is left, by another page or by closing.
+    struct NoticePage : public CWnd {
+        std::vector<UINT>* pHeard = nullptr;
+        BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+        {
+            if (message == WM_RIBBON_PAGE_ACTIVATE || message == WM_RIBBON_PAGE_DEACTIVATE)
+                pHeard->push_back(message);
+            return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+        }
+    };
+    std::vector<UINT> heardA, heardB;
+    std::vector<std::unique_ptr<NoticePage>> made;
+    for (auto [pszName, pHeard] : {std::pair{u"A", &heardA}, std::pair{u"B", &heardB}})
+        f.ribbon.AddBackstagePage(pszName, [pHeard = pHeard, &made](CWnd* parent) {
+            made.push_back(std::make_unique<NoticePage>());
+            NoticePage* w = made.back().get();
+            w->pHeard = pHeard;
+            w->Create(nullptr, u"page", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), parent, 0);
+            return static_cast<CWnd*>(w);
+        });
+    const UINT kOn = WM_RIBBON_PAGE_ACTIVATE, kOff = WM_RIBBON_PAGE_DEACTIVATE;
+    f.ribbon.OpenBackstagePage(u"A");
+    f.ribbon.OpenBackstagePage(u"A");
+    f.ribbon.OpenBackstagePage(u"B");
+    f.ribbon.ShowBackstage(FALSE);
+    f.ribbon.ShowBackstage(FALSE);
+    EXPECT_EQ(heardA, (std::vector<UINT>{kOn, kOn, kOff}));
+    EXPECT_EQ(heardB, (std::vector<UINT>{kOn, kOff})) << "closing leaves the page once";
 
     EXPECT_TRUE(f.ribbon.SetTheme(u"Black"));
     EXPECT_TRUE(f.ribbon.GetWidget()->styleSheet().contains(u"#535353"));

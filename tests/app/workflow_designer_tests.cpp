@@ -1,0 +1,621 @@
+// The workflow designer: the step palette and its drag payloads, steps dropped on the flow
+// canvas (figure, size, colours, kind, centre port, output settings, where they land), the link
+// rules between steps, the keys the canvas keeps from the kit, double clicks that edit steps,
+// the page showing and leaving a template's workflow, and a real drag from the palette onto
+// the canvas on an X server.
+#include "workflowdesigner.h"
+
+#include "quorvantisdochooks.h"
+#include "workflowexportdlg.h"
+
+#include "../support/xdisplay_tools.h"
+
+#include "action/foactionhistory.h"
+#include "figures/forectshape.h"
+#include "manager/extabmodelmanager.h"
+#include "oledata.h"
+#include "page/extabmodel.h"
+#include "page/fodatamodel.h"
+#include "ports/foportshape.h"
+#include "property/fopropids.h"
+#include "records/pxtemplateproperty.h"
+#include "shape/fodrawportsshape.h"
+#include "shape/fodrawshape.h"
+#include "uiscript.h"
+#include "wnd.h"
+
+#include <QDir>
+#include <QImage>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The port class is made by type id only: its registration must be linked in.
+[[maybe_unused]] const CRuntimeClass* const g_pWdPortClass = RUNTIME_CLASS(CFOPortShape);
+
+std::string Wd8(const CString& s) { return s.ToUtf8(); }
+
+CString WdCaption(CFODrawShape* pShape)
+{
+    CString s;
+    pShape->GetCaption(s);
+    return s;
+}
+
+// A canvas that counts what reaches the kit's key hook.
+class WdKeyCanvas : public CZelFlowDrawWnd {
+public:
+    std::vector<std::pair<UINT, UINT>> hooked;  // message, key
+    BOOL OnKeyHook(CWnd* pWnd, UINT nMessage, UINT nChar, UINT nRep, UINT nFlags) override
+    {
+        hooked.emplace_back(nMessage, nChar);
+        return CZelFlowDrawWnd::OnKeyHook(pWnd, nMessage, nChar, nRep, nFlags);
+    }
+};
+
+// A flow canvas on a template's workflow model in a window of its own.
+class FlowCanvas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        m_pModel = m_tmpl.GetTemplateProperty().GetPageModel();
+        ASSERT_NE(m_pModel, nullptr);
+        ASSERT_TRUE(m_frame.CreateEx(0, nullptr, u"flow", WS_POPUP | WS_VISIBLE, CRect(40, 40, 840, 640), nullptr, 0));
+        m_canvas.AttachModel(m_pModel);
+        ASSERT_TRUE(m_canvas.CreateChildWnd(WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &m_frame, 3953));
+        ASSERT_TRUE(m_palette.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 500), &m_frame, 3811));
+        m_palette.RebuildPalette();
+    }
+    void TearDown() override
+    {
+        m_palette.DestroyWindow();
+        m_canvas.DestroyWindow();
+        m_frame.DestroyWindow();
+    }
+    // The palette item of the kind.
+    HTREEITEM ItemOf(int nKind)
+    {
+        for (HTREEITEM h = m_palette.GetRootItem(); h; h = m_palette.GetNextSiblingItem(h)) {
+            if (static_cast<int>(m_palette.GetItemData(h)) == nKind)
+                return h;
+            for (HTREEITEM c = m_palette.GetChildItem(h); c; c = m_palette.GetNextSiblingItem(c))
+                if (static_cast<int>(m_palette.GetItemData(c)) == nKind)
+                    return c;
+        }
+        return nullptr;
+    }
+    // The palette item's drag payload dropped at a client point of the canvas.
+    BOOL DropItem(int nKind, CPoint ptClient)
+    {
+        HTREEITEM h = ItemOf(nKind);
+        EXPECT_NE(h, nullptr) << nKind;
+        COleDataSource source;
+        if (!h || !m_palette.CacheDragData(h, source))
+            return FALSE;
+        std::unique_ptr<QMimeData> pMime(source.MakeMimeData());
+        COleDataObject data;
+        data.Attach(pMime.get());
+        EXPECT_EQ(m_canvas.OnDragEnter(&data, 0, ptClient), DROPEFFECT_COPY);
+        return m_canvas.OnDrop(&data, DROPEFFECT_COPY, ptClient);
+    }
+    CFODrawShape* LastShape() { return m_pModel->GetShapeCount() ? m_pModel->GetShapeAt(m_pModel->GetShapeCount() - 1) : nullptr; }
+    CPoint Logical(CPoint ptClient)
+    {
+        m_canvas.DPtoLPPoint(&ptClient);
+        return ptClient;
+    }
+    // A step of the kind on the page.
+    CFODrawShape* AddStep(int nKind, CPoint ptClient = CPoint(300, 300))
+    {
+        const int n = m_pModel->GetShapeCount();
+        if (!DropItem(nKind, ptClient) || m_pModel->GetShapeCount() != n + 1)
+            return nullptr;
+        return LastShape();
+    }
+
+    CExtTabModelManager m_tmpl;
+    CFODataModel* m_pModel = nullptr;
+    CWnd m_frame;
+    WdKeyCanvas m_canvas;
+    CFlowStepTree m_palette;
+};
+
+TEST_F(FlowCanvas, PaletteListsTheKindsInOrderWithTheGroupsExpanded)
+{
+    std::vector<std::string> rows;
+    for (HTREEITEM h = m_palette.GetRootItem(); h; h = m_palette.GetNextSiblingItem(h)) {
+        rows.push_back(std::to_string(m_palette.GetItemData(h)) + " " + Wd8(m_palette.GetItemText(h)));
+        if (m_palette.GetChildItem(h)) {
+            EXPECT_TRUE(m_palette.IsExpanded(h)) << Wd8(m_palette.GetItemText(h));
+        }
+        for (HTREEITEM c = m_palette.GetChildItem(h); c; c = m_palette.GetNextSiblingItem(c))
+            rows.push_back("  " + std::to_string(m_palette.GetItemData(c)) + " " + Wd8(m_palette.GetItemText(c)));
+    }
+    const std::vector<std::string> expected = {
+        "1 Data Input",        "  2 Text File",        "  3 Excel Sheet",        "  4 Line Data",
+        "  5 MySQL",           "  9 XML File",         "  6 Oracle",             "  8 SQl Server",
+        "  7 IBM DB2",         "10 Data Processing",   "  11 Data Filter",       "  12 Data Sorting",
+        "13 Template Design",  "14 Imposition Settings", "15 Output Processing", "  16 Direct Print",
+        "  17 Generated Image", "  18 Generate Page",  "  19 Generate PDF File", "  20 Generation MMS",
+        "  21 Generation SMS"};
+    EXPECT_EQ(rows, expected);
+    // A second rebuild starts from nothing.
+    m_palette.RebuildPalette();
+    EXPECT_EQ(m_palette.GetCount(), 21u);
+}
+
+TEST_F(FlowCanvas, EachPaletteKindDropsItsStepAndGroupsDropNothing)
+{
+    struct Figure {
+        int nType, cx, cy;
+        COLORREF cr;
+    };
+    const Figure source{56, 133, 66, RGB(202, 205, 238)}, filter{52, 120, 60, RGB(237, 205, 203)},
+        sorting{53, 120, 60, RGB(192, 255, 224)}, tmpl{229, 133, 66, RGB(250, 216, 217)},
+        imposition{51, 133, 74, RGB(220, 226, 237)}, output{61, 100, 66, RGB(210, 201, 222)};
+    const std::map<int, const Figure*> kinds = {
+        {2, &source},  {3, &source},  {4, &source},      {5, &source},  {6, &source},  {7, &source},
+        {8, &source},  {9, &source},  {11, &filter},     {12, &sorting}, {13, &tmpl},  {14, &imposition},
+        {16, &output}, {17, &output}, {18, &output},     {19, &output}, {20, &output}, {21, &output}};
+    for (int nKind = 1; nKind <= 21; ++nKind) {
+        SCOPED_TRACE(nKind);
+        const int nBefore = m_pModel->GetShapeCount();
+        EXPECT_TRUE(DropItem(nKind, CPoint(300, 250)));
+        const auto it = kinds.find(nKind);
+        if (it == kinds.end()) {
+            EXPECT_EQ(m_pModel->GetShapeCount(), nBefore) << "a group makes nothing";
+            continue;
+        }
+        ASSERT_EQ(m_pModel->GetShapeCount(), nBefore + 1);
+        CFODrawShape* pStep = LastShape();
+        const Figure& f = *it->second;
+        EXPECT_EQ(pStep->GetShapeType(), f.nType);
+        const CRect rc = pStep->GetBoundRect();
+        EXPECT_EQ(rc.Width(), f.cx);
+        EXPECT_EQ(rc.Height(), f.cy);
+        COLORREF crBack = 0, crPattern = 0, crShadow = 0;
+        ASSERT_TRUE(pStep->GetPropColor(crBack, P_ID_BK_COLOR));
+        ASSERT_TRUE(pStep->GetPropColor(crPattern, P_ID_PATTERNCOLOR));
+        EXPECT_EQ(crBack, f.cr);
+        EXPECT_EQ(crPattern, f.cr);
+        int nBrush = 0, nLine = 0, nStored = 0;
+        EXPECT_TRUE(pStep->GetPropInt(nBrush, P_ID_BURSHTYPE));
+        EXPECT_EQ(nBrush, 1);
+        EXPECT_TRUE(pStep->GetPropInt(nLine, P_ID_LINE_WIDTH));
+        EXPECT_EQ(nLine, 2);
+        BOOL bShadow = FALSE;
+        EXPECT_TRUE(pStep->GetPropBool(bShadow, P_ID_SHADOW));
+        EXPECT_TRUE(bShadow);
+        EXPECT_TRUE(pStep->GetPropColor(crShadow, P_ID_SHADOW_COLOR));
+        EXPECT_EQ(crShadow, RGB(250, 192, 144));
+        ASSERT_TRUE(pStep->GetPropInt(nStored, 9211));
+        EXPECT_EQ(nStored, nKind);
+        CString strText;
+        EXPECT_TRUE(pStep->GetPropString(strText, P_ID_EXT_DBNAME));
+        EXPECT_EQ(strText, FlowStepKindText(nKind));
+        EXPECT_EQ(WdCaption(pStep), FlowStepKindText(nKind));
+        auto* pPorts = dynamic_cast<CFODrawPortsShape*>(pStep);
+        ASSERT_NE(pPorts, nullptr);
+        EXPECT_EQ(pPorts->GetPortCount(), 1);
+        EXPECT_NE(pPorts->GetCenterPort(), nullptr);
+        CString strOutput;
+        EXPECT_EQ(pStep->GetPropString(strOutput, 9231) != FALSE, it->second == &output)
+            << "only outputs carry the output settings";
+    }
+}
+
+TEST_F(FlowCanvas, TwoDropsLandTenUpAndLeftOfTheirPointsAndUndoOneByOne)
+{
+    const CPoint first(250, 200), second(520, 410);
+    CFODrawShape* pA = AddStep(kFlowDataFilter, first);
+    ASSERT_NE(pA, nullptr);
+    CFODrawShape* pB = AddStep(kFlowTemplateDesign, second);
+    ASSERT_NE(pB, nullptr);
+    EXPECT_EQ(pA->GetBoundRect().TopLeft(), Logical(first) - CSize(10, 10));
+    EXPECT_EQ(pB->GetBoundRect().TopLeft(), Logical(second) - CSize(10, 10));
+    ASSERT_TRUE(m_pModel->GetHistory().CanUndo());
+    m_pModel->GetHistory().UndoAction();
+    EXPECT_EQ(m_pModel->GetShapeCount(), 1) << "each drop is one undoable step";
+}
+
+TEST_F(FlowCanvas, NewMessageStepHasEmptyOutputSettingsAndPageCodeZero)
+{
+    for (int nKind : {kFlowGenerationMms, kFlowGenerationSms}) {
+        SCOPED_TRACE(nKind);
+        CFODrawShape* pStep = AddStep(nKind);
+        ASSERT_NE(pStep, nullptr);
+        for (int nPropId : {9230, 9231, 9232}) {
+            CString strValue(u"unset");
+            EXPECT_TRUE(pStep->GetPropString(strValue, nPropId)) << nPropId;
+            EXPECT_TRUE(strValue.IsEmpty()) << nPropId;
+        }
+        int nPageCode = -1;
+        EXPECT_TRUE(pStep->GetPropInt(nPageCode, 9233));
+        EXPECT_EQ(nPageCode, 0);
+    }
+}
+
+TEST_F(FlowCanvas, DroppedTextBecomesATextShapeWithTabsAsTwoSpaces)
+{
+    QMimeData mime;
+    mime.setText(QStringLiteral("Step\tone"));
+    COleDataObject data;
+    data.Attach(&mime);
+    ASSERT_EQ(m_canvas.OnDragEnter(&data, 0, CPoint(200, 200)), DROPEFFECT_COPY);
+    ASSERT_TRUE(m_canvas.OnDrop(&data, DROPEFFECT_COPY, CPoint(200, 200)));
+    ASSERT_EQ(m_pModel->GetShapeCount(), 1);
+    CFODrawShape* pText = LastShape();
+    EXPECT_EQ(pText->GetShapeType(), 2);
+    EXPECT_EQ(WdCaption(pText), CString(u"Step  one"));
+    EXPECT_EQ(pText->GetBoundRect().Size(), CSize(150, 23));
+    EXPECT_EQ(pText->GetBoundRect().TopLeft(), Logical(CPoint(200, 200)) - CSize(10, 10));
+}
+
+TEST_F(FlowCanvas, LinksRunFromDataTowardOutputs)
+{
+    // One step of every class, a shape whose kind is none of them, and a shape without a kind.
+    std::map<std::string, CFODrawShape*> steps = {
+        {"source", AddStep(kFlowTextFile)},     {"filter", AddStep(kFlowDataFilter)},
+        {"sorting", AddStep(kFlowDataSorting)}, {"template", AddStep(kFlowTemplateDesign)},
+        {"imposition", AddStep(kFlowImposition)}, {"print", AddStep(kFlowDirectPrint)},
+        {"image", AddStep(kFlowGeneratedImage)}};
+    for (const auto& [name, pStep] : steps)
+        ASSERT_NE(pStep, nullptr) << name;
+    auto* pOther = new CFORectShape;
+    pOther->AddRef();
+    pOther->Create(CRect(10, 10, 60, 60), CString());
+    pOther->AddUserPropInt(9211, 99, u"Bind Int number");
+    m_pModel->AddShape(pOther);
+    pOther->Release();
+    steps["unknown"] = pOther;
+    auto* pPlain = new CFORectShape;
+    pPlain->AddRef();
+    pPlain->Create(CRect(70, 10, 120, 60), CString());
+    m_pModel->AddShape(pPlain);
+    pPlain->Release();
+    steps["plain"] = pPlain;
+
+    struct Case {
+        const char* from;
+        const char* to;
+        bool bAllowed;
+    };
+    const Case cases[] = {
+        {"image", "source", false},     {"image", "filter", false},     {"image", "template", false},
+        {"image", "imposition", false}, {"image", "print", false},      {"image", "unknown", false},
+        {"filter", "source", false},    {"template", "source", false},  {"print", "source", false},
+        {"template", "print", true},    {"imposition", "print", true},  {"filter", "print", false},
+        {"filter", "imposition", false}, {"template", "imposition", true}, {"sorting", "imposition", false},
+        {"source", "filter", true},     {"sorting", "filter", true},    {"template", "filter", false},
+        {"source", "sorting", true},    {"filter", "sorting", true},    {"imposition", "sorting", false},
+        {"source", "template", true},   {"filter", "template", true},   {"sorting", "template", true},
+        {"imposition", "template", false}, {"source", "unknown", true}, {"template", "unknown", true},
+        {"imposition", "unknown", true}, {"print", "unknown", false},   {"plain", "template", false},
+        {"source", "plain", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        EXPECT_EQ(m_canvas.CanLinkShapes(steps[c.from], steps[c.to]) != FALSE, c.bAllowed);
+    }
+    // Link tools hand over the ports: a port stands for the step that owns it.
+    auto* pTemplate = dynamic_cast<CFODrawPortsShape*>(steps["template"]);
+    auto* pPrint = dynamic_cast<CFODrawPortsShape*>(steps["print"]);
+    ASSERT_TRUE(pTemplate && pPrint);
+    EXPECT_TRUE(m_canvas.CanLinkShapes(pTemplate->GetCenterPort(), pPrint->GetCenterPort()));
+    EXPECT_FALSE(m_canvas.CanLinkShapes(pPrint->GetCenterPort(), pTemplate->GetCenterPort()));
+}
+
+TEST_F(FlowCanvas, EscapeAndAltF4StayOutOfTheKit)
+{
+    m_canvas.SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_TRUE(m_canvas.hooked.empty()) << "Escape";
+    AfxSetKeyState(VK_MENU, TRUE);
+    m_canvas.SendMessage(WM_SYSKEYDOWN, VK_F4, 1);
+    EXPECT_TRUE(m_canvas.hooked.empty()) << "Alt+F4";
+    m_canvas.SendMessage(WM_SYSKEYDOWN, VK_F5, 1);
+    AfxSetKeyState(VK_MENU, FALSE);
+    m_canvas.SendMessage(WM_SYSKEYDOWN, VK_F4, 1);
+    m_canvas.SendMessage(WM_KEYDOWN, 'A', 1);
+    const std::vector<std::pair<UINT, UINT>> expected = {
+        {WM_SYSKEYDOWN, VK_F5}, {WM_SYSKEYDOWN, VK_F4}, {WM_KEYDOWN, 'A'}};
+    EXPECT_EQ(m_canvas.hooked, expected) << "other keys, and F4 without Alt, reach it";
+}
+
+// ---- The page
+
+// Dialogs of the document, counted.
+class WdDocHooks : public CQuorvantisDocHooks {
+public:
+    int nImposition = 0, nRepetition = 0;
+    BOOL ShowImpositionDialog(CExtTabModelManager&) override
+    {
+        ++nImposition;
+        return FALSE;
+    }
+    BOOL ShowRepetitionDialog(CExtTabModelManager&) override
+    {
+        ++nRepetition;
+        return FALSE;
+    }
+};
+
+// The page with the template the test makes active.
+class WdFlowPage : public CZelBackstageFlow {
+public:
+    CExtTabModelManager* pActive = nullptr;
+
+protected:
+    CExtTabModelManager* GetActiveTemplate() override { return pActive; }
+};
+
+class FlowPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        ASSERT_TRUE(m_host.CreateEx(0, nullptr, u"backstage", WS_POPUP | WS_VISIBLE, CRect(60, 60, 1000, 700), nullptr, 0));
+        m_pPage = new WdFlowPage;  // deletes itself with its window
+        ASSERT_TRUE(m_pPage->CreatePage(&m_host));
+        m_pPage->SetWindowPos(nullptr, 0, 0, 940, 640, SWP_NOZORDER);
+        m_pPage->ShowWindow(SW_SHOW);
+        SetQuorvantisDocHooks(&m_hooks);
+    }
+    void TearDown() override
+    {
+        SetQuorvantisDocHooks(nullptr);
+        if (m_pPage && m_pPage->GetSafeHwnd())
+            m_pPage->DestroyWindow();
+        m_host.DestroyWindow();
+    }
+    // A step of the kind added to the shown workflow at (100, 100).
+    CFODrawShape* AddStepToShown(int nKind)
+    {
+        CFODrawShape* pStep = m_pPage->GetCanvas()->CreateStepShape(nKind);
+        if (!pStep)
+            return nullptr;
+        pStep->SetPosition(CRect(100, 100, 100 + 120, 100 + 60));
+        m_pPage->GetShownModel()->AddShape(pStep);
+        pStep->Release();
+        return pStep;
+    }
+    // A double click at the middle of the shape.
+    void DoubleClick(CFODrawShape* pShape)
+    {
+        CPoint pt = pShape->GetBoundRect().CenterPoint();
+        m_pPage->GetCanvas()->LPtoDPPoint(&pt);
+        m_pPage->GetCanvas()->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    }
+
+    CWnd m_host;
+    WdFlowPage* m_pPage = nullptr;
+    WdDocHooks m_hooks;
+    CExtTabModelManager m_first, m_second;
+};
+
+TEST_F(FlowPage, ShowsTheActiveTemplatesWorkflowAndForgetsItOnLeaving)
+{
+    m_pPage->OnSetActive();
+    EXPECT_EQ(m_pPage->GetCanvas(), nullptr) << "no template: no canvas yet";
+    EXPECT_FALSE(m_pPage->GetPalette().IsWindowVisible());
+
+    m_pPage->pActive = &m_first;
+    CFODataModel* pFirst = m_first.GetTemplateProperty().GetPageModel();
+    pFirst->SetHelpLineOption(TRUE);
+    m_pPage->OnSetActive();
+    CZelFlowDrawWnd* pCanvas = m_pPage->GetCanvas();
+    ASSERT_NE(pCanvas, nullptr);
+    EXPECT_EQ(pCanvas->GetDlgCtrlID(), 3953);
+    EXPECT_EQ(m_pPage->GetDlgItem(3953), pCanvas) << "the canvas took the placeholder's place";
+    EXPECT_EQ(pCanvas->GetCurrentModel(), pFirst);
+    EXPECT_EQ(m_pPage->GetShownModel(), pFirst);
+    EXPECT_FALSE(pFirst->GetHelpLineOption());
+    EXPECT_TRUE(pCanvas->IsWindowVisible());
+    EXPECT_TRUE(m_pPage->GetPalette().IsWindowVisible());
+    EXPECT_EQ(m_pPage->GetPalette().GetCount(), 21u);
+    EXPECT_FALSE(pCanvas->IsScrollBarVisible(TRUE));
+    EXPECT_FALSE(pCanvas->IsScrollBarVisible(FALSE));
+    // The canvas reaches the page's right and bottom edges less 7; the palette the same bottom.
+    CRect rcCanvas, rcPalette, rcPage;
+    pCanvas->GetWindowRect(&rcCanvas);
+    m_pPage->GetPalette().GetWindowRect(&rcPalette);
+    m_pPage->ScreenToClient(&rcCanvas);
+    m_pPage->ScreenToClient(&rcPalette);
+    m_pPage->GetClientRect(&rcPage);
+    EXPECT_EQ(rcCanvas.right, rcPage.right - 7);
+    EXPECT_EQ(rcCanvas.bottom, rcPage.bottom - 7);
+    EXPECT_EQ(rcPalette.bottom, rcCanvas.bottom);
+    m_pPage->SetWindowPos(nullptr, 0, 0, 800, 500, SWP_NOZORDER);
+    pCanvas->GetWindowRect(&rcCanvas);
+    m_pPage->ScreenToClient(&rcCanvas);
+    EXPECT_EQ(rcCanvas.BottomRight(), CPoint(800 - 7, 500 - 7)) << "resizing follows";
+
+    pFirst->SetModifiedFlag(FALSE);
+    m_pPage->OnKillActive();
+    EXPECT_FALSE(pCanvas->IsWindowVisible());
+    EXPECT_FALSE(m_pPage->GetPalette().IsWindowVisible());
+    EXPECT_TRUE(pFirst->IsModified());
+    EXPECT_EQ(m_pPage->GetShownModel(), nullptr);
+
+    // Another template: the same canvas shows its workflow.
+    m_pPage->pActive = &m_second;
+    m_pPage->OnSetActive();
+    EXPECT_EQ(m_pPage->GetCanvas(), pCanvas);
+    EXPECT_EQ(pCanvas->GetCurrentModel(), m_second.GetTemplateProperty().GetPageModel());
+}
+
+TEST_F(FlowPage, DoubleClickOnAStepOpensItsEditing)
+{
+    m_pPage->pActive = &m_first;
+    m_pPage->OnSetActive();
+    ASSERT_NE(m_pPage->GetCanvas(), nullptr);
+    struct Case {
+        int nKind;
+        int nImposition, nRepetition;
+    };
+    const Case cases[] = {{kFlowImposition, 1, 0}, {kFlowDirectPrint, 0, 1}, {kFlowGeneratePdf, 0, 1},
+                          {kFlowTextFile, 0, 0},   {kFlowDataFilter, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nKind);
+        m_hooks.nImposition = m_hooks.nRepetition = 0;
+        while (m_pPage->GetShownModel()->GetShapeCount() > 0)
+            m_pPage->GetShownModel()->RemoveShape(m_pPage->GetShownModel()->GetShapeAt(0));
+        CFODrawShape* pStep = AddStepToShown(c.nKind);
+        ASSERT_NE(pStep, nullptr);
+        DoubleClick(pStep);
+        EXPECT_EQ(m_hooks.nImposition, c.nImposition);
+        EXPECT_EQ(m_hooks.nRepetition, c.nRepetition);
+    }
+}
+
+TEST_F(FlowPage, MessageStepEditingFillsTheExportDialogAndWritesItsValuesBack)
+{
+    m_pPage->pActive = &m_first;
+    m_pPage->OnSetActive();
+    ASSERT_NE(m_pPage->GetCanvas(), nullptr);
+    CFODrawShape* pStep = AddStepToShown(kFlowGenerationSms);
+    ASSERT_NE(pStep, nullptr);
+    pStep->SetPropString(9231, u"/tmp/old");
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Wd8(s); });
+    CString strPattern, strFolder;
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = dynamic_cast<CWorkflowExportDlg&>(d);
+        strPattern = dlg.GetFilePattern();
+        strFolder = dlg.m_strOutputFolder;
+        dlg.m_strTemplateName = u"/tmp/a.sms";
+        dlg.m_nPageCode = 936;
+        dlg.m_strOutputFolder = u"/tmp/out/";
+        dlg.m_strOutputFileName = u"[Name].sms";
+        dlg.EndDialog(IDOK);
+    });
+    DoubleClick(pStep);
+    EXPECT_EQ(strPattern, CString(u"\\sms\\*.sms"));
+    EXPECT_EQ(strFolder, CString(u"/tmp/old")) << "filled from the step";
+    CString strTemplate, strOut, strName;
+    int nCode = 0;
+    EXPECT_TRUE(pStep->GetPropString(strTemplate, 9230));
+    EXPECT_TRUE(pStep->GetPropString(strOut, 9231));
+    EXPECT_TRUE(pStep->GetPropString(strName, 9232));
+    EXPECT_TRUE(pStep->GetPropInt(nCode, 9233));
+    EXPECT_EQ(strTemplate, CString(u"/tmp/a.sms"));
+    EXPECT_EQ(strOut, CString(u"/tmp/out/"));
+    EXPECT_EQ(strName, CString(u"[Name].sms"));
+    EXPECT_EQ(nCode, 936);
+}
+
+// ---- On a real screen
+
+class XDisplayWorkflowDesigner : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"xdotool", "import", "compare"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        ui::EnsureApplication();
+        ASSERT_TRUE(m_host.CreateEx(0, nullptr, u"backstage", WS_POPUP | WS_VISIBLE, CRect(100, 100, 1000, 700), nullptr, 0));
+        m_pPage = new WdFlowPage;
+        ASSERT_TRUE(m_pPage->CreatePage(&m_host));
+        // Inside the host as the File view holds its pages.
+        auto* pLayout = new QVBoxLayout(m_host.GetWidget());
+        pLayout->setContentsMargins(0, 0, 0, 0);
+        pLayout->addWidget(m_pPage->GetWidget());
+        m_pPage->ShowWindow(SW_SHOW);
+        m_pPage->pActive = &m_tmpl;
+        m_pPage->OnSetActive();
+        QWidget* w = m_host.GetWidget();
+        w->activateWindow();
+        w->raise();
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
+        xdisplay::Pump(300);
+    }
+    void TearDown() override
+    {
+        if (m_pPage && m_pPage->GetSafeHwnd())
+            m_pPage->DestroyWindow();
+        m_host.DestroyWindow();
+    }
+    static QString N(int v) { return QString::number(v); }
+
+    CExtTabModelManager m_tmpl;
+    CWnd m_host;
+    WdFlowPage* m_pPage = nullptr;
+};
+
+TEST_F(XDisplayWorkflowDesigner, PaletteItemDraggedOntoTheCanvasBecomesItsStep)
+{
+    CZelFlowDrawWnd* pCanvas = m_pPage->GetCanvas();
+    ASSERT_NE(pCanvas, nullptr);
+    CFODataModel* pModel = m_tmpl.GetTemplateProperty().GetPageModel();
+    auto* pTree = qobject_cast<QTreeWidget*>(m_pPage->GetPalette().GetWidget());
+    ASSERT_NE(pTree, nullptr);
+    QTreeWidgetItem* pItem = nullptr;
+    for (QTreeWidgetItemIterator it(pTree); *it; ++it)
+        if ((*it)->text(0) == QStringLiteral("Data Filter"))
+            pItem = *it;
+    ASSERT_NE(pItem, nullptr);
+    const QPoint from = pTree->viewport()->mapToGlobal(pTree->visualItemRect(pItem).center());
+    CPoint ptDrop(200, 150);
+    CPoint to = ptDrop;
+    pCanvas->ClientToScreen(&to);
+    QStringList args = {QStringLiteral("mousemove"), N(from.x()), N(from.y()), QStringLiteral("mousedown"),
+                        QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.3")};
+    for (int i = 1; i <= 8; ++i)
+        args << QStringLiteral("mousemove") << N(from.x() + (to.x - from.x()) * i / 8)
+             << N(from.y() + (to.y - from.y()) * i / 8) << QStringLiteral("sleep") << QStringLiteral("0.05");
+    args << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
+    xdisplay::Tool(QStringLiteral("xdotool"), args);
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pModel->GetShapeCount() == 1; }));
+    xdisplay::Pump(300);
+
+    CFODrawShape* pStep = pModel->GetShapeAt(0);
+    int nKind = 0;
+    EXPECT_TRUE(pStep->GetPropInt(nKind, 9211));
+    EXPECT_EQ(nKind, kFlowDataFilter);
+    EXPECT_EQ(pStep->GetShapeType(), 52);
+    EXPECT_FALSE(m_pPage->GetPalette().IsDragArmed()) << "the release ended the press";
+    // Where it landed: 10 up and left of the point the drop reported, within the canvas.
+    CPoint ptLogical(ptDrop);
+    pCanvas->DPtoLPPoint(&ptLogical);
+    EXPECT_LE(std::abs(pStep->GetBoundRect().left - (ptLogical.x - 10)), 2);
+    EXPECT_LE(std::abs(pStep->GetBoundRect().top - (ptLogical.y - 10)), 2);
+
+    // The screen shows what the canvas draws.
+    QWidget* w = pCanvas->GetWidget();
+    const QString dir = QDir::tempPath();
+    const QString grabFile = dir + QStringLiteral("/qv_flow_grab.png");
+    const QString shotFile = dir + QStringLiteral("/qv_flow_shot.png");
+    ASSERT_TRUE(w->grab().toImage().convertToFormat(QImage::Format_RGB32).save(grabFile));
+    const QPoint o = w->mapToGlobal(QPoint(0, 0));
+    xdisplay::Tool(QStringLiteral("import"),
+                   {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                    QStringLiteral("%1x%2+%3+%4").arg(w->width()).arg(w->height()).arg(o.x()).arg(o.y()),
+                    QStringLiteral("+repage"), shotFile});
+    QString compared;
+    xdisplay::Tool(QStringLiteral("compare"),
+                   {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")},
+                   &compared);
+    EXPECT_EQ(compared.trimmed(), QStringLiteral("0"));
+    // The step's fill colour is on the screen.
+    const QImage shot(shotFile);
+    ASSERT_FALSE(shot.isNull());
+    CPoint ptMid = pStep->GetBoundRect().CenterPoint();
+    pCanvas->LPtoDPPoint(&ptMid);
+    EXPECT_EQ(shot.pixelColor(ptMid.x, ptMid.y + 18).rgb() & 0xFFFFFF, qRgb(237, 205, 203) & 0xFFFFFF);
+}
+
+}  // namespace
