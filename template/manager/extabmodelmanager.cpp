@@ -284,3 +284,19 @@ CString CExtTabModelManager::GetRecordFieldValue(int nRecord, const CString& str
 {
     return m_sourceManager.GetVDPRecordFieldValue(nRecord, strField);
 }
+
+BOOL CExtTabModelManager::IsModified()
+{
+    if (CFOTabModelManager::IsModified())
+        return TRUE;
+    const CExtTabModel* pFlow = m_templateProperty.GetPageModel();
+    return pFlow && pFlow->IsModified();
+}
+
+void CExtTabModelManager::SetModified(BOOL bModified)
+{
+    CFOTabModelManager::SetModified(bModified);
+    if (!bModified)
+        if (CExtTabModel* pFlow = m_templateProperty.GetPageModel())
+            pFlow->SetModifiedFlag(FALSE);
+}

@@ -42,6 +42,10 @@ public:
     // the byte ("truncated in the pages at byte 18204"); the pages read from it are dropped.
     // A version newer than the one written here is refused.
     void Serialize(CArchive& ar) override;
+    // The workflow page counts with the pages: an edit of it makes the template modified, and
+    // clearing the flag clears it there too.
+    BOOL IsModified() override;
+    void SetModified(BOOL bModified) override;
     // The reserved value stored after the data sources (0 for files older than version 16).
     int GetReservedValue() const { return m_nReservedValue; }
     // When the template asks for it and has a comment: the Comments dialog with both; OK

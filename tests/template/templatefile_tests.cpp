@@ -473,6 +473,27 @@ TEST_F(TemplateFileTest, PreviewReadsOnlyTheThumbnail)
     EXPECT_EQ(hooked.GetHeight(), 196u);
 }
 
+// An edit of the workflow page alone asks for a save; a load or a save leaves nothing to ask.
+TEST_F(TemplateFileTest, TheWorkflowPageCountsForModified)
+{
+    CExtTabModelManager tmpl;
+    MakeTemplate(tmpl, CSize(300, 300));
+    tmpl.GetTemplateProperty().GetPageModel()->SetCaption(U("Workflow"));
+    ASSERT_TRUE(tmpl.SaveToFile(File("w.kbt"))) << U8(tmpl.GetFileError());
+    tmpl.SetModified(FALSE);
+    EXPECT_FALSE(tmpl.IsModified());
+    tmpl.GetTemplateProperty().GetPageModel()->SetModifiedFlag(TRUE);
+    EXPECT_TRUE(tmpl.IsModified());
+    tmpl.SetModified(FALSE);
+    EXPECT_FALSE(tmpl.GetTemplateProperty().GetPageModel()->IsModified());
+
+    CExtTabModelManager back;
+    ASSERT_TRUE(back.LoadFromFile(File("w.kbt"))) << U8(back.GetFileError());
+    EXPECT_FALSE(back.IsModified());
+    back.GetTemplateProperty().GetPageModel()->SetModifiedFlag(TRUE);
+    EXPECT_TRUE(back.IsModified());
+}
+
 TEST_F(TemplateFileTest, LoadFileAppendsAfterTheOpenPage)
 {
     CExtTabModelManager tmpl;
