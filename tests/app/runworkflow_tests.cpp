@@ -11,7 +11,9 @@
 #include "page/extabmodel.h"
 #include "programfolders.h"
 #include "pxprintdocument.h"
+#include "print.h"
 #include "pxtabpageview.h"
+#include "quorvantisview.h"
 #include "records/pxtemplateproperty.h"
 #include "shape/fodrawshape.h"
 #include "shellopen.h"
@@ -20,6 +22,11 @@
 #include "wnd_p.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -246,6 +253,78 @@ TEST_F(RunWorkflow, NothingSelectedLeavesTheDialogOpenWithNothingRunning)
     script.RunDialog([](CDialog&) {});
     batch.DoModal();
     EXPECT_EQ(batch.m_nExported.load(), 0);
+}
+
+
+// The view's workflow command on the private CUPS server: a workflow without output steps
+// prints, and one with Direct Print and Generated Image prints only (no dialog, no image).
+struct RwViewHooks : CQuorvantisViewHooks {
+    int nDialogs = 0;
+    void RunWorkflowDialog(CQuorvantisView&, int) override { ++nDialogs; }
+};
+
+QString RwTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void RwToPdfQueue(CPrintInfo& info)
+{
+    info.m_bDirect = TRUE;
+    info.m_pPD->SetDeviceName(u"qv-pdf");
+}
+
+TEST_F(RunWorkflow, CupsDirectPrintWinsOverTheFileOutputs)
+{
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("QV_CUPS_DIR"))
+        GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+    for (const char* tool : {"pdfinfo", "lpstat"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    const QString out = qEnvironmentVariable("QV_CUPS_DIR") + QStringLiteral("/out/qv-pdf.out");
+    const auto finished = [] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 120000 &&
+               !RwTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty())
+            QThread::msleep(50);
+    };
+    finished();
+    QFile::remove(out);
+    RwViewHooks hooks;
+    SetQuorvantisViewHooks(&hooks);
+    AfxSetPrintJobConfigure(&RwToPdfQueue);
+    const std::vector<std::vector<int>> cases = {{}, {16, 17}};
+    for (const std::vector<int>& kinds : cases) {
+        SCOPED_TRACE(kinds.size());
+        auto* pDiagram = new CExtTabModel;
+        for (int nKind : kinds)
+            pDiagram->AddNewShape(2, CRect(0, 0, 20, 20))->AddUserPropInt(9211, nKind, u"Kind");
+        m_tmpl.GetTemplateProperty().SetPageModel(pDiagram);
+        CPXTemplateProperty& prop = m_tmpl.GetTemplateProperty();
+        prop.SelectionMode = CPXTemplateProperty::kSelectRange;
+        m_tmpl.m_nRangeFirst = 1;
+        m_tmpl.m_nRangeLast = 2;
+        CQuorvantisView view;
+        view.SetTemplateModel(&m_tmpl);
+        view.SetPageModel(m_tmpl.GetTemplatePage(0));
+        view.SetPrintDocument(&m_doc);
+        view.OnRunWorkflow();
+        EXPECT_EQ(view.WorkflowSteps[0], 1);
+        finished();
+        const QString info = RwTool(QStringLiteral("pdfinfo"), {out});
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+        ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+        EXPECT_GE(m.captured(1).toInt(), 2);
+        QFile::remove(out);
+        EXPECT_EQ(hooks.nDialogs, 0);
+        EXPECT_TRUE(RwFiles(m_dir / "images").empty());
+    }
+    AfxSetPrintJobConfigure(nullptr);
+    SetQuorvantisViewHooks(nullptr);
 }
 
 }  // namespace
