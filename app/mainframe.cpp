@@ -9,6 +9,7 @@
 #include "quorvantisdochooks.h"
 #include "quorvantisview.h"
 #include "quickhelppane.h"
+#include "runworkflowdlg.h"
 #include "hotfolder.h"
 #include "qvautomation.h"
 #include "templateprompts.h"
@@ -211,6 +212,10 @@ struct CMainFrameInstalledHooks {
             pBar->SetPaneSliderPos(pBar->CommandToIndex(ID_QV_ZOOM_SLIDER_PANE), nSliderPos);
         }
         void ShowWorkflowDesign() override { pFrame->ShowBackstageWorkflowPage(); }
+        void RunWorkflowDialog(CQuorvantisView& view, int nRecords) override
+        {
+            CRunWorkflowDlg(&view, nRecords, 0, pFrame).DoModal();
+        }
         int AddWatch(const CString& strFolder, CQvFolderHandler* pHandler) override
         {
             return pFrame->AddWatch(strFolder, pHandler);

@@ -70,8 +70,8 @@ public:
     // A File view page (its command id), a child of pParent; null leaves the page empty. The
     // default makes the program's pages.
     virtual CWnd* CreateBackstagePage(UINT nPageID, CWnd* pParent);
-    // The workflow monitor dialog (IDD 147), modal.
-    virtual void ShowTaskMonitor(CMainFrame& frame) { (void)frame; }
+    // The workflow monitor dialog (IDD 147), modal, on the folder monitor's queues.
+    virtual void ShowTaskMonitor(CMainFrame& frame);
     // The options sheet with the general options page; TRUE on OK with the page's values.
     virtual BOOL EditOptions(int& nShowWelcome, CSystemConfig& config);
     // The active view's image export dialog for a format (1 BMP, 2 JPEG, 3 GIF, 4 TIF, 5 PNG).

@@ -434,6 +434,9 @@ void CQuorvantisView::OnRunWorkflow()
     // Steps 1-3 are the image, web page and text outputs; without any the run prints.
     const BOOL bFiles = WorkflowSteps[1] || WorkflowSteps[2] || WorkflowSteps[3];
     if (WorkflowSteps[0] || !bFiles) {
+        // Direct printing wins: the print job writes none of the file outputs.
+        std::fill(std::begin(WorkflowSteps) + 1, std::end(WorkflowSteps), 0);
+        ClearTextOutputItems();
         // A batch run's range survives: the direct print keeps the selection it finds.
         StartDirectPrint();
     } else if (CExtTabModelManager* pTemplate = GetTemplateModel()) {

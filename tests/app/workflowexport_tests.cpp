@@ -5,6 +5,7 @@
 #include "workflowexportdlg.h"
 
 #include "../support/tempfolder.h"
+#include "../support/xdisplay_tools.h"
 
 #include "codepage.h"
 #include "dialogs/insertvardatadlg.h"
@@ -17,6 +18,8 @@
 #include "wnd_p.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QWindow>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -322,6 +325,62 @@ TEST_F(WorkflowExport, BrowseButtonsFillTheTemplateAndTheFolder)
     EXPECT_EQ(dlg.m_strTemplateName, WxS(other));
     EXPECT_EQ(dlg.m_strOutputFolder, WxS(m_dir.path() + "/"));
     EXPECT_EQ(dlg.m_nPageCode, 0);
+}
+
+
+// ---- On a real screen
+
+class XDisplayWorkflowExport : public WorkflowExport {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"xdotool", "import", "compare"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        WorkflowExport::SetUp();
+    }
+};
+
+TEST_F(XDisplayWorkflowExport, ScreenShowsTheDialogAndAClickOnDemoWritesTheFiles)
+{
+    using xdisplay::Tool;
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
+    CWorkflowExportDlg dlg(&m_tmpl, u"\\mms\\*.mms");
+    Fill(dlg, Template(), Out(), u"[Code].mms");
+    script.RunDialog([&](CDialog& d) {
+        QWidget* w = d.GetWidget();
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); }));
+        xdisplay::Pump(300);
+        // The screen shows the dialog as it draws itself (the caret may blink: a few pixels).
+        const QString folder = QString::fromStdString(m_dir.path());
+        const QString grabFile = folder + QStringLiteral("/grab.png"), shotFile = folder + QStringLiteral("/shot.png");
+        const QImage grab = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_TRUE(grab.save(grabFile));
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        const QString crop = QStringLiteral("%1x%2+%3+%4").arg(grab.width()).arg(grab.height()).arg(at.x()).arg(at.y());
+        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                        crop, QStringLiteral("+repage"), shotFile});
+        QString err;
+        Tool(QStringLiteral("compare"),
+             {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")}, &err);
+        bool bNumber = false;
+        const int nDiffering = err.trimmed().toInt(&bNumber);
+        EXPECT_TRUE(bNumber) << err.toStdString();
+        EXPECT_LE(nDiffering, grab.height()) << crop.toStdString();
+
+        // A real click on Demo.
+        QWidget* demo = d.GetDlgItem(CWorkflowExportDlg::kDemoID)->GetWidget();
+        const QPoint pt = demo->mapToGlobal(demo->rect().center());
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(pt.x()), QString::number(pt.y()),
+                                         QStringLiteral("click"), QStringLiteral("1")});
+        EXPECT_TRUE(xdisplay::WaitFor([&] { return WxNames(Out()).size() == 10; }, 5000));
+        d.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(WxNames(Out()).front(), "C1.mms");
+    ASSERT_EQ(m_opened.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,372 @@
+// The workflow monitor's dialogs driven through their controls on a folder monitor: queue names
+// checked on OK (empty, taken, differing only in case), the folders a chosen monitor folder
+// fills, Start without and with a task, deleting a started queue, the task list's columns, Copy
+// keeping all but the name, and the schedule fields of a task of another type.
+#include "schedulertaskdlg.h"
+
+#include "../support/tempfolder.h"
+
+#include "folderbrowser.h"
+#include "hotfolder.h"
+#include "netmessage.h"
+#include "shellopen.h"
+#include "uiscript.h"
+#include "winapp.h"
+#include "wnd_p.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+CString StS(const std::string& s) { return CString::FromUtf8(s); }
+
+template <class W>
+W* StItem(CDialog& d, UINT nID)
+{
+    CWnd* w = d.GetDlgItem(static_cast<int>(nID));
+    return w ? qobject_cast<W*>(w->GetWidget()) : nullptr;
+}
+
+void StClick(CDialog& d, UINT nID)
+{
+    QAbstractButton* b = StItem<QAbstractButton>(d, nID);
+    ASSERT_NE(b, nullptr) << nID;
+    b->click();
+}
+
+class SchedulerDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        SetShellOpenHandler([this](const CString& strFile, const CString&) {
+            m_opened.push_back(strFile);
+            return TRUE;
+        });
+    }
+    void TearDown() override { SetShellOpenHandler(nullptr); }
+    // A queue of the folders below the temporary folder, each made.
+    CSchedulerQueue* AddQueue(const std::string& name)
+    {
+        auto pQueue = std::make_unique<CSchedulerQueue>();
+        pQueue->m_strQueueName = StS(name);
+        for (auto [pFolder, sub] : {std::pair{&pQueue->m_strMonitorFolder, "/hot"},
+                                    std::pair{&pQueue->m_strTemplateFolder, "/format"},
+                                    std::pair{&pQueue->m_strArchiveFolder, "/archive"},
+                                    std::pair{&pQueue->m_strErrorFolder, "/error"}}) {
+            std::filesystem::create_directories(m_dir.path() + "/" + name + sub);
+            *pFolder = StS(m_dir.path() + "/" + name + sub);
+        }
+        pQueue->m_strComment = u"tips of " + StS(name);
+        m_monitor.GetQueues().push_back(std::move(pQueue));
+        return m_monitor.GetQueues().back().get();
+    }
+    static CSchedulerTask* AddTask(CSchedulerQueue* pQueue, const char16_t* pszName)
+    {
+        auto pTask = std::make_unique<CSchedulerTask>();
+        pTask->m_strName = pszName;
+        pTask->m_strTaskFile = u"/templates/orders.kbt";
+        pTask->m_strArgument = u"arg";
+        pTask->m_strClient = u"client";
+        pTask->m_strIncludeTrigger = u"*.csv";
+        pTask->m_strExcludeTrigger = u"*.tmp";
+        pTask->m_strComment = u"note";
+        pTask->m_nSplitUsed = 1;
+        pTask->m_nSplitSize = 25;
+        pTask->m_nPriority = 2;
+        return pQueue->AddTask(std::move(pTask));
+    }
+    CString Text(CDialog& d, UINT nID) { return d.GetDlgItemText(nID); }
+
+    TempFolder m_dir;
+    std::vector<CString> m_opened;
+    int m_nRequests = 0;
+    CFolderMonitor m_monitor{[this](const PrintRequest&) { return ++m_nRequests; }, 50};
+};
+
+TEST_F(SchedulerDialogs, QueueNamesAreCheckedAndANameDifferingInCaseIsAccepted)
+{
+    AddQueue("Orders");
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
+    CSchedulerTaskDlg dlg(m_monitor);
+    const std::string fresh = m_dir.path() + "/fresh";
+    script.RunDialog([&](CDialog& d) {
+        auto& main = static_cast<CSchedulerTaskDlg&>(d);
+        EXPECT_EQ(d.GetWindowText(), CString(u"  Scheduler Task  "));
+        EXPECT_EQ(Text(d, CSchedulerTaskDlg::kTipsID), CString(u"tips of Orders"));
+        script.RunDialog([&](CDialog& q) {
+            EXPECT_TRUE(StItem<QLineEdit>(q, CQueueDlg::kNameID)->isEnabled());
+            const struct {
+                const char16_t* pszName;
+                const char16_t* pszMessage;
+            } refused[] = {{u"", u"Queue name is empty!"}, {u"Orders", u"Queue name has been used!"}};
+            for (const auto& c : refused) {
+                q.SetDlgItemText(CQueueDlg::kNameID, c.pszName);
+                script.AnswerMessageBox(IDOK);
+                StClick(q, IDOK);
+                ASSERT_FALSE(script.m_messages.empty());
+                EXPECT_EQ(script.m_messages.back(), CString(c.pszMessage));
+                EXPECT_TRUE(q.IsModal());
+            }
+            // Folders that do not exist yet are made (one level each).
+            q.SetDlgItemText(CQueueDlg::kNameID, u"ORDERS");
+            for (UINT nID : {CQueueDlg::kMonitorID, CQueueDlg::kFormatID, CQueueDlg::kArchiveID, CQueueDlg::kErrorID})
+                q.SetDlgItemText(nID, StS(fresh + "-" + std::to_string(nID)));
+            StClick(q, IDOK);
+        });
+        StClick(d, CSchedulerTaskDlg::kAddQueueID);
+        ASSERT_EQ(main.GetQueueCombo().GetCount(), 2);
+        CString strSelected;
+        main.GetQueueCombo().GetLBText(main.GetQueueCombo().GetCurSel(), strSelected);
+        EXPECT_EQ(strSelected, CString(u"ORDERS"));
+        EXPECT_EQ(Text(d, CSchedulerTaskDlg::kMonitorID), StS(fresh + "-1015"));
+        EXPECT_EQ(Text(d, CSchedulerTaskDlg::kTipsID), CString());
+        // The tips go into the selected queue when the edit loses the focus.
+        d.SetDlgItemText(CSchedulerTaskDlg::kTipsID, u"second queue");
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(CSchedulerTaskDlg::kTipsID, EN_KILLFOCUS), 0);
+        StClick(d, IDOK);
+    });
+    dlg.DoModal();
+    ASSERT_EQ(m_monitor.GetQueues().size(), 2u);
+    const CSchedulerQueue& added = *m_monitor.GetQueues()[1];
+    EXPECT_EQ(added.m_strQueueName, CString(u"ORDERS"));
+    EXPECT_EQ(added.m_nState, 0);
+    EXPECT_EQ(added.m_strComment, CString(u"second queue"));
+    EXPECT_EQ(script.m_messages.size(), 2u);
+    for (const char* id : {"-1015", "-1033", "-1012", "-1019"})
+        EXPECT_TRUE(std::filesystem::is_directory(fresh + id)) << id;
+}
+
+TEST_F(SchedulerDialogs, AChosenMonitorFolderFillsTheEmptyFolders)
+{
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
+    CQueueDlg dlg(&m_monitor.GetQueues(), CQueueDlg::modeAdd);
+    dlg.m_strArchiveFolder = u"/kept/archive";
+    const std::string hot = m_dir.path() + "/hot";
+    std::filesystem::create_directories(hot);
+    script.RunDialog([&](CDialog& d) {
+        script.RunDialog([&](CDialog& browse) {
+            EXPECT_EQ(browse.GetWindowText(), CString(u"Select or Create a Folder"));
+            browse.SetDlgItemText(CFolderBrowser::kEditID, StS(hot));
+            StClick(browse, IDOK);
+        });
+        StClick(d, CQueueDlg::kBrowseMonitorID);
+        EXPECT_EQ(Text(d, CQueueDlg::kMonitorID), StS(hot + "/"));
+        EXPECT_EQ(Text(d, CQueueDlg::kFormatID), StS(hot + "/Format"));
+        EXPECT_EQ(Text(d, CQueueDlg::kArchiveID), CString(u"/kept/archive"));
+        EXPECT_EQ(Text(d, CQueueDlg::kErrorID), StS(hot + "/Error"));
+        // A missing folder that cannot be made keeps the dialog open.
+        script.AnswerMessageBox(IDOK);
+        d.SetDlgItemText(CQueueDlg::kNameID, u"q");
+        StClick(d, IDOK);
+        EXPECT_TRUE(d.IsModal());
+        d.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(script.m_messages[0], CString(u"You must create the folder at first!"));
+    EXPECT_TRUE(m_monitor.GetQueues().empty());
+}
+
+TEST_F(SchedulerDialogs, StartNeedsATaskAndDeletingAStartedQueueStopsItsMonitor)
+{
+    CSchedulerQueue* pQueue = AddQueue("Orders");
+    const CString strHot = pQueue->m_strMonitorFolder;
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
+    CSchedulerTaskDlg dlg(m_monitor);
+    script.RunDialog([&](CDialog& d) {
+        auto& main = static_cast<CSchedulerTaskDlg&>(d);
+        script.AnswerMessageBox(IDOK);
+        StClick(d, CSchedulerTaskDlg::kStartID);
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_EQ(script.m_messages[0], CString(u"You must select a task at first!"));
+        EXPECT_FALSE(m_monitor.GetWatcher().IsWatching(strHot));
+        EXPECT_EQ(pQueue->m_nState, 0);
+
+        AddTask(pQueue, u"print orders");
+        main.ShowSelectedQueue();
+        EXPECT_EQ(main.GetTaskList().GetItemText(0, 0), CString(u"Stoped"));
+        StClick(d, CSchedulerTaskDlg::kStartID);
+        EXPECT_TRUE(m_monitor.GetWatcher().IsWatching(strHot));
+        EXPECT_EQ(pQueue->m_nState, 1);
+        EXPECT_EQ(main.GetTaskList().GetItemText(0, 0), CString(u"Active"));
+
+        // Open... shows the monitor folder.
+        StClick(d, CSchedulerTaskDlg::kOpenMonitorID);
+        StClick(d, CSchedulerTaskDlg::kOpenErrorID);
+
+        // No is asked first; Yes removes the queue, its watch ending before it goes.
+        script.AnswerMessageBox(IDNO);
+        StClick(d, CSchedulerTaskDlg::kDeleteQueueID);
+        EXPECT_EQ(m_monitor.GetQueues().size(), 1u);
+        script.AnswerMessageBox(IDYES);
+        StClick(d, CSchedulerTaskDlg::kDeleteQueueID);
+        EXPECT_TRUE(m_monitor.GetQueues().empty());
+        EXPECT_FALSE(m_monitor.GetWatcher().IsWatching(strHot));
+        EXPECT_EQ(main.GetQueueCombo().GetCount(), 0);
+        for (UINT nID : {CSchedulerTaskDlg::kMonitorID, CSchedulerTaskDlg::kFormatID, CSchedulerTaskDlg::kArchiveID,
+                         CSchedulerTaskDlg::kErrorID, CSchedulerTaskDlg::kTipsID})
+            EXPECT_EQ(Text(d, nID), CString()) << nID;
+        EXPECT_EQ(main.GetTaskList().GetItemCount(), 0);
+        // Without a queue every queue command says so.
+        script.AnswerMessageBox(IDOK);
+        StClick(d, CSchedulerTaskDlg::kEditQueueID);
+        StClick(d, IDOK);
+    });
+    dlg.DoModal();
+    ASSERT_EQ(script.m_messages.size(), 4u);
+    EXPECT_EQ(script.m_messages[1], CString(u"Are you sure to remove the queue [Orders]?"));
+    EXPECT_EQ(script.m_messages[3], CString(u"You must select a queue at first!"));
+    EXPECT_EQ(m_opened, (std::vector<CString>{strHot, StS(m_dir.path() + "/Orders/error")}));
+    // A file arriving in the old folder is not offered to anything.
+    WriteText(strHot.ToUtf8() + "/late.csv", "x\n");
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(m_nRequests, 0);
+}
+
+TEST_F(SchedulerDialogs, TaskListColumnsAndCopyKeepsAllButTheName)
+{
+    CSchedulerQueue* pQueue = AddQueue("Orders");
+    AddTask(pQueue, u"print orders");
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
+    CSchedulerTaskDlg dlg(m_monitor);
+    script.RunDialog([&](CDialog& d) {
+        auto& main = static_cast<CSchedulerTaskDlg&>(d);
+        CListCtrl& list = main.GetTaskList();
+        ASSERT_EQ(list.GetItemCount(), 1);
+        const std::vector<CString> row = {u"Stoped", u"print orders", u"*.csv", u"*.tmp", u"/templates/orders.kbt",
+                                          u"client", u"print orders", u"note"};
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(list.GetItemText(0, i), row[static_cast<size_t>(i)]) << "column " << i;
+
+        // A task command without a selected row says so.
+        script.AnswerMessageBox(IDOK);
+        StClick(d, CSchedulerTaskDlg::kCopyTaskID);
+        EXPECT_EQ(script.m_messages.back(), CString(u"You must select a task at first!"));
+
+        list.SetItemState(0, TRUE);
+        script.RunDialog([&](CDialog& t) {
+            EXPECT_EQ(Text(t, CTaskSetupDlg::kNameID), CString());
+            EXPECT_TRUE(StItem<QLineEdit>(t, CTaskSetupDlg::kNameID)->isEnabled());
+            EXPECT_EQ(StItem<QComboBox>(t, CTaskSetupDlg::kTaskFileID)->currentText(),
+                      QStringLiteral("/templates/orders.kbt"));
+            EXPECT_TRUE(StItem<QLineEdit>(t, CTaskSetupDlg::kSplitSizeID)->isEnabled());
+            const struct {
+                const char16_t* pszName;
+                const char16_t* pszMessage;
+            } refused[] = {{u"", u"Empty task name!"}, {u"print orders", u"Task name has been used!"}};
+            for (const auto& c : refused) {
+                t.SetDlgItemText(CTaskSetupDlg::kNameID, c.pszName);
+                script.AnswerMessageBox(IDOK);
+                StClick(t, IDOK);
+                EXPECT_EQ(script.m_messages.back(), CString(c.pszMessage));
+                EXPECT_TRUE(t.IsModal());
+            }
+            t.SetDlgItemText(CTaskSetupDlg::kNameID, u"print copy");
+            StClick(t, IDOK);
+        });
+        StClick(d, CSchedulerTaskDlg::kCopyTaskID);
+        EXPECT_EQ(list.GetItemCount(), 2);
+        EXPECT_EQ(list.GetItemText(1, 6), CString(u"print copy"));
+
+        // A double click edits the row; the name cannot change there.
+        script.RunDialog([&](CDialog& t) {
+            EXPECT_FALSE(StItem<QLineEdit>(t, CTaskSetupDlg::kNameID)->isEnabled());
+            t.SetDlgItemText(CTaskSetupDlg::kCommentID, u"edited");
+            StClick(t, IDOK);
+        });
+        NMITEMACTIVATE nm;
+        nm.hdr.idFrom = CSchedulerTaskDlg::kTaskListID;
+        nm.hdr.code = NM_DBLCLK;
+        nm.iItem = 1;
+        d.SendMessage(WM_NOTIFY, CSchedulerTaskDlg::kTaskListID, reinterpret_cast<LPARAM>(&nm));
+        StClick(d, IDOK);
+    });
+    dlg.DoModal();
+    ASSERT_EQ(pQueue->m_tasks.size(), 2u);
+    const CSchedulerTask& a = *pQueue->m_tasks[0];
+    const CSchedulerTask& b = *pQueue->m_tasks[1];
+    EXPECT_EQ(b.m_strName, CString(u"print copy"));
+    EXPECT_EQ(b.m_strComment, CString(u"edited"));
+    EXPECT_EQ(b.m_strTaskFile, a.m_strTaskFile);
+    EXPECT_EQ(b.m_strArgument, a.m_strArgument);
+    EXPECT_EQ(b.m_strClient, a.m_strClient);
+    EXPECT_EQ(b.m_strIncludeTrigger, a.m_strIncludeTrigger);
+    EXPECT_EQ(b.m_strExcludeTrigger, a.m_strExcludeTrigger);
+    EXPECT_EQ(b.m_nSplitUsed, 1);
+    EXPECT_EQ(b.m_nSplitSize, 25);
+    EXPECT_EQ(b.m_nPriority, 2);
+    EXPECT_EQ(b.GetQueue(), pQueue);
+    EXPECT_EQ(a.m_strComment, CString(u"note"));
+}
+
+TEST_F(SchedulerDialogs, ScheduleFieldsShowForATaskOfAnotherType)
+{
+    CSchedulerQueue* pQueue = AddQueue("Orders");
+    for (int nType : {0, 1}) {
+        SCOPED_TRACE(nType);
+        CSchedulerTask task;
+        task.m_strName = u"t";
+        task.m_nType = nType;
+        task.m_nSplitUsed = 1;
+        task.m_nSplitSize = 0;
+        task.m_date = COleDateTime(2026, 3, 4, 0, 0, 0);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
+        CTaskSetupDlg dlg(task, pQueue, CTaskSetupDlg::modeEdit);
+        script.RunDialog([&](CDialog& d) {
+            for (UINT nID : {CTaskSetupDlg::kDateID, CTaskSetupDlg::kTimeID, CTaskSetupDlg::kEndDateID,
+                             CTaskSetupDlg::kPriorityID, CTaskSetupDlg::kFrequencyID})
+                EXPECT_EQ(d.GetDlgItem(nID)->IsWindowVisible(), nType != 0) << nID;
+            CRect rcSeparator, rcClient;
+            d.GetDlgItem(CTaskSetupDlg::kSeparatorID)->GetWindowRect(&rcSeparator);
+            d.ScreenToClient(&rcSeparator);
+            d.GetClientRect(&rcClient);
+            EXPECT_EQ(rcClient.bottom > rcSeparator.bottom, nType != 0);
+            QComboBox* pPriority = StItem<QComboBox>(d, CTaskSetupDlg::kPriorityID);
+            EXPECT_EQ(pPriority->currentText(), QStringLiteral("Medium"));
+            EXPECT_EQ(StItem<QComboBox>(d, CTaskSetupDlg::kFrequencyID)->itemText(0), QStringLiteral("Nerver"));
+            if (nType != 0)
+                pPriority->setCurrentIndex(0);
+            StClick(d, IDOK);
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_task.m_nSplitSize, 1000);
+        EXPECT_EQ(dlg.m_task.m_nPriority, nType != 0 ? 0 : 1);
+        EXPECT_EQ(dlg.m_task.m_date.GetDay(), 4);
+    }
+}
+
+TEST_F(SchedulerDialogs, BrowseChoosesTheTemplateAndKeepsItsFolder)
+{
+    CWinApp app;
+    app.SetRegistryKey(u"Qv Tests");
+    const std::string tmpl = m_dir.path() + "/forms/orders.kbt";
+    std::filesystem::create_directories(m_dir.path() + "/forms");
+    WriteText(tmpl, "x");
+    CSchedulerQueue* pQueue = AddQueue("Orders");
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
+    CTaskSetupDlg dlg(CSchedulerTask(), pQueue, CTaskSetupDlg::modeAdd);
+    script.RunDialog([&](CDialog& d) {
+        script.AnswerFileDialog(StS(tmpl));
+        StClick(d, CTaskSetupDlg::kBrowseID);
+        EXPECT_EQ(StItem<QComboBox>(d, CTaskSetupDlg::kTaskFileID)->currentText(), QString::fromStdString(tmpl));
+        EXPECT_FALSE(StItem<QLineEdit>(d, CTaskSetupDlg::kSplitSizeID)->isEnabled());
+        d.SetDlgItemText(CTaskSetupDlg::kNameID, u"n");
+        StClick(d, IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_task.m_strTaskFile, StS(tmpl));
+    EXPECT_EQ(dlg.m_task.m_nSplitSize, 1000);
+    EXPECT_EQ(app.GetProfileString(u"Setting", u"PreDirFile"), StS(m_dir.path() + "/forms/"));
+}
+
+}  // namespace
