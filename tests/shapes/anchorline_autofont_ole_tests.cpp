@@ -257,8 +257,9 @@ TEST(AnchorLine, MarkKindsDrawAroundTheAnchor)
         CImageDC dc(160, 100);
         line->OnDraw(&dc);
         EXPECT_EQ(Pixel(dc, 60, 50), COLORREF(0)) << c.nKind;  // the line itself
-        if (c.nTriangle >= 0)
+        if (c.nTriangle >= 0) {
             EXPECT_EQ(Pixel(dc, 106, 53) == 0, c.nTriangle == 1) << c.nKind;
+        }
         EXPECT_EQ(Pixel(dc, 112, 56) == 0, c.nCircle == 1) << c.nKind;
     }
 }
