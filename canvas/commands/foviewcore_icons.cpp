@@ -86,6 +86,11 @@ void CFOViewCore::ExecuteContextCommand()
     case kIcoMenu:
     case 30999:
     case 31016: break;
+    case 31000: OnLineProperties(); break;
+    case 31001: OnFillProperties(); break;
+    case 31002: OnTextProperties(); break;
+    case 31003: OnProtectionProperties(); break;
+    case 31004: OnPortProperties(); break;
     case 31005:
     case 31006:
     case 31007:
@@ -97,7 +102,7 @@ void CFOViewCore::ExecuteContextCommand()
     case 31013:
     case 31014:
     case 31020: RunTableCellCommand(nId, FALSE); break;
-    default: break;
+    default: OnCustomProperties(); break;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CFODataModel;
+class CRect;
 class CFOViewCore;
 class CObject;
 class CWnd;
@@ -48,6 +49,16 @@ constexpr int FOPageTextKey(int nIndex) { return FO_PROPDLG_KEY_USER + 20 + nInd
 constexpr int FOGridKey(int nIndex) { return FO_PROPDLG_KEY_USER + 30 + nIndex; }
 // Word art: 0 the text (the face, size, weight and italic travel as font properties).
 constexpr int FOWordArtKey(int nIndex) { return FO_PROPDLG_KEY_USER + 50 + nIndex; }
+
+// Position and size: the rectangle in the page's unit, the angle in degrees and the spin step.
+enum : int {
+    FO_POSKEY_LEFT = FO_PROPDLG_KEY_USER,
+    FO_POSKEY_TOP,
+    FO_POSKEY_WIDTH,
+    FO_POSKEY_HEIGHT,
+    FO_POSKEY_ANGLE,
+    FO_POSKEY_MINSIZE,
+};
 
 // Values by key, in the order they were first set.
 class FOPropDialogValues {
@@ -112,3 +123,9 @@ FOPropDialogRunner FOGetPropDialogRunner(int nKind);
 
 // Runs the kind's dialog. Without a runner: IDCANCEL, the values and changed flag untouched.
 int FORunPropDialog(int nKind, FOPropDialogRun& run);
+
+// The position dialog's values for a rectangle in logical units (the page's unit, the spin step
+// 10 converted like a height, the angle 0), and the rectangle back from them, each value's
+// halves rounded away from zero.
+void FOPlacementValuesFromRect(CFODataModel* pModel, const CRect& rc, FOPropDialogValues& values);
+CRect FOPlacementRectFromUnits(CFODataModel* pModel, const FOPropDialogValues& values);

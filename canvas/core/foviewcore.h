@@ -1588,6 +1588,66 @@ public:
     // A centred page that fits the client area on an axis gets no scroll range there.
     virtual void FitScrollRange(SIZE* pRange);
 
+    // ---- Property dialogs, text commands, history commands (canvas/commands/foviewcore_propdlgs.cpp,
+    // _textprops.cpp, _history.cpp). The dialogs run through the property dialog runners; a
+    // change is one CFOMultiShapePropAction through the page's history, recorded only after OK
+    // with the dialog's changed flag. Each per-shape operation answers TRUE when it recorded.
+    virtual BOOL EditShapeBullets(CFODrawShape* pShape);
+    // A table's cells are edited by the table cell commands instead.
+    virtual BOOL EditShapeLine(CFODrawShape* pShape);
+    virtual BOOL EditShapeText(CFODrawShape* pShape);
+    // A picture opens its own dialog.
+    virtual BOOL EditShapeFill(CFODrawShape* pShape);
+    virtual BOOL EditShapeProtection(CFODrawShape* pShape);
+    virtual BOOL EditShapeShadow(CFODrawShape* pShape);
+    // Word art, the extension line, else the shape's own custom dialog.
+    virtual BOOL EditShapeCustom(CFODrawShape* pShape);
+    // The shape placed into the entered rectangle, then turned by the entered angle.
+    virtual BOOL EditShapePosition(CFODrawShape* pShape);
+    virtual BOOL EditShapeEvents(CFODrawShape*) { return FALSE; }
+    // Links, lines, arcs, dimension lines, callouts, free lines, Bezier lines and paths.
+    virtual BOOL IsArrowCapableShape(CFODrawShape* pShape);
+    // The selection commands: one shape goes to its per-shape operation, several share one
+    // dialog filled from the sample shape.
+    void OnLineProperties();
+    void OnFillProperties();
+    void OnShadowProperties();
+    void OnProtectionProperties();
+    void OnEventOptions();
+    // Repaints the selection; no dialog.
+    void OnPortProperties();
+    void OnSettingKeyValues() {}
+    void OnPropertyManager() {}
+    void OnUpdatePropertyCommand(CCmdUI* pCmdUI);
+    void OnUpdatePortProperties(CCmdUI* pCmdUI);
+    void OnUpdatePropertyManager(CCmdUI* pCmdUI);
+    // The CFOPortShape objects of the selection.
+    int GetSelectedPortCount();
+    // The shared text and bullets dialogs of a selection of two or more shapes.
+    BOOL EditSelectionText();
+    BOOL EditSelectionBullets();
+    void OnTextProperties();
+    void OnBullets();
+    void OnUpdateBullets(CCmdUI* pCmdUI);
+    // An open in-place editor or control undoes its own typing; else the page's history.
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // Every shape that is not delete-protected, as one undo step.
+    void OnEditClearAll();
+    void OnUpdateEditClearAll(CCmdUI* pCmdUI);
+    // The base with a blank and the suffix inserted before its tab (or appended).
+    static CString FormatUndoMenuText(const CString& strBase, const CString& strSuffix);
+    void OnPageNumber();
+    void OnPositionAndSize();
+    void OnUpdatePositionAndSize(CCmdUI* pCmdUI);
+    void OnCustomProperties();
+    void OnFormOptions() { EditFormOptions(); }
+    virtual void EditFormOptions() {}
+    void OnExport() { ExportPageDialog(); }
+    void OnShapesList();
+
     // ---- Fields: window, page and tool
     CWnd* m_pHostWnd = nullptr;
     CFODataModel* m_pModel = nullptr;

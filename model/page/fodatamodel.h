@@ -784,6 +784,12 @@ public:
     int GetLabelFontHeight() const { return m_nLabelFontHeight; }
     COLORREF GetLabelFontColor() const { return m_crLabelFont; }
     int GetLabelFontWeight() const { return m_nLabelFontWeight; }
+    void SetLabelFontItalic(BOOL b) { DeleteLabelFont(); m_bLabelFontItalic = b ? 1 : 0; }
+    void SetLabelFontUnderline(BOOL b) { DeleteLabelFont(); m_bLabelFontUnderline = b ? 1 : 0; }
+    void SetLabelFontStrikeOut(BOOL b) { DeleteLabelFont(); m_bLabelFontStrikeOut = b ? 1 : 0; }
+    BOOL GetLabelFontItalic() const { return m_bLabelFontItalic; }
+    BOOL GetLabelFontUnderline() const { return m_bLabelFontUnderline; }
+    BOOL GetLabelFontStrikeOut() const { return m_bLabelFontStrikeOut; }
     // A new font from the description; the caller owns it.
     CFont* CreateLabelFont(CDC* pDC);
     // The kept font, made on first use.

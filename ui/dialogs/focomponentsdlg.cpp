@@ -2,12 +2,9 @@
 #include "dialogs/focomponentsdlg.h"
 
 #include "action/foaddremoveaction.h"
-#include "action/fomoveaction.h"
-#include "action/fopropaction.h"
 #include "core/fopropdialogrunner.h"
 #include "core/foviewcore.h"
 #include "dialog.h"
-#include "dialogs/fopositionsizedlg.h"
 #include "grid/fogridshape.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
@@ -77,46 +74,6 @@ CString ClString(UINT nID, LPCTSTR lpszDefault)
     return s;
 }
 
-// The property ids a dialog kind edits.
-std::vector<int> ClKeysOf(int nKind)
-{
-    switch (nKind) {
-    case FO_PROPDLG_FILL: return {P_ID_PATTERNCOLOR, P_ID_BK_COLOR, P_ID_BURSHTYPE};
-    case FO_PROPDLG_SHADOW:
-        return {P_ID_SHADOW_PATTERN_COLOR, P_ID_SHADOW_COLOR, P_ID_SHADOW_BRUSHTYPE, P_ID_SHADOW_OFFSETX,
-                P_ID_SHADOW_OFFSETY, P_ID_SHADOW};
-    case FO_PROPDLG_BULLETS: return {P_ID_BULLET_TYPE, P_ID_BULLET_COLOR};
-    case FO_PROPDLG_PROTECTION:
-        return {P_ID_COPYPROTECT,    P_ID_DELETEPROTECT,    P_ID_MOVEPROTECT, P_ID_PRINTPROTECT,  P_ID_RESIZEPROTECT,
-                P_ID_ROTATEPROTECT,  P_ID_SELECTPROTECT,    P_ID_ASPECTRATIO, P_ID_TABORDERPROTECT, P_ID_EXPANDEDITCENTER,
-                P_ID_XPOSPROTECT,    P_ID_YPOSPROTECT,      P_ID_WIDTHPROTECT, P_ID_HEIGHTPROTECT, P_ID_LABEL_EDITING,
-                P_ID_VISIBLE};
-    default: return {};
-    }
-}
-
-// The rectangle and angle of the position run, as one undoable step each.
-BOOL ClApplyPosition(CFOViewCore* pCanvas, CFODataModel* pModel, CFODrawShape* pShape, const FOPropDialogRun& run)
-{
-    BOOL bDone = FALSE;
-    CRect rcNew;
-    pModel->UnitsToRect(rcNew, run.values.GetDouble(FO_POSKEY_LEFT), run.values.GetDouble(FO_POSKEY_TOP),
-                        run.values.GetDouble(FO_POSKEY_WIDTH), run.values.GetDouble(FO_POSKEY_HEIGHT));
-    if (rcNew != pShape->GetBoundRect()) {
-        auto* pMove = new CFOPositionShapeAction(pModel, pShape, rcNew);
-        if (pModel->GetHistory().DoAction(pMove))
-            bDone = TRUE;
-        else
-            delete pMove;
-    }
-    if (const int nAngle = run.values.GetInt(FO_POSKEY_ANGLE)) {
-        CFOCompList shapes;
-        shapes.AddTail(pShape);
-        bDone = pCanvas->RecordRotate(&shapes, nAngle * 10) != nullptr || bDone;
-    }
-    return bDone;
-}
-
 }  // namespace
 
 // ---- Shared
@@ -176,52 +133,18 @@ int CFOComponentsListBase::SelectedRow() const
 
 BOOL CFOComponentsListBase::EditShape(CFOViewCore* pCanvas, CFODrawShape* pShape, int nKind)
 {
-    auto* pModel = pShape ? dynamic_cast<CFODataModel*>(pShape->GetModel()) : nullptr;
-    if (!pCanvas || !pModel)
+    if (!pCanvas || !pShape || !dynamic_cast<CFODataModel*>(pShape->GetModel()))
         return FALSE;
-    if (nKind == FO_PROPDLG_USER) {
-        pShape->EditCustomProperties();
-        return TRUE;
+    switch (nKind) {
+    case FO_PROPDLG_TEXT: return pCanvas->EditShapeText(pShape);
+    case FO_PROPDLG_LINE: return pCanvas->EditShapeLine(pShape);
+    case FO_PROPDLG_FILL: return pCanvas->EditShapeFill(pShape);
+    case FO_PROPDLG_SHADOW: return pCanvas->EditShapeShadow(pShape);
+    case FO_PROPDLG_PROTECTION: return pCanvas->EditShapeProtection(pShape);
+    case FO_PROPDLG_POSITION: return pCanvas->EditShapePosition(pShape);
+    case FO_PROPDLG_BULLETS: return pCanvas->EditShapeBullets(pShape);
+    default: return pCanvas->EditShapeCustom(pShape);
     }
-    FOPropDialogRun run;
-    run.pParent = pCanvas->GetCanvasWnd();
-    run.pView = pCanvas;
-    run.pModel = pModel;
-    run.pObject = pShape;
-    if (nKind == FO_PROPDLG_POSITION) {
-        const CRect rc = pShape->GetBoundRect();
-        double dLeft = 0, dTop = 0, dWidth = rc.Width(), dHeight = rc.Height(), dMin = 10;
-        pModel->PointToUnits(rc.TopLeft(), dLeft, dTop);
-        pModel->ConvertFromUnit(dWidth, 0);
-        pModel->ConvertFromUnit(dHeight, 1);
-        pModel->ConvertFromUnit(dMin, 0);
-        run.values.SetDouble(FO_POSKEY_LEFT, dLeft);
-        run.values.SetDouble(FO_POSKEY_TOP, dTop);
-        run.values.SetDouble(FO_POSKEY_WIDTH, dWidth);
-        run.values.SetDouble(FO_POSKEY_HEIGHT, dHeight);
-        run.values.SetInt(FO_POSKEY_ANGLE, 0);
-        run.values.SetDouble(FO_POSKEY_MINSIZE, dMin);
-    } else {
-        for (int nPropId : ClKeysOf(nKind)) {
-            FOPPropertyValue value;
-            if (pShape->GetPropValue(value, nPropId))
-                run.values.Set(nPropId, value);
-        }
-    }
-    run.initial = run.values;
-    if (FORunPropDialog(nKind, run) != IDOK || !run.bChanged)
-        return FALSE;
-    if (nKind == FO_PROPDLG_POSITION)
-        return ClApplyPosition(pCanvas, pModel, pShape, run);
-    auto* pMacro = new CFODirectActionMacro(pModel);
-    for (int nKey : run.GetChangedKeys())
-        if (nKey < FO_PROPDLG_KEY_USER)
-            if (const FOPPropertyValue* pValue = run.values.Find(nKey))
-                pMacro->AddAction(FONewShapeValueAction(pModel, pShape, *pValue, nKey));
-    if (pMacro->HasChildren() && pModel->GetHistory().DoAction(pMacro))
-        return TRUE;
-    delete pMacro;
-    return FALSE;
 }
 
 void CFOComponentsListBase::OnProperty(UINT nID)

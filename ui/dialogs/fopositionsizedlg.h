@@ -2,6 +2,7 @@
 // The "Position and Size" dialog: the selection's left, top, width and height in the page's
 // unit and a rotation angle set by dragging the needle of a dial, shown in a read-only edit.
 #include "controls/centereddialog.h"
+#include "core/fopropdialogrunner.h"
 
 class CDC;
 class CFODataModel;
@@ -91,13 +92,3 @@ protected:
     CFODataModel* m_pModel;
 };
 
-// Keys of a position and size run: the rectangle in the page's unit, the angle and the
-// smallest size.
-enum : int {
-    FO_POSKEY_LEFT = 100000,
-    FO_POSKEY_TOP,
-    FO_POSKEY_WIDTH,
-    FO_POSKEY_HEIGHT,
-    FO_POSKEY_ANGLE,
-    FO_POSKEY_MINSIZE,
-};

@@ -3,6 +3,7 @@
 
 #include "core/fopropdialogrunner.h"
 #include "dialogs/fobulletlistdlg.h"
+#include "dialogs/focomponentsdlg.h"
 #include "dialogs/fofillpropdlg.h"
 #include "dialogs/fopositionsizedlg.h"
 #include "dialogs/foprotectiondlg.h"
@@ -121,6 +122,15 @@ int SrPosition(FOPropDialogRun& run)
     return nResult;
 }
 
+// The page's shapes listed for the canvas; no parent window.
+int SrComponentsList(FOPropDialogRun& run)
+{
+    CFOComponentsListDlg dlg;
+    dlg.m_pModel = run.pModel;
+    dlg.m_pCanvas = run.pView;
+    return static_cast<int>(dlg.DoModal());
+}
+
 }  // namespace
 
 void FOInstallShapePropertyDialogs()
@@ -130,5 +140,6 @@ void FOInstallShapePropertyDialogs()
     FOSetPropDialogRunner(FO_PROPDLG_BULLETS, &SrBullets);
     FOSetPropDialogRunner(FO_PROPDLG_PROTECTION, &SrProtection);
     FOSetPropDialogRunner(FO_PROPDLG_POSITION, &SrPosition);
+    FOSetPropDialogRunner(FO_PROPDLG_COMPLIST, &SrComponentsList);
     FOInstallShapeOptionDialogs();
 }
