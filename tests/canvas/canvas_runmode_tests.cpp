@@ -6,6 +6,8 @@
 
 #include "action/foactionhistory.h"
 #include "figures/forectshape.h"
+#include "forms/foformcontrols.h"
+#include "forms/foformedits.h"
 #include "lines/fopipeshapes.h"
 #include "page/foformprops.h"
 #include "page/foshapestrings.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,8 +24,33 @@ namespace {
 class RmtCore : public BareCore {
 public:
     void OnInplaceEditNotify(NMHDR* pHeader) override { editorNotices.push_back(pHeader->code); }
+    void OnMenuButtonItem(CFODrawShape*, const CString& strValue) override { menuValues.push_back(strValue.ToUtf8()); }
     std::vector<UINT> editorNotices;
+    std::vector<std::string> menuValues;
 };
+
+// An in-place control without a window.
+class RmtControl : public CFOInplaceControl {
+public:
+    void GetEditText(CString& strText) override { strText = text; }
+    void SetEditText(const CString& strText) override { text = strText; }
+    CString text;
+};
+
+// Form shapes whose control stands open.
+template <class Base>
+class RmtOpen : public Base {
+public:
+    CFOInplaceControl* GetInplaceControl() override { return &control; }
+    RmtControl control;
+};
+
+class RmtDropWindow : public FODateDropWindow {
+public:
+    BOOL Open(CWnd*, const CPoint&, const COleDateTime&) override { return TRUE; }
+    BOOL IsWindow() override { return TRUE; }
+};
+FODateDropWindow* RmtNewDropWindow(CFODateTimeShape*) { return new RmtDropWindow; }
 
 class RunMode : public ShapePage {
 protected:
@@ -270,6 +298,54 @@ TEST_F(RunMode, MenuCommandsWithoutAnOpenControlOrSingleSelectionDoNothing)
     core.OnMenuShapeCommand(31051);  // run mode, no open control
     EXPECT_EQ(BoundsOf(shapes[0]), before);
     EXPECT_EQ(UndoCount(), 0);
+}
+
+TEST_F(RunMode, AnOpenDateFieldTakesItsCalendarsNoticesAndClosesItsDropDown)
+{
+    auto* pDate = new RmtOpen<CFODateTimeShape>;
+    pDate->Create(CRect(10, 10, 200, 40));
+    page.AddShape(pDate);
+    CanvasFrame owner(&page, 200, 100);
+    FOSetDateDropFactory(&RmtNewDropWindow);
+    ASSERT_TRUE(pDate->OpenDropDown(&owner.Frame(), CPoint(0, 0)));
+    page.SetDesignMode(FALSE);
+    core.m_pEditControlShape = pDate;
+    NMHDR calendar{};
+    calendar.idFrom = FO_ID_DROP_CALENDAR;
+    calendar.code = FO_MCN_GETDAYSTATE;
+    NMHDR editor{};
+    editor.idFrom = 2234;
+    editor.code = 200;
+    LRESULT lResult = 0;
+    BOOL bAnswer = FALSE;
+    EXPECT_TRUE(core.OnHostNotify(0, reinterpret_cast<LPARAM>(&calendar), &lResult));
+    EXPECT_TRUE(FORouteCanvasNotify(core, 0, reinterpret_cast<LPARAM>(&editor), &lResult, &bAnswer));
+    EXPECT_EQ(core.editorNotices, std::vector<UINT>{200});
+
+    page.SetDesignMode(TRUE);
+    EXPECT_EQ(core.OnDateTimeMessage(0, 0.0), 0);
+    page.SetDesignMode(FALSE);
+    EXPECT_EQ(core.OnDateTimeMessage(0, 0.0), 1);
+    EXPECT_FALSE(pDate->IsDropDownOpen());
+    EXPECT_EQ(core.OnDateTimeMessage(0, 0.0), 0);
+    EXPECT_FALSE(core.OnHostNotify(0, reinterpret_cast<LPARAM>(&calendar), &lResult));
+    core.m_pEditControlShape = nullptr;
+    FOSetDateDropFactory(nullptr);
+}
+
+TEST_F(RunMode, AnOpenMenuButtonTakesTheIdsOfItsItems)
+{
+    auto* pButton = new RmtOpen<CFOMenuButtonShape>;
+    pButton->Create(CRect(10, 10, 100, 40));
+    page.AddShape(pButton);
+    pButton->SetView(&core);
+    FOSetStateStringValue(pButton, u"One$1@Two$2");
+    page.SetDesignMode(FALSE);
+    core.m_pEditControlShape = pButton;
+    core.OnMenuShapeCommand(31051);
+    core.OnMenuShapeCommand(31060);  // no item of the button
+    EXPECT_EQ(core.menuValues, std::vector<std::string>{"2"});
+    core.m_pEditControlShape = nullptr;
 }
 
 }  // namespace
