@@ -426,6 +426,25 @@ TEST_F(TableCells, BorderDialogChangesOnlyTheChangedSides)
     EXPECT_EQ(UndoCount(), 1);
 }
 
+TEST_F(TableCells, TheShapeDialogsOfATableAreItsCellDialogs)
+{
+    CFOPTableShape* pTable = AddTable(1, 2);
+    SelectCells(pTable, {{0, 1}});
+    const struct {
+        void (CFOViewCore::*pfn)();
+        int nKind;
+    } cases[] = {{&CFOViewCore::OnLineProperties, FO_PROPDLG_CELLBORDER},
+                 {&CFOViewCore::OnFillProperties, FO_PROPDLG_FILL},
+                 {&CFOViewCore::OnTextProperties, FO_PROPDLG_TEXT}};
+    g_tbtDialog.nAnswer = IDCANCEL;
+    for (const auto& c : cases) {
+        g_tbtDialog.nKind = 0;
+        (core.*c.pfn)();
+        EXPECT_EQ(g_tbtDialog.nKind, c.nKind);
+    }
+    EXPECT_EQ(g_tbtDialog.nCalls, 3);
+}
+
 TEST_F(TableCells, UpdateNeedsDesignModeATableAndACell)
 {
     auto enabled = [&] {
