@@ -130,7 +130,7 @@ void CFOViewCore::OnEditClearAll()
     // The selection made anew from the shapes that stayed.
     CFOCompList kept;
     for (CFODrawShape* pShape : FOShapesOf(&m_listSelected))
-        if (pShape->GetModel() == m_pModel)
+        if (pShape->GetParentShape() || m_pModel->ContainsShape(pShape))
             kept.AddTail(pShape);
     ClearSelection(FALSE, FALSE, FALSE);
     SelectShapeList(&kept, TRUE);

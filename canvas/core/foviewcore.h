@@ -1593,10 +1593,10 @@ public:
     // change is one CFOMultiShapePropAction through the page's history, recorded only after OK
     // with the dialog's changed flag. Each per-shape operation answers TRUE when it recorded.
     virtual BOOL EditShapeBullets(CFODrawShape* pShape);
-    // A table's cells are edited by the table cell commands instead.
+    // Line, text and fill leave a table alone: its cells have commands of their own.
     virtual BOOL EditShapeLine(CFODrawShape* pShape);
     virtual BOOL EditShapeText(CFODrawShape* pShape);
-    // A picture opens its own dialog.
+    // A picture opens its own dialog instead.
     virtual BOOL EditShapeFill(CFODrawShape* pShape);
     virtual BOOL EditShapeProtection(CFODrawShape* pShape);
     virtual BOOL EditShapeShadow(CFODrawShape* pShape);
