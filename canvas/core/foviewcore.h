@@ -1593,7 +1593,7 @@ public:
     // change is one CFOMultiShapePropAction through the page's history, recorded only after OK
     // with the dialog's changed flag. Each per-shape operation answers TRUE when it recorded.
     virtual BOOL EditShapeBullets(CFODrawShape* pShape);
-    // Line, text and fill leave a table alone: its cells have commands of their own.
+    // Line, text and fill of the selected table run its cell border, font and fill commands.
     virtual BOOL EditShapeLine(CFODrawShape* pShape);
     virtual BOOL EditShapeText(CFODrawShape* pShape);
     // A picture opens its own dialog instead.
