@@ -43,6 +43,7 @@ CFOPTableKeyDataAction* CFOPTableKeyDataAction::MakeReplay(const FOPTableKeyData
 {
     auto* p = new CFOPTableKeyDataAction(m_pModel, GetTable());
     p->m_pKeyData.reset(pData ? pData->Clone() : nullptr);
+    p->m_nFlag = m_nFlag;
     RECT rc = m_rcUpdate;
     if (GetTable()) {
         CRect rcTable = GetTable()->GetNormalRect();

@@ -34,10 +34,14 @@ public:
     void SetKeyData(FOPTableKeyData* pData);
     const FOPTableKeyData* GetKeyData() const { return m_pKeyData.get(); }
     const FOPTableKeyData* GetKeyDataBefore() const { return m_pBefore.get(); }
+    // A mark of the caller's that the undo and redo copies keep; 0 when made.
+    void SetFlag(int nFlag) { m_nFlag = nFlag; }
+    int GetFlag() const { return m_nFlag; }
 
 private:
     CFOPTableKeyDataAction* MakeReplay(const FOPTableKeyData* pData);
 
     std::unique_ptr<FOPTableKeyData> m_pKeyData;  // applied by Execute
     std::unique_ptr<FOPTableKeyData> m_pBefore;   // the content when made
+    int m_nFlag = 0;
 };

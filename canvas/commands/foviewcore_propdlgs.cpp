@@ -443,15 +443,25 @@ BOOL CFOViewCore::EditShapeBullets(CFODrawShape* pShape)
 
 BOOL CFOViewCore::EditShapeLine(CFODrawShape* pShape)
 {
-    if (!pShape || dynamic_cast<CFOPTableShape*>(pShape))
+    if (!pShape)
         return FALSE;
+    if (dynamic_cast<CFOPTableShape*>(pShape)) {
+        if (pShape == GetSelectedTable())
+            OnTableCellBorder();
+        return FALSE;
+    }
     return PdgEdit(*this, FO_PROPDLG_LINE, pShape, nullptr, &PdgFillLine, &PdgWriteLine, IsArrowCapableShape(pShape));
 }
 
 BOOL CFOViewCore::EditShapeText(CFODrawShape* pShape)
 {
-    if (!pShape || dynamic_cast<CFOPTableShape*>(pShape) || !m_pModel)
+    if (!pShape || !m_pModel)
         return FALSE;
+    if (dynamic_cast<CFOPTableShape*>(pShape)) {
+        if (pShape == GetSelectedTable())
+            OnTableCellFont();
+        return FALSE;
+    }
     FOPropDialogRun run;
     if (!PdgRunDialog(*this, FO_PROPDLG_TEXT, pShape, &PdgFillText, run))
         return FALSE;
@@ -470,8 +480,13 @@ BOOL CFOViewCore::EditShapeText(CFODrawShape* pShape)
 
 BOOL CFOViewCore::EditShapeFill(CFODrawShape* pShape)
 {
-    if (!pShape || dynamic_cast<CFOPTableShape*>(pShape))
+    if (!pShape)
         return FALSE;
+    if (dynamic_cast<CFOPTableShape*>(pShape)) {
+        if (pShape == GetSelectedTable())
+            OnTableCellFill();
+        return FALSE;
+    }
     if (auto* pImage = dynamic_cast<CFOImageShape*>(pShape)) {
         pImage->OnEditProperties();
         return FALSE;

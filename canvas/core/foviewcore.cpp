@@ -637,9 +637,7 @@ void CFOViewCore::OnTimer(UINT_PTR nIDEvent)
 // ---------------------------------------------------------------------------------------
 // Messages from other windows
 
-LRESULT CFOViewCore::OnColorMessage(const FOColorChange&) { return 0; }
-
-LRESULT CFOViewCore::OnDateTimeMessage(UINT, double) { return 0; }
+// The colour and date-time messages: canvas/commands/foviewcore_runmode.cpp.
 
 LRESULT CFOViewCore::OnCoreMessage()
 {

@@ -86,6 +86,8 @@ class CFODataModel;
 class CFODrawShape;
 class CFOPHelpLine;
 class CFOPenObject;
+class CFOPTableKeyDataAction;
+class CFOPTableShape;
 class CFOBrushObject;
 class CFODirectActionMacro;
 class CFOMultiUnGroupAction;
@@ -156,10 +158,11 @@ private:
     std::unique_ptr<CDC> m_pDC;
 };
 
-// The colour change that a colour control hands to a canvas (message 1235).
+// The colour change that a colour control hands to a canvas (message 1235): the font colour,
+// then the back colour.
 struct FOColorChange {
-    int nTarget = 0;       // which colour of the selection or the page
-    COLORREF crColor = 0;
+    COLORREF crFont = 0;
+    COLORREF crBack = 0xFFFFFF;
 };
 
 class CFOViewCore : public FOModelObserver, public FOCanvasHooks {
@@ -328,7 +331,8 @@ public:
 
     // Services the selection calls; the mouse handling gives them their full bodies.
     void SetSelectionMarker(DWORD dwMarker) { m_dwSelectionMarker = dwMarker; }
-    virtual void ShowPortMarkersFor(CFODrawShape*) {}
+    // The context icons of the single selected shape (BuildContextIcons).
+    virtual void ShowPortMarkersFor(CFODrawShape* pShape);
     virtual void EndMirrorMode();
     // The rotation handle back, shear and bending ended; free mirror stays.
     virtual void ResetTrackState();
@@ -1031,7 +1035,7 @@ public:
     // In the fixed mapping modes the point size for the canvas's logical units; answers the
     // mapping mode. A size whose converted height is 0 is kept.
     int AdjustFontPointSize(double* pdPointSize);
-    void ApplyShapeValue(CFODrawShape*, const double*) override {}
+    void ApplyShapeValue(CFODrawShape* pShape, const double* pdValue) override;
     void OnShapeValueChanged(CFODrawShape*, const double*) override {}
     UINT StartShapeTimer(CFODrawShape* pShape, UINT nElapse) override;
     void StopShapeTimer(UINT nTimerId) override;
@@ -1084,7 +1088,7 @@ public:
     // Ctrl+Shift+F11: one vertex-drag step at the client origin.
     virtual LRESULT OnCoreMessage();
     // Nonzero only for a notification the core consumed.
-    virtual BOOL OnHostNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
+    virtual BOOL OnHostNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual void OnInplaceEditNotify(NMHDR*);
     virtual void OnInplaceControlNotify(NMHDR*) {}
     virtual void ForwardCommandToEditors(WPARAM wParam, LPARAM lParam);
@@ -1253,8 +1257,8 @@ public:
     virtual void CompleteCreationRelease(UINT nFlags, const CPoint& ptDevice);
     virtual void CompleteEditRelease(UINT nFlags, const CPoint& ptDevice);
     // The icon handles of the selected shape (the menu handle with a logical point); none here.
-    virtual void ExecuteIconHandle() {}
-    virtual void ShowIconHandleMenu(const CPoint&, CFOViewCore*) {}
+    virtual void ExecuteIconHandle();
+    virtual void ShowIconHandleMenu(const CPoint& ptLogical, CFOViewCore* pCore);
     // The status texts of a release point.
     virtual void UpdateStatusTexts(const CPoint& ptDevice);
     // The listed shapes (the target left out) directly in front of or behind the target in the
@@ -1545,12 +1549,60 @@ public:
     virtual void RedrawAnimatedShape(CFODrawShape* pShape);
     CPoint m_ptLastMouse;
 
+    // ---- Table cells, context icons, run-mode services (canvas/commands/foviewcore_tablecells.cpp,
+    // _icons.cpp, _runmode.cpp).
+    // The single selected shape when it is a table, else null.
+    virtual CFOPTableShape* GetSelectedTable();
+    // The eleven cell commands on the selected cells of the selected table, each one undoable
+    // key-data step (the dialog ones only after OK with a change).
+    virtual void OnTableInsertRowBefore();
+    virtual void OnTableInsertRowAfter();
+    virtual void OnTableInsertColumnBefore();
+    virtual void OnTableInsertColumnAfter();
+    virtual void OnTableDeleteRows();
+    virtual void OnTableDeleteColumns();
+    virtual void OnTableMergeCells();
+    virtual void OnTableSplitCells();
+    virtual void OnTableCellFill();
+    virtual void OnTableCellFont();
+    virtual void OnTableCellBorder();
+    void OnUpdateTableCommand(CCmdUI* pCmdUI);
+    // The cell command of an icon id (31005-31014, 31020); bByCommand for the command ids, whose
+    // insert and delete steps carry flag 1 and whose merge refuses spans above 1000.
+    virtual void RunTableCellCommand(int nIconId, BOOL bByCommand);
+    // The action a cell command records; it takes the table's key data before.
+    virtual CFOPTableKeyDataAction* NewTableKeyDataAction(CFOPTableShape* pTable);
+    // Context icons: 800 first, then the commands of the shape's kind.
+    virtual void BuildContextIcons(CFODrawShape* pShape);
+    // Runs the command of m_nPressedIconHandleId (the choice command).
+    virtual void ExecuteContextCommand();
+    // The state menu of the single selected shape at a logical point: its choices (31050 + i,
+    // checked when in the state string), then the other icons' commands. The selection count
+    // when it is not 1, else 0.
+    virtual int ShowStateMenu(const CPoint& ptLogical);
+    // Shows a pop-up menu at a screen point for the owner window.
+    virtual void TrackContextMenu(CMenu* pMenu, const CPoint& ptScreen, CWnd* pOwner);
+    // The first ancestor of the canvas window that is not a child window.
+    CWnd* GetTopLevelHostWnd();
+    // Ids 30999-31100 of the hosts: run mode the open menu control's command, design mode a
+    // choice of the single selected shape or a context command.
+    virtual void OnMenuShapeCommand(UINT nID);
+    // Both back outputs get the same colour: the first selected shape's, else the page's. TRUE.
+    virtual BOOL GetCurrentColors(COLORREF* pcrBack, COLORREF* pcrBack2, COLORREF* pcrFont);
+    virtual void RecreateInplaceEditor();
+    virtual void UpdatePageFromPrinter();
+    // The second point onto the horizontal, vertical or 45-degree line through the first, the
+    // longer leg kept.
+    virtual void SnapSegmentAngle(POINT* pFirst, POINT* pSecond);
+    // A centred page that fits the client area on an axis gets no scroll range there.
+    virtual void FitScrollRange(SIZE* pRange);
+
     // ---- Property dialogs, text commands, history commands (canvas/commands/foviewcore_propdlgs.cpp,
     // _textprops.cpp, _history.cpp). The dialogs run through the property dialog runners; a
     // change is one CFOMultiShapePropAction through the page's history, recorded only after OK
     // with the dialog's changed flag. Each per-shape operation answers TRUE when it recorded.
     virtual BOOL EditShapeBullets(CFODrawShape* pShape);
-    // Line, text and fill leave a table alone: its cells have commands of their own.
+    // Line, text and fill of the selected table run its cell border, font and fill commands.
     virtual BOOL EditShapeLine(CFODrawShape* pShape);
     virtual BOOL EditShapeText(CFODrawShape* pShape);
     // A picture opens its own dialog instead.

@@ -421,6 +421,8 @@ void CFOViewCore::UpdateSelectionFrame(const BOOL* pbRecompute)
             m_arMultiFrameHandles.Add(pt);
     }
     ClearPortMarkers();
+    if (m_listSelected.GetCount() == 1 && (m_nTrackMode != 47 || m_bEditPoints))
+        BuildContextIcons(m_listSelected.GetHead());
     if (m_pModel && m_pModel->GetLayoutOptionA())
         InvalidateShapeRect(m_pModel->GetPageRect());
     else

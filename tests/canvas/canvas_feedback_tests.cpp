@@ -393,6 +393,7 @@ TEST_F(CanvasFeedback, NothingOnAPrinterDC)
 TEST_F(CanvasFeedback, IconHandlesPressHoverAndTooltip)
 {
     core.SelectShapeAlone(Add("a", CRect(100, 100, 200, 160)));
+    core.ClearPortMarkers();  // the shape's own icons give way to the two below
     core.AddPortMarker(new CFOPortMarkerHandle(31000));
     core.AddPortMarker(new CFOPortMarkerHandle(31001));
     CImageDC dc(1200, 900);

@@ -59,7 +59,7 @@ public:
     }
     LRESULT OnColorMessage(const FOColorChange& change) override
     {
-        colors.push_back(change.crColor);
+        colors.push_back(change.crBack);
         return 1;
     }
     void OnInplaceEditNotify(NMHDR* pHeader) override { editNotified.push_back(static_cast<UINT>(pHeader->idFrom)); }

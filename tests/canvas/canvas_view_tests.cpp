@@ -124,7 +124,7 @@ TEST_F(CanvasView, NotificationsTheCoreLeavesReachTheEditors)
 TEST_F(CanvasView, MessagesFromOtherWindowsAreTypedCalls)
 {
     // The colour change is handed over and freed by the canvas.
-    auto* pChange = new FOColorChange{2, RGB(1, 2, 3)};
+    auto* pChange = new FOColorChange{RGB(9, 9, 9), RGB(1, 2, 3)};
     EXPECT_EQ(View().SendMessage(FO_WM_COLOR_CHANGE, 0, reinterpret_cast<LPARAM>(pChange)), 1);
     EXPECT_EQ(View().colors, std::vector<COLORREF>{RGB(1, 2, 3)});
     EXPECT_EQ(View().SendMessage(FO_WM_COLOR_CHANGE, 0, 0), 0);

@@ -1,0 +1,351 @@
+// The canvas in run mode: value shapes that move or scale their target, the menu, date field
+// and colour messages; and the small services: current colours, segment snapping and the
+// scroll range of a page that fits.
+#include "canvas_view_support.h"
+#include "page_fixture.h"
+
+#include "action/foactionhistory.h"
+#include "figures/forectshape.h"
+#include "forms/foformcontrols.h"
+#include "forms/foformedits.h"
+#include "lines/fopipeshapes.h"
+#include "page/foformprops.h"
+#include "page/foshapestrings.h"
+#include "property/fopropids.h"
+#include "view/fodrawview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class RmtCore : public BareCore {
+public:
+    void OnInplaceEditNotify(NMHDR* pHeader) override { editorNotices.push_back(pHeader->code); }
+    void OnMenuButtonItem(CFODrawShape*, const CString& strValue) override { menuValues.push_back(strValue.ToUtf8()); }
+    std::vector<UINT> editorNotices;
+    std::vector<std::string> menuValues;
+};
+
+// An in-place control without a window.
+class RmtControl : public CFOInplaceControl {
+public:
+    void GetEditText(CString& strText) override { strText = text; }
+    void SetEditText(const CString& strText) override { text = strText; }
+    CString text;
+};
+
+// Form shapes whose control stands open.
+template <class Base>
+class RmtOpen : public Base {
+public:
+    CFOInplaceControl* GetInplaceControl() override { return &control; }
+    RmtControl control;
+};
+
+class RmtDropWindow : public FODateDropWindow {
+public:
+    BOOL Open(CWnd*, const CPoint&, const COleDateTime&) override { return TRUE; }
+    BOOL IsWindow() override { return TRUE; }
+};
+FODateDropWindow* RmtNewDropWindow(CFODateTimeShape*) { return new RmtDropWindow; }
+
+class RunMode : public ShapePage {
+protected:
+    RunMode()
+    {
+        page.SetCanvasSize(CRect(0, 0, 2000, 2000));
+        LayOut(core, &page, 800, 600);
+    }
+    // A 10 x 10 target with the key "knob", centred on (cx, cy).
+    TaggedShape* AddKnob(int cx, int cy)
+    {
+        TaggedShape* p = Add("knob", CRect(cx - 5, cy - 5, cx + 5, cy + 5));
+        FOSetKeyId1(p, u"knob");
+        return p;
+    }
+    CFOPMovePathShape* AddPath(const std::vector<CPoint>& points)
+    {
+        auto* p = new CFOPMovePathShape;
+        FOPPointList list;
+        for (const CPoint& pt : points)
+            list.Add(pt);
+        p->CreateFromPoints(list);
+        p->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"knob");
+        page.AddShape(p);
+        return p;
+    }
+    CFOPScaleRefShape* AddScale(const CRect& rc, int nType, int nOrigin)
+    {
+        auto* p = new CFOPScaleRefShape;
+        p->Create(rc);
+        p->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"knob");
+        p->SetPropInt(P_ID_SCALE_TYPE, nType);
+        p->SetPropInt(P_ID_SCALE_ORIGIN, nOrigin);
+        page.AddShape(p);
+        return p;
+    }
+    void Apply(CFODrawShape* pShape, double dValue) { core.ApplyShapeValue(pShape, &dValue); }
+    static CPoint Centre(CFODrawShape* p) { return p->GetBoundRect().CenterPoint(); }
+    int UndoCount() { return History().GetUndoRing().GetCount(); }
+
+    RmtCore core;
+};
+
+TEST_F(RunMode, AMovePathPutsItsTargetAtTheValuesShareOfThePathLength)
+{
+    struct Case {
+        double dMin, dMax, dValue;
+        CPoint expected;
+    } cases[] = {
+        {0, 100, 0, {0, 0}},        // the first point
+        {0, 100, 50, {60, 10}},     // half of 60 + 80 along the corner
+        {0, 100, 100, {60, 80}},    // the last point
+        {0, 100, 250, {60, 80}},    // beyond the range: still the last point
+        {0, 100, -30, {0, 0}},      // below it: the first point
+        {20, 120, 50, {42, 0}},     // 30 of a range of 100 from its minimum
+        {100, 0, 25, {60, 45}},     // a reversed range counts down
+    };
+    TaggedShape* pKnob = AddKnob(500, 500);
+    CFOPMovePathShape* pPath = AddPath({{0, 0}, {60, 0}, {60, 80}});
+    ASSERT_EQ(pPath->GetPropLinkMovePathKey(), CString(u"knob"));
+    page.SetDesignMode(FALSE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dMin << ".." << c.dMax << " value " << c.dValue);
+        pPath->SetPropDouble(P_ID_EXT_MINVALUE, c.dMin);
+        pPath->SetPropDouble(P_ID_EXT_MAXVALUE, c.dMax);
+        Apply(pPath, c.dValue);
+        EXPECT_EQ(Centre(pKnob), c.expected);
+        EXPECT_EQ(pKnob->GetBoundRect().Width(), 10);
+    }
+    // Run-mode values are no edits.
+    EXPECT_EQ(UndoCount(), 0);
+}
+
+TEST_F(RunMode, ALongPathNeedsNoOverflowingLengths)
+{
+    TaggedShape* pKnob = AddKnob(0, 0);
+    CFOPMovePathShape* pPath = AddPath({{0, 0}, {60000, 80000}});
+    page.SetDesignMode(FALSE);
+    Apply(pPath, 50);
+    EXPECT_EQ(Centre(pKnob), CPoint(30000, 40000));
+    Apply(pPath, 75);
+    EXPECT_EQ(Centre(pKnob), CPoint(45000, 60000));
+}
+
+TEST_F(RunMode, ValueShapesChangeNothingInDesignModeWithAnEmptyRangeOrWithoutTarget)
+{
+    TaggedShape* pKnob = AddKnob(500, 500);
+    CFOPMovePathShape* pPath = AddPath({{0, 0}, {100, 0}});
+    CFOPScaleRefShape* pScale = AddScale(CRect(0, 0, 100, 100), 2, 2);
+    const Bounds before = BoundsOf(pKnob);
+    Apply(pPath, 50);  // design mode
+    Apply(pScale, 50);
+    EXPECT_EQ(BoundsOf(pKnob), before);
+
+    page.SetDesignMode(FALSE);
+    pPath->SetPropDouble(P_ID_EXT_MINVALUE, 100.0);
+    Apply(pPath, 50);  // max = min
+    pScale->SetPropInt(P_ID_SCALE_ORIGIN, 3);
+    Apply(pScale, 50);  // no such origin
+    pScale->SetPropInt(P_ID_SCALE_ORIGIN, 0);
+    pScale->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"none");
+    Apply(pScale, 50);  // no shape has the key
+    EXPECT_EQ(BoundsOf(pKnob), before);
+}
+
+TEST_F(RunMode, AScaleShapeFitsItsTargetToTheValuesShareOfItsOwnRectangle)
+{
+    struct Case {
+        int nType, nOrigin;
+        double dValue;
+        Bounds expected;
+    } cases[] = {
+        {2, 2, 0, {48, 38, 52, 42}},          // both at least 4, about the centre
+        {0, 0, 50, {495, 0, 505, 40}},        // the height from the top
+        {0, 1, 25, {495, 60, 505, 80}},       // the height from the bottom
+        {1, 0, 50, {0, 495, 50, 505}},        // the width from the left
+        {1, 1, 100, {0, 495, 100, 505}},      // the full width from the right
+        {2, 0, 150, {0, 0, 100, 80}},         // beyond the range: full
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.nType << " origin " << c.nOrigin << " value " << c.dValue);
+        page.ResetContent();
+        TaggedShape* pKnob = AddKnob(500, 500);
+        CFOPScaleRefShape* pScale = AddScale(CRect(0, 0, 100, 80), c.nType, c.nOrigin);
+        page.SetDesignMode(FALSE);
+        Apply(pScale, c.dValue);
+        EXPECT_EQ(BoundsOf(pKnob), c.expected);
+        page.SetDesignMode(TRUE);
+    }
+}
+
+TEST_F(RunMode, SegmentSnapKeepsTheLongerLeg)
+{
+    struct Case {
+        POINT second, expected;
+    } cases[] = {
+        {{10, 3}, {10, 0}}, {{10, 7}, {10, 10}}, {{7, 10}, {10, 10}}, {{10, -7}, {10, -10}},
+        {{-7, 10}, {-10, 10}}, {{3, 10}, {0, 10}}, {{10, 10}, {10, 10}}, {{0, 5}, {0, 5}},
+    };
+    for (const Case& c : cases) {
+        POINT first{0, 0}, second = c.second;
+        core.SnapSegmentAngle(&first, &second);
+        EXPECT_EQ(CPoint(second), CPoint(c.expected)) << c.second.x << ", " << c.second.y;
+        EXPECT_EQ(CPoint(first), CPoint(0, 0));
+    }
+}
+
+TEST_F(RunMode, AFittingCentredPageHasNoScrollRangeOnThatAxis)
+{
+    core.client = CRect(0, 0, 800, 600);
+    for (int nWidth : {802, 803}) {
+        SCOPED_TRACE(nWidth);
+        auto pPage = MakePage(nWidth, 2000);
+        LayOut(core, pPage.get(), 800, 600);
+        ASSERT_EQ(core.GetPageDeviceSize().cx, nWidth);
+        CSize range(500, 700);
+        core.center = FALSE;
+        core.FitScrollRange(&range);
+        EXPECT_EQ(range, CSize(500, 700));
+        core.center = TRUE;
+        core.FitScrollRange(&range);
+        EXPECT_EQ(range, CSize(nWidth == 802 ? 0 : 500, 700));
+        core.AttachModel(&page);
+    }
+}
+
+TEST_F(RunMode, AColourMessageWithNothingSelectedChangesThePageAndUndoes)
+{
+    CFOFormProperties* pForm = page.GetFormProperties();
+    ASSERT_NE(pForm, nullptr);
+    const COLORREF crBack = pForm->m_crBackColor, crFont = pForm->m_crFontColor;
+    core.OnColorMessage(FOColorChange{RGB(1, 2, 3), RGB(4, 5, 6)});
+    EXPECT_EQ(pForm->m_crFontColor, RGB(1, 2, 3));
+    EXPECT_EQ(pForm->m_crBackColor, RGB(4, 5, 6));
+    COLORREF b1 = 0, b2 = 0, f = 0;
+    EXPECT_TRUE(core.GetCurrentColors(&b1, &b2, &f));
+    EXPECT_EQ(b1, RGB(4, 5, 6));
+    EXPECT_EQ(b2, RGB(4, 5, 6));
+    EXPECT_EQ(f, RGB(1, 2, 3));
+    ASSERT_EQ(UndoCount(), 1);
+    History().UndoSteps(1);
+    EXPECT_EQ(pForm->m_crBackColor, crBack);
+    EXPECT_EQ(pForm->m_crFontColor, crFont);
+}
+
+TEST_F(RunMode, AColourMessageColoursTheSelectionInOneStep)
+{
+    std::vector<TaggedShape*> shapes = AddRow(3);
+    for (TaggedShape* p : shapes)
+        core.AddToSelection(p);
+    page.SetModifiedFlag(FALSE);
+    core.OnColorMessage(FOColorChange{RGB(10, 0, 0), RGB(0, 20, 0)});
+    for (TaggedShape* p : shapes) {
+        COLORREF cr = 0;
+        EXPECT_TRUE(p->GetPropColor(cr, P_ID_FONT_COLOR));
+        EXPECT_EQ(cr, RGB(10, 0, 0));
+        EXPECT_EQ(p->GetBkColor(), RGB(0, 20, 0));
+    }
+    EXPECT_TRUE(page.IsModified());
+    ASSERT_EQ(UndoCount(), 1);
+    History().UndoSteps(1);
+    for (TaggedShape* p : shapes)
+        EXPECT_NE(p->GetBkColor(), RGB(0, 20, 0));
+
+    // One selected shape: its own colour action; the current colours are its colours.
+    core.SelectShapeAlone(shapes[1]);
+    core.OnColorMessage(FOColorChange{RGB(7, 7, 7), RGB(8, 8, 8)});
+    EXPECT_EQ(shapes[1]->GetBkColor(), RGB(8, 8, 8));
+    EXPECT_NE(shapes[0]->GetBkColor(), RGB(8, 8, 8));
+    COLORREF b1 = 0, b2 = 0, f = 0;
+    core.GetCurrentColors(&b1, &b2, &f);
+    EXPECT_EQ(b1, RGB(8, 8, 8));
+    EXPECT_EQ(f, RGB(7, 7, 7));
+    EXPECT_EQ(UndoCount(), 1);
+}
+
+TEST_F(RunMode, NotificationsGoOnToTheEditorsUnlessAnOpenDateFieldTakesThem)
+{
+    // The routing of the hosts: no date field is open, so the editor's notice 200 arrives.
+    NMHDR header{};
+    header.idFrom = 2234;
+    header.code = 200;
+    LRESULT lResult = 0;
+    BOOL bAnswer = FALSE;
+    EXPECT_FALSE(core.OnHostNotify(0, reinterpret_cast<LPARAM>(&header), &lResult));
+    page.SetDesignMode(FALSE);
+    EXPECT_FALSE(core.OnHostNotify(0, reinterpret_cast<LPARAM>(&header), &lResult));
+    EXPECT_TRUE(FORouteCanvasNotify(core, 0, reinterpret_cast<LPARAM>(&header), &lResult, &bAnswer));
+    EXPECT_EQ(core.editorNotices, std::vector<UINT>{200});
+    EXPECT_EQ(core.OnDateTimeMessage(0, 0.0), 0);
+}
+
+TEST_F(RunMode, MenuCommandsWithoutAnOpenControlOrSingleSelectionDoNothing)
+{
+    std::vector<TaggedShape*> shapes = AddRow(2);
+    for (TaggedShape* p : shapes) {
+        FOSetStateStringValue(p, u"one@two");
+        core.AddToSelection(p);
+    }
+    const Bounds before = BoundsOf(shapes[0]);
+    page.SetModifiedFlag(FALSE);
+    core.OnMenuShapeCommand(31051);  // design mode, two selected
+    EXPECT_FALSE(page.IsModified());
+    page.SetDesignMode(FALSE);
+    core.OnMenuShapeCommand(31051);  // run mode, no open control
+    EXPECT_EQ(BoundsOf(shapes[0]), before);
+    EXPECT_EQ(UndoCount(), 0);
+}
+
+TEST_F(RunMode, AnOpenDateFieldTakesItsCalendarsNoticesAndClosesItsDropDown)
+{
+    auto* pDate = new RmtOpen<CFODateTimeShape>;
+    pDate->Create(CRect(10, 10, 200, 40));
+    page.AddShape(pDate);
+    CanvasFrame owner(&page, 200, 100);
+    FOSetDateDropFactory(&RmtNewDropWindow);
+    ASSERT_TRUE(pDate->OpenDropDown(&owner.Frame(), CPoint(0, 0)));
+    page.SetDesignMode(FALSE);
+    core.m_pEditControlShape = pDate;
+    NMHDR calendar{};
+    calendar.idFrom = FO_ID_DROP_CALENDAR;
+    calendar.code = FO_MCN_GETDAYSTATE;
+    NMHDR editor{};
+    editor.idFrom = 2234;
+    editor.code = 200;
+    LRESULT lResult = 0;
+    BOOL bAnswer = FALSE;
+    EXPECT_TRUE(core.OnHostNotify(0, reinterpret_cast<LPARAM>(&calendar), &lResult));
+    EXPECT_TRUE(FORouteCanvasNotify(core, 0, reinterpret_cast<LPARAM>(&editor), &lResult, &bAnswer));
+    EXPECT_EQ(core.editorNotices, std::vector<UINT>{200});
+
+    page.SetDesignMode(TRUE);
+    EXPECT_EQ(core.OnDateTimeMessage(0, 0.0), 0);
+    page.SetDesignMode(FALSE);
+    EXPECT_EQ(core.OnDateTimeMessage(0, 0.0), 1);
+    EXPECT_FALSE(pDate->IsDropDownOpen());
+    EXPECT_EQ(core.OnDateTimeMessage(0, 0.0), 0);
+    EXPECT_FALSE(core.OnHostNotify(0, reinterpret_cast<LPARAM>(&calendar), &lResult));
+    core.m_pEditControlShape = nullptr;
+    FOSetDateDropFactory(nullptr);
+}
+
+TEST_F(RunMode, AnOpenMenuButtonTakesTheIdsOfItsItems)
+{
+    auto* pButton = new RmtOpen<CFOMenuButtonShape>;
+    pButton->Create(CRect(10, 10, 100, 40));
+    page.AddShape(pButton);
+    pButton->SetView(&core);
+    FOSetStateStringValue(pButton, u"One$1@Two$2");
+    page.SetDesignMode(FALSE);
+    core.m_pEditControlShape = pButton;
+    core.OnMenuShapeCommand(31051);
+    core.OnMenuShapeCommand(31060);  // no item of the button
+    EXPECT_EQ(core.menuValues, std::vector<std::string>{"2"});
+    core.m_pEditControlShape = nullptr;
+}
+
+}  // namespace
