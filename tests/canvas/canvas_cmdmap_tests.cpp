@@ -4,6 +4,7 @@
 #include "canvas_view_support.h"
 
 #include "action/foactionhistory.h"
+#include "action/foactionhooks.h"
 #include "archive.h"
 #include "cmdtarget.h"
 #include "file.h"
@@ -22,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -401,6 +403,35 @@ TEST(CanvasCommandMap, NormalAfterMasterOrHeaderEndsEveryBandEdit)
             CmRunCommand(*host.target, 41057);
         }
     }
+}
+
+// A main frame while it lives: the page then tells its canvases of every action.
+class CmMainFrame : public FOMainFrameStatus {
+public:
+    CmMainFrame() : m_pOld(FOSetMainFrameStatus(this)) {}
+    ~CmMainFrame() override { FOSetMainFrameStatus(m_pOld); }
+    void SetMessageText(const CString&) override {}
+
+private:
+    FOMainFrameStatus* m_pOld;
+};
+
+// The updates read the selection's statistics, which an action on the selected shapes renews.
+TEST(CanvasCommandMap, LockChecksFollowTheLockAndItsUndo)
+{
+    CmMainFrame frame;
+    CmHosts hosts;
+    CmFillMixed(*hosts.pPage, hosts.wnd);
+    CmWnd& wnd = hosts.wnd;
+    auto checks = [&] { return std::make_pair(CmRunUpdate(wnd, 41123).m_nCheck, CmRunUpdate(wnd, 41124).m_nCheck); };
+    EXPECT_EQ(checks(), std::make_pair(0, 1));
+    EXPECT_TRUE(CmRunUpdate(wnd, 41012).m_bEnabled);
+    EXPECT_TRUE(CmRunCommand(wnd, 41123));
+    EXPECT_EQ(checks(), std::make_pair(1, 0));
+    EXPECT_FALSE(CmRunUpdate(wnd, 41012).m_bEnabled);  // nothing movable is left to align
+    hosts.pPage->GetHistory().UndoAction();
+    EXPECT_EQ(checks(), std::make_pair(0, 1));
+    EXPECT_TRUE(CmRunUpdate(wnd, 41012).m_bEnabled);
 }
 
 // Automatic Link follows the selection alone, in run mode too.
