@@ -100,4 +100,16 @@ void BM_AllUpdateHandlersAfterASelectionChange(benchmark::State& state)
 }
 BENCHMARK(BM_AllUpdateHandlersAfterASelectionChange)->Unit(benchmark::kMillisecond);
 
+// The selection change of the benchmark above alone, for comparison.
+void BM_SelectionChangeAlone(benchmark::State& state)
+{
+    CmbCanvas canvas;
+    CFODrawShape* pLast = canvas.page.GetShapeAt(canvas.page.GetShapeCount() - 1);
+    for (auto _ : state) {
+        canvas.host.RemoveFromSelection(pLast);
+        canvas.host.AddToSelection(pLast);
+    }
+}
+BENCHMARK(BM_SelectionChangeAlone)->Unit(benchmark::kMillisecond);
+
 }  // namespace

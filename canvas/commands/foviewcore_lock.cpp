@@ -62,6 +62,8 @@ void LckSetLock(CFOViewCore& core, BOOL bLock)
         delete pAction;
         return;
     }
+    // The selected shapes changed: their statistics are read anew.
+    core.m_listSelected.InvalidateStats();
     pModel->SetModifiedFlag(TRUE);
 }
 

@@ -136,6 +136,9 @@ public:
     std::vector<int> cursors;
 };
 
+// A page of different shapes, all selected.
+void CmFillMixed(CFODataModel& page, CFOViewCore& core);
+
 // The three hosts without windows, on one page.
 struct CmHosts {
     CmHosts() : pPage(MakePage(1000, 800))
@@ -167,6 +170,7 @@ struct CmHosts {
 TEST(CanvasCommandMap, EveryListedIdHasItsRowsAndHostOnlyIdsStayWithTheView)
 {
     CmHosts hosts;
+    CmFillMixed(*hosts.pPage, hosts.view);
     for (const CmHosts::Host& host : hosts.All())
         for (const CmRow& row : kCmRows)
             for (UINT nID = row.nFirst; nID <= row.nLast; ++nID) {
@@ -182,6 +186,8 @@ TEST(CanvasCommandMap, EveryListedIdHasItsRowsAndHostOnlyIdsStayWithTheView)
                 if (row.upd == CmUpd::kPending)
                     continue;
                 EXPECT_EQ(CmHasUpdate(*host.target, nID), row.upd != CmUpd::kNone);
+                if (row.upd == CmUpd::kYes)
+                    CmRunUpdate(*host.target, nID);
                 if (row.upd == CmUpd::kEmpty) {
                     const CCmdUI ui = CmRunUpdate(*host.target, nID);
                     EXPECT_FALSE(ui.m_bEnableChanged);
