@@ -200,13 +200,25 @@ CFODrawShape* CFOViewCore::GetCenterPortOf(CFODrawShape* pShape)
     return pPorts ? pPorts->GetCenterPort() : nullptr;
 }
 
-BOOL CFOViewCore::CanAutoLink()
+BOOL CFOViewCore::CanAutoLink() { return GetSelectionStats().nCentrePorts >= 2; }
+
+const CFOViewCore::FOSelectionStats& CFOViewCore::GetSelectionStats()
 {
-    int n = 0;
-    for (CFODrawShape* pShape : FOShapesOf(&m_listSelected))
-        if (GetCenterPortOf(pShape) && ++n >= 2)
-            return TRUE;
-    return FALSE;
+    FOSelectionStats& s = m_selectionStats;
+    if (s.nStamp == m_listSelected.GetChangeStamp())
+        return s;
+    s.nStamp = m_listSelected.GetChangeStamp();
+    s.nCentrePorts = 0;
+    s.bAllOpenLines = !m_listSelected.IsEmpty();
+    for (CFODrawShape* pShape : FOShapesOf(&m_listSelected)) {
+        if (s.nCentrePorts < 2 && GetCenterPortOf(pShape))
+            ++s.nCentrePorts;
+        if (s.bAllOpenLines && !IsOpenLineShape(pShape))
+            s.bAllOpenLines = FALSE;
+        if (s.nCentrePorts >= 2 && !s.bAllOpenLines)
+            break;
+    }
+    return s;
 }
 
 CFODrawShape* CFOViewCore::CreateLinkShape()

@@ -62,18 +62,12 @@ void LckSetLock(CFOViewCore& core, BOOL bLock)
         delete pAction;
         return;
     }
+    // The selected shapes changed: their statistics are read anew.
+    core.m_listSelected.InvalidateStats();
     pModel->SetModifiedFlag(TRUE);
 }
 
 // Read from the shapes themselves: the list's cached statistics do not follow property changes.
-BOOL LckAllLocked(CFOCompList* pList)
-{
-    for (CFODrawShape* pShape : FOShapesOf(pList))
-        if (!pShape->IsLocked())
-            return FALSE;
-    return !pList->IsEmpty();
-}
-
 struct LckLook {
     COLORREF crLine, crBack, crPattern;
     int nWidth;
@@ -162,7 +156,7 @@ static void LckUpdate(CFOViewCore& core, CCmdUI* pCmdUI, BOOL bLockCommand)
         return;
     }
     const BOOL bLocked = core.GetSelectionCount() == 1 ? core.GetFirstSelected()->IsLocked()
-                                                       : LckAllLocked(&core.m_listSelected);
+                                                       : core.m_listSelected.AreAllLocked();
     pCmdUI->SetCheck((bLocked != FALSE) == (bLockCommand != FALSE) ? 1 : 0);
 }
 

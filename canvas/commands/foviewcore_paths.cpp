@@ -504,12 +504,7 @@ namespace {
 
 BOOL PthAllOpenLines(CFOViewCore& core)
 {
-    if (core.m_listSelected.GetCount() < 2)
-        return FALSE;
-    for (CFODrawShape* pShape : FOShapesOf(&core.m_listSelected))
-        if (!core.IsOpenLineShape(pShape))
-            return FALSE;
-    return TRUE;
+    return core.m_listSelected.GetCount() >= 2 && core.GetSelectionStats().bAllOpenLines;
 }
 
 }  // namespace

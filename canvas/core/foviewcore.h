@@ -1657,6 +1657,16 @@ public:
     void OnExport() { ExportPageDialog(); }
     void OnShapesList();
 
+    // ---- Cached statistics of the selection that the update handlers read: recomputed once
+    // after the selection list changed (its change stamp moved).
+    struct FOSelectionStats {
+        unsigned nStamp = ~0u;
+        int nCentrePorts = 0;      // selected shapes with a centre port, counted up to 2
+        BOOL bAllOpenLines = FALSE;  // every selected shape is an open line
+    };
+    const FOSelectionStats& GetSelectionStats();
+    FOSelectionStats m_selectionStats;
+
     // ---- Fields: window, page and tool
     CWnd* m_pHostWnd = nullptr;
     CFODataModel* m_pModel = nullptr;

@@ -189,6 +189,9 @@ void CFOViewCore::OnModelNotify(CObject* pSender, int nCode, LPARAM lParam)
 
 void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
 {
+    // An action may have changed the selected shapes themselves: their statistics are read anew.
+    m_listSelected.InvalidateStats();
+    m_listSelected.InvalidateBounds();
     auto* pAction = dynamic_cast<CFOBaseAction*>(pHint);
     if (!pAction) {
         CheckSelectionChanged(TRUE);

@@ -1,6 +1,7 @@
 #include "fodrawview.h"
 
 #include "dc.h"
+#include "focanvascmdmap.h"
 #include "fopmsgshell.h"
 #include "menu.h"
 #include "page/fodatamodel.h"
@@ -13,8 +14,8 @@
 IMPLEMENT_DYNCREATE(CFODrawView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CFODrawView, CScrollView)
-    FO_RULER_UNIT_ROWS(CFODrawView)
-    ON_COMMAND(ID_FO_NORMAL_PAGE, &CFODrawView::OnNormalPageCmd)
+    FO_CANVAS_COMMAND_ROWS(FOCanvasHostKind::kView)
+    FO_CANVAS_VIEW_ONLY_ROWS(FOCanvasHostKind::kView)
     ON_COMMAND(ID_FO_PAGE_NUMBER, &CFODrawView::OnPageNumberCmd)
 END_MESSAGE_MAP()
 
@@ -24,16 +25,7 @@ FOPageNumberDialogFn g_pfnFoPageNumberDialog = nullptr;
 
 void FOSetPageNumberDialog(FOPageNumberDialogFn pfnDialog) { g_pfnFoPageNumberDialog = pfnDialog; }
 
-void CFODrawView::OnNormalPageCmd()
-{
-    if (!m_pModel)
-        return;
-    const int bNotify = 1;
-    m_pModel->EndEditMaster(&bNotify);
-    m_bMasterPageMode = FALSE;
-    ApplyPageMode();
-    InvalidateDocRect(TRUE, FALSE);
-}
+void CFODrawView::OnNormalPageCmd() { FOCanvasNormalPage(*this, ID_FO_NORMAL_PAGE, FOCanvasHostKind::kView); }
 
 void CFODrawView::OnPageNumberCmd()
 {

@@ -72,19 +72,6 @@ enum : UINT {
     FO_WM_DATETIME_CHANGE = WM_USER + 1,
 };
 
-// The message map rows of both canvas hosts for the six ruler unit commands and their check
-// marks (the host's OnRulerUnit and OnUpdateRulerUnitItem).
-#define FO_RULER_UNIT_ROW(theClass, id)                \
-    ON_COMMAND_RANGE(id, id, &theClass::OnRulerUnit) \
-    ON_UPDATE_COMMAND_UI_RANGE(id, id, &theClass::OnUpdateRulerUnitItem)
-#define FO_RULER_UNIT_ROWS(theClass)      \
-    FO_RULER_UNIT_ROW(theClass, 41341) \
-    FO_RULER_UNIT_ROW(theClass, 41180) \
-    FO_RULER_UNIT_ROW(theClass, 41251) \
-    FO_RULER_UNIT_ROW(theClass, 41183) \
-    FO_RULER_UNIT_ROW(theClass, 41181) \
-    FO_RULER_UNIT_ROW(theClass, 41252)
-
 // The canvas hosts' shortcuts (undo and redo, the core message, the edit commands); TRUE when
 // pMsg was one of them and its command is on its way to pWnd.
 BOOL FOTranslateCanvasKeys(CWnd* pWnd, const MSG* pMsg);
@@ -169,7 +156,7 @@ public:
     // The context menu of a right click or the menu key (screen point (-1, -1)).
     virtual void ShowContextMenu(CWnd* pWnd, CPoint ptScreen);
 
-    // Command 41268: the page leaves its master page for the normal page.
+    // Command 41268: the page leaves its master page, header and footer for the normal page.
     virtual void OnNormalPageCmd();
     // Command 41113: the header and footer page-number dialog on the page.
     virtual void OnPageNumberCmd();
@@ -213,9 +200,5 @@ protected:
     BOOL HasScrollBar(int nBar) const;
     // The bars' positions (thumb-track positions with bTrack).
     CPoint GetBarPositions(BOOL bTrack) const;
-
-    // ---- Ruler units: the six unit commands and their check marks.
-    void OnRulerUnit(UINT nID) { OnRulerUnitCommand(nID); }
-    void OnUpdateRulerUnitItem(CCmdUI* pCmdUI) { OnUpdateRulerUnit(pCmdUI); }
     DECLARE_MESSAGE_MAP()
 };

@@ -3,6 +3,8 @@
 #include "archive.h"
 #include "dc.h"
 #include "file.h"
+#include "docview.h"
+#include "focanvascmdmap.h"
 #include "fodrawview.h"
 #include "fopcanvasmsgs.h"
 #include "fopmsgshell.h"
@@ -27,8 +29,10 @@
 IMPLEMENT_DYNCREATE(CFOPDrawWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CFOPDrawWnd, CWnd)
-    FO_RULER_UNIT_ROWS(CFOPDrawWnd)
+    FO_CANVAS_COMMAND_ROWS(FOCanvasHostKind::kWindow)
 END_MESSAGE_MAP()
+
+void CFOPDrawWnd::OnUpdate(CWnd* pSender, LPARAM lHint, CObject* pHint) { OnModelUpdate(pSender, lHint, pHint); }
 
 namespace {
 
@@ -42,12 +46,14 @@ QString FopQPath(LPCTSTR lpszPath) { return lpszPath ? QString::fromUtf16(lpszPa
 
 }  // namespace
 
-CFOPDrawWnd::CFOPDrawWnd() : m_cyHScroll(GetSystemMetrics(SM_CYHSCROLL)), m_cxVScroll(GetSystemMetrics(SM_CXVSCROLL))
+template <class TWnd>
+FOPDrawWndHost<TWnd>::FOPDrawWndHost() : m_cyHScroll(GetSystemMetrics(SM_CYHSCROLL)), m_cxVScroll(GetSystemMetrics(SM_CXVSCROLL))
 {
     SetCanvasWnd(this);
 }
 
-CFOPDrawWnd::~CFOPDrawWnd()
+template <class TWnd>
+FOPDrawWndHost<TWnd>::~FOPDrawWndHost()
 {
     // The core must not reach the window while it goes.
     SetUpdateLock(TRUE);
@@ -60,12 +66,14 @@ CFOPDrawWnd::~CFOPDrawWnd()
 // ---------------------------------------------------------------------------------------
 // Creation
 
-CFOPCanvasMsgShell* CFOPDrawWnd::CreateMsgShell() { return new CFOPCanvasMsgShell; }
+template <class TWnd>
+CFOPCanvasMsgShell* FOPDrawWndHost<TWnd>::CreateMsgShell() { return new CFOPCanvasMsgShell; }
 
-BOOL CFOPDrawWnd::CreateExWnd(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x,
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::CreateExWnd(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x,
                               int y, int cx, int cy, CWnd* pParent, UINT nID, LPVOID lpParam)
 {
-    if (!CWnd::CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, CRect(x, y, x + cx, y + cy), pParent, nID,
+    if (!TWnd::CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, CRect(x, y, x + cx, y + cy), pParent, nID,
                         lpParam))
         return FALSE;
     // The size WM_SIZE gives: the client area as it is, in either y direction.
@@ -84,7 +92,8 @@ BOOL CFOPDrawWnd::CreateExWnd(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lp
     return TRUE;
 }
 
-BOOL CFOPDrawWnd::CreateWnd(DWORD dwStyle, DWORD dwExStyle, const RECT& rect, CWnd* pParent, UINT nID, LPVOID lpParam)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::CreateWnd(DWORD dwStyle, DWORD dwExStyle, const RECT& rect, CWnd* pParent, UINT nID, LPVOID lpParam)
 {
     const CRect rc(rect);
     const BOOL bCreated =
@@ -94,18 +103,21 @@ BOOL CFOPDrawWnd::CreateWnd(DWORD dwStyle, DWORD dwExStyle, const RECT& rect, CW
     return bCreated;
 }
 
-BOOL CFOPDrawWnd::CreateChildWnd(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID, LPVOID lpParam)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::CreateChildWnd(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID, LPVOID lpParam)
 {
     return CreateWnd(dwStyle, 0, rect, pParent, nID, lpParam);
 }
 
-BOOL CFOPDrawWnd::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
                          CCreateContext* pContext)
 {
     return CreateWnd(dwStyle, 0, rect, pParentWnd, nID, pContext);
 }
 
-BOOL CFOPDrawWnd::CreatePopupWnd(const RECT& rect, CWnd* pOwner, LPCTSTR lpszTitle)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::CreatePopupWnd(const RECT& rect, CWnd* pOwner, LPCTSTR lpszTitle)
 {
     CString strTitle;
     if (lpszTitle)
@@ -124,7 +136,8 @@ BOOL CFOPDrawWnd::CreatePopupWnd(const RECT& rect, CWnd* pOwner, LPCTSTR lpszTit
     return TRUE;
 }
 
-BOOL CFOPDrawWnd::ReplaceDlgItem(UINT nID, CWnd* pDialog)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::ReplaceDlgItem(UINT nID, CWnd* pDialog)
 {
     CWnd* pControl = pDialog ? pDialog->GetDlgItem(static_cast<int>(nID)) : nullptr;
     if (!pControl)
@@ -141,7 +154,8 @@ BOOL CFOPDrawWnd::ReplaceDlgItem(UINT nID, CWnd* pDialog)
 // ---------------------------------------------------------------------------------------
 // The page from and to a file
 
-BOOL CFOPDrawWnd::SaveModelToFile(LPCTSTR lpszPath)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::SaveModelToFile(LPCTSTR lpszPath)
 {
     m_strFileError.Empty();
     const CString strPath(lpszPath ? lpszPath : u"");
@@ -173,7 +187,8 @@ BOOL CFOPDrawWnd::SaveModelToFile(LPCTSTR lpszPath)
     return TRUE;
 }
 
-BOOL CFOPDrawWnd::LoadModelFromFile(LPCTSTR lpszPath)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::LoadModelFromFile(LPCTSTR lpszPath)
 {
     m_strFileError.Empty();
     const CString strPath(lpszPath ? lpszPath : u"");
@@ -231,7 +246,8 @@ BOOL CFOPDrawWnd::LoadModelFromFile(LPCTSTR lpszPath)
 // ---------------------------------------------------------------------------------------
 // Initial update and invalidation
 
-void CFOPDrawWnd::OnInitialUpdate()
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::OnInitialUpdate()
 {
     if (m_bInitialUpdated)
         return;
@@ -254,13 +270,15 @@ void CFOPDrawWnd::OnInitialUpdate()
     InvalidateCanvas(FALSE);
 }
 
-void CFOPDrawWnd::InvalidateCanvas(BOOL bUpdateNow)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::InvalidateCanvas(BOOL bUpdateNow)
 {
     const BOOL bRecalc = TRUE;
     CFOViewCore::InvalidateDocRect(!m_bNoErase, bUpdateNow, &bRecalc);
 }
 
-void CFOPDrawWnd::InvalidateClient(BOOL bErase, BOOL bUpdateNow)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::InvalidateClient(BOOL bErase, BOOL bUpdateNow)
 {
     if (IsUpdateLocked() || !m_pModel || !GetSafeHwnd())
         return;
@@ -269,18 +287,19 @@ void CFOPDrawWnd::InvalidateClient(BOOL bErase, BOOL bUpdateNow)
     InvalidateLogRect(rc, bErase, bUpdateNow);
 }
 
-void CFOPDrawWnd::InvalidateRectLog(CRect* pRect, BOOL bErase, BOOL bUpdateNow)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::InvalidateRectLog(CRect* pRect, BOOL bErase, BOOL bUpdateNow)
 {
     if (pRect)
         InvalidateLogRect(*pRect, bErase, bUpdateNow);
 }
 
-void CFOPDrawWnd::OnUpdate(CWnd* pSender, LPARAM lHint, CObject* pHint) { OnModelUpdate(pSender, lHint, pHint); }
 
 // ---------------------------------------------------------------------------------------
 // Printing steps
 
-void CFOPDrawWnd::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 {
     if (!pInfo) {
         PrepareDC(pDC, TRUE);
@@ -299,7 +318,8 @@ void CFOPDrawWnd::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
     pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
 }
 
-void CFOPDrawWnd::OnHostPrint(CDC* pDC, CPrintInfo* pInfo)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::OnHostPrint(CDC* pDC, CPrintInfo* pInfo)
 {
     if (pInfo)
         m_rcPrint = pInfo->m_rectDraw;
@@ -309,19 +329,22 @@ void CFOPDrawWnd::OnHostPrint(CDC* pDC, CPrintInfo* pInfo)
 // ---------------------------------------------------------------------------------------
 // Host protocol
 
-void CFOPDrawWnd::SetCanvasCursor(int nCursorId)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::SetCanvasCursor(int nCursorId)
 {
     m_hCurrentCursor = AfxLoadCursor(static_cast<UINT>(nCursorId), FALSE);
     CFOViewCore::OnSetCursor(this, HTCLIENT, WM_MOUSEMOVE);
 }
 
-void CFOPDrawWnd::SetStandardCursor(int nSystemCursorId)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::SetStandardCursor(int nSystemCursorId)
 {
     m_hCurrentCursor = AfxLoadCursor(static_cast<UINT>(nSystemCursorId), TRUE);
     CFOViewCore::OnSetCursor(this, HTCLIENT, WM_MOUSEMOVE);
 }
 
-void CFOPDrawWnd::GetCanvasClientRect(CRect& rect)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::GetCanvasClientRect(CRect& rect)
 {
     if (!GetSafeHwnd()) {
         rect.SetRect(0, 0, 100, 100);
@@ -340,7 +363,8 @@ void CFOPDrawWnd::GetCanvasClientRect(CRect& rect)
     }
 }
 
-CSize CFOPDrawWnd::GetTotalDeviceSize()
+template <class TWnd>
+CSize FOPDrawWndHost<TWnd>::GetTotalDeviceSize()
 {
     if (!m_pModel)
         return CSize(100, 100);
@@ -357,7 +381,8 @@ CSize CFOPDrawWnd::GetTotalDeviceSize()
     return CSize(size.cx + 18, size.cy + 18);
 }
 
-void CFOPDrawWnd::OnModelNotify(CObject* pSender, int nCode, LPARAM lParam)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::OnModelNotify(CObject* pSender, int nCode, LPARAM lParam)
 {
     CFOViewCore::OnModelNotify(pSender, nCode, lParam);
     // New extents come with the page's size change: the bars follow them.
@@ -368,9 +393,11 @@ void CFOPDrawWnd::OnModelNotify(CObject* pSender, int nCode, LPARAM lParam)
 // ---------------------------------------------------------------------------------------
 // Drops made by the window
 
-BOOL CFOPDrawWnd::CanDropData(COleDataObject*) { return FALSE; }
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::CanDropData(COleDataObject*) { return FALSE; }
 
-CFODrawShape* CFOPDrawWnd::CreateDroppedShape(COleDataObject* pDataObject)
+template <class TWnd>
+CFODrawShape* FOPDrawWndHost<TWnd>::CreateDroppedShape(COleDataObject* pDataObject)
 {
     CFOToolBoxItem item;
     if (!m_pModel || !FOLoadToolBoxItemFromData(&item, pDataObject))
@@ -378,16 +405,19 @@ CFODrawShape* CFOPDrawWnd::CreateDroppedShape(COleDataObject* pDataObject)
     return m_pModel->CreateShapeFromToolItem(&item);
 }
 
-BOOL CFOPDrawWnd::OnDropData(COleDataObject*, const CPoint&) { return FALSE; }
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::OnDropData(COleDataObject*, const CPoint&) { return FALSE; }
 
-DROPEFFECT CFOPDrawWnd::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
+template <class TWnd>
+DROPEFFECT FOPDrawWndHost<TWnd>::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
     if (m_pModel && m_pModel->IsDesignMode() && CanDropData(pDataObject))
         return DROPEFFECT_COPY;
     return CFOViewCore::OnDragEnter(pDataObject, dwKeyState, point);
 }
 
-DROPEFFECT CFOPDrawWnd::OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
+template <class TWnd>
+DROPEFFECT FOPDrawWndHost<TWnd>::OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
     // A drag the core tracks itself stays the core's.
     if (m_nTrackMode != 6 && m_nTrackMode != 7 && m_pModel && m_pModel->IsDesignMode() && CanDropData(pDataObject))
@@ -395,7 +425,8 @@ DROPEFFECT CFOPDrawWnd::OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState
     return CFOViewCore::OnDragOver(pDataObject, dwKeyState, point);
 }
 
-BOOL CFOPDrawWnd::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point)
 {
     if (m_nTrackMode != 6 && m_nTrackMode != 7 && m_pModel && m_pModel->IsDesignMode() && CanDropData(pDataObject)) {
         CPoint ptLogical(point);
@@ -409,7 +440,8 @@ BOOL CFOPDrawWnd::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPo
 // ---------------------------------------------------------------------------------------
 // Routing
 
-BOOL CFOPDrawWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     LRESULT lDummy = 0;
     if (!pResult)
@@ -423,7 +455,7 @@ BOOL CFOPDrawWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     switch (message) {
     case WM_SIZE:
         AfterSize(LOWORD(lParam), HIWORD(lParam));
-        if (!HasBothBars()) {
+        if (!HasBothBars() || !RoutesSizeToMap()) {
             *pResult = 0;
             return TRUE;
         }
@@ -454,7 +486,7 @@ BOOL CFOPDrawWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     case WM_PAINT: {
         CPaintDC dc(this);
         OnPrepareDC(&dc, nullptr);
-        CFOViewCore::OnDraw(&dc);
+        static_cast<CFOViewCore*>(this)->OnDraw(&dc);
         *pResult = 0;
         return TRUE;
     }
@@ -466,29 +498,32 @@ BOOL CFOPDrawWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
     }
     if (FORouteCanvasMessage(*this, *this, message, wParam, lParam, pResult))
         return TRUE;
-    return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    return TWnd::OnWndMsg(message, wParam, lParam, pResult);
 }
 
-BOOL CFOPDrawWnd::PreTranslateMessage(MSG* pMsg)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::PreTranslateMessage(MSG* pMsg)
 {
     if (!pMsg)
         return FALSE;
     if (FOTranslateCanvasKeys(this, pMsg))
         return TRUE;
-    return CWnd::PreTranslateMessage(pMsg);
+    return TWnd::PreTranslateMessage(pMsg);
 }
 
-BOOL CFOPDrawWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (m_pMsgShell && m_pMsgShell->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    return TWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-BOOL CFOPDrawWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     ForwardCommandToEditors(wParam, lParam);
-    if (CWnd::OnCommand(wParam, lParam))
+    if (TWnd::OnCommand(wParam, lParam))
         return TRUE;
     if (m_bClosesOnCommand && GetSafeHwnd()) {
         DestroyWindow();
@@ -497,15 +532,17 @@ BOOL CFOPDrawWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
-BOOL CFOPDrawWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     BOOL bAnswer = FALSE;
     if (FORouteCanvasNotify(*this, wParam, lParam, pResult, &bAnswer))
         return bAnswer;
-    return CWnd::OnNotify(wParam, lParam, pResult);
+    return TWnd::OnNotify(wParam, lParam, pResult);
 }
 
-void CFOPDrawWnd::ShowContextMenu(CPoint ptScreen)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::ShowContextMenu(CPoint ptScreen)
 {
     if (!m_pModel || !m_pModel->IsDesignMode() || !GetSafeHwnd())
         return;
@@ -524,19 +561,24 @@ void CFOPDrawWnd::ShowContextMenu(CPoint ptScreen)
     m_pContextMenu.reset();
 }
 
-void CFOPDrawWnd::TrackCanvasMenu(CMenu* pMenu, CPoint ptScreen, CWnd* pOwner)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::TrackCanvasMenu(CMenu* pMenu, CPoint ptScreen, CWnd* pOwner)
 {
     if (pMenu)
         pMenu->TrackPopupMenu(TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, pOwner);
 }
 
-int CFOPDrawWnd::OnCreate(LPCREATESTRUCT)
+template <class TWnd>
+int FOPDrawWndHost<TWnd>::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
+    if (TWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
     m_dropTarget.RegisterWnd(this);
     return 0;
 }
 
-void CFOPDrawWnd::AfterSize(int cx, int cy)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::AfterSize(int cx, int cy)
 {
     SetUpdateLock(TRUE);
     EndInplaceEdit();
@@ -565,15 +607,20 @@ void CFOPDrawWnd::AfterSize(int cx, int cy)
         ZoomToFitPage();
 }
 
-BOOL CFOPDrawWnd::HasStdBar(int nBar) const
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::HasStdBar(int nBar) const
 {
     if (CScrollBar* pBar = GetScrollBarCtrl(nBar))
         return pBar->IsWindowEnabled();
     return (GetStyle() & (nBar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0;
 }
 
-void CFOPDrawWnd::RedrawBar(CScrollBar* pBar)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::RedrawBar(CScrollBar* pBar)
 {
     if (pBar && pBar->GetSafeHwnd())
         pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
+
+template class FOPDrawWndHost<CWnd>;
+template class FOPDrawWndHost<CView>;

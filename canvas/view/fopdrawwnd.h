@@ -15,12 +15,28 @@ class CMenu;
 class COleDataObject;
 class CScrollBar;
 
-class CFOPDrawWnd : public CWnd, public CFOViewCore {
-    DECLARE_DYNCREATE(CFOPDrawWnd)
+// The machinery of the window host over its window class: the plain window below and the
+// document view with its own bars (view/foextview.h) share it.
+template <class TWnd>
+class FOPDrawWndHost : public TWnd, public CFOViewCore {
 public:
-    CFOPDrawWnd();
+    FOPDrawWndHost();
     // Bars, size box and shell go first; the page stays its owner's.
-    ~CFOPDrawWnd() override;
+    ~FOPDrawWndHost() override;
+
+    using TWnd::ClientToScreen;
+    using TWnd::DestroyWindow;
+    using TWnd::GetClientRect;
+    using TWnd::GetSafeHwnd;
+    using TWnd::GetScrollBarCtrl;
+    using TWnd::GetScrollInfo;
+    using TWnd::GetScrollLimit;
+    using TWnd::GetScrollPos;
+    using TWnd::GetScrollRange;
+    using TWnd::GetStyle;
+    using TWnd::ScreenToClient;
+    using TWnd::SetScrollPos;
+    using TWnd::UpdateWindow;
 
     using CFOViewCore::GetScrollPosition;
     using CFOViewCore::InvalidateDocRect;
@@ -50,13 +66,12 @@ public:
     const CString& GetLastFileError() const { return m_strFileError; }
 
     // ---- Initial update (once), invalidation, dialog codes
-    void OnInitialUpdate() override;
+    virtual void OnInitialUpdate();
     virtual void InvalidateCanvas(BOOL bUpdateNow);
     virtual void InvalidateClient(BOOL bErase, BOOL bUpdateNow);
     virtual void InvalidateRectLog(CRect* pRect, BOOL bErase, BOOL bUpdateNow);
     virtual UINT GetDlgCodeFlags(UINT nCode) { return nCode | 0x87; }
     virtual int GetHelpHitId(int) { return 0; }
-    virtual void OnUpdate(CWnd* pSender, LPARAM lHint, CObject* pHint);
 
     // ---- Printing steps (a preview view or a subclass drives them). With print info the DC is
     // prepared at the print page's tile without moving the visible canvas.
@@ -178,12 +193,23 @@ protected:
     void FitBarsToCanvas();
     void RedrawBar(CScrollBar* pBar);
 
-    // The ruler unit commands and their check marks.
-    void OnRulerUnit(UINT nID) { OnRulerUnitCommand(nID); }
-    void OnUpdateRulerUnitItem(CCmdUI* pCmdUI) { OnUpdateRulerUnit(pCmdUI); }
+    // The left and top bands beside a hidden ruler.
+    virtual int GetPlainBand() const { return 18; }
+    // Whether a resize with both bars goes on to the window's own size handling.
+    virtual BOOL RoutesSizeToMap() { return TRUE; }
 
     CString m_strFileError;
     BOOL m_bClosesOnCommand = FALSE;  // a pop-up: a command that no handler takes closes it
     BOOL m_bClamping = FALSE;
+};
+
+extern template class FOPDrawWndHost<CWnd>;
+
+class CFOPDrawWnd : public FOPDrawWndHost<CWnd> {
+    DECLARE_DYNCREATE(CFOPDrawWnd)
+public:
+    CFOPDrawWnd() = default;
+    virtual void OnUpdate(CWnd* pSender, LPARAM lHint, CObject* pHint);
+
     DECLARE_MESSAGE_MAP()
 };

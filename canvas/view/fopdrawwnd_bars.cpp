@@ -2,6 +2,8 @@
 // laid out as the canvas's geometry changes; their notifications and the wheel scroll the canvas.
 #include "fopdrawwnd.h"
 
+#include "docview.h"
+
 #include "scrollbar.h"
 #include "shape/fodrawshape.h"
 #include "view/forulerhost.h"
@@ -41,14 +43,16 @@ void FopSetBarInfo(CScrollBar* pBar, UINT nMask, int nMin, int nMax, UINT nPage)
 
 }  // namespace
 
-CSize CFOPDrawWnd::GetLogicalPageMargin()
+template <class TWnd>
+CSize FOPDrawWndHost<TWnd>::GetLogicalPageMargin()
 {
     CSize margin = GetPageMargin();
     DPtoLP(&margin);
     return CSize(std::abs(margin.cx), std::abs(margin.cy));
 }
 
-void CFOPDrawWnd::RefreshScrollBars()
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::RefreshScrollBars()
 {
     SetScrollBarRanges();
     UpdateScrollBarVisibility();
@@ -56,16 +60,19 @@ void CFOPDrawWnd::RefreshScrollBars()
     LayoutScrollBars(0, 0);
 }
 
-UINT CFOPDrawWnd::GetNextControlId()
+template <class TWnd>
+UINT FOPDrawWndHost<TWnd>::GetNextControlId()
 {
     // One counter for every canvas window of the process.
     static UINT s_nNextId = 2561;
     return s_nNextId++;
 }
 
-CScrollBar* CFOPDrawWnd::NewScrollBar() { return new CScrollBar; }
+template <class TWnd>
+CScrollBar* FOPDrawWndHost<TWnd>::NewScrollBar() { return new CScrollBar; }
 
-BOOL CFOPDrawWnd::CreateScrollBars()
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::CreateScrollBars()
 {
     CWnd* pCanvas = GetCanvasWnd();
     if (!m_bOwnScrollBars || !pCanvas || !pCanvas->GetSafeHwnd())
@@ -84,7 +91,8 @@ BOOL CFOPDrawWnd::CreateScrollBars()
     return TRUE;
 }
 
-void CFOPDrawWnd::SetScrollBarRanges()
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::SetScrollBarRanges()
 {
     if (!m_bOwnScrollBars || !HasBothBars())
         return;
@@ -95,7 +103,8 @@ void CFOPDrawWnd::SetScrollBarRanges()
     FopSetBarInfo(m_pVertScrollBar.get(), SIF_RANGE, o.y, o.y + s.cy + m.cy, 0);
 }
 
-void CFOPDrawWnd::SetScrollBarPages(int cx, int cy)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::SetScrollBarPages(int cx, int cy)
 {
     if (!m_bOwnScrollBars)
         return;
@@ -103,20 +112,23 @@ void CFOPDrawWnd::SetScrollBarPages(int cx, int cy)
     FopSetBarInfo(m_pVertScrollBar.get(), SIF_PAGE, 0, 0, static_cast<UINT>(std::abs(cy)));
 }
 
-void CFOPDrawWnd::UpdateScrollBarPages()
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::UpdateScrollBarPages()
 {
     const CSize visible = GetVisibleSize();
     SetScrollBarPages(visible.cx, visible.cy);
 }
 
-BOOL CFOPDrawWnd::UpdateScrollBarVisibility()
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::UpdateScrollBarVisibility()
 {
     if (!m_bOwnScrollBars || !HasBothBars())
         return FALSE;
     return SetScrollBarsShown(FopBarNeeded(m_pHorzScrollBar.get()), FopBarNeeded(m_pVertScrollBar.get()));
 }
 
-BOOL CFOPDrawWnd::SetScrollBarsShown(BOOL bShowHorz, BOOL bShowVert)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::SetScrollBarsShown(BOOL bShowHorz, BOOL bShowVert)
 {
     if (!m_bOwnScrollBars || IsTabPage())
         return FALSE;
@@ -130,12 +142,13 @@ BOOL CFOPDrawWnd::SetScrollBarsShown(BOOL bShowHorz, BOOL bShowVert)
     if (m_pSizeBox && m_pSizeBox->GetSafeHwnd())
         m_pSizeBox->ShowWindow(bShowHorz && bShowVert ? SW_SHOWNOACTIVATE : SW_HIDE);
     // The left band follows the horizontal ruler and the top band the vertical one.
-    SetMargins(CRect(FopRulerVisible(m_pHorzRuler) ? 23 : 18, FopRulerVisible(m_pVertRuler) ? 23 : 18,
+    SetMargins(CRect(FopRulerVisible(m_pHorzRuler) ? 23 : GetPlainBand(), FopRulerVisible(m_pVertRuler) ? 23 : GetPlainBand(),
                      IsScrollBarVisible(FALSE) ? m_cxVScroll : 0, IsScrollBarVisible(TRUE) ? m_cyHScroll : 0));
     return (bOldHorz != FALSE) != (bShowHorz != FALSE) || (bOldVert != FALSE) != (bShowVert != FALSE);
 }
 
-void CFOPDrawWnd::LayoutScrollBars(int dx, int dy)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::LayoutScrollBars(int dx, int dy)
 {
     if (!m_bOwnScrollBars || !HasBothBars() || IsTabPage())
         return;
@@ -164,7 +177,8 @@ void CFOPDrawWnd::LayoutScrollBars(int dx, int dy)
     }
 }
 
-void CFOPDrawWnd::UpdateScrollBarPos()
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::UpdateScrollBarPos()
 {
     if (!m_bOwnScrollBars)
         return;
@@ -184,17 +198,20 @@ void CFOPDrawWnd::UpdateScrollBarPos()
     }
 }
 
-BOOL CFOPDrawWnd::OnHScrollBar(UINT nCode, UINT, HWND hBar)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::OnHScrollBar(UINT nCode, UINT, HWND hBar)
 {
     return ScrollByOwnBar(m_pHorzScrollBar.get(), TRUE, nCode, hBar);
 }
 
-BOOL CFOPDrawWnd::OnVScrollBar(UINT nCode, UINT, HWND hBar)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::OnVScrollBar(UINT nCode, UINT, HWND hBar)
 {
     return ScrollByOwnBar(m_pVertScrollBar.get(), FALSE, nCode, hBar);
 }
 
-BOOL CFOPDrawWnd::ScrollByOwnBar(CScrollBar* pBar, BOOL bHorz, UINT nCode, HWND hBar)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::ScrollByOwnBar(CScrollBar* pBar, BOOL bHorz, UINT nCode, HWND hBar)
 {
     if (!m_bOwnScrollBars || !pBar || hBar != pBar->GetSafeHwnd())
         return FALSE;
@@ -221,7 +238,8 @@ BOOL CFOPDrawWnd::ScrollByOwnBar(CScrollBar* pBar, BOOL bHorz, UINT nCode, HWND 
     return TRUE;
 }
 
-void CFOPDrawWnd::ClampScrollPosition()
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::ClampScrollPosition()
 {
     if (m_bClamping)
         return;
@@ -245,7 +263,8 @@ void CFOPDrawWnd::ClampScrollPosition()
     m_bClamping = FALSE;
 }
 
-BOOL CFOPDrawWnd::ScrollStdBars(int dx, int dy, BOOL bDoScroll)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::ScrollStdBars(int dx, int dy, BOOL bDoScroll)
 {
     if (!HasStdBar(SB_HORZ))
         dx = 0;
@@ -265,13 +284,15 @@ BOOL CFOPDrawWnd::ScrollStdBars(int dx, int dy, BOOL bDoScroll)
     return TRUE;
 }
 
-BOOL CFOPDrawWnd::IsScrollBarVisible(BOOL bHorz) const
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::IsScrollBarVisible(BOOL bHorz) const
 {
     CScrollBar* pBar = bHorz ? m_pHorzScrollBar.get() : m_pVertScrollBar.get();
     return m_bOwnScrollBars && pBar && pBar->GetSafeHwnd() && (pBar->GetStyle() & WS_VISIBLE) != 0;
 }
 
-void CFOPDrawWnd::DeleteScrollBars()
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::DeleteScrollBars()
 {
     m_pHorzScrollBar.reset();
     m_pVertScrollBar.reset();
@@ -283,7 +304,8 @@ void CFOPDrawWnd::DeleteScrollBars()
     CFOViewCore::InvalidateDocRect(FALSE, FALSE, &bRecalc);
 }
 
-CSize CFOPDrawWnd::SetViewportExt(int cx, int cy)
+template <class TWnd>
+CSize FOPDrawWndHost<TWnd>::SetViewportExt(int cx, int cy)
 {
     const CSize old = CFOViewCore::SetViewportExt(cx, cy);
     LayoutScrollBars(0, 0);
@@ -295,7 +317,8 @@ CSize CFOPDrawWnd::SetViewportExt(int cx, int cy)
     return old;
 }
 
-void CFOPDrawWnd::FitBarsToCanvas()
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::FitBarsToCanvas()
 {
     if (!HasBothBars())
         return;
@@ -305,14 +328,16 @@ void CFOPDrawWnd::FitBarsToCanvas()
         LayoutScrollBars(0, 0);
 }
 
-CSize CFOPDrawWnd::SetWindowExt(int cx, int cy)
+template <class TWnd>
+CSize FOPDrawWndHost<TWnd>::SetWindowExt(int cx, int cy)
 {
     const CSize old = CFOViewCore::SetWindowExt(cx, cy);
     FitBarsToCanvas();
     return old;
 }
 
-void CFOPDrawWnd::RefreshScrollLayout()
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::RefreshScrollLayout()
 {
     if (!HasBothBars())
         return;
@@ -324,13 +349,15 @@ void CFOPDrawWnd::RefreshScrollLayout()
         LayoutScrollBars(0, 0);
 }
 
-CPoint CFOPDrawWnd::GetHostScrollPos() const
+template <class TWnd>
+CPoint FOPDrawWndHost<TWnd>::GetHostScrollPos() const
 {
     return CPoint(m_pHorzScrollBar ? m_pHorzScrollBar->GetScrollPos() : 100,
                   m_pVertScrollBar ? m_pVertScrollBar->GetScrollPos() : 100);
 }
 
-void CFOPDrawWnd::GetHostScrollRange(int nBar, int* pnMin, int* pnMax) const
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::GetHostScrollRange(int nBar, int* pnMin, int* pnMax) const
 {
     if (!m_bOwnScrollBars || (!m_pHorzScrollBar && !m_pVertScrollBar))
         return;
@@ -344,7 +371,8 @@ void CFOPDrawWnd::GetHostScrollRange(int nBar, int* pnMin, int* pnMax) const
 // ---------------------------------------------------------------------------------------
 // The core's geometry operations, with the bars following
 
-void CFOPDrawWnd::UpdateScrollSizes()
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::UpdateScrollSizes()
 {
     if (!m_bOwnScrollBars || !m_pModel || !HasBothBars())
         return;
@@ -357,7 +385,8 @@ void CFOPDrawWnd::UpdateScrollSizes()
     UpdateHandleMetrics();
 }
 
-CSize CFOPDrawWnd::OnCanvasSize(int cx, int cy)
+template <class TWnd>
+CSize FOPDrawWndHost<TWnd>::OnCanvasSize(int cx, int cy)
 {
     const CSize old = CFOViewCore::OnCanvasSize(cx, cy);
     LayoutScrollBars(0, 0);
@@ -365,7 +394,8 @@ CSize CFOPDrawWnd::OnCanvasSize(int cx, int cy)
     return old;
 }
 
-CSize CFOPDrawWnd::SetScale(double sx, double sy)
+template <class TWnd>
+CSize FOPDrawWndHost<TWnd>::SetScale(double sx, double sy)
 {
     const CSize visible = CFOViewCore::SetScale(sx, sy);
     if (HasBothBars()) {
@@ -378,7 +408,8 @@ CSize CFOPDrawWnd::SetScale(double sx, double sy)
     return visible;
 }
 
-CPoint CFOPDrawWnd::SetScrollPosition(int x, int y)
+template <class TWnd>
+CPoint FOPDrawWndHost<TWnd>::SetScrollPosition(int x, int y)
 {
     const CPoint old = m_ptScroll;
     m_ptScroll = CPoint(x, y);
@@ -390,14 +421,16 @@ CPoint CFOPDrawWnd::SetScrollPosition(int x, int y)
     return old;
 }
 
-CPoint CFOPDrawWnd::SetPageOrigin(int x, int y)
+template <class TWnd>
+CPoint FOPDrawWndHost<TWnd>::SetPageOrigin(int x, int y)
 {
     const CPoint old = CFOViewCore::SetPageOrigin(x, y);
     UpdateScrollBarPos();
     return old;
 }
 
-void CFOPDrawWnd::ShowRulers(const BOOL* pbShow)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::ShowRulers(const BOOL* pbShow)
 {
     const BOOL bShow = pbShow ? *pbShow : TRUE;
     if ((bShow != FALSE) == (IsRulerShown() != FALSE))
@@ -421,7 +454,8 @@ void CFOPDrawWnd::ShowRulers(const BOOL* pbShow)
 // ---------------------------------------------------------------------------------------
 // The wheel
 
-void CFOPDrawWnd::ScrollWheelLines(BOOL bHorz, int nLines)
+template <class TWnd>
+void FOPDrawWndHost<TWnd>::ScrollWheelLines(BOOL bHorz, int nLines)
 {
     const CRect v0 = GetVisibleRect();
     const CRect v1 = bHorz ? ScrollBy(-nLines * m_nLineStep, 0) : ScrollBy(0, -nLines * m_nLineStep * GetYDirection());
@@ -429,7 +463,8 @@ void CFOPDrawWnd::ScrollWheelLines(BOOL bHorz, int nLines)
         InvalidateCanvas(TRUE);
 }
 
-BOOL CFOPDrawWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+template <class TWnd>
+BOOL FOPDrawWndHost<TWnd>::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
     CPoint ptClient(pt);
     if (GetSafeHwnd())
@@ -454,3 +489,6 @@ BOOL CFOPDrawWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
         ScrollWheelLines(bHorz || GetKeyState(VK_SHIFT) < 0, nLines);
     return TRUE;
 }
+
+template class FOPDrawWndHost<CWnd>;
+template class FOPDrawWndHost<CView>;

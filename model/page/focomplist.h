@@ -100,7 +100,14 @@ public:
 
     // Cache control; callers that change a listed shape call these themselves.
     virtual void InvalidateBounds() { m_bBoundsStale = TRUE; }
-    virtual void InvalidateStats() { m_bStatsStale = TRUE; }
+    virtual void InvalidateStats()
+    {
+        m_bStatsStale = TRUE;
+        ++m_nChangeStamp;
+    }
+    // Moves on with every change of the list and every InvalidateStats: a reader's own cache
+    // of the list is stale while the stamp differs from the one it kept.
+    unsigned GetChangeStamp() const { return m_nChangeStamp; }
     // The outline tests of the statistics.
     virtual BOOL HasPathInComposite(CFODrawShape* pShape, BOOL bAllowSingle);
     virtual BOOL IsCompoundPolygon(const FOPSimpleCompositePolygon& polygon, BOOL bAllowSingle);
@@ -116,10 +123,12 @@ private:
     {
         m_bBoundsStale = TRUE;
         m_bStatsStale = TRUE;
+        ++m_nChangeStamp;
     }
     void ValidateBounds();
     void ValidateStats();
 
+    unsigned m_nChangeStamp = 0;
     Node* m_pHead = nullptr;
     Node* m_pTail = nullptr;
     int m_nCount = 0;

@@ -911,6 +911,9 @@ public:
     }
     BOOL GetHelpLinesShown() const { return m_bShowHelpLines; }
     void SetHelpLinesShown(BOOL bShown) { m_bShowHelpLines = bShown; }
+    // Glue of dragged points to the aid lines and to the snap lines (the canvas's options).
+    BOOL m_bGlueToAidLines = FALSE;
+    BOOL m_bGlueToSnapLines = FALSE;
     // A dragged point snapped to guide lines, margins, nearby shapes or their centres; out is
     // the point when nothing snaps. The moving shapes are left out unless bAll.
     virtual BOOL SnapToShapes(CFOCompList* pMoving, CPoint& ptOut, const CPoint& point, BOOL bAll);
