@@ -215,7 +215,7 @@ BOOL CQuorvantisView::OnPageDblClk(UINT, CPoint point)
     }
     const CRect rcCanvas = pPage->GetCanvasRect();
     if (pt.y < rcCanvas.top || pt.y >= rcCanvas.bottom) {
-        OnPageNumberCmd();
+        OnPageNumber();
         return TRUE;
     }
     return FALSE;

@@ -117,9 +117,3 @@ void CFOViewCore::OnInsertTable()
     InvalidateShape(pTable);
     pTable->Release();
 }
-
-void CFOViewCore::OnUpdateInsertCommand(CCmdUI* pCmdUI)
-{
-    if (pCmdUI)
-        pCmdUI->Enable(m_pModel && m_pModel->IsDesignMode());
-}

@@ -1527,12 +1527,9 @@ public:
     virtual void FlashShapesColored(CFOCompList* pShapes, int nCount, COLORREF crColor);
     // Fontwork and table insertion (canvas/commands/foviewcore_insert.cpp): 41270 a fontwork
     // shape of the word-art dialog's text at the client centre, 41289 a table of the insert-table
-    // dialog's size, 41290 nothing; each insertion is one undoable step. The update enables all
-    // three in design mode.
+    // dialog's size; each insertion is one undoable step.
     virtual void OnDrawFontwork();
     virtual void OnInsertTable();
-    void OnInsertTableNone() {}
-    void OnUpdateInsertCommand(CCmdUI* pCmdUI);
     // View commands, timers and run-mode hooks (canvas/commands/foviewcore_view.cpp).
     BOOL OnViewCommand(UINT nID);
     BOOL OnUpdateViewCommand(CCmdUI* pCmdUI);

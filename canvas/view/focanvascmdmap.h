@@ -61,6 +61,14 @@ void FOCanvasUpdateDesignMode(CFOViewCore& core, CCmdUI* pCmdUI, FOCanvasHostKin
     ON_COMMAND_EX(id, &CFOViewCore::cmd) \
     ON_UPDATE_COMMAND_UI(id, &CFOViewCore::upd)
 
+// A core command (void fn()) and its update.
+#define FO_CANVAS_ROW(id, cmd, upd)         \
+    ON_COMMAND(id, &CFOViewCore::cmd)       \
+    ON_UPDATE_COMMAND_UI(id, &CFOViewCore::upd)
+// The property dialogs share one update, the table-cell commands another.
+#define FO_CANVAS_PROPERTY(id, cmd) FO_CANVAS_ROW(id, cmd, OnUpdatePropertyCommand)
+#define FO_CANVAS_TABLE(id, cmd) FO_CANVAS_ROW(id, cmd, OnUpdateTableCommand)
+
 #define FO_CANVAS_EDIT(id) FO_CANVAS_CORE_ROW(id, OnEditCommand, OnUpdateEditCommand)
 #define FO_CANVAS_ARRANGE(id) FO_CANVAS_CORE_ROW(id, OnArrangeCommand, OnUpdateArrangeCommand)
 #define FO_CANVAS_ORDER(id) FO_CANVAS_CORE_ROW(id, OnOrderCommand, OnUpdateOrderCommand)
@@ -81,6 +89,8 @@ void FOCanvasUpdateDesignMode(CFOViewCore& core, CCmdUI* pCmdUI, FOCanvasHostKin
     /* Edit */                                                                                               \
     FO_CANVAS_EDIT(57632) FO_CANVAS_EDIT(57634) FO_CANVAS_EDIT(57635) FO_CANVAS_EDIT(57637)                  \
     ON_COMMAND(57642, &CFOViewCore::OnEditSelectAll) ON_UPDATE_COMMAND_UI(57642, &CFOViewCore::OnUpdateEditSelectAll) \
+    FO_CANVAS_ROW(57633, OnEditClearAll, OnUpdateEditClearAll)                                               \
+    FO_CANVAS_ROW(57643, OnEditUndo, OnUpdateEditUndo) FO_CANVAS_ROW(57644, OnEditRedo, OnUpdateEditRedo)    \
     FO_CANVAS_HOST_COMMAND(57605, 57605, FOCanvasNoCommand, kind)                                            \
     /* Arrange */                                                                                            \
     FO_CANVAS_ARRANGE(41012) FO_CANVAS_ARRANGE(41013) FO_CANVAS_ARRANGE(41014) FO_CANVAS_ARRANGE(41015)      \
@@ -115,6 +125,13 @@ void FOCanvasUpdateDesignMode(CFOViewCore& core, CCmdUI* pCmdUI, FOCanvasHostKin
     FO_CANVAS_LINK_TOOL(41299)                                                                               \
     FO_CANVAS_HOST_COMMAND(41321, 41322, FOCanvasPathTool, kind)                                             \
     FO_CANVAS_HOST_UPDATE(41321, 41322, FOCanvasUpdatePathTool, kind)                                        \
+    /* Grid, margins and snap lines */                                                                       \
+    FO_CANVAS_ROW(41011, OnGridLine, OnUpdateGridLine)                                                       \
+    ON_COMMAND(41058, &CFOViewCore::OnGridProperties) FO_CANVAS_HOST_UPDATE(41058, 41058, FOCanvasEmptyUpdate, kind) \
+    FO_CANVAS_ROW(41096, OnMarginLine, OnUpdateMarginLine)                                                   \
+    FO_CANVAS_ROW(41188, OnDeleteSnapLine, OnUpdateDeleteSnapLine) FO_CANVAS_ROW(41189, OnSnapLine, OnUpdateSnapLine) \
+    FO_CANVAS_ROW(41194, OnLockSnapLine, OnUpdateLockSnapLine)                                               \
+    FO_CANVAS_ROW(41195, OnUnlockSnapLine, OnUpdateUnlockSnapLine)                                           \
     /* Snap, glue and lock */                                                                                \
     FO_CANVAS_LOCK(41123) FO_CANVAS_LOCK(41124) FO_CANVAS_LOCK(41141) FO_CANVAS_LOCK(41176)                  \
     FO_CANVAS_LOCK(41225) FO_CANVAS_LOCK(41226) FO_CANVAS_LOCK(41228)                                        \
@@ -132,13 +149,34 @@ void FOCanvasUpdateDesignMode(CFOViewCore& core, CCmdUI* pCmdUI, FOCanvasHostKin
     /* Page, dialogs and properties */                                                                       \
     ON_COMMAND(41291, &CFOViewCore::OnRerouteAutomatically)                                                  \
     ON_UPDATE_COMMAND_UI(41291, &CFOViewCore::OnUpdateRerouteAutomatically)                                  \
+    FO_CANVAS_ROW(41030, OnShapesList, OnUpdateLayerCommand)                                                 \
+    FO_CANVAS_PROPERTY(41031, OnCustomProperties) ON_COMMAND(41032, &CFOViewCore::OnFormOptions)             \
+    ON_COMMAND(41059, &CFOViewCore::OnExport) FO_CANVAS_HOST_UPDATE(41059, 41059, FOCanvasEmptyUpdate, kind) \
+    ON_COMMAND(41113, &CFOViewCore::OnPageNumber)                                                            \
+    FO_CANVAS_ROW(41196, OnPositionAndSize, OnUpdatePositionAndSize)                                         \
+    FO_CANVAS_PROPERTY(41111, OnLineProperties) FO_CANVAS_PROPERTY(41112, OnFillProperties)                  \
+    FO_CANVAS_PROPERTY(41114, OnShadowProperties) FO_CANVAS_PROPERTY(41137, OnEventOptions)                  \
+    FO_CANVAS_PROPERTY(41175, OnProtectionProperties) FO_CANVAS_ROW(41287, OnPortProperties, OnUpdatePortProperties) \
+    FO_CANVAS_PROPERTY(41098, OnTextProperties) FO_CANVAS_ROW(41115, OnBullets, OnUpdateBullets)             \
+    FO_CANVAS_PROPERTY(41198, OnAssignToLayer) FO_CANVAS_ROW(41199, OnLayersProperties, OnUpdateLayerCommand) \
     FO_CANVAS_HOST_COMMAND(41300, 41300, FOCanvasNoCommand, kind)                                            \
+    ON_UPDATE_COMMAND_UI(41300, &CFOViewCore::OnUpdatePropertyCommand)                                       \
     FO_CANVAS_HOST_COMMAND(41339, 41339, FOCanvasNoCommand, kind)                                            \
+    ON_UPDATE_COMMAND_UI(41339, &CFOViewCore::OnUpdatePropertyManager)                                       \
+    /* Table cells */                                                                                        \
+    FO_CANVAS_TABLE(41323, OnTableCellFont) FO_CANVAS_TABLE(41324, OnTableCellFill)                          \
+    FO_CANVAS_TABLE(41325, OnTableSplitCells) FO_CANVAS_TABLE(41326, OnTableMergeCells)                      \
+    FO_CANVAS_TABLE(41327, OnTableInsertRowBefore) FO_CANVAS_TABLE(41328, OnTableInsertRowAfter)             \
+    FO_CANVAS_TABLE(41329, OnTableInsertColumnBefore) FO_CANVAS_TABLE(41330, OnTableInsertColumnAfter)       \
+    FO_CANVAS_TABLE(41331, OnTableDeleteRows) FO_CANVAS_TABLE(41332, OnTableDeleteColumns)                   \
+    FO_CANVAS_TABLE(41335, OnTableCellBorder)                                                                \
     FO_CANVAS_HOST_COMMAND(41267, 41267, FOCanvasMasterPage, kind)                                           \
     FO_CANVAS_HOST_UPDATE(41267, 41267, FOCanvasUpdateMasterPage, kind)                                      \
     FO_CANVAS_HOST_COMMAND(41268, 41268, FOCanvasNormalPage, kind)                                           \
     FO_CANVAS_HOST_UPDATE(41268, 41268, FOCanvasUpdateNormalPage, kind)                                      \
+    ON_COMMAND(41270, &CFOViewCore::OnDrawFontwork)                                                          \
     FO_CANVAS_HOST_UPDATE(41270, 41270, FOCanvasUpdateDesignMode, kind)                                      \
+    ON_COMMAND(41289, &CFOViewCore::OnInsertTable)                                                           \
     FO_CANVAS_HOST_UPDATE(41289, 41289, FOCanvasUpdateDesignMode, kind)                                      \
     /* View, zoom and files */                                                                               \
     FO_CANVAS_VIEW(41125) FO_CANVAS_VIEW(41126) FO_CANVAS_VIEW(41127) FO_CANVAS_VIEW(41128)                  \
@@ -157,7 +195,9 @@ void FOCanvasUpdateDesignMode(CFOViewCore& core, CCmdUI* pCmdUI, FOCanvasHostKin
     /* Status-bar panes */                                                                                   \
     ON_UPDATE_COMMAND_UI(41130, &CFOViewCore::OnUpdatePaneText)                                              \
     ON_UPDATE_COMMAND_UI(41000, &CFOViewCore::OnUpdatePanePosition)                                          \
-    ON_UPDATE_COMMAND_UI(41001, &CFOViewCore::OnUpdatePaneSize)
+    ON_UPDATE_COMMAND_UI(41001, &CFOViewCore::OnUpdatePaneSize)                                              \
+    /* The items of drop-down menu shapes */                                                                 \
+    ON_COMMAND_RANGE(30999, 31100, &CFOViewCore::OnMenuShapeCommand)
 
 // ---- The rows only the scroll view carries (its print commands come with the view's own map)
 #define FO_CANVAS_VIEW_ONLY_ROWS(kind)                                \

@@ -16,22 +16,17 @@ IMPLEMENT_DYNCREATE(CFODrawView, CScrollView)
 BEGIN_MESSAGE_MAP(CFODrawView, CScrollView)
     FO_CANVAS_COMMAND_ROWS(FOCanvasHostKind::kView)
     FO_CANVAS_VIEW_ONLY_ROWS(FOCanvasHostKind::kView)
-    ON_COMMAND(ID_FO_PAGE_NUMBER, &CFODrawView::OnPageNumberCmd)
+    // The text-format commands; 41319 and 41320 keep the design-mode update of the view's rows.
+    {AfxEntryKind::CommandRange, WM_COMMAND, CN_COMMAND, 41309, 41320, nullptr,
+     [](CCmdTarget* t, const AFX_CALLARGS& a) -> BOOL { return static_cast<CFODrawView*>(t)->OnTextFormatCommand(a.nID); }},
+    {AfxEntryKind::UpdateRange, WM_COMMAND, CN_UPDATE_COMMAND_UI, 41309, 41318, nullptr,
+     [](CCmdTarget* t, const AFX_CALLARGS& a) -> BOOL {
+         return static_cast<CFODrawView*>(t)->OnUpdateTextFormatCommand(static_cast<CCmdUI*>(a.pExtra));
+     }},
+    ON_COMMAND_RANGE(54573, 54588, &CFODrawView::OnOleVerb)
 END_MESSAGE_MAP()
 
-namespace {
-FOPageNumberDialogFn g_pfnFoPageNumberDialog = nullptr;
-}  // namespace
-
-void FOSetPageNumberDialog(FOPageNumberDialogFn pfnDialog) { g_pfnFoPageNumberDialog = pfnDialog; }
-
 void CFODrawView::OnNormalPageCmd() { FOCanvasNormalPage(*this, ID_FO_NORMAL_PAGE, FOCanvasHostKind::kView); }
-
-void CFODrawView::OnPageNumberCmd()
-{
-    if (m_pModel && g_pfnFoPageNumberDialog && g_pfnFoPageNumberDialog(m_pModel, this))
-        InvalidateDocRect(TRUE, FALSE);
-}
 
 CFODrawView::CFODrawView()
 {

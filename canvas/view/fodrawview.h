@@ -58,11 +58,6 @@ enum : UINT {
     ID_FO_NORMAL_PAGE = 41268,
 };
 
-// The header and footer page-number dialog on a page (the property dialogs install it); TRUE
-// when it changed the page. Without one the command does nothing.
-using FOPageNumberDialogFn = BOOL (*)(CFODataModel* pPage, CWnd* pParent);
-void FOSetPageNumberDialog(FOPageNumberDialogFn pfnDialog);
-
 // Messages other windows send to a canvas. The colour message hands over a FOColorChange made
 // with new, which the canvas deletes; the date-time message carries the control id and the
 // value as the bits of a double.
@@ -158,8 +153,6 @@ public:
 
     // Command 41268: the page leaves its master page, header and footer for the normal page.
     virtual void OnNormalPageCmd();
-    // Command 41113: the header and footer page-number dialog on the page.
-    virtual void OnPageNumberCmd();
     // Shows the menu at the screen point for the owner.
     virtual void TrackCanvasMenu(CMenu* pMenu, CPoint ptScreen, CWnd* pOwner);
 

@@ -11,6 +11,7 @@
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
 
+#include "core/fopropdialogrunner.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
 #include "view/fodrawview.h"
@@ -125,10 +126,10 @@ struct VtOpenView {
 };
 
 std::vector<CFODataModel*> g_vtNumberDialogs;
-BOOL VtPageNumberDialog(CFODataModel* pPage, CWnd*)
+int VtPageNumberDialog(FOPropDialogRun& run)
 {
-    g_vtNumberDialogs.push_back(pPage);
-    return TRUE;
+    g_vtNumberDialogs.push_back(run.pModel);
+    return IDCANCEL;
 }
 
 TEST(TemplateViewPage, PagesShowWithTheirMasterPageUntilPrinting)
@@ -185,7 +186,7 @@ TEST(TemplateViewPage, DoubleClickEditsPicturesAndOpensTheHeaderFooterSetting)
     const CPoint ptOrigin = rcCanvas.TopLeft();
     CFODrawShape* pPicture = addShape(new VtEditSpy<CPXImageSpace>, CRect(ptOrigin + CPoint(10, 100), ptOrigin + CPoint(110, 200)));
     CFODrawShape* pPdf = addShape(new VtEditSpy<CPXAPDFLShape>, CRect(ptOrigin + CPoint(150, 100), ptOrigin + CPoint(250, 200)));
-    FOSetPageNumberDialog(&VtPageNumberDialog);
+    const FOPropDialogRunner pfnOld = FOSetPropDialogRunner(FO_PROPDLG_PAGENUMBER, &VtPageNumberDialog);
     g_vtNumberDialogs.clear();
 
     struct Case {
@@ -228,7 +229,7 @@ TEST(TemplateViewPage, DoubleClickEditsPicturesAndOpensTheHeaderFooterSetting)
     view.LPtoDPPoint(&ptAbove);
     view.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(ptAbove.x, ptAbove.y));
     EXPECT_EQ(g_vtNumberDialogs.size(), 1u);
-    FOSetPageNumberDialog(nullptr);
+    FOSetPropDialogRunner(FO_PROPDLG_PAGENUMBER, pfnOld);
 }
 
 // The dialogs of the commands, as calls.

@@ -28,9 +28,10 @@
 
 namespace {
 
-// What a host's map holds for an id: a handler, none, or a row that waits for its operation.
-enum class CmCmd { kYes, kNo, kPending };
-enum class CmUpd { kYes, kEmpty, kNone, kPending };
+// What a host's map holds for an id: a handler or none; an update that acts, leaves the item
+// alone, or none.
+enum class CmCmd { kYes, kNo };
+enum class CmUpd { kYes, kEmpty, kNone };
 
 struct CmRow {
     UINT nFirst, nLast;
@@ -39,14 +40,14 @@ struct CmRow {
     bool bViewOnly;  // answered by the scroll view alone
 };
 
-constexpr CmCmd Y = CmCmd::kYes, N = CmCmd::kNo, P = CmCmd::kPending;
-constexpr CmUpd U = CmUpd::kYes, E = CmUpd::kEmpty, X = CmUpd::kNone, W = CmUpd::kPending;
+constexpr CmCmd Y = CmCmd::kYes, N = CmCmd::kNo;
+constexpr CmUpd U = CmUpd::kYes, E = CmUpd::kEmpty, X = CmUpd::kNone;
 
 // Every id of the canvas's command list.
 const CmRow kCmRows[] = {
     // Edit and history
-    {57632, 57632, Y, U, false}, {57633, 57633, P, W, false}, {57634, 57635, Y, U, false},
-    {57637, 57637, Y, U, false}, {57642, 57642, Y, U, false}, {57643, 57644, P, W, false},
+    {57632, 57632, Y, U, false}, {57633, 57633, Y, U, false}, {57634, 57635, Y, U, false},
+    {57637, 57637, Y, U, false}, {57642, 57642, Y, U, false}, {57643, 57644, Y, U, false},
     // Printing
     {57605, 57605, Y, X, false}, {57607, 57609, Y, X, true},
     // Arrange
@@ -65,8 +66,8 @@ const CmRow kCmRows[] = {
     {41288, 41288, Y, U, false}, {41296, 41297, Y, U, false}, {41299, 41299, Y, U, false},
     {41333, 41334, Y, U, false}, {41321, 41322, Y, U, false},
     // Grid, margins and snap lines
-    {41011, 41011, P, W, false}, {41058, 41058, P, W, false}, {41096, 41096, P, W, false},
-    {41188, 41189, P, W, false}, {41194, 41195, P, W, false},
+    {41011, 41011, Y, U, false}, {41058, 41058, Y, E, false}, {41096, 41096, Y, U, false},
+    {41188, 41189, Y, U, false}, {41194, 41195, Y, U, false},
     // Snap, glue and lock
     {41123, 41124, Y, U, false}, {41141, 41141, Y, U, false}, {41176, 41176, Y, U, false},
     {41225, 41226, Y, U, false}, {41228, 41228, Y, U, false}, {41293, 41295, Y, U, false},
@@ -76,11 +77,12 @@ const CmRow kCmRows[] = {
     {41120, 41120, Y, U, false}, {41192, 41192, Y, U, false}, {41223, 41223, Y, U, false},
     {41271, 41271, Y, U, false},
     // Page, dialogs and properties
-    {41030, 41032, P, W, false}, {41059, 41059, P, W, false}, {41098, 41098, P, W, false},
-    {41111, 41115, P, W, false}, {41137, 41137, P, W, false}, {41175, 41175, P, W, false},
-    {41196, 41196, P, W, false}, {41198, 41199, P, W, false}, {41287, 41287, P, W, false},
-    {41291, 41291, Y, U, false}, {41323, 41332, P, W, false}, {41335, 41335, P, W, false},
-    {41300, 41300, Y, W, false}, {41339, 41339, Y, W, false},
+    {41030, 41031, Y, U, false}, {41032, 41032, Y, X, false}, {41059, 41059, Y, E, false},
+    {41098, 41098, Y, U, false}, {41111, 41112, Y, U, false}, {41113, 41113, Y, X, false},
+    {41114, 41115, Y, U, false}, {41137, 41137, Y, U, false}, {41175, 41175, Y, U, false},
+    {41196, 41196, Y, U, false}, {41198, 41199, Y, U, false}, {41287, 41287, Y, U, false},
+    {41291, 41291, Y, U, false}, {41323, 41332, Y, U, false}, {41335, 41335, Y, U, false},
+    {41300, 41300, Y, U, false}, {41339, 41339, Y, U, false},
     // View, zoom and files; ruler units; alignment helpers
     {41125, 41129, Y, U, false}, {41132, 41133, Y, U, false}, {41144, 41146, Y, E, false},
     {41147, 41148, Y, U, false}, {41151, 41152, Y, U, false}, {41154, 41154, Y, E, false},
@@ -90,10 +92,10 @@ const CmRow kCmRows[] = {
     // Status-bar panes
     {41130, 41130, N, U, false}, {41000, 41001, N, U, false},
     // Ranges: drop-down menu shapes, OLE verbs
-    {30999, 31100, P, W, false}, {54573, 54588, P, W, true},
+    {30999, 31100, Y, X, false}, {54573, 54588, Y, X, true},
     // Host rows
-    {41267, 41268, Y, U, false}, {41270, 41270, P, U, false}, {41289, 41289, P, U, false},
-    {41290, 41290, Y, U, true}, {41309, 41318, P, W, true}, {41319, 41320, P, U, true},
+    {41267, 41268, Y, U, false}, {41270, 41270, Y, U, false}, {41289, 41289, Y, U, false},
+    {41290, 41290, Y, U, true}, {41309, 41320, Y, U, true},
 };
 
 bool CmHasCommand(CCmdTarget& target, UINT nID)
@@ -180,11 +182,7 @@ TEST(CanvasCommandMap, EveryListedIdHasItsRowsAndHostOnlyIdsStayWithTheView)
                     EXPECT_FALSE(CmHasUpdate(*host.target, nID));
                     continue;
                 }
-                if (row.cmd != CmCmd::kPending) {
-                    EXPECT_EQ(CmHasCommand(*host.target, nID), row.cmd == CmCmd::kYes);
-                }
-                if (row.upd == CmUpd::kPending)
-                    continue;
+                EXPECT_EQ(CmHasCommand(*host.target, nID), row.cmd == CmCmd::kYes);
                 EXPECT_EQ(CmHasUpdate(*host.target, nID), row.upd != CmUpd::kNone);
                 if (row.upd == CmUpd::kYes)
                     CmRunUpdate(*host.target, nID);

@@ -380,7 +380,7 @@ TEST_F(TfInsert, CancelledDialogsChangeNothing)
     View().OnDrawFontwork();
     FOSetPropDialogRunner(FO_PROPDLG_WORDART, nullptr);
     View().OnDrawFontwork();
-    View().OnInsertTableNone();
+    View().OnCmdMsg(41290, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(page->GetShapeCount(), nCount);
     EXPECT_EQ(UndoCount(*page), nSteps);
     EXPECT_EQ(View().m_ptPasteAt, CPoint(-1, -1));
@@ -425,12 +425,12 @@ TEST_F(TfInsert, InsertionCommandsAreEnabledInDesignModeOnly)
 {
     for (UINT nID : {41270u, 41289u, 41290u}) {
         TfCmdUI ui(nID);
-        View().OnUpdateInsertCommand(&ui);
+        EXPECT_TRUE(View().OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &ui, nullptr));
         EXPECT_TRUE(ui.m_bEnabled) << nID;
     }
     page->GetFormProperties()->m_bDesignMode = FALSE;
     TfCmdUI ui(41289);
-    View().OnUpdateInsertCommand(&ui);
+    EXPECT_TRUE(View().OnCmdMsg(41289, CN_UPDATE_COMMAND_UI, &ui, nullptr));
     EXPECT_FALSE(ui.m_bEnabled);
 }
 
