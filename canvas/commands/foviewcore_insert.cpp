@@ -18,23 +18,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The shape's name through a copy of its name property object.
-void InsSetShapeName(CFODrawShape* pShape, const CString& strName)
-{
-    CFOBaseProperties* pName = pShape->GetNameProperties();
-    if (!pName)
-        return;
-    CFOBaseProperties* pCopy = pName->Clone();
-    FOPPropertyValue value;
-    value.SetString(strName);
-    pCopy->SetPropValue(P_ID_NAME, value);
-    pShape->SetProperty(pCopy);
-}
-
-}  // namespace
-
 void CFOViewCore::OnDrawFontwork()
 {
     if (!m_pModel)
@@ -111,7 +94,7 @@ void CFOViewCore::OnInsertTable()
     pTable->CreateInRect(&rc, &nRows, &nColumns, CString(u"Table"));
     const int nType = pTable->GetShapeType();
     pTable->SetCaption(m_pModel->MakeUniqueStemName(nType));
-    InsSetShapeName(pTable, m_pModel->MakeUniqueShapeName(nType));
+    pTable->SetPropString(P_ID_NAME, m_pModel->MakeUniqueShapeName(nType));
     m_pModel->InitNewShape(pTable);
     m_pModel->AddShapeWithUndo(pTable);
     InvalidateShape(pTable);
