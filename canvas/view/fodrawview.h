@@ -58,6 +58,15 @@ enum : UINT {
     ID_FO_NORMAL_PAGE = 41268,
 };
 
+// The print preview of a canvas view: the preview view of the class in the main frame (else the
+// view's frame) showing the print view (null: the view), with the preview bar of the resource
+// id above it, which rpBar receives; the preview takes the state (made with new). FALSE (every
+// step undone, the state left to the caller) when the view or the bar cannot be made. The end
+// of the preview destroys the bar.
+BOOL FOStartCanvasPreview(CView* pView, CFOViewCore* pCore, CFOPreviewBar*& rpBar, UINT nIDResource,
+                          CView* pPrintView, CRuntimeClass* pPreviewViewClass, CPrintPreviewState* pState);
+void FOEndCanvasPreview(CFOPreviewBar*& rpBar);
+
 // Messages other windows send to a canvas. The colour message hands over a FOColorChange made
 // with new, which the canvas deletes; the date-time message carries the control id and the
 // value as the bits of a double.

@@ -165,17 +165,17 @@ void CFODrawView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
 // ---------------------------------------------------------------------------------------
 // Print preview
 
-BOOL CFODrawView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
-                                 CPrintPreviewState* pState)
+BOOL FOStartCanvasPreview(CView* pView, CFOViewCore* pCore, CFOPreviewBar*& rpBar, UINT nIDResource,
+                          CView* pPrintView, CRuntimeClass* pPreviewViewClass, CPrintPreviewState* pState)
 {
     auto* pFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     if (!pFrame)
-        pFrame = GetParentFrame();
+        pFrame = pView->GetParentFrame();
     if (!pFrame || !pPreviewViewClass || !pState)
         return FALSE;
     CCreateContext context;
-    context.m_pCurrentDoc = GetDocument();
-    context.m_pLastView = this;
+    context.m_pCurrentDoc = pView->GetDocument();
+    context.m_pLastView = pView;
     context.m_pCurrentFrame = pFrame;
 
     CObject* pObject = pPreviewViewClass->CreateObject();
@@ -188,7 +188,7 @@ BOOL CFODrawView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeCl
     pFrame->OnSetPreviewMode(TRUE, pState);
 
     auto* pBar = new CFOPreviewBar;
-    if (!pBar->Create(pFrame, pPreview, this, nIDResource)) {
+    if (!pBar->Create(pFrame, pPreview, pCore, nIDResource)) {
         pFrame->OnSetPreviewMode(FALSE, pState);
         pBar->m_bAutoDelete = FALSE;
         if (pBar->GetSafeHwnd())
@@ -198,7 +198,7 @@ BOOL CFODrawView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeCl
         delete pPreview;
         return FALSE;
     }
-    m_pPreviewBar = pBar;
+    rpBar = pBar;
     // Above the preview in the frame's client area.
     if (QWidget* pBarWidget = pBar->GetWidget())
         pBarWidget->setFixedHeight(kFOPreviewBarHeight);
@@ -207,7 +207,7 @@ BOOL CFODrawView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeCl
     if (!pPreview->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), pFrame,
                             AFX_IDW_PANE_FIRST, &context)) {
         pFrame->OnSetPreviewMode(FALSE, pState);
-        m_pPreviewBar = nullptr;
+        rpBar = nullptr;
         pBar->DestroyWindow();
         pPreview->m_pPreviewState = nullptr;
         delete pPreview;
@@ -220,7 +220,7 @@ BOOL CFODrawView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeCl
         if (CView* pActive = pActiveFrame->GetActiveView())
             pActive->OnActivateView(FALSE, pActive, pActive);
 
-    CView* pShown = pPrintView ? pPrintView : this;
+    CView* pShown = pPrintView ? pPrintView : pView;
     if (!pPreview->SetPrintView(pShown)) {
         pPreview->OnPreviewClose();
         return TRUE;
@@ -232,12 +232,23 @@ BOOL CFODrawView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeCl
     return TRUE;
 }
 
-void CFODrawView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
+void FOEndCanvasPreview(CFOPreviewBar*& rpBar)
 {
-    if (CFOPreviewBar* pBar = m_pPreviewBar) {
-        m_pPreviewBar = nullptr;
+    if (CFOPreviewBar* pBar = rpBar) {
+        rpBar = nullptr;
         if (pBar->GetSafeHwnd())
             pBar->DestroyWindow();
     }
+}
+
+BOOL CFODrawView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                                 CPrintPreviewState* pState)
+{
+    return FOStartCanvasPreview(this, this, m_pPreviewBar, nIDResource, pPrintView, pPreviewViewClass, pState);
+}
+
+void CFODrawView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
+{
+    FOEndCanvasPreview(m_pPreviewBar);
     CScrollView::OnEndPrintPreview(pDC, pInfo, point, pView);
 }

@@ -83,3 +83,15 @@ BOOL CFOExtView::RoutesSizeToMap()
     m_bRulerUnitChanged = FALSE;
     return TRUE;
 }
+
+BOOL CFOExtView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                                CPrintPreviewState* pState)
+{
+    return FOStartCanvasPreview(this, this, m_pPreviewBar, nIDResource, pPrintView, pPreviewViewClass, pState);
+}
+
+void CFOExtView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
+{
+    FOEndCanvasPreview(m_pPreviewBar);
+    CView::OnEndPrintPreview(pDC, pInfo, point, pView);
+}

@@ -3,6 +3,7 @@
 // host's machinery carried by a view. From the view it takes command routing through the
 // document, the print steps, drag and drop, activation and the initial update.
 #include "docview.h"
+#include "view/fodrawview.h"
 #include "view/fopdrawwnd.h"
 
 extern template class FOPDrawWndHost<CView>;
@@ -27,11 +28,18 @@ public:
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnHostPrint(CDC* pDC, CPrintInfo* pInfo) override { OnPrint(pDC, pInfo); }
+    // The scroll view's print preview, with its bar.
+    BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                        CPrintPreviewState* pState) override;
+    void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override;
+    CFOPreviewBar* GetPreviewBar() const { return m_pPreviewBar; }
 
     // ---- Own bars: they fill the right and bottom bands and stop at the page extent's edge.
     void LayoutScrollBars(int dx, int dy) override;
 
 protected:
+    CFOPreviewBar* m_pPreviewBar = nullptr;  // deletes itself with its window
+
     // No band beside a hidden ruler.
     int GetPlainBand() const override { return 0; }
     // Only a view on an OLE document goes on to the size handling of its map.

@@ -7,6 +7,7 @@
 #include "controls.h"
 #include "frame.h"
 #include "page/fohelpline.h"
+#include "view/foextview.h"
 #include "print.h"
 #include "winapp.h"
 
@@ -504,6 +505,38 @@ TEST(CanvasPrintPreview, AClassThatIsNoPreviewViewUndoesEverything)
     EXPECT_FALSE(host.Frame().IsInPreviewMode());
     EXPECT_EQ(host.Frame().GetActiveView(), &view);
     EXPECT_EQ(view.GetPreviewBar(), nullptr);
+}
+
+// The view with its own bars previews through the scroll view's set-up, with the same bar.
+TEST(CanvasPrintPreview, TheViewWithOwnBarsPreviewsItsPagesAndCloses)
+{
+    auto pPage = MakeFourPagePage();
+    auto* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, u"preview"));
+    auto* pView = new CFOExtView;
+    pView->AttachModel(pPage.get());
+    ASSERT_TRUE(pView->Create(nullptr, u"page", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), pFrame,
+                              AFX_IDW_PANE_FIRST));
+    pFrame->AddPane(pView);
+    pFrame->SetActiveView(pView);
+    pView->OnInitialUpdate();
+
+    auto* pState = new CPrintPreviewState;
+    ASSERT_TRUE(pView->DoPrintPreview(28426, pView, RUNTIME_CLASS(CPreviewView), pState));
+    auto* pPreview = dynamic_cast<CPreviewView*>(pFrame->GetActiveView());
+    ASSERT_NE(pPreview, nullptr);
+    EXPECT_TRUE(pFrame->IsInPreviewMode());
+    EXPECT_EQ(pPreview->GetPageCount(), 4u);
+    CFOPreviewBar* pBar = pView->GetPreviewBar();
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(pBar->GetCore(), static_cast<CFOViewCore*>(pView));
+    ASSERT_NE(pBar->GetButton(ID_PREVIEW_CLOSE), nullptr);
+    pBar->GetButton(ID_PREVIEW_CLOSE)->Click();
+    EXPECT_FALSE(pFrame->IsInPreviewMode());
+    EXPECT_EQ(pFrame->GetActiveView(), pView);
+    EXPECT_EQ(pView->GetPreviewBar(), nullptr);
+    pView->AttachModel(nullptr);
+    pFrame->DestroyWindow();
 }
 
 }  // namespace
