@@ -12,6 +12,8 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <algorithm>
+
 #include <cstring>
 #include <vector>
 
@@ -282,6 +284,7 @@ void PbPlus(QPainter& p, const QRectF& r)
     PbPen(p, kPbGreen.darker(140));
     p.setBrush(kPbGreen);
     QPainterPath plus;
+    plus.setFillRule(Qt::WindingFill);
     plus.addRect(QRectF(r.left(), c.y() - t / 2, r.width(), t));
     plus.addRect(QRectF(c.x() - t / 2, r.top(), t, r.height()));
     p.drawPath(plus.simplified());
@@ -395,14 +398,20 @@ QImage PbDragImage()
     return img;
 }
 
-// A button image of the size, with the pictogram inset by one pixel.
+// A button image of the size, with the pictogram inset by one pixel; a square one is centred,
+// as high as the image allows.
 template <typename Draw>
-QImage PbButton(int cx, int cy, Draw draw)
+QImage PbButton(int cx, int cy, bool bSquare, Draw draw)
 {
     QImage img = PbCanvas(cx, cy);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    draw(p, QRectF(1.5, 1.5, cx - 3, cy - 3));
+    QRectF r(1.5, 1.5, cx - 3, cy - 3);
+    if (bSquare) {
+        const qreal s = std::min(cx, cy) - 2;
+        r = QRectF((cx - s) / 2, 0.5, s, s);
+    }
+    draw(p, r);
     return img;
 }
 
@@ -418,17 +427,17 @@ void RegisterProcessorBitmaps()
         // The scheduler's buttons: a picture above a caption fits in 16 x 10 of a button 14
         // dialog units high; the small folder buttons have no caption.
         constexpr int cx = 16, cy = 10;
-        PbRegister(143, PbButton(cx, cy, [](QPainter& p, const QRectF& r) { PbReset(p, r); }));
-        PbRegister(145, PbButton(cx, cy, [](QPainter& p, const QRectF& r) { PbArrow(p, r, true, kPbBlue); }));
-        PbRegister(146, PbButton(cx, cy, [](QPainter& p, const QRectF& r) { PbCopy(p, r); }));
-        PbRegister(151, PbButton(14, 12, [](QPainter& p, const QRectF& r) { PbFolder(p, r, kPbFolder, false); }));
-        PbRegister(152, PbButton(14, 12, [](QPainter& p, const QRectF& r) { PbFolder(p, r, kPbFolder, false); }));
-        PbRegister(153, PbButton(cx, cy, [](QPainter& p, const QRectF& r) { PbFolder(p, r, kPbFolder, true); }));
-        PbRegister(154, PbButton(cx, cy, [](QPainter& p, const QRectF& r) { PbCross(p, r); }));
-        PbRegister(155, PbButton(cx, cy, [](QPainter& p, const QRectF& r) { PbArrow(p, r, false, kPbBlue); }));
-        PbRegister(156, PbButton(cx, cy, [](QPainter& p, const QRectF& r) { PbPencil(p, r); }));
-        PbRegister(158, PbButton(cx, cy, [](QPainter& p, const QRectF& r) { PbPlay(p, r); }));
-        PbRegister(159, PbButton(cx, cy, [](QPainter& p, const QRectF& r) { PbPlus(p, r); }));
+        PbRegister(143, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { PbReset(p, r); }));
+        PbRegister(145, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { PbArrow(p, r, true, kPbBlue); }));
+        PbRegister(146, PbButton(cx, cy, false, [](QPainter& p, const QRectF& r) { PbCopy(p, r); }));
+        PbRegister(151, PbButton(14, 12, false, [](QPainter& p, const QRectF& r) { PbFolder(p, r, kPbFolder, false); }));
+        PbRegister(152, PbButton(14, 12, false, [](QPainter& p, const QRectF& r) { PbFolder(p, r, kPbFolder, false); }));
+        PbRegister(153, PbButton(cx, cy, false, [](QPainter& p, const QRectF& r) { PbFolder(p, r, kPbFolder, true); }));
+        PbRegister(154, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { PbCross(p, r); }));
+        PbRegister(155, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { PbArrow(p, r, false, kPbBlue); }));
+        PbRegister(156, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { PbPencil(p, r); }));
+        PbRegister(158, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { PbPlay(p, r); }));
+        PbRegister(159, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { PbPlus(p, r); }));
         return true;
     }();
     (void)s_bDone;
