@@ -5,6 +5,7 @@
 #include "folderbrowser.h"
 #include "hotfolder.h"
 #include "mainframe.h"
+#include "processorbitmaps.h"
 #include "programfolders.h"
 #include "qvautomation.h"
 #include "shellopen.h"
@@ -194,6 +195,7 @@ CQueueDlg::CQueueDlg(const CSchedulerQueueList* pQueues, int nMode, CWnd* pParen
     : CRQWNormalDialog(IDD, pParent), m_nMode(nMode), m_pQueues(pQueues)
 {
     StRegisterTemplates();
+    RegisterProcessorBitmaps();
 }
 
 void CQueueDlg::CopyFrom(const CSchedulerQueue& queue)
@@ -327,6 +329,7 @@ CTaskSetupDlg::CTaskSetupDlg(const CSchedulerTask& task, CSchedulerQueue* pQueue
     : CRQWNormalDialog(IDD, pParent), m_task(task), m_nMode(nMode), m_pQueue(pQueue)
 {
     StRegisterTemplates();
+    RegisterProcessorBitmaps();
 }
 
 BOOL CTaskSetupDlg::OnInitDialog()
@@ -484,6 +487,7 @@ CSchedulerTaskDlg::CSchedulerTaskDlg(CFolderMonitor& monitor, CWnd* pParent)
     : CRQWNormalDialog(IDD, pParent), m_monitor(monitor)
 {
     StRegisterTemplates();
+    RegisterProcessorBitmaps();
 }
 
 CSchedulerTaskDlg::~CSchedulerTaskDlg() = default;

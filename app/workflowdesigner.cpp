@@ -1,5 +1,6 @@
 #include "workflowdesigner.h"
 
+#include "processorbitmaps.h"
 #include "quorvantisdoc.h"
 #include "quorvantisdochooks.h"
 #include "workflowexportdlg.h"
@@ -192,7 +193,7 @@ BOOL GetFlowStepKind(CFODrawShape* pShape, int& nKind)
 // ---------------------------------------------------------------------------------------
 // The palette
 
-CFlowStepTree::CFlowStepTree() = default;
+CFlowStepTree::CFlowStepTree() { RegisterProcessorBitmaps(); }
 
 CFlowStepTree::~CFlowStepTree() = default;
 
@@ -547,7 +548,11 @@ const CRect kWfdPaletteRect(10, 34, 190, 413);
 
 }  // namespace
 
-CZelBackstageFlow::CZelBackstageFlow() : CQVBackstagePage(IDD) { WfdRegisterTemplate(); }
+CZelBackstageFlow::CZelBackstageFlow() : CQVBackstagePage(IDD)
+{
+    WfdRegisterTemplate();
+    RegisterProcessorBitmaps();
+}
 
 CZelBackstageFlow::~CZelBackstageFlow()
 {

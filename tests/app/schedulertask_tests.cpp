@@ -1,11 +1,13 @@
 // The workflow monitor's dialogs driven through their controls on a folder monitor: queue names
 // checked on OK (empty, taken, differing only in case), the folders a chosen monitor folder
 // fills, Start without and with a task, deleting a started queue, the task list's columns, Copy
-// keeping all but the name, and the schedule fields of a task of another type.
+// keeping all but the name, the schedule fields of a task of another type, and the pictures of
+// the image buttons.
 #include "schedulertaskdlg.h"
 
 #include "../support/tempfolder.h"
 
+#include "controls/imagebutton.h"
 #include "folderbrowser.h"
 #include "hotfolder.h"
 #include "netmessage.h"
@@ -16,6 +18,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -367,6 +371,81 @@ TEST_F(SchedulerDialogs, BrowseChoosesTheTemplateAndKeepsItsFolder)
     EXPECT_EQ(dlg.m_task.m_strTaskFile, StS(tmpl));
     EXPECT_EQ(dlg.m_task.m_nSplitSize, 1000);
     EXPECT_EQ(app.GetProfileString(u"Setting", u"PreDirFile"), StS(m_dir.path() + "/forms/"));
+}
+
+// Every image button of the three dialogs shows its picture, and the picture leaves room for
+// the caption under it inside the button.
+class SchedulerButtonImages : public SchedulerDialogs {
+protected:
+    static void ExpectPictures(CDialog& d, std::initializer_list<UINT> ids)
+    {
+        for (UINT nID : ids) {
+            SCOPED_TRACE(nID);
+            auto* pButton = dynamic_cast<CImageButton*>(d.GetDlgItem(static_cast<int>(nID)));
+            ASSERT_NE(pButton, nullptr);
+            ASSERT_TRUE(pButton->HasBitmap());
+            const QImage* pImage = pButton->GetImage(0);
+            ASSERT_NE(pImage, nullptr);
+            // Drawn with the transparent pixels black: some must be ink, some transparent.
+            int nInk = 0, nClear = 0, nInkRows = 0;
+            for (int y = 0; y < pImage->height(); ++y)
+                for (int x = 0; x < pImage->width(); ++x) {
+                    const bool bInk = (pImage->pixel(x, y) & 0xFFFFFF) != 0;
+                    ++(bInk ? nInk : nClear);
+                    if (bInk)
+                        nInkRows = y + 1;
+                }
+            EXPECT_GT(nInk, pImage->width() * pImage->height() / 8);
+            EXPECT_GT(nClear, 0);
+            CRect rc;
+            pButton->GetClientRect(&rc);
+            EXPECT_LE(pImage->width(), rc.Width() - 2);
+            if (pButton->GetWindowText().IsEmpty()) {
+                EXPECT_LE(pImage->height(), rc.Height() - 2);
+                continue;
+            }
+            // The picture sits 3 down from the top, the caption's line centred below it: what
+            // it draws ends above the caption's capitals.
+            const QFontMetrics fm(pButton->GetWidget()->font());
+            const int h = pImage->height();
+            const int nCapsTop = h + (rc.Height() - h - fm.height()) / 2 + fm.ascent() - fm.capHeight();
+            EXPECT_LE(3 + nInkRows, nCapsTop) << pButton->GetWindowText().ToUtf8();
+        }
+    }
+};
+
+TEST_F(SchedulerButtonImages, EveryImageButtonShowsItsPicture)
+{
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
+    {
+        using D = CSchedulerTaskDlg;
+        D dlg(m_monitor);
+        script.RunDialog([&](CDialog& d) {
+            ExpectPictures(d, {D::kAddQueueID, D::kEditQueueID, D::kDeleteQueueID, D::kResetID, D::kStartID,
+                               D::kRunID, D::kCopyTaskID, D::kMoveUpID, D::kMoveDownID, D::kOpenMonitorID,
+                               D::kOpenFormatID, D::kOpenArchiveID, D::kOpenErrorID, D::kAddTaskID,
+                               D::kEditTaskID, D::kDeleteTaskID});
+            d.EndDialog(IDOK);
+        });
+        dlg.DoModal();
+    }
+    {
+        using D = CQueueDlg;
+        D dlg(&m_monitor.GetQueues(), D::modeAdd);
+        script.RunDialog([&](CDialog& d) {
+            ExpectPictures(d, {D::kBrowseMonitorID, D::kBrowseFormatID, D::kBrowseArchiveID, D::kBrowseErrorID});
+            d.EndDialog(IDCANCEL);
+        });
+        dlg.DoModal();
+    }
+    {
+        CTaskSetupDlg dlg(CSchedulerTask(), AddQueue("Orders"), CTaskSetupDlg::modeAdd);
+        script.RunDialog([&](CDialog& d) {
+            ExpectPictures(d, {CTaskSetupDlg::kBrowseID});
+            d.EndDialog(IDCANCEL);
+        });
+        dlg.DoModal();
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The workflow designer: the step palette and its drag payloads, steps dropped on the flow
 // canvas (figure, size, colours, kind, centre port, output settings, where they land), the link
 // rules between steps, the keys the canvas keeps from the kit, double clicks that edit steps,
-// the page showing and leaving a template's workflow, and a real drag from the palette onto
-// the canvas on an X server.
+// the page showing and leaving a template's workflow, the palette's images and the drag image,
+// and a real drag from the palette onto the canvas on an X server.
 #include "workflowdesigner.h"
 
 #include "quorvantisdochooks.h"
@@ -11,11 +11,13 @@
 #include "../support/xdisplay_tools.h"
 
 #include "action/foactionhistory.h"
+#include "core/focanvaswnds.h"
 #include "figures/forectshape.h"
 #include "manager/extabmodelmanager.h"
 #include "oledata.h"
 #include "page/extabmodel.h"
 #include "page/fodatamodel.h"
+#include "page/fotoolboxitem.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
 #include "records/pxtemplateproperty.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -318,6 +321,30 @@ TEST_F(FlowCanvas, LinksRunFromDataTowardOutputs)
     EXPECT_FALSE(m_canvas.CanLinkShapes(pPrint->GetCenterPort(), pTemplate->GetCenterPort()));
 }
 
+TEST_F(FlowCanvas, DraggedItemCarriesTheDragImage)
+{
+    HTREEITEM h = ItemOf(kFlowDataFilter);
+    ASSERT_NE(h, nullptr);
+    COleDataSource source;
+    ASSERT_TRUE(m_palette.CacheDragData(h, source));
+    std::unique_ptr<QMimeData> pMime(source.MakeMimeData());
+    COleDataObject data;
+    data.Attach(pMime.get());
+    CFOToolBoxItem item;
+    ASSERT_TRUE(FOLoadToolBoxItemFromData(&item, &data));
+    EXPECT_EQ(item.GetIconWidth(), 32);
+    EXPECT_EQ(item.GetIconHeight(), 32);
+    EXPECT_EQ(item.GetIconTransparentColor(), RGB(255, 255, 255));
+    CFOImageIcon& icon = item.GetIcon();
+    ASSERT_EQ(icon.GetWidth(), 32u);
+    int nInk = 0;
+    for (long y = 0; y < 32; ++y)
+        for (long x = 0; x < 32; ++x)
+            nInk += icon.GetPixelColor(x, y) != RGB(255, 255, 255);
+    EXPECT_GT(nInk, 32 * 32 / 8) << "the image is drawn";
+    EXPECT_LT(nInk, 32 * 32) << "with white around it";
+}
+
 TEST_F(FlowCanvas, EscapeAndAltF4StayOutOfTheKit)
 {
     m_canvas.SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
@@ -454,6 +481,51 @@ TEST_F(FlowPage, ShowsTheActiveTemplatesWorkflowAndForgetsItOnLeaving)
     m_pPage->OnSetActive();
     EXPECT_EQ(m_pPage->GetCanvas(), pCanvas);
     EXPECT_EQ(pCanvas->GetCurrentModel(), m_second.GetTemplateProperty().GetPageModel());
+}
+
+TEST_F(FlowPage, PaletteShowsNineImagesAndEachItemItsOwn)
+{
+    m_pPage->pActive = &m_first;
+    m_pPage->OnSetActive();
+    CImageList* pImages = m_pPage->GetPalette().GetImageList(TVSIL_NORMAL);
+    ASSERT_NE(pImages, nullptr);
+    EXPECT_EQ(pImages->GetImageCount(), 9);
+    EXPECT_EQ(pImages->GetImageSize(), CSize(32, 24));
+    EXPECT_EQ(pImages->GetMaskColor(), RGB(255, 255, 255));
+    auto* pTree = qobject_cast<QTreeWidget*>(m_pPage->GetPalette().GetWidget());
+    ASSERT_NE(pTree, nullptr);
+    // The item's picture as the tree shows it, on white: a palette row and the image it takes.
+    const auto shown = [&](const QString& strText) {
+        for (QTreeWidgetItemIterator it(pTree); *it; ++it)
+            if ((*it)->text(0) == strText) {
+                QImage img(32, 24, QImage::Format_RGB32);
+                img.fill(Qt::white);
+                QPainter p(&img);
+                p.drawPixmap(0, 0, (*it)->icon(0).pixmap(QSize(32, 24)));
+                return img;
+            }
+        ADD_FAILURE() << strText.toStdString();
+        return QImage();
+    };
+    std::vector<QImage> seen;
+    for (const char* pszText : {"Data Input", "Text File", "Data Processing", "Data Filter", "Data Sorting",
+                                "Template Design", "Imposition Settings", "Output Processing", "Direct Print"}) {
+        SCOPED_TRACE(pszText);
+        const QImage img = shown(QString::fromLatin1(pszText));
+        ASSERT_EQ(img.size(), QSize(32, 24));
+        int nInk = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                nInk += (img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_GT(nInk, 32 * 24 / 8) << "not blank";
+        EXPECT_LT(nInk, 32 * 24) << "white is see-through";
+        for (const QImage& other : seen)
+            EXPECT_FALSE(img == other) << "each palette image differs";
+        seen.push_back(img);
+    }
+    // The steps of one group share their image.
+    EXPECT_TRUE(shown(QStringLiteral("Oracle")) == shown(QStringLiteral("Text File")));
+    EXPECT_TRUE(shown(QStringLiteral("Generation SMS")) == shown(QStringLiteral("Direct Print")));
 }
 
 TEST_F(FlowPage, DoubleClickOnAStepOpensItsEditing)

@@ -1,0 +1,15 @@
+#pragma once
+// The processor's own bitmaps, drawn by code and registered by id for LoadBitmap: the workflow
+// palette's images (3431), the palette item's drag image (3564, also as an icon resource for the
+// toolbox item) and the scheduler dialogs' button images (143-159). White is their transparent
+// colour.
+
+// Registers every one not registered yet (a bitmap the program registered itself is kept).
+void RegisterProcessorBitmaps();
+
+// The palette strip: nine images side by side.
+inline constexpr int kFlowPaletteImageWidth = 32;
+inline constexpr int kFlowPaletteImageHeight = 24;
+inline constexpr int kFlowPaletteImageCount = 9;
+// The drag image of a palette item.
+inline constexpr int kFlowDragImageSide = 32;
