@@ -82,9 +82,13 @@ void CFOViewCore::SortByTabOrder(CFOCompList* pList)
     if (!pList || pList->GetCount() < 2)
         return;
     std::vector<CFODrawShape*> shapes = FOShapesOf(pList);
+    const auto before = [](CFODrawShape* a, CFODrawShape* b) { return CompareTabOrder(a, b) < 0; };
+    // A list in order already (the selection after most single adds and every removal) stays.
+    if (std::is_sorted(shapes.begin(), shapes.end(), before))
+        return;
     for (CFODrawShape* p : shapes)
         p->AddRef();
-    std::sort(shapes.begin(), shapes.end(), [](CFODrawShape* a, CFODrawShape* b) { return CompareTabOrder(a, b) < 0; });
+    std::sort(shapes.begin(), shapes.end(), before);
     pList->RemoveAll();
     for (CFODrawShape* p : shapes) {
         pList->AddTail(p);
