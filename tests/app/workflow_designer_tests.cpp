@@ -669,21 +669,11 @@ TEST_F(XDisplayWorkflowDesigner, PaletteItemDraggedOntoTheCanvasBecomesItsStep)
     // The screen shows what the canvas draws.
     QWidget* w = pCanvas->GetWidget();
     const QString dir = QDir::tempPath();
-    const QString grabFile = dir + QStringLiteral("/qv_flow_grab.png");
-    const QString shotFile = dir + QStringLiteral("/qv_flow_shot.png");
-    ASSERT_TRUE(w->grab().toImage().convertToFormat(QImage::Format_RGB32).save(grabFile));
-    const QPoint o = w->mapToGlobal(QPoint(0, 0));
-    xdisplay::Tool(QStringLiteral("import"),
-                   {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                    QStringLiteral("%1x%2+%3+%4").arg(w->width()).arg(w->height()).arg(o.x()).arg(o.y()),
-                    QStringLiteral("+repage"), shotFile});
-    QString compared;
-    xdisplay::Tool(QStringLiteral("compare"),
-                   {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")},
-                   &compared);
-    EXPECT_EQ(compared.trimmed(), QStringLiteral("0"));
+    EXPECT_EQ(xdisplay::ScreenDiff(w->grab().toImage(), QRect(w->mapToGlobal(QPoint(0, 0)), w->size()), dir,
+                                   QStringLiteral("qv_flow")),
+              QStringLiteral("0"));
     // The step's fill colour is on the screen.
-    const QImage shot(shotFile);
+    const QImage shot(dir + QStringLiteral("/qv_flow_shot.png"));
     ASSERT_FALSE(shot.isNull());
     CPoint ptMid = pStep->GetBoundRect().CenterPoint();
     pCanvas->LPtoDPPoint(&ptMid);

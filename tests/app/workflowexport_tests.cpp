@@ -354,21 +354,13 @@ TEST_F(XDisplayWorkflowExport, ScreenShowsTheDialogAndAClickOnDemoWritesTheFiles
         ASSERT_TRUE(xdisplay::WaitFor([&] { return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); }));
         xdisplay::Pump(300);
         // The screen shows the dialog as it draws itself (the caret may blink: a few pixels).
-        const QString folder = QString::fromStdString(m_dir.path());
-        const QString grabFile = folder + QStringLiteral("/grab.png"), shotFile = folder + QStringLiteral("/shot.png");
-        const QImage grab = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        ASSERT_TRUE(grab.save(grabFile));
-        const QPoint at = w->mapToGlobal(QPoint(0, 0));
-        const QString crop = QStringLiteral("%1x%2+%3+%4").arg(grab.width()).arg(grab.height()).arg(at.x()).arg(at.y());
-        Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                                        crop, QStringLiteral("+repage"), shotFile});
-        QString err;
-        Tool(QStringLiteral("compare"),
-             {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")}, &err);
+        const QImage grab = w->grab().toImage();
+        const QRect rcScreen(w->mapToGlobal(QPoint(0, 0)), grab.size());
+        const QString diff = xdisplay::ScreenDiff(grab, rcScreen, QString::fromStdString(m_dir.path()), QStringLiteral("dialog"));
         bool bNumber = false;
-        const int nDiffering = err.trimmed().toInt(&bNumber);
-        EXPECT_TRUE(bNumber) << err.toStdString();
-        EXPECT_LE(nDiffering, grab.height()) << crop.toStdString();
+        const int nDiffering = diff.toInt(&bNumber);
+        EXPECT_TRUE(bNumber) << diff.toStdString();
+        EXPECT_LE(nDiffering, grab.height());
 
         // A real click on Demo.
         QWidget* demo = d.GetDlgItem(CWorkflowExportDlg::kDemoID)->GetWidget();

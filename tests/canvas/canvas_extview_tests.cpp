@@ -204,23 +204,12 @@ TEST(CanvasExtView, AResizeReachesTheSizeHandlerOnlyOnAnOleDocument)
 // ---------------------------------------------------------------------------------------
 // On an X server
 
-QString EvN(int v) { return QString::number(v); }
-
 // The AE count of a screen area of the widget against an image.
 QString EvCompareScreen(QWidget* pWidget, const QImage& image, const CRect& rc, const QString& tag)
 {
-    const QString dir = QDir::tempPath();
-    const QString ownFile = dir + QStringLiteral("/qv_extview_own_") + tag + QStringLiteral(".png");
-    const QString shotFile = dir + QStringLiteral("/qv_extview_shot_") + tag + QStringLiteral(".png");
-    EXPECT_TRUE(image.convertToFormat(QImage::Format_RGB32).save(ownFile));
-    const QString crop = EvN(rc.Width()) + QStringLiteral("x") + EvN(rc.Height()) + QStringLiteral("+") + EvN(rc.left) +
-                         QStringLiteral("+") + EvN(rc.top);
-    xdisplay::Tool(QStringLiteral("import"),
-                   {QStringLiteral("-window"), EvN(int(pWidget->winId())), QStringLiteral("-crop"), crop, shotFile});
-    QString err;
-    xdisplay::Tool(QStringLiteral("compare"),
-                   {QStringLiteral("-metric"), QStringLiteral("AE"), ownFile, shotFile, QStringLiteral("null:")}, &err);
-    return err.trimmed();
+    const QPoint at = pWidget->mapToGlobal(QPoint(rc.left, rc.top));
+    return xdisplay::ScreenDiff(image, QRect(at, QSize(rc.Width(), rc.Height())), QDir::tempPath(),
+                                QStringLiteral("qv_extview_") + tag);
 }
 
 TEST(XDisplayExtView, BarsAndSizeBoxShowWhereTheyAreLaidOutAndASmallPageIsCentred)

@@ -3,7 +3,9 @@
 // while the test waits or while an outside tool (xdotool, import, compare) talks to the windows.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +46,28 @@ inline QString Tool(const QString& prog, const QStringList& args, QString* pErr 
     if (pErr)
         *pErr = QString::fromLocal8Bit(p.readAllStandardError());
     return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// How many pixels of the screen's area at the global rectangle differ from the image ("compare
+// -metric AE"); both are written as PNG files into the folder under the tag. The tool's own text
+// when it gave no number.
+inline QString ScreenDiff(const QImage& image, const QRect& rcGlobal, const QString& folder, const QString& tag)
+{
+    const QString ownFile = folder + QStringLiteral("/") + tag + QStringLiteral("_own.png");
+    const QString shotFile = folder + QStringLiteral("/") + tag + QStringLiteral("_shot.png");
+    if (!image.convertToFormat(QImage::Format_RGB32).save(ownFile))
+        return QStringLiteral("cannot write ") + ownFile;
+    const QString crop = QStringLiteral("%1x%2+%3+%4")
+                             .arg(rcGlobal.width())
+                             .arg(rcGlobal.height())
+                             .arg(rcGlobal.x())
+                             .arg(rcGlobal.y());
+    Tool(QStringLiteral("import"),
+         {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"), crop, QStringLiteral("+repage"), shotFile});
+    QString err;
+    Tool(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), ownFile, shotFile, QStringLiteral("null:")},
+         &err);
+    return err.trimmed();
 }
 
 }  // namespace xdisplay
