@@ -51,41 +51,36 @@ FOPPropertyValue PdgColorValue(COLORREF cr)
     return v;
 }
 
-// The shape's value of the property, or the default when the shape has none.
-BOOL PdgBool(CFODrawShape* pShape, int nPropId, BOOL bDefault)
+// The shape's value of the property, or the default when the shape has none or it does not
+// convert.
+template <class T>
+T PdgRead(CFODrawShape* pShape, int nPropId, const T& def, BOOL (FOPPropertyValue::*pfnGet)(T&) const)
 {
     FOPPropertyValue v;
-    BOOL b = bDefault;
-    if (pShape && pShape->GetPropValue(v, nPropId) && !v.GetAsBool(b))
-        b = bDefault;
-    return b;
+    T value = def;
+    if (pShape && pShape->GetPropValue(v, nPropId) && !(v.*pfnGet)(value))
+        value = def;
+    return value;
+}
+
+BOOL PdgBool(CFODrawShape* pShape, int nPropId, BOOL bDefault)
+{
+    return PdgRead<BOOL>(pShape, nPropId, bDefault, &FOPPropertyValue::GetAsBool);
 }
 
 int PdgInt(CFODrawShape* pShape, int nPropId, int nDefault)
 {
-    FOPPropertyValue v;
-    int n = nDefault;
-    if (pShape && pShape->GetPropValue(v, nPropId) && !v.GetAsInt(n))
-        n = nDefault;
-    return n;
+    return PdgRead<int>(pShape, nPropId, nDefault, &FOPPropertyValue::GetAsInt);
 }
 
 COLORREF PdgColor(CFODrawShape* pShape, int nPropId, COLORREF crDefault)
 {
-    FOPPropertyValue v;
-    COLORREF cr = crDefault;
-    if (pShape && pShape->GetPropValue(v, nPropId) && !v.GetAsColor(cr))
-        cr = crDefault;
-    return cr;
+    return PdgRead<COLORREF>(pShape, nPropId, crDefault, &FOPPropertyValue::GetAsColor);
 }
 
 CString PdgString(CFODrawShape* pShape, int nPropId)
 {
-    FOPPropertyValue v;
-    CString s;
-    if (pShape && pShape->GetPropValue(v, nPropId) && !v.GetAsString(s))
-        s.Empty();
-    return s;
+    return PdgRead<CString>(pShape, nPropId, CString(), &FOPPropertyValue::GetAsString);
 }
 
 // The stored point size; a float of 0 beside a non-zero integer gives the integer.

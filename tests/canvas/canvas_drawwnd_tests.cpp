@@ -11,6 +11,7 @@
 #include "view/fopcanvasmsgs.h"
 #include "view/fopdrawwnd.h"
 #include "view/fopmsgshell.h"
+#include "ruler_fakes.h"
 #include "view/forulerhost.h"
 #include "winapp.h"
 #include "wnd.h"
@@ -26,32 +27,6 @@
 #include <vector>
 
 namespace {
-
-// A ruler that is only a shape, shown or hidden.
-class DwRuler : public FORulerBar {
-public:
-    explicit DwRuler(int nOrientation) : m_nOrientation(nOrientation) {}
-    CFODrawShape* GetRulerShape() override { return &m_shape; }
-    int GetOrientation() const override { return m_nOrientation; }
-    int GetRulerUnit() const override { return FO_RULER_INCH; }
-    void SetRulerUnit(int) override {}
-
-private:
-    int m_nOrientation;
-    CFODrawShape m_shape;
-};
-
-FORulerBar* DwMakeRuler(int nOrientation, int, const CRect&) { return new DwRuler(nOrientation); }
-
-// Rulers made by the test's maker while it lives.
-class DwRulerMaker {
-public:
-    DwRulerMaker() : m_pfnOld(FOGetRulerBarMaker()) { FOSetRulerBarMaker(&DwMakeRuler); }
-    ~DwRulerMaker() { FOSetRulerBarMaker(m_pfnOld); }
-
-private:
-    FORulerBarMaker m_pfnOld;
-};
 
 // Counts the core messages that reach the canvas.
 class DwWnd : public CFOPDrawWnd {
@@ -157,7 +132,7 @@ TEST(CanvasDrawWnd, OwnBarsShowRangeAndStepByThePage)
         {"horizontal ruler only", {1500, 1500}, {600, 500}, 1, true, false, true, true, 23, 18},
         {"vertical ruler only", {1500, 1500}, {600, 500}, 1, false, true, true, true, 18, 23},
     };
-    DwRulerMaker maker;
+    ShapeOnlyRulerMaker maker;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DwHost host(c.page.cx, c.page.cy, c.client.cx, c.client.cy, [&c](DwWnd& w) {

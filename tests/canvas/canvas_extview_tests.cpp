@@ -9,6 +9,7 @@
 #include "scrollbar.h"
 #include "shape/fodrawshape.h"
 #include "view/foextview.h"
+#include "ruler_fakes.h"
 #include "view/forulerhost.h"
 #include "wnd.h"
 
@@ -24,22 +25,6 @@
 #include <memory>
 
 namespace {
-
-// A ruler that is only a shape, shown or hidden.
-class EvRuler : public FORulerBar {
-public:
-    explicit EvRuler(int nOrientation) : m_nOrientation(nOrientation) {}
-    CFODrawShape* GetRulerShape() override { return &m_shape; }
-    int GetOrientation() const override { return m_nOrientation; }
-    int GetRulerUnit() const override { return FO_RULER_INCH; }
-    void SetRulerUnit(int) override {}
-
-private:
-    int m_nOrientation;
-    CFODrawShape m_shape;
-};
-
-FORulerBar* EvMakeRuler(int nOrientation, int, const CRect&) { return new EvRuler(nOrientation); }
 
 // A document that takes one command of its own.
 class EvDocument : public COleDocument {
@@ -151,8 +136,7 @@ TEST(CanvasExtView, ASmallPageIsCentredWithoutBars)
 
 TEST(CanvasExtView, BandsFollowTheRulersFromZero)
 {
-    const FORulerBarMaker pfnOld = FOGetRulerBarMaker();
-    FOSetRulerBarMaker(&EvMakeRuler);
+    ShapeOnlyRulerMaker maker;
     {
         EvHost host(2000, 1500, 600, 400);
         EvView& view = host.View();
@@ -170,7 +154,6 @@ TEST(CanvasExtView, BandsFollowTheRulersFromZero)
         EXPECT_FALSE(view.IsScrollBarVisible(FALSE));
         EXPECT_FALSE(view.GetSizeBox()->IsWindowVisible());
     }
-    FOSetRulerBarMaker(pfnOld);
 }
 
 TEST(CanvasExtView, CommandsGoToTheViewThenItsDocument)
