@@ -62,6 +62,12 @@ const std::vector<DecodeCase>& DecodeCases()
         {11, u"1234567", false, "12345670", F::EAN8},
         {12, u"01234567890", false, "012345678905", F::UPCA},
         {12, u"123456789012", false, "123456789012", F::UPCA},
+        // Whole numbers from '0' print as themselves; the twelve-digit form of older templates
+        // and the thirteen-digit form print the number they stand for.
+        {12, u"012345678905", false, "012345678905", F::UPCA},
+        {12, u"036000291452", false, "036000291452", F::UPCA},
+        {12, u"001234567890", false, "012345678905", F::UPCA},
+        {12, u"0036000291452", false, "036000291452", F::UPCA},
         {13, u"4210000526", false, "04252614", F::UPCE},
         {14, u"4210000526", false, "14252611", F::UPCE},
     };

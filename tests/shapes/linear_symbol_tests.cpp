@@ -207,9 +207,42 @@ TEST(LinearSymbols, TheSymbolCarriesThePrintedFittedDigits)
     }
     EXPECT_EQ(Widths(shape, 10, u"1234567890128").size(), 3u + 6 * 4 + 5 + 6 * 4 + 3);
     FOBarcodeEncoder* p = EncoderOf(shape, 12, false);
-    EXPECT_EQ(U8(p->FilterText(u"123456789012")), "012345678901");
-    EXPECT_EQ(U8(p->FilterText(u"01234567890")), "001234567890");
-    EXPECT_EQ(U8(p->FilterText(u"1234567890123")), "034567890123");
+    EXPECT_EQ(U8(p->FilterText(u"123456789012")), "0123456789012");
+    EXPECT_EQ(U8(p->FilterText(u"01234567890")), "0012345678905");
+    EXPECT_EQ(U8(p->FilterText(u"1234567890123")), "0345678901236");
+}
+
+// UPC-A texts: what the shape stores, that storing it again changes nothing, and which are errors.
+TEST(LinearSymbols, UpcATextsKeepTheirNumber)
+{
+    struct Case {
+        const char16_t* pszText;
+        const char* pszStored;
+        bool bValid;
+    };
+    const Case cases[] = {
+        {u"012345678905", "0012345678905", true},   // whole number from '0'
+        {u"036000291452", "0036000291452", true},
+        {u"123456789012", "0123456789012", true},   // whole number, number system 1
+        {u"03600029145", "0036000291452", true},    // eleven digits get their check digit
+        {u"123", "0000000001236", true},
+        {u"001234567890", "001234567890", true},    // stored by older templates
+        {u"123456789013", "123456789013", false},   // wrong check digit
+        {u"0036000291453", "0036000291453", false},
+    };
+    CFOPBarcodeShape shape;
+    shape.Create(CRect(10, 10, 530, 170));
+    FOBarcodeEncoder* p = EncoderOf(shape, 12, false);
+    for (const Case& c : cases) {
+        const CString strStored = p->FilterText(c.pszText);
+        EXPECT_EQ(U8(strStored), c.pszStored) << U8(c.pszText);
+        EXPECT_EQ(U8(p->FilterText(strStored)), c.pszStored) << U8(c.pszText);
+        EXPECT_EQ(p->IsValidText(strStored), c.bValid) << U8(c.pszText);
+        shape.SetValueText(c.pszText);
+        CImageDC dc(560, 200);
+        shape.OnDraw(&dc);
+        EXPECT_EQ(shape.GetEncoder()->GetLastError().IsEmpty(), c.bValid) << U8(c.pszText);
+    }
 }
 
 // EAN and UPC shapes measure their side digits again when the font changes.

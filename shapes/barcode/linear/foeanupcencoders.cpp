@@ -205,21 +205,50 @@ void FOEan8Encoder::DrawText(Graphics* g, RectF r, FOBarcodeHost* pHost)
 
 FOUpcAEncoder::FOUpcAEncoder() { SetFormat(m_leftFormat, StringAlignmentNear); }
 
+namespace {
+
+// The twelve digits a UPC-A symbol encodes: its thirteen-digit form less the check digit.
+CString UpcCore(const CString& strText) { return strText.GetLength() == 13 ? strText.Left(12) : strText; }
+
+}  // namespace
+
 CString FOUpcAEncoder::FilterText(CString strText)
 {
-    if (strText.GetLength() == 12 && strText.GetAt(0) != u'0')
-        return u'0' + strText.Left(11);
-    if (strText.GetLength() >= 11)
-        strText = strText.Right(11);
-    return FOFitDigits(strText, 12);
+    if (!AllDigits(strText)) {
+        if (strText.GetLength() >= 11)
+            strText = strText.Right(11);
+        return FOFitDigits(strText, 12);
+    }
+    const int n = strText.GetLength();
+    // Thirteen digits from '0' are the number with its check digit, kept as they are (a wrong
+    // check digit shows as an error).
+    if (n == 13 && strText.GetAt(0) == u'0')
+        return strText;
+    if (n == 12) {
+        // A whole UPC-A number: number system, ten digits and its right check digit.
+        if (ComputeCheckChar(u'0' + strText.Left(11)) == strText.GetAt(11))
+            return u'0' + strText;
+        // Twelve digits from '0' are the form older templates store; others have a wrong check.
+        return strText;
+    }
+    const CString strNumber = n >= 11 ? strText.Right(11) : FOFitDigits(strText, 11);
+    const CString strData = u'0' + strNumber;
+    return strData + ComputeCheckChar(strData);
 }
 
 bool FOUpcAEncoder::IsValidText(CString strText)
 {
-    if (strText.GetLength() != 12 || strText.GetAt(0) == u'0' || !AllDigits(strText))
+    if (!AllDigits(strText))
         return true;
-    return ComputeCheckChar(FilterText(strText)) == strText.GetAt(11);
+    const int n = strText.GetLength();
+    if (n == 12 && strText.GetAt(0) != u'0')
+        return ComputeCheckChar(u'0' + strText.Left(11)) == strText.GetAt(11);
+    if (n == 13 && strText.GetAt(0) == u'0')
+        return ComputeCheckChar(strText.Left(12)) == strText.GetAt(12);
+    return true;
 }
+
+CString FOUpcAEncoder::PrepareText(CString strText) { return FOEan13Encoder::PrepareText(UpcCore(strText)); }
 
 void FOUpcAEncoder::GetLongBarRanges(int ranges[4])
 {
@@ -238,13 +267,13 @@ float FOUpcAEncoder::GetLeadingWidth(Graphics* g, FOBarcodeHost* pHost)
 
 float FOUpcAEncoder::GetCheckTextWidth(Graphics* g, FOBarcodeHost* pHost)
 {
-    return DigitWidth(g, ComputeCheckChar(GetFittedText(pHost)), pHost) +
+    return DigitWidth(g, ComputeCheckChar(UpcCore(GetFittedText(pHost))), pHost) +
            static_cast<float>(m_nTextGap);
 }
 
 void FOUpcAEncoder::DrawText(Graphics* g, RectF r, FOBarcodeHost* pHost)
 {
-    const CString strText = GetFittedText(pHost);
+    const CString strText = UpcCore(GetFittedText(pHost));
     const SolidBrush brush = TextBrush(pHost);
     const Font* pFont = pHost->GetTextFont();
     const float L = GetLeadingWidth(g, pHost);

@@ -290,10 +290,12 @@ class FOUpcAEncoder : public FOEan13Encoder {
 public:
     FOUpcAEncoder();
     CString GetSampleText() override { return u"12345678901"; }
-    // The last eleven digits behind a '0'; twelve not beginning with '0' are number system,
-    // ten digits and the check digit.
+    // Digits become thirteen: a '0', the eleven-digit number and its check digit. A whole
+    // twelve-digit number keeps its digits; twelve from '0' with another check digit are the
+    // form of older templates and stay as they are.
     CString FilterText(CString strText) override;
     bool IsValidText(CString strText) override;
+    CString PrepareText(CString strText) override;
     float GetLeadingWidth(Gdiplus::Graphics* g, FOBarcodeHost* pHost) override;
     void DrawText(Gdiplus::Graphics* g, Gdiplus::RectF textRect, FOBarcodeHost* pHost) override;
     void GetLongBarRanges(int ranges[4]) override;
