@@ -233,9 +233,13 @@ HotFolderEntry::~HotFolderEntry() = default;
 
 void HotFolderEntry::SetFileFilter() { m_pFilter = std::make_unique<DirectoryChangeFilter>(m_strInclude, m_strExclude); }
 
+// Patterns match the file's name, as a scheduler task's do.
 BOOL HotFolderEntry::AcceptsFile(const CString& strPath) const
 {
-    return m_pFilter && m_pFilter->IncludesName(strPath) == 1 && !m_pFilter->ExcludesName(strPath);
+    if (!m_pFilter)
+        return FALSE;
+    const CString strName = GetFileNameFromPath(strPath);
+    return m_pFilter->IncludesName(strName) == 1 && !m_pFilter->ExcludesName(strName);
 }
 
 CHotFolderHandler::CHotFolderHandler(CFolderMonitor* pMonitor, const CString& strFolder,

@@ -140,18 +140,34 @@ TEST_F(HotFolderTest, RemovedFileEndsItsWait)
     EXPECT_TRUE(requests.seen.empty());
 }
 
-TEST_F(HotFolderTest, PatternsTestTheFullPathInHotFoldersAndTheNameInQueues)
+TEST_F(HotFolderTest, PatternsTestTheFileNameInHotFoldersAndInQueues)
 {
     CSchedulerQueue* q = AddQueue({{"a*.txt", false}});
     ASSERT_TRUE(monitor->StartQueue(q));
-    // The same folder cannot be watched twice: the hot folder's entry is asked directly.
-    auto entry = std::make_unique<HotFolderEntry>(u"/t/x.kbt", u"a*.txt", u"", 0, 1000);
-    entry->SetFileFilter();
-    EXPECT_FALSE(entry->AcceptsFile(HftW(hot + "/a.txt")));
-    EXPECT_TRUE(q->m_tasks[0]->AcceptsFile(HftW(hot + "/a.txt")));
-    auto star = std::make_unique<HotFolderEntry>(u"/t/x.kbt", u"*.txt", u"", 0, 1000);
-    star->SetFileFilter();
-    EXPECT_TRUE(star->AcceptsFile(HftW(hot + "/a.txt")));
+    struct Case {
+        const char16_t* pszInclude;
+        const char16_t* pszExclude;
+        const char* pszName;
+        bool bAccepted;
+    };
+    const Case cases[] = {
+        {u"a*.txt", u"", "a.txt", true},          {u"order*.csv", u"", "order17.csv", true},
+        {u"order*.csv", u"", "x-order1.csv", false}, {u"*.csv", u"*tmp*", "a.tmp.csv", false},
+        {u"*.csv", u"~*", "~a.csv", false},        {u"*.csv", u"~*", "a~.csv", true},
+        {u"", u"b*", "a.txt", true},              {u"", u"b*", "b.txt", false},
+    };
+    // The same folder cannot be watched twice: the entries and tasks are asked directly.
+    for (const Case& c : cases) {
+        auto entry = std::make_unique<HotFolderEntry>(u"/t/x.kbt", c.pszInclude, c.pszExclude, 0, 1000);
+        entry->SetFileFilter();
+        CSchedulerTask task;
+        task.m_strIncludeTrigger = c.pszInclude;
+        task.m_strExcludeTrigger = c.pszExclude;
+        task.AttachToQueue(q);
+        const CString strPath = HftW(hot + "/" + c.pszName);
+        EXPECT_EQ(entry->AcceptsFile(strPath) == TRUE, c.bAccepted) << c.pszName;
+        EXPECT_EQ(task.AcceptsFile(strPath) == TRUE, c.bAccepted) << c.pszName;
+    }
 
     WriteText(hot + "/a.txt", "1");
     WriteText(hot + "/b.txt", "1");
