@@ -99,7 +99,7 @@ TEST_F(VeskoTest, XlsxWithSharedStringsSheetsAndGaps)
     EXPECT_EQ(U8(s.GetFieldName(1)), "F2");  // the gap in the header row
     // The missing row 2 is a record of empty values.
     EXPECT_EQ(Column(s, u"Name"), "|Li Wei|Bo");
-    EXPECT_EQ(Column(s, u"F2"), "||1");
+    EXPECT_EQ(Column(s, u"F2"), "||TRUE");
     EXPECT_EQ(Column(s, u"Price"), "|0.1|12");
     // The other sheet is a table of the same source.
     CStringArray fields;

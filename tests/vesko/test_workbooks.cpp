@@ -70,8 +70,8 @@ TEST_F(VeskoTest, WorkbookValuesAreTheSameInBothFormats)
         {"text", 'T', 0, XlsBook::General, "Oslo", "Oslo"},
         {"fraction", 'N', 27.5, XlsBook::General, "27.5", "27.5"},
         {"whole_number", 'N', 41, XlsBook::General, "41", "41"},
-        {"true", 'B', 1, XlsBook::General, "1", "1"},
-        {"false", 'B', 0, XlsBook::General, "0", "0"},
+        {"true", 'B', 1, XlsBook::General, "TRUE", "TRUE"},
+        {"false", 'B', 0, XlsBook::General, "FALSE", "FALSE"},
         {"date", 'N', 45351, XlsBook::Date, "2024-02-29", "2028-03-01"},
         {"date_of_a_fraction_is_its_day", 'N', 45351.5, XlsBook::Date, "2024-02-29", "2028-03-01"},
         {"date_and_time", 'N', 45351.75, XlsBook::DateTime, "2024-02-29 18:00:00", "2028-03-01 18:00:00"},
@@ -266,3 +266,41 @@ TEST_F(VeskoTest, ExportedWorkbookReadsBackTheSameRecords)
 }
 
 }  // namespace
+
+// Boolean cells as common writers store them read as the spreadsheet shows them; a sheet with a
+// non-ASCII name and a workbook small enough for the compound file's short sectors included.
+TEST_F(VeskoTest, BooleanCellsOfCommonWritersReadAsTrueAndFalse)
+{
+    struct Writer {
+        const char* module;
+        const char* file;
+        const char* script;
+    };
+    const Writer writers[] = {
+        {"openpyxl", "openpyxl.xlsx",
+         "import openpyxl,sys\nb=openpyxl.Workbook();s=b.active;s.title='S'\n"
+         "s.append(['Flag','N']);s.append([True,1]);s.append([False,0])\nb.save(sys.argv[1])\n"},
+        {"xlsxwriter", "xlsxwriter.xlsx",
+         "import xlsxwriter,sys\nb=xlsxwriter.Workbook(sys.argv[1]);s=b.add_worksheet('S')\n"
+         "s.write_row(0,0,['Flag','N']);s.write_row(1,0,[True,1]);s.write_row(2,0,[False,0])\nb.close()\n"},
+        {"xlwt", "xlwt.xls",
+         "import xlwt,sys\nb=xlwt.Workbook(encoding='utf-8');s=b.add_sheet('\\u00c5rh\\u00fas')\n"
+         "[s.write(r,c,v) for r,row in enumerate([['Flag','N'],[True,1],[False,0]]) for c,v in enumerate(row)]\n"
+         "b.save(sys.argv[1])\n"},
+    };
+    int nWritten = 0;
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.module);
+        if (std::system(("/usr/bin/python3 -c 'import " + std::string(w.module) + "' 2>/dev/null").c_str()) != 0)
+            continue;
+        const std::string script = Write(std::string("write_") + w.module + ".py", w.script);
+        ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + Path(w.file) + "'").c_str()), 0);
+        ++nWritten;
+        CLNVDPSource s;
+        ASSERT_TRUE(Open(s, CPath(w.file))) << U8(s.GetLastError());
+        EXPECT_EQ(Column(s, 0), "TRUE|FALSE");
+        EXPECT_EQ(Column(s, 1), "1|0");
+    }
+    if (nWritten == 0)
+        GTEST_SKIP() << "no workbook writer for /usr/bin/python3 is installed";
+}

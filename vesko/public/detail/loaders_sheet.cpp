@@ -582,8 +582,8 @@ void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, 
             } else if (type == "inlineStr") {
                 value = ItemText(inlineText);
             } else if (type == "b") {
-                // As .xls sheets give them.
-                value = v == "1" || v == "true" ? "1" : "0";
+                // As the spreadsheet shows them, and as .xls sheets give them.
+                value = v == "1" || v == "true" ? "TRUE" : "FALSE";
             } else if (type == "str") {
                 value = Unescape(std::move(v));
             } else if (type == "e") {
