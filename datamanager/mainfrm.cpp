@@ -15,6 +15,7 @@
 #include "zelserverthread.h"
 
 #include <algorithm>
+#include <filesystem>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
@@ -414,6 +415,14 @@ BOOL CMainFrame::StartCommandServer(int nPort)
     pServer->SetAllowList(SplitList(SettingText(u"ServerAllow")));
     if (!pServer->StartServer(this, nPort))
         return FALSE;
+    // Clients' import files must lie under the import root: it exists from the server's start.
+    const CString strRoot = GetImportRoot();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(strRoot.ToUtf8()), ec);
+    if (ec)
+        SERVER_LOG(u"Warn: Import root cannot be made.Folder[-%s-].", strRoot.GetString());
+    else
+        SERVER_LOG(u"Process: Import root[-%s-].", strRoot.GetString());
     std::lock_guard<std::mutex> lock(m_serverMutex);
     m_pCommandServer = std::move(pServer);
     return TRUE;

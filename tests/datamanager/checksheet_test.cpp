@@ -4,6 +4,7 @@
 #include "dm_test_support.h"
 #include "importtask.h"
 #include "mainfrm.h"
+#include "serverlog.h"
 #include "winapp.h"
 
 #include "../support/tempfolder.h"
@@ -466,6 +467,30 @@ protected:
     CMainFrame m_frame;
     int m_nPort = 0;
 };
+
+// The import root that clients' files must lie under exists once the server runs, and the log
+// names it.
+TEST(CommandServerImportRoot, IsMadeAndLoggedWhenTheServerStarts)
+{
+    TempFolder dir;
+    CServerLogFile log(CString::FromUtf8(dir / "log"));
+    CServerLogFile* pOld = InstallServerLog(&log);
+    const std::string root = dir / "new/Import";
+    {
+        CMainFrame frame;
+        frame.SetImportRoot(CString::FromUtf8(root));
+        ASSERT_TRUE(frame.StartCommandServer(FreeLoopbackPort()));
+        EXPECT_TRUE(fs::is_directory(root));
+        frame.StopCommandServer();
+    }
+    InstallServerLog(pOld);
+    // The log is UTF-16: its line read without the high bytes.
+    std::string text;
+    for (char c : ReadText(log.GetFilePath().ToUtf8()))
+        if (c != 0)
+            text += c;
+    EXPECT_NE(text.find("Process: Import root[-" + root + "-]."), std::string::npos) << text;
+}
 
 TEST_F(CommandServer, TaskListAndImportTaskWithItsReports)
 {
