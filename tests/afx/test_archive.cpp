@@ -314,6 +314,9 @@ TEST(Archive, BadInputThrowsWithCause)
     };
     const Case cases[] = {
         {"class index out of range", {0x05, 0x80}, CArchiveException::badIndex},
+        // Read so far: the node's class (1) and the node (2); 3 is the size of the table.
+        {"class index equal to the table's size", Cat({NodeClass(), Str16("A"), {0x01, 0x00}, {0x03, 0x80}}),
+         CArchiveException::badIndex},
         {"unknown class name", Cat({{0xFF, 0xFF, 0x01, 0x00, 0x07, 0x00}, Ascii("CNobody")}), CArchiveException::badClass},
         {"class name too long", Cat({{0xFF, 0xFF, 0x01, 0x00, 0xFF, 0x00}, Bytes(255, 'A')}), CArchiveException::badClass},
         {"back reference out of range", {0x07, 0x00}, CArchiveException::badIndex},

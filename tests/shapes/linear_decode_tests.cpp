@@ -330,6 +330,10 @@ TEST(LinearModules, EanUpcAddOnsCode93AndCode128MatchZintModuleForModule)
         {12, u"01234567890", 34, "01234567890"},
         {13, u"4210000526", 37, "0425261"},
         {13, u"0123000006", 37, "0012364"},
+        // The edges of each compression: third maker digit 2 against 3, last product digit 5.
+        {13, u"1220000345", 37, "0123452"},
+        {13, u"1230000045", 37, "0123453"},
+        {13, u"1234500005", 37, "0123455"},
         {14, u"4210000526", 37, "1425261"},
         {16, u"34", 13, "34"},
         {16, u"05", 13, "05"},

@@ -163,6 +163,9 @@ TEST(LinearSymbols, TextsOutsideAnIdsAlphabetOrFormatShowTheirError)
         {9, u"12.3", u"InvalidBarcodeText"},
         {13, u"1234567890", u"InvalidTextFormat"},
         {13, u"4210000526", u""},
+        {13, u"1234500005", u""},
+        {13, u"1234500004", u"InvalidTextFormat"},
+        {13, u"1220001000", u"InvalidTextFormat"},
         // One digit too long: the last must be the check digit.
         {10, u"1234567890128", u""},
         {10, u"1234567890127", u"InvalidTextFormat"},

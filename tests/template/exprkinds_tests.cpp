@@ -86,6 +86,9 @@ TEST_F(ExprKindsTest, SerialTable)
         {"1", 1, 1, 1, "10", "1", 2, 10, "1"},
         {"1", 1, 1, 1, "10", "1", 2, 11, "2"},
         {"1", 1, 1, 1, "10", "1", 2, 20, "1"},
+        // Past the limit the count goes on from the restart value, not from the start.
+        {"1", 1, 1, 1, "10", "5", 2, 10, "5"},
+        {"1", 1, 1, 1, "10", "5", 2, 11, "6"},
         {"1", 0, 1, 1, "2147483647", "0", 0, 5, "000000-4"},
         // A limit of 0 or less is no limit.
         {"1", 1, 1, 1, "0", "5", 2, 7, "8"},

@@ -175,6 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // negative values round away from zero, as positive ones
                       NumberCase{true, 2, 1, 1, 2, 2048, u"-0.12346", u"-12.3%"},
                       NumberCase{true, 2, 1, 1, 1, 2048, u"-0.001", u"0%"},
+                      // halves and the digit after the last kept go away from zero
+                      NumberCase{true, 2, 1, 1, 1, 2048, u"0.125", u"13%"},
+                      NumberCase{true, 2, 1, 1, 1, 2048, u"-0.125", u"-13%"},
+                      NumberCase{true, 2, 1, 1, 2, 2048, u"0.12355", u"12.4%"},
                       NumberCase{false, 2, 1, 1, 1, 2048, u"0.5", u"0.5"},  // no percent for integers
                       NumberCase{true, 3, 1, 1, 1, 2048, u"0.5", u"0.5"}));
 
@@ -214,7 +218,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ExchangePatterns,
                                            PatternCase{u"_?", u" x", true}, PatternCase{u"?", u" ", false},
                                            PatternCase{u"  ", u"x", false}, PatternCase{u"a", u"abc", true},
                                            PatternCase{u"x\\", u"x\\", true}, PatternCase{u"x\\", u"xy", false},
-                                           PatternCase{u"", u"", true}));
+                                           PatternCase{u"", u"", true},
+                                           // "#" takes 0 to 9 and nothing beside them
+                                           PatternCase{u"##", u"09", true}, PatternCase{u"#", u"/", false},
+                                           PatternCase{u"#", u":", false}));
 
 TEST(Replace, PairsApplyInOrder)
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 CString InputText(const CFOMaskData& m)
@@ -114,6 +116,11 @@ TEST_F(MaskEngine, ValidityChecksLiteralsAndCharacters)
     EXPECT_EQ(m.IsValidChar(1, literal), 0);
     CString outside(u"1");
     EXPECT_EQ(m.IsValidChar(9, outside), 0);
+    // A digit place takes 0 to 9 and not the characters beside them.
+    for (const auto& [pszChar, nValid] : {std::pair{u"0", 1}, std::pair{u"9", 1}, std::pair{u"/", 0}, std::pair{u":", 0}}) {
+        CString c(pszChar);
+        EXPECT_EQ(m.IsValidChar(0, c), nValid) << CString(pszChar).ToUtf8();
+    }
 }
 
 TEST_F(MaskEngine, FreeModeIsAPlainList)
