@@ -322,12 +322,19 @@ BOOL CMainFrame::AnswerDatabaseCommand(int nClientId, const CNetDbCommandPart& p
     const std::shared_ptr<CZelServerThread> pServer = CommandServer();
     if (!pServer || nClientId == 0)
         return FALSE;
-    // The text is shown on the user-interface thread; no server thread waits for a person.
+    // The text is shown on the user-interface thread; no server thread waits for a person. The
+    // reply follows the box's closing.
     SERVER_LOG(u"Process: Database command.[%s]", part.m_strText.GetString());
-    PostServerTextBox(part.m_strText);
-    auto pMessage = DmCommandMessage(6, u"Database command out.");
-    pMessage->m_command.m_dbResult.m_strText = u"Return Result";
-    return pServer->SendToClient(static_cast<SOCKET>(nClientId), pMessage.get());
+    const std::weak_ptr<CZelServerThread> pWeak = pServer;
+    PostServerTextBox(part.m_strText, [pWeak, nClientId] {
+        const std::shared_ptr<CZelServerThread> pLive = pWeak.lock();
+        if (!pLive)
+            return;
+        auto pMessage = DmCommandMessage(6, u"Database command out.");
+        pMessage->m_command.m_dbResult.m_strText = u"Return Result";
+        pLive->SendToClient(static_cast<SOCKET>(nClientId), pMessage.get());
+    });
+    return TRUE;
 }
 
 BOOL CMainFrame::SendTaskBegin(int nClientId, const CString& strTask, const CString& strDataFile, int nCount)

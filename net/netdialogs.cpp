@@ -163,12 +163,22 @@ BOOL RunConnectToServerCommand(CPrintServerLink& link, CWnd* pParent)
     return TRUE;
 }
 
-void PostServerTextBox(const CString& strText)
+void PostServerTextBox(const CString& strText, std::function<void()> fnClosed)
 {
     QCoreApplication* pApp = QCoreApplication::instance();
-    if (!pApp)
+    if (!pApp) {
+        if (fnClosed)
+            fnClosed();
         return;
-    QMetaObject::invokeMethod(pApp, [strText] { AfxMessageBox(strText, MB_OK); }, Qt::QueuedConnection);
+    }
+    QMetaObject::invokeMethod(
+        pApp,
+        [strText, fnClosed = std::move(fnClosed)] {
+            AfxMessageBox(strText, MB_OK);
+            if (fnClosed)
+                fnClosed();
+        },
+        Qt::QueuedConnection);
 }
 
 BOOL CUiPrintServerHost::ConfirmStopServer()

@@ -5,6 +5,8 @@
 #include "commctrl.h"
 #include "printserverlink.h"
 
+#include <functional>
+
 constexpr UINT IDD_SERVER_PORT = 61;
 constexpr UINT IDD_DB_SERVER = 63;
 constexpr UINT IDC_SERVER_PORT = 1021;
@@ -62,7 +64,8 @@ BOOL RunTogglePrintServerCommand(CPrintServerLink& link, CWnd* pParent = nullptr
 BOOL RunConnectToServerCommand(CPrintServerLink& link, CWnd* pParent = nullptr);
 
 // Shows a text in a message box on the user-interface thread; from any thread, never waiting.
-void PostServerTextBox(const CString& strText);
+// fnClosed runs on that thread once the box is closed.
+void PostServerTextBox(const CString& strText, std::function<void()> fnClosed = {});
 
 // String 81, asked before a running print server is closed.
 constexpr UINT IDS_CONFIRM_STOP_SERVER = 81;

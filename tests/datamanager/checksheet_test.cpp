@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <QCoreApplication>
+
 #include <sys/socket.h>
 #include <netinet/in.h>
 
@@ -556,10 +560,46 @@ TEST_F(CommandServer, RefusedTasksMoveNothing)
     EXPECT_FALSE(fs::exists(m_root / "failed"));
 }
 
-TEST_F(CommandServer, DatabaseCommandIsAnsweredWithoutWaiting)
+std::vector<std::string> g_dbBoxTexts;
+std::string g_dbClientOutput;
+std::string g_dbOutputAtClose;
+
+// The box stays open a while; what the client has printed by its closing is kept.
+int SlowDbBox(LPCTSTR lpszText, UINT)
 {
-    EXPECT_EQ(ClientLines({"dbcommand", std::to_string(m_nPort), "select 1"}),
-              std::vector<std::string>{"6|Database command out.|Return Result"});
+    g_dbBoxTexts.push_back(CString(lpszText).ToUtf8());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    g_dbOutputAtClose = ReadText(g_dbClientOutput);
+    return IDOK;
+}
+
+// The command's text is shown on the user-interface thread, and the reply comes once its box
+// is closed; the server thread waits for nobody.
+TEST_F(CommandServer, DatabaseCommandIsAnsweredWhenItsBoxIsClosed)
+{
+    g_dbBoxTexts.clear();
+    AfxSetMessageBoxHook(SlowDbBox);
+    TempFolder out;
+    g_dbClientOutput = out / "out.txt";
+    const pid_t pid = StartProgram({"python3", std::string(QV_SOURCE_DIR) + "/tests/datamanager/dm_client.py", "dbcommand",
+                                    std::to_string(m_nPort), "select 1"},
+                                   {}, out / "out.txt");
+    // A second client is answered while the box is open.
+    std::vector<std::string> list;
+    std::thread other([&] { list = ClientLines({"tasklist", std::to_string(m_nPort)}); });
+    int status = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    other.join();
+    AfxSetMessageBoxHook(nullptr);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(out / "out.txt");
+    EXPECT_EQ(ReadText(out / "out.txt"), "6|Database command out.|Return Result\n");
+    EXPECT_EQ(g_dbBoxTexts, std::vector<std::string>{"select 1"});
+    EXPECT_EQ(g_dbOutputAtClose, "");
+    EXPECT_EQ(list, std::vector<std::string>{"1|Tabrovane|Dremvo Task"});
 }
 
 }  // namespace
