@@ -4,6 +4,7 @@
 
 #include "autoprintdlg.h"
 #include "hotfolder.h"
+#include "mainframe.h"
 #include "netmessage.h"
 #include "printserverlink.h"
 #include "quorvantisdoc.h"
@@ -230,6 +231,8 @@ BOOL CQvPrintRequestHost::RecoverInterruptedSwitch()
 
 int CQvPrintRequestHost::PrintWithDataHere(const CPrintItem& item, const CString& strTemplate)
 {
+    // The window that prints comes to the front (nothing to raise in a batch run).
+    ForceForegroundWindow(AfxGetMainWnd());
     RecoverInterruptedSwitch();
     if (CProcessorApp* pApp = GetProcessorApp())
         pApp->m_strRequestedTemplate = strTemplate;

@@ -2,6 +2,7 @@
 // settings, panes on small screens, closing with its questions, dropped files, paths sent by
 // another program, opening what is open, the designer hand-over and the print server commands.
 #include "mainframe.h"
+#include "qvautomation.h"
 #include "processorapp.h"
 #include "quickhelppane.h"
 
@@ -908,6 +909,22 @@ TEST_F(XDisplayMainFrame, ScreenShowsTheHomeGroupsInOrder)
     EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));
     EXPECT_GE(xs.front(), 0);
     EXPECT_EQ(std::adjacent_find(xs.begin(), xs.end()), xs.end());
+}
+
+// A print request brings the processor's window to the front, from minimised too.
+TEST_F(XDisplayMainFrame, APrintRequestRaisesTheMinimizedWindow)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    QWidget* pWindow = pFrame->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->windowHandle() && pWindow->windowHandle()->isExposed(); }));
+    pWindow->showMinimized();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->isMinimized(); }));
+    CPrintItem item;
+    item.strTemplate = CString::FromUtf8(m_dir / "missing.kbt");
+    item.strDataFile = CString::FromUtf8(m_dir / "missing.csv");
+    EXPECT_EQ(CQvPrintRequestHost::PrintWithDataHere(item, item.strTemplate), CPrintRequestHost::resultTemplateNotOpen);
+    EXPECT_TRUE(xdisplay::WaitFor([&] { return !pWindow->isMinimized() && pWindow->isVisible(); }));
 }
 
 // ---- The Quick Help pane
