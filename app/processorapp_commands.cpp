@@ -17,6 +17,9 @@
 #include "shellopen.h"
 #include "systemconfig.h"
 #include "user/veskouser.h"
+#include "templateprompts.h"
+#include "winapp.h"
+#include "gdiobj.h"
 
 #include <QApplication>
 #include <QCursor>

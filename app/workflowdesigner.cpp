@@ -28,6 +28,7 @@
 #include "shape/fodrawshape.h"
 #include "support/foglobals.h"
 #include "view/fodrawview.h"
+#include "winapp.h"
 
 #include <QImage>
 

@@ -6,6 +6,8 @@
 #include "nqxml.h"
 #include "programfolders.h"
 #include "randomsource.h"
+#include "winapp.h"
+#include "gdiobj.h"
 
 #include <QDir>
 #include <QFileInfo>

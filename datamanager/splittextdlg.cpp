@@ -11,6 +11,7 @@
 #include "shellopen.h"
 #include "text/textfilereader.h"
 #include "texthelpers.h"
+#include "winapp.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -12,6 +12,7 @@
 #include "page/foportlinks.h"
 #include "property/fogdiobjects.h"
 #include "property/fopropids.h"
+#include "property/foproperties.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,6 +4,7 @@
 #include "windc.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>

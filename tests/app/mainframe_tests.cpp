@@ -59,6 +59,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <QWindow>
 
 namespace {
 

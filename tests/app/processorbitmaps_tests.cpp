@@ -5,6 +5,7 @@
 #include "bitmap/foimageicon.h"
 #include "gdiobj.h"
 #include "wnd.h"
+#include "wnd_p.h"
 
 #include <QImage>
 

@@ -27,6 +27,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <QCoreApplication>
+#include <QEventLoop>
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "tabs/fotabctrl.h"
 #include "uiscript.h"
 #include "wnd_p.h"
+#include "registry.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <QWindow>
 
 namespace {
 

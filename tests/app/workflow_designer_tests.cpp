@@ -25,6 +25,7 @@
 #include "shape/fodrawshape.h"
 #include "uiscript.h"
 #include "wnd.h"
+#include "wnd_p.h"
 
 #include <QDir>
 #include <QImage>

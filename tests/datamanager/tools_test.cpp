@@ -8,6 +8,7 @@
 #include "wnd_p.h"
 
 #include "../support/tempfolder.h"
+#include "datetime.h"
 
 #include <gtest/gtest.h>
 

@@ -43,6 +43,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <QCoreApplication>
+#include <QEventLoop>
 
 namespace {
 

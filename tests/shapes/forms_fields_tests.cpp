@@ -13,6 +13,8 @@
 #include "uiscript.h"
 #include "wnd.h"
 #include "../support/tempfolder.h"
+#include "controls.h"
+#include "support/foglobals.h"
 
 #include <gtest/gtest.h>
 

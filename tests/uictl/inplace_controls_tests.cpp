@@ -23,6 +23,7 @@
 #include "support/foglobals.h"
 #include "wnd_p.h"
 #include "../support/tempfolder.h"
+#include "commdlg.h"
 
 #include <QImage>
 #include <QLocale>

@@ -18,6 +18,7 @@
 #include "support/foglobals.h"
 #include "uiscript.h"
 #include "wnd_p.h"
+#include "windc.h"
 
 #include <QApplication>
 #include <QDir>

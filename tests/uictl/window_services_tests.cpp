@@ -9,6 +9,7 @@
 #include "wnd_p.h"
 
 #include "../support/tempfolder.h"
+#include "archive.h"
 
 #include <QCursor>
 #include <QTest>

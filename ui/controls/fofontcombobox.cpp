@@ -5,6 +5,7 @@
 #include "gdiobj.h"
 #include "support/foglobals.h"
 #include "windc.h"
+#include "coll.h"
 
 #include <QAbstractItemView>
 #include <QBuffer>

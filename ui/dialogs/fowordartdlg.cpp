@@ -10,6 +10,9 @@
 #include "numtext.h"
 #include "property/fopropids.h"
 #include "windc.h"
+#include "dialogs/folinepropdlg.h"
+#include "support/foglobals.h"
+#include "coll.h"
 
 #include <cmath>
 #include <cstring>

@@ -8,6 +8,7 @@
 #include "support/foglobals.h"
 #include "windc.h"
 #include "wnd_p.h"
+#include "coll.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

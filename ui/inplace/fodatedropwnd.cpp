@@ -4,6 +4,8 @@
 #include "forms/foformedits.h"
 #include "kit/fokitutil.h"
 #include "windc.h"
+#include "support/foglobals.h"
+#include "coll.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
