@@ -1,0 +1,118 @@
+#include "designerapp.h"
+
+#include "designercomposition.h"
+#include "designerdoc.h"
+#include "designerframe.h"
+#include "designerview.h"
+
+#include "commdlg.h"
+#include "copydatachannel.h"
+#include "docview.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+BEGIN_MESSAGE_MAP(CDesignerApp, CWinApp)
+    ON_COMMAND(ID_FILE_NEW, &CDesignerApp::OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, &CDesignerApp::OnFileOpen)
+    ON_COMMAND(ID_APP_EXIT, &CDesignerApp::OnAppExit)
+END_MESSAGE_MAP()
+
+CString DesignerArgumentPath(const CString& strArgument)
+{
+    CString strPath = strArgument;
+    strPath.Replace(u"*", u" ");
+    return strPath;
+}
+
+CDesignerApp::CDesignerApp() : CWinApp(u"designer") {}
+
+CDesignerApp::~CDesignerApp() = default;
+
+BOOL CDesignerApp::InitInstance()
+{
+    const CString strFirst = m_arguments.empty() ? CString() : DesignerArgumentPath(m_arguments.front());
+    // A running designer takes the path on its channel.
+    if (CCopyDataChannel::IsReceiving(kChannelName)) {
+        if (!strFirst.IsEmpty()) {
+            const std::string bytes = MakePathMessage(strFirst);
+            CCopyDataChannel::Send(kChannelName, bytes.data(), bytes.size());
+        }
+        m_bSecondInstance = TRUE;
+        return FALSE;
+    }
+    const BOOL bBatch = QGuiApplication::platformName() == u"offscreen";
+    ComposeDesigner(bBatch);
+    SetRegistryKey(kRegistryKey);
+
+    m_pDocTemplate = new CMultiDocTemplate(IDR_DESIGNER_TYPE, RUNTIME_CLASS(CDesignerDoc),
+                                           RUNTIME_CLASS(CDesignerChildFrame), RUNTIME_CLASS(CDesignerView));
+    AddDocTemplate(m_pDocTemplate);
+    auto* pFrame = new CDesignerFrame;
+    if (!pFrame->LoadFrame(IDR_DESIGNER_FRAME)) {
+        delete pFrame;
+        return FALSE;
+    }
+    m_pMainWnd = pFrame;
+    pFrame->SetWindowText(u"Template Designer");
+
+    m_pChannel = std::make_unique<CCopyDataChannel>(kChannelName);
+    m_pChannel->Listen([this](const std::string& bytes) {
+        const CString strPath = ReadPathMessage(bytes.data(), bytes.size());
+        if (!strPath.IsEmpty())
+            OpenTemplate(strPath);
+        if (m_pMainWnd)
+            if (QWidget* w = m_pMainWnd->GetWidget()) {
+                if (w->isMinimized())
+                    w->showNormal();
+                w->raise();
+                w->activateWindow();
+            }
+    });
+
+    if (!bBatch) {
+        // Four fifths of the screen, centred, until the window manager maximises it.
+        if (QWidget* w = pFrame->GetWidget())
+            if (QScreen* pScreen = w->screen()) {
+                const QRect area = pScreen->availableGeometry();
+                const QSize size(area.width() * 4 / 5, area.height() * 4 / 5);
+                w->setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
+            }
+        pFrame->ShowWindow(SW_SHOWMAXIMIZED);
+    }
+    if (!strFirst.IsEmpty())
+        OpenTemplate(strFirst);
+    else
+        OnFileNew();
+    return TRUE;
+}
+
+int CDesignerApp::ExitInstance()
+{
+    m_pChannel.reset();
+    return CWinApp::ExitInstance();
+}
+
+CDocument* CDesignerApp::OpenTemplate(const CString& strPath)
+{
+    POSITION pos = m_pDocTemplate ? m_pDocTemplate->GetFirstDocPosition() : nullptr;
+    while (pos) {
+        CDocument* pDoc = m_pDocTemplate->GetNextDoc(pos);
+        if (pDoc && pDoc->GetPathName() == strPath) {
+            for (CView* pView : pDoc->GetViews())
+                if (CFrameWnd* pFrame = pView->GetParentFrame())
+                    pFrame->ActivateFrame();
+            return pDoc;
+        }
+    }
+    return OpenDocumentFile(strPath);
+}
+
+void CDesignerApp::OnFileOpen()
+{
+    CFileDialog dlg(TRUE, u"kbt", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                    u"Template Files (*.kbt)|*.kbt|All Files (*.*)|*.*||");
+    if (dlg.DoModal() == IDOK)
+        OpenTemplate(dlg.GetPathName());
+}

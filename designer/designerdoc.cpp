@@ -1,0 +1,137 @@
+#include "designerdoc.h"
+
+#include "archive.h"
+#include "page/fotabpagemodel.h"
+#include "commdlg.h"
+#include "copydatachannel.h"
+#include "file.h"
+#include "winapp.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+IMPLEMENT_DYNCREATE(CDesignerDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CDesignerDoc, CDocument)
+    ON_COMMAND(ID_FILE_SAVE, &CDesignerDoc::OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, &CDesignerDoc::OnFileSaveAs)
+    ON_COMMAND(ID_FILE_CLOSE, &CDesignerDoc::OnFileClose)
+END_MESSAGE_MAP()
+
+CDesignerDoc::CDesignerDoc() = default;
+
+CDesignerDoc::~CDesignerDoc() = default;
+
+void CDesignerDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        // The file holds the design, never a record's data.
+        m_template.SetRunMode(0);
+        m_template.ResetFilledShapes(1);
+    }
+    m_template.Serialize(ar);
+}
+
+BOOL CDesignerDoc::IsModified() { return m_template.IsModified(); }
+
+void CDesignerDoc::SetModifiedFlag(BOOL bModified) { m_template.SetModified(bModified); }
+
+void CDesignerDoc::DeleteContents() { m_template.ResetAllPages(); }
+
+BOOL CDesignerDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    if (CFOTabPageModel* pPage = m_template.GetPageAt(0)) {
+        pPage->SetPageLayoutMode(1);
+        pPage->SetPagesAcrossAndUpdate(1, 1);
+    }
+    m_template.SetModified(FALSE);
+    return TRUE;
+}
+
+BOOL CDesignerDoc::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    const CString strPath = lpszPathName ? CString(lpszPathName) : CString();
+    m_strLastError.Empty();
+    if (strPath.IsEmpty() || !QFileInfo(QString::fromStdString(strPath.ToUtf8())).isFile()) {
+        m_strLastError = u"Error: File does not exist or has been deleted!\r\nFile: " + strPath + u".";
+        AfxMessageBox(m_strLastError, MB_OK | MB_ICONINFORMATION);
+        return FALSE;
+    }
+    DeleteContents();
+    if (!m_template.LoadFromFile(strPath)) {
+        // The reader names the file, the record and the byte; the file stays as it is.
+        m_strLastError = u"The template cannot be read: " + m_template.GetFileError();
+        AfxMessageBox(m_strLastError, MB_OK | MB_ICONINFORMATION);
+        return FALSE;
+    }
+    m_bOpenedFromFile = TRUE;
+    SetPathName(strPath);
+    m_template.SetModified(FALSE);
+    return TRUE;
+}
+
+BOOL CDesignerDoc::StoreBytes(const CString& strPath, std::vector<BYTE>& data)
+{
+    try {
+        CMemFile mem;
+        {
+            CArchive ar(&mem, CArchive::store);
+            // The template's relative paths are taken from the file's folder.
+            ar.m_strFileName = strPath;
+            Serialize(ar);
+            ar.Close();
+        }
+        data = mem.Detach();
+    } catch (const CException& e) {
+        const CString strReason = e.GetMessage();
+        ReportSaveLoadException(strPath, strReason.IsEmpty() ? CString(u"the template cannot be written") : strReason,
+                                TRUE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDesignerDoc::OnSaveDocument(LPCTSTR lpszPathName)
+{
+    const CString strPath = lpszPathName ? CString(lpszPathName) : CString();
+    m_strLastError.Empty();
+    std::vector<BYTE> data;
+    if (!StoreBytes(strPath, data))
+        return FALSE;
+    QSaveFile out(QString::fromStdString(strPath.ToUtf8()));
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size())) !=
+            static_cast<qint64>(data.size()) ||
+        !out.commit()) {
+        const CString strReason = CString::FromUtf8(out.errorString().toStdString());
+        out.cancelWriting();
+        ReportSaveLoadException(strPath, strReason, TRUE);
+        return FALSE;
+    }
+    m_template.SetModified(FALSE);
+    // A running processor offers to reload the file.
+    if (CCopyDataChannel::IsReceiving(kProcessorChannel)) {
+        const std::string bytes = MakePathMessage(strPath);
+        CCopyDataChannel::Send(kProcessorChannel, bytes.data(), bytes.size());
+    }
+    return TRUE;
+}
+
+BOOL CDesignerDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
+{
+    CString strPath = lpszPathName ? CString(lpszPathName) : CString();
+    if (strPath.IsEmpty()) {
+        CFileDialog dlg(FALSE, u"kbt", m_strTitle.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        u"Template Files (*.kbt)|*.kbt|All Files (*.*)|*.*||");
+        if (dlg.DoModal() != IDOK)
+            return FALSE;
+        strPath = dlg.GetPathName();
+    }
+    if (!OnSaveDocument(strPath))
+        return FALSE;
+    if (bReplace)
+        SetPathName(strPath);
+    return TRUE;
+}

@@ -1,0 +1,167 @@
+#include "designerframe.h"
+
+#include "designercommands.h"
+#include "designerdoc.h"
+#include "designerview.h"
+
+#include "docview.h"
+#include "page/extabmodel.h"
+#include "support/foglobals.h"
+#include "winapp.h"
+
+#include <QWidget>
+
+namespace {
+
+constexpr int kToolboxWidth = 180;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Toolbox
+
+void CDesignerToolList::OnSelectItem(CFOModelBoxItem* pItem)
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (GetItem(i) == pItem)
+            if (const UINT nID = GetToolCommand(i))
+                if (CWnd* pFrame = AfxGetMainWnd())
+                    pFrame->SendMessage(WM_COMMAND, nID, 0);
+}
+
+UINT CDesignerToolList::GetToolCommand(int nIndex) const
+{
+    const std::vector<DesignerCommand>& tools = DesignerTools();
+    return nIndex >= 0 && nIndex < static_cast<int>(tools.size()) ? tools[static_cast<std::size_t>(nIndex)].nID : 0;
+}
+
+CWnd* CDesignerToolbox::OnCreateContent()
+{
+    // Tool cells are small: two columns of captions.
+    FOGlobalResources& res = FOGetGlobalResources();
+    res.m_nModelBoxItemWidth = 64;
+    res.m_nModelBoxItemHeight = 40;
+    auto pList = std::make_unique<CDesignerToolList>();
+    if (!pList->CreateList(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, kToolboxWidth, 400), this, 1))
+        return nullptr;
+    for (const DesignerCommand& t : DesignerTools())
+        if (CFOModelBoxItem* pItem = pList->AddItem())
+            pItem->m_strTitle = t.pszCaption;
+    pList->Refresh(FALSE);
+    m_pList = std::move(pList);
+    return m_pList.get();
+}
+
+// ---------------------------------------------------------------------------------------
+// Child frame
+
+IMPLEMENT_DYNCREATE(CDesignerChildFrame, CMDIChildWnd)
+
+BEGIN_MESSAGE_MAP(CDesignerChildFrame, CMDIChildWnd)
+    ON_COMMAND(ID_DS_NEW_PAGE, &CDesignerChildFrame::OnNewPage)
+END_MESSAGE_MAP()
+
+CDesignerChildFrame::CDesignerChildFrame() = default;
+
+CDesignerChildFrame::~CDesignerChildFrame() = default;
+
+CDesignerDoc* CDesignerChildFrame::GetDesignerDoc() const
+{
+    return dynamic_cast<CDesignerDoc*>(const_cast<CDesignerChildFrame*>(this)->GetActiveDocument());
+}
+
+CDesignerView* CDesignerChildFrame::GetPageView(int nIndex) const
+{
+    return dynamic_cast<CDesignerView*>(m_wndTabs.GetPageViewAt(nIndex));
+}
+
+BOOL CDesignerChildFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
+{
+    auto* pDoc = pContext ? dynamic_cast<CDesignerDoc*>(pContext->m_pCurrentDoc) : nullptr;
+    if (!pDoc)
+        return FALSE;
+    pContext->m_pNewViewClass = RUNTIME_CLASS(CDesignerView);
+    CExtTabModelManager& model = pDoc->GetTemplate();
+    // The default page 0; a file's pages are appended after it.
+    CFOTabPageModel* pPage = model.GetPageCount() > 0 ? model.GetPageAt(0) : model.NewPage(CString());
+    if (!m_wndTabs.Create(this, &model, pContext, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, AFX_IDW_PANE_FIRST))
+        return FALSE;
+    return m_wndTabs.AddPageView(pPage, pContext, 0) != nullptr;
+}
+
+void CDesignerChildFrame::ActivateFrame(int)
+{
+    CMDIChildWnd::ActivateFrame(SW_SHOWMAXIMIZED);
+    CDesignerDoc* pDoc = GetDesignerDoc();
+    if (!pDoc || !pDoc->m_bOpenedFromFile)
+        return;
+    pDoc->m_bOpenedFromFile = FALSE;
+    CExtTabModelManager& model = pDoc->GetTemplate();
+    for (int i = 1; i < model.GetPageCount(); ++i)
+        if (CFOTabPageModel* pPage = model.GetPageAt(i))
+            m_wndTabs.AddPageView(pPage, nullptr, 0);
+    if (model.GetPageCount() > 1 && m_wndTabs.RemovePageView(0, 0))
+        model.RemovePage(0);
+    model.SetModified(FALSE);
+    m_wndTabs.ActivatePage(0);
+}
+
+void CDesignerChildFrame::AddNewPage()
+{
+    CDesignerDoc* pDoc = GetDesignerDoc();
+    if (!pDoc)
+        return;
+    CExtTabModelManager& model = pDoc->GetTemplate();
+    if (CFOTabPageModel* pPage = model.NewPage(CString())) {
+        m_wndTabs.AddPageView(pPage, nullptr, 0);
+        m_wndTabs.ActivatePage(m_wndTabs.GetPageCount() - 1);
+        model.SetModified(TRUE);
+    }
+}
+
+void CDesignerChildFrame::OnNewPage() { AddNewPage(); }
+
+// ---------------------------------------------------------------------------------------
+// Main frame
+
+IMPLEMENT_DYNCREATE(CDesignerFrame, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CDesignerFrame, CMDIFrameWnd)
+    ON_COMMAND(ID_DS_TOOLBOX, &CDesignerFrame::OnToolbox)
+    ON_UPDATE_COMMAND_UI(ID_DS_TOOLBOX, &CDesignerFrame::OnUpdateToolbox)
+END_MESSAGE_MAP()
+
+CDesignerFrame::CDesignerFrame() = default;
+
+CDesignerFrame::~CDesignerFrame() = default;
+
+BOOL CDesignerFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    RegisterDesignerMenu(nIDResource);
+    if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
+        return FALSE;
+    // The keys of the menus' commands.
+    AddAccelerator(u'N', TRUE, FALSE, FALSE, ID_FILE_NEW);
+    AddAccelerator(u'O', TRUE, FALSE, FALSE, ID_FILE_OPEN);
+    AddAccelerator(u'S', TRUE, FALSE, FALSE, ID_FILE_SAVE);
+    AddAccelerator(u'Z', TRUE, FALSE, FALSE, 57643);
+    AddAccelerator(u'Y', TRUE, FALSE, FALSE, 57644);
+    AddAccelerator(u'X', TRUE, FALSE, FALSE, 57635);
+    AddAccelerator(u'C', TRUE, FALSE, FALSE, 57634);
+    AddAccelerator(u'V', TRUE, FALSE, FALSE, 57637);
+    AddAccelerator(u'A', TRUE, FALSE, FALSE, 57642);
+    if (!m_toolbox.Create(u"Toolbox", this, CRect(0, 0, kToolboxWidth, 400), IDW_DESIGNER_TOOLBOX,
+                          WS_CHILD | WS_VISIBLE | CBRS_LEFT))
+        return FALSE;
+    m_toolbox.DockToFrame(CBRS_ALIGN_LEFT);
+    return TRUE;
+}
+
+CDesignerChildFrame* CDesignerFrame::GetActiveDesignerChild() const
+{
+    return dynamic_cast<CDesignerChildFrame*>(MDIGetActive());
+}
+
+void CDesignerFrame::OnToolbox() { m_toolbox.ShowPane(!m_toolbox.IsPaneVisible()); }
+
+void CDesignerFrame::OnUpdateToolbox(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_toolbox.IsPaneVisible() ? 1 : 0); }

@@ -1,0 +1,82 @@
+#pragma once
+// The designer's windows: the main frame with its menus and the toolbox pane, and the child
+// frame of one template with a tab and a design canvas per page.
+#include "dockpane.h"
+#include "frame.h"
+#include "tabs/fomultipagetabwnd.h"
+#include "toolbox/fotoolboxlistwnd.h"
+
+#include <memory>
+
+class CCmdUI;
+class CDesignerDoc;
+class CDesignerView;
+
+// Resource ids of the designer.
+enum : UINT {
+    IDR_DESIGNER_FRAME = 128,
+    IDR_DESIGNER_TYPE = 129,
+    IDW_DESIGNER_TOOLBOX = 59700,
+};
+
+// The shape tools as toolbox cells: a click sends the tool's command to the active canvas.
+class CDesignerToolList : public CFOToolBoxListWnd {
+public:
+    void OnSelectItem(CFOModelBoxItem* pItem) override;
+    // The tool command of the cell at the index; 0 when out of range.
+    UINT GetToolCommand(int nIndex) const;
+};
+
+class CDesignerToolbox : public CDockablePane {
+public:
+    CDesignerToolList* GetList() const { return m_pList.get(); }
+
+protected:
+    CWnd* OnCreateContent() override;
+
+private:
+    std::unique_ptr<CDesignerToolList> m_pList;
+};
+
+class CDesignerChildFrame : public CMDIChildWnd {
+    DECLARE_DYNCREATE(CDesignerChildFrame)
+public:
+    CDesignerChildFrame();
+    ~CDesignerChildFrame() override;
+
+    // Always maximized; a template's loaded pages become tabs on the first showing.
+    void ActivateFrame(int nCmdShow = -1) override;
+    CFOMultiPageTabWnd& GetPageTabs() { return m_wndTabs; }
+    CDesignerDoc* GetDesignerDoc() const;
+    CDesignerView* GetPageView(int nIndex) const;
+    // A new last page with its tab.
+    void AddNewPage();
+
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    void OnNewPage();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CFOMultiPageTabWnd m_wndTabs;
+};
+
+class CDesignerFrame : public CMDIFrameWnd {
+    DECLARE_DYNCREATE(CDesignerFrame)
+public:
+    CDesignerFrame();
+    ~CDesignerFrame() override;
+
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
+    CDesignerToolbox& GetToolbox() { return m_toolbox; }
+    CDesignerChildFrame* GetActiveDesignerChild() const;
+
+protected:
+    void OnToolbox();
+    void OnUpdateToolbox(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CDesignerToolbox m_toolbox;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// A page of the template on the design canvas: the canvas command map, and the variable-data
+// commands that bind the selected shapes to a name of the template's data.
+#include "view/fotabpageview.h"
+
+class CCmdUI;
+class CDesignerDoc;
+
+class CDesignerView : public CFOTabPageView {
+    DECLARE_DYNCREATE(CDesignerView)
+public:
+    CDesignerView();
+    ~CDesignerView() override;
+
+    CDesignerDoc* GetDesignerDoc() const;
+    // The selected shapes show the name's value as one undoable step: a shape with a data
+    // binding is bound to the field (nKind 1) or the variable (nKind 2), another one shows the
+    // name as its "[name]" text. FALSE when nothing is selected.
+    BOOL BindSelection(int nKind, const CString& strName);
+
+protected:
+    // The Insert Variable Data dialog of the list kind, then the binding of its choice.
+    void InsertName(int nListKind);
+    void OnInsertVariable();
+    void OnInsertExpression();
+    void OnInsertSystem();
+    void OnUpdateInsertName(CCmdUI* pCmdUI);
+    void OnBarcodeTool();
+    void OnUpdateBarcodeTool(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+};

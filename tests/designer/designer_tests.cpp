@@ -1,0 +1,292 @@
+// The template designer as its program composes itself: it opens the template named on its
+// command line, adds and binds shapes through its commands, saves the template so that the
+// processor's template model prints the change, and keeps an unchanged template as it was.
+#include "../support/tempfolder.h"
+
+#include "designerapp.h"
+#include "designercommands.h"
+#include "designerdoc.h"
+#include "designerframe.h"
+#include "designerview.h"
+
+#include "barcode/pxbarcodeshapeex.h"
+#include "copydatachannel.h"
+#include "insertvardatadlg.h"
+#include "manager/extabmodelmanager.h"
+#include "output/recordrender.h"
+#include "page/extabbinding.h"
+#include "page/extabmodel.h"
+#include "page/fotabpagemodel.h"
+#include "property/fopropids.h"
+#include "shape/fodrawshape.h"
+#include "uiscript.h"
+#include "wnd_p.h"
+#include "controls/iconlistbox.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DesignerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ui::EnsureApplication(); }
+};
+const auto* const kDesignerEnv = ::testing::AddGlobalTestEnvironment(new DesignerEnvironment);
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What zbarimg reads in the image, "" when nothing.
+std::string ReadBarcode(const QImage& image, const std::string& path)
+{
+    if (!image.save(QString::fromStdString(path)))
+        return std::string();
+    std::string text;
+    if (FILE* p = ::popen(("zbarimg -q --raw --nodbus '" + path + "' 2>/dev/null").c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p))
+            text += buf;
+        ::pclose(p);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+class DesignerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A folder with a blank: the processor hands it over written with '*'.
+        m_folder = m_dir / "my templates";
+        fs::create_directories(m_folder);
+        for (const char* name : {"sample.kbt", "sample.csv"})
+            fs::copy_file(std::string(QV_SOURCE_DIR) + "/examples/" + name, m_folder + "/" + name);
+        m_path = m_folder + "/sample.kbt";
+        m_original = ReadBytes(m_path);
+    }
+    void TearDown() override
+    {
+        if (!m_app)
+            return;
+        m_app->CloseAllDocuments(TRUE);
+        if (m_app->m_pMainWnd)
+            m_app->m_pMainWnd->DestroyWindow();
+        m_app->m_pMainWnd = nullptr;
+        m_app->ExitInstance();
+        m_app.reset();
+    }
+    void Start()
+    {
+        m_app = std::make_unique<CDesignerApp>();
+        std::string argument = m_path;
+        for (char& c : argument)
+            if (c == ' ')
+                c = '*';
+        m_app->SetArguments({CString::FromUtf8(argument)});
+        ASSERT_TRUE(m_app->InitInstance());
+        CDesignerFrame* pFrame = Frame();
+        ASSERT_NE(pFrame, nullptr);
+        // A window the size of a small screen, so that the canvas has room.
+        pFrame->GetWidget()->setGeometry(0, 0, 1200, 900);
+        pFrame->ShowWindow(SW_SHOW);
+        QApplication::processEvents();
+        ASSERT_NE(View(), nullptr);
+    }
+    CDesignerFrame* Frame() const { return dynamic_cast<CDesignerFrame*>(m_app->m_pMainWnd); }
+    CDesignerChildFrame* Child() const { return Frame() ? Frame()->GetActiveDesignerChild() : nullptr; }
+    CDesignerView* View() const { return Child() ? Child()->GetPageView(0) : nullptr; }
+    CDesignerDoc* Doc() const { return Child() ? Child()->GetDesignerDoc() : nullptr; }
+    void Command(UINT nID) { Frame()->SendMessage(WM_COMMAND, nID, 0); }
+    // A drag on the canvas between two points of the page (logical units).
+    void Drag(CPoint from, CPoint to)
+    {
+        CFOViewCore& core = *View();
+        core.LPtoDPPoint(&from);
+        core.LPtoDPPoint(&to);
+        core.OnMouseMove(0, from);
+        core.OnLButtonDown(MK_LBUTTON, from);
+        core.OnMouseMove(MK_LBUTTON, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+        core.OnMouseMove(MK_LBUTTON, to);
+        core.OnLButtonUp(0, to);
+        QApplication::processEvents();
+    }
+    void Click(CPoint at)
+    {
+        CFOViewCore& core = *View();
+        core.LPtoDPPoint(&at);
+        core.OnMouseMove(0, at);
+        core.OnLButtonDown(MK_LBUTTON, at);
+        core.OnLButtonUp(0, at);
+        QApplication::processEvents();
+    }
+    int ShapeCount() const { return View()->GetCurrentModel()->GetShapeCount(); }
+    CFODrawShape* LastShape() const
+    {
+        CFODataModel* pModel = View()->GetCurrentModel();
+        return pModel->GetShapeCount() ? pModel->GetShapeAt(pModel->GetShapeCount() - 1) : nullptr;
+    }
+    // The Data Field command with its dialog answered: the name chosen, then OK.
+    void InsertField(const char16_t* pszName)
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CInsertVarDataDlg&>(d);
+            CIconListBox& list = dlg.GetList();
+            int nItem = -1;
+            for (int i = 0; i < list.GetCount(); ++i)
+                if (list.GetItemText(i) == CString(pszName))
+                    nItem = i;
+            ASSERT_GE(nItem, 0) << CString(pszName).ToUtf8();
+            list.SetCurSel(nItem);
+            dlg.OnSelChangeList();
+            dlg.OnOK();
+        });
+        Command(ID_DS_INSERT_VARIABLE);
+        EXPECT_EQ(script.Pending(), 0);
+    }
+
+    TempFolder m_dir;
+    std::string m_folder, m_path, m_original;
+    std::unique_ptr<CDesignerApp> m_app;
+};
+
+TEST_F(DesignerTest, OpensTheTemplateOfItsCommandLine)
+{
+    Start();
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Doc()->GetPathName().ToUtf8(), m_path);
+    EXPECT_EQ(Child()->GetPageTabs().GetPageCount(), Doc()->GetTemplate().GetPageCount());
+    EXPECT_GT(ShapeCount(), 0);
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+// Each page's shapes, as the archive holds them: class, caption and bounds.
+std::string DumpPages(CExtTabModelManager& tmpl)
+{
+    std::string out;
+    for (int p = 0; p < tmpl.GetPageCount(); ++p) {
+        CFOTabPageModel* pPage = tmpl.GetPageAt(p);
+        out += "page " + std::to_string(p) + "\n";
+        for (int i = 0; pPage && i < pPage->GetShapeCount(); ++i) {
+            CFODrawShape* pShape = pPage->GetShapeAt(i);
+            CString strCaption;
+            pShape->GetCaption(strCaption);
+            const CRect rc = pShape->GetBoundRect();
+            out += std::string(pShape->GetRuntimeClass()->m_lpszClassName) + " " + strCaption.ToUtf8() + " " +
+                   std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
+                   std::to_string(rc.bottom) + "\n";
+        }
+    }
+    return out;
+}
+
+// Saved unchanged, a template reloads to the same pages and shapes, and a second save writes
+// the same bytes as the first.
+TEST_F(DesignerTest, ATemplateSavedUnchangedKeepsItsPagesAndBytes)
+{
+    CExtTabModelManager before;
+    ASSERT_TRUE(before.LoadFromFile(CString::FromUtf8(m_path)));
+    Start();
+    Command(ID_FILE_SAVE);
+    const std::string first = ReadBytes(m_path);
+    CExtTabModelManager after;
+    ASSERT_TRUE(after.LoadFromFile(CString::FromUtf8(m_path)));
+    EXPECT_EQ(DumpPages(after), DumpPages(before));
+    Command(ID_FILE_SAVE);
+    EXPECT_TRUE(ReadBytes(m_path) == first);
+}
+
+// A rectangle drawn with its tool, taken back by undo; the save tells the processor's channel.
+TEST_F(DesignerTest, ADrawnRectangleIsUndoneAndTheSaveTellsTheProcessor)
+{
+    Start();
+    const int nBefore = ShapeCount();
+    Command(41095);
+    Drag(CPoint(40, 420), CPoint(200, 500));
+    ASSERT_EQ(ShapeCount(), nBefore + 1);
+    EXPECT_TRUE(Doc()->IsModified());
+    Command(57643);
+    EXPECT_EQ(ShapeCount(), nBefore);
+
+    std::string received;
+    CCopyDataChannel processor(kProcessorChannel);
+    ASSERT_TRUE(processor.Listen([&](const std::string& bytes) { received = bytes; }));
+    Command(ID_FILE_SAVE);
+    for (int i = 0; i < 100 && received.empty(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(ReadPathMessage(received.data(), received.size()).ToUtf8(), m_path);
+}
+
+// A text bound to City and a barcode bound to Order, saved: the processor's template model
+// draws record 2 with its values.
+TEST_F(DesignerTest, BoundShapesPrintTheRecordsValues)
+{
+    Start();
+    Command(41036);
+    Drag(CPoint(40, 420), CPoint(300, 450));
+    CFODrawShape* pText = LastShape();
+    ASSERT_NE(pText, nullptr);
+    // The new text is picked with the select tool.
+    Command(41057);
+    Click(CPoint(150, 435));
+    ASSERT_EQ(View()->GetSelectionCount(), 1);
+    InsertField(u"City");
+
+    Command(ID_DS_TOOL_BARCODE);
+    Drag(CPoint(40, 470), CPoint(400, 560));
+    auto* pCode = dynamic_cast<CPXBarcodeShapeEx*>(LastShape());
+    ASSERT_NE(pCode, nullptr);
+    if (View()->GetSelectionCount() != 1 || View()->GetFirstSelected() != pCode) {
+        Command(41057);
+        Click(CPoint(220, 515));
+    }
+    ASSERT_EQ(View()->GetFirstSelected(), pCode);
+    InsertField(u"Order");
+    int nKind = -1;
+    EXPECT_TRUE(pCode->GetPropInt(nKind, P_ID_EXT_BIND_DATA));
+    EXPECT_EQ(nKind, kBindField);
+    Command(ID_FILE_SAVE);
+
+    CExtTabModelManager tmpl;
+    ASSERT_TRUE(tmpl.LoadFromFile(CString::FromUtf8(m_path))) << tmpl.GetFileError().ToUtf8();
+    CRecordPageRenderer renderer(tmpl);
+    ASSERT_TRUE(renderer.IsValid());
+    ASSERT_TRUE(renderer.SetSheet(1));
+    CExtTabModel* pPage = renderer.GetPage();
+    ASSERT_GE(pPage->GetShapeCount(), 2);
+    CFODrawShape* pSavedCode = pPage->GetShapeAt(pPage->GetShapeCount() - 1);
+    CFODrawShape* pSavedText = nullptr;
+    for (int i = 0; i < pPage->GetShapeCount(); ++i) {
+        CFODrawShape* p = pPage->GetShapeAt(i);
+        CString strCaption;
+        p->GetCaption(strCaption);
+        if (strCaption == u"[City]")
+            pSavedText = p;
+    }
+    ASSERT_NE(pSavedText, nullptr);
+    EXPECT_EQ(tmpl.ExpandBracketTokens(1, CString(), u"[City]").ToUtf8(), "Rome");
+    EXPECT_EQ(pPage->GetShapeBoundValue(pSavedCode).ToUtf8(), "A-1002");
+    QImage image;
+    ASSERT_TRUE(renderer.RenderSheet(1, image));
+    const QImage big = image.scaled(image.width() * 3, image.height() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    EXPECT_NE(ReadBarcode(big, m_dir / "page.png").find("A-1002"), std::string::npos);
+}
+
+}  // namespace
