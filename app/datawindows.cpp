@@ -1,6 +1,9 @@
 #include "datawindows.h"
 
+#include "mainframe.h"
 #include "quorvantisdoc.h"
+
+#include "datagrids.h"
 
 #include "manager/extabmodelmanager.h"
 #include "public/vdpsourcemgr.h"
@@ -48,4 +51,31 @@ void InstallDataWindows()
 {
     static CTemplateRecordFocus s_focus;
     VDPInstallWindows(&s_focus);
+}
+
+namespace {
+
+// Owned by its window, as the pane contents are.
+class CDataPaneContent : public CDataPreviewPane {
+public:
+    void PostNcDestroy() override { delete this; }
+};
+
+}  // namespace
+
+CWnd* CreateDataPreviewPane(CWnd* pParent, unsigned nID)
+{
+    auto* pPane = new CDataPaneContent;
+    if (!pPane->Create(nullptr, u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParent,
+                       nID)) {
+        delete pPane;
+        return nullptr;
+    }
+    return pPane;
+}
+
+void CMainFrameHooks::ShowDataPreview(CWnd* pPaneContent, CLNVDPSource* pSource)
+{
+    if (auto* pPane = dynamic_cast<CDataPreviewPane*>(pPaneContent))
+        pPane->GetGrid().ShowRecords(pSource);
 }

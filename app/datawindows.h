@@ -1,6 +1,14 @@
 #pragma once
 // The data library's windows in the processor: its data centre marks the template's current
-// record group, and a double click on a record shows that record's group.
+// record group, and a double click on a record shows that record's group; the main frame's data
+// pane previews the main source.
+
+class CLNVDPSource;
+class CWnd;
 
 // Installs the library's windows with the processor's record focus.
 void InstallDataWindows();
+
+// The content of the data pane: the record preview pane, a child of the parent; null when it
+// cannot be made.
+CWnd* CreateDataPreviewPane(CWnd* pParent, unsigned nID);

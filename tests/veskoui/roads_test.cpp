@@ -7,7 +7,9 @@
 
 #include "vdpdialogs.h"
 
+#include "datagrids.h"
 #include "dmresource.h"
+#include "dockpane.h"
 #include "languagedlg.h"
 #include "mainframe.h"
 #include "manager/extabmodelmanager.h"
@@ -180,6 +182,31 @@ TEST_F(ProcessorRoad, FilterAndSortCommandsChangeTheTemplatesRecords)
     EXPECT_EQ(cities, "Tunis,Oslo,Osaka,Lyon,Leipzig");
     pFrame->SendMessage(WM_COMMAND, 32789);  // First record
     EXPECT_EQ(CurrentName(*pDoc), "Farid Haddad");
+}
+
+TEST_F(ProcessorRoad, DataCenterPaneShowsTheMainSourcesRecords)
+{
+    auto* pFrame = dynamic_cast<quorvantis::CMainFrame*>(Start());
+    ASSERT_NE(pFrame, nullptr);
+    CDockablePane* pPane = pFrame->GetPane(ID_PANE_DATA);
+    ASSERT_NE(pPane, nullptr);
+    if (!pPane->IsPaneVisible())
+        pFrame->SendMessage(WM_COMMAND, ID_MF_DATA_CENTER);
+    ASSERT_TRUE(pPane->IsPaneVisible());
+    // The pane makes its content when it first shows.
+    pFrame->ShowWindow(SW_SHOW);
+    Pump(50);
+    auto* pContent = dynamic_cast<CDataPreviewPane*>(pPane->GetContent());
+    ASSERT_NE(pContent, nullptr);
+    CQuorvantisDoc* pDoc = Open(SaveTemplate(true));
+    ASSERT_NE(pDoc, nullptr);
+    CRecordPreviewGrid& grid = pContent->GetGrid();
+    EXPECT_EQ(grid.GetSource(), pDoc->GetTemplate().GetMainSource());
+    EXPECT_EQ(grid.GetColumnCount(), 6);  // the index, then the fields
+    EXPECT_EQ(grid.GetRowCount(), 10);
+    // Closing the template empties it.
+    pDoc->OnCloseDocument();
+    EXPECT_EQ(grid.GetSource(), nullptr);
 }
 
 // ---- On a real screen

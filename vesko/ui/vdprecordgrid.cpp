@@ -60,38 +60,3 @@ void CLNVDPRecordGrid::ShowRecord(int nRecord)
     if (nRecord >= 0 && nRecord < m_model.rowCount() && m_model.columnCount() > 0)
         scrollTo(m_model.index(nRecord, 0), QAbstractItemView::PositionAtCenter);
 }
-
-// ---- The pane
-
-CLNVDPDataCenterPane::CLNVDPDataCenterPane() = default;
-
-CLNVDPDataCenterPane::~CLNVDPDataCenterPane() = default;
-
-BOOL CLNVDPDataCenterPane::CreatePane(CWnd* pParent, UINT nID)
-{
-    return Create(nullptr, u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParent,
-                  nID);
-}
-
-int CLNVDPDataCenterPane::OnCreate(LPCREATESTRUCT lpCreateStruct)
-{
-    if (CWnd::OnCreate(lpCreateStruct) == -1)
-        return -1;
-    // The widget belongs to the window's own widget and goes with it.
-    m_pGrid = new CLNVDPRecordGrid(GetWidget());
-    m_pGrid->show();
-    return 0;
-}
-
-void CLNVDPDataCenterPane::OnSize(UINT nType, int cx, int cy)
-{
-    CWnd::OnSize(nType, cx, cy);
-    if (m_pGrid)
-        m_pGrid->setGeometry(0, 0, std::max(cx, 0), std::max(cy, 0));
-}
-
-void CLNVDPDataCenterPane::ShowSource(CLNVDPSource* pSource)
-{
-    if (m_pGrid)
-        m_pGrid->ShowSource(pSource);
-}

@@ -1,11 +1,9 @@
 #pragma once
 // The grid of a source's records: field names as headers, rows of one height so that any
 // number of records scrolls smoothly, the current records marked; a double click on a record
-// reports it. The pane hosts the grid as a docked window of a frame.
+// reports it.
 #include "vdprecordmodel.h"
-#include "wnd.h"
 
-#include <QPointer>
 #include <QTableView>
 
 #include <functional>
@@ -27,19 +25,4 @@ private:
     void FitColumns();
 
     CLNVDPRecordModel m_model;
-};
-
-class CLNVDPDataCenterPane : public CWnd {
-public:
-    CLNVDPDataCenterPane();
-    ~CLNVDPDataCenterPane() override;
-    BOOL CreatePane(CWnd* pParent, UINT nID);
-    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    void OnSize(UINT nType, int cx, int cy) override;
-    // Null shows nothing.
-    void ShowSource(CLNVDPSource* pSource);
-    CLNVDPRecordGrid* GetGrid() const { return m_pGrid.data(); }
-
-private:
-    QPointer<CLNVDPRecordGrid> m_pGrid;
 };

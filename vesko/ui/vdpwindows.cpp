@@ -6,6 +6,7 @@
 #include "public/vdpsourcemgr.h"
 #include "uiscript.h"
 #include "winapp.h"
+#include "wnd.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
