@@ -93,7 +93,7 @@ protected:
         EXPECT_TRUE(m_pApp->InitInstance());
         return m_pApp->m_pMainWnd;
     }
-    std::string SaveTemplate(bool bData)
+    std::string SaveTemplate(bool bData, const std::string& data = SamplePath())
     {
         CExtTabModelManager tmpl;
         CFODrawShape* pShape = static_cast<CExtTabModel*>(tmpl.NewPage(u"One"))->AddNewShape(2, CRect(20, 20, 500, 80));
@@ -104,7 +104,7 @@ protected:
             pShape->SetPropFloat(P_ID_FONT_POINTSIZE, 24.0f);
         }
         if (bData)
-            EXPECT_TRUE(tmpl.AddDataConnection(W(SamplePath())));
+            EXPECT_TRUE(tmpl.AddDataConnection(W(data)));
         const std::string path = m_folders.m_dir / "card.kbt";
         EXPECT_TRUE(tmpl.SaveToFile(W(path))) << U8(tmpl.GetFileError());
         return path;
@@ -207,6 +207,29 @@ TEST_F(ProcessorRoad, DataCenterPaneShowsTheMainSourcesRecords)
     // Closing the template empties it.
     pDoc->OnCloseDocument();
     EXPECT_EQ(grid.GetSource(), nullptr);
+}
+
+TEST_F(ProcessorRoad, SourceExchangeChoosesAFileLikeTheSource)
+{
+    // The exchange writes over the data file: a copy of the sample here.
+    const std::string data = m_folders.m_dir / "orders.csv";
+    WriteText(data, ReadText(SamplePath()));
+    const std::string other = m_folders.m_dir / "week2.csv";
+    WriteText(other, "Name,Order,Amount,City,Country\nKim Lee,B-1,10.00,Seoul,Korea\nLea Roth,B-2,20.00,Bern,Switzerland\n");
+    CWnd* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CQuorvantisDoc* pDoc = Open(SaveTemplate(true, data));
+    ASSERT_NE(pDoc, nullptr);
+    CUiScript script([](const CString& step) { ADD_FAILURE() << U8(step); });
+    script.AnswerFileDialog(W(other));
+    pFrame->SendMessage(WM_COMMAND, 32793);  // Source Exchange
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_EQ(pDoc->GetTemplate().GetRecordCount(), 2);
+    EXPECT_EQ(U8(pDoc->GetTemplate().GetRecordFieldValue(1, u"Name")), "Lea Roth");
+    // Cancelled, nothing changes.
+    script.AnswerFileDialog(CString());
+    pFrame->SendMessage(WM_COMMAND, 32793);
+    EXPECT_EQ(pDoc->GetTemplate().GetRecordCount(), 2);
 }
 
 // ---- On a real screen
