@@ -4,6 +4,7 @@
 #include "quorvantisdoc.h"
 
 #include "datagrids.h"
+#include "exchangefielddlg.h"
 
 #include "manager/extabmodelmanager.h"
 #include "public/vdpsourcemgr.h"
@@ -78,4 +79,24 @@ void CMainFrameHooks::ShowDataPreview(CWnd* pPaneContent, CLNVDPSource* pSource)
 {
     if (auto* pPane = dynamic_cast<CDataPreviewPane*>(pPaneContent))
         pPane->GetGrid().ShowRecords(pSource);
+}
+
+void ShowExchangeFieldsDialog(const CStringArray& arFileFields, const CStringArray& arRequired)
+{
+    CExchangeFieldDlg dlg(AfxGetMainWnd());
+    dlg.m_arTableFields.Copy(arFileFields);
+    for (INT_PTR i = 0; i < arRequired.GetSize(); ++i)
+        dlg.m_lstTemplateFields.AddTail(arRequired[i]);
+    dlg.DoModal();
+}
+
+int RunSelectTableDialog(const CStringArray& arTables, CString& strTable)
+{
+    CSelectTableDlg dlg(AfxGetMainWnd());
+    dlg.m_arCandidates.Copy(arTables);
+    dlg.m_strTableName = strTable;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    strTable = dlg.m_strTableName;
+    return TRUE;
 }

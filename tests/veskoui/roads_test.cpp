@@ -10,6 +10,7 @@
 #include "datagrids.h"
 #include "dmresource.h"
 #include "dockpane.h"
+#include "exchangefielddlg.h"
 #include "languagedlg.h"
 #include "mainframe.h"
 #include "manager/extabmodelmanager.h"
@@ -32,6 +33,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <vector>
 
@@ -230,6 +233,60 @@ TEST_F(ProcessorRoad, SourceExchangeChoosesAFileLikeTheSource)
     script.AnswerFileDialog(CString());
     pFrame->SendMessage(WM_COMMAND, 32793);
     EXPECT_EQ(pDoc->GetTemplate().GetRecordCount(), 2);
+
+    // A file without the template's fields shows which, and the data stays.
+    const std::string poor = m_folders.m_dir / "poor.csv";
+    WriteText(poor, "Name,Order\nMo Chen,C-1\n");
+    script.AnswerFileDialog(W(poor));
+    std::vector<std::string> shown;
+    script.RunDialog([&](CDialog& dlg) {
+        if (auto* pFields = dynamic_cast<CExchangeFieldDlg*>(&dlg)) {
+            for (INT_PTR i = 0; i < pFields->m_arTableFields.GetSize(); ++i)
+                shown.push_back(U8(pFields->m_arTableFields[i]));
+            shown.push_back(std::to_string(pFields->m_lstTemplateFields.GetCount()));
+        }
+        dlg.EndDialog(IDOK);
+    });
+    pFrame->SendMessage(WM_COMMAND, 32793);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Name", "Order", "5"}));
+    ASSERT_EQ(pDoc->GetTemplate().GetRecordCount(), 2);
+    EXPECT_EQ(U8(pDoc->GetTemplate().GetRecordFieldValue(0, u"Name")), "Kim Lee");
+}
+
+TEST_F(ProcessorRoad, DatabaseExchangeAsksForATableTheNewFileHas)
+{
+    const auto make = [](const std::string& path, const char* table, const char* names) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string sql = std::string("CREATE TABLE ") + table + " (Name TEXT, City TEXT); INSERT INTO " + table +
+                                " VALUES " + names;
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    const std::string first = m_folders.m_dir / "first.db", second = m_folders.m_dir / "second.db";
+    make(first, "people", "('Ann', 'Oslo')");
+    make(second, "clients", "('Kai', 'Rome'), ('Lou', 'Lima')");
+    CWnd* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CQuorvantisDoc* pDoc = Open(SaveTemplate(true, first));
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(pDoc->GetTemplate().GetRecordCount(), 1);
+    CUiScript script([](const CString& step) { ADD_FAILURE() << U8(step); });
+    script.AnswerFileDialog(W(second));
+    std::vector<std::string> offered;
+    script.RunDialog([&](CDialog& dlg) {
+        auto* pSelect = dynamic_cast<CSelectTableDlg*>(&dlg);
+        ASSERT_NE(pSelect, nullptr);
+        for (INT_PTR i = 0; i < pSelect->m_arCandidates.GetSize(); ++i)
+            offered.push_back(U8(pSelect->m_arCandidates[i]));
+        pSelect->m_strTableName = u"clients";
+        dlg.EndDialog(IDOK);
+    });
+    pFrame->SendMessage(WM_COMMAND, 32793);  // Source Exchange
+    EXPECT_EQ(offered, (std::vector<std::string>{"clients"}));
+    EXPECT_EQ(U8(pDoc->GetTemplate().GetMainTableName()), "clients");
+    ASSERT_EQ(pDoc->GetTemplate().GetRecordCount(), 2);
+    EXPECT_EQ(U8(pDoc->GetTemplate().GetRecordFieldValue(1, u"Name")), "Lou");
 }
 
 // ---- On a real screen
