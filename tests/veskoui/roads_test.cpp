@@ -408,6 +408,22 @@ TEST_F(DataManagerRoad, RecordsPreviewAndImportWorkOnAChosenFile)
     auto* pDoc = dynamic_cast<CTabrovaneDoc*>(pFrame->GetChildFrames()[1]->GetActiveDocument());
     ASSERT_NE(pDoc, nullptr);
     EXPECT_EQ(pDoc->GetSource().GetRecordCount(), 10);
+
+    // Connect... chooses another source for the active document.
+    const std::string other = m_folders.m_dir / "short.csv";
+    WriteText(other, "Code;Label\n1;one\n2;two\n3;three\n");
+    DialogAnswer reconnect("vdpConnectDialog", [&](QDialog& d) {
+        auto& dlg = static_cast<CLNVDPConnectDlg&>(d);
+        dlg.SetFile(QString::fromStdString(other));
+        dlg.m_pSeparator->setCurrentIndex(2);
+        dlg.RefreshPreview();
+        dlg.m_pButtons->button(QDialogButtonBox::Ok)->click();
+    });
+    pFrame->SendMessage(WM_COMMAND, dm::ID_DB_CONNECT);
+    EXPECT_TRUE(reconnect.Answered());
+    EXPECT_EQ(U8(pDoc->GetSource().GetSourceName()), other);
+    EXPECT_EQ(pDoc->GetSource().GetRecordCount(), 3);
+    EXPECT_EQ(U8(pDoc->GetSource().GetItemRecord(2, CString(u"Label"))), "three");
 }
 
 }  // namespace
