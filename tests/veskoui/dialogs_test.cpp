@@ -254,6 +254,12 @@ TEST_F(ConditionDialog, ConditionsAndKeysGiveTheRecordsInOrder)
         {"at most, by name", {{u"Amount", D::kLessEqual, "18.40"}}, false, {{u"Name", false}}, "Daniel Novak,Ines Duarte"},
         {"a quote in the value", {{u"Name", D::kEqual, "Grace O'Neill"}}, false, {}, "Grace O'Neill"},
         {"starts with", {{u"City", D::kStartsWith, "Os"}}, false, {}, "Ann Berg,Hiro Tanaka"},
+        // Amounts are numbers, some kept as text ("45.00"): they sort by value.
+        {"amount descending", {}, false, {{u"Amount", true}},
+         "Farid Haddad,Jonas Weber,Chloe Martin,Hiro Tanaka,Ann Berg,Eva Lindqvist,Grace O'Neill,Bruno Conti,Daniel Novak,"
+         "Ines Duarte"},
+        {"two keys", {{u"Amount", D::kLess, "100"}}, false, {{u"Country", false}, {u"Amount", false}},
+         "Daniel Novak,Grace O'Neill,Bruno Conti,Ines Duarte,Eva Lindqvist"},
         {"percent taken as it is", {{u"City", D::kContains, "%"}}, false, {}, ""},
         {"any of two", {{u"Country", D::kEqual, "Norway"}, {u"City", D::kEqual, "Rome"}}, true, {}, "Ann Berg,Bruno Conti"},
         {"every one of two", {{u"Amount", D::kGreater, "100"}, {u"Country", D::kNotEqual, "Norway"}}, false, {{u"Name", true}},

@@ -77,9 +77,27 @@ CString CLNVDPConditionDlg::ConditionText(const CString& fieldText, int nOperato
     return VDPFromQ(out);
 }
 
-CString CLNVDPConditionDlg::SortKeyText(const CString& field, bool bDescending)
+CString CLNVDPConditionDlg::SortKeyText(const CString& field, bool bDescending, bool bNumeric)
 {
-    return VDPFromQ(CndIdent(VDPToQ(field)) + (bDescending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    const QString ident = CndIdent(VDPToQ(field));
+    return VDPFromQ((bNumeric ? QStringLiteral("CAST(") + ident + QStringLiteral(" AS REAL)") : ident) +
+                    (bDescending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+}
+
+bool CLNVDPConditionDlg::IsNumericField(const CString& fieldText) const
+{
+    const QString key = VDPToQ(fieldText);
+    if (auto it = m_numericFields.find(key); it != m_numericFields.end())
+        return it->second;
+    // Values are kept as the file gave them ("45.00" is text): a value is a number when it has
+    // digits and nothing but digits, a point, a sign or an exponent.
+    const QString value = QStringLiteral("trim(") + CndIdent(key) + QStringLiteral(")");
+    const QString notNumber = QStringLiteral("coalesce(") + value + QStringLiteral(", '') <> '' AND (") + value +
+                              QStringLiteral(" GLOB '*[^0-9.eE+-]*' OR ") + value + QStringLiteral(" NOT GLOB '*[0-9]*')");
+    const CString sql = m_source.GetSQLTable();
+    const bool bNumeric = m_source.CountRecordsFor(sql, CString()) > 0 && m_source.CountRecordsFor(sql, VDPFromQ(notNumber)) == 0;
+    m_numericFields[key] = bNumeric;
+    return bNumeric;
 }
 
 CLNVDPConditionDlg::CLNVDPConditionDlg(Mode mode, CLNVDPSource& source, const CString& text, QWidget* pParent)
@@ -188,7 +206,7 @@ CString CLNVDPConditionDlg::BuildText() const
         if (m_mode == kFilter)
             parts << VDPToQ(ConditionText(field, row.pOperator->currentIndex(), VDPFromQ(row.pValue->text())));
         else
-            parts << VDPToQ(SortKeyText(field, row.pOperator->currentIndex() == 1));
+            parts << VDPToQ(SortKeyText(field, row.pOperator->currentIndex() == 1, IsNumericField(field)));
     }
     if (m_mode == kSort)
         return VDPFromQ(parts.join(QStringLiteral(", ")));

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -104,7 +105,10 @@ public:
 
     // The SQL of one condition: numbers compare as numbers, other values as text.
     static CString ConditionText(const CString& field, int nOperator, const CString& value);
-    static CString SortKeyText(const CString& field, bool bDescending);
+    // A field whose every value is a number sorts by value; others as text.
+    static CString SortKeyText(const CString& field, bool bDescending, bool bNumeric = false);
+    // Whether every value of the field (over all records of the query) is a number.
+    bool IsNumericField(const CString& field) const;
 
     QComboBox* m_pJoin = nullptr;  // all conditions / any condition
     QPlainTextEdit* m_pText = nullptr;
@@ -120,6 +124,7 @@ private:
     QVBoxLayout* m_pRowsLayout = nullptr;
     std::vector<CLNVDPConditionRow> m_rows;
     bool m_bBuilding = false;
+    mutable std::map<QString, bool> m_numericFields;
 };
 
 // The query of a source: one statement that only reads; Test counts its records or shows the
