@@ -1,7 +1,6 @@
 #include "templatetreepane.h"
 
 #include "datawindows.h"
-
 #include "mainframe.h"
 #include "processorapp.h"
 #include "shellfiles.h"
