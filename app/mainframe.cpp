@@ -3,6 +3,7 @@
 #include "agencyinfo.h"
 #include "childframe.h"
 #include "copydatachannel.h"
+#include "datawindows.h"
 #include "docdialogs.h"
 #include "processorapp.h"
 #include "quorvantisdoc.h"
@@ -157,6 +158,14 @@ struct CMainFrameInstalledHooks {
         BOOL FindRecord(CExtTabModelManager& model, int nGroups, int& nPosition) override
         {
             return CFindRecordDlg::Run(model, nGroups, nPosition);
+        }
+        void ShowExchangeFields(const CStringArray& arFileFields, const CStringArray& arRequired) override
+        {
+            ShowExchangeFieldsDialog(arFileFields, arRequired);
+        }
+        BOOL SelectTable(const CStringArray& arTables, CString& strTable) override
+        {
+            return RunSelectTableDialog(arTables, strTable);
         }
         BOOL EditDocumentProperties(CPXTemplateProperty& prop, const CString& strPath) override
         {

@@ -63,10 +63,11 @@ class CMainFrameHooks {
 public:
     virtual ~CMainFrameHooks() = default;
     // The content window of pane 2000, 2001 or 2002, a child of pParent; null makes a plain
-    // "STATIC" window. The default makes the template tree of pane 2000.
+    // "STATIC" window. The default makes the template tree of pane 2000 and the data preview
+    // pane of pane 2002.
     virtual CWnd* CreatePaneContent(UINT nPaneID, CWnd* pParent);
     // The data preview pane shows the source's records (null: none).
-    virtual void ShowDataPreview(CWnd* pPaneContent, CLNVDPSource* pSource) { (void)pPaneContent, (void)pSource; }
+    virtual void ShowDataPreview(CWnd* pPaneContent, CLNVDPSource* pSource);
     // A File view page (its command id), a child of pParent; null leaves the page empty. The
     // default makes the program's pages.
     virtual CWnd* CreateBackstagePage(UINT nPageID, CWnd* pParent);

@@ -13,6 +13,7 @@
 #include "singleinstance.h"
 #include "splashwnd.h"
 #include "controls/fowindowservices.h"
+#include "datawindows.h"
 #include "foinserttabledlg.h"
 #include "dialogs/fopropdlgrunners.h"
 #include "dialogs/foshapedlgrunners.h"
@@ -177,6 +178,7 @@ BOOL CProcessorApp::InitInstance()
     FOInstallShapePropDialogs();
     PXInstallPrintWindows();
     InstallTemplatePrompts();
+    InstallDataWindows();
     // A template's comment shows when its window does (nobody could answer it in a batch run).
     if (!bBatch)
         TheCommentsDialogHook() = [](int& nShow, CString& strText) { return CCommentsDlg::ShowOnOpen(nShow, strText); };

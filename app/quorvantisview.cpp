@@ -78,7 +78,13 @@ IMPLEMENT_DYNCREATE(CQuorvantisView, CPXTabPageView)
 // The canvas shows each page with its master page.
 CQuorvantisView::CQuorvantisView() { SetPageModeOption(TRUE); }
 
-CQuorvantisView::~CQuorvantisView() { StopAutomaticPrint(); }
+CQuorvantisView::~CQuorvantisView()
+{
+    StopAutomaticPrint();
+    // The data library's dialogs no longer centre on this view.
+    if (CExtTabModelManager* pTemplate = GetTemplateModel(); pTemplate && pTemplate->GetSourceManager().GetCenterWnd() == this)
+        pTemplate->GetSourceManager().SetCenterWnd(nullptr);
+}
 
 CQuorvantisDoc* CQuorvantisView::GetTemplateDoc() const { return dynamic_cast<CQuorvantisDoc*>(GetDocument()); }
 
@@ -126,8 +132,10 @@ void CQuorvantisView::OnInitialUpdate()
 void CQuorvantisView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
     if (auto* pView = dynamic_cast<CQuorvantisView*>(pActivateView); pView && pView != pDeactiveView)
-        if (CExtTabModelManager* pTemplate = pView->GetTemplateModel())
+        if (CExtTabModelManager* pTemplate = pView->GetTemplateModel()) {
+            pTemplate->GetSourceManager().SetCenterWnd(pView);
             TheQuorvantisDocHooks().UpdateDataPane(pTemplate->GetMainSource(), 1);
+        }
     CPXTabPageView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 

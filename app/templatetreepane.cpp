@@ -1,5 +1,6 @@
 #include "templatetreepane.h"
 
+#include "datawindows.h"
 #include "mainframe.h"
 #include "processorapp.h"
 #include "shellfiles.h"
@@ -113,6 +114,8 @@ void CTemplateTreePane::OpenSelected()
 
 CWnd* CMainFrameHooks::CreatePaneContent(UINT nPaneID, CWnd* pParent)
 {
+    if (nPaneID == ID_PANE_DATA)
+        return CreateDataPreviewPane(pParent, nPaneID);
     if (nPaneID != ID_PANE_TEMPLATES)
         return nullptr;
     auto* pPane = new CTemplateTreePane;

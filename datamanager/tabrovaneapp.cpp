@@ -18,6 +18,7 @@
 #include "tabrochildframe.h"
 #include "tabrovanedoc.h"
 #include "tabrovaneview.h"
+#include "vdpwindows.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -164,6 +165,7 @@ BOOL CTabrovaneApp::InitInstance()
 
     // Every dialog of the program, those of the shared libraries too, answers help from its map.
     CDialog::SetHelpHook(&CRKNormalDialog::OpenDialogHelp);
+    VDPInstallWindows();
     LoadLanguage();
     SetRegistryKey(dm::kRegistryKey);
     m_agency.Load(m_nLanguage);

@@ -303,8 +303,8 @@ void VDPSetProgramName(const CString& name)
 BOOL VDPParseConnectString(const CString& text, stcZelDBSource& src, CString& table, CString& name, BOOL& bLink,
                            CString& error)
 {
-    static const char* const keys[] = {"file", "path", "kind", "table", "link", "separator", "codepage",
-                                       "header", "widths", "names", "record", "sheet", "name"};
+    static const char* const keys[] = {"file",   "path",  "kind",   "table",  "link",  "separator", "codepage",
+                                       "header", "widths", "names", "record", "sheet", "name",      "query"};
     std::string t = Trim(U8(text));
     src = stcZelDBSource();
     table.Empty();
@@ -402,7 +402,7 @@ BOOL VDPParseConnectString(const CString& text, stcZelDBSource& src, CString& ta
                 error = U16("The connection text has a bad separator \"" + value + "\".");
                 return FALSE;
             }
-        } else if (key == "widths" || key == "names" || key == "record" || key == "sheet") {
+        } else if (key == "widths" || key == "names" || key == "record" || key == "sheet" || key == "query") {
             options += key + "=" + QuoteValue(tv) + ";";
         } else {
             error = U16("The connection text has an unknown key \"" + key + "\".");
@@ -491,6 +491,8 @@ void CLNVDPSource::Impl::LoadFile()
     lo.recordPath = opt.count("record") ? Trim(opt["record"]) : std::string();
     if (probe)
         lo.maxRecords = kind == ZELDB_XML ? 1000 : 0;
+    else if (readLimit >= 0)
+        lo.maxRecords = static_cast<std::size_t>(readLimit);
 
     db.Open(":memory:", true);
     db.Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY");
@@ -638,9 +640,7 @@ void CLNVDPSource::Impl::BuildResult(int first, int count)
     db.ClearCache();
 
     const std::string select = SelectText(first, count);
-    SqlStmt probe = db.Prepare(select);
-    if (!probe.ReadOnly())
-        throw VdpError("Only a query that reads data can be used.");
+    SqlStmt probe = db.PrepareQuery(select);
     const int nCols = probe.ColumnCount();
     std::vector<std::string> names, types;
     for (int i = 0; i < nCols; ++i) {
@@ -727,6 +727,10 @@ void CLNVDPSource::SetDataBase(const stcZelDBSource& src, const CString& table)
     m_p->order.Empty();
     m_p->sql.Empty();
     m_p->formConditions.clear();
+    // A database chosen with a query reads its records from that query.
+    std::map<std::string, std::string> opt = ParseOptions(src.strOptions);
+    if (auto it = opt.find("query"); it != opt.end())
+        m_p->sql = U16(Trim(it->second));
 }
 
 const stcZelDBSource& CLNVDPSource::GetDataBase() const { return m_p->desc; }
@@ -840,6 +844,11 @@ bool CLNVDPSource::Connect(bool bConnect)
 bool CLNVDPSource::IsOpen() const { return m_p->connected; }
 
 void CLNVDPSource::Close() { m_p->CloseAll(); }
+
+void CLNVDPSource::SetReadLimit(int nRecords)
+{
+    m_p->readLimit = nRecords;
+}
 
 void CLNVDPSource::SetAllowEmptyDatabase(bool bAllow)
 {
@@ -1102,6 +1111,35 @@ bool CLNVDPSource::SetSQLTable(const CString& sql)
     GetAllData();
     m_p->lastError = err;
     return false;
+}
+
+int CLNVDPSource::CountRecordsFor(const CString& sql, const CString& where)
+{
+    if (!m_p->connected) {
+        m_p->Fail("The data source \"" + U8(m_p->desc.strDbPath) + "\" is not open.");
+        return -1;
+    }
+    const CString oldSql = m_p->sql, oldWhere = m_p->where, oldOrder = m_p->order;
+    m_p->sql = sql;
+    m_p->where = where;
+    if (sql != oldSql)
+        m_p->order.Empty();
+    const std::string select = m_p->SelectText(-1, -1);
+    m_p->sql = oldSql;
+    m_p->where = oldWhere;
+    m_p->order = oldOrder;
+    try {
+        // The checks of reading the records, then the count.
+        m_p->db.PrepareQuery(select);
+        SqlStmt st = m_p->db.PrepareQuery("SELECT count(*) FROM (" + select + "\n)");
+        for (std::size_t i = 0; i < m_p->formConditions.size(); ++i)
+            st.BindValue(static_cast<int>(i + 1), m_p->formConditions[i].second);
+        st.Step();
+        return static_cast<int>(std::min<std::int64_t>(st.Int(0), 0x7FFFFFFF));
+    } catch (const VdpError& e) {
+        m_p->Fail(std::string("The query on \"") + U8(m_p->desc.strDbPath) + "\" failed: " + e.what());
+        return -1;
+    }
 }
 
 bool CLNVDPSource::ChangeSQLWhere(const CString& where)

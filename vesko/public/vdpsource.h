@@ -95,8 +95,8 @@ void VDPSetUserDataFolder(const CString& folder);
 void VDPSetProgramName(const CString& name);
 
 // Parses a connection text: a plain path, or "key=value;..." with the keys file, kind (text,
-// csv, lines, xml, excel, database), table, link (1: a linked source) and the option keys of
-// stcZelDBSource. A source is named by its file. FALSE with an error text when it cannot be read.
+// csv, lines, xml, excel, database), table, link (1: a linked source), query (a database's
+// records come from that read-only query) and the option keys of stcZelDBSource. A source is named by its file. FALSE with an error text when it cannot be read.
 BOOL VDPParseConnectString(const CString& text, stcZelDBSource& src, CString& table, CString& name, BOOL& bLink,
                            CString& error);
 
@@ -166,6 +166,9 @@ public:
     bool ChangeSQLOrder(const CString& field, const bool& bDescending);
     bool ChangeSQLTable(const CString& sql = CString());
     bool ChangeCustSQL(const CString& sql);
+    // The number of records the query text (empty: the table) and the filter would give, without
+    // changing the records; -1 when refused, with the engine's message as the last error.
+    int CountRecordsFor(const CString& sql, const CString& where);
     // Apply a text, empty included, without a dialog.
     bool SetSQLWhere(const CString& where);
     bool SetSQLOrder(const CString& order);
@@ -215,6 +218,8 @@ public:
     Impl& Internal() const { return *m_p; }
     // A database without tables connects (a new database, to be filled); off by default.
     void SetAllowEmptyDatabase(bool bAllow);
+    // At most this many records are read from a file (a preview); -1, the default, reads all.
+    void SetReadLimit(int nRecords);
 
 private:
     std::unique_ptr<Impl> m_p;

@@ -59,6 +59,7 @@ struct CLNVDPSource::Impl {
     CString lastError;
     CWnd* centerWnd = nullptr;
     bool probe = false;  // read only what names the fields
+    long long readLimit = -1;  // records read from a file; -1: all
     bool allowEmptyDatabase = false;  // a database without tables opens (table writing)
     std::vector<CString> savedFields;  // the field list of the template file, until connected
 

@@ -255,6 +255,46 @@ SqlStmt SqlDb::Prepare(const std::string& sql)
     return stmt;
 }
 
+namespace {
+
+int ReadOnlyAuthorizer(void*, int action, const char* arg1, const char* arg2, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    case SQLITE_FUNCTION: {
+        const std::string_view name = arg2 ? arg2 : "";
+        return EqualsNoCaseAscii(name, "load_extension") ? SQLITE_DENY : SQLITE_OK;
+    }
+    default:
+        // Writes, schema changes, transactions, ATTACH, DETACH and PRAGMA.
+        (void)arg1;
+        return SQLITE_DENY;
+    }
+}
+
+}  // namespace
+
+SqlStmt SqlDb::PrepareQuery(const std::string& sql)
+{
+    if (!m_db)
+        throw VdpError("The database is not open.");
+    sqlite3_set_authorizer(m_db, &ReadOnlyAuthorizer, nullptr);
+    SqlStmt st;
+    try {
+        st = Prepare(sql);
+    } catch (...) {
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    if (!st.ReadOnly())
+        throw VdpError("Only a query that reads data can be used.");
+    return st;
+}
+
 SqlStmt& SqlDb::Cached(const std::string& sql)
 {
     auto it = m_cache.find(sql);

@@ -77,6 +77,9 @@ public:
     void Exec(const std::string& sql);
     // One statement; a second statement after it is refused.
     SqlStmt Prepare(const std::string& sql);
+    // One statement of the user's that reads only: refused when it would write, attach or detach
+    // a database, change a setting or load code (the engine's message says why).
+    SqlStmt PrepareQuery(const std::string& sql);
     // A prepared statement kept for reuse; reset before it is handed out.
     SqlStmt& Cached(const std::string& sql);
     // Forgets prepared statements and the schema read so far (after schema changes).
