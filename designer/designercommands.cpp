@@ -107,7 +107,8 @@ const std::vector<DesignerMenu>& DesignerMenus()
           {41132, u"Zoom -25%"},
           {41144, u"Page Size"},
           {0, nullptr},
-          {ID_DS_TOOLBOX, u"Toolbox"}}},
+          {ID_DS_TOOLBOX, u"Toolbox"},
+          {ID_DS_PROPERTIES, u"Properties"}}},
     };
     return menus;
 }

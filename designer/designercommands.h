@@ -14,6 +14,7 @@ enum : UINT {
     // Pages of the template.
     ID_DS_NEW_PAGE = 33010,
     ID_DS_TOOLBOX = 33020,
+    ID_DS_PROPERTIES = 33021,
     // The barcode tool: a barcode shape drawn like a rectangle.
     ID_DS_TOOL_BARCODE = 33030,
 };

@@ -6,6 +6,7 @@
 #include "foinserttabledlg.h"
 #include "proxy/zelproxy.h"
 #include "support/foglobals.h"
+#include "vdpwindows.h"
 
 void ComposeDesigner(BOOL bBatch)
 {
@@ -22,4 +23,6 @@ void ComposeDesigner(BOOL bBatch)
     FOInstallInsertTableDialog();
     FOInstallShapePropertyDialogs();
     FOInstallShapePropDialogs();
+    // The data library's windows: connection, data centre, filter, sort, query, exchange.
+    VDPInstallWindows();
 }

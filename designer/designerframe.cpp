@@ -129,6 +129,8 @@ IMPLEMENT_DYNCREATE(CDesignerFrame, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CDesignerFrame, CMDIFrameWnd)
     ON_COMMAND(ID_DS_TOOLBOX, &CDesignerFrame::OnToolbox)
     ON_UPDATE_COMMAND_UI(ID_DS_TOOLBOX, &CDesignerFrame::OnUpdateToolbox)
+    ON_COMMAND(ID_DS_PROPERTIES, &CDesignerFrame::OnPropertyPane)
+    ON_UPDATE_COMMAND_UI(ID_DS_PROPERTIES, &CDesignerFrame::OnUpdatePropertyPane)
 END_MESSAGE_MAP()
 
 CDesignerFrame::CDesignerFrame() = default;
@@ -154,6 +156,10 @@ BOOL CDesignerFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPa
                           WS_CHILD | WS_VISIBLE | CBRS_LEFT))
         return FALSE;
     m_toolbox.DockToFrame(CBRS_ALIGN_LEFT);
+    if (!m_properties.Create(u"Properties", this, CRect(0, 0, 240, 400), IDW_DESIGNER_PROPERTIES,
+                             WS_CHILD | WS_VISIBLE | CBRS_RIGHT))
+        return FALSE;
+    m_properties.DockToFrame(CBRS_ALIGN_RIGHT);
     return TRUE;
 }
 
@@ -165,3 +171,7 @@ CDesignerChildFrame* CDesignerFrame::GetActiveDesignerChild() const
 void CDesignerFrame::OnToolbox() { m_toolbox.ShowPane(!m_toolbox.IsPaneVisible()); }
 
 void CDesignerFrame::OnUpdateToolbox(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_toolbox.IsPaneVisible() ? 1 : 0); }
+
+void CDesignerFrame::OnPropertyPane() { m_properties.ShowPane(!m_properties.IsPaneVisible()); }
+
+void CDesignerFrame::OnUpdatePropertyPane(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_properties.IsPaneVisible() ? 1 : 0); }

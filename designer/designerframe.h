@@ -1,6 +1,7 @@
 #pragma once
 // The designer's windows: the main frame with its menus and the toolbox pane, and the child
 // frame of one template with a tab and a design canvas per page.
+#include "designerprops.h"
 #include "dockpane.h"
 #include "frame.h"
 #include "tabs/fomultipagetabwnd.h"
@@ -17,6 +18,7 @@ enum : UINT {
     IDR_DESIGNER_FRAME = 128,
     IDR_DESIGNER_TYPE = 129,
     IDW_DESIGNER_TOOLBOX = 59700,
+    IDW_DESIGNER_PROPERTIES = 59701,
 };
 
 // The shape tools as toolbox cells: a click sends the tool's command to the active canvas.
@@ -70,13 +72,17 @@ public:
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     CDesignerToolbox& GetToolbox() { return m_toolbox; }
+    CDesignerPropertyPane& GetPropertyPane() { return m_properties; }
     CDesignerChildFrame* GetActiveDesignerChild() const;
 
 protected:
     void OnToolbox();
     void OnUpdateToolbox(CCmdUI* pCmdUI);
+    void OnPropertyPane();
+    void OnUpdatePropertyPane(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
     CDesignerToolbox m_toolbox;
+    CDesignerPropertyPane m_properties;
 };

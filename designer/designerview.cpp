@@ -56,6 +56,33 @@ BOOL CDesignerView::BindSelection(int nKind, const CString& strName)
     return TRUE;
 }
 
+BOOL CDesignerView::SetShapeString(CFODrawShape* pShape, const CString& strValue, int nPropId)
+{
+    CFODataModel* pModel = GetCurrentModel();
+    if (!pModel || !pShape)
+        return FALSE;
+    auto* pAction = new CFOMultiShapePropAction(pModel);
+    pAction->AddShapeString(pShape, strValue, nPropId);
+    if (!pModel->GetHistory().DoAction(pAction, 1)) {
+        delete pAction;
+        return FALSE;
+    }
+    m_listSelected.InvalidateStats();
+    pModel->SetModifiedFlag(TRUE);
+    Invalidate(TRUE);
+    return TRUE;
+}
+
+void CDesignerView::SetShapeRect(CFODrawShape* pShape, const CRect& rect)
+{
+    if (!pShape)
+        return;
+    CFOCompList shapes;
+    shapes.AddTail(pShape);
+    SetShapesRect(&shapes, &rect);
+    Invalidate(TRUE);
+}
+
 void CDesignerView::InsertName(int nListKind)
 {
     CDesignerDoc* pDoc = GetDesignerDoc();

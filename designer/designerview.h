@@ -5,6 +5,7 @@
 
 class CCmdUI;
 class CDesignerDoc;
+class CFODrawShape;
 
 class CDesignerView : public CFOTabPageView {
     DECLARE_DYNCREATE(CDesignerView)
@@ -17,6 +18,9 @@ public:
     // binding is bound to the field (nKind 1) or the variable (nKind 2), another one shows the
     // name as its "[name]" text. FALSE when nothing is selected.
     BOOL BindSelection(int nKind, const CString& strName);
+    // One shape's text property, or its place and size, as one undoable step.
+    BOOL SetShapeString(CFODrawShape* pShape, const CString& strValue, int nPropId);
+    void SetShapeRect(CFODrawShape* pShape, const CRect& rect);
 
 protected:
     // The Insert Variable Data dialog of the list kind, then the binding of its choice.

@@ -2,6 +2,7 @@
 // command line, adds and binds shapes through its commands, saves the template so that the
 // processor's template model prints the change, and keeps an unchanged template as it was.
 #include "../support/tempfolder.h"
+#include "../support/xdisplay_tools.h"
 
 #include "designerapp.h"
 #include "designercommands.h"
@@ -24,6 +25,10 @@
 #include "controls/iconlistbox.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QWindow>
 #include <QImage>
 #include <QWidget>
 
@@ -234,6 +239,39 @@ TEST_F(DesignerTest, ADrawnRectangleIsUndoneAndTheSaveTellsTheProcessor)
     EXPECT_EQ(ReadPathMessage(received.data(), received.size()).ToUtf8(), m_path);
 }
 
+// The property pane shows the selected shape; a text or size typed there is one undoable step.
+TEST_F(DesignerTest, ThePropertyPaneEditsTheSelectedShape)
+{
+    Start();
+    CDesignerPropertyPane& pane = Frame()->GetPropertyPane();
+    pane.ShowPane(TRUE);
+    QApplication::processEvents();
+    ASSERT_NE(pane.GetTextEdit(), nullptr);
+    Command(41095);
+    Drag(CPoint(40, 420), CPoint(200, 500));
+    Command(41057);
+    Click(CPoint(120, 460));
+    ASSERT_EQ(View()->GetSelectionCount(), 1);
+    CFODrawShape* pShape = View()->GetFirstSelected();
+    pane.Refresh();
+    EXPECT_EQ(pane.GetShownShape(), pShape);
+    EXPECT_EQ(pane.GetBoxField(2)->value(), pShape->GetBoundRect().Width());
+
+    pane.GetTextEdit()->setText(QStringLiteral("Total"));
+    pane.ApplyText();
+    CString strCaption;
+    pShape->GetCaption(strCaption);
+    EXPECT_EQ(strCaption.ToUtf8(), "Total");
+    pane.GetBoxField(2)->setValue(300);
+    pane.ApplyBox();
+    EXPECT_EQ(pShape->GetBoundRect().Width(), 300);
+    Command(57643);
+    EXPECT_NE(pShape->GetBoundRect().Width(), 300);
+    Command(57643);
+    pShape->GetCaption(strCaption);
+    EXPECT_NE(strCaption.ToUtf8(), "Total");
+}
+
 // A text bound to City and a barcode bound to Order, saved: the processor's template model
 // draws record 2 with its values.
 TEST_F(DesignerTest, BoundShapesPrintTheRecordsValues)
@@ -287,6 +325,71 @@ TEST_F(DesignerTest, BoundShapesPrintTheRecordsValues)
     ASSERT_TRUE(renderer.RenderSheet(1, image));
     const QImage big = image.scaled(image.width() * 3, image.height() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     EXPECT_NE(ReadBarcode(big, m_dir / "page.png").find("A-1002"), std::string::npos);
+}
+
+// ---- On a real X server: the user's mouse and keys.
+
+class XDisplayDesigner : public DesignerTest {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "xdotool is not installed";
+        DesignerTest::SetUp();
+    }
+    static QString N(int n) { return QString::number(n); }
+    static void Xdo(const QStringList& args) { xdisplay::Tool(QStringLiteral("xdotool"), args); }
+    // The screen point of a logical point of the canvas.
+    QPoint Screen(CPoint pt) const
+    {
+        View()->LPtoDPPoint(&pt);
+        return View()->GetWidget()->mapToGlobal(QPoint(pt.x, pt.y));
+    }
+};
+
+// The toolbox's Rectangle, a drag on the page, Ctrl+Z, Ctrl+S: the processor hears of the save.
+TEST_F(XDisplayDesigner, ARectangleDrawnFromTheToolboxIsUndoneAndSaved)
+{
+    std::string received;
+    CCopyDataChannel processor(kProcessorChannel);
+    ASSERT_TRUE(processor.Listen([&](const std::string& bytes) { received = bytes; }));
+    Start();
+    QWidget* pWindow = Frame()->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->windowHandle() && pWindow->windowHandle()->isExposed(); }));
+    Frame()->GetToolbox().ShowPane(TRUE);
+    xdisplay::Pump(300);
+    CDesignerToolList* pList = Frame()->GetToolbox().GetList();
+    ASSERT_NE(pList, nullptr);
+    int nRectangle = -1;
+    for (int i = 0; i < pList->GetItemCount(); ++i)
+        if (pList->GetToolCommand(i) == 41095)
+            nRectangle = i;
+    ASSERT_GE(nRectangle, 0);
+    pList->EnsureVisible(pList->GetItem(nRectangle), TRUE);
+    xdisplay::Pump(200);
+    const CRect rcItem = pList->GetItem(nRectangle)->m_rcItem;
+    const QPoint item = pList->GetWidget()->mapToGlobal(QPoint(rcItem.CenterPoint().x, rcItem.CenterPoint().y));
+    Xdo({QStringLiteral("mousemove"), N(item.x()), N(item.y())});
+    Xdo({QStringLiteral("click"), QStringLiteral("1")});
+    xdisplay::Pump(200);
+
+    const int nBefore = ShapeCount();
+    const QPoint from = Screen(CPoint(60, 430)), to = Screen(CPoint(220, 520));
+    Xdo({QStringLiteral("mousemove"), N(from.x()), N(from.y())});
+    Xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int i = 1; i <= 4; ++i)
+        Xdo({QStringLiteral("mousemove"), N(from.x() + (to.x() - from.x()) * i / 4), N(from.y() + (to.y() - from.y()) * i / 4)});
+    Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return ShapeCount() == nBefore + 1; }, 3000));
+
+    Xdo({QStringLiteral("key"), QStringLiteral("ctrl+z")});
+    EXPECT_TRUE(xdisplay::WaitFor([&] { return ShapeCount() == nBefore; }, 3000));
+    Xdo({QStringLiteral("key"), QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(xdisplay::WaitFor([&] { return !received.empty(); }, 5000));
+    EXPECT_EQ(ReadPathMessage(received.data(), received.size()).ToUtf8(), m_path);
+    EXPECT_FALSE(Doc()->IsModified());
 }
 
 }  // namespace
