@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kToolboxWidth = 180;
+constexpr int kToolboxWidth = 190;
 
 }  // namespace
 
@@ -37,10 +37,10 @@ UINT CDesignerToolList::GetToolCommand(int nIndex) const
 
 CWnd* CDesignerToolbox::OnCreateContent()
 {
-    // Tool cells are small: two columns of captions.
+    // Tool cells are small: a column of captions.
     FOGlobalResources& res = FOGetGlobalResources();
-    res.m_nModelBoxItemWidth = 64;
-    res.m_nModelBoxItemHeight = 40;
+    res.m_nModelBoxItemWidth = 132;
+    res.m_nModelBoxItemHeight = 48;
     auto pList = std::make_unique<CDesignerToolList>();
     if (!pList->CreateList(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, kToolboxWidth, 400), this, 1))
         return nullptr;
