@@ -17,6 +17,8 @@
 #include "splittextdlg.h"
 #include "tabrochildframe.h"
 #include "tabrovanedoc.h"
+#include "tabrovanecomposition.h"
+#include "templateprompts.h"
 #include "tabrovaneview.h"
 
 #include <QCoreApplication>
@@ -146,6 +148,7 @@ int CTabrovaneApp::LoadLanguage()
 
 BOOL CTabrovaneApp::InitInstance()
 {
+    ComposeTabrovane(QvIsBatchRun());
     // One instance per user and settings folder: a later start brings the first one forward.
     m_pInstance = std::make_unique<CSingleInstance>(GetSettingsRoot());
     if (!m_pInstance->Claim()) {
@@ -162,8 +165,6 @@ BOOL CTabrovaneApp::InitInstance()
             }
     });
 
-    // Every dialog of the program, those of the shared libraries too, answers help from its map.
-    CDialog::SetHelpHook(&CRKNormalDialog::OpenDialogHelp);
     LoadLanguage();
     SetRegistryKey(dm::kRegistryKey);
     m_agency.Load(m_nLanguage);

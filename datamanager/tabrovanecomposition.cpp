@@ -1,0 +1,14 @@
+#include "tabrovanecomposition.h"
+
+#include "dialog.h"
+#include "proxy/zelproxy.h"
+#include "rknormaldialog.h"
+
+void ComposeTabrovane(BOOL bBatch)
+{
+    (void)bBatch;
+    // Every dialog of the program, those of the shared libraries too, answers help from the
+    // data manager's map: plain dialogs directly, the shared dialog base through the proxy.
+    CDialog::SetHelpHook(&CRKNormalDialog::OpenDialogHelp);
+    FOGetProgramShellHooks().pfnOpenDialogHelp = &CRKNormalDialog::OpenDialogHelp;
+}
