@@ -26,6 +26,7 @@
 #include "pxprintprogress.h"
 #include "pxtabpageview.h"
 #include "support/foglobals.h"
+#include "user/userinformation.h"
 #include "user/veskouser.h"
 #include "view/fotabpageview.h"
 
@@ -210,9 +211,11 @@ BOOL CProcessorApp::InitInstance()
         pFrame->UpdateWindow();
     }
 
-    // The user's information file lives in the common data folder's "Config".
-    const CString strUserFile = GetCommonDataFolder() + u"/Config/" + m_strUserName + u".xml";
-    if (!bBatch && !FileExists(strUserFile)) {
+    // The user's information file lives in the data folder's "Config", where the User
+    // Information dialog writes it.
+    SignedInUserName() = m_strUserName;
+    const CString strUserFile = GetUserInformationFilePath();
+    if (!bBatch && (strUserFile.IsEmpty() || !FileExists(strUserFile))) {
         DeleteSplash();
         TheProcessorAppHooks().ShowUserInformation(m_strUserName);
     }

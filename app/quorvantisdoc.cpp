@@ -332,10 +332,10 @@ void CQuorvantisDoc::SaveBeforeClose()
 void CQuorvantisDoc::OnCloseDocument()
 {
     SaveBeforeClose();
-    CQuorvantisDocHooks& hooks = TheQuorvantisDocHooks();
-    // The document may be gone after this.
+    // The document may be gone after this, and with the last one of an ending session the
+    // main frame and the hooks it installed too: the hooks are asked afresh.
     COleDocument::OnCloseDocument();
-    hooks.UpdateDataPane(nullptr, 0);
+    TheQuorvantisDocHooks().UpdateDataPane(nullptr, 0);
 }
 
 void CQuorvantisDoc::CheckFileChanged()

@@ -1,0 +1,375 @@
+// The processor as its own start-up puts it together, the bundled sample open: every command of
+// the ribbon, the view's context menu, the status bar and the frame's keys does something, and
+// the repaired paths reach their dialogs and the printer.
+#include "mainframe.h"
+#include "processorapp.h"
+#include "quorvantisdoc.h"
+#include "quorvantisview.h"
+
+#include "dockpane.h"
+#include "languagedlg.h"
+#include "manager/extabmodelmanager.h"
+#include "menu.h"
+#include "print.h"
+#include "programfolders.h"
+#include "registry.h"
+#include "reprintrecordsdlg.h"
+#include "ribbon.h"
+#include "shellopen.h"
+#include "statusbar.h"
+#include "systemconfig.h"
+#include "uiscript.h"
+#include "user/userinformation.h"
+#include "userdlgs.h"
+#include "wnd_p.h"
+
+#include "../support/tempfolder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+std::string Cs8(const CString& s) { return s.ToUtf8(); }
+CString Ws(const std::string& s) { return CString::FromUtf8(s); }
+
+void Pump()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The processor started by its own InitInstance with the sample (copied beside its data) on
+// the command line; settings, data and shell opens stay in the test's folder.
+class ProcessorComposition : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        m_strOldSettings = GetSettingsRoot();
+        SetSettingsRoot(Ws(m_dir / "config"));
+        SetDataRoot(Ws(m_dir / "data"));
+        SetModuleFolder(Ws(m_dir.path()));
+        CLanguageDlg::WriteStoredLanguage(CLanguageDlg::kBuiltInLanguage);
+        CMainFrame::SetScreenSizeForTests(1920, 1080);
+        for (const char* name : {"sample.kbt", "sample.csv"})
+            std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/examples/" + name, m_dir / name);
+        SetShellOpenHandler([this](const CString& strFile, const CString&) {
+            m_opened.push_back(Cs8(strFile));
+            return TRUE;
+        });
+    }
+    void TearDown() override
+    {
+        if (m_pApp) {
+            CUiScript quiet([](const CString&) {});
+            m_pApp->CloseAllDocuments(FALSE);
+            if (m_pApp->m_pMainWnd)
+                m_pApp->m_pMainWnd->DestroyWindow();
+            m_pApp->m_pMainWnd = nullptr;
+            m_pApp->ExitInstance();
+            m_pApp.reset();
+        }
+        AfxSetPrintJobConfigure(nullptr);
+        SetShellOpenHandler(nullptr);
+        CMainFrame::SetScreenSizeForTests(0, 0);
+        GetSystemConfig() = CSystemConfig();
+        SetModuleFolder(CString());
+        SetDataRoot(CString());
+        SetSettingsRoot(m_strOldSettings);
+        SignedInUserName().Empty();
+        TheUserInformation().Clear();
+    }
+    // Started with the sample; the first start's User Information dialog is left to fn.
+    CMainFrame* Start(std::function<void(CDialog&)> userInformation)
+    {
+        m_pApp = std::make_unique<CProcessorApp>();
+        m_pApp->SetRegistryKey(CProcessorApp::kRegistryKey);
+        m_pApp->WriteProfileInt(u"Setting", u"ShowWellcome", 0);
+        m_pApp->m_arguments = {Ws(m_dir / "sample.kbt")};
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        script.RunDialog(std::move(userInformation));
+        EXPECT_TRUE(m_pApp->InitInstance());
+        EXPECT_EQ(script.Pending(), 0u) << "no first-start User Information dialog";
+        Pump();
+        return GetMainFrame();
+    }
+    CQuorvantisView* View() const
+    {
+        CMainFrame* pFrame = GetMainFrame();
+        CFrameWnd* pChild = pFrame ? pFrame->GetActiveFrame() : nullptr;
+        return pChild ? dynamic_cast<CQuorvantisView*>(pChild->GetActiveView()) : nullptr;
+    }
+    CQuorvantisDoc* Doc() const
+    {
+        CQuorvantisView* pView = View();
+        return pView ? dynamic_cast<CQuorvantisDoc*>(pView->GetDocument()) : nullptr;
+    }
+
+    TempFolder m_dir;
+    CString m_strOldSettings;
+    std::unique_ptr<CProcessorApp> m_pApp;
+    std::vector<std::string> m_steps;
+    std::vector<std::string> m_opened;
+};
+
+// ---- The command sweep
+
+// What a command can change that the sweep sees: the documents, the view, the panes and
+// windows, the files of the test's folder and the shell's opens.
+std::string Observe(const ProcessorComposition& t, CQuorvantisView* pView, CQuorvantisDoc* pDoc,
+                    const std::filesystem::path& dir, const std::vector<std::string>& opened)
+{
+    std::ostringstream out;
+    CMainFrame* pFrame = GetMainFrame();
+    (void)t;
+    if (pFrame) {
+        out << "active:" << static_cast<const void*>(pFrame->GetActiveFrame()) << ";";
+        for (UINT nPane : {ID_PANE_TEMPLATES, ID_PANE_QUICK_HELP, ID_PANE_DATA})
+            if (CDockablePane* p = pFrame->GetPane(nPane))
+                out << "pane" << nPane << ":" << p->IsPaneVisible() << ";";
+        if (CRibbonBar* pRibbon = pFrame->GetRibbon())
+            out << "ribbon:" << pRibbon->IsMinimized() << pRibbon->IsBackstageVisible() << Cs8(pRibbon->GetTheme())
+                << pRibbon->GetActiveCategory() << ";";
+        if (QWidget* w = pFrame->GetWidget())
+            out << "layout:" << w->layoutDirection() << ";";
+    }
+    if (pView) {
+        const CSize zoom = pView->GetZoomPercent();
+        out << "view:" << zoom.cx << "," << zoom.cy << " sel:" << pView->GetSelectionCount()
+            << " page:" << static_cast<const void*>(pView->GetCurrentModel()) << ";";
+    }
+    if (pDoc)
+        out << "doc:" << pDoc->GetCurrentRecordGroup() << " mod:" << pDoc->IsModified() << ";";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            out << "window:" << w->windowTitle().toStdString() << ";";
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); it != std::filesystem::end(it); it.increment(ec))
+        if (it->is_regular_file(ec))
+            out << "file:" << it->path().string() << ":" << it->file_size(ec) << ";";
+    out << "opened:" << opened.size() << ";";
+    return out.str();
+}
+
+// The command's update handler, asked as a menu or ribbon item would be.
+class SweepCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override
+    {
+        m_bEnabled = bOn;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCTSTR) override {}
+    BOOL m_bEnabled = TRUE;
+};
+
+BOOL IsEnabled(CFrameWnd* pFrame, UINT nID)
+{
+    SweepCmdUI cmd;
+    cmd.m_nID = nID;
+    if (!pFrame->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &cmd, nullptr))
+        return TRUE;  // no update handler: enabled when a command handler takes it
+    return cmd.m_bEnabled;
+}
+
+// Commands whose work the sweep cannot see, with what they do instead.
+const std::map<UINT, const char*> kOutsideTheSweep = {
+    {57665, "Exit ends the program"},
+    {32838, "Language at Startup only clears the stored language for the next start"},
+    {32780, "Close All closes the sample the sweep goes on with"},
+    {32789, "First Record: the sample already shows its first record"},
+    {32846, "the zoom pane zooms to 100 %, which the view already shows"},
+    {32847, "the zoom slider acts on its position, which a command does not carry"},
+    {41127, "Zoom 100 %, which the view already shows"},
+    {57650, "Cascade: one child window stays where it is"},
+    {57651, "Tile: one child window stays where it is"},
+    {57652, "Tile: one child window stays where it is"},
+};
+
+// Enabled commands still without their windows: the data library's windows (connection,
+// exchange file, data centre, sort, filter), saving, the printer set-up and print preview.
+const std::map<UINT, const char*> kNotJoinedYet = {
+    {32783, "Source Connection"}, {32793, "Source Exchange"}, {32820, "Data Viewer"}, {32821, "Sort Condition"},
+    {32822, "Filter Condition"},  {57603, "Save"},            {57605, "Printer Setup"}, {57609, "Print Preview"},
+};
+
+TEST_F(ProcessorComposition, EveryCommandOpensAWindowOrChangesSomething)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(View(), nullptr);
+
+    // Every command of the ribbon's panels, the context menu, the status bar and the keys.
+    std::map<UINT, std::string> commands;
+    CRibbonBar* pRibbon = pFrame->GetRibbon();
+    ASSERT_NE(pRibbon, nullptr);
+    for (int c = 0; c < pRibbon->GetCategoryCount(); ++c)
+        for (int p = 0; p < pRibbon->GetCategory(c)->GetPanelCount(); ++p) {
+            CRibbonPanel* pPanel = pRibbon->GetCategory(c)->GetPanel(p);
+            for (int i = 0; i < pPanel->GetControlCount(); ++i)
+                if (UINT nID = pPanel->GetControlID(i))
+                    commands.emplace(nID, "ribbon " + Cs8(pPanel->GetName()));
+        }
+    const std::vector<AFX_MENU_ITEM>* pMenu = AfxFindMenuResource(67);
+    ASSERT_NE(pMenu, nullptr) << "the view's context menu";
+    for (const AFX_MENU_ITEM& popup : *pMenu)
+        for (const AFX_MENU_ITEM& item : popup.items)
+            if (item.nID)
+                commands.emplace(item.nID, "context menu " + Cs8(item.strText));
+    if (CStatusBar* pBar = pFrame->GetStatusBar())
+        for (int i = 0; i < pBar->GetCount(); ++i)
+            if (UINT nID = pBar->GetItemID(i); nID >= 32768)
+                commands.emplace(nID, "status bar");
+    const std::vector<ACCEL>* pKeys = AfxGetAccelerators(LoadAccelerators(nullptr, CProcessorApp::IDR_MAINFRAME));
+    ASSERT_NE(pKeys, nullptr) << "accelerator table 12";
+    for (const ACCEL& key : *pKeys)
+        commands.emplace(key.cmd, "key " + std::to_string(key.key));
+    ASSERT_GT(commands.size(), 40u);
+
+    std::vector<std::string> idle;
+    for (const auto& [nID, strWhere] : commands) {
+        if (kOutsideTheSweep.count(nID) || kNotJoinedYet.count(nID))
+            continue;
+        CQuorvantisView* pView = View();
+        CQuorvantisDoc* pDoc = Doc();
+        if (!pView)  // a command closed the sample: open it again
+            m_pApp->OpenTemplateFile(Ws(m_dir / "sample.kbt")), pView = View(), pDoc = Doc();
+        if (!IsEnabled(pFrame, nID))
+            continue;
+        const std::string before = Observe(*this, pView, pDoc, m_dir.path(), m_opened);
+        const size_t nSteps = m_steps.size();
+        {
+            // Every modal step (dialog, box, file dialog, menu) is reported and closed at once.
+            CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+            pFrame->SendMessage(WM_COMMAND, nID);
+            Pump();
+        }
+        if (m_steps.size() > nSteps)
+            continue;
+        if (Observe(*this, View(), Doc(), m_dir.path(), m_opened) != before)
+            continue;
+        idle.push_back(std::to_string(nID) + " (" + strWhere + ")");
+    }
+    std::string list;
+    for (const std::string& s : idle)
+        list += "\n  " + s;
+    EXPECT_TRUE(idle.empty()) << "enabled commands that changed nothing:" << list;
+}
+
+// ---- Repaired paths
+
+QString RunTool(const QString& prog, const QStringList& args)
+{
+    QProcess p;
+    p.start(prog, args);
+    p.waitForFinished(30000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+void PrintToPdfQueue(CPrintInfo& info) { info.m_pPD->SetDeviceName(u"qv-pdf"); }
+
+TEST_F(ProcessorComposition, ReprintPrintsTheChosenRecords)
+{
+    const QString cups = qEnvironmentVariable("QV_CUPS_DIR");
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || cups.isEmpty())
+        GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(View(), nullptr);
+    const QString out = cups + QStringLiteral("/out/qv-pdf.out");
+    QFile::remove(out);
+    AfxSetPrintJobConfigure(&PrintToPdfQueue);
+    {
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        script.RunDialog([](CDialog& d) {
+            auto* pDlg = dynamic_cast<CReprintRecordsDlg*>(&d);
+            ASSERT_NE(pDlg, nullptr) << Cs8(d.GetWindowText());
+            for (const char16_t* pszPos : {u"2", u"3"}) {
+                pDlg->SetDlgItemText(CReprintRecordsDlg::kPositionID, pszPos);
+                pDlg->OnAddByPosition();
+            }
+            pDlg->OnOK();
+        });
+        pFrame->SendMessage(WM_COMMAND, ID_QV_REPRINT);
+        EXPECT_EQ(script.Pending(), 0u) << "the Reprint Records dialog did not show";
+    }
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000 &&
+           (!QFile::exists(out) ||
+            !RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty()))
+        Pump();
+    ASSERT_TRUE(QFile::exists(out)) << "nothing printed";
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {out});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << info.toStdString();
+    const QString text = RunTool(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Bruno Conti"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Chloe Martin"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Ann Berg"))) << text.toStdString();
+}
+
+TEST_F(ProcessorComposition, FirstStartAsksTheUserInformationAndTheNextStartLoadsIt)
+{
+    // The first start: the dialog shows, its edits go to the user's file.
+    ASSERT_NE(Start([](CDialog& d) {
+                  auto* pDlg = dynamic_cast<CUserInfoDlg*>(&d);
+                  ASSERT_NE(pDlg, nullptr) << Cs8(d.GetWindowText());
+                  pDlg->SetDlgItemText(CUserInfoForm::kEditIds[0], u"Ingrid");
+                  pDlg->OnOK();
+              }),
+              nullptr);
+    EXPECT_EQ(Cs8(TheUserInformation().GetField(0)), "Ingrid");
+    // The next start asks nothing and finds the stored name.
+    m_pApp->CloseAllDocuments(TRUE);
+    m_pApp->m_pMainWnd->DestroyWindow();
+    m_pApp->m_pMainWnd = nullptr;
+    m_pApp->ExitInstance();
+    m_pApp.reset();
+    TheUserInformation().Clear();
+    m_pApp = std::make_unique<CProcessorApp>();
+    {
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        const size_t nSteps = m_steps.size();
+        ASSERT_TRUE(m_pApp->InitInstance());
+        EXPECT_EQ(m_steps.size(), nSteps) << m_steps.back();
+    }
+    EXPECT_EQ(Cs8(TheUserInformation().GetField(0)), "Ingrid");
+}
+
+TEST_F(ProcessorComposition, BusinessInformationAndPresetDataOpenTheirDialogs)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    struct Case {
+        UINT nID;
+        bool (*isDialog)(CDialog&);
+    };
+    for (const Case& c : {Case{ID_APP_BUSINESS_INFO, [](CDialog& d) { return dynamic_cast<CUserInfoDlg*>(&d) != nullptr; }},
+                          Case{ID_APP_PRESET_DATA, [](CDialog& d) { return dynamic_cast<CPresetDataDlg*>(&d) != nullptr; }}}) {
+        SCOPED_TRACE(c.nID);
+        bool bShown = false;
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        script.RunDialog([&](CDialog& d) {
+            bShown = c.isDialog(d);
+            d.EndDialog(IDCANCEL);
+        });
+        pFrame->SendMessage(WM_COMMAND, c.nID);
+        EXPECT_TRUE(bShown);
+    }
+}
+
+}  // namespace
