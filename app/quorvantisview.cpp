@@ -179,6 +179,26 @@ BOOL CQuorvantisView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLER
         static_cast<CCmdUI*>(pExtra)->Enable(pTemplate && pTemplate->IsMainSourceOpen());
         return TRUE;
     }
+    // The route's question whether anyone handles a command (the ribbon enables it then).
+    if (nCode == CN_COMMAND && pHandlerInfo) {
+        switch (nID) {
+        case ID_QV_AUTOMATIC_PRINT:
+        case ID_QV_RUN_WORKFLOW:
+        case ID_QV_DESIGN_WORKFLOW:
+        case ID_QV_REPRINT:
+        case ID_QV_SPLIT_PRINT:
+        case ID_QV_LOG_OPTIONS:
+        case ID_QV_LOG_VIEWER:
+        case ID_QV_EMBED_POSTSCRIPT:
+        case ID_QV_CHANGE_BACKGROUND:
+        case ID_QV_SHAPES_PROPERTIES:
+        case ID_QV_ZOOM_PERCENT_PANE:
+            pHandlerInfo->pTarget = this;
+            return TRUE;
+        default:
+            break;
+        }
+    }
     if (nCode == CN_COMMAND && !pHandlerInfo) {
         switch (nID) {
         case ID_QV_AUTOMATIC_PRINT:

@@ -177,13 +177,18 @@ public:
     BOOL m_bEnabled = TRUE;
 };
 
-BOOL IsEnabled(CFrameWnd* pFrame, UINT nID)
+// The command's state as the ribbon and the menus show it: the update handler's answer, else
+// enabled when some target of the route handles the command.
+enum class CmdState { Enabled, DisabledByUpdate, NoHandler };
+CmdState StateOf(CFrameWnd* pFrame, UINT nID)
 {
     SweepCmdUI cmd;
     cmd.m_nID = nID;
-    if (!pFrame->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &cmd, nullptr))
-        return TRUE;  // no update handler: enabled when a command handler takes it
-    return cmd.m_bEnabled;
+    pFrame->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &cmd, nullptr);
+    if (cmd.m_bEnableChanged)
+        return cmd.m_bEnabled ? CmdState::Enabled : CmdState::DisabledByUpdate;
+    cmd.DoUpdate(pFrame, TRUE);
+    return cmd.m_bEnabled ? CmdState::Enabled : CmdState::NoHandler;
 }
 
 // Commands whose work the sweep cannot see, with what they do instead.
@@ -191,10 +196,7 @@ const std::map<UINT, const char*> kOutsideTheSweep = {
     {57665, "Exit ends the program"},
     {32838, "Language at Startup only clears the stored language for the next start"},
     {32780, "Close All closes the sample the sweep goes on with"},
-    {32789, "First Record: the sample already shows its first record"},
-    {32846, "the zoom pane zooms to 100 %, which the view already shows"},
     {32847, "the zoom slider acts on its position, which a command does not carry"},
-    {41127, "Zoom 100 %, which the view already shows"},
     {57650, "Cascade: one child window stays where it is"},
     {57651, "Tile: one child window stays where it is"},
     {57652, "Tile: one child window stays where it is"},
@@ -248,7 +250,17 @@ TEST_F(ProcessorComposition, EveryCommandOpensAWindowOrChangesSomething)
         CQuorvantisDoc* pDoc = Doc();
         if (!pView)  // a command closed the sample: open it again
             m_pApp->OpenTemplateFile(Ws(m_dir / "sample.kbt")), pView = View(), pDoc = Doc();
-        if (!IsEnabled(pFrame, nID))
+        // Each command starts from the second record at 75 %: moves and zooms have somewhere to go.
+        pDoc->SetCurrentRecordGroup(1);
+        const BOOL bScroll = FALSE;
+        pView->ZoomToPercent(75, 0, &bScroll);
+        Pump();
+        const CmdState state = StateOf(pFrame, nID);
+        if (state == CmdState::NoHandler) {
+            idle.push_back(std::to_string(nID) + " (" + strWhere + "): no handler, shown disabled");
+            continue;
+        }
+        if (state == CmdState::DisabledByUpdate)
             continue;
         const std::string before = Observe(*this, pView, pDoc, m_dir.path(), m_opened);
         const size_t nSteps = m_steps.size();
