@@ -211,6 +211,8 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    // The canvas's right-button menu is the view's own (menu 67).
+    void ShowContextMenu(CWnd* pWnd, CPoint ptScreen) override { OnContextMenu(pWnd, ptScreen); }
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 

@@ -1,12 +1,16 @@
 // The processor as its own start-up puts it together, the bundled sample open: every command of
 // the ribbon, the view's context menu, the status bar and the frame's keys does something, and
 // the repaired paths reach their dialogs and the printer.
+#include "docdialogs.h"
 #include "mainframe.h"
 #include "processorapp.h"
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
 
+#include "datagrids.h"
+#include "dialogs/focomponentsdlg.h"
 #include "dockpane.h"
+#include "pxexportdialogs.h"
 #include "languagedlg.h"
 #include "manager/extabmodelmanager.h"
 #include "menu.h"
@@ -30,6 +34,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -382,6 +389,135 @@ TEST_F(ProcessorComposition, BusinessInformationAndPresetDataOpenTheirDialogs)
         pFrame->SendMessage(WM_COMMAND, c.nID);
         EXPECT_TRUE(bShown);
     }
+}
+
+TEST_F(ProcessorComposition, FrameKeysFindARecordAndMoveBetweenRecords)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    CQuorvantisView* pView = View();
+    ASSERT_NE(pView, nullptr);
+    QWidget* w = pView->GetWidget();
+    ASSERT_NE(w, nullptr);
+    {
+        bool bFind = false;
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        script.RunDialog([&](CDialog& d) {
+            bFind = dynamic_cast<CFindRecordDlg*>(&d) != nullptr;
+            d.EndDialog(IDCANCEL);
+        });
+        QTest::keyClick(w, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_TRUE(bFind) << "Ctrl+F";
+    }
+    struct Case {
+        Qt::Key key;
+        int nFrom, nTo;
+    };
+    for (const Case& c : {Case{Qt::Key_Down, 1, 2}, Case{Qt::Key_Up, 2, 1}, Case{Qt::Key_Left, 2, 0}}) {
+        SCOPED_TRACE(c.key);
+        Doc()->SetCurrentRecordGroup(c.nFrom);
+        QTest::keyClick(w, c.key);
+        EXPECT_EQ(Doc()->GetCurrentRecordGroup(), c.nTo);
+    }
+    Doc()->SetCurrentRecordGroup(0);
+    QTest::keyClick(w, Qt::Key_Right);
+    EXPECT_GT(Doc()->GetCurrentRecordGroup(), 2);
+}
+
+TEST_F(ProcessorComposition, ContextMenuCarriesTheViewsCommands)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    CQuorvantisView* pView = View();
+    ASSERT_NE(pView, nullptr);
+    std::vector<UINT> ids;
+    bool bComponents = false;
+    {
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        script.ChooseMenu([&](QMenu& menu) {
+            for (QAction* a : menu.actions())
+                if (!a->isSeparator())
+                    ids.push_back(a->data().toUInt());
+            return 32876u;  // Shapes Properties
+        });
+        script.RunDialog([&](CDialog& d) {
+            bComponents = dynamic_cast<CFOComponentsListDlg*>(&d) != nullptr;
+            d.EndDialog(IDCANCEL);
+        });
+        // The right button's release asks for the menu.
+        pView->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
+        Pump();
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(ids, (std::vector<UINT>{32779, 32875, 32876, 32787, 32777, 32835, 57605}));
+    EXPECT_TRUE(bComponents);
+}
+
+TEST_F(ProcessorComposition, ImageGalleryItemsOpenTheExportOfTheirFormat)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    auto* pList = pFrame->GetWidget()->findChild<QListWidget*>(QStringLiteral("gallery_%1").arg(ID_MF_IMAGE_GALLERY));
+    ASSERT_NE(pList, nullptr);
+    ASSERT_EQ(pList->count(), 5);
+    for (int nItem = 0; nItem < pList->count(); ++nItem) {
+        SCOPED_TRACE(pList->item(nItem)->text().toStdString());
+        int nKind = -1;
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        script.RunDialog([&](CDialog& d) {
+            if (auto* pDlg = dynamic_cast<CImageExportDlg*>(&d))
+                nKind = pDlg->m_nKind;
+            d.EndDialog(IDCANCEL);
+        });
+        emit pList->itemClicked(pList->item(nItem));
+        EXPECT_EQ(nKind, nItem + 1);
+    }
+}
+
+TEST_F(ProcessorComposition, DataCenterPaneShowsTheSamplesRecords)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    CDockablePane* pPane = pFrame->GetPane(ID_PANE_DATA);
+    ASSERT_NE(pPane, nullptr);
+    if (!pPane->IsPaneVisible())
+        pFrame->SendMessage(WM_COMMAND, ID_MF_DATA_CENTER);
+    Pump();
+    auto* pContent = dynamic_cast<CDataPreviewPane*>(pPane->GetContent());
+    ASSERT_NE(pContent, nullptr) << "the Data center pane is a plain window";
+    CRecordPreviewGrid& grid = pContent->GetGrid();
+    EXPECT_NE(grid.GetSource(), nullptr);
+    ASSERT_GT(grid.GetColumnCount(), 1);
+    std::vector<std::string> names;
+    for (int nRow = 0; nRow < 3; ++nRow) {
+        GV_DISPINFO info;
+        info.nRow = nRow;
+        info.nCol = 1;
+        grid.GetCell(info);
+        names.push_back(Cs8(info.strText));
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "Ann Berg"), names.end());
+}
+
+TEST_F(ProcessorComposition, HelpOfAProcessorDialogOpensItsTopic)
+{
+    std::filesystem::create_directories(m_dir / "Document");
+    WriteText(m_dir / "Document/ProcessorConfig.xml",
+              "<Help><FileName>Help.chm</FileName><Dialog><Map><ID>3425</ID><Link>find.htm</Link></Map></Dialog></Help>");
+    WriteText(m_dir / "Document/find.htm", "<p>Find</p>");
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    {
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        script.RunDialog([](CDialog& d) {
+            QTest::keyClick(d.GetWidget(), Qt::Key_F1);
+            d.EndDialog(IDCANCEL);
+        });
+        pFrame->SendMessage(WM_COMMAND, 32796);  // Find Record, dialog 3425
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(m_opened[0]).filename(), "find.htm");
 }
 
 }  // namespace
