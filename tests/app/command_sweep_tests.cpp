@@ -12,7 +12,11 @@
 #include "dockpane.h"
 #include "pxexportdialogs.h"
 #include "languagedlg.h"
+#include "forms/foeditboxshape.h"
 #include "manager/extabmodelmanager.h"
+#include "page/extabbinding.h"
+#include "page/extabmodel.h"
+#include "property/fopropids.h"
 #include "menu.h"
 #include "print.h"
 #include "programfolders.h"
@@ -109,6 +113,25 @@ protected:
         script.RunDialog(std::move(userInformation));
         EXPECT_TRUE(m_pApp->InitInstance());
         EXPECT_EQ(script.Pending(), 0u) << "no first-start User Information dialog";
+        Pump();
+        return GetMainFrame();
+    }
+    // The program ends as at exit and starts again with the sample; nothing may ask.
+    CMainFrame* Restart()
+    {
+        CUiScript quiet([](const CString&) {});
+        m_pApp->CloseAllDocuments(FALSE);
+        m_pApp->m_pMainWnd->DestroyWindow();
+        m_pApp->m_pMainWnd = nullptr;
+        m_pApp->ExitInstance();
+        m_pApp.reset();
+        TheUserInformation().Clear();
+        m_pApp = std::make_unique<CProcessorApp>();
+        m_pApp->m_arguments = {Ws(m_dir / "sample.kbt")};
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        const size_t nSteps = m_steps.size();
+        EXPECT_TRUE(m_pApp->InitInstance());
+        EXPECT_EQ(m_steps.size(), nSteps) << m_steps.back();
         Pump();
         return GetMainFrame();
     }
@@ -353,19 +376,7 @@ TEST_F(ProcessorComposition, FirstStartAsksTheUserInformationAndTheNextStartLoad
               nullptr);
     EXPECT_EQ(Cs8(TheUserInformation().GetField(0)), "Ingrid");
     // The next start asks nothing and finds the stored name.
-    m_pApp->CloseAllDocuments(TRUE);
-    m_pApp->m_pMainWnd->DestroyWindow();
-    m_pApp->m_pMainWnd = nullptr;
-    m_pApp->ExitInstance();
-    m_pApp.reset();
-    TheUserInformation().Clear();
-    m_pApp = std::make_unique<CProcessorApp>();
-    {
-        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
-        const size_t nSteps = m_steps.size();
-        ASSERT_TRUE(m_pApp->InitInstance());
-        EXPECT_EQ(m_steps.size(), nSteps) << m_steps.back();
-    }
+    ASSERT_NE(Restart(), nullptr);
     EXPECT_EQ(Cs8(TheUserInformation().GetField(0)), "Ingrid");
 }
 
@@ -518,6 +529,59 @@ TEST_F(ProcessorComposition, HelpOfAProcessorDialogOpensItsTopic)
     }
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(std::filesystem::path(m_opened[0]).filename(), "find.htm");
+}
+
+TEST_F(ProcessorComposition, UserInformationValuePrintsTheStoredName)
+{
+    const QString cups = qEnvironmentVariable("QV_CUPS_DIR");
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || cups.isEmpty())
+        GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+    {
+        // The sample with an edit box on its first page bound to the user's first name.
+        CExtTabModelManager tmpl;
+        ASSERT_TRUE(tmpl.LoadFromFile(Ws(m_dir / "sample.kbt"))) << Cs8(tmpl.GetFileError());
+        auto* pPage = tmpl.GetTemplatePage(0);
+        ASSERT_NE(pPage, nullptr);
+        auto* pBox = new CFOPEFormBaseShape;
+        FOPPointList points;
+        for (const CPoint& pt : {CPoint(20, 20), CPoint(320, 20), CPoint(320, 60), CPoint(20, 60)})
+            points.Add(pt);
+        pBox->CreateFromPoints(points, CString());
+        pBox->SetShapeType(3);
+        AddBindingProperties(pBox);
+        pBox->SetPropInt(P_ID_EXT_BIND_DATA, kBindUserInfo);
+        pBox->SetPropInt(P_ID_BIND_USERINFO, 0);
+        ASSERT_TRUE(pPage->AddShape(pBox));
+        ASSERT_TRUE(tmpl.SaveToFile(Ws(m_dir / "sample.kbt"))) << Cs8(tmpl.GetFileError());
+    }
+    // The first start stores the name; the next one prints it from the user's file.
+    ASSERT_NE(Start([](CDialog& d) {
+                  auto* pDlg = dynamic_cast<CUserInfoDlg*>(&d);
+                  ASSERT_NE(pDlg, nullptr) << Cs8(d.GetWindowText());
+                  pDlg->SetDlgItemText(CUserInfoForm::kEditIds[0], u"Ingrid");
+                  pDlg->OnOK();
+              }),
+              nullptr);
+    CMainFrame* pFrame = Restart();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(View(), nullptr);
+    const QString out = cups + QStringLiteral("/out/qv-pdf.out");
+    QFile::remove(out);
+    AfxSetPrintJobConfigure(&PrintToPdfQueue);
+    {
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        pFrame->SendMessage(WM_COMMAND, 32812);  // Direct Print of the selected records
+    }
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000 &&
+           (!QFile::exists(out) ||
+            !RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty()))
+        Pump();
+    ASSERT_TRUE(QFile::exists(out)) << "nothing printed";
+    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                               QStringLiteral("1"), out, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Ingrid"))) << text.toStdString();
 }
 
 }  // namespace
