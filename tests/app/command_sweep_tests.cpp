@@ -10,6 +10,7 @@
 #include "datagrids.h"
 #include "dialogs/focomponentsdlg.h"
 #include "dockpane.h"
+#include "exchangefielddlg.h"
 #include "pxexportdialogs.h"
 #include "languagedlg.h"
 #include "forms/foeditboxshape.h"
@@ -582,6 +583,54 @@ TEST_F(ProcessorComposition, UserInformationValuePrintsTheStoredName)
     const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                                QStringLiteral("1"), out, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Ingrid"))) << text.toStdString();
+}
+
+TEST_F(ProcessorComposition, ExchangeFileWithoutTheTemplatesFieldsNamesWhatIsMissing)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    CQuorvantisDoc* pDoc = Doc();
+    ASSERT_NE(pDoc, nullptr);
+    WriteText(m_dir / "other.csv", "Name,City\nZed,Bergen\n");
+    std::vector<std::string> tableFields, required;
+    {
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        script.RunDialog([&](CDialog& d) {
+            auto* pDlg = dynamic_cast<CExchangeFieldDlg*>(&d);
+            ASSERT_NE(pDlg, nullptr) << Cs8(d.GetWindowText());
+            for (INT_PTR i = 0; i < pDlg->m_arTableFields.GetSize(); ++i)
+                tableFields.push_back(Cs8(pDlg->m_arTableFields[i]));
+            for (POSITION pos = pDlg->m_lstTemplateFields.GetHeadPosition(); pos;)
+                required.push_back(Cs8(pDlg->m_lstTemplateFields.GetNext(pos)));
+            d.EndDialog(IDCANCEL);
+        });
+        CString strPath = Ws(m_dir / "other.csv");
+        EXPECT_TRUE(pDoc->SwitchDataTable(0, strPath, CString()).IsEmpty());
+        EXPECT_EQ(script.Pending(), 0u) << "no word of the missing fields";
+    }
+    EXPECT_EQ(tableFields, (std::vector<std::string>{"Name", "City"}));
+    EXPECT_NE(std::find(required.begin(), required.end(), "Order"), required.end());
+    // The template's own data is back.
+    EXPECT_EQ(ReadText(m_dir / "sample.csv"), ReadText(std::string(QV_SOURCE_DIR) + "/examples/sample.csv"));
+}
+
+TEST_F(ProcessorComposition, SubmitPreviewOfAFormButtonShowsItsCommand)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    CQuorvantisView* pView = View();
+    ASSERT_NE(pView, nullptr);
+    auto* pPage = dynamic_cast<CExtTabModel*>(pView->GetCurrentModel());
+    ASSERT_NE(pPage, nullptr);
+    CFODrawShape* pButton = pPage->AddNewShape(2, CRect(10, 10, 90, 40), u"Send");
+    ASSERT_NE(pButton, nullptr);
+    pButton->AddUserPropInt(9260, 2, u"Action");  // preview
+    pButton->AddUserPropInt(9262, 2, u"Target");  // e-mail
+    CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+    script.AnswerMessageBox(IDOK);
+    pView->OnFormSubmit(pButton);
+    ASSERT_EQ(script.m_messages.size(), 1u) << "no preview";
+    EXPECT_EQ(Cs8(script.m_messages[0]).rfind("Submit: E-mail: ", 0), 0u) << Cs8(script.m_messages[0]);
 }
 
 }  // namespace
