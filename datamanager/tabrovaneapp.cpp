@@ -183,10 +183,15 @@ BOOL CTabrovaneApp::InitInstance()
     pFrame->ShowWindow(SW_SHOWMAXIMIZED);
     // Files named on the command line open as documents (which read nothing of them); with
     // none, the New command asks what to open (cancelled at once where nobody can answer).
+    // Options (a leading '-') are not files.
     const QStringList args = QCoreApplication::arguments();
+    qsizetype nFiles = 0;
     for (qsizetype i = 1; i < args.size(); ++i)
-        OpenDocumentFile(CString::FromUtf8(args[i].toStdString()));
-    if (args.size() <= 1)
+        if (!args[i].startsWith(u'-')) {
+            OpenDocumentFile(CString::FromUtf8(args[i].toStdString()));
+            ++nFiles;
+        }
+    if (nFiles == 0)
         OnNewDatabase();
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "tabrovanecomposition.h"
 
 #include "dialog.h"
+#include "proxy/visualproxy.h"
 #include "proxy/zelproxy.h"
 #include "rknormaldialog.h"
 
@@ -10,5 +11,6 @@ void ComposeTabrovane(BOOL bBatch)
     // Every dialog of the program, those of the shared libraries too, answers help from the
     // data manager's map: plain dialogs directly, the shared dialog base through the proxy.
     CDialog::SetHelpHook(&CRKNormalDialog::OpenDialogHelp);
+    FOSetVisualProxy(RUNTIME_CLASS(CZelVisualProxy));
     FOGetProgramShellHooks().pfnOpenDialogHelp = &CRKNormalDialog::OpenDialogHelp;
 }
