@@ -34,6 +34,7 @@
 
 #include "../support/tempfolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -228,16 +229,21 @@ const std::map<UINT, const char*> kOutsideTheSweep = {
     {32838, "Language at Startup only clears the stored language for the next start"},
     {32780, "Close All closes the sample the sweep goes on with"},
     {32847, "the zoom slider acts on its position, which a command does not carry"},
+    {160, "the image gallery acts on its chosen item; each item is tried on its own below"},
+    {32842, "the theme the frame starts with"},
+    {32844, "Expand: the ribbon starts expanded"},
     {57650, "Cascade: one child window stays where it is"},
     {57651, "Tile: one child window stays where it is"},
     {57652, "Tile: one child window stays where it is"},
 };
 
-// Enabled commands still without their windows: the data library's windows (connection,
-// exchange file, data centre, sort, filter), saving, the printer set-up and print preview.
+// Commands still without their windows or handlers: the data library's windows (connection,
+// exchange file, data centre, sort, filter), closing and saving, the printer set-up and print
+// preview.
 const std::map<UINT, const char*> kNotJoinedYet = {
     {32783, "Source Connection"}, {32793, "Source Exchange"}, {32820, "Data Viewer"}, {32821, "Sort Condition"},
-    {32822, "Filter Condition"},  {57603, "Save"},            {57605, "Printer Setup"}, {57609, "Print Preview"},
+    {32822, "Filter Condition"},  {57602, "Close"},           {57603, "Save"},          {57605, "Printer Setup"},
+    {57609, "Print Preview"},
 };
 
 TEST_F(ProcessorComposition, EveryCommandOpensAWindowOrChangesSomething)
@@ -257,6 +263,10 @@ TEST_F(ProcessorComposition, EveryCommandOpensAWindowOrChangesSomething)
                 if (UINT nID = pPanel->GetControlID(i))
                     commands.emplace(nID, "ribbon " + Cs8(pPanel->GetName()));
         }
+    // The rest of the ribbon: the tab row, the File view, split-button and pop-up items.
+    for (QAction* a : pFrame->GetWidget()->findChildren<QAction*>())
+        if (const UINT nID = a->data().toUInt(); nID && !a->isSeparator())
+            commands.emplace(nID, "ribbon item " + a->text().toStdString());
     const std::vector<AFX_MENU_ITEM>* pMenu = AfxFindMenuResource(67);
     ASSERT_NE(pMenu, nullptr) << "the view's context menu";
     for (const AFX_MENU_ITEM& popup : *pMenu)

@@ -16,6 +16,7 @@
 #include "uiscript.h"
 #include "wnd_p.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -160,6 +161,10 @@ TEST_F(TabrovaneComposition, EveryCommandOpensAWindowOrChangesSomething)
                 if (UINT nID = pPanel->GetControlID(i))
                     commands.emplace(nID, "ribbon " + Cs8(pPanel->GetName()));
         }
+    // The rest of the ribbon: the tab row, the File view, split-button and pop-up items.
+    for (QAction* a : m_pFrame->GetWidget()->findChildren<QAction*>())
+        if (const UINT nID = a->data().toUInt(); nID && !a->isSeparator())
+            commands.emplace(nID, "ribbon item " + a->text().toStdString());
     ASSERT_GT(commands.size(), 15u);
     std::vector<std::string> idle;
     for (const auto& [nID, strWhere] : commands) {
