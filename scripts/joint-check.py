@@ -6,8 +6,8 @@ A joint is
     which needs an override outside the tests (a forwarding layer, ...HookLayer, does not count);
   - a function-pointer member (pfn...) of a hook struct, which needs an assignment outside the tests;
   - a slot accessor (...Hook() or ...RunnerHook() answering a reference), which needs an assignment;
-  - an installer or setter (...Install..., Set...Hook(s), Set...Runner, ...), which needs a caller
-    outside the tests and its own definition.
+  - an installer or setter (...Install..., Set...Hook(s), Set...Runner, Set...Interface, the data
+    library's VDPSet..., ...), which needs a caller outside the tests and its own definition.
 Joints whose default is the intended behaviour are listed with their reason in joint-allow.txt beside
 this script. Any other joint found fails the check (exit 1).
 """
@@ -125,7 +125,8 @@ def main():
                     joints.append((m.group(1), rel))
 
     # Installers and setters.
-    setter = r"((?:FO|PX)?Install[A-Z]\w*|Set\w*(?:Hooks?|Runner|Handler|Factory|Sink|Opener)|FORegister\w*Hooks)"
+    setter = (r"((?:FO|PX|VDP|Afx)?Install[A-Z]\w*|\w*Set\w*(?:Hooks?|Runner|Handler|Factory|Sink|Opener|Interface|"
+              r"Configure|Printer|Host|Provider|Services?)|VDPSet\w+|FORegister\w*Hooks)")
     declared = {}
     for rel, text in files.items():
         if rel.endswith(".h"):
