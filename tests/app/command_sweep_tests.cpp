@@ -46,6 +46,7 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <map>
@@ -641,6 +642,54 @@ TEST_F(ProcessorComposition, SubmitPreviewOfAFormButtonShowsItsCommand)
     pView->OnFormSubmit(pButton);
     ASSERT_EQ(script.m_messages.size(), 1u) << "no preview";
     EXPECT_EQ(Cs8(script.m_messages[0]).rfind("Submit: E-mail: ", 0), 0u) << Cs8(script.m_messages[0]);
+}
+
+// Runs the statements on a new database file.
+void MakeDatabase(const std::string& path, const std::vector<std::string>& statements)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    for (const std::string& sql : statements)
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+TEST_F(ProcessorComposition, ExchangeDatabaseWithoutTheTemplatesTableAsksForOne)
+{
+    MakeDatabase(m_dir / "orders.db", {"CREATE TABLE orders (Name TEXT, City TEXT)", "INSERT INTO orders VALUES ('Ann', 'Oslo')"});
+    MakeDatabase(m_dir / "other.db", {"CREATE TABLE customers (Name TEXT, City TEXT)", "CREATE TABLE notes (Text TEXT)"});
+    {
+        CExtTabModelManager tmpl;
+        tmpl.NewPage(u"One");
+        ASSERT_EQ(tmpl.GetSourceManager().AddNewVDPConnect(Ws("file=" + (m_dir / "orders.db") + ";kind=database;table=orders")), 1);
+        ASSERT_TRUE(tmpl.SaveToFile(Ws(m_dir / "orders.kbt"))) << Cs8(tmpl.GetFileError());
+    }
+    m_pApp = std::make_unique<CProcessorApp>();
+    m_pApp->SetRegistryKey(CProcessorApp::kRegistryKey);
+    m_pApp->WriteProfileInt(u"Setting", u"ShowWellcome", 0);
+    m_pApp->m_arguments = {Ws(m_dir / "orders.kbt")};
+    {
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        ASSERT_TRUE(m_pApp->InitInstance());
+    }
+    CQuorvantisDoc* pDoc = Doc();
+    ASSERT_NE(pDoc, nullptr);
+    std::vector<std::string> offered;
+    {
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        script.RunDialog([&](CDialog& d) {
+            auto* pDlg = dynamic_cast<CSelectTableDlg*>(&d);
+            ASSERT_NE(pDlg, nullptr) << Cs8(d.GetWindowText());
+            for (INT_PTR i = 0; i < pDlg->m_arCandidates.GetSize(); ++i)
+                offered.push_back(Cs8(pDlg->m_arCandidates[i]));
+            d.EndDialog(IDCANCEL);
+        });
+        CString strPath = Ws(m_dir / "other.db");
+        EXPECT_TRUE(pDoc->SwitchDataTable(0, strPath, u"orders").IsEmpty());
+        EXPECT_EQ(script.Pending(), 0u) << "no table to choose";
+    }
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<std::string>{"customers", "notes"}));
 }
 
 }  // namespace
