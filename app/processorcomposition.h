@@ -4,7 +4,7 @@
 #include "afxtypes.h"
 
 // Called first by the application's start-up. Hook sets already in place (a test's recorder)
-// stay installed. In a batch run nothing that waits for an answer is installed.
+// stay installed. In a batch run a template's comment does not ask.
 void ComposeProcessor(BOOL bBatch);
 // At exit: the hooks ComposeProcessor installed go again (those still in place).
 void ReleaseProcessorComposition();

@@ -8,9 +8,15 @@
 #include "quorvantisview.h"
 
 #include "datagrids.h"
+#include "dialogs/foimagepropdlg.h"
+#include "picture/foimageshape.h"
 #include "dialogs/focomponentsdlg.h"
 #include "dockpane.h"
 #include "exchangefielddlg.h"
+#include "insertvardatadlg.h"
+#include "pxrecordfilterdlg.h"
+#include "pxsplitprintdlg.h"
+#include "scripteditordlg.h"
 #include "pxexportdialogs.h"
 #include "languagedlg.h"
 #include "forms/foeditboxshape.h"
@@ -690,6 +696,63 @@ TEST_F(ProcessorComposition, ExchangeDatabaseWithoutTheTemplatesTableAsksForOne)
     }
     std::sort(offered.begin(), offered.end());
     EXPECT_EQ(offered, (std::vector<std::string>{"customers", "notes"}));
+}
+
+// A button of a processor dialog opens the dialog the program puts behind it.
+TEST_F(ProcessorComposition, DialogButtonsReachTheDialogsBehindThem)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    struct Case {
+        const char* what;
+        UINT nCommand;  // opens the first dialog
+        UINT nButton;   // its button that opens the second
+        bool (*isFirst)(CDialog&);
+        bool (*isSecond)(CDialog&);
+    };
+    const Case cases[] = {
+        {"record filter's script editor", 32841, IDC_RF_SCRIPT_EDITOR,
+         [](CDialog& d) { return dynamic_cast<CRecordFilterDlg*>(&d) != nullptr; },
+         [](CDialog& d) { return dynamic_cast<CScriptEditorDlg*>(&d) != nullptr; }},
+        {"split print's data fields", ID_QV_SPLIT_PRINT, IDC_SP_INSERT_FIELD,
+         [](CDialog& d) { return dynamic_cast<CSplitPrintDlg*>(&d) != nullptr; },
+         [](CDialog& d) { return dynamic_cast<CInsertVarDataDlg*>(&d) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool bFirst = false, bSecond = false;
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        script.RunDialog([&](CDialog& d) {
+            bFirst = c.isFirst(d);
+            d.SendMessage(WM_COMMAND, MAKEWPARAM(c.nButton, BN_CLICKED), 0);
+            d.EndDialog(IDCANCEL);
+        });
+        script.RunDialog([&](CDialog& d) {
+            bSecond = c.isSecond(d);
+            d.EndDialog(IDCANCEL);
+        });
+        pFrame->SendMessage(WM_COMMAND, c.nCommand);
+        EXPECT_TRUE(bFirst);
+        EXPECT_TRUE(bSecond);
+    }
+}
+
+TEST_F(ProcessorComposition, PictureShapePropertiesOpenTheImagePropertiesDialog)
+{
+    ASSERT_NE(Start([](CDialog& d) { d.EndDialog(IDCANCEL); }), nullptr);
+    auto* pImage = new CFOImageShape;
+    pImage->AddRef();
+    bool bShown = false;
+    {
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        script.RunDialog([&](CDialog& d) {
+            bShown = dynamic_cast<CFOImagePropDlg*>(&d) != nullptr;
+            d.EndDialog(IDCANCEL);
+        });
+        pImage->OnEditProperties();
+    }
+    pImage->Release();
+    EXPECT_TRUE(bShown);
 }
 
 }  // namespace
