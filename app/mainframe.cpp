@@ -145,7 +145,7 @@ CMfPane* MfPane(CDockablePane* p) { return static_cast<CMfPane*>(p); }
 
 // What the frame installs for the document, child frame, view and network object.
 struct CMainFrameInstalledHooks {
-    struct Doc : CQuorvantisDocHooks {
+    struct Doc : CQuorvantisDocHookLayer {
         CMainFrame* pFrame = nullptr;
         void BroadcastTaskList() override { pFrame->BroadcastTaskList(); }
         void UpdateDataPane(CLNVDPSource* pSource, int nMode) override { pFrame->UpdateDataPane(pSource, nMode != 0); }
@@ -210,7 +210,7 @@ struct CMainFrameInstalledHooks {
             return TRUE;
         }
     };
-    struct View : CQuorvantisViewHooks {
+    struct View : CQuorvantisViewHookLayer {
         CMainFrame* pFrame = nullptr;
         void SetZoomPanes(const CString& strText, int nSliderPos) override
         {
@@ -352,11 +352,11 @@ CMainFrame::~CMainFrame()
         RemoveQvAutomation();
     m_pServerLink.reset();
     if (&TheQuorvantisDocHooks() == &m_pInstalled->doc)
-        SetQuorvantisDocHooks(nullptr);
+        SetQuorvantisDocHooks(m_pInstalled->doc.GetNext());
     if (&TheChildFrameHooks() == &m_pInstalled->child)
         SetChildFrameHooks(nullptr);
     if (&TheQuorvantisViewHooks() == &m_pInstalled->view)
-        SetQuorvantisViewHooks(nullptr);
+        SetQuorvantisViewHooks(m_pInstalled->view.GetNext());
     m_pCopyData.reset();
     m_pStatusBar.reset();
     m_watches.clear();
@@ -392,6 +392,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!CreateStatusBar() || !CreateCommandBars() || !CreateRibbonBar() || !CreateDockingPanes())
         return -1;
 
+    // Over the program's own hooks: what the frame does not handle goes on to them.
+    m_pInstalled->doc.SetNext(&TheQuorvantisDocHooks());
+    m_pInstalled->view.SetNext(&TheQuorvantisViewHooks());
     SetQuorvantisDocHooks(&m_pInstalled->doc);
     SetChildFrameHooks(&m_pInstalled->child);
     SetQuorvantisViewHooks(&m_pInstalled->view);

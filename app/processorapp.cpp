@@ -1,4 +1,5 @@
 #include "processorapp.h"
+#include "processorcomposition.h"
 
 #include "aboutdlg.h"
 #include "agencyinfo.h"
@@ -12,13 +13,7 @@
 #include "registry.h"
 #include "singleinstance.h"
 #include "splashwnd.h"
-#include "controls/fowindowservices.h"
-#include "datawindows.h"
-#include "foinserttabledlg.h"
-#include "dialogs/fopropdlgrunners.h"
-#include "dialogs/foshapedlgrunners.h"
 #include "systemconfig.h"
-#include "templateprompts.h"
 #include "zeldocmanager.h"
 
 #include "controls/rqwnormaldialog.h"
@@ -29,7 +24,9 @@
 #include "papertray.h"
 #include "public/vdpsourcemgr.h"
 #include "pxprintprogress.h"
+#include "pxtabpageview.h"
 #include "support/foglobals.h"
+#include "user/userinformation.h"
 #include "user/veskouser.h"
 #include "view/fotabpageview.h"
 
@@ -128,12 +125,13 @@ void CProcessorApp::SelectLanguage(const CString& strInternalName)
 
 BOOL CProcessorApp::InitInstance()
 {
+    const BOOL bBatch = QvIsBatchRun();
+    ComposeProcessor(bBatch);
     const CString strFirstFile = m_arguments.empty() ? CString() : m_arguments.front();
     if (ActivateRunningInstance(kInstanceName, strFirstFile)) {
         m_bSecondInstance = TRUE;
         return FALSE;
     }
-    const BOOL bBatch = QvIsBatchRun();
 
     GetSystemConfig().Load();
     LoadPrinterTrays();
@@ -172,16 +170,6 @@ BOOL CProcessorApp::InitInstance()
 
     const BOOL bGdiPlus = GetProfileInt(u"Setting", u"DrawGdiSelelect", 0) != 0;
     FOInitGlobals(bGdiPlus ? RUNTIME_CLASS(CZelPlusVisualProxy) : RUNTIME_CLASS(CZelVisualProxy), 1);
-    FOInstallWindowServices();
-    FOInstallInsertTableDialog();
-    FOInstallShapePropertyDialogs();
-    FOInstallShapePropDialogs();
-    PXInstallPrintWindows();
-    InstallTemplatePrompts();
-    InstallDataWindows();
-    // A template's comment shows when its window does (nobody could answer it in a batch run).
-    if (!bBatch)
-        TheCommentsDialogHook() = [](int& nShow, CString& strText) { return CCommentsDlg::ShowOnOpen(nShow, strText); };
 
     m_pDocManager = new CZelDocManager;
     m_pDocTemplate = new CMultiDocTemplate(IDR_QUORVANTISTYPE, RUNTIME_CLASS(CQuorvantisDoc), RUNTIME_CLASS(CChildFrame),
@@ -223,13 +211,16 @@ BOOL CProcessorApp::InitInstance()
         pFrame->UpdateWindow();
     }
 
-    // The user's information file lives in the common data folder's "Config".
-    const CString strUserFile = GetCommonDataFolder() + u"/Config/" + m_strUserName + u".xml";
-    if (!bBatch && !FileExists(strUserFile)) {
+    // The user's information file lives in the data folder's "Config", where the User
+    // Information dialog writes it.
+    SignedInUserName() = m_strUserName;
+    const CString strUserFile = GetUserInformationFilePath();
+    if (!bBatch && (strUserFile.IsEmpty() || !FileExists(strUserFile))) {
         DeleteSplash();
         TheProcessorAppHooks().ShowUserInformation(m_strUserName);
     }
     TheProcessorAppHooks().LoadUserInformation(m_strUserName);
+    CPXTabPageView::OpenPrintHistory();
 
     // Without tips to show the splash goes now; else it closes by itself.
     if (m_pAgencyInfo->m_strTipsOfDay.IsEmpty())
@@ -240,7 +231,8 @@ BOOL CProcessorApp::InitInstance()
 int CProcessorApp::ExitInstance()
 {
     RemoveQvAutomation();
-    TheCommentsDialogHook() = nullptr;
+    CPXTabPageView::ClosePrintHistory();
+    ReleaseProcessorComposition();
     // Only a start that got as far as loading them writes the tray maps and the recent list.
     if (m_pAgencyInfo)
         SavePrinterTrays();

@@ -79,6 +79,40 @@ CQuorvantisDocHooks& TheQuorvantisDocHooks()
     return g_pDocHooks ? *g_pDocHooks : defaults;
 }
 
+CQuorvantisDocHooks& CQuorvantisDocHookLayer::Next()
+{
+    static CQuorvantisDocHooks defaults;
+    return m_pNext ? *m_pNext : defaults;
+}
+
+void CQuorvantisDocHookLayer::PrintPreview(CQuorvantisDoc& doc) { Next().PrintPreview(doc); }
+void CQuorvantisDocHookLayer::ShowImageExportDialog(CQuorvantisDoc& doc, int nKind) { Next().ShowImageExportDialog(doc, nKind); }
+void CQuorvantisDocHookLayer::ShowWebExportDialog(CQuorvantisDoc& doc) { Next().ShowWebExportDialog(doc); }
+void CQuorvantisDocHookLayer::BroadcastTaskList() { Next().BroadcastTaskList(); }
+void CQuorvantisDocHookLayer::UpdateDataPane(CLNVDPSource* pSource, int nMode) { Next().UpdateDataPane(pSource, nMode); }
+BOOL CQuorvantisDocHookLayer::OpenTemplateFile(const CString& strPath) { return Next().OpenTemplateFile(strPath); }
+BOOL CQuorvantisDocHookLayer::IsNewFromTemplatePending() { return Next().IsNewFromTemplatePending(); }
+BOOL CQuorvantisDocHookLayer::FindRecord(CExtTabModelManager& model, int nGroups, int& nPosition)
+{
+    return Next().FindRecord(model, nGroups, nPosition);
+}
+BOOL CQuorvantisDocHookLayer::EditDocumentProperties(CPXTemplateProperty& prop, const CString& strPath)
+{
+    return Next().EditDocumentProperties(prop, strPath);
+}
+BOOL CQuorvantisDocHookLayer::EditSecurity(CPXTemplateProperty& prop) { return Next().EditSecurity(prop); }
+BOOL CQuorvantisDocHookLayer::EditPaperKinds(CExtTabModelManager& model) { return Next().EditPaperKinds(model); }
+BOOL CQuorvantisDocHookLayer::EditPageTrays(CQuorvantisDoc& doc, BOOL bPaperBins) { return Next().EditPageTrays(doc, bPaperBins); }
+BOOL CQuorvantisDocHookLayer::ShowImpositionDialog(CExtTabModelManager& model) { return Next().ShowImpositionDialog(model); }
+BOOL CQuorvantisDocHookLayer::ShowRepetitionDialog(CExtTabModelManager& model) { return Next().ShowRepetitionDialog(model); }
+void CQuorvantisDocHookLayer::ShowExchangeFields(const CStringArray& arFileFields, const CStringArray& arRequired)
+{
+    Next().ShowExchangeFields(arFileFields, arRequired);
+}
+BOOL CQuorvantisDocHookLayer::SelectTable(const CStringArray& arTables, CString& strTable) { return Next().SelectTable(arTables, strTable); }
+void CQuorvantisDocHookLayer::SavePackage(CQuorvantisDoc& doc) { Next().SavePackage(doc); }
+void CQuorvantisDocHookLayer::ExtractPackage(CQuorvantisDoc& doc) { Next().ExtractPackage(doc); }
+
 void SetQuorvantisDocHooks(CQuorvantisDocHooks* pHooks) { g_pDocHooks = pHooks; }
 
 CQuorvantisDoc::CQuorvantisDoc()
@@ -298,10 +332,10 @@ void CQuorvantisDoc::SaveBeforeClose()
 void CQuorvantisDoc::OnCloseDocument()
 {
     SaveBeforeClose();
-    CQuorvantisDocHooks& hooks = TheQuorvantisDocHooks();
-    // The document may be gone after this.
+    // The document may be gone after this, and with the last one of an ending session the
+    // main frame and the hooks it installed too: the hooks are asked afresh.
     COleDocument::OnCloseDocument();
-    hooks.UpdateDataPane(nullptr, 0);
+    TheQuorvantisDocHooks().UpdateDataPane(nullptr, 0);
 }
 
 void CQuorvantisDoc::CheckFileChanged()

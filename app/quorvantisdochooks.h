@@ -96,6 +96,38 @@ public:
     virtual void ExtractPackage(CQuorvantisDoc& doc) { UnpackPublication(doc); }
 };
 
+// A hook set placed over the installed one: every call it does not override goes on to the
+// set below (the defaults when there is none).
+class CQuorvantisDocHookLayer : public CQuorvantisDocHooks {
+public:
+    explicit CQuorvantisDocHookLayer(CQuorvantisDocHooks* pNext = nullptr) : m_pNext(pNext) {}
+    CQuorvantisDocHooks* GetNext() const { return m_pNext; }
+    void SetNext(CQuorvantisDocHooks* pNext) { m_pNext = pNext; }
+
+    void PrintPreview(CQuorvantisDoc& doc) override;
+    void ShowImageExportDialog(CQuorvantisDoc& doc, int nKind) override;
+    void ShowWebExportDialog(CQuorvantisDoc& doc) override;
+    void BroadcastTaskList() override;
+    void UpdateDataPane(CLNVDPSource* pSource, int nMode) override;
+    BOOL OpenTemplateFile(const CString& strPath) override;
+    BOOL IsNewFromTemplatePending() override;
+    BOOL FindRecord(CExtTabModelManager& model, int nGroups, int& nPosition) override;
+    BOOL EditDocumentProperties(CPXTemplateProperty& prop, const CString& strPath) override;
+    BOOL EditSecurity(CPXTemplateProperty& prop) override;
+    BOOL EditPaperKinds(CExtTabModelManager& model) override;
+    BOOL EditPageTrays(CQuorvantisDoc& doc, BOOL bPaperBins) override;
+    BOOL ShowImpositionDialog(CExtTabModelManager& model) override;
+    BOOL ShowRepetitionDialog(CExtTabModelManager& model) override;
+    void ShowExchangeFields(const CStringArray& arFileFields, const CStringArray& arRequired) override;
+    BOOL SelectTable(const CStringArray& arTables, CString& strTable) override;
+    void SavePackage(CQuorvantisDoc& doc) override;
+    void ExtractPackage(CQuorvantisDoc& doc) override;
+
+private:
+    CQuorvantisDocHooks& Next();
+    CQuorvantisDocHooks* m_pNext;
+};
+
 // The installed hooks, else the defaults.
 CQuorvantisDocHooks& TheQuorvantisDocHooks();
 // Installs the hooks (not owned; null restores the defaults).

@@ -71,6 +71,45 @@ CQuorvantisViewHooks& TheQuorvantisViewHooks()
     return g_pQvViewHooks ? *g_pQvViewHooks : defaults;
 }
 
+CQuorvantisViewHooks& CQuorvantisViewHookLayer::Next()
+{
+    static CQuorvantisViewHooks defaults;
+    return m_pNext ? *m_pNext : defaults;
+}
+
+void CQuorvantisViewHookLayer::SetZoomPanes(const CString& strText, int nSliderPos) { Next().SetZoomPanes(strText, nSliderPos); }
+void CQuorvantisViewHookLayer::ShowContextMenu(CQuorvantisView& view, CPoint point) { Next().ShowContextMenu(view, point); }
+void CQuorvantisViewHookLayer::ShowWorkflowDesign() { Next().ShowWorkflowDesign(); }
+BOOL CQuorvantisViewHookLayer::ValidateWorkflowRun(CQuorvantisView& view) { return Next().ValidateWorkflowRun(view); }
+void CQuorvantisViewHookLayer::RunWorkflowDialog(CQuorvantisView& view, int nRecords) { Next().RunWorkflowDialog(view, nRecords); }
+void CQuorvantisViewHookLayer::ShowSubmitPreview(const CString& strText) { Next().ShowSubmitPreview(strText); }
+BOOL CQuorvantisViewHookLayer::EditAutoPrintOptions(CQvAutoPrintOptions& options) { return Next().EditAutoPrintOptions(options); }
+CQvFolderHandler* CQuorvantisViewHookLayer::CreateFolderHandler(const CString& strWatched, const CString& strArchive,
+                                                                const CString& strError)
+{
+    return Next().CreateFolderHandler(strWatched, strArchive, strError);
+}
+int CQuorvantisViewHookLayer::AddWatch(const CString& strFolder, CQvFolderHandler* pHandler) { return Next().AddWatch(strFolder, pHandler); }
+BOOL CQuorvantisViewHookLayer::IsWatching(const CString& strFolder) { return Next().IsWatching(strFolder); }
+void CQuorvantisViewHookLayer::RemoveWatch(const CString& strFolder) { Next().RemoveWatch(strFolder); }
+void CQuorvantisViewHookLayer::AddFolderHandler(CQvFolderHandler* pHandler) { Next().AddFolderHandler(pHandler); }
+void CQuorvantisViewHookLayer::RemoveFolderHandler(CQvFolderHandler* pHandler) { Next().RemoveFolderHandler(pHandler); }
+BOOL CQuorvantisViewHookLayer::ChooseReprintRecords(CExtTabModelManager& model, int nSelected, CArray<int, int>& arGroups,
+                                                    CStringArray& arPageLists)
+{
+    return Next().ChooseReprintRecords(model, nSelected, arGroups, arPageLists);
+}
+BOOL CQuorvantisViewHookLayer::EditSplitPrint(CExtTabModelManager& model, CQvSplitPrintChoice& choice)
+{
+    return Next().EditSplitPrint(model, choice);
+}
+void CQuorvantisViewHookLayer::SplitPrint(CQuorvantisView& view, const CQvSplitPrintChoice& choice) { Next().SplitPrint(view, choice); }
+BOOL CQuorvantisViewHookLayer::EditHistoryFields(CExtTabModelManager& model) { return Next().EditHistoryFields(model); }
+void CQuorvantisViewHookLayer::ShowPrintHistory(CQuorvantisView& view) { Next().ShowPrintHistory(view); }
+BOOL CQuorvantisViewHookLayer::EditEmbedPostScript(CExtTabModelManager& model) { return Next().EditEmbedPostScript(model); }
+BOOL CQuorvantisViewHookLayer::ChangeBackground(CFODataModel& page) { return Next().ChangeBackground(page); }
+void CQuorvantisViewHookLayer::ShowComponentsList(CFODataModel& page, CQuorvantisView& view) { Next().ShowComponentsList(page, view); }
+
 void SetQuorvantisViewHooks(CQuorvantisViewHooks* pHooks) { g_pQvViewHooks = pHooks; }
 
 IMPLEMENT_DYNCREATE(CQuorvantisView, CPXTabPageView)
@@ -147,6 +186,26 @@ BOOL CQuorvantisView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLER
         CExtTabModelManager* pTemplate = GetTemplateModel();
         static_cast<CCmdUI*>(pExtra)->Enable(pTemplate && pTemplate->IsMainSourceOpen());
         return TRUE;
+    }
+    // The route's question whether anyone handles a command (the ribbon enables it then).
+    if (nCode == CN_COMMAND && pHandlerInfo) {
+        switch (nID) {
+        case ID_QV_AUTOMATIC_PRINT:
+        case ID_QV_RUN_WORKFLOW:
+        case ID_QV_DESIGN_WORKFLOW:
+        case ID_QV_REPRINT:
+        case ID_QV_SPLIT_PRINT:
+        case ID_QV_LOG_OPTIONS:
+        case ID_QV_LOG_VIEWER:
+        case ID_QV_EMBED_POSTSCRIPT:
+        case ID_QV_CHANGE_BACKGROUND:
+        case ID_QV_SHAPES_PROPERTIES:
+        case ID_QV_ZOOM_PERCENT_PANE:
+            pHandlerInfo->pTarget = this;
+            return TRUE;
+        default:
+            break;
+        }
     }
     if (nCode == CN_COMMAND && !pHandlerInfo) {
         switch (nID) {

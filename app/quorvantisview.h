@@ -152,6 +152,42 @@ public:
     // The Components List dialog on the page and the view's canvas.
     virtual void ShowComponentsList(CFODataModel& page, CQuorvantisView& view) { (void)page, (void)view; }
 };
+// A hook set placed over the installed one: every call it does not override goes on to the
+// set below (the defaults when there is none).
+class CQuorvantisViewHookLayer : public CQuorvantisViewHooks {
+public:
+    explicit CQuorvantisViewHookLayer(CQuorvantisViewHooks* pNext = nullptr) : m_pNext(pNext) {}
+    CQuorvantisViewHooks* GetNext() const { return m_pNext; }
+    void SetNext(CQuorvantisViewHooks* pNext) { m_pNext = pNext; }
+
+    void SetZoomPanes(const CString& strText, int nSliderPos) override;
+    void ShowContextMenu(CQuorvantisView& view, CPoint point) override;
+    void ShowWorkflowDesign() override;
+    BOOL ValidateWorkflowRun(CQuorvantisView& view) override;
+    void RunWorkflowDialog(CQuorvantisView& view, int nRecords) override;
+    void ShowSubmitPreview(const CString& strText) override;
+    BOOL EditAutoPrintOptions(CQvAutoPrintOptions& options) override;
+    CQvFolderHandler* CreateFolderHandler(const CString& strWatched, const CString& strArchive,
+                                          const CString& strError) override;
+    int AddWatch(const CString& strFolder, CQvFolderHandler* pHandler) override;
+    BOOL IsWatching(const CString& strFolder) override;
+    void RemoveWatch(const CString& strFolder) override;
+    void AddFolderHandler(CQvFolderHandler* pHandler) override;
+    void RemoveFolderHandler(CQvFolderHandler* pHandler) override;
+    BOOL ChooseReprintRecords(CExtTabModelManager& model, int nSelected, CArray<int, int>& arGroups,
+                              CStringArray& arPageLists) override;
+    BOOL EditSplitPrint(CExtTabModelManager& model, CQvSplitPrintChoice& choice) override;
+    void SplitPrint(CQuorvantisView& view, const CQvSplitPrintChoice& choice) override;
+    BOOL EditHistoryFields(CExtTabModelManager& model) override;
+    void ShowPrintHistory(CQuorvantisView& view) override;
+    BOOL EditEmbedPostScript(CExtTabModelManager& model) override;
+    BOOL ChangeBackground(CFODataModel& page) override;
+    void ShowComponentsList(CFODataModel& page, CQuorvantisView& view) override;
+
+private:
+    CQuorvantisViewHooks& Next();
+    CQuorvantisViewHooks* m_pNext;
+};
 // Null restores the defaults.
 void SetQuorvantisViewHooks(CQuorvantisViewHooks* pHooks);
 CQuorvantisViewHooks& TheQuorvantisViewHooks();
@@ -175,6 +211,8 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    // The canvas's right-button menu is the view's own (menu 67).
+    void ShowContextMenu(CWnd* pWnd, CPoint ptScreen) override { OnContextMenu(pWnd, ptScreen); }
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 

@@ -337,43 +337,8 @@ void CQvPrintRequestHost::Resume()
 // View hooks
 
 CQvAutomationHooks::CQvAutomationHooks(CFolderMonitor& monitor, CQuorvantisViewHooks* pNext)
-    : m_monitor(monitor), m_pNext(pNext)
+    : CQuorvantisViewHookLayer(pNext), m_monitor(monitor)
 {
-}
-
-void CQvAutomationHooks::SetZoomPanes(const CString& strText, int nSliderPos)
-{
-    if (m_pNext)
-        m_pNext->SetZoomPanes(strText, nSliderPos);
-}
-
-void CQvAutomationHooks::ShowContextMenu(CQuorvantisView& view, CPoint point)
-{
-    if (m_pNext)
-        m_pNext->ShowContextMenu(view, point);
-}
-
-void CQvAutomationHooks::ShowWorkflowDesign()
-{
-    if (m_pNext)
-        m_pNext->ShowWorkflowDesign();
-}
-
-BOOL CQvAutomationHooks::ValidateWorkflowRun(CQuorvantisView& view)
-{
-    return m_pNext ? m_pNext->ValidateWorkflowRun(view) : TRUE;
-}
-
-void CQvAutomationHooks::RunWorkflowDialog(CQuorvantisView& view, int nRecords)
-{
-    if (m_pNext)
-        m_pNext->RunWorkflowDialog(view, nRecords);
-}
-
-void CQvAutomationHooks::ShowSubmitPreview(const CString& strText)
-{
-    if (m_pNext)
-        m_pNext->ShowSubmitPreview(strText);
 }
 
 BOOL CQvAutomationHooks::EditAutoPrintOptions(CQvAutoPrintOptions& options)

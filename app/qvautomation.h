@@ -45,16 +45,9 @@ public:
 
 // The view's automatic-print hooks on the folder monitor; every other hook goes to the hooks
 // that were installed before.
-class CQvAutomationHooks : public CQuorvantisViewHooks {
+class CQvAutomationHooks : public CQuorvantisViewHookLayer {
 public:
     CQvAutomationHooks(CFolderMonitor& monitor, CQuorvantisViewHooks* pNext);
-
-    void SetZoomPanes(const CString& strText, int nSliderPos) override;
-    void ShowContextMenu(CQuorvantisView& view, CPoint point) override;
-    void ShowWorkflowDesign() override;
-    BOOL ValidateWorkflowRun(CQuorvantisView& view) override;
-    void RunWorkflowDialog(CQuorvantisView& view, int nRecords) override;
-    void ShowSubmitPreview(const CString& strText) override;
 
     // Dialog 62.
     BOOL EditAutoPrintOptions(CQvAutoPrintOptions& options) override;
@@ -66,11 +59,8 @@ public:
     void AddFolderHandler(CQvFolderHandler* pHandler) override;
     void RemoveFolderHandler(CQvFolderHandler* pHandler) override;
 
-    CQuorvantisViewHooks* GetNext() const { return m_pNext; }
-
 private:
     CFolderMonitor& m_monitor;
-    CQuorvantisViewHooks* m_pNext;
 };
 
 // The process's automation objects: the request host, the folder monitor (its requests go to

@@ -17,8 +17,9 @@
 #include "splittextdlg.h"
 #include "tabrochildframe.h"
 #include "tabrovanedoc.h"
+#include "tabrovanecomposition.h"
+#include "templateprompts.h"
 #include "tabrovaneview.h"
-#include "vdpwindows.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -147,6 +148,7 @@ int CTabrovaneApp::LoadLanguage()
 
 BOOL CTabrovaneApp::InitInstance()
 {
+    ComposeTabrovane(QvIsBatchRun());
     // One instance per user and settings folder: a later start brings the first one forward.
     m_pInstance = std::make_unique<CSingleInstance>(GetSettingsRoot());
     if (!m_pInstance->Claim()) {
@@ -163,9 +165,6 @@ BOOL CTabrovaneApp::InitInstance()
             }
     });
 
-    // Every dialog of the program, those of the shared libraries too, answers help from its map.
-    CDialog::SetHelpHook(&CRKNormalDialog::OpenDialogHelp);
-    VDPInstallWindows();
     LoadLanguage();
     SetRegistryKey(dm::kRegistryKey);
     m_agency.Load(m_nLanguage);
@@ -184,10 +183,15 @@ BOOL CTabrovaneApp::InitInstance()
     pFrame->ShowWindow(SW_SHOWMAXIMIZED);
     // Files named on the command line open as documents (which read nothing of them); with
     // none, the New command asks what to open (cancelled at once where nobody can answer).
+    // Options (a leading '-') are not files.
     const QStringList args = QCoreApplication::arguments();
+    qsizetype nFiles = 0;
     for (qsizetype i = 1; i < args.size(); ++i)
-        OpenDocumentFile(CString::FromUtf8(args[i].toStdString()));
-    if (args.size() <= 1)
+        if (!args[i].startsWith(u'-')) {
+            OpenDocumentFile(CString::FromUtf8(args[i].toStdString()));
+            ++nFiles;
+        }
+    if (nFiles == 0)
         OnNewDatabase();
     return TRUE;
 }

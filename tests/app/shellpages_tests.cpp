@@ -670,7 +670,11 @@ TEST_F(ShellPages, TemplateCommentShowsWhenItsWindowOpens)
     }
     m_settings = {{u"ShowWellcome", 0}};
     CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Sp8(s); });
-    // Someone could answer: a start that shows its dialogs.
+    // Someone could answer: a start that shows its dialogs, the first start's user information too.
+    script.RunDialog([](CDialog& d) {
+        EXPECT_EQ(Sp8(d.GetWindowText()), "User Information");
+        d.EndDialog(IDCANCEL);
+    });
     ASSERT_NE(Start(), nullptr);
     script.RunDialog([](CDialog& d) {
         EXPECT_EQ(Sp8(d.GetWindowText()), "Comments");

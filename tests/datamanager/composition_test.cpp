@@ -1,0 +1,210 @@
+// The data manager as its own start-up puts it together, the bundled sample's data open: every
+// command of the ribbon does something, and dialog help reaches the program's help map.
+#include "dmresource.h"
+#include "mainfrm.h"
+#include "shellopen.h"
+#include "tabrovaneapp.h"
+#include "tabrovanedoc.h"
+#include "tabrovaneview.h"
+
+#include "../support/tempfolder.h"
+
+#include "frame.h"
+#include "programfolders.h"
+#include "public/vdpsource.h"
+#include "ribbon.h"
+#include "uiscript.h"
+#include "wnd_p.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace {
+
+std::string Cs8(const CString& s) { return s.ToUtf8(); }
+CString Ws(const std::string& s) { return CString::FromUtf8(s); }
+
+void Pump()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+class SweepCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override
+    {
+        m_bEnabled = bOn;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCTSTR) override {}
+    BOOL m_bEnabled = TRUE;
+};
+
+// As the ribbon shows the command: the update handler's answer, else whether anyone handles it.
+BOOL IsEnabled(CFrameWnd* pFrame, UINT nID)
+{
+    SweepCmdUI cmd;
+    cmd.m_nID = nID;
+    cmd.DoUpdate(pFrame, TRUE);
+    return cmd.m_bEnabled;
+}
+
+// The data manager started by its own InitInstance (its first question cancelled), the sample's
+// data opened as a text source; shell opens stay in the test.
+class TabrovaneComposition : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        SetModuleFolder(Ws(m_dir.path()));
+        std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/examples/sample.csv", m_dir / "sample.csv");
+        SetShellOpenHandler([this](const CString& strFile, const CString&) {
+            m_opened.push_back(Cs8(strFile));
+            return TRUE;
+        });
+        {
+            CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+            ASSERT_TRUE(m_app.InitInstance());
+        }
+        m_pFrame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+        ASSERT_NE(m_pFrame, nullptr);
+        m_app.m_bUsePending = 1;
+        m_app.m_pendingSource = stcZelDBSource();
+        m_app.m_pendingSource.strDbPath = Ws(m_dir / "sample.csv");
+        m_app.m_pendingSource.nSourceKind = ZELDB_TEXT;
+        m_app.m_strPendingTable = u"sample";
+        m_app.OnFileNew();
+        Pump();
+    }
+    void TearDown() override
+    {
+        {
+            CUiScript quiet([](const CString&) {});
+            m_app.CloseAllDocuments(FALSE);
+            if (m_app.m_pMainWnd)
+                m_app.m_pMainWnd->DestroyWindow();
+            m_app.m_pMainWnd = nullptr;
+            m_app.ExitInstance();
+        }
+        SetShellOpenHandler(nullptr);
+        SetModuleFolder(CString());
+    }
+    std::string Observe() const
+    {
+        std::ostringstream out;
+        out << "active:" << static_cast<const void*>(m_pFrame->GetActiveFrame()) << ";";
+        if (CRibbonBar* pRibbon = m_pFrame->GetRibbon())
+            out << "ribbon:" << pRibbon->IsMinimized() << pRibbon->IsBackstageVisible() << Cs8(pRibbon->GetTheme()) << ";";
+        if (auto* pView = dynamic_cast<CTabrovaneView*>(m_pFrame->GetActiveView()))
+            out << "grid:" << pView->GetGrid().GetRowCount() << "x" << pView->GetGrid().GetColumnCount() << ";";
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                out << "window:" << w->windowTitle().toStdString() << ";";
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(m_dir.path(), ec);
+             it != std::filesystem::end(it); it.increment(ec))
+            if (it->is_regular_file(ec))
+                out << "file:" << it->path().string() << ":" << it->file_size(ec) << ";";
+        out << "opened:" << m_opened.size() << ";";
+        return out.str();
+    }
+
+    TempFolder m_dir;
+    CTabrovaneApp m_app;
+    CMainFrame* m_pFrame = nullptr;
+    std::vector<std::string> m_steps;
+    std::vector<std::string> m_opened;
+};
+
+// Commands the sweep does not send, with why.
+const std::map<UINT, const char*> kOutsideTheSweep = {
+    {dm::ID_APP_EXIT_DM, "Exit ends the program"},
+    {dm::ID_LANGUAGE_AT_STARTUP, "only clears the stored language for the next start"},
+    {dm::ID_CLOSE_ALL, "closes the data the sweep goes on with"},
+    {dm::ID_SERVER_OPEN, "starts the command server on its configured port; the server tests cover it"},
+    {dm::ID_LPD_START, "starts the LPD server on its configured port; the server tests cover it"},
+    {dm::ID_LPD_RESTART, "starts the LPD server on its configured port; the server tests cover it"},
+    {dm::ID_DB_INSERT, "rebuilds the grid from all the source's data, which the sample already shows whole"},
+    {dm::ID_HELP_CONTENTS, "opens the branding's help page; the test's installation has none"},
+};
+
+// Enabled commands still without their windows: the data library's record preview, SQL,
+// filter and sort windows.
+const std::map<UINT, const char*> kNotJoinedYet = {
+    {dm::ID_DB_PREVIEW, "Records Preview"},
+    {dm::ID_DB_CUSTOM_SQL, "Custom SQL Sentence"},
+    {dm::ID_DB_FILTER, "Edit Filter Condition"},
+    {dm::ID_DB_SORT, "Edit Sort Condition"},
+};
+
+TEST_F(TabrovaneComposition, EveryCommandOpensAWindowOrChangesSomething)
+{
+    ASSERT_NE(dynamic_cast<CTabrovaneView*>(m_pFrame->GetActiveView()), nullptr) << "the sample's data did not open";
+    std::map<UINT, std::string> commands;
+    CRibbonBar* pRibbon = m_pFrame->GetRibbon();
+    ASSERT_NE(pRibbon, nullptr);
+    for (int c = 0; c < pRibbon->GetCategoryCount(); ++c)
+        for (int p = 0; p < pRibbon->GetCategory(c)->GetPanelCount(); ++p) {
+            CRibbonPanel* pPanel = pRibbon->GetCategory(c)->GetPanel(p);
+            for (int i = 0; i < pPanel->GetControlCount(); ++i)
+                if (UINT nID = pPanel->GetControlID(i))
+                    commands.emplace(nID, "ribbon " + Cs8(pPanel->GetName()));
+        }
+    // The rest of the ribbon: the tab row, the File view, split-button and pop-up items.
+    for (QAction* a : m_pFrame->GetWidget()->findChildren<QAction*>())
+        if (const UINT nID = a->data().toUInt(); nID && !a->isSeparator())
+            commands.emplace(nID, "ribbon item " + a->text().toStdString());
+    ASSERT_GT(commands.size(), 15u);
+    std::vector<std::string> idle;
+    for (const auto& [nID, strWhere] : commands) {
+        if (kOutsideTheSweep.count(nID) || kNotJoinedYet.count(nID) || !IsEnabled(m_pFrame, nID))
+            continue;
+        const std::string before = Observe();
+        const size_t nSteps = m_steps.size();
+        {
+            // Every modal step is reported and closed at once.
+            CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+            m_pFrame->SendMessage(WM_COMMAND, nID);
+            Pump();
+        }
+        if (m_steps.size() > nSteps || Observe() != before)
+            continue;
+        idle.push_back(std::to_string(nID) + " (" + strWhere + ")");
+    }
+    std::string list;
+    for (const std::string& s : idle)
+        list += "\n  " + s;
+    EXPECT_TRUE(idle.empty()) << "enabled commands that changed nothing:" << list;
+}
+
+TEST_F(TabrovaneComposition, HelpOfADialogOpensItsTopicFromTheProgramsMap)
+{
+    std::filesystem::create_directories(m_dir / "Document");
+    WriteText(m_dir / "Document/DatabaseConfig.xml",
+              "<Help><FileName>Help.chm</FileName><Dialog><Map><ID>8</ID><Link>about.htm</Link></Map></Dialog></Help>");
+    WriteText(m_dir / "Document/about.htm", "<p>About</p>");
+    {
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        script.RunDialog([](CDialog& d) {
+            QTest::keyClick(d.GetWidget(), Qt::Key_F1);
+            d.EndDialog(IDCANCEL);
+        });
+        m_pFrame->SendMessage(WM_COMMAND, dm::ID_APP_ABOUT_DM);  // the About box, dialog 8
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(m_opened[0]).filename(), "about.htm");
+}
+
+}  // namespace
