@@ -25,6 +25,13 @@ void CUiScript::RunDialog(std::function<void(CDialog&)> fn) { m_steps.push_back(
 
 void CUiScript::ChooseMenu(std::function<UINT(QMenu&)> fn) { m_steps.push_back({Kind::Menu, 0, {}, {}, std::move(fn)}); }
 
+void CUiScript::RunWidgetDialog(std::function<void(QDialog&)> fn)
+{
+    Step step{Kind::Widget, 0, {}, {}, {}};
+    step.widget = std::move(fn);
+    m_steps.push_back(std::move(step));
+}
+
 size_t CUiScript::Pending() const { return m_steps.size(); }
 
 BOOL CUiScript::Take(Kind kind, const CString& strWhat, Step& step)
@@ -65,6 +72,15 @@ BOOL CUiScript::TakeDialog(const CString& strCaption, std::function<void(CDialog
     if (!Take(Kind::Dialog, CString(u"dialog: ") + strCaption, s))
         return FALSE;
     fn = std::move(s.dialog);
+    return TRUE;
+}
+
+BOOL CUiScript::TakeWidgetDialog(const CString& strCaption, std::function<void(QDialog&)>& fn)
+{
+    Step s;
+    if (!Take(Kind::Widget, CString(u"dialog: ") + strCaption, s))
+        return FALSE;
+    fn = std::move(s.widget);
     return TRUE;
 }
 

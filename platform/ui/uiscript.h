@@ -9,6 +9,7 @@
 #include <functional>
 
 class CDialog;
+class QDialog;
 class QMenu;
 
 class CUiScript {
@@ -27,6 +28,9 @@ public:
     void AnswerFileDialog(const CString& strPath, int nFilterIndex = 0);
     // The next modal dialog runs fn once it is shown; fn ends it (EndDialog, a button, a key).
     void RunDialog(std::function<void(CDialog& dlg)> fn);
+    // The next modal dialog of Qt's own (not a CDialog) runs fn once it is shown; one that fn
+    // leaves open is cancelled.
+    void RunWidgetDialog(std::function<void(QDialog& dlg)> fn);
     // The next pop-up menu is shown to fn, which answers the chosen command id (0: none).
     void ChooseMenu(std::function<UINT(QMenu& menu)> fn);
     // Texts of the message boxes answered so far.
@@ -39,15 +43,17 @@ public:
     BOOL TakeFileDialog(const CString& strTitle, CString& strPath, int& nFilterIndex);
     BOOL TakeDialog(const CString& strCaption, std::function<void(CDialog&)>& fn);
     BOOL TakeMenu(std::function<UINT(QMenu&)>& fn);
+    BOOL TakeWidgetDialog(const CString& strCaption, std::function<void(QDialog&)>& fn);
 
 private:
-    enum class Kind { Box, File, Dialog, Menu };
+    enum class Kind { Box, File, Dialog, Menu, Widget };
     struct Step {
         Kind kind;
         int nAnswer = 0;
         CString strPath;
         std::function<void(CDialog&)> dialog;
         std::function<UINT(QMenu&)> menu;
+        std::function<void(QDialog&)> widget;
     };
     BOOL Take(Kind kind, const CString& strWhat, Step& step);
     std::deque<Step> m_steps;

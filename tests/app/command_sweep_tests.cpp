@@ -244,13 +244,10 @@ const std::map<UINT, const char*> kOutsideTheSweep = {
     {57652, "Tile: one child window stays where it is"},
 };
 
-// Commands still without their windows or handlers: the data library's windows (connection,
-// exchange file, data centre, sort, filter), closing and saving, the printer set-up and print
-// preview.
+// Commands still without their windows or handlers: closing and saving, the printer set-up and
+// print preview.
 const std::map<UINT, const char*> kNotJoinedYet = {
-    {32783, "Source Connection"}, {32793, "Source Exchange"}, {32820, "Data Viewer"}, {32821, "Sort Condition"},
-    {32822, "Filter Condition"},  {57602, "Close"},           {57603, "Save"},          {57605, "Printer Setup"},
-    {57609, "Print Preview"},
+    {57602, "Close"}, {57603, "Save"}, {57605, "Printer Setup"}, {57609, "Print Preview"},
 };
 
 TEST_F(ProcessorComposition, EveryCommandOpensAWindowOrChangesSomething)

@@ -139,14 +139,8 @@ const std::map<UINT, const char*> kOutsideTheSweep = {
     {dm::ID_HELP_CONTENTS, "opens the branding's help page; the test's installation has none"},
 };
 
-// Enabled commands still without their windows: the data library's record preview, SQL,
-// filter and sort windows.
-const std::map<UINT, const char*> kNotJoinedYet = {
-    {dm::ID_DB_PREVIEW, "Records Preview"},
-    {dm::ID_DB_CUSTOM_SQL, "Custom SQL Sentence"},
-    {dm::ID_DB_FILTER, "Edit Filter Condition"},
-    {dm::ID_DB_SORT, "Edit Sort Condition"},
-};
+// Enabled commands still without their windows.
+const std::map<UINT, const char*> kNotJoinedYet = {};
 
 TEST_F(TabrovaneComposition, EveryCommandOpensAWindowOrChangesSomething)
 {

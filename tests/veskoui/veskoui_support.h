@@ -5,6 +5,7 @@
 
 #include "cstring.h"
 #include "public/vdpsource.h"
+#include "uiscript.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -39,25 +40,21 @@ class DialogAnswer {
 public:
     DialogAnswer(const char* name, std::function<void(QDialog&)> fn) : m_name(QString::fromLatin1(name)), m_fn(std::move(fn))
     {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!pDlg || pDlg->objectName() != m_name || !pDlg->isVisible())
-                return;
-            m_timer.stop();
+        CUiScript* pScript = CUiScript::GetCurrent();
+        EXPECT_NE(pScript, nullptr) << "a dialog is answered within a running script";
+        if (!pScript)
+            return;
+        pScript->RunWidgetDialog([this](QDialog& dlg) {
+            EXPECT_EQ(dlg.objectName().toStdString(), m_name.toStdString());
             m_bAnswered = true;
-            m_fn(*pDlg);
-            if (pDlg->isVisible())
-                pDlg->reject();
+            m_fn(dlg);
         });
-        m_timer.start();
     }
     bool Answered() const { return m_bAnswered; }
 
 private:
     QString m_name;
     std::function<void(QDialog&)> m_fn;
-    QTimer m_timer;
     bool m_bAnswered = false;
 };
 

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTimer>
 
 namespace {
 
@@ -26,11 +27,23 @@ QWidget* VwParent(CWnd* pParent)
 
 int CLNVDPWindows::RunModal(QDialog& dlg)
 {
-    if (QGuiApplication::platformName() == u"offscreen" && !CUiScript::GetCurrent()) {
+    CUiScript* pScript = CUiScript::GetCurrent();
+    if (QGuiApplication::platformName() == u"offscreen" && !pScript) {
         qWarning("dialog \"%s\" cancelled: nobody can answer it here", dlg.windowTitle().toUtf8().constData());
         return QDialog::Rejected;
     }
     dlg.setWindowModality(Qt::ApplicationModal);
+    if (pScript) {
+        // A scripted run answers the dialog with its next step; without one it is cancelled.
+        std::function<void(QDialog&)> fn;
+        if (!pScript->TakeWidgetDialog(CString::FromUtf8(dlg.windowTitle().toStdString()), fn))
+            return QDialog::Rejected;
+        QTimer::singleShot(0, &dlg, [&dlg, fn] {
+            fn(dlg);
+            if (dlg.isVisible())
+                dlg.reject();
+        });
+    }
     return dlg.exec();
 }
 
