@@ -1214,7 +1214,7 @@ QTransform GdipDeviceTransform(const Matrix& world, Unit u, REAL dpi, REAL pageS
 
 void Graphics::Prepare()
 {
-    m_painter->setTransform(GdipDeviceTransform(m_world, m_unit, m_dpiX, m_pageScale, m_state->base));
+    const QTransform device = GdipDeviceTransform(m_world, m_unit, m_dpiX, m_pageScale, m_state->base);
     const bool aa = m_smoothing == SmoothingModeHighQuality || m_smoothing == SmoothingModeAntiAlias;
     m_painter->setRenderHint(QPainter::Antialiasing, aa);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, m_interpolation != InterpolationModeNearestNeighbor);
@@ -1222,17 +1222,16 @@ void Graphics::Prepare()
     m_painter->setCompositionMode(m_compositing == CompositingModeSourceCopy ? QPainter::CompositionMode_Source
                                                                              : QPainter::CompositionMode_SourceOver);
     m_painter->setOpacity(1.0);
-    // Clip: the DC's region, narrowed by ours (kept in device pixels).
+    // Clip: the DC's region, narrowed by ours, both in device pixels: set before the transform,
+    // which the painter would otherwise apply to them.
+    m_painter->resetTransform();
     if (m_state->hasBaseClip)
         m_painter->setClipRegion(m_state->baseClip);
     else
         m_painter->setClipping(false);
-    if (m_state->hasClip) {
-        const QTransform keep = m_painter->transform();
-        m_painter->resetTransform();
+    if (m_state->hasClip)
         m_painter->setClipPath(m_state->clip, m_state->hasBaseClip ? Qt::IntersectClip : Qt::ReplaceClip);
-        m_painter->setTransform(keep);
-    }
+    m_painter->setTransform(device);
 }
 
 static QTransform CurrentDevice(const Graphics& g, const QPainter* p)

@@ -303,6 +303,44 @@ TEST(GdiplusGraphics, DrawsInTheLogicalUnitsOfTheDc)
     EXPECT_EQ(dc.GetPixel(9, 9), RGB(255, 255, 255));
 }
 
+
+// The DC's clip is in device pixels whatever its mapping: a scaled and moved mapping (as a
+// printer's) must not move or scale the clip with the drawing.
+TEST(GdiplusGraphics, DcClipStaysInDevicePixelsUnderTheMapping)
+{
+    for (SmoothingMode mode : {SmoothingModeHighSpeed, SmoothingModeHighQuality}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        CImageDC dc(120, 120, 96, RGB(255, 255, 255));
+        CRgn clip;
+        clip.CreateRectRgn(40, 30, 90, 80);
+        dc.SelectClipRgn(&clip);
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(10, 10);
+        dc.SetViewportExt(25, 25);
+        dc.SetWindowOrg(4, 0);
+        dc.SetViewportOrg(-6, 5);
+        {
+            Graphics g(&dc);
+            g.SetPageUnit(UnitPixel);
+            g.SetSmoothingMode(mode);
+            SolidBrush black(Color(0, 0, 0));
+            GraphicsPath path;
+            path.AddRectangle(RectF(0, -2, 60, 60));
+            g.FillPath(&black, &path);
+            g.FillRectangle(&black, RectF(0, -2, 60, 60));
+        }
+        dc.SelectClipRgn(nullptr);
+        dc.SetMapMode(MM_TEXT);
+        dc.SetWindowOrg(0, 0);
+        dc.SetViewportOrg(0, 0);
+        EXPECT_EQ(dc.GetPixel(40, 30), RGB(0, 0, 0));
+        EXPECT_EQ(dc.GetPixel(89, 79), RGB(0, 0, 0));
+        EXPECT_EQ(dc.GetPixel(39, 50), RGB(255, 255, 255));
+        EXPECT_EQ(dc.GetPixel(90, 50), RGB(255, 255, 255));
+        EXPECT_EQ(dc.GetPixel(60, 29), RGB(255, 255, 255));
+        EXPECT_EQ(dc.GetPixel(60, 80), RGB(255, 255, 255));
+    }
+}
 TEST(GdiplusGraphics, ClipAndImageAttributes)
 {
     Bitmap src(4, 1, PixelFormat32bppARGB);
