@@ -403,13 +403,14 @@ struct Layout {
     const char* pszName;
     const char* pszQueue;
     bool bLabels;
+    bool bTrays = false;  // the pages on the lower tray, printed two-sided
 };
 
 void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.pszName; }
 
 class PrintedBarcodes : public ::testing::TestWithParam<Layout> {};
 
-// Page layout: every symbology on two layout pages, two records. Labels: 2 x 7 cells of the
+// Page layout: every symbology on two layout pages, two records (also from a tray, two-sided). Labels: 2 x 7 cells of the
 // sheet, two symbologies a label, one layout page per pair, three records (cells in both
 // columns and on two rows).
 TEST_P(PrintedBarcodes, EverySymbolReadsAsItsRecordsValue)
@@ -447,6 +448,11 @@ TEST_P(PrintedBarcodes, EverySymbolReadsAsItsRecordsValue)
             }
         }
     }
+    if (layout.bTrays) {
+        job.Template().GetTemplateProperty().DuplexMode = 1;
+        for (int i = 0; i < job.Template().GetPageCount(); ++i)
+            job.Template().GetTemplatePage(i)->GetPageProperty().m_nPaperSource = 257;
+    }
     const std::string strPdf = tmp / "job.pdf";
     std::string strError;
     ASSERT_TRUE(job.Print(QString::fromLatin1(layout.pszQueue), strPdf, strError)) << strError;
@@ -456,7 +462,8 @@ TEST_P(PrintedBarcodes, EverySymbolReadsAsItsRecordsValue)
 INSTANTIATE_TEST_SUITE_P(Queues, PrintedBarcodes,
                          ::testing::Values(Layout{"PdfPages", "qv-pdf", false}, Layout{"PdfLabels", "qv-pdf", true},
                                            Layout{"PostScriptPages", "qv-ps", false},
-                                           Layout{"PostScriptLabels", "qv-ps", true}),
+                                           Layout{"PostScriptLabels", "qv-ps", true},
+                                           Layout{"TraysTwoSidedPages", "qv-trays", false, true}),
                          [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.pszName); });
 
 }  // namespace
