@@ -1571,12 +1571,49 @@ Status Graphics::FillRectangles(const Brush* brush, const RectF* rects, INT coun
 {
     if (count < 0 || (!rects && count > 0))
         return InvalidParameter;
-    if (FillAlignedRects(brush, rects, count))
+    if (count == 0 || FillAlignedRects(brush, rects, count) || FillPixelRects(brush, rects, count))
         return Ok;
+    // One path of them all: a vector device gets one fill, not one per rectangle.
+    QPainterPath p;
+    p.setFillRule(Qt::WindingFill);
     for (INT i = 0; i < count; ++i)
-        if (const Status st = FillRectangle(brush, rects[i]); st != Ok)
-            return st;
-    return Ok;
+        p.addRect(Q(rects[i]).normalized());
+    return FillQPath(brush, p);
+}
+
+bool Graphics::FillPixelRects(const Brush* brush, const RectF* rects, INT count)
+{
+    if (!m_painter || !brush || brush->GetType() != BrushTypeSolidColor || brush->GetLastStatus() != Ok)
+        return false;
+    if (m_compositing != CompositingModeSourceOver || m_smoothing == SmoothingModeHighQuality ||
+        m_smoothing == SmoothingModeAntiAlias)
+        return false;
+    const QPaintEngine* engine = m_painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || m_painter->viewTransformEnabled())
+        return false;
+    const QColor colour = Q(static_cast<const SolidBrush*>(brush)->GetColorValue());
+    // Overlapping rectangles of a translucent colour would blend twice where the path blends once.
+    if (colour.alpha() != 255)
+        return false;
+    const QTransform t = GdipDeviceTransform(m_world, m_unit, m_dpiX, m_pageScale, m_state->base);
+    if (t.type() > QTransform::TxScale)
+        return false;
+    constexpr double kLimit = 1 << 24;
+    // The pixels whose centres the rectangle holds, as the aliased path fill takes them.
+    const auto edge = [](double v) { return int(std::floor(v - 0.5)) + 1; };
+    Prepare();
+    m_painter->resetTransform();
+    for (INT i = 0; i < count; ++i) {
+        const QRectF d = t.mapRect(Q(rects[i]).normalized());
+        if (!(std::abs(d.left()) < kLimit && std::abs(d.right()) < kLimit && std::abs(d.top()) < kLimit &&
+              std::abs(d.bottom()) < kLimit))
+            continue;
+        const int x0 = edge(d.left()), x1 = edge(d.right()), y0 = edge(d.top()), y1 = edge(d.bottom());
+        if (x1 > x0 && y1 > y0)
+            m_painter->fillRect(QRect(x0, y0, x1 - x0, y1 - y0), colour);
+    }
+    m_painter->setTransform(t);
+    return true;
 }
 
 namespace {
