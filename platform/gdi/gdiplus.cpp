@@ -1967,14 +1967,21 @@ Status Graphics::DrawImage(Image* image, const RectF& dest, REAL sx, REAL sy, RE
     if (!image || image->Pixels().isNull())
         return InvalidParameter;
     QRectF src(sx, sy, sw, sh);
-    QImage img = image->Pixels().copy(src.normalized().toAlignedRect());
-    if (attributes)
-        attributes->Apply(img);
     QRectF d = Q(dest);
     const bool flipX = (d.width() < 0) != (sw < 0), flipY = (d.height() < 0) != (sh < 0);
+    const QRect part = src.normalized().toAlignedRect();
+    Prepare();
+    // The picture itself when it is drawn whole and as it is: a PDF keeps one copy of an image
+    // however often it is drawn.
+    if (!attributes && !flipX && !flipY && part == image->Pixels().rect()) {
+        m_painter->drawImage(d.normalized(), image->Pixels());
+        return Ok;
+    }
+    QImage img = image->Pixels().copy(part);
+    if (attributes)
+        attributes->Apply(img);
     if (flipX || flipY)
         img = img.mirrored(flipX, flipY);
-    Prepare();
     m_painter->drawImage(d.normalized(), img);
     return Ok;
 }

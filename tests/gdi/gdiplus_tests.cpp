@@ -341,6 +341,33 @@ TEST(GdiplusGraphics, AliasedRectanglesTakeThePathFillsPixels)
     }
 }
 
+// A picture drawn on many places of a PDF document is stored in it once.
+TEST(GdiplusGraphics, RepeatedPictureIsStoredOnceInAPdf)
+{
+    QTemporaryDir dir;
+    const CString strPdf = Path(dir, "pictures.pdf");
+    Bitmap picture(40, 30, PixelFormat32bppARGB);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.SetPixel(x, y, Color(255, BYTE(x * 6), BYTE(y * 8), 90));
+    {
+        CPdfDC dc;
+        ASSERT_TRUE(dc.Create(strPdf, 2100, 2970, 300));
+        dc.StartDoc(u"pictures");
+        for (int nPage = 0; nPage < 2; ++nPage) {
+            dc.StartPage();
+            Graphics g(&dc);
+            for (int i = 0; i < 4; ++i)
+                g.DrawImage(&picture, RectF(REAL(50 + i * 200), 100, 160, 120));
+            dc.EndPage();
+        }
+        dc.EndDoc();
+    }
+    QFile f(QString::fromStdString(strPdf.ToUtf8()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("/Subtype /Image"), 1);
+}
+
 // The DC's clip is in device pixels whatever its mapping: a scaled and moved mapping (as a
 // printer's) must not move or scale the clip with the drawing.
 TEST(GdiplusGraphics, DcClipStaysInDevicePixelsUnderTheMapping)
