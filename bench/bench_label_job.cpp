@@ -4,7 +4,7 @@
 // - BM_LabelSheetBytes: the PDF bytes one more sheet adds (text labels, then with barcodes),
 //   from jobs of 10 and 20 sheets: what the document holds once (fonts, trailer) drops out.
 // - BM_LabelJob: 1,000, 10,000 and 100,000 records with barcodes: records per second of the
-//   print loop, the job's pages as pdfinfo reads them once the queue has completed it, the
+//   print loop (and per second of the process's processor time in it), the job's pages as pdfinfo reads them once the queue has completed it, the
 //   process's peak memory (peak_MB, which should stay within 10% from 1,000 to 100,000 records:
 //   pages stream to the spooler) and the bytes per sheet.
 // Needs CUPS_SERVER and QV_CUPS_DIR (scripts/cups-test.sh start); skips without them.
@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -140,7 +141,8 @@ void LjUsePdfQueue(CPrintInfo& info)
 }
 
 struct LjResult {
-    double dSeconds = 0;  // the print loop
+    double dSeconds = 0;     // the print loop
+    double dCpuSeconds = 0;  // the process's processor time in it (the loop shares a busy machine)
     qint64 nBytes = 0;
     int nPages = 0;
 };
@@ -153,6 +155,7 @@ LjResult LjPrint(CExtTabModelManager& tmpl)
     QFile::remove(spoolOut);
     LjResult r;
     const auto t0 = std::chrono::steady_clock::now();
+    const std::clock_t c0 = std::clock();
     {
         CPXTabPageView view;
         view.SetTemplateModel(&tmpl);
@@ -163,6 +166,7 @@ LjResult LjPrint(CExtTabModelManager& tmpl)
         AfxSetPrintJobConfigure(nullptr);
     }
     r.dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.dCpuSeconds = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
     while (!LjRun(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty())
         QThread::msleep(200);
     r.nBytes = QFileInfo(spoolOut).size();
@@ -213,6 +217,7 @@ void BM_LabelJob(benchmark::State& state)
         r = LjPrint(*tmpl);
     const int nSheets = (n + kLabelsPerSheet - 1) / kLabelsPerSheet;
     state.counters["records/s"] = static_cast<double>(n) / r.dSeconds;
+    state.counters["records/cpu_s"] = static_cast<double>(n) / r.dCpuSeconds;
     state.counters["pages"] = r.nPages;
     state.counters["pages_expected"] = nSheets;
     state.counters["bytes_per_sheet"] = static_cast<double>(r.nBytes) / nSheets;
