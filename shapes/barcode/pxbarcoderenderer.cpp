@@ -676,11 +676,20 @@ void BarcodeSymbolRenderer::DrawSymbol(CDC* pDC, CRect rect)
     else if ((z.symbology == 37 && z.rows == 1) || z.symbology == 136)
         nMainWidth = c0 + 51;
 
+    // Plain matrix modules: a run that repeats the run right above it lengthens that bar.
+    const bool bStack = m_nCategory == kBarcodeMatrix && !m_bColoured && m_fBarGap <= 0;
+    struct Run {
+        int c, e;
+        std::size_t nBar;
+    };
+    std::vector<Run> above, here;
     float y = textRowsInt;
     for (int r = 0; r < z.rows; ++r) {
         const float rh = static_cast<float>(rows[r]);
         if (r == nBottom)
             m_fBottomRowY = y;
+        here.clear();
+        std::size_t k = 0;
         if (r > 0) {
             if (z.symbology == BARCODE_CODE16K || z.symbology == BARCODE_CODE49)
                 AddModuleRect(0, y - 1, static_cast<float>(z.width), 2, true);
@@ -695,12 +704,28 @@ void BarcodeSymbolRenderer::DrawSymbol(CDC* pDC, CRect rect)
             int e = c;
             while (e < z.width && IsModuleSet(r, e))
                 ++e;
+            if (bStack) {
+                while (k < above.size() && above[k].c < c)
+                    ++k;
+                if (k < above.size() && above[k].c == c && above[k].e == e) {
+                    RectF& bar = m_bars[above[k].nBar];
+                    bar.Height = (y + rh) * m_fModuleSize + m_fYOffset - bar.Y;
+                    here.push_back(above[k]);
+                    c = e;
+                    continue;
+                }
+                AddModuleRect(static_cast<float>(c), y, static_cast<float>(e - c), rh, true);
+                here.push_back({c, e, m_bars.size() - 1});
+                c = e;
+                continue;
+            }
             if (r == nBottom && c > nMainWidth)
                 AddModuleRect(static_cast<float>(c), y + 8, static_cast<float>(e - c), rh - 3, true);
             else
                 AddModuleRect(static_cast<float>(c), y, static_cast<float>(e - c), rh, true);
             c = e;
         }
+        above.swap(here);
         y += rh;
     }
 
