@@ -4,9 +4,11 @@
 // - BM_LabelSheetBytes: the PDF bytes one more sheet adds (text labels, then with barcodes),
 //   from jobs of 10 and 20 sheets: what the document holds once (fonts, trailer) drops out.
 // - BM_LabelJob: 1,000, 10,000 and 100,000 records with barcodes: records per second of the
-//   print loop (and per second of the process's processor time in it), the job's pages as pdfinfo reads them once the queue has completed it, the
-//   process's peak memory (peak_MB, which should stay within 10% from 1,000 to 100,000 records:
-//   pages stream to the spooler) and the bytes per sheet.
+//   print loop (and per second of the process's processor time in it), the job's pages as
+//   pdfinfo reads them once the queue has completed it, the bytes per sheet, and memory: the
+//   process's peak (peak_MB), what the loaded records hold (loaded_MB) and what the job adds to
+//   them (job_MB, which should stay flat from 1,000 to 100,000 records: pages stream to the
+//   spooler).
 // Needs CUPS_SERVER and QV_CUPS_DIR (scripts/cups-test.sh start); skips without them.
 #include "barcode/pxbarcodeshapeex.h"
 #include "bench_tempfolder.h"
@@ -50,6 +52,13 @@ double LjStatusMegabytes(const char* pszKey)
         in.ignore(4096, '\n');
     }
     return 0;
+}
+
+// The peak resident size starts again from the resident size now.
+void LjResetPeak()
+{
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
 }
 
 void LjEnsureApplication()
@@ -212,6 +221,9 @@ void BM_LabelJob(benchmark::State& state)
     LjEnsureApplication();
     const int n = static_cast<int>(state.range(0));
     auto tmpl = LjTemplate(n, true);
+    // The records are loaded before the job: what the job adds to them is its own.
+    LjResetPeak();
+    const double dLoaded = LjStatusMegabytes("VmRSS:");
     LjResult r;
     for (auto _ : state)
         r = LjPrint(*tmpl);
@@ -222,6 +234,8 @@ void BM_LabelJob(benchmark::State& state)
     state.counters["pages_expected"] = nSheets;
     state.counters["bytes_per_sheet"] = static_cast<double>(r.nBytes) / nSheets;
     state.counters["peak_MB"] = LjStatusMegabytes("VmHWM:");
+    state.counters["loaded_MB"] = dLoaded;
+    state.counters["job_MB"] = LjStatusMegabytes("VmHWM:") - dLoaded;
     if (r.nPages != nSheets)
         state.SkipWithError("the queue's file does not hold every sheet");
 }
