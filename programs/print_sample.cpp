@@ -1,6 +1,7 @@
 // Prints a template for every record of its data source through the print view to a CUPS
-// queue of the private server (scripts/cups-test.sh), copies what the queue wrote to a PDF
-// file and reads its page count back.
+// queue of the private server (scripts/cups-test.sh), waits for the job's own state to reach
+// its end (for as long as the job makes progress), copies the whole file the queue wrote to a
+// PDF file and reads its page count back. A job that fails ends with the reason.
 //
 //   print_sample [TEMPLATE] [OUTPUT_PDF] [--queue NAME]
 //
@@ -14,11 +15,12 @@
 #include "pxtabpageview.h"
 #include "public/vdpsource.h"
 
+#include <cups/cups.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QThread>
 
 #include <cctype>
@@ -48,14 +50,83 @@ void PsConfigureJob(CPrintInfo& info)
     info.m_pPD->SetDeviceName(g_psQueue);
 }
 
-// The queue has no job left (done, cancelled or never sent).
-bool PsQueueIdle(const QString& queue)
+// What the server says of a job: its state (0 when it cannot be asked), the count of pages
+// done and why it stands where it stands.
+struct PsJobState {
+    int nState = 0;
+    int nPagesDone = 0;
+    std::string strReasons;
+    std::string strMessage;
+};
+
+PsJobState PsGetJobState(int nJobId)
 {
-    QProcess p;
-    p.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
-    if (!p.waitForFinished(30000))
-        return false;
-    return p.exitCode() == 0 && p.readAllStandardOutput().trimmed().isEmpty();
+    PsJobState st;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const std::string strUri = "ipp://localhost/jobs/" + std::to_string(nJobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, strUri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const kWanted[] = {"job-state", "job-state-reasons", "job-state-message",
+                                          "job-impressions-completed"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, kWanted);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response)
+        return st;
+    if (ipp_attribute_t* a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+        st.nState = ippGetInteger(a, 0);
+    if (ipp_attribute_t* a = ippFindAttribute(response, "job-impressions-completed", IPP_TAG_INTEGER))
+        st.nPagesDone = ippGetInteger(a, 0);
+    if (ipp_attribute_t* a = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD))
+        for (int i = 0; i < ippGetCount(a); ++i)
+            st.strReasons += (i ? ", " : "") + std::string(ippGetString(a, i, nullptr));
+    if (ipp_attribute_t* a = ippFindAttribute(response, "job-state-message", IPP_TAG_TEXT))
+        st.strMessage = ippGetString(a, 0, nullptr);
+    ippDelete(response);
+    return st;
+}
+
+// Waits for the job to end: as long as its state, its pages done or the queue's output file
+// change, however long that takes; a job that stands still for the stall limit fails.
+bool PsWaitForJob(int nJobId, const QString& spoolOut, std::string& strError)
+{
+    constexpr qint64 kStallMs = 300000;
+    QElapsedTimer still;
+    still.start();
+    PsJobState last;
+    qint64 nLastSize = -1;
+    for (;;) {
+        const PsJobState st = PsGetJobState(nJobId);
+        const qint64 nSize = QFileInfo(spoolOut).size();
+        if (st.nState != last.nState || st.nPagesDone != last.nPagesDone || nSize != nLastSize)
+            still.restart();
+        last = st;
+        nLastSize = nSize;
+        const std::string strWhy = st.strMessage.empty() ? st.strReasons : st.strMessage + " (" + st.strReasons + ")";
+        switch (st.nState) {
+        case IPP_JSTATE_COMPLETED:
+            return true;
+        case IPP_JSTATE_CANCELED:
+            strError = "the job " + std::to_string(nJobId) + " was cancelled: " + strWhy;
+            return false;
+        case IPP_JSTATE_ABORTED:
+            strError = "the job " + std::to_string(nJobId) + " was aborted: " + strWhy;
+            return false;
+        case 0:
+            strError = "the print server does not answer for the job " + std::to_string(nJobId) + ": " +
+                       cupsLastErrorString();
+            if (still.elapsed() > kStallMs)
+                return false;
+            break;
+        default:
+            if (still.elapsed() > kStallMs) {
+                strError = "the job " + std::to_string(nJobId) + " made no progress for " +
+                           std::to_string(kStallMs / 1000) + " s: " + strWhy;
+                return false;
+            }
+            break;
+        }
+        QThread::msleep(200);
+    }
 }
 
 // The path relative to the project folder when it lies inside it.
@@ -129,14 +200,21 @@ int main(int argc, char** argv)
         AfxSetPrintJobConfigure(&PsConfigureJob);
         if (!view.PreparePrintState(1))
             return PsFail("the template " + strTemplate + " selects no records");
+        const int nFailedBefore = AfxGetFailedPrintJobCount();
         view.OnFilePrintDirect();
         AfxSetPrintJobConfigure(nullptr);
+        if (AfxGetFailedPrintJobCount() != nFailedBefore) {
+            const std::string strWhy = AfxGetLastPrintJobError().ToUtf8();
+            return PsFail("the job on " + strQueue + " failed" + (strWhy.empty() ? std::string() : ": " + strWhy));
+        }
     }
 
-    QElapsedTimer timer;
-    timer.start();
-    while (!PsQueueIdle(queue) && timer.elapsed() < 120000)
-        QThread::msleep(100);
+    const int nJobId = AfxGetLastPrintJobId();
+    if (nJobId <= 0)
+        return PsFail("no job reached the queue " + strQueue);
+    std::string strJobError;
+    if (!PsWaitForJob(nJobId, spoolOut, strJobError))
+        return PsFail(strJobError);
     if (!QFileInfo(spoolOut).isFile() || QFileInfo(spoolOut).size() == 0)
         return PsFail("the queue " + strQueue + " wrote nothing to " + spoolOut.toStdString());
     std::error_code ec;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 using namespace gdi;
 
@@ -568,10 +570,15 @@ static QRegion RegionFromPath(const QPainterPath& path, const QRect& bounds)
     p.translate(-bounds.topLeft());
     p.fillPath(path, Qt::black);
     p.end();
+    // Rows whose spans repeat the row above extend its band: a rectangle stays one rectangle
+    // (a region of one rectangle a pixel row would make every clip of it as long).
     QList<QRect> rects;
+    std::vector<std::pair<int, int>> spans, band;
+    qsizetype nBandStart = 0;
     const int w = mask.width();
     for (int y = 0; y < mask.height(); ++y) {
         const uchar* line = mask.constScanLine(y);
+        spans.clear();
         int x = 0;
         while (x < w) {
             while (x < w && line[x] == 0)
@@ -580,8 +587,17 @@ static QRegion RegionFromPath(const QPainterPath& path, const QRect& bounds)
             while (x < w && line[x] != 0)
                 ++x;
             if (x > x0)
-                rects.append(QRect(bounds.left() + x0, bounds.top() + y, x - x0, 1));
+                spans.emplace_back(x0, x);
         }
+        if (!spans.empty() && spans == band && nBandStart < rects.size() && rects.last().bottom() == bounds.top() + y - 1) {
+            for (qsizetype i = nBandStart; i < rects.size(); ++i)
+                rects[i].setBottom(rects[i].bottom() + 1);
+            continue;
+        }
+        nBandStart = rects.size();
+        band = spans;
+        for (const auto& [x0, x1] : spans)
+            rects.append(QRect(bounds.left() + x0, bounds.top() + y, x1 - x0, 1));
     }
     QRegion r;
     r.setRects(rects.constData(), int(rects.size()));

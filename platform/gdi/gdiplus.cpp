@@ -1214,7 +1214,7 @@ QTransform GdipDeviceTransform(const Matrix& world, Unit u, REAL dpi, REAL pageS
 
 void Graphics::Prepare()
 {
-    m_painter->setTransform(GdipDeviceTransform(m_world, m_unit, m_dpiX, m_pageScale, m_state->base));
+    const QTransform device = GdipDeviceTransform(m_world, m_unit, m_dpiX, m_pageScale, m_state->base);
     const bool aa = m_smoothing == SmoothingModeHighQuality || m_smoothing == SmoothingModeAntiAlias;
     m_painter->setRenderHint(QPainter::Antialiasing, aa);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, m_interpolation != InterpolationModeNearestNeighbor);
@@ -1222,17 +1222,16 @@ void Graphics::Prepare()
     m_painter->setCompositionMode(m_compositing == CompositingModeSourceCopy ? QPainter::CompositionMode_Source
                                                                              : QPainter::CompositionMode_SourceOver);
     m_painter->setOpacity(1.0);
-    // Clip: the DC's region, narrowed by ours (kept in device pixels).
+    // Clip: the DC's region, narrowed by ours, both in device pixels: set before the transform,
+    // which the painter would otherwise apply to them.
+    m_painter->resetTransform();
     if (m_state->hasBaseClip)
         m_painter->setClipRegion(m_state->baseClip);
     else
         m_painter->setClipping(false);
-    if (m_state->hasClip) {
-        const QTransform keep = m_painter->transform();
-        m_painter->resetTransform();
+    if (m_state->hasClip)
         m_painter->setClipPath(m_state->clip, m_state->hasBaseClip ? Qt::IntersectClip : Qt::ReplaceClip);
-        m_painter->setTransform(keep);
-    }
+    m_painter->setTransform(device);
 }
 
 static QTransform CurrentDevice(const Graphics& g, const QPainter* p)
@@ -1572,12 +1571,49 @@ Status Graphics::FillRectangles(const Brush* brush, const RectF* rects, INT coun
 {
     if (count < 0 || (!rects && count > 0))
         return InvalidParameter;
-    if (FillAlignedRects(brush, rects, count))
+    if (count == 0 || FillAlignedRects(brush, rects, count) || FillPixelRects(brush, rects, count))
         return Ok;
+    // One path of them all: a vector device gets one fill, not one per rectangle.
+    QPainterPath p;
+    p.setFillRule(Qt::WindingFill);
     for (INT i = 0; i < count; ++i)
-        if (const Status st = FillRectangle(brush, rects[i]); st != Ok)
-            return st;
-    return Ok;
+        p.addRect(Q(rects[i]).normalized());
+    return FillQPath(brush, p);
+}
+
+bool Graphics::FillPixelRects(const Brush* brush, const RectF* rects, INT count)
+{
+    if (!m_painter || !brush || brush->GetType() != BrushTypeSolidColor || brush->GetLastStatus() != Ok)
+        return false;
+    if (m_compositing != CompositingModeSourceOver || m_smoothing == SmoothingModeHighQuality ||
+        m_smoothing == SmoothingModeAntiAlias)
+        return false;
+    const QPaintEngine* engine = m_painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || m_painter->viewTransformEnabled())
+        return false;
+    const QColor colour = Q(static_cast<const SolidBrush*>(brush)->GetColorValue());
+    // Overlapping rectangles of a translucent colour would blend twice where the path blends once.
+    if (colour.alpha() != 255)
+        return false;
+    const QTransform t = GdipDeviceTransform(m_world, m_unit, m_dpiX, m_pageScale, m_state->base);
+    if (t.type() > QTransform::TxScale)
+        return false;
+    constexpr double kLimit = 1 << 24;
+    // The pixels whose centres the rectangle holds, as the aliased path fill takes them.
+    const auto edge = [](double v) { return int(std::floor(v - 0.5)) + 1; };
+    Prepare();
+    m_painter->resetTransform();
+    for (INT i = 0; i < count; ++i) {
+        const QRectF d = t.mapRect(Q(rects[i]).normalized());
+        if (!(std::abs(d.left()) < kLimit && std::abs(d.right()) < kLimit && std::abs(d.top()) < kLimit &&
+              std::abs(d.bottom()) < kLimit))
+            continue;
+        const int x0 = edge(d.left()), x1 = edge(d.right()), y0 = edge(d.top()), y1 = edge(d.bottom());
+        if (x1 > x0 && y1 > y0)
+            m_painter->fillRect(QRect(x0, y0, x1 - x0, y1 - y0), colour);
+    }
+    m_painter->setTransform(t);
+    return true;
 }
 
 namespace {
@@ -1931,14 +1967,21 @@ Status Graphics::DrawImage(Image* image, const RectF& dest, REAL sx, REAL sy, RE
     if (!image || image->Pixels().isNull())
         return InvalidParameter;
     QRectF src(sx, sy, sw, sh);
-    QImage img = image->Pixels().copy(src.normalized().toAlignedRect());
-    if (attributes)
-        attributes->Apply(img);
     QRectF d = Q(dest);
     const bool flipX = (d.width() < 0) != (sw < 0), flipY = (d.height() < 0) != (sh < 0);
+    const QRect part = src.normalized().toAlignedRect();
+    Prepare();
+    // The picture itself when it is drawn whole and as it is: a PDF keeps one copy of an image
+    // however often it is drawn.
+    if (!attributes && !flipX && !flipY && part == image->Pixels().rect()) {
+        m_painter->drawImage(d.normalized(), image->Pixels());
+        return Ok;
+    }
+    QImage img = image->Pixels().copy(part);
+    if (attributes)
+        attributes->Apply(img);
     if (flipX || flipY)
         img = img.mirrored(flipX, flipY);
-    Prepare();
     m_painter->drawImage(d.normalized(), img);
     return Ok;
 }

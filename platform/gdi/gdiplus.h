@@ -679,6 +679,9 @@ private:
     // Solid antialiased fills of axis-aligned rectangles on a raster surface, with exact edge
     // coverage; false (nothing drawn) where the path fill must draw them.
     bool FillAlignedRects(const Brush* brush, const RectF* rects, INT count);
+    // Solid opaque aliased fills of axis-aligned rectangles on a raster surface, pixel for pixel
+    // as the path fill takes them; false (nothing drawn) elsewhere.
+    bool FillPixelRects(const Brush* brush, const RectF* rects, INT count);
     bool ToQBrush(const Brush* brush, const RectF& bounds, void* out) const;
     bool ToQPen(const Pen* pen, void* out) const;
     Status StrokePath(const Pen* pen, const QPainterPath& p);

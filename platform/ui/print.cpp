@@ -218,6 +218,24 @@ std::atomic<int> g_nFailedPrintJobs{0};
 
 int AfxGetFailedPrintJobCount() { return g_nFailedPrintJobs.load(); }
 
+namespace {
+std::atomic<int> g_nLastPrintJobId{0};
+CString g_strLastPrintJobError;
+
+// What the job's queue said of it, once the document ended.
+void NoteQueueJob(CDC* dc)
+{
+    if (auto* cups = dynamic_cast<CCupsJobDC*>(dc)) {
+        if (cups->GetJobId() > 0)
+            g_nLastPrintJobId = cups->GetJobId();
+        g_strLastPrintJobError = cups->GetLastError();
+    }
+}
+}  // namespace
+
+int AfxGetLastPrintJobId() { return g_nLastPrintJobId.load(); }
+CString AfxGetLastPrintJobError() { return g_strLastPrintJobError; }
+
 void CView::OnFilePrint()
 {
     CPrintInfo info;
@@ -225,13 +243,16 @@ void CView::OnFilePrint()
     info.m_bDirect = m && m->message == WM_COMMAND && LOWORD(m->wParam) == ID_FILE_PRINT_DIRECT;
     if (t_configure)
         t_configure(info);
+    g_strLastPrintJobError.Empty();
     if (!OnPreparePrinting(&info)) {
         ++g_nFailedPrintJobs;
+        g_strLastPrintJobError = info.m_pPD->GetLastError();
         return;
     }
     CDC* dc = info.m_pPD->GetPrinterDC();
     if (!dc) {
         ++g_nFailedPrintJobs;
+        g_strLastPrintJobError = info.m_pPD->GetLastError();
         return;
     }
     dc->m_bPrinting = TRUE;
@@ -247,6 +268,7 @@ void CView::OnFilePrint()
 
     OnBeginPrinting(dc, &info);
     if (dc->StartDoc(&di) == -1) {
+        NoteQueueJob(dc);
         g_status = outer;
         OnEndPrinting(dc, &info);
         ++g_nFailedPrintJobs;
@@ -282,6 +304,7 @@ void CView::OnFilePrint()
     } else if (dc->EndDoc() < 0) {
         ++g_nFailedPrintJobs;
     }
+    NoteQueueJob(dc);
     g_status = outer;
     OnEndPrinting(dc, &info);
     status.DestroyWindow();

@@ -237,6 +237,10 @@ void AfxSetPrintJobConfigure(void (*pfn)(CPrintInfo& info));
 // Print jobs of the process that were asked for and did not reach their end (no printer, a
 // job that could not start, a page that failed, a cancel), counted since the start.
 int AfxGetFailedPrintJobCount();
+// The CUPS job id of the process's last job that reached a queue (0 for none), and the reason
+// its queue gave when it failed (empty when it did not).
+int AfxGetLastPrintJobId();
+CString AfxGetLastPrintJobError();
 
 // A printer DC on a CUPS queue. The job is created once the first page is complete and takes
 // each page as it ends: DSC PostScript for a PostScript queue (its PPD names no filter, or the

@@ -69,6 +69,7 @@ void BarcodeSymbolRenderer::CopySettings(const BarcodeSymbolRenderer& o)
     m_strError.Empty();
     m_pBarBrush = m_pTextBrush = nullptr;
     m_pTextFont = m_pSmallFont = nullptr;
+    m_bMeasured = false;
     MarkChanged();
 }
 
@@ -273,12 +274,23 @@ void BarcodeSymbolRenderer::PrepareDrawing()
     m_pTextBrush = m_pOwner ? m_pOwner->GetTextBrush() : nullptr;
     m_pTextFont = m_pOwner ? m_pOwner->GetTextFont() : nullptr;
     m_pSmallFont = m_pOwner ? m_pOwner->GetSmallTextFont() : nullptr;
-    m_fDigitWidth = m_fDigitHeight = 0;
-    if (m_pTextFont && m_pGraphics) {
+    // The digit's box of a font sized in world units depends on the font alone: measured once.
+    const bool bSame = m_pTextFont && m_bMeasured && m_pTextFont->GetUnit() == UnitPixel && m_pTextFont->GetSize() == m_fMeasuredSize &&
+                       m_pTextFont->GetStyle() == m_nMeasuredStyle && m_pTextFont->GetUnit() == m_nMeasuredUnit &&
+                       m_pTextFont->GetFamilyName() == m_strMeasuredFace;
+    if (!bSame) {
+        m_bMeasured = false;
+        m_fDigitWidth = m_fDigitHeight = 0;
         RectF box;
-        if (m_pGraphics->MeasureString(u"8", 1, m_pTextFont, RectF(), nullptr, &box) == Ok) {
+        if (m_pTextFont && m_pGraphics &&
+            m_pGraphics->MeasureString(u"8", 1, m_pTextFont, RectF(), nullptr, &box) == Ok) {
             m_fDigitWidth = box.Width;
             m_fDigitHeight = box.Height;
+            m_bMeasured = true;
+            m_fMeasuredSize = m_pTextFont->GetSize();
+            m_nMeasuredStyle = m_pTextFont->GetStyle();
+            m_nMeasuredUnit = m_pTextFont->GetUnit();
+            m_strMeasuredFace = m_pTextFont->GetFamilyName();
         }
     }
 }
@@ -317,23 +329,37 @@ void BarcodeSymbolRenderer::AddModuleRect(float x, float y, float w, float h, bo
     if (bInColumns)
         N += static_cast<float>(m_pSymbol->whitespace_width) + (IsBox() ? static_cast<float>(m_nBorderWidth) : 0.0f);
     if (!bModule) {
-        m_pPath->AddRectangle(RectF(N * ms + m_fXOffset, y * ms + m_fYOffset, w * ms, h * ms));
+        AddBar(RectF(N * ms + m_fXOffset, y * ms + m_fYOffset, w * ms, h * ms));
         return;
     }
     if (m_nCategory == kBarcodeMatrix) {
+        // Without gaps or colouring a run of modules is one rectangle.
+        if (!m_bColoured && gap <= 0) {
+            AddBar(RectF(N * ms + m_fXOffset, y * ms + m_fYOffset, w * ms, h * ms));
+            return;
+        }
         for (int i = 0; i < static_cast<int>(w); ++i)
             for (int j = 0; j < static_cast<int>(h); ++j) {
                 const RectF r((N + i) * ms + m_fXOffset + gap, (y + j) * ms + m_fYOffset + gap, ms - gap, ms - gap);
-                if (!m_pColouring->AddElement(r.X, r.Y, r.Width, r.Height, m_nCategory, true, static_cast<int>(x) + i,
-                                              static_cast<int>(y) + j, m_pSymbol->width, m_pSymbol->rows, ms))
-                    m_pPath->AddRectangle(r);
+                if (!m_bColoured || !m_pColouring->AddElement(r.X, r.Y, r.Width, r.Height, m_nCategory, true,
+                                                              static_cast<int>(x) + i, static_cast<int>(y) + j,
+                                                              m_pSymbol->width, m_pSymbol->rows, ms))
+                    AddBar(r);
             }
         return;
     }
     const RectF r(N * ms + m_fXOffset + gap, y * ms + m_fYOffset, w * ms - gap, h * ms);
-    if (!m_pColouring->AddElement(r.X, r.Y, r.Width, r.Height, m_nCategory, false, static_cast<int>(x),
-                                  static_cast<int>(y), m_pSymbol->width, m_pSymbol->rows, ms))
+    if (!m_bColoured || !m_pColouring->AddElement(r.X, r.Y, r.Width, r.Height, m_nCategory, false, static_cast<int>(x),
+                                                  static_cast<int>(y), m_pSymbol->width, m_pSymbol->rows, ms))
+        AddBar(r);
+}
+
+void BarcodeSymbolRenderer::AddBar(const RectF& r)
+{
+    if (m_bColoured)
         m_pPath->AddRectangle(r);
+    else
+        m_bars.push_back(r);
 }
 
 void BarcodeSymbolRenderer::DrawTextRun(const CString& strText, float l, float t, float w, float baseline, int nAlign,
@@ -352,11 +378,11 @@ void BarcodeSymbolRenderer::DrawTextRun(const CString& strText, float l, float t
     case 2: x0 = l + w - run; break;
     default: break;
     }
-    for (int i = 0; i < strText.GetLength(); ++i) {
-        const PointF at(x0 + static_cast<float>(i) * pitch, baseline);
-        const char16_t ch = strText[i];
-        m_pGraphics->DrawDriverString(&ch, 1, pFont, m_pTextBrush, &at, DriverStringOptionsCmapLookup, nullptr);
-    }
+    std::vector<PointF> at(static_cast<std::size_t>(strText.GetLength()));
+    for (std::size_t i = 0; i < at.size(); ++i)
+        at[i] = PointF(x0 + static_cast<float>(i) * pitch, baseline);
+    m_pGraphics->DrawDriverString(strText.GetString(), strText.GetLength(), pFont, m_pTextBrush, at.data(),
+                                  DriverStringOptionsCmapLookup, nullptr);
 }
 
 void BarcodeSymbolRenderer::DrawTextBand(const CString& strText, float x, float y, float w, float h)
@@ -546,9 +572,12 @@ void BarcodeSymbolRenderer::DrawSymbol(CDC* pDC, CRect rect)
                                                                         : SmoothingModeHighSpeed);
     m_pPath->Reset();
     m_pPath->SetFillMode(FillModeWinding);
+    m_bars.clear();
     PrepareDrawing();
     if (m_pOwner)
         m_pOwner->PrepareColouring(*m_pColouring, m_rcDrawn);
+    // Without colouring the bars are plain rectangles, filled as such.
+    m_bColoured = m_pColouring->GetMode() != 0;
 
     const bool bShowPlain = HasPlainText(m_strText) && m_nShowText == 1;
     const int q = z.whitespace_width + (IsBox() ? m_nBorderWidth : 0);
@@ -647,11 +676,20 @@ void BarcodeSymbolRenderer::DrawSymbol(CDC* pDC, CRect rect)
     else if ((z.symbology == 37 && z.rows == 1) || z.symbology == 136)
         nMainWidth = c0 + 51;
 
+    // Plain matrix modules: a run that repeats the run right above it lengthens that bar.
+    const bool bStack = m_nCategory == kBarcodeMatrix && !m_bColoured && m_fBarGap <= 0;
+    struct Run {
+        int c, e;
+        std::size_t nBar;
+    };
+    std::vector<Run> above, here;
     float y = textRowsInt;
     for (int r = 0; r < z.rows; ++r) {
         const float rh = static_cast<float>(rows[r]);
         if (r == nBottom)
             m_fBottomRowY = y;
+        here.clear();
+        std::size_t k = 0;
         if (r > 0) {
             if (z.symbology == BARCODE_CODE16K || z.symbology == BARCODE_CODE49)
                 AddModuleRect(0, y - 1, static_cast<float>(z.width), 2, true);
@@ -666,19 +704,39 @@ void BarcodeSymbolRenderer::DrawSymbol(CDC* pDC, CRect rect)
             int e = c;
             while (e < z.width && IsModuleSet(r, e))
                 ++e;
+            if (bStack) {
+                while (k < above.size() && above[k].c < c)
+                    ++k;
+                if (k < above.size() && above[k].c == c && above[k].e == e) {
+                    RectF& bar = m_bars[above[k].nBar];
+                    bar.Height = (y + rh) * m_fModuleSize + m_fYOffset - bar.Y;
+                    here.push_back(above[k]);
+                    c = e;
+                    continue;
+                }
+                AddModuleRect(static_cast<float>(c), y, static_cast<float>(e - c), rh, true);
+                here.push_back({c, e, m_bars.size() - 1});
+                c = e;
+                continue;
+            }
             if (r == nBottom && c > nMainWidth)
                 AddModuleRect(static_cast<float>(c), y + 8, static_cast<float>(e - c), rh - 3, true);
             else
                 AddModuleRect(static_cast<float>(c), y, static_cast<float>(e - c), rh, true);
             c = e;
         }
+        above.swap(here);
         y += rh;
     }
 
     if (IsEanUpcFamily())
         DrawEanUpc(c0);
-    if (!m_pColouring->Fill(g, *m_pPath, m_pBarBrush) && m_pBarBrush)
-        g.FillPath(m_pBarBrush, m_pPath.get());
+    if (m_bColoured) {
+        if (!m_pColouring->Fill(g, *m_pPath, m_pBarBrush) && m_pBarBrush)
+            g.FillPath(m_pBarBrush, m_pPath.get());
+    } else if (m_pBarBrush && !m_bars.empty()) {
+        g.FillRectangles(m_pBarBrush, m_bars.data(), static_cast<INT>(m_bars.size()));
+    }
 
     if (!m_strText.IsEmpty() && !IsEanUpcFamily() && m_nShowText == 1) {
         const CString strShown = m_pOwner ? m_pOwner->FormatDisplayText(m_strText) : m_strText;

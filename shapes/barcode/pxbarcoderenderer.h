@@ -17,6 +17,7 @@ class CDC;
 struct zint_symbol;
 
 namespace Gdiplus {
+struct RectF;
 class Brush;
 class Font;
 class Graphics;
@@ -155,6 +156,8 @@ private:
     void DrawError(CDC* pDC, const CRect& rect);
     void RecordPrintError();
     void AddModuleRect(float x, float y, float w, float h, bool bModule, bool bInColumns = true);
+    // A bar or module rectangle of the main colour.
+    void AddBar(const Gdiplus::RectF& r);
     void DrawTextBand(const CString& strText, float x, float y, float w, float h);
     void DrawDigitGroup(const CString& strText, float x, float y, float w, float h, bool bSmall);
     void DrawTextRun(const CString& strText, float l, float t, float w, float baseline, int nAlign, bool bSmall);
@@ -194,10 +197,17 @@ private:
     Gdiplus::Font* m_pTextFont = nullptr;
     Gdiplus::Font* m_pSmallFont = nullptr;
     std::unique_ptr<Gdiplus::SolidBrush> m_pWash;
-    std::unique_ptr<Gdiplus::GraphicsPath> m_pPath;
+    std::unique_ptr<Gdiplus::GraphicsPath> m_pPath;  // the main colour's modules under colouring
+    std::vector<Gdiplus::RectF> m_bars;               // the same without colouring
+    bool m_bColoured = false;
     Gdiplus::Graphics* m_pGraphics = nullptr;
     CRect m_rcDrawn;
     float m_fDigitWidth = 0, m_fDigitHeight = 0;
+    // The font the digit's box was measured in.
+    bool m_bMeasured = false;
+    float m_fMeasuredSize = 0;
+    int m_nMeasuredStyle = 0, m_nMeasuredUnit = 0;
+    CString m_strMeasuredFace;
     float m_fModuleSize = 0;
     float m_fXOffset = 0, m_fYOffset = 0;
     int m_nHeight = 0;  // of the bars, in modules

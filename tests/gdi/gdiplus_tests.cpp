@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 using namespace Gdiplus;
 
@@ -303,6 +304,107 @@ TEST(GdiplusGraphics, DrawsInTheLogicalUnitsOfTheDc)
     EXPECT_EQ(dc.GetPixel(9, 9), RGB(255, 255, 255));
 }
 
+
+// Aliased rectangles on an image take the very pixels the path fill of the same rectangles
+// takes, at fractional edges and under a scaling mapping.
+TEST(GdiplusGraphics, AliasedRectanglesTakeThePathFillsPixels)
+{
+    const RectF rects[] = {{1.3f, 2.6f, 7.45f, 3.5f}, {10.5f, 0.2f, 0.8f, 9.9f}, {12.7f, 4.49f, 3.31f, 5.02f},
+                           {3.0f, 9.0f, 2.0f, 2.0f},    {20.2f, 1.1f, 0.3f, 0.3f},  {2.5f, 20.5f, 3.0f, 3.0f},
+                           {30.5f, 2.0f, 1.0f, 1.5f}};
+    for (int nScale : {1, 3}) {
+        SCOPED_TRACE(nScale);
+        QImage images[2];
+        for (int nWay = 0; nWay < 2; ++nWay) {
+            CImageDC dc(80, 40, 96, RGB(255, 255, 255));
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(10, 10);
+            dc.SetViewportExt(10 * nScale, 10 * nScale);
+            {
+                Graphics g(&dc);
+                g.SetPageUnit(UnitPixel);
+                SolidBrush black(Color(0, 0, 0));
+                if (nWay == 0) {
+                    GraphicsPath path(FillModeWinding);
+                    for (const RectF& r : rects)
+                        path.AddRectangle(r);
+                    g.FillPath(&black, &path);
+                } else {
+                    g.FillRectangles(&black, rects, static_cast<INT>(std::size(rects)));
+                }
+            }
+            images[nWay] = dc.GetImage()->copy();
+        }
+        for (int y = 0; y < images[0].height(); ++y)
+            for (int x = 0; x < images[0].width(); ++x)
+                ASSERT_EQ(images[0].pixel(x, y), images[1].pixel(x, y)) << x << ", " << y;
+    }
+}
+
+// A picture drawn on many places of a PDF document is stored in it once.
+TEST(GdiplusGraphics, RepeatedPictureIsStoredOnceInAPdf)
+{
+    QTemporaryDir dir;
+    const CString strPdf = Path(dir, "pictures.pdf");
+    Bitmap picture(40, 30, PixelFormat32bppARGB);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.SetPixel(x, y, Color(255, BYTE(x * 6), BYTE(y * 8), 90));
+    {
+        CPdfDC dc;
+        ASSERT_TRUE(dc.Create(strPdf, 2100, 2970, 300));
+        dc.StartDoc(u"pictures");
+        for (int nPage = 0; nPage < 2; ++nPage) {
+            dc.StartPage();
+            Graphics g(&dc);
+            for (int i = 0; i < 4; ++i)
+                g.DrawImage(&picture, RectF(REAL(50 + i * 200), 100, 160, 120));
+            dc.EndPage();
+        }
+        dc.EndDoc();
+    }
+    QFile f(QString::fromStdString(strPdf.ToUtf8()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("/Subtype /Image"), 1);
+}
+
+// The DC's clip is in device pixels whatever its mapping: a scaled and moved mapping (as a
+// printer's) must not move or scale the clip with the drawing.
+TEST(GdiplusGraphics, DcClipStaysInDevicePixelsUnderTheMapping)
+{
+    for (SmoothingMode mode : {SmoothingModeHighSpeed, SmoothingModeHighQuality}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        CImageDC dc(120, 120, 96, RGB(255, 255, 255));
+        CRgn clip;
+        clip.CreateRectRgn(40, 30, 90, 80);
+        dc.SelectClipRgn(&clip);
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(10, 10);
+        dc.SetViewportExt(25, 25);
+        dc.SetWindowOrg(4, 0);
+        dc.SetViewportOrg(-6, 5);
+        {
+            Graphics g(&dc);
+            g.SetPageUnit(UnitPixel);
+            g.SetSmoothingMode(mode);
+            SolidBrush black(Color(0, 0, 0));
+            GraphicsPath path;
+            path.AddRectangle(RectF(0, -2, 60, 60));
+            g.FillPath(&black, &path);
+            g.FillRectangle(&black, RectF(0, -2, 60, 60));
+        }
+        dc.SelectClipRgn(nullptr);
+        dc.SetMapMode(MM_TEXT);
+        dc.SetWindowOrg(0, 0);
+        dc.SetViewportOrg(0, 0);
+        EXPECT_EQ(dc.GetPixel(40, 30), RGB(0, 0, 0));
+        EXPECT_EQ(dc.GetPixel(89, 79), RGB(0, 0, 0));
+        EXPECT_EQ(dc.GetPixel(39, 50), RGB(255, 255, 255));
+        EXPECT_EQ(dc.GetPixel(90, 50), RGB(255, 255, 255));
+        EXPECT_EQ(dc.GetPixel(60, 29), RGB(255, 255, 255));
+        EXPECT_EQ(dc.GetPixel(60, 80), RGB(255, 255, 255));
+    }
+}
 TEST(GdiplusGraphics, ClipAndImageAttributes)
 {
     Bitmap src(4, 1, PixelFormat32bppARGB);

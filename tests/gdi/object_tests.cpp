@@ -93,6 +93,30 @@ TEST(Region, EllipseAndPolygonFillModes)
     EXPECT_FALSE(wind.PtInRegion(5, 80));
 }
 
+// Rows of a polygon's region that repeat the row above join its band: a rectangle drawn as a
+// polygon is one rectangle (every clip of it is written as such), an L keeps both its parts.
+TEST(Region, PolygonRowsJoinIntoBands)
+{
+    const POINT square[] = {{10, 10}, {60, 10}, {60, 40}, {10, 40}};
+    CRgn rect;
+    ASSERT_TRUE(rect.CreatePolygonRgn(square, 4, ALTERNATE));
+    CRect box;
+    EXPECT_EQ(rect.GetRgnBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(10, 10, 60, 40));
+
+    const POINT ell[] = {{0, 0}, {10, 0}, {10, 20}, {30, 20}, {30, 30}, {0, 30}};
+    CRgn l;
+    ASSERT_TRUE(l.CreatePolygonRgn(ell, 6, ALTERNATE));
+    EXPECT_EQ(l.GetRgnBox(&box), COMPLEXREGION);
+    struct Probe {
+        int x, y;
+        bool bIn;
+    };
+    for (const Probe& p : {Probe{0, 0, true}, Probe{9, 19, true}, Probe{10, 19, false}, Probe{29, 29, true},
+                           Probe{15, 20, true}, Probe{15, 10, false}, Probe{0, 29, true}, Probe{30, 25, false}})
+        EXPECT_EQ(l.PtInRegion(p.x, p.y) != FALSE, p.bIn) << p.x << ", " << p.y;
+}
+
 TEST(Region, ClipToAPolygonRegion)
 {
     CImageDC dc(40, 40, 96, RGB(255, 255, 255));

@@ -1,6 +1,12 @@
 // The programs on files that are no template or archive and on a full disk, run as child
 // processes: each case ends within the time limit with a message naming the file, a non-zero
-// exit and nothing written left behind.
+// exit and nothing written left behind. The main job prints the sample through the private
+// CUPS server.
+#include <ZXing/ReadBarcode.h>
+#include <ZXing/TextUtfEncoding.h>
+
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -228,6 +234,90 @@ TEST_F(ProgramsTest, DataWithoutRecordsIsAnError)
     const std::string strOut = m_dir + "/out";
     ExpectRefused(QV_RENDER_SAMPLE, {kSample, strOut, "--data", strData}, strData);
     EXPECT_FALSE(fs::exists(strOut));
+}
+
+// --- The main job through the private CUPS server
+
+// The sample's records: name and order number.
+std::vector<std::pair<std::string, std::string>> SampleRecords()
+{
+    std::vector<std::pair<std::string, std::string>> records;
+    std::ifstream in(kSampleData);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        const std::size_t a = line.find(','), b = line.find(',', a + 1);
+        if (a != std::string::npos && b != std::string::npos)
+            records.emplace_back(line.substr(0, a), line.substr(a + 1, b - a - 1));
+    }
+    return records;
+}
+
+// The symbols zxing finds on a page of the PDF at 300 dpi, as format and text.
+std::vector<std::pair<ZXing::BarcodeFormat, std::string>> SymbolsOnPage(const std::string& strPdf, int nPage,
+                                                                          const std::string& strStem)
+{
+    std::vector<std::pair<ZXing::BarcodeFormat, std::string>> found;
+    const std::string cmd = "pdftoppm -r 300 -gray -singlefile -f " + std::to_string(nPage) + " -l " +
+                            std::to_string(nPage) + " '" + strPdf + "' '" + strStem + "'";
+    if (std::system(cmd.c_str()) != 0)
+        return found;
+    QImage page(QString::fromStdString(strStem + ".pgm"));
+    fs::remove(strStem + ".pgm");
+    page = page.convertToFormat(QImage::Format_Grayscale8);
+    // One format at a time: the reader looks for one symbol of it.
+    for (ZXing::BarcodeFormat f : {ZXing::BarcodeFormat::Code128, ZXing::BarcodeFormat::QRCode}) {
+        ZXing::DecodeHints hints;
+        hints.setTryHarder(true);
+        hints.setFormats(f);
+        const ZXing::Result r =
+            ZXing::ReadBarcode(ZXing::ImageView(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum,
+                                                static_cast<int>(page.bytesPerLine())),
+                               hints);
+        if (r.isValid())
+            found.emplace_back(r.format(), ZXing::TextUtfEncoding::ToUtf8(r.text()));
+    }
+    return found;
+}
+
+// The README's main job: the sample printed to the PDF queue, its job waited for, its whole
+// output copied; every page carries its record's Code 128 and QR Code.
+TEST_F(ProgramsTest, PrintSampleCarriesEveryRecordsBarcodes)
+{
+    if (!std::getenv("CUPS_SERVER") || !std::getenv("QV_CUPS_DIR"))
+        GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+    const std::string strPdf = m_dir + "/sample.pdf";
+    const Result r = RunProgram(QV_PRINT_SAMPLE, {kSample, strPdf}, m_strLeakRules);
+    ASSERT_FALSE(r.bTimedOut);
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    const auto records = SampleRecords();
+    ASSERT_EQ(records.size(), 10u);
+    EXPECT_NE(r.strOut.find("Printed 10 pages of examples/sample.kbt on QV-PDF: "), std::string::npos) << r.strOut;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        const auto symbols = SymbolsOnPage(strPdf, static_cast<int>(i + 1), m_dir + "/page");
+        const auto has = [&](ZXing::BarcodeFormat f, const std::string& text) {
+            for (const auto& s : symbols)
+                if (s.first == f && s.second == text)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(has(ZXing::BarcodeFormat::Code128, records[i].second)) << records[i].second;
+        EXPECT_TRUE(has(ZXing::BarcodeFormat::QRCode, records[i].first)) << records[i].first;
+    }
+}
+
+// A job that cannot be printed ends with the reason, not with a copy of whatever is there.
+TEST_F(ProgramsTest, PrintSampleSaysWhyAJobFailed)
+{
+    if (!std::getenv("CUPS_SERVER") || !std::getenv("QV_CUPS_DIR"))
+        GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+    const std::string strPdf = m_dir + "/sample.pdf";
+    const Result r = RunProgram(QV_PRINT_SAMPLE, {kSample, strPdf, "--queue", "qv-none"}, m_strLeakRules);
+    ASSERT_FALSE(r.bTimedOut);
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_NE(r.strErr.find("Unknown printer queue \"qv-none\""), std::string::npos) << r.strErr;
+    EXPECT_FALSE(fs::exists(strPdf));
 }
 
 // --- A full disk

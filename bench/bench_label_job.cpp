@@ -1,0 +1,244 @@
+// Label jobs through the print view to the private CUPS server's PDF queue: sheets of 2 x 7
+// labels on A4, each label two text lines of its record and (in the barcode jobs) a Code 128
+// and a QR Code of it.
+// - BM_LabelSheetBytes: the PDF bytes one more sheet adds (text labels, then with barcodes),
+//   from jobs of 10 and 20 sheets: what the document holds once (fonts, trailer) drops out.
+// - BM_LabelJob: 1,000, 10,000 and 100,000 records with barcodes: records per second of the
+//   print loop (and per second of the process's processor time in it), the job's pages as
+//   pdfinfo reads them once the queue has completed it, the bytes per sheet, and memory: the
+//   process's peak (peak_MB), what the loaded records hold (loaded_MB) and what the job adds to
+//   them (job_MB, which should stay flat from 1,000 to 100,000 records: pages stream to the
+//   spooler).
+// Needs CUPS_SERVER and QV_CUPS_DIR (scripts/cups-test.sh start); skips without them.
+#include "barcode/pxbarcodeshapeex.h"
+#include "bench_tempfolder.h"
+#include "manager/extabmodelmanager.h"
+#include "page/extabbinding.h"
+#include "page/extabmodel.h"
+#include "print.h"
+#include "property/fopropids.h"
+#include "pxtabpageview.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+double LjStatusMegabytes(const char* pszKey)
+{
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        if (key == pszKey) {
+            double kb = 0;
+            in >> kb;
+            return kb / 1024.0;
+        }
+        in.ignore(4096, '\n');
+    }
+    return 0;
+}
+
+// The peak resident size starts again from the resident size now.
+void LjResetPeak()
+{
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+}
+
+void LjEnsureApplication()
+{
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench_label_job";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+constexpr int kLabelsPerSheet = 14;
+
+// A label template over n generated records, with or without barcodes.
+std::unique_ptr<CExtTabModelManager> LjTemplate(int nRecords, bool bBarcodes)
+{
+    FORegisterBarcodeShapes();
+    const std::string folder = BenchTempFolder("bench-label-job");
+    const std::string csv = folder + "/labels-" + std::to_string(nRecords) + ".csv";
+    if (!QFileInfo::exists(QString::fromStdString(csv))) {
+        std::ofstream out(csv, std::ios::binary);
+        out << "Name,Order,City\n";
+        for (int i = 0; i < nRecords; ++i)
+            out << "Customer " << i << ",L-" << (100000 + i) << ",City " << (i % 311) << '\n';
+    }
+    auto tmpl = std::make_unique<CExtTabModelManager>();
+    if (tmpl->GetSourceManager().AddNewVDPConnect(CString::FromUtf8(csv)) != 1) {
+        std::fprintf(stderr, "cannot connect %s\n", csv.c_str());
+        std::abort();
+    }
+    tmpl->GetTemplateProperty().SelectionMode = CPXTemplateProperty::kSelectAllRecords;
+    auto* pPage = static_cast<CExtTabModel*>(tmpl->NewPage(u"Label"));
+    pPage->SetPageLayoutMode(0);
+    pPage->UpdatePageFromPrinter();
+    RECT rc{};
+    pPage->GetPageMargins(&rc);
+    const CRect canvas(rc.left, rc.top, rc.left + (rc.right - rc.left) / 2, rc.top + (rc.bottom - rc.top) / 7);
+    pPage->SetCanvasSize(canvas);
+    const struct {
+        const char16_t* pszCaption;
+        int nTop;
+    } lines[] = {{u"[Name]", 8}, {u"Order [Order], [City]", 34}};
+    for (const auto& line : lines) {
+        CFODrawShape* pText =
+            pPage->AddNewShape(2, CRect(canvas.left + 8, canvas.top + line.nTop, canvas.left + 200, canvas.top + line.nTop + 24));
+        pText->SetCaption(line.pszCaption);
+        pText->SetWithLabel(1);
+        pText->SetPropInt(P_ID_TEXT_HORZ, 0);
+        pText->SetPropString(P_ID_FONT_FACENAME, u"Arial");
+    }
+    if (bBarcodes) {
+        const struct {
+            int nSymbologyId;
+            const char16_t* pszField;
+            CRect rc;
+        } codes[] = {{32, u"Order", CRect(8, 62, 208, 132)}, {77, u"Name", CRect(230, 10, 330, 110)}};
+        for (const auto& c : codes) {
+            ExtTabPendingShape& pending = pPage->GetPending();
+            pending.bPending = 1;
+            pending.nBindKind = kBindField;
+            pending.strBindName = c.pszField;
+            CRect r = c.rc;
+            r.OffsetRect(canvas.TopLeft());
+            auto* pShape = dynamic_cast<CPXBarcodeShapeEx*>(pPage->AddNewShape(CPXBarcodeShapeEx::kTypeId, r));
+            pShape->SetSymbologyById(c.nSymbologyId);
+            pShape->SetPropString(P_ID_FONT_FACENAME, u"Arial");
+        }
+    }
+    tmpl->SetCurrentPageIndex(0);
+    return tmpl;
+}
+
+QString LjRun(const QString& prog, const QStringList& args)
+{
+    QProcess p;
+    p.start(prog, args);
+    p.waitForFinished(-1);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+void LjUsePdfQueue(CPrintInfo& info)
+{
+    info.m_bDirect = TRUE;
+    info.m_pPD->SetDeviceName(u"qv-pdf");
+}
+
+struct LjResult {
+    double dSeconds = 0;     // the print loop
+    double dCpuSeconds = 0;  // the process's processor time in it (the loop shares a busy machine)
+    qint64 nBytes = 0;
+    int nPages = 0;
+};
+
+// Prints the template and waits for the queue to finish the job; the queue's file is read and
+// removed.
+LjResult LjPrint(CExtTabModelManager& tmpl)
+{
+    const QString spoolOut = qEnvironmentVariable("QV_CUPS_DIR") + QStringLiteral("/out/qv-pdf.out");
+    QFile::remove(spoolOut);
+    LjResult r;
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::clock_t c0 = std::clock();
+    {
+        CPXTabPageView view;
+        view.SetTemplateModel(&tmpl);
+        view.SetPageModel(tmpl.GetTemplatePage(0));
+        AfxSetPrintJobConfigure(&LjUsePdfQueue);
+        if (view.PreparePrintState(1))
+            view.OnFilePrintDirect();
+        AfxSetPrintJobConfigure(nullptr);
+    }
+    r.dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.dCpuSeconds = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+    while (!LjRun(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty())
+        QThread::msleep(200);
+    r.nBytes = QFileInfo(spoolOut).size();
+    const QString info = LjRun(QStringLiteral("pdfinfo"), {spoolOut});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    r.nPages = m.hasMatch() ? m.captured(1).toInt() : 0;
+    QFile::remove(spoolOut);
+    return r;
+}
+
+bool LjHaveServer(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("QV_CUPS_DIR")) {
+        state.SkipWithError("no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)");
+        return false;
+    }
+    return true;
+}
+
+// Argument: 1 with barcodes, 0 text labels only.
+void BM_LabelSheetBytes(benchmark::State& state)
+{
+    if (!LjHaveServer(state))
+        return;
+    LjEnsureApplication();
+    const bool bBarcodes = state.range(0) != 0;
+    qint64 nBytes[2] = {0, 0};
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            auto tmpl = LjTemplate(kLabelsPerSheet * 10 * (k + 1), bBarcodes);
+            nBytes[k] = LjPrint(*tmpl).nBytes;
+        }
+    }
+    state.counters["bytes_per_sheet"] = static_cast<double>(nBytes[1] - nBytes[0]) / 10.0;
+    state.counters["bytes_10_sheets"] = static_cast<double>(nBytes[0]);
+}
+BENCHMARK(BM_LabelSheetBytes)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_LabelJob(benchmark::State& state)
+{
+    if (!LjHaveServer(state))
+        return;
+    LjEnsureApplication();
+    const int n = static_cast<int>(state.range(0));
+    auto tmpl = LjTemplate(n, true);
+    // The records are loaded before the job: what the job adds to them is its own.
+    LjResetPeak();
+    const double dLoaded = LjStatusMegabytes("VmRSS:");
+    LjResult r;
+    for (auto _ : state)
+        r = LjPrint(*tmpl);
+    const int nSheets = (n + kLabelsPerSheet - 1) / kLabelsPerSheet;
+    state.counters["records/s"] = static_cast<double>(n) / r.dSeconds;
+    state.counters["records/cpu_s"] = static_cast<double>(n) / r.dCpuSeconds;
+    state.counters["pages"] = r.nPages;
+    state.counters["pages_expected"] = nSheets;
+    state.counters["bytes_per_sheet"] = static_cast<double>(r.nBytes) / nSheets;
+    state.counters["peak_MB"] = LjStatusMegabytes("VmHWM:");
+    state.counters["loaded_MB"] = dLoaded;
+    state.counters["job_MB"] = LjStatusMegabytes("VmHWM:") - dLoaded;
+    if (r.nPages != nSheets)
+        state.SkipWithError("the queue's file does not hold every sheet");
+}
+BENCHMARK(BM_LabelJob)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
