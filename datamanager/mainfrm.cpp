@@ -412,6 +412,7 @@ BOOL CMainFrame::StartCommandServer(int nPort)
     const CString strBind = SettingText(u"ServerBind");
     pServer->SetBindAddress(strBind.IsEmpty() ? CString(u"127.0.0.1") : strBind);
     pServer->SetAllowList(SplitList(SettingText(u"ServerAllow")));
+    pServer->LoadLimits(SettingInt);
     if (!pServer->StartServer(this, nPort))
         return FALSE;
     std::lock_guard<std::mutex> lock(m_serverMutex);

@@ -95,6 +95,24 @@ void CZelServerThread::OnCloseSocket(SOCKET hSocket)
         m_pOwner->RemoveClient(hSocket);
 }
 
+BOOL CZelServerThread::IsInputPending(SOCKET hSocket)
+{
+    m_lock.Lock();
+    CLockGuard guard(&m_lock);
+    const auto it = std::find_if(m_connections.begin(), m_connections.end(),
+                                 [hSocket](const Connection& c) { return c.nClientId == hSocket; });
+    return it != m_connections.end() && it->pReceiver->GetBufferedLength() > 0;
+}
+
+BOOL CZelServerThread::GetRefusal(CNetPacket* pPacket)
+{
+    CNetMessage message;
+    message.m_nKind = CNetMessage::kindNote;
+    message.m_note.m_nCode = kRefusedCode;
+    message.m_note.m_strText = u"Too many connections.";
+    return message.WriteToPacket(pPacket);
+}
+
 std::vector<SOCKET> CZelServerThread::GetClientIds()
 {
     m_lock.Lock();

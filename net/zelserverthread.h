@@ -29,6 +29,12 @@ public:
     void OnAccept(SOCKET hSocket) override;
     void OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket) override;
     void OnCloseSocket(SOCKET hSocket) override;
+    // TRUE while the connection's receiver holds part of a frame.
+    BOOL IsInputPending(SOCKET hSocket) override;
+    // A note (code kRefusedCode, "Too many connections.") for a connection over the cap.
+    BOOL GetRefusal(CNetPacket* pPacket) override;
+
+    static constexpr int kRefusedCode = 503;
 
     BOOL IsServerRunning() const { return m_bServerRunning; }
     // The connections in order of connection.
