@@ -298,7 +298,7 @@ void CTCPServerThread::Refuse(SOCKET hSocket)
     bool bLinger = GetRefusal(&packet) && packet.GetLength() > 0;
     if (bLinger) {
         std::lock_guard<std::mutex> lock(m_tableLock);
-        bLinger = m_nLingering < std::max(m_nMaxConnections, 64);
+        bLinger = m_nLingering < std::max(m_nMaxConnections, kDefaultMaxConnections);
     }
     if (!bLinger) {
         posixsock::CloseSocket(hSocket);

@@ -1,8 +1,10 @@
 // The Tabrovane program run as a child with a settings folder of its own.
 #include "dm_test_support.h"
 
+#include "netmessage.h"
 #include "profilestore.h"
 #include "registry.h"
+#include "zelserverthread.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,37 @@ TEST(TabrovaneProgram, WithoutAutoStartTheCommandServerStaysOff)
     ASSERT_TRUE(WaitFor([&] { return Listening(nLPDPort); }, 30000)) << ReadText(home.Folder() / "out.txt");
     EXPECT_FALSE(Listening(nPort));
     EXPECT_TRUE(first.Alive());
+}
+
+TEST(TabrovaneProgram, TheCommandServerTakesItsCapFromTheSettingsAndTellsOneMoreSo)
+{
+    ProgramHome home;
+    const int nPort = FreePort();
+    home.SetInt(u"AutoStart", 1);
+    home.SetInt(u"ServerPort", nPort);
+    home.SetInt(u"ServerMaxConnections", 2);
+    RunningProgram program(home);
+    ASSERT_TRUE(WaitFor([&] { return Listening(nPort); }, 30000)) << ReadText(home.Folder() / "out.txt");
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(std::make_unique<ChildProcess>());
+        ASSERT_TRUE(clients.back()->Start({"socat", "-T", "30", "STDIO", "TCP:127.0.0.1:" + std::to_string(nPort)}));
+        // Taken (or refused) before the next one comes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    // The third hears it is refused (a note frame) and is closed; the others stay open.
+    CNetMessage refusal;
+    refusal.m_note.m_nCode = CZelServerThread::kRefusedCode;
+    refusal.m_note.m_strText = u"Too many connections.";
+    CNetPacket packet;
+    ASSERT_TRUE(refusal.WriteToPacket(&packet));
+    std::string got;
+    ASSERT_TRUE(clients[2]->ReadExactly(packet.GetLength(), got, 5000));
+    EXPECT_EQ(got, std::string(reinterpret_cast<const char*>(packet.GetData()), packet.GetLength()));
+    std::size_t nExtra = 0;
+    EXPECT_TRUE(clients[2]->WaitOutputEnd(5000, &nExtra));
+    EXPECT_EQ(nExtra, 0u);
+    EXPECT_FALSE(clients[0]->WaitOutputEnd(300));
 }
 
 TEST(TabrovaneProgram, KilledWhileAFileArrivesLeavesNoPartialSpoolFile)
