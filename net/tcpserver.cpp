@@ -321,6 +321,7 @@ void CTCPServerThread::Refuse(SOCKET hSocket)
     pEntry->nLastInput = pEntry->nLastOutput = NowMs();
     pEntry->queue.emplace_back(reinterpret_cast<const char*>(packet.GetData()), packet.GetLength());
     pEntry->nQueued = packet.GetLength();
+    m_nQueuedTotal += pEntry->nQueued;
     pEntry->bCloseAfterFlush = true;
     FlushLocked(pEntry);
     if (!m_pool.Add(hSocket, pEntry, pEntry->nQueued > 0)) {
@@ -381,7 +382,8 @@ void CTCPServerThread::AcceptConnection()
         {
             std::lock_guard<std::mutex> lock(pEntry->out);
             pEntry->bInPass = false;
-            bAdded = m_pool.Add(hSocket, pEntry, pEntry->nQueued > 0);
+            FlushLocked(pEntry);
+            bAdded = m_pool.Add(hSocket, pEntry, pEntry->nQueued > 0 || pEntry->bDrop);
         }
         if (!bAdded) {
             SERVER_LOG(u"ERR: 关联完成端口时发生错误 (error %d)\n", posixsock::LastSocketError());
@@ -431,8 +433,10 @@ void CTCPServerThread::HandleEntry(Entry* pEntry, std::uint32_t nEvents)
             if (!bDiscard) {
                 packet.SetLength(static_cast<std::size_t>(n));
                 packet.SetReadPos(0);
-                m_callbackLock.Lock();
-                CLockGuard guard(&m_callbackLock);
+                const BOOL bSerial = !m_bConcurrentReceive;
+                if (bSerial)
+                    m_callbackLock.Lock();
+                CLockGuard guard(bSerial ? &m_callbackLock : nullptr);
                 OnReceiveMsg(hSocket, &packet);
                 pEntry->bPartial = IsInputPending(hSocket) != FALSE;
             }
@@ -516,6 +520,7 @@ void CTCPServerThread::RemoveEntry(Entry* pEntry)
             SERVER_LOG(u"ERR: disconnect error--Close error #%d \n", posixsock::LastSocketError());
         pEntry->hSocket = 0;
         pEntry->queue.clear();
+        m_nQueuedTotal -= pEntry->nQueued;
         pEntry->nQueued = pEntry->nFrontSent = 0;
         pEntry->bDrop = pEntry->bCloseAfterFlush = pEntry->bLinger = pEntry->bDetached = false;
     }
@@ -540,6 +545,7 @@ void CTCPServerThread::FlushLocked(Entry* pEntry)
         pEntry->nLastOutput = NowMs();
         pEntry->nFrontSent += static_cast<std::size_t>(n);
         pEntry->nQueued -= static_cast<std::size_t>(n);
+        m_nQueuedTotal -= static_cast<std::size_t>(n);
         if (pEntry->nFrontSent == front.size()) {
             pEntry->queue.pop_front();
             pEntry->nFrontSent = 0;
@@ -557,6 +563,7 @@ void CTCPServerThread::DropLocked(Entry* pEntry)
 {
     pEntry->bDrop = true;
     pEntry->queue.clear();
+    m_nQueuedTotal -= pEntry->nQueued;
     pEntry->nQueued = pEntry->nFrontSent = 0;
     posixsock::ShutdownSocket(pEntry->hSocket);
 }
@@ -575,17 +582,25 @@ int CTCPServerThread::SendToClient(SOCKET hSocket, CNetPacket* pPacket)
     if (pEntry) {
         std::lock_guard<std::mutex> lock(pEntry->out);
         const bool bLive = pEntry->hSocket == hSocket && pEntry->bReady && !pEntry->bDrop && !pEntry->bCloseAfterFlush;
-        if (bLive && nLength > 0 && pEntry->nQueued + nLength > kMaxQueuedOutput) {
+        // One connection may queue up to its cap while the server's output stays below its
+        // own; past that, the connections that queue most are dropped first.
+        const bool bOverCap = pEntry->nQueued + nLength > kMaxQueuedOutput ||
+                              (m_nQueuedTotal.load() + nLength > kMaxQueuedTotal &&
+                               pEntry->nQueued + nLength > kMaxQueuedOutput / 64);
+        if (bLive && nLength > 0 && bOverCap) {
             SERVER_LOG(u"MSG: Socket(%d) reads too slowly - closing.\n", hSocket);
             DropLocked(pEntry);
         } else if (bLive && nLength > 0) {
             const bool bWasEmpty = pEntry->queue.empty();
             pEntry->queue.emplace_back(reinterpret_cast<const char*>(pPacket->GetData()), nLength);
             pEntry->nQueued += nLength;
-            if (bWasEmpty) {
+            m_nQueuedTotal += nLength;
+            if (bWasEmpty)
                 pEntry->nLastOutput = NowMs();
+            // A pass of the connection writes it when it ends, after the subclass's locks are
+            // let go; otherwise it goes out now.
+            if (bWasEmpty && !pEntry->bInPass)
                 FlushLocked(pEntry);
-            }
             bTaken = true;
             // Room to write is watched from now on; a running pass arms it when it ends.
             if (pEntry->nQueued > 0 && !pEntry->bInPass && !pEntry->bDrop)

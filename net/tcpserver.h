@@ -2,8 +2,10 @@
 // The TCP server of both programs: one listening socket and its connections, watched by an
 // epoll worker pool (one thread per core unless set). A subclass learns of connections, data
 // and disconnections through the virtual operations, which never run at the same time for one
-// server; a connection's bytes reach OnReceiveMsg in arrival order, after its OnAccept and
-// before its OnCloseSocket, and its entry is reused only after its last callback returned.
+// server (unless the subclass lets OnReceiveMsg of different connections run at once); a
+// connection's bytes reach OnReceiveMsg in arrival order, after its OnAccept and before its
+// OnCloseSocket, never two at once, and its entry is reused only after its last callback
+// returned.
 // Output is queued per connection and written whenever the socket takes it, so no send ever
 // waits. A failing accept, read or close, or a connection over the cap, closes that socket
 // only; a connection holding unfinished input or unread output for longer than the idle
@@ -14,6 +16,7 @@
 #include "recursivelock.h"
 #include "tcpsocket.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -29,8 +32,10 @@ public:
     static constexpr int kDefaultMaxConnections = 1024;
     static constexpr int kDefaultIdleTimeoutMs = 30000;
     static constexpr int kBacklog = 511;
-    // Output queued on one connection beyond this drops it.
+    // Output queued on one connection beyond this drops it; so does more than 1 MiB on one
+    // connection while the whole server holds kMaxQueuedTotal.
     static constexpr std::size_t kMaxQueuedOutput = 64u * 1024u * 1024u;
+    static constexpr std::size_t kMaxQueuedTotal = 256u * 1024u * 1024u;
 
     // The subclasses pass 0 and give the port to Start.
     explicit CTCPServerThread(int nPort = 0);
@@ -98,6 +103,10 @@ protected:
     struct Entry;
     struct Listener;
 
+    // Set before Start: OnReceiveMsg (and IsInputPending) of different connections may run at
+    // the same time, on different pool threads; the subclass guards what they share.
+    void SetConcurrentReceive(BOOL bConcurrent) { m_bConcurrentReceive = bConcurrent; }
+
     // The pool and its wake-up and stop eventfd.
     BOOL AddWakeEvent();
     BOOL StartWorkThread();
@@ -134,6 +143,7 @@ private:
     int m_nMaxConnections = kDefaultMaxConnections;
     int m_nIdleTimeoutMs = kDefaultIdleTimeoutMs;
     int m_nWorkers = 0;
+    BOOL m_bConcurrentReceive = FALSE;
     BOOL m_bRunning = FALSE;
 
     CTCPSocket m_listenSocket;
@@ -147,6 +157,7 @@ private:
     std::vector<Entry*> m_free;
     std::vector<Entry*> m_lingering;
     int m_nLingering = 0;
+    std::atomic<std::size_t> m_nQueuedTotal{0};
     CRecursiveLock m_callbackLock;
     std::mutex m_sweepLock;
     std::condition_variable m_sweepWake;
