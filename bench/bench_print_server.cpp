@@ -325,7 +325,6 @@ void BM_LPDJobs(benchmark::State& state)
     const std::string root = BenchTempFolder("bench_print_server") + "/spool" + std::to_string(nClients);
     CRKLPDSvrThread server;
     server.SetSpoolRoot(CString::FromUtf8(root));
-    server.SetMaxConnections(nClients + 8);
     if (!server.StartServer(nullptr, 0)) {
         state.SkipWithError("the LPD server did not start");
         return;
