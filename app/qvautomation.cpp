@@ -104,6 +104,58 @@ std::set<std::string> QaFolderNames(const std::string& folder)
     return names;
 }
 
+// While a request's document work runs, a message box would hold every later request until
+// someone closes it: its text goes to the log and its safe answer is taken.
+int QaLogMessageBox(LPCTSTR lpszText, UINT nType)
+{
+    CString strText(lpszText ? lpszText : u"");
+    strText.Replace(u"\r\n", u" ");
+    SERVER_LOG(u"Print request message: %s", strText);
+    switch (nType & 0x0F) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    default: return IDCANCEL;
+    }
+}
+
+class QaQuietBoxes {
+public:
+    QaQuietBoxes() : m_pBefore(AfxGetMessageBoxHook()) { AfxSetMessageBoxHook(&QaLogMessageBox); }
+    ~QaQuietBoxes() { AfxSetMessageBoxHook(m_pBefore); }
+    QaQuietBoxes(const QaQuietBoxes&) = delete;
+    QaQuietBoxes& operator=(const QaQuietBoxes&) = delete;
+
+private:
+    AfxMessageBoxHook m_pBefore;
+};
+
+bool QaIsReadable(const CString& strPath)
+{
+    std::ifstream in(strPath.ToUtf8(), std::ios::binary);
+    return in.good();
+}
+
+bool QaIsReadOnly(const CString& strPath)
+{
+    std::error_code ec;
+    const auto perms = std::filesystem::status(strPath.ToUtf8(), ec).permissions();
+    return !ec && (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+}
+
+// The fields the template uses that the file lacks, in the template's order.
+std::vector<CString> QaMissingFields(const CStringArray& arHave, const CStringArray& arNeed)
+{
+    std::vector<CString> missing;
+    for (INT_PTR i = 0; i < arNeed.GetSize(); ++i) {
+        bool bFound = false;
+        for (INT_PTR j = 0; j < arHave.GetSize() && !bFound; ++j)
+            bFound = arHave[j] == arNeed[i];
+        if (!bFound)
+            missing.push_back(arNeed[i]);
+    }
+    return missing;
+}
+
 // Adapter of the view's folder handler onto a hot-folder handler of the monitor.
 class CQaFolderHandler : public CQvFolderHandler {
 public:
@@ -133,6 +185,12 @@ public:
             return;
         auto pEntry = std::make_unique<HotFolderEntry>(strTemplate, strInclude, strExclude, bSplit, nSplitSize);
         pEntry->SetFileFilter();
+        // Files left from before (a run that ended mid-job) are named, printed or not.
+        for (const CString& strPath : CFolderMonitor::ExistingFiles(m_pHandler->GetFolder()))
+            if (pEntry->AcceptsFile(strPath))
+                SERVER_LOG(u"Process: Hot folder [%s] started with the file [%s] already in it; it is printed only "
+                           u"when files already there are processed.",
+                           m_pHandler->GetFolder(), strPath);
         m_pHandler->AddEntry(std::move(pEntry));
     }
     void OnFileArrived(const CString& strPath) override
@@ -234,6 +292,13 @@ int CQvPrintRequestHost::PrintWithDataHere(const CPrintItem& item, const CString
     // The window that prints comes to the front (nothing to raise in a batch run).
     ForceForegroundWindow(AfxGetMainWnd());
     RecoverInterruptedSwitch();
+    const QaQuietBoxes quiet;
+    // What would stop the exchange is found before it: each has its own reason.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(item.strDataFile.ToUtf8(), ec))
+        return resultMissing;
+    if (!QaIsReadable(item.strDataFile))
+        return resultUnreadable;
     if (CProcessorApp* pApp = GetProcessorApp())
         pApp->m_strRequestedTemplate = strTemplate;
     CQuorvantisDoc* pDoc = TheQvTemplateOpener().OpenTemplateFile(strTemplate);
@@ -248,6 +313,25 @@ int CQvPrintRequestHost::PrintWithDataHere(const CPrintItem& item, const CString
 
     // A file source's data is copied aside while the request's data stands in its place.
     const bool bFileSource = pSource && pSource->GetDbAutoType() == VDP_AUTO_FILE;
+    if (bFileSource) {
+        if (QaIsReadOnly(item.strDataFile))
+            return resultUnreadable;
+        stcZelDBSource probe = pSource->GetDataBase();
+        probe.strDbPath = item.strDataFile;
+        CStringArray arHave;
+        if (!pSource->GetSourceTableFields(probe, strTable, arHave))
+            return resultUnreadable;
+        CStringArray arNeed;
+        tmpl.GetAllFieldNames(arNeed);
+        const std::vector<CString> missing = QaMissingFields(arHave, arNeed);
+        if (!missing.empty()) {
+            CString strList;
+            for (const CString& strField : missing)
+                strList += (strList.IsEmpty() ? CString() : CString(u", ")) + strField;
+            SERVER_LOG(u"Failing: Print request: the data file [%s] lacks the fields [%s].", item.strDataFile, strList);
+            return resultWrongFields;
+        }
+    }
     QaJournal journal;
     if (bFileSource) {
         journal.dataFile = strOwnData.ToUtf8();
@@ -260,8 +344,11 @@ int CQvPrintRequestHost::PrintWithDataHere(const CPrintItem& item, const CString
     CString strWork = item.strDataFile;
     const CString strName = pDoc->SwitchDataTable(1, strWork, strTable);
     int nResult = resultPrinted;
+    CLNVDPSource* pSwitched = tmpl.GetMainSource();
     if (strName.IsEmpty()) {
         nResult = resultSwitchFailed;
+    } else if (pSwitched && pSwitched->GetRecordCount() == 0) {
+        nResult = resultNoRecords;
     } else {
         auto* pView = dynamic_cast<CQuorvantisView*>(pDoc->GetActivePrintView());
         if (!pView) {

@@ -1,7 +1,6 @@
-// The processor's print server under load: 1, 16, 60 and 250 loopback clients (the last with
-// the connection cap raised) each send small task-list requests and read every reply; then
-// clients send print requests that are counted where the worker takes them, with printing
-// itself left out. Each run stops after 200,000 requests or 20 seconds. "requests_per_s" is
+// The processor's print server under load: 1, 16, 256 and 1,000 loopback clients each send
+// small task-list requests and read every reply; then 1, 16 and 256 clients send print requests
+// that are counted where the worker takes them, with printing itself left out. Each run stops after 200,000 requests or 20 seconds. "requests_per_s" is
 // the rate of answered (or queued) requests; "lost" (sent minus answered or queued) must be 0.
 #include "bench_tempfolder.h"
 #include "lpdserverthread.h"
@@ -16,6 +15,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -101,9 +101,21 @@ bool ReadFrame(int s, std::vector<char>& buffer)
     return ReadExactly(s, buffer.data(), buffer.size());
 }
 
+// Two descriptors per client (its end and the server's), the soft limit raised to the hard one.
+void EnsureDescriptors(int nClients)
+{
+    rlimit limit{};
+    const rlim_t nNeeded = static_cast<rlim_t>(nClients) * 2 + 256;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < nNeeded) {
+        limit.rlim_cur = std::min(limit.rlim_max, nNeeded);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 struct Server {
     explicit Server(int nClients)
     {
+        EnsureDescriptors(nClients);
         BenchTempFolder("bench_print_server");
         host.m_templates = {GetTemplateFolder() + u"labels.kbt", GetTemplateFolder() + u"cards.kbt",
                             GetTemplateFolder() + u"orders.kbt"};
@@ -113,7 +125,7 @@ struct Server {
             nPort = link.GetPrintServer()->GetPort();
     }
     // Connected one after another, each once the server has taken the one before, so the
-    // short listen backlog never overflows (a dropped connection attempt waits a second).
+    // listen backlog never overflows (a dropped connection attempt waits a second).
     std::vector<int> Connect(int nClients)
     {
         std::vector<int> sockets;
@@ -198,7 +210,7 @@ void BM_TaskListRequests(benchmark::State& state)
         WaitForCloses(server.link);
     }
 }
-BENCHMARK(BM_TaskListRequests)->Arg(1)->Arg(16)->Arg(60)->Arg(250)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaskListRequests)->Arg(1)->Arg(16)->Arg(256)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PrintRequestsQueued(benchmark::State& state)
 {
@@ -245,7 +257,7 @@ void BM_PrintRequestsQueued(benchmark::State& state)
         WaitForCloses(server.link);
     }
 }
-BENCHMARK(BM_PrintRequestsQueued)->Arg(1)->Arg(16)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintRequestsQueued)->Arg(1)->Arg(16)->Arg(256)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The data manager's LPD server: 1, 16 and 60 clients each send small two-file jobs, one
 // connection per job, waiting for every acknowledgement. Stops after 20,000 jobs or 20 seconds.
@@ -313,7 +325,6 @@ void BM_LPDJobs(benchmark::State& state)
     const std::string root = BenchTempFolder("bench_print_server") + "/spool" + std::to_string(nClients);
     CRKLPDSvrThread server;
     server.SetSpoolRoot(CString::FromUtf8(root));
-    server.SetMaxConnections(nClients + 8);
     if (!server.StartServer(nullptr, 0)) {
         state.SkipWithError("the LPD server did not start");
         return;

@@ -5,7 +5,9 @@
 #include "serverlog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -57,17 +59,64 @@ bool MakeFolder(const fs::path& folder)
 
 }  // namespace
 
+namespace {
+
+// The temporary names: hidden, ending ".part", never a spool name.
+bool IsTemporaryName(const std::string& name)
+{
+    return name.size() > 6 && name[0] == '.' && name.compare(name.size() - 5, 5, ".part") == 0;
+}
+
+fs::path TemporaryPath(const fs::path& folder, const std::string& name)
+{
+    static std::atomic<unsigned> s_nNext{0};
+    return folder / ("." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(++s_nNext) + ".part");
+}
+
+// The data files a control file names (its print and unlink lines); empty when it cannot be read.
+std::vector<std::string> NamedDataFiles(const fs::path& control)
+{
+    std::vector<std::string> names;
+    FILE* f = std::fopen(control.c_str(), "rb");
+    if (!f)
+        return names;
+    char line[1024];
+    while (std::fgets(line, sizeof(line), f)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        if (text.size() < 2 || !std::strchr("cdfglnoprtvU", text[0]))
+            continue;
+        const std::string name = text.substr(1);
+        if (CRKLPDSvrThread::IsSafeName(name) && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    std::fclose(f);
+    return names;
+}
+
+}  // namespace
+
 struct CRKLPDSvrThread::Connection {
+    // A file of the job: written and kept under its temporary name until the job is whole.
+    struct JobFile {
+        std::string name;
+        fs::path file;
+        fs::path temp;
+        bool bControl = false;
+        bool bWhole = false;
+    };
     enum State { command, subCommand, data, refused };
     State state = command;
     std::string line;
     fs::path queueFolder;
-    // The spool file being written and the bytes still to come (kTrailer: its zero octet).
+    // The file being written (the last of jobFiles) and the bytes still to come (kTrailer:
+    // its zero octet).
     int fd = -1;
-    fs::path file;
     std::int64_t remaining = 0;
-    // Files completed in the current job.
-    std::vector<fs::path> jobFiles;
+    std::vector<JobFile> jobFiles;
+    // The job's files carry their spool names: it was whole once.
+    bool bPublished = false;
 };
 
 CRKLPDSvrThread::CRKLPDSvrThread() : CTCPServerThread(0) {}
@@ -89,6 +138,7 @@ BOOL CRKLPDSvrThread::StartServer(CLPDOwner* pOwner, int nPort)
     m_pOwner = pOwner;
     if (m_bServerRunning)
         return TRUE;
+    RemoveLeftovers();
     if (!Start(nPort)) {
         StopServer();
         return FALSE;
@@ -103,7 +153,7 @@ BOOL CRKLPDSvrThread::StopServer()
     m_lock.Lock();
     CLockGuard guard(&m_lock);
     for (auto& [hSocket, pConnection] : m_connections)
-        CloseFile(*pConnection, true);
+        DropUnpublished(*pConnection);
     m_connections.clear();
     m_bServerRunning = FALSE;
     return TRUE;
@@ -135,8 +185,8 @@ void CRKLPDSvrThread::OnCloseSocket(SOCKET hSocket)
     CLockGuard guard(&m_lock);
     const auto it = m_connections.find(hSocket);
     if (it != m_connections.end()) {
-        // A file cut short is incomplete: it goes.
-        CloseFile(*it->second, true);
+        // A file cut short, or a job without all its files, is incomplete: it goes.
+        DropUnpublished(*it->second);
         m_connections.erase(it);
     }
     if (m_pOwner)
@@ -181,8 +231,9 @@ bool CRKLPDSvrThread::HandleBytes(SOCKET hSocket, Connection& c, const BYTE* pDa
                 if (pData[pos] != 0)
                     return Refuse(hSocket, c, u"no zero octet after the file");
                 ++pos;
-                c.jobFiles.push_back(c.file);
                 CloseFile(c, false);
+                if (!FileWhole(c))
+                    return Refuse(hSocket, c, u"spool file not renamed");
                 c.state = Connection::subCommand;
                 SendAck(hSocket);
                 break;
@@ -250,8 +301,10 @@ bool CRKLPDSvrThread::HandleCommand(SOCKET hSocket, Connection& c, const std::st
         const fs::path root(GetSpoolRoot().ToUtf8());
         if (!MakeFolder(root) || !MakeFolder(root / queue))
             return Refuse(hSocket, c, u"spool folder not made");
+        DropUnpublished(c);
         c.queueFolder = root / queue;
         c.jobFiles.clear();
+        c.bPublished = false;
         c.state = Connection::subCommand;
         SendAck(hSocket);
         return true;
@@ -305,13 +358,26 @@ bool CRKLPDSvrThread::HandleSubCommand(SOCKET hSocket, Connection& c, const std:
         return Refuse(hSocket, c, u"file too large");
     if (!IsSafeName(name))
         return Refuse(hSocket, c, u"bad file name");
-    c.file = c.queueFolder / (name + ".txt");
-    // The file replaces one of its name; a link there is not followed.
+    // A name sent again in the job replaces its earlier file.
     std::error_code ec;
-    fs::remove(c.file, ec);
-    c.fd = ::open(c.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    for (auto it = c.jobFiles.begin(); it != c.jobFiles.end();) {
+        if (it->name == name) {
+            fs::remove(it->temp, ec);
+            it = c.jobFiles.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    Connection::JobFile job;
+    job.name = name;
+    job.file = c.queueFolder / (name + ".txt");
+    job.temp = TemporaryPath(c.queueFolder, name);
+    job.bControl = code == 2;
+    // Written under the temporary name: a link there is not followed.
+    c.fd = ::open(job.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (c.fd < 0)
         return Refuse(hSocket, c, u"spool file not made");
+    c.jobFiles.push_back(std::move(job));
     c.remaining = nCount == 0 ? kTrailer : static_cast<std::int64_t>(nCount);
     c.state = Connection::data;
     SendAck(hSocket);
@@ -321,7 +387,7 @@ bool CRKLPDSvrThread::HandleSubCommand(SOCKET hSocket, Connection& c, const std:
 bool CRKLPDSvrThread::Refuse(SOCKET hSocket, Connection& c, const char16_t* pszReason)
 {
     SERVER_LOG(u"Failing: LPD request refused (%s).", pszReason);
-    CloseFile(c, true);
+    DropUnpublished(c);
     c.state = Connection::refused;
     const BYTE nak = 1;
     SendToClient(hSocket, &nak, 1);
@@ -340,18 +406,112 @@ void CRKLPDSvrThread::CloseFile(Connection& c, bool bRemove)
         return;
     ::close(c.fd);
     c.fd = -1;
-    if (bRemove) {
+    if (bRemove && !c.jobFiles.empty()) {
         std::error_code ec;
-        fs::remove(c.file, ec);
+        fs::remove(c.jobFiles.back().temp, ec);
+        c.jobFiles.pop_back();
     }
-    c.file.clear();
+}
+
+bool CRKLPDSvrThread::FileWhole(Connection& c)
+{
+    if (c.jobFiles.empty())
+        return false;
+    c.jobFiles.back().bWhole = true;
+    if (!c.bPublished) {
+        // Whole once a control file and every data file it names (or one, when it names none)
+        // are in.
+        const auto control = std::find_if(c.jobFiles.begin(), c.jobFiles.end(),
+                                          [](const auto& f) { return f.bControl && f.bWhole; });
+        if (control == c.jobFiles.end())
+            return true;
+        const std::vector<std::string> named = NamedDataFiles(control->temp);
+        const auto HasData = [&c](const std::string* pName) {
+            return std::any_of(c.jobFiles.begin(), c.jobFiles.end(), [pName](const auto& f) {
+                return !f.bControl && f.bWhole && (!pName || f.name == *pName);
+            });
+        };
+        const bool bWhole = named.empty() ? HasData(nullptr)
+                                          : std::all_of(named.begin(), named.end(),
+                                                        [&HasData](const std::string& n) { return HasData(&n); });
+        if (!bWhole)
+            return true;
+        c.bPublished = true;
+    }
+    // Data files first, so a reader that waits for the control file finds the job whole.
+    std::stable_partition(c.jobFiles.begin(), c.jobFiles.end(), [](const auto& f) { return !f.bControl; });
+    for (auto& f : c.jobFiles) {
+        if (!f.bWhole || f.temp.empty())
+            continue;
+        std::error_code ec;
+        // A link of the spool name is replaced, not followed.
+        fs::rename(f.temp, f.file, ec);
+        if (ec) {
+            SERVER_LOG(u"Failing: %s not renamed (%hs).", Text(f.file.string()), ec.message().c_str());
+            return false;
+        }
+        f.temp.clear();
+    }
+    return true;
+}
+
+void CRKLPDSvrThread::DropUnpublished(Connection& c)
+{
+    if (c.fd >= 0) {
+        ::close(c.fd);
+        c.fd = -1;
+    }
+    std::error_code ec;
+    for (const auto& f : c.jobFiles)
+        if (!f.temp.empty())
+            fs::remove(f.temp, ec);
+    std::erase_if(c.jobFiles, [](const auto& f) { return !f.temp.empty(); });
 }
 
 void CRKLPDSvrThread::DropJob(Connection& c)
 {
-    CloseFile(c, true);
+    DropUnpublished(c);
     std::error_code ec;
-    for (const fs::path& file : c.jobFiles)
-        fs::remove(file, ec);
+    for (const auto& f : c.jobFiles)
+        fs::remove(f.file, ec);
     c.jobFiles.clear();
+    c.bPublished = false;
+}
+
+void CRKLPDSvrThread::RemoveLeftovers() const
+{
+    const fs::path root(GetSpoolRoot().ToUtf8());
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(root, ec)))
+        return;
+    for (const fs::directory_entry& queue : fs::directory_iterator(root, ec)) {
+        if (!queue.is_directory(ec) || queue.is_symlink(ec))
+            continue;
+        for (const fs::directory_entry& e : fs::directory_iterator(queue.path(), ec)) {
+            const std::string name = e.path().filename().string();
+            if (IsTemporaryName(name) && !e.is_directory(ec)) {
+                SERVER_LOG(u"Process: Unfinished spool file removed[-%s-].", Text(e.path().string()));
+                fs::remove(e.path(), ec);
+            }
+        }
+    }
+}
+
+BOOL CRKLPDSvrThread::IsInputPending(SOCKET hSocket)
+{
+    m_lock.Lock();
+    CLockGuard guard(&m_lock);
+    const auto it = m_connections.find(hSocket);
+    if (it == m_connections.end())
+        return FALSE;
+    const Connection& c = *it->second;
+    // Inside a line or a file, or a job received but not whole.
+    return !c.line.empty() || c.state == Connection::data ||
+           (c.state == Connection::subCommand && !c.jobFiles.empty() && !c.bPublished);
+}
+
+BOOL CRKLPDSvrThread::GetRefusal(CNetPacket* pPacket)
+{
+    const BYTE nak = 1;
+    return pPacket->Append(&nak, 1);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The line printer daemon of the data manager (RFC 1179, receiving only): every file of a job is
-// spooled as "<root>/<queue>/<name>.txt". Each connection has its own stream parser, so a line and
+// spooled as "<root>/<queue>/<name>.txt". A file is written under a hidden temporary name
+// (".<name>.<n>.part") and takes its spool name only once its job is whole: a control file and
+// the data files it names (one, when it names none); files left unfinished are removed when
+// their connection ends and, from an earlier run, when the server starts. Each connection has its own stream parser, so a line and
 // its data may share or split reads and clients send at the same time. Queue and file names are
 // [A-Za-z0-9._-]+ (not "." or ".."), a file is at most the size limit; a refused request gets a
 // non-zero octet, its partial file is removed and the connection closed.
@@ -48,6 +51,10 @@ public:
     void OnAccept(SOCKET hSocket) override;
     void OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket) override;
     void OnCloseSocket(SOCKET hSocket) override;
+    // Inside a line, a file or a job not yet whole.
+    BOOL IsInputPending(SOCKET hSocket) override;
+    // The non-zero octet.
+    BOOL GetRefusal(CNetPacket* pPacket) override;
 
     // Valid queue or file name.
     static bool IsSafeName(const std::string& strName);
@@ -64,8 +71,15 @@ private:
     void SendAck(SOCKET hSocket);
     // Closes the open spool file; removes it when bRemove.
     static void CloseFile(Connection& c, bool bRemove);
+    // The last file's zero octet came: the job's whole files take their spool names once the
+    // job is whole. FALSE when a rename failed.
+    static bool FileWhole(Connection& c);
+    // Removes the files still under their temporary names.
+    static void DropUnpublished(Connection& c);
     // Removes the files of the current job (after an abort).
     static void DropJob(Connection& c);
+    // Removes temporary files of an earlier run from the queue folders.
+    void RemoveLeftovers() const;
 
     CString m_strSpoolRoot;
     std::uint64_t m_nMaxFile = kDefaultMaxFile;

@@ -420,6 +420,7 @@ BOOL CMainFrame::StartCommandServer(int nPort)
     const CString strBind = SettingText(u"ServerBind");
     pServer->SetBindAddress(strBind.IsEmpty() ? CString(u"127.0.0.1") : strBind);
     pServer->SetAllowList(SplitList(SettingText(u"ServerAllow")));
+    pServer->LoadLimits(SettingInt);
     if (!pServer->StartServer(this, nPort))
         return FALSE;
     // Clients' import files must lie under the import root: it exists from the server's start.

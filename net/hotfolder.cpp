@@ -188,6 +188,10 @@ void CFileSettleWaiter::Loop()
                 ready.push_back(p);
         }
 
+        for (const auto& p : gone)
+            if (!p->bCancelled)
+                SERVER_LOG(u"Failing: Hot folder: the file [%s] went away before it could be taken; skipped.",
+                           CString::FromUtf8(p->path));
         lock.lock();
         for (const auto& p : gone) {
             auto it = m_pending.find(std::make_pair(p->pOwner, p->path));
@@ -394,7 +398,7 @@ void CFolderMonitor::RemoveHotFolderHandler(CHotFolderHandler* pHandler)
     pHandler->Release();
 }
 
-void CFolderMonitor::ProcessExistingFiles(CDirectoryChangeHandler* pHandler, const CString& strFolder)
+std::vector<CString> CFolderMonitor::ExistingFiles(const CString& strFolder)
 {
     std::vector<std::string> names;
     std::error_code ec;
@@ -402,8 +406,16 @@ void CFolderMonitor::ProcessExistingFiles(CDirectoryChangeHandler* pHandler, con
         if (item.is_regular_file(ec))
             names.push_back(item.path().filename().string());
     std::sort(names.begin(), names.end());
+    std::vector<CString> paths;
     for (const std::string& name : names)
-        pHandler->On_ItemAdded(HfJoin(strFolder, CString::FromUtf8(name)));
+        paths.push_back(HfJoin(strFolder, CString::FromUtf8(name)));
+    return paths;
+}
+
+void CFolderMonitor::ProcessExistingFiles(CDirectoryChangeHandler* pHandler, const CString& strFolder)
+{
+    for (const CString& strPath : ExistingFiles(strFolder))
+        pHandler->On_ItemAdded(strPath);
 }
 
 BOOL CFolderMonitor::StartQueue(CSchedulerQueue* pQueue)
@@ -424,6 +436,9 @@ BOOL CFolderMonitor::StartQueue(CSchedulerQueue* pQueue)
     }
     m_workflowHandlers.push_back(pHandler);
     pQueue->SetState(1);
+    for (const CString& strPath : ExistingFiles(pQueue->m_strMonitorFolder))
+        SERVER_LOG(u"Process: Queue [%s] started with the file [%s] already in its folder; it is offered to the tasks.",
+                   pQueue->m_strQueueName, strPath);
     ProcessExistingFiles(pHandler, pQueue->m_strMonitorFolder);
     return TRUE;
 }

@@ -27,7 +27,7 @@ inline constexpr LPCTSTR SettleTime = u"HotFolderSettleTime";
 
 // Waits on a thread of its own until each file is finished: no other process holds it open and
 // its size and time have not changed for the settle time. The ready call then runs on the
-// thread that made the waiter; a file that goes away ends its wait without a call.
+// thread that made the waiter; a file that goes away ends its wait without a call (logged).
 class CFileSettleWaiter {
 public:
     // Below 0: the setting.
@@ -160,7 +160,9 @@ public:
     void AddHotFolderHandler(CHotFolderHandler* pHandler);
     // The handler leaves the list (its watches end, its waits too).
     void RemoveHotFolderHandler(CHotFolderHandler* pHandler);
-    // Every file of the folder (not folders), in name order, as if it had just arrived.
+    // The full paths of the folder's files (not folders), in name order.
+    static std::vector<CString> ExistingFiles(const CString& strFolder);
+    // Every file of the folder, in name order, as if it had just arrived.
     static void ProcessExistingFiles(CDirectoryChangeHandler* pHandler, const CString& strFolder);
 
     // ---- Queues

@@ -52,6 +52,21 @@ int CPrintRequestWorker::ProcessRequest(const CPrintItem& item, int* pResult)
     case CPrintRequestHost::resultTemplateNotOpen:
         SERVER_LOG(u"Failing: Print request: the template [%s] does not open. Data file [%s].", strTemplate, strData);
         break;
+    case CPrintRequestHost::resultMissing:
+        SERVER_LOG(u"Failing: Print request: the data file [%s] does not exist or has been deleted; skipped.", strData);
+        return kContinue;
+    case CPrintRequestHost::resultUnreadable:
+        SERVER_LOG(u"Failing: Print request: the data file [%s] cannot be read as data (no access, read-only or "
+                   u"not data of the template's kind).",
+                   strData);
+        break;
+    case CPrintRequestHost::resultNoRecords:
+        SERVER_LOG(u"Failing: Print request: the data file [%s] holds no record.", strData);
+        break;
+    case CPrintRequestHost::resultWrongFields:
+        SERVER_LOG(u"Failing: Print request: the data file [%s] lacks fields the template [%s] uses.", strData,
+                   strTemplate);
+        break;
     case CPrintRequestHost::resultSwitchFailed:
         SERVER_LOG(u"Failing: Print request: the data file [%s] could not be switched into the template [%s].", strData,
                    strTemplate);

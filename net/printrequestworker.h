@@ -32,6 +32,10 @@ public:
         resultSwitchFailed = 3,
         resultPrintFailed = 4,
         resultStopped = 5,      // the program stops first: the request is left for next time
+        resultMissing = 6,      // the data file does not exist (any more)
+        resultUnreadable = 7,   // the data file cannot be read as data, or is read-only
+        resultNoRecords = 8,    // the data file holds no record
+        resultWrongFields = 9,  // the data file lacks fields the template uses
     };
     virtual ~CPrintRequestHost() = default;
     // On the worker thread: opens or activates the template, makes the data file its main
@@ -69,8 +73,10 @@ public:
 
     // One request: printed through the host, then its data file moved (when the request
     // moves it) into the archive folder, or into the error folder with a "Failing: " log line
-    // when the template did not open, the data could not be switched or the print failed.
-    // The file stays until then, so a request cut short is printed again. 100.
+    // naming the file and the reason when the template did not open, the file cannot be read,
+    // holds no record, lacks the template's fields, could not be switched or the print
+    // failed; a file that is gone is skipped with its line. The file stays until then, so a
+    // request cut short is printed again. 100.
     static int ProcessRequest(const CPrintItem& item, int* pResult = nullptr);
 
 protected:

@@ -88,6 +88,8 @@ std::shared_ptr<CZelServerThread> CPrintServerLink::NewServer() const
     strBind.Trim();
     pServer->SetBindAddress(strBind.IsEmpty() ? CString(u"127.0.0.1") : strBind);
     pServer->SetAllowList(SplitList(store.GetProfileString(ProfileKeys::Setting, NetKeys::ServerAllow, u"")));
+    pServer->LoadLimits(
+        [&store](LPCTSTR lpszEntry, int nDefault) { return store.GetProfileInt(ProfileKeys::Setting, lpszEntry, nDefault); });
     if (m_nMaxConnections > 0)
         pServer->SetMaxConnections(m_nMaxConnections);
     return pServer;

@@ -6,17 +6,38 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <deque>
 #include <string>
 #include <sys/epoll.h>
+#include <sys/socket.h>
 
 struct CTCPServerThread::Entry final : CEpollWorkerPool::Handler {
     explicit Entry(CTCPServerThread* pOwner) : pServer(pOwner) {}
     void OnEpollEvents(std::uint32_t nEvents) override { pServer->HandleEntry(this, nEvents); }
 
     CTCPServerThread* pServer;
-    SOCKET hSocket = 0;
-    SocketContext context;
-    std::atomic<bool> bDrop{false};
+    // One pass over the connection's events at a time: its callbacks stay in order.
+    std::mutex handling;
+    // Guards what follows and every change of the connection's epoll events.
+    std::mutex out;
+    SOCKET hSocket = 0;  // 0: free
+    bool bReady = false;
+    // A pass runs: it arms the events itself when done.
+    bool bInPass = false;
+    bool bCloseAfterFlush = false;
+    bool bDrop = false;
+    // Closed for writing and out of the table: what still comes is read and thrown away, so
+    // the last reply is not cut by a reset, until the peer closes or the linger time ends.
+    bool bLinger = false;
+    bool bDetached = false;
+    std::int64_t nLingerStart = 0;
+    std::deque<std::string> queue;
+    std::size_t nFrontSent = 0;
+    std::size_t nQueued = 0;
+    std::atomic<bool> bPartial{false};
+    // Steady-clock milliseconds of the last input and of the last output progress.
+    std::atomic<std::int64_t> nLastInput{0};
+    std::atomic<std::int64_t> nLastOutput{0};
 };
 
 struct CTCPServerThread::Listener final : CEpollWorkerPool::Handler {
@@ -27,6 +48,26 @@ struct CTCPServerThread::Listener final : CEpollWorkerPool::Handler {
 };
 
 namespace {
+
+// Reads of one pass before the others get their turn.
+constexpr int kReadsPerPass = 16;
+// How long a closing connection's input is still read and thrown away.
+constexpr std::int64_t kLingerMs = 2000;
+
+std::int64_t NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The receive block of a pool thread: a packet handed to OnReceiveMsg lives for that call.
+CNetPacket& ThreadReceivePacket()
+{
+    thread_local CNetPacket packet;
+    if (packet.GetCapacity() < SocketContext::kReceivePacketSize)
+        packet.Reserve(SocketContext::kReceivePacketSize);
+    return packet;
+}
 
 // Errors of the system running short (descriptors, memory): accepting again at once would
 // only spin, so the listener pauses a little first.
@@ -84,6 +125,26 @@ void CTCPServerThread::OnSendMsg()
 
 void CTCPServerThread::OnCloseSocket(SOCKET) {}
 
+BOOL CTCPServerThread::IsInputPending(SOCKET)
+{
+    return FALSE;
+}
+
+BOOL CTCPServerThread::GetRefusal(CNetPacket*)
+{
+    return FALSE;
+}
+
+void CTCPServerThread::LoadLimits(const std::function<int(LPCTSTR, int)>& readInt)
+{
+    const int nMax = readInt(u"ServerMaxConnections", kDefaultMaxConnections);
+    m_nMaxConnections = nMax > 0 ? nMax : kDefaultMaxConnections;
+    const int nIdle = readInt(u"ServerIdleTimeout", kDefaultIdleTimeoutMs / 1000);
+    m_nIdleTimeoutMs = nIdle >= 0 && nIdle <= 86400 ? nIdle * 1000 : kDefaultIdleTimeoutMs;
+    const int nThreads = readInt(u"ServerThreads", 0);
+    m_nWorkers = nThreads >= 0 && nThreads <= 256 ? nThreads : 0;
+}
+
 BOOL CTCPServerThread::IsPeerAllowed(posixsock::IPv4 peer) const
 {
     if (m_nBindAddress == posixsock::kLoopback)
@@ -129,11 +190,14 @@ BOOL CTCPServerThread::AddWakeEvent()
 
 BOOL CTCPServerThread::StartWorkThread()
 {
-    const int nThreads = std::max(1, m_nWorkers);
+    const int nThreads = m_nWorkers > 0 ? m_nWorkers : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     if (m_pool.StartThreads(nThreads, [] {
             SERVER_LOG(u"CTCPServerThread::StartWorkThread(0x%3x) was created \n", CRecursiveLock::CurrentThreadId());
-        }))
+        })) {
+        m_bSweepStop = false;
+        m_sweeper = std::thread([this] { SweepIdle(); });
         return TRUE;
+    }
     SERVER_LOG(u"ERR: std::thread _ServerWorkThread error!\n");
     SERVER_LOG(u"ERR: 启动服务器工作线程出错!\n");
     return FALSE;
@@ -172,6 +236,13 @@ BOOL CTCPServerThread::Stop()
         SERVER_LOG(u"ERR: Stop called on a server thread\n");
         return FALSE;
     }
+    {
+        std::lock_guard<std::mutex> lock(m_sweepLock);
+        m_bSweepStop = true;
+    }
+    m_sweepWake.notify_all();
+    if (m_sweeper.joinable())
+        m_sweeper.join();
     m_pool.Stop();
     try {
         m_listenSocket.Close();
@@ -181,15 +252,18 @@ BOOL CTCPServerThread::Stop()
         SERVER_LOG(u"ERR: disconnect error--%s\n", text);
     }
     m_pListener.reset();
-    std::vector<Entry*> entries;
+    std::vector<std::unique_ptr<Entry>> entries;
     {
         std::lock_guard<std::mutex> lock(m_tableLock);
         entries.swap(m_entries);
+        m_live.clear();
+        m_free.clear();
+        m_lingering.clear();
+        m_nLingering = 0;
     }
-    for (Entry* pEntry : entries) {
-        pEntry->context.Close();
-        delete pEntry;
-    }
+    for (const std::unique_ptr<Entry>& pEntry : entries)
+        if (pEntry->hSocket != 0)
+            posixsock::CloseSocket(pEntry->hSocket);
     m_bRunning = FALSE;
     return TRUE;
 }
@@ -197,25 +271,63 @@ BOOL CTCPServerThread::Stop()
 int CTCPServerThread::GetConnectionCount() const
 {
     std::lock_guard<std::mutex> lock(m_tableLock);
-    return static_cast<int>(m_entries.size());
+    return static_cast<int>(m_live.size());
 }
 
 CTCPServerThread::Entry* CTCPServerThread::FindEntry(SOCKET hSocket) const
 {
-    for (Entry* pEntry : m_entries)
-        if (pEntry->hSocket == hSocket)
-            return pEntry;
-    return nullptr;
+    const auto it = m_live.find(hSocket);
+    return it == m_live.end() ? nullptr : it->second;
 }
 
-CTCPServerThread::Entry* CTCPServerThread::AddEntry(SOCKET hSocket)
+CTCPServerThread::Entry* CTCPServerThread::TakeEntry()
 {
-    Entry* pEntry = new Entry(this);
-    pEntry->hSocket = hSocket;
-    pEntry->context.InitReceive(hSocket);
     std::lock_guard<std::mutex> lock(m_tableLock);
-    m_entries.push_back(pEntry);
-    return pEntry;
+    if (!m_free.empty()) {
+        Entry* pEntry = m_free.back();
+        m_free.pop_back();
+        return pEntry;
+    }
+    m_entries.push_back(std::make_unique<Entry>(this));
+    return m_entries.back().get();
+}
+
+void CTCPServerThread::Refuse(SOCKET hSocket)
+{
+    CNetPacket packet;
+    bool bLinger = GetRefusal(&packet) && packet.GetLength() > 0;
+    if (bLinger) {
+        std::lock_guard<std::mutex> lock(m_tableLock);
+        bLinger = m_nLingering < std::max(m_nMaxConnections, kDefaultMaxConnections);
+    }
+    if (!bLinger) {
+        posixsock::CloseSocket(hSocket);
+        return;
+    }
+    posixsock::SetNonBlocking(hSocket, TRUE);
+    Entry* pEntry = TakeEntry();
+    std::lock_guard<std::mutex> pass(pEntry->handling);
+    {
+        std::lock_guard<std::mutex> table(m_tableLock);
+        ++m_nLingering;
+        m_lingering.push_back(pEntry);
+    }
+    std::lock_guard<std::mutex> lock(pEntry->out);
+    pEntry->hSocket = hSocket;
+    pEntry->bReady = true;
+    pEntry->bDetached = true;
+    pEntry->bDrop = pEntry->bLinger = false;
+    pEntry->bPartial = false;
+    pEntry->nLastInput = pEntry->nLastOutput = NowMs();
+    pEntry->queue.emplace_back(reinterpret_cast<const char*>(packet.GetData()), packet.GetLength());
+    pEntry->nQueued = packet.GetLength();
+    m_nQueuedTotal += pEntry->nQueued;
+    pEntry->bCloseAfterFlush = true;
+    FlushLocked(pEntry);
+    if (!m_pool.Add(hSocket, pEntry, pEntry->nQueued > 0)) {
+        pEntry->bDrop = true;
+        posixsock::ShutdownSocket(hSocket);
+    }
 }
 
 void CTCPServerThread::AcceptConnection()
@@ -240,18 +352,40 @@ void CTCPServerThread::AcceptConnection()
             continue;
         }
         if (GetConnectionCount() >= m_nMaxConnections) {
-            posixsock::CloseSocket(hSocket);
+            Refuse(hSocket);
             SERVER_LOG(u"Too many connections - closing socket.\n");
             continue;
         }
-        client.SetOptions(m_nSendTimeoutMs);
-        Entry* pEntry = AddEntry(hSocket);
+        client.SetOptions(0);
+        posixsock::SetNonBlocking(hSocket, TRUE);
+        Entry* pEntry = TakeEntry();
+        std::lock_guard<std::mutex> pass(pEntry->handling);
+        {
+            std::lock_guard<std::mutex> lock(pEntry->out);
+            pEntry->hSocket = hSocket;
+            pEntry->bReady = true;
+            pEntry->bInPass = true;
+            pEntry->bCloseAfterFlush = pEntry->bDrop = pEntry->bLinger = pEntry->bDetached = false;
+            pEntry->bPartial = false;
+            pEntry->nLastInput = pEntry->nLastOutput = NowMs();
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_tableLock);
+            m_live[hSocket] = pEntry;
+        }
         {
             m_callbackLock.Lock();
             CLockGuard guard(&m_callbackLock);
             OnAccept(hSocket);
         }
-        if (!m_pool.Add(hSocket, pEntry)) {
+        bool bAdded;
+        {
+            std::lock_guard<std::mutex> lock(pEntry->out);
+            pEntry->bInPass = false;
+            FlushLocked(pEntry);
+            bAdded = m_pool.Add(hSocket, pEntry, pEntry->nQueued > 0 || pEntry->bDrop);
+        }
+        if (!bAdded) {
             SERVER_LOG(u"ERR: 关联完成端口时发生错误 (error %d)\n", posixsock::LastSocketError());
             RemoveEntry(pEntry);
             continue;
@@ -262,76 +396,286 @@ void CTCPServerThread::AcceptConnection()
         SERVER_LOG(u"ERR: epoll_ctl on the listening socket failed with error %d\n", posixsock::LastSocketError());
 }
 
-void CTCPServerThread::HandleEntry(Entry* pEntry, std::uint32_t)
+void CTCPServerThread::HandleEntry(Entry* pEntry, std::uint32_t nEvents)
 {
-    const SOCKET hSocket = pEntry->hSocket;
-    bool bClose = pEntry->bDrop.load();
-    if (!bClose) {
-        long n = 0;
-        try {
-            n = pEntry->context.m_socket.Recv(&pEntry->context);
-        } catch (const CMySocketException&) {
-            SERVER_LOG(u"ERR: 从Socket(%d)上Read出错!\n", hSocket);
-            n = 0;
+    std::lock_guard<std::mutex> pass(pEntry->handling);
+    SOCKET hSocket;
+    bool bClose;
+    bool bDiscard;
+    {
+        std::lock_guard<std::mutex> lock(pEntry->out);
+        // A late event of a connection already gone.
+        if (pEntry->hSocket == 0 || !pEntry->bReady)
+            return;
+        hSocket = pEntry->hSocket;
+        pEntry->bInPass = true;
+        bClose = pEntry->bDrop;
+        bDiscard = pEntry->bDetached || pEntry->bCloseAfterFlush || pEntry->bLinger;
+    }
+    if (!bClose && (nEvents & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))) {
+        CNetPacket& packet = ThreadReceivePacket();
+        for (int i = 0; i < kReadsPerPass && !bClose; ++i) {
+            const long n = posixsock::ReceiveSome(hSocket, packet.GetData(), packet.GetCapacity());
+            if (n < 0) {
+                const int error = posixsock::LastSocketError();
+                if (error == EAGAIN || error == EWOULDBLOCK)
+                    break;
+                if (!bDiscard)
+                    SERVER_LOG(u"ERR: 从Socket(%d)上Read出错!\n", hSocket);
+                bClose = true;
+                break;
+            }
+            if (n == 0) {
+                bClose = true;
+                break;
+            }
+            pEntry->nLastInput = NowMs();
+            if (!bDiscard) {
+                packet.SetLength(static_cast<std::size_t>(n));
+                packet.SetReadPos(0);
+                const BOOL bSerial = !m_bConcurrentReceive;
+                if (bSerial)
+                    m_callbackLock.Lock();
+                CLockGuard guard(bSerial ? &m_callbackLock : nullptr);
+                OnReceiveMsg(hSocket, &packet);
+                pEntry->bPartial = IsInputPending(hSocket) != FALSE;
+            }
+            std::lock_guard<std::mutex> lock(pEntry->out);
+            bClose = pEntry->bDrop;
+            // Once closing, the rest of the input is not the subclass's any more.
+            bDiscard = bDiscard || pEntry->bCloseAfterFlush || pEntry->bLinger;
+            if (static_cast<std::size_t>(n) < packet.GetCapacity())
+                break;
         }
-        if (n == 0) {
-            bClose = true;
-        } else if (n > 0) {
-            m_callbackLock.Lock();
-            CLockGuard guard(&m_callbackLock);
-            OnReceiveMsg(hSocket, pEntry->context.m_pPacket);
-        }
+    }
+    bool bDetach = false;
+    {
+        std::lock_guard<std::mutex> lock(pEntry->out);
         if (!bClose)
-            bClose = pEntry->bDrop.load();
-        if (!bClose && !m_pool.Rearm(hSocket, pEntry)) {
+            FlushLocked(pEntry);
+        bClose = bClose || pEntry->bDrop;
+        bDetach = !bClose && pEntry->bLinger && !pEntry->bDetached;
+        if (!bClose && !m_pool.Rearm(hSocket, pEntry, pEntry->nQueued > 0)) {
             SERVER_LOG(u"ERR: epoll_ctl on Socket(%d) failed with error %d\n", hSocket, posixsock::LastSocketError());
             bClose = true;
         }
+        pEntry->bInPass = false;
     }
+    if (bDetach)
+        DetachEntry(pEntry, hSocket);
     if (bClose) {
-        SERVER_LOG(u"MSG: One Socket(%d) Disconnected!\n", hSocket);
+        if (!pEntry->bDetached)
+            SERVER_LOG(u"MSG: One Socket(%d) Disconnected!\n", hSocket);
         RemoveEntry(pEntry);
     }
 }
 
-void CTCPServerThread::RemoveEntry(Entry* pEntry)
+void CTCPServerThread::DetachEntry(Entry* pEntry, SOCKET hSocket)
 {
-    const SOCKET hSocket = pEntry->hSocket;
-    m_pool.Remove(hSocket);
     {
         std::lock_guard<std::mutex> lock(m_tableLock);
-        m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), pEntry), m_entries.end());
+        m_live.erase(hSocket);
+        ++m_nLingering;
+        m_lingering.push_back(pEntry);
     }
     {
+        std::lock_guard<std::mutex> lock(pEntry->out);
+        pEntry->bDetached = true;
+    }
+    SERVER_LOG(u"MSG: One Socket(%d) Disconnected!\n", hSocket);
+    m_callbackLock.Lock();
+    CLockGuard guard(&m_callbackLock);
+    OnCloseSocket(hSocket);
+}
+
+void CTCPServerThread::RemoveEntry(Entry* pEntry)
+{
+    SOCKET hSocket;
+    {
+        std::lock_guard<std::mutex> lock(pEntry->out);
+        hSocket = pEntry->hSocket;
+        pEntry->bReady = false;
+    }
+    m_pool.Remove(hSocket);
+    const bool bDetached = pEntry->bDetached;
+    {
+        std::lock_guard<std::mutex> lock(m_tableLock);
+        if (bDetached) {
+            --m_nLingering;
+            m_lingering.erase(std::remove(m_lingering.begin(), m_lingering.end(), pEntry), m_lingering.end());
+        } else {
+            m_live.erase(hSocket);
+        }
+    }
+    if (!bDetached) {
         m_callbackLock.Lock();
         CLockGuard guard(&m_callbackLock);
         OnCloseSocket(hSocket);
     }
-    // Closed only now, so the handle cannot come back for a new connection before the
-    // subclass has seen this one go.
-    pEntry->context.Close();
-    delete pEntry;
+    {
+        // Closed only now, so the handle cannot come back for a new connection before the
+        // subclass has seen this one go.
+        std::lock_guard<std::mutex> lock(pEntry->out);
+        if (!posixsock::CloseSocket(hSocket))
+            SERVER_LOG(u"ERR: disconnect error--Close error #%d \n", posixsock::LastSocketError());
+        pEntry->hSocket = 0;
+        pEntry->queue.clear();
+        m_nQueuedTotal -= pEntry->nQueued;
+        pEntry->nQueued = pEntry->nFrontSent = 0;
+        pEntry->bDrop = pEntry->bCloseAfterFlush = pEntry->bLinger = pEntry->bDetached = false;
+    }
+    std::lock_guard<std::mutex> lock(m_tableLock);
+    m_free.push_back(pEntry);
+}
+
+void CTCPServerThread::FlushLocked(Entry* pEntry)
+{
+    while (!pEntry->queue.empty() && !pEntry->bDrop) {
+        const std::string& front = pEntry->queue.front();
+        const long n = posixsock::SendSome(pEntry->hSocket, front.data() + pEntry->nFrontSent,
+                                           front.size() - pEntry->nFrontSent);
+        if (n < 0) {
+            const int error = posixsock::LastSocketError();
+            if (error == EAGAIN || error == EWOULDBLOCK)
+                return;
+            SERVER_LOG(u"ERR: 发送TCP数据出现异常!(hSocket=%d)\n", pEntry->hSocket);
+            DropLocked(pEntry);
+            return;
+        }
+        pEntry->nLastOutput = NowMs();
+        pEntry->nFrontSent += static_cast<std::size_t>(n);
+        pEntry->nQueued -= static_cast<std::size_t>(n);
+        m_nQueuedTotal -= static_cast<std::size_t>(n);
+        if (pEntry->nFrontSent == front.size()) {
+            pEntry->queue.pop_front();
+            pEntry->nFrontSent = 0;
+        }
+    }
+    if (pEntry->queue.empty() && pEntry->bCloseAfterFlush && !pEntry->bDrop) {
+        pEntry->bCloseAfterFlush = false;
+        pEntry->bLinger = true;
+        pEntry->nLingerStart = NowMs();
+        ::shutdown(pEntry->hSocket, SHUT_WR);
+    }
+}
+
+void CTCPServerThread::DropLocked(Entry* pEntry)
+{
+    pEntry->bDrop = true;
+    pEntry->queue.clear();
+    m_nQueuedTotal -= pEntry->nQueued;
+    pEntry->nQueued = pEntry->nFrontSent = 0;
+    posixsock::ShutdownSocket(pEntry->hSocket);
 }
 
 int CTCPServerThread::SendToClient(SOCKET hSocket, CNetPacket* pPacket)
 {
+    Entry* pEntry;
+    {
+        std::lock_guard<std::mutex> lock(m_tableLock);
+        pEntry = FindEntry(hSocket);
+    }
+    const std::size_t nLength = pPacket ? pPacket->GetLength() : 0;
+    if (!pEntry && pPacket && hSocket > 2 && posixsock::IsConnectedStream(hSocket))
+        return SendOther(hSocket, pPacket);
+    bool bTaken = false;
+    if (pEntry) {
+        std::lock_guard<std::mutex> lock(pEntry->out);
+        const bool bLive = pEntry->hSocket == hSocket && pEntry->bReady && !pEntry->bDrop && !pEntry->bCloseAfterFlush;
+        // One connection may queue up to its cap while the server's output stays below its
+        // own; past that, the connections that queue most are dropped first.
+        const bool bOverCap = pEntry->nQueued + nLength > kMaxQueuedOutput ||
+                              (m_nQueuedTotal.load() + nLength > kMaxQueuedTotal &&
+                               pEntry->nQueued + nLength > kMaxQueuedOutput / 64);
+        if (bLive && nLength > 0 && bOverCap) {
+            SERVER_LOG(u"MSG: Socket(%d) reads too slowly - closing.\n", hSocket);
+            DropLocked(pEntry);
+        } else if (bLive && nLength > 0) {
+            const bool bWasEmpty = pEntry->queue.empty();
+            pEntry->queue.emplace_back(reinterpret_cast<const char*>(pPacket->GetData()), nLength);
+            pEntry->nQueued += nLength;
+            m_nQueuedTotal += nLength;
+            if (bWasEmpty)
+                pEntry->nLastOutput = NowMs();
+            // A pass of the connection writes it when it ends, after the subclass's locks are
+            // let go; otherwise it goes out now.
+            if (bWasEmpty && !pEntry->bInPass)
+                FlushLocked(pEntry);
+            bTaken = true;
+            // Room to write is watched from now on; a running pass arms it when it ends.
+            if (pEntry->nQueued > 0 && !pEntry->bInPass && !pEntry->bDrop)
+                m_pool.Rearm(hSocket, pEntry, TRUE);
+        }
+    }
+    if (!bTaken) {
+        SERVER_LOG(u"ERR: 发送TCP数据出现异常!(hSocket=%d)\n", hSocket);
+        return 0;
+    }
+    return static_cast<int>(nLength);
+}
+
+int CTCPServerThread::SendOther(SOCKET hSocket, CNetPacket* pPacket)
+{
     SocketContext context;
     context.InitSend(hSocket, pPacket);
     try {
-        return static_cast<int>(context.m_socket.Send(&context));
-    } catch (const CMySocketException& e) {
+        const long n = context.m_socket.Send(&context);
+        context.m_socket.Detach();
+        return static_cast<int>(n);
+    } catch (const CMySocketException&) {
+        context.m_socket.Detach();
         SERVER_LOG(u"ERR: 发送TCP数据出现异常!(hSocket=%d)\n", hSocket);
-        if (e.GetErrorCode() == EAGAIN || e.GetErrorCode() == EWOULDBLOCK)
-            CloseClient(hSocket);
         return 0;
     }
 }
 
 void CTCPServerThread::CloseClient(SOCKET hSocket)
 {
-    std::lock_guard<std::mutex> lock(m_tableLock);
-    if (Entry* pEntry = FindEntry(hSocket)) {
-        pEntry->bDrop = true;
-        posixsock::ShutdownSocket(hSocket);
+    std::lock_guard<std::mutex> table(m_tableLock);
+    Entry* pEntry = FindEntry(hSocket);
+    if (!pEntry)
+        return;
+    std::lock_guard<std::mutex> lock(pEntry->out);
+    if (pEntry->hSocket != hSocket || pEntry->bDrop || pEntry->bLinger || pEntry->bCloseAfterFlush)
+        return;
+    pEntry->bCloseAfterFlush = true;
+    FlushLocked(pEntry);
+    // The pass that detaches it comes with the next event: one is raised now.
+    if (!pEntry->bInPass && !pEntry->bDrop)
+        m_pool.Rearm(hSocket, pEntry, TRUE);
+}
+
+void CTCPServerThread::SweepIdle()
+{
+    std::unique_lock<std::mutex> wait(m_sweepLock);
+    while (!m_bSweepStop) {
+        const int nTimeout = m_nIdleTimeoutMs;
+        const int nPeriod = nTimeout > 0 ? std::clamp(nTimeout / 4, 20, 250) : 250;
+        m_sweepWake.wait_for(wait, std::chrono::milliseconds(nPeriod));
+        if (m_bSweepStop)
+            break;
+        const std::int64_t now = NowMs();
+        std::lock_guard<std::mutex> table(m_tableLock);
+        for (const auto& [hSocket, pEntry] : m_live) {
+            if (nTimeout <= 0)
+                break;
+            std::lock_guard<std::mutex> lock(pEntry->out);
+            if (pEntry->bDrop || pEntry->hSocket != hSocket)
+                continue;
+            const bool bInputIdle = pEntry->bPartial && now - pEntry->nLastInput > nTimeout;
+            const bool bOutputIdle = pEntry->nQueued > 0 && now - pEntry->nLastOutput > nTimeout;
+            if (bInputIdle || bOutputIdle) {
+                SERVER_LOG(u"MSG: Socket(%d) idle with %hs - closing.\n", hSocket,
+                           bInputIdle ? "an unfinished request" : "unread output");
+                DropLocked(pEntry);
+            }
+        }
+        for (Entry* pEntry : m_lingering) {
+            std::lock_guard<std::mutex> lock(pEntry->out);
+            const bool bLate = pEntry->bLinger ? now - pEntry->nLingerStart > kLingerMs
+                                               : now - pEntry->nLastOutput > kLingerMs;
+            if (!pEntry->bDrop && pEntry->hSocket != 0 && bLate)
+                DropLocked(pEntry);
+        }
     }
 }

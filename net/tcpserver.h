@@ -1,26 +1,41 @@
 #pragma once
 // The TCP server of both programs: one listening socket and its connections, watched by an
-// epoll worker pool (one thread unless set). A subclass learns of connections, data and
-// disconnections through the virtual operations, which never run at the same time for one
-// server; a connection's bytes reach OnReceiveMsg in arrival order, after its OnAccept and
-// before its OnCloseSocket, and its entry is freed only after its last callback returned.
-// A failing accept, read or close, or a connection over the cap, closes that socket only.
+// epoll worker pool (one thread per core unless set). A subclass learns of connections, data
+// and disconnections through the virtual operations, which never run at the same time for one
+// server (unless the subclass lets OnReceiveMsg of different connections run at once); a
+// connection's bytes reach OnReceiveMsg in arrival order, after its OnAccept and before its
+// OnCloseSocket, never two at once, and its entry is reused only after its last callback
+// returned.
+// Output is queued per connection and written whenever the socket takes it, so no send ever
+// waits. A failing accept, read or close, or a connection over the cap, closes that socket
+// only; a connection holding unfinished input or unread output for longer than the idle
+// timeout is closed.
 #include "cstring.h"
 #include "epollpool.h"
 #include "posixsocket.h"
 #include "recursivelock.h"
 #include "tcpsocket.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 class CNetPacket;
 
 class CTCPServerThread {
 public:
-    static constexpr int kDefaultMaxConnections = 62;
-    static constexpr int kBacklog = 5;
+    static constexpr int kDefaultMaxConnections = 1024;
+    static constexpr int kDefaultIdleTimeoutMs = 30000;
+    static constexpr int kBacklog = 511;
+    // Output queued on one connection beyond this drops it; so does more than 1 MiB on one
+    // connection while the whole server holds kMaxQueuedTotal.
+    static constexpr std::size_t kMaxQueuedOutput = 64u * 1024u * 1024u;
+    static constexpr std::size_t kMaxQueuedTotal = 256u * 1024u * 1024u;
 
     // The subclasses pass 0 and give the port to Start.
     explicit CTCPServerThread(int nPort = 0);
@@ -33,22 +48,33 @@ public:
     virtual void OnAccept(SOCKET hSocket);
     // Data arrived: the packet holds exactly the bytes received. The base does nothing.
     virtual void OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket);
-    // Not called: sends are synchronous. The base logs "MSG: OnSendMsg!\n".
+    // Not called: queued output needs no completion. The base logs "MSG: OnSendMsg!\n".
     virtual void OnSendMsg();
     // The connection was closed and its entry removed. The base does nothing.
     virtual void OnCloseSocket(SOCKET hSocket);
+    // Asked after each OnReceiveMsg: TRUE while the connection holds the start of a request
+    // (an unfinished frame), which the idle timeout then limits. The base answers FALSE.
+    virtual BOOL IsInputPending(SOCKET hSocket);
+    // The bytes that tell a connection over the cap it is refused, sent before it is closed;
+    // FALSE (the base): closed without a word.
+    virtual BOOL GetRefusal(CNetPacket* pPacket);
 
     // Set before Start. The address to listen on ("" : 127.0.0.1). Bound to any other address,
     // only peers on the allow list are served: exact addresses, prefixes ending with "."
     // ("192.168.1.") or networks ("10.0.0.0/8").
     void SetBindAddress(const CString& strAddress) { m_strBindAddress = strAddress; }
     void SetAllowList(const std::vector<CString>& arAllow) { m_arAllow = arAllow; }
-    // At most this many connections at once (62 unless set); one more is closed at once.
+    // At most this many connections at once (1,024 unless set); one more gets the refusal
+    // and is closed at once.
     void SetMaxConnections(int nMax) { m_nMaxConnections = nMax; }
-    // A send that cannot go on for this long drops its connection (0: no limit).
-    void SetSendTimeout(int nMilliseconds) { m_nSendTimeoutMs = nMilliseconds; }
-    // Threads of the pool (1 unless set).
+    // Unfinished input or unread output idle for this long closes its connection (30 s
+    // unless set; 0: no limit).
+    void SetIdleTimeout(int nMilliseconds) { m_nIdleTimeoutMs = nMilliseconds; }
+    // Threads of the pool (0, the default: one per core).
     void SetWorkerCount(int nThreads) { m_nWorkers = nThreads; }
+    // The limits above from the program's settings, read through readInt (entry, default):
+    // "ServerMaxConnections", "ServerIdleTimeout" (seconds), "ServerThreads".
+    void LoadLimits(const std::function<int(LPCTSTR, int)>& readInt);
 
     // A port other than 0 replaces the stored one (0 throughout: a free port, see GetPort);
     // starts the pool and listens. FALSE when a step fails (logged).
@@ -56,12 +82,14 @@ public:
     // Ends the threads through the pool's eventfd, then closes and frees every entry (without
     // OnCloseSocket). TRUE. Never from a callback.
     BOOL Stop();
-    // Sends every byte of the packet on the socket (any thread): the bytes sent, 0 after a
-    // failure ("ERR: 发送TCP数据出现异常!(hSocket=%d)\n"); a send that timed out drops the
-    // connection when it is one of this server's.
+    // Queues every byte of the packet for the connection (any thread; never waits): the
+    // bytes taken, 0 when the connection is closing or its queue would pass kMaxQueuedOutput
+    // (which drops it) - each logged "ERR: 发送TCP数据出现异常!(hSocket=%d)\n". Another
+    // connected socket of the process (a client's) gets the bytes at once, as its own
+    // thread would send them.
     int SendToClient(SOCKET hSocket, CNetPacket* pPacket);
-    // Closes one connection from any thread, a callback of this server included: its
-    // OnCloseSocket follows once the data being handled is done.
+    // Closes one connection from any thread, a callback of this server included, once its
+    // queued output is written: its OnCloseSocket follows once the data being handled is done.
     void CloseClient(SOCKET hSocket);
 
     // The port: once started, the one listened on (the system's choice when 0 was asked).
@@ -75,37 +103,64 @@ protected:
     struct Entry;
     struct Listener;
 
+    // Set before Start: OnReceiveMsg (and IsInputPending) of different connections may run at
+    // the same time, on different pool threads; the subclass guards what they share.
+    void SetConcurrentReceive(BOOL bConcurrent) { m_bConcurrentReceive = bConcurrent; }
+
     // The pool and its wake-up and stop eventfd.
     BOOL AddWakeEvent();
     BOOL StartWorkThread();
     // Creates, binds and listens, and watches the listening socket.
     BOOL StartListenThread();
-    // A new entry for an accepted socket, watched by the pool; nullptr on failure.
-    Entry* AddEntry(SOCKET hSocket);
     // Accepts every waiting connection (on a pool thread).
     void AcceptConnection();
-    // Takes the entry out of the table, calls OnCloseSocket, then closes and frees it.
-    void RemoveEntry(Entry* pEntry);
-    // Data or hang-up on one connection (on a pool thread).
+    // Events of one connection (on a pool thread).
     void HandleEntry(Entry* pEntry, std::uint32_t nEvents);
 
 private:
+    // A free entry (a new one when none waits).
+    Entry* TakeEntry();
+    // With the entry's handling lock: out of the table, OnCloseSocket, closed, free again.
+    void RemoveEntry(Entry* pEntry);
+    // With the entry's handling lock: a closing connection leaves the table (OnCloseSocket)
+    // and lingers until its peer is done.
+    void DetachEntry(Entry* pEntry, SOCKET hSocket);
+    // With the entry's output lock: writes what the socket takes now.
+    void FlushLocked(Entry* pEntry);
+    // With the entry's output lock: closes the socket for both directions, dropping output.
+    void DropLocked(Entry* pEntry);
     Entry* FindEntry(SOCKET hSocket) const;
+    // A send on a socket that is not one of this server's.
+    static int SendOther(SOCKET hSocket, CNetPacket* pPacket);
+    // Closes connections idle past the timeout, until Stop.
+    void SweepIdle();
+    void Refuse(SOCKET hSocket);
 
     int m_nPort;
     CString m_strBindAddress;
     posixsock::IPv4 m_nBindAddress = posixsock::kLoopback;
     std::vector<CString> m_arAllow;
     int m_nMaxConnections = kDefaultMaxConnections;
-    int m_nSendTimeoutMs = CTCPSocket::kDefaultSendTimeoutMs;
-    int m_nWorkers = 1;
+    int m_nIdleTimeoutMs = kDefaultIdleTimeoutMs;
+    int m_nWorkers = 0;
+    BOOL m_bConcurrentReceive = FALSE;
     BOOL m_bRunning = FALSE;
 
     CTCPSocket m_listenSocket;
     std::unique_ptr<Listener> m_pListener;
     CEpollWorkerPool m_pool;
-    // Guards the table; the callbacks run under m_callbackLock.
+    // Guards the table and the entries; the callbacks run under m_callbackLock. An entry
+    // lives until Stop, so a late event of a closed connection finds it (and nothing to do).
     mutable std::mutex m_tableLock;
-    std::vector<Entry*> m_entries;
+    std::unordered_map<SOCKET, Entry*> m_live;
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    std::vector<Entry*> m_free;
+    std::vector<Entry*> m_lingering;
+    int m_nLingering = 0;
+    std::atomic<std::size_t> m_nQueuedTotal{0};
     CRecursiveLock m_callbackLock;
+    std::mutex m_sweepLock;
+    std::condition_variable m_sweepWake;
+    bool m_bSweepStop = false;
+    std::thread m_sweeper;
 };

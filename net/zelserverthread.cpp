@@ -6,7 +6,10 @@
 
 #include <algorithm>
 
-CZelServerThread::CZelServerThread() : CTCPServerThread(0) {}
+CZelServerThread::CZelServerThread() : CTCPServerThread(0)
+{
+    SetConcurrentReceive(TRUE);
+}
 
 CZelServerThread::~CZelServerThread()
 {
@@ -61,13 +64,19 @@ void CZelServerThread::OnAccept(SOCKET hSocket)
 
 void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
 {
-    m_lock.Lock();
-    CLockGuard guard(&m_lock);
-    auto it = std::find_if(m_connections.begin(), m_connections.end(),
-                           [hSocket](const Connection& c) { return c.nClientId == hSocket; });
-    if (it == m_connections.end())
-        return;
-    CNetReceiver* pReceiver = it->pReceiver.get();
+    // The receiver is this connection's alone (its callbacks never overlap): the frames are cut
+    // and loaded without the lock.
+    CNetReceiver* pReceiver = nullptr;
+    {
+        m_lock.Lock();
+        CLockGuard guard(&m_lock);
+        auto it = std::find_if(m_connections.begin(), m_connections.end(),
+                               [hSocket](const Connection& c) { return c.nClientId == hSocket; });
+        if (it == m_connections.end())
+            return;
+        pReceiver = it->pReceiver.get();
+    }
+    std::vector<std::unique_ptr<CNetMessage>> messages;
     BOOL bMore = pReceiver->AppendData(pPacket);
     while (bMore) {
         CNetMessage* pMessage = nullptr;
@@ -75,13 +84,18 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
         std::unique_ptr<CNetMessage> message(pMessage);
         if (pReceiver->HasError())
             break;
-        if (m_pOwner && message)
-            m_pOwner->DispatchNetMessage(hSocket, message.get());
+        if (message)
+            messages.push_back(std::move(message));
     }
+    m_lock.Lock();
+    CLockGuard guard(&m_lock);
+    if (m_pOwner)
+        for (const std::unique_ptr<CNetMessage>& message : messages)
+            m_pOwner->DispatchNetMessage(hSocket, message.get());
     if (pReceiver->HasError()) {
         SERVER_LOG(u"ERR: %s\n", pReceiver->GetErrorText());
         // The stream cannot be cut any more: nothing more of this connection is taken.
-        m_connections.erase(it);
+        std::erase_if(m_connections, [hSocket](const Connection& c) { return c.nClientId == hSocket; });
         CloseClient(hSocket);
     }
 }
@@ -93,6 +107,24 @@ void CZelServerThread::OnCloseSocket(SOCKET hSocket)
     std::erase_if(m_connections, [hSocket](const Connection& c) { return c.nClientId == hSocket; });
     if (m_pOwner)
         m_pOwner->RemoveClient(hSocket);
+}
+
+BOOL CZelServerThread::IsInputPending(SOCKET hSocket)
+{
+    m_lock.Lock();
+    CLockGuard guard(&m_lock);
+    const auto it = std::find_if(m_connections.begin(), m_connections.end(),
+                                 [hSocket](const Connection& c) { return c.nClientId == hSocket; });
+    return it != m_connections.end() && it->pReceiver->GetBufferedLength() > 0;
+}
+
+BOOL CZelServerThread::GetRefusal(CNetPacket* pPacket)
+{
+    CNetMessage message;
+    message.m_nKind = CNetMessage::kindNote;
+    message.m_note.m_nCode = kRefusedCode;
+    message.m_note.m_strText = u"Too many connections.";
+    return message.WriteToPacket(pPacket);
 }
 
 std::vector<SOCKET> CZelServerThread::GetClientIds()

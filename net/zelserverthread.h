@@ -1,7 +1,8 @@
 #pragma once
 // The TCP server of a program's main frame: one receiver per connection cuts the received
-// bytes into messages, which go to the owner with every accept and close, all under the
-// server's lock (so at most one owner call runs at a time).
+// bytes into messages (connections side by side, on the pool's threads), which go to the owner
+// with every accept and close, all under the server's lock (so at most one owner call runs at
+// a time; the messages of one received block are dispatched under one hold of it).
 #include "tcpserver.h"
 
 #include <memory>
@@ -29,6 +30,12 @@ public:
     void OnAccept(SOCKET hSocket) override;
     void OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket) override;
     void OnCloseSocket(SOCKET hSocket) override;
+    // TRUE while the connection's receiver holds part of a frame.
+    BOOL IsInputPending(SOCKET hSocket) override;
+    // A note (code kRefusedCode, "Too many connections.") for a connection over the cap.
+    BOOL GetRefusal(CNetPacket* pPacket) override;
+
+    static constexpr int kRefusedCode = 503;
 
     BOOL IsServerRunning() const { return m_bServerRunning; }
     // The connections in order of connection.

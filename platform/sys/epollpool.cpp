@@ -88,18 +88,18 @@ BOOL CEpollWorkerPool::InPoolThread() const
     return t_pCurrentPool == this;
 }
 
-BOOL CEpollWorkerPool::Add(int fd, Handler* pHandler)
+BOOL CEpollWorkerPool::Add(int fd, Handler* pHandler, BOOL bWrite)
 {
     epoll_event ev{};
-    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT | (bWrite ? EPOLLOUT : 0u);
     ev.data.ptr = pHandler;
     return ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev) == 0;
 }
 
-BOOL CEpollWorkerPool::Rearm(int fd, Handler* pHandler)
+BOOL CEpollWorkerPool::Rearm(int fd, Handler* pHandler, BOOL bWrite)
 {
     epoll_event ev{};
-    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT | (bWrite ? EPOLLOUT : 0u);
     ev.data.ptr = pHandler;
     return ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, fd, &ev) == 0;
 }

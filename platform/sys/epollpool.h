@@ -15,7 +15,7 @@ public:
     // Receives the events of one descriptor on a pool thread.
     class Handler {
     public:
-        // nEvents: the epoll flags (EPOLLIN, EPOLLRDHUP, EPOLLHUP, EPOLLERR).
+        // nEvents: the epoll flags (EPOLLIN, EPOLLOUT, EPOLLRDHUP, EPOLLHUP, EPOLLERR).
         virtual void OnEpollEvents(std::uint32_t nEvents) = 0;
 
     protected:
@@ -43,10 +43,11 @@ public:
     // TRUE on a thread of this pool.
     BOOL InPoolThread() const;
 
-    // Watches fd for input and hang-up, once. FALSE (errno kept) on failure.
-    BOOL Add(int fd, Handler* pHandler);
-    // Arms fd again after a delivery.
-    BOOL Rearm(int fd, Handler* pHandler);
+    // Watches fd for input and hang-up, once, and for room to write when bWrite. FALSE (errno
+    // kept) on failure.
+    BOOL Add(int fd, Handler* pHandler, BOOL bWrite = FALSE);
+    // Arms fd again after a delivery (also while armed: the events are replaced).
+    BOOL Rearm(int fd, Handler* pHandler, BOOL bWrite = FALSE);
     // Stops watching fd (a delivery already taken by a thread still runs).
     BOOL Remove(int fd);
 

@@ -220,6 +220,26 @@ long SendAll(SOCKET s, const void* pData, std::size_t nCount)
     return static_cast<long>(done);
 }
 
+BOOL IsConnectedStream(SOCKET s)
+{
+    int type = 0;
+    socklen_t len = sizeof(type);
+    if (::getsockopt(s, SOL_SOCKET, SO_TYPE, &type, &len) != 0 || type != SOCK_STREAM)
+        return FALSE;
+    sockaddr_in sa{};
+    socklen_t saLen = sizeof(sa);
+    return ::getpeername(s, reinterpret_cast<sockaddr*>(&sa), &saLen) == 0;
+}
+
+long SendSome(SOCKET s, const void* pData, std::size_t nCount)
+{
+    ssize_t n;
+    do
+        n = ::send(s, pData, nCount, MSG_NOSIGNAL | MSG_DONTWAIT);
+    while (n < 0 && errno == EINTR);
+    return static_cast<long>(n);
+}
+
 long ReceiveSome(SOCKET s, void* pBuffer, std::size_t nCount)
 {
     ssize_t n;

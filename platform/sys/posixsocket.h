@@ -52,6 +52,11 @@ int ConnectSocket(SOCKET s, IPv4 address, int nPort, int nTimeoutMs);
 // Sends every byte, retrying partial sends and interruptions, never raising SIGPIPE: the
 // number of bytes sent, which is less than nCount only after an error (errno set).
 long SendAll(SOCKET s, const void* pData, std::size_t nCount);
+// TRUE when s is a connected stream socket.
+BOOL IsConnectedStream(SOCKET s);
+// One send that does not wait, never raising SIGPIPE: the bytes taken (maybe fewer than
+// nCount), -1 on error (EAGAIN when the send buffer is full).
+long SendSome(SOCKET s, const void* pData, std::size_t nCount);
 // One receive that does not wait: the bytes read, 0 at the end of the data, -1 on error
 // (EAGAIN when nothing is there yet).
 long ReceiveSome(SOCKET s, void* pBuffer, std::size_t nCount);

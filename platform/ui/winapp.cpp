@@ -199,6 +199,7 @@ int ShowMessageBox(const CString& text, UINT nType)
 }  // namespace
 
 void AfxSetMessageBoxHook(int (*pfn)(LPCTSTR, UINT)) { g_messageBox = pfn; }
+AfxMessageBoxHook AfxGetMessageBoxHook() { return g_messageBox; }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
 {

@@ -72,3 +72,5 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType = 0, UINT nIDHelp = 0);
 // The prompt of the string table.
 int AfxMessageBox(UINT nIDPrompt, UINT nType = 0, UINT nIDHelp = 0);
 void AfxSetMessageBoxHook(int (*pfn)(LPCTSTR lpszText, UINT nType));
+using AfxMessageBoxHook = int (*)(LPCTSTR lpszText, UINT nType);
+AfxMessageBoxHook AfxGetMessageBoxHook();

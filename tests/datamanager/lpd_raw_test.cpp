@@ -31,6 +31,11 @@ const std::string kJob = "\x02lp\n";
 const std::string kControlLine = "\x02" "12 cfA001host\n";
 const std::string kControl = "Hhost\nPuser\n";
 const std::string kControlSent = kControl + kAck;
+// A data file that makes a job of a control file (which names no data file) whole.
+const std::string kData = "data\n";
+const std::string kDataSent = "\x03" "5 dfA001host\n" + kData + kAck;
+const Step kDataStep = {kDataSent, kAck + kAck};
+const Step kControlStep = {kControlLine + kControlSent, kAck + kAck};
 
 class LpdServer : public testing::Test {
 protected:
@@ -96,29 +101,33 @@ TEST_F(LpdServer, FilesArriveWhateverTheReadsCut)
         Files files;
     };
     const std::vector<Case> cases = {
-        {"data in one read", {{kJob, kAck}, {kControlLine, kAck}, {kControlSent, kAck}}, {{"lp/cfA001host.txt", kControl}}},
+        {"data in one read",
+         {{kJob, kAck}, {kControlLine, kAck}, {kControlSent, kAck}, kDataStep},
+         {{"lp/cfA001host.txt", kControl}, {"lp/dfA001host.txt", kData}}},
         {"data as 7 and 6",
-         {{kJob, kAck}, {kControlLine, kAck}, {kControlSent.substr(0, 7), ""}, {kControlSent.substr(7), kAck}},
-         {{"lp/cfA001host.txt", kControl}}},
+         {{kJob, kAck}, {kControlLine, kAck}, {kControlSent.substr(0, 7), ""}, {kControlSent.substr(7), kAck}, kDataStep},
+         {{"lp/cfA001host.txt", kControl}, {"lp/dfA001host.txt", kData}}},
         {"zero octet alone",
-         {{kJob, kAck}, {kControlLine, kAck}, {kControl, ""}, {kAck, kAck}},
-         {{"lp/cfA001host.txt", kControl}}},
+         {{kJob, kAck}, {kControlLine, kAck}, {kControl, ""}, {kAck, kAck}, kDataStep},
+         {{"lp/cfA001host.txt", kControl}, {"lp/dfA001host.txt", kData}}},
         {"sub-command and data in one write",
-         {{kJob, kAck}, {kControlLine + kControlSent, kAck + kAck}},
-         {{"lp/cfA001host.txt", kControl}}},
+         {{kJob, kAck}, {kControlLine + kControlSent, kAck + kAck}, kDataStep},
+         {{"lp/cfA001host.txt", kControl}, {"lp/dfA001host.txt", kData}}},
         {"line cut inside",
-         {{kJob.substr(0, 2), ""}, {kJob.substr(2), kAck}, {kControlLine.substr(0, 5), ""}, {kControlLine.substr(5) + kControlSent, kAck + kAck}},
-         {{"lp/cfA001host.txt", kControl}}},
+         {{kJob.substr(0, 2), ""}, {kJob.substr(2), kAck}, {kControlLine.substr(0, 5), ""}, {kControlLine.substr(5) + kControlSent, kAck + kAck}, kDataStep},
+         {{"lp/cfA001host.txt", kControl}, {"lp/dfA001host.txt", kData}}},
         {"whole job in one write, data first",
          {{kJob + dataLine + dataSent + kControlLine + kControlSent, kAck + kAck + kAck + kAck + kAck}},
          {{"lp/cfA001host.txt", kControl}, {"lp/dfA001host.txt", data}}},
-        {"empty file", {{kJob, kAck}, {"\x03" "0 dfA001host\n", kAck}, {kAck, kAck}}, {{"lp/dfA001host.txt", ""}}},
+        {"empty file",
+         {{kJob, kAck}, {"\x03" "0 dfA001host\n", kAck}, {kAck, kAck}, kControlStep},
+         {{"lp/cfA001host.txt", kControl}, {"lp/dfA001host.txt", ""}}},
         {"a name sent again replaces the file",
-         {{kJob, kAck}, {"\x03" "5 dfA\n", kAck}, {"hello" + kAck, kAck}, {"\x03" "2 dfA\n", kAck}, {"hi" + kAck, kAck}},
-         {{"lp/dfA.txt", "hi"}}},
+         {{kJob, kAck}, {"\x03" "5 dfA\n", kAck}, {"hello" + kAck, kAck}, {"\x03" "2 dfA\n", kAck}, {"hi" + kAck, kAck}, kControlStep},
+         {{"lp/cfA001host.txt", kControl}, {"lp/dfA.txt", "hi"}}},
         {"abort drops the job and nothing more reaches its files",
-         {{kJob, kAck}, {kControlLine + kControlSent, kAck + kAck}, {"\x01\n", kAck}, {"\x03" "3 dfB\nabc" + kAck, kAck + kAck}},
-         {{"lp/dfB.txt", "abc"}}},
+         {{kJob, kAck}, {kControlLine + kControlSent, kAck + kAck}, kDataStep, {"\x01\n", kAck}, {"\x03" "3 dfB\nabc" + kAck, kAck + kAck}, {"\x02" "6 cfB\nHhost\n" + kAck, kAck + kAck}},
+         {{"lp/cfB.txt", "Hhost\n"}, {"lp/dfB.txt", "abc"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,8 +167,8 @@ TEST_F(LpdServer, RefusalsAnswerNonZeroAndKeepNothing)
         std::filesystem::remove_all(Root());
     }
     // The server goes on serving.
-    Session({{kJob, kAck}, {kControlLine + kControlSent, kAck + kAck}});
-    EXPECT_EQ(Spooled(), (Files{{"lp/cfA001host.txt", kControl}}));
+    Session({{kJob, kAck}, kControlStep, kDataStep});
+    EXPECT_EQ(Spooled(), (Files{{"lp/cfA001host.txt", kControl}, {"lp/dfA001host.txt", kData}}));
 }
 
 TEST_F(LpdServer, OtherCommandsAreAnsweredWithoutActing)
@@ -195,16 +204,81 @@ TEST_F(LpdServer, LinksInTheSpoolAreNotFollowedOutOfIt)
     std::filesystem::create_symlink(outside + "/victim", Root() + "/lp/dfA.txt");
     // A queue folder that is a link is refused; a file that is a link is replaced, not written through.
     Session({{"\x02linked\n", kRefused}}, true);
-    Session({{kJob, kAck}, {"\x03" "2 dfA\nhi" + kAck, kAck + kAck}});
+    Session({{kJob, kAck}, {"\x03" "2 dfA\nhi" + kAck, kAck + kAck}, kControlStep});
     EXPECT_TRUE(FilesBelow(outside).empty());
     EXPECT_FALSE(std::filesystem::is_symlink(Root() + "/lp/dfA.txt"));
     EXPECT_EQ(ReadText(Root() + "/lp/dfA.txt"), "hi");
 }
 
-TEST_F(LpdServer, AFileCutShortByTheClientIsRemoved)
+TEST_F(LpdServer, AFileCutShortByTheClientIsRemovedWithItsJob)
 {
     Session({{kJob, kAck}, {kControlLine + kControlSent, kAck + kAck}, {"\x03" "10 dfA\n", kAck}, {"abc", ""}});
-    EXPECT_EQ(Spooled(), (Files{{"lp/cfA001host.txt", kControl}}));
+    // Neither the control file nor the cut file stays, under any name.
+    EXPECT_EQ(Spooled(), Files());
+}
+
+TEST_F(LpdServer, AJobShowsOnlyOnceItsControlFileAndTheDataFilesItNamesAreWhole)
+{
+    const std::string control = "Hhost\nPuser\nldfA002host\nldfB002host\nUdfA002host\n";
+    const std::string controlSent = "\x02" + std::to_string(control.size()) + " cfA002host\n" + control + kAck;
+    const std::string a = "\x03" "2 dfA002host\naa" + kAck;
+    const std::string b = "\x03" "2 dfB002host\nbb" + kAck;
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        Files files;
+    };
+    const std::vector<Case> cases = {
+        {"control file alone", {{kJob, kAck}, {controlSent, kAck + kAck}}, {}},
+        {"data files alone", {{kJob, kAck}, {a + b, kAck + kAck + kAck + kAck}}, {}},
+        {"one of the two named files", {{kJob, kAck}, {controlSent + a, kAck + kAck + kAck + kAck}}, {}},
+        {"both named files",
+         {{kJob, kAck}, {controlSent + a, kAck + kAck + kAck + kAck}, {b, kAck + kAck}},
+         {{"lp/cfA002host.txt", control}, {"lp/dfA002host.txt", "aa"}, {"lp/dfB002host.txt", "bb"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session(c.steps);
+        EXPECT_EQ(Spooled(), c.files);
+        std::filesystem::remove_all(Root());
+    }
+}
+
+TEST_F(LpdServer, AFileIsWrittenUnderATemporaryNameUntilItsJobIsWhole)
+{
+    ChildProcess client;
+    ASSERT_TRUE(client.Start({"socat", "-t", "0.1", "STDIO", "TCP:127.0.0.1:" + std::to_string(m_server.GetPort())}));
+    ASSERT_TRUE(client.Write(kJob + kControlLine + kControlSent + "\x03" "100 dfA001host\n" + std::string(60, 'x')));
+    std::string got;
+    ASSERT_TRUE(client.ReadExactly(4, got, 3000));
+    // Both files are there, under hidden temporary names only.
+    const auto Names = [this] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(Root() + "/lp"))
+            names.push_back(e.path().filename().string());
+        return names;
+    };
+    ASSERT_TRUE(WaitFor([&] { return Names().size() == 2; }, 3000));
+    for (const std::string& name : Names()) {
+        EXPECT_EQ(name.front(), '.') << name;
+        EXPECT_TRUE(name.ends_with(".part")) << name;
+    }
+    ASSERT_TRUE(client.Write(std::string(40, 'x') + kAck));
+    ASSERT_TRUE(client.ReadExactly(1, got, 3000));
+    client.CloseInput();
+    EXPECT_EQ(Spooled(), (Files{{"lp/cfA001host.txt", kControl}, {"lp/dfA001host.txt", std::string(100, 'x')}}));
+}
+
+TEST_F(LpdServer, TemporaryFilesOfAnEarlierRunGoAtStart)
+{
+    m_server.StopServer();
+    std::filesystem::create_directories(Root() + "/lp");
+    WriteText(Root() + "/lp/.dfA001host.77-1.part", "half");
+    WriteText(Root() + "/lp/dfB.txt", "whole");
+    WriteText(Root() + "/lp/.profile", "not ours");
+    ASSERT_TRUE(m_server.StartServer(nullptr, 0));
+    EXPECT_EQ(FilesBelow(Root()), (Files{{"lp/.profile", "not ours"}, {"lp/dfB.txt", "whole"}}));
+    EXPECT_NE(m_log.Text().find("Unfinished spool file removed"), std::string::npos);
 }
 
 TEST(LpdServerStart, APortInUseFailsAndTheServerStaysStopped)

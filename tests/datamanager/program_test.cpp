@@ -1,14 +1,17 @@
 // The Tabrovane program run as a child with a settings folder of its own.
 #include "dm_test_support.h"
 
+#include "netmessage.h"
 #include "profilestore.h"
 #include "registry.h"
+#include "zelserverthread.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,6 +109,13 @@ public:
         }
     }
     bool Alive() const { return m_pid > 0 && ::kill(m_pid, 0) == 0 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
+    // Ends it at once, as a crash or a power cut would.
+    void Kill()
+    {
+        ::kill(m_pid, SIGKILL);
+        WaitProgram(m_pid, 10000);
+        m_pid = -1;
+    }
 
 private:
     pid_t m_pid;
@@ -128,10 +138,11 @@ TEST(TabrovaneProgram, StartsItsServersFromTheSettingsAndStaysAlone)
     // The LPD server spools under LPDRoot.
     ChildProcess client;
     ASSERT_TRUE(client.Start({"socat", "-t", "0.3", "STDIO", "TCP:127.0.0.1:" + std::to_string(nLPDPort)}));
-    ASSERT_TRUE(client.Write(std::string("\x02lp\n\x03" "2 dfA\nhi") + std::string(1, '\0')));
+    ASSERT_TRUE(client.Write(std::string("\x02lp\n\x03" "2 dfA\nhi") + std::string(1, '\0') + "\x02" "6 cfA\nHhost\n" +
+                             std::string(1, '\0')));
     std::string reply;
-    EXPECT_TRUE(client.ReadExactly(3, reply, 5000));
-    EXPECT_EQ(reply, std::string(3, '\0'));
+    EXPECT_TRUE(client.ReadExactly(5, reply, 5000));
+    EXPECT_EQ(reply, std::string(5, '\0'));
     client.CloseInput();
     EXPECT_TRUE(WaitFor([&] { return ReadText(home.Folder() / "spool/lp/dfA.txt") == "hi"; }, 5000));
 
@@ -155,6 +166,89 @@ TEST(TabrovaneProgram, WithoutAutoStartTheCommandServerStaysOff)
     ASSERT_TRUE(WaitFor([&] { return Listening(nLPDPort); }, 30000)) << ReadText(home.Folder() / "out.txt");
     EXPECT_FALSE(Listening(nPort));
     EXPECT_TRUE(first.Alive());
+}
+
+TEST(TabrovaneProgram, TheCommandServerTakesItsCapFromTheSettingsAndTellsOneMoreSo)
+{
+    ProgramHome home;
+    const int nPort = FreePort();
+    home.SetInt(u"AutoStart", 1);
+    home.SetInt(u"ServerPort", nPort);
+    home.SetInt(u"ServerMaxConnections", 2);
+    RunningProgram program(home);
+    ASSERT_TRUE(WaitFor([&] { return Listening(nPort); }, 30000)) << ReadText(home.Folder() / "out.txt");
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(std::make_unique<ChildProcess>());
+        ASSERT_TRUE(clients.back()->Start({"socat", "-T", "30", "STDIO", "TCP:127.0.0.1:" + std::to_string(nPort)}));
+        // Taken (or refused) before the next one comes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    // The third hears it is refused (a note frame) and is closed; the others stay open.
+    CNetMessage refusal;
+    refusal.m_note.m_nCode = CZelServerThread::kRefusedCode;
+    refusal.m_note.m_strText = u"Too many connections.";
+    CNetPacket packet;
+    ASSERT_TRUE(refusal.WriteToPacket(&packet));
+    std::string got;
+    ASSERT_TRUE(clients[2]->ReadExactly(packet.GetLength(), got, 5000));
+    EXPECT_EQ(got, std::string(reinterpret_cast<const char*>(packet.GetData()), packet.GetLength()));
+    std::size_t nExtra = 0;
+    EXPECT_TRUE(clients[2]->WaitOutputEnd(5000, &nExtra));
+    EXPECT_EQ(nExtra, 0u);
+    EXPECT_FALSE(clients[0]->WaitOutputEnd(300));
+}
+
+TEST(TabrovaneProgram, KilledWhileAFileArrivesLeavesNoPartialSpoolFile)
+{
+    ProgramHome home;
+    const int nLPDPort = FreePort();
+    home.SetInt(u"LPDStart", 1);
+    home.SetInt(u"LPDPort", nLPDPort);
+    const std::string spool = home.Folder() / "spool";
+    home.SetText(u"LPDRoot", spool);
+    const auto SpoolNames = [&] {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : FilesBelow(spool))
+            names.push_back(name);
+        return names;
+    };
+    const std::string zero(1, '\0');
+    const std::string control = "\x02" "12 cfA001host\nHhost\nPuser\n" + zero;
+    {
+        RunningProgram program(home);
+        ASSERT_TRUE(WaitFor([&] { return Listening(nLPDPort); }, 30000)) << ReadText(home.Folder() / "out.txt");
+        ChildProcess client;
+        ASSERT_TRUE(client.Start({"socat", "-T", "30", "STDIO", "TCP:127.0.0.1:" + std::to_string(nLPDPort)}));
+        // The control file whole, then 1,000,000 of 3,000,000 bytes of the data file.
+        ASSERT_TRUE(client.Write("\x02lp\n" + control + "\x03" "3000000 dfA001host\n" + std::string(1000000, 'x')));
+        std::string reply;
+        ASSERT_TRUE(client.ReadExactly(4, reply, 5000));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const auto files = FilesBelow(spool);
+                return std::any_of(files.begin(), files.end(),
+                                   [](const auto& f) { return f.second.size() == 1000000; });
+            },
+            10000));
+        program.Kill();
+        // Nothing under a spool name: the job is not whole.
+        for (const std::string& name : SpoolNames())
+            EXPECT_TRUE(std::filesystem::path(name).filename().string().front() == '.') << name;
+        EXPECT_EQ(SpoolNames().size(), 2u);
+    }
+    // Started again: the unfinished files go and a new job arrives whole.
+    RunningProgram again(home);
+    ASSERT_TRUE(WaitFor([&] { return Listening(nLPDPort); }, 30000)) << ReadText(home.Folder() / "out.txt");
+    EXPECT_TRUE(SpoolNames().empty());
+    ChildProcess client;
+    ASSERT_TRUE(client.Start({"socat", "-t", "0.3", "STDIO", "TCP:127.0.0.1:" + std::to_string(nLPDPort)}));
+    ASSERT_TRUE(client.Write("\x02lp\n" + control + "\x03" "2 dfA001host\nhi" + zero));
+    std::string reply;
+    EXPECT_TRUE(client.ReadExactly(5, reply, 5000));
+    client.CloseInput();
+    EXPECT_TRUE(WaitFor([&] { return SpoolNames() == std::vector<std::string>{"lp/cfA001host.txt", "lp/dfA001host.txt"}; }, 5000));
+    EXPECT_EQ(ReadText(spool + "/lp/dfA001host.txt"), "hi");
 }
 
 }  // namespace

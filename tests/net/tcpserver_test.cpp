@@ -179,16 +179,18 @@ bool Ask(ChildProcess& client, const CString& strText, int nMilliseconds = 5000)
 
 TEST(TCPServer, ServesTheCapAndClosesOneMoreAtOnce)
 {
+    constexpr int kCap = 62;
     ScopedTestLog log;
     AnswerServer server;
+    server.SetMaxConnections(kCap);
     ASSERT_TRUE(server.Start(0));
     ASSERT_GT(server.GetPort(), 0);
     std::vector<std::unique_ptr<ChildProcess>> clients;
-    for (int i = 0; i < CTCPServerThread::kDefaultMaxConnections; ++i) {
+    for (int i = 0; i < kCap; ++i) {
         clients.push_back(std::make_unique<ChildProcess>());
         ASSERT_TRUE(clients.back()->Start(Socat(server.GetPort())));
     }
-    for (int i = 0; i < CTCPServerThread::kDefaultMaxConnections; ++i)
+    for (int i = 0; i < kCap; ++i)
         ASSERT_TRUE(Ask(*clients[i], CString::FromUtf8("client " + std::to_string(i)))) << i;
     EXPECT_EQ(server.GetConnectionCount(), 62);
 
@@ -379,11 +381,11 @@ TEST(TCPServer, ManyFramesFromSeveralClientsArriveInOrderWithoutOverlap)
     ExpectWellOrdered(server);
 }
 
-TEST(TCPServer, PeerThatStopsReadingIsDroppedAfterTheSendTimeout)
+TEST(TCPServer, PeerThatStopsReadingIsDroppedAfterTheIdleTimeout)
 {
     ScopedTestLog log;
     AnswerServer server;
-    server.SetSendTimeout(300);
+    server.SetIdleTimeout(300);
     ASSERT_TRUE(server.Start(0));
     const int fd = ConnectRaw(server.GetPort(), 4096);
     ASSERT_GE(fd, 0);
@@ -404,13 +406,14 @@ TEST(TCPServer, PeerThatStopsReadingIsDroppedAfterTheSendTimeout)
     CNetPacket big;
     std::vector<BYTE> bytes(32u * 1024u * 1024u, 0x55);
     big.Append(bytes.data(), bytes.size());
+    // Queued at once; the connection goes once its output stayed unread past the timeout.
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(server.SendToClient(hServerSide, &big), 0);
+    EXPECT_EQ(server.SendToClient(hServerSide, &big), static_cast<int>(bytes.size()));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(WaitFor([&] { return server.m_nCloses.load() == 1; }, 3000));
-    EXPECT_NE(log.Text().find("ERR: 发送TCP数据出现异常!(hSocket="), std::string::npos);
+    EXPECT_NE(log.Text().find("idle with unread output - closing."), std::string::npos);
     ::close(fd);
-    // A send to a handle that is gone fails the same way.
+    // A send to a handle that is gone fails.
     CNetPacket small;
     small.Append("x", 1);
     EXPECT_EQ(server.SendToClient(hServerSide, &small), 0);

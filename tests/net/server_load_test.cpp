@@ -1,0 +1,338 @@
+// The processor's print server with many clients at once, idle ones and ones that never read,
+// on real loopback sockets: every client is answered or told it is refused.
+#include "netmessage.h"
+#include "nettest_support.h"
+#include "printrequestworker.h"
+#include "printserverlink.h"
+#include "profilekeys.h"
+#include "profilestore.h"
+#include "registry.h"
+#include "zelserverthread.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace server_load {
+
+// Enough descriptors for nNeeded sockets: the soft limit raised up to the hard one.
+bool EnsureDescriptors(rlim_t nNeeded)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return false;
+    if (limit.rlim_cur >= nNeeded)
+        return true;
+    limit.rlim_cur = std::min(limit.rlim_max, std::max<rlim_t>(nNeeded, 4096));
+    return ::setrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur >= nNeeded;
+}
+
+std::string Frame(CNetMessage& message)
+{
+    CNetPacket packet;
+    EXPECT_TRUE(message.WriteToPacket(&packet));
+    return std::string(reinterpret_cast<const char*>(packet.GetData()), packet.GetLength());
+}
+
+std::string TaskListRequest()
+{
+    CNetMessage m;
+    m.m_nKind = CNetMessage::kindCommand;
+    m.m_command.m_nKind = 1;
+    m.m_command.m_strText = u"Get all Task List.";
+    return Frame(m);
+}
+
+std::string PrintRequestFrame(const std::string& strDataFile)
+{
+    CNetMessage m;
+    m.m_nKind = CNetMessage::kindCommand;
+    m.m_command.m_nKind = 2;
+    m.m_command.m_printRequest.m_strDataFile = CString::FromUtf8(strDataFile);
+    m.m_command.m_printRequest.m_nMoveProcessedFile = 0;
+    return Frame(m);
+}
+
+// A plain loopback client; receive buffer as small as asked (0: the system's).
+int Connect(int nPort, int nReceiveBuffer = 0)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (nReceiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &nReceiveBuffer, sizeof(nReceiveBuffer));
+    if (posixsock::ConnectSocket(fd, posixsock::kLoopback, nPort, 5000) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool Send(int fd, const std::string& bytes)
+{
+    return posixsock::SendAll(fd, bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
+}
+
+// What one client read: whole frames decoded, and whether the server closed the connection.
+struct Received {
+    std::vector<std::unique_ptr<CNetMessage>> messages;
+    bool bClosed = false;
+};
+
+// Reads every client until each has nFrames frames (or was closed), or the time is up.
+std::vector<Received> ReadAll(const std::vector<int>& fds, std::size_t nFrames, std::chrono::milliseconds limit)
+{
+    std::vector<Received> all(fds.size());
+    std::vector<CNetReceiver> receivers(fds.size());
+    const auto deadline = Clock::now() + limit;
+    std::vector<char> buf(65536);
+    for (;;) {
+        std::vector<pollfd> waiting;
+        std::vector<std::size_t> index;
+        for (std::size_t i = 0; i < fds.size(); ++i)
+            if (!all[i].bClosed && all[i].messages.size() < nFrames) {
+                waiting.push_back({fds[i], POLLIN, 0});
+                index.push_back(i);
+            }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (waiting.empty() || left <= 0)
+            return all;
+        if (::poll(waiting.data(), waiting.size(), static_cast<int>(left)) <= 0)
+            continue;
+        for (std::size_t k = 0; k < waiting.size(); ++k) {
+            if (!waiting[k].revents)
+                continue;
+            const std::size_t i = index[k];
+            const ssize_t n = ::recv(fds[i], buf.data(), buf.size(), MSG_DONTWAIT);
+            if (n <= 0) {
+                all[i].bClosed = n == 0 || (errno != EAGAIN && errno != EINTR);
+                continue;
+            }
+            BOOL bMore = receivers[i].AppendData(buf.data(), static_cast<std::size_t>(n));
+            while (bMore) {
+                CNetMessage* pMessage = nullptr;
+                bMore = receivers[i].ExtractMessage(&pMessage);
+                all[i].messages.emplace_back(pMessage);
+            }
+        }
+    }
+}
+
+bool IsTaskList(const CNetMessage& m, const std::vector<CString>& names)
+{
+    return m.m_nKind == CNetMessage::kindCommand && m.m_command.m_nKind == 1 &&
+           m.m_command.m_taskList.m_strProgramName == u"Quorvantis" && m.m_command.m_taskList.m_arNames == names;
+}
+
+bool IsRefusal(const CNetMessage& m)
+{
+    return m.m_nKind == CNetMessage::kindNote && m.m_note.m_nCode == CZelServerThread::kRefusedCode &&
+           m.m_note.m_strText == u"Too many connections.";
+}
+
+class CountingHost : public CPrintServerHost {
+public:
+    std::vector<CString> GetOpenTemplatePaths() override { return m_templates; }
+    void ProcessPrintRequest(const CPrintItem& item) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_dataFiles.push_back(item.strDataFile.ToUtf8());
+    }
+    std::vector<std::string> DataFiles()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_dataFiles;
+    }
+
+    std::vector<CString> m_templates{CString(u"/srv/jobs/labels.kbt"), CString(u"/srv/jobs/cards.kbt")};
+    std::mutex m_mutex;
+    std::vector<std::string> m_dataFiles;
+};
+
+class PrintServerLoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureDescriptors(2500)) << "too few file descriptors for the clients";
+        SetSettingsRoot(CString::FromUtf8(m_settings.path()));
+        SetProfileRegistryKey(u"Corvane Software");
+        SetProfileAppName(u"Quorvantis");
+        m_root = fs::weakly_canonical(m_settings.path()).string() + "/root";
+        fs::create_directories(m_root);
+        CProfileStore().WriteProfileString(ProfileKeys::Setting, NetKeys::RequestRoots, CString::FromUtf8(m_root));
+    }
+    void TearDown() override
+    {
+        for (int fd : m_fds)
+            ::close(fd);
+        m_link.reset();
+        SetSettingsRoot(CString());
+        SetProfileRegistryKey(CString());
+        SetProfileAppName(CString());
+    }
+    void SetInt(LPCTSTR lpszEntry, int nValue) { CProfileStore().WriteProfileInt(ProfileKeys::Setting, lpszEntry, nValue); }
+    // The print server started as the program starts it, from the settings.
+    int StartServer()
+    {
+        m_link = std::make_unique<CPrintServerLink>(&m_host);
+        EXPECT_TRUE(m_link->OpenPrintServer(0, 0));
+        return m_link->GetPrintServer() ? m_link->GetPrintServer()->GetPort() : 0;
+    }
+    int Add(int fd)
+    {
+        if (fd >= 0)
+            m_fds.push_back(fd);
+        return fd;
+    }
+
+    ScopedTestLog m_log;
+    TempFolder m_settings;
+    std::string m_root;
+    CountingHost m_host;
+    std::unique_ptr<CPrintServerLink> m_link;
+    std::vector<int> m_fds;
+};
+
+TEST_F(PrintServerLoad, AThousandClientsAtOnceEachGetTheirTaskList)
+{
+    const int nPort = StartServer();
+    std::vector<int> clients;
+    for (int i = 0; i < 1000; ++i) {
+        clients.push_back(Add(Connect(nPort)));
+        ASSERT_GE(clients.back(), 0) << i;
+    }
+    // All open at once, then every one asks.
+    const std::string request = TaskListRequest();
+    for (int fd : clients)
+        ASSERT_TRUE(Send(fd, request));
+    const std::vector<Received> got = ReadAll(clients, 1, 60s);
+    int nAnswered = 0;
+    for (const Received& r : got)
+        nAnswered += r.messages.size() == 1 && IsTaskList(*r.messages[0], m_host.m_templates) ? 1 : 0;
+    EXPECT_EQ(nAnswered, 1000);
+    EXPECT_EQ(m_link->GetClientIds().size(), 1000u);
+}
+
+TEST_F(PrintServerLoad, IdleConnectionsDelayNoOneAndGoAfterTheIdleTimeout)
+{
+    SetInt(u"ServerIdleTimeout", 1);
+    const int nPort = StartServer();
+    // Each starts a frame and stops.
+    std::vector<int> idle;
+    for (int i = 0; i < 100; ++i) {
+        idle.push_back(Add(Connect(nPort)));
+        ASSERT_GE(idle.back(), 0);
+        ASSERT_TRUE(Send(idle.back(), std::string(1, '\x20')));
+    }
+    const auto start = Clock::now();
+    const int fd = Add(Connect(nPort));
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(Send(fd, TaskListRequest()));
+    const std::vector<Received> got = ReadAll({fd}, 1, 5s);
+    ASSERT_EQ(got[0].messages.size(), 1u);
+    EXPECT_TRUE(IsTaskList(*got[0].messages[0], m_host.m_templates));
+    EXPECT_LT(Clock::now() - start, 1s);
+    // The unfinished frames are closed once idle past the setting; the client that asked stays.
+    const std::vector<Received> ends = ReadAll(idle, 1, 10s);
+    int nClosed = 0;
+    for (const Received& r : ends)
+        nClosed += r.bClosed && r.messages.empty() ? 1 : 0;
+    EXPECT_EQ(nClosed, 100);
+    EXPECT_NE(m_log.Text().find("idle with an unfinished request - closing."), std::string::npos);
+    ASSERT_TRUE(Send(fd, TaskListRequest()));
+    EXPECT_EQ(ReadAll({fd}, 1, 5s)[0].messages.size(), 1u);
+}
+
+TEST_F(PrintServerLoad, AClientThatNeverReadsDelaysNoOneAndGoesAfterTheIdleTimeout)
+{
+    SetInt(u"ServerIdleTimeout", 1);
+    // Long replies (some 16 KB each): a thousand are far more than the socket buffers hold.
+    for (int i = 0; i < 80; ++i)
+        m_host.m_templates.push_back(CString::FromUtf8("/srv/jobs/" + std::string(90, 'a' + i % 26) + ".kbt"));
+    const int nPort = StartServer();
+    const int deaf = Add(Connect(nPort, 4096));
+    ASSERT_GE(deaf, 0);
+    std::string many;
+    for (int i = 0; i < 1000; ++i)
+        many += TaskListRequest();
+    ASSERT_TRUE(Send(deaf, many));
+    const auto start = Clock::now();
+    const int fd = Add(Connect(nPort));
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(Send(fd, TaskListRequest()));
+    const std::vector<Received> got = ReadAll({fd}, 1, 5s);
+    ASSERT_EQ(got[0].messages.size(), 1u);
+    EXPECT_TRUE(IsTaskList(*got[0].messages[0], m_host.m_templates));
+    EXPECT_LT(Clock::now() - start, 1s);
+    // Its unread replies stay idle past the setting: it is closed.
+    EXPECT_TRUE(WaitFor([&] { return m_link->GetClientIds().size() == 1; }, 10000));
+    EXPECT_NE(m_log.Text().find("idle with unread output - closing."), std::string::npos);
+}
+
+TEST_F(PrintServerLoad, EveryPrintRequestIsTakenOrRefusedWithAReply)
+{
+    struct Case {
+        int nCap;  // 0: the default
+        int nClients;
+    } const cases[] = {{0, 300}, {100, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nCap);
+        if (c.nCap > 0)
+            SetInt(u"ServerMaxConnections", c.nCap);
+        const int nPort = StartServer();
+        // All connected at once; each sends a print request, then asks for the task list, whose
+        // reply shows the request before it was handled.
+        std::vector<int> clients;
+        for (int i = 0; i < c.nClients; ++i) {
+            clients.push_back(Add(Connect(nPort)));
+            ASSERT_GE(clients.back(), 0);
+        }
+        for (int i = 0; i < c.nClients; ++i)
+            Send(clients[i], PrintRequestFrame(m_root + "/job" + std::to_string(i) + ".txt") + TaskListRequest());
+        const std::vector<Received> got = ReadAll(clients, 1, 60s);
+        std::set<std::string> taken;
+        int nRefused = 0;
+        for (int i = 0; i < c.nClients; ++i) {
+            ASSERT_EQ(got[i].messages.size(), 1u) << i;
+            if (IsRefusal(*got[i].messages[0])) {
+                ++nRefused;
+                EXPECT_TRUE(ReadAll({clients[i]}, 2, 5s)[0].bClosed) << i;
+            } else {
+                EXPECT_TRUE(IsTaskList(*got[i].messages[0], m_host.m_templates)) << i;
+                taken.insert(m_root + "/job" + std::to_string(i) + ".txt");
+            }
+        }
+        EXPECT_EQ(static_cast<int>(taken.size()) + nRefused, c.nClients);
+        EXPECT_EQ(static_cast<int>(taken.size()), c.nCap > 0 ? c.nCap : c.nClients);
+        // Exactly the requests of the served clients reach the worker, each once.
+        ASSERT_TRUE(WaitFor([&] { return m_host.DataFiles().size() >= taken.size(); }, 10000));
+        std::this_thread::sleep_for(100ms);
+        const std::vector<std::string> files = m_host.DataFiles();
+        EXPECT_EQ(std::multiset<std::string>(files.begin(), files.end()),
+                  std::multiset<std::string>(taken.begin(), taken.end()));
+        for (int fd : m_fds)
+            ::close(fd);
+        m_fds.clear();
+        m_link.reset();
+        std::lock_guard<std::mutex> lock(m_host.m_mutex);
+        m_host.m_dataFiles.clear();
+    }
+}
+
+}  // namespace server_load
