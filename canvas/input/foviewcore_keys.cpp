@@ -3,6 +3,7 @@
 #include "core/foviewcore.h"
 
 #include "action/foscaleaction.h"
+#include "geometry/founits.h"
 #include "grid/fogridshape.h"
 #include "page/fodatamodel.h"
 #include "page/foportlinks.h"
@@ -199,8 +200,10 @@ BOOL CFOViewCore::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
     const int nNotches = zDelta / 120;
     if (nNotches == 0 || !m_pModel)
         return TRUE;
-    int nStep = 10;
-    m_pModel->ConvertFromBaseUnit(nStep);
+    // Ten points in logical units at the page's zoom.
+    double dStep = 10.0;
+    m_pModel->UnitToLogical(FO_UNIT_POINT, dStep, 0);
+    const int nStep = static_cast<int>(dStep);
     const BOOL bVert = CanScrollAxis(FALSE), bHorz = CanScrollAxis(TRUE);
     CSize offset;
     if ((nFlags & MK_CONTROL) || !bVert) {
