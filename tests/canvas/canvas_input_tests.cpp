@@ -292,6 +292,30 @@ TEST_F(CanvasInput, ArrowsMoveTheMovableSelectionOneUndoStepEach)
     page.SetDesignMode(TRUE);
 }
 
+TEST_F(CanvasInput, ArrowStepIsOnePointAtThePageZoomInAMetricMapping)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 110, 110));
+    Select({a});
+    const int nOldMode = core.SetMapModeValue(MM_LOMETRIC);
+    page.SetMapMode(MM_LOMETRIC);
+    const struct {
+        FOFraction zoom;
+        int nStep;  // tenths of a millimetre: one point is 3.53
+    } cases[] = {{FOFraction(1, 1), 4}, {FOFraction(2, 1), 2}, {FOFraction(1, 2), 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nStep);
+        page.SetZoom(c.zoom);
+        const CRect before = a->GetBoundRect();
+        Key(VK_RIGHT);
+        Key(VK_DOWN);
+        EXPECT_EQ(BoundsOf(a), Bounds(before.left + c.nStep, before.top + c.nStep, before.right + c.nStep,
+                                      before.bottom + c.nStep));
+    }
+    page.SetZoom(FOFraction(1, 1));
+    page.SetMapMode(8);
+    core.SetMapModeValue(nOldMode);
+}
+
 TEST_F(CanvasInput, CtrlArrowAlignsAndShiftArrowResizesOneShapeByOneUnit)
 {
     TaggedShape* a = Add("a", CRect(100, 100, 101, 101));
