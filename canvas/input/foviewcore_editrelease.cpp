@@ -7,6 +7,7 @@
 #include "action/fogeomaction.h"
 #include "action/folinkaction.h"
 #include "action/fotableaction.h"
+#include "feedback/fofeedback.h"
 #include "geom/folinerect.h"
 #include "page/fodatamodel.h"
 #include "page/fohelpline.h"
@@ -247,7 +248,12 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
         m_listTrackShapes.RemoveAll();
         return;
     }
-    case 22:
+    case 22: {
+        {
+            // The page outline drawn by the last move goes away with the drag.
+            FOOverlayDC dc(this, FALSE);
+            m_actors.EndRectHandleFeedback(dc.Get());
+        }
         ClearActorShapes();
         ReleaseMouseCapture();
         OnEndTrackPage(&m_listTrackShapes);
@@ -255,6 +261,7 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
         endTool();
         m_listTrackShapes.RemoveAll();
         return;
+    }
     case 117:
     case 119:
     case 121:

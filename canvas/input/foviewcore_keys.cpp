@@ -3,6 +3,8 @@
 #include "core/foviewcore.h"
 
 #include "action/foscaleaction.h"
+#include "geom/fogeom.h"
+#include "geometry/founits.h"
 #include "grid/fogridshape.h"
 #include "page/fodatamodel.h"
 #include "page/foportlinks.h"
@@ -126,10 +128,10 @@ void CFOViewCore::ArrowKeyDown(UINT nChar, BOOL bShift, BOOL bCtrl)
     const BOOL bHorz = nChar == VK_LEFT || nChar == VK_RIGHT;
     int nStep = 1;
     if (m_nMapMode != MM_TEXT && m_nMapMode != MM_ISOTROPIC && m_nMapMode != MM_ANISOTROPIC) {
-        // One point in the page's units.
-        int nPoint = 1;
-        m_pModel->ConvertFromBaseUnit(nPoint);
-        nStep = std::max(1, nPoint);
+        // One point in the page's logical units on the key's axis, at the page's zoom.
+        double dPoint = 1.0;
+        m_pModel->UnitToLogical(FO_UNIT_POINT, dPoint, bHorz ? 0 : 1);
+        nStep = std::max(1, FORound(dPoint));
     }
     if (bCtrl) {
         switch (nChar) {
@@ -199,8 +201,10 @@ BOOL CFOViewCore::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
     const int nNotches = zDelta / 120;
     if (nNotches == 0 || !m_pModel)
         return TRUE;
-    int nStep = 10;
-    m_pModel->ConvertFromBaseUnit(nStep);
+    // Ten points in logical units at the page's zoom.
+    double dStep = 10.0;
+    m_pModel->UnitToLogical(FO_UNIT_POINT, dStep, 0);
+    const int nStep = static_cast<int>(dStep);
     const BOOL bVert = CanScrollAxis(FALSE), bHorz = CanScrollAxis(TRUE);
     CSize offset;
     if ((nFlags & MK_CONTROL) || !bVert) {

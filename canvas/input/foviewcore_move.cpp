@@ -144,9 +144,10 @@ POINT* CFOViewCore::SnapPointToGrid(POINT* pOut, int x, int y)
         return pOut;
     // The grid starts at the top-left corner of the page's canvas rectangle.
     const CPoint o = m_pModel->GetCanvasRect().TopLeft();
-    double gx = 0.0, gy = 0.0;
-    m_pModel->ConvertToPixelsX(gx, m_pModel->GetGridX());
-    m_pModel->ConvertToPixelsX(gy, m_pModel->GetGridY());
+    const int nUnit = m_pModel->GetMeasureUnitValue();
+    double gx = m_pModel->GetGridX(), gy = m_pModel->GetGridY();
+    m_pModel->ConvertToPixelsX(nUnit, gx, 0);
+    m_pModel->ConvertToPixelsX(nUnit, gy, 1);
     if (gx > 0.0)
         pOut->x = FORound(FORound((x - o.x) / gx) * gx + o.x);
     if (gy > 0.0)

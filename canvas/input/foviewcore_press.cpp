@@ -3,6 +3,7 @@
 // grid presses and the tool starters.
 #include "core/foviewcore.h"
 
+#include "links/foturncornerlinkshape.h"
 #include "page/fodatamodel.h"
 #include "page/foportlinks.h"
 #include "property/fopropids.h"
@@ -192,7 +193,20 @@ BOOL CFOViewCore::PressOnSelectedShape(CFODrawShape* pShape, UINT nFlags, int x,
             if (!bHeld)
                 m_nTrackMode = 112;
             HideSelectionHandles();
-        } else if (pLink || HasEditablePointsOrBezier(pHit) || (m_bEditPoints && bPointShape)) {
+        } else if (pLink) {
+            // A turn-corner link keeps its port segments in line: the press on the bend next to a
+            // connected end splits that segment first, so that the drag pulls out a new bend.
+            auto* pTurn = dynamic_cast<CFOTurnCornerLinkShape*>(pHit);
+            if (pTurn && nIndex == 1 && pLink->GetStartPort()) {
+                const int nBefore = pTurn->GetPointCount();
+                pTurn->SplitFirstSegment();
+                if (pTurn->GetPointCount() > nBefore)
+                    nIndex = m_nTrackHandle = 3;
+            }
+            if (pTurn && nIndex == pTurn->GetPointCount() - 2 && pLink->GetEndPort())
+                pTurn->SplitLastSegment();
+            vertexPress();
+        } else if (HasEditablePointsOrBezier(pHit) || (m_bEditPoints && bPointShape)) {
             vertexPress();
         } else {
             resizePress();
@@ -227,6 +241,19 @@ BOOL CFOViewCore::PressOnShapeSegment(CFODrawShape* pShape, UINT nFlags, int x, 
     rcSel.NormalizeRect();
     if (x < rcSel.left || x > rcSel.right || y < rcSel.top || y > rcSel.bottom)
         return FALSE;
+    const int nTolerance = m_pModel->GetHitWidth();
+    // A path takes the new point where its outline was pressed.
+    if (IsPathShape(pShape) && m_bEditPoints) {
+        if (!pShape->GetArea() || !pShape->GetArea()->HitTest(x, y, std::max(1, nTolerance)))
+            return FALSE;
+        m_pTrackShape = pShape;
+        if (m_bTransformMirror) {
+            m_nTrackMode = 10;
+            return TRUE;
+        }
+        DoGeometryAction(pShape, CPoint(x, y));
+        return TRUE;
+    }
     const BOOL bPointShape = (IsPolygonShape(pShape) || IsFreeLineShape(pShape)) && m_bEditPoints;
     if (!bPointShape && !(HasEditablePoints(pShape) && !IsArcShape(pShape)))
         return FALSE;
@@ -234,7 +261,6 @@ BOOL CFOViewCore::PressOnShapeSegment(CFODrawShape* pShape, UINT nFlags, int x, 
     if (nCount < 2)
         return FALSE;
     // The outline segment nearest the press within the page's hit width.
-    const int nTolerance = m_pModel->GetHitWidth();
     int nSegment = -1;
     POINT foot{};
     for (int i = 0; i < nCount && nSegment < 0; ++i) {

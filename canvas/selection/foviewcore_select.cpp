@@ -3,8 +3,10 @@
 #include "core/foviewcore.h"
 
 #include "cmdtarget.h"
+#include "action/foactionpageops.h"
 #include "page/fodatamodel.h"
 #include "page/foshapestrings.h"
+#include "ports/folinehandle.h"
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
@@ -390,6 +392,10 @@ int RefreshArea(CFOViewCore& core, const std::vector<CFODrawShape*>& shapes, BOO
     }
     if (bDesign && pExtra && !bFirst && (pExtra->x != 0 || pExtra->y != 0) && (pExtra->x != -1 || pExtra->y != -1))
         ExtendTo(rcArea, *pExtra);
+    // The free-mirror axis is repainted with the shapes it mirrors.
+    if (bDesign && pExtra && !bFirst)
+        if (auto* pAxis = dynamic_cast<CFOPLineHandle*>(core.m_pMirrorAxis))
+            Unite(rcArea, bFirst, pAxis->GetBoundRect());
     if (!bEach && !bFirst)
         core.InvalidateShapeRect(rcArea);
     core.m_bRefreshEach = bKeep;
@@ -427,7 +433,7 @@ void CFOViewCore::UpdateAndRefreshShape(CFODrawShape* pShape)
         return;
     CFOCompList list;
     list.AddTail(pShape);
-    pShape->UpdateBounds();
+    FOGetActionPageOps().UpdateShapesAndLinks(m_pModel, list, list);
     RefreshShapes(&list, CPoint(0, 0));
 }
 
@@ -542,8 +548,15 @@ int CFOViewCore::ReplaceSelectionByArray(FOPContainer* pShapes)
         for (ULONG i = 0; i < pShapes->GetCount(); ++i)
             if (auto* p = static_cast<CFODrawShape*>(pShapes->GetObject(i)))
                 list.AddTail(p);
-    const BOOL bInvalidate = TRUE;
+    const BOOL bInvalidate = FALSE;
     ReplaceSelectionByList(&list, &bInvalidate);
+    // The whole page, or the extent of all its shapes.
+    if (m_pModel) {
+        if (m_pModel->GetLayoutOptionA())
+            InvalidateShapeRect(GetModelPageRect());
+        else
+            InvalidateShapeRect(AsCRect(m_pModel->GetPageInfo()));
+    }
     return m_listSelected.GetCount();
 }
 

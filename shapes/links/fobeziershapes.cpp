@@ -6,7 +6,6 @@
 #include "figures/foarrowline.h"
 #include "figures/fobaseendobject.h"
 #include "geom/focurves2.h"
-#include "geom/fogeom.h"
 #include "geometry/foarea.h"
 #include "lines/fopathshape.h"
 #include "page/fofactory.h"
@@ -298,25 +297,12 @@ void CFOBezierLineShape::AddResizeHandles(CFOShapeHandleList* pList)
 
 BOOL CFOBezierLineShape::CalcRotateHandlePoint(CPoint& point)
 {
-    const int n = GetPointCount();
-    const POINT* p = GetPointArray();
-    const int h = GetHandleSize();
-    auto usable = [h](const POINT& a, const POINT& b) { return FODistance(a.x, a.y, b.x, b.y) >= 6.0 * h; };
-    auto place = [&point, h](const POINT& a, const POINT& b) {
-        point = FOPointAtDistanceTowards(a.x, a.y, b.x, b.y, 2 * h);
-        return TRUE;
-    };
-    if (n < 2)
+    // The same place as on a plain line of these points.
+    if (GetPointCount() < 2)
         return FALSE;
-    if (n == 2)
-        return usable(p[0], p[1]) ? place(p[0], p[1]) : FALSE;
-    if (usable(p[0], p[n - 1]))
-        return place(p[0], p[n - 1]);
-    if (usable(p[0], p[1]))
-        return place(p[0], p[1]);
-    if (usable(p[1], p[2]))
-        return place(p[1], p[2]);
-    return CFODrawShape::CalcRotateHandlePoint(point);
+    if (FOPlaceLineRotateHandle(point, GetPointArray(), GetPointCount(), GetHandleSize()))
+        return TRUE;
+    return GetPointCount() == 2 ? FALSE : CFODrawShape::CalcRotateHandlePoint(point);
 }
 
 void CFOBezierLineShape::StrokeCurve(CDC* pDC, const POINT* pPoints, int nCount, BOOL bByProxy)

@@ -542,3 +542,40 @@ TEST(CanvasTransformPoint, ShapeSnapGoesFirstWithItsGuideThenTheGrid)
 }
 
 }  // namespace
+
+TEST_F(CanvasBand, ReleasingAPageHandleTakesItsOutlineAway)
+{
+    // A window that shows the whole page frame.
+    frame.reset();
+    frame = std::make_unique<CanvasFrame>(page.get(), 900, 1200);
+    CFOViewCore& core = View();
+    page->SetLayoutOptionA(TRUE);
+    page->SetLayoutOptionB(1);
+    const CRect rcCanvas = page->GetCanvasRect();
+    const CRect rc = page->GetPageRect();
+    struct Case {
+        const char* name;
+        CPoint handle;  // logical
+        CSize by;
+    };
+    // Handles whose drag resizes nothing, so that no repaint follows the release.
+    const Case cases[] = {
+        {"top-left corner", rc.TopLeft(), {40, 30}},
+        {"top side", {rc.CenterPoint().x, rc.top}, {30, 50}},
+        {"left side", {rc.left, rc.CenterPoint().y}, {60, -40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.OnLButtonDown(0, Device(c.handle));
+        ASSERT_EQ(core.m_nTrackMode, 21);
+        const QImage before = Shown();
+        core.OnMouseMove(0, Device(c.handle + c.by));
+        ASSERT_EQ(core.m_nTrackMode, 22);
+        // The outline is on screen while dragging.
+        EXPECT_FALSE(Shown() == before);
+        core.OnLButtonUp(0, Device(c.handle + c.by));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_EQ(page->GetCanvasRect(), rcCanvas);
+        EXPECT_TRUE(Shown() == before);
+    }
+}

@@ -292,6 +292,30 @@ TEST_F(CanvasInput, ArrowsMoveTheMovableSelectionOneUndoStepEach)
     page.SetDesignMode(TRUE);
 }
 
+TEST_F(CanvasInput, ArrowStepIsOnePointAtThePageZoomInAMetricMapping)
+{
+    TaggedShape* a = Add("a", CRect(100, 100, 110, 110));
+    Select({a});
+    const int nOldMode = core.SetMapModeValue(MM_LOMETRIC);
+    page.SetMapMode(MM_LOMETRIC);
+    const struct {
+        FOFraction zoom;
+        int nStep;  // tenths of a millimetre: one point is 3.53
+    } cases[] = {{FOFraction(1, 1), 4}, {FOFraction(2, 1), 2}, {FOFraction(1, 2), 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nStep);
+        page.SetZoom(c.zoom);
+        const CRect before = a->GetBoundRect();
+        Key(VK_RIGHT);
+        Key(VK_DOWN);
+        EXPECT_EQ(BoundsOf(a), Bounds(before.left + c.nStep, before.top + c.nStep, before.right + c.nStep,
+                                      before.bottom + c.nStep));
+    }
+    page.SetZoom(FOFraction(1, 1));
+    page.SetMapMode(8);
+    core.SetMapModeValue(nOldMode);
+}
+
 TEST_F(CanvasInput, CtrlArrowAlignsAndShiftArrowResizesOneShapeByOneUnit)
 {
     TaggedShape* a = Add("a", CRect(100, 100, 101, 101));
@@ -351,8 +375,7 @@ TEST_F(CanvasInput, ShiftArrowWithNothingSelectedSizesThePageFormWithinItsBounds
 
 TEST_F(CanvasInput, WheelScrollsInWholeNotches)
 {
-    int nStep = 10;
-    page.ConvertFromBaseUnit(nStep);
+    const int nStep = 13;  // ten points at 96 pixels an inch
     core.SetScrollPosition(300, 300);
     const CPoint start = core.GetScrollPosition();
     const struct {
@@ -373,6 +396,25 @@ TEST_F(CanvasInput, WheelScrollsInWholeNotches)
         const CPoint now = core.GetScrollPosition();
         EXPECT_EQ(CSize(now.x - start.x, (now.y - start.y) * core.GetYAxisDirection()), c.moved) << c.zDelta;
     }
+}
+
+TEST_F(CanvasInput, WheelStepIsTenPointsAtThePageZoom)
+{
+    // The page's own zoom, as its file gives it.
+    const struct {
+        FOFraction zoom;
+        int nStep;  // logical units of ten points at 96 pixels an inch
+    } cases[] = {{FOFraction(1, 1), 13}, {FOFraction(2, 1), 6}, {FOFraction(1, 2), 26}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nStep);
+        page.SetZoom(c.zoom);
+        core.SetScrollPosition(300, 300);
+        const CPoint start = core.GetScrollPosition();
+        EXPECT_TRUE(core.OnMouseWheel(0, -120, CPoint()));
+        const CPoint now = core.GetScrollPosition();
+        EXPECT_EQ((now.y - start.y) * core.GetYAxisDirection(), c.nStep);
+    }
+    page.SetZoom(FOFraction(1, 1));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -496,6 +538,48 @@ TEST_F(CanvasInput, PathShapesNeverDragTheNewPointAndCalloutsOrDimensionsGetNone
         EXPECT_EQ(pShape->GetPointCount(), nPoints);
         EXPECT_EQ(core.m_nTrackMode, 0);
     }
+}
+
+TEST_F(CanvasInput, CtrlClickOnAPathOutlineInPointEditingAddsAPointThere)
+{
+    struct Case {
+        const char* name;
+        BOOL bEditPoints;
+        CPoint press;  // logical
+        int nAdded;
+    };
+    const Case cases[] = {
+        {"first segment", TRUE, {200, 500}, 1},
+        {"second segment", TRUE, {300, 620}, 1},
+        {"beside the outline", TRUE, {200, 600}, 0},
+        {"outside point editing", FALSE, {200, 500}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        while (page.GetShapeCount() > 0)
+            page.RemoveShape(page.GetShapeAt(0));
+        FOPPointList list;
+        list.Add(CPoint(100, 500));
+        list.Add(CPoint(300, 500));
+        list.Add(CPoint(300, 700));
+        CFOCompList convert;
+        convert.AddTail(page.CreateLineShapeByType(26, list, 0));
+        core.ConvertToPathShapes(&convert);
+        CFODrawShape* pPath = core.GetFirstSelected();
+        ASSERT_TRUE(core.IsPathShape(pPath));
+        core.m_bEditPoints = c.bEditPoints;
+        core.m_nTrackMode = 0;
+        const int nBefore = pPath->GetPointCount();
+        core.OnLButtonDown(MK_CONTROL, Device(c.press));
+        core.OnLButtonUp(MK_CONTROL, Device(c.press));
+        ASSERT_EQ(pPath->GetPointCount(), nBefore + c.nAdded);
+        BOOL bThere = FALSE;
+        for (int i = 0; i < pPath->GetPointCount(); ++i)
+            bThere = bThere || CPoint(pPath->GetPoint(i)) == c.press;
+        EXPECT_EQ(bThere, c.nAdded > 0);
+    }
+    core.m_bEditPoints = FALSE;
 }
 
 TEST_F(CanvasInput, PolylineFromOneFreeEndOfAnOpenPathToTheOtherClosesIt)

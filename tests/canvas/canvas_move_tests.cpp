@@ -137,6 +137,44 @@ TEST_F(CanvasMove, GridSnapRoundsHalvesAwayFromTheOriginOfTheCanvas)
     EXPECT_EQ(CPoint(out), CPoint(39, 41));
 }
 
+// A page whose vertical pixels are half as high as its horizontal ones.
+class TallPixelPage : public CFODataModel {
+public:
+    using CFODataModel::ConvertToPixelsX;
+    void ConvertToPixelsX(int nUnit, double& dValue, int nAxis) override
+    {
+        CFODataModel::ConvertToPixelsX(nUnit, dValue, nAxis);
+        if (nAxis == 1)
+            dValue *= 2.0;
+    }
+};
+
+TEST(CanvasGridSnap, EachSpacingIsConvertedOnItsOwnAxis)
+{
+    TallPixelPage tall;
+    tall.SetCanvasSize(CRect(0, 0, 1000, 1000));
+    tall.GetFormProperties()->m_bSnapToGrid = TRUE;
+    // In points: 10 and 16 pixels at 96 an inch, the vertical one 32 on this page.
+    tall.SetGridSize(7.5, 12.0);
+    RecordingCore grid;
+    LayOut(grid, &tall, 800, 600);
+    struct Case {
+        CPoint in, out;  // x on a 10 grid, y on a 32 grid
+    };
+    const Case cases[] = {
+        {{14, 40}, {10, 32}},
+        {{27, 50}, {30, 64}},
+        {{35, 16}, {40, 32}},
+        {{-5, -15}, {-10, 0}},
+    };
+    for (const Case& c : cases) {
+        POINT out{};
+        grid.SnapPointToGrid(&out, c.in.x, c.in.y);
+        EXPECT_EQ(CPoint(out), c.out) << c.in.x << "," << c.in.y;
+    }
+    grid.AttachModel(nullptr);
+}
+
 TEST_F(CanvasMove, MoveDragSnapsToTheGridOnlyWithBothGridOptionsAndKeepsShiftOnAnAxis)
 {
     TaggedShape* a = Add("a", CRect(100, 100, 150, 150));

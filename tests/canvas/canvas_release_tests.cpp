@@ -1045,3 +1045,110 @@ TEST_F(CanvasRelease, UndoingConvertToPathSelectsTheRestoredShapes)
 }
 
 }  // namespace
+
+TEST_F(CanvasRelease, TurnCornerBendNextToAPortSplitsThePortSegmentOnlyWhenItIsLongerThanTwenty)
+{
+    struct Case {
+        int nPressed;  // point 1 or the second-to-last point 2
+        BOOL bStartPort, bEndPort;
+        int nLength;  // of the segment next to the pressed point's end
+        int nHandle;  // the point the drag moves
+        int nCount;   // points after the press
+    };
+    const Case cases[] = {
+        {1, TRUE, FALSE, 21, 3, 6},  {1, TRUE, FALSE, 20, 1, 4},  {1, FALSE, TRUE, 21, 1, 4},
+        {1, FALSE, FALSE, 21, 1, 4}, {2, FALSE, TRUE, 21, 2, 6},  {2, FALSE, TRUE, 20, 2, 4},
+        {2, TRUE, FALSE, 21, 2, 4},  {1, TRUE, TRUE, 21, 3, 6},   {2, TRUE, TRUE, 21, 2, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "point " << c.nPressed << " start " << c.bStartPort << " end "
+                                        << c.bEndPort << " length " << c.nLength);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        while (page.GetShapeCount() > 0)
+            page.RemoveShape(page.GetShapeAt(0));
+        // Right, down, right: the pressed point's segment to its end has the length.
+        const int nFirst = c.nPressed == 1 ? c.nLength : 100;
+        const int nLast = c.nPressed == 2 ? c.nLength : 100;
+        const POINT raw[4] = {{100, 100}, {100 + nFirst, 100}, {100 + nFirst, 300}, {100 + nFirst + nLast, 300}};
+        CFODrawPortsShape* pA = AddOwner(CRect(60, 80, 100, 120));
+        CFODrawPortsShape* pB = AddOwner(CRect(raw[3].x, 280, raw[3].x + 40, 320));
+        CFOPortShape* pStart = AddPort(pA, raw[0]);
+        CFOPortShape* pEnd = AddPort(pB, raw[3]);
+        auto* pLink = new CFOTurnCornerLinkShape;
+        pLink->SetPointsAndPorts(raw, 4, nullptr, nullptr);
+        // Bent by hand: the path stays as given.
+        pLink->SetAutoLayoutState(0);
+        for (int i = 0; i < 4; ++i)
+            pLink->SetPoint(i, CPoint(raw[i]));
+        page.AddShape(pLink);
+        if (c.bStartPort) {
+            pLink->SetStartPort(pStart);
+            pStart->AddLink(pLink);
+        }
+        if (c.bEndPort) {
+            pLink->SetEndPort(pEnd);
+            pEnd->AddLink(pLink);
+        }
+        pLink->UpdateBounds();
+        ASSERT_EQ(CPoint(pLink->GetPoint(1)), CPoint(raw[1]));
+        ASSERT_EQ(CPoint(pLink->GetPoint(2)), CPoint(raw[2]));
+        core.AddToSelection(pLink);
+        // The handles are those drawn last.
+        CRecordingDC dc(1200, 900);
+        const int nSaved = dc.SaveDC();
+        core.PrepareDCZoomed(&dc);
+        core.DrawSelectionFeedback(&dc, CRect(0, 0, 1000, 1000));
+        dc.RestoreDC(nSaved);
+
+        const CPoint pressed(raw[c.nPressed]);
+        core.OnLButtonDown(0, Device(pressed));
+        ASSERT_EQ(core.m_nTrackMode, 116);
+        EXPECT_EQ(core.m_nTrackHandle, c.nHandle);
+        ASSERT_EQ(pLink->GetPointCount(), c.nCount);
+        EXPECT_EQ(CPoint(pLink->GetPoint(c.nHandle)), pressed);
+
+        // Dragged down and right: after a split the bend goes there, the ends stay and every
+        // segment stays straight.
+        const CPoint to = pressed + CSize(30, 40);
+        core.OnMouseMove(0, Device(to));
+        core.OnLButtonUp(0, Device(to));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        const int n = pLink->GetPointCount();
+        if (c.nCount == 6) {
+            EXPECT_EQ(CPoint(pLink->GetPoint(c.nHandle)), to);
+            EXPECT_EQ(CPoint(pLink->GetPoint(0)), CPoint(raw[0]));
+            EXPECT_EQ(CPoint(pLink->GetPoint(n - 1)), CPoint(raw[3]));
+            for (int i = 0; i + 1 < n; ++i) {
+                const CPoint a = pLink->GetPoint(i), b = pLink->GetPoint(i + 1);
+                EXPECT_TRUE(a.x == b.x || a.y == b.y) << i;
+            }
+        }
+    }
+}
+
+TEST_F(CanvasRelease, AShapeRefreshedAfterAnUpdateRepaintsTheLinksAtItsPorts)
+{
+    CFODrawPortsShape* pA = AddOwner(CRect(100, 100, 150, 150));
+    CFODrawPortsShape* pB = AddOwner(CRect(500, 400, 550, 450));
+    CFOPortShape* pOut = AddPort(pA, CPoint(150, 125));
+    CFOPortShape* pIn = AddPort(pB, CPoint(500, 425));
+    CFOLinkShape* pLink = AddLink(pOut, pIn);
+    CFODrawPortsShape* pAlone = AddOwner(CRect(700, 100, 750, 150));
+    struct Case {
+        CFODrawShape* pShape;
+        BOOL bReachesLink;
+    };
+    for (const Case& c : {Case{pA, TRUE}, Case{pB, TRUE}, Case{pAlone, FALSE}}) {
+        core.rects.clear();
+        core.UpdateAndRefreshShape(c.pShape);
+        ASSERT_FALSE(core.rects.empty());
+        CRect rcAll = core.rects[0];
+        for (const CRect& rc : core.rects)
+            rcAll.UnionRect(rcAll, rc);
+        CRect rcLink = pLink->GetNormalRect();
+        core.LPtoDPRect(&rcLink);
+        CRect rcBoth;
+        rcBoth.UnionRect(rcAll, rcLink);
+        EXPECT_EQ(rcBoth == rcAll, c.bReachesLink) << Bounds(c.pShape->GetBoundRect()).left;
+    }
+}

@@ -373,6 +373,56 @@ TEST_F(CanvasSelect, SelectAllAndItsMenuEntry)
     EXPECT_FALSE(core.AreAllShapesSelected());
 }
 
+TEST_F(CanvasSelect, SelectAllRepaintsThePageOrEveryShape)
+{
+    auto shapes = AddRow(2);
+    TaggedShape* pFar = Add("far", CRect(600, 500, 640, 530));
+    pFar->SetSelectProtect(TRUE);
+    struct Case {
+        BOOL bPageLayout;
+        CRect rcReached;  // logical
+    };
+    for (const Case& c : {Case{FALSE, CRect(0, 0, 640, 530)}, Case{TRUE, CRect(0, 0, 1000, 1000)}}) {
+        SCOPED_TRACE(c.bPageLayout);
+        page.SetLayoutOptionA(c.bPageLayout);
+        core.ClearSelection(FALSE, TRUE, TRUE);
+        core.rects.clear();
+        core.OnEditSelectAll();
+        EXPECT_EQ(ListOrder(core.m_listSelected), "a b");
+        ASSERT_FALSE(core.rects.empty());
+        CRect rcAll = core.rects[0];
+        for (const CRect& rc : core.rects)
+            rcAll.UnionRect(rcAll, rc);
+        CRect rcWith;
+        rcWith.UnionRect(rcAll, Device(c.rcReached));
+        EXPECT_EQ(Bounds(rcWith), Bounds(rcAll));
+    }
+    page.SetLayoutOptionA(FALSE);
+}
+
+TEST_F(CanvasSelect, AListRepaintTakesTheFreeMirrorAxisAlong)
+{
+    TaggedShape* pShape = Add("x", CRect(0, 0, 10, 10));
+    CFOCompList list;
+    list.AddTail(pShape);
+    core.m_bTransformMirror = TRUE;
+    core.CreateMirrorLine(CPoint(400, 600), CPoint(500, 700));
+    ASSERT_NE(core.m_pMirrorAxis, nullptr);
+    for (BOOL bArray : {FALSE, TRUE}) {
+        SCOPED_TRACE(bArray);
+        core.rects.clear();
+        if (bArray)
+            core.RefreshShapeArray(page.GetShapeList(), CPoint(0, 0));
+        else
+            core.RefreshShapeList(&list, CPoint(0, 0));
+        ASSERT_EQ(core.rects.size(), 1u);
+        CRect rcWith;
+        rcWith.UnionRect(core.rects[0], Grown(CRect(0, 0, 500, 700)));
+        EXPECT_EQ(Bounds(rcWith), Bounds(core.rects[0]));
+    }
+    core.EndMirrorMode();
+}
+
 TEST_F(CanvasSelect, SelectingOneShapeAlone)
 {
     auto shapes = AddRow(3);

@@ -6,6 +6,7 @@
 #include "figures/fobaseendobject.h"
 #include "geometry/fopsimplepolygon.h"
 #include "links/fobeziershapes.h"
+#include "lines/folineshape.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,4 +260,41 @@ TEST(LinksCurve, LinesShowAPointHandleOnEveryPointAndNoFrameHandles)
     line.AddResizeHandles(&handles);
     line.AddFrameHandles(&handles);
     EXPECT_EQ(handles.GetHandleCount(), 7);
+}
+
+TEST(LinksCurve, TheRotationHandleSitsWhereThePlainLineHasItTwoHandlesFromTheFirstPoint)
+{
+    struct Case {
+        const char* name;
+        std::vector<POINT> points;
+        int nFrom;  // the point the handle is measured from
+    };
+    const Case cases[] = {
+        {"first to last", {{0, 0}, {30, 40}, {100, 60}, {300, 0}}, 0},
+        {"ends close: first to second", {{0, 0}, {200, 0}, {200, 100}, {5, 5}}, 0},
+        {"first two close: second to third", {{0, 0}, {5, 0}, {205, 0}, {0, 5}}, 1},
+        {"seven points", {{10, 10}, {40, 90}, {80, 20}, {120, 60}, {160, 10}, {200, 80}, {260, 30}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFOLineShape line;
+        ASSERT_TRUE(line.SetPointsAndCreate(c.points.data(), static_cast<int>(c.points.size())));
+        CPoint ptLine;
+        ASSERT_TRUE(line.CalcRotateHandlePoint(ptLine));
+        const POINT& from = c.points[static_cast<std::size_t>(c.nFrom)];
+        for (int nType : {28, 232}) {
+            SCOPED_TRACE(nType);
+            std::unique_ptr<CFODrawShape> curve(FONewShapeOfType(nType));
+            FOPPointList list;
+            for (const POINT& p : c.points)
+                list.Add(CPoint(p));
+            static_cast<CFOBezierLineShape*>(curve.get())->CreateFromPointList(list);
+            ASSERT_EQ(CurvePointsOf(*curve), CurveText(c.points.data(), static_cast<int>(c.points.size())));
+            ASSERT_EQ(curve->GetHandleSize(), line.GetHandleSize());
+            CPoint pt;
+            ASSERT_TRUE(curve->CalcRotateHandlePoint(pt));
+            EXPECT_EQ(pt, ptLine);
+            EXPECT_NEAR(std::hypot(pt.x - from.x, pt.y - from.y), 2.0 * curve->GetHandleSize(), 1.0);
+        }
+    }
 }
