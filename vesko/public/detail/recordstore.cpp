@@ -94,7 +94,7 @@ void RecordStore::Finish()
 {
     m_text.resize(End());
     // Room left over from growing is given back when it is a good part of the whole.
-    if (m_text.capacity() > m_text.size() + m_text.size() / 4)
+    if (m_text.capacity() > m_text.size() + m_text.size() / 8)
         m_text.shrink_to_fit();
     m_starts.shrink_to_fit();
     m_ends16.shrink_to_fit();
