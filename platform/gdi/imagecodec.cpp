@@ -1,6 +1,7 @@
 #include "imagecodec.h"
 
 #include "gdi_p.h"
+#include "imageencode.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -236,7 +237,16 @@ BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMim
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return FALSE;
-    QImageWriter w(&out, f == Fmt::Bmp ? "bmp" : f == Fmt::Jpeg ? "jpeg" : "png");
+    if (f == Fmt::Png) {
+        std::string bytes;
+        if (!GdiEncodePng(image, bytes) || out.write(bytes.data(), static_cast<qint64>(bytes.size())) != qint64(bytes.size()) ||
+            !out.flush() || out.error() != QFileDevice::NoError) {
+            out.cancelWriting();
+            return FALSE;
+        }
+        return out.commit();
+    }
+    QImageWriter w(&out, f == Fmt::Bmp ? "bmp" : "jpeg");
     if (f == Fmt::Jpeg && nQuality >= 0)
         w.setQuality(std::min(nQuality, 100));
     QImage img = image;

@@ -1,0 +1,482 @@
+#include "imageencode.h"
+
+#include <QImage>
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::atomic<int> g_nEncoderThreads{0};
+
+// Rows 0 .. h split into bands of whole rows, one per thread (at least kMinRows rows each).
+struct Bands {
+    int nCount = 1;
+    int nHeight = 0;
+    int First(int b) const { return static_cast<int>(1LL * nHeight * b / nCount); }
+};
+
+Bands SplitRows(int nHeight, int nMinRows)
+{
+    Bands bands;
+    bands.nHeight = nHeight;
+    bands.nCount = std::max(1, std::min(GdiEncoderThreads(), nHeight / std::max(nMinRows, 1)));
+    return bands;
+}
+
+// Worker threads kept for the encoders: a job runs f(1) .. f(n - 1) on them and f(0) on the
+// calling thread, and ends when every part has.
+class BandPool {
+public:
+    static BandPool& Get()
+    {
+        static BandPool* pool = new BandPool;  // never destroyed: workers may outlive exit
+        return *pool;
+    }
+    void Run(int nParts, const std::function<void(int)>& f)
+    {
+        if (nParts <= 1) {
+            f(0);
+            return;
+        }
+        std::unique_lock<std::mutex> job(m_jobMutex, std::try_to_lock);
+        if (!job.owns_lock()) {
+            // Another image is being encoded: this one on its own threads.
+            std::vector<std::thread> threads;
+            for (int b = 1; b < nParts; ++b)
+                threads.emplace_back([&f, b] { f(b); });
+            f(0);
+            for (std::thread& t : threads)
+                t.join();
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            while (static_cast<int>(m_workers.size()) < nParts - 1)
+                m_workers.emplace_back([this] { Work(); });
+            m_f = &f;
+            m_nParts = nParts;
+            m_nNext = 1;
+            m_nLeft = nParts - 1;
+            ++m_generation;
+        }
+        m_wake.notify_all();
+        f(0);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_nLeft == 0; });
+        m_f = nullptr;
+    }
+
+private:
+    void Work()
+    {
+        std::uint64_t seen = 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_generation != seen && m_f && m_nNext < m_nParts; });
+            seen = m_generation;
+            while (m_f && m_nNext < m_nParts) {
+                const int part = m_nNext++;
+                const std::function<void(int)>* f = m_f;
+                lock.unlock();
+                (*f)(part);
+                lock.lock();
+                if (--m_nLeft == 0)
+                    m_done.notify_all();
+            }
+        }
+    }
+
+    std::mutex m_jobMutex;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    std::vector<std::thread> m_workers;
+    const std::function<void(int)>* m_f = nullptr;
+    int m_nParts = 0, m_nNext = 0, m_nLeft = 0;
+    std::uint64_t m_generation = 0;
+};
+
+template <class F>
+void EachBand(const Bands& bands, F f)
+{
+    const std::function<void(int)> job = f;
+    BandPool::Get().Run(bands.nCount, job);
+}
+
+// A buffer that keeps its room from one image to the next (per band, per thread).
+struct Scratch {
+    std::unique_ptr<unsigned char[]> p;
+    std::size_t n = 0;
+    unsigned char* Room(std::size_t want)
+    {
+        if (want > n) {
+            p.reset(new unsigned char[want]);
+            n = want;
+        }
+        return p.get();
+    }
+};
+
+// A small set of colours: open addressing over 1024 slots, at most 257 kept.
+class ColourSet {
+public:
+    ColourSet() { std::fill(std::begin(m_used), std::end(m_used), false); }
+    // False once there are more than 256.
+    bool Add(QRgb c)
+    {
+        if (m_n > 256)
+            return false;
+        std::size_t i = Hash(c);
+        while (m_used[i]) {
+            if (m_slot[i] == c)
+                return true;
+            i = (i + 1) & (kSlots - 1);
+        }
+        m_used[i] = true;
+        m_slot[i] = c;
+        ++m_n;
+        return m_n <= 256;
+    }
+    int Find(QRgb c) const
+    {
+        std::size_t i = Hash(c);
+        while (m_used[i]) {
+            if (m_slot[i] == c)
+                return m_index[i];
+            i = (i + 1) & (kSlots - 1);
+        }
+        return -1;
+    }
+    void SetIndex(QRgb c, int n)
+    {
+        std::size_t i = Hash(c);
+        while (m_used[i] && m_slot[i] != c)
+            i = (i + 1) & (kSlots - 1);
+        m_index[i] = n;
+    }
+    int Size() const { return m_n; }
+    template <class F>
+    void Each(F f) const
+    {
+        for (std::size_t i = 0; i < kSlots; ++i)
+            if (m_used[i])
+                f(m_slot[i]);
+    }
+
+private:
+    static constexpr std::size_t kSlots = 1024;
+    static std::size_t Hash(QRgb c) { return (c * 2654435761u) >> 22; }
+    QRgb m_slot[kSlots];
+    int m_index[kSlots] = {};
+    bool m_used[kSlots];
+    int m_n = 0;
+};
+
+// ARGB32 (not premultiplied) or RGB32 pixels of the image: the image itself (never copied:
+// a copy of an image being drawn on copies its pixels), else converted into `converted`.
+const QImage& PlainPixels(const QImage& image, QImage& converted)
+{
+    if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32)
+        return image;
+    converted = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return converted;
+}
+
+void PutU32(std::string& out, std::uint32_t v)
+{
+    const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+    out.append(b, 4);
+}
+
+void PutChunk(std::string& out, const char* type, const std::string& data)
+{
+    PutU32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t at = out.size();
+    out.append(type, 4);
+    out += data;
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(out.data() + at), static_cast<uInt>(data.size() + 4));
+    PutU32(out, static_cast<std::uint32_t>(crc));
+}
+
+}  // namespace
+
+void GdiSetEncoderThreads(int nThreads) { g_nEncoderThreads = std::max(nThreads, 0); }
+
+int GdiEncoderThreads()
+{
+    const int n = g_nEncoderThreads;
+    return n > 0 ? n : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+GdiPixelForm GdiAnalyzePixels(const QImage& image)
+{
+    GdiPixelForm form;
+    QImage converted;
+    const QImage& src = PlainPixels(image, converted);
+    const int w = src.width(), h = src.height();
+    if (w <= 0 || h <= 0)
+        return form;
+    const bool bAlpha = src.format() == QImage::Format_ARGB32;
+    const Bands bands = SplitRows(h, 64);
+    struct Seen {
+        bool bOpaque = true, bGrey = true, bFew = true;
+        ColourSet colours;
+    };
+    std::vector<Seen> seen(static_cast<std::size_t>(bands.nCount));
+    EachBand(bands, [&](int b) {
+        Seen& s = seen[static_cast<std::size_t>(b)];
+        QRgb last = 0;
+        bool bHaveLast = false;
+        for (int y = bands.First(b); y < bands.First(b + 1); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                QRgb c = row[x];
+                if (!bAlpha)
+                    c |= 0xFF000000u;
+                if (bHaveLast && c == last)
+                    continue;
+                last = c;
+                bHaveLast = true;
+                s.bOpaque = s.bOpaque && qAlpha(c) == 255;
+                s.bGrey = s.bGrey && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
+                if (s.bFew)
+                    s.bFew = s.colours.Add(c);
+                if (!s.bFew && !s.bGrey)
+                    break;
+            }
+            if (!s.bFew && !s.bGrey)
+                break;
+        }
+        if (s.bFew || s.bGrey || !s.bOpaque || !bAlpha)
+            return;
+        // Many colours: only whether every pixel is opaque is left to learn.
+        QRgb all = 0xFF000000u;
+        for (int y = bands.First(b); y < bands.First(b + 1); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+                all &= row[x];
+            if ((all >> 24) != 0xFF) {
+                s.bOpaque = false;
+                return;
+            }
+        }
+    });
+    ColourSet all;
+    bool bFew = true;
+    for (const Seen& s : seen) {
+        form.bOpaque = form.bOpaque && s.bOpaque;
+        form.bGrey = form.bGrey && s.bGrey;
+        bFew = bFew && s.bFew;
+        if (bFew)
+            s.colours.Each([&](QRgb c) { bFew = bFew && all.Add(c); });
+    }
+    if (bFew) {
+        all.Each([&](QRgb c) { form.palette.push_back(c); });
+        std::sort(form.palette.begin(), form.palette.end());
+    }
+    form.bGrey = form.bGrey && form.bOpaque;
+    return form;
+}
+
+bool GdiEncodePng(const QImage& image, std::string& out)
+{
+    out.clear();
+    if (image.isNull())
+        return false;
+    QImage converted;
+    const QImage& src = PlainPixels(image, converted);
+    const int w = src.width(), h = src.height();
+    const bool bAlpha = src.format() == QImage::Format_ARGB32;
+    const GdiPixelForm form = GdiAnalyzePixels(src);
+
+    // Colour type and bits per sample.
+    enum { kGrey = 0, kRgb = 2, kPalette = 3, kRgba = 6 };
+    int nType = kRgba, nBits = 8;
+    const int nColours = static_cast<int>(form.palette.size());
+    if (nColours > 0 && (nColours <= 16 || !form.bGrey)) {
+        nType = kPalette;
+        nBits = nColours <= 2 ? 1 : nColours <= 4 ? 2 : nColours <= 16 ? 4 : 8;
+    } else if (form.bGrey) {
+        nType = kGrey;
+    } else if (form.bOpaque) {
+        nType = kRgb;
+    }
+    const int nChannels = nType == kRgb ? 3 : nType == kRgba ? 4 : 1;
+    const std::size_t nRowBytes = (static_cast<std::size_t>(w) * nChannels * nBits + 7) / 8;
+    ColourSet index;
+    if (nType == kPalette) {
+        for (int i = 0; i < nColours; ++i) {
+            index.Add(form.palette[i]);
+            index.SetIndex(form.palette[i], i);
+        }
+    }
+
+    // Each band of rows filtered (Sub for RGB and RGBA, none for the others) and deflated on
+    // its own; the bands' streams are joined by flushing all but the last to a byte boundary.
+    const Bands bands = SplitRows(h, 32);
+    std::vector<std::string> parts(static_cast<std::size_t>(bands.nCount));
+    std::vector<uLong> adlers(static_cast<std::size_t>(bands.nCount));
+    std::vector<std::size_t> lengths(static_cast<std::size_t>(bands.nCount));
+    std::atomic<bool> bFailed{false};
+    EachBand(bands, [&](int b) {
+        const int y0 = bands.First(b), y1 = bands.First(b + 1);
+        const std::size_t nRaw = static_cast<std::size_t>(y1 - y0) * (nRowBytes + 1);
+        thread_local Scratch rawRoom, packedRoom;
+        unsigned char* p = rawRoom.Room(nRaw + 4);
+        QRgb last = 0;
+        int nLast = -1;
+        for (int y = y0; y < y1; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            unsigned char* line = p + static_cast<std::size_t>(y - y0) * (nRowBytes + 1);
+            unsigned char* d = line + 1;
+            switch (nType) {
+            case kPalette: {
+                line[0] = 0;
+                std::memset(d, 0, nRowBytes);
+                const int nPerByte = 8 / nBits;
+                for (int x = 0; x < w; ++x) {
+                    QRgb c = row[x];
+                    if (!bAlpha)
+                        c |= 0xFF000000u;
+                    if (nLast < 0 || c != last) {
+                        last = c;
+                        nLast = index.Find(c);
+                    }
+                    if (nBits == 8) {
+                        d[x] = static_cast<unsigned char>(nLast);
+                    } else {
+                        const int shift = 8 - nBits * (x % nPerByte + 1);
+                        d[x / nPerByte] = static_cast<unsigned char>(d[x / nPerByte] | (nLast << shift));
+                    }
+                }
+                break;
+            }
+            case kGrey:
+                line[0] = 0;
+                for (int x = 0; x < w; ++x)
+                    d[x] = static_cast<unsigned char>(qRed(row[x]));
+                break;
+            case kRgb: {
+                line[0] = 1;  // Sub
+                std::uint32_t prev = 0;
+                for (int x = 0; x < w; ++x) {
+                    // The byte differences of the pixel at once (no borrow between bytes),
+                    // written red, green, blue; the fourth byte written is overwritten next.
+                    const std::uint32_t c = row[x];
+                    const std::uint32_t h = 0x80808080u;
+                    const std::uint32_t v = ((c | h) - (prev & ~h)) ^ ((c ^ ~prev) & h);
+                    const std::uint32_t rgb = ((v >> 16) & 0xFFu) | (v & 0xFF00u) | ((v & 0xFFu) << 16);
+                    std::memcpy(d, &rgb, 4);
+                    d += 3;
+                    prev = c;
+                }
+                break;
+            }
+            default: {
+                line[0] = 1;  // Sub
+                QRgb prev = 0;
+                for (int x = 0; x < w; ++x) {
+                    const QRgb c = row[x];
+                    d[0] = static_cast<unsigned char>(qRed(c) - qRed(prev));
+                    d[1] = static_cast<unsigned char>(qGreen(c) - qGreen(prev));
+                    d[2] = static_cast<unsigned char>(qBlue(c) - qBlue(prev));
+                    d[3] = static_cast<unsigned char>(qAlpha(c) - qAlpha(prev));
+                    d += 4;
+                    prev = c;
+                }
+            }
+            }
+        }
+        const std::size_t i = static_cast<std::size_t>(b);
+        adlers[i] = libdeflate_adler32(1, p, nRaw);
+        lengths[i] = nRaw;
+        std::string& part = parts[i];
+        const bool bLast = b == bands.nCount - 1;
+        // Run-length deflate: fast on the long runs of a page. Bands deflated apart join into
+        // one stream: all but the last end with a sync flush (on a byte boundary, not final).
+        z_stream z{};
+        if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) {
+            bFailed = true;
+            return;
+        }
+        const std::size_t nBound = deflateBound(&z, static_cast<uLong>(nRaw)) + 16;
+        unsigned char* packed = packedRoom.Room(nBound);
+        z.next_in = p;
+        z.avail_in = static_cast<uInt>(nRaw);
+        z.next_out = packed;
+        z.avail_out = static_cast<uInt>(nBound);
+        const int rc = deflate(&z, bLast ? Z_FINISH : Z_SYNC_FLUSH);
+        if (rc != (bLast ? Z_STREAM_END : Z_OK) || z.avail_in != 0)
+            bFailed = true;
+        else
+            part.assign(reinterpret_cast<const char*>(packed), nBound - z.avail_out);
+        deflateEnd(&z);
+    });
+    if (bFailed)
+        return false;
+
+    std::string data;
+    data.reserve(1024);
+    out.append("\x89PNG\r\n\x1A\n", 8);
+    PutU32(data, static_cast<std::uint32_t>(w));
+    PutU32(data, static_cast<std::uint32_t>(h));
+    data += static_cast<char>(nBits);
+    data += static_cast<char>(nType);
+    data.append(3, '\0');  // deflate, adaptive filters, no interlace
+    PutChunk(out, "IHDR", data);
+    if (src.dotsPerMeterX() > 0 && src.dotsPerMeterY() > 0) {
+        data.clear();
+        PutU32(data, static_cast<std::uint32_t>(src.dotsPerMeterX()));
+        PutU32(data, static_cast<std::uint32_t>(src.dotsPerMeterY()));
+        data += '\1';  // per metre
+        PutChunk(out, "pHYs", data);
+    }
+    for (const QString& key : src.textKeys()) {
+        const QByteArray k = key.toLatin1(), v = src.text(key).toLatin1();
+        if (k.isEmpty() || k.size() > 79 || k.contains('\0'))
+            continue;
+        PutChunk(out, "tEXt", std::string(k.constData(), static_cast<std::size_t>(k.size())) + '\0' +
+                                  std::string(v.constData(), static_cast<std::size_t>(v.size())));
+    }
+    if (nType == kPalette) {
+        data.clear();
+        std::string alpha;
+        for (QRgb c : form.palette) {
+            data += static_cast<char>(qRed(c));
+            data += static_cast<char>(qGreen(c));
+            data += static_cast<char>(qBlue(c));
+            alpha += static_cast<char>(qAlpha(c));
+        }
+        PutChunk(out, "PLTE", data);
+        if (!form.bOpaque) {
+            // Opaque entries at the end of the palette's alphas may be left out.
+            while (!alpha.empty() && static_cast<unsigned char>(alpha.back()) == 255)
+                alpha.pop_back();
+            PutChunk(out, "tRNS", alpha);
+        }
+    }
+    uLong adler = adlers[0];
+    for (std::size_t i = 1; i < adlers.size(); ++i)
+        adler = adler32_combine(adler, adlers[i], static_cast<z_off_t>(lengths[i]));
+    data.clear();
+    data += '\x78';
+    data += '\x01';
+    for (const std::string& part : parts)
+        data += part;
+    PutU32(data, static_cast<std::uint32_t>(adler));
+    PutChunk(out, "IDAT", data);
+    PutChunk(out, "IEND", std::string());
+    return true;
+}

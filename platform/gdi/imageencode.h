@@ -1,0 +1,25 @@
+#pragma once
+// Fast encoders for pictures written in bulk (page images): the smallest exact form of the
+// pixels (palette, grey, RGB or RGBA), a fast deflate, the work spread over threads.
+#include <QList>
+#include <QRgb>
+
+#include <string>
+
+class QImage;
+
+// The form the pixels of an image allow: at most 256 colours give a palette, only grey opaque
+// pixels grey levels, else RGB (opaque) or RGBA.
+struct GdiPixelForm {
+    bool bOpaque = true;
+    bool bGrey = true;
+    QList<QRgb> palette;  // filled when there are at most 256 colours (unpremultiplied ARGB)
+};
+GdiPixelForm GdiAnalyzePixels(const QImage& image);
+
+// The image as PNG bytes in the form above, with its resolution (pHYs) and its text keys.
+bool GdiEncodePng(const QImage& image, std::string& out);
+
+// Threads the encoders use for one image; 0 (the default) is every core.
+void GdiSetEncoderThreads(int nThreads);
+int GdiEncoderThreads();

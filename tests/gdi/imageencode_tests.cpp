@@ -1,0 +1,139 @@
+// Pictures written in bulk: the PNG form the pixels allow, read back pixel for pixel, whatever
+// number of threads encode them; TIFF pages in the same forms.
+#include "imagecodec.h"
+#include "imageencode.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct FormCase {
+    const char* name;
+    int w, h;
+    QImage::Format format;
+    std::function<QRgb(int, int)> pixel;  // unpremultiplied
+    int colourType;                       // of the PNG header
+    int bits;
+};
+
+const std::vector<FormCase>& FormCases()
+{
+    static const std::vector<FormCase> cases = {
+        {"two_colours_one_bit", 37, 90, QImage::Format_RGB32,
+         [](int x, int y) { return (x + y) % 3 ? qRgb(255, 255, 255) : qRgb(0, 0, 0); }, 3, 1},
+        {"four_colours_two_bits", 13, 70, QImage::Format_RGB32,
+         [](int x, int y) { return qRgb(60 * ((x * y) % 4), 10, 200); }, 3, 2},
+        {"sixteen_colours_four_bits", 9, 65, QImage::Format_RGB32,
+         [](int x, int y) { return qRgb(16 * ((x + 3 * y) % 16), 255, 0); }, 3, 4},
+        {"few_greys_as_a_palette", 11, 40, QImage::Format_RGB32,
+         [](int x, int) { return qRgb(x * 20, x * 20, x * 20); }, 3, 4},
+        {"many_greys", 256, 80, QImage::Format_RGB32, [](int x, int) { return qRgb(x, x, x); }, 0, 8},
+        {"colours_up_to_256", 256, 70, QImage::Format_ARGB32,
+         [](int x, int) { return qRgb(x, 255 - x, 7); }, 3, 8},
+        {"many_colours", 300, 120, QImage::Format_RGB32,
+         [](int x, int y) { return qRgb(x & 255, y & 255, (x * y) & 255); }, 2, 8},
+        {"transparency_in_a_palette", 30, 64, QImage::Format_ARGB32,
+         [](int x, int) { return x < 10 ? qRgba(0, 0, 0, 0) : x < 20 ? qRgba(200, 10, 10, 128) : qRgb(1, 2, 3); }, 3, 2},
+        {"many_colours_with_alpha", 260, 66, QImage::Format_ARGB32,
+         [](int x, int y) { return qRgba(x & 255, 40, y, (x * 7) & 255); }, 6, 8},
+        {"premultiplied_converted", 70, 50, QImage::Format_ARGB32_Premultiplied,
+         [](int x, int) { return x < 35 ? qRgba(255, 0, 0, 255) : qRgba(0, 0, 255, 255); }, 3, 1},
+        {"one_pixel", 1, 1, QImage::Format_RGB32, [](int, int) { return qRgb(9, 8, 7); }, 3, 1},
+    };
+    return cases;
+}
+
+QImage Draw(const FormCase& c)
+{
+    QImage image(c.w, c.h, QImage::Format_ARGB32);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
+            image.setPixel(x, y, c.pixel(x, y));
+    image.setDotsPerMeterX(11811);  // 300 dpi
+    image.setDotsPerMeterY(5906);
+    return image.convertToFormat(c.format);
+}
+
+// Equal pixels as drawn (premultiplied, so that a reader that premultiplies is not told apart).
+void ExpectSamePixels(const QImage& want, const QImage& got)
+{
+    ASSERT_EQ(got.size(), want.size());
+    const QImage a = want.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 b = got.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int nDiffer = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            nDiffer += a.pixel(x, y) != b.pixel(x, y);
+    EXPECT_EQ(nDiffer, 0);
+}
+
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
+
+class PngForm : public ::testing::TestWithParam<FormCase> {
+protected:
+    void TearDown() override { GdiSetEncoderThreads(0); }
+};
+
+TEST_P(PngForm, SmallestExactFormReadBackWhole)
+{
+    const FormCase& c = GetParam();
+    const QImage image = Draw(c);
+    for (int nThreads : {1, 3, 16}) {
+        GdiSetEncoderThreads(nThreads);
+        std::string png;
+        ASSERT_TRUE(GdiEncodePng(image, png));
+        ASSERT_GT(png.size(), 33u);
+        EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(png[25])), c.colourType) << nThreads << " threads";
+        EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(png[24])), c.bits) << nThreads << " threads";
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"))
+            << nThreads << " threads";
+        ExpectSamePixels(image, back);
+        EXPECT_EQ(back.dotsPerMeterX(), 11811);
+        EXPECT_EQ(back.dotsPerMeterY(), 5906);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PngForm, ::testing::ValuesIn(FormCases()),
+                         [](const ::testing::TestParamInfo<FormCase>& i) { return std::string(i.param.name); });
+
+TEST(PngForm, TextKeysAndNullImage)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setText("Title", "Page 1");
+    std::string png;
+    ASSERT_TRUE(GdiEncodePng(image, png));
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+    EXPECT_EQ(back.text("Title"), "Page 1");
+    EXPECT_FALSE(GdiEncodePng(QImage(), png));
+}
+
+TEST(PngForm, FilesWrittenThroughTheCodecsReadBackWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const FormCase& c : FormCases()) {
+        const QImage image = Draw(c);
+        for (const char* ext : {"png", "tif"}) {
+            const QString file = dir.filePath(QString::fromLatin1(c.name) + "." + ext);
+            ASSERT_TRUE(GdiSaveImageFile(image, CString::FromUtf8(file.toStdString()).GetString())) << c.name << ext;
+            std::vector<QImage> frames;
+            ASSERT_TRUE(GdiLoadImageFrames(CString::FromUtf8(file.toStdString()).GetString(), frames)) << c.name << ext;
+            ASSERT_EQ(frames.size(), 1u);
+            SCOPED_TRACE(std::string(c.name) + "." + ext);
+            ExpectSamePixels(image, frames[0]);
+        }
+    }
+}
+
+}  // namespace
