@@ -3,9 +3,11 @@
 #include <QImage>
 
 #include <libdeflate.h>
+#include <tiffio.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -290,6 +292,36 @@ GdiPixelForm GdiAnalyzePixels(const QImage& image)
     return form;
 }
 
+QImage GdiSmallestOpaqueForm(const QImage& image, bool bPalette)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const GdiPixelForm form = GdiAnalyzePixels(rgb);
+    if (bPalette && !form.palette.isEmpty()) {
+        QList<QRgb> table = form.palette;
+        for (QRgb& c : table)
+            c |= 0xFF000000u;
+        QImage indexed(rgb.size(), QImage::Format_Indexed8);
+        indexed.setColorTable(table);
+        indexed.setDotsPerMeterX(rgb.dotsPerMeterX());
+        indexed.setDotsPerMeterY(rgb.dotsPerMeterY());
+        ColourSet index;
+        for (int i = 0; i < static_cast<int>(table.size()); ++i) {
+            index.Add(table[i]);
+            index.SetIndex(table[i], i);
+        }
+        for (int y = 0; y < rgb.height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            uchar* d = indexed.scanLine(y);
+            for (int x = 0; x < rgb.width(); ++x)
+                d[x] = static_cast<uchar>(index.Find(row[x] | 0xFF000000u));
+        }
+        return indexed;
+    }
+    if (form.bGrey)
+        return rgb.convertToFormat(QImage::Format_Grayscale8);
+    return rgb;
+}
+
 bool GdiEncodePng(const QImage& image, std::string& out)
 {
     out.clear();
@@ -479,4 +511,116 @@ bool GdiEncodePng(const QImage& image, std::string& out)
     PutChunk(out, "IDAT", data);
     PutChunk(out, "IEND", std::string());
     return true;
+}
+
+namespace {
+
+// Dots per inch to 1/100 as the TIFF resolution, a whole number when within 1/50 of one.
+float TiffDpi(int dotsPerMeter)
+{
+    if (dotsPerMeter <= 0)
+        return 96.0f;
+    const double dpi = dotsPerMeter * 0.0254;
+    return static_cast<float>(std::abs(dpi - std::round(dpi)) < 0.02 ? std::round(dpi)
+                                                                      : std::round(dotsPerMeter * 2.54) / 100.0);
+}
+
+}  // namespace
+
+bool GdiWriteTiffPage(TIFF* tif, const QImage& image, int nIndex, int nPages)
+{
+    if (!tif || image.isNull())
+        return false;
+    QImage converted;
+    const QImage& src = PlainPixels(image, converted);
+    const int w = src.width(), h = src.height();
+    const bool bAlpha = src.format() == QImage::Format_ARGB32;
+    const GdiPixelForm form = GdiAnalyzePixels(src);
+    const int nColours = static_cast<int>(form.palette.size());
+    enum { kPalette, kGrey, kRgb, kRgba } kind = kRgba;
+    int nBits = 8;
+    if (form.bOpaque && nColours > 0 && (nColours <= 16 || !form.bGrey)) {
+        kind = kPalette;
+        nBits = nColours <= 2 ? 1 : nColours <= 4 ? 2 : nColours <= 16 ? 4 : 8;
+    } else if (form.bGrey) {
+        kind = kGrey;
+    } else if (form.bOpaque) {
+        kind = kRgb;
+    }
+    const int spp = kind == kRgb ? 3 : kind == kRgba ? 4 : 1;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(w));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(h));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, nBits);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+                 kind == kPalette ? PHOTOMETRIC_PALETTE : kind == kGrey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 1);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    std::vector<uint16_t> map[3];
+    ColourSet index;
+    if (kind == kPalette) {
+        for (auto& m : map)
+            m.assign(std::size_t(1) << nBits, 0);
+        for (int i = 0; i < nColours; ++i) {
+            const QRgb c = form.palette[i];
+            map[0][i] = static_cast<uint16_t>(qRed(c) * 257);
+            map[1][i] = static_cast<uint16_t>(qGreen(c) * 257);
+            map[2][i] = static_cast<uint16_t>(qBlue(c) * 257);
+            index.Add(c);
+            index.SetIndex(c, i);
+        }
+        TIFFSetField(tif, TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
+    }
+    if (kind == kRgba) {
+        const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, TiffDpi(src.dotsPerMeterX()));
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, TiffDpi(src.dotsPerMeterY()));
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    if (nPages != 0) {
+        TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        TIFFSetField(tif, TIFFTAG_PAGENUMBER, uint16_t(nIndex), uint16_t(nPages < 0 ? 0 : nPages));
+    }
+    const std::size_t nRowBytes = (static_cast<std::size_t>(w) * spp * nBits + 7) / 8;
+    std::vector<unsigned char> line(nRowBytes + 4);
+    bool ok = true;
+    QRgb last = 0;
+    int nLast = -1;
+    for (int y = 0; y < h && ok; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        unsigned char* d = line.data();
+        std::fill(line.begin(), line.end(), 0);
+        for (int x = 0; x < w; ++x) {
+            QRgb c = row[x];
+            if (!bAlpha)
+                c |= 0xFF000000u;
+            switch (kind) {
+            case kPalette: {
+                if (nLast < 0 || c != last) {
+                    last = c;
+                    nLast = index.Find(c);
+                }
+                const int nPerByte = 8 / nBits;
+                const int shift = 8 - nBits * (x % nPerByte + 1);
+                d[x / nPerByte] = static_cast<unsigned char>(d[x / nPerByte] | (nLast << shift));
+                break;
+            }
+            case kGrey:
+                d[x] = static_cast<unsigned char>(qRed(c));
+                break;
+            default:
+                *d++ = static_cast<unsigned char>(qRed(c));
+                *d++ = static_cast<unsigned char>(qGreen(c));
+                *d++ = static_cast<unsigned char>(qBlue(c));
+                if (kind == kRgba)
+                    *d++ = static_cast<unsigned char>(qAlpha(c));
+            }
+        }
+        ok = TIFFWriteScanline(tif, line.data(), uint32_t(y), 0) >= 0;
+    }
+    return ok && TIFFWriteDirectory(tif);
 }

@@ -1,5 +1,5 @@
 // Pictures written in bulk: the PNG form the pixels allow, read back pixel for pixel, whatever
-// number of threads encode them; TIFF pages in the same forms.
+// number of threads encode them; TIFF pages and BMP files in the same forms, JPEG in grey.
 #include "imagecodec.h"
 #include "imageencode.h"
 
@@ -118,21 +118,42 @@ TEST(PngForm, TextKeysAndNullImage)
     EXPECT_FALSE(GdiEncodePng(QImage(), png));
 }
 
-TEST(PngForm, FilesWrittenThroughTheCodecsReadBackWhole)
+TEST(PngForm, FilesOfTheLosslessKindsReadBackWhole)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const FormCase& c : FormCases()) {
         const QImage image = Draw(c);
-        for (const char* ext : {"png", "tif"}) {
+        for (const char* ext : {"png", "tif", "bmp"}) {
             const QString file = dir.filePath(QString::fromLatin1(c.name) + "." + ext);
             ASSERT_TRUE(GdiSaveImageFile(image, CString::FromUtf8(file.toStdString()).GetString())) << c.name << ext;
             std::vector<QImage> frames;
             ASSERT_TRUE(GdiLoadImageFrames(CString::FromUtf8(file.toStdString()).GetString(), frames)) << c.name << ext;
             ASSERT_EQ(frames.size(), 1u);
             SCOPED_TRACE(std::string(c.name) + "." + ext);
-            ExpectSamePixels(image, frames[0]);
+            // BMP files keep no alpha.
+            ExpectSamePixels(std::string(ext) == "bmp" ? image.convertToFormat(QImage::Format_RGB32) : image, frames[0]);
         }
+    }
+}
+
+TEST(PngForm, GreyPagesMakeGreyJpegFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage grey(40, 30, QImage::Format_RGB32), colour(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            grey.setPixel(x, y, qRgb(x * 6, x * 6, x * 6));
+            colour.setPixel(x, y, qRgb(x * 6, 200, 10));
+        }
+    for (const auto& [image, bGrey] : {std::pair{grey, true}, std::pair{colour, false}}) {
+        const QString file = dir.filePath(bGrey ? "grey.jpg" : "colour.jpg");
+        ASSERT_TRUE(GdiSaveImageFile(image, CString::FromUtf8(file.toStdString()).GetString()));
+        QImage back(file);
+        ASSERT_FALSE(back.isNull());
+        EXPECT_EQ(back.isGrayscale(), bGrey);
+        EXPECT_NEAR(qRed(back.pixel(20, 15)), 120, 8);
     }
 }
 
