@@ -29,11 +29,12 @@ struct Bands {
     int First(int b) const { return static_cast<int>(1LL * nHeight * b / nCount); }
 };
 
-Bands SplitRows(int nHeight, int nMinRows)
+Bands SplitRows(int nHeight, int nMinRows, int nThreads = 0)
 {
     Bands bands;
     bands.nHeight = nHeight;
-    bands.nCount = std::max(1, std::min(GdiEncoderThreads(), nHeight / std::max(nMinRows, 1)));
+    const int n = nThreads > 0 ? nThreads : GdiEncoderThreads();
+    bands.nCount = std::max(1, std::min(n, nHeight / std::max(nMinRows, 1)));
     return bands;
 }
 
@@ -222,7 +223,17 @@ int GdiEncoderThreads()
     return n > 0 ? n : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-GdiPixelForm GdiAnalyzePixels(const QImage& image)
+namespace {
+
+GdiPixelForm AnalyzePixels(const QImage& image, int nThreads);
+
+}  // namespace
+
+GdiPixelForm GdiAnalyzePixels(const QImage& image) { return AnalyzePixels(image, 0); }
+
+namespace {
+
+GdiPixelForm AnalyzePixels(const QImage& image, int nThreads)
 {
     GdiPixelForm form;
     QImage converted;
@@ -231,7 +242,7 @@ GdiPixelForm GdiAnalyzePixels(const QImage& image)
     if (w <= 0 || h <= 0)
         return form;
     const bool bAlpha = src.format() == QImage::Format_ARGB32;
-    const Bands bands = SplitRows(h, 64);
+    const Bands bands = SplitRows(h, 64, nThreads);
     struct Seen {
         bool bOpaque = true, bGrey = true, bFew = true;
         ColourSet colours;
@@ -292,6 +303,8 @@ GdiPixelForm GdiAnalyzePixels(const QImage& image)
     return form;
 }
 
+}  // namespace
+
 QImage GdiSmallestOpaqueForm(const QImage& image, bool bPalette)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
@@ -322,7 +335,7 @@ QImage GdiSmallestOpaqueForm(const QImage& image, bool bPalette)
     return rgb;
 }
 
-bool GdiEncodePng(const QImage& image, std::string& out)
+bool GdiEncodePng(const QImage& image, std::string& out, int nThreads)
 {
     out.clear();
     if (image.isNull())
@@ -331,7 +344,7 @@ bool GdiEncodePng(const QImage& image, std::string& out)
     const QImage& src = PlainPixels(image, converted);
     const int w = src.width(), h = src.height();
     const bool bAlpha = src.format() == QImage::Format_ARGB32;
-    const GdiPixelForm form = GdiAnalyzePixels(src);
+    const GdiPixelForm form = AnalyzePixels(src, nThreads);
 
     // Colour type and bits per sample.
     enum { kGrey = 0, kRgb = 2, kPalette = 3, kRgba = 6 };
@@ -357,7 +370,7 @@ bool GdiEncodePng(const QImage& image, std::string& out)
 
     // Each band of rows filtered (Sub for RGB and RGBA, none for the others) and deflated on
     // its own; the bands' streams are joined by flushing all but the last to a byte boundary.
-    const Bands bands = SplitRows(h, 32);
+    const Bands bands = SplitRows(h, 32, nThreads);
     std::vector<std::string> parts(static_cast<std::size_t>(bands.nCount));
     std::vector<uLong> adlers(static_cast<std::size_t>(bands.nCount));
     std::vector<std::size_t> lengths(static_cast<std::size_t>(bands.nCount));

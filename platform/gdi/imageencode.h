@@ -22,8 +22,9 @@ GdiPixelForm GdiAnalyzePixels(const QImage& image);
 // bPalette a palette when there are at most 256 colours, else RGB32.
 QImage GdiSmallestOpaqueForm(const QImage& image, bool bPalette);
 
-// The image as PNG bytes in the form above, with its resolution (pHYs) and its text keys.
-bool GdiEncodePng(const QImage& image, std::string& out);
+// The image as PNG bytes in the form above, with its resolution (pHYs) and its text keys;
+// nThreads 0 uses GdiEncoderThreads().
+bool GdiEncodePng(const QImage& image, std::string& out, int nThreads = 0);
 
 // The image as the next page (directory) of a TIFF file in the form above (a palette only when
 // opaque), deflated fast; nPages 0 writes no page tags (a lone frame), -1 tags a page of a file
