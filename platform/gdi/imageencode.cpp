@@ -22,19 +22,21 @@ namespace {
 
 std::atomic<int> g_nEncoderThreads{0};
 
-// Rows 0 .. h split into bands of whole rows, one per thread (at least kMinRows rows each).
+// Rows 0 .. h of w pixels split into bands of whole rows, one per thread; a band has a quarter
+// of a million pixels at least, so that small pictures are not split.
 struct Bands {
     int nCount = 1;
     int nHeight = 0;
     int First(int b) const { return static_cast<int>(1LL * nHeight * b / nCount); }
 };
 
-Bands SplitRows(int nHeight, int nMinRows, int nThreads = 0)
+Bands SplitRows(int nWidth, int nHeight, int nThreads = 0)
 {
     Bands bands;
     bands.nHeight = nHeight;
-    const int n = nThreads > 0 ? nThreads : GdiEncoderThreads();
-    bands.nCount = std::max(1, std::min(n, nHeight / std::max(nMinRows, 1)));
+    const long long n = nThreads > 0 ? nThreads : GdiEncoderThreads();
+    const long long nBig = 1LL * std::max(nWidth, 1) * nHeight / (1 << 18);
+    bands.nCount = static_cast<int>(std::max(1LL, std::min({n, nBig, static_cast<long long>(nHeight)})));
     return bands;
 }
 
@@ -213,6 +215,198 @@ void PutChunk(std::string& out, const char* type, const std::string& data)
     PutU32(out, static_cast<std::uint32_t>(crc));
 }
 
+// A deflate coder for page rows of many colours: fixed codes, runs of a byte as matches at
+// distance 1, a row like the one above as one run of zeros (the Up filter), other rows with
+// the Sub filter. Much of a page is blank: its rows cost a compare each.
+class RunDeflater {
+public:
+    explicit RunDeflater(std::string& out) : m_out(out) { Init(); }
+
+    void BeginBlock(bool bFinal) { Put(bFinal ? 1u : 0u, 1), Put(1, 2); }
+    // The end of the band: the block ends; a band that is not last ends with an empty stored
+    // block on a byte boundary, so that the next band's blocks follow it.
+    void EndBand(bool bLast)
+    {
+        PutSymbol(256);
+        if (!bLast) {
+            Put(0, 3);
+            Align();
+            for (unsigned char c : {0x00, 0x00, 0xFF, 0xFF})
+                m_out += static_cast<char>(c);
+        } else {
+            Align();
+        }
+    }
+    void Literal(unsigned v)
+    {
+        PutSymbol(v);
+        m_a += v;
+        m_b += m_a;
+        if (++m_nSinceMod >= 5000)
+            Mod();
+    }
+    // n >= 1 bytes of the value v.
+    void Run(unsigned v, std::size_t n)
+    {
+        Literal(v);
+        Mod();
+        std::size_t m = n - 1;
+        // Checksum of m more bytes of v at once.
+        m_b = (m_b + (m % kMod) * m_a + (v * ((m * (m + 1) / 2) % kMod))) % kMod;
+        m_a = (m_a + (m % kMod) * v) % kMod;
+        while (m >= 258) {
+            PutSymbol(285);  // length 258
+            Put(0, 5);       // distance 1
+            m -= 258;
+        }
+        if (m >= 3) {
+            PutLength(static_cast<unsigned>(m));
+            Put(0, 5);
+        } else {
+            for (; m > 0; --m)
+                PutSymbol(v);
+        }
+    }
+    void Bytes(const unsigned char* p, std::size_t n)
+    {
+        std::size_t i = 0;
+        while (i < n) {
+            std::size_t j = i + 1;
+            while (j < n && p[j] == p[i])
+                ++j;
+            if (j - i >= 4) {
+                Run(p[i], j - i);
+            } else {
+                for (std::size_t k = i; k < j; ++k)
+                    Literal(p[k]);
+            }
+            i = j;
+        }
+    }
+    std::uint32_t Adler()
+    {
+        Mod();
+        return static_cast<std::uint32_t>((m_b << 16) | m_a);
+    }
+    void Flush()
+    {
+        while (m_nBits >= 8) {
+            m_out += static_cast<char>(m_bits & 0xFF);
+            m_bits >>= 8;
+            m_nBits -= 8;
+        }
+    }
+
+private:
+    static constexpr std::uint64_t kMod = 65521;
+
+    void Mod()
+    {
+        m_a %= kMod;
+        m_b %= kMod;
+        m_nSinceMod = 0;
+    }
+    void Put(std::uint32_t v, int n)
+    {
+        m_bits |= static_cast<std::uint64_t>(v) << m_nBits;
+        m_nBits += n;
+        if (m_nBits >= 32) {
+            const std::uint32_t w = static_cast<std::uint32_t>(m_bits);
+            char b[4] = {static_cast<char>(w), static_cast<char>(w >> 8), static_cast<char>(w >> 16), static_cast<char>(w >> 24)};
+            m_out.append(b, 4);
+            m_bits >>= 32;
+            m_nBits -= 32;
+        }
+    }
+    void Align()
+    {
+        if (m_nBits % 8)
+            Put(0, 8 - m_nBits % 8);
+        Flush();
+    }
+    void PutSymbol(unsigned sym) { Put(s_code[sym], s_len[sym]); }
+    void PutLength(unsigned len)
+    {
+        static const unsigned base[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                        31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+        static const int extra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+        int k = 28;
+        while (base[k] > len)
+            --k;
+        PutSymbol(257 + static_cast<unsigned>(k));
+        if (extra[k])
+            Put(len - base[k], extra[k]);
+    }
+    static void Init()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            for (unsigned sym = 0; sym < 288; ++sym) {
+                unsigned code, len;
+                if (sym < 144)
+                    code = 0x30 + sym, len = 8;
+                else if (sym < 256)
+                    code = 0x190 + sym - 144, len = 9;
+                else if (sym < 280)
+                    code = sym - 256, len = 7;
+                else
+                    code = 0xC0 + sym - 280, len = 8;
+                // Huffman codes go most significant bit first.
+                unsigned rev = 0;
+                for (unsigned k = 0; k < len; ++k)
+                    rev |= ((code >> k) & 1u) << (len - 1 - k);
+                s_code[sym] = rev;
+                s_len[sym] = static_cast<int>(len);
+            }
+        });
+    }
+
+    static inline std::uint32_t s_code[288];
+    static inline int s_len[288];
+    std::string& m_out;
+    std::uint64_t m_bits = 0;
+    int m_nBits = 0;
+    std::uint64_t m_a = 1, m_b = 0;
+    int m_nSinceMod = 0;
+};
+
+// Rows y0 .. y1 of 32-bit pixels as RGB (3 channels) or RGBA (4) through the coder.
+void RunDeflateRows(const QImage& src, int y0, int y1, int nChannels, bool bLast, std::string& part,
+                    std::uint32_t& adler)
+{
+    const int w = src.width();
+    const std::size_t nRowBytes = static_cast<std::size_t>(w) * nChannels;
+    std::vector<unsigned char> line(nRowBytes + 4);
+    part.clear();
+    RunDeflater z(part);
+    z.BeginBlock(bLast);
+    for (int y = y0; y < y1; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        if (y > y0 && std::memcmp(row, src.constScanLine(y - 1), static_cast<std::size_t>(w) * 4) == 0) {
+            z.Literal(2);  // Up: every byte as above
+            z.Run(0, nRowBytes);
+            continue;
+        }
+        unsigned char* d = line.data();
+        std::uint32_t prev = 0;
+        for (int x = 0; x < w; ++x) {
+            // The byte differences of the pixel at once (no borrow between bytes).
+            const std::uint32_t c = row[x];
+            const std::uint32_t h = 0x80808080u;
+            const std::uint32_t v = ((c | h) - (prev & ~h)) ^ ((c ^ ~prev) & h);
+            const std::uint32_t rgba = ((v >> 16) & 0xFFu) | (v & 0xFF00u) | ((v & 0xFFu) << 16) | (v & 0xFF000000u);
+            std::memcpy(d, &rgba, 4);
+            d += nChannels;
+            prev = c;
+        }
+        z.Literal(1);  // Sub
+        z.Bytes(line.data(), nRowBytes);
+        z.Flush();
+    }
+    z.EndBand(bLast);
+    adler = z.Adler();
+}
+
 }  // namespace
 
 void GdiSetEncoderThreads(int nThreads) { g_nEncoderThreads = std::max(nThreads, 0); }
@@ -242,7 +436,7 @@ GdiPixelForm AnalyzePixels(const QImage& image, int nThreads)
     if (w <= 0 || h <= 0)
         return form;
     const bool bAlpha = src.format() == QImage::Format_ARGB32;
-    const Bands bands = SplitRows(h, 64, nThreads);
+    const Bands bands = SplitRows(w, h, nThreads);
     struct Seen {
         bool bOpaque = true, bGrey = true, bFew = true;
         ColourSet colours;
@@ -370,13 +564,20 @@ bool GdiEncodePng(const QImage& image, std::string& out, int nThreads)
 
     // Each band of rows filtered (Sub for RGB and RGBA, none for the others) and deflated on
     // its own; the bands' streams are joined by flushing all but the last to a byte boundary.
-    const Bands bands = SplitRows(h, 32, nThreads);
+    const Bands bands = SplitRows(w, h, nThreads);
     std::vector<std::string> parts(static_cast<std::size_t>(bands.nCount));
     std::vector<uLong> adlers(static_cast<std::size_t>(bands.nCount));
     std::vector<std::size_t> lengths(static_cast<std::size_t>(bands.nCount));
     std::atomic<bool> bFailed{false};
     EachBand(bands, [&](int b) {
         const int y0 = bands.First(b), y1 = bands.First(b + 1);
+        if (nType == kRgb || nType == kRgba) {
+            std::uint32_t adler = 1;
+            RunDeflateRows(src, y0, y1, nChannels, b == bands.nCount - 1, parts[static_cast<std::size_t>(b)], adler);
+            adlers[static_cast<std::size_t>(b)] = adler;
+            lengths[static_cast<std::size_t>(b)] = static_cast<std::size_t>(y1 - y0) * (nRowBytes + 1);
+            return;
+        }
         const std::size_t nRaw = static_cast<std::size_t>(y1 - y0) * (nRowBytes + 1);
         thread_local Scratch rawRoom, packedRoom;
         unsigned char* p = rawRoom.Room(nRaw + 4);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ struct FormCase {
 const std::vector<FormCase>& FormCases()
 {
     static const std::vector<FormCase> cases = {
-        {"two_colours_one_bit", 37, 90, QImage::Format_RGB32,
+        {"two_colours_one_bit_in_bands", 1001, 800, QImage::Format_RGB32,
          [](int x, int y) { return (x + y) % 3 ? qRgb(255, 255, 255) : qRgb(0, 0, 0); }, 3, 1},
         {"four_colours_two_bits", 13, 70, QImage::Format_RGB32,
          [](int x, int y) { return qRgb(60 * ((x * y) % 4), 10, 200); }, 3, 2},
@@ -36,13 +37,17 @@ const std::vector<FormCase>& FormCases()
         {"few_greys_as_a_palette", 11, 40, QImage::Format_RGB32,
          [](int x, int) { return qRgb(x * 20, x * 20, x * 20); }, 3, 4},
         {"many_greys", 256, 80, QImage::Format_RGB32, [](int x, int) { return qRgb(x, x, x); }, 0, 8},
-        {"colours_up_to_256", 256, 70, QImage::Format_ARGB32,
+        {"colours_up_to_256_in_bands", 1024, 900, QImage::Format_ARGB32,
          [](int x, int) { return qRgb(x, 255 - x, 7); }, 3, 8},
-        {"many_colours", 300, 120, QImage::Format_RGB32,
+        {"many_colours_in_bands", 700, 1600, QImage::Format_RGB32,
          [](int x, int y) { return qRgb(x & 255, y & 255, (x * y) & 255); }, 2, 8},
         {"transparency_in_a_palette", 30, 64, QImage::Format_ARGB32,
          [](int x, int) { return x < 10 ? qRgba(0, 0, 0, 0) : x < 20 ? qRgba(200, 10, 10, 128) : qRgb(1, 2, 3); }, 3, 2},
-        {"many_colours_with_alpha", 260, 66, QImage::Format_ARGB32,
+        {"rows_repeated_in_bands", 900, 700, QImage::Format_RGB32,
+         [](int x, int y) { return qRgb(x & 255, (x >> 8) * 60, (y / 50) * 9); }, 2, 8},
+        {"runs_within_rows", 1000, 600, QImage::Format_RGB32,
+         [](int x, int y) { return x < 500 || (x > 700 && x < 704) ? qRgb(255, 255, 255) : qRgb(x & 255, y & 255, 3); }, 2, 8},
+        {"many_colours_with_alpha_in_bands", 800, 700, QImage::Format_ARGB32,
          [](int x, int y) { return qRgba(x & 255, 40, y, (x * 7) & 255); }, 6, 8},
         {"premultiplied_converted", 70, 50, QImage::Format_ARGB32_Premultiplied,
          [](int x, int) { return x < 35 ? qRgba(255, 0, 0, 255) : qRgba(0, 0, 255, 255); }, 3, 1},
@@ -62,8 +67,9 @@ QImage Draw(const FormCase& c)
     return image.convertToFormat(c.format);
 }
 
-// Equal pixels as drawn (premultiplied, so that a reader that premultiplies is not told apart).
-void ExpectSamePixels(const QImage& want, const QImage& got)
+// Equal pixels as drawn (premultiplied, so that a reader that premultiplies is not told apart),
+// each channel within the tolerance.
+void ExpectSamePixels(const QImage& want, const QImage& got, int nTolerance = 0)
 {
     ASSERT_EQ(got.size(), want.size());
     const QImage a = want.convertToFormat(QImage::Format_ARGB32_Premultiplied),
@@ -71,7 +77,11 @@ void ExpectSamePixels(const QImage& want, const QImage& got)
     int nDiffer = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            nDiffer += a.pixel(x, y) != b.pixel(x, y);
+        {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            nDiffer += std::abs(qRed(p) - qRed(q)) > nTolerance || std::abs(qGreen(p) - qGreen(q)) > nTolerance ||
+                       std::abs(qBlue(p) - qBlue(q)) > nTolerance || qAlpha(p) != qAlpha(q);
+        }
     EXPECT_EQ(nDiffer, 0);
 }
 
@@ -131,8 +141,10 @@ TEST(PngForm, FilesOfTheLosslessKindsReadBackWhole)
             ASSERT_TRUE(GdiLoadImageFrames(CString::FromUtf8(file.toStdString()).GetString(), frames)) << c.name << ext;
             ASSERT_EQ(frames.size(), 1u);
             SCOPED_TRACE(std::string(c.name) + "." + ext);
-            // BMP files keep no alpha.
-            ExpectSamePixels(std::string(ext) == "bmp" ? image.convertToFormat(QImage::Format_RGB32) : image, frames[0]);
+            // BMP files keep no alpha; the TIFF reader premultiplies partly transparent pixels itself.
+            const std::string kind = ext;
+            ExpectSamePixels(kind == "bmp" ? image.convertToFormat(QImage::Format_RGB32) : image, frames[0],
+                             kind == "tif" ? 1 : 0);
         }
     }
 }
