@@ -215,19 +215,115 @@ void PutChunk(std::string& out, const char* type, const std::string& data)
     PutU32(out, static_cast<std::uint32_t>(crc));
 }
 
-// A deflate coder for page rows of many colours: fixed codes, runs of a byte as matches at
-// distance 1, a row like the one above as one run of zeros (the Up filter), other rows with
-// the Sub filter. Much of a page is blank: its rows cost a compare each.
+// Huffman code lengths (at most nLimit bits) for the frequencies; unused symbols get 0. When
+// the tree grows too deep, the frequencies are halved (keeping every used symbol) until it fits.
+std::vector<int> HuffmanLengths(std::vector<std::uint32_t> freq, int nLimit)
+{
+    const std::size_t n = freq.size();
+    std::vector<int> len(n, 0);
+    for (;;) {
+        struct Node {
+            std::uint64_t weight;
+            int left, right;  // -1 for a leaf
+            int symbol;
+        };
+        std::vector<Node> nodes;
+        using Item = std::pair<std::uint64_t, int>;
+        std::vector<Item> heap;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (freq[i]) {
+                nodes.push_back({freq[i], -1, -1, static_cast<int>(i)});
+                heap.emplace_back(freq[i], static_cast<int>(nodes.size() - 1));
+            }
+        }
+        std::fill(len.begin(), len.end(), 0);
+        if (heap.empty())
+            return len;
+        if (heap.size() == 1) {
+            // A lone symbol still takes one bit; a second one completes the code.
+            const std::size_t only = static_cast<std::size_t>(nodes[0].symbol);
+            len[only] = 1;
+            len[only == 0 ? 1 : 0] = 1;
+            return len;
+        }
+        auto greater = [](const Item& x, const Item& y) { return x.first > y.first || (x.first == y.first && x.second > y.second); };
+        std::make_heap(heap.begin(), heap.end(), greater);
+        while (heap.size() > 1) {
+            std::pop_heap(heap.begin(), heap.end(), greater);
+            const Item x = heap.back();
+            heap.pop_back();
+            std::pop_heap(heap.begin(), heap.end(), greater);
+            const Item y = heap.back();
+            heap.pop_back();
+            nodes.push_back({x.first + y.first, x.second, y.second, -1});
+            heap.emplace_back(x.first + y.first, static_cast<int>(nodes.size() - 1));
+            std::push_heap(heap.begin(), heap.end(), greater);
+        }
+        // Depths from the root down.
+        int nDeepest = 0;
+        std::vector<std::pair<int, int>> stack{{heap[0].second, 0}};
+        while (!stack.empty()) {
+            const auto [node, depth] = stack.back();
+            stack.pop_back();
+            const Node& nd = nodes[static_cast<std::size_t>(node)];
+            if (nd.left < 0) {
+                len[static_cast<std::size_t>(nd.symbol)] = depth;
+                nDeepest = std::max(nDeepest, depth);
+            } else {
+                stack.emplace_back(nd.left, depth + 1);
+                stack.emplace_back(nd.right, depth + 1);
+            }
+        }
+        if (nDeepest <= nLimit)
+            return len;
+        for (std::uint32_t& f : freq)
+            if (f)
+                f = (f + 1) / 2;
+    }
+}
+
+// Canonical codes of the lengths, bit-reversed for a stream written from the low bit.
+std::vector<std::uint32_t> CanonicalCodes(const std::vector<int>& len)
+{
+    int nMax = 0;
+    for (int l : len)
+        nMax = std::max(nMax, l);
+    std::vector<int> count(static_cast<std::size_t>(nMax) + 1, 0);
+    for (int l : len)
+        if (l)
+            ++count[static_cast<std::size_t>(l)];
+    std::vector<std::uint32_t> next(static_cast<std::size_t>(nMax) + 2, 0);
+    std::uint32_t code = 0;
+    for (int bits = 1; bits <= nMax; ++bits) {
+        code = (code + static_cast<std::uint32_t>(count[static_cast<std::size_t>(bits) - 1])) << 1;
+        next[static_cast<std::size_t>(bits)] = code;
+    }
+    std::vector<std::uint32_t> codes(len.size(), 0);
+    for (std::size_t i = 0; i < len.size(); ++i) {
+        const int l = len[i];
+        if (!l)
+            continue;
+        const std::uint32_t c = next[static_cast<std::size_t>(l)]++;
+        std::uint32_t rev = 0;
+        for (int k = 0; k < l; ++k)
+            rev |= ((c >> k) & 1u) << (l - 1 - k);
+        codes[i] = rev;
+    }
+    return codes;
+}
+
+// A deflate coder for page rows of many colours: runs of a byte become matches at distance 1,
+// other bytes literals, in blocks of Huffman codes made for each block. The caller gives a row
+// like the one above as one run of zeros (the Up filter): much of a page costs a compare a row.
 class RunDeflater {
 public:
-    explicit RunDeflater(std::string& out) : m_out(out) { Init(); }
+    explicit RunDeflater(std::string& out) : m_out(out) { m_tokens.reserve(kBlockTokens + 8); }
 
-    void BeginBlock(bool bFinal) { Put(bFinal ? 1u : 0u, 1), Put(1, 2); }
-    // The end of the band: the block ends; a band that is not last ends with an empty stored
-    // block on a byte boundary, so that the next band's blocks follow it.
+    // The end of the band: a band that is not last ends with an empty stored block on a byte
+    // boundary (not final), so that the next band's blocks follow it.
     void EndBand(bool bLast)
     {
-        PutSymbol(256);
+        WriteBlock(bLast);
         if (!bLast) {
             Put(0, 3);
             Align();
@@ -239,7 +335,7 @@ public:
     }
     void Literal(unsigned v)
     {
-        PutSymbol(v);
+        Token(v);
         m_a += v;
         m_b += m_a;
         if (++m_nSinceMod >= 5000)
@@ -255,17 +351,14 @@ public:
         m_b = (m_b + (m % kMod) * m_a + (v * ((m * (m + 1) / 2) % kMod))) % kMod;
         m_a = (m_a + (m % kMod) * v) % kMod;
         while (m >= 258) {
-            PutSymbol(285);  // length 258
-            Put(0, 5);       // distance 1
+            Token(kMatch | 258u);
             m -= 258;
         }
-        if (m >= 3) {
-            PutLength(static_cast<unsigned>(m));
-            Put(0, 5);
-        } else {
+        if (m >= 3)
+            Token(kMatch | static_cast<std::uint32_t>(m));
+        else
             for (; m > 0; --m)
-                PutSymbol(v);
-        }
+                Token(v);
     }
     void Bytes(const unsigned char* p, std::size_t n)
     {
@@ -288,18 +381,30 @@ public:
         Mod();
         return static_cast<std::uint32_t>((m_b << 16) | m_a);
     }
-    void Flush()
-    {
-        while (m_nBits >= 8) {
-            m_out += static_cast<char>(m_bits & 0xFF);
-            m_bits >>= 8;
-            m_nBits -= 8;
-        }
-    }
 
 private:
     static constexpr std::uint64_t kMod = 65521;
+    static constexpr std::uint32_t kMatch = 0x10000u;  // a token of a length at distance 1
+    static constexpr std::size_t kBlockTokens = 1 << 16;
 
+    static int LengthSlot(unsigned len)
+    {
+        int k = 28;
+        while (kLengthBase[k] > len)
+            --k;
+        return k;
+    }
+    static constexpr unsigned kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr int kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                             2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+
+    void Token(std::uint32_t t)
+    {
+        m_tokens.push_back(t);
+        if (m_tokens.size() >= kBlockTokens)
+            WriteBlock(false);
+    }
     void Mod()
     {
         m_a %= kMod;
@@ -312,7 +417,8 @@ private:
         m_nBits += n;
         if (m_nBits >= 32) {
             const std::uint32_t w = static_cast<std::uint32_t>(m_bits);
-            char b[4] = {static_cast<char>(w), static_cast<char>(w >> 8), static_cast<char>(w >> 16), static_cast<char>(w >> 24)};
+            const char b[4] = {static_cast<char>(w), static_cast<char>(w >> 8), static_cast<char>(w >> 16),
+                               static_cast<char>(w >> 24)};
             m_out.append(b, 4);
             m_bits >>= 32;
             m_nBits -= 32;
@@ -322,48 +428,101 @@ private:
     {
         if (m_nBits % 8)
             Put(0, 8 - m_nBits % 8);
-        Flush();
+        while (m_nBits >= 8) {
+            m_out += static_cast<char>(m_bits & 0xFF);
+            m_bits >>= 8;
+            m_nBits -= 8;
+        }
     }
-    void PutSymbol(unsigned sym) { Put(s_code[sym], s_len[sym]); }
-    void PutLength(unsigned len)
+    // The tokens so far as one block with codes of their own (the end-of-block code included).
+    void WriteBlock(bool bFinal)
     {
-        static const unsigned base[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                        31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-        static const int extra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-        int k = 28;
-        while (base[k] > len)
-            --k;
-        PutSymbol(257 + static_cast<unsigned>(k));
-        if (extra[k])
-            Put(len - base[k], extra[k]);
-    }
-    static void Init()
-    {
-        static std::once_flag once;
-        std::call_once(once, [] {
-            for (unsigned sym = 0; sym < 288; ++sym) {
-                unsigned code, len;
-                if (sym < 144)
-                    code = 0x30 + sym, len = 8;
-                else if (sym < 256)
-                    code = 0x190 + sym - 144, len = 9;
-                else if (sym < 280)
-                    code = sym - 256, len = 7;
-                else
-                    code = 0xC0 + sym - 280, len = 8;
-                // Huffman codes go most significant bit first.
-                unsigned rev = 0;
-                for (unsigned k = 0; k < len; ++k)
-                    rev |= ((code >> k) & 1u) << (len - 1 - k);
-                s_code[sym] = rev;
-                s_len[sym] = static_cast<int>(len);
+        std::vector<std::uint32_t> freq(286, 0);
+        for (std::uint32_t t : m_tokens)
+            ++freq[t & kMatch ? 257u + static_cast<unsigned>(LengthSlot(t & 0xFFFFu)) : t];
+        freq[256] = 1;
+        const std::vector<int> litLen = HuffmanLengths(freq, 15);
+        const std::vector<std::uint32_t> litCode = CanonicalCodes(litLen);
+        // Distance 1 only; two codes of one bit, as a lone code must still take one.
+        const std::vector<int> distLen = {1, 1};
+        int nLit = 286;
+        while (nLit > 257 && litLen[static_cast<std::size_t>(nLit) - 1] == 0)
+            --nLit;
+        // The code lengths, run-length coded (16 repeats the last, 17 and 18 repeat zeros).
+        std::vector<int> all(litLen.begin(), litLen.begin() + nLit);
+        all.insert(all.end(), distLen.begin(), distLen.end());
+        std::vector<std::pair<int, int>> cl;  // symbol, extra value
+        for (std::size_t i = 0; i < all.size();) {
+            std::size_t j = i + 1;
+            while (j < all.size() && all[j] == all[i])
+                ++j;
+            std::size_t run = j - i;
+            if (all[i] == 0) {
+                while (run >= 11) {
+                    const std::size_t r = std::min<std::size_t>(run, 138);
+                    cl.emplace_back(18, static_cast<int>(r - 11));
+                    run -= r;
+                }
+                if (run >= 3) {
+                    cl.emplace_back(17, static_cast<int>(run - 3));
+                    run = 0;
+                }
+            } else {
+                cl.emplace_back(all[i], 0);
+                --run;
+                while (run >= 3) {
+                    const std::size_t r = std::min<std::size_t>(run, 6);
+                    cl.emplace_back(16, static_cast<int>(r - 3));
+                    run -= r;
+                }
             }
-        });
+            for (; run > 0; --run)
+                cl.emplace_back(all[i], 0);
+            i = j;
+        }
+        std::vector<std::uint32_t> clFreq(19, 0);
+        for (const auto& [sym, extra] : cl)
+            ++clFreq[static_cast<std::size_t>(sym)];
+        const std::vector<int> clLen = HuffmanLengths(clFreq, 7);
+        const std::vector<std::uint32_t> clCode = CanonicalCodes(clLen);
+        static const int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+        int nCl = 19;
+        while (nCl > 4 && clLen[static_cast<std::size_t>(order[nCl - 1])] == 0)
+            --nCl;
+        Put(bFinal ? 1u : 0u, 1);
+        Put(2, 2);  // dynamic codes
+        Put(static_cast<std::uint32_t>(nLit - 257), 5);
+        Put(static_cast<std::uint32_t>(distLen.size() - 1), 5);
+        Put(static_cast<std::uint32_t>(nCl - 4), 4);
+        for (int k = 0; k < nCl; ++k)
+            Put(static_cast<std::uint32_t>(clLen[static_cast<std::size_t>(order[k])]), 3);
+        for (const auto& [sym, extra] : cl) {
+            Put(clCode[static_cast<std::size_t>(sym)], clLen[static_cast<std::size_t>(sym)]);
+            if (sym == 16)
+                Put(static_cast<std::uint32_t>(extra), 2);
+            else if (sym == 17)
+                Put(static_cast<std::uint32_t>(extra), 3);
+            else if (sym == 18)
+                Put(static_cast<std::uint32_t>(extra), 7);
+        }
+        for (std::uint32_t t : m_tokens) {
+            if (t & kMatch) {
+                const unsigned len = t & 0xFFFFu;
+                const int k = LengthSlot(len);
+                Put(litCode[257u + static_cast<unsigned>(k)], litLen[257u + static_cast<unsigned>(k)]);
+                if (kLengthExtra[k])
+                    Put(len - kLengthBase[k], kLengthExtra[k]);
+                Put(0, 1);  // distance code 0 (distance 1)
+            } else {
+                Put(litCode[t], litLen[t]);
+            }
+        }
+        Put(litCode[256], litLen[256]);
+        m_tokens.clear();
     }
 
-    static inline std::uint32_t s_code[288];
-    static inline int s_len[288];
     std::string& m_out;
+    std::vector<std::uint32_t> m_tokens;
     std::uint64_t m_bits = 0;
     int m_nBits = 0;
     std::uint64_t m_a = 1, m_b = 0;
@@ -379,7 +538,6 @@ void RunDeflateRows(const QImage& src, int y0, int y1, int nChannels, bool bLast
     std::vector<unsigned char> line(nRowBytes + 4);
     part.clear();
     RunDeflater z(part);
-    z.BeginBlock(bLast);
     for (int y = y0; y < y1; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         if (y > y0 && std::memcmp(row, src.constScanLine(y - 1), static_cast<std::size_t>(w) * 4) == 0) {
@@ -401,7 +559,6 @@ void RunDeflateRows(const QImage& src, int y0, int y1, int nChannels, bool bLast
         }
         z.Literal(1);  // Sub
         z.Bytes(line.data(), nRowBytes);
-        z.Flush();
     }
     z.EndBand(bLast);
     adler = z.Adler();
