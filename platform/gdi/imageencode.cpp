@@ -7,14 +7,14 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <cstdint>
-#include <cstring>
 #include <thread>
 #include <vector>
 

@@ -1238,7 +1238,7 @@ void EnsureKeyIndex(CLNVDPSource::Impl& p, const CheckedQuery& c)
         const std::vector<std::string>& fields = store->Fields();
         const auto it = std::find(fields.begin(), fields.end(), c.key);
         if (it != fields.end())
-            store->MakeIndex(static_cast<std::size_t>(it - fields.begin()));
+            MakeRecordIndex(p.db, *store, static_cast<std::size_t>(it - fields.begin()));
         p.db.ClearCache();
         return;
     }

@@ -411,6 +411,23 @@ RecordStore& CreateRecordTable(SqlDb& db, const std::string& table, const std::v
     return store;
 }
 
+void MakeRecordIndex(SqlDb& db, RecordStore& store, std::size_t field)
+{
+    // Statements read the store holding the connection's mutex.
+    sqlite3_mutex* mutex = db.IsOpen() ? sqlite3_db_mutex(db.Handle()) : nullptr;
+    if (mutex)
+        sqlite3_mutex_enter(mutex);
+    try {
+        store.MakeIndex(field);
+    } catch (...) {
+        if (mutex)
+            sqlite3_mutex_leave(mutex);
+        throw;
+    }
+    if (mutex)
+        sqlite3_mutex_leave(mutex);
+}
+
 RecordStore* FindRecordTable(SqlDb& db, const std::string& table)
 {
     RecordTables* tables = db.RecordTablesSlot();

@@ -76,5 +76,7 @@ private:
 RecordStore& CreateRecordTable(SqlDb& db, const std::string& table, const std::vector<std::string>& fields);
 // The store of a table made above; null for any other table.
 RecordStore* FindRecordTable(SqlDb& db, const std::string& table);
+// The store's index of the field made while no statement of the connection runs.
+void MakeRecordIndex(SqlDb& db, RecordStore& store, std::size_t field);
 
 }  // namespace vesko
