@@ -263,7 +263,7 @@ void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink)
     char* s = text->data();
     const std::size_t n = text->size();
     bool stop[256] = {};
-    stop[static_cast<unsigned char>(sep)] = stop['\n'] = stop['\r'] = true;
+    stop[static_cast<unsigned char>(sep)] = stop[static_cast<unsigned char>('\n')] = stop[static_cast<unsigned char>('\r')] = true;
     std::size_t pos = 0;
     std::size_t line = 1;   // physical line of pos
     std::size_t out = 0;    // where the next value is written
