@@ -1,11 +1,13 @@
-// The print view's output runs over the bundled sample with generated data of 1,000 and 10,000
-// records: page images (PNG, 300 dpi) and HTML pages, one record per iteration, in records per
-// second. Records are visited with a large stride; the cost per record must not grow with the
-// data.
+// The print view's output runs over the bundled sample with generated data of 1,000, 10,000 and
+// 1,000,000 records: page images (PNG, 300 dpi) and HTML pages, one record per iteration, in
+// records per second (of the wall clock). Records are visited with a large stride; the cost per
+// record must not grow with the data, nor the heap in use after the run ("heap MB"). Page images are encoded by 1, 2 and all cores (the second argument,
+// 0 for all); the pages are drawn on the calling thread.
 #include "barcode/pxbarcodeshapeex.h"
 #include "bench_canvas_page.h"
 #include "bench_tempfolder.h"
 #include "figures/forectshape.h"
+#include "imageencode.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
 #include "pxtabpageview.h"
@@ -13,6 +15,8 @@
 #include "vdp/pxvdpsupport.h"
 
 #include <QApplication>
+
+#include <malloc.h>
 
 #include <benchmark/benchmark.h>
 
@@ -122,11 +126,16 @@ void OrExport(benchmark::State& state, const char* pszWhat)
     d.view->WrittenPageImages.RemoveAll();
     d.view->WrittenHtmlPages.RemoveAll();
     state.counters["records/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const struct mallinfo2 heap = ::mallinfo2();
+    state.counters["heap MB"] = static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20);
 }
 
 void BM_PageImagesPng300(benchmark::State& state)
 {
+    GdiSetEncoderThreads(static_cast<int>(state.range(1)));
     OrExport<&CPXTabPageView::ExportRecordAsImage>(state, "page image not written");
+    state.counters["threads"] = GdiEncoderThreads();
+    GdiSetEncoderThreads(0);
 }
 void BM_HtmlPages(benchmark::State& state)
 {
@@ -135,7 +144,8 @@ void BM_HtmlPages(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PageImagesPng300)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageImagesPng300)->Arg(10000)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageImagesPng300)->Args({1000, 1})->Args({1000, 2})->Args({1000, 0})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageImagesPng300)->Args({10000, 1})->Args({10000, 0})->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageImagesPng300)->Args({1000000, 1})->Args({1000000, 0})->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtmlPages)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtmlPages)->Arg(10000)->Iterations(2000)->Unit(benchmark::kMillisecond);

@@ -93,15 +93,20 @@ std::unique_ptr<CImageDC> PxImgSurface(const CRect& rc, const ImageSaveSettings&
     return pDC;
 }
 
-QImage PxImgTake(CImageDC& dc, const ImageSaveSettings& settings)
+// The drawn bitmap with the settings' resolution, saved: 32-bit pixels are read where they
+// were drawn, other forms converted first.
+BOOL PxImgSaveDrawn(CImageDC& dc, const ImageSaveSettings& settings, const CString& strFile, const CString& strMime,
+                    BOOL bMultiFrame, std::unique_ptr<GdiMultiFrameFile>* ppMulti)
 {
-    const QImage* pImage = dc.GetBitmap().GetImage();
-    if (!pImage)
-        return QImage();
-    QImage image = pImage->convertToFormat(QImage::Format_ARGB32);
-    image.setDotsPerMeterX(PxImgDotsPerMeter(settings.nResolutionX));
-    image.setDotsPerMeterY(PxImgDotsPerMeter(settings.nResolutionY));
-    return image;
+    QImage* pImage = dc.GetBitmap().GetImage();
+    if (!pImage || pImage->isNull())
+        return FALSE;
+    pImage->setDotsPerMeterX(PxImgDotsPerMeter(settings.nResolutionX));
+    pImage->setDotsPerMeterY(PxImgDotsPerMeter(settings.nResolutionY));
+    const QImage::Format f = pImage->format();
+    if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32)
+        return PxImgSave(*pImage, strFile, strMime, bMultiFrame, ppMulti);
+    return PxImgSave(pImage->convertToFormat(QImage::Format_ARGB32), strFile, strMime, bMultiFrame, ppMulti);
 }
 
 // Renders every page image of the current record (a page that spreads its files over several
@@ -229,10 +234,7 @@ BOOL CPXTabPageView::RenderPageImage(CExtTabModel* pPage, const CString& strFile
         pPage->SetModelPropBoolDirect(P_ID_FORM_MARGIN, bMargin);
     if (bHasGrid)
         pPage->SetModelPropBoolDirect(P_ID_FORM_GRID, bGrid);
-    const QImage image = PxImgTake(*pDC, *pSettings);
-    if (image.isNull())
-        return FALSE;
-    return PxImgSave(image, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame, ppMulti);
+    return PxImgSaveDrawn(*pDC, *pSettings, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame, ppMulti);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -282,8 +284,5 @@ BOOL CPXTabPageView::RenderAreaImage(CExtTabModel* pPage, const CString& strFile
         return FALSE;
     for (CFODrawShape* pShape : FOShapesOf(&pPage->GetAreaExportShapes()))
         pShape->OnDraw(pDC.get());
-    const QImage image = PxImgTake(*pDC, *pSettings);
-    if (image.isNull())
-        return FALSE;
-    return PxImgSave(image, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame, ppMulti);
+    return PxImgSaveDrawn(*pDC, *pSettings, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame, ppMulti);
 }

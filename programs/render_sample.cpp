@@ -10,6 +10,7 @@
 #include "express/pxexpressbase.h"
 #include "express/pxexpressmanager.h"
 #include "gdiobj.h"
+#include "imageencode.h"
 #include "manager/extabmodelmanager.h"
 #include "output/recordrender.h"
 #include "page/extabbinding.h"
@@ -19,8 +20,14 @@
 #include "shape/fodrawshape.h"
 #include "sample_table.h"
 
+#include <QImage>
+#include <QSaveFile>
+
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,6 +158,87 @@ private:
     bool m_bKeep = false;
 };
 
+// The bytes as the whole file, written beside it and moved over it; false with the reason.
+bool WriteWhole(const std::string& strPath, const std::string& bytes, std::string& strError)
+{
+    QSaveFile out(QString::fromStdString(strPath));
+    if (!out.open(QIODevice::WriteOnly)) {
+        strError = out.errorString().toStdString();
+        return false;
+    }
+    // A failed write leaves its error on the device while commit may still answer true.
+    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) || !out.flush() ||
+        out.error() != QFileDevice::NoError) {
+        strError = out.errorString().toStdString();
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        strError = out.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+// Page images drawn here, one after another (the template has no locks), encoded by worker
+// threads meanwhile and written here in sheet order; a few wait at most.
+class PngPipeline {
+public:
+    explicit PngPipeline(Output& output) : m_output(output), m_nMax(std::max(1, GdiEncoderThreads())) {}
+
+    // False (with the reason) when a page could not be written; nothing later is written then.
+    bool Add(std::string strPath, QImage image, std::string& strError)
+    {
+        m_pending.push_back({std::move(strPath), std::async(std::launch::async, [image = std::move(image)] {
+                                 std::string png;
+                                 return GdiEncodePng(image, png, 1) ? png : std::string();
+                             })});
+        while (static_cast<int>(m_pending.size()) > m_nMax) {
+            if (!WriteFirst(strError))
+                return false;
+        }
+        return true;
+    }
+    bool Finish(std::string& strError)
+    {
+        while (!m_pending.empty()) {
+            if (!WriteFirst(strError))
+                return false;
+        }
+        return true;
+    }
+    int Written() const { return m_nWritten; }
+
+private:
+    bool WriteFirst(std::string& strError)
+    {
+        Page page = std::move(m_pending.front());
+        m_pending.pop_front();
+        const std::string png = page.png.get();
+        if (png.empty()) {
+            strError = "cannot write " + page.strPath + ": the image cannot be encoded";
+            return false;
+        }
+        std::string strReason;
+        if (!WriteWhole(page.strPath, png, strReason)) {
+            strError = "cannot write " + page.strPath + ": " + strReason;
+            return false;
+        }
+        m_output.Written(page.strPath);
+        ++m_nWritten;
+        return true;
+    }
+
+    struct Page {
+        std::string strPath;
+        std::future<std::string> png;
+    };
+    Output& m_output;
+    const int m_nMax;
+    std::deque<Page> m_pending;
+    int m_nWritten = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -211,17 +299,23 @@ int main(int argc, char** argv)
         return Fail("cannot create the output folder " + strOut + ": " + ec.message());
 
     const int nSheets = renderer.GetSheetCount();
-    int nWritten = 0;
+    PngPipeline pages(output);
+    std::string strError;
     for (int s = 0; s < nSheets; ++s) {
         char name[32];
         std::snprintf(name, sizeof(name), "record-%04d.png", s + 1);
         const std::string strPath = (std::filesystem::path(strOut) / name).string();
-        CString strError;
-        if (!renderer.SaveSheetPng(s, S(strPath), &strError))
-            return Fail("cannot write " + strPath + ": " + strError.ToUtf8());
-        output.Written(strPath);
-        ++nWritten;
+        QImage image;
+        if (!renderer.RenderSheet(s, image)) {
+            pages.Finish(strError);
+            return Fail("cannot write " + strPath + ": the sheet cannot be drawn");
+        }
+        if (!pages.Add(strPath, std::move(image), strError))
+            return Fail(strError);
     }
+    if (!pages.Finish(strError))
+        return Fail(strError);
+    const int nWritten = pages.Written();
     renderer.SetSheet(-1);
     for (const BarcodePrintError& e : GetBarcodePrintErrors())
         std::fprintf(stderr, "render_sample: barcode %s, record %d: %s\n", e.shape.ToUtf8().c_str(), e.record + 1,

@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ lld pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-declarative-dev libpoppler-qt6-dev
-  libcups2-dev libgif-dev zlib1g-dev libpng-dev libjpeg-dev libsqlite3-dev libpugixml-dev libminizip-dev libfreexl-dev
+  libcups2-dev libgif-dev zlib1g-dev libdeflate-dev libpng-dev libjpeg-dev libsqlite3-dev libpugixml-dev libminizip-dev libfreexl-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-wqy-zenhei
   poppler-utils ghostscript imagemagick unrtf bc ncal
   qt6-image-formats-plugins libtiff-dev libtiff-tools gifsicle

@@ -43,10 +43,20 @@ CImageDC::CImageDC(int nWidth, int nHeight, int nDpi, COLORREF crFill)
 {
     CreateCompatibleDC(nullptr);
     m_impl->dpiX = m_impl->dpiY = nDpi > 0 ? nDpi : 96;
-    if (m_bitmap.CreateBitmap(std::max(nWidth, 1), std::max(nHeight, 1), 1, 32, nullptr)) {
-        m_bitmap.GetImage()->fill(ToRgb(crFill) | 0xFF000000u);
-        SelectObject(&m_bitmap);
+    // Filled once, in the fill colour (a bitmap made empty first would be filled twice).
+    const int w = std::max(nWidth, 1), h = std::max(nHeight, 1);
+    if (qint64(w) * h > (qint64(1) << 28))
+        return;
+    {
+        // The bitmap is the only owner of the pixels when drawing begins (no copy on write).
+        QImage image(w, h, QImage::Format_RGB32);
+        if (image.isNull())
+            return;
+        image.fill(ToRgb(crFill) | 0xFF000000u);
+        if (!m_bitmap.CreateFromImage(image))
+            return;
     }
+    SelectObject(&m_bitmap);
 }
 
 CRecordingDC::CRecordingDC(int nWidth, int nHeight, int nDpi) : CImageDC(nWidth, nHeight, nDpi)

@@ -1,6 +1,7 @@
 #include "imagecodec.h"
 
 #include "gdi_p.h"
+#include "imageencode.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -89,46 +90,10 @@ Fmt Choose(LPCTSTR file, LPCTSTR mime)
     return FromName(ToQ(file));
 }
 
-// Dots per inch to 1/100; within 1/50 of a whole number, the whole number (a whole resolution
-// stored as rounded dots per metre, 144 dpi as 5669, comes back whole).
-double Dpi(int dotsPerMeter)
-{
-    if (dotsPerMeter <= 0)
-        return 96.0;
-    const double dpi = dotsPerMeter * 0.0254;
-    return std::abs(dpi - std::round(dpi)) < 0.02 ? std::round(dpi) : std::round(dotsPerMeter * 2.54) / 100.0;
-}
-
-// One frame as the next directory of the file; nPages 0 writes no page tags (a lone frame),
-// nPages -1 tags a page of a file whose page count is not known yet.
+// One frame as the next directory of the file (see GdiWriteTiffPage).
 bool WriteTiffFrame(TIFF* tif, const QImage& src, int nIndex, int nPages)
 {
-    const QImage img = src.convertToFormat(src.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    const int spp = src.hasAlphaChannel() ? 4 : 3;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(img.width()));
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(img.height()));
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    if (spp == 4) {
-        const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
-        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
-    }
-    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(Dpi(src.dotsPerMeterX())));
-    TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(Dpi(src.dotsPerMeterY())));
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
-    if (nPages != 0) {
-        TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-        TIFFSetField(tif, TIFFTAG_PAGENUMBER, uint16_t(nIndex), uint16_t(nPages < 0 ? 0 : nPages));
-    }
-    bool ok = true;
-    for (int y = 0; y < img.height() && ok; ++y)
-        ok = TIFFWriteScanline(tif, const_cast<uchar*>(img.constScanLine(y)), uint32_t(y), 0) >= 0;
-    return ok && TIFFWriteDirectory(tif);
+    return GdiWriteTiffPage(tif, src, nIndex, nPages);
 }
 
 bool WriteTiff(const std::vector<QImage>& frames, const QString& file)
@@ -236,12 +201,19 @@ BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMim
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return FALSE;
-    QImageWriter w(&out, f == Fmt::Bmp ? "bmp" : f == Fmt::Jpeg ? "jpeg" : "png");
+    if (f == Fmt::Png) {
+        std::string bytes;
+        if (!GdiEncodePng(image, bytes) || out.write(bytes.data(), static_cast<qint64>(bytes.size())) != qint64(bytes.size()) ||
+            !out.flush() || out.error() != QFileDevice::NoError) {
+            out.cancelWriting();
+            return FALSE;
+        }
+        return out.commit();
+    }
+    QImageWriter w(&out, f == Fmt::Bmp ? "bmp" : "jpeg");
     if (f == Fmt::Jpeg && nQuality >= 0)
         w.setQuality(std::min(nQuality, 100));
-    QImage img = image;
-    if (f == Fmt::Jpeg || f == Fmt::Bmp)
-        img = image.convertToFormat(QImage::Format_RGB32);
+    const QImage img = GdiSmallestOpaqueForm(image, f == Fmt::Bmp);
     // A failed write (a full disk) leaves its error on the device while commit may still
     // answer true.
     if (!w.write(img) || !out.flush() || out.error() != QFileDevice::NoError) {

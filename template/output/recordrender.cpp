@@ -2,11 +2,10 @@
 
 #include "dc.h"
 #include "gdiobj.h"
+#include "imageencode.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QImage>
 #include <QSaveFile>
 
@@ -129,15 +128,15 @@ BOOL CRecordPageRenderer::SaveSheetPng(int nSheet, const CString& strPath, CStri
     QImage image;
     if (!RenderSheet(nSheet, image))
         return fail(u"the sheet cannot be drawn");
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+    std::string bytes;
+    if (!GdiEncodePng(image, bytes))
         return fail(u"the image cannot be encoded");
     QSaveFile out(QString::fromStdString(strPath.ToUtf8()));
     if (!out.open(QIODevice::WriteOnly))
         return fail(CString::FromUtf8(out.errorString().toStdString()));
     // A failed write leaves its error on the device while commit may still answer true.
-    if (out.write(bytes) != bytes.size() || !out.flush() || out.error() != QFileDevice::NoError) {
+    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) || !out.flush() ||
+        out.error() != QFileDevice::NoError) {
         const CString strReason = CString::FromUtf8(out.errorString().toStdString());
         out.cancelWriting();
         return fail(strReason);

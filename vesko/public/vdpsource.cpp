@@ -3,6 +3,7 @@
 #include "coll.h"
 #include "public/detail/codepage.h"
 #include "public/detail/loaders.h"
+#include "public/detail/recordstore.h"
 #include "public/detail/sourceimpl.h"
 #include "public/vdphistory.h"
 #include "public/vdpsourcemgr.h"
@@ -553,7 +554,7 @@ void CLNVDPSource::Impl::LoadFile()
     else if (kind == ZELDB_XML)
         LoadXmlRecords(bytes, lo, sink);
     else
-        LoadDelimited(bytes, lo, sink);
+        LoadDelimited(std::move(bytes), lo, sink);
     tr.Commit();
     loadedTable = name;
     tables.push_back({U16(name), FALSE});
@@ -1271,6 +1272,14 @@ void EnsureKeyIndex(CLNVDPSource::Impl& p, const CheckedQuery& c)
     std::string name = "vdp_key:" + c.table + ":" + c.key;
     if (!p.indexes.insert(name).second)
         return;
+    if (RecordStore* store = FindRecordTable(p.db, c.table)) {
+        const std::vector<std::string>& fields = store->Fields();
+        const auto it = std::find(fields.begin(), fields.end(), c.key);
+        if (it != fields.end())
+            MakeRecordIndex(p.db, *store, static_cast<std::size_t>(it - fields.begin()));
+        p.db.ClearCache();
+        return;
+    }
     p.db.Exec("CREATE INDEX IF NOT EXISTS " + QuoteIdent(name) + " ON " + QuoteIdent(c.table) + " (" + QuoteIdent(c.key) +
               ")");
     p.db.ClearCache();

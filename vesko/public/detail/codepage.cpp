@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 
 namespace vesko {
@@ -207,6 +209,16 @@ std::size_t FindInvalidUtf8(std::string_view s)
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     std::size_t n = s.size(), i = 0;
     while (i < n) {
+        // Plain ASCII eight bytes at a time.
+        while (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            if (w & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         unsigned c = p[i];
         if (c < 0x80) {
             ++i;
@@ -241,40 +253,84 @@ std::size_t FindInvalidUtf8(std::string_view s)
     return std::string_view::npos;
 }
 
+namespace {
+
+// The encoding of file bytes as DecodeToUtf8 reads them, and the length of the byte-order mark.
+std::string SourceEncoding(std::string_view bytes, int codePage, const std::string& fileName, std::size_t& bom,
+                           bool& validated)
+{
+    bom = 0;
+    validated = false;
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        bom = 3;
+        return "UTF-8";
+    }
+    if (bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4)) {
+        bom = 4;
+        return "UTF-32LE";
+    }
+    if (bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4)) {
+        bom = 4;
+        return "UTF-32BE";
+    }
+    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") {
+        bom = 2;
+        return "UTF-16LE";
+    }
+    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") {
+        bom = 2;
+        return "UTF-16BE";
+    }
+    if (codePage == -1) {
+        if (FindInvalidUtf8(bytes) == std::string_view::npos) {
+            validated = true;
+            return "UTF-8";
+        }
+        return IconvName(AnsiCodePage());
+    }
+    std::string from = IconvName(codePage);
+    if (from.empty())
+        throw VdpError("The code page " + std::to_string(codePage) + " of the file \"" + fileName +
+                       "\" cannot be converted.");
+    return from;
+}
+
+void CheckUtf8(std::string_view bytes, const std::string& fileName)
+{
+    std::size_t bad = FindInvalidUtf8(bytes);
+    if (bad != std::string_view::npos)
+        throw VdpError("The file \"" + fileName + "\" is not valid UTF-8 at line " +
+                       std::to_string(LineAt(bytes, bad, Wide::None)) + ".");
+}
+
+}  // namespace
+
 std::string DecodeToUtf8(std::string_view bytes, int codePage, const std::string& fileName)
 {
-    std::string from;
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        bytes.remove_prefix(3);
-        from = "UTF-8";
-    } else if (bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4)) {
-        bytes.remove_prefix(4);
-        from = "UTF-32LE";
-    } else if (bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4)) {
-        bytes.remove_prefix(4);
-        from = "UTF-32BE";
-    } else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") {
-        bytes.remove_prefix(2);
-        from = "UTF-16LE";
-    } else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") {
-        bytes.remove_prefix(2);
-        from = "UTF-16BE";
-    } else if (codePage == -1) {
-        from = FindInvalidUtf8(bytes) == std::string_view::npos ? "UTF-8" : IconvName(AnsiCodePage());
-    } else {
-        from = IconvName(codePage);
-        if (from.empty())
-            throw VdpError("The code page " + std::to_string(codePage) + " of the file \"" + fileName +
-                           "\" cannot be converted.");
-    }
+    std::size_t bom = 0;
+    bool validated = false;
+    const std::string from = SourceEncoding(bytes, codePage, fileName, bom, validated);
+    bytes.remove_prefix(bom);
     if (from == "UTF-8") {
-        std::size_t bad = FindInvalidUtf8(bytes);
-        if (bad != std::string_view::npos)
-            throw VdpError("The file \"" + fileName + "\" is not valid UTF-8 at line " +
-                           std::to_string(LineAt(bytes, bad, Wide::None)) + ".");
+        if (!validated)
+            CheckUtf8(bytes, fileName);
         return std::string(bytes);
     }
     return DecodeNamedToUtf8(bytes, from, fileName);
+}
+
+void DecodeToUtf8InPlace(std::string& bytes, int codePage, const std::string& fileName)
+{
+    std::size_t bom = 0;
+    bool validated = false;
+    const std::string from = SourceEncoding(bytes, codePage, fileName, bom, validated);
+    if (from == "UTF-8") {
+        if (!validated)
+            CheckUtf8(std::string_view(bytes).substr(bom), fileName);
+        bytes.erase(0, bom);
+        return;
+    }
+    bytes = DecodeNamedToUtf8(std::string_view(bytes).substr(bom), from, fileName);
 }
 
 std::string DecodeNamedToUtf8(std::string_view bytes, const std::string& from, const std::string& fileName)

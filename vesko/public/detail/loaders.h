@@ -10,8 +10,8 @@
 
 namespace vesko {
 
+class RecordStore;
 class SqlDb;
-class SqlStmt;
 
 struct LoadOptions {
     std::string fileName;              // for messages
@@ -26,7 +26,7 @@ struct LoadOptions {
     std::size_t maxRecords = std::numeric_limits<std::size_t>::max();
 };
 
-// Receives the fields and rows of one table and writes them into the database.
+// Receives the fields and rows of one table and keeps them as a record table of the database.
 class TableSink {
 public:
     TableSink(SqlDb& db, std::string table);
@@ -41,6 +41,10 @@ public:
     const std::vector<std::string>& Fields() const { return m_fields; }
     // Exactly FieldCount values; the views must stay valid for the call only.
     void Row(const std::string_view* values);
+    // Loaders that write records in place into the store's buffer (see RecordStore) commit
+    // each with its FieldCount value ends.
+    RecordStore& Store() { return *m_store; }
+    void CommitInPlace(const std::uint32_t* ends);
     std::size_t Rows() const { return m_rows; }
     // Longest value seen per field, in characters.
     const std::vector<int>& MaxLengths() const { return m_maxLen; }
@@ -51,7 +55,8 @@ private:
     std::string m_table;
     std::vector<std::string> m_fields;
     std::vector<int> m_maxLen;
-    SqlStmt* m_insert = nullptr;
+    RecordStore* m_store = nullptr;  // owned by the database connection
+    std::size_t m_maxValue = 0;
     bool m_started = false;
     std::size_t m_rows = 0;
 };
@@ -59,7 +64,8 @@ private:
 std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names);
 
 // Text loaders take the file's bytes and decode them with the code page of the options.
-void LoadDelimited(std::string_view bytes, const LoadOptions& opt, TableSink& sink);
+// Delimited text is decoded and its records written in place into the table's store.
+void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink);
 void LoadFixedWidth(std::string_view bytes, const LoadOptions& opt, TableSink& sink);
 void LoadXmlRecords(std::string_view bytes, const LoadOptions& opt, TableSink& sink);
 

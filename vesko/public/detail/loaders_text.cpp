@@ -1,5 +1,6 @@
 #include "public/detail/codepage.h"
 #include "public/detail/loaders.h"
+#include "public/detail/recordstore.h"
 #include "public/detail/sqlitedb.h"
 
 #include <algorithm>
@@ -55,7 +56,16 @@ std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names)
 
 TableSink::TableSink(SqlDb& db, std::string table) : m_db(db), m_table(std::move(table)) {}
 
-TableSink::~TableSink() = default;
+TableSink::~TableSink()
+{
+    if (m_store) {
+        try {
+            m_store->Finish();
+        } catch (...) {
+            // Only room not given back.
+        }
+    }
+}
 
 void TableSink::Begin(const std::vector<std::string>& fields)
 {
@@ -67,34 +77,46 @@ void TableSink::Begin(const std::vector<std::string>& fields)
     m_maxLen.assign(m_fields.size(), 0);
     for (std::size_t i = 0; i < m_fields.size(); ++i)
         m_maxLen[i] = Utf8Length(m_fields[i]);
-    std::string create = "CREATE TABLE " + QuoteIdent(m_table) + " (";
-    std::string insert = "INSERT INTO " + QuoteIdent(m_table) + " VALUES (";
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        if (i) {
-            create += ", ";
-            insert += ", ";
-        }
-        // No declared type: plain numbers are kept as numbers, other values as text.
-        create += QuoteIdent(m_fields[i]);
-        insert += "?" + std::to_string(i + 1);
-    }
-    create += ")";
-    insert += ")";
-    m_db.Exec(create);
-    m_insert = &m_db.Cached(insert);
+    m_maxValue = m_db.MaxValueBytes();
+    m_store = &CreateRecordTable(m_db, m_table, m_fields);
     m_started = true;
 }
+
+namespace {
+
+[[noreturn]] void ValueTooBig(std::size_t bytes)
+{
+    throw VdpError("A value of " + std::to_string(bytes) + " bytes is too big to be kept.");
+}
+
+}  // namespace
 
 void TableSink::Row(const std::string_view* values)
 {
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        m_insert->BindValue(static_cast<int>(i + 1), values[i], false);
+        if (values[i].size() > m_maxValue)
+            ValueTooBig(values[i].size());
         // A value has no more characters than bytes: only a longer one can raise the maximum.
         if (values[i].size() > static_cast<std::size_t>(m_maxLen[i]))
             m_maxLen[i] = std::max(m_maxLen[i], Utf8Length(values[i]));
     }
-    m_insert->Step();
-    m_insert->Reset();
+    m_store->Append(values);
+    ++m_rows;
+}
+
+void TableSink::CommitInPlace(const std::uint32_t* ends)
+{
+    const char* record = m_store->Buffer().data() + m_store->End();
+    std::uint32_t from = 0;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const std::size_t size = ends[i] - from;
+        if (size > m_maxValue)
+            ValueTooBig(size);
+        if (size > static_cast<std::size_t>(m_maxLen[i]))
+            m_maxLen[i] = std::max(m_maxLen[i], Utf8Length(std::string_view(record + from, size)));
+        from = ends[i];
+    }
+    m_store->Commit(ends);
     ++m_rows;
 }
 
@@ -230,63 +252,64 @@ char DetectSeparator(std::string_view text)
     return candidates[best];
 }
 
-namespace {
-
-// One parsed record: fields as spans of the text or of the unescape buffer.
-struct FieldSpan {
-    std::size_t offset;
-    std::size_t length;
-    bool inBuffer;
-};
-
-}  // namespace
-
-void LoadDelimited(std::string_view bytes, const LoadOptions& opt, TableSink& sink)
+void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink)
 {
-    const std::string text = DecodeToUtf8(bytes, opt.codePage, opt.fileName);
-    const char sep = opt.separator ? opt.separator : DetectSeparator(text);
-    const std::size_t n = text.size();
+    DecodeToUtf8InPlace(bytes, opt.codePage, opt.fileName);
+    const char sep = opt.separator ? opt.separator : DetectSeparator(bytes);
+    // One pass over the text: each record's values are moved down to where the previous
+    // record's values end (separators, quotes and line ends dropped), so that the text becomes
+    // the store's buffer without a copy. Nothing is written past the bytes still to be read.
+    std::string* text = &bytes;
+    char* s = text->data();
+    const std::size_t n = text->size();
+    bool stop[256] = {};
+    stop[static_cast<unsigned char>(sep)] = stop[static_cast<unsigned char>('\n')] = stop[static_cast<unsigned char>('\r')] = true;
     std::size_t pos = 0;
-    std::size_t line = 1;  // physical line of pos
-    std::vector<FieldSpan> spans;
-    std::vector<std::string_view> values;
-    std::string buffer;
+    std::size_t line = 1;   // physical line of pos
+    std::size_t out = 0;    // where the next value is written
+    std::vector<std::uint32_t> ends;
     bool haveHeader = !opt.header;
     std::size_t records = 0;
+    const auto tooLong = [&](std::size_t bytesInRecord) {
+        if (bytesInRecord > 0xFFFFFFFFu)
+            throw VdpError("The file \"" + opt.fileName + "\" has a record of more than 4 GB at line " +
+                           LineText(line) + ".");
+    };
 
     while (pos < n) {
         // Blank lines carry no record.
-        if (text[pos] == '\n' || text[pos] == '\r') {
-            if (text[pos] == '\r' && pos + 1 < n && text[pos + 1] == '\n')
+        if (s[pos] == '\n' || s[pos] == '\r') {
+            if (s[pos] == '\r' && pos + 1 < n && s[pos + 1] == '\n')
                 ++pos;
             ++pos;
             ++line;
             continue;
         }
         const std::size_t recordLine = line;
-        spans.clear();
-        buffer.clear();
+        const std::size_t recordStart = out;
+        ends.clear();
         bool endOfRecord = false;
         while (!endOfRecord) {
-            if (pos < n && text[pos] == '"') {
+            if (pos < n && s[pos] == '"') {
                 // Quoted field: doubled quotes stand for one, separators and line breaks are text.
-                std::size_t start = buffer.size();
                 ++pos;
                 bool closed = false;
                 while (pos < n) {
-                    std::size_t q = text.find('"', pos);
-                    std::size_t stop = q == std::string::npos ? n : q;
-                    for (std::size_t i = pos; i < stop; ++i) {
-                        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= n || text[i + 1] != '\n')))
+                    const void* at = std::memchr(s + pos, '"', n - pos);
+                    const std::size_t q = at ? static_cast<std::size_t>(static_cast<const char*>(at) - s) : n;
+                    for (std::size_t i = pos; i < q; ++i) {
+                        const char c = s[i];
+                        if (c == '\n' || (c == '\r' && (i + 1 >= n || s[i + 1] != '\n')))
                             ++line;
                     }
-                    buffer.append(text, pos, stop - pos);
-                    if (q == std::string::npos) {
+                    std::memmove(s + out, s + pos, q - pos);
+                    out += q - pos;
+                    if (q == n) {
                         pos = n;
                         break;
                     }
-                    if (q + 1 < n && text[q + 1] == '"') {
-                        buffer += '"';
+                    if (q + 1 < n && s[q + 1] == '"') {
+                        s[out++] = '"';
                         pos = q + 2;
                         continue;
                     }
@@ -297,54 +320,71 @@ void LoadDelimited(std::string_view bytes, const LoadOptions& opt, TableSink& si
                 if (!closed)
                     throw VdpError("The file \"" + opt.fileName + "\" has a quoted field that is not closed, from line " +
                                    LineText(recordLine) + ".");
-                while (pos < n && (text[pos] == ' ' || text[pos] == '\t') && text[pos] != sep)
+                while (pos < n && (s[pos] == ' ' || s[pos] == '\t') && s[pos] != sep)
                     ++pos;
-                if (pos < n && text[pos] != sep && text[pos] != '\n' && text[pos] != '\r')
+                if (pos < n && s[pos] != sep && s[pos] != '\n' && s[pos] != '\r')
                     throw VdpError("The file \"" + opt.fileName + "\" has text after a closing quote at line " +
                                    LineText(line) + ".");
-                spans.push_back({start, buffer.size() - start, true});
             } else {
-                std::size_t start = pos;
-                while (pos < n && text[pos] != sep && text[pos] != '\n' && text[pos] != '\r')
+                const std::size_t start = pos;
+                while (pos < n && !stop[static_cast<unsigned char>(s[pos])])
                     ++pos;
-                spans.push_back({start, pos - start, false});
+                if (out != start)
+                    std::memmove(s + out, s + start, pos - start);
+                out += pos - start;
             }
+            tooLong(out - recordStart);
+            ends.push_back(static_cast<std::uint32_t>(out - recordStart));
             if (pos >= n) {
                 endOfRecord = true;
-            } else if (text[pos] == sep) {
+            } else if (s[pos] == sep) {
                 ++pos;
             } else {
-                if (text[pos] == '\r' && pos + 1 < n && text[pos + 1] == '\n')
+                if (s[pos] == '\r' && pos + 1 < n && s[pos + 1] == '\n')
                     ++pos;
                 ++pos;
                 ++line;
                 endOfRecord = true;
             }
         }
-        values.clear();
-        for (const FieldSpan& s : spans)
-            values.emplace_back(s.inBuffer ? std::string_view(buffer).substr(s.offset, s.length)
-                                           : std::string_view(text).substr(s.offset, s.length));
         if (!haveHeader) {
-            std::vector<std::string> names(values.begin(), values.end());
+            std::vector<std::string> names;
+            names.reserve(ends.size());
+            for (std::size_t i = 0; i < ends.size(); ++i) {
+                const std::size_t from = recordStart + (i ? ends[i - 1] : 0);
+                names.emplace_back(s + from, recordStart + ends[i] - from);
+            }
             sink.Begin(names);
             haveHeader = true;
+            out = recordStart;  // the names are not a record
             continue;
         }
         if (!sink.Started()) {
             std::vector<std::string> names = opt.names;
-            names.resize(values.size());
+            names.resize(ends.size());
             sink.Begin(names);
+        }
+        if (text == &bytes) {
+            // From here on the text is the store's buffer.
+            std::string& buffer = sink.Store().Buffer();
+            buffer = std::move(bytes);
+            text = &buffer;
+            s = text->data();
+            // About one record a line.
+            std::size_t lines = static_cast<std::size_t>(std::count(s + pos, s + n, '\n'));
+            if (lines == 0)
+                lines = static_cast<std::size_t>(std::count(s + pos, s + n, '\r'));
+            sink.Store().Reserve(std::min(lines + 1, opt.maxRecords));
         }
         if (records >= opt.maxRecords)
             break;
         // A row may leave out its last empty fields, as spreadsheets write them.
-        if (values.size() > sink.FieldCount())
-            throw VdpError("The file \"" + opt.fileName + "\" has " + std::to_string(values.size()) +
+        if (ends.size() > sink.FieldCount())
+            throw VdpError("The file \"" + opt.fileName + "\" has " + std::to_string(ends.size()) +
                            " fields at line " + LineText(recordLine) + " where " + std::to_string(sink.FieldCount()) +
                            " are expected.");
-        values.resize(sink.FieldCount());
-        sink.Row(values.data());
+        ends.resize(sink.FieldCount(), ends.back());
+        sink.CommitInPlace(ends.data());
         ++records;
     }
     if (!sink.Started()) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -216,6 +217,7 @@ void SqlDb::Close()
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        m_records = nullptr;
     }
     m_path.clear();
 }
@@ -309,6 +311,12 @@ SqlStmt& SqlDb::Cached(const std::string& sql)
 }
 
 std::int64_t SqlDb::LastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+
+std::size_t SqlDb::MaxValueBytes() const
+{
+    const int n = m_db ? sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, -1) : 0;
+    return static_cast<std::size_t>(std::max(n, 0));
+}
 
 std::int64_t SqlDb::Changes() const { return sqlite3_changes(m_db); }
 

@@ -13,6 +13,8 @@ struct sqlite3_stmt;
 
 namespace vesko {
 
+struct RecordTables;
+
 // Every failure inside the library: the text is for the user (UTF-8).
 class VdpError : public std::runtime_error {
 public:
@@ -109,9 +111,15 @@ public:
     std::string FindTable(std::string_view name);
 
     std::string ErrorText() const;
+    // The most bytes one value may have.
+    std::size_t MaxValueBytes() const;
+
+    // The record tables of the connection (see recordstore.h); the connection owns them.
+    RecordTables*& RecordTablesSlot() { return m_records; }
 
 private:
     sqlite3* m_db = nullptr;
+    RecordTables* m_records = nullptr;
     std::string m_path;
     std::map<std::string, std::unique_ptr<SqlStmt>> m_cache;
     bool m_schemaRead = false;

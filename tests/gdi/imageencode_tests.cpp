@@ -1,0 +1,172 @@
+// Pictures written in bulk: the PNG form the pixels allow, read back pixel for pixel, whatever
+// number of threads encode them; TIFF pages and BMP files in the same forms, JPEG in grey.
+#include "imagecodec.h"
+#include "imageencode.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct FormCase {
+    const char* name;
+    int w, h;
+    QImage::Format format;
+    std::function<QRgb(int, int)> pixel;  // unpremultiplied
+    int colourType;                       // of the PNG header
+    int bits;
+};
+
+const std::vector<FormCase>& FormCases()
+{
+    static const std::vector<FormCase> cases = {
+        {"two_colours_one_bit_in_bands", 1001, 800, QImage::Format_RGB32,
+         [](int x, int y) { return (x + y) % 3 ? qRgb(255, 255, 255) : qRgb(0, 0, 0); }, 3, 1},
+        {"four_colours_two_bits", 13, 70, QImage::Format_RGB32,
+         [](int x, int y) { return qRgb(60 * ((x * y) % 4), 10, 200); }, 3, 2},
+        {"sixteen_colours_four_bits", 9, 65, QImage::Format_RGB32,
+         [](int x, int y) { return qRgb(16 * ((x + 3 * y) % 16), 255, 0); }, 3, 4},
+        {"few_greys_as_a_palette", 11, 40, QImage::Format_RGB32,
+         [](int x, int) { return qRgb(x * 20, x * 20, x * 20); }, 3, 4},
+        {"many_greys", 256, 80, QImage::Format_RGB32, [](int x, int) { return qRgb(x, x, x); }, 0, 8},
+        {"colours_up_to_256_in_bands", 1024, 900, QImage::Format_ARGB32,
+         [](int x, int) { return qRgb(x, 255 - x, 7); }, 3, 8},
+        {"many_colours_in_bands", 700, 1600, QImage::Format_RGB32,
+         [](int x, int y) { return qRgb(x & 255, y & 255, (x * y) & 255); }, 2, 8},
+        {"transparency_in_a_palette", 30, 64, QImage::Format_ARGB32,
+         [](int x, int) { return x < 10 ? qRgba(0, 0, 0, 0) : x < 20 ? qRgba(200, 10, 10, 128) : qRgb(1, 2, 3); }, 3, 2},
+        {"rows_repeated_in_bands", 900, 700, QImage::Format_RGB32,
+         [](int x, int y) { return qRgb(x & 255, (x >> 8) * 60, (y / 50) * 9); }, 2, 8},
+        {"runs_within_rows", 1000, 600, QImage::Format_RGB32,
+         [](int x, int y) { return x < 500 || (x > 700 && x < 704) ? qRgb(255, 255, 255) : qRgb(x & 255, y & 255, 3); }, 2, 8},
+        {"many_colours_with_alpha_in_bands", 800, 700, QImage::Format_ARGB32,
+         [](int x, int y) { return qRgba(x & 255, 40, y, (x * 7) & 255); }, 6, 8},
+        {"premultiplied_converted", 70, 50, QImage::Format_ARGB32_Premultiplied,
+         [](int x, int) { return x < 35 ? qRgba(255, 0, 0, 255) : qRgba(0, 0, 255, 255); }, 3, 1},
+        {"one_pixel", 1, 1, QImage::Format_RGB32, [](int, int) { return qRgb(9, 8, 7); }, 3, 1},
+    };
+    return cases;
+}
+
+QImage Draw(const FormCase& c)
+{
+    QImage image(c.w, c.h, QImage::Format_ARGB32);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
+            image.setPixel(x, y, c.pixel(x, y));
+    image.setDotsPerMeterX(11811);  // 300 dpi
+    image.setDotsPerMeterY(5906);
+    return image.convertToFormat(c.format);
+}
+
+// Equal pixels as drawn (premultiplied, so that a reader that premultiplies is not told apart),
+// each channel within the tolerance.
+void ExpectSamePixels(const QImage& want, const QImage& got, int nTolerance = 0)
+{
+    ASSERT_EQ(got.size(), want.size());
+    const QImage a = want.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 b = got.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int nDiffer = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+        {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            nDiffer += std::abs(qRed(p) - qRed(q)) > nTolerance || std::abs(qGreen(p) - qGreen(q)) > nTolerance ||
+                       std::abs(qBlue(p) - qBlue(q)) > nTolerance || qAlpha(p) != qAlpha(q);
+        }
+    EXPECT_EQ(nDiffer, 0);
+}
+
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
+
+class PngForm : public ::testing::TestWithParam<FormCase> {
+protected:
+    void TearDown() override { GdiSetEncoderThreads(0); }
+};
+
+TEST_P(PngForm, SmallestExactFormReadBackWhole)
+{
+    const FormCase& c = GetParam();
+    const QImage image = Draw(c);
+    for (int nThreads : {1, 3, 16}) {
+        GdiSetEncoderThreads(nThreads);
+        std::string png;
+        ASSERT_TRUE(GdiEncodePng(image, png));
+        ASSERT_GT(png.size(), 33u);
+        EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(png[25])), c.colourType) << nThreads << " threads";
+        EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(png[24])), c.bits) << nThreads << " threads";
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"))
+            << nThreads << " threads";
+        ExpectSamePixels(image, back);
+        EXPECT_EQ(back.dotsPerMeterX(), 11811);
+        EXPECT_EQ(back.dotsPerMeterY(), 5906);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PngForm, ::testing::ValuesIn(FormCases()),
+                         [](const ::testing::TestParamInfo<FormCase>& i) { return std::string(i.param.name); });
+
+TEST(PngForm, TextKeysAndNullImage)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setText("Title", "Page 1");
+    std::string png;
+    ASSERT_TRUE(GdiEncodePng(image, png));
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+    EXPECT_EQ(back.text("Title"), "Page 1");
+    EXPECT_FALSE(GdiEncodePng(QImage(), png));
+}
+
+TEST(PngForm, FilesOfTheLosslessKindsReadBackWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const FormCase& c : FormCases()) {
+        const QImage image = Draw(c);
+        for (const char* ext : {"png", "tif", "bmp"}) {
+            const QString file = dir.filePath(QString::fromLatin1(c.name) + "." + ext);
+            ASSERT_TRUE(GdiSaveImageFile(image, CString::FromUtf8(file.toStdString()).GetString())) << c.name << ext;
+            std::vector<QImage> frames;
+            ASSERT_TRUE(GdiLoadImageFrames(CString::FromUtf8(file.toStdString()).GetString(), frames)) << c.name << ext;
+            ASSERT_EQ(frames.size(), 1u);
+            SCOPED_TRACE(std::string(c.name) + "." + ext);
+            // BMP files keep no alpha; the TIFF reader premultiplies partly transparent pixels itself.
+            const std::string kind = ext;
+            ExpectSamePixels(kind == "bmp" ? image.convertToFormat(QImage::Format_RGB32) : image, frames[0],
+                             kind == "tif" ? 1 : 0);
+        }
+    }
+}
+
+TEST(PngForm, GreyPagesMakeGreyJpegFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage grey(40, 30, QImage::Format_RGB32), colour(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            grey.setPixel(x, y, qRgb(x * 6, x * 6, x * 6));
+            colour.setPixel(x, y, qRgb(x * 6, 200, 10));
+        }
+    for (const auto& [image, bGrey] : {std::pair{grey, true}, std::pair{colour, false}}) {
+        const QString file = dir.filePath(bGrey ? "grey.jpg" : "colour.jpg");
+        ASSERT_TRUE(GdiSaveImageFile(image, CString::FromUtf8(file.toStdString()).GetString()));
+        QImage back(file);
+        ASSERT_FALSE(back.isNull());
+        EXPECT_EQ(back.isGrayscale(), bGrey);
+        EXPECT_NEAR(qRed(back.pixel(20, 15)), 120, 8);
+    }
+}
+
+}  // namespace
