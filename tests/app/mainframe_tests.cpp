@@ -57,6 +57,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include <QWindow>
@@ -923,7 +924,8 @@ TEST_F(XDisplayMainFrame, APrintRequestRaisesTheMinimizedWindow)
     ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->isMinimized(); }));
     CPrintItem item;
     item.strTemplate = CString::FromUtf8(m_dir / "missing.kbt");
-    item.strDataFile = CString::FromUtf8(m_dir / "missing.csv");
+    item.strDataFile = CString::FromUtf8(m_dir / "data.csv");
+    std::ofstream(m_dir / "data.csv") << "Name\nAnn\n";
     EXPECT_EQ(CQvPrintRequestHost::PrintWithDataHere(item, item.strTemplate), CPrintRequestHost::resultTemplateNotOpen);
     EXPECT_TRUE(xdisplay::WaitFor([&] { return !pWindow->isMinimized() && pWindow->isVisible(); }));
 }

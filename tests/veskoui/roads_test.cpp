@@ -93,6 +93,9 @@ protected:
         m_pApp = std::make_unique<CProcessorApp>();
         m_pApp->SetRegistryKey(CProcessorApp::kRegistryKey);
         m_pApp->WriteProfileInt(u"Setting", u"ShowWellcome", 0);
+        // On a screen the first start asks for the user's information: it is closed.
+        CUiScript script([](const CString&) {});
+        script.RunDialog([](CDialog& d) { d.EndDialog(IDCANCEL); });
         EXPECT_TRUE(m_pApp->InitInstance());
         return m_pApp->m_pMainWnd;
     }

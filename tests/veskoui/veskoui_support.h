@@ -40,21 +40,36 @@ class DialogAnswer {
 public:
     DialogAnswer(const char* name, std::function<void(QDialog&)> fn) : m_name(QString::fromLatin1(name)), m_fn(std::move(fn))
     {
-        CUiScript* pScript = CUiScript::GetCurrent();
-        EXPECT_NE(pScript, nullptr) << "a dialog is answered within a running script";
-        if (!pScript)
+        // A running script answers the dialog as its next step; on a screen without one, the
+        // dialog is found once it shows.
+        if (CUiScript* pScript = CUiScript::GetCurrent()) {
+            pScript->RunWidgetDialog([this](QDialog& dlg) { Answer(dlg); });
             return;
-        pScript->RunWidgetDialog([this](QDialog& dlg) {
-            EXPECT_EQ(dlg.objectName().toStdString(), m_name.toStdString());
-            m_bAnswered = true;
-            m_fn(dlg);
+        }
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!pDlg || pDlg->objectName() != m_name || !pDlg->isVisible())
+                return;
+            m_timer.stop();
+            Answer(*pDlg);
+            if (pDlg->isVisible())
+                pDlg->reject();
         });
+        m_timer.start();
     }
     bool Answered() const { return m_bAnswered; }
 
 private:
+    void Answer(QDialog& dlg)
+    {
+        EXPECT_EQ(dlg.objectName().toStdString(), m_name.toStdString());
+        m_bAnswered = true;
+        m_fn(dlg);
+    }
     QString m_name;
     std::function<void(QDialog&)> m_fn;
+    QTimer m_timer;
     bool m_bAnswered = false;
 };
 
