@@ -10,12 +10,15 @@
 #include "archive.h"
 #include "cmdtarget.h"
 #include "file.h"
+#include "lines/fodimlineshape.h"
 #include "lines/fopathshape.h"
 #include "links/folinkshape.h"
 #include "links/foturncornerlinkshape.h"
 #include "page/foarchivefile.h"
+#include "page/fofactory.h"
 #include "page/foformprops.h"
 #include "resource.h"
+#include "support/foanchordistance.h"
 #include "support/focanvasmeasures.h"
 #include "support/fopcontainer.h"
 #include "ports/foportshape.h"
@@ -563,6 +566,38 @@ TEST_F(CanvasRelease, MapModeConvertsTheLengthsFromPointsEachTime)
     core.ChangeMapMode(&nMode8);
     EXPECT_EQ(core.m_nDimExtA, 141);
     EXPECT_EQ(core.m_nMapMode, MM_ANISOTROPIC);
+}
+
+TEST_F(CanvasRelease, MapModeSetsTheDistanceDimensionLinesOvershootBy)
+{
+    const int nSavedDistance = FODefaultDistance, nSavedAnchor = FOGetDefaultAnchorDistance();
+    struct Case {
+        int nMode;
+        int nTenPoints;  // 10 points in the mode's logical units
+    } cases[] = {
+        {MM_LOMETRIC, 35},
+        {MM_HIMETRIC, 353},
+        {MM_LOENGLISH, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nMode);
+        core.ChangeMapMode(&c.nMode);
+        EXPECT_EQ(FODefaultDistance, c.nTenPoints);
+        EXPECT_EQ(FOGetCanvasMeasures().nTenPointLength, c.nTenPoints);
+        // A dimension line made now: its extension lines run that far past the dimension line.
+        CFODimLineShape dim;
+        dim.Create(CRect(100, 300, 500, 300), CString());
+        POINT f[CFODimLineShape::kFigurePoints];
+        dim.GetDimensionPoints(f);
+        const CPoint d0 = f[CFODimLineShape::kD0], e0 = f[CFODimLineShape::kE0];
+        EXPECT_EQ(d0.x, e0.x);
+        EXPECT_EQ(std::abs(e0.y - d0.y), c.nTenPoints);
+        EXPECT_EQ(std::abs(e0.y - 300), std::abs(d0.y - 300) + c.nTenPoints);
+    }
+    const int nAnisotropic = MM_ANISOTROPIC;
+    core.ChangeMapMode(&nAnisotropic);
+    FODefaultDistance = nSavedDistance;
+    FOSetDefaultAnchorDistance(nSavedAnchor);
 }
 
 // ---------------------------------------------------------------------------------------
