@@ -8,6 +8,8 @@
 #include "fozoomhistory.h"
 #include "geometry/fomatrix.h"
 #include "menu.h"
+#include "lines/fopathshape.h"
+#include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "property/fogdiobjects.h"
 #include "property/foproperties.h"
@@ -120,10 +122,24 @@ BOOL FOPointsMovedBy(const POINT& a, const POINT& b, int nDistance)
 // ---------------------------------------------------------------------------------------
 // Construction
 
+namespace {
+
+// The outlines of a path shape, for the selection's path queries.
+void CopyPathPolygon(CFODrawShape* pShape, FOPSimpleCompositePolygon& polygon)
+{
+    if (auto* pPath = dynamic_cast<CFOPathShape*>(pShape))
+        pPath->GetPolygonCopy(polygon);
+}
+
+}  // namespace
+
 CFOViewCore::CFOViewCore()
     : m_fracTrack(1, 1), m_strUndoMenuText(u"&Undo"), m_strRedoMenuText(u"&Redo"),
       m_pZoomHistory(std::make_unique<FOZoomHistory>(this))
 {
+    FOShapeListHooks& hooks = FOGetShapeListHooks();
+    if (!hooks.pfnCopyCompositePolygon)
+        hooks.pfnCopyCompositePolygon = &CopyPathPolygon;
 }
 
 CFOViewCore::~CFOViewCore()

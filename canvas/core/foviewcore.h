@@ -1069,6 +1069,8 @@ public:
     virtual BOOL OnChar(UINT nChar, UINT nRep, UINT nFlags);
     // Every key message of the canvas (WM_KEYDOWN .. WM_SYSCHAR); 1 when consumed.
     virtual BOOL OnKeyHook(CWnd* pWnd, UINT nMessage, UINT nChar, UINT nRep, UINT nFlags);
+    // A key an in-place editor leaves: Escape ends editing, Tab and Enter move the run-mode focus.
+    BOOL OnInplaceControlKey(CFODrawShape* pShape, UINT nMessage, UINT nChar, UINT nFlags) override;
     virtual void OnSetFocus(CWnd* pOld) { OfferToListeners(WM_SETFOCUS, 0, CPoint(), 0, 0, pOld); }
     virtual void OnKillFocus(CWnd* pNew) { OfferToListeners(WM_KILLFOCUS, 0, CPoint(), 0, 0, pNew); }
     // Every enabled listener in list order gets the event (mouse points in logical units);
@@ -1175,8 +1177,9 @@ public:
     virtual void DrawShapesTrackFrames(CDC* pDC, CFOCompList* pShapes, const CRect& rcUpdate);
     virtual void DrawShapeTrackFrame(CDC* pDC, CFODrawShape* pShape);
     virtual void OnDrawSelectedShape(CDC*, CFODrawShape*) {}
-    // The control handles of corner and break-centre links (logical units); none here.
-    virtual void AddLinkControlHandles(CFODrawShape*, CFOShapeHandleList*) {}
+    // The control handles of corner and break-centre links (logical units): one in the middle
+    // of every segment.
+    virtual void AddLinkControlHandles(CFODrawShape* pShape, CFOShapeHandleList* pList);
     CRect m_rcToolTipShape;
     BOOL m_bCellEditActive = FALSE;
     BOOL m_bRotateFrameOption = TRUE;
@@ -1360,6 +1363,9 @@ public:
     // Besides the lengths: the snap tolerance, and the process-wide measuring DC, 10-point
     // length and label font (FOGlobalResources).
     virtual void ChangeMapMode(const int* pnMode);
+    // 10 points in the canvas's logical units: the shared ten-point length and the distance
+    // new dimension lines and arcs start with; 10 measuring units for the anchor shapes.
+    void ApplyDefaultDistance();
     // A size in canvas units (points in the physical mapping modes) as the page's size.
     virtual void SetPageSizeInUnits(const SIZE* pSize);
     // The page made of printable areas across and down.
@@ -1480,6 +1486,9 @@ public:
     // A file dialog of an empty picture dropped: the picture shape of the file's type; FALSE
     // when cancelled.
     BOOL DropPictureFromFile(const CPoint& ptAt, const CSize& size);
+    // A picture shape of the file placed at its own size with its top-left at the point; when
+    // the file is no picture that loads, nothing is made and the user is told why.
+    CFODrawShape* AddPictureFromFile(int nType, const CRect& rc, const CString& strPath);
     BOOL m_bDragFromThisPage = FALSE;
     // Shape files (canvas/edit/foviewcore_shapefiles.cpp): written beside the target and moved
     // over it; FALSE with the reason, naming the file, in m_strLastFileError.
@@ -1542,6 +1551,7 @@ public:
     virtual BOOL AutoScrollStep(const CPoint& ptMouse, CSize& delta);
     virtual void CommitInplaceEditOnMouseUp();
     virtual void OnMenuButtonCommand(CFODrawShape* pShape, const CString& strText);
+    void OnMenuButtonItem(CFODrawShape* pShape, const CString& strValue) override { OnMenuButtonCommand(pShape, strValue); }
     virtual void RunMenuButtonItem(CFODrawShape* pShape, const int* pnKind, const CString& strText);
     virtual void RedrawAnimatedShape(CFODrawShape* pShape);
     CPoint m_ptLastMouse;
