@@ -166,7 +166,21 @@ BOOL CFOViewCore::DropPictureFromFile(const CPoint& ptAt, const CSize& size)
     CString strExt = dlg.GetFileExt();
     strExt.MakeLower();
     const int nType = strExt == u"wmf" ? 33 : strExt == u"emf" ? 35 : strExt == u"bmp" ? 22 : m_nDrawShapeType;
-    return m_pModel->AddNewShape(nType, CRect(ptAt, size), dlg.GetPathName()) != nullptr;
+    return AddPictureFromFile(nType, CRect(ptAt, size), dlg.GetPathName()) != nullptr;
+}
+
+CFODrawShape* CFOViewCore::AddPictureFromFile(int nType, const CRect& rc, const CString& strPath)
+{
+    if (!m_pModel)
+        return nullptr;
+    CFODrawShape* pShape = m_pModel->AddNewShape(nType, rc, strPath);
+    if (!pShape && (nType == 22 || nType == 33 || nType == 35)) {
+        CString strText;
+        strText.Format(u"\"%s\" is not a picture that can be opened: no shape was made.", strPath.GetString());
+        if (FOGetShapeUIHooks().pfnMessageBox)
+            FOGetShapeUIHooks().pfnMessageBox(strText, MB_ICONWARNING);
+    }
+    return pShape;
 }
 
 BOOL CFOViewCore::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint)

@@ -21,6 +21,7 @@
 #include "support/foanchordistance.h"
 #include "support/focanvasmeasures.h"
 #include "support/fopcontainer.h"
+#include "picture/foimageshape.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
 #include "shape/fodrawportsshape.h"
@@ -29,6 +30,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <string>
@@ -598,6 +600,58 @@ TEST_F(CanvasRelease, MapModeSetsTheDistanceDimensionLinesOvershootBy)
     core.ChangeMapMode(&nAnisotropic);
     FODefaultDistance = nSavedDistance;
     FOSetDefaultAnchorDistance(nSavedAnchor);
+}
+
+// The picture tool and a dropped file make a picture shape at the picture's own size; a file
+// that is no picture makes nothing, and the user is told.
+TEST_F(CanvasRelease, PictureFilesMakeShapesOfTheirOwnSizeOrNoneWithAReason)
+{
+    static std::vector<CString> s_messages;
+    s_messages.clear();
+    auto oldBox = FOGetShapeUIHooks().pfnMessageBox;
+    FOGetShapeUIHooks().pfnMessageBox = [](const CString& strText, UINT) {
+        s_messages.push_back(strText);
+        return 1;
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath(QStringLiteral("p.png"));
+    QImage image(37, 21, QImage::Format_RGB32);
+    image.fill(qRgb(200, 30, 40));
+    ASSERT_TRUE(image.save(png));
+    const QString text = dir.filePath(QStringLiteral("notes.png"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture at all");
+    }
+    const QString noExt = dir.filePath(QStringLiteral("plain"));
+    ASSERT_TRUE(QFile::copy(png, noExt));
+
+    const int nBefore = page.GetShapeCount();
+    CFODrawShape* pShape =
+        core.AddPictureFromFile(22, CRect(100, 120, 300, 400), CString::FromUtf8(png.toUtf8().constData()));
+    ASSERT_NE(pShape, nullptr);
+    auto* pPicture = dynamic_cast<CFOImageShape*>(pShape);
+    ASSERT_NE(pPicture, nullptr);
+    EXPECT_TRUE(pPicture->HasPixelData());
+    std::string pts;
+    for (int i = 0; i < pShape->GetPointCount(); ++i)
+        pts += "(" + std::to_string(pShape->GetPoint(i).x) + "," + std::to_string(pShape->GetPoint(i).y) + ")";
+    EXPECT_EQ(pts, "(100,120)(137,120)(137,141)(100,141)");  // 37 x 21 at the rectangle's top-left
+    EXPECT_EQ(page.GetShapeCount(), nBefore + 1);
+    EXPECT_TRUE(s_messages.empty());
+
+    for (const QString& bad : {text, noExt}) {
+        SCOPED_TRACE(bad.toStdString());
+        s_messages.clear();
+        EXPECT_EQ(core.AddPictureFromFile(22, CRect(10, 10, 50, 50), CString::FromUtf8(bad.toUtf8().constData())),
+                  nullptr);
+        EXPECT_EQ(page.GetShapeCount(), nBefore + 1);
+        ASSERT_EQ(s_messages.size(), 1u);
+        EXPECT_NE(s_messages[0].Find(u"is not a picture"), -1);
+    }
+    FOGetShapeUIHooks().pfnMessageBox = oldBox;
 }
 
 // ---------------------------------------------------------------------------------------
