@@ -14,6 +14,7 @@
 #include "docview.h"
 #include "frame.h"
 #include "proxy/visualproxy.h"
+#include "resource.h"
 #include "support/foglobals.h"
 #include "uiscript.h"
 #include "winapp.h"
@@ -31,6 +32,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QBuffer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +151,34 @@ TEST(TabCtrl, BinderRingsOnlyWhereAWholeRingFits)
         }
         EXPECT_EQ(ys, c.ys);
     }
+}
+
+// A tab's icon named by text: "#n" names the numbered icon; an unknown name keeps the icon.
+TEST(TabCtrl, TabIconByNameLoadsTheNamedIcon)
+{
+    CtParent parent;
+    CFOTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(&parent, WS_VISIBLE | CFOTabCtrl::kTabsTop, 100));
+    tabs.MoveWindow(CRect(0, 0, 400, 300));
+    CStatic pages[2];
+    for (CStatic& page : pages) {
+        ASSERT_TRUE(page.Create(u"Page", WS_CHILD, CRect(0, 0, 10, 10), &tabs));
+        ASSERT_NE(tabs.AppendTab(&page, u"Page"), nullptr);
+    }
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(qRgb(10, 200, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && icon.save(&buffer, "PNG"));
+    constexpr UINT kIconId = 29917;
+    AfxRegisterResource(u"ICON", kIconId, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    ASSERT_NE(AfxLoadIcon(kIconId), nullptr);
+
+    tabs.SetTabIconByName(1, u"#29917", 16, 16);
+    EXPECT_EQ(tabs.GetStrip()->GetTabObject(1)->m_hIcon, AfxLoadIcon(kIconId));
+    EXPECT_EQ(tabs.GetStrip()->GetTabObject(0)->m_hIcon, nullptr);
+    tabs.SetTabIconByName(1, u"NoSuchIcon", 16, 16);
+    EXPECT_EQ(tabs.GetStrip()->GetTabObject(1)->m_hIcon, AfxLoadIcon(kIconId));
 }
 
 TEST(TabCtrl, AClickedTabShowsOnlyItsWindow)
