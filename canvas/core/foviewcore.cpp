@@ -635,6 +635,12 @@ void CFOViewCore::OnTimer(UINT_PTR nIDEvent)
         s_bInStep = TRUE;
         CSize delta;
         if (AutoScrollStep(m_ptLastMouse, delta)) {
+            // The band or tool figure is taken off where it was and drawn again from the
+            // start point's new place on the scrolled canvas.
+            const BOOL bRedrawn = DrawBandFeedbackAgain();
+            POINT start = m_ptTrackStart;
+            LPtoDPPoints(&start, 1);
+            m_ptCreateAnchor = start;
             CSize logical = delta;
             DPtoLP(&logical);
             m_sizeTrackOffset += logical;
@@ -643,6 +649,8 @@ void CFOViewCore::OnTimer(UINT_PTR nIDEvent)
                 InvalidateDocRect(FALSE, FALSE, &bRecalc);
                 m_bAutoScrolled = TRUE;
             }
+            if (bRedrawn)
+                DrawBandFeedbackAgain();
         }
         s_bInStep = FALSE;
     }

@@ -1549,6 +1549,9 @@ public:
     virtual void KillShapeTimer(UINT nId);
     virtual void OnShapeTimer(const UINT* pnId);
     virtual BOOL AutoScrollStep(const CPoint& ptMouse, CSize& delta);
+    // The band or drawing tool's figure of the tracking mode drawn once more at the last
+    // feedback point (which erases it when it is shown); FALSE for modes without one.
+    BOOL DrawBandFeedbackAgain();
     virtual void CommitInplaceEditOnMouseUp();
     virtual void OnMenuButtonCommand(CFODrawShape* pShape, const CString& strText);
     void OnMenuButtonItem(CFODrawShape* pShape, const CString& strValue) override { OnMenuButtonCommand(pShape, strValue); }

@@ -10,6 +10,7 @@
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 #include "wnd.h"
+#include "wnd_p.h"
 
 #include <QImage>
 
@@ -477,3 +478,54 @@ TEST_F(CanvasTransformPixels, ResizeGhostsStayInsideThePage)
 }
 
 }  // namespace
+
+namespace {
+
+// The non-black pixels of the window's XOR overlay in a row, between two columns.
+int OverlayMarksInRow(CWnd& wnd, int y, int x0, int x1)
+{
+    HWND h = wnd.GetSafeHwnd();
+    const QImage* pOverlay = CWnd::IsWindowHandle(h) ? h->overlay.GetImage() : nullptr;
+    if (!pOverlay || y < 0 || y >= pOverlay->height())
+        return 0;
+    int n = 0;
+    for (int x = std::max(0, x0); x <= std::min(x1, pOverlay->width() - 1); ++x)
+        n += (pOverlay->pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+// A band dragged to the edge scrolls the canvas: the band is taken off where it was and drawn
+// again from its start point's new place.
+TEST(CanvasAutoScroll, TheBandFollowsItsStartPointWhenTheCanvasScrolls)
+{
+    std::unique_ptr<CFODataModel> page = MakePage(3000, 3000);
+    page->GetFormProperties()->m_bWithGrid = FALSE;
+    CanvasFrame frame(page.get(), 400, 300);
+    PageView& view = frame.View();
+    CRect client;
+    view.GetClientRect(&client);
+    const CPoint start(client.left + 120, client.top + 120);
+    view.m_nTrackMode = 2;
+    view.m_ptCreateAnchor = start;
+    CPoint startLogical = start;
+    view.DPtoLPPoint(&startLogical);
+    view.m_ptTrackStart = startLogical;
+    const CPoint end(client.left + 250, client.bottom - 5);
+    view.DrawSelectRubberBand(end);
+    ASSERT_GT(OverlayMarksInRow(view, start.y, start.x, end.x), 0);
+    view.m_ptLastMouse = end;
+    const CPoint scrollBefore = view.GetScrollPosition();
+    view.CFOViewCore::OnTimer(9092);
+    ASSERT_NE(view.GetScrollPosition(), scrollBefore) << "the step scrolled";
+    CPoint moved = startLogical;
+    view.LPtoDPPoint(&moved);
+    ASSERT_NE(moved.y, start.y);
+    EXPECT_EQ(view.m_ptCreateAnchor, moved);
+    // The old top edge is gone, the new one is drawn.
+    EXPECT_EQ(OverlayMarksInRow(view, start.y, start.x + 2, end.x - 2), 0);
+    EXPECT_GT(OverlayMarksInRow(view, moved.y, moved.x + 2, end.x - 2), 0);
+    view.DrawSelectRubberBand(view.m_ptLastFeedback);
+    view.m_nTrackMode = 0;
+}
