@@ -1189,7 +1189,8 @@ public:
     // ---- Printing: print pages and tiles (numbered from 1, row by row), the page drawn into a
     // rectangle as one copy or a centred grid of copies, the print job's steps and the header
     // and footer texts (canvas/core/foviewcore_print.cpp).
-    using FOModelObserver::GetPrintPageRect;
+    // The page's question (band editing): the print page rectangle below.
+    BOOL GetPrintPageRect(CRect& rect) override;
     // The page-setup margins in canvas units, left and top scaled by the print scales.
     virtual void GetPrintPageRect(RECT* pRect);
     // (0, 0, 0, 0) for a number below 1 or an empty cell.
@@ -1461,7 +1462,8 @@ public:
     // The shapes drawn on white into a bitmap, grown by dx, dy on each side.
     virtual void CopyShapesAsBitmap(CFOCompList* pShapes, int dx, int dy);
     virtual void DragShapesOut(FOPContainer* pShapes);
-    virtual COleDropSource* CreateDropSource() { return nullptr; }
+    // The drop source of a drag of shapes out of the canvas; null when none can be made.
+    virtual COleDropSource* CreateDropSource();
     // One "Remove Shape" step: links at the removed ports broken, last children kept. 0.
     virtual int DeleteShapes(CFOCompList* pShapes);
     virtual CFOBaseAction* AddShapeCopy(CFODrawShape* pShape);

@@ -52,6 +52,14 @@ BOOL FOPrintMissesShapes(const RECT& rcCell, const FOPRect& rcShapes)
 // ---------------------------------------------------------------------------------------
 // Print pages and tiles
 
+BOOL CFOViewCore::GetPrintPageRect(CRect& rect)
+{
+    RECT rc{};
+    GetPrintPageRect(&rc);
+    rect = rc;
+    return TRUE;
+}
+
 void CFOViewCore::GetPrintPageRect(RECT* pRect)
 {
     if (!pRect)
