@@ -425,7 +425,7 @@ public:
     virtual void DrawClickToolRubberBand(int nArmedMode, const CPoint& ptDevice);  // body: canvas/feedback/focreatefeedback.cpp
     virtual void DrawGuideFeedback(const CPoint&) {}
     // The insert tool's shape (resource or file, with its values) in the logical rectangle.
-    virtual void PlaceInsertShape(const CRect&) {}
+    virtual void PlaceInsertShape(const CRect& rc);
     // The link of the collected points (EndLinkDrawing).
     virtual void FinishLinkDrawing();
     // Select tool, no drag, the arrow kept.

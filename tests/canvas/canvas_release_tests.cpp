@@ -654,6 +654,33 @@ TEST_F(CanvasRelease, PictureFilesMakeShapesOfTheirOwnSizeOrNoneWithAReason)
     FOGetShapeUIHooks().pfnMessageBox = oldBox;
 }
 
+// The insert tool finished by a press places the shapes of its file in the dragged rectangle.
+TEST_F(CanvasRelease, InsertToolFinishedOnAPressPlacesItsFile)
+{
+    CFODrawShape* pSource = page.AddNewShape(30, CRect(10, 10, 60, 40), CString());
+    ASSERT_NE(pSource, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const CString strPath = CString::FromUtf8(dir.filePath(QStringLiteral("part.shp")).toUtf8().constData());
+    CObList saved;
+    saved.AddTail(pSource);
+    ASSERT_TRUE(core.SaveShapeListToFile(strPath, &saved));
+    const int nBefore = page.GetShapeCount();
+
+    core.StartInsertFileTool(strPath);
+    ASSERT_EQ(core.m_nTrackMode, 51);
+    core.m_nTrackMode = 53;
+    core.m_bDrawFromCenter = FALSE;
+    core.m_arClickPoints.RemoveAll();
+    core.m_arClickPoints.Add(CPoint(300, 300));
+    core.m_ptCreateAnchor = Device(CPoint(300, 300));
+    core.OnLButtonDown(0, Device(CPoint(400, 380)));
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    ASSERT_EQ(page.GetShapeCount(), nBefore + 1);
+    const CRect rcPlaced = page.GetShapeAt(page.GetShapeCount() - 1)->GetBoundRect();
+    EXPECT_TRUE(CRect(290, 290, 410, 390).PtInRect(rcPlaced.CenterPoint())) << rcPlaced.left << "," << rcPlaced.top;
+}
+
 // ---------------------------------------------------------------------------------------
 // Routes
 
