@@ -210,6 +210,31 @@ TEST_F(RunMode, AScaleShapesShareIsTheValueOverTheRangesWidthTruncated)
     }
 }
 
+// In run mode a knob lying above its track is dragged along the track: the press on the knob
+// goes to the track, which moves the knob with the mouse.
+TEST_F(RunMode, AKnobAboveItsTrackIsDraggedAlongIt)
+{
+    CFOPMovePathShape* pPath = AddPath({{100, 100}, {500, 100}});
+    FOSetKeyId1(pPath, u"track");
+    TaggedShape* pKnob = AddKnob(100, 100);  // added last: above the track
+    if (!pKnob->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"track"))
+        ASSERT_TRUE(pKnob->AddUserPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"track", u"Move path"));
+    page.SetDesignMode(FALSE);
+    auto device = [&](CPoint pt) {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    };
+    core.OnMouseMove(0, device(CPoint(100, 100)));
+    core.OnLButtonDown(MK_LBUTTON, device(CPoint(100, 100)));
+    EXPECT_EQ(pKnob->GetMotionPath(), pPath);
+    core.OnMouseMove(MK_LBUTTON, device(CPoint(300, 130)));
+    core.OnLButtonUp(0, device(CPoint(300, 130)));
+    const CPoint c = Centre(pKnob);
+    EXPECT_LE(std::abs(c.x - 300), 2) << c.x;
+    EXPECT_EQ(c.y, 100) << "it stays on the track";
+    page.SetDesignMode(TRUE);
+}
+
 TEST_F(RunMode, SegmentSnapKeepsTheLongerLeg)
 {
     struct Case {
