@@ -900,6 +900,10 @@ public:
     virtual CRect GetVisibleRect();
     CPoint GetVisibleCenter();
     virtual void CenterOnPoint(int x, int y);
+    void CenterOnPointPt(const CPoint& pt) { CenterOnPoint(pt.x, pt.y); }
+    void GetScrollPositionPt(CPoint& pt) const { pt = m_ptScroll; }
+    // The visible rectangle in hundredths of the page's unit (each edge converted, truncated).
+    CRect GetVisibleRectInUnits();
     // ScrollByClamped, then the view-update broadcast.
     virtual CRect ScrollBy(int dx, int dy);
     // Keeps the visible area within the canvas origin and the page plus its margin.
@@ -971,6 +975,14 @@ public:
     CRect GetMargins() const { return m_rcMargins; }
     void SetMargins(const CRect& rcMargins);
     CRect GetPageRect() const { return m_rcPageExtent; }
+    // Moves the page extent by (dx, dy); the previous top-left.
+    CPoint OffsetPageExtent(int dx, int dy);
+    // Insets kept inside the extent: a change moves the extent's edges by the difference.
+    CRect GetExtraInsets() const { return m_rcExtraInsets; }
+    void SetExtraInsets(const CRect& rcInsets);
+    // Scrolled to the page's top-left, the extent sized to the page less the margins; FALSE
+    // without a page.
+    BOOL FitExtentToModel();
     CPoint GetPageOrigin() const { return m_rcPageExtent.TopLeft(); }
     CSize GetPageExtentSize() const { return m_rcPageExtent.Size(); }
     virtual CPoint SetPageOrigin(int x, int y);
