@@ -528,6 +528,46 @@ TEST_F(FlowPage, PaletteShowsNineImagesAndEachItemItsOwn)
     EXPECT_TRUE(shown(QStringLiteral("Generation SMS")) == shown(QStringLiteral("Direct Print")));
 }
 
+// The whole width of a palette item's icon and label is the item: a press anywhere on it arms
+// its drag; right of the label it does not.
+TEST_F(FlowPage, APressAnywhereOnAPaletteItemArmsItsDrag)
+{
+    m_pPage->pActive = &m_first;
+    m_pPage->OnSetActive();
+    CFlowStepTree& palette = m_pPage->GetPalette();
+    auto* pTree = qobject_cast<QTreeWidget*>(palette.GetWidget());
+    ASSERT_NE(pTree, nullptr);
+    QTreeWidgetItem* pItem = nullptr;
+    for (QTreeWidgetItemIterator it(pTree); *it; ++it)
+        if ((*it)->text(0) == QStringLiteral("Template Design"))
+            pItem = *it;
+    ASSERT_NE(pItem, nullptr);
+    ASSERT_FALSE(pItem->icon(0).isNull());
+    const QRect r = pTree->visualItemRect(pItem);
+    const int nText = pTree->fontMetrics().horizontalAdvance(pItem->text(0));
+    struct Case {
+        int x;
+        UINT nHit;
+    };
+    std::vector<Case> cases = {
+        {r.left() + 2, TVHT_ONITEMICON},
+        {r.left() + 32 + nText / 2, TVHT_ONITEMLABEL},
+        {r.left() + 36 + nText + 2, TVHT_ONITEMLABEL},  // the label's end, beyond the icon's width
+    };
+    if (r.left() + 36 + nText + 20 < pTree->viewport()->width())
+        cases.push_back({r.left() + 36 + nText + 20, TVHT_ONITEMRIGHT});
+    const int y = r.center().y();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x - r.left());
+        UINT nHit = 0;
+        EXPECT_EQ(palette.HitTest(CPoint(c.x, y), &nHit), static_cast<HTREEITEM>(pItem));
+        EXPECT_EQ(nHit, c.nHit);
+        palette.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, y));
+        EXPECT_EQ(palette.IsDragArmed() != FALSE, (c.nHit & TVHT_ONITEM) != 0);
+        palette.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, y));
+    }
+}
+
 TEST_F(FlowPage, DoubleClickOnAStepOpensItsEditing)
 {
     m_pPage->pActive = &m_first;
