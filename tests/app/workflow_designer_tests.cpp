@@ -721,3 +721,35 @@ TEST_F(XDisplayWorkflowDesigner, PaletteItemDraggedOntoTheCanvasBecomesItsStep)
 }
 
 }  // namespace
+
+// A step resized by its corner handle and the resize undone: the step has its size back.
+TEST_F(FlowCanvas, UndoingAResizeGivesTheStepItsSizeBack)
+{
+    CFODrawShape* pStep = AddStep(kFlowDataFilter, CPoint(200, 200));
+    ASSERT_NE(pStep, nullptr);
+    const CRect rcBefore = pStep->GetBoundRect();
+    std::vector<POINT> before(pStep->GetPointArray(), pStep->GetPointArray() + pStep->GetPointCount());
+    m_canvas.ClearSelection(TRUE, TRUE, FALSE);
+    m_canvas.AddToSelection(pStep);
+    // The bottom-right handle pressed and dragged 40 right and 30 down.
+    const CPoint corner(pStep->GetNormalRect().right, pStep->GetNormalRect().bottom);
+    m_canvas.m_nTrackMode = 8;
+    m_canvas.m_pTrackShape = pStep;
+    m_canvas.m_nTrackHandle = 4;
+    m_canvas.m_ptTrackStart = corner;
+    CPoint ptDevice = corner;
+    m_canvas.LPtoDPPoint(&ptDevice);
+    m_canvas.m_ptCreateAnchor = ptDevice;
+    m_canvas.m_ptMouseMove = CPoint(-1, -1);
+    m_canvas.CFOViewCore::OnMouseMove(MK_LBUTTON, ptDevice + CSize(20, 15));
+    m_canvas.CFOViewCore::OnMouseMove(MK_LBUTTON, ptDevice + CSize(40, 30));
+    m_canvas.CFOViewCore::OnLButtonUp(0, ptDevice + CSize(40, 30));
+    ASSERT_NE(pStep->GetBoundRect(), rcBefore) << "resized";
+    ASSERT_TRUE(m_pModel->GetHistory().CanUndo());
+    m_pModel->GetHistory().UndoAction();
+    std::vector<POINT> after(pStep->GetPointArray(), pStep->GetPointArray() + pStep->GetPointCount());
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(CPoint(after[i]), CPoint(before[i])) << i;
+    EXPECT_EQ(pStep->GetBoundRect(), rcBefore);
+}
