@@ -2,6 +2,7 @@
 // dragged over it and dropped; shapes dragged within their own page move or copy. Also the
 // page drawn for output and the composite's children taken out for a drop.
 #include "core/foviewcore.h"
+#include "feedback/fofeedback.h"
 
 #include "action/foactionhistory.h"
 #include "action/foactionres.h"
@@ -145,7 +146,7 @@ void CFOViewCore::OnDragLeave()
         return;
     m_pModel->SetFirstObserver(this);
     {
-        FOCanvasClientDC dc(this, TRUE);
+        FOOverlayDC dc(this, TRUE);
         EndOutlineFeedback(dc.Get());
     }
     ClearActorShapes();
@@ -198,7 +199,7 @@ BOOL CFOViewCore::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint)
             return FALSE;
         }
         {
-            FOCanvasClientDC dc(this, TRUE);
+            FOOverlayDC dc(this, TRUE);
             EndDataDragFeedback(dc.Get());
         }
         m_bGuideFeedbackShown = FALSE;

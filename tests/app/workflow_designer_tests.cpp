@@ -36,6 +36,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "wnd_p.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -752,4 +754,71 @@ TEST_F(FlowCanvas, UndoingAResizeGivesTheStepItsSizeBack)
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(CPoint(after[i]), CPoint(before[i])) << i;
     EXPECT_EQ(pStep->GetBoundRect(), rcBefore);
+}
+
+namespace {
+
+// The pixels of a window's XOR overlay that show something (black shows nothing), below the
+// ruler bands, where the rulers mark the mouse.
+int WdOverlayMarks(CWnd& wnd)
+{
+    HWND h = wnd.GetSafeHwnd();
+    const QImage* pOverlay = CWnd::IsWindowHandle(h) ? h->overlay.GetImage() : nullptr;
+    if (!pOverlay || !h->overlayUsed)
+        return 0;
+    int n = 0;
+    for (int y = 20; y < pOverlay->height(); ++y)
+        for (int x = 20; x < pOverlay->width(); ++x)
+            n += (pOverlay->pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+// A step dragged to a new place, or resized by its corner handle: the drag frame shows while
+// the mouse moves and is gone after the release.
+TEST_F(FlowCanvas, DragFramesAreGoneAfterTheRelease)
+{
+    CFODrawShape* pStep = AddStep(kFlowDataFilter, CPoint(200, 200));
+    ASSERT_NE(pStep, nullptr);
+    CRect rc = pStep->GetBoundRect();
+    m_canvas.LPtoDPRect(&rc);
+    rc.NormalizeRect();
+    struct Case {
+        const char* name;
+        CPoint from;  // away from the centre port, which starts a link
+    } cases[] = {
+        {"move", CPoint(rc.left + rc.Width() / 4, rc.top + rc.Height() / 3)},
+        {"resize", CPoint(rc.right, rc.bottom)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_canvas.ClearSelection(TRUE, TRUE, FALSE);
+        m_canvas.AddToSelection(pStep);
+        m_canvas.UpdateWindow();
+        const CRect rcBefore = pStep->GetBoundRect();
+        m_canvas.CFOViewCore::OnMouseMove(0, c.from);
+        if (std::string(c.name) == "resize") {
+            // The bottom-right handle pressed.
+            const CPoint corner(pStep->GetNormalRect().right, pStep->GetNormalRect().bottom);
+            m_canvas.m_nTrackMode = 8;
+            m_canvas.m_pTrackShape = pStep;
+            m_canvas.m_nTrackHandle = 4;
+            m_canvas.m_ptTrackStart = corner;
+            m_canvas.m_ptCreateAnchor = c.from;
+            m_canvas.m_ptMouseMove = CPoint(-1, -1);
+        } else {
+            m_canvas.CFOViewCore::OnLButtonDown(MK_LBUTTON, c.from);
+        }
+        m_canvas.CFOViewCore::OnMouseMove(MK_LBUTTON, c.from + CSize(20, 10));
+        m_canvas.CFOViewCore::OnMouseMove(MK_LBUTTON, c.from + CSize(50, 30));
+        EXPECT_GT(WdOverlayMarks(m_canvas), 0) << "the drag shows its frame";
+        m_canvas.CFOViewCore::OnLButtonUp(0, c.from + CSize(50, 30));
+        m_canvas.UpdateWindow();
+        EXPECT_NE(pStep->GetBoundRect(), rcBefore);
+        EXPECT_EQ(WdOverlayMarks(m_canvas), 0) << "the frame is gone";
+        CPoint corner(pStep->GetNormalRect().right, pStep->GetNormalRect().bottom);
+        m_canvas.LPtoDPPoint(&corner);
+        cases[1].from = corner;
+    }
 }
