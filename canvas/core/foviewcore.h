@@ -423,7 +423,9 @@ public:
     // The click tools' rubber bands by tracking mode (arc, pie, chord, polyline, polygon,
     // Bezier, closed Bezier).
     virtual void DrawClickToolRubberBand(int nArmedMode, const CPoint& ptDevice);  // body: canvas/feedback/focreatefeedback.cpp
-    virtual void DrawGuideFeedback(const CPoint&) {}
+    // The mark of a snapped point (logical): a cross with a small square about it, by NOT-XOR
+    // into the overlay; drawn again at the same point it is gone.
+    virtual void DrawGuideFeedback(const CPoint& ptLogical);
     // The insert tool's shape (resource or file, with its values) in the logical rectangle.
     virtual void PlaceInsertShape(const CRect& rc);
     // The link of the collected points (EndLinkDrawing).

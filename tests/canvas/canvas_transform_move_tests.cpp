@@ -529,3 +529,32 @@ TEST(CanvasAutoScroll, TheBandFollowsItsStartPointWhenTheCanvasScrolls)
     view.DrawSelectRubberBand(view.m_ptLastFeedback);
     view.m_nTrackMode = 0;
 }
+
+// The mark of a snapped point: blue pixels about the point once drawn, the window as before
+// when drawn again.
+TEST(CanvasSnapMark, TheMarkShowsAndADrawingAgainTakesItOff)
+{
+    std::unique_ptr<CFODataModel> page = MakePage(600, 400);
+    page->GetFormProperties()->m_bWithGrid = FALSE;
+    CanvasFrame frame(page.get(), 400, 300);
+    PageView& view = frame.View();
+    QImage before;
+    view.GrabClient(before);
+    before = before.convertToFormat(QImage::Format_RGB32);
+    const CPoint at(120, 90);
+    view.DrawGuideFeedback(at);
+    CPoint device = at;
+    view.LPtoDPPoint(&device);
+    QImage shown;
+    view.GrabClient(shown);
+    shown = shown.convertToFormat(QImage::Format_RGB32);
+    int nChanged = 0;
+    for (int y = device.y - 9; y <= device.y + 9; ++y)
+        for (int x = device.x - 9; x <= device.x + 9; ++x)
+            nChanged += shown.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(nChanged, 20);
+    view.DrawGuideFeedback(at);
+    QImage after;
+    view.GrabClient(after);
+    EXPECT_TRUE(after.convertToFormat(QImage::Format_RGB32) == before);
+}
