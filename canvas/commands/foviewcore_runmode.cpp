@@ -157,17 +157,25 @@ void CFOViewCore::ApplyShapeValue(CFODrawShape* pShape, const double* pdValue)
     if (auto* pScale = dynamic_cast<CFOPScaleRefShape*>(pShape)) {
         CFODrawShape* pTarget =
             RmdTarget(m_pModel, pScale->GetLinkedShape(), pScale->GetPropLinkMovePathKey(), pScale);
-        double dFraction = 0.0;
-        if (!pTarget || !RmdFraction(pScale, *pdValue, &dFraction))
+        // The gauge's share is the value over the range's width, not over its offset from the
+        // minimum, and it is not clamped.
+        const double dRange =
+            RmdPropDouble(pScale, P_ID_EXT_MAXVALUE, 100.0) - RmdPropDouble(pScale, P_ID_EXT_MINVALUE, 0.0);
+        if (!pTarget || dRange == 0.0 || !std::isfinite(dRange) || !std::isfinite(*pdValue))
             return;
+        const double dShare = *pdValue / dRange;
         const int nType = RmdPropInt(pScale, P_ID_SCALE_TYPE, 0);
         const int nOrigin = RmdPropInt(pScale, P_ID_SCALE_ORIGIN, 0);
         if (nType < 0 || nType > 2 || nOrigin < 0 || nOrigin > 2)
             return;
         const CRect rcBefore = pTarget->GetBoundRect();
         const CRect r = pScale->GetBoundRect();
-        const int h = std::max(4, FORound(static_cast<double>(r.bottom - r.top) * dFraction));
-        const int w = std::max(4, FORound(static_cast<double>(r.right - r.left) * dFraction));
+        auto extentOf = [dShare](LONG nOwn) {
+            const double d = std::clamp(static_cast<double>(nOwn) * dShare, -1.0e9, 1.0e9);
+            return std::max(4, static_cast<int>(d));
+        };
+        const int h = extentOf(r.bottom - r.top);
+        const int w = extentOf(r.right - r.left);
         CRect rcNew = rcBefore;
         if (nType == 0 || nType == 2)
             RmdScaleAxis(r.top, r.bottom, h, nOrigin, rcNew.top, rcNew.bottom);

@@ -10,12 +10,16 @@
 #include "commdlg.h"
 #include "edit/foexportchooser.h"
 #include "forms/foformcontrols.h"
+#include "grid/fopnewgridshape.h"
+#include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
 #include "shape/fodrawshape.h"
 #include "shape/folinks.h"
 #include "support/fopcontainer.h"
 #include "support/foglobals.h"
+#include "table/fotablecell.h"
+#include "table/fotableshape.h"
 #include "winapp.h"
 #include "wnd.h"
 
@@ -265,16 +269,33 @@ void CFOViewCore::CommitInplaceEditOnMouseUp()
         return;
     CString strText;
     pEditor->GetEditText(strText);
-    CString strCaption;
-    pShape->GetCaption(strCaption);
-    if (strText != strCaption) {
-        auto* pAction = new CFOMultiShapePropAction(m_pModel);
-        pAction->AddShapeString(pShape, strText, P_ID_CAPTION);
-        if (!m_pModel->GetHistory().DoAction(pAction, 1))
-            delete pAction;
-        m_pModel->SetModifiedFlag(TRUE);
+    // Cells and list items take the text; only other shapes change their caption.
+    if (auto* pGrid = dynamic_cast<CFOPNewGridShape*>(pShape)) {
+        pGrid->EndCellEdit(strText);
+    } else if (FOIsKindOfClassName(pShape, "CFOListCtrlShape")) {
+        pShape->SetValueText(strText);
+    } else if (auto* pTable = dynamic_cast<CFOPTableShape*>(pShape)) {
+        CFOPTableCell* pCell = pTable->GetActiveCell();
+        if (!pCell)
+            return;
+        if (strText != pCell->GetCellText())
+            pCell->SetCellText(strText);
+    } else {
+        CString strCaption;
+        pShape->GetCaption(strCaption);
+        if (strText != strCaption) {
+            auto* pAction = new CFOMultiShapePropAction(m_pModel);
+            pAction->AddShapeString(pShape, strText, P_ID_CAPTION);
+            if (!m_pModel->GetHistory().DoAction(pAction, 1))
+                delete pAction;
+            m_pModel->SetModifiedFlag(TRUE);
+        }
     }
-    pShape->EndTextEdit(FALSE);
+    {
+        FOCanvasClientDC dc(this, TRUE);
+        pShape->UpdateEditFont(dc.Get());
+        pShape->EndTextEdit(FALSE);
+    }
     m_pEditTextShape = nullptr;
     pShape->Release();
 }

@@ -8,6 +8,8 @@
 #include "fozoomhistory.h"
 #include "geometry/fomatrix.h"
 #include "menu.h"
+#include "lines/fopathshape.h"
+#include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "property/fogdiobjects.h"
 #include "property/foproperties.h"
@@ -120,10 +122,24 @@ BOOL FOPointsMovedBy(const POINT& a, const POINT& b, int nDistance)
 // ---------------------------------------------------------------------------------------
 // Construction
 
+namespace {
+
+// The outlines of a path shape, for the selection's path queries.
+void CopyPathPolygon(CFODrawShape* pShape, FOPSimpleCompositePolygon& polygon)
+{
+    if (auto* pPath = dynamic_cast<CFOPathShape*>(pShape))
+        pPath->GetPolygonCopy(polygon);
+}
+
+}  // namespace
+
 CFOViewCore::CFOViewCore()
     : m_fracTrack(1, 1), m_strUndoMenuText(u"&Undo"), m_strRedoMenuText(u"&Redo"),
       m_pZoomHistory(std::make_unique<FOZoomHistory>(this))
 {
+    FOShapeListHooks& hooks = FOGetShapeListHooks();
+    if (!hooks.pfnCopyCompositePolygon)
+        hooks.pfnCopyCompositePolygon = &CopyPathPolygon;
 }
 
 CFOViewCore::~CFOViewCore()
@@ -619,6 +635,12 @@ void CFOViewCore::OnTimer(UINT_PTR nIDEvent)
         s_bInStep = TRUE;
         CSize delta;
         if (AutoScrollStep(m_ptLastMouse, delta)) {
+            // The band or tool figure is taken off where it was and drawn again from the
+            // start point's new place on the scrolled canvas.
+            const BOOL bRedrawn = DrawBandFeedbackAgain();
+            POINT start = m_ptTrackStart;
+            LPtoDPPoints(&start, 1);
+            m_ptCreateAnchor = start;
             CSize logical = delta;
             DPtoLP(&logical);
             m_sizeTrackOffset += logical;
@@ -627,6 +649,8 @@ void CFOViewCore::OnTimer(UINT_PTR nIDEvent)
                 InvalidateDocRect(FALSE, FALSE, &bRecalc);
                 m_bAutoScrolled = TRUE;
             }
+            if (bRedrawn)
+                DrawBandFeedbackAgain();
         }
         s_bInStep = FALSE;
     }

@@ -423,9 +423,11 @@ public:
     // The click tools' rubber bands by tracking mode (arc, pie, chord, polyline, polygon,
     // Bezier, closed Bezier).
     virtual void DrawClickToolRubberBand(int nArmedMode, const CPoint& ptDevice);  // body: canvas/feedback/focreatefeedback.cpp
-    virtual void DrawGuideFeedback(const CPoint&) {}
+    // The mark of a snapped point (logical): a cross with a small square about it, by NOT-XOR
+    // into the overlay; drawn again at the same point it is gone.
+    virtual void DrawGuideFeedback(const CPoint& ptLogical);
     // The insert tool's shape (resource or file, with its values) in the logical rectangle.
-    virtual void PlaceInsertShape(const CRect&) {}
+    virtual void PlaceInsertShape(const CRect& rc);
     // The link of the collected points (EndLinkDrawing).
     virtual void FinishLinkDrawing();
     // Select tool, no drag, the arrow kept.
@@ -900,6 +902,10 @@ public:
     virtual CRect GetVisibleRect();
     CPoint GetVisibleCenter();
     virtual void CenterOnPoint(int x, int y);
+    void CenterOnPointPt(const CPoint& pt) { CenterOnPoint(pt.x, pt.y); }
+    void GetScrollPositionPt(CPoint& pt) const { pt = m_ptScroll; }
+    // The visible rectangle in hundredths of the page's unit (each edge converted, truncated).
+    CRect GetVisibleRectInUnits();
     // ScrollByClamped, then the view-update broadcast.
     virtual CRect ScrollBy(int dx, int dy);
     // Keeps the visible area within the canvas origin and the page plus its margin.
@@ -971,6 +977,14 @@ public:
     CRect GetMargins() const { return m_rcMargins; }
     void SetMargins(const CRect& rcMargins);
     CRect GetPageRect() const { return m_rcPageExtent; }
+    // Moves the page extent by (dx, dy); the previous top-left.
+    CPoint OffsetPageExtent(int dx, int dy);
+    // Insets kept inside the extent: a change moves the extent's edges by the difference.
+    CRect GetExtraInsets() const { return m_rcExtraInsets; }
+    void SetExtraInsets(const CRect& rcInsets);
+    // Scrolled to the page's top-left, the extent sized to the page less the margins; FALSE
+    // without a page.
+    BOOL FitExtentToModel();
     CPoint GetPageOrigin() const { return m_rcPageExtent.TopLeft(); }
     CSize GetPageExtentSize() const { return m_rcPageExtent.Size(); }
     virtual CPoint SetPageOrigin(int x, int y);
@@ -1069,6 +1083,8 @@ public:
     virtual BOOL OnChar(UINT nChar, UINT nRep, UINT nFlags);
     // Every key message of the canvas (WM_KEYDOWN .. WM_SYSCHAR); 1 when consumed.
     virtual BOOL OnKeyHook(CWnd* pWnd, UINT nMessage, UINT nChar, UINT nRep, UINT nFlags);
+    // A key an in-place editor leaves: Escape ends editing, Tab and Enter move the run-mode focus.
+    BOOL OnInplaceControlKey(CFODrawShape* pShape, UINT nMessage, UINT nChar, UINT nFlags) override;
     virtual void OnSetFocus(CWnd* pOld) { OfferToListeners(WM_SETFOCUS, 0, CPoint(), 0, 0, pOld); }
     virtual void OnKillFocus(CWnd* pNew) { OfferToListeners(WM_KILLFOCUS, 0, CPoint(), 0, 0, pNew); }
     // Every enabled listener in list order gets the event (mouse points in logical units);
@@ -1175,8 +1191,9 @@ public:
     virtual void DrawShapesTrackFrames(CDC* pDC, CFOCompList* pShapes, const CRect& rcUpdate);
     virtual void DrawShapeTrackFrame(CDC* pDC, CFODrawShape* pShape);
     virtual void OnDrawSelectedShape(CDC*, CFODrawShape*) {}
-    // The control handles of corner and break-centre links (logical units); none here.
-    virtual void AddLinkControlHandles(CFODrawShape*, CFOShapeHandleList*) {}
+    // The control handles of corner and break-centre links (logical units): one in the middle
+    // of every segment.
+    virtual void AddLinkControlHandles(CFODrawShape* pShape, CFOShapeHandleList* pList);
     CRect m_rcToolTipShape;
     BOOL m_bCellEditActive = FALSE;
     BOOL m_bRotateFrameOption = TRUE;
@@ -1186,7 +1203,8 @@ public:
     // ---- Printing: print pages and tiles (numbered from 1, row by row), the page drawn into a
     // rectangle as one copy or a centred grid of copies, the print job's steps and the header
     // and footer texts (canvas/core/foviewcore_print.cpp).
-    using FOModelObserver::GetPrintPageRect;
+    // The page's question (band editing): the print page rectangle below.
+    BOOL GetPrintPageRect(CRect& rect) override;
     // The page-setup margins in canvas units, left and top scaled by the print scales.
     virtual void GetPrintPageRect(RECT* pRect);
     // (0, 0, 0, 0) for a number below 1 or an empty cell.
@@ -1360,6 +1378,9 @@ public:
     // Besides the lengths: the snap tolerance, and the process-wide measuring DC, 10-point
     // length and label font (FOGlobalResources).
     virtual void ChangeMapMode(const int* pnMode);
+    // 10 points in the canvas's logical units: the shared ten-point length and the distance
+    // new dimension lines and arcs start with; 10 measuring units for the anchor shapes.
+    void ApplyDefaultDistance();
     // A size in canvas units (points in the physical mapping modes) as the page's size.
     virtual void SetPageSizeInUnits(const SIZE* pSize);
     // The page made of printable areas across and down.
@@ -1455,7 +1476,8 @@ public:
     // The shapes drawn on white into a bitmap, grown by dx, dy on each side.
     virtual void CopyShapesAsBitmap(CFOCompList* pShapes, int dx, int dy);
     virtual void DragShapesOut(FOPContainer* pShapes);
-    virtual COleDropSource* CreateDropSource() { return nullptr; }
+    // The drop source of a drag of shapes out of the canvas; null when none can be made.
+    virtual COleDropSource* CreateDropSource();
     // One "Remove Shape" step: links at the removed ports broken, last children kept. 0.
     virtual int DeleteShapes(CFOCompList* pShapes);
     virtual CFOBaseAction* AddShapeCopy(CFODrawShape* pShape);
@@ -1480,6 +1502,9 @@ public:
     // A file dialog of an empty picture dropped: the picture shape of the file's type; FALSE
     // when cancelled.
     BOOL DropPictureFromFile(const CPoint& ptAt, const CSize& size);
+    // A picture shape of the file placed at its own size with its top-left at the point; when
+    // the file is no picture that loads, nothing is made and the user is told why.
+    CFODrawShape* AddPictureFromFile(int nType, const CRect& rc, const CString& strPath);
     BOOL m_bDragFromThisPage = FALSE;
     // Shape files (canvas/edit/foviewcore_shapefiles.cpp): written beside the target and moved
     // over it; FALSE with the reason, naming the file, in m_strLastFileError.
@@ -1540,8 +1565,12 @@ public:
     virtual void KillShapeTimer(UINT nId);
     virtual void OnShapeTimer(const UINT* pnId);
     virtual BOOL AutoScrollStep(const CPoint& ptMouse, CSize& delta);
+    // The band or drawing tool's figure of the tracking mode drawn once more at the last
+    // feedback point (which erases it when it is shown); FALSE for modes without one.
+    BOOL DrawBandFeedbackAgain();
     virtual void CommitInplaceEditOnMouseUp();
     virtual void OnMenuButtonCommand(CFODrawShape* pShape, const CString& strText);
+    void OnMenuButtonItem(CFODrawShape* pShape, const CString& strValue) override { OnMenuButtonCommand(pShape, strValue); }
     virtual void RunMenuButtonItem(CFODrawShape* pShape, const int* pnKind, const CString& strText);
     virtual void RedrawAnimatedShape(CFODrawShape* pShape);
     CPoint m_ptLastMouse;

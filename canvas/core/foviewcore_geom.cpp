@@ -285,6 +285,48 @@ void CFOViewCore::CenterOnPoint(int x, int y)
     InvalidateDocRect(FALSE, TRUE, &bRecalc);
 }
 
+CRect CFOViewCore::GetVisibleRectInUnits()
+{
+    const CRect rc = GetVisibleRect();
+    if (!m_pModel)
+        return rc;
+    auto convert = [this](LONG v, int nAxis) {
+        double d = v;
+        m_pModel->ConvertToPixelsX(8, d, nAxis);
+        return static_cast<LONG>(std::clamp(d * 100.0, -2.0e9, 2.0e9));
+    };
+    return CRect(convert(rc.left, 0), convert(rc.top, 1), convert(rc.right, 0), convert(rc.bottom, 1));
+}
+
+CPoint CFOViewCore::OffsetPageExtent(int dx, int dy)
+{
+    const CPoint old = m_rcPageExtent.TopLeft();
+    m_rcPageExtent.OffsetRect(dx, dy);
+    return old;
+}
+
+void CFOViewCore::SetExtraInsets(const CRect& rcInsets)
+{
+    m_rcPageExtent.left += rcInsets.left - m_rcExtraInsets.left;
+    m_rcPageExtent.top += rcInsets.top - m_rcExtraInsets.top;
+    m_rcPageExtent.right -= rcInsets.right - m_rcExtraInsets.right;
+    m_rcPageExtent.bottom -= rcInsets.bottom - m_rcExtraInsets.bottom;
+    m_rcExtraInsets = rcInsets;
+}
+
+BOOL CFOViewCore::FitExtentToModel()
+{
+    if (!m_pModel)
+        return FALSE;
+    const CRect rcCanvas = m_pModel->GetExtentRect();
+    SetScrollPosition(rcCanvas.left, rcCanvas.top);
+    CSize size = rcCanvas.Size();
+    LPtoDP(&size);
+    m_rcPageExtent.right = m_rcPageExtent.left + size.cx - m_rcMargins.right - m_rcMargins.left;
+    m_rcPageExtent.bottom = m_rcPageExtent.top + size.cy - m_rcMargins.bottom - m_rcMargins.top;
+    return TRUE;
+}
+
 CRect CFOViewCore::ScrollBy(int dx, int dy)
 {
     const CRect rc = ScrollByClamped(dx, dy);

@@ -17,6 +17,7 @@ void CFOViewCore::ApplyPageMode()
 void CFOViewCore::OnInitialUpdate()
 {
     SetMapModeValue(MM_ANISOTROPIC);
+    ApplyDefaultDistance();
     SetUpdateLock(TRUE);
     if (m_pModel) {
         const CRect r = m_pModel->GetExtentRect();

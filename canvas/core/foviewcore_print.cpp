@@ -11,6 +11,7 @@
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
 #include "support/foglobals.h"
+#include "table/fotableshape.h"
 
 #include <algorithm>
 
@@ -51,6 +52,14 @@ BOOL FOPrintMissesShapes(const RECT& rcCell, const FOPRect& rcShapes)
 
 // ---------------------------------------------------------------------------------------
 // Print pages and tiles
+
+BOOL CFOViewCore::GetPrintPageRect(CRect& rect)
+{
+    RECT rc{};
+    GetPrintPageRect(&rc);
+    rect = rc;
+    return TRUE;
+}
 
 void CFOViewCore::GetPrintPageRect(RECT* pRect)
 {
@@ -433,6 +442,23 @@ void CFOViewCore::DrawPageOverlay(CDC* pDC, const CRect& rcArea)
         DrawRunModeFrames(pDC);
         return;
     }
+    if (m_bHandlesShown && m_pHighlightedPort) {
+        // The port just placed: its bounding rectangle outlined in device units.
+        CRect rc = m_pHighlightedPort->GetBoundRect();
+        rc.NormalizeRect();
+        POINT corners[5] = {{rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
+        pDC->LPtoDP(corners, 4);
+        corners[4] = corners[0];
+        const int nSaved = pDC->SaveDC();
+        pDC->SetMapMode(MM_TEXT);
+        pDC->SetWindowOrg(0, 0);
+        pDC->SetViewportOrg(0, 0);
+        pDC->SelectStockObject(NULL_BRUSH);
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->SelectObject(GetSelectionOutlinePen());
+        pDC->Polyline(corners, 5);
+        pDC->RestoreDC(nSaved);
+    }
     if (m_pModel->GetHelpLineCount() > 0) {
         CPen* pOld = pDC->SelectObject(GetGuideLinePen());
         m_pModel->DrawHelpLines(pDC, rcArea.TopLeft(), rcArea.BottomRight());
@@ -479,6 +505,15 @@ void CFOViewCore::DrawRunModeFrames(CDC* pDC)
     if (visible(m_pEditControlShape)) {
         CPen* pOld = pDC->SelectObject(GetEditFramePen());
         FOPrintFrameRect(pDC, m_pEditControlShape->GetNormalRect());
+        if (pOld)
+            pDC->SelectObject(pOld);
+        return;
+    }
+    // The cell of a table edited in place.
+    auto* pTable = dynamic_cast<CFOPTableShape*>(m_pEditTextShape);
+    if (pTable && visible(pTable) && pTable->GetActiveCell()) {
+        CPen* pOld = pDC->SelectObject(GetFocusFramePen());
+        FOPrintFrameRect(pDC, pTable->CalcCellRect(pTable->GetActiveCell()));
         if (pOld)
             pDC->SelectObject(pOld);
     }

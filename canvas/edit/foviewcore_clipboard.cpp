@@ -32,6 +32,7 @@
 #include <QImage>
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -412,6 +413,8 @@ void CFOViewCore::DragShapesOut(CFOCompList* pShapes)
     DragShapesOut(&shapes);
     ClpReleaseAll(shapes);
 }
+
+COleDropSource* CFOViewCore::CreateDropSource() { return new (std::nothrow) COleDropSource; }
 
 void CFOViewCore::DragShapesOut(FOPContainer* pShapes)
 {

@@ -2,6 +2,7 @@
 // dragged over it and dropped; shapes dragged within their own page move or copy. Also the
 // page drawn for output and the composite's children taken out for a drop.
 #include "core/foviewcore.h"
+#include "feedback/fofeedback.h"
 
 #include "action/foactionhistory.h"
 #include "action/foactionres.h"
@@ -145,7 +146,7 @@ void CFOViewCore::OnDragLeave()
         return;
     m_pModel->SetFirstObserver(this);
     {
-        FOCanvasClientDC dc(this, TRUE);
+        FOOverlayDC dc(this, TRUE);
         EndOutlineFeedback(dc.Get());
     }
     ClearActorShapes();
@@ -166,7 +167,21 @@ BOOL CFOViewCore::DropPictureFromFile(const CPoint& ptAt, const CSize& size)
     CString strExt = dlg.GetFileExt();
     strExt.MakeLower();
     const int nType = strExt == u"wmf" ? 33 : strExt == u"emf" ? 35 : strExt == u"bmp" ? 22 : m_nDrawShapeType;
-    return m_pModel->AddNewShape(nType, CRect(ptAt, size), dlg.GetPathName()) != nullptr;
+    return AddPictureFromFile(nType, CRect(ptAt, size), dlg.GetPathName()) != nullptr;
+}
+
+CFODrawShape* CFOViewCore::AddPictureFromFile(int nType, const CRect& rc, const CString& strPath)
+{
+    if (!m_pModel)
+        return nullptr;
+    CFODrawShape* pShape = m_pModel->AddNewShape(nType, rc, strPath);
+    if (!pShape && (nType == 22 || nType == 33 || nType == 35)) {
+        CString strText;
+        strText.Format(u"\"%s\" is not a picture that can be opened: no shape was made.", strPath.GetString());
+        if (FOGetShapeUIHooks().pfnMessageBox)
+            FOGetShapeUIHooks().pfnMessageBox(strText, MB_ICONWARNING);
+    }
+    return pShape;
 }
 
 BOOL CFOViewCore::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint)
@@ -184,7 +199,7 @@ BOOL CFOViewCore::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint)
             return FALSE;
         }
         {
-            FOCanvasClientDC dc(this, TRUE);
+            FOOverlayDC dc(this, TRUE);
             EndDataDragFeedback(dc.Get());
         }
         m_bGuideFeedbackShown = FALSE;

@@ -607,6 +607,25 @@ BOOL CFOViewCore::SnapToNeighbourAxes(const CPoint& ptPrev, const CPoint& ptNext
 // ---------------------------------------------------------------------------------------
 // Cancelling
 
+BOOL CFOViewCore::DrawBandFeedbackAgain()
+{
+    const int nMode = m_nTrackMode;
+    switch (nMode) {
+    case 2:
+    case 5: DrawSelectRubberBand(m_ptLastFeedback); return TRUE;
+    case 20: DrawEllipseRubberBand(m_ptLastFeedback); return TRUE;
+    case 25:
+    case 53: DrawRectRubberBand(m_ptLastFeedback); return TRUE;
+    case 50: DrawRoundRectRubberBand(m_ptLastFeedback); return TRUE;
+    case 150: DrawCellRubberBand(m_ptLastFeedback); return TRUE;
+    case 56: case 59: case 62: case 65: case 68: case 70: case 72: case 75: case 77: case 79:
+    case 82: case 84: case 86: case 89: case 96: case 99: case 102: case 105:
+        DrawClickToolRubberBand(nMode, m_ptLastFeedback);
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
 void CFOViewCore::CancelTracking()
 {
     const int nMode = m_nTrackMode;

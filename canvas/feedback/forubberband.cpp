@@ -319,6 +319,25 @@ void CFOViewCore::DrawPointGuideFeedback(const CPoint& ptDevice)
     });
 }
 
+void CFOViewCore::DrawGuideFeedback(const CPoint& ptLogical)
+{
+    POINT p = ptLogical;
+    LPtoDPPoints(&p, 1);
+    FOOverlayDC dc(this, FALSE);
+    CDC* pDC = dc.Get();
+    const int nSaved = pDC->SaveDC();
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 255));
+    pDC->SelectObject(&pen);
+    pDC->SetROP2(R2_NOTXORPEN);
+    pDC->SelectStockObject(NULL_BRUSH);
+    RbbLine(pDC, CPoint(p.x - 8, p.y), CPoint(p.x - 3, p.y));
+    RbbLine(pDC, CPoint(p.x + 3, p.y), CPoint(p.x + 8, p.y));
+    RbbLine(pDC, CPoint(p.x, p.y - 8), CPoint(p.x, p.y - 3));
+    RbbLine(pDC, CPoint(p.x, p.y + 3), CPoint(p.x, p.y + 8));
+    pDC->Rectangle(p.x - 3, p.y - 3, p.x + 4, p.y + 4);
+    pDC->RestoreDC(nSaved);
+}
+
 void CFOViewCore::DrawMarkerFeedback(const CPoint& ptDevice)
 {
     // At the device point itself, so the square keeps its place and size at every zoom.

@@ -185,7 +185,7 @@ void CFOViewCore::CompleteCreationRelease(UINT nFlags, const CPoint& ptDevice)
                     nPicture = 33;
                 else if (ext.CompareNoCase(u"emf") == 0)
                     nPicture = 35;
-                m_pModel->AddNewShape(nPicture, rc, dlg.GetPathName());
+                AddPictureFromFile(nPicture, rc, dlg.GetPathName());
             }
         } else if (nType == 42) {
             int nColumns = 0, nRows = 0;

@@ -3,6 +3,7 @@
 // resize, point, anchor and handle moves, a link end on another port, a table edge); the port
 // and link tools, the mirror axis and the guide lines.
 #include "core/foviewcore.h"
+#include "feedback/fofeedback.h"
 
 #include "action/fogeomaction.h"
 #include "action/folinkaction.h"
@@ -92,7 +93,7 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
     // The frame of the ghost-tracked edits: the feedback ended, the actors cleared.
     auto frame = [&](void (CFOViewCore::*ender)(CDC*), bool bGuide) {
         {
-            FOCanvasClientDC dc(this, TRUE);
+            FOOverlayDC dc(this, TRUE);
             (this->*ender)(dc.Get());
         }
         if (bGuide)
@@ -230,7 +231,7 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
     }
     case 138: {
         {
-            FOCanvasClientDC dc(this, TRUE);
+            FOOverlayDC dc(this, TRUE);
             EndRotateFeedback(dc.Get());
         }
         ClearActorShapes();
@@ -338,7 +339,7 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
     case 113: {
         ReleaseMouseCapture();
         {
-            FOCanvasClientDC dc(this, TRUE);
+            FOOverlayDC dc(this, TRUE);
             EndOutlineFeedback(dc.Get());
         }
         ClearActorShapes();

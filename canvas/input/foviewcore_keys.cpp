@@ -282,6 +282,12 @@ BOOL CFOViewCore::OnKeyHook(CWnd* pWnd, UINT nMessage, UINT nChar, UINT /*nRep*/
     return FALSE;
 }
 
+BOOL CFOViewCore::OnInplaceControlKey(CFODrawShape*, UINT nMessage, UINT nChar, UINT nFlags)
+{
+    // Not the canvas window: a character never starts a new caption edit from here.
+    return OnKeyHook(nullptr, nMessage, nChar, 1, nFlags);
+}
+
 // ---------------------------------------------------------------------------------------
 // Run-mode focus
 

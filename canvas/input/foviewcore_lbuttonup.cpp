@@ -294,6 +294,7 @@ BOOL CFOViewCore::OnLButtonUp(UINT nFlags, CPoint point)
     const BOOL bTimerRan = pWnd && pWnd->KillTimer(kLbuAutoScrollTimer);
     if (bTimerRan)
         OnAutoScrollStop();
+    CommitInplaceEditOnMouseUp();
     const CRect rcMark = m_rcRulerMark;
     auto eraseRulerMarks = [&] {
         if (!m_bShowRulerMarks || !m_bRulerMarkShown)

@@ -389,6 +389,13 @@ void CFOViewCore::StartInsertTool(int nResourceId)
     m_insertValues.clear();
 }
 
+void CFOViewCore::PlaceInsertShape(const CRect& rc)
+{
+    if (m_pModel && (m_nInsertResourceId != 0 || !m_strInsertFileName.IsEmpty()))
+        m_pModel->CreateShapeFromRect(m_nDrawShapeType ? m_nDrawShapeType : 34, rc, nullptr, m_strInsertFileName,
+                                      m_nInsertResourceId);
+}
+
 void CFOViewCore::StartInsertFileTool(const CString& strFileName)
 {
     StartInsertTool(0);

@@ -1,6 +1,7 @@
 // The right button (select without a band, cancel a drag or a drawing tool, the context menu),
 // key-up with the replayed mouse move, characters and the canvas cursor.
 #include "core/foviewcore.h"
+#include "feedback/fofeedback.h"
 
 #include "dc.h"
 #include "page/fodatamodel.h"
@@ -137,7 +138,7 @@ BOOL CFOViewCore::OnRButtonUp(UINT nFlags, CPoint point)
     auto cancelDrag = [&](bool bHandleAnchor) {
         ReleaseMouseCapture();
         {
-            FOCanvasClientDC dc(this, TRUE);
+            FOOverlayDC dc(this, TRUE);
             if (bHandleAnchor)
                 EndHandleAnchorFeedback(dc.Get());
             else

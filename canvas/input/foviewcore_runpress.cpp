@@ -3,6 +3,7 @@
 #include "core/foviewcore.h"
 
 #include "grid/fogridshape.h"
+#include "lines/fopipeshapes.h"
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
@@ -96,10 +97,33 @@ CFODrawShape* CFOViewCore::GetRunModeTarget(CFODrawShape* pShape, UINT nFlags, P
     return pShape;
 }
 
+namespace {
+
+// The track a knob moves on: its motion path, else the page's move path its link names.
+CFOPMovePathShape* RunKnobTrack(CFODataModel* pModel, CFODrawShape* pShape)
+{
+    if (!pShape || dynamic_cast<CFOPMovePathShape*>(pShape))
+        return nullptr;
+    if (auto* pPath = dynamic_cast<CFOPMovePathShape*>(pShape->GetMotionPath()))
+        return pPath;
+    CString strKey;
+    if (!pModel || !pShape->GetPropString(strKey, P_ID_LINK_MOVE_PATH_SHAPE) || strKey.IsEmpty())
+        return nullptr;
+    return dynamic_cast<CFOPMovePathShape*>(pModel->FindShapeByKey(strKey));
+}
+
+}  // namespace
+
 void CFOViewCore::RunModePress(CFODrawShape* pShape, UINT nFlags, int x, int y)
 {
     POINT ptHit{x, y};
     CFODrawShape* pTarget = GetRunModeTarget(pShape, nFlags, &ptHit);
+    // A knob lying above its track hands the mouse to the track, which drags it along.
+    if (CFOPMovePathShape* pTrack = RunKnobTrack(m_pModel, pTarget)) {
+        pTarget->SetMotionPath(pTrack);
+        pTrack->FindLinkedShape();
+        pTarget = pTrack;
+    }
     CFODrawShape* pPrevious = m_pMouseOverShape;
     const CPoint pt(x, y);
 

@@ -6,6 +6,8 @@
 
 #include "dc.h"
 #include "gdiobj.h"
+#include "links/focornerlinkshape.h"
+#include "links/foturncornerlinkshape.h"
 #include "geom/focurves2.h"
 #include "page/foportlinks.h"
 #include "proxy/visualproxy.h"
@@ -231,6 +233,16 @@ void CFOViewCore::DrawShapeTrackFrame(CDC* pDC, CFODrawShape* pShape)
 
 // ---------------------------------------------------------------------------------------
 // One shape's handles
+
+void CFOViewCore::AddLinkControlHandles(CFODrawShape* pShape, CFOShapeHandleList* pList)
+{
+    if (!pList)
+        return;
+    if (auto* pTurn = dynamic_cast<CFOTurnCornerLinkShape*>(pShape))
+        pTurn->AddSegmentHandles(pList);
+    else if (auto* pBreak = dynamic_cast<CFOPBreakCenterLinkShape*>(pShape))
+        pBreak->AddSegmentHandles(pList);
+}
 
 void CFOViewCore::DrawShapeHandles(CDC* pDC, const CRect&, CFODrawShape* pShape)
 {

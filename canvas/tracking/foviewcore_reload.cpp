@@ -10,11 +10,13 @@
 #include "gdiobj.h"
 #include "geometry/founits.h"
 #include "page/foarchivefile.h"
+#include "page/fofactory.h"
 #include "page/fodatamodel.h"
 #include "page/foportlinks.h"
 #include "resource.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
+#include "support/foanchordistance.h"
 #include "support/focanvasmeasures.h"
 #include "support/foglobals.h"
 #include "support/fopcontainer.h"
@@ -153,6 +155,18 @@ BOOL CFOViewCore::ReloadShapes(FOPContainer* pRead, BOOL bAppend, BOOL bFromFile
     return TRUE;
 }
 
+void CFOViewCore::ApplyDefaultDistance()
+{
+    const int nTen = static_cast<int>(std::lround(RldFromPoints(m_nMapMode, 10.0)));
+    FOGetCanvasMeasures().nTenPointLength = nTen;
+    FODefaultDistance = nTen;
+    // The anchor shapes' distance: 10 of the page's measuring units.
+    int nAnchor = 10;
+    if (m_pModel)
+        m_pModel->ConvertFromBaseUnit(nAnchor);
+    FOSetDefaultAnchorDistance(nAnchor);
+}
+
 void CFOViewCore::ChangeMapMode(const int* pnMode)
 {
     if (!pnMode || *pnMode == m_nMapMode || !m_pModel)
@@ -164,7 +178,7 @@ void CFOViewCore::ChangeMapMode(const int* pnMode)
     // is a memory DC prepared by the canvas, so it outlives the canvas window.
     FOCanvasMeasures& shared = FOGetCanvasMeasures();
     shared.pMeasureDC.reset();
-    shared.nTenPointLength = static_cast<int>(std::lround(RldFromPoints(*pnMode, 10.0)));
+    ApplyDefaultDistance();
     auto pDC = std::make_unique<CDC>();
     if (pDC->CreateCompatibleDC(nullptr)) {
         PrepareDC(pDC.get(), FALSE);

@@ -218,7 +218,7 @@ CFODrawShape* CFODataModel::CreateShapeByType(int nType, const RECT& rect, CStri
     const CString strStem = MakeUniqueStemName(t);
     const CString strName = MakeUniqueShapeName(t);
     CreateInRect(pShape, rc, OneOf(nType, {207, 294}) ? strStem : CString());
-    if (OneOf(nType, {33, 35})) {
+    if (OneOf(nType, {22, 33, 35})) {
         FONewShapeHooks* pHooks = FOFindNewShapeHooks(nType);
         if (pHooks && !pHooks->LoadNewShapeFile(pShape, strText)) {
             pShape->Release();

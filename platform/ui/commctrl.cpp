@@ -549,8 +549,13 @@ HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const
     UINT nFlags = TVHT_NOWHERE;
     if (it) {
         const QRect r = t->visualItemRect(it);
-        const int textRight = r.left() + t->fontMetrics().horizontalAdvance(it->text(0)) + 8;
-        nFlags = pt.x < r.left() ? TVHT_ONITEMINDENT : pt.x <= textRight ? TVHT_ONITEMLABEL : TVHT_ONITEMRIGHT;
+        // The item's icon comes first, then its label.
+        const int iconRight = r.left() + (it->icon(0).isNull() ? 0 : t->iconSize().width() + 4);
+        const int textRight = iconRight + t->fontMetrics().horizontalAdvance(it->text(0)) + 8;
+        nFlags = pt.x < r.left()      ? TVHT_ONITEMINDENT
+                 : pt.x < iconRight   ? TVHT_ONITEMICON
+                 : pt.x <= textRight ? TVHT_ONITEMLABEL
+                                      : TVHT_ONITEMRIGHT;
     }
     if (pFlags)
         *pFlags = nFlags;

@@ -311,6 +311,8 @@ UINT CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
         bAuto = f->m_bAutoMenuEnable;
     }
     UpdateMenu(m, target, bAuto);
+    // The owner is told before the menu shows and may update the items itself.
+    pWnd->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(this), 0);
     UINT nID = 0;
     if (CUiScript* s = CUiScript::GetCurrent()) {
         std::function<UINT(QMenu&)> fn;

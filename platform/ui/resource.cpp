@@ -104,6 +104,28 @@ void AfxRegisterResource(LPCTSTR lpType, UINT nID, const void* pData, std::size_
     CodeResources()[type + u'/' + name] = QByteArray(static_cast<const char*>(pData), static_cast<qsizetype>(nSize));
 }
 
+HICON AfxLoadNamedIcon(LPCTSTR lpszName)
+{
+    if (!lpszName)
+        return nullptr;
+    const QString name = Part(lpszName);
+    bool bNumber = false;
+    const uint nID = name.toUInt(&bNumber);
+    if (bNumber)
+        return AfxLoadIcon(nID);
+    static std::map<QString, std::unique_ptr<QIcon>> icons;
+    auto it = icons.find(name);
+    if (it != icons.end())
+        return it->second.get();
+    Loaded* l = Find(QStringLiteral("ICON"), name);
+    if (!l)
+        return nullptr;
+    const QImage img = QImage::fromData(l->bytes);
+    if (img.isNull())
+        return nullptr;
+    return (icons[name] = std::make_unique<QIcon>(QPixmap::fromImage(img))).get();
+}
+
 HICON AfxLoadIcon(UINT nIDResource)
 {
     static std::map<UINT, std::unique_ptr<QIcon>> icons;

@@ -33,3 +33,5 @@ void AfxRegisterResource(LPCTSTR lpType, UINT nID, const void* pData, std::size_
 // An icon of the program ("ICON" resources as pictures Qt reads), null when there is none; the
 // handle is a QIcon* that lives for the rest of the run.
 HICON AfxLoadIcon(UINT nIDResource);
+// The same for an icon named by text ("#n" or a number names the numeric one).
+HICON AfxLoadNamedIcon(LPCTSTR lpszName);

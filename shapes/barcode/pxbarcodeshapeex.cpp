@@ -267,7 +267,11 @@ void CPXBarcodeShapeEx::PrepareColouring(BarcodeColouring& colouring, const CRec
 {
     CRect rcBound = GetNormalBoundRect();
     rcBound.NormalizeRect();
-    colouring.Prepare(m_security, m_security.m_strKeyTemplate, m_colorOrder1, m_colorOrder2, NeedsNewRandomOrder(),
+    // The key's "[name]" tokens take the values of the record being drawn.
+    const CString strKey = m_security.m_nKeyMode == 1 && !m_security.m_strKeyTemplate.IsEmpty()
+                               ? SubstituteDataFields(m_security.m_strKeyTemplate)
+                               : m_security.m_strKeyTemplate;
+    colouring.Prepare(m_security, strKey, m_colorOrder1, m_colorOrder2, NeedsNewRandomOrder(),
                       rcSymbol, rcBound);
 }
 

@@ -441,8 +441,8 @@ void CFOCanShape::DrawFaces(CDC* pDC)
 {
     if (!pDC || GetPointCount() < 20)
         return;
-    const BYTE nAlpha = static_cast<BYTE>(GetPropTransparentValue());
-    FOGetVisualProxy()->SetDrawAlpha(&nAlpha);
+    // The body takes this shape's gradient and transparency, as the lid does.
+    PrepareProxyFill();
     FOGetVisualProxy()->FillBezierPie(pDC, GetPointArray(), 20, GetBkColor(), GetPatternColor(),
                                       static_cast<UINT>(GetBrushType()), GetBrush(pDC));
     FillBezier(pDC, GetPointArray(), 13, GetBkColor(), GetPatternColor(), GetBrushType());

@@ -7,6 +7,7 @@
 #include "geom/fogeom.h"
 #include "geometry/foarea.h"
 #include "gdiobj.h"
+#include "kit/fokitutil.h"
 #include "page/fofactory.h"
 #include "picture/foanimimage.h"
 #include "picture/fodrawimage.h"
@@ -24,8 +25,29 @@ FOImagePropertiesRunner* g_pImagePropertiesRunner = nullptr;
 
 CFODrawShape* CreateImageShapeOfType() { return new CFOImageShape; }
 
+// The page's factory keeps a new picture shape only when its file loads as the picture kind
+// of its extension; the shape then has the picture's own size.
+class ImageNewShapeHooks : public FONewShapeHooks {
+public:
+    BOOL LoadNewShapeFile(CFODrawShape* pShape, const CString& strPath) override
+    {
+        auto* pImage = dynamic_cast<CFOImageShape*>(pShape);
+        if (!pImage)
+            return TRUE;
+        CString strExt = FOGetFileExtension(strPath);
+        strExt.MakeLower();
+        const int nKind = FOGetImageTypeFromExt(strExt);
+        return pImage->LoadImageFile(strPath, nKind, RGB(255, 255, 255));
+    }
+};
+
 struct ImageShapeRegistrar {
-    ImageShapeRegistrar() { FORegisterShapeCreator(CFOImageShape::kTypeId, &CreateImageShapeOfType); }
+    ImageShapeRegistrar()
+    {
+        static ImageNewShapeHooks hooks;
+        FORegisterShapeCreator(CFOImageShape::kTypeId, &CreateImageShapeOfType);
+        FORegisterNewShapeHooks(CFOImageShape::kTypeId, &hooks);
+    }
 };
 const ImageShapeRegistrar kRegisterImageShape;
 

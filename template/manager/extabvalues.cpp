@@ -68,12 +68,6 @@ std::vector<CExtTabModelManager::BracketToken> CExtTabModelManager::ScanBracketT
         const int nClose = strText.Find(u']', nOpen + 1);
         if (nClose < 0 || nClose == nOpen + 1)
             break;
-        const int nInner = strText.Mid(nOpen + 1, nClose - nOpen - 1).ReverseFind(u'[');
-        if (nInner >= 0) {
-            // A name holds no "[": the innermost bracket pair is the token.
-            nFrom = nOpen + 1 + nInner;
-            continue;
-        }
         tokens.push_back(BracketToken{nOpen, nClose});
         nFrom = nClose + 1;
     }

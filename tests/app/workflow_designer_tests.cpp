@@ -37,6 +37,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "wnd_p.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -529,6 +531,46 @@ TEST_F(FlowPage, PaletteShowsNineImagesAndEachItemItsOwn)
     EXPECT_TRUE(shown(QStringLiteral("Generation SMS")) == shown(QStringLiteral("Direct Print")));
 }
 
+// The whole width of a palette item's icon and label is the item: a press anywhere on it arms
+// its drag; right of the label it does not.
+TEST_F(FlowPage, APressAnywhereOnAPaletteItemArmsItsDrag)
+{
+    m_pPage->pActive = &m_first;
+    m_pPage->OnSetActive();
+    CFlowStepTree& palette = m_pPage->GetPalette();
+    auto* pTree = qobject_cast<QTreeWidget*>(palette.GetWidget());
+    ASSERT_NE(pTree, nullptr);
+    QTreeWidgetItem* pItem = nullptr;
+    for (QTreeWidgetItemIterator it(pTree); *it; ++it)
+        if ((*it)->text(0) == QStringLiteral("Template Design"))
+            pItem = *it;
+    ASSERT_NE(pItem, nullptr);
+    ASSERT_FALSE(pItem->icon(0).isNull());
+    const QRect r = pTree->visualItemRect(pItem);
+    const int nText = pTree->fontMetrics().horizontalAdvance(pItem->text(0));
+    struct Case {
+        int x;
+        UINT nHit;
+    };
+    std::vector<Case> cases = {
+        {r.left() + 2, TVHT_ONITEMICON},
+        {r.left() + 32 + nText / 2, TVHT_ONITEMLABEL},
+        {r.left() + 36 + nText + 2, TVHT_ONITEMLABEL},  // the label's end, beyond the icon's width
+    };
+    if (r.left() + 36 + nText + 20 < pTree->viewport()->width())
+        cases.push_back({r.left() + 36 + nText + 20, TVHT_ONITEMRIGHT});
+    const int y = r.center().y();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x - r.left());
+        UINT nHit = 0;
+        EXPECT_EQ(palette.HitTest(CPoint(c.x, y), &nHit), static_cast<HTREEITEM>(pItem));
+        EXPECT_EQ(nHit, c.nHit);
+        palette.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, y));
+        EXPECT_EQ(palette.IsDragArmed() != FALSE, (c.nHit & TVHT_ONITEM) != 0);
+        palette.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, y));
+    }
+}
+
 TEST_F(FlowPage, DoubleClickOnAStepOpensItsEditing)
 {
     m_pPage->pActive = &m_first;
@@ -682,3 +724,102 @@ TEST_F(XDisplayWorkflowDesigner, PaletteItemDraggedOntoTheCanvasBecomesItsStep)
 }
 
 }  // namespace
+
+// A step resized by its corner handle and the resize undone: the step has its size back.
+TEST_F(FlowCanvas, UndoingAResizeGivesTheStepItsSizeBack)
+{
+    CFODrawShape* pStep = AddStep(kFlowDataFilter, CPoint(200, 200));
+    ASSERT_NE(pStep, nullptr);
+    const CRect rcBefore = pStep->GetBoundRect();
+    std::vector<POINT> before(pStep->GetPointArray(), pStep->GetPointArray() + pStep->GetPointCount());
+    m_canvas.ClearSelection(TRUE, TRUE, FALSE);
+    m_canvas.AddToSelection(pStep);
+    // The bottom-right handle pressed and dragged 40 right and 30 down.
+    const CPoint corner(pStep->GetNormalRect().right, pStep->GetNormalRect().bottom);
+    m_canvas.m_nTrackMode = 8;
+    m_canvas.m_pTrackShape = pStep;
+    m_canvas.m_nTrackHandle = 4;
+    m_canvas.m_ptTrackStart = corner;
+    CPoint ptDevice = corner;
+    m_canvas.LPtoDPPoint(&ptDevice);
+    m_canvas.m_ptCreateAnchor = ptDevice;
+    m_canvas.m_ptMouseMove = CPoint(-1, -1);
+    m_canvas.CFOViewCore::OnMouseMove(MK_LBUTTON, ptDevice + CSize(20, 15));
+    m_canvas.CFOViewCore::OnMouseMove(MK_LBUTTON, ptDevice + CSize(40, 30));
+    m_canvas.CFOViewCore::OnLButtonUp(0, ptDevice + CSize(40, 30));
+    ASSERT_NE(pStep->GetBoundRect(), rcBefore) << "resized";
+    ASSERT_TRUE(m_pModel->GetHistory().CanUndo());
+    m_pModel->GetHistory().UndoAction();
+    std::vector<POINT> after(pStep->GetPointArray(), pStep->GetPointArray() + pStep->GetPointCount());
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(CPoint(after[i]), CPoint(before[i])) << i;
+    EXPECT_EQ(pStep->GetBoundRect(), rcBefore);
+}
+
+namespace {
+
+// The pixels of a window's XOR overlay that show something (black shows nothing), below the
+// ruler bands, where the rulers mark the mouse.
+int WdOverlayMarks(CWnd& wnd)
+{
+    HWND h = wnd.GetSafeHwnd();
+    const QImage* pOverlay = CWnd::IsWindowHandle(h) ? h->overlay.GetImage() : nullptr;
+    if (!pOverlay || !h->overlayUsed)
+        return 0;
+    int n = 0;
+    for (int y = 20; y < pOverlay->height(); ++y)
+        for (int x = 20; x < pOverlay->width(); ++x)
+            n += (pOverlay->pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+// A step dragged to a new place, or resized by its corner handle: the drag frame shows while
+// the mouse moves and is gone after the release.
+TEST_F(FlowCanvas, DragFramesAreGoneAfterTheRelease)
+{
+    CFODrawShape* pStep = AddStep(kFlowDataFilter, CPoint(200, 200));
+    ASSERT_NE(pStep, nullptr);
+    CRect rc = pStep->GetBoundRect();
+    m_canvas.LPtoDPRect(&rc);
+    rc.NormalizeRect();
+    struct Case {
+        const char* name;
+        CPoint from;  // away from the centre port, which starts a link
+    } cases[] = {
+        {"move", CPoint(rc.left + rc.Width() / 4, rc.top + rc.Height() / 3)},
+        {"resize", CPoint(rc.right, rc.bottom)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_canvas.ClearSelection(TRUE, TRUE, FALSE);
+        m_canvas.AddToSelection(pStep);
+        m_canvas.UpdateWindow();
+        const CRect rcBefore = pStep->GetBoundRect();
+        m_canvas.CFOViewCore::OnMouseMove(0, c.from);
+        if (std::string(c.name) == "resize") {
+            // The bottom-right handle pressed.
+            const CPoint corner(pStep->GetNormalRect().right, pStep->GetNormalRect().bottom);
+            m_canvas.m_nTrackMode = 8;
+            m_canvas.m_pTrackShape = pStep;
+            m_canvas.m_nTrackHandle = 4;
+            m_canvas.m_ptTrackStart = corner;
+            m_canvas.m_ptCreateAnchor = c.from;
+            m_canvas.m_ptMouseMove = CPoint(-1, -1);
+        } else {
+            m_canvas.CFOViewCore::OnLButtonDown(MK_LBUTTON, c.from);
+        }
+        m_canvas.CFOViewCore::OnMouseMove(MK_LBUTTON, c.from + CSize(20, 10));
+        m_canvas.CFOViewCore::OnMouseMove(MK_LBUTTON, c.from + CSize(50, 30));
+        EXPECT_GT(WdOverlayMarks(m_canvas), 0) << "the drag shows its frame";
+        m_canvas.CFOViewCore::OnLButtonUp(0, c.from + CSize(50, 30));
+        m_canvas.UpdateWindow();
+        EXPECT_NE(pStep->GetBoundRect(), rcBefore);
+        EXPECT_EQ(WdOverlayMarks(m_canvas), 0) << "the frame is gone";
+        CPoint corner(pStep->GetNormalRect().right, pStep->GetNormalRect().bottom);
+        m_canvas.LPtoDPPoint(&corner);
+        cases[1].from = corner;
+    }
+}

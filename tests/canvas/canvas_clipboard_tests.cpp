@@ -935,6 +935,43 @@ TEST_F(CanvasClipboard, ShapeTimersCountFromTheFirstIdAndUnknownIdsAreKilled)
     EXPECT_FALSE(wnd.KillTimer(4242));
 }
 
+// Shapes dragged out of the canvas go with a drop source, in the shape format, and the page
+// knows the drag came from it while it runs.
+TEST_F(CanvasClipboard, ShapesDraggedOutCarryTheShapeFormat)
+{
+    static std::vector<QStringList> s_formats;
+    static std::vector<BOOL> s_fromPage;
+    static CFOViewCore* s_pCore = nullptr;
+    s_formats.clear();
+    s_fromPage.clear();
+    s_pCore = &core;
+    COleDataSource::SetDragHook([](QMimeData* pData, DWORD) {
+        s_formats.push_back(pData->formats());
+        s_fromPage.push_back(s_pCore->m_bDragFromThisPage);
+        return DROPEFFECT_COPY;
+    });
+    CFODrawPortsShape* pShape = AddOwner(CRect(100, 100, 200, 160));
+    page.AddShape(pShape);
+    CFOCompList list;
+    list.AddTail(pShape);
+    core.DragShapesOut(&list);
+    COleDataSource::SetDragHook(nullptr);
+    ASSERT_EQ(s_formats.size(), 1u);
+    EXPECT_FALSE(s_formats[0].isEmpty());
+    EXPECT_TRUE(s_fromPage[0]);
+    EXPECT_FALSE(core.m_bDragFromThisPage);
+}
+
+// The page asks its canvas for the print page rectangle (band editing uses its top and bottom).
+TEST_F(CanvasClipboard, ThePageTakesItsPrintPageRectangleFromTheCanvas)
+{
+    page.SetFirstObserver(&core);
+    RECT rc{};
+    core.GetPrintPageRect(&rc);
+    EXPECT_EQ(page.GetObserverPrintPageRect(), CRect(rc));
+    EXPECT_NE(CRect(rc), page.GetPageRect());
+}
+
 TEST_F(CanvasClipboard, MenuButtonItemsOpenDocumentsOnly)
 {
     static std::vector<CString> s_opened, s_messages;

@@ -456,6 +456,32 @@ TEST_F(CommandsPage, CombinedShapeTurnsABlackFillWhite)
     EXPECT_EQ(cr, 0xFFFFFFu);
 }
 
+// Break is offered for a path of two outlines (what Combine makes), not for one of a single
+// outline.
+TEST_F(CommandsPage, BreakIsEnabledForACompoundPathOnly)
+{
+    CFOPathShape* a = AddPath(NewPath(Square(0, 0, 10), TRUE));
+    CFOPathShape* b = AddPath(NewPath(Square(20, 0, 10), TRUE));
+    CFOPathShape* single = AddPath(NewPath(Square(60, 0, 10), TRUE));
+    auto breakEnabled = [&](CFODrawShape* pShape) {
+        core.ClearSelection(FALSE, TRUE, FALSE);
+        core.AddToSelection(pShape);
+        CmdUI ui(0);
+        core.OnUpdateBreakLine(&ui);
+        return ui.m_bEnabled;
+    };
+    EXPECT_FALSE(breakEnabled(single));
+    CFOCompList list;
+    Fill(list, {a, b});
+    ASSERT_EQ(core.CombineShapes(&list, 0), 1);
+    CFODrawShape* pCombined = nullptr;
+    for (int i = 0; i < page.GetShapeCount(); ++i)
+        if (page.GetShapeAt(i) != single)
+            pCombined = page.GetShapeAt(i);
+    ASSERT_NE(pCombined, nullptr);
+    EXPECT_TRUE(breakEnabled(pCombined));
+}
+
 TEST_F(CommandsPage, BooleanOperationsMatchBoostGeometry)
 {
     std::mt19937 rng(95);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // A 1000 x 800 page on a 400 x 300 client.
@@ -403,3 +405,53 @@ TEST(CanvasInitialLayout, WindowControlsGetTheirWindowsAlsoInsideComposites)
 }
 
 }  // namespace
+
+namespace {
+
+std::string GeomRect(const CRect& rc)
+{
+    return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
+           std::to_string(rc.bottom);
+}
+
+}  // namespace
+
+// The page extent moved, inset and fitted to the page; the visible area in hundredths of points.
+TEST_F(CanvasGeom, ExtentAccessorsMoveInsetAndFitThePage)
+{
+    const CRect rcStart = core.GetPageRect();
+    EXPECT_EQ(core.OffsetPageExtent(5, -3), rcStart.TopLeft());
+    EXPECT_EQ(GeomRect(core.GetPageRect()), GeomRect(CRect(rcStart.left + 5, rcStart.top - 3, rcStart.right + 5,
+                                                           rcStart.bottom - 3)));
+    core.OffsetPageExtent(-5, 3);
+
+    core.SetExtraInsets(CRect(2, 4, 6, 8));
+    EXPECT_EQ(GeomRect(core.GetPageRect()),
+              GeomRect(CRect(rcStart.left + 2, rcStart.top + 4, rcStart.right - 6, rcStart.bottom - 8)));
+    core.SetExtraInsets(CRect(1, 1, 1, 1));  // by the difference to the insets before
+    EXPECT_EQ(GeomRect(core.GetPageRect()),
+              GeomRect(CRect(rcStart.left + 1, rcStart.top + 1, rcStart.right - 1, rcStart.bottom - 1)));
+    EXPECT_EQ(core.GetExtraInsets(), CRect(1, 1, 1, 1));
+    core.SetExtraInsets(CRect());
+    EXPECT_EQ(core.GetPageRect(), rcStart);
+
+    EXPECT_TRUE(core.FitExtentToModel());
+    const CRect rcCanvas = page->GetExtentRect();
+    CPoint ptScroll;
+    core.GetScrollPositionPt(ptScroll);
+    EXPECT_EQ(ptScroll, rcCanvas.TopLeft());
+    CSize size = rcCanvas.Size();
+    core.LPtoDP(&size);
+    const CRect m = core.GetMargins();
+    EXPECT_EQ(core.GetPageRect().Width(), size.cx - m.left - m.right);
+    EXPECT_EQ(core.GetPageRect().Height(), size.cy - m.top - m.bottom);
+    BareCore empty;
+    EXPECT_FALSE(empty.FitExtentToModel());
+
+    // The visible area in hundredths of the unit, each edge converted.
+    const CRect rcVisible = core.GetVisibleRect();
+    const CRect rcUnits = core.GetVisibleRectInUnits();
+    double dRight = rcVisible.right;
+    page->ConvertToPixelsX(8, dRight, 0);
+    EXPECT_EQ(rcUnits.right, static_cast<LONG>(dRight * 100.0));
+}

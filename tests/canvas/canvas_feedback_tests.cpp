@@ -4,6 +4,9 @@
 #include "link_fakes.h"
 
 #include "cmdtarget.h"
+#include "table/fotableshape.h"
+#include "shape/fodrawportsshape.h"
+#include "dc.h"
 #include "feedback/fofeedback.h"
 #include "gdiobj.h"
 #include "page/foformprops.h"
@@ -12,6 +15,7 @@
 #include "shape/fopagehooks.h"
 #include "support/foglobals.h"
 
+#include <QImage>
 #include <QString>
 
 #include <algorithm>
@@ -523,3 +527,78 @@ TEST_F(CanvasFeedback, StatusTextsInThePagesUnit)
 }
 
 }  // namespace
+
+namespace {
+
+// The page drawn by the canvas into an image, as its paint does.
+QImage FbkDrawnPage(CFOViewCore& core)
+{
+    CImageDC dc(800, 600);
+    core.PrepareDC(&dc, TRUE);
+    if (CFODataModel* pPage = core.GetCurrentModel())
+        pPage->SetUpdateRect(CRect(0, 0, 1000, 1000));
+    core.DrawArea(&dc, CRect(0, 0, 1000, 1000));
+    dc.Flush();
+    return dc.GetImage()->convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels of the colour along the rectangle's edges (device units), give or take a pixel.
+int FbkEdgePixels(const QImage& image, const CRect& rc, QRgb colour)
+{
+    int n = 0;
+    for (int x = rc.left - 1; x <= rc.right + 1; ++x)
+        for (int y : {rc.top - 1, rc.top, rc.top + 1, rc.bottom - 1, rc.bottom, rc.bottom + 1})
+            if (image.valid(x, y) && (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                ++n;
+    return n;
+}
+
+}  // namespace
+
+// A port just placed is outlined in design mode; a table cell edited in run mode is framed.
+TEST(CanvasFrames, APlacedPortIsOutlinedAndAnEditedRunModeCellFramed)
+{
+    std::unique_ptr<CFODataModel> page = MakePage(1000, 1000);
+    page->GetFormProperties()->m_bWithGrid = FALSE;
+    BareCore core;
+    LayOut(core, page.get(), 800, 600);
+    auto* pOwner = new CFODrawPortsShape;
+    FOPPointList points;
+    for (const CPoint& pt : {CPoint(100, 100), CPoint(300, 100), CPoint(300, 200), CPoint(100, 200)})
+        points.Add(pt);
+    pOwner->CreateFromPoints(points);
+    pOwner->UpdateBounds();
+    page->AddShape(pOwner);
+    CFODrawShape* pPort = page->AddPortShape(90, 300, 150);
+    ASSERT_NE(pPort, nullptr);
+    CRect rcPort = pPort->GetBoundRect();
+    rcPort.NormalizeRect();
+    core.LPtoDPRect(&rcPort);
+    rcPort.NormalizeRect();
+    const QRgb green = qRgb(0, 255, 0);
+    const int nWithout = FbkEdgePixels(FbkDrawnPage(core), rcPort, green);
+    core.m_pHighlightedPort = pPort;
+    EXPECT_GT(FbkEdgePixels(FbkDrawnPage(core), rcPort, green), nWithout + 4);
+    core.m_pHighlightedPort = nullptr;
+
+    auto* pTable = new CFOPTableShape;
+    CArray<int, int> widths, heights;
+    widths.Add(80);
+    widths.Add(80);
+    heights.Add(40);
+    heights.Add(40);
+    pTable->CreateFromSizes(CPoint(400, 300), widths, heights, CString());
+    page->AddShape(pTable);
+    pTable->SetActiveCell(1, 1);
+    ASSERT_NE(pTable->GetActiveCell(), nullptr);
+    CRect rcCell = pTable->CalcCellRect(pTable->GetActiveCell());
+    core.LPtoDPRect(&rcCell);
+    rcCell.NormalizeRect();
+    page->SetDesignMode(FALSE);
+    const QRgb red = qRgb(255, 0, 0);
+    const int nIdle = FbkEdgePixels(FbkDrawnPage(core), rcCell, red);
+    core.m_pEditTextShape = pTable;
+    EXPECT_GT(FbkEdgePixels(FbkDrawnPage(core), rcCell, red), nIdle + 20);
+    core.m_pEditTextShape = nullptr;
+    page->SetDesignMode(TRUE);
+}

@@ -3,6 +3,8 @@
 #include "link_fakes.h"
 
 #include "dc.h"
+#include "links/focornerlinkshape.h"
+#include "links/foturncornerlinkshape.h"
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
 #include "shape/fodrawshape.h"
@@ -312,6 +314,54 @@ TEST(CanvasHitTest, HitIndexTable)
         SCOPED_TRACE(c.name);
         HxPage t;
         EXPECT_EQ(c.run(t), c.expected);
+    }
+}
+
+// A selected corner or break-centre link shows a green control square in the middle of each
+// segment, and a press there hits it.
+TEST(CanvasHitTest, BendLinksShowAndHitAControlHandleOnEverySegment)
+{
+    struct Case {
+        const char* name;
+        std::function<CFOLinkShape*()> make;
+    } cases[] = {
+        {"turn corner", [] { return new CFOTurnCornerLinkShape; }},
+        {"break centre", [] { return new CFOPBreakCenterLinkShape; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HxPage t;
+        CFOLinkShape* pLink = c.make();
+        const POINT pts[3] = {{100, 100}, {300, 100}, {300, 300}};
+        pLink->SetPointsAndPorts(pts, 3, nullptr, nullptr);
+        pLink->UpdateBounds();
+        t.page.AddShape(pLink);
+        t.core.AddToSelection(pLink);
+        CImageDC dc(800, 600);
+        dc.FillSolidRect(0, 0, 800, 600, 0xFFFFFF);
+        t.core.PrepareDC(&dc, TRUE);
+        t.core.DrawSelectionFeedback(&dc, CRect(-5000, -5000, 5000, 5000));
+        dc.Flush();
+        auto greenAround = [&](CPoint ptLogical) {
+            const CPoint p = t.Device(ptLogical);
+            int n = 0;
+            for (int y = p.y - 8; y <= p.y + 8; ++y)
+                for (int x = p.x - 8; x <= p.x + 8; ++x)
+                    n += dc.GetImage()->pixel(x, y) == qRgb(0, 255, 0) ? 1 : 0;
+            return n;
+        };
+        const int nPoints = pLink->GetPointCount();
+        ASSERT_GE(nPoints, 3);
+        for (int i = 0; i + 1 < nPoints; ++i) {
+            SCOPED_TRACE(i);
+            const CPoint a = pLink->GetPoint(i), b = pLink->GetPoint(i + 1);
+            const CPoint mid((a.x + b.x) / 2, (a.y + b.y) / 2);
+            EXPECT_GT(greenAround(mid), 4);
+            int nIndex = -1;
+            EXPECT_EQ(t.core.HitTestLinkControlHandle(pLink, mid.x + 1, mid.y, &nIndex), pLink);
+            EXPECT_EQ(nIndex, i);
+        }
+        EXPECT_EQ(greenAround(pLink->GetPoint(nPoints - 1)), 0);  // an end: no control handle
     }
 }
 

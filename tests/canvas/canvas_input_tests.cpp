@@ -5,6 +5,7 @@
 #include "action/foscaleaction.h"
 #include "cmdtarget.h"
 #include "page/fofactory.h"
+#include "table/fotablecell.h"
 #include "table/fotableshape.h"
 #include "property/fopropids.h"
 #include "wnd.h"
@@ -831,6 +832,45 @@ TEST_F(CanvasInplaceEnd, ControlEditSetsTheValueWithoutAnUndoEntry)
     EXPECT_EQ(UndoCount(), 0);
     EXPECT_EQ(pForm->m_pControl, nullptr);
     EXPECT_EQ(core.m_pEditControlShape, nullptr);
+}
+
+// A release while a tool is armed commits an open editor: a table's text goes into its cell,
+// never into the table's caption.
+TEST_F(CanvasInplaceEnd, ReleaseWithAToolCommitsATableEditIntoItsCell)
+{
+    auto* pOps = new CFOPTableShape;
+    CArray<int, int> widths, heights;
+    widths.Add(50);
+    widths.Add(50);
+    heights.Add(20);
+    heights.Add(20);
+    pOps->CreateFromSizes(CPoint(100, 100), widths, heights, CString());
+    page.AddShape(pOps);
+    CFODrawShape* pTable = pOps;
+    CString strCaption;
+    pTable->GetCaption(strCaption);
+    pOps->SetActiveCell(0, 0);
+    core.m_pEditTextShape = pTable;
+    pTable->AddRef();
+    ASSERT_TRUE(pTable->StartTextEdit(&core, 110, 110));
+    ASSERT_NE(pOps->GetActiveCell(), nullptr);
+    pTable->GetInplaceEditor()->SetEditText(u"cell text");
+    core.m_nDrawShapeType = 30;
+    core.m_nTrackMode = 25;
+    CPoint pt(600, 500);
+    core.LPtoDPPoint(&pt);
+    core.m_ptTrackStart = CPoint(600, 500);
+    core.m_ptCreateAnchor = pt;
+    core.m_ptLastFeedback = pt;
+    core.OnLButtonUp(0, pt);
+    EXPECT_EQ(core.m_pEditTextShape, nullptr);
+    EXPECT_EQ(pTable->GetInplaceEditor(), nullptr);
+    CFOPTableCell* pCell = pOps->CellAtPoint(110, 110);
+    ASSERT_NE(pCell, nullptr);
+    EXPECT_EQ(pCell->GetCellText(), CString(u"cell text"));
+    CString strAfter;
+    pTable->GetCaption(strAfter);
+    EXPECT_EQ(strAfter, strCaption);
 }
 
 TEST_F(CanvasInplaceEnd, TableWithoutActiveCellKeepsItsEditRunning)

@@ -10,6 +10,7 @@
 #include "controls.h"
 #include "core/fopropdialogrunner.h"
 #include "dialog.h"
+#include "dialogs/foimagepropdlg.h"
 #include "dialogs/foprotectiondlg.h"
 #include "dialogs/foshapedlgrunners.h"
 #include "inplace/foinplaceedit.h"
@@ -444,6 +445,37 @@ TEST_F(PropDialogs, FillOnAPictureOpensThePicturesOwnDialog)
     EXPECT_EQ(runner.nRuns, 1);
     EXPECT_TRUE(script.seen.empty());
     FOSetImagePropertiesRunner(pOld);
+}
+
+// The program's dialogs installed: the fill command on a picture runs its Image Properties
+// dialog, whose OK makes the picture's colour see-through.
+TEST_F(PropDialogs, PictureFillRunsTheImagePropertiesDialog)
+{
+    FOImagePropertiesRunner* pOld = FOGetImagePropertiesRunner();
+    FOInstallShapePropertyDialogs();
+    std::vector<CString> unexpected;
+    CUiScript ui([&](const CString& s) { unexpected.push_back(s); });
+    auto* pImage = new CFOImageShape;
+    pImage->Create(CRect(10, 10, 60, 60), CString());
+    page.AddShape(pImage);
+    Select({pImage});
+    for (const BOOL bOk : {FALSE, TRUE}) {
+        SCOPED_TRACE(bOk);
+        ui.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOImagePropDlg&>(d);
+            EXPECT_EQ(dlg.GetSlider().GetPos(), 255);
+            static_cast<CButton*>(dlg.GetDlgItem(CFOImagePropDlg::kTransparentID))->Click();
+            d.SendMessage(WM_COMMAND, bOk ? IDOK : IDCANCEL, 0);
+        });
+        core.OnFillProperties();
+        EXPECT_EQ(pImage->IsTransparent(), bOk);
+    }
+    EXPECT_TRUE(script.seen.empty());
+    EXPECT_TRUE(unexpected.empty());
+    FOSetImagePropertiesRunner(pOld);
+    for (int nKind : {FO_PROPDLG_FILL, FO_PROPDLG_SHADOW, FO_PROPDLG_BULLETS, FO_PROPDLG_PROTECTION, FO_PROPDLG_POSITION,
+                      FO_PROPDLG_COMPLIST})
+        FOSetPropDialogRunner(nKind, nullptr);
 }
 
 TEST_F(PropDialogs, EventPortAndManagerCommandsRecordNothingAndTheUpdatesFollowTheSelection)

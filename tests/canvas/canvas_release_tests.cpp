@@ -10,14 +10,18 @@
 #include "archive.h"
 #include "cmdtarget.h"
 #include "file.h"
+#include "lines/fodimlineshape.h"
 #include "lines/fopathshape.h"
 #include "links/folinkshape.h"
 #include "links/foturncornerlinkshape.h"
 #include "page/foarchivefile.h"
+#include "page/fofactory.h"
 #include "page/foformprops.h"
 #include "resource.h"
+#include "support/foanchordistance.h"
 #include "support/focanvasmeasures.h"
 #include "support/fopcontainer.h"
+#include "picture/foimageshape.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
 #include "shape/fodrawportsshape.h"
@@ -26,6 +30,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <string>
@@ -563,6 +568,117 @@ TEST_F(CanvasRelease, MapModeConvertsTheLengthsFromPointsEachTime)
     core.ChangeMapMode(&nMode8);
     EXPECT_EQ(core.m_nDimExtA, 141);
     EXPECT_EQ(core.m_nMapMode, MM_ANISOTROPIC);
+}
+
+TEST_F(CanvasRelease, MapModeSetsTheDistanceDimensionLinesOvershootBy)
+{
+    const int nSavedDistance = FODefaultDistance, nSavedAnchor = FOGetDefaultAnchorDistance();
+    struct Case {
+        int nMode;
+        int nTenPoints;  // 10 points in the mode's logical units
+    } cases[] = {
+        {MM_LOMETRIC, 35},
+        {MM_HIMETRIC, 353},
+        {MM_LOENGLISH, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nMode);
+        core.ChangeMapMode(&c.nMode);
+        EXPECT_EQ(FODefaultDistance, c.nTenPoints);
+        EXPECT_EQ(FOGetCanvasMeasures().nTenPointLength, c.nTenPoints);
+        // A dimension line made now: its extension lines run that far past the dimension line.
+        CFODimLineShape dim;
+        dim.Create(CRect(100, 300, 500, 300), CString());
+        POINT f[CFODimLineShape::kFigurePoints];
+        dim.GetDimensionPoints(f);
+        const CPoint d0 = f[CFODimLineShape::kD0], e0 = f[CFODimLineShape::kE0];
+        EXPECT_EQ(d0.x, e0.x);
+        EXPECT_EQ(std::abs(e0.y - d0.y), c.nTenPoints);
+        EXPECT_EQ(std::abs(e0.y - 300), std::abs(d0.y - 300) + c.nTenPoints);
+    }
+    const int nAnisotropic = MM_ANISOTROPIC;
+    core.ChangeMapMode(&nAnisotropic);
+    FODefaultDistance = nSavedDistance;
+    FOSetDefaultAnchorDistance(nSavedAnchor);
+}
+
+// The picture tool and a dropped file make a picture shape at the picture's own size; a file
+// that is no picture makes nothing, and the user is told.
+TEST_F(CanvasRelease, PictureFilesMakeShapesOfTheirOwnSizeOrNoneWithAReason)
+{
+    static std::vector<CString> s_messages;
+    s_messages.clear();
+    auto oldBox = FOGetShapeUIHooks().pfnMessageBox;
+    FOGetShapeUIHooks().pfnMessageBox = [](const CString& strText, UINT) {
+        s_messages.push_back(strText);
+        return 1;
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath(QStringLiteral("p.png"));
+    QImage image(37, 21, QImage::Format_RGB32);
+    image.fill(qRgb(200, 30, 40));
+    ASSERT_TRUE(image.save(png));
+    const QString text = dir.filePath(QStringLiteral("notes.png"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture at all");
+    }
+    const QString noExt = dir.filePath(QStringLiteral("plain"));
+    ASSERT_TRUE(QFile::copy(png, noExt));
+
+    const int nBefore = page.GetShapeCount();
+    CFODrawShape* pShape =
+        core.AddPictureFromFile(22, CRect(100, 120, 300, 400), CString::FromUtf8(png.toUtf8().constData()));
+    ASSERT_NE(pShape, nullptr);
+    auto* pPicture = dynamic_cast<CFOImageShape*>(pShape);
+    ASSERT_NE(pPicture, nullptr);
+    EXPECT_TRUE(pPicture->HasPixelData());
+    std::string pts;
+    for (int i = 0; i < pShape->GetPointCount(); ++i)
+        pts += "(" + std::to_string(pShape->GetPoint(i).x) + "," + std::to_string(pShape->GetPoint(i).y) + ")";
+    EXPECT_EQ(pts, "(100,120)(137,120)(137,141)(100,141)");  // 37 x 21 at the rectangle's top-left
+    EXPECT_EQ(page.GetShapeCount(), nBefore + 1);
+    EXPECT_TRUE(s_messages.empty());
+
+    for (const QString& bad : {text, noExt}) {
+        SCOPED_TRACE(bad.toStdString());
+        s_messages.clear();
+        EXPECT_EQ(core.AddPictureFromFile(22, CRect(10, 10, 50, 50), CString::FromUtf8(bad.toUtf8().constData())),
+                  nullptr);
+        EXPECT_EQ(page.GetShapeCount(), nBefore + 1);
+        ASSERT_EQ(s_messages.size(), 1u);
+        EXPECT_NE(s_messages[0].Find(u"is not a picture"), -1);
+    }
+    FOGetShapeUIHooks().pfnMessageBox = oldBox;
+}
+
+// The insert tool finished by a press places the shapes of its file in the dragged rectangle.
+TEST_F(CanvasRelease, InsertToolFinishedOnAPressPlacesItsFile)
+{
+    CFODrawShape* pSource = page.AddNewShape(30, CRect(10, 10, 60, 40), CString());
+    ASSERT_NE(pSource, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const CString strPath = CString::FromUtf8(dir.filePath(QStringLiteral("part.shp")).toUtf8().constData());
+    CObList saved;
+    saved.AddTail(pSource);
+    ASSERT_TRUE(core.SaveShapeListToFile(strPath, &saved));
+    const int nBefore = page.GetShapeCount();
+
+    core.StartInsertFileTool(strPath);
+    ASSERT_EQ(core.m_nTrackMode, 51);
+    core.m_nTrackMode = 53;
+    core.m_bDrawFromCenter = FALSE;
+    core.m_arClickPoints.RemoveAll();
+    core.m_arClickPoints.Add(CPoint(300, 300));
+    core.m_ptCreateAnchor = Device(CPoint(300, 300));
+    core.OnLButtonDown(0, Device(CPoint(400, 380)));
+    EXPECT_EQ(core.m_nTrackMode, 0);
+    ASSERT_EQ(page.GetShapeCount(), nBefore + 1);
+    const CRect rcPlaced = page.GetShapeAt(page.GetShapeCount() - 1)->GetBoundRect();
+    EXPECT_TRUE(CRect(290, 290, 410, 390).PtInRect(rcPlaced.CenterPoint())) << rcPlaced.left << "," << rcPlaced.top;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -168,7 +168,7 @@ TEST_F(RunMode, AScaleShapeFitsItsTargetToTheValuesShareOfItsOwnRectangle)
         {0, 1, 25, {495, 60, 505, 80}},       // the height from the bottom
         {1, 0, 50, {0, 495, 50, 505}},        // the width from the left
         {1, 1, 100, {0, 495, 100, 505}},      // the full width from the right
-        {2, 0, 150, {0, 0, 100, 80}},         // beyond the range: full
+        {2, 0, 150, {0, 0, 150, 120}},        // beyond the range: past the scale's own size
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.nType << " origin " << c.nOrigin << " value " << c.dValue);
@@ -180,6 +180,59 @@ TEST_F(RunMode, AScaleShapeFitsItsTargetToTheValuesShareOfItsOwnRectangle)
         EXPECT_EQ(BoundsOf(pKnob), c.expected);
         page.SetDesignMode(TRUE);
     }
+}
+
+TEST_F(RunMode, AScaleShapesShareIsTheValueOverTheRangesWidthTruncated)
+{
+    struct Case {
+        double dMin, dMax, dValue;
+        int nHeight;
+    } cases[] = {
+        {0, 100, 33, 26},      // 80 x 0.33 = 26.4
+        {0, 100, 99, 79},      // 79.2, truncated
+        {0, 100, 2, 4},        // 1.6: at least 4
+        {0, 100, 125, 100},    // above the range: past the full height
+        {50, 150, 75, 60},     // 75 / 100, not (75 - 50) / 100
+        {50, 150, 150, 120},   // the maximum is 1.5 of the scale
+        {50, 150, 200, 160},   // above the range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dMin << ".." << c.dMax << " value " << c.dValue);
+        page.ResetContent();
+        TaggedShape* pKnob = AddKnob(500, 500);
+        CFOPScaleRefShape* pScale = AddScale(CRect(0, 0, 100, 80), 0, 0);
+        pScale->SetPropDouble(P_ID_EXT_MINVALUE, c.dMin);
+        pScale->SetPropDouble(P_ID_EXT_MAXVALUE, c.dMax);
+        page.SetDesignMode(FALSE);
+        Apply(pScale, c.dValue);
+        EXPECT_EQ(BoundsOf(pKnob), (Bounds{495, 0, 505, c.nHeight}));
+        page.SetDesignMode(TRUE);
+    }
+}
+
+// In run mode a knob lying above its track is dragged along the track: the press on the knob
+// goes to the track, which moves the knob with the mouse.
+TEST_F(RunMode, AKnobAboveItsTrackIsDraggedAlongIt)
+{
+    CFOPMovePathShape* pPath = AddPath({{100, 100}, {500, 100}});
+    FOSetKeyId1(pPath, u"track");
+    TaggedShape* pKnob = AddKnob(100, 100);  // added last: above the track
+    if (!pKnob->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"track"))
+        ASSERT_TRUE(pKnob->AddUserPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"track", u"Move path"));
+    page.SetDesignMode(FALSE);
+    auto device = [&](CPoint pt) {
+        core.LPtoDPPoint(&pt);
+        return pt;
+    };
+    core.OnMouseMove(0, device(CPoint(100, 100)));
+    core.OnLButtonDown(MK_LBUTTON, device(CPoint(100, 100)));
+    EXPECT_EQ(pKnob->GetMotionPath(), pPath);
+    core.OnMouseMove(MK_LBUTTON, device(CPoint(300, 130)));
+    core.OnLButtonUp(0, device(CPoint(300, 130)));
+    const CPoint c = Centre(pKnob);
+    EXPECT_LE(std::abs(c.x - 300), 2) << c.x;
+    EXPECT_EQ(c.y, 100) << "it stays on the track";
+    page.SetDesignMode(TRUE);
 }
 
 TEST_F(RunMode, SegmentSnapKeepsTheLongerLeg)

@@ -13,6 +13,7 @@
 #include "tabs/fotabcontrolwnd.h"
 #include "view/forulerhost.h"
 #include "view/fotabpageview.h"
+#include "view/fotabpagewnd.h"
 #include "winapp.h"
 #include "wnd_p.h"
 
@@ -363,6 +364,38 @@ TEST_F(SheetTabWindow, TheSplitterMovesWithinItsLimitsAndKeepsItsShareOnResize)
         EXPECT_EQ(m_tabs.GetStripProportion(), p);
         EXPECT_EQ(m_tabs.GetStripWidth(), p / 100);
     }
+}
+
+// A window of page windows takes a new page after it was made: a tab with the page's caption
+// that becomes the current one, its page window shown over the others.
+TEST(SheetTabPageWindows, APageAddedLaterGetsItsTabAndShows)
+{
+    CFOTabModelManager doc;
+    for (const char16_t* name : {u"One", u"Two"}) {
+        doc.SetCurrentPageIndex(-1);
+        doc.NewPage(CString())->SetCaption(name);
+    }
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, u"tabs", WS_POPUP | WS_VISIBLE, CRect(0, 0, 500, 360), nullptr, 0));
+    CFOMultiPageTabWnd tabs;
+    ASSERT_TRUE(tabs.Create(&doc, CRect(0, 0, 500, 360), &top, 7));
+    ASSERT_EQ(tabs.GetPageWndCount(), 2);
+    doc.SetCurrentPageIndex(-1);
+    CFOTabPageModel* pThird = doc.NewPage(CString());
+    pThird->SetCaption(u"Three");
+    CFOTabPageWnd* pAdded = tabs.AddPageWnd(pThird, 0);
+    ASSERT_NE(pAdded, nullptr);
+    EXPECT_EQ(tabs.GetPageWndCount(), 3);
+    EXPECT_EQ(tabs.GetPageWnd(2), pAdded);
+    EXPECT_EQ(pAdded->GetDlgCtrlID(), 3);
+    EXPECT_EQ(tabs.GetPageModel(2), pThird);
+    EXPECT_EQ(tabs.GetPageCaption(2), CString(u"Three"));
+    EXPECT_EQ(tabs.GetActivePageIndex(), 2);
+    EXPECT_EQ(tabs.GetTabControl()->m_nCurrent, 2);
+    EXPECT_TRUE(pAdded->IsWindowVisible());
+    EXPECT_FALSE(tabs.GetPageWnd(0)->IsWindowVisible());
+    EXPECT_EQ(tabs.AddPageWnd(nullptr, 0), nullptr);
+    top.DestroyWindow();
 }
 
 TEST(SheetTabStartUp, WithoutTheKitInitialisationTheWindowsRefuse)

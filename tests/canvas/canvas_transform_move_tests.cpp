@@ -10,6 +10,7 @@
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 #include "wnd.h"
+#include "wnd_p.h"
 
 #include <QImage>
 
@@ -477,3 +478,83 @@ TEST_F(CanvasTransformPixels, ResizeGhostsStayInsideThePage)
 }
 
 }  // namespace
+
+namespace {
+
+// The non-black pixels of the window's XOR overlay in a row, between two columns.
+int OverlayMarksInRow(CWnd& wnd, int y, int x0, int x1)
+{
+    HWND h = wnd.GetSafeHwnd();
+    const QImage* pOverlay = CWnd::IsWindowHandle(h) ? h->overlay.GetImage() : nullptr;
+    if (!pOverlay || y < 0 || y >= pOverlay->height())
+        return 0;
+    int n = 0;
+    for (int x = std::max(0, x0); x <= std::min(x1, pOverlay->width() - 1); ++x)
+        n += (pOverlay->pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+// A band dragged to the edge scrolls the canvas: the band is taken off where it was and drawn
+// again from its start point's new place.
+TEST(CanvasAutoScroll, TheBandFollowsItsStartPointWhenTheCanvasScrolls)
+{
+    std::unique_ptr<CFODataModel> page = MakePage(3000, 3000);
+    page->GetFormProperties()->m_bWithGrid = FALSE;
+    CanvasFrame frame(page.get(), 400, 300);
+    PageView& view = frame.View();
+    CRect client;
+    view.GetClientRect(&client);
+    const CPoint start(client.left + 120, client.top + 120);
+    view.m_nTrackMode = 2;
+    view.m_ptCreateAnchor = start;
+    CPoint startLogical = start;
+    view.DPtoLPPoint(&startLogical);
+    view.m_ptTrackStart = startLogical;
+    const CPoint end(client.left + 250, client.bottom - 5);
+    view.DrawSelectRubberBand(end);
+    ASSERT_GT(OverlayMarksInRow(view, start.y, start.x, end.x), 0);
+    view.m_ptLastMouse = end;
+    const CPoint scrollBefore = view.GetScrollPosition();
+    view.CFOViewCore::OnTimer(9092);
+    ASSERT_NE(view.GetScrollPosition(), scrollBefore) << "the step scrolled";
+    CPoint moved = startLogical;
+    view.LPtoDPPoint(&moved);
+    ASSERT_NE(moved.y, start.y);
+    EXPECT_EQ(view.m_ptCreateAnchor, moved);
+    // The old top edge is gone, the new one is drawn.
+    EXPECT_EQ(OverlayMarksInRow(view, start.y, start.x + 2, end.x - 2), 0);
+    EXPECT_GT(OverlayMarksInRow(view, moved.y, moved.x + 2, end.x - 2), 0);
+    view.DrawSelectRubberBand(view.m_ptLastFeedback);
+    view.m_nTrackMode = 0;
+}
+
+// The mark of a snapped point: blue pixels about the point once drawn, the window as before
+// when drawn again.
+TEST(CanvasSnapMark, TheMarkShowsAndADrawingAgainTakesItOff)
+{
+    std::unique_ptr<CFODataModel> page = MakePage(600, 400);
+    page->GetFormProperties()->m_bWithGrid = FALSE;
+    CanvasFrame frame(page.get(), 400, 300);
+    PageView& view = frame.View();
+    QImage before;
+    view.GrabClient(before);
+    before = before.convertToFormat(QImage::Format_RGB32);
+    const CPoint at(120, 90);
+    view.DrawGuideFeedback(at);
+    CPoint device = at;
+    view.LPtoDPPoint(&device);
+    QImage shown;
+    view.GrabClient(shown);
+    shown = shown.convertToFormat(QImage::Format_RGB32);
+    int nChanged = 0;
+    for (int y = device.y - 9; y <= device.y + 9; ++y)
+        for (int x = device.x - 9; x <= device.x + 9; ++x)
+            nChanged += shown.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(nChanged, 20);
+    view.DrawGuideFeedback(at);
+    QImage after;
+    view.GrabClient(after);
+    EXPECT_TRUE(after.convertToFormat(QImage::Format_RGB32) == before);
+}

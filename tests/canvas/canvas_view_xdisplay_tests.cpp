@@ -6,17 +6,21 @@
 #include "action/foactionhooks.h"
 #include "archive.h"
 #include "file.h"
+#include "forms/foeditboxshape.h"
+#include "forms/foformcontrols.h"
 #include "uiscript.h"
 #include "barcode/pxbarcodeshapeex.h"
 #include "controls.h"
 #include "forms/fowndcontrolshape.h"
 #include "grid/fopnewgridshape.h"
 #include "inplace/foinplaceedit.h"
+#include "inplace/foinplacevariants.h"
 #include "manager/extabmodelmanager.h"
 #include "page/foformprops.h"
 #include "page/fotabpagemodel.h"
 #include "property/fopropids.h"
 #include "scrollbar.h"
+#include "shellopen.h"
 #include "windc.h"
 #include "view/fopdrawwnd.h"
 
@@ -25,8 +29,10 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScrollBar>
@@ -762,6 +768,139 @@ TEST_F(XDisplayCanvas, DoubleClickTypingAndAClickElsewhereCommitTheCaption)
     m_pPage->GetHistory().UndoAction();
     EXPECT_EQ(pShape->GetCaptionText(), CString());
     view.EndInplaceEdit();
+}
+
+// Escape in the caption editor ends the edit; the canvas keeps what was typed.
+TEST_F(XDisplayCanvas, EscapeInTheCaptionEditorEndsTheEdit)
+{
+    XDisplayCaptionEditors editors;
+    auto frame = Show(800, 500);
+    PageView& view = frame->View();
+    CRect client;
+    view.GetClientRect(&client);
+    const int nRuler = view.IsRulerShown() ? view.GetRulerThickness() + 2 : 0;
+    const CPoint at(client.left + nRuler + 200, client.top + nRuler + 150);
+    CRect rc(at.x - 60, at.y - 30, at.x + 60, at.y + 30);
+    view.DPtoLPRect(&rc);
+    rc.NormalizeRect();
+    CFODrawShape* pShape = m_pPage->AddNewShape(30, rc, CString());
+    ASSERT_NE(pShape, nullptr);
+    pShape->SetCaption(CString());
+    view.InvalidateDocRect(FALSE, FALSE, nullptr);
+    frame->Settle(100);
+
+    XDisplayMoveTo(view, at);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                     QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+    ASSERT_TRUE(WaitFor([&] { return view.m_pEditTextShape == pShape && pShape->GetInplaceEditor(); }));
+    PumpCanvasEvents(100);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                                     QStringLiteral("Hi")});
+    EXPECT_TRUE(WaitFor([&] {
+        CString strText;
+        if (FOInplaceEditor* pEditor = pShape->GetInplaceEditor())
+            pEditor->GetEditText(strText);
+        return strText == CString(u"Hi");
+    }));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(WaitFor([&] { return view.m_pEditTextShape == nullptr; }));
+    PumpCanvasEvents(50);
+    EXPECT_EQ(pShape->GetInplaceEditor(), nullptr);
+    EXPECT_EQ(pShape->GetCaptionText(), CString(u"Hi"));
+}
+
+// In run mode Tab in a field's editor moves the focus to the next field in tab order.
+TEST_F(XDisplayCanvas, TabInARunModeFieldMovesToTheNextField)
+{
+    FOInstallInplaceControls();
+    auto frame = Show(800, 500);
+    PageView& view = frame->View();
+    CRect client;
+    view.GetClientRect(&client);
+    const int nRuler = view.IsRulerShown() ? view.GetRulerThickness() + 2 : 0;
+    std::vector<CFODrawShape*> fields;
+    int nFirstOrder = 1;
+    for (int i = 0; i < m_pPage->GetShapeCount(); ++i)
+        nFirstOrder = std::max(nFirstOrder, m_pPage->GetShapeAt(i)->GetTabOrder() + 1);
+    for (int i = 0; i < 2; ++i) {
+        CRect rc(client.left + nRuler + 100, client.top + nRuler + 60 + 60 * i, client.left + nRuler + 300,
+                 client.top + nRuler + 90 + 60 * i);
+        view.DPtoLPRect(&rc);
+        rc.NormalizeRect();
+        CFODrawShape* pField = m_pPage->AddNewShape(3, rc, CString());
+        ASSERT_NE(dynamic_cast<CFOEditBoxShape*>(pField), nullptr);
+        // Both fields take part in the tab order, after every other shape.
+        pField->SetPropBool(P_ID_TABORDERPROTECT, FALSE);
+        pField->SetTabOrder(nFirstOrder + i);
+        fields.push_back(pField);
+    }
+    m_pPage->SetDesignMode(FALSE);
+    view.InvalidateDocRect(FALSE, FALSE, nullptr);
+    frame->Settle(100);
+
+    ASSERT_TRUE(view.SetFocusShape(fields[0]));
+    ASSERT_TRUE(WaitFor([&] {
+        auto* pOps = dynamic_cast<FOFormControlOps*>(fields[0]);
+        CFOInplaceControl* pControl = pOps ? pOps->GetInplaceControl() : nullptr;
+        return pControl && pControl->GetWindow() && pControl->GetWindow()->GetWidget()->hasFocus();
+    }));
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Tab")});
+    EXPECT_TRUE(WaitFor([&] { return view.m_pFocusShape == fields[1]; }));
+    view.SetFocusShape(nullptr);
+    m_pPage->SetDesignMode(TRUE);
+}
+
+// A menu button's item "n#target" chosen in run mode opens its document.
+TEST_F(XDisplayCanvas, MenuButtonItemOpensItsDocument)
+{
+    static std::vector<CString> s_opened;
+    s_opened.clear();
+    SetShellOpenHandler([](const CString& strFile, const CString&) {
+        s_opened.push_back(strFile);
+        return TRUE;
+    });
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const CString strDoc = CString::FromUtf8(dir.filePath(QStringLiteral("guide.pdf")).toUtf8().constData());
+    auto frame = Show(800, 500);
+    PageView& view = frame->View();
+    CRect client;
+    view.GetClientRect(&client);
+    const int nRuler = view.IsRulerShown() ? view.GetRulerThickness() + 2 : 0;
+    const CPoint at(client.left + nRuler + 160, client.top + nRuler + 100);
+    CRect rc(at.x - 60, at.y - 15, at.x + 60, at.y + 15);
+    view.DPtoLPRect(&rc);
+    rc.NormalizeRect();
+    auto* pButton = new CFOMenuButtonShape;
+    pButton->Create(rc, u"Menu");
+    pButton->SetPropString(P_ID_STATE_STRING, u"Plain@Guide$3#" + strDoc);
+    m_pPage->AddShape(pButton);
+    m_pPage->SetDesignMode(FALSE);
+    view.InvalidateDocRect(FALSE, FALSE, nullptr);
+    frame->Settle(100);
+
+    QStringList shown;
+    // Once the menu is up: read it, then click its second item.
+    QTimer::singleShot(800, [&] {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu)
+            return;
+        for (QAction* a : pMenu->actions())
+            shown << a->text();
+        const QRect rcItem = pMenu->actionGeometry(pMenu->actions().value(1));
+        const QPoint pt = pMenu->mapToGlobal(rcItem.center());
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(pt.x()), N(pt.y())});
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    });
+    XDisplayMoveTo(view, at);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    EXPECT_TRUE(WaitFor([&] { return !s_opened.empty(); }));
+    EXPECT_EQ(shown, (QStringList{"Plain", "Guide"}));
+    ASSERT_EQ(s_opened.size(), 1u);
+    EXPECT_EQ(s_opened[0], strDoc);
+    SetShellOpenHandler(nullptr);
+    view.SetFocusShape(nullptr);
+    m_pPage->SetDesignMode(TRUE);
 }
 
 namespace {

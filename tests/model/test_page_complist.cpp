@@ -2,6 +2,7 @@
 #include "exception.h"
 #include "geometry/fopsimplepolygon.h"
 #include "page/focomplist.h"
+#include "page/foptrholder.h"
 #include "page_test_support.h"
 #include "property/fopropids.h"
 #include "property/fostdprops.h"
@@ -432,6 +433,49 @@ TEST(ShapeListArchive, BrokenInputIsAnArchiveError)
     PropertyPoolScope scope(TRUE);
     EXPECT_THROW(LoadBytes(other, [&](CArchive& ar) { list2.Serialize(ar); }), CArchiveException);
     EXPECT_EQ(list2.GetCount(), 0);
+}
+
+// The cursor walks a list it does not own; removing the current entry drops the list's
+// reference.
+TEST_F(ShapeListTest, CursorOverAListTakesItsEndsAndRemovesItsEntry)
+{
+    CFOCompList list;
+    FOPtrHolder cursor;
+    EXPECT_FALSE(cursor.First());
+    EXPECT_EQ(cursor.Current(), nullptr);
+    cursor.Set(&list);
+    EXPECT_FALSE(cursor.Last());
+    for (const char* tag : {"A", "B", "C"})
+        list.AddTail(shapes[tag]);
+    cursor.Set(&list);  // the list held already: the cursor stays past the end
+    EXPECT_EQ(cursor.Current(), nullptr);
+    ASSERT_TRUE(cursor.Last());
+    EXPECT_EQ(cursor.Current(), shapes["C"]);
+    cursor.RemoveCurrent();
+    EXPECT_EQ(cursor.Current(), nullptr);
+    EXPECT_EQ(list.GetCount(), 2);
+    ASSERT_TRUE(cursor.First());
+    EXPECT_EQ(cursor.Current(), shapes["A"]);
+    cursor.Set(nullptr);
+    EXPECT_EQ(cursor.GetList(), &list);
+    list.RemoveAll();
+}
+
+TEST(BoundedStack, PopTakesTheNewestAndWrapsAroundItsCapacity)
+{
+    FOBoundedStack stack(3);
+    EXPECT_EQ(stack.Pop(), 0u);
+    for (DWORD v : {1u, 2u, 3u, 4u})  // 4 takes the place of 1
+        stack.Push(v);
+    EXPECT_EQ(stack.GetCount(), 3);
+    EXPECT_EQ(stack.Pop(), 4u);
+    EXPECT_EQ(stack.Pop(), 3u);
+    EXPECT_EQ(stack.Pop(), 2u);
+    EXPECT_EQ(stack.GetCount(), 0);
+    EXPECT_EQ(stack.Pop(), 0u);
+    EXPECT_EQ(stack.GetCount(), 0);
+    stack.Push(9);
+    EXPECT_EQ(stack.Pop(), 9u);
 }
 
 }  // namespace

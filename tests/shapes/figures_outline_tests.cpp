@@ -489,3 +489,37 @@ TEST(FigureOutline, TheFiguresDrawAsTheirReference)
     EXPECT_EQ(dc.GetImage()->pixel(8 + 25, 8 + 22), qRgb(40, 200, 120));
     refimage::ExpectMatchesReference(*dc.GetImage(), kOutlineRefs, "outline_figures.png");
 }
+
+// A can filled with a gradient draws its body with its own gradient, whatever gradient the
+// shape drawn before it used.
+TEST(FigureOutline, CanBodyTakesItsOwnGradient)
+{
+    auto gradientFill = [](CFODrawShape& shape, int nStyle, int nAngle, COLORREF cr1, COLORREF cr2) {
+        shape.SetBrushType(110);
+        shape.SetBkColor(cr1);
+        shape.SetPatternColor(cr2);
+        shape.SetPropInt(P_ID_GRADIENT_TYPE, nStyle);
+        shape.SetPropInt(P_ID_GRADIENT_ANGLE, nAngle);
+    };
+    struct Before {
+        int nStyle, nAngle;
+    };
+    std::vector<QImage> cans;
+    for (const Before b : {Before{0, 0}, Before{2, 900}, Before{3, 450}}) {
+        CImageDC dc(220, 140);
+        dc.FillSolidRect(0, 0, 220, 140, 0xFFFFFF);
+        OutPtr rect = OutNewOfType(CFORectShape::kTypeId, CRect(4, 4, 90, 130));
+        gradientFill(*rect, b.nStyle, b.nAngle, RGB(255, 0, 0), RGB(0, 0, 255));
+        rect->OnDraw(&dc);
+        OutPtr can = OutNewOfType(70, CRect(110, 10, 210, 130));
+        gradientFill(*can, 1, 0, RGB(0, 160, 0), RGB(250, 250, 0));
+        can->OnDraw(&dc);
+        dc.Flush();
+        cans.push_back(dc.GetImage()->copy(100, 0, 120, 140));
+    }
+    ASSERT_EQ(cans.size(), 3u);
+    // The body is filled, not left white.
+    EXPECT_NE(cans[0].pixel(60, 90), qRgb(255, 255, 255));
+    EXPECT_EQ(cans[1], cans[0]);
+    EXPECT_EQ(cans[2], cans[0]);
+}

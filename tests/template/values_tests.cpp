@@ -2,7 +2,9 @@
 // a record, shared values and the shapes bound to them, form values and the main table's name.
 #include "page_test_support.h"
 
+#include "barcode/pxbarcodeshapeex.h"
 #include "chart/fopchartshape.h"
+#include "dc.h"
 #include "express/pxexpressdata.h"
 #include "express/pxexpresskinds.h"
 #include "manager/extabmodelmanager.h"
@@ -11,6 +13,7 @@
 #include "property/fopropids.h"
 #include "public/vdpsourcemgr.h"
 #include "scripthost.h"
+#include "security/pxsecuritycolor.h"
 #include "table/fotableshape.h"
 
 #include <algorithm>
@@ -115,12 +118,58 @@ TEST_F(ValuesTest, BracketTokens)
         {0, "", "[Missing]", "[Missing]"},
         {0, "", "[holder]", "[b]"},               // a value is not expanded again
         {0, "", "[odd][b]", "x]y[2"},
-        {0, "", "[a[b]]", "[a2]"},                // a name holds no "["
+        {0, "", "[a[b]]", "[a[b]]"},              // the closer is the first one after the opener
+        {0, "", "[[a]", "[[a]"},                  // one token named "[a", which no variable has
+        {0, "", "[[a]][b]", "[[a]]2"},
         {0, "", "[a", "[a"},
         {-1, "", "[a]", "[a]"},                   // no record: the name in brackets
     };
     for (const auto& c : cases)
         EXPECT_EQ(U8(m_template->ExpandBracketTokens(c.record, U(c.skip), U(c.text))), c.expected) << c.text;
+}
+
+// A barcode whose security colours are picked by a key of "[name]" tokens takes them from the
+// record being drawn.
+TEST_F(ValuesTest, BarcodeKeyColoursFollowTheRecord)
+{
+    Open("Code\nAB\nBA\n");
+    auto* pCode = new CPXBarcodeShapeEx;
+    pCode->Create(CRect(0, 0, 600, 160));
+    pCode->SetSymbologyById(32);
+    pCode->SetValueText(u"COLOUR128");
+    m_page->AddShape(pCode);
+    CPXSecuritySetting& s = pCode->GetSecuritySetting();
+    s.m_nFillMode = 1;
+    s.m_nDirection = 0;
+    s.m_nKeyMode = 1;
+    s.m_strKeyTemplate = u"[Code]";
+    DeleteColorEntries(s.m_colorList);
+    const std::pair<float, DWORD> entries[] = {{0.0f, 0xFF000000}, {0.5f, 0xFFC40000}, {1.0f, 0xFF007B7B}};
+    const char16_t* keys[] = {u"", u"A", u"B"};
+    for (int i = 0; i < 3; ++i) {
+        auto* pEntry = new CharColorEntry(entries[i].first, entries[i].second);
+        pEntry->SetText(keys[i]);
+        s.m_colorList.AddTail(pEntry);
+    }
+    // The colours of the bars along a row, once each, in order.
+    auto barColours = [&](int nSheet) {
+        m_template->SetCurrentSheetQuiet(nSheet);
+        CImageDC dc(620, 180);
+        dc.FillSolidRect(0, 0, 620, 180, 0xFFFFFF);
+        pCode->OnDraw(&dc);
+        dc.Flush();
+        std::vector<QRgb> colours;
+        for (int x = 0; x < 620; ++x) {
+            const QRgb c = dc.GetImage()->pixel(x, 40) & 0xFFFFFF;
+            if (qGray(c) <= 200 && std::find(colours.begin(), colours.end(), c) == colours.end())
+                colours.push_back(c);
+        }
+        return colours;
+    };
+    const QRgb red = 0xC40000, teal = 0x007B7B;
+    // "AB": red up to the middle, then teal; "BA": teal takes the first band, so all of it.
+    EXPECT_EQ(barColours(0), (std::vector<QRgb>{red, teal}));
+    EXPECT_EQ(barColours(1), (std::vector<QRgb>{teal}));
 }
 
 TEST_F(ValuesTest, MissingFieldStaysInBrackets)

@@ -13,7 +13,9 @@
 #include "foinserttabledlg.h"
 #include "docview.h"
 #include "frame.h"
+#include "menu.h"
 #include "proxy/visualproxy.h"
+#include "resource.h"
 #include "support/foglobals.h"
 #include "uiscript.h"
 #include "winapp.h"
@@ -27,10 +29,13 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabBar>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QBuffer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +153,34 @@ TEST(TabCtrl, BinderRingsOnlyWhereAWholeRingFits)
         }
         EXPECT_EQ(ys, c.ys);
     }
+}
+
+// A tab's icon named by text: "#n" names the numbered icon; an unknown name keeps the icon.
+TEST(TabCtrl, TabIconByNameLoadsTheNamedIcon)
+{
+    CtParent parent;
+    CFOTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(&parent, WS_VISIBLE | CFOTabCtrl::kTabsTop, 100));
+    tabs.MoveWindow(CRect(0, 0, 400, 300));
+    CStatic pages[2];
+    for (CStatic& page : pages) {
+        ASSERT_TRUE(page.Create(u"Page", WS_CHILD, CRect(0, 0, 10, 10), &tabs));
+        ASSERT_NE(tabs.AppendTab(&page, u"Page"), nullptr);
+    }
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(qRgb(10, 200, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && icon.save(&buffer, "PNG"));
+    constexpr UINT kIconId = 29917;
+    AfxRegisterResource(u"ICON", kIconId, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    ASSERT_NE(AfxLoadIcon(kIconId), nullptr);
+
+    tabs.SetTabIconByName(1, u"#29917", 16, 16);
+    EXPECT_EQ(tabs.GetStrip()->GetTabObject(1)->m_hIcon, AfxLoadIcon(kIconId));
+    EXPECT_EQ(tabs.GetStrip()->GetTabObject(0)->m_hIcon, nullptr);
+    tabs.SetTabIconByName(1, u"NoSuchIcon", 16, 16);
+    EXPECT_EQ(tabs.GetStrip()->GetTabObject(1)->m_hIcon, AfxLoadIcon(kIconId));
 }
 
 TEST(TabCtrl, AClickedTabShowsOnlyItsWindow)
@@ -944,6 +977,63 @@ TEST(PropertySheet, PageKeepsItsDistancesCommandsReachTheParentAndOkWaitsForTheP
     ASSERT_EQ(host.commands.size(), 1u);
     EXPECT_EQ(host.commands[0].first, static_cast<UINT>(IDOK));
     EXPECT_EQ(first.m_nValue, 7);
+}
+
+namespace {
+
+// A page whose command 0x8123 is on and checked while it shows.
+class CtUpdatingPage : public CtNumberPage {
+public:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (nID == 0x8123 && nCode == CN_UPDATE_COMMAND_UI && pExtra) {
+            static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            static_cast<CCmdUI*>(pExtra)->SetCheck(1);
+            return TRUE;
+        }
+        return CtNumberPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+};
+
+}  // namespace
+
+// A pop-up menu of the sheet inside a frame: its items take their state from the sheet's page,
+// not only from the frame.
+TEST(PropertySheet, PopupMenusOfTheSheetAskItsPage)
+{
+    CtRegisterPages();
+    auto* pFrame = new CFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(pFrame->Create(nullptr, u"frame", WS_OVERLAPPEDWINDOW, CRect(50, 40, 650, 440)));
+    CFOPropertySheetCtrl sheet;
+    ASSERT_TRUE(sheet.Create(pFrame, WS_CHILD | WS_VISIBLE, 0, 300));
+    sheet.MoveWindow(CRect(0, 0, 400, 300));
+    CtUpdatingPage page;
+    ASSERT_TRUE(sheet.AddPage(&page, kCtNumberDlg));
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 0x8123, u"Page command");
+    menu.AppendMenu(MF_STRING, 0x8124, u"Nobody's");
+    std::vector<CString> reported;
+    CUiScript script([&](const CString& s) { reported.push_back(s); });
+    bool bEnabled = false, bChecked = false, bOtherEnabled = true;
+    script.ChooseMenu([&](QMenu& m) {
+        for (QAction* a : m.actions()) {
+            if (a->data().toUInt() == 0x8123) {
+                bEnabled = a->isEnabled();
+                bChecked = a->isChecked();
+            } else if (a->data().toUInt() == 0x8124) {
+                bOtherEnabled = a->isEnabled();
+            }
+        }
+        return 0u;
+    });
+    menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, 100, 100, &sheet);
+    EXPECT_TRUE(bEnabled);
+    EXPECT_TRUE(bChecked);
+    EXPECT_FALSE(bOtherEnabled) << "the frame's update disables what nobody handles";
+    EXPECT_TRUE(reported.empty());
+    sheet.DestroyWindow();
+    pFrame->DestroyWindow();
 }
 
 // ---- The multi-selection tree.

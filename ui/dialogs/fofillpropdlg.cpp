@@ -103,6 +103,10 @@ void CFOFillPropDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CFOFillPropDlg::OnInitDialog()
 {
+    // The pickers draw themselves and drop their colour lists once they have taken over the
+    // template's buttons.
+    m_btnBack.SubclassDlgItem(kBackID, this);
+    m_btnFore.SubclassDlgItem(kForeID, this);
     CCenteredDialog::OnInitDialog();
     if (CFont* pFont = FOGetGlobalResources().m_fontGUI.get())
         m_tab.SetFont(pFont, TRUE);

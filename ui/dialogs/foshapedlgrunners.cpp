@@ -5,9 +5,11 @@
 #include "dialogs/fobulletlistdlg.h"
 #include "dialogs/focomponentsdlg.h"
 #include "dialogs/fofillpropdlg.h"
+#include "dialogs/foimagepropdlg.h"
 #include "dialogs/fopositionsizedlg.h"
 #include "dialogs/foprotectiondlg.h"
 #include "dialogs/fotabcontroldlg.h"
+#include "picture/foimageshape.h"
 #include "property/fopropids.h"
 
 namespace {
@@ -131,10 +133,30 @@ int SrComponentsList(FOPropDialogRun& run)
     return static_cast<int>(dlg.DoModal());
 }
 
+// The picture shape's Image Properties dialog.
+class SrImageProperties : public FOImagePropertiesRunner {
+public:
+    BOOL RunImageProperties(FOImagePropertiesData& data) override
+    {
+        CFOImagePropDlg dlg;
+        dlg.m_bTransparent = data.bTransparent ? 1 : 0;
+        dlg.m_crTransparent = data.crTransparent;
+        dlg.m_nValue = data.nAlpha;
+        if (dlg.DoModal() != IDOK)
+            return FALSE;
+        data.bTransparent = dlg.m_bTransparent != 0;
+        data.crTransparent = dlg.m_crTransparent;
+        data.nAlpha = dlg.m_nValue;
+        return TRUE;
+    }
+};
+
 }  // namespace
 
 void FOInstallShapePropertyDialogs()
 {
+    static SrImageProperties s_imageProperties;
+    FOSetImagePropertiesRunner(&s_imageProperties);
     FOSetPropDialogRunner(FO_PROPDLG_FILL, &SrFill);
     FOSetPropDialogRunner(FO_PROPDLG_SHADOW, &SrShadow);
     FOSetPropDialogRunner(FO_PROPDLG_BULLETS, &SrBullets);

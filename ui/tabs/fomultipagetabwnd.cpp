@@ -104,6 +104,31 @@ BOOL CFOMultiPageTabWnd::Create(CFOTabModelManager* pDocument, const RECT& rect,
     return TRUE;
 }
 
+CFOTabPageWnd* CFOMultiPageTabWnd::AddPageWnd(CFOTabPageModel* pPage, UINT nID)
+{
+    if (!pPage || m_bViewTabs || !CWnd::IsWindowHandle(GetSafeHwnd()))
+        return nullptr;
+    if (nID == 0) {
+        nID = 1;
+        for (const auto& p : m_pages)
+            nID = std::max(nID, static_cast<UINT>(p->GetDlgCtrlID()) + 1);
+    }
+    auto pWnd = std::make_unique<CFOTabPageWnd>();
+    pWnd->SetPageModel(pPage);
+    CRect rcInside;
+    GetInsideRect(&rcInside);
+    if (!pWnd->CreateChildWnd(WS_CHILD, rcInside, this, nID))
+        return nullptr;
+    CFOTabPageWnd* pAdded = pWnd.get();
+    m_pages.push_back(std::move(pWnd));
+    const int nIndex = GetPageWndCount() - 1;
+    AddStripTab(pPage->GetCaption(), pPage, pAdded);
+    pAdded->SendMessage(FOWM_PAGE_ADDED, static_cast<WPARAM>(nIndex));
+    RecalcLayout(FALSE);
+    ActivatePage(nIndex);
+    return pAdded;
+}
+
 void CFOMultiPageTabWnd::AddStripTab(const CString& strCaption, CFODataModel* pModel, CWnd* pPage)
 {
     BOOL bOwns = FALSE;

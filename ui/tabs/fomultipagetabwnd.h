@@ -15,6 +15,7 @@ class CEdit;
 class CFODataModel;
 class CFOTabControlWnd;
 class CFOTabModelManager;
+class CFOTabPageModel;
 class CFOTabPageWnd;
 class CScrollBar;
 class CView;
@@ -69,6 +70,10 @@ public:
     // Removes a page; refused (FALSE) for the last page, and, with bAsk, when the user keeps a
     // modified page. The page model stays the document's.
     virtual BOOL RemovePageAt(int nIndex, BOOL bAsk);
+    // A page window for a page model added to a window of page windows (the first Create): its
+    // tab shows the model's caption and becomes the current one; nID 0 takes the next free id.
+    // Null in the view form or when the window cannot be made.
+    virtual CFOTabPageWnd* AddPageWnd(CFOTabPageModel* pPage, UINT nID);
     void SetModelManager(CFOTabModelManager* pManager) { m_pDocument = pManager; }
 
     // ---- Captions: a tab's caption is its page model's.

@@ -457,6 +457,12 @@ void CFOTabWndBuddy::SetTabText(int nIndex, const CString& strCaption)
         InvalidateTab(i);
 }
 
+void CFOTabWndBuddy::SetTabIconByName(int nIndex, LPCTSTR lpszName, int, int)
+{
+    if (HICON hIcon = AfxLoadNamedIcon(lpszName))
+        SetTabIcon(nIndex, hIcon);
+}
+
 void CFOTabWndBuddy::SetTabIconById(int nIndex, UINT nID, int, int)
 {
     if (HICON hIcon = AfxLoadIcon(nID))
@@ -1014,6 +1020,11 @@ CFOTabCtrlObject* CFOTabCtrl::InsertTab(int nIndex, CWnd* pPage, const CString& 
 CFOTabCtrlObject* CFOTabCtrl::AppendTab(CWnd* pPage, const CString& strCaption)
 {
     return m_pStrip->AppendTab(pPage, strCaption, nullptr);
+}
+
+void CFOTabCtrl::SetTabIconByName(int nIndex, LPCTSTR lpszName, int cx, int cy)
+{
+    m_pStrip->SetTabIconByName(nIndex, lpszName, cx, cy);
 }
 
 void CFOTabCtrl::SetTabIconById(int nIndex, UINT nID, int cx, int cy) { m_pStrip->SetTabIconById(nIndex, nID, cx, cy); }

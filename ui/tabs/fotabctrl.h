@@ -70,6 +70,7 @@ public:
     virtual void RemoveTab(int nIndex);
     virtual void SetTabText(int nIndex, const CString& strCaption);
     // The icon of the program's resource at the size; a missing one leaves the tab without.
+    virtual void SetTabIconByName(int nIndex, LPCTSTR lpszName, int cx, int cy);
     virtual void SetTabIconById(int nIndex, UINT nID, int cx, int cy);
     virtual void SetTabIcon(int nIndex, HICON hIcon);
     virtual void SelectTab(int nIndex);
@@ -192,6 +193,7 @@ public:
     virtual BOOL CreateStrip(UINT nID);
     virtual CFOTabCtrlObject* InsertTab(int nIndex, CWnd* pPage, const CString& strCaption);
     virtual CFOTabCtrlObject* AppendTab(CWnd* pPage, const CString& strCaption);
+    virtual void SetTabIconByName(int nIndex, LPCTSTR lpszName, int cx, int cy);
     virtual void SetTabIconById(int nIndex, UINT nID, int cx, int cy);
     virtual void SetTabIcon(int nIndex, HICON hIcon);
     virtual void RemoveTab(int nIndex);

@@ -1,6 +1,8 @@
 // The child property sheet.
 #include "tabs/propertysheetctrl.h"
 
+#include "menu.h"
+
 #include "dialog.h"
 #include "wnd_p.h"
 
@@ -282,6 +284,13 @@ BOOL CFOPropertySheetCtrl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, 
         return done(0);
     case WM_IDLEUPDATECMDUI:
         UpdateControls(this, FALSE);
+        return done(0);
+    case WM_INITMENUPOPUP:
+        // Not for the system menu: every item asks the sheet, its page and its parent; items
+        // without a handler keep their state.
+        if (HIWORD(lParam) == 0)
+            if (auto* pMenu = reinterpret_cast<CMenu*>(wParam))
+                CMenu::UpdateMenu(pMenu->GetQMenu(), this, FALSE);
         return done(0);
     case WM_NOTIFY:
         if (const auto* nm = reinterpret_cast<const NMHDR*>(lParam); nm && nm->code == kPsTabSelChange)
