@@ -467,6 +467,13 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame()
     return c ? static_cast<CFrameWnd*>(c) : this;
 }
 
+void CMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
+{
+    CFrameWnd::OnSetPreviewMode(bPreview, pState);
+    if (QMdiArea* area = GetMdiArea())
+        area->setVisible(!bPreview);
+}
+
 CView* CMDIFrameWnd::GetActiveView() const
 {
     CMDIChildWnd* c = MDIGetActive();

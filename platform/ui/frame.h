@@ -95,6 +95,8 @@ public:
     CFrameWnd* GetActiveFrame() override;
     CView* GetActiveView() const override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The preview takes the place of the child frames' area.
+    void OnSetPreviewMode(BOOL bPreview, struct CPrintPreviewState* pState) override;
     class QMdiArea* GetMdiArea() const;
 
 protected:

@@ -1,0 +1,281 @@
+// The processor as a user meets it with the bundled sample open: moving through the records
+// repaints the canvas, the print preview takes the window's place and steps through the records,
+// and the document's Save and Close commands.
+#include "childframe.h"
+#include "mainframe.h"
+#include "processorapp.h"
+#include "quorvantisdoc.h"
+#include "quorvantisview.h"
+
+#include "../support/tempfolder.h"
+#include "../support/xdisplay_tools.h"
+
+#include "dc.h"
+#include "page/fodatamodel.h"
+#include "languagedlg.h"
+#include "print.h"
+#include "programfolders.h"
+#include "pxpreviewview.h"
+#include "pxsetupdialogs.h"
+#include "pxtabpageview.h"
+#include "registry.h"
+#include "systemconfig.h"
+#include "uiscript.h"
+#include "view/fodrawview.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QStandardPaths>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RcEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ui::EnsureApplication(); }
+};
+const auto* const kRcEnv = ::testing::AddGlobalTestEnvironment(new RcEnvironment);
+
+CString RcS(const std::string& s) { return CString::FromUtf8(s); }
+
+// The texts one page of the print view draws.
+std::string RcPageTexts(CView& view, CPrintInfo& info, UINT nPage)
+{
+    CRecordingDC dc(794, 1123, 96);
+    dc.m_bPrinting = TRUE;
+    info.m_nCurPage = nPage;
+    view.OnPrepareDC(&dc, &info);
+    info.m_rectDraw.SetRect(0, 0, 794, 1123);
+    view.OnPrint(&dc, &info);
+    std::string out;
+    for (const CString& s : dc.GetCalls())
+        out += s.ToUtf8() + "\n";
+    return out;
+}
+
+// The processor started as its program starts, settings and data of this test alone, the
+// sample beside its data.
+class RecordsApp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_strOldSettings = GetSettingsRoot();
+        SetSettingsRoot(RcS(m_dir / "config"));
+        SetDataRoot(RcS(m_dir / "data"));
+        SetModuleFolder(RcS(m_dir.path()));
+        CLanguageDlg::WriteStoredLanguage(CLanguageDlg::kBuiltInLanguage);
+        for (const char* name : {"sample.kbt", "sample.csv"})
+            std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/examples/" + name, m_dir / name);
+    }
+    void TearDown() override
+    {
+        if (m_pApp) {
+            m_pApp->CloseAllDocuments(FALSE);
+            if (m_pApp->m_pMainWnd)
+                m_pApp->m_pMainWnd->DestroyWindow();
+            m_pApp->m_pMainWnd = nullptr;
+            m_pApp->ExitInstance();
+            m_pApp.reset();
+        }
+        GetSystemConfig() = CSystemConfig();
+        SetModuleFolder(CString());
+        SetDataRoot(CString());
+        SetSettingsRoot(m_strOldSettings);
+    }
+    CMainFrame* Start()
+    {
+        m_pApp = std::make_unique<CProcessorApp>();
+        m_pApp->SetRegistryKey(CProcessorApp::kRegistryKey);
+        m_pApp->WriteProfileInt(u"Setting", u"ShowWellcome", 0);
+        EXPECT_TRUE(m_pApp->InitInstance());
+        return dynamic_cast<CMainFrame*>(m_pApp->m_pMainWnd);
+    }
+    CQuorvantisDoc* OpenSample()
+    {
+        return dynamic_cast<CQuorvantisDoc*>(m_pApp->OpenDocumentFile(RcS(m_dir / "sample.kbt")));
+    }
+    static CQuorvantisView* ShownView(CMainFrame* pMain)
+    {
+        auto* pChild = dynamic_cast<CChildFrame*>(pMain->MDIGetActive());
+        if (!pChild)
+            return nullptr;
+        CFOMultiPageTabWnd& tabs = pChild->GetPageTabs();
+        return dynamic_cast<CQuorvantisView*>(tabs.GetPageViewAt(tabs.GetActivePageIndex()));
+    }
+    void Command(CMainFrame* pMain, UINT nID) { pMain->SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0); }
+
+    TempFolder m_dir;
+    CString m_strOldSettings;
+    std::unique_ptr<CProcessorApp> m_pApp;
+};
+
+class XDisplayRecords : public RecordsApp {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"xdotool", "import", "compare"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        RecordsApp::SetUp();
+    }
+    static bool Exposed(QWidget* w)
+    {
+        return w->isVisible() && w->window()->windowHandle() && w->window()->windowHandle()->isExposed();
+    }
+    // What the screen shows of the widget against the widget's own drawing.
+    QString ScreenAgainstGrab(QWidget* w, const QString& tag)
+    {
+        const QImage grab = w->grab().toImage();
+        return xdisplay::ScreenDiff(grab, QRect(w->mapToGlobal(QPoint(0, 0)), w->size()),
+                                    QString::fromStdString(m_dir.path()), tag);
+    }
+    QImage Shot(QWidget* w, const QString& tag)
+    {
+        ScreenAgainstGrab(w, tag);
+        return QImage(QString::fromStdString(m_dir / (tag.toStdString() + "_shot.png")));
+    }
+};
+
+TEST_F(XDisplayRecords, NextRecordRepaintsTheCanvasWithTheSecondRecord)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    CQuorvantisDoc* pDoc = OpenSample();
+    ASSERT_NE(pDoc, nullptr);
+    CQuorvantisView* pView = ShownView(pMain);
+    ASSERT_NE(pView, nullptr);
+    QWidget* w = pView->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return Exposed(w); }));
+
+    Command(pMain, ID_QV_FIRST_RECORD);
+    xdisplay::Pump(400);
+    ASSERT_EQ(pDoc->GetCurrentRecordGroup(), 0);
+    const QImage first = Shot(w, QStringLiteral("first"));
+    ASSERT_FALSE(first.isNull());
+
+    // Moving on redraws what the window shows at once: no scroll, no other repaint asked.
+    Command(pMain, ID_QV_NEXT_RECORD);
+    xdisplay::Pump(400);
+    ASSERT_EQ(pDoc->GetCurrentRecordGroup(), 1);
+    const QImage second = Shot(w, QStringLiteral("second"));
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(first != second) << "the screen kept its picture";
+    // What the canvas draws from scratch is what the screen already shows.
+    const BOOL bWhole = TRUE;
+    pView->InvalidateDocRect(FALSE, FALSE, &bWhole);
+    xdisplay::Pump(300);
+    EXPECT_EQ(ScreenAgainstGrab(w, QStringLiteral("redrawn")), QStringLiteral("0"));
+    // And it is the second record's page.
+    CFODataModel* pPage = pView->GetCurrentModel();
+    ASSERT_NE(pPage, nullptr);
+    CRecordingDC dc(w->width(), w->height(), 96);
+    dc.SetLogTextState(TRUE);
+    pPage->DrawShapes(&dc, CRect(-100000, -100000, 100000, 100000));
+    std::string texts;
+    for (const CString& s : dc.GetCalls())
+        texts += s.ToUtf8() + "\n";
+    EXPECT_NE(texts.find("Bruno Conti"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("Ann Berg"), std::string::npos) << texts;
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
+TEST_F(XDisplayRecords, PreviewTakesTheWindowAndNextShowsTheSecondRecord)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(OpenSample(), nullptr);
+    CQuorvantisView* pView = ShownView(pMain);
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return Exposed(pView->GetWidget()); }));
+
+    // The options dialog comes first; OK with every record.
+    bool bAsked = false;
+    script.RunDialog([&](CDialog& dlg) {
+        bAsked = dlg.IsKindOf(RUNTIME_CLASS(CZelPreviewDialog));
+        dlg.CheckRadioButton(3918, 3921, 3919);
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    Command(pMain, ID_PX_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(bAsked);
+    CFOPreviewView* pPreview = nullptr;
+    ASSERT_TRUE(xdisplay::WaitFor([&] {
+        pPreview = dynamic_cast<CFOPreviewView*>(pMain->CFrameWnd::GetActiveView());
+        return pPreview && Exposed(pPreview->GetWidget());
+    }));
+    xdisplay::Pump(400);
+
+    // The preview stands in the place of the child windows, which are hidden.
+    QWidget* pw = pPreview->GetWidget();
+    EXPECT_FALSE(pMain->GetMdiArea()->isVisible());
+    EXPECT_GT(pw->height(), pMain->GetWidget()->height() / 2);
+    EXPECT_EQ(pPreview->GetPrinterBox() != nullptr, true);
+    EXPECT_EQ(pPreview->GetCurrentPage(), 1u);
+    EXPECT_EQ(ScreenAgainstGrab(pw, QStringLiteral("page1")), QStringLiteral("0"));
+    const QImage page1 = Shot(pw, QStringLiteral("page1b"));
+    const std::string texts1 = RcPageTexts(*pView, *pPreview->GetPrintInfo(), 1);
+    EXPECT_NE(texts1.find("Ann Berg"), std::string::npos) << texts1;
+
+    // A click on Next shows the second record's page.
+    CFOPreviewBar* pBar = pView->GetPreviewBar();
+    ASSERT_NE(pBar, nullptr);
+    CButton* pNext = pBar->GetButton(ID_PREVIEW_NEXT);
+    ASSERT_NE(pNext, nullptr);
+    QWidget* nw = pNext->GetWidget();
+    const QPoint at = nw->mapToGlobal(QPoint(nw->width() / 2, nw->height() / 2));
+    xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                               QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pPreview->GetCurrentPage() == 2u; }, 3000));
+    xdisplay::Pump(400);
+    EXPECT_EQ(ScreenAgainstGrab(pw, QStringLiteral("page2")), QStringLiteral("0"));
+    EXPECT_TRUE(Shot(pw, QStringLiteral("page2b")) != page1) << "the screen kept page 1";
+    const std::string texts2 = RcPageTexts(*pView, *pPreview->GetPrintInfo(), 2);
+    EXPECT_NE(texts2.find("Bruno Conti"), std::string::npos) << texts2;
+
+    // Closing gives the window back to the child frames.
+    pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
+    xdisplay::Pump(200);
+    EXPECT_TRUE(pMain->GetMdiArea()->isVisible());
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
+// ---- Save and Close through the commands
+
+TEST_F(RecordsApp, SaveAndCloseCommandsReachTheDocument)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    CQuorvantisDoc* pDoc = OpenSample();
+    ASSERT_NE(pDoc, nullptr);
+    const std::string path = m_dir / "sample.kbt";
+    std::filesystem::resize_file(path, 0);  // what a save writes back is seen
+
+    pDoc->SetModifiedFlag(TRUE);
+    Command(pMain, ID_FILE_SAVE);
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+
+    // Close: the document and its window go (it saves itself on the way).
+    Command(pMain, ID_FILE_CLOSE);
+    std::vector<CString> open;
+    m_pApp->GetOpenDocumentPaths(open);
+    EXPECT_TRUE(open.empty());
+    EXPECT_EQ(pMain->MDIGetActive(), nullptr);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
+}  // namespace
