@@ -363,6 +363,10 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 
 void CFrameWnd::OnClose()
 {
+    // A preview shown in this window ends before the window goes.
+    if (m_bPreviewMode)
+        if (auto* pPreview = dynamic_cast<CPreviewView*>(CFrameWnd::GetActiveView()))
+            pPreview->OnPreviewClose();
     CDocument* doc = GetActiveDocument();
     if (doc && !doc->CanCloseFrame(this))
         return;

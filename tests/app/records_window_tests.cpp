@@ -278,4 +278,47 @@ TEST_F(RecordsApp, SaveAndCloseCommandsReachTheDocument)
     EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
 }
 
+// The steps of a session end to end, the last preview left open when the window closes: under
+// the address checker every step and the exit are clean.
+TEST_F(RecordsApp, DataPreviewSaveCloseAndExitEndCleanly)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    const auto preview = [&] {
+        script.RunDialog([](CDialog& dlg) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
+        Command(pMain, ID_PX_FILE_PRINT_PREVIEW);
+        return dynamic_cast<CFOPreviewView*>(pMain->CFrameWnd::GetActiveView());
+    };
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        SCOPED_TRACE(nRound);
+        ASSERT_NE(OpenSample(), nullptr);
+        Command(pMain, ID_QV_DATA_VIEWER);
+        Command(pMain, ID_QV_NEXT_RECORD);
+        CFOPreviewView* pPreview = preview();
+        ASSERT_NE(pPreview, nullptr);
+        pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_NEXT, 0), 0);
+        // The second time the document closes under its open preview.
+        if (nRound == 0)
+            pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
+        xdisplay::Pump(50);
+        Command(pMain, ID_FILE_SAVE);
+        Command(pMain, ID_FILE_CLOSE);
+        xdisplay::Pump(50);
+        EXPECT_EQ(pMain->MDIGetActive(), nullptr);
+        EXPECT_FALSE(pMain->IsInPreviewMode());
+    }
+    ASSERT_NE(OpenSample(), nullptr);
+    ASSERT_NE(preview(), nullptr);
+    script.AnswerMessageBox(IDNO);  // the preview marked the page changed
+    pMain->SendMessage(WM_CLOSE);
+    xdisplay::Pump(50);
+    EXPECT_EQ(m_pApp->m_pMainWnd, nullptr);
+    for (const CString& s : unexpected)
+        ADD_FAILURE() << s.ToUtf8();
+    EXPECT_EQ(m_pApp->ExitInstance(), 0);
+    m_pApp.reset();
+}
+
 }  // namespace
