@@ -392,6 +392,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     RecalcLayout();
     OnTheme(ID_MF_THEME_BEAUTIFUL);
     LoadWorkflowTasks();
+    RestoreWindowPlace(kMfSection);
 
     if (auto* pGui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QObject::connect(pGui, &QGuiApplication::applicationStateChanged, GetWidget(),

@@ -24,6 +24,8 @@
 #include "view/fodrawview.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiArea>
 #include <QStandardPaths>
 #include <QWidget>
@@ -319,6 +321,30 @@ TEST_F(RecordsApp, DataPreviewSaveCloseAndExitEndCleanly)
         ADD_FAILURE() << s.ToUtf8();
     EXPECT_EQ(m_pApp->ExitInstance(), 0);
     m_pApp.reset();
+}
+
+TEST_F(RecordsApp, MainWindowOpensOverMostOfTheScreenAndComesBackAsItWasLeft)
+{
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget* w = pMain->GetWidget();
+    const QRect first = w->normalGeometry();
+    // Four fifths of the screen, no narrower than the window can be.
+    EXPECT_EQ(first.height(), avail.height() * 4 / 5);
+    EXPECT_EQ(first.width(), std::max(avail.width() * 4 / 5, w->minimumSizeHint().width()));
+    EXPECT_EQ(first.center().y(), avail.center().y());
+
+    // Moved and sized, then closed: the next start opens it there.
+    const QRect moved(avail.x() + 20, avail.y() + 30, first.width() + 10, avail.height() * 2 / 3);
+    pMain->GetWidget()->setGeometry(moved);
+    pMain->SendMessage(WM_CLOSE);
+    ASSERT_EQ(m_pApp->m_pMainWnd, nullptr);
+    m_pApp->ExitInstance();
+    m_pApp.reset();
+    pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    EXPECT_EQ(pMain->GetWidget()->normalGeometry(), moved);
 }
 
 }  // namespace
