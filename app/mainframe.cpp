@@ -5,6 +5,7 @@
 #include "copydatachannel.h"
 #include "docdialogs.h"
 #include "processorapp.h"
+#include "processorbitmaps.h"
 #include "quorvantisdoc.h"
 #include "quorvantisdochooks.h"
 #include "quorvantisview.h"
@@ -497,6 +498,7 @@ BOOL CMainFrame::CreateRibbonBar()
     m_pRibbon = std::make_unique<CRibbonBar>();
     if (!m_pRibbon->Create(this))
         return FALSE;
+    m_pRibbon->SetIconSource(&ProcessorCommandIcon);
     m_pRibbon->SetWindowText(u"The Ribbon");
     m_pRibbon->SetApplicationButton(MfText(ID_MF_APP_BUTTON));
 
@@ -584,7 +586,7 @@ BOOL CMainFrame::CreateRibbonBar()
     p = pOther->AddPanel(MfText(119));
     p->AddButton(57651, u"Tiles Horizontally");
     p->AddButton(57652, u"Tiles Vertically");
-    p->AddSplitButton(57650, u"Cascade Windows", {});
+    p->AddWindowListButton(57650, u"Cascade Windows", 35000);
 
     for (const auto& [nID, pszText] : std::initializer_list<std::pair<UINT, const char16_t*>>{
              {57601, u"Open"},

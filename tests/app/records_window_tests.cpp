@@ -1,6 +1,6 @@
 // The processor as a user meets it with the bundled sample open: moving through the records
 // repaints the canvas, the print preview takes the window's place and steps through the records,
-// and the document's Save and Close commands.
+// the document's Save and Close commands, the window's size, and the ribbon's buttons.
 #include "childframe.h"
 #include "mainframe.h"
 #include "processorapp.h"
@@ -19,11 +19,15 @@
 #include "pxsetupdialogs.h"
 #include "pxtabpageview.h"
 #include "registry.h"
+#include "ribbon.h"
 #include "systemconfig.h"
 #include "uiscript.h"
 #include "view/fodrawview.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QToolButton>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QMdiArea>
@@ -345,6 +349,89 @@ TEST_F(RecordsApp, MainWindowOpensOverMostOfTheScreenAndComesBackAsItWasLeft)
     pMain = Start();
     ASSERT_NE(pMain, nullptr);
     EXPECT_EQ(pMain->GetWidget()->normalGeometry(), moved);
+}
+
+// Every button of the ribbon's tabs, with its command id.
+std::vector<QToolButton*> RcRibbonButtons(QWidget* pRibbon)
+{
+    std::vector<QToolButton*> out;
+    for (QToolButton* b : pRibbon->findChildren<QToolButton*>())
+        if (b->objectName().startsWith(QStringLiteral("command_")))
+            out.push_back(b);
+    return out;
+}
+
+TEST_F(RecordsApp, RibbonButtonsHaveIconsAndWholeCaptionsAndFoldWhenNarrow)
+{
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    QWidget* w = pMain->GetWidget();
+    QWidget* pRibbon = pMain->GetRibbon()->GetWidget();
+    w->show();  // a run without a screen keeps the window hidden
+    const auto atWidth = [&](int nWidth) {
+        w->resize(nWidth, 800);
+        xdisplay::Pump(50);
+    };
+    for (int nCategory = 0; nCategory < pMain->GetRibbon()->GetCategoryCount(); ++nCategory) {
+        SCOPED_TRACE(nCategory);
+        pMain->GetRibbon()->SetActiveCategory(nCategory);
+        atWidth(1280);
+        int nShown = 0;
+        for (QToolButton* b : RcRibbonButtons(pRibbon)) {
+            if (!b->isVisibleTo(pRibbon))
+                continue;
+            EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+            // A panel folded into its drop-down at this width shows its commands there.
+            if (!b->isVisible())
+                continue;
+            ++nShown;
+            const int nText = b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width();
+            EXPECT_LE(nText, b->width()) << b->text().toStdString() << " in " << b->width();
+        }
+        EXPECT_GT(nShown, 0);
+    }
+
+    // Narrow, panels fold from the right into one button whose drop-down runs their commands.
+    pMain->GetRibbon()->SetActiveCategory(0);
+    atWidth(640);
+    CRibbonCategory* pHome = pMain->GetRibbon()->GetCategory(0);
+    ASSERT_NE(pHome, nullptr);
+    CRibbonPanel* pLast = pHome->GetPanel(pHome->GetPanelCount() - 1);
+    EXPECT_TRUE(pLast->IsCollapsed());
+    EXPECT_FALSE(pHome->GetPanel(0)->IsCollapsed());
+    QToolButton* pFolded = pLast->GetCollapsedButton();
+    EXPECT_TRUE(pFolded->isVisible());
+    std::vector<UINT> ids;
+    for (QAction* a : pFolded->menu()->actions())
+        ids.push_back(a->data().toUInt());
+    std::vector<UINT> expected;
+    for (int i = 0; i < pLast->GetControlCount(); ++i)
+        expected.push_back(pLast->GetControlID(i));
+    EXPECT_EQ(ids, expected);
+    // Wide again, every panel is open.
+    atWidth(1800);
+    for (int i = 0; i < pHome->GetPanelCount(); ++i)
+        EXPECT_FALSE(pHome->GetPanel(i)->IsCollapsed()) << i;
+}
+
+TEST_F(RecordsApp, CascadeWindowsListsTheOpenWindows)
+{
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(OpenSample(), nullptr);
+    std::filesystem::copy_file(m_dir / "sample.kbt", m_dir / "second.kbt");
+    ASSERT_NE(m_pApp->OpenDocumentFile(RcS(m_dir / "second.kbt")), nullptr);
+    auto* pButton = pMain->GetRibbon()->GetWidget()->findChild<QToolButton*>(QStringLiteral("command_57650"));
+    ASSERT_NE(pButton, nullptr);
+    ASSERT_NE(pButton->menu(), nullptr);
+    emit pButton->menu()->aboutToShow();
+    const QList<QAction*> entries = pButton->menu()->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(entries[0]->text().contains(QStringLiteral("sample"))) << entries[0]->text().toStdString();
+    EXPECT_TRUE(entries[1]->isChecked());
+    // Choosing the first entry makes its window the active one.
+    entries[0]->trigger();
+    EXPECT_EQ(pMain->MDIGetActive(), pMain->GetChildFrames().front());
 }
 
 }  // namespace
