@@ -622,6 +622,7 @@ void CMainFrame::CreateBackstage()
     }
     m_pRibbon->AddBackstageCommand(ID_MF_OPTIONS, u"Options");
     m_pRibbon->AddBackstageCommand(57665, u"Exit");
+    m_pRibbon->SetBackstageStartPage(u"Information");
 }
 
 BOOL CMainFrame::CreateDockingPanes()

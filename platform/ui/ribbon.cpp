@@ -5,6 +5,7 @@
 #include "wnd_p.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -378,26 +379,78 @@ QWidget* CRibbonBar::NewWidget(QWidget* pParent, const CREATESTRUCT&)
     corner->setLayout(m_pTabRow);
     m_pTabs->setCornerWidget(corner, Qt::TopRightCorner);
     v->addWidget(m_pTabs);
-    // The backstage: entries on the left, the open page on the right.
+    // The backstage: a column of entries on the left, the open page beside it. It lies over the
+    // frame's whole window below the top row (see Create), so nothing under it moves.
     m_pBackstage = new QWidget(root);
+    m_pBackstage->setObjectName(QStringLiteral("backstage"));
+    m_pBackstage->setAttribute(Qt::WA_StyledBackground);
+    m_pBackstage->setStyleSheet(QStringLiteral(
+        "QWidget#backstage{background:#ffffff}QWidget#backstage_list{background:#2b579a}"
+        "QWidget#backstage_list QToolButton{color:#ffffff;background:transparent;border:none;padding:7px 14px;"
+        "text-align:left}QWidget#backstage_list QToolButton:hover{background:#3e6db5}"
+        "QWidget#backstage_list QToolButton:checked{background:#173f78}"));
     auto* bh = new QHBoxLayout(m_pBackstage);
+    bh->setContentsMargins(0, 0, 0, 0);
+    bh->setSpacing(0);
     auto* left = new QWidget(m_pBackstage);
+    left->setObjectName(QStringLiteral("backstage_list"));
+    left->setAttribute(Qt::WA_StyledBackground);
+    left->setMinimumWidth(170);
     m_pBackstageList = new QVBoxLayout(left);
+    m_pBackstageList->setContentsMargins(0, 8, 0, 8);
+    m_pBackstageList->setSpacing(0);
     m_pBackstageList->addStretch(1);
     bh->addWidget(left);
     m_pBackstagePages = new QStackedWidget(m_pBackstage);
     bh->addWidget(m_pBackstagePages, 1);
     m_pBackstage->hide();
-    v->addWidget(m_pBackstage, 1);
     return root;
 }
+
+namespace {
+
+// Keeps the backstage over the frame's window below the ribbon's top row.
+class BackstagePlacer : public QObject {
+public:
+    BackstagePlacer(QWidget* pFrame, QWidget* pBackstage, QWidget* pTopRow)
+        : QObject(pBackstage), m_pFrame(pFrame), m_pBackstage(pBackstage), m_pTopRow(pTopRow)
+    {
+        pFrame->installEventFilter(this);
+        pBackstage->installEventFilter(this);
+    }
+    void Place()
+    {
+        const int nTop = m_pTopRow->mapTo(m_pFrame, QPoint(0, m_pTopRow->height())).y() + 2;
+        m_pBackstage->setGeometry(0, nTop, m_pFrame->width(), std::max(m_pFrame->height() - nTop, 0));
+        m_pBackstage->raise();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if ((o == m_pFrame && e->type() == QEvent::Resize) || (o == m_pBackstage && e->type() == QEvent::Show))
+            Place();
+        return false;
+    }
+
+private:
+    QWidget* m_pFrame;
+    QWidget* m_pBackstage;
+    QWidget* m_pTopRow;
+};
+
+}  // namespace
 
 BOOL CRibbonBar::Create(CFrameWnd* pParentWnd, UINT nID)
 {
     if (!pParentWnd || !CWnd::Create(u"RibbonBar", nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParentWnd, nID))
         return FALSE;
-    if (auto* mw = qobject_cast<QMainWindow*>(pParentWnd->GetWidget()))
+    if (auto* mw = qobject_cast<QMainWindow*>(pParentWnd->GetWidget())) {
         mw->setMenuWidget(GetWidget());
+        m_pBackstage->setParent(mw);
+        m_pBackstage->hide();
+        new BackstagePlacer(mw, m_pBackstage, m_pAppButton);
+    }
     return TRUE;
 }
 
@@ -558,10 +611,23 @@ void CRibbonBar::SetApplicationButton(LPCTSTR lpszText)
     m_pAppButton->show();
 }
 
+namespace {
+
+// An entry of the backstage's column: the whole width, its picture beside the text.
+void ShapeBackstageEntry(QToolButton* b)
+{
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setIconSize(QSize(16, 16));
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+}  // namespace
+
 void CRibbonBar::AddBackstageCommand(UINT nID, LPCTSTR lpszText)
 {
     auto* b = new QToolButton(m_pBackstage);
     b->setDefaultAction(NewCommand(nID, lpszText, b));
+    ShapeBackstageEntry(b);
     // Running an entry closes the backstage.
     QObject::connect(b, &QToolButton::triggered, b, [this] { ShowBackstage(FALSE); });
     m_pBackstageList->insertWidget(m_pBackstageList->count() - 1, b);
@@ -575,6 +641,8 @@ void CRibbonBar::AddBackstagePage(LPCTSTR lpszName, std::function<CWnd*(CWnd*)> 
     auto* b = new QToolButton(m_pBackstage);
     b->setText(ToQ(p->strName));
     b->setCheckable(true);
+    ShapeBackstageEntry(b);
+    p->pButton = b;
     const CString name = p->strName;
     QObject::connect(b, &QToolButton::clicked, b, [this, name] { OpenBackstagePage(name.GetString()); });
     m_pBackstageList->insertWidget(m_pBackstageList->count() - 1, b);
@@ -596,9 +664,12 @@ CWnd* CRibbonBar::OpenBackstagePage(LPCTSTR lpszName)
         }
         if (m_pShownPage != p.get())
             LeaveShownPage();
+        m_pShownPage = p.get();
         ShowBackstage(TRUE);
         m_pBackstagePages->setCurrentIndex(p->nStack);
-        m_pShownPage = p.get();
+        for (const auto& other : m_pages)
+            if (other->pButton)
+                other->pButton->setChecked(other.get() == p.get());
         if (p->content)
             p->content->SendMessage(WM_RIBBON_PAGE_ACTIVATE);
         return p->content ? p->content : p->host.get();
@@ -619,7 +690,11 @@ void CRibbonBar::ShowBackstage(BOOL bShow)
     if (!bShow)
         LeaveShownPage();
     m_pBackstage->setVisible(bShow != FALSE);
-    m_pTabs->setVisible(!bShow);
+    // Opened without a page chosen: the start page.
+    if (bShow && !m_pShownPage && !m_strStartPage.IsEmpty())
+        OpenBackstagePage(m_strStartPage.GetString());
+    if (bShow)
+        m_pBackstage->raise();
 }
 
 BOOL CRibbonBar::IsBackstageVisible() const { return m_pBackstage && !m_pBackstage->isHidden(); }

@@ -122,6 +122,8 @@ public:
     void SetApplicationButton(LPCTSTR lpszText);
     void AddBackstageCommand(UINT nID, LPCTSTR lpszText = nullptr);
     void AddBackstagePage(LPCTSTR lpszName, std::function<CWnd*(CWnd* pParent)> fn);
+    // The page that opens when the backstage opens with none chosen.
+    void SetBackstageStartPage(LPCTSTR lpszName) { m_strStartPage = lpszName ? CString(lpszName) : CString(); }
     void ShowBackstage(BOOL bShow);
     BOOL IsBackstageVisible() const;
     // Opens a page (by name); the page's window, null for an unknown name.
@@ -161,7 +163,9 @@ private:
         std::unique_ptr<CWnd> host;
         CWnd* content = nullptr;
         int nStack = -1;
+        QToolButton* pButton = nullptr;
     };
+    CString m_strStartPage;
     std::vector<std::unique_ptr<Page>> m_pages;
     Page* m_pShownPage = nullptr;
     void LeaveShownPage();
