@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QScreen>
 #include <QMdiArea>
 #include <QStandardPaths>
@@ -432,6 +433,34 @@ TEST_F(RecordsApp, CascadeWindowsListsTheOpenWindows)
     // Choosing the first entry makes its window the active one.
     entries[0]->trigger();
     EXPECT_EQ(pMain->MDIGetActive(), pMain->GetChildFrames().front());
+}
+
+TEST_F(RecordsApp, RecentPageShowsTheOpenedTemplate)
+{
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(OpenSample(), nullptr);
+    std::vector<CString> recent;
+    m_pApp->GetRecentFiles(recent);
+    ASSERT_FALSE(recent.empty());
+    EXPECT_EQ(recent.front().ToUtf8(), m_dir / "sample.kbt");
+    pMain->GetWidget()->show();  // a run without a screen keeps the window hidden
+    CWnd* pPage = pMain->GetRibbon()->OpenBackstagePage(u"Recent");
+    ASSERT_NE(pPage, nullptr);
+    const QList<QListWidget*> lists = pPage->GetWidget()->findChildren<QListWidget*>();
+    ASSERT_EQ(lists.size(), 1);
+    QListWidget* l = lists.front();
+    ASSERT_EQ(l->count(), 1);
+    // The entry is drawn: its row carries the path's dark letters.
+    xdisplay::Pump(50);
+    const QRect rc = l->visualItemRect(l->item(0));
+    const QImage row = l->viewport()->grab(rc).toImage();
+    int nInk = 0;
+    for (int y = 0; y < row.height(); ++y)
+        for (int x = 0; x < row.width(); ++x)
+            nInk += qGray(row.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(nInk, 20);
+    pMain->GetRibbon()->ShowBackstage(FALSE);
 }
 
 }  // namespace
