@@ -1,4 +1,5 @@
 #include "processorapp.h"
+#include "shellfiles.h"
 
 #include "aboutdlg.h"
 #include "agencyinfo.h"
@@ -167,6 +168,7 @@ BOOL CProcessorApp::InitInstance()
     }
 
     LoadRecentFiles();
+    ShellInstallBundledSamples();
     m_strGraphicsFolder = GetGraphicsFolder();
 
     const BOOL bGdiPlus = GetProfileInt(u"Setting", u"DrawGdiSelelect", 0) != 0;

@@ -11,6 +11,7 @@
 #include "../support/xdisplay_tools.h"
 
 #include "dc.h"
+#include "dockpane.h"
 #include "page/fodatamodel.h"
 #include "languagedlg.h"
 #include "print.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
@@ -461,6 +463,39 @@ TEST_F(RecordsApp, RecentPageShowsTheOpenedTemplate)
             nInk += qGray(row.pixel(x, y)) < 100 ? 1 : 0;
     EXPECT_GT(nInk, 20);
     pMain->GetRibbon()->ShowBackstage(FALSE);
+}
+
+TEST_F(RecordsApp, FirstStartInstallsTheBundledSampleWhichTheTemplateListShows)
+{
+    // The program's own Samples folder, as the build lays it out beside the program.
+    std::filesystem::create_directories(m_dir / "Samples");
+    for (const char* name : {"sample.kbt", "sample.csv"})
+        std::filesystem::copy_file(m_dir / name, m_dir / "Samples/" + name);
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    const std::string samples = GetSamplesFolder().ToUtf8();
+    EXPECT_TRUE(std::filesystem::exists(samples + "/sample.kbt"));
+    EXPECT_TRUE(std::filesystem::exists(samples + "/sample.csv"));
+    pMain->GetWidget()->show();  // a run without a screen keeps the window hidden
+    xdisplay::Pump(50);
+    QStringList names;
+    CDockablePane* pPane = pMain->GetPane(ID_PANE_TEMPLATES);
+    ASSERT_NE(pPane, nullptr);
+    ASSERT_NE(pPane->GetContent(), nullptr);
+    for (QTreeWidget* t : pPane->GetContent()->GetWidget()->findChildren<QTreeWidget*>())
+        for (QTreeWidgetItem* it = t->topLevelItem(0); it; it = t->itemBelow(it))
+            names << it->text(0);
+    EXPECT_TRUE(names.contains(QStringLiteral("sample"))) << names.join(u'|').toStdString();
+
+    // A user's own samples are left as they are at the next start.
+    std::filesystem::remove(samples + "/sample.csv");
+    m_pApp->CloseAllDocuments(FALSE);
+    m_pApp->m_pMainWnd->DestroyWindow();
+    m_pApp->m_pMainWnd = nullptr;
+    m_pApp->ExitInstance();
+    m_pApp.reset();
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(samples + "/sample.csv"));
 }
 
 }  // namespace
