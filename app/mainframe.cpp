@@ -395,9 +395,15 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     LoadWorkflowTasks();
     RestoreWindowPlace(kMfSection);
 
+    // The window's widget may outlive this frame for a moment (it goes after the message that
+    // closed it): the handle tells whether the frame is still there.
+    const HWND hWnd = m_hWnd;
     if (auto* pGui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QObject::connect(pGui, &QGuiApplication::applicationStateChanged, GetWidget(),
-                         [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive); });
+                         [this, hWnd](Qt::ApplicationState state) {
+                             if (CWnd::IsWindowHandle(hWnd))
+                                 OnActivateApp(state == Qt::ApplicationActive);
+                         });
     return 0;
 }
 
