@@ -33,6 +33,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QMdiArea>
 #include <QStandardPaths>
 #include <QWidget>
@@ -496,6 +497,26 @@ TEST_F(RecordsApp, FirstStartInstallsTheBundledSampleWhichTheTemplateListShows)
     m_pApp.reset();
     ASSERT_NE(Start(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(samples + "/sample.csv"));
+}
+
+TEST_F(RecordsApp, WorkflowDesignCommandShowsTheDesignerPage)
+{
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(OpenSample(), nullptr);
+    pMain->GetWidget()->show();  // a run without a screen keeps the window hidden
+    Command(pMain, 32830);
+    xdisplay::Pump(50);
+    EXPECT_TRUE(pMain->GetRibbon()->IsBackstageVisible());
+    auto* pStack = pMain->GetWidget()->findChild<QWidget*>(QStringLiteral("backstage"));
+    ASSERT_NE(pStack, nullptr);
+    const QList<QStackedWidget*> stacks = pStack->findChildren<QStackedWidget*>();
+    ASSERT_FALSE(stacks.isEmpty());
+    QWidget* pShown = stacks.front()->currentWidget();
+    ASSERT_NE(pShown, nullptr);
+    EXPECT_TRUE(pShown->isVisible());
+    EXPECT_EQ(pShown->windowTitle().toStdString(), "Workflow Design");
+    pMain->GetRibbon()->ShowBackstage(FALSE);
 }
 
 }  // namespace
