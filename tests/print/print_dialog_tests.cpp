@@ -15,6 +15,8 @@
 #include "papertray.h"
 #include "printercaps.h"
 #include "pxexportfiledialog.h"
+#include "edit/foexportchooser.h"
+#include "pxprintprogress.h"
 #include "pxpaperdialogs.h"
 #include "pxpreviewview.h"
 #include "pxprintprogress.h"
@@ -950,6 +952,24 @@ TEST(PreviewView, PrinterListAndPageCountImage)
     view.OnUpdateNumPageChange(&ui);
     EXPECT_EQ(view.GetButtonImage(ID_PREVIEW_NUMPAGE), 3);
     EXPECT_FALSE(view.SetUpBar());  // no canvas view, no bar
+}
+
+TEST(ExportFileDialog, IsTheCanvasExportChooserOnceThePrintWindowsAreInstalled)
+{
+    PXInstallPrintWindows();
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CString strPath;
+    // Unanswered, the step names the dialog by its title.
+    EXPECT_FALSE(FOGetExportFileChooser().ChooseExportFile(nullptr, u"Export", u"Bitmap File (*.bmp)|Jpeg File (*.jpg)",
+                                                           u"*.bmp", strPath));
+    ASSERT_EQ(unexpected.size(), 1u);
+    EXPECT_EQ(PdU8(unexpected[0]), "file dialog: Export");
+    script.AnswerFileDialog(u"/tmp/picture.jpg", 2);
+    EXPECT_TRUE(FOGetExportFileChooser().ChooseExportFile(nullptr, u"Export", u"Bitmap File (*.bmp)|Jpeg File (*.jpg)",
+                                                          u"*.bmp", strPath));
+    EXPECT_EQ(PdU8(strPath), "/tmp/picture.jpg");
+    FOSetExportFileChooser(nullptr);
 }
 
 TEST(ExportFileDialog, FilterTypeAndExtensionRules)
