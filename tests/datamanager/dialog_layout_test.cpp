@@ -1,5 +1,5 @@
 // The data manager's dialogs as their templates make them: no closed drop-down list lies over
-// another control.
+// another control and every caption fits its control at the default font.
 #include "checksheetimportdlg.h"
 #include "createdbdlg.h"
 #include "languagedlg.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-TEST(DataManagerDialogs, NoDropDownCoversAnotherControl)
+TEST(DataManagerDialogs, DropDownsCoverNothingAndCaptionsFit)
 {
     ui::EnsureApplication();
     // Making each dialog registers its template.
@@ -28,6 +28,8 @@ TEST(DataManagerDialogs, NoDropDownCoversAnotherControl)
                      UINT(CRandomDataDlg::IDD), UINT(CRandomOptionsDlg::IDD), UINT(CLanguageDlg::IDD)}) {
         const std::vector<std::string> overlaps = dialoglayout::DropDownOverlaps(nID);
         EXPECT_TRUE(overlaps.empty()) << "dialog " << nID << ": " << overlaps.front();
+        for (const std::string& cut : dialoglayout::CutCaptions(nID))
+            ADD_FAILURE() << "dialog " << nID << " cuts " << cut;
     }
 }
 

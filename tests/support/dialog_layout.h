@@ -51,4 +51,42 @@ inline std::vector<std::string> DropDownOverlaps(UINT nIDTemplate)
     return out;
 }
 
+// "id: text" for each visible button or label whose caption is wider than the control at the
+// dialog's font (a check box or radio button also holds its mark; group boxes and multi-line
+// labels wrap and are left out).
+inline std::vector<std::string> CutCaptions(UINT nIDTemplate)
+{
+    std::vector<std::string> out;
+    const AFX_DIALOG_TEMPLATE* t = AfxFindDialogTemplate(nIDTemplate);
+    if (!t)
+        return {"template " + std::to_string(nIDTemplate) + " is not registered"};
+    CDialog dlg(nIDTemplate);
+    if (!dlg.Create(nIDTemplate))
+        return {"template " + std::to_string(nIDTemplate) + " makes no window"};
+    for (const AFX_DIALOG_ITEM& it : t->items) {
+        const bool bButton = it.strClass.CompareNoCase(u"BUTTON") == 0;
+        const bool bStatic = it.strClass.CompareNoCase(u"STATIC") == 0;
+        const DWORD kind = it.dwStyle & BS_TYPEMASK;
+        if ((!bButton && !bStatic) || (bButton && kind == BS_GROUPBOX) || it.strText.IsEmpty())
+            continue;
+        CWnd* pItem = dlg.GetDlgItem(it.nID);
+        QWidget* w = pItem ? pItem->GetWidget() : nullptr;
+        if (!w || w->isHidden())
+            continue;
+        const QString text = QString::fromUtf16(pItem->GetWindowText().GetString()).remove(u'&');
+        if (text.isEmpty() || text.contains(u'\n'))
+            continue;
+        int nNeed = w->fontMetrics().horizontalAdvance(text);
+        if (bButton && kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON)
+            nNeed += 18;  // the mark of a check box or radio button and its gap
+        if (bStatic && nNeed > w->width() && w->height() >= 2 * w->fontMetrics().height())
+            continue;  // a label of more than one line wraps
+        if (nNeed > w->width())
+            out.push_back(std::to_string(it.nID) + ": " + text.toStdString() + " (" + std::to_string(nNeed) + " > " +
+                          std::to_string(w->width()) + ")");
+    }
+    dlg.DestroyWindow();
+    return out;
+}
+
 }  // namespace dialoglayout
