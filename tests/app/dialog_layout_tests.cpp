@@ -10,6 +10,7 @@
 
 #include "manager/extabmodelmanager.h"
 #include "autoprintdlg.h"
+#include "hotfolder.h"
 #include "languagedlg.h"
 #include "netdialogs.h"
 #include "pxexportdialogs.h"
@@ -34,6 +35,8 @@ TEST(ProcessorDialogs, DropDownsCoverNothingAndCaptionsFit)
     CQueueDlg queue(&queues, 0);
     CSchedulerQueue q;
     CTaskSetupDlg task(CSchedulerTask(), &q, 0);
+    CFolderMonitor monitor([](const PrintRequest&) { return 0; });
+    CSchedulerTaskDlg scheduler(monitor);
     const std::unique_ptr<CDialog> dialogs[] = {
         std::make_unique<CCommentsDlg>(),       std::make_unique<COpenSampleDlg>(),
         std::make_unique<CPageListDlg>(),       std::make_unique<CPermitPasswordDlg>(),
@@ -43,7 +46,7 @@ TEST(ProcessorDialogs, DropDownsCoverNothingAndCaptionsFit)
         std::make_unique<CDbServerDlg>(),       std::make_unique<CLanguageDlg>(CLanguageDlg::kBuiltInLanguage),
     };
     std::vector<UINT> ids{IDD_PX_IMAGE_EXPORT, IDD_PX_WEB_EXPORT, IDD_PX_IMAGE_OPTION, UINT(CQueueDlg::IDD),
-                          UINT(CTaskSetupDlg::IDD)};
+                          UINT(CTaskSetupDlg::IDD), UINT(CSchedulerTaskDlg::IDD)};
     for (const auto& pDialog : dialogs)
         ids.push_back(pDialog->m_nIDTemplate);
     for (UINT nID : ids) {

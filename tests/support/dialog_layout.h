@@ -3,6 +3,9 @@
 // a closed drop-down list.
 #include "dialog.h"
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QVariant>
 #include <QWidget>
 
 #include <string>
@@ -11,40 +14,38 @@
 namespace dialoglayout {
 
 // "combo id over control id" for each visible control that a closed drop-down covers; group
-// boxes frame others and are left out.
+// boxes frame others and are left out (controls are taken as the dialog made them, so labels
+// sharing the static id are told apart).
 inline std::vector<std::string> DropDownOverlaps(UINT nIDTemplate)
 {
     std::vector<std::string> out;
-    const AFX_DIALOG_TEMPLATE* t = AfxFindDialogTemplate(nIDTemplate);
-    if (!t)
+    if (!AfxFindDialogTemplate(nIDTemplate))
         return {"template " + std::to_string(nIDTemplate) + " is not registered"};
     CDialog dlg(nIDTemplate);
     if (!dlg.Create(nIDTemplate))
         return {"template " + std::to_string(nIDTemplate) + " makes no window"};
-    const auto rectOf = [&](CWnd* w) {
-        CRect rc;
-        w->GetWindowRect(&rc);
-        dlg.ScreenToClient(&rc);
-        return rc;
+    QWidget* pDialog = dlg.GetWidget();
+    const QList<QWidget*> controls = pDialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const auto wndOf = [](QWidget* w) -> CWnd* {
+        HWND h = static_cast<HWND>(w->property("qv_hwnd").value<void*>());
+        return h ? CWnd::FromHandle(h) : nullptr;
     };
-    for (const AFX_DIALOG_ITEM& combo : t->items) {
-        if (combo.strClass.CompareNoCase(u"COMBOBOX") != 0 || (combo.dwStyle & 3) == CBS_SIMPLE)
+    const auto idOf = [&](QWidget* w) {
+        CWnd* pWnd = wndOf(w);
+        return pWnd ? std::to_string(pWnd->GetDlgCtrlID()) : std::string("?");
+    };
+    for (QWidget* combo : controls) {
+        auto* box = qobject_cast<QComboBox*>(combo);
+        CWnd* pBox = box ? wndOf(box) : nullptr;
+        // A simple combo box shows its list: it keeps its whole height.
+        if (!pBox || !box->isVisibleTo(pDialog) || (pBox->GetStyle() & 3) == CBS_SIMPLE)
             continue;
-        CWnd* pCombo = dlg.GetDlgItem(combo.nID);
-        if (!pCombo)
-            continue;
-        const CRect rcCombo = rectOf(pCombo);
-        for (const AFX_DIALOG_ITEM& other : t->items) {
-            if (other.nID == combo.nID ||
-                (other.strClass.CompareNoCase(u"BUTTON") == 0 && (other.dwStyle & BS_TYPEMASK) == BS_GROUPBOX))
+        for (QWidget* other : controls) {
+            if (other == combo || !other->isVisibleTo(pDialog) || qobject_cast<QGroupBox*>(other) ||
+                !other->property("qv_hwnd").isValid())
                 continue;
-            CWnd* pOther = dlg.GetDlgItem(other.nID);
-            if (!pOther || !pOther->GetWidget() || pOther->GetWidget()->isHidden())
-                continue;
-            CRect rcBoth;
-            const CRect rcOther = rectOf(pOther);
-            if (rcBoth.IntersectRect(&rcCombo, &rcOther))
-                out.push_back(std::to_string(combo.nID) + " over " + std::to_string(other.nID));
+            if (combo->geometry().intersects(other->geometry()))
+                out.push_back(idOf(combo) + " over " + idOf(other));
         }
     }
     dlg.DestroyWindow();
