@@ -231,7 +231,17 @@ TEST_F(XDisplayRecords, PreviewTakesTheWindowAndNextShowsTheSecondRecord)
     QWidget* pw = pPreview->GetWidget();
     EXPECT_FALSE(pMain->GetMdiArea()->isVisible());
     EXPECT_GT(pw->height(), pMain->GetWidget()->height() / 2);
-    EXPECT_EQ(pPreview->GetPrinterBox() != nullptr, true);
+    // The printer list stands second on the bar, between Print and Next.
+    ASSERT_NE(pPreview->GetPrinterBox(), nullptr);
+    {
+        CFOPreviewBar* pBarOfView = pView->GetPreviewBar();
+        ASSERT_NE(pBarOfView, nullptr);
+        const auto xOf = [](CWnd* w) { return w->GetWidget()->geometry().x(); };
+        const int xList = xOf(pPreview->GetPrinterBox());
+        EXPECT_GT(xList, xOf(pBarOfView->GetButton(ID_PREVIEW_PRINT)));
+        EXPECT_LT(xList, xOf(pBarOfView->GetButton(ID_PREVIEW_NEXT)));
+        EXPECT_TRUE(pPreview->GetPrinterBox()->GetWidget()->isVisible());
+    }
     EXPECT_EQ(pPreview->GetCurrentPage(), 1u);
     EXPECT_EQ(ScreenAgainstGrab(pw, QStringLiteral("page1")), QStringLiteral("0"));
     const QImage page1 = Shot(pw, QStringLiteral("page1b"));
