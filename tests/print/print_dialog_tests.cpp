@@ -26,13 +26,17 @@
 #include "registry.h"
 #include "uiscript.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -1006,6 +1010,44 @@ TEST(ExportFileDialog, FilterTypeAndExtensionRules)
     EXPECT_EQ(limited.GetTypeIndex(), 1);
     EXPECT_EQ(PdU8(CFOFileExportDialog(u"Export", u"'Odd | Kind' (*.odd)|Text (*.txt)", u"").GetDescriptions()[0]),
               "'Odd | Kind' (*.odd)");
+}
+
+TEST(XDisplayExportFileDialog, ChoosingAnotherTypeChangesTheNamesExtension)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+    CFOFileExportDialog dlg(u"Export", u"Bitmap File (*.bmp)|Jpeg File (*.jpg)|Dib File (*.dib)", u"report.v1.bmp");
+    QString strTitle, strShown;
+    int nTypeAfter = 0;
+    // Once the dialog shows: the second type chosen in its type list, then the dialog left.
+    QTimer::singleShot(0, [&] {
+        QFileDialog* pShown = nullptr;
+        xdisplay::WaitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                    pShown = d;
+            return pShown != nullptr;
+        });
+        if (!pShown)
+            return;
+        strTitle = pShown->windowTitle();
+        if (auto* types = pShown->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            types->setCurrentIndex(1);
+            // As a user's choice in the list tells it.
+            emit types->activated(1);
+            emit types->textActivated(types->itemText(1));
+        } else
+            emit pShown->filterSelected(pShown->nameFilters().value(1));
+        xdisplay::Pump(50);
+        nTypeAfter = dlg.GetTypeIndex();
+        if (auto* edit = pShown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            strShown = edit->text();
+        pShown->reject();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(strTitle.toStdString(), "Export");
+    EXPECT_EQ(nTypeAfter, 2);
+    EXPECT_EQ(strShown.toStdString(), "report.jpg");
 }
 
 TEST(XDisplayLayoutPreview, RepetitionPreviewPaintsTheSheetOnScreen)
