@@ -317,6 +317,9 @@ void COpenSampleDlg::DoDataExchange(CDataExchange* pDX)
 BOOL COpenSampleDlg::OnInitDialog()
 {
     CCenteredDialog::OnInitDialog();
+    // The lists taken over by the data exchange draw their items themselves.
+    m_wndCategories.PreSubclassWindow();
+    m_wndSamples.PreSubclassWindow();
     m_wndCategories.AddItem(kRootCategory, kCategoryIconID, 0);
     for (const CString& strFolder : ShellListFolders(GetSamplesFolder()))
         m_wndCategories.AddItem(CString(kFolderMark) + strFolder, kCategoryIconID, 0);

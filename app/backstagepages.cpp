@@ -303,6 +303,8 @@ void CQVBackstageRecent::DoDataExchange(CDataExchange* pDX)
 BOOL CQVBackstageRecent::OnInitDialog()
 {
     CQVBackstagePage::OnInitDialog();
+    // The list taken over by the data exchange draws its items itself.
+    m_wndList.PreSubclassWindow();
     if (auto* l = qobject_cast<QListWidget*>(m_wndList.GetWidget())) {
         // A click opens; the context menu's place pins or unpins.
         QObject::connect(l, &QListWidget::itemClicked, l, [this] { OnListClicked(); });

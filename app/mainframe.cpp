@@ -6,6 +6,7 @@
 #include "datawindows.h"
 #include "docdialogs.h"
 #include "processorapp.h"
+#include "processorbitmaps.h"
 #include "quorvantisdoc.h"
 #include "quorvantisdochooks.h"
 #include "quorvantisview.h"
@@ -404,10 +405,17 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     RecalcLayout();
     OnTheme(ID_MF_THEME_BEAUTIFUL);
     LoadWorkflowTasks();
+    RestoreWindowPlace(kMfSection);
 
+    // The window's widget may outlive this frame for a moment (it goes after the message that
+    // closed it): the handle tells whether the frame is still there.
+    const HWND hWnd = m_hWnd;
     if (auto* pGui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QObject::connect(pGui, &QGuiApplication::applicationStateChanged, GetWidget(),
-                         [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive); });
+                         [this, hWnd](Qt::ApplicationState state) {
+                             if (CWnd::IsWindowHandle(hWnd))
+                                 OnActivateApp(state == Qt::ApplicationActive);
+                         });
     return 0;
 }
 
@@ -508,6 +516,7 @@ BOOL CMainFrame::CreateRibbonBar()
     m_pRibbon = std::make_unique<CRibbonBar>();
     if (!m_pRibbon->Create(this))
         return FALSE;
+    m_pRibbon->SetIconSource(&ProcessorCommandIcon);
     m_pRibbon->SetWindowText(u"The Ribbon");
     m_pRibbon->SetApplicationButton(MfText(ID_MF_APP_BUTTON));
 
@@ -595,7 +604,7 @@ BOOL CMainFrame::CreateRibbonBar()
     p = pOther->AddPanel(MfText(119));
     p->AddButton(57651, u"Tiles Horizontally");
     p->AddButton(57652, u"Tiles Vertically");
-    p->AddSplitButton(57650, u"Cascade Windows", {});
+    p->AddWindowListButton(57650, u"Cascade Windows", 35000);
 
     for (const auto& [nID, pszText] : std::initializer_list<std::pair<UINT, const char16_t*>>{
              {57601, u"Open"},
@@ -631,6 +640,7 @@ void CMainFrame::CreateBackstage()
     }
     m_pRibbon->AddBackstageCommand(ID_MF_OPTIONS, u"Options");
     m_pRibbon->AddBackstageCommand(57665, u"Exit");
+    m_pRibbon->SetBackstageStartPage(u"Information");
 }
 
 BOOL CMainFrame::CreateDockingPanes()

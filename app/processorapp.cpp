@@ -1,5 +1,6 @@
 #include "processorapp.h"
 #include "processorcomposition.h"
+#include "shellfiles.h"
 
 #include "aboutdlg.h"
 #include "agencyinfo.h"
@@ -166,6 +167,7 @@ BOOL CProcessorApp::InitInstance()
     }
 
     LoadRecentFiles();
+    ShellInstallBundledSamples();
     m_strGraphicsFolder = GetGraphicsFolder();
 
     const BOOL bGdiPlus = GetProfileInt(u"Setting", u"DrawGdiSelelect", 0) != 0;

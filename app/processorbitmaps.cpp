@@ -7,12 +7,16 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QIcon>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 
 #include <cstring>
 #include <vector>
@@ -441,4 +445,245 @@ void RegisterProcessorBitmaps()
         return true;
     }();
     (void)s_bDone;
+}
+
+// ---------------------------------------------------------------------------------------
+// Ribbon pictures
+
+namespace {
+
+enum class PbKind { None, Open, Page, Preview, Print, Records, First, Previous, Next, Last, Find, Grid, Database,
+                    Filter, Sort, Web, Picture, Windows, Tiles, Cascade, Gear, Workflow };
+
+PbKind PbKindOf(UINT nID)
+{
+    switch (nID) {
+    case 57601: return PbKind::Open;
+    case 57605: case 32834: case 32835: return PbKind::Page;
+    case 57609: return PbKind::Preview;
+    case 57607: case 32813: case 32832: case 32807: return PbKind::Print;
+    case 32841: case 32822: return PbKind::Filter;
+    case 32821: return PbKind::Sort;
+    case 32786: case 32863: return PbKind::Picture;
+    case 32819: return PbKind::Web;
+    case 32783: case 32793: return PbKind::Database;
+    case 32820: return PbKind::Grid;
+    case 32788: return PbKind::Next;
+    case 32789: return PbKind::First;
+    case 32790: return PbKind::Previous;
+    case 32792: return PbKind::Last;
+    case 32796: return PbKind::Find;
+    case 32787: case 32777: return PbKind::Records;
+    case 57651: case 57652: return PbKind::Tiles;
+    case 57650: return PbKind::Cascade;
+    case 32830: case 32829: return PbKind::Workflow;
+    case 32840: case 32876: return PbKind::Gear;
+    default: return PbKind::None;
+    }
+}
+
+void PbSheet(QPainter& p, const QRectF& r)
+{
+    p.setPen(QPen(kPbInk, 1.2));
+    p.setBrush(kPbPaper);
+    QPainterPath path;
+    path.moveTo(r.left(), r.top());
+    path.lineTo(r.right() - r.width() / 3, r.top());
+    path.lineTo(r.right(), r.top() + r.width() / 3);
+    path.lineTo(r.right(), r.bottom());
+    path.lineTo(r.left(), r.bottom());
+    path.closeSubpath();
+    p.drawPath(path);
+    p.setPen(QPen(kPbLightBlue, 1.5));
+    for (qreal y = r.top() + r.height() * 0.45; y < r.bottom() - 2; y += r.height() * 0.16)
+        p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
+}
+
+void PbArrow(QPainter& p, qreal x, qreal cy, qreal dir, qreal n)
+{
+    QPolygonF tri;
+    tri << QPointF(x, cy - n * 0.22) << QPointF(x + dir * n * 0.28, cy) << QPointF(x, cy + n * 0.22);
+    p.drawPolygon(tri);
+}
+
+void PbDraw(QPainter& p, PbKind kind, qreal n)
+{
+    const QRectF full(1, 1, n - 2, n - 2);
+    switch (kind) {
+    case PbKind::Open:
+        p.setPen(QPen(kPbFolderDark, 1.2));
+        p.setBrush(kPbFolderDark);
+        p.drawRect(QRectF(n * 0.08, n * 0.22, n * 0.4, n * 0.12));
+        p.setBrush(kPbFolder);
+        p.drawRect(QRectF(n * 0.08, n * 0.32, n * 0.84, n * 0.52));
+        break;
+    case PbKind::Page:
+        PbSheet(p, QRectF(n * 0.2, n * 0.08, n * 0.6, n * 0.84));
+        break;
+    case PbKind::Preview:
+        PbSheet(p, QRectF(n * 0.12, n * 0.06, n * 0.56, n * 0.8));
+        p.setPen(QPen(kPbInk, n / 12));
+        p.setBrush(QColor(255, 255, 255, 160));
+        p.drawEllipse(QPointF(n * 0.6, n * 0.58), n * 0.18, n * 0.18);
+        p.drawLine(QPointF(n * 0.73, n * 0.71), QPointF(n * 0.92, n * 0.9));
+        break;
+    case PbKind::Print:
+        p.setPen(QPen(kPbInk, 1.2));
+        p.setBrush(kPbPaper);
+        p.drawRect(QRectF(n * 0.28, n * 0.08, n * 0.44, n * 0.3));
+        p.setBrush(QColor(150, 155, 170));
+        p.drawRoundedRect(QRectF(n * 0.08, n * 0.34, n * 0.84, n * 0.36), 3, 3);
+        p.setBrush(kPbPaper);
+        p.drawRect(QRectF(n * 0.24, n * 0.6, n * 0.52, n * 0.32));
+        p.setBrush(kPbGreen);
+        p.drawEllipse(QPointF(n * 0.8, n * 0.44), n * 0.04, n * 0.04);
+        break;
+    case PbKind::Records:
+        for (int i = 2; i >= 0; --i)
+            PbSheet(p, QRectF(n * (0.1 + 0.12 * i), n * (0.06 + 0.1 * i), n * 0.5, n * 0.66));
+        break;
+    case PbKind::First:
+    case PbKind::Previous:
+    case PbKind::Next:
+    case PbKind::Last: {
+        p.setPen(QPen(kPbBlue.darker(130), 1));
+        p.setBrush(kPbBlue);
+        const bool bForward = kind == PbKind::Next || kind == PbKind::Last;
+        const qreal dir = bForward ? 1 : -1;
+        const qreal x = bForward ? n * 0.32 : n * 0.68;
+        PbArrow(p, x, n / 2, dir, n);
+        if (kind == PbKind::First || kind == PbKind::Last) {
+            const qreal bar = bForward ? n * 0.66 : n * 0.26;
+            p.drawRect(QRectF(bar, n * 0.28, n * 0.08, n * 0.44));
+        } else {
+            PbArrow(p, x + dir * n * 0.22, n / 2, dir, n);
+        }
+        break;
+    }
+    case PbKind::Find:
+        p.setPen(QPen(kPbInk, n / 10));
+        p.setBrush(kPbLightBlue);
+        p.drawEllipse(QPointF(n * 0.42, n * 0.42), n * 0.24, n * 0.24);
+        p.drawLine(QPointF(n * 0.6, n * 0.6), QPointF(n * 0.88, n * 0.88));
+        break;
+    case PbKind::Grid:
+        p.setPen(QPen(kPbInk, 1));
+        p.setBrush(kPbPaper);
+        p.drawRect(QRectF(n * 0.08, n * 0.14, n * 0.84, n * 0.72));
+        p.setBrush(kPbLightBlue);
+        p.drawRect(QRectF(n * 0.08, n * 0.14, n * 0.84, n * 0.18));
+        for (qreal x = 0.36; x < 0.9; x += 0.28)
+            p.drawLine(QPointF(n * x, n * 0.14), QPointF(n * x, n * 0.86));
+        for (qreal y = 0.5; y < 0.86; y += 0.18)
+            p.drawLine(QPointF(n * 0.08, n * y), QPointF(n * 0.92, n * y));
+        break;
+    case PbKind::Database:
+        p.setPen(QPen(kPbInk, 1.2));
+        p.setBrush(kPbPurple.lighter(140));
+        p.drawRect(QRectF(n * 0.2, n * 0.22, n * 0.6, n * 0.56));
+        p.drawEllipse(QRectF(n * 0.2, n * 0.68, n * 0.6, n * 0.2));
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(n * 0.21, n * 0.6, n * 0.58, n * 0.18));
+        p.setPen(QPen(kPbInk, 1.2));
+        p.setBrush(kPbPurple.lighter(170));
+        p.drawEllipse(QRectF(n * 0.2, n * 0.12, n * 0.6, n * 0.2));
+        break;
+    case PbKind::Filter: {
+        p.setPen(QPen(kPbInk, 1.2));
+        p.setBrush(kPbFolder);
+        QPolygonF funnel;
+        funnel << QPointF(n * 0.1, n * 0.14) << QPointF(n * 0.9, n * 0.14) << QPointF(n * 0.58, n * 0.52)
+               << QPointF(n * 0.58, n * 0.86) << QPointF(n * 0.42, n * 0.76) << QPointF(n * 0.42, n * 0.52);
+        p.drawPolygon(funnel);
+        break;
+    }
+    case PbKind::Sort:
+        p.setPen(QPen(kPbBlue, n / 12));
+        p.drawLine(QPointF(n * 0.3, n * 0.12), QPointF(n * 0.3, n * 0.84));
+        p.drawLine(QPointF(n * 0.3, n * 0.84), QPointF(n * 0.16, n * 0.66));
+        p.drawLine(QPointF(n * 0.3, n * 0.84), QPointF(n * 0.44, n * 0.66));
+        p.setPen(QPen(kPbInk, n / 14));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(n * 0.56, n * (0.22 + 0.24 * i)), QPointF(n * (0.66 + 0.1 * i), n * (0.22 + 0.24 * i)));
+        break;
+    case PbKind::Web:
+        p.setPen(QPen(kPbBlue, 1.4));
+        p.setBrush(kPbLightBlue);
+        p.drawEllipse(full.adjusted(n * 0.1, n * 0.1, -n * 0.1, -n * 0.1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(n * 0.34, n * 0.1, n * 0.32, n * 0.8 - 2));
+        p.drawLine(QPointF(n * 0.12, n / 2), QPointF(n * 0.88, n / 2));
+        break;
+    case PbKind::Picture: {
+        p.setPen(QPen(kPbInk, 1.2));
+        p.setBrush(kPbLightBlue);
+        p.drawRect(QRectF(n * 0.08, n * 0.16, n * 0.84, n * 0.68));
+        p.setBrush(kPbGreen);
+        QPolygonF hill;
+        hill << QPointF(n * 0.1, n * 0.82) << QPointF(n * 0.4, n * 0.46) << QPointF(n * 0.62, n * 0.7)
+             << QPointF(n * 0.74, n * 0.58) << QPointF(n * 0.9, n * 0.82);
+        p.drawPolygon(hill);
+        p.setBrush(kPbFolder);
+        p.drawEllipse(QPointF(n * 0.72, n * 0.32), n * 0.08, n * 0.08);
+        break;
+    }
+    case PbKind::Tiles:
+    case PbKind::Cascade:
+    case PbKind::Windows:
+        p.setPen(QPen(kPbInk, 1));
+        for (int i = 0; i < 2; ++i) {
+            const QRectF r = kind == PbKind::Cascade ? QRectF(n * (0.08 + 0.24 * i), n * (0.08 + 0.24 * i), n * 0.6, n * 0.6)
+                                                      : QRectF(n * (0.08 + 0.44 * i), n * 0.14, n * 0.4, n * 0.72);
+            p.setBrush(kPbPaper);
+            p.drawRect(r);
+            p.setBrush(kPbBlue);
+            p.drawRect(QRectF(r.left(), r.top(), r.width(), n * 0.1));
+        }
+        break;
+    case PbKind::Gear:
+        p.setPen(QPen(kPbInk, n / 8, Qt::SolidLine, Qt::FlatCap));
+        for (int i = 0; i < 8; ++i) {
+            const qreal a = i * M_PI / 4;
+            p.drawLine(QPointF(n / 2 + std::cos(a) * n * 0.22, n / 2 + std::sin(a) * n * 0.22),
+                       QPointF(n / 2 + std::cos(a) * n * 0.4, n / 2 + std::sin(a) * n * 0.4));
+        }
+        p.setPen(QPen(kPbInk, 1.2));
+        p.setBrush(QColor(170, 175, 190));
+        p.drawEllipse(QPointF(n / 2, n / 2), n * 0.26, n * 0.26);
+        p.setBrush(kPbPaper);
+        p.drawEllipse(QPointF(n / 2, n / 2), n * 0.1, n * 0.1);
+        break;
+    case PbKind::Workflow:
+        p.setPen(QPen(kPbInk, 1.2));
+        p.setBrush(kPbLightBlue);
+        p.drawRoundedRect(QRectF(n * 0.06, n * 0.1, n * 0.34, n * 0.26), 2, 2);
+        p.setBrush(kPbGreen.lighter(150));
+        p.drawRoundedRect(QRectF(n * 0.56, n * 0.64, n * 0.38, n * 0.26), 2, 2);
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(n * 0.23, n * 0.36), QPointF(n * 0.23, n * 0.77));
+        p.drawLine(QPointF(n * 0.23, n * 0.77), QPointF(n * 0.56, n * 0.77));
+        break;
+    case PbKind::None:
+        break;
+    }
+}
+
+}  // namespace
+
+QIcon ProcessorCommandIcon(UINT nID)
+{
+    const PbKind kind = PbKindOf(nID);
+    if (kind == PbKind::None)
+        return QIcon();
+    QIcon icon;
+    for (int n : {16, 32}) {
+        QPixmap pm(n, n);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        PbDraw(p, kind, n);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }

@@ -13,3 +13,10 @@ inline constexpr int kFlowPaletteImageHeight = 24;
 inline constexpr int kFlowPaletteImageCount = 9;
 // The drag image of a palette item.
 inline constexpr int kFlowDragImageSide = 32;
+
+#include "afxtypes.h"
+
+class QIcon;
+// The ribbon's picture of a command, drawn in the same flat manner; null for a command that has
+// none of its own.
+QIcon ProcessorCommandIcon(UINT nID);

@@ -1,5 +1,7 @@
 #include "shellfiles.h"
 
+#include "programfolders.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -53,4 +55,27 @@ CString ShellFileTitle(const CString& strName)
 {
     const int nDot = strName.ReverseFind(u'.');
     return nDot > 0 ? strName.Left(nDot) : strName;
+}
+
+BOOL ShellInstallBundledSamples()
+{
+    const CString strTarget = GetSamplesFolder();
+    const CString strSource = GetInstallSubFolder(u"Samples");
+    if (strTarget.IsEmpty() || strSource.IsEmpty() || !ShellListFiles(strTarget, u".kbt").empty())
+        return TRUE;
+    const std::filesystem::path from(strSource.ToUtf8()), to(strTarget.ToUtf8());
+    std::error_code ec;
+    if (!std::filesystem::is_directory(from, ec))
+        return TRUE;
+    std::filesystem::create_directories(to, ec);
+    BOOL bCopied = TRUE;
+    for (std::filesystem::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ecFile;
+        if (it->is_regular_file(ecFile) &&
+            !std::filesystem::copy_file(it->path(), to / it->path().filename(), std::filesystem::copy_options::skip_existing,
+                                        ecFile) &&
+            ecFile)
+            bCopied = FALSE;
+    }
+    return bCopied && !ec;
 }

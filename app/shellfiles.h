@@ -1,6 +1,7 @@
 #pragma once
 // Folder listings of the template library, the samples and the Welcome list, in the order the
 // file system returns the entries.
+#include "afxtypes.h"
 #include "cstring.h"
 
 #include <vector>
@@ -15,3 +16,6 @@ std::vector<CString> ShellListFolders(const CString& strFolder);
 CString ShellJoinPath(const CString& strFolder, const CString& strName);
 // The file name without its extension.
 CString ShellFileTitle(const CString& strName);
+// The samples that come with the program (its install folder's "Samples") copied into the
+// user's Samples folder while that holds no template; FALSE when a copy failed.
+BOOL ShellInstallBundledSamples();

@@ -88,6 +88,8 @@ void CWelcomeDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CWelcomeDlg::OnInitDialog()
 {
     CCenteredDialog::OnInitDialog();
+    // The list taken over by the data exchange draws its items itself.
+    m_wndList.PreSubclassWindow();
     struct Button {
         UINT nID;
         UINT nIcon;

@@ -151,6 +151,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     RecalcLayout();
     OnTheme(dm::ID_THEME_BEAUTIFUL);
+    RestoreWindowPlace(dm::kSection);
     return 0;
 }
 

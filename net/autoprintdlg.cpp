@@ -24,30 +24,31 @@ void ApRegisterTemplate()
         const DWORD tab = WS_TABSTOP;
         AFX_DIALOG_TEMPLATE t;
         t.strCaption = u"Auto Print Options";
-        t.rect = CRect(0, 0, 260, 226);
+        // Wide enough for its longest captions at the default font.
+        t.rect = CRect(0, 0, 330, 226);
         t.dwStyle |= DS_MODALFRAME;
         t.items = {
-            {u"STATIC", 0xFFFF, u"Please select a folder to monitor", 0, CRect(7, 7, 250, 17), SS_LEFT},
-            {u"EDIT", IDC_AUTO_FOLDER, u"", 0, CRect(7, 19, 224, 31), tab | ES_AUTOHSCROLL},
-            {u"BUTTON", IDC_AUTO_BROWSE, u"&Browse...", 0, CRect(228, 17, 252, 33), tab},
-            {u"BUTTON", 0xFFFF, u"File Filtering", 0, CRect(7, 38, 252, 118), BS_GROUPBOX},
-            {u"STATIC", 0xFFFF, u"Trigger input files, such as *.txt matches all txt files.", 0, CRect(14, 50, 246, 60),
+            {u"STATIC", 0xFFFF, u"Please select a folder to monitor", 0, CRect(7, 7, 320, 17), SS_LEFT},
+            {u"EDIT", IDC_AUTO_FOLDER, u"", 0, CRect(7, 19, 276, 31), tab | ES_AUTOHSCROLL},
+            {u"BUTTON", IDC_AUTO_BROWSE, u"&Browse...", 0, CRect(280, 17, 322, 33), tab},
+            {u"BUTTON", 0xFFFF, u"File Filtering", 0, CRect(7, 38, 322, 118), BS_GROUPBOX},
+            {u"STATIC", 0xFFFF, u"Trigger input files, such as *.txt matches all txt files.", 0, CRect(14, 50, 316, 60),
              SS_LEFT},
-            {u"EDIT", IDC_AUTO_INCLUDE, u"", 0, CRect(14, 62, 246, 74), tab | ES_AUTOHSCROLL},
+            {u"EDIT", IDC_AUTO_INCLUDE, u"", 0, CRect(14, 62, 316, 74), tab | ES_AUTOHSCROLL},
             {u"STATIC", 0xFFFF, u"Enter the file type does not trigger, such as *.txt matches all non-txt files.", 0,
-             CRect(14, 78, 246, 88), SS_LEFT},
-            {u"EDIT", IDC_AUTO_EXCLUDE, u"", 0, CRect(14, 90, 246, 102), tab | ES_AUTOHSCROLL},
+             CRect(14, 78, 316, 88), SS_LEFT},
+            {u"EDIT", IDC_AUTO_EXCLUDE, u"", 0, CRect(14, 90, 316, 102), tab | ES_AUTOHSCROLL},
             {u"BUTTON", IDC_AUTO_EXISTING, u"Automatic Processing Monitor directory already exists matching files.", 0,
-             CRect(7, 122, 252, 132), tab | BS_AUTOCHECKBOX},
-            {u"BUTTON", 0xFFFF, u"Print Split", 0, CRect(7, 138, 252, 200), BS_GROUPBOX},
+             CRect(7, 122, 322, 132), tab | BS_AUTOCHECKBOX},
+            {u"BUTTON", 0xFFFF, u"Print Split", 0, CRect(7, 138, 322, 200), BS_GROUPBOX},
             {u"BUTTON", IDC_AUTO_SPLIT,
              u"Print segmentation: the data according to the number of records printed separately.", 0,
-             CRect(14, 150, 246, 160), tab | BS_AUTOCHECKBOX},
-            {u"BUTTON", 0xFFFF, u"Print split", 0, CRect(14, 164, 246, 194), BS_GROUPBOX},
+             CRect(14, 150, 316, 160), tab | BS_AUTOCHECKBOX},
+            {u"BUTTON", 0xFFFF, u"Print split", 0, CRect(14, 164, 316, 194), BS_GROUPBOX},
             {u"STATIC", 0xFFFF, u"Split Size:", 0, CRect(20, 177, 70, 187), SS_LEFT},
             {u"EDIT", IDC_AUTO_SPLIT_SIZE, u"", 0, CRect(74, 175, 130, 187), tab | ES_NUMBER},
-            {u"BUTTON", IDOK, u"OK", 0, CRect(148, 206, 198, 220), tab | BS_DEFPUSHBUTTON},
-            {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(202, 206, 252, 220), tab},
+            {u"BUTTON", IDOK, u"OK", 0, CRect(218, 206, 268, 220), tab | BS_DEFPUSHBUTTON},
+            {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(272, 206, 322, 220), tab},
         };
         AfxRegisterDialogTemplate(IDD_AUTO_PRINT_OPTIONS, t);
         return true;

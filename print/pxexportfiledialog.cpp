@@ -1,5 +1,7 @@
 #include "pxexportfiledialog.h"
 
+#include "edit/foexportchooser.h"
+
 namespace {
 
 // The list split at "|" outside quotes.
@@ -100,4 +102,38 @@ INT_PTR CFOFileExportDialog::DoModal()
     if (nResult == IDOK)
         m_nTypeIndex = GetFilterIndex();
     return nResult;
+}
+
+void CFOFileExportDialog::OnTypeChange()
+{
+    const int nSel = GetFilterIndex() - 1;
+    if (nSel < 0 || nSel >= static_cast<int>(m_descriptions.size()))
+        return;
+    m_strFile = GetTypedFileName();
+    OnTypeChange(nSel);
+    SetTypedFileName(m_strFile);
+}
+
+namespace {
+
+// The canvas's exports ask through the export dialog.
+class PXExportDialogChooser : public FOExportFileChooser {
+public:
+    BOOL ChooseExportFile(CWnd*, const CString& strTitle, const CString& strTypes, const CString& strName,
+                          CString& strPath) override
+    {
+        CFOFileExportDialog dlg(strTitle, strTypes, strName);
+        if (dlg.DoModal() != IDOK)
+            return FALSE;
+        strPath = dlg.GetPathName();
+        return !strPath.IsEmpty();
+    }
+};
+
+}  // namespace
+
+void PXInstallExportFileChooser()
+{
+    static PXExportDialogChooser chooser;
+    FOSetExportFileChooser(&chooser);
 }

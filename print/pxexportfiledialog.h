@@ -14,6 +14,8 @@ public:
     CFOFileExportDialog(const CString& strTitle, const CString& strTypes, const CString& strFileName);
 
     INT_PTR DoModal() override;
+    // The type chosen in the showing dialog: its name takes the type's extension.
+    void OnTypeChange() override;
     // The user chose the type at the 0-based list position: the name takes its extension.
     void OnTypeChange(int nListSel);
     // The name for a type's text: "*" and the extension when empty, the extension appended
@@ -36,3 +38,6 @@ private:
     CString m_strFile;
     int m_nTypeIndex = 1;
 };
+
+// Installs the export dialog as the canvas's chooser of export files.
+void PXInstallExportFileChooser();

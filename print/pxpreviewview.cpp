@@ -8,6 +8,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CFOPreviewView, CPreviewView)
 
@@ -97,15 +100,32 @@ BOOL CFOPreviewView::SetUpBar()
         if (pBar->GetButton(nCommand))
             m_buttonImages[nCommand] = nImage;
     if (!m_pPrinterBox) {
-        CRect rc;
-        pBar->GetClientRect(&rc);
+        // Second on the bar, after Print: the buttons after it make room.
+        constexpr int kListWidth = 200, kGap = 4;
+        int nLeft = kGap;
+        if (CButton* pPrint = pBar->GetButton(ID_PREVIEW_PRINT)) {
+            CRect rcPrint;
+            pPrint->GetWindowRect(&rcPrint);
+            pBar->ScreenToClient(&rcPrint);
+            nLeft = rcPrint.right + kGap;
+            for (const auto& [nCommand, nImage] : kPvButtons)
+                if (CButton* pButton = nCommand == ID_PREVIEW_PRINT ? nullptr : pBar->GetButton(nCommand)) {
+                    CRect rc;
+                    pButton->GetWindowRect(&rc);
+                    pBar->ScreenToClient(&rc);
+                    rc.OffsetRect(kListWidth + kGap, 0);
+                    pButton->MoveWindow(&rc);
+                }
+        }
         m_pPrinterBox = std::make_unique<CFOPFlatComboBox>();
-        const int nLeft = rc.right + 4;
-        if (!m_pPrinterBox->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(nLeft, 2, nLeft + 200, 200),
-                                   pBar, kPrinterListID)) {
+        if (!m_pPrinterBox->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL,
+                                   CRect(nLeft, 2, nLeft + kListWidth, 200), pBar, kPrinterListID)) {
             m_pPrinterBox.reset();
             return FALSE;
         }
+        // One line high: the list drops below it.
+        if (QWidget* w = m_pPrinterBox->GetWidget())
+            w->resize(kListWidth, std::min(w->sizeHint().height(), 22));
     }
     m_pPrinterBox->ResetContent();
     for (int i = 0; i < m_printers.GetCount(); ++i)

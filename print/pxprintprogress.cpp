@@ -1,5 +1,6 @@
 // The printing progress window.
 #include "pxprintprogress.h"
+#include "pxexportfiledialog.h"
 
 #include "print.h"
 #include "pxprintdialog.h"
@@ -154,4 +155,5 @@ void PXInstallPrintWindows()
 {
     ThePrintWindowHooks().pfnCreatePrintDialog = &PXCreateZelPrintDialog;
     ThePrintWindowHooks().pfnCreateProgress = &PXCreatePrintProgress;
+    PXInstallExportFileChooser();
 }

@@ -2,6 +2,8 @@
 #include "pxtabpageview.h"
 
 #include "pxprintdocument.h"
+#include "pxpreviewview.h"
+#include "pxsetupdialogs.h"
 
 #include "dc.h"
 #include "gdiobj.h"
@@ -101,8 +103,15 @@ void CPXTabPageView::OnFilePrintPreviewChecked()
     std::fill(std::begin(WorkflowSteps), std::end(WorkflowSteps), 0);
     if (!PreparePrintState(0))
         return;
+    CZelPreviewDialog dlg(this);
+    pTemplate->GetInputExpressionNames(dlg.m_arInputNames, 0);
+    dlg.LoadFromTemplate(pTemplate);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // The job covers the records chosen in the dialog.
+    m_nLastRecord = pTemplate->CountSelectedRecords();
     auto* pState = new CPrintPreviewState;
-    if (!DoPrintPreview(kPxPreviewToolbar, this, RUNTIME_CLASS(CPreviewView), pState)) {
+    if (!DoPrintPreview(kPxPreviewToolbar, this, RUNTIME_CLASS(CFOPreviewView), pState)) {
         AfxMessageBox(FOLoadStringOr(kPxCommandFailure, u"Command failed.").GetString(), MB_ICONERROR);
         delete pState;
     }
@@ -506,9 +515,12 @@ void CPXTabPageView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
         pTemplate->m_nRecordCount =
             pTemplate->IsMainSourceOpen() ? pTemplate->GetRecordCount() : pTemplate->CountSelectedRecords();
         pTemplate->SetFormShapesPrintMode(1, FALSE);
+        m_substitutionBefore.clear();
         for (int i = 0; i < pTemplate->GetPageCount(); ++i)
-            if (CExtTabModel* pPage = pTemplate->GetTemplatePage(i))
+            if (CExtTabModel* pPage = pTemplate->GetTemplatePage(i)) {
+                m_substitutionBefore.emplace_back(pPage, pPage->IsSubstitutionOn());
                 pPage->SetSubstitutionOn(1);
+            }
     }
     CFOTabPageView::OnBeginPrinting(pDC, pInfo);
     BeginPrintHistory(pDC, pInfo);
@@ -638,9 +650,16 @@ void CPXTabPageView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
         if (pTemplate->m_bFilled)
             pTemplate->ResetFilledShapes(1);
         pTemplate->SetFormShapesPrintMode(0, FALSE);
+        // The pages show values again as before the job (a page is built showing them).
         for (int i = 0; i < pTemplate->GetPageCount(); ++i)
-            if (CExtTabModel* pPage = pTemplate->GetTemplatePage(i))
-                pPage->SetSubstitutionOn(0);
+            if (CExtTabModel* pPage = pTemplate->GetTemplatePage(i)) {
+                int nFlag = 1;
+                for (const auto& [pBefore, nBefore] : m_substitutionBefore)
+                    if (pBefore == pPage)
+                        nFlag = nBefore;
+                pPage->SetSubstitutionOn(nFlag);
+            }
+        m_substitutionBefore.clear();
         pTemplate->GetTemplateProperty().SelectionMode = pTemplate->IsMainSourceOpen()
                                                               ? CPXTemplateProperty::kSelectAllRecords
                                                               : CPXTemplateProperty::kSelectPageCount;

@@ -324,6 +324,8 @@ protected:
     void RunRecordOutputs(CExtTabModel* pPage, int nRecordIndex);
     // The group whose outputs were written last in this job: its copies write them once.
     int m_nLastOutputGroup = -1;
+    // Each page's substitution flag before the job, given back when it ends.
+    std::vector<std::pair<CExtTabModel*, int>> m_substitutionBefore;
     std::vector<std::unique_ptr<CFOImageCodecInfo>> m_encoders;
     int m_nEncoderLoads = 0;
     // The selected records of the run (the digits of serial numbers).

@@ -194,7 +194,10 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
     m_listSelected.InvalidateBounds();
     auto* pAction = dynamic_cast<CFOBaseAction*>(pHint);
     if (!pAction) {
+        // No action: the whole document changed (a new record, a reload), so all is drawn anew.
         CheckSelectionChanged(TRUE);
+        const BOOL bWhole = TRUE;
+        InvalidateDocRect(FALSE, FALSE, &bWhole);
         return;
     }
     CFOCompList list;

@@ -98,7 +98,10 @@ BOOL CFOPreviewBar::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT nId = LOWORD(wParam);
     if (m_pPreviewView && GetButton(nId)) {
         // The close command destroys this bar: nothing of it is touched afterwards.
+        HWND hBar = m_hWnd;
         m_pPreviewView->SendMessage(WM_COMMAND, MAKEWPARAM(nId, 0), 0);
+        if (IsWindowHandle(hBar))
+            UpdateButtons();
         return TRUE;
     }
     return CWnd::OnCommand(wParam, lParam);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QFileInfo>
 
 #include <atomic>
@@ -123,7 +124,16 @@ INT_PTR CFileDialog::DoModal()
                 d.selectNameFilter(nf[static_cast<qsizetype>(m_ofn.nFilterIndex) - 1]);
             if (!m_strPath.IsEmpty())
                 d.selectFile(ToQ(m_strPath));
-            if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+            QObject::connect(&d, &QFileDialog::filterSelected, &d, [this, nf](const QString& filter) {
+                if (const qsizetype n = nf.indexOf(filter); n >= 0) {
+                    m_ofn.nFilterIndex = static_cast<DWORD>(n + 1);
+                    OnTypeChange();
+                }
+            });
+            m_pShown = &d;
+            const int nResult = d.exec();
+            m_pShown = nullptr;
+            if (nResult != QDialog::Accepted || d.selectedFiles().isEmpty())
                 return IDCANCEL;
             path = FromQ(d.selectedFiles().first());
             nIndex = static_cast<int>(nf.indexOf(d.selectedNameFilter())) + 1;
@@ -135,6 +145,22 @@ INT_PTR CFileDialog::DoModal()
         if (Accept(path))
             return IDOK;
     }
+}
+
+CString CFileDialog::GetTypedFileName() const
+{
+    if (!m_pShown)
+        return CString();
+    // The name edit of the dialog's own widgets.
+    for (QLineEdit* e : m_pShown->findChildren<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        return FromQ(e->text());
+    return CString();
+}
+
+void CFileDialog::SetTypedFileName(const CString& strName)
+{
+    if (m_pShown)
+        m_pShown->selectFile(ToQ(strName));
 }
 
 BOOL MessageBeep(UINT)

@@ -66,7 +66,14 @@ public:
     OPENFILENAME m_ofn;
     BOOL m_bOpenFileDialog;
 
+    // While the dialog shows: the user chose another type (m_ofn.nFilterIndex is the new one).
+    virtual void OnTypeChange() {}
+    // The name typed in the showing dialog, and a new one for it (nothing when none shows).
+    CString GetTypedFileName() const;
+    void SetTypedFileName(const CString& strName);
+
 private:
+    class QFileDialog* m_pShown = nullptr;
     CString m_strDefExt;
     CString m_strPath;
     std::vector<Filter> m_filters;

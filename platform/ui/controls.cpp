@@ -5,12 +5,15 @@
 #include "dc.h"
 #include "commctrl.h"
 #include "grid.h"
+#include "imagelist.h"
 #include "sliderctrl.h"
 #include "spinctrl.h"
 #include "gdiobj.h"
 #include "wnd_p.h"
 
 #include <QCheckBox>
+#include <QImage>
+#include <QPixmap>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
@@ -862,6 +865,34 @@ LONG CTabCtrl::InsertItem(int nItem, LPCTSTR lpszItem)
         return -1;
     QSignalBlocker block(t);
     return t->insertTab(nItem, ToQ(lpszItem));
+}
+
+CImageList* CTabCtrl::SetImageList(CImageList* pImageList)
+{
+    CImageList* pOld = m_pImageList;
+    m_pImageList = pImageList;
+    return pOld;
+}
+
+LONG CTabCtrl::InsertItem(int nItem, LPCTSTR lpszItem, int nImage)
+{
+    const LONG nNew = InsertItem(nItem, lpszItem);
+    auto* t = qobject_cast<QTabBar*>(GetWidget());
+    CBitmap bmp;
+    if (nNew < 0 || !t || !m_pImageList || !m_pImageList->CopyImage(nImage, bmp) || !bmp.GetImage())
+        return nNew;
+    QImage img = bmp.GetImage()->convertToFormat(QImage::Format_ARGB32);
+    if (m_pImageList->HasMask()) {
+        const COLORREF cr = m_pImageList->GetMaskColor();
+        const QRgb key = qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr)) & 0xFFFFFF;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if ((img.pixel(x, y) & 0xFFFFFF) == key)
+                    img.setPixel(x, y, 0);
+    }
+    t->setTabIcon(nNew, QIcon(QPixmap::fromImage(img)));
+    t->setIconSize(img.size());
+    return nNew;
 }
 
 BOOL CTabCtrl::DeleteItem(int nItem)

@@ -223,6 +223,10 @@ class CTabCtrl : public CWnd {
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     LONG InsertItem(int nItem, LPCTSTR lpszItem);
+    // With the image of that index of the tab's image list (its mask colour transparent).
+    LONG InsertItem(int nItem, LPCTSTR lpszItem, int nImage);
+    // The images of the tabs (the caller keeps the list); the previous list.
+    class CImageList* SetImageList(class CImageList* pImageList);
     BOOL DeleteItem(int nItem);
     BOOL DeleteAllItems();
     int GetItemCount() const;
@@ -238,4 +242,7 @@ public:
 
 protected:
     QWidget* NewWidget(QWidget* pParent, const CREATESTRUCT& cs) override;
+
+private:
+    class CImageList* m_pImageList = nullptr;
 };

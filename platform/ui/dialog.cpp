@@ -135,9 +135,18 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, BOOL bModal)
         CString text = it.strText;
         if (it.nTextID)
             AfxLookupStringResource(it.nTextID, text);
-        if (!c->CreateEx(0, it.strClass.GetString(), text.GetString(), it.dwStyle | WS_CHILD | WS_VISIBLE,
-                         AfxMapDialogRect(it.rect), this, it.nID))
+        CRect rcItem = AfxMapDialogRect(it.rect);
+        if (!c->CreateEx(0, it.strClass.GetString(), text.GetString(), it.dwStyle | WS_CHILD | WS_VISIBLE, rcItem, this,
+                         it.nID))
             continue;
+        // A drop-down's template height holds its open list: closed, it is one line high.
+        if (dynamic_cast<CComboBox*>(c.get()) && (it.dwStyle & 3) != CBS_SIMPLE && c->GetWidget()) {
+            const int nClosed = c->GetWidget()->sizeHint().height();
+            if (nClosed > 0 && nClosed < rcItem.Height()) {
+                rcItem.bottom = rcItem.top + nClosed;
+                c->MoveWindow(&rcItem, FALSE);
+            }
+        }
         if ((it.dwStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON && it.strClass.CompareNoCase(u"BUTTON") == 0)
             m_nDefID = it.nID;
         m_items.push_back(std::move(c));

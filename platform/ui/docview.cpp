@@ -3,6 +3,7 @@
 #include "qtext_p.h"
 
 #include "frame.h"
+#include "print.h"
 #include "scrollbar.h"
 #include "windc.h"
 #include "winapp.h"
@@ -182,10 +183,19 @@ void CDocument::OnCloseDocument()
 {
     const BOOL bAutoDelete = m_bAutoDelete;
     m_bAutoDelete = FALSE;  // the views going must not close it again
+    // A preview of the document ends first, while the view it shows still exists; it lives in
+    // the main window, which stays.
+    const std::vector<CView*> views = m_views;
+    for (CView* v : views)
+        if (auto* pPreview = dynamic_cast<CPreviewView*>(v); pPreview && std::count(m_views.begin(), m_views.end(), v))
+            pPreview->OnPreviewClose();
     // Close the frames of the views.
     while (!m_views.empty()) {
         CView* v = m_views.front();
         CFrameWnd* f = v->GetParentFrame();
+        // A view placed in the main window itself goes alone: the program's window stays.
+        if (f && AfxGetApp() && f == AfxGetApp()->m_pMainWnd)
+            f = nullptr;
         if (f)
             f->DestroyWindow();
         else
@@ -227,6 +237,11 @@ BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
 }
 
 BOOL CDocument::DoFileSave() { return DoSave(m_strPathName.IsEmpty() ? nullptr : m_strPathName.GetString()); }
+
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+    ON_COMMAND(ID_FILE_SAVE, &CDocument::OnFileSave)
+    ON_COMMAND(ID_FILE_CLOSE, &CDocument::OnFileClose)
+END_MESSAGE_MAP()
 
 void CDocument::OnFileSave() { DoFileSave(); }
 void CDocument::OnFileSaveAs() { DoSave(nullptr); }

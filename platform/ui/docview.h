@@ -75,6 +75,8 @@ protected:
     std::vector<CView*> m_views;
     CString m_strLastError;
     friend class CDocTemplate;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // An OLE container document without items: its item queries answer nothing.

@@ -11,11 +11,13 @@
 #include "wnd_p.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -361,8 +363,63 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
     return FALSE;
 }
 
+namespace {
+
+constexpr const char16_t* kPlaceLeft = u"WindowLeft";
+constexpr const char16_t* kPlaceTop = u"WindowTop";
+constexpr const char16_t* kPlaceWidth = u"WindowWidth";
+constexpr const char16_t* kPlaceHeight = u"WindowHeight";
+constexpr const char16_t* kPlaceMaximized = u"WindowMaximized";
+
+}  // namespace
+
+void CFrameWnd::RestoreWindowPlace(LPCTSTR lpszSection)
+{
+    QWidget* w = GetWidget();
+    CWinApp* app = AfxGetApp();
+    if (!w || !lpszSection)
+        return;
+    m_strPlaceSection = lpszSection;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    QRect rc(0, 0, avail.width() * 4 / 5, avail.height() * 4 / 5);
+    rc.moveCenter(avail.center());
+    if (app) {
+        const QRect saved(static_cast<int>(app->GetProfileInt(lpszSection, kPlaceLeft, 0)),
+                          static_cast<int>(app->GetProfileInt(lpszSection, kPlaceTop, 0)),
+                          static_cast<int>(app->GetProfileInt(lpszSection, kPlaceWidth, 0)),
+                          static_cast<int>(app->GetProfileInt(lpszSection, kPlaceHeight, 0)));
+        // Only a place that still lies mostly on the screen.
+        const QRect on = saved.intersected(avail);
+        if (saved.width() >= 200 && saved.height() >= 150 && on.width() * 2 >= saved.width() &&
+            on.height() * 2 >= saved.height())
+            rc = saved;
+    }
+    w->setGeometry(rc);
+}
+
+void CFrameWnd::SaveWindowPlace()
+{
+    QWidget* w = GetWidget();
+    CWinApp* app = AfxGetApp();
+    if (!w || !app || m_strPlaceSection.IsEmpty())
+        return;
+    const QRect rc = w->isMaximized() || w->isFullScreen() ? w->normalGeometry() : w->geometry();
+    if (rc.isValid()) {
+        app->WriteProfileInt(m_strPlaceSection, kPlaceLeft, rc.x());
+        app->WriteProfileInt(m_strPlaceSection, kPlaceTop, rc.y());
+        app->WriteProfileInt(m_strPlaceSection, kPlaceWidth, rc.width());
+        app->WriteProfileInt(m_strPlaceSection, kPlaceHeight, rc.height());
+    }
+    app->WriteProfileInt(m_strPlaceSection, kPlaceMaximized, w->isMaximized() ? 1 : 0);
+}
+
 void CFrameWnd::OnClose()
 {
+    // A preview shown in this window ends before the window goes.
+    if (m_bPreviewMode)
+        if (auto* pPreview = dynamic_cast<CPreviewView*>(CFrameWnd::GetActiveView()))
+            pPreview->OnPreviewClose();
     CDocument* doc = GetActiveDocument();
     if (doc && !doc->CanCloseFrame(this))
         return;
@@ -372,6 +429,7 @@ void CFrameWnd::OnClose()
         if (!CWnd::IsWindowHandle(m_hWnd))
             return;
     }
+    SaveWindowPlace();
     DestroyWindow();
 }
 
@@ -465,6 +523,13 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 {
     CMDIChildWnd* c = MDIGetActive();
     return c ? static_cast<CFrameWnd*>(c) : this;
+}
+
+void CMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
+{
+    CFrameWnd::OnSetPreviewMode(bPreview, pState);
+    if (QMdiArea* area = GetMdiArea())
+        area->setVisible(!bPreview);
 }
 
 CView* CMDIFrameWnd::GetActiveView() const

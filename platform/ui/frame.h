@@ -37,6 +37,9 @@ public:
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
     virtual void OnSetPreviewMode(BOOL bPreview, struct CPrintPreviewState* pState);
     BOOL IsInPreviewMode() const { return m_bPreviewMode; }
+    // A program's main window: placed as it was when it last closed (the application's
+    // settings, this section), else over 80% of the screen, centred; closing writes it back.
+    void RestoreWindowPlace(LPCTSTR lpszSection);
 
     // Menus: a command item per id under a menu title; its state is asked from the command
     // route when its menu opens and at idle, and choosing it sends WM_COMMAND to the frame.
@@ -72,6 +75,8 @@ protected:
     CView* m_pViewActive = nullptr;
     BOOL m_bPreviewMode = FALSE;
     CString m_strMessage;
+    CString m_strPlaceSection;
+    void SaveWindowPlace();
     struct Accel {
         UINT vk;
         BOOL ctrl, shift, alt;
@@ -95,6 +100,8 @@ public:
     CFrameWnd* GetActiveFrame() override;
     CView* GetActiveView() const override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The preview takes the place of the child frames' area.
+    void OnSetPreviewMode(BOOL bPreview, struct CPrintPreviewState* pState) override;
     class QMdiArea* GetMdiArea() const;
 
 protected:

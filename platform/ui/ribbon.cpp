@@ -5,6 +5,10 @@
 #include "wnd_p.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,9 +22,29 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <cstdlib>
+
 IMPLEMENT_DYNAMIC(CRibbonBar, CWnd)
 
 namespace {
+
+// A category's page: its width decides which panels collapse.
+class RibbonPage : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void(int)> onResize;
+    // Any width (panels collapse), the full height of its panels.
+    QSize minimumSizeHint() const override { return QSize(0, layout() ? layout()->sizeHint().height() : 0); }
+    QSize sizeHint() const override { return QSize(QWidget::sizeHint().width(), minimumSizeHint().height()); }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        if (onResize)
+            onResize(width());
+    }
+};
 
 // The caption of a command: the given text, else the string table's (its tooltip part).
 QString Caption(UINT nID, LPCTSTR lpszText)
@@ -37,15 +61,19 @@ QString Caption(UINT nID, LPCTSTR lpszText)
 
 const char* ThemeSheet(const QString& name)
 {
+    // Flat buttons with a small padding; a line between panels.
     if (name == u"Blue")
         return "QTabWidget::pane{background:#dfe9f5;border:1px solid #8db2e3}"
-               "QToolButton{background:#dfe9f5;color:#15428b}QToolButton:hover{background:#ffe7a2}";
+               "QToolButton{background:#dfe9f5;color:#15428b;border:1px solid transparent;padding:1px 3px}"
+               "QToolButton:hover{background:#ffe7a2;border-color:#e3b14a}QWidget#panel{border-right:1px solid #a9c3e2}";
     if (name == u"Silver")
         return "QTabWidget::pane{background:#eceef2;border:1px solid #a5acb5}"
-               "QToolButton{background:#eceef2;color:#353535}QToolButton:hover{background:#fdeeb3}";
+               "QToolButton{background:#eceef2;color:#353535;border:1px solid transparent;padding:1px 3px}"
+               "QToolButton:hover{background:#fdeeb3;border-color:#e3b14a}QWidget#panel{border-right:1px solid #c5cad1}";
     if (name == u"Black")
         return "QTabWidget::pane{background:#535353;border:1px solid #3b3b3b}"
-               "QToolButton{background:#535353;color:#ffffff}QToolButton:hover{background:#7a7a7a}";
+               "QToolButton{background:#535353;color:#ffffff;border:1px solid transparent;padding:1px 3px}"
+               "QToolButton:hover{background:#7a7a7a;border-color:#9a9a9a}QWidget#panel{border-right:1px solid #6a6a6a}";
     return nullptr;
 }
 
@@ -57,16 +85,88 @@ const char* ThemeSheet(const QString& name)
 CRibbonPanel::CRibbonPanel(CRibbonBar* pBar, QWidget* pHost, const CString& strName) : m_pBar(pBar), m_strName(strName)
 {
     m_pBox = new QWidget(pHost);
+    m_pBox->setObjectName(QStringLiteral("panel"));
+    m_pBox->setAttribute(Qt::WA_StyledBackground);
     auto* outer = new QVBoxLayout(m_pBox);
     outer->setContentsMargins(2, 2, 2, 2);
-    auto* body = new QWidget(m_pBox);
-    m_pLayout = new QGridLayout(body);
+    outer->setSpacing(1);
+    m_pBody = new QWidget(m_pBox);
+    m_pLayout = new QGridLayout(m_pBody);
     m_pLayout->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(body, 1);
-    auto* title = new QLabel(ToQ(strName), m_pBox);
-    title->setAlignment(Qt::AlignHCenter);
-    outer->addWidget(title);
+    m_pLayout->setSpacing(1);
+    outer->addWidget(m_pBody, 1);
+    // The collapsed form: one button with the panel's name whose drop-down holds its commands.
+    m_pCollapsed = new QToolButton(m_pBox);
+    m_pCollapsed->setObjectName(QStringLiteral("collapsed_panel"));
+    m_pCollapsed->setText(ToQ(strName));
+    m_pCollapsed->setToolTip(ToQ(strName));
+    m_pCollapsed->setPopupMode(QToolButton::InstantPopup);
+    m_pCollapsed->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_pCollapsed->setIconSize(QSize(32, 32));
+    m_pCollapsed->setIcon(CRibbonBar::MakeTileIcon(0, strName));
+    m_pCollapsedMenu = new QMenu(m_pCollapsed);
+    m_pCollapsed->setMenu(m_pCollapsedMenu);
+    m_pCollapsed->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    m_pCollapsed->hide();
+    outer->addWidget(m_pCollapsed, 1, Qt::AlignHCenter);
+    m_pTitle = new QLabel(ToQ(strName), m_pBox);
+    m_pTitle->setAlignment(Qt::AlignHCenter);
+    outer->addWidget(m_pTitle);
     static_cast<QHBoxLayout*>(pHost->layout())->insertWidget(pHost->layout()->count() - 1, m_pBox);
+}
+
+namespace {
+
+// A large button's caption on two lines, broken at the space nearest its middle.
+QString TwoLineCaption(const QString& caption)
+{
+    const QString text = QString(caption).remove(u'&');
+    qsizetype nBest = -1;
+    for (qsizetype i = text.indexOf(u' '); i >= 0; i = text.indexOf(u' ', i + 1))
+        if (nBest < 0 || std::abs(text.size() - 2 * i) < std::abs(text.size() - 2 * nBest))
+            nBest = i;
+    if (nBest < 0)
+        return text;
+    return text.left(nBest) + u'\n' + text.mid(nBest + 1);
+}
+
+}  // namespace
+
+QToolButton* CRibbonPanel::NewPanelButton(QAction* a, UINT nID)
+{
+    a->setIconText(TwoLineCaption(a->text()));
+    auto* b = new QToolButton(m_pBody);
+    b->setDefaultAction(a);
+    b->setObjectName(QStringLiteral("command_%1").arg(nID));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIconSize(QSize(32, 32));
+    // Never narrower than its caption.
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_pCollapsedMenu->addAction(a);
+    return b;
+}
+
+void CRibbonPanel::SetCollapsed(BOOL bCollapsed)
+{
+    if (m_bCollapsed == bCollapsed)
+        return;
+    m_bCollapsed = bCollapsed;
+    // The collapsed button carries the panel's name itself.
+    m_pBody->setVisible(!bCollapsed);
+    m_pTitle->setVisible(!bCollapsed);
+    m_pCollapsed->setVisible(bCollapsed != FALSE);
+}
+
+int CRibbonPanel::GetExpandedWidth() const
+{
+    const QMargins m = m_pBox->layout()->contentsMargins();
+    return std::max(m_pLayout->sizeHint().width(), m_pTitle->sizeHint().width()) + m.left() + m.right();
+}
+
+int CRibbonPanel::GetCollapsedWidth() const
+{
+    const QMargins m = m_pBox->layout()->contentsMargins();
+    return m_pCollapsed->sizeHint().width() + m.left() + m.right();
 }
 
 namespace {
@@ -84,11 +184,13 @@ void FollowCommandVisibility(QToolButton* b, QAction* a)
 
 QToolButton* CRibbonPanel::AddButton(UINT nID, LPCTSTR lpszText, BOOL bLarge)
 {
-    auto* b = new QToolButton(m_pBox);
-    QAction* a = m_pBar->NewCommand(nID, lpszText, b);
-    b->setDefaultAction(a);
-    b->setObjectName(QStringLiteral("command_%1").arg(nID));
-    b->setToolButtonStyle(bLarge ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+    QAction* a = m_pBar->NewCommand(nID, lpszText, m_pBody);
+    QToolButton* b = NewPanelButton(a, nID);
+    if (!bLarge) {
+        a->setIconText(QString(a->text()).remove(u'&'));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setIconSize(QSize(16, 16));
+    }
     FollowCommandVisibility(b, a);
     m_pLayout->addWidget(b, 0, m_nColumn++);
     m_controlIds.push_back(nID);
@@ -107,6 +209,36 @@ QToolButton* CRibbonPanel::AddSplitButton(UINT nID, LPCTSTR lpszText, const std:
     auto* menu = new QMenu(b);
     for (const auto& [id, text] : items)
         menu->addAction(m_pBar->NewCommand(id, text.IsEmpty() ? nullptr : text.GetString(), menu));
+    b->setMenu(menu);
+    return b;
+}
+
+QToolButton* CRibbonPanel::AddWindowListButton(UINT nID, LPCTSTR lpszText, UINT nFirstWindowID)
+{
+    QToolButton* b = AddButton(nID, lpszText);
+    b->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(b);
+    CRibbonBar* bar = m_pBar;
+    // Filled as it opens: one entry per child window, the active one checked.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [bar, menu, nFirstWindowID] {
+        menu->clear();
+        auto* mdi = dynamic_cast<CMDIFrameWnd*>(bar->GetParentFrame());
+        if (!mdi)
+            return;
+        const CMDIChildWnd* pActive = mdi->MDIGetActive();
+        UINT nEntry = nFirstWindowID;
+        for (CMDIChildWnd* pChild : mdi->GetChildFrames()) {
+            QAction* a = menu->addAction(ToQ(pChild->GetWindowText()));
+            a->setData(nEntry++);
+            a->setCheckable(true);
+            a->setChecked(pChild == pActive);
+            const HWND h = pChild->GetSafeHwnd();
+            QObject::connect(a, &QAction::triggered, menu, [mdi, h] {
+                if (CWnd::IsWindowHandle(h))
+                    mdi->MDIActivate(CWnd::FromHandle(h));
+            });
+        }
+    });
     b->setMenu(menu);
     return b;
 }
@@ -177,6 +309,27 @@ CRibbonPanel* CRibbonCategory::FindPanel(LPCTSTR lpszName) const
     return nullptr;
 }
 
+void CRibbonCategory::FitToWidth(int nWidth)
+{
+    const QMargins m = m_pPage->layout()->contentsMargins();
+    const int nSpacing = std::max(m_pPage->layout()->spacing(), 0);
+    int nAvail = nWidth - m.left() - m.right();
+    std::vector<int> expanded, collapsed;
+    int nTotal = 0;
+    for (const auto& p : m_panels) {
+        expanded.push_back(p->GetExpandedWidth());
+        collapsed.push_back(p->GetCollapsedWidth());
+        nTotal += expanded.back() + nSpacing;
+    }
+    std::vector<bool> fold(m_panels.size(), false);
+    for (std::size_t i = m_panels.size(); i-- > 0 && nTotal > nAvail;) {
+        fold[i] = true;
+        nTotal -= expanded[i] - collapsed[i];
+    }
+    for (std::size_t i = 0; i < m_panels.size(); ++i)
+        m_panels[i]->SetCollapsed(fold[i] ? TRUE : FALSE);
+}
+
 CRibbonPanel* CRibbonCategory::AddPanel(LPCTSTR lpszName)
 {
     m_panels.push_back(std::unique_ptr<CRibbonPanel>(new CRibbonPanel(m_pBar, m_pPage, lpszName ? CString(lpszName) : CString())));
@@ -226,26 +379,78 @@ QWidget* CRibbonBar::NewWidget(QWidget* pParent, const CREATESTRUCT&)
     corner->setLayout(m_pTabRow);
     m_pTabs->setCornerWidget(corner, Qt::TopRightCorner);
     v->addWidget(m_pTabs);
-    // The backstage: entries on the left, the open page on the right.
+    // The backstage: a column of entries on the left, the open page beside it. It lies over the
+    // frame's whole window below the top row (see Create), so nothing under it moves.
     m_pBackstage = new QWidget(root);
+    m_pBackstage->setObjectName(QStringLiteral("backstage"));
+    m_pBackstage->setAttribute(Qt::WA_StyledBackground);
+    m_pBackstage->setStyleSheet(QStringLiteral(
+        "QWidget#backstage{background:#ffffff}QWidget#backstage_list{background:#2b579a}"
+        "QWidget#backstage_list QToolButton{color:#ffffff;background:transparent;border:none;padding:7px 14px;"
+        "text-align:left}QWidget#backstage_list QToolButton:hover{background:#3e6db5}"
+        "QWidget#backstage_list QToolButton:checked{background:#173f78}"));
     auto* bh = new QHBoxLayout(m_pBackstage);
+    bh->setContentsMargins(0, 0, 0, 0);
+    bh->setSpacing(0);
     auto* left = new QWidget(m_pBackstage);
+    left->setObjectName(QStringLiteral("backstage_list"));
+    left->setAttribute(Qt::WA_StyledBackground);
+    left->setMinimumWidth(170);
     m_pBackstageList = new QVBoxLayout(left);
+    m_pBackstageList->setContentsMargins(0, 8, 0, 8);
+    m_pBackstageList->setSpacing(0);
     m_pBackstageList->addStretch(1);
     bh->addWidget(left);
     m_pBackstagePages = new QStackedWidget(m_pBackstage);
     bh->addWidget(m_pBackstagePages, 1);
     m_pBackstage->hide();
-    v->addWidget(m_pBackstage, 1);
     return root;
 }
+
+namespace {
+
+// Keeps the backstage over the frame's window below the ribbon's top row.
+class BackstagePlacer : public QObject {
+public:
+    BackstagePlacer(QWidget* pFrame, QWidget* pBackstage, QWidget* pTopRow)
+        : QObject(pBackstage), m_pFrame(pFrame), m_pBackstage(pBackstage), m_pTopRow(pTopRow)
+    {
+        pFrame->installEventFilter(this);
+        pBackstage->installEventFilter(this);
+    }
+    void Place()
+    {
+        const int nTop = m_pTopRow->mapTo(m_pFrame, QPoint(0, m_pTopRow->height())).y() + 2;
+        m_pBackstage->setGeometry(0, nTop, m_pFrame->width(), std::max(m_pFrame->height() - nTop, 0));
+        m_pBackstage->raise();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if ((o == m_pFrame && e->type() == QEvent::Resize) || (o == m_pBackstage && e->type() == QEvent::Show))
+            Place();
+        return false;
+    }
+
+private:
+    QWidget* m_pFrame;
+    QWidget* m_pBackstage;
+    QWidget* m_pTopRow;
+};
+
+}  // namespace
 
 BOOL CRibbonBar::Create(CFrameWnd* pParentWnd, UINT nID)
 {
     if (!pParentWnd || !CWnd::Create(u"RibbonBar", nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParentWnd, nID))
         return FALSE;
-    if (auto* mw = qobject_cast<QMainWindow*>(pParentWnd->GetWidget()))
+    if (auto* mw = qobject_cast<QMainWindow*>(pParentWnd->GetWidget())) {
         mw->setMenuWidget(GetWidget());
+        m_pBackstage->setParent(mw);
+        m_pBackstage->hide();
+        new BackstagePlacer(mw, m_pBackstage, m_pAppButton);
+    }
     return TRUE;
 }
 
@@ -261,6 +466,8 @@ QToolButton* CRibbonBar::AddTabRowCommand(UINT nID, LPCTSTR lpszText)
     b->setDefaultAction(a);
     b->setObjectName(QStringLiteral("command_%1").arg(nID));
     b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setIconSize(QSize(16, 16));
     FollowCommandVisibility(b, a);
     m_pTabRow->addWidget(b);
     return b;
@@ -302,13 +509,18 @@ CRibbonCategory* CRibbonBar::AddCategory(LPCTSTR lpszName, UINT nStringID)
     CString name = lpszName ? CString(lpszName) : CString();
     if (!lpszName && nStringID)
         AfxLookupStringResource(nStringID, name);
-    auto* page = new QWidget(m_pTabs);
+    auto* page = new RibbonPage(m_pTabs);
     auto* h = new QHBoxLayout(page);
     h->setContentsMargins(2, 2, 2, 2);
+    // The page fits any width: its panels collapse instead.
+    h->setSizeConstraint(QLayout::SetNoConstraint);
     h->addStretch(1);
+    page->setMinimumWidth(0);
     m_pTabs->addTab(page, ToQ(name));
     m_categories.push_back(std::unique_ptr<CRibbonCategory>(new CRibbonCategory(this, page, name)));
-    return m_categories.back().get();
+    CRibbonCategory* pCategory = m_categories.back().get();
+    page->onResize = [pCategory](int nWidth) { pCategory->FitToWidth(nWidth); };
+    return pCategory;
 }
 
 void CRibbonBar::SetActiveCategory(int nIndex)
@@ -319,10 +531,57 @@ void CRibbonBar::SetActiveCategory(int nIndex)
 
 int CRibbonBar::GetActiveCategory() const { return m_pTabs ? m_pTabs->currentIndex() : -1; }
 
+QIcon CRibbonBar::MakeTileIcon(UINT nID, const CString& strCaption)
+{
+    // A rounded tile in a colour of the command and the initials of the caption's first words.
+    const QString caption = ToQ(strCaption).remove(u'&');
+    QString initials;
+    for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) {
+        if (initials.size() == 2)
+            break;
+        if (word.at(0).isLetterOrNumber())
+            initials += word.at(0).toUpper();
+    }
+    uint nHash = nID * 2654435761u;
+    for (QChar c : caption)
+        nHash = nHash * 31u + c.unicode();
+    const QColor fill = QColor::fromHsv(static_cast<int>(nHash % 360u), 120, 185);
+    QIcon icon;
+    for (int n : {16, 32}) {
+        QPixmap pm(n, n);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(fill.darker(140), 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(0.5, 0.5, n - 1, n - 1), n / 6.0, n / 6.0);
+        QFont font = QApplication::font();
+        font.setBold(true);
+        font.setPixelSize(n == 16 ? 9 : (initials.size() > 1 ? 14 : 18));
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, n, n), Qt::AlignCenter, initials.isEmpty() ? QStringLiteral("?") : initials);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
 QAction* CRibbonBar::NewCommand(UINT nID, LPCTSTR lpszText, QObject* pOwner)
 {
-    auto* a = new QAction(Caption(nID, lpszText), pOwner);
+    const QString caption = Caption(nID, lpszText);
+    auto* a = new QAction(caption, pOwner);
     a->setData(nID);
+    // The tooltip: the string table's description line when there is one, else the caption.
+    CString strEntry;
+    if (nID && AfxLookupStringResource(nID, strEntry) && ToQ(strEntry).contains(u'\n'))
+        a->setToolTip(ToQ(strEntry).section(u'\n', 0, 0));
+    else if (!caption.isEmpty())
+        a->setToolTip(QString(caption).remove(u'&'));
+    if (!caption.isEmpty()) {
+        QIcon icon = m_iconSource ? m_iconSource(nID) : QIcon();
+        a->setIcon(icon.isNull() ? MakeTileIcon(nID, FromQ(caption)) : icon);
+    }
     QObject::connect(a, &QAction::triggered, a, [this, nID] { SendCommand(nID); });
     QObject::connect(a, &QObject::destroyed, GetWidget(), [this, a] { std::erase(m_commands, a); });
     m_commands.push_back(a);
@@ -352,10 +611,23 @@ void CRibbonBar::SetApplicationButton(LPCTSTR lpszText)
     m_pAppButton->show();
 }
 
+namespace {
+
+// An entry of the backstage's column: the whole width, its picture beside the text.
+void ShapeBackstageEntry(QToolButton* b)
+{
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setIconSize(QSize(16, 16));
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+}  // namespace
+
 void CRibbonBar::AddBackstageCommand(UINT nID, LPCTSTR lpszText)
 {
     auto* b = new QToolButton(m_pBackstage);
     b->setDefaultAction(NewCommand(nID, lpszText, b));
+    ShapeBackstageEntry(b);
     // Running an entry closes the backstage.
     QObject::connect(b, &QToolButton::triggered, b, [this] { ShowBackstage(FALSE); });
     m_pBackstageList->insertWidget(m_pBackstageList->count() - 1, b);
@@ -369,6 +641,8 @@ void CRibbonBar::AddBackstagePage(LPCTSTR lpszName, std::function<CWnd*(CWnd*)> 
     auto* b = new QToolButton(m_pBackstage);
     b->setText(ToQ(p->strName));
     b->setCheckable(true);
+    ShapeBackstageEntry(b);
+    p->pButton = b;
     const CString name = p->strName;
     QObject::connect(b, &QToolButton::clicked, b, [this, name] { OpenBackstagePage(name.GetString()); });
     m_pBackstageList->insertWidget(m_pBackstageList->count() - 1, b);
@@ -390,9 +664,12 @@ CWnd* CRibbonBar::OpenBackstagePage(LPCTSTR lpszName)
         }
         if (m_pShownPage != p.get())
             LeaveShownPage();
+        m_pShownPage = p.get();
         ShowBackstage(TRUE);
         m_pBackstagePages->setCurrentIndex(p->nStack);
-        m_pShownPage = p.get();
+        for (const auto& other : m_pages)
+            if (other->pButton)
+                other->pButton->setChecked(other.get() == p.get());
         if (p->content)
             p->content->SendMessage(WM_RIBBON_PAGE_ACTIVATE);
         return p->content ? p->content : p->host.get();
@@ -413,7 +690,11 @@ void CRibbonBar::ShowBackstage(BOOL bShow)
     if (!bShow)
         LeaveShownPage();
     m_pBackstage->setVisible(bShow != FALSE);
-    m_pTabs->setVisible(!bShow);
+    // Opened without a page chosen: the start page.
+    if (bShow && !m_pShownPage && !m_strStartPage.IsEmpty())
+        OpenBackstagePage(m_strStartPage.GetString());
+    if (bShow)
+        m_pBackstage->raise();
 }
 
 BOOL CRibbonBar::IsBackstageVisible() const { return m_pBackstage && !m_pBackstage->isHidden(); }
@@ -426,6 +707,7 @@ BOOL CRibbonBar::SetTheme(LPCTSTR lpszTheme)
         return FALSE;
     GetWidget()->setStyleSheet(QString::fromLatin1(sheet));
     m_strTheme = lpszTheme;
+    RefitCategories();
     return TRUE;
 }
 
@@ -433,6 +715,15 @@ void CRibbonBar::SetThemeStyleSheet(LPCTSTR lpszStyleSheet)
 {
     GetWidget()->setStyleSheet(QString::fromUtf16(lpszStyleSheet ? lpszStyleSheet : u""));
     m_strTheme = u"custom";
+    RefitCategories();
+}
+
+void CRibbonBar::RefitCategories()
+{
+    // A new look gives the buttons new sizes.
+    for (const auto& c : m_categories)
+        if (c->m_pPage->width() > 0)
+            c->FitToWidth(c->m_pPage->width());
 }
 
 void CRibbonBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)

@@ -6,6 +6,8 @@
 // through the frame's command route; themes are style sheets.
 #include "wnd.h"
 
+#include <QIcon>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,17 +38,32 @@ public:
     // AddGallery makes it.
     QToolButton* AddGalleryButton(UINT nID, LPCTSTR lpszText, UINT nGalleryID, const std::vector<CString>& items,
                                   int cx, int cy);
+    // A button that runs nID and drops down the frame's open windows: choosing one activates
+    // it (their entries take the ids from nFirstWindowID on).
+    QToolButton* AddWindowListButton(UINT nID, LPCTSTR lpszText, UINT nFirstWindowID);
     CString GetName() const { return m_strName; }
     // The panel's controls in order: their command ids.
     int GetControlCount() const { return static_cast<int>(m_controlIds.size()); }
     UINT GetControlID(int nIndex) const;
+    // Collapsed, the panel is one button whose drop-down holds its commands.
+    void SetCollapsed(BOOL bCollapsed);
+    BOOL IsCollapsed() const { return m_bCollapsed; }
+    int GetExpandedWidth() const;
+    int GetCollapsedWidth() const;
+    QToolButton* GetCollapsedButton() const { return m_pCollapsed; }
 
 private:
     friend class CRibbonCategory;
     class QListWidget* NewGallery(QWidget* pParent, UINT nID, const std::vector<CString>& items, int nColumns);
     CRibbonPanel(CRibbonBar* pBar, QWidget* pHost, const CString& strName);
+    QToolButton* NewPanelButton(QAction* pAction, UINT nID);
     CRibbonBar* m_pBar;
     QWidget* m_pBox;
+    QWidget* m_pBody;
+    class QLabel* m_pTitle;
+    QToolButton* m_pCollapsed;
+    class QMenu* m_pCollapsedMenu;
+    BOOL m_bCollapsed = FALSE;
     class QGridLayout* m_pLayout;
     int m_nColumn = 0;
     CString m_strName;
@@ -61,6 +78,9 @@ public:
     CRibbonPanel* GetPanel(int nIndex) const;
     // The first panel of that name, or null.
     CRibbonPanel* FindPanel(LPCTSTR lpszName) const;
+
+    // Panels collapse from the right end until the category fits the width.
+    void FitToWidth(int nWidth);
 
 private:
     friend class CRibbonBar;
@@ -102,10 +122,17 @@ public:
     void SetApplicationButton(LPCTSTR lpszText);
     void AddBackstageCommand(UINT nID, LPCTSTR lpszText = nullptr);
     void AddBackstagePage(LPCTSTR lpszName, std::function<CWnd*(CWnd* pParent)> fn);
+    // The page that opens when the backstage opens with none chosen.
+    void SetBackstageStartPage(LPCTSTR lpszName) { m_strStartPage = lpszName ? CString(lpszName) : CString(); }
     void ShowBackstage(BOOL bShow);
     BOOL IsBackstageVisible() const;
     // Opens a page (by name); the page's window, null for an unknown name.
     CWnd* OpenBackstagePage(LPCTSTR lpszName);
+
+    // The icon of each command's buttons, asked as the command is made (set it before the
+    // categories); a command it gives none gets a tile with the caption's initials.
+    void SetIconSource(std::function<QIcon(UINT nID)> fn) { m_iconSource = std::move(fn); }
+    static QIcon MakeTileIcon(UINT nID, const CString& strCaption);
 
     // Themes: a named style sheet ("Blue", "Silver", "Black") or one of the caller's.
     BOOL SetTheme(LPCTSTR lpszTheme);
@@ -126,6 +153,7 @@ private:
     friend class CRibbonPanel;
     QAction* NewCommand(UINT nID, LPCTSTR lpszText, QObject* pOwner);
     void SendCommand(UINT nID);
+    void RefitCategories();
     std::vector<std::unique_ptr<CRibbonCategory>> m_categories;
     std::vector<QAction*> m_commands;
     std::vector<std::pair<UINT, int>> m_gallerySel;
@@ -135,7 +163,9 @@ private:
         std::unique_ptr<CWnd> host;
         CWnd* content = nullptr;
         int nStack = -1;
+        QToolButton* pButton = nullptr;
     };
+    CString m_strStartPage;
     std::vector<std::unique_ptr<Page>> m_pages;
     Page* m_pShownPage = nullptr;
     void LeaveShownPage();
@@ -148,4 +178,5 @@ private:
     class QStackedWidget* m_pBackstagePages = nullptr;
     BOOL m_bMinimized = FALSE;
     CString m_strTheme;
+    std::function<QIcon(UINT)> m_iconSource;
 };

@@ -418,8 +418,15 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     if ((style & WS_CHILD) && (!pParentWnd || !pParentWnd->GetWidget()))
         return FALSE;
     QWidget* parentWidget = pParentWnd ? pParentWnd->GetWidget() : nullptr;
-    if (!(style & WS_CHILD))
+    if (!(style & WS_CHILD)) {
         parentWidget = nullptr;  // top-level windows have no widget parent
+        // A popup owned by a window of a modal dialog belongs to the dialog, which does not block it.
+        if ((style & WS_POPUP) && pParentWnd && pParentWnd->GetWidget()) {
+            QWidget* top = pParentWnd->GetWidget()->window();
+            if (top && top->isModal())
+                parentWidget = top;
+        }
+    }
     auto* h = new HWND__(this, nullptr);
     m_hWnd = h;
     m_bOwner = TRUE;

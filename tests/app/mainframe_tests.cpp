@@ -895,17 +895,23 @@ TEST_F(XDisplayMainFrame, ScreenShowsTheHomeGroupsInOrder)
          {QStringLiteral("-metric"), QStringLiteral("AE"), grabFile, shotFile, QStringLiteral("null:")}, &err);
     EXPECT_EQ(err.trimmed(), QStringLiteral("0")) << crop.toStdString();
 
-    // In it the HOME tab's group titles stand left to right in their order.
+    // In it the HOME tab's group titles stand left to right in their order (a group folded
+    // for want of room is its one button).
     const std::vector<std::string> order{"File", "Setup", "Print", "Template", "Data", "Operating", "Record"};
     std::vector<int> xs;
     for (const std::string& name : order) {
         int x = -1;
-        for (QLabel* pLabel : pRibbon->findChildren<QLabel*>())
-            if (pLabel->isVisible() && pLabel->text().toStdString() == name) {
-                const QRect rc(pLabel->mapTo(pRibbon, QPoint(0, 0)), pLabel->size());
+        for (QWidget* pTitle : pRibbon->findChildren<QWidget*>()) {
+            auto* pLabel = qobject_cast<QLabel*>(pTitle);
+            auto* pFolded = pTitle->objectName() == QStringLiteral("collapsed_panel") ? qobject_cast<QToolButton*>(pTitle)
+                                                                                     : nullptr;
+            const QString text = pLabel ? pLabel->text() : (pFolded ? pFolded->text() : QString());
+            if (pTitle->isVisible() && (pLabel || pFolded) && text.toStdString() == name) {
+                const QRect rc(pTitle->mapTo(pRibbon, QPoint(0, 0)), pTitle->size());
                 EXPECT_TRUE(QRect(QPoint(0, 0), grab.size()).contains(rc)) << name;
                 x = rc.x();
             }
+        }
         xs.push_back(x);
     }
     EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end()));

@@ -15,6 +15,8 @@
 #include "papertray.h"
 #include "printercaps.h"
 #include "pxexportfiledialog.h"
+#include "edit/foexportchooser.h"
+#include "pxprintprogress.h"
 #include "pxpaperdialogs.h"
 #include "pxpreviewview.h"
 #include "pxprintprogress.h"
@@ -24,13 +26,17 @@
 #include "registry.h"
 #include "uiscript.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -952,6 +958,24 @@ TEST(PreviewView, PrinterListAndPageCountImage)
     EXPECT_FALSE(view.SetUpBar());  // no canvas view, no bar
 }
 
+TEST(ExportFileDialog, IsTheCanvasExportChooserOnceThePrintWindowsAreInstalled)
+{
+    PXInstallPrintWindows();
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CString strPath;
+    // Unanswered, the step names the dialog by its title.
+    EXPECT_FALSE(FOGetExportFileChooser().ChooseExportFile(nullptr, u"Export", u"Bitmap File (*.bmp)|Jpeg File (*.jpg)",
+                                                           u"*.bmp", strPath));
+    ASSERT_EQ(unexpected.size(), 1u);
+    EXPECT_EQ(PdU8(unexpected[0]), "file dialog: Export");
+    script.AnswerFileDialog(u"/tmp/picture.jpg", 2);
+    EXPECT_TRUE(FOGetExportFileChooser().ChooseExportFile(nullptr, u"Export", u"Bitmap File (*.bmp)|Jpeg File (*.jpg)",
+                                                          u"*.bmp", strPath));
+    EXPECT_EQ(PdU8(strPath), "/tmp/picture.jpg");
+    FOSetExportFileChooser(nullptr);
+}
+
 TEST(ExportFileDialog, FilterTypeAndExtensionRules)
 {
     const CString types(u"Bitmap File (*.bmp)|Jpeg File (*.jpg)|Dib File (*.dib)");
@@ -986,6 +1010,44 @@ TEST(ExportFileDialog, FilterTypeAndExtensionRules)
     EXPECT_EQ(limited.GetTypeIndex(), 1);
     EXPECT_EQ(PdU8(CFOFileExportDialog(u"Export", u"'Odd | Kind' (*.odd)|Text (*.txt)", u"").GetDescriptions()[0]),
               "'Odd | Kind' (*.odd)");
+}
+
+TEST(XDisplayExportFileDialog, ChoosingAnotherTypeChangesTheNamesExtension)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+    CFOFileExportDialog dlg(u"Export", u"Bitmap File (*.bmp)|Jpeg File (*.jpg)|Dib File (*.dib)", u"report.v1.bmp");
+    QString strTitle, strShown;
+    int nTypeAfter = 0;
+    // Once the dialog shows: the second type chosen in its type list, then the dialog left.
+    QTimer::singleShot(0, [&] {
+        QFileDialog* pShown = nullptr;
+        xdisplay::WaitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                    pShown = d;
+            return pShown != nullptr;
+        });
+        if (!pShown)
+            return;
+        strTitle = pShown->windowTitle();
+        if (auto* types = pShown->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            types->setCurrentIndex(1);
+            // As a user's choice in the list tells it.
+            emit types->activated(1);
+            emit types->textActivated(types->itemText(1));
+        } else
+            emit pShown->filterSelected(pShown->nameFilters().value(1));
+        xdisplay::Pump(50);
+        nTypeAfter = dlg.GetTypeIndex();
+        if (auto* edit = pShown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            strShown = edit->text();
+        pShown->reject();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(strTitle.toStdString(), "Export");
+    EXPECT_EQ(nTypeAfter, 2);
+    EXPECT_EQ(strShown.toStdString(), "report.jpg");
 }
 
 TEST(XDisplayLayoutPreview, RepetitionPreviewPaintsTheSheetOnScreen)

@@ -517,6 +517,41 @@ TEST_F(PrintOutput, OutputsWhilePrinting)
     EXPECT_TRUE(m_tmpl.IsDesignView());
 }
 
+TEST_F(PrintOutput, ValuesStayAfterAJob)
+{
+    Data({"Name", "Ann", "Bob"});
+    CExtTabModel* pPage = AddPage(200, 100, u"[Name]");
+    struct Case {
+        const char* pszWhat;
+        int nBefore;  // the page's flag before the job
+    };
+    for (const Case& c : {Case{"values shown", 1}, Case{"names shown", 0}}) {
+        SCOPED_TRACE(c.pszWhat);
+        pPage->SetSubstitutionOn(c.nBefore);
+        AfxSetPrintJobConfigure(&PoUseRecordingDC);
+        ASSERT_TRUE(m_view.PreparePrintState(1));
+        m_view.OnFilePrintDirect();
+        AfxSetPrintJobConfigure(nullptr);
+        EXPECT_EQ(pPage->IsSubstitutionOn(), c.nBefore);
+    }
+
+    // An HTML export after the job still holds each record's value.
+    pPage->SetSubstitutionOn(1);
+    AfxSetPrintJobConfigure(&PoUseRecordingDC);
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.OnFilePrintDirect();
+    AfxSetPrintJobConfigure(nullptr);
+    m_view.WorkflowSteps[2] = 1;
+    Prop().m_strWebFolder = PoS(Path(QStringLiteral("web")));
+    Prop().m_strWebNamePattern = u"[Name].htm";
+    Run();
+    for (const char* name : {"Ann", "Bob"}) {
+        const QString page = QString::fromLatin1(PoRead(Path(QStringLiteral("web/Pellarion/%1.htm").arg(QLatin1String(name)))));
+        EXPECT_TRUE(page.contains(QLatin1String(name))) << name << ": " << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("[Name]"))) << name;
+    }
+}
+
 TEST_F(PrintOutput, AreaImagesWhilePrinting)
 {
     Data({"Name", "a", "b"});

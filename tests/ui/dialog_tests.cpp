@@ -349,4 +349,49 @@ TEST(DialogControls, OwnerDrawnButtonAndProgress)
     EXPECT_EQ(prog.GetPos(), 50);
 }
 
+TEST(DialogControls, DropDownsFromATemplateAreOneLineHighWhenClosed)
+{
+    // Each combo box's template height holds a list of 60 units; a button stands right below
+    // the combo box's first line.
+    constexpr UINT IDD_COMBOS = 5002;
+    struct Case {
+        DWORD dwKind;
+        bool bClosedHeight;
+    };
+    const Case cases[] = {{CBS_DROPDOWNLIST, true}, {CBS_DROPDOWN, true}, {CBS_SIMPLE, false}};
+    AFX_DIALOG_TEMPLATE t;
+    t.strCaption = u"Combos";
+    t.rect = CRect(0, 0, 300, 120);
+    for (int i = 0; i < 3; ++i) {
+        const int x = 10 + 95 * i;
+        t.items.push_back({u"COMBOBOX", static_cast<UINT>(1100 + i), u"", 0, CRect(x, 10, x + 80, 70),
+                           WS_TABSTOP | cases[i].dwKind});
+        t.items.push_back({u"BUTTON", static_cast<UINT>(1200 + i), u"Below", 0, CRect(x, 26, x + 80, 40), WS_TABSTOP});
+    }
+    AfxRegisterDialogTemplate(IDD_COMBOS, t);
+    CDialog dlg(IDD_COMBOS);
+    ASSERT_TRUE(dlg.Create(IDD_COMBOS));
+    const auto rectOf = [&](UINT nID) {
+        CRect rc;
+        dlg.GetDlgItem(nID)->GetWindowRect(&rc);
+        dlg.ScreenToClient(&rc);
+        return rc;
+    };
+    const CRect rcFull = AfxMapDialogRect(CRect(0, 10, 80, 70));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const CRect rcCombo = rectOf(1100 + i), rcBelow = rectOf(1200 + i);
+        EXPECT_EQ(rcCombo.top, rcFull.top);
+        EXPECT_EQ(rcCombo.Width(), rcFull.Width());
+        CRect rcBoth;
+        if (cases[i].bClosedHeight) {
+            EXPECT_EQ(rcCombo.Height(), dlg.GetDlgItem(1100 + i)->GetWidget()->sizeHint().height());
+            EXPECT_FALSE(rcBoth.IntersectRect(&rcCombo, &rcBelow));
+        } else {
+            EXPECT_EQ(rcCombo.Height(), rcFull.Height());
+        }
+    }
+    dlg.DestroyWindow();
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
@@ -128,8 +129,9 @@ TEST(Ribbon, MinimiseBackstagePagesOnFirstUseAndThemes)
     EXPECT_EQ(f.ribbon.OpenBackstagePage(u"Recent"), page);
     EXPECT_EQ(g_pagesMade, 1);
     EXPECT_EQ(f.ribbon.OpenBackstagePage(u"Unknown"), nullptr);
-    // A backstage entry runs its command and closes the backstage.
-    for (QToolButton* b : f.ribbon.GetWidget()->findChildren<QToolButton*>())
+    // A backstage entry runs its command and closes the backstage (which lies over the frame's
+    // window).
+    for (QToolButton* b : f.ribbon.GetWidget()->window()->findChildren<QToolButton*>())
         if (b->defaultAction() && b->defaultAction()->data().toUInt() == ID_R_SAVE && b->parentWidget() != nullptr &&
             b->text() == u"Save" && !b->parentWidget()->inherits("QToolBar"))
             b->click();
@@ -170,6 +172,45 @@ TEST(Ribbon, MinimiseBackstagePagesOnFirstUseAndThemes)
     EXPECT_TRUE(f.ribbon.GetWidget()->styleSheet().contains(u"#535353"));
     EXPECT_FALSE(f.ribbon.SetTheme(u"Pink"));
     EXPECT_EQ(f.ribbon.GetTheme(), CString(u"Black"));
+}
+
+TEST(Ribbon, BackstageLiesOverTheWindowAndOpensAtItsStartPage)
+{
+    RibbonFixture f;
+    f.ribbon.AddCategory(u"Home")->AddPanel(u"Clipboard")->AddButton(ID_R_BOLD, u"Bold");
+    f.ribbon.SetApplicationButton(u"File");
+    std::unique_ptr<CWnd> content;
+    for (const char16_t* pszName : {u"Recent", u"Information"})
+        f.ribbon.AddBackstagePage(pszName, [&content](CWnd* parent) {
+            content = std::make_unique<CWnd>();
+            content->Create(nullptr, u"information", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), parent, 0);
+            return content.get();
+        });
+    f.ribbon.SetBackstageStartPage(u"Information");
+    QWidget* window = f.frame->GetWidget();
+    window->resize(800, 600);
+    window->show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QWidget* central = qobject_cast<QMainWindow*>(window)->centralWidget();
+    const QRect rcCentral = central->geometry();
+    f.ribbon.GetApplicationButton()->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.ribbon.IsBackstageVisible());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->GetWindowText(), CString(u"information"));
+    // It covers the window's client area, which keeps its place and size.
+    auto* pBackstage = window->findChild<QWidget*>(QStringLiteral("backstage"));
+    ASSERT_NE(pBackstage, nullptr);
+    EXPECT_TRUE(pBackstage->geometry().contains(rcCentral))
+        << pBackstage->geometry().y() << " " << rcCentral.y();
+    EXPECT_EQ(central->geometry(), rcCentral);
+    window->resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pBackstage->width(), 900);
+    EXPECT_EQ(pBackstage->geometry().bottom(), window->height() - 1);
+    f.ribbon.ShowBackstage(FALSE);
+    EXPECT_FALSE(pBackstage->isVisible());
 }
 
 }  // namespace

@@ -30,6 +30,8 @@
 #include <QWindow>
 #include <QWidget>
 
+#include <QToolTip>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -745,6 +747,7 @@ TEST_F(XDisplayLineTextDialogs, LinePropertiesDrivenByTheMouseAndKeysGiveTheValu
     // A steady caret, so the screenshot and the grab show the same edit box.
     const int nFlashTime = QApplication::cursorFlashTime();
     QApplication::setCursorFlashTime(0);
+    COLORREF crPicked = RGB(0, 0, 0);
     script.RunDialog([&](CDialog& d) {
         auto& dlg = static_cast<CFOLinePropDlg&>(d);
         QWidget* w = d.GetWidget();
@@ -770,9 +773,28 @@ TEST_F(XDisplayLineTextDialogs, LinePropertiesDrivenByTheMouseAndKeysGiveTheValu
                        &compared);
         EXPECT_EQ(compared.trimmed(), QStringLiteral("0"));
 
-        // A colour picked (the picker's popup takes no clicks while a modal dialog is up on xcb).
+        // A colour cell clicked in the button's popup reaches the dialog.
         CRect rc;
-        dlg.GetColorButton().SetColor(FOPColorPickerList::GetStandardEntry(15).crColor);
+        dlg.GetColorButton().GetClientRect(&rc);
+        ClickAt(dlg.GetColorButton(), rc.CenterPoint());
+        FOPPickerBaseWnd& popup = dlg.GetColorButton().GetPopup();
+        ASSERT_TRUE(xdisplay::WaitFor([&] {
+            QWidget* pw = popup.GetWidget();
+            return popup.GetState() == FOPPickerBaseWnd::kStateOpen && pw && pw->windowHandle() &&
+                   pw->windowHandle()->isExposed();
+        }));
+        xdisplay::Pump(200);
+        CPoint cell = popup.GetItemRect(2 + 15).CenterPoint();
+        popup.ClientToScreen(&cell);
+        Xdo({QStringLiteral("mousemove"), QString::number(cell.x), QString::number(cell.y)}, 80);
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return popup.GetHotIndex() == 2 + 15; }))
+            << "hot item " << popup.GetHotIndex();
+        QToolTip::hideText();
+        Xdo({QStringLiteral("click"), QStringLiteral("1")}, 300);
+        EXPECT_TRUE(xdisplay::WaitFor([&] { return dlg.m_crLine != RGB(0, 0, 0); })) << "state " << popup.GetState();
+        crPicked = dlg.GetColorButton().GetColor();
+        EXPECT_EQ(dlg.m_crLine, crPicked);
+        EXPECT_EQ(popup.GetState(), FOPPickerBaseWnd::kStateClosed);
         EXPECT_EQ(dlg.GetSample().GetShape().GetLineColor(), dlg.m_crLine);
 
         // The start arrow width typed, then Return takes OK.
@@ -790,7 +812,8 @@ TEST_F(XDisplayLineTextDialogs, LinePropertiesDrivenByTheMouseAndKeysGiveTheValu
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(dlg.m_bModified);
     EXPECT_EQ(dlg.m_nStartArrowWidth, 30);
-    EXPECT_EQ(dlg.m_crLine, FOPColorPickerList::GetStandardEntry(15).crColor);
+    EXPECT_NE(crPicked, RGB(0, 0, 0));
+    EXPECT_EQ(dlg.m_crLine, crPicked);
     QApplication::setCursorFlashTime(nFlashTime);
     if (pActive)
         pActive->activateWindow();

@@ -33,6 +33,8 @@
 #include <QStandardPaths>
 #include <QWindow>
 #include <QImage>
+#include "gdiobj.h"
+
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -143,6 +145,30 @@ TEST(FillPropDlg, TheColourButtonsDrawTheirColours)
             for (int x = 0; x < shot.width(); ++x)
                 n += (shot.pixel(x, y) & 0xFFFFFF) == (want & 0xFFFFFF) ? 1 : 0;
         EXPECT_GT(n, 20) << "the swatch is drawn";
+    }
+    dlg.DestroyWindow();
+}
+
+TEST(FillPropDlg, TabsShowTheirPicturesOfTheTabBitmap)
+{
+    CFOFillPropDlg dlg;
+    ASSERT_TRUE(dlg.Create(CFOFillPropDlg::IDD));
+    auto* bar = qobject_cast<QTabBar*>(dlg.GetTabCtrl().GetWidget());
+    ASSERT_NE(bar, nullptr);
+    // The pictures 5, 7 and 9 of the strip: each its own, magenta left transparent.
+    CBitmap strip;
+    ASSERT_TRUE(strip.LoadBitmap(28024));
+    ASSERT_NE(strip.GetImage(), nullptr);
+    EXPECT_EQ(strip.GetImage()->size(), QSize(13 * 16, 16));
+    std::vector<QImage> shown;
+    for (int i = 0; i < 3; ++i) {
+        const QImage img = bar->tabIcon(i).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(img.isNull()) << i;
+        EXPECT_EQ(qAlpha(img.pixel(15, 15)), 0) << i;
+        EXPECT_EQ(qAlpha(img.pixel(7, 7)), 255) << i;
+        for (const QImage& other : shown)
+            EXPECT_NE(other, img) << i;
+        shown.push_back(img);
     }
     dlg.DestroyWindow();
 }

@@ -5,6 +5,14 @@
 #include "gdiobj.h"
 #include "support/foglobals.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+
 namespace {
 
 CRect FpUnits(int x, int y, int cx, int cy) { return CRect(x, y, x + cx, y + cy); }
@@ -82,6 +90,61 @@ CRect FpItemRect(CWnd* pDlg, UINT nID)
     return rc;
 }
 
+// The tab images: a strip of thirteen 16 x 16 pictures on magenta; the tabs use the pattern
+// (5), gradient (7) and texture (9) pictures.
+constexpr UINT kFpTabBitmap = 28024;
+constexpr int kFpTabImage = 16;
+constexpr int kFpTabImages = 13;
+
+void FpRegisterTabBitmap()
+{
+    CBitmap probe;
+    if (probe.LoadBitmap(kFpTabBitmap))
+        return;
+    QImage img(kFpTabImage * kFpTabImages, kFpTabImage, QImage::Format_RGB32);
+    img.fill(QColor(255, 0, 255));
+    QPainter p(&img);
+    const QColor ink(60, 60, 70);
+    for (int i = 0; i < kFpTabImages; ++i) {
+        const QRect r(i * kFpTabImage + 1, 1, kFpTabImage - 3, kFpTabImage - 3);
+        p.setPen(ink);
+        switch (i) {
+        case 5:  // cross-hatched square
+            p.setBrush(QBrush(QColor(70, 120, 190), Qt::DiagCrossPattern));
+            p.drawRect(r);
+            break;
+        case 7: {  // blue to white
+            QLinearGradient g(r.topLeft(), r.bottomRight());
+            g.setColorAt(0, QColor(40, 90, 180));
+            g.setColorAt(1, QColor(240, 245, 255));
+            p.setBrush(g);
+            p.drawRect(r);
+            break;
+        }
+        case 9:  // bricks
+            p.setBrush(QColor(196, 110, 60));
+            p.drawRect(r);
+            p.setPen(QColor(240, 220, 200));
+            for (int y = r.top() + 4; y < r.bottom(); y += 4)
+                p.drawLine(r.left() + 1, y, r.right() - 1, y);
+            for (int y = r.top(), k = 0; y < r.bottom(); y += 4, ++k)
+                for (int x = r.left() + (k % 2 ? 2 : 5); x < r.right(); x += 6)
+                    p.drawLine(x, y + 1, x, std::min(y + 3, r.bottom() - 1));
+            break;
+        default:  // a plain swatch of its own shade
+            p.setBrush(QColor::fromHsv((i * 27) % 360, 90, 220));
+            p.drawRect(r);
+            break;
+        }
+    }
+    p.end();
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    GdiRegisterBitmapResource(kFpTabBitmap, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 }  // namespace
 
 CFOFillPropDlg::CFOFillPropDlg(CWnd* pParent) : CFOFillPropDlg(IDD, pParent) {}
@@ -140,9 +203,13 @@ void CFOFillPropDlg::InitFill()
         m_wndImage.m_pPalette->SelectValue(m_nImageIndex);
     }
 
-    m_tab.InsertItem(kTabPattern, FpString(28198, u"  Pattern  ").GetString());
-    m_tab.InsertItem(kTabGradient, FpString(28199, u"  Gradient ").GetString());
-    m_tab.InsertItem(kTabTexture, FpString(28200, u"  Texture  ").GetString());
+    FpRegisterTabBitmap();
+    if (!m_tabImages.GetSafeHandle())
+        m_tabImages.Create(kFpTabBitmap, kFpTabImage, 1, RGB(255, 0, 255));
+    m_tab.SetImageList(&m_tabImages);
+    m_tab.InsertItem(kTabPattern, FpString(28198, u"  Pattern  ").GetString(), 5);
+    m_tab.InsertItem(kTabGradient, FpString(28199, u"  Gradient ").GetString(), 7);
+    m_tab.InsertItem(kTabTexture, FpString(28200, u"  Texture  ").GetString(), 9);
 
     m_sample.FOSubclassDlgItem(kSampleID, this);
     m_sample.SetBackColor(m_crBack);

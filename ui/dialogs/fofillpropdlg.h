@@ -7,6 +7,7 @@
 #include "controls/fofillsamplebutton.h"
 #include "pickers/focolorpicker.h"
 #include "pickers/fopalettewnd.h"
+#include "imagelist.h"
 #include "spinctrl.h"
 
 class CFOFillPropDlg : public CCenteredDialog {
@@ -62,6 +63,7 @@ protected:
     virtual BOOL IsChanged() const;
 
     CTabCtrl m_tab;
+    CImageList m_tabImages;
     FOPDropDownColorPickerButton m_btnFore;
     FOPDropDownColorPickerButton m_btnBack;
     CFOBrushTypeWnd m_wndBrush;

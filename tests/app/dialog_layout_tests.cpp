@@ -1,0 +1,60 @@
+// The processor's dialogs as their templates make them: no closed drop-down list lies over
+// another control and every caption fits its control at the default font.
+#include "aboutdlg.h"
+#include "docdialogs.h"
+#include "schedulertaskdlg.h"
+#include "templateprompts.h"
+#include "welcomedlg.h"
+
+#include "../support/dialog_layout.h"
+
+#include "manager/extabmodelmanager.h"
+#include "autoprintdlg.h"
+#include "hotfolder.h"
+#include "languagedlg.h"
+#include "netdialogs.h"
+#include "pxexportdialogs.h"
+#include "pxpaperdialogs.h"
+#include "pxsetupdialogs.h"
+#include "wnd_p.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+TEST(ProcessorDialogs, DropDownsCoverNothingAndCaptionsFit)
+{
+    ui::EnsureApplication();
+    // Making each dialog registers its template.
+    CExtTabModelManager tmpl;
+    CImageOptionDlg options(&tmpl, 0);
+    CSchedulerQueueList queues;
+    CQueueDlg queue(&queues, 0);
+    CSchedulerQueue q;
+    CTaskSetupDlg task(CSchedulerTask(), &q, 0);
+    CFolderMonitor monitor([](const PrintRequest&) { return 0; });
+    CSchedulerTaskDlg scheduler(monitor);
+    const std::unique_ptr<CDialog> dialogs[] = {
+        std::make_unique<CCommentsDlg>(),       std::make_unique<COpenSampleDlg>(),
+        std::make_unique<CPageListDlg>(),       std::make_unique<CPermitPasswordDlg>(),
+        std::make_unique<CDocumentPasswordDlg>(), std::make_unique<CWelcomeDlg>(),
+        std::make_unique<CPaperSetupDlg>(),     std::make_unique<CZelPreviewDialog>(),
+        std::make_unique<CAutoPrintOptionsDlg>(), std::make_unique<CServerPortDlg>(),
+        std::make_unique<CDbServerDlg>(),       std::make_unique<CLanguageDlg>(CLanguageDlg::kBuiltInLanguage),
+    };
+    std::vector<UINT> ids{IDD_PX_IMAGE_EXPORT, IDD_PX_WEB_EXPORT, IDD_PX_IMAGE_OPTION, UINT(CQueueDlg::IDD),
+                          UINT(CTaskSetupDlg::IDD), UINT(CSchedulerTaskDlg::IDD)};
+    for (const auto& pDialog : dialogs)
+        ids.push_back(pDialog->m_nIDTemplate);
+    for (UINT nID : ids) {
+        const std::vector<std::string> overlaps = dialoglayout::DropDownOverlaps(nID);
+        EXPECT_TRUE(overlaps.empty()) << "dialog " << nID << ": " << overlaps.front();
+        for (const std::string& cut : dialoglayout::CutCaptions(nID))
+            ADD_FAILURE() << "dialog " << nID << " cuts " << cut;
+    }
+}
+
+}  // namespace

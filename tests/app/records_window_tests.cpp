@@ -1,0 +1,532 @@
+// The processor as a user meets it with the bundled sample open: moving through the records
+// repaints the canvas, the print preview takes the window's place and steps through the records,
+// the document's Save and Close commands, the window's size, and the ribbon's buttons.
+#include "childframe.h"
+#include "mainframe.h"
+#include "processorapp.h"
+#include "quorvantisdoc.h"
+#include "quorvantisview.h"
+
+#include "../support/tempfolder.h"
+#include "../support/xdisplay_tools.h"
+
+#include "dc.h"
+#include "dockpane.h"
+#include "page/fodatamodel.h"
+#include "languagedlg.h"
+#include "print.h"
+#include "programfolders.h"
+#include "pxpreviewview.h"
+#include "pxsetupdialogs.h"
+#include "pxtabpageview.h"
+#include "registry.h"
+#include "ribbon.h"
+#include "systemconfig.h"
+#include "uiscript.h"
+#include "view/fodrawview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QMdiArea>
+#include <QStandardPaths>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RcEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ui::EnsureApplication(); }
+};
+const auto* const kRcEnv = ::testing::AddGlobalTestEnvironment(new RcEnvironment);
+
+CString RcS(const std::string& s) { return CString::FromUtf8(s); }
+
+// The texts one page of the print view draws.
+std::string RcPageTexts(CView& view, CPrintInfo& info, UINT nPage)
+{
+    CRecordingDC dc(794, 1123, 96);
+    dc.m_bPrinting = TRUE;
+    info.m_nCurPage = nPage;
+    view.OnPrepareDC(&dc, &info);
+    info.m_rectDraw.SetRect(0, 0, 794, 1123);
+    view.OnPrint(&dc, &info);
+    std::string out;
+    for (const CString& s : dc.GetCalls())
+        out += s.ToUtf8() + "\n";
+    return out;
+}
+
+// The processor started as its program starts, settings and data of this test alone, the
+// sample beside its data.
+class RecordsApp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_strOldSettings = GetSettingsRoot();
+        SetSettingsRoot(RcS(m_dir / "config"));
+        SetDataRoot(RcS(m_dir / "data"));
+        SetModuleFolder(RcS(m_dir.path()));
+        CLanguageDlg::WriteStoredLanguage(CLanguageDlg::kBuiltInLanguage);
+        for (const char* name : {"sample.kbt", "sample.csv"})
+            std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/examples/" + name, m_dir / name);
+    }
+    void TearDown() override
+    {
+        if (m_pApp) {
+            m_pApp->CloseAllDocuments(FALSE);
+            if (m_pApp->m_pMainWnd)
+                m_pApp->m_pMainWnd->DestroyWindow();
+            m_pApp->m_pMainWnd = nullptr;
+            m_pApp->ExitInstance();
+            m_pApp.reset();
+        }
+        GetSystemConfig() = CSystemConfig();
+        SetModuleFolder(CString());
+        SetDataRoot(CString());
+        SetSettingsRoot(m_strOldSettings);
+    }
+    CMainFrame* Start()
+    {
+        m_pApp = std::make_unique<CProcessorApp>();
+        m_pApp->SetRegistryKey(CProcessorApp::kRegistryKey);
+        m_pApp->WriteProfileInt(u"Setting", u"ShowWellcome", 0);
+        EXPECT_TRUE(m_pApp->InitInstance());
+        return dynamic_cast<CMainFrame*>(m_pApp->m_pMainWnd);
+    }
+    CQuorvantisDoc* OpenSample()
+    {
+        return dynamic_cast<CQuorvantisDoc*>(m_pApp->OpenDocumentFile(RcS(m_dir / "sample.kbt")));
+    }
+    static CQuorvantisView* ShownView(CMainFrame* pMain)
+    {
+        auto* pChild = dynamic_cast<CChildFrame*>(pMain->MDIGetActive());
+        if (!pChild)
+            return nullptr;
+        CFOMultiPageTabWnd& tabs = pChild->GetPageTabs();
+        return dynamic_cast<CQuorvantisView*>(tabs.GetPageViewAt(tabs.GetActivePageIndex()));
+    }
+    void Command(CMainFrame* pMain, UINT nID) { pMain->SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0); }
+
+    TempFolder m_dir;
+    CString m_strOldSettings;
+    std::unique_ptr<CProcessorApp> m_pApp;
+};
+
+class XDisplayRecords : public RecordsApp {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        for (const char* tool : {"xdotool", "import", "compare"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        RecordsApp::SetUp();
+    }
+    static bool Exposed(QWidget* w)
+    {
+        return w->isVisible() && w->window()->windowHandle() && w->window()->windowHandle()->isExposed();
+    }
+    // What the screen shows of the widget against the widget's own drawing.
+    QString ScreenAgainstGrab(QWidget* w, const QString& tag)
+    {
+        const QImage grab = w->grab().toImage();
+        return xdisplay::ScreenDiff(grab, QRect(w->mapToGlobal(QPoint(0, 0)), w->size()),
+                                    QString::fromStdString(m_dir.path()), tag);
+    }
+    QImage Shot(QWidget* w, const QString& tag)
+    {
+        ScreenAgainstGrab(w, tag);
+        return QImage(QString::fromStdString(m_dir / (tag.toStdString() + "_shot.png")));
+    }
+};
+
+TEST_F(XDisplayRecords, NextRecordRepaintsTheCanvasWithTheSecondRecord)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    CQuorvantisDoc* pDoc = OpenSample();
+    ASSERT_NE(pDoc, nullptr);
+    CQuorvantisView* pView = ShownView(pMain);
+    ASSERT_NE(pView, nullptr);
+    QWidget* w = pView->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return Exposed(w); }));
+
+    Command(pMain, ID_QV_FIRST_RECORD);
+    xdisplay::Pump(400);
+    ASSERT_EQ(pDoc->GetCurrentRecordGroup(), 0);
+    const QImage first = Shot(w, QStringLiteral("first"));
+    ASSERT_FALSE(first.isNull());
+
+    // Moving on redraws what the window shows at once: no scroll, no other repaint asked.
+    Command(pMain, ID_QV_NEXT_RECORD);
+    xdisplay::Pump(400);
+    ASSERT_EQ(pDoc->GetCurrentRecordGroup(), 1);
+    const QImage second = Shot(w, QStringLiteral("second"));
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(first != second) << "the screen kept its picture";
+    // What the canvas draws from scratch is what the screen already shows.
+    const BOOL bWhole = TRUE;
+    pView->InvalidateDocRect(FALSE, FALSE, &bWhole);
+    xdisplay::Pump(300);
+    EXPECT_EQ(ScreenAgainstGrab(w, QStringLiteral("redrawn")), QStringLiteral("0"));
+    // And it is the second record's page.
+    CFODataModel* pPage = pView->GetCurrentModel();
+    ASSERT_NE(pPage, nullptr);
+    CRecordingDC dc(w->width(), w->height(), 96);
+    dc.SetLogTextState(TRUE);
+    pPage->DrawShapes(&dc, CRect(-100000, -100000, 100000, 100000));
+    std::string texts;
+    for (const CString& s : dc.GetCalls())
+        texts += s.ToUtf8() + "\n";
+    EXPECT_NE(texts.find("Bruno Conti"), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("Ann Berg"), std::string::npos) << texts;
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
+TEST_F(XDisplayRecords, PreviewTakesTheWindowAndNextShowsTheSecondRecord)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(OpenSample(), nullptr);
+    CQuorvantisView* pView = ShownView(pMain);
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return Exposed(pView->GetWidget()); }));
+
+    // The options dialog comes first; OK with every record.
+    bool bAsked = false;
+    script.RunDialog([&](CDialog& dlg) {
+        bAsked = dlg.IsKindOf(RUNTIME_CLASS(CZelPreviewDialog));
+        dlg.CheckRadioButton(3918, 3921, 3919);
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    Command(pMain, ID_PX_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(bAsked);
+    CFOPreviewView* pPreview = nullptr;
+    ASSERT_TRUE(xdisplay::WaitFor([&] {
+        pPreview = dynamic_cast<CFOPreviewView*>(pMain->CFrameWnd::GetActiveView());
+        return pPreview && Exposed(pPreview->GetWidget());
+    }));
+    xdisplay::Pump(400);
+
+    // The preview stands in the place of the child windows, which are hidden.
+    QWidget* pw = pPreview->GetWidget();
+    EXPECT_FALSE(pMain->GetMdiArea()->isVisible());
+    EXPECT_GT(pw->height(), pMain->GetWidget()->height() / 2);
+    // The printer list stands second on the bar, between Print and Next.
+    ASSERT_NE(pPreview->GetPrinterBox(), nullptr);
+    {
+        CFOPreviewBar* pBarOfView = pView->GetPreviewBar();
+        ASSERT_NE(pBarOfView, nullptr);
+        const auto xOf = [](CWnd* w) { return w->GetWidget()->geometry().x(); };
+        const int xList = xOf(pPreview->GetPrinterBox());
+        EXPECT_GT(xList, xOf(pBarOfView->GetButton(ID_PREVIEW_PRINT)));
+        EXPECT_LT(xList, xOf(pBarOfView->GetButton(ID_PREVIEW_NEXT)));
+        EXPECT_TRUE(pPreview->GetPrinterBox()->GetWidget()->isVisible());
+    }
+    EXPECT_EQ(pPreview->GetCurrentPage(), 1u);
+    EXPECT_EQ(ScreenAgainstGrab(pw, QStringLiteral("page1")), QStringLiteral("0"));
+    const QImage page1 = Shot(pw, QStringLiteral("page1b"));
+    const std::string texts1 = RcPageTexts(*pView, *pPreview->GetPrintInfo(), 1);
+    EXPECT_NE(texts1.find("Ann Berg"), std::string::npos) << texts1;
+
+    // A click on Next shows the second record's page.
+    CFOPreviewBar* pBar = pView->GetPreviewBar();
+    ASSERT_NE(pBar, nullptr);
+    CButton* pNext = pBar->GetButton(ID_PREVIEW_NEXT);
+    ASSERT_NE(pNext, nullptr);
+    QWidget* nw = pNext->GetWidget();
+    const QPoint at = nw->mapToGlobal(QPoint(nw->width() / 2, nw->height() / 2));
+    xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                               QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pPreview->GetCurrentPage() == 2u; }, 3000));
+    xdisplay::Pump(400);
+    EXPECT_EQ(ScreenAgainstGrab(pw, QStringLiteral("page2")), QStringLiteral("0"));
+    EXPECT_TRUE(Shot(pw, QStringLiteral("page2b")) != page1) << "the screen kept page 1";
+    const std::string texts2 = RcPageTexts(*pView, *pPreview->GetPrintInfo(), 2);
+    EXPECT_NE(texts2.find("Bruno Conti"), std::string::npos) << texts2;
+
+    // Closing gives the window back to the child frames.
+    pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
+    xdisplay::Pump(200);
+    EXPECT_TRUE(pMain->GetMdiArea()->isVisible());
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
+// ---- Save and Close through the commands
+
+TEST_F(RecordsApp, SaveAndCloseCommandsReachTheDocument)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    CQuorvantisDoc* pDoc = OpenSample();
+    ASSERT_NE(pDoc, nullptr);
+    const std::string path = m_dir / "sample.kbt";
+    std::filesystem::resize_file(path, 0);  // what a save writes back is seen
+
+    pDoc->SetModifiedFlag(TRUE);
+    Command(pMain, ID_FILE_SAVE);
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+
+    // Close: the document and its window go (it saves itself on the way).
+    Command(pMain, ID_FILE_CLOSE);
+    std::vector<CString> open;
+    m_pApp->GetOpenDocumentPaths(open);
+    EXPECT_TRUE(open.empty());
+    EXPECT_EQ(pMain->MDIGetActive(), nullptr);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
+// The steps of a session end to end, the last preview left open when the window closes: under
+// the address checker every step and the exit are clean.
+TEST_F(RecordsApp, DataPreviewSaveCloseAndExitEndCleanly)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    const auto preview = [&] {
+        script.RunDialog([](CDialog& dlg) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
+        Command(pMain, ID_PX_FILE_PRINT_PREVIEW);
+        return dynamic_cast<CFOPreviewView*>(pMain->CFrameWnd::GetActiveView());
+    };
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        SCOPED_TRACE(nRound);
+        ASSERT_NE(OpenSample(), nullptr);
+        Command(pMain, ID_QV_DATA_VIEWER);
+        Command(pMain, ID_QV_NEXT_RECORD);
+        CFOPreviewView* pPreview = preview();
+        ASSERT_NE(pPreview, nullptr);
+        pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_NEXT, 0), 0);
+        // The second time the document closes under its open preview.
+        if (nRound == 0)
+            pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
+        xdisplay::Pump(50);
+        Command(pMain, ID_FILE_SAVE);
+        Command(pMain, ID_FILE_CLOSE);
+        xdisplay::Pump(50);
+        EXPECT_EQ(pMain->MDIGetActive(), nullptr);
+        EXPECT_FALSE(pMain->IsInPreviewMode());
+    }
+    ASSERT_NE(OpenSample(), nullptr);
+    ASSERT_NE(preview(), nullptr);
+    script.AnswerMessageBox(IDNO);  // the preview marked the page changed
+    pMain->SendMessage(WM_CLOSE);
+    xdisplay::Pump(50);
+    EXPECT_EQ(m_pApp->m_pMainWnd, nullptr);
+    for (const CString& s : unexpected)
+        ADD_FAILURE() << s.ToUtf8();
+    EXPECT_EQ(m_pApp->ExitInstance(), 0);
+    m_pApp.reset();
+}
+
+TEST_F(RecordsApp, MainWindowOpensOverMostOfTheScreenAndComesBackAsItWasLeft)
+{
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget* w = pMain->GetWidget();
+    const QRect first = w->normalGeometry();
+    // Four fifths of the screen, no narrower than the window can be.
+    EXPECT_EQ(first.height(), avail.height() * 4 / 5);
+    EXPECT_EQ(first.width(), std::max(avail.width() * 4 / 5, w->minimumSizeHint().width()));
+    EXPECT_EQ(first.center().y(), avail.center().y());
+
+    // Moved and sized, then closed: the next start opens it there.
+    const QRect moved(avail.x() + 20, avail.y() + 30, first.width() + 10, avail.height() * 2 / 3);
+    pMain->GetWidget()->setGeometry(moved);
+    pMain->SendMessage(WM_CLOSE);
+    ASSERT_EQ(m_pApp->m_pMainWnd, nullptr);
+    m_pApp->ExitInstance();
+    m_pApp.reset();
+    pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    EXPECT_EQ(pMain->GetWidget()->normalGeometry(), moved);
+}
+
+// Every button of the ribbon's tabs, with its command id.
+std::vector<QToolButton*> RcRibbonButtons(QWidget* pRibbon)
+{
+    std::vector<QToolButton*> out;
+    for (QToolButton* b : pRibbon->findChildren<QToolButton*>())
+        if (b->objectName().startsWith(QStringLiteral("command_")))
+            out.push_back(b);
+    return out;
+}
+
+TEST_F(RecordsApp, RibbonButtonsHaveIconsAndWholeCaptionsAndFoldWhenNarrow)
+{
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    QWidget* w = pMain->GetWidget();
+    QWidget* pRibbon = pMain->GetRibbon()->GetWidget();
+    w->show();  // a run without a screen keeps the window hidden
+    const auto atWidth = [&](int nWidth) {
+        w->resize(nWidth, 800);
+        xdisplay::Pump(50);
+    };
+    for (int nCategory = 0; nCategory < pMain->GetRibbon()->GetCategoryCount(); ++nCategory) {
+        SCOPED_TRACE(nCategory);
+        pMain->GetRibbon()->SetActiveCategory(nCategory);
+        atWidth(1280);
+        int nShown = 0;
+        for (QToolButton* b : RcRibbonButtons(pRibbon)) {
+            if (!b->isVisibleTo(pRibbon))
+                continue;
+            EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+            // A panel folded into its drop-down at this width shows its commands there.
+            if (!b->isVisible())
+                continue;
+            ++nShown;
+            const int nText = b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width();
+            EXPECT_LE(nText, b->width()) << b->text().toStdString() << " in " << b->width();
+        }
+        EXPECT_GT(nShown, 0);
+    }
+
+    // Narrow, panels fold from the right into one button whose drop-down runs their commands.
+    pMain->GetRibbon()->SetActiveCategory(0);
+    atWidth(640);
+    CRibbonCategory* pHome = pMain->GetRibbon()->GetCategory(0);
+    ASSERT_NE(pHome, nullptr);
+    CRibbonPanel* pLast = pHome->GetPanel(pHome->GetPanelCount() - 1);
+    EXPECT_TRUE(pLast->IsCollapsed());
+    EXPECT_FALSE(pHome->GetPanel(0)->IsCollapsed());
+    QToolButton* pFolded = pLast->GetCollapsedButton();
+    EXPECT_TRUE(pFolded->isVisible());
+    std::vector<UINT> ids;
+    for (QAction* a : pFolded->menu()->actions())
+        ids.push_back(a->data().toUInt());
+    std::vector<UINT> expected;
+    for (int i = 0; i < pLast->GetControlCount(); ++i)
+        expected.push_back(pLast->GetControlID(i));
+    EXPECT_EQ(ids, expected);
+    // Wide again, every panel is open.
+    atWidth(1800);
+    for (int i = 0; i < pHome->GetPanelCount(); ++i)
+        EXPECT_FALSE(pHome->GetPanel(i)->IsCollapsed()) << i;
+}
+
+TEST_F(RecordsApp, CascadeWindowsListsTheOpenWindows)
+{
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(OpenSample(), nullptr);
+    std::filesystem::copy_file(m_dir / "sample.kbt", m_dir / "second.kbt");
+    ASSERT_NE(m_pApp->OpenDocumentFile(RcS(m_dir / "second.kbt")), nullptr);
+    auto* pButton = pMain->GetRibbon()->GetWidget()->findChild<QToolButton*>(QStringLiteral("command_57650"));
+    ASSERT_NE(pButton, nullptr);
+    ASSERT_NE(pButton->menu(), nullptr);
+    emit pButton->menu()->aboutToShow();
+    const QList<QAction*> entries = pButton->menu()->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(entries[0]->text().contains(QStringLiteral("sample"))) << entries[0]->text().toStdString();
+    EXPECT_TRUE(entries[1]->isChecked());
+    // Choosing the first entry makes its window the active one.
+    entries[0]->trigger();
+    EXPECT_EQ(pMain->MDIGetActive(), pMain->GetChildFrames().front());
+}
+
+TEST_F(RecordsApp, RecentPageShowsTheOpenedTemplate)
+{
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(OpenSample(), nullptr);
+    std::vector<CString> recent;
+    m_pApp->GetRecentFiles(recent);
+    ASSERT_FALSE(recent.empty());
+    EXPECT_EQ(recent.front().ToUtf8(), m_dir / "sample.kbt");
+    pMain->GetWidget()->show();  // a run without a screen keeps the window hidden
+    CWnd* pPage = pMain->GetRibbon()->OpenBackstagePage(u"Recent");
+    ASSERT_NE(pPage, nullptr);
+    const QList<QListWidget*> lists = pPage->GetWidget()->findChildren<QListWidget*>();
+    ASSERT_EQ(lists.size(), 1);
+    QListWidget* l = lists.front();
+    ASSERT_EQ(l->count(), 1);
+    // The entry is drawn: its row carries the path's dark letters.
+    xdisplay::Pump(50);
+    const QRect rc = l->visualItemRect(l->item(0));
+    const QImage row = l->viewport()->grab(rc).toImage();
+    int nInk = 0;
+    for (int y = 0; y < row.height(); ++y)
+        for (int x = 0; x < row.width(); ++x)
+            nInk += qGray(row.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(nInk, 20);
+    pMain->GetRibbon()->ShowBackstage(FALSE);
+}
+
+TEST_F(RecordsApp, FirstStartInstallsTheBundledSampleWhichTheTemplateListShows)
+{
+    // The program's own Samples folder, as the build lays it out beside the program.
+    std::filesystem::create_directories(m_dir / "Samples");
+    for (const char* name : {"sample.kbt", "sample.csv"})
+        std::filesystem::copy_file(m_dir / name, m_dir / "Samples/" + name);
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    const std::string samples = GetSamplesFolder().ToUtf8();
+    EXPECT_TRUE(std::filesystem::exists(samples + "/sample.kbt"));
+    EXPECT_TRUE(std::filesystem::exists(samples + "/sample.csv"));
+    pMain->GetWidget()->show();  // a run without a screen keeps the window hidden
+    xdisplay::Pump(50);
+    QStringList names;
+    CDockablePane* pPane = pMain->GetPane(ID_PANE_TEMPLATES);
+    ASSERT_NE(pPane, nullptr);
+    ASSERT_NE(pPane->GetContent(), nullptr);
+    for (QTreeWidget* t : pPane->GetContent()->GetWidget()->findChildren<QTreeWidget*>())
+        for (QTreeWidgetItem* it = t->topLevelItem(0); it; it = t->itemBelow(it))
+            names << it->text(0);
+    EXPECT_TRUE(names.contains(QStringLiteral("sample"))) << names.join(u'|').toStdString();
+
+    // A user's own samples are left as they are at the next start.
+    std::filesystem::remove(samples + "/sample.csv");
+    m_pApp->CloseAllDocuments(FALSE);
+    m_pApp->m_pMainWnd->DestroyWindow();
+    m_pApp->m_pMainWnd = nullptr;
+    m_pApp->ExitInstance();
+    m_pApp.reset();
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(samples + "/sample.csv"));
+}
+
+TEST_F(RecordsApp, WorkflowDesignCommandShowsTheDesignerPage)
+{
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(OpenSample(), nullptr);
+    pMain->GetWidget()->show();  // a run without a screen keeps the window hidden
+    Command(pMain, 32830);
+    xdisplay::Pump(50);
+    EXPECT_TRUE(pMain->GetRibbon()->IsBackstageVisible());
+    auto* pStack = pMain->GetWidget()->findChild<QWidget*>(QStringLiteral("backstage"));
+    ASSERT_NE(pStack, nullptr);
+    const QList<QStackedWidget*> stacks = pStack->findChildren<QStackedWidget*>();
+    ASSERT_FALSE(stacks.isEmpty());
+    QWidget* pShown = stacks.front()->currentWidget();
+    ASSERT_NE(pShown, nullptr);
+    EXPECT_TRUE(pShown->isVisible());
+    EXPECT_EQ(pShown->windowTitle().toStdString(), "Workflow Design");
+    pMain->GetRibbon()->ShowBackstage(FALSE);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#pragma once
+// The layout of a dialog template as the window layer makes it: which visible controls lie over
+// a closed drop-down list.
+#include "dialog.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QVariant>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace dialoglayout {
+
+// "combo id over control id" for each visible control that a closed drop-down covers; group
+// boxes frame others and are left out (controls are taken as the dialog made them, so labels
+// sharing the static id are told apart).
+inline std::vector<std::string> DropDownOverlaps(UINT nIDTemplate)
+{
+    std::vector<std::string> out;
+    if (!AfxFindDialogTemplate(nIDTemplate))
+        return {"template " + std::to_string(nIDTemplate) + " is not registered"};
+    CDialog dlg(nIDTemplate);
+    if (!dlg.Create(nIDTemplate))
+        return {"template " + std::to_string(nIDTemplate) + " makes no window"};
+    QWidget* pDialog = dlg.GetWidget();
+    const QList<QWidget*> controls = pDialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const auto wndOf = [](QWidget* w) -> CWnd* {
+        HWND h = static_cast<HWND>(w->property("qv_hwnd").value<void*>());
+        return h ? CWnd::FromHandle(h) : nullptr;
+    };
+    const auto idOf = [&](QWidget* w) {
+        CWnd* pWnd = wndOf(w);
+        return pWnd ? std::to_string(pWnd->GetDlgCtrlID()) : std::string("?");
+    };
+    for (QWidget* combo : controls) {
+        auto* box = qobject_cast<QComboBox*>(combo);
+        CWnd* pBox = box ? wndOf(box) : nullptr;
+        // A simple combo box shows its list: it keeps its whole height.
+        if (!pBox || !box->isVisibleTo(pDialog) || (pBox->GetStyle() & 3) == CBS_SIMPLE)
+            continue;
+        for (QWidget* other : controls) {
+            if (other == combo || !other->isVisibleTo(pDialog) || qobject_cast<QGroupBox*>(other) ||
+                !other->property("qv_hwnd").isValid())
+                continue;
+            if (combo->geometry().intersects(other->geometry()))
+                out.push_back(idOf(combo) + " over " + idOf(other));
+        }
+    }
+    dlg.DestroyWindow();
+    return out;
+}
+
+// "id: text" for each visible button or label whose caption is wider than the control at the
+// dialog's font (a check box or radio button also holds its mark; group boxes and multi-line
+// labels wrap and are left out).
+inline std::vector<std::string> CutCaptions(UINT nIDTemplate)
+{
+    std::vector<std::string> out;
+    const AFX_DIALOG_TEMPLATE* t = AfxFindDialogTemplate(nIDTemplate);
+    if (!t)
+        return {"template " + std::to_string(nIDTemplate) + " is not registered"};
+    CDialog dlg(nIDTemplate);
+    if (!dlg.Create(nIDTemplate))
+        return {"template " + std::to_string(nIDTemplate) + " makes no window"};
+    for (const AFX_DIALOG_ITEM& it : t->items) {
+        const bool bButton = it.strClass.CompareNoCase(u"BUTTON") == 0;
+        const bool bStatic = it.strClass.CompareNoCase(u"STATIC") == 0;
+        const DWORD kind = it.dwStyle & BS_TYPEMASK;
+        if ((!bButton && !bStatic) || (bButton && kind == BS_GROUPBOX) || it.strText.IsEmpty())
+            continue;
+        CWnd* pItem = dlg.GetDlgItem(it.nID);
+        QWidget* w = pItem ? pItem->GetWidget() : nullptr;
+        if (!w || w->isHidden())
+            continue;
+        const QString text = QString::fromUtf16(pItem->GetWindowText().GetString()).remove(u'&');
+        if (text.isEmpty() || text.contains(u'\n'))
+            continue;
+        int nNeed = w->fontMetrics().horizontalAdvance(text);
+        if (bButton && kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON)
+            nNeed += 18;  // the mark of a check box or radio button and its gap
+        if (bStatic && nNeed > w->width() && w->height() >= 2 * w->fontMetrics().height())
+            continue;  // a label of more than one line wraps
+        if (nNeed > w->width())
+            out.push_back(std::to_string(it.nID) + ": " + text.toStdString() + " (" + std::to_string(nNeed) + " > " +
+                          std::to_string(w->width()) + ")");
+    }
+    dlg.DestroyWindow();
+    return out;
+}
+
+}  // namespace dialoglayout
