@@ -165,6 +165,9 @@ BOOL CPXTabPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
         case ID_PX_FILE_PRINT_PREVIEW:
             OnFilePrintPreviewChecked();
             return TRUE;
+        case ID_PX_FILE_PRINT_SETUP:
+            OnFilePrintSetup();
+            return TRUE;
         case ID_PX_DIRECT_PRINT:
             StartDirectPrint();
             return TRUE;

@@ -65,6 +65,9 @@ public:
     void PrintTest();
     // Direct print (57608): the print loop without the print dialog.
     void OnFilePrintDirect();
+    // Printer set-up (57605): the page setup dialog; its paper and orientation go to the
+    // layout pages of its "Apply to" choice, which take them as their printer's settings.
+    void OnFilePrintSetup();
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // A combo editor's pick: as OnFormComboItemPicked.

@@ -244,11 +244,8 @@ const std::map<UINT, const char*> kOutsideTheSweep = {
     {57652, "Tile: one child window stays where it is"},
 };
 
-// Commands still without their windows or handlers: closing and saving, the printer set-up and
-// print preview.
-const std::map<UINT, const char*> kNotJoinedYet = {
-    {57602, "Close"}, {57603, "Save"}, {57605, "Printer Setup"}, {57609, "Print Preview"},
-};
+// Commands still without their windows or handlers.
+const std::map<UINT, const char*> kNotJoinedYet = {};
 
 TEST_F(ProcessorComposition, EveryCommandOpensAWindowOrChangesSomething)
 {

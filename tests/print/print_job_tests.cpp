@@ -3,6 +3,10 @@
 // page, the page limit, the windows of a direct job and record plans.
 #include "pxprintdocument.h"
 #include "pxtabpageview.h"
+#include "spoolerprinter.h"
+#include "controls.h"
+#include "uiscript.h"
+#include "pxpaperdialogs.h"
 
 #include "dc.h"
 #include "forms/foformcontrols.h"
@@ -637,3 +641,63 @@ TEST(PrintViewCombo, ItemsComeFromTheShapesListSettings)
     view.OnComboItemChosen(0, u"x", pOther);
     pOther->Release();
 }
+
+namespace {
+
+// Printer set-up: the paper and orientation chosen go to the layout pages of the dialog's scope;
+// a cancelled dialog changes no page.
+TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
+{
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER)";
+    // The pages take the spooler's printer, as in the processor; the default comes back after.
+    InstallSpoolerAppPrinter();
+    struct RestorePrinter {
+        ~RestorePrinter() { FOSetAppPrinter(nullptr); }
+    } restore;
+    int nA5 = -1;
+    for (std::size_t i = 0; i < AfxGetPaperSizes().size(); ++i)
+        if (CString(AfxGetPaperSizes()[i].pszName) == u"A5")
+            nA5 = static_cast<int>(i);
+    ASSERT_GE(nA5, 0);
+    struct Case {
+        int nApplyTo;  // -1: cancelled
+        std::vector<bool> changed;
+    };
+    const Case cases[] = {{0, {false, true, false}}, {1, {false, true, true}}, {2, {true, true, true}},
+                          {-1, {false, false, false}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nApplyTo);
+        PxRig rig(3, 1.0, 1.0, 1);
+        std::vector<CSize> before;
+        for (int i = 0; i < 3; ++i)
+            before.push_back(rig.Page(i)->GetPaperTwips());
+        rig.view.SetPageModel(rig.Page(1));
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            if (c.nApplyTo < 0) {
+                d.EndDialog(IDCANCEL);
+                return;
+            }
+            static_cast<CComboBox*>(d.GetDlgItem(AFX_IDC_PAPER))->SetCurSel(nA5);
+            d.CheckRadioButton(AFX_IDC_PORTRAIT, AFX_IDC_LANDSCAPE, AFX_IDC_LANDSCAPE);
+            static_cast<CComboBox*>(d.GetDlgItem(CZelPageSetupDlg::kApplyToID))->SetCurSel(c.nApplyTo);
+            d.OnOK();
+        });
+        rig.view.OnFilePrintSetup();
+        EXPECT_EQ(script.Pending(), 0u);
+        for (int i = 0; i < 3; ++i) {
+            const CSize twips = rig.Page(i)->GetPaperTwips();
+            if (c.changed[static_cast<std::size_t>(i)]) {
+                // A5 paper (148 x 210 mm), turned across.
+                EXPECT_NEAR(std::min(twips.cx, twips.cy), 148 * 1440 / 25.4, 30) << i;
+                EXPECT_NEAR(std::max(twips.cx, twips.cy), 210 * 1440 / 25.4, 30) << i;
+                EXPECT_EQ(rig.Page(i)->GetOrientation(), 2) << i;
+            } else {
+                EXPECT_EQ(twips, before[static_cast<std::size_t>(i)]) << i;
+            }
+        }
+    }
+}
+
+}  // namespace
