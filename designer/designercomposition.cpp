@@ -1,12 +1,21 @@
 #include "designercomposition.h"
 
 #include "controls/fowindowservices.h"
+#include "dialog.h"
+#include "dialoghelp.h"
 #include "dialogs/fopropdlgrunners.h"
 #include "dialogs/foshapedlgrunners.h"
 #include "foinserttabledlg.h"
 #include "proxy/zelproxy.h"
 #include "support/foglobals.h"
 #include "vdpwindows.h"
+
+namespace {
+
+// The designer's help map: "DesignerConfig.xml" of the Document folder.
+void ShowDesignerDialogHelp(UINT nDialogId) { OpenDialogHelp(nDialogId, u"DesignerConfig.xml"); }
+
+}  // namespace
 
 void ComposeDesigner(BOOL bBatch)
 {
@@ -25,4 +34,7 @@ void ComposeDesigner(BOOL bBatch)
     FOInstallShapePropDialogs();
     // The data library's windows: connection, data centre, filter, sort, query, exchange.
     VDPInstallWindows();
+    // Help and F1 of every dialog, from the designer's help map.
+    FOGetProgramShellHooks().pfnOpenDialogHelp = &ShowDesignerDialogHelp;
+    CDialog::SetHelpHook(&ShowDesignerDialogHelp);
 }

@@ -20,11 +20,14 @@
 #include "page/fotabpagemodel.h"
 #include "property/fopropids.h"
 #include "shape/fodrawshape.h"
+#include "programfolders.h"
+#include "shellopen.h"
 #include "uiscript.h"
 #include "wnd_p.h"
 #include "controls/iconlistbox.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -270,6 +273,39 @@ TEST_F(DesignerTest, ThePropertyPaneEditsTheSelectedShape)
     Command(57643);
     pShape->GetCaption(strCaption);
     EXPECT_NE(strCaption.ToUtf8(), "Total");
+}
+
+// F1 in a dialog of the designer opens its topic from the designer's help map.
+TEST_F(DesignerTest, HelpOfADialogComesFromTheDesignersMap)
+{
+    fs::create_directories(m_dir / "Document");
+    std::ofstream(m_dir / "Document/DesignerConfig.xml")
+        << "<Help><FileName>Help.chm</FileName><Dialog><Map><ID>3430</ID><Link>fields.htm</Link></Map></Dialog></Help>";
+    std::ofstream(m_dir / "Document/fields.htm") << "<p>Fields</p>";
+    SetModuleFolder(CString::FromUtf8(m_dir.path()));
+    std::vector<std::string> opened;
+    SetShellOpenHandler([&](const CString& strFile, const CString&) {
+        opened.push_back(strFile.ToUtf8());
+        return TRUE;
+    });
+    Start();
+    Command(41095);
+    Drag(CPoint(40, 420), CPoint(200, 500));
+    Command(41057);
+    Click(CPoint(120, 460));
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([](CDialog& d) {
+            QTest::keyClick(d.GetWidget(), Qt::Key_F1);
+            d.EndDialog(IDCANCEL);
+        });
+        Command(ID_DS_INSERT_VARIABLE);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    SetShellOpenHandler(nullptr);
+    SetModuleFolder(CString());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(fs::path(opened[0]).filename(), "fields.htm");
 }
 
 // A text bound to City and a barcode bound to Order, saved: the processor's template model
