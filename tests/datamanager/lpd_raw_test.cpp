@@ -171,6 +171,19 @@ TEST_F(LpdServer, RefusalsAnswerNonZeroAndKeepNothing)
     EXPECT_EQ(Spooled(), (Files{{"lp/cfA001host.txt", kControl}, {"lp/dfA001host.txt", kData}}));
 }
 
+// A file of exactly the size limit is taken; one byte more is refused.
+TEST_F(LpdServer, TheSizeLimitTakesAFileOfExactlyItsSize)
+{
+    // The control file is the larger of the job's two files.
+    m_server.SetMaxFileSize(kControl.size());
+    Session({{kJob, kAck}, kControlStep, kDataStep});
+    const Files whole = Spooled();
+    EXPECT_EQ(whole.size(), 2u);
+    m_server.SetMaxFileSize(kControl.size() - 1);
+    Session({{kJob, kAck}, {kControlLine, kRefused}});
+    EXPECT_EQ(Spooled(), whole);
+}
+
 TEST_F(LpdServer, OtherCommandsAreAnsweredWithoutActing)
 {
     struct Case {

@@ -363,6 +363,13 @@ TEST(NetReceiver, BrokenStreamsAreReported)
     const Bytes frame = Frame(Command(1, u"longer than sixteen"));
     EXPECT_FALSE(small.AppendData(frame.data(), frame.size()));
     EXPECT_TRUE(small.HasError());
+    // A frame of exactly the cap is taken; one byte over it is not.
+    CNetReceiver exact(static_cast<DWORD>(frame.size()));
+    EXPECT_TRUE(exact.AppendData(frame.data(), frame.size()));
+    EXPECT_FALSE(exact.HasError());
+    CNetReceiver under(static_cast<DWORD>(frame.size() - 1));
+    EXPECT_FALSE(under.AppendData(frame.data(), frame.size()));
+    EXPECT_TRUE(under.HasError());
 }
 
 TEST(NetPacket, GrowsBorrowsAndDropsWhatWasRead)
