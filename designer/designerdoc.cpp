@@ -1,14 +1,11 @@
 #include "designerdoc.h"
 
-#include "archive.h"
-#include "page/fotabpagemodel.h"
 #include "commdlg.h"
 #include "copydatachannel.h"
-#include "file.h"
+#include "page/fotabpagemodel.h"
 #include "winapp.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 IMPLEMENT_DYNCREATE(CDesignerDoc, CDocument)
 
@@ -72,48 +69,14 @@ BOOL CDesignerDoc::OnOpenDocument(LPCTSTR lpszPathName)
     return TRUE;
 }
 
-BOOL CDesignerDoc::StoreBytes(const CString& strPath, std::vector<BYTE>& data)
-{
-    try {
-        CMemFile mem;
-        {
-            CArchive ar(&mem, CArchive::store);
-            // The template's relative paths are taken from the file's folder.
-            ar.m_strFileName = strPath;
-            Serialize(ar);
-            ar.Close();
-        }
-        data = mem.Detach();
-    } catch (const CException& e) {
-        const CString strReason = e.GetMessage();
-        ReportSaveLoadException(strPath, strReason.IsEmpty() ? CString(u"the template cannot be written") : strReason,
-                                TRUE);
-        return FALSE;
-    }
-    return TRUE;
-}
-
 BOOL CDesignerDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
-    const CString strPath = lpszPathName ? CString(lpszPathName) : CString();
-    m_strLastError.Empty();
-    std::vector<BYTE> data;
-    if (!StoreBytes(strPath, data))
+    if (!CDocument::OnSaveDocument(lpszPathName))
         return FALSE;
-    QSaveFile out(QString::fromStdString(strPath.ToUtf8()));
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size())) !=
-            static_cast<qint64>(data.size()) ||
-        !out.commit()) {
-        const CString strReason = CString::FromUtf8(out.errorString().toStdString());
-        out.cancelWriting();
-        ReportSaveLoadException(strPath, strReason, TRUE);
-        return FALSE;
-    }
     m_template.SetModified(FALSE);
     // A running processor offers to reload the file.
     if (CCopyDataChannel::IsReceiving(kProcessorChannel)) {
-        const std::string bytes = MakePathMessage(strPath);
+        const std::string bytes = MakePathMessage(CString(lpszPathName));
         CCopyDataChannel::Send(kProcessorChannel, bytes.data(), bytes.size());
     }
     return TRUE;

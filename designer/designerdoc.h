@@ -14,8 +14,8 @@ public:
 
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
-    // The template's bytes into a new file that replaces the old one only when complete; then
-    // the processor is told the path.
+    // The template into a new file that replaces the old one only when complete; then the
+    // processor is told the path.
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
     void DeleteContents() override;
@@ -25,9 +25,6 @@ public:
 
     // The loaded pages wait for their views until the frame first shows.
     BOOL m_bOpenedFromFile = FALSE;
-
-    // The template's bytes as a save writes them.
-    BOOL StoreBytes(const CString& strPath, std::vector<BYTE>& data);
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -152,6 +152,8 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         CMemFile mem;
         {
             CArchive ar(&mem, CArchive::store);
+            // Relative paths in the document are taken from the file's folder.
+            ar.m_strFileName = lpszPathName ? CString(lpszPathName) : CString();
             Serialize(ar);
             ar.Close();
         }
