@@ -114,6 +114,8 @@ TEST_F(ConnectDialog, EveryKindPreviewsItsFirstRecordAsTheLibraryReadsIt)
     WriteText(m_dir / "people.xml", "<?xml version=\"1.0\"?><root><list><p><name>Mia</name><id>5</id></p>"
                                     "<p><name>Ned</name><id>6</id></p></list></root>");
     WriteText(m_dir / "latin.csv", std::string("name,city\nJos\xe9,M\xe1laga\n"));
+    WriteText(m_dir / "single.csv", "name,city\n'Kai, Jr.','O''Hara'\n");
+    WriteText(m_dir / "plain.csv", "name,city\n\"Kai,Rome\n");
     {
         CLNVDPSource out;
         ASSERT_TRUE(out.SetConnectString(W(SamplePath())));
@@ -135,6 +137,10 @@ TEST_F(ConnectDialog, EveryKindPreviewsItsFirstRecordAsTheLibraryReadsIt)
              d.m_pOtherSeparator->setText(QStringLiteral(":"));
          },
          1, "name", "Kai"},
+        {"single quotes", m_dir / "single.csv", [](CLNVDPConnectDlg& d) { d.m_pQuote->setCurrentIndex(1); }, 1, "city",
+         "O'Hara"},
+        {"no quotes", m_dir / "plain.csv", [](CLNVDPConnectDlg& d) { d.m_pQuote->setCurrentIndex(2); }, 1, "name",
+         "\"Kai"},
         {"code page", m_dir / "latin.csv",
          [](CLNVDPConnectDlg& d) { d.m_pCodePage->setCurrentIndex(d.m_pCodePage->findData(1252)); }, 1, "city", "M\xc3\xa1laga"},
         {"fixed width", m_dir / "fixed.dat",

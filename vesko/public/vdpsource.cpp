@@ -305,7 +305,8 @@ BOOL VDPParseConnectString(const CString& text, stcZelDBSource& src, CString& ta
                            CString& error)
 {
     static const char* const keys[] = {"file",   "path",  "kind",   "table",  "link",  "separator", "codepage",
-                                       "header", "widths", "names", "record", "sheet", "name",      "query"};
+                                       "header", "widths", "names", "record", "sheet", "name",      "query",
+                                       "quote"};
     std::string t = Trim(U8(text));
     src = stcZelDBSource();
     table.Empty();
@@ -403,6 +404,19 @@ BOOL VDPParseConnectString(const CString& text, stcZelDBSource& src, CString& ta
                 error = U16("The connection text has a bad separator \"" + value + "\".");
                 return FALSE;
             }
+        } else if (key == "quote") {
+            // Delimited text: the quote character, by name.
+            const std::string l = LowerAscii(value);
+            if (l == "double" || value == "\"")
+                options += "quote=double;";
+            else if (l == "single" || value == "'")
+                options += "quote=single;";
+            else if (l == "none")
+                options += "quote=none;";
+            else {
+                error = U16("The connection text has a bad quote \"" + value + "\".");
+                return FALSE;
+            }
         } else if (key == "widths" || key == "names" || key == "record" || key == "sheet" || key == "query") {
             options += key + "=" + QuoteValue(tv) + ";";
         } else {
@@ -470,6 +484,10 @@ void CLNVDPSource::Impl::LoadFile()
     lo.separator = SeparatorChar(desc.nSeparator);
     if (opt.count("separator") && opt["separator"].size() == 1)
         lo.separator = opt["separator"][0];
+    if (opt.count("quote")) {
+        const std::string q = Trim(opt["quote"]);
+        lo.quote = q == "single" ? '\'' : q == "none" ? '\0' : '"';
+    }
     if (opt.count("codepage")) {
         int cp = 0;
         if (ParseInt(Trim(opt["codepage"]), cp))

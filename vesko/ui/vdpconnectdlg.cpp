@@ -79,7 +79,11 @@ CLNVDPConnectDlg::CLNVDPConnectDlg(QWidget* pParent) : QDialog(pParent), m_pPrev
     m_pOtherSeparator->setMaximumWidth(40);
     pSepRow->addWidget(m_pSeparator);
     pSepRow->addWidget(m_pOtherSeparator);
-    pSepRow->addWidget(new QLabel(QStringLiteral("Values may be quoted with \" (\"\" is one quote).")), 1);
+    m_pQuote = new QComboBox;
+    m_pQuote->setObjectName(QStringLiteral("quote"));
+    m_pQuote->addItems({QStringLiteral("Quotes \" (\"\" is one)"), QStringLiteral("Quotes ' ('' is one)"),
+                        QStringLiteral("No quotes")});
+    pSepRow->addWidget(m_pQuote, 1);
     pForm->addRow(QStringLiteral("Separator:"), pSepRow);
 
     m_pHeader = new QCheckBox(QStringLiteral("The first row names the fields"));
@@ -150,7 +154,7 @@ CLNVDPConnectDlg::CLNVDPConnectDlg(QWidget* pParent) : QDialog(pParent), m_pPrev
     connect(m_pBrowse, &QPushButton::clicked, this, [this] { Browse(); });
     for (QLineEdit* p : {m_pFile, m_pOtherSeparator, m_pWidths, m_pRecordPath})
         connect(p, &QLineEdit::textChanged, this, [this] { Changed(); });
-    for (QComboBox* p : {m_pKind, m_pSeparator, m_pCodePage, m_pTable})
+    for (QComboBox* p : {m_pKind, m_pSeparator, m_pQuote, m_pCodePage, m_pTable})
         connect(p, &QComboBox::currentIndexChanged, this, [this] { Changed(); });
     connect(m_pHeader, &QCheckBox::toggled, this, [this] { Changed(); });
     connect(m_pQuery, &QPlainTextEdit::textChanged, this, [this] { Changed(); });
@@ -199,6 +203,7 @@ void CLNVDPConnectDlg::ShowKindOptions()
     const int nKind = ResolvedKind();
     const bool bText = nKind == kDelimited || nKind == kFixedWidth;
     m_pSeparator->setEnabled(nKind == kDelimited);
+    m_pQuote->setEnabled(nKind == kDelimited);
     m_pOtherSeparator->setEnabled(nKind == kDelimited && m_pSeparator->currentIndex() == 6);
     m_pHeader->setEnabled(bText || nKind == kWorkbook);
     m_pCodePage->setEnabled(bText || nKind == kXml);
@@ -227,6 +232,10 @@ CString CLNVDPConnectDlg::GetConnectionText() const
             const QString c = m_pOtherSeparator->text();
             items << QStringLiteral("separator=") + (c == u";" ? QStringLiteral("\";\"") : c == u" " ? QStringLiteral("space") : c);
         }
+        if (m_pQuote->currentIndex() == 1)
+            items << QStringLiteral("quote=single");
+        else if (m_pQuote->currentIndex() == 2)
+            items << QStringLiteral("quote=none");
     }
     if (nKind == kDelimited || nKind == kFixedWidth || nKind == kWorkbook)
         items << QStringLiteral("header=") + (m_pHeader->isChecked() ? u'1' : u'0');

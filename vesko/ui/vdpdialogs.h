@@ -52,6 +52,7 @@ public:
     QComboBox* m_pKind = nullptr;
     QComboBox* m_pSeparator = nullptr;  // detect, comma, semicolon, tab, bar, space, other
     QLineEdit* m_pOtherSeparator = nullptr;
+    QComboBox* m_pQuote = nullptr;  // double quotes, single quotes, none
     QCheckBox* m_pHeader = nullptr;
     QComboBox* m_pCodePage = nullptr;  // data: the code page, -1 detects
     QLineEdit* m_pWidths = nullptr;

@@ -18,6 +18,7 @@ struct LoadOptions {
     int codePage = -1;                 // -1 detects
     bool header = true;                // the first record names the fields
     char separator = 0;                // 0 detects
+    char quote = '"';                  // delimited text: the quote character, 0 for none
     std::vector<int> widths;           // fixed-width line data, in characters
     std::vector<std::string> names;    // field names when the file has none
     std::string recordPath;            // XML: element path of a record

@@ -256,6 +256,7 @@ void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink)
 {
     DecodeToUtf8InPlace(bytes, opt.codePage, opt.fileName);
     const char sep = opt.separator ? opt.separator : DetectSeparator(bytes);
+    const char quote = opt.quote != sep ? opt.quote : 0;
     // One pass over the text: each record's values are moved down to where the previous
     // record's values end (separators, quotes and line ends dropped), so that the text becomes
     // the store's buffer without a copy. Nothing is written past the bytes still to be read.
@@ -290,12 +291,12 @@ void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink)
         ends.clear();
         bool endOfRecord = false;
         while (!endOfRecord) {
-            if (pos < n && s[pos] == '"') {
+            if (quote && pos < n && s[pos] == quote) {
                 // Quoted field: doubled quotes stand for one, separators and line breaks are text.
                 ++pos;
                 bool closed = false;
                 while (pos < n) {
-                    const void* at = std::memchr(s + pos, '"', n - pos);
+                    const void* at = std::memchr(s + pos, quote, n - pos);
                     const std::size_t q = at ? static_cast<std::size_t>(static_cast<const char*>(at) - s) : n;
                     for (std::size_t i = pos; i < q; ++i) {
                         const char c = s[i];
@@ -308,8 +309,8 @@ void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink)
                         pos = n;
                         break;
                     }
-                    if (q + 1 < n && s[q + 1] == '"') {
-                        s[out++] = '"';
+                    if (q + 1 < n && s[q + 1] == quote) {
+                        s[out++] = quote;
                         pos = q + 2;
                         continue;
                     }
