@@ -11,6 +11,7 @@
 #include "vdpwindows.h"
 
 #include "docview.h"
+#include "winapp.h"
 
 #include <algorithm>
 

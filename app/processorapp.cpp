@@ -30,6 +30,7 @@
 #include "user/userinformation.h"
 #include "user/veskouser.h"
 #include "view/fotabpageview.h"
+#include "templateprompts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

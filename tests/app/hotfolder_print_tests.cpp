@@ -22,6 +22,7 @@
 #include "uiscript.h"
 #include "winapp.h"
 #include "wnd_p.h"
+#include "hotfolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -24,6 +24,8 @@
 #include "systemconfig.h"
 #include "uiscript.h"
 #include "view/fodrawview.h"
+#include "wnd_p.h"
+#include "controls/comboboxes.h"
 
 #include <QAction>
 #include <QApplication>

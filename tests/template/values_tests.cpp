@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <QColor>
+#include <QImage>
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QCheckBox>
 
 #include <sqlite3.h>
 
