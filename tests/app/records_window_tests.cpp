@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QMdiArea>
+#include <QDialog>
 #include <QStandardPaths>
 #include <QWidget>
 #include <QWindow>
@@ -106,7 +107,15 @@ protected:
         m_pApp = std::make_unique<CProcessorApp>();
         m_pApp->SetRegistryKey(CProcessorApp::kRegistryKey);
         m_pApp->WriteProfileInt(u"Setting", u"ShowWellcome", 0);
-        EXPECT_TRUE(m_pApp->InitInstance());
+        // The first start asks for the user's information wherever someone can answer: under a
+        // script and on a screen.
+        if (CUiScript::GetCurrent() || QGuiApplication::platformName() != u"offscreen") {
+            CUiScript firstStart([](const CString&) {});
+            firstStart.RunDialog([](CDialog& d) { d.EndDialog(IDCANCEL); });
+            EXPECT_TRUE(m_pApp->InitInstance());
+        } else {
+            EXPECT_TRUE(m_pApp->InitInstance());
+        }
         return dynamic_cast<CMainFrame*>(m_pApp->m_pMainWnd);
     }
     CQuorvantisDoc* OpenSample()
@@ -316,6 +325,7 @@ TEST_F(RecordsApp, DataPreviewSaveCloseAndExitEndCleanly)
     for (int nRound = 0; nRound < 2; ++nRound) {
         SCOPED_TRACE(nRound);
         ASSERT_NE(OpenSample(), nullptr);
+        script.RunWidgetDialog([](QDialog& d) { d.reject(); });
         Command(pMain, ID_QV_DATA_VIEWER);
         Command(pMain, ID_QV_NEXT_RECORD);
         CFOPreviewView* pPreview = preview();
