@@ -10,6 +10,7 @@
 #include "geometry/founits.h"
 #include "shape/fodrawshape.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -514,7 +515,7 @@ BOOL CFOBackShape::DrawDesignFrame(CDC* pDC, const CRect& rcDevice)
     }
     CBrush white;
     white.CreateSolidBrush(RGB(255, 255, 255));
-    const int cx = (d.left + d.right) / 2, my = (e.top + e.bottom) / 2;
+    const int cx = FOMidClamped(d.left, d.right), my = FOMidClamped(e.top, e.bottom);
     const CRect clear[8] = {
         CRect(d.left + 2, e.top, cx - 3, d.top + 2),         CRect(cx + 3, e.top, d.right - 2, d.top + 2),
         CRect(d.left + 2, e.bottom - 6, cx - 3, e.bottom),   CRect(cx + 3, e.bottom - 6, d.right - 2, e.bottom),
@@ -590,8 +591,8 @@ void CFOBackShape::DrawCaptionButton(CDC* pDC, const CRect& rect, int nKind, BOO
         pDC->MoveTo(g.left + 1, g.top);
         pDC->LineTo(g.right - 1, g.top);
         pDC->LineTo(g.right - 1, g.top + 3);
-        pDC->LineTo((g.left + g.right) / 2, g.top + 5);
-        pDC->SetPixel((g.left + g.right) / 2, g.bottom - 1, bInactive ? RGB(0xA0, 0xA0, 0xA0) : RGB(0, 0, 0));
+        pDC->LineTo(FOMidClamped(g.left, g.right), g.top + 5);
+        pDC->SetPixel(FOMidClamped(g.left, g.right), g.bottom - 1, bInactive ? RGB(0xA0, 0xA0, 0xA0) : RGB(0, 0, 0));
         break;
     }
     pDC->SelectObject(pOld);

@@ -2,6 +2,7 @@
 
 #include "archive.h"
 #include "geometry/founits.h"
+#include "geometry/foclamped.h"
 
 IMPLEMENT_SERIAL(CFOBaseShape, FOIUnknown, 1 | VERSIONABLE_SCHEMA)
 
@@ -120,5 +121,5 @@ void CFOBaseShape::SetRectDirty() { m_bRectDirty = 1; }
 CPoint CFOBaseShape::GetCenterOfBounds()
 {
     const CRect rc = GetBoundRect();
-    return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    return CPoint(FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom));
 }

@@ -9,6 +9,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@ void CFOCompositeShape::LayoutTitle(const CRect& rect)
 {
     int nPosition = 2;
     GetPropInt(nPosition, P_ID_LABEL_POSITION);
-    const int cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
+    const int cx = FOMidClamped(rect.left, rect.right), cy = FOMidClamped(rect.top, rect.bottom);
     CPoint pt(cx, rect.bottom);
     switch (nPosition) {
     case 0:
@@ -218,7 +219,7 @@ void CFOCompositeShape::DrawTrackPolygon(CDC* pDC)
         const double a = nAngle * 3.14159265358979323846 / 1800.0;
         const double s = std::sin(a), k = std::cos(a);
         for (POINT& p : box) {
-            const double dx = p.x - c.x, dy = p.y - c.y;
+            const double dx = double(p.x) - c.x, dy = double(p.y) - c.y;
             p.x = c.x + static_cast<LONG>(std::lround(dx * k - dy * s));
             p.y = c.y + static_cast<LONG>(std::lround(dx * s + dy * k));
         }

@@ -7,6 +7,7 @@
 #include "page/focomplist.h"
 #include "page/foportlinks.h"
 #include "property/fopropids.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -435,7 +436,7 @@ void CFOCompositeShape::ApplyFrameResize(const CRect& rect, const CFOMatrix& mat
         nHandle = 21;
     // Dragged and fixed points of each handle on a rectangle.
     const auto handlePoints = [nHandle](const CRect& rc, CPoint& ptDrag, CPoint& ptFixed) {
-        const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
+        const int cx = FOMidClamped(rc.left, rc.right), cy = FOMidClamped(rc.top, rc.bottom);
         const CPoint pts[8] = {{rc.left, rc.top},     {cx, rc.top},     {rc.right, rc.top},    {rc.right, cy},
                                {rc.right, rc.bottom}, {cx, rc.bottom}, {rc.left, rc.bottom}, {rc.left, cy}};
         const int i = nHandle - 21;
@@ -452,7 +453,7 @@ void CFOCompositeShape::ApplyFrameResize(const CRect& rect, const CFOMatrix& mat
 
     const CPoint ptTL = CompGeomMap(matrix, CPoint(rect.left, rect.top));
     const CPoint ptTR = CompGeomMap(matrix, CPoint(rect.right, rect.top));
-    const double ddx = ptTR.x - ptTL.x, ddy = ptTR.y - ptTL.y;
+    const double ddx = double(ptTR.x) - ptTL.x, ddy = double(ptTR.y) - ptTL.y;
     double dDegrees = 0.0;
     if (ddx != 0.0)
         dDegrees = std::atan(ddy / ddx) * 57.29577951308232;
@@ -563,7 +564,7 @@ CPoint CFOCompositeShape::GetRotateCenter()
     GetReferenceCorners(corners);
     RECT rc;
     FOGetPointsBoundRect(rc, corners, 4);
-    return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    return CPoint(FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom));
 }
 
 BOOL CFOCompositeShape::CalcRotateHandlePoint(CPoint& point)
@@ -576,8 +577,8 @@ BOOL CFOCompositeShape::CalcRotateHandlePoint(CPoint& point)
         m_nRotateDistance = m_pModel->GetRotateHandleDistance();
     const CRect& rc = m_rcReference;
     const CFOMatrix& matrix = *GetOrCreateMatrix();
-    const CPoint ptTop = CompGeomMap(matrix, CPoint((rc.left + rc.right) / 2, rc.top));
-    const CPoint ptCentre = CompGeomMap(matrix, CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+    const CPoint ptTop = CompGeomMap(matrix, CPoint(FOMidClamped(rc.left, rc.right), rc.top));
+    const CPoint ptCentre = CompGeomMap(matrix, CPoint(FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom)));
     const double a = std::atan2(double(ptCentre.y - ptTop.y), double(ptCentre.x - ptTop.x));
     point.x = ptTop.x - static_cast<int>(std::cos(a) * m_nRotateDistance);
     point.y = ptTop.y - static_cast<int>(std::sin(a) * m_nRotateDistance);

@@ -12,6 +12,7 @@
 #include "page/foportlinks.h"
 #include "property/fogdiobjects.h"
 #include "property/fopropids.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,7 +67,7 @@ CPoint CFODrawShape::GetTransformedCenter()
 {
     CRect rc;
     GetBasePointsRect(rc);
-    return MapPoint(CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+    return MapPoint(CPoint(FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom)));
 }
 
 CPoint CFODrawShape::GetAnchor(AnchorFamily nFamily, int nWhich) const
@@ -359,7 +360,7 @@ void CFODrawShape::GetRotatedFrame(CRect& rect)
         rect = rcBound;
         return;
     }
-    const CPoint c((rcBound.left + rcBound.right) / 2, (rcBound.top + rcBound.bottom) / 2);
+    const CPoint c(FOMidClamped(rcBound.left, rcBound.right), FOMidClamped(rcBound.top, rcBound.bottom));
     CFOMatrix m;
     if (m_pMatrix)
         m = *m_pMatrix;

@@ -3,6 +3,7 @@
 #include "dc.h"
 #include "gdiobj.h"
 #include "geom/fogeom.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 
@@ -22,8 +23,8 @@ void AboutPoint(CFOMatrix& m, double x, double y, Op op)
 // The dragged and the fixed point of a frame handle on the rectangle.
 void FrameHandlePoints(const CRect& r, int nHandle, POINT& ptDragged, POINT& ptFixed)
 {
-    const LONG mx = (r.left + r.right) / 2;
-    const LONG my = (r.top + r.bottom) / 2;
+    const LONG mx = FOMidClamped(r.left, r.right);
+    const LONG my = FOMidClamped(r.top, r.bottom);
     switch (nHandle) {
     case 22: ptDragged = {mx, r.top}; ptFixed = {mx, r.bottom}; break;
     case 23: ptDragged = {r.right, r.top}; ptFixed = {r.left, r.bottom}; break;

@@ -7,6 +7,7 @@
 #include "gdiobj.h"
 #include "shape/fodrawshape.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <chrono>
@@ -390,7 +391,7 @@ void CFOInplaceDropButton::Draw(CDC* pDC, BOOL bEnabled)
     CFOInplaceTextButton::Draw(pDC, bEnabled);
     if (!pDC)
         return;
-    const int m = (m_rect.top + m_rect.bottom) / 2;
+    const int m = FOMidClamped(m_rect.top, m_rect.bottom);
     const POINT pts[3] = {{m_rect.right - 14, m - 2}, {m_rect.right - 11, m + 1}, {m_rect.right - 8, m - 2}};
     CBrush brBlack(RGB(0, 0, 0));
     CPen penBlack(PS_SOLID, 1, RGB(0, 0, 0));

@@ -7,6 +7,7 @@
 #include "lines/foellipsearcs.h"
 #include "page/focomplist.h"
 #include "property/fopropids.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -275,7 +276,7 @@ CFOCompositeShape* CFOPChartShape::BuildPieChart(const CRect& rect)
         const int gx = extent.cx + FOPCountedWidth(rc) / 20;
         const int gy = extent.cy + FOPCountedHeight(rc) / 20;
         if (rc.right - rc.left - 2 * gx < 310 || rc.bottom - rc.top - 2 * gy < 310) {
-            const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
+            const int cx = FOMidClamped(rc.left, rc.right), cy = FOMidClamped(rc.top, rc.bottom);
             rc = CRect(cx - 155, cy - 155, cx + 155, cy + 155);
         } else {
             rc.DeflateRect(gx, gy);

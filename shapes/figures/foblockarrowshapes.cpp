@@ -502,7 +502,7 @@ void CFOParallelogramShape::DrawTrackPolygon(CDC* pDC)
     if (const int nAngle = GetRotateAngle(); nAngle != 0) {
         const double a = nAngle * 3.14159265358979323846 / 1800.0, ca = std::cos(a), sa = std::sin(a);
         for (POINT& p : box) {
-            const double dx = p.x - c.x, dy = p.y - c.y;
+            const double dx = double(p.x) - c.x, dy = double(p.y) - c.y;
             p.x = c.x + static_cast<LONG>(std::lround(dx * ca + dy * sa));
             p.y = c.y + static_cast<LONG>(std::lround(-dx * sa + dy * ca));
         }

@@ -8,6 +8,7 @@
 #include "geometry/foppolygon.h"
 #include "lines/fopathshape.h"
 #include "proxy/visualproxy.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -314,7 +315,7 @@ void CFOEllipseShape::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
 {
     polygons.Clear();
     const CRect& rc = GetReferenceRect();
-    const POINT c{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    const POINT c{FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom)};
     FOPSimplePolygon ellipse(c, (rc.right - rc.left) / 2, (rc.bottom - rc.top) / 2, 0, 3600, FALSE);
     const CFOMatrix* pMatrix = GetOrCreateMatrix();
     for (LONG i = 0; i < ellipse.GetPointCount(); ++i)
@@ -633,8 +634,8 @@ CPoint CFORoundRectShape::LimitedAnchor(int dx, int dy)
     pt.x += dx;
     pt.y += dy;
     pMatrix->InverseTransformPoint(pt);
-    pt.x = FOFigureLimit(pt.x, m_rcCreate.left, (m_rcCreate.left + m_rcCreate.right) / 2);
-    pt.y = FOFigureLimit(pt.y, m_rcCreate.top, (m_rcCreate.top + m_rcCreate.bottom) / 2);
+    pt.x = FOFigureLimit(pt.x, m_rcCreate.left, FOMidClamped(m_rcCreate.left, m_rcCreate.right));
+    pt.y = FOFigureLimit(pt.y, m_rcCreate.top, FOMidClamped(m_rcCreate.top, m_rcCreate.bottom));
     return CPoint(pt);
 }
 
@@ -663,8 +664,8 @@ int CFORoundRectShape::TrackAnchor(int dx, int dy)
     pt.x += dx;
     pt.y += dy;
     matrix.InverseTransformPoint(pt);
-    pt.x = FOFigureLimit(pt.x, m_rcCreate.left, (m_rcCreate.left + m_rcCreate.right) / 2);
-    pt.y = FOFigureLimit(pt.y, m_rcCreate.top, (m_rcCreate.top + m_rcCreate.bottom) / 2);
+    pt.x = FOFigureLimit(pt.x, m_rcCreate.left, FOMidClamped(m_rcCreate.left, m_rcCreate.right));
+    pt.y = FOFigureLimit(pt.y, m_rcCreate.top, FOMidClamped(m_rcCreate.top, m_rcCreate.bottom));
     POINT ptTrack = pt;
     matrix.TransformPoint(ptTrack);
     m_anchors[kAnchorFirst][2] = ptTrack;

@@ -11,6 +11,7 @@
 #include "shape/foinplacebutton.h"
 #include "support/foglobals.h"
 #include "wnd.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,7 +202,7 @@ CRect CFOCheckShape::GetBoxRect()
     CRect rc = GetNormalBoundRect();
     rc.NormalizeRect();
     const int s = GetCheckBoxSize();
-    const int cy = (rc.top + rc.bottom) / 2;
+    const int cy = FOMidClamped(rc.top, rc.bottom);
     if (GetButtonRight())
         return CRect(rc.right - s - 3, cy - s / 2, rc.right - 3, cy + s / 2);
     return CRect(rc.left + 3, cy - s / 2, rc.left + s + 3, cy + s / 2);

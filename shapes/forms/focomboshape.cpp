@@ -7,6 +7,7 @@
 #include "dc.h"
 #include "property/fopropids.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <memory>
@@ -300,7 +301,7 @@ void CFOComboBoxShape::DrawComboContent(CDC* pDC, BOOL)
     if (pDC->IsPrinting())
         return;
     const int right = rcButton.right;
-    const int m = (rcButton.top + rcButton.bottom) / 2;
+    const int m = FOMidClamped(rcButton.top, rcButton.bottom);
     rcButton.left += 1;
     rcButton.top += 1;
     rcButton.right -= 1;

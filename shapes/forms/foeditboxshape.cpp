@@ -10,6 +10,7 @@
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 
@@ -290,7 +291,7 @@ void CFOEditBoxShape::DrawInplaceControl(CDC* pDC, const CRect& rect)
     const int lh = tm.tmHeight + tm.tmExternalLeading;
     CRect rc(rect);
     if (rc.Height() < lh + 1) {
-        rc.top = (rc.top + rc.bottom) / 2 - (lh + 1) / 2;
+        rc.top = FOMidClamped(rc.top, rc.bottom) - (lh + 1) / 2;
         rc.bottom = rc.top + lh + 1;
     }
     const int w = GetLineWidth();

@@ -6,6 +6,7 @@
 #include "dc/fodc.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <memory>
@@ -214,7 +215,7 @@ void CFOEditBoxShape::LayoutTextLines(CDC* pDC, const CString& strText, const CR
         return;
     CRect rcText(rect);
     rcText.NormalizeRect();
-    const int nMirrorCentre = (rcText.top + rcText.bottom) / 2;
+    const int nMirrorCentre = FOMidClamped(rcText.top, rcText.bottom);
     const int nSaved = pDC->SaveDC();
 
     // A font turned with the shape.
@@ -341,8 +342,8 @@ void CFOEditBoxShape::DrawBullet(CDC* pDC, const CRect& rect, int nBulletType, c
         m_bRebuildDrawObjects = 0;
     }
 
-    const int cx = (rect.left + rect.right) / 2;
-    const int cy = (rect.top + rect.bottom) / 2;
+    const int cx = FOMidClamped(rect.left, rect.right);
+    const int cy = FOMidClamped(rect.top, rect.bottom);
     const int h = std::min(rect.right - rect.left, rect.bottom - rect.top) / 2;
     CGdiObject* pOldPen = pDC->SelectStockObject(NULL_PEN);
     CBrush* pOldBrush = pDC->SelectObject(m_pBulletBrush);

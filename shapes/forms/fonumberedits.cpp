@@ -12,6 +12,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <cctype>
 #include <climits>
@@ -986,7 +987,7 @@ void CFOPostNumberShape::DrawDigits(CDC* pDC)
     const CString strText = GetDrawText();
     const CSize sz = pDC->GetTextExtent(u"X", 1);
     const int nHalfX = static_cast<int>(sz.cx * 0.5), nHalfY = static_cast<int>(sz.cy * 0.5);
-    const int y = (r.top + r.bottom) / 2 - nHalfY;
+    const int y = FOMidClamped(r.top, r.bottom) - nHalfY;
     double dBox = 0.0, dGap = 0.0;
     GetBoxGeometry(r.Width(), dBox, dGap);
     const int b = FORound(dBox), g = FORound(dGap);

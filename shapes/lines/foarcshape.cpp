@@ -17,6 +17,7 @@
 #include "shape/fopagehooks.h"
 #include "shape/foshapehandle.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 #include <numbers>
@@ -92,7 +93,7 @@ POINT CFOPArcShape::AnchorForBulge(POINT p0, POINT p1, double h, bool bRoundHalv
     const POINT pb{p0.x + FOTruncate(h * std::sin(b)), p0.y - FOTruncate(h * std::cos(b))};
     if (bRoundHalves)
         return FOMidPoint(pa, pb);
-    return POINT{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
+    return POINT{FOMidClamped(pa.x, pb.x), FOMidClamped(pa.y, pb.y)};
 }
 
 void CFOPArcShape::StoreAnchor(const POINT& current)

@@ -17,6 +17,7 @@
 #include "shape/folineshadow.h"
 #include "shape/foshapehandle.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 #include <vector>
@@ -27,7 +28,7 @@ IMPLEMENT_SERIAL(CFOPArcShape2, CFODrawShape, 1 | VERSIONABLE_SCHEMA)
 
 namespace {
 
-POINT EllipseCentre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+POINT EllipseCentre(const RECT& r) { return POINT{FOMidClamped(r.left, r.right), FOMidClamped(r.top, r.bottom)}; }
 
 int EllipseAngleOf(const RECT& r, POINT p, bool bRound)
 {
@@ -56,7 +57,7 @@ int ArcConstructorTenths(int a)
 
 void EllipseArcMovePoint(POINT& p, const POINT& toward, int nLength)
 {
-    const double dx = toward.x - p.x, dy = toward.y - p.y;
+    const double dx = double(toward.x) - p.x, dy = double(toward.y) - p.y;
     const double d = std::sqrt(dx * dx + dy * dy);
     if (nLength == 0 || d == 0.0)
         return;

@@ -14,6 +14,7 @@
 #include "proxy/visualproxy.h"
 #include "shape/folineshadow.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -290,7 +291,7 @@ void CFOPathShape::DrawTrackOutline(CDC* pDC)
     if (!pDC)
         return;
     const CRect rc = GetBoundRect();
-    const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
+    const int cx = FOMidClamped(rc.left, rc.right), cy = FOMidClamped(rc.top, rc.bottom);
     FOPPointList points;
     const CPoint corners[8] = {{rc.left, rc.top},     {cx, rc.top},       {rc.right, rc.top}, {rc.right, cy},
                                {rc.right, rc.bottom}, {cx, rc.bottom},    {rc.left, rc.bottom}, {rc.left, cy}};
@@ -381,7 +382,7 @@ void CFOPathShape::UpdateBounds()
         m_rcPosition.UnionRect(m_rcPosition, CRect(ptHandle, CSize(1, 1)));
     UpdatePortPositions();
     if (m_anchors[kAnchorCenter][0] == CPoint(0, 0) && GetPointCount() > 0) {
-        CPoint ptCentre((m_rcBound.left + m_rcBound.right) / 2, (m_rcBound.top + m_rcBound.bottom) / 2);
+        CPoint ptCentre(FOMidClamped(m_rcBound.left, m_rcBound.right), FOMidClamped(m_rcBound.top, m_rcBound.bottom));
         m_anchors[kAnchorCenter][0] = ptCentre;
         if (const CFOMatrix* pMatrix = GetMatrix()) {
             POINT pt = ptCentre;

@@ -8,6 +8,7 @@
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 #include <limits>
@@ -345,7 +346,7 @@ BOOL CFOPathShape::InsertPointOnSegment(CPoint& point, int nPolygon, int nPoint)
         return TRUE;
     }
     const POINT& b = p->GetPoint(nPoint + 1);
-    point = CPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
+    point = CPoint(FOMidClamped(a.x, b.x), FOMidClamped(a.y, b.y));
     return TRUE;
 }
 

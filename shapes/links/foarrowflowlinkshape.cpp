@@ -8,6 +8,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/fopagehooks.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <climits>
@@ -212,7 +213,7 @@ BOOL CFOArrowFlowLinkShape::DrawDirectionTriangle(CDC* pDC, const CRect& rect, c
         return FALSE;
     CRect rc = rect;
     rc.NormalizeRect();
-    POINT pts[3] = {{(rc.left + rc.right) / 2, rc.bottom}, {rc.right, rc.top}, {rc.left, rc.top}};
+    POINT pts[3] = {{FOMidClamped(rc.left, rc.right), rc.bottom}, {rc.right, rc.top}, {rc.left, rc.top}};
     const int nAngle = FOGetLineAngleTenths(ptFirst.x, ptFirst.y, ptSecond.x, ptSecond.y);
     if (nAngle != 0) {
         CFOMatrix m;

@@ -13,6 +13,7 @@
 #include "proxy/visualproxy.h"
 #include "shape/folineshadow.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <new>
@@ -123,8 +124,8 @@ BOOL CurveCreateBezierRun(CFODrawShape& shape, const FOPPointList& arPoints)
 void CurveDefaultBezier(const CRect& r, POINT* p)
 {
     p[0] = POINT{r.left, r.top};
-    p[1] = POINT{(r.left + r.right) / 2, r.top};
-    p[2] = POINT{r.right, (r.top + r.bottom) / 2};
+    p[1] = POINT{FOMidClamped(r.left, r.right), r.top};
+    p[2] = POINT{r.right, FOMidClamped(r.top, r.bottom)};
     p[3] = POINT{r.right, r.bottom};
 }
 

@@ -12,6 +12,7 @@
 #include "proxy/visualproxy.h"
 #include "shape/fopagehooks.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -581,7 +582,7 @@ BOOL CFOUpRightLinkShape::GetCenterTriangle(POINT* pTri)
     const POINT a = m_points[static_cast<std::size_t>(u)], b = m_points[static_cast<std::size_t>(u) + 1];
     if (UrSame(a, b))
         return FALSE;
-    const POINT m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    const POINT m{FOMidClamped(a.x, b.x), FOMidClamped(a.y, b.y)};
     if (a.y == b.y) {
         const int s = b.x > a.x ? 1 : -1;
         pTri[0] = POINT{m.x + 10 * s, a.y};

@@ -11,6 +11,7 @@
 #include "proxy/visualproxy.h"
 #include "vdp/pxtextframe.h"
 #include "vdp/pxvdpsupport.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 
@@ -384,7 +385,7 @@ void CPXRoundCurved::DrawCaptionText(CDC* pDC, const CString& strText, const CRe
     int e = nHorz == 0 ? -a : nHorz == 1 ? static_cast<int>(T / 2 - a) : static_cast<int>(T - a);
     lf.lfEscapement = e;
     lf.lfOrientation = e;
-    const double cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
+    const double cx = FOMidClamped(rect.left, rect.right), cy = FOMidClamped(rect.top, rect.bottom);
     m_colors.PrepareForShape(this);
     for (int i = 0; i < n; ++i) {
         const char16_t ch = strText[m_bReverse ? n - 1 - i : i];

@@ -5,6 +5,7 @@
 #include "exception.h"
 #include "gdiobj.h"
 #include "property/fopropids.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 
@@ -191,7 +192,7 @@ void CZelDynamicGridShape::DrawButton(CDC* pDC, int nIndex, const CRect& rect, B
         pDC->SetBkMode(TRANSPARENT);
         CRect rcCalc = rcText;
         pDC->DrawText(pColumn->m_strTitle, &rcCalc, DT_CALCRECT | DT_CENTER | DT_NOPREFIX);
-        const int nMiddle = (rect.top + rect.bottom) / 2;
+        const int nMiddle = FOMidClamped(rect.top, rect.bottom);
         rcText.top = nMiddle - rcCalc.Height() / 2;
         rcText.bottom = rcText.top + rcCalc.Height();
         if (!bUp)
