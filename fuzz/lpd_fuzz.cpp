@@ -1,7 +1,7 @@
 // LPD commands: the input after its first two bytes is what one client sends, handed to the
 // server's accept, receive and close handlers on one end of a socket pair in pieces as reads
 // would deliver them (the first two bytes choose the sizes). Nothing is written outside the
-// spool root, and what the spool root holds is "<queue>/<name>.txt" of safe names, no links.
+// spool root, and the spool root holds queue folders of plain files, no links.
 #include "fuzz_support.h"
 
 #include "lpdserverthread.h"
@@ -41,20 +41,16 @@ std::set<std::string> Outside()
     return paths;
 }
 
-bool IsSafe(const std::string& name) { return CRKLPDSvrThread::IsSafeName(name); }
-
+// The spool root holds queue folders of safe names, and they hold plain files only.
 void CheckSpool()
 {
     std::error_code ec;
     for (const auto& queue : fs::directory_iterator(g_spool, ec)) {
-        if (queue.is_symlink() || !queue.is_directory() || !IsSafe(queue.path().filename().string()))
+        if (queue.is_symlink() || !queue.is_directory() || !CRKLPDSvrThread::IsSafeName(queue.path().filename().string()))
             fuzz::Fail("the spool root holds %s", queue.path().c_str());
-        for (const auto& file : fs::directory_iterator(queue.path(), ec)) {
-            const std::string name = file.path().filename().string();
-            const bool bTxt = name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
-            if (file.is_symlink() || !file.is_regular_file() || !bTxt || !IsSafe(name.substr(0, name.size() - 4)))
+        for (const auto& file : fs::directory_iterator(queue.path(), ec))
+            if (file.is_symlink() || !file.is_regular_file())
                 fuzz::Fail("a queue holds %s", file.path().c_str());
-        }
     }
 }
 

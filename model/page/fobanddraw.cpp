@@ -440,10 +440,10 @@ void CFOBackShape::DrawPage(CDC* pDC, const CRect& rcUpdate)
         m_pModel->UnitToLogical(nUnit, gy, 1);
         const int ix = static_cast<int>(gx), iy = static_cast<int>(gy);
         const int top = pForm->m_bTitleBar ? GetTitleGridOffset() : iy;
-        g.left += ix;
-        g.right -= ix;
-        g.bottom -= iy;
-        g.top += top;
+        g.left = FOAddClamped(g.left, ix);
+        g.right = FOSubClamped(g.right, ix);
+        g.bottom = FOSubClamped(g.bottom, iy);
+        g.top = FOAddClamped(g.top, top);
     }
     if (pForm->m_bWithGrid && (bPrinting ? m_pModel->GetStoredOptionValue() != 0 : pForm->m_bDesignMode != 0))
         DrawGrid(pDC, g, rcUpdate);
@@ -470,7 +470,7 @@ void CFOBackShape::DrawPage(CDC* pDC, const CRect& rcUpdate)
         CRect m(c.left + static_cast<int>(l), c.top + static_cast<int>(t), c.right - static_cast<int>(r),
                 c.bottom - static_cast<int>(b));
         if (pForm->m_bTitleBar && bForm)
-            m.top += 17;
+            m.top = FOAddClamped(m.top, 17);
         DrawPageLines(pDC, m, rcUpdate);
     }
 }

@@ -10,6 +10,7 @@
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
 #include "geometry/foclamped.h"
+#include "shape/fostoredrange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,8 +100,10 @@ void CFOCompositeShape::GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag)
     MeasureTitle(size, pMeasure, GetTitleMeasureRect(), GetCaptionText());
     pMeasure->RestoreDC(-1);
     const int w = size.cx + 4, h = size.cy + 4;
+    // The title is laid out within the layout range, wherever the composite lies.
     const CPoint pt = GetAnchor(kAnchorExt, 0);
-    rect.SetRect(pt.x - w / 2, pt.y - h / 2, pt.x - w / 2 + w, pt.y - h / 2 + h);
+    const int x = FOLayoutCoordinate(pt.x) - w / 2, y = FOLayoutCoordinate(pt.y) - h / 2;
+    rect.SetRect(x, y, x + w, y + h);
     rect.NormalizeRect();
 }
 
@@ -119,7 +122,8 @@ void CFOCompositeShape::OnDraw3d(CDC* pDC)
     m_nTitleHeight = size.cy + 4;
     const CPoint pt = GetAnchor(kAnchorExt, 0);
     const int w = m_nTitleWidth, h = m_nTitleHeight;
-    CRect rcBox(pt.x - w / 2, pt.y - h / 2, pt.x - w / 2 + w, pt.y - h / 2 + h);
+    const int x = FOLayoutCoordinate(pt.x) - w / 2, y = FOLayoutCoordinate(pt.y) - h / 2;
+    CRect rcBox(x, y, x + w, y + h);
     rcBox.NormalizeRect();
     if (CompDrawLabelShown(this) && GetWithLabel()) {
         const BOOL bOutline = FALSE;

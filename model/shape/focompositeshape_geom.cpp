@@ -158,9 +158,9 @@ void CFOCompositeShape::UpdateBounds()
     CRect rc = m_areaOutline.GetBoundRect();
     rc.NormalizeRect();
     if (rc.top == rc.bottom)
-        rc.bottom += 1;
+        rc.bottom = FOAddClamped(rc.bottom, 1);
     if (rc.left == rc.right)
-        rc.right += 1;
+        rc.right = FOAddClamped(rc.right, 1);
     m_rcBound = rc;
     CRect rcBase;
     GetBasePointsRect(rcBase);
@@ -185,8 +185,8 @@ void CFOCompositeShape::UpdateBounds()
         if (FOCanvasHooks* pView = m_pView)
             pView->OnShapeMoved(this);
     }
-    m_rcPosition.right += 1;
-    m_rcPosition.bottom += 1;
+    m_rcPosition.right = FOAddClamped(m_rcPosition.right, 1);
+    m_rcPosition.bottom = FOAddClamped(m_rcPosition.bottom, 1);
     SetRectDirty();
 }
 
@@ -447,8 +447,8 @@ void CFOCompositeShape::ApplyFrameResize(const CRect& rect, const CFOMatrix& mat
     handlePoints(rect, ptDrag, ptFixed);
     const CPoint ptFixedMapped = CompGeomMap(matrix, ptFixed);
     POINT ptMoved = CompGeomMap(matrix, ptDrag);
-    ptMoved.x += offset.x;
-    ptMoved.y += offset.y;
+    ptMoved.x = FOAddClamped(ptMoved.x, offset.x);
+    ptMoved.y = FOAddClamped(ptMoved.y, offset.y);
     matrix.InverseTransformPoint(ptMoved);
 
     const CPoint ptTL = CompGeomMap(matrix, CPoint(rect.left, rect.top));

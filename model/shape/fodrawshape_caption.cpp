@@ -388,16 +388,16 @@ void CFODrawShape::DrawCaptionText(CDC* pDC, const CString& strText, const CRect
         nInsetA = 1;
     if (nInsetB < 2)
         nInsetB = 1;
-    t.left += nInsetA;
-    t.top += nInsetA;
-    t.right -= nInsetB;
-    t.bottom -= nInsetB;
+    t.left = FOAddClamped(t.left, nInsetA);
+    t.top = FOAddClamped(t.top, nInsetA);
+    t.right = FOSubClamped(t.right, nInsetB);
+    t.bottom = FOSubClamped(t.bottom, nInsetB);
     CRect rcMargins;
     GetCharSize(rcMargins, pDC);
-    t.left += rcMargins.left;
-    t.top += rcMargins.top;
-    t.right -= rcMargins.right;
-    t.bottom -= rcMargins.bottom;
+    t.left = FOAddClamped(t.left, rcMargins.left);
+    t.top = FOAddClamped(t.top, rcMargins.top);
+    t.right = FOSubClamped(t.right, rcMargins.right);
+    t.bottom = FOSubClamped(t.bottom, rcMargins.bottom);
 
     CRect rcWrap(t);
     if (!m_bBoundedTextBox) {

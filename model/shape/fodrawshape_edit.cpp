@@ -192,14 +192,14 @@ void CFODrawShape::CalcEditRect(CDC* pDC, const CRect& rect, const CString&, con
         nInsetStart = 1;
     if (nInsetEnd < 2)
         nInsetEnd = 1;
-    r.left += nInsetStart;
-    r.top += nInsetStart;
-    r.right -= nInsetEnd;
-    r.bottom -= nInsetEnd;
+    r.left = FOAddClamped(r.left, nInsetStart);
+    r.top = FOAddClamped(r.top, nInsetStart);
+    r.right = FOSubClamped(r.right, nInsetEnd);
+    r.bottom = FOSubClamped(r.bottom, nInsetEnd);
     CRect rcMargins;
     GetCharSize(rcMargins, pDC);
-    r.left += rcMargins.left;
-    r.top += rcMargins.top;
+    r.left = FOAddClamped(r.left, rcMargins.left);
+    r.top = FOAddClamped(r.top, rcMargins.top);
 
     const CString strText = GetInplaceEditText();
     const int s = static_cast<int>(pDC->GetTextExtent(CString(u"X")).cy) / 5;
@@ -257,8 +257,8 @@ void CFODrawShape::CalcEditRect(CDC* pDC, const CRect& rect, const CString&, con
 
     pDC->GetAttribDC()->LPtoDP(&r);
     r.NormalizeRect();
-    r.right += 1;
-    r.bottom += 1;
+    r.right = FOAddClamped(r.right, 1);
+    r.bottom = FOAddClamped(r.bottom, 1);
 
     const CRect rcWindow = m_pInplaceEdit->GetWindowRect();
     if (rcWindow.Width() != 0 && rcWindow.Height() != 0 && rcWindow.Width() == r.Width() &&

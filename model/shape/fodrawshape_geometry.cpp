@@ -539,8 +539,8 @@ int CFODrawShape::TrackAnchorFamily(AnchorFamily nFamily, int dx, int dy)
     m_scratchMatrix = *GetOrCreateMatrix();
     POINT p = m_anchors[nFamily][1];
     m_scratchMatrix.TransformPoint(p);
-    p.x += dx;
-    p.y += dy;
+    p.x = FOAddClamped(p.x, dx);
+    p.y = FOAddClamped(p.y, dy);
     if (arTargets.GetSize() > 0) {
         const std::vector<POINT> targets = ToVector(arTargets);
         POINT nearest;

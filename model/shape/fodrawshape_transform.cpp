@@ -417,8 +417,8 @@ void StepAlong(CPoint& point, const POINT& v, int d, int nSign)
     if (d == 0 || len == 0.0)
         return;
     const int sx = FORound(v.x / len * d), sy = FORound(v.y / len * d);
-    point.x += nSign * sx;
-    point.y += nSign * sy;
+    point.x = FOAddClamped(point.x, nSign * sx);
+    point.y = FOAddClamped(point.y, nSign * sy);
 }
 
 }  // namespace

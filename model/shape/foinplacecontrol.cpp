@@ -279,8 +279,8 @@ void CFOInplaceButton::DrawPushFrame(CDC* pDC, BOOL bEnabled)
     if (!m_bNoBackground)
         pDC->FillSolidRect(&m_rect, InplaceSysColor(COLOR_BTNFACE));
     CRect r(m_rect);
-    r.right -= 2;
-    r.bottom -= 2;
+    r.right = FOSubClamped(r.right, 2);
+    r.bottom = FOSubClamped(r.bottom, 2);
     if (bSunken) {
         r.OffsetRect(1, 1);
         CRect rcHalf(r);
@@ -446,9 +446,9 @@ void CFOInplaceSpinUpButton::DrawSpinFrame(CDC* pDC, CRect& rcFrame)
     if (!m_bNoBackground)
         pDC->FillSolidRect(&m_rect, InplaceSysColor(COLOR_BTNFACE));
     rcFrame = m_rect;
-    rcFrame.left += 1;
-    rcFrame.right -= 1;
-    rcFrame.top += 1;
+    rcFrame.left = FOAddClamped(rcFrame.left, 1);
+    rcFrame.right = FOSubClamped(rcFrame.right, 1);
+    rcFrame.top = FOAddClamped(rcFrame.top, 1);
     CRect r(rcFrame);
     if (bSunken) {
         pDC->Draw3dRect(&r, InplaceSysColor(COLOR_WINDOWFRAME), InplaceSysColor(COLOR_BTNHIGHLIGHT));

@@ -87,10 +87,10 @@ void fopchart::SquareInside(CRect& rc)
 {
     const int w = FOPCountedWidth(rc), h = FOPCountedHeight(rc);
     if (w > h) {
-        rc.left += (w - h) / 2;
+        rc.left = FOAddClamped(rc.left, (w - h) / 2);
         rc.right = rc.left + h;
     } else if (h > w) {
-        rc.top += (h - w) / 2;
+        rc.top = FOAddClamped(rc.top, (h - w) / 2);
         rc.bottom = rc.top + w;
     }
 }
@@ -178,7 +178,7 @@ void CFOPChartShape::PlaceSliceLabel(FOPChartLabelRecord& record, const CRect& r
     record.x = c.x + FOPToInt(std::cos(m) * rx * 1.1111111111111112);
     record.y = c.y - FOPToInt(std::sin(m) * ry * 1.1111111111111112);
     if (nMid > 18000 && nMid < 36000)
-        record.y += nExtra;
+        record.y = FOAddClamped(record.y, nExtra);
     record.nAnchor = nAnchor;
     if (record.pShape)
         PlaceLabelAtAnchor(record);
@@ -381,10 +381,10 @@ CFOCompositeShape* CFOPChartShape::BuildDoughnutChart(const CRect& rect)
     if (m_savedPlotRectValid && frame != m_refSize && m_refSize.cx <= kFrameSize && m_refSize.cy <= kFrameSize) {
         const int w = FOPCountedWidth(rc), h = FOPCountedHeight(rc);
         if (w > h) {
-            rc.top += (h - w) / 2;
+            rc.top = FOAddClamped(rc.top, (h - w) / 2);
             rc.bottom = rc.top + w;
         } else if (h > w) {
-            rc.left += (w - h) / 2;
+            rc.left = FOAddClamped(rc.left, (w - h) / 2);
             rc.right = rc.left + h;
         }
     } else {

@@ -12,6 +12,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -399,8 +400,8 @@ CPoint CFOPCalloutShape::MovedCalloutAnchor(AnchorFamily nFamily, int dx, int dy
 {
     POINT pt = m_anchors[nFamily][1];
     matrix.TransformPoint(pt);
-    pt.x += dx;
-    pt.y += dy;
+    pt.x = FOAddClamped(pt.x, dx);
+    pt.y = FOAddClamped(pt.y, dy);
     matrix.InverseTransformPoint(pt);
     const POINT c = m_basePoints.size() > 1 ? m_basePoints[1] : POINT{0, 0};
     if (nFamily == kAnchorFirst)

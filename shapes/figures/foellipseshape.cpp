@@ -98,8 +98,8 @@ void RoundDrawShadow(CFODrawShape& shape, CDC* pDC, const FOPSimplePolygon& kind
     const int dx = shape.GetPropShadowOffsetX(), dy = shape.GetPropShadowOffsetY();
     std::vector<POINT> points(shape.GetPointArray(), shape.GetPointArray() + n);
     for (POINT& p : points) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     CRect rc = shape.GetNormalBoundRect();
     rc.OffsetRect(dx, dy);
@@ -626,13 +626,13 @@ CPoint CFORoundRectShape::LimitedAnchor(int dx, int dy)
     const CFOMatrix* pMatrix = GetMatrix();
     POINT pt = m_anchors[kAnchorFirst][1];
     if (!pMatrix) {
-        pt.x += dx;
-        pt.y += dy;
+        pt.x = FOAddClamped(pt.x, dx);
+        pt.y = FOAddClamped(pt.y, dy);
         return CPoint(pt);
     }
     pMatrix->TransformPoint(pt);
-    pt.x += dx;
-    pt.y += dy;
+    pt.x = FOAddClamped(pt.x, dx);
+    pt.y = FOAddClamped(pt.y, dy);
     pMatrix->InverseTransformPoint(pt);
     pt.x = FOFigureLimit(pt.x, m_rcCreate.left, FOMidClamped(m_rcCreate.left, m_rcCreate.right));
     pt.y = FOFigureLimit(pt.y, m_rcCreate.top, FOMidClamped(m_rcCreate.top, m_rcCreate.bottom));
@@ -661,8 +661,8 @@ int CFORoundRectShape::TrackAnchor(int dx, int dy)
     const CFOMatrix matrix(*GetOrCreateMatrix());
     POINT pt = m_anchors[kAnchorFirst][1];
     matrix.TransformPoint(pt);
-    pt.x += dx;
-    pt.y += dy;
+    pt.x = FOAddClamped(pt.x, dx);
+    pt.y = FOAddClamped(pt.y, dy);
     matrix.InverseTransformPoint(pt);
     pt.x = FOFigureLimit(pt.x, m_rcCreate.left, FOMidClamped(m_rcCreate.left, m_rcCreate.right));
     pt.y = FOFigureLimit(pt.y, m_rcCreate.top, FOMidClamped(m_rcCreate.top, m_rcCreate.bottom));

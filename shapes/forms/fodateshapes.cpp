@@ -419,8 +419,8 @@ CPoint CFONewStyleDataTimeShape::MovedDivider(const CFOMatrix& matrix, int nFami
     const CPoint base = m_anchors[nFamily][1];
     POINT pt = base;
     matrix.TransformPoint(pt);
-    pt.x += dx;
-    pt.y += dy;
+    pt.x = FOAddClamped(pt.x, dx);
+    pt.y = FOAddClamped(pt.y, dy);
     matrix.InverseTransformPoint(pt);
     const POINT* pBase = GetBasePoints();
     int x = pt.x;

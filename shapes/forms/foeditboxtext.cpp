@@ -93,18 +93,18 @@ bool IsUprightRect(const std::vector<POINT>& pts, CRect& rc)
 
 void InsetByLineWidth(CRect& rc, int w)
 {
-    rc.left += std::max(w / 2, 1);
-    rc.top += std::max(w / 2, 1);
-    rc.right -= std::max(w - w / 2, 1);
-    rc.bottom -= std::max(w - w / 2, 1);
+    rc.left = FOAddClamped(rc.left, std::max(w / 2, 1));
+    rc.top = FOAddClamped(rc.top, std::max(w / 2, 1));
+    rc.right = FOSubClamped(rc.right, std::max(w - w / 2, 1));
+    rc.bottom = FOSubClamped(rc.bottom, std::max(w - w / 2, 1));
 }
 
 void InsetByMargins(CRect& rc, const CRect& rcMargins)
 {
-    rc.left += rcMargins.left;
-    rc.top += rcMargins.top;
-    rc.right -= rcMargins.right;
-    rc.bottom -= rcMargins.bottom;
+    rc.left = FOAddClamped(rc.left, rcMargins.left);
+    rc.top = FOAddClamped(rc.top, rcMargins.top);
+    rc.right = FOSubClamped(rc.right, rcMargins.right);
+    rc.bottom = FOSubClamped(rc.bottom, rcMargins.bottom);
 }
 
 }  // namespace

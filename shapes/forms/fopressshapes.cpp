@@ -230,7 +230,7 @@ void CFORoundButtonShape::DrawFace(CDC* pDC, BOOL bFlat)
             pDC->SetTextColor(IsDisabled(this) ? SysColor(COLOR_BTNSHADOW) : crText);
             POINT pt{xc - sz.cx / 2, yc - sz.cy / 2};
             if ((pDC->GetViewportExt().cy < 0) != (pDC->GetWindowExt().cy < 0))
-                pt.y += sz.cy;
+                pt.y = FOAddClamped(pt.y, sz.cy);
             if (CFOPVisualProxy* pProxy = FOGetVisualProxy())
                 pProxy->DrawTextAt(pDC, pt, strText, strText.GetLength());
             m_drawnLineX.push_back(static_cast<DWORD>(pt.x));

@@ -217,8 +217,8 @@ void CFOPArcShape::DrawFigure(CDC* pDC, int dx, int dy, bool bShadow, bool bSwap
     POINT p0 = GetPointArray()[0], p1 = GetPointArray()[1], a = m_anchors[kAnchorFirst][0];
     const bool bStraight = FOTruncate(AnchorDistanceFromBaseLine()) < 5 || (p0.x == p1.x && p0.y == p1.y);
     for (POINT* p : {&p0, &p1, &a}) {
-        p->x += dx;
-        p->y += dy;
+        p->x = FOAddClamped(p->x, dx);
+        p->y = FOAddClamped(p->y, dy);
     }
     const BYTE nAlpha = static_cast<BYTE>(GetPropTransparentValue());
     FOGetVisualProxy()->SetDrawAlpha(&nAlpha);

@@ -16,6 +16,7 @@
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 #include <vector>
@@ -406,8 +407,8 @@ void CFODimLineShape::OnDrawShadow(CDC* pDC)
     POINT ends[2];
     ArrowEndPoints(f, ends);
     for (POINT& p : f) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     DrawFigureLines(pDC, f);
     m_arrows.DrawShadow(pDC, ends, 2, dx, dy);

@@ -382,8 +382,8 @@ void CFOLineBody::BuildOutlineArea(CFOArea* pArea)
     pArea->SetPoints(GetPointArray(), GetPointCount(), CFOArea::kPolyline);
     m_arrows.AppendHitArea(*pArea, GetPointArray(), GetPointCount());
     CRect rc = pArea->GetBoundRect();
-    rc.right += 1;
-    rc.bottom += 1;
+    rc.right = FOAddClamped(rc.right, 1);
+    rc.bottom = FOAddClamped(rc.bottom, 1);
     m_rcPosition = rc;
     ExpandForLabel(m_rcPosition);
     SetRectDirty();

@@ -351,9 +351,9 @@ void CFOPathShape::UpdateBounds()
     CRect rc = m_areaOutline.GetBoundRect();
     rc.NormalizeRect();
     if (rc.right == rc.left)
-        rc.right += 1;
+        rc.right = FOAddClamped(rc.right, 1);
     if (rc.bottom == rc.top)
-        rc.bottom += 1;
+        rc.bottom = FOAddClamped(rc.bottom, 1);
     m_rcBound = rc;
     SetStateFlag(1);
     const BOOL bBaseIsCurrent =
@@ -396,8 +396,8 @@ void CFOPathShape::UpdateBounds()
         if (m_pView)
             m_pView->OnShapeMoved(this);
     }
-    m_rcPosition.right += 1;
-    m_rcPosition.bottom += 1;
+    m_rcPosition.right = FOAddClamped(m_rcPosition.right, 1);
+    m_rcPosition.bottom = FOAddClamped(m_rcPosition.bottom, 1);
     SetRectDirty();
 }
 

@@ -887,8 +887,8 @@ void CFOPathShape::SmoothMoveInto(FOPSimpleCompositePolygon& polygons, int nInde
     for (const LONG k : {bPrevControl ? nPrev : -1, bNextControl ? nNext : -1})
         if (k >= 0) {
             POINT& pt = p->GetPointForWrite(k);
-            pt.x += o.x;
-            pt.y += o.y;
+            pt.x = FOAddClamped(pt.x, o.x);
+            pt.y = FOAddClamped(pt.y, o.y);
         }
     if (p->IsCurveJoint(i)) {
         if (bPrevControl && nNext >= 0 && !p->IsControlPoint(nNext))
@@ -940,8 +940,8 @@ BOOL CFOPathShape::TrackVertex(int nIndex, int dx, int dy)
     m_scratchMatrix = *GetOrCreateMatrix();
     POINT pt = GetBasePoints()[nIndex];
     m_scratchMatrix.TransformPoint(pt);
-    pt.x += dx;
-    pt.y += dy;
+    pt.x = FOAddClamped(pt.x, dx);
+    pt.y = FOAddClamped(pt.y, dy);
     FOPSimpleCompositePolygon tracked(m_outline);
     SmoothMoveInto(tracked, nIndex, pt);
     std::vector<POINT> points;

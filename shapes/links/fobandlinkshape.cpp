@@ -402,8 +402,8 @@ void CFOPNewSimpleLinkShape::OnDrawShadow(CDC* pDC)
     GetCurvePoints(FALSE, b);
     const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
     for (POINT& p : b) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     BandSetAlpha(GetPropTransparentValue());
     FOGetVisualProxy()->DrawPolyBezier(pDC, b, 4);

@@ -145,9 +145,9 @@ BOOL CFOBezierLinkShape::SetPointsAndPorts(const POINT* pPoints, int nCount, CFO
         CRect r(pPoints[0], pPoints[1]);
         r.NormalizeRect();
         if (r.Width() == 0)
-            r.right += 20;
+            r.right = FOAddClamped(r.right, 20);
         if (r.Height() == 0)
-            r.bottom += 20;
+            r.bottom = FOAddClamped(r.bottom, 20);
         const CPoint c(FOMidClamped(r.left, r.right), FOMidClamped(r.top, r.bottom));
         const POINT four[4] = {{r.left, r.top}, {c.x, r.top}, {r.right, c.y}, pPoints[1]};
         CFOLinkShape::SetPointsAndPorts(four, 4, pStart, pEnd);
@@ -460,8 +460,8 @@ void CFOBezierLinkShape::OnDrawShadow(CDC* pDC)
     const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
     std::vector<POINT> shadow(m_points.begin(), m_points.begin() + n);
     for (POINT& p : shadow) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     BzSetAlpha(GetPropTransparentValue());

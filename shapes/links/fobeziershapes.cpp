@@ -91,8 +91,8 @@ std::vector<POINT> CurveMoved(const POINT* pPoints, int n, int dx, int dy)
 {
     std::vector<POINT> points(pPoints, pPoints + n);
     for (POINT& pt : points) {
-        pt.x += dx;
-        pt.y += dy;
+        pt.x = FOAddClamped(pt.x, dx);
+        pt.y = FOAddClamped(pt.y, dy);
     }
     return points;
 }

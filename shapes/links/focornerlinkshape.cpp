@@ -10,6 +10,7 @@
 #include "property/fopropvalue.h"
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
 
 IMPLEMENT_SERIAL(CFOCornerLinkShape, CFOLinkShape, 1 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CFOPBreakCenterLinkShape, CFOLinkShape, 1 | VERSIONABLE_SCHEMA)
@@ -264,8 +265,8 @@ void CFOPCurvedLinkShape::OnDrawShadow(CDC* pDC)
     const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
     std::vector<POINT> shadow(m_points.begin(), m_points.begin() + n);
     for (POINT& p : shadow) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     CnSetAlpha(GetPropTransparentValue());

@@ -223,8 +223,8 @@ void CFOLinkShape::OnDrawShadow(CDC* pDC)
     const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
     std::vector<POINT> shadow(m_points.begin(), m_points.begin() + m_nPointCount);
     for (POINT& pt : shadow) {
-        pt.x += dx;
-        pt.y += dy;
+        pt.x = FOAddClamped(pt.x, dx);
+        pt.y = FOAddClamped(pt.y, dy);
     }
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     LinkSetAlpha(GetPropTransparentValue());

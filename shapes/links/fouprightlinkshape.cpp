@@ -783,8 +783,8 @@ void CFOUpRightLinkShape::DrawRoundedShadow(CDC* pDC)
     const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
     std::vector<POINT> shadow(m_points.begin(), m_points.begin() + n);
     for (POINT& p : shadow) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     FOGetVisualProxy()->DrawRoundedPolylineEx(pDC, shadow.data(), n, FOLinkCornerRadius());

@@ -55,8 +55,8 @@ void CFOPLineHandle::DrawGrip(CDC* pDC, const CRect& rect)
     if (!pDC)
         return;
     CRect rc = rect;
-    rc.right += 1;
-    rc.bottom += 1;
+    rc.right = FOAddClamped(rc.right, 1);
+    rc.bottom = FOAddClamped(rc.bottom, 1);
     CSize inset(3, 3);
     pDC->DPtoLP(&inset);
     CRect rcEllipse = rc;

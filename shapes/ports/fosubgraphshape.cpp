@@ -751,7 +751,7 @@ void CFOPNewSubGraphShape::OnDraw3d(CDC* pDC)
 {
     CRect rc = GetNormalRect();
     rc.NormalizeRect();
-    rc.top += 20;
+    rc.top = FOAddClamped(rc.top, 20);
     CPen pen(PS_DOT, 0, RGB(0, 0, 255));
     CPen* pOld = pDC->SelectObject(&pen);
     pDC->RoundRect(rc.left, rc.top, rc.right, rc.bottom, 6, 6);

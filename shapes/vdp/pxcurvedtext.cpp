@@ -185,8 +185,8 @@ void CPXBezierCurved::OnDrawShadow(CDC* pDC)
     std::vector<POINT> spline = GetCurvePoints();
     const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
     for (POINT& pt : spline) {
-        pt.x += dx;
-        pt.y += dy;
+        pt.x = FOAddClamped(pt.x, dx);
+        pt.y = FOAddClamped(pt.y, dy);
     }
     pDC->Polyline(spline.data(), static_cast<int>(spline.size()));
 }

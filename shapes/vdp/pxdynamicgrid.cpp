@@ -150,9 +150,9 @@ void CZelDynamicGridShape::RecalcLayout()
     CRect& a = L.rects[FOP_GR_CELLS];
     a = rcGrid;
     if (m_bTitleBar)
-        a.top += m_nTitleHeight;
+        a.top = FOAddClamped(a.top, m_nTitleHeight);
     if (GetColumnCount() > 0)
-        a.top += m_nHeaderHeight;
+        a.top = FOAddClamped(a.top, m_nHeaderHeight);
     a.InflateRect(-4, -4);
     // Paper shows what the canvas shows.
     L.rects[FOP_GR_HEADER_PRINT] = h;
@@ -281,8 +281,8 @@ FOPGridCell* CZelDynamicGridShape::HitTest(int x, int y, int& nArea, int& nCode,
     CRect rcHeader = m_layout.rects[FOP_GR_HEADER];
     CRect rcBody = m_layout.rects[FOP_GR_CELLS];
     if (m_bRowHeader) {
-        rcHeader.left += m_nRowHeaderWidth;
-        rcBody.left += m_nRowHeaderWidth;
+        rcHeader.left = FOAddClamped(rcHeader.left, m_nRowHeaderWidth);
+        rcBody.left = FOAddClamped(rcBody.left, m_nRowHeaderWidth);
     }
     if (m_bTitleBar && FOPtInNormalizedRect(x, y, m_layout.rects[FOP_GR_TITLE]))
         return nullptr;

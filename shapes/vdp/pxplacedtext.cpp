@@ -36,10 +36,10 @@ FOPlacedTextFrame::FOPlacedTextFrame(CFODrawShape* pShape, CDC* pDC, const CRect
     B = CRect(R.left + a, R.top + a, R.right - b, R.bottom - b);
     CRect rcMargins;
     pShape->GetCharSize(rcMargins, pDC);
-    B.left += rcMargins.left;
-    B.top += rcMargins.top;
-    B.right -= rcMargins.right;
-    B.bottom -= rcMargins.bottom;
+    B.left = FOAddClamped(B.left, rcMargins.left);
+    B.top = FOAddClamped(B.top, rcMargins.top);
+    B.right = FOSubClamped(B.right, rcMargins.right);
+    B.bottom = FOSubClamped(B.bottom, rcMargins.bottom);
     f = nFormat | DT_SINGLELINE;
     wrap = B;
     if (!pShape->GetBoundedTextBox()) {

@@ -166,14 +166,19 @@ Bytes Pcx()
     return b;
 }
 
-// A chunk of the given type and stated length holding only the given data, before IEND.
+// A chunk of the given type and stated length holding only the given data (and its CRC when
+// the length is right), before IEND.
 Bytes PngWithChunk(const char* type, unsigned nStated, const Bytes& data)
 {
-    Bytes png = Encoded("PNG", 8, 6);
+    Bytes png = Encoded("PNG");
     Bytes chunk(8, '\0');
     Be32(chunk, 0, nStated);
     chunk.replace(4, 4, type);
     chunk += data;
+    if (nStated == unsigned(data.size())) {
+        chunk.append(4, '\0');
+        Be32(chunk, int(chunk.size()) - 4, Crc32(chunk.constData() + 4, 4 + int(data.size())));
+    }
     png.insert(png.size() - 12, chunk);
     return png;
 }
@@ -246,8 +251,8 @@ TEST(ImageCodecs, FilesReadByContentWithinTheirStatedSize)
         {"huge.gif", [] { return GifStating(20000, 20000, 1); }, 0, "20000 x 20000 pixels, more than 256 MB"},
         {"frames.gif", [] { return GifStating(4000, 4000, 9); }, 0, "9 frames of more than 512 MB together"},
         // Lengths stated inside the file past its end: refused before a decoder reads them.
-        {"short-text.png", [] { return PngWithChunk("tEXt", 4, "a\0bc"); }, 1, ""},
-        {"long-text.png", [] { return PngWithChunk("tEXt", 889u << 20, "a\0bc"); }, 0,
+        {"short-text.png", [] { return PngWithChunk("tEXt", 4, Bytes("a\0bc", 4)); }, 1, ""},
+        {"long-text.png", [] { return PngWithChunk("tEXt", 889u << 20, Bytes("a\0bc", 4)); }, 0,
          "the chunk tEXt at byte "},
         {"negative-chunk.png", [] { return PngWithChunk("zTXt", 0xFFFFFFF0u, ""); }, 0, "states 4294967280 bytes, more than"},
         {"long-segment.jpg", JpegWithLongSegment, 0, "the segment FFE0 at byte 2 states 65535 bytes"},
