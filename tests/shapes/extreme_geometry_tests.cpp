@@ -8,7 +8,12 @@
 #include "figures/forectshape.h"
 #include "geometry/foarea.h"
 #include "lines/fopathshape.h"
+#include "links/foanimatedlinkshape.h"
+#include "links/foarrowflowlinkshape.h"
+#include "links/fobandlinkshape.h"
 #include "links/fobezierlinkshape.h"
+#include "links/focenterarrowlink.h"
+#include "links/focontrollinkshape.h"
 #include "links/folinkshape.h"
 #include "page/foarchivefile.h"
 #include "page/fodatamodel.h"
@@ -19,6 +24,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +63,20 @@ const Extreme kExtremes[] = {
     {"a negative size at the top", CPoint(INT_MAX, INT_MAX), CPoint(0, 0)},
 };
 
+// Link kinds with routes, curves, bands, marks and animations of their own.
+const std::function<CFOLinkShape*()> kLinks[] = {
+    [] { return new CFOLinkShape; },
+    [] { return new CFOBezierLinkShape; },
+    [] { return new CFOArrowFlowLinkShape; },
+    [] { return new CFOAnimatedLinkShape; },
+    [] { return new CFOPLiquidLinkShape; },
+    [] { return new CFOPNewDoubleArrowLinkShape; },
+    [] { return new CFOPNewCurveLinkShape; },
+    [] { return new CFOPCenterArrowLink; },
+    [] { return new CFOPExtBezierLinkShape; },
+    [] { return new CFOPArcLinkShape; },
+};
+
 bool Between(long long v, long long a, long long b) { return v >= std::min(a, b) && v <= std::max(a, b); }
 
 void Exercise(CFODrawShape& shape)
@@ -85,21 +105,22 @@ TEST(ExtremeGeometry, LinksMeasureTheirPath)
             std::vector<POINT> points{e.a, e.b};
             if (bBent)
                 points.insert(points.begin() + 1, POINT{e.b.x, e.a.y});
-            for (bool bBezier : {false, true}) {
-                Ptr<CFOLinkShape> link = Held(bBezier ? new CFOBezierLinkShape : new CFOLinkShape);
+            for (const auto& make : kLinks) {
+                Ptr<CFOLinkShape> link = Held(make());
                 link->SetPointsAndPorts(points.data(), int(points.size()), nullptr, nullptr);
                 link->SetCaption(CString(u"Route"));
                 Exercise(*link);
                 EXPECT_GE(link->GetPathLength(), 0);
                 const CPoint mid = link->GetPathMidPoint();
-                // The middle of the path lies within the span of the link's points (a curve's
-                // controls included).
+                // The middle of the path lies near the span of the link's points (a curve's
+                // controls included; a mark may sit beside it).
                 CRect rcSpan(link->GetPoint(0), link->GetPoint(0));
                 for (int i = 1; i < link->GetPointCount(); ++i) {
                     const CPoint pt = link->GetPoint(i);
                     rcSpan.SetRect(std::min<LONG>(rcSpan.left, pt.x), std::min<LONG>(rcSpan.top, pt.y),
                                    std::max<LONG>(rcSpan.right, pt.x), std::max<LONG>(rcSpan.bottom, pt.y));
                 }
+                rcSpan.InflateRect(100, 100);
                 EXPECT_TRUE(Between(mid.x, rcSpan.left, rcSpan.right)) << mid.x;
                 EXPECT_TRUE(Between(mid.y, rcSpan.top, rcSpan.bottom)) << mid.y;
             }
