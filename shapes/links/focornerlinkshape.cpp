@@ -210,7 +210,8 @@ std::vector<POINT> CFOPCurvedLinkShape::BuildCurveChain(const POINT* p, int n, P
     if (n <= 2)
         return chain;
     const auto third = [](const POINT& near, const POINT& far) {
-        return POINT{(far.x + 2 * near.x) / 3, (far.y + 2 * near.y) / 3};
+        // A third of the way, reckoned wide: always inside the range of its ends.
+        return POINT{LONG((far.x + 2LL * near.x) / 3), LONG((far.y + 2LL * near.y) / 3)};
     };
     const POINT a = third(p[1], p[0]);
     ptStraight = a;

@@ -14,6 +14,8 @@
 #include "links/fobezierlinkshape.h"
 #include "links/focenterarrowlink.h"
 #include "links/focontrollinkshape.h"
+#include "links/focornerlinkshape.h"
+#include "links/fouprightlinkshape.h"
 #include "links/folinkshape.h"
 #include "page/foarchivefile.h"
 #include "page/fodatamodel.h"
@@ -75,6 +77,8 @@ const std::function<CFOLinkShape*()> kLinks[] = {
     [] { return new CFOPCenterArrowLink; },
     [] { return new CFOPExtBezierLinkShape; },
     [] { return new CFOPArcLinkShape; },
+    [] { return new CFOPCurvedLinkShape; },
+    [] { return new CFOPRoundUpRightLinkShape; },
 };
 
 bool Between(long long v, long long a, long long b) { return v >= std::min(a, b) && v <= std::max(a, b); }
