@@ -149,7 +149,7 @@ CRect CFOPAxisDimLineShape::CalcTextRect(CDC* pDC, const CString& strText)
     const int w = size.cx, h = size.cy;
     POINT f[kFigurePoints] = {};
     GetDimensionPoints(f);
-    const POINT m{(f[3].x + f[2].x) / 2, (f[3].y + f[2].y) / 2};
+    const POINT m{FOMidClamped(f[3].x, f[2].x), FOMidClamped(f[3].y, f[2].y)};
     const bool bInside = GetPropDimShowInside() != FALSE;
     CRect rc;
     if (!m_bVertical) {
