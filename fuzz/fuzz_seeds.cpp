@@ -10,6 +10,7 @@
 #include "gdiobj.h"
 #include "imagecodec.h"
 #include "manager/extabmodelmanager.h"
+#include "netmessage.h"
 #include "page/extabmodel.h"
 #include "property/fopropids.h"
 #include "public/vdpsource.h"
@@ -460,6 +461,76 @@ void Data()
     Seed("fuzz_data_db", "shop.db", ReadAll(db));
 }
 
+// ---- Network frames and LPD sessions
+
+Bytes Frame(CNetMessage& message)
+{
+    CNetPacket packet;
+    if (!message.WriteToPacket(&packet))
+        fuzz::Fail("cannot write a message frame");
+    return Bytes(packet.GetData(), packet.GetData() + packet.GetLength());
+}
+
+// Two bytes that choose the read sizes, then the stream.
+Bytes Stream(BYTE nLimit, BYTE nSeed, const Bytes& stream)
+{
+    Bytes v{nLimit, nSeed};
+    Append(v, stream);
+    return v;
+}
+
+void Network()
+{
+    CNetMessage note;
+    note.m_nKind = CNetMessage::kindNote;
+    note.m_note.m_nCode = 7;
+    note.m_note.m_strText = U("Druck fertig: 12 Seiten");
+    Bytes all = Frame(note);
+
+    for (int nKind = 0; nKind <= 6; ++nKind) {
+        CNetMessage command;
+        command.m_nKind = CNetMessage::kindCommand;
+        command.m_command.m_nKind = nKind;
+        command.m_command.m_strText = U("task");
+        command.m_command.m_taskList.m_strProgramName = U("Tabrovane");
+        command.m_command.m_taskList.m_arNames = {U("Rechnungen"), U("Etiketten \xE2\x84\x96")};
+        command.m_command.m_printRequest.m_strTemplate = U("/srv/vorlagen/brief.kbt");
+        command.m_command.m_printRequest.m_strDataFile = U("/srv/daten/kunden.csv");
+        command.m_command.m_printRequest.m_nSplitPrint = 1;
+        command.m_command.m_taskResult.m_strTaskName = U("Rechnungen");
+        command.m_command.m_taskResult.m_nRecordCount = 250;
+        command.m_command.m_runInfo.m_nStatus = 2;
+        command.m_command.m_runInfo.m_strMessage = U("läuft");
+        command.m_command.m_runInfo.m_nDone = 10;
+        command.m_command.m_runInfo.m_nTotal = 250;
+        command.m_command.m_dbCommand.m_strText = U("SELECT 1");
+        command.m_command.m_dbResult.m_strText = U("1");
+        const Bytes frame = Frame(command);
+        Seed("fuzz_net_frames", "command" + std::to_string(nKind), Stream(7, BYTE(nKind), frame));
+        Append(all, frame);
+    }
+    Seed("fuzz_net_frames", "note", Stream(0, 1, Frame(note)));
+    // All frames back to back, in small reads and in large ones.
+    Seed("fuzz_net_frames", "stream-small", Stream(2, 3, all));
+    Seed("fuzz_net_frames", "stream-large", Stream(7, 9, all));
+
+    const std::string control = "H127.0.0.1\nPuser\nfdfA001localhost\nNdata.csv\n";
+    const std::string data = "Name,City\nAda,Lyon\n";
+    std::string job = "\x02raw\n";
+    job += "\x02" + std::to_string(control.size()) + " cfA001localhost\n" + control + std::string(1, '\0');
+    job += "\x03" + std::to_string(data.size()) + " dfA001localhost\n" + data + std::string(1, '\0');
+    const Bytes session(job.begin(), job.end());
+    Seed("fuzz_net_lpd", "job", Stream(7, 1, session));
+    Seed("fuzz_net_lpd", "job-small-reads", Stream(1, 5, session));
+    const std::string others = "\x01raw\n\x03raw list\n\x04raw\n\x05raw root 12\n";
+    Seed("fuzz_net_lpd", "queries", Stream(5, 2, Bytes(others.begin(), others.end())));
+    std::string aborted = "\x02raw\n\x03" + std::to_string(data.size()) + " dfA002host\n" + data + std::string(1, '\0');
+    aborted += "\x01\n";
+    Seed("fuzz_net_lpd", "aborted", Stream(4, 7, Bytes(aborted.begin(), aborted.end())));
+    const std::string cut = "\x02raw\n\x03" "100 dfA003host\npartial";
+    Seed("fuzz_net_lpd", "cut-short", Stream(6, 3, Bytes(cut.begin(), cut.end())));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -475,6 +546,7 @@ int main(int argc, char** argv)
     Templates();
     Pictures();
     Data();
+    Network();
     std::printf("%d seed inputs written to %s\n", g_nWritten, g_out.c_str());
     return 0;
 }

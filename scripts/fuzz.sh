@@ -5,8 +5,8 @@
 # into build/fuzz, writes their first inputs with fuzz_seeds, and runs each target (all of them
 # unless named) for SECONDS, N at a time (default 1). Inputs that found something new stay in
 # build/fuzz/corpus/<target>; a crash, a time-out or an out-of-memory input is saved under
-# build/fuzz/findings/<target>/ and listed at the end, and the script then exits with 1.
-# Replay one: build/fuzz/fuzz/<target> FILE.
+# build/fuzz/findings/<target>/ and the target goes on fuzzing in a fresh process; every finding
+# is listed at the end, and the script then exits with 1. Replay one: build/fuzz/fuzz/<target> FILE.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=1
@@ -34,13 +34,16 @@ CXX=clang++ cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DQV_SANITIZE=ON -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCH=OFF >/dev/null
 cmake --build "$dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzz
 
-rm -rf "$dir/seeds" "$dir/scratch"
+rm -rf "$dir/seeds" "$dir/scratch" "$dir/run"
 "$dir/fuzz/fuzz_seeds" "$dir/seeds"
+# The runs use copies, so that a rebuild meanwhile leaves them alone.
+mkdir -p "$dir/run"
+find "$dir/fuzz" -maxdepth 1 -name 'fuzz_*' -type f -executable -exec cp {} "$dir/run/" \;
 
 if [[ $# -gt 0 ]]; then
   targets=("$@")
 else
-  mapfile -t targets < <(cd "$dir/fuzz" && ls fuzz_template fuzz_picture_* fuzz_data_* 2>/dev/null)
+  mapfile -t targets < <(cd "$dir/fuzz" && ls fuzz_template fuzz_picture_* fuzz_data_* fuzz_net_* 2>/dev/null)
 fi
 
 # Longest input per family: room for the seeds and what grows from them.
@@ -56,12 +59,16 @@ run_one() {
   local t=$1
   local corpus="$dir/corpus/$t" found="$dir/findings/$t" log="$dir/logs/$t.log"
   mkdir -p "$corpus" "$found" "$dir/logs" "$dir/seeds/$t"
-  if QV_FUZZ_SCRATCH="$dir/scratch/$t" "$dir/fuzz/$t" -max_len="$(max_len "$t")" -rss_limit_mb=2048 -timeout=10 \
-      -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$found/" \
-      "$corpus" "$dir/seeds/$t" >"$log" 2>&1; then
-    echo "$t: no finding ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?') runs)"
+  # One child process at a time, started again after a finding.
+  QV_FUZZ_SCRATCH="$dir/scratch/$t" "$dir/run/$t" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    -max_len="$(max_len "$t")" -rss_limit_mb=2048 -timeout=10 -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$found/" "$corpus" "$dir/seeds/$t" >"$log" 2>&1 || true
+  local runs
+  runs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
+  if compgen -G "$found/*" >/dev/null; then
+    echo "$t: FOUND $(ls "$found" | wc -l) input(s) in ${runs:-?} runs, see $log"
   else
-    echo "$t: FOUND something, see $log"
+    echo "$t: no finding (${runs:-?} runs)"
   fi
 }
 

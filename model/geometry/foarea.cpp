@@ -9,6 +9,7 @@
 #include "geometry/fomatrix.h"
 #include "geometry/foppolygon.h"
 #include "geometry/fopsimplepolygon.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <climits>
@@ -567,8 +568,8 @@ void CFOArea::FirstIntersection(POINT& out, const POINT& a, const POINT& b, cons
         for (int i = 0; i + 1 < n; ++i) consider(p[i], p[i + 1]);
         consider(p[0], p[n - 1]);
     }
-    if (b.x < a.x && i64(r.x) - 1 >= b.x) r.x -= 1;
-    if (b.y < a.y && i64(r.y) - 1 >= b.y) r.y -= 1;
+    if (b.x < a.x && i64(r.x) - 1 >= b.x) r.x = FOSubClamped(r.x, 1);
+    if (b.y < a.y && i64(r.y) - 1 >= b.y) r.y = FOSubClamped(r.y, 1);
 
     const int m = pMargin ? *pMargin : 0;
     if (m != 0) {

@@ -1,6 +1,7 @@
 #include "geometry/foppointarray.h"
 
 #include "geom/fogeom.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 
@@ -19,8 +20,8 @@ void FOPPointArray::ShortenStart(double distance)
     const double vx = double(p1.x) - p0.x, vy = double(p1.y) - p0.y;
     const double len = std::sqrt(vx * vx + vy * vy);
     if (distance == 0 || len == 0) return;
-    p0.x += FORound(vx * distance / len);
-    p0.y += FORound(vy * distance / len);
+    p0.x = FOAddClamped(p0.x, FORound(vx * distance / len));
+    p0.y = FOAddClamped(p0.y, FORound(vy * distance / len));
 }
 
 void FOPPointArray::ShortenEnd(double distance)
@@ -32,6 +33,6 @@ void FOPPointArray::ShortenEnd(double distance)
     const double vx = double(last.x) - prev.x, vy = double(last.y) - prev.y;
     const double len = std::sqrt(vx * vx + vy * vy);
     if (distance == 0 || len == 0) return;
-    last.x -= FORound(vx * distance / len);
-    last.y -= FORound(vy * distance / len);
+    last.x = FOSubClamped(last.x, FORound(vx * distance / len));
+    last.y = FOSubClamped(last.y, FORound(vy * distance / len));
 }

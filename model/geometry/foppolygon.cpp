@@ -5,6 +5,7 @@
 #include "geom/fogeom.h"
 #include "geom/fohittest.h"
 #include "geometry/fopline.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <climits>
@@ -368,8 +369,8 @@ void FOPPolygon::Move(LONG dx, LONG dy)
     if (GetSize() == 0) return;
     MakeUnique();
     for (POINT& p : m_pData->points) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "geom/fogeom.h"
 #include "geometry/foarea.h"
 #include "geometry/foppolygon.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <climits>
@@ -455,8 +456,8 @@ void FOPSimplePolygon::Move(LONG dx, LONG dy)
     Change();
     for (LONG i = 0; i < m_pData->m_nCount; ++i) {
         POINT& p = m_pData->m_points[static_cast<std::size_t>(i)];
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "geometry/founits.h"
 #include "shape/fodrawshape.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -439,10 +440,10 @@ void CFOBackShape::DrawPage(CDC* pDC, const CRect& rcUpdate)
         m_pModel->UnitToLogical(nUnit, gy, 1);
         const int ix = static_cast<int>(gx), iy = static_cast<int>(gy);
         const int top = pForm->m_bTitleBar ? GetTitleGridOffset() : iy;
-        g.left += ix;
-        g.right -= ix;
-        g.bottom -= iy;
-        g.top += top;
+        g.left = FOAddClamped(g.left, ix);
+        g.right = FOSubClamped(g.right, ix);
+        g.bottom = FOSubClamped(g.bottom, iy);
+        g.top = FOAddClamped(g.top, top);
     }
     if (pForm->m_bWithGrid && (bPrinting ? m_pModel->GetStoredOptionValue() != 0 : pForm->m_bDesignMode != 0))
         DrawGrid(pDC, g, rcUpdate);
@@ -469,7 +470,7 @@ void CFOBackShape::DrawPage(CDC* pDC, const CRect& rcUpdate)
         CRect m(c.left + static_cast<int>(l), c.top + static_cast<int>(t), c.right - static_cast<int>(r),
                 c.bottom - static_cast<int>(b));
         if (pForm->m_bTitleBar && bForm)
-            m.top += 17;
+            m.top = FOAddClamped(m.top, 17);
         DrawPageLines(pDC, m, rcUpdate);
     }
 }
@@ -514,7 +515,7 @@ BOOL CFOBackShape::DrawDesignFrame(CDC* pDC, const CRect& rcDevice)
     }
     CBrush white;
     white.CreateSolidBrush(RGB(255, 255, 255));
-    const int cx = (d.left + d.right) / 2, my = (e.top + e.bottom) / 2;
+    const int cx = FOMidClamped(d.left, d.right), my = FOMidClamped(e.top, e.bottom);
     const CRect clear[8] = {
         CRect(d.left + 2, e.top, cx - 3, d.top + 2),         CRect(cx + 3, e.top, d.right - 2, d.top + 2),
         CRect(d.left + 2, e.bottom - 6, cx - 3, e.bottom),   CRect(cx + 3, e.bottom - 6, d.right - 2, e.bottom),
@@ -590,8 +591,8 @@ void CFOBackShape::DrawCaptionButton(CDC* pDC, const CRect& rect, int nKind, BOO
         pDC->MoveTo(g.left + 1, g.top);
         pDC->LineTo(g.right - 1, g.top);
         pDC->LineTo(g.right - 1, g.top + 3);
-        pDC->LineTo((g.left + g.right) / 2, g.top + 5);
-        pDC->SetPixel((g.left + g.right) / 2, g.bottom - 1, bInactive ? RGB(0xA0, 0xA0, 0xA0) : RGB(0, 0, 0));
+        pDC->LineTo(FOMidClamped(g.left, g.right), g.top + 5);
+        pDC->SetPixel(FOMidClamped(g.left, g.right), g.bottom - 1, bInactive ? RGB(0xA0, 0xA0, 0xA0) : RGB(0, 0, 0));
         break;
     }
     pDC->SelectObject(pOld);

@@ -22,6 +22,7 @@
 #include "shape/fodrawshape.h"
 #include "shape/fodrawportsshape.h"
 #include "gdiobj.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -991,7 +992,7 @@ CFODrawShape* CFODataModel::AddNewShape(int nType, const CRect& rect, const CStr
         CFODrawShape* pShape = CreateShapeFromToolItem(GetCurrentToolItem());
         if (!pShape)
             return nullptr;
-        const CPoint c((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        const CPoint c(FOMidClamped(rect.left, rect.right), FOMidClamped(rect.top, rect.bottom));
         CRect rcBound = pShape->GetBoundRect();
         rcBound.NormalizeRect();
         CRect rcTarget;

@@ -2,6 +2,7 @@
 
 #include "archive.h"
 #include "geometry/founits.h"
+#include "geometry/foclamped.h"
 
 IMPLEMENT_SERIAL(CFOBaseShape, FOIUnknown, 1 | VERSIONABLE_SCHEMA)
 
@@ -14,10 +15,19 @@ constexpr int kUnitMillimetre = 2;
 CRect CFOBaseShape::NormalAtLeastOne(CRect rect)
 {
     rect.NormalizeRect();
-    if (rect.right == rect.left)
-        rect.right = rect.left + 1;
-    if (rect.bottom == rect.top)
-        rect.bottom = rect.top + 1;
+    // At the end of the range the rectangle grows the other way.
+    if (rect.right == rect.left) {
+        if (rect.left < INT_MAX)
+            rect.right = rect.left + 1;
+        else
+            rect.left = rect.right - 1;
+    }
+    if (rect.bottom == rect.top) {
+        if (rect.top < INT_MAX)
+            rect.bottom = rect.top + 1;
+        else
+            rect.top = rect.bottom - 1;
+    }
     return rect;
 }
 
@@ -78,9 +88,9 @@ void CFOBaseShape::UpdateBounds()
     CRect rc = m_areaOutline.GetBoundRect();
     rc.NormalizeRect();
     if (rc.top == rc.bottom)
-        rc.bottom += 1;
+        rc.bottom = FOAddClamped(rc.bottom, 1);
     if (rc.left == rc.right)
-        rc.right += 1;
+        rc.right = FOAddClamped(rc.right, 1);
     m_rcBound = rc;
     SetStateFlag(1);
     UpdateAreas();
@@ -120,5 +130,5 @@ void CFOBaseShape::SetRectDirty() { m_bRectDirty = 1; }
 CPoint CFOBaseShape::GetCenterOfBounds()
 {
     const CRect rc = GetBoundRect();
-    return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    return CPoint(FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom));
 }

@@ -6,6 +6,7 @@
 #include "page/focomplist.h"
 #include "page/foportlinks.h"
 #include "support/fopcontainer.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <vector>
@@ -136,7 +137,7 @@ void CFOCompositeShape::Serialize(CArchive& ar)
     if (nFormat < 24) {
         CRect rc;
         GetBasePointsRect(rc);
-        ptTitle = CPoint((rc.left + rc.right) / 2, rc.bottom);
+        ptTitle = CPoint(FOMidClamped(rc.left, rc.right), rc.bottom);
     } else {
         ptTitle.x = ReadLong(ar);
         ptTitle.y = ReadLong(ar);

@@ -9,6 +9,8 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
+#include "shape/fostoredrange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +33,7 @@ void CFOCompositeShape::LayoutTitle(const CRect& rect)
 {
     int nPosition = 2;
     GetPropInt(nPosition, P_ID_LABEL_POSITION);
-    const int cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
+    const int cx = FOMidClamped(rect.left, rect.right), cy = FOMidClamped(rect.top, rect.bottom);
     CPoint pt(cx, rect.bottom);
     switch (nPosition) {
     case 0:
@@ -98,8 +100,10 @@ void CFOCompositeShape::GetTextBoxRect(CRect& rect, CDC* pDC, int& nFlag)
     MeasureTitle(size, pMeasure, GetTitleMeasureRect(), GetCaptionText());
     pMeasure->RestoreDC(-1);
     const int w = size.cx + 4, h = size.cy + 4;
+    // The title is laid out within the layout range, wherever the composite lies.
     const CPoint pt = GetAnchor(kAnchorExt, 0);
-    rect.SetRect(pt.x - w / 2, pt.y - h / 2, pt.x - w / 2 + w, pt.y - h / 2 + h);
+    const int x = FOLayoutCoordinate(pt.x) - w / 2, y = FOLayoutCoordinate(pt.y) - h / 2;
+    rect.SetRect(x, y, x + w, y + h);
     rect.NormalizeRect();
 }
 
@@ -118,7 +122,8 @@ void CFOCompositeShape::OnDraw3d(CDC* pDC)
     m_nTitleHeight = size.cy + 4;
     const CPoint pt = GetAnchor(kAnchorExt, 0);
     const int w = m_nTitleWidth, h = m_nTitleHeight;
-    CRect rcBox(pt.x - w / 2, pt.y - h / 2, pt.x - w / 2 + w, pt.y - h / 2 + h);
+    const int x = FOLayoutCoordinate(pt.x) - w / 2, y = FOLayoutCoordinate(pt.y) - h / 2;
+    CRect rcBox(x, y, x + w, y + h);
     rcBox.NormalizeRect();
     if (CompDrawLabelShown(this) && GetWithLabel()) {
         const BOOL bOutline = FALSE;
@@ -218,7 +223,7 @@ void CFOCompositeShape::DrawTrackPolygon(CDC* pDC)
         const double a = nAngle * 3.14159265358979323846 / 1800.0;
         const double s = std::sin(a), k = std::cos(a);
         for (POINT& p : box) {
-            const double dx = p.x - c.x, dy = p.y - c.y;
+            const double dx = double(p.x) - c.x, dy = double(p.y) - c.y;
             p.x = c.x + static_cast<LONG>(std::lround(dx * k - dy * s));
             p.y = c.y + static_cast<LONG>(std::lround(dx * s + dy * k));
         }

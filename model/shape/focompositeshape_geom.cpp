@@ -7,6 +7,7 @@
 #include "page/focomplist.h"
 #include "page/foportlinks.h"
 #include "property/fopropids.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,9 +158,9 @@ void CFOCompositeShape::UpdateBounds()
     CRect rc = m_areaOutline.GetBoundRect();
     rc.NormalizeRect();
     if (rc.top == rc.bottom)
-        rc.bottom += 1;
+        rc.bottom = FOAddClamped(rc.bottom, 1);
     if (rc.left == rc.right)
-        rc.right += 1;
+        rc.right = FOAddClamped(rc.right, 1);
     m_rcBound = rc;
     CRect rcBase;
     GetBasePointsRect(rcBase);
@@ -184,8 +185,8 @@ void CFOCompositeShape::UpdateBounds()
         if (FOCanvasHooks* pView = m_pView)
             pView->OnShapeMoved(this);
     }
-    m_rcPosition.right += 1;
-    m_rcPosition.bottom += 1;
+    m_rcPosition.right = FOAddClamped(m_rcPosition.right, 1);
+    m_rcPosition.bottom = FOAddClamped(m_rcPosition.bottom, 1);
     SetRectDirty();
 }
 
@@ -435,7 +436,7 @@ void CFOCompositeShape::ApplyFrameResize(const CRect& rect, const CFOMatrix& mat
         nHandle = 21;
     // Dragged and fixed points of each handle on a rectangle.
     const auto handlePoints = [nHandle](const CRect& rc, CPoint& ptDrag, CPoint& ptFixed) {
-        const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
+        const int cx = FOMidClamped(rc.left, rc.right), cy = FOMidClamped(rc.top, rc.bottom);
         const CPoint pts[8] = {{rc.left, rc.top},     {cx, rc.top},     {rc.right, rc.top},    {rc.right, cy},
                                {rc.right, rc.bottom}, {cx, rc.bottom}, {rc.left, rc.bottom}, {rc.left, cy}};
         const int i = nHandle - 21;
@@ -446,13 +447,13 @@ void CFOCompositeShape::ApplyFrameResize(const CRect& rect, const CFOMatrix& mat
     handlePoints(rect, ptDrag, ptFixed);
     const CPoint ptFixedMapped = CompGeomMap(matrix, ptFixed);
     POINT ptMoved = CompGeomMap(matrix, ptDrag);
-    ptMoved.x += offset.x;
-    ptMoved.y += offset.y;
+    ptMoved.x = FOAddClamped(ptMoved.x, offset.x);
+    ptMoved.y = FOAddClamped(ptMoved.y, offset.y);
     matrix.InverseTransformPoint(ptMoved);
 
     const CPoint ptTL = CompGeomMap(matrix, CPoint(rect.left, rect.top));
     const CPoint ptTR = CompGeomMap(matrix, CPoint(rect.right, rect.top));
-    const double ddx = ptTR.x - ptTL.x, ddy = ptTR.y - ptTL.y;
+    const double ddx = double(ptTR.x) - ptTL.x, ddy = double(ptTR.y) - ptTL.y;
     double dDegrees = 0.0;
     if (ddx != 0.0)
         dDegrees = std::atan(ddy / ddx) * 57.29577951308232;
@@ -563,7 +564,7 @@ CPoint CFOCompositeShape::GetRotateCenter()
     GetReferenceCorners(corners);
     RECT rc;
     FOGetPointsBoundRect(rc, corners, 4);
-    return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    return CPoint(FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom));
 }
 
 BOOL CFOCompositeShape::CalcRotateHandlePoint(CPoint& point)
@@ -576,8 +577,8 @@ BOOL CFOCompositeShape::CalcRotateHandlePoint(CPoint& point)
         m_nRotateDistance = m_pModel->GetRotateHandleDistance();
     const CRect& rc = m_rcReference;
     const CFOMatrix& matrix = *GetOrCreateMatrix();
-    const CPoint ptTop = CompGeomMap(matrix, CPoint((rc.left + rc.right) / 2, rc.top));
-    const CPoint ptCentre = CompGeomMap(matrix, CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+    const CPoint ptTop = CompGeomMap(matrix, CPoint(FOMidClamped(rc.left, rc.right), rc.top));
+    const CPoint ptCentre = CompGeomMap(matrix, CPoint(FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom)));
     const double a = std::atan2(double(ptCentre.y - ptTop.y), double(ptCentre.x - ptTop.x));
     point.x = ptTop.x - static_cast<int>(std::cos(a) * m_nRotateDistance);
     point.y = ptTop.y - static_cast<int>(std::sin(a) * m_nRotateDistance);

@@ -5,6 +5,7 @@
 #include "geom/fogeom.h"
 #include "geom/folinerect.h"
 #include "geom/fohittest.h"
+#include "geometry/foclamped.h"
 
 #include <utility>
 #include <vector>
@@ -89,8 +90,8 @@ int CFODrawShape::MoveVertex(int nIndex, int dx, int dy)
         p.Offset(dx, dy);
         base = UnmapPoint(p);
     } else {
-        base.x += dx;
-        base.y += dy;
+        base.x = FOAddClamped(base.x, dx);
+        base.y = FOAddClamped(base.y, dy);
     }
     ApplyMatrixToPoints();
     UpdateBounds();
@@ -131,8 +132,8 @@ BOOL CFODrawShape::TrackVertex(int nIndex, int dx, int dy)
     m_scratchMatrix = *GetOrCreateMatrix();
     POINT pt = m_basePoints[static_cast<std::size_t>(nIndex)];
     m_scratchMatrix.TransformPoint(pt);
-    pt.x += dx;
-    pt.y += dy;
+    pt.x = FOAddClamped(pt.x, dx);
+    pt.y = FOAddClamped(pt.y, dy);
     m_trackPoints[static_cast<std::size_t>(nIndex)] = pt;
 
     for (int i = 0; i < 6; ++i) {

@@ -8,7 +8,9 @@
 #include "property/fostdprops.h"
 #include "dc/fodc.h"
 #include "proxy/visualproxy.h"
+#include "shape/fostoredrange.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,8 +215,8 @@ double CFODrawShape::GetRotateAngleExact()
         return 0.0;
     const CPoint a = MapPoint(CPoint(m_rcReference.left, m_rcReference.top));
     const CPoint b = MapPoint(CPoint(m_rcReference.right, m_rcReference.top));
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
+    const double dx = double(b.x) - a.x;
+    const double dy = double(b.y) - a.y;
     double d;
     if (dx != 0.0)
         d = std::atan(dy / dx) * 57.29577951308232;
@@ -274,7 +276,7 @@ void CFODrawShape::BuildLabelArea(CFOArea* pArea)
     const CRect& r = m_rcLabelText;
     POINT corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
     CFOMatrix turn;
-    const CPoint c((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const CPoint c(FOMidClamped(r.left, r.right), FOMidClamped(r.top, r.bottom));
     turn.Translate(-c.x, -c.y);
     turn.Rotate(FORound(GetRotateAngleExact()));
     turn.Translate(c.x, c.y);
@@ -355,9 +357,9 @@ void CFODrawShape::DrawCaptionText(CDC* pDC, const CString& strText, const CRect
         pOldFont = pDC->SelectObject(pTurned);
     }
 
-    CRect rcNormal(rect);
+    CRect rcNormal(FOLayoutRect(rect));
     rcNormal.NormalizeRect();
-    const CPoint c((rcNormal.left + rcNormal.right) / 2, (rcNormal.top + rcNormal.bottom) / 2);
+    const CPoint c(FOMidClamped(rcNormal.left, rcNormal.right), FOMidClamped(rcNormal.top, rcNormal.bottom));
     CFOMatrix m;
     m.Translate(-c.x, -c.y);
     m.Rotate(e);
@@ -375,7 +377,8 @@ void CFODrawShape::DrawCaptionText(CDC* pDC, const CString& strText, const CRect
     m.TransformPoints(box.data(), static_cast<int>(box.size()));
     RECT rcBox;
     FOGetPointsBoundRect(rcBox, box.data(), static_cast<int>(box.size()));
-    const int nMid = (rcBox.top + rcBox.bottom) / 2;
+    rcBox = FOLayoutRect(rcBox);
+    const int nMid = FOMidClamped(rcBox.top, rcBox.bottom);
 
     CRect t = bOutline ? CRect(rcBox) : rcNormal;
     const int w = GetLineWidth();
@@ -385,16 +388,16 @@ void CFODrawShape::DrawCaptionText(CDC* pDC, const CString& strText, const CRect
         nInsetA = 1;
     if (nInsetB < 2)
         nInsetB = 1;
-    t.left += nInsetA;
-    t.top += nInsetA;
-    t.right -= nInsetB;
-    t.bottom -= nInsetB;
+    t.left = FOAddClamped(t.left, nInsetA);
+    t.top = FOAddClamped(t.top, nInsetA);
+    t.right = FOSubClamped(t.right, nInsetB);
+    t.bottom = FOSubClamped(t.bottom, nInsetB);
     CRect rcMargins;
     GetCharSize(rcMargins, pDC);
-    t.left += rcMargins.left;
-    t.top += rcMargins.top;
-    t.right -= rcMargins.right;
-    t.bottom -= rcMargins.bottom;
+    t.left = FOAddClamped(t.left, rcMargins.left);
+    t.top = FOAddClamped(t.top, rcMargins.top);
+    t.right = FOSubClamped(t.right, rcMargins.right);
+    t.bottom = FOSubClamped(t.bottom, rcMargins.bottom);
 
     CRect rcWrap(t);
     if (!m_bBoundedTextBox) {

@@ -5,6 +5,7 @@
 #include "geom/fogeom.h"
 #include "geom/folinerect.h"
 #include "geometry/foarea.h"
+#include "geometry/foclamped.h"
 #include "property/fogdiobjects.h"
 #include "property/fostdprops.h"
 #include "gradient/fogradient.h"
@@ -335,9 +336,9 @@ CRect CFODrawShape::GetNormalRect()
     CRect rc(m_rcPosition);
     rc.NormalizeRect();
     if (rc.right == rc.left)
-        rc.right = rc.left + 1;
+        rc.right = FOAddClamped(rc.left, 1);
     if (rc.bottom == rc.top)
-        rc.bottom = rc.top + 1;
+        rc.bottom = FOAddClamped(rc.top, 1);
     m_rcNormal = rc;
     m_bRectDirty = 0;
     return rc;
@@ -362,9 +363,9 @@ void CFODrawShape::UpdateBounds()
     CRect rc = m_areaOutline.GetBoundRect();
     rc.NormalizeRect();
     if (rc.top == rc.bottom)
-        rc.bottom += 1;
+        rc.bottom = FOAddClamped(rc.bottom, 1);
     if (rc.left == rc.right)
-        rc.right += 1;
+        rc.right = FOAddClamped(rc.right, 1);
     m_rcBound = rc;
     SetStateFlag(1);
 
@@ -387,8 +388,8 @@ void CFODrawShape::UpdateBounds()
         if (m_pView)
             m_pView->OnShapeMoved(this);
     }
-    m_rcPosition.right += 1;
-    m_rcPosition.bottom += 1;
+    m_rcPosition.right = FOAddClamped(m_rcPosition.right, 1);
+    m_rcPosition.bottom = FOAddClamped(m_rcPosition.bottom, 1);
     SetRectDirty();
 }
 
@@ -405,7 +406,7 @@ void CFODrawShape::ExpandForLabel(CRect& rect)
         if (!IsCompositeShape() && bTurnable)
             FOExtendRectToPoint(rect, ptCentre);
     } else if (bTurnable) {
-        const CPoint c((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        const CPoint c(FOMidClamped(rect.left, rect.right), FOMidClamped(rect.top, rect.bottom));
         m_anchors[kAnchorCenter][0] = c;
         m_anchors[kAnchorCenter][2] = c;
         m_anchors[kAnchorCenter][1] = CentreBase(*GetOrCreateMatrix(), m_basePoints, m_nPointCount, c);
@@ -578,18 +579,12 @@ int CFODrawShape::BreakTextLines(CDC* pDC, const CString& strText, const CRect& 
 
     const bool bWrap = (nFormat & DT_WORDBREAK) != 0;
     const int w = GetLineWidth();
-    CRect rc(rect);
-    rc.left += std::max(w / 2, 1);
-    rc.top += std::max(w / 2, 1);
-    rc.right -= std::max(w - w / 2, 1);
-    rc.bottom -= std::max(w - w / 2, 1);
+    CRect rc(FOLayoutRect(rect));
+    rc.DeflateRect(std::max(w / 2, 1), std::max(w / 2, 1), std::max(w - w / 2, 1), std::max(w - w / 2, 1));
     CRect rcMargins;
     GetCharSize(rcMargins, pDC);
-    rc.left += rcMargins.left;
-    rc.top += rcMargins.top;
-    rc.right -= rcMargins.right;
-    rc.bottom -= rcMargins.bottom;
-    const int nAvailable = rc.right - rc.left + 1;
+    rc.DeflateRect(&rcMargins);
+    const int nAvailable = FOAddClamped(rc.Width(), 1);
 
     TEXTMETRIC tm{};
     pDC->GetTextMetrics(&tm);
@@ -1015,8 +1010,8 @@ void CFODrawShape::DrawRotateCenter(CDC* pDC)
     const CPoint& p = m_anchors[kAnchorCenter][2];
     const int h = GetHandleSize();
     CRect rc(p.x - h / 2, p.y - h / 2, p.x + h / 2, p.y + h / 2);
-    rc.right += 1;
-    rc.bottom += 1;
+    rc.right = FOAddClamped(rc.right, 1);
+    rc.bottom = FOAddClamped(rc.bottom, 1);
     pDC->MoveTo(rc.left, rc.top);
     pDC->LineTo(rc.right, rc.bottom);
     pDC->MoveTo(rc.right, rc.top);

@@ -5,6 +5,7 @@
 #include "geom/fogeom.h"
 #include "property/fopropids.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -182,7 +183,7 @@ void CFODrawShape::CalcEditRect(CDC* pDC, const CRect& rect, const CString&, con
     CRect r(rect);
     const int v = tm.tmHeight + tm.tmExternalLeading + 1;
     if (r.Height() < v) {
-        r.top = (r.top + r.bottom) / 2 - v / 2;
+        r.top = FOMidClamped(r.top, r.bottom) - v / 2;
         r.bottom = r.top + v;
     }
     const int w = GetLineWidth();
@@ -191,14 +192,14 @@ void CFODrawShape::CalcEditRect(CDC* pDC, const CRect& rect, const CString&, con
         nInsetStart = 1;
     if (nInsetEnd < 2)
         nInsetEnd = 1;
-    r.left += nInsetStart;
-    r.top += nInsetStart;
-    r.right -= nInsetEnd;
-    r.bottom -= nInsetEnd;
+    r.left = FOAddClamped(r.left, nInsetStart);
+    r.top = FOAddClamped(r.top, nInsetStart);
+    r.right = FOSubClamped(r.right, nInsetEnd);
+    r.bottom = FOSubClamped(r.bottom, nInsetEnd);
     CRect rcMargins;
     GetCharSize(rcMargins, pDC);
-    r.left += rcMargins.left;
-    r.top += rcMargins.top;
+    r.left = FOAddClamped(r.left, rcMargins.left);
+    r.top = FOAddClamped(r.top, rcMargins.top);
 
     const CString strText = GetInplaceEditText();
     const int s = static_cast<int>(pDC->GetTextExtent(CString(u"X")).cy) / 5;
@@ -226,7 +227,7 @@ void CFODrawShape::CalcEditRect(CDC* pDC, const CRect& rect, const CString&, con
     if (nHorz == 0) {
         r.right = r.left + cx + s + 2;
     } else if (nHorz == 1) {
-        r.left = (r.left + r.right) / 2 - cx / 2 - s;
+        r.left = FOMidClamped(r.left, r.right) - cx / 2 - s;
         r.right = r.left + cx + s + 2;
     } else if (nHorz == 2) {
         r.left = r.right - s - cx - 2;
@@ -238,7 +239,7 @@ void CFODrawShape::CalcEditRect(CDC* pDC, const CRect& rect, const CString&, con
         if (nVert == 0) {
             r.bottom = r.top + cy + s + 2;
         } else if (nVert == 1) {
-            r.top = (r.top + r.bottom) / 2 - cy / 2 - s;
+            r.top = FOMidClamped(r.top, r.bottom) - cy / 2 - s;
             r.bottom = r.top + cy + s + 2;
         } else if (nVert == 2) {
             r.top = r.bottom - s - cy - 2;
@@ -247,7 +248,7 @@ void CFODrawShape::CalcEditRect(CDC* pDC, const CRect& rect, const CString&, con
         if (nVert == 0) {
             r.bottom = r.top + cy + (rcMargins.top + rcMargins.bottom) + 2;
         } else if (nVert == 1) {
-            r.top = (r.top + r.bottom) / 2 - cy / 2;
+            r.top = FOMidClamped(r.top, r.bottom) - cy / 2;
             r.bottom = r.top + cy + 2;
         } else if (nVert == 2) {
             r.top = r.bottom - cy;
@@ -256,8 +257,8 @@ void CFODrawShape::CalcEditRect(CDC* pDC, const CRect& rect, const CString&, con
 
     pDC->GetAttribDC()->LPtoDP(&r);
     r.NormalizeRect();
-    r.right += 1;
-    r.bottom += 1;
+    r.right = FOAddClamped(r.right, 1);
+    r.bottom = FOAddClamped(r.bottom, 1);
 
     const CRect rcWindow = m_pInplaceEdit->GetWindowRect();
     if (rcWindow.Width() != 0 && rcWindow.Height() != 0 && rcWindow.Width() == r.Width() &&
@@ -279,7 +280,7 @@ void CFODrawShape::CalcEditRect(CDC* pDC, const CRect& rect, const CString&, con
         if (nHorz == 0) {
             r.right = r.left + nMinWidth;
         } else if (nHorz == 1) {
-            const int c = (r.left + r.right) / 2;
+            const int c = FOMidClamped(r.left, r.right);
             r.left = c - nMinWidth / 2;
             r.right = c + nMinWidth / 2;
         } else if (nHorz == 2) {
@@ -324,7 +325,7 @@ void CFODrawShape::FitToText(CDC* pDC)
             b.top = b.top + b.Height() / 2 - nNeedH / 2;
             b.bottom = b.top + nNeedH;
         }
-        const int g = (b.top + b.bottom) / 2 - nFirst / 2;
+        const int g = FOMidClamped(b.top, b.bottom) - nFirst / 2;
         b.top = g - 1;
         b.bottom = g + nFirst + 1;
     } else {

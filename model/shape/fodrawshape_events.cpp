@@ -8,6 +8,7 @@
 #include "support/foglobals.h"
 
 #include "numtext.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -376,7 +377,7 @@ CPoint CFODrawShape::GetOriginPoint()
 CPoint CFODrawShape::GetBoundCenter()
 {
     const CRect rc = GetNormalBoundRect();
-    return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    return CPoint(FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom));
 }
 
 double CFODrawShape::GetDistanceBetween(CFODrawShape* pFirst, CFODrawShape* pSecond)
@@ -386,7 +387,7 @@ double CFODrawShape::GetDistanceBetween(CFODrawShape* pFirst, CFODrawShape* pSec
         if (!p)
             return;
         const CRect r = p->GetBoundRect();
-        const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+        const int cx = FOMidClamped(r.left, r.right), cy = FOMidClamped(r.top, r.bottom);
         w = static_cast<float>(r.right - r.left);
         h = static_cast<float>(r.bottom - r.top);
         x = cx - w * 0.5f;
@@ -424,7 +425,7 @@ double CFODrawShape::GetDistanceBetween(CFODrawShape* pFirst, CFODrawShape* pSec
 void CFODrawShape::GetUnrotatedBounds(CRect& rect)
 {
     const CRect rc = GetBoundRect();
-    const CPoint c((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    const CPoint c(FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom));
     CFOMatrix m;
     m.Translate(-c.x, -c.y);
     m.Rotate((-GetRotateAngle()) % 3600);

@@ -6,6 +6,7 @@
 #include "geom/fohittest.h"
 #include "geom/folinerect.h"
 #include "geometry/foarea.h"
+#include "geometry/foclamped.h"
 #include "geometry/foppolygon.h"
 #include "geometry/fopsimplepolygon.h"
 #include "page/fofactory.h"
@@ -67,7 +68,7 @@ CPoint CFODrawShape::GetTransformedCenter()
 {
     CRect rc;
     GetBasePointsRect(rc);
-    return MapPoint(CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+    return MapPoint(CPoint(FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom)));
 }
 
 CPoint CFODrawShape::GetAnchor(AnchorFamily nFamily, int nWhich) const
@@ -360,7 +361,7 @@ void CFODrawShape::GetRotatedFrame(CRect& rect)
         rect = rcBound;
         return;
     }
-    const CPoint c((rcBound.left + rcBound.right) / 2, (rcBound.top + rcBound.bottom) / 2);
+    const CPoint c(FOMidClamped(rcBound.left, rcBound.right), FOMidClamped(rcBound.top, rcBound.bottom));
     CFOMatrix m;
     if (m_pMatrix)
         m = *m_pMatrix;
@@ -539,8 +540,8 @@ int CFODrawShape::TrackAnchorFamily(AnchorFamily nFamily, int dx, int dy)
     m_scratchMatrix = *GetOrCreateMatrix();
     POINT p = m_anchors[nFamily][1];
     m_scratchMatrix.TransformPoint(p);
-    p.x += dx;
-    p.y += dy;
+    p.x = FOAddClamped(p.x, dx);
+    p.y = FOAddClamped(p.y, dy);
     if (arTargets.GetSize() > 0) {
         const std::vector<POINT> targets = ToVector(arTargets);
         POINT nearest;

@@ -8,6 +8,7 @@
 #include "programfolders.h"
 #include "property/fopropids.h"
 #include "shape/fohtmlcss.h"
+#include "geometry/foclamped.h"
 
 #include <QImage>
 
@@ -60,12 +61,12 @@ CString CFODrawShape::GetHtmlDiv(const FOHtmlExportContext& context)
     CString s;
     if (m_nShapeType == 24) {
         // A line: a block exactly as high as the line is wide, centred on it.
-        rc.top -= lw / 2;
+        rc.top = FOSubClamped(rc.top, lw / 2);
         s.Format(u"<div style=\"top:%dpx;left:%dpx;width:%dpx;height:%dpx;\">", rc.top, rc.left, rc.right - rc.left,
                  lw);
     } else {
-        rc.top += lw;
-        rc.bottom -= lw;
+        rc.top = FOAddClamped(rc.top, lw);
+        rc.bottom = FOSubClamped(rc.bottom, lw);
         s.Format(u"<div style=\"top:%dpx;left:%dpx;width:%dpx;height:%dpx;%s%s\">", rc.top, rc.left,
                  rc.right - rc.left, rc.bottom - rc.top, GetHtmlClipStyle().GetString(),
                  GetHtmlBorderStyle(this).GetString());
@@ -113,10 +114,10 @@ CString CFODrawShape::GetHtmlText(const FOHtmlExportContext&)
         return CString();
     CRect rc = GetNormalRect();
     const int lw = HtmlPropInt(*this, P_ID_LINE_WIDTH, 1);
-    rc.left += 1;
-    rc.top += lw + 1;
-    rc.right -= 1;
-    rc.bottom -= lw + 3;
+    rc.left = FOAddClamped(rc.left, 1);
+    rc.top = FOAddClamped(rc.top, lw + 1);
+    rc.right = FOSubClamped(rc.right, 1);
+    rc.bottom = FOSubClamped(rc.bottom, lw + 3);
     const int w = rc.right - rc.left;
     const int h = rc.bottom - rc.top;
     const int nFontHeight = HtmlPropInt(*this, P_ID_FONT_HEIGHT, 9);

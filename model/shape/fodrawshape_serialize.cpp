@@ -7,6 +7,7 @@
 #include "property/foregistry.h"
 #include "property/fostdprops.h"
 #include "shape/fostoredrange.h"
+#include "geometry/foclamped.h"
 
 namespace {
 
@@ -46,10 +47,16 @@ CObject* ReadOwnedObject(CArchive& ar, const CRuntimeClass* pRequested)
     return pObject;
 }
 
-void CheckCoordinates(CArchive& ar, const POINT& pt)
+// A point outside the stored range is refused with the shape's class and the point; the
+// archive's exception adds the file.
+void CheckCoordinates(CArchive& ar, const CObject& shape, const POINT& pt)
 {
-    if (!FOIsStoredCoordinate(pt))
-        Fail(ar, CArchiveException::badSchema, u"shape coordinate out of range");
+    if (FOIsStoredCoordinate(pt))
+        return;
+    CString strDetail;
+    strDetail.Format(u"shape coordinate out of range: %s at (%ld, %ld)",
+                     CString::FromUtf8(shape.GetRuntimeClass()->m_lpszClassName), long(pt.x), long(pt.y));
+    AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, strDetail);
 }
 
 // The writer's side of the reader's check: a stored point and its image through the stored
@@ -195,11 +202,11 @@ void CFODrawShape::Serialize(CArchive& ar)
     for (LONG i = 0; i < nPoints; ++i) {
         POINT pt{ReadLong(ar), 0};
         pt.y = ReadLong(ar);
-        CheckCoordinates(ar, pt);
+        CheckCoordinates(ar, *this, pt);
         m_basePoints[static_cast<std::size_t>(i)] = pt;
         if (m_pMatrix)
             m_pMatrix->TransformPoint(pt);
-        CheckCoordinates(ar, pt);
+        CheckCoordinates(ar, *this, pt);
         m_points[static_cast<std::size_t>(i)] = pt;
     }
     if (nFormat < 16)
@@ -220,10 +227,10 @@ void CFODrawShape::Serialize(CArchive& ar)
         LONG centre[2] = {0, 0};
         ar.EnsureRead(centre, sizeof(centre));
         CPoint pt(centre[0], centre[1]);
-        CheckCoordinates(ar, pt);
+        CheckCoordinates(ar, *this, pt);
         m_anchors[kAnchorCenter][1] = pt;
         GetOrCreateMatrix()->TransformPoint(pt);
-        CheckCoordinates(ar, pt);
+        CheckCoordinates(ar, *this, pt);
         m_anchors[kAnchorCenter][0] = pt;
     }
     ApplyCursorTypeFromProperty();
@@ -285,7 +292,7 @@ void CFODrawShape::Create(const CRect& rect, const CString& strCaption)
     CFOBaseShape::Create(rect, strCaption);
     m_rcReference = rect;
     m_rcLabel.SetRectEmpty();
-    const CPoint ptCentre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    const CPoint ptCentre(FOMidClamped(rect.left, rect.right), FOMidClamped(rect.top, rect.bottom));
     m_anchors[kAnchorCenter][0] = ptCentre;
     m_anchors[kAnchorCenter][1] = ptCentre;
     m_rcLabelText.SetRectEmpty();
@@ -310,7 +317,7 @@ void CFODrawShape::CreateFromPoints(const FOPPointList& arPoints, const CString&
     RECT rcCurrent;
     FOGetPointsBoundRect(rcCurrent, m_points.data(), m_nPointCount);
     m_rcReference = rcCurrent;
-    const CPoint ptCentre((rcCurrent.left + rcCurrent.right) / 2, (rcCurrent.top + rcCurrent.bottom) / 2);
+    const CPoint ptCentre(FOMidClamped(rcCurrent.left, rcCurrent.right), FOMidClamped(rcCurrent.top, rcCurrent.bottom));
     m_anchors[kAnchorCenter][0] = ptCentre;
     m_anchors[kAnchorCenter][1] = ptCentre;
     SetCaption(strCaption);

@@ -3,6 +3,7 @@
 #include "dc.h"
 #include "gdiobj.h"
 #include "geom/fogeom.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 
@@ -22,8 +23,8 @@ void AboutPoint(CFOMatrix& m, double x, double y, Op op)
 // The dragged and the fixed point of a frame handle on the rectangle.
 void FrameHandlePoints(const CRect& r, int nHandle, POINT& ptDragged, POINT& ptFixed)
 {
-    const LONG mx = (r.left + r.right) / 2;
-    const LONG my = (r.top + r.bottom) / 2;
+    const LONG mx = FOMidClamped(r.left, r.right);
+    const LONG my = FOMidClamped(r.top, r.bottom);
     switch (nHandle) {
     case 22: ptDragged = {mx, r.top}; ptFixed = {mx, r.bottom}; break;
     case 23: ptDragged = {r.right, r.top}; ptFixed = {r.left, r.bottom}; break;
@@ -71,8 +72,8 @@ CFOMatrix FrameResizeMatrix(const CRect& r, const CFOMatrix& matrix, const CPoin
 
     POINT k = ptDragged;
     m.TransformPoint(k);
-    k.x += offset.x;
-    k.y += offset.y;
+    k.x = FOAddClamped(k.x, offset.x);
+    k.y = FOAddClamped(k.y, offset.y);
     m.InverseTransformPoint(k);
     POINT f = ptFixed;
     m.TransformPoint(f);
@@ -114,42 +115,42 @@ CFOMatrix FrameResizeMatrix(const CRect& r, const CFOMatrix& matrix, const CPoin
         switch (nHandle) {
         case 22:
             y = w * (ky - n.top) / h;
-            n.right -= y / 2;
-            n.left += y / 2;
+            n.right = FOSubClamped(n.right, y / 2);
+            n.left = FOAddClamped(n.left, y / 2);
             n.top = ky;
             break;
         case 23:
-            n.right -= w * (ky - n.top) / h;
+            n.right = FOSubClamped(n.right, w * (ky - n.top) / h);
             n.top = ky;
             break;
         case 24:
             y = h * (kx - n.right) / w;
-            n.bottom += y / 2;
-            n.top -= y / 2;
+            n.bottom = FOAddClamped(n.bottom, y / 2);
+            n.top = FOSubClamped(n.top, y / 2);
             n.right = kx;
             break;
         case 25:
-            n.right += w * (ky - n.bottom) / h;
+            n.right = FOAddClamped(n.right, w * (ky - n.bottom) / h);
             n.bottom = ky;
             break;
         case 26:
             y = w * (ky - n.bottom) / h;
-            n.right += y / 2;
-            n.left -= y / 2;
+            n.right = FOAddClamped(n.right, y / 2);
+            n.left = FOSubClamped(n.left, y / 2);
             n.bottom = ky;
             break;
         case 27:
-            n.left -= w * (ky - n.bottom) / h;
+            n.left = FOSubClamped(n.left, w * (ky - n.bottom) / h);
             n.bottom = ky;
             break;
         case 28:
             y = h * (kx - n.left) / w;
-            n.bottom -= y / 2;
-            n.top += y / 2;
+            n.bottom = FOSubClamped(n.bottom, y / 2);
+            n.top = FOAddClamped(n.top, y / 2);
             n.left = kx;
             break;
         default:
-            n.top += h * (kx - n.left) / w;
+            n.top = FOAddClamped(n.top, h * (kx - n.left) / w);
             n.left = kx;
             break;
         }

@@ -7,6 +7,7 @@
 #include "geometry/fopgeom.h"
 #include "page/fofraction.h"
 #include "property/fopropids.h"
+#include "geometry/foclamped.h"
 
 #include <climits>
 #include <cmath>
@@ -67,8 +68,8 @@ void CFODrawShape::MoveTo(int x, int y)
 void CFODrawShape::MoveCenterTo(int x, int y)
 {
     const CRect rc = GetBoundRect();
-    const int cx = (rc.left + rc.right) / 2;
-    const int cy = (rc.top + rc.bottom) / 2;
+    const int cx = FOMidClamped(rc.left, rc.right);
+    const int cy = FOMidClamped(rc.top, rc.bottom);
     if (cx != x || cy != y)
         OffsetPosition(x - cx, y - cy);
     ResetTrackPoints();
@@ -257,7 +258,7 @@ void CFODrawShape::GetScaledPoints(double sx, double sy, double ox, double oy)
 void CFODrawShape::ScaleFromCenter(double sx, double sy)
 {
     const CRect rc = GetBoundRect();
-    Scale(sx, sy, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    Scale(sx, sy, FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom));
 }
 
 void CFODrawShape::ScaleShape(double sx, double sy) { ScaleFromCenter(sx, sy); }
@@ -275,7 +276,7 @@ void CFODrawShape::ResizeByHandle(const CSize& size, int nFixedIndex)
     if (size.cx == 0 || size.cy == 0)
         return;
     const CRect rc = GetBoundRect();
-    const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
+    const int cx = FOMidClamped(rc.left, rc.right), cy = FOMidClamped(rc.top, rc.bottom);
     static constexpr int kFixed[8][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}};
     const int xs[3] = {rc.left, cx, rc.right};
     const int ys[3] = {rc.top, cy, rc.bottom};
@@ -284,7 +285,7 @@ void CFODrawShape::ResizeByHandle(const CSize& size, int nFixedIndex)
         fx = xs[kFixed[nFixedIndex][0]];
         fy = ys[kFixed[nFixedIndex][1]];
     }
-    const double w = rc.right - rc.left, h = rc.bottom - rc.top;
+    const double w = double(rc.right) - rc.left, h = double(rc.bottom) - rc.top;
     if (w == 0 || h == 0)
         return;
     Scale(size.cx / w, size.cy / h, fx, fy);
@@ -303,7 +304,7 @@ void CFODrawShape::GetRotatedPoints(double dAngle, double cx, double cy)
 void CFODrawShape::Rotate(int nAngle)
 {
     const CRect rc = GetBoundRect();
-    RotateAround(static_cast<double>(nAngle), (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    RotateAround(static_cast<double>(nAngle), FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom));
 }
 
 void CFODrawShape::SkewXAround(int nAngle, double x, double y) { FO_APPLY(x, y, m.SkewX(nAngle)); }
@@ -416,8 +417,8 @@ void StepAlong(CPoint& point, const POINT& v, int d, int nSign)
     if (d == 0 || len == 0.0)
         return;
     const int sx = FORound(v.x / len * d), sy = FORound(v.y / len * d);
-    point.x += nSign * sx;
-    point.y += nSign * sy;
+    point.x = FOAddClamped(point.x, nSign * sx);
+    point.y = FOAddClamped(point.y, nSign * sy);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "gdiobj.h"
 #include "shape/fodrawshape.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <chrono>
@@ -278,8 +279,8 @@ void CFOInplaceButton::DrawPushFrame(CDC* pDC, BOOL bEnabled)
     if (!m_bNoBackground)
         pDC->FillSolidRect(&m_rect, InplaceSysColor(COLOR_BTNFACE));
     CRect r(m_rect);
-    r.right -= 2;
-    r.bottom -= 2;
+    r.right = FOSubClamped(r.right, 2);
+    r.bottom = FOSubClamped(r.bottom, 2);
     if (bSunken) {
         r.OffsetRect(1, 1);
         CRect rcHalf(r);
@@ -390,7 +391,7 @@ void CFOInplaceDropButton::Draw(CDC* pDC, BOOL bEnabled)
     CFOInplaceTextButton::Draw(pDC, bEnabled);
     if (!pDC)
         return;
-    const int m = (m_rect.top + m_rect.bottom) / 2;
+    const int m = FOMidClamped(m_rect.top, m_rect.bottom);
     const POINT pts[3] = {{m_rect.right - 14, m - 2}, {m_rect.right - 11, m + 1}, {m_rect.right - 8, m - 2}};
     CBrush brBlack(RGB(0, 0, 0));
     CPen penBlack(PS_SOLID, 1, RGB(0, 0, 0));
@@ -445,9 +446,9 @@ void CFOInplaceSpinUpButton::DrawSpinFrame(CDC* pDC, CRect& rcFrame)
     if (!m_bNoBackground)
         pDC->FillSolidRect(&m_rect, InplaceSysColor(COLOR_BTNFACE));
     rcFrame = m_rect;
-    rcFrame.left += 1;
-    rcFrame.right -= 1;
-    rcFrame.top += 1;
+    rcFrame.left = FOAddClamped(rcFrame.left, 1);
+    rcFrame.right = FOSubClamped(rcFrame.right, 1);
+    rcFrame.top = FOAddClamped(rcFrame.top, 1);
     CRect r(rcFrame);
     if (bSunken) {
         pDC->Draw3dRect(&r, InplaceSysColor(COLOR_WINDOWFRAME), InplaceSysColor(COLOR_BTNHIGHLIGHT));

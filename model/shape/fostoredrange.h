@@ -10,3 +10,18 @@ inline bool FOIsStoredCoordinate(const POINT& pt)
     return pt.x >= -kFOMaxStoredCoordinate && pt.x <= kFOMaxStoredCoordinate && pt.y >= -kFOMaxStoredCoordinate &&
            pt.y <= kFOMaxStoredCoordinate;
 }
+
+// Text is laid out within half that range, so that its sums and extents stay in the int range
+// for a shape anywhere.
+constexpr LONG kFOMaxLayoutCoordinate = kFOMaxStoredCoordinate / 2;
+
+inline LONG FOLayoutCoordinate(LONG v)
+{
+    return v < -kFOMaxLayoutCoordinate ? -kFOMaxLayoutCoordinate : v > kFOMaxLayoutCoordinate ? kFOMaxLayoutCoordinate : v;
+}
+
+inline CRect FOLayoutRect(const RECT& rc)
+{
+    return CRect(FOLayoutCoordinate(rc.left), FOLayoutCoordinate(rc.top), FOLayoutCoordinate(rc.right),
+                 FOLayoutCoordinate(rc.bottom));
+}

@@ -78,12 +78,18 @@ BOOL UnionRect(RECT* dst, const RECT* r1, const RECT* r2)
 
 BOOL InflateRect(RECT* r, int dx, int dy)
 {
-    r->left -= dx; r->top -= dy; r->right += dx; r->bottom += dy;
+    r->left = afxgeom::Sub(r->left, dx);
+    r->top = afxgeom::Sub(r->top, dy);
+    r->right = afxgeom::Add(r->right, dx);
+    r->bottom = afxgeom::Add(r->bottom, dy);
     return TRUE;
 }
 BOOL OffsetRect(RECT* r, int dx, int dy)
 {
-    r->left += dx; r->right += dx; r->top += dy; r->bottom += dy;
+    r->left = afxgeom::Add(r->left, dx);
+    r->right = afxgeom::Add(r->right, dx);
+    r->top = afxgeom::Add(r->top, dy);
+    r->bottom = afxgeom::Add(r->bottom, dy);
     return TRUE;
 }
 BOOL SetRect(RECT* r, int l, int t, int rt, int b)

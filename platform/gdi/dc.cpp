@@ -85,9 +85,11 @@ void DCImpl::EndPainter()
 
 QRect DCImpl::RectToD(int l, int t, int r, int b) const
 {
+    // Device coordinates far beyond any device are held where a QRect can hold them.
+    const auto held = [](int v) { return std::clamp(v, -(1 << 29), 1 << 29); };
     const QPoint a = ToD(l, t), c = ToD(r, b);
-    const int x0 = std::min(a.x(), c.x()), x1 = std::max(a.x(), c.x());
-    const int y0 = std::min(a.y(), c.y()), y1 = std::max(a.y(), c.y());
+    const int x0 = held(std::min(a.x(), c.x())), x1 = held(std::max(a.x(), c.x()));
+    const int y0 = held(std::min(a.y(), c.y())), y1 = held(std::max(a.y(), c.y()));
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 

@@ -251,7 +251,7 @@ void DCImpl::DrawTextD(QPoint ref, const QString& text, const std::vector<int>* 
         p->setClipRect(*clip, s.hasClip ? Qt::IntersectClip : Qt::ReplaceClip);
     p->translate(ref);
     if (f.escapement % 3600 != 0)
-        p->rotate(-f.escapement / 10.0);
+        p->rotate(-(f.escapement / 10.0));
     if (opaque)
         p->fillRect(QRectF(x0, base - f.ascent, width, f.ascent + f.descent), Color(s.bkColor));
     p->setPen(QPen(Color(s.textColor)));

@@ -12,6 +12,7 @@
 #include <QRawFont>
 #include <QRegion>
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -81,10 +82,16 @@ struct Mapping {
     CPoint wOrg, vOrg;
     CSize wExt{1, 1}, vExt{1, 1};
 
-    int XtoD(int x) const { return MulDiv(x - wOrg.x, vExt.cx, wExt.cx) + vOrg.x; }
-    int YtoD(int y) const { return MulDiv(y - wOrg.y, vExt.cy, wExt.cy) + vOrg.y; }
-    int XtoL(int x) const { return MulDiv(x - vOrg.x, wExt.cx, vExt.cx) + wOrg.x; }
-    int YtoL(int y) const { return MulDiv(y - vOrg.y, wExt.cy, vExt.cy) + wOrg.y; }
+    int XtoD(int x) const { return Map(x, wOrg.x, vExt.cx, wExt.cx, vOrg.x); }
+    int YtoD(int y) const { return Map(y, wOrg.y, vExt.cy, wExt.cy, vOrg.y); }
+    int XtoL(int x) const { return Map(x, vOrg.x, wExt.cx, vExt.cx, wOrg.x); }
+    int YtoL(int y) const { return Map(y, vOrg.y, wExt.cy, vExt.cy, wOrg.y); }
+    // (v - from) * num / den + to, the steps saturating at the int range.
+    static int Map(int v, int from, int num, int den, int to)
+    {
+        const auto sat = [](long long n) { return static_cast<int>(n < INT_MIN ? INT_MIN : n > INT_MAX ? INT_MAX : n); };
+        return sat(static_cast<long long>(MulDiv(sat(static_cast<long long>(v) - from), num, den)) + to);
+    }
     // Lengths (magnitudes) along x and y.
     int LenXtoD(int v) const { return MulDiv(v, std::abs(vExt.cx), std::abs(wExt.cx)); }
     int LenYtoD(int v) const { return MulDiv(v, std::abs(vExt.cy), std::abs(wExt.cy)); }

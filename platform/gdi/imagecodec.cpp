@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <set>
 
 using namespace gdi;
 
@@ -241,8 +243,210 @@ BOOL GdiSaveImageFrames(const std::vector<QImage>& frames, LPCTSTR lpszFileName,
 
 namespace {
 
+// ---- The structure of a picture before a decoder sees it: every chunk, segment, block and
+// strip lies inside the bytes there are. An empty answer: sound; otherwise what is wrong.
+
+std::uint32_t Be32(const uchar* p) { return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3]; }
+
+// A chunk type as its four letters, "?" when they are not letters.
+QString ChunkName(const QByteArray& type)
+{
+    for (char c : type)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return QStringLiteral("?");
+    return QString::fromLatin1(type);
+}
+
+QString CheckPng(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const std::size_t n = std::size_t(bytes.size());
+    std::size_t at = 8;
+    while (at + 8 <= n) {
+        const std::uint32_t nLength = Be32(p + at);
+        const QByteArray type = bytes.mid(qsizetype(at + 4), 4);
+        if (nLength > 0x7FFFFFFFu || nLength + 12ull > n - at)
+            return QStringLiteral("the chunk %1 at byte %2 states %3 bytes, more than the file holds")
+                .arg(ChunkName(type))
+                .arg(at)
+                .arg(nLength);
+        at += 12ull + nLength;
+        if (type == "IEND")
+            return {};
+    }
+    return {};
+}
+
+QString CheckJpeg(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const std::size_t n = std::size_t(bytes.size());
+    std::size_t at = 2;
+    while (at + 1 < n) {
+        if (p[at] != 0xFF) {
+            // Entropy-coded data of a scan: up to the next marker that is not a stuffed zero
+            // or a restart.
+            ++at;
+            continue;
+        }
+        const uchar marker = p[at + 1];
+        if (marker == 0xFF) {
+            ++at;  // fill byte
+            continue;
+        }
+        if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01 || marker == 0xD8) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9)
+            return {};
+        if (at + 4 > n)
+            return {};
+        const std::size_t nLength = std::size_t(p[at + 2]) << 8 | p[at + 3];
+        if (nLength < 2 || nLength > n - at - 2)
+            return QStringLiteral("the segment FF%1 at byte %2 states %3 bytes, more than the file holds")
+                .arg(QString::number(marker, 16).toUpper())
+                .arg(at)
+                .arg(nLength);
+        at += 2 + nLength;
+    }
+    return {};
+}
+
+QString CheckGif(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const std::size_t n = std::size_t(bytes.size());
+    auto beyond = [](const char* what, std::size_t at) {
+        return QStringLiteral("the %1 at byte %2 runs past the end of the file").arg(QLatin1String(what)).arg(at);
+    };
+    auto colourTable = [&](uchar flags, std::size_t& at) {
+        if (!(flags & 0x80))
+            return true;
+        const std::size_t nBytes = 3u << ((flags & 7) + 1);
+        if (nBytes > n - at)
+            return false;
+        at += nBytes;
+        return true;
+    };
+    // Data sub-blocks up to the empty one.
+    auto subBlocks = [&](std::size_t& at) {
+        while (at < n) {
+            const std::size_t nSize = p[at];
+            if (nSize > n - at - 1)
+                return false;
+            at += 1 + nSize;
+            if (nSize == 0)
+                return true;
+        }
+        return true;  // cut short: the decoder reports a truncated file
+    };
+    if (n < 13)
+        return {};
+    std::size_t at = 13;
+    if (!colourTable(p[10], at))
+        return beyond("global colour table", 13);
+    while (at < n) {
+        const std::size_t start = at;
+        switch (p[at]) {
+        case 0x3B: return {};
+        case 0x21:
+            at += 2;
+            if (at > n || !subBlocks(at))
+                return beyond("extension block", start);
+            break;
+        case 0x2C:
+            if (10 > n - at)
+                return beyond("image descriptor", start);
+            at += 10;
+            if (!colourTable(p[start + 9], at))
+                return beyond("local colour table", start);
+            ++at;  // code size
+            if (at > n || !subBlocks(at))
+                return beyond("image data", start);
+            break;
+        default: return {};  // not a block: the decoder decides
+        }
+    }
+    return {};
+}
+
+QString CheckTiff(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const std::size_t n = std::size_t(bytes.size());
+    const bool bBig = p[0] == 'M';
+    auto u16 = [&](std::size_t at) { return bBig ? std::uint32_t(p[at]) << 8 | p[at + 1] : std::uint32_t(p[at + 1]) << 8 | p[at]; };
+    auto u32 = [&](std::size_t at) {
+        return bBig ? Be32(p + at)
+                    : std::uint32_t(p[at + 3]) << 24 | std::uint32_t(p[at + 2]) << 16 | std::uint32_t(p[at + 1]) << 8 | p[at];
+    };
+    if (n < 8)
+        return {};
+    std::size_t ifd = u32(4);
+    std::set<std::size_t> seen;
+    for (int nPage = 0; ifd != 0 && nPage < GdiMaxImageFrames; ++nPage) {
+        if (!seen.insert(ifd).second)
+            return QStringLiteral("the pages of the file go round in a circle");
+        if (ifd > n || 2 > n - ifd)
+            return QStringLiteral("page %1 starts at byte %2, past the end of the file").arg(nPage + 1).arg(ifd);
+        const std::size_t nEntries = u16(ifd);
+        if (nEntries * 12 + 6 > n - ifd)
+            return QStringLiteral("the directory of page %1 runs past the end of the file").arg(nPage + 1);
+        // Offsets and byte counts of strips (273, 279) or tiles (324, 325).
+        struct Values {
+            std::uint32_t nType = 0, nCount = 0;
+            std::size_t at = 0;
+        } offsets[2], counts[2];
+        for (std::size_t i = 0; i < nEntries; ++i) {
+            const std::size_t e = ifd + 2 + 12 * i;
+            const std::uint32_t tag = u16(e), type = u16(e + 2), count = u32(e + 4);
+            Values* pV = tag == 273 ? &offsets[0] : tag == 279 ? &counts[0] : tag == 324 ? &offsets[1] : tag == 325 ? &counts[1] : nullptr;
+            if (!pV)
+                continue;
+            if (type != 3 && type != 4)
+                return QStringLiteral("page %1 states strips of an unknown kind").arg(nPage + 1);
+            const std::uint64_t nBytes = std::uint64_t(count) * (type == 3 ? 2 : 4);
+            pV->nType = type;
+            pV->nCount = count;
+            pV->at = nBytes <= 4 ? e + 8 : u32(e + 8);
+            if (nBytes > 4 && (pV->at > n || nBytes > n - pV->at))
+                return QStringLiteral("the strip table of page %1 runs past the end of the file").arg(nPage + 1);
+        }
+        for (int k = 0; k < 2; ++k) {
+            const std::uint32_t nStrips = std::min(offsets[k].nCount, counts[k].nCount);
+            auto value = [&](const Values& v, std::uint32_t i) {
+                return std::uint64_t(v.nType == 3 ? u16(v.at + 2 * i) : u32(v.at + 4 * i));
+            };
+            for (std::uint32_t i = 0; i < nStrips; ++i) {
+                const std::uint64_t off = value(offsets[k], i), len = value(counts[k], i);
+                if (off > n || len > n - off)
+                    return QStringLiteral("%1 %2 of page %3 states %4 bytes at byte %5, more than the file holds")
+                        .arg(k == 0 ? QStringLiteral("strip") : QStringLiteral("tile"))
+                        .arg(i + 1)
+                        .arg(nPage + 1)
+                        .arg(len)
+                        .arg(off);
+            }
+        }
+        ifd = u32(ifd + 2 + 12 * nEntries);
+    }
+    return {};
+}
+
+QString CheckStructure(Fmt fmt, const QByteArray& bytes)
+{
+    switch (fmt) {
+    case Fmt::Png: return CheckPng(bytes);
+    case Fmt::Jpeg: return CheckJpeg(bytes);
+    case Fmt::Gif: return CheckGif(bytes);
+    case Fmt::Tiff: return CheckTiff(bytes);
+    default: return {};
+    }
+}
+
 // Every frame from an open device; name is what errors call it.
-BOOL LoadFramesFromDevice(QIODevice& file, const QString& name, std::vector<QImage>& frames, CString* pstrError)
+BOOL LoadFramesFromDevice(QIODevice& source, const QString& name, std::vector<QImage>& frames, CString* pstrError)
 {
     auto refuse = [&](const QString& reason) {
         frames.clear();
@@ -250,10 +454,23 @@ BOOL LoadFramesFromDevice(QIODevice& file, const QString& name, std::vector<QIma
             *pstrError = FromQ(name + QStringLiteral(": ") + reason);
         return FALSE;
     };
-    const QByteArray head = file.peek(10);
+    const QByteArray head = source.peek(10);
     const Fmt fmt = FromSignature(head);
     if (fmt == Fmt::None)
         return refuse(QStringLiteral("not a BMP, JPEG, PNG, TIFF or GIF picture"));
+    if (source.size() > GdiMaxFramesBytes)
+        return refuse(QStringLiteral("more than %1 MB").arg(GdiMaxFramesBytes >> 20));
+    QByteArray bytes = source.readAll();
+    if (const QString wrong = CheckStructure(fmt, bytes); !wrong.isEmpty())
+        return refuse(wrong);
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
+    // A decoder asks for no more than one frame may take.
+    static const bool bLimited = [] {
+        QImageReader::setAllocationLimit(int(GdiMaxImageBytes >> 20));
+        return true;
+    }();
+    (void)bLimited;
     // Only the format's own handler reads: no plugin chosen by content or by name.
     QImageReader r(&file, ReaderFormat(fmt));
     r.setAutoDetectImageFormat(false);

@@ -5,6 +5,7 @@
 #include "geometry/fopsimplepolygon.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -32,14 +33,32 @@ LONG MirrorTenths(LONG a) { return a <= 1800 ? 1800 - a : 5400 - a; }
 // scaled to the longer one.
 LONG AngleInRectTenths(const RECT& r, const POINT& pt)
 {
-    const LONG w = r.right - r.left, h = r.bottom - r.top;
-    POINT v{pt.x - Half(r.left, r.right), pt.y - Half(r.top, r.bottom)};
+    const long long w = static_cast<long long>(r.right) - r.left, h = static_cast<long long>(r.bottom) - r.top;
+    const long long vx = static_cast<long long>(pt.x) - Half(r.left, r.right);
+    const long long vy = static_cast<long long>(pt.y) - Half(r.top, r.bottom);
+    const auto fits = [](long long v) { return v >= INT_MIN && v <= INT_MAX; };
+    if (!fits(w) || !fits(h) || !fits(vx) || !fits(vy)) {
+        // Beyond the int range: the same direction reckoned in floating point.
+        double dx = double(vx), dy = double(vy);
+        if (h < w && h != 0)
+            dy = dy * double(w) / double(h);
+        else if (w < h && w != 0)
+            dx = dx * double(h) / double(w);
+        const int a = dy == 0 ? (dx >= 0 ? 0 : -18000)
+                    : dx == 0 ? (dy < 0 ? 9000 : -9000)
+                              : FORound(std::atan2(-dy, dx) * 5729.577951308232);
+        return FONormalizeAngleHundredths(a) / 10;
+    }
+    POINT v{LONG(vx), LONG(vy)};
     if (h < w && h != 0)
-        v.y = FOMulDiv(v.y, w, h);
+        v.y = FOMulDiv(v.y, LONG(w), LONG(h));
     else if (w < h && w != 0)
-        v.x = FOMulDiv(v.x, h, w);
+        v.x = FOMulDiv(v.x, LONG(h), LONG(w));
     return FONormalizeAngleHundredths(FOGetLineAngle(v)) / 10;
 }
+
+// a + b saturated at the int range.
+LONG AddSat(long long a, long long b) { return static_cast<LONG>(std::clamp<long long>(a + b, INT_MIN, INT_MAX)); }
 
 }  // namespace
 
@@ -50,10 +69,11 @@ void FOEllipseToBezier(const RECT& r, POINT* p)
     const LONG cx = Half(r.left, r.right), cy = Half(r.top, r.bottom);
     const LONG kx = FOTruncate((double(r.right) - r.left) * FO_ELLIPSE_BEZIER_K);
     const LONG ky = FOTruncate((double(r.bottom) - r.top) * FO_ELLIPSE_BEZIER_K);
-    const POINT pts[13] = {{r.left, cy},       {r.left, cy - ky},   {cx - kx, r.top},    {cx, r.top},
-                           {cx + kx, r.top},   {r.right, cy - ky},  {r.right, cy},       {r.right, cy + ky},
-                           {cx + kx, r.bottom}, {cx, r.bottom},     {cx - kx, r.bottom}, {r.left, cy + ky},
-                           {r.left, cy}};
+    const LONG x0 = AddSat(cx, -static_cast<long long>(kx)), x1 = AddSat(cx, kx);
+    const LONG y0 = AddSat(cy, -static_cast<long long>(ky)), y1 = AddSat(cy, ky);
+    const POINT pts[13] = {{r.left, cy},    {r.left, y0},    {x0, r.top},    {cx, r.top},    {x1, r.top},
+                           {r.right, y0},   {r.right, cy},   {r.right, y1},  {x1, r.bottom}, {cx, r.bottom},
+                           {x0, r.bottom},  {r.left, y1},    {r.left, cy}};
     std::copy(pts, pts + 13, p);
 }
 
@@ -167,14 +187,14 @@ double FOGetMaxCornerRadius(const POINT& p, const POINT& v, const POINT& n)
 
 BOOL FOCircleCenterFrom3Points(POINT& centre, const POINT& a, const POINT& b, const POINT& c)
 {
-    POINT h1{a.x - b.x, a.y - b.y};
-    FOScalePoint(h1, 0.5);
-    const POINT m1{b.x + h1.x, b.y + h1.y};
-    const POINT n1{m1.x + h1.y, m1.y - h1.x};
-    POINT h2{b.x - c.x, b.y - c.y};
-    FOScalePoint(h2, 0.5);
-    const POINT m2{c.x + h2.x, c.y + h2.y};
-    const POINT n2{m2.x + h2.y, m2.y - h2.x};
+    // The half differences are reckoned wide; the points on the bisectors saturate.
+    const auto sat = [](double v) { return FORound(v); };
+    const POINT h1{sat((double(a.x) - b.x) * 0.5), sat((double(a.y) - b.y) * 0.5)};
+    const POINT m1{sat(double(b.x) + h1.x), sat(double(b.y) + h1.y)};
+    const POINT n1{sat(double(m1.x) + h1.y), sat(double(m1.y) - h1.x)};
+    const POINT h2{sat((double(b.x) - c.x) * 0.5), sat((double(b.y) - c.y) * 0.5)};
+    const POINT m2{sat(double(c.x) + h2.x), sat(double(c.y) + h2.y)};
+    const POINT n2{sat(double(m2.x) + h2.y), sat(double(m2.y) - h2.x)};
     // Three equal points make the bisectors degenerate: no circle.
     if (a.x == b.x && a.y == b.y && b.x == c.x && b.y == c.y)
         return FALSE;
@@ -222,7 +242,7 @@ void FOBuildMirroredArc(const RECT& rc, const POINT& ptStart, const POINT& ptEnd
 {
     const LONG aStart = AngleInRectTenths(rc, ptStart), aEnd = AngleInRectTenths(rc, ptEnd);
     const POINT rcCentre{Half(rc.left, rc.right), Half(rc.top, rc.bottom)};
-    const LONG rx = rcCentre.x - rc.left, ry = rcCentre.y - rc.top;
+    const LONG rx = AddSat(rcCentre.x, -static_cast<long long>(rc.left)), ry = AddSat(rcCentre.y, -static_cast<long long>(rc.top));
     FOPSimplePolygon polygon(rcCentre, -rx, ry, MirrorTenths(aEnd), MirrorTenths(aStart), bPie);
     if (aStart == aEnd) {
         const POINT first = polygon.GetPoint(0);

@@ -272,33 +272,43 @@ int FORotatePointByHalfAngle(POINT a, POINT b, POINT c, POINT p, POINT e, POINT 
 
 void FOMirrorPoint(POINT& p, POINT a, POINT b)
 {
+    // Differences and sums reckoned wide; the image saturates at the int range.
+    using L = long long;
+    const auto clamp = [](L v) { return static_cast<LONG>(std::clamp<L>(v, INT_MIN, INT_MAX)); };
     if (a.x == b.x) {
-        p.x = 2 * a.x - p.x;
+        p.x = clamp(2 * L(a.x) - p.x);
         return;
     }
     if (a.y == b.y) {
-        p.y = 2 * a.y - p.y;
+        p.y = clamp(2 * L(a.y) - p.y);
         return;
     }
-    if (b.x - a.x == b.y - a.y) {
+    const L bx = L(b.x) - a.x, by = L(b.y) - a.y;
+    if (bx == by) {
         const POINT q = p;
-        p.x = q.y + a.x - a.y;
-        p.y = q.x + a.y - a.x;
+        p.x = clamp(L(q.y) + a.x - a.y);
+        p.y = clamp(L(q.x) + a.y - a.x);
         return;
     }
-    if (b.x - a.x == a.y - b.y) {
+    if (bx == -by) {
         const POINT q = p;
-        p.x = a.y + a.x - q.y;
-        p.y = a.y + a.x - q.x;
+        p.x = clamp(L(a.y) + a.x - q.y);
+        p.y = clamp(L(a.y) + a.x - q.x);
         return;
     }
-    const int alpha = FOGetLineAngle(POINT{b.x - a.x, b.y - a.y});
-    const int beta = FOGetLineAngle(POINT{p.x - a.x, p.y - a.y});
+    const auto angle = [](double x, double y) {
+        if (y == 0) return x >= 0 ? 0 : -18000;
+        if (x == 0) return y < 0 ? 9000 : -9000;
+        return FORound(std::atan2(-y, x) * kRadiansToHundredths);
+    };
+    const double dx = static_cast<double>(p.x) - a.x, dy = static_cast<double>(p.y) - a.y;
+    const int alpha = angle(double(bx), double(by));
+    const int beta = angle(dx, dy);
     const double rad = 2.0 * (alpha - beta) * kHundredthsToRadians;
-    POINT d{p.x - a.x, p.y - a.y};
-    FORotatePoint(d, POINT{0, 0}, std::sin(rad), std::cos(rad));
-    p.x = d.x + a.x;
-    p.y = d.y + a.y;
+    const double sinA = std::sin(rad), cosA = std::cos(rad);
+    // As FORotatePoint turns the difference about the origin, then back to a.
+    p.x = FORound(a.x + static_cast<double>(FORound(dx * cosA + dy * sinA)));
+    p.y = FORound(a.y + static_cast<double>(FORound(dy * cosA - dx * sinA)));
 }
 
 void FOReflectPoint(POINT& p, POINT a, POINT b) { FOMirrorPoint(p, a, b); }

@@ -123,8 +123,8 @@ void FOIntersectLineCircle(POINT& out, int x1, int y1, int x2, int y2, int r, in
         const double c = Y1 - k * x1;
         const double step = ar / std::sqrt(1 + k * k);
         const double X1 = x1 + step, X2 = x1 - step;
-        first = POINT{FOTruncate(X1), -FOTruncate(k * X1 + c)};
-        second = POINT{FOTruncate(X2), -FOTruncate(k * X2 + c)};
+        first = POINT{FOTruncate(X1), FOTruncate(-std::trunc(k * X1 + c))};
+        second = POINT{FOTruncate(X2), FOTruncate(-std::trunc(k * X2 + c))};
     }
     const bool bFirst = FODistance(first.x, first.y, x1, y1) <= limit && FODistance(first.x, first.y, x2, y2) <= limit;
     out = bFirst ? first : second;

@@ -6,6 +6,7 @@
 #include "proxy/gdipluscache.h"
 #include "security/pxsecuritycolor.h"
 #include "texthelpers.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,8 +97,8 @@ void BarcodeColouring::Prepare(CPXSecuritySetting& s, const CString& strKeyText,
         for (INT_PTR i = 0; i < m_ordered.GetCount(); ++i)
             m_paths.push_back(std::make_unique<GraphicsPath>(FillModeWinding));
         if (m_nKind == 3) {
-            const LONG cx = (rcSymbol.left + rcSymbol.right) / 2;
-            const LONG cy = (rcSymbol.top + rcSymbol.bottom) / 2;
+            const LONG cx = FOMidClamped(rcSymbol.left, rcSymbol.right);
+            const LONG cy = FOMidClamped(rcSymbol.top, rcSymbol.bottom);
             const POINT pts[8] = {{rcSymbol.left, rcSymbol.top},     {cx, rcSymbol.top},
                                   {rcSymbol.right, rcSymbol.top},    {rcSymbol.right, cy},
                                   {rcSymbol.right, rcSymbol.bottom}, {cx, rcSymbol.bottom},

@@ -5,6 +5,7 @@
 #include "codepage.h"
 #include "dc.h"
 #include "gdiplus.h"
+#include "geometry/foclamped.h"
 
 #include <zint.h>
 
@@ -535,7 +536,7 @@ void BarcodeSymbolRenderer::DrawSymbol(CDC* pDC, CRect rect)
     if (m_nCategory == kBarcodeMatrix && m_nDirection >= 4 && m_nDirection <= 7) {
         const int m = std::min(rect.Width(), rect.Height());
         const int half = static_cast<int>(m * kSin45 * 0.5);
-        const int cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
+        const int cx = FOMidClamped(rect.left, rect.right), cy = FOMidClamped(rect.top, rect.bottom);
         rect = CRect(cx - half, cy - half, cx + half, cy + half);
     }
     EncodeSymbol();

@@ -7,6 +7,7 @@
 #include "cstring.h"
 #include "page/focomplist.h"
 #include "shape/focompositeshape.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <charconv>
@@ -609,24 +610,24 @@ void FOPChartAxis::ReserveLabelSpace(CRect& rcPlot, const CRect& rcFrame)
         nLast = extents[1];
         if (!IsVertical()) {
             if (m_oppositeSide)
-                rcPlot.top += m_labelSize.cy;
+                rcPlot.top = FOAddClamped(rcPlot.top, m_labelSize.cy);
             else
-                rcPlot.bottom -= m_labelSize.cy;
+                rcPlot.bottom = FOSubClamped(rcPlot.bottom, m_labelSize.cy);
         }
     } else {
         m_labelSize = CSize(0, 0);
     }
     if (m_chart->IsNotColumnKind() && IsVertical()) {
         if (rcPlot.left - rcFrame.left < m_labelSize.cx)
-            rcPlot.left += m_labelSize.cx;
+            rcPlot.left = FOAddClamped(rcPlot.left, m_labelSize.cx);
         return;
     }
     if (!m_chart->IsNotColumnKind() && m_chart->m_fitAxisLabels)
         return;
     if (rcPlot.left - rcFrame.left < nFirst / 2)
-        rcPlot.left += nFirst / 2;
+        rcPlot.left = FOAddClamped(rcPlot.left, nFirst / 2);
     if (m_chart->m_refSize.cx - rcPlot.right < nLast / 2)
-        rcPlot.right -= nLast / 2;
+        rcPlot.right = FOSubClamped(rcPlot.right, nLast / 2);
 }
 
 void FOPChartAxis::ShrinkForTicks(CRect& rect) const
@@ -641,15 +642,15 @@ void FOPChartAxis::ShrinkForTicks(CRect& rect) const
     if (IsVertical()) {
         const int d = m_labelSize.cx + nTick;
         if (m_oppositeSide)
-            rect.right -= d;
+            rect.right = FOSubClamped(rect.right, d);
         else
-            rect.left += d;
+            rect.left = FOAddClamped(rect.left, d);
     } else {
         const int d = m_labelSize.cy + nTick;
         if (m_oppositeSide)
-            rect.top += d;
+            rect.top = FOAddClamped(rect.top, d);
         else
-            rect.bottom -= d;
+            rect.bottom = FOSubClamped(rect.bottom, d);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "geometry/fopsimplepolygon.h"
 #include "page/focomplist.h"
 #include "property/fopropids.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -99,7 +100,7 @@ CFOCompositeShape* CFOPChartShape::BuildBarChart(const CRect& rect)
                     if (nPercent >= 1 && nPercent <= 99) {
                         const int w = rcBar.right - rcBar.left;
                         const int nWidth = FORound(w * nPercent * 0.01);
-                        rcBar.left += (w - nWidth) / 2;
+                        rcBar.left = FOAddClamped(rcBar.left, (w - nWidth) / 2);
                         rcBar.right = rcBar.left + nWidth;
                     }
                 }

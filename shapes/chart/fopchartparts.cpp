@@ -8,6 +8,7 @@
 #include "page/fofraction.h"
 #include "property/fopropids.h"
 #include "shape/fodrawportsshape.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <vector>
@@ -259,18 +260,18 @@ void CFOPChartShape::BuildAxisTitles(CRect& rect, BOOL bSwapped)
         pX = CreateAxisTitle(kPartXTitle, bSwapped, m_titles[2], FALSE, m_xTitleAnchor);
         if (m_xTitleTakesRoom) {
             if (bSwapped)
-                rect.left += ExtentWidth(pX) + 200;
+                rect.left = FOAddClamped(rect.left, ExtentWidth(pX) + 200);
             else
-                rect.bottom -= ExtentHeight(pX) + 200;
+                rect.bottom = FOSubClamped(rect.bottom, ExtentHeight(pX) + 200);
         }
     }
     if (m_titleShown[3]) {
         pY = CreateAxisTitle(kPartYTitle, bSwapped, m_titles[3], TRUE, m_yTitleAnchor);
         if (m_yTitleTakesRoom) {
             if (bSwapped)
-                rect.bottom -= ExtentHeight(pY) + 200;
+                rect.bottom = FOSubClamped(rect.bottom, ExtentHeight(pY) + 200);
             else
-                rect.left += ExtentWidth(pY) + 200;
+                rect.left = FOAddClamped(rect.left, ExtentWidth(pY) + 200);
         }
     }
     for (CFODrawShape* p : {pX, pY})

@@ -7,6 +7,7 @@
 #include "lines/foellipsearcs.h"
 #include "page/focomplist.h"
 #include "property/fopropids.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -86,10 +87,10 @@ void fopchart::SquareInside(CRect& rc)
 {
     const int w = FOPCountedWidth(rc), h = FOPCountedHeight(rc);
     if (w > h) {
-        rc.left += (w - h) / 2;
+        rc.left = FOAddClamped(rc.left, (w - h) / 2);
         rc.right = rc.left + h;
     } else if (h > w) {
-        rc.top += (h - w) / 2;
+        rc.top = FOAddClamped(rc.top, (h - w) / 2);
         rc.bottom = rc.top + w;
     }
 }
@@ -177,7 +178,7 @@ void CFOPChartShape::PlaceSliceLabel(FOPChartLabelRecord& record, const CRect& r
     record.x = c.x + FOPToInt(std::cos(m) * rx * 1.1111111111111112);
     record.y = c.y - FOPToInt(std::sin(m) * ry * 1.1111111111111112);
     if (nMid > 18000 && nMid < 36000)
-        record.y += nExtra;
+        record.y = FOAddClamped(record.y, nExtra);
     record.nAnchor = nAnchor;
     if (record.pShape)
         PlaceLabelAtAnchor(record);
@@ -275,7 +276,7 @@ CFOCompositeShape* CFOPChartShape::BuildPieChart(const CRect& rect)
         const int gx = extent.cx + FOPCountedWidth(rc) / 20;
         const int gy = extent.cy + FOPCountedHeight(rc) / 20;
         if (rc.right - rc.left - 2 * gx < 310 || rc.bottom - rc.top - 2 * gy < 310) {
-            const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
+            const int cx = FOMidClamped(rc.left, rc.right), cy = FOMidClamped(rc.top, rc.bottom);
             rc = CRect(cx - 155, cy - 155, cx + 155, cy + 155);
         } else {
             rc.DeflateRect(gx, gy);
@@ -380,10 +381,10 @@ CFOCompositeShape* CFOPChartShape::BuildDoughnutChart(const CRect& rect)
     if (m_savedPlotRectValid && frame != m_refSize && m_refSize.cx <= kFrameSize && m_refSize.cy <= kFrameSize) {
         const int w = FOPCountedWidth(rc), h = FOPCountedHeight(rc);
         if (w > h) {
-            rc.top += (h - w) / 2;
+            rc.top = FOAddClamped(rc.top, (h - w) / 2);
             rc.bottom = rc.top + w;
         } else if (h > w) {
-            rc.left += (w - h) / 2;
+            rc.left = FOAddClamped(rc.left, (w - h) / 2);
             rc.right = rc.left + h;
         }
     } else {

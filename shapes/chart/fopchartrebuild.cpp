@@ -9,6 +9,7 @@
 #include "figures/forectshape.h"
 #include "page/focomplist.h"
 #include "property/fopropids.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 
@@ -203,8 +204,8 @@ void CFOPChartShape::RebuildParts(int, int)
                     const int w = m_plotRect.Width() + 1;
                     const int h = m_plotRect.Height() + 1;
                     if (w > 0 && static_cast<double>(h) / w > 0.5) {
-                        m_plotRect.top += h / 4;
-                        m_plotRect.bottom -= h / 4;
+                        m_plotRect.top = FOAddClamped(m_plotRect.top, h / 4);
+                        m_plotRect.bottom = FOSubClamped(m_plotRect.bottom, h / 4);
                         m_savedPlotRectValid = 1;
                         SetUseStoredLayout(TRUE);
                         m_kindChanged = 0;
@@ -254,7 +255,7 @@ void CFOPChartShape::LayoutFrame()
     if (m_titleShown[1])
         BuildSubtitle(20);
     if (!m_titleShown[0] && !m_titleShown[1])
-        m_plotRect.top += 7;
+        m_plotRect.top = FOAddClamped(m_plotRect.top, 7);
     PlaceLegend(rcFrame, 20);
     ApplyStoredPlotRect(CSize(F, F));
 }
@@ -268,7 +269,7 @@ void CFOPChartShape::BuildTitle(int nGap)
     pText->SetPropString(P_ID_FONT_FACENAME, CString(u"Arial"));
     pText->SetPropInt(P_ID_FONT_WEIGHT, 700);
     pText->UpdateBounds();
-    m_plotRect.top += ExtentHeight(pText) + nGap;
+    m_plotRect.top = FOAddClamped(m_plotRect.top, ExtentHeight(pText) + nGap);
     pText->SetPropBool(P_ID_RESIZEPROTECT, TRUE);
     const CRect rc = pText->GetBoundRect();
     pText->SetPosition(CRect(m_plotRect.left, rc.top, m_plotRect.right, rc.bottom));
@@ -283,7 +284,7 @@ void CFOPChartShape::BuildSubtitle(int nGap)
     if (m_useStoredLayout && m_subtitlePosSet && m_subtitlePos.x >= 0 && m_subtitlePos.y >= 0)
         pt = ScaleStored(m_subtitlePos, m_refSize);
     CFODrawShape* pText = CreateTextPart(m_titles[1], kPartSubtitle, pt, 2);
-    m_plotRect.top += ExtentHeight(pText) + nGap;
+    m_plotRect.top = FOAddClamped(m_plotRect.top, ExtentHeight(pText) + nGap);
     pText->SetPropBool(P_ID_RESIZEPROTECT, TRUE);
     const CRect rc = pText->GetBoundRect();
     pText->SetPosition(CRect(m_plotRect.left, rc.top, m_plotRect.right, rc.bottom));
@@ -310,7 +311,7 @@ void CFOPChartShape::PlaceLegend(const CRect& rcFrame, int nGap)
         ptTopLeft.x = static_cast<int>(F / cx * m_legendPos.x);
         ptTopLeft.y = static_cast<int>(F / cy * m_legendPos.y);
         if (m_legendReservesSpace)
-            m_plotRect.right -= w + nGap;
+            m_plotRect.right = FOSubClamped(m_plotRect.right, w + nGap);
         if (ptTopLeft.x + w > F)
             ptTopLeft.x = F - w;
         if (ptTopLeft.y + h > F)
@@ -320,14 +321,14 @@ void CFOPChartShape::PlaceLegend(const CRect& rcFrame, int nGap)
                  rcFrame.top + (rcFrame.Height() + 1) / 2 + h);
         AnchorRect(rc, 4);
         ptTopLeft = rc.TopLeft();
-        m_plotRect.right -= w + nGap;
+        m_plotRect.right = FOSubClamped(m_plotRect.right, w + nGap);
     }
     if (IsPie() && !m_savedPlotRectValid) {
         const int pw = m_plotRect.Width() + 1;
         const int ph = m_plotRect.Height() + 1;
         if (pw > 0 && static_cast<double>(ph) / pw > 0.5) {
-            m_plotRect.top += ph / 4;
-            m_plotRect.bottom -= ph / 4;
+            m_plotRect.top = FOAddClamped(m_plotRect.top, ph / 4);
+            m_plotRect.bottom = FOSubClamped(m_plotRect.bottom, ph / 4);
         }
     }
     pLegend->SetPosition(CRect(ptTopLeft.x, ptTopLeft.y, ptTopLeft.x + w, ptTopLeft.y + h));

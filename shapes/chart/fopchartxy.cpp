@@ -9,6 +9,7 @@
 #include "geometry/fopsimplepolygon.h"
 #include "page/focomplist.h"
 #include "property/fopropids.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -166,8 +167,8 @@ CFOCompositeShape* CFOPChartShape::BuildRadarChart(const CRect& rect)
     SquareInside(rc);
     const BOOL bLabels = axis.IsLabelsVisible() && axis.IsVisible();
     if (bLabels) {
-        rc.top += 60;
-        rc.bottom -= 60;
+        rc.top = FOAddClamped(rc.top, 60);
+        rc.bottom = FOSubClamped(rc.bottom, 60);
     }
     const int R = FOPCountedHeight(rc) / 2;
     const int cx = rc.left + FOPCountedWidth(rc) / 2;

@@ -11,6 +11,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "support/foanchordistance.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -688,7 +689,7 @@ void CFOPAnchorOutlineShape::MakeEndPorts()
 void CFOPAnchorOutlineShape::CreateArrow(const CRect& rect, const CString& strCaption, BOOL bPointsRect)
 {
     SetPointCount(2);
-    const LONG m = (rect.top + rect.bottom) / 2;
+    const LONG m = FOMidClamped(rect.top, rect.bottom);
     m_points[0] = m_basePoints[0] = POINT{rect.left, m};
     m_points[1] = m_basePoints[1] = POINT{rect.right, m};
     for (int k = 0; k < kAnchors; ++k)

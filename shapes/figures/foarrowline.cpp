@@ -8,6 +8,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/fodrawshape.h"
+#include "geometry/foclamped.h"
 
 #include <cstdlib>
 #include <vector>
@@ -111,8 +112,8 @@ void FODrawLineShadow(CFODrawShape& owner, FOArrowEnds& arrows, CDC* pDC)
     const int dx = owner.GetPropShadowOffsetX(), dy = owner.GetPropShadowOffsetY();
     std::vector<POINT> points(owner.GetPointArray(), owner.GetPointArray() + n);
     for (POINT& pt : points) {
-        pt.x += dx;
-        pt.y += dy;
+        pt.x = FOAddClamped(pt.x, dx);
+        pt.y = FOAddClamped(pt.y, dy);
     }
     FODrawClearPolyline(pDC, points.data(), n, owner.GetPropTransparentValue());
     arrows.DrawShadow(pDC, owner.GetPointArray(), n, dx, dy);

@@ -2,6 +2,7 @@
 
 #include "dc.h"
 #include "proxy/visualproxy.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 
@@ -46,7 +47,7 @@ void CFORightArrowShape::ClampFigureAnchor(CPoint& pt) const
 {
     const POINT* q = GetBasePoints();
     pt.x = FOFigureLimit(pt.x, q[0].x, q[3].x);
-    pt.y = FOFigureLimit(pt.y, q[2].y, (q[2].y + q[4].y) / 2);
+    pt.y = FOFigureLimit(pt.y, q[2].y, FOMidClamped(q[2].y, q[4].y));
 }
 
 void CFORightArrowShape::ApplyFigureAnchor(const CPoint& pt, POINT* q) const
@@ -102,7 +103,7 @@ void CFOLeftRightArrowShape::BuildFigurePoints(const CRect& rect, POINT* p) cons
 void CFOLeftRightArrowShape::ClampFigureAnchor(CPoint& pt) const
 {
     const POINT* q = GetBasePoints();
-    pt.x = FOFigureLimit(pt.x, q[0].x, (q[0].x + q[5].x) / 2);
+    pt.x = FOFigureLimit(pt.x, q[0].x, FOMidClamped(q[0].x, q[5].x));
     pt.y = FOFigureLimit(pt.y, q[1].y, q[0].y);
 }
 
@@ -134,7 +135,7 @@ void CFOUpDownArrowShape::ClampFigureAnchor(CPoint& pt) const
 {
     const POINT* q = GetBasePoints();
     pt.x = FOFigureLimit(pt.x, q[0].x, q[1].x);
-    pt.y = FOFigureLimit(pt.y, q[1].y, (q[1].y + q[6].y) / 2);
+    pt.y = FOFigureLimit(pt.y, q[1].y, FOMidClamped(q[1].y, q[6].y));
 }
 
 void CFOUpDownArrowShape::ApplyFigureAnchor(const CPoint& pt, POINT* q) const
@@ -219,7 +220,7 @@ void CFOCornerShape::BuildFigurePoints(const CRect& rect, POINT* p) const
 void CFOCornerShape::ClampFigureAnchor(CPoint& pt) const
 {
     const POINT* q = GetBasePoints();
-    pt.x = FOFigureLimit(pt.x, (q[0].x + q[1].x) / 2, q[1].x);
+    pt.x = FOFigureLimit(pt.x, FOMidClamped(q[0].x, q[1].x), q[1].x);
     pt.y = GetBaseAnchor().y;
 }
 
@@ -300,7 +301,7 @@ void CFOCrossShape::BuildFigurePoints(const CRect& rect, POINT* p) const
 void CFOCrossShape::ClampFigureAnchor(CPoint& pt) const
 {
     const POINT* q = GetBasePoints();
-    pt.x = FOFigureLimit(pt.x, q[9].x, (q[9].x + q[3].x) / 2);
+    pt.x = FOFigureLimit(pt.x, q[9].x, FOMidClamped(q[9].x, q[3].x));
     pt.y = GetBaseAnchor().y;
 }
 
@@ -329,14 +330,14 @@ void CFOTrapezoidShape::BuildFigurePoints(const CRect& rect, POINT* p) const
 void CFOTrapezoidShape::ClampFigureAnchor(CPoint& pt) const
 {
     const POINT* q = GetBasePoints();
-    pt.x = FOFigureLimit(pt.x, q[0].x, (q[0].x + q[1].x) / 2);
+    pt.x = FOFigureLimit(pt.x, q[0].x, FOMidClamped(q[0].x, q[1].x));
     pt.y = GetBaseAnchor().y;
 }
 
 void CFOTrapezoidShape::ApplyFigureAnchor(const CPoint& pt, POINT* q) const
 {
     // Point 2 mirrors the anchor about the middle of the top edge.
-    const LONG m = (q[0].x + q[1].x) / 2;
+    const LONG m = FOMidClamped(q[0].x, q[1].x);
     q[3] = POINT{pt.x, pt.y};
     q[2] = POINT{2 * m - pt.x, pt.y};
 }
@@ -502,7 +503,7 @@ void CFOParallelogramShape::DrawTrackPolygon(CDC* pDC)
     if (const int nAngle = GetRotateAngle(); nAngle != 0) {
         const double a = nAngle * 3.14159265358979323846 / 1800.0, ca = std::cos(a), sa = std::sin(a);
         for (POINT& p : box) {
-            const double dx = p.x - c.x, dy = p.y - c.y;
+            const double dx = double(p.x) - c.x, dy = double(p.y) - c.y;
             p.x = c.x + static_cast<LONG>(std::lround(dx * ca + dy * sa));
             p.y = c.y + static_cast<LONG>(std::lround(-dx * sa + dy * ca));
         }

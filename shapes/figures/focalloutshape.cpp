@@ -12,6 +12,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,7 +248,7 @@ void CFOPCalloutShape::BuildExtraArea(CFOArea* pArea)
     const CPoint a = m_anchors[kAnchorFirst][0], e = m_anchors[kAnchorExt][0];
     if (a.x != 0 || a.y != 0) {
         const POINT c = m_points[1];
-        const POINT polygon[6] = {m_points[0], a, c, e, {2 * c.x - a.x, a.y}, {e.x, 2 * c.y - e.y}};
+        const POINT polygon[6] = {m_points[0], a, c, e, {FOSubClamped(2LL * c.x, a.x), a.y}, {e.x, FOSubClamped(2LL * c.y, e.y)}};
         pArea->SetPolygon(polygon, 6);
         RECT rc;
         FOUnionRect(rc, m_rcPosition, pArea->GetBoundRect());
@@ -399,8 +400,8 @@ CPoint CFOPCalloutShape::MovedCalloutAnchor(AnchorFamily nFamily, int dx, int dy
 {
     POINT pt = m_anchors[nFamily][1];
     matrix.TransformPoint(pt);
-    pt.x += dx;
-    pt.y += dy;
+    pt.x = FOAddClamped(pt.x, dx);
+    pt.y = FOAddClamped(pt.y, dy);
     matrix.InverseTransformPoint(pt);
     const POINT c = m_basePoints.size() > 1 ? m_basePoints[1] : POINT{0, 0};
     if (nFamily == kAnchorFirst)

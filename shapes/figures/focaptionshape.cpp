@@ -11,6 +11,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/fopagehooks.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,10 +143,10 @@ void FOCaptionSettings::BuildLeader(CPoint* pLeader, CRect& rcBox) const
     case 2:
         pLeader[2] = a;
         if (bEdge) {
-            const int y = m_bBendAtMiddle ? (a.y + t.y) / 2 : nSide == 2 ? a.y - m_nBendOffset : a.y + m_nBendOffset;
+            const int y = m_bBendAtMiddle ? FOMidClamped(a.y, t.y) : nSide == 2 ? a.y - m_nBendOffset : a.y + m_nBendOffset;
             pLeader[1] = CPoint(a.x, y);
         } else {
-            const int x = m_bBendAtMiddle ? (t.x + a.x) / 2 : nSide == 0 ? a.x - m_nBendOffset : a.x + m_nBendOffset;
+            const int x = m_bBendAtMiddle ? FOMidClamped(t.x, a.x) : nSide == 0 ? a.x - m_nBendOffset : a.x + m_nBendOffset;
             pLeader[1] = CPoint(x, a.y);
         }
         break;

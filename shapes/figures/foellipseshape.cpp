@@ -8,6 +8,7 @@
 #include "geometry/foppolygon.h"
 #include "lines/fopathshape.h"
 #include "proxy/visualproxy.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,8 +98,8 @@ void RoundDrawShadow(CFODrawShape& shape, CDC* pDC, const FOPSimplePolygon& kind
     const int dx = shape.GetPropShadowOffsetX(), dy = shape.GetPropShadowOffsetY();
     std::vector<POINT> points(shape.GetPointArray(), shape.GetPointArray() + n);
     for (POINT& p : points) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     CRect rc = shape.GetNormalBoundRect();
     rc.OffsetRect(dx, dy);
@@ -314,7 +315,7 @@ void CFOEllipseShape::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
 {
     polygons.Clear();
     const CRect& rc = GetReferenceRect();
-    const POINT c{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    const POINT c{FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom)};
     FOPSimplePolygon ellipse(c, (rc.right - rc.left) / 2, (rc.bottom - rc.top) / 2, 0, 3600, FALSE);
     const CFOMatrix* pMatrix = GetOrCreateMatrix();
     for (LONG i = 0; i < ellipse.GetPointCount(); ++i)
@@ -625,16 +626,16 @@ CPoint CFORoundRectShape::LimitedAnchor(int dx, int dy)
     const CFOMatrix* pMatrix = GetMatrix();
     POINT pt = m_anchors[kAnchorFirst][1];
     if (!pMatrix) {
-        pt.x += dx;
-        pt.y += dy;
+        pt.x = FOAddClamped(pt.x, dx);
+        pt.y = FOAddClamped(pt.y, dy);
         return CPoint(pt);
     }
     pMatrix->TransformPoint(pt);
-    pt.x += dx;
-    pt.y += dy;
+    pt.x = FOAddClamped(pt.x, dx);
+    pt.y = FOAddClamped(pt.y, dy);
     pMatrix->InverseTransformPoint(pt);
-    pt.x = FOFigureLimit(pt.x, m_rcCreate.left, (m_rcCreate.left + m_rcCreate.right) / 2);
-    pt.y = FOFigureLimit(pt.y, m_rcCreate.top, (m_rcCreate.top + m_rcCreate.bottom) / 2);
+    pt.x = FOFigureLimit(pt.x, m_rcCreate.left, FOMidClamped(m_rcCreate.left, m_rcCreate.right));
+    pt.y = FOFigureLimit(pt.y, m_rcCreate.top, FOMidClamped(m_rcCreate.top, m_rcCreate.bottom));
     return CPoint(pt);
 }
 
@@ -660,11 +661,11 @@ int CFORoundRectShape::TrackAnchor(int dx, int dy)
     const CFOMatrix matrix(*GetOrCreateMatrix());
     POINT pt = m_anchors[kAnchorFirst][1];
     matrix.TransformPoint(pt);
-    pt.x += dx;
-    pt.y += dy;
+    pt.x = FOAddClamped(pt.x, dx);
+    pt.y = FOAddClamped(pt.y, dy);
     matrix.InverseTransformPoint(pt);
-    pt.x = FOFigureLimit(pt.x, m_rcCreate.left, (m_rcCreate.left + m_rcCreate.right) / 2);
-    pt.y = FOFigureLimit(pt.y, m_rcCreate.top, (m_rcCreate.top + m_rcCreate.bottom) / 2);
+    pt.x = FOFigureLimit(pt.x, m_rcCreate.left, FOMidClamped(m_rcCreate.left, m_rcCreate.right));
+    pt.y = FOFigureLimit(pt.y, m_rcCreate.top, FOMidClamped(m_rcCreate.top, m_rcCreate.bottom));
     POINT ptTrack = pt;
     matrix.TransformPoint(ptTrack);
     m_anchors[kAnchorFirst][2] = ptTrack;

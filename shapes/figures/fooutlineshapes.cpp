@@ -5,6 +5,7 @@
 #include "geom/focurves2.h"
 #include "geom/folinerect.h"
 #include "proxy/visualproxy.h"
+#include "geometry/foclamped.h"
 
 #include <vector>
 
@@ -179,7 +180,7 @@ void CFOOctagonShape::BuildFigurePoints(const CRect& rect, POINT* p) const
 void CFOOctagonShape::ClampFigureAnchor(CPoint& pt) const
 {
     const POINT* q = GetBasePoints();
-    pt.x = FOFigureLimit(pt.x, q[6].x, (q[6].x + q[2].x) / 2);
+    pt.x = FOFigureLimit(pt.x, q[6].x, FOMidClamped(q[6].x, q[2].x));
     pt.y = GetBaseAnchor().y;
 }
 
@@ -208,7 +209,7 @@ void CFOHexagonShape::BuildFigurePoints(const CRect& rect, POINT* p) const
 void CFOHexagonShape::ClampFigureAnchor(CPoint& pt) const
 {
     const POINT* q = GetBasePoints();
-    pt.x = FOFigureLimit(pt.x, q[5].x, (q[5].x + q[2].x) / 2);
+    pt.x = FOFigureLimit(pt.x, q[5].x, FOMidClamped(q[5].x, q[2].x));
     pt.y = GetBaseAnchor().y;
 }
 
@@ -344,8 +345,8 @@ void CFOBevelShape::BuildFigurePoints(const CRect& rect, POINT* p) const
 void CFOBevelShape::ClampFigureAnchor(CPoint& pt) const
 {
     const POINT* q = GetBasePoints();
-    pt.x = FOFigureLimit(pt.x, q[0].x, (q[0].x + q[2].x) / 2);
-    pt.y = FOFigureLimit(pt.y, q[0].y, (q[0].y + q[2].y) / 2);
+    pt.x = FOFigureLimit(pt.x, q[0].x, FOMidClamped(q[0].x, q[2].x));
+    pt.y = FOFigureLimit(pt.y, q[0].y, FOMidClamped(q[0].y, q[2].y));
 }
 
 void CFOBevelShape::ApplyFigureAnchor(const CPoint& pt, POINT* q) const

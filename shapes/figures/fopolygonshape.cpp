@@ -8,6 +8,7 @@
 #include "lines/fopathshape.h"
 #include "proxy/visualproxy.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 #include <vector>
@@ -280,9 +281,9 @@ BOOL CFOPWaterHighShape::GetFilledPart(FOPSimpleCompositePolygon& filled)
     CRect rc;
     GetCurrentPointsRect(rc);
     rc.top = rc.bottom - static_cast<LONG>(std::trunc((static_cast<double>(rc.bottom) - rc.top) * f));
-    rc.left -= 20;
-    rc.right += 20;
-    rc.bottom += 20;
+    rc.left = FOSubClamped(rc.left, 20);
+    rc.right = FOAddClamped(rc.right, 20);
+    rc.bottom = FOAddClamped(rc.bottom, 20);
     const POINT band[4] = {{rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom}, {rc.left, rc.bottom}};
     FOPCompleteWatcher vessel(FOPSimplePolygon(GetPointArray(), nullptr, n, TRUE), 1.0);
     const FOPCompleteWatcher level(FOPSimplePolygon(band, nullptr, 4, TRUE), 1.0);

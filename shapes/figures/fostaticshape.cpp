@@ -4,6 +4,7 @@
 #include "dc.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 
@@ -147,8 +148,8 @@ void CFOStaticShape::DrawBullet(CDC* pDC, const CRect& rect, int nBulletType, co
     }
     if (nBulletType < 1 || nBulletType > 8 || (nBulletType == 8 && strText.IsEmpty()))
         return;
-    const int cx = (rect.left + rect.right) / 2;
-    const int cy = (rect.top + rect.bottom) / 2;
+    const int cx = FOMidClamped(rect.left, rect.right);
+    const int cy = FOMidClamped(rect.top, rect.bottom);
     const int S = std::min(rect.right - rect.left, rect.bottom - rect.top);
     const int r = S / 2;
     CPen* pOldPen = nullptr;

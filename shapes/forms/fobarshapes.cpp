@@ -10,6 +10,7 @@
 #include "shape/foinplacebutton.h"
 #include "support/foglobals.h"
 #include "wnd.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -212,7 +213,7 @@ void CFOVertScrollBarShape::Create(const CRect& rect, const CString& strCaption)
 void CFOVertScrollBarShape::OnDrawFlat(CDC* pDC)
 {
     const CRect r = NormalRect(this);
-    const int mx = (r.left + r.right) / 2;
+    const int mx = FOMidClamped(r.left, r.right);
     const POINT up[4] = {{mx, r.top + 9}, {mx - 3, r.top + 12}, {mx + 3, r.top + 12}, {mx, r.top + 9}};
     const POINT down[4] = {{mx, r.bottom - 9}, {mx - 3, r.bottom - 12}, {mx + 3, r.bottom - 12}, {mx, r.bottom - 9}};
     DrawScrollBar(this, pDC, CRect(r.left, r.top, r.right, r.top + 20), CRect(r.left, r.bottom - 20, r.right, r.bottom),
@@ -240,7 +241,7 @@ void CFOHorzScrollBarShape::Create(const CRect& rect, const CString& strCaption)
 void CFOHorzScrollBarShape::OnDrawFlat(CDC* pDC)
 {
     const CRect r = NormalRect(this);
-    const int my = (r.top + r.bottom) / 2;
+    const int my = FOMidClamped(r.top, r.bottom);
     const POINT left[4] = {{r.left + 12, my - 3}, {r.left + 9, my}, {r.left + 12, my + 3}, {r.left + 12, my - 3}};
     const POINT right[4] = {{r.right - 12, my - 3}, {r.right - 9, my}, {r.right - 12, my + 3}, {r.right - 12, my - 3}};
     DrawScrollBar(this, pDC, CRect(r.left, r.top, r.left + 20, r.bottom), CRect(r.right - 20, r.top, r.right, r.bottom),

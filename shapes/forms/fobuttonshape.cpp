@@ -16,6 +16,7 @@
 #include "shape/foinplacebutton.h"
 #include "support/foglobals.h"
 #include "wnd.h"
+#include "geometry/foclamped.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -470,8 +471,8 @@ void CFOBitmapButtonShape::LayoutImageAndText()
         }
     }
     CRect b = GetBoundRect();
-    b.right -= 2;
-    b.bottom -= 2;
+    b.right = FOSubClamped(b.right, 2);
+    b.bottom = FOSubClamped(b.bottom, 2);
     m_rcImage = CRect(b.left, b.top, b.left + w, b.top + h);
     m_rcText = b;
     const int dx = (b.Width() - w) / 2;
@@ -510,8 +511,8 @@ void CFOBitmapButtonShape::DrawButton(CDC* pDC, int left, int top, int right, in
         FillPolygon(pDC, m_points.data(), m_nPointCount, GetBkColor(), GetPatternColor(), GetBrushType());
     const CRect rc(left, top, right, bottom);
     if (m_pControl) {
-        m_rcText.left += 2;
-        m_rcText.top += 2;
+        m_rcText.left = FOAddClamped(m_rcText.left, 2);
+        m_rcText.top = FOAddClamped(m_rcText.top, 2);
         DrawInplaceControl(pDC, rc);
     }
     if (m_pBitmap) {

@@ -11,6 +11,7 @@
 #include "shape/foinplacebutton.h"
 #include "support/foglobals.h"
 #include "wnd.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,7 +202,7 @@ CRect CFOCheckShape::GetBoxRect()
     CRect rc = GetNormalBoundRect();
     rc.NormalizeRect();
     const int s = GetCheckBoxSize();
-    const int cy = (rc.top + rc.bottom) / 2;
+    const int cy = FOMidClamped(rc.top, rc.bottom);
     if (GetButtonRight())
         return CRect(rc.right - s - 3, cy - s / 2, rc.right - 3, cy + s / 2);
     return CRect(rc.left + 3, cy - s / 2, rc.left + s + 3, cy + s / 2);
@@ -221,9 +222,9 @@ void CFOCheckShape::OnDraw(CDC* pDC)
         rc.NormalizeRect();
         const int s = GetCheckBoxSize();
         if (GetButtonRight())
-            rc.right -= s + 6;
+            rc.right = FOSubClamped(rc.right, s + 6);
         else
-            rc.left += s + 6;
+            rc.left = FOAddClamped(rc.left, s + 6);
         const BOOL bOutline = TRUE;
         CalcEditRect(pDC, rc, GetDrawText(), &bOutline);
     }
@@ -605,7 +606,7 @@ void CFORadioShape::DrawItems(CDC* pDC, BOOL b3d)
     CRect rc = GetNormalBoundRect();
     rc.NormalizeRect();
     pDC->IntersectClipRect(&rc);
-    rc.top += h;
+    rc.top = FOAddClamped(rc.top, h);
     CStringArray arItems;
     GetItems(arItems);
     CFOPVisualProxy* pProxy = FOGetVisualProxy();
@@ -624,12 +625,12 @@ void CFORadioShape::DrawItems(CDC* pDC, BOOL b3d)
             if (!bRight) {
                 if (pProxy)
                     pProxy->DrawCheckMark(pDC, cell, bSel, b3d, c);
-                cell.left += c + h;
+                cell.left = FOAddClamped(cell.left, c + h);
                 CRect rcText(cell.left, cell.top, cell.left + nText, cell.bottom);
                 DrawLabelText(pDC, strItem, &rcText, nFormat);
                 cell = CRect(rcText.right + g, cell.top, rcText.right + g + w, cell.bottom);
             } else {
-                cell.left += c / 4;
+                cell.left = FOAddClamped(cell.left, c / 4);
                 CRect rcText(cell.left, cell.top, cell.left + nText, cell.bottom);
                 DrawLabelText(pDC, strItem, &rcText, nFormat);
                 const CRect rcMark(rcText.right, cell.top, rcText.right + c + h, cell.bottom);
@@ -681,7 +682,7 @@ void CFORadioShape::SelectItemAt(const CPoint& point, BOOL bInvalidate, CDC* pMe
     const int h = c / 2;
     CRect rc = GetNormalBoundRect();
     rc.NormalizeRect();
-    rc.top += h;
+    rc.top = FOAddClamped(rc.top, h);
     m_bHot = 0;
     m_bPressed = 0;
     std::unique_ptr<CImageDC> pOwn;
@@ -708,10 +709,10 @@ void CFORadioShape::SelectItemAt(const CPoint& point, BOOL bInvalidate, CDC* pMe
             }
             const int nText = pDC->GetTextExtent(arItems[i]).cx;
             if (GetButtonRight()) {
-                cell.left += 2;
+                cell.left = FOAddClamped(cell.left, 2);
                 cell.right = cell.left + nText + h + c;
             } else {
-                cell.left += c + h;
+                cell.left = FOAddClamped(cell.left, c + h);
                 cell.right = cell.left + nText;
             }
             if (cell.PtInRect(point)) {

@@ -7,6 +7,7 @@
 #include "dc.h"
 #include "property/fopropids.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <memory>
@@ -294,17 +295,17 @@ void CFOComboBoxShape::DrawComboContent(CDC* pDC, BOOL)
     BOOL bDisabled = FALSE;
     if (GetPropBool(bDisabled, P_ID_DISABLED) && bDisabled)
         crText = GetSysColor(COLOR_BTNSHADOW);
-    rcText.left += 3;
-    rcText.bottom -= 1;
+    rcText.left = FOAddClamped(rcText.left, 3);
+    rcText.bottom = FOSubClamped(rcText.bottom, 1);
     LayoutTextLines(pDC, GetDrawText(), rcText, &crText, nFormat);
     if (pDC->IsPrinting())
         return;
     const int right = rcButton.right;
-    const int m = (rcButton.top + rcButton.bottom) / 2;
-    rcButton.left += 1;
-    rcButton.top += 1;
-    rcButton.right -= 1;
-    rcButton.bottom -= 2;
+    const int m = FOMidClamped(rcButton.top, rcButton.bottom);
+    rcButton.left = FOAddClamped(rcButton.left, 1);
+    rcButton.top = FOAddClamped(rcButton.top, 1);
+    rcButton.right = FOSubClamped(rcButton.right, 1);
+    rcButton.bottom = FOSubClamped(rcButton.bottom, 2);
     pDC->FillSolidRect(&rcButton, GetSysColor(COLOR_BTNFACE));
     const POINT tri[3] = {{right - 14, m - 2}, {right - 11, m + 1}, {right - 8, m - 2}};
     CBrush* pOldBrush = static_cast<CBrush*>(pDC->SelectStockObject(BLACK_BRUSH));

@@ -16,6 +16,7 @@
 #include "shape/foshapehandle.h"
 #include "support/foglobals.h"
 #include "wnd.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 
@@ -338,8 +339,8 @@ void CFONewStyleDataTimeShape::Create(const CRect& rect, const CString& strCapti
     CFODateTimeShape::Create(rect, strCaption);
     CRect rc(rect);
     rc.NormalizeRect();
-    const int mid = (rc.left + rc.right) / 2;
-    const int y = (rc.top + rc.bottom) / 2;
+    const int mid = FOMidClamped(rc.left, rc.right);
+    const int y = FOMidClamped(rc.top, rc.bottom);
     const CPoint first(mid - (rc.right - rc.left) / 10, y);
     const CPoint second(mid + (rc.right - rc.left) / 5, y);
     m_anchors[kAnchorFirst][0] = m_anchors[kAnchorFirst][1] = first;
@@ -418,8 +419,8 @@ CPoint CFONewStyleDataTimeShape::MovedDivider(const CFOMatrix& matrix, int nFami
     const CPoint base = m_anchors[nFamily][1];
     POINT pt = base;
     matrix.TransformPoint(pt);
-    pt.x += dx;
-    pt.y += dy;
+    pt.x = FOAddClamped(pt.x, dx);
+    pt.y = FOAddClamped(pt.y, dy);
     matrix.InverseTransformPoint(pt);
     const POINT* pBase = GetBasePoints();
     int x = pt.x;

@@ -10,6 +10,7 @@
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 
@@ -122,18 +123,18 @@ void CFOEditBoxShape::DrawEditContent(CDC* pDC)
     const UINT nFormat = GetDrawTextFormat();
     CRect rc = GetNormalBoundRect();
     rc.NormalizeRect();
-    rc.left += 2;
-    rc.top += 2;
+    rc.left = FOAddClamped(rc.left, 2);
+    rc.top = FOAddClamped(rc.top, 2);
     const BOOL bDisabled = IsDisabled(this);
     if (m_pControl) {
-        rc.right -= 2;
+        rc.right = FOSubClamped(rc.right, 2);
         if (!bDisabled)
             DrawInplaceControl(pDC, rc);
         return;
     }
-    rc.left += 3;
-    rc.right -= 3;
-    rc.bottom -= 2;
+    rc.left = FOAddClamped(rc.left, 3);
+    rc.right = FOSubClamped(rc.right, 3);
+    rc.bottom = FOSubClamped(rc.bottom, 2);
     COLORREF crText = 0;
     GetPropColor(crText, P_ID_FONT_COLOR);
     if (bDisabled)
@@ -290,21 +291,21 @@ void CFOEditBoxShape::DrawInplaceControl(CDC* pDC, const CRect& rect)
     const int lh = tm.tmHeight + tm.tmExternalLeading;
     CRect rc(rect);
     if (rc.Height() < lh + 1) {
-        rc.top = (rc.top + rc.bottom) / 2 - (lh + 1) / 2;
+        rc.top = FOMidClamped(rc.top, rc.bottom) - (lh + 1) / 2;
         rc.bottom = rc.top + lh + 1;
     }
     const int w = GetLineWidth();
-    rc.left += std::max(w / 2, 1);
-    rc.top += std::max(w / 2, 1);
-    rc.right -= std::max(w - w / 2, 1);
-    rc.bottom -= std::max(w - w / 2, 1);
+    rc.left = FOAddClamped(rc.left, std::max(w / 2, 1));
+    rc.top = FOAddClamped(rc.top, std::max(w / 2, 1));
+    rc.right = FOSubClamped(rc.right, std::max(w - w / 2, 1));
+    rc.bottom = FOSubClamped(rc.bottom, std::max(w - w / 2, 1));
     const CRect rcMargins = GetTextMargins(pDC);
-    rc.left += rcMargins.left;
-    rc.top += rcMargins.top;
+    rc.left = FOAddClamped(rc.left, rcMargins.left);
+    rc.top = FOAddClamped(rc.top, rcMargins.top);
     const UINT nFormat = GetDrawTextFormat();
     if (nFormat & DT_SINGLELINE) {
         if (nFormat & DT_VCENTER)
-            rc.top += (rc.Height() - lh) / 2;
+            rc.top = FOAddClamped(rc.top, (rc.Height() - lh) / 2);
         else if (nFormat & DT_BOTTOM)
             rc.top = rc.bottom - lh;
         rc.bottom = rc.top + lh;

@@ -6,6 +6,7 @@
 #include "dc/fodc.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <memory>
@@ -92,18 +93,18 @@ bool IsUprightRect(const std::vector<POINT>& pts, CRect& rc)
 
 void InsetByLineWidth(CRect& rc, int w)
 {
-    rc.left += std::max(w / 2, 1);
-    rc.top += std::max(w / 2, 1);
-    rc.right -= std::max(w - w / 2, 1);
-    rc.bottom -= std::max(w - w / 2, 1);
+    rc.left = FOAddClamped(rc.left, std::max(w / 2, 1));
+    rc.top = FOAddClamped(rc.top, std::max(w / 2, 1));
+    rc.right = FOSubClamped(rc.right, std::max(w - w / 2, 1));
+    rc.bottom = FOSubClamped(rc.bottom, std::max(w - w / 2, 1));
 }
 
 void InsetByMargins(CRect& rc, const CRect& rcMargins)
 {
-    rc.left += rcMargins.left;
-    rc.top += rcMargins.top;
-    rc.right -= rcMargins.right;
-    rc.bottom -= rcMargins.bottom;
+    rc.left = FOAddClamped(rc.left, rcMargins.left);
+    rc.top = FOAddClamped(rc.top, rcMargins.top);
+    rc.right = FOSubClamped(rc.right, rcMargins.right);
+    rc.bottom = FOSubClamped(rc.bottom, rcMargins.bottom);
 }
 
 }  // namespace
@@ -214,7 +215,7 @@ void CFOEditBoxShape::LayoutTextLines(CDC* pDC, const CString& strText, const CR
         return;
     CRect rcText(rect);
     rcText.NormalizeRect();
-    const int nMirrorCentre = (rcText.top + rcText.bottom) / 2;
+    const int nMirrorCentre = FOMidClamped(rcText.top, rcText.bottom);
     const int nSaved = pDC->SaveDC();
 
     // A font turned with the shape.
@@ -341,8 +342,8 @@ void CFOEditBoxShape::DrawBullet(CDC* pDC, const CRect& rect, int nBulletType, c
         m_bRebuildDrawObjects = 0;
     }
 
-    const int cx = (rect.left + rect.right) / 2;
-    const int cy = (rect.top + rect.bottom) / 2;
+    const int cx = FOMidClamped(rect.left, rect.right);
+    const int cy = FOMidClamped(rect.top, rect.bottom);
     const int h = std::min(rect.right - rect.left, rect.bottom - rect.top) / 2;
     CGdiObject* pOldPen = pDC->SelectStockObject(NULL_PEN);
     CBrush* pOldBrush = pDC->SelectObject(m_pBulletBrush);

@@ -9,6 +9,7 @@
 #include "property/fopropids.h"
 #include "support/foglobals.h"
 #include "wnd.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,10 +205,10 @@ void CFOPEFormBaseShape::DrawInplaceControl(CDC* pDC, const CRect& rect)
     pDC->FillSolidRect(&rcBound, 0xFFFFFF);
     const int w = GetLineWidth();
     CRect rc(rect);
-    rc.left += std::max(w / 2, 1);
-    rc.top += std::max(w / 2, 1);
-    rc.right -= std::max(w - w / 2, 1);
-    rc.bottom -= std::max(w - w / 2, 1);
+    rc.left = FOAddClamped(rc.left, std::max(w / 2, 1));
+    rc.top = FOAddClamped(rc.top, std::max(w / 2, 1));
+    rc.right = FOSubClamped(rc.right, std::max(w - w / 2, 1));
+    rc.bottom = FOSubClamped(rc.bottom, std::max(w - w / 2, 1));
     pDC->LPtoDP(&rc);
     rc.NormalizeRect();
     const CRect rcWnd = m_pControl->GetWindowRect();

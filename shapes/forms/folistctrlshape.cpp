@@ -17,6 +17,7 @@
 #include "property/fopropids.h"
 #include "resource.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 
@@ -153,7 +154,7 @@ void CFOListItem::DrawIconAndText(CDC* pDC, const CRect& rect, COLORREF crText)
 {
     int x = rect.left;
     if (m_nIconID != 0) {
-        DrawResourceIcon(pDC, static_cast<UINT>(m_nIconID), x + 2, (rect.top + rect.bottom) / 2 - m_nIconSize / 2,
+        DrawResourceIcon(pDC, static_cast<UINT>(m_nIconID), x + 2, FOMidClamped(rect.top, rect.bottom) - m_nIconSize / 2,
                          m_nIconSize);
         x += m_nIconSize + 3;
     }
@@ -205,7 +206,7 @@ void CFOListItem::Draw(CDC* pDC, BOOL bEditing)
         pDC->FillSolidRect(&m_rcItem, m_crBack);
         CPen pen(PS_SOLID, 2, 0xFF0000);
         CPen* pOld = pDC->SelectObject(&pen);
-        const int y = (m_rcItem.top + m_rcItem.bottom) / 2;
+        const int y = FOMidClamped(m_rcItem.top, m_rcItem.bottom);
         pDC->MoveTo(m_rcItem.left, y);
         pDC->LineTo(m_rcItem.right, y);
         if (pOld)
@@ -622,7 +623,7 @@ void CFOListCtrlShape::LayoutRows(const CRect& rect)
             y = r.top + h;
         } else if (s < nSlots) {
             r.OffsetRect(0, h);
-            y = (r.top + r.bottom) / 2;
+            y = FOMidClamped(r.top, r.bottom);
             bVisible = TRUE;
             ++s;
         } else {

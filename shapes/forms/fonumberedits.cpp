@@ -12,6 +12,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <cctype>
 #include <climits>
@@ -242,7 +243,7 @@ void CFONumberEditShape::DrawNumberText(CDC* pDC, BOOL)
         DrawInplaceControl(pDC, CRect(rc.left + 1, rc.top + 2, rc.right - 1, rc.bottom - 1));
         return;
     }
-    rc.left += 3;
+    rc.left = FOAddClamped(rc.left, 3);
     const CString strText = GetFormattedText(GetDrawText());
     if (strText.IsEmpty())
         return;
@@ -278,16 +279,16 @@ void FODrawButtonField(CFOEditBoxShape* pShape, CDC* pDC, CRect& rcButton, const
         return;
     }
     const COLORREF crText = IsDisabled(pShape) ? SysColor(COLOR_BTNSHADOW) : FontColor(pShape);
-    rcText.left += 3;
-    rcText.bottom -= 2;
+    rcText.left = FOAddClamped(rcText.left, 3);
+    rcText.bottom = FOSubClamped(rcText.bottom, 2);
     pShape->LayoutTextLines(pDC, strText, rcText, &crText, nFormat);
     // The button is for the screen only.
     if (pDC->IsPrinting())
         return;
-    rcBox.left += 1;
-    rcBox.top += 1;
-    rcBox.right -= 1;
-    rcBox.bottom -= 2;
+    rcBox.left = FOAddClamped(rcBox.left, 1);
+    rcBox.top = FOAddClamped(rcBox.top, 1);
+    rcBox.right = FOSubClamped(rcBox.right, 1);
+    rcBox.bottom = FOSubClamped(rcBox.bottom, 2);
     pDC->FillSolidRect(&rcBox, SysColor(COLOR_BTNFACE));
     pDC->Draw3dRect(&rcBox, 0, 0);
     rcBox.DeflateRect(1, 1);
@@ -577,8 +578,8 @@ void CFOCalcKey::Draw(CDC* pDC, CImageList* pImages)
         r.DeflateRect(1, 1);
         pDC->FillSolidRect(&r, RGB(182, 189, 210));
         r.DeflateRect(1, 1);
-        r.left += 2;
-        r.top += 2;
+        r.left = FOAddClamped(r.left, 2);
+        r.top = FOAddClamped(r.top, 2);
     } else {
         r.DeflateRect(2, 2);
         pDC->FillSolidRect(&r, RGB(249, 248, 247));
@@ -593,7 +594,7 @@ void CFOCalcKey::Draw(CDC* pDC, CImageList* pImages)
         const int y = std::max(static_cast<int>(r.top), r.top + (r.bottom - h - r.top) / 2);
         if (pImages)
             pImages->Draw(pDC, 0, CPoint(x, y), ILD_TRANSPARENT);
-        r.left += std::min(static_cast<int>(r.right - x), w);
+        r.left = FOAddClamped(r.left, std::min(static_cast<int>(r.right - x), w));
     }
     if (m_strLabel.IsEmpty())
         return;
@@ -699,7 +700,7 @@ void CFOSpinEditShape::DrawSpinContent(CDC* pDC, BOOL)
         DrawInplaceControl(pDC, CRect(t.left + 1, t.top + 2, t.right - 1, t.bottom - 1));
         return;
     }
-    t.left += 3;
+    t.left = FOAddClamped(t.left, 3);
     DrawLabelText(pDC, GetDrawText(), &t, GetDrawTextFormat());
 }
 
@@ -986,7 +987,7 @@ void CFOPostNumberShape::DrawDigits(CDC* pDC)
     const CString strText = GetDrawText();
     const CSize sz = pDC->GetTextExtent(u"X", 1);
     const int nHalfX = static_cast<int>(sz.cx * 0.5), nHalfY = static_cast<int>(sz.cy * 0.5);
-    const int y = (r.top + r.bottom) / 2 - nHalfY;
+    const int y = FOMidClamped(r.top, r.bottom) - nHalfY;
     double dBox = 0.0, dGap = 0.0;
     GetBoxGeometry(r.Width(), dBox, dGap);
     const int b = FORound(dBox), g = FORound(dGap);

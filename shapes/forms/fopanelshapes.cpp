@@ -12,6 +12,7 @@
 #include "property/fopropids.h"
 #include "resource.h"
 #include "shape/fopagehooks.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 
@@ -216,7 +217,7 @@ void CFOMultiTextShape::OnDrawFlat(CDC* pDC)
         if (IsSeparatorLine(arLines[k])) {
             CPen pen(PS_SOLID, 1, 0xFF0000);
             CGdiObject* pOld = pDC->SelectObject(&pen);
-            const int y = (l.top + l.bottom) / 2;
+            const int y = FOMidClamped(l.top, l.bottom);
             pDC->MoveTo(l.left - 6, y);
             pDC->LineTo(l.right, y);
             if (pOld)

@@ -13,6 +13,7 @@
 #include "shape/foinplacebutton.h"
 #include "support/foglobals.h"
 #include "wnd.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 
@@ -168,7 +169,7 @@ void CFORoundButtonShape::GetOutlinePolygon(FOPSimpleCompositePolygon& polygons)
 {
     polygons.Clear();
     const CRect rc = NormalRect(this);
-    const POINT c{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    const POINT c{FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom)};
     polygons.Insert(FOPSimplePolygon(c, rc.Width() / 2, rc.Height() / 2, 0, 3600, TRUE), 0xFFFF);
 }
 
@@ -210,7 +211,7 @@ void CFORoundButtonShape::DrawFace(CDC* pDC, BOOL bFlat)
     const int nSaved = pDC->SaveDC();
     if (m_outline.size() == kOutlinePoints)
         FillBezier(pDC, m_outline.data(), kOutlinePoints, GetBkColor(), GetPatternColor(), GetBrushType());
-    const int xc = (r.left + r.right) / 2, yc = (r.top + r.bottom) / 2;
+    const int xc = FOMidClamped(r.left, r.right), yc = FOMidClamped(r.top, r.bottom);
     const int rx = (r.right - r.left) / 2, ry = (r.bottom - r.top) / 2;
     FODrawPixelEllipse(pDC, xc, yc, rx - 1, ry - 1, 0, FALSE);
     FODrawShadedEllipse(pDC, xc, yc, rx - 2, ry - 2, SysColor(COLOR_BTNHIGHLIGHT), SysColor(COLOR_3DDKSHADOW));
@@ -229,7 +230,7 @@ void CFORoundButtonShape::DrawFace(CDC* pDC, BOOL bFlat)
             pDC->SetTextColor(IsDisabled(this) ? SysColor(COLOR_BTNSHADOW) : crText);
             POINT pt{xc - sz.cx / 2, yc - sz.cy / 2};
             if ((pDC->GetViewportExt().cy < 0) != (pDC->GetWindowExt().cy < 0))
-                pt.y += sz.cy;
+                pt.y = FOAddClamped(pt.y, sz.cy);
             if (CFOPVisualProxy* pProxy = FOGetVisualProxy())
                 pProxy->DrawTextAt(pDC, pt, strText, strText.GetLength());
             m_drawnLineX.push_back(static_cast<DWORD>(pt.x));

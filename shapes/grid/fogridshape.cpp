@@ -18,6 +18,9 @@ IMPLEMENT_SERIAL(CFOGridShape, CFODrawPortsShape, 0)
 
 namespace {
 
+// Rows and columns a stored grid may state; each keeps a size, also in a grid without cells.
+constexpr LONG kMaxGridLines = 1 << 16;
+
 [[noreturn]] void BadGrid(CArchive& ar, const char16_t* pszWhat)
 {
     AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, CString(pszWhat));
@@ -126,6 +129,8 @@ void CFOGridShape::Serialize(CArchive& ar)
     if (nRows < 0 || nColumns < 0 || nCells < 0 ||
         static_cast<long long>(nRows) * nColumns != static_cast<long long>(nCells))
         BadGrid(ar, u"grid cell count");
+    if (nRows > kMaxGridLines || nColumns > kMaxGridLines)
+        BadGrid(ar, u"grid row or column count");
     ar.CheckRemaining(static_cast<ULONGLONG>(nCells), 2);
     m_cells.reserve(static_cast<std::size_t>(nCells));
     for (LONG i = 0; i < nCells; ++i) {

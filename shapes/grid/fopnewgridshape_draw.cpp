@@ -7,6 +7,7 @@
 #include "gditypes.h"
 #include "geometry/foarea.h"
 #include "property/fopropids.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -233,7 +234,7 @@ void CFOPNewGridShape::RecalcLayout()
         h = rcGrid;
         h.InflateRect(-4, -4);
     }
-    h.top += L.rects[FOP_GR_TITLE].Height();
+    h.top = FOAddClamped(h.top, L.rects[FOP_GR_TITLE].Height());
     h.bottom = h.top + m_nHeaderHeight;
     L.rects[FOP_GR_HEADER_PRINT] = h;
     L.rects[FOP_GR_CORNER] = h;
@@ -242,9 +243,9 @@ void CFOPNewGridShape::RecalcLayout()
     CRect& a = L.rects[FOP_GR_CELLS];
     a = rcGrid;
     if (m_bTitleBar)
-        a.top += m_nTitleHeight;
+        a.top = FOAddClamped(a.top, m_nTitleHeight);
     if (GetColumnCount() > 0)
-        a.top += m_nHeaderHeight;
+        a.top = FOAddClamped(a.top, m_nHeaderHeight);
     a.InflateRect(-4, -4);
     L.rects[FOP_GR_CELLS_PRINT] = a;
 
@@ -252,13 +253,13 @@ void CFOPNewGridShape::RecalcLayout()
     auto needsH = [&] { return a.Width() < content.cx; };
     auto needsV = [&] { return a.Height() < content.cy; };
     if (needsH()) {
-        a.bottom -= l;
+        a.bottom = FOSubClamped(a.bottom, l);
         if (needsV())
-            a.right -= l;
+            a.right = FOSubClamped(a.right, l);
     } else if (needsV()) {
-        a.right -= l;
+        a.right = FOSubClamped(a.right, l);
         if (needsH())
-            a.bottom -= l;
+            a.bottom = FOSubClamped(a.bottom, l);
     }
     const bool bH = needsH();
     const bool bV = needsV();
@@ -269,7 +270,7 @@ void CFOPNewGridShape::RecalcLayout()
         CRect& b8 = L.rects[FOP_GR_HBAR_RIGHT];
         b8 = bar;
         if (m_bRowHeader)
-            b8.left += m_nRowHeaderWidth;
+            b8.left = FOAddClamped(b8.left, m_nRowHeaderWidth);
         L.rects[FOP_GR_LEFT_ARROW].SetRect(b8.left, b8.top, b8.left + l, b8.top + l);
         L.rects[FOP_GR_RIGHT_ARROW].SetRect(b8.right - l, b8.top, b8.right, b8.bottom);
         CRect& track = L.rects[FOP_GR_HTRACK];
@@ -302,7 +303,7 @@ void CFOPNewGridShape::RecalcLayout()
         CRect& b16 = L.rects[FOP_GR_VBAR_ABOVE];
         b16 = bar;
         if (bH)
-            b16.bottom -= l;
+            b16.bottom = FOSubClamped(b16.bottom, l);
         L.rects[FOP_GR_UP_ARROW].SetRect(b16.left, b16.top, b16.left + l, b16.top + l);
         L.rects[FOP_GR_DOWN_ARROW].SetRect(b16.left, b16.bottom - l, b16.left + l, b16.bottom);
         CRect& track = L.rects[FOP_GR_VTRACK];
@@ -335,7 +336,7 @@ void CFOPNewGridShape::RecalcLayout()
     }
     L.rects[FOP_GR_CONTENT].SetRect(0, 0, content.cx, content.cy);
     if (bV)
-        h.right -= l;
+        h.right = FOSubClamped(h.right, l);
 
     if (m_bLayoutDirty) {
         if (content.cy - m_ptScroll.y < a.Height() && L.rects[FOP_GR_VBAR_ABOVE].Height() > 0)
@@ -445,7 +446,7 @@ void CFOPNewGridShape::DrawTitleBar(CDC* pDC)
             pDC->BitBlt(rcText.left + 2, rcText.top + 1, 16, 16, &mem, 0, 0, SRCCOPY);
             mem.SelectObject(pOld);
         }
-        rcText.left += nSide + 2;
+        rcText.left = FOAddClamped(rcText.left, nSide + 2);
     }
     const CString strCaption = GetCaptionText();
     if (!strCaption.IsEmpty()) {
@@ -554,7 +555,7 @@ void CFOPNewGridShape::DrawButton(CDC* pDC, int nIndex, const CRect& rect, BOOL 
     r = NgTextRect(r, rcCalc.Height());
     r.OffsetRect(2 * d, d);
     if (bSort)
-        r.right -= 12;
+        r.right = FOSubClamped(r.right, 12);
     pDC->DrawText(pColumn->m_strTitle, &r, DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX | DT_VCENTER | DT_SINGLELINE);
     pDC->SetBkMode(nOldMode);
     pDC->SetTextColor(crOld);
@@ -573,7 +574,7 @@ void CFOPNewGridShape::DrawColumnHeaders(CDC* pDC)
         DrawButton(pDC, -1, corner, TRUE, 3);
         if (bNarrow)
             return;
-        band.left += corner.Width();
+        band.left = FOAddClamped(band.left, corner.Width());
     }
     const int nSaved = pDC->SaveDC();
     pDC->IntersectClipRect(&band);
@@ -652,7 +653,7 @@ void CFOPNewGridShape::DrawGridBody(CDC* pDC)
         pDC->RestoreDC(nSaved);
         nSaved = pDC->SaveDC();
         CRect r = body;
-        r.left += m_nRowHeaderWidth - 1;
+        r.left = FOAddClamped(r.left, m_nRowHeaderWidth - 1);
         pDC->IntersectClipRect(&r);
     }
 
@@ -701,7 +702,7 @@ void CFOPNewGridShape::DrawCells(CDC* pDC)
     CRect body = BodyRect(pDC);
     const CRect rcCells = body;
     if (m_bRowHeader)
-        body.left += m_nRowHeaderWidth - 1;
+        body.left = FOAddClamped(body.left, m_nRowHeaderWidth - 1);
     const int nSaved = pDC->SaveDC();
     pDC->IntersectClipRect(&body);
     pDC->SetBkMode(TRANSPARENT);
@@ -811,7 +812,7 @@ void CFOPNewGridShape::DrawNumberCell(CDC* pDC, const CRect& rect, double, int n
         } else {
             nFlags = DT_RIGHT;
             if (bShortened)
-                r.right -= r.Width() / 3;
+                r.right = FOSubClamped(r.right, r.Width() / 3);
         }
     }
     pDC->DrawText(pCell->GetDisplayText(), &r, kNgCellFlags | nFlags);

@@ -8,6 +8,7 @@
 #include "gditypes.h"
 #include "property/fopropids.h"
 #include "shape/fopagehooks.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -214,8 +215,8 @@ FOPGridCell* CFOPNewGridShape::HitTest(int x, int y, int& nArea, int& nCode, int
     CRect header = L.rects[FOP_GR_HEADER];
     CRect cells = L.rects[FOP_GR_CELLS];
     if (m_bRowHeader) {
-        header.left += L.rects[FOP_GR_CORNER].Width();
-        cells.left += L.rects[FOP_GR_CORNER].Width();
+        header.left = FOAddClamped(header.left, L.rects[FOP_GR_CORNER].Width());
+        cells.left = FOAddClamped(cells.left, L.rects[FOP_GR_CORNER].Width());
     }
     if (NtIn(L.rects[FOP_GR_TITLE], x, y)) {
         nArea = FOP_GA_TITLE;
@@ -364,22 +365,22 @@ void CFOPNewGridShape::OnCellCommand(FOCanvasHooks* pView, int nCode, int nColum
         break;
     case FOP_GH_LEFT: m_ptScroll.x = std::max(0, m_ptScroll.x - 6); break;
     case FOP_GH_RIGHT:
-        m_ptScroll.x += 6;
+        m_ptScroll.x = FOAddClamped(m_ptScroll.x, 6);
         ClampHorzScroll(pView);
         break;
     case FOP_GH_PAGE_RIGHT:
-        m_ptScroll.x += w;
+        m_ptScroll.x = FOAddClamped(m_ptScroll.x, w);
         ClampHorzScroll(pView);
         break;
     case FOP_GH_PAGE_LEFT: m_ptScroll.x = std::max(0, m_ptScroll.x - w); break;
     case FOP_GH_UP: m_ptScroll.y = std::max(0, m_ptScroll.y - 6); break;
     case FOP_GH_DOWN:
-        m_ptScroll.y += 6;
+        m_ptScroll.y = FOAddClamped(m_ptScroll.y, 6);
         ScrollDownClamp(pView);
         break;
     case FOP_GH_PAGE_UP: m_ptScroll.y = std::max(0, m_ptScroll.y - h); break;
     case FOP_GH_PAGE_DOWN:
-        m_ptScroll.y += h;
+        m_ptScroll.y = FOAddClamped(m_ptScroll.y, h);
         ScrollDownClamp(pView);
         break;
     default: break;
@@ -735,7 +736,7 @@ BOOL FOPGridCellAction::OnMouseMove(UINT, int x, int y)
         const CRect track = L.rects[FOP_GR_HTRACK];
         const CRect thumb = L.rects[FOP_GR_HTHUMB];
         if (thumb.left + dx >= track.left && thumb.right + dx < track.right && track.Width() > 0) {
-            scroll.x += dx * content.cx / track.Width();
+            scroll.x = FOAddClamped(scroll.x, dx * content.cx / track.Width());
             m_pGrid->SetScrollPosition(scroll);
             m_nStartX += dx;
             m_pGrid->RecalcLayout();
@@ -754,7 +755,7 @@ BOOL FOPGridCellAction::OnMouseMove(UINT, int x, int y)
         const CRect track = L.rects[FOP_GR_VTRACK];
         const CRect thumb = L.rects[FOP_GR_VTHUMB];
         if (thumb.top + dy >= track.top && thumb.bottom + dy < track.bottom && track.Height() > 0) {
-            scroll.y += dy * content.cy / track.Height();
+            scroll.y = FOAddClamped(scroll.y, dy * content.cy / track.Height());
             m_pGrid->SetScrollPosition(scroll);
             m_nStartY += dy;
             m_pGrid->RecalcLayout();

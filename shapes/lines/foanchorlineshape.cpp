@@ -16,6 +16,7 @@
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 #include <vector>
@@ -205,7 +206,7 @@ void CFOPNewAnchorLineShape::DrawEndMark(CDC* pDC)
     CBrush brush(crLine);
     CGdiObject* pOld = nKind != 2 ? pDC->SelectObject(&brush) : nullptr;
     if (nKind == 0) {
-        POINT tri[3] = {{s.left, s.top + 3}, {s.right, (s.top + s.bottom) / 2}, {s.left, s.bottom - 3}};
+        POINT tri[3] = {{s.left, s.top + 3}, {s.right, FOMidClamped(s.top, s.bottom)}, {s.left, s.bottom - 3}};
         FOTurnPoints(tri, 3, a, GetLineAngle());
         FillPolygon(pDC, tri, 3, crLine, crLine, 2);
     } else if (nKind == 1) {

@@ -17,6 +17,7 @@
 #include "shape/fopagehooks.h"
 #include "shape/foshapehandle.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 #include <numbers>
@@ -92,7 +93,7 @@ POINT CFOPArcShape::AnchorForBulge(POINT p0, POINT p1, double h, bool bRoundHalv
     const POINT pb{p0.x + FOTruncate(h * std::sin(b)), p0.y - FOTruncate(h * std::cos(b))};
     if (bRoundHalves)
         return FOMidPoint(pa, pb);
-    return POINT{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
+    return POINT{FOMidClamped(pa.x, pb.x), FOMidClamped(pa.y, pb.y)};
 }
 
 void CFOPArcShape::StoreAnchor(const POINT& current)
@@ -216,8 +217,8 @@ void CFOPArcShape::DrawFigure(CDC* pDC, int dx, int dy, bool bShadow, bool bSwap
     POINT p0 = GetPointArray()[0], p1 = GetPointArray()[1], a = m_anchors[kAnchorFirst][0];
     const bool bStraight = FOTruncate(AnchorDistanceFromBaseLine()) < 5 || (p0.x == p1.x && p0.y == p1.y);
     for (POINT* p : {&p0, &p1, &a}) {
-        p->x += dx;
-        p->y += dy;
+        p->x = FOAddClamped(p->x, dx);
+        p->y = FOAddClamped(p->y, dy);
     }
     const BYTE nAlpha = static_cast<BYTE>(GetPropTransparentValue());
     FOGetVisualProxy()->SetDrawAlpha(&nAlpha);

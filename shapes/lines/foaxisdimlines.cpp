@@ -12,6 +12,7 @@
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "proxy/visualproxy.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 
@@ -148,7 +149,7 @@ CRect CFOPAxisDimLineShape::CalcTextRect(CDC* pDC, const CString& strText)
     const int w = size.cx, h = size.cy;
     POINT f[kFigurePoints] = {};
     GetDimensionPoints(f);
-    const POINT m{(f[3].x + f[2].x) / 2, (f[3].y + f[2].y) / 2};
+    const POINT m{FOMidClamped(f[3].x, f[2].x), FOMidClamped(f[3].y, f[2].y)};
     const bool bInside = GetPropDimShowInside() != FALSE;
     CRect rc;
     if (!m_bVertical) {
@@ -553,8 +554,8 @@ int CFOPRadiusDimLineShape::MoveAnchor(int dx, int dy)
     if (CFOMatrix* pMatrix = GetMatrix()) {
         POINT q = base;
         pMatrix->TransformPoint(q);
-        q.x += dx;
-        q.y += dy;
+        q.x = FOAddClamped(q.x, dx);
+        q.y = FOAddClamped(q.y, dy);
         POINT foot;
         FOGetPerpendicularFoot(foot, q, p0, p1);
         pMatrix->InverseTransformPoint(foot);
@@ -574,8 +575,8 @@ int CFOPRadiusDimLineShape::TrackAnchor(int dx, int dy)
     m_scratchMatrix = *GetOrCreateMatrix();
     POINT q = m_anchors[kAnchorFirst][1];
     m_scratchMatrix.TransformPoint(q);
-    q.x += dx;
-    q.y += dy;
+    q.x = FOAddClamped(q.x, dx);
+    q.y = FOAddClamped(q.y, dy);
     const POINT* t = GetTrackPointCount() >= 2 ? GetTrackPointArray() : GetPointArray();
     if (!t)
         return 1;

@@ -16,6 +16,8 @@
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
+#include "shape/fostoredrange.h"
 
 #include <cmath>
 #include <vector>
@@ -261,7 +263,8 @@ CRect CFODimLineShape::CalcTextRect(CDC* pDC, const CString& strText)
     const int w = size.cx + 2, h = size.cy + 2;
     POINT t[kFigurePoints] = {};
     GetTextAnchorPoints(t, h / 2);
-    const POINT c{(t[kE1].x + t[kE0].x) / 2, (t[kE0].y + t[kE1].y) / 2};
+    // The text is laid out within the layout range, wherever the line lies.
+    const POINT c{FOLayoutCoordinate(FOMidClamped(t[kE1].x, t[kE0].x)), FOLayoutCoordinate(FOMidClamped(t[kE0].y, t[kE1].y))};
     CRect rc(c.x - h / 2, c.y - w / 2 - 1, c.x + h / 2, c.y + w / 2 + 1);
     rc.NormalizeRect();
     return rc;
@@ -406,8 +409,8 @@ void CFODimLineShape::OnDrawShadow(CDC* pDC)
     POINT ends[2];
     ArrowEndPoints(f, ends);
     for (POINT& p : f) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     DrawFigureLines(pDC, f);
     m_arrows.DrawShadow(pDC, ends, 2, dx, dy);

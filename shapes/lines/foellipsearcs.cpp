@@ -17,6 +17,7 @@
 #include "shape/folineshadow.h"
 #include "shape/foshapehandle.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 #include <vector>
@@ -27,7 +28,7 @@ IMPLEMENT_SERIAL(CFOPArcShape2, CFODrawShape, 1 | VERSIONABLE_SCHEMA)
 
 namespace {
 
-POINT EllipseCentre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+POINT EllipseCentre(const RECT& r) { return POINT{FOMidClamped(r.left, r.right), FOMidClamped(r.top, r.bottom)}; }
 
 int EllipseAngleOf(const RECT& r, POINT p, bool bRound)
 {
@@ -56,12 +57,12 @@ int ArcConstructorTenths(int a)
 
 void EllipseArcMovePoint(POINT& p, const POINT& toward, int nLength)
 {
-    const double dx = toward.x - p.x, dy = toward.y - p.y;
+    const double dx = double(toward.x) - p.x, dy = double(toward.y) - p.y;
     const double d = std::sqrt(dx * dx + dy * dy);
     if (nLength == 0 || d == 0.0)
         return;
-    p.x += FORound(dx / d * nLength);
-    p.y += FORound(dy / d * nLength);
+    p.x = FOAddClamped(p.x, FORound(dx / d * nLength));
+    p.y = FOAddClamped(p.y, FORound(dy / d * nLength));
 }
 
 // Without a DC ten steps a curve; for a DC as many as the curve's size asks.
@@ -225,12 +226,12 @@ POINT FOEllipseArcFigure<Base>::MovedBaseHandle(Handle handle, int dx, int dy, c
     POINT p = this->m_anchors[f][1];
     if (pMatrix) {
         pMatrix->TransformPoint(p);
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
         pMatrix->InverseTransformPoint(p);
     } else {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     return p;
 }
@@ -458,8 +459,8 @@ void CFOPPieShape::OnDrawShadow(CDC* pDC)
         return;
     std::vector<POINT> moved(GetPointArray(), GetPointArray() + n);
     for (POINT& p : moved) {
-        p.x += GetPropShadowOffsetX();
-        p.y += GetPropShadowOffsetY();
+        p.x = FOAddClamped(p.x, GetPropShadowOffsetX());
+        p.y = FOAddClamped(p.y, GetPropShadowOffsetY());
     }
     const BYTE nAlpha = static_cast<BYTE>(GetPropTransparentValue());
     FOGetVisualProxy()->SetDrawAlpha(&nAlpha);
@@ -660,8 +661,8 @@ void CFOPArcShape2::OnDrawShadow(CDC* pDC)
     const std::vector<POINT> ordered = ArrowOrder(GetPointArray(), n);
     std::vector<POINT> moved = ordered;
     for (POINT& p : moved) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     const BYTE nAlpha = static_cast<BYTE>(GetPropTransparentValue());
     FOGetVisualProxy()->SetDrawAlpha(&nAlpha);

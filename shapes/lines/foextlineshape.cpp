@@ -7,6 +7,7 @@
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "proxy/visualproxy.h"
+#include "geometry/foclamped.h"
 
 #include <vector>
 
@@ -54,8 +55,8 @@ std::vector<POINT> ExtLineShadowPoints(CFODrawShape& shape)
     const int dx = shape.GetPropShadowOffsetX(), dy = shape.GetPropShadowOffsetY();
     std::vector<POINT> points(shape.GetPointArray(), shape.GetPointArray() + shape.GetPointCount());
     for (POINT& p : points) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     return points;
 }

@@ -12,6 +12,7 @@
 #include "property/fopropvalue.h"
 #include "shape/folineshadow.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
 
 #include <cstdlib>
 #include <vector>
@@ -156,7 +157,7 @@ BOOL CFOLineBody::IsOrthogonalPath()
 
 void CFOLineBody::GetRectSidePoint(CPoint& point, const CRect& rect, int nSide)
 {
-    const int cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
+    const int cx = FOMidClamped(rect.left, rect.right), cy = FOMidClamped(rect.top, rect.bottom);
     switch (nSide) {
     case 0: point = CPoint(rect.left, rect.top); break;
     case 1: point = CPoint(cx, rect.top); break;
@@ -179,7 +180,7 @@ void CFOLineBody::RouteUpright()
     const int dx = l.x - f.x, dy = l.y - f.y;
     CRect r(f.x, f.y, l.x, l.y);
     r.NormalizeRect();
-    const int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
+    const int mx = FOMidClamped(r.left, r.right), my = FOMidClamped(r.top, r.bottom);
     std::vector<POINT> route = {f};
     auto add = [&route](const POINT& pt) {
         for (const POINT& q : route)
@@ -381,8 +382,8 @@ void CFOLineBody::BuildOutlineArea(CFOArea* pArea)
     pArea->SetPoints(GetPointArray(), GetPointCount(), CFOArea::kPolyline);
     m_arrows.AppendHitArea(*pArea, GetPointArray(), GetPointCount());
     CRect rc = pArea->GetBoundRect();
-    rc.right += 1;
-    rc.bottom += 1;
+    rc.right = FOAddClamped(rc.right, 1);
+    rc.bottom = FOAddClamped(rc.bottom, 1);
     m_rcPosition = rc;
     ExpandForLabel(m_rcPosition);
     SetRectDirty();

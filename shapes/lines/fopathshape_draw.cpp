@@ -14,6 +14,7 @@
 #include "proxy/visualproxy.h"
 #include "shape/folineshadow.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -290,7 +291,7 @@ void CFOPathShape::DrawTrackOutline(CDC* pDC)
     if (!pDC)
         return;
     const CRect rc = GetBoundRect();
-    const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
+    const int cx = FOMidClamped(rc.left, rc.right), cy = FOMidClamped(rc.top, rc.bottom);
     FOPPointList points;
     const CPoint corners[8] = {{rc.left, rc.top},     {cx, rc.top},       {rc.right, rc.top}, {rc.right, cy},
                                {rc.right, rc.bottom}, {cx, rc.bottom},    {rc.left, rc.bottom}, {rc.left, cy}};
@@ -350,9 +351,9 @@ void CFOPathShape::UpdateBounds()
     CRect rc = m_areaOutline.GetBoundRect();
     rc.NormalizeRect();
     if (rc.right == rc.left)
-        rc.right += 1;
+        rc.right = FOAddClamped(rc.right, 1);
     if (rc.bottom == rc.top)
-        rc.bottom += 1;
+        rc.bottom = FOAddClamped(rc.bottom, 1);
     m_rcBound = rc;
     SetStateFlag(1);
     const BOOL bBaseIsCurrent =
@@ -381,7 +382,7 @@ void CFOPathShape::UpdateBounds()
         m_rcPosition.UnionRect(m_rcPosition, CRect(ptHandle, CSize(1, 1)));
     UpdatePortPositions();
     if (m_anchors[kAnchorCenter][0] == CPoint(0, 0) && GetPointCount() > 0) {
-        CPoint ptCentre((m_rcBound.left + m_rcBound.right) / 2, (m_rcBound.top + m_rcBound.bottom) / 2);
+        CPoint ptCentre(FOMidClamped(m_rcBound.left, m_rcBound.right), FOMidClamped(m_rcBound.top, m_rcBound.bottom));
         m_anchors[kAnchorCenter][0] = ptCentre;
         if (const CFOMatrix* pMatrix = GetMatrix()) {
             POINT pt = ptCentre;
@@ -395,8 +396,8 @@ void CFOPathShape::UpdateBounds()
         if (m_pView)
             m_pView->OnShapeMoved(this);
     }
-    m_rcPosition.right += 1;
-    m_rcPosition.bottom += 1;
+    m_rcPosition.right = FOAddClamped(m_rcPosition.right, 1);
+    m_rcPosition.bottom = FOAddClamped(m_rcPosition.bottom, 1);
     SetRectDirty();
 }
 

@@ -8,6 +8,7 @@
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 #include <limits>
@@ -345,7 +346,7 @@ BOOL CFOPathShape::InsertPointOnSegment(CPoint& point, int nPolygon, int nPoint)
         return TRUE;
     }
     const POINT& b = p->GetPoint(nPoint + 1);
-    point = CPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
+    point = CPoint(FOMidClamped(a.x, b.x), FOMidClamped(a.y, b.y));
     return TRUE;
 }
 
@@ -886,8 +887,8 @@ void CFOPathShape::SmoothMoveInto(FOPSimpleCompositePolygon& polygons, int nInde
     for (const LONG k : {bPrevControl ? nPrev : -1, bNextControl ? nNext : -1})
         if (k >= 0) {
             POINT& pt = p->GetPointForWrite(k);
-            pt.x += o.x;
-            pt.y += o.y;
+            pt.x = FOAddClamped(pt.x, o.x);
+            pt.y = FOAddClamped(pt.y, o.y);
         }
     if (p->IsCurveJoint(i)) {
         if (bPrevControl && nNext >= 0 && !p->IsControlPoint(nNext))
@@ -939,8 +940,8 @@ BOOL CFOPathShape::TrackVertex(int nIndex, int dx, int dy)
     m_scratchMatrix = *GetOrCreateMatrix();
     POINT pt = GetBasePoints()[nIndex];
     m_scratchMatrix.TransformPoint(pt);
-    pt.x += dx;
-    pt.y += dy;
+    pt.x = FOAddClamped(pt.x, dx);
+    pt.y = FOAddClamped(pt.y, dy);
     FOPSimpleCompositePolygon tracked(m_outline);
     SmoothMoveInto(tracked, nIndex, pt);
     std::vector<POINT> points;

@@ -2,12 +2,15 @@
 
 #include "archive.h"
 #include "dc.h"
+#include "geom/fogeom.h"
 #include "links/fouprightlinkshape.h"
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "shape/fopagehooks.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 IMPLEMENT_SERIAL(CFOAnimatedLinkShape, CFOLinkShape, 1 | VERSIONABLE_SCHEMA)
@@ -136,7 +139,7 @@ void CFOAnimatedLinkShape::DrawDot(CDC* pDC)
     if (m_nSegment < 0 || m_nSegment >= n - 1)
         m_nSegment = 0;
     const CPoint a = GetPoint(m_nSegment), b = GetPoint(m_nSegment + 1);
-    const float dx = static_cast<float>(b.x - a.x), dy = static_cast<float>(b.y - a.y);
+    const float dx = static_cast<float>(static_cast<double>(b.x) - a.x), dy = static_cast<float>(static_cast<double>(b.y) - a.y);
     const float fLength = std::sqrt(dx * dx + dy * dy);
     float x = 0.0f, y = 0.0f;
     if (m_fTravelled >= fLength) {
@@ -148,7 +151,9 @@ void CFOAnimatedLinkShape::DrawDot(CDC* pDC)
         x = a.x + dx * m_fTravelled / fLength;
         y = a.y + dy * m_fTravelled / fLength;
     }
-    const int cx = static_cast<int>(x - 3), cy = static_cast<int>(y - 3);
+    // The dot's box stays in the int range at the ends of it.
+    const int cx = std::clamp(FOTruncate(x - 3.0), INT_MIN + 7, INT_MAX - 7);
+    const int cy = std::clamp(FOTruncate(y - 3.0), INT_MIN + 7, INT_MAX - 7);
     CBrush brush(RGB(255, 0, 0));
     CBrush* pOld = pDC->SelectObject(&brush);
     pDC->Ellipse(cx - 7, cy - 7, cx + 7, cy + 7);

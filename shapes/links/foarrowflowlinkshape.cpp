@@ -8,6 +8,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/fopagehooks.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <climits>
@@ -174,12 +175,12 @@ int FOFlowPointAtDistance(const POINT* pPoints, int nCount, int nDistance, POINT
     int r = 0, nSegment = -1;
     FOFlowFindSegmentAtDistance(pPoints, nCount, a, b, r, nDistance, nSegment);
     if (a.x == b.x) {
-        point = POINT{a.x, b.y < a.y ? a.y - r : a.y + r};
+        point = POINT{a.x, b.y < a.y ? FOSubClamped(a.y, r) : FOAddClamped(a.y, r)};
         return nSegment;
     }
     const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
-    const int x = static_cast<int>(a.x + r * dx / std::sqrt(dx * dx + dy * dy));
-    point = POINT{x, static_cast<int>(a.y + static_cast<long long>(x - a.x) * (b.y - a.y) / (b.x - a.x))};
+    const int x = FOTruncate(a.x + r * dx / std::sqrt(dx * dx + dy * dy));
+    point = POINT{x, FOTruncate(a.y + std::trunc((static_cast<double>(x) - a.x) * dy / dx))};
     return nSegment;
 }
 
@@ -187,7 +188,7 @@ CRect FOFlowMarkRect(int x, int y)
 {
     const FOFlowMarkMetrics& m = CFOArrowFlowLinkShape::GetMarkMetrics();
     const double w = m.nWidth / 2.0, h = m.nHeight / 2.0;
-    return CRect(static_cast<int>(x - w), static_cast<int>(y - h), static_cast<int>(x + w), static_cast<int>(y + h));
+    return CRect(FOTruncate(x - w), FOTruncate(y - h), FOTruncate(x + w), FOTruncate(y + h));
 }
 
 CRect CFOArrowFlowLinkShape::GetMarkRect(int x, int y) { return FOFlowMarkRect(x, y); }
@@ -212,7 +213,7 @@ BOOL CFOArrowFlowLinkShape::DrawDirectionTriangle(CDC* pDC, const CRect& rect, c
         return FALSE;
     CRect rc = rect;
     rc.NormalizeRect();
-    POINT pts[3] = {{(rc.left + rc.right) / 2, rc.bottom}, {rc.right, rc.top}, {rc.left, rc.top}};
+    POINT pts[3] = {{FOMidClamped(rc.left, rc.right), rc.bottom}, {rc.right, rc.top}, {rc.left, rc.top}};
     const int nAngle = FOGetLineAngleTenths(ptFirst.x, ptFirst.y, ptSecond.x, ptSecond.y);
     if (nAngle != 0) {
         CFOMatrix m;

@@ -13,6 +13,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <climits>
@@ -68,7 +69,7 @@ int BandAdd(int a, long long d)
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
-POINT BandMid(const POINT& p, const POINT& q) { return POINT{(p.x + q.x) / 2, (p.y + q.y) / 2}; }
+POINT BandMid(const POINT& p, const POINT& q) { return POINT{FOMidClamped(p.x, q.x), FOMidClamped(p.y, q.y)}; }
 
 int BandTruncDistance(const POINT& a, const POINT& b) { return FOTruncate(FODistance(a.x, a.y, b.x, b.y)); }
 
@@ -401,8 +402,8 @@ void CFOPNewSimpleLinkShape::OnDrawShadow(CDC* pDC)
     GetCurvePoints(FALSE, b);
     const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
     for (POINT& p : b) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     BandSetAlpha(GetPropTransparentValue());
     FOGetVisualProxy()->DrawPolyBezier(pDC, b, 4);

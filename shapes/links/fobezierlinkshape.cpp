@@ -13,9 +13,11 @@
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 IMPLEMENT_SERIAL(CFOBezierLinkShape, CFOLinkShape, 1 | VERSIONABLE_SCHEMA)
 
@@ -143,10 +145,10 @@ BOOL CFOBezierLinkShape::SetPointsAndPorts(const POINT* pPoints, int nCount, CFO
         CRect r(pPoints[0], pPoints[1]);
         r.NormalizeRect();
         if (r.Width() == 0)
-            r.right += 20;
+            r.right = FOAddClamped(r.right, 20);
         if (r.Height() == 0)
-            r.bottom += 20;
-        const CPoint c((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            r.bottom = FOAddClamped(r.bottom, 20);
+        const CPoint c(FOMidClamped(r.left, r.right), FOMidClamped(r.top, r.bottom));
         const POINT four[4] = {{r.left, r.top}, {c.x, r.top}, {r.right, c.y}, pPoints[1]};
         CFOLinkShape::SetPointsAndPorts(four, 4, pStart, pEnd);
     } else {
@@ -315,11 +317,12 @@ CPoint CFOBezierLinkShape::GetPathMidPoint() const
     const LONG m = flat.GetSize();
     if (m < 2)
         return CPoint(flat.GetPoint(0));
-    int nTotal = 0;
+    // Lengths and differences of coordinates as stored can leave the int range.
+    std::int64_t nTotal = 0;
     for (LONG i = 0; i + 1 < m; ++i)
         nTotal += SegmentLength(CPoint(flat.GetPoint(i)), CPoint(flat.GetPoint(i + 1)));
-    const int nHalf = nTotal / 2;
-    int nSum = 0;
+    const std::int64_t nHalf = nTotal / 2;
+    std::int64_t nSum = 0;
     for (LONG i = 0; i + 1 < m; ++i) {
         const POINT a = flat.GetPoint(i), b = flat.GetPoint(i + 1);
         const int nLen = SegmentLength(CPoint(a), CPoint(b));
@@ -327,12 +330,12 @@ CPoint CFOBezierLinkShape::GetPathMidPoint() const
             nSum += nLen;
             continue;
         }
-        const LONG r = nHalf - nSum;
+        const double r = static_cast<double>(nHalf - nSum);
         if (b.x == a.x)
-            return CPoint(a.x, b.y < a.y ? a.y - r : a.y + r);
-        const double dLen = std::sqrt(double(b.x - a.x) * (b.x - a.x) + double(b.y - a.y) * (b.y - a.y));
-        const LONG x = a.x + static_cast<LONG>(double((b.x - a.x) * r) / dLen);
-        const LONG y = a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x);
+            return CPoint(a.x, FORound(b.y < a.y ? a.y - r : a.y + r));
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        const int x = FOTruncate(a.x + std::trunc(dx * r / std::sqrt(dx * dx + dy * dy)));
+        const int y = FOTruncate(a.y + std::trunc((double(x) - a.x) * dy / dx));
         return CPoint(x, y);
     }
     return CPoint(flat.GetPoint(m - 1));
@@ -394,10 +397,10 @@ void CFOBezierLinkShape::GetArrowBases(const POINT* p, int n, POINT& ptStart, PO
         ptEnd = n > 1 ? p[n - 2] : ptStart;
         return;
     }
-    ptStart = p[1].x == p[2].x ? POINT{p[1].x, p[0].y + (p[2].y - p[1].y) / 8}
-                               : POINT{p[0].x + (p[2].x - p[1].x) / 8, p[1].y};
-    ptEnd = p[2].x == p[1].x ? POINT{p[2].x, p[3].y + (p[1].y - p[2].y) / 8}
-                             : POINT{p[3].x + (p[1].x - p[2].x) / 8, p[2].y};
+    // An eighth of the way between the middle controls, reckoned wide.
+    const auto eighth = [](LONG from, LONG a, LONG b) { return FOAddClamped(from, (static_cast<long long>(a) - b) / 8); };
+    ptStart = p[1].x == p[2].x ? POINT{p[1].x, eighth(p[0].y, p[2].y, p[1].y)} : POINT{eighth(p[0].x, p[2].x, p[1].x), p[1].y};
+    ptEnd = p[2].x == p[1].x ? POINT{p[2].x, eighth(p[3].y, p[1].y, p[2].y)} : POINT{eighth(p[3].x, p[1].x, p[2].x), p[2].y};
 }
 
 void CFOBezierLinkShape::DrawCurve(CDC* pDC, const POINT* pPoints, int n)
@@ -457,8 +460,8 @@ void CFOBezierLinkShape::OnDrawShadow(CDC* pDC)
     const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
     std::vector<POINT> shadow(m_points.begin(), m_points.begin() + n);
     for (POINT& p : shadow) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     BzSetAlpha(GetPropTransparentValue());

@@ -12,6 +12,7 @@
 #include "proxy/visualproxy.h"
 #include "shape/folineshadow.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <new>
@@ -89,8 +90,8 @@ std::vector<POINT> CurveMoved(const POINT* pPoints, int n, int dx, int dy)
 {
     std::vector<POINT> points(pPoints, pPoints + n);
     for (POINT& pt : points) {
-        pt.x += dx;
-        pt.y += dy;
+        pt.x = FOAddClamped(pt.x, dx);
+        pt.y = FOAddClamped(pt.y, dy);
     }
     return points;
 }
@@ -122,8 +123,8 @@ BOOL CurveCreateBezierRun(CFODrawShape& shape, const FOPPointList& arPoints)
 void CurveDefaultBezier(const CRect& r, POINT* p)
 {
     p[0] = POINT{r.left, r.top};
-    p[1] = POINT{(r.left + r.right) / 2, r.top};
-    p[2] = POINT{r.right, (r.top + r.bottom) / 2};
+    p[1] = POINT{FOMidClamped(r.left, r.right), r.top};
+    p[2] = POINT{r.right, FOMidClamped(r.top, r.bottom)};
     p[3] = POINT{r.right, r.bottom};
 }
 

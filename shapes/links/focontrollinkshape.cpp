@@ -14,6 +14,7 @@
 #include "proxy/visualproxy.h"
 #include "shape/fopagehooks.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 
@@ -311,23 +312,23 @@ void CFOPControlLinkBody::DrawPathShadow(CDC* pDC, std::vector<POINT> path, POIN
 {
     const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
     for (POINT& p : path) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
-    ptStartBase.x += dx;
-    ptStartBase.y += dy;
-    ptEndBase.x += dx;
-    ptEndBase.y += dy;
+    ptStartBase.x = FOAddClamped(ptStartBase.x, dx);
+    ptStartBase.y = FOAddClamped(ptStartBase.y, dy);
+    ptEndBase.x = FOAddClamped(ptEndBase.x, dx);
+    ptEndBase.y = FOAddClamped(ptEndBase.y, dy);
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     CtlSetAlpha(GetPropTransparentValue());
     if (path.size() > 1)
         FOGetVisualProxy()->DrawPolyline(pDC, path.data(), static_cast<int>(path.size()));
     pDC->SetBkMode(nOldMode);
     POINT s = PathStart(FALSE), e = PathEnd(FALSE);
-    s.x += dx;
-    s.y += dy;
-    e.x += dx;
-    e.y += dy;
+    s.x = FOAddClamped(s.x, dx);
+    s.y = FOAddClamped(s.y, dy);
+    e.x = FOAddClamped(e.x, dx);
+    e.y = FOAddClamped(e.y, dy);
     if (CFOBaseEndObject* pStart = GetStartArrow()) {
         CtlPlaceArrow(pStart, s, ptStartBase);
         pStart->FillOutline(pDC);

@@ -10,6 +10,7 @@
 #include "property/fopropvalue.h"
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
 
 IMPLEMENT_SERIAL(CFOCornerLinkShape, CFOLinkShape, 1 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CFOPBreakCenterLinkShape, CFOLinkShape, 1 | VERSIONABLE_SCHEMA)
@@ -209,7 +210,8 @@ std::vector<POINT> CFOPCurvedLinkShape::BuildCurveChain(const POINT* p, int n, P
     if (n <= 2)
         return chain;
     const auto third = [](const POINT& near, const POINT& far) {
-        return POINT{(far.x + 2 * near.x) / 3, (far.y + 2 * near.y) / 3};
+        // A third of the way, reckoned wide: always inside the range of its ends.
+        return POINT{LONG((far.x + 2LL * near.x) / 3), LONG((far.y + 2LL * near.y) / 3)};
     };
     const POINT a = third(p[1], p[0]);
     ptStraight = a;
@@ -264,8 +266,8 @@ void CFOPCurvedLinkShape::OnDrawShadow(CDC* pDC)
     const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
     std::vector<POINT> shadow(m_points.begin(), m_points.begin() + n);
     for (POINT& p : shadow) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     CnSetAlpha(GetPropTransparentValue());

@@ -8,6 +8,7 @@
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "proxy/visualproxy.h"
+#include "geometry/foclamped.h"
 
 #include <utility>
 #include <vector>
@@ -194,8 +195,8 @@ void CFOPExtLinkShape::OnDrawShadow(CDC* pDC)
     GetPropInt(dy, P_ID_SHADOW_OFFSETY);
     std::vector<POINT> shadow(m_points.begin(), m_points.begin() + n);
     for (POINT& p : shadow) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     m_dashInfo.m_nFlag3 = GetPropDashLineWidth();
     m_dashInfo.m_nValue4 = static_cast<int>(GetPropShadowColor());

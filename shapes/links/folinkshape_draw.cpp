@@ -5,11 +5,13 @@
 #include "figures/foarrowline.h"
 #include "geom/fogeom.h"
 #include "geometry/foarea.h"
+#include "geometry/foclamped.h"
 #include "geometry/fomatrix.h"
 #include "links/folinkshape.h"
 #include "property/fogdiobjects.h"
 #include "proxy/visualproxy.h"
 #include "shape/folineshadow.h"
+#include "shape/fostoredrange.h"
 #include "shape/foshapehandle.h"
 
 #include <algorithm>
@@ -72,8 +74,8 @@ void CFOLinkShape::BuildOutlineArea(CFOArea* pArea)
         m_arrows.AppendHitArea(*pArea, m_points.data(), m_nPointCount);
     }
     CRect rc = pArea->GetBoundRect();
-    rc.right += 1;
-    rc.bottom += 1;
+    rc.right = FOAddClamped(rc.right, 1);
+    rc.bottom = FOAddClamped(rc.bottom, 1);
     ExpandForLabel(rc);
     m_rcPosition = rc;
     SetRectDirty();
@@ -141,7 +143,8 @@ CRect CFOLinkShape::LabelFrameFor(CDC* pDC, const CString& strText, const CPoint
     int nLineHeight = 0;
     MeasureText(size, pDC, strText, rcLayout, nLineHeight);
     const int w = size.cx + 4, h = size.cy + 4;
-    const int left = ptCentre.x - w / 2, top = ptCentre.y - h / 2;
+    // A label is laid out within the layout range, wherever the link lies.
+    const int left = FOLayoutCoordinate(ptCentre.x) - w / 2, top = FOLayoutCoordinate(ptCentre.y) - h / 2;
     return CRect(left, top, left + w, top + h);
 }
 
@@ -220,8 +223,8 @@ void CFOLinkShape::OnDrawShadow(CDC* pDC)
     const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
     std::vector<POINT> shadow(m_points.begin(), m_points.begin() + m_nPointCount);
     for (POINT& pt : shadow) {
-        pt.x += dx;
-        pt.y += dy;
+        pt.x = FOAddClamped(pt.x, dx);
+        pt.y = FOAddClamped(pt.y, dy);
     }
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     LinkSetAlpha(GetPropTransparentValue());

@@ -6,9 +6,11 @@
 #include "geometry/foarea.h"
 #include "links/folinkshape.h"
 #include "ports/foportshape.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -30,7 +32,7 @@ constexpr RouteCell kRouteUp{0, -1};
 constexpr RouteCell kRouteDown{0, 1};
 
 // Zero counts as negative.
-int RouteSign(int v) { return v <= 0 ? -1 : 1; }
+int RouteSign(long long v) { return v <= 0 ? -1 : 1; }
 
 // The side code of a lattice cell on the rectangle spanned by the ends.
 int RouteSideCode(const RouteCell& c)
@@ -69,8 +71,8 @@ CPoint RouteClip(CFODrawShape* pOwner, const CPoint& a, const CPoint& b, int nGa
 // The direction in which a link leaves a port by the port's place on its owner's rectangle.
 RouteCell RoutePlaceDirection(const CRect& r, const CPoint& pt)
 {
-    const int dx = pt.x - (r.left + r.right) / 2;
-    const int dy = pt.y - (r.top + r.bottom) / 2;
+    const int dx = pt.x - FOMidClamped(r.left, r.right);
+    const int dy = pt.y - FOMidClamped(r.top, r.bottom);
     if (dx == 0 && dy == 0)
         return kRouteDown;
     if (dx == 0)
@@ -144,19 +146,21 @@ int CFOLinkShape::SegmentLength(const CPoint& a, const CPoint& b) { return FORou
 
 int CFOLinkShape::GetPathLength() const
 {
-    int nLength = 0;
+    // Summed wide: the segments of a long path add up beyond the int range.
+    double dLength = 0;
     for (int i = 0; i + 1 < m_nPointCount; ++i)
-        nLength += SegmentLength(CPoint(m_points[static_cast<std::size_t>(i)]),
+        dLength += SegmentLength(CPoint(m_points[static_cast<std::size_t>(i)]),
                                  CPoint(m_points[static_cast<std::size_t>(i) + 1]));
-    return nLength;
+    return FORound(dLength);
 }
 
 CPoint CFOLinkShape::GetPathMidPoint() const
 {
     if (m_nPointCount < 2)
         return m_nPointCount == 1 ? CPoint(m_points[0]) : CPoint();
-    const int nHalf = GetPathLength() / 2;
-    int nSum = 0;
+    // Lengths and differences of coordinates as stored can leave the int range.
+    const std::int64_t nHalf = GetPathLength() / 2;
+    std::int64_t nSum = 0;
     int i = 0;
     for (; i + 2 < m_nPointCount; ++i) {
         const int nSegment = SegmentLength(CPoint(m_points[static_cast<std::size_t>(i)]),
@@ -167,13 +171,12 @@ CPoint CFOLinkShape::GetPathMidPoint() const
     }
     const POINT p = m_points[static_cast<std::size_t>(i)];
     const POINT q = m_points[static_cast<std::size_t>(i) + 1];
-    const int r = nHalf - nSum;
+    const double r = static_cast<double>(nHalf - nSum);
     if (q.x == p.x)
-        return CPoint(p.x, q.y < p.y ? p.y - r : p.y + r);
-    const int dx = q.x - p.x, dy = q.y - p.y;
-    const int nSquare = dx * dx + dy * dy;
-    const int x = static_cast<int>(dx * r / std::sqrt(static_cast<double>(nSquare)) + p.x);
-    const int y = p.y + (x - p.x) * dy / dx;
+        return CPoint(p.x, FORound(q.y < p.y ? p.y - r : p.y + r));
+    const double dx = static_cast<double>(q.x) - p.x, dy = static_cast<double>(q.y) - p.y;
+    const int x = FOTruncate(dx * r / std::sqrt(dx * dx + dy * dy) + p.x);
+    const int y = FOTruncate(p.y + std::trunc((static_cast<double>(x) - p.x) * dy / dx));
     return CPoint(x, y);
 }
 
@@ -245,8 +248,8 @@ BOOL CFOLinkShape::BuildRightAngledRoute(BOOL bTrack, int nDragged)
     setPt(n - 1, e);
 
     // First directions, from S toward E.
-    const int ddx = e.x - s.x, ddy = e.y - s.y;
-    RouteCell ds = std::abs(ddy) < std::abs(ddx) ? RouteCell{RouteSign(ddx), 0} : RouteCell{0, RouteSign(ddy)};
+    const long long ddx = static_cast<long long>(e.x) - s.x, ddy = static_cast<long long>(e.y) - s.y;
+    RouteCell ds = std::llabs(ddy) < std::llabs(ddx) ? RouteCell{RouteSign(ddx), 0} : RouteCell{0, RouteSign(ddy)};
     RouteCell de = -ds;
 
     // Owner rectangles.
@@ -256,13 +259,13 @@ BOOL CFOLinkShape::BuildRightAngledRoute(BOOL bTrack, int nDragged)
     if (bOwners) {
         r1 = pStartOwner->GetBoundRect();
         r2 = pEndOwner->GetBoundRect();
-        w1 = r1.right - r1.left;
-        h1 = r1.bottom - r1.top;
-        w2 = r2.right - r2.left;
-        h2 = r2.bottom - r2.top;
+        w1 = r1.Width();
+        h1 = r1.Height();
+        w2 = r2.Width();
+        h2 = r2.Height();
         if (!FORectsOverlap(r1.left, r1.top, r1.right, r1.bottom, r2.left, r2.top, r2.right, r2.bottom)) {
-            gx = r1.left >= r2.right ? r1.left - r2.right : r2.left >= r1.right ? r2.left - r1.right : 0;
-            gy = r1.top >= r2.bottom ? r1.top - r2.bottom : r2.top >= r1.bottom ? r2.top - r1.bottom : 0;
+            gx = r1.left >= r2.right ? FOSubClamped(r1.left, r2.right) : r2.left >= r1.right ? FOSubClamped(r2.left, r1.right) : 0;
+            gy = r1.top >= r2.bottom ? FOSubClamped(r1.top, r2.bottom) : r2.top >= r1.bottom ? FOSubClamped(r2.top, r1.bottom) : 0;
         }
         RECT rcUnion;
         FOUnionRect(rcUnion, r1, r2);
@@ -284,8 +287,8 @@ BOOL CFOLinkShape::BuildRightAngledRoute(BOOL bTrack, int nDragged)
             return;
         const CRect r = pOwner->GetBoundRect();
         if (RouteIsCentrePort(pPort)) {
-            const CPoint t(d.x < 0 ? r.left - 1 : d.x > 0 ? r.right + 1 : pt.x,
-                           d.y < 0 ? r.top - 1 : d.y > 0 ? r.bottom + 1 : pt.y);
+            const CPoint t(d.x < 0 ? FOSubClamped(r.left, 1) : d.x > 0 ? FOAddClamped(r.right, 1) : pt.x,
+                           d.y < 0 ? FOSubClamped(r.top, 1) : d.y > 0 ? FOAddClamped(r.bottom, 1) : pt.y);
             setPt(nIndex, bTrack ? ClipToTrackOutline(pPort, pt, t) : RouteClip(pOwner, pt, t, m_nEndGap));
         } else {
             d = RoutePlaceDirection(r, pt);
@@ -338,51 +341,51 @@ BOOL CFOLinkShape::BuildRightAngledRoute(BOOL bTrack, int nDragged)
     const int oh = std::max(h1 / 2, h2 / 2), ow = std::max(w1 / 2, w2 / 2);
     bool bDone = true;
     if (ds == kRouteLeft && de == kRouteRight && bSameY && s.x <= e.x) {
-        m.top -= oh;
+        m.top = FOSubClamped(m.top, oh);
         appendCorners(m, {'d', 'a', 'b', 'c'});
     } else if (ds == kRouteRight && de == kRouteLeft && bSameY && s.x >= e.x) {
-        m.bottom += oh;
+        m.bottom = FOAddClamped(m.bottom, oh);
         appendCorners(m, {'b', 'c', 'd', 'a'});
     } else if (ds == kRouteUp && de == kRouteDown && bSameX && s.y <= e.y) {
-        m.left -= ow;
+        m.left = FOSubClamped(m.left, ow);
         appendCorners(m, {'b', 'a', 'd', 'c'});
     } else if (ds == kRouteDown && de == kRouteUp && bSameX && s.y >= e.y) {
-        m.right += ow;
+        m.right = FOAddClamped(m.right, ow);
         appendCorners(m, {'d', 'c', 'b', 'a'});
     } else if (ds == kRouteRight && de == kRouteRight && bSameY) {
-        m.left += cx;
+        m.left = FOAddClamped(m.left, cx);
         if (s.x >= e.x) {
-            m.bottom += h2 / 2;
+            m.bottom = FOAddClamped(m.bottom, h2 / 2);
             appendCorners(m, {'b', 'c', 'd', 'a'});
         } else {
-            m.top -= h1 / 2;
+            m.top = FOSubClamped(m.top, h1 / 2);
             appendCorners(m, {'d', 'a', 'b', 'c'});
         }
     } else if (ds == kRouteLeft && de == kRouteLeft && bSameY) {
-        m.right -= cx;
+        m.right = FOSubClamped(m.right, cx);
         if (s.x <= e.x) {
-            m.top -= h1 / 2;
+            m.top = FOSubClamped(m.top, h1 / 2);
             appendCorners(m, {'d', 'a', 'b', 'c'});
         } else {
-            m.bottom += h2 / 2;
+            m.bottom = FOAddClamped(m.bottom, h2 / 2);
             appendCorners(m, {'b', 'c', 'd', 'a'});
         }
     } else if (ds == kRouteUp && de == kRouteUp && bSameX) {
-        m.bottom -= cy;
+        m.bottom = FOSubClamped(m.bottom, cy);
         if (s.y <= e.y) {
-            m.left -= w2 / 2;
+            m.left = FOSubClamped(m.left, w2 / 2);
             appendCorners(m, {'b', 'a', 'd', 'c'});
         } else {
-            m.right += w2 / 2;
+            m.right = FOAddClamped(m.right, w2 / 2);
             appendCorners(m, {'d', 'c', 'b', 'a'});
         }
     } else if (ds == kRouteDown && de == kRouteDown && bSameX) {
-        m.top += cy;
+        m.top = FOAddClamped(m.top, cy);
         if (s.y >= e.y) {
-            m.right += w1 / 2;
+            m.right = FOAddClamped(m.right, w1 / 2);
             appendCorners(m, {'d', 'c', 'b', 'a'});
         } else {
-            m.left -= w1 / 2;
+            m.left = FOSubClamped(m.left, w1 / 2);
             appendCorners(m, {'b', 'a', 'd', 'c'});
         }
     } else {
@@ -500,7 +503,7 @@ BOOL CFOLinkShape::BuildRightAngledRoute(BOOL bTrack, int nDragged)
 
 CPoint CFOLinkShape::GetRectSidePoint(const CRect& rect, int nCode)
 {
-    const int mx = (rect.left + rect.right) / 2, my = (rect.top + rect.bottom) / 2;
+    const int mx = FOMidClamped(rect.left, rect.right), my = FOMidClamped(rect.top, rect.bottom);
     switch (nCode) {
     case 0: return CPoint(rect.left, rect.top);
     case 1: return CPoint(mx, rect.top);

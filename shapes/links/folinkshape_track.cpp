@@ -10,6 +10,7 @@
 #include "links/folinkshape.h"
 #include "ports/foportshape.h"
 #include "property/fopropids.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,8 +183,8 @@ BOOL CFOLinkShape::MovePointTransformed(int nIndex, int dx, int dy)
     const CFOMatrix& matrix = *GetOrCreateMatrix();
     POINT p = m_basePoints[static_cast<std::size_t>(nIndex)];
     matrix.TransformPoint(p);
-    p.x += dx;
-    p.y += dy;
+    p.x = FOAddClamped(p.x, dx);
+    p.y = FOAddClamped(p.y, dy);
     m_points[static_cast<std::size_t>(nIndex)] = p;
     POINT base = p;
     matrix.InverseTransformPoint(base);
@@ -217,8 +218,8 @@ int CFOLinkShape::MoveVertex(int nIndex, int dx, int dy)
         const CFOMatrix& matrix = *GetOrCreateMatrix();
         POINT p = m_basePoints[static_cast<std::size_t>(nIndex)];
         matrix.TransformPoint(p);
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
         matrix.InverseTransformPoint(p);
         m_basePoints[static_cast<std::size_t>(nIndex)] = p;
         for (int i = 0; i < n; ++i) {
@@ -249,8 +250,8 @@ void CFOLinkShape::OffsetPosition(int dx, int dy)
     const CFOMatrix& matrix = *GetOrCreateMatrix();
     for (int i = i0; i < i1; ++i) {
         POINT& p = m_points[static_cast<std::size_t>(i)];
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
         POINT base = p;
         matrix.InverseTransformPoint(base);
         m_basePoints[static_cast<std::size_t>(i)] = base;
@@ -283,8 +284,8 @@ BOOL CFOLinkShape::MoveControlPoint(int nIndex, int dx, int dy)
     m_scratchMatrix = *GetOrCreateMatrix();
     POINT p = m_basePoints[static_cast<std::size_t>(nIndex)];
     m_scratchMatrix.TransformPoint(p);
-    p.x += dx;
-    p.y += dy;
+    p.x = FOAddClamped(p.x, dx);
+    p.y = FOAddClamped(p.y, dy);
     m_trackPoints[static_cast<std::size_t>(nIndex)] = p;
     if (nIndex == 1 && LinkTrackCentrePort(m_pStartPort))
         m_trackPoints[0] = ClipToTrackOutline(m_pStartPort, LinkTrackPortPoint(m_pStartPort), CPoint(m_trackPoints[1]));

@@ -12,6 +12,7 @@
 #include "proxy/visualproxy.h"
 #include "shape/fopagehooks.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -581,7 +582,7 @@ BOOL CFOUpRightLinkShape::GetCenterTriangle(POINT* pTri)
     const POINT a = m_points[static_cast<std::size_t>(u)], b = m_points[static_cast<std::size_t>(u) + 1];
     if (UrSame(a, b))
         return FALSE;
-    const POINT m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    const POINT m{FOMidClamped(a.x, b.x), FOMidClamped(a.y, b.y)};
     if (a.y == b.y) {
         const int s = b.x > a.x ? 1 : -1;
         pTri[0] = POINT{m.x + 10 * s, a.y};
@@ -782,8 +783,8 @@ void CFOUpRightLinkShape::DrawRoundedShadow(CDC* pDC)
     const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
     std::vector<POINT> shadow(m_points.begin(), m_points.begin() + n);
     for (POINT& p : shadow) {
-        p.x += dx;
-        p.y += dy;
+        p.x = FOAddClamped(p.x, dx);
+        p.y = FOAddClamped(p.y, dy);
     }
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     FOGetVisualProxy()->DrawRoundedPolylineEx(pDC, shadow.data(), n, FOLinkCornerRadius());

@@ -11,6 +11,7 @@
 #include "proxy/visualproxy.h"
 #include "resource.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
 
 IMPLEMENT_SERIAL(CFOIconShape, CFODrawPortsShape, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CFOBitmapShape, CFODrawPortsShape, VERSIONABLE_SCHEMA | 1)
@@ -92,13 +93,13 @@ CRect CFOPictureLabelBase::LabelRectAt(const CPoint& pt, const CSize& size)
 void CFOPictureLabelBase::CreateFramed(const CSize& size, const CRect& rect, const CString& strCaption,
                                        BOOL bSetPosition)
 {
-    const int cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
+    const int cx = FOMidClamped(rect.left, rect.right), cy = FOMidClamped(rect.top, rect.bottom);
     const CRect frame(cx - size.cx / 2, cy - size.cy / 2, cx - size.cx / 2 + size.cx, cy - size.cy / 2 + size.cy);
     const POINT corners[4] = {{frame.left, frame.top}, {frame.right, frame.top}, {frame.right, frame.bottom},
                               {frame.left, frame.bottom}};
     const int nCorners = 4;
     SetPoints(corners, &nCorners);
-    const CPoint ptAnchor((frame.left + frame.right) / 2, frame.bottom + kLabelDrop);
+    const CPoint ptAnchor(FOMidClamped(frame.left, frame.right), frame.bottom + kLabelDrop);
     m_anchors[kAnchorExt][0] = ptAnchor;
     m_anchors[kAnchorExt][1] = ptAnchor;
     CFODrawPortsShape::Create(frame, strCaption);
@@ -115,7 +116,7 @@ CPoint CFOPictureLabelBase::GetFrameCentre()
         return CPoint();
     CRect frame(m_points[0].x, m_points[0].y, m_points[2].x, m_points[2].y);
     frame.NormalizeRect();
-    return CPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+    return CPoint(FOMidClamped(frame.left, frame.right), FOMidClamped(frame.top, frame.bottom));
 }
 
 void CFOPictureLabelBase::BuildOutlineArea(CFOArea* pArea)
@@ -166,7 +167,7 @@ void CFOPictureLabelBase::OnPropertyChanged(int nPropId, CFOBaseProperties* pNew
     GetPropInt(nPosition, P_ID_LABEL_POSITION);
     RECT rcLabel{};
     FOGetVisualProxy()->GetCaptionRect(rcLabel, 0, rcBound, &nPosition, &size);
-    const CPoint ptCentre((rcLabel.left + rcLabel.right) / 2, (rcLabel.top + rcLabel.bottom) / 2);
+    const CPoint ptCentre(FOMidClamped(rcLabel.left, rcLabel.right), FOMidClamped(rcLabel.top, rcLabel.bottom));
     const CPoint ptAnchor = m_anchors[kAnchorExt][0];
     if (ptCentre != ptAnchor) {
         MoveExtAnchor(ptCentre.x - ptAnchor.x, ptCentre.y - ptAnchor.y);

@@ -14,6 +14,7 @@
 #include "property/fopropids.h"
 #include "property/fostdprops.h"
 #include "proxy/visualproxy.h"
+#include "geometry/foclamped.h"
 
 #include <cstdlib>
 
@@ -325,8 +326,8 @@ CRect CFOImageShape::FitImageRect(CRect rect, int nWidth, int nHeight)
     GetPropInt(nResize, ID_IMAGE_RESIZE_TYPE);
     const int W = rect.Width();
     const int H = rect.Height();
-    const int cx = (rect.left + rect.right) / 2;
-    const int cy = (rect.top + rect.bottom) / 2;
+    const int cx = FOMidClamped(rect.left, rect.right);
+    const int cy = FOMidClamped(rect.top, rect.bottom);
     if (nResize == 0)
         return CentredImageRect(cx, cy, nWidth, nHeight);
     if (nResize != 2 || W == 0 || nWidth == 0 || nHeight == 0)

@@ -3,6 +3,7 @@
 #include "archive.h"
 #include "dc.h"
 #include "lines/fopathshape.h"
+#include "geometry/foclamped.h"
 
 #include <vector>
 
@@ -54,14 +55,14 @@ void CFOPLineHandle::DrawGrip(CDC* pDC, const CRect& rect)
     if (!pDC)
         return;
     CRect rc = rect;
-    rc.right += 1;
-    rc.bottom += 1;
+    rc.right = FOAddClamped(rc.right, 1);
+    rc.bottom = FOAddClamped(rc.bottom, 1);
     CSize inset(3, 3);
     pDC->DPtoLP(&inset);
     CRect rcEllipse = rc;
     rcEllipse.DeflateRect(inset.cx, inset.cy);
     pDC->Ellipse(&rcEllipse);
-    const int yMid = (rcEllipse.top + rcEllipse.bottom) / 2, xMid = (rcEllipse.left + rcEllipse.right) / 2;
+    const int yMid = FOMidClamped(rcEllipse.top, rcEllipse.bottom), xMid = FOMidClamped(rcEllipse.left, rcEllipse.right);
     pDC->MoveTo(rc.left, yMid);
     pDC->LineTo(rc.right, yMid);
     pDC->MoveTo(xMid, rc.top);

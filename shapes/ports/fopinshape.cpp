@@ -11,6 +11,7 @@
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "shape/foshapehandle.h"
+#include "geometry/foclamped.h"
 
 IMPLEMENT_SERIAL(CFOPinShape, CFODrawPortsShape, 1 | VERSIONABLE_SCHEMA)
 
@@ -189,7 +190,7 @@ void CFOPinShape::OnDraw3d(CDC* pDC)
     GetCurrentPointsRect(b);
     b.NormalizeRect();
     if (IsLineShown()) {
-        const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+        const int cx = FOMidClamped(b.left, b.right), cy = FOMidClamped(b.top, b.bottom);
         if (IsHorizontal()) {
             pDC->MoveTo(b.left, cy);
             pDC->LineTo(b.right, cy);
@@ -269,7 +270,7 @@ void CFOPinShape::DrawTrackPolygon(CDC* pDC)
     CFODrawPortsShape::DrawTrackPolygon(pDC);
     CRect rc;
     GetTrackBoundRect(rc);
-    const CPoint c((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    const CPoint c(FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom));
     for (int nAnchor : {kAnchorExt, kAnchorFirst}) {
         pDC->MoveTo(c);
         pDC->LineTo(m_anchors[nAnchor][2]);

@@ -10,6 +10,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -28,7 +29,7 @@ const PortRegistrar kRegisterPorts;
 
 int RoundHalfAway(double d) { return static_cast<int>(std::lround(d)); }
 
-CPoint CentreOf(const CRect& rc) { return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2); }
+CPoint CentreOf(const CRect& rc) { return CPoint(FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom)); }
 
 // The links of the list held once more while the caller walks them: a link may leave the
 // list (and lose its last reference) during the walk.
@@ -153,7 +154,7 @@ void CFOPortShape::Init(int x, int y, CFODrawShape* pOwner)
 void CFOPortShape::Create(const CRect& rect, const CString& strCaption)
 {
     SetPointCount(1);
-    SetPoint(0, CPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    SetPoint(0, CPoint(FOMidClamped(rect.left, rect.right), FOMidClamped(rect.top, rect.bottom)));
     m_pOwner = nullptr;
     GiveFreshKey();
     CRect rc;
@@ -633,7 +634,7 @@ void CFOPortShape::DrawMark(CDC* pDC, BOOL bTracking)
     CPen* pPen = bTracking ? &penRed : FOGetGlobalResources().GetDefaultPen();
     CPen* pOldPen = pDC->SelectObject(pPen);
     const int nStyle = PropIntOr(P_ID_PORTTYPE, m_nStyle);
-    const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2, hw = w / 2, hh = h / 2;
+    const int cx = FOMidClamped(rc.left, rc.right), cy = FOMidClamped(rc.top, rc.bottom), hw = w / 2, hh = h / 2;
     auto line = [pDC](int x1, int y1, int x2, int y2) {
         pDC->MoveTo(x1, y1);
         pDC->LineTo(x2, y2);

@@ -11,6 +11,7 @@
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "proxy/visualproxy.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -693,7 +694,7 @@ void CFOPSubGraphShape::DrawTitleBar(CDC* pDC)
     CPen* pOldPen = pDC->SelectObject(&pen);
     CRect rcMark = m_rcButton;
     rcMark.DeflateRect(1, 1);
-    const int cx = (rcMark.left + rcMark.right) / 2, cy = (rcMark.top + rcMark.bottom) / 2;
+    const int cx = FOMidClamped(rcMark.left, rcMark.right), cy = FOMidClamped(rcMark.top, rcMark.bottom);
     pDC->MoveTo(rcMark.left + d, cy);
     pDC->LineTo(rcMark.right - d, cy);
     if (!m_bExpanded) {
@@ -750,7 +751,7 @@ void CFOPNewSubGraphShape::OnDraw3d(CDC* pDC)
 {
     CRect rc = GetNormalRect();
     rc.NormalizeRect();
-    rc.top += 20;
+    rc.top = FOAddClamped(rc.top, 20);
     CPen pen(PS_DOT, 0, RGB(0, 0, 255));
     CPen* pOld = pDC->SelectObject(&pen);
     pDC->RoundRect(rc.left, rc.top, rc.right, rc.bottom, 6, 6);

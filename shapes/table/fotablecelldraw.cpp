@@ -12,6 +12,7 @@
 #include "proxy/visualproxy.h"
 #include "shape/fohtmlcss.h"
 #include "support/foglobals.h"
+#include "geometry/foclamped.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -281,7 +282,7 @@ int CFOPTableCell::DrawCellText(CDC* pDC, const CString& strText, const RECT* pR
         return 0;
     CRect r(*pRect);
     r.NormalizeRect();
-    const int nMid = (r.top + r.bottom) / 2;
+    const int nMid = FOMidClamped(r.top, r.bottom);
     const BOOL bFlipped = FOIsYAxisInverted(pDC);
     const int nSaved = pDC->SaveDC();
     // Cell text is never turned: a turned font is replaced by an upright copy meanwhile.

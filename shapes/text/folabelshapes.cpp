@@ -8,6 +8,7 @@
 #include "page/fofactory.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <clocale>
@@ -152,8 +153,8 @@ void CFOPValueLabelBase::UpdateBounds()
         if (m_pView)
             m_pView->OnShapeMoved(this);
     }
-    m_rcPosition.right += 1;
-    m_rcPosition.bottom += 1;
+    m_rcPosition.right = FOAddClamped(m_rcPosition.right, 1);
+    m_rcPosition.bottom = FOAddClamped(m_rcPosition.bottom, 1);
     SetRectDirty();
 }
 

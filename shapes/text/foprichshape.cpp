@@ -8,6 +8,7 @@
 #include "property/fopropids.h"
 #include "support/foglobals.h"
 #include "text/fortf.h"
+#include "geometry/foclamped.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -316,8 +317,8 @@ void CFOPRichEditShape::DrawRichText(CDC* pDC)
     pPainter->restore();
     if (GetInplaceControl()) {
         CRect rcEdit = rc;
-        rcEdit.left += 2;
-        rcEdit.top += 2;
+        rcEdit.left = FOAddClamped(rcEdit.left, 2);
+        rcEdit.top = FOAddClamped(rcEdit.top, 2);
         DrawInplaceControl(pDC, rcEdit);
     }
 }

@@ -6,6 +6,7 @@
 #include "page/extabbinding.h"
 #include "property/fopropids.h"
 #include "vdp/pxvdpsupport.h"
+#include "geometry/foclamped.h"
 
 IMPLEMENT_SERIAL(CFOPBarcodeShape, CFOEditBoxShape, VERSIONABLE_SCHEMA | 1)
 
@@ -230,9 +231,9 @@ void CFOPBarcodeShape::DrawEditContent(CDC* pDC)
         return;
     CRect rc = GetNormalBoundRect();
     rc.NormalizeRect();
-    rc.left += 2;
-    rc.top += 2;
-    rc.right -= 2;
+    rc.left = FOAddClamped(rc.left, 2);
+    rc.top = FOAddClamped(rc.top, 2);
+    rc.right = FOSubClamped(rc.right, 2);
     DrawInplaceControl(pDC, rc);
 }
 

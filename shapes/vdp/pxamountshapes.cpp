@@ -9,6 +9,7 @@
 #include "geom/fogeom.h"
 #include "property/fopropids.h"
 #include "shape/fopagehooks.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -156,7 +157,7 @@ void CPXCapitalShape::DrawEditContent(CDC* pDC)
         DrawInplaceControl(pDC, CRect(rc.left + 1, rc.top + 2, rc.right - 1, rc.bottom - 1));
         return;
     }
-    rc.left += 3;
+    rc.left = FOAddClamped(rc.left, 3);
     const COLORREF crText = FontColor(this);
     LayoutTextLines(pDC, GetAmountText(GetDrawText()), rc, &crText, nFormat);
 }
@@ -375,7 +376,7 @@ void CPXCurrencyCnControl::DrawEditContent(CDC* pDC)
     if (m_pControl) {
         DrawInplaceControl(pDC, CRect(rc.left + 1, rc.top + hX + 5, rc.right - 1, rc.bottom - 1));
     } else {
-        rc.top += hX + 4;
+        rc.top = FOAddClamped(rc.top, hX + 4);
         DrawCellChars(pDC, GetCellText(GetDrawText()), rc);
     }
     pDC->SetTextColor(crOld);

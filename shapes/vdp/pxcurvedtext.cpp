@@ -3,6 +3,7 @@
 #include "archive.h"
 #include "dc.h"
 #include "geom/focurves2.h"
+#include "geom/fogeom.h"
 #include "geometry/foarea.h"
 #include "geometry/fopsimplepolygon.h"
 #include "numtext.h"
@@ -11,6 +12,7 @@
 #include "proxy/visualproxy.h"
 #include "vdp/pxtextframe.h"
 #include "vdp/pxvdpsupport.h"
+#include "geometry/foclamped.h"
 
 #include <cmath>
 
@@ -59,8 +61,8 @@ void WriteGlyph(CDC* pDC, double x0, double y0, double x1, double y1, int nTurn,
     if (dx > -0.01 && dx < 0.01)
         e = dy > 0 ? 2700 : 900;
     else
-        e = static_cast<int>(std::atan(-dy / dx) * 180 / 3.141592654 * 10 + 0.5);
-    e -= (nTurn * 10) % 3600;
+        e = FOTruncate(std::atan(-dy / dx) * 180 / 3.141592654 * 10 + 0.5);
+    e = FOSubClamped(e, (nTurn * 10) % 3600);
     LOGFONT lf = FOCurrentLogFont(pDC);
     CFont font;
     CFont* pOld = nullptr;
@@ -71,7 +73,7 @@ void WriteGlyph(CDC* pDC, double x0, double y0, double x1, double y1, int nTurn,
             return;
         pOld = pDC->SelectObject(&font);
     }
-    pDC->TextOut(static_cast<int>(x0), static_cast<int>(y0), &ch, 1);
+    pDC->TextOut(FOTruncate(x0), FOTruncate(y0), &ch, 1);
     if (pOld)
         pDC->SelectObject(pOld);
 }
@@ -184,8 +186,8 @@ void CPXBezierCurved::OnDrawShadow(CDC* pDC)
     std::vector<POINT> spline = GetCurvePoints();
     const int dx = GetPropShadowOffsetX(), dy = GetPropShadowOffsetY();
     for (POINT& pt : spline) {
-        pt.x += dx;
-        pt.y += dy;
+        pt.x = FOAddClamped(pt.x, dx);
+        pt.y = FOAddClamped(pt.y, dy);
     }
     pDC->Polyline(spline.data(), static_cast<int>(spline.size()));
 }
@@ -224,7 +226,7 @@ void CPXBezierCurved::DrawCaptionText(CDC* pDC, const CString& strText, const CR
         const double ux = dist > 0 ? (vx - x) / dist : 0.0, uy = dist > 0 ? (vy - y) / dist : 0.0;
         while (i < n) {
             const char16_t ch = strText[m_bReverse ? n - 1 - i : i];
-            const int w = static_cast<int>(CharAdvance(pDC, ch) + m_fSpacing);
+            const int w = FOTruncate(CharAdvance(pDC, ch) + m_fSpacing);
             if (dist < w)
                 break;
             const double x1 = x + w * ux, y1 = y + w * uy;
@@ -340,8 +342,8 @@ void CPXRoundCurved::DrawCaptionText(CDC* pDC, const CString& strText, const CRe
         return;
     LOGFONT lf = FOCurrentLogFont(pDC);
     const POINT* p = GetPointArray();
-    const double d1 = std::hypot(double(p[1].x - p[0].x), double(p[1].y - p[0].y));
-    const double d2 = std::hypot(double(p[2].x - p[1].x), double(p[2].y - p[1].y));
+    const double d1 = std::hypot(double(p[1].x) - p[0].x, double(p[1].y) - p[0].y);
+    const double d2 = std::hypot(double(p[2].x) - p[1].x, double(p[2].y) - p[1].y);
     const double r = (d1 < d2 ? d1 : d2) / 2;
     // A shape without extent has no circle to write on.
     if (r <= 0)
@@ -353,7 +355,7 @@ void CPXRoundCurved::DrawCaptionText(CDC* pDC, const CString& strText, const CRe
     CFont* pFitOld = nullptr;
     if (m_bFitToSweep == 1) {
         const int nSweep = SweepDegrees(m_strSweep);
-        const int nTarget = static_cast<int>(r * kTwoPi - n * m_fSpacing) * nSweep / 360;
+        const int nTarget = FOTruncate(std::trunc(r * kTwoPi - n * m_fSpacing) * nSweep / 360);
         if (pDC->GetTextExtent(strText).cx >= nTarget) {
             lf.lfWidth = FitFontWidth(pDC, strText, nTarget);
             if (fitFont.CreateFontIndirect(&lf))
@@ -381,10 +383,11 @@ void CPXRoundCurved::DrawCaptionText(CDC* pDC, const CString& strText, const CRe
     const int a = GetRotateAngle();
     int nHorz = 1;
     GetPropInt(nHorz, P_ID_TEXT_HORZ);
-    int e = nHorz == 0 ? -a : nHorz == 1 ? static_cast<int>(T / 2 - a) : static_cast<int>(T - a);
+    // Spacing and radius come from the file: the angles saturate rather than overflow.
+    int e = nHorz == 0 ? FOSubClamped(0, a) : nHorz == 1 ? FOTruncate(T / 2 - a) : FOTruncate(T - a);
     lf.lfEscapement = e;
     lf.lfOrientation = e;
-    const double cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
+    const double cx = FOMidClamped(rect.left, rect.right), cy = FOMidClamped(rect.top, rect.bottom);
     m_colors.PrepareForShape(this);
     for (int i = 0; i < n; ++i) {
         const char16_t ch = strText[m_bReverse ? n - 1 - i : i];
@@ -392,14 +395,14 @@ void CPXRoundCurved::DrawCaptionText(CDC* pDC, const CString& strText, const CRe
         const double X = cx - std::sin(theta) * r, Y = cy + std::cos(theta) * r;
         pDC->SetTextColor(m_colors.GetCharColor(i));
         LOGFONT glyph = lf;
-        glyph.lfEscapement = glyph.lfOrientation = e - (nTurn * 10) % 3600;
+        glyph.lfEscapement = glyph.lfOrientation = FOSubClamped(e, (nTurn * 10) % 3600);
         CFont font;
         if (font.CreateFontIndirect(&glyph)) {
             CFont* pOld = pDC->SelectObject(&font);
-            pDC->TextOut(static_cast<int>(X + 0.5), static_cast<int>(Y + 0.5), &ch, 1);
+            pDC->TextOut(FOTruncate(X + 0.5), FOTruncate(Y + 0.5), &ch, 1);
             pDC->SelectObject(pOld);
         }
-        e -= static_cast<int>((CharAdvance(pDC, ch) + m_fSpacing) / C * 3600);
+        e = FOSubClamped(e, FOTruncate((CharAdvance(pDC, ch) + m_fSpacing) / C * 3600));
         lf.lfEscapement = lf.lfOrientation = e;
     }
     if (pFitOld)

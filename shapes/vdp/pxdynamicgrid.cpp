@@ -5,6 +5,7 @@
 #include "exception.h"
 #include "gdiobj.h"
 #include "property/fopropids.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 
@@ -149,9 +150,9 @@ void CZelDynamicGridShape::RecalcLayout()
     CRect& a = L.rects[FOP_GR_CELLS];
     a = rcGrid;
     if (m_bTitleBar)
-        a.top += m_nTitleHeight;
+        a.top = FOAddClamped(a.top, m_nTitleHeight);
     if (GetColumnCount() > 0)
-        a.top += m_nHeaderHeight;
+        a.top = FOAddClamped(a.top, m_nHeaderHeight);
     a.InflateRect(-4, -4);
     // Paper shows what the canvas shows.
     L.rects[FOP_GR_HEADER_PRINT] = h;
@@ -191,7 +192,7 @@ void CZelDynamicGridShape::DrawButton(CDC* pDC, int nIndex, const CRect& rect, B
         pDC->SetBkMode(TRANSPARENT);
         CRect rcCalc = rcText;
         pDC->DrawText(pColumn->m_strTitle, &rcCalc, DT_CALCRECT | DT_CENTER | DT_NOPREFIX);
-        const int nMiddle = (rect.top + rect.bottom) / 2;
+        const int nMiddle = FOMidClamped(rect.top, rect.bottom);
         rcText.top = nMiddle - rcCalc.Height() / 2;
         rcText.bottom = rcText.top + rcCalc.Height();
         if (!bUp)
@@ -280,8 +281,8 @@ FOPGridCell* CZelDynamicGridShape::HitTest(int x, int y, int& nArea, int& nCode,
     CRect rcHeader = m_layout.rects[FOP_GR_HEADER];
     CRect rcBody = m_layout.rects[FOP_GR_CELLS];
     if (m_bRowHeader) {
-        rcHeader.left += m_nRowHeaderWidth;
-        rcBody.left += m_nRowHeaderWidth;
+        rcHeader.left = FOAddClamped(rcHeader.left, m_nRowHeaderWidth);
+        rcBody.left = FOAddClamped(rcBody.left, m_nRowHeaderWidth);
     }
     if (m_bTitleBar && FOPtInNormalizedRect(x, y, m_layout.rects[FOP_GR_TITLE]))
         return nullptr;

@@ -7,6 +7,7 @@
 #include "property/fopropids.h"
 #include "support/foglobals.h"
 #include "vdp/pxvdpsupport.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,11 +95,11 @@ int CPXAutoBoxShape::MoveAnchor(int dx, int /*dy*/)
 {
     CPoint& ptBase = m_anchors[kAnchorFirst][1];
     if (!GetMatrix() || !GetBasePoints()) {
-        ptBase.x += dx;
+        ptBase.x = FOAddClamped(ptBase.x, dx);
     } else {
         POINT pt = ptBase;
         GetMatrix()->TransformPoint(pt);
-        pt.x += dx;
+        pt.x = FOAddClamped(pt.x, dx);
         GetMatrix()->InverseTransformPoint(pt);
         ptBase.x = SnapHandleX(pt.x);
     }
@@ -116,8 +117,8 @@ int CPXAutoBoxShape::TrackAnchor(int dx, int dy)
     const CFOMatrix matrix(*GetOrCreateMatrix());
     POINT pt = GetBaseAnchor();
     matrix.TransformPoint(pt);
-    pt.x += dx;
-    pt.y += dy;
+    pt.x = FOAddClamped(pt.x, dx);
+    pt.y = FOAddClamped(pt.y, dy);
     matrix.InverseTransformPoint(pt);
     POINT ptTrack = {SnapHandleX(pt.x), GetBaseAnchor().y};
     matrix.TransformPoint(ptTrack);

@@ -9,6 +9,7 @@
 #include "texthelpers.h"
 #include "vdp/pxtextframe.h"
 #include "vdp/pxvdpsupport.h"
+#include "geometry/foclamped.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,7 +25,7 @@ FOPlacedTextFrame::FOPlacedTextFrame(CFODrawShape* pShape, CDC* pDC, const CRect
     r = -(pShape->GetRotateAngle() % 3600);
     CRect rc(rect);
     rc.NormalizeRect();
-    const CPoint c((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    const CPoint c(FOMidClamped(rc.left, rc.right), FOMidClamped(rc.top, rc.bottom));
     m.Translate(-c.x, -c.y);
     m.Rotate(r);
     m.Translate(c.x, c.y);
@@ -35,10 +36,10 @@ FOPlacedTextFrame::FOPlacedTextFrame(CFODrawShape* pShape, CDC* pDC, const CRect
     B = CRect(R.left + a, R.top + a, R.right - b, R.bottom - b);
     CRect rcMargins;
     pShape->GetCharSize(rcMargins, pDC);
-    B.left += rcMargins.left;
-    B.top += rcMargins.top;
-    B.right -= rcMargins.right;
-    B.bottom -= rcMargins.bottom;
+    B.left = FOAddClamped(B.left, rcMargins.left);
+    B.top = FOAddClamped(B.top, rcMargins.top);
+    B.right = FOSubClamped(B.right, rcMargins.right);
+    B.bottom = FOSubClamped(B.bottom, rcMargins.bottom);
     f = nFormat | DT_SINGLELINE;
     wrap = B;
     if (!pShape->GetBoundedTextBox()) {
@@ -255,7 +256,7 @@ void CPXTextStretchShape::LayoutLine(CDC* pDC, const FOPlacedTextFrame& frame, c
         x = B.left;
     } else if (nHorz == 1) {
         pDC->SetTextAlign(TA_CENTER);
-        x = (B.left + B.right) / 2;
+        x = FOMidClamped(B.left, B.right);
     } else {
         pDC->SetTextAlign(TA_RIGHT);
         x = B.right;

@@ -114,7 +114,7 @@ void FOStyledText::FillStripes(Graphics& g, const CRect& rcBound)
     if (n < 2)
         return;
     const double dLeft = rcBound.left, dTop = rcBound.top;
-    const double dWidth = rcBound.right - rcBound.left, dHeight = rcBound.bottom - rcBound.top;
+    const double dWidth = double(rcBound.right) - rcBound.left, dHeight = double(rcBound.bottom) - rcBound.top;
     double dPrev = 0.0;
     for (int i = 1; i < n; ++i) {
         const CharColorEntry* pEntry = GetColorEntry(m_setting.m_colorList, i);

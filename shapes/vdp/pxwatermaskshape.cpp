@@ -3,6 +3,7 @@
 #include "archive.h"
 #include "property/fopropids.h"
 #include "vdp/pxvdpsupport.h"
+#include "geometry/foclamped.h"
 
 IMPLEMENT_SERIAL(CPXWaterMaskShape, CFODrawPortsShape, VERSIONABLE_SCHEMA | 1)
 
@@ -55,8 +56,8 @@ void CPXWaterMaskShape::DrawCaptionText(CDC* pDC, const CString& strText, const 
     const Gdiplus::SolidBrush brush(Gdiplus::Color::FromCOLORREF(crFont, static_cast<BYTE>(m_nAlpha & 0xFF)));
     FOShapeGraphics g(pDC);
     if (const int nAngle = GetRotateAngle()) {
-        const auto cx = static_cast<Gdiplus::REAL>((rect.left + rect.right) / 2);
-        const auto cy = static_cast<Gdiplus::REAL>((rect.top + rect.bottom) / 2);
+        const auto cx = static_cast<Gdiplus::REAL>(FOMidClamped(rect.left, rect.right));
+        const auto cy = static_cast<Gdiplus::REAL>(FOMidClamped(rect.top, rect.bottom));
         g->TranslateTransform(cx, cy);
         g->RotateTransform(static_cast<Gdiplus::REAL>(nAngle * 0.1));
         g->TranslateTransform(-cx, -cy);

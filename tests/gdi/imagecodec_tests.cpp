@@ -166,6 +166,51 @@ Bytes Pcx()
     return b;
 }
 
+// A chunk of the given type and stated length holding only the given data (and its CRC when
+// the length is right), before IEND.
+Bytes PngWithChunk(const char* type, unsigned nStated, const Bytes& data)
+{
+    Bytes png = Encoded("PNG");
+    Bytes chunk(8, '\0');
+    Be32(chunk, 0, nStated);
+    chunk.replace(4, 4, type);
+    chunk += data;
+    if (nStated == unsigned(data.size())) {
+        chunk.append(4, '\0');
+        Be32(chunk, int(chunk.size()) - 4, Crc32(chunk.constData() + 4, 4 + int(data.size())));
+    }
+    png.insert(png.size() - 12, chunk);
+    return png;
+}
+
+// The first segment after the start of the image states a length past the end.
+Bytes JpegWithLongSegment()
+{
+    Bytes jpg = Encoded("JPEG");
+    Be16(jpg, 4, 0xFFFF);
+    return jpg;
+}
+
+// The image data's sub-block states more bytes than follow.
+Bytes GifWithLongBlock()
+{
+    Bytes gif = GifStating(5, 3, 1);
+    const int at = int(gif.indexOf(QByteArrayLiteral("\x02\x02\x44")));
+    EXPECT_GT(at, 0);
+    gif[at + 1] = char(0xF0);
+    return gif;
+}
+
+// The strip's byte count reaches past the end.
+Bytes TiffWithLongStrip()
+{
+    Bytes tif = TiffStating(5, 3);
+    for (int at = 10; at + 12 <= tif.size(); at += 12)
+        if (uint8_t(tif[at]) == (279 & 0xFF) && uint8_t(tif[at + 1]) == (279 >> 8))
+            Le32(tif, at + 8, 1000000);
+    return tif;
+}
+
 void Write(const QString& path, const Bytes& bytes)
 {
     QFile f(path);
@@ -205,6 +250,14 @@ TEST(ImageCodecs, FilesReadByContentWithinTheirStatedSize)
         {"huge.tif", [] { return TiffStating(50000, 50000); }, 0, "50000 x 50000 pixels, more than 256 MB"},
         {"huge.gif", [] { return GifStating(20000, 20000, 1); }, 0, "20000 x 20000 pixels, more than 256 MB"},
         {"frames.gif", [] { return GifStating(4000, 4000, 9); }, 0, "9 frames of more than 512 MB together"},
+        // Lengths stated inside the file past its end: refused before a decoder reads them.
+        {"short-text.png", [] { return PngWithChunk("tEXt", 4, Bytes("a\0bc", 4)); }, 1, ""},
+        {"long-text.png", [] { return PngWithChunk("tEXt", 889u << 20, Bytes("a\0bc", 4)); }, 0,
+         "the chunk tEXt at byte "},
+        {"negative-chunk.png", [] { return PngWithChunk("zTXt", 0xFFFFFFF0u, ""); }, 0, "states 4294967280 bytes, more than"},
+        {"long-segment.jpg", JpegWithLongSegment, 0, "the segment FFE0 at byte 2 states 65535 bytes"},
+        {"long-block.gif", GifWithLongBlock, 0, "the image data at byte 19 runs past the end of the file"},
+        {"long-strip.tif", TiffWithLongStrip, 0, "strip 1 of page 1 states 1000000 bytes"},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {

@@ -1,0 +1,254 @@
+// Coordinates at the ends of the int range through the geometry of links, paths and
+// composites: every measure stays defined (the sanitizers report nothing), and the measures that
+// have an answer give it.
+#include "../support/tempfolder.h"
+#include "archive_bytes.h"
+#include "dc.h"
+#include "exception.h"
+#include "figures/forectshape.h"
+#include "geometry/foarea.h"
+#include "lines/fopathshape.h"
+#include "links/foanimatedlinkshape.h"
+#include "links/foarrowflowlinkshape.h"
+#include "links/fobandlinkshape.h"
+#include "links/fobezierlinkshape.h"
+#include "links/focenterarrowlink.h"
+#include "links/focontrollinkshape.h"
+#include "links/focornerlinkshape.h"
+#include "links/fouprightlinkshape.h"
+#include "links/folinkshape.h"
+#include "page/foarchivefile.h"
+#include "page/fodatamodel.h"
+#include "shape/focompositeshape.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Release {
+    void operator()(CFODrawShape* p) const { p->Release(); }
+};
+template <class T>
+using Ptr = std::unique_ptr<T, Release>;
+
+template <class T>
+Ptr<T> Held(T* p)
+{
+    p->AddRef();
+    return Ptr<T>(p);
+}
+
+struct Extreme {
+    const char* what;
+    CPoint a, b;
+};
+
+constexpr int kFound = -16777116;  // a coordinate a damaged template carried
+
+const Extreme kExtremes[] = {
+    {"the int range corner to corner", CPoint(INT_MIN, INT_MIN), CPoint(INT_MAX, INT_MAX)},
+    {"the int range across", CPoint(INT_MAX, INT_MIN), CPoint(INT_MIN, INT_MAX)},
+    {"a horizontal span of the range", CPoint(INT_MIN, 0), CPoint(INT_MAX, 0)},
+    {"a vertical span of the range", CPoint(0, INT_MAX), CPoint(0, INT_MIN)},
+    {"the found coordinates", CPoint(kFound, kFound), CPoint(-kFound, -kFound)},
+    {"1 << 24 from the origin", CPoint(0, 0), CPoint(1 << 24, 1 << 24)},
+    {"1 << 24 both ways", CPoint(-(1 << 24), 1 << 24), CPoint(1 << 24, -(1 << 24))},
+    {"a negative size", CPoint(1 << 24, 1 << 24), CPoint(-(1 << 24), INT_MIN)},
+    {"a negative size at the top", CPoint(INT_MAX, INT_MAX), CPoint(0, 0)},
+};
+
+// Link kinds with routes, curves, bands, marks and animations of their own.
+const std::function<CFOLinkShape*()> kLinks[] = {
+    [] { return new CFOLinkShape; },
+    [] { return new CFOBezierLinkShape; },
+    [] { return new CFOArrowFlowLinkShape; },
+    [] { return new CFOAnimatedLinkShape; },
+    [] { return new CFOPLiquidLinkShape; },
+    [] { return new CFOPNewDoubleArrowLinkShape; },
+    [] { return new CFOPNewCurveLinkShape; },
+    [] { return new CFOPCenterArrowLink; },
+    [] { return new CFOPExtBezierLinkShape; },
+    [] { return new CFOPArcLinkShape; },
+    [] { return new CFOPCurvedLinkShape; },
+    [] { return new CFOPRoundUpRightLinkShape; },
+};
+
+bool Between(long long v, long long a, long long b) { return v >= std::min(a, b) && v <= std::max(a, b); }
+
+void Exercise(CFODrawShape& shape)
+{
+    shape.UpdateBounds();
+    (void)shape.GetBoundRect();
+    (void)shape.GetNormalBoundRect();
+    CFOArea area;
+    shape.BuildLabelArea(&area);
+    CImageDC dc(64, 64);
+    CRect rcText;
+    int nFlag = 0;
+    shape.GetTextBoxRect(rcText, &dc, nFlag);
+    for (const CPoint& pt : {CPoint(0, 0), CPoint(INT_MAX, INT_MIN), CPoint(INT_MIN, INT_MAX)}) {
+        (void)shape.HitTestSpecial(pt);
+        (void)shape.HitTestOpenLine(pt);
+    }
+    shape.OnDraw(&dc);
+}
+
+TEST(ExtremeGeometry, LinksMeasureTheirPath)
+{
+    for (const Extreme& e : kExtremes) {
+        SCOPED_TRACE(e.what);
+        for (bool bBent : {false, true}) {
+            std::vector<POINT> points{e.a, e.b};
+            if (bBent)
+                points.insert(points.begin() + 1, POINT{e.b.x, e.a.y});
+            for (const auto& make : kLinks) {
+                Ptr<CFOLinkShape> link = Held(make());
+                link->SetPointsAndPorts(points.data(), int(points.size()), nullptr, nullptr);
+                link->SetCaption(CString(u"Route"));
+                Exercise(*link);
+                EXPECT_GE(link->GetPathLength(), 0);
+                const CPoint mid = link->GetPathMidPoint();
+                // The middle of the path lies near the span of the link's points (a curve's
+                // controls included; a mark may sit beside it).
+                CRect rcSpan(link->GetPoint(0), link->GetPoint(0));
+                for (int i = 1; i < link->GetPointCount(); ++i) {
+                    const CPoint pt = link->GetPoint(i);
+                    rcSpan.SetRect(std::min<LONG>(rcSpan.left, pt.x), std::min<LONG>(rcSpan.top, pt.y),
+                                   std::max<LONG>(rcSpan.right, pt.x), std::max<LONG>(rcSpan.bottom, pt.y));
+                }
+                rcSpan.InflateRect(100, 100);
+                EXPECT_TRUE(Between(mid.x, rcSpan.left, rcSpan.right)) << mid.x;
+                EXPECT_TRUE(Between(mid.y, rcSpan.top, rcSpan.bottom)) << mid.y;
+            }
+        }
+    }
+}
+
+TEST(ExtremeGeometry, TheFoundLinkHasItsMiddleAtTheOrigin)
+{
+    const POINT points[] = {{kFound, kFound}, {-kFound, -kFound}};
+    auto link = Held(new CFOLinkShape);
+    link->SetPointsAndPorts(points, 2, nullptr, nullptr);
+    const CPoint mid = link->GetPathMidPoint();
+    EXPECT_LE(std::abs(mid.x), 1);
+    EXPECT_LE(std::abs(mid.y), 1);
+    // The whole diagonal, as far as the link's ends reach.
+    EXPECT_NEAR(link->GetPathLength(), 47453049.0, 500.0);
+}
+
+TEST(ExtremeGeometry, PathsBoundTheirPoints)
+{
+    for (const Extreme& e : kExtremes) {
+        SCOPED_TRACE(e.what);
+        for (BOOL bClosed : {FALSE, TRUE}) {
+            const POINT points[] = {e.a, {e.b.x, e.a.y}, e.b, {e.a.x, e.b.y}};
+            auto path = Held(new CFOPathShape);
+            path->CreateFromPoints(points, 4, bClosed);
+            Exercise(*path);
+            path->OffsetPosition(1, -1);
+            path->Scale(2.0, 0.5, 0, 0);
+            Exercise(*path);
+        }
+    }
+}
+
+TEST(ExtremeGeometry, CompositesCarryTheirChildren)
+{
+    for (const Extreme& e : kExtremes) {
+        SCOPED_TRACE(e.what);
+        auto comp = Held(new CFOCompositeShape);
+        auto* pChild = new CFORectShape;
+        pChild->Create(CRect(e.a, e.b));
+        comp->AddChild(pChild);
+        auto* pSmall = new CFORectShape;
+        pSmall->Create(CRect(0, 0, 10, 10));
+        comp->AddChild(pSmall);
+        Exercise(*comp);
+        comp->SetPosition(CRect(e.b, e.a));
+        comp->OffsetPosition(INT_MAX, INT_MIN);
+        comp->Scale(3.0, -3.0, e.a.x, e.b.y);
+        Exercise(*comp);
+        (void)comp->ChildAtPoint(e.a);
+    }
+}
+
+// A page of one labelled link through the given points, as a page file.
+std::vector<BYTE> PageWithLink(const std::vector<POINT>& points)
+{
+    CFODataModel page;
+    auto* pLink = new CFOLinkShape;
+    pLink->SetPointsAndPorts(points.data(), int(points.size()), nullptr, nullptr);
+    pLink->SetCaption(CString(u"Route"));
+    page.AddShape(pLink);
+    return StoreBytes([&](CArchive& ar) { page.Serialize(ar); });
+}
+
+// Every stored occurrence of one LONG replaced by another.
+void ReplaceLong(std::vector<BYTE>& bytes, LONG nFrom, LONG nTo)
+{
+    for (std::size_t i = 0; i + 4 <= bytes.size(); ++i)
+        if (std::memcmp(&bytes[i], &nFrom, 4) == 0)
+            std::memcpy(&bytes[i], &nTo, 4);
+}
+
+TEST(ExtremeGeometry, ALoadedLinkAtTheFoundCoordinatesHasItsBoundsAndLabel)
+{
+    // The loader brings a link's bounds and label up to date as it reads the page.
+    const std::vector<BYTE> bytes = PageWithLink({{kFound, kFound}, {kFound + 100, kFound + 40}, {-kFound, -kFound}});
+    CFODataModel back;
+    LoadBytes(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+    ASSERT_EQ(back.GetShapeCount(), 1);
+    auto* pLink = dynamic_cast<CFOLinkShape*>(back.GetShapeAt(0));
+    ASSERT_NE(pLink, nullptr);
+    const CRect rc = pLink->GetBoundRect();
+    EXPECT_LE(rc.left, kFound);
+    EXPECT_GE(rc.right, -kFound);
+    const CPoint mid = pLink->GetPathMidPoint();
+    EXPECT_TRUE(Between(mid.x, kFound, -kFound));
+}
+
+TEST(ExtremeGeometry, ALoadedShapeOutsideTheStoredRangeIsRefusedNamingFileAndShape)
+{
+    constexpr LONG kMarker = 987654;  // stored once, then made out of range
+    struct Case {
+        const char* what;
+        LONG nValue;
+        bool bRefused;
+    } cases[] = {
+        {"the last coordinate in range", 0x3FFFFFFF, false},
+        {"the first one past it", 0x40000000, true},
+        {"the int maximum", INT_MAX, true},
+        {"the int minimum", INT_MIN, true},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> bytes = PageWithLink({{10, 10}, {kMarker, 20}});
+        ReplaceLong(bytes, kMarker, c.nValue);
+        const std::string path = folder / "page.bin";
+        WriteText(path, std::string(bytes.begin(), bytes.end()));
+        CFODataModel back;
+        CString strError;
+        const BOOL bLoaded =
+            FOLoadArchiveFile(CString::FromUtf8(path), [&](CArchive& ar) { back.Serialize(ar); }, FOReleaseFile, &strError);
+        EXPECT_EQ(!bLoaded, c.bRefused) << strError.ToUtf8();
+        if (c.bRefused) {
+            EXPECT_NE(strError.Find(CString::FromUtf8(path)), -1) << strError.ToUtf8();
+            EXPECT_NE(strError.Find(CString(u"CFOLinkShape")), -1) << strError.ToUtf8();
+            EXPECT_NE(strError.Find(CString(u"out of range")), -1) << strError.ToUtf8();
+        } else {
+            ASSERT_EQ(back.GetShapeCount(), 1);
+            EXPECT_EQ(back.GetShapeAt(0)->GetPoint(1), CPoint(c.nValue, 20));
+        }
+    }
+}
+
+}  // namespace
