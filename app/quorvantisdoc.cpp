@@ -5,13 +5,13 @@
 #include "templateprompts.h"
 
 #include "archive.h"
-#include "commdlg.h"
 #include "exception.h"
 #include "file.h"
 #include "manager/templatepassword.h"
 #include "page/fotabpagemodel.h"
 #include "programfolders.h"
 #include "pxtabpageview.h"
+#include "templatefiledialog.h"
 #include "winapp.h"
 
 #include <QSaveFile>
@@ -286,18 +286,9 @@ BOOL CQuorvantisDoc::OnSaveDocument(LPCTSTR lpszPathName)
 BOOL CQuorvantisDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
 {
     CString strPath = lpszPathName ? CString(lpszPathName) : CString();
-    if (strPath.IsEmpty()) {
-        CFileDialog dlg(FALSE, u"kbt", m_strTitle.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                        u"Template Files (*.kbt)|*.kbt|All Files (*.*)|*.*||");
-        if (dlg.DoModal() != IDOK)
-            return FALSE;
-        strPath = dlg.GetPathName();
-    }
-    if (!OnSaveDocument(strPath))
+    if (strPath.IsEmpty() && !ChooseTemplateSavePath(m_strTitle, strPath))
         return FALSE;
-    if (bReplace)
-        SetPathName(strPath);
-    return TRUE;
+    return CDocument::DoSave(strPath, bReplace);
 }
 
 void CQuorvantisDoc::SaveBeforeClose()

@@ -11,6 +11,7 @@
 //   spooler).
 // Needs CUPS_SERVER and QV_CUPS_DIR (scripts/cups-test.sh start); skips without them.
 #include "barcode/pxbarcodeshapeex.h"
+#include "bench_memory.h"
 #include "bench_tempfolder.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabbinding.h"
@@ -38,41 +39,6 @@
 #include <string>
 
 namespace {
-
-double LjStatusMegabytes(const char* pszKey)
-{
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    while (in >> key) {
-        if (key == pszKey) {
-            double kb = 0;
-            in >> kb;
-            return kb / 1024.0;
-        }
-        in.ignore(4096, '\n');
-    }
-    return 0;
-}
-
-// The peak resident size starts again from the resident size now.
-void LjResetPeak()
-{
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-}
-
-void LjEnsureApplication()
-{
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_label_job";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 constexpr int kLabelsPerSheet = 14;
 
@@ -200,7 +166,7 @@ void BM_LabelSheetBytes(benchmark::State& state)
 {
     if (!LjHaveServer(state))
         return;
-    LjEnsureApplication();
+    BenchEnsureApplication();
     const bool bBarcodes = state.range(0) != 0;
     qint64 nBytes[2] = {0, 0};
     for (auto _ : state) {
@@ -218,12 +184,12 @@ void BM_LabelJob(benchmark::State& state)
 {
     if (!LjHaveServer(state))
         return;
-    LjEnsureApplication();
+    BenchEnsureApplication();
     const int n = static_cast<int>(state.range(0));
     auto tmpl = LjTemplate(n, true);
     // The records are loaded before the job: what the job adds to them is its own.
-    LjResetPeak();
-    const double dLoaded = LjStatusMegabytes("VmRSS:");
+    BenchResetPeak();
+    const double dLoaded = BenchStatusMegabytes("VmRSS:");
     LjResult r;
     for (auto _ : state)
         r = LjPrint(*tmpl);
@@ -233,9 +199,9 @@ void BM_LabelJob(benchmark::State& state)
     state.counters["pages"] = r.nPages;
     state.counters["pages_expected"] = nSheets;
     state.counters["bytes_per_sheet"] = static_cast<double>(r.nBytes) / nSheets;
-    state.counters["peak_MB"] = LjStatusMegabytes("VmHWM:");
+    state.counters["peak_MB"] = BenchStatusMegabytes("VmHWM:");
     state.counters["loaded_MB"] = dLoaded;
-    state.counters["job_MB"] = LjStatusMegabytes("VmHWM:") - dLoaded;
+    state.counters["job_MB"] = BenchStatusMegabytes("VmHWM:") - dLoaded;
     if (r.nPages != nSheets)
         state.SkipWithError("the queue's file does not hold every sheet");
 }

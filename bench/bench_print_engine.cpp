@@ -5,6 +5,7 @@
 // spooler). Needs CUPS_SERVER and QV_CUPS_DIR (scripts/cups-test.sh start); skips without them.
 #include "barcode/pxbarcodeshapeex.h"
 #include "bench_canvas_page.h"
+#include "bench_memory.h"
 #include "bench_tempfolder.h"
 #include "figures/forectshape.h"
 #include "manager/extabmodelmanager.h"
@@ -29,42 +30,6 @@
 #include <string>
 
 namespace {
-
-// A line of /proc/self/status in MB: VmHWM (peak resident) or VmRSS (resident now).
-double PeStatusMegabytes(const char* pszKey)
-{
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    while (in >> key) {
-        if (key == pszKey) {
-            double kb = 0;
-            in >> kb;
-            return kb / 1024.0;
-        }
-        in.ignore(4096, '\n');
-    }
-    return 0;
-}
-
-// The peak resident size starts again from the resident size now.
-void PeResetPeak()
-{
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-}
-
-void PeEnsureApplication()
-{
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_print_engine";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 // The sample template over n generated records, made once per size.
 CExtTabModelManager* PeTemplate(int nRecords)
@@ -131,13 +96,13 @@ void BM_PrintSampleToPdfQueue(benchmark::State& state)
         state.SkipWithError("no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)");
         return;
     }
-    PeEnsureApplication();
+    BenchEnsureApplication();
     const int n = static_cast<int>(state.range(0));
     CExtTabModelManager* pTemplate = PeTemplate(n);
     const QString spoolOut = qEnvironmentVariable("QV_CUPS_DIR") + QStringLiteral("/out/qv-pdf.out");
     // The data source is resident before the job: the job's own memory is what it adds.
-    PeResetPeak();
-    const double dBefore = PeStatusMegabytes("VmRSS:");
+    BenchResetPeak();
+    const double dBefore = BenchStatusMegabytes("VmRSS:");
     for (auto _ : state) {
         CPXTabPageView view;
         view.SetTemplateModel(pTemplate);
@@ -156,8 +121,8 @@ void BM_PrintSampleToPdfQueue(benchmark::State& state)
     }
     state.counters["records/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate);
-    state.counters["peak_MB"] = PeStatusMegabytes("VmHWM:");
-    state.counters["job_MB"] = PeStatusMegabytes("VmHWM:") - dBefore;
+    state.counters["peak_MB"] = BenchStatusMegabytes("VmHWM:");
+    state.counters["job_MB"] = BenchStatusMegabytes("VmHWM:") - dBefore;
 }
 
 }  // namespace

@@ -1,18 +1,17 @@
 #include "designerdoc.h"
 
-#include "commdlg.h"
 #include "copydatachannel.h"
 #include "page/fotabpagemodel.h"
+#include "templatefiledialog.h"
 #include "winapp.h"
 
 #include <QFileInfo>
 
 IMPLEMENT_DYNCREATE(CDesignerDoc, CDocument)
 
+// Save and Close are the window layer's document's own.
 BEGIN_MESSAGE_MAP(CDesignerDoc, CDocument)
-    ON_COMMAND(ID_FILE_SAVE, &CDesignerDoc::OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, &CDesignerDoc::OnFileSaveAs)
-    ON_COMMAND(ID_FILE_CLOSE, &CDesignerDoc::OnFileClose)
 END_MESSAGE_MAP()
 
 CDesignerDoc::CDesignerDoc() = default;
@@ -85,16 +84,7 @@ BOOL CDesignerDoc::OnSaveDocument(LPCTSTR lpszPathName)
 BOOL CDesignerDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
 {
     CString strPath = lpszPathName ? CString(lpszPathName) : CString();
-    if (strPath.IsEmpty()) {
-        CFileDialog dlg(FALSE, u"kbt", m_strTitle.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                        u"Template Files (*.kbt)|*.kbt|All Files (*.*)|*.*||");
-        if (dlg.DoModal() != IDOK)
-            return FALSE;
-        strPath = dlg.GetPathName();
-    }
-    if (!OnSaveDocument(strPath))
+    if (strPath.IsEmpty() && !ChooseTemplateSavePath(m_strTitle, strPath))
         return FALSE;
-    if (bReplace)
-        SetPathName(strPath);
-    return TRUE;
+    return CDocument::DoSave(strPath, bReplace);
 }

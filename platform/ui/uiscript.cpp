@@ -14,22 +14,20 @@ CUiScript::~CUiScript() { g_script = m_pPrevious; }
 
 CUiScript* CUiScript::GetCurrent() { return g_script; }
 
-void CUiScript::AnswerMessageBox(int nAnswer) { m_steps.push_back({Kind::Box, nAnswer, {}, {}, {}}); }
+void CUiScript::AnswerMessageBox(int nAnswer) { m_steps.push_back({Kind::Box, nAnswer, {}, {}, {}, {}}); }
 
 void CUiScript::AnswerFileDialog(const CString& strPath, int nFilterIndex)
 {
-    m_steps.push_back({Kind::File, nFilterIndex, strPath, {}, {}});
+    m_steps.push_back({Kind::File, nFilterIndex, strPath, {}, {}, {}});
 }
 
-void CUiScript::RunDialog(std::function<void(CDialog&)> fn) { m_steps.push_back({Kind::Dialog, 0, {}, std::move(fn), {}}); }
+void CUiScript::RunDialog(std::function<void(CDialog&)> fn) { m_steps.push_back({Kind::Dialog, 0, {}, std::move(fn), {}, {}}); }
 
-void CUiScript::ChooseMenu(std::function<UINT(QMenu&)> fn) { m_steps.push_back({Kind::Menu, 0, {}, {}, std::move(fn)}); }
+void CUiScript::ChooseMenu(std::function<UINT(QMenu&)> fn) { m_steps.push_back({Kind::Menu, 0, {}, {}, std::move(fn), {}}); }
 
 void CUiScript::RunWidgetDialog(std::function<void(QDialog&)> fn)
 {
-    Step step{Kind::Widget, 0, {}, {}, {}};
-    step.widget = std::move(fn);
-    m_steps.push_back(std::move(step));
+    m_steps.push_back({Kind::Widget, 0, {}, {}, {}, std::move(fn)});
 }
 
 size_t CUiScript::Pending() const { return m_steps.size(); }

@@ -38,6 +38,7 @@
 #include "userdlgs.h"
 #include "wnd_p.h"
 
+#include "../support/ribbon_commands.h"
 #include "../support/tempfolder.h"
 
 #include <QAction>
@@ -254,20 +255,9 @@ TEST_F(ProcessorComposition, EveryCommandOpensAWindowOrChangesSomething)
     ASSERT_NE(View(), nullptr);
 
     // Every command of the ribbon's panels, the context menu, the status bar and the keys.
-    std::map<UINT, std::string> commands;
     CRibbonBar* pRibbon = pFrame->GetRibbon();
     ASSERT_NE(pRibbon, nullptr);
-    for (int c = 0; c < pRibbon->GetCategoryCount(); ++c)
-        for (int p = 0; p < pRibbon->GetCategory(c)->GetPanelCount(); ++p) {
-            CRibbonPanel* pPanel = pRibbon->GetCategory(c)->GetPanel(p);
-            for (int i = 0; i < pPanel->GetControlCount(); ++i)
-                if (UINT nID = pPanel->GetControlID(i))
-                    commands.emplace(nID, "ribbon " + Cs8(pPanel->GetName()));
-        }
-    // The rest of the ribbon: the tab row, the File view, split-button and pop-up items.
-    for (QAction* a : pFrame->GetWidget()->findChildren<QAction*>())
-        if (const UINT nID = a->data().toUInt(); nID && !a->isSeparator())
-            commands.emplace(nID, "ribbon item " + a->text().toStdString());
+    std::map<UINT, std::string> commands = RibbonCommands(*pRibbon, pFrame->GetWidget());
     const std::vector<AFX_MENU_ITEM>* pMenu = AfxFindMenuResource(67);
     ASSERT_NE(pMenu, nullptr) << "the view's context menu";
     for (const AFX_MENU_ITEM& popup : *pMenu)

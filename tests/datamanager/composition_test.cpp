@@ -7,6 +7,7 @@
 #include "tabrovanedoc.h"
 #include "tabrovaneview.h"
 
+#include "../support/ribbon_commands.h"
 #include "../support/tempfolder.h"
 
 #include "frame.h"
@@ -145,20 +146,9 @@ const std::map<UINT, const char*> kNotJoinedYet = {};
 TEST_F(TabrovaneComposition, EveryCommandOpensAWindowOrChangesSomething)
 {
     ASSERT_NE(dynamic_cast<CTabrovaneView*>(m_pFrame->GetActiveView()), nullptr) << "the sample's data did not open";
-    std::map<UINT, std::string> commands;
     CRibbonBar* pRibbon = m_pFrame->GetRibbon();
     ASSERT_NE(pRibbon, nullptr);
-    for (int c = 0; c < pRibbon->GetCategoryCount(); ++c)
-        for (int p = 0; p < pRibbon->GetCategory(c)->GetPanelCount(); ++p) {
-            CRibbonPanel* pPanel = pRibbon->GetCategory(c)->GetPanel(p);
-            for (int i = 0; i < pPanel->GetControlCount(); ++i)
-                if (UINT nID = pPanel->GetControlID(i))
-                    commands.emplace(nID, "ribbon " + Cs8(pPanel->GetName()));
-        }
-    // The rest of the ribbon: the tab row, the File view, split-button and pop-up items.
-    for (QAction* a : m_pFrame->GetWidget()->findChildren<QAction*>())
-        if (const UINT nID = a->data().toUInt(); nID && !a->isSeparator())
-            commands.emplace(nID, "ribbon item " + a->text().toStdString());
+    const std::map<UINT, std::string> commands = RibbonCommands(*pRibbon, m_pFrame->GetWidget());
     ASSERT_GT(commands.size(), 15u);
     std::vector<std::string> idle;
     for (const auto& [nID, strWhere] : commands) {
