@@ -132,8 +132,12 @@ void JpegProgress(j_common_ptr cinfo)
 void JpegMessage(j_common_ptr cinfo, int level)
 {
     auto* err = reinterpret_cast<DecodeJpegError*>(cinfo->err);
-    if (level < 0 && err->mgr.msg_code == JWRN_JPEG_EOF)
+    // A file or a scan whose data ends before the picture does is refused: stop at once rather
+    // than decode the rest as grey.
+    if (level < 0 && (err->mgr.msg_code == JWRN_JPEG_EOF || err->mgr.msg_code == JWRN_HIT_MARKER)) {
         err->truncated = true;
+        JpegErrorExit(cinfo);
+    }
 }
 
 struct JpegOut {
@@ -169,8 +173,10 @@ bool JpegDecodeInner(jpeg_decompress_struct* cinfo, DecodeJpegError* err, const 
     if (out->components != 1 && out->components != 3 && out->components != 4)
         return false;
     const std::size_t stride = std::size_t(out->width) * out->components;
-    out->pixels.resize(stride * out->height);
+    // The rows grow as they decode, so that a few bytes stating a large picture take little.
+    out->pixels.reserve(std::min(stride * out->height, std::size_t(1) << 22));
     while (cinfo->output_scanline < cinfo->output_height) {
+        out->pixels.resize(out->pixels.size() + stride);
         JSAMPROW row = out->pixels.data() + std::size_t(cinfo->output_scanline) * stride;
         if (jpeg_read_scanlines(cinfo, &row, 1) != 1)
             return false;

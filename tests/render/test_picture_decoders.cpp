@@ -357,6 +357,12 @@ TEST(FOImageDecoders, TinyFilesStatingHugePicturesDecodeNothing)
     ASSERT_NE(sof, jpg.end());
     const std::size_t at = std::size_t(sof - jpg.begin());
     jpg[at + 5] = jpg[at + 7] = 0xEA, jpg[at + 6] = jpg[at + 8] = 0x60;  // 60000 x 60000
+    // A grey picture within the size limit (213 MB of pixels) whose data ends after one block.
+    std::vector<BYTE> grey = Encode(small.convertToFormat(QImage::Format_Grayscale8), "JPEG");
+    const auto greySof = std::search(grey.begin(), grey.end(), std::begin(sofMarker), std::end(sofMarker));
+    ASSERT_NE(greySof, grey.end());
+    const std::size_t g = std::size_t(greySof - grey.begin());
+    grey[g + 5] = 0xFA, grey[g + 6] = 0x00, grey[g + 7] = 0x0D, grey[g + 8] = 0x05;  // 3333 x 64000
     // An MNG canvas of 65535 x 65535 holding that PNG as its frame.
     std::vector<BYTE> mng = {0x8A, 'M', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 28, 'M', 'H', 'D', 'R'};
     Append(mng, {0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0x03, 0xE8});
@@ -378,6 +384,7 @@ TEST(FOImageDecoders, TinyFilesStatingHugePicturesDecodeNothing)
     } cases[] = {
         {"png of 8000 x 8000", FO_IMAGE_PNG, png, false},
         {"jpeg of 60000 x 60000", FO_IMAGE_JPG, jpg, false},
+        {"grey jpeg of 3333 x 64000 ending early", FO_IMAGE_JPG, grey, false},
         {"mng frame of 8000 x 8000", FO_IMAGE_MNG, mng, false},
         {"gif frame of 16000 x 16000", FO_IMAGE_GIF, gif, true},
         {"run-length tga of 8000 x 8000", FO_IMAGE_TGA, tga, false},
