@@ -16,7 +16,8 @@ if [[ "${1:-}" == "-j" ]]; then
 fi
 seconds=${1:?usage: fuzz.sh [-j N] SECONDS [TARGET...]}
 shift
-dir="$here/build/fuzz"
+# QV_FUZZ_DIR: another build folder, for a second run beside a running one.
+dir="${QV_FUZZ_DIR:-$here/build/fuzz}"
 
 "$here/scripts/install-deps.sh"
 # The fuzzer's compiler and runtime.
