@@ -73,7 +73,9 @@ BOOL PXCompletionModel::HandleKey(UINT nKey)
 
 CPXCompleteShape::CPXCompleteShape() { SetShapeType(kTypeId); }
 
-CPXCompleteShape::CPXCompleteShape(const CPXCompleteShape& other) : CFOEditBoxShape(other)
+// A copy (duplicate, page copy) keeps the stored grow-to-text flag as well as the candidates.
+CPXCompleteShape::CPXCompleteShape(const CPXCompleteShape& other)
+    : CFOEditBoxShape(other), m_bGrowToText(other.m_bGrowToText)
 {
     m_arCandidates.Copy(other.m_arCandidates);
 }

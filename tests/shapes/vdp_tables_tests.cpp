@@ -340,7 +340,10 @@ TEST(CompleteShape, ReadingReplacesTheCandidatesAndCopiesKeepThem)
     auto* pCopy = static_cast<CPXCompleteShape*>(copy.get());
     EXPECT_EQ(pCopy->GetCompletionCount(), 3);
     EXPECT_EQ(pCopy->GetCompletionAt(2), CString(u"Mu"));
-    EXPECT_FALSE(pCopy->m_bGrowToText);
+    // The copy keeps the stored flag: a duplicated shape saves what the original saves.
+    EXPECT_TRUE(pCopy->m_bGrowToText);
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { pCopy->Serialize(ar); }),
+              StoreBytes([&](CArchive& ar) { shape.Serialize(ar); }));
     EXPECT_EQ(pCopy->GetValueText(), CString(u"Text"));
 
     const auto bytes = StoreBytes([&](CArchive& ar) { shape.Serialize(ar); });
