@@ -43,7 +43,11 @@ namespace {
 // The shape format as the system clipboard carries it.
 const char* const kShapeMime = "application/x-qt-windows-mime;value=\"Drovik Enterprise Shape\"";
 
-class ClipCore : public RecordingCore {};
+class ClipCore : public RecordingCore {
+public:
+    void DrawGuideFeedback(const CPoint& pt) override { guides.push_back(pt); }
+    std::vector<CPoint> guides;
+};
 
 class CanvasClipboard : public ShapePage {
 protected:
@@ -418,9 +422,15 @@ TEST_F(CanvasClipboard, DropWithinThePageCopiesWithCtrlAndMovesWithout)
         EXPECT_EQ(core.OnDragOver(&data, 0, to), DROPEFFECT_MOVE);
         const CSize moved = core.m_sizeTrackOffset;
         EXPECT_NE(moved, CSize(0, 0));
+        // A snap guide shown by the last drag step: the drop erases it (drawn once more).
+        core.m_bGuideFeedbackShown = TRUE;
+        core.m_ptGuideFeedback = CPoint(140, 140);
+        core.guides.clear();
         AfxSetKeyState(VK_CONTROL, bCtrl);
         EXPECT_TRUE(core.OnDrop(&data, DROPEFFECT_MOVE, to));
         AfxSetKeyState(VK_CONTROL, FALSE);
+        EXPECT_EQ(core.guides, std::vector<CPoint>{CPoint(140, 140)});
+        EXPECT_FALSE(core.m_bGuideFeedbackShown);
         core.m_bDragFromThisPage = FALSE;
         EXPECT_EQ(core.m_nTrackMode, 0);
         ASSERT_EQ(page.GetShapeCount(), bCtrl ? 2 : 1);
