@@ -109,6 +109,18 @@ CFODrawShape* PortOwnerOf(CFODrawShape* pPort)
     return pPort->GetParentShape();
 }
 
+// The windows of a window control that leaves the page, or of those inside a composite.
+void MacroDestroyWindows(CFODrawShape* pShape)
+{
+    if (FOControlWindowOps* pWnd = FOAsControlWindow(pShape)) {
+        pWnd->DestroyControlWindow();
+        return;
+    }
+    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape))
+        for (CFODrawShape* pChild : FOShapesOf(pComposite->GetChildren()))
+            MacroDestroyWindows(pChild);
+}
+
 // A shape of the list that lay outside the last drawn area (its in-view mark cleared).
 BOOL HasUnmarkedShape(CFOCompList* pList)
 {
@@ -390,8 +402,11 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
     case FO_ACTION_REMOVE_PORT:
         K();
         C();
-        if (CFODrawShape* p = ShapeOf(pAction))
+        if (CFODrawShape* p = ShapeOf(pAction)) {
+            if (pAction->GetActionType() == FO_ACTION_REMOVE_COMP)
+                MacroDestroyWindows(p);
             Put(p);
+        }
         if (CFODrawShape* pSecond = SecondShapeOf(pAction))
             Put(pSecond);
         U(FALSE);
@@ -401,8 +416,10 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
     case FO_ACTION_REMOVE_COMPS:
         K();
         C();
-        for (CFODrawShape* p : FOShapesOf(ShapeListOf(pAction)))
+        for (CFODrawShape* p : FOShapesOf(ShapeListOf(pAction))) {
             AddAndParent(p);
+            MacroDestroyWindows(p);
+        }
         U(FALSE);
         m_bSelectionChanged = TRUE;
         I();
@@ -668,8 +685,10 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
     case FO_ACTION_REMOVE_SHAPES_FROM_COMPOSITE:
         K();
         C();
-        for (CFODrawShape* p : FOShapesOf(ShapeListOf(pAction)))
+        for (CFODrawShape* p : FOShapesOf(ShapeListOf(pAction))) {
             Put(p);
+            MacroDestroyWindows(p);
+        }
         U(FALSE);
         I();
         G1();
@@ -694,17 +713,6 @@ bool MacroVisible(CFODrawShape* pShape)
         return false;
     BOOL bVisible = TRUE;
     return !pShape->GetPropBool(bVisible, P_ID_VISIBLE) || bVisible;
-}
-
-void MacroDestroyWindows(CFODrawShape* pShape)
-{
-    if (FOControlWindowOps* pWnd = FOAsControlWindow(pShape)) {
-        pWnd->DestroyControlWindow();
-        return;
-    }
-    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape))
-        for (CFODrawShape* pChild : FOShapesOf(pComposite->GetChildren()))
-            MacroDestroyWindows(pChild);
 }
 
 }  // namespace

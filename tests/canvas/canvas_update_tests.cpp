@@ -11,6 +11,7 @@
 #include "action/fomoveaction.h"
 #include "action/fopropmacro.h"
 #include "page/fomodelobserver.h"
+#include "page/foportlinks.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
 #include "links/folinkshape.h"
@@ -222,6 +223,44 @@ TEST_F(CanvasUpdate, MoveRepaintsTheLinksAtTheMovedPorts)
         const CRect rcLink = Grown(pLink->GetNormalRect());
         EXPECT_TRUE(std::any_of(core.rects.begin(), core.rects.end(), [&](const CRect& r) { return Covers(r, rcLink); }));
         History().UndoAction();
+    }
+}
+
+// A window control that records the windows made and taken away for it.
+class WindowedShape : public TaggedShape, public FOControlWindowOps {
+public:
+    using TaggedShape::TaggedShape;
+    void CreateControlWindow(CWnd*) override { ++nCreated; }
+    void DestroyControlWindow() override { ++nDestroyed; }
+    int nCreated = 0, nDestroyed = 0;
+};
+
+// A window control that leaves the page takes its window with it; undone, it gets one again.
+TEST_F(CanvasUpdate, RemovedWindowControlsLoseTheirWindows)
+{
+    struct Case {
+        const char* name;
+        std::function<CFOBaseAction*(CFODrawShape*)> make;
+    };
+    const Case cases[] = {
+        {"one shape", [&](CFODrawShape* p) { return new CFORemoveCompAction(&page, p); }},
+        {"a list",
+         [&](CFODrawShape* p) {
+             CFOCompList l;
+             l.AddTail(p);
+             return new CFORemoveCompsAction(&page, &l);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pControl = new WindowedShape("w", CRect(100, 100, 160, 130), &live);
+        page.AddShape(pControl);
+        Select({pControl});
+        ASSERT_TRUE(Do(c.make(pControl)));
+        EXPECT_EQ(pControl->nDestroyed, 1);
+        History().UndoAction();
+        EXPECT_EQ(pControl->nCreated, 1);
+        EXPECT_EQ(pControl->nDestroyed, 1);
     }
 }
 
