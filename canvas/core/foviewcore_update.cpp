@@ -12,6 +12,7 @@
 #include "action/foshapeaction.h"
 #include "page/fodatamodel.h"
 #include "page/foportlinks.h"
+#include "ports/folinehandle.h"
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
@@ -108,6 +109,27 @@ CFODrawShape* PortOwnerOf(CFODrawShape* pPort)
     return pPort->GetParentShape();
 }
 
+// The windows of a window control that leaves the page, or of those inside a composite.
+void MacroDestroyWindows(CFODrawShape* pShape)
+{
+    if (FOControlWindowOps* pWnd = FOAsControlWindow(pShape)) {
+        pWnd->DestroyControlWindow();
+        return;
+    }
+    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape))
+        for (CFODrawShape* pChild : FOShapesOf(pComposite->GetChildren()))
+            MacroDestroyWindows(pChild);
+}
+
+// A shape of the list that lay outside the last drawn area (its in-view mark cleared).
+BOOL HasUnmarkedShape(CFOCompList* pList)
+{
+    for (CFODrawShape* p : FOShapesOf(pList))
+        if (p && !p->IsNewShape())
+            return TRUE;
+    return FALSE;
+}
+
 }  // namespace
 
 void CFOViewCore::OnModelNotify(CObject* pSender, int nCode, LPARAM lParam)
@@ -134,6 +156,8 @@ void CFOViewCore::OnModelNotify(CObject* pSender, int nCode, LPARAM lParam)
                     rcArea = Merge(rcArea, rcSel);
                 }
             }
+            if (auto* pAxis = dynamic_cast<CFOPLineHandle*>(m_pMirrorAxis))
+                rcArea = Merge(rcArea, pAxis->GetBoundRect());
             InvalidateShapeRect(rcArea);
         }
         SendShapeChanged();
@@ -262,6 +286,37 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
             }
         }
     };
+    // The links at the listed shapes' ports are repainted with them.
+    auto L = [&] {
+        if (!m_pModel)
+            return;
+        CFOCompList links;
+        m_pModel->UpdateShapesAndCollectLinks(&list, &links);
+        for (CFODrawShape* p : FOShapesOf(&links))
+            Put(p);
+    };
+    // One shape inside a composite: the links among the composite's children move with it.
+    CRect rcChildLinks;
+    auto N = [&] {
+        CFODrawShape* p = ShapeOf(pAction);
+        if (!p) {
+            CFOCompList* pShapes = ShapeListOf(pAction);
+            p = pShapes && pShapes->GetCount() == 1 ? pShapes->GetHead() : nullptr;
+        }
+        if (auto* pParent = dynamic_cast<CFOCompositeShape*>(ParentComposite(p))) {
+            rcChildLinks = pParent->GetChildLinksRect();
+            if (bAreaSet)
+                rcArea = Merge(rcArea, rcChildLinks);
+        }
+    };
+    // A shape left out of the last drawn area makes the page gather its draw list anew.
+    auto B = [&] {
+        if (!m_pModel)
+            return;
+        CFOCompList* pShapes = ShapeListOf(pAction);
+        if (HasUnmarkedShape(pShapes) || (pAction->GetActionType() == FO_ACTION_MOVE_COMP && HasUnmarkedShape(&list)))
+            m_pModel->SetDrawListFlag(1);
+    };
     auto F = [&] {
         RebuildMultiFrame();
         EnsurePrimarySelected();
@@ -269,7 +324,7 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
     auto F1 = [&] { RebuildMultiFrame(); };
     auto Y = [&] { EnsurePrimarySelected(); };
     auto U = [&](BOOL bApart) {
-        rcArea = AsRect(list.GetBoundRect());
+        rcArea = Merge(AsRect(list.GetBoundRect()), rcChildLinks);
         bAreaSet = TRUE;
         const CRect rcUpdate = UpdateRectOf(pAction);
         if (rcUpdate.IsRectEmpty())
@@ -279,7 +334,7 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         else
             rcArea = Merge(rcArea, rcUpdate);
     };
-    auto I = [&] { InvalidateShapeRect(bAreaSet ? rcArea : AsRect(list.GetBoundRect())); };
+    auto I = [&] { InvalidateShapeRect(bAreaSet ? rcArea : Merge(AsRect(list.GetBoundRect()), rcChildLinks)); };
     auto W = [&] {
         const BOOL bWhole = TRUE;
         InvalidateDocRect(FALSE, FALSE, &bWhole);
@@ -347,8 +402,11 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
     case FO_ACTION_REMOVE_PORT:
         K();
         C();
-        if (CFODrawShape* p = ShapeOf(pAction))
+        if (CFODrawShape* p = ShapeOf(pAction)) {
+            if (pAction->GetActionType() == FO_ACTION_REMOVE_COMP)
+                MacroDestroyWindows(p);
             Put(p);
+        }
         if (CFODrawShape* pSecond = SecondShapeOf(pAction))
             Put(pSecond);
         U(FALSE);
@@ -358,8 +416,10 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
     case FO_ACTION_REMOVE_COMPS:
         K();
         C();
-        for (CFODrawShape* p : FOShapesOf(ShapeListOf(pAction)))
+        for (CFODrawShape* p : FOShapesOf(ShapeListOf(pAction))) {
             AddAndParent(p);
+            MacroDestroyWindows(p);
+        }
         U(FALSE);
         m_bSelectionChanged = TRUE;
         I();
@@ -369,6 +429,9 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         K();
         S();
         F();
+        L();
+        N();
+        B();
         U(TRUE);
         I();
         G0();
@@ -377,6 +440,9 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         A(FALSE);
         K();
         F();
+        L();
+        B();
+        N();
         U(TRUE);
         I();
         break;
@@ -388,14 +454,20 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         K();
         A(FALSE);
         F1();
+        L();
         U(FALSE);
+        if (pAction->GetActionType() != FO_ACTION_SKEW_X)
+            N();
         I();
         break;
     case FO_ACTION_MIRROR_SHAPES:
         K();
         A(TRUE);
         F1();
+        L();
+        B();
         U(FALSE);
+        N();
         I();
         break;
     case FO_ACTION_ALIGN:
@@ -434,6 +506,7 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         for (CFODrawShape* p : FOShapesOf(ShapeListOf(pAction)))
             Put(p);
         F1();
+        L();
         I();
         break;
     case FO_ACTION_SIZE_SPOT:
@@ -539,7 +612,10 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         K();
         S();
         F();
+        L();
         U(FALSE);
+        if (pAction->GetActionType() == FO_ACTION_SCALE_EXTEND)
+            N();
         I();
         G0();
         break;
@@ -609,8 +685,10 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
     case FO_ACTION_REMOVE_SHAPES_FROM_COMPOSITE:
         K();
         C();
-        for (CFODrawShape* p : FOShapesOf(ShapeListOf(pAction)))
+        for (CFODrawShape* p : FOShapesOf(ShapeListOf(pAction))) {
             Put(p);
+            MacroDestroyWindows(p);
+        }
         U(FALSE);
         I();
         G1();
@@ -635,17 +713,6 @@ bool MacroVisible(CFODrawShape* pShape)
         return false;
     BOOL bVisible = TRUE;
     return !pShape->GetPropBool(bVisible, P_ID_VISIBLE) || bVisible;
-}
-
-void MacroDestroyWindows(CFODrawShape* pShape)
-{
-    if (FOControlWindowOps* pWnd = FOAsControlWindow(pShape)) {
-        pWnd->DestroyControlWindow();
-        return;
-    }
-    if (auto* pComposite = dynamic_cast<CFOCompositeShape*>(pShape))
-        for (CFODrawShape* pChild : FOShapesOf(pComposite->GetChildren()))
-            MacroDestroyWindows(pChild);
 }
 
 }  // namespace

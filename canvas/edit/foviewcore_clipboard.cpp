@@ -13,6 +13,8 @@
 #include "dc.h"
 #include "exception.h"
 #include "file.h"
+#include "geom/fogeom.h"
+#include "geometry/founits.h"
 #include "gdiobj.h"
 #include "links/folinkshape.h"
 #include "oledata.h"
@@ -330,12 +332,13 @@ void CFOViewCore::CollectDeletableSelection(CFOCompList* pOut) { CollectDeletabl
 
 CPoint CFOViewCore::GetPasteOffsetStep()
 {
-    int dx = kClpPasteStepPoints, dy = kClpPasteStepPoints;
+    // 12 points on each axis in the page's logical units, whatever its mapping mode.
+    double dx = kClpPasteStepPoints, dy = kClpPasteStepPoints;
     if (m_pModel) {
-        m_pModel->ConvertFromBaseUnit(dx);
-        m_pModel->ConvertFromBaseUnit(dy);
+        m_pModel->UnitToLogicalUnzoomed(FO_UNIT_POINT, dx, 0);
+        m_pModel->UnitToLogicalUnzoomed(FO_UNIT_POINT, dy, 1);
     }
-    return CPoint(dx, dy);
+    return CPoint(FORound(dx), FORound(dy));
 }
 
 // The shape-format bytes of the shapes and a PNG of the selection (the picture always shows

@@ -146,8 +146,17 @@ void CFOViewCore::OnDragLeave()
         return;
     m_pModel->SetFirstObserver(this);
     {
+        // The ghosts of a drag over the canvas are erased the way they were drawn.
         FOOverlayDC dc(this, TRUE);
-        EndOutlineFeedback(dc.Get());
+        if (m_nTrackMode == kDrpDataDrag)
+            EndDataDragFeedback(dc.Get());
+        else
+            EndOutlineFeedback(dc.Get());
+    }
+    if (m_bGuideFeedbackShown) {
+        DrawGuideFeedback(m_ptGuideFeedback);
+        m_bGuideFeedbackShown = FALSE;
+        m_arSnapGuide = {};
     }
     ClearActorShapes();
     m_listTrackShapes.RemoveAll();
@@ -202,7 +211,11 @@ BOOL CFOViewCore::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint)
             FOOverlayDC dc(this, TRUE);
             EndDataDragFeedback(dc.Get());
         }
-        m_bGuideFeedbackShown = FALSE;
+        if (m_bGuideFeedbackShown) {
+            DrawGuideFeedback(m_ptGuideFeedback);
+            m_bGuideFeedbackShown = FALSE;
+            m_arSnapGuide = {};
+        }
         ClearActorShapes();
         ReleaseMouseCapture();
         POINT at{m_ptTrackStart.x + m_sizeTrackOffset.cx - 10, m_ptTrackStart.y + m_sizeTrackOffset.cy - 10};

@@ -4,6 +4,7 @@
 #include "feedback/fofeedback.h"
 #include "geometry/foppolygon.h"
 #include "geometry/fopsimplepolygon.h"
+#include "oledata.h"
 #include "page/foformprops.h"
 #include "page_fixture.h"
 #include "table/fotableshape.h"
@@ -11,6 +12,7 @@
 #include "wnd.h"
 
 #include <QImage>
+#include <QMimeData>
 
 #include <cmath>
 #include <numbers>
@@ -147,6 +149,37 @@ TEST_F(CanvasBand, EveryDrawerShowsItsFigureAndTheSecondDrawingErasesIt)
         }
         (core.*c.draw)(c.point);
         EXPECT_TRUE(Shown() == before);
+    }
+}
+
+// Shapes dragged over the canvas from elsewhere show ghosts; leaving the canvas takes them away
+// with the snap guide, and the canvas shows what it showed before the drag.
+TEST_F(CanvasBand, ADragThatLeavesTheCanvasLeavesNoGhostBehind)
+{
+    CFOViewCore& core = View();
+    QMimeData mime;
+    mime.setText("dragged");
+    COleDataObject data;
+    data.Attach(&mime);
+    for (const bool bGuide : {false, true}) {
+        SCOPED_TRACE(bGuide ? "with a snap guide" : "ghosts only");
+        const QImage before = Shown();
+        auto* pDragged = new TaggedShape("d", CRect(40, 40, 90, 80));
+        core.m_listDroppedShapes.AddTail(pDragged);
+        core.m_nTrackMode = 6;
+        core.m_ptCreateAnchor = Device(CPoint(60, 60));
+        EXPECT_EQ(core.OnDragOver(&data, 0, Device(CPoint(70, 65))), DROPEFFECT_MOVE);
+        EXPECT_EQ(core.OnDragOver(&data, 0, Device(CPoint(120, 110))), DROPEFFECT_MOVE);
+        if (bGuide) {
+            core.DrawGuideFeedback(CPoint(200, 150));
+            core.m_ptGuideFeedback = CPoint(200, 150);
+            core.m_bGuideFeedbackShown = TRUE;
+        }
+        EXPECT_FALSE(ChangedBounds(before, Shown()).IsRectEmpty());
+        core.OnDragLeave();
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        EXPECT_FALSE(core.m_bGuideFeedbackShown);
+        EXPECT_TRUE(ChangedBounds(before, Shown()).IsRectEmpty());
     }
 }
 

@@ -43,7 +43,11 @@ namespace {
 // The shape format as the system clipboard carries it.
 const char* const kShapeMime = "application/x-qt-windows-mime;value=\"Drovik Enterprise Shape\"";
 
-class ClipCore : public RecordingCore {};
+class ClipCore : public RecordingCore {
+public:
+    void DrawGuideFeedback(const CPoint& pt) override { guides.push_back(pt); }
+    std::vector<CPoint> guides;
+};
 
 class CanvasClipboard : public ShapePage {
 protected:
@@ -146,6 +150,30 @@ CFODrawShape* OwnerOf(CFODrawShape* pPort) { return pPort ? FOAsPort(pPort)->Get
 // ---------------------------------------------------------------------------------------
 // Clipboard
 
+// Twelve points at the default 96 pixels per inch of the tests.
+constexpr int kPasteStep = 16;
+
+TEST_F(CanvasClipboard, PasteStepIsTwelvePointsInTheLogicalUnitsOfTheMappingMode)
+{
+    struct Case {
+        int nMapMode;
+        CPoint step;
+    };
+    const Case cases[] = {
+        {MM_ANISOTROPIC, CPoint(16, 16)},
+        {MM_TEXT, CPoint(16, 16)},
+        {MM_LOMETRIC, CPoint(42, 42)},
+        {MM_LOENGLISH, CPoint(17, 17)},
+        {MM_TWIPS, CPoint(240, 240)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nMapMode);
+        page.SetMapMode(c.nMapMode);
+        EXPECT_EQ(core.GetPasteOffsetStep(), c.step);
+    }
+    page.SetMapMode(MM_ANISOTROPIC);
+}
+
 TEST_F(CanvasClipboard, LinkedShapesPasteAsLinkedCopiesTwelvePointsOnEachTime)
 {
     AddLinkedPair();
@@ -163,7 +191,7 @@ TEST_F(CanvasClipboard, LinkedShapesPasteAsLinkedCopiesTwelvePointsOnEachTime)
         CFODrawShape* pCopyA = page.GetShapeAt(3 * nPaste);
         auto* pCopyLink = dynamic_cast<CFOLinkShape*>(page.GetShapeAt(3 * nPaste + 2));
         ASSERT_NE(pCopyLink, nullptr);
-        const int d = 12 * nPaste;
+        const int d = kPasteStep * nPaste;
         EXPECT_EQ(Bounds(pCopyA->GetBoundRect()).left, 100 + d);
         EXPECT_EQ(Bounds(pCopyA->GetBoundRect()).top, 100 + d);
         // The copy links the two copied owners, not the originals.
@@ -174,7 +202,7 @@ TEST_F(CanvasClipboard, LinkedShapesPasteAsLinkedCopiesTwelvePointsOnEachTime)
     // A new copy starts again at one step.
     core.OnEditCopy();
     core.OnEditPaste();
-    EXPECT_EQ(page.GetShapeAt(9)->GetBoundRect().left, 112);
+    EXPECT_EQ(page.GetShapeAt(9)->GetBoundRect().left, 100 + kPasteStep);
 }
 
 TEST_F(CanvasClipboard, PastePointPlacesTheGroupAndProtectedCoordinateStays)
@@ -195,7 +223,7 @@ TEST_F(CanvasClipboard, PastePointPlacesTheGroupAndProtectedCoordinateStays)
     EXPECT_EQ(page.GetShapeAt(3)->GetBoundRect().top, 120);
     core.OnEditPaste();
     ASSERT_EQ(page.GetShapeCount(), 6);
-    EXPECT_EQ(page.GetShapeAt(4)->GetBoundRect().TopLeft(), CPoint(112, 112));
+    EXPECT_EQ(page.GetShapeAt(4)->GetBoundRect().TopLeft(), CPoint(100 + kPasteStep, 100 + kPasteStep));
 }
 
 TEST_F(CanvasClipboard, DamagedShapeDataPastesNothing)
@@ -394,9 +422,15 @@ TEST_F(CanvasClipboard, DropWithinThePageCopiesWithCtrlAndMovesWithout)
         EXPECT_EQ(core.OnDragOver(&data, 0, to), DROPEFFECT_MOVE);
         const CSize moved = core.m_sizeTrackOffset;
         EXPECT_NE(moved, CSize(0, 0));
+        // A snap guide shown by the last drag step: the drop erases it (drawn once more).
+        core.m_bGuideFeedbackShown = TRUE;
+        core.m_ptGuideFeedback = CPoint(140, 140);
+        core.guides.clear();
         AfxSetKeyState(VK_CONTROL, bCtrl);
         EXPECT_TRUE(core.OnDrop(&data, DROPEFFECT_MOVE, to));
         AfxSetKeyState(VK_CONTROL, FALSE);
+        EXPECT_EQ(core.guides, std::vector<CPoint>{CPoint(140, 140)});
+        EXPECT_FALSE(core.m_bGuideFeedbackShown);
         core.m_bDragFromThisPage = FALSE;
         EXPECT_EQ(core.m_nTrackMode, 0);
         ASSERT_EQ(page.GetShapeCount(), bCtrl ? 2 : 1);

@@ -11,9 +11,13 @@
 #include "action/fomoveaction.h"
 #include "action/fopropmacro.h"
 #include "page/fomodelobserver.h"
+#include "page/foportlinks.h"
 #include "property/fopropids.h"
 #include "property/fopropvalue.h"
+#include "links/folinkshape.h"
+#include "ports/foportshape.h"
 #include "shape/focompositeshape.h"
+#include "shape/fodrawportsshape.h"
 
 namespace {
 
@@ -162,6 +166,104 @@ TEST_F(CanvasUpdate, MoveRepaintsWhereTheShapeWasAndWhereItIs)
     }
 }
 
+// A move of a shape repaints where the links at its ports now run, not only the shape.
+TEST_F(CanvasUpdate, MoveRepaintsTheLinksAtTheMovedPorts)
+{
+    auto owner = [&](const CRect& rc) {
+        auto* p = new CFODrawPortsShape;
+        FOPPointList points;
+        points.Add(rc.TopLeft());
+        points.Add(CPoint(rc.right, rc.top));
+        points.Add(rc.BottomRight());
+        points.Add(CPoint(rc.left, rc.bottom));
+        p->CreateFromPoints(points);
+        p->UpdateBounds();
+        page.AddShape(p);
+        return p;
+    };
+    auto port = [](CFODrawPortsShape* pOwner, const CPoint& pt) {
+        auto* p = new CFOPortShape;
+        p->Init(pt.x, pt.y, pOwner);
+        pOwner->AddPort(p);
+        return p;
+    };
+    CFODrawPortsShape* pA = owner(CRect(100, 100, 150, 150));
+    CFODrawPortsShape* pB = owner(CRect(600, 100, 650, 150));
+    CFOPortShape* pOut = port(pA, CPoint(150, 125));
+    CFOPortShape* pIn = port(pB, CPoint(600, 125));
+    auto* pLink = new CFOLinkShape;
+    const POINT raw[2] = {pOut->GetPortPoint(), pIn->GetPortPoint()};
+    pLink->SetPointsAndPorts(raw, 2, nullptr, nullptr);
+    page.AddShape(pLink);
+    pLink->SetStartPort(pOut);
+    pOut->AddLink(pLink);
+    pLink->SetEndPort(pIn);
+    pIn->AddLink(pLink);
+    pLink->RecalcRoute();
+    pLink->UpdateBounds();
+    struct Case {
+        const char* name;
+        std::function<CFOBaseAction*()> make;
+    };
+    const Case cases[] = {
+        {"one shape", [&] { return new CFOMoveCompAction(&page, pA, 0, 300); }},
+        {"a list",
+         [&] {
+             CFOCompList l;
+             l.AddTail(pA);
+             return new CFOMoveCompsAction(&page, &l, 0, 300);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select({pA});
+        ASSERT_TRUE(Do(c.make()));
+        ASSERT_EQ(pLink->GetStartPort(), pOut);
+        // The link now runs down to the moved shape, beside both of its places.
+        const CRect rcLink = Grown(pLink->GetNormalRect());
+        EXPECT_TRUE(std::any_of(core.rects.begin(), core.rects.end(), [&](const CRect& r) { return Covers(r, rcLink); }));
+        History().UndoAction();
+    }
+}
+
+// A window control that records the windows made and taken away for it.
+class WindowedShape : public TaggedShape, public FOControlWindowOps {
+public:
+    using TaggedShape::TaggedShape;
+    void CreateControlWindow(CWnd*) override { ++nCreated; }
+    void DestroyControlWindow() override { ++nDestroyed; }
+    int nCreated = 0, nDestroyed = 0;
+};
+
+// A window control that leaves the page takes its window with it; undone, it gets one again.
+TEST_F(CanvasUpdate, RemovedWindowControlsLoseTheirWindows)
+{
+    struct Case {
+        const char* name;
+        std::function<CFOBaseAction*(CFODrawShape*)> make;
+    };
+    const Case cases[] = {
+        {"one shape", [&](CFODrawShape* p) { return new CFORemoveCompAction(&page, p); }},
+        {"a list",
+         [&](CFODrawShape* p) {
+             CFOCompList l;
+             l.AddTail(p);
+             return new CFORemoveCompsAction(&page, &l);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pControl = new WindowedShape("w", CRect(100, 100, 160, 130), &live);
+        page.AddShape(pControl);
+        Select({pControl});
+        ASSERT_TRUE(Do(c.make(pControl)));
+        EXPECT_EQ(pControl->nDestroyed, 1);
+        History().UndoAction();
+        EXPECT_EQ(pControl->nCreated, 1);
+        EXPECT_EQ(pControl->nDestroyed, 1);
+    }
+}
+
 TEST_F(CanvasUpdate, OneRowPerKindOfAction)
 {
     auto shapes = AddRow(3);
@@ -261,6 +363,20 @@ TEST_F(CanvasUpdate, PageNotifications)
     core.InvalidateShapeRect(CRect(0, 0, 50, 50));
     core.RefreshShapeList(&core.m_listSelected, CPoint(0, 0));
     EXPECT_TRUE(core.rects.empty());
+}
+
+TEST_F(CanvasUpdate, ShapesChangedRepaintsTheFreeMirrorAxisToo)
+{
+    auto shapes = AddRow(2);
+    Select({shapes[0]});
+    core.m_bTransformMirror = TRUE;
+    core.CreateMirrorLine(CPoint(400, 600), CPoint(500, 700));
+    ASSERT_NE(core.m_pMirrorAxis, nullptr);
+    core.rects.clear();
+    page.NotifyObservers(1001, 0);
+    ASSERT_FALSE(core.rects.empty());
+    EXPECT_TRUE(Covers(core.rects[0], Grown(CRect(400, 600, 500, 700))));
+    core.EndMirrorMode();
 }
 
 TEST_F(CanvasUpdate, AddedLinkIsSelectedAndRepaintsTheOwnerOfItsPort)
