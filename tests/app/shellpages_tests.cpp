@@ -392,6 +392,31 @@ TEST_F(ShellPages, LibraryWithoutCategoriesShowsOneEmptyTab)
     EXPECT_EQ(Sp8(strCaption), "Empty");
 }
 
+// The library's tabs: 32-pixel icons on a 40-pixel strip of upright captions, the chosen tab
+// raised, flat outlines on white and no frame round the page; its lists show no context menu.
+TEST_F(ShellPages, LibraryTabsAreFlatWhiteAndFramelessAndTheirListsHaveNoContextMenu)
+{
+    SaveTemplate(Sp8(GetTemplateFolder()) + "A/First.kbt");
+    ASSERT_NE(Start(), nullptr);
+    auto* pPage = OpenPage<CQVBackstageTemp>(u"Create");
+    ASSERT_NE(pPage, nullptr);
+    CFOTabCtrl* pTabs = pPage->GetTabCtrl();
+    ASSERT_NE(pTabs, nullptr);
+    CFOTabWndBuddy* pStrip = pTabs->GetStrip();
+    ASSERT_NE(pStrip, nullptr);
+    EXPECT_EQ(pStrip->GetIconSize(), 32);
+    EXPECT_EQ(pTabs->GetThickness(), 40);
+    EXPECT_TRUE(pStrip->GetHorizontalText());
+    EXPECT_FALSE(pTabs->GetRings());
+    EXPECT_TRUE(pStrip->GetRaiseActiveTab());
+    EXPECT_TRUE(pStrip->GetNoPageFrame());
+    EXPECT_TRUE(pStrip->GetFlatLook());
+    EXPECT_EQ(pStrip->GetBackgroundColor(), RGB(255, 255, 255));
+    ASSERT_EQ(pPage->GetLists().size(), 1u);
+    EXPECT_EQ(pPage->GetLists()[0]->GetBackColor(), RGB(255, 255, 255));
+    EXPECT_FALSE(pPage->GetLists()[0]->GetContextMenuFlag());
+}
+
 // ---- The template tree
 
 TEST_F(ShellPages, TemplateTreeShowsFilesBeforeFoldersAndOpensTemplates)
