@@ -3,6 +3,7 @@
 // sample picker of a started processor.
 #include "aboutdlg.h"
 #include "backstagepages.h"
+#include "childframe.h"
 #include "mainframe.h"
 #include "processorapp.h"
 #include "quorvantisdoc.h"
@@ -25,6 +26,7 @@
 #include "shellopen.h"
 #include "strtable.h"
 #include "systemconfig.h"
+#include "tabs/fomultipagetabwnd.h"
 #include "tabs/fotabctrl.h"
 #include "uiscript.h"
 #include "wnd_p.h"
@@ -415,6 +417,41 @@ TEST_F(ShellPages, LibraryTabsAreFlatWhiteAndFramelessAndTheirListsHaveNoContext
     ASSERT_EQ(pPage->GetLists().size(), 1u);
     EXPECT_EQ(pPage->GetLists()[0]->GetBackColor(), RGB(255, 255, 255));
     EXPECT_FALSE(pPage->GetLists()[0]->GetContextMenuFlag());
+}
+
+// A page renamed in place on its tab is a change of the document: closing asks to save it and
+// the saved file carries the new name. A refused name changes nothing.
+TEST_F(ShellPages, APageRenamedOnItsTabMarksTheDocumentAndIsSaved)
+{
+    const std::string path = SaveTemplate(Sp8(m_dir.path()) + "/renamed.kbt", u"One");
+    ASSERT_NE(Start(), nullptr);
+    auto* pDoc = dynamic_cast<CQuorvantisDoc*>(m_pApp->OpenDocumentFile(CString::FromUtf8(path)));
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(GetMainFrame()->GetChildFrames().size(), 1u);
+    auto* pFrame = dynamic_cast<CChildFrame*>(GetMainFrame()->GetChildFrames()[0]);
+    ASSERT_NE(pFrame, nullptr);
+    CFOMultiPageTabWnd& tabs = pFrame->GetPageTabs();
+    const auto rename = [&](const char16_t* pszName) {
+        tabs.SendMessage(FOWM_TAB_RENAME, 0);
+        CEdit* pEdit = tabs.GetRenameEditor();
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->SetWindowText(pszName);
+        tabs.SendMessage(FOWM_RENAME_COMMIT);
+    };
+    // Opening may already have taken the printer's defaults into the page: start unchanged.
+    pDoc->SetModifiedFlag(FALSE);
+    rename(u"");
+    EXPECT_FALSE(pDoc->IsModified());
+    rename(u"One");
+    EXPECT_FALSE(pDoc->IsModified());
+    rename(u"Cover");
+    EXPECT_EQ(Sp8(tabs.GetPageCaption(0)), "Cover");
+    EXPECT_TRUE(pDoc->IsModified());
+    ASSERT_TRUE(pDoc->OnSaveDocument(CString::FromUtf8(path)));
+    CExtTabModelManager saved;
+    ASSERT_TRUE(saved.LoadFromFile(CString::FromUtf8(path))) << Sp8(saved.GetFileError());
+    ASSERT_EQ(saved.GetPageCount(), 1);
+    EXPECT_EQ(Sp8(saved.GetPageAt(0)->GetCaption()), "Cover");
 }
 
 // ---- The template tree
