@@ -442,6 +442,7 @@ BOOL CQVBackstageTemp::OnInitDialog()
         m_pTabCtrl->SetLayoutOption(FALSE, TRUE);
         m_pTabCtrl->SetStripSetting(TRUE, TRUE);
         pStrip->SetRaiseActiveTab(TRUE, TRUE);
+        pStrip->SetNoPageFrame(TRUE, TRUE);
         pStrip->SetBackgroundColor(kBsWhite, TRUE);
         m_pTabCtrl->RecalcLayout();
     }
@@ -458,6 +459,7 @@ void CQVBackstageTemp::FillTemplateTabs()
         const UINT nID = kFirstListID + static_cast<UINT>(m_lists.size() - 1);
         pList->CreateList(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 0, 0), m_pTabCtrl.get(), nID);
         pList->SetBackColor(kBsWhite);
+        pList->SetContextMenuFlag(FALSE);
         pList->m_pOwnerPage = this;
         m_pTabCtrl->AppendTab(pList, strCaption);
         m_pTabCtrl->SetTabIconById(m_pTabCtrl->GetStrip() ? m_pTabCtrl->GetStrip()->GetTabCount() - 1 : 0, kBsMainIconID, 32, 32);

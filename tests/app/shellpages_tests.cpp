@@ -3,6 +3,7 @@
 // sample picker of a started processor.
 #include "aboutdlg.h"
 #include "backstagepages.h"
+#include "childframe.h"
 #include "mainframe.h"
 #include "processorapp.h"
 #include "quorvantisdoc.h"
@@ -25,6 +26,7 @@
 #include "shellopen.h"
 #include "strtable.h"
 #include "systemconfig.h"
+#include "tabs/fomultipagetabwnd.h"
 #include "tabs/fotabctrl.h"
 #include "uiscript.h"
 #include "wnd_p.h"
@@ -390,6 +392,66 @@ TEST_F(ShellPages, LibraryWithoutCategoriesShowsOneEmptyTab)
     void* pData = nullptr;
     ASSERT_TRUE(pPage->GetTabCtrl()->GetStrip()->GetTabInfo(0, strCaption, bSelected, pTabWnd, pData));
     EXPECT_EQ(Sp8(strCaption), "Empty");
+}
+
+// The library's tabs: 32-pixel icons on a 40-pixel strip of upright captions, the chosen tab
+// raised, flat outlines on white and no frame round the page; its lists show no context menu.
+TEST_F(ShellPages, LibraryTabsAreFlatWhiteAndFramelessAndTheirListsHaveNoContextMenu)
+{
+    SaveTemplate(Sp8(GetTemplateFolder()) + "A/First.kbt");
+    ASSERT_NE(Start(), nullptr);
+    auto* pPage = OpenPage<CQVBackstageTemp>(u"Create");
+    ASSERT_NE(pPage, nullptr);
+    CFOTabCtrl* pTabs = pPage->GetTabCtrl();
+    ASSERT_NE(pTabs, nullptr);
+    CFOTabWndBuddy* pStrip = pTabs->GetStrip();
+    ASSERT_NE(pStrip, nullptr);
+    EXPECT_EQ(pStrip->GetIconSize(), 32);
+    EXPECT_EQ(pTabs->GetThickness(), 40);
+    EXPECT_TRUE(pStrip->GetHorizontalText());
+    EXPECT_FALSE(pTabs->GetRings());
+    EXPECT_TRUE(pStrip->GetRaiseActiveTab());
+    EXPECT_TRUE(pStrip->GetNoPageFrame());
+    EXPECT_TRUE(pStrip->GetFlatLook());
+    EXPECT_EQ(pStrip->GetBackgroundColor(), RGB(255, 255, 255));
+    ASSERT_EQ(pPage->GetLists().size(), 1u);
+    EXPECT_EQ(pPage->GetLists()[0]->GetBackColor(), RGB(255, 255, 255));
+    EXPECT_FALSE(pPage->GetLists()[0]->GetContextMenuFlag());
+}
+
+// A page renamed in place on its tab is a change of the document: closing asks to save it and
+// the saved file carries the new name. A refused name changes nothing.
+TEST_F(ShellPages, APageRenamedOnItsTabMarksTheDocumentAndIsSaved)
+{
+    const std::string path = SaveTemplate(Sp8(m_dir.path()) + "/renamed.kbt", u"One");
+    ASSERT_NE(Start(), nullptr);
+    auto* pDoc = dynamic_cast<CQuorvantisDoc*>(m_pApp->OpenDocumentFile(CString::FromUtf8(path)));
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(GetMainFrame()->GetChildFrames().size(), 1u);
+    auto* pFrame = dynamic_cast<CChildFrame*>(GetMainFrame()->GetChildFrames()[0]);
+    ASSERT_NE(pFrame, nullptr);
+    CFOMultiPageTabWnd& tabs = pFrame->GetPageTabs();
+    const auto rename = [&](const char16_t* pszName) {
+        tabs.SendMessage(FOWM_TAB_RENAME, 0);
+        CEdit* pEdit = tabs.GetRenameEditor();
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->SetWindowText(pszName);
+        tabs.SendMessage(FOWM_RENAME_COMMIT);
+    };
+    // Opening may already have taken the printer's defaults into the page: start unchanged.
+    pDoc->SetModifiedFlag(FALSE);
+    rename(u"");
+    EXPECT_FALSE(pDoc->IsModified());
+    rename(u"One");
+    EXPECT_FALSE(pDoc->IsModified());
+    rename(u"Cover");
+    EXPECT_EQ(Sp8(tabs.GetPageCaption(0)), "Cover");
+    EXPECT_TRUE(pDoc->IsModified());
+    ASSERT_TRUE(pDoc->OnSaveDocument(CString::FromUtf8(path)));
+    CExtTabModelManager saved;
+    ASSERT_TRUE(saved.LoadFromFile(CString::FromUtf8(path))) << Sp8(saved.GetFileError());
+    ASSERT_EQ(saved.GetPageCount(), 1);
+    EXPECT_EQ(Sp8(saved.GetPageAt(0)->GetCaption()), "Cover");
 }
 
 // ---- The template tree

@@ -185,7 +185,10 @@ TEST_F(SheetTabWindow, RenamingTakesOnlyNewCaptions)
     for (const Case& c : cases) {
         SCOPED_TRACE(StU8(c.pszCaption));
         Page(1)->received.clear();
+        m_doc.GetPageAt(1)->SetModifiedFlag(FALSE);
         EXPECT_EQ(m_tabs.RenameCurrentTab(c.pszCaption), c.bDone);
+        // Only a name taken is a change of the page.
+        EXPECT_EQ(m_doc.GetPageAt(1)->IsModified() != FALSE, c.bDone != FALSE);
         EXPECT_EQ(StU8(m_tabs.GetTabControl()->GetTabItem(1)->m_strCaption), c.pszAfter);
         EXPECT_EQ(StU8(m_doc.GetPageAt(1)->GetCaption()), c.pszAfter);
         EXPECT_EQ(StU8(m_doc.GetPageAt(2)->GetCaption()), "Gamma");

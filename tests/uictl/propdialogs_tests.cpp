@@ -23,6 +23,7 @@
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
 #include "shape/folayer.h"
+#include "support/foglobals.h"
 #include "dc.h"
 #include "page/fodatamodel.h"
 #include "uiscript.h"
@@ -770,6 +771,11 @@ TEST_F(PdLayers, ComponentsListACompositeRowTheCountAndAnUndoableDelete)
         ASSERT_EQ(dlg.GetList().GetItemCount(), 2);
         EXPECT_TRUE(PdU8(dlg.GetList().GetItemText(0, 0)).starts_with(" + "));
         EXPECT_FALSE(PdU8(dlg.GetList().GetItemText(1, 0)).starts_with(" + "));
+        // Rows show the composite picture (0) or the shape picture (1) of the shared shape images.
+        ASSERT_NE(FOGetGlobalResources().m_imlShapes.get(), nullptr);
+        EXPECT_EQ(dlg.GetList().GetSmallImageList(), FOGetGlobalResources().m_imlShapes.get());
+        EXPECT_EQ(dlg.GetList().GetItemImage(0), 0);
+        EXPECT_EQ(dlg.GetList().GetItemImage(1), 1);
         dlg.GetList().SetItemState(1, TRUE);
         static_cast<CButton*>(d.GetDlgItem(CFOComponentsListBase::kDeleteID))->Click();
         EXPECT_EQ(dlg.GetList().GetItemCount(), 1);

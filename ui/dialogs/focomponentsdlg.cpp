@@ -11,6 +11,7 @@
 #include "property/fopropids.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
+#include "support/foglobals.h"
 
 #include <vector>
 
@@ -96,6 +97,7 @@ BOOL CFOComponentsListBase::OnInitDialog()
     for (int i = 0; i < 8; ++i)
         SubClassButton(pButtons[i], i, 0, 24, 24);
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    m_list.SetSmallImageList(FOGetGlobalResources().m_imlShapes.get());
     m_list.InsertColumn(0, ClString(28088, u"Caption").GetString(), LVCFMT_CENTER, 120);
     m_list.InsertColumn(1, ClString(28089, u"Name").GetString(), LVCFMT_LEFT, 120);
     m_list.InsertColumn(2, u"Key 1", LVCFMT_LEFT, 250);
@@ -117,7 +119,8 @@ void CFOComponentsListBase::AddRow(CFODrawShape* pShape)
 {
     CString strCaption, strName, strKey;
     RowTexts(pShape, strCaption, strName, strKey);
-    const int nRow = m_list.InsertItem(m_list.GetItemCount(), strCaption.GetString());
+    const int nImage = dynamic_cast<CFOCompositeShape*>(pShape) ? 0 : 1;
+    const int nRow = m_list.InsertItem(m_list.GetItemCount(), strCaption.GetString(), nImage);
     m_list.SetItemText(nRow, 1, strName.GetString());
     m_list.SetItemText(nRow, 2, strKey.GetString());
     m_list.SetItemData(nRow, reinterpret_cast<DWORD_PTR>(pShape));

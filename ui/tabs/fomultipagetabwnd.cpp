@@ -320,6 +320,12 @@ BOOL CFOMultiPageTabWnd::RenameCurrentTab(const CString& strCaption)
     if (strCaption.IsEmpty() || HasPageCaption(strCaption) || m_nActive < 0)
         return FALSE;
     SetPageCaption(m_nActive, strCaption);
+    // The new name is a change of the document, to be saved like any other.
+    CFODataModel* pModel = GetPageModelAt(m_nActive);
+    if (!pModel && m_pDocument && !m_bViewTabs)
+        pModel = m_pDocument->GetPageAt(m_nActive);
+    if (pModel)
+        pModel->SetModifiedFlag(TRUE);
     if (CWnd* pPage = GetActivePageWnd())
         pPage->SendMessage(FOWM_PAGE_CAPTIONCHANGED, static_cast<WPARAM>(m_nActive));
     return TRUE;

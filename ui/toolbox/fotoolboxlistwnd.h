@@ -115,6 +115,7 @@ public:
     COLORREF GetBackColor() const { return m_crBack; }
     void SetBackColor(COLORREF cr);
     void SetContextMenuFlag(BOOL bFlag) { m_bContextMenu = bFlag; }
+    BOOL GetContextMenuFlag() const { return m_bContextMenu; }
     BOOL HasFocusFlag() const { return m_bHasFocus; }
     FOModelPreviewCache* GetPreviewCache() const { return m_pCache.get(); }
 
