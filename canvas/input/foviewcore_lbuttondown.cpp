@@ -8,6 +8,7 @@
 #include "feedback/fotrackguide_p.h"
 #include "grid/fogridshape.h"
 #include "grid/fopnewgridshape.h"
+#include "lines/fopathshape.h"
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
 #include "page/foportlinks.h"
@@ -183,6 +184,12 @@ BOOL CFOViewCore::OnLButtonDown(UINT nFlags, CPoint point)
     case 136:
         if (PressMirrorAxis(nFlags, point, 1))
             return TRUE;
+        // The picked path point goes; its marks go with the next paint of its path.
+        if (m_selectedPathPoints.GetCount() > 0) {
+            if (CFOPathShape* pPath = m_selectedPathPoints.GetAt(0)->m_pPath; pPath && m_listSelected.Find(pPath))
+                InvalidateShapeRect(pPath->GetBoundRect());
+            m_selectedPathPoints.RemoveAll();
+        }
         SelectToolPress(nFlags, point.x, point.y, 1);
         return TRUE;
     case 3:
