@@ -1579,6 +1579,8 @@ public:
     void OnMenuButtonItem(CFODrawShape* pShape, const CString& strValue) override { OnMenuButtonCommand(pShape, strValue); }
     virtual void RunMenuButtonItem(CFODrawShape* pShape, const int* pnKind, const CString& strText);
     virtual void RedrawAnimatedShape(CFODrawShape* pShape);
+    // Whether the shape is a move path whose knob a run-mode drag moves along it.
+    static BOOL IsDraggingKnobTrack(CFODrawShape* pShape);
     CPoint m_ptLastMouse;
 
     // ---- Table cells, context icons, run-mode services (canvas/commands/foviewcore_tablecells.cpp,

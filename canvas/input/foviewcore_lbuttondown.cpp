@@ -118,6 +118,9 @@ BOOL CFOViewCore::OnLButtonDown(UINT nFlags, CPoint point)
             return TRUE;
         }
         RunModePress(pHit, nFlags, pt.x, pt.y);
+        // A knob pressed on its track is dragged along it by the moves, not a pan of the page.
+        if (IsDraggingKnobTrack(m_pMouseOverShape))
+            return TRUE;
         if (pHit) {
             if (m_bPageReloaded) {
                 m_bPageReloaded = FALSE;
