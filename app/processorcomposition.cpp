@@ -23,6 +23,7 @@
 #include "picture/foimageshape.h"
 #include "manager/extabmodelmanager.h"
 #include "menu.h"
+#include "proxy/visualproxy.h"
 #include "pxprintprogress.h"
 #include "pxrecordfilterdlg.h"
 #include "pxsplitprintdlg.h"
@@ -287,8 +288,9 @@ void ShowProcessorDialogHelp(UINT nDialogId) { OpenDialogHelp(nDialogId); }
 
 void ComposeProcessor(BOOL bBatch)
 {
-    // The canvas, shapes and print windows.
+    // The canvas, shapes and print windows; dragged copies are drawn without their ports.
     FOInstallWindowServices();
+    FOGetPortKitOptions().bTrackWithoutPorts = TRUE;
     FOInstallInsertTableDialog();
     FOInstallShapePropertyDialogs();
     FOInstallShapePropDialogs();

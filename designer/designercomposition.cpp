@@ -6,6 +6,7 @@
 #include "dialogs/fopropdlgrunners.h"
 #include "dialogs/foshapedlgrunners.h"
 #include "foinserttabledlg.h"
+#include "proxy/visualproxy.h"
 #include "proxy/zelproxy.h"
 #include "support/foglobals.h"
 #include "vdpwindows.h"
@@ -29,6 +30,8 @@ void ComposeDesigner(BOOL bBatch)
     globals.m_bGradientDrawing = TRUE;
     FOInitGlobals(RUNTIME_CLASS(CZelVisualProxy), 1);
     FOInstallWindowServices();
+    // Dragged copies are drawn without their ports.
+    FOGetPortKitOptions().bTrackWithoutPorts = TRUE;
     FOInstallInsertTableDialog();
     FOInstallShapePropertyDialogs();
     FOInstallShapePropDialogs();

@@ -15,6 +15,7 @@
 #include "page/focomplist.h"
 #include "page/foportlinks.h"
 #include "property/fogdiobjects.h"
+#include "proxy/visualproxy.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawshape.h"
 
@@ -379,6 +380,11 @@ void CFOShapeActorManager::ReleaseTrackPen()
 
 void CFOShapeActorManager::PrepareTrackDC(CDC* pDC)
 {
+    // With the kit's tracking option the dragged copies are drawn without their ports.
+    FOPortKitOptions& options = FOGetPortKitOptions();
+    m_bSavedTrackerDrawing = options.bTrackerDrawing;
+    if (options.bTrackWithoutPorts)
+        options.bTrackerDrawing = TRUE;
     m_nSaved = pDC->SaveDC();
     pDC->SelectObject(GetTrackPen(pDC));
     pDC->SelectStockObject(NULL_BRUSH);
@@ -390,6 +396,7 @@ void CFOShapeActorManager::EndTrackDC(CDC* pDC)
 {
     pDC->RestoreDC(m_nSaved);
     ReleaseTrackPen();
+    FOGetPortKitOptions().bTrackerDrawing = m_bSavedTrackerDrawing;
 }
 
 void CFOShapeActorManager::BeginBrush(CDC* pDC)

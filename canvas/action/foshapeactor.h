@@ -203,4 +203,5 @@ private:
     POINT m_corners[4] = {};
     std::vector<CRect> m_outlines;
     int m_nSaved = 0;
+    BOOL m_bSavedTrackerDrawing = FALSE;
 };

@@ -567,13 +567,7 @@ void PthCommit(CFOViewCore& core, CFODrawShape* pShape, const std::function<void
 }
 
 // The single picked point with its path, or null.
-const CFOViewCore::FOEditPoint* PthSinglePoint(const CFOViewCore& core)
-{
-    if (core.m_editPoints.size() != 1)
-        return nullptr;
-    const CFOViewCore::FOEditPoint& e = core.m_editPoints.front();
-    return e.pShape && e.nIndex >= 0 && FOAsPath(e.pShape) ? &e : nullptr;
-}
+FOPPathPointRef* PthSinglePoint(CFOViewCore& core) { return core.GetSingleSelectedPathPoint(); }
 
 void PthMapForTracking(const CFOViewCore& core, FOPSimpleCompositePolygon& polygons)
 {
@@ -608,6 +602,21 @@ void PthDistortEach(CFOViewCore& core, CFOCompList* pShapes, const std::function
 }
 
 }  // namespace
+
+FOPPathPointRef* CFOViewCore::GetSingleSelectedPathPoint()
+{
+    if (m_selectedPathPoints.GetCount() != 1)
+        return nullptr;
+    FOPPathPointRef* pRef = m_selectedPathPoints.GetAt(0);
+    // The list names its path without holding it: only a path still selected counts.
+    return pRef && pRef->m_pPath && pRef->m_nPoint >= 0 && m_listSelected.Find(pRef->m_pPath) ? pRef : nullptr;
+}
+
+BOOL CFOViewCore::HitsSelectedPathPoint(const CPoint& ptLogical, int nTolerance)
+{
+    FOPPathPointRef* pRef = m_selectedPathPoints.GetCount() > 0 ? m_selectedPathPoints.GetAt(0) : nullptr;
+    return pRef && pRef->m_pPath && m_listSelected.Find(pRef->m_pPath) && pRef->HitTest(ptLogical, nTolerance);
+}
 
 int CFOViewCore::DoGeometryAction(CFODrawShape* pShape, const CPoint& point)
 {
@@ -644,13 +653,13 @@ void CFOViewCore::SetPointTypes(CFODrawShape* pShape, const CArray<int, int>& in
 
 void CFOViewCore::SetEditSegmentKind(const int*, const int* pnKind)
 {
-    const FOEditPoint* e = PthSinglePoint(*this);
+    FOPPathPointRef* e = PthSinglePoint(*this);
     if (!e || !pnKind || !m_pModel)
         return;
-    FOPathOps* pPath = FOAsPath(e->pShape);
-    PthCommit(*this, e->pShape,
+    FOPathOps* pPath = FOAsPath(e->m_pPath);
+    PthCommit(*this, e->m_pPath,
               [&] {
-                  pPath->SetSegmentKind(e->nSegPolygon, e->nSegPoint, *pnKind, FALSE);
+                  pPath->SetSegmentKind(e->m_nPolygon, e->m_nPosition, *pnKind, FALSE);
                   pPath->UpdatePathKind();
               },
               FALSE);
@@ -661,13 +670,13 @@ void CFOViewCore::SetEditPointType(const int* pnType)
     if (!pnType || (*pnType < 1 || *pnType > 3))
         return;
     const int nType = *pnType == 1 ? 0 : *pnType == 2 ? 1 : 3;
-    const FOEditPoint* e = PthSinglePoint(*this);
+    FOPPathPointRef* e = PthSinglePoint(*this);
     if (!e || !m_pModel)
         return;
-    FOPathOps* pPath = FOAsPath(e->pShape);
-    PthCommit(*this, e->pShape,
+    FOPathOps* pPath = FOAsPath(e->m_pPath);
+    PthCommit(*this, e->m_pPath,
               [&] {
-                  pPath->SetPointType(e->nPolygon, e->nPoint, nType);
+                  pPath->SetPointType(e->m_nPolygon, e->m_nPosition, nType);
                   pPath->UpdatePathKind();
               },
               FALSE);
@@ -675,10 +684,10 @@ void CFOViewCore::SetEditPointType(const int* pnType)
 
 void CFOViewCore::RipUpPoint(const int* pnIndex)
 {
-    const FOEditPoint* e = PthSinglePoint(*this);
+    FOPPathPointRef* e = PthSinglePoint(*this);
     if (!e || !pnIndex || !m_pModel)
         return;
-    CFODrawShape* pShape = e->pShape;
+    CFODrawShape* pShape = e->m_pPath;
     FOPathOps* pPath = FOAsPath(pShape);
     pShape->AddRef();
     const int nName = IDS_FOCMD_RIPUP, nKind = 4019, nOn = 1, nOff = 0;
@@ -777,8 +786,8 @@ BOOL CFOViewCore::OnPointEditCommand(UINT nID)
     if (!PthCarries(nID))
         return FALSE;
     const BOOL* pNoRecompute = nullptr;
-    const FOEditPoint* e = PthSinglePoint(*this);
-    FOPathOps* pPath = e ? FOAsPath(e->pShape) : nullptr;
+    FOPPathPointRef* e = PthSinglePoint(*this);
+    FOPathOps* pPath = e ? FOAsPath(e->m_pPath) : nullptr;
     switch (nID) {
     case 41121:
         m_bEditPoints = !m_bEditPoints;
@@ -790,31 +799,31 @@ BOOL CFOViewCore::OnPointEditCommand(UINT nID)
         RefreshShapeList(&m_listSelected, CPoint(0, 0));
         break;
     case 41298:
-        if (m_editPoints.size() == 1)
-            if (FOPathOps* p = FOAsPath(m_editPoints.front().pShape))
+        if (m_selectedPathPoints.GetCount() == 1)
+            if (CFOPathShape* p = m_selectedPathPoints.GetAt(0)->m_pPath; p && m_listSelected.Find(p))
                 p->SetPropSmoothEdit(!p->GetPropSmoothEdit());
         break;
     case 41240:
         if (pPath) {
             CPoint pt;
-            if (pPath->InsertPointOnSegment(pt, e->nSegPolygon, e->nSegPoint))
-                DoGeometryAction(e->pShape, pt);
+            if (pPath->InsertPointOnSegment(pt, e->m_nPolygon, e->m_nPosition))
+                DoGeometryAction(e->m_pPath, pt);
         }
         break;
     case 41241:
         if (pPath)
-            DoDeletePointAction(e->pShape, e->nIndex);
+            DoDeletePointAction(e->m_pPath, e->m_nPoint);
         break;
     case 41242:
     case 41243:
-        if (pPath && pPath->HasSegmentAfter(e->nSegPolygon, e->nSegPoint)) {
-            const int nKind = 0, nIndex = e->nIndex;
+        if (pPath && pPath->HasSegmentAfter(e->m_nPolygon, e->m_nPosition)) {
+            const int nKind = 0, nIndex = e->m_nPoint;
             SetEditSegmentKind(&nIndex, &nKind);
         }
         break;
     case 41244:
         if (pPath) {
-            const int nIndex = e->nIndex;
+            const int nIndex = e->m_nPoint;
             RipUpPoint(&nIndex);
         }
         break;
@@ -874,24 +883,24 @@ BOOL CFOViewCore::OnUpdatePointEditCommand(CCmdUI* pCmdUI)
         return TRUE;
     }
     const BOOL bDesign = m_pModel && m_pModel->IsDesignMode();
-    const FOEditPoint* e = PthSinglePoint(*this);
-    FOPathOps* pPath = e ? FOAsPath(e->pShape) : nullptr;
+    FOPPathPointRef* e = PthSinglePoint(*this);
+    FOPathOps* pPath = e ? FOAsPath(e->m_pPath) : nullptr;
     const int n = m_listSelected.GetCount();
     BOOL bEnable = bDesign;
     int nCheck = 0;
     switch (nID) {
     case 41121: nCheck = bDesign && m_bEditPoints; break;
     case 41298:
-        if (bDesign && m_editPoints.size() == 1)
-            if (FOPathOps* p = FOAsPath(m_editPoints.front().pShape))
+        if (bDesign && m_selectedPathPoints.GetCount() == 1)
+            if (CFOPathShape* p = m_selectedPathPoints.GetAt(0)->m_pPath; p && m_listSelected.Find(p))
                 nCheck = p->GetPropSmoothEdit() ? 1 : 0;
         break;
-    case 41240: bEnable = bDesign && pPath && pPath->CanInsertPoint(e->nIndex, e->nSegPolygon, CPoint(0, 0)); break;
-    case 41241: bEnable = bDesign && pPath && pPath->CanRemovePointOf(e->nSegPolygon); break;
+    case 41240: bEnable = bDesign && pPath && pPath->CanInsertPoint(e->m_nPoint, e->m_nPolygon, CPoint(0, 0)); break;
+    case 41241: bEnable = bDesign && pPath && pPath->CanRemovePointOf(e->m_nPolygon); break;
     case 41242:
     case 41243:
-        bEnable = bDesign && pPath && pPath->HasSegmentAfter(e->nSegPolygon, e->nSegPoint) &&
-                  pPath->GetSegmentKind(e->nSegPolygon, e->nSegPoint) == (nID == 41242 ? 2 : 1);
+        bEnable = bDesign && pPath && pPath->HasSegmentAfter(e->m_nPolygon, e->m_nPosition) &&
+                  pPath->GetSegmentKind(e->m_nPolygon, e->m_nPosition) == (nID == 41242 ? 2 : 1);
         break;
     case 41244: bEnable = bDesign && pPath && pPath->CanClose(); break;
     case 41205:

@@ -10,7 +10,9 @@
 #include "commdlg.h"
 #include "edit/foexportchooser.h"
 #include "forms/foformcontrols.h"
+#include "geom/folinerect.h"
 #include "grid/fopnewgridshape.h"
+#include "lines/fopipeshapes.h"
 #include "page/focomplist.h"
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
@@ -220,8 +222,10 @@ void CFOViewCore::OnShapeTimer(const UINT* pnId)
         return;
     const auto it = m_timerShapes.find(*pnId);
     if (it != m_timerShapes.end()) {
-        if (it->second)
-            it->second->OnTimer(*pnId);
+        if (CFODrawShape* pShape = it->second) {
+            pShape->OnTimer(*pnId);
+            RedrawAnimatedShape(pShape);
+        }
         return;
     }
     if (m_pHostWnd && m_pHostWnd->GetSafeHwnd())
@@ -323,9 +327,26 @@ void CFOViewCore::RunMenuButtonItem(CFODrawShape* pShape, const int* pnKind, con
         pShape->ExecuteHyperlink(strText);
 }
 
+BOOL CFOViewCore::IsDraggingKnobTrack(CFODrawShape* pShape)
+{
+    auto* pTrack = dynamic_cast<CFOPMovePathShape*>(pShape);
+    // The knob points at its track from the press that starts the drag to the release.
+    return pTrack && pTrack->GetLinkedShape() && pTrack->GetLinkedShape()->GetMotionPath() == pTrack;
+}
+
 void CFOViewCore::RedrawAnimatedShape(CFODrawShape* pShape)
 {
     if (!pShape || !m_pModel || m_pModel->IsDesignMode())
         return;
-    pShape->Invalidate();
+    auto* pTrack = dynamic_cast<CFOPMovePathShape*>(pShape);
+    if (!pTrack) {
+        pShape->Invalidate();
+        return;
+    }
+    // The shape moving along the track: where it was before its last step and where it is.
+    if (CFODrawShape* pMover = pTrack->GetLinkedShape()) {
+        RECT rc;
+        FOUnionRect(rc, pMover->GetExtraRect(), pMover->GetNormalRect());
+        InvalidateShapeRect(CRect(rc));
+    }
 }

@@ -416,6 +416,11 @@ BOOL CFOViewCore::HasEditablePoints(CObject* pShape)
 
 BOOL CFOViewCore::HasEditablePointsOrBezier(CObject* pShape) { return HasEditablePoints(pShape) || IsBezierLineShape(pShape); }
 
+BOOL CFOViewCore::HasOwnEditablePoints(CObject* pShape)
+{
+    return IsPolygonShape(pShape) || IsPathShape(pShape) || IsFreeLineShape(pShape) || IsCloseBezierShape(pShape);
+}
+
 // ---------------------------------------------------------------------------------------
 // Point constraints
 
@@ -633,6 +638,8 @@ void CFOViewCore::OnTimer(UINT_PTR nIDEvent)
     static BOOL s_bInStep = FALSE;
     if (!s_bInStep && nIDEvent == 9092) {
         s_bInStep = TRUE;
+        // The overlay keeps window pixels: a frame drawn in page units goes before the scroll.
+        const BOOL bFrame = EraseScrolledDragFrame();
         CSize delta;
         if (AutoScrollStep(m_ptLastMouse, delta)) {
             // The band or tool figure is taken off where it was and drawn again from the
@@ -652,6 +659,8 @@ void CFOViewCore::OnTimer(UINT_PTR nIDEvent)
             if (bRedrawn)
                 DrawBandFeedbackAgain();
         }
+        if (bFrame)
+            RedrawScrolledDragFrame();
         s_bInStep = FALSE;
     }
     const UINT nId = static_cast<UINT>(nIDEvent);

@@ -52,6 +52,7 @@
 // | m_bActive           | isActiveView         |
 // | m_bSnapToShapes     | snapToShapes         |
 // | m_bEditPoints       | pointEditMode        |
+// | m_selectedPathPoints| selectedPathPoints   |
 // | m_bAllowMainObject  | alignToPrimary       |
 // | m_bSelectionChanged | showMultiFrame       |
 // | m_listPrevSelected  | previousSelection    |
@@ -67,6 +68,7 @@
 #include "page/focomplist.h"
 #include "page/fofraction.h"
 #include "page/fomodelobserver.h"
+#include "ports/folinehandle.h"
 #include "shape/fopagehooks.h"
 #include "shape/folayer.h"
 #include "shape/foshapehandle.h"
@@ -247,6 +249,8 @@ public:
     virtual BOOL IsPathShape(CObject* pShape);
     virtual BOOL HasEditablePoints(CObject* pShape);
     virtual BOOL HasEditablePointsOrBezier(CObject* pShape);
+    // Polygons, paths, free lines and closed curves: their points are edited in point-editing mode.
+    BOOL HasOwnEditablePoints(CObject* pShape);
 
     // ---- Point constraints
     virtual int ClampPointsToPage(int nIgnored, POINT* pPoints, int nCount);
@@ -842,15 +846,13 @@ public:
     virtual int DistortShapes(CFOCompList* pShapes, const CRect& rcSource, const POINT* pDest, BOOL bFlag);
     BOOL OnPointEditCommand(UINT nID);
     BOOL OnUpdatePointEditCommand(CCmdUI* pCmdUI);
-    // A picked point of point-editing mode: the path, its anchor index (-1 none), the polygon
-    // and position of the point and of the segment that follows it.
-    struct FOEditPoint {
-        CFODrawShape* pShape = nullptr;
-        int nIndex = -1;
-        int nPolygon = 0, nPoint = 0;
-        int nSegPolygon = 0, nSegPoint = 0;
-    };
-    std::vector<FOEditPoint> m_editPoints;
+    // The selected points of a path in point-editing mode: a press picks a point or the
+    // segment that starts at one; the point commands act on a single one of a selected path.
+    FOPPathPointRefList m_selectedPathPoints;
+    // The single selected path point of a selected path, else null.
+    FOPPathPointRef* GetSingleSelectedPathPoint();
+    // Whether the first selected path point lies within the tolerance of the logical point.
+    BOOL HitsSelectedPathPoint(const CPoint& ptLogical, int nTolerance);
     BOOL m_bBendUseMapping = TRUE, m_bMappingSwap = FALSE;
     FOFraction m_fracMapping{1, 1};
     CPoint m_ptMappingOrigin;
@@ -1568,11 +1570,17 @@ public:
     // The band or drawing tool's figure of the tracking mode drawn once more at the last
     // feedback point (which erases it when it is shown); FALSE for modes without one.
     BOOL DrawBandFeedbackAgain();
+    // The frame of a move or resize drag taken off the overlay before the page scrolls under
+    // it (FALSE for other modes), and drawn again where the shapes now go.
+    BOOL EraseScrolledDragFrame();
+    void RedrawScrolledDragFrame();
     virtual void CommitInplaceEditOnMouseUp();
     virtual void OnMenuButtonCommand(CFODrawShape* pShape, const CString& strText);
     void OnMenuButtonItem(CFODrawShape* pShape, const CString& strValue) override { OnMenuButtonCommand(pShape, strValue); }
     virtual void RunMenuButtonItem(CFODrawShape* pShape, const int* pnKind, const CString& strText);
     virtual void RedrawAnimatedShape(CFODrawShape* pShape);
+    // Whether the shape is a move path whose knob a run-mode drag moves along it.
+    static BOOL IsDraggingKnobTrack(CFODrawShape* pShape);
     CPoint m_ptLastMouse;
 
     // ---- Table cells, context icons, run-mode services (canvas/commands/foviewcore_tablecells.cpp,

@@ -256,3 +256,29 @@ BOOL CFOViewCore::CancelTransformFeedback(int nMode)
     }
     return TRUE;
 }
+
+// ---------------------------------------------------------------------------------------
+// Auto-scroll of move and resize drags
+
+BOOL CFOViewCore::EraseScrolledDragFrame()
+{
+    if (m_nTrackMode != 115 && m_nTrackMode != 9)
+        return FALSE;
+    return CancelTransformFeedback(m_nTrackMode);
+}
+
+void CFOViewCore::RedrawScrolledDragFrame()
+{
+    if (m_nTrackMode == 115) {
+        // The scroll step has added the page's move under the pointer to the offset.
+        FOOverlayDC dc(this, TRUE);
+        CPoint ref;
+        m_actors.GetReferencePoint(ref);
+        m_actors.TrackMove(dc.Get(), m_sizeTrackOffset.cx, m_sizeTrackOffset.cy, ref);
+        FOShowActorsExtent(*this);
+    } else if (m_nTrackMode == 9) {
+        const UINT nFlags = (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0) | (GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0);
+        const POINT pt = m_ptLastMouse;
+        TrackResizeHandle(&pt, nFlags);
+    }
+}

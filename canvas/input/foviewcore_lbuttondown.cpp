@@ -8,6 +8,7 @@
 #include "feedback/fotrackguide_p.h"
 #include "grid/fogridshape.h"
 #include "grid/fopnewgridshape.h"
+#include "lines/fopathshape.h"
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
 #include "page/foportlinks.h"
@@ -117,6 +118,9 @@ BOOL CFOViewCore::OnLButtonDown(UINT nFlags, CPoint point)
             return TRUE;
         }
         RunModePress(pHit, nFlags, pt.x, pt.y);
+        // A knob pressed on its track is dragged along it by the moves, not a pan of the page.
+        if (IsDraggingKnobTrack(m_pMouseOverShape))
+            return TRUE;
         if (pHit) {
             if (m_bPageReloaded) {
                 m_bPageReloaded = FALSE;
@@ -183,6 +187,12 @@ BOOL CFOViewCore::OnLButtonDown(UINT nFlags, CPoint point)
     case 136:
         if (PressMirrorAxis(nFlags, point, 1))
             return TRUE;
+        // The picked path point goes; its marks go with the next paint of its path.
+        if (m_selectedPathPoints.GetCount() > 0) {
+            if (CFOPathShape* pPath = m_selectedPathPoints.GetAt(0)->m_pPath; pPath && m_listSelected.Find(pPath))
+                InvalidateShapeRect(pPath->GetBoundRect());
+            m_selectedPathPoints.RemoveAll();
+        }
         SelectToolPress(nFlags, point.x, point.y, 1);
         return TRUE;
     case 3:

@@ -151,6 +151,9 @@ BOOL CFOViewCore::OnMouseMove(UINT nFlags, CPoint point)
             m_pMouseOverShape->SetView(this);
             m_pMouseOverShape->OnMouseMove(nFlags, lp);
         }
+        // A knob dragged along its track: its old and new places are painted again.
+        if (IsDraggingKnobTrack(m_pMouseOverShape))
+            RedrawAnimatedShape(m_pMouseOverShape);
         return FALSE;
     }
 

@@ -3,6 +3,8 @@
 // grid presses and the tool starters.
 #include "core/foviewcore.h"
 
+#include "geometry/fopsimplepolygon.h"
+#include "lines/fopathshape.h"
 #include "links/foturncornerlinkshape.h"
 #include "page/fodatamodel.h"
 #include "page/foportlinks.h"
@@ -119,13 +121,36 @@ BOOL CFOViewCore::PressOnSelectedShape(CFODrawShape* pShape, UINT nFlags, int x,
     const BOOL bLocked = pShape->IsLocked();
     int nIndex = 0;
 
-    if (nKind == 2) {
-        // Point editing picks a vertex of a point-editable shape.
-        if (m_bEditPoints && !bLocked && HasEditablePoints(pShape) && HitTestShapeHandles(pShape, x, y, &nIndex)) {
-            UpdateAndRefreshShape(pShape);
-            return TRUE;
+    // Point editing of a path: a press on its outline picks the segment under it, a press on
+    // one of its anchor points picks that point.
+    auto* pPath = m_bEditPoints && !bLocked && IsPathShape(pShape) ? dynamic_cast<CFOPathShape*>(pShape) : nullptr;
+    auto pickPoint = [&](CFODrawShape* pHit, int nPoint) {
+        if (!pPath || pHit != pShape || !pPath->IsAnchorPoint(nPoint))
+            return FALSE;
+        m_selectedPathPoints.RemoveAll();
+        m_selectedPathPoints.Add(FOPPathPointRef(nPoint, pPath));
+        RefreshShape(pShape);
+        return TRUE;
+    };
+    if (pPath) {
+        const int nTolerance = std::max(1, m_pModel->GetHitWidth());
+        CRect rcBound = pShape->GetBoundRect();
+        rcBound.NormalizeRect();
+        FOPSimpleCompositePolygon polygons;
+        pPath->GetPolygonCopy(polygons);
+        LONG nPolygon = 0, nSegment = 0;
+        if (x >= rcBound.left && x <= rcBound.right && y >= rcBound.top && y <= rcBound.bottom &&
+            pShape->GetArea() && pShape->GetArea()->HitTest(x, y, nTolerance) &&
+            polygons.FindHit(POINT{x, y}, nPolygon, nSegment, nTolerance)) {
+            m_selectedPathPoints.RemoveAll();
+            m_selectedPathPoints.Add(FOPPathPointRef(static_cast<int>(nPolygon), static_cast<int>(nSegment), pPath));
+            RefreshShape(pShape);
         }
-        return FALSE;
+    }
+
+    if (nKind == 2) {
+        CFODrawShape* pHit = pPath ? HitTestShapeHandles(pShape, x, y, &nIndex) : nullptr;
+        return pickPoint(pHit, nIndex);
     }
 
     if (CFODrawShape* pHit = HitTestShapeRotateHandle(pShape, x, y)) {
@@ -208,6 +233,7 @@ BOOL CFOViewCore::PressOnSelectedShape(CFODrawShape* pShape, UINT nFlags, int x,
             vertexPress();
         } else if (HasEditablePointsOrBezier(pHit) || (m_bEditPoints && bPointShape)) {
             vertexPress();
+            pickPoint(pHit, nIndex);
         } else {
             resizePress();
         }

@@ -89,17 +89,11 @@ BOOL CFOViewCore::OnRButtonDown(UINT nFlags, CPoint point)
     case 136: {
         CSize tol(4, 4);
         DPtoLP(&tol);
-        if (m_editPoints.size() > 1) {
-            m_editPoints.clear();
-        } else if (m_editPoints.size() == 1) {
-            const FOEditPoint& e = m_editPoints.front();
-            if (e.pShape && e.nIndex >= 0 && e.nIndex < e.pShape->GetPointCount()) {
-                const CPoint q = e.pShape->GetPoint(e.nIndex);
-                const int r = 2 * std::abs(static_cast<int>(tol.cx));
-                if (std::abs(q.x - p.x) <= r && std::abs(q.y - p.y) <= r)
-                    return TRUE;
-            }
-        }
+        // A right press on the single selected path point keeps it for the point menu.
+        if (m_selectedPathPoints.GetCount() > 1)
+            m_selectedPathPoints.RemoveAll();
+        else if (HitsSelectedPathPoint(p, 2 * std::abs(static_cast<int>(tol.cx))))
+            return TRUE;
         if (m_listSelected.GetCount() == 1)
             if (auto* pTable = dynamic_cast<CFOPTableShape*>(GetFirstSelected()))
                 if (CFOPTableCell* pCell = pTable->GetActiveCell(); pCell && pTable->CalcCellRect(pCell).PtInRect(p))

@@ -9,6 +9,7 @@
 #include "links/focornerlinkshape.h"
 #include "links/foturncornerlinkshape.h"
 #include "geom/focurves2.h"
+#include "lines/fopathshape.h"
 #include "page/foportlinks.h"
 #include "proxy/visualproxy.h"
 #include "shape/focompositeshape.h"
@@ -16,6 +17,7 @@
 #include "support/foglobals.h"
 #include "table/fotableshape.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -252,7 +254,7 @@ void CFOViewCore::DrawShapeHandles(CDC* pDC, const CRect&, CFODrawShape* pShape)
     const CSize h = m_sizeHandle;
     const BOOL bTextEditing = FOHasOpenTextEditor(m_pEditTextShape);
     const BOOL bLocked = pShape->IsLocked();
-    const BOOL bVertexMode = HasEditablePointsOrBezier(pShape);
+    const BOOL bVertexMode = HasEditablePointsOrBezier(pShape) || (m_bEditPoints && HasOwnEditablePoints(pShape));
     const BOOL bCross = bVertexMode || pShape->GetParentShape() != nullptr;
     const BOOL bTransform = m_bTransformMirror || m_bTransformShear || m_bTransformBend;
     const BOOL bSideHandles = FOGetGlobalResources().m_bWithFrameHandles;
@@ -417,6 +419,33 @@ void CFOViewCore::DrawShapeHandles(CDC* pDC, const CRect&, CFODrawShape* pShape)
     }
     drawRotation();
 
+    // The single selected point P of this path and the next anchor Q after it.
+    auto* pPath = m_bEditPoints && IsPathShape(pShape) ? dynamic_cast<CFOPathShape*>(pShape) : nullptr;
+    int nP = -1, nQ = -1;
+    if (FOPPathPointRef* pRef = m_selectedPathPoints.GetCount() == 1 ? m_selectedPathPoints.GetAt(0) : nullptr;
+        pPath && pRef && pRef->m_pPath == pPath) {
+        nP = pRef->m_nPoint;
+        pPath->StepPointIndex(nP, nQ);
+        // The segment that starts at P, wide and orange.
+        std::vector<POINT> segment;
+        pPath->CollectPointWithControls(segment, pRef->m_nPolygon, pRef->m_nPosition);
+        if (segment.size() >= 2 && !bLocked) {
+            for (POINT& pt : segment)
+                pt = map(pt);
+            CPen pen;
+            pen.CreatePen(PS_SOLID, 3, RGB(255, 128, 0));
+            CPen* pOld = pDC->SelectObject(&pen);
+            if (segment.size() == 4 && pPath->GetSegmentKind(pRef->m_nPolygon, pRef->m_nPosition) == 2) {
+                pDC->PolyBezier(segment.data(), 4);
+            } else {
+                pDC->MoveTo(segment.front());
+                for (const POINT& pt : segment)
+                    pDC->LineTo(pt);
+            }
+            pDC->SelectObject(pOld);
+        }
+    }
+
     const int nLast = m_drawnHandles.GetHandleCount() - 1;
     for (int i = 0; i <= nLast; ++i) {
         CFOShapeHandle* pHandle = m_drawnHandles.GetHandle(i);
@@ -439,6 +468,25 @@ void CFOViewCore::DrawShapeHandles(CDC* pDC, const CRect&, CFODrawShape* pShape)
                 DrawHandleMark(pDC, r, bCross);
             else
                 DrawEndHandleMark(pDC, r, bCross);
+        } else if (pPath) {
+            // Words of a path's vertex handle: the anchor mark and the number of its controls.
+            const BOOL bAnchor = pHandle->m_nWords[2] != 0;
+            if (bAnchor && pHandle->m_nWords[3] > 0) {
+                CPen dotted;
+                dotted.CreatePen(PS_DOT, 0, RGB(0, 0, 255));
+                CPen* pOld = pDC->SelectObject(&dotted);
+                for (int k = 0; k < std::min(pHandle->m_nWords[3], 2); ++k) {
+                    pDC->MoveTo(p);
+                    pDC->LineTo(map(pHandle->m_ptExtra[k]));
+                }
+                pDC->SelectObject(pOld);
+            }
+            if (i == nP)
+                HdlAttachedEnd(this, pDC, rGrown, RGB(96, 96, 96), FALSE);
+            else if (i == nQ || !bAnchor)
+                DrawHandleMark(pDC, rGrown, FALSE);
+            else
+                DrawHandleMark(pDC, r, bCross);
         } else {
             DrawHandleMark(pDC, r, bCross);
         }

@@ -116,12 +116,6 @@ void HtFramePoints(const CRect& r, CPoint (&points)[8])
 
 // Shapes whose own points are edited in point-edit mode: polygons, paths, free lines and
 // closed curves.
-BOOL HtHasOwnEditablePoints(CFOViewCore* pCore, CFODrawShape* pShape)
-{
-    return pCore->IsPolygonShape(pShape) || pCore->IsPathShape(pShape) || pCore->IsFreeLineShape(pShape) ||
-           pCore->IsCloseBezierShape(pShape);
-}
-
 }  // namespace
 
 RECT* CFOViewCore::GetHandleHitRect(RECT* pRect, int x, int y, BOOL bLarge)
@@ -152,7 +146,7 @@ CFODrawShape* CFOViewCore::HitTestShapeHandles(CFODrawShape* pShape, int x, int 
     const HtDeviceMap map(this);
     const CPoint ptDevice = map(pt);
 
-    const BOOL bVertices = HasEditablePointsOrBezier(pShape) || (m_bEditPoints && HtHasOwnEditablePoints(this, pShape));
+    const BOOL bVertices = HasEditablePointsOrBezier(pShape) || (m_bEditPoints && HasOwnEditablePoints(pShape));
     if (!bVertices && pShape->IsResizeProtect())
         return nullptr;
     const CFOShapeHandleList& list = bVertices ? m_vertexHandles : m_resizeHandles;

@@ -330,7 +330,7 @@ void CFOViewCore::ClearSelection(const BOOL& bRedraw, BOOL bClearPathPoints, con
     m_bSelectionChanged = TRUE;
     m_arMultiFrameHandles.RemoveAll();
     if (bClearPathPoints)
-        m_editPoints.clear();
+        m_selectedPathPoints.RemoveAll();
     if (bRepaint) {
         ExtendTo(rcArea, ptOld);
         InvalidateShapeRect(rcArea);

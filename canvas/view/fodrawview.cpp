@@ -507,6 +507,8 @@ void CFODrawView::ShowContextMenu(CWnd* pWnd, CPoint ptScreen)
         pMenu = GetRulerMenu();
     else if (GetSelectionCount() == 1 && m_bEditPoints && pFirst && IsPathShape(pFirst))
         pMenu = GetPointEditMenu();
+    else if (HitsSelectedPathPoint(ptLogical, 8))
+        pMenu = GetPointEditMenu();
     else
         pMenu = GetCanvasMenu();
     if (!pMenu)

@@ -554,7 +554,11 @@ void FOPDrawWndHost<TWnd>::ShowContextMenu(CPoint ptScreen)
     } else {
         ScreenToClient(&ptClient);
     }
-    CMenu* pMenu = IsPointOnRuler(ptClient) ? GetRulerMenu() : GetCanvasMenu();
+    CPoint ptLogical(ptClient);
+    DPtoLPPoints(&ptLogical, 1);
+    CMenu* pMenu = IsPointOnRuler(ptClient)                ? GetRulerMenu()
+                   : HitsSelectedPathPoint(ptLogical, 8) ? GetPointEditMenu()
+                                                         : GetCanvasMenu();
     if (!pMenu)
         return;
     TrackCanvasMenu(pMenu, ptScreen, this);

@@ -360,11 +360,13 @@ struct FOProxyOptions {
 };
 FOProxyOptions& FOGetProxyOptions();
 
-// Kit-wide switches of ports and links; nothing in the system turns them on.
+// Kit-wide switches of ports and links; nothing in the system turns them on but the
+// tracking option, which the programs set.
 struct FOPortKitOptions {
     BOOL bAllowPorts = FALSE;     // ports may be created by ratio, point or side
     BOOL bShowPorts = FALSE;      // the owners draw their ports' tracking marks
     BOOL bTrackerDrawing = FALSE; // set while the selection tracker draws dragged copies
+    BOOL bTrackWithoutPorts = FALSE; // the tracker sets bTrackerDrawing while it draws them
     BOOL bPortNumbers = FALSE;    // ports show their position numbers
     BOOL bPinTexts = FALSE;       // pins show their label and caption
     BOOL bBridges = FALSE;        // links draw bridges and line jumps

@@ -2,10 +2,13 @@
 #include "archive.h"
 #include "dc.h"
 #include "exception.h"
+#include "figures/forectshape.h"
 #include "file.h"
 #include "geometry/fopsimplepolygon.h"
 #include "link_fakes.h"
 #include "page_fixture.h"
+#include "ports/foportshape.h"
+#include "proxy/visualproxy.h"
 #include "shape/focompositeshape.h"
 
 #include <QImage>
@@ -306,3 +309,50 @@ TEST_F(ActorFeedback, TruncatedActorRecordThrows)
 }
 
 }  // namespace
+
+namespace {
+
+// The kit's port switches for one test, put back after it.
+struct PortSwitches {
+    PortSwitches() : saved(FOGetPortKitOptions()) {}
+    ~PortSwitches() { FOGetPortKitOptions() = saved; }
+    FOPortKitOptions saved;
+};
+
+}  // namespace
+
+// With the tracking option (as the programs set it) the dragged copy of a shape is drawn
+// without its port marks, and the tracker puts the kit's switch back after drawing; without
+// the option the marks are drawn with the copy.
+TEST_F(ActorFeedback, TrackingOptionDrawsDraggedCopiesWithoutTheirPorts)
+{
+    FORegisterPortShapes();
+    PortSwitches switches;
+    FOPortKitOptions& options = FOGetPortKitOptions();
+    options.bShowPorts = TRUE;
+    // A rectangle made while ports are allowed gets its default port in the middle.
+    auto ghostOf = [&](BOOL bPorts, BOOL bOption) {
+        options.bAllowPorts = bPorts;
+        auto* pShape = new CFORectShape;
+        pShape->Create(CRect(20, 20, 90, 70));
+        page.AddShape(pShape);
+        options.bTrackWithoutPorts = bOption;
+        CImageDC image(120, 100);
+        CFOCompList list;
+        list.AddTail(pShape);
+        CFOShapeActorManager tracker;
+        tracker.SetShapes(&list, page.GetShapeCount());
+        tracker.InitTracking();
+        // A mirror on the shape's middle line: the copy lies where the shape does.
+        tracker.TrackMirror(&image, CPoint(55, 0), CPoint(55, 100));
+        EXPECT_EQ(tracker.GetDrawnCount(), 1);
+        EXPECT_FALSE(options.bTrackerDrawing) << "the switch is put back";
+        page.RemoveShape(pShape);
+        return image.GetImage()->copy();
+    };
+    const QImage plain = ghostOf(FALSE, FALSE);
+    const QImage marked = ghostOf(TRUE, FALSE);
+    EXPECT_FALSE(marked == plain) << "the port's mark is drawn";
+    EXPECT_NE(marked.pixel(52, 42), plain.pixel(52, 42)) << "a corner of the port's cross";
+    EXPECT_TRUE(ghostOf(TRUE, TRUE) == plain);
+}

@@ -11,6 +11,7 @@
 #include "lines/fopathshape.h"
 #include "ports/fogroupshape.h"
 #include "ports/foportshape.h"
+#include "page/foformprops.h"
 #include "page/foportlinks.h"
 #include "shape/fodrawportsshape.h"
 #include "property/fopropids.h"
@@ -637,7 +638,8 @@ TEST_F(CommandsPage, DistortionsWithoutWorkRecordNothing)
 TEST_F(CommandsPage, RipUpAtAnEndPointRecordsTheStepButAddsNoShape)
 {
     CFOPathShape* p = AddPath(NewPath({{0, 0}, {50, 0}, {100, 0}}, FALSE));
-    core.m_editPoints.push_back({p, 0, 0, 0, 0, 0});
+    core.AddToSelection(p);
+    core.m_selectedPathPoints.Add(FOPPathPointRef(0, p));
     const int nIndex = 0;
     core.RipUpPoint(&nIndex);
     EXPECT_EQ(page.GetShapeCount(), 1);
@@ -650,10 +652,11 @@ TEST_F(CommandsPage, PointEditCommandsNeedOneValidPick)
     CmdUI ui(41244);
     core.OnUpdatePointEditCommand(&ui);
     EXPECT_FALSE(ui.m_bEnabled);
-    core.m_editPoints.push_back({p, 1, 0, 1, 0, 1});
+    core.AddToSelection(p);
+    core.m_selectedPathPoints.Add(FOPPathPointRef(1, p));
     core.OnUpdatePointEditCommand(&ui);
     EXPECT_TRUE(ui.m_bEnabled);
-    core.m_editPoints.push_back({p, 2, 0, 2, 0, 2});
+    core.m_selectedPathPoints.Add(FOPPathPointRef(2, p));
     core.OnUpdatePointEditCommand(&ui);
     EXPECT_FALSE(ui.m_bEnabled);
     const int nUndo = UndoCount();
@@ -762,3 +765,77 @@ TEST_F(CommandsPage, HalfATurnFromTheShearAngleIsNotWithin)
 }
 
 }  // namespace
+
+namespace {
+
+// The colour of a pixel of the selection feedback as the view draws it now.
+COLORREF HandlePixel(PageView& view, CPoint ptLogical, CSize offset)
+{
+    CImageDC image(400, 300);
+    view.PrepareDC(&image, TRUE);
+    view.DrawSelectionFeedback(&image, CRect(0, 0, 3000, 3000));
+    view.LPtoDPPoint(&ptLogical);
+    const QRgb c = image.GetImage()->pixel(ptLogical.x + offset.cx, ptLogical.y + offset.cy);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+}  // namespace
+
+// Point editing on the scroll view: a press on an anchor of the selected path picks that point,
+// which is drawn red with the segment after it in orange, survives a right press on it for the
+// point menu and is what Delete Point removes; a right press on a segment picks the segment's
+// first point; a press on empty canvas drops the pick.
+TEST(CanvasPathPoints, PressesPickPointsThatAreDrawnAndKeptForThePointCommands)
+{
+    FORegisterLineShapes();
+    std::unique_ptr<CFODataModel> page = MakePage(3000, 3000);
+    page->GetFormProperties()->m_bWithGrid = FALSE;
+    CFOPathShape* pPath = NewPath({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, FALSE);
+    page->AddShape(pPath);
+    CanvasFrame frame(page.get(), 400, 300);
+    PageView& view = frame.View();
+    view.m_bSnapToShapes = FALSE;
+    view.AddToSelection(pPath);
+    view.OnPointEditCommand(41121);
+    ASSERT_TRUE(view.m_bEditPoints);
+    const CSize inside(2, -1);
+    const COLORREF crPlain = HandlePixel(view, CPoint(200, 200), inside);
+    EXPECT_NE(crPlain, RGB(255, 0, 0));
+    auto device = [&](CPoint pt) {
+        view.LPtoDPPoint(&pt);
+        return pt;
+    };
+
+    // A left click on point 1 picks it; the release leaves it picked.
+    view.CFOViewCore::OnLButtonDown(0, device(CPoint(200, 100)));
+    EXPECT_EQ(view.m_nTrackMode, 116) << "the point is dragged from the press";
+    view.CFOViewCore::OnLButtonUp(0, device(CPoint(200, 100)));
+    ASSERT_EQ(view.m_selectedPathPoints.GetCount(), 1);
+    EXPECT_EQ(view.m_selectedPathPoints.GetAt(0)->m_nPoint, 1);
+    EXPECT_EQ(HandlePixel(view, CPoint(200, 100), inside), RGB(255, 0, 0));
+    EXPECT_EQ(HandlePixel(view, CPoint(200, 150), CSize(0, 0)), RGB(255, 128, 0)) << "the segment after it";
+    EXPECT_EQ(HandlePixel(view, CPoint(200, 200), inside), crPlain) << "the next anchor keeps its own mark";
+
+    // A right press on it keeps it, and Delete Point takes it out of the path.
+    EXPECT_TRUE(view.CFOViewCore::OnRButtonDown(0, device(CPoint(201, 101))));
+    ASSERT_EQ(view.m_selectedPathPoints.GetCount(), 1);
+    CmdUI ui(41241);
+    view.OnUpdatePointEditCommand(&ui);
+    EXPECT_TRUE(ui.m_bEnabled);
+    view.OnPointEditCommand(41241);
+    EXPECT_EQ(pPath->GetPointCount(), 3);
+    EXPECT_EQ(pPath->GetPoint(1), CPoint(200, 200));
+
+    // A right press on the middle of the first segment, now the diagonal, picks the segment
+    // after point 0.
+    view.m_selectedPathPoints.RemoveAll();
+    view.CFOViewCore::OnRButtonDown(0, device(CPoint(150, 150)));
+    ASSERT_EQ(view.m_selectedPathPoints.GetCount(), 1);
+    EXPECT_EQ(view.m_selectedPathPoints.GetAt(0)->m_nPoint, 0);
+    EXPECT_EQ(view.GetFirstSelected(), pPath);
+
+    // A press on empty canvas drops the pick with the selection.
+    view.CFOViewCore::OnLButtonDown(0, device(CPoint(600, 600)));
+    view.CFOViewCore::OnLButtonUp(0, device(CPoint(600, 600)));
+    EXPECT_EQ(view.m_selectedPathPoints.GetCount(), 0);
+}

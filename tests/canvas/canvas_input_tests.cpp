@@ -4,6 +4,7 @@
 
 #include "action/foscaleaction.h"
 #include "cmdtarget.h"
+#include "lines/fopathshape.h"
 #include "page/fofactory.h"
 #include "table/fotablecell.h"
 #include "table/fotableshape.h"
@@ -193,13 +194,10 @@ TEST_F(CanvasInput, RightClickOnTheSinglePickedPathPointKeepsItAndTheSelection)
     core.ConvertToPathShapes(&convert);
     CFODrawShape* pPath = core.GetFirstSelected();
     ASSERT_TRUE(core.IsPathShape(pPath));
-    CFOViewCore::FOEditPoint picked;
-    picked.pShape = pPath;
-    picked.nIndex = 0;
-    core.m_editPoints.assign(1, picked);
+    core.m_selectedPathPoints.Add(FOPPathPointRef(0, dynamic_cast<CFOPathShape*>(pPath)));
     const CPoint at = pPath->GetPoint(0);
     EXPECT_TRUE(core.OnRButtonDown(0, Device(CPoint(at.x + 1, at.y + 1))));
-    EXPECT_EQ(core.m_editPoints.size(), 1u);
+    EXPECT_EQ(core.m_selectedPathPoints.GetCount(), 1);
     EXPECT_EQ(core.GetFirstSelected(), pPath);
     EXPECT_EQ(core.GetSelectionCount(), 1);
 }

@@ -25,6 +25,12 @@ class RmtCore : public BareCore {
 public:
     void OnInplaceEditNotify(NMHDR* pHeader) override { editorNotices.push_back(pHeader->code); }
     void OnMenuButtonItem(CFODrawShape*, const CString& strValue) override { menuValues.push_back(strValue.ToUtf8()); }
+    void InvalidateShapeRect(const CRect& rc) override
+    {
+        invalidated.push_back(rc);
+        BareCore::InvalidateShapeRect(rc);
+    }
+    std::vector<CRect> invalidated;
     std::vector<UINT> editorNotices;
     std::vector<std::string> menuValues;
 };
@@ -235,6 +241,49 @@ TEST_F(RunMode, AKnobAboveItsTrackIsDraggedAlongIt)
     page.SetDesignMode(TRUE);
 }
 
+// The redraw of an animated shape: nothing in design mode; a plain shape its own area; a track
+// the area its knob left and the one it has now, nothing while it has no knob.
+TEST_F(RunMode, AnAnimatedShapeIsRedrawnWhereItWasAndWhereItIs)
+{
+    CFOPMovePathShape* pPath = AddPath({{100, 100}, {500, 100}});
+    TaggedShape* pKnob = AddKnob(300, 100);
+    pKnob->SetExtraRect(CRect(95, 95, 105, 105));
+    CFOPMovePathShape* pLonely = AddPath({{100, 300}, {500, 300}});
+    pLonely->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"nobody");
+    pPath->FindLinkedShape();
+    ASSERT_EQ(pPath->GetLinkedShape(), pKnob);
+    struct Case {
+        BOOL bDesign;
+        CFODrawShape* pShape;
+        CRect covered;  // empty: nothing is redrawn
+    } cases[] = {
+        {TRUE, pPath, CRect()},
+        {FALSE, pPath, CRect(95, 95, 305, 105)},
+        {FALSE, pKnob, CRect(295, 95, 305, 105)},
+        {FALSE, pLonely, CRect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bDesign << " " << c.covered.left);
+        page.SetDesignMode(c.bDesign);
+        c.pShape->SetView(&core);
+        core.invalidated.clear();
+        core.RedrawAnimatedShape(c.pShape);
+        if (c.covered.IsRectEmpty()) {
+            EXPECT_TRUE(core.invalidated.empty());
+            continue;
+        }
+        ASSERT_FALSE(core.invalidated.empty());
+        CRect all = core.invalidated.front();
+        for (const CRect& rc : core.invalidated)
+            all.UnionRect(all, rc);
+        CRect both;
+        both.IntersectRect(all, c.covered);
+        EXPECT_EQ(both, c.covered);
+        EXPECT_LT(all.Width(), c.covered.Width() + 40) << "no more than the two places";
+    }
+    page.SetDesignMode(TRUE);
+}
+
 TEST_F(RunMode, SegmentSnapKeepsTheLongerLeg)
 {
     struct Case {
@@ -402,3 +451,57 @@ TEST_F(RunMode, AnOpenMenuButtonTakesTheIdsOfItsItems)
 }
 
 }  // namespace
+
+// A knob dragged along its track on the scroll view in run mode: the window shows it at its new
+// place and the page again where it was, at every step of the drag; no trail is left.
+TEST(RunModeView, AKnobDraggedAlongItsTrackLeavesNoTrail)
+{
+    FORegisterPipeShapes();
+    std::unique_ptr<CFODataModel> page = MakePage(2000, 2000);
+    page->GetFormProperties()->m_bWithGrid = FALSE;
+    auto* pPath = new CFOPMovePathShape;
+    FOPPointList points;
+    points.Add(CPoint(60, 150));
+    points.Add(CPoint(340, 150));
+    pPath->CreateFromPoints(points);
+    pPath->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"knob");
+    FOSetKeyId1(pPath, u"track");
+    page->AddShape(pPath);
+    auto* pKnob = new CFORectShape;
+    pKnob->Create(CRect(50, 130, 90, 170));
+    pKnob->SetPropColor(P_ID_BK_COLOR, RGB(255, 0, 0));
+    FOSetKeyId1(pKnob, u"knob");
+    if (!pKnob->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"track"))
+        ASSERT_TRUE(pKnob->AddUserPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"track", u"Move path"));
+    page->AddShape(pKnob);
+    page->SetDesignMode(FALSE);
+    CanvasFrame frame(page.get(), 400, 300);
+    PageView& view = frame.View();
+    auto device = [&](CPoint pt) {
+        view.LPtoDPPoint(&pt);
+        return pt;
+    };
+    auto shown = [&](CPoint ptLogical) {
+        frame.Settle();
+        QImage image;
+        view.GrabClient(image);
+        const CPoint p = device(ptLogical);
+        const QRgb c = image.pixel(p.x, p.y);
+        return RGB(qRed(c), qGreen(c), qBlue(c));
+    };
+    const COLORREF crKnob = shown(CPoint(62, 140));
+    const COLORREF crPage = shown(CPoint(250, 250));
+    ASSERT_NE(crKnob, crPage);
+    view.CFOViewCore::OnMouseMove(0, device(CPoint(70, 150)));
+    view.CFOViewCore::OnLButtonDown(MK_LBUTTON, device(CPoint(70, 150)));
+    for (int x : {150, 230, 300}) {
+        SCOPED_TRACE(x);
+        view.CFOViewCore::OnMouseMove(MK_LBUTTON, device(CPoint(x, 150)));
+        EXPECT_EQ(shown(CPoint(x - 8, 140)), crKnob) << "the knob at its new place";
+        EXPECT_EQ(shown(CPoint(62, 140)), crPage) << "the page where the knob started";
+        EXPECT_EQ(shown(CPoint(x - 30, 140)), crPage) << "the page where the knob was a step before";
+    }
+    view.CFOViewCore::OnLButtonUp(0, device(CPoint(300, 150)));
+    EXPECT_EQ(shown(CPoint(292, 140)), crKnob);
+    EXPECT_EQ(shown(CPoint(222, 140)), crPage);
+}

@@ -5,6 +5,7 @@
 #include "canvas_select_support.h"
 
 #include "feedback/fofeedback.h"
+#include "figures/forectshape.h"
 #include "geometry/founits.h"
 #include "page/foformprops.h"
 #include "property/fopropids.h"
@@ -528,6 +529,92 @@ TEST(CanvasAutoScroll, TheBandFollowsItsStartPointWhenTheCanvasScrolls)
     EXPECT_GT(OverlayMarksInRow(view, moved.y, moved.x + 2, end.x - 2), 0);
     view.DrawSelectRubberBand(view.m_ptLastFeedback);
     view.m_nTrackMode = 0;
+}
+
+namespace {
+
+// The non-black pixels of the window's XOR overlay inside the rectangle (all of it when empty).
+int OverlayMarksIn(CWnd& wnd, CRect rc = CRect())
+{
+    HWND h = wnd.GetSafeHwnd();
+    const QImage* pOverlay = CWnd::IsWindowHandle(h) ? h->overlay.GetImage() : nullptr;
+    if (!pOverlay)
+        return 0;
+    if (rc.IsRectEmpty())
+        rc = CRect(0, 0, pOverlay->width(), pOverlay->height());
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(rc.top)); y < std::min(static_cast<int>(rc.bottom), pOverlay->height()); ++y)
+        n += OverlayMarksInRow(wnd, y, rc.left, rc.right - 1);
+    return n;
+}
+
+}  // namespace
+
+// A move or a resize dragged to the bottom edge scrolls the canvas: the frame drawn in page
+// units stands where the shape would now go, nothing of it stays at its old place, and the
+// release leaves the overlay clean and the shape where the frame was.
+TEST(CanvasAutoScroll, MoveAndResizeFramesFollowTheScrolledPage)
+{
+    for (const bool bResize : {false, true}) {
+        SCOPED_TRACE(bResize ? "resize" : "move");
+        std::unique_ptr<CFODataModel> page = MakePage(3000, 3000);
+        page->GetFormProperties()->m_bWithGrid = FALSE;
+        auto* pShape = new CFORectShape;
+        pShape->Create(CRect(100, 100, 180, 160));
+        // Resized by its plain corner handle.
+        pShape->SetFrameHandles(FALSE);
+        page->AddShape(pShape);
+        CanvasFrame frame(page.get(), 400, 300);
+        PageView& view = frame.View();
+        view.m_bSnapToShapes = FALSE;
+        view.AddToSelection(pShape);
+        {
+            // The handles the press tests are those drawn last.
+            CImageDC image(400, 300);
+            view.PrepareDC(&image, TRUE);
+            view.DrawSelectionFeedback(&image, CRect(0, 0, 3000, 3000));
+        }
+        CPoint press = bResize ? CPoint(180, 160) : CPoint(140, 130);
+        view.LPtoDPPoint(&press);
+        view.CFOViewCore::OnLButtonDown(0, press);
+        CRect client;
+        view.GetClientRect(&client);
+        const CPoint drag(press.x + 40, client.bottom - 6);
+        view.CFOViewCore::OnMouseMove(0, press + CSize(3, 3));
+        view.CFOViewCore::OnMouseMove(0, drag);
+        ASSERT_EQ(view.m_nTrackMode, bResize ? 9 : 115);
+        ASSERT_GT(OverlayMarksIn(view), 0);
+        const CPoint scrollBefore = view.GetScrollPosition();
+        view.m_ptLastMouse = drag;
+        view.CFOViewCore::OnTimer(9092);
+        ASSERT_NE(view.GetScrollPosition(), scrollBefore) << "the step scrolled";
+        // Where the shape would go, in window pixels of the scrolled page.
+        CPoint lp = drag;
+        view.DPtoLPPoint(&lp);
+        CRect expected(100, 100, 180, 160);
+        if (bResize) {
+            expected.right = lp.x;
+            expected.bottom = lp.y;
+        } else {
+            expected.OffsetRect(lp.x - 140, lp.y - 130);
+        }
+        CRect device = expected;
+        view.LPtoDPRect(&device);
+        device.NormalizeRect();
+        CRect inner = device;
+        inner.DeflateRect(3, 3);
+        EXPECT_GT(OverlayMarksIn(view, CRect(inner.left, inner.top, inner.right, inner.top + 1)), 0);
+        EXPECT_GT(OverlayMarksIn(view, CRect(inner.left, device.top - 1, inner.right, device.top + 2)), 0);
+        // Nothing above the frame: the old place is clean.
+        EXPECT_EQ(OverlayMarksIn(view, CRect(0, 0, client.right, device.top - 3)), 0);
+        view.CFOViewCore::OnLButtonUp(0, drag);
+        EXPECT_EQ(view.m_nTrackMode, 0);
+        EXPECT_EQ(OverlayMarksIn(view), 0) << "the release leaves nothing on the overlay";
+        CRect moved = pShape->GetBoundRect();
+        moved.NormalizeRect();
+        EXPECT_LE(std::abs(moved.top - expected.top), 1);
+        EXPECT_LE(std::abs(moved.bottom - expected.bottom), 1);
+    }
 }
 
 // The mark of a snapped point: blue pixels about the point once drawn, the window as before
