@@ -455,7 +455,8 @@ void CFODrawShape::UpdateRectFromPoints()
 
 void CFODrawShape::UpdateRotateCenter()
 {
-    const CRect rc = GetNormalRect();
+    // The cached rectangle: empty on a shape just read, whose stored centre then stands.
+    const CRect rc = CFOBaseShape::GetNormalRect();
     // In 64 bits: a damaged file may hold a rectangle wider than an int.
     const long long l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
     if (r - l <= 0 || b - t <= 0)

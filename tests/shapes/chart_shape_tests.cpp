@@ -372,6 +372,35 @@ TEST(ChartShape, CopyHasOwnDataAndTheSourceSettings)
     EXPECT_EQ(copy->GetBarLayout(0)->m_chart, copy.get());
 }
 
+// The chart's own record (its parts included) as a single-shape file holds it.
+std::vector<BYTE> ChartRecord(CFOPChartShape& chart)
+{
+    return StoreBytes([&](CArchive& ar) { chart.Serialize(ar); });
+}
+
+TEST(ChartShape, CopyAndReloadWriteTheRecordOfTheOriginal)
+{
+    // Kinds that read back as themselves: columns, pie, smooth line.
+    for (int nKind : {4, 20, 30}) {
+        SCOPED_TRACE(nKind);
+        ChartPtr chart = NewChart();
+        chart->Create(CRect(10, 10, 310, 210));
+        chart->SetChartKind(nKind);
+        chart->RebuildParts(0, 0);
+        ChartPtr copy = Adopt(static_cast<CFOPChartShape*>(chart->Copy()));
+        // Taken after the copy, which numbers the source's parts as a save does.
+        const std::vector<BYTE> original = ChartRecord(*chart);
+        EXPECT_EQ(ChartRecord(*copy), original);
+        CFOPChartShape read;
+        LoadBytes(original, [&](CArchive& ar) { read.Serialize(ar); });
+        // Each part keeps the rotation centre it was stored with.
+        ASSERT_GT(read.GetChildCount(), 0);
+        EXPECT_EQ(read.GetChildAt(0)->GetAnchor(CFODrawShape::kAnchorCenter, 0),
+                  chart->GetChildAt(0)->GetAnchor(CFODrawShape::kAnchorCenter, 0));
+        EXPECT_EQ(ChartRecord(read), original);
+    }
+}
+
 TEST(ChartShape, RoundTripKeepsTheStoredSettings)
 {
     ChartPtr chart = NewChart();

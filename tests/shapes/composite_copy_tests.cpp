@@ -120,6 +120,35 @@ TEST(CompositeCopy, CopiedLinksRunBetweenTheCopiedPorts)
     pSource->Release();
 }
 
+TEST(CompositeCopy, CopyAndReloadWriteTheRecordOfTheSource)
+{
+    // Children without links, one of them a nested composite.
+    auto* pSource = new CFOCompositeShape;
+    pSource->AddRef();
+    pSource->AddChild(CompCopyOwner(CRect(0, 0, 20, 20), CPoint(20, 10)));
+    auto* pNested = new CFOCompositeShape;
+    pNested->AddChild(CompCopyOwner(CRect(0, 60, 30, 80), CPoint(10, 60)));
+    pNested->AddChild(CompCopyOwner(CRect(60, 60, 80, 90), CPoint(60, 70)));
+    pSource->AddChild(pNested);
+    CFODrawShape* pCopy = pSource->Copy();
+    pCopy->AddRef();
+    // Taken after the copy, which numbers the source's children as a save does.
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) { pSource->Serialize(ar); });
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { pCopy->Serialize(ar); }), bytes);
+    auto* pRead = new CFOCompositeShape;
+    pRead->AddRef();
+    LoadBytes(bytes, [&](CArchive& ar) { pRead->Serialize(ar); });
+    ASSERT_EQ(pRead->GetChildCount(), 2);
+    // Each child keeps the rotation centre it was stored with.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(pRead->GetChildAt(i)->GetAnchor(CFODrawShape::kAnchorCenter, 0),
+                  pSource->GetChildAt(i)->GetAnchor(CFODrawShape::kAnchorCenter, 0));
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { pRead->Serialize(ar); }), bytes);
+    pRead->Release();
+    pCopy->Release();
+    pSource->Release();
+}
+
 TEST(CompositeCopy, ArchiveFormsBringTheLinksBackOnTheLoadedPorts)
 {
     struct Form {
