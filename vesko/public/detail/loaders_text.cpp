@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -467,6 +468,12 @@ void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink)
             sink.Begin(opt.names);
         else
             throw VdpError("The file \"" + opt.fileName + "\" holds no fields.");
+    }
+    if (inFile) {
+        // The text read goes back to the system: left to the heap, it would stay with the
+        // process as long as the records are read from their file.
+        std::string().swap(bytes);
+        ::malloc_trim(0);
     }
 }
 

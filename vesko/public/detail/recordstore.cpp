@@ -83,8 +83,8 @@ public:
     void SetEnd(std::uint64_t end) { m_end = end; }
 
 private:
-    static constexpr std::size_t kBlock = 16384;
-    static constexpr int kBlocks = 8;
+    static constexpr std::size_t kBlock = 4096;
+    static constexpr int kBlocks = 16;
 
     [[noreturn]] void Changed() const
     {
