@@ -8,6 +8,10 @@
 #include "vesko_fixture.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,6 +85,7 @@ TEST_F(RecordFileTest, RecordsFiltersSortsAndQueriesAsFromMemory)
         {"filter_and_sort", u"", u"Note LIKE '%quotes%'", u"Customer"},
         {"query", u"SELECT Customer, length(Note) AS Size FROM orders WHERE rowid % 7 = 3", u"", u""},
         {"grouped", u"SELECT City, count(*), max(Note) FROM orders GROUP BY City", u"", u"City"},
+        {"extremes", u"SELECT max(Note), min(Customer), max(OrderNo) FROM orders", u"", u""},
     };
     for (const SourceQueryCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +129,8 @@ TEST_F(RecordFileTest, LinkedLookupsAsFromMemory)
             for (int i = 0; i < 3; ++i)
                 EXPECT_EQ(U8(got[i]), U8(want[i]));
         }
-        EXPECT_EQ(U8(fromFile.GetVDPRecordFieldValue(record, u"Note")), U8(inMemory.GetVDPRecordFieldValue(record, u"Note")));
+        EXPECT_EQ(U8(fromFile.GetVDPRecordFieldValue(record, u"Note")),
+                  U8(inMemory.GetVDPRecordFieldValue(record, u"Note")));
     }
 }
 

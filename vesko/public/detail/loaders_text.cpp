@@ -345,7 +345,8 @@ void ParseDelimitedRecord(const DelimitedSyntax& syntax, const char* s, std::siz
             out += pos - start;
         }
         if (out - recordStart > 0xFFFFFFFFu)
-            throw VdpError("The file \"" + fileName + "\" has a record of more than 4 GB at line " + LineText(line) + ".");
+            throw VdpError("The file \"" + fileName + "\" has a record of more than 4 GB at line " + LineText(line) +
+                           ".");
         ends.push_back(static_cast<std::uint32_t>(out - recordStart));
         if (pos >= n)
             return;
@@ -376,7 +377,7 @@ void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink)
     const DelimitedSyntax syntax(opt.separator ? opt.separator : DetectSeparator(bytes), opt.quote);
     // A large text keeps its records in a file; the text read is the source file's own when it
     // needs no conversion and the file is still the one read, else it is spooled as it is now.
-    std::unique_ptr<RecordFile> file;
+    RecordFilePtr file;
     if (bytes.size() >= g_recordFileThreshold && opt.maxRecords > 0) {
         if (unchangedFrom != std::string::npos && opt.source.known)
             file = OpenRecordSource(opt.fileName, opt.source, unchangedFrom, syntax.sep, syntax.quote);

@@ -133,8 +133,10 @@ private:
     std::uint64_t m_clock = 0;
 };
 
-std::unique_ptr<RecordFile> OpenRecordSource(const std::string& path, const FileIdentity& identity,
-                                             std::uint64_t offset, char separator, char quote)
+void RecordFileCloser::operator()(RecordFile* file) const { delete file; }
+
+RecordFilePtr OpenRecordSource(const std::string& path, const FileIdentity& identity, std::uint64_t offset,
+                               char separator, char quote)
 {
     if (!identity.known)
         return nullptr;
@@ -143,16 +145,16 @@ std::unique_ptr<RecordFile> OpenRecordSource(const std::string& path, const File
         return nullptr;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != identity.device ||
-        static_cast<std::uint64_t>(st.st_ino) != identity.inode || static_cast<std::uint64_t>(st.st_size) != identity.size ||
-        st.st_mtim.tv_sec != identity.modifiedSeconds || st.st_mtim.tv_nsec != identity.modifiedNanoseconds) {
+        static_cast<std::uint64_t>(st.st_ino) != identity.inode ||
+        static_cast<std::uint64_t>(st.st_size) != identity.size || st.st_mtim.tv_sec != identity.modifiedSeconds ||
+        st.st_mtim.tv_nsec != identity.modifiedNanoseconds) {
         ::close(fd);
         return nullptr;
     }
-    return std::make_unique<RecordFile>(fd, path, identity, offset, separator, quote);
+    return RecordFilePtr(new RecordFile(fd, path, identity, offset, separator, quote));
 }
 
-std::unique_ptr<RecordFile> SpoolRecordText(std::string_view text, const std::string& fileName, char separator,
-                                            char quote)
+RecordFilePtr SpoolRecordText(std::string_view text, const std::string& fileName, char separator, char quote)
 {
     const char* tmp = std::getenv("TMPDIR");
     const std::string folder = tmp && tmp[0] == '/' ? tmp : "/tmp";
@@ -176,7 +178,7 @@ std::unique_ptr<RecordFile> SpoolRecordText(std::string_view text, const std::st
         }
         done += static_cast<std::size_t>(n);
     }
-    return std::make_unique<RecordFile>(fd, fileName, FileIdentity(), 0, separator, quote);
+    return RecordFilePtr(new RecordFile(fd, fileName, FileIdentity(), 0, separator, quote));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -186,7 +188,7 @@ RecordStore::RecordStore(std::vector<std::string> fields) : m_fields(std::move(f
 
 RecordStore::~RecordStore() = default;
 
-void RecordStore::UseFile(std::unique_ptr<RecordFile> file)
+void RecordStore::UseFile(RecordFilePtr file)
 {
     m_file = std::move(file);
     m_text = std::string();

@@ -19,6 +19,12 @@ class SqlDb;
 struct FileIdentity;
 class RecordFile;
 
+// Owns a record file; closes it.
+struct RecordFileCloser {
+    void operator()(RecordFile* file) const;
+};
+using RecordFilePtr = std::unique_ptr<RecordFile, RecordFileCloser>;
+
 // Where a reader of a store keeps the record it reads from a file.
 struct RecordBuffer {
     std::size_t row = static_cast<std::size_t>(-1);
@@ -72,7 +78,7 @@ public:
     void Commit(const std::uint32_t* ends);
     // A store backed by the file: records are committed with where their text starts and ends
     // in the file's text, before the first record.
-    void UseFile(std::unique_ptr<RecordFile> file);
+    void UseFile(RecordFilePtr file);
     void CommitAt(std::uint64_t start, std::uint64_t end);
     void Finish();
     // Room for about that many records.
@@ -112,7 +118,7 @@ private:
     bool m_wide = false;
     std::vector<std::uint32_t> m_scratch;
     std::vector<FieldIndex> m_index;
-    std::unique_ptr<RecordFile> m_file;
+    RecordFilePtr m_file;
 };
 
 // The text of a delimited file a store reads its records from, with the syntax that parses
@@ -120,11 +126,10 @@ private:
 // (identity), or when no spool file can be written.
 // - The source file itself, when its text needs no conversion: the text lies unchanged from
 //   offset on. Each read checks that the file is still the one loaded.
-std::unique_ptr<RecordFile> OpenRecordSource(const std::string& path, const FileIdentity& identity,
-                                             std::uint64_t offset, char separator, char quote);
+RecordFilePtr OpenRecordSource(const std::string& path, const FileIdentity& identity, std::uint64_t offset,
+                               char separator, char quote);
 // - A spool file of the text in the temporary folder, removed when it is closed.
-std::unique_ptr<RecordFile> SpoolRecordText(std::string_view text, const std::string& fileName, char separator,
-                                            char quote);
+RecordFilePtr SpoolRecordText(std::string_view text, const std::string& fileName, char separator, char quote);
 
 // A new virtual table of the database over the records; the store lives as long as the
 // database connection. Answers the store to fill.
