@@ -228,9 +228,24 @@ const std::vector<RefCase>& RefCases()
 
 void PrintTo(const RefCase& c, std::ostream* os) { *os << c.name; }
 
-class CsvAgainstReference : public VeskoTest, public ::testing::WithParamInterface<RefCase> {};
+class CsvAgainstReference : public VeskoTest, public ::testing::WithParamInterface<RefCase> {
+protected:
+    void Check();
+};
 
-TEST_P(CsvAgainstReference, SameFieldsRecordsAndErrors)
+TEST_P(CsvAgainstReference, SameFieldsRecordsAndErrors) { Check(); }
+
+// Records read from the file they stay in (the source, or a spool of converted text).
+TEST_P(CsvAgainstReference, SameFromTheRecordFile)
+{
+    struct EveryTextLarge {
+        EveryTextLarge() { vesko::SetRecordFileThreshold(1); }
+        ~EveryTextLarge() { vesko::SetRecordFileThreshold(0); }
+    } large;
+    Check();
+}
+
+void CsvAgainstReference::Check()
 {
     const RefCase& c = GetParam();
     const std::string path = Write("data.csv", c.bytes);

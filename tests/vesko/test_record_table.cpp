@@ -1,5 +1,5 @@
 // Record tables answer SQL as an ordinary table of the same values would, with and without
-// the index that key lookups make.
+// the index that key lookups make, in memory and read from a file.
 #include "public/detail/loaders.h"
 #include "public/detail/recordstore.h"
 #include "public/detail/sqlitedb.h"
@@ -98,6 +98,34 @@ TEST_P(RecordTableQuery, SameRowsAsAnOrdinaryTable)
     store->MakeIndex(0);
     m_db.ClearCache();
     EXPECT_EQ(Rows("t"), want) << "with the index";
+}
+
+TEST_P(RecordTableQuery, SameRowsFromAFile)
+{
+    // The same values as delimited text, large enough to stay in a (spool) file.
+    std::string text = "K,V\n";
+    int i = 0;
+    for (const std::string& k : KeyValues())
+        text += k + ",v" + std::to_string(++i) + "\n";
+    {
+        struct EveryTextLarge {
+            EveryTextLarge() { vesko::SetRecordFileThreshold(1); }
+            ~EveryTextLarge() { vesko::SetRecordFileThreshold(0); }
+        } large;
+        vesko::LoadOptions opt;
+        opt.fileName = "keys.csv";
+        opt.separator = ',';
+        vesko::TableSink sink(m_db, "f");
+        vesko::LoadDelimited(text, opt, sink);
+    }
+    vesko::RecordStore* store = vesko::FindRecordTable(m_db, "f");
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->InMemory());
+    const std::vector<std::string> want = Rows("r");
+    EXPECT_EQ(Rows("f"), want) << "without an index";
+    store->MakeIndex(0);
+    m_db.ClearCache();
+    EXPECT_EQ(Rows("f"), want) << "with the index";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordTableQuery, ::testing::ValuesIn(QueryCases()),

@@ -557,7 +557,7 @@ void CLNVDPSource::Impl::LoadFile()
         return;
     }
     // Text refuses NUL characters, found before the whole file is read; XML names its own.
-    std::string bytes = kind == ZELDB_XML ? ReadFileBytes(path) : ReadTextFileBytes(path, lo.codePage);
+    std::string bytes = kind == ZELDB_XML ? ReadFileBytes(path) : ReadTextFileBytes(path, lo.codePage, std::uint64_t(4) << 30, &lo.source);
     std::string name = U8(table);
     if (name.empty()) {
         name = FileNameOf(path);

@@ -319,7 +319,7 @@ std::string DecodeToUtf8(std::string_view bytes, int codePage, const std::string
     return DecodeNamedToUtf8(bytes, from, fileName);
 }
 
-void DecodeToUtf8InPlace(std::string& bytes, int codePage, const std::string& fileName)
+std::size_t DecodeToUtf8InPlace(std::string& bytes, int codePage, const std::string& fileName)
 {
     std::size_t bom = 0;
     bool validated = false;
@@ -328,9 +328,10 @@ void DecodeToUtf8InPlace(std::string& bytes, int codePage, const std::string& fi
         if (!validated)
             CheckUtf8(std::string_view(bytes).substr(bom), fileName);
         bytes.erase(0, bom);
-        return;
+        return bom;
     }
     bytes = DecodeNamedToUtf8(std::string_view(bytes).substr(bom), from, fileName);
+    return std::string::npos;
 }
 
 std::string DecodeNamedToUtf8(std::string_view bytes, const std::string& from, const std::string& fileName)

@@ -18,8 +18,9 @@ std::string IconvName(int codePage);
 std::string DecodeToUtf8(std::string_view bytes, int codePage, const std::string& fileName);
 
 // The same in place: UTF-8 stays where it is (a byte-order mark dropped), other text is
-// converted.
-void DecodeToUtf8InPlace(std::string& bytes, int codePage, const std::string& fileName);
+// converted. Answers where the text lay unchanged in the bytes given (the length of the
+// byte-order mark), or npos when it was converted.
+std::size_t DecodeToUtf8InPlace(std::string& bytes, int codePage, const std::string& fileName);
 
 // The same with an iconv encoding name (an XML declaration's), no byte-order mark expected.
 std::string DecodeNamedToUtf8(std::string_view bytes, const std::string& encoding, const std::string& fileName);

@@ -13,6 +13,14 @@ namespace vesko {
 class RecordStore;
 class SqlDb;
 
+// The file a text was read from, as it was then: the same file unchanged has the same identity.
+struct FileIdentity {
+    bool known = false;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 struct LoadOptions {
     std::string fileName;              // for messages
     int codePage = -1;                 // -1 detects
@@ -25,6 +33,7 @@ struct LoadOptions {
     std::string sheet;                 // spreadsheets: sheet name, "" = first
     bool allowEmpty = false;           // spreadsheets: an empty sheet loads no table
     std::size_t maxRecords = std::numeric_limits<std::size_t>::max();
+    FileIdentity source;               // of fileName, when the bytes are its whole content
 };
 
 // Receives the fields and rows of one table and keeps them as a record table of the database.
@@ -46,12 +55,17 @@ public:
     // each with its FieldCount value ends.
     RecordStore& Store() { return *m_store; }
     void CommitInPlace(const std::uint32_t* ends);
+    // A record of a store backed by a file: its values (for the checks) and where its text
+    // starts and ends in the file's text.
+    void CommitAt(const char* values, const std::uint32_t* ends, std::uint64_t start, std::uint64_t end);
     std::size_t Rows() const { return m_rows; }
     // Longest value seen per field, in characters.
     const std::vector<int>& MaxLengths() const { return m_maxLen; }
     const std::string& Table() const { return m_table; }
 
 private:
+    void CheckValues(const char* record, const std::uint32_t* ends);
+
     SqlDb& m_db;
     std::string m_table;
     std::vector<std::string> m_fields;
@@ -65,8 +79,29 @@ private:
 std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names);
 
 // Text loaders take the file's bytes and decode them with the code page of the options.
-// Delimited text is decoded and its records written in place into the table's store.
+// Delimited text is decoded and its records written in place into the table's store; a large
+// text leaves its records in a file (see RecordStore): the source file when the options know
+// its identity and the text needs no conversion, else a spool of the decoded text.
 void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink);
+// The size of decoded delimited text from which its records stay in a file; 0 restores the
+// default. For tests.
+void SetRecordFileThreshold(std::size_t bytes);
+
+// The syntax of delimited text: the separator and the quote character (0 for none).
+struct DelimitedSyntax {
+    DelimitedSyntax(char separator, char quote);
+    char sep;
+    char quote;
+    bool stop[256] = {};  // the separator and line ends
+};
+
+// One record of delimited text from s[pos], which is no line end, up to and including its line
+// end. Its values are written one after another from dst[out] on (dst may be s when out <= pos)
+// and their ends, relative to where the first starts, appended to ends; pos, out and the
+// physical line move on. Throws VdpError naming the file and line of a fault.
+void ParseDelimitedRecord(const DelimitedSyntax& syntax, const char* s, std::size_t n, std::size_t& pos,
+                          std::size_t& line, char* dst, std::size_t& out, std::vector<std::uint32_t>& ends,
+                          const std::string& fileName);
 void LoadFixedWidth(std::string_view bytes, const LoadOptions& opt, TableSink& sink);
 void LoadXmlRecords(std::string_view bytes, const LoadOptions& opt, TableSink& sink);
 
@@ -123,7 +158,9 @@ std::string ReadFileBytes(const std::string& path, std::uint64_t limit = std::ui
 
 // The whole of a text file, refused at its first NUL character (in the units of its byte-order
 // mark or code page, as DecodeToUtf8 reads them), which is found before the rest is read.
-std::string ReadTextFileBytes(const std::string& path, int codePage, std::uint64_t limit = std::uint64_t(4) << 30);
+// identity, when given, receives the file's when it did not change while it was read.
+std::string ReadTextFileBytes(const std::string& path, int codePage, std::uint64_t limit = std::uint64_t(4) << 30,
+                              FileIdentity* identity = nullptr);
 
 // The separator a delimited text most likely uses, from its first line.
 char DetectSeparator(std::string_view text);

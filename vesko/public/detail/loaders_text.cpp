@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -104,9 +105,8 @@ void TableSink::Row(const std::string_view* values)
     ++m_rows;
 }
 
-void TableSink::CommitInPlace(const std::uint32_t* ends)
+void TableSink::CheckValues(const char* record, const std::uint32_t* ends)
 {
-    const char* record = m_store->Buffer().data() + m_store->End();
     std::uint32_t from = 0;
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         const std::size_t size = ends[i] - from;
@@ -116,7 +116,19 @@ void TableSink::CommitInPlace(const std::uint32_t* ends)
             m_maxLen[i] = std::max(m_maxLen[i], Utf8Length(std::string_view(record + from, size)));
         from = ends[i];
     }
+}
+
+void TableSink::CommitInPlace(const std::uint32_t* ends)
+{
+    CheckValues(m_store->Buffer().data() + m_store->End(), ends);
     m_store->Commit(ends);
+    ++m_rows;
+}
+
+void TableSink::CommitAt(const char* values, const std::uint32_t* ends, std::uint64_t start, std::uint64_t end)
+{
+    CheckValues(values, ends);
+    m_store->CommitAt(start, end);
     ++m_rows;
 }
 
@@ -130,8 +142,20 @@ int Utf8Length(std::string_view s)
 
 namespace {
 
+FileIdentity IdentityOf(const struct stat& st)
+{
+    FileIdentity id;
+    id.known = true;
+    id.device = static_cast<std::uint64_t>(st.st_dev);
+    id.inode = static_cast<std::uint64_t>(st.st_ino);
+    id.size = static_cast<std::uint64_t>(st.st_size);
+    id.modifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    id.modifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    return id;
+}
+
 // The file opened for reading, with its size; refused when it is no regular file or too large.
-int OpenDataFile(const std::string& path, std::uint64_t limit, std::size_t& size)
+int OpenDataFile(const std::string& path, std::uint64_t limit, std::size_t& size, FileIdentity* identity = nullptr)
 {
     // Not blocking: a pipe without a writer is refused below instead of waited for.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -151,6 +175,8 @@ int OpenDataFile(const std::string& path, std::uint64_t limit, std::size_t& size
         throw VdpError("The file \"" + path + "\" is too large.");
     }
     size = static_cast<std::size_t>(st.st_size);
+    if (identity)
+        *identity = IdentityOf(st);
     return fd;
 }
 
@@ -191,11 +217,12 @@ std::string ReadFileBytes(const std::string& path, std::uint64_t limit)
     return data;
 }
 
-std::string ReadTextFileBytes(const std::string& path, int codePage, std::uint64_t limit)
+std::string ReadTextFileBytes(const std::string& path, int codePage, std::uint64_t limit, FileIdentity* identity)
 {
     constexpr std::size_t kChunk = std::size_t(1) << 20;
     std::size_t size = 0;
-    FileCloser file{OpenDataFile(path, limit, size)};
+    FileIdentity before;
+    FileCloser file{OpenDataFile(path, limit, size, &before)};
     std::string data;
     data.reserve(std::min(size, kChunk));
     TextUnit unit;
@@ -223,6 +250,12 @@ std::string ReadTextFileBytes(const std::string& path, int codePage, std::uint64
             break;
         // Nothing wrong at the start: room for the whole file.
         data.reserve(size);
+    }
+    if (identity) {
+        *identity = FileIdentity();
+        struct stat st {};
+        if (data.size() == size && ::fstat(file.fd, &st) == 0 && IdentityOf(st) == before)
+            *identity = before;
     }
     return data;
 }
@@ -252,30 +285,120 @@ char DetectSeparator(std::string_view text)
     return candidates[best];
 }
 
+DelimitedSyntax::DelimitedSyntax(char separator, char quoteChar)
+    : sep(separator), quote(quoteChar != separator ? quoteChar : 0)
+{
+    stop[static_cast<unsigned char>(sep)] = true;
+    stop[static_cast<unsigned char>('\n')] = stop[static_cast<unsigned char>('\r')] = true;
+}
+
+void ParseDelimitedRecord(const DelimitedSyntax& syntax, const char* s, std::size_t n, std::size_t& pos,
+                          std::size_t& line, char* dst, std::size_t& out, std::vector<std::uint32_t>& ends,
+                          const std::string& fileName)
+{
+    const char sep = syntax.sep;
+    const char quote = syntax.quote;
+    const std::size_t recordLine = line;
+    const std::size_t recordStart = out;
+    for (;;) {
+        if (quote && pos < n && s[pos] == quote) {
+            // Quoted field: doubled quotes stand for one, separators and line breaks are text.
+            ++pos;
+            bool closed = false;
+            while (pos < n) {
+                const void* at = std::memchr(s + pos, quote, n - pos);
+                const std::size_t q = at ? static_cast<std::size_t>(static_cast<const char*>(at) - s) : n;
+                for (std::size_t i = pos; i < q; ++i) {
+                    const char c = s[i];
+                    if (c == '\n' || (c == '\r' && (i + 1 >= n || s[i + 1] != '\n')))
+                        ++line;
+                }
+                std::memmove(dst + out, s + pos, q - pos);
+                out += q - pos;
+                if (q == n) {
+                    pos = n;
+                    break;
+                }
+                if (q + 1 < n && s[q + 1] == quote) {
+                    dst[out++] = quote;
+                    pos = q + 2;
+                    continue;
+                }
+                pos = q + 1;
+                closed = true;
+                break;
+            }
+            if (!closed)
+                throw VdpError("The file \"" + fileName + "\" has a quoted field that is not closed, from line " +
+                               LineText(recordLine) + ".");
+            while (pos < n && (s[pos] == ' ' || s[pos] == '\t') && s[pos] != sep)
+                ++pos;
+            if (pos < n && s[pos] != sep && s[pos] != '\n' && s[pos] != '\r')
+                throw VdpError("The file \"" + fileName + "\" has text after a closing quote at line " +
+                               LineText(line) + ".");
+        } else {
+            const std::size_t start = pos;
+            while (pos < n && !syntax.stop[static_cast<unsigned char>(s[pos])])
+                ++pos;
+            if (dst + out != s + start)
+                std::memmove(dst + out, s + start, pos - start);
+            out += pos - start;
+        }
+        if (out - recordStart > 0xFFFFFFFFu)
+            throw VdpError("The file \"" + fileName + "\" has a record of more than 4 GB at line " + LineText(line) +
+                           ".");
+        ends.push_back(static_cast<std::uint32_t>(out - recordStart));
+        if (pos >= n)
+            return;
+        if (s[pos] == sep) {
+            ++pos;
+            continue;
+        }
+        if (s[pos] == '\r' && pos + 1 < n && s[pos + 1] == '\n')
+            ++pos;
+        ++pos;
+        ++line;
+        return;
+    }
+}
+
+namespace {
+
+constexpr std::size_t kRecordFileThreshold = std::size_t(1) << 20;
+std::size_t g_recordFileThreshold = kRecordFileThreshold;
+
+}  // namespace
+
+void SetRecordFileThreshold(std::size_t bytes) { g_recordFileThreshold = bytes ? bytes : kRecordFileThreshold; }
+
 void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink)
 {
-    DecodeToUtf8InPlace(bytes, opt.codePage, opt.fileName);
-    const char sep = opt.separator ? opt.separator : DetectSeparator(bytes);
-    const char quote = opt.quote != sep ? opt.quote : 0;
+    const std::size_t unchangedFrom = DecodeToUtf8InPlace(bytes, opt.codePage, opt.fileName);
+    const DelimitedSyntax syntax(opt.separator ? opt.separator : DetectSeparator(bytes), opt.quote);
+    // A large text keeps its records in a file; the text read is the source file's own when it
+    // needs no conversion and the file is still the one read, else it is spooled as it is now.
+    RecordFilePtr file;
+    if (bytes.size() >= g_recordFileThreshold && opt.maxRecords > 0) {
+        if (unchangedFrom != std::string::npos && opt.source.known)
+            file = OpenRecordSource(opt.fileName, opt.source, unchangedFrom, syntax.sep, syntax.quote);
+        if (!file)
+            file = SpoolRecordText(bytes, opt.fileName, syntax.sep, syntax.quote);
+    }
     // One pass over the text: each record's values are moved down to where the previous
     // record's values end (separators, quotes and line ends dropped), so that the text becomes
     // the store's buffer without a copy. Nothing is written past the bytes still to be read.
+    // Records kept in a file are moved down to the start of the text, for the checks only.
+    const bool inFile = file != nullptr;
     std::string* text = &bytes;
     char* s = text->data();
     const std::size_t n = text->size();
-    bool stop[256] = {};
-    stop[static_cast<unsigned char>(sep)] = stop[static_cast<unsigned char>('\n')] = stop[static_cast<unsigned char>('\r')] = true;
     std::size_t pos = 0;
     std::size_t line = 1;   // physical line of pos
     std::size_t out = 0;    // where the next value is written
     std::vector<std::uint32_t> ends;
     bool haveHeader = !opt.header;
+    bool started = false;
     std::size_t records = 0;
-    const auto tooLong = [&](std::size_t bytesInRecord) {
-        if (bytesInRecord > 0xFFFFFFFFu)
-            throw VdpError("The file \"" + opt.fileName + "\" has a record of more than 4 GB at line " +
-                           LineText(line) + ".");
-    };
 
     while (pos < n) {
         // Blank lines carry no record.
@@ -287,67 +410,12 @@ void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink)
             continue;
         }
         const std::size_t recordLine = line;
+        const std::size_t rawStart = pos;
+        if (inFile)
+            out = 0;
         const std::size_t recordStart = out;
         ends.clear();
-        bool endOfRecord = false;
-        while (!endOfRecord) {
-            if (quote && pos < n && s[pos] == quote) {
-                // Quoted field: doubled quotes stand for one, separators and line breaks are text.
-                ++pos;
-                bool closed = false;
-                while (pos < n) {
-                    const void* at = std::memchr(s + pos, quote, n - pos);
-                    const std::size_t q = at ? static_cast<std::size_t>(static_cast<const char*>(at) - s) : n;
-                    for (std::size_t i = pos; i < q; ++i) {
-                        const char c = s[i];
-                        if (c == '\n' || (c == '\r' && (i + 1 >= n || s[i + 1] != '\n')))
-                            ++line;
-                    }
-                    std::memmove(s + out, s + pos, q - pos);
-                    out += q - pos;
-                    if (q == n) {
-                        pos = n;
-                        break;
-                    }
-                    if (q + 1 < n && s[q + 1] == quote) {
-                        s[out++] = quote;
-                        pos = q + 2;
-                        continue;
-                    }
-                    pos = q + 1;
-                    closed = true;
-                    break;
-                }
-                if (!closed)
-                    throw VdpError("The file \"" + opt.fileName + "\" has a quoted field that is not closed, from line " +
-                                   LineText(recordLine) + ".");
-                while (pos < n && (s[pos] == ' ' || s[pos] == '\t') && s[pos] != sep)
-                    ++pos;
-                if (pos < n && s[pos] != sep && s[pos] != '\n' && s[pos] != '\r')
-                    throw VdpError("The file \"" + opt.fileName + "\" has text after a closing quote at line " +
-                                   LineText(line) + ".");
-            } else {
-                const std::size_t start = pos;
-                while (pos < n && !stop[static_cast<unsigned char>(s[pos])])
-                    ++pos;
-                if (out != start)
-                    std::memmove(s + out, s + start, pos - start);
-                out += pos - start;
-            }
-            tooLong(out - recordStart);
-            ends.push_back(static_cast<std::uint32_t>(out - recordStart));
-            if (pos >= n) {
-                endOfRecord = true;
-            } else if (s[pos] == sep) {
-                ++pos;
-            } else {
-                if (s[pos] == '\r' && pos + 1 < n && s[pos + 1] == '\n')
-                    ++pos;
-                ++pos;
-                ++line;
-                endOfRecord = true;
-            }
-        }
+        ParseDelimitedRecord(syntax, s, n, pos, line, s, out, ends, opt.fileName);
         if (!haveHeader) {
             std::vector<std::string> names;
             names.reserve(ends.size());
@@ -365,16 +433,21 @@ void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink)
             names.resize(ends.size());
             sink.Begin(names);
         }
-        if (text == &bytes) {
-            // From here on the text is the store's buffer.
-            std::string& buffer = sink.Store().Buffer();
-            buffer = std::move(bytes);
-            text = &buffer;
-            s = text->data();
+        if (!started) {
+            started = true;
             // About one record a line.
             std::size_t lines = static_cast<std::size_t>(std::count(s + pos, s + n, '\n'));
             if (lines == 0)
                 lines = static_cast<std::size_t>(std::count(s + pos, s + n, '\r'));
+            if (inFile) {
+                sink.Store().UseFile(std::move(file));
+            } else {
+                // From here on the text is the store's buffer.
+                std::string& buffer = sink.Store().Buffer();
+                buffer = std::move(bytes);
+                text = &buffer;
+                s = text->data();
+            }
             sink.Store().Reserve(std::min(lines + 1, opt.maxRecords));
         }
         if (records >= opt.maxRecords)
@@ -385,7 +458,10 @@ void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink)
                            " fields at line " + LineText(recordLine) + " where " + std::to_string(sink.FieldCount()) +
                            " are expected.");
         ends.resize(sink.FieldCount(), ends.back());
-        sink.CommitInPlace(ends.data());
+        if (inFile)
+            sink.CommitAt(s + recordStart, ends.data(), rawStart, pos);
+        else
+            sink.CommitInPlace(ends.data());
         ++records;
     }
     if (!sink.Started()) {
@@ -393,6 +469,12 @@ void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink)
             sink.Begin(opt.names);
         else
             throw VdpError("The file \"" + opt.fileName + "\" holds no fields.");
+    }
+    if (inFile) {
+        // The text read goes back to the system: left to the heap, it would stay with the
+        // process as long as the records are read from their file.
+        std::string().swap(bytes);
+        ::malloc_trim(0);
     }
 }
 

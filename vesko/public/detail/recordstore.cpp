@@ -1,22 +1,220 @@
 #include "public/detail/recordstore.h"
 
+#include "public/detail/loaders.h"
 #include "public/detail/sqlitedb.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vesko {
+
+// ---------------------------------------------------------------------------------------------
+// RecordFile
+
+// Reads of the text go through a few blocks, so that records read one after another cost one
+// read of the file per block; a record longer than half a block is read on its own.
+class RecordFile {
+public:
+    RecordFile(int fd, std::string name, const FileIdentity& identity, std::uint64_t offset, char separator,
+               char quote)
+        : m_fd(fd), m_name(std::move(name)), m_identity(identity), m_offset(offset), m_syntax(separator, quote)
+    {
+    }
+    ~RecordFile() { ::close(m_fd); }
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    const DelimitedSyntax& Syntax() const { return m_syntax; }
+    const std::string& Name() const { return m_name; }
+
+    // The text from..to into out.
+    void Read(std::uint64_t from, std::uint64_t to, std::string& out)
+    {
+        const std::size_t size = static_cast<std::size_t>(to - from);
+        out.resize(size);
+        if (size > kBlock / 2) {
+            ReadAt(from, out.data(), size);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Block* use = nullptr;
+        for (Block& b : m_blocks) {
+            if (b.bytes && b.at <= from && to <= b.at + b.size) {
+                use = &b;
+                break;
+            }
+        }
+        if (!use) {
+            use = &m_blocks[0];
+            for (Block& b : m_blocks) {
+                if (b.used < use->used)
+                    use = &b;
+            }
+            if (!use->bytes)
+                use->bytes = std::make_unique<char[]>(kBlock);
+            // Aligned, unless the record would cross the block's end.
+            std::uint64_t at = from - from % kBlock;
+            if (to > at + kBlock)
+                at = from;
+            const std::uint64_t avail = m_end - at;
+            use->size = 0;
+            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, avail));
+            ReadAt(at, use->bytes.get(), want);
+            use->at = at;
+            use->size = want;
+        }
+        use->used = ++m_clock;
+        std::memcpy(out.data(), use->bytes.get() + (from - use->at), size);
+    }
+
+    // Where the text ends.
+    void SetEnd(std::uint64_t end) { m_end = end; }
+
+private:
+    static constexpr std::size_t kBlock = 4096;
+    static constexpr int kBlocks = 16;
+
+    [[noreturn]] void Changed() const
+    {
+        throw VdpError("The file \"" + m_name + "\" has changed since its records were loaded; load it again.");
+    }
+
+    void ReadAt(std::uint64_t at, char* into, std::size_t size) const
+    {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(m_fd, into + done, size - done, static_cast<off_t>(m_offset + at + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw VdpError("The file \"" + m_name + "\" cannot be read: " + std::strerror(errno) + ".");
+            if (n == 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        // Checked after the read: bytes of a file that changed before it are not taken.
+        if (m_identity.known) {
+            struct stat st {};
+            if (::fstat(m_fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) != m_identity.size ||
+                st.st_mtim.tv_sec != m_identity.modifiedSeconds || st.st_mtim.tv_nsec != m_identity.modifiedNanoseconds)
+                Changed();
+        }
+        if (done < size)
+            Changed();
+    }
+
+    struct Block {
+        std::uint64_t at = 0;
+        std::size_t size = 0;
+        std::uint64_t used = 0;
+        std::unique_ptr<char[]> bytes;
+    };
+
+    int m_fd;
+    std::string m_name;
+    FileIdentity m_identity;
+    std::uint64_t m_offset;
+    std::uint64_t m_end = 0;
+    DelimitedSyntax m_syntax;
+    std::mutex m_mutex;
+    Block m_blocks[kBlocks];
+    std::uint64_t m_clock = 0;
+};
+
+void RecordFileCloser::operator()(RecordFile* file) const { delete file; }
+
+RecordFilePtr OpenRecordSource(const std::string& path, const FileIdentity& identity, std::uint64_t offset,
+                               char separator, char quote)
+{
+    if (!identity.known)
+        return nullptr;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != identity.device ||
+        static_cast<std::uint64_t>(st.st_ino) != identity.inode ||
+        static_cast<std::uint64_t>(st.st_size) != identity.size || st.st_mtim.tv_sec != identity.modifiedSeconds ||
+        st.st_mtim.tv_nsec != identity.modifiedNanoseconds) {
+        ::close(fd);
+        return nullptr;
+    }
+    return RecordFilePtr(new RecordFile(fd, path, identity, offset, separator, quote));
+}
+
+RecordFilePtr SpoolRecordText(std::string_view text, const std::string& fileName, char separator, char quote)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = tmp && tmp[0] == '/' ? tmp : "/tmp";
+    // Without a name where the system allows it, else named and removed at once.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::string name = folder + "/vesko-records-XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        ::unlink(name.c_str());
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return RecordFilePtr(new RecordFile(fd, fileName, FileIdentity(), 0, separator, quote));
+}
 
 // ---------------------------------------------------------------------------------------------
 // RecordStore
 
 RecordStore::RecordStore(std::vector<std::string> fields) : m_fields(std::move(fields)) {}
+
+RecordStore::~RecordStore() = default;
+
+void RecordStore::UseFile(RecordFilePtr file)
+{
+    m_file = std::move(file);
+    m_text = std::string();
+}
+
+void RecordStore::CommitAt(std::uint64_t start, std::uint64_t end)
+{
+    m_starts.back() = start;
+    m_starts.push_back(end);
+    m_file->SetEnd(end);
+}
+
+void RecordStore::ReadRecord(std::size_t row, RecordBuffer& buffer) const
+{
+    buffer.row = static_cast<std::size_t>(-1);
+    m_file->Read(m_starts[row], m_starts[row + 1], buffer.text);
+    std::size_t pos = 0, line = 1, out = 0;
+    buffer.ends.clear();
+    char* s = buffer.text.data();
+    if (!buffer.text.empty())
+        ParseDelimitedRecord(m_file->Syntax(), s, buffer.text.size(), pos, line, s, out, buffer.ends, m_file->Name());
+    if (buffer.ends.empty() || buffer.ends.size() > m_fields.size())
+        throw VdpError("The file \"" + m_file->Name() + "\" has changed since its records were loaded; load it again.");
+    buffer.ends.resize(m_fields.size(), buffer.ends.back());
+    buffer.row = row;
+}
 
 namespace {
 
@@ -84,6 +282,8 @@ void RecordStore::Commit(const std::uint32_t* ends)
 void RecordStore::Reserve(std::size_t records)
 {
     m_starts.reserve(records + 1);
+    if (m_file)
+        return;
     if (m_wide)
         m_ends32.reserve(records * m_fields.size());
     else
@@ -92,6 +292,10 @@ void RecordStore::Reserve(std::size_t records)
 
 void RecordStore::Finish()
 {
+    if (m_file) {
+        m_starts.shrink_to_fit();
+        return;
+    }
     m_text.resize(End());
     // Room left over from growing is given back when it is a good part of the whole.
     if (m_text.capacity() > m_text.size() + m_text.size() / 8)
@@ -106,21 +310,32 @@ void RecordStore::MakeIndex(std::size_t field)
 {
     if (field >= m_fields.size() || HasIndex(field))
         return;
-    m_index.resize(m_fields.size());
-    FieldIndex& ix = m_index[field];
+    FieldIndex ix;
     const std::size_t rows = Rows();
+    if (m_file) {
+        // The field's values read once, in the order of the file.
+        RecordBuffer buffer;
+        ix.keyEnds.reserve(rows);
+        for (std::size_t r = 0; r < rows; ++r) {
+            ix.keys.append(Value(r, field, buffer));
+            ix.keyEnds.push_back(ix.keys.size());
+        }
+        ix.keys.shrink_to_fit();
+    }
     ix.sorted.resize(rows);
     for (std::size_t r = 0; r < rows; ++r) {
         ix.sorted[r] = static_cast<std::uint32_t>(r);
-        if (MayReadAsNumber(Value(r, field)))
+        if (MayReadAsNumber(Key(ix, r, field)))
             ix.numbers.push_back(static_cast<std::uint32_t>(r));
     }
     std::sort(ix.sorted.begin(), ix.sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const int c = Value(a, field).compare(Value(b, field));
+        const int c = Key(ix, a, field).compare(Key(ix, b, field));
         return c != 0 ? c < 0 : a < b;
     });
     if (rows == 0)
         ix.sorted.push_back(0);  // marks the index made; never found below
+    m_index.resize(m_fields.size());
+    m_index[field] = std::move(ix);
 }
 
 void RecordStore::Lookup(std::size_t field, std::string_view key, std::vector<std::uint32_t>& rows) const
@@ -130,9 +345,9 @@ void RecordStore::Lookup(std::size_t field, std::string_view key, std::vector<st
         return;
     const FieldIndex& ix = m_index[field];
     auto lo = std::lower_bound(ix.sorted.begin(), ix.sorted.end(), key,
-                               [&](std::uint32_t r, std::string_view k) { return Value(r, field) < k; });
+                               [&](std::uint32_t r, std::string_view k) { return Key(ix, r, field) < k; });
     auto hi = std::upper_bound(lo, ix.sorted.end(), key,
-                               [&](std::string_view k, std::uint32_t r) { return k < Value(r, field); });
+                               [&](std::string_view k, std::uint32_t r) { return k < Key(ix, r, field); });
     std::set_union(lo, hi, ix.numbers.begin(), ix.numbers.end(), std::back_inserter(rows));
 }
 
@@ -159,6 +374,7 @@ struct RecordCursor {
     bool scan = true;
     std::size_t row = 0;                 // scan: the row; else the position in rows
     std::vector<std::uint32_t> rows;
+    RecordBuffer record;                 // of a store backed by a file
 };
 
 RecordStore& StoreOf(sqlite3_vtab_cursor* c) { return *reinterpret_cast<RecordVtab*>(c->pVtab)->store; }
@@ -339,7 +555,15 @@ int RtColumn(sqlite3_vtab_cursor* p, sqlite3_context* ctx, int col)
         sqlite3_result_null(ctx);
         return SQLITE_OK;
     }
-    const std::string_view v = store.Value(RowOf(reinterpret_cast<RecordCursor*>(p)), static_cast<std::size_t>(col));
+    auto* c = reinterpret_cast<RecordCursor*>(p);
+    std::string_view v;
+    try {
+        v = store.Value(RowOf(c), static_cast<std::size_t>(col), c->record);
+    } catch (const std::exception& e) {
+        sqlite3_free(p->pVtab->zErrMsg);
+        p->pVtab->zErrMsg = sqlite3_mprintf("%s", e.what());
+        return SQLITE_ERROR;
+    }
     // As the values were bound before: plain numbers as numbers, any other text as text.
     std::int64_t i = 0;
     double d = 0;
@@ -351,8 +575,10 @@ int RtColumn(sqlite3_vtab_cursor* p, sqlite3_context* ctx, int col)
         sqlite3_result_double(ctx, d);
         break;
     default:
-        // The store outlives every statement of its connection and does not change.
-        sqlite3_result_text(ctx, v.empty() ? "" : v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+        // A store in memory outlives every statement of its connection and does not change;
+        // a record read from a file lasts until the cursor reads the next.
+        sqlite3_result_text(ctx, v.empty() ? "" : v.data(), static_cast<int>(v.size()),
+                            store.InMemory() ? SQLITE_STATIC : SQLITE_TRANSIENT);
     }
     return SQLITE_OK;
 }

@@ -1,0 +1,250 @@
+// Large delimited files keep their records in a file (the source itself when its text needs no
+// conversion, else a spool of the decoded text) and read them from there: records, filters,
+// sorts, queries and linked lookups answer as from memory, and a source changed after loading
+// is an error instead of other records.
+#include "public/detail/loaders.h"
+#include "public/detail/recordstore.h"
+#include "public/detail/sqlitedb.h"
+#include "vesko_fixture.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using RecordTexts = std::vector<std::vector<std::string>>;
+
+// While it lives, every delimited text counts as large.
+struct EveryTextLarge {
+    EveryTextLarge() { vesko::SetRecordFileThreshold(1); }
+    ~EveryTextLarge() { vesko::SetRecordFileThreshold(0); }
+};
+
+// Orders with quoted notes (separators, doubled quotes, line breaks), one note longer than a
+// read block, and lines linked to them by order number.
+std::string OrdersText(int n)
+{
+    std::string s = "OrderNo,Customer,City,Amount,Note\r\n";
+    const char* cities[] = {"Oslo", "Rome", "Lima", "\xE5\x8C\x97\xE4\xBA\xAC"};
+    for (int i = 0; i < n; ++i) {
+        std::string note = "note " + std::to_string(i % 9);
+        if (i % 50 == 7)
+            note += ", with \"\"quotes\"\"\r\nand a second line";
+        if (i == n / 2)
+            note += std::string(20000, 'x');
+        s += "A" + std::to_string(i) + ",Name " + std::to_string(i * 7 % n) + "," + cities[i % 4] + "," +
+             std::to_string(i * 37 % 1000) + ".5,\"" + note + "\"\r\n";
+        if (i % 100 == 3)
+            s += "\r\n";  // a blank line between records
+    }
+    return s;
+}
+
+std::string LinesText(int n)
+{
+    std::string s = "Order,Item,Pos\n";
+    for (int i = 0; i < 3 * n; ++i)
+        s += "A" + std::to_string(i * 11 % n) + ",Item " + std::to_string(i) + "," + std::to_string(i % 5) + "\n";
+    return s;
+}
+
+class RecordFileTest : public VeskoTest {
+protected:
+    static RecordTexts All(CLNVDPSource& s)
+    {
+        RecordTexts out;
+        for (int r = 0; r < s.GetRecordCount(); ++r) {
+            std::vector<std::string> record;
+            for (int f = 0; f < s.GetFieldCount(); ++f)
+                record.push_back(U8(s.GetItemRecord(r, f)));
+            out.push_back(record);
+        }
+        return out;
+    }
+};
+
+struct SourceQueryCase {
+    const char* name;
+    const char16_t* sql;
+    const char16_t* where;
+    const char16_t* order;
+};
+
+TEST_F(RecordFileTest, RecordsFiltersSortsAndQueriesAsFromMemory)
+{
+    const int n = 1200;
+    const std::string path = Write("orders.csv", OrdersText(n));
+    const SourceQueryCase cases[] = {
+        {"all", u"", u"", u""},
+        {"filter", u"", u"City = 'Oslo' AND Amount > 300", u""},
+        {"sort", u"", u"", u"Amount DESC, OrderNo"},
+        {"filter_and_sort", u"", u"Note LIKE '%quotes%'", u"Customer"},
+        {"query", u"SELECT Customer, length(Note) AS Size FROM orders WHERE rowid % 7 = 3", u"", u""},
+        {"grouped", u"SELECT City, count(*), max(Note) FROM orders GROUP BY City", u"", u"City"},
+        {"extremes", u"SELECT max(Note), min(Customer), max(OrderNo) FROM orders", u"", u""},
+    };
+    for (const SourceQueryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordTexts got[2];
+        for (int k = 0; k < 2; ++k) {
+            std::unique_ptr<EveryTextLarge> large(k == 1 ? new EveryTextLarge : nullptr);
+            CLNVDPSource s;
+            ASSERT_TRUE(Open(s, CString::FromUtf8(path))) << U8(s.GetLastError());
+            ASSERT_EQ(s.GetRecordCount(), n);
+            ASSERT_TRUE(s.SetSQLTable(c.sql)) << U8(s.GetLastError());
+            ASSERT_TRUE(s.SetSQLWhere(c.where)) << U8(s.GetLastError());
+            ASSERT_TRUE(s.SetSQLOrder(c.order)) << U8(s.GetLastError());
+            got[k] = All(s);
+            EXPECT_TRUE(s.GetLastError().IsEmpty()) << U8(s.GetLastError());
+        }
+        ASSERT_FALSE(got[0].empty());
+        EXPECT_EQ(got[1], got[0]);
+    }
+}
+
+TEST_F(RecordFileTest, LinkedLookupsAsFromMemory)
+{
+    const int n = 900;
+    Write("orders.csv", OrdersText(n));
+    Write("lines.csv", LinesText(n));
+    const CString link = CString::FromUtf8("file=" + Path("lines.csv") + ";link=1");
+    CLNVDPSourceMgr inMemory, fromFile;
+    ASSERT_EQ(inMemory.AddNewVDPConnect(CPath("orders.csv")), 1);
+    ASSERT_EQ(inMemory.AddNewVDPConnect(link), 1);
+    {
+        EveryTextLarge large;
+        ASSERT_EQ(fromFile.AddNewVDPConnect(CPath("orders.csv")), 1) << U8(fromFile.GetLastError());
+        ASSERT_EQ(fromFile.AddNewVDPConnect(link), 1) << U8(fromFile.GetLastError());
+    }
+    for (int record = 0; record < n; record += 37) {
+        SCOPED_TRACE(record);
+        for (const char16_t* order : {u"Pos", u"Item DESC"}) {
+            CStringArray want, got;
+            ASSERT_EQ(inMemory.GetVDPTableRecordDatas(record, u"lines", u"Item", u"Order", u"OrderNo", order, want), 3);
+            ASSERT_EQ(fromFile.GetVDPTableRecordDatas(record, u"lines", u"Item", u"Order", u"OrderNo", order, got), 3);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(U8(got[i]), U8(want[i]));
+        }
+        EXPECT_EQ(U8(fromFile.GetVDPRecordFieldValue(record, u"Note")),
+                  U8(inMemory.GetVDPRecordFieldValue(record, u"Note")));
+    }
+}
+
+struct SourceChangeCase {
+    const char* name;
+    void (*change)(const std::string& path);
+    bool error;  // else the records loaded are read on
+};
+
+void AppendRecord(const std::string& path)
+{
+    std::ofstream(path, std::ios::binary | std::ios::app) << "Z9,late,Oslo,1,x\n";
+}
+
+void TruncateFile(const std::string& path) { std::filesystem::resize_file(path, 40); }
+
+// The same size, written later: only the time tells.
+void RewriteSameSize(const std::string& path)
+{
+    const auto when = std::filesystem::last_write_time(path);
+    std::string bytes = OrdersText(40);
+    bytes[bytes.find("Name")] = 'K';
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    std::filesystem::last_write_time(path, when + std::chrono::seconds(2));
+}
+
+// A new file in its place: the one loaded stays open and unchanged.
+void ReplaceFile(const std::string& path)
+{
+    std::ofstream(path + ".new", std::ios::binary) << "OrderNo\nB1\n";
+    std::filesystem::rename(path + ".new", path);
+}
+
+TEST_F(RecordFileTest, SourceChangedAfterLoadingIsAnError)
+{
+    const SourceChangeCase cases[] = {
+        {"appended", &AppendRecord, true},
+        {"truncated", &TruncateFile, true},
+        {"rewritten_at_the_same_size", &RewriteSameSize, true},
+        {"replaced", &ReplaceFile, false},
+    };
+    for (const SourceChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("orders.csv", OrdersText(40));
+        CLNVDPSource s;
+        {
+            EveryTextLarge large;
+            ASSERT_TRUE(Open(s, CString::FromUtf8(path))) << U8(s.GetLastError());
+        }
+        c.change(path);
+        const std::string value = U8(s.GetItemRecord(5, 1));
+        const std::string err = U8(s.GetLastError());
+        if (!c.error) {
+            EXPECT_EQ(value, "Name 35");
+            EXPECT_EQ(err, "");
+            continue;
+        }
+        EXPECT_EQ(value, "");
+        EXPECT_NE(err.find("\"" + path + "\" has changed since its records were loaded"), std::string::npos) << err;
+        // Queries over the records fail alike.
+        EXPECT_FALSE(s.SetSQLWhere(u"City = 'Oslo'"));
+        EXPECT_NE(U8(s.GetLastError()).find("has changed since"), std::string::npos) << U8(s.GetLastError());
+    }
+}
+
+TEST_F(RecordFileTest, CodePageTextIsReadFromItsSpool)
+{
+    // Name,City / Li,北京 / Wu,中文 in code page 936; the source is changed after loading.
+    const std::string path = Write("gbk.csv", "Name,City\r\nLi,\xB1\xB1\xBE\xA9\r\nWu,\xD6\xD0\xCE\xC4\r\n");
+    CLNVDPSource s;
+    {
+        EveryTextLarge large;
+        ASSERT_TRUE(Open(s, CString::FromUtf8("file=" + path + ";codepage=936"))) << U8(s.GetLastError());
+    }
+    Write("gbk.csv", "other");
+    EXPECT_EQ(All(s), (RecordTexts{{"Li", "\xE5\x8C\x97\xE4\xBA\xAC"}, {"Wu", "\xE4\xB8\xAD\xE6\x96\x87"}}));
+    ASSERT_TRUE(s.SetSQLWhere(u"City = '\u4E2D\u6587'")) << U8(s.GetLastError());
+    EXPECT_EQ(All(s), (RecordTexts{{"Wu", "\xE4\xB8\xAD\xE6\x96\x87"}}));
+}
+
+TEST(RecordStoreFile, LargeTextStaysInAFileSmallTextInMemory)
+{
+    // Text without a known source is spooled; converted text too.
+    const struct {
+        const char* name;
+        std::string bytes;
+        int codePage;
+        bool large;
+    } cases[] = {
+        {"small", "A,B\n1,2\n3,\"x,y\"\n", -1, false},
+        {"utf8", "\xEF\xBB\xBF" "A,B\n1,2\n3,\"x,y\"\n", -1, true},
+        {"windows_1252", "A,B\n1,2\n3,\"x,y\"\n", 1252, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<EveryTextLarge> large(c.large ? new EveryTextLarge : nullptr);
+        vesko::SqlDb db;
+        db.Open(":memory:", true);
+        {
+            vesko::LoadOptions opt;
+            opt.fileName = "data.csv";
+            opt.codePage = c.codePage;
+            vesko::TableSink sink(db, "t");
+            vesko::LoadDelimited(c.bytes, opt, sink);
+        }
+        vesko::RecordStore* store = vesko::FindRecordTable(db, "t");
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->InMemory(), !c.large);
+        vesko::SqlStmt st = db.Prepare("SELECT A || '|' || B FROM t ORDER BY B DESC");
+        std::vector<std::string> rows;
+        while (st.Step())
+            rows.emplace_back(st.Text(0));
+        EXPECT_EQ(rows, (std::vector<std::string>{"3|x,y", "1|2"}));
+    }
+}
+
+}  // namespace
