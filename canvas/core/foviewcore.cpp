@@ -137,6 +137,7 @@ CFOViewCore::CFOViewCore()
     : m_fracTrack(1, 1), m_strUndoMenuText(u"&Undo"), m_strRedoMenuText(u"&Redo"),
       m_pZoomHistory(std::make_unique<FOZoomHistory>(this))
 {
+    m_bSavedFrameHandles = FOGetGlobalResources().m_bWithFrameHandles;
     FOShapeListHooks& hooks = FOGetShapeListHooks();
     if (!hooks.pfnCopyCompositePolygon)
         hooks.pfnCopyCompositePolygon = &CopyPathPolygon;
@@ -153,6 +154,8 @@ CFOViewCore::~CFOViewCore()
     m_listPressSelection.RemoveAll();
     // Nothing paints from here on.
     m_bUpdateLock = TRUE;
+    if (m_bTransformShear || m_bTransformBend || m_bTransformMirror)
+        RestoreFrameHandles();
     ClearPortMarkers();
     m_pZoomHistory.reset();
     if (m_pModel)

@@ -337,6 +337,10 @@ public:
     // The rotation handle back, shear and bending ended; free mirror stays.
     virtual void ResetTrackState();
     virtual void UpdateSelectionFrame(int nUnused);
+    // The kit-wide frame-handle switch: off in shear, bending and free mirror, back to its
+    // value at construction when they end.
+    void SuspendFrameHandles();
+    void RestoreFrameHandles();
 
     // ---- Handle hit tests (canvas/selection/foviewcore_hittest.cpp). Points in logical units;
     // each handle is compared with the point in device pixels, so the grab area is the same at
@@ -1760,6 +1764,7 @@ public:
     int m_nAngleStep = 150;
     BOOL m_bSnapAngles = TRUE;
     BOOL m_bFreeRotate = TRUE, m_bSavedFreeRotate = TRUE;
+    BOOL m_bSavedFrameHandles = TRUE;
     BOOL m_bTransformMirror = FALSE, m_bTransformShear = FALSE, m_bTransformBend = FALSE;
     CString m_strCrossText, m_strPositionText, m_strSizeText;
     CString m_strUndoMenuText, m_strRedoMenuText;
