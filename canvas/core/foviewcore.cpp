@@ -637,7 +637,13 @@ void CFOViewCore::OnTimer(UINT_PTR nIDEvent)
     if (!s_bInStep && nIDEvent == 9092) {
         s_bInStep = TRUE;
         CSize delta;
-        if (AutoScrollStep(m_ptLastMouse, delta)) {
+        // The ghosts of dragged shapes lie in logical units: they leave the overlay before
+        // the step may scroll and come back at the same logical place afterwards.
+        const BOOL bGhosts = DrawTrackGhostsAgain();
+        const BOOL bStep = AutoScrollStep(m_ptLastMouse, delta);
+        if (bGhosts)
+            DrawTrackGhostsAgain();
+        if (bStep) {
             // The band or tool figure is taken off where it was and drawn again from the
             // start point's new place on the scrolled canvas.
             const BOOL bRedrawn = DrawBandFeedbackAgain();

@@ -1572,6 +1572,9 @@ public:
     // The band or drawing tool's figure of the tracking mode drawn once more at the last
     // feedback point (which erases it when it is shown); FALSE for modes without one.
     BOOL DrawBandFeedbackAgain();
+    // The ghosts of the shapes being dragged drawn once more where they are, in logical units
+    // (XOR: a first call takes them off, a second puts them back); FALSE for modes without.
+    BOOL DrawTrackGhostsAgain();
     virtual void CommitInplaceEditOnMouseUp();
     virtual void OnMenuButtonCommand(CFODrawShape* pShape, const CString& strText);
     void OnMenuButtonItem(CFODrawShape* pShape, const CString& strValue) override { OnMenuButtonCommand(pShape, strValue); }

@@ -558,3 +558,54 @@ TEST(CanvasSnapMark, TheMarkShowsAndADrawingAgainTakesItOff)
     view.GrabClient(after);
     EXPECT_TRUE(after.convertToFormat(QImage::Format_RGB32) == before);
 }
+
+// A shape moved or resized to the edge scrolls the canvas: its ghosts go with the canvas, and
+// cancelling the drag leaves nothing in the overlay.
+TEST(CanvasAutoScroll, DraggedGhostsLeaveNothingBehindWhenTheCanvasScrolls)
+{
+    const struct {
+        const char* name;
+        int nPressed, nHandle;
+        CPoint press;  // logical
+    } cases[] = {{"move", 114, 0, {90, 80}}, {"resize", 8, 4, {120, 100}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CFODataModel> page = MakePage(3000, 3000);
+        page->GetFormProperties()->m_bWithGrid = FALSE;
+        CanvasFrame frame(page.get(), 400, 300);
+        PageView& view = frame.View();
+        view.m_bSnapToShapes = FALSE;
+        auto* pShape = new TaggedShape("s", CRect(60, 60, 120, 100));
+        page->AddShape(pShape);
+        view.m_listSelected.AddTail(pShape);
+        CRect client;
+        view.GetClientRect(&client);
+        auto marks = [&] {
+            int n = 0;
+            for (int y = client.top; y < client.bottom; ++y)
+                n += OverlayMarksInRow(view, y, client.left, client.right);
+            return n;
+        };
+        CPoint pressDevice = c.press;
+        view.LPtoDPPoint(&pressDevice);
+        view.m_nTrackMode = c.nPressed;
+        view.m_nTrackHandle = c.nHandle;
+        view.m_pTrackShape = pShape;
+        view.m_ptTrackStart = c.press;
+        view.m_ptCreateAnchor = pressDevice;
+        view.m_ptMouseMove = pressDevice;
+        const CPoint end(client.left + 250, client.bottom - 5);
+        view.CFOViewCore::OnMouseMove(0, pressDevice + CSize(15, 10));
+        view.CFOViewCore::OnMouseMove(0, end);
+        ASSERT_NE(view.m_nTrackMode, c.nPressed);
+        ASSERT_GT(marks(), 0) << "the ghost is shown";
+        view.m_ptLastMouse = end;
+        const CPoint scrollBefore = view.GetScrollPosition();
+        view.CFOViewCore::OnTimer(9092);
+        ASSERT_NE(view.GetScrollPosition(), scrollBefore) << "the step scrolled";
+        EXPECT_GT(marks(), 0) << "the ghost is shown again";
+        view.CancelTracking();
+        EXPECT_EQ(marks(), 0);
+        view.ReleaseMouseCapture();
+    }
+}
