@@ -637,16 +637,12 @@ void CFOViewCore::OnTimer(UINT_PTR nIDEvent)
     if (!s_bInStep && nIDEvent == 9092) {
         s_bInStep = TRUE;
         CSize delta;
-        // The ghosts of dragged shapes lie in logical units: they leave the overlay before
-        // the step may scroll and come back at the same logical place afterwards.
-        const BOOL bGhosts = DrawTrackGhostsAgain();
-        const BOOL bStep = AutoScrollStep(m_ptLastMouse, delta);
-        if (bGhosts)
-            DrawTrackGhostsAgain();
-        if (bStep) {
-            // The band or tool figure is taken off where it was and drawn again from the
-            // start point's new place on the scrolled canvas.
-            const BOOL bRedrawn = DrawBandFeedbackAgain();
+        // The figure of the tracking mode leaves the overlay before the step may scroll: the
+        // band and tool figures come back from the start point's new place, the ghosts of
+        // dragged shapes at the same logical place.
+        const BOOL bBand = DrawBandFeedbackAgain();
+        const BOOL bGhosts = !bBand && DrawTrackGhostsAgain();
+        if (AutoScrollStep(m_ptLastMouse, delta)) {
             POINT start = m_ptTrackStart;
             LPtoDPPoints(&start, 1);
             m_ptCreateAnchor = start;
@@ -658,9 +654,11 @@ void CFOViewCore::OnTimer(UINT_PTR nIDEvent)
                 InvalidateDocRect(FALSE, FALSE, &bRecalc);
                 m_bAutoScrolled = TRUE;
             }
-            if (bRedrawn)
-                DrawBandFeedbackAgain();
         }
+        if (bBand)
+            DrawBandFeedbackAgain();
+        if (bGhosts)
+            DrawTrackGhostsAgain();
         s_bInStep = FALSE;
     }
     const UINT nId = static_cast<UINT>(nIDEvent);

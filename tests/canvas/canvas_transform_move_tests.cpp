@@ -609,3 +609,39 @@ TEST(CanvasAutoScroll, DraggedGhostsLeaveNothingBehindWhenTheCanvasScrolls)
         view.ReleaseMouseCapture();
     }
 }
+
+// The figure of a drawing tool with clicked points (logical units) goes with the canvas too.
+TEST(CanvasAutoScroll, AClickedToolFigureLeavesNothingBehindWhenTheCanvasScrolls)
+{
+    std::unique_ptr<CFODataModel> page = MakePage(3000, 3000);
+    page->GetFormProperties()->m_bWithGrid = FALSE;
+    CanvasFrame frame(page.get(), 400, 300);
+    PageView& view = frame.View();
+    view.m_bSnapToShapes = FALSE;
+    CRect client;
+    view.GetClientRect(&client);
+    auto marks = [&] {
+        int n = 0;
+        for (int y = client.top; y < client.bottom; ++y)
+            n += OverlayMarksInRow(view, y, client.left, client.right);
+        return n;
+    };
+    view.m_nDrawShapeType = 26;
+    view.m_nTrackMode = 96;
+    for (CPoint p : {CPoint(60, 60), CPoint(160, 90)})
+        view.m_arClickPoints.Add(p);
+    CPoint first(60, 60);
+    view.LPtoDPPoint(&first);
+    view.m_ptCreateAnchor = first;
+    view.m_ptTrackStart = CPoint(60, 60);
+    const CPoint end(client.left + 250, client.bottom - 5);
+    view.DrawPolylineFeedback(end);
+    ASSERT_GT(marks(), 0);
+    view.m_ptLastMouse = end;
+    const CPoint scrollBefore = view.GetScrollPosition();
+    view.CFOViewCore::OnTimer(9092);
+    ASSERT_NE(view.GetScrollPosition(), scrollBefore) << "the step scrolled";
+    EXPECT_GT(marks(), 0) << "the figure is shown again";
+    view.CancelTracking();
+    EXPECT_EQ(marks(), 0);
+}
