@@ -527,6 +527,10 @@ public:
     BOOL m_bTrackHorizontal = FALSE, m_bTrackScaling = FALSE;
     BOOL m_bShearGhostsShown = FALSE;
     BOOL m_bShowRulerMarks = TRUE, m_bRulerMarkShown = FALSE;
+    // The link rubber band on the screen: its mouse point, type and number of clicked points.
+    BOOL m_bLinkBandShown = FALSE;
+    CPoint m_ptLinkBand;
+    int m_nLinkBandType = 0, m_nLinkBandClicks = 0;
     CRect m_rcRulerMark;
 
     // ---- Move tracking and the recorded move (canvas/input/foviewcore_move.cpp). The moved
@@ -1363,6 +1367,9 @@ public:
     void OnUpdateRerouteAutomatically(CCmdUI* pCmdUI);
     virtual void EndLinkDrawing(UINT nFlags, int x, int y);
     virtual void CancelPointDrawing();
+    // The link's rubber band taken off the screen when it is shown, drawn once more as it was
+    // last drawn (before the finishing click added its point).
+    void EraseLinkBand();
     virtual void TrackLinkEndMove(UINT nFlags, int x, int y);
     virtual BOOL CanLinkShapes(CFODrawShape*, CFODrawShape*) { return TRUE; }
     CFODrawShape* m_pTrackPort = nullptr;

@@ -629,6 +629,9 @@ BOOL CFOViewCore::DrawBandFeedbackAgain()
 void CFOViewCore::CancelTracking()
 {
     const int nMode = m_nTrackMode;
+    // A link being drawn shows its rubber band besides the ghosts.
+    if (nMode == 111)
+        EraseLinkBand();
     switch (nMode) {
     case 2:
     case 5: DrawSelectRubberBand(m_ptLastFeedback); break;

@@ -645,3 +645,45 @@ TEST(CanvasAutoScroll, AClickedToolFigureLeavesNothingBehindWhenTheCanvasScrolls
     view.CancelTracking();
     EXPECT_EQ(marks(), 0);
 }
+
+// A link drawn from one free point to another: once it is made, or the drawing is cancelled,
+// its rubber band is gone.
+TEST(CanvasLinkFeedback, AFinishedOrCancelledLinkLeavesNoRubberBand)
+{
+    for (const bool bCancel : {false, true}) {
+        SCOPED_TRACE(bCancel ? "cancelled" : "finished");
+        std::unique_ptr<CFODataModel> page = MakePage(600, 400);
+        page->GetFormProperties()->m_bWithGrid = FALSE;
+        CanvasFrame frame(page.get(), 400, 300);
+        PageView& view = frame.View();
+        view.m_bSnapToShapes = FALSE;
+        CRect client;
+        view.GetClientRect(&client);
+        auto marks = [&] {
+            int n = 0;
+            for (int y = client.top; y < client.bottom; ++y)
+                n += OverlayMarksInRow(view, y, client.left, client.right);
+            return n;
+        };
+        auto device = [&](CPoint pt) {
+            view.LPtoDPPoint(&pt);
+            return pt;
+        };
+        ASSERT_TRUE(view.OnLinkToolCommand(41155));
+        const int nShapes = page->GetShapeCount();
+        view.CFOViewCore::OnMouseMove(0, device(CPoint(50, 50)));
+        view.CFOViewCore::OnLButtonDown(MK_LBUTTON, device(CPoint(50, 50)));
+        view.CFOViewCore::OnMouseMove(MK_LBUTTON, device(CPoint(120, 90)));
+        view.CFOViewCore::OnMouseMove(MK_LBUTTON, device(CPoint(200, 150)));
+        EXPECT_GT(marks(), 0) << "the rubber band is shown";
+        if (bCancel) {
+            view.CancelTracking();
+            EXPECT_EQ(page->GetShapeCount(), nShapes);
+        } else {
+            view.CFOViewCore::OnLButtonUp(0, device(CPoint(200, 150)));
+            EXPECT_EQ(page->GetShapeCount(), nShapes + 1) << "the link is made";
+        }
+        EXPECT_EQ(marks(), 0);
+        view.ReleaseMouseCapture();
+    }
+}
