@@ -387,6 +387,10 @@ void CfbDrawBezierChain(CFOViewCore& core)
 
 void CFOViewCore::DrawBezierFeedback(const CPoint& ptDevice)
 {
+    // The chain is made whole before anything is drawn, so that the drawing that takes the
+    // figure off again meets the same points.
+    if (m_nDrawShapeType != 232 && m_nDrawShapeType != 273)
+        CfbCompleteBezierChain(m_arClickPoints);
     if (m_nDrawShapeType != 232)
         DrawPolylineFeedback(ptDevice);
     m_ptLastFeedback = ptDevice;
@@ -415,6 +419,7 @@ void CFOViewCore::DrawBezierFeedback(const CPoint& ptDevice)
 
 void CFOViewCore::DrawClosedBezierFeedback(const CPoint& ptDevice)
 {
+    CfbCompleteBezierChain(m_arClickPoints);
     DrawPolygonFeedback(ptDevice);
     CfbDrawBezierChain(*this);
 }

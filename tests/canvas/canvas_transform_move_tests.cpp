@@ -687,3 +687,46 @@ TEST(CanvasLinkFeedback, AFinishedOrCancelledLinkLeavesNoRubberBand)
         view.ReleaseMouseCapture();
     }
 }
+
+// A curve drawn click by click and ended by a double click leaves nothing in the overlay: the
+// chain made whole at the third click is also what the next drawing takes off.
+TEST(CanvasToolFeedback, ClickedCurvesLeaveNothingBehind)
+{
+    for (const UINT nTool : {41083u, 41086u, 41093u}) {  // polyline, Bezier line, closed Bezier
+        SCOPED_TRACE(nTool);
+        std::unique_ptr<CFODataModel> page = MakePage(600, 400);
+        page->GetFormProperties()->m_bWithGrid = FALSE;
+        CanvasFrame frame(page.get(), 400, 300);
+        PageView& view = frame.View();
+        view.m_bSnapToShapes = FALSE;
+        CRect client;
+        view.GetClientRect(&client);
+        auto marks = [&] {
+            int n = 0;
+            for (int y = client.top; y < client.bottom; ++y)
+                n += OverlayMarksInRow(view, y, client.left, client.right);
+            return n;
+        };
+        auto device = [&](CPoint pt) {
+            view.LPtoDPPoint(&pt);
+            return pt;
+        };
+        ASSERT_TRUE(view.OnToolCommand(nTool));
+        const int nShapes = page->GetShapeCount();
+        const CPoint pts[] = {{50, 50}, {150, 80}, {200, 180}};
+        for (int i = 0; i < 3; ++i) {
+            view.CFOViewCore::OnMouseMove(0, device(pts[i]));
+            view.CFOViewCore::OnLButtonDown(MK_LBUTTON, device(pts[i]));
+            view.CFOViewCore::OnLButtonUp(0, device(pts[i]));
+            if (i < 2)
+                view.CFOViewCore::OnMouseMove(0, device(pts[i] + CSize(20, 30)));
+        }
+        EXPECT_GT(marks(), 0) << "the figure is shown";
+        view.CFOViewCore::OnLButtonDblClk(MK_LBUTTON, device(pts[2]));
+        view.CFOViewCore::OnLButtonUp(0, device(pts[2]));
+        EXPECT_EQ(view.m_nTrackMode, 0);
+        EXPECT_EQ(page->GetShapeCount(), nShapes + 1);
+        EXPECT_EQ(marks(), 0);
+        view.ReleaseMouseCapture();
+    }
+}
