@@ -650,6 +650,8 @@ public:
     virtual void DrawSnapMarker(const CPoint& ptLogical);
     virtual void DrawDropTargetFrame(const CRect& rcLogical);
     virtual void DrawHoverPortMark();
+    // The mark of the port under a dragged link end taken off, when one is shown.
+    void EraseHoverPortMark();
     // OLE drags over the canvas, as the drop target hands them on (client points). The base
     // enters nothing: the hosts that take drops fill m_listDroppedShapes and set mode 6
     // (canvas/edit/foviewcore_drop.cpp).

@@ -545,6 +545,14 @@ void CFOViewCore::DrawHoverPortMark()
     dc->Rectangle(p.x - k - 1, p.y - k - 1, p.x + k + 2, p.y + k + 2);
 }
 
+void CFOViewCore::EraseHoverPortMark()
+{
+    if (!m_pHoverPort)
+        return;
+    DrawHoverPortMark();
+    m_pHoverPort = nullptr;
+}
+
 // ---------------------------------------------------------------------------------------
 // Point alignment
 
@@ -653,6 +661,7 @@ void CFOViewCore::CancelTracking()
         break;
     default: CancelTransformFeedback(nMode); break;
     }
+    EraseHoverPortMark();
     if (m_bSnapMarkerShown) {
         DrawSnapMarker(m_ptSnapMarker);
         m_bSnapMarkerShown = FALSE;

@@ -342,6 +342,7 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
             FOOverlayDC dc(this, TRUE);
             EndOutlineFeedback(dc.Get());
         }
+        EraseHoverPortMark();
         ClearActorShapes();
         FOLinkOps* pLink = FOAsLink(m_pTrackShape);
         CFODrawShape* p = m_pModel->FindNearestPort(lp.x, lp.y, kErlPortHit);

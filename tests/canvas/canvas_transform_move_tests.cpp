@@ -8,7 +8,10 @@
 #include "geometry/founits.h"
 #include "page/foformprops.h"
 #include "property/fopropids.h"
+#include "links/folinkshape.h"
+#include "ports/foportshape.h"
 #include "shape/focompositeshape.h"
+#include "shape/fodrawportsshape.h"
 #include "wnd.h"
 #include "wnd_p.h"
 
@@ -727,6 +730,80 @@ TEST(CanvasToolFeedback, ClickedCurvesLeaveNothingBehind)
         EXPECT_EQ(view.m_nTrackMode, 0);
         EXPECT_EQ(page->GetShapeCount(), nShapes + 1);
         EXPECT_EQ(marks(), 0);
+        view.ReleaseMouseCapture();
+    }
+}
+
+// A link end dragged onto another port marks that port; releasing the end there, or cancelling
+// the drag, takes the mark off again.
+TEST(CanvasLinkFeedback, TheMarkOfThePortUnderADraggedEndGoesWithTheDrag)
+{
+    for (const bool bCancel : {false, true}) {
+        SCOPED_TRACE(bCancel ? "cancelled" : "released");
+        std::unique_ptr<CFODataModel> page = MakePage(600, 400);
+        page->GetFormProperties()->m_bWithGrid = FALSE;
+        CanvasFrame frame(page.get(), 400, 300);
+        PageView& view = frame.View();
+        view.m_bSnapToShapes = FALSE;
+        CRect client;
+        view.GetClientRect(&client);
+        auto marks = [&] {
+            int n = 0;
+            for (int y = client.top; y < client.bottom; ++y)
+                n += OverlayMarksInRow(view, y, client.left, client.right);
+            return n;
+        };
+        auto device = [&](CPoint pt) {
+            view.LPtoDPPoint(&pt);
+            return pt;
+        };
+        auto owner = [&](const CRect& rc) {
+            auto* p = new CFODrawPortsShape;
+            FOPPointList points;
+            points.Add(rc.TopLeft());
+            points.Add(CPoint(rc.right, rc.top));
+            points.Add(rc.BottomRight());
+            points.Add(CPoint(rc.left, rc.bottom));
+            p->CreateFromPoints(points);
+            p->UpdateBounds();
+            page->AddShape(p);
+            return p;
+        };
+        auto port = [&](CFODrawPortsShape* pOwner, CPoint pt) {
+            auto* pPort = new CFOPortShape;
+            pPort->Init(pt.x, pt.y, pOwner);
+            pOwner->AddPort(pPort);
+            return pPort;
+        };
+        CFOPortShape* a = port(owner(CRect(40, 40, 80, 80)), CPoint(80, 60));
+        CFOPortShape* b = port(owner(CRect(200, 40, 240, 80)), CPoint(200, 60));
+        CFOPortShape* c = port(owner(CRect(200, 200, 240, 240)), CPoint(200, 220));
+        auto* pLink = new CFOLinkShape;
+        const POINT raw[2] = {a->GetPortPoint(), b->GetPortPoint()};
+        pLink->SetPointsAndPorts(raw, 2, nullptr, nullptr);
+        page->AddShape(pLink);
+        pLink->SetStartPort(a);
+        a->AddLink(pLink);
+        pLink->SetEndPort(b);
+        b->AddLink(pLink);
+        pLink->RecalcRoute();
+        pLink->UpdateBounds();
+        view.SelectShapeAlone(pLink);
+        const int nBefore = marks();
+        const CPoint end = pLink->GetPoint(pLink->GetPointCount() - 1);
+        view.CFOViewCore::OnMouseMove(0, device(end));
+        view.CFOViewCore::OnLButtonDown(MK_LBUTTON, device(end));
+        view.CFOViewCore::OnMouseMove(MK_LBUTTON, device(end + CSize(0, 40)));
+        view.CFOViewCore::OnMouseMove(MK_LBUTTON, device(CPoint(201, 219)));
+        ASSERT_EQ(view.m_pHoverPort, c);
+        if (bCancel) {
+            view.CancelTracking();
+            EXPECT_EQ(pLink->GetEndPort(), b);
+        } else {
+            view.CFOViewCore::OnLButtonUp(0, device(CPoint(201, 219)));
+            EXPECT_EQ(pLink->GetEndPort(), c);
+        }
+        EXPECT_EQ(marks(), nBefore);
         view.ReleaseMouseCapture();
     }
 }
