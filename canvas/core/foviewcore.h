@@ -527,6 +527,10 @@ public:
     BOOL m_bTrackHorizontal = FALSE, m_bTrackScaling = FALSE;
     BOOL m_bShearGhostsShown = FALSE;
     BOOL m_bShowRulerMarks = TRUE, m_bRulerMarkShown = FALSE;
+    // The moved mirror axis drawn by a drag of the axis (at m_sizeTrackOffset) is on the screen.
+    BOOL m_bMirrorAxisFeedbackShown = FALSE;
+    // The mirror axis feedback of a drag of the axis taken off, when it is shown.
+    void EraseMirrorAxisFeedback();
     // The link rubber band on the screen: its mouse point, type and number of clicked points.
     BOOL m_bLinkBandShown = FALSE;
     CPoint m_ptLinkBand;

@@ -642,9 +642,12 @@ BOOL CFOViewCore::DrawBandFeedbackAgain()
 void CFOViewCore::CancelTracking()
 {
     const int nMode = m_nTrackMode;
-    // A link being drawn shows its rubber band besides the ghosts.
+    // A link being drawn shows its rubber band besides the ghosts; a dragged mirror axis its
+    // moved picture.
     if (nMode == 111)
         EraseLinkBand();
+    if (nMode == 39 || nMode == 42)
+        EraseMirrorAxisFeedback();
     switch (nMode) {
     case 2:
     case 5: DrawSelectRubberBand(m_ptLastFeedback); break;

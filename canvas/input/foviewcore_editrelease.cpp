@@ -408,6 +408,7 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
     case 39:
     case 42: {
         ReleaseMouseCapture();
+        EraseMirrorAxisFeedback();
         if (nMode == 42)
             eraseGuide();
         if (auto* pAxis = dynamic_cast<CFOPLineHandle*>(m_pMirrorAxis)) {

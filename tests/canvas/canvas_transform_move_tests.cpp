@@ -807,3 +807,60 @@ TEST(CanvasLinkFeedback, TheMarkOfThePortUnderADraggedEndGoesWithTheDrag)
         view.ReleaseMouseCapture();
     }
 }
+
+// The free-mirror line dragged by an end or by its middle: the moved picture follows the mouse
+// and goes when the drag is released or cancelled.
+TEST(CanvasMirrorFeedback, DraggingTheMirrorLineLeavesNothingBehind)
+{
+    const struct {
+        const char* name;
+        int nGrip;  // 0 the first end, 1 the second, 2 the middle
+        bool bCancel;
+    } cases[] = {{"first end", 0, false}, {"second end", 1, false}, {"middle", 2, false}, {"middle, cancelled", 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CFODataModel> page = MakePage(600, 400);
+        page->GetFormProperties()->m_bWithGrid = FALSE;
+        CanvasFrame frame(page.get(), 400, 300);
+        PageView& view = frame.View();
+        view.m_bSnapToShapes = FALSE;
+        CRect client;
+        view.GetClientRect(&client);
+        auto marks = [&] {
+            int n = 0;
+            for (int y = client.top; y < client.bottom; ++y)
+                n += OverlayMarksInRow(view, y, client.left, client.right);
+            return n;
+        };
+        auto device = [&](CPoint pt) {
+            view.LPtoDPPoint(&pt);
+            return pt;
+        };
+        auto* pShape = new TaggedShape("s", CRect(100, 100, 200, 160));
+        page->AddShape(pShape);
+        view.SelectShapeAlone(pShape);
+        ASSERT_TRUE(view.OnHandleModeCommand(41192));
+        CPoint p1, p2;
+        ASSERT_TRUE(view.GetTrackLinePoints(&p1, &p2));
+        const int nBefore = marks();
+        const CPoint at = c.nGrip == 0 ? p1 : c.nGrip == 1 ? p2 : CPoint((p1.x + p2.x) / 2, (p1.y + p2.y) / 2);
+        view.CFOViewCore::OnMouseMove(0, device(at));
+        view.CFOViewCore::OnLButtonDown(MK_LBUTTON, device(at));
+        view.CFOViewCore::OnMouseMove(MK_LBUTTON, device(at + CSize(10, 5)));
+        view.CFOViewCore::OnMouseMove(MK_LBUTTON, device(at + CSize(30, 15)));
+        view.CFOViewCore::OnMouseMove(MK_LBUTTON, device(at + CSize(30, 15)));  // no move: no change
+        EXPECT_GT(marks(), nBefore) << "the moved line is shown";
+        if (c.bCancel)
+            view.CancelTracking();
+        else
+            view.CFOViewCore::OnLButtonUp(0, device(at + CSize(30, 15)));
+        EXPECT_EQ(marks(), nBefore);
+        CPoint q1, q2;
+        ASSERT_TRUE(view.GetTrackLinePoints(&q1, &q2));
+        if (c.bCancel)
+            EXPECT_EQ(q1, p1);
+        else
+            EXPECT_NE(c.nGrip == 1 ? q2 : q1, c.nGrip == 1 ? p2 : p1) << "the line moved";
+        view.ReleaseMouseCapture();
+    }
+}
