@@ -1588,6 +1588,9 @@ public:
     // The ghosts of the shapes being dragged drawn once more where they are, in logical units
     // (XOR: a first call takes them off, a second puts them back); FALSE for modes without.
     BOOL DrawTrackGhostsAgain();
+    // The mark of the turned rotation handle taken off (drawn at m_ptRotateHandlePoint while a
+    // rotation is dragged), when one is shown.
+    void EraseRotateHandleMark(CDC* pDC);
     virtual void CommitInplaceEditOnMouseUp();
     virtual void OnMenuButtonCommand(CFODrawShape* pShape, const CString& strText);
     void OnMenuButtonItem(CFODrawShape* pShape, const CString& strValue) override { OnMenuButtonCommand(pShape, strValue); }

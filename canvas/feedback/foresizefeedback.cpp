@@ -222,6 +222,19 @@ BOOL CFOViewCore::DrawTrackGhostsAgain()
     return TRUE;
 }
 
+void CFOViewCore::EraseRotateHandleMark(CDC* pDC)
+{
+    if (!pDC || m_ptRotateHandlePoint == CPoint(-1, -1))
+        return;
+    CRect rcSelection;
+    GetSelectionRect(&rcSelection);
+    SIZE r = m_sizeHandle;
+    DPtoLP(&r);
+    const CPoint c = m_pTrackShape ? m_pTrackShape->GetRotateCenter() : rcSelection.CenterPoint();
+    FODrawRotateHandleMark(*this, pDC, c, m_ptRotateHandlePoint, r);
+    m_ptRotateHandlePoint = CPoint(-1, -1);
+}
+
 BOOL CFOViewCore::CancelTransformFeedback(int nMode)
 {
     switch (nMode) {
@@ -255,19 +268,10 @@ BOOL CFOViewCore::CancelTransformFeedback(int nMode)
         EndMoveFeedback(dc.Get());
         EraseContainerMark();
         break;
-    case 138: {
+    case 138:
         EndRotateFeedback(dc.Get());
-        if (m_ptRotateHandlePoint != CPoint(-1, -1)) {
-            CRect rcSelection;
-            GetSelectionRect(&rcSelection);
-            SIZE r = m_sizeHandle;
-            DPtoLP(&r);
-            const CPoint c = m_pTrackShape ? m_pTrackShape->GetRotateCenter() : rcSelection.CenterPoint();
-            FODrawRotateHandleMark(*this, dc.Get(), c, m_ptRotateHandlePoint, r);
-            m_ptRotateHandlePoint = CPoint(-1, -1);
-        }
+        EraseRotateHandleMark(dc.Get());
         break;
-    }
     case 152: EndHandleAnchorFeedback(dc.Get()); break;
     case 111:
     case 113:

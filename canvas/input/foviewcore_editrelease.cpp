@@ -233,6 +233,7 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
         {
             FOOverlayDC dc(this, TRUE);
             EndRotateFeedback(dc.Get());
+            EraseRotateHandleMark(dc.Get());
         }
         ClearActorShapes();
         ReleaseMouseCapture();

@@ -499,6 +499,37 @@ int OverlayMarksInRow(CWnd& wnd, int y, int x0, int x1)
 
 }  // namespace
 
+// Releasing a drag takes its feedback off as cancelling does: the ghosts, and for the rotation
+// by the handle also the mark of the turned handle.
+TEST_F(CanvasTransformPixels, ReleaseTakesTheDragFeedbackOffTheScreen)
+{
+    auto* pShape = new TaggedShape("s", CRect(60, 60, 120, 100));
+    page->AddShape(pShape);
+    const struct {
+        int nPressed;
+        int nHandle;
+        CPoint at;  // logical press
+    } cases[] = {{8, 4, {120, 100}}, {114, 0, {80, 80}}, {137, 0, {90, 50}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nPressed);
+        CFOViewCore& core = View();
+        core.m_listSelected.RemoveAll();
+        core.m_listSelected.AddTail(pShape);
+        const QImage before = Shown();
+        Press(c.nPressed, c.at, c.nHandle, pShape);
+        core.OnMouseMove(0, core.m_ptCreateAnchor + CSize(15, 10));
+        core.OnMouseMove(0, core.m_ptCreateAnchor + CSize(25, 18));
+        EXPECT_FALSE(Shown() == before) << "the drag shows its feedback";
+        core.OnLButtonUp(0, core.m_ptCreateAnchor + CSize(25, 18));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        int n = 0;
+        for (int y = 0; y < 300; ++y)
+            n += OverlayMarksInRow(View(), y, 0, 400);
+        EXPECT_EQ(n, 0);
+        page->GetHistory().UndoAction();
+    }
+}
+
 // A band dragged to the edge scrolls the canvas: the band is taken off where it was and drawn
 // again from its start point's new place.
 TEST(CanvasAutoScroll, TheBandFollowsItsStartPointWhenTheCanvasScrolls)
