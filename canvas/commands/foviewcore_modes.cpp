@@ -8,6 +8,7 @@
 #include "page/fodatamodel.h"
 #include "ports/folinehandle.h"
 #include "shape/fodrawshape.h"
+#include "support/foglobals.h"
 #include "winapp.h"
 
 #include <cstdlib>
@@ -60,6 +61,10 @@ void MdsFinishEnter(CFOViewCore& core)
 
 }  // namespace
 
+void CFOViewCore::SuspendFrameHandles() { FOGetGlobalResources().m_bWithFrameHandles = FALSE; }
+
+void CFOViewCore::RestoreFrameHandles() { FOGetGlobalResources().m_bWithFrameHandles = m_bSavedFrameHandles; }
+
 void CFOViewCore::EndMirrorMode()
 {
     if (FOMirrorLine* pLine = MdsLine(*this)) {
@@ -71,6 +76,8 @@ void CFOViewCore::EndMirrorMode()
         delete m_pMirrorAxis;
         m_pMirrorAxis = nullptr;
     }
+    if (m_bTransformMirror)
+        RestoreFrameHandles();
     m_bTransformMirror = FALSE;
     m_bFreeRotate = m_bSavedFreeRotate;
 }
@@ -80,6 +87,7 @@ void CFOViewCore::ResetTrackState()
     m_bFreeRotate = m_bSavedFreeRotate;
     m_bTransformShear = FALSE;
     m_bTransformBend = FALSE;
+    RestoreFrameHandles();
     RefreshShapeList(&m_listSelected, CPoint(0, 0));
 }
 
@@ -201,6 +209,7 @@ BOOL CFOViewCore::OnHandleModeCommand(UINT nID)
                 EndMirrorMode();
             m_bFreeRotate = TRUE;
             m_bTransformShear = m_bTransformBend = FALSE;
+            RestoreFrameHandles();
         }
         RefreshShapeList(&m_listSelected, CPoint(0, 0));
         return TRUE;
@@ -219,6 +228,7 @@ BOOL CFOViewCore::OnHandleModeCommand(UINT nID)
         if (!m_bSavedFreeRotate)
             m_bSavedFreeRotate = m_bFreeRotate;
         if (!m_listSelected.IsEmpty()) {
+            SuspendFrameHandles();
             m_bTransformShear = nID == 41223;
             m_bTransformBend = nID == 41271;
             m_bFreeRotate = FALSE;
@@ -233,6 +243,7 @@ BOOL CFOViewCore::OnHandleModeCommand(UINT nID)
         if (!m_bSavedFreeRotate)
             m_bSavedFreeRotate = m_bFreeRotate;
         if (!m_listSelected.IsEmpty()) {
+            SuspendFrameHandles();
             m_bTransformMirror = TRUE;
             m_bFreeRotate = FALSE;
             m_bTransformShear = m_bTransformBend = FALSE;

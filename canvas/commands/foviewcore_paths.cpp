@@ -795,6 +795,7 @@ BOOL CFOViewCore::OnPointEditCommand(UINT nID)
             m_bTransformShear = m_bTransformBend = FALSE;
             m_bTransformMirror = FALSE;
             m_bFreeRotate = TRUE;
+            RestoreFrameHandles();
         }
         RefreshShapeList(&m_listSelected, CPoint(0, 0));
         break;

@@ -137,6 +137,7 @@ CFOViewCore::CFOViewCore()
     : m_fracTrack(1, 1), m_strUndoMenuText(u"&Undo"), m_strRedoMenuText(u"&Redo"),
       m_pZoomHistory(std::make_unique<FOZoomHistory>(this))
 {
+    m_bSavedFrameHandles = FOGetGlobalResources().m_bWithFrameHandles;
     FOShapeListHooks& hooks = FOGetShapeListHooks();
     if (!hooks.pfnCopyCompositePolygon)
         hooks.pfnCopyCompositePolygon = &CopyPathPolygon;
@@ -153,6 +154,8 @@ CFOViewCore::~CFOViewCore()
     m_listPressSelection.RemoveAll();
     // Nothing paints from here on.
     m_bUpdateLock = TRUE;
+    if (m_bTransformShear || m_bTransformBend || m_bTransformMirror)
+        RestoreFrameHandles();
     ClearPortMarkers();
     m_pZoomHistory.reset();
     if (m_pModel)
@@ -638,13 +641,15 @@ void CFOViewCore::OnTimer(UINT_PTR nIDEvent)
     static BOOL s_bInStep = FALSE;
     if (!s_bInStep && nIDEvent == 9092) {
         s_bInStep = TRUE;
-        // The overlay keeps window pixels: a frame drawn in page units goes before the scroll.
+        // The overlay keeps window pixels: the figure of the tracking mode leaves it before the
+        // step may scroll. A move or resize frame comes back where the shapes now go, the band
+        // and tool figures from the start point's new place, other ghosts at the same logical
+        // place.
         const BOOL bFrame = EraseScrolledDragFrame();
         CSize delta;
+        const BOOL bBand = !bFrame && DrawBandFeedbackAgain();
+        const BOOL bGhosts = !bFrame && !bBand && DrawTrackGhostsAgain();
         if (AutoScrollStep(m_ptLastMouse, delta)) {
-            // The band or tool figure is taken off where it was and drawn again from the
-            // start point's new place on the scrolled canvas.
-            const BOOL bRedrawn = DrawBandFeedbackAgain();
             POINT start = m_ptTrackStart;
             LPtoDPPoints(&start, 1);
             m_ptCreateAnchor = start;
@@ -656,11 +661,13 @@ void CFOViewCore::OnTimer(UINT_PTR nIDEvent)
                 InvalidateDocRect(FALSE, FALSE, &bRecalc);
                 m_bAutoScrolled = TRUE;
             }
-            if (bRedrawn)
-                DrawBandFeedbackAgain();
         }
         if (bFrame)
             RedrawScrolledDragFrame();
+        if (bBand)
+            DrawBandFeedbackAgain();
+        if (bGhosts)
+            DrawTrackGhostsAgain();
         s_bInStep = FALSE;
     }
     const UINT nId = static_cast<UINT>(nIDEvent);

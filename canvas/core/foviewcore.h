@@ -341,6 +341,10 @@ public:
     // The rotation handle back, shear and bending ended; free mirror stays.
     virtual void ResetTrackState();
     virtual void UpdateSelectionFrame(int nUnused);
+    // The kit-wide frame-handle switch: off in shear, bending and free mirror, back to its
+    // value at construction when they end.
+    void SuspendFrameHandles();
+    void RestoreFrameHandles();
 
     // ---- Handle hit tests (canvas/selection/foviewcore_hittest.cpp). Points in logical units;
     // each handle is compared with the point in device pixels, so the grab area is the same at
@@ -527,6 +531,14 @@ public:
     BOOL m_bTrackHorizontal = FALSE, m_bTrackScaling = FALSE;
     BOOL m_bShearGhostsShown = FALSE;
     BOOL m_bShowRulerMarks = TRUE, m_bRulerMarkShown = FALSE;
+    // The moved mirror axis drawn by a drag of the axis (at m_sizeTrackOffset) is on the screen.
+    BOOL m_bMirrorAxisFeedbackShown = FALSE;
+    // The mirror axis feedback of a drag of the axis taken off, when it is shown.
+    void EraseMirrorAxisFeedback();
+    // The link rubber band on the screen: its mouse point, type and number of clicked points.
+    BOOL m_bLinkBandShown = FALSE;
+    CPoint m_ptLinkBand;
+    int m_nLinkBandType = 0, m_nLinkBandClicks = 0;
     CRect m_rcRulerMark;
 
     // ---- Move tracking and the recorded move (canvas/input/foviewcore_move.cpp). The moved
@@ -646,6 +658,8 @@ public:
     virtual void DrawSnapMarker(const CPoint& ptLogical);
     virtual void DrawDropTargetFrame(const CRect& rcLogical);
     virtual void DrawHoverPortMark();
+    // The mark of the port under a dragged link end taken off, when one is shown.
+    void EraseHoverPortMark();
     // OLE drags over the canvas, as the drop target hands them on (client points). The base
     // enters nothing: the hosts that take drops fill m_listDroppedShapes and set mode 6
     // (canvas/edit/foviewcore_drop.cpp).
@@ -1361,6 +1375,9 @@ public:
     void OnUpdateRerouteAutomatically(CCmdUI* pCmdUI);
     virtual void EndLinkDrawing(UINT nFlags, int x, int y);
     virtual void CancelPointDrawing();
+    // The link's rubber band taken off the screen when it is shown, drawn once more as it was
+    // last drawn (before the finishing click added its point).
+    void EraseLinkBand();
     virtual void TrackLinkEndMove(UINT nFlags, int x, int y);
     virtual BOOL CanLinkShapes(CFODrawShape*, CFODrawShape*) { return TRUE; }
     CFODrawShape* m_pTrackPort = nullptr;
@@ -1574,6 +1591,12 @@ public:
     // it (FALSE for other modes), and drawn again where the shapes now go.
     BOOL EraseScrolledDragFrame();
     void RedrawScrolledDragFrame();
+    // The ghosts of the shapes being dragged drawn once more where they are, in logical units
+    // (XOR: a first call takes them off, a second puts them back); FALSE for modes without.
+    BOOL DrawTrackGhostsAgain();
+    // The mark of the turned rotation handle taken off (drawn at m_ptRotateHandlePoint while a
+    // rotation is dragged), when one is shown.
+    void EraseRotateHandleMark(CDC* pDC);
     virtual void CommitInplaceEditOnMouseUp();
     virtual void OnMenuButtonCommand(CFODrawShape* pShape, const CString& strText);
     void OnMenuButtonItem(CFODrawShape* pShape, const CString& strValue) override { OnMenuButtonCommand(pShape, strValue); }
@@ -1768,6 +1791,7 @@ public:
     int m_nAngleStep = 150;
     BOOL m_bSnapAngles = TRUE;
     BOOL m_bFreeRotate = TRUE, m_bSavedFreeRotate = TRUE;
+    BOOL m_bSavedFrameHandles = TRUE;
     BOOL m_bTransformMirror = FALSE, m_bTransformShear = FALSE, m_bTransformBend = FALSE;
     CString m_strCrossText, m_strPositionText, m_strSizeText;
     CString m_strUndoMenuText, m_strRedoMenuText;

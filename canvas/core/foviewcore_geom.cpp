@@ -290,10 +290,13 @@ CRect CFOViewCore::GetVisibleRectInUnits()
     const CRect rc = GetVisibleRect();
     if (!m_pModel)
         return rc;
+    // Logical units into points (the reverse of ConvertToPixelsX).
     auto convert = [this](LONG v, int nAxis) {
         double d = v;
-        m_pModel->ConvertToPixelsX(8, d, nAxis);
-        return static_cast<LONG>(std::clamp(d * 100.0, -2.0e9, 2.0e9));
+        m_pModel->LogicalToUnit(8, d, nAxis);
+        // Truncated; the small allowance keeps a whole result from falling one short.
+        const double h = d * 100.0;
+        return static_cast<LONG>(std::clamp(h + (h < 0.0 ? -1e-6 : 1e-6), -2.0e9, 2.0e9));
     };
     return CRect(convert(rc.left, 0), convert(rc.top, 1), convert(rc.right, 0), convert(rc.bottom, 1));
 }

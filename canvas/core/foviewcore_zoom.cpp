@@ -247,13 +247,15 @@ static void FitZoom(CFOViewCore& core, Fit fit)
         const CRect rcPage = core.GetModelPageRect();
         core.ScrollToShowRect(&rcPage);
     } else {
-        // Half the margin width less 23 pixels becomes the scroll position on the fitted axis.
+        // Half the margin less 23 pixels on the fitted axis, in logical units of that axis,
+        // becomes the scroll position there.
         CSize o = core.GetPageMargin();
-        o.cx = o.cx / 2 - 23;
+        o = CSize(o.cx / 2 - 23, o.cy / 2 - 23);
         core.DPtoLP(&o);
-        if (o.cx != 0 || o.cy != 0) {
+        const LONG d = fit == Fit::Width ? o.cx : o.cy;
+        if (d != 0) {
             CPoint pos = core.GetScrollPosition();
-            (fit == Fit::Width ? pos.x : pos.y) = o.cx;
+            (fit == Fit::Width ? pos.x : pos.y) = d;
             core.SetScrollPositionPt(pos);
             InvalidateWhole(core);
             core.m_bScrolled = TRUE;

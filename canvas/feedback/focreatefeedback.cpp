@@ -387,6 +387,10 @@ void CfbDrawBezierChain(CFOViewCore& core)
 
 void CFOViewCore::DrawBezierFeedback(const CPoint& ptDevice)
 {
+    // The chain is made whole before anything is drawn, so that the drawing that takes the
+    // figure off again meets the same points.
+    if (m_nDrawShapeType != 232 && m_nDrawShapeType != 273)
+        CfbCompleteBezierChain(m_arClickPoints);
     if (m_nDrawShapeType != 232)
         DrawPolylineFeedback(ptDevice);
     m_ptLastFeedback = ptDevice;
@@ -415,6 +419,7 @@ void CFOViewCore::DrawBezierFeedback(const CPoint& ptDevice)
 
 void CFOViewCore::DrawClosedBezierFeedback(const CPoint& ptDevice)
 {
+    CfbCompleteBezierChain(m_arClickPoints);
     DrawPolygonFeedback(ptDevice);
     CfbDrawBezierChain(*this);
 }
@@ -540,6 +545,14 @@ void CFOViewCore::DrawHoverPortMark()
     dc->Rectangle(p.x - k - 1, p.y - k - 1, p.x + k + 2, p.y + k + 2);
 }
 
+void CFOViewCore::EraseHoverPortMark()
+{
+    if (!m_pHoverPort)
+        return;
+    DrawHoverPortMark();
+    m_pHoverPort = nullptr;
+}
+
 // ---------------------------------------------------------------------------------------
 // Point alignment
 
@@ -629,6 +642,12 @@ BOOL CFOViewCore::DrawBandFeedbackAgain()
 void CFOViewCore::CancelTracking()
 {
     const int nMode = m_nTrackMode;
+    // A link being drawn shows its rubber band besides the ghosts; a dragged mirror axis its
+    // moved picture.
+    if (nMode == 111)
+        EraseLinkBand();
+    if (nMode == 39 || nMode == 42)
+        EraseMirrorAxisFeedback();
     switch (nMode) {
     case 2:
     case 5: DrawSelectRubberBand(m_ptLastFeedback); break;
@@ -645,6 +664,7 @@ void CFOViewCore::CancelTracking()
         break;
     default: CancelTransformFeedback(nMode); break;
     }
+    EraseHoverPortMark();
     if (m_bSnapMarkerShown) {
         DrawSnapMarker(m_ptSnapMarker);
         m_bSnapMarkerShown = FALSE;

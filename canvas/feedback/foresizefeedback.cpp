@@ -190,6 +190,51 @@ void CFOViewCore::TrackLinkEnd(UINT nFlags, CPoint ptDevice)
 // ---------------------------------------------------------------------------------------
 // Cancelling
 
+BOOL CFOViewCore::DrawTrackGhostsAgain()
+{
+    const int nMode = m_nTrackMode;
+    switch (nMode) {
+    case 9: case 11: case 13: case 15: case 17: case 111: case 113: case 115: case 117: case 119:
+    case 121: case 123: case 125: case 127: case 129: case 131: case 133: case 138: case 152: break;
+    default: return FALSE;
+    }
+    FOOverlayDC dc(this, TRUE);
+    CDC* pDC = dc.Get();
+    switch (nMode) {
+    case 9: {
+        const CRect rcPage = GetModelPageRect();
+        pDC->IntersectClipRect(&rcPage);
+        m_actors.DrawScaleFeedback(pDC);
+        break;
+    }
+    case 11: m_actors.DrawRotateByPointsFeedback(pDC); break;
+    case 13:
+        if (m_bShearGhostsShown)
+            m_actors.DrawShearFeedback(pDC);
+        break;
+    case 15: m_actors.DrawBendFrameFeedback(pDC); break;
+    case 17: m_actors.DrawBendFeedback(pDC); break;
+    case 115: m_actors.DrawMoveFeedback(pDC); break;
+    case 138: m_actors.DrawRotateFeedback(pDC); break;
+    case 152: m_actors.DrawFrameHandleFeedback(pDC, CPoint(0, 0), CPoint(0, 0)); break;
+    default: m_actors.DrawHandleFeedback(pDC, CPoint(0, 0), CPoint(0, 0)); break;
+    }
+    return TRUE;
+}
+
+void CFOViewCore::EraseRotateHandleMark(CDC* pDC)
+{
+    if (!pDC || m_ptRotateHandlePoint == CPoint(-1, -1))
+        return;
+    CRect rcSelection;
+    GetSelectionRect(&rcSelection);
+    SIZE r = m_sizeHandle;
+    DPtoLP(&r);
+    const CPoint c = m_pTrackShape ? m_pTrackShape->GetRotateCenter() : rcSelection.CenterPoint();
+    FODrawRotateHandleMark(*this, pDC, c, m_ptRotateHandlePoint, r);
+    m_ptRotateHandlePoint = CPoint(-1, -1);
+}
+
 BOOL CFOViewCore::CancelTransformFeedback(int nMode)
 {
     switch (nMode) {
@@ -223,19 +268,10 @@ BOOL CFOViewCore::CancelTransformFeedback(int nMode)
         EndMoveFeedback(dc.Get());
         EraseContainerMark();
         break;
-    case 138: {
+    case 138:
         EndRotateFeedback(dc.Get());
-        if (m_ptRotateHandlePoint != CPoint(-1, -1)) {
-            CRect rcSelection;
-            GetSelectionRect(&rcSelection);
-            SIZE r = m_sizeHandle;
-            DPtoLP(&r);
-            const CPoint c = m_pTrackShape ? m_pTrackShape->GetRotateCenter() : rcSelection.CenterPoint();
-            FODrawRotateHandleMark(*this, dc.Get(), c, m_ptRotateHandlePoint, r);
-            m_ptRotateHandlePoint = CPoint(-1, -1);
-        }
+        EraseRotateHandleMark(dc.Get());
         break;
-    }
     case 152: EndHandleAnchorFeedback(dc.Get()); break;
     case 111:
     case 113:

@@ -353,32 +353,54 @@ void CFOViewCore::DrawMarkerFeedback(const CPoint& ptDevice)
 
 namespace {
 
+// The axis drawn once at the offset (XOR): the whole axis moved (nEnd 0) or one end (1 the first,
+// 2 the second).
+void RbbDrawMirrorAxis(CFOViewCore& core, const SIZE& offset, int nEnd)
+{
+    auto* pAxis = dynamic_cast<FOMirrorAxisFeedback*>(core.m_pMirrorAxis);
+    if (!pAxis)
+        return;
+    FOOverlayDC dc(&core, TRUE);
+    core.PrepareRubberBandDC(dc.Get());
+    SIZE mark{3 * core.m_sizeHandle.cx, 3 * core.m_sizeHandle.cy};
+    dc.Get()->DPtoLP(&mark);
+    if (nEnd == 0)
+        pAxis->DrawAxisMoved(dc.Get(), &offset, &mark);
+    else
+        pAxis->DrawAxisEndMoved(dc.Get(), &offset, &mark, nEnd == 1);
+    core.RestoreRubberBandDC(dc.Get());
+}
+
+int RbbMirrorAxisEnd(const CFOViewCore& core)
+{
+    return core.m_nTrackMode == 42 ? (core.m_nHandleHitKind == 200 ? 1 : 2) : 0;
+}
+
 void RbbTrackMirrorAxis(CFOViewCore& core, const CPoint& ptDevice, int nEnd)
 {
     POINT p = ptDevice;
     core.DPtoLPPoints(&p, 1);
     const CSize d(p.x - core.m_ptTrackStart.x, p.y - core.m_ptTrackStart.y);
     core.SetCanvasCursor(28354);
-    FOOverlayDC dc(&core, TRUE);
-    core.PrepareRubberBandDC(dc.Get());
-    SIZE mark{3 * core.m_sizeHandle.cx, 3 * core.m_sizeHandle.cy};
-    dc.Get()->DPtoLP(&mark);
-    auto* pAxis = dynamic_cast<FOMirrorAxisFeedback*>(core.m_pMirrorAxis);
-    auto draw = [&](const SIZE& offset) {
-        if (nEnd == 0)
-            pAxis->DrawAxisMoved(dc.Get(), &offset, &mark);
-        else
-            pAxis->DrawAxisEndMoved(dc.Get(), &offset, &mark, nEnd == 1);
-    };
-    if (pAxis && d != core.m_sizeTrackOffset)
-        draw(core.m_sizeTrackOffset);
+    // Only a picture that is on the screen is taken off; the axis at rest is the page's own.
+    if (core.m_bMirrorAxisFeedbackShown && d == core.m_sizeTrackOffset)
+        return;
+    if (core.m_bMirrorAxisFeedbackShown)
+        RbbDrawMirrorAxis(core, core.m_sizeTrackOffset, nEnd);
     core.m_sizeTrackOffset = d;
-    if (pAxis)
-        draw(d);
-    core.RestoreRubberBandDC(dc.Get());
+    RbbDrawMirrorAxis(core, d, nEnd);
+    core.m_bMirrorAxisFeedbackShown = core.m_pMirrorAxis != nullptr;
 }
 
 }  // namespace
+
+void CFOViewCore::EraseMirrorAxisFeedback()
+{
+    if (!m_bMirrorAxisFeedbackShown)
+        return;
+    RbbDrawMirrorAxis(*this, m_sizeTrackOffset, RbbMirrorAxisEnd(*this));
+    m_bMirrorAxisFeedbackShown = FALSE;
+}
 
 void CFOViewCore::TrackMirrorAxisMove(const CPoint& ptDevice) { RbbTrackMirrorAxis(*this, ptDevice, 0); }
 

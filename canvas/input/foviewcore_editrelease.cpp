@@ -233,6 +233,7 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
         {
             FOOverlayDC dc(this, TRUE);
             EndRotateFeedback(dc.Get());
+            EraseRotateHandleMark(dc.Get());
         }
         ClearActorShapes();
         ReleaseMouseCapture();
@@ -342,6 +343,7 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
             FOOverlayDC dc(this, TRUE);
             EndOutlineFeedback(dc.Get());
         }
+        EraseHoverPortMark();
         ClearActorShapes();
         FOLinkOps* pLink = FOAsLink(m_pTrackShape);
         CFODrawShape* p = m_pModel->FindNearestPort(lp.x, lp.y, kErlPortHit);
@@ -407,6 +409,7 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
     case 39:
     case 42: {
         ReleaseMouseCapture();
+        EraseMirrorAxisFeedback();
         if (nMode == 42)
             eraseGuide();
         if (auto* pAxis = dynamic_cast<CFOPLineHandle*>(m_pMirrorAxis)) {

@@ -410,6 +410,8 @@ void CFOViewCore::UpdateSelectionFrame(const BOOL* pbRecompute)
     if (m_listSelected.IsEmpty())
         return;
     m_bFreeRotate = m_bSavedFreeRotate;
+    if (m_bTransformShear || m_bTransformBend)
+        RestoreFrameHandles();
     m_bTransformShear = FALSE;
     m_bTransformBend = FALSE;
     if (m_nTrackMode != 41 && m_nTrackMode != 38 && m_bTransformMirror)

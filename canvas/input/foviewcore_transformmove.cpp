@@ -544,6 +544,7 @@ int CFOViewCore::TrackTransformMove(UINT nFlags, const CPoint& point)
     case 41:
         CaptureMouse();
         m_sizeTrackOffset = CSize(0, 0);
+        m_bMirrorAxisFeedbackShown = FALSE;
         SetCanvasCursor(28354);
         m_nTrackMode = nMode + 1;
         break;

@@ -150,6 +150,7 @@ BOOL CFOViewCore::OnLinkToolCommand(UINT nID)
     m_pLinkStartShape = m_pLinkStartPort = m_pLinkEndPort = nullptr;
     m_pTrackPort = pLink->GetEndPort();
     m_arClickPoints.RemoveAll();
+    m_bLinkBandShown = FALSE;
     m_nDrawShapeType = pTool->nType;
     m_bForceConstrain = pTool->bConstrain;
     m_nLinkToolVariant = pTool->nVariant;
@@ -431,6 +432,13 @@ void CFOViewCore::DrawLinkFeedback(const CPoint& ptDevice, int nType)
     std::vector<POINT> r;
     for (INT_PTR i = 0; i < route.GetSize(); ++i)
         r.push_back(route[i]);
+    // Drawn in XOR: every drawing shows or takes off the band.
+    m_bLinkBandShown = !m_bLinkBandShown;
+    if (m_bLinkBandShown) {
+        m_ptLinkBand = ptDevice;
+        m_nLinkBandType = nType;
+        m_nLinkBandClicks = static_cast<int>(m_arClickPoints.GetSize());
+    }
     FOOverlayDC dc(this, FALSE);
     CDC* pDC = dc.Get();
     PrepareRubberBandDC(pDC);
@@ -560,6 +568,21 @@ void CFOViewCore::DrawLinkFeedback(const CPoint& ptDevice, int nType)
 
 void CFOViewCore::FinishLinkDrawing() { EndLinkDrawing(0, 0, 0); }
 
+void CFOViewCore::EraseLinkBand()
+{
+    if (!m_bLinkBandShown)
+        return;
+    CArray<CPoint, CPoint> now;
+    now.Copy(m_arClickPoints);
+    const CPoint ptLast = m_ptLastFeedback;
+    while (m_arClickPoints.GetSize() > m_nLinkBandClicks)
+        m_arClickPoints.RemoveAt(m_arClickPoints.GetSize() - 1);
+    DrawLinkFeedback(m_ptLinkBand, m_nLinkBandType);
+    m_bLinkBandShown = FALSE;
+    m_arClickPoints.Copy(now);
+    m_ptLastFeedback = ptLast;
+}
+
 void CFOViewCore::EndLinkDrawing(UINT, int, int)
 {
     if (HasCapture())
@@ -569,7 +592,10 @@ void CFOViewCore::EndLinkDrawing(UINT, int, int)
         DrawGuideRect(dc.Get(), &m_rcRulerMark);
         m_bRulerMarkShown = FALSE;
     }
+    EraseLinkBand();
     if (m_arClickPoints.GetSize() <= 1) {
+        // The band is off already: the cancel finds no points to take off again.
+        m_arClickPoints.RemoveAll();
         CancelPointDrawing();
         return;
     }

@@ -324,6 +324,9 @@ TEST_F(CanvasBand, MirrorAxisFollowsTheDragAndErasesItsLastPicture)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nHitKind);
         core.m_nHandleHitKind = c.nHitKind;
+        // A new drag of the axis (39) or of one end (42): nothing of it on the screen yet.
+        core.m_nTrackMode = c.nHitKind == 0 ? 39 : 42;
+        core.m_bMirrorAxisFeedbackShown = FALSE;
         const QImage before = Shown();
         // Drawn at the offset it was left at, then moved on: one picture, at the second offset.
         core.m_sizeTrackOffset = CSize(0, 20);
@@ -341,10 +344,13 @@ TEST_F(CanvasBand, MirrorAxisFollowsTheDragAndErasesItsLastPicture)
         line();
         EXPECT_TRUE(Shown() == before);
         line();
-        // The same offset once more erases it.
+        // The same offset once more changes nothing; the end of the drag takes the picture off.
         (core.*c.draw)(Device(CPoint(150, 140)));
+        EXPECT_FALSE(Shown() == before);
+        core.EraseMirrorAxisFeedback();
         EXPECT_TRUE(Shown() == before);
     }
+    core.m_nTrackMode = 0;
 }
 
 TEST_F(CanvasBand, RotationSnapsTowardZeroInSteps)

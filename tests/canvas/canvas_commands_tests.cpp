@@ -14,6 +14,7 @@
 #include "page/foformprops.h"
 #include "page/foportlinks.h"
 #include "shape/fodrawportsshape.h"
+#include "support/foglobals.h"
 #include "property/fopropids.h"
 #include "uitypes.h"
 #include "winapp.h"
@@ -748,6 +749,44 @@ TEST_F(CommandsPage, ShearOnARectangleAsksToConvertIt)
         }
     }
     AfxSetMessageBoxHook(nullptr);
+}
+
+TEST_F(CommandsPage, SpecialModesSwitchOffTheFrameHandlesUntilTheyEnd)
+{
+    enum End { kFreeRotate, kSelectionFrame, kTrackState, kEditPoints, kEndTool };
+    const struct {
+        UINT nEnter;
+        End end;
+    } cases[] = {
+        {41223, kFreeRotate}, {41271, kSelectionFrame}, {41223, kTrackState}, {41271, kEditPoints},
+        {41192, kFreeRotate}, {41192, kSelectionFrame}, {41192, kEndTool},   {41192, kEditPoints},
+    };
+    BOOL& bSwitch = FOGetGlobalResources().m_bWithFrameHandles;
+    ASSERT_TRUE(bSwitch);
+    CFOPathShape* p = AddPath(NewPath(Square(0, 0, 100), TRUE));
+    Select({p});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nEnter << " ended by " << c.end);
+        core.m_nTrackMode = 0;
+        core.OnHandleModeCommand(c.nEnter);
+        EXPECT_FALSE(bSwitch);
+        switch (c.end) {
+        case kFreeRotate:
+            core.m_bFreeRotate = FALSE;
+            core.OnHandleModeCommand(41120);
+            break;
+        case kSelectionFrame: core.UpdateSelectionFrame(static_cast<const BOOL*>(nullptr)); break;
+        case kTrackState: core.ResetTrackState(); break;
+        case kEditPoints:
+            core.OnPointEditCommand(41121);
+            core.m_bEditPoints = FALSE;
+            break;
+        case kEndTool: core.OnEndToolMessage(); break;
+        }
+        EXPECT_FALSE(core.m_bTransformShear || core.m_bTransformBend || core.m_bTransformMirror);
+        EXPECT_TRUE(bSwitch);
+        bSwitch = TRUE;
+    }
 }
 
 TEST_F(CommandsPage, HalfATurnFromTheShearAngleIsNotWithin)

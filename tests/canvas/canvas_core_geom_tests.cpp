@@ -448,10 +448,14 @@ TEST_F(CanvasGeom, ExtentAccessorsMoveInsetAndFitThePage)
     BareCore empty;
     EXPECT_FALSE(empty.FitExtentToModel());
 
-    // The visible area in hundredths of the unit, each edge converted.
+    // The visible area in hundredths of points, each edge converted: at 100 % a logical unit is
+    // a screen pixel, three quarters of a point; converted back each edge is the logical one.
     const CRect rcVisible = core.GetVisibleRect();
     const CRect rcUnits = core.GetVisibleRectInUnits();
-    double dRight = rcVisible.right;
-    page->ConvertToPixelsX(8, dRight, 0);
-    EXPECT_EQ(rcUnits.right, static_cast<LONG>(dRight * 100.0));
+    ASSERT_NE(rcVisible.right, 0);
+    EXPECT_EQ(GeomRect(rcUnits), GeomRect(CRect(rcVisible.left * 75, rcVisible.top * 75, rcVisible.right * 75,
+                                                 rcVisible.bottom * 75)));
+    double dBack = rcUnits.right / 100.0;
+    page->ConvertToPixelsX(8, dBack, 0);
+    EXPECT_NEAR(dBack, rcVisible.right, 0.01);
 }

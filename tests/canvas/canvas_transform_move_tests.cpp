@@ -9,7 +9,10 @@
 #include "geometry/founits.h"
 #include "page/foformprops.h"
 #include "property/fopropids.h"
+#include "links/folinkshape.h"
+#include "ports/foportshape.h"
 #include "shape/focompositeshape.h"
+#include "shape/fodrawportsshape.h"
 #include "wnd.h"
 #include "wnd_p.h"
 
@@ -497,6 +500,37 @@ int OverlayMarksInRow(CWnd& wnd, int y, int x0, int x1)
 
 }  // namespace
 
+// Releasing a drag takes its feedback off as cancelling does: the ghosts, and for the rotation
+// by the handle also the mark of the turned handle.
+TEST_F(CanvasTransformPixels, ReleaseTakesTheDragFeedbackOffTheScreen)
+{
+    auto* pShape = new TaggedShape("s", CRect(60, 60, 120, 100));
+    page->AddShape(pShape);
+    const struct {
+        int nPressed;
+        int nHandle;
+        CPoint at;  // logical press
+    } cases[] = {{8, 4, {120, 100}}, {114, 0, {80, 80}}, {137, 0, {90, 50}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nPressed);
+        CFOViewCore& core = View();
+        core.m_listSelected.RemoveAll();
+        core.m_listSelected.AddTail(pShape);
+        const QImage before = Shown();
+        Press(c.nPressed, c.at, c.nHandle, pShape);
+        core.OnMouseMove(0, core.m_ptCreateAnchor + CSize(15, 10));
+        core.OnMouseMove(0, core.m_ptCreateAnchor + CSize(25, 18));
+        EXPECT_FALSE(Shown() == before) << "the drag shows its feedback";
+        core.OnLButtonUp(0, core.m_ptCreateAnchor + CSize(25, 18));
+        EXPECT_EQ(core.m_nTrackMode, 0);
+        int n = 0;
+        for (int y = 0; y < 300; ++y)
+            n += OverlayMarksInRow(View(), y, 0, 400);
+        EXPECT_EQ(n, 0);
+        page->GetHistory().UndoAction();
+    }
+}
+
 // A band dragged to the edge scrolls the canvas: the band is taken off where it was and drawn
 // again from its start point's new place.
 TEST(CanvasAutoScroll, TheBandFollowsItsStartPointWhenTheCanvasScrolls)
@@ -644,4 +678,307 @@ TEST(CanvasSnapMark, TheMarkShowsAndADrawingAgainTakesItOff)
     QImage after;
     view.GrabClient(after);
     EXPECT_TRUE(after.convertToFormat(QImage::Format_RGB32) == before);
+}
+
+// A shape moved or resized to the edge scrolls the canvas: its ghosts go with the canvas, and
+// cancelling the drag leaves nothing in the overlay.
+TEST(CanvasAutoScroll, DraggedGhostsLeaveNothingBehindWhenTheCanvasScrolls)
+{
+    const struct {
+        const char* name;
+        int nPressed, nHandle;
+        CPoint press;  // logical
+    } cases[] = {{"move", 114, 0, {90, 80}}, {"resize", 8, 4, {120, 100}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CFODataModel> page = MakePage(3000, 3000);
+        page->GetFormProperties()->m_bWithGrid = FALSE;
+        CanvasFrame frame(page.get(), 400, 300);
+        PageView& view = frame.View();
+        view.m_bSnapToShapes = FALSE;
+        auto* pShape = new TaggedShape("s", CRect(60, 60, 120, 100));
+        page->AddShape(pShape);
+        view.m_listSelected.AddTail(pShape);
+        CRect client;
+        view.GetClientRect(&client);
+        auto marks = [&] {
+            int n = 0;
+            for (int y = client.top; y < client.bottom; ++y)
+                n += OverlayMarksInRow(view, y, client.left, client.right);
+            return n;
+        };
+        CPoint pressDevice = c.press;
+        view.LPtoDPPoint(&pressDevice);
+        view.m_nTrackMode = c.nPressed;
+        view.m_nTrackHandle = c.nHandle;
+        view.m_pTrackShape = pShape;
+        view.m_ptTrackStart = c.press;
+        view.m_ptCreateAnchor = pressDevice;
+        view.m_ptMouseMove = pressDevice;
+        const CPoint end(client.left + 250, client.bottom - 5);
+        view.CFOViewCore::OnMouseMove(0, pressDevice + CSize(15, 10));
+        view.CFOViewCore::OnMouseMove(0, end);
+        ASSERT_NE(view.m_nTrackMode, c.nPressed);
+        ASSERT_GT(marks(), 0) << "the ghost is shown";
+        view.m_ptLastMouse = end;
+        const CPoint scrollBefore = view.GetScrollPosition();
+        view.CFOViewCore::OnTimer(9092);
+        ASSERT_NE(view.GetScrollPosition(), scrollBefore) << "the step scrolled";
+        EXPECT_GT(marks(), 0) << "the ghost is shown again";
+        view.CancelTracking();
+        EXPECT_EQ(marks(), 0);
+        view.ReleaseMouseCapture();
+    }
+}
+
+// The figure of a drawing tool with clicked points (logical units) goes with the canvas too.
+TEST(CanvasAutoScroll, AClickedToolFigureLeavesNothingBehindWhenTheCanvasScrolls)
+{
+    std::unique_ptr<CFODataModel> page = MakePage(3000, 3000);
+    page->GetFormProperties()->m_bWithGrid = FALSE;
+    CanvasFrame frame(page.get(), 400, 300);
+    PageView& view = frame.View();
+    view.m_bSnapToShapes = FALSE;
+    CRect client;
+    view.GetClientRect(&client);
+    auto marks = [&] {
+        int n = 0;
+        for (int y = client.top; y < client.bottom; ++y)
+            n += OverlayMarksInRow(view, y, client.left, client.right);
+        return n;
+    };
+    view.m_nDrawShapeType = 26;
+    view.m_nTrackMode = 96;
+    for (CPoint p : {CPoint(60, 60), CPoint(160, 90)})
+        view.m_arClickPoints.Add(p);
+    CPoint first(60, 60);
+    view.LPtoDPPoint(&first);
+    view.m_ptCreateAnchor = first;
+    view.m_ptTrackStart = CPoint(60, 60);
+    const CPoint end(client.left + 250, client.bottom - 5);
+    view.DrawPolylineFeedback(end);
+    ASSERT_GT(marks(), 0);
+    view.m_ptLastMouse = end;
+    const CPoint scrollBefore = view.GetScrollPosition();
+    view.CFOViewCore::OnTimer(9092);
+    ASSERT_NE(view.GetScrollPosition(), scrollBefore) << "the step scrolled";
+    EXPECT_GT(marks(), 0) << "the figure is shown again";
+    view.CancelTracking();
+    EXPECT_EQ(marks(), 0);
+}
+
+// A link drawn from one free point to another: once it is made, or the drawing is cancelled,
+// its rubber band is gone.
+TEST(CanvasLinkFeedback, AFinishedOrCancelledLinkLeavesNoRubberBand)
+{
+    for (const bool bCancel : {false, true}) {
+        SCOPED_TRACE(bCancel ? "cancelled" : "finished");
+        std::unique_ptr<CFODataModel> page = MakePage(600, 400);
+        page->GetFormProperties()->m_bWithGrid = FALSE;
+        CanvasFrame frame(page.get(), 400, 300);
+        PageView& view = frame.View();
+        view.m_bSnapToShapes = FALSE;
+        CRect client;
+        view.GetClientRect(&client);
+        auto marks = [&] {
+            int n = 0;
+            for (int y = client.top; y < client.bottom; ++y)
+                n += OverlayMarksInRow(view, y, client.left, client.right);
+            return n;
+        };
+        auto device = [&](CPoint pt) {
+            view.LPtoDPPoint(&pt);
+            return pt;
+        };
+        ASSERT_TRUE(view.OnLinkToolCommand(41155));
+        const int nShapes = page->GetShapeCount();
+        view.CFOViewCore::OnMouseMove(0, device(CPoint(50, 50)));
+        view.CFOViewCore::OnLButtonDown(MK_LBUTTON, device(CPoint(50, 50)));
+        view.CFOViewCore::OnMouseMove(MK_LBUTTON, device(CPoint(120, 90)));
+        view.CFOViewCore::OnMouseMove(MK_LBUTTON, device(CPoint(200, 150)));
+        EXPECT_GT(marks(), 0) << "the rubber band is shown";
+        if (bCancel) {
+            view.CancelTracking();
+            EXPECT_EQ(page->GetShapeCount(), nShapes);
+        } else {
+            view.CFOViewCore::OnLButtonUp(0, device(CPoint(200, 150)));
+            EXPECT_EQ(page->GetShapeCount(), nShapes + 1) << "the link is made";
+        }
+        EXPECT_EQ(marks(), 0);
+        view.ReleaseMouseCapture();
+    }
+}
+
+// A curve drawn click by click and ended by a double click leaves nothing in the overlay: the
+// chain made whole at the third click is also what the next drawing takes off.
+TEST(CanvasToolFeedback, ClickedCurvesLeaveNothingBehind)
+{
+    for (const UINT nTool : {41083u, 41086u, 41093u}) {  // polyline, Bezier line, closed Bezier
+        SCOPED_TRACE(nTool);
+        std::unique_ptr<CFODataModel> page = MakePage(600, 400);
+        page->GetFormProperties()->m_bWithGrid = FALSE;
+        CanvasFrame frame(page.get(), 400, 300);
+        PageView& view = frame.View();
+        view.m_bSnapToShapes = FALSE;
+        CRect client;
+        view.GetClientRect(&client);
+        auto marks = [&] {
+            int n = 0;
+            for (int y = client.top; y < client.bottom; ++y)
+                n += OverlayMarksInRow(view, y, client.left, client.right);
+            return n;
+        };
+        auto device = [&](CPoint pt) {
+            view.LPtoDPPoint(&pt);
+            return pt;
+        };
+        ASSERT_TRUE(view.OnToolCommand(nTool));
+        const int nShapes = page->GetShapeCount();
+        const CPoint pts[] = {{50, 50}, {150, 80}, {200, 180}};
+        for (int i = 0; i < 3; ++i) {
+            view.CFOViewCore::OnMouseMove(0, device(pts[i]));
+            view.CFOViewCore::OnLButtonDown(MK_LBUTTON, device(pts[i]));
+            view.CFOViewCore::OnLButtonUp(0, device(pts[i]));
+            if (i < 2)
+                view.CFOViewCore::OnMouseMove(0, device(pts[i] + CSize(20, 30)));
+        }
+        EXPECT_GT(marks(), 0) << "the figure is shown";
+        view.CFOViewCore::OnLButtonDblClk(MK_LBUTTON, device(pts[2]));
+        view.CFOViewCore::OnLButtonUp(0, device(pts[2]));
+        EXPECT_EQ(view.m_nTrackMode, 0);
+        EXPECT_EQ(page->GetShapeCount(), nShapes + 1);
+        EXPECT_EQ(marks(), 0);
+        view.ReleaseMouseCapture();
+    }
+}
+
+// A link end dragged onto another port marks that port; releasing the end there, or cancelling
+// the drag, takes the mark off again.
+TEST(CanvasLinkFeedback, TheMarkOfThePortUnderADraggedEndGoesWithTheDrag)
+{
+    for (const bool bCancel : {false, true}) {
+        SCOPED_TRACE(bCancel ? "cancelled" : "released");
+        std::unique_ptr<CFODataModel> page = MakePage(600, 400);
+        page->GetFormProperties()->m_bWithGrid = FALSE;
+        CanvasFrame frame(page.get(), 400, 300);
+        PageView& view = frame.View();
+        view.m_bSnapToShapes = FALSE;
+        CRect client;
+        view.GetClientRect(&client);
+        auto marks = [&] {
+            int n = 0;
+            for (int y = client.top; y < client.bottom; ++y)
+                n += OverlayMarksInRow(view, y, client.left, client.right);
+            return n;
+        };
+        auto device = [&](CPoint pt) {
+            view.LPtoDPPoint(&pt);
+            return pt;
+        };
+        auto owner = [&](const CRect& rc) {
+            auto* p = new CFODrawPortsShape;
+            FOPPointList points;
+            points.Add(rc.TopLeft());
+            points.Add(CPoint(rc.right, rc.top));
+            points.Add(rc.BottomRight());
+            points.Add(CPoint(rc.left, rc.bottom));
+            p->CreateFromPoints(points);
+            p->UpdateBounds();
+            page->AddShape(p);
+            return p;
+        };
+        auto port = [&](CFODrawPortsShape* pOwner, CPoint pt) {
+            auto* pPort = new CFOPortShape;
+            pPort->Init(pt.x, pt.y, pOwner);
+            pOwner->AddPort(pPort);
+            return pPort;
+        };
+        CFOPortShape* a = port(owner(CRect(40, 40, 80, 80)), CPoint(80, 60));
+        CFOPortShape* b = port(owner(CRect(200, 40, 240, 80)), CPoint(200, 60));
+        CFOPortShape* c = port(owner(CRect(200, 200, 240, 240)), CPoint(200, 220));
+        auto* pLink = new CFOLinkShape;
+        const POINT raw[2] = {a->GetPortPoint(), b->GetPortPoint()};
+        pLink->SetPointsAndPorts(raw, 2, nullptr, nullptr);
+        page->AddShape(pLink);
+        pLink->SetStartPort(a);
+        a->AddLink(pLink);
+        pLink->SetEndPort(b);
+        b->AddLink(pLink);
+        pLink->RecalcRoute();
+        pLink->UpdateBounds();
+        view.SelectShapeAlone(pLink);
+        const int nBefore = marks();
+        const CPoint end = pLink->GetPoint(pLink->GetPointCount() - 1);
+        view.CFOViewCore::OnMouseMove(0, device(end));
+        view.CFOViewCore::OnLButtonDown(MK_LBUTTON, device(end));
+        view.CFOViewCore::OnMouseMove(MK_LBUTTON, device(end + CSize(0, 40)));
+        view.CFOViewCore::OnMouseMove(MK_LBUTTON, device(CPoint(201, 219)));
+        ASSERT_EQ(view.m_pHoverPort, c);
+        if (bCancel) {
+            view.CancelTracking();
+            EXPECT_EQ(pLink->GetEndPort(), b);
+        } else {
+            view.CFOViewCore::OnLButtonUp(0, device(CPoint(201, 219)));
+            EXPECT_EQ(pLink->GetEndPort(), c);
+        }
+        EXPECT_EQ(marks(), nBefore);
+        view.ReleaseMouseCapture();
+    }
+}
+
+// The free-mirror line dragged by an end or by its middle: the moved picture follows the mouse
+// and goes when the drag is released or cancelled.
+TEST(CanvasMirrorFeedback, DraggingTheMirrorLineLeavesNothingBehind)
+{
+    const struct {
+        const char* name;
+        int nGrip;  // 0 the first end, 1 the second, 2 the middle
+        bool bCancel;
+    } cases[] = {{"first end", 0, false}, {"second end", 1, false}, {"middle", 2, false}, {"middle, cancelled", 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CFODataModel> page = MakePage(600, 400);
+        page->GetFormProperties()->m_bWithGrid = FALSE;
+        CanvasFrame frame(page.get(), 400, 300);
+        PageView& view = frame.View();
+        view.m_bSnapToShapes = FALSE;
+        CRect client;
+        view.GetClientRect(&client);
+        auto marks = [&] {
+            int n = 0;
+            for (int y = client.top; y < client.bottom; ++y)
+                n += OverlayMarksInRow(view, y, client.left, client.right);
+            return n;
+        };
+        auto device = [&](CPoint pt) {
+            view.LPtoDPPoint(&pt);
+            return pt;
+        };
+        auto* pShape = new TaggedShape("s", CRect(100, 100, 200, 160));
+        page->AddShape(pShape);
+        view.SelectShapeAlone(pShape);
+        ASSERT_TRUE(view.OnHandleModeCommand(41192));
+        CPoint p1, p2;
+        ASSERT_TRUE(view.GetTrackLinePoints(&p1, &p2));
+        const int nBefore = marks();
+        const CPoint at = c.nGrip == 0 ? p1 : c.nGrip == 1 ? p2 : CPoint((p1.x + p2.x) / 2, (p1.y + p2.y) / 2);
+        view.CFOViewCore::OnMouseMove(0, device(at));
+        view.CFOViewCore::OnLButtonDown(MK_LBUTTON, device(at));
+        view.CFOViewCore::OnMouseMove(MK_LBUTTON, device(at + CSize(10, 5)));
+        view.CFOViewCore::OnMouseMove(MK_LBUTTON, device(at + CSize(30, 15)));
+        view.CFOViewCore::OnMouseMove(MK_LBUTTON, device(at + CSize(30, 15)));  // no move: no change
+        EXPECT_GT(marks(), nBefore) << "the moved line is shown";
+        if (c.bCancel)
+            view.CancelTracking();
+        else
+            view.CFOViewCore::OnLButtonUp(0, device(at + CSize(30, 15)));
+        EXPECT_EQ(marks(), nBefore);
+        CPoint q1, q2;
+        ASSERT_TRUE(view.GetTrackLinePoints(&q1, &q2));
+        if (c.bCancel)
+            EXPECT_EQ(q1, p1);
+        else
+            EXPECT_NE(c.nGrip == 1 ? q2 : q1, c.nGrip == 1 ? p2 : p1) << "the line moved";
+        view.ReleaseMouseCapture();
+    }
 }

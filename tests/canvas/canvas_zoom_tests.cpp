@@ -314,19 +314,28 @@ TEST_F(CanvasZoom, FitsOfWidthAndHeightScrollTheFittedAxisAndTellTheViews)
         const char* name;
         void (CFOViewCore::*fit)();
         bool bAlongX;
+        CSize start;
     };
-    for (const Case& c : {Case{"width", &CFOViewCore::ZoomToFitWidth, true}, Case{"height", &CFOViewCore::ZoomToFitHeight, false}}) {
+    // Unequal zooms of the two axes: the fitted axis's own scale converts the distance.
+    const Case cases[] = {{"width", &CFOViewCore::ZoomToFitWidth, true, {100, 100}},
+                          {"height", &CFOViewCore::ZoomToFitHeight, false, {100, 100}},
+                          {"width, y zoomed", &CFOViewCore::ZoomToFitWidth, true, {100, 400}},
+                          {"height, y zoomed", &CFOViewCore::ZoomToFitHeight, false, {100, 400}},
+                          {"height, x zoomed", &CFOViewCore::ZoomToFitHeight, false, {400, 100}}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ViewUpdateLog log;
-        core.SetZoomPercent(100, 100);
+        core.SetZoomPercent(c.start.cx, c.start.cy);
         core.SetScrollPosition(333, 444);
         core.m_bScrolled = FALSE;
         (core.*c.fit)();
-        // Half the margin width less 23 pixels, in logical units at the fitted zoom.
+        // Half the margin less 23 pixels, in logical units of the fitted axis at the fitted zoom.
         CSize o = core.GetPageMargin();
-        o.cx = o.cx / 2 - 23;
+        o = CSize(o.cx / 2 - 23, o.cy / 2 - 23);
         core.DPtoLP(&o);
-        EXPECT_EQ(core.GetScrollPosition(), c.bAlongX ? CPoint(o.cx, 444) : CPoint(333, o.cx));
+        if (c.start.cx != c.start.cy)
+            ASSERT_NE(o.cx, o.cy) << "the two axes convert differently";
+        EXPECT_EQ(core.GetScrollPosition(), c.bAlongX ? CPoint(o.cx, 444) : CPoint(333, o.cy));
         EXPECT_TRUE(core.m_bScrolled);
         EXPECT_EQ(log.received, (std::vector<std::pair<WPARAM, LPARAM>>{{reinterpret_cast<WPARAM>(&core), 100}}));
     }
