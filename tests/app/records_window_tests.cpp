@@ -38,6 +38,7 @@
 #include <QStackedWidget>
 #include <QMdiArea>
 #include <QDialog>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QWidget>
 #include <QWindow>
@@ -306,6 +307,29 @@ TEST_F(RecordsApp, SaveAndCloseCommandsReachTheDocument)
     m_pApp->GetOpenDocumentPaths(open);
     EXPECT_TRUE(open.empty());
     EXPECT_EQ(pMain->MDIGetActive(), nullptr);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
+// The labels of the preview's options dialog show their texts without the marks of their keys.
+TEST_F(RecordsApp, PreviewOptionsLabelsShowNoAmpersands)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(OpenSample(), nullptr);
+    QStringList shown;
+    script.RunDialog([&](CDialog& dlg) {
+        for (QLabel* l : dlg.GetWidget()->findChildren<QLabel*>())
+            if (l->isVisibleTo(dlg.GetWidget()))
+                shown << l->text();
+        dlg.EndDialog(IDCANCEL);
+    });
+    Command(pMain, ID_PX_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(shown.contains(QStringLiteral("From"))) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("To"))) << shown.join(u'|').toStdString();
+    for (const QString& t : shown)
+        EXPECT_FALSE(t.contains(u'&')) << t.toStdString();
     EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
 }
 
