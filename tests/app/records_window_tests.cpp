@@ -310,6 +310,28 @@ TEST_F(RecordsApp, SaveAndCloseCommandsReachTheDocument)
     EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
 }
 
+// A template that opens with its data brings the Data center out of its tab with the records.
+TEST_F(RecordsApp, OpeningATemplateWithDataRevealsTheDataCenter)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    CDockablePane* pPane = pMain->GetPane(ID_PANE_DATA);
+    ASSERT_NE(pPane, nullptr);
+    ASSERT_TRUE(pPane->IsPaneVisible());
+    EXPECT_TRUE(pPane->IsAutoHideMode());  // no template yet: only its tab
+    ASSERT_NE(OpenSample(), nullptr);
+    xdisplay::Pump(100);
+    EXPECT_FALSE(pPane->IsAutoHideMode());
+    ASSERT_NE(pPane->GetContent(), nullptr);
+    QWidget* grid = pPane->GetContent()->GetWidget();
+    EXPECT_TRUE(grid->isVisibleTo(pMain->GetWidget()));
+    // Its rows show: the pane is as high as it was made (120), not its title bar's height.
+    EXPECT_GT(grid->height(), 60);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
 // The labels of the preview's options dialog show their texts without the marks of their keys.
 TEST_F(RecordsApp, PreviewOptionsLabelsShowNoAmpersands)
 {
