@@ -332,6 +332,33 @@ TEST_F(RecordsApp, OpeningATemplateWithDataRevealsTheDataCenter)
     EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
 }
 
+// The preview's page stands on grey, also where the page's centring moved the drawing's origin.
+TEST_F(RecordsApp, PreviewBackgroundIsGreyLeftOfAndAboveThePage)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(OpenSample(), nullptr);
+    script.RunDialog([](CDialog& dlg) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
+    Command(pMain, ID_PX_FILE_PRINT_PREVIEW);
+    auto* pPreview = dynamic_cast<CFOPreviewView*>(pMain->CFrameWnd::GetActiveView());
+    ASSERT_NE(pPreview, nullptr);
+    xdisplay::Pump(100);
+    QWidget* pw = pPreview->GetWidget();
+    CRect rcClient;
+    pPreview->GetClientRect(&rcClient);
+    ASSERT_GT(rcClient.Width(), 600);  // wider than the page: the page stands in the middle
+    const QImage shot = pw->grab().toImage();
+    const QColor grey(128, 128, 128);
+    // Left of the page and above it, where the centred drawing's origin lies inside the window.
+    const QPoint points[] = {{2, 2}, {2, rcClient.Height() / 2}, {rcClient.Width() / 2, 2}};
+    for (const QPoint& at : points)
+        EXPECT_EQ(shot.pixelColor(at), grey) << at.x() << "," << at.y();
+    pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
 // The labels of the preview's options dialog show their texts without the marks of their keys.
 TEST_F(RecordsApp, PreviewOptionsLabelsShowNoAmpersands)
 {
