@@ -145,8 +145,10 @@ void CFOPreviewView::OnDraw(CDC* pDC)
 {
     if (!pDC || !GetPrintInfo())
         return;
+    // The whole window behind the pages, wherever the scroll origin put them.
     CRect rc;
     GetClientRect(&rc);
+    pDC->DPtoLP(&rc);
     pDC->FillSolidRect(&rc, RGB(128, 128, 128));
     // Only canvas views print into the preview; any other shows empty pages.
     const BOOL bContent = dynamic_cast<CFODrawView*>(GetPrintView()) != nullptr;

@@ -123,6 +123,23 @@ private:
     HWND m_h;
 };
 
+// A static text's own text (with its "&" marks), kept beside the text it shows.
+constexpr const char* kStaticPrefixText = "qvStaticText";
+
+// What a static text shows of its text: "&&" an ampersand, a single "&" nothing.
+QString StaticShownText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'&')
+            out += text[i];
+        else if (i + 1 < text.size())
+            out += text[++i];
+    }
+    return out;
+}
+
 }  // namespace
 
 namespace ui {
@@ -168,10 +185,17 @@ bool ControlText(QWidget* w, QString* pGet, const QString* pSet)
         else
             *pGet = b->text();
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        if (pSet)
-            l->setText(*pSet);
-        else
-            *pGet = l->text();
+        if (!l->property(kStaticPrefixText).isValid()) {
+            if (pSet)
+                l->setText(*pSet);
+            else
+                *pGet = l->text();
+        } else if (pSet) {
+            l->setProperty(kStaticPrefixText, *pSet);
+            l->setText(StaticShownText(*pSet));
+        } else {
+            *pGet = l->property(kStaticPrefixText).toString();
+        }
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
         if (pSet)
             g->setTitle(*pSet);
@@ -236,7 +260,10 @@ BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pP
 
 QWidget* CStatic::NewWidget(QWidget* pParent, const CREATESTRUCT& cs)
 {
-    auto* l = Prepare(m_hWnd, new QLabel(ToQ(cs.lpszName), pParent));
+    auto* l = Prepare(m_hWnd, new QLabel(pParent));
+    if (!(static_cast<DWORD>(cs.style) & SS_NOPREFIX))
+        l->setProperty(kStaticPrefixText, ToQ(cs.lpszName));
+    l->setText(l->property(kStaticPrefixText).isValid() ? StaticShownText(ToQ(cs.lpszName)) : ToQ(cs.lpszName));
     const DWORD a = static_cast<DWORD>(cs.style) & 3;
     l->setAlignment((a == SS_CENTER ? Qt::AlignHCenter : a == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
     return l;

@@ -125,12 +125,22 @@ BOOL CDockablePane::IsTabbed() const
 
 void CDockablePane::SetAutoHideMode(BOOL bMode)
 {
+    const BOOL bWasHidden = m_bAutoHide;
     m_bAutoHide = bMode;
     QDockWidget* d = Dock();
+    QMainWindow* mw = Main(GetParentFrame());
+    const bool bVertical = mw && (mw->dockWidgetArea(d) == Qt::TopDockWidgetArea ||
+                                  mw->dockWidgetArea(d) == Qt::BottomDockWidgetArea);
+    // Collapsing keeps the size it had on screen for its return.
+    if (bMode && !bWasHidden && d->isVisible() && d->widget() && d->widget()->isVisible())
+        m_nPaneSize = bVertical ? d->height() : d->width();
     // The collapsed tab: the title bar alone stays.
     if (QWidget* w = d->widget())
         w->setVisible(!bMode);
     d->setProperty("qv_autohide", bMode != FALSE);
+    // Shown again, the pane takes back its size (the layout kept the tab's).
+    if (!bMode && bWasHidden)
+        SetPaneSize(m_nPaneSize);
 }
 
 void CDockablePane::ShowPane(BOOL bShow) { Dock()->setVisible(bShow != FALSE); }
@@ -142,6 +152,7 @@ void CDockablePane::SetPaneSize(int nSize)
     QMainWindow* mw = Main(GetParentFrame());
     if (!mw || nSize <= 0)
         return;
+    m_nPaneSize = nSize;
     const Qt::DockWidgetArea a = mw->dockWidgetArea(Dock());
     const Qt::Orientation o = (a == Qt::TopDockWidgetArea || a == Qt::BottomDockWidgetArea) ? Qt::Vertical : Qt::Horizontal;
     mw->resizeDocks({Dock()}, {nSize}, o);

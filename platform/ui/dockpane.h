@@ -53,4 +53,5 @@ private:
     CWnd* m_pContent = nullptr;
     BOOL m_bContentMade = FALSE;
     BOOL m_bAutoHide = FALSE;
+    int m_nPaneSize = 0;  // height or width when shown whole
 };

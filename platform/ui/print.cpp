@@ -441,10 +441,11 @@ void CPreviewView::OnDraw(CDC* pDC)
 {
     if (!m_pInfo || !pDC)
         return;
+    // The whole window behind the pages, wherever the scroll origin put them.
     CRect rc;
     GetClientRect(&rc);
-    pDC->FillSolidRect(0, 0, std::max(rc.Width(), m_totalDev.cx), std::max(rc.Height(), m_totalDev.cy),
-                       RGB(128, 128, 128));
+    pDC->DPtoLP(&rc);
+    pDC->FillSolidRect(&rc, RGB(128, 128, 128));
     const int scale = m_nZoom == 0 ? 1 : (m_nZoom == 1 ? 2 : 4);
     int x = 10;
     for (UINT i = 0; i < m_nPages; ++i) {

@@ -38,6 +38,7 @@
 #include <QStackedWidget>
 #include <QMdiArea>
 #include <QDialog>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QWidget>
 #include <QWindow>
@@ -306,6 +307,78 @@ TEST_F(RecordsApp, SaveAndCloseCommandsReachTheDocument)
     m_pApp->GetOpenDocumentPaths(open);
     EXPECT_TRUE(open.empty());
     EXPECT_EQ(pMain->MDIGetActive(), nullptr);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
+// A template that opens with its data brings the Data center out of its tab with the records.
+TEST_F(RecordsApp, OpeningATemplateWithDataRevealsTheDataCenter)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    CDockablePane* pPane = pMain->GetPane(ID_PANE_DATA);
+    ASSERT_NE(pPane, nullptr);
+    ASSERT_TRUE(pPane->IsPaneVisible());
+    EXPECT_TRUE(pPane->IsAutoHideMode());  // no template yet: only its tab
+    ASSERT_NE(OpenSample(), nullptr);
+    xdisplay::Pump(100);
+    EXPECT_FALSE(pPane->IsAutoHideMode());
+    ASSERT_NE(pPane->GetContent(), nullptr);
+    QWidget* grid = pPane->GetContent()->GetWidget();
+    EXPECT_TRUE(grid->isVisibleTo(pMain->GetWidget()));
+    // Its rows show: the pane is as high as it was made (120), not its title bar's height.
+    EXPECT_GT(grid->height(), 60);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
+// The preview's page stands on grey, also where the page's centring moved the drawing's origin.
+TEST_F(RecordsApp, PreviewBackgroundIsGreyLeftOfAndAboveThePage)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(OpenSample(), nullptr);
+    script.RunDialog([](CDialog& dlg) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
+    Command(pMain, ID_PX_FILE_PRINT_PREVIEW);
+    auto* pPreview = dynamic_cast<CFOPreviewView*>(pMain->CFrameWnd::GetActiveView());
+    ASSERT_NE(pPreview, nullptr);
+    xdisplay::Pump(100);
+    QWidget* pw = pPreview->GetWidget();
+    CRect rcClient;
+    pPreview->GetClientRect(&rcClient);
+    ASSERT_GT(rcClient.Width(), 600);  // wider than the page: the page stands in the middle
+    const QImage shot = pw->grab().toImage();
+    const QColor grey(128, 128, 128);
+    // Left of the page and above it, where the centred drawing's origin lies inside the window.
+    const QPoint points[] = {{2, 2}, {2, rcClient.Height() / 2}, {rcClient.Width() / 2, 2}};
+    for (const QPoint& at : points)
+        EXPECT_EQ(shot.pixelColor(at), grey) << at.x() << "," << at.y();
+    pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
+// The labels of the preview's options dialog show their texts without the marks of their keys.
+TEST_F(RecordsApp, PreviewOptionsLabelsShowNoAmpersands)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(OpenSample(), nullptr);
+    QStringList shown;
+    script.RunDialog([&](CDialog& dlg) {
+        for (QLabel* l : dlg.GetWidget()->findChildren<QLabel*>())
+            if (l->isVisibleTo(dlg.GetWidget()))
+                shown << l->text();
+        dlg.EndDialog(IDCANCEL);
+    });
+    Command(pMain, ID_PX_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(shown.contains(QStringLiteral("From"))) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("To"))) << shown.join(u'|').toStdString();
+    for (const QString& t : shown)
+        EXPECT_FALSE(t.contains(u'&')) << t.toStdString();
     EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
 }
 

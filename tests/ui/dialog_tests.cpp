@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -391,6 +392,50 @@ TEST(DialogControls, DropDownsFromATemplateAreOneLineHighWhenClosed)
             EXPECT_EQ(rcCombo.Height(), rcFull.Height());
         }
     }
+    dlg.DestroyWindow();
+}
+
+TEST(DialogControls, StaticTextsShowTheirAmpersandsAsAWindowDoes)
+{
+    // A single "&" marks the next letter and is not shown, "&&" shows one; with SS_NOPREFIX the
+    // text shows as it is. The window's text stays the text it was given.
+    constexpr UINT IDD_STATICS = 5003;
+    struct Case {
+        const char16_t* pszText;
+        DWORD dwStyle;
+        const char16_t* pszShown;
+    };
+    const Case cases[] = {
+        {u"&From", 0, u"From"},          {u"Pape&r:", SS_RIGHT, u"Paper:"},   {u"Save && Close", 0, u"Save & Close"},
+        {u"End&", 0, u"End"},            {u"&&&Open", 0, u"&Open"},           {u"&From", SS_NOPREFIX, u"&From"},
+        {u"No mark", 0, u"No mark"},
+    };
+    AFX_DIALOG_TEMPLATE t;
+    t.strCaption = u"Statics";
+    t.rect = CRect(0, 0, 200, 160);
+    UINT nID = 1300;
+    for (const Case& c : cases) {
+        const int y = 6 + 14 * static_cast<int>(nID - 1300);
+        t.items.push_back({u"STATIC", nID++, c.pszText, 0, CRect(10, y, 150, y + 10), c.dwStyle});
+    }
+    AfxRegisterDialogTemplate(IDD_STATICS, t);
+    CDialog dlg(IDD_STATICS);
+    ASSERT_TRUE(dlg.Create(IDD_STATICS));
+    nID = 1300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.pszText).ToUtf8());
+        CWnd* pItem = dlg.GetDlgItem(nID++);
+        ASSERT_NE(pItem, nullptr);
+        auto* label = qobject_cast<QLabel*>(pItem->GetWidget());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf16(c.pszShown));
+        EXPECT_EQ(pItem->GetWindowText(), CString(c.pszText));
+    }
+    // A text set later follows the same rule.
+    CWnd* pFirst = dlg.GetDlgItem(1300);
+    pFirst->SetWindowText(u"&To");
+    EXPECT_EQ(qobject_cast<QLabel*>(pFirst->GetWidget())->text(), QStringLiteral("To"));
+    EXPECT_EQ(pFirst->GetWindowText(), CString(u"&To"));
     dlg.DestroyWindow();
 }
 

@@ -1,6 +1,7 @@
 // The variable-data dialogs, the script editor, the data grids with the record preview and the
 // user and preset data windows, driven through their dialog objects; the screenshots of the
 // dialogs on a real X server.
+#include "../support/tempfolder.h"
 #include "../support/xdisplay_tools.h"
 #include "datagrids.h"
 #include "exchangefielddlg.h"
@@ -16,7 +17,6 @@
 #include "programfolders.h"
 
 #include <QAbstractItemModel>
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QStandardPaths>
@@ -777,14 +777,15 @@ TEST_F(XDisplayVdpDialogs, EveryDialogShowsItsControlsOnScreen)
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             GTEST_SKIP() << tool << " is not installed";
     OpenCount("screen", 4);
+    const TempFolder shots;
     // The screenshot of the window equals the window's own picture (but for a caret), and each
     // named control is shown inside it.
     auto shoot = [&](const char* pszName, std::vector<UINT> controls) {
-        m_script.RunDialog([=](CDialog& d) {
+        m_script.RunDialog([=, &shots](CDialog& d) {
             QWidget* w = d.GetWidget();
             ASSERT_TRUE(xdisplay::WaitFor([&] { return w->windowHandle() && w->windowHandle()->isExposed(); }));
             xdisplay::Pump(300);
-            const QString dir = QDir::tempPath();
+            const QString dir = QString::fromStdString(shots.path());
             const QString grab = dir + QStringLiteral("/qv_vdp_grab_") + QString::fromLatin1(pszName) + QStringLiteral(".png");
             const QString shot = dir + QStringLiteral("/qv_vdp_shot_") + QString::fromLatin1(pszName) + QStringLiteral(".png");
             ASSERT_TRUE(w->grab().toImage().convertToFormat(QImage::Format_RGB32).save(grab));
