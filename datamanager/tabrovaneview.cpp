@@ -3,6 +3,7 @@
 #include "commctrl.h"
 #include "controls.h"
 #include "dmresource.h"
+#include "controls/rqwfiledialog.h"
 #include "dockpane.h"
 #include "mainfrm.h"
 #include "tabrovaneapp.h"
@@ -60,6 +61,8 @@ BEGIN_MESSAGE_MAP(CTabrovaneView, CView)
     ON_COMMAND(dm::ID_DB_SORT, &CTabrovaneView::OnSort)
     ON_COMMAND(dm::ID_DB_INSERT, &CTabrovaneView::OnInsert)
     ON_COMMAND(dm::ID_DB_IMPORT, &CTabrovaneView::OnImport)
+    ON_COMMAND(dm::ID_EXPORT_TEXT, &CTabrovaneView::OnExportText)
+    ON_COMMAND(dm::ID_EXPORT_EXCEL, &CTabrovaneView::OnExportExcel)
 END_MESSAGE_MAP()
 
 CTabrovaneView::CTabrovaneView() = default;
@@ -342,4 +345,33 @@ void CTabrovaneView::OnImport()
     pApp->m_bUsePending = 1;
     pApp->m_strPendingTable = CString();
     pApp->OnFileNew();
+}
+
+void CTabrovaneView::Export(bool bWorkbook)
+{
+    if (!m_pSource)
+        return;
+    // The library writes workbooks as .xlsx: a name typed without extension gets it.
+    CRQWVC6FileDialog dlg(FALSE, bWorkbook ? u"xlsx" : u"txt", bWorkbook ? u"*.xlsx" : u"*.txt",
+                          OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                          bWorkbook ? u"Microsoft Excel File(*.xls;*.xlsb;*.xlsm;*.xlsx)|*.xls;*.xlsb;*.xlsm;*.xlsx|"
+                                      u"All Files (*.*)|*.*||"
+                                    : u"Text Files (*.txt)|*.txt||",
+                          this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    const CString strPath = dlg.GetPathName();
+    const bool bDone = bWorkbook ? m_pSource->ExportData2Excel(strPath) : m_pSource->ExportData2Text(strPath);
+    if (!bDone)
+        AfxMessageBox(m_pSource->GetLastError(), MB_ICONWARNING);
+}
+
+void CTabrovaneView::OnExportText()
+{
+    Export(false);
+}
+
+void CTabrovaneView::OnExportExcel()
+{
+    Export(true);
 }

@@ -48,6 +48,10 @@ protected:
     void OnSort();
     void OnInsert();
     void OnImport();
+    // All records into a file the user names: delimited text, or a workbook.
+    void OnExportText();
+    void OnExportExcel();
+    void Export(bool bWorkbook);
     // Runs the library's dialog on an open source (connecting first when not open), then
     // rebuilds the grid.
     template <typename Fn>
