@@ -339,7 +339,7 @@ CRibbonPanel* CRibbonCategory::AddPanel(LPCTSTR lpszName)
 // ---------------------------------------------------------------------------------------
 // CRibbonBar
 
-CRibbonBar::CRibbonBar() = default;
+CRibbonBar::CRibbonBar() : m_pLifetime(std::make_unique<QObject>()) {}
 CRibbonBar::~CRibbonBar()
 {
     if (IsWindow())
@@ -628,8 +628,8 @@ void CRibbonBar::AddBackstageCommand(UINT nID, LPCTSTR lpszText)
     auto* b = new QToolButton(m_pBackstage);
     b->setDefaultAction(NewCommand(nID, lpszText, b));
     ShapeBackstageEntry(b);
-    // Running an entry closes the backstage.
-    QObject::connect(b, &QToolButton::triggered, b, [this] { ShowBackstage(FALSE); });
+    // Running an entry closes the backstage, unless the command (Exit) took the bar away.
+    QObject::connect(b, &QToolButton::triggered, m_pLifetime.get(), [this] { ShowBackstage(FALSE); });
     m_pBackstageList->insertWidget(m_pBackstageList->count() - 1, b);
 }
 

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QToolButton>
 #include <QTest>
 #include <QWidget>
 
@@ -248,6 +249,26 @@ TEST_F(TabrovaneComposition, ExportWritesTheRecordsAsShownToTheNamedFile)
         m_pFrame->SendMessage(WM_COMMAND, dm::ID_EXPORT_TEXT);
     }
     EXPECT_FALSE(std::filesystem::exists(m_dir / "records.tsv"));
+}
+
+TEST_F(TabrovaneComposition, ExitFromTheFileBackstageClosesTheProgramWithItsData)
+{
+    CRibbonBar* pRibbon = m_pFrame->GetRibbon();
+    ASSERT_NE(pRibbon, nullptr);
+    pRibbon->ShowBackstage(TRUE);
+    Pump();
+    QToolButton* pExit = nullptr;
+    for (QToolButton* b : m_pFrame->GetWidget()->findChildren<QToolButton*>())
+        if (b->defaultAction() && b->defaultAction()->data().toUInt() == dm::ID_APP_EXIT_DM && b->isVisible())
+            pExit = b;
+    ASSERT_NE(pExit, nullptr);
+    // The click runs Exit, which takes the frame and its ribbon away; nothing of theirs is
+    // touched afterwards (the sanitizer watches).
+    CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+    QTest::mouseClick(pExit, Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+    m_pFrame = nullptr;
 }
 
 TEST_F(TabrovaneComposition, HelpOfADialogOpensItsTopicFromTheProgramsMap)
