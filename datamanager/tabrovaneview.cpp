@@ -10,6 +10,11 @@
 #include "tabrovanedoc.h"
 #include "winapp.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+
 IMPLEMENT_DYNCREATE(CTabrovaneView, CView)
 
 namespace {
@@ -200,13 +205,31 @@ void CTabrovaneView::RebuildGrid()
             pEdit->SetWindowText(m_pSource->GetSQL(-1, -1));
 }
 
+int CTabrovaneView::GridContentWidth()
+{
+    CRect rc;
+    GetClientRect(&rc);
+    QTableView* v = m_grid.GetView();
+    if (!v)
+        return rc.Width();
+    // The grid's frame, its row header and, when the rows do not fit, its vertical scroll bar
+    // take their part of the view's width; columns that fill the rest need no horizontal bar.
+    const int nFrame = 2 * v->frameWidth();
+    int cx = rc.Width() - nFrame;
+    if (!v->verticalHeader()->isHidden())
+        cx -= v->verticalHeader()->sizeHint().width();
+    const int nHeader = v->horizontalHeader()->isHidden() ? 0 : v->horizontalHeader()->sizeHint().height();
+    const int nRowsHeight = v->verticalHeader()->defaultSectionSize() * m_grid.GetRowCount();
+    if (v->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && nRowsHeight > rc.Height() - nFrame - nHeader)
+        cx -= v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v->verticalScrollBar());
+    return cx;
+}
+
 void CTabrovaneView::FitColumns()
 {
     const int n = m_grid.GetColumnCount();
     if (n > 1) {
-        CRect rc;
-        GetClientRect(&rc);
-        const int nAvail = rc.Width() - kIndexWidth;
+        const int nAvail = GridContentWidth() - kIndexWidth;
         const int w = std::max(nAvail / (n - 1), kMinColumnWidth);
         for (int c = 1; c < n - 1; ++c)
             m_grid.SetColumnWidth(c, w);

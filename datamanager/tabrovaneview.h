@@ -28,6 +28,8 @@ public:
     // Columns from the source's fields and its record count as rows; no cell is filled.
     void RebuildGrid();
     void FitColumns();
+    // The width the grid's cells can take.
+    int GridContentWidth();
     // The SQL pane's text as the source's query; refused, the pane shows the former text.
     void ApplyCustomSQL();
     // What the grid asks for each cell it draws.
