@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CRibbonBar, CWnd)
@@ -210,6 +211,16 @@ QToolButton* CRibbonPanel::AddSplitButton(UINT nID, LPCTSTR lpszText, const std:
     for (const auto& [id, text] : items)
         menu->addAction(m_pBar->NewCommand(id, text.IsEmpty() ? nullptr : text.GetString(), menu));
     b->setMenu(menu);
+    // Folded, the group's menu offers the button's items as a sub-menu, led by the button's
+    // own command unless the items hold it already.
+    QAction* pOwn = b->defaultAction();
+    auto* sub = new QMenu(pOwn->text(), m_pCollapsedMenu);
+    sub->setIcon(pOwn->icon());
+    if (std::none_of(items.begin(), items.end(), [nID](const auto& item) { return item.first == nID; }))
+        sub->addAction(pOwn);
+    sub->addActions(menu->actions());
+    m_pCollapsedMenu->insertMenu(pOwn, sub);
+    m_pCollapsedMenu->removeAction(pOwn);
     return b;
 }
 

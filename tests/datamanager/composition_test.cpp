@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QToolButton>
 #include <QTest>
 #include <QWidget>
@@ -269,6 +270,34 @@ TEST_F(TabrovaneComposition, ExitFromTheFileBackstageClosesTheProgramWithItsData
     Pump();
     EXPECT_EQ(m_app.m_pMainWnd, nullptr);
     m_pFrame = nullptr;
+}
+
+TEST_F(TabrovaneComposition, InANarrowWindowTheFoldedNetworkGroupStillOpensTheServer)
+{
+    m_pFrame->MoveWindow(0, 0, 800, 600);
+    Pump();
+    QToolButton* pFolded = nullptr;
+    for (QToolButton* b : m_pFrame->GetWidget()->findChildren<QToolButton*>())
+        if (b->objectName() == QStringLiteral("collapsed_panel") && b->text() == QStringLiteral("Network") && b->isVisible())
+            pFolded = b;
+    ASSERT_NE(pFolded, nullptr) << "the Network group did not fold at 800 pixels";
+    QAction* pOpen = nullptr;
+    for (QAction* a : pFolded->menu()->actions())
+        if (a->menu())
+            for (QAction* item : a->menu()->actions())
+                if (item->data().toUInt() == dm::ID_SERVER_OPEN)
+                    pOpen = item;
+    ASSERT_NE(pOpen, nullptr) << "Open Server... is not in the folded group's menu";
+    m_pFrame->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(pOpen->isEnabled());
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Cs8(s); });
+    std::string shown;
+    script.RunDialog([&](CDialog& d) {
+        shown = Cs8(d.GetWindowText());
+        d.EndDialog(IDCANCEL);
+    });
+    pOpen->trigger();
+    EXPECT_EQ(shown, "Quorvantis Server");  // the server port dialog
 }
 
 TEST_F(TabrovaneComposition, HelpOfADialogOpensItsTopicFromTheProgramsMap)
