@@ -106,6 +106,25 @@ void CTabrovaneView::OnSize(UINT nType, int cx, int cy)
     }
 }
 
+void CTabrovaneView::OnDestroy()
+{
+    // The panes follow the active record window; after the last one they show nothing.
+    bool bOther = false;
+    if (CWinApp* pApp = AfxGetApp())
+        for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
+            for (POSITION pos = pTemplate->GetFirstDocPosition(); pos && !bOther;) {
+                CDocument* pDoc = pTemplate->GetNextDoc(pos);
+                for (POSITION v = pDoc->GetFirstViewPosition(); v && !bOther;) {
+                    CView* pView = pDoc->GetNextView(v);
+                    bOther = pView != this && dynamic_cast<CTabrovaneView*>(pView);
+                }
+            }
+    if (!bOther)
+        if (CMainFrame* pFrame = MainFrame())
+            pFrame->ClearPanes();
+    CView::OnDestroy();
+}
+
 void CTabrovaneView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();

@@ -19,6 +19,7 @@ public:
     CTabrovaneDoc* GetDocument() const;
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override;
+    void OnDestroy() override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnSize(UINT nType, int cx, int cy) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

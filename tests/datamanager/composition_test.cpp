@@ -10,6 +10,9 @@
 #include "../support/ribbon_commands.h"
 #include "../support/tempfolder.h"
 
+#include "commctrl.h"
+#include "controls.h"
+#include "dockpane.h"
 #include "frame.h"
 #include "programfolders.h"
 #include "public/vdpsource.h"
@@ -298,6 +301,23 @@ TEST_F(TabrovaneComposition, InANarrowWindowTheFoldedNetworkGroupStillOpensTheSe
     });
     pOpen->trigger();
     EXPECT_EQ(shown, "Quorvantis Server");  // the server port dialog
+}
+
+TEST_F(TabrovaneComposition, AfterTheLastWindowThePanesShowNoSource)
+{
+    const auto panes = [this] {
+        std::string out = Cs8(m_pFrame->GetTablePane()->GetWindowText()) + " |";
+        CListCtrl* pList = m_pFrame->GetTableList();
+        for (int i = 0; pList && i < pList->GetItemCount(); ++i)
+            out += " " + Cs8(pList->GetItemText(i, 0));
+        return out + " | " + Cs8(m_pFrame->GetSqlEdit()->GetWindowText());
+    };
+    EXPECT_EQ(panes(), "[sample.csv]Table List | sample | SELECT * FROM \"sample\"");
+    ASSERT_NE(m_pFrame->MDIGetActive(), nullptr);
+    m_pFrame->MDIGetActive()->SendMessage(WM_CLOSE);
+    Pump();
+    ASSERT_TRUE(m_pFrame->GetChildFrames().empty());
+    EXPECT_EQ(panes(), "All tables | | ");
 }
 
 TEST_F(TabrovaneComposition, HelpOfADialogOpensItsTopicFromTheProgramsMap)
