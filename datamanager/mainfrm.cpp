@@ -258,6 +258,16 @@ CEdit* CMainFrame::GetSqlEdit() const
     return pFrame ? &pFrame->GetEdit() : nullptr;
 }
 
+void CMainFrame::ClearPanes()
+{
+    if (CListCtrl* pList = GetTableList())
+        pList->DeleteAllItems();
+    if (m_pTablePane)
+        m_pTablePane->SetWindowText(u"All tables");
+    if (CEdit* pEdit = GetSqlEdit())
+        pEdit->SetWindowText(u"");
+}
+
 void CMainFrame::AddClient(SOCKET nClientId)
 {
     SERVER_LOG(u"Process: New client connected.ID[-%d-].", static_cast<int>(nClientId));

@@ -80,6 +80,8 @@ public:
     CRKTableFrame* GetTableFrame() const;
     CRKCustSQLFrame* GetSqlFrame() const;
     CDockablePane* GetTablePane() const { return m_pTablePane.get(); }
+    // No record window is left: the panes list no tables and show no SQL.
+    void ClearPanes();
     CRibbonBar* GetRibbon() const { return m_pRibbon.get(); }
     CStatusBar* GetStatusBar() const { return m_pStatusBar.get(); }
     UINT GetTheme() const { return m_nTheme; }

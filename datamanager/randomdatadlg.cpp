@@ -55,28 +55,28 @@ void RegisterRandomTemplates()
         using O = CRandomOptionsDlg;
         AFX_DIALOG_TEMPLATE o;
         o.strCaption = u"Options";
-        o.rect = CRect(0, 0, 260, 150);
+        o.rect = CRect(0, 0, 273, 150);
         o.dwStyle |= DS_MODALFRAME;
         o.items = {
             {u"STATIC", 0xFFFF, u"Name:", 0, CRect(7, 9, 60, 19), SS_LEFT},
-            {u"COMBOBOX", O::IDC_RO_NAME, u"", 0, CRect(62, 7, 253, 100), tab | CBS_DROPDOWN | CBS_SORT},
+            {u"COMBOBOX", O::IDC_RO_NAME, u"", 0, CRect(62, 7, 266, 100), tab | CBS_DROPDOWN | CBS_SORT},
             {u"STATIC", 0xFFFF, u"Length:", 0, CRect(7, 27, 60, 37), SS_LEFT},
             {u"EDIT", O::IDC_RO_LENGTH, u"", 0, CRect(62, 25, 100, 37), tab | ES_NUMBER},
-            {u"STATIC", 0xFFFF, u"Up to produce:", 0, CRect(110, 27, 160, 37), SS_LEFT},
-            {u"EDIT", O::IDC_RO_CAPACITY, u"", 0, CRect(162, 25, 215, 37), ES_READONLY},
-            {u"STATIC", 0xFFFF, u"random number", 0, CRect(217, 27, 253, 37), SS_LEFT},
+            {u"STATIC", 0xFFFF, u"Up to produce:", 0, CRect(106, 27, 162, 37), SS_LEFT},
+            {u"EDIT", O::IDC_RO_CAPACITY, u"", 0, CRect(164, 25, 203, 37), ES_READONLY},
+            {u"STATIC", 0xFFFF, u"random number", 0, CRect(205, 27, 266, 37), SS_LEFT},
             {u"STATIC", 0xFFFF, u"Characters:", 0, CRect(7, 45, 60, 55), SS_LEFT},
-            {u"COMBOBOX", O::IDC_RO_CHARS, u"", 0, CRect(62, 43, 253, 120), tab | CBS_DROPDOWN},
-            {u"STATIC", 0xFFFF, u"Any combination of 0-9 A-Z, etc. 36 characters", 0, CRect(62, 57, 253, 67), SS_LEFT},
+            {u"COMBOBOX", O::IDC_RO_CHARS, u"", 0, CRect(62, 43, 266, 120), tab | CBS_DROPDOWN},
+            {u"STATIC", 0xFFFF, u"Any combination of 0-9 A-Z, etc. 36 characters", 0, CRect(62, 57, 266, 67), SS_LEFT},
             {u"STATIC", 0xFFFF, u"Total:", 0, CRect(7, 75, 60, 85), SS_LEFT},
             {u"EDIT", O::IDC_RO_TOTAL, u"", 0, CRect(62, 73, 140, 85), tab | ES_NUMBER},
-            {u"STATIC", 0xFFFF, u"Maximum 100,000,000", 0, CRect(145, 75, 253, 85), SS_LEFT},
+            {u"STATIC", 0xFFFF, u"Maximum 100,000,000", 0, CRect(145, 75, 266, 85), SS_LEFT},
             {u"STATIC", 0xFFFF, u"Every Amount:", 0, CRect(7, 93, 60, 103), SS_LEFT},
             {u"EDIT", O::IDC_RO_PERBATCH, u"", 0, CRect(62, 91, 140, 103), tab | ES_NUMBER},
-            {u"STATIC", 0xFFFF, u"The maximum a ten million", 0, CRect(145, 93, 253, 103), SS_LEFT},
+            {u"STATIC", 0xFFFF, u"The maximum a ten million", 0, CRect(145, 93, 266, 103), SS_LEFT},
             {u"BUTTON", O::IDC_RO_CHECK, u"Check", 0, CRect(7, 128, 57, 142), tab},
-            {u"BUTTON", IDOK, u"OK", 0, CRect(149, 128, 199, 142), tab | BS_DEFPUSHBUTTON},
-            {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(203, 128, 253, 142), tab},
+            {u"BUTTON", IDOK, u"OK", 0, CRect(162, 128, 212, 142), tab | BS_DEFPUSHBUTTON},
+            {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(216, 128, 266, 142), tab},
         };
         AfxRegisterDialogTemplate(O::IDD, o);
         return true;

@@ -3,11 +3,17 @@
 #include "commctrl.h"
 #include "controls.h"
 #include "dmresource.h"
+#include "controls/rqwfiledialog.h"
 #include "dockpane.h"
 #include "mainfrm.h"
 #include "tabrovaneapp.h"
 #include "tabrovanedoc.h"
 #include "winapp.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 
 IMPLEMENT_DYNCREATE(CTabrovaneView, CView)
 
@@ -60,6 +66,8 @@ BEGIN_MESSAGE_MAP(CTabrovaneView, CView)
     ON_COMMAND(dm::ID_DB_SORT, &CTabrovaneView::OnSort)
     ON_COMMAND(dm::ID_DB_INSERT, &CTabrovaneView::OnInsert)
     ON_COMMAND(dm::ID_DB_IMPORT, &CTabrovaneView::OnImport)
+    ON_COMMAND(dm::ID_EXPORT_TEXT, &CTabrovaneView::OnExportText)
+    ON_COMMAND(dm::ID_EXPORT_EXCEL, &CTabrovaneView::OnExportExcel)
 END_MESSAGE_MAP()
 
 CTabrovaneView::CTabrovaneView() = default;
@@ -96,6 +104,25 @@ void CTabrovaneView::OnSize(UINT nType, int cx, int cy)
         m_grid.MoveWindow(0, 0, cx, cy);
         FitColumns();
     }
+}
+
+void CTabrovaneView::OnDestroy()
+{
+    // The panes follow the active record window; after the last one they show nothing.
+    bool bOther = false;
+    if (CWinApp* pApp = AfxGetApp())
+        for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
+            for (POSITION pos = pTemplate->GetFirstDocPosition(); pos && !bOther;) {
+                CDocument* pDoc = pTemplate->GetNextDoc(pos);
+                for (POSITION v = pDoc->GetFirstViewPosition(); v && !bOther;) {
+                    CView* pView = pDoc->GetNextView(v);
+                    bOther = pView != this && dynamic_cast<CTabrovaneView*>(pView);
+                }
+            }
+    if (!bOther)
+        if (CMainFrame* pFrame = MainFrame())
+            pFrame->ClearPanes();
+    CView::OnDestroy();
 }
 
 void CTabrovaneView::OnInitialUpdate()
@@ -197,13 +224,31 @@ void CTabrovaneView::RebuildGrid()
             pEdit->SetWindowText(m_pSource->GetSQL(-1, -1));
 }
 
+int CTabrovaneView::GridContentWidth()
+{
+    CRect rc;
+    GetClientRect(&rc);
+    QTableView* v = m_grid.GetView();
+    if (!v)
+        return rc.Width();
+    // The grid's frame, its row header and, when the rows do not fit, its vertical scroll bar
+    // take their part of the view's width; columns that fill the rest need no horizontal bar.
+    const int nFrame = 2 * v->frameWidth();
+    int cx = rc.Width() - nFrame;
+    if (!v->verticalHeader()->isHidden())
+        cx -= v->verticalHeader()->sizeHint().width();
+    const int nHeader = v->horizontalHeader()->isHidden() ? 0 : v->horizontalHeader()->sizeHint().height();
+    const int nRowsHeight = v->verticalHeader()->defaultSectionSize() * m_grid.GetRowCount();
+    if (v->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && nRowsHeight > rc.Height() - nFrame - nHeader)
+        cx -= v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v->verticalScrollBar());
+    return cx;
+}
+
 void CTabrovaneView::FitColumns()
 {
     const int n = m_grid.GetColumnCount();
     if (n > 1) {
-        CRect rc;
-        GetClientRect(&rc);
-        const int nAvail = rc.Width() - kIndexWidth;
+        const int nAvail = GridContentWidth() - kIndexWidth;
         const int w = std::max(nAvail / (n - 1), kMinColumnWidth);
         for (int c = 1; c < n - 1; ++c)
             m_grid.SetColumnWidth(c, w);
@@ -342,4 +387,33 @@ void CTabrovaneView::OnImport()
     pApp->m_bUsePending = 1;
     pApp->m_strPendingTable = CString();
     pApp->OnFileNew();
+}
+
+void CTabrovaneView::Export(bool bWorkbook)
+{
+    if (!m_pSource)
+        return;
+    // The library writes workbooks as .xlsx: a name typed without extension gets it.
+    CRQWVC6FileDialog dlg(FALSE, bWorkbook ? u"xlsx" : u"txt", bWorkbook ? u"*.xlsx" : u"*.txt",
+                          OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                          bWorkbook ? u"Microsoft Excel File(*.xls;*.xlsb;*.xlsm;*.xlsx)|*.xls;*.xlsb;*.xlsm;*.xlsx|"
+                                      u"All Files (*.*)|*.*||"
+                                    : u"Text Files (*.txt)|*.txt||",
+                          this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    const CString strPath = dlg.GetPathName();
+    const bool bDone = bWorkbook ? m_pSource->ExportData2Excel(strPath) : m_pSource->ExportData2Text(strPath);
+    if (!bDone)
+        AfxMessageBox(m_pSource->GetLastError(), MB_ICONWARNING);
+}
+
+void CTabrovaneView::OnExportText()
+{
+    Export(false);
+}
+
+void CTabrovaneView::OnExportExcel()
+{
+    Export(true);
 }

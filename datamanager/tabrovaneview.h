@@ -19,6 +19,7 @@ public:
     CTabrovaneDoc* GetDocument() const;
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override;
+    void OnDestroy() override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnSize(UINT nType, int cx, int cy) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -28,6 +29,8 @@ public:
     // Columns from the source's fields and its record count as rows; no cell is filled.
     void RebuildGrid();
     void FitColumns();
+    // The width the grid's cells can take.
+    int GridContentWidth();
     // The SQL pane's text as the source's query; refused, the pane shows the former text.
     void ApplyCustomSQL();
     // What the grid asks for each cell it draws.
@@ -48,6 +51,10 @@ protected:
     void OnSort();
     void OnInsert();
     void OnImport();
+    // All records into a file the user names: delimited text, or a workbook.
+    void OnExportText();
+    void OnExportExcel();
+    void Export(bool bWorkbook);
     // Runs the library's dialog on an open source (connecting first when not open), then
     // rebuilds the grid.
     template <typename Fn>

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CRibbonBar, CWnd)
@@ -210,6 +211,16 @@ QToolButton* CRibbonPanel::AddSplitButton(UINT nID, LPCTSTR lpszText, const std:
     for (const auto& [id, text] : items)
         menu->addAction(m_pBar->NewCommand(id, text.IsEmpty() ? nullptr : text.GetString(), menu));
     b->setMenu(menu);
+    // Folded, the group's menu offers the button's items as a sub-menu, led by the button's
+    // own command unless the items hold it already.
+    QAction* pOwn = b->defaultAction();
+    auto* sub = new QMenu(pOwn->text(), m_pCollapsedMenu);
+    sub->setIcon(pOwn->icon());
+    if (std::none_of(items.begin(), items.end(), [nID](const auto& item) { return item.first == nID; }))
+        sub->addAction(pOwn);
+    sub->addActions(menu->actions());
+    m_pCollapsedMenu->insertMenu(pOwn, sub);
+    m_pCollapsedMenu->removeAction(pOwn);
     return b;
 }
 
@@ -339,7 +350,7 @@ CRibbonPanel* CRibbonCategory::AddPanel(LPCTSTR lpszName)
 // ---------------------------------------------------------------------------------------
 // CRibbonBar
 
-CRibbonBar::CRibbonBar() = default;
+CRibbonBar::CRibbonBar() : m_pLifetime(std::make_unique<QObject>()) {}
 CRibbonBar::~CRibbonBar()
 {
     if (IsWindow())
@@ -628,8 +639,8 @@ void CRibbonBar::AddBackstageCommand(UINT nID, LPCTSTR lpszText)
     auto* b = new QToolButton(m_pBackstage);
     b->setDefaultAction(NewCommand(nID, lpszText, b));
     ShapeBackstageEntry(b);
-    // Running an entry closes the backstage.
-    QObject::connect(b, &QToolButton::triggered, b, [this] { ShowBackstage(FALSE); });
+    // Running an entry closes the backstage, unless the command (Exit) took the bar away.
+    QObject::connect(b, &QToolButton::triggered, m_pLifetime.get(), [this] { ShowBackstage(FALSE); });
     m_pBackstageList->insertWidget(m_pBackstageList->count() - 1, b);
 }
 

@@ -179,4 +179,7 @@ private:
     BOOL m_bMinimized = FALSE;
     CString m_strTheme;
     std::function<QIcon(UINT)> m_iconSource;
+    // Lives exactly as long as the bar: what runs after a command (which may have destroyed
+    // the frame and the bar with it) is connected to it.
+    std::unique_ptr<QObject> m_pLifetime;
 };

@@ -10,6 +10,9 @@
 #include "../support/ribbon_commands.h"
 #include "../support/tempfolder.h"
 
+#include "commctrl.h"
+#include "controls.h"
+#include "dockpane.h"
 #include "frame.h"
 #include "programfolders.h"
 #include "public/vdpsource.h"
@@ -19,6 +22,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QToolButton>
 #include <QTest>
 #include <QWidget>
 
@@ -26,6 +31,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -170,6 +176,148 @@ TEST_F(TabrovaneComposition, EveryCommandOpensAWindowOrChangesSomething)
     for (const std::string& s : idle)
         list += "\n  " + s;
     EXPECT_TRUE(idle.empty()) << "enabled commands that changed nothing:" << list;
+}
+
+TEST_F(TabrovaneComposition, OnlyTheCommandsWithoutTheirStateShowDisabled)
+{
+    CRibbonBar* pRibbon = m_pFrame->GetRibbon();
+    ASSERT_NE(pRibbon, nullptr);
+    // No server runs and the ribbon is expanded; Pause, Restart and Setting have no handler.
+    const std::set<UINT> expected = {dm::ID_SERVER_STOP, dm::ID_LPD_STOP,    dm::ID_LPD_PAUSE,
+                                     dm::ID_LPD_RESTART, dm::ID_LPD_SETTING, dm::ID_RIBBON_EXPAND};
+    std::set<UINT> disabled;
+    for (const auto& [nID, strWhere] : RibbonCommands(*pRibbon, m_pFrame->GetWidget()))
+        if (!IsEnabled(m_pFrame, nID))
+            disabled.insert(nID);
+    EXPECT_EQ(disabled, expected);
+}
+
+// Reads a written file back through the library, as a print job would take it.
+std::vector<std::string> NamesIn(const std::string& path, int nKind)
+{
+    CLNVDPSource source;
+    stcZelDBSource src;
+    src.strDbPath = Ws(path);
+    src.nSourceKind = nKind;
+    source.SetDataBase(src, CString());
+    std::vector<std::string> names;
+    if (!source.Connect(true) || !source.GetAllData(0, -1))
+        return {"cannot read: " + Cs8(source.GetLastError())};
+    for (int r = 0; r < source.GetRecordCount(); ++r)
+        names.push_back(Cs8(source.GetItemRecord(r, CString(u"Name"))));
+    return names;
+}
+
+TEST_F(TabrovaneComposition, ExportWritesTheRecordsAsShownToTheNamedFile)
+{
+    auto* pView = dynamic_cast<CTabrovaneView*>(m_pFrame->GetActiveView());
+    ASSERT_NE(pView, nullptr);
+    // The records as the grid shows them: filtered and sorted.
+    CLNVDPSource& source = dynamic_cast<CTabrovaneDoc*>(pView->GetDocument())->GetSource();
+    ASSERT_TRUE(source.SetSQLWhere(u"CAST(\"Amount\" AS REAL) > 200"));
+    ASSERT_TRUE(source.SetSQLOrder(u"\"City\" DESC"));
+    const std::vector<std::string> shown = {"Farid Haddad", "Hiro Tanaka", "Chloe Martin", "Jonas Weber"};
+    struct Case {
+        UINT nCommand;
+        const char* typed;    // the name the user types, in the test's folder
+        const char* written;  // the file that holds the records then
+        int nKind;
+    };
+    const Case cases[] = {
+        {dm::ID_EXPORT_TEXT, "records", "records.txt", ZELDB_TEXT},
+        {dm::ID_EXPORT_TEXT, "records.csv", "records.csv", ZELDB_TEXT},
+        {dm::ID_EXPORT_EXCEL, "book", "book.xlsx", ZELDB_EXCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Cs8(s); });
+        script.AnswerFileDialog(Ws(m_dir / c.typed));
+        m_pFrame->SendMessage(WM_COMMAND, c.nCommand);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(NamesIn(m_dir / c.written, c.nKind), shown);
+    }
+    // A format the library does not write is refused with its message, and no file is left.
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Cs8(s); });
+        script.AnswerFileDialog(Ws(m_dir / "old.xls"));
+        script.AnswerMessageBox(IDOK);
+        m_pFrame->SendMessage(WM_COMMAND, dm::ID_EXPORT_EXCEL);
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_NE(Cs8(script.m_messages[0]).find("old.xls"), std::string::npos) << Cs8(script.m_messages[0]);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "old.xls"));
+    // Cancel writes nothing.
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Cs8(s); });
+        script.AnswerFileDialog(CString());
+        m_pFrame->SendMessage(WM_COMMAND, dm::ID_EXPORT_TEXT);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "records.tsv"));
+}
+
+TEST_F(TabrovaneComposition, ExitFromTheFileBackstageClosesTheProgramWithItsData)
+{
+    CRibbonBar* pRibbon = m_pFrame->GetRibbon();
+    ASSERT_NE(pRibbon, nullptr);
+    pRibbon->ShowBackstage(TRUE);
+    Pump();
+    QToolButton* pExit = nullptr;
+    for (QToolButton* b : m_pFrame->GetWidget()->findChildren<QToolButton*>())
+        if (b->defaultAction() && b->defaultAction()->data().toUInt() == dm::ID_APP_EXIT_DM && b->isVisible())
+            pExit = b;
+    ASSERT_NE(pExit, nullptr);
+    // The click runs Exit, which takes the frame and its ribbon away; nothing of theirs is
+    // touched afterwards (the sanitizer watches).
+    CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+    QTest::mouseClick(pExit, Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+    m_pFrame = nullptr;
+}
+
+TEST_F(TabrovaneComposition, InANarrowWindowTheFoldedNetworkGroupStillOpensTheServer)
+{
+    m_pFrame->MoveWindow(0, 0, 800, 600);
+    Pump();
+    QToolButton* pFolded = nullptr;
+    for (QToolButton* b : m_pFrame->GetWidget()->findChildren<QToolButton*>())
+        if (b->objectName() == QStringLiteral("collapsed_panel") && b->text() == QStringLiteral("Network") && b->isVisible())
+            pFolded = b;
+    ASSERT_NE(pFolded, nullptr) << "the Network group did not fold at 800 pixels";
+    QAction* pOpen = nullptr;
+    for (QAction* a : pFolded->menu()->actions())
+        if (a->menu())
+            for (QAction* item : a->menu()->actions())
+                if (item->data().toUInt() == dm::ID_SERVER_OPEN)
+                    pOpen = item;
+    ASSERT_NE(pOpen, nullptr) << "Open Server... is not in the folded group's menu";
+    m_pFrame->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(pOpen->isEnabled());
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Cs8(s); });
+    std::string shown;
+    script.RunDialog([&](CDialog& d) {
+        shown = Cs8(d.GetWindowText());
+        d.EndDialog(IDCANCEL);
+    });
+    pOpen->trigger();
+    EXPECT_EQ(shown, "Quorvantis Server");  // the server port dialog
+}
+
+TEST_F(TabrovaneComposition, AfterTheLastWindowThePanesShowNoSource)
+{
+    const auto panes = [this] {
+        std::string out = Cs8(m_pFrame->GetTablePane()->GetWindowText()) + " |";
+        CListCtrl* pList = m_pFrame->GetTableList();
+        for (int i = 0; pList && i < pList->GetItemCount(); ++i)
+            out += " " + Cs8(pList->GetItemText(i, 0));
+        return out + " | " + Cs8(m_pFrame->GetSqlEdit()->GetWindowText());
+    };
+    EXPECT_EQ(panes(), "[sample.csv]Table List | sample | SELECT * FROM \"sample\"");
+    ASSERT_NE(m_pFrame->MDIGetActive(), nullptr);
+    m_pFrame->MDIGetActive()->SendMessage(WM_CLOSE);
+    Pump();
+    ASSERT_TRUE(m_pFrame->GetChildFrames().empty());
+    EXPECT_EQ(panes(), "All tables | | ");
 }
 
 TEST_F(TabrovaneComposition, HelpOfADialogOpensItsTopicFromTheProgramsMap)

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <sqlite3.h>
@@ -147,6 +148,44 @@ TEST_F(RecordView, AMillionRowsAskOnlyForTheVisibleCells)
     EXPECT_EQ(pView->GetCellBackground(0, 4), CTabrovaneView::kIndexColour);
     EXPECT_EQ(pView->GetCellBackground(1, 3), CTabrovaneView::kBandColour);
     EXPECT_EQ(pView->GetCellBackground(1, 4), CLR_DEFAULT);
+}
+
+TEST_F(RecordView, ColumnsFillTheGridWithoutAHorizontalScrollBar)
+{
+    // A few rows, and more rows than fit (the vertical bar takes its width too); a few
+    // fields, and more than fit at their least width, which then scroll.
+    struct Case {
+        int nRows;
+        int nFields;
+        bool bScrolls;
+    };
+    const Case cases[] = {{3, 5, false}, {400, 5, false}, {400, 1, false}, {3, 30, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nRows << " rows, " << c.nFields << " fields");
+        std::string columns, values;
+        for (int f = 0; f < c.nFields; ++f) {
+            columns += (f ? ", f" : "f") + std::to_string(f);
+            values += f ? ", 'v'" : "'v'";
+        }
+        const std::string db = m_folder / ("fit" + std::to_string(c.nRows) + "x" + std::to_string(c.nFields) + ".db");
+        MakeDatabase(db, {"CREATE TABLE t (" + columns + ")",
+                          "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " +
+                              std::to_string(c.nRows) + ") INSERT INTO t SELECT " + values + " FROM c"});
+        CTabrovaneView* pView = Open(db, u"t");
+        ASSERT_NE(pView, nullptr);
+        Pump(50);
+        QTableView* pTable = pView->GetGrid().GetView();
+        int nWidths = 0;
+        for (int col = 0; col < pView->GetGrid().GetColumnCount(); ++col)
+            nWidths += pTable->columnWidth(col);
+        if (c.bScrolls) {
+            EXPECT_GT(pTable->horizontalScrollBar()->maximum(), 0);
+        } else {
+            EXPECT_EQ(pTable->horizontalScrollBar()->maximum(), 0);
+            EXPECT_EQ(nWidths, pTable->viewport()->width());
+        }
+        EXPECT_EQ(pTable->verticalScrollBar()->isVisible(), c.nRows == 400);
+    }
 }
 
 TEST_F(RecordView, HeaderClicksSortAscendingDescendingAscending)

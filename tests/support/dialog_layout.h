@@ -64,13 +64,20 @@ inline std::vector<std::string> CutCaptions(UINT nIDTemplate)
     CDialog dlg(nIDTemplate);
     if (!dlg.Create(nIDTemplate))
         return {"template " + std::to_string(nIDTemplate) + " makes no window"};
-    for (const AFX_DIALOG_ITEM& it : t->items) {
+    // The controls in template order: labels share one id, so GetDlgItem finds the first only.
+    std::vector<CWnd*> made;
+    for (QWidget* w : dlg.GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (HWND h = static_cast<HWND>(w->property("qv_hwnd").value<void*>()))
+            if (CWnd* p = CWnd::FromHandle(h); p && p != &dlg)
+                made.push_back(p);
+    for (std::size_t i = 0; i < t->items.size(); ++i) {
+        const AFX_DIALOG_ITEM& it = t->items[i];
         const bool bButton = it.strClass.CompareNoCase(u"BUTTON") == 0;
         const bool bStatic = it.strClass.CompareNoCase(u"STATIC") == 0;
         const DWORD kind = it.dwStyle & BS_TYPEMASK;
         if ((!bButton && !bStatic) || (bButton && kind == BS_GROUPBOX) || it.strText.IsEmpty())
             continue;
-        CWnd* pItem = dlg.GetDlgItem(it.nID);
+        CWnd* pItem = made.size() == t->items.size() ? made[i] : dlg.GetDlgItem(it.nID);
         QWidget* w = pItem ? pItem->GetWidget() : nullptr;
         if (!w || w->isHidden())
             continue;

@@ -94,6 +94,44 @@ TEST(Ribbon, ButtonsRouteTheirIdsAndFollowTheUpdateHandlers)
     EXPECT_EQ(f.frame->ran, (std::vector<UINT>{ID_R_BOLD, ID_R_ALIGN, ID_R_ALIGN_LEFT, ID_R_STYLES, ID_R_SAVE}));
 }
 
+TEST(Ribbon, AFoldedGroupOffersItsSplitButtonsItemsInSubMenus)
+{
+    RibbonFixture f;
+    CRibbonPanel* font = f.ribbon.AddCategory(u"Home")->AddPanel(u"Font");
+    font->AddButton(ID_R_BOLD);
+    // One split button whose items lack its own command, one whose items hold it.
+    font->AddSplitButton(ID_R_ALIGN, u"Align", {{ID_R_ALIGN_LEFT, u"Left"}, {ID_R_NOBODY, u"Nobody"}});
+    font->AddSplitButton(ID_R_SAVE, u"Save", {{ID_R_SAVE, u"Save"}, {ID_R_STYLES, u"Styles"}});
+    font->SetCollapsed(TRUE);
+    QToolButton* folded = nullptr;
+    for (QToolButton* b : f.ribbon.GetWidget()->findChildren<QToolButton*>())
+        if (b->objectName() == QStringLiteral("collapsed_panel"))
+            folded = b;
+    ASSERT_NE(folded, nullptr);
+    QMenu* menu = folded->menu();
+    ASSERT_NE(menu, nullptr);
+    // The entries: Bold, then a sub-menu per split button, in their order.
+    std::vector<std::string> entries;
+    for (QAction* a : menu->actions())
+        entries.push_back((a->menu() ? "menu " : "") + a->text().toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Bold", "menu Align", "menu Save"}));
+    const auto items = [](QAction* a) {
+        std::vector<UINT> ids;
+        for (QAction* item : a->menu()->actions())
+            ids.push_back(item->data().toUInt());
+        return ids;
+    };
+    EXPECT_EQ(items(menu->actions()[1]), (std::vector<UINT>{ID_R_ALIGN, ID_R_ALIGN_LEFT, ID_R_NOBODY}));
+    EXPECT_EQ(items(menu->actions()[2]), (std::vector<UINT>{ID_R_SAVE, ID_R_STYLES}));
+    // The entries run their commands and follow the update handlers.
+    f.frame->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(menu->actions()[1]->menu()->actions()[2]->isEnabled());
+    menu->actions()[1]->menu()->actions()[1]->trigger();
+    menu->actions()[2]->menu()->actions()[1]->trigger();
+    menu->actions()[1]->menu()->actions()[0]->trigger();
+    EXPECT_EQ(f.frame->ran, (std::vector<UINT>{ID_R_ALIGN_LEFT, ID_R_STYLES, ID_R_ALIGN}));
+}
+
 int g_pagesMade = 0;
 
 TEST(Ribbon, MinimiseBackstagePagesOnFirstUseAndThemes)

@@ -6,11 +6,13 @@
 #include "vdpwindows.h"
 
 #include "public/vdpsourcemgr.h"
+#include "commdlg.h"
 #include "uiscript.h"
 #include "wnd_p.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,6 +216,21 @@ TEST_F(ConnectDialog, PreviewReadsFiftyRecordsAndErrorsNameFileAndLine)
     dlg.SetFile(QString::fromStdString(m_dir / "missing.csv"));
     dlg.RefreshPreview();
     EXPECT_NE(dlg.GetError().toStdString().find(m_dir / "missing.csv"), std::string::npos);
+}
+
+TEST_F(ConnectDialog, BrowseListsEveryKindOfDataFileTheProgramsReadOrMake)
+{
+    const std::vector<CFileDialog::Filter> filters = CFileDialog::ParseFilter(CLNVDPConnectDlg::FileFilter());
+    ASSERT_FALSE(filters.empty());
+    QStringList patterns;
+    for (const CString& p : filters[0].patterns)
+        patterns << VDPToQ(p);
+    // The data manager's "Create a New Access Database" makes shop.mdb.
+    for (const char* name : {"sample.csv", "orders.txt", "book.xlsx", "old.xls", "records.xml", "print.db",
+                             "shop.mdb"})
+        EXPECT_TRUE(QDir::match(patterns, QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(QDir::match(patterns, QStringLiteral("template.kbt")));
+    EXPECT_EQ(filters.back().patterns, std::vector<CString>{CString(u"*.*")});
 }
 
 // ---- Filter and sort

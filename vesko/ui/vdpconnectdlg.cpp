@@ -289,11 +289,16 @@ void CLNVDPConnectDlg::RefreshPreview()
     m_pButtons->button(QDialogButtonBox::Ok)->setEnabled(bOpen);
 }
 
+LPCTSTR CLNVDPConnectDlg::FileFilter()
+{
+    // The data manager's new databases are SQLite files named ".mdb".
+    return u"Data Files|*.csv;*.txt;*.tsv;*.dat;*.prn;*.xml;*.xlsx;*.xlsm;*.xls;*.db;*.sqlite;*.sqlite3;*.db3;*.mdb|"
+           u"All Files (*.*)|*.*||";
+}
+
 void CLNVDPConnectDlg::Browse()
 {
-    CRQWVC6FileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                          u"Data Files|*.csv;*.txt;*.tsv;*.dat;*.prn;*.xml;*.xlsx;*.xlsm;*.xls;*.db;*.sqlite;*.sqlite3;*.db3|"
-                          u"All Files (*.*)|*.*||");
+    CRQWVC6FileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, FileFilter());
     if (dlg.DoModal() == IDOK)
         m_pFile->setText(VDPToQ(dlg.GetPathName()));
 }

@@ -46,6 +46,8 @@ public:
     // The source of the preview (its first records only).
     CLNVDPSource& GetPreviewSource() { return *m_pPreview; }
     QString GetError() const;
+    // The file types of Browse: the readable data files first, then all files.
+    static LPCTSTR FileFilter();
 
     QLineEdit* m_pFile = nullptr;
     QPushButton* m_pBrowse = nullptr;
