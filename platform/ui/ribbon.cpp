@@ -60,21 +60,27 @@ QString Caption(UINT nID, LPCTSTR lpszText)
     return nl >= 0 ? t.mid(nl + 1) : t;
 }
 
+// A split button's caption makes way for its drop-down part.
+#define QV_SPLIT_BUTTON_SHEET "QToolButton[popupMode=\"1\"]{padding-right:15px}QToolButton::menu-button{width:13px}"
+
 const char* ThemeSheet(const QString& name)
 {
     // Flat buttons with a small padding; a line between panels.
     if (name == u"Blue")
         return "QTabWidget::pane{background:#dfe9f5;border:1px solid #8db2e3}"
                "QToolButton{background:#dfe9f5;color:#15428b;border:1px solid transparent;padding:1px 3px}"
-               "QToolButton:hover{background:#ffe7a2;border-color:#e3b14a}QWidget#panel{border-right:1px solid #a9c3e2}";
+               "QToolButton:hover{background:#ffe7a2;border-color:#e3b14a}QWidget#panel{border-right:1px solid #a9c3e2}"
+               QV_SPLIT_BUTTON_SHEET;
     if (name == u"Silver")
         return "QTabWidget::pane{background:#eceef2;border:1px solid #a5acb5}"
                "QToolButton{background:#eceef2;color:#353535;border:1px solid transparent;padding:1px 3px}"
-               "QToolButton:hover{background:#fdeeb3;border-color:#e3b14a}QWidget#panel{border-right:1px solid #c5cad1}";
+               "QToolButton:hover{background:#fdeeb3;border-color:#e3b14a}QWidget#panel{border-right:1px solid #c5cad1}"
+               QV_SPLIT_BUTTON_SHEET;
     if (name == u"Black")
         return "QTabWidget::pane{background:#535353;border:1px solid #3b3b3b}"
                "QToolButton{background:#535353;color:#ffffff;border:1px solid transparent;padding:1px 3px}"
-               "QToolButton:hover{background:#7a7a7a;border-color:#9a9a9a}QWidget#panel{border-right:1px solid #6a6a6a}";
+               "QToolButton:hover{background:#7a7a7a;border-color:#9a9a9a}QWidget#panel{border-right:1px solid #6a6a6a}"
+               QV_SPLIT_BUTTON_SHEET;
     return nullptr;
 }
 

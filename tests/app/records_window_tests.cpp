@@ -36,6 +36,8 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QMdiArea>
 #include <QDialog>
 #include <QLabel>
@@ -486,6 +488,16 @@ TEST_F(RecordsApp, RibbonButtonsHaveIconsAndWholeCaptionsAndFoldWhenNarrow)
             ++nShown;
             const int nText = b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width();
             EXPECT_LE(nText, b->width()) << b->text().toStdString() << " in " << b->width();
+            // A split button's caption, centred, keeps clear of the drop-down part on its right.
+            if (b->popupMode() == QToolButton::MenuButtonPopup) {
+                QStyleOptionToolButton opt;
+                opt.initFrom(b);
+                opt.features = QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::HasMenu;
+                opt.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+                opt.toolButtonStyle = b->toolButtonStyle();
+                const QRect menu = b->style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, b);
+                EXPECT_LE(nText + 2 * menu.width(), b->width()) << b->text().toStdString() << " beside " << menu.width();
+            }
         }
         EXPECT_GT(nShown, 0);
     }
