@@ -13,6 +13,7 @@
 #include "proxy/visualproxy.h"
 #include "support/foglobals.h"
 #include "geometry/foclamped.h"
+#include "shape/fostoredrange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,7 +122,7 @@ void CFOPCalloutShape::BuildFigurePoints(const CRect& rect, POINT* pPoints) cons
 CRect CFOPCalloutShape::BodyRect(const POINT& c, double dHalfWidth, double dHalfHeight)
 {
     const int w = FOTruncate(dHalfWidth), h = FOTruncate(dHalfHeight);
-    return CRect(c.x - w, c.y - h, c.x + w, c.y + h);
+    return CRect(FOSubClamped(c.x, w), FOSubClamped(c.y, h), FOAddClamped(c.x, w), FOAddClamped(c.y, h));
 }
 
 int CFOPCalloutShape::CornerSize(const CRect& rc)
@@ -206,6 +207,15 @@ void CFOPCalloutShape::Serialize(CArchive& ar)
     LONG x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     float fWidth = 0, fHeight = 0;
     ar >> x1 >> y1 >> x2 >> y2 >> fWidth >> fHeight;
+    // The body's half sizes lie in the stored range, as its points do.
+    const auto bStored = [](float f) { return std::isfinite(f) && std::fabs(f) <= float(kFOMaxStoredCoordinate); };
+    if (!bStored(fWidth) || !bStored(fHeight) || !FOIsStoredCoordinate(POINT{x1, y1}) ||
+        !FOIsStoredCoordinate(POINT{x2, y2})) {
+        CString strDetail;
+        strDetail.Format(u"callout size out of range: %s of %g x %g", CString::FromUtf8(GetRuntimeClass()->m_lpszClassName),
+                         double(fWidth), double(fHeight));
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, strDetail);
+    }
     FOPSimplePolygon body(20, 16);
     body.Serialize(ar);
     m_anchors[kAnchorFirst][1] = CPoint(x1, y1);

@@ -479,13 +479,13 @@ TEST(OwnedObjectRead, ExpressionReferringToAnotherOwnersObjectIsRefused)
 }
 
 // Templates a fuzzer found (dimension lines laying their text or middle far out, curved text of
-// a huge spacing, a grid of countless rows without cells): each loads to a defined end or is
+// a huge spacing, a grid of countless rows without cells, a callout of a huge body): each loads to a defined end or is
 // refused naming the file, and a loaded one saves and loads again with as many pages.
 TEST_F(RobustnessTest, FoundTemplatesLoadToADefinedEnd)
 {
     for (const char* name : {"dimension-text-far-1.kbt", "dimension-text-far-2.kbt", "axis-dimension-far.kbt",
                              "curved-text-wide-spacing.kbt", "curved-text-no-advance.kbt",
-                             "grid-rows-without-cells.kbt"}) {
+                             "grid-rows-without-cells.kbt", "callout-huge-body.kbt"}) {
         SCOPED_TRACE(name);
         std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/tests/data/template/" + name, Path(name));
         CExtTabModelManager tmpl;
