@@ -7,6 +7,7 @@
 #include "dialogs/foshapedlgrunners.h"
 #include "foinserttabledlg.h"
 #include "proxy/zelproxy.h"
+#include "ruler/foprulerbar.h"
 #include "support/foglobals.h"
 #include "vdpwindows.h"
 
@@ -29,6 +30,8 @@ void ComposeDesigner(BOOL bBatch)
     globals.m_bGradientDrawing = TRUE;
     FOInitGlobals(RUNTIME_CLASS(CZelVisualProxy), 1);
     FOInstallWindowServices();
+    // The page views' rulers.
+    FOInstallRulerBars();
     FOInstallInsertTableDialog();
     FOInstallShapePropertyDialogs();
     FOInstallShapePropDialogs();

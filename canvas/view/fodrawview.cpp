@@ -464,6 +464,12 @@ int CFODrawView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CScrollView::OnCreate(lpCreateStruct) == -1)
         return -1;
+    // The rulers come with the window, whichever way it is made.
+    if (m_bCreateRulers && !m_pHorzRuler && !m_pVertRuler) {
+        const int nUnit = 0;
+        m_pHorzRuler = CreateHorzRuler(&nUnit);
+        m_pVertRuler = CreateVertRuler(&nUnit);
+    }
     m_dropTarget.RegisterWnd(this);
     return 0;
 }
@@ -471,13 +477,7 @@ int CFODrawView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 BOOL CFODrawView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                          CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
 {
-    const BOOL bCreated = CScrollView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
-    if (m_bCreateRulers && !m_pHorzRuler && !m_pVertRuler) {
-        const int nUnit = 0;
-        m_pHorzRuler = CreateHorzRuler(&nUnit);
-        m_pVertRuler = CreateVertRuler(&nUnit);
-    }
-    return bCreated;
+    return CScrollView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
 }
 
 // ---------------------------------------------------------------------------------------
