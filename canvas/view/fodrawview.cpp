@@ -358,6 +358,10 @@ void CFODrawView::AfterSize(int cx, int cy)
         m_bRulerUnitChanged = FALSE;
         const CPoint pos = HasScrollBar(SB_HORZ) || HasScrollBar(SB_VERT) ? GetBarPositions(FALSE) : CPoint(0, 0);
         ScrollToDevicePos(pos.x, pos.y);
+        // The page's update area grows with the client area: the whole of it is drawn anew,
+        // or a bigger window keeps the old picture's edge.
+        const BOOL bRecalc = TRUE;
+        InvalidateDocRect(FALSE, FALSE, &bRecalc);
     }
 }
 
