@@ -10,8 +10,8 @@ class QIcon;
 class QImage;
 
 // The program's flat owner-drawn push button: an icon or a transparent bitmap above an optional
-// caption, a raised frame while the mouse is over it, a sunken one while pressed; with
-// BS_CHECKBOX or BS_AUTOCHECKBOX in its style a two-state toggle.
+// caption (left of it in a button too low for that), a raised frame while the mouse is over it, a
+// sunken one while pressed; with BS_CHECKBOX or BS_AUTOCHECKBOX in its style a two-state toggle.
 class CImageButton : public CButton {
     DECLARE_DYNAMIC(CImageButton)
 public:
