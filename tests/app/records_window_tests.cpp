@@ -605,13 +605,10 @@ private:
     QByteArray m_old;
 };
 
-// The processor with the designer, in a process of its own (after the preview test in the same
-// process the copy-data notice arrives as an empty message box).
-class XDisplayDesignerRoundTrip : public XDisplayRecords {};
-
 // Design Template starts the real designer beside the processor; the user empties the page there
-// and saves with Ctrl+S; the processor says so, asks to reload, and then shows the changed page.
-TEST_F(XDisplayDesignerRoundTrip, DesignTemplateStartsTheDesignerAndItsSaveIsReloaded)
+// and saves with Ctrl+S; the processor shows the designer's notice and, back in its window, asks
+// to reload, and then shows the changed page.
+TEST_F(XDisplayRecords, DesignTemplateStartsTheDesignerAndItsSaveIsReloaded)
 {
     // Both programs read their settings from the test's folder, so they meet on their channels.
     const ScopedEnv config("XDG_CONFIG_HOME", m_dir / "config");
@@ -712,7 +709,13 @@ TEST_F(XDisplayDesignerRoundTrip, DesignTemplateStartsTheDesignerAndItsSaveIsRel
             xdo({QStringLiteral("key"), QString::fromLatin1(key)});
             xdisplay::Pump(300);
         }
-        xdisplay::WaitFor(reloadAsked, 6000);
+        // The designer's notice is answered; then the user comes back to the processor, whose
+        // activation asks.
+        xdisplay::WaitFor([&] { return !asked.empty() && !bBusy && !QApplication::activeModalWidget(); }, 4000);
+        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        xdisplay::Pump(200);
+        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(pMain->GetWidget()->winId())});
+        xdisplay::WaitFor(reloadAsked, 4000);
     }
     EXPECT_TRUE(reloadAsked()) << asked.size() << " boxes: " << (asked.empty() ? std::string() : asked.back())
                                << (seen.empty() ? QString() : seen.back()).toStdString();
