@@ -128,9 +128,11 @@ void CChildFrame::ActivateFrame(int)
         RemoveDefaultPage(model);
     } else if (pDoc->m_bOpenedFromFile) {
         pDoc->m_bOpenedFromFile = 0;
+        // The frame's initial update is over: each added view gets its own.
         for (int i = 1; i < model.GetPageCount(); ++i)
             if (CFOTabPageModel* pPage = model.GetPageAt(i))
-                m_wndTabs.AddPageView(pPage, nullptr, 0);
+                if (CView* pView = m_wndTabs.AddPageView(pPage, nullptr, 0))
+                    pView->OnInitialUpdate();
         RemoveDefaultPage(model);
     }
     RefreshAfterLoad(*pDoc);
@@ -189,7 +191,8 @@ BOOL CChildFrame::LoadTemplatePages(const CString& strPath)
     for (int i = 1; i < model.GetPageCount(); ++i)
         if (CFOTabPageModel* pPage = model.GetPageAt(i)) {
             pPage->SetDesignMode(FALSE);
-            m_wndTabs.AddPageView(pPage, nullptr, 0);
+            if (CView* pView = m_wndTabs.AddPageView(pPage, nullptr, 0))
+                pView->OnInitialUpdate();
         }
     return TRUE;
 }

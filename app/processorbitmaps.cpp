@@ -412,8 +412,8 @@ QImage PbButton(int cx, int cy, bool bSquare, Draw draw)
     p.setRenderHint(QPainter::Antialiasing);
     QRectF r(1.5, 1.5, cx - 3, cy - 3);
     if (bSquare) {
-        const qreal s = std::min(cx, cy) - 2;
-        r = QRectF((cx - s) / 2, 0.5, s, s);
+        const qreal s = std::min(cx, cy) - 4;
+        r = QRectF((cx - s) / 2, (cy - s) / 2, s, s);
     }
     draw(p, r);
     return img;
@@ -428,9 +428,9 @@ void RegisterProcessorBitmaps()
         const QImage drag = PbDragImage();
         PbRegister(kPbDragBitmap, drag);
         PbRegisterIcon(kPbDragBitmap, drag);
-        // The scheduler's buttons: a picture above a caption fits in 16 x 10 of a button 14
-        // dialog units high; the small folder buttons have no caption.
-        constexpr int cx = 16, cy = 10;
+        // The scheduler's buttons: 16 x 16 pictures, which the buttons, 14 dialog units high,
+        // show left of their captions; the small folder buttons have no caption.
+        constexpr int cx = 16, cy = 16;
         PbRegister(143, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { PbReset(p, r); }));
         PbRegister(145, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { PbArrow(p, r, true, kPbBlue); }));
         PbRegister(146, PbButton(cx, cy, false, [](QPainter& p, const QRectF& r) { PbCopy(p, r); }));

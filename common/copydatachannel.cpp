@@ -97,7 +97,8 @@ void CCopyDataChannel::OnConnection()
         ::close(fd);
         if (bytes.size() > kMaxMessage)
             bytes.resize(kMaxMessage);
-        if (m_fnReceive)
+        // A look whether the channel listens (IsReceiving) writes nothing: no message.
+        if (m_fnReceive && !bytes.empty())
             m_fnReceive(bytes);
     }
 }

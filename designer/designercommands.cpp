@@ -14,6 +14,9 @@ const std::vector<DesignerCommand> kTools = {
     {ID_DS_TOOL_BARCODE, u"Barcode"},
 };
 
+// The canvas's menu of the ruler units.
+constexpr UINT kRulerMenu = 29415;
+
 }  // namespace
 
 const std::vector<DesignerCommand>& DesignerTools() { return kTools; }
@@ -135,6 +138,12 @@ void RegisterDesignerMenu(UINT nIDResource)
             for (const DesignerCommand& t : DesignerTools())
                 popup.items.push_back(AFX_MENU_ITEM{MF_STRING, t.nID, CString(t.pszCaption), 0, {}});
         }
+        // The canvas's ruler-unit popup.
+        if (menu.pszTitle == std::u16string_view(u"&View"))
+            if (const std::vector<AFX_MENU_ITEM>* pRuler = AfxFindMenuResource(kRulerMenu); pRuler && !pRuler->empty()) {
+                popup.items.push_back(AFX_MENU_ITEM{MF_SEPARATOR, 0, CString(), 0, {}});
+                popup.items.push_back(pRuler->front());
+            }
         bar.push_back(std::move(popup));
     }
     AfxRegisterMenuResource(nIDResource, std::move(bar));

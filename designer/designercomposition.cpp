@@ -8,6 +8,7 @@
 #include "foinserttabledlg.h"
 #include "proxy/visualproxy.h"
 #include "proxy/zelproxy.h"
+#include "ruler/foprulerbar.h"
 #include "support/foglobals.h"
 #include "vdpwindows.h"
 
@@ -32,6 +33,8 @@ void ComposeDesigner(BOOL bBatch)
     FOInstallWindowServices();
     // Dragged copies are drawn without their ports.
     FOGetPortKitOptions().bTrackWithoutPorts = TRUE;
+    // The page views' rulers.
+    FOInstallRulerBars();
     FOInstallInsertTableDialog();
     FOInstallShapePropertyDialogs();
     FOInstallShapePropDialogs();

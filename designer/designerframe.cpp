@@ -97,9 +97,11 @@ void CDesignerChildFrame::ActivateFrame(int)
         return;
     pDoc->m_bOpenedFromFile = FALSE;
     CExtTabModelManager& model = pDoc->GetTemplate();
+    // The frame's initial update is over: each added view gets its own (extents, rulers).
     for (int i = 1; i < model.GetPageCount(); ++i)
         if (CFOTabPageModel* pPage = model.GetPageAt(i))
-            m_wndTabs.AddPageView(pPage, nullptr, 0);
+            if (CView* pView = m_wndTabs.AddPageView(pPage, nullptr, 0))
+                pView->OnInitialUpdate();
     if (model.GetPageCount() > 1 && m_wndTabs.RemovePageView(0, 0))
         model.RemovePage(0);
     model.SetModified(FALSE);
@@ -113,7 +115,8 @@ void CDesignerChildFrame::AddNewPage()
         return;
     CExtTabModelManager& model = pDoc->GetTemplate();
     if (CFOTabPageModel* pPage = model.NewPage(CString())) {
-        m_wndTabs.AddPageView(pPage, nullptr, 0);
+        if (CView* pView = m_wndTabs.AddPageView(pPage, nullptr, 0))
+            pView->OnInitialUpdate();
         m_wndTabs.ActivatePage(m_wndTabs.GetPageCount() - 1);
         model.SetModified(TRUE);
     }

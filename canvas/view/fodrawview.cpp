@@ -358,6 +358,10 @@ void CFODrawView::AfterSize(int cx, int cy)
         m_bRulerUnitChanged = FALSE;
         const CPoint pos = HasScrollBar(SB_HORZ) || HasScrollBar(SB_VERT) ? GetBarPositions(FALSE) : CPoint(0, 0);
         ScrollToDevicePos(pos.x, pos.y);
+        // The page's update area grows with the client area: the whole of it is drawn anew,
+        // or a bigger window keeps the old picture's edge.
+        const BOOL bRecalc = TRUE;
+        InvalidateDocRect(FALSE, FALSE, &bRecalc);
     }
 }
 
@@ -464,6 +468,12 @@ int CFODrawView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CScrollView::OnCreate(lpCreateStruct) == -1)
         return -1;
+    // The rulers come with the window, whichever way it is made.
+    if (m_bCreateRulers && !m_pHorzRuler && !m_pVertRuler) {
+        const int nUnit = 0;
+        m_pHorzRuler = CreateHorzRuler(&nUnit);
+        m_pVertRuler = CreateVertRuler(&nUnit);
+    }
     m_dropTarget.RegisterWnd(this);
     return 0;
 }
@@ -471,13 +481,7 @@ int CFODrawView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 BOOL CFODrawView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                          CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
 {
-    const BOOL bCreated = CScrollView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
-    if (m_bCreateRulers && !m_pHorzRuler && !m_pVertRuler) {
-        const int nUnit = 0;
-        m_pHorzRuler = CreateHorzRuler(&nUnit);
-        m_pVertRuler = CreateVertRuler(&nUnit);
-    }
-    return bCreated;
+    return CScrollView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext);
 }
 
 // ---------------------------------------------------------------------------------------

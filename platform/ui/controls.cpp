@@ -12,6 +12,7 @@
 #include "wnd_p.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QComboBox>
@@ -29,6 +30,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextEdit>
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CButton, CWnd)
@@ -84,6 +87,22 @@ std::vector<CButton*> AfxGetRadioGroup(CWnd* pRadio)
     return group;
 }
 
+void AfxGetWidgetLogFont(const QWidget* pWidget, LOGFONT& lf)
+{
+    lf = LOGFONT{};
+    if (!pWidget)
+        return;
+    const QFont qf = pWidget->font();
+    const QFontInfo info(qf);
+    lf.lfHeight = -std::max(1, info.pixelSize());
+    lf.lfWeight = info.bold() ? 700 : 400;
+    lf.lfItalic = info.italic() ? 1 : 0;
+    lf.lfUnderline = qf.underline() ? 1 : 0;
+    lf.lfStrikeOut = qf.strikeOut() ? 1 : 0;
+    const QString face = info.family().left(LF_FACESIZE - 1);
+    std::copy_n(reinterpret_cast<const WCHAR*>(face.utf16()), face.size(), lf.lfFaceName);
+}
+
 namespace {
 
 // A push button whose face the program draws.
@@ -102,6 +121,11 @@ protected:
         CBitmap bmp;
         bmp.CreateBitmap(width(), height(), 1, 32, nullptr);
         CBitmap* old = dc.SelectObject(&bmp);
+        // The face is drawn in the button's own font.
+        LOGFONT lf{};
+        AfxGetWidgetLogFont(this, lf);
+        CFont cf;
+        CFont* oldFont = cf.CreateFontIndirect(&lf) ? dc.SelectObject(&cf) : nullptr;
         DRAWITEMSTRUCT dis;
         dis.CtlType = ODT_BUTTON;
         dis.CtlID = m_h->id;
@@ -113,6 +137,8 @@ protected:
             b->DrawItem(&dis);
         if (!CWnd::IsWindowHandle(m_h))
             return;
+        if (oldFont)
+            dc.SelectObject(oldFont);
         dc.SelectObject(old);
         QPainter p(this);
         if (const QImage* img = bmp.GetImage())

@@ -97,6 +97,10 @@ struct DRAWITEMSTRUCT {
 };
 using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 
+// The font of a control's widget as a LOGFONT: what an owner-drawn face is drawn in, as the
+// control hands its font to its owner.
+void AfxGetWidgetLogFont(const QWidget* pWidget, LOGFONT& lf);
+
 // The window classes of dialog templates (as in resource scripts): "BUTTON", "EDIT", "STATIC",
 // "COMBOBOX", "LISTBOX", "msctls_progress32", "SysTabControl32", "MFCGridCtrl", "SysListView32",
 // "SysTreeView32", "SysDateTimePick32", "SysIPAddress32", "RichEdit20W". A new control object of the

@@ -402,6 +402,8 @@ TEST_F(MainFrameTest, DroppedFilesOpenTemplatesOrBecomeTheDataSource)
     EXPECT_EQ(OpenPaths(), (std::vector<std::string>{upper, second}));
 }
 
+// A path sent by another program: a template opens, another file only shows its name; a look
+// whether the frame listens shows nothing.
 TEST_F(MainFrameTest, PathSentByAnotherProgramOpensOnlyTemplates)
 {
     CMainFrame* pFrame = Start();
@@ -410,6 +412,10 @@ TEST_F(MainFrameTest, PathSentByAnotherProgramOpensOnlyTemplates)
     const std::string path = SaveTemplate("sent.kbt");
     const std::string other = m_dir / "notes.txt";
     CUiScript script(Unexpected());
+    // Asking whether the frame listens (as the designer does before it sends) is no message.
+    ASSERT_TRUE(CCopyDataChannel::IsReceiving(CProcessorApp::kInstanceName));
+    xdisplay::Pump(200);
+    EXPECT_TRUE(script.m_messages.empty());
     for (const std::string& p : {other, path}) {
         script.AnswerMessageBox(IDOK);
         const std::string bytes = MakePathMessage(CString::FromUtf8(p));

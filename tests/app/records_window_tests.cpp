@@ -1,6 +1,8 @@
 // The processor as a user meets it with the bundled sample open: moving through the records
 // repaints the canvas, the print preview takes the window's place and steps through the records,
-// the document's Save and Close commands, the window's size, and the ribbon's buttons.
+// the document's Save and Close commands, the window's size, and the ribbon's buttons; a resized
+// window shows what a full repaint draws; Design Template starts the designer, whose save the
+// processor offers to reload.
 #include "childframe.h"
 #include "mainframe.h"
 #include "processorapp.h"
@@ -28,6 +30,10 @@
 #include "controls/comboboxes.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QApplication>
 #include <QMenu>
 #include <QToolButton>
@@ -47,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -624,6 +631,202 @@ TEST_F(RecordsApp, WorkflowDesignCommandShowsTheDesignerPage)
     EXPECT_TRUE(pShown->isVisible());
     EXPECT_EQ(pShown->windowTitle().toStdString(), "Workflow Design");
     pMain->GetRibbon()->ShowBackstage(FALSE);
+}
+
+// ---- The processor's window resized, and the processor with the designer on one screen.
+
+// A resized window shows what a full repaint draws: bigger, then smaller, with the sample open.
+TEST_F(XDisplayRecords, AResizedWindowShowsWhatAFullRepaintDraws)
+{
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(OpenSample(), nullptr);
+    QWidget* pWindow = pMain->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return ShownView(pMain) && Exposed(ShownView(pMain)->GetWidget()); }));
+    const QString id = QString::number(pWindow->winId());
+    for (const QSize size : {QSize(1500, 960), QSize(900, 640)}) {
+        SCOPED_TRACE(size.width());
+        xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), id,
+                                                   QString::number(size.width()), QString::number(size.height())});
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->size() == size; }, 3000)) << pWindow->width();
+        xdisplay::Pump(500);
+        const QRect rc(pWindow->mapToGlobal(QPoint(0, 0)), pWindow->size());
+        const QString tag = QStringLiteral("resized%1").arg(size.width());
+        const QImage shown = Shot(pWindow, tag);
+        ASSERT_EQ(shown.size(), size);
+        // Everything drawn afresh: every widget, and each canvas from its page.
+        for (QWidget* w : pWindow->findChildren<QWidget*>())
+            w->update();
+        pWindow->update();
+        if (CQuorvantisView* pView = ShownView(pMain)) {
+            const BOOL bWhole = TRUE;
+            pView->InvalidateDocRect(FALSE, FALSE, &bWhole);
+        }
+        xdisplay::Pump(500);
+        EXPECT_EQ(xdisplay::ScreenDiff(shown, rc, QString::fromStdString(m_dir.path()), tag + QStringLiteral("_again")),
+                  QStringLiteral("0"));
+    }
+}
+
+// The environment of a program the test starts: its settings and data in the test's folder.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* pszName, const std::string& value) : m_name(pszName), m_bHad(qEnvironmentVariableIsSet(pszName))
+    {
+        m_old = qgetenv(pszName);
+        qputenv(pszName, QByteArray::fromStdString(value));
+    }
+    ~ScopedEnv()
+    {
+        if (m_bHad)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_bHad;
+    QByteArray m_old;
+};
+
+// Design Template starts the real designer beside the processor; the user empties the page there
+// and saves with Ctrl+S; the processor shows the designer's notice and, back in its window, asks
+// to reload, and then shows the changed page.
+TEST_F(XDisplayRecords, DesignTemplateStartsTheDesignerAndItsSaveIsReloaded)
+{
+    // Both programs read their settings from the test's folder, so they meet on their channels.
+    const ScopedEnv config("XDG_CONFIG_HOME", m_dir / "config");
+    const ScopedEnv data("XDG_DATA_HOME", m_dir / "data");
+    // The designer lies beside the processor, in the program folder.
+    std::filesystem::create_symlink(QV_DESIGNER, m_dir / "designer");
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(OpenSample(), nullptr);
+    CQuorvantisView* pView = ShownView(pMain);
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return Exposed(pView->GetWidget()); }));
+    ASSERT_GT(pView->GetCurrentModel()->GetShapeCount(), 0);
+    xdisplay::Pump(300);
+    const QImage before = Shot(pView->GetWidget(), QStringLiteral("before"));
+    const auto xdo = [](const QStringList& args) { return xdisplay::Tool(QStringLiteral("xdotool"), args).trimmed(); };
+
+    // The boxes the processor shows are answered on the screen with the Return key, once each
+    // is seen there as it draws itself.
+    std::vector<std::string> asked;
+    std::vector<QString> seen;
+    bool bBusy = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* pBox = QApplication::activeModalWidget();
+        if (bBusy || !pBox || !Exposed(pBox))
+            return;
+        bBusy = true;
+        xdisplay::Pump(200);
+        std::string text = std::string(pBox->metaObject()->className()) + " " + pBox->windowTitle().toStdString() + "\n";
+        if (auto* pMsg = qobject_cast<QMessageBox*>(pBox))
+            text += pMsg->text().toStdString() + "\n";
+        for (QLabel* pLabel : pBox->findChildren<QLabel*>())
+            text += pLabel->text().toStdString() + "\n";
+        asked.push_back(text);
+        seen.push_back(ScreenAgainstGrab(pBox, QStringLiteral("box%1").arg(asked.size())));
+        const QPointer<QWidget> box(pBox);
+        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(pBox->window()->winId())});
+        xdo({QStringLiteral("key"), QStringLiteral("Return")});
+        xdisplay::WaitFor([&] { return !box || !box->isVisible(); }, 3000);
+        bBusy = false;
+    });
+    answer.start(100);
+
+    Command(pMain, ID_APP_DESIGN_TEMPLATE);
+    // The designer's window comes up on the screen with the sample.
+    QString window;
+    ASSERT_TRUE(xdisplay::WaitFor(
+        [&] {
+            window = xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                          QStringLiteral("Designer - \\[sample.kbt\\]")})
+                         .section(u'\n', 0, 0);
+            return !window.isEmpty();
+        },
+        30000));
+    const pid_t designer = xdo({QStringLiteral("getwindowpid"), window}).toInt();
+    ASSERT_GT(designer, 0);
+    struct Stop {
+        pid_t pid;
+        void Now()
+        {
+            if (pid > 0)
+                ::kill(pid, SIGTERM);
+            pid = 0;
+        }
+        ~Stop() { Now(); }
+    } stop{designer};
+    const QString geometry = xdo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    int x = 0, y = 0, w = 0, h = 0;
+    for (const QString& line : geometry.split(u'\n')) {
+        const QString value = line.section(u'=', 1);
+        if (line.startsWith(u"X="))
+            x = value.toInt();
+        else if (line.startsWith(u"Y="))
+            y = value.toInt();
+        else if (line.startsWith(u"WIDTH="))
+            w = value.toInt();
+        else if (line.startsWith(u"HEIGHT="))
+            h = value.toInt();
+    }
+    ASSERT_GT(w, 400);
+    xdisplay::Pump(1500);
+
+    // On the designer's page: a click, Ctrl+A, Delete, Ctrl+S; the processor hears of the save
+    // and asks whether to reload. A designer still busy starting is given the keys again.
+    const auto reloadAsked = [&] {
+        for (const std::string& text : asked)
+            if (text.find("modified by the designer") != std::string::npos)
+                return true;
+        return false;
+    };
+    for (int nTry = 0; nTry < 4 && !reloadAsked(); ++nTry) {
+        xdo({QStringLiteral("mousemove"), QString::number(x + w / 2), QString::number(y + h * 3 / 4)});
+        xdo({QStringLiteral("click"), QStringLiteral("1")});
+        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        xdisplay::Pump(300);
+        for (const char* key : {"ctrl+a", "Delete", "ctrl+s"}) {
+            xdo({QStringLiteral("key"), QString::fromLatin1(key)});
+            xdisplay::Pump(300);
+        }
+        // The designer's notice is answered; then the user comes back to the processor, whose
+        // activation asks.
+        xdisplay::WaitFor([&] { return !asked.empty() && !bBusy && !QApplication::activeModalWidget(); }, 4000);
+        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        xdisplay::Pump(200);
+        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(pMain->GetWidget()->winId())});
+        xdisplay::WaitFor(reloadAsked, 4000);
+    }
+    EXPECT_TRUE(reloadAsked()) << asked.size() << " boxes: " << (asked.empty() ? std::string() : asked.back())
+                               << (seen.empty() ? QString() : seen.back()).toStdString();
+    EXPECT_TRUE(xdisplay::WaitFor([&] { return !bBusy && !QApplication::activeModalWidget(); }, 5000));
+    answer.stop();
+    for (const QString& diff : seen)
+        EXPECT_EQ(diff, QStringLiteral("0"));
+    // The designer goes; the processor's window shows again in full.
+    stop.Now();
+    EXPECT_TRUE(xdisplay::WaitFor(
+        [&] { return xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                          QStringLiteral("Designer - \\[sample.kbt\\]")}).isEmpty(); },
+        10000));
+    // Reloaded: the page shows no shape, on the screen too.
+    CQuorvantisView* pReloaded = nullptr;
+    ASSERT_TRUE(xdisplay::WaitFor(
+        [&] {
+            pReloaded = ShownView(pMain);
+            return pReloaded && pReloaded->GetCurrentModel() && pReloaded->GetCurrentModel()->GetShapeCount() == 0 &&
+                   Exposed(pReloaded->GetWidget());
+        },
+        5000));
+    xdisplay::Pump(500);
+    const QImage after = Shot(pReloaded->GetWidget(), QStringLiteral("after"));
+    EXPECT_TRUE(after != before);
+    EXPECT_EQ(ScreenAgainstGrab(pReloaded->GetWidget(), QStringLiteral("reloaded")), QStringLiteral("0"));
 }
 
 }  // namespace

@@ -375,8 +375,8 @@ TEST_F(SchedulerDialogs, BrowseChoosesTheTemplateAndKeepsItsFolder)
     EXPECT_EQ(app.GetProfileString(u"Setting", u"PreDirFile"), StS(m_dir.path() + "/forms/"));
 }
 
-// Every image button of the three dialogs shows its picture, and the picture leaves room for
-// the caption under it inside the button.
+// Every image button of the three dialogs shows its picture inside the button, clear of its
+// caption.
 class SchedulerButtonImages : public SchedulerDialogs {
 protected:
     static void ExpectPictures(CDialog& d, std::initializer_list<UINT> ids)
@@ -402,16 +402,44 @@ protected:
             CRect rc;
             pButton->GetClientRect(&rc);
             EXPECT_LE(pImage->width(), rc.Width() - 2);
+            // Painted as the dialog shows it: the picture wholly inside the button and where the
+            // button says it is, the caption's text inside too and clear of the picture.
+            const QImage shot = pButton->GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const CRect rcImage = pButton->GetDrawnImageRect();
+            const auto inside = [&](const CRect& r) {
+                return r.left >= rc.left && r.top >= rc.top && r.right <= rc.right && r.bottom <= rc.bottom;
+            };
+            ASSERT_FALSE(rcImage.IsRectEmpty());
+            EXPECT_TRUE(inside(rcImage)) << rcImage.left << "," << rcImage.top << " " << rcImage.Width() << "x"
+                                         << rcImage.Height() << " in " << rc.Width() << "x" << rc.Height();
+            int nMatch = 0;
+            for (int y = 0; y < pImage->height(); ++y)
+                for (int x = 0; x < pImage->width(); ++x) {
+                    const QRgb ink = pImage->pixel(x, y) & 0xFFFFFF;
+                    const QPoint at(rcImage.left + x, rcImage.top + y);
+                    nMatch += ink != 0 && shot.rect().contains(at) && (shot.pixel(at) & 0xFFFFFF) == ink;
+                }
+            EXPECT_GE(nMatch, nInk * 9 / 10);
             if (pButton->GetWindowText().IsEmpty()) {
                 EXPECT_LE(pImage->height(), rc.Height() - 2);
                 continue;
             }
-            // The picture sits 3 down from the top, the caption's line centred below it: what
-            // it draws ends above the caption's capitals.
-            const QFontMetrics fm(pButton->GetWidget()->font());
-            const int h = pImage->height();
-            const int nCapsTop = h + (rc.Height() - h - fm.height()) / 2 + fm.ascent() - fm.capHeight();
-            EXPECT_LE(3 + nInkRows, nCapsTop) << pButton->GetWindowText().ToUtf8();
+            const CRect rcCaption = pButton->GetDrawnCaptionRect();
+            EXPECT_TRUE(inside(rcCaption)) << pButton->GetWindowText().ToUtf8() << ": " << rcCaption.left << ","
+                                           << rcCaption.top << " " << rcCaption.Width() << "x" << rcCaption.Height()
+                                           << " in " << rc.Width() << "x" << rc.Height();
+            CRect rcBoth;
+            EXPECT_FALSE(rcBoth.IntersectRect(rcImage, rcCaption)) << pButton->GetWindowText().ToUtf8();
+            // The caption's dark pixels all lie in its rectangle.
+            int nText = 0, nStray = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    if (rcImage.PtInRect(CPoint(x, y)) || qGray(shot.pixel(x, y)) >= 96)
+                        continue;
+                    ++(rcCaption.PtInRect(CPoint(x, y)) ? nText : nStray);
+                }
+            EXPECT_GT(nText, 0) << pButton->GetWindowText().ToUtf8();
+            EXPECT_EQ(nStray, 0) << pButton->GetWindowText().ToUtf8();
         }
     }
 };

@@ -25,6 +25,11 @@
 #include "uiscript.h"
 #include "wnd_p.h"
 #include "controls/iconlistbox.h"
+#include "dc.h"
+#include "geometry/founits.h"
+#include "menu.h"
+#include "page/fodatamodel.h"
+#include "view/forulerhost.h"
 
 #include <QApplication>
 #include <QTest>
@@ -38,6 +43,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -361,6 +368,120 @@ TEST_F(DesignerTest, BoundShapesPrintTheRecordsValues)
     ASSERT_TRUE(renderer.RenderSheet(1, image));
     const QImage big = image.scaled(image.width() * 3, image.height() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     EXPECT_NE(ReadBarcode(big, m_dir / "page.png").find("A-1002"), std::string::npos);
+}
+
+// The device x of a logical x on the horizontal ruler, the device y of a logical y on the
+// vertical one, as the view lays its rulers out now.
+int RulerDevice(CDesignerView& view, int nAxis, int nLogical)
+{
+    CImageDC dc(1, 1);
+    view.PrepareRulerDC(&dc, &nAxis);
+    CPoint pt = nAxis == 0 ? CPoint(nLogical, 0) : CPoint(0, nLogical);
+    dc.LPtoDP(&pt);
+    return nAxis == 0 ? pt.x : pt.y;
+}
+
+QRgb Rgb(COLORREF cr) { return qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr)) & 0xFFFFFF; }
+
+// The page view's rulers: a band above and one left of the page in the canvas's ruler colours,
+// their ticks where the zoom and the scroll put the page's inches, the mouse marked on both,
+// and the unit commands in the View menu.
+TEST_F(DesignerTest, ThePageViewHasRulersThatFollowZoomScrollAndTheMouse)
+{
+    Start();
+    CDesignerView& view = *View();
+    ASSERT_TRUE(view.IsRulerShown());
+    EXPECT_EQ(view.GetMargins(), CRect(18, 18, 0, 0));
+    CFODataModel* pPage = view.GetCurrentModel();
+    double dInch = 1.0;
+    pPage->UnitToLogical(FO_UNIT_INCH, dInch, 0);
+    const int nInch = static_cast<int>(dInch + 0.5);
+    ASSERT_GT(nInch, 0);
+    const auto shot = [&] {
+        view.InvalidateDocRect(FALSE, FALSE);
+        view.UpdateWindow();
+        QImage image;
+        view.GrabClient(image);
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    const auto px = [](const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+    const QRgb crLine = Rgb(RGB(51, 51, 51));
+    // The labelled tick of each inch runs across its band; between the finest ticks the band
+    // shows its own background, and the page begins past the bands.
+    struct Case {
+        const char* what;
+        int nZoom;
+        CSize scroll;  // device pixels scrolled after the zoom
+    };
+    const Case cases[] = {
+        {"as opened", 100, {0, 0}}, {"at 200 %", 200, {0, 0}}, {"at 50 %", 50, {0, 0}}, {"scrolled", 100, {40, 30}},
+    };
+    int nSpan100 = 0;
+    CPoint ptOpened;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.SetZoomPercent(c.nZoom, c.nZoom);
+        if (c.scroll != CSize(0, 0))
+            view.ScrollBy(c.scroll.cx, c.scroll.cy);
+        const QImage image = shot();
+        const int x1 = RulerDevice(view, 0, nInch), x2 = RulerDevice(view, 0, 2 * nInch);
+        const int y1 = RulerDevice(view, 1, nInch), y2 = RulerDevice(view, 1, 2 * nInch);
+        ASSERT_GT(x1, 18);
+        ASSERT_LT(x2, image.width());
+        ASSERT_GT(y1, 18);
+        ASSERT_LT(y2, image.height());
+        EXPECT_EQ(px(image, x1, 2), crLine);
+        EXPECT_EQ(px(image, x2, 2), crLine);
+        EXPECT_EQ(px(image, 2, y1), crLine);
+        EXPECT_EQ(px(image, 2, y2), crLine);
+        EXPECT_GT(qGray(image.pixel(x1 + 2, 16)), 200);
+        // The ruler's inch is where the page draws its inch.
+        CPoint ptPage(nInch, nInch);
+        view.LPtoDPPoint(&ptPage);
+        EXPECT_NEAR(x1, ptPage.x, 1);
+        EXPECT_NEAR(y1, ptPage.y, 1);
+        // An inch spans the zoom's share of pixels, the same on both rulers.
+        EXPECT_NEAR(x2 - x1, y2 - y1, 1);
+        if (!nSpan100) {
+            nSpan100 = x2 - x1;
+            ptOpened = CPoint(x1, y1);
+        }
+        EXPECT_NEAR(x2 - x1, nSpan100 * c.nZoom / 100, 2);
+        if (c.scroll != CSize(0, 0))
+            EXPECT_EQ(CPoint(x1, y1), CPoint(ptOpened.x - c.scroll.cx, ptOpened.y - c.scroll.cy));
+    }
+
+    // The mouse over the page: a line across each ruler at its place, nothing on the page; moved
+    // on, the line goes with it.
+    const QImage plain = shot();
+    const CPoint at(300, 250), next(360, 290);
+    static_cast<CFOViewCore&>(view).OnMouseMove(0, at);
+    QImage marked;
+    view.GrabClient(marked);
+    marked = marked.convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(px(marked, at.x, 8), px(plain, at.x, 8));
+    EXPECT_NE(px(marked, 8, at.y), px(plain, 8, at.y));
+    EXPECT_EQ(px(marked, at.x, 40), px(plain, at.x, 40));
+    static_cast<CFOViewCore&>(view).OnMouseMove(0, next);
+    QImage moved;
+    view.GrabClient(moved);
+    moved = moved.convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(px(moved, at.x, 8), px(plain, at.x, 8));
+    EXPECT_EQ(px(moved, 8, at.y), px(plain, 8, at.y));
+    EXPECT_NE(px(moved, next.x, 8), px(plain, next.x, 8));
+
+    // The View menu's Ruler popup switches the unit: Millimetres checked afterwards.
+    const std::vector<AFX_MENU_ITEM>* pBar = AfxFindMenuResource(IDR_DESIGNER_FRAME);
+    ASSERT_NE(pBar, nullptr);
+    bool bFound = false;
+    for (const AFX_MENU_ITEM& menu : *pBar)
+        for (const AFX_MENU_ITEM& item : menu.items)
+            if (!item.items.empty() && item.items.front().nID == 41341)
+                bFound = item.items.size() == 6;
+    EXPECT_TRUE(bFound);
+    Command(41183);
+    EXPECT_EQ(view.m_pHorzRuler->GetRulerUnit(), FO_RULER_MILLIMETER);
+    EXPECT_EQ(view.m_pVertRuler->GetRulerUnit(), FO_RULER_MILLIMETER);
 }
 
 // ---- On a real X server: the user's mouse and keys.

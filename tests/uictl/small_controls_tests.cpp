@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -136,6 +137,35 @@ TEST(ImageButton, TheIconIsCentredWithoutCaptionAndAtTheMarginAboveOne)
         EXPECT_EQ(img.pixel(c.x + 15, c.y + 15), qRgb(255, 0, 0)) << what;
         EXPECT_NE(img.pixel(c.x - 1, c.y - 1), qRgb(255, 0, 0)) << what;
         EXPECT_NE(img.pixel(c.x + 16, c.y + 16), qRgb(255, 0, 0)) << what;
+    }
+}
+
+// A button too low for the icon above a caption line shows it left of the caption, the two
+// centred together, the icon whole and clear of the text.
+TEST(ImageButton, ALowButtonShowsTheIconLeftOfItsCaption)
+{
+    ScHost host;
+    const QIcon icon = ScSquareIcon(16, qRgb(255, 0, 0));
+    for (const int w : {80, 110}) {
+        SCOPED_TRACE(w);
+        CImageButton button;
+        ASSERT_TRUE(button.Create(u"Go on", WS_CHILD | WS_VISIBLE, CRect(0, 0, w, 23), &host, 2207));
+        ASSERT_EQ(button.SetIcons(const_cast<QIcon*>(&icon)), 0);
+        const QImage img = ScDrawItem(button, w, 23, 0);
+        QRect red, text;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                if (img.pixel(x, y) == qRgb(255, 0, 0))
+                    red |= QRect(x, y, 1, 1);
+                else if (qGray(img.pixel(x, y)) < 96)
+                    text |= QRect(x, y, 1, 1);
+            }
+        EXPECT_EQ(red, QRect(red.left(), 3, 16, 16));
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_GT(text.left(), red.right());
+        EXPECT_GE(red.left(), 0);
+        EXPECT_LT(text.right(), w);
+        EXPECT_LE(std::abs(red.left() - (w - 1 - text.right())), 3) << red.left() << " " << text.right();
     }
 }
 

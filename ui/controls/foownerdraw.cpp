@@ -22,6 +22,11 @@ BOOL FOPaintThroughDrawItem(QWidget* w, CButton* pButton, UINT nState)
     if (!w || !pButton || !dc.CreateCompatibleDC(nullptr) || !bmp.CreateBitmap(w->width(), w->height(), 1, 32, nullptr))
         return FALSE;
     CBitmap* pOld = dc.SelectObject(&bmp);
+    // The face is drawn in the button's own font.
+    LOGFONT lf{};
+    AfxGetWidgetLogFont(w, lf);
+    CFont font;
+    CFont* pOldFont = font.CreateFontIndirect(&lf) ? dc.SelectObject(&font) : nullptr;
     DRAWITEMSTRUCT dis;
     dis.CtlType = ODT_BUTTON;
     dis.CtlID = static_cast<UINT>(pButton->GetDlgCtrlID());
@@ -30,6 +35,8 @@ BOOL FOPaintThroughDrawItem(QWidget* w, CButton* pButton, UINT nState)
     dis.hDC = &dc;
     dis.rcItem = CRect(0, 0, w->width(), w->height());
     pButton->DrawItem(&dis);
+    if (pOldFont)
+        dc.SelectObject(pOldFont);
     dc.SelectObject(pOld);
     QPainter p(w);
     if (const QImage* img = bmp.GetImage())

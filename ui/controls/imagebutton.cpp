@@ -483,7 +483,14 @@ int CImageButton::WhichImage(BOOL bPressed) const
 CPoint CImageButton::ImagePos(BOOL bHasCaption, const CRect& rcItem, CRect& rcText, int w, int h, BOOL bPressed) const
 {
     CPoint pt(rcItem.left + (rcItem.Width() - w) / 2, 0);
-    if (bHasCaption) {
+    if (bHasCaption && m_bImageBeside) {
+        // Too low for the image above the caption: the image left of it, the two centred
+        // together (the image kept inside the button when the caption is wide).
+        const int nGroup = w + kImageGap + m_szCaption.cx;
+        pt.x = rcItem.left + std::max((rcItem.Width() - nGroup) / 2, std::min(kImageGap, (rcItem.Width() - w) / 2));
+        pt.y = rcItem.top + (rcItem.Height() - h) / 2;
+        rcText.left = pt.x + w + kImageGap;
+    } else if (bHasCaption) {
         pt.y = m_nMarginY;
         rcText.top += h;
     } else {
@@ -514,6 +521,7 @@ void CImageButton::DrawIconImage(CDC* pDC, BOOL bHasCaption, const CRect& rcItem
     if (!icon.pIcon)
         return;
     const CPoint pt = ImagePos(bHasCaption, rcItem, rcText, icon.nWidth, icon.nHeight, bPressed);
+    m_rcDrawnImage = CRect(pt, CSize(icon.nWidth, icon.nHeight));
     if (bDisabled && icon.pImage)
         IbDrawDisabled(pDC, pt.x, pt.y, *icon.pImage);
     else
@@ -526,6 +534,7 @@ void CImageButton::DrawBitmapImage(CDC* pDC, BOOL bHasCaption, const CRect& rcIt
     if (!bmp.pBitmap)
         return;
     const CPoint pt = ImagePos(bHasCaption, rcItem, rcText, bmp.nWidth, bmp.nHeight, bPressed);
+    m_rcDrawnImage = CRect(pt, CSize(bmp.nWidth, bmp.nHeight));
     CDC mem;
     if (!mem.CreateCompatibleDC(pDC))
         return;
@@ -559,24 +568,28 @@ void CImageButton::DrawCaption(CDC* pDC, const CString& strCaption, const CRect&
 {
     if (bPressed && !m_bToggle)
         rcText.OffsetRect(m_nPressedX, m_nPressedY);
+    // Beside the image the caption is one line from the text area's left; above it, the
+    // caption's block is centred in the text area.
+    const UINT nFormat = m_bImageBeside ? DT_SINGLELINE : DT_CENTER | DT_WORDBREAK;
     CRect rcCalc = rcText;
-    pDC->DrawText(strCaption, &rcCalc, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+    pDC->DrawText(strCaption, &rcCalc, DT_CALCRECT | nFormat);
     CRect rcDraw = rcCalc;
-    rcDraw.OffsetRect(rcText.left - rcCalc.left + (rcText.Width() - rcCalc.Width()) / 2,
+    rcDraw.OffsetRect(rcText.left - rcCalc.left + (m_bImageBeside ? 0 : (rcText.Width() - rcCalc.Width()) / 2),
                       rcText.top - rcCalc.top + (rcText.Height() - rcCalc.Height()) / 2);
+    m_rcDrawnCaption = rcDraw;
     if (bDisabled) {
         CRect rcHi = rcDraw;
         rcHi.OffsetRect(1, 1);
         pDC->SetTextColor(IbColor(COLOR_BTNHIGHLIGHT));
-        pDC->DrawText(strCaption, &rcHi, DT_CENTER | DT_WORDBREAK);
+        pDC->DrawText(strCaption, &rcHi, nFormat);
         pDC->SetTextColor(IbColor(COLOR_BTNSHADOW));
-        pDC->DrawText(strCaption, &rcDraw, DT_CENTER | DT_WORDBREAK);
+        pDC->DrawText(strCaption, &rcDraw, nFormat);
         return;
     }
     const BOOL bHot = m_bHover || bPressed;
     pDC->SetTextColor(bHot ? m_crHotText : m_bFocused ? m_crFocusText : m_crRestText);
     pDC->SetBkColor(bHot ? m_crHotBk : m_bFocused ? m_crFocusBk : m_crRestBk);
-    pDC->DrawText(strCaption, &rcDraw, DT_CENTER | DT_WORDBREAK);
+    pDC->DrawText(strCaption, &rcDraw, nFormat);
 }
 
 void CImageButton::DrawItem(LPDRAWITEMSTRUCT lpDis)
@@ -594,6 +607,18 @@ void CImageButton::DrawItem(LPDRAWITEMSTRUCT lpDis)
     DrawBorder(pDC, rcItem);
     const CString strCaption = GetWindowText();
     CRect rcText = rcItem;
+    m_rcDrawnImage.SetRectEmpty();
+    m_rcDrawnCaption.SetRectEmpty();
+    // The caption's block, for the choice between the image above it or beside it.
+    m_szCaption = CSize(0, 0);
+    if (!strCaption.IsEmpty()) {
+        CRect rcCalc = rcItem;
+        pDC->DrawText(strCaption, &rcCalc, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+        m_szCaption = rcCalc.Size();
+    }
+    const int nImageH = HasIcon() ? m_icons[WhichImage(m_bPressed)].nHeight
+                                  : HasBitmap() ? m_bitmaps[WhichImage(m_bPressed)].nHeight : 0;
+    m_bImageBeside = nImageH > 0 && !strCaption.IsEmpty() && m_nMarginY + nImageH + m_szCaption.cy > rcItem.Height();
     if (HasIcon()) {
         DrawIconImage(pDC, !strCaption.IsEmpty(), rcItem, rcText, m_bPressed, m_bDisabled);
     } else if (HasBitmap()) {

@@ -10,8 +10,8 @@ class QIcon;
 class QImage;
 
 // The program's flat owner-drawn push button: an icon or a transparent bitmap above an optional
-// caption, a raised frame while the mouse is over it, a sunken one while pressed; with
-// BS_CHECKBOX or BS_AUTOCHECKBOX in its style a two-state toggle.
+// caption (left of it in a button too low for that), a raised frame while the mouse is over it, a
+// sunken one while pressed; with BS_CHECKBOX or BS_AUTOCHECKBOX in its style a two-state toggle.
 class CImageButton : public CButton {
     DECLARE_DYNAMIC(CImageButton)
 public:
@@ -52,6 +52,9 @@ public:
     BOOL IsToggle() const { return m_bToggle; }
     BOOL IsDefault() const { return m_bDefault; }
     BOOL IsHovering() const { return m_bHover; }
+    // Where the last paint put the image and the caption's text (empty when it drew none).
+    CRect GetDrawnImageRect() const { return m_rcDrawnImage; }
+    CRect GetDrawnCaptionRect() const { return m_rcDrawnCaption; }
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -85,11 +88,14 @@ protected:
     void FreeImages();
     void EndHover();
     void Repaint();
-    // The image's top-left corner for the layout above the caption.
+    // The image's top-left corner: above the caption, or left of it in a button too low for
+    // that; the text area shrinks to what is left.
     CPoint ImagePos(BOOL bHasCaption, const CRect& rcItem, CRect& rcText, int w, int h, BOOL bPressed) const;
     int WhichImage(BOOL bPressed) const;
     void Attach();
 
+    // Between an image left of the caption and the caption.
+    static constexpr int kImageGap = 4;
     int m_nMarginY = 3;
     int m_nPressedX = 1, m_nPressedY = 1;
     int m_bHover = 0;
@@ -100,6 +106,9 @@ protected:
     IconImage m_icons[2];
     BitmapImage m_bitmaps[2];
     UINT m_nIconId = 0;
+    CSize m_szCaption;
+    BOOL m_bImageBeside = FALSE;
+    CRect m_rcDrawnImage, m_rcDrawnCaption;
     class Filter;
     Filter* m_pFilter = nullptr;
 };
