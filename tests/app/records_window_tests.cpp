@@ -644,17 +644,13 @@ TEST_F(XDisplayRecords, AResizedWindowShowsWhatAFullRepaintDraws)
     QWidget* pWindow = pMain->GetWidget();
     ASSERT_TRUE(xdisplay::WaitFor([&] { return ShownView(pMain) && Exposed(ShownView(pMain)->GetWidget()); }));
     const QString id = QString::number(pWindow->winId());
-    for (const QSize size : {QSize(1500, 960), QSize(900, 640)}) {
-        SCOPED_TRACE(size.width());
-        xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), id,
-                                                   QString::number(size.width()), QString::number(size.height())});
-        ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->size() == size; }, 3000)) << pWindow->width();
+    // The window on the screen against the same window drawn afresh: every widget, and each
+    // canvas from its page.
+    const auto expectAsRepainted = [&](const QString& tag) {
         xdisplay::Pump(500);
         const QRect rc(pWindow->mapToGlobal(QPoint(0, 0)), pWindow->size());
-        const QString tag = QStringLiteral("resized%1").arg(size.width());
         const QImage shown = Shot(pWindow, tag);
-        ASSERT_EQ(shown.size(), size);
-        // Everything drawn afresh: every widget, and each canvas from its page.
+        ASSERT_EQ(shown.size(), pWindow->size());
         for (QWidget* w : pWindow->findChildren<QWidget*>())
             w->update();
         pWindow->update();
@@ -665,7 +661,28 @@ TEST_F(XDisplayRecords, AResizedWindowShowsWhatAFullRepaintDraws)
         xdisplay::Pump(500);
         EXPECT_EQ(xdisplay::ScreenDiff(shown, rc, QString::fromStdString(m_dir.path()), tag + QStringLiteral("_again")),
                   QStringLiteral("0"));
+    };
+    for (const QSize size : {QSize(1500, 960), QSize(900, 640)}) {
+        SCOPED_TRACE(size.width());
+        xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), id,
+                                                   QString::number(size.width()), QString::number(size.height())});
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->size() == size; }, 3000)) << pWindow->width();
+        expectAsRepainted(QStringLiteral("resized%1").arg(size.width()));
     }
+    // The File view opened and closed with clicks on its button leaves nothing behind.
+    CRibbonBar* pRibbon = pMain->GetRibbon();
+    const auto clickFile = [&] {
+        QToolButton* b = pRibbon->GetApplicationButton();
+        const QPoint at = b->mapToGlobal(b->rect().center());
+        xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                   QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    };
+    clickFile();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pRibbon->IsBackstageVisible() != FALSE; }, 3000));
+    xdisplay::Pump(300);
+    clickFile();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pRibbon->IsBackstageVisible() == FALSE; }, 3000));
+    expectAsRepainted(QStringLiteral("fileview_closed"));
 }
 
 // The environment of a program the test starts: its settings and data in the test's folder.
