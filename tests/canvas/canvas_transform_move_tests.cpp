@@ -680,6 +680,21 @@ TEST(CanvasSnapMark, TheMarkShowsAndADrawingAgainTakesItOff)
     EXPECT_TRUE(after.convertToFormat(QImage::Format_RGB32) == before);
 }
 
+// The overlay's marks inside a rectangle of the window.
+int OverlayMarks(PageView& view, const CRect& rc)
+{
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        n += OverlayMarksInRow(view, y, rc.left, rc.right);
+    return n;
+}
+
+CPoint DevicePoint(PageView& view, CPoint pt)
+{
+    view.LPtoDPPoint(&pt);
+    return pt;
+}
+
 // A shape moved or resized to the edge scrolls the canvas: its ghosts go with the canvas, and
 // cancelling the drag leaves nothing in the overlay.
 TEST(CanvasAutoScroll, DraggedGhostsLeaveNothingBehindWhenTheCanvasScrolls)
@@ -701,12 +716,7 @@ TEST(CanvasAutoScroll, DraggedGhostsLeaveNothingBehindWhenTheCanvasScrolls)
         view.m_listSelected.AddTail(pShape);
         CRect client;
         view.GetClientRect(&client);
-        auto marks = [&] {
-            int n = 0;
-            for (int y = client.top; y < client.bottom; ++y)
-                n += OverlayMarksInRow(view, y, client.left, client.right);
-            return n;
-        };
+        auto marks = [&] { return OverlayMarks(view, client); };
         CPoint pressDevice = c.press;
         view.LPtoDPPoint(&pressDevice);
         view.m_nTrackMode = c.nPressed;
@@ -741,12 +751,7 @@ TEST(CanvasAutoScroll, AClickedToolFigureLeavesNothingBehindWhenTheCanvasScrolls
     view.m_bSnapToShapes = FALSE;
     CRect client;
     view.GetClientRect(&client);
-    auto marks = [&] {
-        int n = 0;
-        for (int y = client.top; y < client.bottom; ++y)
-            n += OverlayMarksInRow(view, y, client.left, client.right);
-        return n;
-    };
+    auto marks = [&] { return OverlayMarks(view, client); };
     view.m_nDrawShapeType = 26;
     view.m_nTrackMode = 96;
     for (CPoint p : {CPoint(60, 60), CPoint(160, 90)})
@@ -780,16 +785,8 @@ TEST(CanvasLinkFeedback, AFinishedOrCancelledLinkLeavesNoRubberBand)
         view.m_bSnapToShapes = FALSE;
         CRect client;
         view.GetClientRect(&client);
-        auto marks = [&] {
-            int n = 0;
-            for (int y = client.top; y < client.bottom; ++y)
-                n += OverlayMarksInRow(view, y, client.left, client.right);
-            return n;
-        };
-        auto device = [&](CPoint pt) {
-            view.LPtoDPPoint(&pt);
-            return pt;
-        };
+        auto marks = [&] { return OverlayMarks(view, client); };
+        auto device = [&](CPoint pt) { return DevicePoint(view, pt); };
         ASSERT_TRUE(view.OnLinkToolCommand(41155));
         const int nShapes = page->GetShapeCount();
         view.CFOViewCore::OnMouseMove(0, device(CPoint(50, 50)));
@@ -822,16 +819,8 @@ TEST(CanvasToolFeedback, ClickedCurvesLeaveNothingBehind)
         view.m_bSnapToShapes = FALSE;
         CRect client;
         view.GetClientRect(&client);
-        auto marks = [&] {
-            int n = 0;
-            for (int y = client.top; y < client.bottom; ++y)
-                n += OverlayMarksInRow(view, y, client.left, client.right);
-            return n;
-        };
-        auto device = [&](CPoint pt) {
-            view.LPtoDPPoint(&pt);
-            return pt;
-        };
+        auto marks = [&] { return OverlayMarks(view, client); };
+        auto device = [&](CPoint pt) { return DevicePoint(view, pt); };
         ASSERT_TRUE(view.OnToolCommand(nTool));
         const int nShapes = page->GetShapeCount();
         const CPoint pts[] = {{50, 50}, {150, 80}, {200, 180}};
@@ -865,16 +854,8 @@ TEST(CanvasLinkFeedback, TheMarkOfThePortUnderADraggedEndGoesWithTheDrag)
         view.m_bSnapToShapes = FALSE;
         CRect client;
         view.GetClientRect(&client);
-        auto marks = [&] {
-            int n = 0;
-            for (int y = client.top; y < client.bottom; ++y)
-                n += OverlayMarksInRow(view, y, client.left, client.right);
-            return n;
-        };
-        auto device = [&](CPoint pt) {
-            view.LPtoDPPoint(&pt);
-            return pt;
-        };
+        auto marks = [&] { return OverlayMarks(view, client); };
+        auto device = [&](CPoint pt) { return DevicePoint(view, pt); };
         auto owner = [&](const CRect& rc) {
             auto* p = new CFODrawPortsShape;
             FOPPointList points;
@@ -944,16 +925,8 @@ TEST(CanvasMirrorFeedback, DraggingTheMirrorLineLeavesNothingBehind)
         view.m_bSnapToShapes = FALSE;
         CRect client;
         view.GetClientRect(&client);
-        auto marks = [&] {
-            int n = 0;
-            for (int y = client.top; y < client.bottom; ++y)
-                n += OverlayMarksInRow(view, y, client.left, client.right);
-            return n;
-        };
-        auto device = [&](CPoint pt) {
-            view.LPtoDPPoint(&pt);
-            return pt;
-        };
+        auto marks = [&] { return OverlayMarks(view, client); };
+        auto device = [&](CPoint pt) { return DevicePoint(view, pt); };
         auto* pShape = new TaggedShape("s", CRect(100, 100, 200, 160));
         page->AddShape(pShape);
         view.SelectShapeAlone(pShape);
