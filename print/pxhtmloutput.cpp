@@ -177,17 +177,26 @@ int CPXTabPageView::WriteHtmlPages(int nRecordIndex, const CString* pFile, const
         for (const char* pszLine : kPxHtmlHead)
             PxHtmlLine(bytes, pszLine);
         context.nPageNumber = i;
+        // The page is written as it prints: the system variables read it and the run's counters.
+        CExtTabModel* const pOldPrintPage = pTemplate->m_pCurrentPrintPage;
+        pTemplate->m_pCurrentPrintPage = pPage;
         int nShape = 0;
+        bool bEncoded = true;
         for (CFODrawShape* pShape : FOShapesOf(&shapes)) {
             context.nShapeNumber = ++nShape;
             const CString strDiv = pShape->GetHtmlDiv(context);
             if (strDiv.IsEmpty())
                 continue;
             std::string encoded;
-            if (!PXEncodeHtmlGbk(strDiv, encoded))
-                return 0;
+            if (!PXEncodeHtmlGbk(strDiv, encoded)) {
+                bEncoded = false;
+                break;
+            }
             bytes += encoded;
         }
+        pTemplate->m_pCurrentPrintPage = pOldPrintPage;
+        if (!bEncoded)
+            return 0;
         PxHtmlLine(bytes, "</div>");
         PxHtmlLine(bytes, "</body></html>");
         if (!PxHtmlWriteFile(strPageFile, bytes))

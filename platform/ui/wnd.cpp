@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontDatabase>
 #include <QMimeData>
 #include <QPainter>
 #include <QPaintEvent>
@@ -38,6 +39,18 @@ std::vector<HWND>& TopLevels()
     return v;
 }
 HWND g_capture = nullptr;
+
+// The family a window shows for a face. Verdana runs wider than every free sans face but the
+// DejaVu one fontconfig picks in its place, so captions laid out for it would be cut there; when
+// the machine lacks it, the narrower Arial-metric face stands in.
+QString WindowFontFamily(const QString& face)
+{
+    if (face.compare(u"Verdana", Qt::CaseInsensitive) != 0)
+        return face;
+    static const bool bStandIn =
+        !QFontDatabase::hasFamily(QStringLiteral("Verdana")) && QFontDatabase::hasFamily(QStringLiteral("Liberation Sans"));
+    return bStandIn ? QStringLiteral("Liberation Sans") : face;
+}
 thread_local bool t_baseRan = false;
 thread_local std::vector<MSG> t_msgStack;
 
@@ -1025,7 +1038,7 @@ void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
     LOGFONT lf{};
     if (!w || !pFont || !pFont->GetLogFont(&lf))
         return;
-    QFont f(QString::fromUtf16(reinterpret_cast<const char16_t*>(lf.lfFaceName)));
+    QFont f(WindowFontFamily(QString::fromUtf16(reinterpret_cast<const char16_t*>(lf.lfFaceName))));
     f.setPixelSize(std::max(1, static_cast<int>(std::abs(lf.lfHeight))));
     f.setWeight(lf.lfWeight >= 700 ? QFont::Bold : QFont::Normal);
     f.setItalic(lf.lfItalic != 0);

@@ -15,7 +15,9 @@
 #include "netdialogs.h"
 #include "pxexportdialogs.h"
 #include "pxpaperdialogs.h"
+#include "pxprintdialog.h"
 #include "pxsetupdialogs.h"
+#include "uiscript.h"
 #include "wnd_p.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,28 @@ TEST(ProcessorDialogs, DropDownsCoverNothingAndCaptionsFit)
         for (const std::string& cut : dialoglayout::CutCaptions(nID))
             ADD_FAILURE() << "dialog " << nID << " cuts " << cut;
     }
+}
+
+TEST(ProcessorDialogs, PrintDialogCaptionsFitAtTheFontItShows)
+{
+    ui::EnsureApplication();
+    CExtTabModelManager tmpl;
+    CZelPrintDialog dlg(FALSE);
+    dlg.BindTemplate(&tmpl);
+    std::vector<CString> messages;
+    CUiScript script([&](const CString& s) { messages.push_back(s); });
+    bool bShown = false;
+    script.RunDialog([&](CDialog& d) {
+        bShown = true;
+        const AFX_DIALOG_TEMPLATE* t = AfxFindDialogTemplate(d.m_nIDTemplate);
+        ASSERT_NE(t, nullptr);
+        for (const std::string& cut : dialoglayout::CutCaptionsIn(d, *t))
+            ADD_FAILURE() << "print dialog cuts " << cut << " in " << d.GetWidget()->fontInfo().family().toStdString();
+        d.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(bShown);
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

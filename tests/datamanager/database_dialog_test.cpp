@@ -15,13 +15,19 @@
 #include "tabrovanedoc.h"
 #include "tabrovaneview.h"
 #include "uiscript.h"
+#include "vdpdialogs.h"
 #include "wnd_p.h"
 
 #include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QListView>
+#include <QTimer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QElapsedTimer>
@@ -507,6 +513,61 @@ TEST_F(DatabaseDialog, SavedRandomCodesOpenAsATextSource)
     EXPECT_EQ(pDoc->GetSource().GetDataBase().nSourceKind, ZELDB_TEXT);
     EXPECT_EQ(pDoc->GetSource().GetRecordCount(), 2);
     EXPECT_EQ(m_app.m_strPendingTable, u"codes#txt");
+}
+
+// The connection chooser's Browse on a real display: the file dialog that shows lists the
+// database that "Create a New Access Database" has just made.
+class XDisplayDatabaseBrowse : public DatabaseDialog {
+protected:
+    void SetUp() override
+    {
+        DatabaseDialog::SetUp();
+        if (QGuiApplication::platformName() != u"xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+    }
+};
+
+TEST_F(XDisplayDatabaseBrowse, BrowseListsTheNewDatabase)
+{
+    const std::string path = m_folder / "shop.mdb";
+    m_app.OpenNewDatabase(CString::FromUtf8(path));
+    ASSERT_TRUE(std::filesystem::exists(path));
+    WriteText(m_folder / "template.kbt", "");
+    WriteText(m_folder / "sample.csv", "Name\nAnn\n");
+
+    CLNVDPConnectDlg connect;
+    QStringList listed;
+    bool bShown = false;
+    const QString folder = QString::fromStdString(m_folder.path());
+    std::function<void()> poll = [&] {
+        auto* pFiles = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!pFiles) {
+            QTimer::singleShot(20, poll);
+            return;
+        }
+        bShown = true;
+        pFiles->setDirectory(folder);
+        // The list fills from a worker: wait until the folder's text file arrived.
+        auto* pView = pFiles->findChild<QListView*>(QStringLiteral("listView"));
+        QElapsedTimer t;
+        t.start();
+        while (pView && t.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QAbstractItemModel* m = pView->model();
+            const QModelIndex root = pView->rootIndex();
+            listed.clear();
+            for (int i = 0; i < m->rowCount(root); ++i)
+                listed << m->index(i, 0, root).data().toString();
+            if (listed.contains(QStringLiteral("sample.csv")))
+                break;
+        }
+        pFiles->reject();
+    };
+    QTimer::singleShot(0, poll);
+    connect.m_pBrowse->click();
+    ASSERT_TRUE(bShown);
+    EXPECT_TRUE(listed.contains(QStringLiteral("shop.mdb"))) << listed.join(u',').toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("template.kbt"))) << listed.join(u',').toStdString();
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -251,7 +252,10 @@ TEST_F(PrintWindows, DialogWindowWithoutInputsOrSource)
     CUiScript script([&](const CString& s) { unexpected.push_back(s); });
     script.RunDialog([&](CDialog& d) {
         EXPECT_EQ(PdU8(PdText(d, IDC_ZP_FIELD_LABEL)), "Data Fields:");
-        EXPECT_EQ(d.GetWidget()->font().family(), QStringLiteral("Verdana"));
+        // Verdana, or the narrower face that stands in where the machine lacks it.
+        EXPECT_EQ(d.GetWidget()->font().family(), QFontDatabase::hasFamily(QStringLiteral("Verdana"))
+                                                       ? QStringLiteral("Verdana")
+                                                       : QStringLiteral("Liberation Sans"));
         EXPECT_EQ(d.GetWidget()->font().pixelSize(), 14);
         // The dialog is dragged by its body.
         EXPECT_EQ(static_cast<CRQWNormalDialog&>(d).OnNcHitTest(CPoint(4, 4)), static_cast<LRESULT>(RQW_HTCAPTION));

@@ -495,6 +495,28 @@ TEST_F(PrintOutput, HtmlOfTwoLayoutPages)
     EXPECT_EQ(m_view.WrittenHtmlPages[3], CString(u"Report_2_(2).htm"));
 }
 
+// Each record's page is laid out as a printed page: the counters show their values.
+TEST_F(PrintOutput, HtmlPagesShowTheRecordCounters)
+{
+    std::vector<std::string> rows{"Name"};
+    for (int i = 1; i <= 10; ++i)
+        rows.push_back("N" + std::to_string(i));
+    Data(rows);
+    AddPage(300, 100, u"Record [RECORD_NR] of [RECORD_COUNT]");
+    m_view.WorkflowSteps[2] = 1;
+    Prop().m_strWebFolder = PoS(Path(QStringLiteral("web")));
+    Prop().m_strWebNamePattern = u"Report.html";
+    Run();
+    ASSERT_EQ(m_view.WrittenHtmlPages.GetSize(), 10);
+    for (const auto& [pszFile, pszText] : {std::pair{"Report_02.htm", "Record 02 of 10"},
+                                          std::pair{"Report_10.htm", "Record 10 of 10"}}) {
+        const std::string page = PoRead(Path(QStringLiteral("web/Pellarion/") + QString::fromLatin1(pszFile))).toStdString();
+        EXPECT_NE(page.find(pszText), std::string::npos) << pszFile << ": " << page;
+    }
+    // Outside a run the design shows the names again.
+    EXPECT_EQ(m_tmpl.m_pCurrentPrintPage, nullptr);
+}
+
 TEST_F(PrintOutput, OutputsWhilePrinting)
 {
     Data({"Name", "a", "b", "c"});

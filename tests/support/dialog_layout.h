@@ -52,18 +52,13 @@ inline std::vector<std::string> DropDownOverlaps(UINT nIDTemplate)
     return out;
 }
 
-// "id: text" for each visible button or label whose caption is wider than the control at the
-// dialog's font (a check box or radio button also holds its mark; group boxes and multi-line
-// labels wrap and are left out).
-inline std::vector<std::string> CutCaptions(UINT nIDTemplate)
+// "id: text" for each visible button or label of an open dialog made from template t whose
+// caption is wider than the control at the font the control shows (a check box or radio button
+// also holds its mark; group boxes and multi-line labels wrap and are left out).
+inline std::vector<std::string> CutCaptionsIn(CDialog& dlg, const AFX_DIALOG_TEMPLATE& tmpl)
 {
     std::vector<std::string> out;
-    const AFX_DIALOG_TEMPLATE* t = AfxFindDialogTemplate(nIDTemplate);
-    if (!t)
-        return {"template " + std::to_string(nIDTemplate) + " is not registered"};
-    CDialog dlg(nIDTemplate);
-    if (!dlg.Create(nIDTemplate))
-        return {"template " + std::to_string(nIDTemplate) + " makes no window"};
+    const AFX_DIALOG_TEMPLATE* t = &tmpl;
     // The controls in template order: labels share one id, so GetDlgItem finds the first only.
     std::vector<CWnd*> made;
     for (QWidget* w : dlg.GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -93,6 +88,19 @@ inline std::vector<std::string> CutCaptions(UINT nIDTemplate)
             out.push_back(std::to_string(it.nID) + ": " + text.toStdString() + " (" + std::to_string(nNeed) + " > " +
                           std::to_string(w->width()) + ")");
     }
+    return out;
+}
+
+// CutCaptionsIn for the template made at the default font.
+inline std::vector<std::string> CutCaptions(UINT nIDTemplate)
+{
+    const AFX_DIALOG_TEMPLATE* t = AfxFindDialogTemplate(nIDTemplate);
+    if (!t)
+        return {"template " + std::to_string(nIDTemplate) + " is not registered"};
+    CDialog dlg(nIDTemplate);
+    if (!dlg.Create(nIDTemplate))
+        return {"template " + std::to_string(nIDTemplate) + " makes no window"};
+    std::vector<std::string> out = CutCaptionsIn(dlg, *t);
     dlg.DestroyWindow();
     return out;
 }
