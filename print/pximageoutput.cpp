@@ -222,6 +222,11 @@ BOOL CPXTabPageView::RenderPageImage(CExtTabModel* pPage, const CString& strFile
     FOGlobalResources& g = FOGetGlobalResources();
     const BOOL bWasOutput = g.m_bRenderToBitmap;
     g.m_bRenderToBitmap = TRUE;
+    // The page is drawn as it prints: the system variables read it and the run's counters.
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    CExtTabModel* const pOldPrintPage = pTemplate ? pTemplate->m_pCurrentPrintPage : nullptr;
+    if (pTemplate)
+        pTemplate->m_pCurrentPrintPage = pPage;
     pPage->SetCollectRect(rc);
     pPage->SetDrawListFlag(1);
     pPage->CollectVisibleShapes(rc);
@@ -229,6 +234,8 @@ BOOL CPXTabPageView::RenderPageImage(CExtTabModel* pPage, const CString& strFile
     g.m_bRenderToBitmap = bWasOutput;
     pPage->DrawShapesInRectPrint(pDC.get(), rc);
     pPage->ClearDrawList();
+    if (pTemplate)
+        pTemplate->m_pCurrentPrintPage = pOldPrintPage;
     pPage->SetDisplayOptionA(nOptionA);
     if (bHasMargin)
         pPage->SetModelPropBoolDirect(P_ID_FORM_MARGIN, bMargin);

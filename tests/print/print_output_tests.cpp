@@ -517,6 +517,26 @@ TEST_F(PrintOutput, HtmlPagesShowTheRecordCounters)
     EXPECT_EQ(m_tmpl.m_pCurrentPrintPage, nullptr);
 }
 
+// Page images too: two records' pictures differ by their counters.
+TEST_F(PrintOutput, PageImagesShowTheRecordCounters)
+{
+    std::vector<std::string> rows{"Name"};
+    for (int i = 1; i <= 10; ++i)
+        rows.push_back("N" + std::to_string(i));
+    Data(rows);
+    AddPage(300, 100, u"Record [RECORD_NR] of [RECORD_COUNT]");
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageFolder = PoS(Path(QStringLiteral("img")));
+    Prop().m_strImageNamePattern = u"[Name].png";
+    Prop().m_strImageFormat = u"PNG";
+    Run();
+    const QImage second(Path(QStringLiteral("img/Pellarion/N2.png"))), tenth(Path(QStringLiteral("img/Pellarion/N10.png")));
+    ASSERT_FALSE(second.isNull());
+    ASSERT_EQ(second.size(), tenth.size());
+    EXPECT_NE(second, tenth) << "both show the counters' names";
+    EXPECT_EQ(m_tmpl.m_pCurrentPrintPage, nullptr);
+}
+
 TEST_F(PrintOutput, OutputsWhilePrinting)
 {
     Data({"Name", "a", "b", "c"});
