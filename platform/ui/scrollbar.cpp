@@ -292,6 +292,7 @@ void CWnd::ShowScrollBar(UINT nBar, BOOL bShow)
     HWND h = m_hWnd;
     if (!IsWindowHandle(h))
         return;
+    const QSize before = h->ClientSize();
     for (int b : {SB_HORZ, SB_VERT}) {
         if (nBar != static_cast<UINT>(b) && nBar != static_cast<UINT>(SB_BOTH))
             continue;
@@ -309,8 +310,14 @@ void CWnd::ShowScrollBar(UINT nBar, BOOL bShow)
     }
     h->LayoutStdBars();
     if (h->widget) {
-        // The client area changed: tell the window as a resize does.
+        // The client area changed: tell the window and draw it anew, as a resize does (the
+        // place a hidden bar gives back is drawn too).
         const QSize s = h->ClientSize();
+        if (s != before) {
+            h->invalid = QRegion(0, 0, s.width(), s.height());
+            h->erase = true;
+            h->widget->update();
+        }
         SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(s.width(), s.height()));
     }
 }

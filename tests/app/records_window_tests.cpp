@@ -341,8 +341,9 @@ TEST_F(RecordsApp, OpeningATemplateWithDataRevealsTheDataCenter)
     EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
 }
 
-// The preview's page stands on grey, also where the page's centring moved the drawing's origin.
-TEST_F(RecordsApp, PreviewBackgroundIsGreyLeftOfAndAboveThePage)
+// The preview's page stands on grey, also where the page's centring moved the drawing's origin
+// and where the scroll bars, hidden, gave their place back.
+TEST_F(RecordsApp, PreviewBackgroundIsGreyAllAroundThePage)
 {
     std::vector<CString> unexpected;
     CUiScript script([&](const CString& s) { unexpected.push_back(s); });
@@ -360,8 +361,10 @@ TEST_F(RecordsApp, PreviewBackgroundIsGreyLeftOfAndAboveThePage)
     ASSERT_GT(rcClient.Width(), 600);  // wider than the page: the page stands in the middle
     const QImage shot = pw->grab().toImage();
     const QColor grey(128, 128, 128);
-    // Left of the page and above it, where the centred drawing's origin lies inside the window.
-    const QPoint points[] = {{2, 2}, {2, rcClient.Height() / 2}, {rcClient.Width() / 2, 2}};
+    // Left of the page and above it, where the centred drawing's origin lies inside the window;
+    // right of it and below it, where the scroll bars stood.
+    const QPoint points[] = {{2, 2}, {2, rcClient.Height() / 2}, {rcClient.Width() / 2, 2},
+                             {rcClient.Width() - 3, rcClient.Height() / 2}, {rcClient.Width() / 2, rcClient.Height() - 3}};
     for (const QPoint& at : points)
         EXPECT_EQ(shot.pixelColor(at), grey) << at.x() << "," << at.y();
     pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
