@@ -257,6 +257,18 @@ QToolButton* CRibbonPanel::AddWindowListButton(UINT nID, LPCTSTR lpszText, UINT 
         }
     });
     b->setMenu(menu);
+    // Folded, the group's menu offers the button's command and the window list as a sub-menu.
+    QAction* pOwn = b->defaultAction();
+    auto* sub = new QMenu(pOwn->text(), m_pCollapsedMenu);
+    sub->setIcon(pOwn->icon());
+    QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, menu, pOwn] {
+        emit menu->aboutToShow();
+        sub->clear();
+        sub->addAction(pOwn);
+        sub->addActions(menu->actions());
+    });
+    m_pCollapsedMenu->insertMenu(pOwn, sub);
+    m_pCollapsedMenu->removeAction(pOwn);
     return b;
 }
 

@@ -553,6 +553,30 @@ TEST_F(RecordsApp, CascadeWindowsListsTheOpenWindows)
     // Choosing the first entry makes its window the active one.
     entries[0]->trigger();
     EXPECT_EQ(pMain->MDIGetActive(), pMain->GetChildFrames().front());
+    // Its group folded, the group's menu holds Cascade Windows and the list as a sub-menu.
+    CRibbonPanel* pPanel = nullptr;
+    for (int c = 0; c < pMain->GetRibbon()->GetCategoryCount(); ++c) {
+        CRibbonCategory* pCategory = pMain->GetRibbon()->GetCategory(c);
+        for (int i = 0; i < pCategory->GetPanelCount(); ++i)
+            for (int k = 0; k < pCategory->GetPanel(i)->GetControlCount(); ++k)
+                if (pCategory->GetPanel(i)->GetControlID(k) == 57650)
+                    pPanel = pCategory->GetPanel(i);
+    }
+    ASSERT_NE(pPanel, nullptr);
+    pPanel->SetCollapsed(TRUE);
+    QMenu* pSub = nullptr;
+    for (QAction* a : pPanel->GetCollapsedButton()->menu()->actions())
+        if (a->menu() && a->text() == pButton->defaultAction()->text())
+            pSub = a->menu();
+    ASSERT_NE(pSub, nullptr);
+    emit pSub->aboutToShow();
+    const QList<QAction*> folded = pSub->actions();
+    ASSERT_EQ(folded.size(), 3);
+    EXPECT_EQ(folded[0], pButton->defaultAction());
+    EXPECT_TRUE(folded[1]->text().contains(QStringLiteral("sample"))) << folded[1]->text().toStdString();
+    folded[2]->trigger();
+    EXPECT_EQ(pMain->MDIGetActive(), pMain->GetChildFrames().back());
+    pPanel->SetCollapsed(FALSE);
 }
 
 TEST_F(RecordsApp, RecentPageShowsTheOpenedTemplate)
