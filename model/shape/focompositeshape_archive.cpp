@@ -111,7 +111,7 @@ void CFOCompositeShape::ReadChildObjects(CArchive& ar, BOOL bPortsToOwn)
     FOPContainer shapes(1024, 16, 16);
     FOPContainer links(1024, 16, 16);
     for (LONG i = 0; i < n; ++i) {
-        CFODrawShape* pShape = FOReadDrawShapeObject(ar);
+        CFODrawShape* pShape = FOReadOwnedDrawShape(ar);
         if (!pShape)
             continue;
         if (ContainsChild(pShape) || IsSelfOrAncestor(pShape) || pShape->GetParentShape())

@@ -35,7 +35,7 @@ void CFODrawPortsShape::Serialize(CArchive& ar)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, CString(u"negative port count"));
     ar.CheckRemaining(static_cast<ULONGLONG>(n), 2);
     for (LONG i = 0; i < n; ++i) {
-        CFODrawShape* pPort = FOReadDrawShapeObject(ar);
+        CFODrawShape* pPort = FOReadOwnedDrawShape(ar);
         if (!pPort)
             continue;
         if (pPort == this || m_ports.GetPos(pPort) < m_ports.GetCount())

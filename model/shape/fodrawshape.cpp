@@ -371,6 +371,11 @@ CFODrawShape* FOReadDrawShapeObject(CArchive& ar)
     return static_cast<CFODrawShape*>(ar.ReadObject(RUNTIME_CLASS(CFODrawShape)));
 }
 
+CFODrawShape* FOReadOwnedDrawShape(CArchive& ar)
+{
+    return static_cast<CFODrawShape*>(ar.ReadOwnedObject(RUNTIME_CLASS(CFODrawShape)));
+}
+
 // --- Page and canvas
 
 void CFODrawShape::SetModel(FOPageModelHooks* pModel) { m_pModel = pModel; }

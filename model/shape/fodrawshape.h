@@ -949,3 +949,6 @@ protected:
 
 // Reads a shape reference; a class that is not a draw shape is an archive error.
 CFODrawShape* FOReadDrawShapeObject(CArchive& ar);
+// A shape its container owns: a new object of the archive, never a reference to one read before
+// (or still being read).
+CFODrawShape* FOReadOwnedDrawShape(CArchive& ar);

@@ -134,7 +134,7 @@ void CFOGridShape::Serialize(CArchive& ar)
     ar.CheckRemaining(static_cast<ULONGLONG>(nCells), 2);
     m_cells.reserve(static_cast<std::size_t>(nCells));
     for (LONG i = 0; i < nCells; ++i) {
-        CFODrawShape* pCell = FOReadDrawShapeObject(ar);
+        CFODrawShape* pCell = FOReadOwnedDrawShape(ar);
         if (!pCell || pCell == this || std::find(m_cells.begin(), m_cells.end(), pCell) != m_cells.end())
             BadGrid(ar, u"grid cell");
         pCell->AddRef();

@@ -84,7 +84,7 @@ void CFOGroupShape::Serialize(CArchive& ar)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName, CString(u"negative child count"));
     ar.CheckRemaining(static_cast<ULONGLONG>(n), 2);
     for (LONG i = 0; i < n; ++i) {
-        CFODrawShape* pChild = FOReadDrawShapeObject(ar);
+        CFODrawShape* pChild = FOReadOwnedDrawShape(ar);
         if (!pChild)
             continue;
         if (ContainsChild(pChild) || IsSelfOrAncestor(pChild) || pChild->GetParentShape())

@@ -485,7 +485,7 @@ TEST_F(RobustnessTest, FoundTemplatesLoadToADefinedEnd)
 {
     for (const char* name : {"dimension-text-far-1.kbt", "dimension-text-far-2.kbt", "axis-dimension-far.kbt",
                              "curved-text-wide-spacing.kbt", "curved-text-no-advance.kbt",
-                             "grid-rows-without-cells.kbt", "callout-huge-body.kbt"}) {
+                             "grid-rows-without-cells.kbt", "callout-huge-body.kbt", "shape-read-fails-after-reference.kbt"}) {
         SCOPED_TRACE(name);
         std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/tests/data/template/" + name, Path(name));
         CExtTabModelManager tmpl;
