@@ -3,12 +3,7 @@
 // window message that copies data: the receiving program listens on an abstract local socket;
 // a sender connects, writes its bytes and closes. The receiver hands each message's bytes to
 // its handler on the user-interface thread.
-#include "cstring.h"
-
-#include <functional>
-#include <string>
-
-class QSocketNotifier;
+#include "localchannel.h"
 
 class CCopyDataChannel {
 public:
@@ -22,7 +17,7 @@ public:
 
     // TRUE when this program now receives the name's messages; FALSE when another one does.
     BOOL Listen(std::function<void(const std::string& bytes)> fnReceive);
-    BOOL IsListening() const { return m_fd >= 0; }
+    BOOL IsListening() const { return m_listener.IsListening(); }
 
     // Whether a program receives the name's messages.
     static BOOL IsReceiving(const CString& strName);
@@ -32,12 +27,8 @@ public:
     static std::string AddressOf(const CString& strName);
 
 private:
-    void OnConnection();
-
     std::string m_address;
-    int m_fd = -1;
-    QSocketNotifier* m_pNotifier = nullptr;
-    std::function<void(const std::string&)> m_fnReceive;
+    CLocalListener m_listener;
 };
 
 // A UTF-16 path message as the designer and the processor exchange it: the path's code units

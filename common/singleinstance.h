@@ -2,12 +2,7 @@
 // One running instance per user and settings folder: the first one listens on an abstract
 // local socket; a later start reaches it, asks it to raise its main window (handing over a
 // message, such as a file to open) and ends.
-#include "cstring.h"
-
-#include <functional>
-#include <string>
-
-class QSocketNotifier;
+#include "localchannel.h"
 
 class CSingleInstance {
 public:
@@ -27,11 +22,10 @@ public:
     void SetMessageHandler(std::function<void(const CString&)> fn) { m_fnMessage = std::move(fn); }
 
 private:
-    void OnConnection();
+    void OnRequest(const std::string& request);
 
     std::string m_address;
-    int m_fd = -1;
-    QSocketNotifier* m_pNotifier = nullptr;
+    CLocalListener m_listener;
     std::function<void()> m_fnActivate;
     std::function<void(const CString&)> m_fnMessage;
 };

@@ -389,13 +389,11 @@ protected:
             const QImage* pImage = pButton->GetImage(0);
             ASSERT_NE(pImage, nullptr);
             // Drawn with the transparent pixels black: some must be ink, some transparent.
-            int nInk = 0, nClear = 0, nInkRows = 0;
+            int nInk = 0, nClear = 0;
             for (int y = 0; y < pImage->height(); ++y)
                 for (int x = 0; x < pImage->width(); ++x) {
                     const bool bInk = (pImage->pixel(x, y) & 0xFFFFFF) != 0;
                     ++(bInk ? nInk : nClear);
-                    if (bInk)
-                        nInkRows = y + 1;
                 }
             EXPECT_GT(nInk, pImage->width() * pImage->height() / 8);
             EXPECT_GT(nClear, 0);

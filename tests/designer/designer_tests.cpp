@@ -447,8 +447,9 @@ TEST_F(DesignerTest, ThePageViewHasRulersThatFollowZoomScrollAndTheMouse)
             ptOpened = CPoint(x1, y1);
         }
         EXPECT_NEAR(x2 - x1, nSpan100 * c.nZoom / 100, 2);
-        if (c.scroll != CSize(0, 0))
+        if (c.scroll != CSize(0, 0)) {
             EXPECT_EQ(CPoint(x1, y1), CPoint(ptOpened.x - c.scroll.cx, ptOpened.y - c.scroll.cy));
+        }
     }
 
     // The mouse over the page: a line across each ruler at its place, nothing on the page; moved
