@@ -334,10 +334,8 @@ void CTabrovaneView::OnConnect()
 {
     if (!m_pSource)
         return;
-    if (m_pSource->ChangeDatabase(this)) {
-        m_pSource->Connect(true);
-        m_pSource->GetAllData(0, -1);
-    }
+    if (m_pSource->ChangeDatabase(this) && !(m_pSource->Connect(true) && m_pSource->GetAllData(0, -1)))
+        AfxMessageBox(m_pSource->GetLastError(), MB_OK | MB_ICONERROR);
     m_nSortCol = -1;
     RefreshTableList();
     RebuildGrid();

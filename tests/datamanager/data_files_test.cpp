@@ -1,0 +1,164 @@
+// Data files as a user opens them in the data manager started by its own InitInstance: the
+// source chooser's preview reads only the first records, so what goes wrong later in a file is
+// told when the file is opened or connected, and the grid shows what the file holds.
+#include "dmresource.h"
+#include "frame.h"
+#include "mainfrm.h"
+#include "programfolders.h"
+#include "tabrovaneapp.h"
+#include "tabrovanedoc.h"
+#include "tabrovaneview.h"
+#include "uiscript.h"
+#include "vdpdialogs.h"
+
+#include "../support/tempfolder.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+std::string Df8(const CString& s) { return s.ToUtf8(); }
+
+void DfWrite(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void DfPump()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A text of a header and n good records, then the tail.
+std::string DfRecords(int n, const std::string& tail)
+{
+    std::string s = "Id,Name,City\n";
+    for (int i = 1; i <= n; ++i)
+        s += std::to_string(i) + ",Name " + std::to_string(i) + ",City\n";
+    return s + tail;
+}
+
+class DataFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        SetModuleFolder(CString::FromUtf8(m_dir.path()));
+        {
+            // The first start's questions (language, Create or Open Database) are cancelled.
+            CUiScript script([](const CString&) {});
+            ASSERT_TRUE(m_app.InitInstance());
+        }
+        m_pFrame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+        ASSERT_NE(m_pFrame, nullptr);
+    }
+    void TearDown() override
+    {
+        CUiScript quiet([](const CString&) {});
+        m_app.CloseAllDocuments(FALSE);
+        if (m_app.m_pMainWnd)
+            m_app.m_pMainWnd->DestroyWindow();
+        m_app.m_pMainWnd = nullptr;
+        m_app.ExitInstance();
+        SetModuleFolder(CString());
+    }
+    // The source chooser takes the file as the user types it and its preview allows OK.
+    static void ChooseFile(CUiScript& script, const std::string& path)
+    {
+        script.RunWidgetDialog([path](QDialog& d) {
+            auto& dlg = static_cast<CLNVDPConnectDlg&>(d);
+            dlg.SetFile(QString::fromStdString(path));
+            dlg.RefreshPreview();
+            QPushButton* pOk = dlg.m_pButtons->button(QDialogButtonBox::Ok);
+            EXPECT_TRUE(pOk->isEnabled()) << dlg.GetError().toStdString();
+            pOk->click();
+        });
+    }
+    CTabrovaneView* ActiveView() const { return dynamic_cast<CTabrovaneView*>(m_pFrame->GetActiveView()); }
+
+    TempFolder m_dir;
+    CTabrovaneApp m_app;
+    CMainFrame* m_pFrame = nullptr;
+};
+
+// Files whose first records preview well and that fail further on.
+struct LateFault {
+    const char* name;
+    std::string bytes;
+    const char* told;  // what the message says, besides the file
+};
+
+std::vector<LateFault> LateFaults()
+{
+    return {
+        {"ragged.csv", DfRecords(120, "121,Name,City,Extra,More\n"), "at line 122"},
+        {"cut.csv", DfRecords(200, "201,\"Name 201"), "not closed, from line 202"},
+    };
+}
+
+TEST_F(DataFiles, AFileThatFailsPastThePreviewSaysWhyWhenOpened)
+{
+    for (const LateFault& c : LateFaults()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_dir / c.name;
+        DfWrite(path, c.bytes);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Df8(s); });
+        ChooseFile(script, path);
+        script.AnswerMessageBox(IDOK);
+        m_pFrame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        DfPump();
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        const std::string text = Df8(script.m_messages[0]);
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_NE(text.find(c.told), std::string::npos) << text;
+        EXPECT_TRUE(m_pFrame->GetChildFrames().empty());
+    }
+}
+
+TEST_F(DataFiles, ConnectingAWindowToAFileThatFailsLaterSaysWhy)
+{
+    const std::string good = m_dir / "good.csv";
+    DfWrite(good, DfRecords(3, ""));
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Df8(s); });
+        ChooseFile(script, good);
+        m_pFrame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        DfPump();
+    }
+    CTabrovaneView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(pView->GetGrid().GetRowCount(), 3);
+    for (const LateFault& c : LateFaults()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_dir / c.name;
+        DfWrite(path, c.bytes);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Df8(s); });
+        ChooseFile(script, path);
+        script.AnswerMessageBox(IDOK);
+        m_pFrame->SendMessage(WM_COMMAND, dm::ID_DB_CONNECT);
+        DfPump();
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        const std::string text = Df8(script.m_messages[0]);
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_NE(text.find(c.told), std::string::npos) << text;
+    }
+    // A good file connects again without a word.
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Df8(s); });
+    ChooseFile(script, good);
+    m_pFrame->SendMessage(WM_COMMAND, dm::ID_DB_CONNECT);
+    DfPump();
+    EXPECT_TRUE(script.m_messages.empty());
+    EXPECT_EQ(pView->GetGrid().GetRowCount(), 3);
+    EXPECT_EQ(Df8(pView->GetCellText(2, 2)), "Name 3");
+}
+
+}  // namespace
