@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 
 IMPLEMENT_DYNCREATE(CTabrovaneView, CView)
 
@@ -289,8 +290,20 @@ CString CTabrovaneView::GetCellText(int nRow, int nCol)
         strIndex.Format(u"%d", nRow + 1);
         return strIndex;
     }
-    const int nField = nCol - 1;
-    return m_pSource->GetItemRecord(nRow, nField);
+    const unsigned long long nFailures = m_pSource->GetFailureCount();
+    CString strText = m_pSource->GetItemRecord(nRow, nCol - 1);
+    if (m_pSource->GetFailureCount() != nFailures)
+        TellReadFailure();
+    return strText;
+}
+
+void CTabrovaneView::TellReadFailure()
+{
+    const unsigned long long nGeneration = m_pSource->GetRecordsGeneration();
+    if (nGeneration == m_nToldGeneration || !GetWidget())
+        return;
+    m_nToldGeneration = nGeneration;
+    QTimer::singleShot(0, GetWidget(), [strText = m_pSource->GetLastError()] { AfxMessageBox(strText, MB_OK | MB_ICONERROR); });
 }
 
 COLORREF CTabrovaneView::GetCellBackground(int nCol, int nRow) const

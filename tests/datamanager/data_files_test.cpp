@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,60 @@ TEST_F(DataFiles, ConnectingAWindowToAFileThatFailsLaterSaysWhy)
     EXPECT_TRUE(script.m_messages.empty());
     EXPECT_EQ(pView->GetGrid().GetRowCount(), 3);
     EXPECT_EQ(Df8(pView->GetCellText(2, 2)), "Name 3");
+}
+
+// A text of n records whose names start with the word.
+std::string DfNames(int n, const std::string& word)
+{
+    std::string s = "Id,Name\n";
+    for (int i = 0; i < n; ++i)
+        s += std::to_string(i) + "," + word + " " + std::to_string(i) + "\n";
+    return s;
+}
+
+TEST_F(DataFiles, ALargeFileChangedWhileShownIsToldOnceAndConnectsAgainWithItsNewRecords)
+{
+    // Over 1 MiB: the grid reads each record from the file when it draws it.
+    const std::string path = m_dir / "large.csv";
+    DfWrite(path, DfNames(100000, "Name"));
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Df8(s); });
+        ChooseFile(script, path);
+        m_pFrame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        DfPump();
+    }
+    CTabrovaneView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(pView->GetGrid().GetRowCount(), 100000);
+    QTableView* pGrid = pView->GetGrid().GetView();
+    ASSERT_NE(pGrid, nullptr);
+    pGrid->grab();
+    // Another program writes the file anew; the user scrolls on.
+    DfWrite(path, DfNames(100000, "Other"));
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Df8(s); });
+        script.AnswerMessageBox(IDOK);
+        pGrid->scrollTo(pGrid->model()->index(5000, 2));
+        pGrid->grab();
+        DfPump();
+        pGrid->scrollTo(pGrid->model()->index(9000, 2));
+        pGrid->grab();
+        DfPump();
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        const std::string text = Df8(script.m_messages[0]);
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_NE(text.find("has changed since its records were loaded"), std::string::npos) << text;
+    }
+    // Connected again, the window shows the file as it is now.
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Df8(s); });
+    ChooseFile(script, path);
+    m_pFrame->SendMessage(WM_COMMAND, dm::ID_DB_CONNECT);
+    DfPump();
+    pGrid->grab();
+    DfPump();
+    EXPECT_TRUE(script.m_messages.empty());
+    EXPECT_EQ(Df8(pView->GetCellText(99999, 2)), "Other 99999");
 }
 
 }  // namespace
