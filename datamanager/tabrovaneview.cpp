@@ -218,6 +218,11 @@ void CTabrovaneView::RebuildGrid()
         m_grid.SetColumnFormat(nCol, FormatOfFieldType(fields[i].nType));
     }
     m_grid.SetRowCount(m_pSource->GetRecordCount());
+    // Records ordered otherwise than by the last header click (the Sort dialog, a query,
+    // another file) lose the header's mark.
+    if (m_nSortCol >= 0 && m_pSource->GetSQLOrder() != m_strSortOrder)
+        m_nSortCol = -1;
+    m_grid.SetSortColumn(m_nSortCol, m_bSortAscending);
     FitColumns();
     m_grid.Refresh();
     if (CMainFrame* pFrame = MainFrame())
@@ -322,6 +327,7 @@ void CTabrovaneView::OnHeaderClick(int nCol)
     }
     const BOOL bAscending = !(nCol == m_nSortCol && m_bSortAscending);
     m_pSource->ChangeSQLOrder(m_pSource->GetFieldName(nCol - 1), !bAscending);
+    m_strSortOrder = m_pSource->GetSQLOrder();
     RefreshTableList();
     RebuildGrid();
     m_nSortCol = nCol;

@@ -67,6 +67,7 @@ protected:
     CLNVDPSource* m_pSource = nullptr;
     int m_nSortCol = -1;
     BOOL m_bSortAscending = TRUE;
+    CString m_strSortOrder;  // the source's order that the header's mark shows
     long long m_nCellRequests = 0;
     unsigned long long m_nToldGeneration = 0;
 

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 
@@ -214,6 +215,58 @@ TEST_F(DataFiles, ALargeFileChangedWhileShownIsToldOnceAndConnectsAgainWithItsNe
     DfPump();
     EXPECT_TRUE(script.m_messages.empty());
     EXPECT_EQ(Df8(pView->GetCellText(99999, 2)), "Other 99999");
+}
+
+// The column the header marks and its direction ("-" for none), with the first record.
+std::string DfMarkAndFirst(CTabrovaneView& view)
+{
+    const QHeaderView* pHeader = view.GetGrid().GetView()->horizontalHeader();
+    std::string mark = "-";
+    if (pHeader->isSortIndicatorShown())
+        mark = std::to_string(pHeader->sortIndicatorSection()) +
+               (pHeader->sortIndicatorOrder() == Qt::AscendingOrder ? " up" : " down");
+    return mark + " " + Df8(view.GetCellText(0, 1)) + Df8(view.GetCellText(0, 2));
+}
+
+TEST_F(DataFiles, TheHeadersSortMarkGoesWhenTheRecordsAreOrderedOtherwise)
+{
+    const std::string path = m_dir / "codes.csv";
+    DfWrite(path, "A,B\n2,x\n1,z\n3,y\n");
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Df8(s); });
+        ChooseFile(script, path);
+        m_pFrame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        DfPump();
+    }
+    CTabrovaneView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    pView->OnHeaderClick(1);
+    EXPECT_EQ(DfMarkAndFirst(*pView), "1 up 1z");
+    {
+        // The Sort dialog orders by B, descending.
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Df8(s); });
+        script.RunWidgetDialog([](QDialog& d) {
+            auto& dlg = static_cast<CLNVDPConditionDlg&>(d);
+            dlg.AddRow(QStringLiteral("B"), 1);
+            dlg.m_pButtons->button(QDialogButtonBox::Ok)->click();
+        });
+        m_pFrame->SendMessage(WM_COMMAND, dm::ID_DB_SORT);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(DfMarkAndFirst(*pView), "- 1z");
+    // A's first click sorts it ascending again.
+    pView->OnHeaderClick(1);
+    EXPECT_EQ(DfMarkAndFirst(*pView), "1 up 1z");
+    pView->OnHeaderClick(1);
+    EXPECT_EQ(DfMarkAndFirst(*pView), "1 down 3y");
+    // Another file comes unsorted and unmarked.
+    const std::string other = m_dir / "other.csv";
+    DfWrite(other, "A,B\n5,q\n4,r\n");
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Df8(s); });
+    ChooseFile(script, other);
+    m_pFrame->SendMessage(WM_COMMAND, dm::ID_DB_CONNECT);
+    DfPump();
+    EXPECT_EQ(DfMarkAndFirst(*pView), "- 5q");
 }
 
 }  // namespace
