@@ -281,6 +281,8 @@ void CTabrovaneView::ApplyCustomSQL()
         RefreshTableList();
         RebuildGrid();
     } else {
+        // Why, before the typed text gives way to the former one.
+        AfxMessageBox(m_pSource->GetLastError(), MB_OK | MB_ICONERROR);
         pEdit->SetWindowText(m_pSource->GetSQL(-1, -1));
     }
 }

@@ -1,6 +1,7 @@
-// Data files as a user opens them in the data manager started by its own InitInstance: the
-// source chooser's preview reads only the first records, so what goes wrong later in a file is
-// told when the file is opened or connected, and the grid shows what the file holds.
+// Data files as a user opens them in the data manager started by its own InitInstance, and the
+// record window over them: what goes wrong past the chooser's preview, in a file changed while
+// shown or in a query of the SQL pane is told, and the grid and its sort mark show the records
+// as they are.
 #include "dmresource.h"
 #include "frame.h"
 #include "mainfrm.h"
@@ -267,6 +268,50 @@ TEST_F(DataFiles, TheHeadersSortMarkGoesWhenTheRecordsAreOrderedOtherwise)
     m_pFrame->SendMessage(WM_COMMAND, dm::ID_DB_CONNECT);
     DfPump();
     EXPECT_EQ(DfMarkAndFirst(*pView), "- 5q");
+}
+
+TEST_F(DataFiles, ARefusedQueryOfTheSqlPaneSaysWhyAndTheRecordsStay)
+{
+    const std::string path = m_dir / "people.csv";
+    DfWrite(path, "Name,City\nAnna,Oslo\nBen,Rome\n");
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Df8(s); });
+        ChooseFile(script, path);
+        m_pFrame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        DfPump();
+    }
+    CTabrovaneView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    CEdit* pEdit = m_pFrame->GetSqlEdit();
+    ASSERT_NE(pEdit, nullptr);
+    const CString strBefore = pEdit->GetWindowText();
+    struct Case {
+        const char16_t* typed;
+        const char* told;
+    };
+    const Case cases[] = {
+        {u"SELECT Nmae FROM people", "no such column: Nmae"},
+        {u"DELETE FROM people", "DELETE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Df8(c.typed));
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Df8(s); });
+        script.AnswerMessageBox(IDOK);
+        pEdit->SetWindowText(c.typed);
+        pView->ApplyCustomSQL();
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_NE(Df8(script.m_messages[0]).find(c.told), std::string::npos) << Df8(script.m_messages[0]);
+        EXPECT_EQ(pEdit->GetWindowText(), strBefore);
+        EXPECT_EQ(pView->GetGrid().GetRowCount(), 2);
+        EXPECT_EQ(Df8(pView->GetCellText(1, 1)), "Ben");
+    }
+    // A query the engine takes says nothing.
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Df8(s); });
+    pEdit->SetWindowText(u"SELECT City FROM people WHERE Name = 'Ben'");
+    pView->ApplyCustomSQL();
+    EXPECT_TRUE(script.m_messages.empty());
+    EXPECT_EQ(pView->GetGrid().GetRowCount(), 1);
+    EXPECT_EQ(Df8(pView->GetCellText(0, 1)), "Rome");
 }
 
 }  // namespace
