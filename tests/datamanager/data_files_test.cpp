@@ -270,6 +270,37 @@ TEST_F(DataFiles, TheHeadersSortMarkGoesWhenTheRecordsAreOrderedOtherwise)
     EXPECT_EQ(DfMarkAndFirst(*pView), "- 5q");
 }
 
+TEST_F(DataFiles, AnExportOfALargeFileChangedSinceItWasReadFailsAndWritesNothing)
+{
+    const std::string path = m_dir / "large.csv";
+    DfWrite(path, DfNames(100000, "Name"));
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Df8(s); });
+        ChooseFile(script, path);
+        m_pFrame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        DfPump();
+    }
+    ASSERT_NE(ActiveView(), nullptr);
+    DfWrite(path, DfNames(100000, "Other"));
+    struct Case {
+        UINT nCommand;
+        const char* name;
+    };
+    for (const Case& c : {Case{dm::ID_EXPORT_TEXT, "out.txt"}, Case{dm::ID_EXPORT_EXCEL, "out.xlsx"}}) {
+        SCOPED_TRACE(c.name);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << Df8(s); });
+        script.AnswerFileDialog(CString::FromUtf8(m_dir / c.name));
+        script.AnswerMessageBox(IDOK);
+        m_pFrame->SendMessage(WM_COMMAND, c.nCommand);
+        DfPump();
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_FALSE(script.m_messages.empty());
+        const std::string text = Df8(script.m_messages[0]);
+        EXPECT_NE(text.find("has changed since its records were loaded"), std::string::npos) << text;
+        EXPECT_FALSE(std::filesystem::exists(m_dir / c.name));
+    }
+}
+
 TEST_F(DataFiles, ARefusedQueryOfTheSqlPaneSaysWhyAndTheRecordsStay)
 {
     const std::string path = m_dir / "people.csv";
