@@ -11,6 +11,7 @@
 #include "tabrovaneview.h"
 #include "uiscript.h"
 #include "vdpdialogs.h"
+#include "wnd_p.h"
 
 #include "../support/tempfolder.h"
 
@@ -22,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
