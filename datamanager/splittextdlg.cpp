@@ -273,6 +273,15 @@ long long CSplitTextDlg::RunSplit(const SplitJob& job, const std::atomic<bool>& 
         strBlock = CString();
         return !bFailed;
     };
+    // Closing writes what the file still buffers: a full disk can fail it.
+    const auto close = [&] {
+        try {
+            output.Close();
+        } catch (const CFileException&) {
+            bFailed = true;
+        }
+        return !bFailed;
+    };
     std::vector<CString> pieces;
     CString strLine;
     while (!bFailed && !bStop && source.ReadString(strLine)) {
@@ -281,9 +290,8 @@ long long CSplitTextDlg::RunSplit(const SplitJob& job, const std::atomic<bool>& 
         for (const CString& strPiece : pieces) {
             if (!job.strDelimiter.IsEmpty() && nInFile == kRecordsPerFile) {
                 // The next file, opened only when a record is there for it.
-                if (!flush())
+                if (!flush() || !close())
                     break;
-                output.Close();
                 if (!output.Open(OutputFilePath(job.strOutputBase, static_cast<int>(nCount / kRecordsPerFile)),
                                  CFile::modeCreate | CFile::modeWrite)) {
                     bFailed = true;
@@ -302,9 +310,9 @@ long long CSplitTextDlg::RunSplit(const SplitJob& job, const std::atomic<bool>& 
         }
     }
     flush();
-    output.Close();
+    close();
     source.Close();
-    return nCount;
+    return bFailed ? -1 : nCount;
 }
 
 BOOL CSplitTextDlg::OnInitDialog()
@@ -513,20 +521,20 @@ void CSplitTextDlg::OnStartSplit()
     job.nSourceCodePage = m_nSourceCodePage;
     job.nOutputCodePage = m_nOutputCodePage;
     m_thread = std::thread([this, job] {
-        RunSplit(job, m_bStop, [this](long long nCount) {
+        const long long nDone = RunSplit(job, m_bStop, [this](long long nCount) {
             const int nPos = static_cast<int>((nCount / 100) % 100);
             PostToDialog([nPos](CSplitTextDlg& dlg) { dlg.m_wndProgress.SetPos(nPos); });
         });
-        PostToDialog([](CSplitTextDlg& dlg) { dlg.EndSplit(); });
+        PostToDialog([bFailed = nDone < 0](CSplitTextDlg& dlg) { dlg.EndSplit(bFailed); });
         m_bSplitting = false;
     });
 }
 
-void CSplitTextDlg::EndSplit()
+void CSplitTextDlg::EndSplit(bool bFailed)
 {
     ShowSplitButtons(FALSE);
     m_wndProgress.SetPos(100);
-    m_wndProgress.SetBarText(kViewNote);
+    m_wndProgress.SetBarText(bFailed ? kFailedNote : kViewNote);
 }
 
 void CSplitTextDlg::OnResultView()

@@ -90,8 +90,8 @@ public:
         UINT nOutputCodePage = 0;
     };
     // Runs the split: the stop flag is read before every line; progress gets the record count
-    // after every 100 records. The records written; -1 when the source or the first output file
-    // cannot be opened.
+    // after every 100 records. The records written; -1 when the source cannot be opened or an
+    // output file cannot be made or written.
     static long long RunSplit(const SplitJob& job, const std::atomic<bool>& bStop,
                               const std::function<void(long long)>& progress);
 
@@ -106,13 +106,14 @@ public:
     static constexpr const char16_t* kBrowseNote = u"Note: click \"Browse\" button to select the source text file.";
     static constexpr const char16_t* kStartNote = u"Note: click \"Start Split\" button to split the source text file.";
     static constexpr const char16_t* kViewNote = u"Note: click \"Result View\" button to view the splited text file.";
+    static constexpr const char16_t* kFailedNote = u"Failing: the split text file cannot be written.";
 
     CTextProgressCtrl& GetProgress() { return m_wndProgress; }
 
 private:
     void FillCodePages();
     void ShowSplitButtons(BOOL bSplitting);
-    void EndSplit();
+    void EndSplit(bool bFailed);
     void StopAndWait();
     // Runs fn on the user-interface thread later (nothing when the dialog is gone by then).
     void PostToDialog(std::function<void(CSplitTextDlg&)> fn);

@@ -1,6 +1,7 @@
 #include "tabrovanedoc.h"
 
 #include "tabrovaneapp.h"
+#include "winapp.h"
 
 IMPLEMENT_DYNCREATE(CTabrovaneDoc, CDocument)
 
@@ -18,7 +19,10 @@ BOOL CTabrovaneDoc::OnNewDocument()
     }
     if (pApp)
         pApp->m_bUsePending = 0;
-    if (!m_source.Connect(true) || (!m_source.GetTables().empty() && !m_source.GetAllData(0, -1)))
+    if (!m_source.Connect(true) || (!m_source.GetTables().empty() && !m_source.GetAllData(0, -1))) {
+        // The chooser's preview reads only the first records: what fails later is told here.
+        AfxMessageBox(m_source.GetLastError(), MB_OK | MB_ICONERROR);
         return FALSE;
+    }
     return CDocument::OnNewDocument();
 }

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 
 IMPLEMENT_DYNCREATE(CTabrovaneView, CView)
 
@@ -217,6 +218,11 @@ void CTabrovaneView::RebuildGrid()
         m_grid.SetColumnFormat(nCol, FormatOfFieldType(fields[i].nType));
     }
     m_grid.SetRowCount(m_pSource->GetRecordCount());
+    // Records ordered otherwise than by the last header click (the Sort dialog, a query,
+    // another file) lose the header's mark.
+    if (m_nSortCol >= 0 && m_pSource->GetSQLOrder() != m_strSortOrder)
+        m_nSortCol = -1;
+    m_grid.SetSortColumn(m_nSortCol, m_bSortAscending);
     FitColumns();
     m_grid.Refresh();
     if (CMainFrame* pFrame = MainFrame())
@@ -275,6 +281,8 @@ void CTabrovaneView::ApplyCustomSQL()
         RefreshTableList();
         RebuildGrid();
     } else {
+        // Why, before the typed text gives way to the former one.
+        AfxMessageBox(m_pSource->GetLastError(), MB_OK | MB_ICONERROR);
         pEdit->SetWindowText(m_pSource->GetSQL(-1, -1));
     }
 }
@@ -289,8 +297,20 @@ CString CTabrovaneView::GetCellText(int nRow, int nCol)
         strIndex.Format(u"%d", nRow + 1);
         return strIndex;
     }
-    const int nField = nCol - 1;
-    return m_pSource->GetItemRecord(nRow, nField);
+    const unsigned long long nFailures = m_pSource->GetFailureCount();
+    CString strText = m_pSource->GetItemRecord(nRow, nCol - 1);
+    if (m_pSource->GetFailureCount() != nFailures)
+        TellReadFailure();
+    return strText;
+}
+
+void CTabrovaneView::TellReadFailure()
+{
+    const unsigned long long nGeneration = m_pSource->GetRecordsGeneration();
+    if (nGeneration == m_nToldGeneration || !GetWidget())
+        return;
+    m_nToldGeneration = nGeneration;
+    QTimer::singleShot(0, GetWidget(), [strText = m_pSource->GetLastError()] { AfxMessageBox(strText, MB_OK | MB_ICONERROR); });
 }
 
 COLORREF CTabrovaneView::GetCellBackground(int nCol, int nRow) const
@@ -309,6 +329,7 @@ void CTabrovaneView::OnHeaderClick(int nCol)
     }
     const BOOL bAscending = !(nCol == m_nSortCol && m_bSortAscending);
     m_pSource->ChangeSQLOrder(m_pSource->GetFieldName(nCol - 1), !bAscending);
+    m_strSortOrder = m_pSource->GetSQLOrder();
     RefreshTableList();
     RebuildGrid();
     m_nSortCol = nCol;
@@ -334,10 +355,8 @@ void CTabrovaneView::OnConnect()
 {
     if (!m_pSource)
         return;
-    if (m_pSource->ChangeDatabase(this)) {
-        m_pSource->Connect(true);
-        m_pSource->GetAllData(0, -1);
-    }
+    if (m_pSource->ChangeDatabase(this) && !(m_pSource->Connect(true) && m_pSource->GetAllData(0, -1)))
+        AfxMessageBox(m_pSource->GetLastError(), MB_OK | MB_ICONERROR);
     m_nSortCol = -1;
     RefreshTableList();
     RebuildGrid();

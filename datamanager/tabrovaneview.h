@@ -59,12 +59,17 @@ protected:
     // rebuilds the grid.
     template <typename Fn>
     void RunOnSource(Fn fn);
+    // A value the grid asked for cannot be read (its file changed, say): told once for the
+    // records shown, after the drawing that asked.
+    void TellReadFailure();
 
     CGridCtrl m_grid;
     CLNVDPSource* m_pSource = nullptr;
     int m_nSortCol = -1;
     BOOL m_bSortAscending = TRUE;
+    CString m_strSortOrder;  // the source's order that the header's mark shows
     long long m_nCellRequests = 0;
+    unsigned long long m_nToldGeneration = 0;
 
     DECLARE_MESSAGE_MAP()
 };

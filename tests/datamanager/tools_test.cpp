@@ -157,6 +157,25 @@ TEST(SplitText, LargeSplitsRollOverEvery250000Records)
     EXPECT_EQ(CSplitTextDlg::RunSplit(job, bStop, {}), -1);
 }
 
+TEST(SplitText, AnOutputThatCannotBeWrittenFailsTheSplit)
+{
+    TempFolder folder;
+    WriteText(folder / "src.txt", "a,b\r\nc,d\r\n");
+    CSplitTextDlg::SplitJob job;
+    job.strSource = CString::FromUtf8(folder / "src.txt");
+    job.strDelimiter = u",";
+    job.nLength = 1;
+    job.strFormat = u"[1]";
+    std::atomic<bool> bStop{false};
+    // A full disk takes nothing that is written.
+    std::filesystem::create_symlink("/dev/full", folder / "full_00.txt");
+    job.strOutputBase = CString::FromUtf8(folder / "full.txt");
+    EXPECT_EQ(CSplitTextDlg::RunSplit(job, bStop, {}), -1);
+    // A name too long for the file system.
+    job.strOutputBase = CString::FromUtf8(folder / (std::string(300, 'n') + ".txt"));
+    EXPECT_EQ(CSplitTextDlg::RunSplit(job, bStop, {}), -1);
+}
+
 TEST(SplitText, ACodePageSourceIsWrittenInTheOutputCodePage)
 {
     TempFolder folder;
@@ -253,6 +272,29 @@ TEST_F(SplitTextDialog, TestAndSplitRunsWithTheirButtonsAndChecks)
     EXPECT_EQ(strBarText, CSplitTextDlg::kViewNote);
     const std::string out = CSplitTextDlg::OutputFilePath(dlg.m_strOutputBase, 0).ToUtf8();
     EXPECT_EQ(ReadText(out), ";a\r\nb;[2]\r\nc;d\r\n") << out;
+}
+
+TEST_F(SplitTextDialog, ASplitWhoseFileCannotBeWrittenSaysSoOnItsBar)
+{
+    // The split files are named after the source with a stamp: past the longest name a file
+    // can have.
+    const std::string source = m_folder / (std::string(245, 's') + ".txt");
+    WriteText(source, "a,b\r\n");
+    ToolScript script;
+    CString strBarText;
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CSplitTextDlg&>(d);
+        dlg.TakeSourceFile(CString::FromUtf8(source));
+        d.GetDlgItem(CSplitTextDlg::IDC_SPLIT_DELIMITER)->SetWindowText(u",");
+        d.SetDlgItemText(CSplitTextDlg::IDC_SPLIT_LENGTH, u"1");
+        dlg.OnStartSplit();
+        PumpUntil([&] { return !dlg.IsSplitting() && Shown(d, CSplitTextDlg::IDC_SPLIT_START); });
+        strBarText = dlg.GetProgress().GetBarText();
+        d.OnOK();
+    });
+    CSplitTextDlg dlg;
+    dlg.DoModal();
+    EXPECT_EQ(strBarText, CSplitTextDlg::kFailedNote);
 }
 
 TEST_F(SplitTextDialog, ClosingStopsARunningSplitAndWaitsForIt)

@@ -136,6 +136,16 @@ void ZipEntry(zipFile zf, const char* name, const std::string& data)
         throw VdpError(std::string("The workbook part ") + name + " cannot be written.");
 }
 
+// A value of the records to export: one that cannot be read (its file changed) fails the export.
+CString ExportValue(CLNVDPSource& source, int nRecord, int nField)
+{
+    const unsigned long long nFailures = source.GetFailureCount();
+    CString value = source.GetItemRecord(nRecord, nField);
+    if (source.GetFailureCount() != nFailures)
+        throw VdpError(U8(source.GetLastError()));
+    return value;
+}
+
 }  // namespace
 
 bool CLNVDPSource::ExportData2Text(const CString& path)
@@ -158,7 +168,7 @@ bool CLNVDPSource::ExportData2Text(const CString& path)
             for (int f = 0; f < nf; ++f) {
                 if (f)
                     out += sep;
-                AppendDelimited(out, U8(GetItemRecord(r, f)), sep, nf == 1);
+                AppendDelimited(out, U8(ExportValue(*this, r, f)), sep, nf == 1);
             }
             out += "\r\n";
         }
@@ -204,7 +214,7 @@ bool CLNVDPSource::ExportData2Excel(const CString& path)
         };
         row(0, [&](int f) { return U8(GetFieldName(f)); });
         for (int r = 0; r < GetRecordCount(); ++r)
-            row(r + 1, [&](int f) { return U8(GetItemRecord(r, f)); });
+            row(r + 1, [&](int f) { return U8(ExportValue(*this, r, f)); });
         sheet += "</sheetData></worksheet>";
 
         // A sheet name: at most 31 characters, none of / \\ ? * [ ] :

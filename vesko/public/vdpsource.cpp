@@ -1461,3 +1461,5 @@ int CLNVDPSource::ExecuteEFormCmd(const CLNEformCmdInfo& cmd)
 }
 
 CString CLNVDPSource::GetLastError() const { return m_p->lastError; }
+
+unsigned long long CLNVDPSource::GetFailureCount() const { return m_p->failures; }

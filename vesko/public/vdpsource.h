@@ -212,6 +212,9 @@ public:
 
     // The last failure, naming the file (and line) where that applies.
     CString GetLastError() const;
+    // Grows with failures, a value that cannot be read among them: tells such a value from an
+    // empty one.
+    unsigned long long GetFailureCount() const;
 
     struct Impl;
     // The inside, for the library's own files.

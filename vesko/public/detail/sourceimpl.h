@@ -57,13 +57,18 @@ struct CLNVDPSource::Impl {
     std::vector<CString> cachedValues;
 
     CString lastError;
+    unsigned long long failures = 0;  // see GetFailureCount
     CWnd* centerWnd = nullptr;
     bool probe = false;  // read only what names the fields
     long long readLimit = -1;  // records read from a file; -1: all
     bool allowEmptyDatabase = false;  // a database without tables opens (table writing)
     std::vector<CString> savedFields;  // the field list of the template file, until connected
 
-    void Fail(const std::string& text) { lastError = vesko::U16(text); }
+    void Fail(const std::string& text)
+    {
+        lastError = vesko::U16(text);
+        ++failures;
+    }
     // The records change: a new generation.
     void RecordsChanged();
     void ConnectOrThrow();
