@@ -291,6 +291,10 @@ void CView::OnFilePrint()
         }
         OnPrint(dc, &info);
         dc->EndPage();
+        if (!info.m_strJobFailure.IsEmpty()) {
+            aborted = true;
+            break;
+        }
         // The status window's Cancel lands here, between pages.
         QCoreApplication::processEvents();
         if (status.IsCancelled()) {
@@ -308,6 +312,10 @@ void CView::OnFilePrint()
     g_status = outer;
     OnEndPrinting(dc, &info);
     status.DestroyWindow();
+    if (!info.m_strJobFailure.IsEmpty()) {
+        g_strLastPrintJobError = info.m_strJobFailure;
+        AfxMessageBox(info.m_strJobFailure.GetString(), MB_ICONERROR);
+    }
 }
 
 void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)

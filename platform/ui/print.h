@@ -156,6 +156,9 @@ public:
     UINT m_nNumPreviewPages = 1;
     UINT m_nOffsetPage = 0;
     CString m_strPageDesc;
+    // Set by OnPrint when its page cannot be drawn as it should: the job is aborted after that
+    // page (nothing of it is printed) and the user is told this reason.
+    CString m_strJobFailure;
     LPVOID m_lpUserData = nullptr;
     CRect m_rectDraw;
 };

@@ -20,6 +20,7 @@ class PagesView : public CView {
 public:
     static UINT s_stopAfter;  // clears m_bContinuePrinting once this page is done (0: never)
     static bool s_cancelOnFirst;
+    static UINT s_failOn;  // the page that cannot be drawn (0: none)
     std::vector<UINT> printed;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override
     {
@@ -42,12 +43,15 @@ public:
         if (s_cancelOnFirst && pInfo->m_nCurPage == 1)
             if (CPrintStatusWnd* st = CPrintStatusWnd::GetCurrent())
                 st->GetWidget()->findChild<QPushButton*>(QStringLiteral("qv_cancel"))->click();
+        if (pInfo->m_nCurPage == s_failOn)
+            pInfo->m_strJobFailure = u"The data of page 1 cannot be read.";
     }
     void OnDraw(CDC*) override {}
 };
 IMPLEMENT_DYNCREATE(PagesView, CView)
 UINT PagesView::s_stopAfter = 0;
 bool PagesView::s_cancelOnFirst = false;
+UINT PagesView::s_failOn = 0;
 
 CString g_queue;
 void UseQueue(CPrintInfo& info)
@@ -110,8 +114,13 @@ protected:
         AfxSetPrintJobConfigure(&UseQueue);
         PagesView::s_stopAfter = 0;
         PagesView::s_cancelOnFirst = false;
+        PagesView::s_failOn = 0;
     }
-    void TearDown() override { AfxSetPrintJobConfigure(nullptr); }
+    void TearDown() override
+    {
+        AfxSetPrintJobConfigure(nullptr);
+        PagesView::s_failOn = 0;
+    }
     std::unique_ptr<QLockFile> m_lock;
 };
 
@@ -145,10 +154,34 @@ TEST_F(CupsPrint, CancelInTheStatusWindowSubmitsNoJob)
 }
 
 int g_boxes = 0;
-int CountBox(LPCTSTR, UINT)
+std::vector<CString> g_boxTexts;
+int CountBox(LPCTSTR pszText, UINT)
 {
     ++g_boxes;
+    g_boxTexts.emplace_back(pszText);
     return IDOK;
+}
+
+// A page that cannot be drawn as it should ends the job there: nothing reaches the queue, the
+// job counts as failed and the user is told why.
+TEST_F(CupsPrint, APageThatCannotBeDrawnAbortsTheJobAndSaysWhy)
+{
+    PrintHost h;
+    const int before = JobCount();
+    const int nFailed = AfxGetFailedPrintJobCount();
+    PagesView::s_failOn = 1;
+    AfxSetMessageBoxHook(&CountBox);
+    g_boxTexts.clear();
+    h.view->OnFilePrint();
+    AfxSetMessageBoxHook(nullptr);
+    EXPECT_EQ(h.view->printed, std::vector<UINT>({1}));
+    PumpEvents(500);
+    EXPECT_EQ(JobCount(), before);
+    EXPECT_FALSE(QFile::exists(CupsDir() + QStringLiteral("/out/qv-pdf.out")));
+    EXPECT_EQ(AfxGetFailedPrintJobCount(), nFailed + 1);
+    EXPECT_EQ(AfxGetLastPrintJobError(), CString(u"The data of page 1 cannot be read."));
+    ASSERT_EQ(g_boxTexts.size(), 1u);
+    EXPECT_EQ(g_boxTexts[0], CString(u"The data of page 1 cannot be read."));
 }
 
 TEST(Print, UnknownQueueFailsWithItsName)
@@ -178,6 +211,7 @@ TEST(Print, PrintingToAFileWritesEveryPage)
     s_path = path;
     PagesView::s_stopAfter = 0;
     PagesView::s_cancelOnFirst = false;
+    PagesView::s_failOn = 0;
     AfxSetPrintJobConfigure([](CPrintInfo& info) {
         info.m_bDirect = TRUE;
         info.m_pPD->m_strOutputFile = CString(reinterpret_cast<const TCHAR*>(s_path.utf16()), int(s_path.size()));
