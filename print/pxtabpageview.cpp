@@ -15,6 +15,7 @@
 #include "imagecodec.h"
 #include "papertray.h"
 #include "public/vdphistory.h"
+#include "public/vdpsource.h"
 #include "print.h"
 #include "winapp.h"
 
@@ -513,6 +514,8 @@ void CPXTabPageView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_nLastOutputGroup = -1;
     m_bSetSent = FALSE;
     if (CExtTabModelManager* pTemplate = GetTemplateModel()) {
+        const CLNVDPSource* pSource = pTemplate->GetMainSource();
+        m_nSourceFailures = pSource ? pSource->GetFailureCount() : 0;
         pTemplate->ResetCurrentSheet();
         // The record count the pages show ("Record 3 of 10").
         pTemplate->m_nRecordCount =
@@ -630,6 +633,11 @@ void CPXTabPageView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     pPage->ConvertToUnit(CellGapY, 1);
     m_rcPrint = pInfo->m_rectDraw;
     DrawSheet(pDC, pPage, &nTile, &pInfo->m_bPreview, pInfo);
+    // A record that can no longer be read (its file changed since it was loaded) would print as
+    // empty fields: the job stops with the source's reason instead.
+    if (const CLNVDPSource* pSource = pTemplate->GetMainSource();
+        !pInfo->m_bPreview && pSource && pSource->GetFailureCount() != m_nSourceFailures)
+        pInfo->m_strJobFailure = pSource->GetLastError();
     // The set text ends the job inside its last page: after the document ends nothing more
     // reaches the printer.
     if (!VariablePageMode && pInfo->m_nCurPage >= std::min(pInfo->GetToPage(), pInfo->GetMaxPage()))

@@ -310,6 +310,7 @@ protected:
     BOOL m_bDirectJob = FALSE;
     // The set text went out (once per job).
     BOOL m_bSetSent = FALSE;
+    unsigned long long m_nSourceFailures = 0;  // the main source's failures when the job began
     std::unique_ptr<CPen> m_pMarksPen;
     PXPagePlan m_plan;
     CString m_strSavedTitle;
