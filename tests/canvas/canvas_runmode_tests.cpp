@@ -223,8 +223,9 @@ TEST_F(RunMode, AKnobAboveItsTrackIsDraggedAlongIt)
     CFOPMovePathShape* pPath = AddPath({{100, 100}, {500, 100}});
     FOSetKeyId1(pPath, u"track");
     TaggedShape* pKnob = AddKnob(100, 100);  // added last: above the track
-    if (!pKnob->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"track"))
+    if (!pKnob->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"track")) {
         ASSERT_TRUE(pKnob->AddUserPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"track", u"Move path"));
+    }
     page.SetDesignMode(FALSE);
     auto device = [&](CPoint pt) {
         core.LPtoDPPoint(&pt);
@@ -471,8 +472,9 @@ TEST(RunModeView, AKnobDraggedAlongItsTrackLeavesNoTrail)
     pKnob->Create(CRect(50, 130, 90, 170));
     pKnob->SetPropColor(P_ID_BK_COLOR, RGB(255, 0, 0));
     FOSetKeyId1(pKnob, u"knob");
-    if (!pKnob->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"track"))
+    if (!pKnob->SetPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"track")) {
         ASSERT_TRUE(pKnob->AddUserPropString(P_ID_LINK_MOVE_PATH_SHAPE, u"track", u"Move path"));
+    }
     page->AddShape(pKnob);
     page->SetDesignMode(FALSE);
     CanvasFrame frame(page.get(), 400, 300);

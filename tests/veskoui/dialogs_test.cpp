@@ -307,8 +307,9 @@ TEST_F(ConditionDialog, ConditionsAndKeysGiveTheRecordsInOrder)
         EXPECT_EQ(sort.UpdateCount(), nExpected);
         ASSERT_TRUE(m_pSource->SetSQLOrder(sort.GetText())) << U8(m_pSource->GetLastError());
         EXPECT_EQ(Column(*m_pSource, u"Name"), c.names);
-        if (!c.conditions.empty())
+        if (!c.conditions.empty()) {
             EXPECT_EQ(filter.m_pCount->text().toStdString(), nExpected == 1 ? "1 record" : std::to_string(nExpected) + " records");
+        }
     }
 }
 

@@ -110,8 +110,9 @@ protected:
             pShape->SetWithLabel(1);
             pShape->SetPropFloat(P_ID_FONT_POINTSIZE, 24.0f);
         }
-        if (bData)
+        if (bData) {
             EXPECT_TRUE(tmpl.AddDataConnection(W(data)));
+        }
         const std::string path = m_folders.m_dir / "card.kbt";
         EXPECT_TRUE(tmpl.SaveToFile(W(path))) << U8(tmpl.GetFileError());
         return path;
