@@ -292,7 +292,7 @@ void CView::OnFilePrint()
         OnPrint(dc, &info);
         dc->EndPage();
         // The status window's Cancel lands here, between pages.
-        QCoreApplication::processEvents();
+        AfxPumpUserEvents();
         if (status.IsCancelled()) {
             aborted = true;
             break;
