@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMetaObject>
 
 #include <gtest/gtest.h>
 
@@ -191,11 +192,12 @@ protected:
     }
 
     // One print request sent by the python client of the print server (it waits for the close).
-    int SendRequest(const std::string& data)
+    int SendRequest(const std::string& data, int nSplit = 0, int nRecords = 1000)
     {
         const std::string command = std::string("python3 '") + QV_SOURCE_DIR + "/tests/net/print_client.py' request " +
                                     std::to_string(m_nPort) + " '" + Tmpl() + "' '" + data + "' '" + Archive() +
-                                    "' '" + Error() + "' 0 1000 1";
+                                    "' '" + Error() + "' " + std::to_string(nSplit) + " " + std::to_string(nRecords) +
+                                    " 1";
         return std::system(command.c_str());
     }
 
@@ -228,6 +230,35 @@ TEST_F(Unattended, ClosingThePrintServerWhileARequestPrintsAsksTheUser)
     EXPECT_EQ(Jobs::nJobs, 1);
     EXPECT_NE(PdfText(m_dir / "pdf/job1.pdf").find("Dear Closing Time,"), std::string::npos);
     EXPECT_TRUE(Files(Error()).empty());
+}
+
+// A request printed in batches whose second job the user cancels: no later batch prints, and
+// the data file is kept in the error folder, its failure logged.
+TEST_F(Unattended, CancellingABatchOfARequestEndsTheRequest)
+{
+    ASSERT_NE(Start(), nullptr);
+    Jobs::onJob = [](int nJob) {
+        if (nJob == 2)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [] {
+                    if (CPrintStatusWnd* pStatus = CPrintStatusWnd::GetCurrent())
+                        pStatus->Cancel();
+                },
+                Qt::QueuedConnection);
+    };
+    const std::string data = DataFile("batches.csv", "Cancelled Batch");
+    // Ten records, three a batch: four jobs unless one is cancelled.
+    ASSERT_EQ(SendRequest(data, 1, 3), 0);
+    EXPECT_TRUE(Pump([&] { return Files(Error()).size() == 1; }, 30000)) << m_log.Text();
+    Pump([] { return false; }, 1000);
+    EXPECT_EQ(Jobs::nJobs, 2);
+    EXPECT_NE(PdfText(m_dir / "pdf/job1.pdf").find("Dear Cancelled Batch,"), std::string::npos);
+    EXPECT_TRUE(Files(Archive()).empty());
+    EXPECT_NE(m_log.Text().find("Failing: Print request: printing the template [" + Tmpl() + "] with the data file [" +
+                                data + "] failed."),
+              std::string::npos)
+        << m_log.Text();
 }
 
 }  // namespace unattended
