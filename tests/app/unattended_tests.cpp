@@ -261,4 +261,32 @@ TEST_F(Unattended, CancellingABatchOfARequestEndsTheRequest)
         << m_log.Text();
 }
 
+// The user ends the program while a request prints: the job stops, the program closes without
+// harm, the template keeps its own data and the request's file stays for the next start.
+TEST_F(Unattended, ExitWhileARequestPrintsKeepsItsFileForTheNextStart)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const HWND hFrame = pFrame->GetSafeHwnd();
+    Jobs::onJob = [hFrame](int nJob) {
+        if (nJob == 1)
+            if (CWnd* pWnd = CWnd::FromHandle(hFrame))
+                pWnd->PostMessage(WM_COMMAND, ID_APP_EXIT, 0);
+    };
+    const std::string data = DataFile("late.csv", "Late Order");
+    ASSERT_EQ(SendRequest(data), 0);
+    EXPECT_TRUE(Pump([&] { return !CWnd::IsWindowHandle(hFrame); }, 30000)) << m_log.Text();
+    Pump([] { return false; }, 500);
+    EXPECT_TRUE(fs::exists(data));
+    EXPECT_TRUE(Files(Archive()).empty());
+    EXPECT_TRUE(Files(Error()).empty());
+    EXPECT_NE(m_log.Text().find("[" + data + "] stays for the next start"), std::string::npos) << m_log.Text();
+    std::ifstream own(m_dir / "tmpl/sample.csv");
+    std::string header, first;
+    std::getline(own, header);
+    std::getline(own, first);
+    EXPECT_EQ(first.rfind("Ann Berg,", 0), 0u) << first;
+    EXPECT_FALSE(fs::exists(m_dir / "tmpl/_pppPellarion"));
+}
+
 }  // namespace unattended
