@@ -991,6 +991,12 @@ void CMainFrame::OnCloseAll()
     CProcessorApp* pApp = MfApp();
     if (!pApp)
         return;
+    // A print job on the stack ends first; the command comes back once it has unwound.
+    if (CPrintStatusWnd* pStatus = CPrintStatusWnd::GetCurrent()) {
+        pStatus->Cancel();
+        PostMessage(WM_COMMAND, ID_MF_CLOSE_ALL, 0);
+        return;
+    }
     for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
         for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;)
             if (CDocument* pDoc = pTemplate->GetNextDoc(pos); pDoc && !pDoc->SaveModified())

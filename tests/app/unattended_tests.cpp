@@ -289,4 +289,34 @@ TEST_F(Unattended, ExitWhileARequestPrintsKeepsItsFileForTheNextStart)
     EXPECT_FALSE(fs::exists(m_dir / "tmpl/_pppPellarion"));
 }
 
+// The user closes the template (Close, Close All) while a request prints with it: the job
+// stops first, then the template closes; the request's file goes to the error folder, its
+// failure logged.
+TEST_F(Unattended, ClosingTheTemplateWhileARequestPrintsWaitsForTheJob)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const HWND hFrame = pFrame->GetSafeHwnd();
+    int nCase = 0;
+    for (const UINT nCommand : {UINT(ID_FILE_CLOSE), UINT(ID_MF_CLOSE_ALL)}) {
+        Jobs::nJobs = 0;
+        Jobs::onJob = [hFrame, nCommand](int nJob) {
+            if (nJob == 1)
+                if (CWnd* pWnd = CWnd::FromHandle(hFrame))
+                    pWnd->PostMessage(WM_COMMAND, nCommand, 0);
+        };
+        const std::string data = DataFile("closed" + std::to_string(++nCase) + ".csv", "Closed Template");
+        ASSERT_EQ(SendRequest(data), 0);
+        EXPECT_TRUE(Pump([&] { return Files(Error()).size() == static_cast<size_t>(nCase); }, 30000)) << m_log.Text();
+        EXPECT_TRUE(Pump([&] { return pFrame->MDIGetActive() == nullptr; }, 5000)) << nCommand;
+        EXPECT_NE(m_log.Text().find("with the data file [" + data + "] failed."), std::string::npos) << m_log.Text();
+        std::ifstream own(m_dir / "tmpl/sample.csv");
+        std::string header, first;
+        std::getline(own, header);
+        std::getline(own, first);
+        EXPECT_EQ(first.rfind("Ann Berg,", 0), 0u) << first;
+    }
+    EXPECT_TRUE(Files(Archive()).empty());
+}
+
 }  // namespace unattended
