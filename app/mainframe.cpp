@@ -20,6 +20,7 @@
 #include "dockpane.h"
 #include "netdialogs.h"
 #include "nqxml.h"
+#include "print.h"
 #include "printrequestworker.h"
 #include "printserverlink.h"
 #include "programfolders.h"
@@ -741,6 +742,15 @@ void CMainFrame::SaveWorkflowTasks()
 
 void CMainFrame::OnClose()
 {
+    // A print job on the stack ends first, and the print requests stop: the one printing stays
+    // for the next start. The close comes back once the job has unwound.
+    if (CPrintStatusWnd* pStatus = CPrintStatusWnd::GetCurrent()) {
+        CQvPrintRequestHost::Abandon();
+        m_bRequestsStoppedForClose = TRUE;
+        pStatus->Cancel();
+        PostMessage(WM_CLOSE);
+        return;
+    }
     CProcessorApp* pApp = MfApp();
     struct State {
         UINT nID;
@@ -754,7 +764,7 @@ void CMainFrame::OnClose()
     if (CMDIChildWnd* pChild = MDIGetActive()) {
         if (CDocument* pDoc = pChild->GetActiveDocument()) {
             if (!pDoc->SaveModified())
-                return;
+                return ResumeRequestsAfterCancelledClose();
             pDoc->SetModifiedFlag(FALSE);
             if (pApp && !pDoc->GetPathName().IsEmpty())
                 pApp->WriteProfileString(kMfSection, u"LastDocName", pDoc->GetPathName());
@@ -773,8 +783,15 @@ void CMainFrame::OnClose()
         for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
             for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;)
                 if (CDocument* pDoc = pTemplate->GetNextDoc(pos); pDoc && !pDoc->SaveModified())
-                    return;
+                    return ResumeRequestsAfterCancelledClose();
     CMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::ResumeRequestsAfterCancelledClose()
+{
+    if (m_bRequestsStoppedForClose)
+        CQvPrintRequestHost::Resume();
+    m_bRequestsStoppedForClose = FALSE;
 }
 
 void CMainFrame::OnDestroy()
@@ -974,6 +991,12 @@ void CMainFrame::OnCloseAll()
     CProcessorApp* pApp = MfApp();
     if (!pApp)
         return;
+    // A print job on the stack ends first; the command comes back once it has unwound.
+    if (CPrintStatusWnd* pStatus = CPrintStatusWnd::GetCurrent()) {
+        pStatus->Cancel();
+        PostMessage(WM_COMMAND, ID_MF_CLOSE_ALL, 0);
+        return;
+    }
     for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
         for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;)
             if (CDocument* pDoc = pTemplate->GetNextDoc(pos); pDoc && !pDoc->SaveModified())

@@ -109,6 +109,7 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnClose() override;
+    void ResumeRequestsAfterCancelledClose();
     void OnDestroy() override;
     void OnDropFiles(HDROP hDropInfo) override;
     // A template path sent by another program (the bytes of a UTF-16 text).
@@ -211,6 +212,8 @@ private:
     BOOL m_bRightToLeft = FALSE;
     // The task list was read by the hooks (else the file is kept as found).
     BOOL m_bQueuesLoaded = FALSE;
+    // A close that found a print job stopped the print requests; a cancelled close resumes them.
+    BOOL m_bRequestsStoppedForClose = FALSE;
 
     mutable std::mutex m_snapshotLock;
     std::vector<CString> m_taskSnapshot;

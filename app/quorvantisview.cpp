@@ -4,6 +4,7 @@
 
 #include "childframe.h"
 #include "cmdtarget.h"
+#include "print.h"
 #include "quorvantisdoc.h"
 #include "quorvantisdochooks.h"
 
@@ -466,7 +467,9 @@ void CQuorvantisView::PrintRecordsInBatches(int bSplit, int nBatchSize, const CS
         const int nSavedMode = prop.SelectionMode;
         const int nSavedFirst = pTemplate->m_nRangeFirst, nSavedLast = pTemplate->m_nRangeLast;
         const int nBatches = nRecords > 0 ? (nRecords - 1) / nBatch + 1 : 0;
-        for (int k = 1; k <= nBatches; ++k) {
+        const int nFailedBefore = AfxGetFailedPrintJobCount();
+        // A batch cancelled or failed ends the run: the batches after it are not printed.
+        for (int k = 1; k <= nBatches && AfxGetFailedPrintJobCount() == nFailedBefore; ++k) {
             // Each run prints only its records: the range mode, as a split part.
             prop.SelectionMode = CPXTemplateProperty::kSelectRange;
             pTemplate->m_nRangeFirst = (k - 1) * nBatch + 1;

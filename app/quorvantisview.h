@@ -237,7 +237,8 @@ public:
     CQvFolderHandler* GetFolderHandler() const { return m_pFolderHandler; }
 
     // ---- Batches for the print-request worker: with bSplit the main source's records go in
-    // runs of nBatchSize (below 1: 1000), each printed alone; else one run. Any thread.
+    // runs of nBatchSize (below 1: 1000), each printed alone, up to a run whose job is cancelled
+    // or fails; else one run. Any thread.
     void PrintRecordsInBatches(int bSplit, int nBatchSize, const CString& strOutputName);
     // Command 32829: the workflow's check, then a direct print or the file outputs' dialog.
     void OnRunWorkflow();

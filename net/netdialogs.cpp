@@ -140,7 +140,23 @@ BOOL RunOpenPrintServerCommand(CPrintServerLink& link, CWnd* pParent)
     CServerPortDlg dlg(pParent);
     if (dlg.DoModal() != IDOK)
         return FALSE;
-    return link.OpenPrintServer(dlg.m_nPort, dlg.m_nAutoStart);
+    CString strText;
+    // Port 0 would listen where no client looks.
+    if (dlg.m_nPort < 1 || dlg.m_nPort > 65535) {
+        strText.Format(u"The print server was not started: %d is not a port (1 to 65535).", dlg.m_nPort);
+        AfxMessageBox(strText, MB_ICONERROR);
+        return FALSE;
+    }
+    if (link.OpenPrintServer(dlg.m_nPort, dlg.m_nAutoStart))
+        return TRUE;
+    // A server still running was kept by the user's own answer.
+    if (!link.HasPrintServer()) {
+        strText.Format(u"The print server cannot start on port %d: another program may use it. The server log "
+                       u"tells more.",
+                       dlg.m_nPort);
+        AfxMessageBox(strText, MB_ICONERROR);
+    }
+    return FALSE;
 }
 
 BOOL RunTogglePrintServerCommand(CPrintServerLink& link, CWnd* pParent)

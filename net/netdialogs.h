@@ -55,7 +55,7 @@ public:
 };
 
 // Command 32797 (and 73 without a server): dialog 61, then the start. FALSE when cancelled or
-// the start failed.
+// the start failed; a port outside 1 to 65535 or a failed start is told to the user.
 BOOL RunOpenPrintServerCommand(CPrintServerLink& link, CWnd* pParent = nullptr);
 // Command 73: stops a running server, else as command 32797.
 BOOL RunTogglePrintServerCommand(CPrintServerLink& link, CWnd* pParent = nullptr);

@@ -296,7 +296,7 @@ void CView::OnFilePrint()
             break;
         }
         // The status window's Cancel lands here, between pages.
-        QCoreApplication::processEvents();
+        AfxPumpUserEvents();
         if (status.IsCancelled()) {
             aborted = true;
             break;

@@ -11,14 +11,20 @@
 #include "uiscript.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <atomic>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 namespace {
 CWinApp* g_app = nullptr;
 int (*g_messageBox)(LPCTSTR, UINT) = nullptr;
+// How deep AfxPumpUserEvents runs now, and where the hook was set.
+std::atomic<int> g_nUserPumpDepth{0};
+std::atomic<int> g_nHookDepth{0};
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
@@ -198,7 +204,18 @@ int ShowMessageBox(const CString& text, UINT nType)
 }
 }  // namespace
 
-void AfxSetMessageBoxHook(int (*pfn)(LPCTSTR, UINT)) { g_messageBox = pfn; }
+void AfxSetMessageBoxHook(int (*pfn)(LPCTSTR, UINT))
+{
+    g_messageBox = pfn;
+    g_nHookDepth = g_nUserPumpDepth.load();
+}
+
+void AfxPumpUserEvents()
+{
+    ++g_nUserPumpDepth;
+    QCoreApplication::processEvents();
+    --g_nUserPumpDepth;
+}
 AfxMessageBoxHook AfxGetMessageBoxHook() { return g_messageBox; }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
@@ -210,7 +227,7 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
             return nAnswer;
         return (nType & 0x0F) == MB_OK ? IDOK : IDCANCEL;
     }
-    if (g_messageBox)
+    if (g_messageBox && g_nHookDepth == g_nUserPumpDepth)
         return g_messageBox(lpszText, nType);
     if (QGuiApplication::platformName() != u"offscreen" && qobject_cast<QApplication*>(QCoreApplication::instance()))
         return ShowMessageBox(text, nType);

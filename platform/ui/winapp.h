@@ -71,6 +71,10 @@ CWnd* AfxGetMainWnd();
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = 0, UINT nIDHelp = 0);
 // The prompt of the string table.
 int AfxMessageBox(UINT nIDPrompt, UINT nType = 0, UINT nIDHelp = 0);
+// A hook answers for the code that set it: boxes of the user's own commands, handled while
+// that code lets the user work through AfxPumpUserEvents, are shown as without the hook.
 void AfxSetMessageBoxHook(int (*pfn)(LPCTSTR lpszText, UINT nType));
 using AfxMessageBoxHook = int (*)(LPCTSTR lpszText, UINT nType);
 AfxMessageBoxHook AfxGetMessageBoxHook();
+// Handles the waiting events, the user's input among them, in the middle of a long operation.
+void AfxPumpUserEvents();

@@ -329,6 +329,40 @@ TEST_F(ServerSettingsTest, BusyPortLeavesTheSettingsAndNoServer)
     EXPECT_EQ(link.StopPrintServer(), 0);
 }
 
+// The port dialog's OK with a port that cannot serve: the user is told why, nothing listens and
+// the settings stay.
+TEST_F(ServerSettingsTest, PortThatCannotServeIsToldToTheUser)
+{
+    SetInt(NetKeys::ServerPort, 1111);
+    SetInt(NetKeys::AutoStart, 0);
+    CZelServerThread blocker;
+    ASSERT_TRUE(blocker.Start(0));
+    const int nBusy = blocker.GetPort();
+    struct Case {
+        int nPort;
+        const char* pszTold;
+    };
+    for (const Case& c : {Case{nBusy, "cannot start on port "}, Case{0, "0 is not a port"},
+                          Case{70000, "70000 is not a port"}}) {
+        CPrintServerLink link;
+        {
+            TestScript script;
+            script.RunDialog([&](CDialog& d) {
+                Retype(d, IDC_SERVER_PORT, std::to_string(c.nPort));
+                Item<QCheckBox>(d, IDC_SERVER_AUTOSTART)->setChecked(true);
+                ClickOk(d);
+            });
+            script.AnswerMessageBox(IDOK);
+            EXPECT_FALSE(RunOpenPrintServerCommand(link)) << c.nPort;
+            ASSERT_EQ(script.m_messages.size(), 1u) << c.nPort;
+            EXPECT_NE(script.m_messages[0].ToUtf8().find(c.pszTold), std::string::npos) << script.m_messages[0].ToUtf8();
+        }
+        EXPECT_FALSE(link.HasPrintServer());
+        EXPECT_EQ(GetInt(NetKeys::ServerPort), 1111);
+        EXPECT_EQ(GetInt(NetKeys::AutoStart), 0);
+    }
+}
+
 TEST_F(ServerSettingsTest, BindAddressAndAllowListDecideWhoIsServed)
 {
     struct Case {
