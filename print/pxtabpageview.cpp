@@ -5,6 +5,7 @@
 #include "pxpreviewview.h"
 #include "pxsetupdialogs.h"
 
+#include "barcode/pxbarcoderenderer.h"
 #include "dc.h"
 #include "gdiobj.h"
 #include "geometry/founits.h"
@@ -512,6 +513,7 @@ void CPXTabPageView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_nSelectedUnit = -1;
     m_nLastOutputGroup = -1;
     m_bSetSent = FALSE;
+    ClearBarcodePrintErrors();
     if (CExtTabModelManager* pTemplate = GetTemplateModel()) {
         pTemplate->ResetCurrentSheet();
         // The record count the pages show ("Record 3 of 10").
@@ -678,4 +680,32 @@ void CPXTabPageView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
     if (pTemplate)
         pTemplate->ResetCurrentSheet();
     FOFreePrinterBlock(m_pJobDevMode);
+    ReportBarcodePrintErrors();
+}
+
+void CPXTabPageView::ReportBarcodePrintErrors()
+{
+    const std::vector<BarcodePrintError>& errors = GetBarcodePrintErrors();
+    if (errors.empty())
+        return;
+    constexpr std::size_t kShown = 10;
+    CString strText;
+    strText.Format(u"%d barcode(s) could not be printed; their places on the pages are blank:",
+                   static_cast<int>(errors.size()));
+    for (std::size_t i = 0; i < errors.size() && i < kShown; ++i) {
+        const BarcodePrintError& e = errors[i];
+        CString strLine;
+        if (e.record >= 0)
+            strLine.Format(u"\n%s, record %d: %s", e.shape.GetString(), e.record + 1, e.text.GetString());
+        else
+            strLine.Format(u"\n%s: %s", e.shape.GetString(), e.text.GetString());
+        strText += strLine;
+    }
+    if (errors.size() > kShown) {
+        CString strMore;
+        strMore.Format(u"\n... and %d more.", static_cast<int>(errors.size() - kShown));
+        strText += strMore;
+    }
+    ClearBarcodePrintErrors();
+    AfxMessageBox(strText.GetString(), MB_ICONWARNING);
 }
