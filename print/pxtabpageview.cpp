@@ -690,7 +690,7 @@ void CPXTabPageView::ReportBarcodePrintErrors()
         return;
     constexpr std::size_t kShown = 10;
     CString strText;
-    strText.Format(u"%d barcode(s) could not be printed; their places on the pages are blank:",
+    strText.Format(u"%d barcode(s) could not be printed:",
                    static_cast<int>(errors.size()));
     for (std::size_t i = 0; i < errors.size() && i < kShown; ++i) {
         const BarcodePrintError& e = errors[i];

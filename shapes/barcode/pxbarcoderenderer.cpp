@@ -31,6 +31,7 @@ constexpr float kSin45 = 0.707106781186545f;
 
 const std::vector<BarcodePrintError>& GetBarcodePrintErrors() { return PrintErrors(); }
 void ClearBarcodePrintErrors() { PrintErrors().clear(); }
+void AddBarcodePrintError(const BarcodePrintError& error) { PrintErrors().push_back(error); }
 
 BarcodeSymbolRenderer::BarcodeSymbolRenderer()
     : m_pWash(std::make_unique<SolidBrush>(Color(kRedWash))), m_pPath(std::make_unique<GraphicsPath>(FillModeWinding)),

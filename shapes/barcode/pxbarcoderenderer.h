@@ -63,6 +63,8 @@ struct BarcodePrintError {
 // The errors of the symbols printed since the last clear, in order.
 const std::vector<BarcodePrintError>& GetBarcodePrintErrors();
 void ClearBarcodePrintErrors();
+// A symbol of another kind of barcode shape that could not be printed.
+void AddBarcodePrintError(const BarcodePrintError& error);
 
 class BarcodeSymbolRenderer {
 public:

@@ -14,9 +14,11 @@
 #include "programfolders.h"
 #include "property/fopropids.h"
 #include "pxprintdialog.h"
+#include "pxexportdialogs.h"
 #include "registry.h"
 #include "shape/fodrawshape.h"
 #include "barcode/pxbarcodeshapeex.h"
+#include "vdp/fopbarcodeshape.h"
 #include "page/extabbinding.h"
 #include "systemconfig.h"
 #include "uiscript.h"
@@ -29,9 +31,12 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QListWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -377,9 +382,10 @@ std::vector<std::string> PjReadBarcodes(const QString& pdf, int nPage, const Tem
     return read;
 }
 
-// A record whose values its barcodes' symbologies cannot hold prints without those symbols, and
-// the job's end says which barcodes of which record were left out and why; the other records'
-// symbols read back as their values.
+// A record whose values its barcodes' symbologies cannot hold prints no symbol for them (zint's
+// shapes leave their place blank, the linear shape prints its error there), and the job's end
+// says which barcodes of which record failed and why; the other records' symbols read back as
+// their values.
 TEST_F(PrintedJobs, BarcodesThatCannotHoldTheirValueAreNamedAfterTheJob)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty() ||
@@ -391,12 +397,14 @@ TEST_F(PrintedJobs, BarcodesThatCannotHoldTheirValueAreNamedAfterTheJob)
         std::string strBad;
         const char* pszRead;   // zbarimg's line for the good value
         const char* pszError;  // part of the reason given for the bad one
+        bool bLinear = false;  // our own encoder (a catalogue id), else zint's (a symbology id)
     };
     const Row rows[] = {
         {20, "210987654321", "12AB", "EAN-13:2109876543210", "Invalid character"},
         {26, "CODE39-1", "CODE 39 ~", "CODE-39:CODE39-1", "Invalid character"},
         {77, "Name 1", std::string(8000, 'x'), "QR-Code:Name 1", "too long"},
         {6, "9876543210128", "98765X", "I2/5:98765432101286", "Invalid character"},
+        {10, "123456789012", "12AB", "EAN-13:1234567890128", "InvalidBarcodeText: 12AB", true},
     };
     std::string csv = "Name";
     for (std::size_t i = 0; i < std::size(rows); ++i)
@@ -422,12 +430,21 @@ TEST_F(PrintedJobs, BarcodesThatCannotHoldTheirValueAreNamedAfterTheJob)
         pending.bPending = 1;
         pending.nBindKind = kBindField;
         pending.strBindName = CString::FromUtf8("V" + std::to_string(i));
-        const int y = rc.top + 20 + static_cast<int>(i) * 180;
+        const int y = rc.top + 20 + static_cast<int>(i) * 170;
         const int w = rows[i].nSymbologyId == 77 ? 140 : 320;
-        auto* pShape = dynamic_cast<CPXBarcodeShapeEx*>(
-            pPage->AddNewShape(CPXBarcodeShapeEx::kTypeId, CRect(rc.left + 40, y, rc.left + 40 + w, y + 140)));
-        ASSERT_NE(pShape, nullptr);
-        pShape->SetSymbologyById(rows[i].nSymbologyId);
+        const CRect rcShape(rc.left + 40, y, rc.left + 40 + w, y + 140);
+        CFODrawShape* pShape = nullptr;
+        if (rows[i].bLinear) {
+            auto* pLinear = dynamic_cast<CFOPBarcodeShape*>(pPage->AddNewShape(CFOPBarcodeShape::kTypeId, rcShape));
+            ASSERT_NE(pLinear, nullptr);
+            pLinear->SetCatalogId(rows[i].nSymbologyId);
+            pShape = pLinear;
+        } else {
+            auto* pZint = dynamic_cast<CPXBarcodeShapeEx*>(pPage->AddNewShape(CPXBarcodeShapeEx::kTypeId, rcShape));
+            ASSERT_NE(pZint, nullptr);
+            pZint->SetSymbologyById(rows[i].nSymbologyId);
+            pShape = pZint;
+        }
         pShape->SetPropString(P_ID_NAME, CString::FromUtf8("Code" + std::to_string(i)));
         pShape->SetPropString(P_ID_FONT_FACENAME, u"Arial");
     }
@@ -446,7 +463,7 @@ TEST_F(PrintedJobs, BarcodesThatCannotHoldTheirValueAreNamedAfterTheJob)
     EXPECT_EQ(PjReadBarcodes(pdf, 2, m_dir), std::vector<std::string>{});
     ASSERT_EQ(steps.size(), 1u) << "one message at the end of the job";
     const std::string& message = steps[0];
-    EXPECT_NE(message.find("4 barcode(s) could not be printed"), std::string::npos) << message;
+    EXPECT_NE(message.find("5 barcode(s) could not be printed"), std::string::npos) << message;
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const std::string strLine = "Code" + std::to_string(i) + ", record 2: ";
         const std::size_t nAt = message.find(strLine);
@@ -455,6 +472,179 @@ TEST_F(PrintedJobs, BarcodesThatCannotHoldTheirValueAreNamedAfterTheJob)
         EXPECT_NE(strReason.find(rows[i].pszError), std::string::npos) << strReason;
     }
     EXPECT_EQ(message.find("record 1:"), std::string::npos) << message;
+}
+
+// Symbols turned as a user turns them (zint's QR Code in its eight directions, zint's and our
+// own Code 128 in the four right angles), each bound to its own field, read back from every
+// printed page as its record's values.
+TEST_F(PrintedJobs, TurnedBarcodesReadBackAsTheirRecordsValues)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "zbarimg or pdftoppm is not installed";
+    struct Slot {
+        const char* pszField;
+        int nKind;  // 0 zint QR Code, 1 zint Code 128, 2 our Code 128
+        int nTurn;  // the zint direction or our orientation
+    };
+    std::vector<Slot> places;
+    for (int d = 0; d < 8; ++d)
+        places.push_back({nullptr, 0, d});
+    for (int o = 0; o < 4; ++o) {
+        places.push_back({nullptr, 1, o});
+        places.push_back({nullptr, 2, o});
+    }
+    std::vector<std::string> fields;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        fields.push_back("F" + std::to_string(i));
+    const int nRecords = 2;
+    auto value = [](int nRecord, std::size_t nSlot) {
+        return "R" + std::to_string(nRecord) + "-" + std::to_string(nSlot);
+    };
+    std::string csv;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        csv += (i ? "," : "") + fields[i];
+    for (int r = 1; r <= nRecords; ++r) {
+        csv += "\n";
+        for (std::size_t i = 0; i < places.size(); ++i)
+            csv += (i ? "," : "") + value(r, i);
+    }
+    WriteText(m_dir / "turned.csv", csv + "\n");
+    CExtTabModelManager tmpl;
+    ASSERT_EQ(tmpl.GetSourceManager().AddNewVDPConnect(PjW(m_dir / "turned.csv")), 1);
+    tmpl.GetTemplateProperty().SelectionMode = CPXTemplateProperty::kSelectAllRecords;
+    auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"Turned"));
+    pPage->SetPageLayoutMode(1);
+    pPage->UpdatePageFromPrinter();
+    RECT rc{};
+    pPage->GetPageMargins(&rc);
+    // Four QR Codes a row, then the linear symbols: upright ones down the left, turned ones to
+    // the right.
+    int nUpright = 0, nTurned = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const Slot& s = places[i];
+        ExtTabPendingShape& pending = pPage->GetPending();
+        pending.bPending = 1;
+        pending.nBindKind = kBindField;
+        pending.strBindName = CString::FromUtf8(fields[i]);
+        CRect r;
+        const bool bSideways = s.nKind != 0 && s.nTurn >= 2;
+        if (s.nKind == 0)
+            r = CRect(0, 0, 120, 120) + CPoint(static_cast<int>(i % 4) * 170, static_cast<int>(i / 4) * 170);
+        else if (bSideways)
+            r = CRect(0, 0, 90, 300) + CPoint(360 + nTurned++ * 100, 360);
+        else
+            r = CRect(0, 0, 300, 90) + CPoint(0, 360 + nUpright++ * 130);
+        r += CPoint(rc.left + 20, rc.top + 20);
+        if (s.nKind == 2) {
+            auto* p = dynamic_cast<CFOPBarcodeShape*>(pPage->AddNewShape(CFOPBarcodeShape::kTypeId, r));
+            ASSERT_NE(p, nullptr);
+            p->SetCatalogId(20);
+            p->m_layout.nOrientation = s.nTurn;
+            p->SetPropString(P_ID_FONT_FACENAME, u"Arial");
+        } else {
+            auto* p = dynamic_cast<CPXBarcodeShapeEx*>(pPage->AddNewShape(CPXBarcodeShapeEx::kTypeId, r));
+            ASSERT_NE(p, nullptr);
+            p->SetSymbologyById(s.nKind == 0 ? 77 : 32);
+            p->GetRenderer().SetDirection(s.nTurn);
+            p->SetPropString(P_ID_FONT_FACENAME, u"Arial");
+        }
+    }
+    ASSERT_TRUE(tmpl.SaveToFile(PjW(m_dir / "turned.kbt"))) << tmpl.GetFileError().ToUtf8();
+    ASSERT_NE(Start(m_dir / "turned.kbt"), nullptr);
+    std::vector<std::string> steps;
+    const std::vector<std::string> pages = Print([&](CDialog& d) { PjMode(d, IDC_ZP_MODE_ALL); }, &steps);
+    ASSERT_EQ(pages.size(), static_cast<std::size_t>(nRecords));
+    EXPECT_TRUE(steps.empty()) << steps[0];
+    const QString pdf = m_cups + QStringLiteral("/out/qv-pdf.out");
+    for (int r = 1; r <= nRecords; ++r) {
+        SCOPED_TRACE("record " + std::to_string(r));
+        std::vector<std::string> want;
+        for (std::size_t i = 0; i < places.size(); ++i)
+            want.push_back((places[i].nKind == 0 ? "QR-Code:" : "CODE-128:") + value(r, i));
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(PjReadBarcodes(pdf, r, m_dir), want);
+    }
+}
+
+// The sample printed, exported as page images (the PNG item of the image gallery) and as HTML
+// pages: each record's page image carries the barcodes of its printed page, each HTML page the
+// texts of its printed page.
+TEST_F(PrintedJobs, ImageAndHtmlExportsCarryWhatThePrintCarries)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "zbarimg or pdftoppm is not installed";
+    for (const char* name : {"sample.kbt", "sample.csv"})
+        std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/examples/" + name, m_dir / name);
+    CMainFrame* pFrame = Start(m_dir / "sample.kbt");
+    ASSERT_NE(pFrame, nullptr);
+    const std::vector<std::string> pages = Print([&](CDialog& d) { PjMode(d, IDC_ZP_MODE_ALL); });
+    ASSERT_EQ(pages.size(), 10u);
+    const QString pdf = m_cups + QStringLiteral("/out/qv-pdf.out");
+
+    // Both exports of every record, run from their dialogs as the user runs them.
+    for (const char* pszKind : {"img", "web"}) {
+        const bool bImages = std::string(pszKind) == "img";
+        std::filesystem::create_directories(m_dir / pszKind);
+        bool bShown = false;
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            auto* pDlg = dynamic_cast<CPXExportRunDialog*>(&d);
+            ASSERT_NE(pDlg, nullptr);
+            bShown = true;
+            pDlg->m_strFolder = PjW(m_dir / pszKind);
+            pDlg->m_nRangeChoice = 0;
+            if (auto* pImages = dynamic_cast<CImageExportDlg*>(pDlg))
+                pImages->m_strFileName = u"Card.png";
+            pDlg->UpdateData(FALSE);
+            if (bImages) {
+                pDlg->SetDlgItemText(IDC_PX_X_RESOLUTION, u"150");
+                pDlg->SetDlgItemText(IDC_PX_Y_RESOLUTION, u"150");
+            }
+            EXPECT_TRUE(pDlg->BeginExport());
+            for (int i = 0; i < 60000 && pDlg->IsExporting(); ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QThread::msleep(1);
+            }
+            pDlg->OnOK();
+        });
+        if (bImages) {
+            auto* pList = pFrame->GetWidget()->findChild<QListWidget*>(QStringLiteral("gallery_160"));
+            ASSERT_NE(pList, nullptr);
+            ASSERT_EQ(pList->item(4)->text(), QStringLiteral("PNG"));
+            emit pList->itemClicked(pList->item(4));
+        } else {
+            pFrame->SendMessage(WM_COMMAND, 32819);  // Export HTML
+        }
+        PjPump();
+        EXPECT_TRUE(bShown) << pszKind;
+    }
+
+    for (int r = 1; r <= 10; ++r) {
+        SCOPED_TRACE("record " + std::to_string(r));
+        char szImage[32], szHtml[32];
+        std::snprintf(szImage, sizeof(szImage), "img/Card_%02d_%02d.png", r, r - 1);
+        std::snprintf(szHtml, sizeof(szHtml), "web/Pellarion/Page_%02d.htm", r);
+        // The barcodes of the image are the printed page's.
+        const QString out = PjRun(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QString::fromStdString(m_dir / szImage)});
+        std::vector<std::string> read;
+        for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            read.push_back(line.trimmed().toStdString());
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(read, PjReadBarcodes(pdf, r, m_dir));
+        EXPECT_EQ(read.size(), 2u);
+        // The texts of the HTML page are the printed page's, line by line.
+        const std::string html = ReadText(m_dir / szHtml);
+        ASSERT_FALSE(html.empty()) << szHtml;
+        for (const QString& line : QString::fromStdString(pages[static_cast<std::size_t>(r - 1)]).split(QLatin1Char('\n'))) {
+            const QString text = line.simplified();
+            if (text.startsWith(QStringLiteral("Dear")) || text.startsWith(QStringLiteral("Order ")) ||
+                text.startsWith(QStringLiteral("Delivery")) || text.startsWith(QStringLiteral("Record ")))
+                EXPECT_NE(html.find(text.toStdString()), std::string::npos) << text.toStdString();
+        }
+        EXPECT_NE(html.find("Record " + std::string(r < 10 ? "0" : "") + std::to_string(r) + " of 10"), std::string::npos);
+    }
 }
 
 }  // namespace
