@@ -686,12 +686,12 @@ void CPXTabPageView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
 void CPXTabPageView::ReportBarcodePrintErrors()
 {
     const std::vector<BarcodePrintError>& errors = GetBarcodePrintErrors();
-    if (errors.empty())
+    const std::size_t nCount = GetBarcodePrintErrorCount();
+    if (errors.empty() || nCount == 0)
         return;
     constexpr std::size_t kShown = 10;
     CString strText;
-    strText.Format(u"%d barcode(s) could not be printed:",
-                   static_cast<int>(errors.size()));
+    strText.Format(u"%lld barcode(s) could not be printed:", static_cast<long long>(nCount));
     for (std::size_t i = 0; i < errors.size() && i < kShown; ++i) {
         const BarcodePrintError& e = errors[i];
         CString strLine;
@@ -701,9 +701,9 @@ void CPXTabPageView::ReportBarcodePrintErrors()
             strLine.Format(u"\n%s: %s", e.shape.GetString(), e.text.GetString());
         strText += strLine;
     }
-    if (errors.size() > kShown) {
+    if (nCount > kShown) {
         CString strMore;
-        strMore.Format(u"\n... and %d more.", static_cast<int>(errors.size() - kShown));
+        strMore.Format(u"\n... and %lld more.", static_cast<long long>(nCount - kShown));
         strText += strMore;
     }
     ClearBarcodePrintErrors();
