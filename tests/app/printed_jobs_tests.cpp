@@ -1,29 +1,29 @@
 // The processor as its own start-up puts it together prints templates bound to data through its
 // print dialog to the private CUPS server's PDF queue; the printed pages are read back as a user
-// reads them (pdfinfo, pdftotext): every record's values on its page, in order, none lost or
-// doubled, the record counters right.
+// reads them (pdfinfo, pdftotext, zbarimg): every record's values and barcodes on its page, in
+// order, none lost or doubled, the record counters right; the exports carry what the print does.
 #include "mainframe.h"
 #include "processorapp.h"
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
 
+#include "barcode/pxbarcodeshapeex.h"
 #include "languagedlg.h"
 #include "manager/extabmodelmanager.h"
+#include "page/extabbinding.h"
 #include "page/extabmodel.h"
 #include "print.h"
 #include "programfolders.h"
 #include "property/fopropids.h"
-#include "pxprintdialog.h"
 #include "pxexportdialogs.h"
+#include "pxprintdialog.h"
 #include "registry.h"
 #include "shape/fodrawshape.h"
-#include "barcode/pxbarcodeshapeex.h"
-#include "vdp/fopbarcodeshape.h"
-#include "page/extabbinding.h"
 #include "systemconfig.h"
 #include "uiscript.h"
 #include "user/userinformation.h"
 #include "userdlgs.h"
+#include "vdp/fopbarcodeshape.h"
 
 #include "../support/tempfolder.h"
 
@@ -31,7 +31,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
 #include <QListWidget>
 #include <QProcess>
 #include <QRegularExpression>
@@ -89,8 +88,9 @@ std::vector<std::string> PjTags(const std::string& text)
     return tags;
 }
 
-// A template of one page of size w x h (logical units) with one text "<[Name]|[RECORD_NR] of
-// [RECORD_COUNT]>", over a data file of n records named N1 ... Nn.
+// A template of layout pages of size w x h (logical units), each with one text "<[Name]|[RECORD_NR]
+// of [RECORD_COUNT]>" (the name followed by a, b, ... when there are several pages), over a data
+// file of n records named N1 ... Nn in the cities C1 ... Cn.
 std::string PjMakeTemplate(const TempFolder& dir, int nRecords, int nWidth, int nHeight, bool bLabels,
                            const std::function<void(CPXTemplateProperty&)>& settings = nullptr, int nPages = 1)
 {
@@ -367,13 +367,15 @@ TEST_F(PrintedJobs, LabelSheetsCarryEveryRecordInTheChosenOrder)
 }
 
 // What zbarimg reads on a page of the PDF at 300 dpi, sorted.
-std::vector<std::string> PjReadBarcodes(const QString& pdf, int nPage, const TempFolder& dir)
+std::vector<std::string> PjReadBarcodes(const QString& pdf, int nPage, const TempFolder& dir,
+                                        const QStringList& options = {})
 {
     const QString stem = QString::fromStdString(dir / ("page" + std::to_string(nPage)));
     PjRun(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
                                        QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(nPage),
                                        QStringLiteral("-l"), QString::number(nPage), pdf, stem});
-    const QString out = PjRun(QStringLiteral("zbarimg"), {QStringLiteral("-q"), stem + QStringLiteral(".pgm")});
+    const QString out =
+        PjRun(QStringLiteral("zbarimg"), QStringList{QStringLiteral("-q")} + options + QStringList{stem + QStringLiteral(".pgm")});
     QFile::remove(stem + QStringLiteral(".pgm"));
     std::vector<std::string> read;
     for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
@@ -645,6 +647,69 @@ TEST_F(PrintedJobs, ImageAndHtmlExportsCarryWhatThePrintCarries)
         }
         EXPECT_NE(html.find("Record " + std::string(r < 10 ? "0" : "") + std::to_string(r) + " of 10"), std::string::npos);
     }
+}
+
+
+// The retail symbols with add-ons, the book numbers and the pharmaceutical codes built on Code 39,
+// each printed from its field and read back: the add-on beside its main symbol, the book number
+// as the ISBN it stands for, the check digits computed.
+TEST_F(PrintedJobs, AddOnsBookNumbersAndPharmaCodesReadBack)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "zbarimg or pdftoppm is not installed";
+    struct Row {
+        int nSymbologyId;
+        const char* pszValue;
+        std::vector<std::string> read;  // zbarimg's lines
+    };
+    const Row rows[] = {
+        {11, "72527270270+12345", {"EAN-13:0725272702703", "EAN-5:12345"}},  // UPC-A + 5
+        {13, "0123456+12", {"EAN-13:0012345000065", "EAN-2:12"}},            // UPC-E + 2, as its UPC-A
+        {14, "0123457+54321", {"EAN-13:0012345000072", "EAN-5:54321"}},      // UPC-E + 5
+        {18, "7654321+21", {"EAN-8:76543210", "EAN-2:21"}},                   // EAN-8 + 2
+        {23, "876543212+98765", {"ISBN-10:0876543212", "EAN-5:98765"}},       // SBN
+        {24, "0306406152+34", {"ISBN-10:0306406152", "EAN-2:34"}},            // ISBN-10
+        {29, "543210", {"CODE-39:-05432106"}},                                // PZN with its check digit
+        {31, "76543210", {"CODE-39:QTZ495"}},  // Code 32: 765432101 in base 32
+    };
+    std::string csv = "Name";
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        csv += ",V" + std::to_string(i);
+    csv += "\nfirst";
+    for (const Row& r : rows)
+        csv += std::string(",") + r.pszValue;
+    WriteText(m_dir / "retail.csv", csv + "\n");
+    CExtTabModelManager tmpl;
+    ASSERT_EQ(tmpl.GetSourceManager().AddNewVDPConnect(PjW(m_dir / "retail.csv")), 1);
+    tmpl.GetTemplateProperty().SelectionMode = CPXTemplateProperty::kSelectAllRecords;
+    auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"Retail"));
+    pPage->SetPageLayoutMode(1);
+    pPage->UpdatePageFromPrinter();
+    RECT rc{};
+    pPage->GetPageMargins(&rc);
+    std::vector<std::string> want;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        ExtTabPendingShape& pending = pPage->GetPending();
+        pending.bPending = 1;
+        pending.nBindKind = kBindField;
+        pending.strBindName = CString::FromUtf8("V" + std::to_string(i));
+        const int x = rc.left + 20 + static_cast<int>(i % 2) * 360, y = rc.top + 20 + static_cast<int>(i / 2) * 150;
+        auto* p = dynamic_cast<CPXBarcodeShapeEx*>(pPage->AddNewShape(CPXBarcodeShapeEx::kTypeId, CRect(x, y, x + 320, y + 110)));
+        ASSERT_NE(p, nullptr);
+        p->SetSymbologyById(rows[i].nSymbologyId);
+        p->SetPropString(P_ID_FONT_FACENAME, u"Arial");
+        want.insert(want.end(), rows[i].read.begin(), rows[i].read.end());
+    }
+    std::sort(want.begin(), want.end());
+    ASSERT_TRUE(tmpl.SaveToFile(PjW(m_dir / "retail.kbt"))) << tmpl.GetFileError().ToUtf8();
+    ASSERT_NE(Start(m_dir / "retail.kbt"), nullptr);
+    std::vector<std::string> steps;
+    ASSERT_EQ(Print([&](CDialog& d) { PjMode(d, IDC_ZP_MODE_ALL); }, &steps).size(), 1u);
+    EXPECT_TRUE(steps.empty()) << steps[0];
+    EXPECT_EQ(PjReadBarcodes(m_cups + QStringLiteral("/out/qv-pdf.out"), 1, m_dir,
+                             {QStringLiteral("-Sean2.enable"), QStringLiteral("-Sean5.enable"), QStringLiteral("-Sisbn10.enable")}),
+              want);
 }
 
 }  // namespace
