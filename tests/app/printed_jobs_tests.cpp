@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -222,6 +223,29 @@ protected:
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 60000 &&
+               (!QFile::exists(out) ||
+                !PjRun(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty()))
+            PjPump();
+        EXPECT_TRUE(QFile::exists(out)) << "nothing printed";
+        return PjPageTexts(out);
+    }
+
+    // A print command that asks no print dialog, to the PDF queue (the printer chosen for it as
+    // the print dialog would); the pages the queue wrote.
+    std::vector<std::string> PrintBy(UINT nCmd)
+    {
+        const QString out = m_cups + QStringLiteral("/out/qv-pdf.out");
+        QFile::remove(out);
+        AfxSetPrintJobConfigure([](CPrintInfo& info) { info.m_pPD->SetDeviceName(u"qv-pdf"); });
+        {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            GetMainFrame()->SendMessage(WM_COMMAND, nCmd);
+            PjPump();
+        }
+        AfxSetPrintJobConfigure(nullptr);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000 &&
                (!QFile::exists(out) ||
                 !PjRun(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty()))
             PjPump();
@@ -710,6 +734,45 @@ TEST_F(PrintedJobs, AddOnsBookNumbersAndPharmaCodesReadBack)
     EXPECT_EQ(PjReadBarcodes(m_cups + QStringLiteral("/out/qv-pdf.out"), 1, m_dir,
                              {QStringLiteral("-Sean2.enable"), QStringLiteral("-Sean5.enable"), QStringLiteral("-Sisbn10.enable")}),
               want);
+}
+
+// Print Test prints the first record the records filter lets through, with its copies and pages;
+// Direct Print the filtered selection.
+TEST_F(PrintedJobs, PrintTestShowsTheFirstRecordThatPrints)
+{
+    const auto cities = [](CPXTemplateProperty& p) {
+        p.RecordFilterMode = 2;
+        p.RecordFilterField = u"City";
+        p.RecordFilterValues.AddTail(CString(u"C5"));
+        p.RecordFilterValues.AddTail(CString(u"C7"));
+    };
+    struct Case {
+        const char* pszName;
+        std::function<void(CPXTemplateProperty&)> settings;
+        UINT nCmd;
+        std::vector<std::vector<std::string>> printed;
+    };
+    const Case cases[] = {
+        {"test print", nullptr, 32814, {{PjTag(1, 11)}}},
+        {"test print, filtered", cities, 32814, {{PjTag(5, 11)}}},
+        {"test print, filtered, two copies",
+         [&](CPXTemplateProperty& p) {
+             cities(p);
+             p.PrintCopies = 2;
+         },
+         32814, {{PjTag(5, 11)}, {PjTag(5, 11)}}},
+        {"direct print, filtered", cities, 32812, {{PjTag(5, 11)}, {PjTag(7, 11)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        TempFolder dir;
+        ASSERT_NE(Start(PjMakeTemplate(dir, 11, 300, 150, false, c.settings)), nullptr);
+        std::vector<std::vector<std::string>> printed;
+        for (const std::string& page : PrintBy(c.nCmd))
+            printed.push_back(PjTags(page));
+        EXPECT_EQ(printed, c.printed);
+        Stop();
+    }
 }
 
 }  // namespace
