@@ -24,6 +24,7 @@
 #include "user/userinformation.h"
 #include "userdlgs.h"
 #include "vdp/fopbarcodeshape.h"
+#include "wnd_p.h"
 
 #include "../support/tempfolder.h"
 
@@ -40,7 +41,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -666,8 +666,9 @@ TEST_F(PrintedJobs, ImageAndHtmlExportsCarryWhatThePrintCarries)
         for (const QString& line : QString::fromStdString(pages[static_cast<std::size_t>(r - 1)]).split(QLatin1Char('\n'))) {
             const QString text = line.simplified();
             if (text.startsWith(QStringLiteral("Dear")) || text.startsWith(QStringLiteral("Order ")) ||
-                text.startsWith(QStringLiteral("Delivery")) || text.startsWith(QStringLiteral("Record ")))
+                text.startsWith(QStringLiteral("Delivery")) || text.startsWith(QStringLiteral("Record "))) {
                 EXPECT_NE(html.find(text.toStdString()), std::string::npos) << text.toStdString();
+            }
         }
         EXPECT_NE(html.find("Record " + std::string(r < 10 ? "0" : "") + std::to_string(r) + " of 10"), std::string::npos);
     }
