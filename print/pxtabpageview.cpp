@@ -5,6 +5,7 @@
 #include "pxpreviewview.h"
 #include "pxsetupdialogs.h"
 
+#include "barcode/pxbarcoderenderer.h"
 #include "dc.h"
 #include "gdiobj.h"
 #include "geometry/founits.h"
@@ -513,6 +514,7 @@ void CPXTabPageView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_nSelectedUnit = -1;
     m_nLastOutputGroup = -1;
     m_bSetSent = FALSE;
+    ClearBarcodePrintErrors();
     if (CExtTabModelManager* pTemplate = GetTemplateModel()) {
         const CLNVDPSource* pSource = pTemplate->GetMainSource();
         m_nSourceFailures = pSource ? pSource->GetFailureCount() : 0;
@@ -686,4 +688,32 @@ void CPXTabPageView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
     if (pTemplate)
         pTemplate->ResetCurrentSheet();
     FOFreePrinterBlock(m_pJobDevMode);
+    ReportBarcodePrintErrors();
+}
+
+void CPXTabPageView::ReportBarcodePrintErrors()
+{
+    const std::vector<BarcodePrintError>& errors = GetBarcodePrintErrors();
+    const std::size_t nCount = GetBarcodePrintErrorCount();
+    if (errors.empty() || nCount == 0)
+        return;
+    constexpr std::size_t kShown = 10;
+    CString strText;
+    strText.Format(u"%lld barcode(s) could not be printed:", static_cast<long long>(nCount));
+    for (std::size_t i = 0; i < errors.size() && i < kShown; ++i) {
+        const BarcodePrintError& e = errors[i];
+        CString strLine;
+        if (e.record >= 0)
+            strLine.Format(u"\n%s, record %d: %s", e.shape.GetString(), e.record + 1, e.text.GetString());
+        else
+            strLine.Format(u"\n%s: %s", e.shape.GetString(), e.text.GetString());
+        strText += strLine;
+    }
+    if (nCount > kShown) {
+        CString strMore;
+        strMore.Format(u"\n... and %lld more.", static_cast<long long>(nCount - kShown));
+        strText += strMore;
+    }
+    ClearBarcodePrintErrors();
+    AfxMessageBox(strText.GetString(), MB_ICONWARNING);
 }

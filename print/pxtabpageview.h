@@ -131,6 +131,9 @@ public:
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // The barcodes the job could not print (their data does not fit the symbology), told once
+    // at its end; batch runs log it.
+    void ReportBarcodePrintErrors();
 
     // ---- One printed page
     // Tray, orientation and paper of the layout page into the job's device mode (ResetDC when

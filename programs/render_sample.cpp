@@ -18,12 +18,14 @@
 #include "property/fopropids.h"
 #include "public/vdpsource.h"
 #include "shape/fodrawshape.h"
+#include "vdp/fopbarcodeshape.h"
 #include "sample_table.h"
 
 #include <QImage>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -239,6 +241,44 @@ private:
     int m_nWritten = 0;
 };
 
+// The barcodes of a page whose last drawing could not encode its value: in a page image the
+// symbol's place shows the error, and the run names it.
+class BarcodeCheck {
+public:
+    explicit BarcodeCheck(CExtTabModel* pPage)
+    {
+        CFOCompList shapes;
+        if (pPage)
+            pPage->CollectShapes(&shapes);
+        for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;) {
+            CFODrawShape* pShape = shapes.GetNext(pos);
+            if (dynamic_cast<CPXBarcodeShapeEx*>(pShape) || dynamic_cast<CFOPBarcodeShape*>(pShape))
+                m_shapes.push_back(pShape);
+        }
+    }
+    void AfterDrawing(int nRecord)
+    {
+        for (CFODrawShape* pShape : m_shapes) {
+            CString strError;
+            if (auto* pZint = dynamic_cast<CPXBarcodeShapeEx*>(pShape))
+                strError = pZint->GetRenderer().GetErrorText();
+            else if (auto* pLinear = dynamic_cast<CFOPBarcodeShape*>(pShape); pLinear && pLinear->GetEncoder())
+                strError = pLinear->GetEncoder()->GetLastError();
+            if (strError.IsEmpty())
+                continue;
+            if (++m_nErrors <= kShown)
+                std::fprintf(stderr, "render_sample: barcode %s, record %d: %s\n", pShape->GetShapeName().ToUtf8().c_str(),
+                             nRecord, strError.ToUtf8().c_str());
+        }
+    }
+    long long Errors() const { return m_nErrors; }
+
+private:
+    static constexpr long long kShown = 100;
+    std::vector<CFODrawShape*> m_shapes;
+    long long m_nErrors = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -300,6 +340,8 @@ int main(int argc, char** argv)
 
     const int nSheets = renderer.GetSheetCount();
     PngPipeline pages(output);
+    BarcodeCheck barcodes(tmpl.GetTemplatePage(0));
+    const int nPerSheet = std::max(1, tmpl.GetTemplateProperty().RecordsPerSheet);
     std::string strError;
     for (int s = 0; s < nSheets; ++s) {
         char name[32];
@@ -310,6 +352,7 @@ int main(int argc, char** argv)
             pages.Finish(strError);
             return Fail("cannot write " + strPath + ": the sheet cannot be drawn");
         }
+        barcodes.AfterDrawing(static_cast<int>(std::min<long long>(INT_MAX, 1LL * s * nPerSheet + 1)));
         if (!pages.Add(strPath, std::move(image), strError))
             return Fail(strError);
     }
@@ -320,6 +363,9 @@ int main(int argc, char** argv)
     for (const BarcodePrintError& e : GetBarcodePrintErrors())
         std::fprintf(stderr, "render_sample: barcode %s, record %d: %s\n", e.shape.ToUtf8().c_str(), e.record + 1,
                      e.text.ToUtf8().c_str());
+    if (barcodes.Errors() > 0)
+        std::fprintf(stderr, "render_sample: %lld barcode(s) could not be drawn; their images show the error\n",
+                     barcodes.Errors());
     output.Keep();
     for (const std::string& strFile : output.Files())
         std::printf("%s\n", strFile.c_str());

@@ -24,13 +24,28 @@ std::vector<BarcodePrintError>& PrintErrors()
     return errors;
 }
 
+// A run whose every record fails keeps the first errors and counts the others.
+constexpr std::size_t kKeptPrintErrors = 1000;
+std::size_t g_nPrintErrors = 0;
+
 constexpr ARGB kRedWash = 0x41FF0000;
 constexpr float kSin45 = 0.707106781186545f;
 
 }  // namespace
 
 const std::vector<BarcodePrintError>& GetBarcodePrintErrors() { return PrintErrors(); }
-void ClearBarcodePrintErrors() { PrintErrors().clear(); }
+std::size_t GetBarcodePrintErrorCount() { return g_nPrintErrors; }
+void ClearBarcodePrintErrors()
+{
+    PrintErrors().clear();
+    g_nPrintErrors = 0;
+}
+void AddBarcodePrintError(const BarcodePrintError& error)
+{
+    ++g_nPrintErrors;
+    if (PrintErrors().size() < kKeptPrintErrors)
+        PrintErrors().push_back(error);
+}
 
 BarcodeSymbolRenderer::BarcodeSymbolRenderer()
     : m_pWash(std::make_unique<SolidBrush>(Color(kRedWash))), m_pPath(std::make_unique<GraphicsPath>(FillModeWinding)),
@@ -301,7 +316,7 @@ void BarcodeSymbolRenderer::RecordPrintError()
     BarcodePrintError e{CString(), -1, m_strError};
     if (m_pOwner)
         m_pOwner->DescribeForErrors(e.shape, e.record);
-    PrintErrors().push_back(e);
+    AddBarcodePrintError(e);
 }
 
 void BarcodeSymbolRenderer::DrawError(CDC* pDC, const CRect& rect)

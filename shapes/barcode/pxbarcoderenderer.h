@@ -60,9 +60,13 @@ struct BarcodePrintError {
     CString text;
 };
 
-// The errors of the symbols printed since the last clear, in order.
+// The errors of the symbols printed since the last clear, in order (the first thousand), and
+// how many there were.
 const std::vector<BarcodePrintError>& GetBarcodePrintErrors();
+std::size_t GetBarcodePrintErrorCount();
 void ClearBarcodePrintErrors();
+// A symbol of another kind of barcode shape that could not be printed.
+void AddBarcodePrintError(const BarcodePrintError& error);
 
 class BarcodeSymbolRenderer {
 public:

@@ -2,8 +2,11 @@
 
 #include "archive.h"
 #include "barcode/linear/folinearencoders.h"
+#include "barcode/pxbarcoderenderer.h"
 #include "dc.h"
+#include "manager/extabmodelmanager.h"
 #include "page/extabbinding.h"
+#include "page/extabmodel.h"
 #include "property/fopropids.h"
 #include "vdp/pxvdpsupport.h"
 #include "geometry/foclamped.h"
@@ -251,6 +254,14 @@ void CFOPBarcodeShape::DrawSymbol(CDC* pDC)
     g->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
     if (m_pEncoder) {
         m_pEncoder->DrawBarcode(&g.Get(), rect, this);
+        // On paper the error stands in the symbol's place; the job also names it at its end.
+        if (pDC->IsPrinting() && pDC->GetAttribDC() == pDC && !m_pEncoder->GetLastError().IsEmpty()) {
+            BarcodePrintError e{GetShapeName(), -1, m_pEncoder->GetLastError() + u": " + GetBarcodeText()};
+            if (auto* pPage = dynamic_cast<CExtTabModel*>(GetModel()))
+                if (CExtTabModelManager* pTemplate = pPage->GetTemplate())
+                    e.record = pTemplate->GetCurrentSheetIndex();
+            AddBarcodePrintError(e);
+        }
         return;
     }
     Gdiplus::StringFormat format(0);

@@ -290,8 +290,19 @@ int CExtTabModelManager::BuildPrintList(const CArray<int, int>& arList)
     if (!arList.IsEmpty()) {
         // The list holds record groups; a group is printed from its first record.
         const bool bTestPrint = arList.GetSize() == 1 && arList.GetAt(0) == -1;
-        for (INT_PTR i = 0; i < arList.GetSize(); ++i)
-            addRecord(bTestPrint ? 0 : static_cast<int>(std::min<long long>(INT_MAX, 1LL * arList.GetAt(i) * nPerSheet)));
+        if (bTestPrint) {
+            // The test shows the first group the record filter lets through, not a blank sheet.
+            int nFirst = 0;
+            for (long long r = 0; r < nRecords; r += nPerSheet)
+                if (IsRecordSelected(static_cast<int>(r))) {
+                    nFirst = static_cast<int>(r);
+                    break;
+                }
+            addRecord(nFirst);
+        } else {
+            for (INT_PTR i = 0; i < arList.GetSize(); ++i)
+                addRecord(static_cast<int>(std::min<long long>(INT_MAX, 1LL * arList.GetAt(i) * nPerSheet)));
+        }
         m_nSelectedTotal = static_cast<int>(arList.GetSize());
     } else if (prop.SelectionMode == kSelectQuantity) {
         long long nTotal = 0;

@@ -1,6 +1,7 @@
 // The print view's job on a recording DC: printed pages of sheets and output pages, the cells
 // of a sheet in imposition order with the duplex back side mirrored, trays and PostScript per
 // page, the page limit, the windows of a direct job and record plans.
+#include "barcode/pxbarcoderenderer.h"
 #include "pxprintdocument.h"
 #include "pxtabpageview.h"
 #include "spoolerprinter.h"
@@ -601,6 +602,31 @@ TEST(PxCupsJob, TraysSnippetsAndDuplexOnThePostScriptQueue)
 }
 
 }  // namespace
+
+// A job whose every record fails tells the count, the first ten and how many more; it keeps
+// only the first thousand errors however many records fail.
+TEST(PrintViewBarcodeErrors, TheReportNamesTheFirstTenAndCountsTheRest)
+{
+    ClearBarcodePrintErrors();
+    for (int i = 0; i < 1500; ++i)
+        AddBarcodePrintError({CString(u"Code"), i, CString(u"Error 281: Invalid character")});
+    EXPECT_EQ(GetBarcodePrintErrors().size(), 1000u);
+    EXPECT_EQ(GetBarcodePrintErrorCount(), 1500u);
+    CPXTabPageView view;
+    CUiScript script([](const CString&) {});
+    script.AnswerMessageBox(IDOK);
+    view.ReportBarcodePrintErrors();
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    const std::string text = script.m_messages[0].ToUtf8();
+    EXPECT_EQ(text.rfind("1500 barcode(s) could not be printed:\nCode, record 1: Error 281: Invalid character\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nCode, record 10: "), std::string::npos) << text;
+    EXPECT_EQ(text.find("record 11:"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n... and 1490 more."), std::string::npos) << text;
+    // Told once: the next job starts without them.
+    EXPECT_EQ(GetBarcodePrintErrorCount(), 0u);
+    view.ReportBarcodePrintErrors();
+    EXPECT_EQ(script.m_messages.size(), 1u);
+}
 
 // The combo items a template view gives its combo shapes from their list settings.
 TEST(PrintViewCombo, ItemsComeFromTheShapesListSettings)

@@ -307,6 +307,33 @@ TEST_F(ProgramsTest, PrintSampleCarriesEveryRecordsBarcodes)
     }
 }
 
+// A record whose values its barcodes cannot hold: the page images are written, and the run names
+// each such barcode with its record; the print of that template names them too.
+TEST_F(ProgramsTest, BarcodesThatCannotHoldTheirRecordAreNamed)
+{
+    const std::string strData = m_dir + "/bad.csv";
+    WriteFile(strData, "Name,Order,Amount,City,Country\nAnn Berg,A-1001,1.00,Oslo,Norway\n"
+                       "Bruno Conti,\xce\xa9-1002,2.00,Rome,Italy\nChloe Martin,A-1003,3.00,Lyon,France\n");
+    const std::string strTemplate = m_dir + "/bad.kbt";
+    ASSERT_EQ(RunProgram(QV_RENDER_SAMPLE, {"--make-sample", strTemplate, strData}, m_strLeakRules).nExit, 0);
+    const Result r = RunProgram(QV_RENDER_SAMPLE, {strTemplate, m_dir + "/out"}, m_strLeakRules);
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find("3 page image(s)"), std::string::npos) << r.strOut;
+    EXPECT_NE(r.strErr.find(", record 2: Error: the character \"\xce\xa9\" of the data is not in code page 1252"),
+              std::string::npos)
+        << r.strErr;
+    EXPECT_EQ(r.strErr.find(", record 1:"), std::string::npos) << r.strErr;
+    EXPECT_EQ(r.strErr.find(", record 3:"), std::string::npos) << r.strErr;
+    EXPECT_NE(r.strErr.find("1 barcode(s) could not be drawn"), std::string::npos) << r.strErr;
+    if (!std::getenv("CUPS_SERVER") || !std::getenv("QV_CUPS_DIR"))
+        return;
+    const Result printed = RunProgram(QV_PRINT_SAMPLE, {strTemplate, m_dir + "/bad.pdf"}, m_strLeakRules);
+    ASSERT_EQ(printed.nExit, 0) << printed.strErr;
+    EXPECT_NE(printed.strOut.find("Printed 3 pages"), std::string::npos) << printed.strOut;
+    EXPECT_NE(printed.strErr.find("1 barcode(s) could not be printed:"), std::string::npos) << printed.strErr;
+    EXPECT_NE(printed.strErr.find(", record 2: Error: the character"), std::string::npos) << printed.strErr;
+}
+
 // A job that cannot be printed ends with the reason, not with a copy of whatever is there.
 TEST_F(ProgramsTest, PrintSampleSaysWhyAJobFailed)
 {
