@@ -777,3 +777,38 @@ TEST_F(PrintedJobs, PrintTestShowsTheFirstRecordThatPrints)
 }
 
 }  // namespace
+
+namespace {
+
+// A data file another program rewrites after the template loaded it: the job prints the records
+// as they were loaded, each whole, none blank.
+TEST_F(PrintedJobs, ADataFileRewrittenAfterItWasLoadedPrintsTheRecordsAsLoaded)
+{
+    // Over 1 MiB, the size at which the data library keeps only an index of a text's records.
+    const std::string path = PjMakeTemplate(m_dir, 90000, 400, 300, false);
+    ASSERT_GE(std::filesystem::file_size(m_dir / "data.csv"), 1u << 20);
+    ASSERT_NE(Start(path), nullptr);
+    {
+        std::string text = ReadText(m_dir / "data.csv");
+        text.replace(text.find("\nN20,"), 5, "\nX20,");
+        std::FILE* f = std::fopen((m_dir / "data.csv").c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    std::vector<std::string> steps;
+    const std::vector<std::string> pages = Print(
+        [](CDialog& d) {
+            PjMode(d, IDC_ZP_MODE_RANGE);
+            d.SetDlgItemText(IDC_ZP_FROM, u"19");
+            d.SetDlgItemText(IDC_ZP_TO, u"21");
+        },
+        &steps);
+    for (const std::string& s : steps)
+        EXPECT_EQ(s.find("changed"), std::string::npos) << s;
+    ASSERT_EQ(pages.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(PjTags(pages[static_cast<std::size_t>(i)]), std::vector<std::string>{PjTag(19 + i, 90000)});
+}
+
+}  // namespace
