@@ -107,7 +107,8 @@ protected:
         m_app->ExitInstance();
         m_app.reset();
     }
-    void Start()
+    // bOwnPlace: the frame keeps the place and size the program gives it.
+    void Start(bool bOwnPlace = false)
     {
         m_app = std::make_unique<CDesignerApp>();
         std::string argument = m_path;
@@ -119,8 +120,10 @@ protected:
         CDesignerFrame* pFrame = Frame();
         ASSERT_NE(pFrame, nullptr);
         // A window the size of a small screen, so that the canvas has room.
-        pFrame->GetWidget()->setGeometry(0, 0, 1200, 900);
-        pFrame->ShowWindow(SW_SHOW);
+        if (!bOwnPlace) {
+            pFrame->GetWidget()->setGeometry(0, 0, 1200, 900);
+            pFrame->ShowWindow(SW_SHOW);
+        }
         QApplication::processEvents();
         ASSERT_NE(View(), nullptr);
     }
@@ -548,6 +551,61 @@ TEST_F(XDisplayDesigner, ARectangleDrawnFromTheToolboxIsUndoneAndSaved)
     EXPECT_TRUE(xdisplay::WaitFor([&] { return !received.empty(); }, 5000));
     EXPECT_EQ(ReadPathMessage(received.data(), received.size()).ToUtf8(), m_path);
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+
+// The view's client area as the screen shows it now against the view drawn anew afterwards:
+// the AE count.
+QString ScreenAgainstRepaint(CDesignerView& view, const QString& folder, const QString& tag)
+{
+    QWidget* w = view.GetWidget();
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    const QString shotFile = folder + QStringLiteral("/") + tag + QStringLiteral("_shot.png");
+    const QString ownFile = folder + QStringLiteral("/") + tag + QStringLiteral("_own.png");
+    xdisplay::Tool(QStringLiteral("import"),
+                   {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                    QStringLiteral("%1x%2+%3+%4").arg(w->width()).arg(w->height()).arg(at.x()).arg(at.y()),
+                    QStringLiteral("+repage"), shotFile});
+    view.InvalidateDocRect(FALSE, FALSE);
+    view.UpdateWindow();
+    QImage own;
+    view.GrabClient(own);
+    if (!own.convertToFormat(QImage::Format_RGB32).save(ownFile))
+        return QStringLiteral("cannot write ") + ownFile;
+    QString err;
+    xdisplay::Tool(QStringLiteral("compare"),
+                   {QStringLiteral("-metric"), QStringLiteral("AE"), ownFile, shotFile, QStringLiteral("null:")}, &err);
+    return err.trimmed();
+}
+
+// Each tool of the toolbox that draws by a drag: the new shape is on the screen at once, as a
+// full repaint draws it.
+TEST_F(XDisplayDesigner, AShapeDrawnWithAToolIsOnTheScreenAtOnce)
+{
+    Start(true);
+    QWidget* pWindow = Frame()->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->windowHandle() && pWindow->windowHandle()->isExposed(); }));
+    xdisplay::Pump(300);
+    const UINT tools[] = {41095, 41036, 41070, ID_DS_TOOL_BARCODE};
+    int nRow = 0;
+    for (UINT nTool : tools) {
+        SCOPED_TRACE(nTool);
+        Command(nTool);
+        xdisplay::Pump(100);
+        const int nBefore = ShapeCount();
+        const int y = 430 + 60 * nRow++;
+        const QPoint from = Screen(CPoint(60, y)), to = Screen(CPoint(220, y + 40));
+        Xdo({QStringLiteral("mousemove"), N(from.x()), N(from.y())});
+        Xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int i = 1; i <= 4; ++i)
+            Xdo({QStringLiteral("mousemove"), N(from.x() + (to.x() - from.x()) * i / 4),
+                 N(from.y() + (to.y() - from.y()) * i / 4)});
+        Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return ShapeCount() == nBefore + 1; }, 3000));
+        xdisplay::Pump(300);
+        const QString diff = ScreenAgainstRepaint(*View(), QString::fromStdString(m_dir.path()), QStringLiteral("tool") + N(nRow));
+        EXPECT_EQ(diff.toStdString(), "0");
+    }
 }
 
 }  // namespace
