@@ -608,4 +608,42 @@ TEST_F(XDisplayDesigner, AShapeDrawnWithAToolIsOnTheScreenAtOnce)
     }
 }
 
+
+// Ctrl+S with a text selected saves the template and leaves the text as it was: the key types
+// nothing into the text.
+TEST_F(XDisplayDesigner, CtrlSWithASelectedTextSavesAndTypesNothing)
+{
+    Start();
+    QWidget* pWindow = Frame()->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->windowHandle() && pWindow->windowHandle()->isExposed(); }));
+    xdisplay::Pump(300);
+    CFODataModel* pModel = View()->GetCurrentModel();
+    CFODrawShape* pText = nullptr;
+    for (int i = 0; i < pModel->GetShapeCount() && !pText; ++i) {
+        CString strCaption;
+        pModel->GetShapeAt(i)->GetCaption(strCaption);
+        if (strCaption == u"[Greeting]")
+            pText = pModel->GetShapeAt(i);
+    }
+    ASSERT_NE(pText, nullptr);
+    const QPoint at = Screen(pText->GetBoundRect().CenterPoint());
+    Xdo({QStringLiteral("mousemove"), N(at.x()), N(at.y())});
+    Xdo({QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return View()->GetSelectionCount() == 1 && View()->GetFirstSelected() == pText; }));
+    Doc()->SetModifiedFlag(TRUE);
+    Xdo({QStringLiteral("key"), QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(xdisplay::WaitFor([&] { return !Doc()->IsModified(); }, 3000));
+    xdisplay::Pump(200);
+    EXPECT_EQ(pText->GetInplaceEditor(), nullptr);
+    // A click elsewhere would end an edit: the text stays.
+    const QPoint away = Screen(CPoint(700, 900));
+    Xdo({QStringLiteral("mousemove"), N(away.x()), N(away.y())});
+    Xdo({QStringLiteral("click"), QStringLiteral("1")});
+    xdisplay::Pump(300);
+    CString strCaption;
+    pText->GetCaption(strCaption);
+    EXPECT_EQ(strCaption.ToUtf8(), "[Greeting]");
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
 }  // namespace
