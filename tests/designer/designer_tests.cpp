@@ -554,32 +554,32 @@ TEST_F(XDisplayDesigner, ARectangleDrawnFromTheToolboxIsUndoneAndSaved)
 }
 
 
-// The view's client area as the screen shows it now against the view drawn anew afterwards:
+// The view's client area on the screen now against the screen after the view is drawn anew:
 // the AE count.
 QString ScreenAgainstRepaint(CDesignerView& view, const QString& folder, const QString& tag)
 {
     QWidget* w = view.GetWidget();
     const QPoint at = w->mapToGlobal(QPoint(0, 0));
-    const QString shotFile = folder + QStringLiteral("/") + tag + QStringLiteral("_shot.png");
-    const QString ownFile = folder + QStringLiteral("/") + tag + QStringLiteral("_own.png");
-    xdisplay::Tool(QStringLiteral("import"),
-                   {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                    QStringLiteral("%1x%2+%3+%4").arg(w->width()).arg(w->height()).arg(at.x()).arg(at.y()),
-                    QStringLiteral("+repage"), shotFile});
-    view.InvalidateDocRect(FALSE, FALSE);
+    const QString crop = QStringLiteral("%1x%2+%3+%4").arg(w->width()).arg(w->height()).arg(at.x()).arg(at.y());
+    const auto shoot = [&](const QString& file) {
+        xdisplay::Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                                  crop, QStringLiteral("+repage"), file});
+    };
+    const QString nowFile = folder + QStringLiteral("/") + tag + QStringLiteral("_now.png");
+    const QString anewFile = folder + QStringLiteral("/") + tag + QStringLiteral("_anew.png");
+    shoot(nowFile);
+    view.Invalidate(FALSE);
     view.UpdateWindow();
-    QImage own;
-    view.GrabClient(own);
-    if (!own.convertToFormat(QImage::Format_RGB32).save(ownFile))
-        return QStringLiteral("cannot write ") + ownFile;
+    xdisplay::Pump(200);
+    shoot(anewFile);
     QString err;
     xdisplay::Tool(QStringLiteral("compare"),
-                   {QStringLiteral("-metric"), QStringLiteral("AE"), ownFile, shotFile, QStringLiteral("null:")}, &err);
+                   {QStringLiteral("-metric"), QStringLiteral("AE"), nowFile, anewFile, QStringLiteral("null:")}, &err);
     return err.trimmed();
 }
 
-// Each tool of the toolbox that draws by a drag: the new shape is on the screen at once, as a
-// full repaint draws it.
+// Each tool of the toolbox that draws by a drag: the new shape is selected and on the screen at
+// once, as a full repaint draws it.
 TEST_F(XDisplayDesigner, AShapeDrawnWithAToolIsOnTheScreenAtOnce)
 {
     Start(true);
@@ -603,6 +603,9 @@ TEST_F(XDisplayDesigner, AShapeDrawnWithAToolIsOnTheScreenAtOnce)
         Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
         ASSERT_TRUE(xdisplay::WaitFor([&] { return ShapeCount() == nBefore + 1; }, 3000));
         xdisplay::Pump(300);
+        // The new shape is the one selected, with its handles on the screen.
+        EXPECT_EQ(View()->GetSelectionCount(), 1);
+        EXPECT_EQ(View()->GetFirstSelected(), LastShape());
         const QString diff = ScreenAgainstRepaint(*View(), QString::fromStdString(m_dir.path()), QStringLiteral("tool") + N(nRow));
         EXPECT_EQ(diff.toStdString(), "0");
     }
