@@ -29,6 +29,7 @@
 #include "geometry/founits.h"
 #include "menu.h"
 #include "page/fodatamodel.h"
+#include "page/foformprops.h"
 #include "view/forulerhost.h"
 
 #include <QApplication>
@@ -373,6 +374,41 @@ TEST_F(DesignerTest, BoundShapesPrintTheRecordsValues)
     EXPECT_NE(ReadBarcode(big, m_dir / "page.png").find("A-1002"), std::string::npos);
 }
 
+// The grid drawn into an area of the page is the grid of that area, whatever area was drawn
+// before: a small area over its corner first, then the area, shows the same grid dots there as
+// the whole page.
+TEST_F(DesignerTest, TheGridOfADrawnAreaDoesNotDependOnTheAreaDrawnBefore)
+{
+    Start();
+    CFOViewCore& core = *View();
+    CFODataModel* pPage = core.GetCurrentModel();
+    const CFOFormProperties* pForm = pPage->GetFormProperties();
+    ASSERT_TRUE(pForm && pForm->m_bWithGrid);
+    const COLORREF cr = pForm->m_crGridColor;
+    const QRgb crGrid = qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr)) & 0xFFFFFF;
+    const CRect rcArea(300, 620, 500, 720);
+    const auto gridDots = [&] {
+        CRect rc(rcArea);
+        core.LPtoDPRect(&rc);
+        rc.NormalizeRect();
+        if (core.GetOffscreenDC())
+            core.GetOffscreenDC()->Flush();
+        const QImage image = core.GetOffscreenBitmap()->GetImage()->convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = rc.top + 2; y < rc.bottom - 2; ++y)
+            for (int x = rc.left + 2; x < rc.right - 2; ++x)
+                n += (image.pixel(x, y) & 0xFFFFFF) == crGrid;
+        return n;
+    };
+    ASSERT_NE(core.GetOffscreenBitmap(), nullptr);
+    core.RenderOffscreenAll();
+    const int nWhole = gridDots();
+    ASSERT_GT(nWhole, 0);
+    core.RenderOffscreenRect(CRect(250, 600, 350, 650));
+    core.RenderOffscreenRect(rcArea);
+    EXPECT_EQ(gridDots(), nWhole);
+}
+
 // The device x of a logical x on the horizontal ruler, the device y of a logical y on the
 // vertical one, as the view lays its rulers out now.
 int RulerDevice(CDesignerView& view, int nAxis, int nLogical)
@@ -554,13 +590,18 @@ TEST_F(XDisplayDesigner, ARectangleDrawnFromTheToolboxIsUndoneAndSaved)
 }
 
 
-// The view's client area on the screen now against the screen after the view is drawn anew:
-// the AE count.
+// The view's client area past the rulers (which mark the mouse) on the screen now against the
+// screen after the view is drawn anew: the AE count.
 QString ScreenAgainstRepaint(CDesignerView& view, const QString& folder, const QString& tag)
 {
     QWidget* w = view.GetWidget();
-    const QPoint at = w->mapToGlobal(QPoint(0, 0));
-    const QString crop = QStringLiteral("%1x%2+%3+%4").arg(w->width()).arg(w->height()).arg(at.x()).arg(at.y());
+    const CRect margins = view.GetMargins();
+    const QPoint at = w->mapToGlobal(QPoint(margins.left, margins.top));
+    const QString crop = QStringLiteral("%1x%2+%3+%4")
+                             .arg(w->width() - margins.left)
+                             .arg(w->height() - margins.top)
+                             .arg(at.x())
+                             .arg(at.y());
     const auto shoot = [&](const QString& file) {
         xdisplay::Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
                                                   crop, QStringLiteral("+repage"), file});
@@ -647,6 +688,40 @@ TEST_F(XDisplayDesigner, CtrlSWithASelectedTextSavesAndTypesNothing)
     pText->GetCaption(strCaption);
     EXPECT_EQ(strCaption.ToUtf8(), "[Greeting]");
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+
+// A text copied and pasted with the keys: the copy is selected, and the screen, the grid
+// included, is as a full repaint draws it.
+TEST_F(XDisplayDesigner, CopyAndPasteWithTheKeysDrawTheCopyAsARepaintDoes)
+{
+    Start();
+    QWidget* pWindow = Frame()->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->windowHandle() && pWindow->windowHandle()->isExposed(); }));
+    xdisplay::Pump(300);
+    CFODataModel* pModel = View()->GetCurrentModel();
+    CFODrawShape* pText = nullptr;
+    for (int i = 0; i < pModel->GetShapeCount() && !pText; ++i) {
+        CString strCaption;
+        pModel->GetShapeAt(i)->GetCaption(strCaption);
+        if (strCaption == u"[Greeting]")
+            pText = pModel->GetShapeAt(i);
+    }
+    ASSERT_NE(pText, nullptr);
+    const QPoint at = Screen(pText->GetBoundRect().CenterPoint());
+    Xdo({QStringLiteral("mousemove"), N(at.x()), N(at.y())});
+    Xdo({QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return View()->GetFirstSelected() == pText; }));
+    xdisplay::Pump(200);
+    const int nBefore = ShapeCount();
+    Xdo({QStringLiteral("key"), QStringLiteral("ctrl+c")});
+    xdisplay::Pump(200);
+    Xdo({QStringLiteral("key"), QStringLiteral("ctrl+v")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return ShapeCount() == nBefore + 1; }, 3000));
+    xdisplay::Pump(300);
+    EXPECT_EQ(View()->GetSelectionCount(), 1);
+    EXPECT_EQ(View()->GetFirstSelected(), LastShape());
+    EXPECT_EQ(ScreenAgainstRepaint(*View(), QString::fromStdString(m_dir.path()), QStringLiteral("paste")).toStdString(), "0");
 }
 
 }  // namespace
