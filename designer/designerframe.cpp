@@ -54,6 +54,8 @@ CWnd* CDesignerToolbox::OnCreateContent()
     for (const DesignerCommand& t : DesignerTools())
         if (CFOModelBoxItem* pItem = pList->AddItem())
             pItem->m_strTitle = t.pszCaption;
+    // Each added cell scrolled the list to its end: the tools show from the first.
+    pList->SetScrollPos(SB_VERT, 0, TRUE);
     pList->Refresh(FALSE);
     m_pList = std::move(pList);
     return m_pList.get();

@@ -196,6 +196,24 @@ TEST_F(DesignerTest, OpensTheTemplateOfItsCommandLine)
     EXPECT_FALSE(Doc()->IsModified());
 }
 
+// The toolbox opens at its first tool: Select is in view, not scrolled away above.
+TEST_F(DesignerTest, TheToolboxOpensAtItsFirstTool)
+{
+    Start();
+    Frame()->GetToolbox().ShowPane(TRUE);
+    QApplication::processEvents();
+    CDesignerToolList* pList = Frame()->GetToolbox().GetList();
+    ASSERT_NE(pList, nullptr);
+    ASSERT_GT(pList->GetItemCount(), 1);
+    EXPECT_EQ(pList->GetToolCommand(0), 41057u);
+    CRect rcClient;
+    pList->GetClientRect(&rcClient);
+    const CRect rcFirst = pList->GetItem(0)->m_rcItem;
+    EXPECT_EQ(pList->GetScrollPos(SB_VERT), 0);
+    EXPECT_GE(rcFirst.top, rcClient.top);
+    EXPECT_LE(rcFirst.bottom, rcClient.bottom);
+}
+
 // Each page's shapes, as the archive holds them: class, caption and bounds.
 std::string DumpPages(CExtTabModelManager& tmpl)
 {
