@@ -1,6 +1,7 @@
 #include "mainframe.h"
 
 #include "agencyinfo.h"
+#include "action/foactionhooks.h"
 #include "childframe.h"
 #include "copydatachannel.h"
 #include "datawindows.h"
@@ -260,10 +261,20 @@ struct CMainFrameInstalledHooks {
         // Network threads read the list the user-interface thread last took.
         std::vector<CString> GetOpenTemplatePaths() override { return pFrame->GetTaskListSnapshot(); }
     };
+    // The main window the pages report their edits to: the edit's name in the message pane.
+    struct Status : FOMainFrameStatus {
+        CMainFrame* pFrame = nullptr;
+        void SetMessageText(const CString& strText) override
+        {
+            if (CStatusBar* pBar = pFrame->GetStatusBar())
+                pBar->SetMessageText(strText);
+        }
+    };
     Doc doc;
     Child child;
     View view;
     Server server;
+    Status status;
 };
 
 void SetMainFrameHooks(CMainFrameHooks* pHooks) { g_pMfHooks = pHooks; }
@@ -337,6 +348,7 @@ CMainFrame::CMainFrame() : m_pInstalled(std::make_unique<CMainFrameInstalledHook
     m_pInstalled->child.pFrame = this;
     m_pInstalled->view.pFrame = this;
     m_pInstalled->server.pFrame = this;
+    m_pInstalled->status.pFrame = this;
     m_pServerLink = std::make_unique<CPrintServerLink>(&m_pInstalled->server);
     CString strFolder = GetModuleFolder();
     while (strFolder.GetLength() > 1 && (strFolder.Right(1) == u"/" || strFolder.Right(1) == u"\\"))
@@ -359,6 +371,8 @@ CMainFrame::~CMainFrame()
         SetChildFrameHooks(nullptr);
     if (&TheQuorvantisViewHooks() == &m_pInstalled->view)
         SetQuorvantisViewHooks(m_pInstalled->view.GetNext());
+    if (FOGetMainFrameStatus() == &m_pInstalled->status)
+        FOSetMainFrameStatus(nullptr);
     m_pCopyData.reset();
     m_pStatusBar.reset();
     m_watches.clear();
@@ -400,6 +414,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     SetQuorvantisDocHooks(&m_pInstalled->doc);
     SetChildFrameHooks(&m_pInstalled->child);
     SetQuorvantisViewHooks(&m_pInstalled->view);
+    FOSetMainFrameStatus(&m_pInstalled->status);
 
     m_pServerLink->StartAtStartup();
 

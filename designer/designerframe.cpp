@@ -4,6 +4,7 @@
 #include "designerdoc.h"
 #include "designerview.h"
 
+#include "action/foactionhooks.h"
 #include "docview.h"
 #include "page/extabmodel.h"
 #include "support/foglobals.h"
@@ -14,6 +15,12 @@
 namespace {
 
 constexpr int kToolboxWidth = 190;
+
+// The main window for the edits' reports; the designer has no status bar for their names.
+class CDesignerFrameStatus : public FOMainFrameStatus {
+public:
+    void SetMessageText(const CString&) override {}
+};
 
 }  // namespace
 
@@ -47,6 +54,8 @@ CWnd* CDesignerToolbox::OnCreateContent()
     for (const DesignerCommand& t : DesignerTools())
         if (CFOModelBoxItem* pItem = pList->AddItem())
             pItem->m_strTitle = t.pszCaption;
+    // Each added cell scrolled the list to its end: the tools show from the first.
+    pList->SetScrollPos(SB_VERT, 0, TRUE);
     pList->Refresh(FALSE);
     m_pList = std::move(pList);
     return m_pList.get();
@@ -138,7 +147,11 @@ END_MESSAGE_MAP()
 
 CDesignerFrame::CDesignerFrame() = default;
 
-CDesignerFrame::~CDesignerFrame() = default;
+CDesignerFrame::~CDesignerFrame()
+{
+    if (m_pStatus && FOGetMainFrameStatus() == m_pStatus.get())
+        FOSetMainFrameStatus(nullptr);
+}
 
 BOOL CDesignerFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
@@ -163,6 +176,8 @@ BOOL CDesignerFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPa
                              WS_CHILD | WS_VISIBLE | CBRS_RIGHT))
         return FALSE;
     m_properties.DockToFrame(CBRS_ALIGN_RIGHT);
+    m_pStatus = std::make_unique<CDesignerFrameStatus>();
+    FOSetMainFrameStatus(m_pStatus.get());
     return TRUE;
 }
 

@@ -11,6 +11,7 @@
 
 class CCmdUI;
 class CDesignerDoc;
+class FOMainFrameStatus;
 class CDesignerView;
 
 // Resource ids of the designer.
@@ -85,4 +86,6 @@ protected:
 private:
     CDesignerToolbox m_toolbox;
     CDesignerPropertyPane m_properties;
+    // Installed while the frame exists: the pages report their edits to their canvases.
+    std::unique_ptr<FOMainFrameStatus> m_pStatus;
 };

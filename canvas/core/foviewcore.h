@@ -183,6 +183,8 @@ public:
     // The views' update step with the action just run, undone or redone as hint: the action's
     // type decides the new selection and the areas repainted.
     virtual void OnModelUpdate(CObject* pSender, LPARAM lCode, CObject* pHint);
+    // The update step of a notification; a view host runs it through its own OnUpdate.
+    virtual void RunModelUpdate(LPARAM lCode, CObject* pHint) { OnModelUpdate(nullptr, lCode, pHint); }
     virtual void OnPageFormChanged() {}
     virtual void OnLayerActionDone(int) {}
     // Runs a direct macro after the view update took the selected shapes into pList: the refresh

@@ -146,8 +146,9 @@ int CFOViewCore::DrawArea(CDC* pDC, const CRect& rcLogical)
     CRect rcPaper;
     if (rcPaper.IntersectRect(&rcPage, &rc))
         pDC->FillSolidRect(&rcPaper, pForm ? pForm->m_crBackColor : RGB(255, 255, 255));
-    m_pModel->DrawMasterBand(pDC, rc);
+    // The master band and its grid draw within the area of this pass, not of the last one.
     m_pModel->SetCollectRect(rc);
+    m_pModel->DrawMasterBand(pDC, rc);
     m_pModel->CollectVisibleShapes(rc);
     DrawSelectedShapeUnderlay(pDC, rc);
     m_pModel->DrawShapes(pDC, rc);

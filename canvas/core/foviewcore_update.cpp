@@ -202,7 +202,7 @@ void CFOViewCore::OnModelNotify(CObject* pSender, int nCode, LPARAM lParam)
         }
     } else {
         // Only the update code carries an object (the action) in its parameter.
-        OnModelUpdate(nullptr, nCode, nCode == FO_NOTIFY_UPDATE ? reinterpret_cast<CObject*>(lParam) : nullptr);
+        RunModelUpdate(nCode, nCode == FO_NOTIFY_UPDATE ? reinterpret_cast<CObject*>(lParam) : nullptr);
         if (m_listSelected.IsEmpty()) {
             EndMirrorMode();
             ResetTrackState();

@@ -113,18 +113,6 @@ void CFODrawView::UpdateScrollSizes()
     UpdateHandleMetrics();
 }
 
-void CFODrawView::OnModelNotify(CObject* pSender, int nCode, LPARAM lParam)
-{
-    if (nCode == FO_NOTIFY_PAGE_DELETED && pSender && pSender == m_pModel) {
-        CFOViewCore::OnModelNotify(pSender, nCode, lParam);
-        return;
-    }
-    // The views' update handler sees every page notification.
-    OnUpdate(nullptr, nCode, nullptr);
-    const BOOL bRecalc = TRUE;
-    CFOViewCore::InvalidateDocRect(FALSE, FALSE, &bRecalc);
-}
-
 // ---------------------------------------------------------------------------------------
 // Routing
 

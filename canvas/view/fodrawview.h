@@ -117,7 +117,8 @@ public:
     CSize GetTotalDeviceSize() override { return m_totalDev; }
     CPoint GetHostScrollPos() const { return CScrollView::GetScrollPosition(); }
     CDocument* GetHostDocument() const { return GetDocument(); }
-    void OnModelNotify(CObject* pSender, int nCode, LPARAM lParam) override;
+    // The views' update handler sees every page notification, with its action.
+    void RunModelUpdate(LPARAM lCode, CObject* pHint) override { OnUpdate(nullptr, lCode, pHint); }
 
     // ---- Window
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

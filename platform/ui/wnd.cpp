@@ -251,7 +251,11 @@ bool HWND__::eventFilter(QObject* obj, QEvent* ev)
         std::vector<CInputRecord> recs;
         input.Translate(ev, recs);
         const bool isMouse = ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease;
+        // A key taken before it is handled (an accelerator) types no characters.
+        bool bKeyTaken = false;
         for (CInputRecord& r : recs) {
+            if (bKeyTaken && (r.message == WM_CHAR || r.message == WM_SYSCHAR))
+                continue;
             CWnd* target = w;
             if (isMouse && g_capture && g_capture != this && g_capture->owner) {
                 CPoint pt = r.point;
@@ -260,7 +264,9 @@ bool HWND__::eventFilter(QObject* obj, QEvent* ev)
                 r.point = pt;
                 target = g_capture->owner;
             }
-            target->DispatchInput(r);
+            const BOOL bTaken = target->DispatchInput(r);
+            if (bTaken && (r.message == WM_KEYDOWN || r.message == WM_SYSKEYDOWN))
+                bKeyTaken = true;
             if (!CWnd::IsWindowHandle(this))
                 return true;
         }
@@ -777,11 +783,11 @@ BOOL CWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHand
     return CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-void CWnd::DispatchInput(const CInputRecord& rec)
+BOOL CWnd::DispatchInput(const CInputRecord& rec)
 {
     HWND h = m_hWnd;
     if (!IsWindowHandle(h))
-        return;
+        return FALSE;
     const UINT msg = rec.message;
     const bool mouse = msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST;
     WPARAM wParam = 0;
@@ -805,7 +811,7 @@ void CWnd::DispatchInput(const CInputRecord& rec)
             if (g_capture != h) {
                 SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, msg));
                 if (!IsWindowHandle(h))
-                    return;
+                    return FALSE;
             }
         }
     } else {
@@ -838,13 +844,19 @@ void CWnd::DispatchInput(const CInputRecord& rec)
     m.pt = ptCursor;
     // From the window up to its top-level window, each may take the message.
     for (CWnd* w = this; w; w = w->GetParent()) {
-        if (w->PreTranslateMessage(&m) || !IsWindowHandle(h))
-            return;
+        if (w->PreTranslateMessage(&m))
+            return TRUE;
+        if (!IsWindowHandle(h))
+            return FALSE;
     }
-    if (CWinApp* app = AfxGetApp())
-        if (app->PreTranslateMessage(&m) || !IsWindowHandle(h))
-            return;
+    if (CWinApp* app = AfxGetApp()) {
+        if (app->PreTranslateMessage(&m))
+            return TRUE;
+        if (!IsWindowHandle(h))
+            return FALSE;
+    }
     SendMessage(msg, wParam, lParam);
+    return FALSE;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -82,8 +82,9 @@ public:
     static const MSG* GetCurrentMessage();
 
     // Input: a record becomes its message (after WM_SETCURSOR for mouse records) and is sent
-    // through PreTranslateMessage and WindowProc. Key state follows the record.
-    void DispatchInput(const CInputRecord& rec);
+    // through PreTranslateMessage and WindowProc. Key state follows the record. TRUE when a
+    // PreTranslateMessage took the message.
+    BOOL DispatchInput(const CInputRecord& rec);
 
     // Tree, ids and styles
     CWnd* GetParent() const;

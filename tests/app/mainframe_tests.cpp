@@ -22,6 +22,7 @@
 #include "languagedlg.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
+#include "page/fodatamodel.h"
 #include "printserverlink.h"
 #include "profilestore.h"
 #include "registry.h"
@@ -463,6 +464,26 @@ TEST_F(MainFrameTest, OpeningAnOpenTemplateActivatesItWithoutReading)
     // The path must match exactly.
     EXPECT_EQ(m_pApp->FindOpenDocument(CString::FromUtf8(m_dir / "first.kbt")), nullptr);
     EXPECT_EQ(m_pApp->FindOpenDocument(CString::FromUtf8(second)), pSecond);
+}
+
+// An edit of a page, and its undo, name themselves in the status bar.
+TEST_F(MainFrameTest, AnEditOfAPageIsNamedInTheStatusBar)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(Open(SaveTemplate("edit.kbt")), nullptr);
+    auto* pView = dynamic_cast<CFOTabPageView*>(pFrame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(pView, nullptr);
+    CFODataModel* pPage = pView->GetCurrentModel();
+    ASSERT_NE(pPage, nullptr);
+    CStatusBar* pBar = pFrame->GetStatusBar();
+    ASSERT_NE(pBar, nullptr);
+    CFODrawShape* pAdded = pPage->AddNewShape(2, CRect(20, 60, 220, 100), u"Added");
+    ASSERT_NE(pAdded, nullptr);
+    EXPECT_EQ(U8(pBar->GetPaneText(0)), "Add Shape");
+    pPage->GetHistory().UndoAction();
+    EXPECT_EQ(U8(pBar->GetPaneText(0)), "Remove Shape");
+    EXPECT_EQ(pPage->GetShapeCount(), 1);
 }
 
 TEST_F(MainFrameTest, DesignTemplateHandsThePathToTheDesigner)

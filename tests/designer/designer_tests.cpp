@@ -29,6 +29,7 @@
 #include "geometry/founits.h"
 #include "menu.h"
 #include "page/fodatamodel.h"
+#include "page/foformprops.h"
 #include "view/forulerhost.h"
 
 #include <QApplication>
@@ -107,7 +108,8 @@ protected:
         m_app->ExitInstance();
         m_app.reset();
     }
-    void Start()
+    // bOwnPlace: the frame keeps the place and size the program gives it.
+    void Start(bool bOwnPlace = false)
     {
         m_app = std::make_unique<CDesignerApp>();
         std::string argument = m_path;
@@ -119,8 +121,10 @@ protected:
         CDesignerFrame* pFrame = Frame();
         ASSERT_NE(pFrame, nullptr);
         // A window the size of a small screen, so that the canvas has room.
-        pFrame->GetWidget()->setGeometry(0, 0, 1200, 900);
-        pFrame->ShowWindow(SW_SHOW);
+        if (!bOwnPlace) {
+            pFrame->GetWidget()->setGeometry(0, 0, 1200, 900);
+            pFrame->ShowWindow(SW_SHOW);
+        }
         QApplication::processEvents();
         ASSERT_NE(View(), nullptr);
     }
@@ -190,6 +194,24 @@ TEST_F(DesignerTest, OpensTheTemplateOfItsCommandLine)
     EXPECT_EQ(Child()->GetPageTabs().GetPageCount(), Doc()->GetTemplate().GetPageCount());
     EXPECT_GT(ShapeCount(), 0);
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+// The toolbox opens at its first tool: Select is in view, not scrolled away above.
+TEST_F(DesignerTest, TheToolboxOpensAtItsFirstTool)
+{
+    Start();
+    Frame()->GetToolbox().ShowPane(TRUE);
+    QApplication::processEvents();
+    CDesignerToolList* pList = Frame()->GetToolbox().GetList();
+    ASSERT_NE(pList, nullptr);
+    ASSERT_GT(pList->GetItemCount(), 1);
+    EXPECT_EQ(pList->GetToolCommand(0), 41057u);
+    CRect rcClient;
+    pList->GetClientRect(&rcClient);
+    const CRect rcFirst = pList->GetItem(0)->m_rcItem;
+    EXPECT_EQ(pList->GetScrollPos(SB_VERT), 0);
+    EXPECT_GE(rcFirst.top, rcClient.top);
+    EXPECT_LE(rcFirst.bottom, rcClient.bottom);
 }
 
 // Each page's shapes, as the archive holds them: class, caption and bounds.
@@ -370,6 +392,41 @@ TEST_F(DesignerTest, BoundShapesPrintTheRecordsValues)
     EXPECT_NE(ReadBarcode(big, m_dir / "page.png").find("A-1002"), std::string::npos);
 }
 
+// The grid drawn into an area of the page is the grid of that area, whatever area was drawn
+// before: a small area over its corner first, then the area, shows the same grid dots there as
+// the whole page.
+TEST_F(DesignerTest, TheGridOfADrawnAreaDoesNotDependOnTheAreaDrawnBefore)
+{
+    Start();
+    CFOViewCore& core = *View();
+    CFODataModel* pPage = core.GetCurrentModel();
+    const CFOFormProperties* pForm = pPage->GetFormProperties();
+    ASSERT_TRUE(pForm && pForm->m_bWithGrid);
+    const COLORREF cr = pForm->m_crGridColor;
+    const QRgb crGrid = qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr)) & 0xFFFFFF;
+    const CRect rcArea(300, 620, 500, 720);
+    const auto gridDots = [&] {
+        CRect rc(rcArea);
+        core.LPtoDPRect(&rc);
+        rc.NormalizeRect();
+        if (core.GetOffscreenDC())
+            core.GetOffscreenDC()->Flush();
+        const QImage image = core.GetOffscreenBitmap()->GetImage()->convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = rc.top + 2; y < rc.bottom - 2; ++y)
+            for (int x = rc.left + 2; x < rc.right - 2; ++x)
+                n += (image.pixel(x, y) & 0xFFFFFF) == crGrid;
+        return n;
+    };
+    ASSERT_NE(core.GetOffscreenBitmap(), nullptr);
+    core.RenderOffscreenAll();
+    const int nWhole = gridDots();
+    ASSERT_GT(nWhole, 0);
+    core.RenderOffscreenRect(CRect(250, 600, 350, 650));
+    core.RenderOffscreenRect(rcArea);
+    EXPECT_EQ(gridDots(), nWhole);
+}
+
 // The device x of a logical x on the horizontal ruler, the device y of a logical y on the
 // vertical one, as the view lays its rulers out now.
 int RulerDevice(CDesignerView& view, int nAxis, int nLogical)
@@ -548,6 +605,141 @@ TEST_F(XDisplayDesigner, ARectangleDrawnFromTheToolboxIsUndoneAndSaved)
     EXPECT_TRUE(xdisplay::WaitFor([&] { return !received.empty(); }, 5000));
     EXPECT_EQ(ReadPathMessage(received.data(), received.size()).ToUtf8(), m_path);
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+
+// The view's client area past the rulers (which mark the mouse) on the screen now against the
+// screen after the view is drawn anew: the AE count.
+QString ScreenAgainstRepaint(CDesignerView& view, const QString& folder, const QString& tag)
+{
+    QWidget* w = view.GetWidget();
+    const CRect margins = view.GetMargins();
+    const QPoint at = w->mapToGlobal(QPoint(margins.left, margins.top));
+    const QString crop = QStringLiteral("%1x%2+%3+%4")
+                             .arg(w->width() - margins.left)
+                             .arg(w->height() - margins.top)
+                             .arg(at.x())
+                             .arg(at.y());
+    const auto shoot = [&](const QString& file) {
+        xdisplay::Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                                  crop, QStringLiteral("+repage"), file});
+    };
+    const QString nowFile = folder + QStringLiteral("/") + tag + QStringLiteral("_now.png");
+    const QString anewFile = folder + QStringLiteral("/") + tag + QStringLiteral("_anew.png");
+    shoot(nowFile);
+    view.Invalidate(FALSE);
+    view.UpdateWindow();
+    xdisplay::Pump(200);
+    shoot(anewFile);
+    QString err;
+    xdisplay::Tool(QStringLiteral("compare"),
+                   {QStringLiteral("-metric"), QStringLiteral("AE"), nowFile, anewFile, QStringLiteral("null:")}, &err);
+    return err.trimmed();
+}
+
+// Each tool of the toolbox that draws by a drag: the new shape is selected and on the screen at
+// once, as a full repaint draws it.
+TEST_F(XDisplayDesigner, AShapeDrawnWithAToolIsOnTheScreenAtOnce)
+{
+    Start(true);
+    QWidget* pWindow = Frame()->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->windowHandle() && pWindow->windowHandle()->isExposed(); }));
+    xdisplay::Pump(300);
+    const UINT tools[] = {41095, 41036, 41070, ID_DS_TOOL_BARCODE};
+    int nRow = 0;
+    for (UINT nTool : tools) {
+        SCOPED_TRACE(nTool);
+        Command(nTool);
+        xdisplay::Pump(100);
+        const int nBefore = ShapeCount();
+        const int y = 430 + 60 * nRow++;
+        const QPoint from = Screen(CPoint(60, y)), to = Screen(CPoint(220, y + 40));
+        Xdo({QStringLiteral("mousemove"), N(from.x()), N(from.y())});
+        Xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int i = 1; i <= 4; ++i)
+            Xdo({QStringLiteral("mousemove"), N(from.x() + (to.x() - from.x()) * i / 4),
+                 N(from.y() + (to.y() - from.y()) * i / 4)});
+        Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return ShapeCount() == nBefore + 1; }, 3000));
+        xdisplay::Pump(300);
+        // The new shape is the one selected, with its handles on the screen.
+        EXPECT_EQ(View()->GetSelectionCount(), 1);
+        EXPECT_EQ(View()->GetFirstSelected(), LastShape());
+        const QString diff = ScreenAgainstRepaint(*View(), QString::fromStdString(m_dir.path()), QStringLiteral("tool") + N(nRow));
+        EXPECT_EQ(diff.toStdString(), "0");
+    }
+}
+
+
+// Ctrl+S with a text selected saves the template and leaves the text as it was: the key types
+// nothing into the text.
+TEST_F(XDisplayDesigner, CtrlSWithASelectedTextSavesAndTypesNothing)
+{
+    Start();
+    QWidget* pWindow = Frame()->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->windowHandle() && pWindow->windowHandle()->isExposed(); }));
+    xdisplay::Pump(300);
+    CFODataModel* pModel = View()->GetCurrentModel();
+    CFODrawShape* pText = nullptr;
+    for (int i = 0; i < pModel->GetShapeCount() && !pText; ++i) {
+        CString strCaption;
+        pModel->GetShapeAt(i)->GetCaption(strCaption);
+        if (strCaption == u"[Greeting]")
+            pText = pModel->GetShapeAt(i);
+    }
+    ASSERT_NE(pText, nullptr);
+    const QPoint at = Screen(pText->GetBoundRect().CenterPoint());
+    Xdo({QStringLiteral("mousemove"), N(at.x()), N(at.y())});
+    Xdo({QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return View()->GetSelectionCount() == 1 && View()->GetFirstSelected() == pText; }));
+    Doc()->SetModifiedFlag(TRUE);
+    Xdo({QStringLiteral("key"), QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(xdisplay::WaitFor([&] { return !Doc()->IsModified(); }, 3000));
+    xdisplay::Pump(200);
+    EXPECT_EQ(pText->GetInplaceEditor(), nullptr);
+    // A click elsewhere would end an edit: the text stays.
+    const QPoint away = Screen(CPoint(700, 900));
+    Xdo({QStringLiteral("mousemove"), N(away.x()), N(away.y())});
+    Xdo({QStringLiteral("click"), QStringLiteral("1")});
+    xdisplay::Pump(300);
+    CString strCaption;
+    pText->GetCaption(strCaption);
+    EXPECT_EQ(strCaption.ToUtf8(), "[Greeting]");
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+
+// A text copied and pasted with the keys: the copy is selected, and the screen, the grid
+// included, is as a full repaint draws it.
+TEST_F(XDisplayDesigner, CopyAndPasteWithTheKeysDrawTheCopyAsARepaintDoes)
+{
+    Start();
+    QWidget* pWindow = Frame()->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->windowHandle() && pWindow->windowHandle()->isExposed(); }));
+    xdisplay::Pump(300);
+    CFODataModel* pModel = View()->GetCurrentModel();
+    CFODrawShape* pText = nullptr;
+    for (int i = 0; i < pModel->GetShapeCount() && !pText; ++i) {
+        CString strCaption;
+        pModel->GetShapeAt(i)->GetCaption(strCaption);
+        if (strCaption == u"[Greeting]")
+            pText = pModel->GetShapeAt(i);
+    }
+    ASSERT_NE(pText, nullptr);
+    const QPoint at = Screen(pText->GetBoundRect().CenterPoint());
+    Xdo({QStringLiteral("mousemove"), N(at.x()), N(at.y())});
+    Xdo({QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return View()->GetFirstSelected() == pText; }));
+    xdisplay::Pump(200);
+    const int nBefore = ShapeCount();
+    Xdo({QStringLiteral("key"), QStringLiteral("ctrl+c")});
+    xdisplay::Pump(200);
+    Xdo({QStringLiteral("key"), QStringLiteral("ctrl+v")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return ShapeCount() == nBefore + 1; }, 3000));
+    xdisplay::Pump(300);
+    EXPECT_EQ(View()->GetSelectionCount(), 1);
+    EXPECT_EQ(View()->GetFirstSelected(), LastShape());
+    EXPECT_EQ(ScreenAgainstRepaint(*View(), QString::fromStdString(m_dir.path()), QStringLiteral("paste")).toStdString(), "0");
 }
 
 }  // namespace

@@ -94,6 +94,45 @@ TEST(InputRecord, TypedTextFollowsTheKeyAsChar)
     EXPECT_EQ(w->calls.back().flags & 0xC000u, 0xC000u);
 }
 
+// A key that a window's PreTranslateMessage takes (an accelerator such as Ctrl+S) types no
+// character; a key it lets through types its own.
+TEST(InputRecord, AKeyTakenBeforeHandlingTypesNoCharacter)
+{
+    struct Accel : LogWnd {
+        BOOL PreTranslateMessage(MSG* pMsg) override
+        {
+            return pMsg->message == WM_KEYDOWN && pMsg->wParam == 'S' && GetKeyState(VK_CONTROL) < 0;
+        }
+    };
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        QString text;
+        std::vector<UINT> messages;
+    };
+    const Case cases[] = {
+        {Qt::Key_S, Qt::ControlModifier, QString(QChar(0x13)), {}},
+        {Qt::Key_S, Qt::NoModifier, QStringLiteral("s"), {WM_KEYDOWN, WM_CHAR}},
+        {Qt::Key_Z, Qt::ControlModifier, QString(QChar(0x1A)), {WM_KEYDOWN, WM_CHAR}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        Accel w;
+        ASSERT_TRUE(w.CreateEx(0, nullptr, u"accel", WS_POPUP, CRect(0, 0, 200, 150), nullptr, 0));
+        if (c.mods & Qt::ControlModifier) {
+            QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+            Send(w, ctrl);
+        }
+        w.calls.clear();
+        QKeyEvent ev(QEvent::KeyPress, c.key, c.mods, c.text);
+        Send(w, ev);
+        EXPECT_EQ(w.Messages(), c.messages);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        Send(w, up);
+        w.DestroyWindow();
+    }
+}
+
 TEST(InputRecord, MenuKeyIsContextMenuAtMinusOne)
 {
     auto w = MakeWnd();

@@ -407,6 +407,34 @@ TEST_F(TextDlg, BoldTogglesFrom500To400Then700AndAnUntouchedOkChangesNothing)
     }
 }
 
+// A face that is not installed is not replaced by the first family of the list: no family is
+// selected, and OK asks for one.
+TEST_F(TextDlg, AFaceThatIsNotInstalledSelectsNoFamilyAndOkAsksForOne)
+{
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CFOTextPropDlg&>(d);
+        LtActivate(d);
+        ASSERT_GT(dlg.GetFaceCombo().GetCount(), 0);
+        EXPECT_EQ(dlg.GetFaceCombo().GetCurSel(), CB_ERR);
+        static_cast<CButton*>(d.GetDlgItem(CFOTextPropDlg::kBoldID))->Click();
+        script.AnswerMessageBox(IDOK);
+        LtCommand(d, IDOK, BN_CLICKED);
+        EXPECT_TRUE(dlg.IsModal());
+        LtCommand(d, IDCANCEL, BN_CLICKED);
+    });
+    CFOTextPropDlg dlg;
+    Prepare(dlg);
+    FOTextFontRecord rec;
+    dlg.SaveFontRecord(rec);
+    rec.m_strFaceName = u"No Such Face Installed";
+    dlg.LoadFontRecord(rec);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_EQ(LtU8(script.m_messages[0]), "Please select a correct font name!");
+    dlg.SaveFontRecord(rec);
+    EXPECT_EQ(LtU8(rec.m_strFaceName), "No Such Face Installed");
+}
+
 // ---- Extension Line and Table Cell Border
 
 TEST_F(LineDlg, TheExtensionLineSampleFollowsTheSpinsAndOkChecksTheRanges)

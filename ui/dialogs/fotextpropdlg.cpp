@@ -186,7 +186,9 @@ BOOL CFOTextPropDlg::OnInitDialog()
     }
     CheckDlgButton(kMultilineID, m_bMultiline ? BST_CHECKED : BST_UNCHECKED);
     FillSizeList();
-    m_comboFace.SelectString(-1, m_strFaceName.GetString());
+    // A face that is not installed selects no family: none is put in its place unasked.
+    if (m_comboFace.SelectString(-1, m_strFaceName.GetString()) == CB_ERR)
+        m_comboFace.SetCurSel(-1);
     m_comboSize.SetWindowText(TpFormatSize(m_fPointSize).GetString());
     CheckDlgButton(kVerticalID, m_bVertical ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kItalicID, m_bItalic ? BST_CHECKED : BST_UNCHECKED);
