@@ -333,8 +333,9 @@ TEST_F(CanvasZoom, FitsOfWidthAndHeightScrollTheFittedAxisAndTellTheViews)
         CSize o = core.GetPageMargin();
         o = CSize(o.cx / 2 - 23, o.cy / 2 - 23);
         core.DPtoLP(&o);
-        if (c.start.cx != c.start.cy)
+        if (c.start.cx != c.start.cy) {
             ASSERT_NE(o.cx, o.cy) << "the two axes convert differently";
+        }
         EXPECT_EQ(core.GetScrollPosition(), c.bAlongX ? CPoint(o.cx, 444) : CPoint(333, o.cy));
         EXPECT_TRUE(core.m_bScrolled);
         EXPECT_EQ(log.received, (std::vector<std::pair<WPARAM, LPARAM>>{{reinterpret_cast<WPARAM>(&core), 100}}));
