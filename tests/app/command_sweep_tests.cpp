@@ -1,6 +1,7 @@
 // The processor as its own start-up puts it together, the bundled sample open: every command of
 // the ribbon, the view's context menu, the status bar and the frame's keys does something, and
 // the repaired paths reach their dialogs and the printer.
+#include "processor_end.h"
 #include "docdialogs.h"
 #include "mainframe.h"
 #include "processorapp.h"
@@ -93,15 +94,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pApp) {
-            CUiScript quiet([](const CString&) {});
-            m_pApp->CloseAllDocuments(FALSE);
-            if (m_pApp->m_pMainWnd)
-                m_pApp->m_pMainWnd->DestroyWindow();
-            m_pApp->m_pMainWnd = nullptr;
-            m_pApp->ExitInstance();
-            m_pApp.reset();
-        }
+        EndProcessor(m_pApp);
         AfxSetPrintJobConfigure(nullptr);
         SetShellOpenHandler(nullptr);
         CMainFrame::SetScreenSizeForTests(0, 0);

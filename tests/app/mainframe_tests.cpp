@@ -1,6 +1,7 @@
 // The processor's main frame and the application's commands: the ribbon's order and its
 // settings, panes on small screens, closing with its questions, dropped files, paths sent by
 // another program, opening what is open, the designer hand-over and the print server commands.
+#include "processor_end.h"
 #include "mainframe.h"
 #include "qvautomation.h"
 #include "processorapp.h"
@@ -162,14 +163,7 @@ protected:
     }
     void Shutdown()
     {
-        if (!m_pApp)
-            return;
-        m_pApp->CloseAllDocuments(FALSE);
-        if (m_pApp->m_pMainWnd)
-            m_pApp->m_pMainWnd->DestroyWindow();
-        m_pApp->m_pMainWnd = nullptr;
-        m_pApp->ExitInstance();
-        m_pApp.reset();
+        EndProcessor(m_pApp, false);
     }
     std::function<void(const CString&)> Unexpected()
     {

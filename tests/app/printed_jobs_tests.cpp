@@ -2,6 +2,7 @@
 // print dialog to the private CUPS server's PDF queue; the printed pages are read back as a user
 // reads them (pdfinfo, pdftotext, zbarimg): every record's values and barcodes on its page, in
 // order, none lost or doubled, the record counters right; the exports carry what the print does.
+#include "processor_end.h"
 #include "mainframe.h"
 #include "processorapp.h"
 #include "quorvantisdoc.h"
@@ -147,15 +148,7 @@ protected:
     {
         if (!m_bStarted)
             return;
-        if (m_pApp) {
-            CUiScript quiet([](const CString&) {});
-            m_pApp->CloseAllDocuments(FALSE);
-            if (m_pApp->m_pMainWnd)
-                m_pApp->m_pMainWnd->DestroyWindow();
-            m_pApp->m_pMainWnd = nullptr;
-            m_pApp->ExitInstance();
-            m_pApp.reset();
-        }
+        EndProcessor(m_pApp);
         CMainFrame::SetScreenSizeForTests(0, 0);
         GetSystemConfig() = CSystemConfig();
         SetModuleFolder(CString());
@@ -180,13 +173,7 @@ protected:
     }
     void Stop()
     {
-        CUiScript quiet([](const CString&) {});
-        m_pApp->CloseAllDocuments(FALSE);
-        if (m_pApp->m_pMainWnd)
-            m_pApp->m_pMainWnd->DestroyWindow();
-        m_pApp->m_pMainWnd = nullptr;
-        m_pApp->ExitInstance();
-        m_pApp.reset();
+        EndProcessor(m_pApp);
     }
     // The Print command, its dialog filled by fn (after the queue qv-pdf is chosen); the pages
     // the queue wrote.

@@ -3,6 +3,7 @@
 // the document's Save and Close commands, the window's size, and the ribbon's buttons; a resized
 // window shows what a full repaint draws; Design Template starts the designer, whose save the
 // processor offers to reload.
+#include "processor_end.h"
 #include "childframe.h"
 #include "mainframe.h"
 #include "processorapp.h"
@@ -99,14 +100,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pApp) {
-            m_pApp->CloseAllDocuments(FALSE);
-            if (m_pApp->m_pMainWnd)
-                m_pApp->m_pMainWnd->DestroyWindow();
-            m_pApp->m_pMainWnd = nullptr;
-            m_pApp->ExitInstance();
-            m_pApp.reset();
-        }
+        EndProcessor(m_pApp, false);
         GetSystemConfig() = CSystemConfig();
         SetModuleFolder(CString());
         SetDataRoot(CString());

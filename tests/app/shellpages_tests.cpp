@@ -1,6 +1,7 @@
 // The File view pages (commands, recent files, the template library), the template tree of
 // the samples pane, the Welcome dialog, the language library, the Options sheet and the
 // sample picker of a started processor.
+#include "processor_end.h"
 #include "aboutdlg.h"
 #include "backstagepages.h"
 #include "childframe.h"
@@ -106,14 +107,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pApp) {
-            m_pApp->CloseAllDocuments(FALSE);
-            if (m_pApp->m_pMainWnd)
-                m_pApp->m_pMainWnd->DestroyWindow();
-            m_pApp->m_pMainWnd = nullptr;
-            m_pApp->ExitInstance();
-            m_pApp.reset();
-        }
+        EndProcessor(m_pApp, false);
         SetProcessorAppHooks(nullptr);
         SetMainFrameHooks(nullptr);
         SetShellOpenHandler(nullptr);

@@ -1,6 +1,7 @@
 // The processor left to its unattended work, as its own start-up puts it together without a
 // screen: the print server started with the program, requests from a real client, and the
 // user's own commands while a request prints.
+#include "processor_end.h"
 #include "mainframe.h"
 #include "printserverlink.h"
 #include "processorapp.h"
@@ -127,15 +128,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pApp) {
-            CUiScript quiet([](const CString&) {});
-            m_pApp->CloseAllDocuments(FALSE);
-            if (m_pApp->m_pMainWnd)
-                m_pApp->m_pMainWnd->DestroyWindow();
-            m_pApp->m_pMainWnd = nullptr;
-            m_pApp->ExitInstance();
-            m_pApp.reset();
-        }
+        EndProcessor(m_pApp);
         AfxSetPrintJobConfigure(nullptr);
         Jobs::onJob = nullptr;
         SetModuleFolder(CString());
