@@ -7,6 +7,8 @@
 #include "qvautomation.h"
 #include "quorvantisdoc.h"
 
+#include "sample_copy.h"
+
 #include "../support/child_process.h"
 #include "../support/tempfolder.h"
 
@@ -136,19 +138,7 @@ struct AtLayout {
     {
         std::filesystem::create_directories(root + "/tmpl");
         std::filesystem::create_directories(Hot());
-        std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/examples/sample.csv", OwnData());
-        CExtTabModelManager tmpl;
-        ASSERT_TRUE(tmpl.LoadFromFile(AtW(std::string(QV_SOURCE_DIR) + "/examples/sample.kbt")))
-            << tmpl.GetFileError().ToUtf8();
-        CLNVDPSource* pSource = tmpl.GetMainSource();
-        ASSERT_NE(pSource, nullptr);
-        stcZelDBSource source = pSource->GetDataBase();
-        source.strDbPath = AtW(OwnData());
-        tmpl.CloseMainSource();
-        pSource->SetDataBase(source, pSource->GetTableName());
-        tmpl.GetSourceManager().SetMainSourceName(pSource->GetSourceName());
-        ASSERT_TRUE(tmpl.ReopenMainSource());
-        ASSERT_TRUE(tmpl.SaveToFile(AtW(Tmpl()))) << tmpl.GetFileError().ToUtf8();
+        CopySampleWithItsData(Tmpl());
         ASSERT_EQ(NamedData(), OwnData());
         WriteText(Request(), OrdersText());
     }

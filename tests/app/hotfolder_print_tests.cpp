@@ -7,6 +7,8 @@
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
 
+#include "sample_copy.h"
+
 #include "../net/nettest_support.h"
 #include "../support/child_process.h"
 #include "../support/tempfolder.h"
@@ -161,23 +163,7 @@ protected:
     std::string Error() const { return Hot() + "/Error"; }
 
     // The bundled sample with its own copy of the data beside it.
-    void MakeTemplate()
-    {
-        fs::create_directories(m_dir / "tmpl");
-        const std::string own = m_dir / "tmpl/sample.csv";
-        fs::copy_file(std::string(QV_SOURCE_DIR) + "/examples/sample.csv", own);
-        CExtTabModelManager tmpl;
-        ASSERT_TRUE(tmpl.LoadFromFile(W(std::string(QV_SOURCE_DIR) + "/examples/sample.kbt")));
-        CLNVDPSource* pSource = tmpl.GetMainSource();
-        ASSERT_NE(pSource, nullptr);
-        stcZelDBSource source = pSource->GetDataBase();
-        source.strDbPath = W(own);
-        tmpl.CloseMainSource();
-        pSource->SetDataBase(source, pSource->GetTableName());
-        tmpl.GetSourceManager().SetMainSourceName(pSource->GetSourceName());
-        ASSERT_TRUE(tmpl.ReopenMainSource());
-        ASSERT_TRUE(tmpl.SaveToFile(W(Tmpl())));
-    }
+    void MakeTemplate() { CopySampleWithItsData(Tmpl()); }
 
     // The view's Automatic Print with its options dialog filled in as a user would.
     void StartAutomaticPrint(bool bProcessExisting)

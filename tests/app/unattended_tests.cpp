@@ -6,6 +6,8 @@
 #include "printserverlink.h"
 #include "processorapp.h"
 
+#include "sample_copy.h"
+
 #include "../net/nettest_support.h"
 #include "../support/tempfolder.h"
 
@@ -155,23 +157,7 @@ protected:
     std::string Error() const { return Incoming() + "/Error"; }
 
     // The bundled sample with its own copy of the data beside it.
-    void MakeTemplate()
-    {
-        fs::create_directories(m_dir / "tmpl");
-        const std::string own = m_dir / "tmpl/sample.csv";
-        fs::copy_file(std::string(QV_SOURCE_DIR) + "/examples/sample.csv", own);
-        CExtTabModelManager tmpl;
-        ASSERT_TRUE(tmpl.LoadFromFile(W(std::string(QV_SOURCE_DIR) + "/examples/sample.kbt")));
-        CLNVDPSource* pSource = tmpl.GetMainSource();
-        ASSERT_NE(pSource, nullptr);
-        stcZelDBSource source = pSource->GetDataBase();
-        source.strDbPath = W(own);
-        tmpl.CloseMainSource();
-        pSource->SetDataBase(source, pSource->GetTableName());
-        tmpl.GetSourceManager().SetMainSourceName(pSource->GetSourceName());
-        ASSERT_TRUE(tmpl.ReopenMainSource());
-        ASSERT_TRUE(tmpl.SaveToFile(W(Tmpl())));
-    }
+    void MakeTemplate() { CopySampleWithItsData(Tmpl()); }
 
     // A data file in the incoming folder whose first customer carries the tag.
     std::string DataFile(const std::string& name, const std::string& tag)
