@@ -203,7 +203,17 @@ void CFOViewCore::OnPositionAndSize()
     run.initial = run.values;
     if (FORunPropDialog(FO_PROPDLG_POSITION, run) != IDOK)
         return;
-    const CRect rcNew = FOPlacementRectFromUnits(m_pModel, run.values);
+    // The dialog shows the union of the normal rectangles, one unit wider and higher than the
+    // bounding rectangles that the placing fits: a value left as shown keeps the shapes' own.
+    const CRect rcShown = FOPlacementRectFromUnits(m_pModel, run.initial);
+    const CRect rcEntered = FOPlacementRectFromUnits(m_pModel, run.values);
+    CRect rcBound;
+    GetSelectionRect(&rcBound);
+    const int x = rcEntered.left == rcShown.left ? rcBound.left : rcEntered.left;
+    const int y = rcEntered.top == rcShown.top ? rcBound.top : rcEntered.top;
+    const int cx = rcEntered.Width() == rcShown.Width() ? rcBound.Width() : rcEntered.Width();
+    const int cy = rcEntered.Height() == rcShown.Height() ? rcBound.Height() : rcEntered.Height();
+    const CRect rcNew(x, y, x + cx, y + cy);
     SetShapesRect(&m_listSelected, &rcNew);
     if (const int nAngle = run.values.GetInt(FO_POSKEY_ANGLE))
         RecordNewRotate(&m_listSelected, nAngle * 10);

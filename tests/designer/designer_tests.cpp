@@ -13,6 +13,7 @@
 #include "barcode/pxbarcodeshapeex.h"
 #include "copydatachannel.h"
 #include "insertvardatadlg.h"
+#include "dialogs/fopositionsizedlg.h"
 #include "manager/extabmodelmanager.h"
 #include "output/recordrender.h"
 #include "page/extabbinding.h"
@@ -302,6 +303,61 @@ TEST_F(DesignerTest, ThePropertyPaneEditsTheSelectedShape)
     Command(57643);
     pShape->GetCaption(strCaption);
     EXPECT_NE(strCaption.ToUtf8(), "Total");
+}
+
+// Position and Size on the sample's greeting text: OK with the values shown leaves the text
+// as it was; an entered value places it there and keeps the values not entered.
+TEST_F(DesignerTest, PositionAndSizeChangesOnlyWhatWasEntered)
+{
+    const struct {
+        const char* name;
+        UINT nEditID;        // 0: nothing typed
+        const char16_t* pszValue;
+        int nDx, nDy, nDWidth, nDHeight;  // expected change, logical units
+    } cases[] = {
+        {"unchanged", 0, u"", 0, 0, 0, 0},
+        {"left", CFOPositionSizeDlg::kLeftID, u"60", 80 - 32, 0, 0, 0},
+        {"width", CFOPositionSizeDlg::kWidthID, u"300", 0, 0, 400 - 576, 0},
+    };
+    Start();
+    CFODataModel* pModel = View()->GetCurrentModel();
+    CFODrawShape* pText = nullptr;
+    for (int i = 0; i < pModel->GetShapeCount(); ++i) {
+        CString strCaption;
+        pModel->GetShapeAt(i)->GetCaption(strCaption);
+        if (strCaption == CString(u"[Greeting]"))
+            pText = pModel->GetShapeAt(i);
+    }
+    ASSERT_NE(pText, nullptr);
+    const CRect rcStart = pText->GetBoundRect();
+    ASSERT_EQ(rcStart, CRect(32, 72, 608, 108));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(rcStart.CenterPoint());
+        ASSERT_EQ(View()->GetSelectionCount(), 1);
+        ASSERT_EQ(View()->GetFirstSelected(), pText);
+        const int nSteps = pModel->GetHistory().GetUndoRing().GetCount();
+        for (int nTimes = 0; nTimes < 2; ++nTimes) {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([&](CDialog& d) {
+                if (c.nEditID)
+                    d.SetDlgItemText(c.nEditID, c.pszValue);
+                d.SendMessage(WM_COMMAND, IDOK, 0);
+            });
+            Command(41196);
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        const CRect rc = pText->GetBoundRect();
+        EXPECT_EQ(rc.left, rcStart.left + c.nDx);
+        EXPECT_EQ(rc.top, rcStart.top + c.nDy);
+        EXPECT_EQ(rc.Width(), rcStart.Width() + c.nDWidth);
+        EXPECT_EQ(rc.Height(), rcStart.Height() + c.nDHeight);
+        const int nMade = pModel->GetHistory().GetUndoRing().GetCount() - nSteps;
+        EXPECT_EQ(nMade, c.nEditID ? 1 : 0);  // the second OK finds the value shown
+        for (int i = 0; i < nMade; ++i)
+            Command(57643);
+        EXPECT_EQ(pText->GetBoundRect(), rcStart);
+    }
 }
 
 // F1 in a dialog of the designer opens its topic from the designer's help map.

@@ -124,30 +124,39 @@ TEST(FillPropDlg, TheBrushTypeChoosesTheTabAndTheCell)
 // The two colour buttons show their colours.
 TEST(FillPropDlg, TheColourButtonsDrawTheirColours)
 {
-    CFOFillPropDlg dlg;
-    dlg.m_nBrushType = dlg.m_nBrushTypeInit = 1;
-    dlg.m_crBack = RGB(10, 120, 30);
-    dlg.m_crFore = RGB(200, 20, 140);
-    ASSERT_TRUE(dlg.Create(CFOFillPropDlg::IDD));
-    dlg.ShowWindow(SW_SHOW);
+    CFOFillPropDlg fill;
+    CFOShadowPropDlg shadow;
     const struct {
-        FOPDropDownColorPickerButton* pButton;
-        COLORREF cr;
-    } cases[] = {{&dlg.GetBackButton(), RGB(10, 120, 30)}, {&dlg.GetForeButton(), RGB(200, 20, 140)}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.cr);
-        QWidget* w = c.pButton->GetWidget();
-        ASSERT_NE(w, nullptr);
-        EXPECT_NE(c.pButton->GetList(), nullptr);
-        const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRgb want = qRgb(GetRValue(c.cr), GetGValue(c.cr), GetBValue(c.cr));
-        int n = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                n += (shot.pixel(x, y) & 0xFFFFFF) == (want & 0xFFFFFF) ? 1 : 0;
-        EXPECT_GT(n, 20) << "the swatch is drawn";
+        CFOFillPropDlg* pDlg;
+        UINT nIDD;
+    } dialogs[] = {{&fill, CFOFillPropDlg::IDD}, {&shadow, CFOShadowPropDlg::IDD}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.nIDD);
+        CFOFillPropDlg& dlg = *d.pDlg;
+        dlg.m_nBrushType = dlg.m_nBrushTypeInit = 1;
+        dlg.m_crBack = RGB(10, 120, 30);
+        dlg.m_crFore = RGB(200, 20, 140);
+        ASSERT_TRUE(dlg.Create(d.nIDD));
+        dlg.ShowWindow(SW_SHOW);
+        const struct {
+            FOPDropDownColorPickerButton* pButton;
+            COLORREF cr;
+        } cases[] = {{&dlg.GetBackButton(), RGB(10, 120, 30)}, {&dlg.GetForeButton(), RGB(200, 20, 140)}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.cr);
+            QWidget* w = c.pButton->GetWidget();
+            ASSERT_NE(w, nullptr);
+            EXPECT_NE(c.pButton->GetList(), nullptr);
+            const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRgb want = qRgb(GetRValue(c.cr), GetGValue(c.cr), GetBValue(c.cr));
+            int n = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    n += (shot.pixel(x, y) & 0xFFFFFF) == (want & 0xFFFFFF) ? 1 : 0;
+            EXPECT_GT(n, 20) << "the swatch is drawn";
+        }
+        dlg.DestroyWindow();
     }
-    dlg.DestroyWindow();
 }
 
 TEST(FillPropDlg, TabsShowTheirPicturesOfTheTabBitmap)

@@ -166,15 +166,20 @@ void CFOFillPropDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CFOFillPropDlg::OnInitDialog()
 {
-    // The pickers draw themselves and drop their colour lists once they have taken over the
-    // template's buttons.
-    m_btnBack.SubclassDlgItem(kBackID, this);
-    m_btnFore.SubclassDlgItem(kForeID, this);
+    TakeOverColorButtons();
     CCenteredDialog::OnInitDialog();
     if (CFont* pFont = FOGetGlobalResources().m_fontGUI.get())
         m_tab.SetFont(pFont, TRUE);
     InitFill();
     return TRUE;
+}
+
+void CFOFillPropDlg::TakeOverColorButtons()
+{
+    // The pickers draw themselves and drop their colour lists once they have taken over the
+    // template's buttons (the data exchange alone would leave them plain buttons).
+    m_btnBack.SubclassDlgItem(kBackID, this);
+    m_btnFore.SubclassDlgItem(kForeID, this);
 }
 
 void CFOFillPropDlg::InitFill()
@@ -350,6 +355,7 @@ void CFOShadowPropDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CFOShadowPropDlg::OnInitDialog()
 {
+    TakeOverColorButtons();
     CCenteredDialog::OnInitDialog();
     if (CFont* pFont = FOGetGlobalResources().m_fontGUI.get())
         for (UINT nID : {static_cast<UINT>(kTabID), static_cast<UINT>(kOffsetXID), static_cast<UINT>(kOffsetYID)})

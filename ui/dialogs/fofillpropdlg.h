@@ -54,6 +54,8 @@ protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void OnOK() override;
+    // Makes the two colour buttons pickers; before the base initialisation.
+    void TakeOverColorButtons();
     // The palettes, the sample and the tabs; the shadow dialog runs it after its offsets.
     void InitFill();
     // Shows the windows of the tab control's current tab.
