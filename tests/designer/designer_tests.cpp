@@ -542,6 +542,63 @@ TEST_F(DesignerTest, ThePageViewHasRulersThatFollowZoomScrollAndTheMouse)
     EXPECT_EQ(view.m_pVertRuler->GetRulerUnit(), FO_RULER_MILLIMETER);
 }
 
+// The rows of the vertical ruler band (x below nBand) that hold red pixels.
+std::vector<int> RedRowsOfVerticalRuler(const QImage& image, int nBand)
+{
+    std::vector<int> rows;
+    for (int y = nBand; y < image.height(); ++y)
+        for (int x = 0; x < nBand; ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) < 90) {
+                rows.push_back(y);
+                break;
+            }
+        }
+    return rows;
+}
+
+// The mouse's line on the vertical ruler, the page scrolled or zoomed and drawn again, the mouse
+// moved on: the ruler marks the mouse's new place only.
+TEST_F(DesignerTest, TheRulersMarkTheMouseWhereItIsAfterAScrollOrZoom)
+{
+    Start();
+    CDesignerView& view = *View();
+    const int nBand = view.GetMargins().top;
+    ASSERT_GT(nBand, 0);
+    const auto grab = [&] {
+        QImage image;
+        view.GrabClient(image);
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    // One line, at the mouse's row (a zoomed page rounds it to its own units: one pixel).
+    const auto marksOnly = [&](int y) {
+        const std::vector<int> rows = RedRowsOfVerticalRuler(grab(), nBand);
+        return rows.size() == 1 && std::abs(rows.front() - y) <= 1;
+    };
+    struct Case {
+        const char* what;
+        int nZoom;
+        int nScroll;
+    };
+    const Case cases[] = {{"scrolled", 100, 40}, {"zoomed", 150, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CPoint at(300, 250), next(320, 330);
+        static_cast<CFOViewCore&>(view).OnMouseMove(0, at);
+        ASSERT_TRUE(marksOnly(at.y));
+        if (c.nScroll)
+            view.ScrollBy(0, c.nScroll);
+        if (c.nZoom != 100)
+            view.SetZoomPercent(c.nZoom, c.nZoom);
+        view.InvalidateDocRect(FALSE, FALSE);
+        view.UpdateWindow();
+        static_cast<CFOViewCore&>(view).OnMouseMove(0, next);
+        EXPECT_TRUE(marksOnly(next.y)) << ::testing::PrintToString(RedRowsOfVerticalRuler(grab(), nBand));
+        static_cast<CFOViewCore&>(view).OnMouseMove(0, at);
+        EXPECT_TRUE(marksOnly(at.y)) << ::testing::PrintToString(RedRowsOfVerticalRuler(grab(), nBand));
+    }
+}
+
 // ---- On a real X server: the user's mouse and keys.
 
 class XDisplayDesigner : public DesignerTest {
