@@ -238,6 +238,9 @@ void CFOViewCore::GetPageLayoutMetrics(POINT* pExtent, RECT* pMargins, RECT* pPa
 CPoint CFOViewCore::SetScrollPosition(int x, int y)
 {
     const CPoint old = m_ptScroll;
+    // The ruler marks go while the rulers still map as they were drawn.
+    if (old != CPoint(x, y))
+        EraseGuideMarks(TRUE);
     m_ptScroll = CPoint(x, y);
     UpdateScrollBarPos();
     return old;
@@ -407,6 +410,8 @@ void CFOViewCore::ScrollToDevicePos(int x, int y)
 
 CSize CFOViewCore::SetScale(double sx, double sy)
 {
+    if (sx != m_dScaleX || sy != m_dScaleY)
+        EraseGuideMarks(TRUE);
     m_dScaleX = sx;
     m_dScaleY = sy;
     RecalcPageRect();

@@ -115,6 +115,7 @@ BOOL ApplyZoomState(CFOViewCore& core, const FOZoomState& state)
 {
     core.m_nZoomMode = 1;
     core.EndInplaceEdit();
+    core.EraseGuideMarks(TRUE);
     core.m_dScaleX = state.dScaleX;
     core.m_dScaleY = state.dScaleY;
     core.UpdateRulerExtents();

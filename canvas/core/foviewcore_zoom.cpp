@@ -285,6 +285,7 @@ void CFOViewCore::SetZoomPercentDirect(int nPercent, int, const BOOL* pbCentre)
     m_nZoomMode = 1;
     EndInplaceEdit();
     if (nPercent >= m_nMinZoom && nPercent <= m_nMaxZoom) {
+        EraseGuideMarks(TRUE);
         m_dScaleX = m_dScaleY = 100.0 / nPercent;
         UpdateRulerExtents();
         UpdateScrollBarPos();

@@ -304,6 +304,12 @@ BOOL CFOViewCore::OnLButtonUp(UINT nFlags, CPoint point)
         m_bRulerMarkShown = FALSE;
     };
     eraseRulerMarks();
+    // The extent a handle drag marked goes with the drag.
+    if (m_bGuideRectPending) {
+        FOOverlayDC dc(this, FALSE);
+        DrawGuideRect(dc.Get(), &m_rcGuide);
+        m_bGuideRectPending = FALSE;
+    }
     UpdateStatusTexts(point);
 
     const int nMode = m_nTrackMode;

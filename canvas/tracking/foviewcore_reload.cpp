@@ -6,6 +6,7 @@
 #include "action/foactionhistory.h"
 #include "archive.h"
 #include "dc.h"
+#include "feedback/fofeedback.h"
 #include "file.h"
 #include "gdiobj.h"
 #include "geometry/founits.h"
@@ -291,7 +292,7 @@ void CFOViewCore::UpdateRulerPointMarker(const CPoint& ptDevice)
         return;
     CPoint pt = ptDevice;
     DPtoLPPoint(&pt);
-    FOCanvasClientDC dc(this, TRUE);
+    FOOverlayDC dc(this, FALSE);
     if (m_bGuidesPending)
         DrawGuideLines(dc.Get(), &m_ptGuide);
     DrawGuideLines(dc.Get(), &pt);
@@ -307,11 +308,14 @@ void CFOViewCore::UpdateRulerRectMarker(const CRect& rcDevice)
     DPtoLPRect(&rc);
     if (!m_bShowGuides)
         return;
-    FOCanvasClientDC dc(this, TRUE);
+    FOOverlayDC dc(this, FALSE);
     if (m_bGuidesPending) {
         DrawGuideLines(dc.Get(), &m_ptGuide);
         m_bGuidesPending = FALSE;
     }
+    // The rectangle of the previous step goes first.
+    if (m_bGuideRectPending)
+        DrawGuideRect(dc.Get(), &m_rcGuide);
     DrawGuideRect(dc.Get(), &rc);
     m_bGuideRectPending = TRUE;
     m_rcGuide = rc;

@@ -33,15 +33,18 @@ void CWindowDCBase::Open(CWnd* pWnd, bool bOverlay)
         return;
     h->EnsureSurface();
     CBitmap& bmp = bOverlay ? h->overlay : h->surface;
-    if (!SelectObject(&bmp) && !bOverlay && h->paintDC && h->paintDC != this) {
-        // The paint DC of this paint holds the pixels: borrow them until this DC goes.
+    CDC* pHolder = bOverlay ? h->overlayDC : h->paintDC;
+    if (!SelectObject(&bmp) && pHolder && pHolder != this) {
+        // The paint DC of this paint, or an overlay DC still open, holds the bitmap: borrow it
+        // until this DC goes.
         m_placeholder.CreateBitmap(1, 1, 1, 32, nullptr);
-        m_pLender = h->paintDC;
+        m_pLender = pHolder;
         m_pTaken = m_pLender->SelectObject(&m_placeholder) ? &bmp : nullptr;
         if (m_pTaken)
             SelectObject(&bmp);
     }
     if (bOverlay) {
+        h->overlayDC = this;
         h->overlayUsed = true;
         SetBoundsRect(nullptr, DCB_RESET | DCB_ENABLE);
     }
@@ -64,6 +67,8 @@ CWindowDCBase::~CWindowDCBase()
         SelectObject(&scratch);
         if (m_pTaken && m_pLender)
             m_pLender->SelectObject(m_pTaken);
+        if (m_bOverlay && h->overlayDC == this)
+            h->overlayDC = m_pTaken ? m_pLender : nullptr;
         if (m_bOverlay && h->widget && !changed.isEmpty())
             h->widget->update(changed);
         DeleteDC();

@@ -24,7 +24,7 @@ protected:
     void Open(CWnd* pWnd, bool bOverlay);
     bool m_bOverlay = false;
     CBitmap m_placeholder;
-    CBitmap* m_pTaken = nullptr;  // the paint DC whose bitmap this DC borrowed, restored after
+    CBitmap* m_pTaken = nullptr;  // the bitmap borrowed from the lender, given back after
     CDC* m_pLender = nullptr;
 };
 

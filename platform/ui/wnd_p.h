@@ -86,6 +86,7 @@ struct HWND__ : public QObject {
     bool erase = false;
     bool inPaint = false;
     CDC* paintDC = nullptr;  // the CPaintDC of the current paint, which holds the surface
+    CDC* overlayDC = nullptr;  // the last client or window DC opened on the overlay, while open
     void EnsureSurface();
     QSize ClientSize() const;
     void RunPaint();

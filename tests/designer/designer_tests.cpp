@@ -598,6 +598,63 @@ TEST_F(DesignerTest, ThePageViewHasRulersThatFollowZoomScrollAndTheMouse)
     EXPECT_EQ(view.m_pVertRuler->GetRulerUnit(), FO_RULER_MILLIMETER);
 }
 
+// The rows of the vertical ruler band (x below nBand) that hold red pixels.
+std::vector<int> RedRowsOfVerticalRuler(const QImage& image, int nBand)
+{
+    std::vector<int> rows;
+    for (int y = nBand; y < image.height(); ++y)
+        for (int x = 0; x < nBand; ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) < 90) {
+                rows.push_back(y);
+                break;
+            }
+        }
+    return rows;
+}
+
+// The mouse's line on the vertical ruler, the page scrolled or zoomed and drawn again, the mouse
+// moved on: the ruler marks the mouse's new place only.
+TEST_F(DesignerTest, TheRulersMarkTheMouseWhereItIsAfterAScrollOrZoom)
+{
+    Start();
+    CDesignerView& view = *View();
+    const int nBand = view.GetMargins().top;
+    ASSERT_GT(nBand, 0);
+    const auto grab = [&] {
+        QImage image;
+        view.GrabClient(image);
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    // One line, at the mouse's row (a zoomed page rounds it to its own units: one pixel).
+    const auto marksOnly = [&](int y) {
+        const std::vector<int> rows = RedRowsOfVerticalRuler(grab(), nBand);
+        return rows.size() == 1 && std::abs(rows.front() - y) <= 1;
+    };
+    struct Case {
+        const char* what;
+        int nZoom;
+        int nScroll;
+    };
+    const Case cases[] = {{"scrolled", 100, 40}, {"zoomed", 150, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CPoint at(300, 250), next(320, 330);
+        static_cast<CFOViewCore&>(view).OnMouseMove(0, at);
+        ASSERT_TRUE(marksOnly(at.y));
+        if (c.nScroll)
+            view.ScrollBy(0, c.nScroll);
+        if (c.nZoom != 100)
+            view.SetZoomPercent(c.nZoom, c.nZoom);
+        view.InvalidateDocRect(FALSE, FALSE);
+        view.UpdateWindow();
+        static_cast<CFOViewCore&>(view).OnMouseMove(0, next);
+        EXPECT_TRUE(marksOnly(next.y)) << ::testing::PrintToString(RedRowsOfVerticalRuler(grab(), nBand));
+        static_cast<CFOViewCore&>(view).OnMouseMove(0, at);
+        EXPECT_TRUE(marksOnly(at.y)) << ::testing::PrintToString(RedRowsOfVerticalRuler(grab(), nBand));
+    }
+}
+
 // ---- On a real X server: the user's mouse and keys.
 
 class XDisplayDesigner : public DesignerTest {
@@ -723,6 +780,105 @@ TEST_F(XDisplayDesigner, AShapeDrawnWithAToolIsOnTheScreenAtOnce)
         EXPECT_EQ(View()->GetFirstSelected(), LastShape());
         const QString diff = ScreenAgainstRepaint(*View(), QString::fromStdString(m_dir.path()), QStringLiteral("tool") + N(nRow));
         EXPECT_EQ(diff.toStdString(), "0");
+    }
+}
+
+
+// The two ruler bands as the screen shows them now, saved to the file.
+void ShootRulers(CDesignerView& view, const QString& file)
+{
+    QWidget* w = view.GetWidget();
+    const CRect margins = view.GetMargins();
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    const QString top = file + QStringLiteral("_top.png"), left = file + QStringLiteral("_left.png");
+    for (const auto& [part, crop] : {std::pair{top, QStringLiteral("%1x%2+%3+%4").arg(w->width()).arg(margins.top)},
+                                     std::pair{left, QStringLiteral("%1x%2+%3+%4").arg(margins.left).arg(w->height())}})
+        xdisplay::Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                                  crop.arg(at.x()).arg(at.y()), QStringLiteral("+repage"), part});
+    xdisplay::Tool(QStringLiteral("convert"), {top, left, QStringLiteral("+append"), file});
+}
+
+// The longest run of red pixels along the ruler band of the file (horizontal: along its rows,
+// else along its columns): the mouse's line is one pixel wide, a shape's extent a long bar.
+int LongestRedRun(const QString& file, bool bHorizontal)
+{
+    const QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);
+    const int nOuter = bHorizontal ? image.height() : image.width(), nInner = bHorizontal ? image.width() : image.height();
+    int nLongest = 0;
+    for (int o = 0; o < nOuter; ++o) {
+        int nRun = 0;
+        for (int i = 0; i < nInner; ++i) {
+            const QRgb c = bHorizontal ? image.pixel(i, o) : image.pixel(o, i);
+            nRun = qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) < 90 ? nRun + 1 : 0;
+            nLongest = std::max(nLongest, nRun);
+        }
+    }
+    return nLongest;
+}
+
+// A shape dragged by its body or by a corner handle, the drag undone: the extent the drag marked
+// on the rulers is gone with it.
+TEST_F(XDisplayDesigner, AfterADragAndItsUndoTheRulersKeepNoExtentMark)
+{
+    Start();
+    QWidget* pWindow = Frame()->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->windowHandle() && pWindow->windowHandle()->isExposed(); }));
+    xdisplay::Pump(300);
+    CDesignerView& view = *View();
+    CFODataModel* pModel = view.GetCurrentModel();
+    CFODrawShape* pShape = nullptr;
+    for (int i = 0; i < pModel->GetShapeCount() && !pShape; ++i) {
+        CString strCaption;
+        pModel->GetShapeAt(i)->GetCaption(strCaption);
+        if (strCaption == u"[Greeting]")
+            pShape = pModel->GetShapeAt(i);
+    }
+    ASSERT_NE(pShape, nullptr);
+    const QString folder = QString::fromStdString(m_dir.path());
+    const QPoint rest = Screen(CPoint(300, 700));
+    struct Case {
+        const char* what;
+        bool bCorner;
+    };
+    for (const Case& c : {Case{"moved", false}, Case{"resized", true}}) {
+        SCOPED_TRACE(c.what);
+        CRect rc = pShape->GetBoundRect();
+        rc.NormalizeRect();
+        const CRect rcBefore = rc;
+        const QPoint centre = Screen(rc.CenterPoint());
+        Xdo({QStringLiteral("mousemove"), N(centre.x()), N(centre.y())});
+        Xdo({QStringLiteral("click"), QStringLiteral("1")});
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return view.GetFirstSelected() == pShape; }));
+        xdisplay::Pump(200);
+        const QPoint from = c.bCorner ? Screen(rc.BottomRight()) : centre;
+        Xdo({QStringLiteral("mousemove"), N(from.x()), N(from.y())});
+        xdisplay::Pump(100);
+        Xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int i = 1; i <= 6; ++i) {
+            Xdo({QStringLiteral("mousemove"), N(from.x() + 12 * i), N(from.y() + 18 * i)});
+            xdisplay::Pump(50);
+        }
+        Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+        ASSERT_TRUE(xdisplay::WaitFor([&] {
+            CRect r = pShape->GetBoundRect();
+            r.NormalizeRect();
+            return r != rcBefore;
+        }, 3000));
+        xdisplay::Pump(200);
+        Xdo({QStringLiteral("key"), QStringLiteral("ctrl+z")});
+        ASSERT_TRUE(xdisplay::WaitFor([&] {
+            CRect r = pShape->GetBoundRect();
+            r.NormalizeRect();
+            return r == rcBefore;
+        }, 3000));
+        view.Invalidate(FALSE);
+        view.UpdateWindow();
+        Xdo({QStringLiteral("mousemove"), N(rest.x()), N(rest.y())});
+        xdisplay::Pump(300);
+        const QString file = folder + QStringLiteral("/") + QString::fromLatin1(c.what) + QStringLiteral(".png");
+        ShootRulers(view, file);
+        EXPECT_LE(LongestRedRun(file + QStringLiteral("_top.png"), true), 3);
+        EXPECT_LE(LongestRedRun(file + QStringLiteral("_left.png"), false), 3);
     }
 }
 
