@@ -759,11 +759,9 @@ void CMainFrame::OnClose()
 {
     // A print job on the stack ends first, and the print requests stop: the one printing stays
     // for the next start. The close comes back once the job has unwound.
-    if (CPrintStatusWnd* pStatus = CPrintStatusWnd::GetCurrent()) {
+    if (AfxDeferUntilPrintJobEnds(this, WM_CLOSE)) {
         CQvPrintRequestHost::Abandon();
         m_bRequestsStoppedForClose = TRUE;
-        pStatus->Cancel();
-        PostMessage(WM_CLOSE);
         return;
     }
     CProcessorApp* pApp = MfApp();
@@ -1007,11 +1005,8 @@ void CMainFrame::OnCloseAll()
     if (!pApp)
         return;
     // A print job on the stack ends first; the command comes back once it has unwound.
-    if (CPrintStatusWnd* pStatus = CPrintStatusWnd::GetCurrent()) {
-        pStatus->Cancel();
-        PostMessage(WM_COMMAND, ID_MF_CLOSE_ALL, 0);
+    if (AfxDeferUntilPrintJobEnds(this, WM_COMMAND, ID_MF_CLOSE_ALL))
         return;
-    }
     for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
         for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;)
             if (CDocument* pDoc = pTemplate->GetNextDoc(pos); pDoc && !pDoc->SaveModified())

@@ -297,9 +297,8 @@ CString CTabrovaneView::GetCellText(int nRow, int nCol)
         strIndex.Format(u"%d", nRow + 1);
         return strIndex;
     }
-    const unsigned long long nFailures = m_pSource->GetFailureCount();
-    CString strText = m_pSource->GetItemRecord(nRow, nCol - 1);
-    if (m_pSource->GetFailureCount() != nFailures)
+    CString strText;
+    if (!m_pSource->ReadItemRecord(nRow, nCol - 1, strText))
         TellReadFailure();
     return strText;
 }

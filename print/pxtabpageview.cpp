@@ -695,7 +695,7 @@ void CPXTabPageView::ReportBarcodePrintErrors()
 {
     const std::vector<BarcodePrintError>& errors = GetBarcodePrintErrors();
     const std::size_t nCount = GetBarcodePrintErrorCount();
-    if (errors.empty() || nCount == 0)
+    if (nCount == 0)
         return;
     constexpr std::size_t kShown = 10;
     CString strText;

@@ -252,12 +252,8 @@ void CDocument::OnFileClose()
 {
     // A print job whose page loop let this command through ends first; the main window takes
     // the command again once the loop has unwound.
-    if (CPrintStatusWnd* pStatus = CPrintStatusWnd::GetCurrent()) {
-        pStatus->Cancel();
-        if (CWnd* pMain = AfxGetMainWnd())
-            pMain->PostMessage(WM_COMMAND, ID_FILE_CLOSE, 0);
+    if (AfxDeferUntilPrintJobEnds(AfxGetMainWnd(), WM_COMMAND, ID_FILE_CLOSE))
         return;
-    }
     if (!SaveModified())
         return;
     OnCloseDocument();

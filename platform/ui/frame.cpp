@@ -418,11 +418,8 @@ void CFrameWnd::OnClose()
 {
     // A print job whose page loop let this close through ends first: the window and its views
     // go once the loop has unwound.
-    if (CPrintStatusWnd* pStatus = CPrintStatusWnd::GetCurrent()) {
-        pStatus->Cancel();
-        PostMessage(WM_CLOSE);
+    if (AfxDeferUntilPrintJobEnds(this, WM_CLOSE))
         return;
-    }
     // A preview shown in this window ends before the window goes.
     if (m_bPreviewMode)
         if (auto* pPreview = dynamic_cast<CPreviewView*>(CFrameWnd::GetActiveView()))

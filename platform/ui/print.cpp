@@ -236,6 +236,17 @@ void NoteQueueJob(CDC* dc)
 int AfxGetLastPrintJobId() { return g_nLastPrintJobId.load(); }
 CString AfxGetLastPrintJobError() { return g_strLastPrintJobError; }
 
+BOOL AfxDeferUntilPrintJobEnds(CWnd* pWnd, UINT message, WPARAM wParam)
+{
+    CPrintStatusWnd* pStatus = CPrintStatusWnd::GetCurrent();
+    if (!pStatus)
+        return FALSE;
+    pStatus->Cancel();
+    if (pWnd)
+        pWnd->PostMessage(message, wParam, 0);
+    return TRUE;
+}
+
 void CView::OnFilePrint()
 {
     CPrintInfo info;

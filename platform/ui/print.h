@@ -244,6 +244,10 @@ int AfxGetFailedPrintJobCount();
 // its queue gave when it failed (empty when it did not).
 int AfxGetLastPrintJobId();
 CString AfxGetLastPrintJobError();
+// While a print job's page loop is on the stack (a command or close reached through its event
+// pass), cancels the job and posts the message to the window again, to be handled once the loop
+// has unwound: TRUE then; FALSE when no job prints.
+BOOL AfxDeferUntilPrintJobEnds(CWnd* pWnd, UINT message, WPARAM wParam = 0);
 
 // A printer DC on a CUPS queue. The job is created once the first page is complete and takes
 // each page as it ends: DSC PostScript for a PostScript queue (its PPD names no filter, or the

@@ -327,11 +327,13 @@ BOOL CPXBarcodeShapeEx::IsTextOnTop()
     return GetPropInt(n, P_ID_TEXT_VERT) && n == 0;
 }
 
-void CPXBarcodeShapeEx::DescribeForErrors(CString& strShape, int& nRecord)
+void FODescribeBarcodeShape(CFODrawShape* pShape, CString& strShape, int& nRecord)
 {
-    strShape = GetShapeName();
+    strShape = pShape->GetShapeName();
     nRecord = -1;
-    if (auto* pPage = dynamic_cast<CExtTabModel*>(GetModel()))
+    if (auto* pPage = dynamic_cast<CExtTabModel*>(pShape->GetModel()))
         if (CExtTabModelManager* pTemplate = pPage->GetTemplate())
             nRecord = pTemplate->GetCurrentSheetIndex();
 }
+
+void CPXBarcodeShapeEx::DescribeForErrors(CString& strShape, int& nRecord) { FODescribeBarcodeShape(this, strShape, nRecord); }

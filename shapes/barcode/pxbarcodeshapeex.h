@@ -80,3 +80,6 @@ private:
 
 // Registers the shape for its type id (done when the library loads).
 void FORegisterBarcodeShapes();
+// A barcode shape as its print errors name it: its name and the record group its template
+// prints now (-1 outside a template page).
+void FODescribeBarcodeShape(CFODrawShape* pShape, CString& strShape, int& nRecord);

@@ -2,11 +2,9 @@
 
 #include "archive.h"
 #include "barcode/linear/folinearencoders.h"
-#include "barcode/pxbarcoderenderer.h"
+#include "barcode/pxbarcodeshapeex.h"
 #include "dc.h"
-#include "manager/extabmodelmanager.h"
 #include "page/extabbinding.h"
-#include "page/extabmodel.h"
 #include "property/fopropids.h"
 #include "vdp/pxvdpsupport.h"
 #include "geometry/foclamped.h"
@@ -256,10 +254,8 @@ void CFOPBarcodeShape::DrawSymbol(CDC* pDC)
         m_pEncoder->DrawBarcode(&g.Get(), rect, this);
         // On paper the error stands in the symbol's place; the job also names it at its end.
         if (pDC->IsPrinting() && pDC->GetAttribDC() == pDC && !m_pEncoder->GetLastError().IsEmpty()) {
-            BarcodePrintError e{GetShapeName(), -1, m_pEncoder->GetLastError() + u": " + GetBarcodeText()};
-            if (auto* pPage = dynamic_cast<CExtTabModel*>(GetModel()))
-                if (CExtTabModelManager* pTemplate = pPage->GetTemplate())
-                    e.record = pTemplate->GetCurrentSheetIndex();
+            BarcodePrintError e{CString(), -1, m_pEncoder->GetLastError() + u": " + GetBarcodeText()};
+            FODescribeBarcodeShape(this, e.shape, e.record);
             AddBarcodePrintError(e);
         }
         return;

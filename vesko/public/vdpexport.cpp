@@ -139,9 +139,8 @@ void ZipEntry(zipFile zf, const char* name, const std::string& data)
 // A value of the records to export: one that cannot be read (its file changed) fails the export.
 CString ExportValue(CLNVDPSource& source, int nRecord, int nField)
 {
-    const unsigned long long nFailures = source.GetFailureCount();
-    CString value = source.GetItemRecord(nRecord, nField);
-    if (source.GetFailureCount() != nFailures)
+    CString value;
+    if (!source.ReadItemRecord(nRecord, nField, value))
         throw VdpError(U8(source.GetLastError()));
     return value;
 }

@@ -1007,6 +1007,13 @@ CString CLNVDPSource::GetItemRecord(const int& nRecord, const int& nField)
     return m_p->cachedValues[static_cast<std::size_t>(nField)];
 }
 
+BOOL CLNVDPSource::ReadItemRecord(int nRecord, int nField, CString& strValue)
+{
+    const unsigned long long nFailures = m_p->failures;
+    strValue = GetItemRecord(nRecord, nField);
+    return m_p->failures == nFailures;
+}
+
 CString CLNVDPSource::GetItemRecord(int nRecord, const CString& field)
 {
     int i = GetFieldIndex(field);

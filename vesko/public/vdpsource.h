@@ -144,6 +144,9 @@ public:
     // A value; empty outside the records or fields.
     CString GetItemRecord(const int& nRecord, const int& nField);
     CString GetItemRecord(int nRecord, const CString& field);
+    // As GetItemRecord, FALSE when the value cannot be read (its file changed since it was
+    // loaded, say; GetLastError tells why) rather than empty.
+    BOOL ReadItemRecord(int nRecord, int nField, CString& strValue);
 
     // Tables of the open source (one for a text file, the sheets of a workbook, the tables and
     // views of a database).
