@@ -160,24 +160,12 @@ CString CPXExpressDateBase::Compute(int nRecord)
 
 bool AddMonthsKeepDay(COleDateTime& dt, long long k)
 {
-    const long long y = dt.GetYear();
-    const long long m = dt.GetMonth();
-    long long m2 = 0;
-    long long y2 = 0;
-    if (k >= 0) {
-        const long long r = k % 12;
-        m2 = (m + r) % 12;
-        y2 = y + k / 12 + (m + r) / 12;
-    } else {
-        const long long kk = -k;
-        const long long r = kk % 12;
-        m2 = (m + 12 - r) % 12;
-        y2 = y - kk / 12 - (m - r < 0 ? 1 : 0);
-    }
-    if (m2 == 0) {
-        m2 = 12;
-        --y2;
-    }
+    // Count months from year 0 so that December minus 12 months stays in December of the year before.
+    if (k > 120000 || k < -120000)
+        return false;
+    const long long total = static_cast<long long>(dt.GetYear()) * 12 + (dt.GetMonth() - 1) + k;
+    const long long y2 = total >= 0 ? total / 12 : -((-total + 11) / 12);
+    const long long m2 = total - y2 * 12 + 1;
     if (y2 < 100 || y2 > 9999)
         return false;
     return dt.SetDateTime(static_cast<int>(y2), static_cast<int>(m2), dt.GetDay(), dt.GetHour(), dt.GetMinute(),

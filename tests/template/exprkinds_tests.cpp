@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QLocale>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -162,6 +165,18 @@ TEST_F(ExprKindsTest, DateTable)
         {2024, 2, 29, 1, 0, 0, 0, 1, 1, 2, 0, ""},
         {2024, 2, 29, 1, 0, 0, 0, 1, 4, 2, 0, "2028-02-29"},
         {2026, 3, 10, 1, 0, 1, 1, 0, 0, 0, 2, "2026-05-10"},
+        // December and whole years of months: the calendar, not a year too far.
+        {2026, 12, 15, 1, 0, 0, 0, 2, 12, 1, 0, "2025-12-15"},
+        {2026, 12, 15, 1, 0, 0, 0, 2, 24, 1, 0, "2024-12-15"},
+        {2026, 12, 15, 1, 0, 0, 0, 2, 0, 1, 0, "2026-12-15"},
+        {2026, 12, 15, 1, 0, 0, 0, 1, 0, 1, 0, "2026-12-15"},
+        {2026, 12, 15, 1, 0, 0, 0, 1, 12, 1, 0, "2027-12-15"},
+        {2026, 1, 15, 1, 0, 0, 0, 2, 1, 1, 0, "2025-12-15"},
+        {2026, 1, 15, 1, 0, 0, 0, 2, 13, 1, 0, "2024-12-15"},
+        // A monthly step down the records from December.
+        {2026, 12, 15, 1, 1, 1, 1, 0, 0, 0, 11, "2026-01-15"},
+        {2026, 12, 15, 1, 1, 1, 1, 0, 0, 0, 12, "2025-12-15"},
+        {2026, 12, 15, 1, 1, 1, 1, 0, 0, 0, 13, "2025-11-15"},
         // Per-record step, then the fixed offset.
         {2026, 3, 10, 1, 0, 1, 0, 1, 1, 2, 3, "2027-03-13"},
         // An unknown unit leaves the date alone.
@@ -353,3 +368,56 @@ TEST_F(ExprKindsTest, ConstantExpandsTokensButNotItsOwnName)
 }
 
 }  // namespace
+
+// Every date rule of the expressions over month ends, 29 February, December and January and year
+// multiples, against the calendar as Qt keeps it.
+TEST_F(ExprKindsTest, DateRulesFollowTheCalendar)
+{
+    const QDate days[] = {{2024, 2, 29}, {2023, 2, 28}, {2024, 1, 31}, {2026, 12, 31}, {2026, 12, 15},
+                          {2027, 1, 1},  {2000, 2, 29}, {1900, 2, 28}, {2100, 2, 28}, {2026, 3, 31},
+                          {2026, 4, 30}, {2026, 1, 15}, {1999, 12, 31}};
+    // A shift to a day the target month lacks makes no date, as the expression does.
+    auto monthsLater = [](QDate d, int k) {
+        const QDate first = QDate(d.year(), d.month(), 1).addMonths(k);
+        const QDate r(first.year(), first.month(), d.day());
+        return r.isValid() ? r.toString("yyyy-MM-dd") : QString();
+    };
+    struct Shift {
+        int mode, amount, unit;
+    };
+    const Shift shifts[] = {{1, 1, 0},  {2, 1, 0},  {1, 31, 0}, {2, 366, 0}, {1, 1, 1}, {2, 1, 1},
+                            {1, 12, 1}, {2, 12, 1}, {2, 24, 1}, {1, 13, 1},  {2, 13, 1}, {1, 1, 2},
+                            {2, 1, 2},  {1, 4, 2},  {2, 100, 2}};
+    for (const QDate& day : days) {
+        for (const Shift& s : shifts) {
+            SetNow(day.year(), day.month(), day.day());
+            CPXExpressDate e;
+            e.m_nOffsetMode = s.mode;
+            e.m_nOffsetAmount = s.amount;
+            e.m_nOffsetUnit = s.unit;
+            const int k = s.mode == 1 ? s.amount : -s.amount;
+            QString want;
+            if (s.unit == 0)
+                want = day.addDays(k).toString("yyyy-MM-dd");
+            else if (s.unit == 1)
+                want = monthsLater(day, k);
+            else
+                want = monthsLater(day, 12 * k);
+            EXPECT_EQ(U8(e.Compute(0)), want.toStdString())
+                << day.toString("yyyy-MM-dd").toStdString() << " shift " << k << " unit " << s.unit;
+            // The same shift taken as a per-record step reaches the same day.
+            CPXExpressDate step;
+            step.m_nStepDirection = s.mode == 1 ? 0 : 1;
+            step.m_nStepAmount = 1;
+            step.m_nStepUnit = s.unit;
+            EXPECT_EQ(U8(step.Compute(s.amount)), want.toStdString())
+                << day.toString("yyyy-MM-dd").toStdString() << " step " << k << " unit " << s.unit;
+        }
+        // Names of the day and month, two-digit years.
+        SetNow(day.year(), day.month(), day.day());
+        CPXExpressDate named;
+        named.m_strPicture = u"dddd ddd d MMMM MMM M yy yyyy";
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        EXPECT_EQ(U8(named.Compute(0)), us.toString(day, "dddd ddd d MMMM MMM M yy yyyy").toStdString());
+    }
+}
