@@ -588,7 +588,8 @@ BOOL CFindRecordDlg::GetPosition()
         strValue.MakeLower();
         if (strValue.Find(strLower.GetString()) < 0)
             continue;
-        nLastPosition = r + 1;
+        // Positions count record groups: a hit shows on the group that holds its record.
+        nLastPosition = m_pTemplate->GetSheetOfRecord(r) + 1;
         hits.AddHit(nLastPosition, strValue);
     }
     if (hits.GetHitCount() == 0) {

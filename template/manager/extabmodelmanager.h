@@ -103,6 +103,9 @@ public:
     BOOL IsDesignView() const { return m_nCurrentSheet < 0; }
     BOOL IsDesignViewWithRecords();
     BOOL IsAtLastSheet();
+    // The record group (sheet) on which the record of the main source shows: its index divided by
+    // the records per sheet.
+    int GetSheetOfRecord(int nRecord) const;
     // The record filter: a script, or a field's value among the listed ones.
     BOOL IsRecordSelected(int nRecord);
     // The output pages the record needs (1 unless records have pages of their own).

@@ -189,6 +189,13 @@ int CExtTabModelManager::SetCurrentSheetClamped(int nIndex)
     return nValue;
 }
 
+int CExtTabModelManager::GetSheetOfRecord(int nRecord) const
+{
+    if (nRecord < 0)
+        return -1;
+    return nRecord / std::max(1, m_templateProperty.RecordsPerSheet);
+}
+
 BOOL CExtTabModelManager::IsDesignViewWithRecords() { return CountSelectedRecords() > 0 && m_nCurrentSheet < 0; }
 
 BOOL CExtTabModelManager::IsAtLastSheet()

@@ -364,6 +364,26 @@ TEST_F(DocDialogs, FindRecordSearchesIgnoringCaseAndKeepsTheLimit)
     EXPECT_EQ(nPosition, 4);
 }
 
+// With several records a sheet, a hit is the position of the sheet that holds its record (12
+// records, 4 a sheet: record 1 is on sheet 1, record 5 on sheet 2, record 12 on sheet 3).
+TEST_F(DocDialogs, FindRecordAnswersTheSheetOfTheRecordFound)
+{
+    std::vector<std::string> cities;
+    for (int i = 0; i < 12; ++i)
+        cities.push_back("City" + std::to_string(i + 1) + "x");
+    Open(cities);
+    m_template.GetTemplateProperty().RecordsPerSheet = 4;
+    AboutDlgScript script;
+    const std::pair<const char*, int> finds[] = {{"city1x", 1}, {"city4x", 1}, {"city5x", 2}, {"city12x", 3}};
+    for (const auto& [text, nSheet] : finds) {
+        CFindRecordDlg dlg(&m_template);
+        dlg.m_strField = u"City";
+        dlg.m_strFind = CString::FromUtf8(text);
+        EXPECT_TRUE(dlg.GetPosition());
+        EXPECT_EQ(dlg.m_nPosition, nSheet) << text;
+    }
+}
+
 TEST_F(DocDialogs, NameSettingPageListHistoryFieldsAndBackground)
 {
     CNameSettingDlg names;
