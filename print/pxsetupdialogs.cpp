@@ -66,11 +66,13 @@ void SdUnitLabels(CWnd* pDlg, CExtTabModel* pPage, std::initializer_list<UINT> i
             c->SetWindowText(strUnit);
 }
 
-// The page's length in its unit, through the page's and the template's conversions.
+// A length of the page in logical units shown in the page's unit (the page's own size, whatever
+// the zoom of a view that shows it).
 void SdToUnits(CExtTabModel* pPage, double& dX, double& dY)
 {
-    pPage->ConvertToUnit(dX, 0);
-    pPage->ConvertToUnit(dY, 1);
+    const int nUnit = pPage->GetMeasureUnitValue();
+    pPage->LogicalToUnitUnzoomed(nUnit, dX, 0);
+    pPage->LogicalToUnitUnzoomed(nUnit, dY, 1);
     CExtTabModelManager::RoundToUnitPrecision(pPage, dX, dY);
 }
 
@@ -604,6 +606,7 @@ CRepetitionDlg::CRepetitionDlg(CExtTabModelManager* pTemplate, CExtTabModel* pPa
     m_dPaperWidth = rcPaper.right - rcPaper.left;
     m_dPaperHeight = rcPaper.bottom - rcPaper.top;
     SdToUnits(pPage, m_dPaperWidth, m_dPaperHeight);
+    // The gaps are kept in the page's unit, as the print engine reads them.
     m_dColumnGap = pPage->GetPageProperty().HorizontalGap;
     m_dRowGap = pPage->GetPageProperty().VerticalGap;
     pPage->GetPageExtents(&m_dLayoutWidth, &m_dLayoutHeight);

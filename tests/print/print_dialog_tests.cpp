@@ -21,6 +21,8 @@
 #include "pxpreviewview.h"
 #include "pxprintprogress.h"
 #include "pxsetupdialogs.h"
+#include "pxtabpageview.h"
+#include "geometry/founits.h"
 #include "records/printertraymap.h"
 #include "pxrecordfilterdlg.h"
 #include "registry.h"
@@ -721,6 +723,50 @@ TEST_F(PrintWindows, RepetitionRebalancesPrioritiesAndPreviewsTwoSheets)
     EXPECT_EQ(one.DoModal(), IDCANCEL);
     EXPECT_EQ(Prop().RepeatPriority[2], 2);
     EXPECT_TRUE(unexpected.empty()) << (unexpected.empty() ? std::string() : PdU8(unexpected[0]));
+}
+
+// The sizes shown are the page's own in its unit, and the cells are those the print engine fits
+// (a page of 8 x 11 in, a layout of 2.5 in square, gaps of 1 in: 2 x 3 cells).
+TEST_F(PrintWindows, RepetitionShowsThePageSizesInItsUnitAndTheCellsThatPrint)
+{
+    CExtTabModel* pPage = m_template.GetTemplatePage(0);
+    if (!pPage)
+        pPage = dynamic_cast<CExtTabModel*>(m_template.NewPage(u"Page"));
+    ASSERT_NE(pPage, nullptr);
+    CPXTabPageView view;  // a window: the screen's resolution is in force from here on
+    view.SetTemplateModel(&m_template);
+    view.SetPageModel(pPage);
+    const double dDpiX = FOUnitToPixelsF(FO_UNIT_INCH, 1.0, FALSE), dDpiY = FOUnitToPixelsF(FO_UNIT_INCH, 1.0, TRUE);
+    ASSERT_GT(dDpiX, 0.0);
+    pPage->SetScaledPageRect(CRect(0, 0, static_cast<int>(8 * dDpiX) - 1, static_cast<int>(11 * dDpiY) - 1));
+    const double dSideX = 2.5 * dDpiX, dSideY = 2.5 * dDpiY;
+    pPage->SetPageExtents(&dSideX, &dSideY);
+    struct Case {
+        int nUnit;
+        double dGap;
+        double dPaperW, dPaperH, dLayout;
+    };
+    const Case cases[] = {
+        {FO_UNIT_INCH, 1.0, 8.0, 11.0, 2.5},
+        {FO_UNIT_MILLIMETER, 25.4, 203.2, 279.4, 63.5},
+        {FO_UNIT_POINT, 72.0, 576.0, 792.0, 180.0},
+        {FO_UNIT_CENTIMETER, 2.54, 20.32, 27.94, 6.35},
+    };
+    for (const Case& c : cases) {
+        pPage->SetMeasureUnitValue(c.nUnit);
+        pPage->GetPageProperty().HorizontalGap = c.dGap;
+        pPage->GetPageProperty().VerticalGap = c.dGap;
+        CRepetitionDlg dlg(&m_template, pPage);
+        EXPECT_NEAR(dlg.m_dPaperWidth, c.dPaperW, 1e-3) << c.nUnit;
+        EXPECT_NEAR(dlg.m_dPaperHeight, c.dPaperH, 1e-3) << c.nUnit;
+        EXPECT_NEAR(dlg.m_dLayoutWidth, c.dLayout, 1e-3) << c.nUnit;
+        EXPECT_NEAR(dlg.m_dLayoutHeight, c.dLayout, 1e-3) << c.nUnit;
+        EXPECT_DOUBLE_EQ(dlg.m_dColumnGap, c.dGap);
+        EXPECT_EQ(dlg.m_nColumns, 2) << c.nUnit;
+        EXPECT_EQ(dlg.m_nRows, 3) << c.nUnit;
+        view.ComputeSheetCells();
+        EXPECT_EQ(view.CellsPerSheet, dlg.m_nColumns * dlg.m_nRows) << c.nUnit;
+    }
 }
 
 TEST_F(PrintWindows, EmbedPostScriptKeepsBuiltInSetsAndWritesUserSets)
