@@ -205,7 +205,8 @@ void CFOPMiddleMarkLinkBody::OnDrawFlat(CDC* pDC)
         pEnd->Draw(pDC);
     }
     const CPoint label(ControlAt(1, FALSE));
-    DrawLinkLabelAt(pDC, label, TRUE, GetRotateAngle(), label);
+    // The box fits the text as drawn: the caption with its data fields filled in.
+    DrawLinkLabelAt(pDC, label, TRUE, GetRotateAngle(), label, GetDrawText());
     m_nBoxWidth = GetLabelFrame().Width();
     m_nBoxHeight = GetLabelFrame().Height();
     DrawCenterMark(pDC);

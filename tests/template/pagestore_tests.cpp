@@ -1,6 +1,7 @@
 // Template pages and templates stored and read back, and the page's drawing: print
 // protection, the draw order by user level, layout marks and the shape lists.
 #include "page_test_support.h"
+#include "links/focenterarrowlink.h"
 
 #include "table/fotablecell.h"
 #include "table/fotableshape.h"
@@ -210,6 +211,32 @@ TEST_F(PageStoreTest, TemplateRoundTripKeepsPagesExpressionsAndWorkflowPage)
     std::filesystem::resize_file(Path("t.kbt"), std::filesystem::file_size(Path("t.kbt")) / 2);
     CExtTabModelManager broken;
     EXPECT_FALSE(broken.LoadFromFile(U(Path("t.kbt").c_str())));
+}
+
+// A middle-mark link's label box is measured from the text it draws, the filled-in value, not
+// from the caption's token.
+TEST_F(PageStoreTest, MiddleMarkLinkLabelBoxFitsTheFilledInValue)
+{
+    CExtTabModelManager tmpl;
+    auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(U("One")));
+    auto* pValue = new CPXExpressBase;
+    pValue->GetValueFormat().m_strPrefix = U("A far longer value than its token");
+    tmpl.GetExpressManager().SetExpression(U("N"), pValue);
+    tmpl.SetCurrentSheet(0);
+    for (int nType : {CFOPCenterArrowLink::kTypeId, CFOPNewLinkShape::kTypeId}) {
+        auto* pLink = dynamic_cast<CFOLinkShape*>(pPage->AddNewShape(nType, CRect(20, 100, 400, 100)));
+        ASSERT_NE(pLink, nullptr) << nType;
+        pLink->SetCaption(U("[N]"));
+        CImageDC token(500, 200), value(500, 200);
+        pLink->SetCaption(U("A far longer value than its token"));
+        pLink->OnDraw(&value);
+        const int nValueWidth = pLink->GetLabelFrame().Width();
+        pLink->SetCaption(U("[N]"));
+        ASSERT_EQ(U8(pLink->GetDrawText()), "A far longer value than its token");
+        pLink->OnDraw(&token);
+        EXPECT_EQ(pLink->GetLabelFrame().Width(), nValueWidth) << nType;
+        EXPECT_GT(nValueWidth, 100) << nType;
+    }
 }
 
 TEST_F(PageStoreTest, TemplateThatBreaksAfterItsPagesAddsNoPage)
