@@ -57,6 +57,8 @@ constexpr int kToolArrow = 32512, kToolPanCursor = 28356, kToolPortCursor = 2900
 BOOL CFOViewCore::OnToolCommand(UINT nID)
 {
     if (const ToolRow* pRow = ToolFind(nID)) {
+        // A drawing tool ends the shear, bend and free-mirror modes.
+        UpdateSelectionFrame(static_cast<const BOOL*>(nullptr));
         m_nDrawShapeType = pRow->nType;
         m_nTrackMode = pRow->nArmedMode;
         m_bForceConstrain = pRow->bConstrain;

@@ -753,13 +753,14 @@ TEST_F(CommandsPage, ShearOnARectangleAsksToConvertIt)
 
 TEST_F(CommandsPage, SpecialModesSwitchOffTheFrameHandlesUntilTheyEnd)
 {
-    enum End { kFreeRotate, kSelectionFrame, kTrackState, kEditPoints, kEndTool };
+    enum End { kFreeRotate, kSelectionFrame, kTrackState, kEditPoints, kEndTool, kChooseTool };
     const struct {
         UINT nEnter;
         End end;
     } cases[] = {
         {41223, kFreeRotate}, {41271, kSelectionFrame}, {41223, kTrackState}, {41271, kEditPoints},
         {41192, kFreeRotate}, {41192, kSelectionFrame}, {41192, kEndTool},   {41192, kEditPoints},
+        {41223, kChooseTool}, {41271, kChooseTool},     {41192, kChooseTool},
     };
     BOOL& bSwitch = FOGetGlobalResources().m_bWithFrameHandles;
     ASSERT_TRUE(bSwitch);
@@ -782,6 +783,11 @@ TEST_F(CommandsPage, SpecialModesSwitchOffTheFrameHandlesUntilTheyEnd)
             core.m_bEditPoints = FALSE;
             break;
         case kEndTool: core.OnEndToolMessage(); break;
+        case kChooseTool:
+            // Rectangle: a drawing tool sets its cursor, which ends the special modes.
+            core.OnToolCommand(41095);
+            core.OnToolCommand(41057);
+            break;
         }
         EXPECT_FALSE(core.m_bTransformShear || core.m_bTransformBend || core.m_bTransformMirror);
         EXPECT_TRUE(bSwitch);
