@@ -74,7 +74,10 @@ void CFOViewCore::EndInplaceTextEdit(int, int, int)
         }
     } else if (IpeIsListControl(pShape)) {
         if (bRead) {
-            pShape->SetValueText(strText);
+            if (auto* pList = dynamic_cast<FOListControlOps*>(pShape))
+                pList->SetSelectedItemText(strText);
+            if (m_pModel)
+                m_pModel->SetModifiedFlag(TRUE);
             OnInplaceTextChanged(pShape, strText);
         }
     } else if (bRead && strText != pShape->GetCaptionText() && m_pModel) {

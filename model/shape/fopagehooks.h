@@ -344,6 +344,8 @@ public:
     virtual BOOL SelectItemAtPoint(const CPoint& point) = 0;
     virtual void SelectPrevious() = 0;
     virtual void SelectNext() = 0;
+    // The text of an in-place row edit goes to the selected row.
+    virtual void SetSelectedItemText(const CString& strText) = 0;
 };
 
 // A sub-graph's expand and collapse button.

@@ -562,6 +562,13 @@ void CFOListCtrlShape::SetSelectedItemText(const CString& strText)
     m_pCurItem = nullptr;
 }
 
+int CFOListCtrlShape::HitTestListArrow(const CPoint& point)
+{
+    if (HitTestScrollUp(point))
+        return 1;
+    return HitTestScrollDown(point) ? 2 : 0;
+}
+
 BOOL CFOListCtrlShape::HitTestScrollUp(const CPoint& pt) { return m_rcScrollUp.PtInRect(pt); }
 
 BOOL CFOListCtrlShape::HitTestScrollDown(const CPoint& pt) { return m_rcScrollDown.PtInRect(pt); }

@@ -4,6 +4,7 @@
 // ports; the list scrolls by whole rows.
 #include "coll.h"
 #include "shape/fodrawportsshape.h"
+#include "shape/fopagehooks.h"
 
 class CDC;
 class CFOListPortShape;
@@ -47,7 +48,7 @@ protected:
     void DeleteChildren();
 };
 
-class CFOListCtrlShape : public CFODrawPortsShape {
+class CFOListCtrlShape : public CFODrawPortsShape, public FOListControlOps {
     DECLARE_SERIAL(CFOListCtrlShape)
 public:
     static constexpr int kTypeId = 15;
@@ -94,7 +95,12 @@ public:
     virtual void RemoveAllItems();
     // The last row whose hit rectangle holds the point becomes the only selected one.
     virtual CFOListItem* HitTestItem(CPoint pt);
-    virtual void SetSelectedItemText(const CString& strText);
+    void SetSelectedItemText(const CString& strText) override;
+    // The canvas's clicks: the scroll arrows scroll by a row, a row becomes the selected one.
+    int HitTestListArrow(const CPoint& point) override;
+    BOOL SelectItemAtPoint(const CPoint& point) override { return HitTestItem(point) != nullptr; }
+    void SelectPrevious() override { ScrollUp(); }
+    void SelectNext() override { ScrollDown(); }
     virtual BOOL HitTestScrollUp(const CPoint& pt);
     virtual BOOL HitTestScrollDown(const CPoint& pt);
     virtual void DrawScrollButtons(CDC* pDC, const CRect& rcHeader);

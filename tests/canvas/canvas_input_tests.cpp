@@ -4,6 +4,8 @@
 
 #include "action/foscaleaction.h"
 #include "cmdtarget.h"
+#include "dc.h"
+#include "forms/folistctrlshape.h"
 #include "lines/fopathshape.h"
 #include "page/fofactory.h"
 #include "table/fotablecell.h"
@@ -784,6 +786,42 @@ TEST_F(CanvasInplaceEnd, ChangedCaptionIsOneUndoableChange)
     }
     History().UndoAction();
     EXPECT_EQ(a->GetCaptionText(), CString(u"old"));
+}
+
+// A list on the page: a double-clicked row edited in place takes the typed text, the other rows
+// and the shape's own value keep theirs; the header's arrows scroll by a row.
+TEST_F(CanvasInplaceEnd, ARowOfAListEditedInPlaceTakesTheText)
+{
+    auto* pList = new CFOListCtrlShape;
+    const CRect rc(100, 100, 300, 220);
+    pList->CreateWithItems(u"First\nSecond\nThird", &rc, u"List");
+    page.AddShape(pList);
+    {
+        CImageDC dc(400, 300);
+        pList->OnDraw(&dc);
+    }
+    CFOListItem* pSecond = pList->GetItemAt(1);
+    ASSERT_NE(pSecond, nullptr);
+    page.SetModifiedFlag(FALSE);
+    EXPECT_TRUE(core.OnLButtonDblClk(0, Device(pSecond->m_rcItem.CenterPoint())));
+    ASSERT_EQ(core.m_pEditTextShape, pList);
+    ASSERT_NE(g_pLastEditor, nullptr);
+    g_pLastEditor->text = u"Renamed";
+    core.EndInplaceEdit();
+    EXPECT_EQ(pList->GetItemAt(0)->m_strText, CString(u"First"));
+    EXPECT_EQ(pSecond->m_strText, CString(u"Renamed"));
+    EXPECT_EQ(pList->GetItemAt(2)->m_strText, CString(u"Third"));
+    EXPECT_TRUE(pList->GetValueText().IsEmpty());
+    EXPECT_TRUE(page.IsModified());
+
+    FOListControlOps* pOps = pList;
+    EXPECT_EQ(pOps->HitTestListArrow(pList->GetScrollDownRect().CenterPoint()), 2);
+    EXPECT_EQ(pOps->HitTestListArrow(pList->GetScrollUpRect().CenterPoint()), 1);
+    EXPECT_EQ(pOps->HitTestListArrow(pSecond->m_rcItem.CenterPoint()), 0);
+    pOps->SelectNext();
+    EXPECT_EQ(pList->GetTopIndex(), 1);
+    pOps->SelectPrevious();
+    EXPECT_EQ(pList->GetTopIndex(), 0);
 }
 
 // A form shape whose in-place control holds a text.

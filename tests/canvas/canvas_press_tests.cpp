@@ -509,6 +509,7 @@ public:
     BOOL SelectItemAtPoint(const CPoint& pt) override { return pt.y > GetBoundRect().CenterPoint().y; }
     void SelectPrevious() override { moves.push_back(-1); }
     void SelectNext() override { moves.push_back(1); }
+    void SetSelectedItemText(const CString&) override {}
     std::vector<int> moves;
 };
 
