@@ -45,7 +45,8 @@ CFODrawShape* NewSeriesLine(const FOPSimpleCompositePolygon& pieces, int nWidth,
 
 CFODrawShape* NewPointMarker(CFOPChartShape& chart, const POINT& pt, int nSeries, int nCategory)
 {
-    CFODrawShape* pMarker = chart.CreateMarker(pt.x, pt.y, nSeries, nCategory, 9, 1);
+    const int nShape = chart.m_markerType >= 0 ? chart.m_markerType : nSeries;
+    CFODrawShape* pMarker = chart.CreateMarker(pt.x, pt.y, nShape, nCategory, chart.m_markerSize > 0 ? chart.m_markerSize : 9, 1);
     pMarker->SetShapeType(kPartMarker);
     pMarker->SetPropColor(P_ID_BK_COLOR, chart.GetSeriesColor(nSeries));
     pMarker->SetPropColor(P_ID_LINE_COLOR, 0);

@@ -116,7 +116,12 @@ void CFOPChartShape::ResetLabelRecords(FOPChartLabelRecord* pRecords, int nCount
 
 void CFOPChartShape::BuildDataLabel(FOPChartLabelRecord& record, int, int, FOPChartAxis*, BOOL bBySeries, BOOL)
 {
-    const CString strText = FOPChartAxis::FormatValue(record.dValue, FALSE);
+    CString strText = FOPChartAxis::FormatValue(record.dValue, FALSE);
+    if (!m_valueLabelPattern.IsEmpty()) {
+        CString strPattern = m_valueLabelPattern;
+        strPattern.Replace(u"{V}", strText.GetString());
+        strText = strPattern;
+    }
     const int nCode = bBySeries ? kPartSeriesLabel : kPartPointLabel;
     auto boldText = [&](int nPartCode, int nAnchor) {
         CFODrawShape* pText = CreateTextPart(strText, nPartCode, CPoint(0, 0), nAnchor);
@@ -390,7 +395,9 @@ CFOCompositeShape* CFOPChartShape::BuildDoughnutChart(const CRect& rect)
     } else {
         SquareInside(rc);
     }
-    const int u = (rc.right - rc.left) / (2 * nRings + 2);
+    int u = (rc.right - rc.left) / (2 * nRings + 2);
+    if (m_holePercent >= 0 && nRings > 0)
+        u = static_cast<int>((rc.right - rc.left) / 2.0 * (100 - m_holePercent) / 100.0 / nRings);
 
     CRect rcRing = rc;
     for (int r = 0; r < nRings; ++r) {

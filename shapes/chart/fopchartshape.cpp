@@ -188,6 +188,10 @@ void CFOPChartShape::CopyOwnMembers(const CFOPChartShape& s)
     m_categoryMajorGrid = s.m_categoryMajorGrid;
     m_categoryMinorGrid = s.m_categoryMinorGrid;
     m_showValueLabels = s.m_showValueLabels;
+    m_valueLabelPattern = s.m_valueLabelPattern;
+    m_holePercent = s.m_holePercent;
+    m_markerSize = s.m_markerSize;
+    m_markerType = s.m_markerType;
     m_plotByColumns = s.m_plotByColumns;
     m_rebuildLocked = s.m_rebuildLocked;
     m_needsRebuild = s.m_needsRebuild;

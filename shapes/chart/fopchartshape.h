@@ -247,6 +247,13 @@ public:
     int m_categoryMajorGrid = 0;
     int m_categoryMinorGrid = 0;
     int m_showValueLabels = 1;
+    // Set by the business chart of a template page, not stored: the data labels' pattern ("{V}"
+    // stands for the value; empty: the value alone), the doughnut's hole in percent of its
+    // radius (-1: a ring's width), the point markers' size (0: 9) and shape (-1: by series).
+    CString m_valueLabelPattern;
+    int m_holePercent = -1;
+    int m_markerSize = 0;
+    int m_markerType = -1;
     FOPChartAxis* m_axisX;
     FOPChartAxis* m_axisY;
     FOPChartAxis* m_axisZ;

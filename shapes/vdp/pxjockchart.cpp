@@ -222,6 +222,13 @@ void CPXJockChartShape::RebuildDrawing()
     pChart->SetChartData(new CFOPChartData(*m_pContentData), TRUE, TRUE);
     pChart->m_showLegend = m_bContentLegend ? 1 : 0;
     pChart->m_showValueLabels = m_style.bLabelVisible ? 1 : 0;
+    pChart->m_valueLabelPattern = m_style.strLabelPattern;
+    if (m_style.kind == PXChartSeriesStyle::kPie && m_nChartType == 7)
+        pChart->m_holePercent = m_style.nHolePercent;
+    if (m_style.kind == PXChartSeriesStyle::kLine || m_style.kind == PXChartSeriesStyle::kSpline) {
+        pChart->m_markerSize = m_style.nMarkerSize;
+        pChart->m_markerType = m_style.nMarkerType;
+    }
     if (m_style.kind == PXChartSeriesStyle::kPie) {
         pChart->ResizeExplodeArray();
         for (int i : m_style.arExploded)

@@ -119,6 +119,83 @@ TEST(JockChart, PieDoughnutAndLineSettingsReachTheStyle)
     EXPECT_EQ(chart.GetSeriesStyle().strLabelPattern, CString(u" {V} kg"));
 }
 
+// Every part of the drawn chart, depth first.
+void JockParts(CFOCompositeShape* pGroup, std::vector<CFODrawShape*>& out)
+{
+    CFOCompList* pList = pGroup->GetChildren();
+    for (CFOCompList::POSITION pos = pList->GetHeadPosition(); pos;) {
+        CFODrawShape* p = pList->GetNext(pos);
+        out.push_back(p);
+        if (auto* pChild = dynamic_cast<CFOCompositeShape*>(p))
+            JockParts(pChild, out);
+    }
+}
+
+std::vector<CFODrawShape*> JockDrawnParts(CPXJockChartShape& chart, CFOPChartData& data)
+{
+    chart.LoadChartData(&data);
+    // The parts are laid out in a square of 550 units: drawn at that size, a unit is a pixel.
+    chart.Create(CRect(0, 0, CFOPChartShape::kFrameSize, CFOPChartShape::kFrameSize));
+    CImageDC dc(CFOPChartShape::kFrameSize + 1, CFOPChartShape::kFrameSize + 1);
+    chart.OnDraw(&dc);
+    std::vector<CFODrawShape*> parts;
+    if (chart.GetDrawingChart())
+        JockParts(chart.GetDrawingChart(), parts);
+    return parts;
+}
+
+// The label pattern, the doughnut's hole and the markers are drawn, not only kept.
+TEST(JockChart, LabelPatternHoleAndMarkersReachTheDrawing)
+{
+    CFOPChartData one(1, 3);
+    for (int c = 0; c < 3; ++c)
+        one.ValueAt(0, c) = c + 1;
+
+    CPXJockChartShape pie;
+    pie.m_nChartType = 6;
+    pie.m_strLabelPrefix = u"$";
+    pie.m_strLabelSuffix = u"kg";
+    std::vector<CString> labels;
+    for (CFODrawShape* p : JockDrawnParts(pie, one))
+        if (p->GetCaptionText().Left(2) == CString(u"$ "))
+            labels.push_back(p->GetCaptionText());
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0], CString(u"$ 1 kg"));
+
+    // The hole grows with its percent, taken modulo 100 (the rings around it keep the radius).
+    auto holeWidth = [&](int nHole) {
+        CPXJockChartShape doughnut;
+        doughnut.m_nChartType = 7;
+        doughnut.m_bLabelsVisible = FALSE;
+        doughnut.m_nDoughnutHole = nHole;
+        for (CFODrawShape* p : JockDrawnParts(doughnut, one))
+            if (p->GetShapeType() == 10)
+                return static_cast<double>(p->GetBoundRect().Width());
+        return -1.0;
+    };
+    const double d60 = holeWidth(60), d20 = holeWidth(20);
+    ASSERT_GT(d20, 0.0);
+    EXPECT_NEAR(d60 / d20, 3.0, 0.05);
+    EXPECT_DOUBLE_EQ(holeWidth(160), d60);
+    EXPECT_LE(holeWidth(0), 1.0);
+
+    // Line markers: size 2 x step + 8 in the chosen shape, on every point.
+    CPXJockChartShape line;
+    line.m_nChartType = 9;
+    line.m_nMarkerStep = 3;
+    line.m_nMarkerType = 1;
+    line.m_bLabelsVisible = FALSE;
+    int nMarkers = 0;
+    for (CFODrawShape* p : JockDrawnParts(line, one))
+        if (p->GetShapeType() == 31 && p->GetPointCount() == 5) {
+            ++nMarkers;
+            EXPECT_NEAR(p->GetBoundRect().Width(), 14, 1);
+            // Type 1 is the diamond: its first point is the top middle.
+            EXPECT_EQ(p->GetPoint(0).x, p->GetBoundRect().CenterPoint().x);
+        }
+    EXPECT_EQ(nMarkers, 3);
+}
+
 TEST(JockChart, ANewChartShowsTheDefaultTableAndARecordReadBackItsOwn)
 {
     FORegisterVdpShapes();
