@@ -1,3 +1,4 @@
+#include "geometry/fomatrix.h"
 #include "figures/foblockarrowshapes.h"
 
 #include "dc.h"
@@ -500,13 +501,13 @@ void CFOParallelogramShape::DrawTrackPolygon(CDC* pDC)
                     {c.x - w / 2 + w, c.y - h / 2 + h},
                     {c.x - w / 2, c.y - h / 2 + h},
                     {c.x - w / 2, c.y - h / 2}};
+    // Turned about the label point as the figure's own matrix turns its points.
     if (const int nAngle = GetRotateAngle(); nAngle != 0) {
-        const double a = nAngle * 3.14159265358979323846 / 1800.0, ca = std::cos(a), sa = std::sin(a);
-        for (POINT& p : box) {
-            const double dx = double(p.x) - c.x, dy = double(p.y) - c.y;
-            p.x = c.x + static_cast<LONG>(std::lround(dx * ca + dy * sa));
-            p.y = c.y + static_cast<LONG>(std::lround(-dx * sa + dy * ca));
-        }
+        CFOMatrix turn;
+        turn.Translate(-c.x, -c.y);
+        turn.Rotate(nAngle);
+        turn.Translate(c.x, c.y);
+        turn.TransformPoints(box, 5);
     }
     pDC->Polyline(box, 5);
 }

@@ -18,6 +18,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -399,6 +400,46 @@ TEST(FigureOutline, FacesOutlinesAndHitAreas)
     auto* pPorts = dynamic_cast<CFODrawPortsShape*>(callout.get());
     ASSERT_TRUE(pPorts);
     EXPECT_EQ(pPorts->GetPortCount(), 0);
+}
+
+// While the label point is dragged, the box outline is turned the way the figure is turned: its
+// top edge runs parallel to the figure's own top edge.
+TEST(FigureParallelogram, TheDraggedLabelBoxTurnsWithTheFigure)
+{
+    for (int nAngle : {300, -300, 450}) {
+        OutPtr p = OutNewOfType(53, CRect(100, 100, 220, 220));
+        p->SetCaption(CString(u"A long label"));
+        p->SetWithLabel(TRUE);
+        CImageDC draw(400, 400);
+        p->OnDraw(&draw);
+        p->Rotate(nAngle);
+        ASSERT_NE(p->GetRotateAngle(), 0) << nAngle;
+        p->TrackExtAnchor(0, 0);
+        CImageDC dc(400, 400);
+        dc.FillSolidRect(0, 0, 400, 400, 0xFFFFFF);
+        p->DrawTrackPolygon(&dc);
+        dc.Flush();
+        const QImage* pImage = dc.GetImage();
+        // The figure's top edge: current points 0 and 1.
+        const CPoint a = p->GetPoint(0), b = p->GetPoint(1);
+        const double ux = double(b.x - a.x), uy = double(b.y - a.y), len = std::hypot(ux, uy);
+        // The box's top edge lies half the box's height above the label point, across the figure's
+        // top direction: sample points along it must be inked.
+        auto* pShape = dynamic_cast<CFOParallelogramShape*>(p.get());
+        const double w = pShape->GetLabelBoxWidth(), h = pShape->GetLabelBoxHeight();
+        const CPoint c = p->GetExtAnchorPoint();
+        const double nx = uy / len, ny = -ux / len;  // the figure's "up", a quarter turn from its top edge
+        int nInked = 0;
+        for (double t = -0.4; t <= 0.41; t += 0.1) {
+            const double x = c.x + nx * h / 2 + ux / len * w * t, y = c.y + ny * h / 2 + uy / len * w * t;
+            bool bInk = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    bInk = bInk || pImage->pixel(int(std::lround(x)) + dx, int(std::lround(y)) + dy) != qRgb(255, 255, 255);
+            nInked += bInk ? 1 : 0;
+        }
+        EXPECT_GE(nInked, 8) << nAngle;
+    }
 }
 
 TEST(FigureParallelogram, LabelPointStorageAndHandle)
