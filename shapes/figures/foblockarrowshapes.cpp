@@ -1,5 +1,5 @@
-#include "geometry/fomatrix.h"
 #include "figures/foblockarrowshapes.h"
+#include "geometry/fomatrix.h"
 
 #include "dc.h"
 #include "proxy/visualproxy.h"
