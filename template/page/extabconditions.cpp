@@ -6,14 +6,6 @@
 
 namespace {
 
-enum {
-    kCondPropCloseGap = 9123,
-    kCondPropHasCondition = 9125,
-    kCondPropConditionScript = 9126,
-    kCondPropConditionLanguage = 9127,
-    kCondPropConditionParam = 9128,
-};
-
 // As the C runtime's _wtoi on the script's result.
 int ResultToInt(const CString& str)
 {
@@ -28,12 +20,6 @@ int ResultToInt(const CString& str)
     for (; i < n && str[i] >= u'0' && str[i] <= u'9' && v < 10000000000LL; ++i)
         v = v * 10 + (str[i] - u'0');
     return v != 0 ? (bNegative ? -1 : 1) : 0;
-}
-
-int BoolProp(CFODrawShape* pShape, int nId)
-{
-    BOOL b = FALSE;
-    return pShape->GetPropBool(b, nId) && b ? 1 : 0;
 }
 
 }  // namespace
@@ -75,54 +61,6 @@ void CExtTabModel::ShiftShapesBelow(CFODrawShape* pShape, int dy)
         if (IsShiftableShape(p))
             p->MoveIfAllowed(0, dy);
     }
-}
-
-void CExtTabModel::ApplyShapeConditions(int nRecord)
-{
-    if (m_sortedShapes.IsEmpty())
-        SortShapesByTop();
-    CFOCompList shapes(16);
-    CollectShapesWithBands(&shapes);
-    for (CFOCompList::POSITION pos = shapes.GetTailPosition(); pos;)
-        ApplyShapeCondition(shapes.GetPrev(pos), nRecord);
-}
-
-void CExtTabModel::ApplyShapeCondition(CFODrawShape* pShape, int nRecord)
-{
-    if (!pShape || BoolProp(pShape, kCondPropHasCondition) == 0)
-        return;
-    CExtTabModelManager* pTemplate = GetTemplate();
-    const BOOL bWasVisible = pShape->IsVisible() ? TRUE : FALSE;
-    const int bCloseGap = BoolProp(pShape, kCondPropCloseGap);
-    const int nHeight = pShape->GetBoundRect().Height();
-
-    BOOL bShow = TRUE;
-    if (pTemplate && nRecord >= 0 && nRecord < pTemplate->GetRecordCount()) {
-        CString strScript;
-        CString strLanguage(u"VBScript");
-        int nParam = -1;
-        pShape->GetPropString(strScript, kCondPropConditionScript);
-        CString strGiven;
-        if (pShape->GetPropString(strGiven, kCondPropConditionLanguage) && !strGiven.IsEmpty())
-            strLanguage = strGiven;
-        pShape->GetPropInt(nParam, kCondPropConditionParam);
-        CString strResult;
-        if (pTemplate->EvaluateScriptChecked(pTemplate->GetCurrentSheetIndex(), CString(), strScript, strLanguage,
-                                             nParam > 0 ? nParam : 0, strResult)) {
-            bShow = ResultToInt(strResult) != 0;
-        } else {
-            // Reported, and the shape left as it was.
-            m_strConditionError = strResult;
-            return;
-        }
-    }
-    pShape->SetVisible(&bShow);
-    if (bCloseGap == 0)
-        return;
-    if (bWasVisible && !bShow)
-        ShiftShapesBelow(pShape, -nHeight);
-    else if (!bWasVisible && bShow)
-        ShiftShapesBelow(pShape, nHeight);
 }
 
 void CExtTabModel::SetFieldShapesState(CFODrawShape* pShape, int dy)

@@ -118,10 +118,6 @@ public:
     // The page's condition result for the current sheet: 0 when its condition script gives 0.
     // A script that cannot run keeps the page and leaves its error in m_strConditionError.
     void EvaluatePageCondition();
-    // Shows or hides the conditional shapes of the page, background and enabled bands; with
-    // close-the-gap the shapes below move by the height of a shape that hides or shows.
-    void ApplyShapeConditions(int nRecord);
-    void ApplyShapeCondition(CFODrawShape* pShape, int nRecord);
     // Not print-, move- or y-position-protected and not locked.
     BOOL IsShiftableShape(CFODrawShape* pShape);
     // Moves every shiftable shape after the shape in the position-sorted list by (0, dy).

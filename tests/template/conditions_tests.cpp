@@ -41,12 +41,14 @@ protected:
         p->Release();
         return p;
     }
+    // A script condition as the printing evaluates it (9140 kind, 9141 script, 9142 language, 9144
+    // moves the shapes below).
     static void Condition(CFODrawShape* p, const char16_t* script, BOOL bCloseGap)
     {
-        p->AddUserPropBool(9125, TRUE, u"cond");
-        p->AddUserPropString(9126, script, u"script");
-        p->AddUserPropString(9127, u"JScript", u"lang");
-        p->AddUserPropBool(9123, bCloseGap, u"gap");
+        p->AddUserPropInt(9140, 1, u"kind");
+        p->AddUserPropString(9141, script, u"script");
+        p->AddUserPropString(9142, u"JScript", u"lang");
+        p->AddUserPropInt(9144, bCloseGap ? 1 : 0, u"moves");
     }
 
     std::unique_ptr<CExtTabModelManager> m_template;
@@ -86,6 +88,8 @@ TEST_F(ConditionsTest, PageCondition)
     EXPECT_FALSE(m_page->m_strConditionError.IsEmpty());
 }
 
+// A shape hidden by its condition closes the gap: the shapes below move up, locked ones stay, the
+// ones above stay; shown again, they move back.
 TEST_F(ConditionsTest, HiddenShapeClosesTheGap)
 {
     CFODrawShape* pCond = AddShape(CRect(0, 100, 100, 130));
@@ -95,42 +99,22 @@ TEST_F(ConditionsTest, HiddenShapeClosesTheGap)
     pLocked->AddUserPropBool(P_ID_LOCK, TRUE, u"lock");
     ASSERT_TRUE(pLocked->IsLocked());
     Condition(pCond, u"[Qty]", TRUE);
-    m_page->SortShapesByTop();
 
     m_template->SetCurrentSheet(0);
-    m_page->ApplyShapeConditions(0);  // Qty 0: hidden
+    m_template->EvaluateShapeConditions();  // Qty 0: hidden
     EXPECT_FALSE(pCond->IsVisible());
     EXPECT_EQ(pBelow->GetBoundRect().top, 170);
     EXPECT_EQ(pLocked->GetBoundRect().top, 300);
     EXPECT_EQ(pAbove->GetBoundRect().top, 10);
 
-    m_page->ApplyShapeConditions(0);  // no change moves nothing
+    m_template->EvaluateShapeConditions();  // no change moves nothing
     EXPECT_EQ(pBelow->GetBoundRect().top, 170);
 
+    m_template->ResetPageRecordState();
     m_template->SetCurrentSheet(1);
-    m_page->ApplyShapeConditions(1);  // Qty 5: shown again
+    m_template->EvaluateShapeConditions();  // Qty 5: shown again
     EXPECT_TRUE(pCond->IsVisible());
     EXPECT_EQ(pBelow->GetBoundRect().top, 200);
-
-    m_template->SetCurrentSheet(0);
-    m_page->ApplyShapeConditions(0);
-    EXPECT_FALSE(pCond->IsVisible());
-    m_page->ApplyShapeConditions(-1);  // no record: shown, and the gap reopened
-    EXPECT_TRUE(pCond->IsVisible());
-    EXPECT_EQ(pBelow->GetBoundRect().top, 200);
-}
-
-TEST_F(ConditionsTest, FailingShapeScriptLeavesTheShape)
-{
-    CFODrawShape* pCond = AddShape(CRect(0, 100, 100, 130));
-    CFODrawShape* pBelow = AddShape(CRect(0, 200, 100, 220));
-    Condition(pCond, u"nosuchfunction(", TRUE);
-    m_page->SortShapesByTop();
-    m_template->SetCurrentSheet(0);
-    m_page->ApplyShapeConditions(0);
-    EXPECT_TRUE(pCond->IsVisible());
-    EXPECT_EQ(pBelow->GetBoundRect().top, 200);
-    EXPECT_FALSE(m_page->m_strConditionError.IsEmpty());
 }
 
 }  // namespace
