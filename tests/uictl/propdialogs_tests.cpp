@@ -26,6 +26,8 @@
 #include "support/foglobals.h"
 #include "dc.h"
 #include "page/fodatamodel.h"
+#include "figures/forectshape.h"
+#include "geometry/founits.h"
 #include "uiscript.h"
 #include "../support/xdisplay_tools.h"
 
@@ -832,6 +834,69 @@ TEST_F(PdLayers, ComponentsListFillButtonRunsTheDialogAndRecordsTheChange)
         FOSetPropDialogRunner(nKind, nullptr);
     FOTabDialogRunnerHook() = nullptr;
     FOGridOptionsRunnerHook() = nullptr;
+}
+
+// Position and Size in every unit of the page: the values shown are the selection's place and
+// size in that unit, the unit labels name it, and OK without a change changes nothing.
+TEST_F(PdLayers, PositionAndSizeShowsThePageUnitAndOkWithoutAChangeKeepsTheShape)
+{
+    Init({});
+    const FOPropDialogRunner pfnOld = FOGetPropDialogRunner(FO_PROPDLG_POSITION);
+    struct Restore {
+        FOPropDialogRunner pfn;
+        ~Restore() { FOSetPropDialogRunner(FO_PROPDLG_POSITION, pfn); }
+    } restore{pfnOld};
+    FOInstallShapePropertyDialogs();
+    const double dDpiX = FOUnitToPixelsF(FO_UNIT_INCH, 1.0, FALSE), dDpiY = FOUnitToPixelsF(FO_UNIT_INCH, 1.0, TRUE);
+    ASSERT_GT(dDpiX, 0.0);
+    // One inch from the left, two from the top, two inches wide and half an inch high.
+    const int x = static_cast<int>(dDpiX), y = static_cast<int>(2 * dDpiY);
+    const CRect rc(x, y, x + static_cast<int>(2 * dDpiX), y + static_cast<int>(dDpiY / 2));
+    auto* pShape = new CFORectShape;
+    pShape->Create(rc);
+    page.AddShape(pShape);
+    core.AddToSelection(pShape);
+    struct Case {
+        int nUnit;
+        double dPerInch;
+    };
+    // (The dialog takes sizes from 0.1 unit up: the large units are left out.)
+    const Case cases[] = {{FO_UNIT_INCH, 1.0},
+                          {FO_UNIT_MILLIMETER, 25.4},
+                          {FO_UNIT_CENTIMETER, 2.54},
+                          {FO_UNIT_POINT, 72.0},
+                          {FO_UNIT_TWIP, 1440.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nUnit);
+        page.SetMeasureUnitValue(c.nUnit);
+        CString strUnit;
+        page.GetUnitText(strUnit);
+        const CRect rcBefore = pShape->GetBoundRect();
+        const int nUndo = page.GetHistory().GetUndoRing().GetCount();
+        double shown[4] = {};
+        CString labels[4];
+        script.RunDialog([&](CDialog& d) {
+            const UINT ids[4] = {CFOPositionSizeDlg::kLeftID, CFOPositionSizeDlg::kTopID, CFOPositionSizeDlg::kWidthID,
+                                 CFOPositionSizeDlg::kHeightID};
+            for (int i = 0; i < 4; ++i) {
+                shown[i] = QString::fromStdString(d.GetDlgItemText(static_cast<int>(ids[i])).ToUtf8()).toDouble();
+                labels[i] = d.GetDlgItemText(static_cast<int>(CFOPositionSizeDlg::kFirstUnitID + i));
+            }
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        core.OnPositionAndSize();
+        // The shown rectangle may count one pixel more than the bounding one.
+        const double dPixel = c.dPerInch / dDpiX;
+        EXPECT_NEAR(shown[0], 1.0 * c.dPerInch, dPixel + 1e-3);
+        EXPECT_NEAR(shown[1], 2.0 * c.dPerInch, dPixel + 1e-3);
+        EXPECT_NEAR(shown[2], 2.0 * c.dPerInch, dPixel + 1e-3);
+        EXPECT_NEAR(shown[3], 0.5 * c.dPerInch, dPixel + 1e-3);
+        for (const CString& strLabel : labels)
+            EXPECT_EQ(strLabel, strUnit);
+        EXPECT_EQ(pShape->GetBoundRect(), rcBefore);
+        EXPECT_EQ(page.GetHistory().GetUndoRing().GetCount(), nUndo);
+    }
+    EXPECT_TRUE(reported.empty());
 }
 
 TEST(InsertObjectDlg, EndsAtOnceWithCancelWithoutACategoriesManager)
