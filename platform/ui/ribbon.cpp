@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -596,17 +597,40 @@ QIcon CRibbonBar::MakeTileIcon(UINT nID, const CString& strCaption)
     return icon;
 }
 
+// A command's tooltip: its title in bold over its description, 2 pixels inside, in the bars'
+// font, at most 180 pixels wide (a longer description wraps).
+static QString RibbonToolTip(const QString& strTitle, const QString& strDescription, const QFont& font)
+{
+    constexpr int kMaxWidth = 180, kMargin = 2;
+    QFont bold(font);
+    bold.setBold(true);
+    const int nNatural = std::max(QFontMetrics(bold).horizontalAdvance(strTitle),
+                                  QFontMetrics(font).horizontalAdvance(strDescription)) +
+                         2 * kMargin;
+    QString strBody = QStringLiteral("<b>%1</b>").arg(strTitle.toHtmlEscaped());
+    if (!strDescription.isEmpty())
+        strBody += QStringLiteral("<br>") + strDescription.toHtmlEscaped();
+    const QString strWidth = nNatural > kMaxWidth ? QStringLiteral(" width=\"%1\"").arg(kMaxWidth) : QString();
+    return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"%1\"%2 style=\"font-family:'%3'; font-size:%4pt\">"
+                          "<tr><td>%5</td></tr></table>")
+        .arg(kMargin)
+        .arg(strWidth, font.family())
+        .arg(font.pointSizeF())
+        .arg(strBody);
+}
+
 QAction* CRibbonBar::NewCommand(UINT nID, LPCTSTR lpszText, QObject* pOwner)
 {
     const QString caption = Caption(nID, lpszText);
     auto* a = new QAction(caption, pOwner);
     a->setData(nID);
-    // The tooltip: the string table's description line when there is one, else the caption.
+    // The tooltip: the caption as its title over the string table's description line.
     CString strEntry;
+    QString strDescription;
     if (nID && AfxLookupStringResource(nID, strEntry) && ToQ(strEntry).contains(u'\n'))
-        a->setToolTip(ToQ(strEntry).section(u'\n', 0, 0));
-    else if (!caption.isEmpty())
-        a->setToolTip(QString(caption).remove(u'&'));
+        strDescription = ToQ(strEntry).section(u'\n', 0, 0);
+    if (!caption.isEmpty() || !strDescription.isEmpty())
+        a->setToolTip(RibbonToolTip(QString(caption).remove(u'&'), strDescription, GetWidget()->font()));
     if (!caption.isEmpty()) {
         QIcon icon = m_iconSource ? m_iconSource(nID) : QIcon();
         a->setIcon(icon.isNull() ? MakeTileIcon(nID, FromQ(caption)) : icon);

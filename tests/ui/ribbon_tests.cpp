@@ -94,6 +94,28 @@ TEST(Ribbon, ButtonsRouteTheirIdsAndFollowTheUpdateHandlers)
     EXPECT_EQ(f.frame->ran, (std::vector<UINT>{ID_R_BOLD, ID_R_ALIGN, ID_R_ALIGN_LEFT, ID_R_STYLES, ID_R_SAVE}));
 }
 
+// A command's tooltip holds its title and its description, and a long one is held to 180 pixels.
+TEST(Ribbon, TooltipsShowTheTitleOverTheDescription)
+{
+    RibbonFixture f;
+    AfxSetStringResource(ID_R_ALIGN, u"Lines the paragraph up with the left margin of the page, the way the "
+                                     u"other paragraphs of the text are lined up\nAlign");
+    CRibbonPanel* font = f.ribbon.AddCategory(nullptr, 36001)->AddPanel(u"Font");
+    QToolButton* bold = font->AddButton(ID_R_BOLD);
+    QToolButton* align = font->AddButton(ID_R_ALIGN);
+    QToolButton* nobody = font->AddButton(ID_R_NOBODY);
+    const QString boldTip = bold->defaultAction() ? bold->defaultAction()->toolTip() : bold->toolTip();
+    EXPECT_TRUE(boldTip.contains(QStringLiteral("<b>Bold</b><br>Makes the text bold"))) << boldTip.toStdString();
+    EXPECT_FALSE(boldTip.contains(QStringLiteral("width=")));
+    EXPECT_TRUE(boldTip.contains(QStringLiteral("cellpadding=\"2\"")));
+    EXPECT_TRUE(boldTip.contains(f.ribbon.GetWidget()->font().family()));
+    const QString alignTip = align->defaultAction() ? align->defaultAction()->toolTip() : align->toolTip();
+    EXPECT_TRUE(alignTip.contains(QStringLiteral("width=\"180\""))) << alignTip.toStdString();
+    EXPECT_TRUE(alignTip.contains(QStringLiteral("<b>Align</b>")));
+    const QString nobodyTip = nobody->defaultAction() ? nobody->defaultAction()->toolTip() : nobody->toolTip();
+    EXPECT_TRUE(nobodyTip.contains(QStringLiteral("<b>Nobody</b></td>"))) << nobodyTip.toStdString();
+}
+
 TEST(Ribbon, AFoldedGroupOffersItsSplitButtonsItemsInSubMenus)
 {
     RibbonFixture f;
