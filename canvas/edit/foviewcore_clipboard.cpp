@@ -417,7 +417,12 @@ void CFOViewCore::DragShapesOut(CFOCompList* pShapes)
     ClpReleaseAll(shapes);
 }
 
-COleDropSource* CFOViewCore::CreateDropSource() { return new (std::nothrow) COleDropSource; }
+COleDropSource* CFOViewCore::CreateDropSource()
+{
+    if (auto pfn = FOGetWindowServiceHooks().pfnNewShapeDropSource)
+        return pfn();
+    return new (std::nothrow) COleDropSource;
+}
 
 void CFOViewCore::DragShapesOut(FOPContainer* pShapes)
 {

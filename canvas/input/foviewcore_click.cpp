@@ -10,6 +10,7 @@
 #include "page/foformprops.h"
 #include "page/foportlinks.h"
 #include "property/fopropids.h"
+#include "support/foglobals.h"
 #include "support/fopcontainer.h"
 #include "shape/focompositeshape.h"
 #include "shape/fodrawportsshape.h"
@@ -343,7 +344,8 @@ BOOL CFOViewCore::PressOnShape(UINT nFlags, int x, int y, int nKind)
             m_nTrackMode = 140;
             return bResult;
         }
-        if (m_bDragOutEnabled && (m_bAllowDragToToolbox || (::GetKeyState(VK_MENU) & 0x8000))) {
+        if ((m_bDragOutEnabled || FOGetGlobalResources().m_bDragOutEnabled) &&
+            (m_bAllowDragToToolbox || (::GetKeyState(VK_MENU) & 0x8000))) {
             CFOCompList selected;
             selected.AddList(&m_listSelected);
             DragShapesOut(&selected);

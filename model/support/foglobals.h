@@ -20,6 +20,7 @@ class CStringArray;
 class CFOPenObject;
 class CFOBrushObject;
 class CDocTemplate;
+class COleDropSource;
 class CDocument;
 class CView;
 class CWnd;
@@ -134,6 +135,9 @@ public:
     BOOL m_bExpandEditCenter = FALSE;
     BOOL m_bWithShadow = TRUE;      // shapes draw their shadows only while set
     BOOL m_bWithFrameHandles = TRUE;  // the handle switch
+    // The program's drag-out switch: selected shapes pressed with Alt (or over a canvas that
+    // allows dragging to the toolbox) leave the canvas as a drag of their own.
+    BOOL m_bDragOutEnabled = FALSE;
     BOOL m_bRenderToBitmap = FALSE;
     CString m_strDefaultFontFace;
     float m_fDefaultFontPointSize = 9.0f;
@@ -204,6 +208,9 @@ struct FOWindowServiceHooks {
     void (*pfnEndWaitCursor)() = nullptr;
     // Brings the template's open document of that path forward, or opens the path.
     BOOL (*pfnOpenLinkedDocument)(CDocTemplate* pTemplate, const CString& strPath, const CString& strName) = nullptr;
+    // A new drop source for shapes dragged out of a canvas (the caller deletes it); null: the
+    // framework's plain one.
+    COleDropSource* (*pfnNewShapeDropSource)() = nullptr;
 };
 FOWindowServiceHooks& FOGetWindowServiceHooks();
 

@@ -13,6 +13,8 @@
 #include "property/fopropids.h"
 #include "page/fotoolboxitem.h"
 #include "palette/fodropsources.h"
+#include "controls/fowindowservices.h"
+#include "support/foglobals.h"
 #include "shape/focompositeshape.h"
 #include "view/fopdrawwnd.h"
 #include "wnd.h"
@@ -179,6 +181,57 @@ TEST(CanvasDropSources, OwnCursorsForCopyAndMove)
     EXPECT_EQ(data.DoDragDrop(DROPEFFECT_COPY, nullptr, &toolbox), DROPEFFECT_COPY);
     EXPECT_EQ(data.DoDragDrop(DROPEFFECT_COPY, nullptr, &refusing), DROPEFFECT_NONE);
     COleDataSource::SetDragHook(nullptr);
+}
+
+// Shapes leave the canvas as a drag of their own once the program switches drag-out on: the
+// press on the selection starts the drag with the shapes' data, and the drop source is the one
+// the window services install (its cursor 29187).
+TEST(CanvasDropSources, TheSelectionDraggedOutUsesTheInstalledShapeSource)
+{
+    struct Restore {
+        FOWindowServiceHooks hooks = FOGetWindowServiceHooks();
+        BOOL bDragOut = FOGetGlobalResources().m_bDragOutEnabled;
+        ~Restore()
+        {
+            FOGetWindowServiceHooks() = hooks;
+            FOGetGlobalResources().m_bDragOutEnabled = bDragOut;
+            COleDataSource::SetDragHook(nullptr);
+        }
+    } restore;
+    DropHost<CFOPDrawWnd> host;
+    auto* pShape = new TaggedShape("a", CRect(100, 100, 200, 160));
+    host.pPage->AddShape(pShape);
+    host.canvas.AddToSelection(pShape);
+    host.canvas.m_bAllowDragToToolbox = TRUE;
+
+    std::unique_ptr<COleDropSource> plain(host.canvas.CreateDropSource());
+    EXPECT_EQ(dynamic_cast<CFOModelBoxDropSource*>(plain.get()), nullptr);
+    FOInstallWindowServices();
+    std::unique_ptr<COleDropSource> installed(host.canvas.CreateDropSource());
+    auto* pShapes = dynamic_cast<CFOModelBoxDropSource*>(installed.get());
+    ASSERT_NE(pShapes, nullptr);
+    EXPECT_EQ(pShapes->GetCursorId(), 29187u);
+
+    static int s_nDrags;
+    static bool s_bShapes;
+    s_nDrags = 0;
+    s_bShapes = false;
+    COleDataSource::SetDragHook([](QMimeData* pData, DWORD) -> DROPEFFECT {
+        ++s_nDrags;
+        s_bShapes = pData && !pData->formats().isEmpty();
+        return DROPEFFECT_NONE;
+    });
+    CPoint pt(150, 130);
+    host.canvas.LPtoDPPoint(&pt);
+    for (BOOL bOn : {FALSE, TRUE}) {
+        FOGetGlobalResources().m_bDragOutEnabled = bOn;
+        s_nDrags = 0;
+        host.canvas.m_nTrackMode = 0;
+        host.canvas.CFOViewCore::OnLButtonDown(MK_LBUTTON, pt);
+        host.canvas.CFOViewCore::OnLButtonUp(0, pt);
+        EXPECT_EQ(s_nDrags, bOn ? 1 : 0) << bOn;
+    }
+    EXPECT_TRUE(s_bShapes);
 }
 
 // ---------------------------------------------------------------------------------------

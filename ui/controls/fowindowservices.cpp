@@ -1,4 +1,5 @@
 #include "controls/fowindowservices.h"
+#include "palette/fodropsources.h"
 
 #include "inplace/foinplaceedit.h"
 #include "inplace/foinplacevariants.h"
@@ -9,6 +10,8 @@
 #include "winapp.h"
 #include "wnd.h"
 #include "wnd_p.h"
+
+#include <new>
 
 #include <QApplication>
 #include <QCursor>
@@ -168,4 +171,5 @@ void FOInstallWindowServices()
     win.pfnBeginWaitCursor = &ServiceBeginWaitCursor;
     win.pfnEndWaitCursor = &ServiceEndWaitCursor;
     win.pfnOpenLinkedDocument = &FOOpenTemplateDocument;
+    win.pfnNewShapeDropSource = [] () -> COleDropSource* { return new (std::nothrow) CFOModelBoxDropSource; };
 }
