@@ -510,6 +510,14 @@ BOOL CRKLPDSvrThread::IsInputPending(SOCKET hSocket)
            (c.state == Connection::subCommand && !c.jobFiles.empty() && !c.bPublished);
 }
 
+BOOL CRKLPDSvrThread::IsTransferring(SOCKET hSocket)
+{
+    m_lock.Lock();
+    CLockGuard guard(&m_lock);
+    const auto it = m_connections.find(hSocket);
+    return it != m_connections.end() && it->second->state == Connection::data;
+}
+
 BOOL CRKLPDSvrThread::GetRefusal(CNetPacket* pPacket)
 {
     const BYTE nak = 1;

@@ -53,6 +53,8 @@ public:
     void OnCloseSocket(SOCKET hSocket) override;
     // Inside a line, a file or a job not yet whole.
     BOOL IsInputPending(SOCKET hSocket) override;
+    // Inside a file's data: limited by the time since its last byte, not its first.
+    BOOL IsTransferring(SOCKET hSocket) override;
     // The non-zero octet.
     BOOL GetRefusal(CNetPacket* pPacket) override;
 

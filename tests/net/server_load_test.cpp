@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -41,6 +42,25 @@ bool EnsureDescriptors(rlim_t nNeeded)
         return true;
     limit.rlim_cur = std::min(limit.rlim_max, std::max<rlim_t>(nNeeded, 4096));
     return ::setrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur >= nNeeded;
+}
+
+std::string Hex(const std::string& bytes)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char ch : bytes) {
+        text += kDigits[ch >> 4];
+        text += kDigits[ch & 15];
+    }
+    return text;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (std::size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1))
+        ++n;
+    return n;
 }
 
 std::string Frame(CNetMessage& message)
@@ -333,6 +353,133 @@ TEST_F(PrintServerLoad, EveryPrintRequestIsTakenOrRefusedWithAReply)
         std::lock_guard<std::mutex> lock(m_host.m_mutex);
         m_host.m_dataFiles.clear();
     }
+}
+
+// Connections that never send and ones that send a frame one byte at a time fill the table
+// (and more); once the idle timeout has passed since the last of them came, a new client is
+// answered, and every one of them was closed. The same with the usual soft limit of 1,024
+// descriptors, where the cap leaves room for files.
+TEST_F(PrintServerLoad, QuietAndTricklingConnectionsGoWithinTheIdleTimeout)
+{
+    struct Case {
+        rlim_t nSoftLimit;  // 0: as it is
+    } const cases[] = {{0}, {1024}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nSoftLimit);
+        ScopedSoftLimit limit(c.nSoftLimit);
+        ASSERT_TRUE(c.nSoftLimit == 0 || limit.IsSet());
+        SetInt(u"ServerIdleTimeout", 1);
+        const int nPort = StartServer();
+        ASSERT_GT(nPort, 0);
+        const int nCap = m_link->GetPrintServer()->GetConnectionCap();
+        if (c.nSoftLimit > 0)
+            EXPECT_LT(nCap, 900);
+        ChildProcess flood;
+        ASSERT_TRUE(flood.Start({"python3", std::string(QV_SOURCE_DIR) + "/tests/net/flood_clients.py",
+                                 std::to_string(nPort), "1100", "1100", "300", Hex(TaskListRequest())}));
+        std::string line;
+        ASSERT_TRUE(flood.ReadExactly(6, line, 60000));
+        ASSERT_EQ(line, "ready\n");
+        const auto start = Clock::now();
+        // The program can still open its files while the table is full.
+        TempFolder files;
+        const int file = ::open((files.path() + "/t.kbt").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        EXPECT_GE(file, 0);
+        if (file >= 0)
+            ::close(file);
+        // Refused while the table is full, answered once the quiet ones are gone.
+        bool bAnswered = false;
+        while (!bAnswered && Clock::now() - start < 3s) {
+            const int fd = Connect(nPort);
+            if (fd < 0)
+                continue;
+            Send(fd, TaskListRequest());
+            const std::vector<Received> got = ReadAll({fd}, 1, 2s);
+            bAnswered = got[0].messages.size() == 1 && IsTaskList(*got[0].messages[0], m_host.m_templates);
+            ::close(fd);
+            if (!bAnswered)
+                std::this_thread::sleep_for(50ms);
+        }
+        EXPECT_TRUE(bAnswered);
+        EXPECT_LT(Clock::now() - start, 2s);
+        // None of the flood is still open, though the tricklers kept sending.
+        bool bAllClosed = false;
+        for (int i = 0; i < 20 && !bAllClosed; ++i) {
+            ASSERT_TRUE(flood.Write("report\n"));
+            ASSERT_TRUE(flood.ReadExactly(17, line, 5000));
+            bAllClosed = line == "open 00000 00000\n";
+            if (!bAllClosed)
+                std::this_thread::sleep_for(100ms);
+        }
+        EXPECT_TRUE(bAllClosed) << line;
+        const std::string log = m_log.Text();
+        EXPECT_NE(log.find("idle with no request - closing."), std::string::npos);
+        EXPECT_NE(log.find("idle with an unfinished request - closing."), std::string::npos);
+        EXPECT_EQ(log.find("Accept Exception"), std::string::npos);
+        EXPECT_LE(CountOf(log, "Accept paused"), 1u);
+        flood.CloseInput();
+        EXPECT_TRUE(flood.WaitExit(10000));
+        m_link.reset();
+    }
+}
+
+// A host taking more than its share of the table is refused; the others are served.
+TEST_F(PrintServerLoad, OnePeerAddressGetsItsCapAndNoMore)
+{
+    SetInt(u"ServerMaxPerPeer", 20);
+    const int nPort = StartServer();
+    const auto ConnectFrom = [nPort](const char* pszSource) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        posixsock::IPv4 address = 0;
+        posixsock::ParseIPv4(pszSource, address);
+        local.sin_addr.s_addr = htonl(address);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0 ||
+            posixsock::ConnectSocket(fd, posixsock::kLoopback, nPort, 5000) != 0) {
+            if (fd >= 0)
+                ::close(fd);
+            return -1;
+        }
+        return fd;
+    };
+    std::vector<int> greedy;
+    for (int i = 0; i < 25; ++i) {
+        greedy.push_back(Add(ConnectFrom("127.0.0.2")));
+        ASSERT_GE(greedy.back(), 0);
+    }
+    const std::string request = TaskListRequest();
+    for (int fd : greedy)
+        Send(fd, request);
+    const std::vector<Received> got = ReadAll(greedy, 1, 10s);
+    int nServed = 0;
+    int nRefused = 0;
+    for (const Received& r : got) {
+        ASSERT_EQ(r.messages.size(), 1u);
+        nServed += IsTaskList(*r.messages[0], m_host.m_templates) ? 1 : 0;
+        nRefused += IsRefusal(*r.messages[0]) ? 1 : 0;
+    }
+    EXPECT_EQ(nServed, 20);
+    EXPECT_EQ(nRefused, 5);
+    EXPECT_EQ(m_link->GetPrintServer()->GetPeerConnectionCount(0x7F000002u), 20);
+    // Another address, and the local programs' own, are served beside it.
+    for (const char* pszSource : {"127.0.0.3", "127.0.0.1"}) {
+        const int fd = Add(ConnectFrom(pszSource));
+        ASSERT_GE(fd, 0);
+        Send(fd, request);
+        const std::vector<Received> other = ReadAll({fd}, 1, 5s);
+        ASSERT_EQ(other[0].messages.size(), 1u) << pszSource;
+        EXPECT_TRUE(IsTaskList(*other[0].messages[0], m_host.m_templates)) << pszSource;
+    }
+    // A greedy connection that goes makes room for one more of its host.
+    ::close(greedy[0]);
+    m_fds.erase(m_fds.begin());
+    ASSERT_TRUE(WaitFor([&] { return m_link->GetPrintServer()->GetPeerConnectionCount(0x7F000002u) == 19; }, 5000));
+    const int again = Add(ConnectFrom("127.0.0.2"));
+    Send(again, request);
+    const std::vector<Received> next = ReadAll({again}, 1, 5s);
+    ASSERT_EQ(next[0].messages.size(), 1u);
+    EXPECT_TRUE(IsTaskList(*next[0].messages[0], m_host.m_templates));
 }
 
 }  // namespace server_load
