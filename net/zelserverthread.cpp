@@ -35,6 +35,7 @@ BOOL CZelServerThread::StopServer()
     m_lock.Lock();
     CLockGuard guard(&m_lock);
     m_connections.clear();
+    m_nBufferedInput = 0;
     m_bServerRunning = FALSE;
     return TRUE;
 }
@@ -56,7 +57,7 @@ void CZelServerThread::OnAccept(SOCKET hSocket)
     m_lock.Lock();
     CLockGuard guard(&m_lock);
     // A handle that comes back before its close was seen starts afresh.
-    std::erase_if(m_connections, [hSocket](const Connection& c) { return c.nClientId == hSocket; });
+    EraseConnectionLocked(hSocket);
     m_connections.push_back({hSocket, std::make_unique<CNetReceiver>()});
     if (m_pOwner)
         m_pOwner->AddClient(hSocket);
@@ -76,6 +77,17 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
             return;
         pReceiver = it->pReceiver.get();
     }
+    // Within the server's budget, which small requests may always pass.
+    const std::size_t nBefore = pReceiver->GetReservedSize();
+    if (pReceiver->GetBufferedLength() + pPacket->GetLength() > kSmallInput &&
+        m_nBufferedInput.load() + pPacket->GetLength() > kMaxBufferedInput) {
+        SERVER_LOG(u"MSG: Socket(%d) over the servers' input budget - closing.\n", hSocket);
+        m_lock.Lock();
+        CLockGuard guard(&m_lock);
+        EraseConnectionLocked(hSocket);
+        CloseClient(hSocket);
+        return;
+    }
     std::vector<std::unique_ptr<CNetMessage>> messages;
     BOOL bMore = pReceiver->AppendData(pPacket);
     while (bMore) {
@@ -87,6 +99,8 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
         if (message)
             messages.push_back(std::move(message));
     }
+    m_nBufferedInput += pReceiver->GetReservedSize();
+    m_nBufferedInput -= nBefore;
     m_lock.Lock();
     CLockGuard guard(&m_lock);
     if (m_pOwner)
@@ -95,7 +109,7 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
     if (pReceiver->HasError()) {
         SERVER_LOG(u"ERR: %s\n", pReceiver->GetErrorText());
         // The stream cannot be cut any more: nothing more of this connection is taken.
-        std::erase_if(m_connections, [hSocket](const Connection& c) { return c.nClientId == hSocket; });
+        EraseConnectionLocked(hSocket);
         CloseClient(hSocket);
     }
 }
@@ -104,9 +118,19 @@ void CZelServerThread::OnCloseSocket(SOCKET hSocket)
 {
     m_lock.Lock();
     CLockGuard guard(&m_lock);
-    std::erase_if(m_connections, [hSocket](const Connection& c) { return c.nClientId == hSocket; });
+    EraseConnectionLocked(hSocket);
     if (m_pOwner)
         m_pOwner->RemoveClient(hSocket);
+}
+
+void CZelServerThread::EraseConnectionLocked(SOCKET hSocket)
+{
+    std::erase_if(m_connections, [this, hSocket](const Connection& c) {
+        if (c.nClientId != hSocket)
+            return false;
+        m_nBufferedInput -= c.pReceiver->GetReservedSize();
+        return true;
+    });
 }
 
 BOOL CZelServerThread::IsInputPending(SOCKET hSocket)

@@ -5,6 +5,7 @@
 // a time; the messages of one received block are dispatched under one hold of it).
 #include "tcpserver.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,13 @@ public:
     BOOL GetRefusal(CNetPacket* pPacket) override;
 
     static constexpr int kRefusedCode = 503;
+    // The memory all connections' unfinished frames may hold together; a connection holding
+    // more than kSmallInput that would pass it is closed.
+    static constexpr std::size_t kMaxBufferedInput = 256u * 1024u * 1024u;
+    static constexpr std::size_t kSmallInput = 64u * 1024u;
+
+    // The memory the receivers hold now.
+    std::size_t GetBufferedInput() const { return m_nBufferedInput.load(); }
 
     BOOL IsServerRunning() const { return m_bServerRunning; }
     // The connections in order of connection.
@@ -49,7 +57,11 @@ private:
         std::unique_ptr<CNetReceiver> pReceiver;
     };
 
+    // Out of the list with its receiver's memory.
+    void EraseConnectionLocked(SOCKET hSocket);
+
     std::vector<Connection> m_connections;
+    std::atomic<std::size_t> m_nBufferedInput{0};
     CRecursiveLock m_lock;
     BOOL m_bServerRunning = FALSE;
     CZelNetOwner* m_pOwner = nullptr;

@@ -18,12 +18,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -480,6 +483,68 @@ TEST_F(PrintServerLoad, OnePeerAddressGetsItsCapAndNoMore)
     const std::vector<Received> next = ReadAll({again}, 1, 5s);
     ASSERT_EQ(next[0].messages.size(), 1u);
     EXPECT_TRUE(IsTaskList(*next[0].messages[0], m_host.m_templates));
+}
+
+// The resident memory of the process in bytes.
+std::size_t ResidentBytes()
+{
+    long nPages = 0;
+    long nResident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &nPages, &nResident) != 2)
+            nResident = 0;
+        std::fclose(f);
+    }
+    return static_cast<std::size_t>(nResident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A hundred clients each sending all but the end of a 15 MiB frame: the server's buffered input
+// stays within its budget (the ones past it are closed), small requests are served meanwhile,
+// and the memory goes back once they are gone.
+TEST_F(PrintServerLoad, UnfinishedLargeFramesStayWithinTheInputBudget)
+{
+    const int nPort = StartServer();
+    const std::shared_ptr<CZelServerThread> pServer = m_link->GetPrintServer();
+    const std::size_t nRssBefore = ResidentBytes();
+    constexpr std::uint32_t kFrame = 15u * 1024u * 1024u;
+    std::string body(kFrame - 1, '\x01');
+    for (int i = 0; i < 4; ++i)
+        body[static_cast<std::size_t>(i)] = static_cast<char>((kFrame >> (8 * i)) & 0xFF);
+    std::atomic<bool> bDone{false};
+    std::atomic<std::size_t> nPeak{0};
+    std::thread watch([&] {
+        while (!bDone) {
+            nPeak = std::max(nPeak.load(), pServer->GetBufferedInput());
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    std::vector<int> large;
+    for (int i = 0; i < 100; ++i) {
+        large.push_back(Add(Connect(nPort)));
+        ASSERT_GE(large.back(), 0);
+    }
+    int nSmallAnswered = 0;
+    for (int i = 0; i < 100; ++i) {
+        posixsock::SendAll(large[i], body.data(), body.size());
+        if (i % 25 == 24) {
+            const int fd = Add(Connect(nPort));
+            Send(fd, TaskListRequest());
+            const std::vector<Received> got = ReadAll({fd}, 1, 5s);
+            nSmallAnswered += got[0].messages.size() == 1 && IsTaskList(*got[0].messages[0], m_host.m_templates);
+        }
+    }
+    const std::size_t nRssFull = ResidentBytes();
+    bDone = true;
+    watch.join();
+    EXPECT_EQ(nSmallAnswered, 4);
+    EXPECT_LE(nPeak.load(), CZelServerThread::kMaxBufferedInput + 1024 * CZelServerThread::kSmallInput);
+    EXPECT_GT(nPeak.load(), CZelServerThread::kMaxBufferedInput / 2);
+    EXPECT_LT(nRssFull - std::min(nRssFull, nRssBefore), CZelServerThread::kMaxBufferedInput + (200u << 20));
+    EXPECT_NE(m_log.Text().find("over the servers' input budget - closing."), std::string::npos);
+    for (int fd : m_fds)
+        ::close(fd);
+    m_fds.clear();
+    EXPECT_TRUE(WaitFor([&] { return pServer->GetBufferedInput() == 0; }, 10000)) << pServer->GetBufferedInput();
 }
 
 }  // namespace server_load
