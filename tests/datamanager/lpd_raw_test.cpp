@@ -282,6 +282,30 @@ TEST_F(LpdServer, AFileIsWrittenUnderATemporaryNameUntilItsJobIsWhole)
     EXPECT_EQ(Spooled(), (Files{{"lp/cfA001host.txt", kControl}, {"lp/dfA001host.txt", std::string(100, 'x')}}));
 }
 
+// Clients reuse job numbers: a job whose names another job's files still hold is spooled under
+// the first suffix free for all of its files, and every job's data stays.
+TEST_F(LpdServer, AJobOfTheSameNamesKeepsTheOneStillInTheSpool)
+{
+    const auto Job = [](const std::string& data) {
+        return std::vector<Step>{{kJob, kAck},
+                                 {"\x03" + std::to_string(data.size()) + " dfA001host\n" + data + kAck, kAck + kAck},
+                                 kControlStep};
+    };
+    Session(Job("first"));
+    Session(Job("second"));
+    // A data file alone holding its name moves the whole next job, control file included.
+    std::filesystem::remove(Root() + "/lp/cfA001host.1.txt");
+    Session(Job("third"));
+    EXPECT_EQ(Spooled(), (Files{{"lp/cfA001host.txt", kControl},
+                                {"lp/dfA001host.txt", "first"},
+                                {"lp/dfA001host.1.txt", "second"},
+                                {"lp/cfA001host.2.txt", kControl},
+                                {"lp/dfA001host.2.txt", "third"}}));
+    EXPECT_NE(m_log.Text().find("Spool names of another job kept; this job is spooled as [-" + Root() +
+                                "/lp/dfA001host.1.txt-]."),
+              std::string::npos);
+}
+
 TEST_F(LpdServer, TemporaryFilesOfAnEarlierRunGoAtStart)
 {
     m_server.StopServer();
