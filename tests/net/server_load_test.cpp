@@ -547,4 +547,35 @@ TEST_F(PrintServerLoad, UnfinishedLargeFramesStayWithinTheInputBudget)
     EXPECT_TRUE(WaitFor([&] { return pServer->GetBufferedInput() == 0; }, 10000)) << pServer->GetBufferedInput();
 }
 
+// A client that keeps sending, each frame in two halves some time apart, is served for far longer
+// than the idle timeout (one second, as the setting says in seconds): each frame is a request
+// of its own, and every byte counts as input.
+TEST_F(PrintServerLoad, ASlowSteadySenderIsServedPastTheIdleTimeout)
+{
+    SetInt(u"ServerIdleTimeout", 1);
+    const int nPort = StartServer();
+    const int fd = Add(Connect(nPort));
+    ASSERT_GE(fd, 0);
+    const std::string request = TaskListRequest();
+    const auto start = Clock::now();
+    int nAnswered = 0;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(Send(fd, request.substr(0, request.size() / 2)));
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(Send(fd, request.substr(request.size() / 2)));
+        const std::vector<Received> got = ReadAll({fd}, 1, 2s);
+        nAnswered += got[0].messages.size() == 1 && IsTaskList(*got[0].messages[0], m_host.m_templates);
+        if (got[0].bClosed)
+            break;
+        std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_EQ(nAnswered, 6);
+    EXPECT_GT(Clock::now() - start, 2500ms);
+    // Silent between requests (a client waiting for answers) is not idle either.
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(Send(fd, request));
+    EXPECT_EQ(ReadAll({fd}, 1, 2s)[0].messages.size(), 1u);
+    EXPECT_EQ(m_log.Text().find("idle with"), std::string::npos);
+}
+
 }  // namespace server_load

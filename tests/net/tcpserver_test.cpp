@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -536,6 +537,44 @@ TEST(TCPServer, OutOfDescriptorsTheListenerRestsServesOnAndAcceptsAgain)
     EXPECT_NE(text.find("Accepting connections again."), std::string::npos);
     ::close(held);
     ::close(later);
+}
+
+// Far more output than the socket takes at once, read slowly through a small buffer: every
+// partial write goes on where the last one stopped, so the peer gets each byte once, in order.
+TEST(TCPServer, OutputWrittenInPiecesArrivesWholeAndInOrder)
+{
+    ScopedTestLog log;
+    AnswerServer server;
+    ASSERT_TRUE(server.Start(0));
+    const int fd = ConnectRaw(server.GetPort(), 4096);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(AskRaw(fd, u"who"));
+    const SOCKET hServerSide = server.Connections().front().first;
+    std::string expected;
+    for (std::size_t i = 0; i < (6u << 20); ++i)
+        expected += static_cast<char>((i * 7 + (i >> 9) * 13) & 0xFF);
+    CNetPacket first;
+    first.Append(expected.data(), expected.size() / 2);
+    CNetPacket second;
+    second.Append(expected.data() + expected.size() / 2, expected.size() - expected.size() / 2);
+    EXPECT_GT(server.SendToClient(hServerSide, &first), 0);
+    EXPECT_GT(server.SendToClient(hServerSide, &second), 0);
+    std::string got;
+    char buf[1024];
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (got.size() < expected.size() && std::chrono::steady_clock::now() < end) {
+        pollfd pfd{fd, POLLIN, 0};
+        if (::poll(&pfd, 1, 100) <= 0)
+            continue;
+        const ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
+        if (n <= 0)
+            break;
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected) << "first difference at "
+                                 << std::mismatch(got.begin(), got.end(), expected.begin()).first - got.begin();
+    ::close(fd);
 }
 
 TEST(TCPServer, BusyPortFailsWithBindAndClosedPortWithSelect)
