@@ -369,7 +369,7 @@ void CTCPServerThread::Refuse(SOCKET hSocket)
     m_nQueuedTotal += pEntry->nQueued;
     pEntry->bCloseAfterFlush = true;
     FlushLocked(pEntry);
-    if (!m_pool.Add(hSocket, pEntry, pEntry->nQueued > 0)) {
+    if (!m_pool.AddEdge(hSocket, pEntry)) {
         pEntry->bDrop = true;
         posixsock::ShutdownSocket(hSocket);
     }
@@ -449,7 +449,7 @@ void CTCPServerThread::AcceptConnection()
             std::lock_guard<std::mutex> lock(pEntry->out);
             pEntry->bInPass = false;
             FlushLocked(pEntry);
-            bAdded = m_pool.Add(hSocket, pEntry, pEntry->nQueued > 0 || pEntry->bDrop);
+            bAdded = m_pool.AddEdge(hSocket, pEntry);
         }
         if (!bAdded) {
             SERVER_LOG(u"ERR: 关联完成端口时发生错误 (error %d)\n", posixsock::LastSocketError());
@@ -511,6 +511,9 @@ void CTCPServerThread::HandleEntry(Entry* pEntry, std::uint32_t nEvents)
         bClose = pEntry->bDrop;
         bDiscard = pEntry->bDetached || pEntry->bCloseAfterFlush || pEntry->bLinger;
     }
+    // Edge-triggered: input is read until a read comes short (the socket is empty then; what
+    // comes later is a new event), or the pass's share is read (a new event is raised).
+    bool bMoreInput = false;
     if (!bClose && (nEvents & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))) {
         CNetPacket& packet = ThreadReceivePacket();
         for (int i = 0; i < kReadsPerPass && !bClose; ++i) {
@@ -552,8 +555,11 @@ void CTCPServerThread::HandleEntry(Entry* pEntry, std::uint32_t nEvents)
             bClose = pEntry->bDrop;
             // Once closing, the rest of the input is not the subclass's any more.
             bDiscard = bDiscard || pEntry->bCloseAfterFlush || pEntry->bLinger;
-            if (static_cast<std::size_t>(n) < packet.GetCapacity())
+            // A short read empties the socket, unless the end of the input is already there
+            // (no new event would tell it).
+            if (static_cast<std::size_t>(n) < packet.GetCapacity() && !(nEvents & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)))
                 break;
+            bMoreInput = i == kReadsPerPass - 1;
         }
     }
     bool bDetach = false;
@@ -563,7 +569,7 @@ void CTCPServerThread::HandleEntry(Entry* pEntry, std::uint32_t nEvents)
             FlushLocked(pEntry);
         bClose = bClose || pEntry->bDrop;
         bDetach = !bClose && pEntry->bLinger && !pEntry->bDetached;
-        if (!bClose && !m_pool.Rearm(hSocket, pEntry, pEntry->nQueued > 0)) {
+        if (!bClose && bMoreInput && !m_pool.Kick(hSocket, pEntry)) {
             SERVER_LOG(u"ERR: epoll_ctl on Socket(%d) failed with error %d\n", hSocket, posixsock::LastSocketError());
             bClose = true;
         }
@@ -709,10 +715,8 @@ int CTCPServerThread::SendToClient(SOCKET hSocket, CNetPacket* pPacket)
             // let go; otherwise it goes out now.
             if (bWasEmpty && !pEntry->bInPass)
                 FlushLocked(pEntry);
+            // What the socket did not take goes when it has room (its next event).
             bTaken = true;
-            // Room to write is watched from now on; a running pass arms it when it ends.
-            if (pEntry->nQueued > 0 && !pEntry->bInPass && !pEntry->bDrop)
-                m_pool.Rearm(hSocket, pEntry, TRUE);
         }
     }
     if (!bTaken) {
@@ -750,7 +754,7 @@ void CTCPServerThread::CloseClient(SOCKET hSocket)
     FlushLocked(pEntry);
     // The pass that detaches it comes with the next event: one is raised now.
     if (!pEntry->bInPass && !pEntry->bDrop)
-        m_pool.Rearm(hSocket, pEntry, TRUE);
+        m_pool.Kick(hSocket, pEntry);
 }
 
 void CTCPServerThread::SweepIdle()

@@ -104,6 +104,24 @@ BOOL CEpollWorkerPool::Rearm(int fd, Handler* pHandler, BOOL bWrite)
     return ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, fd, &ev) == 0;
 }
 
+BOOL CEpollWorkerPool::AddEdge(int fd, Handler* pHandler)
+{
+    pHandler->m_bEdge = true;
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+    ev.data.ptr = pHandler;
+    return ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev) == 0;
+}
+
+BOOL CEpollWorkerPool::Kick(int fd, Handler* pHandler)
+{
+    // A change of the events looks at the descriptor's state again.
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+    ev.data.ptr = pHandler;
+    return ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, fd, &ev) == 0;
+}
+
 BOOL CEpollWorkerPool::Remove(int fd)
 {
     return ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr) == 0;
@@ -114,21 +132,38 @@ void CEpollWorkerPool::ThreadMain(const std::function<void()>& onThreadStart)
     t_pCurrentPool = this;
     if (onThreadStart)
         onThreadStart();
-    epoll_event ev{};
+    constexpr int kBatch = 64;
+    epoll_event events[kBatch];
     while (!m_bStopping.load()) {
-        // One event per wait: with one-shot descriptors no other thread can take it later.
-        const int n = ::epoll_wait(m_epoll, &ev, 1, -1);
+        const int n = ::epoll_wait(m_epoll, events, kBatch, -1);
         if (n < 0) {
             // A failed wait ends nothing: the pool serves on until it is stopped.
             if (errno != EINTR)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
-        if (n == 0 || ev.data.ptr == nullptr)
-            continue;
-        if (m_bStopping.load())
-            break;
-        static_cast<Handler*>(ev.data.ptr)->OnEpollEvents(ev.events);
+        for (int i = 0; i < n && !m_bStopping.load(); ++i)
+            if (events[i].data.ptr)
+                Deliver(static_cast<Handler*>(events[i].data.ptr), events[i].events);
     }
     t_pCurrentPool = nullptr;
+}
+
+void CEpollWorkerPool::Deliver(Handler* pHandler, std::uint32_t nEvents)
+{
+    // One-shot: quiet until re-armed, so never run twice at once.
+    if (!pHandler->m_bEdge.load()) {
+        pHandler->OnEpollEvents(nEvents);
+        return;
+    }
+    pHandler->m_nWaiting.fetch_or(nEvents);
+    while (!pHandler->m_bRunning.exchange(true)) {
+        // This thread runs the handler until no events wait; events a thread adds after the
+        // last look make it take the handler over (or come back here).
+        for (std::uint32_t nNow; (nNow = pHandler->m_nWaiting.exchange(0)) != 0;)
+            pHandler->OnEpollEvents(nNow);
+        pHandler->m_bRunning.store(false);
+        if (pHandler->m_nWaiting.load() == 0)
+            return;
+    }
 }
