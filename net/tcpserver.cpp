@@ -71,6 +71,13 @@ std::int64_t NowMs()
         .count();
 }
 
+// The connection whose input this thread hands to OnReceiveMsg: a reply to it needs no look-up.
+struct CurrentPass {
+    const void* pServer = nullptr;
+    void* pEntry = nullptr;
+};
+thread_local CurrentPass t_pass;
+
 // The receive block of a pool thread: a packet handed to OnReceiveMsg lives for that call.
 CNetPacket& ThreadReceivePacket()
 {
@@ -543,7 +550,9 @@ void CTCPServerThread::HandleEntry(Entry* pEntry, std::uint32_t nEvents)
                 if (bSerial)
                     m_callbackLock.Lock();
                 CLockGuard guard(bSerial ? &m_callbackLock : nullptr);
+                t_pass = {this, pEntry};
                 OnReceiveMsg(hSocket, &packet);
+                t_pass = {};
                 const bool bPending = IsInputPending(hSocket) != FALSE;
                 const bool bTransfer = bPending && IsTransferring(hSocket) != FALSE;
                 if (bPending && !bTransfer && !bWasRequest)
@@ -610,7 +619,7 @@ void CTCPServerThread::RemoveEntry(Entry* pEntry)
         hSocket = pEntry->hSocket;
         pEntry->bReady = false;
     }
-    m_pool.Remove(hSocket);
+    m_pool.Remove(hSocket, pEntry);
     const bool bDetached = pEntry->bDetached;
     {
         std::lock_guard<std::mutex> lock(m_tableLock);
@@ -684,8 +693,8 @@ void CTCPServerThread::DropLocked(Entry* pEntry)
 
 int CTCPServerThread::SendToClient(SOCKET hSocket, CNetPacket* pPacket)
 {
-    Entry* pEntry;
-    {
+    Entry* pEntry = t_pass.pServer == this ? static_cast<Entry*>(t_pass.pEntry) : nullptr;
+    if (!pEntry || pEntry->hSocket != hSocket) {
         std::lock_guard<std::mutex> lock(m_tableLock);
         pEntry = FindEntry(hSocket);
     }

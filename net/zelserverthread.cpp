@@ -6,6 +6,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// The connection a thread last received for, and whether part of a frame was left.
+struct LastReceive {
+    const CZelServerThread* pServer = nullptr;
+    SOCKET hSocket = 0;
+    bool bPending = false;
+};
+thread_local LastReceive t_lastReceive;
+
+}  // namespace
+
 CZelServerThread::CZelServerThread() : CTCPServerThread(0)
 {
     SetConcurrentReceive(TRUE);
@@ -35,6 +47,7 @@ BOOL CZelServerThread::StopServer()
     m_lock.Lock();
     CLockGuard guard(&m_lock);
     m_connections.clear();
+    m_receivers.clear();
     m_nBufferedInput = 0;
     m_bServerRunning = FALSE;
     return TRUE;
@@ -59,6 +72,7 @@ void CZelServerThread::OnAccept(SOCKET hSocket)
     // A handle that comes back before its close was seen starts afresh.
     EraseConnectionLocked(hSocket);
     m_connections.push_back({hSocket, std::make_unique<CNetReceiver>()});
+    m_receivers[hSocket] = m_connections.back().pReceiver.get();
     if (m_pOwner)
         m_pOwner->AddClient(hSocket);
 }
@@ -67,15 +81,15 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
 {
     // The receiver is this connection's alone (its callbacks never overlap): the frames are cut
     // and loaded without the lock.
+    t_lastReceive = {this, hSocket, false};
     CNetReceiver* pReceiver = nullptr;
     {
         m_lock.Lock();
         CLockGuard guard(&m_lock);
-        auto it = std::find_if(m_connections.begin(), m_connections.end(),
-                               [hSocket](const Connection& c) { return c.nClientId == hSocket; });
-        if (it == m_connections.end())
+        const auto it = m_receivers.find(hSocket);
+        if (it == m_receivers.end())
             return;
-        pReceiver = it->pReceiver.get();
+        pReceiver = it->second;
     }
     // Within the server's budget, which small requests may always pass.
     const std::size_t nBefore = pReceiver->GetReservedSize();
@@ -111,7 +125,9 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
         // The stream cannot be cut any more: nothing more of this connection is taken.
         EraseConnectionLocked(hSocket);
         CloseClient(hSocket);
+        return;
     }
+    t_lastReceive.bPending = pReceiver->GetBufferedLength() > 0;
 }
 
 void CZelServerThread::OnCloseSocket(SOCKET hSocket)
@@ -125,6 +141,8 @@ void CZelServerThread::OnCloseSocket(SOCKET hSocket)
 
 void CZelServerThread::EraseConnectionLocked(SOCKET hSocket)
 {
+    if (m_receivers.erase(hSocket) == 0)
+        return;
     std::erase_if(m_connections, [this, hSocket](const Connection& c) {
         if (c.nClientId != hSocket)
             return false;
@@ -135,11 +153,13 @@ void CZelServerThread::EraseConnectionLocked(SOCKET hSocket)
 
 BOOL CZelServerThread::IsInputPending(SOCKET hSocket)
 {
+    // Asked right after this thread's OnReceiveMsg of the connection: its answer is kept.
+    if (t_lastReceive.pServer == this && t_lastReceive.hSocket == hSocket)
+        return t_lastReceive.bPending;
     m_lock.Lock();
     CLockGuard guard(&m_lock);
-    const auto it = std::find_if(m_connections.begin(), m_connections.end(),
-                                 [hSocket](const Connection& c) { return c.nClientId == hSocket; });
-    return it != m_connections.end() && it->pReceiver->GetBufferedLength() > 0;
+    const auto it = m_receivers.find(hSocket);
+    return it != m_receivers.end() && it->second->GetBufferedLength() > 0;
 }
 
 BOOL CZelServerThread::GetRefusal(CNetPacket* pPacket)

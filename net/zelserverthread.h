@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CNetMessage;
@@ -61,6 +62,7 @@ private:
     void EraseConnectionLocked(SOCKET hSocket);
 
     std::vector<Connection> m_connections;
+    std::unordered_map<SOCKET, CNetReceiver*> m_receivers;
     std::atomic<std::size_t> m_nBufferedInput{0};
     CRecursiveLock m_lock;
     BOOL m_bServerRunning = FALSE;
