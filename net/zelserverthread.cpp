@@ -47,7 +47,10 @@ BOOL CZelServerThread::StopServer()
     m_lock.Lock();
     CLockGuard guard(&m_lock);
     m_connections.clear();
-    m_receivers.clear();
+    {
+        std::unique_lock<std::shared_mutex> receivers(m_receiversLock);
+        m_receivers.clear();
+    }
     m_nBufferedInput = 0;
     m_bServerRunning = FALSE;
     return TRUE;
@@ -72,6 +75,7 @@ void CZelServerThread::OnAccept(SOCKET hSocket)
     // A handle that comes back before its close was seen starts afresh.
     EraseConnectionLocked(hSocket);
     m_connections.push_back({hSocket, std::make_unique<CNetReceiver>()});
+    std::unique_lock<std::shared_mutex> receivers(m_receiversLock);
     m_receivers[hSocket] = m_connections.back().pReceiver.get();
     if (m_pOwner)
         m_pOwner->AddClient(hSocket);
@@ -84,8 +88,7 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
     t_lastReceive = {this, hSocket, false};
     CNetReceiver* pReceiver = nullptr;
     {
-        m_lock.Lock();
-        CLockGuard guard(&m_lock);
+        std::shared_lock<std::shared_mutex> receivers(m_receiversLock);
         const auto it = m_receivers.find(hSocket);
         if (it == m_receivers.end())
             return;
@@ -115,6 +118,10 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
     }
     m_nBufferedInput += pReceiver->GetReservedSize();
     m_nBufferedInput -= nBefore;
+    if (messages.empty() && !pReceiver->HasError()) {
+        t_lastReceive.bPending = pReceiver->GetBufferedLength() > 0;
+        return;
+    }
     m_lock.Lock();
     CLockGuard guard(&m_lock);
     if (m_pOwner)
@@ -141,8 +148,11 @@ void CZelServerThread::OnCloseSocket(SOCKET hSocket)
 
 void CZelServerThread::EraseConnectionLocked(SOCKET hSocket)
 {
-    if (m_receivers.erase(hSocket) == 0)
-        return;
+    {
+        std::unique_lock<std::shared_mutex> receivers(m_receiversLock);
+        if (m_receivers.erase(hSocket) == 0)
+            return;
+    }
     std::erase_if(m_connections, [this, hSocket](const Connection& c) {
         if (c.nClientId != hSocket)
             return false;
@@ -156,8 +166,7 @@ BOOL CZelServerThread::IsInputPending(SOCKET hSocket)
     // Asked right after this thread's OnReceiveMsg of the connection: its answer is kept.
     if (t_lastReceive.pServer == this && t_lastReceive.hSocket == hSocket)
         return t_lastReceive.bPending;
-    m_lock.Lock();
-    CLockGuard guard(&m_lock);
+    std::shared_lock<std::shared_mutex> receivers(m_receiversLock);
     const auto it = m_receivers.find(hSocket);
     return it != m_receivers.end() && it->second->GetBufferedLength() > 0;
 }

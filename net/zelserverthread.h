@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <shared_mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -62,7 +63,9 @@ private:
     void EraseConnectionLocked(SOCKET hSocket);
 
     std::vector<Connection> m_connections;
+    // Looked up by the pool threads side by side; changed with m_lock held as well.
     std::unordered_map<SOCKET, CNetReceiver*> m_receivers;
+    mutable std::shared_mutex m_receiversLock;
     std::atomic<std::size_t> m_nBufferedInput{0};
     CRecursiveLock m_lock;
     BOOL m_bServerRunning = FALSE;
