@@ -2,7 +2,8 @@
 // small task-list requests and read every reply; then 1, 16 and 256 clients send print requests
 // that are counted where the worker takes them, with printing itself left out. Each run stops
 // after 200,000 requests or 20 seconds. "requests_per_s" is the rate of answered (or queued)
-// requests; "lost" (sent minus answered or queued) must be 0. The task-list runs are repeated
+// requests; "lost" (sent minus answered or queued) and "wrong" (replies other than the task
+// list, byte for byte) must be 0. The task-list runs are repeated
 // against a minimal epoll echo server on as many threads, the in-run reference:
 // "ratio_to_minimal" is the print server's rate over its rate.
 #include "bench_tempfolder.h"
@@ -224,11 +225,13 @@ private:
 };
 
 // Round trips of nClients connections, each sending the request and reading one frame back,
-// until each made nQuota or the time is up: the rate per second (0 when a client failed).
-double RunRoundTrips(const std::vector<int>& sockets, const std::string& bytes, long nQuota, long* pSent = nullptr,
-                     long* pAnswered = nullptr)
+// until each made nQuota or the time is up: the rate per second of replies equal to the
+// expected frame; the others are counted in *pWrong.
+double RunRoundTrips(const std::vector<int>& sockets, const std::string& bytes, const std::string& expected,
+                     long nQuota, long* pSent = nullptr, long* pAnswered = nullptr, long* pWrong = nullptr)
 {
-    std::atomic<long> nSent{0}, nAnswered{0};
+    std::atomic<long> nSent{0}, nAnswered{0}, nWrong{0};
+    const std::string_view body = std::string_view(expected).substr(4);
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + kMaxTime;
     std::vector<std::thread> clients;
@@ -239,13 +242,18 @@ double RunRoundTrips(const std::vector<int>& sockets, const std::string& bytes, 
                 nSent.fetch_add(1, std::memory_order_relaxed);
                 if (!SendAll(s, bytes) || !ReadFrame(s, reply))
                     return;
-                nAnswered.fetch_add(1, std::memory_order_relaxed);
+                if (std::string_view(reply.data(), reply.size()) == body)
+                    nAnswered.fetch_add(1, std::memory_order_relaxed);
+                else
+                    nWrong.fetch_add(1, std::memory_order_relaxed);
             }
         });
     }
     for (std::thread& t : clients)
         t.join();
     const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (pWrong)
+        *pWrong = nWrong.load();
     if (pSent)
         *pSent = nSent.load();
     if (pAnswered)
@@ -282,6 +290,14 @@ void BM_TaskListRequests(benchmark::State& state)
     request.m_command.m_nKind = 1;
     request.m_command.m_strText = u"Get all Task List.";
     const std::string bytes = FrameBytes(request);
+    // The reply every request must get, byte for byte.
+    CNetMessage reply;
+    reply.m_nKind = CNetMessage::kindCommand;
+    reply.m_command.m_nKind = 1;
+    reply.m_command.m_strText = u"Get all Task List.";
+    reply.m_command.m_taskList.m_strProgramName = u"Quorvantis";
+    reply.m_command.m_taskList.m_arNames = server.host.m_templates;
+    const std::string expected = FrameBytes(reply);
     const long nQuota = std::max(1L, kMaxRequests / nClients);
 
     for (auto _ : state) {
@@ -294,12 +310,14 @@ void BM_TaskListRequests(benchmark::State& state)
         }
         long nSent = 0;
         long nAnswered = 0;
+        long nWrong = 0;
         const auto start = std::chrono::steady_clock::now();
-        RunRoundTrips(sockets, bytes, nQuota, &nSent, &nAnswered);
+        RunRoundTrips(sockets, bytes, expected, nQuota, &nSent, &nAnswered, &nWrong);
         const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (int s : sockets)
             ::close(s);
         Report(state, nSent, nAnswered, dSeconds);
+        state.counters["wrong"] = static_cast<double>(nWrong);
         WaitForCloses(server.link);
         // The same clients against the minimal server on as many threads.
         MinimalEchoServer reference(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
@@ -310,7 +328,7 @@ void BM_TaskListRequests(benchmark::State& state)
                 break;
             refSockets.push_back(s);
         }
-        const double dReference = static_cast<int>(refSockets.size()) == nClients ? RunRoundTrips(refSockets, bytes, nQuota) : 0;
+        const double dReference = static_cast<int>(refSockets.size()) == nClients ? RunRoundTrips(refSockets, bytes, bytes, nQuota) : 0;
         for (int s : refSockets)
             ::close(s);
         state.counters["minimal_per_s"] = dReference;
