@@ -116,8 +116,11 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
         if (message)
             messages.push_back(std::move(message));
     }
-    m_nBufferedInput += pReceiver->GetReservedSize();
-    m_nBufferedInput -= nBefore;
+    // Changed only now and then: the shared count is left alone otherwise.
+    if (const std::size_t nAfter = pReceiver->GetReservedSize(); nAfter != nBefore) {
+        m_nBufferedInput += nAfter;
+        m_nBufferedInput -= nBefore;
+    }
     if (messages.empty() && !pReceiver->HasError()) {
         t_lastReceive.bPending = pReceiver->GetBufferedLength() > 0;
         return;
