@@ -129,8 +129,8 @@ BOOL CEpollWorkerPool::Rearm(int fd, Handler* pHandler, BOOL bWrite)
 
 int CEpollWorkerPool::EdgeSet(const Handler* pHandler) const
 {
-    return pHandler->m_nSet >= 0 && pHandler->m_nSet < static_cast<int>(m_sets.size()) ? m_sets[pHandler->m_nSet]
-                                                                                          : m_epoll;
+    const int nSet = pHandler->m_nSet.load();
+    return nSet >= 0 && nSet < static_cast<int>(m_sets.size()) ? m_sets[static_cast<std::size_t>(nSet)] : m_epoll;
 }
 
 BOOL CEpollWorkerPool::AddEdge(int fd, Handler* pHandler)

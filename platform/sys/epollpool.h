@@ -29,7 +29,7 @@ public:
         friend class CEpollWorkerPool;
         // Edge-triggered: events not yet handed over, and whether a thread runs the handler.
         std::atomic<bool> m_bEdge{false};
-        int m_nSet = -1;
+        std::atomic<int> m_nSet{-1};
         std::atomic<std::uint32_t> m_nWaiting{0};
         std::atomic<bool> m_bRunning{false};
     };
