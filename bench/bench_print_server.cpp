@@ -1,7 +1,11 @@
 // The processor's print server under load: 1, 16, 256 and 1,000 loopback clients each send
 // small task-list requests and read every reply; then 1, 16 and 256 clients send print requests
-// that are counted where the worker takes them, with printing itself left out. Each run stops after 200,000 requests or 20 seconds. "requests_per_s" is
-// the rate of answered (or queued) requests; "lost" (sent minus answered or queued) must be 0.
+// that are counted where the worker takes them, with printing itself left out. Each run stops
+// after 200,000 requests or 20 seconds. "requests_per_s" is the rate of answered (or queued)
+// requests; "lost" (sent minus answered or queued) and "wrong" (replies other than the task
+// list, byte for byte) must be 0. The task-list runs are repeated
+// against a minimal epoll echo server on as many threads, the in-run reference:
+// "ratio_to_minimal" is the print server's rate over its rate.
 #include "bench_tempfolder.h"
 #include "lpdserverthread.h"
 #include "netmessage.h"
@@ -16,6 +20,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/resource.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +30,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -67,7 +73,7 @@ int ConnectLoopback(int nPort)
     return s;
 }
 
-bool SendAll(int s, const std::string& bytes)
+bool SendAll(int s, std::string_view bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -147,6 +153,114 @@ struct Server {
     int nPort = 0;
 };
 
+// The in-run reference: a minimal epoll echo server on as many threads as the print server
+// has, each connection on one thread's own level-triggered set; each read is written back.
+class MinimalEchoServer {
+public:
+    explicit MinimalEchoServer(int nThreads)
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int one = 1;
+        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof(addr);
+        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(m_listen, 511) != 0 ||
+            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        nPort = ntohs(addr.sin_port);
+        for (int i = 0; i < nThreads; ++i) {
+            m_sets.push_back(::epoll_create1(EPOLL_CLOEXEC));
+            m_threads.emplace_back([this, set = m_sets.back()] { Serve(set); });
+        }
+        m_acceptor = std::thread([this] {
+            for (std::size_t next = 0;; ++next) {
+                const int s = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+                if (s < 0)
+                    return;
+                epoll_event ev{EPOLLIN, {.fd = s}};
+                ::epoll_ctl(m_sets[next % m_sets.size()], EPOLL_CTL_ADD, s, &ev);
+            }
+        });
+    }
+    ~MinimalEchoServer()
+    {
+        m_bStop = true;
+        ::shutdown(m_listen, SHUT_RDWR);
+        if (m_acceptor.joinable())
+            m_acceptor.join();
+        for (std::thread& t : m_threads)
+            t.join();
+        for (int set : m_sets)
+            ::close(set);
+        ::close(m_listen);
+    }
+
+    int nPort = 0;
+
+private:
+    void Serve(int set)
+    {
+        epoll_event events[64];
+        char buf[65536];
+        while (!m_bStop) {
+            const int n = ::epoll_wait(set, events, 64, 100);
+            for (int i = 0; i < n; ++i) {
+                const int s = events[i].data.fd;
+                const ssize_t got = ::recv(s, buf, sizeof(buf), 0);
+                if (got <= 0 || !SendAll(s, std::string_view(buf, static_cast<std::size_t>(got)))) {
+                    ::epoll_ctl(set, EPOLL_CTL_DEL, s, nullptr);
+                    ::close(s);
+                }
+            }
+        }
+    }
+
+    int m_listen = -1;
+    std::vector<int> m_sets;
+    std::vector<std::thread> m_threads;
+    std::thread m_acceptor;
+    std::atomic<bool> m_bStop{false};
+};
+
+// Round trips of nClients connections, each sending the request and reading one frame back,
+// until each made nQuota or the time is up: the rate per second of replies equal to the
+// expected frame; the others are counted in *pWrong.
+double RunRoundTrips(const std::vector<int>& sockets, const std::string& bytes, const std::string& expected,
+                     long nQuota, long* pSent = nullptr, long* pAnswered = nullptr, long* pWrong = nullptr)
+{
+    std::atomic<long> nSent{0}, nAnswered{0}, nWrong{0};
+    const std::string_view body = std::string_view(expected).substr(4);
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + kMaxTime;
+    std::vector<std::thread> clients;
+    for (int s : sockets) {
+        clients.emplace_back([&, s] {
+            std::vector<char> reply;
+            for (long i = 0; i < nQuota && std::chrono::steady_clock::now() < deadline; ++i) {
+                nSent.fetch_add(1, std::memory_order_relaxed);
+                if (!SendAll(s, bytes) || !ReadFrame(s, reply))
+                    return;
+                if (std::string_view(reply.data(), reply.size()) == body)
+                    nAnswered.fetch_add(1, std::memory_order_relaxed);
+                else
+                    nWrong.fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    }
+    for (std::thread& t : clients)
+        t.join();
+    const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (pWrong)
+        *pWrong = nWrong.load();
+    if (pSent)
+        *pSent = nSent.load();
+    if (pAnswered)
+        *pAnswered = nAnswered.load();
+    return dSeconds > 0 ? static_cast<double>(nAnswered.load()) / dSeconds : 0;
+}
+
 // The closes of a run are handled before the next run connects.
 void WaitForCloses(const CPrintServerLink& link)
 {
@@ -176,6 +290,14 @@ void BM_TaskListRequests(benchmark::State& state)
     request.m_command.m_nKind = 1;
     request.m_command.m_strText = u"Get all Task List.";
     const std::string bytes = FrameBytes(request);
+    // The reply every request must get, byte for byte.
+    CNetMessage reply;
+    reply.m_nKind = CNetMessage::kindCommand;
+    reply.m_command.m_nKind = 1;
+    reply.m_command.m_strText = u"Get all Task List.";
+    reply.m_command.m_taskList.m_strProgramName = u"Quorvantis";
+    reply.m_command.m_taskList.m_arNames = server.host.m_templates;
+    const std::string expected = FrameBytes(reply);
     const long nQuota = std::max(1L, kMaxRequests / nClients);
 
     for (auto _ : state) {
@@ -186,28 +308,31 @@ void BM_TaskListRequests(benchmark::State& state)
                 ::close(s);
             return;
         }
-        std::atomic<long> nSent{0}, nAnswered{0};
+        long nSent = 0;
+        long nAnswered = 0;
+        long nWrong = 0;
         const auto start = std::chrono::steady_clock::now();
-        const auto deadline = start + kMaxTime;
-        std::vector<std::thread> clients;
-        for (int s : sockets) {
-            clients.emplace_back([&, s] {
-                std::vector<char> reply;
-                for (long i = 0; i < nQuota && std::chrono::steady_clock::now() < deadline; ++i) {
-                    nSent.fetch_add(1, std::memory_order_relaxed);
-                    if (!SendAll(s, bytes) || !ReadFrame(s, reply))
-                        return;
-                    nAnswered.fetch_add(1, std::memory_order_relaxed);
-                }
-            });
-        }
-        for (std::thread& t : clients)
-            t.join();
+        RunRoundTrips(sockets, bytes, expected, nQuota, &nSent, &nAnswered, &nWrong);
         const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (int s : sockets)
             ::close(s);
-        Report(state, nSent.load(), nAnswered.load(), dSeconds);
+        Report(state, nSent, nAnswered, dSeconds);
+        state.counters["wrong"] = static_cast<double>(nWrong);
         WaitForCloses(server.link);
+        // The same clients against the minimal server on as many threads.
+        MinimalEchoServer reference(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+        std::vector<int> refSockets;
+        for (int i = 0; i < nClients && reference.nPort > 0; ++i) {
+            const int s = ConnectLoopback(reference.nPort);
+            if (s < 0)
+                break;
+            refSockets.push_back(s);
+        }
+        const double dReference = static_cast<int>(refSockets.size()) == nClients ? RunRoundTrips(refSockets, bytes, bytes, nQuota) : 0;
+        for (int s : refSockets)
+            ::close(s);
+        state.counters["minimal_per_s"] = dReference;
+        state.counters["ratio_to_minimal"] = dReference > 0 ? (dSeconds > 0 ? nAnswered / dSeconds : 0) / dReference : 0;
     }
 }
 BENCHMARK(BM_TaskListRequests)->Arg(1)->Arg(16)->Arg(256)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -95,6 +95,39 @@ std::vector<std::string> NamedDataFiles(const fs::path& control)
     return names;
 }
 
+// The spool name of a job's file: "<name>.txt", or "<name>.<n>.txt" for a job whose names
+// another job's files still hold.
+fs::path SpoolPath(const fs::path& folder, const std::string& name, unsigned nSuffix)
+{
+    return folder / (nSuffix == 0 ? name + ".txt" : name + "." + std::to_string(nSuffix) + ".txt");
+}
+
+// Held by another job's file: anything there but a link (which is replaced, never followed).
+bool IsTaken(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    return fs::exists(status) && !fs::is_symlink(status);
+}
+
+// Gives the temporary file its spool name without replacing a file there; a link there is
+// replaced. FALSE with errno (EEXIST: the name was taken meanwhile).
+bool PublishFile(const fs::path& temp, const fs::path& file)
+{
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(file, ec)))
+        return ::rename(temp.c_str(), file.c_str()) == 0;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a link made under the new name fails when it is taken.
+    if (::link(temp.c_str(), file.c_str()) != 0)
+        return false;
+    ::unlink(temp.c_str());
+    return true;
+}
+
 }  // namespace
 
 struct CRKLPDSvrThread::Connection {
@@ -115,8 +148,10 @@ struct CRKLPDSvrThread::Connection {
     int fd = -1;
     std::int64_t remaining = 0;
     std::vector<JobFile> jobFiles;
-    // The job's files carry their spool names: it was whole once.
+    // The job's files carry their spool names: it was whole once. The suffix of its names
+    // (0: none), the same for all of its files.
     bool bPublished = false;
+    unsigned nSuffix = 0;
 };
 
 CRKLPDSvrThread::CRKLPDSvrThread() : CTCPServerThread(0) {}
@@ -305,6 +340,7 @@ bool CRKLPDSvrThread::HandleCommand(SOCKET hSocket, Connection& c, const std::st
         c.queueFolder = root / queue;
         c.jobFiles.clear();
         c.bPublished = false;
+        c.nSuffix = 0;
         c.state = Connection::subCommand;
         SendAck(hSocket);
         return true;
@@ -437,18 +473,33 @@ bool CRKLPDSvrThread::FileWhole(Connection& c)
         if (!bWhole)
             return true;
         c.bPublished = true;
+        // Another job's files may still hold these names (clients reuse job numbers): the
+        // job takes the first suffix free for all of its files.
+        c.nSuffix = 0;
+        while (std::any_of(c.jobFiles.begin(), c.jobFiles.end(), [&c](const auto& f) {
+            return IsTaken(SpoolPath(c.queueFolder, f.name, c.nSuffix));
+        }))
+            ++c.nSuffix;
+        if (c.nSuffix > 0)
+            SERVER_LOG(u"Process: Spool names of another job kept; this job is spooled as [-%s-].",
+                       Text(SpoolPath(c.queueFolder, c.jobFiles.front().name, c.nSuffix).string()));
     }
     // Data files first, so a reader that waits for the control file finds the job whole.
     std::stable_partition(c.jobFiles.begin(), c.jobFiles.end(), [](const auto& f) { return !f.bControl; });
     for (auto& f : c.jobFiles) {
         if (!f.bWhole || f.temp.empty())
             continue;
-        std::error_code ec;
-        // A link of the spool name is replaced, not followed.
-        fs::rename(f.temp, f.file, ec);
-        if (ec) {
-            SERVER_LOG(u"Failing: %s not renamed (%hs).", Text(f.file.string()), ec.message().c_str());
-            return false;
+        // Never over another job's file: a name taken meanwhile gives this file the next suffix.
+        unsigned nSuffix = c.nSuffix;
+        f.file = SpoolPath(c.queueFolder, f.name, nSuffix);
+        while (!PublishFile(f.temp, f.file)) {
+            const int error = errno;
+            if (error != EEXIST || nSuffix > 100000) {
+                SERVER_LOG(u"Failing: %s not renamed (%hs).", Text(f.file.string()), std::strerror(error));
+                return false;
+            }
+            f.file = SpoolPath(c.queueFolder, f.name, ++nSuffix);
+            SERVER_LOG(u"Process: Spool name taken meanwhile; the file is spooled as [-%s-].", Text(f.file.string()));
         }
         f.temp.clear();
     }
@@ -508,6 +559,14 @@ BOOL CRKLPDSvrThread::IsInputPending(SOCKET hSocket)
     // Inside a line or a file, or a job received but not whole.
     return !c.line.empty() || c.state == Connection::data ||
            (c.state == Connection::subCommand && !c.jobFiles.empty() && !c.bPublished);
+}
+
+BOOL CRKLPDSvrThread::IsTransferring(SOCKET hSocket)
+{
+    m_lock.Lock();
+    CLockGuard guard(&m_lock);
+    const auto it = m_connections.find(hSocket);
+    return it != m_connections.end() && it->second->state == Connection::data;
 }
 
 BOOL CRKLPDSvrThread::GetRefusal(CNetPacket* pPacket)

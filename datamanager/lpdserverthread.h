@@ -1,6 +1,7 @@
 #pragma once
 // The line printer daemon of the data manager (RFC 1179, receiving only): every file of a job is
-// spooled as "<root>/<queue>/<name>.txt". A file is written under a hidden temporary name
+// spooled as "<root>/<queue>/<name>.txt" ("<name>.<n>.txt" while another job's files hold the
+// names: one is never replaced). A file is written under a hidden temporary name
 // (".<name>.<n>.part") and takes its spool name only once its job is whole: a control file and
 // the data files it names (one, when it names none); files left unfinished are removed when
 // their connection ends and, from an earlier run, when the server starts. Each connection has its own stream parser, so a line and
@@ -53,6 +54,8 @@ public:
     void OnCloseSocket(SOCKET hSocket) override;
     // Inside a line, a file or a job not yet whole.
     BOOL IsInputPending(SOCKET hSocket) override;
+    // Inside a file's data: limited by the time since its last byte, not its first.
+    BOOL IsTransferring(SOCKET hSocket) override;
     // The non-zero octet.
     BOOL GetRefusal(CNetPacket* pPacket) override;
 

@@ -107,7 +107,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(dm::ID_RIBBON_MINIMIZE, &CMainFrame::OnUpdateRibbonMinimize)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame()
+    : m_pDbNotice(std::make_unique<CServerNoticeLine>([this](const CString& strLine) { SetMessageText(strLine); }))
+{
+}
 
 CMainFrame::~CMainFrame()
 {
@@ -333,18 +336,12 @@ BOOL CMainFrame::AnswerDatabaseCommand(int nClientId, const CNetDbCommandPart& p
     const std::shared_ptr<CZelServerThread> pServer = CommandServer();
     if (!pServer || nClientId == 0)
         return FALSE;
-    // The text is shown on the user-interface thread; no server thread waits for a person. The
-    // reply follows the box's closing.
+    // A peer's text never opens a box: any number of them are one line, and nobody waits.
     SERVER_LOG(u"Process: Database command.[%s]", part.m_strText.GetString());
-    const std::weak_ptr<CZelServerThread> pWeak = pServer;
-    PostServerTextBox(part.m_strText, [pWeak, nClientId] {
-        const std::shared_ptr<CZelServerThread> pLive = pWeak.lock();
-        if (!pLive)
-            return;
-        auto pMessage = DmCommandMessage(6, u"Database command out.");
-        pMessage->m_command.m_dbResult.m_strText = u"Return Result";
-        pLive->SendToClient(static_cast<SOCKET>(nClientId), pMessage.get());
-    });
+    m_pDbNotice->Post(part.m_strText);
+    auto pMessage = DmCommandMessage(6, u"Database command out.");
+    pMessage->m_command.m_dbResult.m_strText = u"Return Result";
+    pServer->SendToClient(static_cast<SOCKET>(nClientId), pMessage.get());
     return TRUE;
 }
 

@@ -19,6 +19,7 @@ class CListCtrl;
 class CRKCustSQLFrame;
 class CRKTableFrame;
 class CRibbonBar;
+class CServerNoticeLine;
 class CStatusBar;
 class CZelServerThread;
 
@@ -51,7 +52,10 @@ public:
     void DispatchCommand(int nClientId, CNetCommand* pCommand);
     // Senders: FALSE without a command server or for client 0.
     BOOL SendTaskList(int nClientId);
+    // Kind 5: its text goes to the status bar's line (many at once: the latest with their
+    // number), never a box, and the reply follows at once.
     BOOL AnswerDatabaseCommand(int nClientId, const CNetDbCommandPart& part);
+    const CServerNoticeLine* GetDbNotice() const { return m_pDbNotice.get(); }
     BOOL SendTaskBegin(int nClientId, const CString& strTask, const CString& strDataFile, int nCount) override;
     BOOL SendRunningInfo(int nClientId, const CString& strTask, const CString& strText, int nStatus, int nSubStatus,
                          int nDone, int nTotal) override;
@@ -123,6 +127,8 @@ protected:
     std::function<COleDateTime()> m_importClock;
     std::unique_ptr<CRKLPDSvrThread> m_pLPDServer;
     std::vector<SOCKET> m_clients;
+    // The clients' database commands: one status-bar line, never a box.
+    std::unique_ptr<CServerNoticeLine> m_pDbNotice;
     std::vector<SOCKET> m_lprClients;
     UINT m_nTheme = 32820;
 

@@ -2,10 +2,12 @@
 
 #include "profilekeys.h"
 #include "profilestore.h"
+#include "frame.h"
 #include "winapp.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <mutex>
 
 namespace {
 
@@ -179,22 +181,84 @@ BOOL RunConnectToServerCommand(CPrintServerLink& link, CWnd* pParent)
     return TRUE;
 }
 
-void PostServerTextBox(const CString& strText, std::function<void()> fnClosed)
+struct CServerNoticeLine::State {
+    std::mutex lock;
+    std::function<void(const CString&)> show;
+    CString strLatest;
+    CString strShown;
+    int nWaiting = 0;
+    int nPosted = 0;
+    bool bQueued = false;
+};
+
+CServerNoticeLine::CServerNoticeLine(std::function<void(const CString&)> show) : m_pState(std::make_shared<State>())
 {
-    QCoreApplication* pApp = QCoreApplication::instance();
-    if (!pApp) {
-        if (fnClosed)
-            fnClosed();
-        return;
+    m_pState->show = std::move(show);
+}
+
+CServerNoticeLine::~CServerNoticeLine()
+{
+    std::lock_guard<std::mutex> lock(m_pState->lock);
+    m_pState->show = nullptr;
+}
+
+void CServerNoticeLine::Post(const CString& strText)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pState->lock);
+        m_pState->strLatest = strText;
+        ++m_pState->nWaiting;
+        ++m_pState->nPosted;
+        // One call on its way shows whatever came before it runs.
+        if (m_pState->bQueued)
+            return;
+        m_pState->bQueued = true;
     }
-    QMetaObject::invokeMethod(
-        pApp,
-        [strText, fnClosed = std::move(fnClosed)] {
-            AfxMessageBox(strText, MB_OK);
-            if (fnClosed)
-                fnClosed();
-        },
-        Qt::QueuedConnection);
+    const std::weak_ptr<State> pWeak = m_pState;
+    const auto ShowNow = [pWeak] {
+        const std::shared_ptr<State> pState = pWeak.lock();
+        if (!pState)
+            return;
+        std::function<void(const CString&)> show;
+        CString strLine;
+        {
+            std::lock_guard<std::mutex> lock(pState->lock);
+            strLine = pState->strLatest;
+            if (pState->nWaiting > 1) {
+                CString strCount;
+                strCount.Format(u" (%d messages)", pState->nWaiting);
+                strLine += strCount;
+            }
+            pState->nWaiting = 0;
+            pState->bQueued = false;
+            pState->strShown = strLine;
+            show = pState->show;
+        }
+        if (show)
+            show(strLine);
+    };
+    if (QCoreApplication* pApp = QCoreApplication::instance())
+        QMetaObject::invokeMethod(pApp, ShowNow, Qt::QueuedConnection);
+    else
+        ShowNow();
+}
+
+CString CServerNoticeLine::GetShownLine() const
+{
+    std::lock_guard<std::mutex> lock(m_pState->lock);
+    return m_pState->strShown;
+}
+
+int CServerNoticeLine::GetPostedCount() const
+{
+    std::lock_guard<std::mutex> lock(m_pState->lock);
+    return m_pState->nPosted;
+}
+
+void ShowMainWindowMessage(const CString& strLine)
+{
+    if (auto* pFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
+        pFrame->SetMessageText(strLine);
 }
 
 BOOL CUiPrintServerHost::ConfirmStopServer()

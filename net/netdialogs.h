@@ -6,6 +6,7 @@
 #include "printserverlink.h"
 
 #include <functional>
+#include <memory>
 
 constexpr UINT IDD_SERVER_PORT = 61;
 constexpr UINT IDD_DB_SERVER = 63;
@@ -63,17 +64,42 @@ BOOL RunTogglePrintServerCommand(CPrintServerLink& link, CWnd* pParent = nullptr
 // connection was made.
 BOOL RunConnectToServerCommand(CPrintServerLink& link, CWnd* pParent = nullptr);
 
-// Shows a text in a message box on the user-interface thread; from any thread, never waiting.
-// fnClosed runs on that thread once the box is closed.
-void PostServerTextBox(const CString& strText, std::function<void()> fnClosed = {});
+// Text that came over the network, shown as one line and never in a box: Post (any thread,
+// never waiting) hands the latest text to show on the user-interface thread; texts that come
+// faster than it runs are one line with their number ("<text> (3 messages)").
+class CServerNoticeLine {
+public:
+    explicit CServerNoticeLine(std::function<void(const CString&)> show);
+    // Nothing is shown after this.
+    ~CServerNoticeLine();
+    CServerNoticeLine(const CServerNoticeLine&) = delete;
+    CServerNoticeLine& operator=(const CServerNoticeLine&) = delete;
+
+    void Post(const CString& strText);
+    // The line shown last ("" before any) and the texts posted in all.
+    CString GetShownLine() const;
+    int GetPostedCount() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_pState;
+};
+
+// A line for the main window's status bar (when there is one).
+void ShowMainWindowMessage(const CString& strLine);
 
 // String 81, asked before a running print server is closed.
 constexpr UINT IDS_CONFIRM_STOP_SERVER = 81;
 
-// A host that shows a data server's answers through PostServerTextBox and asks string 81 (OK
-// and Cancel) before a server is closed.
+// A host that shows a data server's answers as a line in the main window's status bar and
+// asks string 81 (OK and Cancel) before a server is closed.
 class CUiPrintServerHost : public CPrintServerHost {
 public:
-    void ShowServerText(const CString& strText) override { PostServerTextBox(strText); }
+    void ShowServerText(const CString& strText) override { m_answers.Post(strText); }
     BOOL ConfirmStopServer() override;
+    const CServerNoticeLine& GetAnswerLine() const { return m_answers; }
+
+private:
+    CServerNoticeLine m_answers{ShowMainWindowMessage};
 };

@@ -3,6 +3,7 @@
 #include "archive.h"
 #include "file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -180,6 +181,10 @@ BOOL CNetReceiver::AppendData(const void* pData, std::size_t nCount)
 {
     if (HasError())
         return FALSE;
+    // Doubling, so a large frame costs few copies, yet never more than twice what came.
+    const std::size_t nNeeded = m_buffer.GetLength() + nCount;
+    if (m_buffer.GetCapacity() < nNeeded)
+        m_buffer.Reserve(std::max(nNeeded, m_buffer.GetCapacity() * 2));
     m_buffer.Append(pData, nCount);
     return ReadExpected(4) && IsFrameBuffered();
 }
@@ -198,6 +203,17 @@ BOOL CNetReceiver::ReadExpected(std::size_t nNeed)
     }
     m_nExpected = static_cast<int>(n);
     return TRUE;
+}
+
+void CNetReceiver::ShrinkBuffer()
+{
+    constexpr std::size_t kKeep = 256u * 1024u;
+    if (m_buffer.GetCapacity() <= kKeep || m_buffer.GetLength() > m_buffer.GetCapacity() / 4)
+        return;
+    CNetPacket smaller;
+    smaller.Reserve(std::max(kKeep, m_buffer.GetLength()));
+    smaller.Append(m_buffer.GetData(), m_buffer.GetLength());
+    m_buffer = std::move(smaller);
 }
 
 BOOL CNetReceiver::IsFrameBuffered() const
@@ -222,6 +238,7 @@ BOOL CNetReceiver::ExtractMessage(CNetMessage** ppMessage)
     }
     m_buffer.SetReadPos(nFrame);
     m_buffer.DropRead();
+    ShrinkBuffer();
     if (HasError()) {
         m_nExpected = 0;
         return FALSE;

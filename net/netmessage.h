@@ -141,6 +141,9 @@ public:
 
     int GetExpectedLength() const { return m_nExpected; }
     std::size_t GetBufferedLength() const { return m_buffer.GetLength(); }
+    // The memory the buffer holds: it grows with the bytes that came (never to a length only
+    // announced) and shrinks again once a large frame was taken.
+    std::size_t GetReservedSize() const { return m_buffer.GetCapacity(); }
     BOOL HasError() const { return !m_strError.IsEmpty(); }
     const CString& GetErrorText() const { return m_strError; }
 
@@ -149,6 +152,8 @@ private:
     // length is out of bounds (error set).
     BOOL ReadExpected(std::size_t nNeed);
     BOOL IsFrameBuffered() const;
+    // A block far larger than what is left of it goes back.
+    void ShrinkBuffer();
 
     CNetPacket m_buffer;
     int m_nExpected = 0;

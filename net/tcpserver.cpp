@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <chrono>
 #include <deque>
+#include <fcntl.h>
 #include <string>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 struct CTCPServerThread::Entry final : CEpollWorkerPool::Handler {
     explicit Entry(CTCPServerThread* pOwner) : pServer(pOwner) {}
@@ -34,8 +36,15 @@ struct CTCPServerThread::Entry final : CEpollWorkerPool::Handler {
     std::deque<std::string> queue;
     std::size_t nFrontSent = 0;
     std::size_t nQueued = 0;
+    posixsock::IPv4 peer = 0;
+    // Input: a request begun and unfinished, inside a transfer, any byte since the accept.
     std::atomic<bool> bPartial{false};
-    // Steady-clock milliseconds of the last input and of the last output progress.
+    std::atomic<bool> bTransfer{false};
+    std::atomic<bool> bHeard{false};
+    // Steady-clock milliseconds of the accept, of the current request's first byte, of the
+    // last input and of the last output progress.
+    std::int64_t nAccepted = 0;
+    std::atomic<std::int64_t> nRequestStart{0};
     std::atomic<std::int64_t> nLastInput{0};
     std::atomic<std::int64_t> nLastOutput{0};
 };
@@ -53,12 +62,21 @@ namespace {
 constexpr int kReadsPerPass = 16;
 // How long a closing connection's input is still read and thrown away.
 constexpr std::int64_t kLingerMs = 2000;
+// How long accepting rests when descriptors ran out.
+constexpr std::int64_t kAcceptPauseMs = 100;
 
 std::int64_t NowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+// The connection whose input this thread hands to OnReceiveMsg: a reply to it needs no look-up.
+struct CurrentPass {
+    const void* pServer = nullptr;
+    void* pEntry = nullptr;
+};
+thread_local CurrentPass t_pass;
 
 // The receive block of a pool thread: a packet handed to OnReceiveMsg lives for that call.
 CNetPacket& ThreadReceivePacket()
@@ -130,6 +148,11 @@ BOOL CTCPServerThread::IsInputPending(SOCKET)
     return FALSE;
 }
 
+BOOL CTCPServerThread::IsTransferring(SOCKET)
+{
+    return FALSE;
+}
+
 BOOL CTCPServerThread::GetRefusal(CNetPacket*)
 {
     return FALSE;
@@ -139,6 +162,8 @@ void CTCPServerThread::LoadLimits(const std::function<int(LPCTSTR, int)>& readIn
 {
     const int nMax = readInt(u"ServerMaxConnections", kDefaultMaxConnections);
     m_nMaxConnections = nMax > 0 ? nMax : kDefaultMaxConnections;
+    const int nPerPeer = readInt(u"ServerMaxPerPeer", kDefaultMaxPerPeer);
+    m_nMaxPerPeer = nPerPeer > 0 ? nPerPeer : kDefaultMaxPerPeer;
     const int nIdle = readInt(u"ServerIdleTimeout", kDefaultIdleTimeoutMs / 1000);
     m_nIdleTimeoutMs = nIdle >= 0 && nIdle <= 86400 ? nIdle * 1000 : kDefaultIdleTimeoutMs;
     const int nThreads = readInt(u"ServerThreads", 0);
@@ -165,6 +190,11 @@ BOOL CTCPServerThread::Start(int nPort)
         return FALSE;
     }
     m_nBindAddress = address;
+    FitCapsToDescriptors();
+    if (m_spareFd < 0)
+        m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    m_bAcceptPaused = false;
+    m_bShortageLogged = false;
     if (!AddWakeEvent())
         return FALSE;
     if (!StartWorkThread()) {
@@ -252,11 +282,15 @@ BOOL CTCPServerThread::Stop()
         SERVER_LOG(u"ERR: disconnect error--%s\n", text);
     }
     m_pListener.reset();
+    if (m_spareFd >= 0)
+        ::close(m_spareFd);
+    m_spareFd = -1;
     std::vector<std::unique_ptr<Entry>> entries;
     {
         std::lock_guard<std::mutex> lock(m_tableLock);
         entries.swap(m_entries);
         m_live.clear();
+        m_peerCounts.clear();
         m_free.clear();
         m_lingering.clear();
         m_nLingering = 0;
@@ -272,6 +306,24 @@ int CTCPServerThread::GetConnectionCount() const
 {
     std::lock_guard<std::mutex> lock(m_tableLock);
     return static_cast<int>(m_live.size());
+}
+
+int CTCPServerThread::GetPeerConnectionCount(posixsock::IPv4 peer) const
+{
+    std::lock_guard<std::mutex> lock(m_tableLock);
+    const auto it = m_peerCounts.find(peer);
+    return it == m_peerCounts.end() ? 0 : it->second;
+}
+
+void CTCPServerThread::UnlistLocked(Entry* pEntry, SOCKET hSocket)
+{
+    const auto it = m_live.find(hSocket);
+    if (it == m_live.end() || it->second != pEntry)
+        return;
+    m_live.erase(it);
+    const auto peer = m_peerCounts.find(pEntry->peer);
+    if (peer != m_peerCounts.end() && --peer->second <= 0)
+        m_peerCounts.erase(peer);
 }
 
 CTCPServerThread::Entry* CTCPServerThread::FindEntry(SOCKET hSocket) const
@@ -298,7 +350,7 @@ void CTCPServerThread::Refuse(SOCKET hSocket)
     bool bLinger = GetRefusal(&packet) && packet.GetLength() > 0;
     if (bLinger) {
         std::lock_guard<std::mutex> lock(m_tableLock);
-        bLinger = m_nLingering < std::max(m_nMaxConnections, kDefaultMaxConnections);
+        bLinger = m_nLingering < m_nLingerCap;
     }
     if (!bLinger) {
         posixsock::CloseSocket(hSocket);
@@ -324,7 +376,7 @@ void CTCPServerThread::Refuse(SOCKET hSocket)
     m_nQueuedTotal += pEntry->nQueued;
     pEntry->bCloseAfterFlush = true;
     FlushLocked(pEntry);
-    if (!m_pool.Add(hSocket, pEntry, pEntry->nQueued > 0)) {
+    if (!m_pool.AddEdge(hSocket, pEntry)) {
         pEntry->bDrop = true;
         posixsock::ShutdownSocket(hSocket);
     }
@@ -333,17 +385,24 @@ void CTCPServerThread::Refuse(SOCKET hSocket)
 void CTCPServerThread::AcceptConnection()
 {
     for (;;) {
-        CTCPSocket client;
         posixsock::IPv4 peer = 0;
-        try {
-            if (!m_listenSocket.Accept(client, &peer))
-                break;
-        } catch (const CMySocketException& e) {
-            SERVER_LOG(u"ERR: Accept Exception! (error %d)\n", e.GetErrorCode());
-            if (IsShortage(e.GetErrorCode()))
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Without exceptions: nothing is made while descriptors or memory run short.
+        const SOCKET hAccepted = posixsock::AcceptSocket(m_listenSocket, &peer);
+        if (hAccepted == INVALID_SOCKET) {
+            const int error = posixsock::LastSocketError();
+            if (error == EINTR || error == ECONNABORTED)
+                continue;
+            if (IsShortage(error)) {
+                PauseAccepting(error);
+                return;
+            }
+            if (error != EAGAIN && error != EWOULDBLOCK)
+                SERVER_LOG(u"ERR: Accept Exception! (error %d)\n", error);
             break;
         }
+        CTCPSocket client(hAccepted);
+        if (m_bShortageLogged.exchange(false))
+            SERVER_LOG(u"MSG: Accepting connections again.\n");
         const SOCKET hSocket = client.GetHandle();
         if (!IsPeerAllowed(peer)) {
             SERVER_LOG(u"MSG: Socket(%d) from %hs refused: not on the allow list\n", hSocket,
@@ -351,9 +410,21 @@ void CTCPServerThread::AcceptConnection()
             posixsock::CloseSocket(hSocket);
             continue;
         }
-        if (GetConnectionCount() >= m_nMaxConnections) {
+        int nFromPeer = 0;
+        const int nLive = [&] {
+            std::lock_guard<std::mutex> lock(m_tableLock);
+            const auto it = m_peerCounts.find(peer);
+            nFromPeer = it == m_peerCounts.end() ? 0 : it->second;
+            return static_cast<int>(m_live.size());
+        }();
+        if (nLive >= m_nConnectionCap) {
             Refuse(hSocket);
             SERVER_LOG(u"Too many connections - closing socket.\n");
+            continue;
+        }
+        if (peer != posixsock::kLoopback && nFromPeer >= m_nMaxPerPeer) {
+            Refuse(hSocket);
+            SERVER_LOG(u"Too many connections from %hs - closing socket.\n", posixsock::FormatIPv4(peer).c_str());
             continue;
         }
         client.SetOptions(0);
@@ -366,12 +437,14 @@ void CTCPServerThread::AcceptConnection()
             pEntry->bReady = true;
             pEntry->bInPass = true;
             pEntry->bCloseAfterFlush = pEntry->bDrop = pEntry->bLinger = pEntry->bDetached = false;
-            pEntry->bPartial = false;
-            pEntry->nLastInput = pEntry->nLastOutput = NowMs();
+            pEntry->bPartial = pEntry->bTransfer = pEntry->bHeard = false;
+            pEntry->peer = peer;
+            pEntry->nAccepted = pEntry->nRequestStart = pEntry->nLastInput = pEntry->nLastOutput = NowMs();
         }
         {
             std::lock_guard<std::mutex> lock(m_tableLock);
             m_live[hSocket] = pEntry;
+            ++m_peerCounts[peer];
         }
         {
             m_callbackLock.Lock();
@@ -383,7 +456,7 @@ void CTCPServerThread::AcceptConnection()
             std::lock_guard<std::mutex> lock(pEntry->out);
             pEntry->bInPass = false;
             FlushLocked(pEntry);
-            bAdded = m_pool.Add(hSocket, pEntry, pEntry->nQueued > 0 || pEntry->bDrop);
+            bAdded = m_pool.AddEdge(hSocket, pEntry);
         }
         if (!bAdded) {
             SERVER_LOG(u"ERR: 关联完成端口时发生错误 (error %d)\n", posixsock::LastSocketError());
@@ -394,6 +467,39 @@ void CTCPServerThread::AcceptConnection()
     }
     if (!m_pool.Rearm(m_listenSocket, m_pListener.get()))
         SERVER_LOG(u"ERR: epoll_ctl on the listening socket failed with error %d\n", posixsock::LastSocketError());
+}
+
+void CTCPServerThread::FitCapsToDescriptors()
+{
+    // Room for the program's own files and sockets beside the connections.
+    const long nFiles = posixsock::DescriptorLimit();
+    const long nRoom = std::clamp(nFiles / 8, 64L, 1024L);
+    const long nUsable = std::max(16L, nFiles - nRoom);
+    m_nConnectionCap = static_cast<int>(std::min<long>(m_nMaxConnections, std::max(1L, nUsable * 3 / 4)));
+    m_nLingerCap = static_cast<int>(
+        std::clamp<long>(nUsable - m_nConnectionCap, 8L, std::max(m_nMaxConnections, kDefaultMaxConnections)));
+    if (m_nConnectionCap < m_nMaxConnections)
+        SERVER_LOG(u"MSG: At most %d connections: %ld descriptors may be open.\n", m_nConnectionCap, nFiles);
+}
+
+void CTCPServerThread::PauseAccepting(int nError)
+{
+    // The peer first in line is told at once instead of hanging unanswered; the descriptor
+    // freed meanwhile also lets the log line be written.
+    const bool bSpare = m_spareFd >= 0 && (nError == EMFILE || nError == ENFILE);
+    if (bSpare) {
+        ::close(m_spareFd);
+        const SOCKET hSocket = posixsock::AcceptSocket(m_listenSocket);
+        if (hSocket != INVALID_SOCKET)
+            posixsock::CloseSocket(hSocket);
+    }
+    if (!m_bShortageLogged.exchange(true))
+        SERVER_LOG(u"ERR: Accept paused: no descriptor free (error %d); the connections held are served on.\n",
+                   nError);
+    if (bSpare)
+        m_spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    m_nAcceptResume = NowMs() + kAcceptPauseMs;
+    m_bAcceptPaused = true;
 }
 
 void CTCPServerThread::HandleEntry(Entry* pEntry, std::uint32_t nEvents)
@@ -412,6 +518,9 @@ void CTCPServerThread::HandleEntry(Entry* pEntry, std::uint32_t nEvents)
         bClose = pEntry->bDrop;
         bDiscard = pEntry->bDetached || pEntry->bCloseAfterFlush || pEntry->bLinger;
     }
+    // Edge-triggered: input is read until a read comes short (the socket is empty then; what
+    // comes later is a new event), or the pass's share is read (a new event is raised).
+    bool bMoreInput = false;
     if (!bClose && (nEvents & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))) {
         CNetPacket& packet = ThreadReceivePacket();
         for (int i = 0; i < kReadsPerPass && !bClose; ++i) {
@@ -429,23 +538,37 @@ void CTCPServerThread::HandleEntry(Entry* pEntry, std::uint32_t nEvents)
                 bClose = true;
                 break;
             }
-            pEntry->nLastInput = NowMs();
+            const std::int64_t now = NowMs();
+            pEntry->nLastInput = now;
+            pEntry->bHeard = true;
             if (!bDiscard) {
                 packet.SetLength(static_cast<std::size_t>(n));
                 packet.SetReadPos(0);
+                // A request that was not running before this read begins with it.
+                const bool bWasRequest = pEntry->bPartial && !pEntry->bTransfer;
                 const BOOL bSerial = !m_bConcurrentReceive;
                 if (bSerial)
                     m_callbackLock.Lock();
                 CLockGuard guard(bSerial ? &m_callbackLock : nullptr);
+                t_pass = {this, pEntry};
                 OnReceiveMsg(hSocket, &packet);
-                pEntry->bPartial = IsInputPending(hSocket) != FALSE;
+                t_pass = {};
+                const bool bPending = IsInputPending(hSocket) != FALSE;
+                const bool bTransfer = bPending && IsTransferring(hSocket) != FALSE;
+                if (bPending && !bTransfer && !bWasRequest)
+                    pEntry->nRequestStart = now;
+                pEntry->bTransfer = bTransfer;
+                pEntry->bPartial = bPending;
             }
             std::lock_guard<std::mutex> lock(pEntry->out);
             bClose = pEntry->bDrop;
             // Once closing, the rest of the input is not the subclass's any more.
             bDiscard = bDiscard || pEntry->bCloseAfterFlush || pEntry->bLinger;
-            if (static_cast<std::size_t>(n) < packet.GetCapacity())
+            // A short read empties the socket, unless the end of the input is already there
+            // (no new event would tell it).
+            if (static_cast<std::size_t>(n) < packet.GetCapacity() && !(nEvents & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)))
                 break;
+            bMoreInput = i == kReadsPerPass - 1;
         }
     }
     bool bDetach = false;
@@ -455,7 +578,7 @@ void CTCPServerThread::HandleEntry(Entry* pEntry, std::uint32_t nEvents)
             FlushLocked(pEntry);
         bClose = bClose || pEntry->bDrop;
         bDetach = !bClose && pEntry->bLinger && !pEntry->bDetached;
-        if (!bClose && !m_pool.Rearm(hSocket, pEntry, pEntry->nQueued > 0)) {
+        if (!bClose && bMoreInput && !m_pool.Kick(hSocket, pEntry)) {
             SERVER_LOG(u"ERR: epoll_ctl on Socket(%d) failed with error %d\n", hSocket, posixsock::LastSocketError());
             bClose = true;
         }
@@ -474,7 +597,7 @@ void CTCPServerThread::DetachEntry(Entry* pEntry, SOCKET hSocket)
 {
     {
         std::lock_guard<std::mutex> lock(m_tableLock);
-        m_live.erase(hSocket);
+        UnlistLocked(pEntry, hSocket);
         ++m_nLingering;
         m_lingering.push_back(pEntry);
     }
@@ -496,7 +619,7 @@ void CTCPServerThread::RemoveEntry(Entry* pEntry)
         hSocket = pEntry->hSocket;
         pEntry->bReady = false;
     }
-    m_pool.Remove(hSocket);
+    m_pool.Remove(hSocket, pEntry);
     const bool bDetached = pEntry->bDetached;
     {
         std::lock_guard<std::mutex> lock(m_tableLock);
@@ -504,7 +627,7 @@ void CTCPServerThread::RemoveEntry(Entry* pEntry)
             --m_nLingering;
             m_lingering.erase(std::remove(m_lingering.begin(), m_lingering.end(), pEntry), m_lingering.end());
         } else {
-            m_live.erase(hSocket);
+            UnlistLocked(pEntry, hSocket);
         }
     }
     if (!bDetached) {
@@ -570,8 +693,8 @@ void CTCPServerThread::DropLocked(Entry* pEntry)
 
 int CTCPServerThread::SendToClient(SOCKET hSocket, CNetPacket* pPacket)
 {
-    Entry* pEntry;
-    {
+    Entry* pEntry = t_pass.pServer == this ? static_cast<Entry*>(t_pass.pEntry) : nullptr;
+    if (!pEntry || pEntry->hSocket != hSocket) {
         std::lock_guard<std::mutex> lock(m_tableLock);
         pEntry = FindEntry(hSocket);
     }
@@ -601,10 +724,8 @@ int CTCPServerThread::SendToClient(SOCKET hSocket, CNetPacket* pPacket)
             // let go; otherwise it goes out now.
             if (bWasEmpty && !pEntry->bInPass)
                 FlushLocked(pEntry);
+            // What the socket did not take goes when it has room (its next event).
             bTaken = true;
-            // Room to write is watched from now on; a running pass arms it when it ends.
-            if (pEntry->nQueued > 0 && !pEntry->bInPass && !pEntry->bDrop)
-                m_pool.Rearm(hSocket, pEntry, TRUE);
         }
     }
     if (!bTaken) {
@@ -642,7 +763,7 @@ void CTCPServerThread::CloseClient(SOCKET hSocket)
     FlushLocked(pEntry);
     // The pass that detaches it comes with the next event: one is raised now.
     if (!pEntry->bInPass && !pEntry->bDrop)
-        m_pool.Rearm(hSocket, pEntry, TRUE);
+        m_pool.Kick(hSocket, pEntry);
 }
 
 void CTCPServerThread::SweepIdle()
@@ -650,11 +771,18 @@ void CTCPServerThread::SweepIdle()
     std::unique_lock<std::mutex> wait(m_sweepLock);
     while (!m_bSweepStop) {
         const int nTimeout = m_nIdleTimeoutMs;
-        const int nPeriod = nTimeout > 0 ? std::clamp(nTimeout / 4, 20, 250) : 250;
+        int nPeriod = nTimeout > 0 ? std::clamp(nTimeout / 4, 20, 250) : 250;
+        if (m_bAcceptPaused)
+            nPeriod = std::min<int>(nPeriod, kAcceptPauseMs);
         m_sweepWake.wait_for(wait, std::chrono::milliseconds(nPeriod));
         if (m_bSweepStop)
             break;
         const std::int64_t now = NowMs();
+        if (m_bAcceptPaused && now >= m_nAcceptResume) {
+            m_bAcceptPaused = false;
+            if (!m_pool.Rearm(m_listenSocket, m_pListener.get()))
+                SERVER_LOG(u"ERR: epoll_ctl on the listening socket failed with error %d\n", posixsock::LastSocketError());
+        }
         std::lock_guard<std::mutex> table(m_tableLock);
         for (const auto& [hSocket, pEntry] : m_live) {
             if (nTimeout <= 0)
@@ -662,11 +790,14 @@ void CTCPServerThread::SweepIdle()
             std::lock_guard<std::mutex> lock(pEntry->out);
             if (pEntry->bDrop || pEntry->hSocket != hSocket)
                 continue;
-            const bool bInputIdle = pEntry->bPartial && now - pEntry->nLastInput > nTimeout;
+            const bool bQuiet = !pEntry->bHeard && pEntry->nQueued == 0 && now - pEntry->nAccepted > nTimeout;
+            const bool bInputIdle =
+                pEntry->bPartial && (now - pEntry->nLastInput > nTimeout ||
+                                     (!pEntry->bTransfer && now - pEntry->nRequestStart > nTimeout));
             const bool bOutputIdle = pEntry->nQueued > 0 && now - pEntry->nLastOutput > nTimeout;
-            if (bInputIdle || bOutputIdle) {
+            if (bQuiet || bInputIdle || bOutputIdle) {
                 SERVER_LOG(u"MSG: Socket(%d) idle with %hs - closing.\n", hSocket,
-                           bInputIdle ? "an unfinished request" : "unread output");
+                           bQuiet ? "no request" : bInputIdle ? "an unfinished request" : "unread output");
                 DropLocked(pEntry);
             }
         }

@@ -8,8 +8,8 @@
 // returned.
 // Output is queued per connection and written whenever the socket takes it, so no send ever
 // waits. A failing accept, read or close, or a connection over the cap, closes that socket
-// only; a connection holding unfinished input or unread output for longer than the idle
-// timeout is closed.
+// only. Within the idle timeout a connection sends its first byte, finishes a request begun
+// (counted from its first byte), moves a transfer on and reads its output; else it is closed.
 #include "cstring.h"
 #include "epollpool.h"
 #include "posixsocket.h"
@@ -31,6 +31,9 @@ class CTCPServerThread {
 public:
     static constexpr int kDefaultMaxConnections = 1024;
     static constexpr int kDefaultIdleTimeoutMs = 30000;
+    // Connections of one peer address at once (127.0.0.1, shared by every local program, is
+    // not counted).
+    static constexpr int kDefaultMaxPerPeer = 128;
     static constexpr int kBacklog = 511;
     // Output queued on one connection beyond this drops it; so does more than 1 MiB on one
     // connection while the whole server holds kMaxQueuedTotal.
@@ -53,8 +56,12 @@ public:
     // The connection was closed and its entry removed. The base does nothing.
     virtual void OnCloseSocket(SOCKET hSocket);
     // Asked after each OnReceiveMsg: TRUE while the connection holds the start of a request
-    // (an unfinished frame), which the idle timeout then limits. The base answers FALSE.
+    // (an unfinished frame), which must end within the idle timeout of its first byte. The
+    // base answers FALSE.
     virtual BOOL IsInputPending(SOCKET hSocket);
+    // Asked while input is pending: TRUE inside a bulk transfer (a file's data), which only
+    // has to go on within the idle timeout of its last byte. The base answers FALSE.
+    virtual BOOL IsTransferring(SOCKET hSocket);
     // The bytes that tell a connection over the cap it is refused, sent before it is closed;
     // FALSE (the base): closed without a word.
     virtual BOOL GetRefusal(CNetPacket* pPacket);
@@ -64,16 +71,21 @@ public:
     // ("192.168.1.") or networks ("10.0.0.0/8").
     void SetBindAddress(const CString& strAddress) { m_strBindAddress = strAddress; }
     void SetAllowList(const std::vector<CString>& arAllow) { m_arAllow = arAllow; }
-    // At most this many connections at once (1,024 unless set); one more gets the refusal
-    // and is closed at once.
+    // At most this many connections at once (1,024 unless set, and fewer when the descriptor
+    // limit leaves less room beside the program's files); one more gets the refusal and is
+    // closed at once. When descriptors run out all the same, accepting pauses a little (logged
+    // once) while the connections held are served on.
     void SetMaxConnections(int nMax) { m_nMaxConnections = nMax; }
-    // Unfinished input or unread output idle for this long closes its connection (30 s
-    // unless set; 0: no limit).
+    // Connections of one peer address at once (128 unless set; 127.0.0.1 is not counted); one
+    // more is refused as over the cap.
+    void SetMaxPerPeer(int nMax) { m_nMaxPerPeer = nMax; }
+    // The idle timeout (30 s unless set; 0: no limit).
     void SetIdleTimeout(int nMilliseconds) { m_nIdleTimeoutMs = nMilliseconds; }
     // Threads of the pool (0, the default: one per core).
     void SetWorkerCount(int nThreads) { m_nWorkers = nThreads; }
     // The limits above from the program's settings, read through readInt (entry, default):
-    // "ServerMaxConnections", "ServerIdleTimeout" (seconds), "ServerThreads".
+    // "ServerMaxConnections", "ServerMaxPerPeer", "ServerIdleTimeout" (seconds),
+    // "ServerThreads".
     void LoadLimits(const std::function<int(LPCTSTR, int)>& readInt);
 
     // A port other than 0 replaces the stored one (0 throughout: a free port, see GetPort);
@@ -95,6 +107,10 @@ public:
     // The port: once started, the one listened on (the system's choice when 0 was asked).
     int GetPort() const { return m_nPort; }
     int GetConnectionCount() const;
+    // The cap in force once started.
+    int GetConnectionCap() const { return m_nConnectionCap; }
+    // Connections of the peer address now.
+    int GetPeerConnectionCount(posixsock::IPv4 peer) const;
     BOOL IsRunning() const { return m_bRunning; }
     // TRUE when the peer may be served on the current bind address.
     BOOL IsPeerAllowed(posixsock::IPv4 peer) const;
@@ -120,6 +136,8 @@ protected:
 private:
     // A free entry (a new one when none waits).
     Entry* TakeEntry();
+    // With the table lock: the entry leaves the live table and its peer's count.
+    void UnlistLocked(Entry* pEntry, SOCKET hSocket);
     // With the entry's handling lock: out of the table, OnCloseSocket, closed, free again.
     void RemoveEntry(Entry* pEntry);
     // With the entry's handling lock: a closing connection leaves the table (OnCloseSocket)
@@ -135,6 +153,11 @@ private:
     // Closes connections idle past the timeout, until Stop.
     void SweepIdle();
     void Refuse(SOCKET hSocket);
+    // The caps of connections and of refused ones lingering, from the descriptor limit.
+    void FitCapsToDescriptors();
+    // Descriptors ran out: the first waiting peer is closed on the spare descriptor and the
+    // listener rests until the sweeper wakes it.
+    void PauseAccepting(int nError);
 
     int m_nPort;
     CString m_strBindAddress;
@@ -142,6 +165,13 @@ private:
     std::vector<CString> m_arAllow;
     int m_nMaxConnections = kDefaultMaxConnections;
     int m_nIdleTimeoutMs = kDefaultIdleTimeoutMs;
+    int m_nMaxPerPeer = kDefaultMaxPerPeer;
+    int m_nConnectionCap = kDefaultMaxConnections;
+    int m_nLingerCap = kDefaultMaxConnections;
+    int m_spareFd = -1;
+    std::atomic<bool> m_bAcceptPaused{false};
+    std::atomic<std::int64_t> m_nAcceptResume{0};
+    std::atomic<bool> m_bShortageLogged{false};
     int m_nWorkers = 0;
     BOOL m_bConcurrentReceive = FALSE;
     BOOL m_bRunning = FALSE;
@@ -153,6 +183,7 @@ private:
     // lives until Stop, so a late event of a closed connection finds it (and nothing to do).
     mutable std::mutex m_tableLock;
     std::unordered_map<SOCKET, Entry*> m_live;
+    std::unordered_map<posixsock::IPv4, int> m_peerCounts;
     std::vector<std::unique_ptr<Entry>> m_entries;
     std::vector<Entry*> m_free;
     std::vector<Entry*> m_lingering;

@@ -6,6 +6,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// The connection a thread last received for, and whether part of a frame was left.
+struct LastReceive {
+    const CZelServerThread* pServer = nullptr;
+    SOCKET hSocket = 0;
+    bool bPending = false;
+};
+thread_local LastReceive t_lastReceive;
+
+}  // namespace
+
 CZelServerThread::CZelServerThread() : CTCPServerThread(0)
 {
     SetConcurrentReceive(TRUE);
@@ -35,6 +47,11 @@ BOOL CZelServerThread::StopServer()
     m_lock.Lock();
     CLockGuard guard(&m_lock);
     m_connections.clear();
+    {
+        std::unique_lock<std::shared_mutex> receivers(m_receiversLock);
+        m_receivers.clear();
+    }
+    m_nBufferedInput = 0;
     m_bServerRunning = FALSE;
     return TRUE;
 }
@@ -56,8 +73,10 @@ void CZelServerThread::OnAccept(SOCKET hSocket)
     m_lock.Lock();
     CLockGuard guard(&m_lock);
     // A handle that comes back before its close was seen starts afresh.
-    std::erase_if(m_connections, [hSocket](const Connection& c) { return c.nClientId == hSocket; });
+    EraseConnectionLocked(hSocket);
     m_connections.push_back({hSocket, std::make_unique<CNetReceiver>()});
+    std::unique_lock<std::shared_mutex> receivers(m_receiversLock);
+    m_receivers[hSocket] = m_connections.back().pReceiver.get();
     if (m_pOwner)
         m_pOwner->AddClient(hSocket);
 }
@@ -66,15 +85,25 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
 {
     // The receiver is this connection's alone (its callbacks never overlap): the frames are cut
     // and loaded without the lock.
+    t_lastReceive = {this, hSocket, false};
     CNetReceiver* pReceiver = nullptr;
     {
+        std::shared_lock<std::shared_mutex> receivers(m_receiversLock);
+        const auto it = m_receivers.find(hSocket);
+        if (it == m_receivers.end())
+            return;
+        pReceiver = it->second;
+    }
+    // Within the server's budget, which small requests may always pass.
+    const std::size_t nBefore = pReceiver->GetReservedSize();
+    if (pReceiver->GetBufferedLength() + pPacket->GetLength() > kSmallInput &&
+        m_nBufferedInput.load() + pPacket->GetLength() > kMaxBufferedInput) {
+        SERVER_LOG(u"MSG: Socket(%d) over the servers' input budget - closing.\n", hSocket);
         m_lock.Lock();
         CLockGuard guard(&m_lock);
-        auto it = std::find_if(m_connections.begin(), m_connections.end(),
-                               [hSocket](const Connection& c) { return c.nClientId == hSocket; });
-        if (it == m_connections.end())
-            return;
-        pReceiver = it->pReceiver.get();
+        EraseConnectionLocked(hSocket);
+        CloseClient(hSocket);
+        return;
     }
     std::vector<std::unique_ptr<CNetMessage>> messages;
     BOOL bMore = pReceiver->AppendData(pPacket);
@@ -87,6 +116,15 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
         if (message)
             messages.push_back(std::move(message));
     }
+    // Changed only now and then: the shared count is left alone otherwise.
+    if (const std::size_t nAfter = pReceiver->GetReservedSize(); nAfter != nBefore) {
+        m_nBufferedInput += nAfter;
+        m_nBufferedInput -= nBefore;
+    }
+    if (messages.empty() && !pReceiver->HasError()) {
+        t_lastReceive.bPending = pReceiver->GetBufferedLength() > 0;
+        return;
+    }
     m_lock.Lock();
     CLockGuard guard(&m_lock);
     if (m_pOwner)
@@ -95,27 +133,45 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
     if (pReceiver->HasError()) {
         SERVER_LOG(u"ERR: %s\n", pReceiver->GetErrorText());
         // The stream cannot be cut any more: nothing more of this connection is taken.
-        std::erase_if(m_connections, [hSocket](const Connection& c) { return c.nClientId == hSocket; });
+        EraseConnectionLocked(hSocket);
         CloseClient(hSocket);
+        return;
     }
+    t_lastReceive.bPending = pReceiver->GetBufferedLength() > 0;
 }
 
 void CZelServerThread::OnCloseSocket(SOCKET hSocket)
 {
     m_lock.Lock();
     CLockGuard guard(&m_lock);
-    std::erase_if(m_connections, [hSocket](const Connection& c) { return c.nClientId == hSocket; });
+    EraseConnectionLocked(hSocket);
     if (m_pOwner)
         m_pOwner->RemoveClient(hSocket);
 }
 
+void CZelServerThread::EraseConnectionLocked(SOCKET hSocket)
+{
+    {
+        std::unique_lock<std::shared_mutex> receivers(m_receiversLock);
+        if (m_receivers.erase(hSocket) == 0)
+            return;
+    }
+    std::erase_if(m_connections, [this, hSocket](const Connection& c) {
+        if (c.nClientId != hSocket)
+            return false;
+        m_nBufferedInput -= c.pReceiver->GetReservedSize();
+        return true;
+    });
+}
+
 BOOL CZelServerThread::IsInputPending(SOCKET hSocket)
 {
-    m_lock.Lock();
-    CLockGuard guard(&m_lock);
-    const auto it = std::find_if(m_connections.begin(), m_connections.end(),
-                                 [hSocket](const Connection& c) { return c.nClientId == hSocket; });
-    return it != m_connections.end() && it->pReceiver->GetBufferedLength() > 0;
+    // Asked right after this thread's OnReceiveMsg of the connection: its answer is kept.
+    if (t_lastReceive.pServer == this && t_lastReceive.hSocket == hSocket)
+        return t_lastReceive.bPending;
+    std::shared_lock<std::shared_mutex> receivers(m_receiversLock);
+    const auto it = m_receivers.find(hSocket);
+    return it != m_receivers.end() && it->second->GetBufferedLength() > 0;
 }
 
 BOOL CZelServerThread::GetRefusal(CNetPacket* pPacket)

@@ -5,7 +5,10 @@
 // a time; the messages of one received block are dispatched under one hold of it).
 #include "tcpserver.h"
 
+#include <atomic>
 #include <memory>
+#include <shared_mutex>
+#include <unordered_map>
 #include <vector>
 
 class CNetMessage;
@@ -36,6 +39,13 @@ public:
     BOOL GetRefusal(CNetPacket* pPacket) override;
 
     static constexpr int kRefusedCode = 503;
+    // The memory all connections' unfinished frames may hold together; a connection holding
+    // more than kSmallInput that would pass it is closed.
+    static constexpr std::size_t kMaxBufferedInput = 256u * 1024u * 1024u;
+    static constexpr std::size_t kSmallInput = 64u * 1024u;
+
+    // The memory the receivers hold now.
+    std::size_t GetBufferedInput() const { return m_nBufferedInput.load(); }
 
     BOOL IsServerRunning() const { return m_bServerRunning; }
     // The connections in order of connection.
@@ -49,7 +59,14 @@ private:
         std::unique_ptr<CNetReceiver> pReceiver;
     };
 
+    // Out of the list with its receiver's memory.
+    void EraseConnectionLocked(SOCKET hSocket);
+
     std::vector<Connection> m_connections;
+    // Looked up by the pool threads side by side; changed with m_lock held as well.
+    std::unordered_map<SOCKET, CNetReceiver*> m_receivers;
+    mutable std::shared_mutex m_receiversLock;
+    std::atomic<std::size_t> m_nBufferedInput{0};
     CRecursiveLock m_lock;
     BOOL m_bServerRunning = FALSE;
     CZelNetOwner* m_pOwner = nullptr;

@@ -1,10 +1,14 @@
 // The template processor program.
 #include "processorapp.h"
 
+#include "posixsocket.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    // Servers and files beyond the usual 1,024 descriptors.
+    posixsock::RaiseDescriptorLimit();
     QApplication qapp(argc, argv);
     CProcessorApp app;
     if (!app.InitInstance()) {

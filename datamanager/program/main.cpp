@@ -1,10 +1,14 @@
 // The data manager program.
 #include "tabrovaneapp.h"
 
+#include "posixsocket.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    // Servers and files beyond the usual 1,024 descriptors.
+    posixsock::RaiseDescriptorLimit();
     QApplication qapp(argc, argv);
     CTabrovaneApp app;
     if (!app.InitInstance())

@@ -1,11 +1,15 @@
 // The template designer program.
 #include "designerapp.h"
 
+#include "posixsocket.h"
+
 #include <QApplication>
 #include <QStringList>
 
 int main(int argc, char** argv)
 {
+    // Servers and files beyond the usual 1,024 descriptors.
+    posixsock::RaiseDescriptorLimit();
     QApplication qapp(argc, argv);
     CDesignerApp app;
     std::vector<CString> arguments;

@@ -1,7 +1,11 @@
 #pragma once
-// A pool of worker threads on one epoll set, woken and stopped through an eventfd. Each watched
-// descriptor is one-shot: after a delivery it stays quiet until its handler re-arms it, so one
-// descriptor is never handled by two threads at once and its events are handled in order.
+// A pool of worker threads, woken and stopped through an eventfd; each wait takes a batch of
+// events. A descriptor is watched one-shot on the set all threads share (Add: after a delivery
+// it stays quiet until its handler re-arms it), or edge-triggered for good on the own set of
+// one thread, the threads taking them in turn (AddEdge: no call per event; its handler reads
+// and writes until the socket would block). Either way one handler never runs on two threads
+// at once: events that come while it runs are handed to that run after the call in progress,
+// so they are handled in order.
 #include "afxtypes.h"
 
 #include <atomic>
@@ -20,6 +24,14 @@ public:
 
     protected:
         ~Handler() = default;
+
+    private:
+        friend class CEpollWorkerPool;
+        // Edge-triggered: events not yet handed over, and whether a thread runs the handler.
+        std::atomic<bool> m_bEdge{false};
+        std::atomic<int> m_nSet{-1};
+        std::atomic<std::uint32_t> m_nWaiting{0};
+        std::atomic<bool> m_bRunning{false};
     };
 
     CEpollWorkerPool() = default;
@@ -48,14 +60,29 @@ public:
     BOOL Add(int fd, Handler* pHandler, BOOL bWrite = FALSE);
     // Arms fd again after a delivery (also while armed: the events are replaced).
     BOOL Rearm(int fd, Handler* pHandler, BOOL bWrite = FALSE);
-    // Stops watching fd (a delivery already taken by a thread still runs).
-    BOOL Remove(int fd);
+    // Watches fd for input, room to write and hang-up, edge-triggered, until Remove. The
+    // handler lives until the pool is stopped (a one-shot handler may go inside its call).
+    BOOL AddEdge(int fd, Handler* pHandler);
+    // A descriptor of AddEdge is looked at again: what is ready now is delivered once more
+    // (input left unread, a pass wanted).
+    BOOL Kick(int fd, Handler* pHandler);
+    // Stops watching fd (a delivery already taken by a thread still runs); the handler of
+    // AddEdge names its set.
+    BOOL Remove(int fd, Handler* pHandler = nullptr);
 
 private:
-    void ThreadMain(const std::function<void()>& onThreadStart);
+    // Waits on the thread's own set.
+    void ThreadMain(int own, const std::function<void()>& onThreadStart);
+    // The set a handler of AddEdge is watched on.
+    int EdgeSet(const Handler* pHandler) const;
+    // Hands the events to the handler; runs it unless another thread does.
+    static void Deliver(Handler* pHandler, std::uint32_t nEvents);
 
     int m_epoll = -1;
     int m_stopEvent = -1;
+    // The threads' own sets, each watching the stop event and the shared set too.
+    std::vector<int> m_sets;
+    std::atomic<unsigned> m_nNextSet{0};
     std::atomic<bool> m_bStopping{false};
     std::vector<std::thread> m_threads;
 };

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -247,6 +248,29 @@ long ReceiveSome(SOCKET s, void* pBuffer, std::size_t nCount)
         n = ::recv(s, pBuffer, nCount, MSG_DONTWAIT);
     while (n < 0 && errno == EINTR);
     return static_cast<long>(n);
+}
+
+long DescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > 1L << 30)
+        return 1L << 30;
+    return static_cast<long>(limit.rlim_cur);
+}
+
+long RaiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return DescriptorLimit();
+    // A hard limit above the system's own (nr_open) is refused: the largest step below it then.
+    const rlim_t nCurrent = limit.rlim_cur;
+    for (rlim_t n = limit.rlim_max; n > nCurrent; n = n > (1u << 20) ? (1u << 20) : n / 2) {
+        const rlimit step{n, limit.rlim_max};
+        if (::setrlimit(RLIMIT_NOFILE, &step) == 0)
+            break;
+    }
+    return DescriptorLimit();
 }
 
 }  // namespace posixsock

@@ -61,4 +61,10 @@ long SendSome(SOCKET s, const void* pData, std::size_t nCount);
 // (EAGAIN when nothing is there yet).
 long ReceiveSome(SOCKET s, void* pBuffer, std::size_t nCount);
 
+// The soft limit of open descriptors (RLIMIT_NOFILE); raised to the hard one at a program's
+// start, so its servers and files are not held to the usual 1,024. Both answer the soft limit
+// in force afterwards.
+long DescriptorLimit();
+long RaiseDescriptorLimit();
+
 }  // namespace posixsock

@@ -4,6 +4,7 @@
 #include "dm_test_support.h"
 #include "importtask.h"
 #include "mainfrm.h"
+#include "netdialogs.h"
 #include "serverlog.h"
 #include "winapp.h"
 
@@ -14,12 +15,14 @@
 #include <sys/wait.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <sys/socket.h>
 #include <netinet/in.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <mutex>
@@ -560,46 +563,70 @@ TEST_F(CommandServer, RefusedTasksMoveNothing)
     EXPECT_FALSE(fs::exists(m_root / "failed"));
 }
 
-std::vector<std::string> g_dbBoxTexts;
-std::string g_dbClientOutput;
-std::string g_dbOutputAtClose;
+std::atomic<int> g_nBoxes{0};
 
-// The box stays open a while; what the client has printed by its closing is kept.
-int SlowDbBox(LPCTSTR lpszText, UINT)
+int CountedBox(LPCTSTR, UINT)
 {
-    g_dbBoxTexts.push_back(CString(lpszText).ToUtf8());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    g_dbOutputAtClose = ReadText(g_dbClientOutput);
+    ++g_nBoxes;
     return IDOK;
 }
 
-// The command's text is shown on the user-interface thread, and the reply comes once its box
-// is closed; the server thread waits for nobody.
-TEST_F(CommandServer, DatabaseCommandIsAnsweredWhenItsBoxIsClosed)
-{
-    g_dbBoxTexts.clear();
-    AfxSetMessageBoxHook(SlowDbBox);
-    TempFolder out;
-    g_dbClientOutput = out / "out.txt";
-    const pid_t pid = StartProgram({"python3", std::string(QV_SOURCE_DIR) + "/tests/datamanager/dm_client.py", "dbcommand",
-                                    std::to_string(m_nPort), "select 1"},
-                                   {}, out / "out.txt");
-    // A second client is answered while the box is open.
-    std::vector<std::string> list;
-    std::thread other([&] { list = ClientLines({"tasklist", std::to_string(m_nPort)}); });
-    int status = -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// Counts the message boxes for a scope; the hook before it comes back on every way out.
+class ScopedBoxCounter {
+public:
+    ScopedBoxCounter()
+    {
+        g_nBoxes = 0;
+        AfxSetMessageBoxHook(CountedBox);
     }
-    other.join();
-    AfxSetMessageBoxHook(nullptr);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(out / "out.txt");
-    EXPECT_EQ(ReadText(out / "out.txt"), "6|Database command out.|Return Result\n");
-    EXPECT_EQ(g_dbBoxTexts, std::vector<std::string>{"select 1"});
-    EXPECT_EQ(g_dbOutputAtClose, "");
-    EXPECT_EQ(list, std::vector<std::string>{"1|Tabrovane|Dremvo Task"});
+    ~ScopedBoxCounter() { AfxSetMessageBoxHook(nullptr); }
+    ScopedBoxCounter(const ScopedBoxCounter&) = delete;
+    ScopedBoxCounter& operator=(const ScopedBoxCounter&) = delete;
+};
+
+// A client's database command is answered at once; its text is a line of the status bar, never
+// a box: any number of them at once are one line with their number, and the program serves on.
+TEST_F(CommandServer, DatabaseCommandTextsAreOneLineNeverABox)
+{
+    struct Case {
+        int nCount;
+    } const cases[] = {{1}, {10000}};
+    int nPosted = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nCount);
+        ScopedBoxCounter boxes;
+        const std::vector<std::string> lines =
+            ClientLines({"dbflood", std::to_string(m_nPort), std::to_string(c.nCount), "select "});
+        EXPECT_EQ(lines, std::vector<std::string>{std::to_string(c.nCount) + " 6|Database command out.|Return Result"});
+        nPosted += c.nCount;
+        ASSERT_NE(m_frame.GetDbNotice(), nullptr);
+        EXPECT_EQ(m_frame.GetDbNotice()->GetPostedCount(), nPosted);
+        const std::string last = "select " + std::to_string(c.nCount);
+        QElapsedTimer timer;
+        timer.start();
+        while (m_frame.GetDbNotice()->GetShownLine().ToUtf8().compare(0, last.size(), last) != 0 &&
+               timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const std::string shown = m_frame.GetDbNotice()->GetShownLine().ToUtf8();
+        const std::string rest = shown.substr(std::min(shown.size(), last.size()));
+        EXPECT_EQ(shown.compare(0, last.size(), last), 0) << shown;
+        if (c.nCount == 1) {
+            EXPECT_EQ(rest, "");
+        } else {
+            // The latest text with the number of those that came since the line was last shown.
+            int nSince = 0;
+            char tail = 0;
+            EXPECT_EQ(std::sscanf(rest.c_str(), " (%d messages%c", &nSince, &tail), 2) << shown;
+            EXPECT_EQ(tail, ')');
+            EXPECT_GE(nSince, 2);
+            EXPECT_LE(nSince, c.nCount);
+        }
+        EXPECT_EQ(m_frame.GetMessageText(), m_frame.GetDbNotice()->GetShownLine());
+        EXPECT_EQ(g_nBoxes.load(), 0);
+        // Still serving.
+        EXPECT_EQ(ClientLines({"tasklist", std::to_string(m_nPort)}),
+                  std::vector<std::string>{"1|Tabrovane|Dremvo Task"});
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ Usage:
                                                  report with status 3, then asks for the task
                                                  list and prints it
   dm_client.py dbcommand PORT TEXT
+  dm_client.py dbflood PORT COUNT TEXT   COUNT database commands at once, numbered TEXT1...;
+                                         prints the number of replies and the last one
 """
 import socket
 import struct
@@ -123,6 +125,13 @@ def main(argv):
                 if isinstance(kind, tuple) and kind[1] == 3:
                     break
             ask_task_list(sock)
+            return 0
+        if mode == "dbflood":
+            count, text = int(argv[3]), argv[4]
+            sock.sendall(b"".join(command(5, "Database command In.", string(text + str(i + 1)))
+                                  for i in range(count)))
+            replies = [read_reply(sock)[1] for _ in range(count)]
+            print(len(replies), replies[-1])
             return 0
         if mode == "dbcommand":
             sock.sendall(command(5, "Database command In.", string(argv[3])))

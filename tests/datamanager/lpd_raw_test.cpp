@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -282,6 +286,96 @@ TEST_F(LpdServer, AFileIsWrittenUnderATemporaryNameUntilItsJobIsWhole)
     EXPECT_EQ(Spooled(), (Files{{"lp/cfA001host.txt", kControl}, {"lp/dfA001host.txt", std::string(100, 'x')}}));
 }
 
+// Clients reuse job numbers: a job whose names another job's files still hold is spooled under
+// the first suffix free for all of its files, and every job's data stays.
+TEST_F(LpdServer, AJobOfTheSameNamesKeepsTheOneStillInTheSpool)
+{
+    const auto Job = [](const std::string& data) {
+        return std::vector<Step>{{kJob, kAck},
+                                 {"\x03" + std::to_string(data.size()) + " dfA001host\n" + data + kAck, kAck + kAck},
+                                 kControlStep};
+    };
+    Session(Job("first"));
+    Session(Job("second"));
+    // A data file alone holding its name moves the whole next job, control file included.
+    std::filesystem::remove(Root() + "/lp/cfA001host.1.txt");
+    Session(Job("third"));
+    EXPECT_EQ(Spooled(), (Files{{"lp/cfA001host.txt", kControl},
+                                {"lp/dfA001host.txt", "first"},
+                                {"lp/dfA001host.1.txt", "second"},
+                                {"lp/cfA001host.2.txt", kControl},
+                                {"lp/dfA001host.2.txt", "third"}}));
+    EXPECT_NE(m_log.Text().find("Spool names of another job kept; this job is spooled as [-" + Root() +
+                                "/lp/dfA001host.1.txt-]."),
+              std::string::npos);
+}
+
+// A reader that waits for the control file finds the data files it names already there.
+TEST_F(LpdServer, DataFilesTakeTheirSpoolNamesBeforeTheControlFile)
+{
+    std::filesystem::create_directories(Root() + "/lp");
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (Root() + "/lp").c_str(), IN_MOVED_TO), 0);
+    // The control file comes first: both are published when the data file is whole.
+    Session({{kJob, kAck}, kControlStep, kDataStep});
+    std::vector<std::string> names;
+    alignas(inotify_event) char buf[4096];
+    for (ssize_t n; (n = ::read(watch, buf, sizeof(buf))) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            names.emplace_back(e->len ? e->name : "");
+            p += sizeof(inotify_event) + e->len;
+        }
+    ::close(watch);
+    EXPECT_EQ(names, (std::vector<std::string>{"dfA001host.txt", "cfA001host.txt"}));
+}
+
+// A file's data only has to go on within the idle timeout: a slow steady sender is served, one
+// that stalls inside a file is closed and its job goes.
+TEST_F(LpdServer, AFileThatStopsComingIsTimedOutOneThatComesSlowlyIsNot)
+{
+    // A client the server closed makes a write to its pipe fail, not end the test.
+    struct IgnorePipe {
+        IgnorePipe() { m_before = std::signal(SIGPIPE, SIG_IGN); }
+        ~IgnorePipe() { std::signal(SIGPIPE, m_before); }
+        void (*m_before)(int);
+    } ignorePipe;
+    m_server.StopServer();
+    m_server.SetIdleTimeout(400);
+    ASSERT_TRUE(m_server.StartServer(nullptr, 0));
+    struct Case {
+        const char* name;
+        bool bStalls;
+    } const cases[] = {{"steady", false}, {"stalled", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess client;
+        ASSERT_TRUE(client.Start({"socat", "-t", "0.1", "STDIO", "TCP:127.0.0.1:" + std::to_string(m_server.GetPort())}));
+        std::string got;
+        ASSERT_TRUE(client.Write(kJob + kControlLine + kControlSent + "\x03" "10 dfA001host\n"));
+        ASSERT_TRUE(client.ReadExactly(4, got, 3000));
+        // Ten bytes, one every 150 ms: far longer than the timeout in all.
+        const int nSent = c.bStalls ? 3 : 10;
+        for (int i = 0; i < nSent; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            ASSERT_TRUE(client.Write("x"));
+        }
+        if (c.bStalls) {
+            // Closed by the server, the job's files removed.
+            EXPECT_TRUE(client.WaitOutputEnd(2000));
+            EXPECT_EQ(Spooled(), Files());
+            EXPECT_NE(m_log.Text().find("idle with an unfinished request - closing."), std::string::npos);
+        } else {
+            ASSERT_TRUE(client.Write(kAck));
+            ASSERT_TRUE(client.ReadExactly(1, got, 3000));
+            client.CloseInput();
+            EXPECT_EQ(Spooled(), (Files{{"lp/cfA001host.txt", kControl}, {"lp/dfA001host.txt", std::string(10, 'x')}}));
+            std::filesystem::remove_all(Root());
+        }
+    }
+}
+
 TEST_F(LpdServer, TemporaryFilesOfAnEarlierRunGoAtStart)
 {
     m_server.StopServer();
@@ -289,8 +383,11 @@ TEST_F(LpdServer, TemporaryFilesOfAnEarlierRunGoAtStart)
     WriteText(Root() + "/lp/.dfA001host.77-1.part", "half");
     WriteText(Root() + "/lp/dfB.txt", "whole");
     WriteText(Root() + "/lp/.profile", "not ours");
+    WriteText(Root() + "/lp/report.part", "not hidden: not ours");
     ASSERT_TRUE(m_server.StartServer(nullptr, 0));
-    EXPECT_EQ(FilesBelow(Root()), (Files{{"lp/.profile", "not ours"}, {"lp/dfB.txt", "whole"}}));
+    EXPECT_EQ(FilesBelow(Root()), (Files{{"lp/.profile", "not ours"},
+                                         {"lp/dfB.txt", "whole"},
+                                         {"lp/report.part", "not hidden: not ours"}}));
     EXPECT_NE(m_log.Text().find("Unfinished spool file removed"), std::string::npos);
 }
 

@@ -372,6 +372,34 @@ TEST(NetReceiver, BrokenStreamsAreReported)
     EXPECT_TRUE(under.HasError());
 }
 
+// The buffer grows with what came, never to a length only announced, and gives a large block
+// back once its frame was taken.
+TEST(NetReceiver, HoldsMemoryOnlyForBytesThatCame)
+{
+    CNetReceiver receiver;
+    Bytes start = {0x00, 0x00, 0xF0, 0x00};  // announces 15 MiB
+    start.resize(100, 0x01);
+    EXPECT_FALSE(receiver.AppendData(start.data(), start.size()));
+    EXPECT_LE(receiver.GetReservedSize(), 2 * start.size());
+    Bytes big = Frame(Command(1, CString(std::u16string(1u << 20, u'x').c_str())));
+    CNetReceiver large;
+    const Bytes tail = Frame(Command(1, u"next"));
+    for (std::size_t pos = 0; pos < big.size(); pos += 65536)
+        large.AppendData(big.data() + pos, std::min<std::size_t>(65536, big.size() - pos));
+    EXPECT_LE(large.GetReservedSize(), 2 * big.size());
+    EXPECT_TRUE(large.AppendData(tail.data(), 3));
+    CNetMessage* pMessage = nullptr;
+    EXPECT_FALSE(large.ExtractMessage(&pMessage));
+    std::unique_ptr<CNetMessage> message(pMessage);
+    EXPECT_EQ(message->m_command.m_strText.GetLength(), 1 << 20);
+    EXPECT_LE(large.GetReservedSize(), 256u * 1024u);
+    // What was left of the next frame is kept.
+    EXPECT_TRUE(large.AppendData(tail.data() + 3, tail.size() - 3));
+    EXPECT_FALSE(large.ExtractMessage(&pMessage));
+    message.reset(pMessage);
+    EXPECT_EQ(message->m_command.m_strText, u"next");
+}
+
 TEST(NetPacket, GrowsBorrowsAndDropsWhatWasRead)
 {
     CNetPacket p;

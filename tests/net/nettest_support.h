@@ -77,11 +77,38 @@ private:
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 extern char** environ;
+
+// Sets the soft descriptor limit for a scope (0: left as it is); the old one comes back.
+class ScopedSoftLimit {
+public:
+    explicit ScopedSoftLimit(rlim_t nSoft)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_before);
+        if (nSoft == 0)
+            return;
+        rlimit limit = m_before;
+        limit.rlim_cur = nSoft;
+        m_bSet = ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+    }
+    ~ScopedSoftLimit()
+    {
+        if (m_bSet)
+            ::setrlimit(RLIMIT_NOFILE, &m_before);
+    }
+    ScopedSoftLimit(const ScopedSoftLimit&) = delete;
+    ScopedSoftLimit& operator=(const ScopedSoftLimit&) = delete;
+    bool IsSet() const { return m_bSet; }
+
+private:
+    rlimit m_before{};
+    bool m_bSet = false;
+};
 
 // Polls the condition until it holds or the time is up.
 template <typename Condition>

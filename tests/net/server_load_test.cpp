@@ -12,17 +12,21 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -41,6 +45,25 @@ bool EnsureDescriptors(rlim_t nNeeded)
         return true;
     limit.rlim_cur = std::min(limit.rlim_max, std::max<rlim_t>(nNeeded, 4096));
     return ::setrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur >= nNeeded;
+}
+
+std::string Hex(const std::string& bytes)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char ch : bytes) {
+        text += kDigits[ch >> 4];
+        text += kDigits[ch & 15];
+    }
+    return text;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (std::size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1))
+        ++n;
+    return n;
 }
 
 std::string Frame(CNetMessage& message)
@@ -333,6 +356,226 @@ TEST_F(PrintServerLoad, EveryPrintRequestIsTakenOrRefusedWithAReply)
         std::lock_guard<std::mutex> lock(m_host.m_mutex);
         m_host.m_dataFiles.clear();
     }
+}
+
+// Connections that never send and ones that send a frame one byte at a time fill the table
+// (and more); once the idle timeout has passed since the last of them came, a new client is
+// answered, and every one of them was closed. The same with the usual soft limit of 1,024
+// descriptors, where the cap leaves room for files.
+TEST_F(PrintServerLoad, QuietAndTricklingConnectionsGoWithinTheIdleTimeout)
+{
+    struct Case {
+        rlim_t nSoftLimit;  // 0: as it is
+    } const cases[] = {{0}, {1024}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nSoftLimit);
+        ScopedSoftLimit limit(c.nSoftLimit);
+        ASSERT_TRUE(c.nSoftLimit == 0 || limit.IsSet());
+        SetInt(u"ServerIdleTimeout", 1);
+        const int nPort = StartServer();
+        ASSERT_GT(nPort, 0);
+        const int nCap = m_link->GetPrintServer()->GetConnectionCap();
+        if (c.nSoftLimit > 0)
+            EXPECT_LT(nCap, 900);
+        ChildProcess flood;
+        ASSERT_TRUE(flood.Start({"python3", std::string(QV_SOURCE_DIR) + "/tests/net/flood_clients.py",
+                                 std::to_string(nPort), "1100", "1100", "300", Hex(TaskListRequest())}));
+        std::string line;
+        ASSERT_TRUE(flood.ReadExactly(6, line, 60000));
+        ASSERT_EQ(line, "ready\n");
+        const auto start = Clock::now();
+        // The program can still open its files while the table is full.
+        TempFolder files;
+        const int file = ::open((files.path() + "/t.kbt").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        EXPECT_GE(file, 0);
+        if (file >= 0)
+            ::close(file);
+        // Refused while the table is full, answered once the quiet ones are gone.
+        bool bAnswered = false;
+        while (!bAnswered && Clock::now() - start < 3s) {
+            const int fd = Connect(nPort);
+            if (fd < 0)
+                continue;
+            Send(fd, TaskListRequest());
+            const std::vector<Received> got = ReadAll({fd}, 1, 2s);
+            bAnswered = got[0].messages.size() == 1 && IsTaskList(*got[0].messages[0], m_host.m_templates);
+            ::close(fd);
+            if (!bAnswered)
+                std::this_thread::sleep_for(50ms);
+        }
+        EXPECT_TRUE(bAnswered);
+        EXPECT_LT(Clock::now() - start, 2s);
+        // None of the flood is still open, though the tricklers kept sending.
+        bool bAllClosed = false;
+        for (int i = 0; i < 20 && !bAllClosed; ++i) {
+            ASSERT_TRUE(flood.Write("report\n"));
+            ASSERT_TRUE(flood.ReadExactly(17, line, 5000));
+            bAllClosed = line == "open 00000 00000\n";
+            if (!bAllClosed)
+                std::this_thread::sleep_for(100ms);
+        }
+        EXPECT_TRUE(bAllClosed) << line;
+        const std::string log = m_log.Text();
+        EXPECT_NE(log.find("idle with no request - closing."), std::string::npos);
+        EXPECT_NE(log.find("idle with an unfinished request - closing."), std::string::npos);
+        EXPECT_EQ(log.find("Accept Exception"), std::string::npos);
+        EXPECT_LE(CountOf(log, "Accept paused"), 1u);
+        flood.CloseInput();
+        EXPECT_TRUE(flood.WaitExit(10000));
+        m_link.reset();
+    }
+}
+
+// A host taking more than its share of the table is refused; the others are served.
+TEST_F(PrintServerLoad, OnePeerAddressGetsItsCapAndNoMore)
+{
+    SetInt(u"ServerMaxPerPeer", 20);
+    const int nPort = StartServer();
+    const auto ConnectFrom = [nPort](const char* pszSource) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        posixsock::IPv4 address = 0;
+        posixsock::ParseIPv4(pszSource, address);
+        local.sin_addr.s_addr = htonl(address);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0 ||
+            posixsock::ConnectSocket(fd, posixsock::kLoopback, nPort, 5000) != 0) {
+            if (fd >= 0)
+                ::close(fd);
+            return -1;
+        }
+        return fd;
+    };
+    std::vector<int> greedy;
+    for (int i = 0; i < 25; ++i) {
+        greedy.push_back(Add(ConnectFrom("127.0.0.2")));
+        ASSERT_GE(greedy.back(), 0);
+    }
+    const std::string request = TaskListRequest();
+    for (int fd : greedy)
+        Send(fd, request);
+    const std::vector<Received> got = ReadAll(greedy, 1, 10s);
+    int nServed = 0;
+    int nRefused = 0;
+    for (const Received& r : got) {
+        ASSERT_EQ(r.messages.size(), 1u);
+        nServed += IsTaskList(*r.messages[0], m_host.m_templates) ? 1 : 0;
+        nRefused += IsRefusal(*r.messages[0]) ? 1 : 0;
+    }
+    EXPECT_EQ(nServed, 20);
+    EXPECT_EQ(nRefused, 5);
+    EXPECT_EQ(m_link->GetPrintServer()->GetPeerConnectionCount(0x7F000002u), 20);
+    // Another address, and the local programs' own, are served beside it.
+    for (const char* pszSource : {"127.0.0.3", "127.0.0.1"}) {
+        const int fd = Add(ConnectFrom(pszSource));
+        ASSERT_GE(fd, 0);
+        Send(fd, request);
+        const std::vector<Received> other = ReadAll({fd}, 1, 5s);
+        ASSERT_EQ(other[0].messages.size(), 1u) << pszSource;
+        EXPECT_TRUE(IsTaskList(*other[0].messages[0], m_host.m_templates)) << pszSource;
+    }
+    // A greedy connection that goes makes room for one more of its host.
+    ::close(greedy[0]);
+    m_fds.erase(m_fds.begin());
+    ASSERT_TRUE(WaitFor([&] { return m_link->GetPrintServer()->GetPeerConnectionCount(0x7F000002u) == 19; }, 5000));
+    const int again = Add(ConnectFrom("127.0.0.2"));
+    Send(again, request);
+    const std::vector<Received> next = ReadAll({again}, 1, 5s);
+    ASSERT_EQ(next[0].messages.size(), 1u);
+    EXPECT_TRUE(IsTaskList(*next[0].messages[0], m_host.m_templates));
+}
+
+// The resident memory of the process in bytes.
+std::size_t ResidentBytes()
+{
+    long nPages = 0;
+    long nResident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &nPages, &nResident) != 2)
+            nResident = 0;
+        std::fclose(f);
+    }
+    return static_cast<std::size_t>(nResident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A hundred clients each sending all but the end of a 15 MiB frame: the server's buffered input
+// stays within its budget (the ones past it are closed), small requests are served meanwhile,
+// and the memory goes back once they are gone.
+TEST_F(PrintServerLoad, UnfinishedLargeFramesStayWithinTheInputBudget)
+{
+    const int nPort = StartServer();
+    const std::shared_ptr<CZelServerThread> pServer = m_link->GetPrintServer();
+    const std::size_t nRssBefore = ResidentBytes();
+    constexpr std::uint32_t kFrame = 15u * 1024u * 1024u;
+    std::string body(kFrame - 1, '\x01');
+    for (int i = 0; i < 4; ++i)
+        body[static_cast<std::size_t>(i)] = static_cast<char>((kFrame >> (8 * i)) & 0xFF);
+    std::atomic<bool> bDone{false};
+    std::atomic<std::size_t> nPeak{0};
+    std::thread watch([&] {
+        while (!bDone) {
+            nPeak = std::max(nPeak.load(), pServer->GetBufferedInput());
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    std::vector<int> large;
+    for (int i = 0; i < 100; ++i) {
+        large.push_back(Add(Connect(nPort)));
+        ASSERT_GE(large.back(), 0);
+    }
+    int nSmallAnswered = 0;
+    for (int i = 0; i < 100; ++i) {
+        posixsock::SendAll(large[i], body.data(), body.size());
+        if (i % 25 == 24) {
+            const int fd = Add(Connect(nPort));
+            Send(fd, TaskListRequest());
+            const std::vector<Received> got = ReadAll({fd}, 1, 5s);
+            nSmallAnswered += got[0].messages.size() == 1 && IsTaskList(*got[0].messages[0], m_host.m_templates);
+        }
+    }
+    const std::size_t nRssFull = ResidentBytes();
+    bDone = true;
+    watch.join();
+    EXPECT_EQ(nSmallAnswered, 4);
+    EXPECT_LE(nPeak.load(), CZelServerThread::kMaxBufferedInput + 1024 * CZelServerThread::kSmallInput);
+    EXPECT_GT(nPeak.load(), CZelServerThread::kMaxBufferedInput / 2);
+    EXPECT_LT(nRssFull - std::min(nRssFull, nRssBefore), CZelServerThread::kMaxBufferedInput + (200u << 20));
+    EXPECT_NE(m_log.Text().find("over the servers' input budget - closing."), std::string::npos);
+    for (int fd : m_fds)
+        ::close(fd);
+    m_fds.clear();
+    EXPECT_TRUE(WaitFor([&] { return pServer->GetBufferedInput() == 0; }, 10000)) << pServer->GetBufferedInput();
+}
+
+// A client that keeps sending, each frame in two halves some time apart, is served for far longer
+// than the idle timeout (one second, as the setting says in seconds): each frame is a request
+// of its own, and every byte counts as input.
+TEST_F(PrintServerLoad, ASlowSteadySenderIsServedPastTheIdleTimeout)
+{
+    SetInt(u"ServerIdleTimeout", 1);
+    const int nPort = StartServer();
+    const int fd = Add(Connect(nPort));
+    ASSERT_GE(fd, 0);
+    const std::string request = TaskListRequest();
+    const auto start = Clock::now();
+    int nAnswered = 0;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(Send(fd, request.substr(0, request.size() / 2)));
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(Send(fd, request.substr(request.size() / 2)));
+        const std::vector<Received> got = ReadAll({fd}, 1, 2s);
+        nAnswered += got[0].messages.size() == 1 && IsTaskList(*got[0].messages[0], m_host.m_templates);
+        if (got[0].bClosed)
+            break;
+        std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_EQ(nAnswered, 6);
+    EXPECT_GT(Clock::now() - start, 2500ms);
+    // Silent between requests (a client waiting for answers) is not idle either.
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(Send(fd, request));
+    EXPECT_EQ(ReadAll({fd}, 1, 2s)[0].messages.size(), 1u);
+    EXPECT_EQ(m_log.Text().find("idle with"), std::string::npos);
 }
 
 }  // namespace server_load

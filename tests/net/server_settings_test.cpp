@@ -392,24 +392,25 @@ TEST_F(ServerSettingsTest, DataServerAnswerIsShownOnTheUserInterfaceThreadWithou
     CUiPrintServerHost host;
     CPrintServerLink link(&host);
     TestScript script;
-    script.AnswerMessageBox(IDOK);
     std::thread network([&link] {
         CNetMessage answer;
         answer.m_nKind = CNetMessage::kindCommand;
         answer.m_command.m_nKind = 6;
         answer.m_command.m_strText = u"Database command out.";
         answer.m_command.m_dbResult.m_strText = u"Return Result";
-        link.DispatchNetMessage(9, &answer);
+        for (int i = 0; i < 3; ++i)
+            link.DispatchNetMessage(9, &answer);
     });
     // The network thread is done before the user-interface thread ran anything.
     network.join();
-    EXPECT_TRUE(script.m_messages.empty());
+    EXPECT_EQ(host.GetAnswerLine().GetShownLine(), CString());
     QElapsedTimer timer;
     timer.start();
-    while (script.m_messages.empty() && timer.elapsed() < 5000)
+    while (host.GetAnswerLine().GetShownLine().IsEmpty() && timer.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_EQ(script.m_messages.size(), 1u);
-    EXPECT_EQ(script.m_messages[0], CString(u"Return Result"));
+    // One line for the three, never a box.
+    EXPECT_EQ(host.GetAnswerLine().GetShownLine(), CString(u"Return Result (3 messages)"));
+    EXPECT_TRUE(script.m_messages.empty());
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <vector>
@@ -444,6 +447,136 @@ TEST(TCPServer, StopEndsTheThreadsAndClosesConnectionsThenStartsAgain)
     ExpectWellOrdered(server);
 }
 
+// Sends a request on a raw client socket and reads its answer.
+bool AskRaw(int fd, const CString& strText)
+{
+    const std::string request = Request(strText);
+    const std::string expected = Answer(strText);
+    if (posixsock::SendAll(fd, request.data(), request.size()) != static_cast<long>(request.size()))
+        return false;
+    std::string reply;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (reply.size() < expected.size() && std::chrono::steady_clock::now() < end) {
+        pollfd pfd{fd, POLLIN, 0};
+        if (::poll(&pfd, 1, 100) <= 0)
+            continue;
+        char buf[4096];
+        const ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
+        if (n <= 0)
+            return false;
+        reply.append(buf, static_cast<std::size_t>(n));
+    }
+    return reply == expected;
+}
+
+// TRUE when the peer closes the socket within the time.
+bool ClosedWithin(int fd, int nMilliseconds)
+{
+    pollfd pfd{fd, POLLIN, 0};
+    char ch;
+    return ::poll(&pfd, 1, nMilliseconds) == 1 && ::recv(fd, &ch, 1, MSG_DONTWAIT) <= 0;
+}
+
+// Holds every free descriptor of the process until it goes.
+class ScopedDescriptorsTaken {
+public:
+    ScopedDescriptorsTaken()
+    {
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            m_fds.push_back(fd);
+    }
+    ~ScopedDescriptorsTaken() { Release(); }
+    ScopedDescriptorsTaken(const ScopedDescriptorsTaken&) = delete;
+    ScopedDescriptorsTaken& operator=(const ScopedDescriptorsTaken&) = delete;
+    void Release()
+    {
+        for (int fd : m_fds)
+            ::close(fd);
+        m_fds.clear();
+    }
+    bool IsFull() const { return errno == EMFILE && !m_fds.empty(); }
+
+private:
+    std::vector<int> m_fds;
+};
+
+TEST(TCPServer, OutOfDescriptorsTheListenerRestsServesOnAndAcceptsAgain)
+{
+    ScopedTestLog log;
+    AnswerServer server;
+    ASSERT_TRUE(server.Start(0));
+    const int held = ConnectRaw(server.GetPort());
+    ASSERT_GE(held, 0);
+    ASSERT_TRUE(AskRaw(held, u"before"));
+    // Sockets made while descriptors are still free; they connect once none is.
+    std::vector<int> waiting;
+    for (int i = 0; i < 3; ++i)
+        waiting.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    {
+        ScopedDescriptorsTaken taken;
+        ASSERT_TRUE(taken.IsFull());
+        for (int fd : waiting)
+            ASSERT_EQ(posixsock::ConnectSocket(fd, posixsock::kLoopback, server.GetPort(), 2000), 0);
+        // Each is told by a close instead of hanging, and the connection held is served on.
+        for (int fd : waiting)
+            EXPECT_TRUE(ClosedWithin(fd, 2000));
+        EXPECT_TRUE(AskRaw(held, u"meanwhile"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    for (int fd : waiting)
+        ::close(fd);
+    const int later = ConnectRaw(server.GetPort());
+    ASSERT_GE(later, 0);
+    EXPECT_TRUE(AskRaw(later, u"after"));
+    const std::string text = log.Text();
+    std::size_t nPaused = 0;
+    for (std::size_t pos = text.find("Accept paused"); pos != std::string::npos; pos = text.find("Accept paused", pos + 1))
+        ++nPaused;
+    EXPECT_EQ(nPaused, 1u) << text;
+    EXPECT_EQ(text.find("Accept Exception"), std::string::npos);
+    EXPECT_NE(text.find("Accepting connections again."), std::string::npos);
+    ::close(held);
+    ::close(later);
+}
+
+// Far more output than the socket takes at once, read slowly through a small buffer: every
+// partial write goes on where the last one stopped, so the peer gets each byte once, in order.
+TEST(TCPServer, OutputWrittenInPiecesArrivesWholeAndInOrder)
+{
+    ScopedTestLog log;
+    AnswerServer server;
+    ASSERT_TRUE(server.Start(0));
+    const int fd = ConnectRaw(server.GetPort(), 4096);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(AskRaw(fd, u"who"));
+    const SOCKET hServerSide = server.Connections().front().first;
+    std::string expected;
+    for (std::size_t i = 0; i < (6u << 20); ++i)
+        expected += static_cast<char>((i * 7 + (i >> 9) * 13) & 0xFF);
+    CNetPacket first;
+    first.Append(expected.data(), expected.size() / 2);
+    CNetPacket second;
+    second.Append(expected.data() + expected.size() / 2, expected.size() - expected.size() / 2);
+    EXPECT_GT(server.SendToClient(hServerSide, &first), 0);
+    EXPECT_GT(server.SendToClient(hServerSide, &second), 0);
+    std::string got;
+    char buf[1024];
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (got.size() < expected.size() && std::chrono::steady_clock::now() < end) {
+        pollfd pfd{fd, POLLIN, 0};
+        if (::poll(&pfd, 1, 100) <= 0)
+            continue;
+        const ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
+        if (n <= 0)
+            break;
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected) << "first difference at "
+                                 << std::mismatch(got.begin(), got.end(), expected.begin()).first - got.begin();
+    ::close(fd);
+}
+
 TEST(TCPServer, BusyPortFailsWithBindAndClosedPortWithSelect)
 {
     ScopedTestLog log;
@@ -487,6 +620,28 @@ TEST(TCPServer, BusyPortFailsWithBindAndClosedPortWithSelect)
     EXPECT_NE(log.Text().find("select() failed with error"), std::string::npos);
     client.Close();
     holder.Close();
+}
+
+TEST(TCPSocket, ProgramStartRaisesTheSoftDescriptorLimitToTheHardOne)
+{
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    if (before.rlim_max <= 1024)
+        GTEST_SKIP() << "the hard limit is 1,024";
+    ScopedSoftLimit limit(1024);
+    ASSERT_TRUE(limit.IsSet());
+    EXPECT_EQ(posixsock::DescriptorLimit(), 1024);
+    const long nRaised = posixsock::RaiseDescriptorLimit();
+    rlimit after{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &after), 0);
+    EXPECT_EQ(static_cast<rlim_t>(nRaised), after.rlim_cur);
+    EXPECT_GT(after.rlim_cur, 1024u);
+    EXPECT_TRUE(after.rlim_cur == before.rlim_max || after.rlim_cur >= (1u << 16)) << after.rlim_cur;
+    // The servers then keep their cap below it with room for files.
+    ScopedSoftLimit low(1024);
+    AnswerServer server;
+    ASSERT_TRUE(server.Start(0));
+    EXPECT_LE(server.GetConnectionCap(), 1024 - 128);
 }
 
 TEST(TCPSocket, SendToAPeerThatLeftFailsWithoutASignal)

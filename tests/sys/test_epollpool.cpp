@@ -1,0 +1,125 @@
+// The worker pool's edge-triggered descriptors: every byte reaches its handler once and in
+// order, one handler never runs on two threads at once, and a kick delivers what is ready.
+#include "epollpool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class Reader final : public CEpollWorkerPool::Handler {
+public:
+    explicit Reader(int fd) : m_fd(fd) {}
+    void OnEpollEvents(std::uint32_t) override
+    {
+        if (m_bInside.exchange(true))
+            ++m_nOverlaps;
+        // Reads until the socket is empty, as an edge-triggered handler must.
+        char buf[256];
+        for (;;) {
+            const ssize_t n = ::recv(m_fd, buf, m_bReadOnce ? 1 : sizeof(buf), MSG_DONTWAIT);
+            if (n <= 0)
+                break;
+            for (ssize_t i = 0; i < n; ++i) {
+                if (static_cast<unsigned char>(buf[i]) != static_cast<unsigned char>(m_nNext & 0xFF))
+                    ++m_nOutOfOrder;
+                ++m_nNext;
+            }
+            if (m_bReadOnce)
+                break;
+        }
+        std::this_thread::yield();
+        m_bInside = false;
+    }
+
+    int m_fd;
+    bool m_bReadOnce = false;
+    std::atomic<bool> m_bInside{false};
+    std::atomic<int> m_nOverlaps{0};
+    std::atomic<int> m_nOutOfOrder{0};
+    std::atomic<long> m_nNext{0};
+};
+
+template <typename Condition>
+bool WaitUntil(Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+TEST(EpollWorkerPool, EdgeTriggeredHandlersGetEveryByteInOrderAndNeverOverlap)
+{
+    CEpollWorkerPool pool;
+    ASSERT_TRUE(pool.Create());
+    ASSERT_TRUE(pool.StartThreads(4));
+    constexpr int kPairs = 16;
+    constexpr long kBytes = 20000;
+    std::vector<int> writers;
+    std::vector<std::unique_ptr<Reader>> readers;
+    for (int i = 0; i < kPairs; ++i) {
+        int fds[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds), 0);
+        writers.push_back(fds[0]);
+        readers.push_back(std::make_unique<Reader>(fds[1]));
+        ASSERT_TRUE(pool.AddEdge(fds[1], readers.back().get()));
+    }
+    // Each writer in small pieces, so events keep coming while the handler runs.
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kPairs; ++i)
+        threads.emplace_back([fd = writers[i]] {
+            for (long sent = 0; sent < kBytes;) {
+                char piece[7];
+                const long n = std::min<long>(sizeof(piece), kBytes - sent);
+                for (long k = 0; k < n; ++k)
+                    piece[k] = static_cast<char>((sent + k) & 0xFF);
+                const ssize_t w = ::send(fd, piece, static_cast<std::size_t>(n), MSG_NOSIGNAL);
+                if (w > 0)
+                    sent += w;
+                else
+                    std::this_thread::yield();
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (const auto& r : readers) {
+        EXPECT_TRUE(WaitUntil([&] { return r->m_nNext.load() == kBytes; })) << r->m_nNext.load();
+        EXPECT_EQ(r->m_nOutOfOrder.load(), 0);
+        EXPECT_EQ(r->m_nOverlaps.load(), 0);
+    }
+    // A handler that leaves input unread gets it through a kick, not through a new edge.
+    Reader& slow = *readers[0];
+    slow.m_bReadOnce = true;
+    const char more[3] = {static_cast<char>(kBytes & 0xFF), static_cast<char>((kBytes + 1) & 0xFF),
+                          static_cast<char>((kBytes + 2) & 0xFF)};
+    ASSERT_EQ(::send(writers[0], more, 3, MSG_NOSIGNAL), 3);
+    ASSERT_TRUE(WaitUntil([&] { return slow.m_nNext.load() == kBytes + 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(slow.m_nNext.load(), kBytes + 1);
+    for (int i = 0; i < 2; ++i) {
+        const long before = slow.m_nNext.load();
+        ASSERT_TRUE(pool.Kick(slow.m_fd, &slow));
+        EXPECT_TRUE(WaitUntil([&] { return slow.m_nNext.load() == before + 1; }));
+    }
+    for (int i = 0; i < kPairs; ++i) {
+        EXPECT_TRUE(pool.Remove(readers[i]->m_fd, readers[i].get()));
+        ::close(writers[i]);
+        ::close(readers[i]->m_fd);
+    }
+    pool.Stop();
+}
+
+}  // namespace
