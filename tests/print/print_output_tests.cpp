@@ -762,16 +762,23 @@ TEST_F(PrintOutput, HistoryOfAPrintedJob)
     EXPECT_EQ(lines[2].toStdString(), "2;2;2;Hi;" + strLong + ";");
     EXPECT_EQ(lines[3], QStringLiteral("3;3;3;Hi;Bonn;"));
     EXPECT_TRUE(lines[4].isEmpty());
-    // One summary line of ten items: ...; the document; the source; the job; the detail.
-    const QString line = QString::fromLatin1(PoRead(summary));
-    ASSERT_TRUE(line.endsWith(QStringLiteral(";\r\n"))) << line.toStdString();
-    const QStringList items = line.chopped(2).split(u';');
-    ASSERT_EQ(items.size(), 11) << line.toStdString();
+    // Two summary lines of ten items: ...; the document; the source; the job; the detail. The
+    // first is written as the job starts (no end time yet), the second as it ends.
+    const QStringList summaryLines = QString::fromLatin1(PoRead(summary)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(summaryLines.size(), 3) << PoRead(summary).toStdString();
+    const QStringList started = summaryLines[0].chopped(1).split(u';');
+    const QStringList items = summaryLines[1].chopped(1).split(u';');
+    ASSERT_EQ(items.size(), 10) << summaryLines[1].toStdString();
+    ASSERT_EQ(started.size(), 10) << summaryLines[0].toStdString();
     EXPECT_EQ(items[3], QStringLiteral("3"));
     EXPECT_EQ(items[6], QStringLiteral("Letters"));
     EXPECT_EQ(items[8], QString::fromStdString(strId.ToUtf8()));
     EXPECT_EQ(items[9], items[8]);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(items[1]).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(items[2]).hasMatch());
+    for (const int i : {0, 1, 3, 6, 7, 8, 9})
+        EXPECT_EQ(started[i], items[i]) << i;
+    EXPECT_TRUE(started[2].isEmpty()) << summaryLines[0].toStdString();
     m_view.ShowPrintHistory();
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(QString::fromStdString(m_opened[0].ToUtf8()), detail);
@@ -783,8 +790,9 @@ TEST_F(PrintOutput, HistoryOfAPrintedJob)
     ASSERT_TRUE(m_view.PreparePrintState(1));
     m_view.OnFilePrintDirect();
     const QStringList both = QString::fromLatin1(PoRead(summary)).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(both.size(), 3);
-    EXPECT_TRUE(both[1].endsWith(QStringLiteral(";;")));
+    ASSERT_EQ(both.size(), 5);
+    EXPECT_TRUE(both[2].endsWith(QStringLiteral(";;")));
+    EXPECT_TRUE(both[3].endsWith(QStringLiteral(";;")));
     m_view.ShowPrintHistory();
     EXPECT_EQ(QString::fromStdString(m_opened.back().ToUtf8()), summary);
 }
