@@ -35,6 +35,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cctype>
+#include <sstream>
+#include <set>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -549,6 +553,189 @@ TEST(UnattendedProgram, KilledWhilePrintingLosesNoRequest)
     const std::string killedJob = item(history[0], 8);
     for (std::size_t i = 1; i < history.size(); ++i)
         EXPECT_NE(item(history[i], 8), killedJob) << history[i];
+}
+
+// The output of a shell command.
+std::string ShellOutput(const std::string& command)
+{
+    std::string text;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            text.append(buf, n);
+        ::pclose(p);
+    }
+    return text;
+}
+
+// The job numbers a queue lists ("lpstat -o" lines "<queue>-<n> ...").
+std::set<int> JobNumbers(const std::string& lpstatArgs, const std::string& queue)
+{
+    std::set<int> jobs;
+    std::istringstream lines(ShellOutput("lpstat -h \"$CUPS_SERVER\" " + lpstatArgs + " 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(queue + "-", 0) == 0)
+            jobs.insert(std::atoi(line.c_str() + queue.size() + 1));
+    return jobs;
+}
+
+// Three processors, each with its print server on a port of its own, print to one class of
+// three queues; a data file of 3,000 records goes to them in three ranges as print requests,
+// 100 records a job. The second is killed half way and started again. Every record of the
+// other two ranges is printed exactly once, in order; of the killed range whole jobs only,
+// from its start, none twice; its request is named in the log and its file is in Error; and
+// CUPS spread the jobs over all three queues.
+TEST(UnattendedProgram, ThreeProcessorsShareAClassAndPrintEveryRecordOnce)
+{
+    const char* pszCups = std::getenv("QV_CUPS_DIR");
+    if (!std::getenv("CUPS_SERVER") || !pszCups)
+        GTEST_SKIP() << "no private CUPS server";
+    const std::string cups = pszCups;
+    ASSERT_EQ(std::system(("'" + std::string(QV_SOURCE_DIR) + "/scripts/cups-test.sh' class '" + cups + "' qv-farm 3")
+                              .c_str()),
+              0);
+    const std::set<int> before = JobNumbers("-W completed -o qv-farm", "qv-farm");
+    constexpr int kProcessors = 3, kRecords = 3000, kBatch = 100, kKilled = 1;
+    TempFolder root;
+    struct Processor {
+        std::string home, in, tmpl;
+        int nPort = 0;
+        pid_t pid = -1;
+        std::vector<std::string> env;
+    };
+    std::vector<Processor> farm(kProcessors);
+    std::ifstream sample(std::string(QV_SOURCE_DIR) + "/examples/sample.csv");
+    std::string header, line;
+    std::getline(sample, header);
+    std::getline(sample, line);
+    const std::string rest = line.substr(line.find(','));
+    auto tag = [](int nRecord) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "Rec%05d", nRecord);
+        return std::string(buf);
+    };
+    for (int k = 0; k < kProcessors; ++k) {
+        Processor& p = farm[k];
+        p.home = root / ("p" + std::to_string(k));
+        p.in = p.home + "/in";
+        fs::create_directories(p.in);
+        // Each its own template: a request puts its data in the place of the template's own.
+        p.tmpl = p.home + "/tmpl/sample.kbt";
+        CopySampleWithItsData(p.tmpl);
+        p.nPort = FreePort();
+        ASSERT_GT(p.nPort, 0);
+        WriteChildSettings(p.home + "/config", p.nPort, p.home);
+        std::string text = header + "\n";
+        for (int r = k * kRecords / kProcessors + 1; r <= (k + 1) * kRecords / kProcessors; ++r)
+            text += tag(r) + rest + "\n";
+        WriteText(p.in + "/range.csv", text);
+        p.env = {"HOME=" + p.home, "XDG_CONFIG_HOME=" + p.home + "/config", "XDG_DATA_HOME=" + p.home + "/data",
+                 "XDG_RUNTIME_DIR=" + p.home, "QT_QPA_PLATFORM=offscreen", "LPDEST=qv-farm"};
+    }
+    auto listening = [](int nPort) {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(nPort));
+        const bool bOk = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(s);
+        return bOk;
+    };
+    // Every child ends with the test, whatever happens.
+    struct EndAll {
+        std::vector<Processor>& farm;
+        ~EndAll()
+        {
+            for (Processor& p : farm)
+                if (p.pid > 0) {
+                    ::kill(p.pid, SIGTERM);
+                    WaitProgram(p.pid, 10000);
+                }
+        }
+    } const endAll{farm};
+    for (Processor& p : farm) {
+        p.pid = StartProgram({QV_PROCESSOR}, p.env, p.home + "/out.txt");
+        ASSERT_GT(p.pid, 0);
+    }
+    for (Processor& p : farm)
+        ASSERT_TRUE(WaitUntil([&] { return listening(p.nPort); }, 30000)) << ReadText(p.home + "/out.txt");
+    for (Processor& p : farm) {
+        const std::string command = std::string("python3 '") + QV_SOURCE_DIR + "/tests/net/print_client.py' request " +
+                                    std::to_string(p.nPort) + " '" + p.tmpl + "' '" + p.in + "/range.csv' '" + p.in +
+                                    "/Archive' '" + p.in + "/Error' 1 " + std::to_string(kBatch) + " 1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    // The second is killed once a few jobs are through.
+    Processor& killed = farm[kKilled];
+    ASSERT_TRUE(WaitUntil(
+        [&] { return JobNumbers("-W completed -o qv-farm", "qv-farm").size() >= before.size() + 8; }, 120000));
+    ::kill(killed.pid, SIGKILL);
+    WaitProgram(killed.pid, 10000);
+    killed.pid = -1;
+    killed.pid = StartProgram({QV_PROCESSOR}, killed.env, killed.home + "/again.txt");
+    ASSERT_GT(killed.pid, 0);
+    const bool bDone = WaitUntil(
+        [&] {
+            for (int k = 0; k < kProcessors; ++k)
+                if (Files(farm[k].in + (k == kKilled ? "/Error" : "/Archive")).size() != 1)
+                    return false;
+            return true;
+        },
+        120000);
+    // The others are through: what stays unfinished is the job the killed one had begun. It
+    // never ends; cancelled, as its operator would, and left out below.
+    const std::set<int> cut = JobNumbers("-o qv-farm", "qv-farm");
+    EXPECT_LE(cut.size(), 1u);
+    for (const int nJob : cut)
+        ShellOutput("cancel -h \"$CUPS_SERVER\" qv-farm-" + std::to_string(nJob) + " 2>&1");
+    const std::string killedLog = ChildLog(killed.home + "/data");
+    ASSERT_TRUE(bDone) << killedLog;
+    EXPECT_NE(killedLog.find("stopped while it printed the data file [" + killed.in + "/range.csv]"), std::string::npos)
+        << killedLog;
+
+    // Every record in the jobs that went through, read back from the documents CUPS kept.
+    std::map<int, int> times;          // record -> how often printed
+    std::vector<std::vector<int>> jobs;  // the records of each job
+    for (const int nJob : JobNumbers("-W completed -o qv-farm", "qv-farm")) {
+        if (before.count(nJob) || cut.count(nJob))
+            continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "/spool/d%05d-001", nJob);
+        const std::string text = PdfText(cups + name);
+        std::vector<int> records;
+        for (std::size_t at = 0; (at = text.find("Rec", at)) != std::string::npos; at += 3)
+            if (at + 8 <= text.size() && std::isdigit(static_cast<unsigned char>(text[at + 3])))
+                records.push_back(std::atoi(text.substr(at + 3, 5).c_str()));
+        for (const int r : records)
+            ++times[r];
+        jobs.push_back(records);
+    }
+    for (const auto& [nRecord, nTimes] : times)
+        EXPECT_EQ(nTimes, 1) << tag(nRecord);
+    for (int k = 0; k < kProcessors; ++k) {
+        const int nFirst = k * kRecords / kProcessors + 1, nLast = (k + 1) * kRecords / kProcessors;
+        int nPrinted = 0;
+        for (int r = nFirst; r <= nLast; ++r)
+            nPrinted += times.count(r) ? 1 : 0;
+        if (k != kKilled) {
+            EXPECT_EQ(nPrinted, nLast - nFirst + 1) << k;
+            continue;
+        }
+        // Whole jobs from the start of the range, nothing after the first gap.
+        EXPECT_EQ(nPrinted % kBatch, 0) << nPrinted;
+        for (int r = nFirst; r <= nLast; ++r)
+            EXPECT_EQ(times.count(r) != 0, r < nFirst + nPrinted) << tag(r);
+    }
+    // Each job holds one batch, in record order.
+    for (const std::vector<int>& records : jobs) {
+        ASSERT_EQ(records.size(), static_cast<std::size_t>(kBatch));
+        for (std::size_t i = 1; i < records.size(); ++i)
+            EXPECT_EQ(records[i], records[i - 1] + 1);
+        EXPECT_EQ((records[0] - 1) % kBatch, 0) << records[0];
+    }
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(fs::exists(cups + "/out/qv-farm-" + std::to_string(k) + ".out")) << k;
 }
 
 }  // namespace unattended
