@@ -10,6 +10,7 @@
 
 #include "../net/nettest_support.h"
 #include "../support/child_process.h"
+#include "../support/processor_child.h"
 #include "../support/tempfolder.h"
 
 #include "languagedlg.h"
@@ -385,27 +386,6 @@ TEST_F(Unattended, AFolderSwappedForALinkAfterAcceptanceIsNeitherReadNorMoved)
 // ---------------------------------------------------------------------------------------
 // The program itself, killed in the middle of a print
 
-// The settings of a processor child in its own configuration folder.
-void WriteChildSettings(const std::string& config, int nPort, const std::string& roots)
-{
-    const CString strOld = GetSettingsRoot();
-    const CString strOldKey = GetProfileRegistryKey();
-    const CString strOldName = GetProfileAppName();
-    SetSettingsRoot(W(config));
-    SetProfileRegistryKey(CProcessorApp::kRegistryKey);
-    SetProfileAppName(CProcessorApp::kInstanceName);
-    {
-        CProfileStore store;
-        store.WriteProfileInt(u"Setting", u"AutoStart", 1);
-        store.WriteProfileInt(u"Setting", u"ServerPort", nPort);
-        store.WriteProfileInt(u"Setting", u"ShowWellcome", 0);
-        store.WriteProfileString(u"Setting", u"RequestRoots", W(roots));
-    }
-    SetSettingsRoot(strOld);
-    SetProfileRegistryKey(strOldKey);
-    SetProfileAppName(strOldName);
-}
-
 // Every log file of the child's data folder, as text.
 std::string ChildLog(const std::string& data)
 {
@@ -446,7 +426,7 @@ TEST(UnattendedProgram, KilledWhilePrintingLosesNoRequest)
     CopySampleWithItsData(tmpl);
     const int nPort = FreePort();
     ASSERT_GT(nPort, 0);
-    WriteChildSettings(config, nPort, home.path());
+    WriteProcessorSettings(config, nPort, home.path());
 
     // The first request long enough to be caught printing, the others a page each.
     std::ifstream sample(std::string(QV_SOURCE_DIR) + "/examples/sample.csv");
@@ -462,16 +442,6 @@ TEST(UnattendedProgram, KilledWhilePrintingLosesNoRequest)
 
     const std::vector<std::string> env{"HOME=" + home.path(), "XDG_CONFIG_HOME=" + config, "XDG_DATA_HOME=" + data,
                                        "XDG_RUNTIME_DIR=" + home.path(), "QT_QPA_PLATFORM=offscreen"};
-    auto listening = [nPort] {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<uint16_t>(nPort));
-        const bool bOk = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(s);
-        return bOk;
-    };
     const std::string journal = data + "/Corvane Software/Pellarion/Config/PrintRequests";
     auto entries = [&] {
         std::vector<std::string> texts;
@@ -489,7 +459,7 @@ TEST(UnattendedProgram, KilledWhilePrintingLosesNoRequest)
 
     const pid_t first = StartProgram({QV_PROCESSOR}, env, home / "first.txt");
     ASSERT_GT(first, 0);
-    const bool bListening = WaitUntil(listening, 30000);
+    const bool bListening = WaitUntil([nPort] { return PortAnswers(nPort); }, 30000);
     bool bAccepted = false, bPrinting = false;
     if (bListening) {
         bAccepted = send("a.csv") == 0 && send("b.csv") == 0 && send("c.csv") == 0 &&
@@ -624,7 +594,7 @@ TEST(UnattendedProgram, ThreeProcessorsShareAClassAndPrintEveryRecordOnce)
         CopySampleWithItsData(p.tmpl);
         p.nPort = FreePort();
         ASSERT_GT(p.nPort, 0);
-        WriteChildSettings(p.home + "/config", p.nPort, p.home);
+        WriteProcessorSettings(p.home + "/config", p.nPort, p.home);
         std::string text = header + "\n";
         for (int r = k * kRecords / kProcessors + 1; r <= (k + 1) * kRecords / kProcessors; ++r)
             text += tag(r) + rest + "\n";
@@ -632,16 +602,6 @@ TEST(UnattendedProgram, ThreeProcessorsShareAClassAndPrintEveryRecordOnce)
         p.env = {"HOME=" + p.home, "XDG_CONFIG_HOME=" + p.home + "/config", "XDG_DATA_HOME=" + p.home + "/data",
                  "XDG_RUNTIME_DIR=" + p.home, "QT_QPA_PLATFORM=offscreen", "LPDEST=qv-farm"};
     }
-    auto listening = [](int nPort) {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<uint16_t>(nPort));
-        const bool bOk = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(s);
-        return bOk;
-    };
     // Every child ends with the test, whatever happens.
     struct EndAll {
         std::vector<Processor>& farm;
@@ -659,7 +619,7 @@ TEST(UnattendedProgram, ThreeProcessorsShareAClassAndPrintEveryRecordOnce)
         ASSERT_GT(p.pid, 0);
     }
     for (Processor& p : farm)
-        ASSERT_TRUE(WaitUntil([&] { return listening(p.nPort); }, 30000)) << ReadText(p.home + "/out.txt");
+        ASSERT_TRUE(WaitUntil([&] { return PortAnswers(p.nPort); }, 30000)) << ReadText(p.home + "/out.txt");
     for (Processor& p : farm) {
         const std::string command = std::string("python3 '") + QV_SOURCE_DIR + "/tests/net/print_client.py' request " +
                                     std::to_string(p.nPort) + " '" + p.tmpl + "' '" + p.in + "/range.csv' '" + p.in +
@@ -683,8 +643,11 @@ TEST(UnattendedProgram, ThreeProcessorsShareAClassAndPrintEveryRecordOnce)
             return true;
         },
         120000);
-    // The others are through: what stays unfinished is the job the killed one had begun. It
-    // never ends; cancelled, as its operator would, and left out below.
+    // The others' last jobs end a moment after their files are moved; what stays unfinished is
+    // the job the killed one had begun. It never ends: cancelled, as its operator would, and
+    // left out below.
+    EXPECT_TRUE(WaitUntil([] { return JobNumbers("-o qv-farm", "qv-farm").size() <= 1; }, 30000));
+    ::usleep(3000000);
     const std::set<int> cut = JobNumbers("-o qv-farm", "qv-farm");
     EXPECT_LE(cut.size(), 1u);
     for (const int nJob : cut)
