@@ -416,6 +416,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     SetQuorvantisViewHooks(&m_pInstalled->view);
     FOSetMainFrameStatus(&m_pInstalled->status);
 
+    // Accepted requests are kept on disk until done; the program requeues them once it prints.
+    m_pServerLink->SetJournalFolder(GetConfigFilePath(u"PrintRequests"));
     m_pServerLink->StartAtStartup();
 
     RecalcLayout();

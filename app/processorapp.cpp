@@ -190,8 +190,11 @@ BOOL CProcessorApp::InitInstance()
     m_pMainWnd = pFrame;
     // The folder monitor queues its requests on the main frame's link: one worker for both.
     CQvAutomation* pAutomation = InstallQvAutomation();
-    if (CMainFrame* pMain = dynamic_cast<CMainFrame*>(pFrame))
+    if (CMainFrame* pMain = dynamic_cast<CMainFrame*>(pFrame)) {
         pAutomation->SetServerLink(&pMain->GetServerLink());
+        // What an earlier run accepted and did not finish.
+        pMain->GetServerLink().RecoverJournal();
+    }
     m_nCmdShow = SW_SHOWMAXIMIZED;
     pFrame->DragAcceptFiles();
     // Without a screen the frame stays hidden: its views still print.

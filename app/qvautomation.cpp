@@ -294,6 +294,9 @@ int CQvPrintRequestHost::PrintWithDataHere(const CPrintItem& item, const CString
     RecoverInterruptedSwitch();
     const QaQuietBoxes quiet;
     // What would stop the exchange is found before it: each has its own reason.
+    // Each path is checked again right before it is read (a link may have taken its place).
+    if (!item.PathHolds(item.strDataFile))
+        return resultPathMoved;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(item.strDataFile.ToUtf8(), ec))
         return resultMissing;
@@ -301,6 +304,8 @@ int CQvPrintRequestHost::PrintWithDataHere(const CPrintItem& item, const CString
         return resultUnreadable;
     if (CProcessorApp* pApp = GetProcessorApp())
         pApp->m_strRequestedTemplate = strTemplate;
+    if (!item.PathHolds(strTemplate))
+        return resultPathMoved;
     CQuorvantisDoc* pDoc = TheQvTemplateOpener().OpenTemplateFile(strTemplate);
     if (!pDoc)
         return resultTemplateNotOpen;
@@ -340,6 +345,8 @@ int CQvPrintRequestHost::PrintWithDataHere(const CPrintItem& item, const CString
         if (!QaWriteJournal(journal))
             return resultSwitchFailed;
     }
+    if (!item.PathHolds(item.strDataFile))
+        return resultPathMoved;
     pDoc->m_bRequestDataSwitched = 1;
     CString strWork = item.strDataFile;
     const CString strName = pDoc->SwitchDataTable(1, strWork, strTable);
@@ -355,6 +362,7 @@ int CQvPrintRequestHost::PrintWithDataHere(const CPrintItem& item, const CString
             nResult = resultPrintFailed;
         } else {
             const int nFailedBefore = AfxGetFailedPrintJobCount();
+            item.NotePrintingStarts();
             pView->PrintRecordsInBatches(item.nSplitPrint, item.nRecordsPerBatch, strName);
             if (AfxGetFailedPrintJobCount() != nFailedBefore)
                 nResult = resultPrintFailed;
@@ -514,7 +522,11 @@ CPrintServerLink& CQvAutomation::GetServerLink()
     return *m_pOwnLink;
 }
 
-int CQvAutomation::QueuePrintRequest(const PrintRequest& request) { return GetServerLink().QueuePrintRequest(request); }
+// A hot folder's file must be no link when it is read; the paths stay as the user gave them.
+int CQvAutomation::QueuePrintRequest(const PrintRequest& request)
+{
+    return GetServerLink().QueuePrintRequest(request, CPrintItem::pathsNoLinks);
+}
 
 CQvAutomation* InstallQvAutomation()
 {

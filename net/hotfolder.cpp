@@ -280,7 +280,9 @@ void CHotFolderHandler::OnFileAdded(const CString& strPath)
     for (const auto& pEntry : m_entries)
         if (pEntry->AcceptsFile(strPath))
             accepting.push_back(pEntry.get());
-    if (accepting.empty() || !m_pMonitor || !m_pMonitor->TakeFile(strPath))
+    if (accepting.empty() || !m_pMonitor ||
+        CFolderMonitor::RefuseUnsafeFile(strPath, m_strFolder, m_strArchiveFolder, m_strErrorFolder) ||
+        !m_pMonitor->TakeFile(strPath))
         return;
     for (HotFolderEntry* pEntry : accepting) {
         PrintRequest request;
@@ -334,7 +336,10 @@ void CWorkflowFolderHandler::On_ItemRenamed(const CString&, const CString& strNe
 
 void CWorkflowFolderHandler::OnFileAdded(const CString& strPath)
 {
-    if (!AnyTaskAccepts(strPath) || !m_pMonitor->TakeFile(strPath))
+    if (!AnyTaskAccepts(strPath) ||
+        CFolderMonitor::RefuseUnsafeFile(strPath, m_pQueue->m_strMonitorFolder, m_pQueue->m_strArchiveFolder,
+                                         m_pQueue->m_strErrorFolder) ||
+        !m_pMonitor->TakeFile(strPath))
         return;
     std::vector<CSchedulerTask*> accepting;
     for (const auto& pTask : m_pQueue->m_tasks)
@@ -508,6 +513,38 @@ BOOL CFolderMonitor::TakeFile(const CString& strPath)
     if (it != m_taken.end() && it->second == id)
         return FALSE;
     m_taken[path] = id;
+    return TRUE;
+}
+
+BOOL CFolderMonitor::RefuseUnsafeFile(const CString& strPath, const CString& strFolder,
+                                      const CString& strArchiveFolder, const CString& strErrorFolder)
+{
+    struct stat st {};
+    if (::lstat(strPath.ToUtf8().c_str(), &st) != 0)
+        return FALSE;
+    CString strReason;
+    if (S_ISLNK(st.st_mode)) {
+        strReason = u"is a link";
+    } else if (st.st_uid != ::geteuid()) {
+        struct stat folder {};
+        const bool bShared = ::stat(strFolder.ToUtf8().c_str(), &folder) != 0 || folder.st_uid != ::geteuid() ||
+                             (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+        if (!bShared)
+            return FALSE;
+        strReason.Format(u"belongs to another user (%u) of the shared folder", static_cast<unsigned>(st.st_uid));
+    } else {
+        return FALSE;
+    }
+    // Moved by its name: a link goes as the link, what it points to stays untouched.
+    const bool bMoved = ::lstat(strErrorFolder.ToUtf8().c_str(), &st) != 0 || !S_ISLNK(st.st_mode)
+                            ? MoveProcessedFile(strPath, 0, strArchiveFolder, strErrorFolder) != FALSE
+                            : false;
+    if (bMoved)
+        SERVER_LOG(u"Failing: Hot folder: the file [%s] %s; it is not printed and was moved to [%s].", strPath, strReason,
+                   strErrorFolder);
+    else
+        SERVER_LOG(u"Failing: Hot folder: the file [%s] %s; it is not printed (it could not be moved to [%s]).", strPath,
+                   strReason, strErrorFolder);
     return TRUE;
 }
 

@@ -184,6 +184,11 @@ public:
     // A finished file is taken once: FALSE when this very file (same path, same file) was
     // handed on already and is still there.
     BOOL TakeFile(const CString& strPath);
+    // A file a hot folder never prints: a link (what it points to may lie anywhere), or, in a
+    // folder others may write to, a file of another user. Such a file is moved (the link
+    // itself) into the error folder with a log line naming it and the reason; TRUE then.
+    static BOOL RefuseUnsafeFile(const CString& strPath, const CString& strFolder, const CString& strArchiveFolder,
+                                 const CString& strErrorFolder);
     int QueueRequest(const PrintRequest& request);
 
 private:

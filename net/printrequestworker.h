@@ -6,8 +6,13 @@
 #include "workqueue.h"
 
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
 
 class PrintRequest;
+class CPrintRequestJournal;
 
 // The copy of a request that a queued item points to (freed by the worker).
 struct CPrintItem {
@@ -18,8 +23,57 @@ struct CPrintItem {
     int nSplitPrint = 0;
     int nRecordsPerBatch = 1000;
     int nMoveProcessedFile = 1;
+    // What its paths must still be when they are used: a peer's request's stay the canonical
+    // paths under the request roots they were accepted as; a hot folder's data file is no link.
+    enum { pathsAsGiven = 0, pathsInRoots = 1, pathsNoLinks = 2 };
+    int nPathRule = pathsAsGiven;
+    // Its entry in the journal of accepted requests (none when the link keeps no journal).
+    std::shared_ptr<CPrintRequestJournal> pJournal;
+    CString strJournalId;
 
     static CPrintItem FromRequest(const PrintRequest& request);
+    // The program calls this just before the first page goes out: from now on a stop in
+    // between leaves the request printed in part.
+    void NotePrintingStarts() const;
+    // Just before a path of the request is opened or moved: TRUE when it still is what the
+    // rule accepted; else FALSE, and the path and the reason are logged.
+    BOOL PathHolds(const CString& strPath) const;
+};
+
+// The accepted requests not yet done, one small file each in a folder of their own, written
+// whole (a new file renamed over the old), so a processor that stops at any moment finds them
+// at its next start. An entry is "queued" until its printing starts, then "printing" until the
+// request is done.
+class CPrintRequestJournal {
+public:
+    struct Entry {
+        CString strId;
+        CPrintItem item;
+        bool bPrinting = false;
+    };
+
+    explicit CPrintRequestJournal(const CString& strFolder);
+    const CString& GetFolder() const { return m_strFolder; }
+
+    // A new queued entry for the item; its id, or "" when it could not be written.
+    CString Add(const CPrintItem& item);
+    BOOL MarkPrinting(const CString& strId);
+    void Remove(const CString& strId);
+    // The entries left by processors that no longer run (never this one's own), oldest first.
+    std::vector<Entry> ListLeftOver() const;
+    // What a start does with the entries left over: a queued one goes to the worker again
+    // (through the function, which journals it anew), one stopped while printing is named in
+    // the log and its data file moved to the error folder; every entry is then removed. The
+    // number of entries handled.
+    int Recover(const std::function<void(const CPrintItem&)>& requeue);
+
+private:
+    CString PathOf(const CString& strId) const;
+    BOOL Write(const CString& strId, const CPrintItem& item, bool bPrinting);
+
+    CString m_strFolder;
+    std::mutex m_lock;
+    unsigned m_nNext = 0;
 };
 
 // What the program does with a request's template (its documents live above this library).
@@ -36,6 +90,7 @@ public:
         resultUnreadable = 7,   // the data file cannot be read as data, or is read-only
         resultNoRecords = 8,    // the data file holds no record
         resultWrongFields = 9,  // the data file lacks fields the template uses
+        resultPathMoved = 10,   // a path now leads elsewhere than it did when accepted
     };
     virtual ~CPrintRequestHost() = default;
     // On the worker thread: opens or activates the template, makes the data file its main

@@ -238,7 +238,7 @@ void CPrintServerLink::DispatchNetCommand(SOCKET nClientId, CNetCommand* pComman
             SERVER_LOG(u"Failing: Print request refused.%s", strReason);
             break;
         }
-        QueuePrintRequest(request);
+        QueuePrintRequest(request, CPrintItem::pathsInRoots);
         break;
     }
     case 6:
@@ -270,16 +270,41 @@ void CPrintServerLink::BroadcastTaskList()
         SendTaskList(nClientId);
 }
 
-int CPrintServerLink::QueuePrintRequest(const PrintRequest& request)
+int CPrintServerLink::QueuePrintRequest(const PrintRequest& request, int nPathRule)
+{
+    CPrintItem item = CPrintItem::FromRequest(request);
+    item.nPathRule = nPathRule;
+    return QueueItem(item);
+}
+
+void CPrintServerLink::SetJournalFolder(const CString& strFolder)
 {
     std::lock_guard<std::mutex> lock(m_workerLock);
+    m_pJournal = strFolder.IsEmpty() ? nullptr : std::make_shared<CPrintRequestJournal>(strFolder);
+}
+
+int CPrintServerLink::RecoverJournal()
+{
+    std::shared_ptr<CPrintRequestJournal> pJournal;
+    {
+        std::lock_guard<std::mutex> lock(m_workerLock);
+        pJournal = m_pJournal;
+    }
+    return pJournal ? pJournal->Recover([this](const CPrintItem& item) { QueueItem(item); }) : 0;
+}
+
+int CPrintServerLink::QueueItem(CPrintItem item)
+{
+    std::lock_guard<std::mutex> lock(m_workerLock);
+    item.pJournal = m_pJournal;
+    item.strJournalId = m_pJournal ? m_pJournal->Add(item) : CString();
     if (!m_pWorker) {
         CPrintServerHost* pHost = m_pHost;
         m_pWorker = std::make_unique<CPrintRequestWorker>(
             [pHost](const CPrintItem& item) { pHost->ProcessPrintRequest(item); });
         m_pWorker->Start();
     }
-    m_pWorker->QueueItem(CPrintItem::FromRequest(request));
+    m_pWorker->QueueItem(item);
     return 1;
 }
 
@@ -294,14 +319,36 @@ std::vector<CString> CPrintServerLink::GetRequestRoots()
     return roots;
 }
 
-BOOL CPrintServerLink::CheckPrintRequest(PrintRequest& rRequest, CString& strReason) const
+namespace {
+
+std::vector<CString> CanonicalRoots()
 {
     std::vector<CString> roots;
-    for (const CString& strRoot : GetRequestRoots()) {
+    for (const CString& strRoot : CPrintServerLink::GetRequestRoots()) {
         const CString root = CanonicalPath(strRoot);
         if (!root.IsEmpty())
             roots.push_back(root);
     }
+    return roots;
+}
+
+}  // namespace
+
+BOOL CPrintServerLink::StaysInRequestRoots(const CString& strPath)
+{
+    CString path(strPath);
+    while (path.GetLength() > 1 && path[path.GetLength() - 1] == u'/')
+        path = path.Left(path.GetLength() - 1);
+    const CString now = CanonicalPath(path);
+    if (now.IsEmpty() || now != path)
+        return FALSE;
+    const std::vector<CString> roots = CanonicalRoots();
+    return std::any_of(roots.begin(), roots.end(), [&now](const CString& r) { return IsUnder(now, r); });
+}
+
+BOOL CPrintServerLink::CheckPrintRequest(PrintRequest& rRequest, CString& strReason) const
+{
+    const std::vector<CString> roots = CanonicalRoots();
     struct Field {
         const char16_t* pszName;
         CString* pValue;

@@ -17,6 +17,7 @@
 
 class CNetCommand;
 class CNetMessage;
+class CPrintRequestJournal;
 class CPrintRequestWorker;
 class CZelClientThread;
 class CZelServerThread;
@@ -101,8 +102,15 @@ public:
     BOOL SendTaskList(SOCKET nClientId);
     // The task list to every client id, in list order.
     void BroadcastTaskList();
-    // Hands a copy of the request to the worker (made and started on first use); 1.
-    int QueuePrintRequest(const PrintRequest& request);
+    // Hands a copy of the request to the worker (made and started on first use), noted first
+    // in the journal when the link keeps one; 1.
+    int QueuePrintRequest(const PrintRequest& request, int nPathRule = 0);
+    // From now on every accepted request is journalled in the folder until it is done.
+    void SetJournalFolder(const CString& strFolder);
+    // The program's start, once it can print: the requests an earlier run left in the journal
+    // are queued again, or named and moved to their error folder when their printing had
+    // begun. The number of entries handled.
+    int RecoverJournal();
 
     // A request received from a peer may be queued: its paths are made absolute canonical
     // paths (in place) that lie under the request roots, and a split request prints at least
@@ -110,6 +118,9 @@ public:
     BOOL CheckPrintRequest(PrintRequest& rRequest, CString& strReason) const;
     // "RequestRoots" (";"-separated), else the template folder and the data folder.
     static std::vector<CString> GetRequestRoots();
+    // The path resolved now (every link followed) is the path itself and lies under a request
+    // root.
+    static BOOL StaysInRequestRoots(const CString& strPath);
 
     // Connections allowed at once by servers started from now on (the library's cap unless
     // set).
@@ -155,6 +166,9 @@ private:
     std::unique_ptr<CZelClientThread> m_pClient;
     mutable std::mutex m_clientsLock;
     std::vector<SOCKET> m_clientIds;
+    int QueueItem(CPrintItem item);
+
     std::mutex m_workerLock;
     std::unique_ptr<CPrintRequestWorker> m_pWorker;
+    std::shared_ptr<CPrintRequestJournal> m_pJournal;
 };

@@ -71,6 +71,26 @@ CString PxHistNumber(int n)
     return s;
 }
 
+// One line of the job summary: its end time empty while the job runs.
+void PxHistSummaryLine(const CLNHistoryInfo& info, bool bEnded)
+{
+    const std::vector<CString> items{info.m_strUserName,
+                                     info.m_dtStart.Format(u"%Y-%m-%d %H:%M:%S"),
+                                     bEnded ? info.m_dtEnd.Format(u"%Y-%m-%d %H:%M:%S") : CString(),
+                                     PxHistNumber(info.m_nRecordCount),
+                                     PxHistNumber(info.m_nCurrentRecord),
+                                     PxHistNumber(info.m_nCurrentPage),
+                                     info.m_strDocumentName,
+                                     info.m_strSourceName,
+                                     info.m_strIndentify,
+                                     info.m_strDetailIndentify};
+    const int fd = PxHistOpen(CPXTabPageView::GetPrintHistorySummaryPath(), true);
+    if (fd >= 0) {
+        PxHistWrite(fd, PxHistLine(items));
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 void CPXTabPageView::OpenPrintHistory()
@@ -100,12 +120,19 @@ void CPXTabPageView::BeginPrintHistory(CDC* pDC, CPrintInfo* pInfo)
     m_pHistoryInfo = std::make_unique<CLNHistoryInfo>();
     m_pHistoryInfo->ResetIndentify();
     const CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
-    if (prop.HistoryVariables.GetSize() == 0 && prop.HistoryFields.GetSize() == 0) {
-        m_pHistoryInfo->m_strDetailIndentify.Empty();
+    const bool bDetail = prop.HistoryVariables.GetSize() != 0 || prop.HistoryFields.GetSize() != 0;
+    // The job is in the summary from its start: a job that never ends keeps this line.
+    CLNHistoryInfo& info = *m_pHistoryInfo;
+    info.m_strUserName = SignedInUserName();
+    info.m_nRecordCount = pTemplate->CountSelectedRecords();
+    info.m_strDocumentName = PrintJobName;
+    info.m_strSourceName = pTemplate->GetMainSourceName();
+    info.m_strDetailIndentify = bDetail ? info.m_strIndentify : CString();
+    PxHistSummaryLine(info, false);
+    if (!bDetail) {
         m_strLastDetailId.Empty();
         return;
     }
-    m_pHistoryInfo->m_strDetailIndentify = m_pHistoryInfo->m_strIndentify;
     m_strLastDetailId = m_pHistoryInfo->m_strIndentify;
     m_pHistoryDetail = std::make_unique<CLNHistoryDetail>();
     m_pHistoryDetail->SetName(m_pHistoryInfo->m_strIndentify);
@@ -159,21 +186,7 @@ void CPXTabPageView::EndPrintHistory(CDC* pDC, CPrintInfo* pInfo)
         ::close(m_nDetailFile);
         m_nDetailFile = -1;
     }
-    const std::vector<CString> items{info.m_strUserName,
-                                     info.m_dtStart.Format(u"%Y-%m-%d %H:%M:%S"),
-                                     info.m_dtEnd.Format(u"%Y-%m-%d %H:%M:%S"),
-                                     PxHistNumber(info.m_nRecordCount),
-                                     PxHistNumber(info.m_nCurrentRecord),
-                                     PxHistNumber(info.m_nCurrentPage),
-                                     info.m_strDocumentName,
-                                     info.m_strSourceName,
-                                     info.m_strIndentify,
-                                     info.m_strDetailIndentify};
-    const int fd = PxHistOpen(GetPrintHistorySummaryPath(), true);
-    if (fd >= 0) {
-        PxHistWrite(fd, PxHistLine(items));
-        ::close(fd);
-    }
+    PxHistSummaryLine(info, true);
     m_pHistoryInfo.reset();
 }
 

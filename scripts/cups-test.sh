@@ -9,6 +9,9 @@
 #   scripts/cups-test.sh restart FOLDER   makes the server reread its configuration and queues
 #                                         (same port) and waits until it answers again
 #   scripts/cups-test.sh stop FOLDER      stops it and removes the folder
+#   scripts/cups-test.sh class FOLDER NAME N
+#                                         adds N PDF file queues NAME-1 ... NAME-N (output in
+#                                         <folder>/out/NAME-<k>.out) and the class NAME of them
 #
 # The tests read CUPS_SERVER and QV_CUPS_DIR (the folder); without them they skip.
 set -euo pipefail
@@ -159,6 +162,18 @@ PPD
     lpadmin -h "$server" -d qv-pdf
     echo "CUPS_SERVER=$server QV_CUPS_DIR=$dir"
     ;;
+class)
+    dir=${2:?folder}
+    name=${3:?class name}
+    count=${4:?number of queues}
+    server=$(awk '/^Listen /{print $2; exit}' "$dir/cupsd.conf")
+    for k in $(seq 1 "$count"); do
+        lpadmin -h "$server" -p "$name-$k" -E -v "file://$dir/out/$name-$k.out" -P "$dir/qv-pdf.ppd" 2>/dev/null
+        lpadmin -h "$server" -p "$name-$k" -c "$name"
+    done
+    cupsenable -h "$server" "$name"
+    cupsaccept -h "$server" "$name"
+    ;;
 restart)
     dir=${2:?folder}
     pid=$(cat "$dir/cupsd.pid")
@@ -181,7 +196,7 @@ stop)
     case "$dir" in /tmp/qv-cups.*) rm -rf "$dir" ;; esac
     ;;
 *)
-    echo "usage: $0 start [folder] | restart folder | stop folder" >&2
+    echo "usage: $0 start [folder] | restart folder | stop folder | class folder name count" >&2
     exit 2
     ;;
 esac

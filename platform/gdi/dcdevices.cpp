@@ -10,6 +10,7 @@
 #include <QPrinter>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -145,14 +146,33 @@ int FinishPage(DCImpl& d)
     return 1;
 }
 
+// An output file is written under a hidden name beside it (".<name>.part") and takes its own
+// name only once its document ends: a run stopped half way leaves a file named as unfinished.
+QString PartPathFor(const QString& strOutput)
+{
+    const int nSlash = static_cast<int>(strOutput.lastIndexOf(u'/'));
+    return strOutput.left(nSlash + 1) + u'.' + strOutput.mid(nSlash + 1) + QStringLiteral(".part");
+}
+
+void DropPart(DCImpl& d)
+{
+    if (!d.partPath.isEmpty())
+        QFile::remove(d.partPath);
+}
+
 int FinishDoc(DCImpl& d)
 {
     if (!d.docStarted)
         return -1;
     if (d.pageStarted)
         FinishPage(d);
-    const bool ok = d.painter.end();
+    bool ok = d.painter.end();
     d.docStarted = false;
+    if (!d.partPath.isEmpty()) {
+        ok = ok && ::rename(QFile::encodeName(d.partPath).constData(), QFile::encodeName(d.outputPath).constData()) == 0;
+        if (!ok)
+            DropPart(d);
+    }
     return ok ? 1 : -1;
 }
 
@@ -174,7 +194,8 @@ BOOL CPdfDC::Create(LPCTSTR lpszFileName, int nPaperWidth, int nPaperHeight, int
         nDpi > 4800)
         return FALSE;
     d.outputPath = ToQ(lpszFileName);
-    d.pdf = std::make_unique<QPdfWriter>(d.outputPath);
+    d.partPath = PartPathFor(d.outputPath);
+    d.pdf = std::make_unique<QPdfWriter>(d.partPath);
     d.pdf->setResolution(nDpi);
     d.pdf->setCreator(QStringLiteral("Quorvantis"));
     d.paperW = nPaperWidth;
@@ -214,8 +235,7 @@ int CPdfDC::AbortDoc()
     d.painter.end();
     d.docStarted = false;
     d.pageStarted = false;
-    if (!d.outputPath.isEmpty())
-        QFile::remove(d.outputPath);
+    DropPart(d);
     return 1;
 }
 
@@ -240,7 +260,9 @@ BOOL CPrinterDC::Create(LPCTSTR lpszPrinterName, int nPaperWidth, int nPaperHeig
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (lpszOutputFile && *lpszOutputFile) {
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(ToQ(lpszOutputFile));
+        d.outputPath = ToQ(lpszOutputFile);
+        d.partPath = PartPathFor(d.outputPath);
+        printer->setOutputFileName(d.partPath);
     } else {
         if (lpszPrinterName && *lpszPrinterName)
             printer->setPrinterName(ToQ(lpszPrinterName));
@@ -273,6 +295,7 @@ int CPrinterDC::AbortDoc()
     d.painter.end();
     d.docStarted = false;
     d.pageStarted = false;
+    DropPart(d);
     if (m_pStream) {
         if (m_pStream->open)
             CancelJob();

@@ -165,6 +165,7 @@ struct DCImpl {
     std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<QPrinter> printer;
     QString outputPath;
+    QString partPath;               // where an output file is written until its document ends
     int paperW = 0, paperH = 0;     // 0.1 mm
     QRect pageRect;                 // printable area in device pixels (origin 0, 0)
     QRect paperRect;                // whole paper relative to the printable origin

@@ -9,11 +9,14 @@
 #include "sample_copy.h"
 
 #include "../net/nettest_support.h"
+#include "../support/child_process.h"
+#include "../support/processor_child.h"
 #include "../support/tempfolder.h"
 
 #include "languagedlg.h"
 #include "manager/extabmodelmanager.h"
 #include "print.h"
+#include "profilestore.h"
 #include "programfolders.h"
 #include "public/vdpsource.h"
 #include "public/vdpsourcemgr.h"
@@ -28,10 +31,15 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cctype>
+#include <sstream>
+#include <set>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -296,6 +304,401 @@ TEST_F(Unattended, ClosingTheTemplateWhileARequestPrintsWaitsForTheJob)
         EXPECT_EQ(first.rfind("Ann Berg,", 0), 0u) << first;
     }
     EXPECT_TRUE(Files(Archive()).empty());
+}
+
+// A folder of an accepted request is swapped for a link to outside the request roots while
+// the request waits: the request reads nothing there and moves nothing from there, and its
+// failure is logged with the reason. Once for the data file's folder, once for the template's.
+TEST_F(Unattended, AFolderSwappedForALinkAfterAcceptanceIsNeitherReadNorMoved)
+{
+    ASSERT_NE(Start(), nullptr);
+    const std::string inside = m_dir / "in/sub";
+    const std::string outside = m_dir / "outside";
+    m_pApp->WriteProfileString(u"Setting", u"RequestRoots",
+                               W(Incoming() + ";" + (m_dir / "tmpl") + ";" + (m_dir / "tmpl2")));
+    struct Case {
+        const char* what;
+        bool bTemplate;  // the template's folder is swapped, else the data file's
+    } const cases[] = {{"data folder", false}, {"template folder", true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(inside);
+        fs::remove_all(outside);
+        fs::remove_all(m_dir / "tmpl2");
+        fs::remove_all(Archive());
+        fs::remove_all(Error());
+        Jobs::nJobs = 0;
+        fs::create_directories(inside);
+        CopySampleWithItsData(m_dir / "tmpl2/sample.kbt");
+        const std::string first = DataFile("first" + std::to_string(n) + ".csv", "First Request");
+        const std::string second = DataFile("sub/second" + std::to_string(n) + ".csv", "Inside Second");
+        // Outside, under the same names: a data file and a template of their own.
+        fs::create_directories(outside);
+        fs::copy_file(second, outside + "/second" + std::to_string(n) + ".csv");
+        {
+            std::string text = ReadText(outside + "/second" + std::to_string(n) + ".csv");
+            text.replace(text.find("Inside Second"), 13, "Outside Reads");
+            WriteText(outside + "/second" + std::to_string(n) + ".csv", text);
+        }
+        CopySampleWithItsData(outside + "/sample.kbt");
+        const std::string swapped = c.bTemplate ? m_dir / "tmpl2" : inside;
+        // The swap happens while the first request prints, after the second was accepted.
+        Jobs::onJob = [swapped, outside](int nJob) {
+            if (nJob != 1)
+                return;
+            fs::rename(swapped, swapped + ".real");
+            fs::create_directory_symlink(outside, swapped);
+        };
+        ASSERT_EQ(SendRequest(first), 0);
+        const std::string tmpl2 = m_dir / "tmpl2/sample.kbt";
+        const std::string command = std::string("python3 '") + QV_SOURCE_DIR + "/tests/net/print_client.py' request " +
+                                    std::to_string(m_nPort) + " '" + (c.bTemplate ? tmpl2 : Tmpl()) + "' '" + second +
+                                    "' '" + Archive() + "' '" + Error() + "' 0 1000 1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const std::string reason = "[" + (c.bTemplate ? tmpl2 : second) + "] now leads outside the request roots";
+        EXPECT_TRUE(Pump([&] { return m_log.Text().find(reason) != std::string::npos && Files(Archive()).size() == 1; },
+                         30000))
+            << m_log.Text();
+        Pump([] { return false; }, 500);
+        Jobs::onJob = nullptr;
+        EXPECT_EQ(Jobs::nJobs, 1);
+        for (int i = 1; i <= Jobs::nJobs; ++i)
+            EXPECT_EQ(PdfText(m_dir / ("pdf/job" + std::to_string(i) + ".pdf")).find("Outside Reads"), std::string::npos);
+        // What lies outside stays where it is, untouched.
+        EXPECT_TRUE(fs::exists(outside + "/second" + std::to_string(n) + ".csv"));
+        EXPECT_EQ(Files(Archive()).size(), 1u);
+        if (c.bTemplate) {
+            // The data file itself stands where it was: it goes to the error folder.
+            ASSERT_EQ(Files(Error()).size(), 1u);
+            EXPECT_TRUE(Files(Error())[0].starts_with("second" + std::to_string(n) + "-(")) << Files(Error())[0];
+        } else {
+            EXPECT_TRUE(Files(Error()).empty());
+            EXPECT_NE(m_log.Text().find("the data file [" + second + "] was not moved."), std::string::npos)
+                << m_log.Text();
+        }
+        fs::remove(swapped);
+        fs::rename(swapped + ".real", swapped);
+        ++n;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The program itself, killed in the middle of a print
+
+// Every log file of the child's data folder, as text.
+std::string ChildLog(const std::string& data)
+{
+    std::string text;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(data, ec))
+        if (e.path().extension() == ".log")
+            text += ReadLogFile(e.path().string());
+    return text;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int nMilliseconds)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > nMilliseconds)
+            return false;
+        ::usleep(20000);
+    }
+    return true;
+}
+
+// The processor is killed (kill -9) while the first of three accepted requests prints. Its next
+// start names the first in the log and moves its file to the error folder (its records may be
+// printed in part), and prints the two that waited; the print history shows that the first one
+// started and never ended.
+TEST(UnattendedProgram, KilledWhilePrintingLosesNoRequest)
+{
+    if (!std::getenv("CUPS_SERVER") || !std::getenv("QV_CUPS_DIR"))
+        GTEST_SKIP() << "no private CUPS server";
+    TempFolder home;
+    const std::string config = home / "config";
+    const std::string data = home / "data";
+    const std::string in = home / "in";
+    fs::create_directories(in);
+    const std::string tmpl = home / "tmpl/sample.kbt";
+    CopySampleWithItsData(tmpl);
+    const int nPort = FreePort();
+    ASSERT_GT(nPort, 0);
+    WriteProcessorSettings(config, nPort, home.path());
+
+    // The first request long enough to be caught printing, the others a page each.
+    std::ifstream sample(std::string(QV_SOURCE_DIR) + "/examples/sample.csv");
+    std::string header, line;
+    std::getline(sample, header);
+    std::getline(sample, line);
+    std::string big = header + "\n";
+    for (int i = 0; i < 400; ++i)
+        big += "Long " + std::to_string(i) + line.substr(line.find(',')) + "\n";
+    WriteText(in + "/a.csv", big);
+    WriteText(in + "/b.csv", header + "\nBo Waiting" + line.substr(line.find(',')) + "\n");
+    WriteText(in + "/c.csv", header + "\nCy Waiting" + line.substr(line.find(',')) + "\n");
+
+    const std::vector<std::string> env{"HOME=" + home.path(), "XDG_CONFIG_HOME=" + config, "XDG_DATA_HOME=" + data,
+                                       "XDG_RUNTIME_DIR=" + home.path(), "QT_QPA_PLATFORM=offscreen"};
+    const std::string journal = data + "/Corvane Software/Pellarion/Config/PrintRequests";
+    auto entries = [&] {
+        std::vector<std::string> texts;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(journal, ec))
+            texts.push_back(ReadText(e.path().string()));
+        return texts;
+    };
+    auto send = [&](const std::string& name) {
+        const std::string command = std::string("python3 '") + QV_SOURCE_DIR + "/tests/net/print_client.py' request " +
+                                    std::to_string(nPort) + " '" + tmpl + "' '" + in + "/" + name + "' '" + in +
+                                    "/Archive' '" + in + "/Error' 0 1000 1";
+        return std::system(command.c_str());
+    };
+
+    const pid_t first = StartProgram({QV_PROCESSOR}, env, home / "first.txt");
+    ASSERT_GT(first, 0);
+    const bool bListening = WaitUntil([nPort] { return PortAnswers(nPort); }, 30000);
+    bool bAccepted = false, bPrinting = false;
+    if (bListening) {
+        bAccepted = send("a.csv") == 0 && send("b.csv") == 0 && send("c.csv") == 0 &&
+                    WaitUntil([&] { return entries().size() == 3; }, 10000);
+        bPrinting = bAccepted && WaitUntil(
+                                     [&] {
+                                         const auto texts = entries();
+                                         return std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+                                             return t.starts_with("printing\n");
+                                         });
+                                     },
+                                     30000);
+    }
+    ::kill(first, SIGKILL);
+    WaitProgram(first, 10000);
+    // The job the killed program had begun never ends: cancelled, as its operator would.
+    [[maybe_unused]] const int nCancelled =
+        std::system("for j in $(lpstat -h \"$CUPS_SERVER\" -o 2>/dev/null | cut -d' ' -f1); do "
+                    "cancel -h \"$CUPS_SERVER\" \"$j\"; done");
+    ASSERT_TRUE(bListening) << ReadText(home / "first.txt");
+    ASSERT_TRUE(bAccepted) << ChildLog(data);
+    ASSERT_TRUE(bPrinting) << ChildLog(data);
+    // Nothing moved yet; the three are on disk.
+    EXPECT_EQ(Files(in).size(), 3u);
+    EXPECT_EQ(entries().size(), 3u);
+
+    const pid_t second = StartProgram({QV_PROCESSOR}, env, home / "second.txt");
+    ASSERT_GT(second, 0);
+    const bool bDone = WaitUntil(
+        [&] { return Files(in + "/Archive").size() == 2 && Files(in + "/Error").size() == 1 && entries().empty(); },
+        60000);
+    ::kill(second, SIGTERM);
+    WaitProgram(second, 10000);
+    const std::string log = ChildLog(data);
+    ASSERT_TRUE(bDone) << log << ReadText(home / "second.txt");
+    EXPECT_TRUE(Files(in).empty());
+    ASSERT_EQ(Files(in + "/Error").size(), 1u);
+    EXPECT_TRUE(Files(in + "/Error")[0].starts_with("a-(")) << Files(in + "/Error")[0];
+    std::vector<std::string> archived = Files(in + "/Archive");
+    std::sort(archived.begin(), archived.end());
+    ASSERT_EQ(archived.size(), 2u);
+    EXPECT_TRUE(archived[0].starts_with("b-(") && archived[1].starts_with("c-(")) << archived[0] << archived[1];
+    EXPECT_NE(log.find("stopped while it printed the data file [" + in + "/a.csv]"), std::string::npos) << log;
+    for (const char* name : {"b.csv", "c.csv"})
+        EXPECT_NE(log.find("taken again after a restart.Template[-" + tmpl + "-].Data[-" + in + "/" + name + "-]"),
+                  std::string::npos)
+            << log;
+    EXPECT_EQ(log.find("Failing: Print request: printing"), std::string::npos) << log;
+    // The history: the killed job's start line, never ended; the two later jobs started and ended.
+    const std::vector<std::string> history =
+        SplitLines(ReadText(data + "/Corvane Software/Pellarion/History/WenselPrintLog.txt"));
+    ASSERT_EQ(history.size(), 5u) << ReadText(data + "/Corvane Software/Pellarion/History/WenselPrintLog.txt");
+    auto item = [](const std::string& l, int n) {
+        std::size_t nStart = 0;
+        for (int i = 0; i < n; ++i)
+            nStart = l.find(';', nStart) + 1;
+        return l.substr(nStart, l.find(';', nStart) - nStart);
+    };
+    EXPECT_TRUE(item(history[0], 2).empty()) << history[0];
+    EXPECT_EQ(item(history[0], 3), "400") << history[0];
+    const std::string killedJob = item(history[0], 8);
+    for (std::size_t i = 1; i < history.size(); ++i)
+        EXPECT_NE(item(history[i], 8), killedJob) << history[i];
+}
+
+// The output of a shell command.
+std::string ShellOutput(const std::string& command)
+{
+    std::string text;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            text.append(buf, n);
+        ::pclose(p);
+    }
+    return text;
+}
+
+// The job numbers a queue lists ("lpstat -o" lines "<queue>-<n> ...").
+std::set<int> JobNumbers(const std::string& lpstatArgs, const std::string& queue)
+{
+    std::set<int> jobs;
+    std::istringstream lines(ShellOutput("lpstat -h \"$CUPS_SERVER\" " + lpstatArgs + " 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(queue + "-", 0) == 0)
+            jobs.insert(std::atoi(line.c_str() + queue.size() + 1));
+    return jobs;
+}
+
+// Three processors, each with its print server on a port of its own, print to one class of
+// three queues; a data file of 3,000 records goes to them in three ranges as print requests,
+// 100 records a job. The second is killed half way and started again. Every record of the
+// other two ranges is printed exactly once, in order; of the killed range whole jobs only,
+// from its start, none twice; its request is named in the log and its file is in Error; and
+// CUPS spread the jobs over all three queues.
+TEST(UnattendedProgram, ThreeProcessorsShareAClassAndPrintEveryRecordOnce)
+{
+    const char* pszCups = std::getenv("QV_CUPS_DIR");
+    if (!std::getenv("CUPS_SERVER") || !pszCups)
+        GTEST_SKIP() << "no private CUPS server";
+    const std::string cups = pszCups;
+    ASSERT_EQ(std::system(("'" + std::string(QV_SOURCE_DIR) + "/scripts/cups-test.sh' class '" + cups + "' qv-farm 3")
+                              .c_str()),
+              0);
+    const std::set<int> before = JobNumbers("-W completed -o qv-farm", "qv-farm");
+    constexpr int kProcessors = 3, kRecords = 3000, kBatch = 100, kKilled = 1;
+    TempFolder root;
+    struct Processor {
+        std::string home, in, tmpl;
+        int nPort = 0;
+        pid_t pid = -1;
+        std::vector<std::string> env;
+    };
+    std::vector<Processor> farm(kProcessors);
+    std::ifstream sample(std::string(QV_SOURCE_DIR) + "/examples/sample.csv");
+    std::string header, line;
+    std::getline(sample, header);
+    std::getline(sample, line);
+    const std::string rest = line.substr(line.find(','));
+    auto tag = [](int nRecord) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "Rec%05d", nRecord);
+        return std::string(buf);
+    };
+    for (int k = 0; k < kProcessors; ++k) {
+        Processor& p = farm[k];
+        p.home = root / ("p" + std::to_string(k));
+        p.in = p.home + "/in";
+        fs::create_directories(p.in);
+        // Each its own template: a request puts its data in the place of the template's own.
+        p.tmpl = p.home + "/tmpl/sample.kbt";
+        CopySampleWithItsData(p.tmpl);
+        p.nPort = FreePort();
+        ASSERT_GT(p.nPort, 0);
+        WriteProcessorSettings(p.home + "/config", p.nPort, p.home);
+        std::string text = header + "\n";
+        for (int r = k * kRecords / kProcessors + 1; r <= (k + 1) * kRecords / kProcessors; ++r)
+            text += tag(r) + rest + "\n";
+        WriteText(p.in + "/range.csv", text);
+        p.env = {"HOME=" + p.home, "XDG_CONFIG_HOME=" + p.home + "/config", "XDG_DATA_HOME=" + p.home + "/data",
+                 "XDG_RUNTIME_DIR=" + p.home, "QT_QPA_PLATFORM=offscreen", "LPDEST=qv-farm"};
+    }
+    // Every child ends with the test, whatever happens.
+    struct EndAll {
+        std::vector<Processor>& farm;
+        ~EndAll()
+        {
+            for (Processor& p : farm)
+                if (p.pid > 0) {
+                    ::kill(p.pid, SIGTERM);
+                    WaitProgram(p.pid, 10000);
+                }
+        }
+    } const endAll{farm};
+    for (Processor& p : farm) {
+        p.pid = StartProgram({QV_PROCESSOR}, p.env, p.home + "/out.txt");
+        ASSERT_GT(p.pid, 0);
+    }
+    for (Processor& p : farm)
+        ASSERT_TRUE(WaitUntil([&] { return PortAnswers(p.nPort); }, 30000)) << ReadText(p.home + "/out.txt");
+    for (Processor& p : farm) {
+        const std::string command = std::string("python3 '") + QV_SOURCE_DIR + "/tests/net/print_client.py' request " +
+                                    std::to_string(p.nPort) + " '" + p.tmpl + "' '" + p.in + "/range.csv' '" + p.in +
+                                    "/Archive' '" + p.in + "/Error' 1 " + std::to_string(kBatch) + " 1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    // The second is killed once a few jobs are through.
+    Processor& killed = farm[kKilled];
+    ASSERT_TRUE(WaitUntil(
+        [&] { return JobNumbers("-W completed -o qv-farm", "qv-farm").size() >= before.size() + 8; }, 120000));
+    ::kill(killed.pid, SIGKILL);
+    WaitProgram(killed.pid, 10000);
+    killed.pid = -1;
+    killed.pid = StartProgram({QV_PROCESSOR}, killed.env, killed.home + "/again.txt");
+    ASSERT_GT(killed.pid, 0);
+    const bool bDone = WaitUntil(
+        [&] {
+            for (int k = 0; k < kProcessors; ++k)
+                if (Files(farm[k].in + (k == kKilled ? "/Error" : "/Archive")).size() != 1)
+                    return false;
+            return true;
+        },
+        120000);
+    // The others' last jobs end a moment after their files are moved; what stays unfinished is
+    // the job the killed one had begun. It never ends: cancelled, as its operator would, and
+    // left out below.
+    EXPECT_TRUE(WaitUntil([] { return JobNumbers("-o qv-farm", "qv-farm").size() <= 1; }, 30000));
+    ::usleep(3000000);
+    const std::set<int> cut = JobNumbers("-o qv-farm", "qv-farm");
+    EXPECT_LE(cut.size(), 1u);
+    for (const int nJob : cut)
+        ShellOutput("cancel -h \"$CUPS_SERVER\" qv-farm-" + std::to_string(nJob) + " 2>&1");
+    const std::string killedLog = ChildLog(killed.home + "/data");
+    ASSERT_TRUE(bDone) << killedLog;
+    EXPECT_NE(killedLog.find("stopped while it printed the data file [" + killed.in + "/range.csv]"), std::string::npos)
+        << killedLog;
+
+    // Every record in the jobs that went through, read back from the documents CUPS kept.
+    std::map<int, int> times;          // record -> how often printed
+    std::vector<std::vector<int>> jobs;  // the records of each job
+    for (const int nJob : JobNumbers("-W completed -o qv-farm", "qv-farm")) {
+        if (before.count(nJob) || cut.count(nJob))
+            continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "/spool/d%05d-001", nJob);
+        const std::string text = PdfText(cups + name);
+        std::vector<int> records;
+        for (std::size_t at = 0; (at = text.find("Rec", at)) != std::string::npos; at += 3)
+            if (at + 8 <= text.size() && std::isdigit(static_cast<unsigned char>(text[at + 3])))
+                records.push_back(std::atoi(text.substr(at + 3, 5).c_str()));
+        for (const int r : records)
+            ++times[r];
+        jobs.push_back(records);
+    }
+    for (const auto& [nRecord, nTimes] : times)
+        EXPECT_EQ(nTimes, 1) << tag(nRecord);
+    for (int k = 0; k < kProcessors; ++k) {
+        const int nFirst = k * kRecords / kProcessors + 1, nLast = (k + 1) * kRecords / kProcessors;
+        int nPrinted = 0;
+        for (int r = nFirst; r <= nLast; ++r)
+            nPrinted += times.count(r) ? 1 : 0;
+        if (k != kKilled) {
+            EXPECT_EQ(nPrinted, nLast - nFirst + 1) << k;
+            continue;
+        }
+        // Whole jobs from the start of the range, nothing after the first gap.
+        EXPECT_EQ(nPrinted % kBatch, 0) << nPrinted;
+        for (int r = nFirst; r <= nLast; ++r)
+            EXPECT_EQ(times.count(r) != 0, r < nFirst + nPrinted) << tag(r);
+    }
+    // Each job holds one batch, in record order.
+    for (const std::vector<int>& records : jobs) {
+        ASSERT_EQ(records.size(), static_cast<std::size_t>(kBatch));
+        for (std::size_t i = 1; i < records.size(); ++i)
+            EXPECT_EQ(records[i], records[i - 1] + 1);
+        EXPECT_EQ((records[0] - 1) % kBatch, 0) << records[0];
+    }
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(fs::exists(cups + "/out/qv-farm-" + std::to_string(k) + ".out")) << k;
 }
 
 }  // namespace unattended

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
+#include <string>
 
 void PrintTo(const CRect& r, std::ostream* os);
 
@@ -299,6 +301,49 @@ TEST(PdfDc, RefusesBadArgumentsAndDrawsNothingOutsidePages)
     EXPECT_LT(ok.StartDoc(u"x"), 0);
     EXPECT_GT(ok.AbortDoc(), 0);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.pdf"))));
+}
+
+// A file being printed or written as PDF carries a hidden unfinished name until its document
+// ends: a program stopped half way leaves ".<name>.part", never a file that looks whole; an
+// aborted one leaves nothing.
+TEST(PrinterDc, AnOutputFileTakesItsNameOnlyWhenItsDocumentEnds)
+{
+    for (const bool bPrinter : {true, false}) {
+        for (const bool bAbort : {false, true}) {
+            SCOPED_TRACE(std::string(bPrinter ? "printer" : "pdf") + (bAbort ? " aborted" : " ended"));
+            QTemporaryDir dir;
+            const QString file = dir.filePath(QStringLiteral("out.pdf"));
+            const QString part = dir.filePath(QStringLiteral(".out.pdf.part"));
+            std::unique_ptr<CDC> pDC;
+            if (bPrinter) {
+                auto p = std::make_unique<CPrinterDC>();
+                ASSERT_TRUE(p->Create(nullptr, 2100, 2970, 150, CString(file.toStdString())));
+                pDC = std::move(p);
+            } else {
+                auto p = std::make_unique<CPdfDC>();
+                ASSERT_TRUE(p->Create(CString(file.toStdString()), 2100, 2970, 150));
+                pDC = std::move(p);
+            }
+            ASSERT_GT(pDC->StartDoc(u"job"), 0);
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_GT(pDC->StartPage(), 0);
+                pDC->Rectangle(10, 10, 100, 100);
+                ASSERT_GT(pDC->EndPage(), 0);
+            }
+            EXPECT_FALSE(QFile::exists(file));
+            EXPECT_TRUE(QFile::exists(part));
+            if (bAbort) {
+                EXPECT_GT(pDC->AbortDoc(), 0);
+                EXPECT_FALSE(QFile::exists(file));
+            } else {
+                ASSERT_GT(pDC->EndDoc(), 0);
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+            }
+            EXPECT_FALSE(QFile::exists(part));
+        }
+    }
 }
 
 TEST(PrinterDc, PrintsToAFile)

@@ -3,6 +3,8 @@
 #include "hotfolder.h"
 #include "netmessage.h"
 
+#include "nettest_support.h"
+
 #include "../support/tempfolder.h"
 
 #include "winapp.h"
@@ -12,6 +14,9 @@
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -106,6 +111,10 @@ TEST_F(HotFolderTest, FileIsHandedOnOnceAfterItsWriterFinished)
         {"held open while appending", "(for i in $(seq 30); do echo line; sleep 0.1; done) > a.csv", "a.csv"},
         {"opened again for each line", "for i in $(seq 30); do echo line >> b.csv; sleep 0.1; done", "b.csv"},
         {"written, then renamed", "echo data > c.part; sleep 0.3; mv c.part c.csv", "c.csv"},
+        // Quiet for longer than the settle time, but its writer still has it open.
+        {"held open without writing", "(echo data; sleep 1.5) > d.csv", "d.csv"},
+        // A new file under a name handed on before is a file of its own.
+        {"a new file under a name taken before", "echo new > c2.part; sleep 0.3; mv c2.part c.csv", "c.csv"},
     };
     StartHotFolder(u"*.csv");
     for (const Case& c : cases) {
@@ -246,6 +255,73 @@ TEST_F(HotFolderTest, QueueOnAMissingFolderStaysStopped)
     monitor->DeleteQueue(q);
     EXPECT_TRUE(monitor->GetQueues().empty());
     EXPECT_FALSE(monitor->GetWatcher().IsWatching(HftW(hot)));
+}
+
+// A link in a hot folder is never followed: the link itself goes to the error folder, what it
+// points to is neither read nor moved. In a folder others may write to, a file of another
+// user goes there too (rows that need another owner run as root only).
+TEST_F(HotFolderTest, LinksAndOtherUsersFilesAreRefusedIntoError)
+{
+    ScopedTestLog log;
+    struct Case {
+        const char* what;
+        bool bLink;
+        unsigned nOwner;  // 0: this user
+        bool bShared;
+        bool bRefused;
+    } const cases[] = {
+        {"a link", true, 0, false, true},
+        {"another user's file in a shared folder", false, 4242, true, true},
+        {"another user's file in the user's own folder", false, 4242, false, false},
+        {"the user's own file in a shared folder", false, 0, true, false},
+    };
+    StartHotFolder(u"*.csv");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.nOwner && ::geteuid() != 0)
+            continue;
+        requests.seen.clear();
+        ::chmod(hot.c_str(), c.bShared ? 0777 : 0755);
+        const std::string secret = dir / ("secret" + std::to_string(n) + ".csv");
+        const std::string name = "in" + std::to_string(n++) + ".csv";
+        const std::string made = c.bLink ? secret : dir / ("made-" + name);
+        WriteText(made, "Name\nSecret\n");
+        ::chmod(made.c_str(), 0600);
+        if (c.nOwner)
+            ASSERT_EQ(::chown(made.c_str(), c.nOwner, c.nOwner), 0);
+        if (c.bLink)
+            std::filesystem::create_symlink(secret, hot + "/" + name);
+        else
+            std::filesystem::rename(made, hot + "/" + name);
+        auto inError = [&] {
+            std::vector<std::string> names;
+            std::error_code ec;
+            for (const auto& e : std::filesystem::directory_iterator(dir / "Error", ec))
+                if (e.path().filename().string().starts_with(name.substr(0, name.size() - 4) + "-("))
+                    names.push_back(e.path().string());
+            return names;
+        };
+        if (c.bRefused) {
+            ASSERT_TRUE(HftPump([&] { return inError().size() == 1; }, 5000)) << log.Text();
+            HftPump([] { return false; }, 700);
+            EXPECT_TRUE(requests.seen.empty());
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(hot + "/" + name)));
+            EXPECT_EQ(std::filesystem::is_symlink(inError()[0]), c.bLink);
+            EXPECT_NE(log.Text().find("Failing: Hot folder: the file [" + hot + "/" + name + "] " +
+                                      (c.bLink ? "is a link" : "belongs to another user (4242)")),
+                      std::string::npos)
+                << log.Text();
+        } else {
+            ASSERT_TRUE(HftPump([&] { return !requests.seen.empty(); }, 5000)) << log.Text();
+            EXPECT_EQ(HftU8(requests.seen[0].request.m_strDataFile), hot + "/" + name);
+            EXPECT_TRUE(inError().empty());
+        }
+        if (c.bLink) {
+            EXPECT_EQ(ReadText(secret), "Name\nSecret\n");
+        }
+    }
+    ::chmod(hot.c_str(), 0755);
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,12 @@ TEST(PrintRequestWorkerTest, TemplateNamedAfterTheDataFile)
     for (const Case& c : cases)
         EXPECT_EQ(TemplatePathForDataFile(c.data), CString(c.tmpl)) << CString(c.data).ToUtf8();
 }
+
+// Installs a host for one test, restored on every way out.
+struct PrtHostGuard {
+    explicit PrtHostGuard(CPrintRequestHost* pHost) { SetPrintRequestHost(pHost); }
+    ~PrtHostGuard() { SetPrintRequestHost(nullptr); }
+};
 
 struct PrtHost : CPrintRequestHost {
     int nResult = resultPrinted;
@@ -91,6 +101,110 @@ TEST(PrintRequestWorkerTest, EveryOutcomeEndsInArchiveOrError)
         ++n;
     }
     SetPrintRequestHost(nullptr);
+}
+
+// Requests an earlier run accepted: the queued ones come back whole and in order, the one cut
+// off while printing goes to its error folder with its line; a live run's entries are left.
+TEST(PrintRequestJournalTest, ARestartRequeuesWhatWaitedAndFailsWhatWasPrinting)
+{
+    ScopedTestLog log;
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "in");
+    const CString folder = CString::FromUtf8(dir / "journal");
+    auto item = [&](const std::string& name) {
+        CPrintItem it;
+        it.strTemplate = CString::FromUtf8(dir / "t\\x\nline.kbt");
+        it.strDataFile = CString::FromUtf8(dir / ("in/" + name));
+        it.strArchiveFolder = CString::FromUtf8(dir / "archive/");
+        it.strErrorFolder = CString::FromUtf8(dir / "error/");
+        it.nSplitPrint = 1;
+        it.nRecordsPerBatch = 7;
+        it.nMoveProcessedFile = 1;
+        WriteText(dir / ("in/" + name), "Name\nA\n");
+        return it;
+    };
+    const CPrintItem a = item("a.csv"), b = item("b.csv"), c = item("c.csv");
+    // An earlier run (a process that has ended): a and c queued, b printing.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        CPrintRequestJournal earlier(folder);
+        const bool bOk = !earlier.Add(a).IsEmpty() && earlier.MarkPrinting(earlier.Add(b)) && !earlier.Add(c).IsEmpty();
+        ::_exit(bOk ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(status, 0);
+    CPrintRequestJournal journal(folder);
+    const CString strOwn = journal.Add(item("own.csv"));
+    ASSERT_FALSE(strOwn.IsEmpty());
+
+    std::vector<CPrintItem> requeued;
+    EXPECT_EQ(journal.Recover([&](const CPrintItem& it) { requeued.push_back(it); }), 3);
+    ASSERT_EQ(requeued.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const CPrintItem& want = i == 0 ? a : c;
+        EXPECT_EQ(requeued[i].strTemplate, want.strTemplate);
+        EXPECT_EQ(requeued[i].strDataFile, want.strDataFile);
+        EXPECT_EQ(requeued[i].strArchiveFolder, want.strArchiveFolder);
+        EXPECT_EQ(requeued[i].strErrorFolder, want.strErrorFolder);
+        EXPECT_EQ(requeued[i].nSplitPrint, 1);
+        EXPECT_EQ(requeued[i].nRecordsPerBatch, 7);
+        EXPECT_EQ(requeued[i].nMoveProcessedFile, 1);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "in/a.csv"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "in/b.csv"));
+    std::vector<std::string> errors;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "error"))
+        errors.push_back(e.path().filename().string());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("b-(")) << errors[0];
+    EXPECT_NE(log.Text().find("stopped while it printed the data file [" + (dir / "in/b.csv") + "]"), std::string::npos)
+        << log.Text();
+    EXPECT_NE(log.Text().find("taken again after a restart.Template[-" + a.strTemplate.ToUtf8() + "-].Data[-" +
+                              a.strDataFile.ToUtf8()),
+              std::string::npos)
+        << log.Text();
+    // Only this run's own entry is left, and a second start finds nothing more.
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "journal"))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{strOwn.ToUtf8() + ".request"});
+    EXPECT_EQ(CPrintRequestJournal(folder).Recover([](const CPrintItem&) {}), 0);
+}
+
+// A request's entry lives from its acceptance to its end: marked when its printing starts and
+// removed whatever the outcome, except a stop of the program, which leaves it for next time.
+TEST(PrintRequestJournalTest, AnEntryEndsWithItsRequestUnlessTheProgramStops)
+{
+    ScopedTestLog log;
+    PrtHost host;
+    const PrtHostGuard guard(&host);
+    struct Case {
+        int nResult;
+        bool bKept;
+    } const cases[] = {
+        {CPrintRequestHost::resultPrinted, false},
+        {CPrintRequestHost::resultPrintFailed, false},
+        {CPrintRequestHost::resultMissing, false},
+        {CPrintRequestHost::resultStopped, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nResult);
+        TempFolder dir;
+        auto pJournal = std::make_shared<CPrintRequestJournal>(CString::FromUtf8(dir / "journal"));
+        CPrintItem item;
+        item.strDataFile = CString::FromUtf8(dir / "jobs.csv");
+        item.pJournal = pJournal;
+        item.strJournalId = pJournal->Add(item);
+        const std::string entry = dir / ("journal/" + item.strJournalId.ToUtf8() + ".request");
+        ASSERT_TRUE(std::filesystem::exists(entry));
+        EXPECT_EQ(ReadText(entry).substr(0, 7), "queued\n");
+        item.NotePrintingStarts();
+        EXPECT_EQ(ReadText(entry).substr(0, 9), "printing\n");
+        host.nResult = c.nResult;
+        CPrintRequestWorker::ProcessRequest(item);
+        EXPECT_EQ(std::filesystem::exists(entry), c.bKept);
+    }
 }
 
 }  // namespace

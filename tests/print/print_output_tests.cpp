@@ -26,6 +26,7 @@
 #include "winapp.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 #include <QCoreApplication>
@@ -762,16 +764,23 @@ TEST_F(PrintOutput, HistoryOfAPrintedJob)
     EXPECT_EQ(lines[2].toStdString(), "2;2;2;Hi;" + strLong + ";");
     EXPECT_EQ(lines[3], QStringLiteral("3;3;3;Hi;Bonn;"));
     EXPECT_TRUE(lines[4].isEmpty());
-    // One summary line of ten items: ...; the document; the source; the job; the detail.
-    const QString line = QString::fromLatin1(PoRead(summary));
-    ASSERT_TRUE(line.endsWith(QStringLiteral(";\r\n"))) << line.toStdString();
-    const QStringList items = line.chopped(2).split(u';');
-    ASSERT_EQ(items.size(), 11) << line.toStdString();
+    // Two summary lines of ten items: ...; the document; the source; the job; the detail. The
+    // first is written as the job starts (no end time yet), the second as it ends.
+    const QStringList summaryLines = QString::fromLatin1(PoRead(summary)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(summaryLines.size(), 3) << PoRead(summary).toStdString();
+    const QStringList started = summaryLines[0].chopped(1).split(u';');
+    const QStringList items = summaryLines[1].chopped(1).split(u';');
+    ASSERT_EQ(items.size(), 10) << summaryLines[1].toStdString();
+    ASSERT_EQ(started.size(), 10) << summaryLines[0].toStdString();
     EXPECT_EQ(items[3], QStringLiteral("3"));
     EXPECT_EQ(items[6], QStringLiteral("Letters"));
     EXPECT_EQ(items[8], QString::fromStdString(strId.ToUtf8()));
     EXPECT_EQ(items[9], items[8]);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(items[1]).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(items[2]).hasMatch());
+    for (const int i : {0, 1, 3, 6, 7, 8, 9})
+        EXPECT_EQ(started[i], items[i]) << i;
+    EXPECT_TRUE(started[2].isEmpty()) << summaryLines[0].toStdString();
     m_view.ShowPrintHistory();
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(QString::fromStdString(m_opened[0].ToUtf8()), detail);
@@ -783,8 +792,9 @@ TEST_F(PrintOutput, HistoryOfAPrintedJob)
     ASSERT_TRUE(m_view.PreparePrintState(1));
     m_view.OnFilePrintDirect();
     const QStringList both = QString::fromLatin1(PoRead(summary)).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(both.size(), 3);
-    EXPECT_TRUE(both[1].endsWith(QStringLiteral(";;")));
+    ASSERT_EQ(both.size(), 5);
+    EXPECT_TRUE(both[2].endsWith(QStringLiteral(";;")));
+    EXPECT_TRUE(both[3].endsWith(QStringLiteral(";;")));
     m_view.ShowPrintHistory();
     EXPECT_EQ(QString::fromStdString(m_opened.back().ToUtf8()), summary);
 }
@@ -816,6 +826,47 @@ TEST_F(PrintOutput, SplitByFieldAndPartNames)
     EXPECT_EQ(m_view.jobs[1].strTitle, CString(u"Report-N-W-(1-6)-(2)"));
 }
 
+
+// Waits until the queue has no job left, then the spooler's jobs of the queue whose names
+// begin with the prefix: job id -> name (the spooler keeps the names of completed jobs on
+// disk: Get-Job-Attributes reads them back). Everything ipptool said goes to out.
+std::map<int, QString> PoSpoolerJobMap(const QString& folder, const QString& queue, const QString& prefix, QString& out)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 60000 && !PoRun(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}).trimmed().isEmpty())
+        QThread::msleep(100);
+    const QString uri = QStringLiteral("ipp://%1/printers/%2").arg(qEnvironmentVariable("CUPS_SERVER"), queue);
+    const auto ipp = [&](const char* pszName, const QByteArray& body, const QStringList& defines) {
+        const QString test = folder + QString::fromLatin1(pszName);
+        QFile tf(test);
+        tf.open(QIODevice::WriteOnly);
+        tf.write("{\n GROUP operation-attributes-tag\n ATTR charset attributes-charset utf-8\n"
+                 " ATTR naturalLanguage attributes-natural-language en\n ATTR uri printer-uri $uri\n"
+                 " ATTR name requesting-user-name root\n" +
+                 body + "}\n");
+        tf.close();
+        return PoRun(QStringLiteral("ipptool"), QStringList{QStringLiteral("-tv")} + defines + QStringList{uri, test});
+    };
+    const QString ids = ipp("jobs.test", " OPERATION Get-Jobs\n ATTR keyword which-jobs all\n", {});
+    out = ids;
+    std::map<int, QString> jobs;
+    auto idIt = QRegularExpression(QStringLiteral("job-id \\(integer\\) = (\\d+)")).globalMatch(ids);
+    while (idIt.hasNext()) {
+        const QString id = idIt.next().captured(1);
+        const QString one = ipp("job.test", " OPERATION Get-Job-Attributes\n ATTR integer job-id $jobid\n",
+                                {QStringLiteral("-d"), QStringLiteral("jobid=") + id});
+        out += one;
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("job-name \\(nameWithoutLanguage\\) = (") +
+                               QRegularExpression::escape(prefix) + QStringLiteral("\\S*)"))
+                .match(one);
+        if (m.hasMatch())
+            jobs[id.toInt()] = m.captured(1);
+    }
+    return jobs;
+}
+
 void PoUsePdfQueue(CPrintInfo& info)
 {
     info.m_bDirect = TRUE;
@@ -837,38 +888,10 @@ TEST_F(PrintOutput, SplitBySizeOnTheSpooler)
     m_view.SplitPrint(1, 250, 0, 100, CString(), u"Sales#RANGE#", 2);
     ASSERT_EQ(m_view.jobs.size(), 6u);
 
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 60000 &&
-           !PoRun(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty())
-        QThread::msleep(100);
-    // The jobs' ids, then each job's name (the spooler keeps the names of completed jobs on
-    // disk: Get-Job-Attributes reads them back).
-    const QString uri = QStringLiteral("ipp://%1/printers/qv-pdf").arg(qEnvironmentVariable("CUPS_SERVER"));
-    const auto ipp = [&](const char* pszName, const QByteArray& body, const QStringList& defines) {
-        const QString test = Path(QString::fromLatin1(pszName));
-        QFile tf(test);
-        tf.open(QIODevice::WriteOnly);
-        tf.write("{\n GROUP operation-attributes-tag\n ATTR charset attributes-charset utf-8\n"
-                 " ATTR naturalLanguage attributes-natural-language en\n ATTR uri printer-uri $uri\n"
-                 " ATTR name requesting-user-name root\n" +
-                 body + "}\n");
-        tf.close();
-        return PoRun(QStringLiteral("ipptool"), QStringList{QStringLiteral("-tv")} + defines + QStringList{uri, test});
-    };
-    const QString ids = ipp("jobs.test", " OPERATION Get-Jobs\n ATTR keyword which-jobs all\n", {});
+    QString out;
     QStringList names;
-    QString out = ids;
-    auto idIt = QRegularExpression(QStringLiteral("job-id \\(integer\\) = (\\d+)")).globalMatch(ids);
-    while (idIt.hasNext()) {
-        const QString one = ipp("job.test", " OPERATION Get-Job-Attributes\n ATTR integer job-id $jobid\n",
-                                {QStringLiteral("-d"), QStringLiteral("jobid=") + idIt.next().captured(1)});
-        out += one;
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("job-name \\(nameWithoutLanguage\\) = (Sales-\\S*)")).match(one);
-        if (m.hasMatch())
-            names << m.captured(1);
-    }
+    for (const auto& [nId, strName] : PoSpoolerJobMap(Path(QString()), QStringLiteral("qv-pdf"), QStringLiteral("Sales-"), out))
+        names << strName;
     ASSERT_GE(names.size(), 6) << out.toStdString();
     names = names.mid(names.size() - 6);
     names.sort();
@@ -876,6 +899,70 @@ TEST_F(PrintOutput, SplitBySizeOnTheSpooler)
                                   QStringLiteral("Sales-(101-200)-(1)"), QStringLiteral("Sales-(101-200)-(2)"),
                                   QStringLiteral("Sales-(201-250)-(1)"), QStringLiteral("Sales-(201-250)-(2)")}))
         << out.toStdString();
+}
+
+void PoUseFarmClass(CPrintInfo& info)
+{
+    info.m_bDirect = TRUE;
+    info.m_pPD->SetDeviceName(u"qv-farm");
+}
+
+// Split Print to a CUPS class of three queues: 3,000 records in parts of 100 make 30 jobs, each
+// titled after its part and holding exactly its part's records in order (read back from the
+// documents the spooler keeps), and the class spreads them over all three queues.
+TEST_F(PrintOutput, SplitBySizeSpreadsOverAClass)
+{
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("QV_CUPS_DIR"))
+        GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+    if (!PoHave("ipptool") || !PoHave("lpstat") || !PoHave("pdftotext"))
+        GTEST_SKIP() << "ipptool or pdftotext is not installed";
+    const QString cups = qEnvironmentVariable("QV_CUPS_DIR");
+    int nExit = -1;
+    PoRun(QStringLiteral(QV_SOURCE_DIR "/scripts/cups-test.sh"),
+          {QStringLiteral("class"), cups, QStringLiteral("qv-farm"), QStringLiteral("3")}, &nExit);
+    ASSERT_EQ(nExit, 0);
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    constexpr int kRecords = 3000, kPart = 100;
+    std::vector<std::string> rows{"Name"};
+    for (int i = 1; i <= kRecords; ++i)
+        rows.push_back("Rec" + std::to_string(10000 + i));
+    Data(rows);
+    AddPage(200, 100, u"[Name]");
+    AfxSetPrintJobConfigure(&PoUseFarmClass);
+    m_view.SplitPrint(1, kRecords, 0, kPart, CString(), u"Farm#RANGE#", 1);
+    ASSERT_EQ(m_view.jobs.size(), static_cast<std::size_t>(kRecords / kPart));
+
+    QString out;
+    std::map<int, QString> jobs = PoSpoolerJobMap(Path(QString()), QStringLiteral("qv-farm"), QStringLiteral("Farm-"), out);
+    // This run's jobs: the last ones of the class.
+    ASSERT_GE(jobs.size(), static_cast<std::size_t>(kRecords / kPart)) << out.toStdString();
+    while (jobs.size() > static_cast<std::size_t>(kRecords / kPart))
+        jobs.erase(jobs.begin());
+    std::map<int, int> printed;  // record -> times
+    int nPart = 0;
+    for (const auto& [nId, strName] : jobs) {
+        const int nFirst = nPart * kPart + 1, nLast = nFirst + kPart - 1;
+        EXPECT_EQ(strName.toStdString(), QStringLiteral("Farm-(%1-%2)").arg(nFirst).arg(nLast).toStdString());
+        const QString doc = cups + QStringLiteral("/spool/d%1-001").arg(nId, 5, 10, QLatin1Char('0'));
+        const QString text = PoRun(QStringLiteral("pdftotext"), {doc, QStringLiteral("-")});
+        std::vector<int> records;
+        auto it = QRegularExpression(QStringLiteral("Rec1(\\d{4})")).globalMatch(text);
+        while (it.hasNext())
+            records.push_back(it.next().captured(1).toInt());
+        ASSERT_EQ(records.size(), static_cast<std::size_t>(kPart)) << doc.toStdString();
+        for (int i = 0; i < kPart; ++i)
+            EXPECT_EQ(records[static_cast<std::size_t>(i)], nFirst + i) << doc.toStdString();
+        for (const int r : records)
+            ++printed[r];
+        ++nPart;
+    }
+    EXPECT_EQ(printed.size(), static_cast<std::size_t>(kRecords));
+    for (const auto& [nRecord, nTimes] : printed)
+        EXPECT_EQ(nTimes, 1) << nRecord;
+    for (int k = 1; k <= 3; ++k) {
+        const QFileInfo member(cups + QStringLiteral("/out/qv-farm-%1.out").arg(k));
+        EXPECT_TRUE(member.exists() && member.lastModified() >= started) << k;
+    }
 }
 
 TEST_F(PrintOutput, WorkflowCheck)
