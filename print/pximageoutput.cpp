@@ -3,6 +3,7 @@
 // one record can become the frames of one file. Area images: the area-export shape's part of
 // a page, written while printing.
 #include "pxtabpageview.h"
+#include "pximagewriter.h"
 
 #include "dc.h"
 #include "gdiobj.h"
@@ -93,20 +94,35 @@ std::unique_ptr<CImageDC> PxImgSurface(const CRect& rc, const ImageSaveSettings&
     return pDC;
 }
 
-// The drawn bitmap with the settings' resolution, saved: 32-bit pixels are read where they
-// were drawn, other forms converted first.
-BOOL PxImgSaveDrawn(CImageDC& dc, const ImageSaveSettings& settings, const CString& strFile, const CString& strMime,
-                    BOOL bMultiFrame, std::unique_ptr<GdiMultiFrameFile>* ppMulti)
+// The drawn bitmap with the settings' resolution, in a form the encoders read (32-bit pixels as
+// they were drawn, other forms converted); null when nothing was drawn.
+QImage PxImgDrawnImage(CImageDC& dc, const ImageSaveSettings& settings)
 {
     QImage* pImage = dc.GetBitmap().GetImage();
     if (!pImage || pImage->isNull())
-        return FALSE;
+        return QImage();
     pImage->setDotsPerMeterX(PxImgDotsPerMeter(settings.nResolutionX));
     pImage->setDotsPerMeterY(PxImgDotsPerMeter(settings.nResolutionY));
     const QImage::Format f = pImage->format();
     if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32)
-        return PxImgSave(*pImage, strFile, strMime, bMultiFrame, ppMulti);
-    return PxImgSave(pImage->convertToFormat(QImage::Format_ARGB32), strFile, strMime, bMultiFrame, ppMulti);
+        return *pImage;
+    return pImage->convertToFormat(QImage::Format_ARGB32);
+}
+
+// The drawn bitmap saved now, or handed to the writer when there is one (a single file only:
+// the frames of a multi-frame file are added in turn).
+BOOL PxImgSaveDrawn(std::unique_ptr<CImageDC> pDC, const ImageSaveSettings& settings, const CString& strFile,
+                    const CString& strMime, BOOL bMultiFrame, std::unique_ptr<GdiMultiFrameFile>* ppMulti,
+                    CPxImageWriter* pWriter)
+{
+    QImage image = PxImgDrawnImage(*pDC, settings);
+    // The DC goes first: the image is then the pixels' only owner.
+    pDC.reset();
+    if (image.isNull())
+        return FALSE;
+    if (pWriter && !bMultiFrame && !strMime.IsEmpty())
+        return pWriter->Queue(std::move(image), strFile, strMime);
+    return PxImgSave(image, strFile, strMime, bMultiFrame, ppMulti);
 }
 
 // Renders every page image of the current record (a page that spreads its files over several
@@ -155,6 +171,8 @@ int CPXTabPageView::BeginImageOutput()
     const CString strFolder = PxImgFolder(pTemplate->GetTemplateProperty().m_strImageFolder);
     EnsureFolderExists(strFolder);
     EnsureFolderExists(strFolder + u"Pellarion");
+    if (!m_pImageWriter)
+        m_pImageWriter = std::make_shared<CPxImageWriter>();
     return 1;
 }
 
@@ -180,6 +198,11 @@ int CPXTabPageView::ExportRecordAsImage(int nRecordIndex)
 
 void CPXTabPageView::EndImageOutput()
 {
+    // Every page image of the run is in its file.
+    if (m_pImageWriter) {
+        m_pImageWriter->Finish();
+        m_pImageWriter.reset();
+    }
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (!WorkflowSteps[1] || !pTemplate || IsBatchPrint())
         return;
@@ -241,7 +264,8 @@ BOOL CPXTabPageView::RenderPageImage(CExtTabModel* pPage, const CString& strFile
         pPage->SetModelPropBoolDirect(P_ID_FORM_MARGIN, bMargin);
     if (bHasGrid)
         pPage->SetModelPropBoolDirect(P_ID_FORM_GRID, bGrid);
-    return PxImgSaveDrawn(*pDC, *pSettings, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame, ppMulti);
+    return PxImgSaveDrawn(std::move(pDC), *pSettings, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame,
+                          ppMulti, m_pImageWriter.get());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -291,5 +315,6 @@ BOOL CPXTabPageView::RenderAreaImage(CExtTabModel* pPage, const CString& strFile
         return FALSE;
     for (CFODrawShape* pShape : FOShapesOf(&pPage->GetAreaExportShapes()))
         pShape->OnDraw(pDC.get());
-    return PxImgSaveDrawn(*pDC, *pSettings, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame, ppMulti);
+    return PxImgSaveDrawn(std::move(pDC), *pSettings, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame,
+                          ppMulti, nullptr);
 }

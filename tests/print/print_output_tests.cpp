@@ -8,6 +8,7 @@
 #include "pxtabpageview.h"
 
 #include "dc.h"
+#include "imageencode.h"
 #include "docview.h"
 #include "express/pxexpressbase.h"
 #include "forms/foformcontrols.h"
@@ -535,6 +536,49 @@ TEST_F(PrintOutput, PageImagesShowTheRecordCounters)
     ASSERT_EQ(second.size(), tenth.size());
     EXPECT_NE(second, tenth) << "both show the counters' names";
     EXPECT_EQ(m_tmpl.m_pCurrentPrintPage, nullptr);
+}
+
+// A run's page images, encoded beside the drawing of the next record on several cores, are the
+// bytes the same run writes on one core; each record's page is its own.
+TEST_F(PrintOutput, PageImagesOnSeveralCoresAreTheOneCoreBytes)
+{
+    std::vector<std::string> rows{"Name"};
+    for (int i = 1; i <= 4; ++i)
+        rows.push_back("Customer " + std::to_string(i));
+    Data(rows);
+    CExtTabModel* pPage = AddPage(794, 1123, u"[Name]: record [RECORD_NR] of [RECORD_COUNT]");
+    pPage->AddNewShape(2, CRect(100, 300, 700, 900))->SetCaption(u"[Name]");
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageNamePattern = u"[Name].png";
+    Prop().m_strImageFormat = u"PNG";
+    Prop().m_nImageWidth = 150;
+    Prop().m_nImageHeight = 150;
+    struct Threads {
+        ~Threads() { GdiSetEncoderThreads(0); }
+    } restore;
+    auto run = [&](int nThreads) {
+        GdiSetEncoderThreads(nThreads);
+        const QString folder = Path(QStringLiteral("img%1").arg(nThreads));
+        Prop().m_strImageFolder = PoS(folder);
+        m_view.WrittenPageImages.RemoveAll();
+        Run();
+        std::vector<QByteArray> files;
+        for (int i = 0; i < m_view.WrittenPageImages.GetSize(); ++i) {
+            QFile f(folder + QStringLiteral("/Pellarion/") + QString::fromStdString(m_view.WrittenPageImages[i].ToUtf8()));
+            files.push_back(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return files;
+    };
+    const std::vector<QByteArray> one = run(1);
+    ASSERT_EQ(one.size(), 4u);
+    for (std::size_t i = 1; i < one.size(); ++i) {
+        EXPECT_FALSE(one[i].isEmpty()) << i;
+        EXPECT_NE(one[i], one[0]) << i;
+    }
+    for (int nThreads : {2, 4}) {
+        const std::vector<QByteArray> more = run(nThreads);
+        EXPECT_TRUE(more == one) << nThreads << " threads";
+    }
 }
 
 TEST_F(PrintOutput, OutputsWhilePrinting)
