@@ -10,6 +10,7 @@
 #include "imagecodec.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
+#include "page/fobandshape.h"
 #include "page/focomplist.h"
 #include "programfolders.h"
 #include "property/fopropids.h"
@@ -76,16 +77,17 @@ BOOL PxImgSave(const QImage& image, const CString& strFile, const CString& strMi
     return (*ppMulti)->AddFrame(image);
 }
 
-// A bitmap of the rectangle (logical units) at the settings' resolution, white, with the
-// mapping that draws the rectangle onto it; null when the size has no pixels.
-std::unique_ptr<CImageDC> PxImgSurface(const CRect& rc, const ImageSaveSettings& settings)
+// A bitmap of the rectangle (logical units) at the settings' resolution, white (or, with
+// bFilledByPage, left for the page's background to fill), with the mapping that draws the
+// rectangle onto it; null when the size has no pixels.
+std::unique_ptr<CImageDC> PxImgSurface(const CRect& rc, const ImageSaveSettings& settings, BOOL bFilledByPage = FALSE)
 {
     PxImgEnsureScreenDpi();
     const int w = static_cast<int>(rc.Width() * static_cast<double>(settings.nResolutionX) / g_pxImgScreenDpiX);
     const int h = static_cast<int>(rc.Height() * static_cast<double>(settings.nResolutionY) / g_pxImgScreenDpiY);
     if (w <= 0 || h <= 0 || 1LL * w * h > (64LL << 20))
         return nullptr;
-    auto pDC = std::make_unique<CImageDC>(w, h, 96, RGB(255, 255, 255));
+    auto pDC = std::make_unique<CImageDC>(w, h, 96, bFilledByPage ? CLR_INVALID : RGB(255, 255, 255));
     pDC->SetMapMode(MM_ANISOTROPIC);
     pDC->SetWindowOrg(rc.left, rc.top);
     pDC->SetWindowExt(rc.Width(), rc.Height());
@@ -228,7 +230,9 @@ BOOL CPXTabPageView::RenderPageImage(CExtTabModel* pPage, const CString& strFile
         return FALSE;
     CRect rc = pPage->GetCanvasRect();
     rc.NormalizeRect();
-    std::unique_ptr<CImageDC> pDC = PxImgSurface(rc, *pSettings);
+    // The page is filled once: by its own background when that paints every pixel.
+    const CFOBackShape* pBack = pPage->GetMasterShape();
+    std::unique_ptr<CImageDC> pDC = PxImgSurface(rc, *pSettings, pBack && pBack->FillsWholeOutputBitmap(rc));
     if (!pDC)
         return FALSE;
     // Drawn as on paper: no grid, margin or display marks; the output-drawing flag while the

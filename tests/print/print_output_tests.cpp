@@ -581,6 +581,55 @@ TEST_F(PrintOutput, PageImagesOnSeveralCoresAreTheOneCoreBytes)
     }
 }
 
+// A page image is filled once, by the page's background where that paints every pixel: the
+// pixels of its outer rows and columns all show the background (white without a brush, the
+// solid colour).
+TEST_F(PrintOutput, PageImagesShowTheirBackgroundToTheEdges)
+{
+    Groups(1);
+    CExtTabModel* pPage = AddPage(300, 200, u"Edges");
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageFormat = u"PNG";
+    Prop().m_nImageWidth = 300;
+    Prop().m_nImageHeight = 300;
+    struct Case {
+        int nBrushType;
+        COLORREF crBack;
+        QRgb wanted;
+    };
+    const Case cases[] = {{1, RGB(255, 255, 255), qRgb(255, 255, 255)},
+                          {1, RGB(200, 220, 240), qRgb(200, 220, 240)},
+                          {0, RGB(200, 220, 240), qRgb(255, 255, 255)}};
+    int nCase = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(nCase);
+        pPage->GetFormProperties()->SetBrushType(c.nBrushType);
+        pPage->GetFormProperties()->SetBackColor(c.crBack);
+        const QString folder = Path(QStringLiteral("img%1").arg(nCase++));
+        Prop().m_strImageFolder = PoS(folder);
+        Prop().m_strImageNamePattern = u"page.png";
+        m_view.WrittenPageImages.RemoveAll();
+        Run();
+        ASSERT_EQ(m_view.WrittenPageImages.GetSize(), 1);
+        const QImage image(folder + QStringLiteral("/Pellarion/") + QString::fromStdString(m_view.WrittenPageImages[0].ToUtf8()));
+        ASSERT_EQ(image.size(), QSize(937, 625));
+        int nEdge = 0, nWanted = 0;
+        auto look = [&](int x, int y) {
+            ++nEdge;
+            nWanted += (image.pixel(x, y) & 0xFFFFFFu) == (c.wanted & 0xFFFFFFu);
+        };
+        for (int x = 0; x < image.width(); ++x) {
+            look(x, 0);
+            look(x, image.height() - 1);
+        }
+        for (int y = 1; y + 1 < image.height(); ++y) {
+            look(0, y);
+            look(image.width() - 1, y);
+        }
+        EXPECT_EQ(nWanted, nEdge);
+    }
+}
+
 TEST_F(PrintOutput, OutputsWhilePrinting)
 {
     Data({"Name", "a", "b", "c"});
