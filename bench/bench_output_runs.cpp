@@ -1,8 +1,10 @@
 // The print view's output runs over the bundled sample with generated data of 1,000, 10,000 and
 // 1,000,000 records: page images (PNG, 300 dpi) and HTML pages, one record per iteration, in
 // records per second (of the wall clock). Records are visited with a large stride; the cost per
-// record must not grow with the data, nor the heap in use after the run ("heap MB"). Page images are encoded by 1, 2 and all cores (the second argument,
-// 0 for all); the pages are drawn on the calling thread.
+// record must not grow with the data, nor the heap in use after the run ("heap MB"). Page images
+// run on 1, 2 and 4 cores (the second argument; the process is held to that many): the pages are
+// drawn on the calling thread while the writer encodes the record before on the others; "x 1
+// core" is the rate against the one-core run of the same size in the same run.
 #include "barcode/pxbarcodeshapeex.h"
 #include "bench_canvas_page.h"
 #include "bench_tempfolder.h"
@@ -17,9 +19,14 @@
 #include <QApplication>
 
 #include <malloc.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,12 +115,14 @@ OrRun& OrData(int nRecords)
 
 constexpr int kOrStride = 7919;  // a prime: every record is reached in turn
 
+// The answer: records per second of the wall clock.
 template <int (CPXTabPageView::*Export)(int)>
-void OrExport(benchmark::State& state, const char* pszWhat)
+double OrExport(benchmark::State& state, const char* pszWhat)
 {
     const int n = static_cast<int>(state.range(0));
     OrRun& d = OrData(n);
     int nRecord = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         d.view->PrepareOutputRecord(nRecord);
         if (((*d.view).*Export)(nRecord) != 1) {
@@ -128,14 +137,46 @@ void OrExport(benchmark::State& state, const char* pszWhat)
     state.counters["records/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     const struct mallinfo2 heap = ::mallinfo2();
     state.counters["heap MB"] = static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return static_cast<double>(state.iterations()) / std::max(seconds, 1e-9);
+}
+
+// Every thread of the process (those started later inherit it) held to the first n cores of
+// those it was given at start; 0: all of them again. The answer: the cores now allowed.
+int OrHoldToCores(int n)
+{
+    static const cpu_set_t given = [] {
+        cpu_set_t s;
+        CPU_ZERO(&s);
+        sched_getaffinity(0, sizeof s, &s);
+        return s;
+    }();
+    cpu_set_t want;
+    CPU_ZERO(&want);
+    int nHeld = 0;
+    for (int c = 0; c < CPU_SETSIZE && (n <= 0 || nHeld < n); ++c)
+        if (CPU_ISSET(c, &given)) {
+            CPU_SET(c, &want);
+            ++nHeld;
+        }
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        sched_setaffinity(static_cast<pid_t>(std::stoi(task.path().filename().string())), sizeof want, &want);
+    return nHeld;
 }
 
 void BM_PageImagesPng300(benchmark::State& state)
 {
-    GdiSetEncoderThreads(static_cast<int>(state.range(1)));
-    OrExport<&CPXTabPageView::ExportRecordAsImage>(state, "page image not written");
-    state.counters["threads"] = GdiEncoderThreads();
+    static std::map<long, double> oneCore;  // records/s of the one-core run, by size
+    const int nCores = OrHoldToCores(static_cast<int>(state.range(1)));
+    GdiSetEncoderThreads(nCores);
+    const double rate = OrExport<&CPXTabPageView::ExportRecordAsImage>(state, "page image not written");
+    state.counters["cores"] = nCores;
+    if (nCores == 1)
+        oneCore[state.range(0)] = rate;
+    if (oneCore.count(state.range(0)))
+        state.counters["x 1 core"] = rate / oneCore[state.range(0)];
     GdiSetEncoderThreads(0);
+    OrHoldToCores(0);
 }
 void BM_HtmlPages(benchmark::State& state)
 {
@@ -144,8 +185,8 @@ void BM_HtmlPages(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PageImagesPng300)->Args({1000, 1})->Args({1000, 2})->Args({1000, 0})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageImagesPng300)->Args({10000, 1})->Args({10000, 0})->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageImagesPng300)->Args({1000000, 1})->Args({1000000, 0})->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageImagesPng300)->Args({1000, 1})->Args({1000, 2})->Args({1000, 4})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageImagesPng300)->Args({10000, 1})->Args({10000, 4})->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageImagesPng300)->Args({1000000, 1})->Args({1000000, 4})->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtmlPages)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtmlPages)->Arg(10000)->Iterations(2000)->Unit(benchmark::kMillisecond);

@@ -133,7 +133,9 @@ function(qv_test name)
       LABELS ${name}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i};GTEST_BRIEF=1")
     if(ARG_LOCK)
-      set_tests_properties(${name}/${i} PROPERTIES RESOURCE_LOCK ${ARG_LOCK})
+      # The shards holding a lock run one after another: without timings of an earlier run
+      # (a clean checkout) they start first, and the other tests fill the cores beside them.
+      set_tests_properties(${name}/${i} PROPERTIES RESOURCE_LOCK ${ARG_LOCK} COST 100)
     endif()
   endforeach()
 endfunction()

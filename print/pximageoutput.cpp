@@ -3,12 +3,14 @@
 // one record can become the frames of one file. Area images: the area-export shape's part of
 // a page, written while printing.
 #include "pxtabpageview.h"
+#include "pximagewriter.h"
 
 #include "dc.h"
 #include "gdiobj.h"
 #include "imagecodec.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
+#include "page/fobandshape.h"
 #include "page/focomplist.h"
 #include "programfolders.h"
 #include "property/fopropids.h"
@@ -75,16 +77,17 @@ BOOL PxImgSave(const QImage& image, const CString& strFile, const CString& strMi
     return (*ppMulti)->AddFrame(image);
 }
 
-// A bitmap of the rectangle (logical units) at the settings' resolution, white, with the
-// mapping that draws the rectangle onto it; null when the size has no pixels.
-std::unique_ptr<CImageDC> PxImgSurface(const CRect& rc, const ImageSaveSettings& settings)
+// A bitmap of the rectangle (logical units) at the settings' resolution, white (or, with
+// bFilledByPage, left for the page's background to fill), with the mapping that draws the
+// rectangle onto it; null when the size has no pixels.
+std::unique_ptr<CImageDC> PxImgSurface(const CRect& rc, const ImageSaveSettings& settings, BOOL bFilledByPage = FALSE)
 {
     PxImgEnsureScreenDpi();
     const int w = static_cast<int>(rc.Width() * static_cast<double>(settings.nResolutionX) / g_pxImgScreenDpiX);
     const int h = static_cast<int>(rc.Height() * static_cast<double>(settings.nResolutionY) / g_pxImgScreenDpiY);
     if (w <= 0 || h <= 0 || 1LL * w * h > (64LL << 20))
         return nullptr;
-    auto pDC = std::make_unique<CImageDC>(w, h, 96, RGB(255, 255, 255));
+    auto pDC = std::make_unique<CImageDC>(w, h, 96, bFilledByPage ? CLR_INVALID : RGB(255, 255, 255));
     pDC->SetMapMode(MM_ANISOTROPIC);
     pDC->SetWindowOrg(rc.left, rc.top);
     pDC->SetWindowExt(rc.Width(), rc.Height());
@@ -93,20 +96,35 @@ std::unique_ptr<CImageDC> PxImgSurface(const CRect& rc, const ImageSaveSettings&
     return pDC;
 }
 
-// The drawn bitmap with the settings' resolution, saved: 32-bit pixels are read where they
-// were drawn, other forms converted first.
-BOOL PxImgSaveDrawn(CImageDC& dc, const ImageSaveSettings& settings, const CString& strFile, const CString& strMime,
-                    BOOL bMultiFrame, std::unique_ptr<GdiMultiFrameFile>* ppMulti)
+// The drawn bitmap with the settings' resolution, in a form the encoders read (32-bit pixels as
+// they were drawn, other forms converted); null when nothing was drawn.
+QImage PxImgDrawnImage(CImageDC& dc, const ImageSaveSettings& settings)
 {
     QImage* pImage = dc.GetBitmap().GetImage();
     if (!pImage || pImage->isNull())
-        return FALSE;
+        return QImage();
     pImage->setDotsPerMeterX(PxImgDotsPerMeter(settings.nResolutionX));
     pImage->setDotsPerMeterY(PxImgDotsPerMeter(settings.nResolutionY));
     const QImage::Format f = pImage->format();
     if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32)
-        return PxImgSave(*pImage, strFile, strMime, bMultiFrame, ppMulti);
-    return PxImgSave(pImage->convertToFormat(QImage::Format_ARGB32), strFile, strMime, bMultiFrame, ppMulti);
+        return *pImage;
+    return pImage->convertToFormat(QImage::Format_ARGB32);
+}
+
+// The drawn bitmap saved now, or handed to the writer when there is one (a single file only:
+// the frames of a multi-frame file are added in turn).
+BOOL PxImgSaveDrawn(std::unique_ptr<CImageDC> pDC, const ImageSaveSettings& settings, const CString& strFile,
+                    const CString& strMime, BOOL bMultiFrame, std::unique_ptr<GdiMultiFrameFile>* ppMulti,
+                    CPxImageWriter* pWriter)
+{
+    QImage image = PxImgDrawnImage(*pDC, settings);
+    // The DC goes first: the image is then the pixels' only owner.
+    pDC.reset();
+    if (image.isNull())
+        return FALSE;
+    if (pWriter && !bMultiFrame && !strMime.IsEmpty())
+        return pWriter->Queue(std::move(image), strFile, strMime);
+    return PxImgSave(image, strFile, strMime, bMultiFrame, ppMulti);
 }
 
 // Renders every page image of the current record (a page that spreads its files over several
@@ -155,6 +173,8 @@ int CPXTabPageView::BeginImageOutput()
     const CString strFolder = PxImgFolder(pTemplate->GetTemplateProperty().m_strImageFolder);
     EnsureFolderExists(strFolder);
     EnsureFolderExists(strFolder + u"Pellarion");
+    if (!m_pImageWriter)
+        m_pImageWriter = std::make_shared<CPxImageWriter>();
     return 1;
 }
 
@@ -180,6 +200,11 @@ int CPXTabPageView::ExportRecordAsImage(int nRecordIndex)
 
 void CPXTabPageView::EndImageOutput()
 {
+    // Every page image of the run is in its file.
+    if (m_pImageWriter) {
+        m_pImageWriter->Finish();
+        m_pImageWriter.reset();
+    }
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (!WorkflowSteps[1] || !pTemplate || IsBatchPrint())
         return;
@@ -205,7 +230,9 @@ BOOL CPXTabPageView::RenderPageImage(CExtTabModel* pPage, const CString& strFile
         return FALSE;
     CRect rc = pPage->GetCanvasRect();
     rc.NormalizeRect();
-    std::unique_ptr<CImageDC> pDC = PxImgSurface(rc, *pSettings);
+    // The page is filled once: by its own background when that paints every pixel.
+    const CFOBackShape* pBack = pPage->GetMasterShape();
+    std::unique_ptr<CImageDC> pDC = PxImgSurface(rc, *pSettings, pBack && pBack->FillsWholeOutputBitmap(rc));
     if (!pDC)
         return FALSE;
     // Drawn as on paper: no grid, margin or display marks; the output-drawing flag while the
@@ -241,7 +268,8 @@ BOOL CPXTabPageView::RenderPageImage(CExtTabModel* pPage, const CString& strFile
         pPage->SetModelPropBoolDirect(P_ID_FORM_MARGIN, bMargin);
     if (bHasGrid)
         pPage->SetModelPropBoolDirect(P_ID_FORM_GRID, bGrid);
-    return PxImgSaveDrawn(*pDC, *pSettings, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame, ppMulti);
+    return PxImgSaveDrawn(std::move(pDC), *pSettings, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame,
+                          ppMulti, m_pImageWriter.get());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -291,5 +319,6 @@ BOOL CPXTabPageView::RenderAreaImage(CExtTabModel* pPage, const CString& strFile
         return FALSE;
     for (CFODrawShape* pShape : FOShapesOf(&pPage->GetAreaExportShapes()))
         pShape->OnDraw(pDC.get());
-    return PxImgSaveDrawn(*pDC, *pSettings, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame, ppMulti);
+    return PxImgSaveDrawn(std::move(pDC), *pSettings, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame,
+                          ppMulti, nullptr);
 }

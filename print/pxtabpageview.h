@@ -334,6 +334,9 @@ protected:
     // Each page's substitution flag before the job, given back when it ends.
     std::vector<std::pair<CExtTabModel*, int>> m_substitutionBefore;
     std::vector<std::unique_ptr<CFOImageCodecInfo>> m_encoders;
+    // The run's page images are encoded and written here while the next record is drawn
+    // (between BeginImageOutput and EndImageOutput).
+    std::shared_ptr<class CPxImageWriter> m_pImageWriter;
     int m_nEncoderLoads = 0;
     // The selected records of the run (the digits of serial numbers).
     int m_nOutputCount = 0;

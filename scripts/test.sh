@@ -11,4 +11,6 @@ cups=$("$here/scripts/cups-test.sh" start)
 export $cups
 trap '"$here/scripts/cups-test.sh" stop "$QV_CUPS_DIR"' EXIT
 cd "$here/build/test"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+# Twice as many tests as cores: many of them wait (on the spooler, the X server, timers) for
+# much of their time.
+ctest --output-on-failure -j "$((2 * $(nproc)))" --timeout 300

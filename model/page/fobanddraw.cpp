@@ -278,6 +278,20 @@ void CFOBackShape::Draw(CDC* pDC, const CRect& rcUpdate)
     RestoreDC(pDC);
 }
 
+BOOL CFOBackShape::FillsWholeOutputBitmap(const CRect& rcUpdate) const
+{
+    // As DrawBackground on a DC that does not print while the kit prints: white without a
+    // brush, else the solid brush, over the update rectangle inside the extent.
+    CFOFormProperties* pForm = m_pModel ? m_pModel->GetFormProperties() : nullptr;
+    if (!pForm || pForm->m_nBrushType < 0 || pForm->m_nBrushType > 2)
+        return FALSE;
+    CRect r = rcUpdate;
+    r.NormalizeRect();
+    CRect extent = m_pModel->GetExtentRect();
+    extent.NormalizeRect();
+    return !r.IsRectEmpty() && Intersect(r, extent) == r;
+}
+
 void CFOBackShape::DrawBackground(CDC* pDC, const CRect& rcUpdate)
 {
     if (!pDC || !m_pModel)

@@ -131,6 +131,9 @@ public:
     virtual void DrawPage(CDC* pDC, const CRect& rcUpdate);
     // Sheet and shadow, the solid or hatched fill, the hooks around the band's shapes.
     virtual void DrawBackground(CDC* pDC, const CRect& rcUpdate);
+    // TRUE when DrawBackground, drawing into a bitmap for output (not a printer DC), paints
+    // every point of the rectangle with one opaque colour: the bitmap need not be filled first.
+    BOOL FillsWholeOutputBitmap(const CRect& rcUpdate) const;
     // Transparent text in the form's font colour.
     virtual void DrawCaptionText(CDC* pDC, const CString& strText, const CRect& rect, UINT nFormat);
     // The navy sizing frame with eight handles around a rectangle in device units; 0 outside

@@ -352,6 +352,7 @@ protected:
 class CImageDC : public CDC {
     DECLARE_DYNAMIC(CImageDC)
 public:
+    // crFill CLR_INVALID: not filled (black), for a caller that paints every pixel itself.
     CImageDC(int nWidth, int nHeight, int nDpi = 96, COLORREF crFill = RGB(255, 255, 255));
     CBitmap& GetBitmap() { return m_bitmap; }
 

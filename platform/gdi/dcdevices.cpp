@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -50,10 +51,21 @@ CImageDC::CImageDC(int nWidth, int nHeight, int nDpi, COLORREF crFill)
         return;
     {
         // The bitmap is the only owner of the pixels when drawing begins (no copy on write).
-        QImage image(w, h, QImage::Format_RGB32);
-        if (image.isNull())
-            return;
-        image.fill(ToRgb(crFill) | 0xFF000000u);
+        QImage image;
+        if (crFill == CLR_INVALID) {
+            // Left to the caller, who paints every pixel: pages the kernel hands out zeroed,
+            // never written twice.
+            const qsizetype nStride = qsizetype(w) * 4;
+            void* p = std::calloc(static_cast<std::size_t>(nStride) * static_cast<std::size_t>(h), 1);
+            if (!p)
+                return;
+            image = QImage(static_cast<uchar*>(p), w, h, nStride, QImage::Format_RGB32, &std::free, p);
+        } else {
+            image = QImage(w, h, QImage::Format_RGB32);
+            if (image.isNull())
+                return;
+            image.fill(ToRgb(crFill) | 0xFF000000u);
+        }
         if (!m_bitmap.CreateFromImage(image))
             return;
     }

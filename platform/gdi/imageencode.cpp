@@ -22,11 +22,16 @@ namespace {
 
 std::atomic<int> g_nEncoderThreads{0};
 
-// Rows 0 .. h of w pixels split into bands of whole rows, one per thread; a band has a quarter
-// of a million pixels at least, so that small pictures are not split.
+// Rows 0 .. h of w pixels split into bands of whole rows; a band has a quarter of a million
+// pixels at least, so that small pictures are not split, and there are never more than
+// kMaxBands. The split does not depend on the number of threads that work through the bands,
+// so that the bytes written never do.
+constexpr long long kMaxBands = 16;
+
 struct Bands {
     int nCount = 1;
     int nHeight = 0;
+    int nThreads = 1;
     int First(int b) const { return static_cast<int>(1LL * nHeight * b / nCount); }
 };
 
@@ -34,14 +39,14 @@ Bands SplitRows(int nWidth, int nHeight, int nThreads = 0)
 {
     Bands bands;
     bands.nHeight = nHeight;
-    const long long n = nThreads > 0 ? nThreads : GdiEncoderThreads();
     const long long nBig = 1LL * std::max(nWidth, 1) * nHeight / (1 << 18);
-    bands.nCount = static_cast<int>(std::max(1LL, std::min({n, nBig, static_cast<long long>(nHeight)})));
+    bands.nCount = static_cast<int>(std::max(1LL, std::min({kMaxBands, nBig, static_cast<long long>(nHeight)})));
+    bands.nThreads = std::min(nThreads > 0 ? nThreads : GdiEncoderThreads(), bands.nCount);
     return bands;
 }
 
-// Worker threads kept for the encoders: a job runs f(1) .. f(n - 1) on them and f(0) on the
-// calling thread, and ends when every part has.
+// Worker threads kept for the encoders: a job runs f(0) .. f(n - 1) on the calling thread and
+// on up to nThreads - 1 of them, and ends when every part has.
 class BandPool {
 public:
     static BandPool& Get()
@@ -49,57 +54,68 @@ public:
         static BandPool* pool = new BandPool;  // never destroyed: workers may outlive exit
         return *pool;
     }
-    void Run(int nParts, const std::function<void(int)>& f)
+    void Run(int nParts, int nThreads, const std::function<void(int)>& f)
     {
-        if (nParts <= 1) {
-            f(0);
+        nThreads = std::clamp(nThreads, 1, std::max(nParts, 1));
+        if (nThreads <= 1) {
+            for (int b = 0; b < nParts; ++b)
+                f(b);
             return;
         }
         std::unique_lock<std::mutex> job(m_jobMutex, std::try_to_lock);
         if (!job.owns_lock()) {
             // Another image is being encoded: this one on its own threads.
+            std::atomic<int> next{0};
+            auto take = [&] {
+                for (int b = next++; b < nParts; b = next++)
+                    f(b);
+            };
             std::vector<std::thread> threads;
-            for (int b = 1; b < nParts; ++b)
-                threads.emplace_back([&f, b] { f(b); });
-            f(0);
+            for (int t = 1; t < nThreads; ++t)
+                threads.emplace_back(take);
+            take();
             for (std::thread& t : threads)
                 t.join();
             return;
         }
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            while (static_cast<int>(m_workers.size()) < nParts - 1)
-                m_workers.emplace_back([this] { Work(); });
-            m_f = &f;
-            m_nParts = nParts;
-            m_nNext = 1;
-            m_nLeft = nParts - 1;
-            ++m_generation;
-        }
-        m_wake.notify_all();
-        f(0);
         std::unique_lock<std::mutex> lock(m_mutex);
+        while (static_cast<int>(m_workers.size()) < nThreads - 1)
+            m_workers.emplace_back([this] { Work(); });
+        m_f = &f;
+        m_nParts = nParts;
+        m_nNext = 0;
+        m_nLeft = nParts;
+        m_nSeats = nThreads - 1;
+        ++m_generation;
+        m_wake.notify_all();
+        TakeParts(lock);
         m_done.wait(lock, [this] { return m_nLeft == 0; });
         m_f = nullptr;
     }
 
 private:
+    // Runs parts of the job until none is left; called with the lock held.
+    void TakeParts(std::unique_lock<std::mutex>& lock)
+    {
+        while (m_f && m_nNext < m_nParts) {
+            const int part = m_nNext++;
+            const std::function<void(int)>* f = m_f;
+            lock.unlock();
+            (*f)(part);
+            lock.lock();
+            if (--m_nLeft == 0)
+                m_done.notify_all();
+        }
+    }
     void Work()
     {
         std::uint64_t seen = 0;
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [&] { return m_generation != seen && m_f && m_nNext < m_nParts; });
+            m_wake.wait(lock, [&] { return m_generation != seen && m_f && m_nNext < m_nParts && m_nSeats > 0; });
             seen = m_generation;
-            while (m_f && m_nNext < m_nParts) {
-                const int part = m_nNext++;
-                const std::function<void(int)>* f = m_f;
-                lock.unlock();
-                (*f)(part);
-                lock.lock();
-                if (--m_nLeft == 0)
-                    m_done.notify_all();
-            }
+            --m_nSeats;
+            TakeParts(lock);
         }
     }
 
@@ -108,7 +124,7 @@ private:
     std::condition_variable m_wake, m_done;
     std::vector<std::thread> m_workers;
     const std::function<void(int)>* m_f = nullptr;
-    int m_nParts = 0, m_nNext = 0, m_nLeft = 0;
+    int m_nParts = 0, m_nNext = 0, m_nLeft = 0, m_nSeats = 0;
     std::uint64_t m_generation = 0;
 };
 
@@ -116,7 +132,7 @@ template <class F>
 void EachBand(const Bands& bands, F f)
 {
     const std::function<void(int)> job = f;
-    BandPool::Get().Run(bands.nCount, job);
+    BandPool::Get().Run(bands.nCount, bands.nThreads, job);
 }
 
 // A buffer that keeps its room from one image to the next (per band, per thread).

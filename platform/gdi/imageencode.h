@@ -23,7 +23,7 @@ GdiPixelForm GdiAnalyzePixels(const QImage& image);
 QImage GdiSmallestOpaqueForm(const QImage& image, bool bPalette);
 
 // The image as PNG bytes in the form above, with its resolution (pHYs) and its text keys;
-// nThreads 0 uses GdiEncoderThreads().
+// nThreads 0 uses GdiEncoderThreads(); the bytes are the same for any number of threads.
 bool GdiEncodePng(const QImage& image, std::string& out, int nThreads = 0);
 
 // The image as the next page (directory) of a TIFF file in the form above (a palette only when

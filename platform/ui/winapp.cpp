@@ -10,10 +10,11 @@
 
 #include "uiscript.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QTimer>
+#include <QEvent>
 
 #include <atomic>
 
@@ -52,24 +53,84 @@ CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 
 int CWinApp::ExitInstance() { return 0; }
 
+namespace {
+// Idle work as the loop is about to wait: once after a message or input arrived, again while
+// OnIdle asks for more, then nothing until the next one. Painting, layout and the widgets' own
+// timers (caret blink, animations) are no messages.
+class CIdleDriver : public QObject {
+public:
+    explicit CIdleDriver(CWinApp& app) : m_app(app)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                [this] { OnAboutToBlock(); });
+    }
+    ~CIdleDriver() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (!m_bInIdle && pObject != this && IsIdleMessage(pObject, pEvent)) {
+            m_nCount = 0;
+            m_bPending = true;
+        }
+        return false;
+    }
+
+protected:
+    bool event(QEvent* pEvent) override { return pEvent->type() == kMore || QObject::event(pEvent); }
+
+private:
+    static constexpr QEvent::Type kMore = QEvent::User;
+
+    static bool IsIdleMessage(QObject* pObject, QEvent* pEvent)
+    {
+        switch (pEvent->type()) {
+        case QEvent::Paint:
+        case QEvent::UpdateRequest:
+        case QEvent::UpdateLater:
+        case QEvent::LayoutRequest:
+        case QEvent::Polish:
+        case QEvent::PolishRequest:
+        case QEvent::ChildPolished:
+        case QEvent::DeferredDelete: return false;
+        case QEvent::Timer: return !pObject->isWidgetType();
+        default: return true;
+        }
+    }
+
+    void OnAboutToBlock()
+    {
+        if (!m_bPending || m_bInIdle)
+            return;
+        m_bPending = false;
+        m_bInIdle = true;
+        const BOOL bMore = m_app.OnIdle(m_nCount++);
+        m_bInIdle = false;
+        if (!m_app.m_pMainWnd) {
+            QCoreApplication::quit();
+            return;
+        }
+        // An event of its own brings the loop round again; a message meanwhile starts over.
+        if (bMore) {
+            m_bPending = true;
+            QCoreApplication::postEvent(this, new QEvent(kMore));
+        }
+    }
+
+    CWinApp& m_app;
+    LONG m_nCount = 0;
+    bool m_bPending = true;
+    bool m_bInIdle = false;
+};
+}  // namespace
+
 int CWinApp::Run()
 {
     ui::EnsureApplication();
-    // Idle work runs whenever the queue has emptied.
-    QTimer idle;
-    LONG count = 0;
-    QObject::connect(&idle, &QTimer::timeout, &idle, [&] {
-        if (!OnIdle(count++))
-            count = 0;
-    });
-    idle.start(0);
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-        if (!m_pMainWnd)
-            QCoreApplication::quit();
-    });
-    watch.start(50);
-    QCoreApplication::exec();
+    CIdleDriver idle(*this);
+    // The loop ends after the main window has gone.
+    if (m_pMainWnd)
+        QCoreApplication::exec();
     return ExitInstance();
 }
 

@@ -12,6 +12,7 @@
 #include "quorvantisdoc.h"
 
 #include "../support/child_process.h"
+#include "../support/program_loop.h"
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
 #include "../support/xdisplay_tools.h"
@@ -258,16 +259,20 @@ TEST_F(MainFrameTest, RibbonFollowsMatchTrayAndUserManagement)
     }
 }
 
+// Whether the ribbon's Expand and Minimize buttons show.
+std::pair<bool, bool> ExpandAndMinimizeShown(CRibbonBar* pRibbon)
+{
+    auto* pExpand = pRibbon->GetWidget()->findChild<QToolButton*>(QStringLiteral("command_32844"));
+    auto* pMinimize = pRibbon->GetWidget()->findChild<QToolButton*>(QStringLiteral("command_32845"));
+    return std::pair<bool, bool>(pExpand && !pExpand->isHidden(), pMinimize && !pMinimize->isHidden());
+}
+
 TEST_F(MainFrameTest, MinimizeAndExpandAreNeverVisibleTogether)
 {
     CMainFrame* pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
     CRibbonBar* pRibbon = pFrame->GetRibbon();
-    auto buttons = [pRibbon] {
-        auto* pExpand = pRibbon->GetWidget()->findChild<QToolButton*>(QStringLiteral("command_32844"));
-        auto* pMinimize = pRibbon->GetWidget()->findChild<QToolButton*>(QStringLiteral("command_32845"));
-        return std::pair<bool, bool>(pExpand && !pExpand->isHidden(), pMinimize && !pMinimize->isHidden());
-    };
+    auto buttons = [pRibbon] { return ExpandAndMinimizeShown(pRibbon); };
     EXPECT_EQ(buttons(), std::make_pair(false, true));
     for (const UINT nID : {ID_MF_RIBBON_MINIMIZE, ID_MF_RIBBON_EXPAND, ID_MF_RIBBON_MINIMIZE}) {
         pFrame->SendMessage(WM_COMMAND, nID);
@@ -276,6 +281,33 @@ TEST_F(MainFrameTest, MinimizeAndExpandAreNeverVisibleTogether)
         EXPECT_EQ(bMinimized, nID == ID_MF_RIBBON_MINIMIZE);
         EXPECT_EQ(buttons(), std::make_pair(bMinimized, !bMinimized));
     }
+}
+
+// Left alone after start-up, the processor's own loop sleeps: almost no CPU over 3 s. The
+// ribbon still follows each posted command, through the idle update alone: Print Preview is
+// enabled while a template is open, not after Close.
+TEST_F(MainFrameTest, TheIdleLoopSleepsAndTheRibbonFollowsTheCommands)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(Open(SaveTemplate("idle.kbt")), nullptr);
+    auto* pPreview = pFrame->GetRibbon()->GetWidget()->findChild<QToolButton*>(QStringLiteral("command_57609"));
+    ASSERT_NE(pPreview, nullptr);
+    bool bIdle = false, bClosed = true;
+    double cpu = -1;
+    const double start = ProcessCpuSeconds();
+    RunProgramLoop(*m_pApp, {{3000,
+                              [&] {
+                                  cpu = ProcessCpuSeconds() - start;
+                                  bIdle = pPreview->isEnabled();
+                                  pFrame->PostMessage(WM_COMMAND, ID_FILE_CLOSE);
+                              }},
+                             {200, [&] { bClosed = pPreview->isEnabled(); }}});
+    // Run has ended the program as its exit does.
+    m_pApp.reset();
+    EXPECT_LT(cpu, 0.1);
+    EXPECT_TRUE(bIdle);
+    EXPECT_FALSE(bClosed);
 }
 
 TEST_F(MainFrameTest, SmallScreensTabAndHideTheSidePanes)

@@ -1,6 +1,7 @@
 // The template designer as its program composes itself: it opens the template named on its
 // command line, adds and binds shapes through its commands, saves the template so that the
 // processor's template model prints the change, and keeps an unchanged template as it was.
+#include "../support/program_loop.h"
 #include "../support/tempfolder.h"
 #include "../support/xdisplay_tools.h"
 
@@ -36,6 +37,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QWindow>
@@ -213,6 +215,53 @@ TEST_F(DesignerTest, TheToolboxOpensAtItsFirstTool)
     EXPECT_EQ(pList->GetScrollPos(SB_VERT), 0);
     EXPECT_GE(rcFirst.top, rcClient.top);
     EXPECT_LE(rcFirst.bottom, rcClient.bottom);
+}
+
+// Left alone after start-up, the designer's own loop sleeps: almost no CPU over 3 s. Cut still
+// follows the selection, each click followed by the idle update alone.
+TEST_F(DesignerTest, TheIdleLoopSleepsAndCutFollowsTheSelection)
+{
+    Start();
+    QAction* pCut = nullptr;
+    for (QAction* a : Frame()->GetMenu(u"&Edit")->actions())
+        if (a->data().toUInt() == 57635)
+            pCut = a;
+    ASSERT_NE(pCut, nullptr);
+    CFODrawShape* pShape = LastShape();
+    ASSERT_NE(pShape, nullptr);
+    auto click = [&](CPoint at) {
+        View()->LPtoDPPoint(&at);
+        QTest::mouseClick(View()->GetWidget(), Qt::LeftButton, {}, QPoint(at.x, at.y));
+    };
+    struct State {
+        int nSelected = -1;
+        bool bCut = false;
+    };
+    auto state = [&] { return State{View()->GetSelectionCount(), pCut->isEnabled()}; };
+    State idle, selected, cleared;
+    double cpu = -1;
+    const double start = ProcessCpuSeconds();
+    RunProgramLoop(*m_app, {{3000,
+                             [&] {
+                                 cpu = ProcessCpuSeconds() - start;
+                                 idle = state();
+                                 click(pShape->GetBoundRect().CenterPoint());
+                             }},
+                            {200,
+                             [&] {
+                                 selected = state();
+                                 click(CPoint(700, 900));
+                             }},
+                            {200, [&] { cleared = state(); }}});
+    // Run has ended the program as its exit does.
+    m_app.reset();
+    EXPECT_LT(cpu, 0.1);
+    EXPECT_EQ(idle.nSelected, 0);
+    EXPECT_FALSE(idle.bCut);
+    EXPECT_EQ(selected.nSelected, 1);
+    EXPECT_TRUE(selected.bCut);
+    EXPECT_EQ(cleared.nSelected, 0);
+    EXPECT_FALSE(cleared.bCut);
 }
 
 // Each page's shapes, as the archive holds them: class, caption and bounds.

@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -114,6 +116,36 @@ TEST_P(PngForm, SmallestExactFormReadBackWhole)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PngForm, ::testing::ValuesIn(FormCases()),
                          [](const ::testing::TestParamInfo<FormCase>& i) { return std::string(i.param.name); });
+
+// A picture of many bands (a few million pixels, many colours and a palette one) gives the
+// same bytes whatever the number of threads that encode it.
+TEST(PngForm, TheBytesDoNotDependOnTheThreads)
+{
+    QImage many(2000, 1500, QImage::Format_RGB32);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < many.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(many.scanLine(y));
+        for (int x = 0; x < many.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            row[x] = qRgb(x & 0xFF, y & 0xFF, (seed >> 24) & 0x0F);
+        }
+    }
+    QImage few(2000, 1500, QImage::Format_RGB32);
+    few.fill(Qt::white);
+    QPainter(&few).fillRect(300, 200, 900, 1100, Qt::blue);
+    for (const QImage* pImage : {&many, &few}) {
+        std::string one;
+        ASSERT_TRUE(GdiEncodePng(*pImage, one, 1));
+        for (int nThreads : {2, 3, 16}) {
+            std::string more;
+            ASSERT_TRUE(GdiEncodePng(*pImage, more, nThreads));
+            EXPECT_TRUE(more == one) << nThreads << " threads: " << more.size() << " bytes, one thread " << one.size();
+        }
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(one.data()), static_cast<int>(one.size()), "PNG"));
+        ExpectSamePixels(*pImage, back);
+    }
+}
 
 TEST(PngForm, TextKeysAndNullImage)
 {

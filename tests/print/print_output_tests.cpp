@@ -8,6 +8,7 @@
 #include "pxtabpageview.h"
 
 #include "dc.h"
+#include "imageencode.h"
 #include "docview.h"
 #include "express/pxexpressbase.h"
 #include "forms/foformcontrols.h"
@@ -537,6 +538,98 @@ TEST_F(PrintOutput, PageImagesShowTheRecordCounters)
     ASSERT_EQ(second.size(), tenth.size());
     EXPECT_NE(second, tenth) << "both show the counters' names";
     EXPECT_EQ(m_tmpl.m_pCurrentPrintPage, nullptr);
+}
+
+// A run's page images, encoded beside the drawing of the next record on several cores, are the
+// bytes the same run writes on one core; each record's page is its own.
+TEST_F(PrintOutput, PageImagesOnSeveralCoresAreTheOneCoreBytes)
+{
+    std::vector<std::string> rows{"Name"};
+    for (int i = 1; i <= 4; ++i)
+        rows.push_back("Customer " + std::to_string(i));
+    Data(rows);
+    CExtTabModel* pPage = AddPage(794, 1123, u"[Name]: record [RECORD_NR] of [RECORD_COUNT]");
+    pPage->AddNewShape(2, CRect(100, 300, 700, 900))->SetCaption(u"[Name]");
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageNamePattern = u"[Name].png";
+    Prop().m_strImageFormat = u"PNG";
+    Prop().m_nImageWidth = 150;
+    Prop().m_nImageHeight = 150;
+    struct Threads {
+        ~Threads() { GdiSetEncoderThreads(0); }
+    } restore;
+    auto run = [&](int nThreads) {
+        GdiSetEncoderThreads(nThreads);
+        const QString folder = Path(QStringLiteral("img%1").arg(nThreads));
+        Prop().m_strImageFolder = PoS(folder);
+        m_view.WrittenPageImages.RemoveAll();
+        Run();
+        std::vector<QByteArray> files;
+        for (int i = 0; i < m_view.WrittenPageImages.GetSize(); ++i) {
+            QFile f(folder + QStringLiteral("/Pellarion/") + QString::fromStdString(m_view.WrittenPageImages[i].ToUtf8()));
+            files.push_back(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return files;
+    };
+    const std::vector<QByteArray> one = run(1);
+    ASSERT_EQ(one.size(), 4u);
+    for (std::size_t i = 1; i < one.size(); ++i) {
+        EXPECT_FALSE(one[i].isEmpty()) << i;
+        EXPECT_NE(one[i], one[0]) << i;
+    }
+    for (int nThreads : {2, 4}) {
+        const std::vector<QByteArray> more = run(nThreads);
+        EXPECT_TRUE(more == one) << nThreads << " threads";
+    }
+}
+
+// A page image is filled once, by the page's background where that paints every pixel: the
+// pixels of its outer rows and columns all show the background (white without a brush, the
+// solid colour).
+TEST_F(PrintOutput, PageImagesShowTheirBackgroundToTheEdges)
+{
+    Groups(1);
+    CExtTabModel* pPage = AddPage(300, 200, u"Edges");
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageFormat = u"PNG";
+    Prop().m_nImageWidth = 300;
+    Prop().m_nImageHeight = 300;
+    struct Case {
+        int nBrushType;
+        COLORREF crBack;
+        QRgb wanted;
+    };
+    const Case cases[] = {{1, RGB(255, 255, 255), qRgb(255, 255, 255)},
+                          {1, RGB(200, 220, 240), qRgb(200, 220, 240)},
+                          {0, RGB(200, 220, 240), qRgb(255, 255, 255)}};
+    int nCase = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(nCase);
+        pPage->GetFormProperties()->SetBrushType(c.nBrushType);
+        pPage->GetFormProperties()->SetBackColor(c.crBack);
+        const QString folder = Path(QStringLiteral("img%1").arg(nCase++));
+        Prop().m_strImageFolder = PoS(folder);
+        Prop().m_strImageNamePattern = u"page.png";
+        m_view.WrittenPageImages.RemoveAll();
+        Run();
+        ASSERT_EQ(m_view.WrittenPageImages.GetSize(), 1);
+        const QImage image(folder + QStringLiteral("/Pellarion/") + QString::fromStdString(m_view.WrittenPageImages[0].ToUtf8()));
+        ASSERT_EQ(image.size(), QSize(937, 625));
+        int nEdge = 0, nWanted = 0;
+        auto look = [&](int x, int y) {
+            ++nEdge;
+            nWanted += (image.pixel(x, y) & 0xFFFFFFu) == (c.wanted & 0xFFFFFFu);
+        };
+        for (int x = 0; x < image.width(); ++x) {
+            look(x, 0);
+            look(x, image.height() - 1);
+        }
+        for (int y = 1; y + 1 < image.height(); ++y) {
+            look(0, y);
+            look(image.width() - 1, y);
+        }
+        EXPECT_EQ(nWanted, nEdge);
+    }
 }
 
 TEST_F(PrintOutput, OutputsWhilePrinting)

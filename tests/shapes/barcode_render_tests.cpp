@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <zint.h>
 
 #include <QColor>
@@ -192,6 +195,66 @@ TEST_P(RendererRead, DecodesFromAPrintedPage)
         EXPECT_NE(d.text.find("9876543210"), std::string::npos) << d.text;
     else
         EXPECT_EQ(d.text, row.expected);
+}
+
+// The digits' measure follows the text font: a symbol redrawn after its font grew is drawn as a
+// new one of that font, not with the digits spaced for the old size.
+TEST(RendererText, ARedrawAfterTheFontGrewSpacesTheDigitsForTheNewSize)
+{
+    auto code128 = [](BarcodeSymbolRenderer& r, TestOwner& owner) {
+        r.SetOwner(&owner);
+        r.SetSymbology(BARCODE_CODE128);
+        r.SetSymbologyId(32);
+        r.SetData(u"12345678");
+    };
+    TestOwner owner;
+    BarcodeSymbolRenderer r;
+    code128(r, owner);
+    const QImage small = Draw(r, 300, 120);
+    owner.m_fFont = 20;
+    const QImage redrawn = Draw(r, 300, 120);
+    TestOwner freshOwner;
+    freshOwner.m_fFont = 20;
+    BarcodeSymbolRenderer fresh;
+    code128(fresh, freshOwner);
+    const QImage wanted = Draw(fresh, 300, 120);
+    ASSERT_TRUE(r.GetErrorText().IsEmpty()) << r.GetErrorText().ToUtf8();
+    EXPECT_NE(small, wanted);
+    EXPECT_TRUE(redrawn == wanted);
+}
+
+// With a gap between bars, a matrix symbol's dark modules stay apart: no dark run along a row or
+// a column of pixels is longer than a module less the gap, however many dark modules adjoin.
+TEST(RendererGeometry, MatrixModulesKeepTheirGapsApart)
+{
+    TestOwner owner;
+    BarcodeSymbolRenderer r;
+    r.SetOwner(&owner);
+    r.SetSymbology(BARCODE_QRCODE);
+    r.SetSymbologyId(77);
+    r.SetData(u"MATRIX GAPS 0123456789");
+    r.SetBarGap(2.0f);
+    const QImage image = Draw(r, 200, 200).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_TRUE(r.GetErrorText().IsEmpty()) << r.GetErrorText().ToUtf8();
+    const float ms = r.GetModuleSize();
+    ASSERT_GT(ms, 5.0f);
+    ASSERT_FLOAT_EQ(r.GetBarGap(), 2.0f);
+    const int nMost = static_cast<int>(std::ceil(ms - r.GetBarGap())) + 1;
+    auto dark = [&](int x, int y) { return image.constScanLine(y)[x] < 128; };
+    int nLongest = 0, nDark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0, run = 0; x < image.width(); ++x) {
+            run = dark(x, y) ? run + 1 : 0;
+            nDark += dark(x, y);
+            nLongest = std::max(nLongest, run);
+        }
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0, run = 0; y < image.height(); ++y) {
+            run = dark(x, y) ? run + 1 : 0;
+            nLongest = std::max(nLongest, run);
+        }
+    EXPECT_GT(nDark, 1000);
+    EXPECT_LE(nLongest, nMost) << "module " << ms;
 }
 
 // The add-on symbols alone, which zxing does not read by themselves.
