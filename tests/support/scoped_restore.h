@@ -4,7 +4,9 @@
 //   ScopedRestore<Hooks*> g(g_pHooks, &mine);                     a slot of its own
 //   ScopedRestore<int> g(&GetLimit, &SetLimit, 500);               a getter and a setter
 //   ScopedRestore<const Hooks*> g(&SetHooks, &mine, nullptr);      a setter, and what to put back
+//   ScopedRestore<Runner> g(Swap, &mine);                          a setter giving back the old one
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 template <typename T>
@@ -23,6 +25,12 @@ public:
     ScopedRestore(Set set, T value, T old) : m_set(std::move(set)), m_old(std::move(old))
     {
         m_set(value);
+    }
+
+    template <typename Set, typename = std::enable_if_t<std::is_convertible_v<std::invoke_result_t<Set, T>, T>>,
+              typename = void>
+    ScopedRestore(Set set, T value) : m_set([set](const T& v) { set(v); }), m_old(set(std::move(value)))
+    {
     }
 
     ~ScopedRestore() { m_set(m_old); }
