@@ -578,7 +578,7 @@ int SlowDbBox(LPCTSTR lpszText, UINT)
 TEST_F(CommandServer, DatabaseCommandIsAnsweredWhenItsBoxIsClosed)
 {
     g_dbBoxTexts.clear();
-    AfxSetMessageBoxHook(SlowDbBox);
+    ScopedRestore<AfxMessageBoxHook> boxHook(&AfxGetMessageBoxHook, &AfxSetMessageBoxHook, &SlowDbBox);
     TempFolder out;
     g_dbClientOutput = out / "out.txt";
     const pid_t pid = StartProgram({"python3", std::string(QV_SOURCE_DIR) + "/tests/datamanager/dm_client.py", "dbcommand",

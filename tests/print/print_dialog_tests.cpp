@@ -2,6 +2,7 @@
 // range, the resume point, keyboard inputs, the window's tabs, focus and leave rules), the
 // records print filter and the progress window (texts, Cancel, batch mode); one progress
 // window on a real X server.
+#include "../support/scoped_proxy.h"
 #include "../support/xdisplay_tools.h"
 
 #include "controls/rqwbutton.h"
@@ -477,7 +478,8 @@ TEST_F(PrintWindows, RecordFilterModesAndValues)
 TEST_F(PrintWindows, RecordFilterListsAtMost101ValuesAndHelpGoesToTheProxy)
 {
     Open("many", 500, 500);
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(PdHelpProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(PdHelpProxy));
+    ASSERT_TRUE(proxy.Installed());
     CRecordFilterDlg dlg(&m_template);
     dlg.m_nFilterMode = 2;
     dlg.m_strFieldName = u"City";
@@ -931,7 +933,8 @@ TEST_F(PrintWindows, PageSetupAddsPrinterAndScope)
         static_cast<CButton*>(PdItem(d, IDHELP))->Click();
         static_cast<CButton*>(PdItem(d, IDOK))->Click();
     });
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(PdHelpProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(PdHelpProxy));
+    ASSERT_TRUE(proxy.Installed());
     EXPECT_EQ(dlg.DoModal(), IDOK);
     auto* pProxy = dynamic_cast<PdHelpProxy*>(FOGetVisualProxy());
     ASSERT_NE(pProxy, nullptr);
