@@ -489,12 +489,12 @@ TEST_F(PrintWindows, RecordFilterListsAtMost101ValuesAndHelpGoesToTheProxy)
     EXPECT_EQ(PdU8(dlg.GetValueList().GetItemText(100, 0)), "C100");
     EXPECT_TRUE(dlg.GetValueList().GetCheck(100));
     // The script editor's choice of language comes back with the script.
-    CRecordFilterDlg::SetScriptEditorHook([](CWnd*, CExtTabModelManager*, CString& s, int& n, BOOL& bVB) {
+    ScopedRestore<PXScriptEditorFn> editorHook(&CRecordFilterDlg::SetScriptEditorHook, [](CWnd*, CExtTabModelManager*, CString& s, int& n, BOOL& bVB) {
         s = u"Filter = True";
         n = 1;
         bVB = TRUE;
         return TRUE;
-    });
+    }, nullptr);
     dlg.CheckRadioButton(IDC_RF_MODE_ALL, IDC_RF_MODE_FIELD, IDC_RF_MODE_SCRIPT);
     static_cast<CButton*>(dlg.GetDlgItem(IDC_RF_SCRIPT_EDITOR))->EnableWindow(TRUE);
     static_cast<CButton*>(dlg.GetDlgItem(IDC_RF_SCRIPT_EDITOR))->Click();
@@ -550,7 +550,7 @@ std::vector<std::string> g_pdLog;
 TEST(PrintProgress, BatchModeLogsInsteadOfShowing)
 {
     g_pdLog.clear();
-    CPrintProgressDlg::SetLogHook([](const CString& s) { g_pdLog.push_back(s.ToUtf8()); });
+    ScopedRestore<void (*)(const CString&)> logHook(&CPrintProgressDlg::SetLogHook, [](const CString& s) { g_pdLog.push_back(s.ToUtf8()); }, nullptr);
     // The print view's hook: nobody watches an offscreen run.
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
     std::unique_ptr<FOPrintProgress> p(PXCreatePrintProgress(nullptr, u"Labels.kbt", u"qv-ps", CString()));

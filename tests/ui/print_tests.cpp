@@ -212,10 +212,10 @@ TEST(Print, PrintingToAFileWritesEveryPage)
     PagesView::s_stopAfter = 0;
     PagesView::s_cancelOnFirst = false;
     PagesView::s_failOn = 0;
-    AfxSetPrintJobConfigure([](CPrintInfo& info) {
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, [](CPrintInfo& info) {
         info.m_bDirect = TRUE;
         info.m_pPD->m_strOutputFile = CString(reinterpret_cast<const TCHAR*>(s_path.utf16()), int(s_path.size()));
-    });
+    }, nullptr);
     PrintHost h;
     h.view->OnFilePrint();
     AfxSetPrintJobConfigure(nullptr);
