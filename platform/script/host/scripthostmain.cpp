@@ -62,6 +62,7 @@ int main(int argc, char** argv)
             if (!in.U32(time) || !in.I64(memory))
                 return 2;
             limits = CScriptLimits{static_cast<int>(time), memory};
+            AllowProcessorTime(limits);
             engine.reset();
             engine = CreateInProcessJScriptEngine(limits, err);
             out.U8(engine ? 1 : 0);
