@@ -515,6 +515,11 @@ void CPXTabPageView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_nLastOutputGroup = -1;
     m_bSetSent = FALSE;
     ClearBarcodePrintErrors();
+    // A job whose scripts keep being stopped ends with the reason rather than costing every
+    // record the full time limit.
+    m_pScriptStops.reset();
+    if (pInfo && !pInfo->m_bPreview)
+        m_pScriptStops = std::make_unique<CScriptStopCounter>();
     if (CExtTabModelManager* pTemplate = GetTemplateModel()) {
         const CLNVDPSource* pSource = pTemplate->GetMainSource();
         m_nSourceFailures = pSource ? pSource->GetFailureCount() : 0;
@@ -640,6 +645,8 @@ void CPXTabPageView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     if (const CLNVDPSource* pSource = pTemplate->GetMainSource();
         !pInfo->m_bPreview && pSource && pSource->GetFailureCount() != m_nSourceFailures)
         pInfo->m_strJobFailure = pSource->GetLastError();
+    if (m_pScriptStops && m_pScriptStops->IsExceeded() && pInfo->m_strJobFailure.IsEmpty())
+        pInfo->m_strJobFailure = m_pScriptStops->GetFailure();
     // The set text ends the job inside its last page: after the document ends nothing more
     // reaches the printer.
     if (!VariablePageMode && pInfo->m_nCurPage >= std::min(pInfo->GetToPage(), pInfo->GetMaxPage()))
@@ -649,6 +656,7 @@ void CPXTabPageView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 void CPXTabPageView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
     m_pProgress.reset();
+    m_pScriptStops.reset();
     EndHtmlOutput();
     EndImageOutput();
     EndTextOutput();

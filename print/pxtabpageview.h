@@ -10,6 +10,8 @@
 
 #include "view/fotabpageview.h"
 
+#include "scripthost.h"
+
 #include <memory>
 #include <vector>
 
@@ -314,6 +316,7 @@ protected:
     // The set text went out (once per job).
     BOOL m_bSetSent = FALSE;
     unsigned long long m_nSourceFailures = 0;  // the main source's failures when the job began
+    std::unique_ptr<CScriptStopCounter> m_pScriptStops;  // the job's scripts stopped at their limits
     std::unique_ptr<CPen> m_pMarksPen;
     PXPagePlan m_plan;
     CString m_strSavedTitle;

@@ -4,7 +4,8 @@
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
 # into build/fuzz, writes their first inputs with fuzz_seeds, and runs each target (all of them
 # unless named) for SECONDS, N at a time (default 1). Inputs that found something new stay in
-# build/fuzz/corpus/<target>; a crash, a time-out or an out-of-memory input is saved under
+# build/fuzz/corpus/<target>; a crash, a time-out or an out-of-memory input (2 GB in all, or
+# 256 MB in one allocation) is saved under
 # build/fuzz/findings/<target>/ and the target goes on fuzzing in a fresh process; every finding
 # is listed at the end, and the script then exits with 1. Replay one: build/fuzz/fuzz/<target> FILE.
 set -euo pipefail
@@ -62,7 +63,7 @@ run_one() {
   mkdir -p "$corpus" "$found" "$dir/logs" "$dir/seeds/$t"
   # One child process at a time, started again after a finding.
   QV_FUZZ_SCRATCH="$dir/scratch/$t" "$dir/run/$t" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-    -max_len="$(max_len "$t")" -rss_limit_mb=2048 -timeout=10 -max_total_time="$seconds" -print_final_stats=1 \
+    -max_len="$(max_len "$t")" -rss_limit_mb=2048 -malloc_limit_mb=256 -timeout=10 -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$found/" "$corpus" "$dir/seeds/$t" >"$log" 2>&1 || true
   local runs
   runs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')

@@ -179,6 +179,7 @@ private:
         else
             text = u"Script stopped: it used too much memory";
         err.Set(text, CString(), 0);
+        err.bStopped = true;
     }
 
     static void SetError(const QJSValue& e, const CString& code, CScriptErrorInfo& err)
@@ -262,7 +263,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CScriptEngine> CreateJScriptEngine(const CScriptLimits& limits, CScriptErrorInfo& err)
+std::unique_ptr<CScriptEngine> CreateInProcessJScriptEngine(const CScriptLimits& limits, CScriptErrorInfo& err)
 {
     // QJSEngine cannot be made before the application object.
     if (QCoreApplication::instance() == nullptr) {

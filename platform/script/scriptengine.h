@@ -12,6 +12,7 @@ struct CScriptErrorInfo {
     CString strDescription;
     CString strText;  // the source line of a syntax error; empty for run-time errors
     int nLine = 0;
+    bool bStopped = false;  // stopped at a limit of time or memory
 
     void Clear() { *this = CScriptErrorInfo(); }
     void Set(const CString& description, const CString& text, int line)
@@ -41,7 +42,11 @@ struct CScriptLimits {
     long long nMemoryLimitBytes;
 };
 
+// JScript in an engine process of its own, where limits of address space and processor time
+// hold whatever a built-in does; a process that dies or is stopped is replaced at the next call.
 std::unique_ptr<CScriptEngine> CreateJScriptEngine(const CScriptLimits& limits, CScriptErrorInfo& err);
+// JScript in this process (the engine process runs it).
+std::unique_ptr<CScriptEngine> CreateInProcessJScriptEngine(const CScriptLimits& limits, CScriptErrorInfo& err);
 std::unique_ptr<CScriptEngine> CreateVBScriptEngine(const CScriptLimits& limits);
 
 // The source line nLine (1-based) of a text, without its line break.

@@ -83,12 +83,66 @@ void CScriptHost::SetLanguage(const CString& strLanguage)
     CreateControl();
 }
 
+namespace {
+thread_local CScriptStopCounter* t_pStopCounter = nullptr;
+}  // namespace
+
+CScriptStopCounter::CScriptStopCounter(int nMax) : m_nMax(nMax > 0 ? nMax : 1), m_pOuter(t_pStopCounter)
+{
+    t_pStopCounter = this;
+}
+
+CScriptStopCounter::~CScriptStopCounter()
+{
+    if (t_pStopCounter == this)
+        t_pStopCounter = m_pOuter;
+}
+
+CScriptStopCounter* CScriptStopCounter::Current()
+{
+    return t_pStopCounter;
+}
+
+void CScriptStopCounter::Note(const CString& strReason)
+{
+    ++m_nCount;
+    m_strLast = strReason;
+}
+
+CString CScriptStopCounter::GetFailure() const
+{
+    if (!IsExceeded())
+        return CString();
+    CString text;
+    text.Format(u"%d scripts of the template were stopped: %s", m_nCount, m_strLast.GetString());
+    return text;
+}
+
+bool CScriptHost::MayRun()
+{
+    const CScriptStopCounter* pCounter = CScriptStopCounter::Current();
+    if (!pCounter || !pCounter->IsExceeded())
+        return true;
+    m_pError->Set(CString(u"Script not run: ") + pCounter->GetFailure(), CString(), 0);
+    return false;
+}
+
+bool CScriptHost::Counted(bool bOk)
+{
+    if (!bOk && m_pError->bStopped)
+        if (CScriptStopCounter* pCounter = CScriptStopCounter::Current())
+            pCounter->Note(m_pError->strDescription);
+    return bOk;
+}
+
 bool CScriptHost::AddCode(const CString& strCode)
 {
     if (!m_pEngine)
         return false;
     m_pError->Clear();
-    const bool bOk = m_pEngine->AddCode(strCode, *m_pError);
+    if (!MayRun())
+        return false;
+    const bool bOk = Counted(m_pEngine->AddCode(strCode, *m_pError));
     if (bOk)
         RefreshProcedureNames();
     return bOk;
@@ -106,8 +160,10 @@ bool CScriptHost::Evaluate(const CString& strExpression, CScriptVariant& result)
     if (!m_pEngine)
         return false;
     m_pError->Clear();
+    if (!MayRun())
+        return false;
     CScriptVariant value;
-    if (!m_pEngine->Eval(strExpression, value, *m_pError))
+    if (!Counted(m_pEngine->Eval(strExpression, value, *m_pError)))
         return false;
     result = value;
     return true;
@@ -126,8 +182,10 @@ bool CScriptHost::RunProcedure(const CString& strName, CScriptArray** ppArgs, CS
     if (ppArgs != nullptr && *ppArgs != nullptr)
         args = (*ppArgs)->elements;
     m_pError->Clear();
+    if (!MayRun())
+        return false;
     CScriptVariant value;
-    if (!m_pEngine->Run(strName, args, value, *m_pError))
+    if (!Counted(m_pEngine->Run(strName, args, value, *m_pError)))
         return false;
     result = value;
     return true;

@@ -62,11 +62,43 @@ public:
     enum { nMaxErrorLength = 256, nMaxLanguageLength = 40 };
 
 private:
+    // False, with the error, when the job's scripts may run no more.
+    bool MayRun();
+    bool Counted(bool bOk);
+
     std::unique_ptr<CScriptEngine> m_pEngine;
     std::unique_ptr<CScriptErrorInfo> m_pError;
     std::vector<CString> m_procedures;
     CString m_strLanguage;
     CString m_strLastError;
+};
+
+// The scripts of one job on this thread: every call stopped at a limit counts, and once nMax of
+// them have been stopped no further script runs while the counter lives (a call fails at once
+// with the reason), so that the job can end with it. Counters nest; the innermost counts.
+class CScriptStopCounter {
+public:
+    explicit CScriptStopCounter(int nMax = nDefaultMax);
+    ~CScriptStopCounter();
+    CScriptStopCounter(const CScriptStopCounter&) = delete;
+    CScriptStopCounter& operator=(const CScriptStopCounter&) = delete;
+
+    int GetCount() const { return m_nCount; }
+    bool IsExceeded() const { return m_nCount >= m_nMax; }
+    // Once exceeded: "<n> scripts were stopped: <the last reason>"; empty before.
+    CString GetFailure() const;
+
+    // The innermost counter of this thread, or null.
+    static CScriptStopCounter* Current();
+    void Note(const CString& strReason);
+
+    enum { nDefaultMax = 3 };
+
+private:
+    int m_nMax;
+    int m_nCount = 0;
+    CString m_strLast;
+    CScriptStopCounter* m_pOuter;
 };
 
 // Runs a script the way every evaluation does: a new host with the language, then the text

@@ -1249,11 +1249,13 @@ private:
         m_baseline = m_limits.nMemoryLimitBytes > 0 ? CScriptWatchdog::ResidentBytes() : -1;
         m_depth = 0;
         m_ticks = 0;
+        m_bStopped = false;
         try {
             body();
             return true;
         } catch (const VbError& e) {
             err.Set(CString(e.desc), e.compile ? ScriptSourceLine(source, e.line) : CString(), e.line);
+            err.bStopped = m_bStopped;
         } catch (const std::bad_alloc&) {
             err.Set(CString(u"Out of memory"), CString(), 0);
         } catch (const std::length_error&) {
@@ -1269,12 +1271,15 @@ private:
         if (std::chrono::steady_clock::now() >= m_deadline) {
             CString text;
             text.Format(u"Script stopped: it ran longer than %d ms", m_limits.nTimeLimitMs);
+            m_bStopped = true;
             RuntimeError(text.str(), 0);
         }
         if (m_baseline >= 0) {
             const long long now = CScriptWatchdog::ResidentBytes();
-            if (now >= 0 && now - m_baseline > m_limits.nMemoryLimitBytes)
+            if (now >= 0 && now - m_baseline > m_limits.nMemoryLimitBytes) {
+                m_bStopped = true;
                 RuntimeError(u"Out of memory", line);
+            }
         }
     }
 
@@ -1942,6 +1947,7 @@ private:
     }
 
     CScriptLimits m_limits;
+    bool m_bStopped = false;
     std::map<u16, Cell> m_globals;
     std::map<u16, std::shared_ptr<Proc>> m_procs;
     std::vector<CString> m_order;

@@ -119,6 +119,9 @@ struct DecodeJpegError {
 
 void JpegErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<DecodeJpegError*>(cinfo->err)->jump, 1); }
 
+// Pixel bytes a byte of coded data is allowed to give before the rows are there.
+constexpr std::size_t kJpegFillRatio = 256;
+
 // A progressive file is decoded scan by scan over the whole picture: a few bytes can state
 // thousands of scans.
 constexpr int kMaxJpegScans = 1000;
@@ -174,7 +177,7 @@ bool JpegDecodeInner(jpeg_decompress_struct* cinfo, DecodeJpegError* err, const 
         return false;
     const std::size_t stride = std::size_t(out->width) * out->components;
     // The rows grow as they decode, so that a few bytes stating a large picture take little.
-    out->pixels.reserve(std::min(stride * out->height, std::size_t(1) << 22));
+    out->pixels.reserve(std::min(stride * out->height, n * kJpegFillRatio));
     while (cinfo->output_scanline < cinfo->output_height) {
         out->pixels.resize(out->pixels.size() + stride);
         JSAMPROW row = out->pixels.data() + std::size_t(cinfo->output_scanline) * stride;
@@ -209,8 +212,32 @@ struct PngOut {
 // Deflate packs at most 1032 bytes into one.
 constexpr std::size_t kMaxDeflateRatio = 1032;
 
+// Every chunk up to IEND lies within the stream: libpng reserves what a chunk states before it
+// finds the data missing. The stream is left where it was.
+bool PngChunksFit(FOImageSource& source, bool bSignatureRead)
+{
+    const long start = source.Tell(), size = source.Size();
+    if (start < 0 || size <= 0 || start > size)
+        return false;
+    long pos = start + (bSignatureRead ? 0 : 8);
+    for (;;) {
+        DWORD length = 0;
+        BYTE type[4];
+        if (pos > size - 12 || !source.Seek(pos, 0) || !source.ReadBigEndian32(length) || !source.Read(type, 4))
+            return false;
+        if (length > 0x7FFFFFFF || long(length) > size - pos - 12)
+            return false;
+        pos += 12 + long(length);
+        if (std::memcmp(type, "IEND", 4) == 0)
+            break;
+    }
+    return source.Seek(start, 0);
+}
+
 bool PngDecodeInner(png_structp png, png_infop info, FOImageSource& source, bool bSignatureRead, PngOut* out)
 {
+    if (!PngChunksFit(source, bSignatureRead))
+        return false;
     if (setjmp(png_jmpbuf(png)))
         return false;
     if (bSignatureRead)
@@ -282,8 +309,9 @@ BOOL FODecodeJPEG(const BYTE* pData, std::size_t nSize, CFOBitmap& bitmap)
     err.mgr.emit_message = JpegMessage;
     jpeg_create_decompress(&cinfo);
     // The decoder's own buffers (whole-picture coefficients of progressive files) stay within
-    // the bitmap limit too.
-    cinfo.mem->max_memory_to_use = long(CFOBitmap::nMaxPixelBytes);
+    // the bitmap limit and what the file can fill, beyond the row buffers of any width.
+    cinfo.mem->max_memory_to_use =
+        long(std::clamp(nSize * 4 * kJpegFillRatio, std::size_t(16) << 20, CFOBitmap::nMaxPixelBytes));
     jpeg_progress_mgr progress{};
     progress.progress_monitor = JpegProgress;
     cinfo.progress = &progress;

@@ -39,6 +39,7 @@
 #include "userdlgs.h"
 #include "wnd_p.h"
 
+#include "../support/scoped_restore.h"
 #include "../support/ribbon_commands.h"
 #include "../support/tempfolder.h"
 
@@ -329,7 +330,7 @@ TEST_F(ProcessorComposition, ReprintPrintsTheChosenRecords)
     ASSERT_NE(View(), nullptr);
     const QString out = cups + QStringLiteral("/out/qv-pdf.out");
     QFile::remove(out);
-    AfxSetPrintJobConfigure(&PrintToPdfQueue);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PrintToPdfQueue, nullptr);
     {
         CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
         script.RunDialog([](CDialog& d) {
@@ -562,7 +563,7 @@ TEST_F(ProcessorComposition, UserInformationValuePrintsTheStoredName)
     ASSERT_NE(View(), nullptr);
     const QString out = cups + QStringLiteral("/out/qv-pdf.out");
     QFile::remove(out);
-    AfxSetPrintJobConfigure(&PrintToPdfQueue);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PrintToPdfQueue, nullptr);
     {
         CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
         pFrame->SendMessage(WM_COMMAND, 32812);  // Direct Print of the selected records

@@ -6,6 +6,7 @@
 #include "quorvantisdochooks.h"
 #include "templateprompts.h"
 
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
 
@@ -560,7 +561,7 @@ TEST_F(DocumentTest, SettingsCommandsMarkTheTemplateModified)
         {ID_QV_SEND_EMAIL, "", false},
     };
     SettingsHooks hooks;
-    SetQuorvantisDocHooks(&hooks);
+    ScopedRestore<CQuorvantisDocHooks*> docSlot(&SetQuorvantisDocHooks, &hooks, &m_hooks);
     CQuorvantisDoc* pDoc = Open(SaveFixture("t.kbt"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nCommand);
@@ -589,7 +590,6 @@ TEST_F(DocumentTest, SettingsCommandsMarkTheTemplateModified)
         EXPECT_TRUE(pDoc->IsModified());
     }
     delete pDoc;
-    SetQuorvantisDocHooks(&m_hooks);
     EXPECT_TRUE(m_unexpected.empty());
 }
 

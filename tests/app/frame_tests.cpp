@@ -5,6 +5,7 @@
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
 
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
 
@@ -347,8 +348,8 @@ TEST(TemplateView, AutomaticPrintWatchesTheDataFolderOnce)
     TempFolder dir;
     WriteText(dir / "data.csv", "Name\nAnn\n");
     FtWatchHooks hooks;
-    SetQuorvantisViewHooks(&hooks);
-    AfxSetMessageBoxHook(&FtRecordMessage);
+    ScopedRestore<CQuorvantisViewHooks*> viewSlot(&SetQuorvantisViewHooks, &hooks, nullptr);
+    ScopedRestore<AfxMessageBoxHook> boxHook(&AfxGetMessageBoxHook, &AfxSetMessageBoxHook, &FtRecordMessage);
     g_ftMessages.clear();
     const std::string folder = dir.path() + "/";
     {
@@ -392,8 +393,6 @@ TEST(TemplateView, AutomaticPrintWatchesTheDataFolderOnce)
         EXPECT_NE(U8(g_ftMessages[0]).find("[" + folder + "]"), std::string::npos) << U8(g_ftMessages[0]);
         doc.RemoveView(&view);
     }
-    AfxSetMessageBoxHook(nullptr);
-    SetQuorvantisViewHooks(nullptr);
 }
 
 // ---- Batches on the private CUPS server's PDF queue
@@ -473,7 +472,7 @@ TEST(TemplateViewCups, BatchesPrintOnlyTheirRecords)
         {1, 0, {11}},  // below 1: the default batch, far above 11
         {1, -3, {11}},
     };
-    AfxSetPrintJobConfigure(&FtPdfJobs::Configure);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &FtPdfJobs::Configure, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.bSplit) + " of " + std::to_string(c.nBatch));
         FtPdfJobs::pages.clear();
@@ -484,7 +483,6 @@ TEST(TemplateViewCups, BatchesPrintOnlyTheirRecords)
         EXPECT_EQ(view.BatchActive, 0);
         EXPECT_EQ(view.SplitNaming, 0);
     }
-    AfxSetPrintJobConfigure(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "copydatachannel.h"
 #include "quorvantisdoc.h"
 
+#include "../support/scoped_restore.h"
 #include "../support/child_process.h"
 #include "../support/program_loop.h"
 #include "../support/tempfolder.h"
@@ -692,7 +693,7 @@ struct MfFrameHooks : CMainFrameHooks {
 TEST_F(MainFrameTest, OptionsGalleryAndTaskMonitorGoThroughTheHooks)
 {
     MfFrameHooks hooks;
-    SetMainFrameHooks(&hooks);
+    ScopedRestore<CMainFrameHooks*> frameSlot(&SetMainFrameHooks, &hooks, nullptr);
     CMainFrame* pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
     for (const BOOL bOk : {FALSE, TRUE}) {
@@ -716,14 +717,13 @@ TEST_F(MainFrameTest, OptionsGalleryAndTaskMonitorGoThroughTheHooks)
         emit pGallery->itemClicked(pGallery->item(nItem));
     pFrame->SendMessage(WM_COMMAND, ID_MF_TASK_MONITOR);
     EXPECT_EQ(hooks.calls, (std::vector<std::string>{"export 1", "export 5", "export 2", "monitor"}));
-    SetMainFrameHooks(nullptr);
 }
 
 TEST_F(MainFrameTest, DataPaneIsLeftAloneWhileClosed)
 {
     MfFrameHooks hooks;
     hooks.bRecordPreview = true;
-    SetMainFrameHooks(&hooks);
+    ScopedRestore<CMainFrameHooks*> frameSlot(&SetMainFrameHooks, &hooks, nullptr);
     CMainFrame* pFrame = Start({{u"DataPanel", 0}});
     ASSERT_NE(pFrame, nullptr);
     CDockablePane* pPane = pFrame->GetPane(ID_PANE_DATA);
@@ -748,7 +748,6 @@ TEST_F(MainFrameTest, DataPaneIsLeftAloneWhileClosed)
     pFrame->SendMessage(WM_COMMAND, ID_MF_DATA_CENTER);
     ui.DoUpdate(pFrame, TRUE);
     EXPECT_EQ(ui.m_nCheck, 0);
-    SetMainFrameHooks(nullptr);
 }
 
 TEST_F(MainFrameTest, CloseAllNeedsAnActiveTemplateAndEveryAnswer)

@@ -9,6 +9,7 @@
 #include "quorvantisview.h"
 
 #include "barcode/pxbarcodeshapeex.h"
+#include "express/pxexpressdata.h"
 #include "languagedlg.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabbinding.h"
@@ -19,6 +20,7 @@
 #include "pxexportdialogs.h"
 #include "pxprintdialog.h"
 #include "registry.h"
+#include "scripthost.h"
 #include "shape/fodrawshape.h"
 #include "systemconfig.h"
 #include "uiscript.h"
@@ -27,6 +29,7 @@
 #include "vdp/fopbarcodeshape.h"
 #include "wnd_p.h"
 
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 
 #include <QApplication>
@@ -176,8 +179,9 @@ protected:
         EndProcessor(m_pApp);
     }
     // The Print command, its dialog filled by fn (after the queue qv-pdf is chosen); the pages
-    // the queue wrote.
-    std::vector<std::string> Print(const std::function<void(CDialog&)>& fn, std::vector<std::string>* pSteps = nullptr)
+    // the queue wrote. A job expected to fail (bPrints false) is not waited for.
+    std::vector<std::string> Print(const std::function<void(CDialog&)>& fn, std::vector<std::string>* pSteps = nullptr,
+                                   bool bPrints = true)
     {
         const QString out = m_cups + QStringLiteral("/out/qv-pdf.out");
         QFile::remove(out);
@@ -207,6 +211,10 @@ protected:
             PjPump();
         }
         EXPECT_TRUE(bShown) << "no print dialog";
+        if (!bPrints) {
+            EXPECT_FALSE(QFile::exists(out)) << "the failed job printed";
+            return {};
+        }
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 60000 &&
@@ -769,6 +777,59 @@ namespace {
 
 // A data file another program rewrites after the template loaded it: the job prints the records
 // as they were loaded, each whole, none blank.
+// A template script that no limit inside its engine stops (one built-in call building gigabytes)
+// or that loops: every record's script is stopped at its limit, and after the third the job
+// ends with the reason and prints nothing; the program goes on and runs scripts.
+TEST_F(PrintedJobs, AJobWhoseScriptsKeepBeingStoppedEndsWithTheReason)
+{
+    const struct {
+        const char* name;
+        const char16_t* code;
+        const char* reason;
+    } rows[] = {
+        {"a built-in building gigabytes", u"JSON.stringify(Array(160).fill('x'.repeat(16777216))).length",
+         "Script stopped: it used too much memory"},
+        {"concat building gigabytes", u"var s = 'x'.repeat(16777216); var a = Array(160).fill(s); ''.concat.apply('', a).length",
+         "Script stopped: it used too much memory"},
+        {"a loop", u"for (;;) {}", "Script stopped: it ran longer than 500 ms"},
+    };
+    ScopedRestore<int> time(&CScriptHost::GetTimeLimit, &CScriptHost::SetTimeLimit, 500);
+    ScopedRestore<long long> memory(&CScriptHost::GetMemoryLimit, &CScriptHost::SetMemoryLimit, 128LL << 20);
+    std::string csv = "Name\n";
+    for (int i = 1; i <= 10; ++i)
+        csv += "N" + std::to_string(i) + "\n";
+    WriteText(m_dir / "data.csv", csv);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CExtTabModelManager tmpl;
+        ASSERT_EQ(tmpl.GetSourceManager().AddNewVDPConnect(PjW(m_dir / "data.csv")), 1);
+        auto* pScript = new CPXExpressScript;
+        pScript->m_strLanguage = u"JScript";
+        pScript->m_strCode = r.code;
+        tmpl.GetExpressManager().SetExpression(u"Script", pScript);
+        auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"Page"));
+        pPage->SetPageLayoutMode(1);
+        pPage->UpdatePageFromPrinter();
+        RECT rc{};
+        pPage->GetPageMargins(&rc);
+        CFODrawShape* pShape = pPage->AddNewShape(2, CRect(rc.left + 10, rc.top + 10, rc.left + 600, rc.top + 50));
+        ASSERT_NE(pShape, nullptr);
+        pShape->SetCaption(u"<[Name]: [Script]>");
+        pShape->SetWithLabel(1);
+        ASSERT_TRUE(tmpl.SaveToFile(PjW(m_dir / "scripts.kbt"))) << tmpl.GetFileError().ToUtf8();
+        ASSERT_NE(Start(m_dir / "scripts.kbt"), nullptr);
+
+        std::vector<std::string> steps;
+        Print([&](CDialog& d) { PjMode(d, IDC_ZP_MODE_ALL); }, &steps, false);
+        const std::string want = std::string("3 scripts of the template were stopped: ") + r.reason;
+        EXPECT_EQ(AfxGetLastPrintJobError().ToUtf8(), want);
+        ASSERT_EQ(steps.size(), 1u) << "one message at the end of the job";
+        EXPECT_EQ(steps[0], "message box: " + want);
+        EXPECT_EQ(RunScriptText(u"JScript", u"[6 * 7, 'ok'].join(' ')", false), CString(u"42 ok"));
+        Stop();
+    }
+}
+
 TEST_F(PrintedJobs, ADataFileRewrittenAfterItWasLoadedPrintsTheRecordsAsLoaded)
 {
     // Over 1 MiB, the size at which the data library keeps only an index of a text's records.

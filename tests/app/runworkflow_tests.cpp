@@ -3,6 +3,7 @@
 // selected that leaves the dialog open, and the bars moved only on the user-interface thread.
 #include "runworkflowdlg.h"
 
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 
 #include "barcode/pxbarcodeshapeex.h"
@@ -295,8 +296,8 @@ TEST_F(RunWorkflow, CupsDirectPrintWinsOverTheFileOutputs)
     finished();
     QFile::remove(out);
     RwViewHooks hooks;
-    SetQuorvantisViewHooks(&hooks);
-    AfxSetPrintJobConfigure(&RwToPdfQueue);
+    ScopedRestore<CQuorvantisViewHooks*> viewSlot(&SetQuorvantisViewHooks, &hooks, nullptr);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &RwToPdfQueue, nullptr);
     const std::vector<std::vector<int>> cases = {{}, {16, 17}};
     for (const std::vector<int>& kinds : cases) {
         SCOPED_TRACE(kinds.size());
@@ -323,8 +324,6 @@ TEST_F(RunWorkflow, CupsDirectPrintWinsOverTheFileOutputs)
         EXPECT_EQ(hooks.nDialogs, 0);
         EXPECT_TRUE(RwFiles(m_dir / "images").empty());
     }
-    AfxSetPrintJobConfigure(nullptr);
-    SetQuorvantisViewHooks(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "templatetreepane.h"
 #include "welcomedlg.h"
 
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
 #include "../support/xdisplay_tools.h"
@@ -177,8 +178,8 @@ TEST_F(ShellPages, ForwardingButtonsCloseTheFileViewBeforeTheirCommand)
 {
     SpFrameHooks frameHooks;
     SpAppHooks appHooks;
-    SetMainFrameHooks(&frameHooks);
-    SetProcessorAppHooks(&appHooks);
+    ScopedRestore<CMainFrameHooks*> frameSlot(&SetMainFrameHooks, &frameHooks, nullptr);
+    ScopedRestore<CProcessorAppHooks*> appSlot(&SetProcessorAppHooks, &appHooks, nullptr);
     CMainFrame* pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
     CRibbonBar* pRibbon = pFrame->GetRibbon();

@@ -8,6 +8,7 @@
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
 
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
 
@@ -186,7 +187,8 @@ TEST(TemplateViewPage, DoubleClickEditsPicturesAndOpensTheHeaderFooterSetting)
     const CPoint ptOrigin = rcCanvas.TopLeft();
     CFODrawShape* pPicture = addShape(new VtEditSpy<CPXImageSpace>, CRect(ptOrigin + CPoint(10, 100), ptOrigin + CPoint(110, 200)));
     CFODrawShape* pPdf = addShape(new VtEditSpy<CPXAPDFLShape>, CRect(ptOrigin + CPoint(150, 100), ptOrigin + CPoint(250, 200)));
-    const FOPropDialogRunner pfnOld = FOSetPropDialogRunner(FO_PROPDLG_PAGENUMBER, &VtPageNumberDialog);
+    ScopedRestore<FOPropDialogRunner> runner(
+        [](FOPropDialogRunner pfn) { return FOSetPropDialogRunner(FO_PROPDLG_PAGENUMBER, pfn); }, &VtPageNumberDialog);
     g_vtNumberDialogs.clear();
 
     struct Case {
@@ -229,7 +231,6 @@ TEST(TemplateViewPage, DoubleClickEditsPicturesAndOpensTheHeaderFooterSetting)
     view.LPtoDPPoint(&ptAbove);
     view.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(ptAbove.x, ptAbove.y));
     EXPECT_EQ(g_vtNumberDialogs.size(), 1u);
-    FOSetPropDialogRunner(FO_PROPDLG_PAGENUMBER, pfnOld);
 }
 
 // The dialogs of the commands, as calls.
@@ -290,7 +291,7 @@ TEST(TemplateViewPage, PrintAndPageCommandsRunTheirDialogs)
     ASSERT_NE(open.pView, nullptr);
     CQuorvantisView& view = *open.pView;
     VtDialogHooks hooks;
-    SetQuorvantisViewHooks(&hooks);
+    ScopedRestore<CQuorvantisViewHooks*> viewSlot(&SetQuorvantisViewHooks, &hooks, nullptr);
     const std::string page = U8(open.Page()->GetPageName());
     struct Case {
         UINT nID;
@@ -331,7 +332,6 @@ TEST(TemplateViewPage, PrintAndPageCommandsRunTheirDialogs)
     EXPECT_EQ(view.ReprintGroups[1], 2);
     EXPECT_EQ(U8(view.ReprintPageLists[0]), "Front");
     EXPECT_EQ(open.pMain->nDirectPrints, 1);
-    SetQuorvantisViewHooks(nullptr);
 }
 
 // ---- The sheet tabs on a real screen

@@ -25,6 +25,8 @@
 #include "shape/fopagehooks.h"
 #include "wnd.h"
 
+#include "../support/scoped_restore.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -979,11 +981,11 @@ TEST_F(CanvasClipboard, ShapesDraggedOutCarryTheShapeFormat)
     s_formats.clear();
     s_fromPage.clear();
     s_pCore = &core;
-    COleDataSource::SetDragHook([](QMimeData* pData, DWORD) {
+    ScopedRestore<DROPEFFECT (*)(QMimeData*, DWORD)> dragHook(&COleDataSource::SetDragHook, [](QMimeData* pData, DWORD) {
         s_formats.push_back(pData->formats());
         s_fromPage.push_back(s_pCore->m_bDragFromThisPage);
         return DROPEFFECT_COPY;
-    });
+    }, nullptr);
     CFODrawPortsShape* pShape = AddOwner(CRect(100, 100, 200, 160));
     page.AddShape(pShape);
     CFOCompList list;

@@ -19,6 +19,8 @@
 #include "uitypes.h"
 #include "winapp.h"
 
+#include "../support/scoped_restore.h"
+
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
@@ -726,7 +728,7 @@ int AnswerBox(LPCTSTR pszText, UINT)
 
 TEST_F(CommandsPage, ShearOnARectangleAsksToConvertIt)
 {
-    AfxSetMessageBoxHook(&AnswerBox);
+    ScopedRestore<AfxMessageBoxHook> boxHook(&AfxGetMessageBoxHook, &AfxSetMessageBoxHook, &AnswerBox);
     for (int nAnswer : {IDNO, IDYES}) {
         SCOPED_TRACE(nAnswer);
         ClearPage();
@@ -748,7 +750,6 @@ TEST_F(CommandsPage, ShearOnARectangleAsksToConvertIt)
             EXPECT_EQ(LastName(), CString(u"Convert to path"));
         }
     }
-    AfxSetMessageBoxHook(nullptr);
 }
 
 TEST_F(CommandsPage, SpecialModesSwitchOffTheFrameHandlesUntilTheyEnd)

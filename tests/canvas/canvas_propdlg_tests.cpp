@@ -26,6 +26,8 @@
 #include "uiscript.h"
 #include "wnd.h"
 
+#include "../support/scoped_restore.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -435,8 +437,7 @@ TEST_F(PropDialogs, FillOnAPictureOpensThePicturesOwnDialog)
         }
         int nRuns = 0;
     } runner;
-    FOImagePropertiesRunner* pOld = FOGetImagePropertiesRunner();
-    FOSetImagePropertiesRunner(&runner);
+    ScopedRestore<FOImagePropertiesRunner*> runnerSlot(&FOGetImagePropertiesRunner, &FOSetImagePropertiesRunner, &runner);
     auto* pImage = new CFOImageShape;
     pImage->Create(CRect(10, 10, 60, 60), CString());
     page.AddShape(pImage);
@@ -444,7 +445,6 @@ TEST_F(PropDialogs, FillOnAPictureOpensThePicturesOwnDialog)
     core.OnFillProperties();
     EXPECT_EQ(runner.nRuns, 1);
     EXPECT_TRUE(script.seen.empty());
-    FOSetImagePropertiesRunner(pOld);
 }
 
 // The program's dialogs installed: the fill command on a picture runs its Image Properties

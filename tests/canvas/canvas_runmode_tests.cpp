@@ -14,6 +14,8 @@
 #include "property/fopropids.h"
 #include "view/fodrawview.h"
 
+#include "../support/scoped_restore.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -409,7 +411,7 @@ TEST_F(RunMode, AnOpenDateFieldTakesItsCalendarsNoticesAndClosesItsDropDown)
     pDate->Create(CRect(10, 10, 200, 40));
     page.AddShape(pDate);
     CanvasFrame owner(&page, 200, 100);
-    FOSetDateDropFactory(&RmtNewDropWindow);
+    ScopedRestore<FODateDropWindow* (*)(CFODateTimeShape*)> dropFactory(&FOSetDateDropFactory, &RmtNewDropWindow, nullptr);
     ASSERT_TRUE(pDate->OpenDropDown(&owner.Frame(), CPoint(0, 0)));
     page.SetDesignMode(FALSE);
     core.m_pEditControlShape = pDate;
@@ -433,7 +435,6 @@ TEST_F(RunMode, AnOpenDateFieldTakesItsCalendarsNoticesAndClosesItsDropDown)
     EXPECT_EQ(core.OnDateTimeMessage(0, 0.0), 0);
     EXPECT_FALSE(core.OnHostNotify(0, reinterpret_cast<LPARAM>(&calendar), &lResult));
     core.m_pEditControlShape = nullptr;
-    FOSetDateDropFactory(nullptr);
 }
 
 TEST_F(RunMode, AnOpenMenuButtonTakesTheIdsOfItsItems)

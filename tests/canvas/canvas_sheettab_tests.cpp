@@ -17,6 +17,8 @@
 #include "winapp.h"
 #include "wnd_p.h"
 
+#include "../support/scoped_restore.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -145,7 +147,7 @@ TEST_F(SheetTabWindow, RemovingRefusesTheLastPageAndAsksBeforeAModifiedOne)
     static int nAsked = 0;
     static int nAnswer = IDNO;
     nAsked = 0;
-    AfxSetMessageBoxHook([](LPCTSTR, UINT nType) {
+    ScopedRestore<AfxMessageBoxHook> boxHook(&AfxGetMessageBoxHook, &AfxSetMessageBoxHook, [](LPCTSTR, UINT nType) {
         ++nAsked;
         EXPECT_EQ(nType & MB_YESNO, MB_YESNO);
         return nAnswer;
@@ -406,7 +408,7 @@ TEST(SheetTabStartUp, WithoutTheKitInitialisationTheWindowsRefuse)
     static int nShown = 0;
     static CString strShown;
     nShown = 0;
-    AfxSetMessageBoxHook([](LPCTSTR lpszText, UINT nType) {
+    ScopedRestore<AfxMessageBoxHook> boxHook(&AfxGetMessageBoxHook, &AfxSetMessageBoxHook, [](LPCTSTR lpszText, UINT nType) {
         ++nShown;
         strShown = lpszText;
         EXPECT_EQ(nType & MB_ICONINFORMATION, MB_ICONINFORMATION);

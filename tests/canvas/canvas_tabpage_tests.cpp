@@ -15,6 +15,8 @@
 #include "view/fotabpagewnd.h"
 #include "winapp.h"
 
+#include "../support/scoped_restore.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -317,7 +319,7 @@ TEST_F(TabPagePrintRun, EveryTileOfEveryPageReachesThePdfQueue)
     m_hFrame = m_pFrame->GetSafeHwnd();
     const QString out = TabCupsDir() + QStringLiteral("/out/qv-pdf.out");
     QFile::remove(out);
-    AfxSetPrintJobConfigure(&TabPrintToPdfQueue);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &TabPrintToPdfQueue, nullptr);
     CFOTabPageWnd* pWnd = m_tabs.GetPageWnd(0);
     const CPoint before = pWnd->GetScrollPosition();
     m_pView->OnFilePrint();

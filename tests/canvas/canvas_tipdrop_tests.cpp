@@ -2,6 +2,7 @@
 // items dropped as shapes) and the canvas balloon tool-tip.
 #include "canvas_view_support.h"
 #include "page_fixture.h"
+#include "../support/scoped_restore.h"
 #include "../support/toolbox_drop.h"
 
 #include "archive.h"
@@ -173,7 +174,7 @@ TEST(CanvasDropSources, OwnCursorsForCopyAndMove)
     }
 
     // A drag starts the source before it runs.
-    COleDataSource::SetDragHook([](QMimeData*, DWORD) { return DROPEFFECT_COPY; });
+    ScopedRestore<DROPEFFECT (*)(QMimeData*, DWORD)> dragHook(&COleDataSource::SetDragHook, [](QMimeData*, DWORD) -> DROPEFFECT { return DROPEFFECT_COPY; }, nullptr);
     struct Refusing : CFOToolBoxDropSource {
         BOOL OnBeginDrag(CWnd*) override { return FALSE; }
     } refusing;

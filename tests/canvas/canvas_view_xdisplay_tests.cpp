@@ -1,6 +1,7 @@
 // The canvas in real windows on an X server (xvfb-run with QT_QPA_PLATFORM=xcb): what the
 // screen shows is the off-screen buffer, and a wheel notch from xdotool scrolls the canvas.
 #include "canvas_view_support.h"
+#include "../support/scoped_restore.h"
 #include "../support/xdisplay_tools.h"
 
 #include "action/foactionhooks.h"
@@ -550,7 +551,7 @@ public:
 TEST_F(XDisplayCanvas, RectangleToolDragCreatesTheShapeOnTheScreen)
 {
     XDisplayStatusLine status;
-    FOMainFrameStatus* pOldStatus = FOSetMainFrameStatus(&status);
+    ScopedRestore<FOMainFrameStatus*> statusSlot(&FOSetMainFrameStatus, &status);
     auto frame = Show(800, 500);
     PageView& view = frame->View();
     CRect client;
@@ -588,7 +589,6 @@ TEST_F(XDisplayCanvas, RectangleToolDragCreatesTheShapeOnTheScreen)
     view.LPtoDPRect(&rcDevice);
     const QRgb edge = shot.convertToFormat(QImage::Format_RGB32).pixel(rcDevice.CenterPoint().x, rcDevice.top);
     EXPECT_LT(qGray(edge), 128) << std::hex << edge;
-    FOSetMainFrameStatus(pOldStatus);
 }
 
 // A window-control shape whose window is a white edit box.

@@ -8,6 +8,7 @@
 #include "serverlog.h"
 #include "winapp.h"
 
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -481,16 +482,15 @@ TEST(CommandServerImportRoot, IsMadeAndLoggedWhenTheServerStarts)
 {
     TempFolder dir;
     CServerLogFile log(CString::FromUtf8(dir / "log"));
-    CServerLogFile* pOld = InstallServerLog(&log);
     const std::string root = dir / "new/Import";
     {
+        ScopedRestore<CServerLogFile*> installed(&InstallServerLog, &log);
         CMainFrame frame;
         frame.SetImportRoot(CString::FromUtf8(root));
         ASSERT_TRUE(frame.StartCommandServer(FreeLoopbackPort()));
         EXPECT_TRUE(fs::is_directory(root));
         frame.StopCommandServer();
     }
-    InstallServerLog(pOld);
     // The log is UTF-16: its line read without the high bytes.
     std::string text;
     for (char c : ReadText(log.GetFilePath().ToUtf8()))

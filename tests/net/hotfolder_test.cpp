@@ -5,6 +5,7 @@
 
 #include "nettest_support.h"
 
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 
 #include "winapp.h"
@@ -240,7 +241,7 @@ TEST_F(HotFolderTest, QueueOnAMissingFolderStaysStopped)
     CSchedulerQueue* q = AddQueue({{"*.csv", false}});
     q->m_strMonitorFolder = HftW(dir / "missing");
     g_hftMessages.clear();
-    AfxSetMessageBoxHook([](LPCTSTR text, UINT) {
+    ScopedRestore<AfxMessageBoxHook> boxHook(&AfxGetMessageBoxHook, &AfxSetMessageBoxHook, [](LPCTSTR text, UINT) {
         g_hftMessages.push_back(CString(text).ToUtf8());
         return IDOK;
     });

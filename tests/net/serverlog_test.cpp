@@ -3,6 +3,8 @@
 #include "nettest_support.h"
 #include "programfolders.h"
 
+#include "../support/scoped_restore.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -185,12 +187,11 @@ TEST(ServerLog, FullFilesRotateWithBannersAndWrapAround)
     const CString where = CString::FromUtf8(folder.path());
     {
         CServerLogFile log(where, 4096, FixedClock);
-        CServerLogFile* pBefore = InstallServerLog(&log);
+        ScopedRestore<CServerLogFile*> installed(&InstallServerLog, &log);
         // About 18 lines fill a file: 200 lines go round all ten and into index 0 again.
         for (int i = 0; i < 200; ++i)
             WriteServerLogLine("r.cpp", i, u"line %d", i);
         EXPECT_EQ(log.GetIndex(), 0);
-        InstallServerLog(pBefore);
     }
     for (int n = 1; n <= 9; ++n) {
         SCOPED_TRACE(n);
@@ -224,10 +225,9 @@ TEST(ServerLog, TwoProcessesShareTheFilesWithoutInterleavingOrDoubleRotation)
     constexpr ULONGLONG kRotate = 128 * 1024;
     auto writeLines = [&](const char16_t* pszTag) {
         CServerLogFile log(where, kRotate, FixedClock);
-        CServerLogFile* pBefore = InstallServerLog(&log);
+        ScopedRestore<CServerLogFile*> installed(&InstallServerLog, &log);
         for (int i = 0; i < kLines; ++i)
             WriteServerLogLine("two.cpp", 1, u"%s %d %s", pszTag, i, CString(u'q', 10 + (i % 150)));
-        InstallServerLog(pBefore);
     };
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);

@@ -2,6 +2,7 @@
 // range, the resume point, keyboard inputs, the window's tabs, focus and leave rules), the
 // records print filter and the progress window (texts, Cancel, batch mode); one progress
 // window on a real X server.
+#include "../support/scoped_proxy.h"
 #include "../support/xdisplay_tools.h"
 
 #include "controls/rqwbutton.h"
@@ -479,7 +480,8 @@ TEST_F(PrintWindows, RecordFilterModesAndValues)
 TEST_F(PrintWindows, RecordFilterListsAtMost101ValuesAndHelpGoesToTheProxy)
 {
     Open("many", 500, 500);
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(PdHelpProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(PdHelpProxy));
+    ASSERT_TRUE(proxy.Installed());
     CRecordFilterDlg dlg(&m_template);
     dlg.m_nFilterMode = 2;
     dlg.m_strFieldName = u"City";
@@ -489,12 +491,12 @@ TEST_F(PrintWindows, RecordFilterListsAtMost101ValuesAndHelpGoesToTheProxy)
     EXPECT_EQ(PdU8(dlg.GetValueList().GetItemText(100, 0)), "C100");
     EXPECT_TRUE(dlg.GetValueList().GetCheck(100));
     // The script editor's choice of language comes back with the script.
-    CRecordFilterDlg::SetScriptEditorHook([](CWnd*, CExtTabModelManager*, CString& s, int& n, BOOL& bVB) {
+    ScopedRestore<PXScriptEditorFn> editorHook(&CRecordFilterDlg::SetScriptEditorHook, [](CWnd*, CExtTabModelManager*, CString& s, int& n, BOOL& bVB) {
         s = u"Filter = True";
         n = 1;
         bVB = TRUE;
         return TRUE;
-    });
+    }, nullptr);
     dlg.CheckRadioButton(IDC_RF_MODE_ALL, IDC_RF_MODE_FIELD, IDC_RF_MODE_SCRIPT);
     static_cast<CButton*>(dlg.GetDlgItem(IDC_RF_SCRIPT_EDITOR))->EnableWindow(TRUE);
     static_cast<CButton*>(dlg.GetDlgItem(IDC_RF_SCRIPT_EDITOR))->Click();
@@ -550,7 +552,7 @@ std::vector<std::string> g_pdLog;
 TEST(PrintProgress, BatchModeLogsInsteadOfShowing)
 {
     g_pdLog.clear();
-    CPrintProgressDlg::SetLogHook([](const CString& s) { g_pdLog.push_back(s.ToUtf8()); });
+    ScopedRestore<void (*)(const CString&)> logHook(&CPrintProgressDlg::SetLogHook, [](const CString& s) { g_pdLog.push_back(s.ToUtf8()); }, nullptr);
     // The print view's hook: nobody watches an offscreen run.
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
     std::unique_ptr<FOPrintProgress> p(PXCreatePrintProgress(nullptr, u"Labels.kbt", u"qv-ps", CString()));
@@ -977,7 +979,8 @@ TEST_F(PrintWindows, PageSetupAddsPrinterAndScope)
         static_cast<CButton*>(PdItem(d, IDHELP))->Click();
         static_cast<CButton*>(PdItem(d, IDOK))->Click();
     });
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(PdHelpProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(PdHelpProxy));
+    ASSERT_TRUE(proxy.Installed());
     EXPECT_EQ(dlg.DoModal(), IDOK);
     auto* pProxy = dynamic_cast<PdHelpProxy*>(FOGetVisualProxy());
     ASSERT_NE(pProxy, nullptr);

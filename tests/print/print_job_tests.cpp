@@ -18,6 +18,8 @@
 #include "shape/fodrawshape.h"
 #include "winapp.h"
 
+#include "../support/scoped_restore.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -518,7 +520,7 @@ TEST(PxCupsJob, TraysSnippetsAndDuplexOnThePostScriptQueue)
         tmpl.SetCurrentPageIndex(0);
         view.SetTemplateModel(&tmpl);
         view.SetPageModel(tmpl.GetTemplatePage(0));
-        AfxSetPrintJobConfigure(&PxUseTrayQueue);
+        ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PxUseTrayQueue, nullptr);
         ASSERT_TRUE(view.PreparePrintState(1));
         view.OnFilePrintDirect();
         AfxSetPrintJobConfigure(nullptr);

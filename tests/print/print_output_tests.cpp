@@ -26,6 +26,8 @@
 #include "uiscript.h"
 #include "winapp.h"
 
+#include "../support/scoped_restore.h"
+
 #include <QDir>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -643,7 +645,7 @@ TEST_F(PrintOutput, OutputsWhilePrinting)
     Prop().m_strImageFormat = u"PNG";
     Prop().m_strWebFolder = PoS(Path(QStringLiteral("web")));
     Prop().m_strWebNamePattern = u"r.htm";
-    AfxSetPrintJobConfigure(&PoUseRecordingDC);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
     ASSERT_TRUE(m_view.PreparePrintState(1));
     m_view.OnFilePrintDirect();
     // Each record once, whatever its copies; the index is written when the job ends.
@@ -665,7 +667,7 @@ TEST_F(PrintOutput, ValuesStayAfterAJob)
     for (const Case& c : {Case{"values shown", 1}, Case{"names shown", 0}}) {
         SCOPED_TRACE(c.pszWhat);
         pPage->SetSubstitutionOn(c.nBefore);
-        AfxSetPrintJobConfigure(&PoUseRecordingDC);
+        ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
         ASSERT_TRUE(m_view.PreparePrintState(1));
         m_view.OnFilePrintDirect();
         AfxSetPrintJobConfigure(nullptr);
@@ -674,7 +676,7 @@ TEST_F(PrintOutput, ValuesStayAfterAJob)
 
     // An HTML export after the job still holds each record's value.
     pPage->SetSubstitutionOn(1);
-    AfxSetPrintJobConfigure(&PoUseRecordingDC);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
     ASSERT_TRUE(m_view.PreparePrintState(1));
     m_view.OnFilePrintDirect();
     AfxSetPrintJobConfigure(nullptr);
@@ -700,7 +702,7 @@ TEST_F(PrintOutput, AreaImagesWhilePrinting)
     page.AreaNamePattern = u"cut.png";
     page.m_strImageFormat = u"PNG";
     page.m_nImageWidth = page.m_nImageHeight = 192;
-    AfxSetPrintJobConfigure(&PoUseRecordingDC);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
     ASSERT_TRUE(m_view.PreparePrintState(1));
     m_view.OnFilePrintDirect();
     // The area at twice the screen's resolution, one file per record.
@@ -823,7 +825,7 @@ TEST_F(PrintOutput, HistoryOfAPrintedJob)
     Prop().HistoryFields.Add(u"City");
     Prop().HistoryFields.Add(u"Name");
     Prop().HistoryFields.RemoveAt(1);
-    AfxSetPrintJobConfigure(&PoUseRecordingDC);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
 
     // A preview writes nothing.
     ASSERT_TRUE(m_view.PreparePrintState(0));
@@ -899,7 +901,7 @@ TEST_F(PrintOutput, SplitByFieldAndPartNames)
 {
     Data({"Region,Name", "N.W,a", "N.W,b", "S,c", "S,d", "S,e", "N.W,f"});
     AddPage(200, 100, u"[Name]");
-    AfxSetPrintJobConfigure(&PoUseRecordingDC);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
     m_view.SplitPrint(1, 6, 1, 0, u"Region", u"Part", 1);
     ASSERT_EQ(m_view.jobs.size(), 3u);
     const int ranges[3][2] = {{1, 2}, {3, 5}, {6, 6}};
@@ -977,7 +979,7 @@ TEST_F(PrintOutput, SplitBySizeOnTheSpooler)
         rows.push_back("R" + std::to_string(i));
     Data(rows);
     AddPage(200, 100, u"[Name]");
-    AfxSetPrintJobConfigure(&PoUsePdfQueue);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUsePdfQueue, nullptr);
     m_view.SplitPrint(1, 250, 0, 100, CString(), u"Sales#RANGE#", 2);
     ASSERT_EQ(m_view.jobs.size(), 6u);
 

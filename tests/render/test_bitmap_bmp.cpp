@@ -9,6 +9,8 @@
 #include "gdiobj.h"
 #include "proxy/visualproxy.h"
 
+#include "../support/scoped_proxy.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -409,7 +411,8 @@ IMPLEMENT_DYNCREATE(CRecordingImageProxy, CFOPVisualProxy)
 
 TEST(FOBitmap, DrawsThroughTheVisualProxy)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CRecordingImageProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CRecordingImageProxy));
+    ASSERT_TRUE(proxy.Installed());
     CFOBitmap b;
     ASSERT_TRUE(b.Create(2, 2, 24, FALSE));
     CImageDC dc(4, 4);

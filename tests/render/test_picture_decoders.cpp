@@ -6,6 +6,7 @@
 #include "picture/foanimimage.h"
 #include "picture/foresource.h"
 #include "test_bitmap_support.h"
+#include "../support/allocation_probe.h"
 
 #include "gdiobj.h"
 
@@ -363,6 +364,19 @@ TEST(FOImageDecoders, TinyFilesStatingHugePicturesDecodeNothing)
     ASSERT_NE(greySof, grey.end());
     const std::size_t g = std::size_t(greySof - grey.begin());
     grey[g + 5] = 0xFA, grey[g + 6] = 0x00, grey[g + 7] = 0x0D, grey[g + 8] = 0x05;  // 3333 x 64000
+    // A progressive picture of 8000 x 8000: its coefficients would take 192 MB.
+    QByteArray progressiveBytes;
+    QBuffer progressiveBuffer(&progressiveBytes);
+    progressiveBuffer.open(QIODevice::WriteOnly);
+    QImageWriter progressiveWriter(&progressiveBuffer, "JPEG");
+    progressiveWriter.setProgressiveScanWrite(true);
+    ASSERT_TRUE(progressiveWriter.write(small));
+    std::vector<BYTE> progressive(progressiveBytes.begin(), progressiveBytes.end());
+    const BYTE sof2Marker[] = {0xFF, 0xC2};
+    const auto sof2 = std::search(progressive.begin(), progressive.end(), std::begin(sof2Marker), std::end(sof2Marker));
+    ASSERT_NE(sof2, progressive.end());
+    const std::size_t p2 = std::size_t(sof2 - progressive.begin());
+    progressive[p2 + 5] = progressive[p2 + 7] = 0x1F, progressive[p2 + 6] = progressive[p2 + 8] = 0x40;
     // An MNG canvas of 65535 x 65535 holding that PNG as its frame.
     std::vector<BYTE> mng = {0x8A, 'M', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 28, 'M', 'H', 'D', 'R'};
     Append(mng, {0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0x03, 0xE8});
@@ -376,6 +390,14 @@ TEST(FOImageDecoders, TinyFilesStatingHugePicturesDecodeNothing)
     Append(tga, {0xFF, 1, 2, 3, 0xFF, 1, 2, 3});
     std::vector<BYTE> pcx = Pcx(8, 3, 8000, 8000, 8000);
     Append(pcx, {0xFF, 1, 0xFF, 2});
+    // A found PNG of 241 bytes whose second text chunk states 1.39 GB.
+    const QByteArray textBomb = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAgAAAAGEAAAAACL/lxkAAAAJXRFWHRkYXplOmNyZWF0ZQAyMDI1LTEyLTE3VDAyOjU4OjI3KzAwOjAw"
+        "vwCQAFL9ACV0RVh0ZGEAAAoAAAAAAAAAAARIAAYAGAAHXLSNyO0nAAAAsAAAAO5QJ5zaZO2F4ySWFxhovHx1qskHzMzMzMzMzMzMzMzM"
+        "zMzMzMx0ZTptb2UAMjAyNi0xMi0xN1QwMjo1ODoyN0MwMDowMJC/Uv0AAAAldEVYdGRhdGVCYILMAAAAAAAAAMzMzMzMzMzMzMzMzMzM"
+        "lMzMzMzMzA==");
+    ASSERT_EQ(textBomb.size(), 241);
+    const std::vector<BYTE> pngText(textBomb.begin(), textBomb.end());
     const struct {
         const char* name;
         int kind;
@@ -385,17 +407,24 @@ TEST(FOImageDecoders, TinyFilesStatingHugePicturesDecodeNothing)
         {"png of 8000 x 8000", FO_IMAGE_PNG, png, false},
         {"jpeg of 60000 x 60000", FO_IMAGE_JPG, jpg, false},
         {"grey jpeg of 3333 x 64000 ending early", FO_IMAGE_JPG, grey, false},
+        {"progressive jpeg of 8000 x 8000", FO_IMAGE_JPG, progressive, false},
         {"mng frame of 8000 x 8000", FO_IMAGE_MNG, mng, false},
         {"gif frame of 16000 x 16000", FO_IMAGE_GIF, gif, true},
         {"run-length tga of 8000 x 8000", FO_IMAGE_TGA, tga, false},
         {"pcx of 8000 x 8000 in 3 planes", FO_IMAGE_PCX, pcx, false},
+        {"png with a text chunk of 1.39 GB", FO_IMAGE_PNG, pngText, false},
     };
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(dir.File("huge"), c.bytes);
         std::unique_ptr<CFODrawImage> p(FOCreateImageOfKind(c.kind));
+        LargestAllocationProbe probe;
         EXPECT_EQ(bool(FOLoadImageOfKind(p.get(), c.kind, dir.Path("huge"))), c.loads);
+        // A file of a few bytes cannot fill more than the decoders' small fixed buffers.
+        if (LargestAllocationProbe::Available()) {
+            EXPECT_LE(probe.Bytes(), std::size_t(16) << 20);
+        }
         EXPECT_TRUE(p->GetBitmap()->IsEmpty());
         EXPECT_TRUE(p->GetFrameBitmap(0)->IsEmpty());
     }

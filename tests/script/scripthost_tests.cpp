@@ -1,20 +1,24 @@
 #include "scripthost.h"
 
+#include "../support/scoped_restore.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 namespace {
 
-// Sets the time limit for one test (short for the scripts that loop forever, long for those that
-// must meet another limit first on a slow machine), and puts it back.
-class TimeLimit {
-public:
-    explicit TimeLimit(int ms) : m_old(CScriptHost::GetTimeLimit()) { CScriptHost::SetTimeLimit(ms); }
-    ~TimeLimit() { CScriptHost::SetTimeLimit(m_old); }
+// The time limit for one test (short for the scripts that loop forever, long for those that
+// must meet another limit first on a slow machine), put back after it.
+struct TimeLimit : ScopedRestore<int> {
+    explicit TimeLimit(int ms) : ScopedRestore<int>(&CScriptHost::GetTimeLimit, &CScriptHost::SetTimeLimit, ms) {}
+};
 
-private:
-    int m_old;
+struct MemoryLimit : ScopedRestore<long long> {
+    explicit MemoryLimit(long long n)
+        : ScopedRestore<long long>(&CScriptHost::GetMemoryLimit, &CScriptHost::SetMemoryLimit, n)
+    {
+    }
 };
 
 CString EvalText(const CString& language, const CString& expr)
@@ -204,8 +208,7 @@ TEST(ScriptHost, ScriptsThatGrowTheProcessAreStopped)
 {
     // The memory limit alone must stop them, however slow the build or the machine.
     TimeLimit limit(10 * 60 * 1000);
-    const long long oldLimit = CScriptHost::GetMemoryLimit();
-    CScriptHost::SetMemoryLimit(64LL << 20);
+    MemoryLimit memory(64LL << 20);
     EXPECT_EQ(RunScriptText(u"JScript", u"var a = []; for (;;) a.push('x'.repeat(4096) + a.length);", false),
               CString(u"Error: Script stopped: it used too much memory, ; in line 0"));
     // each level of the recursion holds a string of 8 M characters
@@ -215,7 +218,62 @@ TEST(ScriptHost, ScriptsThatGrowTheProcessAreStopped)
                             true)
                   .Left(27),
               CString(u"Error: Out of memory, ; in "));
-    CScriptHost::SetMemoryLimit(oldLimit);
+}
+
+// One built-in call that builds gigabytes cannot be interrupted inside the engine: its process
+// is stopped, and the host goes on in a new one with the code it had.
+TEST(ScriptHost, BuiltInsThatBuildGigabytesInOneCallAreStopped)
+{
+    TimeLimit limit(10 * 60 * 1000);
+    MemoryLimit memory(128LL << 20);
+    const char16_t* const bombs[] = {
+        u"JSON.stringify(Array(160).fill('x'.repeat(16777216))).length",
+        u"''.concat.apply('', Array(160).fill('x'.repeat(16777216))).length",
+    };
+    for (const char16_t* bomb : bombs) {
+        SCOPED_TRACE(CString(bomb).ToUtf8());
+        CScriptHost host;
+        ASSERT_TRUE(host.AddCode(u"var base = 6; function seven() { return base + 1; }"));
+        CScriptVariant result;
+        EXPECT_FALSE(host.Evaluate(bomb, result));
+        EXPECT_EQ(host.GetLastErrorText(), CString(u"Error: Script stopped: it used too much memory, ; in line 0"));
+        ASSERT_TRUE(host.RunProcedure(u"seven", nullptr, result)) << host.GetLastErrorText().ToUtf8();
+        EXPECT_EQ(result.lVal, 7);
+        EXPECT_EQ(host.GetProcedureNameAt(0), CString(u"seven"));
+    }
+    EXPECT_EQ(RunScriptText(u"JScript", u"[1, 2].concat([3]).join()", false), CString(u"1,2,3"));
+}
+
+// Calls stopped at a limit count while a job's counter lives, whatever the language; other
+// failures do not. After the third no script runs.
+TEST(ScriptStopCounter, AfterThreeStoppedScriptsNoneRunsUntilTheJobEnds)
+{
+    TimeLimit limit(100);
+    const CString stopped(u"Error: Script stopped: it ran longer than 100 ms, ; in line 0");
+    {
+        CScriptStopCounter counter;
+        EXPECT_EQ(RunScriptText(u"JScript", u"nosuch", false).Left(20), CString(u"Error: ReferenceErro"));
+        EXPECT_EQ(RunScriptText(u"JScript", u"'ab'.repeat(1 << 30)", false).Left(18), CString(u"Error: RangeError:"));
+        EXPECT_EQ(counter.GetCount(), 0);
+        EXPECT_EQ(RunScriptText(u"JScript", u"for (;;) {}", false), stopped);
+        EXPECT_EQ(RunScriptText(u"VBScript", u"Function F()\nDo\nLoop\nEnd Function", true), stopped);
+        EXPECT_FALSE(counter.IsExceeded());
+        EXPECT_TRUE(counter.GetFailure().IsEmpty());
+        EXPECT_EQ(RunScriptText(u"JScript", u"function f() { for (;;) {} }", true), stopped);
+        EXPECT_EQ(counter.GetCount(), 3);
+        ASSERT_TRUE(counter.IsExceeded());
+        EXPECT_EQ(counter.GetFailure(),
+                  CString(u"3 scripts of the template were stopped: Script stopped: it ran longer than 100 ms"));
+        EXPECT_EQ(RunScriptText(u"JScript", u"1 + 1", false),
+                  CString(u"Error: Script not run: 3 scripts of the template were stopped: Script stopped: it ran "
+                          u"longer than 100 ms, ; in line 0"));
+        EXPECT_EQ(RunScriptText(u"VBScript", u"1 + 1", false).Left(22), CString(u"Error: Script not run:"));
+        // Another thread's scripts are not the job's.
+        CString other;
+        std::thread([&] { other = RunScriptText(u"JScript", u"2 + 2", false); }).join();
+        EXPECT_EQ(other, CString(u"4"));
+    }
+    EXPECT_EQ(RunScriptText(u"JScript", u"1 + 1", false), CString(u"2"));
 }
 
 TEST(ScriptHost, LargeAllocationsAreRefused)

@@ -2,6 +2,7 @@
 // the window-control base and the OLE placeholders that keep their item bytes.
 #include "archive_bytes.h"
 #include "page_roundtrip.h"
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 
 #include "dc.h"
@@ -680,7 +681,7 @@ TEST(OleShape, PlaceholderFramesTheObjectAndOpensNothing)
 
     static std::vector<CString> shown;
     shown.clear();
-    AfxSetMessageBoxHook([](LPCTSTR text, UINT) {
+    ScopedRestore<AfxMessageBoxHook> boxHook(&AfxGetMessageBoxHook, &AfxSetMessageBoxHook, [](LPCTSTR text, UINT) {
         shown.push_back(CString(text));
         return IDOK;
     });

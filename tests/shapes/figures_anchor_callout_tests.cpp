@@ -17,6 +17,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/fopagehooks.h"
+#include "../support/scoped_proxy.h"
 #include "../support/archive_damage.h"
 #include "../support/reference_image.h"
 
@@ -869,7 +870,8 @@ TEST(FigureCaption, StorageKeepsFloatsHandlesAndTheArrowStyle)
 
 TEST(FigureCaption, AnEndArrowShortensTheFirstSegmentAndPointsAtTheTarget)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CaptionNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CaptionNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     for (const int nStyle : {0, 3}) {
         SCOPED_TRACE(nStyle);
         AcPtr<CFOCaptionShape> p = AcNew<CFOCaptionShape>(CRect(100, 200, 300, 200));

@@ -11,6 +11,7 @@
 #include "property/fopropids.h"
 #include "proxy/gdiplusproxy.h"
 #include "shape/fodrawshape.h"
+#include "../support/scoped_proxy.h"
 #include "../support/archive_damage.h"
 #include "../support/reference_image.h"
 #include "../support/tempfolder.h"
@@ -447,7 +448,8 @@ TEST(FigureArrowPixels, TheThirtyNineStylesMatchTheirReference)
 
 TEST(FigureArrowPixels, UnderTheGdiPlusProxyAlphaReturnsTo255)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CFOPGDIPlusProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CFOPGDIPlusProxy));
+    ASSERT_TRUE(proxy.Installed());
     auto* pProxy = dynamic_cast<CFOPGDIPlusProxy*>(FOGetVisualProxy());
     ASSERT_TRUE(pProxy);
     CImageDC dc(60, 60);

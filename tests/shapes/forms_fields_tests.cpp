@@ -12,6 +12,7 @@
 #include "property/foregistry.h"
 #include "uiscript.h"
 #include "wnd.h"
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 #include "controls.h"
 #include "support/foglobals.h"
@@ -832,7 +833,7 @@ TEST(FormDate, DropDownTogglesAndCalendarPicksWriteTheDate)
 {
     DateClock clock;
     g_drop = DropLog();
-    FOSetDateDropFactory(&MakeFakeDropWindow);
+    ScopedRestore<FODateDropWindow* (*)(CFODateTimeShape*)> dropFactory(&FOSetDateDropFactory, &MakeFakeDropWindow, nullptr);
     RecordingCanvas canvas;
     CWnd owner;
     canvas.pWnd = &owner;
@@ -864,7 +865,6 @@ TEST(FormDate, DropDownTogglesAndCalendarPicksWriteTheDate)
     EXPECT_FALSE(shape->IsDropDownOpen());
     // Nothing is taken while no drop-down is open.
     EXPECT_FALSE(shape->OnDateTimeNotify(0, &change.hdr, nullptr));
-    FOSetDateDropFactory(nullptr);
 }
 
 TEST(FormCalendar, MonthGridFollowsTheCalendar)

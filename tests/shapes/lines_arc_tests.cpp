@@ -10,6 +10,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
+#include "../support/scoped_proxy.h"
 #include "../support/reference_image.h"
 #include "../support/tempfolder.h"
 
@@ -344,7 +345,8 @@ IMPLEMENT_DYNCREATE(ArcNotingProxy, CFOPVisualProxy)
 
 TEST(LinesArcArrows, OneArrowHasOneEndForHeadShorteningAndHit)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(ArcNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(ArcNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     CFOPArcShape2 arc;
     arc.Create(CRect(0, 0, 100, 100));
     arc.SetStartArrowType(3);

@@ -10,6 +10,8 @@
 #include "page/fofactory.h"
 #include "proxy/visualproxy.h"
 
+#include "../support/scoped_proxy.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,7 +84,8 @@ TEST(LinesBulge, DraggingTheAnchorSetsTheBulge)
 
 TEST(LinesBulge, StraightBelowFiveDrawnAndSixHit)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(BulgeNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(BulgeNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     struct Case {
         int nBulge;
         const char* drawn;
@@ -276,7 +279,8 @@ TEST(LinesBulge, TrackingAnEndKeepsTheAnchorsDistance)
 
 TEST(LinesBulge, AnUpwardCanvasDrawsTheArcReversed)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(BulgeNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(BulgeNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     FakeCanvas canvas;
     struct Case {
         int nYAxis, nBulge;
@@ -329,7 +333,8 @@ TEST(LinesBulge, TheRotationHandleWantsADeepArc)
 
 TEST(LinesBulge, TrackOutlinePassesByPenStyle)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(BulgeNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(BulgeNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     FakeCanvas canvas;
     struct Case {
         int nTrackStyle, nYAxis, nBulge;

@@ -15,6 +15,7 @@
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
 #include "support/foglobals.h"
+#include "../support/scoped_proxy.h"
 #include "../support/reference_image.h"
 
 #include <gtest/gtest.h>
@@ -268,7 +269,8 @@ IMPLEMENT_DYNCREATE(DimNotingProxy, CFOPVisualProxy)
 
 TEST_F(DimLineTest, OneArrowHasOneEndForHeadShorteningAndHit)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(DimNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(DimNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     CFODimLineShape dim;
     dim.CreateDimension(CPoint(0, 0), CPoint(100, 0), 20);
     dim.SetStartArrowType(3);
@@ -387,7 +389,8 @@ TEST_F(DimLineTest, HorizontalCreateShowsItsText)
 
 TEST_F(DimLineTest, AxisArrowsHaveOneEndEach)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(DimNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(DimNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     CFOPHorzDimLineShape horz;
     horz.CreateDimension(CPoint(100, 50), CPoint(20, 80), 30);
     horz.SetEndArrowType(3);

@@ -7,6 +7,7 @@
 #include "lines/fopathshape.h"
 #include "page/fodatamodel.h"
 #include "proxy/visualproxy.h"
+#include "../support/scoped_proxy.h"
 #include "../support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,8 @@ TEST(LinesLine, UprightVertexDragKeepsTheSegmentsRightAngled)
 
 TEST(LinesLine, TheStrokeStopsShortOfTheEndArrow)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(LineNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(LineNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     CFOLineShape line;
     LineMake(line, {{0, 0}, {100, 0}});
     line.SetEndArrowType(3);

@@ -9,6 +9,7 @@
 #include "lines/fopathshape.h"
 #include "property/fopropids.h"
 #include "proxy/visualproxy.h"
+#include "../support/scoped_proxy.h"
 #include "../support/archive_damage.h"
 #include "../support/reference_image.h"
 
@@ -487,7 +488,8 @@ TEST(LinesPathPresets, TheFortyMatchTheirReference)
 
 TEST(LinesPathDraw, TheThreeClosureCases)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(PathNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(PathNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     auto& calls = PathNotingProxy::Calls();
     CRecordingDC dc(200, 200);
 

@@ -9,6 +9,8 @@
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
 
+#include "../support/scoped_proxy.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -149,7 +151,8 @@ TEST(BandSimpleCurve, LeavesAndEntersHorizontallyBelowThePoints)
 
 TEST(BandSimpleCurve, TheStrokeStopsAtTheEndArrowsBase)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(BandNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(BandNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     BandNotingProxy::s_strokes.clear();
     BandRef<CFOPNewSimpleLinkShape> link = BandNew<CFOPNewSimpleLinkShape>({{0, 0}, {200, 0}});
     link->SetEndArrowType(1);
@@ -292,7 +295,8 @@ TEST(BandCurvedBand, TheOutlineIsTheFilledHorn)
     EXPECT_TRUE(pArea->HitTest(100, 54, 0));
     EXPECT_FALSE(pArea->HitTest(100, 0, 0));
     // Drawn as the ten points filled as one closed Bezier in the back colour.
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(BandNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(BandNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     BandNotingProxy::s_fills.clear();
     BandNotingProxy::s_fillColors.clear();
     CRecordingDC dc(300, 200);

@@ -3,6 +3,7 @@
 // link, copies, damaged records and one picture of them all.
 #include "archive_bytes.h"
 #include "coll.h"
+#include "../support/scoped_proxy.h"
 #include "../support/archive_damage.h"
 #include "../support/reference_image.h"
 #include "dc.h"
@@ -208,7 +209,8 @@ TEST(ControlArc, TheArcRunsOnTheCircleThroughTheThreePoints)
 
 TEST(ControlArc, AControlPointOneUnitOffTheChordDrawsStraight)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CtlNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CtlNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     for (int nType : {250, 259, 260}) {
         SCOPED_TRACE(nType);
         CtlRef<CFOLinkShape> link = CtlOfType(nType);

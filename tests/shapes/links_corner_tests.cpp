@@ -8,6 +8,8 @@
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
 
+#include "../support/scoped_proxy.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -166,7 +168,8 @@ IMPLEMENT_DYNCREATE(CnNotingProxy, CFOPVisualProxy)
 
 TEST(CurvedLink, TwoPointsDrawALineAndBendsAreRoundedFromTwoThirds)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CnNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CnNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     struct Case {
         std::vector<POINT> pts;
         std::vector<std::string> calls;

@@ -12,6 +12,8 @@
 #include "proxy/visualproxy.h"
 #include "shape/foshapehandle.h"
 
+#include "../support/scoped_proxy.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -124,7 +126,8 @@ TEST(LinksCurve, PointListsKeepWholeSegmentsAndTwinsKeepEveryPoint)
 
 TEST(LinksCurve, TheSplineTwinDrawsElevenPointsPerStretch)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CurveNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CurveNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     struct Case {
         int nPoints;
         int nDrawn;
@@ -182,7 +185,8 @@ TEST(LinksCurve, ClosedCurvesOfferTheirVerticesForEditingAndCopiesKeepThat)
 
 TEST(LinksCurve, TheStrokeStopsAtTheArrowBasesAndTheArrowsSitOnTheStoredEnds)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CurveNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CurveNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     CFOBezierLineShape line;
     FOPPointList points;
     for (const CPoint& pt : {CPoint(0, 0), CPoint(100, 0), CPoint(100, 50), CPoint(100, 100)})

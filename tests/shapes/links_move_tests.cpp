@@ -17,6 +17,8 @@
 #include "shape/fodrawportsshape.h"
 #include "shape/fopagehooks.h"
 
+#include "../support/scoped_proxy.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -317,7 +319,8 @@ TEST(PipeLink, ThePipeIsAnOutlineThenBandsShadingTowardTheBackColour)
         {"pipe width 0", 0, 1, "2:0 "},
         {"line width 0", 3, 0, "6:0 4:85 2:170 "},
     };
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(PipeNotingProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(PipeNotingProxy));
+    ASSERT_TRUE(proxy.Installed());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LinkMoveFixture f;

@@ -16,6 +16,7 @@
 #include "property/fostdprops.h"
 #include "proxy/gdiplusproxy.h"
 #include "proxy/visualproxy.h"
+#include "../support/scoped_proxy.h"
 #include "../support/reference_image.h"
 #include "../support/tempfolder.h"
 
@@ -182,7 +183,8 @@ TEST(PicturePixels, ColourKeyAndAlphaByProxy)
         {RUNTIME_CLASS(CFOPVisualProxy), qRgb(255, 255, 255), kNearKey, kRed},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(FOSetVisualProxy(c.pProxy));
+        const ScopedVisualProxy proxy(c.pProxy);
+        ASSERT_TRUE(proxy.Installed());
         auto pShape = NewPicture(CRect(0, 0, 40, 40));
         ASSERT_TRUE(pShape->LoadImageFile(CString(path.c_str()), 4, 0xFFFFFF));
         pShape->SetPosition(CRect(0, 0, 40, 40));

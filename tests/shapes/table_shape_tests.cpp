@@ -6,6 +6,8 @@
 #include "property/fopropids.h"
 #include "support/foglobals.h"
 
+#include "../support/scoped_restore.h"
+
 #include <filesystem>
 #include <set>
 
@@ -344,8 +346,7 @@ TEST(TableShape, KeyDataCloneAndCopyAreIndependent)
 TEST(TableShape, DefaultValuesComeFromTheKitNotTheStyle)
 {
     CFOPTableShape table;
-    BOOL bOn = TRUE;
-    FOSetUseStyleDefaults(&bOn);
+    ScopedRestore<BOOL> styleDefaults(FOGetGlobalResources().m_bUseStyleDefaults, TRUE);
     FOPPropertyValue value;
     table.GetDefaultPropValue(value, P_ID_FONT_WEIGHT);
     EXPECT_TRUE(FOGetGlobalResources().m_bUseStyleDefaults);

@@ -2,6 +2,8 @@
 #include "afxwin.h"
 #include "ui_test_util.h"
 
+#include "../support/scoped_restore.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 
@@ -141,9 +143,9 @@ TEST(DragDrop, DropTargetTakesDataForItsView)
 
 TEST(DragDrop, DoDragDropAnswersTheEffectOfTheDrop)
 {
-    COleDataSource::SetDragHook([](QMimeData* m, DWORD effects) -> DROPEFFECT {
+    ScopedRestore<DROPEFFECT (*)(QMimeData*, DWORD)> dragHook(&COleDataSource::SetDragHook, [](QMimeData* m, DWORD effects) -> DROPEFFECT {
         return m->hasText() && (effects & DROPEFFECT_MOVE) ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
-    });
+    }, nullptr);
     COleDataSource src;
     const char16_t text[] = u"t";
     src.CacheGlobalData(CF_UNICODETEXT, Block(reinterpret_cast<const char*>(text), sizeof text));

@@ -3,6 +3,8 @@
 #include "afxwin.h"
 #include "ui_test_util.h"
 
+#include "../support/scoped_restore.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -208,7 +210,7 @@ UINT g_helpId = 0;
 
 TEST(DialogExchange, F1GivesTheHelpIdAndAnUnexpectedDialogFailsAtOnce)
 {
-    CDialog::SetHelpHook([](UINT id) { g_helpId = id; });
+    ScopedRestore<void (*)(UINT)> helpHook(&CDialog::SetHelpHook, [](UINT id) { g_helpId = id; }, nullptr);
     {
         TestScript script;
         ExchangeDlg dlg;

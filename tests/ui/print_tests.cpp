@@ -3,6 +3,8 @@
 #include "afxwin.h"
 #include "ui_test_util.h"
 
+#include "../support/scoped_restore.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -170,7 +172,7 @@ TEST_F(CupsPrint, APageThatCannotBeDrawnAbortsTheJobAndSaysWhy)
     const int before = JobCount();
     const int nFailed = AfxGetFailedPrintJobCount();
     PagesView::s_failOn = 1;
-    AfxSetMessageBoxHook(&CountBox);
+    ScopedRestore<AfxMessageBoxHook> boxHook(&AfxGetMessageBoxHook, &AfxSetMessageBoxHook, &CountBox);
     g_boxTexts.clear();
     h.view->OnFilePrint();
     AfxSetMessageBoxHook(nullptr);
@@ -192,15 +194,13 @@ TEST(Print, UnknownQueueFailsWithItsName)
     EXPECT_NE(pd.GetLastError().Find(u"qv-no-such-queue"), -1);
     // The print command tells the user and prints nothing.
     g_queue = u"qv-no-such-queue";
-    AfxSetPrintJobConfigure(&UseQueue);
-    AfxSetMessageBoxHook(&CountBox);
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &UseQueue, nullptr);
+    ScopedRestore<AfxMessageBoxHook> boxHook(&AfxGetMessageBoxHook, &AfxSetMessageBoxHook, &CountBox);
     g_boxes = 0;
     PrintHost h;
     h.view->OnFilePrint();
     EXPECT_TRUE(h.view->printed.empty());
     EXPECT_EQ(g_boxes, 1);
-    AfxSetMessageBoxHook(nullptr);
-    AfxSetPrintJobConfigure(nullptr);
 }
 
 TEST(Print, PrintingToAFileWritesEveryPage)
@@ -212,10 +212,10 @@ TEST(Print, PrintingToAFileWritesEveryPage)
     PagesView::s_stopAfter = 0;
     PagesView::s_cancelOnFirst = false;
     PagesView::s_failOn = 0;
-    AfxSetPrintJobConfigure([](CPrintInfo& info) {
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, [](CPrintInfo& info) {
         info.m_bDirect = TRUE;
         info.m_pPD->m_strOutputFile = CString(reinterpret_cast<const TCHAR*>(s_path.utf16()), int(s_path.size()));
-    });
+    }, nullptr);
     PrintHost h;
     h.view->OnFilePrint();
     AfxSetPrintJobConfigure(nullptr);

@@ -22,6 +22,8 @@
 #include "toolbox/fotoolboxlistwnd.h"
 #include "wnd_p.h"
 
+#include "../support/scoped_proxy.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QIcon>
@@ -579,7 +581,8 @@ IMPLEMENT_DYNCREATE(CtPreviewProxy, CFOPVisualProxy)
 TEST(ToolBoxList, AFileWithoutThumbnailIsReadOnceUntilItChanges)
 {
     const CRuntimeClass* pOldProxy = FOGetVisualProxy()->GetRuntimeClass();
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CtPreviewProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CtPreviewProxy));
+    ASSERT_TRUE(proxy.Installed());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("broken.mbf"));
     const auto write = [&path](const char* pBytes) {
@@ -611,7 +614,8 @@ TEST(ToolBoxList, AFileWithoutThumbnailIsReadOnceUntilItChanges)
 TEST(ToolBoxList, CachedThumbnailsPaintUprightAtEveryPaint)
 {
     const CRuntimeClass* pOldProxy = FOGetVisualProxy()->GetRuntimeClass();
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CtPreviewProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CtPreviewProxy));
+    ASSERT_TRUE(proxy.Installed());
     struct Gallery : CtToolBox {
         using CFOToolBoxListWnd::DrawItems;
     };
@@ -794,7 +798,8 @@ TEST(CenteredDialog, OpensOnTheActiveViewsCentreAndSendsF1ToTheProxy)
     main.ShowWindow(SW_SHOW);
     ASSERT_EQ(CCenteredDialog::GetActiveViewWindow(), &view);
 
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(CtHelpProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(CtHelpProxy));
+    ASSERT_TRUE(proxy.Installed());
     g_ctHelpIds.clear();
     CtCentered dlg;
     EXPECT_EQ(dlg.GetCenterWnd(), &view);

@@ -8,6 +8,7 @@
 #include "pickers/fopickerlist.h"
 #include "proxy/visualproxy.h"
 #include "support/foglobals.h"
+#include "../support/scoped_proxy.h"
 #include "../support/xdisplay_tools.h"
 #include "wnd_p.h"
 
@@ -485,7 +486,8 @@ TEST(PaletteCells, PatternCellTakesANewForeColour)
 
 TEST(PaletteCells, GradientValuesOutsideTheTwentyKindsGoToTheProxy)
 {
-    ASSERT_TRUE(FOSetVisualProxy(RUNTIME_CLASS(RecordingPaletteProxy)));
+    const ScopedVisualProxy proxy(RUNTIME_CLASS(RecordingPaletteProxy));
+    ASSERT_TRUE(proxy.Installed());
     auto* pProxy = dynamic_cast<RecordingPaletteProxy*>(FOGetVisualProxy());
     ASSERT_NE(pProxy, nullptr);
     CFOGradientTypeCellObj cell;

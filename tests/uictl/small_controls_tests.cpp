@@ -8,6 +8,7 @@
 #include "controls/iconlistbox.h"
 #include "controls/imagebutton.h"
 #include "controls/textprogressctrl.h"
+#include "../support/scoped_proxy.h"
 #include "../support/xdisplay_tools.h"
 #include "dialogs/foimagepropdlg.h"
 #include "gdipflat.h"
@@ -516,7 +517,8 @@ TEST(ImagePropDlg, TheValueIsEditableOnlyWithTheGdiPlusProxy)
         int nResult;
     } cases[] = {{RUNTIME_CLASS(CFOPVisualProxy), FALSE, 128}, {RUNTIME_CLASS(CFOPGDIPlusProxy), TRUE, 200}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(FOSetVisualProxy(c.pProxy));
+        const ScopedVisualProxy proxy(c.pProxy);
+        ASSERT_TRUE(proxy.Installed());
         script.RunDialog([&](CDialog& d) {
             auto& dlg = static_cast<CFOImagePropDlg&>(d);
             EXPECT_EQ(dlg.GetSlider().IsWindowEnabled(), c.bEnabled);

@@ -6,6 +6,8 @@
 
 #include "xlsreader/xlsstream.h"
 
+#include "childprocess.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -38,32 +40,6 @@ std::mutex g_readerMutex;
 std::string g_readerProgram;
 int g_readerWallSeconds = kReaderWallSeconds;
 
-bool IsProgram(const std::string& path)
-{
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// Beside the running program, then in its libexec folder, then where the build put it.
-std::string FindReader()
-{
-    std::vector<std::string> candidates;
-    char exe[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        std::string dir(exe, static_cast<std::size_t>(n));
-        dir = dir.substr(0, dir.rfind('/'));
-        candidates.push_back(dir + "/" + kReaderName);
-        candidates.push_back(dir + "/../libexec/quorvantis/" + kReaderName);
-    }
-    candidates.push_back(QV_XLS_READER);
-    for (const std::string& c : candidates) {
-        if (IsProgram(c))
-            return c;
-    }
-    return {};
-}
-
 long long NowMs()
 {
     timespec ts {};
@@ -84,37 +60,13 @@ Run RunReader(const std::string& program, const std::string& path, int wallSecon
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
         throw VdpError("The workbook \"" + path + "\" cannot be read: " + std::strerror(errno) + ".");
-    const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    std::string arg0 = program, arg1 = path;
-    char* argv[] = {arg0.data(), arg1.data(), nullptr};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only calls that are safe between fork and exec.
-        ::setpgid(0, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const rlimit memory{kReaderMemory, kReaderMemory};
-        const rlimit cpu{kReaderCpuSeconds, kReaderCpuSeconds + 1};
-        const rlimit none{0, 0};
-        ::setrlimit(RLIMIT_AS, &memory);
-        ::setrlimit(RLIMIT_CPU, &cpu);
-        ::setrlimit(RLIMIT_FSIZE, &none);
-        ::setrlimit(RLIMIT_CORE, &none);
-        sigset_t all;
-        ::sigemptyset(&all);
-        ::sigprocmask(SIG_SETMASK, &all, nullptr);
-        if (devNull >= 0) {
-            ::dup2(devNull, 0);
-            ::dup2(devNull, 2);
-        }
-        ::dup2(out[1], 1);
-        ::close_range(3, ~0U, 0);
-        ::execv(argv[0], argv);
-        ::_exit(127);
-    }
+    SysChildLimits limits;
+    limits.nAddressSpace = kReaderMemory;
+    limits.nCpuSeconds = kReaderCpuSeconds;
+    limits.nCpuHardSeconds = kReaderCpuSeconds + 1;
+    const pid_t pid = SysStartChild(program, {program, path}, -1, out[1], limits);
     const int forkError = errno;
     ::close(out[1]);
-    if (devNull >= 0)
-        ::close(devNull);
     if (pid < 0) {
         ::close(out[0]);
         throw VdpError("The workbook \"" + path + "\" cannot be read: its reader cannot be started: " +
@@ -122,10 +74,7 @@ Run RunReader(const std::string& program, const std::string& path, int wallSecon
     }
     Run run;
     const long long deadline = NowMs() + static_cast<long long>(wallSeconds) * 1000;
-    auto stop = [&] {
-        ::kill(-pid, SIGKILL);
-        ::kill(pid, SIGKILL);
-    };
+    auto stop = [&] { SysKillChild(pid); };
     char buf[65536];
     for (;;) {
         const long long left = deadline - NowMs();
@@ -343,8 +292,8 @@ XlsBook ReadXls(const std::string& path)
         wallSeconds = g_readerWallSeconds;
     }
     if (program.empty())
-        program = FindReader();
-    if (!IsProgram(program))
+        program = SysFindHelperProgram(kReaderName, QV_XLS_READER);
+    if (!SysIsProgram(program))
         throw VdpError("The workbook \"" + path + "\" cannot be read: the reader of Excel 97-2003 workbooks (" +
                        kReaderName + ") is not installed.");
     const Run run = RunReader(program, path, wallSeconds);
