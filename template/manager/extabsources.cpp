@@ -33,15 +33,15 @@ BOOL CExtTabModelManager::EnsureMainSourceOpen(BOOL& bOpened)
 void CExtTabModelManager::EditDataFilter()
 {
     BOOL bOpened = FALSE;
-    if (EnsureMainSourceOpen(bOpened))
-        m_sourceManager.ChangeVDPSQLWhere(CString());
+    if (EnsureMainSourceOpen(bOpened) && m_sourceManager.ChangeVDPSQLWhere(CString()))
+        SetCurrentSheetClamped(m_nCurrentSheet);
 }
 
 void CExtTabModelManager::EditDataSort()
 {
     BOOL bOpened = FALSE;
-    if (EnsureMainSourceOpen(bOpened))
-        m_sourceManager.ChangeVDPSQLOrder(CString());
+    if (EnsureMainSourceOpen(bOpened) && m_sourceManager.ChangeVDPSQLOrder(CString()))
+        SetCurrentSheetClamped(m_nCurrentSheet);
 }
 
 void CExtTabModelManager::CloseSelectedSource() { m_sourceManager.CloseSelectVDPSource(CString()); }
