@@ -14,10 +14,12 @@
 #include "languagedlg.h"
 #include "mainframe.h"
 #include "manager/extabmodelmanager.h"
+#include "page/extabbinding.h"
 #include "page/extabmodel.h"
 #include "property/fopropids.h"
 #include "shape/fodrawshape.h"
 #include "processorapp.h"
+#include "pxtabpageview.h"
 #include "programfolders.h"
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
@@ -100,15 +102,29 @@ protected:
         EXPECT_TRUE(m_pApp->InitInstance());
         return m_pApp->m_pMainWnd;
     }
-    std::string SaveTemplate(bool bData, const std::string& data = SamplePath())
+    // The page's text shows the Name field; a shape below it is bound to each further field.
+    std::string SaveTemplate(bool bData, const std::string& data = SamplePath(),
+                             const std::vector<const char16_t*>& bound = {})
     {
         CExtTabModelManager tmpl;
-        CFODrawShape* pShape = static_cast<CExtTabModel*>(tmpl.NewPage(u"One"))->AddNewShape(2, CRect(20, 20, 500, 80));
+        auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"One"));
+        CFODrawShape* pShape = pPage->AddNewShape(2, CRect(20, 20, 500, 80));
         EXPECT_NE(pShape, nullptr);
         if (pShape) {
             pShape->SetCaption(u"Dear [Name]");
             pShape->SetWithLabel(1);
             pShape->SetPropFloat(P_ID_FONT_POINTSIZE, 24.0f);
+        }
+        int y = 100;
+        for (const char16_t* field : bound) {
+            CFODrawShape* pBound = pPage->AddNewShape(3, CRect(20, y, 500, y + 40));
+            EXPECT_NE(pBound, nullptr);
+            if (!pBound)
+                break;
+            AddBindingProperties(pBound);
+            pBound->SetPropInt(P_ID_EXT_BIND_DATA, kBindField);
+            pBound->SetPropString(P_ID_BIND_FIELD, field);
+            y += 50;
         }
         if (bData) {
             EXPECT_TRUE(tmpl.AddDataConnection(W(data)));
@@ -261,6 +277,40 @@ TEST_F(ProcessorRoad, SourceExchangeChoosesAFileLikeTheSource)
     EXPECT_EQ(pairs, (std::vector<std::string>{"Name=Name", "Order=Order", "Amount=", "City=", "Country="}));
     ASSERT_EQ(pDoc->GetTemplate().GetRecordCount(), 2);
     EXPECT_EQ(U8(pDoc->GetTemplate().GetRecordFieldValue(0, u"Name")), "Kim Lee");
+}
+
+// A template bound to fields its data lacks: a job names them, once, before it starts; No stops
+// it, Yes goes on to the preview's options.
+TEST_F(ProcessorRoad, AJobFromDataLackingABoundFieldNamesItFirst)
+{
+    CWnd* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CQuorvantisDoc* pDoc = Open(SaveTemplate(true, SamplePath(), {u"Order", u"Ticket", u"City", u"Seat.#1", u"Ticket"}));
+    ASSERT_NE(pDoc, nullptr);
+    struct Case {
+        int nAnswer;
+        bool bGoesOn;
+    };
+    for (const Case& c : {Case{IDNO, false}, Case{IDYES, true}}) {
+        SCOPED_TRACE(c.nAnswer);
+        std::vector<std::string> unexpected;
+        CUiScript script([&](const CString& step) { unexpected.push_back(U8(step)); });
+        script.AnswerMessageBox(c.nAnswer);
+        bool bOptions = false;
+        if (c.bGoesOn)
+            script.RunDialog([&](CDialog& d) {
+                bOptions = true;
+                d.EndDialog(IDCANCEL);
+            });
+        pFrame->SendMessage(WM_COMMAND, ID_PX_FILE_PRINT_PREVIEW);
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        const std::string told = U8(script.m_messages[0]);
+        EXPECT_NE(told.find("[Ticket], [Seat]"), std::string::npos) << told;
+        EXPECT_EQ(told.find("[Order]"), std::string::npos) << told;
+        EXPECT_EQ(bOptions, c.bGoesOn);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+    }
 }
 
 TEST_F(ProcessorRoad, DatabaseExchangeAsksForATableTheNewFileHas)
