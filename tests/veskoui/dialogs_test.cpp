@@ -284,6 +284,12 @@ TEST_F(ConditionDialog, ConditionsAndKeysGiveTheRecordsInOrder)
         {"two keys", {{u"Amount", D::kLess, "100"}}, false, {{u"Country", false}, {u"Amount", false}},
          "Daniel Novak,Grace O'Neill,Bruno Conti,Ines Duarte,Eva Lindqvist"},
         {"percent taken as it is", {{u"City", D::kContains, "%"}}, false, {}, ""},
+        {"underscore taken as it is", {{u"City", D::kStartsWith, "_"}}, false, {}, ""},
+        // Bruno Conti's amount is 45.00: greater than leaves it out, at least takes it.
+        {"greater than", {{u"Amount", D::kGreater, "45"}}, false, {},
+         "Ann Berg,Chloe Martin,Eva Lindqvist,Farid Haddad,Grace O'Neill,Hiro Tanaka,Jonas Weber"},
+        {"at least", {{u"Amount", D::kGreaterEqual, "45"}}, false, {},
+         "Ann Berg,Bruno Conti,Chloe Martin,Eva Lindqvist,Farid Haddad,Grace O'Neill,Hiro Tanaka,Jonas Weber"},
         {"any of two", {{u"Country", D::kEqual, "Norway"}, {u"City", D::kEqual, "Rome"}}, true, {}, "Ann Berg,Bruno Conti"},
         {"every one of two", {{u"Amount", D::kGreater, "100"}, {u"Country", D::kNotEqual, "Norway"}}, false, {{u"Name", true}},
          "Jonas Weber,Hiro Tanaka,Farid Haddad,Chloe Martin"},
