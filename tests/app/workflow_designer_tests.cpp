@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStandardPaths>
+#include <QFontMetrics>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -529,6 +530,30 @@ TEST_F(FlowPage, PaletteShowsNineImagesAndEachItemItsOwn)
     // The steps of one group share their image.
     EXPECT_TRUE(shown(QStringLiteral("Oracle")) == shown(QStringLiteral("Text File")));
     EXPECT_TRUE(shown(QStringLiteral("Generation SMS")) == shown(QStringLiteral("Direct Print")));
+}
+
+// Every palette caption shows whole, and the canvas starts right after the palette.
+TEST_F(FlowPage, PaletteCaptionsShowWholeAndTheCanvasFollowsIt)
+{
+    m_pPage->pActive = &m_first;
+    m_pPage->OnSetActive();
+    auto* pTree = qobject_cast<QTreeWidget*>(m_pPage->GetPalette().GetWidget());
+    ASSERT_NE(pTree, nullptr);
+    const QFontMetrics fm(pTree->font());
+    int nItems = 0;
+    for (QTreeWidgetItemIterator it(pTree); *it; ++it, ++nItems) {
+        const QRect rc = pTree->visualItemRect(*it);
+        // The text starts after the indentation and the icon; its whole width fits the view.
+        const int nTextLeft = rc.left() + pTree->iconSize().width() + 8;
+        EXPECT_LE(nTextLeft + fm.horizontalAdvance((*it)->text(0)), pTree->viewport()->width())
+            << (*it)->text(0).toStdString();
+    }
+    EXPECT_EQ(nItems, 21);
+    CRect rcCanvas, rcPalette;
+    m_pPage->GetCanvas()->GetWindowRect(&rcCanvas);
+    m_pPage->GetPalette().GetWindowRect(&rcPalette);
+    EXPECT_GT(rcCanvas.left, rcPalette.right);
+    EXPECT_LT(rcCanvas.left - rcPalette.right, 24);
 }
 
 // The whole width of a palette item's icon and label is the item: a press anywhere on it arms
