@@ -544,7 +544,7 @@ void WfdRegisterTemplate()
     (void)bDone;
 }
 
-// The palette's place in the page (dialog units) before the first layout.
+// The palette's place in the page before the first layout.
 const CRect kWfdPaletteRect(10, 34, 190, 413);
 
 }  // namespace
@@ -575,10 +575,11 @@ BOOL CZelBackstageFlow::OnInitDialog()
         pPlace->ShowWindow(SW_HIDE);
     }
     m_images.Create(kPaletteBitmapID, 32, 0, RGB(255, 255, 255));
-    // In the dialog's units, as the canvas's placeholder beside it: the whole captions fit and
-    // no strip is left between the two.
+    // The palette reaches the canvas's placeholder: the whole captions fit and no strip is left
+    // between the two.
     CRect rcPalette = kWfdPaletteRect;
-    MapDialogRect(&rcPalette);
+    if (m_ptCanvasOrigin.x - kPageMargin > rcPalette.left)
+        rcPalette.right = m_ptCanvasOrigin.x - kPageMargin;
     if (m_wndPalette.Create(WS_CHILD | WS_TABSTOP | WS_BORDER, rcPalette, this, kPaletteID)) {
         if (m_images.GetSafeHandle())
             m_wndPalette.SetImageList(&m_images, TVSIL_NORMAL);

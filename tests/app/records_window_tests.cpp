@@ -52,6 +52,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QDialog>
+#include <QDockWidget>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QWidget>
@@ -329,6 +330,16 @@ TEST_F(RecordsApp, OpeningATemplateWithDataRevealsTheDataCenter)
     ASSERT_NE(pPane, nullptr);
     ASSERT_TRUE(pPane->IsPaneVisible());
     EXPECT_TRUE(pPane->IsAutoHideMode());  // no template yet: only its tab
+    // The tab shows its whole caption beside its buttons.
+    {
+        QWidget* dock = pPane->GetWidget();
+        while (dock && !qobject_cast<QDockWidget*>(dock))
+            dock = dock->parentWidget();
+        ASSERT_NE(dock, nullptr);
+        xdisplay::Pump(50);
+        EXPECT_GT(dock->width(), dock->fontMetrics().horizontalAdvance(dock->windowTitle()) + 24)
+            << dock->windowTitle().toStdString();
+    }
     ASSERT_NE(OpenSample(), nullptr);
     xdisplay::Pump(100);
     EXPECT_FALSE(pPane->IsAutoHideMode());

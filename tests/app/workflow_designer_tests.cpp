@@ -708,7 +708,11 @@ TEST_F(XDisplayWorkflowDesigner, PaletteItemDraggedOntoTheCanvasBecomesItsStep)
         if ((*it)->text(0) == QStringLiteral("Data Filter"))
             pItem = *it;
     ASSERT_NE(pItem, nullptr);
-    const QPoint from = pTree->viewport()->mapToGlobal(pTree->visualItemRect(pItem).center());
+    // A press on the item's caption (right of it the row arms nothing).
+    const QRect rcItem = pTree->visualItemRect(pItem);
+    const QPoint from = pTree->viewport()->mapToGlobal(
+        QPoint(rcItem.left() + pTree->iconSize().width() + 8 + pTree->fontMetrics().horizontalAdvance(pItem->text(0)) / 2,
+               rcItem.center().y()));
     CPoint ptDrop(200, 150);
     CPoint to = ptDrop;
     pCanvas->ClientToScreen(&to);
