@@ -13,8 +13,6 @@
 #include "public/vdpsource.h"
 
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace {
 
@@ -103,19 +101,6 @@ void CChildFrame::RemoveDefaultPage(CExtTabModelManager& model)
 void CChildFrame::ActivateFrame(int)
 {
     CMDIChildWnd::ActivateFrame(SW_SHOWMAXIMIZED);
-    if (!m_bActivationHooked) {
-        // The MDI area tells which child became active.
-        m_bActivationHooked = TRUE;
-        QWidget* pWidget = GetWidget();
-        if (auto* pSub = pWidget ? qobject_cast<QMdiSubWindow*>(pWidget->parentWidget()) : nullptr)
-            if (QMdiArea* pArea = pSub->mdiArea()) {
-                const HWND hWnd = GetSafeHwnd();
-                QObject::connect(pArea, &QMdiArea::subWindowActivated, pSub, [hWnd, pSub](QMdiSubWindow* pActive) {
-                    if (auto* pFrame = dynamic_cast<CChildFrame*>(CWnd::FromHandle(hWnd)))
-                        pFrame->OnMDIActivate(pActive == pSub, pActive == pSub ? pFrame : nullptr, nullptr);
-                });
-            }
-    }
     CQuorvantisDoc* pDoc = GetTemplateDoc();
     if (!pDoc)
         return;
@@ -201,8 +186,12 @@ void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd*, CWnd*)
 {
     if (!bActivate)
         return;
-    if (CQuorvantisDoc* pDoc = GetTemplateDoc())
+    if (CQuorvantisDoc* pDoc = GetTemplateDoc()) {
+        // The data pane shows the active template's source; a reload after the check may end
+        // the document and this frame.
+        TheQuorvantisDocHooks().UpdateDataPane(pDoc->GetTemplate().GetMainSource(), 0);
         pDoc->CheckFileChanged();
+    }
 }
 
 void CChildFrame::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)

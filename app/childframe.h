@@ -60,8 +60,9 @@ public:
     void OnSetPreviewMode(BOOL bPreview, struct CPrintPreviewState* pState) override;
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     void OnClose() override;
-    // MDI activation: the activated frame checks its file for designer changes.
-    virtual void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+    // MDI activation: the activated frame checks its file for designer changes and shows its
+    // source in the data pane.
+    void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd) override;
 
     // The pages of a template file appended to this frame's document (new from template).
     BOOL LoadTemplatePages(const CString& strPath);
@@ -93,7 +94,6 @@ protected:
     void OnUpdateGoToPage(CCmdUI* pCmdUI);
 
     CFOMultiPageTabWnd m_wndTabs;
-    BOOL m_bActivationHooked = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

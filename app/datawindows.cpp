@@ -88,6 +88,7 @@ void ShowExchangeFieldsDialog(const CStringArray& arFileFields, const CStringArr
     dlg.m_arTableFields.Copy(arFileFields);
     for (INT_PTR i = 0; i < arRequired.GetSize(); ++i)
         dlg.m_lstTemplateFields.AddTail(arRequired[i]);
+    dlg.BuildFieldPairs();
     dlg.DoModal();
 }
 

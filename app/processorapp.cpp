@@ -18,6 +18,7 @@
 #include "zeldocmanager.h"
 
 #include "controls/rqwnormaldialog.h"
+#include "format/formatsupport.h"
 #include "manager/extabmodelmanager.h"
 #include "strtable.h"
 
@@ -112,6 +113,8 @@ void CProcessorApp::SelectLanguage(const CString& strInternalName)
     // The value is kept under the family profile; 0 asks the language dialog (never in a
     // batch run, where 0 means the built-in texts).
     m_nLanguage = CLanguageDlg::SelectAtStartup();
+    // Amounts in words, barcode texts and value formats draw in the chosen language.
+    SetUiLanguage(m_nLanguage == 0 ? CLanguageDlg::kBuiltInLanguage : m_nLanguage);
     m_strLanguageLibrary.Empty();
     if (m_nLanguage == 0 || m_nLanguage == CLanguageDlg::kBuiltInLanguage)
         return;

@@ -2,6 +2,7 @@
 
 #include "aboutdlg.h"
 #include "datawindows.h"
+#include "format/formatsupport.h"
 #include "mainframe.h"
 #include "processorapp.h"
 #include "quorvantisdoc.h"
@@ -51,7 +52,9 @@ public:
     {
         SignedInUserName() = strUserName;
         CUserInfoDlg dlg(AfxGetMainWnd());
-        dlg.DoModal();
+        // Asked once: a cancelled dialog leaves the record as it was, stored all the same.
+        if (dlg.DoModal() != IDOK)
+            SaveUserInformation(TheUserInformation());
     }
     void LoadUserInformation(const CString& strUserName) override
     {
@@ -288,6 +291,8 @@ void ShowProcessorDialogHelp(UINT nDialogId) { OpenDialogHelp(nDialogId); }
 
 void ComposeProcessor(BOOL bBatch)
 {
+    // Currency signs, date order and month names of the "system default" follow the system.
+    SetDefaultLocale(SystemLocaleId());
     // The canvas, shapes and print windows; dragged copies are drawn without their ports.
     FOInstallWindowServices();
     FOGetPortKitOptions().bTrackWithoutPorts = TRUE;

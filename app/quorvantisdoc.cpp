@@ -7,6 +7,7 @@
 #include "archive.h"
 #include "exception.h"
 #include "file.h"
+#include "frame.h"
 #include "manager/templatepassword.h"
 #include "page/fotabpagemodel.h"
 #include "programfolders.h"
@@ -326,7 +327,13 @@ void CQuorvantisDoc::OnCloseDocument()
     // The document may be gone after this, and with the last one of an ending session the
     // main frame and the hooks it installed too: the hooks are asked afresh.
     COleDocument::OnCloseDocument();
-    TheQuorvantisDocHooks().UpdateDataPane(nullptr, 0);
+    // The pane shows the source of the template left active, if any.
+    CLNVDPSource* pLeft = nullptr;
+    if (auto* pMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()))
+        if (CMDIChildWnd* pChild = pMain->MDIGetActive())
+            if (auto* pDoc = dynamic_cast<CQuorvantisDoc*>(pChild->GetActiveDocument()))
+                pLeft = pDoc->GetTemplate().GetMainSource();
+    TheQuorvantisDocHooks().UpdateDataPane(pLeft, 0);
 }
 
 void CQuorvantisDoc::CheckFileChanged()

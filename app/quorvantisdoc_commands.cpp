@@ -258,15 +258,19 @@ void CQuorvantisDoc::OnUpdateSourceRemove(CCmdUI* pCmdUI) { pCmdUI->Enable(m_tem
 
 void CQuorvantisDoc::OnFilterCondition()
 {
-    if (DocEditChangesQuery(m_template, [this] { m_template.EditDataFilter(); }))
+    if (DocEditChangesQuery(m_template, [this] { m_template.EditDataFilter(); })) {
         SetModifiedFlag(TRUE);
+        SetCurrentRecordGroup(m_template.GetCurrentSheetIndex());
+    }
     RefreshDataPane();
 }
 
 void CQuorvantisDoc::OnSortCondition()
 {
-    if (DocEditChangesQuery(m_template, [this] { m_template.EditDataSort(); }))
+    if (DocEditChangesQuery(m_template, [this] { m_template.EditDataSort(); })) {
         SetModifiedFlag(TRUE);
+        SetCurrentRecordGroup(m_template.GetCurrentSheetIndex());
+    }
     RefreshDataPane();
 }
 
@@ -278,6 +282,8 @@ void CQuorvantisDoc::OnCustomQuery()
             DocEditChangesQuery(m_template, [this] { m_template.GetSourceManager().ChangeVDPSQLTable(CString()); });
         if (bOpened || bChanged)
             SetModifiedFlag(TRUE);
+        if (bChanged)
+            SetCurrentRecordGroup(m_nCurrentRecordGroup);
     }
     RefreshDataPane();
 }

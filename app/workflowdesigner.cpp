@@ -575,7 +575,12 @@ BOOL CZelBackstageFlow::OnInitDialog()
         pPlace->ShowWindow(SW_HIDE);
     }
     m_images.Create(kPaletteBitmapID, 32, 0, RGB(255, 255, 255));
-    if (m_wndPalette.Create(WS_CHILD | WS_TABSTOP | WS_BORDER, kWfdPaletteRect, this, kPaletteID)) {
+    // The palette reaches the canvas's placeholder: the whole captions fit and no strip is left
+    // between the two.
+    CRect rcPalette = kWfdPaletteRect;
+    if (m_ptCanvasOrigin.x - kPageMargin > rcPalette.left)
+        rcPalette.right = m_ptCanvasOrigin.x - kPageMargin;
+    if (m_wndPalette.Create(WS_CHILD | WS_TABSTOP | WS_BORDER, rcPalette, this, kPaletteID)) {
         if (m_images.GetSafeHandle())
             m_wndPalette.SetImageList(&m_images, TVSIL_NORMAL);
         m_wndPalette.SetItemHeight(kPaletteItemHeight);

@@ -3,49 +3,13 @@
 #include "tabrovanedoc.h"
 #include "tabrovaneview.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
 namespace tabro {
-
-namespace {
-
-// On the MDI area: whether its active child is maximized.
-constexpr const char* kMaximizedProperty = "qv_child_maximized";
-
-}  // namespace
 
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 
 void CChildFrame::ActivateFrame(int)
 {
     CMDIChildWnd::ActivateFrame(SW_SHOWMAXIMIZED);
-    if (!m_bActivationHooked) {
-        // The MDI area tells which child became active.
-        m_bActivationHooked = TRUE;
-        QWidget* pWidget = GetWidget();
-        if (auto* pSub = pWidget ? qobject_cast<QMdiSubWindow*>(pWidget->parentWidget()) : nullptr)
-            if (QMdiArea* pArea = pSub->mdiArea()) {
-                const HWND hWnd = GetSafeHwnd();
-                QObject::connect(pArea, &QMdiArea::subWindowActivated, pSub, [hWnd, pSub, pArea](QMdiSubWindow* pActive) {
-                    // The window that takes over from a maximized one is maximized too (the
-                    // area restores the others to a size they never had).
-                    if (pActive == pSub && pArea->property(kMaximizedProperty).toBool() && !pSub->isMaximized() &&
-                        !pSub->isMinimized())
-                        pSub->showMaximized();
-                    if (pActive == pSub)
-                        pArea->setProperty(kMaximizedProperty, pSub->isMaximized());
-                    if (auto* pFrame = dynamic_cast<CChildFrame*>(CWnd::FromHandle(hWnd)))
-                        pFrame->OnMDIActivate(pActive == pSub, pActive == pSub ? pFrame : nullptr, nullptr);
-                });
-                QObject::connect(pSub, &QMdiSubWindow::windowStateChanged, pArea,
-                                 [pSub, pArea](Qt::WindowStates, Qt::WindowStates now) {
-                                     if (pArea->activeSubWindow() == pSub)
-                                         pArea->setProperty(kMaximizedProperty, bool(now & Qt::WindowMaximized));
-                                 });
-                pArea->setProperty(kMaximizedProperty, pSub->isMaximized());
-            }
-    }
     RefreshPanes();
 }
 

@@ -10,7 +10,7 @@ class CChildFrame : public CMDIChildWnd {
 public:
     // Shown maximized; the panes are refreshed from the active view.
     void ActivateFrame(int nCmdShow = -1) override;
-    virtual void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+    void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd) override;
     // The table name when the source is open and names one, else "空白文档".
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
@@ -18,7 +18,6 @@ public:
 
 protected:
     void RefreshPanes();
-    BOOL m_bActivationHooked = FALSE;
 };
 
 }  // namespace tabro

@@ -6,9 +6,12 @@
 #include "dialogs/fopropdlgrunners.h"
 #include "dialogs/foshapedlgrunners.h"
 #include "foinserttabledlg.h"
+#include "format/formatsupport.h"
+#include "languagedlg.h"
 #include "proxy/visualproxy.h"
 #include "proxy/zelproxy.h"
 #include "ruler/foprulerbar.h"
+#include "spoolerprinter.h"
 #include "support/foglobals.h"
 #include "vdpwindows.h"
 
@@ -30,6 +33,12 @@ void ComposeDesigner(BOOL bBatch)
     globals.m_bThemedDrawing = TRUE;
     globals.m_bGradientDrawing = TRUE;
     FOInitGlobals(RUNTIME_CLASS(CZelVisualProxy), 1);
+    // The language the user chose for both programs, the system's locale, and new pages take
+    // the default printer's paper as the processor's do.
+    const int nLanguage = CLanguageDlg::ReadStoredLanguage();
+    SetUiLanguage(nLanguage == 0 ? CLanguageDlg::kBuiltInLanguage : nLanguage);
+    SetDefaultLocale(SystemLocaleId());
+    InstallSpoolerAppPrinter();
     FOInstallWindowServices();
     // Dragged copies are drawn without their ports.
     FOGetPortKitOptions().bTrackWithoutPorts = TRUE;

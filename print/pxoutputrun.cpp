@@ -130,6 +130,8 @@ BOOL CPXTabPageView::BeginDataOutput()
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (!pTemplate)
         return FALSE;
+    if (!ConfirmBoundFields(*pTemplate))
+        return FALSE;
     EndInplaceEdit();
     ClearSelection(FALSE, FALSE, FALSE);
     // The run writes the selection as it stands: nothing selected, nothing written.

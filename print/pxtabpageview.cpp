@@ -208,6 +208,8 @@ CExtTabModelManager* PxJobTemplate(CPXTabPageView& view)
         AfxMessageBox(u"Printing needs the template's permit password; the job is not started.", MB_ICONERROR);
         return nullptr;
     }
+    if (!view.ConfirmBoundFields(*pTemplate))
+        return nullptr;
     view.EndInplaceEdit();
     view.ClearSelection(FALSE, FALSE, FALSE);
     return pTemplate;
@@ -697,6 +699,27 @@ void CPXTabPageView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
         pTemplate->ResetCurrentSheet();
     FOFreePrinterBlock(m_pJobDevMode);
     ReportBarcodePrintErrors();
+}
+
+BOOL CPXTabPageView::ConfirmBoundFields(CExtTabModelManager& tmpl)
+{
+    CStringArray arMissing;
+    tmpl.GetMissingBoundFields(arMissing);
+    if (arMissing.IsEmpty())
+        return TRUE;
+    CString strNames;
+    for (INT_PTR i = 0; i < arMissing.GetSize(); ++i)
+        strNames += (i ? u", [" : u"[") + arMissing[i] + u"]";
+    CString strText;
+    strText.Format(u"The data has no field %s that the template is bound to: those shapes show the field's name "
+                   u"instead of a value.",
+                   strNames.GetString());
+    // A run nobody watches goes on with its line in the log.
+    if (IsBatchPrint()) {
+        AfxMessageBox(strText.GetString(), MB_ICONWARNING);
+        return TRUE;
+    }
+    return AfxMessageBox((strText + u"\r\nGo on all the same?").GetString(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void CPXTabPageView::ReportBarcodePrintErrors()

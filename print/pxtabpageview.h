@@ -136,6 +136,9 @@ public:
     // The barcodes the job could not print (their data does not fit the symbology), told once
     // at its end; batch runs log it.
     void ReportBarcodePrintErrors();
+    // Names the bound fields the data lacks before a job: asked in a window (FALSE when the user
+    // stops), a log line in batch and automatic runs.
+    BOOL ConfirmBoundFields(CExtTabModelManager& tmpl);
 
     // ---- One printed page
     // Tray, orientation and paper of the layout page into the job's device mode (ResetDC when

@@ -21,16 +21,25 @@ std::atomic<int> g_beeps{0};
 QStringList NameFilters(const std::vector<CFileDialog::Filter>& filters)
 {
     QStringList out;
-    for (const CFileDialog::Filter& f : filters) {
-        QStringList pats;
-        for (const CString& p : f.patterns)
-            pats << ToQ(p);
-        out << QStringLiteral("%1 (%2)").arg(ToQ(f.strName), pats.join(u' '));
-    }
+    for (const CFileDialog::Filter& f : filters)
+        out << ToQ(CFileDialog::ShownFilterName(f));
     return out;
 }
 
 }  // namespace
+
+CString CFileDialog::ShownFilterName(const Filter& filter)
+{
+    QStringList pats;
+    for (const CString& p : filter.patterns)
+        pats << ToQ(p);
+    const QString name = ToQ(filter.strName).trimmed();
+    const QString brackets = QStringLiteral("(%1)").arg(pats.join(u' '));
+    // Qt reads the patterns from the last brackets: a name that shows them keeps its text.
+    if (name.endsWith(brackets) || name.endsWith(QStringLiteral("(%1)").arg(pats.join(u';'))))
+        return FromQ(name.left(name.size() - brackets.size()).trimmed() + u' ' + brackets);
+    return FromQ(name + u' ' + brackets);
+}
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags, LPCTSTR lpszFilter, CWnd*)
     : m_bOpenFileDialog(bOpenFileDialog)
@@ -115,6 +124,8 @@ INT_PTR CFileDialog::DoModal()
             return IDCANCEL;
         } else {
             QFileDialog d(nullptr, ToQ(title), ToQ(m_ofn.strInitialDir));
+            // Wide enough for the name, size, type and date columns.
+            d.resize(960, 600);
             d.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
             d.setFileMode(m_bOpenFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
             d.setOption(QFileDialog::DontConfirmOverwrite, true);  // asked by Accept

@@ -58,6 +58,9 @@ public:
 
     // "Image|*.bmp;*.png|All|*.*||": a filter per name and pattern list, up to "||" or the end.
     static std::vector<Filter> ParseFilter(const CString& strFilter);
+    // The name a filter shows: its name, then its patterns in brackets unless the name already
+    // ends with them ("Template Files (*.kbt)").
+    static CString ShownFilterName(const Filter& filter);
     // Takes a chosen path as the dialog does: the default extension is added to a name without
     // one; a missing file (OFN_FILEMUSTEXIST) is refused with a message, an existing one asks
     // before it is replaced (OFN_OVERWRITEPROMPT). FALSE: the dialog asks again.

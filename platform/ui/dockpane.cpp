@@ -4,6 +4,7 @@
 #include "wnd_p.h"
 
 #include <QDockWidget>
+#include <QStyle>
 #include <QMainWindow>
 #include <QShowEvent>
 #include <QStringList>
@@ -134,9 +135,15 @@ void CDockablePane::SetAutoHideMode(BOOL bMode)
     // Collapsing keeps the size it had on screen for its return.
     if (bMode && !bWasHidden && d->isVisible() && d->widget() && d->widget()->isVisible())
         m_nPaneSize = bVertical ? d->height() : d->width();
-    // The collapsed tab: the title bar alone stays.
+    // The collapsed tab: the title bar alone stays, wide enough for its whole caption and buttons.
     if (QWidget* w = d->widget())
         w->setVisible(!bMode);
+    if (bMode) {
+        const int nButtons = 2 * d->style()->pixelMetric(QStyle::PM_TitleBarButtonIconSize, nullptr, d);
+        d->setMinimumWidth(d->fontMetrics().horizontalAdvance(d->windowTitle()) + nButtons + 24);
+    } else if (!bMode) {
+        d->setMinimumWidth(0);
+    }
     d->setProperty("qv_autohide", bMode != FALSE);
     // Shown again, the pane takes back its size (the layout kept the tab's).
     if (!bMode && bWasHidden)

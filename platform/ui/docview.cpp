@@ -216,7 +216,8 @@ BOOL CDocument::SaveModified()
     if (!IsModified())
         return TRUE;
     CString prompt;
-    prompt.Format(u"Save changes to %s?", m_strTitle.GetString());
+    // The path tells two documents of one name apart.
+    prompt.Format(u"Save changes to %s?", (m_strPathName.IsEmpty() ? m_strTitle : m_strPathName).GetString());
     switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDCANCEL: return FALSE;
     case IDYES: return DoFileSave();

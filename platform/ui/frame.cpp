@@ -591,6 +591,13 @@ void CMDIChildWnd::MDIActivate()
         f->MDIActivate(this);
 }
 
+namespace {
+
+// On the MDI area: whether its active child is maximized.
+constexpr const char* kMaximizedProperty = "qv_child_maximized";
+
+}  // namespace
+
 void CMDIChildWnd::ActivateFrame(int nCmdShow)
 {
     QWidget* w = GetWidget();
@@ -602,6 +609,37 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
     }
     CFrameWnd::ActivateFrame(nCmdShow == -1 ? SW_SHOW : nCmdShow);
     MDIActivate();
+    FollowActivation();
 }
+
+void CMDIChildWnd::FollowActivation()
+{
+    if (m_bActivationHooked)
+        return;
+    QWidget* w = GetWidget();
+    auto* pSub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+    QMdiArea* pArea = pSub ? pSub->mdiArea() : nullptr;
+    if (!pArea)
+        return;
+    m_bActivationHooked = TRUE;
+    const HWND hWnd = GetSafeHwnd();
+    QObject::connect(pArea, &QMdiArea::subWindowActivated, pSub, [hWnd, pSub, pArea](QMdiSubWindow* pActive) {
+        // The area restores the others to a size they never had when a maximized one closes.
+        if (pActive == pSub && pArea->property(kMaximizedProperty).toBool() && !pSub->isMaximized() &&
+            !pSub->isMinimized())
+            pSub->showMaximized();
+        if (pActive == pSub)
+            pArea->setProperty(kMaximizedProperty, pSub->isMaximized());
+        if (auto* pFrame = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(hWnd)))
+            pFrame->OnMDIActivate(pActive == pSub, pActive == pSub ? pFrame : nullptr, nullptr);
+    });
+    QObject::connect(pSub, &QMdiSubWindow::windowStateChanged, pArea, [pSub, pArea](Qt::WindowStates, Qt::WindowStates now) {
+        if (pArea->activeSubWindow() == pSub)
+            pArea->setProperty(kMaximizedProperty, bool(now & Qt::WindowMaximized));
+    });
+    pArea->setProperty(kMaximizedProperty, pSub->isMaximized());
+}
+
+void CMDIChildWnd::OnMDIActivate(BOOL, CWnd*, CWnd*) {}
 
 BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg) { return CFrameWnd::PreTranslateMessage(pMsg); }

@@ -115,10 +115,17 @@ public:
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     CMDIFrameWnd* GetMDIFrame() const;
     void MDIActivate();
+    // Shown; from the first show on, OnMDIActivate follows the area's active child, and a child
+    // that takes over from a maximized one is maximized too.
     void ActivateFrame(int nCmdShow = -1) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    virtual void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
 
 protected:
     QWidget* NewWidget(QWidget* pParent, const CREATESTRUCT& cs) override;
     QWidget* GetClientHost() const override;
+
+private:
+    void FollowActivation();
+    BOOL m_bActivationHooked = FALSE;
 };

@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QApplication>
+#include <QCursor>
+#include <QTimer>
 #include <QPainter>
 #include <QPixmap>
 #include <QGridLayout>
@@ -25,6 +27,27 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+namespace {
+
+// A drop-down button whose menu closed with the pointer elsewhere leaves no highlight: the
+// menu's grab kept the button from hearing the pointer leave.
+void SetDropDownMenu(QToolButton* pButton, QMenu* pMenu)
+{
+    pButton->setMenu(pMenu);
+    QObject::connect(pMenu, &QMenu::aboutToHide, pButton, [pButton] {
+        QTimer::singleShot(0, pButton, [pButton] {
+            if (pButton->rect().contains(pButton->mapFromGlobal(QCursor::pos())))
+                return;
+            pButton->setAttribute(Qt::WA_UnderMouse, false);
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(pButton, &leave);
+            pButton->update();
+        });
+    });
+}
+
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CRibbonBar, CWnd)
 
@@ -113,7 +136,7 @@ CRibbonPanel::CRibbonPanel(CRibbonBar* pBar, QWidget* pHost, const CString& strN
     m_pCollapsed->setIconSize(QSize(32, 32));
     m_pCollapsed->setIcon(CRibbonBar::MakeTileIcon(0, strName));
     m_pCollapsedMenu = new QMenu(m_pCollapsed);
-    m_pCollapsed->setMenu(m_pCollapsedMenu);
+    SetDropDownMenu(m_pCollapsed, m_pCollapsedMenu);
     m_pCollapsed->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     m_pCollapsed->hide();
     outer->addWidget(m_pCollapsed, 1, Qt::AlignHCenter);
@@ -217,7 +240,7 @@ QToolButton* CRibbonPanel::AddSplitButton(UINT nID, LPCTSTR lpszText, const std:
     auto* menu = new QMenu(b);
     for (const auto& [id, text] : items)
         menu->addAction(m_pBar->NewCommand(id, text.IsEmpty() ? nullptr : text.GetString(), menu));
-    b->setMenu(menu);
+    SetDropDownMenu(b, menu);
     // Folded, the group's menu offers the button's items as a sub-menu, led by the button's
     // own command unless the items hold it already.
     QAction* pOwn = b->defaultAction();
@@ -257,7 +280,7 @@ QToolButton* CRibbonPanel::AddWindowListButton(UINT nID, LPCTSTR lpszText, UINT 
             });
         }
     });
-    b->setMenu(menu);
+    SetDropDownMenu(b, menu);
     // Folded, the group's menu offers the button's command and the window list as a sub-menu.
     QAction* pOwn = b->defaultAction();
     auto* sub = new QMenu(pOwn->text(), m_pCollapsedMenu);
@@ -292,7 +315,7 @@ QToolButton* CRibbonPanel::AddGalleryButton(UINT nID, LPCTSTR lpszText, UINT nGa
     menu->addAction(holder);
     // Choosing an item closes the drop-down.
     QObject::connect(list, &QListWidget::itemClicked, menu, [menu] { menu->close(); });
-    b->setMenu(menu);
+    SetDropDownMenu(b, menu);
     return b;
 }
 
@@ -516,7 +539,7 @@ QToolButton* CRibbonBar::AddTabRowMenu(LPCTSTR lpszText, const std::vector<std::
         else
             menu->addAction(NewCommand(id, text.IsEmpty() ? nullptr : text.GetString(), menu));
     }
-    b->setMenu(menu);
+    SetDropDownMenu(b, menu);
     m_pTabRow->addWidget(b);
     return b;
 }

@@ -229,7 +229,10 @@ void CStatusBar::SetMessageText(const CString& strText)
         const UINT sep = ID_SEPARATOR;
         SetIndicators(&sep, 1);
     }
-    SetPaneText(0, strText.GetString());
+    // The message pane is the separator pane, wherever the bar places it.
+    const int nIndex = CommandToIndex(ID_SEPARATOR);
+    if (nIndex >= 0)
+        SetPaneText(nIndex, strText.GetString());
 }
 
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)

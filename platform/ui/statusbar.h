@@ -1,7 +1,7 @@
 #pragma once
 // The frame's status bar: panes by id with text, width and stretch, button panes that run their
-// command, a slider pane (0-1000), indicators updated through the command route. Pane 0 is the
-// message pane. SetMessageText has the form of the canvas's status interface, so a small adapter
+// command, a slider pane (0-1000), indicators updated through the command route. The separator
+// pane (id 0) is the message pane. SetMessageText has the form of the canvas's status interface, so a small adapter
 // above this layer hands the canvas's messages to it.
 #include "wnd.h"
 
@@ -46,7 +46,7 @@ public:
     BOOL SetPaneSlider(int nIndex, int nPos);
     int GetPaneSliderPos(int nIndex) const;
     BOOL SetPaneSliderPos(int nIndex, int nPos);
-    // Text of the message pane.
+    // Text of the message pane (none when the bar has no separator pane).
     void SetMessageText(const CString& strText);
     // Asks each pane's id: a disabled indicator shows no text, SetText sets it.
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -33,4 +34,39 @@ void SetDefaultLocale(DWORD lcid)
 DWORD ResolveLocale(DWORD lcid)
 {
     return (lcid == 0 || lcid == 0x0400 || lcid == 0x0800) ? GetDefaultLocale() : lcid;
+}
+
+DWORD LocaleIdFromName(const char* pszName)
+{
+    struct Entry {
+        const char* name;  // language_TERRITORY, or the language alone for its first territory
+        DWORD lcid;
+    };
+    static constexpr Entry kIds[] = {
+        {"en_US", 1033}, {"en_GB", 2057}, {"en_AU", 3081}, {"en_CA", 4105}, {"en_NZ", 5129}, {"en", 1033},
+        {"zh_CN", 2052}, {"zh_TW", 1028}, {"zh_HK", 3076}, {"zh_SG", 4100}, {"zh_MO", 5124}, {"zh", 2052},
+        {"ja_JP", 1041}, {"ja", 1041},   {"ko_KR", 1042}, {"ko", 1042},   {"ru_RU", 1049}, {"ru", 1049},
+        {"de_DE", 1031}, {"de_AT", 3079}, {"de", 1031},   {"fr_FR", 1036}, {"fr_BE", 2060}, {"fr", 1036},
+        {"it_IT", 1040}, {"it", 1040},   {"es_ES", 3082}, {"es", 3082},   {"nl_NL", 1043}, {"nl_BE", 2067},
+        {"nl", 1043},
+    };
+    const std::string name = pszName ? pszName : "";
+    // "de_AT.UTF-8@euro": the language and territory only.
+    const std::string base = name.substr(0, name.find_first_of(".@"));
+    const std::string language = base.substr(0, base.find('_'));
+    for (const Entry& e : kIds)
+        if (base == e.name)
+            return e.lcid;
+    for (const Entry& e : kIds)
+        if (language == e.name)
+            return e.lcid;
+    return 1033;
+}
+
+DWORD SystemLocaleId()
+{
+    for (const char* var : {"LC_ALL", "LC_MONETARY", "LANG"})
+        if (const char* pszValue = std::getenv(var); pszValue && *pszValue)
+            return LocaleIdFromName(pszValue);
+    return LocaleIdFromName(nullptr);
 }

@@ -15,3 +15,8 @@ DWORD GetDefaultLocale();
 void SetDefaultLocale(DWORD lcid);
 // The locale id with the default ids replaced by GetDefaultLocale().
 DWORD ResolveLocale(DWORD lcid);
+// The locale id of a POSIX locale name ("de_AT.UTF-8", "zh_CN"); 1033 for "C", "POSIX", an
+// empty name and a language this program has no id for.
+DWORD LocaleIdFromName(const char* pszName);
+// The locale id of the system: LC_ALL, else LC_MONETARY, else LANG.
+DWORD SystemLocaleId();

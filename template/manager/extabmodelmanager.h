@@ -201,6 +201,9 @@ public:
     int GetFieldCount() const;
     CString GetFieldName(int nIndex) const;
     int GetAllFieldNames(CStringArray& names) const;
+    // The fields the pages' shapes are bound to that the open main source lacks, each once in
+    // page order; none while no main source is open.
+    void GetMissingBoundFields(CStringArray& arMissing);
     CString GetRecordFieldValue(int nRecord, const CString& strField);
 
     CPXExpressManager& GetExpressManager() { return m_expressManager; }

@@ -2,7 +2,12 @@
 // manager; those that can change the records make the current record group current again.
 #include "manager/extabmodelmanager.h"
 
+#include "page/extabbinding.h"
+#include "page/extabmodel.h"
+#include "property/fopropids.h"
 #include "public/vdpsource.h"
+#include "shape/fodrawshape.h"
+#include "templatetext.h"
 #include "texthelpers.h"
 
 void CExtTabModelManager::ConnectSaveDatabase(const CString& strPath)
@@ -33,15 +38,15 @@ BOOL CExtTabModelManager::EnsureMainSourceOpen(BOOL& bOpened)
 void CExtTabModelManager::EditDataFilter()
 {
     BOOL bOpened = FALSE;
-    if (EnsureMainSourceOpen(bOpened))
-        m_sourceManager.ChangeVDPSQLWhere(CString());
+    if (EnsureMainSourceOpen(bOpened) && m_sourceManager.ChangeVDPSQLWhere(CString()))
+        SetCurrentSheetClamped(m_nCurrentSheet);
 }
 
 void CExtTabModelManager::EditDataSort()
 {
     BOOL bOpened = FALSE;
-    if (EnsureMainSourceOpen(bOpened))
-        m_sourceManager.ChangeVDPSQLOrder(CString());
+    if (EnsureMainSourceOpen(bOpened) && m_sourceManager.ChangeVDPSQLOrder(CString()))
+        SetCurrentSheetClamped(m_nCurrentSheet);
 }
 
 void CExtTabModelManager::CloseSelectedSource() { m_sourceManager.CloseSelectVDPSource(CString()); }
@@ -55,6 +60,36 @@ BOOL CExtTabModelManager::ReopenMainSource()
         m_templateProperty.SelectionMode = CPXTemplateProperty::kSelectAllRecords;
     ReapplyCurrentSheet();
     return bOk;
+}
+
+void CExtTabModelManager::GetMissingBoundFields(CStringArray& arMissing)
+{
+    arMissing.RemoveAll();
+    CLNVDPSource* pSource = GetMainSource();
+    if (!IsMainSourceOpen() || !pSource)
+        return;
+    const std::vector<CLNVDPFieldInfo>& fields = pSource->GetFields();
+    const auto has = [&fields](const CString& strName) {
+        for (const CLNVDPFieldInfo& f : fields)
+            if (f.strName == strName)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CExtTabModel* pPage = GetTemplatePage(i);
+        if (!pPage)
+            continue;
+        CFOCompList shapes(16);
+        pPage->CollectShapesWithBands(&shapes);
+        for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;) {
+            CFODrawShape* p = shapes.GetNext(pos);
+            if (!p || GetShapePropInt(p, P_ID_EXT_BIND_DATA, kBindLiteral) != kBindField)
+                continue;
+            const CString strName = StripRecordOffset(GetShapePropText(p, P_ID_BIND_FIELD));
+            if (!strName.IsEmpty() && !has(strName) && !FindStringInArray(strName, arMissing))
+                arMissing.Add(strName);
+        }
+    }
 }
 
 CLNVDPSource* CExtTabModelManager::GetMainSource() const { return m_sourceManager.GetMainVDPSource(); }

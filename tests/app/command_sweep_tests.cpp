@@ -376,6 +376,20 @@ TEST_F(ProcessorComposition, FirstStartAsksTheUserInformationAndTheNextStartLoad
     EXPECT_EQ(Cs8(TheUserInformation().GetField(0)), "Ingrid");
 }
 
+// Cancel answers the first start's question too: the next start asks nothing.
+TEST_F(ProcessorComposition, FirstStartUserInformationCancelledIsNotAskedAgain)
+{
+    bool bAsked = false;
+    ASSERT_NE(Start([&](CDialog& d) {
+                  bAsked = dynamic_cast<CUserInfoDlg*>(&d) != nullptr;
+                  d.EndDialog(IDCANCEL);
+              }),
+              nullptr);
+    EXPECT_TRUE(bAsked);
+    EXPECT_TRUE(FileExists(GetUserInformationFilePath()));
+    ASSERT_NE(Restart(), nullptr);
+}
+
 TEST_F(ProcessorComposition, BusinessInformationAndPresetDataOpenTheirDialogs)
 {
     CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });

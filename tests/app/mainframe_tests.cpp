@@ -34,6 +34,7 @@
 #include "ribbon.h"
 #include "shellopen.h"
 #include "statusbar.h"
+#include "action/foscaleaction.h"
 #include "systemconfig.h"
 #include "uiscript.h"
 #include "wnd_p.h"
@@ -493,7 +494,8 @@ TEST_F(MainFrameTest, OpeningAnOpenTemplateActivatesItWithoutReading)
     EXPECT_EQ(m_pApp->FindOpenDocument(CString::FromUtf8(second)), pSecond);
 }
 
-// An edit of a page, and its undo, name themselves in the status bar.
+// An edit of a page, its undo and a resize name themselves in the status bar's message pane;
+// the red Home Page button before it keeps its caption.
 TEST_F(MainFrameTest, AnEditOfAPageIsNamedInTheStatusBar)
 {
     CMainFrame* pFrame = Start();
@@ -505,12 +507,21 @@ TEST_F(MainFrameTest, AnEditOfAPageIsNamedInTheStatusBar)
     ASSERT_NE(pPage, nullptr);
     CStatusBar* pBar = pFrame->GetStatusBar();
     ASSERT_NE(pBar, nullptr);
+    const int nHome = pBar->CommandToIndex(120), nMessage = pBar->CommandToIndex(ID_SEPARATOR);
+    ASSERT_EQ(nHome, 0);
+    ASSERT_GT(nMessage, nHome);
+    const std::string home = U8(pBar->GetPaneText(nHome));
+    ASSERT_FALSE(home.empty());
     CFODrawShape* pAdded = pPage->AddNewShape(2, CRect(20, 60, 220, 100), u"Added");
     ASSERT_NE(pAdded, nullptr);
-    EXPECT_EQ(U8(pBar->GetPaneText(0)), "Add Shape");
+    EXPECT_EQ(U8(pBar->GetPaneText(nMessage)), "Add Shape");
     pPage->GetHistory().UndoAction();
-    EXPECT_EQ(U8(pBar->GetPaneText(0)), "Remove Shape");
+    EXPECT_EQ(U8(pBar->GetPaneText(nMessage)), "Remove Shape");
     EXPECT_EQ(pPage->GetShapeCount(), 1);
+    auto* pShape = static_cast<CFODrawShape*>(pPage->GetShapeList()->GetObject(0));
+    ASSERT_TRUE(pPage->GetHistory().DoAction(new CFOScaleExtendAction(pPage, pShape, 1.5, 1.5, 4), 1));
+    EXPECT_EQ(U8(pBar->GetPaneText(nMessage)), "Resize Shape");
+    EXPECT_EQ(U8(pBar->GetPaneText(nHome)), home);
 }
 
 TEST_F(MainFrameTest, DesignTemplateHandsThePathToTheDesigner)

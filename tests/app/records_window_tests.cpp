@@ -13,7 +13,11 @@
 #include "../support/tempfolder.h"
 #include "../support/xdisplay_tools.h"
 
+#include "datagrids.h"
 #include "dc.h"
+#include "format/formatsupport.h"
+#include "format/nlsformat.h"
+#include "vdp/pxamountshapes.h"
 #include "dockpane.h"
 #include "page/fodatamodel.h"
 #include "languagedlg.h"
@@ -46,7 +50,9 @@
 #include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QDialog>
+#include <QDockWidget>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QWidget>
@@ -324,6 +330,16 @@ TEST_F(RecordsApp, OpeningATemplateWithDataRevealsTheDataCenter)
     ASSERT_NE(pPane, nullptr);
     ASSERT_TRUE(pPane->IsPaneVisible());
     EXPECT_TRUE(pPane->IsAutoHideMode());  // no template yet: only its tab
+    // The tab shows its whole caption beside its buttons.
+    {
+        QWidget* dock = pPane->GetWidget();
+        while (dock && !qobject_cast<QDockWidget*>(dock))
+            dock = dock->parentWidget();
+        ASSERT_NE(dock, nullptr);
+        xdisplay::Pump(50);
+        EXPECT_GT(dock->width(), dock->fontMetrics().horizontalAdvance(dock->windowTitle()) + 24)
+            << dock->windowTitle().toStdString();
+    }
     ASSERT_NE(OpenSample(), nullptr);
     xdisplay::Pump(100);
     EXPECT_FALSE(pPane->IsAutoHideMode());
@@ -535,7 +551,8 @@ TEST_F(RecordsApp, CascadeWindowsListsTheOpenWindows)
     ASSERT_NE(pMain, nullptr);
     ASSERT_NE(OpenSample(), nullptr);
     std::filesystem::copy_file(m_dir / "sample.kbt", m_dir / "second.kbt");
-    ASSERT_NE(m_pApp->OpenDocumentFile(RcS(m_dir / "second.kbt")), nullptr);
+    CDocument* pSecond = m_pApp->OpenDocumentFile(RcS(m_dir / "second.kbt"));
+    ASSERT_NE(pSecond, nullptr);
     auto* pButton = pMain->GetRibbon()->GetWidget()->findChild<QToolButton*>(QStringLiteral("command_57650"));
     ASSERT_NE(pButton, nullptr);
     ASSERT_NE(pButton->menu(), nullptr);
@@ -706,6 +723,46 @@ TEST_F(XDisplayRecords, AResizedWindowShowsWhatAFullRepaintDraws)
     expectAsRepainted(QStringLiteral("fileview_closed"));
 }
 
+// Two templates open maximized; the one left when the other closes keeps the whole area and
+// the Data center shows its records.
+TEST_F(XDisplayRecords, ClosingOneOfTwoTemplatesLeavesTheOtherWholeWithItsData)
+{
+    std::filesystem::copy_file(m_dir / "sample.kbt", m_dir / "second.kbt");
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    CQuorvantisDoc* pFirst = OpenSample();
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return ShownView(pMain) && Exposed(ShownView(pMain)->GetWidget()); }));
+    xdisplay::Pump(300);
+    const QSize viewSize = ShownView(pMain)->GetWidget()->size();
+    CDocument* pSecond = m_pApp->OpenDocumentFile(RcS(m_dir / "second.kbt"));
+    ASSERT_NE(pSecond, nullptr);
+    QMdiArea* pArea = pMain->GetMdiArea();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pArea->subWindowList().size() == 2 && ShownView(pMain)->GetDocument() != pFirst; }));
+    xdisplay::Pump(300);
+    CDockablePane* pPane = pMain->GetPane(ID_PANE_DATA);
+    ASSERT_NE(pPane, nullptr);
+    auto* pContent = dynamic_cast<CDataPreviewPane*>(pPane->GetContent());
+    ASSERT_NE(pContent, nullptr);
+
+    pSecond->SetModifiedFlag(FALSE);
+    Command(pMain, ID_FILE_CLOSE);
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pArea->subWindowList().size() == 1; }));
+    xdisplay::Pump(300);
+    QMdiSubWindow* pLeft = pArea->subWindowList().front();
+    EXPECT_TRUE(pLeft->isMaximized());
+    EXPECT_EQ(pLeft->size(), pArea->viewport()->size());
+    CQuorvantisView* pView = ShownView(pMain);
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->GetDocument(), pFirst);
+    EXPECT_EQ(pView->GetWidget()->size(), viewSize);
+    EXPECT_EQ(pContent->GetGrid().GetSource(), pFirst->GetTemplate().GetMainSource());
+    EXPECT_EQ(pContent->GetGrid().GetRowCount(), 10);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
 // The environment of a program the test starts: its settings and data in the test's folder.
 class ScopedEnv {
 public:
@@ -727,6 +784,42 @@ private:
     bool m_bHad;
     QByteArray m_old;
 };
+
+// The language stored for both programs and the system's locale, as start-up takes them: an
+// amount in words is written in that language, the system default's currency sign is the
+// locale's.
+TEST_F(RecordsApp, StartUpTakesTheStoredLanguageAndTheSystemLocale)
+{
+    struct Restore {
+        ~Restore()
+        {
+            SetUiLanguage(CLanguageDlg::kBuiltInLanguage);
+            SetDefaultLocale(1033);
+        }
+    } restore;
+    struct Case {
+        int nLanguage;
+        const char* locale;
+        const char* words;
+        const char* symbol;
+    };
+    const Case cases[] = {
+        {2052, "de_AT.UTF-8", "壹佰贰拾玖元玖角", "€"},
+        {CLanguageDlg::kBuiltInLanguage, "en_GB.UTF-8", "ONE HUNDRED", "£"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nLanguage);
+        const ScopedEnv all("LC_ALL", c.locale);
+        CLanguageDlg::WriteStoredLanguage(c.nLanguage);
+        ASSERT_NE(Start(), nullptr);
+        CPXCapitalShape amount;
+        const std::string words = amount.GetAmountText(u"129.90").ToUtf8();
+        EXPECT_NE(QString::fromStdString(words).toUpper().indexOf(QString::fromUtf8(c.words)), -1) << words;
+        EXPECT_EQ(NlsCurrencySymbol(0x0800).ToUtf8(), c.symbol);
+        EndProcessor(m_pApp, false);
+    }
+}
+
 
 // Design Template starts the real designer beside the processor; the user empties the page there
 // and saves with Ctrl+S; the processor shows the designer's notice and, back in its window, asks

@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStandardPaths>
+#include <QFontMetrics>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -531,6 +532,30 @@ TEST_F(FlowPage, PaletteShowsNineImagesAndEachItemItsOwn)
     EXPECT_TRUE(shown(QStringLiteral("Generation SMS")) == shown(QStringLiteral("Direct Print")));
 }
 
+// Every palette caption shows whole, and the canvas starts right after the palette.
+TEST_F(FlowPage, PaletteCaptionsShowWholeAndTheCanvasFollowsIt)
+{
+    m_pPage->pActive = &m_first;
+    m_pPage->OnSetActive();
+    auto* pTree = qobject_cast<QTreeWidget*>(m_pPage->GetPalette().GetWidget());
+    ASSERT_NE(pTree, nullptr);
+    const QFontMetrics fm(pTree->font());
+    int nItems = 0;
+    for (QTreeWidgetItemIterator it(pTree); *it; ++it, ++nItems) {
+        const QRect rc = pTree->visualItemRect(*it);
+        // The text starts after the indentation and the icon; its whole width fits the view.
+        const int nTextLeft = rc.left() + pTree->iconSize().width() + 8;
+        EXPECT_LE(nTextLeft + fm.horizontalAdvance((*it)->text(0)), pTree->viewport()->width())
+            << (*it)->text(0).toStdString();
+    }
+    EXPECT_EQ(nItems, 21);
+    CRect rcCanvas, rcPalette;
+    m_pPage->GetCanvas()->GetWindowRect(&rcCanvas);
+    m_pPage->GetPalette().GetWindowRect(&rcPalette);
+    EXPECT_GT(rcCanvas.left, rcPalette.right);
+    EXPECT_LT(rcCanvas.left - rcPalette.right, 24);
+}
+
 // The whole width of a palette item's icon and label is the item: a press anywhere on it arms
 // its drag; right of the label it does not.
 TEST_F(FlowPage, APressAnywhereOnAPaletteItemArmsItsDrag)
@@ -683,7 +708,11 @@ TEST_F(XDisplayWorkflowDesigner, PaletteItemDraggedOntoTheCanvasBecomesItsStep)
         if ((*it)->text(0) == QStringLiteral("Data Filter"))
             pItem = *it;
     ASSERT_NE(pItem, nullptr);
-    const QPoint from = pTree->viewport()->mapToGlobal(pTree->visualItemRect(pItem).center());
+    // A press on the item's caption (right of it the row arms nothing).
+    const QRect rcItem = pTree->visualItemRect(pItem);
+    const QPoint from = pTree->viewport()->mapToGlobal(
+        QPoint(rcItem.left() + pTree->iconSize().width() + 8 + pTree->fontMetrics().horizontalAdvance(pItem->text(0)) / 2,
+               rcItem.center().y()));
     CPoint ptDrop(200, 150);
     CPoint to = ptDrop;
     pCanvas->ClientToScreen(&to);

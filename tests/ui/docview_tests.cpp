@@ -3,6 +3,7 @@
 #include "ui_test_util.h"
 
 #include "archive.h"
+#include "uiscript.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,6 +183,32 @@ TEST(Document, SavesThroughAReplacingFileAndReadsBack)
     broken.m_n = 7;
     EXPECT_FALSE(broken.OnOpenDocument(path));
     EXPECT_NE(broken.GetLastError().Find(path), -1);
+}
+
+// Two documents of one name: the question before closing names each by its path.
+TEST(Document, SaveModifiedNamesTheDocumentsPath)
+{
+    struct Case {
+        const char16_t* path;
+        const char16_t* title;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {u"/one/sample.kbt", u"sample.kbt", "Save changes to /one/sample.kbt?"},
+        {u"/two/sample.kbt", u"sample.kbt", "Save changes to /two/sample.kbt?"},
+        {u"", u"Untitled", "Save changes to Untitled?"},
+    };
+    for (const Case& c : cases) {
+        NumberDoc doc;
+        doc.SetPathName(c.path, FALSE);
+        doc.SetTitle(c.title);
+        doc.SetModifiedFlag();
+        CUiScript script([](const CString&) {});
+        script.AnswerMessageBox(IDNO);
+        EXPECT_TRUE(doc.SaveModified());
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_EQ(script.m_messages[0].ToUtf8(), c.asked);
+    }
 }
 
 TEST(Frames, MdiChildrenOpenFromTheTemplateAndFromDroppedFiles)

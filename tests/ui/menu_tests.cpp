@@ -211,6 +211,15 @@ TEST(FileDialog, FiltersInTheBarSyntax)
             EXPECT_EQ(got[i].patterns, c.want[i].second);
         }
     }
+    // The shown names: the patterns once, also when the name already gives them.
+    const std::pair<const char16_t*, const char16_t*> shown[] = {
+        {u"Pellarion Template Files (*.kbt)|*.kbt||", u"Pellarion Template Files (*.kbt)"},
+        {u"Image|*.bmp;*.png||", u"Image (*.bmp *.png)"},
+        {u"Pictures (*.bmp;*.png)|*.bmp;*.png||", u"Pictures (*.bmp *.png)"},
+        {u"All (*.*)|*.txt||", u"All (*.*) (*.txt)"},
+    };
+    for (const auto& [filter, name] : shown)
+        EXPECT_EQ(CFileDialog::ShownFilterName(CFileDialog::ParseFilter(filter).at(0)).ToUtf8(), CString(name).ToUtf8());
     CFileDialog dlg(TRUE, nullptr, u"/some/where/x.JPG");
     EXPECT_EQ(dlg.GetFileExt(), CString(u"JPG"));
     EXPECT_EQ(dlg.GetFileTitle(), CString(u"x"));

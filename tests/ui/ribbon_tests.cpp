@@ -4,6 +4,7 @@
 #include "ui_test_util.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
@@ -155,6 +156,28 @@ TEST(Ribbon, AFoldedGroupOffersItsSplitButtonsItemsInSubMenus)
 }
 
 int g_pagesMade = 0;
+
+// A drop-down whose menu closed with the pointer away from its button leaves the button
+// unhighlighted; with the pointer on it, the highlight stays.
+TEST(Ribbon, ADropDownButtonIsNotLeftHighlightedAfterItsMenuCloses)
+{
+    RibbonFixture f;
+    CRibbonPanel* font = f.ribbon.AddCategory(u"Home")->AddPanel(u"Font");
+    QToolButton* align = font->AddSplitButton(ID_R_ALIGN, u"Align", {{ID_R_ALIGN_LEFT, u"Left"}});
+    f.frame->ShowWindow(SW_SHOW);
+    PumpEvents(20);
+    for (const bool bPointerOn : {false, true}) {
+        SCOPED_TRACE(bPointerOn);
+        const QPoint on = align->mapToGlobal(align->rect().center());
+        QCursor::setPos(bPointerOn ? on : on + QPoint(align->width() * 4, align->height() * 4));
+        if (!bPointerOn && align->rect().contains(align->mapFromGlobal(QCursor::pos())))
+            GTEST_SKIP() << "the platform keeps no pointer position";
+        align->setAttribute(Qt::WA_UnderMouse, true);
+        emit align->menu()->aboutToHide();
+        PumpEvents(20);
+        EXPECT_EQ(align->testAttribute(Qt::WA_UnderMouse), bPointerOn);
+    }
+}
 
 TEST(Ribbon, MinimiseBackstagePagesOnFirstUseAndThemes)
 {

@@ -338,6 +338,19 @@ TEST(IconListBox, FoldersShowAsMarkersAndTheTooltipHasTheWholeText)
     EXPECT_EQ(list.DeleteItem(0), 3);
     EXPECT_EQ(ScU8(list.GetDisplayText(0)), cases[1].shown);
     EXPECT_EQ(list.GetItemValue(0), 7u);
+
+    // A desktop above the data folder (the home folder when there is no desktop): the nearer
+    // folder names the file.
+    const QString data = QString::fromUtf16(GetProgramDataFolder().GetString());
+    const QString above = QFileInfo(QDir(data).absolutePath()).absolutePath();
+    {
+        std::ofstream dirs(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString() + "/user-dirs.dirs");
+        dirs << "XDG_DESKTOP_DIR=\"" << above.toStdString() << "\"\n";
+    }
+    ASSERT_TRUE(QDir(data).exists() || QDir().mkpath(data));
+    ASSERT_EQ(ScU8(GetDesktopFolder()), above.toStdString());
+    list.AddItem(GetProgramDataFolder() + u"Near.kbt", 0, 7);
+    EXPECT_EQ(ScU8(list.GetDisplayText(list.GetCount() - 1)), " %Application Data% \\Near.kbt");
 }
 
 TEST(IconListBox, ASelectedItemIsDrawnOnYellowWithARedFocusFrame)

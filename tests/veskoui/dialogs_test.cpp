@@ -284,6 +284,12 @@ TEST_F(ConditionDialog, ConditionsAndKeysGiveTheRecordsInOrder)
         {"two keys", {{u"Amount", D::kLess, "100"}}, false, {{u"Country", false}, {u"Amount", false}},
          "Daniel Novak,Grace O'Neill,Bruno Conti,Ines Duarte,Eva Lindqvist"},
         {"percent taken as it is", {{u"City", D::kContains, "%"}}, false, {}, ""},
+        {"underscore taken as it is", {{u"City", D::kStartsWith, "_"}}, false, {}, ""},
+        // Bruno Conti's amount is 45.00: greater than leaves it out, at least takes it.
+        {"greater than", {{u"Amount", D::kGreater, "45"}}, false, {},
+         "Ann Berg,Chloe Martin,Eva Lindqvist,Farid Haddad,Grace O'Neill,Hiro Tanaka,Jonas Weber"},
+        {"at least", {{u"Amount", D::kGreaterEqual, "45"}}, false, {},
+         "Ann Berg,Bruno Conti,Chloe Martin,Eva Lindqvist,Farid Haddad,Grace O'Neill,Hiro Tanaka,Jonas Weber"},
         {"any of two", {{u"Country", D::kEqual, "Norway"}, {u"City", D::kEqual, "Rome"}}, true, {}, "Ann Berg,Bruno Conti"},
         {"every one of two", {{u"Amount", D::kGreater, "100"}, {u"Country", D::kNotEqual, "Norway"}}, false, {{u"Name", true}},
          "Jonas Weber,Hiro Tanaka,Farid Haddad,Chloe Martin"},
@@ -347,16 +353,21 @@ TEST(QueryDialog, WritingQueriesAreRefusedAndTheDatabaseStaysAsItWas)
         const char* message;  // part of the engine's message
     };
     const std::string other = dir / "other.db";
+    const char* const kNoQuery = "The text is not a query";
     const std::vector<Case> refused = {
-        {"DELETE FROM t", "syntax error"},
-        {"ATTACH DATABASE '" + other + "' AS o", "syntax error"},
-        // A second statement inside the query ends it too early; after it, it is refused.
-        {"SELECT * FROM t; DELETE FROM t", "near \";\": syntax error"},
-        {"SELECT 1; SELECT 2", "near \";\": syntax error"},
-        {"SELECT * FROM t) ; DELETE FROM t; --", "Only one SQL statement"},
-        {"INSERT INTO t VALUES (9, 'z')", "syntax error"},
-        {"DROP TABLE t", "syntax error"},
-        {"PRAGMA writable_schema = 1", "syntax error"},
+        {"DELETE FROM t", kNoQuery},
+        {"CREATE TABLE u (a)", kNoQuery},
+        {"ATTACH DATABASE '" + other + "' AS o", kNoQuery},
+        // A second statement after the query, or a text that closes the query early.
+        {"SELECT * FROM t; DELETE FROM t", "Only one SQL statement"},
+        {"SELECT 1; SELECT 2", "Only one SQL statement"},
+        {"SELECT * FROM t) ; DELETE FROM t; --", "near \")\": syntax error"},
+        {"INSERT INTO t VALUES (9, 'z')", kNoQuery},
+        {"DROP TABLE t", kNoQuery},
+        {"PRAGMA writable_schema = 1", kNoQuery},
+        {"BEGIN", kNoQuery},
+        {"WITH x AS (SELECT 1) DELETE FROM t", kNoQuery},
+        {"/* note */ UPDATE t SET n = 0", "(it starts with UPDATE)"},
         {"SELECT load_extension('" + dir.path() + "/none')", "not authorized"},
     };
     for (const Case& c : refused) {

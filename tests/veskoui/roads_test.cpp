@@ -14,10 +14,12 @@
 #include "languagedlg.h"
 #include "mainframe.h"
 #include "manager/extabmodelmanager.h"
+#include "page/extabbinding.h"
 #include "page/extabmodel.h"
 #include "property/fopropids.h"
 #include "shape/fodrawshape.h"
 #include "processorapp.h"
+#include "pxtabpageview.h"
 #include "programfolders.h"
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
@@ -100,15 +102,29 @@ protected:
         EXPECT_TRUE(m_pApp->InitInstance());
         return m_pApp->m_pMainWnd;
     }
-    std::string SaveTemplate(bool bData, const std::string& data = SamplePath())
+    // The page's text shows the Name field; a shape below it is bound to each further field.
+    std::string SaveTemplate(bool bData, const std::string& data = SamplePath(),
+                             const std::vector<const char16_t*>& bound = {})
     {
         CExtTabModelManager tmpl;
-        CFODrawShape* pShape = static_cast<CExtTabModel*>(tmpl.NewPage(u"One"))->AddNewShape(2, CRect(20, 20, 500, 80));
+        auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"One"));
+        CFODrawShape* pShape = pPage->AddNewShape(2, CRect(20, 20, 500, 80));
         EXPECT_NE(pShape, nullptr);
         if (pShape) {
             pShape->SetCaption(u"Dear [Name]");
             pShape->SetWithLabel(1);
             pShape->SetPropFloat(P_ID_FONT_POINTSIZE, 24.0f);
+        }
+        int y = 100;
+        for (const char16_t* field : bound) {
+            CFODrawShape* pBound = pPage->AddNewShape(3, CRect(20, y, 500, y + 40));
+            EXPECT_NE(pBound, nullptr);
+            if (!pBound)
+                break;
+            AddBindingProperties(pBound);
+            pBound->SetPropInt(P_ID_EXT_BIND_DATA, kBindField);
+            pBound->SetPropString(P_ID_BIND_FIELD, field);
+            y += 50;
         }
         if (bData) {
             EXPECT_TRUE(tmpl.AddDataConnection(W(data)));
@@ -243,19 +259,58 @@ TEST_F(ProcessorRoad, SourceExchangeChoosesAFileLikeTheSource)
     const std::string poor = m_folders.m_dir / "poor.csv";
     WriteText(poor, "Name,Order\nMo Chen,C-1\n");
     script.AnswerFileDialog(W(poor));
-    std::vector<std::string> shown;
+    std::vector<std::string> shown, pairs;
     script.RunDialog([&](CDialog& dlg) {
         if (auto* pFields = dynamic_cast<CExchangeFieldDlg*>(&dlg)) {
             for (INT_PTR i = 0; i < pFields->m_arTableFields.GetSize(); ++i)
                 shown.push_back(U8(pFields->m_arTableFields[i]));
             shown.push_back(std::to_string(pFields->m_lstTemplateFields.GetCount()));
+            // The grid pairs them: each file field beside the template's, then what the file lacks.
+            CExchangeFieldGrid& grid = pFields->GetGrid();
+            for (int r = 0; r < grid.GetRowCount(); ++r)
+                pairs.push_back(U8(grid.GetItemText(r, 1)) + "=" + U8(grid.GetItemText(r, 2)));
         }
         dlg.EndDialog(IDOK);
     });
     pFrame->SendMessage(WM_COMMAND, 32793);
     EXPECT_EQ(shown, (std::vector<std::string>{"Name", "Order", "5"}));
+    EXPECT_EQ(pairs, (std::vector<std::string>{"Name=Name", "Order=Order", "Amount=", "City=", "Country="}));
     ASSERT_EQ(pDoc->GetTemplate().GetRecordCount(), 2);
     EXPECT_EQ(U8(pDoc->GetTemplate().GetRecordFieldValue(0, u"Name")), "Kim Lee");
+}
+
+// A template bound to fields its data lacks: a job names them, once, before it starts; No stops
+// it, Yes goes on to the preview's options.
+TEST_F(ProcessorRoad, AJobFromDataLackingABoundFieldNamesItFirst)
+{
+    CWnd* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CQuorvantisDoc* pDoc = Open(SaveTemplate(true, SamplePath(), {u"Order", u"Ticket", u"City", u"Seat.#1", u"Ticket"}));
+    ASSERT_NE(pDoc, nullptr);
+    struct Case {
+        int nAnswer;
+        bool bGoesOn;
+    };
+    for (const Case& c : {Case{IDNO, false}, Case{IDYES, true}}) {
+        SCOPED_TRACE(c.nAnswer);
+        std::vector<std::string> unexpected;
+        CUiScript script([&](const CString& step) { unexpected.push_back(U8(step)); });
+        script.AnswerMessageBox(c.nAnswer);
+        bool bOptions = false;
+        if (c.bGoesOn)
+            script.RunDialog([&](CDialog& d) {
+                bOptions = true;
+                d.EndDialog(IDCANCEL);
+            });
+        pFrame->SendMessage(WM_COMMAND, ID_PX_FILE_PRINT_PREVIEW);
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        const std::string told = U8(script.m_messages[0]);
+        EXPECT_NE(told.find("[Ticket], [Seat]"), std::string::npos) << told;
+        EXPECT_EQ(told.find("[Order]"), std::string::npos) << told;
+        EXPECT_EQ(bOptions, c.bGoesOn);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+    }
 }
 
 TEST_F(ProcessorRoad, DatabaseExchangeAsksForATableTheNewFileHas)
@@ -369,6 +424,82 @@ TEST_F(XDisplayDataRoad, SourceConnectionThenNextRecordShowsTheSecondRecord)
     const QRect rc(pCanvas->mapToGlobal(QPoint(0, 0)), pCanvas->size());
     EXPECT_EQ(xdisplay::ScreenDiff(second, rc, QString::fromStdString(m_folders.m_dir.path()), QStringLiteral("second")),
               QStringLiteral("0"));
+}
+
+// What the screen shows now of the view's canvas, taken before anything asks it to repaint.
+QImage ScreenNow(CView* pView, const std::string& folder, const QString& tag)
+{
+    QWidget* w = pView->GetWidget();
+    xdisplay::ScreenDiff(QImage(w->size(), QImage::Format_RGB32), QRect(w->mapToGlobal(QPoint(0, 0)), w->size()),
+                         QString::fromStdString(folder), tag);
+    return QImage(QString::fromStdString(folder + "/" + tag.toStdString() + "_shot.png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels differ (all of them when the sizes do).
+int PixelsApart(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int r = 0; r < x.height(); ++r)
+        for (int c = 0; c < x.width(); ++c)
+            n += x.pixel(c, r) != y.pixel(c, r);
+    return n;
+}
+
+TEST_F(XDisplayDataRoad, FilterAndSortShowTheirNewRecordAtOnce)
+{
+    CWnd* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CQuorvantisDoc* pDoc = Open(SaveTemplate(true));
+    ASSERT_NE(pDoc, nullptr);
+    QWidget* pWindow = pFrame->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->windowHandle() && pWindow->windowHandle()->isExposed(); }));
+    auto* pFrameWnd = dynamic_cast<CFrameWnd*>(pFrame);
+    ASSERT_NE(pFrameWnd, nullptr);
+    CView* pView = pFrameWnd->GetActiveFrame()->GetActiveView();
+    ASSERT_NE(pView, nullptr);
+    pFrame->SendMessage(WM_COMMAND, 32788);  // Next Record: the first
+    pFrame->SendMessage(WM_COMMAND, 32788);  // and the second
+    ASSERT_EQ(CurrentName(*pDoc), "Bruno Conti");
+    xdisplay::Pump(300);
+    const std::string folder = m_folders.m_dir.path();
+    const QImage bruno = ScreenNow(pView, folder, QStringLiteral("bruno"));
+
+    // Each step: the dialog answered, the record the second group shows then, and the screen
+    // (taken before any repaint is asked) is what a full repaint draws.
+    CUiScript script([](const CString& step) { ADD_FAILURE() << U8(step); });
+    struct Step {
+        const char* dialog;
+        UINT nCommand;
+        QString field;
+        int nOperator;
+        QString value;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {"vdpFilterDialog", 32822, QStringLiteral("Amount"), CLNVDPConditionDlg::kGreater, QStringLiteral("100"), "Chloe Martin"},
+        {"vdpSortDialog", 32821, QStringLiteral("City"), 1, QString(), "Ann Berg"},
+    };
+    QImage before = bruno;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.dialog);
+        DialogAnswer answer(step.dialog, [&](QDialog& d) {
+            auto& dlg = static_cast<CLNVDPConditionDlg&>(d);
+            dlg.AddRow(step.field, step.nOperator, step.value);
+            dlg.m_pButtons->button(QDialogButtonBox::Ok)->click();
+        });
+        pFrame->SendMessage(WM_COMMAND, step.nCommand);
+        ASSERT_TRUE(answer.Answered());
+        EXPECT_EQ(pDoc->GetCurrentRecordGroup(), 1);
+        EXPECT_EQ(CurrentName(*pDoc), step.shown);
+        xdisplay::Pump(300);
+        const QImage shown = ScreenNow(pView, folder, QString::fromLatin1(step.dialog));
+        EXPECT_GT(PixelsApart(shown, before), 0) << "the screen kept the previous record";
+        EXPECT_EQ(PixelsApart(shown, FreshGrab(pView)), 0) << "the screen is not what a repaint draws";
+        before = shown;
+    }
 }
 
 // ---- The data manager

@@ -238,9 +238,18 @@ int CIconListBox::SelectItemText(LPCTSTR lpszText)
 CString CIconListBox::GetDisplayText(int nIndex) const
 {
     CString strText = GetItemText(nIndex);
-    IlReplaceFolder(strText, GetDesktopFolder(), u" %DESKTOP% ");
-    IlReplaceFolder(strText, GetProgramDataFolder(), u" %Application Data% \\");
-    IlReplaceFolder(strText, GetModuleFolder(), u" %INSTALL% ");
+    // The folder nearest the file names it: a desktop that is the home folder itself does not
+    // hide the data folder below it.
+    const std::pair<CString, const char16_t*> folders[] = {{GetDesktopFolder(), u" %DESKTOP% "},
+                                                           {GetProgramDataFolder(), u" %Application Data% \\"},
+                                                           {GetModuleFolder(), u" %INSTALL% "}};
+    const std::pair<CString, const char16_t*>* pNearest = nullptr;
+    for (const auto& folder : folders)
+        if (!folder.first.IsEmpty() && strText.Find(folder.first) >= 0 &&
+            (!pNearest || folder.first.GetLength() > pNearest->first.GetLength()))
+            pNearest = &folder;
+    if (pNearest)
+        IlReplaceFolder(strText, pNearest->first, pNearest->second);
     return strText;
 }
 

@@ -658,6 +658,8 @@ void CLNVDPSource::Impl::BuildResult(int first, int count)
     cachedValues.clear();
     db.ClearCache();
 
+    if (!Trim(U8(sql)).empty())
+        db.CheckIsQuery(U8(sql));
     const std::string select = SelectText(first, count);
     SqlStmt probe = db.PrepareQuery(select);
     const int nCols = probe.ColumnCount();
@@ -1155,7 +1157,9 @@ int CLNVDPSource::CountRecordsFor(const CString& sql, const CString& where)
     m_p->where = oldWhere;
     m_p->order = oldOrder;
     try {
-        // The checks of reading the records, then the count.
+        // The checks of the query alone and of reading the records, then the count.
+        if (!Trim(U8(sql)).empty())
+            m_p->db.CheckIsQuery(U8(sql));
         m_p->db.PrepareQuery(select);
         SqlStmt st = m_p->db.PrepareQuery("SELECT count(*) FROM (" + select + "\n)");
         for (std::size_t i = 0; i < m_p->formConditions.size(); ++i)

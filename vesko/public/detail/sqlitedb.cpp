@@ -297,6 +297,72 @@ SqlStmt SqlDb::PrepareQuery(const std::string& sql)
     return st;
 }
 
+namespace {
+
+// The read-only rules, noting whether the text asked for anything a query does not do.
+int ClassifyingAuthorizer(void* pWrites, int action, const char* arg1, const char* arg2, const char* db, const char* trigger)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE:
+    case SQLITE_FUNCTION:
+        break;
+    default:
+        *static_cast<bool*>(pWrites) = true;
+        break;
+    }
+    return ReadOnlyAuthorizer(nullptr, action, arg1, arg2, db, trigger);
+}
+
+// The first word of the text, past blanks and comments, in capitals.
+std::string FirstWord(const std::string& sql)
+{
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        if (std::isspace(static_cast<unsigned char>(sql[i]))) {
+            ++i;
+        } else if (sql.compare(i, 2, "--") == 0) {
+            i = sql.find('\n', i);
+        } else if (sql.compare(i, 2, "/*") == 0) {
+            i = sql.find("*/", i + 2);
+            if (i != std::string::npos)
+                i += 2;
+        } else {
+            break;
+        }
+    }
+    std::string word;
+    for (; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+    return word;
+}
+
+}  // namespace
+
+void SqlDb::CheckIsQuery(const std::string& sql)
+{
+    if (!m_db)
+        throw VdpError("The database is not open.");
+    bool bWrites = false;
+    sqlite3_set_authorizer(m_db, &ClassifyingAuthorizer, &bWrites);
+    SqlStmt st;
+    std::string error;
+    try {
+        st = Prepare(sql);
+    } catch (const VdpError& e) {
+        error = e.what();
+    }
+    sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    const std::string word = FirstWord(sql);
+    const bool bQueryWord = word == "SELECT" || word == "WITH" || word == "VALUES";
+    if (!bQueryWord || bWrites || (st && (!st.ReadOnly() || st.ColumnCount() == 0)))
+        throw VdpError("The text is not a query" + (word.empty() ? std::string() : " (it starts with " + word + ")") +
+                       ": only one SELECT statement that reads records can be used here.");
+    if (!error.empty())
+        throw VdpError(error);
+}
+
 SqlStmt& SqlDb::Cached(const std::string& sql)
 {
     auto it = m_cache.find(sql);

@@ -82,6 +82,9 @@ public:
     // One statement of the user's that reads only: refused when it would write, attach or detach
     // a database, change a setting or load code (the engine's message says why).
     SqlStmt PrepareQuery(const std::string& sql);
+    // Compiles the text on its own (nothing runs): a text that is not one query reading
+    // records is refused with a message that says so, other faults with the engine's.
+    void CheckIsQuery(const std::string& sql);
     // A prepared statement kept for reuse; reset before it is handed out.
     SqlStmt& Cached(const std::string& sql);
     // Forgets prepared statements and the schema read so far (after schema changes).
