@@ -236,6 +236,44 @@ TEST_F(ProgramsTest, DataWithoutRecordsIsAnError)
     EXPECT_FALSE(fs::exists(strOut));
 }
 
+// --- What archive_dump prints
+
+// Each line of the expected dump is printed whole: the sample template's settings, its page and
+// every shape with its class, rectangle, caption or symbology and binding.
+TEST_F(ProgramsTest, ArchiveDumpPrintsTheSampleTemplate)
+{
+    const Result r = RunProgram(QV_ARCHIVE_DUMP, {kSample}, m_strLeakRules);
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    const char* const kLines[] = {
+        "title \"Order confirmation\"\n",
+        "pages [1]\n",
+        "  page \"Confirmation\" canvas (0, 0, 768, 1060) [8]\n",
+        "    CFOTypedShape \"STATIC\" (32, 24, 608, 60) caption \"Dear [Name],\"\n",
+        "    CFOTypedShape \"STATIC\" (32, 152, 608, 188) caption \"Delivery to [City], [Country]\"\n",
+        "    CPXBarcodeShapeEx \"BARCODE EXPRESS\" (32, 312, 352, 432) caption \"Text\" symbology 32 bound to field Order\n",
+        "    CPXBarcodeShapeEx \"BARCODE EXPRESS\" (448, 304, 592, 448) caption \"Text\" symbology 77 bound to field Name\n",
+        "    CFOPTableShape \"\" (354, 190, 614, 268)\n",
+    };
+    for (const char* pszLine : kLines)
+        EXPECT_NE(r.strOut.find(pszLine), std::string::npos) << "missing: " << pszLine << "in:\n" << r.strOut;
+    // The template names its data file as it was connected.
+    const std::size_t nData = r.strOut.find("\ndata ");
+    ASSERT_NE(nData, std::string::npos) << r.strOut;
+    EXPECT_EQ(r.strOut.substr(r.strOut.find('\n', nData + 1) - 19, 19), "examples/sample.csv") << r.strOut;
+}
+
+// An archive of objects that is no template is still printed object by object.
+TEST_F(ProgramsTest, ArchiveDumpPrintsAnArchiveOfObjects)
+{
+    const std::string strFile = m_dir + "/objects.bin";
+    ASSERT_EQ(RunProgram(QV_ARCHIVE_DUMP, {"--write-sample", strFile}, m_strLeakRules).nExit, 0);
+    const Result r = RunProgram(QV_ARCHIVE_DUMP, {strFile}, m_strLeakRules);
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    for (const char* pszLine : {"CObArray [3]\n", "  CStringArray [2]\n", "    \"Remittance slip\"\n",
+                                "    PrinterName = Office laser\n", "  CDWordArray [2]: 1 15\n", "1 object(s) read"})
+        EXPECT_NE(r.strOut.find(pszLine), std::string::npos) << "missing: " << pszLine << "in:\n" << r.strOut;
+}
+
 // --- The main job through the private CUPS server
 
 // The sample's records: name and order number.
