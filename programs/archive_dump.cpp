@@ -1,4 +1,5 @@
-// Prints a template (its settings, pages and their shapes) or the objects of an archive;
+// Prints a template (its settings, pages and their shapes; a plain one or one of the template
+// library) or the objects of an archive;
 // --write-sample FILE writes the bundled sample archive.
 #include "afx.h"
 #include "barcode/pxbarcodeshapeex.h"
@@ -16,6 +17,7 @@
 #include "ports/fogroupshape.h"
 #include "ports/foportshape.h"
 #include "shape/fodrawportsshape.h"
+#include "templatefile.h"
 
 #include <cstdio>
 #include <iostream>
@@ -196,10 +198,8 @@ void PrintTemplate(CExtTabModelManager& tmpl)
 BOOL DumpTemplate(const char* path, CString& strError)
 {
     CExtTabModelManager tmpl;
-    if (!tmpl.LoadFromFile(CString::FromUtf8(path))) {
-        strError = tmpl.GetFileError();
+    if (!LoadTemplateFile(tmpl, CString::FromUtf8(path), strError))
         return FALSE;
-    }
     if (tmpl.GetPageCount() == 0) {
         strError = CString::FromUtf8(path) + u": no page";
         return FALSE;
