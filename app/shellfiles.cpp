@@ -57,13 +57,12 @@ CString ShellFileTitle(const CString& strName)
     return nDot > 0 ? strName.Left(nDot) : strName;
 }
 
-BOOL ShellInstallBundledSamples()
+namespace {
+
+// The regular files of the folder copied into the target, and with bCategories those of each
+// folder directly in it into a folder of the same name; files there already are kept.
+BOOL CopyBundledFolder(const std::filesystem::path& from, const std::filesystem::path& to, bool bCategories)
 {
-    const CString strTarget = GetSamplesFolder();
-    const CString strSource = GetInstallSubFolder(u"Samples");
-    if (strTarget.IsEmpty() || strSource.IsEmpty() || !ShellListFiles(strTarget, u".kbt").empty())
-        return TRUE;
-    const std::filesystem::path from(strSource.ToUtf8()), to(strTarget.ToUtf8());
     std::error_code ec;
     if (!std::filesystem::is_directory(from, ec))
         return TRUE;
@@ -71,11 +70,32 @@ BOOL ShellInstallBundledSamples()
     BOOL bCopied = TRUE;
     for (std::filesystem::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code ecFile;
-        if (it->is_regular_file(ecFile) &&
-            !std::filesystem::copy_file(it->path(), to / it->path().filename(), std::filesystem::copy_options::skip_existing,
-                                        ecFile) &&
-            ecFile)
+        if (bCategories && !it->is_symlink(ecFile) && it->is_directory(ecFile)) {
+            if (!CopyBundledFolder(it->path(), to / it->path().filename(), false))
+                bCopied = FALSE;
+        } else if (it->is_regular_file(ecFile) &&
+                   !std::filesystem::copy_file(it->path(), to / it->path().filename(),
+                                               std::filesystem::copy_options::skip_existing, ecFile) &&
+                   ecFile)
             bCopied = FALSE;
     }
     return bCopied && !ec;
+}
+
+}  // namespace
+
+BOOL ShellInstallBundledSamples()
+{
+    BOOL bCopied = TRUE;
+    const CString strTarget = GetSamplesFolder();
+    const CString strSource = GetInstallSubFolder(u"Samples");
+    if (!strTarget.IsEmpty() && !strSource.IsEmpty() && ShellListFiles(strTarget, u".kbt").empty())
+        bCopied = CopyBundledFolder(strSource.ToUtf8(), strTarget.ToUtf8(), false);
+    // The stock templates, one folder per category, while the library has no category.
+    const CString strLibrary = GetTemplateFolder();
+    const CString strStock = GetInstallSubFolder(u"Template");
+    if (!strLibrary.IsEmpty() && !strStock.IsEmpty() && ShellListFolders(strLibrary).empty() &&
+        !CopyBundledFolder(strStock.ToUtf8(), strLibrary.ToUtf8(), true))
+        bCopied = FALSE;
+    return bCopied;
 }

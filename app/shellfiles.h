@@ -17,5 +17,7 @@ CString ShellJoinPath(const CString& strFolder, const CString& strName);
 // The file name without its extension.
 CString ShellFileTitle(const CString& strName);
 // The samples that come with the program (its install folder's "Samples") copied into the
-// user's Samples folder while that holds no template; FALSE when a copy failed.
+// user's Samples folder while that holds no template, and the stock templates (its "Template",
+// one folder per category) into the template library while that has no category; FALSE when a
+// copy failed.
 BOOL ShellInstallBundledSamples();

@@ -1,5 +1,13 @@
-// Prints the objects of an archive; --write-sample FILE writes the bundled sample.
+// Prints a template (its settings, pages and their shapes; a plain one or one of the template
+// library) or the objects of an archive;
+// --write-sample FILE writes the bundled sample archive.
 #include "afx.h"
+#include "barcode/pxbarcodeshapeex.h"
+#include "manager/extabmodelmanager.h"
+#include "page/extabbinding.h"
+#include "page/extabmodel.h"
+#include "property/fopropids.h"
+#include "public/vdpsource.h"
 #include "figures/forectshape.h"
 #include "lines/fopathshape.h"
 #include "links/fobeziershapes.h"
@@ -9,6 +17,7 @@
 #include "ports/fogroupshape.h"
 #include "ports/foportshape.h"
 #include "shape/fodrawportsshape.h"
+#include "templatefile.h"
 
 #include <cstdio>
 #include <iostream>
@@ -119,8 +128,91 @@ int WriteSample(const char* path)
     return 0;
 }
 
+// "field Name", "variable X", ... for a bound shape, empty for a literal text.
+std::string BindingOf(CFODrawShape* pShape)
+{
+    const auto named = [](const char* pszKind, const CString& strName) {
+        return strName.IsEmpty() ? std::string() : pszKind + strName.ToUtf8();
+    };
+    switch (GetShapePropInt(pShape, P_ID_EXT_BIND_DATA, kBindLiteral)) {
+    case kBindField:
+        return named("field ", GetShapePropText(pShape, P_ID_BIND_FIELD));
+    case kBindVariable:
+        return named("variable ", GetShapePropText(pShape, P_ID_BIND_VARIABLE));
+    case kBindUserInfo:
+        return "user information " + std::to_string(GetShapePropInt(pShape, P_ID_BIND_USERINFO));
+    case kBindPreset:
+        return "preset " + GetShapePropText(pShape, P_ID_BIND_PRESET_TABLE).ToUtf8() + "." +
+               GetShapePropText(pShape, P_ID_BIND_PRESET_FIELD).ToUtf8();
+    case kBindShare:
+        return named("shared value ", GetShapePropText(pShape, P_ID_BIND_SHARE_NAME));
+    default:
+        return std::string();
+    }
+}
+
+std::string RectText(const CRect& r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+void PrintTemplate(CExtTabModelManager& tmpl)
+{
+    const CPXTemplateProperty& prop = tmpl.GetTemplateProperty();
+    std::cout << "template version " << prop.m_fVersion << '\n';
+    std::cout << "title \"" << prop.DocTitle << "\"\n";
+    std::cout << "records per sheet " << prop.RecordsPerSheet << '\n';
+    if (const CLNVDPSource* pSource = tmpl.GetSourceManager().GetMainVDPSource())
+        std::cout << "data " << pSource->GetDataBase().strDbPath << '\n';
+    std::cout << "pages [" << tmpl.GetPageCount() << "]\n";
+    for (int i = 0; i < tmpl.GetPageCount(); ++i) {
+        CExtTabModel* pPage = tmpl.GetTemplatePage(i);
+        if (!pPage)
+            continue;
+        std::cout << "  page \"" << pPage->GetCaption() << "\" canvas " << RectText(pPage->GetCanvasRect()) << " ["
+                  << pPage->GetShapeCount() << "]\n";
+        for (int j = 0; j < pPage->GetShapeCount(); ++j) {
+            CFODrawShape* pShape = pPage->GetShapeAt(j);
+            if (!pShape)
+                continue;
+            CString strName, strCaption;
+            pShape->GetPropString(strName, P_ID_NAME);
+            pShape->GetCaption(strCaption);
+            std::cout << "    " << pShape->GetRuntimeClass()->m_lpszClassName << " \"" << strName << "\" "
+                      << RectText(pShape->GetBoundRect());
+            if (!strCaption.IsEmpty())
+                std::cout << " caption \"" << strCaption << '"';
+            if (auto* pBarcode = dynamic_cast<CPXBarcodeShapeEx*>(pShape))
+                std::cout << " symbology " << pBarcode->GetRenderer().GetSymbologyId();
+            const std::string strBinding = BindingOf(pShape);
+            if (!strBinding.empty())
+                std::cout << " bound to " << strBinding;
+            std::cout << '\n';
+        }
+    }
+}
+
+// A template is read as the template manager reads it; answers FALSE, printing nothing, when
+// the file is no template, with the reader's message.
+BOOL DumpTemplate(const char* path, CString& strError)
+{
+    CExtTabModelManager tmpl;
+    if (!LoadTemplateFile(tmpl, CString::FromUtf8(path), strError))
+        return FALSE;
+    if (tmpl.GetPageCount() == 0) {
+        strError = CString::FromUtf8(path) + u": no page";
+        return FALSE;
+    }
+    PrintTemplate(tmpl);
+    return TRUE;
+}
+
 int Dump(const char* path)
 {
+    CString strTemplateError;
+    if (DumpTemplate(path, strTemplateError))
+        return 0;
     int count = 0;
     CString strError;
     const BOOL bRead = FOLoadArchiveFile(
@@ -139,7 +231,8 @@ int Dump(const char* path)
         },
         FOReleaseFile, &strError, FOEmptyFile::kRefused);
     if (!bRead) {
-        std::cerr << "archive_dump: " << strError << '\n';
+        std::cerr << "archive_dump: " << strError << '\n'
+                  << "archive_dump: read as a template: " << strTemplateError << '\n';
         return 1;
     }
     std::cout << count << " object(s) read from " << path << '\n';

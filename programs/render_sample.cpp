@@ -2,14 +2,17 @@
 //
 //   render_sample [TEMPLATE] [OUTPUT_FOLDER] [--data CSV]
 //   render_sample --make-sample TEMPLATE CSV
+//   render_sample --make-library FOLDER CSV
 //
 // Without arguments it renders the bundled sample template (examples/sample.kbt with
 // examples/sample.csv) into build/release/out. --make-sample writes the sample template anew,
-// bound to the given data file.
+// bound to the given data file. --make-library writes the stock templates of the template
+// library, one folder per category, bound to the given data file.
 #include "barcode/pxbarcodeshapeex.h"
 #include "express/pxexpressbase.h"
 #include "express/pxexpressmanager.h"
 #include "gdiobj.h"
+#include "geometry/founits.h"
 #include "imageencode.h"
 #include "manager/extabmodelmanager.h"
 #include "output/recordrender.h"
@@ -20,6 +23,7 @@
 #include "shape/fodrawshape.h"
 #include "vdp/fopbarcodeshape.h"
 #include "sample_table.h"
+#include "templatefile.h"
 
 #include <QImage>
 #include <QSaveFile>
@@ -124,6 +128,140 @@ int MakeSample(const std::string& strTemplate, const std::string& strCsv)
     if (!tmpl.SaveToFile(S(strTemplate)))
         return Fail("cannot write the template " + tmpl.GetFileError().ToUtf8());
     std::printf("Sample template written: %s\n", strTemplate.c_str());
+    return 0;
+}
+
+// --- The template library
+
+// A shape of a library label, placed in thousandths of its cell.
+struct LibraryShape {
+    int nKind;  // 0 text, else the barcode symbology id
+    const char16_t* pszText;  // a text's caption, or a barcode's field ("=..." a fixed value)
+    int nLeft, nTop, nRight, nBottom;
+    float fPointSize;
+    int nWeight;
+};
+
+struct LibraryTemplate {
+    const char16_t* pszCategory;
+    const char16_t* pszName;
+    float fWidth, fHeight;  // the page in millimetres
+    int nColumns, nRows;    // labels across and down the page, one record each
+    std::vector<LibraryShape> shapes;
+};
+
+const std::vector<LibraryTemplate>& LibraryTemplates()
+{
+    static const std::vector<LibraryTemplate> templates = {
+        {u"Labels", u"Address labels 2 x 7 A4", 210.0f, 297.0f, 2, 7,
+         {{0, u"[Name]", 80, 120, 960, 380, 12.0f, 700},
+          {0, u"[City]", 80, 400, 960, 640, 10.0f, 400},
+          {0, u"[Country]", 80, 660, 960, 900, 10.0f, 400}}},
+        {u"Labels", u"Address labels 3 x 10 Letter", 215.9f, 279.4f, 3, 10,
+         {{0, u"[Name]", 60, 80, 970, 360, 9.0f, 700},
+          {0, u"[City]", 60, 380, 970, 640, 8.0f, 400},
+          {0, u"[Country]", 60, 660, 970, 920, 8.0f, 400}}},
+        {u"Labels", u"Product label EAN-13", 100.0f, 50.0f, 1, 1,
+         {{0, u"Order [Order]", 50, 40, 950, 220, 14.0f, 700},
+          {0, u"[Amount] EUR", 50, 240, 950, 400, 12.0f, 400},
+          {20, u"=400638133393", 150, 440, 850, 960, 0.0f, 0}}},
+        {u"Shipping", u"Shipping label 4 x 6 in", 101.6f, 152.4f, 1, 1,
+         {{0, u"Ship to:", 60, 30, 940, 90, 10.0f, 400},
+          {0, u"[Name]", 60, 100, 940, 190, 18.0f, 700},
+          {0, u"[City], [Country]", 60, 200, 940, 280, 14.0f, 400},
+          {32, u"Order", 60, 320, 940, 560, 0.0f, 0},
+          {77, u"Name", 300, 620, 700, 940, 0.0f, 0}}},
+        {u"Badges", u"Name badge", 101.6f, 76.2f, 1, 1,
+         {{0, u"[Name]", 50, 100, 950, 400, 22.0f, 700},
+          {0, u"[City], [Country]", 50, 420, 650, 620, 12.0f, 400},
+          {77, u"Name", 680, 500, 950, 900, 0.0f, 0}}},
+        {u"Letters", u"Letter A4 with QR Code", 210.0f, 297.0f, 1, 1,
+         {{0, u"[Name]", 80, 60, 600, 90, 12.0f, 700},
+          {0, u"[City], [Country]", 80, 90, 600, 120, 12.0f, 400},
+          {0, u"Dear [Name],", 80, 200, 920, 240, 12.0f, 400},
+          {0, u"Thank you for your order [Order] of [Amount] EUR.", 80, 250, 920, 290, 12.0f, 400},
+          {77, u"Order", 780, 50, 920, 150, 0.0f, 0}}},
+    };
+    return templates;
+}
+
+// The text with each "[field]" token naming the record the given number after the sheet's first
+// ("[Name.#3]").
+CString WithRecordOffset(const CString& strText, int nOffset)
+{
+    if (nOffset == 0)
+        return strText;
+    CString strSuffix;
+    strSuffix.Format(u".#%d]", nOffset);
+    CString strResult = strText;
+    strResult.Replace(u"]", strSuffix);
+    return strResult;
+}
+
+int MakeLibraryTemplate(const LibraryTemplate& item, const std::string& strPath, const std::string& strCsv)
+{
+    CExtTabModelManager tmpl;
+    if (tmpl.GetSourceManager().AddNewVDPConnect(S(std::filesystem::absolute(strCsv).string())) != 1)
+        return Fail("cannot open the data file " + strCsv + ": " + tmpl.GetSourceManager().GetLastError().ToUtf8());
+    tmpl.GetTemplateProperty().DocTitle = item.pszName;
+    tmpl.GetTemplateProperty().RecordsPerSheet = item.nColumns * item.nRows;
+    auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(item.pszName));
+    // The page keeps the label's own size, not the printer's paper; the paper where the
+    // printer has one is the label's too.
+    pPage->SetCustomPaperSize(static_cast<short>(item.fWidth * 10.0f + 0.5f), static_cast<short>(item.fHeight * 10.0f + 0.5f));
+    pPage->SetPageLayoutMode(0);
+    pPage->SetCanvasSize(CRect(0, 0, FOUnitToPixels(FO_UNIT_MILLIMETER, item.fWidth, FALSE),
+                               FOUnitToPixels(FO_UNIT_MILLIMETER, item.fHeight, TRUE)));
+    const CRect page = pPage->GetCanvasRect();
+    const int nCellWidth = page.Width() / item.nColumns, nCellHeight = page.Height() / item.nRows;
+    for (int nCell = 0; nCell < item.nColumns * item.nRows; ++nCell) {
+        const int x = page.left + nCell % item.nColumns * nCellWidth, y = page.top + nCell / item.nColumns * nCellHeight;
+        for (const LibraryShape& shape : item.shapes) {
+            const CRect rect(x + shape.nLeft * nCellWidth / 1000, y + shape.nTop * nCellHeight / 1000,
+                             x + shape.nRight * nCellWidth / 1000, y + shape.nBottom * nCellHeight / 1000);
+            CFODrawShape* pShape = nullptr;
+            if (shape.nKind == 0) {
+                pShape = pPage->AddNewShape(2, rect);
+                if (pShape) {
+                    pShape->SetCaption(WithRecordOffset(shape.pszText, nCell));
+                    pShape->SetWithLabel(1);
+                    pShape->SetPropInt(P_ID_TEXT_HORZ, 0);
+                    pShape->SetPropInt(P_ID_TEXT_VERT, 1);
+                    pShape->SetPropFloat(P_ID_FONT_POINTSIZE, shape.fPointSize);
+                    pShape->SetPropInt(P_ID_FONT_WEIGHT, shape.nWeight);
+                    pShape->SetPropString(P_ID_FONT_FACENAME, u"Arial");
+                }
+            } else if (shape.pszText[0] == u'=') {
+                if (AddBarcode(pPage, shape.nKind, u"", rect)) {
+                    pShape = pPage->GetShapeAt(pPage->GetShapeCount() - 1);
+                    pShape->SetPropInt(P_ID_EXT_BIND_DATA, kBindLiteral);
+                    pShape->SetPropString(P_ID_BIND_TEXT, shape.pszText + 1);
+                }
+            } else if (AddBarcode(pPage, shape.nKind, shape.pszText, rect)) {
+                pShape = pPage->GetShapeAt(pPage->GetShapeCount() - 1);
+            }
+            if (!pShape)
+                return Fail("cannot make the shapes of " + strPath);
+            pShape->SetPropInt(P_ID_BIND_RECORD_OFFSET, nCell);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(strPath).parent_path(), ec);
+    CString strWriteError;
+    if (!SaveLibraryTemplateFile(tmpl, S(strPath), strWriteError))
+        return Fail("cannot write the template " + strWriteError.ToUtf8());
+    std::printf("Library template written: %s\n", strPath.c_str());
+    return 0;
+}
+
+int MakeLibrary(const std::string& strFolder, const std::string& strCsv)
+{
+    for (const LibraryTemplate& item : LibraryTemplates()) {
+        const std::string strPath = strFolder + "/" + CString(item.pszCategory).ToUtf8() + "/" +
+                                    CString(item.pszName).ToUtf8() + ".kbt";
+        if (const int nFailed = MakeLibraryTemplate(item, strPath, strCsv))
+            return nFailed;
+    }
     return 0;
 }
 
@@ -292,6 +430,11 @@ int main(int argc, char** argv)
             return Fail("usage: render_sample --make-sample TEMPLATE CSV");
         return MakeSample(args[1], args[2]);
     }
+    if (!args.empty() && args[0] == "--make-library") {
+        if (args.size() != 3)
+            return Fail("usage: render_sample --make-library FOLDER CSV");
+        return MakeLibrary(args[1], args[2]);
+    }
 
     std::string strTemplate = strSource + "/examples/sample.kbt";
     std::string strOut = strSource + "/build/release/out";
@@ -302,7 +445,8 @@ int main(int argc, char** argv)
             strData = args[++i];
         else if (args[i] == "--help" || args[i] == "-h") {
             std::printf("usage: render_sample [TEMPLATE] [OUTPUT_FOLDER] [--data CSV]\n"
-                        "       render_sample --make-sample TEMPLATE CSV\n");
+                        "       render_sample --make-sample TEMPLATE CSV\n"
+                        "       render_sample --make-library FOLDER CSV\n");
             return 0;
         } else
             positional.push_back(args[i]);
@@ -315,8 +459,9 @@ int main(int argc, char** argv)
         strOut = positional[1];
 
     CExtTabModelManager tmpl;
-    if (!tmpl.LoadFromFile(S(strTemplate)))
-        return Fail("cannot read the template " + tmpl.GetFileError().ToUtf8());
+    CString strReadError;
+    if (!LoadTemplateFile(tmpl, S(strTemplate), strReadError))
+        return Fail("cannot read the template " + strReadError.ToUtf8());
     // An empty file loads as a template of nothing.
     if (tmpl.GetPageCount() == 0)
         return Fail("the template " + strTemplate + " has no page");

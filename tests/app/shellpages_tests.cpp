@@ -47,6 +47,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -370,6 +371,59 @@ TEST_F(ShellPages, LibraryOffersOneTabPerCategoryAndOpensUntitledCopies)
     EXPECT_EQ(DocumentCount(), 2);
     m_pApp->CloseAllDocuments(FALSE);
     EXPECT_EQ(SpHash(first), hash);
+}
+
+// The stock templates installed beside the program fill an empty library at the first start:
+// the Create page lists each under its category and each opens as an untitled document.
+TEST_F(ShellPages, StockTemplatesFillAnEmptyLibrary)
+{
+    std::filesystem::copy(std::string(QV_SOURCE_DIR) + "/examples/library", m_dir / "Template",
+                          std::filesystem::copy_options::recursive);
+    ASSERT_NE(Start(), nullptr);
+    auto* pPage = OpenPage<CQVBackstageTemp>(u"Create");
+    ASSERT_NE(pPage, nullptr);
+    std::map<std::string, std::set<std::string>> listed;
+    for (size_t i = 0; i < pPage->GetLists().size(); ++i) {
+        CString strCaption;
+        BOOL bSelected = FALSE;
+        CWnd* pTabWnd = nullptr;
+        void* pData = nullptr;
+        ASSERT_TRUE(pPage->GetTabCtrl()->GetStrip()->GetTabInfo(static_cast<int>(i), strCaption, bSelected, pTabWnd, pData));
+        TemplateItemList* pList = pPage->GetLists()[i];
+        for (int n = 0; n < pList->GetItemCount(); ++n)
+            listed[Sp8(strCaption)].insert(Sp8(pList->GetItem(n)->m_strTitle));
+    }
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"Badges", {"Name badge"}},
+        {"Labels", {"Address labels 2 x 7 A4", "Address labels 3 x 10 Letter", "Product label EAN-13"}},
+        {"Letters", {"Letter A4 with QR Code"}},
+        {"Shipping", {"Shipping label 4 x 6 in"}},
+    };
+    ASSERT_EQ(listed, expected);
+    // Each opens as an untitled document of its one page, named as the template.
+    std::set<std::string> opened;
+    for (TemplateItemList* pList : pPage->GetLists())
+        for (int n = 0; n < pList->GetItemCount(); ++n) {
+            pPage->m_strChosenPath = pList->GetItem(n)->m_strPath;
+            EXPECT_TRUE(pPage->OpenSelectedTemplate()) << Sp8(pList->GetItem(n)->m_strTitle);
+        }
+    for (POSITION pos = m_pApp->m_pDocTemplate->GetFirstDocPosition(); pos;) {
+        auto* pDoc = dynamic_cast<CQuorvantisDoc*>(m_pApp->m_pDocTemplate->GetNextDoc(pos));
+        ASSERT_NE(pDoc, nullptr);
+        EXPECT_TRUE(pDoc->GetPathName().IsEmpty());
+        ASSERT_EQ(pDoc->GetTemplate().GetPageCount(), 1);
+        opened.insert(Sp8(pDoc->GetTemplate().GetPageAt(0)->GetCaption()));
+    }
+    std::set<std::string> all;
+    for (const auto& [strCategory, titles] : expected)
+        all.insert(titles.begin(), titles.end());
+    EXPECT_EQ(opened, all);
+    m_pApp->CloseAllDocuments(FALSE);
+    // A library that has a category is left as the user keeps it.
+    std::filesystem::remove_all(Sp8(GetTemplateFolder()) + "Badges");
+    EndProcessor(m_pApp, false);
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(Sp8(GetTemplateFolder()) + "Badges"));
 }
 
 TEST_F(ShellPages, LibraryWithoutCategoriesShowsOneEmptyTab)

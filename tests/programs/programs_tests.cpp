@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -236,6 +237,44 @@ TEST_F(ProgramsTest, DataWithoutRecordsIsAnError)
     EXPECT_FALSE(fs::exists(strOut));
 }
 
+// --- What archive_dump prints
+
+// Each line of the expected dump is printed whole: the sample template's settings, its page and
+// every shape with its class, rectangle, caption or symbology and binding.
+TEST_F(ProgramsTest, ArchiveDumpPrintsTheSampleTemplate)
+{
+    const Result r = RunProgram(QV_ARCHIVE_DUMP, {kSample}, m_strLeakRules);
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    const char* const kLines[] = {
+        "title \"Order confirmation\"\n",
+        "pages [1]\n",
+        "  page \"Confirmation\" canvas (0, 0, 768, 1060) [8]\n",
+        "    CFOTypedShape \"STATIC\" (32, 24, 608, 60) caption \"Dear [Name],\"\n",
+        "    CFOTypedShape \"STATIC\" (32, 152, 608, 188) caption \"Delivery to [City], [Country]\"\n",
+        "    CPXBarcodeShapeEx \"BARCODE EXPRESS\" (32, 312, 352, 432) caption \"Text\" symbology 32 bound to field Order\n",
+        "    CPXBarcodeShapeEx \"BARCODE EXPRESS\" (448, 304, 592, 448) caption \"Text\" symbology 77 bound to field Name\n",
+        "    CFOPTableShape \"\" (354, 190, 614, 268)\n",
+    };
+    for (const char* pszLine : kLines)
+        EXPECT_NE(r.strOut.find(pszLine), std::string::npos) << "missing: " << pszLine << "in:\n" << r.strOut;
+    // The template names its data file as it was connected.
+    const std::size_t nData = r.strOut.find("\ndata ");
+    ASSERT_NE(nData, std::string::npos) << r.strOut;
+    EXPECT_EQ(r.strOut.substr(r.strOut.find('\n', nData + 1) - 19, 19), "examples/sample.csv") << r.strOut;
+}
+
+// An archive of objects that is no template is still printed object by object.
+TEST_F(ProgramsTest, ArchiveDumpPrintsAnArchiveOfObjects)
+{
+    const std::string strFile = m_dir + "/objects.bin";
+    ASSERT_EQ(RunProgram(QV_ARCHIVE_DUMP, {"--write-sample", strFile}, m_strLeakRules).nExit, 0);
+    const Result r = RunProgram(QV_ARCHIVE_DUMP, {strFile}, m_strLeakRules);
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    for (const char* pszLine : {"CObArray [3]\n", "  CStringArray [2]\n", "    \"Remittance slip\"\n",
+                                "    PrinterName = Office laser\n", "  CDWordArray [2]: 1 15\n", "1 object(s) read"})
+        EXPECT_NE(r.strOut.find(pszLine), std::string::npos) << "missing: " << pszLine << "in:\n" << r.strOut;
+}
+
 // --- The main job through the private CUPS server
 
 // The sample's records: name and order number.
@@ -253,6 +292,8 @@ std::vector<std::pair<std::string, std::string>> SampleRecords()
     return records;
 }
 
+std::vector<std::pair<ZXing::BarcodeFormat, std::string>> SymbolsInImage(QImage page);
+
 // The symbols zxing finds on a page of the PDF at 300 dpi, as format and text.
 std::vector<std::pair<ZXing::BarcodeFormat, std::string>> SymbolsOnPage(const std::string& strPdf, int nPage,
                                                                           const std::string& strStem)
@@ -264,9 +305,16 @@ std::vector<std::pair<ZXing::BarcodeFormat, std::string>> SymbolsOnPage(const st
         return found;
     QImage page(QString::fromStdString(strStem + ".pgm"));
     fs::remove(strStem + ".pgm");
+    return SymbolsInImage(page);
+}
+
+// The symbols zxing finds in the image, as format and text.
+std::vector<std::pair<ZXing::BarcodeFormat, std::string>> SymbolsInImage(QImage page)
+{
+    std::vector<std::pair<ZXing::BarcodeFormat, std::string>> found;
     page = page.convertToFormat(QImage::Format_Grayscale8);
     // One format at a time: the reader looks for one symbol of it.
-    for (ZXing::BarcodeFormat f : {ZXing::BarcodeFormat::Code128, ZXing::BarcodeFormat::QRCode}) {
+    for (ZXing::BarcodeFormat f : {ZXing::BarcodeFormat::Code128, ZXing::BarcodeFormat::QRCode, ZXing::BarcodeFormat::EAN13}) {
         ZXing::DecodeHints hints;
         hints.setTryHarder(true);
         hints.setFormats(f);
@@ -332,6 +380,81 @@ TEST_F(ProgramsTest, BarcodesThatCannotHoldTheirRecordAreNamed)
     EXPECT_NE(printed.strOut.find("Printed 3 pages"), std::string::npos) << printed.strOut;
     EXPECT_NE(printed.strErr.find("1 barcode(s) could not be printed:"), std::string::npos) << printed.strErr;
     EXPECT_NE(printed.strErr.find(", record 2: Error: the character"), std::string::npos) << printed.strErr;
+}
+
+// --- The stock templates of the template library
+
+struct StockTemplate {
+    const char* pszFile;  // under examples/library
+    int nPages;           // of the sample's ten records
+    // The symbols each page carries for the record's name and order number.
+    std::function<std::vector<std::pair<ZXing::BarcodeFormat, std::string>>(const std::string& strName,
+                                                                             const std::string& strOrder)>
+        symbols;
+};
+
+void PrintTo(const StockTemplate& c, std::ostream* os) { *os << c.pszFile; }
+
+using Symbols = std::vector<std::pair<ZXing::BarcodeFormat, std::string>>;
+
+const StockTemplate kStockTemplates[] = {
+    {"Labels/Address labels 2 x 7 A4.kbt", 1, [](const std::string&, const std::string&) { return Symbols{}; }},
+    {"Labels/Address labels 3 x 10 Letter.kbt", 1, [](const std::string&, const std::string&) { return Symbols{}; }},
+    {"Labels/Product label EAN-13.kbt", 10,
+     [](const std::string&, const std::string&) { return Symbols{{ZXing::BarcodeFormat::EAN13, "4006381333931"}}; }},
+    {"Shipping/Shipping label 4 x 6 in.kbt", 10,
+     [](const std::string& strName, const std::string& strOrder) {
+         return Symbols{{ZXing::BarcodeFormat::Code128, strOrder}, {ZXing::BarcodeFormat::QRCode, strName}};
+     }},
+    {"Badges/Name badge.kbt", 10,
+     [](const std::string& strName, const std::string&) { return Symbols{{ZXing::BarcodeFormat::QRCode, strName}}; }},
+    {"Letters/Letter A4 with QR Code.kbt", 10,
+     [](const std::string&, const std::string& strOrder) { return Symbols{{ZXing::BarcodeFormat::QRCode, strOrder}}; }},
+};
+
+class StockTemplateTest : public ProgramsTest, public ::testing::WithParamInterface<StockTemplate> {};
+
+// Each stock template connected to the sample data renders its pages, and every page's
+// barcodes read back as its record's values.
+TEST_P(StockTemplateTest, RendersTheSampleDataWithReadableBarcodes)
+{
+    const std::string strTemplate = std::string(QV_SOURCE_DIR) + "/examples/library/" + GetParam().pszFile;
+    const std::string strOut = m_dir + "/out";
+    const Result r = RunProgram(QV_RENDER_SAMPLE, {strTemplate, strOut, "--data", kSampleData}, m_strLeakRules);
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find(std::to_string(GetParam().nPages) + " page image(s)"), std::string::npos) << r.strOut;
+    EXPECT_EQ(r.strErr.find("could not be drawn"), std::string::npos) << r.strErr;
+    const auto records = SampleRecords();
+    ASSERT_EQ(records.size(), 10u);
+    for (int nPage = 1; nPage <= GetParam().nPages; ++nPage) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "/record-%04d.png", nPage);
+        const QImage image(QString::fromStdString(strOut + name));
+        ASSERT_FALSE(image.isNull()) << name;
+        const auto& [strName, strOrder] = records[static_cast<std::size_t>(nPage - 1)];
+        EXPECT_EQ(SymbolsInImage(image), GetParam().symbols(strName, strOrder)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, StockTemplateTest, ::testing::ValuesIn(kStockTemplates), [](const auto& info) {
+    std::string strName;
+    for (const char* p = info.param.pszFile; *p && *p != '.'; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            strName += *p;
+    return strName;
+});
+
+// The generator writes every stock template, each one the dump reads as a template of one page.
+TEST_F(ProgramsTest, MakeLibraryWritesEveryStockTemplate)
+{
+    const std::string strFolder = m_dir + "/library";
+    const Result r = RunProgram(QV_RENDER_SAMPLE, {"--make-library", strFolder, kSampleData}, m_strLeakRules);
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    for (const StockTemplate& c : kStockTemplates) {
+        const Result dump = RunProgram(QV_ARCHIVE_DUMP, {strFolder + "/" + c.pszFile}, m_strLeakRules);
+        ASSERT_EQ(dump.nExit, 0) << c.pszFile << ": " << dump.strErr;
+        EXPECT_NE(dump.strOut.find("pages [1]\n"), std::string::npos) << dump.strOut;
+    }
 }
 
 // A job that cannot be printed ends with the reason, not with a copy of whatever is there.
