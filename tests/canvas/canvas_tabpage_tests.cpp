@@ -426,4 +426,39 @@ TEST_F(TabPagePrintRun, PreparingAPrintRunFillsTheDialogFromThePageAndMakesTheDC
     }
 }
 
+// A printer DC made before the dialog on the page's printer is not kept when the user chooses
+// another printer in the dialog: the run is prepared on the new one, here a queue that does not
+// exist, so the run stops with the reason shown.
+TEST_F(TabPagePrintRun, AnOutputChosenInTheDialogReplacesTheEarlierDC)
+{
+    static int nShown = 0;
+    nShown = 0;
+    struct HookGuard {
+        HookGuard()
+        {
+            CPrintDialog::SetDoModalHook([](CPrintDialog& dlg) {
+                dlg.m_strOutputFile.Empty();
+                dlg.SetDeviceName(u"qv-no-such-queue");
+                return IDOK;
+            });
+            AfxSetMessageBoxHook([](LPCTSTR, UINT) {
+                ++nShown;
+                return IDOK;
+            });
+        }
+        ~HookGuard()
+        {
+            CPrintDialog::SetDoModalHook(nullptr);
+            AfxSetMessageBoxHook(nullptr);
+        }
+    } guard;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CPrintInfo info;
+    info.m_pPD->m_strOutputFile = CString::FromUtf8((dir.path() + QStringLiteral("/run.pdf")).toStdString());
+    EXPECT_FALSE(m_tabs.GetPageWnd(0)->OnPreparePrinting(&info));
+    EXPECT_EQ(nShown, 1);
+    EXPECT_EQ(info.m_pPD->GetPrinterDC(), nullptr);
+}
+
 }  // namespace
