@@ -2,6 +2,7 @@
 #include "fopprintpreview.h"
 
 #include "fopdrawwnd.h"
+#include "fotabpagewnd.h"
 #include "frame.h"
 #include "print.h"
 #include "winapp.h"
@@ -16,6 +17,9 @@ BOOL CFOPPrintPreview::OnPreparePrinting(CPrintInfo* pInfo)
 {
     if (!m_pDrawWnd || !m_pDrawWnd->OnPreparePrinting(pInfo))
         return FALSE;
+    // A tab page window runs the print dialog itself: it is not asked twice.
+    if (auto* pTabPage = dynamic_cast<CFOTabPageWnd*>(m_pDrawWnd); pTabPage && pTabPage->m_bPrintTabPages)
+        return TRUE;
     return DoPreparePrinting(pInfo);
 }
 

@@ -279,12 +279,28 @@ BOOL FOTabPageHost<THost>::PrepareDocumentPrinting(CPrintInfo* pInfo)
 {
     if (!pInfo)
         return FALSE;
-    pInfo->SetMaxPage(static_cast<UINT>(CountOutputPages()));
+    pInfo->SetMaxPage(static_cast<UINT>(std::min(CountOutputPages(), 0xFFFF)));
+    this->ApplyMarginUnit();
+    CPrintDialog* pDialog = pInfo->m_pPD;
     if (CFODataModel* pModel = this->m_pModel) {
         pModel->SelectPrinter();
         if (pModel->ReadPrinterDefaults() != 1)
             pModel->SetModifiedFlag(TRUE);
+        // The page's printer and paper (tenths of a millimetre) go into the dialog.
+        if (pDialog) {
+            const CString strPrinter = pModel->GetPrinterName();
+            if (!strPrinter.IsEmpty())
+                pDialog->SetDeviceName(strPrinter);
+            const CSize twips = pModel->GetPaperTwips();
+            if (twips.cx > 0 && twips.cy > 0) {
+                pDialog->m_nPaperWidth = static_cast<int>((static_cast<long long>(twips.cx) * 254 + 720) / 1440);
+                pDialog->m_nPaperHeight = static_cast<int>((static_cast<long long>(twips.cy) * 254 + 720) / 1440);
+            }
+        }
     }
+    // Not in preview: it draws into images of the paper and needs no printer.
+    if (pDialog && !pDialog->GetPrinterDC() && !pInfo->m_bPreview)
+        pDialog->CreatePrinterDC();
     return TRUE;
 }
 

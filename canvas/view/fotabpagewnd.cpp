@@ -1,6 +1,7 @@
 // The tab page window: the sheet-tab window's shared bars and the document's print steps.
 #include "fotabpagewnd.h"
 
+#include "print.h"
 #include "scrollbar.h"
 
 #include <cstring>
@@ -41,7 +42,9 @@ BOOL CFOTabPageWnd::OnPreparePrinting(CPrintInfo* pInfo)
 {
     if (!m_bPrintTabPages)
         return CFOPDrawWnd::OnPreparePrinting(pInfo);
-    return PrepareDocumentPrinting(pInfo);
+    if (!PrepareDocumentPrinting(pInfo))
+        return FALSE;
+    return AfxDoPreparePrinting(pInfo);
 }
 
 void CFOTabPageWnd::OnHostPrint(CDC* pDC, CPrintInfo* pInfo)

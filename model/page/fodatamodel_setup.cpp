@@ -309,8 +309,12 @@ int CFODataModel::ReadPrinterDefaults()
 {
     FOAppPrinter& printer = FOGetAppPrinter();
     if (!m_pageSetup.hDevNames) {
+        // The margins stay in the unit they are kept in.
         const RECT rcMargins = m_pageSetup.rtMargin;
+        const DWORD nUnit = GetPageSetupUnits();
         InitPageSetup();
+        if (nUnit)
+            SetPageSetupUnits(nUnit);
         m_pageSetup.rtMargin = rcMargins;
         return 0;
     }

@@ -169,15 +169,20 @@ CPrintStatusWnd* CPrintStatusWnd::GetCurrent() { return g_status; }
 
 BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
 
-BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) { return AfxDoPreparePrinting(pInfo); }
+
+BOOL AfxDoPreparePrinting(CPrintInfo* pInfo)
 {
     if (!pInfo)
         return FALSE;
     CPrintDialog* pd = pInfo->m_pPD;
+    pd->m_pd.nMaxPage = std::max(pd->m_pd.nMaxPage, pd->m_pd.nMinPage);
     pd->m_pd.nFromPage = std::max(pd->m_pd.nFromPage, pd->m_pd.nMinPage);
     pd->m_pd.nToPage = std::min(pd->m_pd.nToPage, pd->m_pd.nMaxPage);
     if (pInfo->m_bPreview)
         return TRUE;  // the preview draws into images of the paper
+    const CString strQueueBefore = pd->GetDeviceName();
+    const CString strFileBefore = pd->m_strOutputFile;
     if (pInfo->m_bDirect) {
         if (pd->GetDeviceName().IsEmpty() && pd->m_strOutputFile.IsEmpty() && !pd->GetDefaults()) {
             AfxMessageBox(pd->GetLastError(), MB_ICONERROR);
@@ -186,7 +191,11 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
     } else if (pd->DoModal() != IDOK) {
         return FALSE;
     }
-    // A DC the job's configuration put in (a test's recording DC) is used as it is.
+    // A DC made before the dialog on a printer the user left goes; a DC the job's
+    // configuration put in (a test's recording DC) is used as it is.
+    if (pd->m_pd.hDC && pd->m_pd.hDC == pd->GetOwnPrinterDC() &&
+        (pd->GetDeviceName() != strQueueBefore || pd->m_strOutputFile != strFileBefore))
+        pd->m_pd.hDC = nullptr;
     if (!pd->m_pd.hDC && !pd->CreatePrinterDC()) {
         AfxMessageBox(pd->GetLastError(), MB_ICONERROR);
         return FALSE;

@@ -42,6 +42,8 @@ public:
     // in GetLastError when the queue is unknown or cannot be opened.
     CDC* CreatePrinterDC();
     CDC* GetPrinterDC() const { return m_pd.hDC; }
+    // The DC CreatePrinterDC made last (null when none).
+    CDC* GetOwnPrinterDC() const { return m_pDC.get(); }
     CString GetDeviceName() const { return m_strPrinter; }
     void SetDeviceName(const CString& strQueue) { m_strPrinter = strQueue; }
     int GetCopies() const { return m_pd.nCopies; }
@@ -237,6 +239,10 @@ private:
 // Called with each new job's print information before its preparation (the programs and tests
 // choose the queue or output file there).
 void AfxSetPrintJobConfigure(void (*pfn)(CPrintInfo& info));
+// The print dialog's part of a print run for views and windows alike: the page range, the
+// dialog (or the defaults when printing directly; none in preview) and the printer DC. A DC
+// made before the dialog on another printer is made again. FALSE when the run ends.
+BOOL AfxDoPreparePrinting(CPrintInfo* pInfo);
 // Print jobs of the process that were asked for and did not reach their end (no printer, a
 // job that could not start, a page that failed, a cancel), counted since the start.
 int AfxGetFailedPrintJobCount();

@@ -403,6 +403,144 @@ TEST(SheetTabPageWindows, APageAddedLaterGetsItsTabAndShows)
     top.DestroyWindow();
 }
 
+// A page window that notes FOWM_PAGE_ADDED and whether it was deleted.
+class SheetTabProbeWnd : public CFOTabPageWnd {
+public:
+    explicit SheetTabProbeWnd(bool* pDeleted = nullptr) : m_pDeleted(pDeleted) {}
+    ~SheetTabProbeWnd() override
+    {
+        if (m_pDeleted)
+            *m_pDeleted = true;
+    }
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == FOWM_PAGE_ADDED)
+            added.push_back(wParam);
+        return CFOTabPageWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+    std::vector<WPARAM> added;
+
+private:
+    bool* m_pDeleted;
+};
+
+// A sheet-tab window whose page factory makes probes, or nothing when told to fail.
+class SheetTabProbeFactory : public CFOMultiPageTabWnd {
+public:
+    std::unique_ptr<CFOTabPageWnd> NewPageWnd() override
+    {
+        if (bFail)
+            return nullptr;
+        return std::make_unique<SheetTabProbeWnd>();
+    }
+    bool bFail = false;
+};
+
+// Pages "One" and "Two" in a popup of 500 x 360.
+struct SheetTabTwoPages {
+    SheetTabTwoPages()
+    {
+        for (const char16_t* name : {u"One", u"Two"}) {
+            doc.SetCurrentPageIndex(-1);
+            doc.NewPage(CString())->SetCaption(name);
+        }
+        top.CreateEx(0, nullptr, u"tabs", WS_POPUP | WS_VISIBLE, CRect(0, 0, 500, 360), nullptr, 0);
+    }
+    ~SheetTabTwoPages()
+    {
+        if (CWnd::IsWindowHandle(top.GetSafeHwnd()))
+            top.DestroyWindow();
+    }
+    CFOTabPageModel* NewPage(const char16_t* pszCaption)
+    {
+        doc.SetCurrentPageIndex(-1);
+        CFOTabPageModel* pPage = doc.NewPage(CString());
+        pPage->SetCaption(pszCaption);
+        return pPage;
+    }
+    CFOTabModelManager doc;
+    CWnd top;
+};
+
+// A subclass's factory makes the page windows that AddPageWnd adds.
+TEST(SheetTabPageWindows, TheFactoryOfASubclassMakesTheAddedPages)
+{
+    SheetTabTwoPages env;
+    SheetTabProbeFactory tabs;
+    ASSERT_TRUE(tabs.Create(&env.doc, CRect(0, 0, 500, 360), &env.top, 7));
+    CFOTabPageModel* pThird = env.NewPage(u"Three");
+    auto* pAdded = dynamic_cast<SheetTabProbeWnd*>(tabs.AddPageWnd(pThird, 0));
+    ASSERT_NE(pAdded, nullptr);
+    EXPECT_EQ(tabs.GetPageWnd(2), pAdded);
+    EXPECT_EQ(pAdded->GetPageModel(), pThird);
+    EXPECT_EQ(pAdded->added, std::vector<WPARAM>{2});
+    EXPECT_EQ(tabs.GetActivePageIndex(), 2);
+    EXPECT_TRUE(pAdded->IsWindowVisible());
+}
+
+// A page that cannot be made takes the whole sheet-tab window with it: no half-built window
+// stays behind with a tab and no page.
+TEST(SheetTabPageWindows, APageThatCannotBeMadeDestroysTheWindow)
+{
+    {
+        SheetTabTwoPages env;
+        SheetTabProbeFactory tabs;
+        ASSERT_TRUE(tabs.Create(&env.doc, CRect(0, 0, 500, 360), &env.top, 7));
+        tabs.bFail = true;
+        EXPECT_EQ(tabs.AddPageWnd(env.NewPage(u"Three"), 0), nullptr);
+        EXPECT_FALSE(CWnd::IsWindowHandle(tabs.GetSafeHwnd()));
+    }
+    {
+        // The view form without a view class to make the view from.
+        SheetTabTwoPages env;
+        CFOMultiPageTabWnd tabs;
+        CCreateContext ctx;
+        ASSERT_TRUE(tabs.Create(&env.top, &env.doc, &ctx, WS_CHILD | WS_HSCROLL | WS_VSCROLL, 9));
+        EXPECT_EQ(tabs.AddPageView(env.doc.GetPageAt(0), nullptr, 0), nullptr);
+        EXPECT_FALSE(CWnd::IsWindowHandle(tabs.GetSafeHwnd()));
+    }
+}
+
+// An adopted page window gets a tab with its caption and model, gives up its own bars, stays
+// hidden behind the current page and is told its index; the window deletes it only when told
+// it owns it.
+TEST(SheetTabPageWindows, AnAdoptedPageIsDeletedOnlyWhenOwned)
+{
+    for (const BOOL bOwns : {TRUE, FALSE}) {
+        SCOPED_TRACE(bOwns ? "owned" : "not owned");
+        SheetTabTwoPages env;
+        bool bDeleted = false;
+        auto* pPage = new SheetTabProbeWnd(&bDeleted);
+        std::unique_ptr<SheetTabProbeWnd> pKeep(bOwns ? nullptr : pPage);
+        {
+            CFOMultiPageTabWnd tabs;
+            ASSERT_TRUE(tabs.Create(&env.doc, CRect(0, 0, 500, 360), &env.top, 7));
+            CFOTabPageModel* pModel = env.NewPage(u"Adopted");
+            pPage->SetPageModel(pModel);
+            ASSERT_TRUE(pPage->CreateChildWnd(WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, CRect(0, 0, 50, 50),
+                                              &tabs, 40));
+            BOOL bFlag = bOwns;
+            EXPECT_EQ(tabs.AddPage(pPage, pModel, u"Adopted", &bFlag), pPage);
+            EXPECT_EQ(tabs.GetPageCount(), 3);
+            EXPECT_EQ(tabs.GetPageCaption(2), CString(u"Adopted"));
+            EXPECT_EQ(tabs.GetPageModel(2), pModel);
+            EXPECT_EQ(pPage->added, std::vector<WPARAM>{2});
+            EXPECT_EQ(pPage->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+            EXPECT_EQ(tabs.GetActivePageIndex(), 0);
+            EXPECT_FALSE(pPage->IsWindowVisible());
+            CRect rcInside, rcPage;
+            tabs.GetInsideRect(&rcInside);
+            pPage->GetWindowRect(&rcPage);
+            tabs.ScreenToClient(&rcPage);
+            EXPECT_EQ(rcPage, rcInside);
+            tabs.ActivatePage(2);
+            EXPECT_TRUE(pPage->IsWindowVisible());
+            EXPECT_EQ(pPage->GetPageModel(), pModel);
+        }
+        EXPECT_EQ(bDeleted, static_cast<bool>(bOwns));
+    }
+}
+
 TEST(SheetTabStartUp, WithoutTheKitInitialisationTheWindowsRefuse)
 {
     static int nShown = 0;

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -364,6 +365,102 @@ TEST_F(TabPagePrintRun, APreviewShowsEverySheetAndGivesTheMainWindowBack)
     EXPECT_FALSE(pWnd->m_bPrintPreview);
     EXPECT_FALSE(CWnd::IsWindowHandle(m_hFrame));
     pApp->m_pMainWnd = nullptr;
+}
+
+// Preparing a print run through a page window: the page's margin unit follows the canvas, its
+// paper goes into the print dialog, the dialog is asked once (also through the stand-in view)
+// and the printer DC is made; a preview needs neither dialog nor printer.
+TEST_F(TabPagePrintRun, PreparingAPrintRunFillsTheDialogFromThePageAndMakesTheDC)
+{
+    static int nDialogs = 0;
+    static int nAnswer = IDOK;
+    struct DialogHookGuard {
+        DialogHookGuard()
+        {
+            CPrintDialog::SetDoModalHook([](CPrintDialog&) {
+                ++nDialogs;
+                return nAnswer;
+            });
+        }
+        ~DialogHookGuard() { CPrintDialog::SetDoModalHook(nullptr); }
+    } guard;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Row {
+        const char* name;
+        BOOL bPreview;
+        int nAnswer;
+        bool bThroughStandIn;
+        BOOL bResult;
+        int nDialogs;
+        bool bDC;
+    };
+    const Row rows[] = {
+        {"print", FALSE, IDOK, false, TRUE, 1, true},
+        {"print through the stand-in view", FALSE, IDOK, true, TRUE, 1, true},
+        {"print cancelled", FALSE, IDCANCEL, false, FALSE, 1, true},
+        {"preview", TRUE, IDOK, false, TRUE, 0, false},
+    };
+    CFOTabPageWnd* pWnd = m_tabs.GetPageWnd(0);
+    CFODataModel* pPage = pWnd->GetPageModel();
+    ASSERT_NE(pPage, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        nDialogs = 0;
+        nAnswer = row.nAnswer;
+        pWnd->m_bMetricMargins = TRUE;
+        pPage->SetPageSetupUnits(4);
+        pPage->SetPaperTwips(12240, 15840);  // letter, not the dialog's A4
+        CPrintInfo info;
+        info.m_bPreview = row.bPreview;
+        info.m_pPD->m_strOutputFile = CString::FromUtf8((dir.path() + QStringLiteral("/run.pdf")).toStdString());
+        const BOOL bResult = row.bThroughStandIn ? m_pView->OnPreparePrinting(&info) : pWnd->OnPreparePrinting(&info);
+        EXPECT_EQ(bResult, row.bResult);
+        EXPECT_EQ(nDialogs, row.nDialogs);
+        EXPECT_EQ(info.GetMaxPage(), 7u);
+        EXPECT_EQ(pPage->GetPageSetupUnits() & 0xC, 8u);  // hundredths of a millimetre
+        const CSize twips = pPage->GetPaperTwips();
+        ASSERT_GT(twips.cx, 0);
+        ASSERT_NE((twips.cx * 254 + 720) / 1440, 2100);
+        EXPECT_EQ(info.m_pPD->m_nPaperWidth, (twips.cx * 254 + 720) / 1440);
+        EXPECT_EQ(info.m_pPD->m_nPaperHeight, (twips.cy * 254 + 720) / 1440);
+        EXPECT_EQ(info.m_pPD->GetPrinterDC() != nullptr, row.bDC);
+    }
+}
+
+// A printer DC made before the dialog on the page's printer is not kept when the user chooses
+// another printer in the dialog: the run is prepared on the new one, here a queue that does not
+// exist, so the run stops with the reason shown.
+TEST_F(TabPagePrintRun, AnOutputChosenInTheDialogReplacesTheEarlierDC)
+{
+    static int nShown = 0;
+    nShown = 0;
+    struct HookGuard {
+        HookGuard()
+        {
+            CPrintDialog::SetDoModalHook([](CPrintDialog& dlg) {
+                dlg.m_strOutputFile.Empty();
+                dlg.SetDeviceName(u"qv-no-such-queue");
+                return IDOK;
+            });
+            AfxSetMessageBoxHook([](LPCTSTR, UINT) {
+                ++nShown;
+                return IDOK;
+            });
+        }
+        ~HookGuard()
+        {
+            CPrintDialog::SetDoModalHook(nullptr);
+            AfxSetMessageBoxHook(nullptr);
+        }
+    } guard;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CPrintInfo info;
+    info.m_pPD->m_strOutputFile = CString::FromUtf8((dir.path() + QStringLiteral("/run.pdf")).toStdString());
+    EXPECT_FALSE(m_tabs.GetPageWnd(0)->OnPreparePrinting(&info));
+    EXPECT_EQ(nShown, 1);
+    EXPECT_EQ(info.m_pPD->GetPrinterDC(), nullptr);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ BOOL CFOMultiPageTabWnd::Create(CFOTabModelManager* pDocument, const RECT& rect,
         if (!pWnd->CreateChildWnd(WS_CHILD, CRect(0, 0, 0, 0), this, static_cast<UINT>(i + 1)))
             return FALSE;
         CFOTabPageWnd* pPage = pWnd.get();
-        m_pages.push_back(std::move(pWnd));
+        m_pages.push_back({pPage, std::move(pWnd), pDocument->GetPageAt(i)});
         AddStripTab(pDocument->GetPageAt(i)->GetCaption(), pDocument->GetPageAt(i), pPage);
         pPage->SendMessage(FOWM_PAGE_ADDED, static_cast<WPARAM>(i));
     }
@@ -104,40 +104,100 @@ BOOL CFOMultiPageTabWnd::Create(CFOTabModelManager* pDocument, const RECT& rect,
     return TRUE;
 }
 
-CFOTabPageWnd* CFOMultiPageTabWnd::AddPageWnd(CFOTabPageModel* pPage, UINT nID)
+UINT CFOMultiPageTabWnd::NextPageWndId() const
 {
-    if (!pPage || m_bViewTabs || !CWnd::IsWindowHandle(GetSafeHwnd()))
+    UINT nID = 1;
+    for (const auto& p : m_pages)
+        if (p.pWnd && p.pWnd->GetSafeHwnd())
+            nID = std::max(nID, static_cast<UINT>(p.pWnd->GetDlgCtrlID()) + 1);
+    return nID;
+}
+
+std::unique_ptr<CFOTabPageWnd> CFOMultiPageTabWnd::NewPageWnd()
+{
+    return std::make_unique<CFOTabPageWnd>();
+}
+
+CWnd* CFOMultiPageTabWnd::AddPage(CWnd* pPage, CFOTabPageModel* pModel, LPCTSTR lpszCaption, BOOL* pOwnsPage)
+{
+    if (!pPage || m_bViewTabs || !CWnd::IsWindowHandle(GetSafeHwnd()) || !CWnd::IsWindowHandle(pPage->GetSafeHwnd()))
         return nullptr;
-    if (nID == 0) {
-        nID = 1;
-        for (const auto& p : m_pages)
-            nID = std::max(nID, static_cast<UINT>(p->GetDlgCtrlID()) + 1);
-    }
-    auto pWnd = std::make_unique<CFOTabPageWnd>();
-    pWnd->SetPageModel(pPage);
+    if (m_pDocument)
+        RecalcLayout(FALSE);
+    if (!FOCheckKitInitialized())
+        return nullptr;
+    for (const auto& p : m_pages)
+        if (p.pWnd == pPage)
+            return nullptr;
+    const BOOL bOwns = pOwnsPage && *pOwnsPage;
+    CRect rcInside;
+    GetInsideRect(&rcInside);
+    pPage->MoveWindow(rcInside, TRUE);
+    m_pages.push_back({pPage, std::unique_ptr<CWnd>(bOwns ? pPage : nullptr), pModel});
+    const int nIndex = GetPageWndCount() - 1;
+    AddStripTab(lpszCaption ? CString(lpszCaption) : CString(), pModel, pPage);
+    // Only its own bars: a page without them answers with this window's shared ones.
+    for (const auto [nBar, dwBit] : {std::pair{SB_HORZ, WS_HSCROLL}, std::pair{SB_VERT, WS_VSCROLL}})
+        if (pPage->GetStyle() & dwBit)
+            pPage->ShowScrollBar(nBar, FALSE);
+    if (m_nActive < 0)
+        ActivatePage(nIndex);
+    else if (pPage->IsWindowVisible())
+        pPage->ShowWindow(SW_HIDE);  // one page shows at a time
+    pPage->SendMessage(FOWM_PAGE_ADDED, static_cast<WPARAM>(nIndex));
+    SavePageScroll(nIndex);
+    return pPage;
+}
+
+CFOTabPageWnd* CFOMultiPageTabWnd::CreatePageWnd(const CString& strCaption, CFOTabPageModel* pModel, UINT nID)
+{
+    if (nID == 0)
+        nID = NextPageWndId();
+    std::unique_ptr<CFOTabPageWnd> pWnd = NewPageWnd();
+    if (!pWnd)
+        return nullptr;
+    pWnd->SetPageModel(pModel);
     CRect rcInside;
     GetInsideRect(&rcInside);
     if (!pWnd->CreateChildWnd(WS_CHILD, rcInside, this, nID))
         return nullptr;
+    BOOL bOwns = TRUE;
     CFOTabPageWnd* pAdded = pWnd.get();
-    m_pages.push_back(std::move(pWnd));
-    const int nIndex = GetPageWndCount() - 1;
-    AddStripTab(pPage->GetCaption(), pPage, pAdded);
-    pAdded->SendMessage(FOWM_PAGE_ADDED, static_cast<WPARAM>(nIndex));
+    if (!AddPage(pAdded, pModel, strCaption, &bOwns)) {
+        pWnd->DestroyWindow();
+        return nullptr;
+    }
+    pWnd.release();  // the tab's now
+    return pAdded;
+}
+
+CFOTabPageWnd* CFOMultiPageTabWnd::AddPageWnd(CFOTabPageModel* pPage, UINT nID)
+{
+    if (!pPage || m_bViewTabs || !CWnd::IsWindowHandle(GetSafeHwnd()))
+        return nullptr;
+    CFOTabPageWnd* pAdded = CreatePageWnd(pPage->GetCaption(), pPage, nID);
+    if (!pAdded) {
+        DestroyWindow();
+        return nullptr;
+    }
     RecalcLayout(FALSE);
-    ActivatePage(nIndex);
+    ActivatePage(GetPageWndCount() - 1);
+    m_nLastPageId = static_cast<UINT>(pAdded->GetDlgCtrlID());
     return pAdded;
 }
 
 void CFOMultiPageTabWnd::AddStripTab(const CString& strCaption, CFODataModel* pModel, CWnd* pPage)
 {
+    // The window's list deletes the pages it owns, never the tab.
     BOOL bOwns = FALSE;
     m_pStrip->AddTab(strCaption, pModel, pPage, 0, &bOwns);
 }
 
 CFOTabPageWnd* CFOMultiPageTabWnd::GetPageWnd(int nIndex) const
 {
-    return nIndex >= 0 && nIndex < GetPageWndCount() ? m_pages[static_cast<size_t>(nIndex)].get() : nullptr;
+    return nIndex >= 0 && nIndex < GetPageWndCount()
+               ? dynamic_cast<CFOTabPageWnd*>(m_pages[static_cast<size_t>(nIndex)].pWnd)
+               : nullptr;
 }
 
 int CFOMultiPageTabWnd::GetPageCount() const
@@ -151,7 +211,7 @@ CWnd* CFOMultiPageTabWnd::GetPageAt(int nIndex) const
         return nullptr;
     if (m_bViewTabs)
         return CWnd::FromHandle(m_views[static_cast<size_t>(nIndex)].hWnd);
-    return m_pages[static_cast<size_t>(nIndex)].get();
+    return m_pages[static_cast<size_t>(nIndex)].pWnd;
 }
 
 LRESULT CFOMultiPageTabWnd::QueryPageChange(int nIndex)
@@ -200,10 +260,11 @@ void CFOMultiPageTabWnd::ActivatePage(int nIndex)
             if (auto* pView = dynamic_cast<CView*>(pShown))
                 pFrame->SetActiveView(pView);
     } else {
-        auto* pWnd = static_cast<CFOTabPageWnd*>(pShown);
-        if (m_pDocument)
-            pWnd->SetPageModel(m_pDocument->GetPageAt(nIndex));
-        pWnd->RefreshSelection();
+        if (auto* pWnd = dynamic_cast<CFOTabPageWnd*>(pShown)) {
+            if (CFODataModel* pModel = GetPageModelAt(nIndex))
+                pWnd->SetPageModel(pModel);
+            pWnd->RefreshSelection();
+        }
     }
     RecalcLayout(FALSE);
     if (bSwitch)
@@ -281,7 +342,12 @@ BOOL CFOMultiPageTabWnd::RemovePageAt(int nIndex, BOOL bAsk)
     const int nNext = m_nActive < nCount - 2 ? m_nActive : nCount - 2;
     const int nFirst = m_pStrip->m_nFirstVisible;
     m_pStrip->RemoveTab(nIndex);
+    // An adopted page the window does not own is destroyed, not deleted.
+    PageWnd removed = std::move(m_pages[static_cast<size_t>(nIndex)]);
     m_pages.erase(m_pages.begin() + nIndex);
+    if (!removed.pOwned && removed.pWnd && CWnd::IsWindowHandle(removed.pWnd->GetSafeHwnd()))
+        removed.pWnd->DestroyWindow();
+    removed.pOwned.reset();
     m_nActive = -1;
     m_pStrip->m_nFirstVisible = std::max(0, std::min(nFirst, nNext));
     ActivatePage(std::max(0, nNext));
@@ -374,9 +440,13 @@ CView* CFOMultiPageTabWnd::AddPageView(CFODataModel* pPage, CCreateContext* pCon
     if (!ctx.m_pCurrentDoc)
         ctx.m_pCurrentDoc = m_pViewDocument;
     ctx.m_pCurrentFrame = GetParentFrame();
-    auto* pView = ctx.m_pNewViewClass ? dynamic_cast<CView*>(ctx.m_pNewViewClass->CreateObject()) : nullptr;
-    if (!pView)
+    CObject* pObject = ctx.m_pNewViewClass ? ctx.m_pNewViewClass->CreateObject() : nullptr;
+    auto* pView = dynamic_cast<CView*>(pObject);
+    if (!pView) {
+        delete pObject;
+        DestroyWindow();
         return nullptr;
+    }
     if (auto* pTabView = dynamic_cast<CFOTabPageView*>(pView))
         pTabView->SetPageModel(pPage);
     const UINT nID = ++m_nLastPageId;
@@ -384,6 +454,7 @@ CView* CFOMultiPageTabWnd::AddPageView(CFODataModel* pPage, CCreateContext* pCon
     GetInsideRect(&rcInside);
     if (!pView->CreateEx(0, nullptr, nullptr, WS_CHILD, rcInside, this, nID, &ctx)) {
         delete pView;
+        DestroyWindow();
         return nullptr;
     }
     m_views.push_back({pView->GetSafeHwnd(), pPage});
@@ -428,8 +499,13 @@ BOOL CFOMultiPageTabWnd::RemovePageView(int nIndex, int /*nFlag*/)
 
 CFODataModel* CFOMultiPageTabWnd::GetPageModelAt(int nIndex) const
 {
-    if (!m_bViewTabs)
-        return m_pDocument && nIndex >= 0 && nIndex < GetPageWndCount() ? m_pDocument->GetPageAt(nIndex) : nullptr;
+    if (!m_bViewTabs) {
+        if (nIndex < 0 || nIndex >= GetPageWndCount())
+            return nullptr;
+        if (CFODataModel* pModel = m_pages[static_cast<size_t>(nIndex)].pModel)
+            return pModel;
+        return m_pDocument ? m_pDocument->GetPageAt(nIndex) : nullptr;
+    }
     return nIndex >= 0 && nIndex < static_cast<int>(m_views.size()) ? m_views[static_cast<size_t>(nIndex)].pPage
                                                                       : nullptr;
 }

@@ -73,7 +73,18 @@ public:
     // A page window for a page model added to a window of page windows (the first Create): its
     // tab shows the model's caption and becomes the current one; nID 0 takes the next free id.
     // Null in the view form or when the window cannot be made.
+    // When the page window cannot be made the whole window goes (DestroyWindow) and null.
     virtual CFOTabPageWnd* AddPageWnd(CFOTabPageModel* pPage, UINT nID);
+    // Adopts a page window made elsewhere (a window of page windows only): moved over the
+    // inside rectangle without bars of its own, a tab with the caption, shown when no page is
+    // active yet, told FOWM_PAGE_ADDED. With *pOwnsPage the window deletes it; else it is only
+    // destroyed when its tab goes. Null when refused.
+    virtual CWnd* AddPage(CWnd* pPage, CFOTabPageModel* pModel, LPCTSTR lpszCaption, BOOL* pOwnsPage);
+    // A page window for the model from NewPageWnd, made at the inside rectangle and adopted
+    // (owned); nID 0 takes the next free id. Null on failure.
+    virtual CFOTabPageWnd* CreatePageWnd(const CString& strCaption, CFOTabPageModel* pModel, UINT nID);
+    // The page window object CreatePageWnd makes; a subclass gives its own.
+    virtual std::unique_ptr<CFOTabPageWnd> NewPageWnd();
     void SetModelManager(CFOTabModelManager* pManager) { m_pDocument = pManager; }
 
     // ---- Captions: a tab's caption is its page model's.
@@ -107,8 +118,8 @@ public:
     // the style ask for the two bars. The context's view class and document make the views.
     virtual BOOL Create(CWnd* pParent, CFOTabModelManager* pModel, CCreateContext* pContext, DWORD dwStyle, UINT nID);
     // A view for the page (by the context's view class, else the one of Create), attached to
-    // the page; its new tab becomes the current one and the view is told FOWM_PAGE_ADDED. Null
-    // when the view cannot be made.
+    // the page; its new tab becomes the current one and the view is told FOWM_PAGE_ADDED. When
+    // the view cannot be made the whole window goes (DestroyWindow) and null.
     CView* AddPageView(CFODataModel* pPage, CCreateContext* pContext, int nFlag);
     // Removes the tab and destroys its view; FALSE when out of range.
     BOOL RemovePageView(int nIndex, int nFlag);
@@ -142,13 +153,20 @@ protected:
     // The new client width: the splitter keeps its share beyond the strip's buttons.
     void ApplySize(UINT nType, int cx, int cy);
     void AddStripTab(const CString& strCaption, CFODataModel* pModel, CWnd* pPage);
+    UINT NextPageWndId() const;
 
     CFOTabModelManager* m_pDocument = nullptr;
     std::unique_ptr<CScrollBar> m_pHorzBar;
     std::unique_ptr<CScrollBar> m_pVertBar;
     std::unique_ptr<CScrollBar> m_pSizeBox;
     std::unique_ptr<CFOTabControlWnd> m_pStrip;
-    std::vector<std::unique_ptr<CFOTabPageWnd>> m_pages;
+    // The page windows of a window of page windows; pOwned holds the ones this window deletes.
+    struct PageWnd {
+        CWnd* pWnd;
+        std::unique_ptr<CWnd> pOwned;
+        CFODataModel* pModel;
+    };
+    std::vector<PageWnd> m_pages;
     // The tabs' views (destroyed as windows: they delete themselves) and their pages.
     struct PageView {
         HWND hWnd;
