@@ -1,4 +1,5 @@
 #include "processorapp.h"
+#include "afxjoints.h"
 #include "processorcomposition.h"
 #include "shellfiles.h"
 
@@ -45,6 +46,7 @@ namespace {
 
 CProcessorAppHooks g_procAppDefaultHooks;
 CProcessorAppHooks* g_pProcAppHooks = nullptr;
+AFX_JOINT_HOOKS(CProcessorAppHooks, TheProcessorAppHooks, NewMainFrame, ShowWelcome, ShowUserInformation, LoadUserInformation, RunWelcome, ChooseSample, ShowBusinessInformation, EditPresetData, GetPrintLogPath);
 
 // The splash's display time asked at start-up.
 constexpr int kProcAppSplashTime = 3500;

@@ -1,4 +1,5 @@
 #include "printrequestworker.h"
+#include "afxjoints.h"
 
 #include "netmessage.h"
 #include "programfolders.h"
@@ -9,6 +10,7 @@
 namespace {
 
 CPrintRequestHost* g_pPrintRequestHost = nullptr;
+AFX_JOINT("SetPrintRequestHost", g_pPrintRequestHost == nullptr);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "formatsupport.h"
+#include "afxjoints.h"
 
 #include <atomic>
 #include <charconv>
@@ -8,6 +9,8 @@
 namespace {
 std::atomic<int> g_nUiLanguage{1252};
 std::atomic<DWORD> g_nDefaultLocale{1033};
+std::atomic<bool> g_bUiLanguageSet{false}, g_bDefaultLocaleSet{false};
+AFX_JOINT("SetUiLanguage", !g_bUiLanguageSet); AFX_JOINT("SetDefaultLocale", !g_bDefaultLocaleSet);
 }  // namespace
 
 int GetUiLanguage()
@@ -18,6 +21,7 @@ int GetUiLanguage()
 void SetUiLanguage(int nLanguage)
 {
     g_nUiLanguage = nLanguage;
+    g_bUiLanguageSet = true;
 }
 
 DWORD GetDefaultLocale()
@@ -28,6 +32,7 @@ DWORD GetDefaultLocale()
 void SetDefaultLocale(DWORD lcid)
 {
     g_nDefaultLocale = lcid;
+    g_bDefaultLocaleSet = true;
 }
 
 DWORD ResolveLocale(DWORD lcid)
