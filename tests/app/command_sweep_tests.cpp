@@ -42,6 +42,7 @@
 #include "userdlgs.h"
 #include "wnd_p.h"
 
+#include "../support/command_table.h"
 #include "../support/ribbon_commands.h"
 #include "../support/tempfolder.h"
 
@@ -60,7 +61,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -165,26 +165,6 @@ protected:
 
 // ---- The command sweep
 
-// What the sweep sees of the program: documents, view, panes, windows, status bar, the files
-// of the test's folder (with their contents) and the shell's opens.
-struct SweepState {
-    std::map<std::string, std::string> values;
-    std::map<std::string, std::string> files;  // name -> size and content digest
-    std::vector<std::string> opened;
-};
-
-std::string Digest(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::uint64_t h = 1469598103934665603ull;
-    std::size_t n = 0;
-    for (char c; in.get(c); ++n)
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    std::ostringstream out;
-    out << n << " bytes #" << std::hex << (h & 0xffffff);
-    return out.str();
-}
-
 SweepState Snapshot(CQuorvantisView* pView, CQuorvantisDoc* pDoc, const std::filesystem::path& dir,
                     const std::vector<std::string>& opened)
 {
@@ -229,62 +209,9 @@ SweepState Snapshot(CQuorvantisView* pView, CQuorvantisDoc* pDoc, const std::fil
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && (!pFrame || w != pFrame->GetWidget()))
             v["window \"" + w->windowTitle().toStdString() + "\""] = "shown";
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); it != std::filesystem::end(it); it.increment(ec))
-        if (it->is_regular_file(ec))
-            s.files[std::filesystem::relative(it->path(), dir).string()] = Digest(it->path());
+    SweepAddFiles(s, dir);
     s.opened = opened;
     return s;
-}
-
-// The difference, in a fixed order: "record 2 -> 3; zoom 75% -> 100%; file x.txt 10 bytes #..".
-std::string Difference(const SweepState& before, const SweepState& after,
-                       const std::map<std::string, std::string>& digestNames, const std::string& dir)
-{
-    std::vector<std::string> parts;
-    std::set<std::string> keys;
-    for (const auto& [k, v] : before.values)
-        keys.insert(k);
-    for (const auto& [k, v] : after.values)
-        keys.insert(k);
-    for (const std::string& k : keys) {
-        auto b = before.values.find(k), a = after.values.find(k);
-        const std::string vb = b == before.values.end() ? "-" : b->second, va = a == after.values.end() ? "-" : a->second;
-        // What goes with the document when it closes or comes is told by the document.
-        if (vb == va || ((vb == "-" || va == "-") && k != "document" && k.rfind("window", 0) != 0))
-            continue;
-        if (k == "active frame")
-            parts.push_back("another window active");
-        else
-            parts.push_back(k + " " + vb + " -> " + va);
-    }
-    std::set<std::string> names;
-    for (const auto& [k, v] : before.files)
-        names.insert(k);
-    for (const auto& [k, v] : after.files)
-        names.insert(k);
-    for (const std::string& k : names) {
-        auto b = before.files.find(k), a = after.files.find(k);
-        if (a == after.files.end()) {
-            parts.push_back("file " + k + " removed");
-        } else if (b == before.files.end() || b->second != a->second) {
-            auto named = digestNames.find(a->second);
-            // Logs carry the time: their rows name the file only.
-            const bool bLog = k.size() > 7 && k.compare(k.size() - 7, 7, "Log.txt") == 0;
-            parts.push_back("file " + k + (b == before.files.end() ? " made" : " written") +
-                            (bLog ? "" : ": " + (named != digestNames.end() ? named->second : a->second)));
-        }
-    }
-    // Files of the test's folder by their place in it, others by name.
-    for (std::size_t i = before.opened.size(); i < after.opened.size(); ++i) {
-        const std::string& s = after.opened[i];
-        parts.push_back("opened " + (s.rfind(dir + "/", 0) == 0 ? s.substr(dir.size() + 1)
-                                                                  : std::filesystem::path(s).filename().string()));
-    }
-    std::string out;
-    for (const std::string& p : parts)
-        out += (out.empty() ? "" : "; ") + p;
-    return out;
 }
 
 // The command's update handler, asked as a menu or ribbon item would be.
@@ -314,21 +241,6 @@ CmdState StateOf(CFrameWnd* pFrame, UINT nID)
     cmd.DoUpdate(pFrame, TRUE);
     return cmd.m_bEnabled ? CmdState::Enabled : CmdState::NoHandler;
 }
-
-// One command of the processor: where it starts from and what it does, exactly. The effect
-// lists the modal steps in order ("dialog 3425 \"Find Record\"" with the template id, "dialog:
-// Title" for the data library's windows, "message box: ...", "file dialog: ...") and then what
-// changed; "disabled" or "no handler" when the command is shown disabled in that state. A row
-// with a skip reason is not pressed.
-struct SweepRow {
-    UINT nID;
-    const char* pszStart;
-    const char* pszEffect;
-    const char* pszSkip = nullptr;
-    // The effect on a machine with a default printer queue, when it differs (its paper sizes the
-    // page; a direct print goes to it).
-    const char* pszWithPrinter = nullptr;
-};
 
 const SweepRow kProcessorCommands[] = {
     {73, "record 2 at 75%", "dialog 61 \"Quorvantis Server\""},  // ribbon Workflow
@@ -460,18 +372,6 @@ void StartFrom(const std::string& strStart, CMainFrame* pFrame, CQuorvantisView*
     Pump();
 }
 
-// The class of a window, as its source names it.
-std::string ClassOf(const CWnd* pWnd)
-{
-    if (!pWnd)
-        return "nothing";
-    int nStatus = 0;
-    char* psz = abi::__cxa_demangle(typeid(*pWnd).name(), nullptr, nullptr, &nStatus);
-    std::string s = nStatus == 0 && psz ? psz : typeid(*pWnd).name();
-    std::free(psz);
-    return s.substr(s.rfind("::") == std::string::npos ? 0 : s.rfind("::") + 2);
-}
-
 TEST_F(ProcessorComposition, EveryCommandHasExactlyTheEffectOfItsRow)
 {
     CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
@@ -540,7 +440,7 @@ TEST_F(ProcessorComposition, EveryCommandHasExactlyTheEffectOfItsRow)
                 pDoc->Serialize(ar);
                 ar.Close();
                 file.Close();
-                digestNames[Digest(strReference)] = "the document";
+                digestNames[SweepDigest(strReference)] = "the document";
             }
             std::filesystem::remove(strReference);
             pDoc->SetModifiedFlag(bModified);
@@ -554,24 +454,15 @@ TEST_F(ProcessorComposition, EveryCommandHasExactlyTheEffectOfItsRow)
             strEffect = "disabled";
         } else {
             const SweepState before = Snapshot(pView, pDoc, m_dir.path(), m_opened);
-            std::vector<std::string> steps;
-            {
-                CUiScript script([&](const CString& s) { steps.push_back(Cs8(s)); });
-                script.RunDialog([&](CDialog& d) {
-                    steps.push_back("dialog " + std::to_string(d.m_nIDTemplate) + " \"" + Cs8(d.GetWindowText()) + "\"");
-                    d.EndDialog(IDCANCEL);
-                });
+            const std::vector<std::string> steps = SweepSteps([&](std::vector<std::string>& taken) {
                 if (auto page = kFileViewPages.find(nID); page != kFileViewPages.end())
-                    steps.push_back("page " + ClassOf(pRibbon->OpenBackstagePage(page->second)));
+                    taken.push_back("page " + ClassOf(pRibbon->OpenBackstagePage(page->second)));
                 else
                     pFrame->SendMessage(WM_COMMAND, nID);
                 Pump();
-            }
-            for (const std::string& s : steps)
-                strEffect += (strEffect.empty() ? "" : "; ") + s;
-            const std::string strChange = Difference(before, Snapshot(View(), Doc(), m_dir.path(), m_opened), digestNames, m_dir.path());
-            if (!strChange.empty())
-                strEffect += (strEffect.empty() ? "" : "; ") + strChange;
+            });
+            strEffect = SweepJoin(steps, SweepDifference(before, Snapshot(View(), Doc(), m_dir.path(), m_opened),
+                                                         digestNames, m_dir.path()));
         }
         EXPECT_EQ(strEffect, bPrinter && row.pszWithPrinter ? row.pszWithPrinter : row.pszEffect) << "from " << row.pszStart;
     }
