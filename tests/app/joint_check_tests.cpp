@@ -28,7 +28,16 @@ TEST(ProcessorJoints, EveryJointIsFilledOrItsDefaultIsIntended)
         GTEST_SKIP() << "runs alone as joint_check/processor";
     ui::EnsureApplication();
     TempFolder dir;
-    const CString strOldSettings = GetSettingsRoot();
+    // The program's folders are the test's until it ends, on every way out.
+    struct Folders {
+        CString strOldSettings = GetSettingsRoot();
+        ~Folders()
+        {
+            SetModuleFolder(CString());
+            SetDataRoot(CString());
+            SetSettingsRoot(strOldSettings);
+        }
+    } folders;
     SetSettingsRoot(CString::FromUtf8(dir / "config"));
     SetDataRoot(CString::FromUtf8(dir / "data"));
     SetModuleFolder(CString::FromUtf8(dir.path()));
@@ -37,6 +46,10 @@ TEST(ProcessorJoints, EveryJointIsFilledOrItsDefaultIsIntended)
         std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/examples/" + name, dir / name);
 
     auto pApp = std::make_unique<CProcessorApp>();
+    struct Ending {
+        std::unique_ptr<CProcessorApp>& pApp;
+        ~Ending() { EndProcessor(pApp); }
+    } ending{pApp};
     pApp->SetRegistryKey(CProcessorApp::kRegistryKey);
     pApp->WriteProfileInt(u"Setting", u"ShowWellcome", 0);
     pApp->m_arguments = {CString::FromUtf8(dir / "sample.kbt")};
@@ -51,9 +64,6 @@ TEST(ProcessorJoints, EveryJointIsFilledOrItsDefaultIsIntended)
         result = CheckJoints("processor");
     }
     EndProcessor(pApp);
-    SetModuleFolder(CString());
-    SetDataRoot(CString());
-    SetSettingsRoot(strOldSettings);
 
     EXPECT_TRUE(result.problems.empty()) << JointList(result.problems);
     EXPECT_TRUE(result.open.empty()) << "joints the processor leaves at their defaults:" << JointList(result.open);

@@ -22,6 +22,9 @@ TEST(TabrovaneJoints, EveryJointIsFilledOrItsDefaultIsIntended)
     ui::EnsureApplication();
     TempFolder dir;
     SetModuleFolder(CString::FromUtf8(dir.path()));
+    struct Folder {
+        ~Folder() { SetModuleFolder(CString()); }
+    } folder;
     CTabrovaneApp app;
     JointCheckResult result;
     {
@@ -36,7 +39,6 @@ TEST(TabrovaneJoints, EveryJointIsFilledOrItsDefaultIsIntended)
         app.m_pMainWnd = nullptr;
         app.ExitInstance();
     }
-    SetModuleFolder(CString());
     EXPECT_TRUE(result.problems.empty()) << JointList(result.problems);
     EXPECT_TRUE(result.open.empty()) << "joints the data manager leaves at their defaults:" << JointList(result.open);
     for (const std::string& s : result.stale)
