@@ -290,6 +290,7 @@ void ComposeProcessor(BOOL bBatch)
 {
     // The canvas, shapes and print windows; dragged copies are drawn without their ports.
     FOInstallWindowServices();
+    FOInstallRenderServices();
     FOGetPortKitOptions().bTrackWithoutPorts = TRUE;
     FOInstallInsertTableDialog();
     FOInstallShapePropertyDialogs();

@@ -9,7 +9,9 @@
 #include "proxy/visualproxy.h"
 #include "proxy/zelproxy.h"
 #include "ruler/foprulerbar.h"
+#include "spoolerprinter.h"
 #include "support/foglobals.h"
+#include "templateprompts.h"
 #include "vdpwindows.h"
 
 namespace {
@@ -31,6 +33,7 @@ void ComposeDesigner(BOOL bBatch)
     globals.m_bGradientDrawing = TRUE;
     FOInitGlobals(RUNTIME_CLASS(CZelVisualProxy), 1);
     FOInstallWindowServices();
+    FOInstallRenderServices();
     // Dragged copies are drawn without their ports.
     FOGetPortKitOptions().bTrackWithoutPorts = TRUE;
     // The page views' rulers.
@@ -40,6 +43,9 @@ void ComposeDesigner(BOOL bBatch)
     FOInstallShapePropDialogs();
     // The data library's windows: connection, data centre, filter, sort, query, exchange.
     VDPInstallWindows();
+    // New pages take the default printer's paper; protected templates ask their passwords.
+    InstallSpoolerAppPrinter();
+    InstallTemplatePrompts();
     // Help and F1 of every dialog, from the designer's help map.
     FOGetProgramShellHooks().pfnOpenDialogHelp = &ShowDesignerDialogHelp;
     CDialog::SetHelpHook(&ShowDesignerDialogHelp);

@@ -10,6 +10,7 @@
 #include "uiscript.h"
 #include "wnd_p.h"
 
+#include "../support/filled_joints.h"
 #include "../support/joint_check.h"
 #include "../support/tempfolder.h"
 
@@ -63,6 +64,7 @@ TEST(ProcessorJoints, EveryJointIsFilledOrItsDefaultIsIntended)
         ASSERT_NE(pApp->m_pMainWnd, nullptr);
         result = CheckJoints("processor");
     }
+    ExpectShapesUseTheProgramsServices();
     EndProcessor(pApp);
 
     EXPECT_TRUE(result.problems.empty()) << JointList(result.problems);

@@ -1,8 +1,12 @@
 // The designer as its own start-up puts it together: every hook, runner and function slot of
 // the layers below is filled in, or its default is the intended one.
+#include "../support/filled_joints.h"
 #include "../support/joint_check.h"
 #include "../support/tempfolder.h"
 #include "designerapp.h"
+#include "manager/extabmodelmanager.h"
+#include "manager/templatepassword.h"
+#include "templateprompts.h"
 
 #include "uiscript.h"
 #include "wnd.h"
@@ -33,6 +37,27 @@ TEST(DesignerJoints, EveryJointIsFilledOrItsDefaultIsIntended)
         QCoreApplication::processEvents();
         ASSERT_NE(pApp->m_pMainWnd, nullptr);
         result = CheckJoints("designer");
+    }
+    ExpectShapesUseTheProgramsServices();
+    {
+        // A protected template asks its open password here as in the processor.
+        CExtTabModelManager tmpl;
+        tmpl.GetTemplateProperty().OpenPasswordOn = 1;
+        tmpl.GetTemplateProperty().OpenPasswordHash = Sha1Hex(u"letmein");
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        std::string strCaption;
+        script.RunDialog([&strCaption](CDialog& dlg) {
+            CString str;
+            dlg.GetWindowText(str);
+            strCaption = str.ToUtf8();
+            dlg.SetDlgItemText(CTemplatePasswordDlg::IDC_PASSWORD_EDIT, u"letmein");
+            dlg.OnOK();
+        });
+        EXPECT_TRUE(tmpl.CheckTemplatePassword(u"t.kbt"));
+        EXPECT_EQ(strCaption, "Document Password");
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    {
         pApp->CloseAllDocuments(TRUE);
         pApp->m_pMainWnd->DestroyWindow();
         pApp->m_pMainWnd = nullptr;
