@@ -6,6 +6,8 @@
 #include "designerapp.h"
 #include "manager/extabmodelmanager.h"
 #include "manager/templatepassword.h"
+#include "page/foprintsetup.h"
+#include "printercaps.h"
 #include "templateprompts.h"
 
 #include "uiscript.h"
@@ -56,6 +58,18 @@ TEST(DesignerJoints, EveryJointIsFilledOrItsDefaultIsIntended)
         EXPECT_TRUE(tmpl.CheckTemplatePassword(u"t.kbt"));
         EXPECT_EQ(strCaption, "Document Password");
         EXPECT_EQ(script.Pending(), 0u);
+    }
+    if (!qEnvironmentVariableIsEmpty("CUPS_SERVER")) {
+        // New pages take their paper from the default printer queue, as the processor's do.
+        FOPrinterBlock* pNames = nullptr;
+        FOPrinterBlock* pMode = nullptr;
+        EXPECT_TRUE(FOGetAppPrinter().GetPrinterDeviceDefaults(pNames, pMode));
+        CString strDefault;
+        GetDefaultPrinterName(strDefault);
+        EXPECT_FALSE(strDefault.IsEmpty());
+        EXPECT_EQ(pNames ? FODevNames(pNames).GetName(1).ToUtf8() : std::string(), strDefault.ToUtf8());
+        FOFreePrinterBlock(pNames);
+        FOFreePrinterBlock(pMode);
     }
     {
         pApp->CloseAllDocuments(TRUE);
