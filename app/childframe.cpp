@@ -1,5 +1,6 @@
 // The child frame of a template: its tab window, the post-load refresh and the page moves.
 #include "childframe.h"
+#include "afxjoints.h"
 
 #include "quorvantisdoc.h"
 #include "quorvantisdochooks.h"
@@ -17,6 +18,7 @@
 namespace {
 
 CChildFrameHooks* g_pChildFrameHooks = nullptr;
+AFX_JOINT_HOOKS(CChildFrameHooks, TheChildFrameHooks, TakeNewFromTemplate, ChoosePage, OnPreviewMode, OnFrameClosing);
 
 constexpr UINT kCfIdsFileMissing = 3545;
 constexpr UINT kCfIdsTemplateDamaged = 3548;

@@ -1,4 +1,5 @@
 #include "mainframe.h"
+#include "afxjoints.h"
 
 #include "agencyinfo.h"
 #include "action/foactionhooks.h"
@@ -51,6 +52,7 @@ namespace {
 
 CMainFrameHooks g_mfDefaultHooks;
 CMainFrameHooks* g_pMfHooks = nullptr;
+AFX_JOINT_HOOKS(CMainFrameHooks, TheMainFrameHooks, CreatePaneContent, ShowDataPreview, CreateBackstagePage, ShowTaskMonitor, EditOptions, ShowImageExport, CheckDataSource, LoadSchedulerQueues, SaveSchedulerQueues);
 int g_nMfScreenWidth = 0;
 int g_nMfScreenHeight = 0;
 

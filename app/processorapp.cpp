@@ -1,4 +1,5 @@
 #include "processorapp.h"
+#include "afxjoints.h"
 #include "processorcomposition.h"
 #include "shellfiles.h"
 
@@ -46,6 +47,7 @@ namespace {
 
 CProcessorAppHooks g_procAppDefaultHooks;
 CProcessorAppHooks* g_pProcAppHooks = nullptr;
+AFX_JOINT_HOOKS(CProcessorAppHooks, TheProcessorAppHooks, NewMainFrame, ShowWelcome, ShowUserInformation, LoadUserInformation, RunWelcome, ChooseSample, ShowBusinessInformation, EditPresetData, GetPrintLogPath);
 
 // The splash's display time asked at start-up.
 constexpr int kProcAppSplashTime = 3500;

@@ -295,6 +295,7 @@ void ComposeProcessor(BOOL bBatch)
     SetDefaultLocale(SystemLocaleId());
     // The canvas, shapes and print windows; dragged copies are drawn without their ports.
     FOInstallWindowServices();
+    FOInstallRenderServices();
     FOGetPortKitOptions().bTrackWithoutPorts = TRUE;
     FOInstallInsertTableDialog();
     FOInstallShapePropertyDialogs();

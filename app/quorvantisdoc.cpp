@@ -1,6 +1,7 @@
 // The template document: open, save and close of the template file, the designer's changes on
 // disk, the shown record group and the permit password of printing.
 #include "quorvantisdoc.h"
+#include "afxjoints.h"
 #include "quorvantisdochooks.h"
 #include "templateprompts.h"
 
@@ -35,6 +36,7 @@ constexpr UINT kIdsDesignerChanged = 94;
 constexpr UINT kDocInfoIcon = 0x40;  // the application's boxes carry the information icon
 
 CQuorvantisDocHooks* g_pDocHooks = nullptr;
+AFX_JOINT_LAYERED_HOOKS(CQuorvantisDocHooks, TheQuorvantisDocHooks, CQuorvantisDocHookLayer, PrintPreview, ShowImageExportDialog, ShowWebExportDialog, BroadcastTaskList, UpdateDataPane, OpenTemplateFile, IsNewFromTemplatePending, FindRecord, EditDocumentProperties, EditSecurity, EditPaperKinds, EditPageTrays, ShowImpositionDialog, ShowRepetitionDialog, ShowExchangeFields, SelectTable, SavePackage, ExtractPackage);
 
 CString DocLoadText(UINT nId, const char16_t* pszDefault)
 {

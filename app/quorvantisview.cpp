@@ -1,6 +1,7 @@
 // The template view: batches and workflow runs, zoom panes, form actions and the window around
 // the print view.
 #include "quorvantisview.h"
+#include "afxjoints.h"
 
 #include "childframe.h"
 #include "cmdtarget.h"
@@ -28,6 +29,7 @@
 namespace {
 
 CQuorvantisViewHooks* g_pQvViewHooks = nullptr;
+AFX_JOINT_LAYERED_HOOKS(CQuorvantisViewHooks, TheQuorvantisViewHooks, CQuorvantisViewHookLayer, SetZoomPanes, ShowContextMenu, ShowWorkflowDesign, ValidateWorkflowRun, RunWorkflowDialog, ShowSubmitPreview, EditAutoPrintOptions, CreateFolderHandler, AddWatch, IsWatching, RemoveWatch, AddFolderHandler, RemoveFolderHandler, ChooseReprintRecords, EditSplitPrint, SplitPrint, EditHistoryFields, ShowPrintHistory, EditEmbedPostScript, ChangeBackground, ShowComponentsList);
 
 // Form button properties.
 constexpr int kQvPropAction = 9260;

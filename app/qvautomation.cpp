@@ -1,6 +1,7 @@
 // Print requests on the processor's template documents, and the view's hot folders on the
 // folder monitor.
 #include "qvautomation.h"
+#include "afxjoints.h"
 
 #include "autoprintdlg.h"
 #include "hotfolder.h"
@@ -33,7 +34,9 @@
 namespace {
 
 CQvTemplateOpener* g_pQaOpener = nullptr;
+AFX_JOINT("SetQvTemplateOpener", g_pQaOpener == nullptr);
 CQvAutomation* g_pQaAutomation = nullptr;
+AFX_JOINT("InstallQvAutomation", g_pQaAutomation == nullptr);
 class CQaFolderHandler;
 // The view's handlers alive now: they let go of the monitor before it ends.
 std::set<CQaFolderHandler*> g_qaHandlers;

@@ -13,6 +13,7 @@
 #include "ruler/foprulerbar.h"
 #include "spoolerprinter.h"
 #include "support/foglobals.h"
+#include "templateprompts.h"
 #include "vdpwindows.h"
 
 namespace {
@@ -40,6 +41,7 @@ void ComposeDesigner(BOOL bBatch)
     SetDefaultLocale(SystemLocaleId());
     InstallSpoolerAppPrinter();
     FOInstallWindowServices();
+    FOInstallRenderServices();
     // Dragged copies are drawn without their ports.
     FOGetPortKitOptions().bTrackWithoutPorts = TRUE;
     // The page views' rulers.
@@ -49,6 +51,9 @@ void ComposeDesigner(BOOL bBatch)
     FOInstallShapePropDialogs();
     // The data library's windows: connection, data centre, filter, sort, query, exchange.
     VDPInstallWindows();
+    // New pages take the default printer's paper; protected templates ask their passwords.
+    InstallSpoolerAppPrinter();
+    InstallTemplatePrompts();
     // Help and F1 of every dialog, from the designer's help map.
     FOGetProgramShellHooks().pfnOpenDialogHelp = &ShowDesignerDialogHelp;
     CDialog::SetHelpHook(&ShowDesignerDialogHelp);

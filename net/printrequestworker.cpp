@@ -1,4 +1,5 @@
 #include "printrequestworker.h"
+#include "afxjoints.h"
 
 #include "netmessage.h"
 #include "printserverlink.h"
@@ -20,6 +21,7 @@
 namespace {
 
 CPrintRequestHost* g_pPrintRequestHost = nullptr;
+AFX_JOINT("SetPrintRequestHost", g_pPrintRequestHost == nullptr);
 
 // This run of the program, told apart from an earlier one of the same process id.
 const long long g_nPrjRun =

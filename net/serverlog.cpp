@@ -1,4 +1,5 @@
 #include "serverlog.h"
+#include "afxjoints.h"
 
 #include "programfolders.h"
 #include "recursivelock.h"
@@ -99,6 +100,7 @@ LogState& State()
     static LogState state;
     return state;
 }
+AFX_JOINT("InstallServerLog", !State().bInstalledByCaller);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The printing progress window.
 #include "pxprintprogress.h"
+#include "afxjoints.h"
 #include "pxexportfiledialog.h"
 
 #include "print.h"
@@ -12,6 +13,7 @@
 namespace {
 
 void (*g_pfnPpLog)(const CString&) = nullptr;
+AFX_JOINT("SetLogHook", g_pfnPpLog == nullptr);
 
 void PpRegisterTemplate()
 {

@@ -1,5 +1,6 @@
 // The records print filter dialog.
 #include "pxrecordfilterdlg.h"
+#include "afxjoints.h"
 
 #include "controls/rqwbutton.h"
 #include "manager/extabmodelmanager.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr UINT kRfIdsScriptEditor = 3540;
 PXScriptEditorFn g_pfnRfScriptEditor = nullptr;
+AFX_JOINT("SetScriptEditorHook", g_pfnRfScriptEditor == nullptr);
 
 void RfRegisterTemplate()
 {

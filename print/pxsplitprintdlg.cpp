@@ -1,5 +1,6 @@
 // The split print dialog.
 #include "pxsplitprintdlg.h"
+#include "afxjoints.h"
 
 #include "controls.h"
 #include "manager/extabmodelmanager.h"
@@ -15,6 +16,7 @@ constexpr UINT kSpStatic = 0xFFFF;
 constexpr UINT kSpIdsDataFields = 3971;
 constexpr UINT kSpIdsUserVariable = 3973;
 PXInsertNameFn g_pfnSpInsertName = nullptr;
+AFX_JOINT("SetInsertNameHook", g_pfnSpInsertName == nullptr);
 
 void SpRegisterTemplate()
 {

@@ -1,5 +1,6 @@
 // The print view: commands, print state, counting of the job and the print loop's steps.
 #include "pxtabpageview.h"
+#include "afxjoints.h"
 
 #include "pxprintdocument.h"
 #include "pxpreviewview.h"
@@ -37,6 +38,7 @@ FOPrintWindowHooks& ThePrintWindowHooks()
     static FOPrintWindowHooks hooks;
     return hooks;
 }
+AFX_JOINT_MEMBERS(FOPrintWindowHooks, ThePrintWindowHooks, pfnCreatePrintDialog, pfnCreateProgress);
 
 namespace {
 

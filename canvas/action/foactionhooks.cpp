@@ -1,11 +1,14 @@
 #include "action/foactionhooks.h"
+#include "afxjoints.h"
 
 #include "action/foaction.h"
 #include "cstring.h"
 
 namespace {
 FOActionPageServices* g_pPageServices = nullptr;
+AFX_JOINT("FOSetActionPageServices", g_pPageServices == nullptr);
 FOMainFrameStatus* g_pMainFrame = nullptr;
+AFX_JOINT("FOSetMainFrameStatus", g_pMainFrame == nullptr);
 }  // namespace
 
 void FOActionHistoryHost::ReportAction(CFOBaseAction* pAction)

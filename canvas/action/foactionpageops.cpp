@@ -1,4 +1,5 @@
 #include "action/foactionpageops.h"
+#include "afxjoints.h"
 
 #include "geom/folinerect.h"
 #include "page/focomplist.h"
@@ -90,8 +91,10 @@ public:
 
 FOActionPageOps g_defaultOps;
 FOActionPageOps* g_pOps = nullptr;
+AFX_JOINT("FOSetActionPageOps", g_pOps == nullptr);
 DefaultLinkServices g_defaultLinks;
 FOLinkActionServices* g_pLinks = nullptr;
+AFX_JOINT("FOSetLinkActionServices", g_pLinks == nullptr);
 
 // Holds a reference for the scope.
 class ShapeRef {

@@ -1,4 +1,5 @@
 #include "fopropdialogrunner.h"
+#include "afxjoints.h"
 
 #include "uitypes.h"
 
@@ -147,6 +148,7 @@ std::map<int, FOPropDialogRunner>& PropDialogRunners()
     static std::map<int, FOPropDialogRunner> runners;
     return runners;
 }
+AFX_JOINT_KEYS("FOSetPropDialogRunner", [](long long n) { return !PropDialogRunners().count(static_cast<int>(n)); }, FO_PROPDLG_LINE, FO_PROPDLG_TEXT, FO_PROPDLG_EXTLINE, FO_PROPDLG_CELLBORDER, FO_PROPDLG_PAGENUMBER, FO_PROPDLG_GRID, FO_PROPDLG_WORDART, FO_PROPDLG_FILL, FO_PROPDLG_SHADOW, FO_PROPDLG_POSITION, FO_PROPDLG_LAYER, FO_PROPDLG_LAYERLIST, FO_PROPDLG_TABCONTROL, FO_PROPDLG_COMPLIST, FO_PROPDLG_BULLETS, FO_PROPDLG_PROTECTION);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The rulers in the margin bands, the corner box where they meet, the XOR guide marks on them
 // and the six ruler-unit commands.
 #include "foviewcore.h"
+#include "afxjoints.h"
 
 #include "dc.h"
 #include "gdiobj.h"
@@ -22,6 +23,7 @@
 namespace {
 
 FORulerBarMaker g_pfnRulerBarMaker = nullptr;
+AFX_JOINT("FOSetRulerBarMaker", g_pfnRulerBarMaker == nullptr);
 
 // A ruler-unit command: its id, menu text, the ruler's unit code and the page's grid spacing.
 struct FORulerUnitRow {

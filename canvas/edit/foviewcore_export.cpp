@@ -2,6 +2,7 @@
 // JPEG files or as an enhanced metafile that holds the page as one bitmap record, and the two
 // export dialogs that choose among them by the file's extension.
 #include "core/foviewcore.h"
+#include "afxjoints.h"
 
 #include "action/foactionres.h"
 #include "bitmap/fobitmap.h"
@@ -362,6 +363,7 @@ FOExportFileChooser*& ExpChooserSlot()
     static FOExportFileChooser* pChooser = nullptr;
     return pChooser;
 }
+AFX_JOINT("FOSetExportFileChooser", ExpChooserSlot() == nullptr);
 
 }  // namespace
 

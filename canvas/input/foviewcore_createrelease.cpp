@@ -3,6 +3,7 @@
 // the canvas back on the select tool. Two-point tools clicked in place stay armed; the
 // three-click tools move on to their next phase.
 #include "core/foviewcore.h"
+#include "afxjoints.h"
 
 #include "commdlg.h"
 #include "core/focanvasdialoghooks.h"
@@ -78,6 +79,7 @@ FOCanvasDialogHooks& FOGetCanvasDialogHooks()
     static FOCanvasDialogHooks hooks;
     return hooks;
 }
+AFX_JOINT_MEMBERS(FOCanvasDialogHooks, FOGetCanvasDialogHooks, pfnAskTableLayout);
 
 BOOL CFOViewCore::AskTableLayout(int* pnColumns, int* pnRows, BOOL* pbColumnHeader, BOOL* pbRowHeader,
                                  BOOL* pbGridLine)

@@ -1,4 +1,5 @@
 #include "geometry/founits.h"
+#include "afxjoints.h"
 
 #include "geom/fogeom.h"
 
@@ -16,6 +17,7 @@ void DefaultResolution(int& x, int& y)
     y = 96;
 }
 FOScreenResolutionSource g_pResolutionSource = DefaultResolution;
+AFX_JOINT("FOSetScreenResolutionSource", g_pResolutionSource == &DefaultResolution);
 
 bool IsUnit(int u) { return u >= 0 && u <= 10; }
 

@@ -1,4 +1,5 @@
 #include "page/focomplist.h"
+#include "afxjoints.h"
 
 #include "archive.h"
 #include "geometry/fopsimplepolygon.h"
@@ -14,6 +15,7 @@ FOShapeListHooks& FOGetShapeListHooks()
     static FOShapeListHooks hooks;
     return hooks;
 }
+AFX_JOINT_MEMBERS(FOShapeListHooks, FOGetShapeListHooks, pfnGetChildShapes, pfnCopyCompositePolygon);
 
 BOOL FOIsKindOfClassName(const CObject* pObject, const char* pszClassName)
 {

@@ -1,5 +1,6 @@
 // Creating shapes from their type ids and putting new shapes on the page.
 #include "datetime.h"
+#include "afxjoints.h"
 #include "exception.h"
 #include "geom/fogeom.h"
 #include "geometry/founits.h"
@@ -137,6 +138,7 @@ BOOL NewShapePropBool(CFODrawShape* pShape, int nPropId, BOOL bDefault)
 }
 
 FOGridCreateOps* g_pGridCreateOps = nullptr;
+AFX_JOINT("FOSetGridCreateOps", g_pGridCreateOps == nullptr);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "page/foprintsetup.h"
+#include "afxjoints.h"
 
 #include "geometry/founits.h"
 
@@ -295,6 +296,7 @@ BOOL FOAppPrinter::GetPrinterCaps(const FOPrinterBlock* pDevNames, const FOPrint
 namespace {
 
 FOAppPrinter* g_pInstalledPrinter = nullptr;
+AFX_JOINT("FOSetAppPrinter", g_pInstalledPrinter == nullptr);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The drawing objects of the standard property objects.
 #include "dc.h"
+#include "afxjoints.h"
 #include "gdiobj.h"
 #include "property/fogdiobjects.h"
 #include "property/fostdprops.h"
@@ -8,6 +9,7 @@
 namespace {
 
 FOPictureBitmapMaker g_pfnPictureBitmap = nullptr;
+AFX_JOINT("FOSetPictureBitmapMaker", g_pfnPictureBitmap == nullptr);
 
 // Hollow, solid or pattern brushes by type; the stock null brush for other types.
 CBrush* MakeTypedBrush(int nType, COLORREF crColor, COLORREF crPattern)

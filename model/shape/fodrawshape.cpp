@@ -1,4 +1,5 @@
 #include "shape/fodrawshape.h"
+#include "afxjoints.h"
 
 #include "archive.h"
 #include "coll.h"
@@ -20,6 +21,7 @@ namespace {
 BOOL g_bDrawOverride = FALSE;
 
 UINT (*g_pfnRegisterClipboardFormat)(LPCTSTR) = nullptr;
+AFX_JOINT("FOSetClipboardFormatRegistrar", g_pfnRegisterClipboardFormat == nullptr);
 
 UINT DefaultRegisterClipboardFormat(LPCTSTR lpszName)
 {
@@ -71,6 +73,8 @@ FOShapeUIHooks& FOGetShapeUIHooks()
     static FOShapeUIHooks hooks;
     return hooks;
 }
+AFX_JOINT("FOCalloutGeometryHook", FOCalloutGeometryHook() == nullptr);
+AFX_JOINT_MEMBERS(FOShapeUIHooks, FOGetShapeUIHooks, pfnMessageBox, pfnLoadCursor, pfnGetCursor, pfnSetCursor, pfnCreateInplaceEditor, pfnCreateInplaceControl, pfnSendKillFocus);
 
 UINT FORegisterClipboardFormat(LPCTSTR lpszName)
 {

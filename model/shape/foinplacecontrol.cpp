@@ -1,5 +1,6 @@
 // The in-place control interface: its buttons, the input it routes to them, and list lookups.
 #include "shape/foinplacebutton.h"
+#include "afxjoints.h"
 
 #include "coll.h"
 #include "dc.h"
@@ -34,6 +35,7 @@ FOInplaceTickFn& FOInplaceTickSource()
     static FOInplaceTickFn s_pfn = &InplaceSteadyTicks;
     return s_pfn;
 }
+AFX_JOINT("FOInplaceTickSource", FOInplaceTickSource() == &InplaceSteadyTicks);
 
 // ---------------------------------------------------------------------------------------
 // The control

@@ -1,4 +1,5 @@
 #include "support/foglobals.h"
+#include "afxjoints.h"
 
 #include "archive.h"
 #include "ctlclass.h"
@@ -127,12 +128,14 @@ FOVisualProxyHooks& FOGetVisualProxyHooks()
     static FOVisualProxyHooks hooks;
     return hooks;
 }
+AFX_JOINT_MEMBERS(FOVisualProxyHooks, FOGetVisualProxyHooks, pfnDescribePropertyIds, pfnCleanup);
 
 FOWindowServiceHooks& FOGetWindowServiceHooks()
 {
     static FOWindowServiceHooks hooks;
     return hooks;
 }
+AFX_JOINT_MEMBERS(FOWindowServiceHooks, FOGetWindowServiceHooks, pfnGetActiveView, pfnGetActiveDocument, pfnStartHoverTimer, pfnBeginWaitCursor, pfnEndWaitCursor, pfnOpenLinkedDocument);
 
 CView* FOGetActiveView()
 {

@@ -1,4 +1,5 @@
 #include "shellopen.h"
+#include "afxjoints.h"
 
 #include "sys_p.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 std::mutex g_handlerMutex;
 ShellOpenHandler g_handler;
+AFX_JOINT("SetShellOpenHandler", !g_handler);
 
 BOOL Spawn(const std::vector<std::string>& args)
 {

@@ -1,5 +1,6 @@
 // Dialogs from templates, their modal loop and data exchange.
 #include "dialog.h"
+#include "afxjoints.h"
 #include "qtext_p.h"
 
 #include "grid.h"
@@ -33,6 +34,7 @@ std::map<UINT, AFX_DIALOG_TEMPLATE>& Templates()
 }
 
 void (*g_helpHook)(UINT) = nullptr;
+AFX_JOINT("SetHelpHook", g_helpHook == nullptr);
 
 // A text of the string table, or the English default.
 CString Prompt(UINT nID, const char16_t* pszDefault)

@@ -1,5 +1,6 @@
 // Clipboard formats, the clipboard, data sources and objects, drop targets.
 #include "oledata.h"
+#include "afxjoints.h"
 #include "qtext_p.h"
 
 #include "docview.h"
@@ -122,6 +123,7 @@ void FreeRead()
 }
 
 DROPEFFECT (*g_dragHook)(QMimeData*, DWORD) = nullptr;
+AFX_JOINT("SetDragHook", g_dragHook == nullptr);
 
 DWORD KeyState(Qt::MouseButtons b, Qt::KeyboardModifiers m) { return ui::MouseFlagsFromQt(b, m); }
 

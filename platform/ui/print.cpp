@@ -1,5 +1,6 @@
 // The print job loop of views, the print dialog's data, the status window and the preview.
 #include "print.h"
+#include "afxjoints.h"
 
 #include <atomic>
 #include "qtext_p.h"
@@ -35,6 +36,7 @@ IMPLEMENT_DYNCREATE(CPreviewView, CScrollView)
 namespace {
 
 int (*g_printDialogHook)(CPrintDialog&) = nullptr;
+AFX_JOINT("SetDoModalHook", g_printDialogHook == nullptr);
 CPrintStatusWnd* g_status = nullptr;
 
 }  // namespace
@@ -217,6 +219,7 @@ namespace {
 // The hook that lets the print loop's tests and the programs choose the job's print dialog
 // data before the loop asks for it.
 thread_local void (*t_configure)(CPrintInfo&) = nullptr;
+AFX_JOINT("AfxSetPrintJobConfigure", t_configure == nullptr);
 }  // namespace
 
 void AfxSetPrintJobConfigure(void (*pfn)(CPrintInfo&)) { t_configure = pfn; }

@@ -1,5 +1,6 @@
 // The application object.
 #include "winapp.h"
+#include "afxjoints.h"
 
 #include "docview.h"
 #include "frame.h"
@@ -23,6 +24,7 @@ IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 namespace {
 CWinApp* g_app = nullptr;
 int (*g_messageBox)(LPCTSTR, UINT) = nullptr;
+AFX_JOINT("AfxSetMessageBoxHook", g_messageBox == nullptr);
 // How deep AfxPumpUserEvents runs now, and where the hook was set.
 std::atomic<int> g_nUserPumpDepth{0};
 std::atomic<int> g_nHookDepth{0};

@@ -1,4 +1,5 @@
 #include "nqxml.h"
+#include "afxjoints.h"
 
 #include "sysfile.h"
 
@@ -20,6 +21,7 @@ constexpr std::size_t kMaxFileBytes = std::size_t(512) << 20;
 
 std::mutex g_traceMutex;
 XmlTraceHook g_trace;
+AFX_JOINT("SetXmlTraceHook", !g_trace);
 
 BOOL Trace(const char16_t* text)
 {

@@ -31,15 +31,7 @@ void CleanupHook()
 
 void EnsureSharedDCs()
 {
-    static const bool bHooked = [] {
-        FOVisualProxyHooks& hooks = FOGetVisualProxyHooks();
-        if (hooks.pfnCleanup != &CleanupHook) {
-            g_pfnPreviousCleanup = hooks.pfnCleanup;
-            hooks.pfnCleanup = &CleanupHook;
-        }
-        return true;
-    }();
-    (void)bHooked;
+    FOInstallBitmapHelperCleanup();
     if (!g_pStripDC) {
         auto pDC = std::make_unique<CDC>();
         if (!pDC->CreateCompatibleDC(nullptr))
@@ -213,6 +205,19 @@ void FOFillHalftoneRect(CDC* pDC, const CRect& rect)
     const COLORREF a = g.m_crBtnFace, b = g.m_crBtnHilite;
     pDC->FillSolidRect(&rect, RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2,
                                   (GetBValue(a) + GetBValue(b)) / 2));
+}
+
+void FOInstallBitmapHelperCleanup()
+{
+    static const bool bHooked = [] {
+        FOVisualProxyHooks& hooks = FOGetVisualProxyHooks();
+        if (hooks.pfnCleanup != &CleanupHook) {
+            g_pfnPreviousCleanup = hooks.pfnCleanup;
+            hooks.pfnCleanup = &CleanupHook;
+        }
+        return true;
+    }();
+    (void)bHooked;
 }
 
 void FOBitmapHelperCleanup()

@@ -98,3 +98,5 @@ BOOL FOMapBitmapColors(CBitmap* pBitmap, BOOL bDIBOrder, COLORREF crFrom, COLORR
 void FOFillHalftoneRect(CDC* pDC, const CRect& rect);
 // Releases the shared DCs of the strips.
 void FOBitmapHelperCleanup();
+// Runs FOBitmapHelperCleanup in the environment's cleanup at exit (once, whatever the calls).
+void FOInstallBitmapHelperCleanup();

@@ -35,7 +35,9 @@ void CacheCleanupHook()
     if (g_pfnPreviousCacheCleanup)
         g_pfnPreviousCacheCleanup();
 }
-void InstallCleanup()
+}  // namespace
+
+void FOInstallGdiPlusCacheCleanup()
 {
     static const bool bInstalled = [] {
         FOVisualProxyHooks& hooks = FOGetVisualProxyHooks();
@@ -47,6 +49,8 @@ void InstallCleanup()
     }();
     (void)bInstalled;
 }
+
+namespace {
 
 // Dash style from the style entries of an extended pen, each divided by the width (1 stays 1).
 int DashStyleFromEntries(const DWORD* pEntries, int nCount, float width)
@@ -125,7 +129,7 @@ Gdiplus::Pen* FOGdiPlusPenCache::GetPen(CPen* pPen, const BYTE&)
     pen->SetLineJoin(LineJoinRound);
     pen->SetDashStyle(static_cast<DashStyle>(dash));
     m_entries.push_back(Entry{argb, width, dash, std::move(pen)});
-    InstallCleanup();
+    FOInstallGdiPlusCacheCleanup();
     return m_entries.back().pen.get();
 }
 
@@ -163,7 +167,7 @@ Gdiplus::Brush* FOGdiPlusBrushCache::GetBrush(int nFillType, COLORREF crColor1, 
         return nullptr;
     }
     m_entries.push_back(Entry{nFillType, argb1, argb2, std::move(brush)});
-    InstallCleanup();
+    FOInstallGdiPlusCacheCleanup();
     return m_entries.back().brush.get();
 }
 
@@ -180,7 +184,7 @@ Gdiplus::Font* FOGdiPlusFontCache::GetFont(const FOGdiPlusFontKey& key)
     const FontFamily family(key.face.GetString());
     auto font = std::make_unique<Gdiplus::Font>(&family, key.size, key.style, UnitPixel);
     m_entries.push_back(Entry{key, std::move(font)});
-    InstallCleanup();
+    FOInstallGdiPlusCacheCleanup();
     return m_entries.back().font.get();
 }
 
@@ -190,7 +194,7 @@ FOGdiPlusPenCache* FOGetGdiPlusPenCache()
 {
     if (!g_pPenCache)
         g_pPenCache = new FOGdiPlusPenCache;
-    InstallCleanup();
+    FOInstallGdiPlusCacheCleanup();
     return g_pPenCache;
 }
 
@@ -198,7 +202,7 @@ FOGdiPlusBrushCache* FOGetGdiPlusBrushCache()
 {
     if (!g_pBrushCache)
         g_pBrushCache = new FOGdiPlusBrushCache;
-    InstallCleanup();
+    FOInstallGdiPlusCacheCleanup();
     return g_pBrushCache;
 }
 
@@ -206,7 +210,7 @@ FOGdiPlusFontCache* FOGetGdiPlusFontCache()
 {
     if (!g_pFontCache)
         g_pFontCache = new FOGdiPlusFontCache;
-    InstallCleanup();
+    FOInstallGdiPlusCacheCleanup();
     return g_pFontCache;
 }
 

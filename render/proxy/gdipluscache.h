@@ -100,6 +100,8 @@ private:
 FOGdiPlusPenCache* FOGetGdiPlusPenCache();
 FOGdiPlusBrushCache* FOGetGdiPlusBrushCache();
 FOGdiPlusFontCache* FOGetGdiPlusFontCache();
+// Clears the caches in the environment's cleanup at exit (once, whatever the calls).
+void FOInstallGdiPlusCacheCleanup();
 // Delete the cache and its objects; the next getter makes a new one.
 void FOClearGdiPlusPenCache();
 void FOClearGdiPlusBrushCache();

@@ -1,5 +1,7 @@
 #include "proxy/visualproxy.h"
 
+#include "bitmap/fobitmap.h"
+#include "bitmap/fobitmaphelper.h"
 #include "imagelist.h"
 
 #include "datetime.h"
@@ -8,6 +10,8 @@
 #include "geometry/foppolygon.h"
 #include "picture/fomenuicons.h"
 #include "property/fopropids.h"
+#include "property/fostdprops.h"
+#include "proxy/gdipluscache.h"
 #include "proxy/proxycache.h"
 
 #include "support/foglobals.h"
@@ -38,6 +42,13 @@ CString ResourceText(UINT nId, const char16_t* pszDefault)
     return text;
 }
 }  // namespace
+
+void FOInstallRenderServices()
+{
+    FOSetPictureBitmapMaker([](CFOBitmap* pPicture, CDC* pDC) { return pPicture ? pPicture->CreateDDB(pDC) : nullptr; });
+    FOInstallBitmapHelperCleanup();
+    FOInstallGdiPlusCacheCleanup();
+}
 
 // Process-wide instance
 

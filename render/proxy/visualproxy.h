@@ -394,3 +394,6 @@ CFOPVisualProxy* FOGetVisualProxy();
 BOOL FOSetVisualProxy(const CRuntimeClass* pClass);
 // Deletes the process-wide proxy.
 void FODestroyVisualProxy();
+// Gives the lower layers what the rendering layer does for them: device bitmaps of fill
+// pictures, and the clearing of its caches and shared DCs at exit.
+void FOInstallRenderServices();

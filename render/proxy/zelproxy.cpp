@@ -1,4 +1,5 @@
 #include "proxy/zelproxy.h"
+#include "afxjoints.h"
 
 #include "bitmap/fobitmap.h"
 #include "geometry/foppolygon.h"
@@ -14,6 +15,7 @@ FOProgramShellHooks& FOGetProgramShellHooks()
     static FOProgramShellHooks hooks;
     return hooks;
 }
+AFX_JOINT_MEMBERS(FOProgramShellHooks, FOGetProgramShellHooks, pfnOpenDialogHelp, pfnLoadTemplateThumbnail);
 
 BOOL FOShellFileExists(const CString& strPath)
 {

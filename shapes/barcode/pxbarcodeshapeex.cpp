@@ -1,4 +1,5 @@
 #include "barcode/pxbarcodeshapeex.h"
+#include "afxjoints.h"
 
 #include "archive.h"
 #include "barcode/pxbarcodecolouring.h"
@@ -57,6 +58,7 @@ void FORegisterBarcodeShapes()
     FORegisterShapeCreator(CPXBarcodeShapeEx::kTypeId, &CreateBarcodeShape);
     FORegisterNewShapeHooks(CPXBarcodeShapeEx::kTypeId, &hooks);
 }
+AFX_JOINT("FORegisterNewShapeHooks(CPXBarcodeShapeEx)", FOFindNewShapeHooks(CPXBarcodeShapeEx::kTypeId) == nullptr);
 
 CPXBarcodeShapeEx::CPXBarcodeShapeEx()
 {

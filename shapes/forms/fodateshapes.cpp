@@ -1,5 +1,6 @@
 // Date fields (plain and in three sections) and the month calendar.
 #include "forms/foformedits.h"
+#include "afxjoints.h"
 #include "forms/foformprops.h"
 #include "forms/foformcontrols.h"
 #include "forms/foyueobj.h"
@@ -27,7 +28,9 @@ IMPLEMENT_SERIAL(CFOCalendarShape, CFODrawPortsShape, VERSIONABLE_SCHEMA | 1)
 namespace {
 
 COleDateTime (*g_pfnNow)() = nullptr;
+AFX_JOINT("FOSetDateClock", g_pfnNow == nullptr);
 FODateDropWindow* (*g_pfnNewDropWindow)(CFODateTimeShape*) = nullptr;
+AFX_JOINT("FOSetDateDropFactory", g_pfnNewDropWindow == nullptr);
 
 CString TodayText()
 {

@@ -1,4 +1,5 @@
 #include "forms/fotabshape.h"
+#include "afxjoints.h"
 #include "forms/foformcontrols.h"
 #include "forms/foformprops.h"
 
@@ -105,6 +106,7 @@ FOTabDialogRunner*& FOTabDialogRunnerHook()
     static FOTabDialogRunner* s_pRunner = nullptr;
     return s_pRunner;
 }
+AFX_JOINT("FOTabDialogRunnerHook", FOTabDialogRunnerHook() == nullptr);
 
 void FORegisterFormTabShape()
 {
@@ -112,6 +114,7 @@ void FORegisterFormTabShape()
     FORegisterShapeCreator(CFOTabShape::kTypeId, &NewShape<CFOTabShape>);
     FORegisterNewShapeHooks(CFOTabShape::kTypeId, &s_hooks);
 }
+AFX_JOINT("FORegisterNewShapeHooks(CFOTabShape)", FOFindNewShapeHooks(CFOTabShape::kTypeId) == nullptr);
 
 // ---- Tab
 

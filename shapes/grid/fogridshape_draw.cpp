@@ -1,6 +1,7 @@
 // The simple grid's drawing (3D header cells and cell frames, or plain grid lines), its vertex
 // and skew tracking, and its options dialog.
 #include "chart/fopartshape.h"
+#include "afxjoints.h"
 #include "dc.h"
 #include "gdiobj.h"
 #include "grid/fogridshape.h"
@@ -55,6 +56,7 @@ FOGridOptionsRunner*& FOGridOptionsRunnerHook()
     static FOGridOptionsRunner* s_pRunner = nullptr;
     return s_pRunner;
 }
+AFX_JOINT("FOGridOptionsRunnerHook", FOGridOptionsRunnerHook() == nullptr);
 
 void CFOGridShape::DrawCellFrame(CDC* pDC, const CRect& rect, int nStyle)
 {

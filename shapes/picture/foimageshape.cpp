@@ -1,4 +1,5 @@
 #include "picture/foimageshape.h"
+#include "afxjoints.h"
 
 #include "archive.h"
 #include "bitmap/fobitmap.h"
@@ -23,6 +24,7 @@ IMPLEMENT_SERIAL(CFOImageShape, CFODrawPortsShape, VERSIONABLE_SCHEMA | 1)
 namespace {
 
 FOImagePropertiesRunner* g_pImagePropertiesRunner = nullptr;
+AFX_JOINT("FOSetImagePropertiesRunner", g_pImagePropertiesRunner == nullptr);
 
 CFODrawShape* CreateImageShapeOfType() { return new CFOImageShape; }
 
@@ -51,6 +53,7 @@ struct ImageShapeRegistrar {
     }
 };
 const ImageShapeRegistrar kRegisterImageShape;
+AFX_JOINT("FORegisterNewShapeHooks(CFOImageShape)", FOFindNewShapeHooks(CFOImageShape::kTypeId) == nullptr);
 
 void SetImageCorners(CFODrawShape* pShape, const CRect& rect)
 {

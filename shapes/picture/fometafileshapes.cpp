@@ -1,4 +1,5 @@
 #include "picture/fometafileshapes.h"
+#include "afxjoints.h"
 
 #include "archive.h"
 #include "dc.h"
@@ -44,6 +45,7 @@ struct MetafileShapeRegistrar {
     }
 };
 const MetafileShapeRegistrar kRegisterMetafileShapes;
+AFX_JOINT("FORegisterNewShapeHooks(CFOEMFShape)", FOFindNewShapeHooks(CFOEMFShape::kTypeId) == nullptr); AFX_JOINT("FORegisterNewShapeHooks(CFOWMFShape)", FOFindNewShapeHooks(CFOWMFShape::kTypeId) == nullptr);
 
 // Gradient and bitmap fills start here.
 constexpr int kFirstPictureFill = 42;

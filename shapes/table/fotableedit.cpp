@@ -1,6 +1,7 @@
 // The table's merging, splitting, selection, current cell, arrow keys, hit tests, text edit
 // and templates.
 #include "fotableshape.h"
+#include "afxjoints.h"
 
 #include "fotablecell.h"
 #include "fotablegrid_p.h"
@@ -18,6 +19,7 @@ using fotable::Span;
 namespace {
 
 FOTableEditHooks* g_pTableEditHooks = nullptr;
+AFX_JOINT("FOSetTableEditHooks", g_pTableEditHooks == nullptr);
 
 constexpr UINT kVkLeft = 0x25;
 constexpr UINT kVkUp = 0x26;

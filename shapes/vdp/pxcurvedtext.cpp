@@ -1,4 +1,5 @@
 #include "vdp/pxcurvedtext.h"
+#include "afxjoints.h"
 
 #include "archive.h"
 #include "dc.h"
@@ -99,6 +100,7 @@ void FORegisterCurvedTextHooks()
     static CurvedTextHooks hooks;
     FORegisterNewShapeHooks(CPXRoundCurved::kTypeId, &hooks);
 }
+AFX_JOINT("FORegisterCurvedTextHooks", FOFindNewShapeHooks(CPXRoundCurved::kTypeId) == nullptr);
 
 // ---- Along the curve
 

@@ -1,4 +1,5 @@
 #include "express/pxexpresssources.h"
+#include "afxjoints.h"
 
 #include "datetime.h"
 
@@ -11,6 +12,7 @@ namespace {
 std::mutex g_mutex;
 std::function<COleDateTime()> g_fnNow;
 std::function<int()> g_fnRandom;
+AFX_JOINT("PXSetExpressClock", !g_fnNow); AFX_JOINT("PXSetExpressRandom", !g_fnRandom);
 
 int DefaultRandom()
 {

@@ -1,4 +1,5 @@
 #include "formatsupport.h"
+#include "afxjoints.h"
 
 #include <atomic>
 #include <charconv>
@@ -9,6 +10,8 @@
 namespace {
 std::atomic<int> g_nUiLanguage{1252};
 std::atomic<DWORD> g_nDefaultLocale{1033};
+std::atomic<bool> g_bUiLanguageSet{false}, g_bDefaultLocaleSet{false};
+AFX_JOINT("SetUiLanguage", !g_bUiLanguageSet); AFX_JOINT("SetDefaultLocale", !g_bDefaultLocaleSet);
 }  // namespace
 
 int GetUiLanguage()
@@ -19,6 +22,7 @@ int GetUiLanguage()
 void SetUiLanguage(int nLanguage)
 {
     g_nUiLanguage = nLanguage;
+    g_bUiLanguageSet = true;
 }
 
 DWORD GetDefaultLocale()
@@ -29,6 +33,7 @@ DWORD GetDefaultLocale()
 void SetDefaultLocale(DWORD lcid)
 {
     g_nDefaultLocale = lcid;
+    g_bDefaultLocaleSet = true;
 }
 
 DWORD ResolveLocale(DWORD lcid)

@@ -1,4 +1,5 @@
 #include "manager/extabmodelmanager.h"
+#include "afxjoints.h"
 
 #include "archive.h"
 #include "file.h"
@@ -24,6 +25,7 @@ FOCommentsDialogFn& TheCommentsDialogHook()
     static FOCommentsDialogFn fn = nullptr;
     return fn;
 }
+AFX_JOINT("TheCommentsDialogHook", !TheCommentsDialogHook());
 
 CExtTabModelManager::CExtTabModelManager()
 {

@@ -1,4 +1,5 @@
 #include "manager/templatepassword.h"
+#include "afxjoints.h"
 
 #include "manager/extabmodelmanager.h"
 
@@ -9,6 +10,7 @@ TemplatePromptHooks& TheTemplatePromptHooks()
     static TemplatePromptHooks hooks;
     return hooks;
 }
+AFX_JOINT_MEMBERS(TemplatePromptHooks, TheTemplatePromptHooks, pfnAskPassword, pfnMessageBox);
 
 CString Sha1Hex(const CString& strText)
 {

@@ -1,5 +1,6 @@
 // The output pages a record needs on a template page, and its PDF shapes' files.
 #include "page/extabmodel.h"
+#include "afxjoints.h"
 
 #include "coll.h"
 #include "express/pxexpressdata.h"
@@ -30,6 +31,7 @@ ExtTabFileShapeHooks& GetExtTabFileShapeHooks()
     static ExtTabFileShapeHooks hooks;
     return hooks;
 }
+AFX_JOINT_MEMBERS(ExtTabFileShapeHooks, GetExtTabFileShapeHooks, pfnSetSourceFiles, pfnTakeLinkTextItem, pfnApplyForRecord, pfnSelectFileForRecord, pfnLoadChartData, pfnCheckBindingProperty);
 
 void CExtTabModel::UpdatePdfShapeFile(CFODrawShape* pShape)
 {

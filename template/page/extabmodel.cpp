@@ -1,4 +1,5 @@
 #include "page/extabmodel.h"
+#include "afxjoints.h"
 #include "pxtemplate_p.h"
 
 #include "archive.h"
@@ -32,6 +33,7 @@ ExtTabTableHooks& GetExtTabTableHooks()
     static ExtTabTableHooks hooks;
     return hooks;
 }
+AFX_JOINT_MEMBERS(ExtTabTableHooks, GetExtTabTableHooks, pfnGetFormattedCellNames, pfnRelayoutCells, pfnGetCellText);
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The processor as its own start-up puts it together, the bundled sample open: every command of
-// the ribbon, the view's context menu, the status bar and the frame's keys does something, and
-// the repaired paths reach their dialogs and the printer.
+// the ribbon, the File view, the view's context menu, the status bar and the frame's keys has
+// exactly the effect of its row, and the repaired paths reach their dialogs and the printer.
 #include "processor_end.h"
 #include "docdialogs.h"
 #include "mainframe.h"
@@ -8,7 +8,9 @@
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
 
+#include "archive.h"
 #include "datagrids.h"
+#include "file.h"
 #include "dialogs/foimagepropdlg.h"
 #include "picture/foimageshape.h"
 #include "dialogs/focomponentsdlg.h"
@@ -27,6 +29,7 @@
 #include "property/fopropids.h"
 #include "menu.h"
 #include "print.h"
+#include "printercaps.h"
 #include "programfolders.h"
 #include "registry.h"
 #include "reprintrecordsdlg.h"
@@ -39,6 +42,7 @@
 #include "userdlgs.h"
 #include "wnd_p.h"
 
+#include "../support/command_table.h"
 #include "../support/scoped_restore.h"
 #include "../support/ribbon_commands.h"
 #include "../support/tempfolder.h"
@@ -57,7 +61,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -160,41 +166,53 @@ protected:
 
 // ---- The command sweep
 
-// What a command can change that the sweep sees: the documents, the view, the panes and
-// windows, the files of the test's folder and the shell's opens.
-std::string Observe(const ProcessorComposition& t, CQuorvantisView* pView, CQuorvantisDoc* pDoc,
-                    const std::filesystem::path& dir, const std::vector<std::string>& opened)
+SweepState Snapshot(CQuorvantisView* pView, CQuorvantisDoc* pDoc, const std::filesystem::path& dir,
+                    const std::vector<std::string>& opened)
 {
-    std::ostringstream out;
+    SweepState s;
+    auto& v = s.values;
     CMainFrame* pFrame = GetMainFrame();
-    (void)t;
     if (pFrame) {
-        out << "active:" << static_cast<const void*>(pFrame->GetActiveFrame()) << ";";
+        v["active frame"] = std::to_string(reinterpret_cast<std::uintptr_t>(pFrame->GetActiveFrame()));
         for (UINT nPane : {ID_PANE_TEMPLATES, ID_PANE_QUICK_HELP, ID_PANE_DATA})
             if (CDockablePane* p = pFrame->GetPane(nPane))
-                out << "pane" << nPane << ":" << p->IsPaneVisible() << ";";
-        if (CRibbonBar* pRibbon = pFrame->GetRibbon())
-            out << "ribbon:" << pRibbon->IsMinimized() << pRibbon->IsBackstageVisible() << Cs8(pRibbon->GetTheme())
-                << pRibbon->GetActiveCategory() << ";";
+                v["pane " + std::to_string(nPane)] = p->IsPaneVisible() ? "shown" : "hidden";
+        if (CRibbonBar* pRibbon = pFrame->GetRibbon()) {
+            v["ribbon"] = pRibbon->IsMinimized() ? "minimized" : "expanded";
+            v["file view"] = pRibbon->IsBackstageVisible() ? "shown" : "hidden";
+            v["theme"] = Cs8(pRibbon->GetTheme());
+            v["category"] = std::to_string(pRibbon->GetActiveCategory());
+        }
         if (QWidget* w = pFrame->GetWidget())
-            out << "layout:" << w->layoutDirection() << ";";
+            v["layout"] = w->layoutDirection() == Qt::RightToLeft ? "right to left" : "left to right";
+        // The panes as the idle update leaves them.
+        pFrame->OnIdleUpdateCmdUI();
+        if (CStatusBar* pBar = pFrame->GetStatusBar())
+            for (int i = 0; i < pBar->GetCount(); ++i)
+                v["status " + std::to_string(pBar->GetItemID(i))] = "\"" + Cs8(pBar->GetPaneText(i)) + "\"";
     }
     if (pView) {
-        const CSize zoom = pView->GetZoomPercent();
-        out << "view:" << zoom.cx << "," << zoom.cy << " sel:" << pView->GetSelectionCount()
-            << " page:" << static_cast<const void*>(pView->GetCurrentModel()) << ";";
+        v["zoom"] = std::to_string(pView->GetZoomPercent().cx) + "%";
+        v["selection"] = std::to_string(pView->GetSelectionCount());
+        int nPage = -1;
+        if (pDoc)
+            for (int i = 0; i < pDoc->GetTemplate().GetPageCount(); ++i)
+                if (pDoc->GetTemplate().GetTemplatePage(i) == pView->GetCurrentModel())
+                    nPage = i;
+        v["page"] = std::to_string(nPage + 1);
     }
-    if (pDoc)
-        out << "doc:" << pDoc->GetCurrentRecordGroup() << " mod:" << pDoc->IsModified() << ";";
+    if (pDoc) {
+        // Record 0: no record (the design view).
+        v["record"] = std::to_string(pDoc->GetCurrentRecordGroup() + 1);
+        v["modified"] = pDoc->IsModified() ? "yes" : "no";
+    }
+    v["document"] = pDoc ? std::filesystem::path(Cs8(pDoc->GetPathName())).filename().string() : "none";
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            out << "window:" << w->windowTitle().toStdString() << ";";
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); it != std::filesystem::end(it); it.increment(ec))
-        if (it->is_regular_file(ec))
-            out << "file:" << it->path().string() << ":" << it->file_size(ec) << ";";
-    out << "opened:" << opened.size() << ";";
-    return out.str();
+        if (w->isVisible() && (!pFrame || w != pFrame->GetWidget()))
+            v["window \"" + w->windowTitle().toStdString() + "\""] = "shown";
+    SweepAddFiles(s, dir);
+    s.opened = opened;
+    return s;
 }
 
 // The command's update handler, asked as a menu or ribbon item would be.
@@ -225,30 +243,144 @@ CmdState StateOf(CFrameWnd* pFrame, UINT nID)
     return cmd.m_bEnabled ? CmdState::Enabled : CmdState::NoHandler;
 }
 
-// Commands whose work the sweep cannot see, with what they do instead.
-const std::map<UINT, const char*> kOutsideTheSweep = {
-    {57665, "Exit ends the program"},
-    {32838, "Language at Startup only clears the stored language for the next start"},
-    {32780, "Close All closes the sample the sweep goes on with"},
-    {32847, "the zoom slider acts on its position, which a command does not carry"},
-    {160, "the image gallery acts on its chosen item; each item is tried on its own below"},
-    {32842, "the theme the frame starts with"},
-    {32844, "Expand: the ribbon starts expanded"},
-    {57650, "Cascade: one child window stays where it is"},
-    {57651, "Tile: one child window stays where it is"},
-    {57652, "Tile: one child window stays where it is"},
+const SweepRow kProcessorCommands[] = {
+    {73, "record 2 at 75%", "dialog 61 \"Quorvantis Server\""},  // ribbon Workflow
+    {120, "record 2 at 75%", "opened en"},  // status bar
+    {121, "record 2 at 75%", "opened product.htm"},  // status bar
+    {122, "record 2 at 75%", "record 2 -> 0; status 124 \"2\" -> \"0\""},  // status bar
+    {123, "record 2 at 75%", "record 2 -> 1; status 124 \"2\" -> \"1\""},  // status bar
+    {124, "record 2 at 75%", "dialog 3425 \"Find Record\""},  // status bar
+    {125, "record 2 at 75%", "record 2 -> 1; status 124 \"2\" -> \"1\""},  // status bar
+    {126, "record 2 at 75%", "record 2 -> 3; status 124 \"2\" -> \"3\""},  // status bar
+    {127, "record 2 at 75%", "record 2 -> 10; status 124 \"2\" -> \"10\""},  // status bar
+    {129, "record 2 at 75%", "disabled"},  // status bar
+    {130, "record 2 at 75%", "disabled"},  // status bar
+    {131, "record 2 at 75%", "", "the label \"Record\" of the status bar, not a button"},
+    {132, "record 2 at 75%", "disabled"},  // status bar
+    {135, "record 2 at 75%", "", "the label \"Zoom\" of the status bar, not a button"},
+    {160, "record 2 at 75%", "", "the image gallery acts on its chosen item: ImageGalleryItemsOpenTheExportOfTheirFormat presses each"},
+    {162, "record 2 at 75%", "dialog 3435 \"Print Preview\"; record 2 -> 0; status 124 \"2\" -> \"0\""},  // status bar
+    {163, "record 2 at 75%", "", "the label \"of\" of the status bar, not a button"},
+    {32777, "record 2 at 75%", "dialog 3623 \"Repetition Options\""},  // ribbon Setup
+    {32779, "record 2 at 75%", "opened designer"},  // ribbon Design
+    {32780, "record 2 at 75%", "another window active; document sample.kbt -> none; status 124 \"2\" -> \"\"; status 162 \"10\" -> \"\"; status 32846 \"75%\" -> \"\""},  // ribbon item Close all
+    {32781, "record 2 at 75%", "dialog 3450 \"User Information\""},  // ribbon Data
+    {32783, "record 2 at 75%", "dialog: Data Source Connection"},  // ribbon Data
+    {32786, "record 2 at 75%", "dialog 3442 \"Export as Image(Batch)\""},  // ribbon Template
+    {32787, "record 2 at 75%", "dialog 3622 \"Imposition Options\""},  // ribbon Setup
+    {32788, "record 2 at 75%", "record 2 -> 3; status 124 \"2\" -> \"3\""},  // ribbon Record
+    {32789, "record 2 at 75%", "record 2 -> 1; status 124 \"2\" -> \"1\""},  // ribbon Record
+    {32790, "record 2 at 75%", "record 2 -> 1; status 124 \"2\" -> \"1\""},  // ribbon Record
+    {32791, "record 2 at 75%", "opened product.htm"},  // ribbon item Samples on the Web
+    {32792, "record 2 at 75%", "record 2 -> 10; status 124 \"2\" -> \"10\""},  // ribbon Record
+    {32793, "record 2 at 75%", "file dialog: Open"},  // ribbon Data
+    {32794, "record 2 at 75%", "dialog 3429 \"Preset Data\""},  // ribbon Data
+    {32796, "record 2 at 75%", "dialog 3425 \"Find Record\""},  // ribbon Record
+    {32797, "record 2 at 75%", "dialog 61 \"Quorvantis Server\""},  // ribbon item Open Print Server...
+    {32798, "record 2 at 75%", "dialog 3440 \"Open Sample\""},  // ribbon item Sample
+    {32800, "record 2 at 75%", "disabled"},  // ribbon item Close Print Server...
+    {32801, "record 2 at 75%", "opened download.htm"},  // ribbon item Check for Updates
+    {32802, "record 2 at 75%", "opened en"},  // ribbon item Home Page
+    {32803, "record 2 at 75%", "opened Document/Help.chm"},  // ribbon item Help Contents
+    {32804, "record 2 at 75%", "opened mailto:support@corvane-software.com?subject=Feed Back&body="},  // ribbon item &Bug Report and Feedback...
+    {32807, "record 2 at 75%", "dialog 62 \"Auto Print Options\""},  // ribbon Print
+    {32808, "record 2 at 75%", "dialog 58 \"Welcome!\""},  // ribbon item Welcome
+    {32809, "record 2 at 75%", "opened data/Corvane Software/Pellarion/History/WenselPrintLog.txt"},  // ribbon System Log
+    {32810, "record 2 at 75%", "opened data/Corvane Software/Pellarion/History/WenselPrintLog.txt"},  // ribbon System Log
+    {32811, "record 2 at 75%", "dialog 3426 \"Print History Save Fields\""},  // ribbon System Log
+    {32813, "record 2 at 75%", "dialog 64 \"Reprint Records\"; record 2 -> 0; status 124 \"2\" -> \"0\""},  // ribbon Print
+    {32815, "record 2 at 75%", "disabled"},  // ribbon Page
+    {32816, "record 2 at 75%", "disabled"},  // ribbon Page
+    {32817, "record 2 at 75%", "disabled"},  // ribbon Page
+    {32819, "record 2 at 75%", "dialog 3441 \"Export as Web page\""},  // ribbon Template
+    {32820, "record 2 at 75%", "dialog: Data Center"},  // ribbon Operating
+    {32821, "record 2 at 75%", "dialog: Sort Condition"},  // ribbon Operating
+    {32822, "record 2 at 75%", "dialog: Filter Condition"},  // ribbon Operating
+    {32828, "record 2 at 75%", "dialog 63 \"Quorvantis Server\""},  // ribbon item Connect to Server...
+    {32829, "record 2 at 75%", "message box: No default printer queue is set up; modified no -> yes", nullptr,
+     "file data/Corvane Software/Pellarion/History/WenselPrintLog.txt made"},  // ribbon Workflow
+    {32830, "record 2 at 75%", "file view hidden -> shown"},  // ribbon Workflow
+    {32832, "record 2 at 75%", "dialog 141 \"Split Print-Split the records and printing\""},  // ribbon Print
+    {32833, "record 2 at 75%", "dialog 147 \"  Scheduler Task  \""},  // ribbon Task
+    {32835, "record 2 at 75%", "dialog 3402 \"Tray Setting\""},  // ribbon Setup
+    {32838, "record 2 at 75%", "file config/Corvane Software/Pellarion/Setting.ini written: 34 bytes #515f68"},  // ribbon item Choose at Application Startup
+    {32840, "record 2 at 75%", "dialog 3425 \"Options\""},  // ribbon item Options
+    {32841, "record 2 at 75%", "dialog 3860 \"Records Print Filter\""},  // ribbon Setup
+    {32842, "record 2 at 75%, silver theme", "theme Silver -> Blue"},  // ribbon item Beautiful Theme
+    {32843, "record 2 at 75%", "theme Blue -> Silver"},  // ribbon item Silver Theme
+    {32844, "record 2 at 75%, ribbon minimized", "ribbon minimized -> expanded"},  // ribbon item Expand the Ribbon
+    {32845, "record 2 at 75%", "ribbon expanded -> minimized"},  // ribbon item Minimize the Ribbon
+    {32846, "record 2 at 75%", "status 32846 \"75%\" -> \"100%\"; zoom 75% -> 100%"},  // status bar
+    {32847, "record 2 at 75%", "", "the zoom slider acts on its position, which a command does not carry"},
+    {32850, "record 2 at 75%", "page CZelBackstageFlow; file view hidden -> shown"},  // File view page Workflow Design
+    {32851, "record 2 at 75%", "page CQVBackstageTemp; file view hidden -> shown"},  // File view page Create
+    {32852, "record 2 at 75%", "page CQVBackstageInfo; file view hidden -> shown"},  // File view page Information
+    {32853, "record 2 at 75%", "page CQVBackstageRecent; file view hidden -> shown"},  // File view page Recent
+    {32854, "record 2 at 75%", "page CQVBackstageHelp; file view hidden -> shown"},  // File view page Help
+    {32855, "record 2 at 75%", "page CQVBackstagePrint; file view hidden -> shown"},  // File view page Print
+    {32856, "record 2 at 75%", "page CQVBackstageSave; file view hidden -> shown"},  // File view page Export && Publish
+    {32857, "record 2 at 75%", "pane 2001 shown -> hidden"},  // ribbon item Quick Help
+    {32858, "record 2 at 75%", "pane 2000 shown -> hidden"},  // ribbon item Sample List
+    {32859, "record 2 at 75%", "pane 2002 shown -> hidden"},  // ribbon item Show Data Center
+    {32863, "record 2 at 75%", "dialog 3442 \"Export as Image(Batch)\""},  // ribbon Template
+    {32872, "record 2 at 75%", "file dialog: Save template and data files (the package is not encrypted)"},  // ribbon Data
+    {32874, "record 2 at 75%", "dialog 3673 \"Embed PostScript\""},  // ribbon Design
+    {32875, "record 2 at 75%", "dialog 65 \"Change Background\""},  // ribbon Design
+    {32876, "record 2 at 75%", "dialog 28047 \"Components List [8]\""},  // ribbon Design
+    {41113, "record 2 at 75%", "dialog 28028 \"Page Number\""},  // ribbon Page
+    {41127, "record 2 at 75%", "zoom 75% -> 100%"},  // ribbon Zoom
+    {41144, "record 2 at 75%", "zoom 75% -> 41%", nullptr,
+     "zoom 75% -> 40%"},  // ribbon Zoom
+    {41145, "record 2 at 75%", "zoom 75% -> 85%", nullptr,
+     "zoom 75% -> 86%"},  // ribbon Zoom
+    {41146, "record 2 at 75%", "zoom 75% -> 41%", nullptr,
+     "zoom 75% -> 40%"},  // ribbon Zoom
+    {57601, "record 2 at 75%", "file dialog: Open"},  // ribbon File
+    {57602, "record 2 at 75%", "another window active; document sample.kbt -> none; status 124 \"2\" -> \"\"; status 162 \"10\" -> \"\"; status 32846 \"75%\" -> \"\""},  // ribbon item Close
+    {57603, "record 2 at 75%, modified", "modified yes -> no; record 2 -> 0; status 124 \"2\" -> \"0\"; file sample.kbt written: the document"},  // key 83
+    {57605, "record 2 at 75%", "dialog 3434 \"Printer Setup\"; record 2 -> 0; status 124 \"2\" -> \"0\""},  // ribbon Setup
+    {57607, "record 2 at 75%", "dialog 67074 \"Print\"; modified no -> yes; record 2 -> 0; status 124 \"2\" -> \"0\"", nullptr,
+     "dialog 67074 \"Print\"; record 2 -> 0; status 124 \"2\" -> \"0\""},  // ribbon Print
+    {57609, "record 2 at 75%", "dialog 3435 \"Print Preview\"; record 2 -> 0; status 124 \"2\" -> \"0\""},  // ribbon Print
+    {57650, "record 2 at 75%", "no handler"},  // ribbon Window
+    {57651, "record 2 at 75%", "no handler"},  // ribbon Window
+    {57652, "record 2 at 75%", "no handler"},  // ribbon Window
+    {57664, "record 2 at 75%", "dialog 28032 \"About Solutions\""},  // ribbon item About
+    {57665, "record 2 at 75%", "", "Exit ends the program"},
 };
 
-// Commands still without their windows or handlers.
-const std::map<UINT, const char*> kNotJoinedYet = {};
+// The states a row starts from: "record R at Z%", then any of ", silver theme", ", ribbon
+// minimized", ", panes hidden", ", modified"; everything else as the program starts (blue
+// theme, ribbon expanded, panes shown, File view hidden, nothing selected, not modified).
+void StartFrom(const std::string& strStart, CMainFrame* pFrame, CQuorvantisView* pView, CQuorvantisDoc* pDoc)
+{
+    int nRecord = 2, nZoom = 75;
+    ASSERT_EQ(std::sscanf(strStart.c_str(), "record %d at %d%%", &nRecord, &nZoom), 2) << strStart;
+    auto has = [&](const char* psz) { return strStart.find(psz) != std::string::npos; };
+    CRibbonBar* pRibbon = pFrame->GetRibbon();
+    pRibbon->ShowBackstage(FALSE);
+    pRibbon->SetMinimized(has(", ribbon minimized"));
+    pFrame->SendMessage(WM_COMMAND, has(", silver theme") ? ID_MF_THEME_SILVER : ID_MF_THEME_BEAUTIFUL);
+    for (UINT nPane : {ID_PANE_TEMPLATES, ID_PANE_QUICK_HELP, ID_PANE_DATA})
+        if (CDockablePane* p = pFrame->GetPane(nPane); p && p->IsPaneVisible() == has(", panes hidden"))
+            p->ShowPane(!has(", panes hidden"));
+    pView->ClearSelectionAndRefresh();
+    pDoc->SetCurrentRecordGroup(nRecord - 1);
+    const BOOL bScroll = FALSE;
+    pView->ZoomToPercent(nZoom, 0, &bScroll);
+    pView->UpdateZoomPanes();
+    pDoc->SetModifiedFlag(has(", modified"));
+    Pump();
+}
 
-TEST_F(ProcessorComposition, EveryCommandOpensAWindowOrChangesSomething)
+TEST_F(ProcessorComposition, EveryCommandHasExactlyTheEffectOfItsRow)
 {
     CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
     ASSERT_NE(pFrame, nullptr);
     ASSERT_NE(View(), nullptr);
 
-    // Every command of the ribbon's panels, the context menu, the status bar and the keys.
+    // Every command of the ribbon (its panels, tab row, File view), the context menu, the
+    // status bar and the frame's keys.
     CRibbonBar* pRibbon = pFrame->GetRibbon();
     ASSERT_NE(pRibbon, nullptr);
     std::map<UINT, std::string> commands = RibbonCommands(*pRibbon, pFrame->GetWidget());
@@ -260,52 +392,81 @@ TEST_F(ProcessorComposition, EveryCommandOpensAWindowOrChangesSomething)
                 commands.emplace(item.nID, "context menu " + Cs8(item.strText));
     if (CStatusBar* pBar = pFrame->GetStatusBar())
         for (int i = 0; i < pBar->GetCount(); ++i)
-            if (UINT nID = pBar->GetItemID(i); nID >= 32768)
+            if (UINT nID = pBar->GetItemID(i))
                 commands.emplace(nID, "status bar");
     const std::vector<ACCEL>* pKeys = AfxGetAccelerators(LoadAccelerators(nullptr, CProcessorApp::IDR_MAINFRAME));
     ASSERT_NE(pKeys, nullptr) << "accelerator table 12";
     for (const ACCEL& key : *pKeys)
         commands.emplace(key.cmd, "key " + std::to_string(key.key));
-    ASSERT_GT(commands.size(), 40u);
 
-    std::vector<std::string> idle;
+    // The File view's pages, by the command id they are made for.
+    const std::map<UINT, const char16_t*> kFileViewPages = {{32850, u"Workflow Design"}, {32853, u"Recent"},
+                                                            {32852, u"Information"},     {32851, u"Create"},
+                                                            {32855, u"Print"},           {32856, u"Export && Publish"},
+                                                            {32854, u"Help"}};
+    for (const auto& [nID, pszName] : kFileViewPages)
+        commands.emplace(nID, "File view page " + Cs8(pszName));
+
+    CString strDefaultPrinter;
+    const bool bPrinter = GetDefaultPrinterName(strDefaultPrinter) && !strDefaultPrinter.IsEmpty();
+    std::map<UINT, const SweepRow*> rows;
+    for (const SweepRow& row : kProcessorCommands)
+        EXPECT_TRUE(rows.emplace(row.nID, &row).second) << "two rows of " << row.nID;
+    std::string strUnlisted;
+    for (const auto& [nID, strWhere] : commands)
+        if (!rows.count(nID))
+            strUnlisted += "\n  " + std::to_string(nID) + " (" + strWhere + ")";
+    EXPECT_TRUE(strUnlisted.empty()) << "commands the table does not list:" << strUnlisted;
+
     for (const auto& [nID, strWhere] : commands) {
-        if (kOutsideTheSweep.count(nID) || kNotJoinedYet.count(nID))
+        auto it = rows.find(nID);
+        if (it == rows.end() || it->second->pszSkip)
             continue;
+        const SweepRow& row = *it->second;
+        SCOPED_TRACE(std::to_string(nID) + " (" + strWhere + ")");
         CQuorvantisView* pView = View();
         CQuorvantisDoc* pDoc = Doc();
         if (!pView)  // a command closed the sample: open it again
-            m_pApp->OpenTemplateFile(Ws(m_dir / "sample.kbt")), pView = View(), pDoc = Doc();
-        // Each command starts from the second record at 75 %: moves and zooms have somewhere to go.
-        pDoc->SetCurrentRecordGroup(1);
-        const BOOL bScroll = FALSE;
-        pView->ZoomToPercent(75, 0, &bScroll);
-        Pump();
-        const CmdState state = StateOf(pFrame, nID);
-        if (state == CmdState::NoHandler) {
-            idle.push_back(std::to_string(nID) + " (" + strWhere + "): no handler, shown disabled");
-            continue;
-        }
-        if (state == CmdState::DisabledByUpdate)
-            continue;
-        const std::string before = Observe(*this, pView, pDoc, m_dir.path(), m_opened);
-        const size_t nSteps = m_steps.size();
+            m_pApp->OpenTemplateFile(CString::FromUtf8(m_dir / "sample.kbt")), pView = View(), pDoc = Doc();
+        ASSERT_NE(pDoc, nullptr);
+        // A save writes what the document serialises to.
+        std::map<std::string, std::string> digestNames;
         {
-            // Every modal step (dialog, box, file dialog, menu) is reported and closed at once.
-            CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
-            pFrame->SendMessage(WM_COMMAND, nID);
-            Pump();
+            const std::string strReference = m_dir / "reference.out";
+            const BOOL bModified = pDoc->IsModified();
+            CFile file;
+            if (file.Open(CString::FromUtf8(strReference), CFile::modeCreate | CFile::modeWrite)) {
+                CArchive ar(&file, CArchive::store);
+                ar.m_strFileName = pDoc->GetPathName();
+                pDoc->Serialize(ar);
+                ar.Close();
+                file.Close();
+                digestNames[SweepDigest(strReference)] = "the document";
+            }
+            std::filesystem::remove(strReference);
+            pDoc->SetModifiedFlag(bModified);
         }
-        if (m_steps.size() > nSteps)
-            continue;
-        if (Observe(*this, View(), Doc(), m_dir.path(), m_opened) != before)
-            continue;
-        idle.push_back(std::to_string(nID) + " (" + strWhere + ")");
+        ASSERT_NO_FATAL_FAILURE(StartFrom(row.pszStart, pFrame, pView, pDoc));
+        const CmdState state = kFileViewPages.count(nID) ? CmdState::Enabled : StateOf(pFrame, nID);
+        std::string strEffect;
+        if (state == CmdState::NoHandler) {
+            strEffect = "no handler";
+        } else if (state == CmdState::DisabledByUpdate) {
+            strEffect = "disabled";
+        } else {
+            const SweepState before = Snapshot(pView, pDoc, m_dir.path(), m_opened);
+            const std::vector<std::string> steps = SweepSteps([&](std::vector<std::string>& taken) {
+                if (auto page = kFileViewPages.find(nID); page != kFileViewPages.end())
+                    taken.push_back("page " + ClassOf(pRibbon->OpenBackstagePage(page->second)));
+                else
+                    pFrame->SendMessage(WM_COMMAND, nID);
+                Pump();
+            });
+            strEffect = SweepJoin(steps, SweepDifference(before, Snapshot(View(), Doc(), m_dir.path(), m_opened),
+                                                         digestNames, m_dir.path()));
+        }
+        EXPECT_EQ(strEffect, bPrinter && row.pszWithPrinter ? row.pszWithPrinter : row.pszEffect) << "from " << row.pszStart;
     }
-    std::string list;
-    for (const std::string& s : idle)
-        list += "\n  " + s;
-    EXPECT_TRUE(idle.empty()) << "enabled commands that changed nothing:" << list;
 }
 
 // ---- Repaired paths

@@ -7,6 +7,7 @@
 #include "tabrovanedoc.h"
 #include "tabrovaneview.h"
 
+#include "../support/command_table.h"
 #include "../support/ribbon_commands.h"
 #include "../support/tempfolder.h"
 
@@ -17,6 +18,7 @@
 #include "programfolders.h"
 #include "public/vdpsource.h"
 #include "ribbon.h"
+#include "statusbar.h"
 #include "uiscript.h"
 #include "wnd_p.h"
 
@@ -86,6 +88,11 @@ protected:
         }
         m_pFrame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
         ASSERT_NE(m_pFrame, nullptr);
+        OpenSample();
+    }
+    // The sample's data as a text source in a new document.
+    void OpenSample()
+    {
         m_app.m_bUsePending = 1;
         m_app.m_pendingSource = stcZelDBSource();
         m_app.m_pendingSource.strDbPath = Ws(m_dir / "sample.csv");
@@ -107,26 +114,6 @@ protected:
         SetShellOpenHandler(nullptr);
         SetModuleFolder(CString());
     }
-    std::string Observe() const
-    {
-        std::ostringstream out;
-        out << "active:" << static_cast<const void*>(m_pFrame->GetActiveFrame()) << ";";
-        if (CRibbonBar* pRibbon = m_pFrame->GetRibbon())
-            out << "ribbon:" << pRibbon->IsMinimized() << pRibbon->IsBackstageVisible() << Cs8(pRibbon->GetTheme()) << ";";
-        if (auto* pView = dynamic_cast<CTabrovaneView*>(m_pFrame->GetActiveView()))
-            out << "grid:" << pView->GetGrid().GetRowCount() << "x" << pView->GetGrid().GetColumnCount() << ";";
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                out << "window:" << w->windowTitle().toStdString() << ";";
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator(m_dir.path(), ec);
-             it != std::filesystem::end(it); it.increment(ec))
-            if (it->is_regular_file(ec))
-                out << "file:" << it->path().string() << ":" << it->file_size(ec) << ";";
-        out << "opened:" << m_opened.size() << ";";
-        return out.str();
-    }
-
     TempFolder m_dir;
     CTabrovaneApp m_app;
     CMainFrame* m_pFrame = nullptr;
@@ -134,48 +121,120 @@ protected:
     std::vector<std::string> m_opened;
 };
 
-// Commands the sweep does not send, with why.
-const std::map<UINT, const char*> kOutsideTheSweep = {
-    {dm::ID_APP_EXIT_DM, "Exit ends the program"},
-    {dm::ID_LANGUAGE_AT_STARTUP, "only clears the stored language for the next start"},
-    {dm::ID_CLOSE_ALL, "closes the data the sweep goes on with"},
-    {dm::ID_SERVER_OPEN, "starts the command server on its configured port; the server tests cover it"},
-    {dm::ID_LPD_START, "starts the LPD server on its configured port; the server tests cover it"},
-    {dm::ID_LPD_RESTART, "starts the LPD server on its configured port; the server tests cover it"},
-    {dm::ID_DB_INSERT, "rebuilds the grid from all the source's data, which the sample already shows whole"},
-    {dm::ID_HELP_CONTENTS, "opens the branding's help page; the test's installation has none"},
+// What the sweep sees of the data manager: the ribbon, the grid, the document, the windows,
+// the status bar, the files of the test's folder and the shell's opens.
+SweepState TabrovaneState(CMainFrame* pFrame, const std::string& dir, const std::vector<std::string>& opened)
+{
+    SweepState s;
+    auto& v = s.values;
+    v["active frame"] = std::to_string(reinterpret_cast<std::uintptr_t>(pFrame->GetActiveFrame()));
+    v["active view"] = ClassOf(pFrame->GetActiveView());
+    if (const CWinApp* pApp = AfxGetApp())
+        v["documents"] = std::to_string(SweepDocumentCount(*pApp));
+    if (CFrameWnd* pActive = pFrame->GetActiveFrame())
+        v["active title"] = "\"" + Cs8(pActive->GetWindowText()) + "\"";
+    if (CRibbonBar* pRibbon = pFrame->GetRibbon()) {
+        v["ribbon"] = pRibbon->IsMinimized() ? "minimized" : "expanded";
+        v["file view"] = pRibbon->IsBackstageVisible() ? "shown" : "hidden";
+        v["theme"] = Cs8(pRibbon->GetTheme());
+    }
+    auto* pView = dynamic_cast<CTabrovaneView*>(pFrame->GetActiveView());
+    v["document"] = pView && pView->GetDocument() ? Cs8(pView->GetDocument()->GetTitle()) : "none";
+    if (pView)
+        v["grid"] = std::to_string(pView->GetGrid().GetRowCount()) + "x" + std::to_string(pView->GetGrid().GetColumnCount());
+    if (CStatusBar* pBar = pFrame->GetStatusBar())
+        v["status"] = "\"" + Cs8(pBar->GetPaneText(0)) + "\"";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != pFrame->GetWidget())
+            v["window \"" + w->windowTitle().toStdString() + "\""] = "shown";
+    SweepAddFiles(s, dir);
+    s.opened = opened;
+    return s;
+}
+
+// Every command of the ribbon (its panels, tab row and File view): the state it starts from
+// ("the sample", or "the sample, ribbon minimized") and its exact effect.
+const SweepRow kTabrovaneCommands[] = {
+    {dm::ID_APP_EXIT_DM, "the sample", "", "Exit ends the program"},
+    {dm::ID_SERVER_OPEN, "the sample", "", "starts the command server on its configured port; the server tests cover it"},
+    {dm::ID_LPD_START, "the sample", "", "starts the LPD server on its configured port; the server tests cover it"},
+    {dm::ID_LPD_RESTART, "the sample", "", "starts the LPD server on its configured port; the server tests cover it"},
+    {dm::ID_CUSTOMIZE_POPUP, "the sample", "dialog 10 \"Dremvo Import Data\""},
+    {dm::ID_NETWORK_POPUP, "the sample", "dialog 10 \"Dremvo Import Data\""},
+    {dm::ID_DB_PREVIEW, "the sample", "dialog: Records Preview"},
+    {dm::ID_DB_CUSTOM_SQL, "the sample", "dialog: Custom Query"},
+    {dm::ID_DB_FILTER, "the sample", "dialog: Filter Condition"},
+    {dm::ID_DB_SORT, "the sample", "dialog: Sort Condition"},
+    {dm::ID_DB_INSERT, "the sample", "", "rebuilds the grid from all the source's data, which the sample already shows whole"},
+    {dm::ID_DB_IMPORT, "the sample", "another window active; documents 1 -> 2"},
+    {dm::ID_HELP_CONTENTS, "the sample", "", "opens the branding's help page; the test's installation has none"},
+    {dm::ID_WEB_SAMPLES, "the sample", "opened product.htm"},
+    {dm::ID_WEB_HOME, "the sample", "opened en"},
+    {dm::ID_WEB_UPDATE, "the sample", "opened download.htm"},
+    {dm::ID_WEB_FEEDBACK, "the sample", "opened mailto:support@corvane-software.com?subject=Feed Back&body="},
+    {dm::ID_EXPORT_TEXT, "the sample", "file dialog: Save As"},
+    {dm::ID_CHECKSHEET_IMPORT, "the sample", "dialog 10 \"Dremvo Import Data\""},
+    {dm::ID_SERVER_STOP, "the sample", "disabled"},
+    {dm::ID_RANDOM_OPTIONS, "the sample", "dialog 78 \"Options\""},
+    {dm::ID_RANDOM_DATA, "the sample", "dialog 77 \"Lottery Data\""},
+    {dm::ID_SPLIT_TEXT, "the sample", "dialog 64 \"Split Text\""},
+    {dm::ID_EXPORT_EXCEL, "the sample", "file dialog: Save As"},
+    {dm::ID_RIBBON_EXPAND, "the sample, ribbon minimized", "ribbon minimized -> expanded"},
+    {dm::ID_RIBBON_MINIMIZE, "the sample", "ribbon expanded -> minimized"},
+    {dm::ID_LPD_STOP, "the sample", "disabled"},
+    {dm::ID_LPD_PAUSE, "the sample", "disabled"},
+    {dm::ID_LPD_SETTING, "the sample", "disabled"},
+    {dm::ID_LANGUAGE_AT_STARTUP, "the sample", "", "only clears the stored language for the next start, outside the test's folder"},
+    {dm::ID_FILE_NEW_DB, "the sample", "dialog 9 \"Create or Open Database\""},
+    {dm::ID_FILE_OPEN_SOURCE, "the sample", "dialog: Data Source Connection"},
+    {dm::ID_APP_ABOUT_DM, "the sample", "dialog 8 \"About Data Center\""},
 };
 
-// Enabled commands still without their windows.
-const std::map<UINT, const char*> kNotJoinedYet = {};
-
-TEST_F(TabrovaneComposition, EveryCommandOpensAWindowOrChangesSomething)
+TEST_F(TabrovaneComposition, EveryCommandHasExactlyTheEffectOfItsRow)
 {
     ASSERT_NE(dynamic_cast<CTabrovaneView*>(m_pFrame->GetActiveView()), nullptr) << "the sample's data did not open";
     CRibbonBar* pRibbon = m_pFrame->GetRibbon();
     ASSERT_NE(pRibbon, nullptr);
     const std::map<UINT, std::string> commands = RibbonCommands(*pRibbon, m_pFrame->GetWidget());
-    ASSERT_GT(commands.size(), 15u);
-    std::vector<std::string> idle;
+    std::map<UINT, const SweepRow*> rows;
+    for (const SweepRow& row : kTabrovaneCommands)
+        EXPECT_TRUE(rows.emplace(row.nID, &row).second) << "two rows of " << row.nID;
+    std::string strUnlisted;
+    for (const auto& [nID, strWhere] : commands)
+        if (!rows.count(nID))
+            strUnlisted += "\n  " + std::to_string(nID) + " (" + strWhere + ")";
+    EXPECT_TRUE(strUnlisted.empty()) << "commands the table does not list:" << strUnlisted;
+
     for (const auto& [nID, strWhere] : commands) {
-        if (kOutsideTheSweep.count(nID) || kNotJoinedYet.count(nID) || !IsEnabled(m_pFrame, nID))
+        auto it = rows.find(nID);
+        if (it == rows.end() || it->second->pszSkip)
             continue;
-        const std::string before = Observe();
-        const size_t nSteps = m_steps.size();
-        {
-            // Every modal step is reported and closed at once.
-            CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
-            m_pFrame->SendMessage(WM_COMMAND, nID);
-            Pump();
+        const SweepRow& row = *it->second;
+        SCOPED_TRACE(std::to_string(nID) + " (" + strWhere + ")");
+        // Each row starts from the sample alone.
+        if (SweepDocumentCount(m_app) != 1 || !dynamic_cast<CTabrovaneView*>(m_pFrame->GetActiveView())) {
+            CUiScript quiet([](const CString&) {});
+            m_app.CloseAllDocuments(FALSE);
+            OpenSample();
         }
-        if (m_steps.size() > nSteps || Observe() != before)
-            continue;
-        idle.push_back(std::to_string(nID) + " (" + strWhere + ")");
+        const std::string strStart = row.pszStart;
+        pRibbon->ShowBackstage(FALSE);
+        pRibbon->SetMinimized(strStart == "the sample, ribbon minimized");
+        Pump();
+        std::string strEffect;
+        if (!IsEnabled(m_pFrame, nID)) {
+            strEffect = "disabled";
+        } else {
+            const SweepState before = TabrovaneState(m_pFrame, m_dir.path(), m_opened);
+            const std::vector<std::string> steps = SweepSteps([&](std::vector<std::string>&) {
+                m_pFrame->SendMessage(WM_COMMAND, nID);
+                Pump();
+            });
+            strEffect = SweepJoin(steps, SweepDifference(before, TabrovaneState(m_pFrame, m_dir.path(), m_opened), {},
+                                                         m_dir.path()));
+        }
+        EXPECT_EQ(strEffect, row.pszEffect) << "from " << row.pszStart;
     }
-    std::string list;
-    for (const std::string& s : idle)
-        list += "\n  " + s;
-    EXPECT_TRUE(idle.empty()) << "enabled commands that changed nothing:" << list;
 }
 
 TEST_F(TabrovaneComposition, OnlyTheCommandsWithoutTheirStateShowDisabled)

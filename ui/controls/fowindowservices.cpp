@@ -5,6 +5,7 @@
 #include "inplace/foinplacevariants.h"
 #include "docview.h"
 #include "frame.h"
+#include "oledata.h"
 #include "shape/fopagehooks.h"
 #include "support/foglobals.h"
 #include "winapp.h"
@@ -155,9 +156,15 @@ BOOL FOOpenTemplateDocument(CDocTemplate* pTemplate, const CString& strPath, con
     return TRUE;
 }
 
+// Shapes' message boxes are the program's: a run without a screen logs them and answers.
+static int ServiceMessageBox(const CString& strText, UINT nType) { return AfxMessageBox(strText, nType); }
+
 void FOInstallWindowServices()
 {
+    // Shapes copied to the clipboard go under the platform's registered format.
+    FOSetClipboardFormatRegistrar(&::RegisterClipboardFormat);
     FOShapeUIHooks& ui = FOGetShapeUIHooks();
+    ui.pfnMessageBox = &ServiceMessageBox;
     ui.pfnLoadCursor = &ServiceLoadCursor;
     ui.pfnGetCursor = &ServiceGetCursor;
     ui.pfnSetCursor = &ServiceSetCursor;

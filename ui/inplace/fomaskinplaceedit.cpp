@@ -1,5 +1,6 @@
 // The masked and date in-place editors.
 #include "inplace/fomaskinplaceedit.h"
+#include "afxjoints.h"
 
 #include "commdlg.h"
 #include "controls.h"
@@ -61,6 +62,7 @@ CFOMaskInplaceEdit::BeepFn& CFOMaskInplaceEdit::BeepHook()
     static BeepFn s_pfn = &MaskDefaultBeep;
     return s_pfn;
 }
+AFX_JOINT("BeepHook", CFOMaskInplaceEdit::BeepHook() == &MaskDefaultBeep);
 
 UINT CFOMaskInplaceEdit::GetMaskClipboardFormat()
 {

@@ -1,4 +1,5 @@
 #include "public/vdpsource.h"
+#include "afxjoints.h"
 
 #include "coll.h"
 #include "public/detail/codepage.h"
@@ -224,7 +225,9 @@ int FieldTypeOf(const std::string& declType)
 std::mutex g_folderMutex;
 CString g_dataFolder;
 CString g_programName;
+AFX_JOINT("VDPSetUserDataFolder", g_dataFolder.IsEmpty()); AFX_JOINT("VDPSetProgramName", g_programName.IsEmpty());
 CLNVDPUserInterface* g_ui = nullptr;
+AFX_JOINT("VDPSetUserInterface", g_ui == nullptr);
 
 }  // namespace
 
