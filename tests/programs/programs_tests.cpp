@@ -540,4 +540,26 @@ TEST_P(DataChangeTest, FailsNamingTheFileOrDrawsEveryPageAsLoaded)
 INSTANTIATE_TEST_SUITE_P(Changes, DataChangeTest, ::testing::ValuesIn(kDataChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- Fields too big
+
+// A record whose name is 100 KB or 10 MB long renders its page in the time of any other: the
+// text shows the lines its box holds, the barcodes that cannot hold it show their error.
+TEST_F(ProgramsTest, AHugeFieldRendersItsPage)
+{
+    for (const std::size_t nSize : {std::size_t(100) * 1024, std::size_t(10) * 1024 * 1024}) {
+        SCOPED_TRACE(nSize);
+        const std::string strData = m_dir + "/huge.csv";
+        std::string name;
+        while (name.size() < nSize)
+            name += "Longname Verylong ";
+        WriteFile(strData, "Name,Order,Amount,City,Country\n" + name + ",A-1,1.00,Oslo,Norway\nAnn,A-2,2.00,Rome,Italy\n");
+        const std::string strOut = m_dir + "/out" + std::to_string(nSize);
+        const Result r = RunProgram(QV_RENDER_SAMPLE, {kSample, strOut, "--data", strData}, m_strLeakRules);
+        ASSERT_FALSE(r.bTimedOut) << "still rendering after the time limit";
+        EXPECT_EQ(r.nExit, 0) << r.strErr;
+        EXPECT_TRUE(fs::exists(strOut + "/record-0001.png"));
+        EXPECT_TRUE(fs::exists(strOut + "/record-0002.png"));
+    }
+}
+
 }  // namespace
