@@ -12,11 +12,11 @@
 #include "manager/templatepassword.h"
 #include "page/fotabpagemodel.h"
 #include "programfolders.h"
+#include "sysfile.h"
 #include "pxtabpageview.h"
 #include "templatefiledialog.h"
 #include "winapp.h"
 
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -269,13 +269,8 @@ BOOL CQuorvantisDoc::OnSaveDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     // The old file is replaced only by a complete new one.
-    QSaveFile out(QString::fromUtf16(strPath.GetString()));
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size())) !=
-            static_cast<qint64>(data.size()) ||
-        !out.commit()) {
-        const CString strReason = CString::FromUtf8(out.errorString().toStdString());
-        out.cancelWriting();
+    CString strReason;
+    if (!WriteFileReplacing(strPath, data.data(), data.size(), &strReason)) {
         ReportSaveLoadException(strPath, strReason, TRUE);
         return FALSE;
     }

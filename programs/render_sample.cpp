@@ -23,13 +23,17 @@
 #include "shape/fodrawshape.h"
 #include "vdp/fopbarcodeshape.h"
 #include "sample_table.h"
+#include "sysfile.h"
 #include "templatefile.h"
 
 #include <QImage>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -65,6 +69,22 @@ std::string MainDataFile(CExtTabModelManager& tmpl)
 {
     const CLNVDPSource* pSource = tmpl.GetSourceManager().GetMainVDPSource();
     return pSource ? pSource->GetDataBase().strDbPath.ToUtf8() : std::string();
+}
+
+// The test's pause point between the first and the second page: the named pipe given in
+// QV_RENDER_SAMPLE_PAUSE is read to its end, so that the data file can be changed meanwhile.
+void PauseForTest()
+{
+    const char* pszPipe = std::getenv("QV_RENDER_SAMPLE_PAUSE");
+    if (!pszPipe || !*pszPipe)
+        return;
+    const int fd = ::open(pszPipe, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    char buffer[64];
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+    ::close(fd);
 }
 
 // A barcode of the symbology bound to the data field.
@@ -301,20 +321,9 @@ private:
 // The bytes as the whole file, written beside it and moved over it; false with the reason.
 bool WriteWhole(const std::string& strPath, const std::string& bytes, std::string& strError)
 {
-    QSaveFile out(QString::fromStdString(strPath));
-    if (!out.open(QIODevice::WriteOnly)) {
-        strError = out.errorString().toStdString();
-        return false;
-    }
-    // A failed write leaves its error on the device while commit may still answer true.
-    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) || !out.flush() ||
-        out.error() != QFileDevice::NoError) {
-        strError = out.errorString().toStdString();
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        strError = out.errorString().toStdString();
+    CString strReason;
+    if (!WriteFileReplacing(CString::FromUtf8(strPath), bytes, &strReason)) {
+        strError = strReason.ToUtf8();
         return false;
     }
     return true;
@@ -488,14 +497,25 @@ int main(int argc, char** argv)
     BarcodeCheck barcodes(tmpl.GetTemplatePage(0));
     const int nPerSheet = std::max(1, tmpl.GetTemplateProperty().RecordsPerSheet);
     std::string strError;
+    // A record that can no longer be read (its file changed) would draw as empty fields.
+    const CLNVDPSource* pSource = tmpl.GetMainSource();
+    const unsigned long long nFailures = pSource ? pSource->GetFailureCount() : 0;
     for (int s = 0; s < nSheets; ++s) {
         char name[32];
         std::snprintf(name, sizeof(name), "record-%04d.png", s + 1);
         const std::string strPath = (std::filesystem::path(strOut) / name).string();
+        if (s == 1)
+            PauseForTest();
         QImage image;
         if (!renderer.RenderSheet(s, image)) {
             pages.Finish(strError);
             return Fail("cannot write " + strPath + ": the sheet cannot be drawn");
+        }
+        if (pSource && pSource->GetFailureCount() != nFailures) {
+            pages.Finish(strError);
+            return Fail("page " + std::to_string(s + 1) + ": the records of the data file " +
+                        (strData.empty() ? MainDataFile(tmpl) : strData) +
+                        " cannot be read: " + pSource->GetLastError().ToUtf8() + "; nothing was kept");
         }
         barcodes.AfterDrawing(static_cast<int>(std::min<long long>(INT_MAX, 1LL * s * nPerSheet + 1)));
         if (!pages.Add(strPath, std::move(image), strError))

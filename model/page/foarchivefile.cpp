@@ -4,9 +4,8 @@
 #include "exception.h"
 #include "file.h"
 #include "support/foglobals.h"
+#include "sysfile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -45,32 +44,6 @@ FileKind KindOf(const CString& strFile, std::error_code& ec)
     return status.type() == std::filesystem::file_type::regular ? FileKind::kRegular : FileKind::kOther;
 }
 
-// The written bytes of the closed file reach the disk; a failure (a full disk on a file system
-// that writes late) throws.
-void SyncToDisk(const CString& strFile, const CString& strName)
-{
-    const int fd = ::open(strFile.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        AfxThrowFileException(CFileException::genericException, errno, strName);
-    if (::fsync(fd) != 0) {
-        const int nError = errno;
-        ::close(fd);
-        AfxThrowFileException(nError == ENOSPC ? CFileException::diskFull : CFileException::hardIO, nError, strName);
-    }
-    ::close(fd);
-}
-
-// The folder's entry of the moved file reaches the disk too; a failure changes nothing.
-void SyncFolderOf(const CString& strFile)
-{
-    const std::filesystem::path folder = std::filesystem::path(strFile.ToUtf8()).parent_path();
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 CString NotRegularReason(const std::error_code& ec)
 {
     return ec ? CString::FromUtf8(ec.message()) : CString(u"not a regular file");
@@ -98,20 +71,8 @@ void FOReleaseFile(CFile* pFile, BOOL bAbort)
 BOOL FOStoreArchiveFile(const CString& strFile, const std::function<void(CArchive&)>& fnStore,
                         const FOReleaseFileFn& fnRelease, CString* pError)
 {
-    // A device or a pipe would be replaced by the moved file, not written.
-    std::error_code ec;
-    if (KindOf(strFile, ec) == FileKind::kOther) {
-        SetError(pError, strFile, NotRegularReason(ec));
-        return FALSE;
-    }
-    const CString strTemp = strFile + u".tmp~";
-    auto* pFile = new CFile;
-    CFileException openError;
-    if (!pFile->Open(strTemp, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &openError)) {
-        delete pFile;
-        SetError(pError, strFile, ReasonOf(openError));
-        return FALSE;
-    }
+    auto* pFile = new CMemFile;
+    std::vector<BYTE> bytes;
     const FOWaitCursor wait;
     try {
         {
@@ -120,23 +81,20 @@ BOOL FOStoreArchiveFile(const CString& strFile, const std::function<void(CArchiv
             fnStore(ar);
             ar.Close();
         }
-        // The bytes reach the disk before the rename, so that a full disk fails the save, and
-        // a crash leaves the old file or the whole new one.
-        pFile->Flush();
+        bytes = pFile->Detach();
         CFile* pDone = pFile;
         pFile = nullptr;
         fnRelease(pDone, FALSE);
-        SyncToDisk(strTemp, strFile);
-        CFile::Rename(strTemp, strFile);
-        SyncFolderOf(strFile);
     } catch (const CException& e) {
         if (pFile)
             fnRelease(pFile, TRUE);
-        try {
-            CFile::Remove(strTemp);
-        } catch (const CException&) {
-        }
         SetError(pError, strFile, ReasonOf(e));
+        return FALSE;
+    }
+    // The whole archive replaces the old file only once it is on the disk.
+    CString strReason;
+    if (!WriteFileReplacing(strFile, bytes.data(), bytes.size(), &strReason)) {
+        SetError(pError, strFile, strReason);
         return FALSE;
     }
     return TRUE;

@@ -20,11 +20,12 @@ enum class FOEmptyFile {
     kRefused,       // FALSE: the file holds no object
 };
 
-// The file beside the target is written, closed and synced to disk before it is moved over the
-// target. FALSE when the target is there but is not a regular file, the file beside it cannot
-// be made or the transfer throws a platform exception (a full disk included); the old file then
-// stays whole and nothing is left beside it. The reason, naming the file, goes to pError when
-// given.
+// The archive is made in memory and written as the whole file (WriteFileReplacing): beside the
+// target, synced to disk, then moved over it. FALSE when the target is there but is not a regular
+// file that may be written, the file cannot be written (a full disk included) or the transfer
+// throws a platform exception; the old file then stays whole and nothing is left beside it. A
+// link stays a link to the replaced file, the file keeps its mode. The reason, naming the file,
+// goes to pError when given.
 BOOL FOStoreArchiveFile(const CString& strFile, const std::function<void(CArchive&)>& fnStore,
                         const FOReleaseFileFn& fnRelease = FOReleaseFile, CString* pError = nullptr);
 // FALSE when the file is missing, is not a regular file (a pipe or a device is never opened, so

@@ -596,6 +596,9 @@ public:
     virtual void GetCharSize(CRect& rcMargins, CDC* pDC);
     // The lines the text breaks into inside the rectangle; answers their count.
     virtual int BreakTextLines(CDC* pDC, const CString& strText, const CRect& rect, CStringArray& arLines);
+    // The lines that the rectangle can show (and one more cut by its edge), for drawing: a long
+    // text costs no more than the lines that show.
+    int BreakShownTextLines(CDC* pDC, const CString& strText, const CRect& rect, CStringArray& arLines);
     virtual void DrawBullet(CDC* pDC, const CRect& rect, int nBulletType, const CString& strText);
     virtual UINT GetDrawTextFormat();
     virtual void GetCurrentPointsRect(CRect& rect);
@@ -881,6 +884,9 @@ protected:
     CFODrawShape* m_pParentShape;
     int m_nEditAngle;
     int m_bClipCaption;
+    // BreakTextLines stops after this many lines (0: it breaks the whole text); drawing sets the
+    // lines its box can show.
+    int m_nBreakLineLimit = 0;
     CRect m_rcLabelText;
     int m_bWithLabel;
     DWORD m_dwRandomKey;

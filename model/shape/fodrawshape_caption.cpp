@@ -405,7 +405,7 @@ void CFODrawShape::DrawCaptionText(CDC* pDC, const CString& strText, const CRect
         rcWrap.InflateRect(nGrow, nGrow);
     }
     CStringArray arLines;
-    BreakTextLines(pDC, strText, rcWrap, arLines);
+    BreakShownTextLines(pDC, strText, rcWrap, arLines);
     const int nLines = static_cast<int>(arLines.GetSize());
     std::vector<CSize> sizes(static_cast<std::size_t>(nLines));
     int nMaxWidth = 0;

@@ -14,7 +14,9 @@
 #include "support/foglobals.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -595,9 +597,36 @@ int CFODrawShape::BreakTextLines(CDC* pDC, const CString& strText, const CRect& 
     const LPCTSTR s = strText.GetString();
     const int n = strText.GetLength();
     auto widthOf = [&](int nFrom, int nTo) { return pDC->GetTextExtent(s + nFrom, nTo - nFrom).cx; };
+    // Whether the text from the line start to nTo is wider than the line. The width measured
+    // last, from the line start to nKnownTo, plus the new piece and at most one widest character
+    // for each join since tells a run that surely fits without measuring the line again; a long
+    // run is judged by its first characters when they are already too wide.
+    constexpr int kProbe = 1024;
+    const long long nJoin = std::max<long long>(1, tm.tmMaxCharWidth);
+    int nKnownFrom = -1, nKnownTo = 0, nJoins = 0;
+    long long nKnownWidth = 0;
+    auto overflows = [&](int nFrom, int nTo) {
+        if (nKnownFrom == nFrom && nKnownTo <= nTo) {
+            const long long nSum = nKnownWidth + widthOf(nKnownTo, nTo);
+            if (nSum + (nJoins + 1) * nJoin <= nAvailable) {
+                nKnownWidth = nSum;
+                nKnownTo = nTo;
+                ++nJoins;
+                return false;
+            }
+        }
+        if (nTo - nFrom > kProbe && widthOf(nFrom, nFrom + kProbe) > nAvailable)
+            return true;
+        nKnownFrom = nFrom;
+        nKnownTo = nTo;
+        nJoins = 0;
+        nKnownWidth = widthOf(nFrom, nTo);
+        return nKnownWidth > nAvailable;
+    };
+    const int nLimit = m_nBreakLineLimit > 0 ? m_nBreakLineLimit : INT_MAX;
 
     int pos = 0;
-    while (pos < n) {
+    while (pos < n && arLines.GetSize() < nLimit) {
         const int nStart = pos;
         int i = pos;
         int nWords = 0;
@@ -608,7 +637,7 @@ int CFODrawShape::BreakTextLines(CDC* pDC, const CString& strText, const CRect& 
                 ++j;
             while (j < n && !IsBlank(s[j]) && !IsBreak(s[j]))
                 ++j;
-            if (j > i && bWrap && widthOf(nStart, j) > nAvailable) {
+            if (j > i && bWrap && overflows(nStart, j)) {
                 bOverflow = true;
                 break;
             }
@@ -628,7 +657,7 @@ int CFODrawShape::BreakTextLines(CDC* pDC, const CString& strText, const CRect& 
             pos = i + 1;
             if (s[i] == u'\r' && pos < n && s[pos] == u'\n')
                 ++pos;
-            if (pos >= n)
+            if (pos >= n && arLines.GetSize() < nLimit)
                 arLines.Add(CString());
             continue;
         }
@@ -648,6 +677,21 @@ int CFODrawShape::BreakTextLines(CDC* pDC, const CString& strText, const CRect& 
     if (szWindow.cx != 0)
         pDC->SetWindowExt(szWindow.cx, szWindow.cy);
     return static_cast<int>(arLines.GetSize());
+}
+
+int CFODrawShape::BreakShownTextLines(CDC* pDC, const CString& strText, const CRect& rect, CStringArray& arLines)
+{
+    if (!pDC)
+        return BreakTextLines(pDC, strText, rect, arLines);
+    TEXTMETRIC tm{};
+    pDC->GetTextMetrics(&tm);
+    const long long nShown = std::abs(static_cast<long long>(rect.Height())) / std::max<long long>(1, tm.tmHeight) + 2;
+    struct Limit {
+        int& nLimit;
+        ~Limit() { nLimit = 0; }
+    } limit{m_nBreakLineLimit};
+    m_nBreakLineLimit = static_cast<int>(std::min<long long>(nShown, INT_MAX));
+    return BreakTextLines(pDC, strText, rect, arLines);
 }
 
 void CFODrawShape::MeasureText(CSize& size, CDC* pDC, const CString& strText, const CRect& rect, int& nLineHeight)

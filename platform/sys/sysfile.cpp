@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,26 +39,52 @@ std::string TempNameBeside(const std::string& target)
 
 }  // namespace
 
-BOOL WriteFileReplacing(const CString& strPath, const std::string& data)
+BOOL WriteFileReplacing(const CString& strPath, const void* pData, std::size_t nSize, CString* pReason)
 {
-    if (strPath.IsEmpty())
+    const auto fail = [pReason](int nError) {
+        if (pReason)
+            *pReason = sysdetail::U16(std::strerror(nError));
         return FALSE;
+    };
+    if (strPath.IsEmpty())
+        return fail(ENOENT);
     std::string target = sysdetail::U8(strPath);
     struct stat st;
     bool bExists = false;
-    if (::lstat(target.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            char* real = ::realpath(target.c_str(), nullptr);
-            if (real) {
-                target = real;
-                std::free(real);
-            }
+    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // The file the link points to is replaced; a dangling link names the file to make.
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        } else if (errno == ENOENT) {
+            char link[PATH_MAX];
+            const ssize_t n = ::readlink(target.c_str(), link, sizeof link - 1);
+            if (n <= 0)
+                return fail(errno);
+            const std::string to(link, static_cast<std::size_t>(n));
+            const std::size_t slash = target.rfind('/');
+            target = to[0] == '/' || slash == std::string::npos ? to : target.substr(0, slash + 1) + to;
+        } else {
+            return fail(errno);
         }
-        if (::stat(target.c_str(), &st) == 0) {
-            if (S_ISDIR(st.st_mode))
-                return FALSE;
-            bExists = true;
+    }
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return fail(EISDIR);
+        // A device or a pipe would be replaced by the moved file, not written.
+        if (!S_ISREG(st.st_mode)) {
+            if (pReason)
+                *pReason = u"not a regular file";
+            return FALSE;
         }
+        // No write bit is a read-only file even for the superuser.
+        if (::access(target.c_str(), W_OK) != 0)
+            return fail(errno);
+        if ((st.st_mode & 0222) == 0)
+            return fail(EACCES);
+        bExists = true;
+    } else if (errno != ENOENT) {
+        return fail(errno);
     }
     std::string temp;
     int fd = -1;
@@ -65,24 +92,46 @@ BOOL WriteFileReplacing(const CString& strPath, const std::string& data)
         temp = TempNameBeside(target);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            return FALSE;
+            return fail(errno);
     }
     if (fd < 0)
-        return FALSE;
-    bool ok = WriteAll(fd, data.data(), data.size());
-    if (ok && bExists)
-        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-    if (ok)
-        ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok)
-        ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
+        return fail(EEXIST);
+    int nError = 0;
+    if (!WriteAll(fd, static_cast<const char*>(pData), nSize))
+        nError = errno;
+    if (!nError && bExists) {
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // another owner is kept only where the system lets us
+        }
+        if (::fchmod(fd, st.st_mode & 07777) != 0)
+            nError = errno;
+    }
+    // A file system that writes late reports a full disk here.
+    if (!nError && ::fsync(fd) != 0)
+        nError = errno;
+    if (::close(fd) != 0 && !nError)
+        nError = errno;
+    if (!nError && ::rename(temp.c_str(), target.c_str()) != 0)
+        nError = errno;
+    if (nError) {
         ::unlink(temp.c_str());
-        return FALSE;
+        return fail(nError);
+    }
+    // The folder's entry of the moved file reaches the disk too; a failure changes nothing.
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/")
+                                                                                         : target.substr(0, slash);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
     return TRUE;
+}
+
+BOOL WriteFileReplacing(const CString& strPath, const std::string& data, CString* pReason)
+{
+    return WriteFileReplacing(strPath, data.data(), data.size(), pReason);
 }
 
 BOOL ReadWholeFile(const CString& strPath, std::string& data, std::size_t nMaxBytes)

@@ -12,9 +12,9 @@
 #include "archive.h"
 #include "exception.h"
 #include "file.h"
+#include "sysfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -165,13 +165,8 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     // The old file is replaced only by a complete new one.
-    QSaveFile out(lpszPathName ? QString::fromUtf16(lpszPathName) : QString());
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size())) !=
-            static_cast<qint64>(data.size()) ||
-        !out.commit()) {
-        const CString reason = FromQ(out.errorString());
-        out.cancelWriting();
+    CString reason;
+    if (!WriteFileReplacing(lpszPathName ? CString(lpszPathName) : CString(), data.data(), data.size(), &reason)) {
         ReportSaveLoadException(lpszPathName, reason, TRUE);
         return FALSE;
     }

@@ -15,6 +15,7 @@
 #include "wnd_p.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -313,11 +314,12 @@ void CView::OnFilePrint()
             break;
         }
         OnPrint(dc, &info);
-        dc->EndPage();
+        // A page that failed is not handed on to the device.
         if (!info.m_strJobFailure.IsEmpty()) {
             aborted = true;
             break;
         }
+        dc->EndPage();
         // The status window's Cancel lands here, between pages.
         AfxPumpUserEvents();
         if (status.IsCancelled()) {
@@ -325,11 +327,16 @@ void CView::OnFilePrint()
             break;
         }
     }
-    if (aborted) {
+    bool bFailed = aborted;
+    if (aborted)
         dc->AbortDoc();
+    else if (dc->EndDoc() < 0)
+        bFailed = true;
+    if (bFailed) {
         ++g_nFailedPrintJobs;
-    } else if (dc->EndDoc() < 0) {
-        ++g_nFailedPrintJobs;
+        // A job that did not end leaves no output file that looks whole.
+        if (!info.m_pPD->m_strOutputFile.IsEmpty())
+            QFile::remove(ToQ(info.m_pPD->m_strOutputFile));
     }
     NoteQueueJob(dc);
     g_status = outer;

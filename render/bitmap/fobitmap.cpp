@@ -9,6 +9,7 @@
 #include "exception.h"
 #include "file.h"
 #include "gdiobj.h"
+#include "sysfile.h"
 
 #include <algorithm>
 #include <climits>
@@ -656,32 +657,7 @@ void CFOBitmap::ReleaseFile(CFile* pFile, BOOL bAbort)
 
 BOOL FOWriteFileReplacing(LPCTSTR lpszPath, const void* pData, std::size_t nSize)
 {
-    if (!lpszPath || !*lpszPath)
-        return FALSE;
-    const CString target(lpszPath);
-    const CString temp = target + u".tmp~";
-    CFile file;
-    if (!file.Open(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-        return FALSE;
-    try {
-        const BYTE* p = static_cast<const BYTE*>(pData);
-        while (nSize) {
-            const UINT chunk = UINT(std::min<std::size_t>(nSize, 1u << 30));
-            file.Write(p, chunk);
-            p += chunk;
-            nSize -= chunk;
-        }
-        file.Close();
-        CFile::Rename(temp, target);
-    } catch (const CException&) {
-        file.Abort();
-        try {
-            CFile::Remove(temp);
-        } catch (const CException&) {
-        }
-        return FALSE;
-    }
-    return TRUE;
+    return WriteFileReplacing(lpszPath ? CString(lpszPath) : CString(), pData, nSize, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------

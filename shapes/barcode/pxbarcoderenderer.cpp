@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -319,14 +320,37 @@ void BarcodeSymbolRenderer::RecordPrintError()
     AddBarcodePrintError(e);
 }
 
+namespace {
+
+// The start of a text that one line of the width ends with an ellipsis anyway: what follows
+// cannot show, and laying it out would cost as much as it is long.
+CString ShownStart(CDC* pDC, const CString& strText, int nWidth)
+{
+    int nChars = std::max(64, std::abs(nWidth) + 16);
+    while (nChars < strText.GetLength()) {
+        // A pair of UTF-16 units stays whole.
+        const char16_t c = strText.GetAt(nChars - 1);
+        const int nCut = c >= 0xD800 && c < 0xDC00 ? nChars + 1 : nChars;
+        const CString strStart = strText.Left(nCut);
+        if (pDC->GetTextExtent(strStart).cx > std::abs(nWidth))
+            return strStart;
+        if (nChars > strText.GetLength() / 2)
+            break;
+        nChars *= 2;
+    }
+    return strText;
+}
+
+}  // namespace
+
 void BarcodeSymbolRenderer::DrawError(CDC* pDC, const CRect& rect)
 {
     const int nSaved = pDC->SaveDC();
     const UINT nFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
     CRect rcUpper(rect.left, rect.top, rect.right, rect.top + rect.Height() / 2);
     CRect rcLower(rect.left, rcUpper.bottom, rect.right, rect.bottom);
-    pDC->DrawText(m_strError, &rcUpper, nFormat);
-    pDC->DrawText(CString(u"Input Data is:") + m_strData, &rcLower, nFormat);
+    pDC->DrawText(ShownStart(pDC, m_strError, rcUpper.Width()), &rcUpper, nFormat);
+    pDC->DrawText(ShownStart(pDC, CString(u"Input Data is:") + m_strData, rcLower.Width()), &rcLower, nFormat);
     {
         Graphics g(pDC);
         g.SetPageUnit(UnitPixel);

@@ -415,7 +415,7 @@ void CPXTextJustifyShape::DrawCaptionText(CDC* pDC, const CString& strText, cons
     const FOTurnedFont font(pDC, FOCurrentLogFont(pDC), frame.r, frame.r != 0);
 
     CStringArray arLines;
-    BreakTextLines(pDC, strText, frame.wrap, arLines);
+    BreakShownTextLines(pDC, strText, frame.wrap, arLines);
     int H = 0, nMaxWidth = 0, h = 0;
     std::vector<int> widths;
     for (INT_PTR i = 0; i < arLines.GetSize(); ++i) {
@@ -535,7 +535,7 @@ void CPXRichStaticShape::DrawCaptionText(CDC* pDC, const CString& strText, const
     ClearDrawnLines(m_drawnLineX, m_drawnLineY, m_drawnLineText);
 
     CStringArray arLines;
-    BreakTextLines(pDC, strText, frame.wrap, arLines);
+    BreakShownTextLines(pDC, strText, frame.wrap, arLines);
     int H = 0, nMaxWidth = 0;
     for (INT_PTR i = 0; i < arLines.GetSize(); ++i) {
         const CSize size = pDC->GetTextExtent(arLines[i].IsEmpty() ? CString(u" ") : arLines[i]);

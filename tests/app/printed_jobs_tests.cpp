@@ -41,11 +41,14 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -775,8 +778,6 @@ TEST_F(PrintedJobs, PrintTestShowsTheFirstRecordThatPrints)
 
 namespace {
 
-// A data file another program rewrites after the template loaded it: the job prints the records
-// as they were loaded, each whole, none blank.
 // A template script that no limit inside its engine stops (one built-in call building gigabytes)
 // or that loops: every record's script is stopped at its limit, and after the third the job
 // ends with the reason and prints nothing; the program goes on and runs scripts.
@@ -830,6 +831,126 @@ TEST_F(PrintedJobs, AJobWhoseScriptsKeepBeingStoppedEndsWithTheReason)
     }
 }
 
+// Twelve records over 1 MiB (a long field the template does not show): read again from the file
+// when each page is drawn.
+std::string PjLargeData()
+{
+    std::string text = "Name,City\n";
+    for (int i = 1; i <= 12; ++i)
+        text += "N" + std::to_string(i) + ",C" + std::to_string(i) + std::string(90000, static_cast<char>('a' + i)) + "\n";
+    return text;
+}
+
+void PjOverwrite(const std::string& path, const std::string& bytes, long nAt)
+{
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, nAt, SEEK_SET);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+struct PjDataChange {
+    const char* pszName;
+    void (*change)(const std::string& path);
+};
+
+const PjDataChange kPjDataChanges[] = {
+    {"truncated to half", [](const std::string& f) { std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2); }},
+    {"truncated to nothing", [](const std::string& f) { std::filesystem::resize_file(f, 0); }},
+    {"appended", [](const std::string& f) { std::ofstream(f, std::ios::app) << "N9,C9\n"; }},
+    {"rewritten in place", [](const std::string& f) { PjOverwrite(f, "X3,", static_cast<long>(PjLargeData().find("N3,"))); }},
+    {"the same bytes rewritten", [](const std::string& f) { PjOverwrite(f, PjLargeData(), 0); }},
+    {"another file of the same size",
+     [](const std::string& f) {
+         std::string other = PjLargeData();
+         std::replace(other.begin() + 20, other.end(), 'c', 'd');
+         WriteText(f + ".new", other);
+         std::filesystem::rename(f + ".new", f);
+     }},
+};
+
+// The data file changes between the first and the second page of a print to the queue and of a
+// print to a file: the job fails naming the file and leaves no output, or every page is as loaded.
+TEST_F(PrintedJobs, ADataFileChangedDuringThePrintFailsNamingItOrPrintsEveryRecordAsLoaded)
+{
+    static std::string s_strFile;  // the print's output file, empty for the queue
+    struct Reset {
+        ~Reset() { AfxSetPrintJobConfigure(nullptr); }
+    } reset;
+    // One processor opens the template of each case.
+    ASSERT_NE(Start(PjMakeTemplate(m_dir, 1, 400, 300, false)), nullptr);
+    m_pApp->CloseAllDocuments(FALSE);
+    for (const bool bToFile : {false, true}) {
+        for (const PjDataChange& c : kPjDataChanges) {
+            SCOPED_TRACE(std::string(bToFile ? "to a file, " : "to the queue, ") + c.pszName);
+            TempFolder dir;
+            const std::string path = PjMakeTemplate(dir, 12, 400, 300, false);
+            const std::string strData = dir / "data.csv";
+            const std::string strBytes = PjLargeData();
+            const int nRecords = static_cast<int>(std::count(strBytes.begin(), strBytes.end(), '\n')) - 1;
+            WriteText(strData, strBytes);
+            ASSERT_GE(std::filesystem::file_size(strData), 1u << 20);
+            ASSERT_NE(m_pApp->OpenDocumentFile(PjW(path)), nullptr);
+            PjPump();
+            const QString out = bToFile ? QString::fromStdString(dir / "out.pdf") : m_cups + QStringLiteral("/out/qv-pdf.out");
+            QFile::remove(m_cups + QStringLiteral("/out/qv-pdf.out"));
+            s_strFile = bToFile ? dir / "out.pdf" : std::string();
+            AfxSetPrintJobConfigure([](CPrintInfo& info) {
+                if (s_strFile.empty())
+                    info.m_pPD->SetDeviceName(u"qv-pdf");
+                else
+                    info.m_pPD->m_strOutputFile = PjW(s_strFile);
+            });
+            // The job pumps events between its pages: the file changes once the first is done.
+            bool bChanged = false;
+            QTimer timer;
+            timer.setInterval(0);
+            QObject::connect(&timer, &QTimer::timeout, [&] {
+                CPrintStatusWnd* pStatus = CPrintStatusWnd::GetCurrent();
+                if (!bChanged && pStatus && pStatus->GetPageText() == CString(u"Page 1")) {
+                    c.change(strData);
+                    bChanged = true;
+                }
+            });
+            timer.start();
+            const int nFailed = AfxGetFailedPrintJobCount();
+            std::vector<std::string> steps;
+            {
+                CUiScript script([&steps](const CString& s) { steps.push_back(s.ToUtf8()); });
+                GetMainFrame()->SendMessage(WM_COMMAND, 32812);
+                PjPump();
+            }
+            timer.stop();
+            AfxSetPrintJobConfigure(nullptr);
+            ASSERT_TRUE(bChanged) << "the job never reached its second page";
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 30000 &&
+                   !PjRun(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty())
+                PjPump();
+            if (AfxGetFailedPrintJobCount() != nFailed) {
+                const bool bNamed = std::any_of(steps.begin(), steps.end(),
+                                                [&](const std::string& s) { return s.find(strData) != std::string::npos; });
+                EXPECT_TRUE(bNamed) << "no message names " << strData;
+                EXPECT_FALSE(QFile::exists(out)) << "a failed job left its output";
+            } else {
+                std::vector<std::vector<std::string>> printed;
+                for (const std::string& page : PjPageTexts(out))
+                    printed.push_back(PjTags(page));
+                std::vector<std::vector<std::string>> loaded;
+                for (int i = 1; i <= nRecords; ++i)
+                    loaded.push_back({PjTag(i, nRecords)});
+                EXPECT_EQ(printed, loaded);
+            }
+            m_pApp->CloseAllDocuments(FALSE);
+            PjPump();
+        }
+    }
+}
+
+// A data file another program rewrites after the template loaded it: the job prints the records
+// as they were loaded, each whole, none blank.
 TEST_F(PrintedJobs, ADataFileRewrittenAfterItWasLoadedPrintsTheRecordsAsLoaded)
 {
     // Over 1 MiB, the size at which the data library keeps only an index of a text's records.

@@ -539,8 +539,8 @@ TEST_F(PageArchiveTest, FilesLoadWholeOrNotAtAll)
     EXPECT_FALSE(kept.LoadFromFile(Path("missing.pg")));
 
     // A save that cannot be made leaves the old file whole.
-    std::filesystem::create_directory(m_dir / "page2.pg.tmp~");
     std::filesystem::copy_file(m_dir / "page.pg", m_dir / "page2.pg");
+    std::filesystem::permissions(m_dir / "page2.pg", std::filesystem::perms::owner_read);
     EXPECT_FALSE(kept.SaveToFile(Path("page2.pg")));
     EXPECT_EQ(std::filesystem::file_size(m_dir / "page2.pg"), size);
 }

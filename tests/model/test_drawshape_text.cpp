@@ -176,3 +176,54 @@ TEST_F(BreakLines, DrawTextFormatFromTheAlignments)
 }
 
 }  // namespace
+
+namespace {
+
+CString Repeated(const char16_t* pszPiece, int nChars)
+{
+    const CString strPiece(pszPiece);
+    CString s;
+    while (s.GetLength() < nChars)
+        s += strPiece;
+    return s;
+}
+
+// A long value breaks only the lines its box shows (and one cut by its edge): the same lines the
+// whole text begins with, however long the rest.
+TEST_F(BreakLines, ALongTextBreaksOnlyTheLinesItsBoxShows)
+{
+    const int nShown = 5;
+    const CRect rc = Box(Width(u"alpha beta gamma"), nShown * m_nLineHeight);
+    struct Case {
+        const char* pszName;
+        CString strText;
+    } cases[] = {
+        {"words", Repeated(u"alpha beta gamma delta ", 100 * 1024)},
+        {"one word", Repeated(u"x", 100 * 1024)},
+        {"lines", Repeated(u"alpha\r\n", 100 * 1024)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        // Greedy breaking: the first lines of the whole text are those of its start.
+        const std::vector<CString> whole = Break(c.strText.Left(4096), rc);
+        CStringArray arShown;
+        const int n = m_pShape->BreakShownTextLines(m_pDC.get(), c.strText, rc, arShown);
+        ASSERT_EQ(n, static_cast<int>(arShown.GetSize()));
+        EXPECT_GE(n, nShown);
+        ASSERT_LE(n, nShown + 2);
+        ASSERT_GT(whole.size(), static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(arShown[i], whole[static_cast<std::size_t>(i)]) << "line " << i;
+
+        // Ten megabytes of it break into the same few lines.
+        CString strHuge = c.strText;
+        while (strHuge.GetLength() < 10 * 1024 * 1024)
+            strHuge += strHuge;
+        CStringArray arHuge;
+        ASSERT_EQ(m_pShape->BreakShownTextLines(m_pDC.get(), strHuge, rc, arHuge), n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(arHuge[i], arShown[i]) << "line " << i;
+    }
+}
+
+}  // namespace

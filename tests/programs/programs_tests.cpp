@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -27,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -545,5 +548,141 @@ INSTANTIATE_TEST_SUITE_P(
                          return std::make_pair(disk + "/s.bin", std::vector<std::string>{"--write-sample", disk + "/s.bin"});
                      }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- A data file that changes during a run
+
+// The sample's fields and a long one the template does not show, so that four records make a
+// file over the size whose records are read again from the file when drawn.
+std::string LargeSampleData()
+{
+    std::string text = "Name,Order,Amount,City,Country,Pad\n";
+    const char* names[] = {"Ann Berg", "Bruno Conti", "Cara Diaz", "Dan Ek"};
+    for (int i = 0; i < 4; ++i)
+        text += std::string(names[i]) + ",A-100" + std::to_string(i) + ",1" + std::to_string(i) + ".50,Oslo,Norway," +
+                std::string(300000, static_cast<char>('a' + i)) + "\n";
+    return text;
+}
+
+struct DataChange {
+    const char* name;
+    void (*change)(const std::string& strFile);
+};
+
+void PrintTo(const DataChange& c, std::ostream* os) { *os << c.name; }
+
+void OverwriteInPlace(const std::string& strFile, const std::string& strBytes, off_t nAt)
+{
+    const int fd = ::open(strFile.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, strBytes.data(), strBytes.size(), nAt), static_cast<ssize_t>(strBytes.size()));
+    ::close(fd);
+}
+
+const DataChange kDataChanges[] = {
+    {"TruncatedToHalf", [](const std::string& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
+    {"TruncatedToNothing", [](const std::string& f) { fs::resize_file(f, 0); }},
+    {"Appended", [](const std::string& f) { std::ofstream(f, std::ios::app) << "Eve Fox,A-1009,9.00,Bern,Swiss,x\n"; }},
+    {"RewrittenInPlace",
+     [](const std::string& f) {
+         const std::string text = LargeSampleData();
+         OverwriteInPlace(f, "Zora", static_cast<off_t>(text.find("Cara")));
+     }},
+    {"SameBytesRewritten", [](const std::string& f) { OverwriteInPlace(f, LargeSampleData(), 0); }},
+    {"OtherFileOfTheSameSize",
+     [](const std::string& f) {
+         std::string other = LargeSampleData();
+         std::replace(other.begin() + 40, other.end(), 'c', 'd');
+         WriteFile(f + ".new", other);
+         fs::rename(f + ".new", f);
+     }},
+};
+
+class DataChangeTest : public ProgramsTest, public ::testing::WithParamInterface<DataChange> {};
+
+// The page images of a finished run, by name.
+std::vector<std::pair<std::string, QImage>> PageImages(const std::string& strFolder)
+{
+    std::vector<std::pair<std::string, QImage>> pages;
+    if (fs::is_directory(strFolder))
+        for (const auto& entry : fs::directory_iterator(strFolder))
+            pages.emplace_back(entry.path().filename().string(), QImage(QString::fromStdString(entry.path().string())));
+    std::sort(pages.begin(), pages.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return pages;
+}
+
+// The run fails naming the data file and keeps no page, or every page is as loaded.
+TEST_P(DataChangeTest, FailsNamingTheFileOrDrawsEveryPageAsLoaded)
+{
+    const std::string strData = m_dir + "/data.csv";
+    WriteFile(strData, LargeSampleData());
+    ASSERT_GT(fs::file_size(strData), 1u << 20);
+    const Result reference = RunProgram(QV_RENDER_SAMPLE, {kSample, m_dir + "/reference", "--data", strData}, m_strLeakRules);
+    ASSERT_EQ(reference.nExit, 0) << reference.strErr;
+    const auto expected = PageImages(m_dir + "/reference");
+    ASSERT_EQ(expected.size(), 4u);
+
+    // The program waits between its first and second page on the pipe; the file changes then.
+    const std::string strPipe = m_dir + "/pause";
+    ASSERT_EQ(::mkfifo(strPipe.c_str(), 0600), 0);
+    ::setenv("QV_RENDER_SAMPLE_PAUSE", strPipe.c_str(), 1);
+    struct Unset {
+        ~Unset() { ::unsetenv("QV_RENDER_SAMPLE_PAUSE"); }
+    } unset;
+    std::atomic<bool> bDone{false};
+    std::atomic<bool> bChanged{false};
+    std::thread changer([&] {
+        int fd = -1;
+        while (!bDone && (fd = ::open(strPipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0)
+            ::usleep(2000);
+        if (fd < 0)
+            return;
+        GetParam().change(strData);
+        bChanged = true;
+        ::close(fd);
+    });
+    const std::string strOut = m_dir + "/out";
+    const Result r = RunProgram(QV_RENDER_SAMPLE, {kSample, strOut, "--data", strData}, m_strLeakRules);
+    bDone = true;
+    changer.join();
+    ASSERT_TRUE(bChanged) << "the run never reached its second page: " << r.strErr;
+    ASSERT_FALSE(r.bTimedOut);
+    if (r.nExit != 0) {
+        EXPECT_LT(r.nExit, 128) << r.strErr;
+        EXPECT_NE(r.strErr.find(strData), std::string::npos) << r.strErr;
+        EXPECT_TRUE(PageImages(strOut).empty()) << "a failed run left page images";
+        return;
+    }
+    const auto pages = PageImages(strOut);
+    ASSERT_EQ(pages.size(), expected.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i].first, expected[i].first);
+        EXPECT_TRUE(pages[i].second == expected[i].second) << pages[i].first << " differs from the page as loaded";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DataChangeTest, ::testing::ValuesIn(kDataChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Fields too big
+
+// A record whose name is 100 KB or 10 MB long renders its page in the time of any other: the
+// text shows the lines its box holds, the barcodes that cannot hold it show their error.
+TEST_F(ProgramsTest, AHugeFieldRendersItsPage)
+{
+    for (const std::size_t nSize : {std::size_t(100) * 1024, std::size_t(10) * 1024 * 1024}) {
+        SCOPED_TRACE(nSize);
+        const std::string strData = m_dir + "/huge.csv";
+        std::string name;
+        while (name.size() < nSize)
+            name += "Longname Verylong ";
+        WriteFile(strData, "Name,Order,Amount,City,Country\n" + name + ",A-1,1.00,Oslo,Norway\nAnn,A-2,2.00,Rome,Italy\n");
+        const std::string strOut = m_dir + "/out" + std::to_string(nSize);
+        const Result r = RunProgram(QV_RENDER_SAMPLE, {kSample, strOut, "--data", strData}, m_strLeakRules);
+        ASSERT_FALSE(r.bTimedOut) << "still rendering after the time limit";
+        EXPECT_EQ(r.nExit, 0) << r.strErr;
+        EXPECT_TRUE(fs::exists(strOut + "/record-0001.png"));
+        EXPECT_TRUE(fs::exists(strOut + "/record-0002.png"));
+    }
+}
 
 }  // namespace

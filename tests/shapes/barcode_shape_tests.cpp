@@ -439,6 +439,35 @@ TEST(BarcodeErrors, ScreenShowsTheErrorAndTheDataUnderTheWash)
     }
 }
 
+// A value of megabytes that cannot be encoded shows the start that fits on its line, with the
+// pixels of a value a few times longer than the line, laid out whole; nothing longer is laid out.
+TEST(BarcodeErrors, ALongValueLaysOutOnlyTheStartThatShows)
+{
+    const CString strShort = CString::FromUtf8(std::string(300, 'a'));
+    CString strLong = strShort;
+    while (strLong.GetLength() < 10 * 1024 * 1024)
+        strLong += strLong;
+    // A symbology the library does not know: any value is an error.
+    BarcodePtr pShort = NewBarcode(33, strShort, CRect(10, 10, 410, 150));
+    BarcodePtr pLong = NewBarcode(33, strLong, CRect(10, 10, 410, 150));
+    CRecordingDC dcShort(420, 160);
+    CRecordingDC dcLong(420, 160);
+    pShort->OnDraw(&dcShort);
+    dcShort.Flush();
+    pLong->OnDraw(&dcLong);
+    dcLong.Flush();
+    ASSERT_FALSE(pLong->GetRenderer().GetErrorText().IsEmpty());
+    ASSERT_FALSE(pShort->GetRenderer().GetErrorText().IsEmpty());
+    // The lower half shows the data (the upper the error, which names the length).
+    const QRect rcData(10, 82, 400, 66);
+    const QImage imageLong = DrawShape(*pLong, 420, 160).copy(rcData);
+    EXPECT_TRUE(imageLong == DrawShape(*pShort, 420, 160).copy(rcData)) << "the shown start differs";
+    EXPECT_FALSE(imageLong == DrawShape(*NewBarcode(33, u"a", CRect(10, 10, 410, 150)), 420, 160).copy(rcData))
+        << "no data shows";
+    for (const CString& call : dcLong.GetCalls())
+        EXPECT_LT(call.GetLength(), 4096) << U8(call).substr(0, 80);
+}
+
 TEST(BarcodeErrors, GoodGs1DataWithFourDigitIdentifiersEncodes)
 {
     BarcodePtr p = NewBarcode(34, u"0198898765432106#3202012345#15991231", CRect(0, 0, 480, 140));

@@ -201,6 +201,8 @@ TEST(Print, UnknownQueueFailsWithItsName)
     h.view->OnFilePrint();
     EXPECT_TRUE(h.view->printed.empty());
     EXPECT_EQ(g_boxes, 1);
+    // The caller is told why the job could not be prepared.
+    EXPECT_NE(AfxGetLastPrintJobError().Find(u"qv-no-such-queue"), -1) << AfxGetLastPrintJobError().ToUtf8();
 }
 
 TEST(Print, PrintingToAFileWritesEveryPage)

@@ -157,6 +157,18 @@ void RewriteSameSize(const std::string& path)
     std::filesystem::last_write_time(path, when + std::chrono::seconds(2));
 }
 
+// The same size, written within the same second: only the nanoseconds tell.
+void RewriteSameSecond(const std::string& path)
+{
+    const auto when = std::filesystem::last_write_time(path);
+    const auto second = std::chrono::floor<std::chrono::seconds>(when);
+    std::string bytes = OrdersText(40);
+    bytes[bytes.find("Name")] = 'K';
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    std::filesystem::last_write_time(path, when - second >= std::chrono::milliseconds(500) ? when - std::chrono::nanoseconds(1)
+                                                                                            : when + std::chrono::nanoseconds(1));
+}
+
 // A new file in its place: the one loaded stays open and unchanged.
 void ReplaceFile(const std::string& path)
 {
@@ -170,6 +182,7 @@ TEST_F(RecordFileTest, SourceChangedAfterLoadingIsAnError)
         {"appended", &AppendRecord, true},
         {"truncated", &TruncateFile, true},
         {"rewritten_at_the_same_size", &RewriteSameSize, true},
+        {"rewritten_within_the_same_second", &RewriteSameSecond, true},
         {"replaced", &ReplaceFile, false},
     };
     for (const SourceChangeCase& c : cases) {

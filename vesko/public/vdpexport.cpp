@@ -1,10 +1,15 @@
 // Exports of a source's records: delimited text and .xlsx workbooks.
 #include "public/detail/sourceimpl.h"
 #include "public/vdpsource.h"
+#include "sysfile.h"
 
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -227,7 +232,15 @@ bool CLNVDPSource::ExportData2Excel(const CString& path)
         if (sheetName.empty())
             sheetName = "Sheet1";
 
-        tmp = p + ".tmp-" + std::to_string(::getpid());
+        // The workbook is made in the temporary folder and then written as the whole file.
+        const char* tmpdir = std::getenv("TMPDIR");
+        tmp = std::string(tmpdir && tmpdir[0] == '/' ? tmpdir : "/tmp") + "/vesko-workbook-XXXXXX";
+        const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+        if (fd < 0) {
+            tmp.clear();
+            throw VdpError("The file \"" + p + "\" cannot be written: " + std::strerror(errno) + ".");
+        }
+        ::close(fd);
         zipFile zf = zipOpen64(tmp.c_str(), APPEND_STATUS_CREATE);
         if (!zf)
             throw VdpError("The file \"" + p + "\" cannot be written.");
@@ -266,8 +279,12 @@ bool CLNVDPSource::ExportData2Excel(const CString& path)
         }
         if (zipClose(zf, nullptr) != ZIP_OK)
             throw VdpError("The file \"" + p + "\" cannot be written.");
-        if (std::rename(tmp.c_str(), p.c_str()) != 0)
+        std::string bytes;
+        if (!ReadWholeFile(CString::FromUtf8(tmp), bytes, std::size_t(1) << 32))
             throw VdpError("The file \"" + p + "\" cannot be written.");
+        std::remove(tmp.c_str());
+        tmp.clear();
+        WriteFileReplacing(p, bytes);
         return true;
     } catch (const VdpError& e) {
         if (!tmp.empty())

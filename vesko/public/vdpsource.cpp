@@ -8,6 +8,7 @@
 #include "public/detail/sourceimpl.h"
 #include "public/vdphistory.h"
 #include "public/vdpsourcemgr.h"
+#include "sysfile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -63,18 +64,9 @@ bool MakeFolders(const std::string& path)
 
 void WriteFileReplacing(const std::string& path, const std::string& data)
 {
-    std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
-        throw VdpError("The file \"" + path + "\" cannot be written: " + std::strerror(errno) + ".");
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        std::remove(tmp.c_str());
-        throw VdpError("The file \"" + path + "\" cannot be written: " + std::strerror(err) + ".");
-    }
+    CString reason;
+    if (!::WriteFileReplacing(CString::FromUtf8(path), data, &reason))
+        throw VdpError("The file \"" + path + "\" cannot be written: " + reason.ToUtf8() + ".");
 }
 
 namespace {
