@@ -38,11 +38,14 @@
 #include "zelserverthread.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDropEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -772,6 +775,65 @@ TEST_F(MainFrameTest, ActivationOffersToReloadATemplateChangedOnDisk)
     pFrame->OnActivateApp(TRUE);
     ASSERT_EQ(script.m_messages.size(), 1u);
     EXPECT_NE(U8(script.m_messages[0]).find(path), std::string::npos);
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+// OK on the reload question asked by the MDI area's activation: the template is closed and
+// read again after the activation has returned, once, showing the file's new content.
+TEST_F(MainFrameTest, ReloadAskedByAnActivationRunsAfterItOnce)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const std::string path = SaveTemplate("changed.kbt");
+    const std::string other = SaveTemplate("other.kbt");
+    CDocument* pOld = Open(path);
+    ASSERT_NE(pOld, nullptr);
+    ASSERT_NE(Open(other), nullptr);
+    {
+        // The designer's save: two shapes now.
+        CExtTabModelManager tmpl;
+        auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"One"));
+        pPage->AddNewShape(2, CRect(10, 10, 200, 40), u"Text");
+        pPage->AddNewShape(2, CRect(10, 60, 200, 90), u"Added");
+        ASSERT_TRUE(tmpl.SaveToFile(CString::FromUtf8(path)));
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    }
+    QMdiSubWindow* pSub = nullptr;
+    QMdiSubWindow* pOtherSub = nullptr;
+    for (CMDIChildWnd* pChild : pFrame->GetChildFrames())
+        (pChild->GetActiveDocument() == pOld ? pSub : pOtherSub) =
+            qobject_cast<QMdiSubWindow*>(pChild->GetWidget()->parentWidget());
+    ASSERT_TRUE(pSub && pOtherSub);
+    CUiScript script(Unexpected());
+    {
+        // Not over another modal box: asked once it is closed.
+        QDialog box;
+        box.setModal(true);
+        box.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &box);
+        pSub->mdiArea()->setActiveSubWindow(pSub);
+        xdisplay::Pump(400);
+        EXPECT_TRUE(script.m_messages.empty());
+    }
+    script.AnswerMessageBox(IDCANCEL);
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return script.m_messages.size() == 1; }, 5000));
+    pSub->mdiArea()->setActiveSubWindow(pOtherSub);
+    script.AnswerMessageBox(IDOK);
+    pSub->mdiArea()->setActiveSubWindow(pSub);
+    ASSERT_EQ(script.m_messages.size(), 2u);
+    EXPECT_NE(U8(script.m_messages[1]).find("modified by the designer"), std::string::npos);
+    // The activation has returned with its frame still there.
+    EXPECT_EQ(m_pApp->FindOpenDocument(CString::FromUtf8(path)), pOld);
+    // Another activation while the reload waits asks nothing.
+    pFrame->OnActivateApp(TRUE);
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return m_pApp->FindOpenDocument(CString::FromUtf8(path)) != pOld; }, 5000));
+    xdisplay::Pump(100);
+    EXPECT_EQ(script.m_messages.size(), 2u);
+    EXPECT_EQ(OpenPaths(), (std::vector<std::string>{other, path}));
+    auto* pNew = dynamic_cast<CQuorvantisDoc*>(m_pApp->FindOpenDocument(CString::FromUtf8(path)));
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_EQ(pFrame->MDIGetActive()->GetActiveDocument(), pNew);
+    EXPECT_EQ(pNew->GetTemplate().GetPageAt(0)->GetShapeCount(), 2);
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
 }
 
