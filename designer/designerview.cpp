@@ -1,15 +1,19 @@
 #include "designerview.h"
 
 #include "designercommands.h"
+#include "designerbarcodedlg.h"
 #include "designerdoc.h"
 
 #include "action/fopropmacro.h"
+#include "feedback/fofeedback.h"
 #include "barcode/pxbarcodeshapeex.h"
+#include "barcode/pxbarcodesymbology.h"
 #include "forms/foeditboxshape.h"
 #include "insertvardatadlg.h"
 #include "page/extabbinding.h"
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
+#include "vdp/fopbarcodeshape.h"
 
 IMPLEMENT_DYNCREATE(CDesignerView, CFOTabPageView)
 
@@ -22,6 +26,9 @@ BEGIN_MESSAGE_MAP(CDesignerView, CFOTabPageView)
     ON_UPDATE_COMMAND_UI(ID_DS_INSERT_SYSTEM, &CDesignerView::OnUpdateInsertName)
     ON_COMMAND(ID_DS_TOOL_BARCODE, &CDesignerView::OnBarcodeTool)
     ON_UPDATE_COMMAND_UI(ID_DS_TOOL_BARCODE, &CDesignerView::OnUpdateBarcodeTool)
+    ON_COMMAND(ID_DS_INSERT_BARCODE, &CDesignerView::OnInsertBarcode)
+    ON_COMMAND(ID_DS_BARCODE_PROPERTIES, &CDesignerView::OnBarcodeProperties)
+    ON_UPDATE_COMMAND_UI(ID_DS_BARCODE_PROPERTIES, &CDesignerView::OnUpdateBarcodeProperties)
 END_MESSAGE_MAP()
 
 CDesignerView::CDesignerView() = default;
@@ -105,6 +112,12 @@ void CDesignerView::OnUpdateInsertName(CCmdUI* pCmdUI) { pCmdUI->Enable(GetSelec
 namespace {
 
 constexpr UINT kRectangleTool = 41095;
+constexpr int kBarcodeIcon = 31037;
+
+BOOL IsBarcodeShape(CFODrawShape* pShape)
+{
+    return dynamic_cast<CPXBarcodeShapeEx*>(pShape) || dynamic_cast<CFOPBarcodeShape*>(pShape);
+}
 
 }  // namespace
 
@@ -118,4 +131,70 @@ void CDesignerView::OnBarcodeTool()
 void CDesignerView::OnUpdateBarcodeTool(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck(m_nDrawShapeType == CPXBarcodeShapeEx::kTypeId ? 1 : 0);
+}
+
+void CDesignerView::OnInsertBarcode()
+{
+    CFODataModel* pModel = GetCurrentModel();
+    CDesignerDoc* pDoc = GetDesignerDoc();
+    if (!pModel || !pDoc)
+        return;
+    DesignerBarcodeSettings settings;
+    settings.strData = FindSymbologyInfo(settings.nChoice).m_strSample;
+    CDesignerBarcodeDlg dlg(settings, &pDoc->GetTemplate(), CDesignerBarcodeDlg::kindsAll, this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // Near the top left corner of what the window shows; the 2-D codes square.
+    CPoint pt(24, 24);
+    DPtoLPPoint(&pt);
+    const BOOL bSquare = FindSymbologyInfo(dlg.m_settings.nChoice).m_nCategory == kBarcodeMatrix;
+    const CRect rc(pt.x, pt.y, pt.x + (bSquare ? 144 : 288), pt.y + (bSquare ? 144 : 96));
+    CFODrawShape* pShape = CreateBarcodeShape(pModel, rc, dlg.m_settings);
+    if (!pShape)
+        return;
+    pModel->AddShapeWithUndo(pShape);
+    pModel->SetModifiedFlag(TRUE);
+    SelectShapeAlone(pShape);
+    pShape->Release();
+    Invalidate(TRUE);
+}
+
+void CDesignerView::OnBarcodeProperties()
+{
+    CFODataModel* pModel = GetCurrentModel();
+    CDesignerDoc* pDoc = GetDesignerDoc();
+    CFODrawShape* pShape = GetSelectionCount() == 1 ? GetFirstSelected() : nullptr;
+    if (!pModel || !pDoc || !IsBarcodeShape(pShape))
+        return;
+    const int nKinds = dynamic_cast<CPXBarcodeShapeEx*>(pShape) ? CDesignerBarcodeDlg::kindsZint : CDesignerBarcodeDlg::kindsOwn;
+    CDesignerBarcodeDlg dlg(ReadBarcodeSettings(pShape), &pDoc->GetTemplate(), nKinds, this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    if (ApplyBarcodeSettings(pModel, pShape, dlg.m_settings)) {
+        m_listSelected.InvalidateStats();
+        Invalidate(TRUE);
+    }
+}
+
+void CDesignerView::OnUpdateBarcodeProperties(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GetSelectionCount() == 1 && IsBarcodeShape(GetFirstSelected()));
+}
+
+void CDesignerView::BuildContextIcons(CFODrawShape* pShape)
+{
+    if (!IsBarcodeShape(pShape)) {
+        CFOTabPageView::BuildContextIcons(pShape);
+        return;
+    }
+    for (const int nId : {800, 31000, 31001, 31002, 31003, kBarcodeIcon})
+        AddPortMarker(new CFOPortMarkerHandle(static_cast<UINT>(nId)));
+}
+
+void CDesignerView::ExecuteContextCommand()
+{
+    if (m_nPressedIconHandleId == kBarcodeIcon)
+        OnBarcodeProperties();
+    else
+        CFOTabPageView::ExecuteContextCommand();
 }

@@ -5,12 +5,14 @@
 #include "../support/xdisplay_tools.h"
 
 #include "designerapp.h"
+#include "designerbarcodedlg.h"
 #include "designercommands.h"
 #include "designerdoc.h"
 #include "designerframe.h"
 #include "designerview.h"
 
 #include "barcode/pxbarcodeshapeex.h"
+#include "vdp/fopbarcodeshape.h"
 #include "copydatachannel.h"
 #include "insertvardatadlg.h"
 #include "dialogs/fopositionsizedlg.h"
@@ -33,7 +35,9 @@
 #include "page/foformprops.h"
 #include "view/forulerhost.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -43,6 +47,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <zint.h>
 
 #include <cstdio>
 #include <cstring>
@@ -955,3 +961,238 @@ TEST_F(XDisplayDesigner, CopyAndPasteWithTheKeysDrawTheCopyAsARepaintDoes)
 }
 
 }  // namespace
+
+// ---- The barcode dialog
+
+namespace {
+
+// zint's own modules of the data, for comparison with what the shape drew.
+struct ZintModules {
+    int nWidth = 0, nRows = 0;
+    std::vector<bool> set;
+    std::string error;
+};
+
+ZintModules EncodeWithZint(int nSymbology, int nOption1, int nOption2, const std::string& data)
+{
+    ZintModules out;
+    zint_symbol* p = ZBarcode_Create();
+    p->symbology = nSymbology;
+    p->option_1 = nOption1;
+    p->option_2 = nOption2;
+    const int nResult = ZBarcode_Encode(p, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+    if (nResult >= ZINT_ERROR) {
+        out.error = p->errtxt;
+    } else {
+        out.nWidth = p->width;
+        out.nRows = p->rows;
+        for (int r = 0; r < p->rows; ++r)
+            for (int c = 0; c < p->width; ++c)
+                out.set.push_back(((p->encoded_data[r][c / 8] >> (c % 8)) & 1) != 0);
+    }
+    ZBarcode_Delete(p);
+    return out;
+}
+
+CDesignerBarcodeDlg& BarcodeDlg(CDialog& d) { return static_cast<CDesignerBarcodeDlg&>(d); }
+
+// The dialog's controls set to the case's choices, then OK.
+struct BarcodeCase {
+    const char* name;
+    int nChoice;
+    const char16_t* pszData;  // fixed value, or null: bound to the field
+    const char16_t* pszField;
+    bool bCheck;
+    int nDirection;
+    int nSize, nEcc;
+    int nZint;                 // 0: an own encoder
+    int nOption1, nOption2;    // zint's options the shape stores
+    const char* pszEncoded;    // record 0's value as zint takes it
+    const char* pszDecoded;    // what a reader gets from the print, "" when none reads it
+};
+
+void FillBarcodeDialog(CDesignerBarcodeDlg& dlg, const BarcodeCase& c)
+{
+    ASSERT_TRUE(dlg.ChooseSymbology(c.nChoice)) << c.name;
+    if (c.pszData) {
+        dlg.CheckRadioButton(CDesignerBarcodeDlg::kFixedID, CDesignerBarcodeDlg::kBoundID, CDesignerBarcodeDlg::kFixedID);
+        dlg.SetDlgItemText(CDesignerBarcodeDlg::kDataID, c.pszData);
+    } else {
+        dlg.CheckRadioButton(CDesignerBarcodeDlg::kFixedID, CDesignerBarcodeDlg::kBoundID, CDesignerBarcodeDlg::kBoundID);
+        ASSERT_GE(dlg.m_field.SelectString(-1, c.pszField), 0);
+    }
+    dlg.CheckDlgButton(CDesignerBarcodeDlg::kCheckDigitID, c.bCheck ? 1 : 0);
+    dlg.m_rotation.SetCurSel(c.nDirection);
+    for (int i = 0; i < dlg.m_size.GetCount(); ++i)
+        if (static_cast<int>(dlg.m_size.GetItemData(i)) == c.nSize)
+            dlg.m_size.SetCurSel(i);
+    for (int i = 0; i < dlg.m_ecc.GetCount(); ++i)
+        if (static_cast<int>(dlg.m_ecc.GetItemData(i)) == c.nEcc)
+            dlg.m_ecc.SetCurSel(i);
+    dlg.SetDlgItemText(CDesignerBarcodeDlg::kBarColorID, u"#102030");
+    dlg.SetDlgItemText(CDesignerBarcodeDlg::kFaceID, u"Courier New");
+    dlg.ReadControls();
+    dlg.UpdatePreview();
+    EXPECT_EQ(dlg.GetPreviewText().Left(9).ToUtf8(), "Encodes: ") << dlg.GetPreviewText().ToUtf8();
+}
+
+}  // namespace
+
+// Insert > Barcode over a table of symbologies: the dialog's choices are stored on the new
+// barcode, read back equal from the saved file, and the printed record draws zint's own modules
+// of its value, which a reader decodes.
+TEST_F(DesignerTest, TheBarcodeDialogStoresItsChoicesAndPrintsThemAsZintDraws)
+{
+    const BarcodeCase cases[] = {
+        {"code 128", 32, u"AB-1004", nullptr, false, 0, 0, -1, 20, -1, 0, "AB-1004", "AB-1004"},
+        {"ean-13", 20, u"590123412345", nullptr, false, 0, 0, -1, 13, -1, 0, "590123412345", "5901234123457"},
+        {"qr bound", 77, nullptr, u"Order", false, 3, 5, 3, 58, 3, 5, "A-1001", "A-1001"},
+        {"code 39 check", 26, u"CODE39", nullptr, true, 1, 0, -1, 8, -1, 1, "CODE39", ""},
+        {"data matrix", 76, u"Label 7", nullptr, false, 0, 10, -1, 71, -1, 10, "Label 7", ""},
+        {"aztec", 80, nullptr, u"City", false, 0, 0, 2, 92, 2, 0, "Oslo", ""},
+        {"own ean 13", kOwnEncoderChoiceBase + 10, u"590123412345", nullptr, false, 0, 0, -1, 0, 0, 0, "590123412345", ""},
+    };
+    Start();
+    for (const BarcodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int nBefore = ShapeCount();
+        {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([&](CDialog& d) {
+                FillBarcodeDialog(BarcodeDlg(d), c);
+                d.SendMessage(WM_COMMAND, IDOK, 0);
+            });
+            Command(ID_DS_INSERT_BARCODE);
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        ASSERT_EQ(ShapeCount(), nBefore + 1);
+        CFODrawShape* pNew = LastShape();
+        EXPECT_EQ(View()->GetFirstSelected(), pNew);
+        const DesignerBarcodeSettings stored = ReadBarcodeSettings(pNew);
+        EXPECT_EQ(stored.nChoice, c.nChoice);
+        EXPECT_EQ(stored.bBound, c.pszData == nullptr);
+        EXPECT_EQ(stored.strField.ToUtf8(), c.pszData ? "" : CString(c.pszField).ToUtf8());
+        if (c.pszData)
+            EXPECT_EQ(stored.strData.ToUtf8(), CString(c.pszData).ToUtf8());
+        EXPECT_EQ(stored.crBars, RGB(0x10, 0x20, 0x30));
+        EXPECT_EQ(stored.strFace.ToUtf8(), "Courier New");
+        if (c.nZint) {
+            EXPECT_EQ(stored.nDirection, c.nDirection);
+            EXPECT_EQ(stored.bCheckDigit, c.bCheck);
+            auto* pCode = dynamic_cast<CPXBarcodeShapeEx*>(pNew);
+            ASSERT_NE(pCode, nullptr);
+            EXPECT_EQ(pCode->GetRenderer().GetSymbology(), c.nZint);
+            EXPECT_EQ(pCode->GetRenderer().GetOption1(), c.nOption1);
+            EXPECT_EQ(pCode->GetRenderer().GetOption2(), c.nOption2);
+        } else {
+            EXPECT_NE(dynamic_cast<CFOPBarcodeShape*>(pNew), nullptr);
+        }
+        // Saved and read as the processor reads it.
+        Command(ID_FILE_SAVE);
+        CExtTabModelManager tmpl;
+        ASSERT_TRUE(tmpl.LoadFromFile(CString::FromUtf8(m_path))) << tmpl.GetFileError().ToUtf8();
+        CRecordPageRenderer renderer(tmpl);
+        ASSERT_TRUE(renderer.IsValid());
+        CExtTabModel* pPage = renderer.GetPage();
+        CFODrawShape* pSaved = pPage->GetShapeAt(pPage->GetShapeCount() - 1);
+        const DesignerBarcodeSettings reloaded = ReadBarcodeSettings(pSaved);
+        EXPECT_EQ(reloaded.nChoice, stored.nChoice);
+        EXPECT_EQ(reloaded.bBound, stored.bBound);
+        EXPECT_EQ(reloaded.strField, stored.strField);
+        EXPECT_EQ(reloaded.strData, stored.strData);
+        EXPECT_EQ(reloaded.nDirection, stored.nDirection);
+        EXPECT_EQ(reloaded.bCheckDigit, stored.bCheckDigit);
+        EXPECT_EQ(reloaded.nSize, stored.nSize);
+        EXPECT_EQ(reloaded.nEcc, stored.nEcc);
+        EXPECT_EQ(reloaded.crBars, stored.crBars);
+        EXPECT_EQ(reloaded.strFace, stored.strFace);
+        QImage image;
+        ASSERT_TRUE(renderer.RenderSheet(0, image));
+        if (auto* pCode = dynamic_cast<CPXBarcodeShapeEx*>(pSaved)) {
+            const BarcodeSymbolRenderer& r = pCode->GetRenderer();
+            EXPECT_TRUE(r.GetErrorText().IsEmpty()) << r.GetErrorText().ToUtf8();
+            const ZintModules z = EncodeWithZint(c.nZint, c.nOption1, c.nOption2, c.pszEncoded);
+            ASSERT_TRUE(z.error.empty()) << z.error;
+            ASSERT_EQ(r.GetSymbolWidth(), z.nWidth);
+            ASSERT_EQ(r.GetSymbolRows(), z.nRows);
+            int nDiffer = 0;
+            for (int row = 0; row < z.nRows; ++row)
+                for (int col = 0; col < z.nWidth; ++col)
+                    nDiffer += (r.IsModuleSet(row, col) != FALSE) != z.set[static_cast<std::size_t>(row * z.nWidth + col)];
+            EXPECT_EQ(nDiffer, 0);
+        } else if (auto* pOwn = dynamic_cast<CFOPBarcodeShape*>(pSaved)) {
+            EXPECT_EQ(pOwn->GetCatalogId(), c.nChoice - kOwnEncoderChoiceBase);
+            EXPECT_EQ(pOwn->GetBarcodeText().ToUtf8(), c.pszEncoded);
+        }
+        if (*c.pszDecoded) {
+            const CRect rcShape = pSaved->GetBoundRect();
+            const QRect rc = QRect(rcShape.left, rcShape.top, rcShape.Width(), rcShape.Height()).intersected(image.rect());
+            const QImage part = image.copy(rc);
+            const QImage big = part.scaled(part.width() * 3, part.height() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            EXPECT_EQ(ReadBarcode(big, m_dir / "code.png"), c.pszDecoded);
+        }
+        // The insert is one step: undone, the next case has the place to itself.
+        Command(57643);
+        EXPECT_EQ(ShapeCount(), nBefore);
+    }
+}
+
+// A value the symbology cannot hold: the preview shows the renderer's error (zint's text), and
+// the selected barcode's icon command opens the dialog, whose change is one undoable step.
+TEST_F(DesignerTest, TheBarcodeDialogShowsTheRenderersErrorAndItsChangeIsUndone)
+{
+    Start();
+    Command(ID_DS_TOOL_BARCODE);
+    Drag(CPoint(40, 470), CPoint(400, 560));
+    auto* pCode = dynamic_cast<CPXBarcodeShapeEx*>(LastShape());
+    ASSERT_NE(pCode, nullptr);
+    if (View()->GetSelectionCount() != 1 || View()->GetFirstSelected() != pCode) {
+        Command(41057);
+        Click(CPoint(220, 515));
+    }
+    ASSERT_EQ(View()->GetFirstSelected(), pCode);
+    const int nZintBefore = pCode->GetRenderer().GetSymbology();
+
+    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+    // The state menu lists the barcode's property command with its text.
+    std::vector<std::pair<UINT, std::string>> items;
+    script.ChooseMenu([&](QMenu& menu) {
+        for (QAction* pAction : menu.actions())
+            if (!pAction->isSeparator())
+                items.emplace_back(pAction->data().toUInt(), pAction->text().toStdString());
+        return 0u;
+    });
+    View()->ShowStateMenu(pCode->GetBoundRect().TopLeft());
+    bool bListed = false;
+    for (const auto& [nId, text] : items)
+        bListed = bListed || text == "Barcode: Barcode Property Setting...";
+    EXPECT_TRUE(bListed);
+
+    std::string strError, strZintError;
+    script.RunDialog([&](CDialog& d) {
+        CDesignerBarcodeDlg& dlg = BarcodeDlg(d);
+        ASSERT_TRUE(dlg.ChooseSymbology(20));  // EAN-13
+        dlg.CheckRadioButton(CDesignerBarcodeDlg::kFixedID, CDesignerBarcodeDlg::kBoundID, CDesignerBarcodeDlg::kFixedID);
+        dlg.SetDlgItemText(CDesignerBarcodeDlg::kDataID, u"59012X412345");
+        dlg.ReadControls();
+        dlg.UpdatePreview();
+        strError = dlg.GetPreviewText().ToUtf8();
+        strZintError = EncodeWithZint(13, -1, 0, "59012X412345").error;
+        // A value it holds: what it encodes.
+        dlg.SetDlgItemText(CDesignerBarcodeDlg::kDataID, u"590123412345");
+        dlg.ReadControls();
+        dlg.UpdatePreview();
+        EXPECT_EQ(dlg.GetPreviewText().ToUtf8(), "Encodes: 5901234123457");
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    View()->OnMenuShapeCommand(31037);
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_FALSE(strZintError.empty());
+    EXPECT_EQ(strError, "Error: " + strZintError);
+    EXPECT_EQ(pCode->GetRenderer().GetSymbology(), 13);
+    EXPECT_EQ(ReadBarcodeSettings(pCode).strData.ToUtf8(), "590123412345");
+    Command(57643);
+    EXPECT_EQ(pCode->GetRenderer().GetSymbology(), nZintBefore);
+    Command(57644);
+    EXPECT_EQ(pCode->GetRenderer().GetSymbology(), 13);
+}
