@@ -436,7 +436,8 @@ TEST(MfPathMessage, TextEndsAtItsNullOrItsSize)
         const char* pszText;
     };
     for (const Case& c : {Case{bytes, bytes.size(), "/t/ä b.kbt"}, Case{bytes, 6, "/t/"}, Case{bytes, 5, "/t"},
-                          Case{std::string("a\0b\0\0\0c\0", 8), 8, "ab"}, Case{std::string(), 0, ""}}) {
+                          Case{std::string("a\0b\0\0\0c\0", 8), 8, "ab"}, Case{std::string(), 0, ""},
+                          Case{MakePathMessage(u"/\u20AC\u0416.kbt"), 14, "/\u20AC\u0416.kbt"}}) {
         SCOPED_TRACE(c.nBytes);
         EXPECT_EQ(U8(ReadPathMessage(c.data.data(), c.nBytes)), c.pszText);
     }

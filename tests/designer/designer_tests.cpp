@@ -1196,3 +1196,51 @@ TEST_F(DesignerTest, TheBarcodeDialogShowsTheRenderersErrorAndItsChangeIsUndone)
     Command(57644);
     EXPECT_EQ(pCode->GetRenderer().GetSymbology(), 13);
 }
+
+// A save that fails tells the processor nothing; Save As moves the document to its new file,
+// so the next Save writes there and the original keeps its bytes.
+TEST_F(DesignerTest, AFailedSaveTellsNoOneAndSaveAsMovesTheDocument)
+{
+    Start();
+    std::vector<std::string> received;
+    CCopyDataChannel processor(kProcessorChannel);
+    ASSERT_TRUE(processor.Listen([&](const std::string& bytes) {
+        received.push_back(ReadPathMessage(bytes.data(), bytes.size()).ToUtf8());
+    }));
+    Doc()->SetModifiedFlag(TRUE);
+    fs::create_directory(m_folder + "/taken.kbt");
+    {
+        CUiScript script([](const CString&) {});
+        script.AnswerMessageBox(IDOK);
+        EXPECT_FALSE(Doc()->OnSaveDocument(CString::FromUtf8(m_folder + "/taken.kbt")));
+    }
+    const std::string copy = m_folder + "/copy.kbt";
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.AnswerFileDialog(CString::FromUtf8(copy));
+        Command(ID_FILE_SAVE_AS);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(Doc()->GetPathName().ToUtf8(), copy);
+    Command(41095);
+    Drag(CPoint(40, 420), CPoint(200, 500));
+    const auto copyTime = fs::last_write_time(copy);
+    Command(ID_FILE_SAVE);
+    xdisplay::WaitFor([&] { return received.size() >= 2; }, 3000);
+    EXPECT_TRUE(ReadBytes(m_path) == m_original);
+    EXPECT_NE(fs::last_write_time(copy), copyTime);
+    EXPECT_EQ(received, (std::vector<std::string>{copy, copy}));
+}
+
+// A second designer hands its argument on with the blanks the processor wrote as "*".
+TEST_F(DesignerTest, ASecondDesignerHandsOnThePathWithItsBlanks)
+{
+    std::string received;
+    CCopyDataChannel first(CDesignerApp::kChannelName);
+    ASSERT_TRUE(first.Listen([&](const std::string& bytes) { received = ReadPathMessage(bytes.data(), bytes.size()).ToUtf8(); }));
+    CDesignerApp second;
+    second.SetArguments({CString::FromUtf8("/t/my*templates/a*b.kbt")});
+    EXPECT_FALSE(second.InitInstance());
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return !received.empty(); }, 3000));
+    EXPECT_EQ(received, "/t/my templates/a b.kbt");
+}
