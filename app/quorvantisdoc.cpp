@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QSaveFile>
-#include <QTimer>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -34,7 +33,6 @@ namespace {
 constexpr UINT kIdsFileMissing = 3545;
 constexpr UINT kIdsDesignerChanged = 94;
 constexpr UINT kDocInfoIcon = 0x40;  // the application's boxes carry the information icon
-constexpr int kCheckLaterMs = 250;
 
 CQuorvantisDocHooks* g_pDocHooks = nullptr;
 
@@ -339,19 +337,9 @@ void CQuorvantisDoc::CheckFileChanged()
     const std::int64_t nTime = ReadFileTime(m_strPathName);
     if (nTime == kNoFileTime || nTime == m_nFileTime)
         return;
-    if (QApplication::activeModalWidget()) {
-        // Not over another box (the path sent by the designer): asked once that one is closed.
-        if (!m_bCheckLater) {
-            m_bCheckLater = TRUE;
-            QTimer::singleShot(kCheckLaterMs, QCoreApplication::instance(), [this, alive = std::weak_ptr<int>(m_pAlive)] {
-                if (alive.expired())
-                    return;
-                m_bCheckLater = FALSE;
-                CheckFileChanged();
-            });
-        }
+    // Never over another modal box (the path the designer sent): asked at a later activation.
+    if (QApplication::activeModalWidget())
         return;
-    }
     CString strText;
     strText.Format(DocLoadText(kIdsDesignerChanged, u"The document has been modified by the designer. Do you want "
                                                     u"to reload this template?\r\nTemplate:[%s]"),

@@ -170,8 +170,6 @@ protected:
     // The reload question is open, or its reload waits in the event loop.
     BOOL m_bCheckingFile = FALSE;
     BOOL m_bReloadPending = FALSE;
-    // Another modal window was open: the check runs again shortly.
-    BOOL m_bCheckLater = FALSE;
     // Goes with the document: a posted reload of a document closed meanwhile does nothing.
     std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
 

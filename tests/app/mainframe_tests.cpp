@@ -49,6 +49,7 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QWidget>
@@ -515,6 +516,105 @@ TEST_F(MainFrameTest, DesignTemplateHandsThePathToTheDesigner)
     EXPECT_EQ(started.size(), 1u);
 }
 
+// Design Template on a template with changes asks to save it first: Yes saves and hands it
+// over, No hands the file as it is, Cancel stays. Welcome's Create gives a running designer a
+// new template (an empty path).
+TEST_F(MainFrameTest, DesignTemplateAsksToSaveChangesAndCreateReachesARunningDesigner)
+{
+    int nStarted = 0;
+    SetShellOpenHandler([&](const CString&, const CString&) {
+        ++nStarted;
+        return TRUE;
+    });
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const std::string path = SaveTemplate("changed.kbt");
+    CDocument* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    const struct {
+        int nAnswer;
+        bool bStarted, bWritten;
+    } cases[] = {{IDCANCEL, false, false}, {IDNO, true, false}, {IDYES, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nAnswer);
+        nStarted = 0;
+        pDoc->SetModifiedFlag(TRUE);
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::seconds(60));
+        const auto before = std::filesystem::last_write_time(path);
+        CUiScript script(Unexpected());
+        script.AnswerMessageBox(c.nAnswer);
+        pFrame->SendMessage(WM_COMMAND, ID_APP_DESIGN_TEMPLATE);
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_NE(U8(script.m_messages[0]).find(path), std::string::npos);
+        EXPECT_EQ(nStarted, c.bStarted ? 1 : 0);
+        EXPECT_EQ(std::filesystem::last_write_time(path) != before, c.bWritten);
+        EXPECT_EQ(pDoc->IsModified(), !c.bWritten);
+    }
+    {
+        // Saved: handed over without a question.
+        CUiScript script(Unexpected());
+        nStarted = 0;
+        pFrame->SendMessage(WM_COMMAND, ID_APP_DESIGN_TEMPLATE);
+        EXPECT_EQ(nStarted, 1);
+    }
+    CCopyDataChannel designer(CProcessorApp::kDesignerName);
+    std::vector<std::string> received;
+    ASSERT_TRUE(designer.Listen([&](const std::string& bytes) { received.push_back(bytes); }));
+    m_hooks.nWelcomeResult = IDOK;
+    nStarted = 0;
+    m_pApp->OnWelcome();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return !received.empty(); }, 5000));
+    EXPECT_EQ(received, std::vector<std::string>{MakePathMessage(CString())});
+    EXPECT_EQ(nStarted, 0);
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+// The ribbon's quick-access bar and the File view carry Save and Save As, which save the
+// active template.
+TEST_F(MainFrameTest, QuickAccessAndTheFileViewSaveTheTemplate)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    QWidget* pWindow = pFrame->GetWidget();
+    auto commandAction = [&](bool bQuick, UINT nID) -> QAction* {
+        if (bQuick) {
+            if (auto* pBar = pWindow->findChild<QToolBar*>(QStringLiteral("quick_access")))
+                for (QAction* a : pBar->actions())
+                    if (a->data().toUInt() == nID)
+                        return a;
+        } else if (auto* pList = pWindow->findChild<QWidget*>(QStringLiteral("backstage"))) {
+            for (QToolButton* b : pList->findChildren<QToolButton*>())
+                if (b->defaultAction() && b->defaultAction()->data().toUInt() == nID)
+                    return b->defaultAction();
+        }
+        return nullptr;
+    };
+    const std::string path = SaveTemplate("saved.kbt");
+    CDocument* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    for (const bool bQuick : {true, false}) {
+        SCOPED_TRACE(bQuick ? "quick access" : "File view");
+        QAction* pSave = commandAction(bQuick, ID_FILE_SAVE);
+        QAction* pSaveAs = commandAction(bQuick, ID_FILE_SAVE_AS);
+        ASSERT_TRUE(pSave && pSaveAs);
+        const std::string current = U8(pDoc->GetPathName());
+        pDoc->SetModifiedFlag(TRUE);
+        std::filesystem::last_write_time(current, std::filesystem::last_write_time(current) - std::chrono::seconds(60));
+        const auto before = std::filesystem::last_write_time(current);
+        pSave->trigger();
+        EXPECT_NE(std::filesystem::last_write_time(current), before);
+        EXPECT_FALSE(pDoc->IsModified());
+        const std::string other = m_dir / (bQuick ? "other1.kbt" : "other2.kbt");
+        CUiScript script(Unexpected());
+        script.AnswerFileDialog(CString::FromUtf8(other));
+        pSaveAs->trigger();
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(std::filesystem::exists(other));
+        EXPECT_EQ(U8(pDoc->GetPathName()), other);
+    }
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
 TEST_F(MainFrameTest, WelcomeResultChoosesTheAction)
 {
     const std::string recent = SaveTemplate("recent.kbt");
@@ -807,17 +907,19 @@ TEST_F(MainFrameTest, ReloadAskedByAnActivationRunsAfterItOnce)
     ASSERT_TRUE(pSub && pOtherSub);
     CUiScript script(Unexpected());
     {
-        // Not over another modal box: asked once it is closed.
+        // Not over another modal box: asked at a later activation.
         QDialog box;
         box.setModal(true);
         box.show();
         ASSERT_EQ(QApplication::activeModalWidget(), &box);
         pSub->mdiArea()->setActiveSubWindow(pSub);
-        xdisplay::Pump(400);
+        xdisplay::Pump(100);
         EXPECT_TRUE(script.m_messages.empty());
     }
+    pSub->mdiArea()->setActiveSubWindow(pOtherSub);
     script.AnswerMessageBox(IDCANCEL);
-    ASSERT_TRUE(xdisplay::WaitFor([&] { return script.m_messages.size() == 1; }, 5000));
+    pSub->mdiArea()->setActiveSubWindow(pSub);
+    ASSERT_EQ(script.m_messages.size(), 1u);
     pSub->mdiArea()->setActiveSubWindow(pOtherSub);
     script.AnswerMessageBox(IDOK);
     pSub->mdiArea()->setActiveSubWindow(pSub);

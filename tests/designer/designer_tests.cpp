@@ -44,6 +44,7 @@
 #include <QStandardPaths>
 #include <QWindow>
 #include <QImage>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -1243,4 +1244,88 @@ TEST_F(DesignerTest, ASecondDesignerHandsOnThePathWithItsBlanks)
     EXPECT_FALSE(second.InitInstance());
     ASSERT_TRUE(xdisplay::WaitFor([&] { return !received.empty(); }, 3000));
     EXPECT_EQ(received, "/t/my templates/a b.kbt");
+}
+
+// The processor sends the path of a template open here: unchanged, it is read again from its
+// file; with changes the designer asks first (No keeps them). An empty path makes a new one.
+TEST_F(DesignerTest, APathSentAgainReadsTheFileAgainOrAsksFirst)
+{
+    Start();
+    auto docCount = [&] {
+        int n = 0;
+        for (CDocTemplate* pTemplate : m_app->GetDocTemplates())
+            for (POSITION d = pTemplate->GetFirstDocPosition(); d; pTemplate->GetNextDoc(d))
+                ++n;
+        return n;
+    };
+    // What the processor saved: one shape more than the designer shows.
+    const int nShown = ShapeCount();
+    {
+        CExtTabModelManager tmpl;
+        ASSERT_TRUE(tmpl.LoadFromFile(CString::FromUtf8(m_path)));
+        static_cast<CExtTabModel*>(tmpl.GetPageAt(0))->AddNewShape(2, CRect(10, 600, 200, 640), u"Saved there");
+        ASSERT_TRUE(tmpl.SaveToFile(CString::FromUtf8(m_path)));
+    }
+    auto send = [&](const std::string& path) {
+        const std::string bytes = MakePathMessage(CString::FromUtf8(path));
+        ASSERT_TRUE(CCopyDataChannel::Send(CDesignerApp::kChannelName, bytes.data(), bytes.size()));
+        xdisplay::Pump(300);
+    };
+    struct Step {
+        const char* name;
+        bool bEdit;       // a rectangle drawn first
+        int nAnswer;      // 0: no question
+        int nShapes;      // shapes shown after it, past nShown
+    };
+    const Step steps[] = {
+        {"unchanged: read again", false, 0, 1},
+        {"changed, No: kept", true, IDNO, 2},
+        {"changed, Yes: read again", false, IDYES, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.bEdit) {
+            Command(41095);
+            Drag(CPoint(40, 420), CPoint(200, 500));
+        }
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        if (step.nAnswer)
+            script.AnswerMessageBox(step.nAnswer);
+        send(m_path);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(script.m_messages.size(), step.nAnswer ? 1u : 0u);
+        ASSERT_NE(View(), nullptr);
+        EXPECT_EQ(ShapeCount(), nShown + step.nShapes);
+        EXPECT_EQ(docCount(), 1);
+        EXPECT_EQ(Doc()->GetPathName().ToUtf8(), m_path);
+    }
+    send("");
+    EXPECT_EQ(docCount(), 2);
+    EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
+}
+
+// The wheel over the page scrolls it up and down; with Shift held, sideways.
+TEST_F(DesignerTest, TheWheelScrollsUpAndDownAndShiftWheelSideways)
+{
+    Start();
+    Command(41129);  // 200%: the page is larger than the window both ways
+    QApplication::processEvents();
+    QWidget* w = View()->GetWidget();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        bool bDown, bRight;
+    } cases[] = {{Qt::NoModifier, true, false}, {Qt::ShiftModifier, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bDown ? "wheel" : "shift+wheel");
+        const CPoint before = View()->GetDeviceScrollPosition();
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, c.modifiers,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &wheel);
+        QApplication::processEvents();
+        const CPoint after = View()->GetDeviceScrollPosition();
+        EXPECT_EQ(after.y > before.y, c.bDown) << before.y << " -> " << after.y;
+        EXPECT_EQ(after.x > before.x, c.bRight) << before.x << " -> " << after.x;
+    }
 }
