@@ -1,6 +1,7 @@
 #include "designercomposition.h"
 
 #include "controls/fowindowservices.h"
+#include "core/foviewcore.h"
 #include "dialog.h"
 #include "dialoghelp.h"
 #include "dialogs/fopropdlgrunners.h"
@@ -31,6 +32,8 @@ void ComposeDesigner(BOOL bBatch)
     globals.m_bGradientDrawing = TRUE;
     FOInitGlobals(RUNTIME_CLASS(CZelVisualProxy), 1);
     FOInstallWindowServices();
+    // The View menu's snap, grid and glue commands.
+    FOSetGlueEnabled(TRUE);
     // Dragged copies are drawn without their ports.
     FOGetPortKitOptions().bTrackWithoutPorts = TRUE;
     // The page views' rulers.

@@ -6,6 +6,7 @@
 
 #include "action/fopropmacro.h"
 #include "feedback/fofeedback.h"
+#include "menu.h"
 #include "barcode/pxbarcodeshapeex.h"
 #include "barcode/pxbarcodesymbology.h"
 #include "forms/foeditboxshape.h"
@@ -14,6 +15,9 @@
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
 #include "vdp/fopbarcodeshape.h"
+
+#include <iterator>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CDesignerView, CFOTabPageView)
 
@@ -197,4 +201,41 @@ void CDesignerView::ExecuteContextCommand()
         OnBarcodeProperties();
     else
         CFOTabPageView::ExecuteContextCommand();
+}
+
+CMenu* CDesignerView::GetCanvasMenu()
+{
+    struct Item {
+        UINT nID;  // 0: a separator
+        const char16_t* pszText;
+    };
+    static const Item kShape[] = {
+        {57635, u"Cu&t"},          {57634, u"&Copy"},         {57637, u"&Paste"},         {0, nullptr},
+        {41024, u"Bring to Front"}, {41025, u"Send to Back"},  {41026, u"Bring Forward"},  {41027, u"Send Backward"},
+        {0, nullptr},              {41028, u"Group"},         {41029, u"Ungroup"},        {41121, u"Edit Points"},
+        {0, nullptr},              {41111, u"Line Properties..."}, {41112, u"Fill Properties..."},
+        {41098, u"Text Properties..."}, {41196, u"Position and Size..."}};
+    static const Item kPage[] = {{57637, u"&Paste"},           {57642, u"Select &All"},      {0, nullptr},
+                                 {41011, u"Grid Line"},        {41141, u"Snap to Grid"},     {41225, u"Snap to Helplines"},
+                                 {41176, u"Glue to Handles"},  {0, nullptr},                 {41058, u"Grid Properties..."}};
+    m_pContextMenu = std::make_unique<CMenu>();
+    if (!m_pContextMenu->CreatePopupMenu()) {
+        m_pContextMenu.reset();
+        return nullptr;
+    }
+    const bool bShapes = GetSelectionCount() > 0;
+    auto append = [this](const Item* pItems, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (pItems[i].nID)
+                m_pContextMenu->AppendMenu(MF_STRING, pItems[i].nID, pItems[i].pszText);
+            else
+                m_pContextMenu->AppendMenu(MF_SEPARATOR);
+    };
+    if (bShapes)
+        append(kShape, std::size(kShape));
+    else
+        append(kPage, std::size(kPage));
+    if (bShapes && GetSelectionCount() == 1 && IsBarcodeShape(GetFirstSelected()))
+        m_pContextMenu->AppendMenu(MF_STRING, ID_DS_BARCODE_PROPERTIES, u"&Barcode Properties...");
+    return m_pContextMenu.get();
 }

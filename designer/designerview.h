@@ -27,6 +27,11 @@ public:
     void OnInsertBarcode();
     void OnBarcodeProperties();
 
+    // The canvas's own menu away from the rulers and point editing: the selection's commands
+    // (edit, order, group, points, properties), or with nothing selected the page's (paste,
+    // select all, grid, snap and glue).
+    CMenu* GetCanvasMenu() override;
+
 protected:
     // A barcode's icons end with its property command.
     void BuildContextIcons(CFODrawShape* pShape) override;

@@ -1329,3 +1329,86 @@ TEST_F(DesignerTest, TheWheelScrollsUpAndDownAndShiftWheelSideways)
         EXPECT_EQ(after.x > before.x, c.bRight) << before.x << " -> " << after.x;
     }
 }
+
+// View's Snap to Grid, Snap to Helplines and Glue to Handles are enabled and each toggles its
+// check mark and the page's setting.
+TEST_F(DesignerTest, TheSnapAndGlueCommandsAreEnabledAndToggle)
+{
+    Start();
+    auto state = [&](UINT nID) {
+        CCmdUI ui;
+        ui.m_nID = nID;
+        ui.DoUpdate(Frame(), TRUE);
+        return std::make_pair(ui.m_bEnabled != FALSE, ui.m_nCheck);
+    };
+    CFODataModel* pModel = View()->GetCurrentModel();
+    const struct {
+        UINT nID;
+        std::function<bool()> setting;
+    } cases[] = {
+        {41141, [&] { return pModel->GetFormProperties() && pModel->GetFormProperties()->m_bSnapToGrid; }},
+        {41225, [&] { return pModel->GetSnapSwitch(CFODataModel::kSnapHelpLines) != FALSE; }},
+        {41176, [&] { return pModel->GetSnapSwitch(CFODataModel::kSnapBoundRect) != FALSE; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nID);
+        const bool bBefore = c.setting();
+        auto [bEnabled, nCheck] = state(c.nID);
+        EXPECT_TRUE(bEnabled);
+        EXPECT_EQ(nCheck, bBefore ? 1 : 0);
+        Command(c.nID);
+        EXPECT_EQ(c.setting(), !bBefore);
+        EXPECT_EQ(state(c.nID).second, bBefore ? 0 : 1);
+    }
+}
+
+// A right press on the canvas opens the designer's menu: the selection's commands with a shape
+// selected (its choice runs on the shape), the page's commands without one; the point-editing
+// menu is there for path shapes.
+TEST_F(DesignerTest, TheCanvasMenuOffersTheSelectionsOrThePagesCommands)
+{
+    Start();
+    Command(41095);
+    Drag(CPoint(40, 420), CPoint(200, 500));
+    CFODrawShape* pShape = LastShape();
+    ASSERT_NE(pShape, nullptr);
+    if (View()->GetSelectionCount() != 1 || View()->GetFirstSelected() != pShape) {
+        Command(41057);
+        Click(CPoint(120, 460));
+    }
+    ASSERT_EQ(View()->GetFirstSelected(), pShape);
+    ASSERT_NE(View()->GetCurrentModel()->GetShapeAt(0), pShape);
+    auto openMenu = [&](CPoint ptLogical, UINT nChoice) {
+        std::vector<UINT> ids;
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.ChooseMenu([&](QMenu& menu) {
+            for (QAction* a : menu.actions())
+                if (!a->isSeparator())
+                    ids.push_back(a->data().toUInt());
+            return nChoice;
+        });
+        View()->LPtoDPPoint(&ptLogical);
+        View()->ClientToScreen(&ptLogical);
+        View()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(View()->GetSafeHwnd()),
+                            MAKELPARAM(ptLogical.x, ptLogical.y));
+        QApplication::processEvents();
+        EXPECT_EQ(script.Pending(), 0u);
+        return ids;
+    };
+    auto has = [](const std::vector<UINT>& ids, UINT nID) { return std::find(ids.begin(), ids.end(), nID) != ids.end(); };
+    const std::vector<UINT> shapeItems = openMenu(CPoint(120, 460), 41025);
+    for (UINT nID : {57635u, 57634u, 41024u, 41025u, 41028u, 41121u, 41111u})
+        EXPECT_TRUE(has(shapeItems, nID)) << nID;
+    // Send to Back, chosen there, ran on the shape.
+    EXPECT_EQ(View()->GetCurrentModel()->GetShapeAt(0), pShape);
+
+    View()->ClearSelectionAndRefresh();
+    const std::vector<UINT> pageItems = openMenu(CPoint(600, 700), 0);
+    for (UINT nID : {57637u, 57642u, 41141u, 41225u, 41176u})
+        EXPECT_TRUE(has(pageItems, nID)) << nID;
+    EXPECT_FALSE(has(pageItems, 41024u));
+
+    const std::vector<AFX_MENU_ITEM>* pPoints = AfxFindMenuResource(28561);
+    ASSERT_TRUE(pPoints && !pPoints->empty() && !pPoints->front().items.empty());
+    EXPECT_EQ(pPoints->front().items.front().nID, 41121u);
+}
