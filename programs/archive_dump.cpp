@@ -1,5 +1,9 @@
-// Prints the objects of an archive; --write-sample FILE writes the bundled sample.
+// Prints the objects of an archive, or the pages and shapes of a template; --write-sample FILE
+// writes an archive of a few objects.
 #include "afx.h"
+#include "gdiobj.h"
+#include "manager/extabmodelmanager.h"
+#include "page/fotabpagemodel.h"
 #include "figures/forectshape.h"
 #include "lines/fopathshape.h"
 #include "links/fobeziershapes.h"
@@ -119,8 +123,35 @@ int WriteSample(const char* path)
     return 0;
 }
 
+// A template: its pages with their shapes, and the main data source's fields. FALSE when the
+// file is no template with a page.
+bool DumpTemplate(const char* path)
+{
+    CExtTabModelManager tmpl;
+    if (!tmpl.LoadFromFile(CString::FromUtf8(path)) || tmpl.GetPageCount() == 0)
+        return false;
+    std::cout << "template " << path << ": " << tmpl.GetPageCount() << " page(s)\n";
+    for (int p = 0; p < tmpl.GetPageCount(); ++p) {
+        CFOTabPageModel* pPage = tmpl.GetPageAt(p);
+        const int nShapes = pPage ? pPage->GetShapeCount() : 0;
+        std::cout << "page " << p << " [" << nShapes << "]\n";
+        for (int i = 0; i < nShapes; ++i)
+            if (CFODrawShape* pShape = pPage->GetShapeAt(i))
+                PrintPageShape(pShape, 1);
+    }
+    if (tmpl.GetFieldCount() > 0) {
+        std::cout << "fields:";
+        for (int i = 0; i < tmpl.GetFieldCount(); ++i)
+            std::cout << ' ' << tmpl.GetFieldName(i);
+        std::cout << '\n';
+    }
+    return true;
+}
+
 int Dump(const char* path)
 {
+    if (DumpTemplate(path))
+        return 0;
     int count = 0;
     CString strError;
     const BOOL bRead = FOLoadArchiveFile(
@@ -150,6 +181,7 @@ int Dump(const char* path)
 
 int main(int argc, char** argv)
 {
+    GdiEnsureApplication();
     FORegisterPortShapes();
     FORegisterLinkShapes();
     FORegisterFigureShapes();
@@ -160,6 +192,6 @@ int main(int argc, char** argv)
         return WriteSample(argv[2]);
     if (argc == 2)
         return Dump(argv[1]);
-    std::cerr << "usage: archive_dump FILE | archive_dump --write-sample FILE\n";
+    std::cerr << "usage: archive_dump FILE (an archive of objects or a template) | archive_dump --write-sample FILE\n";
     return 2;
 }

@@ -1,6 +1,7 @@
 // The template designer as its program composes itself: it opens the template named on its
 // command line, adds and binds shapes through its commands, saves the template so that the
 // processor's template model prints the change, and keeps an unchanged template as it was.
+#include "../support/dialog_layout.h"
 #include "../support/tempfolder.h"
 #include "../support/xdisplay_tools.h"
 
@@ -1411,4 +1412,14 @@ TEST_F(DesignerTest, TheCanvasMenuOffersTheSelectionsOrThePagesCommands)
     const std::vector<AFX_MENU_ITEM>* pPoints = AfxFindMenuResource(28561);
     ASSERT_TRUE(pPoints && !pPoints->empty() && !pPoints->front().items.empty());
     EXPECT_EQ(pPoints->front().items.front().nID, 41121u);
+}
+
+// The barcode dialog's captions fit their controls and no closed list lies over another control.
+TEST(DesignerBarcodeDialog, CaptionsFitAndListsCoverNothing)
+{
+    CDesignerBarcodeDlg dlg(DesignerBarcodeSettings(), nullptr, CDesignerBarcodeDlg::kindsAll);
+    for (const std::string& cut : dialoglayout::CutCaptions(CDesignerBarcodeDlg::IDD))
+        ADD_FAILURE() << "cuts " << cut;
+    for (const std::string& overlap : dialoglayout::DropDownOverlaps(CDesignerBarcodeDlg::IDD))
+        ADD_FAILURE() << overlap;
 }
