@@ -14,7 +14,7 @@
 #include "templatefiledialog.h"
 #include "winapp.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QSaveFile>
 
 #include <fcntl.h>
@@ -336,9 +336,6 @@ void CQuorvantisDoc::CheckFileChanged()
         return;
     const std::int64_t nTime = ReadFileTime(m_strPathName);
     if (nTime == kNoFileTime || nTime == m_nFileTime)
-        return;
-    // Never over another modal box (the path the designer sent): asked at a later activation.
-    if (QApplication::activeModalWidget())
         return;
     CString strText;
     strText.Format(DocLoadText(kIdsDesignerChanged, u"The document has been modified by the designer. Do you want "

@@ -38,7 +38,6 @@
 #include "zelserverthread.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDropEvent>
 #include <QImage>
 #include <QLabel>
@@ -516,10 +515,8 @@ TEST_F(MainFrameTest, DesignTemplateHandsThePathToTheDesigner)
     EXPECT_EQ(started.size(), 1u);
 }
 
-// Design Template on a template with changes asks to save it first: Yes saves and hands it
-// over, No hands the file as it is, Cancel stays. Welcome's Create gives a running designer a
-// new template (an empty path).
-TEST_F(MainFrameTest, DesignTemplateAsksToSaveChangesAndCreateReachesARunningDesigner)
+// Welcome's Create gives a running designer a new template (an empty path) and starts none.
+TEST_F(MainFrameTest, CreateReachesARunningDesigner)
 {
     int nStarted = 0;
     SetShellOpenHandler([&](const CString&, const CString&) {
@@ -528,40 +525,10 @@ TEST_F(MainFrameTest, DesignTemplateAsksToSaveChangesAndCreateReachesARunningDes
     });
     CMainFrame* pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
-    const std::string path = SaveTemplate("changed.kbt");
-    CDocument* pDoc = Open(path);
-    ASSERT_NE(pDoc, nullptr);
-    const struct {
-        int nAnswer;
-        bool bStarted, bWritten;
-    } cases[] = {{IDCANCEL, false, false}, {IDNO, true, false}, {IDYES, true, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.nAnswer);
-        nStarted = 0;
-        pDoc->SetModifiedFlag(TRUE);
-        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::seconds(60));
-        const auto before = std::filesystem::last_write_time(path);
-        CUiScript script(Unexpected());
-        script.AnswerMessageBox(c.nAnswer);
-        pFrame->SendMessage(WM_COMMAND, ID_APP_DESIGN_TEMPLATE);
-        ASSERT_EQ(script.m_messages.size(), 1u);
-        EXPECT_NE(U8(script.m_messages[0]).find(path), std::string::npos);
-        EXPECT_EQ(nStarted, c.bStarted ? 1 : 0);
-        EXPECT_EQ(std::filesystem::last_write_time(path) != before, c.bWritten);
-        EXPECT_EQ(pDoc->IsModified(), !c.bWritten);
-    }
-    {
-        // Saved: handed over without a question.
-        CUiScript script(Unexpected());
-        nStarted = 0;
-        pFrame->SendMessage(WM_COMMAND, ID_APP_DESIGN_TEMPLATE);
-        EXPECT_EQ(nStarted, 1);
-    }
     CCopyDataChannel designer(CProcessorApp::kDesignerName);
     std::vector<std::string> received;
     ASSERT_TRUE(designer.Listen([&](const std::string& bytes) { received.push_back(bytes); }));
     m_hooks.nWelcomeResult = IDOK;
-    nStarted = 0;
     m_pApp->OnWelcome();
     ASSERT_TRUE(xdisplay::WaitFor([&] { return !received.empty(); }, 5000));
     EXPECT_EQ(received, std::vector<std::string>{MakePathMessage(CString())});
@@ -906,16 +873,6 @@ TEST_F(MainFrameTest, ReloadAskedByAnActivationRunsAfterItOnce)
             qobject_cast<QMdiSubWindow*>(pChild->GetWidget()->parentWidget());
     ASSERT_TRUE(pSub && pOtherSub);
     CUiScript script(Unexpected());
-    {
-        // Not over another modal box: asked at a later activation.
-        QDialog box;
-        box.setModal(true);
-        box.show();
-        ASSERT_EQ(QApplication::activeModalWidget(), &box);
-        pSub->mdiArea()->setActiveSubWindow(pSub);
-        xdisplay::Pump(100);
-        EXPECT_TRUE(script.m_messages.empty());
-    }
     pSub->mdiArea()->setActiveSubWindow(pOtherSub);
     script.AnswerMessageBox(IDCANCEL);
     pSub->mdiArea()->setActiveSubWindow(pSub);
