@@ -628,6 +628,8 @@ BOOL CMainFrame::CreateRibbonBar()
 
     for (const auto& [nID, pszText] : std::initializer_list<std::pair<UINT, const char16_t*>>{
              {57601, u"Open"},
+             {57603, u"Save"},
+             {57604, u"Save As"},
              {32835, u"Tray Match"},
              {32787, u"Imposition"},
              {32777, u"Repetition"},
@@ -643,6 +645,8 @@ BOOL CMainFrame::CreateRibbonBar()
 void CMainFrame::CreateBackstage()
 {
     m_pRibbon->AddBackstageCommand(57601, u"Open");
+    m_pRibbon->AddBackstageCommand(57603, u"Save");
+    m_pRibbon->AddBackstageCommand(57604, u"Save As");
     m_pRibbon->AddBackstageCommand(57602, u"Close");
     m_pRibbon->AddBackstageCommand(ID_MF_CLOSE_ALL, u"Close all");
     m_pRibbon->AddBackstageCommand(32798, u"Sample");

@@ -189,8 +189,12 @@ void CProcessorApp::OnDesignTemplate()
 
 void CProcessorApp::DesignNewTemplate()
 {
-    if (CCopyDataChannel::IsReceiving(kDesignerName))
+    // A running designer makes a new template for an empty path.
+    if (CCopyDataChannel::IsReceiving(kDesignerName)) {
+        const std::string bytes = MakePathMessage(CString());
+        CCopyDataChannel::Send(kDesignerName, bytes.data(), bytes.size());
         return;
+    }
     ShellOpen(GetModuleFolder() + u"/" + kDesignerProgram);
 }
 

@@ -17,6 +17,7 @@
 #include "templatefiledialog.h"
 #include "winapp.h"
 
+#include <QCoreApplication>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -335,7 +336,7 @@ void CQuorvantisDoc::OnCloseDocument()
 
 void CQuorvantisDoc::CheckFileChanged()
 {
-    if (m_strPathName.IsEmpty())
+    if (m_strPathName.IsEmpty() || m_bCheckingFile || m_bReloadPending)
         return;
     const std::int64_t nTime = ReadFileTime(m_strPathName);
     if (nTime == kNoFileTime || nTime == m_nFileTime)
@@ -344,13 +345,26 @@ void CQuorvantisDoc::CheckFileChanged()
     strText.Format(DocLoadText(kIdsDesignerChanged, u"The document has been modified by the designer. Do you want "
                                                     u"to reload this template?\r\nTemplate:[%s]"),
                    m_strPathName);
-    if (AfxMessageBox(strText, MB_OKCANCEL | kDocInfoIcon) != IDOK)
+    m_bCheckingFile = TRUE;
+    const int nAnswer = AfxMessageBox(strText, MB_OKCANCEL | kDocInfoIcon);
+    m_bCheckingFile = FALSE;
+    if (nAnswer != IDOK)
         return;
-    const CString strPath = m_strPathName;
-    CQuorvantisDocHooks& hooks = TheQuorvantisDocHooks();
-    // Closed without saving: the file on disk is the one wanted.
-    COleDocument::OnCloseDocument();
-    hooks.OpenTemplateFile(strPath);
+    // The frame whose activation asked is still in its handler: it goes after that returns.
+    m_bReloadPending = TRUE;
+    auto reload = [this, alive = std::weak_ptr<int>(m_pAlive)] {
+        if (alive.expired())
+            return;
+        const CString strPath = m_strPathName;
+        CQuorvantisDocHooks& hooks = TheQuorvantisDocHooks();
+        // Closed without saving: the file on disk is the one wanted.
+        COleDocument::OnCloseDocument();
+        hooks.OpenTemplateFile(strPath);
+    };
+    if (QCoreApplication* pApp = QCoreApplication::instance())
+        QMetaObject::invokeMethod(pApp, reload, Qt::QueuedConnection);
+    else
+        reload();
 }
 
 void CQuorvantisDoc::SetCurrentRecordGroup(int nIndex)

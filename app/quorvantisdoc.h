@@ -7,6 +7,7 @@
 #include "pxprintdocument.h"
 
 #include <cstdint>
+#include <memory>
 
 class CCmdUI;
 class CPXTabPageView;
@@ -77,7 +78,9 @@ public:
     // Without a path: the Save As dialog.
     BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
 
-    // The file changed on disk (by the designer): asks (string 94) to reload it.
+    // The file changed on disk (by the designer): asks (string 94) to reload it. The reload
+    // runs from the event loop once the handler that asked (an activation) has returned; while
+    // the question is open or the reload waits, a further check asks nothing.
     void CheckFileChanged();
     // Clamps the group to -1 .. selected groups - 1, fills the pages for it and redraws.
     void SetCurrentRecordGroup(int nIndex);
@@ -164,6 +167,11 @@ protected:
     std::int64_t m_nFileTime = 0;
     // Opened or saved: a close may write it back.
     BOOL m_bLoaded = FALSE;
+    // The reload question is open, or its reload waits in the event loop.
+    BOOL m_bCheckingFile = FALSE;
+    BOOL m_bReloadPending = FALSE;
+    // Goes with the document: a posted reload of a document closed meanwhile does nothing.
+    std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -11,6 +11,7 @@
 #include "systemconfig.h"
 
 BEGIN_MESSAGE_MAP(CQuorvantisDoc, COleDocument)
+    ON_COMMAND(ID_FILE_SAVE_AS, &CQuorvantisDoc::OnFileSaveAs)
     ON_COMMAND(ID_QV_FIRST_RECORD, &CQuorvantisDoc::OnFirstRecord)
     ON_COMMAND(ID_QV_FIRST_RECORD_ITEM, &CQuorvantisDoc::OnFirstRecord)
     ON_COMMAND(ID_QV_PREV_RECORD, &CQuorvantisDoc::OnPrevRecord)

@@ -59,9 +59,12 @@ BOOL CDesignerApp::InitInstance()
 
     m_pChannel = std::make_unique<CCopyDataChannel>(kChannelName);
     m_pChannel->Listen([this](const std::string& bytes) {
+        // A path opens (or reads again) that template; an empty one asks for a new template.
         const CString strPath = ReadPathMessage(bytes.data(), bytes.size());
-        if (!strPath.IsEmpty())
-            OpenTemplate(strPath);
+        if (strPath.IsEmpty())
+            OnFileNew();
+        else
+            OpenTemplate(strPath, TRUE);
         if (m_pMainWnd)
             if (QWidget* w = m_pMainWnd->GetWidget()) {
                 if (w->isMinimized())
@@ -94,17 +97,30 @@ int CDesignerApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-CDocument* CDesignerApp::OpenTemplate(const CString& strPath)
+CDocument* CDesignerApp::OpenTemplate(const CString& strPath, BOOL bReadAgain)
 {
     POSITION pos = m_pDocTemplate ? m_pDocTemplate->GetFirstDocPosition() : nullptr;
     while (pos) {
         CDocument* pDoc = m_pDocTemplate->GetNextDoc(pos);
-        if (pDoc && pDoc->GetPathName() == strPath) {
+        if (!pDoc || pDoc->GetPathName() != strPath)
+            continue;
+        if (bReadAgain && pDoc->IsModified()) {
+            CString strText;
+            strText.Format(u"The template is open here with changes that are not saved.\r\nRead it again from its "
+                           u"file and lose them?\r\nTemplate:[%s]",
+                           strPath.GetString());
+            bReadAgain = AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION) == IDYES;
+        }
+        if (!bReadAgain) {
             for (CView* pView : pDoc->GetViews())
                 if (CFrameWnd* pFrame = pView->GetParentFrame())
                     pFrame->ActivateFrame();
             return pDoc;
         }
+        // Its next save would overwrite what the processor saved: the file is read again.
+        pDoc->SetModifiedFlag(FALSE);
+        pDoc->OnCloseDocument();
+        break;
     }
     return OpenDocumentFile(strPath);
 }

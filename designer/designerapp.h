@@ -24,8 +24,10 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
     void OnFileOpen() override;
-    // An open template's window comes forward; another is opened.
-    CDocument* OpenTemplate(const CString& strPath);
+    // An open template's window comes forward; another is opened. bReadAgain (a path sent by
+    // the processor): an open template is read again from its file, after a question when it
+    // has changes here.
+    CDocument* OpenTemplate(const CString& strPath, BOOL bReadAgain = FALSE);
 
     // TRUE when a running designer took the path instead.
     BOOL m_bSecondInstance = FALSE;

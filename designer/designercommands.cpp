@@ -45,6 +45,7 @@ const std::vector<DesignerMenu>& DesignerMenus()
          {{41289, u"Insert Table..."},
           {41270, u"Fontwork..."},
           {41179, u"Table"},
+          {ID_DS_INSERT_BARCODE, u"&Barcode..."},
           {0, nullptr},
           {ID_DS_NEW_PAGE, u"New Page"}}},
         {u"&Data",
@@ -88,6 +89,7 @@ const std::vector<DesignerMenu>& DesignerMenus()
           {41175, u"Edit protection properties..."},
           {41196, u"Position and Size..."},
           {41115, u"Bullets..."},
+          {ID_DS_BARCODE_PROPERTIES, u"&Barcode Properties..."},
           {0, nullptr},
           {41123, u"Lock"},
           {41124, u"Unlock"}}},
@@ -136,7 +138,8 @@ void RegisterDesignerMenu(UINT nIDResource)
         if (menu.pszTitle == std::u16string_view(u"&Insert")) {
             popup.items.push_back(AFX_MENU_ITEM{MF_SEPARATOR, 0, CString(), 0, {}});
             for (const DesignerCommand& t : DesignerTools())
-                popup.items.push_back(AFX_MENU_ITEM{MF_STRING, t.nID, CString(t.pszCaption), 0, {}});
+                if (t.nID != ID_DS_TOOL_BARCODE)  // Barcode... above chooses the symbology first
+                    popup.items.push_back(AFX_MENU_ITEM{MF_STRING, t.nID, CString(t.pszCaption), 0, {}});
         }
         // The canvas's ruler-unit popup.
         if (menu.pszTitle == std::u16string_view(u"&View"))

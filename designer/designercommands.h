@@ -17,6 +17,9 @@ enum : UINT {
     ID_DS_PROPERTIES = 33021,
     // The barcode tool: a barcode shape drawn like a rectangle.
     ID_DS_TOOL_BARCODE = 33030,
+    // A barcode of the symbology chosen in the barcode dialog; the selected barcode's dialog.
+    ID_DS_INSERT_BARCODE = 33031,
+    ID_DS_BARCODE_PROPERTIES = 33032,
 };
 
 // One command of the menus.

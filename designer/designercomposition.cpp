@@ -1,6 +1,7 @@
 #include "designercomposition.h"
 
 #include "controls/fowindowservices.h"
+#include "core/foviewcore.h"
 #include "dialog.h"
 #include "dialoghelp.h"
 #include "dialogs/fopropdlgrunners.h"
@@ -42,6 +43,8 @@ void ComposeDesigner(BOOL bBatch)
     InstallSpoolerAppPrinter();
     FOInstallWindowServices();
     FOInstallRenderServices();
+    // The View menu's snap, grid and glue commands.
+    FOSetGlueEnabled(TRUE);
     // Dragged copies are drawn without their ports.
     FOGetPortKitOptions().bTrackWithoutPorts = TRUE;
     // The page views' rulers.

@@ -1,15 +1,23 @@
 #include "designerview.h"
 
 #include "designercommands.h"
+#include "designerbarcodedlg.h"
 #include "designerdoc.h"
 
 #include "action/fopropmacro.h"
+#include "feedback/fofeedback.h"
+#include "menu.h"
 #include "barcode/pxbarcodeshapeex.h"
+#include "barcode/pxbarcodesymbology.h"
 #include "forms/foeditboxshape.h"
 #include "insertvardatadlg.h"
 #include "page/extabbinding.h"
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
+#include "vdp/fopbarcodeshape.h"
+
+#include <iterator>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CDesignerView, CFOTabPageView)
 
@@ -22,6 +30,9 @@ BEGIN_MESSAGE_MAP(CDesignerView, CFOTabPageView)
     ON_UPDATE_COMMAND_UI(ID_DS_INSERT_SYSTEM, &CDesignerView::OnUpdateInsertName)
     ON_COMMAND(ID_DS_TOOL_BARCODE, &CDesignerView::OnBarcodeTool)
     ON_UPDATE_COMMAND_UI(ID_DS_TOOL_BARCODE, &CDesignerView::OnUpdateBarcodeTool)
+    ON_COMMAND(ID_DS_INSERT_BARCODE, &CDesignerView::OnInsertBarcode)
+    ON_COMMAND(ID_DS_BARCODE_PROPERTIES, &CDesignerView::OnBarcodeProperties)
+    ON_UPDATE_COMMAND_UI(ID_DS_BARCODE_PROPERTIES, &CDesignerView::OnUpdateBarcodeProperties)
 END_MESSAGE_MAP()
 
 CDesignerView::CDesignerView() = default;
@@ -105,6 +116,12 @@ void CDesignerView::OnUpdateInsertName(CCmdUI* pCmdUI) { pCmdUI->Enable(GetSelec
 namespace {
 
 constexpr UINT kRectangleTool = 41095;
+constexpr int kBarcodeIcon = 31037;
+
+BOOL IsBarcodeShape(CFODrawShape* pShape)
+{
+    return dynamic_cast<CPXBarcodeShapeEx*>(pShape) || dynamic_cast<CFOPBarcodeShape*>(pShape);
+}
 
 }  // namespace
 
@@ -118,4 +135,107 @@ void CDesignerView::OnBarcodeTool()
 void CDesignerView::OnUpdateBarcodeTool(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck(m_nDrawShapeType == CPXBarcodeShapeEx::kTypeId ? 1 : 0);
+}
+
+void CDesignerView::OnInsertBarcode()
+{
+    CFODataModel* pModel = GetCurrentModel();
+    CDesignerDoc* pDoc = GetDesignerDoc();
+    if (!pModel || !pDoc)
+        return;
+    DesignerBarcodeSettings settings;
+    settings.strData = FindSymbologyInfo(settings.nChoice).m_strSample;
+    CDesignerBarcodeDlg dlg(settings, &pDoc->GetTemplate(), CDesignerBarcodeDlg::kindsAll, this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // Near the top left corner of what the window shows; the 2-D codes square.
+    CPoint pt(24, 24);
+    DPtoLPPoint(&pt);
+    const BOOL bSquare = FindSymbologyInfo(dlg.m_settings.nChoice).m_nCategory == kBarcodeMatrix;
+    const CRect rc(pt.x, pt.y, pt.x + (bSquare ? 144 : 288), pt.y + (bSquare ? 144 : 96));
+    CFODrawShape* pShape = CreateBarcodeShape(pModel, rc, dlg.m_settings);
+    if (!pShape)
+        return;
+    pModel->AddShapeWithUndo(pShape);
+    pModel->SetModifiedFlag(TRUE);
+    SelectShapeAlone(pShape);
+    pShape->Release();
+    Invalidate(TRUE);
+}
+
+void CDesignerView::OnBarcodeProperties()
+{
+    CFODataModel* pModel = GetCurrentModel();
+    CDesignerDoc* pDoc = GetDesignerDoc();
+    CFODrawShape* pShape = GetSelectionCount() == 1 ? GetFirstSelected() : nullptr;
+    if (!pModel || !pDoc || !IsBarcodeShape(pShape))
+        return;
+    const int nKinds = dynamic_cast<CPXBarcodeShapeEx*>(pShape) ? CDesignerBarcodeDlg::kindsZint : CDesignerBarcodeDlg::kindsOwn;
+    CDesignerBarcodeDlg dlg(ReadBarcodeSettings(pShape), &pDoc->GetTemplate(), nKinds, this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    if (ApplyBarcodeSettings(pModel, pShape, dlg.m_settings)) {
+        m_listSelected.InvalidateStats();
+        Invalidate(TRUE);
+    }
+}
+
+void CDesignerView::OnUpdateBarcodeProperties(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GetSelectionCount() == 1 && IsBarcodeShape(GetFirstSelected()));
+}
+
+void CDesignerView::BuildContextIcons(CFODrawShape* pShape)
+{
+    if (!IsBarcodeShape(pShape)) {
+        CFOTabPageView::BuildContextIcons(pShape);
+        return;
+    }
+    for (const int nId : {800, 31000, 31001, 31002, 31003, kBarcodeIcon})
+        AddPortMarker(new CFOPortMarkerHandle(static_cast<UINT>(nId)));
+}
+
+void CDesignerView::ExecuteContextCommand()
+{
+    if (m_nPressedIconHandleId == kBarcodeIcon)
+        OnBarcodeProperties();
+    else
+        CFOTabPageView::ExecuteContextCommand();
+}
+
+CMenu* CDesignerView::GetCanvasMenu()
+{
+    struct Item {
+        UINT nID;  // 0: a separator
+        const char16_t* pszText;
+    };
+    static const Item kShape[] = {
+        {57635, u"Cu&t"},          {57634, u"&Copy"},         {57637, u"&Paste"},         {0, nullptr},
+        {41024, u"Bring to Front"}, {41025, u"Send to Back"},  {41026, u"Bring Forward"},  {41027, u"Send Backward"},
+        {0, nullptr},              {41028, u"Group"},         {41029, u"Ungroup"},        {41121, u"Edit Points"},
+        {0, nullptr},              {41111, u"Line Properties..."}, {41112, u"Fill Properties..."},
+        {41098, u"Text Properties..."}, {41196, u"Position and Size..."}};
+    static const Item kPage[] = {{57637, u"&Paste"},           {57642, u"Select &All"},      {0, nullptr},
+                                 {41011, u"Grid Line"},        {41141, u"Snap to Grid"},     {41225, u"Snap to Helplines"},
+                                 {41176, u"Glue to Handles"},  {0, nullptr},                 {41058, u"Grid Properties..."}};
+    m_pContextMenu = std::make_unique<CMenu>();
+    if (!m_pContextMenu->CreatePopupMenu()) {
+        m_pContextMenu.reset();
+        return nullptr;
+    }
+    const bool bShapes = GetSelectionCount() > 0;
+    auto append = [this](const Item* pItems, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (pItems[i].nID)
+                m_pContextMenu->AppendMenu(MF_STRING, pItems[i].nID, pItems[i].pszText);
+            else
+                m_pContextMenu->AppendMenu(MF_SEPARATOR);
+    };
+    if (bShapes)
+        append(kShape, std::size(kShape));
+    else
+        append(kPage, std::size(kPage));
+    if (bShapes && GetSelectionCount() == 1 && IsBarcodeShape(GetFirstSelected()))
+        m_pContextMenu->AppendMenu(MF_STRING, ID_DS_BARCODE_PROPERTIES, u"&Barcode Properties...");
+    return m_pContextMenu.get();
 }

@@ -22,7 +22,21 @@ public:
     BOOL SetShapeString(CFODrawShape* pShape, const CString& strValue, int nPropId);
     void SetShapeRect(CFODrawShape* pShape, const CRect& rect);
 
+    // The barcode dialog: for a new barcode inserted in view with its settings, or for the
+    // single selected barcode, whose settings change as one undoable step.
+    void OnInsertBarcode();
+    void OnBarcodeProperties();
+
+    // The canvas's own menu away from the rulers and point editing: the selection's commands
+    // (edit, order, group, points, properties), or with nothing selected the page's (paste,
+    // select all, grid, snap and glue).
+    CMenu* GetCanvasMenu() override;
+
 protected:
+    // A barcode's icons end with its property command.
+    void BuildContextIcons(CFODrawShape* pShape) override;
+    void ExecuteContextCommand() override;
+    void OnUpdateBarcodeProperties(CCmdUI* pCmdUI);
     // The Insert Variable Data dialog of the list kind, then the binding of its choice.
     void InsertName(int nListKind);
     void OnInsertVariable();

@@ -19,6 +19,9 @@
 // The process-wide switch without which the snap and glue commands stay disabled.
 BOOL g_bGlueEnabled = FALSE;
 
+void FOSetGlueEnabled(BOOL bEnabled) { g_bGlueEnabled = bEnabled; }
+BOOL FOIsGlueEnabled() { return g_bGlueEnabled; }
+
 namespace {
 
 constexpr UINT kLckSnapToGrid = 41141, kLckGlueHandles = 41176, kLckHelpLines = 41225, kLckIntersect = 41228,

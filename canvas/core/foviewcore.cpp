@@ -693,6 +693,37 @@ LRESULT CFOViewCore::OnCoreMessage()
     return 1;
 }
 
+namespace {
+
+// The "Multi-Line" popup of menu 28561: the point-editing commands.
+const bool g_bPointEditMenuRegistered = [] {
+    static const struct {
+        UINT nID;
+        const char16_t* pszText;
+    } kItems[] = {{41121, u"Edit Points"},     {0, nullptr},
+                  {41240, u"Add Point"},       {41241, u"Delete Point"},     {41298, u"Smooth Edit"},
+                  {41242, u"Convert to Line"}, {41243, u"Convert to Curve"}, {41244, u"Ripup Point"},
+                  {0, nullptr},                {41214, u"Connect Line"},     {41215, u"Break to Lines"},
+                  {41218, u"Close Object"}};
+    AFX_MENU_ITEM popup;
+    popup.nFlags = MF_POPUP;
+    popup.strText = u"Multi-Line";
+    for (const auto& row : kItems) {
+        AFX_MENU_ITEM item;
+        if (row.nID == 0) {
+            item.nFlags = MF_SEPARATOR;
+        } else {
+            item.nID = row.nID;
+            item.strText = row.pszText;
+        }
+        popup.items.push_back(item);
+    }
+    AfxRegisterMenuResource(28561, {popup});
+    return true;
+}();
+
+}  // namespace
+
 CMenu* CFOViewCore::GetPointEditMenu()
 {
     m_pContextMenu = std::make_unique<CMenu>();

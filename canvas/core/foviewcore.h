@@ -1965,6 +1965,10 @@ UINT FOGetCoreMessage();
 int FOGetCurrentMapMode();
 // Sends the message to every top-level window of the program.
 void FOBroadcastToThreadWindows(UINT nMessage, WPARAM wParam, LPARAM lParam);
+// The process-wide glue switch (off by default): the snap, grid and glue commands are
+// available only while it is on.
+void FOSetGlueEnabled(BOOL bEnabled);
+BOOL FOIsGlueEnabled();
 
 // Small helpers of the canvas.
 CFODrawShape* FOGetListItemAt(const CFOCompList* pList, int nIndex);

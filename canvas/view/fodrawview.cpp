@@ -8,6 +8,7 @@
 #include "scrollbar.h"
 #include "shape/fodrawshape.h"
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 
@@ -388,6 +389,17 @@ void CFODrawView::AfterWheel(UINT nFlags, short zDelta, CPoint ptScreen)
     LPtoDP(&now);
     if (bars.x != now.cx || bars.y != now.cy)
         ScrollToDevicePos(bars.x, bars.y);
+}
+
+BOOL CFODrawView::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
+{
+    const int nNotches = zDelta / WHEEL_DELTA;
+    if (nNotches == 0)
+        return FALSE;
+    const BOOL bHorz = (nFlags & MK_SHIFT) || !HasScrollBar(SB_VERT);
+    const int nLine = std::max(bHorz ? m_lineDev.cx : m_lineDev.cy, 1);
+    const int d = -nNotches * 3 * nLine;
+    return OnScrollBy(bHorz ? CSize(d, 0) : CSize(0, d), TRUE);
 }
 
 BOOL CFODrawView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll)

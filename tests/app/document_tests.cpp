@@ -284,14 +284,18 @@ TEST_F(DocumentTest, OwnSaveIsNoDesignerChangeButAnotherWriteAsksToReload)
 
     StampFile(path, 10);
     {
-        // Cancel keeps the document and asks again next time; OK closes it unsaved and reopens.
+        // Cancel keeps the document and asks again next time; OK closes it unsaved and reopens,
+        // from the event loop once the caller has returned; until then nothing asks again.
         CUiScript script(Unexpected());
         script.AnswerMessageBox(IDCANCEL);
         pDoc->CheckFileChanged();
         script.AnswerMessageBox(IDOK);
         pDoc->SetModifiedFlag(TRUE);
         const auto timeBefore = fs::last_write_time(path);
-        pDoc->CheckFileChanged();  // deletes the document
+        pDoc->CheckFileChanged();
+        EXPECT_TRUE(m_hooks.reopened.empty());
+        pDoc->CheckFileChanged();  // asks nothing
+        QCoreApplication::processEvents();  // deletes the document
         ASSERT_EQ(script.m_messages.size(), 2u);
         EXPECT_NE(U8(script.m_messages[1]).find("modified by the designer"), std::string::npos);
         EXPECT_NE(U8(script.m_messages[1]).find(path), std::string::npos);

@@ -46,9 +46,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QWidget>
@@ -467,7 +470,8 @@ TEST(MfPathMessage, TextEndsAtItsNullOrItsSize)
         const char* pszText;
     };
     for (const Case& c : {Case{bytes, bytes.size(), "/t/ä b.kbt"}, Case{bytes, 6, "/t/"}, Case{bytes, 5, "/t"},
-                          Case{std::string("a\0b\0\0\0c\0", 8), 8, "ab"}, Case{std::string(), 0, ""}}) {
+                          Case{std::string("a\0b\0\0\0c\0", 8), 8, "ab"}, Case{std::string(), 0, ""},
+                          Case{MakePathMessage(u"/\u20AC\u0416.kbt"), 14, "/\u20AC\u0416.kbt"}}) {
         SCOPED_TRACE(c.nBytes);
         EXPECT_EQ(U8(ReadPathMessage(c.data.data(), c.nBytes)), c.pszText);
     }
@@ -553,6 +557,73 @@ TEST_F(MainFrameTest, DesignTemplateHandsThePathToTheDesigner)
     ASSERT_TRUE(xdisplay::WaitFor([&] { return !received.empty(); }, 5000));
     EXPECT_EQ(received, MakePathMessage(CString::FromUtf8(path)));
     EXPECT_EQ(started.size(), 1u);
+}
+
+// Welcome's Create gives a running designer a new template (an empty path) and starts none.
+TEST_F(MainFrameTest, CreateReachesARunningDesigner)
+{
+    int nStarted = 0;
+    SetShellOpenHandler([&](const CString&, const CString&) {
+        ++nStarted;
+        return TRUE;
+    });
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CCopyDataChannel designer(CProcessorApp::kDesignerName);
+    std::vector<std::string> received;
+    ASSERT_TRUE(designer.Listen([&](const std::string& bytes) { received.push_back(bytes); }));
+    m_hooks.nWelcomeResult = IDOK;
+    m_pApp->OnWelcome();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return !received.empty(); }, 5000));
+    EXPECT_EQ(received, std::vector<std::string>{MakePathMessage(CString())});
+    EXPECT_EQ(nStarted, 0);
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+// The ribbon's quick-access bar and the File view carry Save and Save As, which save the
+// active template.
+TEST_F(MainFrameTest, QuickAccessAndTheFileViewSaveTheTemplate)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    QWidget* pWindow = pFrame->GetWidget();
+    auto commandAction = [&](bool bQuick, UINT nID) -> QAction* {
+        if (bQuick) {
+            if (auto* pBar = pWindow->findChild<QToolBar*>(QStringLiteral("quick_access")))
+                for (QAction* a : pBar->actions())
+                    if (a->data().toUInt() == nID)
+                        return a;
+        } else if (auto* pList = pWindow->findChild<QWidget*>(QStringLiteral("backstage"))) {
+            for (QToolButton* b : pList->findChildren<QToolButton*>())
+                if (b->defaultAction() && b->defaultAction()->data().toUInt() == nID)
+                    return b->defaultAction();
+        }
+        return nullptr;
+    };
+    const std::string path = SaveTemplate("saved.kbt");
+    CDocument* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    for (const bool bQuick : {true, false}) {
+        SCOPED_TRACE(bQuick ? "quick access" : "File view");
+        QAction* pSave = commandAction(bQuick, ID_FILE_SAVE);
+        QAction* pSaveAs = commandAction(bQuick, ID_FILE_SAVE_AS);
+        ASSERT_TRUE(pSave && pSaveAs);
+        const std::string current = U8(pDoc->GetPathName());
+        pDoc->SetModifiedFlag(TRUE);
+        std::filesystem::last_write_time(current, std::filesystem::last_write_time(current) - std::chrono::seconds(60));
+        const auto before = std::filesystem::last_write_time(current);
+        pSave->trigger();
+        EXPECT_NE(std::filesystem::last_write_time(current), before);
+        EXPECT_FALSE(pDoc->IsModified());
+        const std::string other = m_dir / (bQuick ? "other1.kbt" : "other2.kbt");
+        CUiScript script(Unexpected());
+        script.AnswerFileDialog(CString::FromUtf8(other));
+        pSaveAs->trigger();
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(std::filesystem::exists(other));
+        EXPECT_EQ(U8(pDoc->GetPathName()), other);
+    }
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
 }
 
 TEST_F(MainFrameTest, WelcomeResultChoosesTheAction)
@@ -814,6 +885,57 @@ TEST_F(MainFrameTest, ActivationOffersToReloadATemplateChangedOnDisk)
     pFrame->OnActivateApp(TRUE);
     ASSERT_EQ(script.m_messages.size(), 1u);
     EXPECT_NE(U8(script.m_messages[0]).find(path), std::string::npos);
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+// OK on the reload question asked by the MDI area's activation: the template is closed and
+// read again after the activation has returned, once, showing the file's new content.
+TEST_F(MainFrameTest, ReloadAskedByAnActivationRunsAfterItOnce)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const std::string path = SaveTemplate("changed.kbt");
+    const std::string other = SaveTemplate("other.kbt");
+    CDocument* pOld = Open(path);
+    ASSERT_NE(pOld, nullptr);
+    ASSERT_NE(Open(other), nullptr);
+    {
+        // The designer's save: two shapes now.
+        CExtTabModelManager tmpl;
+        auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"One"));
+        pPage->AddNewShape(2, CRect(10, 10, 200, 40), u"Text");
+        pPage->AddNewShape(2, CRect(10, 60, 200, 90), u"Added");
+        ASSERT_TRUE(tmpl.SaveToFile(CString::FromUtf8(path)));
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    }
+    QMdiSubWindow* pSub = nullptr;
+    QMdiSubWindow* pOtherSub = nullptr;
+    for (CMDIChildWnd* pChild : pFrame->GetChildFrames())
+        (pChild->GetActiveDocument() == pOld ? pSub : pOtherSub) =
+            qobject_cast<QMdiSubWindow*>(pChild->GetWidget()->parentWidget());
+    ASSERT_TRUE(pSub && pOtherSub);
+    CUiScript script(Unexpected());
+    pSub->mdiArea()->setActiveSubWindow(pOtherSub);
+    script.AnswerMessageBox(IDCANCEL);
+    pSub->mdiArea()->setActiveSubWindow(pSub);
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    pSub->mdiArea()->setActiveSubWindow(pOtherSub);
+    script.AnswerMessageBox(IDOK);
+    pSub->mdiArea()->setActiveSubWindow(pSub);
+    ASSERT_EQ(script.m_messages.size(), 2u);
+    EXPECT_NE(U8(script.m_messages[1]).find("modified by the designer"), std::string::npos);
+    // The activation has returned with its frame still there.
+    EXPECT_EQ(m_pApp->FindOpenDocument(CString::FromUtf8(path)), pOld);
+    // Another activation while the reload waits asks nothing.
+    pFrame->OnActivateApp(TRUE);
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return m_pApp->FindOpenDocument(CString::FromUtf8(path)) != pOld; }, 5000));
+    xdisplay::Pump(100);
+    EXPECT_EQ(script.m_messages.size(), 2u);
+    EXPECT_EQ(OpenPaths(), (std::vector<std::string>{other, path}));
+    auto* pNew = dynamic_cast<CQuorvantisDoc*>(m_pApp->FindOpenDocument(CString::FromUtf8(path)));
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_EQ(pFrame->MDIGetActive()->GetActiveDocument(), pNew);
+    EXPECT_EQ(pNew->GetTemplate().GetPageAt(0)->GetShapeCount(), 2);
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
 }
 

@@ -937,8 +937,8 @@ TEST_F(XDisplayRecords, DesignTemplateStartsTheDesignerAndItsSaveIsReloaded)
                                << (seen.empty() ? QString() : seen.back()).toStdString();
     EXPECT_TRUE(xdisplay::WaitFor([&] { return !bBusy && !QApplication::activeModalWidget(); }, 5000));
     answer.stop();
-    for (const QString& diff : seen)
-        EXPECT_EQ(diff, QStringLiteral("0"));
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], QStringLiteral("0")) << asked[i];
     // The designer goes; the processor's window shows again in full.
     stop.Now();
     EXPECT_TRUE(xdisplay::WaitFor(

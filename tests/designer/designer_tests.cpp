@@ -1,17 +1,20 @@
 // The template designer as its program composes itself: it opens the template named on its
 // command line, adds and binds shapes through its commands, saves the template so that the
 // processor's template model prints the change, and keeps an unchanged template as it was.
+#include "../support/dialog_layout.h"
 #include "../support/program_loop.h"
 #include "../support/tempfolder.h"
 #include "../support/xdisplay_tools.h"
 
 #include "designerapp.h"
+#include "designerbarcodedlg.h"
 #include "designercommands.h"
 #include "designerdoc.h"
 #include "designerframe.h"
 #include "designerview.h"
 
 #include "barcode/pxbarcodeshapeex.h"
+#include "vdp/fopbarcodeshape.h"
 #include "copydatachannel.h"
 #include "insertvardatadlg.h"
 #include "dialogs/fopositionsizedlg.h"
@@ -34,7 +37,9 @@
 #include "page/foformprops.h"
 #include "view/forulerhost.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,9 +47,12 @@
 #include <QStandardPaths>
 #include <QWindow>
 #include <QImage>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <zint.h>
 
 #include <cstdio>
 #include <cstring>
@@ -1004,3 +1012,463 @@ TEST_F(XDisplayDesigner, CopyAndPasteWithTheKeysDrawTheCopyAsARepaintDoes)
 }
 
 }  // namespace
+
+// ---- The barcode dialog
+
+namespace {
+
+// zint's own modules of the data, for comparison with what the shape drew.
+struct ZintModules {
+    int nWidth = 0, nRows = 0;
+    std::vector<bool> set;
+    std::string error;
+};
+
+ZintModules EncodeWithZint(int nSymbology, int nOption1, int nOption2, const std::string& data)
+{
+    ZintModules out;
+    zint_symbol* p = ZBarcode_Create();
+    p->symbology = nSymbology;
+    p->option_1 = nOption1;
+    p->option_2 = nOption2;
+    const int nResult = ZBarcode_Encode(p, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+    if (nResult >= ZINT_ERROR) {
+        out.error = p->errtxt;
+    } else {
+        out.nWidth = p->width;
+        out.nRows = p->rows;
+        for (int r = 0; r < p->rows; ++r)
+            for (int c = 0; c < p->width; ++c)
+                out.set.push_back(((p->encoded_data[r][c / 8] >> (c % 8)) & 1) != 0);
+    }
+    ZBarcode_Delete(p);
+    return out;
+}
+
+CDesignerBarcodeDlg& BarcodeDlg(CDialog& d) { return static_cast<CDesignerBarcodeDlg&>(d); }
+
+// The dialog's controls set to the case's choices, then OK.
+struct BarcodeCase {
+    const char* name;
+    int nChoice;
+    const char16_t* pszData;  // fixed value, or null: bound to the field
+    const char16_t* pszField;
+    bool bCheck;
+    int nDirection;
+    int nSize, nEcc;
+    int nZint;                 // 0: an own encoder
+    int nOption1, nOption2;    // zint's options the shape stores
+    const char* pszEncoded;    // record 0's value as zint takes it
+    const char* pszDecoded;    // what a reader gets from the print, "" when none reads it
+};
+
+void FillBarcodeDialog(CDesignerBarcodeDlg& dlg, const BarcodeCase& c)
+{
+    ASSERT_TRUE(dlg.ChooseSymbology(c.nChoice)) << c.name;
+    if (c.pszData) {
+        dlg.CheckRadioButton(CDesignerBarcodeDlg::kFixedID, CDesignerBarcodeDlg::kBoundID, CDesignerBarcodeDlg::kFixedID);
+        dlg.SetDlgItemText(CDesignerBarcodeDlg::kDataID, c.pszData);
+    } else {
+        dlg.CheckRadioButton(CDesignerBarcodeDlg::kFixedID, CDesignerBarcodeDlg::kBoundID, CDesignerBarcodeDlg::kBoundID);
+        ASSERT_GE(dlg.m_field.SelectString(-1, c.pszField), 0);
+    }
+    dlg.CheckDlgButton(CDesignerBarcodeDlg::kCheckDigitID, c.bCheck ? 1 : 0);
+    dlg.m_rotation.SetCurSel(c.nDirection);
+    for (int i = 0; i < dlg.m_size.GetCount(); ++i)
+        if (static_cast<int>(dlg.m_size.GetItemData(i)) == c.nSize)
+            dlg.m_size.SetCurSel(i);
+    for (int i = 0; i < dlg.m_ecc.GetCount(); ++i)
+        if (static_cast<int>(dlg.m_ecc.GetItemData(i)) == c.nEcc)
+            dlg.m_ecc.SetCurSel(i);
+    dlg.SetDlgItemText(CDesignerBarcodeDlg::kBarColorID, u"#102030");
+    dlg.SetDlgItemText(CDesignerBarcodeDlg::kFaceID, u"Courier New");
+    dlg.ReadControls();
+    dlg.UpdatePreview();
+    EXPECT_EQ(dlg.GetPreviewText().Left(9).ToUtf8(), "Encodes: ") << dlg.GetPreviewText().ToUtf8();
+}
+
+}  // namespace
+
+// Insert > Barcode over a table of symbologies: the dialog's choices are stored on the new
+// barcode, read back equal from the saved file, and the printed record draws zint's own modules
+// of its value, which a reader decodes.
+TEST_F(DesignerTest, TheBarcodeDialogStoresItsChoicesAndPrintsThemAsZintDraws)
+{
+    const BarcodeCase cases[] = {
+        {"code 128", 32, u"AB-1004", nullptr, false, 0, 0, -1, 20, -1, 0, "AB-1004", "AB-1004"},
+        {"ean-13", 20, u"590123412345", nullptr, false, 0, 0, -1, 13, -1, 0, "590123412345", "5901234123457"},
+        {"qr bound", 77, nullptr, u"Order", false, 3, 5, 3, 58, 3, 5, "A-1001", "A-1001"},
+        {"code 39 check", 26, u"CODE39", nullptr, true, 1, 0, -1, 8, -1, 1, "CODE39", ""},
+        {"data matrix", 76, u"Label 7", nullptr, false, 0, 10, -1, 71, -1, 10, "Label 7", ""},
+        {"aztec", 80, nullptr, u"City", false, 0, 0, 2, 92, 2, 0, "Oslo", ""},
+        {"own ean 13", kOwnEncoderChoiceBase + 10, u"590123412345", nullptr, false, 0, 0, -1, 0, 0, 0, "590123412345", ""},
+    };
+    Start();
+    for (const BarcodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int nBefore = ShapeCount();
+        {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([&](CDialog& d) {
+                FillBarcodeDialog(BarcodeDlg(d), c);
+                d.SendMessage(WM_COMMAND, IDOK, 0);
+            });
+            Command(ID_DS_INSERT_BARCODE);
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        ASSERT_EQ(ShapeCount(), nBefore + 1);
+        CFODrawShape* pNew = LastShape();
+        EXPECT_EQ(View()->GetFirstSelected(), pNew);
+        const DesignerBarcodeSettings stored = ReadBarcodeSettings(pNew);
+        EXPECT_EQ(stored.nChoice, c.nChoice);
+        EXPECT_EQ(stored.bBound, c.pszData == nullptr);
+        EXPECT_EQ(stored.strField.ToUtf8(), c.pszData ? "" : CString(c.pszField).ToUtf8());
+        if (c.pszData)
+            EXPECT_EQ(stored.strData.ToUtf8(), CString(c.pszData).ToUtf8());
+        EXPECT_EQ(stored.crBars, RGB(0x10, 0x20, 0x30));
+        EXPECT_EQ(stored.strFace.ToUtf8(), "Courier New");
+        if (c.nZint) {
+            EXPECT_EQ(stored.nDirection, c.nDirection);
+            EXPECT_EQ(stored.bCheckDigit, c.bCheck);
+            auto* pCode = dynamic_cast<CPXBarcodeShapeEx*>(pNew);
+            ASSERT_NE(pCode, nullptr);
+            EXPECT_EQ(pCode->GetRenderer().GetSymbology(), c.nZint);
+            EXPECT_EQ(pCode->GetRenderer().GetOption1(), c.nOption1);
+            EXPECT_EQ(pCode->GetRenderer().GetOption2(), c.nOption2);
+        } else {
+            EXPECT_NE(dynamic_cast<CFOPBarcodeShape*>(pNew), nullptr);
+        }
+        // Saved and read as the processor reads it.
+        Command(ID_FILE_SAVE);
+        CExtTabModelManager tmpl;
+        ASSERT_TRUE(tmpl.LoadFromFile(CString::FromUtf8(m_path))) << tmpl.GetFileError().ToUtf8();
+        CRecordPageRenderer renderer(tmpl);
+        ASSERT_TRUE(renderer.IsValid());
+        CExtTabModel* pPage = renderer.GetPage();
+        CFODrawShape* pSaved = pPage->GetShapeAt(pPage->GetShapeCount() - 1);
+        const DesignerBarcodeSettings reloaded = ReadBarcodeSettings(pSaved);
+        EXPECT_EQ(reloaded.nChoice, stored.nChoice);
+        EXPECT_EQ(reloaded.bBound, stored.bBound);
+        EXPECT_EQ(reloaded.strField, stored.strField);
+        EXPECT_EQ(reloaded.strData, stored.strData);
+        EXPECT_EQ(reloaded.nDirection, stored.nDirection);
+        EXPECT_EQ(reloaded.bCheckDigit, stored.bCheckDigit);
+        EXPECT_EQ(reloaded.nSize, stored.nSize);
+        EXPECT_EQ(reloaded.nEcc, stored.nEcc);
+        EXPECT_EQ(reloaded.crBars, stored.crBars);
+        EXPECT_EQ(reloaded.strFace, stored.strFace);
+        QImage image;
+        ASSERT_TRUE(renderer.RenderSheet(0, image));
+        if (auto* pCode = dynamic_cast<CPXBarcodeShapeEx*>(pSaved)) {
+            const BarcodeSymbolRenderer& r = pCode->GetRenderer();
+            EXPECT_TRUE(r.GetErrorText().IsEmpty()) << r.GetErrorText().ToUtf8();
+            const ZintModules z = EncodeWithZint(c.nZint, c.nOption1, c.nOption2, c.pszEncoded);
+            ASSERT_TRUE(z.error.empty()) << z.error;
+            ASSERT_EQ(r.GetSymbolWidth(), z.nWidth);
+            ASSERT_EQ(r.GetSymbolRows(), z.nRows);
+            int nDiffer = 0;
+            for (int row = 0; row < z.nRows; ++row)
+                for (int col = 0; col < z.nWidth; ++col)
+                    nDiffer += (r.IsModuleSet(row, col) != FALSE) != z.set[static_cast<std::size_t>(row * z.nWidth + col)];
+            EXPECT_EQ(nDiffer, 0);
+        } else if (auto* pOwn = dynamic_cast<CFOPBarcodeShape*>(pSaved)) {
+            EXPECT_EQ(pOwn->GetCatalogId(), c.nChoice - kOwnEncoderChoiceBase);
+            EXPECT_EQ(pOwn->GetBarcodeText().ToUtf8(), c.pszEncoded);
+        }
+        if (*c.pszDecoded) {
+            const CRect rcShape = pSaved->GetBoundRect();
+            const QRect rc = QRect(rcShape.left, rcShape.top, rcShape.Width(), rcShape.Height()).intersected(image.rect());
+            const QImage part = image.copy(rc);
+            const QImage big = part.scaled(part.width() * 3, part.height() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            EXPECT_EQ(ReadBarcode(big, m_dir / "code.png"), c.pszDecoded);
+        }
+        // The insert is one step: undone, the next case has the place to itself.
+        Command(57643);
+        EXPECT_EQ(ShapeCount(), nBefore);
+    }
+}
+
+// A value the symbology cannot hold: the preview shows the renderer's error (zint's text), and
+// the selected barcode's icon command opens the dialog, whose change is one undoable step.
+TEST_F(DesignerTest, TheBarcodeDialogShowsTheRenderersErrorAndItsChangeIsUndone)
+{
+    Start();
+    Command(ID_DS_TOOL_BARCODE);
+    Drag(CPoint(40, 470), CPoint(400, 560));
+    auto* pCode = dynamic_cast<CPXBarcodeShapeEx*>(LastShape());
+    ASSERT_NE(pCode, nullptr);
+    if (View()->GetSelectionCount() != 1 || View()->GetFirstSelected() != pCode) {
+        Command(41057);
+        Click(CPoint(220, 515));
+    }
+    ASSERT_EQ(View()->GetFirstSelected(), pCode);
+    const int nZintBefore = pCode->GetRenderer().GetSymbology();
+
+    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+    // The state menu lists the barcode's property command with its text.
+    std::vector<std::pair<UINT, std::string>> items;
+    script.ChooseMenu([&](QMenu& menu) {
+        for (QAction* pAction : menu.actions())
+            if (!pAction->isSeparator())
+                items.emplace_back(pAction->data().toUInt(), pAction->text().toStdString());
+        return 0u;
+    });
+    View()->ShowStateMenu(pCode->GetBoundRect().TopLeft());
+    bool bListed = false;
+    for (const auto& [nId, text] : items)
+        bListed = bListed || text == "Barcode: Barcode Property Setting...";
+    EXPECT_TRUE(bListed);
+
+    std::string strError, strZintError;
+    script.RunDialog([&](CDialog& d) {
+        CDesignerBarcodeDlg& dlg = BarcodeDlg(d);
+        ASSERT_TRUE(dlg.ChooseSymbology(20));  // EAN-13
+        dlg.CheckRadioButton(CDesignerBarcodeDlg::kFixedID, CDesignerBarcodeDlg::kBoundID, CDesignerBarcodeDlg::kFixedID);
+        dlg.SetDlgItemText(CDesignerBarcodeDlg::kDataID, u"59012X412345");
+        dlg.ReadControls();
+        dlg.UpdatePreview();
+        strError = dlg.GetPreviewText().ToUtf8();
+        strZintError = EncodeWithZint(13, -1, 0, "59012X412345").error;
+        // A value it holds: what it encodes.
+        dlg.SetDlgItemText(CDesignerBarcodeDlg::kDataID, u"590123412345");
+        dlg.ReadControls();
+        dlg.UpdatePreview();
+        EXPECT_EQ(dlg.GetPreviewText().ToUtf8(), "Encodes: 5901234123457");
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    View()->OnMenuShapeCommand(31037);
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_FALSE(strZintError.empty());
+    EXPECT_EQ(strError, "Error: " + strZintError);
+    EXPECT_EQ(pCode->GetRenderer().GetSymbology(), 13);
+    EXPECT_EQ(ReadBarcodeSettings(pCode).strData.ToUtf8(), "590123412345");
+    Command(57643);
+    EXPECT_EQ(pCode->GetRenderer().GetSymbology(), nZintBefore);
+    Command(57644);
+    EXPECT_EQ(pCode->GetRenderer().GetSymbology(), 13);
+}
+
+// A save that fails tells the processor nothing; Save As moves the document to its new file,
+// so the next Save writes there and the original keeps its bytes.
+TEST_F(DesignerTest, AFailedSaveTellsNoOneAndSaveAsMovesTheDocument)
+{
+    Start();
+    std::vector<std::string> received;
+    CCopyDataChannel processor(kProcessorChannel);
+    ASSERT_TRUE(processor.Listen([&](const std::string& bytes) {
+        received.push_back(ReadPathMessage(bytes.data(), bytes.size()).ToUtf8());
+    }));
+    Doc()->SetModifiedFlag(TRUE);
+    fs::create_directory(m_folder + "/taken.kbt");
+    {
+        CUiScript script([](const CString&) {});
+        script.AnswerMessageBox(IDOK);
+        EXPECT_FALSE(Doc()->OnSaveDocument(CString::FromUtf8(m_folder + "/taken.kbt")));
+    }
+    const std::string copy = m_folder + "/copy.kbt";
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.AnswerFileDialog(CString::FromUtf8(copy));
+        Command(ID_FILE_SAVE_AS);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(Doc()->GetPathName().ToUtf8(), copy);
+    Command(41095);
+    Drag(CPoint(40, 420), CPoint(200, 500));
+    const auto copyTime = fs::last_write_time(copy);
+    Command(ID_FILE_SAVE);
+    xdisplay::WaitFor([&] { return received.size() >= 2; }, 3000);
+    EXPECT_TRUE(ReadBytes(m_path) == m_original);
+    EXPECT_NE(fs::last_write_time(copy), copyTime);
+    EXPECT_EQ(received, (std::vector<std::string>{copy, copy}));
+}
+
+// A second designer hands its argument on with the blanks the processor wrote as "*".
+TEST_F(DesignerTest, ASecondDesignerHandsOnThePathWithItsBlanks)
+{
+    std::string received;
+    CCopyDataChannel first(CDesignerApp::kChannelName);
+    ASSERT_TRUE(first.Listen([&](const std::string& bytes) { received = ReadPathMessage(bytes.data(), bytes.size()).ToUtf8(); }));
+    CDesignerApp second;
+    second.SetArguments({CString::FromUtf8("/t/my*templates/a*b.kbt")});
+    EXPECT_FALSE(second.InitInstance());
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return !received.empty(); }, 3000));
+    EXPECT_EQ(received, "/t/my templates/a b.kbt");
+}
+
+// The processor sends the path of a template open here: unchanged, it is read again from its
+// file; with changes the designer asks first (No keeps them). An empty path makes a new one.
+TEST_F(DesignerTest, APathSentAgainReadsTheFileAgainOrAsksFirst)
+{
+    Start();
+    auto docCount = [&] {
+        int n = 0;
+        for (CDocTemplate* pTemplate : m_app->GetDocTemplates())
+            for (POSITION d = pTemplate->GetFirstDocPosition(); d; pTemplate->GetNextDoc(d))
+                ++n;
+        return n;
+    };
+    // What the processor saved: one shape more than the designer shows.
+    const int nShown = ShapeCount();
+    {
+        CExtTabModelManager tmpl;
+        ASSERT_TRUE(tmpl.LoadFromFile(CString::FromUtf8(m_path)));
+        static_cast<CExtTabModel*>(tmpl.GetPageAt(0))->AddNewShape(2, CRect(10, 600, 200, 640), u"Saved there");
+        ASSERT_TRUE(tmpl.SaveToFile(CString::FromUtf8(m_path)));
+    }
+    auto send = [&](const std::string& path) {
+        const std::string bytes = MakePathMessage(CString::FromUtf8(path));
+        ASSERT_TRUE(CCopyDataChannel::Send(CDesignerApp::kChannelName, bytes.data(), bytes.size()));
+        xdisplay::Pump(300);
+    };
+    struct Step {
+        const char* name;
+        bool bEdit;       // a rectangle drawn first
+        int nAnswer;      // 0: no question
+        int nShapes;      // shapes shown after it, past nShown
+    };
+    const Step steps[] = {
+        {"unchanged: read again", false, 0, 1},
+        {"changed, No: kept", true, IDNO, 2},
+        {"changed, Yes: read again", false, IDYES, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.bEdit) {
+            Command(41095);
+            Drag(CPoint(40, 420), CPoint(200, 500));
+        }
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        if (step.nAnswer)
+            script.AnswerMessageBox(step.nAnswer);
+        send(m_path);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(script.m_messages.size(), step.nAnswer ? 1u : 0u);
+        ASSERT_NE(View(), nullptr);
+        EXPECT_EQ(ShapeCount(), nShown + step.nShapes);
+        EXPECT_EQ(docCount(), 1);
+        EXPECT_EQ(Doc()->GetPathName().ToUtf8(), m_path);
+    }
+    send("");
+    EXPECT_EQ(docCount(), 2);
+    EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
+}
+
+// The wheel over the page scrolls it up and down; with Shift held, sideways.
+TEST_F(DesignerTest, TheWheelScrollsUpAndDownAndShiftWheelSideways)
+{
+    Start();
+    Command(41129);  // 200%: the page is larger than the window both ways
+    QApplication::processEvents();
+    QWidget* w = View()->GetWidget();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        bool bDown, bRight;
+    } cases[] = {{Qt::NoModifier, true, false}, {Qt::ShiftModifier, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bDown ? "wheel" : "shift+wheel");
+        const CPoint before = View()->GetDeviceScrollPosition();
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, c.modifiers,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &wheel);
+        QApplication::processEvents();
+        const CPoint after = View()->GetDeviceScrollPosition();
+        EXPECT_EQ(after.y > before.y, c.bDown) << before.y << " -> " << after.y;
+        EXPECT_EQ(after.x > before.x, c.bRight) << before.x << " -> " << after.x;
+    }
+}
+
+// View's Snap to Grid, Snap to Helplines and Glue to Handles are enabled and each toggles its
+// check mark and the page's setting.
+TEST_F(DesignerTest, TheSnapAndGlueCommandsAreEnabledAndToggle)
+{
+    Start();
+    auto state = [&](UINT nID) {
+        CCmdUI ui;
+        ui.m_nID = nID;
+        ui.DoUpdate(Frame(), TRUE);
+        return std::make_pair(ui.m_bEnabled != FALSE, ui.m_nCheck);
+    };
+    CFODataModel* pModel = View()->GetCurrentModel();
+    const struct {
+        UINT nID;
+        std::function<bool()> setting;
+    } cases[] = {
+        {41141, [&] { return pModel->GetFormProperties() && pModel->GetFormProperties()->m_bSnapToGrid; }},
+        {41225, [&] { return pModel->GetSnapSwitch(CFODataModel::kSnapHelpLines) != FALSE; }},
+        {41176, [&] { return pModel->GetSnapSwitch(CFODataModel::kSnapBoundRect) != FALSE; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nID);
+        const bool bBefore = c.setting();
+        auto [bEnabled, nCheck] = state(c.nID);
+        EXPECT_TRUE(bEnabled);
+        EXPECT_EQ(nCheck, bBefore ? 1 : 0);
+        Command(c.nID);
+        EXPECT_EQ(c.setting(), !bBefore);
+        EXPECT_EQ(state(c.nID).second, bBefore ? 0 : 1);
+    }
+}
+
+// A right press on the canvas opens the designer's menu: the selection's commands with a shape
+// selected (its choice runs on the shape), the page's commands without one; the point-editing
+// menu is there for path shapes.
+TEST_F(DesignerTest, TheCanvasMenuOffersTheSelectionsOrThePagesCommands)
+{
+    Start();
+    Command(41095);
+    Drag(CPoint(40, 420), CPoint(200, 500));
+    CFODrawShape* pShape = LastShape();
+    ASSERT_NE(pShape, nullptr);
+    if (View()->GetSelectionCount() != 1 || View()->GetFirstSelected() != pShape) {
+        Command(41057);
+        Click(CPoint(120, 460));
+    }
+    ASSERT_EQ(View()->GetFirstSelected(), pShape);
+    ASSERT_NE(View()->GetCurrentModel()->GetShapeAt(0), pShape);
+    auto openMenu = [&](CPoint ptLogical, UINT nChoice) {
+        std::vector<UINT> ids;
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.ChooseMenu([&](QMenu& menu) {
+            for (QAction* a : menu.actions())
+                if (!a->isSeparator())
+                    ids.push_back(a->data().toUInt());
+            return nChoice;
+        });
+        View()->LPtoDPPoint(&ptLogical);
+        View()->ClientToScreen(&ptLogical);
+        View()->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(View()->GetSafeHwnd()),
+                            MAKELPARAM(ptLogical.x, ptLogical.y));
+        QApplication::processEvents();
+        EXPECT_EQ(script.Pending(), 0u);
+        return ids;
+    };
+    auto has = [](const std::vector<UINT>& ids, UINT nID) { return std::find(ids.begin(), ids.end(), nID) != ids.end(); };
+    const std::vector<UINT> shapeItems = openMenu(CPoint(120, 460), 41025);
+    for (UINT nID : {57635u, 57634u, 41024u, 41025u, 41028u, 41121u, 41111u})
+        EXPECT_TRUE(has(shapeItems, nID)) << nID;
+    // Send to Back, chosen there, ran on the shape.
+    EXPECT_EQ(View()->GetCurrentModel()->GetShapeAt(0), pShape);
+
+    View()->ClearSelectionAndRefresh();
+    const std::vector<UINT> pageItems = openMenu(CPoint(600, 700), 0);
+    for (UINT nID : {57637u, 57642u, 41141u, 41225u, 41176u})
+        EXPECT_TRUE(has(pageItems, nID)) << nID;
+    EXPECT_FALSE(has(pageItems, 41024u));
+
+    const std::vector<AFX_MENU_ITEM>* pPoints = AfxFindMenuResource(28561);
+    ASSERT_TRUE(pPoints && !pPoints->empty() && !pPoints->front().items.empty());
+    EXPECT_EQ(pPoints->front().items.front().nID, 41121u);
+}
+
+// The barcode dialog's captions fit their controls and no closed list lies over another control.
+TEST(DesignerBarcodeDialog, CaptionsFitAndListsCoverNothing)
+{
+    CDesignerBarcodeDlg dlg(DesignerBarcodeSettings(), nullptr, CDesignerBarcodeDlg::kindsAll);
+    for (const std::string& cut : dialoglayout::CutCaptions(CDesignerBarcodeDlg::IDD))
+        ADD_FAILURE() << "cuts " << cut;
+    for (const std::string& overlap : dialoglayout::DropDownOverlaps(CDesignerBarcodeDlg::IDD))
+        ADD_FAILURE() << overlap;
+}

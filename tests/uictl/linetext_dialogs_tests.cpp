@@ -435,6 +435,47 @@ TEST_F(TextDlg, AFaceThatIsNotInstalledSelectsNoFamilyAndOkAsksForOne)
     EXPECT_EQ(LtU8(rec.m_strFaceName), "No Such Face Installed");
 }
 
+// The face a text draws with is shown, so OK with only the size changed is taken and keeps the
+// face: a Windows face by its own name (its stand-in draws it), none as the kit's default.
+TEST_F(TextDlg, TheTextsFaceIsShownAndOkWithANewSizeKeepsIt)
+{
+    const struct {
+        const char16_t* pszFace;
+        const char* pszShown;
+    } cases[] = {{u"Arial", "Arial"}, {u"", "Times New Roman"}, {u"Liberation Sans", "Liberation Sans"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.pszFace).ToUtf8());
+        std::string shown;
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CFOTextPropDlg&>(d);
+            const int nSel = dlg.GetFaceCombo().GetCurSel();
+            if (nSel == CB_ERR) {
+                // OK would be refused: the dialog is closed, not left open.
+                ADD_FAILURE() << "no face selected";
+                LtCommand(d, IDCANCEL, BN_CLICKED);
+                return;
+            }
+            CString strShown;
+            dlg.GetFaceCombo().GetLBText(nSel, strShown);
+            shown = LtU8(strShown);
+            Type(d, CFOTextPropDlg::kSizeID, u"14");
+            LtCommand(d, IDOK, BN_CLICKED);
+        });
+        CFOTextPropDlg dlg;
+        Prepare(dlg);
+        FOTextFontRecord rec;
+        dlg.SaveFontRecord(rec);
+        rec.m_strFaceName = c.pszFace;
+        dlg.LoadFontRecord(rec);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_TRUE(script.m_messages.empty());
+        EXPECT_EQ(shown, c.pszShown);
+        dlg.SaveFontRecord(rec);
+        EXPECT_EQ(LtU8(rec.m_strFaceName), c.pszShown);
+        EXPECT_EQ(rec.m_fPointSize, 14.0f);
+    }
+}
+
 // ---- Extension Line and Table Cell Border
 
 TEST_F(LineDlg, TheExtensionLineSampleFollowsTheSpinsAndOkChecksTheRanges)

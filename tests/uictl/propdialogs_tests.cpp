@@ -30,6 +30,8 @@
 #include "geometry/founits.h"
 #include "uiscript.h"
 #include "../support/xdisplay_tools.h"
+#include "../support/dialog_layout.h"
+#include "dialogs/fogriddlg.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1010,6 +1012,22 @@ TEST_F(XDisplayPropDialogs, ClicksOnTheLayerListCellsFlipTheFlagsAndCancelRestor
     EXPECT_EQ(page.GetLayerAt(0)->m_bLocked, 0);
     EXPECT_EQ(page.GetLayerAt(0)->m_nSetting7, 0);
     EXPECT_TRUE(reported.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every caption of the Grid, Protection and Layer List dialogs fits its control.
+TEST(CanvasDialogLayout, CaptionsFit)
+{
+    CFODataModel page;
+    CFOGridDlg grid(&page);
+    CFOProtectionDlg protection;
+    CFOLayerListDlg layers(&page, nullptr);
+    for (const UINT nID : {UINT(CFOGridDlg::IDD), UINT(CFOProtectionDlg::IDD), UINT(CFOLayerListDlg::IDD)})
+        for (const std::string& cut : dialoglayout::CutCaptions(nID))
+            ADD_FAILURE() << "dialog " << nID << " cuts " << cut;
 }
 
 }  // namespace

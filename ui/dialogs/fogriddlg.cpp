@@ -19,7 +19,7 @@ void GdRegisterTemplate()
         const DWORD edit = tab | WS_BORDER | ES_AUTOHSCROLL;
         AFX_DIALOG_TEMPLATE t;
         t.strCaption = u"Grid";
-        t.rect = CRect(0, 0, 250, 190);
+        t.rect = CRect(0, 0, 250, 204);
         t.dwStyle |= DS_MODALFRAME;
         t.items = {
             {u"BUTTON", 0xFFFF, u"G&rid", 0, GdUnits(7, 7, 236, 84), BS_GROUPBOX},
@@ -37,14 +37,14 @@ void GdRegisterTemplate()
             {u"BUTTON", 0xFFFF, u"Page &Background", 0, GdUnits(7, 95, 236, 26), BS_GROUPBOX},
             {u"STATIC", 0xFFFF, u"&Color:", 0, GdUnits(14, 107, 30, 8), SS_LEFT},
             {u"BUTTON", D::kBackColorID, u"", 0, GdUnits(60, 104, 84, 14), tab},
-            {u"BUTTON", 0xFFFF, u"G&lue:", 0, GdUnits(7, 125, 236, 42), BS_GROUPBOX},
+            {u"BUTTON", 0xFFFF, u"G&lue:", 0, GdUnits(7, 125, 236, 56), BS_GROUPBOX},
             {u"BUTTON", D::kSnapID, u"S&nap to grid", 0, GdUnits(14, 136, 100, 10), check},
-            {u"BUTTON", D::kGlueHandlesID, u"Glue to sh&ape handles", 0, GdUnits(120, 136, 110, 10), check},
-            {u"BUTTON", D::kGlueSpotsID, u"Glue to s&pots", 0, GdUnits(14, 150, 70, 10), check},
-            {u"BUTTON", D::kGlueHelpLinesID, u"Glue to &help lines", 0, GdUnits(86, 150, 80, 10), check},
-            {u"BUTTON", D::kGlueIntersectID, u"Glue to inter&sect point", 0, GdUnits(166, 150, 76, 10), check},
-            {u"BUTTON", IDOK, u"OK", 0, GdUnits(139, 171, 50, 14), tab | BS_DEFPUSHBUTTON},
-            {u"BUTTON", IDCANCEL, u"Cancel", 0, GdUnits(193, 171, 50, 14), tab},
+            {u"BUTTON", D::kGlueHandlesID, u"Glue to sh&ape handles", 0, GdUnits(120, 136, 116, 10), check},
+            {u"BUTTON", D::kGlueSpotsID, u"Glue to s&pots", 0, GdUnits(14, 150, 100, 10), check},
+            {u"BUTTON", D::kGlueHelpLinesID, u"Glue to &help lines", 0, GdUnits(120, 150, 116, 10), check},
+            {u"BUTTON", D::kGlueIntersectID, u"Glue to inter&sect point", 0, GdUnits(14, 164, 120, 10), check},
+            {u"BUTTON", IDOK, u"OK", 0, GdUnits(139, 185, 50, 14), tab | BS_DEFPUSHBUTTON},
+            {u"BUTTON", IDCANCEL, u"Cancel", 0, GdUnits(193, 185, 50, 14), tab},
         };
         AfxRegisterDialogTemplate(D::IDD, t);
         return true;

@@ -39,10 +39,10 @@ void LdRegisterTemplates()
         list.rect = CRect(0, 0, 338, 213);
         list.dwStyle |= DS_MODALFRAME;
         list.items = {
-            {u"SysListView32", CFOLayerListDlg::kListID, u"", 0, LdUnits(7, 7, 284, 170), tab | WS_BORDER},
-            {u"BUTTON", CFOLayerListDlg::kNewID, u"&New Layer...", 0, LdUnits(298, 7, 32, 28), tab},
-            {u"BUTTON", CFOLayerListDlg::kDeleteID, u"&Delete", 0, LdUnits(298, 39, 32, 28), tab},
-            {u"BUTTON", CFOLayerListDlg::kRenameID, u"&Rename...", 0, LdUnits(298, 71, 32, 28), tab},
+            {u"SysListView32", CFOLayerListDlg::kListID, u"", 0, LdUnits(7, 7, 250, 170), tab | WS_BORDER},
+            {u"BUTTON", CFOLayerListDlg::kNewID, u"&New Layer...", 0, LdUnits(264, 7, 67, 28), tab},
+            {u"BUTTON", CFOLayerListDlg::kDeleteID, u"&Delete", 0, LdUnits(264, 39, 67, 28), tab},
+            {u"BUTTON", CFOLayerListDlg::kRenameID, u"&Rename...", 0, LdUnits(264, 71, 67, 28), tab},
             {u"STATIC", 0xFFFF, u"", 0, LdUnits(7, 184, 324, 1), WS_BORDER},
             {u"BUTTON", IDOK, u"OK", 0, LdUnits(227, 192, 50, 14), tab | BS_DEFPUSHBUTTON},
             {u"BUTTON", IDCANCEL, u"Cancel", 0, LdUnits(281, 192, 50, 14), tab},

@@ -5,6 +5,7 @@
 #include "core/fopropdialogrunner.h"
 #include "core/foviewcore.h"
 #include "dialog.h"
+#include "gdiobj.h"
 #include "dialogs/folinepropdlg.h"
 #include "numtext.h"
 #include "property/fopropids.h"
@@ -186,9 +187,20 @@ BOOL CFOTextPropDlg::OnInitDialog()
     }
     CheckDlgButton(kMultilineID, m_bMultiline ? BST_CHECKED : BST_UNCHECKED);
     FillSizeList();
-    // A face that is not installed selects no family: none is put in its place unasked.
-    if (m_comboFace.SelectString(-1, m_strFaceName.GetString()) == CB_ERR)
-        m_comboFace.SetCurSel(-1);
+    // The face the text draws with: a shape without one of its own has the kit's default. A
+    // Windows face drawn by an installed stand-in is shown by its own name, so OK keeps it; a
+    // face with neither selects no family (none is put in its place unasked).
+    if (m_strFaceName.IsEmpty())
+        m_strFaceName = FOGetGlobalResources().m_strDefaultFontFace;
+    int nFace = m_strFaceName.IsEmpty() ? CB_ERR : m_comboFace.FindStringExact(-1, m_strFaceName.GetString());
+    if (nFace == CB_ERR && !m_strFaceName.IsEmpty()) {
+        // The fallback that draws any unknown face (that of an empty name) is no stand-in.
+        const CString strStandIn = GdiMapFaceName(m_strFaceName.GetString());
+        if (strStandIn.CompareNoCase(m_strFaceName) != 0 && strStandIn != GdiMapFaceName(u"") &&
+            m_comboFace.FindStringExact(-1, strStandIn.GetString()) != CB_ERR)
+            nFace = m_comboFace.InsertString(0, m_strFaceName.GetString());
+    }
+    m_comboFace.SetCurSel(nFace);
     m_comboSize.SetWindowText(TpFormatSize(m_fPointSize).GetString());
     CheckDlgButton(kVerticalID, m_bVertical ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kItalicID, m_bItalic ? BST_CHECKED : BST_UNCHECKED);
