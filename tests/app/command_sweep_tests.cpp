@@ -338,6 +338,7 @@ const SweepRow kProcessorCommands[] = {
     {57601, "record 2 at 75%", "file dialog: Open"},  // ribbon File
     {57602, "record 2 at 75%", "another window active; document sample.kbt -> none; status 124 \"2\" -> \"\"; status 162 \"10\" -> \"\"; status 32846 \"75%\" -> \"\""},  // ribbon item Close
     {57603, "record 2 at 75%, modified", "modified yes -> no; record 2 -> 0; status 124 \"2\" -> \"0\"; file sample.kbt written: the document"},  // key 83
+    {57604, "record 2 at 75%", "file dialog: Save As"},  // ribbon item Save As
     {57605, "record 2 at 75%", "dialog 3434 \"Printer Setup\"; record 2 -> 0; status 124 \"2\" -> \"0\""},  // ribbon Setup
     {57607, "record 2 at 75%", "dialog 67074 \"Print\"; modified no -> yes; record 2 -> 0; status 124 \"2\" -> \"0\"", nullptr,
      "dialog 67074 \"Print\"; record 2 -> 0; status 124 \"2\" -> \"0\""},  // ribbon Print

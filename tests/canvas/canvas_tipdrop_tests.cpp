@@ -207,7 +207,7 @@ TEST(CanvasDropSources, TheSelectionDraggedOutUsesTheInstalledShapeSource)
 
     std::unique_ptr<COleDropSource> plain(host.canvas.CreateDropSource());
     EXPECT_EQ(dynamic_cast<CFOModelBoxDropSource*>(plain.get()), nullptr);
-    FOInstallWindowServices();
+    FOInstallShapeDropSource();
     std::unique_ptr<COleDropSource> installed(host.canvas.CreateDropSource());
     auto* pShapes = dynamic_cast<CFOModelBoxDropSource*>(installed.get());
     ASSERT_NE(pShapes, nullptr);

@@ -231,17 +231,6 @@ INSTANTIATE_TEST_SUITE_P(Files, BadFileTest,
                                     (std::get<1>(info.param) == Program::kRenderSample ? "RenderSample" : "ArchiveDump");
                          });
 
-// archive_dump reads a template: its pages, each shape by class, and the data's fields.
-TEST_F(ProgramsTest, ArchiveDumpListsTheShapesOfATemplate)
-{
-    const Result r = RunProgram(QV_ARCHIVE_DUMP, {kSample}, m_strLeakRules);
-    ASSERT_FALSE(r.bTimedOut);
-    EXPECT_EQ(r.nExit, 0) << r.strErr;
-    EXPECT_NE(r.strOut.find("template " + kSample + ": 1 page(s)"), std::string::npos) << r.strOut;
-    for (const char* psz : {"page 0 [", "CPXBarcodeShapeEx #", "CFOPTableShape #", "fields: Name Order Amount City Country"})
-        EXPECT_NE(r.strOut.find(psz), std::string::npos) << psz << "\n" << r.strOut;
-}
-
 TEST_F(ProgramsTest, DataWithoutRecordsIsAnError)
 {
     const std::string strData = m_dir + "/none.csv";

@@ -178,5 +178,12 @@ void FOInstallWindowServices()
     win.pfnBeginWaitCursor = &ServiceBeginWaitCursor;
     win.pfnEndWaitCursor = &ServiceEndWaitCursor;
     win.pfnOpenLinkedDocument = &FOOpenTemplateDocument;
-    win.pfnNewShapeDropSource = [] () -> COleDropSource* { return new (std::nothrow) CFOModelBoxDropSource; };
+    FOInstallShapeDropSource();
+}
+
+void FOInstallShapeDropSource()
+{
+    FOGetWindowServiceHooks().pfnNewShapeDropSource = []() -> COleDropSource* {
+        return new (std::nothrow) CFOModelBoxDropSource;
+    };
 }

@@ -7,6 +7,8 @@
 class CDocTemplate;
 
 void FOInstallWindowServices();
+// Shapes dragged out of a canvas show the shape drop source's own cursor (part of the above).
+void FOInstallShapeDropSource();
 
 // Linked documents: a name equal to an open document's path (exact case, the last of several)
 // brings its view forward; otherwise the template opens the path, the name becoming the
