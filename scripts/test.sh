@@ -11,6 +11,8 @@ cups=$("$here/scripts/cups-test.sh" start)
 export $cups
 trap '"$here/scripts/cups-test.sh" stop "$QV_CUPS_DIR"' EXIT
 cd "$here/build/test"
-# Twice as many tests as cores: many of them wait (on the spooler, the X server, timers) for
-# much of their time.
-ctest --output-on-failure -j "$((2 * $(nproc)))" --timeout 300
+# More tests than cores (twice as many, at most four more): many of them wait (on the spooler,
+# the X server, timers) for much of their time.
+cores=$(nproc)
+jobs=$((2 * cores)); [ "$jobs" -gt $((cores + 4)) ] && jobs=$((cores + 4))
+ctest --output-on-failure -j "$jobs" --timeout 300
