@@ -539,7 +539,9 @@ TEST_F(PrintServerLoad, UnfinishedLargeFramesStayWithinTheInputBudget)
     EXPECT_EQ(nSmallAnswered, 4);
     EXPECT_LE(nPeak.load(), CZelServerThread::kMaxBufferedInput + 1024 * CZelServerThread::kSmallInput);
     EXPECT_GT(nPeak.load(), CZelServerThread::kMaxBufferedInput / 2);
-    EXPECT_LT(nRssFull - std::min(nRssFull, nRssBefore), CZelServerThread::kMaxBufferedInput + (200u << 20));
+    // The process's growth beside the budget (the sanitizer's own bookkeeping and the clients'
+    // buffers vary by a few hundred MiB; without the budget it grew by almost 2 GB).
+    EXPECT_LT(nRssFull - std::min(nRssFull, nRssBefore), CZelServerThread::kMaxBufferedInput + (400u << 20));
     EXPECT_NE(m_log.Text().find("over the servers' input budget - closing."), std::string::npos);
     for (int fd : m_fds)
         ::close(fd);
