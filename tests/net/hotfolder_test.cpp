@@ -289,8 +289,9 @@ TEST_F(HotFolderTest, LinksAndOtherUsersFilesAreRefusedIntoError)
         const std::string made = c.bLink ? secret : dir / ("made-" + name);
         WriteText(made, "Name\nSecret\n");
         ::chmod(made.c_str(), 0600);
-        if (c.nOwner)
+        if (c.nOwner) {
             ASSERT_EQ(::chown(made.c_str(), c.nOwner, c.nOwner), 0);
+        }
         if (c.bLink)
             std::filesystem::create_symlink(secret, hot + "/" + name);
         else

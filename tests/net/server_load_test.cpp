@@ -375,8 +375,9 @@ TEST_F(PrintServerLoad, QuietAndTricklingConnectionsGoWithinTheIdleTimeout)
         const int nPort = StartServer();
         ASSERT_GT(nPort, 0);
         const int nCap = m_link->GetPrintServer()->GetConnectionCap();
-        if (c.nSoftLimit > 0)
+        if (c.nSoftLimit > 0) {
             EXPECT_LT(nCap, 900);
+        }
         ChildProcess flood;
         ASSERT_TRUE(flood.Start({"python3", std::string(QV_SOURCE_DIR) + "/tests/net/flood_clients.py",
                                  std::to_string(nPort), "1100", "1100", "300", Hex(TaskListRequest())}));
