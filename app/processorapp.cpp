@@ -25,6 +25,7 @@
 
 #include "proxy/zelproxy.h"
 #include "papertray.h"
+#include "printserverlink.h"
 #include "public/vdpsourcemgr.h"
 #include "pxprintprogress.h"
 #include "pxtabpageview.h"

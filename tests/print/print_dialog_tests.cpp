@@ -10,6 +10,7 @@
 #include "express/pxexpressdata.h"
 #include "grid.h"
 #include "manager/extabmodelmanager.h"
+#include "page/extabmodel.h"
 #include "proxy/visualproxy.h"
 #include "public/vdpsource.h"
 #include "pxprintdialog.h"
