@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -838,7 +839,7 @@ void LoadDelimitedFromFile(DelimitedText& text, const LoadOptions& opt, TableSin
                 started = true;
                 sink.Store().UseFile(std::move(text.file));
                 // About one record a line.
-                const std::uint64_t lines = text.lineFeeds ? text.lineFeeds : text.returns;
+                const std::uint64_t lines = std::max(text.lineFeeds, text.returns);
                 sink.Store().Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(lines + 1, opt.maxRecords)));
             }
             if (records >= opt.maxRecords)
@@ -878,9 +879,12 @@ void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink)
 
 void LoadDelimited(DelimitedText text, const LoadOptions& opt, TableSink& sink)
 {
-    if (text.file)
+    if (text.file) {
         LoadDelimitedFromFile(text, opt, sink);
-    else
+        // The blocks go back to the system: left to the heap, they would stay with the process
+        // as long as the records are read from their file.
+        ::malloc_trim(0);
+    } else
         LoadDelimitedInMemory(std::move(text.bytes), text.separator, opt, sink);
 }
 
