@@ -85,8 +85,8 @@ struct DelimitedText {
     std::string bytes;              // the text, when it is kept in memory
     RecordFilePtr file;             // else the file that holds it
     std::uint64_t size = 0;         // of the text in the file
-    std::uint64_t lineFeeds = 0;    // line feeds and carriage returns of the text in the file
-    std::uint64_t returns = 0;
+    std::uint64_t lineFeeds = 0;    // of the text in the file: about one record a line
+    std::uint64_t returns = 0;      // carriage returns, counted while there is no line feed
     char separator = 0;             // detected when the options name none
 };
 

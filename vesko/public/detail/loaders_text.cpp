@@ -367,12 +367,30 @@ std::size_t LineInFile(int fd, std::uint64_t offset, TextUnit unit)
     return lines.Line();
 }
 
-// Line feeds and carriage returns among the whole units of p[0..n).
+// Bytes c among p[0..n), counted in runs short enough for a byte to count them.
+std::uint64_t CountByte(const char* p, std::size_t n, char c)
+{
+    std::uint64_t count = 0;
+    while (n > 0) {
+        const std::size_t run = std::min<std::size_t>(n, 255);
+        unsigned char inRun = 0;
+        for (std::size_t i = 0; i < run; ++i)
+            inRun += p[i] == c;
+        count += inRun;
+        p += run;
+        n -= run;
+    }
+    return count;
+}
+
+// Line feeds among the whole units of p[0..n); carriage returns too until a line feed is seen
+// (the records of a text without line feeds end at carriage returns).
 void CountLineEnds(const char* p, std::size_t n, TextUnit unit, std::uint64_t& lineFeeds, std::uint64_t& returns)
 {
     if (unit.bytes == 1) {
-        lineFeeds += static_cast<std::uint64_t>(std::count(p, p + n, '\n'));
-        returns += static_cast<std::uint64_t>(std::count(p, p + n, '\r'));
+        if (lineFeeds == 0)
+            returns += CountByte(p, n, '\r');
+        lineFeeds += CountByte(p, n, '\n');
         return;
     }
     const std::size_t u = static_cast<std::size_t>(unit.bytes);
@@ -839,7 +857,7 @@ void LoadDelimitedFromFile(DelimitedText& text, const LoadOptions& opt, TableSin
                 started = true;
                 sink.Store().UseFile(std::move(text.file));
                 // About one record a line.
-                const std::uint64_t lines = std::max(text.lineFeeds, text.returns);
+                const std::uint64_t lines = text.lineFeeds ? text.lineFeeds : text.returns;
                 sink.Store().Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(lines + 1, opt.maxRecords)));
             }
             if (records >= opt.maxRecords)
@@ -868,8 +886,7 @@ void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink)
         text.file = SpoolRecordText(bytes, opt.fileName, text.separator, opt.quote);
     if (text.file) {
         text.size = bytes.size();
-        text.lineFeeds = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-        text.returns = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\r'));
+        CountLineEnds(bytes.data(), bytes.size(), TextUnit(), text.lineFeeds, text.returns);
         std::string().swap(bytes);
     } else {
         text.bytes = std::move(bytes);
