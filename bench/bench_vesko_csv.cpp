@@ -2,6 +2,9 @@
 // is imported by the sqlite3 program (`sqlite3 :memory: ".import"`), timed in its own CPU
 // time, so that BM_LoadCsv can give its CPU time over that import's ("x_sqlite3"). "store/file"
 // is the memory the loaded records take over the file's size.
+// BM_LoadLargeCsvPeak loads a large file (UTF-8, and UTF-16 spooled as UTF-8) in a child process
+// and gives its peak resident memory over the file's size and over the index of its records.
+#include "bench_memory.h"
 #include "public/VeskoPublic.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -237,5 +241,151 @@ void BM_LinkedValuesPerRecord(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LinkedValuesPerRecord);
+
+// A large data file of about QV_BENCH_CSV_MB megabytes (200 unless set), UTF-8 or UTF-16LE with a
+// byte-order mark, made in a temporary folder and removed after the run.
+class LargeFile {
+public:
+    LargeFile(bool utf16)
+    {
+        const char* env = std::getenv("QV_BENCH_CSV_MB");
+        const double mb = env && std::atof(env) > 0 ? std::atof(env) : 200;
+        const auto target = static_cast<std::uint64_t>(mb * 1024 * 1024);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "vesko-large-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data()))
+            std::abort();
+        m_dir = tmpl;
+        m_path = m_dir + (utf16 ? "/records16.csv" : "/records.csv");
+        std::FILE* f = std::fopen(m_path.c_str(), "wb");
+        if (!f)
+            std::abort();
+        const char* cities[] = {"Oslo", "Rome", "Lima", "\xE5\x8C\x97\xE4\xBA\xAC"};
+        std::string chunk = utf16 ? std::string("\xFF\xFE") : std::string();
+        std::uint64_t written = 0;
+        char line[160];
+        auto put = [&](const char* text) {
+            if (!utf16) {
+                chunk += text;
+                return;
+            }
+            // UTF-8 of the plane below U+10000 to UTF-16LE.
+            for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+                unsigned c = *p++;
+                if (c >= 0xE0) {
+                    c = (c & 0x0F) << 12 | (p[0] & 0x3F) << 6 | (p[1] & 0x3F);
+                    p += 2;
+                } else if (c >= 0xC0) {
+                    c = (c & 0x1F) << 6 | (p[0] & 0x3F);
+                    p += 1;
+                }
+                chunk += static_cast<char>(c & 0xFF);
+                chunk += static_cast<char>(c >> 8);
+            }
+        };
+        put("Id,Name,City,Amount,Note\r\n");
+        for (int i = 0; written + chunk.size() < target; ++i) {
+            std::snprintf(line, sizeof line, "%d,Name %d,%s,%d.%02d,\"note, with comma %d\"\r\n", i + 1, i,
+                          cities[i % 4], i % 5000, i % 100, i % 7);
+            put(line);
+            ++m_records;
+            if (chunk.size() >= (1u << 20)) {
+                written += std::fwrite(chunk.data(), 1, chunk.size(), f);
+                chunk.clear();
+            }
+        }
+        written += std::fwrite(chunk.data(), 1, chunk.size(), f);
+        if (std::fclose(f) != 0 || written == 0)
+            std::abort();
+    }
+    ~LargeFile()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    const std::string& Path() const { return m_path; }
+    long Records() const { return m_records; }
+    double Megabytes() const { return static_cast<double>(std::filesystem::file_size(m_path)) / (1024.0 * 1024.0); }
+
+private:
+    std::string m_dir, m_path;
+    long m_records = 0;
+};
+
+// What a child process that loaded the file measured, in MB.
+struct LoadPeak {
+    bool ok = false;
+    long records = 0;
+    double startMB = 0, peakMB = 0, afterMB = 0;
+};
+
+LoadPeak LoadInChild(const std::string& path)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {};
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        BenchResetPeak();
+        LoadPeak r;
+        r.startMB = BenchStatusMegabytes("VmRSS:");
+        {
+            CLNVDPSource s;
+            r.ok = s.SetConnectString(CString::FromUtf8(path)) && s.Connect(true) && s.GetAllData();
+            r.records = s.GetRecordCount();
+            r.peakMB = BenchStatusMegabytes("VmHWM:");
+            r.afterMB = BenchStatusMegabytes("VmRSS:");
+            if (!r.ok)
+                std::fprintf(stderr, "%s\n", s.GetLastError().ToUtf8().c_str());
+        }
+        const ssize_t n = ::write(fds[1], &r, sizeof r);
+        ::_exit(n == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    LoadPeak r;
+    if (pid < 0 || ::read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r))
+        r = LoadPeak();
+    ::close(fds[0]);
+    int status = 0;
+    if (pid > 0)
+        ::waitpid(pid, &status, 0);
+    return r;
+}
+
+// The reference is the file's size and the index the loaded source keeps of it: one 8-byte
+// start per record. The peak should stay near the index plus a block of the file.
+void BM_LoadLargeCsvPeak(benchmark::State& state)
+{
+    const bool utf16 = state.range(0) == 1;
+    static bool told = false;
+    if (!told) {
+        told = true;
+        std::printf("BM_LoadLargeCsvPeak: QV_BENCH_CSV_MB=2200 (and TMPDIR on a disk with room for the file and "
+                    "its spool) loads a 2 GB file\n");
+    }
+    const LargeFile file(utf16);
+    LoadPeak r;
+    for (auto _ : state) {
+        r = LoadInChild(file.Path());
+        if (!r.ok || r.records != file.Records()) {
+            state.SkipWithError("the large file did not load");
+            return;
+        }
+    }
+    const double indexMB = static_cast<double>(file.Records()) * 8 / (1024.0 * 1024.0);
+    const double peakMB = r.peakMB - r.startMB;
+    state.counters["file_MB"] = file.Megabytes();
+    state.counters["index_MB"] = indexMB;
+    state.counters["peak_MB"] = peakMB;
+    state.counters["after_MB"] = r.afterMB - r.startMB;
+    state.counters["peak/file"] = peakMB / file.Megabytes();
+    state.counters["peak/index"] = peakMB / indexMB;
+    std::printf("BM_LoadLargeCsvPeak %s: %.0f MB file of %ld records, index %.0f MB: peak %.0f MB "
+                "(%.3f of the file, %.2f of the index), %.0f MB after\n",
+                utf16 ? "UTF-16" : "UTF-8", file.Megabytes(), file.Records(), indexMB, peakMB,
+                peakMB / file.Megabytes(), peakMB / indexMB, r.afterMB - r.startMB);
+}
+BENCHMARK(BM_LoadLargeCsvPeak)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

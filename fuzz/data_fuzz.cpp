@@ -1,6 +1,7 @@
 // Data sources of one kind (QV_FUZZ_DATA_KIND, an index into kKinds). A file that is refused
 // gets an error naming it; a table that loads gives every value of every record. Delimited text
-// loads twice, its records once in memory and once left in a file: both give the same values.
+// loads twice, its records once in memory and once left in a file, read in blocks of a few
+// bytes: both give the same values.
 #include "fuzz_support.h"
 
 #include "public/detail/loaders.h"
@@ -71,9 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (QV_FUZZ_DATA_KIND != 0)
         return 0;
     vesko::SetRecordFileThreshold(1);
+    vesko::SetDelimitedBlockSize(5);
     std::vector<CString> fromFile;
     int nFileRecords = 0, nFileFields = 0;
     const bool bFileLoaded = LoadAll(strPath, fromFile, nFileRecords, nFileFields);
+    vesko::SetDelimitedBlockSize(0);
     vesko::SetRecordFileThreshold(0);
     if (bLoaded != bFileLoaded)
         fuzz::Fail("the text loads %s in memory and %s from a file", bLoaded ? "" : "not", bFileLoaded ? "" : "not");

@@ -1,5 +1,6 @@
 // Damaged data files: every truncation, fixed-seed byte flips, bad encodings, NUL bytes, huge
 // lines and ragged records end as a loaded table or a clear error naming the file.
+#include "public/detail/loaders.h"
 #include "vesko_fixture.h"
 #include "zip_part.h"
 #include "public/vdpwriter.h"
@@ -160,16 +161,24 @@ class DataDamageCase : public DataDamage, public ::testing::WithParamInterface<T
 TEST_P(DataDamageCase, EndsAsTheReaderSays)
 {
     const TextCase& c = GetParam();
-    Result r = Load(c.bytes, c.options);
-    ASSERT_EQ(r.ok, c.ok) << r.error;
-    if (!c.ok) {
-        EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
-        return;
-    }
-    EXPECT_EQ(r.records, c.records);
-    if (!c.last.empty()) {
-        ASSERT_FALSE(r.values.empty());
-        EXPECT_EQ(r.values.back(), c.last);
+    // Read whole, and in blocks of a few bytes: a fault after the first block is named alike.
+    for (std::size_t block : {0, 1, 3, 7}) {
+        SCOPED_TRACE("block of " + std::to_string(block) + " bytes");
+        struct BlockSize {
+            explicit BlockSize(std::size_t bytes) { vesko::SetDelimitedBlockSize(bytes); }
+            ~BlockSize() { vesko::SetDelimitedBlockSize(0); }
+        } size(block);
+        Result r = Load(c.bytes, c.options);
+        ASSERT_EQ(r.ok, c.ok) << r.error;
+        if (!c.ok) {
+            EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+            continue;
+        }
+        EXPECT_EQ(r.records, c.records);
+        if (!c.last.empty()) {
+            ASSERT_FALSE(r.values.empty());
+            EXPECT_EQ(r.values.back(), c.last);
+        }
     }
 }
 
@@ -199,6 +208,10 @@ const std::vector<TextCase>& TextCases()
         {"nul_in_the_header", std::string("A\0B,C\n1,2\n", 10), "", false, 0, {}, "NUL character at line 1"},
         {"nul_after_a_quoted_line_break", std::string("A,B\n\"x\r\ny\",1\n2,\0", 16), "", false, 0, {},
          "NUL character at line 4"},
+        {"nul_after_bad_utf8_is_named_first", std::string("A,B\n1,\xC3(\n2,\0\n", 12), ";codepage=65001", false, 0, {},
+         "NUL character at line 3"},
+        {"nul_after_bad_utf16_is_named_first", Le16(u"A,B\n1,\xDC00\n2,") + std::string(2, '\0'), "", false, 0, {},
+         "NUL character at line 3"},
         {"nul_unit_in_utf16", Le16(u"A,B\n1,2\n3,") + std::string(2, '\0'), "", false, 0, {}, "NUL character at line 3"},
         {"nul_unit_in_utf16_by_code_page", Le16(std::u16string(u"A\n\0", 3), false), ";codepage=1200", false, 0, {},
          "NUL character at line 2"},

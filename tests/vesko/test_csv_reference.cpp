@@ -222,6 +222,19 @@ const std::vector<RefCase>& RefCases()
         {"utf16le_bom", RefLe16(u"A\tB\r\n\u00E9\t\u5317\r\n\"q\"\"\"\tz\r\n"), "", {}},
         {"utf16be_bom", RefBe16(u"A;B\n1;\u4EAC\n"), "", {}},
         {"bom_wins_over_code_page", "\xEF\xBB\xBF" "A,B\n\xC3\xA9,1\n", ";codepage=1252", RefCodePage(1252)},
+        // Records that go on past the blocks a file is read in
+        {"quoted_fields_across_blocks",
+         "Id,Note,Tail\r\n1,\"a, b\r\nc \"\"q\"\" d\",x\r\n\r\n2,\"\"\"\"  ,y\r\n3,\"long, long\n\nvalue\"\r\n", "", {}},
+        {"crlf_and_lone_cr_at_every_offset", "A,B\r\n1,2\r\r\n\r3,4\r\n\"5\r\",6\r", "", {}},
+        {"blank_crlf_lines_before_an_error", "A,B\r\n\r\n1,2\r\n\r\n\r\n3,4,5\r\n", "", {}},
+        {"last_line_without_line_end_quoted", "A,B\n1,2\n3,\"x\ny\"", "", {}},
+        {"ansi_detected_after_valid_utf8", "A,B\n\xC3\xA9,1\n2,\"\xE2\x82\xAC\"\n\xE9t\xE9,3\n", "", {}},
+        {"utf8_named_invalid_late", "A,B\n\xE5\x8C\x97,1\n2,\"x\ny\"\n3,\xE5\x8C\n", ";codepage=65001", RefCodePage(65001)},
+        {"utf16le_pairs_and_quotes", RefLe16(u"A,B\r\n\U0001F600,\u5317\u4EAC\r\n\"x,\r\ny\",\"\"\"\"\r\nz,\U0001F601"), "", {}},
+        {"utf16be_lone_surrogate_late", RefBe16(u"A;B\n1;\u4EAC\n2;x\n3;\xDC00\n"), "", {}},
+        {"gbk_pairs_across_blocks", "\xC3\xFB,\xD6\xB5\r\n\"\xB1\xB1,\r\n\xBE\xA9\",\xD6\xD0\r\n\xD6\xD0,\xCE\xC4",
+         ";codepage=936", RefCodePage(936)},
+        {"unclosed_quote_late", "A,B\n1,2\n3,4\n5,\"open,\n6,7\n8,9\n", "", {}},
     };
     return cases;
 }
@@ -274,6 +287,31 @@ void CsvAgainstReference::Check()
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CsvAgainstReference, ::testing::ValuesIn(RefCases()),
+                         [](const ::testing::TestParamInfo<RefCase>& i) { return std::string(i.param.name); });
+
+// The same read in blocks of a few bytes (0: the default block), records kept in memory or in
+// their file: every record, quote, line end and character then crosses a block's end.
+class CsvInBlocks : public CsvAgainstReference {};
+
+TEST_P(CsvInBlocks, SameAsTheWholeRead)
+{
+    for (std::size_t block : {1, 2, 3, 7, 64, 0}) {
+        SCOPED_TRACE("block of " + std::to_string(block) + " bytes");
+        struct BlockSize {
+            explicit BlockSize(std::size_t bytes) { vesko::SetDelimitedBlockSize(bytes); }
+            ~BlockSize() { vesko::SetDelimitedBlockSize(0); }
+        } size(block);
+        Check();
+        struct EveryTextLarge {
+            EveryTextLarge() { vesko::SetRecordFileThreshold(1); }
+            ~EveryTextLarge() { vesko::SetRecordFileThreshold(0); }
+        } large;
+        SCOPED_TRACE("from the record file");
+        Check();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CsvInBlocks, ::testing::ValuesIn(RefCases()),
                          [](const ::testing::TestParamInfo<RefCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

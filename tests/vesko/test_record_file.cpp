@@ -8,6 +8,7 @@
 #include "vesko_fixture.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -222,6 +223,36 @@ TEST_F(RecordFileTest, CodePageTextIsReadFromItsSpool)
     EXPECT_EQ(All(s), (RecordTexts{{"Li", "\xE5\x8C\x97\xE4\xBA\xAC"}, {"Wu", "\xE4\xB8\xAD\xE6\x96\x87"}}));
     ASSERT_TRUE(s.SetSQLWhere(u"City = '\u4E2D\u6587'")) << U8(s.GetLastError());
     EXPECT_EQ(All(s), (RecordTexts{{"Wu", "\xE4\xB8\xAD\xE6\x96\x87"}}));
+}
+
+TEST_F(RecordFileTest, ConvertedTextWithoutRoomForASpoolIsKeptInMemory)
+{
+    const std::string path = Write("gbk.csv", "Name,City\r\nLi,\xB1\xB1\xBE\xA9\r\nWu,\xD6\xD0\xCE\xC4\r\n");
+    // A temporary folder that does not exist: no spool file can be made.
+    struct NoSpoolFolder {
+        explicit NoSpoolFolder(const std::string& missing)
+        {
+            if (const char* dir = std::getenv("TMPDIR"))
+                old = dir;
+            ::setenv("TMPDIR", missing.c_str(), 1);
+        }
+        ~NoSpoolFolder()
+        {
+            if (old.empty())
+                ::unsetenv("TMPDIR");
+            else
+                ::setenv("TMPDIR", old.c_str(), 1);
+        }
+        std::string old;
+    } noSpool(Path("missing"));
+    CLNVDPSource s;
+    {
+        EveryTextLarge large;
+        ASSERT_TRUE(Open(s, CString::FromUtf8("file=" + path + ";codepage=936"))) << U8(s.GetLastError());
+    }
+    Write("gbk.csv", "other");
+    EXPECT_EQ(All(s), (RecordTexts{{"Li", "\xE5\x8C\x97\xE4\xBA\xAC"}, {"Wu", "\xE4\xB8\xAD\xE6\x96\x87"}}));
+    EXPECT_TRUE(s.GetLastError().IsEmpty()) << U8(s.GetLastError());
 }
 
 TEST(RecordStoreFile, LargeTextStaysInAFileSmallTextInMemory)

@@ -552,7 +552,15 @@ void CLNVDPSource::Impl::LoadFile()
         return;
     }
     // Text refuses NUL characters, found before the whole file is read; XML names its own.
-    std::string bytes = kind == ZELDB_XML ? ReadFileBytes(path) : ReadTextFileBytes(path, lo.codePage, std::uint64_t(4) << 30, &lo.source);
+    // Delimited text is read a block at a time.
+    std::string bytes;
+    DelimitedText text;
+    if (kind == ZELDB_XML)
+        bytes = ReadFileBytes(path);
+    else if (kind == ZELDB_LINES)
+        bytes = ReadTextFileBytes(path, lo.codePage);
+    else
+        text = ReadDelimitedText(path, lo);
     std::string name = U8(table);
     if (name.empty()) {
         name = FileNameOf(path);
@@ -567,7 +575,7 @@ void CLNVDPSource::Impl::LoadFile()
     else if (kind == ZELDB_XML)
         LoadXmlRecords(bytes, lo, sink);
     else
-        LoadDelimited(std::move(bytes), lo, sink);
+        LoadDelimited(std::move(text), lo, sink);
     tr.Commit();
     loadedTable = name;
     tables.push_back({U16(name), FALSE});

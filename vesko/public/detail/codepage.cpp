@@ -60,6 +60,37 @@ std::size_t LineAt(std::string_view bytes, std::size_t offset, Wide wide)
     return line;
 }
 
+// Converts a part of the input, appending to out; answers how many of its bytes were taken. A
+// sequence cut at the end waits for the next part unless this is the last; bad receives the
+// offset of a byte that does not convert, else npos.
+std::size_t ConvertPart(iconv_t cd, std::string_view part, bool last, std::string& out, std::size_t& bad)
+{
+    bad = std::string::npos;
+    char* src = const_cast<char*>(part.data());
+    std::size_t srcLeft = part.size();
+    char buf[16384];
+    while (srcLeft > 0) {
+        char* dst = buf;
+        std::size_t dstLeft = sizeof buf;
+        const std::size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buf, static_cast<std::size_t>(dst - buf));
+        if (rc == static_cast<std::size_t>(-1)) {
+            if (errno == E2BIG)
+                continue;
+            if (errno != EINVAL || last)  // EILSEQ, or a sequence cut at the very end
+                bad = static_cast<std::size_t>(src - part.data());
+            return static_cast<std::size_t>(src - part.data());
+        }
+    }
+    if (last) {
+        char* dst = buf;
+        std::size_t dstLeft = sizeof buf;
+        iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+        out.append(buf, static_cast<std::size_t>(dst - buf));
+    }
+    return part.size();
+}
+
 class Iconv {
 public:
     Iconv(const std::string& to, const std::string& from) : m_cd(iconv_open(to.c_str(), from.c_str())) {}
@@ -74,25 +105,9 @@ public:
     {
         out.clear();
         out.reserve(in.size() + in.size() / 2 + 16);
-        char* src = const_cast<char*>(in.data());
-        std::size_t srcLeft = in.size();
-        char buf[16384];
-        while (srcLeft > 0) {
-            char* dst = buf;
-            std::size_t dstLeft = sizeof buf;
-            std::size_t rc = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
-            out.append(buf, static_cast<std::size_t>(dst - buf));
-            if (rc == static_cast<std::size_t>(-1)) {
-                if (errno == E2BIG)
-                    continue;
-                return static_cast<std::size_t>(src - in.data());  // EILSEQ or EINVAL (cut sequence)
-            }
-        }
-        char* dst = buf;
-        std::size_t dstLeft = sizeof buf;
-        iconv(m_cd, nullptr, nullptr, &dst, &dstLeft);
-        out.append(buf, static_cast<std::size_t>(dst - buf));
-        return std::string::npos;
+        std::size_t bad = std::string::npos;
+        ConvertPart(m_cd, in, true, out, bad);
+        return bad;
     }
 
 private:
@@ -259,35 +274,51 @@ namespace {
 std::string SourceEncoding(std::string_view bytes, int codePage, const std::string& fileName, std::size_t& bom,
                            bool& validated)
 {
-    bom = 0;
     validated = false;
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    std::string from = EncodingOf(bytes, codePage, fileName, bom);
+    if (!from.empty())
+        return from;
+    if (FindInvalidUtf8(bytes) == std::string_view::npos) {
+        validated = true;
+        return "UTF-8";
+    }
+    return IconvName(AnsiCodePage());
+}
+
+void CheckUtf8(std::string_view bytes, const std::string& fileName)
+{
+    std::size_t bad = FindInvalidUtf8(bytes);
+    if (bad != std::string_view::npos)
+        throw VdpError(NotValidUtf8Text(fileName, LineAt(bytes, bad, Wide::None)));
+}
+
+}  // namespace
+
+std::string EncodingOf(std::string_view head, int codePage, const std::string& fileName, std::size_t& bom)
+{
+    bom = 0;
+    if (head.size() >= 3 && head.substr(0, 3) == "\xEF\xBB\xBF") {
         bom = 3;
         return "UTF-8";
     }
-    if (bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4)) {
+    if (head.size() >= 4 && head.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4)) {
         bom = 4;
         return "UTF-32LE";
     }
-    if (bytes.size() >= 4 && bytes.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4)) {
+    if (head.size() >= 4 && head.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4)) {
         bom = 4;
         return "UTF-32BE";
     }
-    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") {
+    if (head.size() >= 2 && head.substr(0, 2) == "\xFF\xFE") {
         bom = 2;
         return "UTF-16LE";
     }
-    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") {
+    if (head.size() >= 2 && head.substr(0, 2) == "\xFE\xFF") {
         bom = 2;
         return "UTF-16BE";
     }
-    if (codePage == -1) {
-        if (FindInvalidUtf8(bytes) == std::string_view::npos) {
-            validated = true;
-            return "UTF-8";
-        }
-        return IconvName(AnsiCodePage());
-    }
+    if (codePage == -1)
+        return {};
     std::string from = IconvName(codePage);
     if (from.empty())
         throw VdpError("The code page " + std::to_string(codePage) + " of the file \"" + fileName +
@@ -295,15 +326,30 @@ std::string SourceEncoding(std::string_view bytes, int codePage, const std::stri
     return from;
 }
 
-void CheckUtf8(std::string_view bytes, const std::string& fileName)
+std::string NotValidUtf8Text(const std::string& fileName, std::size_t line)
 {
-    std::size_t bad = FindInvalidUtf8(bytes);
-    if (bad != std::string_view::npos)
-        throw VdpError("The file \"" + fileName + "\" is not valid UTF-8 at line " +
-                       std::to_string(LineAt(bytes, bad, Wide::None)) + ".");
+    return "The file \"" + fileName + "\" is not valid UTF-8 at line " + std::to_string(line) + ".";
 }
 
-}  // namespace
+std::string NotValidInText(const std::string& fileName, const std::string& encoding, std::size_t line)
+{
+    return "The file \"" + fileName + "\" holds text that is not valid in " + encoding + " at line " +
+           std::to_string(line) + ".";
+}
+
+TextDecoder::TextDecoder(const std::string& encoding, const std::string& fileName)
+    : m_cd(iconv_open("UTF-8", encoding.c_str()))
+{
+    if (m_cd == reinterpret_cast<void*>(-1))
+        throw VdpError("The encoding " + encoding + " of the file \"" + fileName + "\" cannot be converted.");
+}
+
+TextDecoder::~TextDecoder() { iconv_close(static_cast<iconv_t>(m_cd)); }
+
+std::size_t TextDecoder::Convert(std::string_view part, bool last, std::string& out, std::size_t& bad)
+{
+    return ConvertPart(static_cast<iconv_t>(m_cd), part, last, out, bad);
+}
 
 std::string DecodeToUtf8(std::string_view bytes, int codePage, const std::string& fileName)
 {
@@ -336,14 +382,13 @@ std::size_t DecodeToUtf8InPlace(std::string& bytes, int codePage, const std::str
 
 std::string DecodeNamedToUtf8(std::string_view bytes, const std::string& from, const std::string& fileName)
 {
-    Iconv cv("UTF-8", from);
-    if (!cv.Ok())
-        throw VdpError("The encoding " + from + " of the file \"" + fileName + "\" cannot be converted.");
+    TextDecoder cv(from, fileName);
     std::string out;
-    std::size_t bad = cv.Convert(bytes, out);
+    out.reserve(bytes.size() + bytes.size() / 2 + 16);
+    std::size_t bad = std::string::npos;
+    cv.Convert(bytes, true, out, bad);
     if (bad != std::string::npos)
-        throw VdpError("The file \"" + fileName + "\" holds text that is not valid in " + from + " at line " +
-                       std::to_string(LineAt(bytes, bad, WideKind(from))) + ".");
+        throw VdpError(NotValidInText(fileName, from, LineAt(bytes, bad, WideKind(from))));
     return out;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Readers that load file sources into an SQLite table.
+#include "public/detail/recordstore.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -10,7 +12,6 @@
 
 namespace vesko {
 
-class RecordStore;
 class SqlDb;
 
 // The file a text was read from, as it was then: the same file unchanged has the same identity.
@@ -33,7 +34,6 @@ struct LoadOptions {
     std::string sheet;                 // spreadsheets: sheet name, "" = first
     bool allowEmpty = false;           // spreadsheets: an empty sheet loads no table
     std::size_t maxRecords = std::numeric_limits<std::size_t>::max();
-    FileIdentity source;               // of fileName, when the bytes are its whole content
 };
 
 // Receives the fields and rows of one table and keeps them as a record table of the database.
@@ -78,14 +78,36 @@ private:
 
 std::vector<std::string> UniqueFieldNames(const std::vector<std::string>& names);
 
+// Delimited text read from its file, decoded and checked: a small text in memory, a large one in
+// a file its records are read from (see RecordStore): the source itself when the text needs no
+// conversion, else a spool of the decoded text.
+struct DelimitedText {
+    std::string bytes;              // the text, when it is kept in memory
+    RecordFilePtr file;             // else the file that holds it
+    std::uint64_t size = 0;         // of the text in the file
+    std::uint64_t lineFeeds = 0;    // of the text in the file: about one record a line
+    std::uint64_t returns = 0;      // carriage returns, counted while there is no line feed
+    char separator = 0;             // detected when the options name none
+};
+
+// The file read a block at a time, with the code page of the options (a byte-order mark, and
+// UTF-8 when the code page is -1 and the whole file is valid UTF-8), refused at its first NUL
+// character (in the units of its code page) or at text that does not decode, as DecodeToUtf8
+// reads it.
+DelimitedText ReadDelimitedText(const std::string& path, const LoadOptions& opt);
+
 // Text loaders take the file's bytes and decode them with the code page of the options.
 // Delimited text is decoded and its records written in place into the table's store; a large
-// text leaves its records in a file (see RecordStore): the source file when the options know
-// its identity and the text needs no conversion, else a spool of the decoded text.
+// text leaves its records in a spool file.
 void LoadDelimited(std::string bytes, const LoadOptions& opt, TableSink& sink);
+// Records of text in memory are written in place into the table's store; those of text in a
+// file are read a block at a time, the store keeping where each starts.
+void LoadDelimited(DelimitedText text, const LoadOptions& opt, TableSink& sink);
 // The size of decoded delimited text from which its records stay in a file; 0 restores the
 // default. For tests.
 void SetRecordFileThreshold(std::size_t bytes);
+// The size of the blocks delimited files are read in; 0 restores the default. For tests.
+void SetDelimitedBlockSize(std::size_t bytes);
 
 // The syntax of delimited text: the separator and the quote character (0 for none).
 struct DelimitedSyntax {
@@ -158,9 +180,7 @@ std::string ReadFileBytes(const std::string& path, std::uint64_t limit = std::ui
 
 // The whole of a text file, refused at its first NUL character (in the units of its byte-order
 // mark or code page, as DecodeToUtf8 reads them), which is found before the rest is read.
-// identity, when given, receives the file's when it did not change while it was read.
-std::string ReadTextFileBytes(const std::string& path, int codePage, std::uint64_t limit = std::uint64_t(4) << 30,
-                              FileIdentity* identity = nullptr);
+std::string ReadTextFileBytes(const std::string& path, int codePage, std::uint64_t limit = std::uint64_t(4) << 30);
 
 // The separator a delimited text most likely uses, from its first line.
 char DetectSeparator(std::string_view text);

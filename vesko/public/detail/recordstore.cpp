@@ -82,15 +82,7 @@ public:
     // Where the text ends.
     void SetEnd(std::uint64_t end) { m_end = end; }
 
-private:
-    static constexpr std::size_t kBlock = 4096;
-    static constexpr int kBlocks = 16;
-
-    [[noreturn]] void Changed() const
-    {
-        throw VdpError("The file \"" + m_name + "\" has changed since its records were loaded; load it again.");
-    }
-
+    // size bytes from at, not through the blocks.
     void ReadAt(std::uint64_t at, char* into, std::size_t size) const
     {
         std::size_t done = 0;
@@ -113,6 +105,15 @@ private:
         }
         if (done < size)
             Changed();
+    }
+
+private:
+    static constexpr std::size_t kBlock = 4096;
+    static constexpr int kBlocks = 16;
+
+    [[noreturn]] void Changed() const
+    {
+        throw VdpError("The file \"" + m_name + "\" has changed since its records were loaded; load it again.");
     }
 
     struct Block {
@@ -154,32 +155,63 @@ RecordFilePtr OpenRecordSource(const std::string& path, const FileIdentity& iden
     return RecordFilePtr(new RecordFile(fd, path, identity, offset, separator, quote));
 }
 
-RecordFilePtr SpoolRecordText(std::string_view text, const std::string& fileName, char separator, char quote)
+RecordSpool::RecordSpool()
 {
     const char* tmp = std::getenv("TMPDIR");
     const std::string folder = tmp && tmp[0] == '/' ? tmp : "/tmp";
     // Without a name where the system allows it, else named and removed at once.
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (m_fd < 0) {
         std::string name = folder + "/vesko-records-XXXXXX";
-        fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd < 0)
-            return nullptr;
-        ::unlink(name.c_str());
+        m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (m_fd >= 0)
+            ::unlink(name.c_str());
     }
+    m_failed = m_fd < 0;
+}
+
+RecordSpool::~RecordSpool()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool RecordSpool::Append(std::string_view text)
+{
     std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    while (!m_failed && done < text.size()) {
+        const ssize_t n = ::write(m_fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            ::close(fd);
-            return nullptr;
-        }
-        done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            m_failed = true;
+        else
+            done += static_cast<std::size_t>(n);
     }
-    return RecordFilePtr(new RecordFile(fd, fileName, FileIdentity(), 0, separator, quote));
+    m_size += done;
+    return !m_failed;
 }
+
+RecordFilePtr RecordSpool::Open(const std::string& fileName, char separator, char quote)
+{
+    if (m_failed)
+        return nullptr;
+    RecordFilePtr file(new RecordFile(m_fd, fileName, FileIdentity(), 0, separator, quote));
+    m_fd = -1;
+    m_size = 0;
+    m_failed = true;
+    return file;
+}
+
+RecordFilePtr SpoolRecordText(std::string_view text, const std::string& fileName, char separator, char quote)
+{
+    RecordSpool spool;
+    if (!spool.Append(text))
+        return nullptr;
+    return spool.Open(fileName, separator, quote);
+}
+
+void ReadRecordText(RecordFile& file, std::uint64_t at, char* into, std::size_t size) { file.ReadAt(at, into, size); }
 
 // ---------------------------------------------------------------------------------------------
 // RecordStore
@@ -293,7 +325,9 @@ void RecordStore::Reserve(std::size_t records)
 void RecordStore::Finish()
 {
     if (m_file) {
-        m_starts.shrink_to_fit();
+        // Only room worth a copy of the index is given back.
+        if (m_starts.capacity() > m_starts.size() + m_starts.size() / 8)
+            m_starts.shrink_to_fit();
         return;
     }
     m_text.resize(End());

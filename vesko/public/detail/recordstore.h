@@ -131,6 +131,29 @@ RecordFilePtr OpenRecordSource(const std::string& path, const FileIdentity& iden
 // - A spool file of the text in the temporary folder, removed when it is closed.
 RecordFilePtr SpoolRecordText(std::string_view text, const std::string& fileName, char separator, char quote);
 
+// A spool file of text written a part at a time; Open makes the record file over it.
+class RecordSpool {
+public:
+    RecordSpool();
+    ~RecordSpool();
+    RecordSpool(const RecordSpool&) = delete;
+    RecordSpool& operator=(const RecordSpool&) = delete;
+    // False when no spool file can be made or written.
+    bool Append(std::string_view text);
+    std::uint64_t Size() const { return m_size; }
+    // The record file over the text written (null after a failure); the spool is left empty.
+    RecordFilePtr Open(const std::string& fileName, char separator, char quote);
+
+private:
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
+    bool m_failed = false;
+};
+
+// size bytes of the text of a record file from at; throws VdpError when the file cannot be read
+// or has changed.
+void ReadRecordText(RecordFile& file, std::uint64_t at, char* into, std::size_t size);
+
 // A new virtual table of the database over the records; the store lives as long as the
 // database connection. Answers the store to fill.
 RecordStore& CreateRecordTable(SqlDb& db, const std::string& table, const std::vector<std::string>& fields);
