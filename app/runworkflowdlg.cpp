@@ -147,7 +147,7 @@ void CRunWorkflowDlg::FinishRun()
         return;
     WaitForWorker();
     m_pView->EndHtmlOutput();
-    m_pView->EndImageOutput();
+    const BOOL bImagesWritten = m_pView->EndImageOutput();
     m_pView->EndTextOutput();
     if (GetSafeHwnd())
         if (CWnd* pStop = GetDlgItem(kStopID))
@@ -155,6 +155,8 @@ void CRunWorkflowDlg::FinishRun()
     m_pView->EndDataOutput();
     FreezeViewWindow(FALSE);
     m_bRunning = false;
+    if (!bImagesWritten)
+        AfxMessageBox(m_pView->GetOutputFailure(), MB_ICONERROR);
 }
 
 void CRunWorkflowDlg::WaitForWorker()

@@ -662,7 +662,9 @@ void CPXTabPageView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_pProgress.reset();
     m_pScriptStops.reset();
     EndHtmlOutput();
-    EndImageOutput();
+    // The job fails with the reason of a page image that could not be written.
+    if (!EndImageOutput() && pInfo && pInfo->m_strJobFailure.IsEmpty())
+        pInfo->m_strJobFailure = m_strOutputFailure;
     EndTextOutput();
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (pTemplate) {

@@ -2,13 +2,13 @@
 
 #include "gdi_p.h"
 #include "imageencode.h"
+#include "sysfile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <gif_lib.h>
 #include <tiffio.h>
@@ -183,46 +183,51 @@ CString GdiMimeTypeForFile(LPCTSTR lpszFileName)
 
 BOOL GdiIsEncoderAvailable(LPCTSTR lpszMimeType) { return lpszMimeType && FromMime(ToQ(lpszMimeType)) != Fmt::None; }
 
-BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMimeType, int nQuality)
+BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMimeType, int nQuality, CString* pReason)
 {
-    if (image.isNull() || !lpszFileName || !*lpszFileName)
+    const auto fail = [pReason](const char16_t* pszReason) {
+        if (pReason)
+            *pReason = pszReason;
         return FALSE;
+    };
+    if (image.isNull() || !lpszFileName || !*lpszFileName)
+        return fail(u"no image or no file name");
     GdiEnsureApplication();
     const Fmt f = Choose(lpszFileName, lpszMimeType);
     const QString file = ToQ(lpszFileName);
     switch (f) {
     case Fmt::Tiff:
-        return WriteTiff({image}, file);
+        return WriteTiff({image}, file) ? TRUE : fail(u"the TIFF file cannot be written");
     case Fmt::Gif:
-        return WriteGif({image}, file, 0);
+        return WriteGif({image}, file, 0) ? TRUE : fail(u"the GIF file cannot be written");
     case Fmt::None:
-        return FALSE;
+        return fail(u"no encoder for the format");
     default:
         break;
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return FALSE;
+    // Encoded in memory, then written whole in place of the file.
+    std::string bytes;
     if (f == Fmt::Png) {
-        std::string bytes;
-        if (!GdiEncodePng(image, bytes) || out.write(bytes.data(), static_cast<qint64>(bytes.size())) != qint64(bytes.size()) ||
-            !out.flush() || out.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return FALSE;
-        }
-        return out.commit();
+        if (!GdiEncodePng(image, bytes))
+            return fail(u"the image cannot be encoded");
+    } else {
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter w(&buffer, f == Fmt::Bmp ? "bmp" : "jpeg");
+        if (f == Fmt::Jpeg && nQuality >= 0)
+            w.setQuality(std::min(nQuality, 100));
+        if (!w.write(GdiSmallestOpaqueForm(image, f == Fmt::Bmp)))
+            return fail(u"the image cannot be encoded");
+        bytes.assign(encoded.constData(), static_cast<std::size_t>(encoded.size()));
     }
-    QImageWriter w(&out, f == Fmt::Bmp ? "bmp" : "jpeg");
-    if (f == Fmt::Jpeg && nQuality >= 0)
-        w.setQuality(std::min(nQuality, 100));
-    const QImage img = GdiSmallestOpaqueForm(image, f == Fmt::Bmp);
-    // A failed write (a full disk) leaves its error on the device while commit may still
-    // answer true.
-    if (!w.write(img) || !out.flush() || out.error() != QFileDevice::NoError) {
-        out.cancelWriting();
+    CString strReason;
+    if (!WriteFileReplacing(CString(lpszFileName), bytes, &strReason)) {
+        if (pReason)
+            *pReason = strReason;
         return FALSE;
     }
-    return out.commit();
+    return TRUE;
 }
 
 BOOL GdiSaveImageFrames(const std::vector<QImage>& frames, LPCTSTR lpszFileName, LPCTSTR lpszMimeType, int nGifDelay)

@@ -13,8 +13,10 @@ class QImage;
 // "image/png" for "x.png"; empty when the extension is not a picture type.
 CString GdiMimeTypeForFile(LPCTSTR lpszFileName);
 BOOL GdiIsEncoderAvailable(LPCTSTR lpszMimeType);
-// quality 0-100 for JPEG, -1 for the default.
-BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMimeType = nullptr, int nQuality = -1);
+// quality 0-100 for JPEG, -1 for the default. PNG, JPEG and BMP replace the file whole; FALSE with
+// the reason in pReason.
+BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMimeType = nullptr, int nQuality = -1,
+                      CString* pReason = nullptr);
 // Several frames: the pages of a TIFF or the frames of an animated GIF (delay in 1/100 s).
 BOOL GdiSaveImageFrames(const std::vector<QImage>& frames, LPCTSTR lpszFileName, LPCTSTR lpszMimeType = nullptr,
                         int nGifDelay = 10);
