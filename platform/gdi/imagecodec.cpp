@@ -403,9 +403,21 @@ QString CheckTiff(const QByteArray& bytes)
             std::uint32_t nType = 0, nCount = 0;
             std::size_t at = 0;
         } offsets[2], counts[2];
+        // What the page states of its pixels: width, height, bits per sample, samples, compression.
+        std::uint64_t nWidth = 0, nHeight = 0, nBits = 1, nSamples = 1, nCompression = 1;
         for (std::size_t i = 0; i < nEntries; ++i) {
             const std::size_t e = ifd + 2 + 12 * i;
             const std::uint32_t tag = u16(e), type = u16(e + 2), count = u32(e + 4);
+            if ((tag == 256 || tag == 257 || tag == 258 || tag == 259 || tag == 277) && (type == 3 || type == 4) &&
+                count >= 1) {
+                // The first value: in the entry, or where it points when all of them do not fit.
+                const std::uint64_t nBytes = std::uint64_t(count) * (type == 3 ? 2 : 4);
+                const std::size_t at = nBytes <= 4 ? e + 8 : u32(e + 8);
+                if (at > n || (type == 3 ? 2 : 4) > n - at)
+                    return QStringLiteral("a value of page %1 lies past the end of the file").arg(nPage + 1);
+                const std::uint64_t v = type == 3 ? u16(at) : u32(at);
+                (tag == 256 ? nWidth : tag == 257 ? nHeight : tag == 258 ? nBits : tag == 259 ? nCompression : nSamples) = v;
+            }
             Values* pV = tag == 273 ? &offsets[0] : tag == 279 ? &counts[0] : tag == 324 ? &offsets[1] : tag == 325 ? &counts[1] : nullptr;
             if (!pV)
                 continue;
@@ -418,6 +430,7 @@ QString CheckTiff(const QByteArray& bytes)
             if (nBytes > 4 && (pV->at > n || nBytes > n - pV->at))
                 return QStringLiteral("the strip table of page %1 runs past the end of the file").arg(nPage + 1);
         }
+        std::uint64_t nStored = 0;
         for (int k = 0; k < 2; ++k) {
             const std::uint32_t nStrips = std::min(offsets[k].nCount, counts[k].nCount);
             auto value = [&](const Values& v, std::uint32_t i) {
@@ -425,6 +438,7 @@ QString CheckTiff(const QByteArray& bytes)
             };
             for (std::uint32_t i = 0; i < nStrips; ++i) {
                 const std::uint64_t off = value(offsets[k], i), len = value(counts[k], i);
+                nStored += len;
                 if (off > n || len > n - off)
                     return QStringLiteral("%1 %2 of page %3 states %4 bytes at byte %5, more than the file holds")
                         .arg(k == 0 ? QStringLiteral("strip") : QStringLiteral("tile"))
@@ -434,6 +448,27 @@ QString CheckTiff(const QByteArray& bytes)
                         .arg(off);
             }
         }
+        // As with the other formats, no page is decoded into more than its stored bytes can fill:
+        // each way of compressing expands its bytes by a most.
+        const std::uint64_t nRatio = nCompression == 1                            ? 1
+                                     : nCompression == 32773                      ? 128
+                                     : nCompression == 8 || nCompression == 32946 ? 1032
+                                     : nCompression == 5                          ? 2731
+                                     : nCompression == 7                          ? 1024
+                                                                                  : 65536;
+        const std::uint64_t nRowBytes = (std::min<std::uint64_t>(nWidth, 1u << 24) *
+                                             std::min<std::uint64_t>(nBits, 64) * std::min<std::uint64_t>(nSamples, 64) +
+                                         7) / 8;
+        // Past the budget of a frame before any decoder is asked.
+        if (4 * std::min<std::uint64_t>(nWidth, 1u << 24) * std::min<std::uint64_t>(nHeight, 1u << 24) >
+            std::uint64_t(GdiMaxImageBytes))
+            return QStringLiteral("%1 x %2 pixels, more than %3 MB").arg(nWidth).arg(nHeight).arg(GdiMaxImageBytes >> 20);
+        if (nWidth > 0 && nHeight > 0 && nRowBytes * std::min<std::uint64_t>(nHeight, 1u << 24) > nStored * nRatio)
+            return QStringLiteral("page %1 states %2 x %3 pixels, more than its %4 stored bytes can hold")
+                .arg(nPage + 1)
+                .arg(nWidth)
+                .arg(nHeight)
+                .arg(nStored);
         ifd = u32(ifd + 2 + 12 * nEntries);
     }
     return {};
