@@ -500,16 +500,22 @@ CString CRandomDataDlg::GetCellText(int nRow, int nCol) const
 
 BOOL CRandomDataDlg::WriteCodes(const CString& strPath, CString* pReason) const
 {
+    return WriteCodes(strPath, m_codes, m_nBatch, m_strPrefix, m_strSuffix, pReason);
+}
+
+BOOL CRandomDataDlg::WriteCodes(const CString& strPath, const CRandomCodes& codes, int nBatch, const CString& strPrefix,
+                                const CString& strSuffix, CString* pReason)
+{
     return WriteFileReplacing(
         strPath,
-        [this](const FileAppend& append) {
+        [&](const FileAppend& append) {
             CString strHead;
-            strHead.Format(u"The-%02d-Batch\r\n", m_nBatch + 1);
+            strHead.Format(u"The-%02d-Batch\r\n", nBatch + 1);
             std::string bytes;
             WideToMultiByteString(CP_ACP, strHead, bytes);
             bool bOk = append(bytes.data(), bytes.size());
-            for (int i = 0; bOk && i < m_codes.GetCount(); ++i) {
-                WideToMultiByteString(CP_ACP, m_codes.CodeOf(i, m_strPrefix, m_strSuffix) + u"\r\n", bytes);
+            for (int i = 0; bOk && i < codes.GetCount(); ++i) {
+                WideToMultiByteString(CP_ACP, codes.CodeOf(i, strPrefix, strSuffix) + u"\r\n", bytes);
                 bOk = append(bytes.data(), bytes.size());
             }
             return bOk;

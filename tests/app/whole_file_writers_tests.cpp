@@ -13,6 +13,7 @@
 #include "page/extabmodel.h"
 #include "pickers/fopalettecontrol.h"
 #include "public/vdpsource.h"
+#include "randomdatadlg.h"
 #include "pxoutputrun.h"
 #include "pxtabpageview.h"
 #include "reprintrecordsdlg.h"
@@ -170,6 +171,16 @@ protected:
         for (int i = 0; i < 800; ++i)
             m_values.push_back(CString::FromUtf8(NoiseText(20, seed)));
         m_image = NoiseImage(seed);
+        RandomOptions set;
+        set.nTotal = 20000;
+        set.nPerBatch = 2000;
+        set.nLength = 8;
+        set.strChars = u"0123456789";
+        ASSERT_EQ(m_codes.Generate(set, 0, [&seed](std::uint64_t nBound) {
+            seed = seed * 1103515245u + 12345u;
+            return std::uint64_t(seed) % nBound;
+        }),
+                  CString());
         m_view.SetTemplateModel(&m_pDoc->GetTemplate());
         m_view.SetPageModel(m_pDoc->GetTemplate().GetTemplatePage(0));
     }
@@ -266,6 +277,14 @@ protected:
              }},
             {"canvas export",
              [this](const std::string& path, std::string&) { return m_view.SavePageAsEMF(W(path)) != FALSE; }, false},
+            {"random codes",
+             [this](const std::string& path, std::string& reason) {
+                 CString strReason;
+                 const bool ok =
+                     CRandomDataDlg::WriteCodes(W(path), m_codes, 0, u"No.", CString(), &strReason) != FALSE;
+                 reason = strReason.ToUtf8();
+                 return ok;
+             }},
             {"reprint records list",
              [this](const std::string& path, std::string& reason) {
                  CString strReason;
@@ -285,6 +304,7 @@ protected:
     CStringArray m_lines;
     std::vector<CString> m_values;
     QImage m_image;
+    CRandomCodes m_codes;
     CPXTabPageView m_view;
 };
 
