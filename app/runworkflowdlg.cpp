@@ -147,7 +147,7 @@ void CRunWorkflowDlg::FinishRun()
         return;
     WaitForWorker();
     m_pView->EndHtmlOutput();
-    const BOOL bImagesWritten = m_pView->EndImageOutput();
+    m_pView->EndImageOutput();
     m_pView->EndTextOutput();
     if (GetSafeHwnd())
         if (CWnd* pStop = GetDlgItem(kStopID))
@@ -155,7 +155,8 @@ void CRunWorkflowDlg::FinishRun()
     m_pView->EndDataOutput();
     FreezeViewWindow(FALSE);
     m_bRunning = false;
-    if (!bImagesWritten)
+    // An output file that could not be written is named with the reason.
+    if (!m_pView->GetOutputFailure().IsEmpty())
         AfxMessageBox(m_pView->GetOutputFailure(), MB_ICONERROR);
 }
 

@@ -138,8 +138,9 @@ BOOL PxImgSaveDrawn(std::unique_ptr<CImageDC> pDC, const ImageSaveSettings& sett
 // with `bAreaOnly` pages without an export area, are passed over.
 template <class Render>
 BOOL PxImgEachPage(CExtTabModelManager& tmpl, const CString& strFile, CStringArray* pWritten, BOOL bAreaOnly,
-                   Render render)
+                   CString* pFailure, Render render)
 {
+    const INT_PTR nListed = pWritten ? pWritten->GetSize() : 0;
     const int nRecord = PXCurrentRecordOf(tmpl);
     const int nLayouts = tmpl.GetPageCount();
     std::unique_ptr<GdiMultiFrameFile> pMulti;
@@ -160,8 +161,15 @@ BOOL PxImgEachPage(CExtTabModelManager& tmpl, const CString& strFile, CStringArr
         if (n > 1)
             tmpl.SelectShapeFilesForPage(pPage, 1);
     }
-    // Closing completes the multi-frame file.
-    return !pMulti || pMulti->Close();
+    // Closing writes the multi-frame file; when it cannot be written, none of its pages is.
+    CString strReason;
+    if (!pMulti || pMulti->Close(&strReason))
+        return TRUE;
+    if (pWritten)
+        pWritten->SetSize(nListed);
+    if (pFailure)
+        *pFailure = u"Cannot write the page image \"" + strFile + u"\": " + strReason;
+    return FALSE;
 }
 
 }  // namespace
@@ -237,7 +245,7 @@ BOOL CPXTabPageView::WritePageImages(int /*nRecordIndex*/, const CString& strFil
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (!pTemplate || !pSettings)
         return FALSE;
-    return PxImgEachPage(*pTemplate, strFile, pWritten, FALSE,
+    return PxImgEachPage(*pTemplate, strFile, pWritten, FALSE, &m_strOutputFailure,
                          [&](CExtTabModel* pPage, const CString& strPageFile, std::unique_ptr<GdiMultiFrameFile>* ppMulti) {
                              return RenderPageImage(pPage, strPageFile, pSettings, bMultiFrame, ppMulti);
                          });
@@ -319,7 +327,7 @@ BOOL CPXTabPageView::WriteAreaImages(int /*nRecordIndex*/, const CString& strFil
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (!pTemplate || !pSettings)
         return FALSE;
-    return PxImgEachPage(*pTemplate, strFile, pWritten, TRUE,
+    return PxImgEachPage(*pTemplate, strFile, pWritten, TRUE, &m_strOutputFailure,
                          [&](CExtTabModel* pPage, const CString& strPageFile, std::unique_ptr<GdiMultiFrameFile>* ppMulti) {
                              return RenderAreaImage(pPage, strPageFile, pSettings, bMultiFrame, ppMulti);
                          });

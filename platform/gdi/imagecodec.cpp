@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -98,9 +99,47 @@ bool WriteTiffFrame(TIFF* tif, const QImage& src, int nIndex, int nPages)
     return GdiWriteTiffPage(tif, src, nIndex, nPages);
 }
 
-bool WriteTiff(const std::vector<QImage>& frames, const QString& file)
+// A TIFF file made in memory: the file is then written whole in place of the target.
+struct MemoryTiff {
+    std::string bytes;
+    std::size_t pos = 0;
+
+    static tmsize_t Read(thandle_t h, void* p, tmsize_t n)
+    {
+        auto* m = static_cast<MemoryTiff*>(h);
+        const std::size_t nRead = m->pos < m->bytes.size() ? std::min(std::size_t(n), m->bytes.size() - m->pos) : 0;
+        std::memcpy(p, m->bytes.data() + m->pos, nRead);
+        m->pos += nRead;
+        return tmsize_t(nRead);
+    }
+    static tmsize_t Write(thandle_t h, void* p, tmsize_t n)
+    {
+        auto* m = static_cast<MemoryTiff*>(h);
+        if (m->pos + std::size_t(n) > m->bytes.size())
+            m->bytes.resize(m->pos + std::size_t(n));
+        std::memcpy(m->bytes.data() + m->pos, p, std::size_t(n));
+        m->pos += std::size_t(n);
+        return n;
+    }
+    static toff_t Seek(thandle_t h, toff_t off, int whence)
+    {
+        auto* m = static_cast<MemoryTiff*>(h);
+        const std::uint64_t base = whence == SEEK_CUR ? m->pos : whence == SEEK_END ? m->bytes.size() : 0;
+        m->pos = std::size_t(base + off);
+        return toff_t(m->pos);
+    }
+    static int Close(thandle_t) { return 0; }
+    static toff_t Size(thandle_t h) { return toff_t(static_cast<MemoryTiff*>(h)->bytes.size()); }
+    static int Map(thandle_t, void**, toff_t*) { return 0; }
+    static void Unmap(thandle_t, void*, toff_t) {}
+
+    TIFF* Open() { return TIFFClientOpen("memory", "w", this, Read, Write, Seek, Close, Size, Map, Unmap); }
+};
+
+bool WriteTiff(const std::vector<QImage>& frames, const QString& file, CString* pReason)
 {
-    TIFF* tif = TIFFOpen(QFile::encodeName(file).constData(), "w");
+    MemoryTiff memory;
+    TIFF* tif = memory.Open();
     if (!tif)
         return false;
     bool ok = true;
@@ -108,16 +147,23 @@ bool WriteTiff(const std::vector<QImage>& frames, const QString& file)
     for (std::size_t i = 0; i < frames.size() && ok; ++i)
         ok = WriteTiffFrame(tif, frames[i], int(i), nPages);
     TIFFClose(tif);
-    return ok;
+    return ok && WriteFileReplacing(FromQ(file), memory.bytes, pReason);
 }
 
-bool WriteGif(const std::vector<QImage>& frames, const QString& file, int delay)
+int GifOutput(GifFileType* gif, const GifByteType* p, int n)
+{
+    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(p), std::size_t(n));
+    return n;
+}
+
+bool WriteGif(const std::vector<QImage>& frames, const QString& file, int delay, CString* pReason)
 {
     if (frames.empty())
         return false;
     const int w = frames[0].width(), h = frames[0].height();
     int err = 0;
-    GifFileType* gif = EGifOpenFileName(QFile::encodeName(file).constData(), false, &err);
+    std::string bytes;
+    GifFileType* gif = EGifOpen(&bytes, GifOutput, &err);
     if (!gif)
         return false;
     EGifSetGifVersion(gif, true);
@@ -164,7 +210,7 @@ bool WriteGif(const std::vector<QImage>& frames, const QString& file, int delay)
     }
     if (EGifCloseFile(gif, &err) != GIF_OK)
         ok = false;
-    return ok;
+    return ok && WriteFileReplacing(FromQ(file), bytes, pReason);
 }
 
 }  // namespace
@@ -197,9 +243,12 @@ BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMim
     const QString file = ToQ(lpszFileName);
     switch (f) {
     case Fmt::Tiff:
-        return WriteTiff({image}, file) ? TRUE : fail(u"the TIFF file cannot be written");
-    case Fmt::Gif:
-        return WriteGif({image}, file, 0) ? TRUE : fail(u"the GIF file cannot be written");
+    case Fmt::Gif: {
+        CString strReason;
+        if (f == Fmt::Tiff ? WriteTiff({image}, file, &strReason) : WriteGif({image}, file, 0, &strReason))
+            return TRUE;
+        return fail(strReason.IsEmpty() ? u"the image cannot be encoded" : strReason.GetString());
+    }
     case Fmt::None:
         return fail(u"no encoder for the format");
     default:
@@ -240,9 +289,9 @@ BOOL GdiSaveImageFrames(const std::vector<QImage>& frames, LPCTSTR lpszFileName,
     GdiEnsureApplication();
     const Fmt f = Choose(lpszFileName, lpszMimeType);
     if (f == Fmt::Tiff)
-        return WriteTiff(frames, ToQ(lpszFileName));
+        return WriteTiff(frames, ToQ(lpszFileName), nullptr);
     if (f == Fmt::Gif)
-        return WriteGif(frames, ToQ(lpszFileName), nGifDelay);
+        return WriteGif(frames, ToQ(lpszFileName), nGifDelay, nullptr);
     return frames.size() == 1 && GdiSaveImageFile(frames[0], lpszFileName, lpszMimeType);
 }
 
@@ -593,6 +642,7 @@ BOOL GdiLoadImageFramesFromData(const void* pData, std::size_t nSize, std::vecto
 struct GdiMultiFrameFile::State {
     Fmt fmt = Fmt::None;
     QString file;
+    MemoryTiff memory;  // TIFF pages are made here as they come and written whole at the end
     TIFF* tif = nullptr;
     std::vector<QImage> frames;  // kept for formats written whole at the end
     int nFrames = 0;
@@ -612,10 +662,11 @@ BOOL GdiMultiFrameFile::Open(LPCTSTR lpszFileName, LPCTSTR lpszMimeType)
     auto p = std::make_unique<State>();
     p->fmt = Choose(lpszFileName, lpszMimeType);
     p->file = ToQ(lpszFileName);
-    if (p->fmt == Fmt::None)
+    // The file is written at Close; a folder that is not there refuses it now.
+    if (p->fmt == Fmt::None || !QFileInfo(p->file).absoluteDir().exists())
         return FALSE;
     if (p->fmt == Fmt::Tiff) {
-        p->tif = TIFFOpen(QFile::encodeName(p->file).constData(), "w");
+        p->tif = p->memory.Open();
         if (!p->tif)
             return FALSE;
     }
@@ -642,7 +693,7 @@ BOOL GdiMultiFrameFile::AddFrame(const QImage& image)
 
 int GdiMultiFrameFile::GetFrameCount() const { return m_p ? m_p->nFrames : 0; }
 
-BOOL GdiMultiFrameFile::Close()
+BOOL GdiMultiFrameFile::Close(CString* pReason)
 {
     if (!m_p)
         return FALSE;
@@ -650,14 +701,13 @@ BOOL GdiMultiFrameFile::Close()
     bool ok = !p->bFailed && p->nFrames > 0;
     if (p->tif) {
         TIFFClose(p->tif);
-        // An incomplete file is not left behind.
-        if (!ok)
-            QFile::remove(p->file);
+        // An incomplete file is never written.
+        ok = ok && WriteFileReplacing(FromQ(p->file), p->memory.bytes, pReason);
     } else if (ok) {
         if (p->fmt == Fmt::Gif)
-            ok = WriteGif(p->frames, p->file, 10);
+            ok = WriteGif(p->frames, p->file, 10, pReason);
         else
-            ok = GdiSaveImageFile(p->frames.back(), FromQ(p->file).GetString(), nullptr);
+            ok = GdiSaveImageFile(p->frames.back(), FromQ(p->file).GetString(), nullptr, -1, pReason);
     }
     return ok ? TRUE : FALSE;
 }

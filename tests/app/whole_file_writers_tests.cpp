@@ -133,7 +133,7 @@ struct Writer {
 // An image of noise, whose PNG stays large.
 QImage NoiseImage(unsigned& seed)
 {
-    QImage image(96, 96, QImage::Format_RGB32);
+    QImage image(128, 128, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             seed = seed * 1103515245u + 12345u;
@@ -204,6 +204,14 @@ protected:
                 return ok;
             };
         };
+        const auto image = [this](const char16_t* pszMime) {
+            return [this, pszMime](const std::string& path, std::string& reason) {
+                CString strReason;
+                const bool ok = GdiSaveImageFile(m_image, W(path).GetString(), pszMime, -1, &strReason) != FALSE;
+                reason = strReason.ToUtf8();
+                return ok;
+            };
+        };
         return {
             {"processor save",
              boxed([this](const CString& p) { return m_pDoc->OnSaveDocument(p); },
@@ -252,10 +260,15 @@ protected:
                  return ok;
              },
              true, ".htm"},
-            {"page image",
+            {"PNG image", image(u"image/png")},
+            {"TIFF image", image(u"image/tiff")},
+            {"GIF image", image(u"image/gif")},
+            {"TIFF pages",
              [this](const std::string& path, std::string& reason) {
+                 GdiMultiFrameFile file;
                  CString strReason;
-                 const bool ok = GdiSaveImageFile(m_image, W(path).GetString(), u"image/png", -1, &strReason) != FALSE;
+                 const bool ok = file.Open(W(path).GetString(), u"image/tiff") && file.AddFrame(m_image) &&
+                                 file.AddFrame(m_image) && file.Close(&strReason);
                  reason = strReason.ToUtf8();
                  return ok;
              }},

@@ -420,6 +420,14 @@ TEST_F(PrintOutput, ALastPageImageThatCannotBeWrittenFailsTheRun)
     ASSERT_EQ(g_poMessages.size(), 1u);
     EXPECT_EQ(g_poMessages[0], AfxGetLastPrintJobError());
     EXPECT_EQ(m_view.WrittenPageImages.GetSize(), 2);
+
+    // Once the file may be written, the next job ends without a failure.
+    ASSERT_EQ(::chmod(last.toUtf8().constData(), 0644), 0);
+    g_poMessages.clear();
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.OnFilePrintDirect();
+    EXPECT_TRUE(g_poMessages.empty());
+    EXPECT_EQ(m_view.WrittenPageImages.GetSize(), 3);
 }
 
 TEST_F(PrintOutput, NamesThatWouldLeaveTheFolderAreRefused)
