@@ -155,6 +155,9 @@ void CRunWorkflowDlg::FinishRun()
     m_pView->EndDataOutput();
     FreezeViewWindow(FALSE);
     m_bRunning = false;
+    // An output file that could not be written is named with the reason.
+    if (!m_pView->GetOutputFailure().IsEmpty())
+        AfxMessageBox(m_pView->GetOutputFailure(), MB_ICONERROR);
 }
 
 void CRunWorkflowDlg::WaitForWorker()

@@ -6,12 +6,12 @@
 #include "nqxml.h"
 #include "programfolders.h"
 #include "randomsource.h"
+#include "sysfile.h"
 #include "winapp.h"
 #include "gdiobj.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdint>
@@ -498,21 +498,29 @@ CString CRandomDataDlg::GetCellText(int nRow, int nCol) const
     return m_codes.CodeOf(nRow, m_strPrefix, m_strSuffix);
 }
 
-BOOL CRandomDataDlg::WriteCodes(const CString& strPath) const
+BOOL CRandomDataDlg::WriteCodes(const CString& strPath, CString* pReason) const
 {
-    QSaveFile file(QString::fromStdString(strPath.ToUtf8()));
-    if (!file.open(QIODevice::WriteOnly))
-        return FALSE;
-    CString strHead;
-    strHead.Format(u"The-%02d-Batch\r\n", m_nBatch + 1);
-    std::string bytes;
-    WideToMultiByteString(CP_ACP, strHead, bytes);
-    bool bOk = file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-    for (int i = 0; bOk && i < m_codes.GetCount(); ++i) {
-        WideToMultiByteString(CP_ACP, m_codes.CodeOf(i, m_strPrefix, m_strSuffix) + u"\r\n", bytes);
-        bOk = file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-    }
-    return bOk && file.commit();
+    return WriteCodes(strPath, m_codes, m_nBatch, m_strPrefix, m_strSuffix, pReason);
+}
+
+BOOL CRandomDataDlg::WriteCodes(const CString& strPath, const CRandomCodes& codes, int nBatch, const CString& strPrefix,
+                                const CString& strSuffix, CString* pReason)
+{
+    return WriteFileReplacing(
+        strPath,
+        [&](const FileAppend& append) {
+            CString strHead;
+            strHead.Format(u"The-%02d-Batch\r\n", nBatch + 1);
+            std::string bytes;
+            WideToMultiByteString(CP_ACP, strHead, bytes);
+            bool bOk = append(bytes.data(), bytes.size());
+            for (int i = 0; bOk && i < codes.GetCount(); ++i) {
+                WideToMultiByteString(CP_ACP, codes.CodeOf(i, strPrefix, strSuffix) + u"\r\n", bytes);
+                bOk = append(bytes.data(), bytes.size());
+            }
+            return bOk;
+        },
+        pReason);
 }
 
 BOOL CRandomDataDlg::SaveCodes()
@@ -526,10 +534,11 @@ BOOL CRandomDataDlg::SaveCodes()
         return FALSE;
     AppendLog(u"开始数据保存...");
     const CString strPath = dlg.GetPathName();
-    if (!WriteCodes(strPath)) {
+    CString strReason;
+    if (!WriteCodes(strPath, &strReason)) {
         // The codes stay unsaved.
         AppendLog(u"数据保存失败");
-        AfxMessageBox(u"The data could not be saved to \"" + strPath + u"\".");
+        AfxMessageBox(u"The data could not be saved to \"" + strPath + u"\": " + strReason + u".");
         return FALSE;
     }
     m_strSavedPath = strPath;

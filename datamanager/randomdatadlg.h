@@ -98,7 +98,10 @@ public:
     // TRUE when nothing is left unsaved afterwards.
     BOOL SaveCodes();
     // Writes the batch's file: "The-%02d-Batch" and one code per line, CR LF, ANSI code page.
-    BOOL WriteCodes(const CString& strPath) const;
+    // Replaced whole; FALSE with the reason in pReason.
+    BOOL WriteCodes(const CString& strPath, CString* pReason = nullptr) const;
+    static BOOL WriteCodes(const CString& strPath, const CRandomCodes& codes, int nBatch, const CString& strPrefix,
+                           const CString& strSuffix, CString* pReason);
     void FillProgramList(const CString& strSelect = CString());
     void AppendLog(const CString& strText);
     // The log with the line added: cut to its last 512 characters when over 1,024.

@@ -23,8 +23,10 @@
 #include <sqlite3.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -227,6 +229,31 @@ Bytes Pcx(int bpp, int planes, int w, int h, const std::vector<Bytes>& planeLine
     return v;
 }
 
+// A grey TIFF of one stored byte stating the size (a small file asking for a huge picture).
+Bytes TiffStating(std::uint32_t w, std::uint32_t h)
+{
+    const std::uint32_t entries[][3] = {{256, 4, w}, {257, 4, h}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                                        {273, 4, 0}, {277, 3, 1}, {278, 4, h}, {279, 4, 1}};
+    const std::size_t n = std::size(entries);
+    Bytes b(8 + 2 + 12 * n + 4 + 1, 0);
+    auto put = [&b](std::size_t at, std::uint32_t v, int nBytes) {
+        for (int i = 0; i < nBytes; ++i)
+            b[at + i] = BYTE(v >> (8 * i));
+    };
+    b[0] = b[1] = 'I';
+    put(2, 42, 2);
+    put(4, 8, 4);
+    put(8, std::uint32_t(n), 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = 10 + 12 * i;
+        put(at, entries[i][0], 2);
+        put(at + 2, entries[i][1], 2);
+        put(at + 4, 1, 4);
+        put(at + 8, entries[i][0] == 273 ? std::uint32_t(b.size() - 1) : entries[i][2], entries[i][1] == 3 ? 2 : 4);
+    }
+    return b;
+}
+
 void PcxSeeds()
 {
     const int w = 11, h = 5;
@@ -398,6 +425,7 @@ void Pictures()
     Seed("fuzz_picture_gif", "two.gif", SavedFrames({picture, second}, "gif"));
     Seed("fuzz_picture_frames", "two.gif", SavedFrames({picture, second}, "gif"));
     Seed("fuzz_picture_frames", "pages.tif", SavedFrames({opaque, second}, "tif"));
+    Seed("fuzz_picture_frames", "tiny-huge.tif", TiffStating(60000, 60000));
     for (int bits : {1, 4, 8, 24, 32})
         Seed("fuzz_picture_ico", "bits" + std::to_string(bits) + ".ico", Icon(16, bits));
     PcxSeeds();

@@ -9,8 +9,8 @@
 #include "shape/fodrawshape.h"
 #include "shape/foimageexportformat.h"
 #include "shellopen.h"
+#include "sysfile.h"
 
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -36,18 +36,14 @@ CString PxHtmlFolder(const CString& strFolder)
     return strFolder + u"/";
 }
 
-// The bytes written whole in place of the file; FALSE on any failure.
-BOOL PxHtmlWriteFile(const CString& strPath, const std::string& bytes)
+// The bytes written whole in place of the file; FALSE on any failure, its reason in strFailure.
+BOOL PxHtmlWriteFile(const CString& strPath, const std::string& bytes, CString& strFailure)
 {
-    QSaveFile out(QString::fromStdString(strPath.ToUtf8()));
-    if (!out.open(QIODevice::WriteOnly))
-        return FALSE;
-    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !out.flush() || out.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        return FALSE;
-    }
-    return out.commit() ? TRUE : FALSE;
+    CString strReason;
+    if (WriteFileReplacing(strPath, bytes, &strReason))
+        return TRUE;
+    strFailure = u"Cannot write \"" + strPath + u"\": " + strReason;
+    return FALSE;
 }
 
 // The lines of a page file before the shapes.
@@ -199,7 +195,7 @@ int CPXTabPageView::WriteHtmlPages(int nRecordIndex, const CString* pFile, const
             return 0;
         PxHtmlLine(bytes, "</div>");
         PxHtmlLine(bytes, "</body></html>");
-        if (!PxHtmlWriteFile(strPageFile, bytes))
+        if (!PxHtmlWriteFile(strPageFile, bytes, m_strOutputFailure))
             return 0;
         if (pWritten)
             pWritten->Add(GetFileNameFromPath(strPageFile));
@@ -229,7 +225,7 @@ CString CPXTabPageView::WriteHtmlFrameset(const CString& strFolder, const CStrin
     PxHtmlLine(nav, "\t</body>");
     PxHtmlLine(nav, "</html>");
     const CString strDir = PxHtmlFolder(strFolder);
-    if (!PxHtmlWriteFile(strDir + u"nav.htm", nav))
+    if (!PxHtmlWriteFile(strDir + u"nav.htm", nav, m_strOutputFailure))
         return CString();
 
     CString strParent = strFolder;
@@ -251,7 +247,7 @@ CString CPXTabPageView::WriteHtmlFrameset(const CString& strFolder, const CStrin
     PxHtmlLine(view, "\t</frameset>");
     PxHtmlLine(view, "</html>");
     const CString strView = (strParent.IsEmpty() ? CString() : strParent + u"/") + u"View.htm";
-    if (!PxHtmlWriteFile(strView, view))
+    if (!PxHtmlWriteFile(strView, view, m_strOutputFailure))
         return CString();
     return strView;
 }

@@ -62,12 +62,18 @@ int PxImgDotsPerMeter(int nDpi) { return static_cast<int>(std::lround(nDpi / 0.0
 
 // The drawn bitmap saved as a file, or as the next frame of the multi-frame file.
 BOOL PxImgSave(const QImage& image, const CString& strFile, const CString& strMime, BOOL bMultiFrame,
-               std::unique_ptr<GdiMultiFrameFile>* ppMulti)
+               std::unique_ptr<GdiMultiFrameFile>* ppMulti, CString* pFailure)
 {
     if (strMime.IsEmpty())
         return FALSE;
-    if (!bMultiFrame || !ppMulti)
-        return GdiSaveImageFile(image, strFile.GetString(), strMime.GetString());
+    if (!bMultiFrame || !ppMulti) {
+        CString strReason;
+        if (GdiSaveImageFile(image, strFile.GetString(), strMime.GetString(), -1, &strReason))
+            return TRUE;
+        if (pFailure)
+            *pFailure = u"Cannot write the page image \"" + strFile + u"\": " + strReason;
+        return FALSE;
+    }
     if (!*ppMulti) {
         auto pMulti = std::make_unique<GdiMultiFrameFile>();
         if (!pMulti->Open(strFile.GetString(), strMime.GetString()))
@@ -115,7 +121,7 @@ QImage PxImgDrawnImage(CImageDC& dc, const ImageSaveSettings& settings)
 // the frames of a multi-frame file are added in turn).
 BOOL PxImgSaveDrawn(std::unique_ptr<CImageDC> pDC, const ImageSaveSettings& settings, const CString& strFile,
                     const CString& strMime, BOOL bMultiFrame, std::unique_ptr<GdiMultiFrameFile>* ppMulti,
-                    CPxImageWriter* pWriter)
+                    CPxImageWriter* pWriter, CString* pFailure)
 {
     QImage image = PxImgDrawnImage(*pDC, settings);
     // The DC goes first: the image is then the pixels' only owner.
@@ -124,7 +130,7 @@ BOOL PxImgSaveDrawn(std::unique_ptr<CImageDC> pDC, const ImageSaveSettings& sett
         return FALSE;
     if (pWriter && !bMultiFrame && !strMime.IsEmpty())
         return pWriter->Queue(std::move(image), strFile, strMime);
-    return PxImgSave(image, strFile, strMime, bMultiFrame, ppMulti);
+    return PxImgSave(image, strFile, strMime, bMultiFrame, ppMulti, pFailure);
 }
 
 // Renders every page image of the current record (a page that spreads its files over several
@@ -132,8 +138,9 @@ BOOL PxImgSaveDrawn(std::unique_ptr<CImageDC> pDC, const ImageSaveSettings& sett
 // with `bAreaOnly` pages without an export area, are passed over.
 template <class Render>
 BOOL PxImgEachPage(CExtTabModelManager& tmpl, const CString& strFile, CStringArray* pWritten, BOOL bAreaOnly,
-                   Render render)
+                   CString* pFailure, Render render)
 {
+    const INT_PTR nListed = pWritten ? pWritten->GetSize() : 0;
     const int nRecord = PXCurrentRecordOf(tmpl);
     const int nLayouts = tmpl.GetPageCount();
     std::unique_ptr<GdiMultiFrameFile> pMulti;
@@ -154,8 +161,15 @@ BOOL PxImgEachPage(CExtTabModelManager& tmpl, const CString& strFile, CStringArr
         if (n > 1)
             tmpl.SelectShapeFilesForPage(pPage, 1);
     }
-    // Closing completes the multi-frame file.
-    return !pMulti || pMulti->Close();
+    // Closing writes the multi-frame file; when it cannot be written, none of its pages is.
+    CString strReason;
+    if (!pMulti || pMulti->Close(&strReason))
+        return TRUE;
+    if (pWritten)
+        pWritten->SetSize(nListed);
+    if (pFailure)
+        *pFailure = u"Cannot write the page image \"" + strFile + u"\": " + strReason;
+    return FALSE;
 }
 
 }  // namespace
@@ -198,17 +212,31 @@ int CPXTabPageView::ExportRecordAsImage(int nRecordIndex)
                : 0;
 }
 
-void CPXTabPageView::EndImageOutput()
+int CPXTabPageView::EndImageOutput()
 {
-    // Every page image of the run is in its file.
+    // Every page image of the run is in its file; one that failed on the writer fails the run as
+    // a failure while drawing does: its reason stays and only the files written are listed.
+    int nWritten = 1;
     if (m_pImageWriter) {
-        m_pImageWriter->Finish();
+        CString strReason;
+        std::vector<CString> notWritten;
+        if (!m_pImageWriter->Finish(&strReason, &notWritten)) {
+            nWritten = 0;
+            m_strOutputFailure = strReason;
+        }
+        for (const CString& strFile : notWritten)
+            for (INT_PTR i = WrittenPageImages.GetSize() - 1; i >= 0; --i)
+                if (WrittenPageImages[i] == GetFileNameFromPath(strFile)) {
+                    WrittenPageImages.RemoveAt(i);
+                    break;
+                }
         m_pImageWriter.reset();
     }
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (!WorkflowSteps[1] || !pTemplate || IsBatchPrint())
-        return;
+        return nWritten;
     ShellOpen(PxImgFolder(pTemplate->GetTemplateProperty().m_strImageFolder) + u"Pellarion");
+    return nWritten;
 }
 
 BOOL CPXTabPageView::WritePageImages(int /*nRecordIndex*/, const CString& strFile, CStringArray* pWritten,
@@ -217,7 +245,7 @@ BOOL CPXTabPageView::WritePageImages(int /*nRecordIndex*/, const CString& strFil
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (!pTemplate || !pSettings)
         return FALSE;
-    return PxImgEachPage(*pTemplate, strFile, pWritten, FALSE,
+    return PxImgEachPage(*pTemplate, strFile, pWritten, FALSE, &m_strOutputFailure,
                          [&](CExtTabModel* pPage, const CString& strPageFile, std::unique_ptr<GdiMultiFrameFile>* ppMulti) {
                              return RenderPageImage(pPage, strPageFile, pSettings, bMultiFrame, ppMulti);
                          });
@@ -269,7 +297,7 @@ BOOL CPXTabPageView::RenderPageImage(CExtTabModel* pPage, const CString& strFile
     if (bHasGrid)
         pPage->SetModelPropBoolDirect(P_ID_FORM_GRID, bGrid);
     return PxImgSaveDrawn(std::move(pDC), *pSettings, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame,
-                          ppMulti, m_pImageWriter.get());
+                          ppMulti, m_pImageWriter.get(), &m_strOutputFailure);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -299,7 +327,7 @@ BOOL CPXTabPageView::WriteAreaImages(int /*nRecordIndex*/, const CString& strFil
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (!pTemplate || !pSettings)
         return FALSE;
-    return PxImgEachPage(*pTemplate, strFile, pWritten, TRUE,
+    return PxImgEachPage(*pTemplate, strFile, pWritten, TRUE, &m_strOutputFailure,
                          [&](CExtTabModel* pPage, const CString& strPageFile, std::unique_ptr<GdiMultiFrameFile>* ppMulti) {
                              return RenderAreaImage(pPage, strPageFile, pSettings, bMultiFrame, ppMulti);
                          });
@@ -320,5 +348,5 @@ BOOL CPXTabPageView::RenderAreaImage(CExtTabModel* pPage, const CString& strFile
     for (CFODrawShape* pShape : FOShapesOf(&pPage->GetAreaExportShapes()))
         pShape->OnDraw(pDC.get());
     return PxImgSaveDrawn(std::move(pDC), *pSettings, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame,
-                          ppMulti, nullptr);
+                          ppMulti, nullptr, &m_strOutputFailure);
 }

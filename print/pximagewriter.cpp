@@ -31,12 +31,18 @@ BOOL CPxImageWriter::Queue(QImage image, const CString& strFile, const CString& 
     return TRUE;
 }
 
-BOOL CPxImageWriter::Finish()
+BOOL CPxImageWriter::Finish(CString* pReason, std::vector<CString>* pNotWritten)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [this] { return m_jobs.empty() && !m_bBusy; });
     const bool bFailed = m_bFailed;
+    if (bFailed && pReason)
+        *pReason = m_strFailure;
+    if (pNotWritten)
+        *pNotWritten = std::move(m_notWritten);
     m_bFailed = false;
+    m_strFailure.Empty();
+    m_notWritten.clear();
     return bFailed ? FALSE : TRUE;
 }
 
@@ -55,12 +61,18 @@ void CPxImageWriter::Work()
         const bool bSkip = m_bFailed;
         m_changed.notify_all();
         lock.unlock();
-        const BOOL bWritten = !bSkip && GdiSaveImageFile(job.image, job.strFile.GetString(), job.strMime.GetString());
+        CString strReason;
+        const BOOL bWritten =
+            !bSkip && GdiSaveImageFile(job.image, job.strFile.GetString(), job.strMime.GetString(), -1, &strReason);
         job.image = QImage();
         lock.lock();
         m_bBusy = false;
-        if (!bWritten)
+        if (!bWritten) {
+            if (!m_bFailed)
+                m_strFailure = u"Cannot write the page image \"" + job.strFile + u"\": " + strReason;
             m_bFailed = true;
+            m_notWritten.push_back(job.strFile);
+        }
         m_changed.notify_all();
     }
 }

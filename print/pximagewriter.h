@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class CPxImageWriter {
 public:
@@ -22,8 +23,9 @@ public:
     // queued) when a write queued before has failed.
     BOOL Queue(QImage image, const CString& strFile, const CString& strMime);
     // Waits until every queued image is written; FALSE when one of them failed since the last
-    // Finish.
-    BOOL Finish();
+    // Finish, with the first failure's reason and the files left unwritten (the failed one and
+    // those queued after it).
+    BOOL Finish(CString* pReason = nullptr, std::vector<CString>* pNotWritten = nullptr);
 
 private:
     struct Job {
@@ -38,6 +40,8 @@ private:
     std::deque<Job> m_jobs;
     bool m_bBusy = false;
     bool m_bFailed = false;
+    CString m_strFailure;
+    std::vector<CString> m_notWritten;
     bool m_bStop = false;
     std::thread m_thread;
 };

@@ -145,6 +145,7 @@ BOOL CPXTabPageView::BeginDataOutput()
         pTemplate->SavePageStates();
     m_nOutputCount = pTemplate->CountSelectedRecords();
     pTemplate->m_nRecordCount = m_nOutputCount;
+    m_strOutputFailure.Empty();
     return TRUE;
 }
 

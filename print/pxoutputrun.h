@@ -32,8 +32,8 @@ struct TextOutputItem {
 // else the code page; CR and LF are stripped. FALSE for an empty path or an unreadable file.
 BOOL ReadTextFileLines(int nCodePage, const CString* pPath, CStringArray* pLines);
 // Every line in the code page followed by CR LF, without a byte-order mark; the file is
-// replaced whole. FALSE for an empty path or a write failure.
-BOOL WriteTextFileLines(int nCodePage, const CString* pPath, const CStringArray* pLines);
+// replaced whole. FALSE for an empty path or a write failure, with the reason in pReason.
+BOOL WriteTextFileLines(int nCodePage, const CString* pPath, const CStringArray* pLines, CString* pReason = nullptr);
 
 // The record's number, zero-padded to the digits of the count, put with "_" before the last
 // "." of the file name (at its end when it has none): "photo.jpg", 2 of 250 -> "photo_002.jpg".

@@ -484,6 +484,7 @@ BOOL CPXTabPageView::OnPreparePrinting(CPrintInfo* pInfo)
     if (!PrepareResult)
         return FALSE;
     AssignPageTrays(*pTemplate, pInfo->m_pPD->GetDeviceName());
+    m_strOutputFailure.Empty();
     BeginHtmlOutput();
     BeginImageOutput();
     BeginTextOutput();
@@ -664,6 +665,9 @@ void CPXTabPageView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
     EndHtmlOutput();
     EndImageOutput();
     EndTextOutput();
+    // The job fails with the reason of an output file that could not be written.
+    if (!m_strOutputFailure.IsEmpty() && pInfo && pInfo->m_strJobFailure.IsEmpty())
+        pInfo->m_strJobFailure = m_strOutputFailure;
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (pTemplate) {
         pTemplate->m_pCurrentPrintPage = nullptr;

@@ -192,7 +192,8 @@ public:
     // ---- Page images (step flag 1)
     int BeginImageOutput();
     int ExportRecordAsImage(int nRecordIndex);
-    void EndImageOutput();
+    // 0 when an image written beside the drawing failed (GetOutputFailure says why).
+    int EndImageOutput();
     // Every printing layout page of the record (each of its output pages) into a file; with
     // several layout pages the name gets "_(page)(k + 1)" before its extension. Multi-frame:
     // the pages become the frames of the first file. TRUE when all were written.
@@ -254,6 +255,9 @@ public:
     BOOL ValidateWorkflowRun();
 
     CStringArray WrittenHtmlPages;
+    // Why the run's last output file could not be written; emptied when a run begins.
+    const CString& GetOutputFailure() const { return m_strOutputFailure; }
+    CString m_strOutputFailure;
     CStringArray WrittenPageImages;
     CStringArray WrittenAreaImages;
 

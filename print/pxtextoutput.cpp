@@ -6,9 +6,9 @@
 #include "manager/extabmodelmanager.h"
 #include "programfolders.h"
 #include "shellopen.h"
+#include "sysfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <string>
@@ -75,28 +75,33 @@ BOOL ReadTextFileLines(int nCodePage, const CString* pPath, CStringArray* pLines
     return TRUE;
 }
 
-BOOL WriteTextFileLines(int nCodePage, const CString* pPath, const CStringArray* pLines)
+BOOL WriteTextFileLines(int nCodePage, const CString* pPath, const CStringArray* pLines, CString* pReason)
 {
-    if (!pPath || pPath->IsEmpty())
-        return FALSE;
-    std::string bytes;
-    if (pLines)
-        for (INT_PTR i = 0; i < pLines->GetSize(); ++i) {
-            std::string line;
-            if (!WideToMultiByteString(static_cast<UINT>(nCodePage), pLines->GetAt(i), line))
-                return FALSE;
-            bytes += line;
-            bytes += "\r\n";
-        }
-    QSaveFile out(QString::fromStdString(pPath->ToUtf8()));
-    if (!out.open(QIODevice::WriteOnly))
-        return FALSE;
-    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !out.flush() || out.error() != QFileDevice::NoError) {
-        out.cancelWriting();
+    if (!pPath || pPath->IsEmpty()) {
+        if (pReason)
+            *pReason = u"no file name";
         return FALSE;
     }
-    return out.commit() ? TRUE : FALSE;
+    CString strReason;
+    const BOOL bWritten = WriteFileReplacing(
+        *pPath,
+        [&](const FileAppend& append) {
+            for (INT_PTR i = 0; pLines && i < pLines->GetSize(); ++i) {
+                std::string line;
+                if (!WideToMultiByteString(static_cast<UINT>(nCodePage), pLines->GetAt(i), line)) {
+                    strReason = u"the code page cannot be used";
+                    return false;
+                }
+                line += "\r\n";
+                if (!append(line.data(), line.size()))
+                    return false;
+            }
+            return true;
+        },
+        &strReason);
+    if (!bWritten && pReason)
+        *pReason = strReason;
+    return bWritten;
 }
 
 int CPXTabPageView::BeginTextOutput()
@@ -128,8 +133,11 @@ int CPXTabPageView::ExportRecordAsText(int nRecordIndex)
         CStringArray lines;
         for (INT_PTR i = 0; i < pItem->templateLines.GetSize(); ++i)
             lines.Add(pTemplate->ExpandBracketTokens(nRecord, CString(), pItem->templateLines[i]));
-        if (!WriteTextFileLines(pItem->nCodePage, &strPath, &lines))
+        CString strReason;
+        if (!WriteTextFileLines(pItem->nCodePage, &strPath, &lines, &strReason)) {
+            m_strOutputFailure = u"Cannot write \"" + strPath + u"\": " + strReason;
             return 0;
+        }
         pItem->writtenFiles.Add(strPath);
     }
     return 1;

@@ -2,7 +2,8 @@
 # A private CUPS server for the printing tests: its own configuration, spool and port in a
 # temporary folder, with three file queues (qv-pdf takes PDF as it comes and has no trays,
 # qv-ps turns jobs into PostScript, qv-trays is a PostScript printer with three input slots and
-# a duplex option). The jobs' output lands in <folder>/out/<queue>.out.
+# a duplex option) and qv-fail, whose device cannot be opened: its backend fails and the server
+# aborts every job sent to it. The jobs' output lands in <folder>/out/<queue>.out.
 #
 #   scripts/cups-test.sh start [FOLDER]   starts it and prints the CUPS_SERVER value to use
 #                                         (FOLDER defaults to a new temporary folder)
@@ -159,6 +160,9 @@ PPD
 *CloseUI: *Duplex
 PPD
     lpadmin -h "$server" -p qv-trays -E -v "file://$dir/out/qv-trays.out" -P "$dir/qv-trays.ppd" 2>/dev/null
+    # The serial backend fails at once on a port that is not there; the policy aborts the job.
+    lpadmin -h "$server" -p qv-fail -E -v "serial:/dev/qv-no-such-port" -P "$dir/qv-pdf.ppd" \
+        -o printer-error-policy=abort-job 2>/dev/null
     lpadmin -h "$server" -d qv-pdf
     echo "CUPS_SERVER=$server QV_CUPS_DIR=$dir"
     ;;

@@ -12,10 +12,10 @@
 #include "gdiobj.h"
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
+#include "sysfile.h"
 #include "winapp.h"
 
 #include <QImage>
-#include <QSaveFile>
 
 #include <uemf.h>
 
@@ -273,15 +273,7 @@ BOOL CFOViewCore::SavePageAsEMF(const CString& strPath)
     std::vector<BYTE> bytes;
     if (!WritePageEMF(bytes, CString()))
         return FALSE;
-    QSaveFile file(QString::fromStdString(strPath.ToUtf8()));
-    if (!file.open(QIODevice::WriteOnly))
-        return FALSE;
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return FALSE;
-    }
-    return file.commit();
+    return WriteFileReplacing(strPath, bytes.data(), bytes.size(), nullptr);
 }
 
 void CFOViewCore::DrawPageOutput(CDC* pDC)

@@ -17,11 +17,10 @@
 #include "page/fodatamodel.h"
 #include "print.h"
 #include "scrollbar.h"
+#include "sysfile.h"
 #include "shape/fodrawshape.h"
 #include "windc.h"
 
-#include <QSaveFile>
-#include <QString>
 
 #include <cstdlib>
 #include <memory>
@@ -41,8 +40,6 @@ constexpr DWORD kFopPopupExStyle = 0x00000009;
 constexpr UINT kFopBirdEyeTitleId = 29168;
 // WM_NCACTIVATE: the owner keeps its caption active.
 constexpr UINT kFopNcActivate = 0x0086;
-
-QString FopQPath(LPCTSTR lpszPath) { return lpszPath ? QString::fromUtf16(lpszPath) : QString(); }
 
 }  // namespace
 
@@ -173,15 +170,10 @@ BOOL FOPDrawWndHost<TWnd>::SaveModelToFile(LPCTSTR lpszPath)
         m_strFileError = u"Cannot save \"" + strPath + u"\": " + e.GetMessage();
         return FALSE;
     }
-    QSaveFile file(FopQPath(strPath));
     const std::vector<BYTE> bytes = mem.Detach();
-    const auto nSize = static_cast<qint64>(bytes.size());
-    if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(bytes.data()), nSize) != nSize ||
-        !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        m_strFileError = u"Cannot save \"" + strPath + u"\": " +
-                         CString(reinterpret_cast<const TCHAR*>(reason.utf16()), static_cast<int>(reason.size()));
+    CString strReason;
+    if (!WriteFileReplacing(strPath, bytes.data(), bytes.size(), &strReason)) {
+        m_strFileError = u"Cannot save \"" + strPath + u"\": " + strReason;
         return FALSE;
     }
     return TRUE;

@@ -8,11 +8,11 @@
 #include "support/foglobals.h"
 
 #include "shellopen.h"
+#include "sysfile.h"
 
 #include <QByteArray>
 #include <QFileDevice>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 #include <QUrl>
 
@@ -43,26 +43,16 @@ void SvgReport(const CString& strText, CString* pError)
 // The bytes written at once and the file put in place; FALSE with the reason otherwise.
 bool SvgSaveBytes(const QString& path, const QByteArray& bytes, bool bPrivate, QString& strReason)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        strReason = file.errorString();
-        return false;
-    }
-    if (bPrivate && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        strReason = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        strReason = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        strReason = file.errorString();
-        return false;
-    }
-    return true;
+    CString strWhy;
+    const BOOL bWritten = WriteFileReplacing(
+        SvgC(path),
+        [&bytes](const FileAppend& append) {
+            return bytes.isEmpty() || append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        },
+        &strWhy, bPrivate ? 0600 : 0666);
+    if (!bWritten)
+        strReason = SvgQ(strWhy);
+    return bWritten != FALSE;
 }
 
 // A folder of this user's that no one else may enter, made when missing.

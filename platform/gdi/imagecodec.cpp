@@ -2,13 +2,14 @@
 
 #include "gdi_p.h"
 #include "imageencode.h"
+#include "sysfile.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <gif_lib.h>
 #include <tiffio.h>
@@ -98,9 +99,47 @@ bool WriteTiffFrame(TIFF* tif, const QImage& src, int nIndex, int nPages)
     return GdiWriteTiffPage(tif, src, nIndex, nPages);
 }
 
-bool WriteTiff(const std::vector<QImage>& frames, const QString& file)
+// A TIFF file made in memory: the file is then written whole in place of the target.
+struct MemoryTiff {
+    std::string bytes;
+    std::size_t pos = 0;
+
+    static tmsize_t Read(thandle_t h, void* p, tmsize_t n)
+    {
+        auto* m = static_cast<MemoryTiff*>(h);
+        const std::size_t nRead = m->pos < m->bytes.size() ? std::min(std::size_t(n), m->bytes.size() - m->pos) : 0;
+        std::memcpy(p, m->bytes.data() + m->pos, nRead);
+        m->pos += nRead;
+        return tmsize_t(nRead);
+    }
+    static tmsize_t Write(thandle_t h, void* p, tmsize_t n)
+    {
+        auto* m = static_cast<MemoryTiff*>(h);
+        if (m->pos + std::size_t(n) > m->bytes.size())
+            m->bytes.resize(m->pos + std::size_t(n));
+        std::memcpy(m->bytes.data() + m->pos, p, std::size_t(n));
+        m->pos += std::size_t(n);
+        return n;
+    }
+    static toff_t Seek(thandle_t h, toff_t off, int whence)
+    {
+        auto* m = static_cast<MemoryTiff*>(h);
+        const std::uint64_t base = whence == SEEK_CUR ? m->pos : whence == SEEK_END ? m->bytes.size() : 0;
+        m->pos = std::size_t(base + off);
+        return toff_t(m->pos);
+    }
+    static int Close(thandle_t) { return 0; }
+    static toff_t Size(thandle_t h) { return toff_t(static_cast<MemoryTiff*>(h)->bytes.size()); }
+    static int Map(thandle_t, void**, toff_t*) { return 0; }
+    static void Unmap(thandle_t, void*, toff_t) {}
+
+    TIFF* Open() { return TIFFClientOpen("memory", "w", this, Read, Write, Seek, Close, Size, Map, Unmap); }
+};
+
+bool WriteTiff(const std::vector<QImage>& frames, const QString& file, CString* pReason)
 {
-    TIFF* tif = TIFFOpen(QFile::encodeName(file).constData(), "w");
+    MemoryTiff memory;
+    TIFF* tif = memory.Open();
     if (!tif)
         return false;
     bool ok = true;
@@ -108,16 +147,23 @@ bool WriteTiff(const std::vector<QImage>& frames, const QString& file)
     for (std::size_t i = 0; i < frames.size() && ok; ++i)
         ok = WriteTiffFrame(tif, frames[i], int(i), nPages);
     TIFFClose(tif);
-    return ok;
+    return ok && WriteFileReplacing(FromQ(file), memory.bytes, pReason);
 }
 
-bool WriteGif(const std::vector<QImage>& frames, const QString& file, int delay)
+int GifOutput(GifFileType* gif, const GifByteType* p, int n)
+{
+    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(p), std::size_t(n));
+    return n;
+}
+
+bool WriteGif(const std::vector<QImage>& frames, const QString& file, int delay, CString* pReason)
 {
     if (frames.empty())
         return false;
     const int w = frames[0].width(), h = frames[0].height();
     int err = 0;
-    GifFileType* gif = EGifOpenFileName(QFile::encodeName(file).constData(), false, &err);
+    std::string bytes;
+    GifFileType* gif = EGifOpen(&bytes, GifOutput, &err);
     if (!gif)
         return false;
     EGifSetGifVersion(gif, true);
@@ -164,7 +210,7 @@ bool WriteGif(const std::vector<QImage>& frames, const QString& file, int delay)
     }
     if (EGifCloseFile(gif, &err) != GIF_OK)
         ok = false;
-    return ok;
+    return ok && WriteFileReplacing(FromQ(file), bytes, pReason);
 }
 
 }  // namespace
@@ -183,46 +229,54 @@ CString GdiMimeTypeForFile(LPCTSTR lpszFileName)
 
 BOOL GdiIsEncoderAvailable(LPCTSTR lpszMimeType) { return lpszMimeType && FromMime(ToQ(lpszMimeType)) != Fmt::None; }
 
-BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMimeType, int nQuality)
+BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMimeType, int nQuality, CString* pReason)
 {
-    if (image.isNull() || !lpszFileName || !*lpszFileName)
+    const auto fail = [pReason](const char16_t* pszReason) {
+        if (pReason)
+            *pReason = pszReason;
         return FALSE;
+    };
+    if (image.isNull() || !lpszFileName || !*lpszFileName)
+        return fail(u"no image or no file name");
     GdiEnsureApplication();
     const Fmt f = Choose(lpszFileName, lpszMimeType);
     const QString file = ToQ(lpszFileName);
     switch (f) {
     case Fmt::Tiff:
-        return WriteTiff({image}, file);
-    case Fmt::Gif:
-        return WriteGif({image}, file, 0);
+    case Fmt::Gif: {
+        CString strReason;
+        if (f == Fmt::Tiff ? WriteTiff({image}, file, &strReason) : WriteGif({image}, file, 0, &strReason))
+            return TRUE;
+        return fail(strReason.IsEmpty() ? u"the image cannot be encoded" : strReason.GetString());
+    }
     case Fmt::None:
-        return FALSE;
+        return fail(u"no encoder for the format");
     default:
         break;
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return FALSE;
+    // Encoded in memory, then written whole in place of the file.
+    std::string bytes;
     if (f == Fmt::Png) {
-        std::string bytes;
-        if (!GdiEncodePng(image, bytes) || out.write(bytes.data(), static_cast<qint64>(bytes.size())) != qint64(bytes.size()) ||
-            !out.flush() || out.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return FALSE;
-        }
-        return out.commit();
+        if (!GdiEncodePng(image, bytes))
+            return fail(u"the image cannot be encoded");
+    } else {
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter w(&buffer, f == Fmt::Bmp ? "bmp" : "jpeg");
+        if (f == Fmt::Jpeg && nQuality >= 0)
+            w.setQuality(std::min(nQuality, 100));
+        if (!w.write(GdiSmallestOpaqueForm(image, f == Fmt::Bmp)))
+            return fail(u"the image cannot be encoded");
+        bytes.assign(encoded.constData(), static_cast<std::size_t>(encoded.size()));
     }
-    QImageWriter w(&out, f == Fmt::Bmp ? "bmp" : "jpeg");
-    if (f == Fmt::Jpeg && nQuality >= 0)
-        w.setQuality(std::min(nQuality, 100));
-    const QImage img = GdiSmallestOpaqueForm(image, f == Fmt::Bmp);
-    // A failed write (a full disk) leaves its error on the device while commit may still
-    // answer true.
-    if (!w.write(img) || !out.flush() || out.error() != QFileDevice::NoError) {
-        out.cancelWriting();
+    CString strReason;
+    if (!WriteFileReplacing(CString(lpszFileName), bytes, &strReason)) {
+        if (pReason)
+            *pReason = strReason;
         return FALSE;
     }
-    return out.commit();
+    return TRUE;
 }
 
 BOOL GdiSaveImageFrames(const std::vector<QImage>& frames, LPCTSTR lpszFileName, LPCTSTR lpszMimeType, int nGifDelay)
@@ -235,9 +289,9 @@ BOOL GdiSaveImageFrames(const std::vector<QImage>& frames, LPCTSTR lpszFileName,
     GdiEnsureApplication();
     const Fmt f = Choose(lpszFileName, lpszMimeType);
     if (f == Fmt::Tiff)
-        return WriteTiff(frames, ToQ(lpszFileName));
+        return WriteTiff(frames, ToQ(lpszFileName), nullptr);
     if (f == Fmt::Gif)
-        return WriteGif(frames, ToQ(lpszFileName), nGifDelay);
+        return WriteGif(frames, ToQ(lpszFileName), nGifDelay, nullptr);
     return frames.size() == 1 && GdiSaveImageFile(frames[0], lpszFileName, lpszMimeType);
 }
 
@@ -398,9 +452,21 @@ QString CheckTiff(const QByteArray& bytes)
             std::uint32_t nType = 0, nCount = 0;
             std::size_t at = 0;
         } offsets[2], counts[2];
+        // What the page states of its pixels: width, height, bits per sample, samples, compression.
+        std::uint64_t nWidth = 0, nHeight = 0, nBits = 1, nSamples = 1, nCompression = 1;
         for (std::size_t i = 0; i < nEntries; ++i) {
             const std::size_t e = ifd + 2 + 12 * i;
             const std::uint32_t tag = u16(e), type = u16(e + 2), count = u32(e + 4);
+            if ((tag == 256 || tag == 257 || tag == 258 || tag == 259 || tag == 277) && (type == 3 || type == 4) &&
+                count >= 1) {
+                // The first value: in the entry, or where it points when all of them do not fit.
+                const std::uint64_t nBytes = std::uint64_t(count) * (type == 3 ? 2 : 4);
+                const std::size_t at = nBytes <= 4 ? e + 8 : u32(e + 8);
+                if (at > n || (type == 3 ? 2 : 4) > n - at)
+                    return QStringLiteral("a value of page %1 lies past the end of the file").arg(nPage + 1);
+                const std::uint64_t v = type == 3 ? u16(at) : u32(at);
+                (tag == 256 ? nWidth : tag == 257 ? nHeight : tag == 258 ? nBits : tag == 259 ? nCompression : nSamples) = v;
+            }
             Values* pV = tag == 273 ? &offsets[0] : tag == 279 ? &counts[0] : tag == 324 ? &offsets[1] : tag == 325 ? &counts[1] : nullptr;
             if (!pV)
                 continue;
@@ -413,6 +479,7 @@ QString CheckTiff(const QByteArray& bytes)
             if (nBytes > 4 && (pV->at > n || nBytes > n - pV->at))
                 return QStringLiteral("the strip table of page %1 runs past the end of the file").arg(nPage + 1);
         }
+        std::uint64_t nStored = 0;
         for (int k = 0; k < 2; ++k) {
             const std::uint32_t nStrips = std::min(offsets[k].nCount, counts[k].nCount);
             auto value = [&](const Values& v, std::uint32_t i) {
@@ -420,6 +487,7 @@ QString CheckTiff(const QByteArray& bytes)
             };
             for (std::uint32_t i = 0; i < nStrips; ++i) {
                 const std::uint64_t off = value(offsets[k], i), len = value(counts[k], i);
+                nStored += len;
                 if (off > n || len > n - off)
                     return QStringLiteral("%1 %2 of page %3 states %4 bytes at byte %5, more than the file holds")
                         .arg(k == 0 ? QStringLiteral("strip") : QStringLiteral("tile"))
@@ -429,6 +497,27 @@ QString CheckTiff(const QByteArray& bytes)
                         .arg(off);
             }
         }
+        // As with the other formats, no page is decoded into more than its stored bytes can fill:
+        // each way of compressing expands its bytes by a most.
+        const std::uint64_t nRatio = nCompression == 1                            ? 1
+                                     : nCompression == 32773                      ? 128
+                                     : nCompression == 8 || nCompression == 32946 ? 1032
+                                     : nCompression == 5                          ? 2731
+                                     : nCompression == 7                          ? 1024
+                                                                                  : 65536;
+        const std::uint64_t nRowBytes = (std::min<std::uint64_t>(nWidth, 1u << 24) *
+                                             std::min<std::uint64_t>(nBits, 64) * std::min<std::uint64_t>(nSamples, 64) +
+                                         7) / 8;
+        // Past the budget of a frame before any decoder is asked.
+        if (4 * std::min<std::uint64_t>(nWidth, 1u << 24) * std::min<std::uint64_t>(nHeight, 1u << 24) >
+            std::uint64_t(GdiMaxImageBytes))
+            return QStringLiteral("%1 x %2 pixels, more than %3 MB").arg(nWidth).arg(nHeight).arg(GdiMaxImageBytes >> 20);
+        if (nWidth > 0 && nHeight > 0 && nRowBytes * std::min<std::uint64_t>(nHeight, 1u << 24) > nStored * nRatio)
+            return QStringLiteral("page %1 states %2 x %3 pixels, more than its %4 stored bytes can hold")
+                .arg(nPage + 1)
+                .arg(nWidth)
+                .arg(nHeight)
+                .arg(nStored);
         ifd = u32(ifd + 2 + 12 * nEntries);
     }
     return {};
@@ -553,6 +642,7 @@ BOOL GdiLoadImageFramesFromData(const void* pData, std::size_t nSize, std::vecto
 struct GdiMultiFrameFile::State {
     Fmt fmt = Fmt::None;
     QString file;
+    MemoryTiff memory;  // TIFF pages are made here as they come and written whole at the end
     TIFF* tif = nullptr;
     std::vector<QImage> frames;  // kept for formats written whole at the end
     int nFrames = 0;
@@ -572,10 +662,11 @@ BOOL GdiMultiFrameFile::Open(LPCTSTR lpszFileName, LPCTSTR lpszMimeType)
     auto p = std::make_unique<State>();
     p->fmt = Choose(lpszFileName, lpszMimeType);
     p->file = ToQ(lpszFileName);
-    if (p->fmt == Fmt::None)
+    // The file is written at Close; a folder that is not there refuses it now.
+    if (p->fmt == Fmt::None || !QFileInfo(p->file).absoluteDir().exists())
         return FALSE;
     if (p->fmt == Fmt::Tiff) {
-        p->tif = TIFFOpen(QFile::encodeName(p->file).constData(), "w");
+        p->tif = p->memory.Open();
         if (!p->tif)
             return FALSE;
     }
@@ -602,7 +693,7 @@ BOOL GdiMultiFrameFile::AddFrame(const QImage& image)
 
 int GdiMultiFrameFile::GetFrameCount() const { return m_p ? m_p->nFrames : 0; }
 
-BOOL GdiMultiFrameFile::Close()
+BOOL GdiMultiFrameFile::Close(CString* pReason)
 {
     if (!m_p)
         return FALSE;
@@ -610,14 +701,13 @@ BOOL GdiMultiFrameFile::Close()
     bool ok = !p->bFailed && p->nFrames > 0;
     if (p->tif) {
         TIFFClose(p->tif);
-        // An incomplete file is not left behind.
-        if (!ok)
-            QFile::remove(p->file);
+        // An incomplete file is never written.
+        ok = ok && WriteFileReplacing(FromQ(p->file), p->memory.bytes, pReason);
     } else if (ok) {
         if (p->fmt == Fmt::Gif)
-            ok = WriteGif(p->frames, p->file, 10);
+            ok = WriteGif(p->frames, p->file, 10, pReason);
         else
-            ok = GdiSaveImageFile(p->frames.back(), FromQ(p->file).GetString(), nullptr);
+            ok = GdiSaveImageFile(p->frames.back(), FromQ(p->file).GetString(), nullptr, -1, pReason);
     }
     return ok ? TRUE : FALSE;
 }

@@ -13,8 +13,10 @@ class QImage;
 // "image/png" for "x.png"; empty when the extension is not a picture type.
 CString GdiMimeTypeForFile(LPCTSTR lpszFileName);
 BOOL GdiIsEncoderAvailable(LPCTSTR lpszMimeType);
-// quality 0-100 for JPEG, -1 for the default.
-BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMimeType = nullptr, int nQuality = -1);
+// quality 0-100 for JPEG, -1 for the default. PNG, JPEG and BMP replace the file whole; FALSE with
+// the reason in pReason.
+BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMimeType = nullptr, int nQuality = -1,
+                      CString* pReason = nullptr);
 // Several frames: the pages of a TIFF or the frames of an animated GIF (delay in 1/100 s).
 BOOL GdiSaveImageFrames(const std::vector<QImage>& frames, LPCTSTR lpszFileName, LPCTSTR lpszMimeType = nullptr,
                         int nGifDelay = 10);
@@ -33,9 +35,9 @@ BOOL GdiLoadImageFramesFromData(const void* pData, std::size_t nSize, std::vecto
                                 CString* pstrError = nullptr);
 
 // A picture file whose frames come one at a time: a TIFF gets each frame as its next page at
-// once; a GIF (animated) and the single-frame types are written when the file is closed (the
-// last frame for the single-frame types). Failures answer FALSE; the file is complete once
-// Close answers TRUE (the destructor closes it too).
+// once, in memory; the file is written whole in place of the target when it is closed (a GIF
+// with every frame, the single-frame types with the last). Failures answer FALSE; the file is
+// complete once Close answers TRUE (the destructor closes it too).
 class GdiMultiFrameFile {
 public:
     GdiMultiFrameFile();
@@ -48,8 +50,9 @@ public:
     BOOL IsOpen() const { return m_p != nullptr; }
     BOOL AddFrame(const QImage& image);
     int GetFrameCount() const;
-    // FALSE when nothing was added or a frame failed.
-    BOOL Close();
+    // FALSE when nothing was added, a frame failed or the file could not be written (why in
+    // pReason).
+    BOOL Close(CString* pReason = nullptr);
 
 private:
     struct State;

@@ -1,14 +1,15 @@
 #include "pdfdocument.h"
+#include "sysfile.h"
 
 #include <poppler-qt6.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QString>
 
 #include <cmath>
@@ -166,10 +167,17 @@ CString PdfRenderPageToCache(const CString& strPath, int nPage)
     if (!QDir().mkpath(folder))
         return CString();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "BMP") || !out.commit())
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "BMP"))
         return CString();
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const BOOL bWritten = WriteFileReplacing(
+        C(target),
+        [&bytes](const FileAppend& append) { return append(bytes.constData(), static_cast<std::size_t>(bytes.size())); },
+        nullptr, 0600);
+    if (!bWritten)
+        return CString();
     // Older renderings of the same file go.
     const QStringList same = QDir(folder).entryList(QStringList{pathHash + QStringLiteral(".*")}, QDir::Files);
     for (const QString& s : same)

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr std::size_t kAppendBuffer = 64 * 1024;
+
 bool WriteAll(int fd, const char* p, std::size_t n)
 {
     while (n > 0) {
@@ -39,7 +41,8 @@ std::string TempNameBeside(const std::string& target)
 
 }  // namespace
 
-BOOL WriteFileReplacing(const CString& strPath, const void* pData, std::size_t nSize, CString* pReason)
+BOOL WriteFileReplacing(const CString& strPath, const std::function<bool(const FileAppend& append)>& fill,
+                        CString* pReason, unsigned nNewMode)
 {
     const auto fail = [pReason](int nError) {
         if (pReason)
@@ -90,16 +93,58 @@ BOOL WriteFileReplacing(const CString& strPath, const void* pData, std::size_t n
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temp = TempNameBeside(target);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, nNewMode & 07777);
         if (fd < 0 && errno != EEXIST)
             return fail(errno);
     }
     if (fd < 0)
         return fail(EEXIST);
     int nError = 0;
-    if (!WriteAll(fd, static_cast<const char*>(pData), nSize))
-        nError = errno;
-    if (!nError && bExists) {
+    bool bGivenUp = false;
+    {
+        std::string buffer;
+        buffer.reserve(kAppendBuffer);
+        const FileAppend append = [&](const void* pData, std::size_t nSize) {
+            if (nError)
+                return false;
+            const char* p = static_cast<const char*>(pData);
+            if (buffer.size() + nSize > kAppendBuffer) {
+                if (!WriteAll(fd, buffer.data(), buffer.size())) {
+                    nError = errno;
+                    return false;
+                }
+                buffer.clear();
+            }
+            if (nSize >= kAppendBuffer) {
+                if (!WriteAll(fd, p, nSize)) {
+                    nError = errno;
+                    return false;
+                }
+            } else {
+                buffer.append(p, nSize);
+            }
+            return true;
+        };
+        try {
+            bGivenUp = !fill(append);
+        } catch (...) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            throw;
+        }
+        if (!nError && !bGivenUp && !WriteAll(fd, buffer.data(), buffer.size()))
+            nError = errno;
+    }
+    if (bGivenUp || nError) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        if (nError)
+            return fail(nError);
+        if (pReason && pReason->IsEmpty())
+            *pReason = u"the output could not be made";
+        return FALSE;
+    }
+    if (bExists) {
         if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
             // another owner is kept only where the system lets us
         }
@@ -127,6 +172,12 @@ BOOL WriteFileReplacing(const CString& strPath, const void* pData, std::size_t n
         ::close(dirFd);
     }
     return TRUE;
+}
+
+BOOL WriteFileReplacing(const CString& strPath, const void* pData, std::size_t nSize, CString* pReason)
+{
+    return WriteFileReplacing(
+        strPath, [pData, nSize](const FileAppend& append) { return nSize == 0 || append(pData, nSize); }, pReason);
 }
 
 BOOL WriteFileReplacing(const CString& strPath, const std::string& data, CString* pReason)

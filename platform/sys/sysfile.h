@@ -3,6 +3,7 @@
 #include "cstring.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // The one writer of whole files: writes the bytes to a new file beside the target, syncs it to
@@ -13,6 +14,14 @@
 // link has the file it points to replaced and stays a link; the file keeps its mode.
 BOOL WriteFileReplacing(const CString& strPath, const void* pData, std::size_t nSize, CString* pReason);
 BOOL WriteFileReplacing(const CString& strPath, const std::string& data, CString* pReason = nullptr);
+
+// The same write for output made piece by piece: fill gets an append that writes to the new file
+// through a buffer and answers false once a write failed (the system's reason is then given).
+// fill answers false to give the write up; its own reason may stand in pReason. A new file is
+// made with nNewMode (less the umask); a file that is there keeps its mode.
+using FileAppend = std::function<bool(const void* pData, std::size_t nSize)>;
+BOOL WriteFileReplacing(const CString& strPath, const std::function<bool(const FileAppend& append)>& fill,
+                        CString* pReason, unsigned nNewMode = 0666);
 
 // Reads a whole regular file. FALSE when it cannot be read or is larger than nMaxBytes.
 BOOL ReadWholeFile(const CString& strPath, std::string& data, std::size_t nMaxBytes = std::size_t(1) << 30);

@@ -7,6 +7,7 @@
 #include "dc.h"
 #include "dc/fodc.h"
 #include "gdiobj.h"
+#include "imagecodec.h"
 #include "geom/fogeom.h"
 #include "page/fodatamodel.h"
 #include "proxy/visualproxy.h"
@@ -255,7 +256,10 @@ void CFOPTableCell::LoadPicture()
     QFile in(QString::fromStdString(file.string()));
     if (!in.open(QIODevice::ReadOnly))
         return;
-    const QByteArray data = in.read(static_cast<qint64>(kMaxPictureBytes) + 1);
+    // Read as large as the file is, not as large as a picture may be.
+    if (in.size() > static_cast<qint64>(kMaxPictureBytes))
+        return;
+    const QByteArray data = in.readAll();
     if (data.size() > static_cast<qsizetype>(kMaxPictureBytes))
         return;
     // Raster formats only, told by the content, not by the name.
@@ -263,16 +267,36 @@ void CFOPTableCell::LoadPicture()
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    static const QByteArray kRaster[] = {"png", "jpeg", "jpg", "bmp", "gif", "tiff", "tif", "pbm", "pgm", "ppm"};
+    static const QByteArray kRaster[] = {"png", "jpeg", "jpg", "bmp", "gif", "tiff", "tif"};
+    static const QByteArray kNetpbm[] = {"pbm", "pgm", "ppm"};
     const QByteArray format = reader.format();
-    if (std::find(std::begin(kRaster), std::end(kRaster), format) == std::end(kRaster))
-        return;
-    auto* pImage = new QImage(reader.read());
-    if (pImage->isNull()) {
-        delete pImage;
-        return;
+    QImage image;
+    if (std::find(std::begin(kRaster), std::end(kRaster), format) != std::end(kRaster)) {
+        // The picture loader's checks: the file's structure, and no frame larger than the budget.
+        std::vector<QImage> frames;
+        if (GdiLoadImageFramesFromData(data.constData(), static_cast<std::size_t>(data.size()), frames) && !frames.empty())
+            image = frames.front();
+    } else if (std::find(std::begin(kNetpbm), std::end(kNetpbm), format) != std::end(kNetpbm)) {
+        // The header states the size: nothing larger than a picture may take, nor than the file's
+        // samples can fill, is decoded (P1-P3 write each sample as text, P4-P6 as bytes).
+        const QSize size = reader.size();
+        if (size.isEmpty() || 4LL * size.width() * size.height() > GdiMaxImageBytes)
+            return;
+        const long long nPixels = 1LL * size.width() * size.height();
+        const char kind = data.size() > 1 ? data[1] : '0';
+        const long long nLeast = kind == '4'   ? (size.width() + 7LL) / 8 * size.height()
+                                 : kind == '5' ? nPixels
+                                 : kind == '6' ? 3 * nPixels
+                                 : kind == '1' ? nPixels
+                                 : kind == '2' ? 2 * nPixels
+                                               : 6 * nPixels;
+        if (data.size() < nLeast)
+            return;
+        image = reader.read();
     }
-    m_pImage = pImage;
+    if (image.isNull())
+        return;
+    m_pImage = new QImage(std::move(image));
 }
 
 int CFOPTableCell::DrawCellText(CDC* pDC, const CString& strText, const RECT* pRect, const COLORREF* pcrColor,

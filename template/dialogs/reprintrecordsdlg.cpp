@@ -4,12 +4,13 @@
 #include "manager/extabmodelmanager.h"
 #include "numtext.h"
 #include "stringdlgs.h"
+#include "sysfile.h"
 #include "text/textfilereader.h"
 #include "vdpdlgsupport.h"
+#include "winapp.h"
 
 #include <QCoreApplication>
 #include <QObject>
-#include <QSaveFile>
 #include <QString>
 
 #include <unordered_set>
@@ -55,20 +56,6 @@ void ReprintRegisterTemplate()
         return true;
     }();
     (void)bDone;
-}
-
-// A text file of one value per line, each ended by CR LF, written as UTF-8.
-bool RpWriteReport(const CString& strPath, const std::vector<CString>& values)
-{
-    QSaveFile f(QString::fromStdString(strPath.ToUtf8()));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    for (const CString& v : values) {
-        const std::string s = v.ToUtf8() + "\r\n";
-        if (f.write(s.data(), static_cast<qint64>(s.size())) != static_cast<qint64>(s.size()))
-            return false;
-    }
-    return f.commit();
 }
 
 CString RpTrimLine(CString s)
@@ -372,17 +359,35 @@ BOOL CReprintRecordsDlg::StartBatchByContent(const CString& strPath)
         QMetaObject::invokeMethod(pSink, [this, hit, strField, strPaper] { OnBatchLine(hit, strField, strPaper); },
                                   Qt::QueuedConnection);
     };
-    auto ended = [this, pSink] { QMetaObject::invokeMethod(pSink, [this] { OnBatchEnded(); }, Qt::QueuedConnection); };
+    auto ended = [this, pSink](CString strFailure) {
+        QMetaObject::invokeMethod(pSink, [this, strFailure] { OnBatchEnded(strFailure); }, Qt::QueuedConnection);
+    };
     m_worker = std::thread(&CReprintRecordsDlg::RunBatch, strPath, std::move(values), std::move(listed), m_pStop,
                            m_pfnAfterBatchLine, std::move(post), std::move(ended));
     return TRUE;
 }
 
+BOOL CReprintRecordsDlg::WriteValueList(const CString& strPath, const std::vector<CString>& values, CString* pReason)
+{
+    return WriteFileReplacing(
+        strPath,
+        [&values](const FileAppend& append) {
+            for (const CString& v : values) {
+                const std::string s = v.ToUtf8() + "\r\n";
+                if (!append(s.data(), s.size()))
+                    return false;
+            }
+            return true;
+        },
+        pReason);
+}
+
 void CReprintRecordsDlg::RunBatch(CString strPath, std::unordered_map<std::u16string, int> values,
                                   std::vector<int> listed, std::shared_ptr<std::atomic<int>> stop,
                                   std::function<void(int)> afterLine, std::function<void(BatchHit)> post,
-                                  std::function<void()> ended)
+                                  std::function<void(CString)> ended)
 {
+    CString strFailure;
     std::vector<CString> added, missing;
     CTextFileReader reader(CP_ACP);
     if (reader.Open(strPath.GetString(), CFile::modeRead | CFile::shareDenyNone)) {
@@ -406,10 +411,13 @@ void CReprintRecordsDlg::RunBatch(CString strPath, std::unordered_map<std::u16st
                 break;
         }
         reader.Close();
-        RpWriteReport(strPath + u".Add.txt", added);
-        RpWriteReport(strPath + u".Err.txt", missing);
+        for (const auto& [strReport, list] : {std::pair{strPath + u".Add.txt", &added}, {strPath + u".Err.txt", &missing}}) {
+            CString strReason;
+            if (strFailure.IsEmpty() && !WriteValueList(strReport, *list, &strReason))
+                strFailure = u"Cannot write \"" + strReport + u"\": " + strReason;
+        }
     }
-    ended();
+    ended(strFailure);
 }
 
 void CReprintRecordsDlg::OnBatchLine(const BatchHit& hit, const CString& strField, const CString& strPaper)
@@ -423,11 +431,14 @@ void CReprintRecordsDlg::OnBatchLine(const BatchHit& hit, const CString& strFiel
     m_list.SetCurSel(m_list.GetCount() - 1);
 }
 
-void CReprintRecordsDlg::OnBatchEnded()
+void CReprintRecordsDlg::OnBatchEnded(const CString& strFailure)
 {
     m_bBatchRunning = FALSE;
+    m_strBatchFailure = strFailure;
     VdShow(this, kBatchByContentID, TRUE);
     VdShow(this, kStopID, FALSE);
+    if (!strFailure.IsEmpty())
+        AfxMessageBox(strFailure, MB_ICONERROR);
 }
 
 void CReprintRecordsDlg::WaitForBatch()

@@ -51,6 +51,10 @@ public:
     BOOL IsBatchRunning() const { return m_bBatchRunning; }
     // Waits for the worker and takes the lines it has sent.
     void WaitForBatch();
+    // Why the last batch's report files could not be written; empty when they were.
+    const CString& GetBatchFailure() const { return m_strBatchFailure; }
+    // A report file of one value per line, each ended by CR LF, as UTF-8; replaced whole.
+    static BOOL WriteValueList(const CString& strPath, const std::vector<CString>& values, CString* pReason);
 
     // The field's index among the main source's fields by its exact name; -1.
     int FindFieldIndex(const CString& strField) const;
@@ -82,10 +86,10 @@ private:
     void AppendLine(int nPosition, const CString& strText, const CString& strPaper);
     void ResetPaper();
     void OnBatchLine(const BatchHit& hit, const CString& strField, const CString& strPaper);
-    void OnBatchEnded();
+    void OnBatchEnded(const CString& strFailure);
     static void RunBatch(CString strPath, std::unordered_map<std::u16string, int> values, std::vector<int> listed,
                          std::shared_ptr<std::atomic<int>> stop, std::function<void(int)> afterLine,
-                         std::function<void(BatchHit)> post, std::function<void()> ended);
+                         std::function<void(BatchHit)> post, std::function<void(CString)> ended);
     CString AskTextFile();
 
     CExtTabModelManager* m_pTemplate;
@@ -94,5 +98,6 @@ private:
     std::shared_ptr<std::atomic<int>> m_pStop = std::make_shared<std::atomic<int>>(0);
     std::thread m_worker;
     BOOL m_bBatchRunning = FALSE;
+    CString m_strBatchFailure;
     std::unique_ptr<QObject> m_pSink;  // receives the worker's lines on the UI thread
 };

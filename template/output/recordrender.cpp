@@ -5,9 +5,9 @@
 #include "imageencode.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
+#include "sysfile.h"
 
 #include <QImage>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <climits>
@@ -131,18 +131,9 @@ BOOL CRecordPageRenderer::SaveSheetPng(int nSheet, const CString& strPath, CStri
     std::string bytes;
     if (!GdiEncodePng(image, bytes))
         return fail(u"the image cannot be encoded");
-    QSaveFile out(QString::fromStdString(strPath.ToUtf8()));
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(CString::FromUtf8(out.errorString().toStdString()));
-    // A failed write leaves its error on the device while commit may still answer true.
-    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) || !out.flush() ||
-        out.error() != QFileDevice::NoError) {
-        const CString strReason = CString::FromUtf8(out.errorString().toStdString());
-        out.cancelWriting();
+    CString strReason;
+    if (!WriteFileReplacing(strPath, bytes, &strReason))
         return fail(strReason);
-    }
-    if (!out.commit())
-        return fail(CString::FromUtf8(out.errorString().toStdString()));
     return TRUE;
 }
 

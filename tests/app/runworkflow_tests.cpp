@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -228,6 +230,36 @@ TEST_F(RunWorkflow, StopDuringTheThirdOfTenItemsStillEndsTheRun)
     EXPECT_EQ(RwFiles(m_dir / "mms"), (std::vector<std::string>{"A-1001.mms", "A-1002.mms", "A-1003.mms", "View.txt"}));
     EXPECT_EQ(ViewLines().size(), 3u);
     EXPECT_EQ(m_tmpl.GetCurrentSheetIndex(), -1);
+}
+
+// The last item's image is written after the dialog's worker is done with it (a PNG on the image
+// writer, a TIFF's pages when its file closes): when it cannot be written (onto a read-only file)
+// the run ends naming the file with the reason, and lists only the images written.
+TEST_F(RunWorkflow, ALastImageThatCannotBeWrittenIsNamedWithTheReason)
+{
+    ASSERT_EQ(Select(4), 4);
+    for (const char* format : {"PNG", "TIFF"}) {
+        SCOPED_TRACE(format);
+        m_tmpl.GetTemplateProperty().m_strImageFormat = CString::FromUtf8(format);
+        std::filesystem::create_directories(m_dir / "images/Pellarion");
+        const std::string last = m_dir / "images/Pellarion/A-1004.png";
+        WriteText(last, "old");
+        ASSERT_EQ(::chmod(last.c_str(), 0444), 0);
+        RwDialog dlg(&m_view, 4, 0);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
+        script.RunDialog([](CDialog&) {});
+        script.AnswerMessageBox(IDOK);
+        dlg.DoModal();
+        EXPECT_FALSE(dlg.IsRunning());
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        const std::string text = script.m_messages[0].ToUtf8();
+        EXPECT_NE(text.find(last), std::string::npos) << text;
+        EXPECT_NE(text.find("Permission denied"), std::string::npos) << text;
+        EXPECT_EQ(ReadText(last), "old");
+        ASSERT_EQ(m_view.WrittenPageImages.GetSize(), 3);
+        EXPECT_EQ(m_view.WrittenPageImages[2], CString(u"A-1003.png"));
+        ::chmod(last.c_str(), 0644);
+    }
 }
 
 TEST_F(RunWorkflow, NothingSelectedLeavesTheDialogOpenWithNothingRunning)

@@ -2,16 +2,27 @@
 // bytes stay and the answer is no with the system's reason; a link is written through.
 #include "quorvantisdoc.h"
 
+#include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 
 #include "archive.h"
 #include "docview.h"
+#include "imagecodec.h"
 #include "inifile.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
+#include "pickers/fopalettecontrol.h"
 #include "public/vdpsource.h"
+#include "randomdatadlg.h"
+#include "pxoutputrun.h"
+#include "pxtabpageview.h"
+#include "reprintrecordsdlg.h"
+#include "shape/fopagehooks.h"
+#include "shellopen.h"
 #include "uiscript.h"
 #include "wnd_p.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -100,12 +111,36 @@ public:
     }
 };
 
+// A colour palette that stores the bytes given (the stock palettes store nothing).
+class BytesPalette : public CFODropPaletteControl {
+public:
+    std::string bytes;
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    }
+};
+
 // One writer: answers whether it wrote, with its reason when not.
 struct Writer {
     const char* name;
     std::function<bool(const std::string& path, std::string& reason)> write;
-    bool bTellsReason = true;  // the settings answer no without a text
+    bool bTellsReason = true;  // the settings and the canvas export answer no without a text
+    const char* ext = "";      // what the writer puts after the name it is given
 };
+
+// An image of noise, whose PNG stays large.
+QImage NoiseImage(unsigned& seed)
+{
+    QImage image(128, 128, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            image.setPixel(x, y, seed >> 8);
+        }
+    return image;
+}
 
 class WholeFileWriters : public ::testing::Test {
 protected:
@@ -130,8 +165,31 @@ protected:
             << m_source.GetLastError().ToUtf8();
         m_designerDoc.bytes = NoiseText(16000, seed);
         m_strSetting = NoiseText(16000, seed);
+        m_palette.bytes = NoiseText(16000, seed);
+        for (int i = 0; i < 800; ++i)
+            m_lines.Add(CString::FromUtf8(NoiseText(20, seed)));
+        for (int i = 0; i < 800; ++i)
+            m_values.push_back(CString::FromUtf8(NoiseText(20, seed)));
+        m_image = NoiseImage(seed);
+        RandomOptions set;
+        set.nTotal = 20000;
+        set.nPerBatch = 2000;
+        set.nLength = 8;
+        set.strChars = u"0123456789";
+        ASSERT_EQ(m_codes.Generate(set, 0, [&seed](std::uint64_t nBound) {
+            seed = seed * 1103515245u + 12345u;
+            return std::uint64_t(seed) % nBound;
+        }),
+                  CString());
+        m_view.SetTemplateModel(&m_pDoc->GetTemplate());
+        m_view.SetPageModel(m_pDoc->GetTemplate().GetTemplatePage(0));
     }
-    void TearDown() override { delete m_pDoc; }
+    void TearDown() override
+    {
+        m_view.SetPageModel(nullptr);
+        m_view.SetTemplateModel(nullptr);
+        delete m_pDoc;
+    }
 
     std::vector<Writer> Writers()
     {
@@ -143,6 +201,14 @@ protected:
                 script.AnswerMessageBox(IDOK);
                 const bool ok = save(W(path)) != FALSE;
                 reason = error(pDoc).ToUtf8();
+                return ok;
+            };
+        };
+        const auto image = [this](const char16_t* pszMime) {
+            return [this, pszMime](const std::string& path, std::string& reason) {
+                CString strReason;
+                const bool ok = GdiSaveImageFile(m_image, W(path).GetString(), pszMime, -1, &strReason) != FALSE;
+                reason = strReason.ToUtf8();
                 return ok;
             };
         };
@@ -171,12 +237,74 @@ protected:
                  const bool ok = m_source.ExportData2Excel(W(path + ".xlsx"));
                  reason = m_source.GetLastError().ToUtf8();
                  return ok;
-             }},
+             },
+             true, ".xlsx"},
             {"settings",
              [this](const std::string& path, std::string&) {
                  return IniWriteString(W(path), u"Old", u"key", W(m_strSetting)) != FALSE;
              },
              false},
+            {"print text output",
+             [this](const std::string& path, std::string& reason) {
+                 const CString strPath = W(path);
+                 CString strReason;
+                 const bool ok = WriteTextFileLines(1252, &strPath, &m_lines, &strReason) != FALSE;
+                 reason = strReason.ToUtf8();
+                 return ok;
+             }},
+            {"print HTML page",
+             [this](const std::string& path, std::string& reason) {
+                 const CString strPath = W(path + ".htm");
+                 const bool ok = m_view.WriteHtmlPages(0, &strPath, nullptr, nullptr, nullptr) == 1;
+                 reason = m_view.GetOutputFailure().ToUtf8();
+                 return ok;
+             },
+             true, ".htm"},
+            {"PNG image", image(u"image/png")},
+            {"TIFF image", image(u"image/tiff")},
+            {"GIF image", image(u"image/gif")},
+            {"TIFF pages",
+             [this](const std::string& path, std::string& reason) {
+                 GdiMultiFrameFile file;
+                 CString strReason;
+                 const bool ok = file.Open(W(path).GetString(), u"image/tiff") && file.AddFrame(m_image) &&
+                                 file.AddFrame(m_image) && file.Close(&strReason);
+                 reason = strReason.ToUtf8();
+                 return ok;
+             }},
+            {"palette",
+             [this](const std::string& path, std::string& reason) {
+                 const bool ok = m_palette.SaveToFile(W(path).GetString()) != FALSE;
+                 reason = m_palette.GetFileError().ToUtf8();
+                 return ok;
+             }},
+            {"SVG document",
+             [this](const std::string& path, std::string& reason) {
+                 // Its preview goes to a cache folder of the test's own; a failure is said in a box.
+                 ScopedRestore<int (*)(const CString&, UINT)> box(FOGetShapeUIHooks().pfnMessageBox,
+                                                                 [](const CString&, UINT) { return IDOK; });
+                 CString strError;
+                 const bool ok = m_pDoc->GetTemplate().GetTemplatePage(0)->WriteSvgDocument(W(path), &strError) != FALSE;
+                 reason = strError.ToUtf8();
+                 return ok;
+             }},
+            {"canvas export",
+             [this](const std::string& path, std::string&) { return m_view.SavePageAsEMF(W(path)) != FALSE; }, false},
+            {"random codes",
+             [this](const std::string& path, std::string& reason) {
+                 CString strReason;
+                 const bool ok =
+                     CRandomDataDlg::WriteCodes(W(path), m_codes, 0, u"No.", CString(), &strReason) != FALSE;
+                 reason = strReason.ToUtf8();
+                 return ok;
+             }},
+            {"reprint records list",
+             [this](const std::string& path, std::string& reason) {
+                 CString strReason;
+                 const bool ok = CReprintRecordsDlg::WriteValueList(W(path), m_values, &strReason) != FALSE;
+                 reason = strReason.ToUtf8();
+                 return ok;
+             }},
         };
     }
 
@@ -185,6 +313,39 @@ protected:
     BytesDocument m_designerDoc;
     CLNVDPSource m_source;
     std::string m_strSetting;
+    BytesPalette m_palette;
+    CStringArray m_lines;
+    std::vector<CString> m_values;
+    QImage m_image;
+    CRandomCodes m_codes;
+    CPXTabPageView m_view;
+};
+
+// What the writers open on the desktop is only recorded; the SVG preview's cache is the test's.
+class WholeFileWriterSurroundings {
+public:
+    explicit WholeFileWriterSurroundings(const std::string& strCache)
+    {
+        const char* cache = std::getenv("XDG_CACHE_HOME");
+        m_bHadCache = cache != nullptr;
+        m_strCache = cache ? cache : "";
+        ::setenv("XDG_CACHE_HOME", strCache.c_str(), 1);
+        SetShellOpenHandler([](const CString&, const CString&) { return TRUE; });
+    }
+    ~WholeFileWriterSurroundings()
+    {
+        SetShellOpenHandler(nullptr);
+        if (m_bHadCache)
+            ::setenv("XDG_CACHE_HOME", m_strCache.c_str(), 1);
+        else
+            ::unsetenv("XDG_CACHE_HOME");
+    }
+    WholeFileWriterSurroundings(const WholeFileWriterSurroundings&) = delete;
+    WholeFileWriterSurroundings& operator=(const WholeFileWriterSurroundings&) = delete;
+
+private:
+    bool m_bHadCache = false;
+    std::string m_strCache;
 };
 
 const std::string kOldBytes = "[Old]\nkey=old bytes\n";
@@ -200,6 +361,7 @@ std::set<std::string> Listing(const std::string& folder)
 TEST_F(WholeFileWriters, AFullDiskKeepsTheOldFileAndTellsWhy)
 {
     ASSERT_FALSE(HasFatalFailure());
+    const WholeFileWriterSurroundings surroundings(m_dir / "cache");
     for (const Writer& writer : Writers()) {
         for (const long long nFree : {0LL, 4096LL, 8192LL}) {
             SCOPED_TRACE(std::string(writer.name) + ", free " + std::to_string(nFree));
@@ -207,9 +369,9 @@ TEST_F(WholeFileWriters, AFullDiskKeepsTheOldFileAndTellsWhy)
             SmallDisk mount(disk);
             if (!mount.Mounted())
                 GTEST_SKIP() << "no tmpfs may be mounted here";
-            // The workbook export names its own file.
+            // Some writers add an extension of their own to the name.
             const std::string target = disk + "/target";
-            const std::string written = std::string(writer.name) == "workbook export" ? target + ".xlsx" : target;
+            const std::string written = target + writer.ext;
             WriteText(written, kOldBytes);
             ASSERT_TRUE(SmallDisk::LeaveFree(disk, nFree));
             std::string reason;
@@ -225,9 +387,10 @@ TEST_F(WholeFileWriters, AFullDiskKeepsTheOldFileAndTellsWhy)
 TEST_F(WholeFileWriters, ReadOnlyFilesAndPipesAreRefusedAndLinksWrittenThrough)
 {
     ASSERT_FALSE(HasFatalFailure());
+    const WholeFileWriterSurroundings surroundings(m_dir / "cache");
     for (const Writer& writer : Writers()) {
         SCOPED_TRACE(writer.name);
-        const std::string ext = std::string(writer.name) == "workbook export" ? ".xlsx" : "";
+        const std::string ext = writer.ext;
         const TempFolder folder;
         std::string reason;
 

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "../support/allocation_probe.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -248,6 +250,10 @@ TEST(ImageCodecs, FilesReadByContentWithinTheirStatedSize)
         {"huge.jpg", [] { return JpegStating(30000, 30000); }, 0, "30000 x 30000 pixels, more than 256 MB"},
         {"huge.bmp", [] { return BmpStating(30000, 30000); }, 0, "the picture states no size"},
         {"huge.tif", [] { return TiffStating(50000, 50000); }, 0, "50000 x 50000 pixels, more than 256 MB"},
+        {"tiny-huge.tif", [] { return TiffStating(60000, 60000); }, 0, "60000 x 60000 pixels, more than 256 MB"},
+        // Within the budget, but more than the file's one stored byte can fill.
+        {"unfillable.tif", [] { return TiffStating(8000, 8000); }, 0,
+         "page 1 states 8000 x 8000 pixels, more than its 1 stored bytes can hold"},
         {"huge.gif", [] { return GifStating(20000, 20000, 1); }, 0, "20000 x 20000 pixels, more than 256 MB"},
         {"frames.gif", [] { return GifStating(4000, 4000, 9); }, 0, "9 frames of more than 512 MB together"},
         // Lengths stated inside the file past its end: refused before a decoder reads them.
@@ -268,7 +274,12 @@ TEST(ImageCodecs, FilesReadByContentWithinTheirStatedSize)
         const CString file(path.toStdString());
         std::vector<QImage> frames(1);
         CString error;
+        LargestAllocationProbe probe;
         const BOOL ok = GdiLoadImageFrames(file, frames, &error);
+        // Small files stating large pictures take no more than the decoders' fixed buffers.
+        if (LargestAllocationProbe::Available()) {
+            EXPECT_LE(probe.Bytes(), std::size_t(16) << 20);
+        }
         ASSERT_EQ(ok, c.frames > 0) << error.ToUtf8();
         ASSERT_EQ(int(frames.size()), c.frames);
         Gdiplus::Bitmap bitmap(file);

@@ -365,6 +365,71 @@ TEST_F(PrintOutput, TwoLayoutPagesAsFilesOrTiffFrames)
     EXPECT_EQ(info.count(QStringLiteral("TIFF Directory at offset")), 2) << info.toStdString();
 }
 
+// The last record's image is written beside the run's end: when it cannot be written (here onto a
+// read-only file), the run fails with the reason, and only the images written are listed.
+TEST_F(PrintOutput, ALastPageImageThatCannotBeWrittenFailsTheRun)
+{
+    Data({"Name", "a", "b", "c"});
+    AddPage(200, 100, u"[Name]");
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageFolder = PoS(Path(QStringLiteral("img")));
+    Prop().m_strImageNamePattern = u"[Name].png";
+    Prop().m_strImageFormat = u"PNG";
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("img/Pellarion"))));
+    const QString last = Path(QStringLiteral("img/Pellarion/c.png"));
+    {
+        QFile f(last);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_EQ(::chmod(last.toUtf8().constData(), 0444), 0);
+
+    ASSERT_TRUE(m_view.BeginDataOutput());
+    ASSERT_EQ(m_view.BeginImageOutput(), 1);
+    for (int i = 0; i < 3; ++i) {
+        m_view.PrepareOutputRecord(i);
+        EXPECT_EQ(m_view.ExportRecordAsImage(i), 1) << i;
+    }
+    EXPECT_EQ(m_view.EndImageOutput(), 0);
+    m_view.EndDataOutput();
+    const std::string strFailure = m_view.GetOutputFailure().ToUtf8();
+    EXPECT_NE(strFailure.find("c.png"), std::string::npos) << strFailure;
+    EXPECT_NE(strFailure.find("Permission denied"), std::string::npos) << strFailure;
+    ASSERT_EQ(m_view.WrittenPageImages.GetSize(), 2);
+    EXPECT_EQ(m_view.WrittenPageImages[0], CString(u"a.png"));
+    EXPECT_EQ(m_view.WrittenPageImages[1], CString(u"b.png"));
+    for (const char* name : {"a.png", "b.png"})
+        EXPECT_FALSE(QImage(Path(QStringLiteral("img/Pellarion/")) + QString::fromLatin1(name)).isNull()) << name;
+    QFile f(last);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+
+    // The next run begins without the old failure.
+    ASSERT_TRUE(m_view.BeginDataOutput());
+    EXPECT_TRUE(m_view.GetOutputFailure().IsEmpty());
+    m_view.EndDataOutput();
+
+    // A print job that writes the images fails with the same reason, said in a box.
+    g_poMessages.clear();
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.OnFilePrintDirect();
+    const std::string strJobError = AfxGetLastPrintJobError().ToUtf8();
+    EXPECT_NE(strJobError.find("c.png"), std::string::npos) << strJobError;
+    EXPECT_NE(strJobError.find("Permission denied"), std::string::npos) << strJobError;
+    ASSERT_EQ(g_poMessages.size(), 1u);
+    EXPECT_EQ(g_poMessages[0], AfxGetLastPrintJobError());
+    EXPECT_EQ(m_view.WrittenPageImages.GetSize(), 2);
+
+    // Once the file may be written, the next job ends without a failure.
+    ASSERT_EQ(::chmod(last.toUtf8().constData(), 0644), 0);
+    g_poMessages.clear();
+    ASSERT_TRUE(m_view.PreparePrintState(1));
+    m_view.OnFilePrintDirect();
+    EXPECT_TRUE(g_poMessages.empty());
+    EXPECT_EQ(m_view.WrittenPageImages.GetSize(), 3);
+}
+
 TEST_F(PrintOutput, NamesThatWouldLeaveTheFolderAreRefused)
 {
     Data({"Name", "..", "."});

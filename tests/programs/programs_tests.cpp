@@ -473,6 +473,20 @@ TEST_F(ProgramsTest, PrintSampleSaysWhyAJobFailed)
     EXPECT_FALSE(fs::exists(strPdf));
 }
 
+// A queue whose backend fails: the server aborts the job, and the wait for it ends there with the
+// reason instead of waiting on (the time limit of the run stops a wait that would not end).
+TEST_F(ProgramsTest, PrintSampleEndsWithTheJobTheServerAborted)
+{
+    if (!std::getenv("CUPS_SERVER") || !std::getenv("QV_CUPS_DIR"))
+        GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+    const std::string strPdf = m_dir + "/sample.pdf";
+    const Result r = RunProgram(QV_PRINT_SAMPLE, {kSample, strPdf, "--queue", "qv-fail"}, m_strLeakRules);
+    ASSERT_FALSE(r.bTimedOut) << r.strErr;
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_NE(r.strErr.find("was aborted: "), std::string::npos) << r.strErr;
+    EXPECT_FALSE(fs::exists(strPdf));
+}
+
 // --- A full disk
 
 // A small file system of its own, filled up; only for root, where it can be mounted.

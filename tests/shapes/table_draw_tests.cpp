@@ -6,6 +6,9 @@
 // and look at tests/shapes/data/table/table_3x3.png before committing it.
 #include "table_support.h"
 
+#include "../support/allocation_probe.h"
+#include "../support/scoped_restore.h"
+
 #include "dc.h"
 #include "page/fodatamodel.h"
 #include "property/foproperties.h"
@@ -326,6 +329,80 @@ TEST(TablePixels, AThreeByThreeTableMatchesItsReference)
         for (int x = 0; x < actual.width(); ++x)
             nDiffer += actual.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
     EXPECT_EQ(nDiffer, 0);
+}
+
+// A grey TIFF of one stored byte stating its size, little-endian.
+QByteArray TinyTiffStating(quint32 w, quint32 h)
+{
+    struct Entry {
+        quint16 tag, type;
+        quint32 value;
+    };
+    const Entry entries[] = {{256, 4, w}, {257, 4, h}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                             {273, 4, 0}, {277, 3, 1}, {278, 4, h}, {279, 4, 1}};
+    const int n = int(std::size(entries));
+    QByteArray b(8 + 2 + 12 * n + 4 + 1, '\0');
+    auto put = [&b](int at, quint32 v, int nBytes) {
+        for (int i = 0; i < nBytes; ++i)
+            b[at + i] = char(v >> (8 * i));
+    };
+    b[0] = 'I', b[1] = 'I';
+    put(2, 42, 2);
+    put(4, 8, 4);
+    put(8, quint32(n), 2);
+    for (int i = 0; i < n; ++i) {
+        const int at = 10 + 12 * i;
+        put(at, entries[i].tag, 2);
+        put(at + 2, entries[i].type, 2);
+        put(at + 4, 1, 4);
+        put(at + 8, entries[i].tag == 273 ? quint32(b.size() - 1) : entries[i].value, entries[i].type == 3 ? 2 : 4);
+    }
+    return b;
+}
+
+// A cell picture whose few bytes state a huge size is not decoded, and asks for no memory to hold it.
+TEST(TablePixels, PicturesStatingHugeSizesDecodeNothing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const ScopedRestore<CString> graphics(FOGetGlobalResources().m_strGraphicsFolder,
+                                          CString::FromUtf8(folder.path().toStdString()));
+    const std::pair<const char*, QByteArray> pictures[] = {
+        {"tiny-huge.tif", TinyTiffStating(60000, 60000)},
+        {"unfillable.tif", TinyTiffStating(8000, 8000)},
+        {"huge.pbm", QByteArray("P4\n16000 16000\n") + QByteArray(16, '\xff')},
+        {"unfillable.ppm", QByteArray("P6\n2200 2200\n255\n") + QByteArray(16, '\xff')},
+    };
+    for (const auto& [name, bytes] : pictures) {
+        SCOPED_TRACE(name);
+        {
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        TablePtr table = MakeTable(1, 1);
+        table->GetCell(0, 0)->m_strImageFile = CString::FromUtf8(name);
+        CImageDC dc(100, 80);
+        LargestAllocationProbe probe;
+        table->OnDraw(&dc);
+        if (LargestAllocationProbe::Available()) {
+            EXPECT_LE(probe.Bytes(), std::size_t(16) << 20);
+        }
+        EXPECT_EQ(table->GetCell(0, 0)->GetLoadedPicture(), nullptr);
+    }
+    // Whole pictures of those kinds still show.
+    QImage small(4, 4, QImage::Format_RGB32);
+    small.fill(qRgb(10, 20, 30));
+    ASSERT_TRUE(small.save(folder.filePath("small.tif"), "TIFF"));
+    ASSERT_TRUE(small.save(folder.filePath("small.ppm"), "PPM"));
+    for (const char16_t* name : {u"small.tif", u"small.ppm"}) {
+        TablePtr table = MakeTable(1, 1);
+        table->GetCell(0, 0)->m_strImageFile = name;
+        CImageDC dc(100, 80);
+        table->OnDraw(&dc);
+        ASSERT_NE(table->GetCell(0, 0)->GetLoadedPicture(), nullptr) << CString(name).ToUtf8();
+        EXPECT_EQ(table->GetCell(0, 0)->GetLoadedPicture()->pixel(1, 1), qRgb(10, 20, 30));
+    }
 }
 
 TEST(TablePixels, AMissingOrEscapingPictureDrawsNothingAndIsTriedAgain)

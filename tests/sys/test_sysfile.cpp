@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -43,6 +44,62 @@ TEST(ReplacingWrite, KeepsTheModeAndReplacesWhatALinkPointsTo)
         ++count;
     }
     EXPECT_EQ(count, 3u);  // a.xml, link.xml, dir: no temporary left
+}
+
+// Output made piece by piece is the pieces in order, however they fall around the write buffer;
+// a write given up, or one whose maker throws, keeps the old file and leaves nothing beside it.
+TEST(ReplacingWrite, PiecesArriveInOrderAndAGivenUpWriteKeepsTheOldFile)
+{
+    TempFolder folder;
+    const std::string target = folder / "out.txt";
+    std::string expected;
+    const BOOL bWritten = WriteFileReplacing(
+        FromU8(target),
+        [&expected](const FileAppend& append) {
+            for (int i = 0; i < 5000; ++i) {
+                // Small pieces, and now and then one larger than the buffer.
+                const std::string piece = i % 1000 == 999 ? std::string(100000, char('a' + i % 26))
+                                                          : std::to_string(i) + ",";
+                expected += piece;
+                if (!append(piece.data(), piece.size()))
+                    return false;
+            }
+            return true;
+        },
+        nullptr);
+    ASSERT_TRUE(bWritten);
+    EXPECT_TRUE(ReadText(target) == expected);
+
+    CString strReason = u"the maker's reason";
+    EXPECT_FALSE(WriteFileReplacing(
+        FromU8(target), [](const FileAppend& append) { return append("partial", 7) && false; }, &strReason));
+    EXPECT_EQ(strReason, CString(u"the maker's reason"));
+    EXPECT_THROW(WriteFileReplacing(
+                     FromU8(target),
+                     [](const FileAppend& append) -> bool {
+                         append("partial", 7);
+                         throw std::runtime_error("no more");
+                     },
+                     nullptr),
+                 std::runtime_error);
+    EXPECT_TRUE(ReadText(target) == expected);
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        (void)entry;
+        ++count;
+    }
+    EXPECT_EQ(count, 1u);  // no temporary left
+
+    // A new file gets the mode asked for, less the umask.
+    const mode_t old = ::umask(022);
+    ASSERT_TRUE(WriteFileReplacing(FromU8(folder / "private"), [](const FileAppend& a) { return a("x", 1); }, nullptr, 0600));
+    ASSERT_TRUE(WriteFileReplacing(FromU8(folder / "shared"), [](const FileAppend& a) { return a("x", 1); }, nullptr));
+    ::umask(old);
+    struct stat st;
+    ASSERT_EQ(::stat((folder / "private").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat((folder / "shared").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 TEST(ReplacingWrite, ReadingIsBoundedBySize)

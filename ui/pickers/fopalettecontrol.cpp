@@ -7,9 +7,9 @@
 #include "file.h"
 #include "gdiobj.h"
 #include "support/foglobals.h"
+#include "sysfile.h"
 #include "wnd.h"
 
-#include <QSaveFile>
 #include <QString>
 #include <QWidget>
 
@@ -18,8 +18,6 @@
 namespace {
 
 const FOGlobalResources& Res() { return FOGetGlobalResources(); }
-
-QString PalettePath(LPCTSTR lpszPath) { return lpszPath ? QString::fromUtf16(lpszPath) : QString(); }
 
 // Half away from zero.
 int RoundHalfAway(float f)
@@ -209,24 +207,19 @@ void CFOPaletteControlBase::OnLButtonUp(UINT, CPoint point)
 
 BOOL CFOPaletteControlBase::SaveToFile(LPCTSTR lpszPath)
 {
+    m_strFileError.Empty();
     CMemFile mem;
     try {
         FOWaitCursor wait;
         CArchive ar(&mem, CArchive::store | CArchive::bNoFlushOnDelete, 4096);
         Serialize(ar);
         ar.Close();
-    } catch (const CException&) {
+    } catch (const CException& e) {
+        m_strFileError = e.GetMessage();
         return FALSE;
     }
-    QSaveFile file(PalettePath(lpszPath));
     const std::vector<BYTE> bytes = mem.Detach();
-    const auto nSize = static_cast<qint64>(bytes.size());
-    if (!file.open(QIODevice::WriteOnly) ||
-        (nSize > 0 && file.write(reinterpret_cast<const char*>(bytes.data()), nSize) != nSize) || !file.commit()) {
-        file.cancelWriting();
-        return FALSE;
-    }
-    return TRUE;
+    return WriteFileReplacing(lpszPath ? CString(lpszPath) : CString(), bytes.data(), bytes.size(), &m_strFileError);
 }
 
 BOOL CFOPaletteControlBase::LoadFromFile(LPCTSTR lpszPath)

@@ -46,7 +46,8 @@ public:
     virtual void NotifySelect(WPARAM wValue, LPARAM lMarker);
     virtual void NotifyCancel(WPARAM wValue, LPARAM lMarker);
     // The palette through an archive (which holds nothing): the file is replaced only once
-    // written whole. FALSE when the file cannot be written or read.
+    // written whole. FALSE when the file cannot be written or read (GetFileError: why it was not
+    // written).
     virtual BOOL SaveToFile(LPCTSTR lpszPath);
     virtual BOOL LoadFromFile(LPCTSTR lpszPath);
     virtual void ReleaseFile(CFile* pFile, BOOL bAbort);
@@ -82,12 +83,14 @@ public:
     BOOL m_bPopup = FALSE;
     BOOL m_bCustomHot = FALSE;
     CString m_strCustomText;
+    const CString& GetFileError() const { return m_strFileError; }
     BOOL m_bHasCustomArea = FALSE;
     int m_nMargin;
     int m_nCustomInset = 1;
     int m_nFrameStyle = 2;
 
 protected:
+    CString m_strFileError;
     // Whether a drag in embedded mode reports each cell it passes.
     virtual BOOL ReportsDrag() const { return TRUE; }
     // Invalidates what else shows the selection (a caption).
