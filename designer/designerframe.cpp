@@ -42,6 +42,24 @@ UINT CDesignerToolList::GetToolCommand(int nIndex) const
     return nIndex >= 0 && nIndex < static_cast<int>(tools.size()) ? tools[static_cast<std::size_t>(nIndex)].nID : 0;
 }
 
+void CDesignerToolList::FollowTools(CCmdTarget* pTarget)
+{
+    if (!pTarget || GetItemCount() == 0)
+        return;
+    int nLit = 0;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        CCmdUI ui;
+        ui.m_nID = GetToolCommand(i);
+        ui.DoUpdate(pTarget, FALSE);
+        if (ui.m_nCheck == 1) {
+            nLit = i;
+            break;
+        }
+    }
+    if (GetItem(nLit) != GetSelectedItem())
+        SelectItem(GetItem(nLit), FALSE);
+}
+
 CWnd* CDesignerToolbox::OnCreateContent()
 {
     // Tool cells are small: a column of captions.
@@ -184,6 +202,13 @@ BOOL CDesignerFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPa
 CDesignerChildFrame* CDesignerFrame::GetActiveDesignerChild() const
 {
     return dynamic_cast<CDesignerChildFrame*>(MDIGetActive());
+}
+
+void CDesignerFrame::OnIdleUpdateCmdUI()
+{
+    CMDIFrameWnd::OnIdleUpdateCmdUI();
+    if (CDesignerToolList* pList = m_toolbox.GetList())
+        pList->FollowTools(this);
 }
 
 void CDesignerFrame::OnToolbox() { m_toolbox.ShowPane(!m_toolbox.IsPaneVisible()); }

@@ -240,6 +240,53 @@ TEST_F(DesignerTest, TheToolboxOpensAtItsFirstTool)
     EXPECT_LE(rcFirst.bottom, rcClient.bottom);
 }
 
+// A tool clicked in the toolbox is the lit cell while it is armed; once its shape is drawn the
+// canvas is back at Select, and so is the toolbox.
+TEST_F(DesignerTest, TheToolboxLightsTheToolTheCanvasHas)
+{
+    Start();
+    Frame()->GetToolbox().ShowPane(TRUE);
+    QApplication::processEvents();
+    CDesignerToolList* pList = Frame()->GetToolbox().GetList();
+    ASSERT_NE(pList, nullptr);
+    auto indexOf = [&](UINT nID) {
+        for (int i = 0; i < pList->GetItemCount(); ++i)
+            if (pList->GetToolCommand(i) == nID)
+                return i;
+        return -1;
+    };
+    auto lit = [&] {
+        Frame()->OnIdleUpdateCmdUI();
+        for (int i = 0; i < pList->GetItemCount(); ++i)
+            if (pList->GetItem(i) == pList->GetSelectedItem())
+                return i;
+        return -1;
+    };
+    auto clickTool = [&](UINT nID) {
+        const int n = indexOf(nID);
+        ASSERT_GE(n, 0);
+        pList->EnsureVisible(pList->GetItem(n), TRUE);
+        const CPoint pt = pList->GetItem(n)->m_rcItem.CenterPoint();
+        pList->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        pList->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        QApplication::processEvents();
+    };
+    EXPECT_EQ(lit(), 0);
+    clickTool(41095);
+    EXPECT_EQ(lit(), indexOf(41095));
+    Drag(CPoint(40, 420), CPoint(200, 500));
+    EXPECT_EQ(lit(), 0);
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); });
+        clickTool(ID_DS_TOOL_BARCODE);
+        EXPECT_EQ(lit(), indexOf(ID_DS_TOOL_BARCODE));
+        Drag(CPoint(40, 520), CPoint(300, 600));
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(lit(), 0);
+}
+
 // Left alone after start-up, the designer's own loop sleeps: almost no CPU over 3 s. Cut still
 // follows the selection, each click followed by the idle update alone.
 TEST_F(DesignerTest, TheIdleLoopSleepsAndCutFollowsTheSelection)
