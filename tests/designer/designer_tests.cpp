@@ -47,6 +47,7 @@
 #include <QStandardPaths>
 #include <QWindow>
 #include <QImage>
+#include <QLabel>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -422,6 +423,37 @@ TEST_F(DesignerTest, ThePropertyPaneEditsTheSelectedShape)
     Command(57643);
     pShape->GetCaption(strCaption);
     EXPECT_NE(strCaption.ToUtf8(), "Total");
+}
+
+// The pane's Data row names what the selected shape shows of the data: a text's field
+// references in its words, a barcode's bound field.
+TEST_F(DesignerTest, ThePropertyPaneNamesTheDataOfABoundTextOrBarcode)
+{
+    Start();
+    CDesignerPropertyPane& pane = Frame()->GetPropertyPane();
+    pane.ShowPane(TRUE);
+    QApplication::processEvents();
+    ASSERT_NE(pane.GetBindingLabel(), nullptr);
+    Command(41036);
+    Drag(CPoint(40, 420), CPoint(300, 450));
+    Command(41057);
+    Click(CPoint(150, 435));
+    ASSERT_EQ(View()->GetSelectionCount(), 1);
+    pane.Refresh();
+    EXPECT_EQ(pane.GetBindingLabel()->text().toStdString(), "");
+    InsertField(u"City");
+    pane.Refresh();
+    EXPECT_EQ(pane.GetBindingLabel()->text().toStdString(), "Field City");
+    // A text of its own words with two names, one of them twice.
+    CFODrawShape* pText = View()->GetFirstSelected();
+    ASSERT_TRUE(View()->SetShapeString(pText, u"[Name] of [City], [Name] [Total]", P_ID_CAPTION));
+    pane.Refresh();
+    EXPECT_EQ(pane.GetBindingLabel()->text().toStdString(), "Field Name, Field City, Variable Total");
+
+    DrawBarcode(CPoint(40, 470), CPoint(400, 560));
+    InsertField(u"Order");
+    pane.Refresh();
+    EXPECT_EQ(pane.GetBindingLabel()->text().toStdString(), "Field Order");
 }
 
 // Position and Size on the sample's greeting text: OK with the values shown leaves the text
