@@ -6,6 +6,7 @@
 
 #include "action/foactionhooks.h"
 #include "docview.h"
+#include "menu.h"
 #include "page/extabmodel.h"
 #include "support/foglobals.h"
 #include "winapp.h"
@@ -174,18 +175,20 @@ CDesignerFrame::~CDesignerFrame()
 BOOL CDesignerFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
     RegisterDesignerMenu(nIDResource);
+    // The keys of the menus' commands, loaded with the frame.
+    AfxRegisterAccelerators(nIDResource, {
+                                             {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
+                                             {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
+                                             {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},
+                                             {FVIRTKEY | FCONTROL, 'Z', 57643},
+                                             {FVIRTKEY | FCONTROL, 'Y', 57644},
+                                             {FVIRTKEY | FCONTROL, 'X', 57635},
+                                             {FVIRTKEY | FCONTROL, 'C', 57634},
+                                             {FVIRTKEY | FCONTROL, 'V', 57637},
+                                             {FVIRTKEY | FCONTROL, 'A', 57642},
+                                         });
     if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
-    // The keys of the menus' commands.
-    AddAccelerator(u'N', TRUE, FALSE, FALSE, ID_FILE_NEW);
-    AddAccelerator(u'O', TRUE, FALSE, FALSE, ID_FILE_OPEN);
-    AddAccelerator(u'S', TRUE, FALSE, FALSE, ID_FILE_SAVE);
-    AddAccelerator(u'Z', TRUE, FALSE, FALSE, 57643);
-    AddAccelerator(u'Y', TRUE, FALSE, FALSE, 57644);
-    AddAccelerator(u'X', TRUE, FALSE, FALSE, 57635);
-    AddAccelerator(u'C', TRUE, FALSE, FALSE, 57634);
-    AddAccelerator(u'V', TRUE, FALSE, FALSE, 57637);
-    AddAccelerator(u'A', TRUE, FALSE, FALSE, 57642);
     if (!m_toolbox.Create(u"Toolbox", this, CRect(0, 0, kToolboxWidth, 400), IDW_DESIGNER_TOOLBOX,
                           WS_CHILD | WS_VISIBLE | CBRS_LEFT))
         return FALSE;
