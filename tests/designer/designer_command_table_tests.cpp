@@ -14,6 +14,7 @@
 #include "dockpane.h"
 #include "menu.h"
 #include "page/fodatamodel.h"
+#include "printercaps.h"
 #include "shape/fodrawshape.h"
 #include "wnd_p.h"
 
@@ -257,8 +258,10 @@ const SweepRow kDesignerCommands[] = {
     {41015, "shapes 1 and 8 selected", "modified no -> yes; shape s8 354,190 260x78 -> 354,-18 260x78; undo no -> yes"},  // menu > &Arrange > Align Bottom
     {41016, "shapes 1 and 8 selected", "modified no -> yes; shape s8 354,190 260x78 -> 190,190 260x78; undo no -> yes"},  // menu > &Arrange > Align Center
     {41017, "shapes 1 and 8 selected", "modified no -> yes; shape s8 354,190 260x78 -> 354,3 260x78; undo no -> yes"},  // menu > &Arrange > Align Middle
-    {41018, "shapes 1 and 8 selected", "modified no -> yes; shape s1 32,24 576x36 -> 93,24 576x36; shape s8 354,190 260x78 -> 415,190 260x78; undo no -> yes"},  // menu > &Arrange > Center In form(Horizontal)
-    {41019, "shapes 1 and 8 selected", "modified no -> yes; shape s1 32,24 576x36 -> 32,408 576x36; shape s8 354,190 260x78 -> 354,574 260x78; undo no -> yes"},  // menu > &Arrange > Center In form(Vertical)
+    {41018, "shapes 1 and 8 selected", "modified no -> yes; shape s1 32,24 576x36 -> 93,24 576x36; shape s8 354,190 260x78 -> 415,190 260x78; undo no -> yes", nullptr,
+     "modified no -> yes; shape s1 32,24 576x36 -> 87,24 576x36; shape s8 354,190 260x78 -> 409,190 260x78; undo no -> yes"},  // menu > &Arrange > Center In form(Horizontal)
+    {41019, "shapes 1 and 8 selected", "modified no -> yes; shape s1 32,24 576x36 -> 32,408 576x36; shape s8 354,190 260x78 -> 354,574 260x78; undo no -> yes", nullptr,
+     "modified no -> yes; shape s1 32,24 576x36 -> 32,421 576x36; shape s8 354,190 260x78 -> 354,587 260x78; undo no -> yes"},  // menu > &Arrange > Center In form(Vertical)
     {41020, "shapes 1, 3 and 8 selected", "modified no -> yes; shape s3 32,112 576x36 -> 193,112 576x36; undo no -> yes"},  // menu > &Arrange > Space Across
     {41021, "shapes 1, 3 and 8 selected", "modified no -> yes; shape s3 32,112 576x36 -> 32,107 576x36; undo no -> yes"},  // menu > &Arrange > Space Down
     {41022, "shapes 1 and 8 selected", "modified no -> yes; shape s8 354,190 260x78 -> 354,190 576x78; undo no -> yes"},  // menu > &Arrange > Same Width
@@ -305,7 +308,8 @@ const SweepRow kDesignerCommands[] = {
     {41133, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 105%"},  // menu > &View > Zoom +25%
     {41139, "shapes 1 and 8 selected", "check 41057 on -> off; check 41139 off -> on"},  // menu > &Insert > Free Line
     {41141, "shapes 1 and 8 selected", "check 41141 on -> off"},  // menu > &View > Snap to Grid
-    {41144, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 64%"},  // menu > &View > Page Size
+    {41144, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 64%", nullptr,
+     "check 41127 on -> off; zoom 100% -> 62%"},  // menu > &View > Page Size
     {41155, "shapes 1 and 8 selected", "check 41057 on -> off; check 41155 off -> on"},  // menu > &Insert > Normal Link
     {41172, "shapes 1 and 8 selected", "check 41057 on -> off; check 41172 off -> on"},  // menu > &Insert > RoundRect
     {41173, "shapes 1 and 8 selected", "check 41057 on -> off; check 41173 off -> on"},  // menu > &Insert > Dimension Line
@@ -395,6 +399,9 @@ TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
             strUnlisted += "\n  " + std::to_string(nID) + " (" + where + ")";
     EXPECT_TRUE(strUnlisted.empty()) << "commands the table does not list:" << strUnlisted;
 
+    // With a default queue the sample's page has that queue's paper.
+    CString strDefaultPrinter;
+    const bool bPrinter = GetDefaultPrinterName(strDefaultPrinter) && !strDefaultPrinter.IsEmpty();
     // QV_DUMP_TABLE=1 prints every command's row as the program does it now.
     const bool bDump = std::getenv("QV_DUMP_TABLE") != nullptr;
     for (const auto& [nID, where] : commands) {
@@ -442,7 +449,8 @@ TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
                 quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
             std::printf("    {%u, \"%s\", \"%s\"},  // %s\n", nID, strStart.c_str(), quoted.c_str(), where.c_str());
         } else {
-            EXPECT_EQ(strEffect, it->second->pszEffect) << "from " << strStart;
+            EXPECT_EQ(strEffect, bPrinter && it->second->pszWithPrinter ? it->second->pszWithPrinter : it->second->pszEffect)
+                << "from " << strStart;
         }
     }
 }
