@@ -863,13 +863,16 @@ void CMainFrame::OnDropFiles(HDROP hDropInfo)
 void CMainFrame::OnCopyData(const void* pData, std::size_t nBytes)
 {
     const CString strPath = ReadPathMessage(pData, nBytes);
-    CProcessorApp* pApp = MfApp();
-    if (pApp)
-        pApp->ShowMessage(strPath, MB_OK);
-    else
-        AfxMessageBox(strPath, MB_OK);
-    if (MfEndsWithKbt(strPath) && pApp)
-        pApp->OpenDocumentFile(strPath);
+    // Not over another box (the reload question): shown once that has closed.
+    CProcessorApp::RunWhenNoModalBox([strPath] {
+        CProcessorApp* pApp = MfApp();
+        if (pApp)
+            pApp->ShowMessage(strPath, MB_OK);
+        else
+            AfxMessageBox(strPath, MB_OK);
+        if (MfEndsWithKbt(strPath) && pApp)
+            pApp->OpenDocumentFile(strPath);
+    });
 }
 
 void CMainFrame::OnActivateApp(BOOL bActive)

@@ -35,9 +35,11 @@
 #include "view/fotabpageview.h"
 #include "templateprompts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -273,6 +275,18 @@ int CProcessorApp::ShowMessage(LPCTSTR lpszText, UINT nType, UINT nIDHelp)
     m_strAppName = strName;
     m_pszAppName = m_strAppName.GetString();
     return nResult;
+}
+
+BOOL CProcessorApp::IsModalBoxUp() { return QApplication::activeModalWidget() != nullptr; }
+
+void CProcessorApp::RunWhenNoModalBox(std::function<void()> fn)
+{
+    if (!IsModalBoxUp() || !QCoreApplication::instance()) {
+        fn();
+        return;
+    }
+    // Looked at again as the box's events go by.
+    QTimer::singleShot(50, QCoreApplication::instance(), [fn = std::move(fn)]() mutable { RunWhenNoModalBox(std::move(fn)); });
 }
 
 int CProcessorApp::ShowMessageById(UINT nIDString, UINT nType, UINT nIDHelp)

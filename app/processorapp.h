@@ -4,6 +4,7 @@
 // frame, command line, Welcome, user information) and the exit that releases what it took.
 #include "winapp.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,10 @@ public:
     // to the log and the default button answers.
     int ShowMessage(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
     int ShowMessageById(UINT nIDString, UINT nType = MB_OK, UINT nIDHelp = 0);
+    // One modal box at a time: the function runs now when none is up, else once the last one
+    // has closed (a box that opens meanwhile is waited for too).
+    static void RunWhenNoModalBox(std::function<void()> fn);
+    static BOOL IsModalBoxUp();
     // The active view when it is a template page view, else null.
     CFOTabPageView* GetActiveTabPageView() const;
 

@@ -174,6 +174,16 @@ void CProcessorApp::OnDesignTemplate()
     CDocument* pDoc = GetActiveDocument();
     if (!pDoc || pDoc->GetPathName().IsEmpty())
         return;
+    if (pDoc->IsModified()) {
+        // The designer reads the file: changes made here go there only when saved.
+        CString strText;
+        strText.Format(u"The template has changes that are not saved.\r\nSave them before the designer opens "
+                       u"it?\r\nTemplate:[%s]",
+                       pDoc->GetPathName().GetString());
+        const int nAnswer = AfxMessageBox(strText, MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (nAnswer == IDCANCEL || (nAnswer == IDYES && !pDoc->DoFileSave()))
+            return;
+    }
     const CString strPath = pDoc->GetPathName();
     // A running designer listens on its channel and takes the path there.
     if (CCopyDataChannel::IsReceiving(kDesignerName)) {

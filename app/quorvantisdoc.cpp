@@ -14,6 +14,7 @@
 #include "programfolders.h"
 #include "sysfile.h"
 #include "pxtabpageview.h"
+#include "processorapp.h"
 #include "templatefiledialog.h"
 #include "winapp.h"
 
@@ -336,11 +337,22 @@ void CQuorvantisDoc::OnCloseDocument()
 
 void CQuorvantisDoc::CheckFileChanged()
 {
-    if (m_strPathName.IsEmpty() || m_bCheckingFile || m_bReloadPending)
+    if (m_strPathName.IsEmpty() || m_bCheckingFile || m_bReloadPending || m_bCheckWaiting)
         return;
     const std::int64_t nTime = ReadFileTime(m_strPathName);
     if (nTime == kNoFileTime || nTime == m_nFileTime)
         return;
+    // Never over another modal box (the path the designer sent): asked once it has closed.
+    if (CProcessorApp::IsModalBoxUp()) {
+        m_bCheckWaiting = TRUE;
+        CProcessorApp::RunWhenNoModalBox([this, alive = std::weak_ptr<int>(m_pAlive)] {
+            if (alive.expired())
+                return;
+            m_bCheckWaiting = FALSE;
+            CheckFileChanged();
+        });
+        return;
+    }
     CString strText;
     strText.Format(DocLoadText(kIdsDesignerChanged, u"The document has been modified by the designer. Do you want "
                                                     u"to reload this template?\r\nTemplate:[%s]"),

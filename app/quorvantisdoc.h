@@ -170,6 +170,8 @@ protected:
     // The reload question is open, or its reload waits in the event loop.
     BOOL m_bCheckingFile = FALSE;
     BOOL m_bReloadPending = FALSE;
+    // The question waits for another modal box to close.
+    BOOL m_bCheckWaiting = FALSE;
     // Goes with the document: a posted reload of a document closed meanwhile does nothing.
     std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
 

@@ -2,6 +2,7 @@
 
 #include "action/foactiontypes.h"
 #include "action/fopropmacro.h"
+#include "action/foactionpageops.h"
 #include "action/foshapeaction.h"
 #include "barcode/pxbarcodeshapeex.h"
 #include "barcode/pxbarcodesymbology.h"
@@ -138,6 +139,103 @@ private:
     std::unique_ptr<BarcodeSymbolRenderer> m_pOld;
 };
 
+// What an own-encoder shape keeps beside its properties.
+struct OwnBarcodeMembers {
+    int nCatalogId = CFOPBarcodeShape::kDefaultCatalogId;
+    bool bCheck = false;
+    BOOL bShowText = TRUE;
+    int nOrientation = 0;
+};
+
+OwnBarcodeMembers OwnMembersOf(const CFOPBarcodeShape& q)
+{
+    return {q.GetCatalogId(), q.GetCheckFlag(), q.m_layout.bShowText, q.m_layout.nOrientation};
+}
+
+OwnBarcodeMembers OwnMembersOf(const DesignerBarcodeSettings& s)
+{
+    return {s.nChoice - kOwnEncoderChoiceBase, s.bCheckDigit != FALSE, s.bShowText,
+            s.nDirection >= 0 && s.nDirection < kOwnEncoderDirections ? s.nDirection : 0};
+}
+
+// The members on the shape; the value it shows stays (a new encoder would show its sample).
+void SetOwnMembers(CFOPBarcodeShape& q, const OwnBarcodeMembers& m)
+{
+    const CString strValue = q.GetValueText();
+    q.m_layout.bShowText = m.bShowText;
+    q.m_layout.nOrientation = m.nOrientation;
+    if (m.nCatalogId != q.GetCatalogId())
+        q.SetCatalogId(m.nCatalogId);
+    q.SetCheckFlag(m.bCheck);
+    q.SetValueText(strValue);
+}
+
+// The symbology, check digit, text and orientation of an own-encoder shape as one step.
+class CDesignerOwnBarcodeAction : public CFOShapeAction {
+public:
+    CDesignerOwnBarcodeAction(CFODataModel* pModel, CFODrawShape* pShape, const OwnBarcodeMembers& members)
+        : CFOShapeAction(pModel, pShape), m_members(members)
+    {
+    }
+    int GetActionType() const override { return FO_ACTION_SHAPE_INT; }
+    BOOL Execute() override
+    {
+        auto* q = dynamic_cast<CFOPBarcodeShape*>(m_pShape);
+        if (!q)
+            return FALSE;
+        SetUpdateRect(GetUpdateRect());
+        m_old = OwnMembersOf(*q);
+        m_bRan = TRUE;
+        SetOwnMembers(*q, m_members);
+        return TRUE;
+    }
+    CFOBaseAction* MakeUndoAction() override
+    {
+        return m_bRan ? new CDesignerOwnBarcodeAction(m_pModel, m_pShape, m_old) : nullptr;
+    }
+    CFOBaseAction* MakeRedoAction() override { return new CDesignerOwnBarcodeAction(m_pModel, m_pShape, m_members); }
+    void GetActionName(CString& strName) const override { strName = u"Barcode Properties"; }
+
+private:
+    OwnBarcodeMembers m_members, m_old;
+    BOOL m_bRan = FALSE;
+};
+
+// One barcode shape of the page put in place of another, at its place in the drawing order;
+// reported as an add, so that the view selects the shape now on the page.
+class CDesignerReplaceBarcodeAction : public CFOShapeAction {
+public:
+    CDesignerReplaceBarcodeAction(CFODataModel* pModel, CFODrawShape* pIn, CFODrawShape* pOut)
+        : CFOShapeAction(pModel, pIn), m_pOut(pOut)
+    {
+        m_pOut->AddRef();
+    }
+    ~CDesignerReplaceBarcodeAction() override { m_pOut->Release(); }
+    int GetActionType() const override { return FO_ACTION_ADD_COMP; }
+    BOOL Execute() override
+    {
+        FOActionPageOps& ops = FOGetActionPageOps();
+        const int nIndex = ops.IndexOfShape(m_pModel, m_pOut);
+        if (nIndex < 0 || !m_pShape)
+            return FALSE;
+        CRect rc = m_pOut->GetBoundRect();
+        rc.NormalizeRect();
+        CRect rcIn = m_pShape->GetBoundRect();
+        rcIn.NormalizeRect();
+        rc.UnionRect(rc, rcIn);
+        SetUpdateRect(rc);
+        if (!m_pModel->RemoveShape(m_pOut))
+            return FALSE;
+        return ops.InsertShape(m_pModel, m_pShape, nIndex);
+    }
+    CFOBaseAction* MakeUndoAction() override { return new CDesignerReplaceBarcodeAction(m_pModel, m_pOut, m_pShape); }
+    CFOBaseAction* MakeRedoAction() override { return new CDesignerReplaceBarcodeAction(m_pModel, m_pShape, m_pOut); }
+    void GetActionName(CString& strName) const override { strName = u"Barcode Properties"; }
+
+private:
+    CFODrawShape* m_pOut;
+};
+
 // The properties of the settings: through the action when there is one, else set directly
 // (a shape not on a page yet).
 void SetBarcodeProps(CFODrawShape* pShape, const DesignerBarcodeSettings& s, CFOMultiShapePropAction* pAction)
@@ -266,6 +364,8 @@ DesignerBarcodeSettings ReadBarcodeSettings(CFODrawShape* pShape)
     } else if (auto* q = dynamic_cast<CFOPBarcodeShape*>(pShape)) {
         s.nChoice = kOwnEncoderChoiceBase + q->GetCatalogId();
         s.bCheckDigit = q->GetCheckFlag();
+        s.bShowText = q->m_layout.bShowText;
+        s.nDirection = q->m_layout.nOrientation;
         if (!pShape->GetPropString(s.strData, P_ID_BIND_TEXT) || s.strData.IsEmpty())
             pShape->GetCaption(s.strData);
     }
@@ -301,43 +401,59 @@ CFODrawShape* CreateBarcodeShape(CFODataModel* pModel, const CRect& rect, const 
         pModel->CreateShapeByType(s.IsOwnEncoder() ? CFOPBarcodeShape::kTypeId : CPXBarcodeShapeEx::kTypeId, rect);
     if (!pShape)
         return nullptr;
+    // The page's defaults first (its binding properties among them), then the settings.
+    pModel->InitNewShape(pShape);
     if (auto* p = dynamic_cast<CPXBarcodeShapeEx*>(pShape)) {
         ConfigureBarcodeRenderer(*p, s);
     } else if (auto* q = dynamic_cast<CFOPBarcodeShape*>(pShape)) {
-        q->SetCatalogId(s.nChoice - kOwnEncoderChoiceBase);
-        q->SetCheckFlag(s.bCheckDigit != FALSE);
+        SetOwnMembers(*q, OwnMembersOf(s));
     }
     SetBarcodeProps(pShape, s, nullptr);
     return pShape;
 }
 
-BOOL ApplyBarcodeSettings(CFODataModel* pModel, CFODrawShape* pShape, const DesignerBarcodeSettings& s)
+CFODrawShape* ApplyBarcodeSettings(CFODataModel* pModel, CFODrawShape* pShape, const DesignerBarcodeSettings& s)
 {
-    if (!pModel || !pShape)
-        return FALSE;
-    auto* pAction = new CFOMultiShapePropAction(pModel);
-    SetBarcodeProps(pShape, s, pAction);
-    if (auto* p = dynamic_cast<CPXBarcodeShapeEx*>(pShape)) {
-        if (s.IsOwnEncoder()) {
+    auto* pZint = dynamic_cast<CPXBarcodeShapeEx*>(pShape);
+    auto* pOwn = dynamic_cast<CFOPBarcodeShape*>(pShape);
+    if (!pModel || (!pZint && !pOwn))
+        return nullptr;
+    if ((pOwn != nullptr) != (s.IsOwnEncoder() != FALSE)) {
+        // Another kind of shape: a new one in its place, at the same rectangle.
+        CRect rc = pShape->GetBoundRect();
+        rc.NormalizeRect();
+        CFODrawShape* pNew = CreateBarcodeShape(pModel, rc, s);
+        if (!pNew)
+            return nullptr;
+        auto* pAction = new CDesignerReplaceBarcodeAction(pModel, pNew, pShape);
+        pNew->Release();
+        if (!pModel->GetHistory().DoAction(pAction, 1)) {
             delete pAction;
-            return FALSE;
+            return nullptr;
         }
+        pModel->SetModifiedFlag(TRUE);
+        return pNew;
+    }
+    auto* pAction = new CFOMultiShapePropAction(pModel);
+    if (pZint) {
+        SetBarcodeProps(pShape, s, pAction);
         // The new settings are made on a copy, then replace the shape's in the step.
-        auto* pWork = static_cast<CPXBarcodeShapeEx*>(p->Copy());
+        auto* pWork = static_cast<CPXBarcodeShapeEx*>(pZint->Copy());
         pWork->AddRef();
         ConfigureBarcodeRenderer(*pWork, s);
         pAction->AddAction(new CDesignerBarcodeRendererAction(pModel, pShape, pWork->GetRenderer()));
         pWork->Release();
-    } else if (!dynamic_cast<CFOPBarcodeShape*>(pShape)) {
-        delete pAction;
-        return FALSE;
+    } else {
+        // The encoder first: the data that follows is filtered by the new one.
+        pAction->AddAction(new CDesignerOwnBarcodeAction(pModel, pShape, OwnMembersOf(s)));
+        SetBarcodeProps(pShape, s, pAction);
     }
     if (!pModel->GetHistory().DoAction(pAction, 1)) {
         delete pAction;
-        return FALSE;
+        return nullptr;
     }
     pModel->SetModifiedFlag(TRUE);
-    return TRUE;
+    return pShape;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -388,11 +504,6 @@ BOOL CDesignerBarcodeDlg::OnInitDialog()
     if (!s.strField.IsEmpty() && m_field.FindStringExact(-1, s.strField) < 0)
         m_field.AddString(s.strField);
     m_field.SetCurSel(s.strField.IsEmpty() ? (m_field.GetCount() > 0 ? 0 : -1) : m_field.FindStringExact(-1, s.strField));
-    for (int i = 0; i < 8; ++i) {
-        const int n = m_rotation.AddString(kDirections[i]);
-        m_rotation.SetItemData(n, static_cast<DWORD_PTR>(i));
-    }
-    m_rotation.SetCurSel(s.nDirection >= 0 && s.nDirection < 8 ? s.nDirection : 0);
     CheckRadioButton(kFixedID, kBoundID, s.bBound ? kBoundID : kFixedID);
     SetDlgItemText(kDataID, s.strData);
     CheckDlgButton(kShowTextID, s.bShowText ? 1 : 0);
@@ -431,10 +542,16 @@ BOOL CDesignerBarcodeDlg::ChooseSymbology(int nChoice)
     return FALSE;
 }
 
-int CDesignerBarcodeDlg::ChosenZint() const
+int CDesignerBarcodeDlg::ChosenChoice() const
 {
     const int n = m_symbology.GetCurSel();
-    return n < 0 ? -1 : ZintOfChoice(static_cast<int>(m_symbology.GetItemData(n)));
+    return n < 0 ? -1 : static_cast<int>(m_symbology.GetItemData(n));
+}
+
+int CDesignerBarcodeDlg::ChosenZint() const
+{
+    const int nChoice = ChosenChoice();
+    return nChoice < 0 ? -1 : ZintOfChoice(nChoice);
 }
 
 void CDesignerBarcodeDlg::FillSymbologyOptions()
@@ -457,6 +574,16 @@ void CDesignerBarcodeDlg::FillSymbologyOptions()
         combo.SetCurSel(nSel);
         combo.EnableWindow(bHas);
     };
+    // The rotations the shape kind turns by; the chosen one kept where it has it.
+    const int nDirections = ChosenChoice() >= kOwnEncoderChoiceBase ? kOwnEncoderDirections : 8;
+    if (m_rotation.GetCount() != nDirections) {
+        m_rotation.ResetContent();
+        for (int i = 0; i < nDirections; ++i) {
+            const int n = m_rotation.AddString(kDirections[i]);
+            m_rotation.SetItemData(n, static_cast<DWORD_PTR>(i));
+        }
+    }
+    m_rotation.SetCurSel(m_settings.nDirection >= 0 && m_settings.nDirection < nDirections ? m_settings.nDirection : 0);
     int nMin = 0, nMax = 0;
     const BOOL bSize = BarcodeSizeRange(nZint, nMin, nMax);
     fill(m_size, bSize, nMin, nMax, 0, m_settings.nSize, u"");
@@ -471,10 +598,6 @@ void CDesignerBarcodeDlg::EnableControls()
     int nOn = 0, nOff = 0;
     if (CWnd* p = GetDlgItem(kCheckDigitID))
         p->EnableWindow(bOwn || BarcodeCheckDigitOption(nZint, nOn, nOff));
-    // The own encoders lay their text and bars out themselves.
-    for (const UINT nID : {static_cast<UINT>(kShowTextID), static_cast<UINT>(kRotationID)})
-        if (CWnd* p = GetDlgItem(nID))
-            p->EnableWindow(!bOwn);
     if (CWnd* p = GetDlgItem(kDataID))
         p->EnableWindow(!m_settings.bBound);
     m_field.EnableWindow(m_settings.bBound);
@@ -529,8 +652,7 @@ void CDesignerBarcodeDlg::UpdatePreview()
         pShape = q;
         q->AddRef();
         q->Create(rc);
-        q->SetCatalogId(s.nChoice - kOwnEncoderChoiceBase);
-        q->SetCheckFlag(s.bCheckDigit != FALSE);
+        SetOwnMembers(*q, OwnMembersOf(s));
     } else {
         auto* p = new CPXBarcodeShapeEx;
         pShape = p;

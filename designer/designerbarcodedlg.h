@@ -17,6 +17,8 @@ class QImage;
 
 // Choices of the own encoders follow the zint rows' symbology ids at this base.
 constexpr int kOwnEncoderChoiceBase = 1000;
+// The own encoders turn by the first four rotations (none, 180, 270 and 90 degrees).
+constexpr int kOwnEncoderDirections = 4;
 
 // What the dialog sets on a barcode shape.
 struct DesignerBarcodeSettings {
@@ -54,9 +56,10 @@ void ConfigureBarcodeRenderer(CPXBarcodeShapeEx& shape, const DesignerBarcodeSet
 // A new shape of the settings' kind with every setting, not on a page (one reference for the
 // caller); null when the page makes none.
 CFODrawShape* CreateBarcodeShape(CFODataModel* pModel, const CRect& rect, const DesignerBarcodeSettings& s);
-// The settings on the shape of the page as one undoable step. A zint shape takes a zint row;
-// the own-encoder shape keeps its symbology. FALSE when nothing could be done.
-BOOL ApplyBarcodeSettings(CFODataModel* pModel, CFODrawShape* pShape, const DesignerBarcodeSettings& s);
+// The settings on the barcode shape of the page as one undoable step. A symbology of the
+// other kind of shape puts a new shape of that kind in its place. Answers the shape that now
+// holds the settings, null when nothing could be done.
+CFODrawShape* ApplyBarcodeSettings(CFODataModel* pModel, CFODrawShape* pShape, const DesignerBarcodeSettings& s);
 
 class CDesignerBarcodeDlg : public CDialog {
 public:
@@ -80,8 +83,8 @@ public:
         kPreviewID = 33116,
         kPreviewTextID = 33117,
     };
-    // bZintOnly / bOwnOnly: the chooser lists only the rows of that shape kind (an existing
-    // shape keeps its kind); the template gives the field names and the preview's record.
+    // nKinds: the chooser lists the rows of both shape kinds or of one (a barcode inside a
+    // group keeps its kind); the template gives the field names and the preview's record.
     CDesignerBarcodeDlg(const DesignerBarcodeSettings& settings, CExtTabModelManager* pTemplate, int nKinds,
                         CWnd* pParent = nullptr);
     ~CDesignerBarcodeDlg() override;
@@ -110,6 +113,8 @@ private:
     // The size and error-correction lists and the check digit for the chosen symbology.
     void FillSymbologyOptions();
     void EnableControls();
+    // The chooser's entry, and its zint symbology (-1: an own encoder or none).
+    int ChosenChoice() const;
     int ChosenZint() const;
 
     CExtTabModelManager* m_pTemplate;

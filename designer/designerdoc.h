@@ -25,6 +25,8 @@ public:
 
     // The loaded pages wait for their views until the frame first shows.
     BOOL m_bOpenedFromFile = FALSE;
+    // The symbology the barcode dialog last chose for a new barcode (Code 128 at first).
+    int m_nNewBarcodeChoice = 32;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -6,6 +6,7 @@
 
 #include "action/foactionhooks.h"
 #include "docview.h"
+#include "menu.h"
 #include "page/extabmodel.h"
 #include "support/foglobals.h"
 #include "winapp.h"
@@ -40,6 +41,24 @@ UINT CDesignerToolList::GetToolCommand(int nIndex) const
 {
     const std::vector<DesignerCommand>& tools = DesignerTools();
     return nIndex >= 0 && nIndex < static_cast<int>(tools.size()) ? tools[static_cast<std::size_t>(nIndex)].nID : 0;
+}
+
+void CDesignerToolList::FollowTools(CCmdTarget* pTarget)
+{
+    if (!pTarget || GetItemCount() == 0)
+        return;
+    int nLit = 0;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        CCmdUI ui;
+        ui.m_nID = GetToolCommand(i);
+        ui.DoUpdate(pTarget, FALSE);
+        if (ui.m_nCheck == 1) {
+            nLit = i;
+            break;
+        }
+    }
+    if (GetItem(nLit) != GetSelectedItem())
+        SelectItem(GetItem(nLit), FALSE);
 }
 
 CWnd* CDesignerToolbox::OnCreateContent()
@@ -156,18 +175,20 @@ CDesignerFrame::~CDesignerFrame()
 BOOL CDesignerFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
     RegisterDesignerMenu(nIDResource);
+    // The keys of the menus' commands, loaded with the frame.
+    AfxRegisterAccelerators(nIDResource, {
+                                             {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
+                                             {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
+                                             {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},
+                                             {FVIRTKEY | FCONTROL, 'Z', 57643},
+                                             {FVIRTKEY | FCONTROL, 'Y', 57644},
+                                             {FVIRTKEY | FCONTROL, 'X', 57635},
+                                             {FVIRTKEY | FCONTROL, 'C', 57634},
+                                             {FVIRTKEY | FCONTROL, 'V', 57637},
+                                             {FVIRTKEY | FCONTROL, 'A', 57642},
+                                         });
     if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
-    // The keys of the menus' commands.
-    AddAccelerator(u'N', TRUE, FALSE, FALSE, ID_FILE_NEW);
-    AddAccelerator(u'O', TRUE, FALSE, FALSE, ID_FILE_OPEN);
-    AddAccelerator(u'S', TRUE, FALSE, FALSE, ID_FILE_SAVE);
-    AddAccelerator(u'Z', TRUE, FALSE, FALSE, 57643);
-    AddAccelerator(u'Y', TRUE, FALSE, FALSE, 57644);
-    AddAccelerator(u'X', TRUE, FALSE, FALSE, 57635);
-    AddAccelerator(u'C', TRUE, FALSE, FALSE, 57634);
-    AddAccelerator(u'V', TRUE, FALSE, FALSE, 57637);
-    AddAccelerator(u'A', TRUE, FALSE, FALSE, 57642);
     if (!m_toolbox.Create(u"Toolbox", this, CRect(0, 0, kToolboxWidth, 400), IDW_DESIGNER_TOOLBOX,
                           WS_CHILD | WS_VISIBLE | CBRS_LEFT))
         return FALSE;
@@ -184,6 +205,13 @@ BOOL CDesignerFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPa
 CDesignerChildFrame* CDesignerFrame::GetActiveDesignerChild() const
 {
     return dynamic_cast<CDesignerChildFrame*>(MDIGetActive());
+}
+
+void CDesignerFrame::OnIdleUpdateCmdUI()
+{
+    CMDIFrameWnd::OnIdleUpdateCmdUI();
+    if (CDesignerToolList* pList = m_toolbox.GetList())
+        pList->FollowTools(this);
 }
 
 void CDesignerFrame::OnToolbox() { m_toolbox.ShowPane(!m_toolbox.IsPaneVisible()); }

@@ -28,6 +28,9 @@ public:
     void OnSelectItem(CFOModelBoxItem* pItem) override;
     // The tool command of the cell at the index; 0 when out of range.
     UINT GetToolCommand(int nIndex) const;
+    // The cell of the tool the target's commands show checked is the lit one (Select when none
+    // is, as after a drawn shape the canvas goes back to it).
+    void FollowTools(CCmdTarget* pTarget);
 };
 
 class CDesignerToolbox : public CDockablePane {
@@ -75,6 +78,8 @@ public:
     CDesignerToolbox& GetToolbox() { return m_toolbox; }
     CDesignerPropertyPane& GetPropertyPane() { return m_properties; }
     CDesignerChildFrame* GetActiveDesignerChild() const;
+    // The commands' states, and the toolbox's lit cell with them.
+    void OnIdleUpdateCmdUI() override;
 
 protected:
     void OnToolbox();

@@ -1,5 +1,6 @@
 #include "designerprops.h"
 
+#include "designerdoc.h"
 #include "designerframe.h"
 #include "designerview.h"
 
@@ -17,6 +18,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int kRefreshMs = 250;
@@ -24,6 +28,32 @@ constexpr int kRefreshMs = 250;
 CString PropsText(const QLineEdit* pEdit) { return CString::FromUtf8(pEdit->text().toStdString()); }
 
 QString PropsQString(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
+
+// The names a text shows as "[name]", each once, as fields of the template's data or as
+// variables: "Field City", "Field City, Variable Total".
+CString BracketBindings(const CString& strText, CExtTabModelManager* pTemplate)
+{
+    CString strOut;
+    std::vector<CString> seen;
+    int nAt = 0;
+    while ((nAt = strText.Find(u'[', nAt)) >= 0) {
+        const int nEnd = strText.Find(u']', nAt + 1);
+        if (nEnd < 0)
+            break;
+        const CString strName = strText.Mid(nAt + 1, nEnd - nAt - 1);
+        nAt = nEnd + 1;
+        if (strName.IsEmpty() || std::find(seen.begin(), seen.end(), strName) != seen.end())
+            continue;
+        seen.push_back(strName);
+        BOOL bField = FALSE;
+        for (int i = 0; pTemplate && i < pTemplate->GetFieldCount() && !bField; ++i)
+            bField = pTemplate->GetFieldName(i) == strName;
+        if (!strOut.IsEmpty())
+            strOut += u", ";
+        strOut += (bField ? u"Field " : u"Variable ") + strName;
+    }
+    return strOut;
+}
 
 }  // namespace
 
@@ -88,6 +118,10 @@ void CDesignerPropertyPane::Refresh()
             CString strBound;
             pShape->GetPropString(strBound, nKind == kBindField ? P_ID_BIND_FIELD : P_ID_BIND_VARIABLE);
             strBinding = (nKind == kBindField ? u"Field " : u"Variable ") + strBound;
+        } else {
+            // A text shows its names in its own words.
+            CDesignerDoc* pDoc = pView->GetDesignerDoc();
+            strBinding = BracketBindings(strText, pDoc ? &pDoc->GetTemplate() : nullptr);
         }
     }
     CString strState;

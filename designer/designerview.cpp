@@ -137,30 +137,52 @@ void CDesignerView::OnUpdateBarcodeTool(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(m_nDrawShapeType == CPXBarcodeShapeEx::kTypeId ? 1 : 0);
 }
 
-void CDesignerView::OnInsertBarcode()
+BOOL CDesignerView::AddBarcode(const CRect& rcGiven)
 {
     CFODataModel* pModel = GetCurrentModel();
     CDesignerDoc* pDoc = GetDesignerDoc();
     if (!pModel || !pDoc)
-        return;
+        return FALSE;
     DesignerBarcodeSettings settings;
-    settings.strData = FindSymbologyInfo(settings.nChoice).m_strSample;
+    settings.nChoice = pDoc->m_nNewBarcodeChoice;
+    settings.strData = settings.IsOwnEncoder() ? CString() : FindSymbologyInfo(settings.nChoice).m_strSample;
     CDesignerBarcodeDlg dlg(settings, &pDoc->GetTemplate(), CDesignerBarcodeDlg::kindsAll, this);
     if (dlg.DoModal() != IDOK)
-        return;
-    // Near the top left corner of what the window shows; the 2-D codes square.
-    CPoint pt(24, 24);
-    DPtoLPPoint(&pt);
-    const BOOL bSquare = FindSymbologyInfo(dlg.m_settings.nChoice).m_nCategory == kBarcodeMatrix;
-    const CRect rc(pt.x, pt.y, pt.x + (bSquare ? 144 : 288), pt.y + (bSquare ? 144 : 96));
+        return FALSE;
+    pDoc->m_nNewBarcodeChoice = dlg.m_settings.nChoice;
+    CRect rc = rcGiven;
+    rc.NormalizeRect();
+    if (rc.Width() < 8 || rc.Height() < 8) {
+        // The 2-D codes square.
+        const BOOL bSquare = !dlg.m_settings.IsOwnEncoder() &&
+                             FindSymbologyInfo(dlg.m_settings.nChoice).m_nCategory == kBarcodeMatrix;
+        rc = CRect(rc.left, rc.top, rc.left + (bSquare ? 144 : 288), rc.top + (bSquare ? 144 : 96));
+    }
     CFODrawShape* pShape = CreateBarcodeShape(pModel, rc, dlg.m_settings);
     if (!pShape)
-        return;
+        return FALSE;
     pModel->AddShapeWithUndo(pShape);
     pModel->SetModifiedFlag(TRUE);
     SelectShapeAlone(pShape);
     pShape->Release();
     Invalidate(TRUE);
+    return TRUE;
+}
+
+void CDesignerView::OnInsertBarcode()
+{
+    // Near the top left corner of what the window shows.
+    CPoint pt(24, 24);
+    DPtoLPPoint(&pt);
+    AddBarcode(CRect(pt, pt));
+}
+
+BOOL CDesignerView::CreateHostShape(int nType, const CRect& rc)
+{
+    if (nType != CPXBarcodeShapeEx::kTypeId)
+        return FALSE;
+    AddBarcode(rc);
+    return TRUE;
 }
 
 void CDesignerView::OnBarcodeProperties()
@@ -170,11 +192,16 @@ void CDesignerView::OnBarcodeProperties()
     CFODrawShape* pShape = GetSelectionCount() == 1 ? GetFirstSelected() : nullptr;
     if (!pModel || !pDoc || !IsBarcodeShape(pShape))
         return;
-    const int nKinds = dynamic_cast<CPXBarcodeShapeEx*>(pShape) ? CDesignerBarcodeDlg::kindsZint : CDesignerBarcodeDlg::kindsOwn;
+    // A barcode of a group keeps its kind; one on the page may become the other kind.
+    int nKinds = CDesignerBarcodeDlg::kindsAll;
+    if (pShape->GetParentShape())
+        nKinds = dynamic_cast<CPXBarcodeShapeEx*>(pShape) ? CDesignerBarcodeDlg::kindsZint : CDesignerBarcodeDlg::kindsOwn;
     CDesignerBarcodeDlg dlg(ReadBarcodeSettings(pShape), &pDoc->GetTemplate(), nKinds, this);
     if (dlg.DoModal() != IDOK)
         return;
-    if (ApplyBarcodeSettings(pModel, pShape, dlg.m_settings)) {
+    if (CFODrawShape* pNow = ApplyBarcodeSettings(pModel, pShape, dlg.m_settings)) {
+        if (pNow != pShape)
+            SelectShapeAlone(pNow);
         m_listSelected.InvalidateStats();
         Invalidate(TRUE);
     }

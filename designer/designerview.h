@@ -26,6 +26,9 @@ public:
     // single selected barcode, whose settings change as one undoable step.
     void OnInsertBarcode();
     void OnBarcodeProperties();
+    // The barcode tool's drawn frame: the barcode dialog for the new barcode, which OK puts
+    // there (cancelled, nothing is made).
+    BOOL CreateHostShape(int nType, const CRect& rc) override;
 
     // The canvas's own menu away from the rulers and point editing: the selection's commands
     // (edit, order, group, points, properties), or with nothing selected the page's (paste,
@@ -43,6 +46,9 @@ protected:
     void OnInsertExpression();
     void OnInsertSystem();
     void OnUpdateInsertName(CCmdUI* pCmdUI);
+    // The dialog for a new barcode; OK adds it in the rectangle (an empty one: at its top left
+    // corner, in the symbology's own proportions) as one step, selected.
+    BOOL AddBarcode(const CRect& rc);
     void OnBarcodeTool();
     void OnUpdateBarcodeTool(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()

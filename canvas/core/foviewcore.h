@@ -1338,6 +1338,9 @@ public:
     virtual void OnEndTrackResize(CFOCompList*) {}
     virtual void OnEndTrackPage(CFOCompList*) {}
     virtual void OnEndTrackRotate(CFOCompList*) {}
+    // A rectangle tool's shape of a type the host makes itself (asking first, and making
+    // nothing when cancelled); FALSE leaves it to the page.
+    virtual BOOL CreateHostShape(int, const CRect&) { return FALSE; }
     // The insert-table dialog's answer: FALSE when cancelled.
     virtual BOOL AskTableLayout(int* pnColumns, int* pnRows, BOOL* pbColumnHeader, BOOL* pbRowHeader,
                                 BOOL* pbGridLine);

@@ -196,7 +196,7 @@ void CFOViewCore::CompleteCreationRelease(UINT nFlags, const CPoint& ptDevice)
                 const BOOL bNoLines = !bGridLine;
                 m_pModel->CreateGridShape(42, rc, &nRows, &nColumns, &bColumnHeader, &bRowHeader, &bNoLines);
             }
-        } else {
+        } else if (!CreateHostShape(nType, rc)) {
             m_pModel->AddNewShape(nType, rc, CString());
         }
     };

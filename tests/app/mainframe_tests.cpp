@@ -41,6 +41,7 @@
 #include "zelserverthread.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDropEvent>
 #include <QImage>
 #include <QLabel>
@@ -559,6 +560,49 @@ TEST_F(MainFrameTest, DesignTemplateHandsThePathToTheDesigner)
     EXPECT_EQ(started.size(), 1u);
 }
 
+// Design Template on a template with changes asks to save it first: Yes saves and hands it
+// over, No hands the file as it is, Cancel stays. A saved template goes without a question.
+TEST_F(MainFrameTest, DesignTemplateAsksToSaveChangesFirst)
+{
+    int nStarted = 0;
+    SetShellOpenHandler([&](const CString&, const CString&) {
+        ++nStarted;
+        return TRUE;
+    });
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const std::string path = SaveTemplate("changed.kbt");
+    CDocument* pDoc = Open(path);
+    ASSERT_NE(pDoc, nullptr);
+    const struct {
+        int nAnswer;
+        bool bStarted, bWritten;
+    } cases[] = {{IDCANCEL, false, false}, {IDNO, true, false}, {IDYES, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nAnswer);
+        nStarted = 0;
+        pDoc->SetModifiedFlag(TRUE);
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::seconds(60));
+        const auto before = std::filesystem::last_write_time(path);
+        CUiScript script(Unexpected());
+        script.AnswerMessageBox(c.nAnswer);
+        pFrame->SendMessage(WM_COMMAND, ID_APP_DESIGN_TEMPLATE);
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_NE(U8(script.m_messages[0]).find(path), std::string::npos);
+        EXPECT_EQ(nStarted, c.bStarted ? 1 : 0);
+        EXPECT_EQ(std::filesystem::last_write_time(path) != before, c.bWritten);
+        EXPECT_EQ(pDoc->IsModified(), !c.bWritten);
+    }
+    {
+        CUiScript script(Unexpected());
+        nStarted = 0;
+        pFrame->SendMessage(WM_COMMAND, ID_APP_DESIGN_TEMPLATE);
+        EXPECT_TRUE(script.m_messages.empty());
+        EXPECT_EQ(nStarted, 1);
+    }
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
 // Welcome's Create gives a running designer a new template (an empty path) and starts none.
 TEST_F(MainFrameTest, CreateReachesARunningDesigner)
 {
@@ -936,6 +980,47 @@ TEST_F(MainFrameTest, ReloadAskedByAnActivationRunsAfterItOnce)
     ASSERT_NE(pNew, nullptr);
     EXPECT_EQ(pFrame->MDIGetActive()->GetActiveDocument(), pNew);
     EXPECT_EQ(pNew->GetTemplate().GetPageAt(0)->GetShapeCount(), 2);
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
+// One box at a time: the reload question and the path another program sends, arriving while a
+// modal box is up, wait until it has closed and then show, each once.
+TEST_F(MainFrameTest, QuestionsThatArriveWhileABoxIsUpShowOnceItHasClosed)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const std::string path = SaveTemplate("changed.kbt");
+    const std::string sent = SaveTemplate("sent.kbt");
+    ASSERT_NE(Open(path), nullptr);
+    // The designer's save.
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    CUiScript script(Unexpected());
+    script.AnswerMessageBox(IDCANCEL);
+    script.AnswerMessageBox(IDCANCEL);
+    {
+        QDialog box;
+        box.setModal(true);
+        box.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &box);
+        pFrame->OnActivateApp(TRUE);
+        pFrame->OnActivateApp(TRUE);
+        const std::string bytes = MakePathMessage(CString::FromUtf8(sent));
+        ASSERT_TRUE(CCopyDataChannel::Send(CProcessorApp::kInstanceName, bytes.data(), bytes.size()));
+        xdisplay::Pump(400);
+        EXPECT_TRUE(script.m_messages.empty()) << U8(script.m_messages.front());
+        EXPECT_EQ(OpenPaths(), std::vector<std::string>{path});
+    }
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return script.m_messages.size() >= 2; }, 5000)) << script.m_messages.size();
+    xdisplay::Pump(200);
+    ASSERT_EQ(script.m_messages.size(), 2u);
+    int nReload = 0, nPath = 0;
+    for (const CString& m : script.m_messages) {
+        nReload += U8(m).find("modified by the designer") != std::string::npos;
+        nPath += U8(m) == sent;
+    }
+    EXPECT_EQ(nReload, 1);
+    EXPECT_EQ(nPath, 1);
+    EXPECT_EQ(OpenPaths(), (std::vector<std::string>{path, sent}));
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
 }
 

@@ -37,7 +37,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QMessageBox>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QProcess>
 #include <QTimer>
 #include <QApplication>
 #include <QMenu>
@@ -833,7 +835,8 @@ TEST_F(XDisplayRecords, DesignTemplateStartsTheDesignerAndItsSaveIsReloaded)
     std::filesystem::create_symlink(QV_DESIGNER, m_dir / "designer");
     CMainFrame* pMain = Start();
     ASSERT_NE(pMain, nullptr);
-    ASSERT_NE(OpenSample(), nullptr);
+    CQuorvantisDoc* pDoc = OpenSample();
+    ASSERT_NE(pDoc, nullptr);
     CQuorvantisView* pView = ShownView(pMain);
     ASSERT_NE(pView, nullptr);
     ASSERT_TRUE(xdisplay::WaitFor([&] { return Exposed(pView->GetWidget()); }));
@@ -847,10 +850,15 @@ TEST_F(XDisplayRecords, DesignTemplateStartsTheDesignerAndItsSaveIsReloaded)
     std::vector<std::string> asked;
     std::vector<QString> seen;
     bool bBusy = false;
+    QPointer<QWidget> answered;
+    QElapsedTimer sinceAnswer;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
         QWidget* pBox = QApplication::activeModalWidget();
         if (bBusy || !pBox || !Exposed(pBox))
+            return;
+        // A box answered is given time to close before it is answered again.
+        if (pBox == answered && sinceAnswer.elapsed() < 2000)
             return;
         bBusy = true;
         xdisplay::Pump(200);
@@ -861,14 +869,20 @@ TEST_F(XDisplayRecords, DesignTemplateStartsTheDesignerAndItsSaveIsReloaded)
             text += pLabel->text().toStdString() + "\n";
         asked.push_back(text);
         seen.push_back(ScreenAgainstGrab(pBox, QStringLiteral("box%1").arg(asked.size())));
-        const QPointer<QWidget> box(pBox);
-        xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(pBox->window()->winId())});
-        xdo({QStringLiteral("key"), QStringLiteral("Return")});
-        xdisplay::WaitFor([&] { return !box || !box->isVisible(); }, 3000);
+        // The keys are sent without handling events here: a question that waits for this box to
+        // close shows after this handler has returned, never inside it.
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(pBox->window()->winId())});
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        answered = pBox;
+        sinceAnswer.start();
         bBusy = false;
     });
     answer.start(100);
 
+    // Saved first, so that Design Template hands the file over without its save question.
+    if (pDoc->IsModified())
+        ASSERT_TRUE(pDoc->DoFileSave());
     Command(pMain, ID_APP_DESIGN_TEMPLATE);
     // The designer's window comes up on the screen with the sample.
     QString window;

@@ -47,6 +47,7 @@
 #include <QStandardPaths>
 #include <QWindow>
 #include <QImage>
+#include <QLabel>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -166,6 +167,21 @@ protected:
         core.OnLButtonUp(0, at);
         QApplication::processEvents();
     }
+    // The barcode tool's frame drawn and its dialog answered: the symbology chosen (0: the one
+    // it offers), then OK or Cancel.
+    void DrawBarcode(CPoint from, CPoint to, int nChoice = 0, bool bOk = true)
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CDesignerBarcodeDlg&>(d);
+            if (nChoice)
+                ASSERT_TRUE(dlg.ChooseSymbology(nChoice));
+            d.SendMessage(WM_COMMAND, bOk ? IDOK : IDCANCEL, 0);
+        });
+        Command(ID_DS_TOOL_BARCODE);
+        Drag(from, to);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
     int ShapeCount() const { return View()->GetCurrentModel()->GetShapeCount(); }
     CFODrawShape* LastShape() const
     {
@@ -223,6 +239,53 @@ TEST_F(DesignerTest, TheToolboxOpensAtItsFirstTool)
     EXPECT_EQ(pList->GetScrollPos(SB_VERT), 0);
     EXPECT_GE(rcFirst.top, rcClient.top);
     EXPECT_LE(rcFirst.bottom, rcClient.bottom);
+}
+
+// A tool clicked in the toolbox is the lit cell while it is armed; once its shape is drawn the
+// canvas is back at Select, and so is the toolbox.
+TEST_F(DesignerTest, TheToolboxLightsTheToolTheCanvasHas)
+{
+    Start();
+    Frame()->GetToolbox().ShowPane(TRUE);
+    QApplication::processEvents();
+    CDesignerToolList* pList = Frame()->GetToolbox().GetList();
+    ASSERT_NE(pList, nullptr);
+    auto indexOf = [&](UINT nID) {
+        for (int i = 0; i < pList->GetItemCount(); ++i)
+            if (pList->GetToolCommand(i) == nID)
+                return i;
+        return -1;
+    };
+    auto lit = [&] {
+        Frame()->OnIdleUpdateCmdUI();
+        for (int i = 0; i < pList->GetItemCount(); ++i)
+            if (pList->GetItem(i) == pList->GetSelectedItem())
+                return i;
+        return -1;
+    };
+    auto clickTool = [&](UINT nID) {
+        const int n = indexOf(nID);
+        ASSERT_GE(n, 0);
+        pList->EnsureVisible(pList->GetItem(n), TRUE);
+        const CPoint pt = pList->GetItem(n)->m_rcItem.CenterPoint();
+        pList->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        pList->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        QApplication::processEvents();
+    };
+    EXPECT_EQ(lit(), 0);
+    clickTool(41095);
+    EXPECT_EQ(lit(), indexOf(41095));
+    Drag(CPoint(40, 420), CPoint(200, 500));
+    EXPECT_EQ(lit(), 0);
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); });
+        clickTool(ID_DS_TOOL_BARCODE);
+        EXPECT_EQ(lit(), indexOf(ID_DS_TOOL_BARCODE));
+        Drag(CPoint(40, 520), CPoint(300, 600));
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(lit(), 0);
 }
 
 // Left alone after start-up, the designer's own loop sleeps: almost no CPU over 3 s. Cut still
@@ -362,6 +425,37 @@ TEST_F(DesignerTest, ThePropertyPaneEditsTheSelectedShape)
     EXPECT_NE(strCaption.ToUtf8(), "Total");
 }
 
+// The pane's Data row names what the selected shape shows of the data: a text's field
+// references in its words, a barcode's bound field.
+TEST_F(DesignerTest, ThePropertyPaneNamesTheDataOfABoundTextOrBarcode)
+{
+    Start();
+    CDesignerPropertyPane& pane = Frame()->GetPropertyPane();
+    pane.ShowPane(TRUE);
+    QApplication::processEvents();
+    ASSERT_NE(pane.GetBindingLabel(), nullptr);
+    Command(41036);
+    Drag(CPoint(40, 420), CPoint(300, 450));
+    Command(41057);
+    Click(CPoint(150, 435));
+    ASSERT_EQ(View()->GetSelectionCount(), 1);
+    pane.Refresh();
+    EXPECT_EQ(pane.GetBindingLabel()->text().toStdString(), "");
+    InsertField(u"City");
+    pane.Refresh();
+    EXPECT_EQ(pane.GetBindingLabel()->text().toStdString(), "Field City");
+    // A text of its own words with two names, one of them twice.
+    CFODrawShape* pText = View()->GetFirstSelected();
+    ASSERT_TRUE(View()->SetShapeString(pText, u"[Name] of [City], [Name] [Total]", P_ID_CAPTION));
+    pane.Refresh();
+    EXPECT_EQ(pane.GetBindingLabel()->text().toStdString(), "Field Name, Field City, Variable Total");
+
+    DrawBarcode(CPoint(40, 470), CPoint(400, 560));
+    InsertField(u"Order");
+    pane.Refresh();
+    EXPECT_EQ(pane.GetBindingLabel()->text().toStdString(), "Field Order");
+}
+
 // Position and Size on the sample's greeting text: OK with the values shown leaves the text
 // as it was; an entered value places it there and keeps the values not entered.
 TEST_F(DesignerTest, PositionAndSizeChangesOnlyWhatWasEntered)
@@ -465,14 +559,10 @@ TEST_F(DesignerTest, BoundShapesPrintTheRecordsValues)
     ASSERT_EQ(View()->GetSelectionCount(), 1);
     InsertField(u"City");
 
-    Command(ID_DS_TOOL_BARCODE);
-    Drag(CPoint(40, 470), CPoint(400, 560));
+    DrawBarcode(CPoint(40, 470), CPoint(400, 560));
     auto* pCode = dynamic_cast<CPXBarcodeShapeEx*>(LastShape());
     ASSERT_NE(pCode, nullptr);
-    if (View()->GetSelectionCount() != 1 || View()->GetFirstSelected() != pCode) {
-        Command(41057);
-        Click(CPoint(220, 515));
-    }
+    ASSERT_EQ(View()->GetSelectionCount(), 1);
     ASSERT_EQ(View()->GetFirstSelected(), pCode);
     InsertField(u"Order");
     int nKind = -1;
@@ -819,6 +909,12 @@ TEST_F(XDisplayDesigner, AShapeDrawnWithAToolIsOnTheScreenAtOnce)
     int nRow = 0;
     for (UINT nTool : tools) {
         SCOPED_TRACE(nTool);
+        // The barcode tool's dialog for its frame, answered with OK.
+        std::unique_ptr<CUiScript> pScript;
+        if (nTool == ID_DS_TOOL_BARCODE) {
+            pScript = std::make_unique<CUiScript>([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            pScript->RunDialog([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); });
+        }
         Command(nTool);
         xdisplay::Pump(100);
         const int nBefore = ShapeCount();
@@ -1193,14 +1289,10 @@ TEST_F(DesignerTest, TheBarcodeDialogStoresItsChoicesAndPrintsThemAsZintDraws)
 TEST_F(DesignerTest, TheBarcodeDialogShowsTheRenderersErrorAndItsChangeIsUndone)
 {
     Start();
-    Command(ID_DS_TOOL_BARCODE);
-    Drag(CPoint(40, 470), CPoint(400, 560));
+    DrawBarcode(CPoint(40, 470), CPoint(400, 560));
     auto* pCode = dynamic_cast<CPXBarcodeShapeEx*>(LastShape());
     ASSERT_NE(pCode, nullptr);
-    if (View()->GetSelectionCount() != 1 || View()->GetFirstSelected() != pCode) {
-        Command(41057);
-        Click(CPoint(220, 515));
-    }
+    ASSERT_EQ(View()->GetSelectionCount(), 1);
     ASSERT_EQ(View()->GetFirstSelected(), pCode);
     const int nZintBefore = pCode->GetRenderer().GetSymbology();
 
@@ -1246,6 +1338,173 @@ TEST_F(DesignerTest, TheBarcodeDialogShowsTheRenderersErrorAndItsChangeIsUndone)
     EXPECT_EQ(pCode->GetRenderer().GetSymbology(), nZintBefore);
     Command(57644);
     EXPECT_EQ(pCode->GetRenderer().GetSymbology(), 13);
+}
+
+// The barcode tool asks for the symbology of the frame it drew: OK puts that barcode in the
+// frame as one step, selected; Cancel makes nothing; the next frame offers the last choice.
+TEST_F(DesignerTest, TheBarcodeToolAsksForTheSymbologyOfItsFrame)
+{
+    struct ToolCase {
+        const char* name;
+        int nChoice;  // 0: Cancel
+        int nZint;    // 0: an own encoder
+    };
+    const ToolCase cases[] = {
+        {"qr code", 77, 58},
+        {"cancelled", 0, 0},
+        {"own ean 13", kOwnEncoderChoiceBase + 10, 0},
+        {"code 39", 26, 8},
+    };
+    Start();
+    CFODataModel* pModel = View()->GetCurrentModel();
+    int nLastChoice = 32;
+    for (const ToolCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int nBefore = ShapeCount();
+        const CFOBaseAction* pUndoBefore = pModel->GetHistory().PeekUndo();
+        int nOffered = -1;
+        {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([&](CDialog& d) {
+                CDesignerBarcodeDlg& dlg = BarcodeDlg(d);
+                nOffered = dlg.m_settings.nChoice;
+                if (c.nChoice)
+                    ASSERT_TRUE(dlg.ChooseSymbology(c.nChoice));
+                d.SendMessage(WM_COMMAND, c.nChoice ? IDOK : IDCANCEL, 0);
+            });
+            Command(ID_DS_TOOL_BARCODE);
+            Drag(CPoint(60, 430), CPoint(260, 540));
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        EXPECT_EQ(nOffered, nLastChoice);
+        if (!c.nChoice) {
+            EXPECT_EQ(ShapeCount(), nBefore);
+            EXPECT_EQ(pModel->GetHistory().PeekUndo(), pUndoBefore);
+            continue;
+        }
+        nLastChoice = c.nChoice;
+        ASSERT_EQ(ShapeCount(), nBefore + 1);
+        CFODrawShape* pNew = LastShape();
+        EXPECT_EQ(View()->GetSelectionCount(), 1);
+        EXPECT_EQ(View()->GetFirstSelected(), pNew);
+        EXPECT_EQ(ReadBarcodeSettings(pNew).nChoice, c.nChoice);
+        if (c.nZint) {
+            auto* pCode = dynamic_cast<CPXBarcodeShapeEx*>(pNew);
+            ASSERT_NE(pCode, nullptr);
+            EXPECT_EQ(pCode->GetRenderer().GetSymbology(), c.nZint);
+        } else {
+            EXPECT_NE(dynamic_cast<CFOPBarcodeShape*>(pNew), nullptr);
+        }
+        // In the frame drawn.
+        CRect rc = pNew->GetBoundRect();
+        rc.NormalizeRect();
+        EXPECT_NEAR(rc.left, 60, 2);
+        EXPECT_NEAR(rc.top, 430, 2);
+        EXPECT_NEAR(rc.right, 260, 2);
+        EXPECT_NEAR(rc.bottom, 540, 2);
+        // One step.
+        Command(57643);
+        EXPECT_EQ(ShapeCount(), nBefore);
+    }
+}
+
+// An own-encoder barcode takes every setting of the dialog, its symbology too, as one undoable
+// step that the saved file keeps; a zint symbology chosen for it puts a zint barcode in its
+// place, and undo brings the own one back.
+TEST_F(DesignerTest, AnOwnEncoderBarcodeTakesEverySettingAndMayBecomeAZintOne)
+{
+    Start();
+    DrawBarcode(CPoint(40, 470), CPoint(400, 560), kOwnEncoderChoiceBase + 10);
+    auto* pOwn = dynamic_cast<CFOPBarcodeShape*>(LastShape());
+    ASSERT_NE(pOwn, nullptr);
+    const int nIndex = ShapeCount() - 1;
+    const DesignerBarcodeSettings before = ReadBarcodeSettings(pOwn);
+    ASSERT_EQ(View()->GetFirstSelected(), pOwn);
+
+    auto runDialog = [&](const std::function<void(CDesignerBarcodeDlg&)>& fill) {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            fill(BarcodeDlg(d));
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        Command(ID_DS_BARCODE_PROPERTIES);
+        EXPECT_EQ(script.Pending(), 0u);
+    };
+    runDialog([](CDesignerBarcodeDlg& dlg) {
+        ASSERT_TRUE(dlg.ChooseSymbology(kOwnEncoderChoiceBase + 4));  // Code 39
+        dlg.CheckRadioButton(CDesignerBarcodeDlg::kFixedID, CDesignerBarcodeDlg::kBoundID, CDesignerBarcodeDlg::kFixedID);
+        dlg.SetDlgItemText(CDesignerBarcodeDlg::kDataID, u"CODE39");
+        dlg.CheckDlgButton(CDesignerBarcodeDlg::kCheckDigitID, 1);
+        dlg.CheckDlgButton(CDesignerBarcodeDlg::kShowTextID, 0);
+        EXPECT_EQ(dlg.m_rotation.GetCount(), kOwnEncoderDirections);
+        dlg.m_rotation.SetCurSel(3);
+        dlg.SetDlgItemText(CDesignerBarcodeDlg::kFaceID, u"Courier New");
+        dlg.SetDlgItemText(CDesignerBarcodeDlg::kFontSizeID, u"12");
+        dlg.SetDlgItemText(CDesignerBarcodeDlg::kBarColorID, u"#102030");
+        dlg.SetDlgItemText(CDesignerBarcodeDlg::kBackColorID, u"#F0F0E0");
+        dlg.SetDlgItemText(CDesignerBarcodeDlg::kTextColorID, u"#400000");
+        dlg.ReadControls();
+    });
+    ASSERT_EQ(LastShape(), pOwn);
+    auto expectChosen = [](CFOPBarcodeShape* q) {
+        EXPECT_EQ(q->GetCatalogId(), 4);
+        EXPECT_TRUE(q->GetCheckFlag());
+        EXPECT_FALSE(q->m_layout.bShowText);
+        EXPECT_EQ(q->m_layout.nOrientation, 3);
+        EXPECT_EQ(q->GetBarcodeText().ToUtf8(), "CODE39");
+        const DesignerBarcodeSettings s = ReadBarcodeSettings(q);
+        EXPECT_EQ(s.nChoice, kOwnEncoderChoiceBase + 4);
+        EXPECT_EQ(s.strData.ToUtf8(), "CODE39");
+        EXPECT_EQ(s.strFace.ToUtf8(), "Courier New");
+        EXPECT_EQ(s.nFontSize, 12);
+        EXPECT_EQ(s.crBars, RGB(0x10, 0x20, 0x30));
+        EXPECT_EQ(s.crBack, RGB(0xF0, 0xF0, 0xE0));
+        EXPECT_EQ(s.crText, RGB(0x40, 0, 0));
+    };
+    expectChosen(pOwn);
+    // Kept by the saved file as the processor reads it.
+    Command(ID_FILE_SAVE);
+    {
+        CExtTabModelManager tmpl;
+        ASSERT_TRUE(tmpl.LoadFromFile(CString::FromUtf8(m_path))) << tmpl.GetFileError().ToUtf8();
+        CRecordPageRenderer renderer(tmpl);
+        ASSERT_TRUE(renderer.IsValid());
+        CExtTabModel* pPage = renderer.GetPage();
+        auto* pSaved = dynamic_cast<CFOPBarcodeShape*>(pPage->GetShapeAt(pPage->GetShapeCount() - 1));
+        ASSERT_NE(pSaved, nullptr);
+        expectChosen(pSaved);
+    }
+    // One step each way.
+    Command(57643);
+    EXPECT_EQ(pOwn->GetCatalogId(), 10);
+    EXPECT_EQ(pOwn->GetCheckFlag(), before.bCheckDigit != FALSE);
+    EXPECT_TRUE(pOwn->m_layout.bShowText);
+    EXPECT_EQ(pOwn->m_layout.nOrientation, 0);
+    EXPECT_EQ(ReadBarcodeSettings(pOwn).strData, before.strData);
+    EXPECT_EQ(ReadBarcodeSettings(pOwn).strFace, before.strFace);
+    Command(57644);
+    expectChosen(pOwn);
+
+    // A zint symbology: a zint barcode in the own one's place, selected.
+    runDialog([](CDesignerBarcodeDlg& dlg) {
+        ASSERT_TRUE(dlg.ChooseSymbology(77));  // QR Code
+        dlg.ReadControls();
+    });
+    CFODataModel* pModel = View()->GetCurrentModel();
+    auto* pCode = dynamic_cast<CPXBarcodeShapeEx*>(pModel->GetShapeAt(nIndex));
+    ASSERT_NE(pCode, nullptr);
+    EXPECT_EQ(pModel->IndexOfShape(pOwn), -1);
+    EXPECT_EQ(pCode->GetRenderer().GetSymbology(), 58);
+    EXPECT_EQ(ReadBarcodeSettings(pCode).strData.ToUtf8(), "CODE39");
+    EXPECT_EQ(View()->GetSelectionCount(), 1);
+    EXPECT_EQ(View()->GetFirstSelected(), pCode);
+    Command(57643);
+    EXPECT_EQ(pModel->GetShapeAt(nIndex), pOwn);
+    EXPECT_EQ(pModel->IndexOfShape(pCode), -1);
+    EXPECT_EQ(View()->GetFirstSelected(), pOwn);
+    expectChosen(pOwn);
+    Command(57644);
+    EXPECT_EQ(pModel->GetShapeAt(nIndex), pCode);
 }
 
 // A save that fails tells the processor nothing; Save As moves the document to its new file,
