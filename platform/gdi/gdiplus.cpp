@@ -1577,7 +1577,18 @@ Status Graphics::FillRectangles(const Brush* brush, const RectF* rects, INT coun
         return InvalidParameter;
     if (count == 0 || FillAlignedRects(brush, rects, count) || FillPixelRects(brush, rects, count))
         return Ok;
-    // One path of them all: a vector device gets one fill, not one per rectangle.
+    // A vector device gets one fill of them all: plain colour as the device's own rectangles.
+    if (brush && brush->GetType() == BrushTypeSolidColor && brush->GetLastStatus() == Ok && m_painter &&
+        m_painter->paintEngine() && m_painter->paintEngine()->type() != QPaintEngine::Raster) {
+        Prepare();
+        m_painter->setPen(Qt::NoPen);
+        m_painter->setBrush(Q(static_cast<const SolidBrush*>(brush)->GetColorValue()));
+        std::vector<QRectF> all(static_cast<std::size_t>(count));
+        for (INT i = 0; i < count; ++i)
+            all[static_cast<std::size_t>(i)] = Q(rects[i]).normalized();
+        m_painter->drawRects(all.data(), count);
+        return Ok;
+    }
     QPainterPath p;
     p.setFillRule(Qt::WindingFill);
     for (INT i = 0; i < count; ++i)
