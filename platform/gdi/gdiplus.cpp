@@ -2173,6 +2173,20 @@ Status Graphics::DrawDriverString(LPCTSTR text, INT length, const Font* font, co
     const bool glyphs = raw.isValid() && !f.underline() && !f.strikeOut() && !f.overline();
     std::optional<QFontMetricsF> fm;
     qreal advance = 0;
+    // Glyphs in a row go out together (on a PDF page one text object).
+    QList<quint32> runGlyphs;
+    QList<QPointF> runPositions;
+    const auto flush = [&] {
+        if (runGlyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(runGlyphs);
+        run.setPositions(runPositions);
+        m_painter->drawGlyphRun(QPointF(), run);
+        runGlyphs.clear();
+        runPositions.clear();
+    };
     for (int i = 0; i < s.size(); ++i) {
         const QChar ch = s.at(i);
         const PointF& p = realized ? positions[0] : positions[i];
@@ -2183,13 +2197,10 @@ Status Graphics::DrawDriverString(LPCTSTR text, INT length, const Font* font, co
             raw.glyphIndexesForChars(&ch, 1, &glyph, &n);
         }
         if (glyph) {
-            QGlyphRun run;
-            run.setRawFont(raw);
-            const QPointF origin;
-            run.setGlyphIndexes(QList<quint32>{glyph});
-            run.setPositions(QList<QPointF>{origin});
-            m_painter->drawGlyphRun(at, run);
+            runGlyphs.append(glyph);
+            runPositions.append(at);
         } else {
+            flush();
             m_painter->drawText(at, QString(ch));
         }
         if (realized) {
@@ -2198,6 +2209,7 @@ Status Graphics::DrawDriverString(LPCTSTR text, INT length, const Font* font, co
             advance += fm->horizontalAdvance(QString(ch));
         }
     }
+    flush();
     return Ok;
 }
 
