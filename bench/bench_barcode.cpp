@@ -1,7 +1,7 @@
 // Barcode shapes taking a new value per record and drawing at 300 dpi, beside zint alone
 // (encode and raster buffer at the same pixel size) on the same 10,000 values in the same run.
 // Counters: records/s of the shapes and of zint alone, and their ratio (the shapes should stay
-// within 2 times zint's own cost). A redraw of an unchanged value must not call zint.
+// within 1.5 times zint's own cost). A redraw of an unchanged value must not call zint.
 #include "barcode/pxbarcodeshapeex.h"
 #include "vdp/fopbarcodeshape.h"
 #include "dc.h"

@@ -4,8 +4,10 @@
 // - BM_LabelSheetBytes: the PDF bytes one more sheet adds (text labels, then with barcodes),
 //   from jobs of 10 and 20 sheets: what the document holds once (fonts, trailer) drops out.
 // - BM_LabelJob: 1,000, 10,000 and 100,000 records with barcodes: records per second of the
-//   print loop (and per second of the process's processor time in it), the job's pages as
-//   pdfinfo reads them once the queue has completed it, the bytes per sheet, and memory: the
+//   print loop (and per second of the process's processor time in it), records per second
+//   until the queue's filter has written the file (records/s_filed), the job's pages as
+//   pdfinfo reads them once the queue has completed it, the barcodes zbarimg reads on every
+//   tenth page (14 Code 128 a page; zbarimg misses a few of the small QR Codes), the bytes per sheet, and memory: the
 //   process's peak (peak_MB), what the loaded records hold (loaded_MB) and what the job adds to
 //   them (job_MB, which should stay flat from 1,000 to 100,000 records: pages stream to the
 //   spooler).
@@ -116,15 +118,37 @@ void LjUsePdfQueue(CPrintInfo& info)
 }
 
 struct LjResult {
-    double dSeconds = 0;     // the print loop
-    double dCpuSeconds = 0;  // the process's processor time in it (the loop shares a busy machine)
+    double dSeconds = 0;      // the print loop
+    double dCpuSeconds = 0;   // the process's processor time in it (the loop shares a busy machine)
+    double dDoneSeconds = 0;  // until the queue's filter has written the file
     qint64 nBytes = 0;
     int nPages = 0;
+    int nSampledPages = 0;  // every tenth page, the first 72 of them
+    int nCode128Read = 0;   // the barcodes zbarimg reads on them
+    int nQrRead = 0;
 };
+
+// zbarimg over every tenth page of the file (at most 72 pages), rendered at 300 dpi.
+void LjReadBarcodes(const QString& pdf, int nPages, LjResult& r)
+{
+    const QString folder = QString::fromStdString(BenchTempFolder("bench-label-job")) + QStringLiteral("/pages");
+    for (int nPage = 1; nPage <= nPages && r.nSampledPages < 72; nPage += 10) {
+        const QString stem = folder + QStringLiteral("-") + QString::number(nPage);
+        const QString page = QString::number(nPage);
+        LjRun(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                           QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
+                                           page, QStringLiteral("-l"), page, pdf, stem});
+        const QString text = LjRun(QStringLiteral("zbarimg"), {QStringLiteral("-q"), stem + QStringLiteral(".png")});
+        r.nCode128Read += static_cast<int>(text.count(QStringLiteral("CODE-128:")));
+        r.nQrRead += static_cast<int>(text.count(QStringLiteral("QR-Code:")));
+        ++r.nSampledPages;
+        QFile::remove(stem + QStringLiteral(".png"));
+    }
+}
 
 // Prints the template and waits for the queue to finish the job; the queue's file is read and
 // removed.
-LjResult LjPrint(CExtTabModelManager& tmpl)
+LjResult LjPrint(CExtTabModelManager& tmpl, bool bReadBarcodes = false)
 {
     const QString spoolOut = qEnvironmentVariable("QV_CUPS_DIR") + QStringLiteral("/out/qv-pdf.out");
     QFile::remove(spoolOut);
@@ -143,11 +167,14 @@ LjResult LjPrint(CExtTabModelManager& tmpl)
     r.dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.dCpuSeconds = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
     while (!LjRun(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty())
-        QThread::msleep(200);
+        QThread::msleep(20);
+    r.dDoneSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.nBytes = QFileInfo(spoolOut).size();
     const QString info = LjRun(QStringLiteral("pdfinfo"), {spoolOut});
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     r.nPages = m.hasMatch() ? m.captured(1).toInt() : 0;
+    if (bReadBarcodes)
+        LjReadBarcodes(spoolOut, r.nPages, r);
     QFile::remove(spoolOut);
     return r;
 }
@@ -192,9 +219,13 @@ void BM_LabelJob(benchmark::State& state)
     const double dLoaded = BenchStatusMegabytes("VmRSS:");
     LjResult r;
     for (auto _ : state)
-        r = LjPrint(*tmpl);
+        r = LjPrint(*tmpl, true);
     const int nSheets = (n + kLabelsPerSheet - 1) / kLabelsPerSheet;
     state.counters["records/s"] = static_cast<double>(n) / r.dSeconds;
+    state.counters["records/s_filed"] = static_cast<double>(n) / r.dDoneSeconds;
+    const double dSampled = r.nSampledPages > 0 ? r.nSampledPages : 1;
+    state.counters["code128_read_per_page"] = r.nCode128Read / dSampled;
+    state.counters["qr_read_per_page"] = r.nQrRead / dSampled;
     state.counters["records/cpu_s"] = static_cast<double>(n) / r.dCpuSeconds;
     state.counters["pages"] = r.nPages;
     state.counters["pages_expected"] = nSheets;
@@ -204,6 +235,8 @@ void BM_LabelJob(benchmark::State& state)
     state.counters["job_MB"] = BenchStatusMegabytes("VmHWM:") - dLoaded;
     if (r.nPages != nSheets)
         state.SkipWithError("the queue's file does not hold every sheet");
+    else if (r.nCode128Read != kLabelsPerSheet * r.nSampledPages)
+        state.SkipWithError("a Code 128 of a sampled page does not read");
 }
 BENCHMARK(BM_LabelJob)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 

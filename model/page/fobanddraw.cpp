@@ -311,6 +311,8 @@ void CFOBackShape::DrawBackground(CDC* pDC, const CRect& rcUpdate)
         }
         (void)bSheet;
     };
+    // What the sheet made white already (the plain background need not fill it again).
+    CRect rcWhite;
     if (!bPrinting && !m_pModel->GetLayoutOptionA()) {
         const BOOL bShadow = m_pModel->GetDisplayOptionA() && !IsKitPrinting();
         if (m_pModel->GetPageLayoutMode()) {
@@ -327,6 +329,7 @@ void CFOBackShape::DrawBackground(CDC* pDC, const CRect& rcUpdate)
                 CBrush white;
                 white.CreateSolidBrush(RGB(255, 255, 255));
                 pDC->FillRect(&sheet, &white);
+                rcWhite = sheet;
             }
         } else if (bShadow) {
             strips(c, FALSE);
@@ -339,7 +342,7 @@ void CFOBackShape::DrawBackground(CDC* pDC, const CRect& rcUpdate)
         if (a.IsRectEmpty())
             return;
         if (t == 0) {
-            if (!bPrinting) {
+            if (!bPrinting && !(!rcWhite.IsRectEmpty() && Intersect(a, rcWhite) == a)) {
                 CBrush white;
                 white.CreateSolidBrush(RGB(255, 255, 255));
                 pDC->FillRect(&a, &white);

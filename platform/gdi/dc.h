@@ -352,7 +352,8 @@ protected:
 class CImageDC : public CDC {
     DECLARE_DYNAMIC(CImageDC)
 public:
-    // crFill CLR_INVALID: not filled (black), for a caller that paints every pixel itself.
+    // crFill CLR_INVALID: not filled (the pixels undefined), for a caller that paints every
+    // pixel itself.
     CImageDC(int nWidth, int nHeight, int nDpi = 96, COLORREF crFill = RGB(255, 255, 255));
     CBitmap& GetBitmap() { return m_bitmap; }
 

@@ -53,10 +53,10 @@ CImageDC::CImageDC(int nWidth, int nHeight, int nDpi, COLORREF crFill)
         // The bitmap is the only owner of the pixels when drawing begins (no copy on write).
         QImage image;
         if (crFill == CLR_INVALID) {
-            // Left to the caller, who paints every pixel: pages the kernel hands out zeroed,
-            // never written twice.
+            // Left to the caller, who paints every pixel: never written twice (zeroed memory
+            // of the heap would be cleared first).
             const qsizetype nStride = qsizetype(w) * 4;
-            void* p = std::calloc(static_cast<std::size_t>(nStride) * static_cast<std::size_t>(h), 1);
+            void* p = std::malloc(static_cast<std::size_t>(nStride) * static_cast<std::size_t>(h));
             if (!p)
                 return;
             image = QImage(static_cast<uchar*>(p), w, h, nStride, QImage::Format_RGB32, &std::free, p);

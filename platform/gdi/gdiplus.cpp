@@ -3,8 +3,11 @@
 #include "gdi_p.h"
 #include "imagecodec.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QLinearGradient>
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 using namespace gdi;
 
@@ -1573,13 +1577,29 @@ Status Graphics::FillRectangles(const Brush* brush, const RectF* rects, INT coun
         return InvalidParameter;
     if (count == 0 || FillAlignedRects(brush, rects, count) || FillPixelRects(brush, rects, count))
         return Ok;
-    // One path of them all: a vector device gets one fill, not one per rectangle.
+    // A vector device gets one fill of them all: plain colour as the device's own rectangles.
+    if (brush && brush->GetType() == BrushTypeSolidColor && brush->GetLastStatus() == Ok && m_painter &&
+        m_painter->paintEngine() && m_painter->paintEngine()->type() != QPaintEngine::Raster) {
+        Prepare();
+        m_painter->setPen(Qt::NoPen);
+        m_painter->setBrush(Q(static_cast<const SolidBrush*>(brush)->GetColorValue()));
+        std::vector<QRectF> all(static_cast<std::size_t>(count));
+        for (INT i = 0; i < count; ++i)
+            all[static_cast<std::size_t>(i)] = Q(rects[i]).normalized();
+        m_painter->drawRects(all.data(), count);
+        return Ok;
+    }
     QPainterPath p;
     p.setFillRule(Qt::WindingFill);
     for (INT i = 0; i < count; ++i)
         p.addRect(Q(rects[i]).normalized());
     return FillQPath(brush, p);
 }
+
+namespace {
+// The image the painter draws on, where its pixels can be written directly.
+QImage* GdipBlendTarget(QPainter* p);
+}  // namespace
 
 bool Graphics::FillPixelRects(const Brush* brush, const RectF* rects, INT count)
 {
@@ -1601,6 +1621,31 @@ bool Graphics::FillPixelRects(const Brush* brush, const RectF* rects, INT count)
     constexpr double kLimit = 1 << 24;
     // The pixels whose centres the rectangle holds, as the aliased path fill takes them.
     const auto edge = [](double v) { return int(std::floor(v - 0.5)) + 1; };
+    // On an image without a clip of ours the pixels are written here, inside the DC's region
+    // (in device pixels): one call per rectangle costs more than a narrow bar's pixels.
+    if (QImage* target = m_state->hasClip ? nullptr : GdipBlendTarget(m_painter)) {
+        QRegion clip(target->rect());
+        if (m_state->hasBaseClip)
+            clip &= m_state->baseClip;
+        uchar* bits = const_cast<uchar*>(target->constBits());
+        const qsizetype bpl = target->bytesPerLine();
+        const quint32 value = colour.rgba();
+        for (INT i = 0; i < count; ++i) {
+            const QRectF d = t.mapRect(Q(rects[i]).normalized());
+            if (!(std::abs(d.left()) < kLimit && std::abs(d.right()) < kLimit && std::abs(d.top()) < kLimit &&
+                  std::abs(d.bottom()) < kLimit))
+                continue;
+            const QRect r(QPoint(edge(d.left()), edge(d.top())), QPoint(edge(d.right()) - 1, edge(d.bottom()) - 1));
+            if (r.isEmpty())
+                continue;
+            for (const QRect& part : clip) {
+                const QRect c = part & r;
+                for (int y = c.top(); y <= c.bottom(); ++y)
+                    std::fill_n(reinterpret_cast<quint32*>(bits + y * bpl) + c.left(), c.width(), value);
+            }
+        }
+        return true;
+    }
     Prepare();
     m_painter->resetTransform();
     for (INT i = 0; i < count; ++i) {
@@ -2016,6 +2061,40 @@ QFont MakeFont(const Font* font, REAL dpi, qreal& scale)
     return f;
 }
 
+// Characters whose glyph shaped alone is the font's mapped glyph: the Latin, Greek and
+// Cyrillic letters, digits and signs, without combining marks.
+bool IsPlainGlyphChar(char16_t c)
+{
+    return (c >= 0x21 && c < 0x7F) || (c >= 0xA1 && c < 0x300) || (c >= 0x370 && c < 0x483);
+}
+
+// The raw font of the last font a driver string was drawn in, on this thread.
+// A thread that ends while the application runs frees it; after the application's end the
+// font engines are gone and it is left.
+const QRawFont& DriverRawFont(const QFont& f)
+{
+    struct Last {
+        QFont font;
+        QRawFont raw;
+    };
+    struct Holder {
+        Last* p = nullptr;
+        ~Holder()
+        {
+            if (QCoreApplication::instance())
+                delete p;
+        }
+    };
+    thread_local Holder last;
+    if (!last.p) {
+        last.p = new Last{f, QRawFont::fromFont(f)};
+    } else if (!(last.p->font == f)) {
+        last.p->font = f;
+        last.p->raw = QRawFont::fromFont(f);
+    }
+    return last.p->raw;
+}
+
 int Flags(const StringFormat* fmt)
 {
     int flags = 0;
@@ -2087,15 +2166,50 @@ Status Graphics::DrawDriverString(LPCTSTR text, INT length, const Font* font, co
     m_painter->setFont(f);
     m_painter->setPen(QPen(b, 1));
     m_painter->scale(scale, scale);
-    const QFontMetricsF fm(f);
+    const bool realized = flags & DriverStringOptionsRealizedAdvance;
+    // Each character is drawn alone: one whose shape is its font's own glyph is drawn as that
+    // glyph, the others are laid out as text.
+    const QRawFont& raw = DriverRawFont(f);
+    const bool glyphs = raw.isValid() && !f.underline() && !f.strikeOut() && !f.overline();
+    std::optional<QFontMetricsF> fm;
     qreal advance = 0;
+    // Glyphs in a row go out together (on a PDF page one text object).
+    QList<quint32> runGlyphs;
+    QList<QPointF> runPositions;
+    const auto flush = [&] {
+        if (runGlyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(runGlyphs);
+        run.setPositions(runPositions);
+        m_painter->drawGlyphRun(QPointF(), run);
+        runGlyphs.clear();
+        runPositions.clear();
+    };
     for (int i = 0; i < s.size(); ++i) {
-        const QString ch = s.mid(i, 1);
-        const PointF& p = (flags & DriverStringOptionsRealizedAdvance) ? positions[0] : positions[i];
-        const qreal x = p.X / scale + ((flags & DriverStringOptionsRealizedAdvance) ? advance : 0);
-        m_painter->drawText(QPointF(x, p.Y / scale), ch);
-        advance += fm.horizontalAdvance(ch);
+        const QChar ch = s.at(i);
+        const PointF& p = realized ? positions[0] : positions[i];
+        const QPointF at(p.X / scale + (realized ? advance : 0), p.Y / scale);
+        quint32 glyph = 0;
+        if (glyphs && IsPlainGlyphChar(ch.unicode())) {
+            int n = 1;
+            raw.glyphIndexesForChars(&ch, 1, &glyph, &n);
+        }
+        if (glyph) {
+            runGlyphs.append(glyph);
+            runPositions.append(at);
+        } else {
+            flush();
+            m_painter->drawText(at, QString(ch));
+        }
+        if (realized) {
+            if (!fm)
+                fm.emplace(f);
+            advance += fm->horizontalAdvance(QString(ch));
+        }
     }
+    flush();
     return Ok;
 }
 

@@ -30,6 +30,21 @@ constexpr std::size_t kKeptPrintErrors = 1000;
 std::size_t g_nPrintErrors = 0;
 
 constexpr ARGB kRedWash = 0x41FF0000;
+
+// The ANSI code pages whose first 128 characters are ASCII.
+bool IsAsciiCodePage(UINT n)
+{
+    return n == 874 || n == 932 || n == 936 || n == 949 || n == 950 || (n >= 1250 && n <= 1258) || n == 20127 ||
+           (n >= 28591 && n <= 28605) || n == 65001;
+}
+
+bool IsAscii(const CString& s)
+{
+    for (int i = 0; i < s.GetLength(); ++i)
+        if (s[i] >= 0x80)
+            return false;
+    return true;
+}
 constexpr float kSin45 = 0.707106781186545f;
 
 }  // namespace
@@ -127,6 +142,11 @@ BOOL BarcodeSymbolRenderer::ConvertInput(std::string& strData, std::string& strP
     const auto convert = [&](const CString& s, std::string& out, const char16_t* pszWhat) {
         if (bUtf8) {
             out = s.ToUtf8();
+            return true;
+        }
+        // ASCII is itself in the code pages that extend it.
+        if (IsAsciiCodePage(nCodePage) && IsAscii(s)) {
+            out.assign(s.GetString(), s.GetString() + s.GetLength());
             return true;
         }
         CString back;
@@ -290,7 +310,8 @@ void BarcodeSymbolRenderer::PrepareDrawing()
     m_nCategory = FindSymbologyInfo(m_nSymbologyId).m_nCategory;
     m_pTextBrush = m_pOwner ? m_pOwner->GetTextBrush() : nullptr;
     m_pTextFont = m_pOwner ? m_pOwner->GetTextFont() : nullptr;
-    m_pSmallFont = m_pOwner ? m_pOwner->GetSmallTextFont() : nullptr;
+    // Only the EAN and UPC digits use the small font.
+    m_pSmallFont = m_pOwner && IsEanUpcFamily() ? m_pOwner->GetSmallTextFont() : nullptr;
     // The digit's box of a font sized in world units depends on the font alone: measured once.
     const bool bSame = m_pTextFont && m_bMeasured && m_pTextFont->GetUnit() == UnitPixel && m_pTextFont->GetSize() == m_fMeasuredSize &&
                        m_pTextFont->GetStyle() == m_nMeasuredStyle && m_pTextFont->GetUnit() == m_nMeasuredUnit &&

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QPainterPath>
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,6 +15,8 @@
 
 #include <cmath>
 #include <iterator>
+#include <string>
+#include <vector>
 
 using namespace Gdiplus;
 
@@ -306,17 +309,24 @@ TEST(GdiplusGraphics, DrawsInTheLogicalUnitsOfTheDc)
 
 
 // Aliased rectangles on an image take the very pixels the path fill of the same rectangles
-// takes, at fractional edges and under a scaling mapping.
+// takes, at fractional edges, under a scaling mapping and inside the DC's clip region.
 TEST(GdiplusGraphics, AliasedRectanglesTakeThePathFillsPixels)
 {
     const RectF rects[] = {{1.3f, 2.6f, 7.45f, 3.5f}, {10.5f, 0.2f, 0.8f, 9.9f}, {12.7f, 4.49f, 3.31f, 5.02f},
                            {3.0f, 9.0f, 2.0f, 2.0f},    {20.2f, 1.1f, 0.3f, 0.3f},  {2.5f, 20.5f, 3.0f, 3.0f},
-                           {30.5f, 2.0f, 1.0f, 1.5f}};
-    for (int nScale : {1, 3}) {
-        SCOPED_TRACE(nScale);
+                           {30.5f, 2.0f, 1.0f, 1.5f},   {-4.0f, 30.0f, 90.0f, 20.0f}};
+    for (int nCase = 0; nCase < 4; ++nCase) {
+        const int nScale = nCase % 2 == 0 ? 1 : 3;
+        const bool bClip = nCase >= 2;
+        SCOPED_TRACE(nCase);
         QImage images[2];
         for (int nWay = 0; nWay < 2; ++nWay) {
             CImageDC dc(80, 40, 96, RGB(255, 255, 255));
+            if (bClip) {
+                // A region of several rectangles, in device pixels.
+                dc.IntersectClipRect(2, 1, 70, 36);
+                dc.ExcludeClipRect(11, 3, 14, 33);
+            }
             dc.SetMapMode(MM_ANISOTROPIC);
             dc.SetWindowExt(10, 10);
             dc.SetViewportExt(10 * nScale, 10 * nScale);
@@ -460,6 +470,66 @@ TEST(GdiplusText, FontsFromFamiliesAndStrings)
     centred.SetAlignment(StringAlignmentCenter);
     ASSERT_EQ(g.DrawString(u"Hi", -1, &f, RectF(0, 0, 200, 60), &centred, &black), Ok);
     EXPECT_EQ(g.DrawString(u"Hi", -1, &missing, RectF(0, 0, 200, 60), &centred, &black), FontFamilyNotFound);
+}
+
+// Characters placed one by one take the pixels that each drawn alone as text takes: plain
+// letters through their glyphs, marks, other scripts and decorated fonts through the layout.
+TEST(GdiplusText, DriverStringTakesThePixelsOfEachCharacterDrawnAsText)
+{
+    struct Case {
+        const char16_t* face;
+        INT style;
+        REAL size, zoom;
+        const char16_t* text;
+    } cases[] = {
+        {u"DejaVu Sans", FontStyleRegular, 14, 1, u"A-1000070 Zy8"},
+        {u"Liberation Serif", FontStyleBold, 11.5f, 2.5f, u"Name (42) \u00e9\u00df\u03a9\u0436"},
+        {u"DejaVu Sans Mono", FontStyleItalic, 9, 3, u"e\u0301x\u4e2d7|"},
+        {u"DejaVu Sans", FontStyleUnderline, 16, 1.5f, u"Ul_9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        const int n = static_cast<int>(std::char_traits<char16_t>::length(c.text));
+        std::vector<PointF> at;
+        for (int i = 0; i < n; ++i)
+            at.emplace_back(3.3f + 11.7f * static_cast<float>(i), 17.6f + 0.25f * static_cast<float>(i % 3));
+        White b(560, 90);
+        QImage want = b.Pixels().copy();
+        {
+            Graphics g(&b);
+            g.SetPageUnit(UnitPixel);
+            g.ScaleTransform(c.zoom, c.zoom);
+            Font f(c.face, c.size, c.style, UnitPixel);
+            ASSERT_EQ(f.GetLastStatus(), Ok);
+            SolidBrush ink(Color(20, 30, 200));
+            ASSERT_EQ(g.DrawDriverString(c.text, n, &f, &ink, at.data(), DriverStringOptionsCmapLookup, nullptr), Ok);
+        }
+        {
+            QFont font(QString::fromUtf16(c.face));
+            font.setPixelSize(100);
+            font.setKerning(false);
+            font.setBold(c.style & FontStyleBold);
+            font.setItalic(c.style & FontStyleItalic);
+            font.setUnderline(c.style & FontStyleUnderline);
+            const qreal scale = c.size / 100.0;
+            QPainter p(&want);
+            p.scale(c.zoom, c.zoom);
+            p.setFont(font);
+            p.setPen(QColor(20, 30, 200));
+            p.scale(scale, scale);
+            for (int i = 0; i < n; ++i)
+                p.drawText(QPointF(at[i].X / scale, at[i].Y / scale), QString(QChar(c.text[i])));
+        }
+        const QImage& got = b.Pixels();
+        ASSERT_EQ(got.size(), want.size());
+        int nInk = 0;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x) {
+                ASSERT_EQ(got.pixel(x, y), want.pixel(x, y)) << x << ", " << y;
+                nInk += got.pixel(x, y) != 0xFFFFFFFFu;
+            }
+        EXPECT_GT(nInk, 40);
+    }
 }
 
 // Saved pictures read back with their size and resolution.

@@ -40,6 +40,28 @@ TEST(BandPrintTest, PrintedHatchGoesThroughABitmapInsideTheOutline)
     }
 }
 
+// A page without a brush is white once, as a sheet on the layout page too; a coloured brush
+// paints over the sheet.
+TEST(BandPrintTest, APlainPageIsFilledWhiteOnce)
+{
+    struct Case {
+        int nLayoutMode, nBrushType, nFills;
+    } cases[] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nLayoutMode * 10 + c.nBrushType);
+        SettingPage page;
+        const double w = 200, h = 150;
+        page.SetPageExtents(&w, &h);
+        page.SetPageLayoutMode(c.nLayoutMode);
+        page.GetFormProperties()->SetBrushType(c.nBrushType);
+        page.GetFormProperties()->SetBackColor(RGB(200, 220, 240));
+        CRecordingDC dc(200, 150);
+        page.GetMasterShape()->DrawBackground(&dc, CRect(0, 0, 200, 150));
+        EXPECT_EQ(CountCalls(dc, u"FillRect(0,0,200,150)"), c.nFills);
+        EXPECT_EQ(dc.GetPixel(100, 75), c.nBrushType == 0 ? RGB(255, 255, 255) : RGB(200, 220, 240));
+    }
+}
+
 TEST(BandPrintTest, FormFontFollowsStoredSettingTwo)
 {
     for (const int nSetting : {1, 0}) {
