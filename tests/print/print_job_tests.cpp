@@ -247,8 +247,9 @@ TEST_F(PxJob, TraysOrientationAndPageSnippetsPerPage)
     ASSERT_TRUE(rig.view.PreparePrintState(1));
     rig.view.OnFilePrint();
     ASSERT_EQ(rig.view.nPrintCalls, 4);
-    // Every page changes the tray; the second page turns the paper once and it stays turned.
-    const std::vector<std::tuple<int, int, int>> resets = {{1, 260, 1}, {2, 4, 2}, {3, 260, 2}, {4, 4, 2}};
+    // The job starts on the page's paper; every page changes the tray; the second page turns the
+    // paper once and it stays turned.
+    const std::vector<std::tuple<int, int, int>> resets = {{1, 0, 1}, {1, 260, 1}, {2, 4, 2}, {3, 260, 2}, {4, 4, 2}};
     std::vector<std::tuple<int, int, int>> seen;
     for (auto [p, tray, orient] : rig.view.resets)
         seen.emplace_back(p, tray, orient == 0 ? 1 : orient);
@@ -683,11 +684,6 @@ TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
     struct RestorePrinter {
         ~RestorePrinter() { FOSetAppPrinter(nullptr); }
     } restore;
-    int nA5 = -1;
-    for (std::size_t i = 0; i < AfxGetPaperSizes().size(); ++i)
-        if (CString(AfxGetPaperSizes()[i].pszName) == u"A5")
-            nA5 = static_cast<int>(i);
-    ASSERT_GE(nA5, 0);
     struct Case {
         int nApplyTo;  // -1: cancelled
         std::vector<bool> changed;
@@ -707,7 +703,12 @@ TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
                 d.EndDialog(IDCANCEL);
                 return;
             }
-            static_cast<CComboBox*>(d.GetDlgItem(AFX_IDC_PAPER))->SetCurSel(nA5);
+            // The PDF queue lists A4 alone: A5 is a size of the user's.
+            auto* pPapers = static_cast<CComboBox*>(d.GetDlgItem(AFX_IDC_PAPER));
+            ASSERT_EQ(pPapers->GetCount(), 2);
+            pPapers->SetCurSel(1);
+            d.SetDlgItemText(AFX_IDC_PAPER_WIDTH, u"148");
+            d.SetDlgItemText(AFX_IDC_PAPER_HEIGHT, u"210");
             d.CheckRadioButton(AFX_IDC_PORTRAIT, AFX_IDC_LANDSCAPE, AFX_IDC_LANDSCAPE);
             static_cast<CComboBox*>(d.GetDlgItem(CZelPageSetupDlg::kApplyToID))->SetCurSel(c.nApplyTo);
             d.OnOK();
