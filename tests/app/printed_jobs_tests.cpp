@@ -406,11 +406,11 @@ TEST_F(PrintedJobs, TheDesignersPaperAndLabelsAreWhatTheProcessorPrints)
         const char16_t *pszWidth, *pszHeight;  // the user's paper in mm
         double dLabelWidth, dLabelHeight;  // mm
         int nColumns, nRows, nRecords;
-        double dPageWidth, dPageHeight;  // points, of a listed size
+        double dPageWidth, dPageHeight;  // points
     };
     const Case cases[] = {
         {"the queue's A4, 2 x 7", u"A4", nullptr, nullptr, 95, 38, 2, 7, 20, 595.3, 841.9},
-        {"user defined 120 x 160 mm, 2 x 5", nullptr, u"120", u"160", 50, 28, 2, 5, 12, 0, 0},
+        {"user defined 120 x 160 mm, 2 x 5", nullptr, u"120", u"160", 50, 28, 2, 5, 12, 340.2, 453.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -496,16 +496,12 @@ TEST_F(PrintedJobs, TheDesignersPaperAndLabelsAreWhatTheProcessorPrints)
             for (std::vector<std::string>& tags : *list)
                 std::sort(tags.begin(), tags.end());
         EXPECT_EQ(printed, expected);
-        // The queue lays its jobs on the sizes its description lists: the sheet of its own size
-        // is the one the page chose.
-        if (c.pszPaper) {
-            const QString info = PjRun(QStringLiteral("pdfinfo"), {m_cups + QStringLiteral("/out/qv-pdf.out")});
-            const QRegularExpressionMatch m =
-                QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
-            ASSERT_TRUE(m.hasMatch()) << info.toStdString();
-            EXPECT_NEAR(m.captured(1).toDouble(), c.dPageWidth, 1.0);
-            EXPECT_NEAR(m.captured(2).toDouble(), c.dPageHeight, 1.0);
-        }
+        const QString info = PjRun(QStringLiteral("pdfinfo"), {m_cups + QStringLiteral("/out/qv-pdf.out")});
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+        ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+        EXPECT_NEAR(m.captured(1).toDouble(), c.dPageWidth, 1.0);
+        EXPECT_NEAR(m.captured(2).toDouble(), c.dPageHeight, 1.0);
         Stop();
     }
 }
