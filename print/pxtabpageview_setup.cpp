@@ -9,6 +9,7 @@
 #include "winapp.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -43,6 +44,7 @@ BOOL PXRunPageSetup(CExtTabModelManager& tmpl, CFODataModel* pCurrent, CWnd* pPa
         dlg.SetDeviceName(strPrinter);
     const CSize twips = pCurrent->GetPaperTwips();
     dlg.m_psd.ptPaperSize = POINT{PsTwipsToHmm(twips.cx), PsTwipsToHmm(twips.cy)};
+    const POINT shown = dlg.m_psd.ptPaperSize;
     const INT_PTR nResult = dlg.DoModal();
     if (nResult != IDOK) {
         if (nResult != IDCANCEL) {
@@ -53,9 +55,12 @@ BOOL PXRunPageSetup(CExtTabModelManager& tmpl, CFODataModel* pCurrent, CWnd* pPa
         }
         return FALSE;
     }
+    // OK on the paper shown (to a millimetre, the same way round) leaves the pages as they are.
+    const CSize paper = dlg.GetPaperSize();
+    if (std::abs(paper.cx - shown.x) <= 100 && std::abs(paper.cy - shown.y) <= 100)
+        return TRUE;
     FOReleaseSharedObjects();
     // The device mode keeps its paper in tenths of a millimetre, upright.
-    const CSize paper = dlg.GetPaperSize();
     const short nWidth = static_cast<short>((std::min(paper.cx, paper.cy) + 5) / 10);
     const short nLength = static_cast<short>((std::max(paper.cx, paper.cy) + 5) / 10);
     const short nOrientation = dlg.IsLandscape() ? 2 : 1;

@@ -12,8 +12,10 @@
 #include "express/pxexpressdata.h"
 #include "languagedlg.h"
 #include "manager/extabmodelmanager.h"
+#include "manager/mbfileobj.h"
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
+#include "page/foprintsetup.h"
 #include "print.h"
 #include "programfolders.h"
 #include "property/fopropids.h"
@@ -400,6 +402,10 @@ TEST_F(PrintedJobs, LabelSheetsCarryEveryRecordInTheChosenOrder)
 // opens it and prints that many labels on each sheet of that size.
 TEST_F(PrintedJobs, TheDesignersPaperAndLabelsAreWhatTheProcessorPrints)
 {
+    // The printer the jobs selected, with their paper, is not left to the tests after them.
+    struct ForgetPrinter {
+        ~ForgetPrinter() { FOGetAppPrinter().SelectPrinter(nullptr, nullptr); }
+    } forget;
     struct Case {
         const char* pszName;
         const char16_t* pszPaper;     // a size of the list, or null for a user-defined one
@@ -496,6 +502,62 @@ TEST_F(PrintedJobs, TheDesignersPaperAndLabelsAreWhatTheProcessorPrints)
             for (std::vector<std::string>& tags : *list)
                 std::sort(tags.begin(), tags.end());
         EXPECT_EQ(printed, expected);
+        const QString info = PjRun(QStringLiteral("pdfinfo"), {m_cups + QStringLiteral("/out/qv-pdf.out")});
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+        ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+        EXPECT_NEAR(m.captured(1).toDouble(), c.dPageWidth, 1.0);
+        EXPECT_NEAR(m.captured(2).toDouble(), c.dPageHeight, 1.0);
+        Stop();
+    }
+}
+
+// The stock label sheets of the template library print their labels, one record each, over
+// their paper: 2 x 7 on A4, 3 x 10 on Letter.
+TEST_F(PrintedJobs, TheStockLabelSheetsPrintTheirLabelsOnTheirPaper)
+{
+    // The printer the jobs selected, with their paper, is not left to the tests after them.
+    struct ForgetPrinter {
+        ~ForgetPrinter() { FOGetAppPrinter().SelectPrinter(nullptr, nullptr); }
+    } forget;
+    struct Case {
+        const char* pszFile;  // under examples/library
+        int nCells;
+        double dPageWidth, dPageHeight;  // points
+    };
+    const Case cases[] = {
+        {"Labels/Address labels 2 x 7 A4.kbt", 14, 595.3, 841.9},
+        {"Labels/Address labels 3 x 10 Letter.kbt", 30, 612.0, 792.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszFile);
+        TempFolder dir;
+        // Two sheets and one label more, of records the text tells apart.
+        const int nRecords = 2 * c.nCells + 1;
+        std::string csv = "Name,City,Country\n";
+        for (int i = 1; i <= nRecords; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "Lbl%02d,Town,Land\n", i);
+            csv += line;
+        }
+        WriteText(dir / "data.csv", csv);
+        const std::string strPath = dir / "labels.kbt";
+        {
+            // A library file: its thumbnail, then the template.
+            CExtTabModelManager tmpl;
+            CMBFileObj file;
+            file.SetModel(&tmpl);
+            ASSERT_TRUE(file.LoadFile(PjW(std::string(QV_SOURCE_DIR) + "/examples/library/" + c.pszFile)))
+                << file.GetFileError().ToUtf8();
+            ASSERT_EQ(tmpl.GetSourceManager().AddNewVDPConnect(PjW(dir / "data.csv")), 1);
+            ASSERT_TRUE(tmpl.SaveToFile(PjW(strPath)));
+        }
+        ASSERT_NE(Start(strPath), nullptr);
+        const std::vector<std::string> pages = Print([&](CDialog& d) { PjMode(d, IDC_ZP_MODE_ALL); });
+        std::vector<int> labels;
+        for (const std::string& page : pages)
+            labels.push_back(static_cast<int>(QString::fromStdString(page).count(QRegularExpression(QStringLiteral("Lbl\\d\\d")))));
+        EXPECT_EQ(labels, (std::vector<int>{c.nCells, c.nCells, 1}));
         const QString info = PjRun(QStringLiteral("pdfinfo"), {m_cups + QStringLiteral("/out/qv-pdf.out")});
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);

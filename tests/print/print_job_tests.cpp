@@ -685,22 +685,30 @@ TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
         ~RestorePrinter() { FOSetAppPrinter(nullptr); }
     } restore;
     struct Case {
-        int nApplyTo;  // -1: cancelled
+        int nApplyTo;  // -1: cancelled, -2: OK on the paper shown, to every page
         std::vector<bool> changed;
     };
     const Case cases[] = {{0, {false, true, false}}, {1, {false, true, true}}, {2, {true, true, true}},
-                          {-1, {false, false, false}}};
+                          {-1, {false, false, false}}, {-2, {false, false, false}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nApplyTo);
         PxRig rig(3, 1.0, 1.0, 1);
         std::vector<CSize> before;
-        for (int i = 0; i < 3; ++i)
+        std::vector<short> orientations;
+        for (int i = 0; i < 3; ++i) {
             before.push_back(rig.Page(i)->GetPaperTwips());
+            orientations.push_back(rig.Page(i)->GetOrientation());
+        }
         rig.view.SetPageModel(rig.Page(1));
         CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
         script.RunDialog([&](CDialog& d) {
-            if (c.nApplyTo < 0) {
+            if (c.nApplyTo == -1) {
                 d.EndDialog(IDCANCEL);
+                return;
+            }
+            if (c.nApplyTo == -2) {
+                static_cast<CComboBox*>(d.GetDlgItem(CZelPageSetupDlg::kApplyToID))->SetCurSel(2);
+                d.OnOK();
                 return;
             }
             // The PDF queue lists A4 alone: A5 is a size of the user's.
@@ -724,6 +732,7 @@ TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
                 EXPECT_EQ(rig.Page(i)->GetOrientation(), 2) << i;
             } else {
                 EXPECT_EQ(twips, before[static_cast<std::size_t>(i)]) << i;
+                EXPECT_EQ(rig.Page(i)->GetOrientation(), orientations[static_cast<std::size_t>(i)]) << i;
             }
         }
     }
