@@ -20,6 +20,8 @@ enum : UINT {
     // A barcode of the symbology chosen in the barcode dialog; the selected barcode's dialog.
     ID_DS_INSERT_BARCODE = 33031,
     ID_DS_BARCODE_PROPERTIES = 33032,
+    // The labels of a sheet: the processor's Repetition command.
+    ID_DS_REPETITION = 32777,
 };
 
 // One command of the menus.

@@ -12,8 +12,11 @@
 #include "forms/foeditboxshape.h"
 #include "insertvardatadlg.h"
 #include "page/extabbinding.h"
+#include "page/extabmodel.h"
 #include "page/fodatamodel.h"
 #include "property/fopropids.h"
+#include "pxpaperdialogs.h"
+#include "pxsetupdialogs.h"
 #include "vdp/fopbarcodeshape.h"
 
 #include <iterator>
@@ -33,6 +36,8 @@ BEGIN_MESSAGE_MAP(CDesignerView, CFOTabPageView)
     ON_COMMAND(ID_DS_INSERT_BARCODE, &CDesignerView::OnInsertBarcode)
     ON_COMMAND(ID_DS_BARCODE_PROPERTIES, &CDesignerView::OnBarcodeProperties)
     ON_UPDATE_COMMAND_UI(ID_DS_BARCODE_PROPERTIES, &CDesignerView::OnUpdateBarcodeProperties)
+    ON_COMMAND(ID_FILE_PAGE_SETUP, &CDesignerView::OnFilePageSetup)
+    ON_COMMAND(ID_DS_REPETITION, &CDesignerView::OnRepetition)
 END_MESSAGE_MAP()
 
 CDesignerView::CDesignerView() = default;
@@ -205,6 +210,28 @@ void CDesignerView::OnBarcodeProperties()
         m_listSelected.InvalidateStats();
         Invalidate(TRUE);
     }
+}
+
+void CDesignerView::OnFilePageSetup()
+{
+    CDesignerDoc* pDoc = GetDesignerDoc();
+    if (!pDoc || !PXRunPageSetup(pDoc->GetTemplate(), GetCurrentModel(), this))
+        return;
+    UpdateScrollSizes();
+    Invalidate(TRUE);
+}
+
+void CDesignerView::OnRepetition()
+{
+    CDesignerDoc* pDoc = GetDesignerDoc();
+    auto* pPage = dynamic_cast<CExtTabModel*>(GetCurrentModel());
+    if (!pDoc || !pPage)
+        return;
+    CRepetitionDlg dlg(&pDoc->GetTemplate(), pPage, this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    UpdateScrollSizes();
+    Invalidate(TRUE);
 }
 
 void CDesignerView::OnUpdateBarcodeProperties(CCmdUI* pCmdUI)

@@ -51,5 +51,9 @@ protected:
     BOOL AddBarcode(const CRect& rc);
     void OnBarcodeTool();
     void OnUpdateBarcodeTool(CCmdUI* pCmdUI);
+    // The page's paper and printer (the processor's Page Setup), and the labels of a sheet
+    // (its Repetition Options on this page).
+    void OnFilePageSetup();
+    void OnRepetition();
     DECLARE_MESSAGE_MAP()
 };

@@ -9,9 +9,13 @@
 #include "printercaps.h"
 #include "records/printertraymap.h"
 #include "resource.h"
+#include "spooler.h"
 
 #include <QIcon>
 #include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CPaperSetupDlg, CCenteredDialog)
 IMPLEMENT_DYNAMIC(CPaperBinDlg, CCenteredDialog)
@@ -177,6 +181,25 @@ UINT CZelPageSetupDlg::OnDrawPage(CDC* pDC, UINT nMessage, LPRECT lpRect)
 }
 
 void CZelPageSetupDlg::OnHelp() { FOGetVisualProxy()->ShowHelp(IDD); }
+
+void CZelPageSetupDlg::LoadPapers(std::vector<AFX_PAPER_CHOICE>& papers)
+{
+    SpoolerQueueCaps caps;
+    if (!GetDeviceName().IsEmpty() && SpoolerGetQueueCaps(GetDeviceName(), caps))
+        for (const SpoolerPaper& p : caps.papers) {
+            // Points to tenths of a millimetre; each size once, under its first name.
+            const int w = static_cast<int>(p.dWidth * 254.0 / 72.0 + 0.5), h = static_cast<int>(p.dLength * 254.0 / 72.0 + 0.5);
+            if (w <= 0 || h <= 0 || p.strName.IsEmpty())
+                continue;
+            const bool bListed = std::any_of(papers.begin(), papers.end(), [&](const AFX_PAPER_CHOICE& c) {
+                return std::abs(c.nWidth - w) <= 1 && std::abs(c.nHeight - h) <= 1;
+            });
+            if (!bListed)
+                papers.push_back({p.strName, w, h});
+        }
+    if (papers.empty())
+        CPageSetupDialog::LoadPapers(papers);
+}
 
 // ---------------------------------------------------------------------------------------
 // Paper setup

@@ -15,6 +15,12 @@
 class CExtTabModelManager;
 class CPrinterTrayMap;
 
+class CFODataModel;
+
+// The page setup of the template from its page pCurrent: paper (the printer's, or a size of the
+// user's), orientation and printer into the pages of the chosen scope. TRUE on OK; with no
+// printer the user is told so.
+BOOL PXRunPageSetup(CExtTabModelManager& tmpl, CFODataModel* pCurrent, CWnd* pParent);
 // The paper kind of every page of the template; TRUE on OK with the kinds written back.
 BOOL PXEditPaperKinds(CExtTabModelManager& tmpl);
 // The printer's tray for every paper kind (then the pages take the trays of their kinds), or
@@ -34,6 +40,8 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     UINT OnDrawPage(CDC* pDC, UINT nMessage, LPRECT lpRect) override;
     void OnHelp() override;
+    // The chosen printer's own papers (its queue's media), else the common sizes.
+    void LoadPapers(std::vector<AFX_PAPER_CHOICE>& papers) override;
 
     // The pages (first and last index) that receive the settings of the scope.
     static void GetScopePages(int nScope, int nCurrentPage, int nPageCount, int& nFirst, int& nLast);

@@ -169,14 +169,14 @@ void SdRegisterTemplates()
             {u"EDIT", R::kPaperHeightID, u"", 0, CRect(74, 125, 130, 136), ro},
             {u"STATIC", 3805, u"mm", 0, CRect(134, 127, 170, 135), 0},
             {u"BUTTON", 0xFFFF, u"Layout size", 0, CRect(7, 144, 180, 168), BS_GROUPBOX},
-            {u"EDIT", R::kLayoutWidthID, u"", 0, CRect(14, 153, 70, 164), ro},
-            {u"EDIT", R::kLayoutHeightID, u"", 0, CRect(74, 153, 130, 164), ro},
+            {u"EDIT", R::kLayoutWidthID, u"", 0, CRect(14, 153, 70, 164), tab},
+            {u"EDIT", R::kLayoutHeightID, u"", 0, CRect(74, 153, 130, 164), tab},
             {u"STATIC", 3807, u"mm", 0, CRect(134, 155, 170, 163), 0},
             {u"BUTTON", 0xFFFF, u"Gap size", 0, CRect(7, 172, 180, 196), BS_GROUPBOX},
             {u"STATIC", 0xFFFF, u"Vertical:", 0, CRect(14, 183, 44, 191), 0},
-            {u"EDIT", R::kColumnGapID, u"", 0, CRect(46, 181, 90, 192), ro},
+            {u"EDIT", R::kColumnGapID, u"", 0, CRect(46, 181, 90, 192), tab},
             {u"STATIC", 0xFFFF, u"Horizontal:", 0, CRect(94, 183, 130, 191), 0},
-            {u"EDIT", R::kRowGapID, u"", 0, CRect(132, 181, 174, 192), ro},
+            {u"EDIT", R::kRowGapID, u"", 0, CRect(132, 181, 174, 192), tab},
             {u"STATIC", R::kPreviewID, u"", 0, CRect(188, 7, 333, 196), 0},
             {u"BUTTON", IDOK, u"OK", 0, CRect(228, 218, 278, 232), tab | BS_DEFPUSHBUTTON},
             {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(283, 218, 333, 232), tab},
@@ -611,6 +611,13 @@ CRepetitionDlg::CRepetitionDlg(CExtTabModelManager* pTemplate, CExtTabModel* pPa
     m_dRowGap = pPage->GetPageProperty().VerticalGap;
     pPage->GetPageExtents(&m_dLayoutWidth, &m_dLayoutHeight);
     SdToUnits(pPage, m_dLayoutWidth, m_dLayoutHeight);
+    m_dReadLayout[0] = m_dLayoutWidth, m_dReadLayout[1] = m_dLayoutHeight;
+    m_dReadLayout[2] = m_dColumnGap, m_dReadLayout[3] = m_dRowGap;
+    FitCells();
+}
+
+void CRepetitionDlg::FitCells()
+{
     const auto fit = [](double dRoom, double dGap, double dSize) {
         const double d = dGap + dSize;
         return std::max(d > 0 ? static_cast<int>((dRoom + dGap) / d) : 1, 1);
@@ -629,6 +636,12 @@ BOOL CRepetitionDlg::OnInitDialog()
     SdFillList(this, kVerticalDirectionID, {{3562, u"Top to Bottom"}, {3558, u"Bottom to Top"}}, -1);
     SdFillList(this, kDuplexID, {{3536, u"Simplex"}, {3537, u"Flip on the edge"}, {3538, u"Based on driver settings"}}, -1);
     UpdateData(FALSE);
+    // What the edits show is what OK without a change reads back: it stores nothing.
+    {
+        const UINT ids[4] = {kLayoutWidthID, kLayoutHeightID, kColumnGapID, kRowGapID};
+        for (int i = 0; i < 4; ++i)
+            m_dReadLayout[i] = std::strtod(GetDlgItemText(static_cast<int>(ids[i])).ToUtf8().c_str(), nullptr);
+    }
     if (m_pPage)
         SdUnitLabels(this, m_pPage, {3805, 3807});
     SdEnable(this, kSplitPapersID, m_bSplitOn != 0);
@@ -724,17 +737,23 @@ BOOL CRepetitionDlg::OnCommand(WPARAM wParam, LPARAM lParam)
             UpdatePreview();
         return TRUE;
     }
-    if (nCode == EN_CHANGE && (nID == kLayoutWidthID || nID == kLayoutHeightID)) {
-        // Only sizes that read as numbers count.
+    if (nCode == EN_CHANGE && (nID == kLayoutWidthID || nID == kLayoutHeightID || nID == kColumnGapID || nID == kRowGapID)) {
+        // Only sizes that read as numbers count: then the cells that fit the paper.
+        double d[4] = {};
         bool bRead = true;
-        for (UINT id : {kLayoutWidthID, kLayoutHeightID}) {
-            const std::string s = GetDlgItemText(static_cast<int>(id)).ToUtf8();
+        const UINT ids[4] = {kLayoutWidthID, kLayoutHeightID, kColumnGapID, kRowGapID};
+        for (int i = 0; i < 4; ++i) {
+            const std::string s = GetDlgItemText(static_cast<int>(ids[i])).ToUtf8();
             char* pEnd = nullptr;
-            std::strtod(s.c_str(), &pEnd);
-            bRead = bRead && !s.empty() && pEnd && *pEnd == '\0';
+            d[i] = std::strtod(s.c_str(), &pEnd);
+            bRead = bRead && !s.empty() && pEnd && *pEnd == '\0' && d[i] >= 0;
         }
-        if (bRead)
+        if (bRead) {
+            m_dLayoutWidth = d[0], m_dLayoutHeight = d[1], m_dColumnGap = d[2], m_dRowGap = d[3];
+            FitCells();
             ApplyEnabling();
+            UpdatePreview();
+        }
         return TRUE;
     }
     if (nCode == BN_CLICKED && nID == kSplitOnID) {
@@ -769,11 +788,37 @@ BOOL CRepetitionDlg::Run(CExtTabModelManager& tmpl)
     return dlg.DoModal() == IDOK;
 }
 
+void CRepetitionDlg::StoreLayout()
+{
+    if (!m_pPage)
+        return;
+    const double now[4] = {m_dLayoutWidth, m_dLayoutHeight, m_dColumnGap, m_dRowGap};
+    if (std::equal(now, now + 4, m_dReadLayout))
+        return;
+    // The label's size is the page's own from now on, whatever its paper.
+    double w = m_dLayoutWidth, h = m_dLayoutHeight;
+    const int nUnit = m_pPage->GetMeasureUnitValue();
+    m_pPage->UnitToLogicalUnzoomed(nUnit, w, 0);
+    m_pPage->UnitToLogicalUnzoomed(nUnit, h, 1);
+    if (w >= 1 && h >= 1) {
+        m_pPage->SetPageLayoutMode(0);
+        const CRect rc = m_pPage->GetCanvasRect();
+        m_pPage->SetCanvasSize(CRect(rc.left, rc.top, rc.left + static_cast<int>(w + 0.5), rc.top + static_cast<int>(h + 0.5)));
+    }
+    m_pPage->GetPageProperty().HorizontalGap = m_dColumnGap;
+    m_pPage->GetPageProperty().VerticalGap = m_dRowGap;
+    m_pPage->SetModifiedFlag(TRUE);
+    if (m_pTemplate)
+        m_pTemplate->SetModified(TRUE);
+}
+
 void CRepetitionDlg::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
+    FitCells();
     StoreSettings();
+    StoreLayout();
     EndDialog(IDOK);
 }
 

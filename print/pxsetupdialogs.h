@@ -110,6 +110,8 @@ public:
     // The preview's record: two sheets, no split.
     ImpositionOrderRecord MakePreviewRecord() const;
     void StoreSettings();
+    // A changed layout size or gap goes to the page: the label's size becomes the page's.
+    void StoreLayout();
     CLayoutPreviewCtrl& GetPreview() { return m_preview; }
     // The dialog on the template and its first page; TRUE on OK.
     static BOOL Run(CExtTabModelManager& tmpl);
@@ -124,8 +126,10 @@ public:
     int m_nColumns = 5, m_nRows = 3;
 
 private:
+    void FitCells();
     void ApplyEnabling();
     void UpdatePreview();
+    double m_dReadLayout[4] = {};  // layout width, height and the gaps as read
     CExtTabModelManager* m_pTemplate;
     CExtTabModel* m_pPage;
     CLayoutPreviewCtrl m_preview;

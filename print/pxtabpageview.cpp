@@ -542,16 +542,16 @@ void CPXTabPageView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     }
     CFOTabPageView::OnBeginPrinting(pDC, pInfo);
     BeginPrintHistory(pDC, pInfo);
-    // Two-sided printing is the document's: set before it starts. The template's "flip on the
-    // edge" asks for the long edge when the printer settings name no duplex mode.
+    // Two-sided printing and the paper are the document's: set before it starts. The template's
+    // "flip on the edge" asks for the long edge when the printer settings name no duplex mode.
     FODevMode dm(m_pJobDevMode);
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (pTemplate && dm.IsValid() && IsPrinterDC(pDC, pInfo)) {
         const BOOL bNamed = (dm.GetFields() & FO_DM_DUPLEX) && dm.GetDuplex() > FO_DMDUP_SIMPLEX;
         if (!bNamed && pTemplate->GetTemplateProperty().DuplexMode == 1)
             dm.SetDuplex(DMDUP_VERTICAL);
-        if (bNamed || pTemplate->GetTemplateProperty().DuplexMode == 1)
-            ResetPrinterDC(pDC, pInfo);
+        // The sheets are the shown page's paper (a printer's size or the user's own).
+        ResetPrinterDC(pDC, pInfo);
     }
 }
 

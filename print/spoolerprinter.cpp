@@ -38,6 +38,15 @@ int ToPixels(double dPoints, int nDpi)
 
 BOOL CSpoolerAppPrinter::GetPrinterDeviceDefaults(FOPrinterBlock*& pDevNames, FOPrinterBlock*& pDevMode)
 {
+    // A selected printer the spooler does not know (a page's printer of another machine, or a
+    // page that names none) gives way to the default queue.
+    if (m_pDevNames && !FOIsPlaceholderBlock(m_pDevNames) && FODevNames(m_pDevNames).GetName(1).IsEmpty())
+        SelectPrinter(nullptr, nullptr);
+    else if (m_pDevNames) {
+        FOPrinterCaps caps;
+        if (!GetPrinterCaps(m_pDevNames, m_pDevMode, caps))
+            SelectPrinter(nullptr, nullptr);
+    }
     if (!m_pDevNames) {
         const CString strQueue = SpoolerGetDefaultDestination();
         if (strQueue.IsEmpty()) {

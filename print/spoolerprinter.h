@@ -6,7 +6,8 @@
 
 class CSpoolerAppPrinter : public FOAppPrinter {
 public:
-    // The selected printer's blocks, else the default queue's (which then become selected).
+    // The selected printer's blocks when the spooler knows it, else the default queue's (which
+    // then become selected).
     BOOL GetPrinterDeviceDefaults(FOPrinterBlock*& pDevNames, FOPrinterBlock*& pDevMode) override;
     // FALSE when the names block names no queue the spooler knows.
     BOOL GetPrinterCaps(const FOPrinterBlock* pDevNames, const FOPrinterBlock* pDevMode,

@@ -18,6 +18,7 @@
 #include "output/recordrender.h"
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
+#include "page/foprintsetup.h"
 #include "property/fopropids.h"
 #include "public/vdpsource.h"
 #include "shape/fodrawshape.h"
@@ -165,37 +166,41 @@ struct LibraryShape {
 struct LibraryTemplate {
     const char16_t* pszCategory;
     const char16_t* pszName;
-    float fWidth, fHeight;  // the page in millimetres
-    int nColumns, nRows;    // labels across and down the page, one record each
+    float fWidth, fHeight;  // the paper in millimetres
     std::vector<LibraryShape> shapes;
+    // A sheet of labels, one record each: the label, the paper's margins and the gaps between
+    // labels (mm), so that the print engine fits the labels the name says.
+    float fLabelWidth = 0, fLabelHeight = 0, fMarginX = 0, fMarginY = 0, fGapX = 0, fGapY = 0;
 };
 
 const std::vector<LibraryTemplate>& LibraryTemplates()
 {
     static const std::vector<LibraryTemplate> templates = {
-        {u"Labels", u"Address labels 2 x 7 A4", 210.0f, 297.0f, 2, 7,
+        {u"Labels", u"Address labels 2 x 7 A4", 210.0f, 297.0f,
          {{0, u"[Name]", 80, 120, 960, 380, 12.0f, 700},
           {0, u"[City]", 80, 400, 960, 640, 10.0f, 400},
-          {0, u"[Country]", 80, 660, 960, 900, 10.0f, 400}}},
-        {u"Labels", u"Address labels 3 x 10 Letter", 215.9f, 279.4f, 3, 10,
+          {0, u"[Country]", 80, 660, 960, 900, 10.0f, 400}},
+         98.0f, 38.0f, 5.0f, 10.0f, 2.0f, 0.0f},
+        {u"Labels", u"Address labels 3 x 10 Letter", 215.9f, 279.4f,
          {{0, u"[Name]", 60, 80, 970, 360, 9.0f, 700},
           {0, u"[City]", 60, 380, 970, 640, 8.0f, 400},
-          {0, u"[Country]", 60, 660, 970, 920, 8.0f, 400}}},
-        {u"Labels", u"Product label EAN-13", 100.0f, 50.0f, 1, 1,
+          {0, u"[Country]", 60, 660, 970, 920, 8.0f, 400}},
+         66.7f, 25.4f, 4.5f, 12.5f, 3.2f, 0.0f},
+        {u"Labels", u"Product label EAN-13", 100.0f, 50.0f,
          {{0, u"Order [Order]", 50, 40, 950, 220, 14.0f, 700},
           {0, u"[Amount] EUR", 50, 240, 950, 400, 12.0f, 400},
           {20, u"=400638133393", 150, 440, 850, 960, 0.0f, 0}}},
-        {u"Shipping", u"Shipping label 4 x 6 in", 101.6f, 152.4f, 1, 1,
+        {u"Shipping", u"Shipping label 4 x 6 in", 101.6f, 152.4f,
          {{0, u"Ship to:", 60, 30, 940, 90, 10.0f, 400},
           {0, u"[Name]", 60, 100, 940, 190, 18.0f, 700},
           {0, u"[City], [Country]", 60, 200, 940, 280, 14.0f, 400},
           {32, u"Order", 60, 320, 940, 560, 0.0f, 0},
           {77, u"Name", 300, 620, 700, 940, 0.0f, 0}}},
-        {u"Badges", u"Name badge", 101.6f, 76.2f, 1, 1,
+        {u"Badges", u"Name badge", 101.6f, 76.2f,
          {{0, u"[Name]", 50, 100, 950, 400, 22.0f, 700},
           {0, u"[City], [Country]", 50, 420, 650, 620, 12.0f, 400},
           {77, u"Name", 680, 500, 950, 900, 0.0f, 0}}},
-        {u"Letters", u"Letter A4 with QR Code", 210.0f, 297.0f, 1, 1,
+        {u"Letters", u"Letter A4 with QR Code", 210.0f, 297.0f,
          {{0, u"[Name]", 80, 60, 600, 90, 12.0f, 700},
           {0, u"[City], [Country]", 80, 90, 600, 120, 12.0f, 400},
           {0, u"Dear [Name],", 80, 200, 920, 240, 12.0f, 400},
@@ -205,17 +210,12 @@ const std::vector<LibraryTemplate>& LibraryTemplates()
     return templates;
 }
 
-// The text with each "[field]" token naming the record the given number after the sheet's first
-// ("[Name.#3]").
-CString WithRecordOffset(const CString& strText, int nOffset)
+// A length in millimetres in the page's own measurement unit.
+double InPageUnit(CFODataModel& page, float fMillimetres, int nAxis)
 {
-    if (nOffset == 0)
-        return strText;
-    CString strSuffix;
-    strSuffix.Format(u".#%d]", nOffset);
-    CString strResult = strText;
-    strResult.Replace(u"]", strSuffix);
-    return strResult;
+    double d = FOUnitToPixelsF(FO_UNIT_MILLIMETER, fMillimetres, nAxis == 1);
+    page.LogicalToUnitUnzoomed(page.GetMeasureUnitValue(), d, nAxis);
+    return d;
 }
 
 int MakeLibraryTemplate(const LibraryTemplate& item, const std::string& strPath, const std::string& strCsv)
@@ -224,46 +224,58 @@ int MakeLibraryTemplate(const LibraryTemplate& item, const std::string& strPath,
     if (tmpl.GetSourceManager().AddNewVDPConnect(S(std::filesystem::absolute(strCsv).string())) != 1)
         return Fail("cannot open the data file " + strCsv + ": " + tmpl.GetSourceManager().GetLastError().ToUtf8());
     tmpl.GetTemplateProperty().DocTitle = item.pszName;
-    tmpl.GetTemplateProperty().RecordsPerSheet = item.nColumns * item.nRows;
     auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(item.pszName));
-    // The page keeps the label's own size, not the printer's paper; the paper where the
-    // printer has one is the label's too.
+    // The page's paper, named by no printer: the printer that prints it keeps the size. A sheet of
+    // labels is one label that the print engine repeats over the sheet within its margins.
+    const bool bSheet = item.fLabelWidth > 0;
     pPage->SetCustomPaperSize(static_cast<short>(item.fWidth * 10.0f + 0.5f), static_cast<short>(item.fHeight * 10.0f + 0.5f));
+    FOPageSetupRecord setup;
+    pPage->GetPrintSettings(setup);
+    setup.Flags = (setup.Flags & ~(FO_PSD_INTHOUSANDTHSOFINCHES | FO_PSD_INHUNDREDTHSOFMILLIMETERS)) |
+                  FO_PSD_INHUNDREDTHSOFMILLIMETERS;
+    setup.ptPaperSize = POINT{static_cast<LONG>(item.fWidth * 100.0f + 0.5f), static_cast<LONG>(item.fHeight * 100.0f + 0.5f)};
+    const LONG nMarginX = static_cast<LONG>(item.fMarginX * 100.0f + 0.5f), nMarginY = static_cast<LONG>(item.fMarginY * 100.0f + 0.5f);
+    setup.rtMargin = RECT{nMarginX, nMarginY, nMarginX, nMarginY};
+    pPage->SetPrintSettings(setup);
+    FOFreePrinterBlock(setup.hDevMode);
+    FOFreePrinterBlock(setup.hDevNames);
+    pPage->UpdatePageFromPrinter();
     pPage->SetPageLayoutMode(0);
-    pPage->SetCanvasSize(CRect(0, 0, FOUnitToPixels(FO_UNIT_MILLIMETER, item.fWidth, FALSE),
-                               FOUnitToPixels(FO_UNIT_MILLIMETER, item.fHeight, TRUE)));
-    const CRect page = pPage->GetCanvasRect();
-    const int nCellWidth = page.Width() / item.nColumns, nCellHeight = page.Height() / item.nRows;
-    for (int nCell = 0; nCell < item.nColumns * item.nRows; ++nCell) {
-        const int x = page.left + nCell % item.nColumns * nCellWidth, y = page.top + nCell / item.nColumns * nCellHeight;
-        for (const LibraryShape& shape : item.shapes) {
-            const CRect rect(x + shape.nLeft * nCellWidth / 1000, y + shape.nTop * nCellHeight / 1000,
-                             x + shape.nRight * nCellWidth / 1000, y + shape.nBottom * nCellHeight / 1000);
-            CFODrawShape* pShape = nullptr;
-            if (shape.nKind == 0) {
-                pShape = pPage->AddNewShape(2, rect);
-                if (pShape) {
-                    pShape->SetCaption(WithRecordOffset(shape.pszText, nCell));
-                    pShape->SetWithLabel(1);
-                    pShape->SetPropInt(P_ID_TEXT_HORZ, 0);
-                    pShape->SetPropInt(P_ID_TEXT_VERT, 1);
-                    pShape->SetPropFloat(P_ID_FONT_POINTSIZE, shape.fPointSize);
-                    pShape->SetPropInt(P_ID_FONT_WEIGHT, shape.nWeight);
-                    pShape->SetPropString(P_ID_FONT_FACENAME, u"Arial");
-                }
-            } else if (shape.pszText[0] == u'=') {
-                if (AddBarcode(pPage, shape.nKind, u"", rect)) {
-                    pShape = pPage->GetShapeAt(pPage->GetShapeCount() - 1);
-                    pShape->SetPropInt(P_ID_EXT_BIND_DATA, kBindLiteral);
-                    pShape->SetPropString(P_ID_BIND_TEXT, shape.pszText + 1);
-                }
-            } else if (AddBarcode(pPage, shape.nKind, shape.pszText, rect)) {
-                pShape = pPage->GetShapeAt(pPage->GetShapeCount() - 1);
+    const float fCellWidth = bSheet ? item.fLabelWidth : item.fWidth, fCellHeight = bSheet ? item.fLabelHeight : item.fHeight;
+    const CRect rcOrigin = pPage->GetCanvasRect();
+    pPage->SetCanvasSize(CRect(rcOrigin.left, rcOrigin.top,
+                               rcOrigin.left + FOUnitToPixels(FO_UNIT_MILLIMETER, fCellWidth, FALSE),
+                               rcOrigin.top + FOUnitToPixels(FO_UNIT_MILLIMETER, fCellHeight, TRUE)));
+    pPage->GetPageProperty().HorizontalGap = InPageUnit(*pPage, item.fGapX, 0);
+    pPage->GetPageProperty().VerticalGap = InPageUnit(*pPage, item.fGapY, 1);
+    const CRect cell = pPage->GetCanvasRect();
+    for (const LibraryShape& shape : item.shapes) {
+        const int x = cell.left, y = cell.top, nCellWidth = cell.Width(), nCellHeight = cell.Height();
+        const CRect rect(x + shape.nLeft * nCellWidth / 1000, y + shape.nTop * nCellHeight / 1000,
+                         x + shape.nRight * nCellWidth / 1000, y + shape.nBottom * nCellHeight / 1000);
+        CFODrawShape* pShape = nullptr;
+        if (shape.nKind == 0) {
+            pShape = pPage->AddNewShape(2, rect);
+            if (pShape) {
+                pShape->SetCaption(shape.pszText);
+                pShape->SetWithLabel(1);
+                pShape->SetPropInt(P_ID_TEXT_HORZ, 0);
+                pShape->SetPropInt(P_ID_TEXT_VERT, 1);
+                pShape->SetPropFloat(P_ID_FONT_POINTSIZE, shape.fPointSize);
+                pShape->SetPropInt(P_ID_FONT_WEIGHT, shape.nWeight);
+                pShape->SetPropString(P_ID_FONT_FACENAME, u"Arial");
             }
-            if (!pShape)
-                return Fail("cannot make the shapes of " + strPath);
-            pShape->SetPropInt(P_ID_BIND_RECORD_OFFSET, nCell);
+        } else if (shape.pszText[0] == u'=') {
+            if (AddBarcode(pPage, shape.nKind, u"", rect)) {
+                pShape = pPage->GetShapeAt(pPage->GetShapeCount() - 1);
+                pShape->SetPropInt(P_ID_EXT_BIND_DATA, kBindLiteral);
+                pShape->SetPropString(P_ID_BIND_TEXT, shape.pszText + 1);
+            }
+        } else if (AddBarcode(pPage, shape.nKind, shape.pszText, rect)) {
+            pShape = pPage->GetShapeAt(pPage->GetShapeCount() - 1);
         }
+        if (!pShape)
+            return Fail("cannot make the shapes of " + strPath);
     }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(strPath).parent_path(), ec);
@@ -276,6 +288,8 @@ int MakeLibraryTemplate(const LibraryTemplate& item, const std::string& strPath,
 
 int MakeLibrary(const std::string& strFolder, const std::string& strCsv)
 {
+    // The pages get a paper of their own, named by no printer.
+    FOGetAppPrinter().SelectPrinter(FODevNames::Create(u"", u"", u""), FODevMode::Create(u""));
     for (const LibraryTemplate& item : LibraryTemplates()) {
         const std::string strPath = strFolder + "/" + CString(item.pszCategory).ToUtf8() + "/" +
                                     CString(item.pszName).ToUtf8() + ".kbt";

@@ -102,6 +102,16 @@ CONF
 *ImageableArea A4/A4: "0 0 595 842"
 *DefaultPaperDimension: A4
 *PaperDimension A4/A4: "595 842"
+*VariablePaperSize: True
+*MaxMediaWidth: "3000"
+*MaxMediaHeight: "3000"
+*HWMargins: 0 0 0 0
+*CustomPageSize True: "pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>setpagedevice"
+*ParamCustomPageSize Width: 1 points 36 3000
+*ParamCustomPageSize Height: 2 points 36 3000
+*ParamCustomPageSize WidthOffset: 3 points 0 0
+*ParamCustomPageSize HeightOffset: 4 points 0 0
+*ParamCustomPageSize Orientation: 5 int 0 0
 PPD
     lpadmin -h "$server" -p qv-pdf -E -v "file://$dir/out/qv-pdf.out" -P "$dir/qv-pdf.ppd" 2>/dev/null
     lpadmin -h "$server" -p qv-ps -E -v "file://$dir/out/qv-ps.out" -m drv:///sample.drv/generic.ppd 2>/dev/null

@@ -426,6 +426,8 @@ public:
     // The tray (dmDefaultSource, -1 none) and duplex mode the next page and document get.
     int GetTray() const;
     int GetDuplex() const;
+    // The sheet of the pages started afterwards, in tenths of a millimetre, turned for landscape.
+    CSize GetPaperSize() const;
 
 protected:
     // The spooler end of a streamed job.

@@ -409,6 +409,8 @@ int CPrinterDC::GetTray() const { return m_pStream ? m_pStream->tray : -1; }
 
 int CPrinterDC::GetDuplex() const { return m_pStream ? m_pStream->duplex : DMDUP_SIMPLEX; }
 
+CSize CPrinterDC::GetPaperSize() const { return CSize(m_impl->paperW, m_impl->paperH); }
+
 bool CPrinterDC::StreamBytes(const char* pData, std::size_t nSize)
 {
     PrinterStream& st = *m_pStream;

@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 
 IMPLEMENT_DYNCREATE(CPreviewView, CScrollView)
 
@@ -652,6 +653,23 @@ BOOL CupsJobDescribeQueue(const CString& strQueue, PrinterStreamSetup& setup)
 }
 #pragma GCC diagnostic pop
 
+// The media of a job on the sheet (tenths of a millimetre): the queue's paper of that size either
+// way round (to a point), else "Custom.WxHmm", upright.
+QByteArray MediaOption(const CString& strQueue, const CSize& sheet)
+{
+    const int w = std::min(sheet.cx, sheet.cy), h = std::max(sheet.cx, sheet.cy);
+    if (w <= 0)
+        return QByteArray();
+    const double dW = w * 72.0 / 254.0, dH = h * 72.0 / 254.0;
+    SpoolerQueueCaps caps;
+    if (SpoolerGetQueueCaps(strQueue, caps))
+        for (const SpoolerPaper& p : caps.papers)
+            if (std::abs(std::min(p.dWidth, p.dLength) - dW) <= 1.0 && std::abs(std::max(p.dWidth, p.dLength) - dH) <= 1.0 &&
+                !p.strName.IsEmpty())
+                return ToQ(p.strName).toUtf8();
+    return QStringLiteral("Custom.%1x%2mm").arg(w / 10.0).arg(h / 10.0).toUtf8();
+}
+
 }  // namespace
 
 CCupsJobDC::~CCupsJobDC()
@@ -697,6 +715,10 @@ BOOL CCupsJobDC::OpenJob(const CString& strTitle, int nDuplex, BOOL bPostScript)
     const QByteArray title = ToQ(strTitle).toUtf8();
     cups_option_t* options = nullptr;
     int n = cupsAddOption("copies", QByteArray::number(m_nCopies).constData(), 0, &options);
+    // The sheet: the queue's paper of its size by name, else a size of its own.
+    const QByteArray media = MediaOption(m_strQueue, GetPaperSize());
+    if (!media.isEmpty())
+        n = cupsAddOption("media", media.constData(), n, &options);
     if (nDuplex == DMDUP_VERTICAL)
         n = cupsAddOption("sides", "two-sided-long-edge", n, &options);
     else if (nDuplex == DMDUP_HORIZONTAL)

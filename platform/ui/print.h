@@ -81,7 +81,7 @@ constexpr UINT AFX_IDC_PRINTER = 1139, AFX_IDC_COPIES = 1154, AFX_IDC_ALL = 1056
 constexpr UINT AFX_IDC_FROM = 1152, AFX_IDC_TO = 1153, AFX_IDC_PAPER = 1137;
 constexpr UINT AFX_IDC_MARGIN_LEFT = 1155, AFX_IDC_MARGIN_TOP = 1156, AFX_IDC_MARGIN_RIGHT = 1157,
                AFX_IDC_MARGIN_BOTTOM = 1158, AFX_IDC_PORTRAIT = 1088, AFX_IDC_LANDSCAPE = 1089,
-               AFX_IDC_PRINTER_SETUP = 1026;
+               AFX_IDC_PRINTER_SETUP = 1026, AFX_IDC_PAPER_WIDTH = 1160, AFX_IDC_PAPER_HEIGHT = 1161;
 int AfxRunPrintDialog(CPrintDialog& pd);
 
 // The paper sizes the dialogs offer: name and size in tenths of a millimetre.
@@ -91,6 +91,13 @@ struct AFX_PAPER {
     int nHeight;
 };
 const std::vector<AFX_PAPER>& AfxGetPaperSizes();
+
+// A paper a page setup offers: its name and upright size in tenths of a millimetre.
+struct AFX_PAPER_CHOICE {
+    CString strName;
+    int nWidth = 0;
+    int nHeight = 0;
+};
 
 struct PAGESETUPDLG {
     DWORD Flags = 0;
@@ -103,7 +110,9 @@ constexpr DWORD PSD_INHUNDREDTHSOFMILLIMETERS = 0x00000008;
 constexpr DWORD PSD_DISABLEPRINTER = 0x00000020;
 
 // Paper, orientation and margins (hundredths of a millimetre); the dialog refuses margins that
-// leave no room on the page. "&Printer..." (hidden with PSD_DISABLEPRINTER) chooses the
+// leave no room on the page. The size list holds the printer's papers (LoadPapers) and, last,
+// "User defined" with its width and height in millimetres (upright, before the orientation);
+// a paper of no listed size opens as user defined. "&Printer..." (hidden with PSD_DISABLEPRINTER) chooses the
 // printer through the print set-up dialog. A program's dialog may use a template of its own
 // (m_nIDTemplate) that holds the standard controls and more.
 class CPageSetupDialog : public CDialog {
@@ -123,11 +132,22 @@ public:
     // The sample page is drawn again (the dialog opened, or paper, orientation or printer
     // changed); nothing more here.
     virtual UINT OnDrawPage(CDC* pDC, UINT nMessage, LPRECT lpRect);
+    // The papers of the chosen printer; the common paper sizes here.
+    virtual void LoadPapers(std::vector<AFX_PAPER_CHOICE>& papers);
+    // The papers offered now, "User defined" not among them.
+    const std::vector<AFX_PAPER_CHOICE>& GetPapers() const { return m_papers; }
+    // The chosen paper's name; empty for a user-defined size.
+    CString GetPaperName() const;
 
 private:
     void RedrawSample();
+    void FillPaperList();
+    void SelectPaperOfSize(int nWidth, int nHeight);
+    void EnableUserSize();
     CString m_strPrinter;
+    std::vector<AFX_PAPER_CHOICE> m_papers;
     int m_nPaper = 0;
+    double m_dUserWidth = 210, m_dUserHeight = 297;  // millimetres, upright
     BOOL m_bLandscape = FALSE;
     int m_nOrientation = 0;
     double m_dMargin[4] = {20, 20, 20, 20};  // millimetres: left, top, right, bottom

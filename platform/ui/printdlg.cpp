@@ -3,6 +3,9 @@
 
 #include <QPageSize>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 void Registered()
@@ -37,6 +40,10 @@ void Registered()
             {u"COMBOBOX", AFX_IDC_PAPER, u"", 0, CRect(55, 7, 223, 80), tab | CBS_DROPDOWNLIST},
             {u"BUTTON", AFX_IDC_PORTRAIT, u"P&ortrait", 0, CRect(14, 28, 90, 40), tab | WS_GROUP | BS_AUTORADIOBUTTON},
             {u"BUTTON", AFX_IDC_LANDSCAPE, u"L&andscape", 0, CRect(14, 44, 90, 56), BS_AUTORADIOBUTTON},
+            {u"STATIC", 0xFFFF, u"&Width (mm):", 0, CRect(7, 66, 52, 76), 0},
+            {u"EDIT", AFX_IDC_PAPER_WIDTH, u"", 0, CRect(55, 64, 95, 78), tab},
+            {u"STATIC", 0xFFFF, u"&Height (mm):", 0, CRect(7, 84, 52, 94), 0},
+            {u"EDIT", AFX_IDC_PAPER_HEIGHT, u"", 0, CRect(55, 82, 95, 96), tab},
             {u"STATIC", 0xFFFF, u"&Left (mm):", 0, CRect(100, 30, 150, 40), 0},
             {u"EDIT", AFX_IDC_MARGIN_LEFT, u"", 0, CRect(155, 28, 195, 42), tab | WS_GROUP},
             {u"STATIC", 0xFFFF, u"&Top (mm):", 0, CRect(100, 48, 150, 58), 0},
@@ -158,10 +165,65 @@ void CPageSetupDialog::GetMargins(LPRECT lpRectMargins, LPRECT lpRectMinMargins)
         *lpRectMinMargins = m_psd.rtMinMargin;
 }
 
+void CPageSetupDialog::LoadPapers(std::vector<AFX_PAPER_CHOICE>& papers)
+{
+    for (const AFX_PAPER& p : AfxGetPaperSizes())
+        papers.push_back({CString(p.pszName), p.nWidth, p.nHeight});
+}
+
+CString CPageSetupDialog::GetPaperName() const
+{
+    return m_nPaper >= 0 && m_nPaper < static_cast<int>(m_papers.size()) ? m_papers[static_cast<size_t>(m_nPaper)].strName
+                                                                          : CString();
+}
+
+// The listed paper of the size (either way round, to a millimetre), else the user-defined entry.
+void CPageSetupDialog::SelectPaperOfSize(int nWidth, int nHeight)
+{
+    const int w = std::min(nWidth, nHeight), h = std::max(nWidth, nHeight);
+    m_nPaper = static_cast<int>(m_papers.size());
+    for (size_t i = 0; i < m_papers.size(); ++i) {
+        const AFX_PAPER_CHOICE& p = m_papers[i];
+        if (std::abs(std::min(p.nWidth, p.nHeight) - w) <= 10 && std::abs(std::max(p.nWidth, p.nHeight) - h) <= 10) {
+            m_nPaper = static_cast<int>(i);
+            break;
+        }
+    }
+    m_dUserWidth = w / 10.0;
+    m_dUserHeight = h / 10.0;
+}
+
+void CPageSetupDialog::FillPaperList()
+{
+    auto* c = dynamic_cast<CComboBox*>(GetDlgItem(AFX_IDC_PAPER));
+    if (!c)
+        return;
+    c->ResetContent();
+    for (const AFX_PAPER_CHOICE& p : m_papers)
+        c->AddString(p.strName.GetString());
+    c->AddString(u"User defined");
+}
+
+void CPageSetupDialog::EnableUserSize()
+{
+    const auto* c = dynamic_cast<CComboBox*>(GetDlgItem(AFX_IDC_PAPER));
+    const bool bUser = !c || c->GetCurSel() < 0 || c->GetCurSel() >= static_cast<int>(m_papers.size());
+    for (UINT id : {AFX_IDC_PAPER_WIDTH, AFX_IDC_PAPER_HEIGHT})
+        if (CWnd* e = GetDlgItem(static_cast<int>(id)))
+            e->EnableWindow(bUser);
+}
+
 BOOL CPageSetupDialog::OnInitDialog()
 {
     const POINT sz = m_psd.ptPaperSize;
-    m_nPaper = PaperIndex(sz.x / 10, sz.y / 10);
+    if (m_strPrinter.IsEmpty()) {
+        CPrintDialog pd(TRUE);
+        if (pd.GetDefaults())
+            m_strPrinter = pd.GetDeviceName();
+    }
+    m_papers.clear();
+    LoadPapers(m_papers);
+    SelectPaperOfSize(sz.x / 10, sz.y / 10);
     m_bLandscape = sz.x > sz.y;
     m_nOrientation = m_bLandscape ? 1 : 0;
     const RECT& m = m_psd.rtMargin;
@@ -169,14 +231,11 @@ BOOL CPageSetupDialog::OnInitDialog()
     m_dMargin[1] = m.top / 100.0;
     m_dMargin[2] = m.right / 100.0;
     m_dMargin[3] = m.bottom / 100.0;
-    if (m_strPrinter.IsEmpty()) {
-        CPrintDialog pd(TRUE);
-        if (pd.GetDefaults())
-            m_strPrinter = pd.GetDeviceName();
-    }
+    FillPaperList();
     const BOOL bResult = CDialog::OnInitDialog();
     if (CWnd* pButton = GetDlgItem(AFX_IDC_PRINTER_SETUP))
         pButton->ShowWindow((m_psd.Flags & PSD_DISABLEPRINTER) ? SW_HIDE : SW_SHOW);
+    EnableUserSize();
     RedrawSample();
     return bResult;
 }
@@ -201,12 +260,27 @@ BOOL CPageSetupDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     if (nID == AFX_IDC_PRINTER_SETUP && nCode == BN_CLICKED) {
         CPrintDialog pd(TRUE);
         pd.SetDeviceName(m_strPrinter);
-        if (pd.DoModal() == IDOK && !pd.GetDeviceName().IsEmpty())
+        if (pd.DoModal() == IDOK && !pd.GetDeviceName().IsEmpty() && pd.GetDeviceName() != m_strPrinter) {
+            // The new printer's papers; the size chosen so far stays, listed or user defined.
+            const bool bUser = m_nPaper >= static_cast<int>(m_papers.size());
+            const AFX_PAPER_CHOICE chosen = bUser ? AFX_PAPER_CHOICE{CString(), static_cast<int>(m_dUserWidth * 10 + 0.5),
+                                                                     static_cast<int>(m_dUserHeight * 10 + 0.5)}
+                                                  : m_papers[static_cast<size_t>(m_nPaper)];
+            UpdateData(TRUE);
             m_strPrinter = pd.GetDeviceName();
+            m_papers.clear();
+            LoadPapers(m_papers);
+            SelectPaperOfSize(chosen.nWidth, chosen.nHeight);
+            FillPaperList();
+            UpdateData(FALSE);
+            EnableUserSize();
+        }
         RedrawSample();
         return TRUE;
     }
     const BOOL bResult = CDialog::OnCommand(wParam, lParam);
+    if (nID == AFX_IDC_PAPER && nCode == CBN_SELCHANGE)
+        EnableUserSize();
     if ((nID == AFX_IDC_PAPER && nCode == CBN_SELCHANGE) ||
         ((nID == AFX_IDC_PORTRAIT || nID == AFX_IDC_LANDSCAPE) && nCode == BN_CLICKED))
         RedrawSample();
@@ -215,14 +289,25 @@ BOOL CPageSetupDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CPageSetupDialog::DoDataExchange(CDataExchange* pDX)
 {
-    FillPapers(static_cast<CComboBox*>(GetDlgItem(AFX_IDC_PAPER)));
     DDX_CBIndex(pDX, AFX_IDC_PAPER, m_nPaper);
     DDX_Radio(pDX, AFX_IDC_PORTRAIT, m_nOrientation);
-    const UINT ids[4] = {AFX_IDC_MARGIN_LEFT, AFX_IDC_MARGIN_TOP, AFX_IDC_MARGIN_RIGHT, AFX_IDC_MARGIN_BOTTOM};
-    const AFX_PAPER& p = AfxGetPaperSizes()[static_cast<size_t>(std::max(m_nPaper, 0))];
+    const bool bUser = m_nPaper < 0 || m_nPaper >= static_cast<int>(m_papers.size());
+    if (!pDX->m_bSaveAndValidate || bUser) {
+        DDX_Text(pDX, AFX_IDC_PAPER_WIDTH, m_dUserWidth);
+        DDV_MinMaxDouble(pDX, m_dUserWidth, 1, 10000);
+        DDX_Text(pDX, AFX_IDC_PAPER_HEIGHT, m_dUserHeight);
+        DDV_MinMaxDouble(pDX, m_dUserHeight, 1, 10000);
+    }
+    double pw = m_dUserWidth, ph = m_dUserHeight;  // millimetres, upright
+    if (!bUser) {
+        const AFX_PAPER_CHOICE& p = m_papers[static_cast<size_t>(m_nPaper)];
+        pw = p.nWidth / 10.0;
+        ph = p.nHeight / 10.0;
+    }
     const bool land = m_nOrientation == 1;
-    const double w = (land ? p.nHeight : p.nWidth) / 10.0;
-    const double h = (land ? p.nWidth : p.nHeight) / 10.0;
+    const double w = land ? ph : pw;
+    const double h = land ? pw : ph;
+    const UINT ids[4] = {AFX_IDC_MARGIN_LEFT, AFX_IDC_MARGIN_TOP, AFX_IDC_MARGIN_RIGHT, AFX_IDC_MARGIN_BOTTOM};
     for (int i = 0; i < 4; ++i) {
         DDX_Text(pDX, static_cast<int>(ids[i]), m_dMargin[i]);
         // Each margin leaves at least a tenth of the page.
@@ -231,8 +316,9 @@ void CPageSetupDialog::DoDataExchange(CDataExchange* pDX)
     }
     if (!pDX->m_bSaveAndValidate)
         return;
-    m_bLandscape = land;
-    m_psd.ptPaperSize = {static_cast<LONG>((land ? p.nHeight : p.nWidth) * 10), static_cast<LONG>((land ? p.nWidth : p.nHeight) * 10)};
+    m_psd.ptPaperSize = {static_cast<LONG>(w * 100 + 0.5), static_cast<LONG>(h * 100 + 0.5)};
+    // A sheet wider than high is a landscape one, whichever way its size was typed.
+    m_bLandscape = m_psd.ptPaperSize.x > m_psd.ptPaperSize.y;
     m_psd.rtMargin = {static_cast<LONG>(m_dMargin[0] * 100 + 0.5), static_cast<LONG>(m_dMargin[1] * 100 + 0.5),
                       static_cast<LONG>(m_dMargin[2] * 100 + 0.5), static_cast<LONG>(m_dMargin[3] * 100 + 0.5)};
 }

@@ -12,8 +12,10 @@
 #include "express/pxexpressdata.h"
 #include "languagedlg.h"
 #include "manager/extabmodelmanager.h"
+#include "manager/mbfileobj.h"
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
+#include "page/foprintsetup.h"
 #include "print.h"
 #include "programfolders.h"
 #include "property/fopropids.h"
@@ -28,6 +30,13 @@
 #include "userdlgs.h"
 #include "vdp/fopbarcodeshape.h"
 #include "wnd_p.h"
+
+#include "designerapp.h"
+#include "designercommands.h"
+#include "designerframe.h"
+#include "designerview.h"
+#include "geometry/founits.h"
+#include "pxsetupdialogs.h"
 
 #include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
@@ -384,6 +393,177 @@ TEST_F(PrintedJobs, LabelSheetsCarryEveryRecordInTheChosenOrder)
         for (const std::string& page : pages)
             printed.push_back(PjTags(page));
         EXPECT_EQ(printed, c.printed);
+        Stop();
+    }
+}
+
+// The paper chosen in the designer's Page Setup (the page's queue's own size, or one of the
+// user's) and the labels of its Repetition Options are saved in the template; the processor
+// opens it and prints that many labels on each sheet of that size.
+TEST_F(PrintedJobs, TheDesignersPaperAndLabelsAreWhatTheProcessorPrints)
+{
+    // The printer the jobs selected, with their paper, is not left to the tests after them.
+    struct ForgetPrinter {
+        ~ForgetPrinter() { FOGetAppPrinter().SelectPrinter(nullptr, nullptr); }
+    } forget;
+    struct Case {
+        const char* pszName;
+        const char16_t* pszPaper;     // a size of the list, or null for a user-defined one
+        const char16_t *pszWidth, *pszHeight;  // the user's paper in mm
+        double dLabelWidth, dLabelHeight;  // mm
+        int nColumns, nRows, nRecords;
+        double dPageWidth, dPageHeight;  // points
+    };
+    const Case cases[] = {
+        {"the queue's A4, 2 x 7", u"A4", nullptr, nullptr, 95, 38, 2, 7, 20, 595.3, 841.9},
+        {"user defined 120 x 160 mm, 2 x 5", nullptr, u"120", u"160", 50, 28, 2, 5, 12, 340.2, 453.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        TempFolder dir;
+        const std::string strPath = PjMakeTemplate(dir, c.nRecords, 300, 150, false);
+
+        // The designer: File > Page Setup, File > Repetition, Save.
+        auto designer = std::make_unique<CDesignerApp>();
+        designer->SetArguments({PjW(strPath)});
+        ASSERT_TRUE(designer->InitInstance());
+        PjPump();
+        CWnd* pDesigner = designer->m_pMainWnd;
+        ASSERT_NE(pDesigner, nullptr);
+        std::vector<std::string> papers;
+        int nColumns = 0, nRows = 0;
+        {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([&](CDialog& d) {
+                auto* pBox = qobject_cast<QComboBox*>(d.GetDlgItem(AFX_IDC_PAPER)->GetWidget());
+                ASSERT_NE(pBox, nullptr);
+                for (int i = 0; i < pBox->count(); ++i)
+                    papers.push_back(pBox->itemText(i).toStdString());
+                if (c.pszPaper) {
+                    pBox->setCurrentIndex(pBox->findText(QString::fromStdU16String(c.pszPaper)));
+                    EXPECT_FALSE(d.GetDlgItem(AFX_IDC_PAPER_WIDTH)->IsWindowEnabled());
+                } else {
+                    pBox->setCurrentIndex(pBox->count() - 1);
+                    EXPECT_TRUE(d.GetDlgItem(AFX_IDC_PAPER_WIDTH)->IsWindowEnabled());
+                    d.SetDlgItemText(AFX_IDC_PAPER_WIDTH, c.pszWidth);
+                    d.SetDlgItemText(AFX_IDC_PAPER_HEIGHT, c.pszHeight);
+                }
+                static_cast<CButton*>(d.GetDlgItem(IDOK))->Click();
+            });
+            pDesigner->SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP);
+            PjPump();
+            EXPECT_EQ(script.Pending(), 0);
+        }
+        // The PDF queue's description names A4 alone.
+        EXPECT_EQ(papers, (std::vector<std::string>{"A4", "User defined"}));
+        // The label's size typed in the page's unit.
+        auto* pView = dynamic_cast<CDesignerFrame*>(pDesigner)->GetActiveDesignerChild()->GetPageView(0);
+        CFODataModel* pPage = pView->GetCurrentModel();
+        const auto inUnit = [&](double dMm, int nAxis) {
+            double d = FOUnitToPixelsF(FO_UNIT_MILLIMETER, dMm, nAxis == 1);
+            pPage->LogicalToUnitUnzoomed(pPage->GetMeasureUnitValue(), d, nAxis);
+            return CString::FromUtf8(std::to_string(d));
+        };
+        {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([&](CDialog& d) {
+                d.SetDlgItemText(CRepetitionDlg::kLayoutWidthID, inUnit(c.dLabelWidth, 0));
+                d.SetDlgItemText(CRepetitionDlg::kLayoutHeightID, inUnit(c.dLabelHeight, 1));
+                d.SetDlgItemText(CRepetitionDlg::kColumnGapID, u"0");
+                d.SetDlgItemText(CRepetitionDlg::kRowGapID, u"0");
+                static_cast<CButton*>(d.GetDlgItem(IDOK))->Click();
+                nColumns = static_cast<CRepetitionDlg&>(d).m_nColumns;
+                nRows = static_cast<CRepetitionDlg&>(d).m_nRows;
+            });
+            pDesigner->SendMessage(WM_COMMAND, ID_DS_REPETITION);
+            PjPump();
+            EXPECT_EQ(script.Pending(), 0);
+        }
+        EXPECT_EQ(nColumns, c.nColumns);
+        EXPECT_EQ(nRows, c.nRows);
+        pDesigner->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        PjPump();
+        designer->CloseAllDocuments(TRUE);
+        if (designer->m_pMainWnd)
+            designer->m_pMainWnd->DestroyWindow();
+        designer->m_pMainWnd = nullptr;
+        designer->ExitInstance();
+        designer.reset();
+        // The processor prints the saved template: the labels of a sheet, on that paper.
+        ASSERT_NE(Start(strPath), nullptr);
+        const std::vector<std::string> pages = Print([&](CDialog& d) { PjMode(d, IDC_ZP_MODE_ALL); });
+        const int nCells = c.nColumns * c.nRows;
+        std::vector<std::vector<std::string>> printed, expected;
+        for (const std::string& page : pages)
+            printed.push_back(PjTags(page));
+        for (int n = 1; n <= c.nRecords; n += nCells)
+            expected.push_back(PjSeq(n, std::min(n + nCells - 1, c.nRecords), c.nRecords));
+        for (auto* list : {&printed, &expected})
+            for (std::vector<std::string>& tags : *list)
+                std::sort(tags.begin(), tags.end());
+        EXPECT_EQ(printed, expected);
+        const QString info = PjRun(QStringLiteral("pdfinfo"), {m_cups + QStringLiteral("/out/qv-pdf.out")});
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+        ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+        EXPECT_NEAR(m.captured(1).toDouble(), c.dPageWidth, 1.0);
+        EXPECT_NEAR(m.captured(2).toDouble(), c.dPageHeight, 1.0);
+        Stop();
+    }
+}
+
+// The stock label sheets of the template library print their labels, one record each, over
+// their paper: 2 x 7 on A4, 3 x 10 on Letter.
+TEST_F(PrintedJobs, TheStockLabelSheetsPrintTheirLabelsOnTheirPaper)
+{
+    // The printer the jobs selected, with their paper, is not left to the tests after them.
+    struct ForgetPrinter {
+        ~ForgetPrinter() { FOGetAppPrinter().SelectPrinter(nullptr, nullptr); }
+    } forget;
+    struct Case {
+        const char* pszFile;  // under examples/library
+        int nCells;
+        double dPageWidth, dPageHeight;  // points
+    };
+    const Case cases[] = {
+        {"Labels/Address labels 2 x 7 A4.kbt", 14, 595.3, 841.9},
+        {"Labels/Address labels 3 x 10 Letter.kbt", 30, 612.0, 792.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszFile);
+        TempFolder dir;
+        // Two sheets and one label more, of records the text tells apart.
+        const int nRecords = 2 * c.nCells + 1;
+        std::string csv = "Name,City,Country\n";
+        for (int i = 1; i <= nRecords; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "Lbl%02d,Town,Land\n", i);
+            csv += line;
+        }
+        WriteText(dir / "data.csv", csv);
+        const std::string strPath = dir / "labels.kbt";
+        {
+            // A library file: its thumbnail, then the template.
+            CExtTabModelManager tmpl;
+            CMBFileObj file;
+            file.SetModel(&tmpl);
+            ASSERT_TRUE(file.LoadFile(PjW(std::string(QV_SOURCE_DIR) + "/examples/library/" + c.pszFile)))
+                << file.GetFileError().ToUtf8();
+            ASSERT_EQ(tmpl.GetSourceManager().AddNewVDPConnect(PjW(dir / "data.csv")), 1);
+            ASSERT_TRUE(tmpl.SaveToFile(PjW(strPath)));
+        }
+        ASSERT_NE(Start(strPath), nullptr);
+        const std::vector<std::string> pages = Print([&](CDialog& d) { PjMode(d, IDC_ZP_MODE_ALL); });
+        std::vector<int> labels;
+        for (const std::string& page : pages)
+            labels.push_back(static_cast<int>(QString::fromStdString(page).count(QRegularExpression(QStringLiteral("Lbl\\d\\d")))));
+        EXPECT_EQ(labels, (std::vector<int>{c.nCells, c.nCells, 1}));
+        const QString info = PjRun(QStringLiteral("pdfinfo"), {m_cups + QStringLiteral("/out/qv-pdf.out")});
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+        ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+        EXPECT_NEAR(m.captured(1).toDouble(), c.dPageWidth, 1.0);
+        EXPECT_NEAR(m.captured(2).toDouble(), c.dPageHeight, 1.0);
         Stop();
     }
 }

@@ -769,7 +769,48 @@ TEST_F(PrintWindows, RepetitionShowsThePageSizesInItsUnitAndTheCellsThatPrint)
         EXPECT_EQ(dlg.m_nRows, 3) << c.nUnit;
         view.ComputeSheetCells();
         EXPECT_EQ(view.CellsPerSheet, dlg.m_nColumns * dlg.m_nRows) << c.nUnit;
+
+        // OK without a change stores nothing of the page: its size, gaps and layout stay.
+        const int nMode = pPage->GetPageLayoutMode();
+        const CRect rcCanvas = pPage->GetCanvasRect();
+        double w = 0, h = 0;
+        pPage->GetPageExtents(&w, &h);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([](CDialog& d) { static_cast<CButton*>(PdItem(d, IDOK))->Click(); });
+        CRepetitionDlg shown(&m_template, pPage);
+        EXPECT_EQ(shown.DoModal(), IDOK);
+        double w2 = 0, h2 = 0;
+        pPage->GetPageExtents(&w2, &h2);
+        EXPECT_EQ(std::make_pair(w2, h2), std::make_pair(w, h)) << c.nUnit;
+        EXPECT_EQ(pPage->GetCanvasRect(), rcCanvas) << c.nUnit;
+        EXPECT_EQ(pPage->GetPageLayoutMode(), nMode) << c.nUnit;
+        EXPECT_DOUBLE_EQ(pPage->GetPageProperty().HorizontalGap, c.dGap) << c.nUnit;
     }
+
+    // A label size and gaps typed in: the page takes them, and the print engine fits those cells.
+    pPage->SetMeasureUnitValue(FO_UNIT_INCH);
+    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+    int nColumns = 0, nRows = 0;
+    script.RunDialog([&](CDialog& d) {
+        d.SetDlgItemText(CRepetitionDlg::kLayoutWidthID, u"3.5");
+        d.SetDlgItemText(CRepetitionDlg::kLayoutHeightID, u"2");
+        d.SetDlgItemText(CRepetitionDlg::kColumnGapID, u"0.5");
+        d.SetDlgItemText(CRepetitionDlg::kRowGapID, u"0.25");
+        static_cast<CButton*>(PdItem(d, IDOK))->Click();
+        nColumns = static_cast<CRepetitionDlg&>(d).m_nColumns;
+        nRows = static_cast<CRepetitionDlg&>(d).m_nRows;
+    });
+    CRepetitionDlg typed(&m_template, pPage);
+    EXPECT_EQ(typed.DoModal(), IDOK);
+    EXPECT_EQ(nColumns, 2);  // (8 + 0.5) / 4 in
+    EXPECT_EQ(nRows, 5);     // (11 + 0.25) / 2.25 in
+    double w = 0, h = 0;
+    pPage->GetPageExtents(&w, &h);
+    EXPECT_NEAR(w, 3.5 * dDpiX, 1.0);
+    EXPECT_NEAR(h, 2 * dDpiY, 1.0);
+    EXPECT_DOUBLE_EQ(pPage->GetPageProperty().VerticalGap, 0.25);
+    view.ComputeSheetCells();
+    EXPECT_EQ(view.CellsPerSheet, 10);
 }
 
 TEST_F(PrintWindows, EmbedPostScriptKeepsBuiltInSetsAndWritesUserSets)

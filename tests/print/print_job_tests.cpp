@@ -247,8 +247,9 @@ TEST_F(PxJob, TraysOrientationAndPageSnippetsPerPage)
     ASSERT_TRUE(rig.view.PreparePrintState(1));
     rig.view.OnFilePrint();
     ASSERT_EQ(rig.view.nPrintCalls, 4);
-    // Every page changes the tray; the second page turns the paper once and it stays turned.
-    const std::vector<std::tuple<int, int, int>> resets = {{1, 260, 1}, {2, 4, 2}, {3, 260, 2}, {4, 4, 2}};
+    // The job starts on the page's paper; every page changes the tray; the second page turns the
+    // paper once and it stays turned.
+    const std::vector<std::tuple<int, int, int>> resets = {{1, 0, 1}, {1, 260, 1}, {2, 4, 2}, {3, 260, 2}, {4, 4, 2}};
     std::vector<std::tuple<int, int, int>> seen;
     for (auto [p, tray, orient] : rig.view.resets)
         seen.emplace_back(p, tray, orient == 0 ? 1 : orient);
@@ -683,31 +684,39 @@ TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
     struct RestorePrinter {
         ~RestorePrinter() { FOSetAppPrinter(nullptr); }
     } restore;
-    int nA5 = -1;
-    for (std::size_t i = 0; i < AfxGetPaperSizes().size(); ++i)
-        if (CString(AfxGetPaperSizes()[i].pszName) == u"A5")
-            nA5 = static_cast<int>(i);
-    ASSERT_GE(nA5, 0);
     struct Case {
-        int nApplyTo;  // -1: cancelled
+        int nApplyTo;  // -1: cancelled, -2: OK on the paper shown, to every page
         std::vector<bool> changed;
     };
     const Case cases[] = {{0, {false, true, false}}, {1, {false, true, true}}, {2, {true, true, true}},
-                          {-1, {false, false, false}}};
+                          {-1, {false, false, false}}, {-2, {false, false, false}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nApplyTo);
         PxRig rig(3, 1.0, 1.0, 1);
         std::vector<CSize> before;
-        for (int i = 0; i < 3; ++i)
+        std::vector<short> orientations;
+        for (int i = 0; i < 3; ++i) {
             before.push_back(rig.Page(i)->GetPaperTwips());
+            orientations.push_back(rig.Page(i)->GetOrientation());
+        }
         rig.view.SetPageModel(rig.Page(1));
         CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
         script.RunDialog([&](CDialog& d) {
-            if (c.nApplyTo < 0) {
+            if (c.nApplyTo == -1) {
                 d.EndDialog(IDCANCEL);
                 return;
             }
-            static_cast<CComboBox*>(d.GetDlgItem(AFX_IDC_PAPER))->SetCurSel(nA5);
+            if (c.nApplyTo == -2) {
+                static_cast<CComboBox*>(d.GetDlgItem(CZelPageSetupDlg::kApplyToID))->SetCurSel(2);
+                d.OnOK();
+                return;
+            }
+            // The PDF queue lists A4 alone: A5 is a size of the user's.
+            auto* pPapers = static_cast<CComboBox*>(d.GetDlgItem(AFX_IDC_PAPER));
+            ASSERT_EQ(pPapers->GetCount(), 2);
+            pPapers->SetCurSel(1);
+            d.SetDlgItemText(AFX_IDC_PAPER_WIDTH, u"148");
+            d.SetDlgItemText(AFX_IDC_PAPER_HEIGHT, u"210");
             d.CheckRadioButton(AFX_IDC_PORTRAIT, AFX_IDC_LANDSCAPE, AFX_IDC_LANDSCAPE);
             static_cast<CComboBox*>(d.GetDlgItem(CZelPageSetupDlg::kApplyToID))->SetCurSel(c.nApplyTo);
             d.OnOK();
@@ -723,6 +732,7 @@ TEST(PrintSetup, TheChosenPaperGoesToThePagesOfTheScope)
                 EXPECT_EQ(rig.Page(i)->GetOrientation(), 2) << i;
             } else {
                 EXPECT_EQ(twips, before[static_cast<std::size_t>(i)]) << i;
+                EXPECT_EQ(rig.Page(i)->GetOrientation(), orientations[static_cast<std::size_t>(i)]) << i;
             }
         }
     }

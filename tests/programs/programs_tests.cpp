@@ -389,7 +389,7 @@ TEST_F(ProgramsTest, BarcodesThatCannotHoldTheirRecordAreNamed)
 
 struct StockTemplate {
     const char* pszFile;  // under examples/library
-    int nPages;           // of the sample's ten records
+    int nPages;           // of the sample's ten records (a label sheet's page is one label)
     // The symbols each page carries for the record's name and order number.
     std::function<std::vector<std::pair<ZXing::BarcodeFormat, std::string>>(const std::string& strName,
                                                                              const std::string& strOrder)>
@@ -401,8 +401,8 @@ void PrintTo(const StockTemplate& c, std::ostream* os) { *os << c.pszFile; }
 using Symbols = std::vector<std::pair<ZXing::BarcodeFormat, std::string>>;
 
 const StockTemplate kStockTemplates[] = {
-    {"Labels/Address labels 2 x 7 A4.kbt", 1, [](const std::string&, const std::string&) { return Symbols{}; }},
-    {"Labels/Address labels 3 x 10 Letter.kbt", 1, [](const std::string&, const std::string&) { return Symbols{}; }},
+    {"Labels/Address labels 2 x 7 A4.kbt", 10, [](const std::string&, const std::string&) { return Symbols{}; }},
+    {"Labels/Address labels 3 x 10 Letter.kbt", 10, [](const std::string&, const std::string&) { return Symbols{}; }},
     {"Labels/Product label EAN-13.kbt", 10,
      [](const std::string&, const std::string&) { return Symbols{{ZXing::BarcodeFormat::EAN13, "4006381333931"}}; }},
     {"Shipping/Shipping label 4 x 6 in.kbt", 10,

@@ -32,6 +32,7 @@
 #include "../support/xdisplay_tools.h"
 #include "../support/dialog_layout.h"
 #include "dialogs/fogriddlg.h"
+#include "page/foformprops.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -897,6 +898,61 @@ TEST_F(PdLayers, PositionAndSizeShowsThePageUnitAndOkWithoutAChangeKeepsTheShape
             EXPECT_EQ(strLabel, strUnit);
         EXPECT_EQ(pShape->GetBoundRect(), rcBefore);
         EXPECT_EQ(page.GetHistory().GetUndoRing().GetCount(), nUndo);
+    }
+    EXPECT_TRUE(reported.empty());
+}
+
+// The Grid dialog shows the grid's spacing in the page's unit with that unit's label, and OK
+// without a change leaves the grid as it was, in every unit of the page.
+TEST_F(PdLayers, GridShowsItsSpacingInThePageUnitAndOkWithoutAChangeKeepsIt)
+{
+    Init({});
+    // The shapes' dialogs, taken back on every way out.
+    const FOPropDialogRunner pfnOld = FOGetPropDialogRunner(FO_PROPDLG_GRID);
+    struct Restore {
+        FOPropDialogRunner pfn;
+        ~Restore()
+        {
+            FORemoveShapePropDialogs();
+            FOSetPropDialogRunner(FO_PROPDLG_GRID, pfn);
+        }
+    } restore{pfnOld};
+    FOInstallShapePropDialogs();
+    CFOFormProperties* pForm = page.GetFormProperties();
+    ASSERT_NE(pForm, nullptr);
+    struct Case {
+        int nUnit;
+        double dPerInch;
+    };
+    const Case cases[] = {{FO_UNIT_INCH, 1.0},          {FO_UNIT_FOOT, 1.0 / 12},   {FO_UNIT_MILLIMETER, 25.4},
+                          {FO_UNIT_CENTIMETER, 2.54},   {FO_UNIT_METER, 0.0254},    {FO_UNIT_POINT, 72.0},
+                          {FO_UNIT_TWIP, 1440.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nUnit);
+        page.SetMeasureUnitValue(c.nUnit);
+        // A grid of a quarter by an eighth of an inch, in the page's unit.
+        pForm->m_dGridX = 0.25 * c.dPerInch;
+        pForm->m_dGridY = 0.125 * c.dPerInch;
+        const CFOFormProperties before(*pForm);
+        CString strUnit;
+        page.GetUnitText(strUnit);
+        double shown[2] = {};
+        CString labels[2];
+        script.RunDialog([&](CDialog& d) {
+            shown[0] = QString::fromStdString(d.GetDlgItemText(static_cast<int>(CFOGridDlg::kHorzID)).ToUtf8()).toDouble();
+            shown[1] = QString::fromStdString(d.GetDlgItemText(static_cast<int>(CFOGridDlg::kVertID)).ToUtf8()).toDouble();
+            labels[0] = d.GetDlgItemText(static_cast<int>(CFOGridDlg::kHorzUnitID));
+            labels[1] = d.GetDlgItemText(static_cast<int>(CFOGridDlg::kVertUnitID));
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        core.OnGridProperties();
+        EXPECT_NEAR(shown[0], 0.25 * c.dPerInch, 0.25 * c.dPerInch * 1e-4);
+        EXPECT_NEAR(shown[1], 0.125 * c.dPerInch, 0.125 * c.dPerInch * 1e-4);
+        EXPECT_EQ(labels[0], strUnit);
+        EXPECT_EQ(labels[1], strUnit);
+        EXPECT_DOUBLE_EQ(pForm->m_dGridX, before.m_dGridX);
+        EXPECT_DOUBLE_EQ(pForm->m_dGridY, before.m_dGridY);
+        EXPECT_TRUE(pForm->EqualValues(before));
     }
     EXPECT_TRUE(reported.empty());
 }

@@ -55,4 +55,6 @@ protected:
     FOPDropDownColorPickerButton m_btnGridColor;
     FOPDropDownColorPickerButton m_btnBackColor;
     CComboBox m_comboType;
+    CString m_strShown[2];  // the spacings' texts as the dialog opened
+    BOOL m_bShown = FALSE;
 };
