@@ -1,6 +1,8 @@
 // Every date rule of the value formats over one table of calendar days, against Qt's calendar:
 // month ends, 29 February of leap and common years, the turn of the year and century years.
+#include "format/formatsupport.h"
 #include "format/pxvalueformat.h"
+#include "../support/scoped_restore.h"
 #include "../support/u8text.h"
 
 #include "datetime.h"
@@ -158,6 +160,51 @@ TEST(CalendarFormats, DateValueFormatsWriteEveryDayAsTheCalendarNamesIt)
                           " " + time[1])
                 << in;
         }
+    }
+}
+
+// A date of the data is read in the order of the format's locale: 3/4/2025 is 3 April for a
+// format of a day-first locale and 4 March for one of the United States; the date-time format
+// reads in the user's locale.
+TEST(CalendarFormats, DatesAreReadInTheOrderOfTheFormatsLocale)
+{
+    const struct {
+        DWORD lcid;
+        const char* form;
+    } orders[] = {{2057, "d/M/yyyy"}, {2057, "dd/MM/yyyy"}, {1031, "d.M.yyyy"}, {1031, "dd.MM.yy"},
+                  {1036, "dd/MM/yyyy"}, {1036, "d-M-yyyy"}, {1033, "M/d/yyyy"}, {1033, "MM-dd-yy"},
+                  {2057, "yyyy-MM-dd"}, {1031, "yyyy-MM-dd"}};
+    ScopedRestore<DWORD> locale(&GetDefaultLocale, &SetDefaultLocale, 1033);
+    for (const QDate& d : kDays) {
+        if (d.year() < 1000)
+            continue;
+        for (const auto& o : orders) {
+            if (QString(o.form).count('y') == 2 && (d.year() < 1930 || d.year() > 2029))
+                continue;
+            const QString text = d.toString(o.form);
+            SCOPED_TRACE(text.toStdString() + " in " + std::to_string(o.lcid));
+            CPXValueFormat format;
+            format.m_nKind = CPXValueFormat::kindDate;
+            format.m_date.m_nLocale = static_cast<int>(o.lcid);
+            format.m_date.m_strPicture = u"yyyy-MM-dd";
+            EXPECT_EQ(U8(format.FormatValue(CString::FromUtf8(text.toStdString()))), Iso(d));
+            // The system default stands for the user's locale.
+            SetDefaultLocale(o.lcid);
+            format.m_date.m_nLocale = 2048;
+            EXPECT_EQ(U8(format.FormatValue(CString::FromUtf8(text.toStdString()))), Iso(d));
+            CPXValueFormat both;
+            both.m_nKind = CPXValueFormat::kindDateTime;
+            both.m_dateTime.m_strDatePicture = u"yyyy-MM-dd ";
+            EXPECT_EQ(U8(both.FormatValue(CString::FromUtf8(text.toStdString() + " 23:59:59"))), Iso(d) + " 23:59:59");
+            SetDefaultLocale(1033);
+        }
+    }
+    // Days a day-first locale has not.
+    for (const char* text : {"29/2/1900", "29/2/2100", "31/4/2026", "31.6.2026", "30.2.2024", "13/13/2026"}) {
+        CPXValueFormat format;
+        format.m_nKind = CPXValueFormat::kindDate;
+        format.m_date.m_nLocale = 2057;
+        EXPECT_EQ(U8(format.FormatValue(CString::FromUtf8(text))), text);
     }
 }
 
