@@ -11,7 +11,6 @@
 #include "geometry/foclamped.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
