@@ -175,11 +175,16 @@ COleDateTime StTimeToDate(std::int64_t nSeconds)
     return COleDateTime(static_cast<std::time_t>(nSeconds));
 }
 
-std::int64_t StDateToTime(const COleDateTime& date)
+// The moment the local clock shows as the date; a time the clock shows twice (when daylight
+// saving ends) keeps the moment it had, nOld.
+std::int64_t StDateToTime(const COleDateTime& date, std::int64_t nOld)
 {
     struct tm tm {};
     if (!date.GetAsTm(tm))
         return 0;
+    const LPCTSTR kForm = u"%Y-%m-%d %H:%M:%S";
+    if (StTimeToDate(nOld).Format(kForm) == date.Format(kForm))
+        return nOld;
     tm.tm_isdst = -1;
     const std::time_t t = std::mktime(&tm);
     return t < 0 ? 0 : static_cast<std::int64_t>(t);
@@ -406,7 +411,7 @@ void CTaskSetupDlg::DoDataExchange(CDataExchange* pDX)
                 pEnd->GetTime(m_task.m_endDate);
             COleDateTime time;
             if (pTime && pTime->GetTime(time))
-                m_task.m_nTime = StDateToTime(time);
+                m_task.m_nTime = StDateToTime(time, m_task.m_nTime);
         }
     } else {
         if (pTime)

@@ -620,7 +620,14 @@ QWidget* CDateTimeCtrl::NewWidget(QWidget* pParent, const CREATESTRUCT&)
 {
     HWND h = m_hWnd;
     h->nativeInput = true;
-    auto* e = new QDateTimeEdit(QDateTime::currentDateTime(), pParent);
+    // A wall-clock value without a zone: a time that the local clock skips or shows twice at a
+    // daylight-saving change is kept as it is; the range is a COleDateTime's.
+    const QDateTime now = QDateTime::currentDateTime();
+    auto* e = new QDateTimeEdit(pParent);
+    e->setTimeSpec(Qt::UTC);
+    e->setDateTimeRange(QDateTime(QDate(100, 1, 1), QTime(0, 0), Qt::UTC),
+                        QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC));
+    e->setDateTime(QDateTime(now.date(), now.time(), Qt::UTC));
     e->setCalendarPopup(true);
     e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     QObject::connect(e, &QDateTimeEdit::dateTimeChanged, e, [h] { NotifyParent(h, DTN_DATETIMECHANGE); });
@@ -633,7 +640,7 @@ BOOL CDateTimeCtrl::SetTime(const COleDateTime& time)
     if (!e || time.GetStatus() != COleDateTime::valid)
         return FALSE;
     e->setDateTime(QDateTime(QDate(time.GetYear(), time.GetMonth(), time.GetDay()),
-                             QTime(time.GetHour(), time.GetMinute(), time.GetSecond())));
+                             QTime(time.GetHour(), time.GetMinute(), time.GetSecond()), Qt::UTC));
     return TRUE;
 }
 

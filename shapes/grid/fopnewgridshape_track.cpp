@@ -11,7 +11,6 @@
 #include "geometry/foclamped.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -54,37 +53,11 @@ double NtReadNumber(const CString& strText)
     return pEnd == s.c_str() ? 0.0 : d;
 }
 
-// Locales that write the day before the month.
-bool NtDayFirst(DWORD lcid)
-{
-    switch (lcid) {
-    case 2057: case 1031: case 1036: case 1040: case 3082: case 1043: case 2067: case 2060: case 3079:
-    case 1049: case 3081: case 5129: return true;
-    default: return false;
-    }
-}
-
-// A date-time text read in the user's locale: day-first locales take "D.M.YYYY", "D/M/YYYY"
-// and "D-M-YYYY" (a time may follow); the rest as the date parser reads it.
+// A date-time text read in the user's locale.
 COleDateTime NtParseLocalDate(const CString& strText)
 {
-    CString str = strText;
-    str.Trim();
-    if (NtDayFirst(ResolveLocale(LOCALE_USER_DEFAULT))) {
-        int d = 0, m = 0, y = 0, n = 0;
-        const std::string s = str.ToUtf8();
-        char c1 = 0, c2 = 0;
-        if (std::sscanf(s.c_str(), "%d%c%d%c%d%n", &d, &c1, &m, &c2, &y, &n) == 5 && c1 == c2 &&
-            (c1 == '.' || c1 == '/' || c1 == '-') && d >= 1 && d <= 31 && m >= 1 && m <= 12) {
-            if (y < 100)
-                y += y < 30 ? 2000 : 1900;
-            CString strIso;
-            strIso.Format(u"%04d-%02d-%02d", y, m, d);
-            str = strIso + CString::FromUtf8(s.substr(static_cast<std::size_t>(n)));
-        }
-    }
     COleDateTime dt;
-    dt.ParseDateTime(str, 0, LANG_USER_DEFAULT);
+    ParseLocaleDateTime(strText, 0, LOCALE_USER_DEFAULT, dt);
     return dt;
 }
 

@@ -1,9 +1,11 @@
 #include "formatsupport.h"
 #include "afxjoints.h"
+#include "datetime.h"
 
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -74,4 +76,42 @@ DWORD SystemLocaleId()
         if (const char* pszValue = std::getenv(var); pszValue && *pszValue)
             return LocaleIdFromName(pszValue);
     return LocaleIdFromName(nullptr);
+}
+
+namespace {
+
+// Locales that write the day before the month.
+bool DayFirst(DWORD lcid)
+{
+    switch (lcid) {
+    case 2057: case 1031: case 1036: case 1040: case 3082: case 1043: case 2067: case 2060: case 3079:
+    case 1049: case 3081: case 5129: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+BOOL ParseLocaleDateTime(const CString& strText, DWORD dwFlags, DWORD lcid, COleDateTime& date)
+{
+    CString str = strText;
+    str.Trim();
+    if (DayFirst(ResolveLocale(lcid))) {
+        int d = 0, m = 0, y = 0, n = 0;
+        const std::string s = str.ToUtf8();
+        char c1 = 0, c2 = 0;
+        if (std::sscanf(s.c_str(), "%d%c%d%c%d%n", &d, &c1, &m, &c2, &y, &n) == 5 && c1 == c2 &&
+            (c1 == '.' || c1 == '/' || c1 == '-') && d >= 1 && d <= 31 && m >= 1 && m <= 12 && y >= 0) {
+            if (y < 100)
+                y += y < 30 ? 2000 : 1900;
+            CString strIso;
+            strIso.Format(u"%04d-%02d-%02d", y, m, d);
+            str = strIso + CString::FromUtf8(s.substr(static_cast<std::size_t>(n)));
+        }
+    }
+    if (!date.ParseDateTime(str, dwFlags, lcid)) {
+        date.SetStatus(COleDateTime::invalid);
+        return FALSE;
+    }
+    return date.GetStatus() == COleDateTime::valid;
 }

@@ -5,6 +5,8 @@
 #include "cstring.h"
 #include "numtext.h"
 
+class COleDateTime;
+
 // User-interface language id: 1252 unless set, 2052 for Chinese Simplified.
 int GetUiLanguage();
 void SetUiLanguage(int nLanguage);
@@ -20,3 +22,9 @@ DWORD ResolveLocale(DWORD lcid);
 DWORD LocaleIdFromName(const char* pszName);
 // The locale id of the system: LC_ALL, else LC_MONETARY, else LANG.
 DWORD SystemLocaleId();
+
+// A date-time text read in the order of the locale (the defaults resolved): locales that write the
+// day first take "D.M.YYYY", "D/M/YYYY" and "D-M-YYYY" (two-digit years 00-29 as 20xx, 30-99 as
+// 19xx; a time may follow); the rest, and every other form, as COleDateTime::ParseDateTime reads
+// them with dwFlags. FALSE, and the date not valid, when the text is no date.
+BOOL ParseLocaleDateTime(const CString& strText, DWORD dwFlags, DWORD lcid, COleDateTime& date);

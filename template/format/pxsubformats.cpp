@@ -149,8 +149,7 @@ void CPXValueDateFormat::Serialize(CArchive& ar)
 CString CPXValueDateFormat::Apply(const CString& strValue) const
 {
     COleDateTime dt;
-    if (!dt.ParseDateTime(strValue.GetString(), m_dwParseFlags, static_cast<LCID>(m_nLocale)) ||
-        dt.GetStatus() != COleDateTime::valid)
+    if (!ParseLocaleDateTime(strValue, m_dwParseFlags, static_cast<DWORD>(m_nLocale), dt))
         return strValue;
     CString out;
     const bool bOk = m_dwParseFlags == VAR_TIMEVALUEONLY
@@ -181,7 +180,7 @@ void CPXValueDateTimeFormat::Serialize(CArchive& ar)
 CString CPXValueDateTimeFormat::Apply(const CString& strValue) const
 {
     COleDateTime dt;
-    if (!dt.ParseDateTime(strValue.GetString(), 0, LOCALE_USER_DEFAULT) || dt.GetStatus() != COleDateTime::valid)
+    if (!ParseLocaleDateTime(strValue, 0, LOCALE_USER_DEFAULT, dt))
         return strValue;
     CString date, time;
     if (!NlsFormatDate(static_cast<DWORD>(m_nLocale), m_strDatePicture, dt, date) || date.GetLength() > kMaxFormattedDate)

@@ -15,15 +15,20 @@
 #include "uiscript.h"
 #include "winapp.h"
 #include "wnd_p.h"
+#include "../support/u8text.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDateTimeEdit>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -348,6 +353,93 @@ TEST_F(SchedulerDialogs, ScheduleFieldsShowForATaskOfAnotherType)
         EXPECT_EQ(dlg.m_task.m_nSplitSize, 1000);
         EXPECT_EQ(dlg.m_task.m_nPriority, nType != 0 ? 0 : 1);
         EXPECT_EQ(dlg.m_task.m_date.GetDay(), 4);
+    }
+}
+
+// The process's time zone for the life of the guard, restored on every exit path.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* pszZone)
+    {
+        const char* pszOld = std::getenv("TZ");
+        m_bHad = pszOld != nullptr;
+        if (m_bHad)
+            m_strOld = pszOld;
+        setenv("TZ", pszZone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_bHad)
+            setenv("TZ", m_strOld.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    bool m_bHad = false;
+    std::string m_strOld;
+};
+
+// A task's date, ending date and time shown in the pickers and kept by an OK without a change,
+// over month ends, 29 February, the turn of the year and the two daylight-saving changes of the
+// local zone (the hour that does not exist in spring, the hour that comes twice in autumn).
+TEST_F(SchedulerDialogs, AnUnchangedOkKeepsEveryDateAndTimeAcrossTheCalendarAndDaylightSaving)
+{
+    ScopedTimeZone zone("Europe/Berlin");
+    CSchedulerQueue* pQueue = AddQueue("Orders");
+    struct Row {
+        int y, mo, d, h, mi, s;
+        std::int64_t nTime;  // seconds since 1970 (UTC)
+    };
+    const Row rows[] = {
+        {2026, 3, 29, 2, 30, 0, 1774745999},   // 02:30 does not exist there; 01:59:59 CET
+        {2026, 3, 29, 3, 0, 0, 1774746000},    // 03:00 CEST
+        {2026, 10, 25, 2, 30, 0, 1792888200},  // the first 02:30 (CEST)
+        {2026, 10, 25, 2, 30, 0, 1792891800},  // the second 02:30 (CET)
+        {2024, 2, 29, 0, 0, 0, 1709161200},
+        {2023, 2, 28, 23, 59, 59, 1677625199},
+        {1999, 12, 31, 23, 59, 59, 946681199},
+        {2000, 1, 1, 0, 0, 0, 946681200},
+        {2000, 2, 29, 12, 0, 0, 951822000},
+        {2026, 12, 31, 23, 59, 59, 1798757999},
+        {2027, 1, 1, 0, 0, 0, 1798758000},
+        {2100, 2, 28, 8, 0, 0, 4107481200},
+        {2100, 3, 1, 8, 0, 0, 4107567600},
+        {1900, 2, 28, 8, 0, 0, 0},  // the time is kept from 1970 on
+        {1900, 3, 1, 8, 0, 0, 0},
+        {1600, 2, 29, 8, 0, 0, 0},
+    };
+    for (const Row& r : rows) {
+        const QDate day(r.y, r.mo, r.d);
+        SCOPED_TRACE(day.toString("yyyy-MM-dd").toStdString() + " " + std::to_string(r.nTime));
+        CSchedulerTask task;
+        task.m_strName = u"t";
+        task.m_nType = 1;
+        task.m_date = COleDateTime(r.y, r.mo, r.d, r.h, r.mi, r.s);
+        task.m_endDate = COleDateTime(day.addDays(1).year(), day.addDays(1).month(), day.addDays(1).day(), r.h, r.mi,
+                                      r.s);
+        task.m_nTime = r.nTime;
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << s.ToUtf8(); });
+        CTaskSetupDlg dlg(task, pQueue, CTaskSetupDlg::modeEdit);
+        script.RunDialog([&](CDialog& d) {
+            const auto* pDate = StItem<QDateTimeEdit>(d, CTaskSetupDlg::kDateID);
+            ASSERT_NE(pDate, nullptr);
+            EXPECT_EQ(pDate->date(), day);
+            EXPECT_EQ(pDate->time(), QTime(r.h, r.mi, r.s));
+            EXPECT_EQ(StItem<QDateTimeEdit>(d, CTaskSetupDlg::kEndDateID)->date(), day.addDays(1));
+            // The time as the local clock showed it at that moment.
+            const QDateTime local = QDateTime::fromSecsSinceEpoch(r.nTime).toLocalTime();
+            EXPECT_EQ(StItem<QDateTimeEdit>(d, CTaskSetupDlg::kTimeID)->time(), local.time());
+            StClick(d, IDOK);
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(U8(FormatSchedulerDate(dlg.m_task.m_date)), U8(FormatSchedulerDate(task.m_date)));
+        EXPECT_EQ(U8(FormatSchedulerDate(dlg.m_task.m_endDate)), U8(FormatSchedulerDate(task.m_endDate)));
+        EXPECT_EQ(dlg.m_task.m_nTime, r.nTime);
     }
 }
 

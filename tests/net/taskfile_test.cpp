@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +121,60 @@ TEST(TaskFileTest, MissingElementsReadTheirDefaults)
     WriteText(dir / "bad.xml", "<Scheduler><Queues>");
     EXPECT_FALSE(LoadSchedulerTaskFile(CString::FromUtf8(dir / "bad.xml"), none));
     EXPECT_TRUE(none.empty());
+}
+
+// Every task date of a table of calendar days is written and read back as the same day and
+// second; a day no calendar has reads as no date.
+TEST(TaskFileTest, TaskDatesOfEveryCalendarDayComeBackUnchanged)
+{
+    struct Day {
+        int y, m, d, h, mi, s;
+        const char* text;
+    };
+    const Day days[] = {
+        {1900, 2, 28, 0, 0, 0, "1900-02-28T00:00:00"},    {1900, 3, 1, 23, 59, 59, "1900-03-01T23:59:59"},
+        {1999, 12, 31, 23, 59, 59, "1999-12-31T23:59:59"}, {2000, 1, 1, 0, 0, 0, "2000-01-01T00:00:00"},
+        {2000, 2, 29, 12, 0, 0, "2000-02-29T12:00:00"},    {2023, 2, 28, 6, 7, 8, "2023-02-28T06:07:08"},
+        {2024, 2, 29, 0, 0, 1, "2024-02-29T00:00:01"},     {2024, 12, 31, 0, 0, 0, "2024-12-31T00:00:00"},
+        {2026, 3, 29, 2, 30, 0, "2026-03-29T02:30:00"},    {2026, 10, 25, 2, 30, 0, "2026-10-25T02:30:00"},
+        {2026, 4, 30, 9, 0, 0, "2026-04-30T09:00:00"},     {2026, 12, 31, 23, 59, 59, "2026-12-31T23:59:59"},
+        {2027, 1, 1, 0, 0, 0, "2027-01-01T00:00:00"},      {2100, 2, 28, 0, 0, 0, "2100-02-28T00:00:00"},
+        {2100, 3, 1, 0, 0, 0, "2100-03-01T00:00:00"},      {2400, 2, 29, 0, 0, 0, "2400-02-29T00:00:00"},
+        {1600, 2, 29, 0, 0, 0, "1600-02-29T00:00:00"},     {1899, 12, 30, 0, 0, 0, "1899-12-30T00:00:00"},
+        {1899, 12, 29, 18, 0, 0, "1899-12-29T18:00:00"},   {9999, 12, 31, 23, 59, 59, "9999-12-31T23:59:59"},
+    };
+    TempFolder dir;
+    const std::string file = dir / "WorkFlowTask.xml";
+    CSchedulerQueueList queues;
+    queues.push_back(std::make_unique<CSchedulerQueue>());
+    for (const Day& d : days) {
+        auto t = TfTask(u"t", FALSE);
+        t->m_date = COleDateTime(d.y, d.m, d.d, d.h, d.mi, d.s);
+        t->m_endDate = t->m_date;
+        ASSERT_EQ(t->m_date.GetStatus(), COleDateTime::valid) << d.text;
+        queues[0]->AddTask(std::move(t));
+    }
+    ASSERT_TRUE(SaveSchedulerTaskFile(CString::FromUtf8(file), queues));
+    CSchedulerQueueList back;
+    ASSERT_TRUE(LoadSchedulerTaskFile(CString::FromUtf8(file), back));
+    ASSERT_EQ(back.size(), 1u);
+    ASSERT_EQ(back[0]->m_tasks.size(), std::size(days));
+    for (std::size_t i = 0; i < std::size(days); ++i) {
+        const Day& d = days[i];
+        SCOPED_TRACE(d.text);
+        const std::string path = "string(/Scheduler/Queues/Queue[1]/Task[" + std::to_string(i + 1) + "]/";
+        EXPECT_EQ(TfXPath(file, path + "Date)"), d.text);
+        for (const COleDateTime* p : {&back[0]->m_tasks[i]->m_date, &back[0]->m_tasks[i]->m_endDate}) {
+            ASSERT_EQ(p->GetStatus(), COleDateTime::valid);
+            EXPECT_EQ((std::vector<int>{p->GetYear(), p->GetMonth(), p->GetDay(), p->GetHour(), p->GetMinute(),
+                                        p->GetSecond()}),
+                      (std::vector<int>{d.y, d.m, d.d, d.h, d.mi, d.s}));
+        }
+    }
+    for (const char* text : {"1900-02-29T00:00:00", "2100-02-29T00:00:00", "2023-02-29T00:00:00",
+                             "2026-04-31T00:00:00", "2026-13-01T00:00:00", "2026-12-31T24:00:00"}) {
+        EXPECT_NE(ParseSchedulerDate(CString::FromUtf8(text)).GetStatus(), COleDateTime::valid) << text;
+    }
 }
 
 }  // namespace

@@ -6,9 +6,13 @@
 #include "grid/fopnewgridshape.h"
 #include "property/fopropids.h"
 #include "../support/reference_image.h"
+#include "../support/scoped_restore.h"
 #include "shape/fopagehooks.h"
 
 #include <gtest/gtest.h>
+
+#include <QDate>
+#include <QLocale>
 
 #include <algorithm>
 #include <cstdio>
@@ -734,4 +738,59 @@ TEST(NewGridEdit, EndCellEditStoresByColumnType)
     EXPECT_NE(grid->GetCell(0, 3)->GetDateTime().GetStatus(), COleDateTime::valid);
     SetDefaultLocale(lcidOld);
     grid->EndCellEdit(u"ignored");  // no edited cell: nothing happens
+}
+
+// A date typed into a date column, in each locale's order of day, month and year, is the day the
+// calendar has, written by the column's format; a day that no calendar has is refused.
+TEST(NewGridEdit, TypedDatesAreTheCalendarsDaysInEveryLocalesOrder)
+{
+    auto grid = MakeGrid(CRect(0, 0, 400, 200), {{FOP_GRID_DATETIME, 160}}, 1);
+    grid->GetColumn(0)->m_strDateFormat = u"%A %d %B %Y, day %j, %U %W";
+    auto edit = [&](const QString& text) {
+        int nArea = 0, nCode = 0, nCol = 0, nRow = 0;
+        const CRect rc = grid->CalcCellRect(0, 0, 0, R(*grid, FOP_GR_CELLS).top, 0);
+        ASSERT_NE(grid->HitTest(rc.left + 3, rc.top + 3, nArea, nCode, nCol, nRow, TRUE), nullptr);
+        grid->EndCellEdit(CString::FromUtf8(text.toStdString()));
+    };
+    const QDate days[] = {{1900, 2, 28}, {1900, 3, 1}, {1930, 1, 1}, {1999, 12, 31}, {2000, 1, 1}, {2000, 2, 29}, {2023, 2, 28},
+                          {2024, 2, 29}, {2024, 12, 31}, {2026, 4, 30}, {2026, 12, 31}, {2027, 1, 1}, {2029, 12, 31},
+                          {2030, 1, 1}, {2100, 2, 28}, {2100, 3, 1}, {2400, 2, 29}};
+    const struct {
+        DWORD lcid;
+        const char* form;
+    } orders[] = {{1031, "d.M.yyyy"}, {1031, "dd.MM.yyyy"}, {2057, "d/M/yyyy"}, {1036, "d-M-yyyy"},
+                  {1033, "M/d/yyyy"}, {1033, "yyyy-MM-dd"}, {1031, "yyyy-MM-dd"}, {1031, "d.M.yy"}, {1033, "M/d/yy"}};
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    auto weeks = [](const QDate& d) {
+        const int y = d.dayOfYear() - 1;
+        return QString("%1 %2").arg((y + 7 - d.dayOfWeek() % 7) / 7, 2, 10, QChar('0'))
+            .arg((y + 7 - (d.dayOfWeek() - 1)) / 7, 2, 10, QChar('0'));
+    };
+    ScopedRestore<DWORD> locale(&GetDefaultLocale, &SetDefaultLocale, 1033);
+    for (const QDate& d : days) {
+        for (const auto& o : orders) {
+            // Two-digit years are 20xx below 30 and 19xx from 30 on.
+            if (QString(o.form).count('y') == 2 && (d.year() < 1930 || d.year() > 2029))
+                continue;
+            const QString text = d.toString(o.form);
+            SCOPED_TRACE(text.toStdString() + " in " + std::to_string(o.lcid));
+            SetDefaultLocale(o.lcid);
+            edit(text);
+            const FOPGridCell* pCell = grid->GetCell(0, 0);
+            ASSERT_EQ(pCell->GetDateTime().GetStatus(), COleDateTime::valid);
+            EXPECT_EQ(QDate(pCell->GetDateTime().GetYear(), pCell->GetDateTime().GetMonth(),
+                            pCell->GetDateTime().GetDay()), d);
+            EXPECT_EQ(pCell->GetDisplayText().ToUtf8(),
+                      (us.toString(d, "dddd dd MMMM yyyy, 'day' ") + QString("%1").arg(d.dayOfYear(), 3, 10, QChar('0')) +
+                       ", " + weeks(d)).toStdString());
+        }
+    }
+    for (const auto& [lcid, text] : {std::pair{1031, "29.2.1900"}, {1031, "29.2.2100"}, {1031, "31.4.2026"},
+                                     {1031, "31.6.2026"}, {2057, "29/2/2023"}, {1033, "2/29/2100"},
+                                     {1033, "9/31/2026"}, {1033, "11/31/2026"}, {1031, "32.1.2026"}}) {
+        SCOPED_TRACE(text);
+        SetDefaultLocale(static_cast<DWORD>(lcid));
+        edit(QString(text));
+        EXPECT_NE(grid->GetCell(0, 0)->GetDateTime().GetStatus(), COleDateTime::valid);
+    }
 }

@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QLineEdit>
+#include <QDate>
 #include <QListWidget>
 #include <QTextEdit>
 #include <QTest>
@@ -41,6 +42,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -1595,4 +1597,60 @@ TEST_F(InplaceControls, DateFieldTakesTheDayPickedInItsDropDown)
     EXPECT_EQ(picked.GetMonth(), 3);
     pDate->SetView(nullptr);
     pDate->Release();
+}
+
+// From a start day, the drop-down's arrows step whole months across year ends, and the last cell
+// of the month shown is that month's last day by the calendar; the field takes it.
+TEST_F(InplaceControls, DateFieldsDropDownStepsMonthsAndEndsThemAsTheCalendarDoes)
+{
+    struct Row {
+        QDate start;
+        int nMonths;
+    };
+    const Row rows[] = {
+        {{2024, 1, 31}, 1},   {{2023, 1, 31}, 1},   {{2100, 1, 31}, 1},  {{2000, 1, 31}, 1},
+        {{1900, 3, 1}, -1},   {{2024, 2, 29}, 12},  {{2024, 2, 29}, -12}, {{2026, 12, 31}, 1},
+        {{2027, 1, 1}, -1},   {{2026, 12, 15}, -12}, {{2026, 12, 15}, 13}, {{1999, 12, 31}, 2},
+        {{2026, 3, 31}, 1},   {{2026, 8, 31}, 1},   {{2026, 10, 31}, 1}, {{2026, 5, 31}, -1},
+    };
+    for (const Row& r : rows) {
+        const QDate month = QDate(r.start.year(), r.start.month(), 1).addMonths(r.nMonths);
+        SCOPED_TRACE(r.start.toString("yyyy-MM-dd").toStdString() + " " + std::to_string(r.nMonths));
+        auto* pDate = new CFODateTimeShape;
+        pDate->AddRef();
+        pDate->Create(CRect(20, 20, 220, 44));
+        pDate->SetView(&core);
+        pDate->SetDateValue(COleDateTime(r.start.year(), r.start.month(), r.start.day(), 0, 0, 0));
+        ASSERT_TRUE(pDate->OpenDropDown(&host, CPoint(20, 44)));
+        CFODateMonthCalCtrl* pCal = nullptr;
+        for (CWnd* pWnd : CWnd::GetTopLevelWindows())
+            if (auto* pDrop = dynamic_cast<CFODateDropWnd*>(pWnd); pDrop && pDrop->IsWindow())
+                pCal = pDrop->GetCalendar();
+        ASSERT_NE(pCal, nullptr);
+        CRect rc;
+        pCal->GetClientRect(&rc);
+        const CPoint ptArrow(r.nMonths < 0 ? rc.left + 8 : rc.right - 8, rc.top + 8);
+        for (int i = 0; i < std::abs(r.nMonths); ++i)
+            pCal->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptArrow.x, ptArrow.y));
+        EXPECT_EQ(pCal->GetShownYear(), month.year());
+        EXPECT_EQ(pCal->GetShownMonth(), month.month());
+        // No cell after the month's last day; the first day stands under its day of the week,
+        // one column a day from Sunday.
+        EXPECT_EQ(pCal->GetDayPoint(month.daysInMonth() + 1), CPoint(-1, -1));
+        const int c = month.dayOfWeek() % 7;
+        const int w = pCal->GetDayPoint(9 - c).x - pCal->GetDayPoint(8 - c).x;
+        EXPECT_GT(w, 0);
+        EXPECT_EQ(pCal->GetDayPoint(1).x - pCal->GetDayPoint(8 - c).x, c * w);
+        const CPoint pt = pCal->GetDayPoint(month.daysInMonth());
+        ASSERT_NE(pt, CPoint(-1, -1));
+        pCal->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        FOPumpMessages();
+        EXPECT_FALSE(pDate->IsDropDownOpen());
+        const QDate last(month.year(), month.month(), month.daysInMonth());
+        EXPECT_EQ(pDate->GetValueText().ToUtf8(), last.toString("yyyy/MM/dd").toStdString());
+        const COleDateTime picked = pDate->GetDateValue();
+        EXPECT_EQ(QDate(picked.GetYear(), picked.GetMonth(), picked.GetDay()), last);
+        pDate->SetView(nullptr);
+        pDate->Release();
+    }
 }
