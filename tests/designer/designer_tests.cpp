@@ -1,6 +1,7 @@
 // The template designer as its program composes itself: it opens the template named on its
 // command line, adds and binds shapes through its commands, saves the template so that the
 // processor's template model prints the change, and keeps an unchanged template as it was.
+#include "../support/canvas_redraw_table.h"
 #include "../support/dialog_layout.h"
 #include "../support/program_loop.h"
 #include "../support/tempfolder.h"
@@ -196,6 +197,42 @@ protected:
     std::string m_folder, m_path, m_original;
     std::unique_ptr<CDesignerApp> m_app;
 };
+
+// Every command of the page view's command map, and each undo and redo of it, on the sample page
+// at 200% (larger than the window) with shapes inside and outside the drawn area: the screen
+// after each step equals a full repaint.
+TEST_F(DesignerTest, EveryCanvasCommandAndItsUndoAndRedoLeaveTheScreenAsAFullRepaint)
+{
+    Start();
+    CDesignerView& view = *View();
+    const BOOL bScroll = FALSE;
+    view.ZoomToPercent(200, 0, &bScroll);
+    QApplication::processEvents();
+    CFODataModel* pPage = view.GetCurrentModel();
+    ASSERT_NE(pPage, nullptr);
+    RdHost host{"designer", &view, &view, &view, [this] { return View()->GetCurrentModel(); }};
+    host.strFolder = m_dir.path();
+    host.reset = [&] {
+        view.ZoomToPercent(200, 0, &bScroll);
+        view.SetScrollPosition(0, 0);
+        RdRun(host, 41268);  // the normal page
+        RdRun(host, 41057);  // the select tool
+        view.m_bEditPoints = FALSE;
+    };
+    host.shapes = RdFillPage(host, *pPage, *pPage);
+    std::vector<RdRow> rows = RdCanvasRows();
+    rows.insert(rows.end(), {
+        {57607, 57609, "Print, Print Direct, Print Preview", RdSel::kNone, "prints or opens the preview window"},
+        {54573, 54588, "OLE verbs", RdSel::kBarcode},
+        {41290, 41290, "Table", RdSel::kNone},
+        {41309, 41320, "text format", RdSel::kText},
+        {ID_DS_INSERT_VARIABLE, ID_DS_INSERT_SYSTEM, "Data Field, User and System Variable", RdSel::kText},
+        {ID_DS_TOOL_BARCODE, ID_DS_TOOL_BARCODE, "Barcode tool", RdSel::kNone},
+        {ID_DS_INSERT_BARCODE, ID_DS_INSERT_BARCODE, "Insert Barcode", RdSel::kNone},
+        {ID_DS_BARCODE_PROPERTIES, ID_DS_BARCODE_PROPERTIES, "Barcode Properties", RdSel::kBarcode},
+    });
+    RunRedrawTable(host, rows);
+}
 
 TEST_F(DesignerTest, OpensTheTemplateOfItsCommandLine)
 {
