@@ -105,15 +105,17 @@ inline std::vector<std::pair<UINT, UINT>> RdMapCommands(const CCmdTarget& target
     return out;
 }
 
-// The canvas as the screen shows it: the part of the top window's backing store under it.
-inline QImage RdScreen(CWnd& canvas)
+// The canvas past its rulers as the screen shows it: the part of the top window's backing store
+// under it. (The rulers follow the mouse and the scroll, not the page's shapes.)
+inline QImage RdScreen(CFOViewCore& core, CWnd& canvas)
 {
     RdPump();
     QWidget* w = canvas.GetWidget();
     QWidget* top = w->window();
-    const QPoint at = w->mapTo(top, QPoint(0, 0));
+    const CRect margins = core.GetMargins();
+    const QPoint at = w->mapTo(top, QPoint(margins.left, margins.top));
     QScreen* pScreen = top->screen() ? top->screen() : QGuiApplication::primaryScreen();
-    const QPixmap shot = pScreen->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height());
+    const QPixmap shot = pScreen->grabWindow(top->winId(), at.x(), at.y(), w->width() - margins.left, w->height() - margins.top);
     return shot.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -124,7 +126,7 @@ inline QImage RdRepaint(CFOViewCore& core, CWnd& canvas)
     core.InvalidateDocRect(FALSE, FALSE, &bWhole);
     canvas.Invalidate(FALSE);
     canvas.UpdateWindow();
-    return RdScreen(canvas);
+    return RdScreen(core, canvas);
 }
 
 // The pixels where the two pictures differ, and the rectangle around them.
@@ -151,7 +153,7 @@ inline int RdDifferentPixels(const QImage& a, const QImage& b, QRect* pWhere = n
 // The screen against the repaint after one step.
 inline void RdExpectRepaint(RdHost& host, const std::string& strStep)
 {
-    const QImage now = RdScreen(*host.pCanvas);
+    const QImage now = RdScreen(*host.pCore, *host.pCanvas);
     const QImage anew = RdRepaint(*host.pCore, *host.pCanvas);
     QRect where;
     const int n = RdDifferentPixels(now, anew, &where);
