@@ -3,6 +3,7 @@
 // processor's template model prints the change, and keeps an unchanged template as it was.
 #include "../support/canvas_redraw_table.h"
 #include "../support/dialog_layout.h"
+#include "../support/scoped_restore.h"
 #include "../support/program_loop.h"
 #include "../support/tempfolder.h"
 #include "../support/xdisplay_tools.h"
@@ -34,6 +35,8 @@
 #include "dc.h"
 #include "geometry/founits.h"
 #include "menu.h"
+#include "oledata.h"
+#include "palette/fodropsources.h"
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
 #include "page/fohelpline.h"
@@ -44,6 +47,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMenu>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -1495,6 +1499,60 @@ TEST_F(DesignerTest, TheSnapAndGlueCommandsAreEnabledAndToggle)
         EXPECT_EQ(c.setting(), !bBefore);
         EXPECT_EQ(state(c.nID).second, bBefore ? 0 : 1);
     }
+}
+
+// The designer switches drag-out on: Alt and a press on the selected text drag the shapes out of
+// the page as data, with the shapes' drop source the window services install (cursor 29187);
+// a press without Alt moves as before.
+TEST_F(DesignerTest, AnAltPressOnTheSelectionDragsTheShapesOutWithTheShapesDropSource)
+{
+    Start();
+    CDesignerView& view = *View();
+    EXPECT_TRUE(FOGetGlobalResources().m_bDragOutEnabled);
+    std::unique_ptr<COleDropSource> pSource(view.CreateDropSource());
+    auto* pShapes = dynamic_cast<CFOModelBoxDropSource*>(pSource.get());
+    ASSERT_NE(pShapes, nullptr);
+    EXPECT_EQ(pShapes->GetCursorId(), 29187u);
+
+    CFODataModel* pPage = view.GetCurrentModel();
+    CFODrawShape* pText = nullptr;
+    for (int i = 0; i < pPage->GetShapeCount() && !pText; ++i) {
+        CString strCaption;
+        pPage->GetShapeAt(i)->GetCaption(strCaption);
+        if (strCaption == u"[Greeting]")
+            pText = pPage->GetShapeAt(i);
+    }
+    ASSERT_NE(pText, nullptr);
+    // The system's drag and drop: each drag is counted with its data, and dropped nowhere.
+    static int s_nDrags;
+    static bool s_bShapeData;
+    s_nDrags = 0;
+    s_bShapeData = false;
+    ScopedRestore<DROPEFFECT (*)(QMimeData*, DWORD)> dragHook(
+        &COleDataSource::SetDragHook,
+        [](QMimeData* pData, DWORD) -> DROPEFFECT {
+            ++s_nDrags;
+            s_bShapeData = pData && !pData->formats().isEmpty();
+            return DROPEFFECT_NONE;
+        },
+        nullptr);
+    struct AltUp {
+        ~AltUp() { AfxSetKeyState(VK_MENU, FALSE); }
+    } altUp;
+    CPoint at = pText->GetBoundRect().CenterPoint();
+    view.LPtoDPPoint(&at);
+    for (const bool bAlt : {false, true}) {
+        SCOPED_TRACE(bAlt ? "with Alt" : "without Alt");
+        s_nDrags = 0;
+        view.ClearSelection(TRUE, TRUE, TRUE);
+        view.AddToSelection(pText);
+        AfxSetKeyState(VK_MENU, bAlt ? TRUE : FALSE);
+        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        QApplication::processEvents();
+        EXPECT_EQ(s_nDrags, bAlt ? 1 : 0);
+    }
+    EXPECT_TRUE(s_bShapeData);
 }
 
 // The red pixels of the guide pen along one row (horizontal) or column of the canvas on the screen.
