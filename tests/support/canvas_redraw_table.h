@@ -37,6 +37,7 @@ enum class RdSel {
     kAll,       // every shape of the page
     kInAndOut,  // a shape in view and two right of the drawn area, at its height
     kBarcode,   // a barcode with a text beside it
+    kOne,       // the barcode alone, with its handles and context icons
     kText,
     kGroup,
     kPath,
@@ -180,6 +181,9 @@ inline void RdSelect(RdHost& host, RdSel sel)
         break;
     case RdSel::kBarcode:
         shapes = {s.pBarcode, s.pText};
+        break;
+    case RdSel::kOne:
+        shapes = {s.pBarcode};
         break;
     case RdSel::kText:
         shapes = {s.pText};
@@ -378,6 +382,7 @@ inline std::vector<RdRow> RdCanvasRows()
     return {
         // Edit
         {57632, 57632, "Delete", S::kBarcode},
+        {57632, 57632, "Delete a barcode with its context icons", S::kOne},
         {57632, 57632, "Delete a picture and a shape below the view", S::kPicture},
         {57632, 57632, "Delete a group", S::kGroup},
         {57633, 57633, "Erase All", S::kNone},
@@ -390,6 +395,7 @@ inline std::vector<RdRow> RdCanvasRows()
         {57605, 57605, "Page Setup", S::kNone},
         // Arrange
         {41012, 41012, "Align Left: shapes right of the view come into it", S::kInAndOut},
+        {41012, 41012, "Align Left of a barcode and a text", S::kBarcode},
         {41013, 41013, "Align Right of a barcode and a text", S::kBarcode},
         {41013, 41013, "Align Right: a shape goes out of view", S::kInAndOut},
         {41014, 41017, "Align Top, Bottom, Center, Middle", S::kInAndOut},
@@ -406,6 +412,7 @@ inline std::vector<RdRow> RdCanvasRows()
         {41024, 41027, "Front, Back, Forward, Backward", S::kBarcode},
         {41028, 41028, "Group", S::kBarcode},
         {41029, 41029, "Ungroup", S::kGroup},
+        {41116, 41119, "Flip and Rotate one barcode", S::kOne},
         {41034, 41034, "Tab Order", S::kNone},
         {41218, 41218, "Close shape", S::kPath},
         {41219, 41220, "order pick modes", S::kBarcode},
@@ -455,6 +462,7 @@ inline std::vector<RdRow> RdCanvasRows()
         {41270, 41270, "Fontwork", S::kNone}, {41289, 41289, "Insert Table", S::kNone},
         // View, zoom, files, ruler units
         {41125, 41129, "Zoom 50% to 200%", S::kBarcode},
+        {41125, 41129, "Zoom 50% to 200% with a barcode's icons", S::kOne},
         {41132, 41133, "Zoom -25%, +25%", S::kBarcode},
         {41144, 41146, "Zoom to page, width, height", S::kBarcode},
         {41147, 41147, "Zoom to selection", S::kBarcode},
