@@ -35,6 +35,14 @@ CString& AboutDlgLegal()
     return s;
 }
 
+// The Options sheet's template: Find Record has the same id, so each of the two dialogs puts
+// its own template in place when it is made.
+AFX_DIALOG_TEMPLATE& AboutSheetTemplate()
+{
+    static AFX_DIALOG_TEMPLATE t;
+    return t;
+}
+
 void AboutDlgRegisterTemplates()
 {
     static const bool bDone = [] {
@@ -105,6 +113,7 @@ void AboutDlgRegisterTemplates()
             {u"BUTTON", IDOK, u"OK", 0, CRect(163, 196, 213, 210), tab | BS_DEFPUSHBUTTON},
             {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(217, 196, 267, 210), tab},
         };
+        AboutSheetTemplate() = sheet;
         AfxRegisterDialogTemplate(COptionsSheetDlg::IDD, sheet);
 
         AFX_DIALOG_TEMPLATE samples;
@@ -258,7 +267,11 @@ void CZelConfigSet::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, kResolutionID, m_config.m_nPDFResolution);
 }
 
-COptionsSheetDlg::COptionsSheetDlg(CWnd* pParent) : CCenteredDialog(IDD, pParent) { AboutDlgRegisterTemplates(); }
+COptionsSheetDlg::COptionsSheetDlg(CWnd* pParent) : CCenteredDialog(IDD, pParent)
+{
+    AboutDlgRegisterTemplates();
+    AfxRegisterDialogTemplate(IDD, AboutSheetTemplate());
+}
 
 COptionsSheetDlg::~COptionsSheetDlg() = default;
 

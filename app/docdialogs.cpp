@@ -80,6 +80,14 @@ constexpr UINT kPropSecurityIDs[] = {CDocPropertiesDlg::kChangeSettingID, 3960, 
 constexpr UINT kPropCommentIDs[] = {CDocPropertiesDlg::kCommentGroupID, CDocPropertiesDlg::kShowCommentID,
                                     CDocPropertiesDlg::kCommentTextID};
 
+// The Find Record template: the Options sheet of the shell has the same id, so each of the two
+// dialogs puts its own template in place when it is made.
+AFX_DIALOG_TEMPLATE& DdFindTemplate()
+{
+    static AFX_DIALOG_TEMPLATE t;
+    return t;
+}
+
 void DdRegisterTemplates()
 {
     static const bool bDone = [] {
@@ -184,6 +192,7 @@ void DdRegisterTemplates()
             {u"BUTTON", IDOK, u"OK", 0, CRect(129, 80, 179, 94), tab | BS_DEFPUSHBUTTON},
             {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(183, 80, 233, 94), tab},
         };
+        DdFindTemplate() = find;
         AfxRegisterDialogTemplate(F::IDD, std::move(find));
 
         using P = CPageListDlg;
@@ -521,6 +530,7 @@ CFindRecordDlg::CFindRecordDlg(CExtTabModelManager* pTemplate, CWnd* pParent)
     : CCenteredDialog(IDD, pParent), m_pTemplate(pTemplate)
 {
     DdRegisterTemplates();
+    AfxRegisterDialogTemplate(IDD, DdFindTemplate());
 }
 
 BOOL CFindRecordDlg::OnInitDialog()

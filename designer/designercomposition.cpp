@@ -41,7 +41,10 @@ void ComposeDesigner(BOOL bBatch)
     SetUiLanguage(nLanguage == 0 ? CLanguageDlg::kBuiltInLanguage : nLanguage);
     SetDefaultLocale(SystemLocaleId());
     InstallSpoolerAppPrinter();
+    // The window services install the shapes' drop source (cursor 29187); Alt and a press on
+    // the selection drag the shapes out of the page as data.
     FOInstallWindowServices();
+    globals.m_bDragOutEnabled = TRUE;
     FOInstallRenderServices();
     // The View menu's snap, grid and glue commands.
     FOSetGlueEnabled(TRUE);

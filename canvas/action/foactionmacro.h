@@ -51,6 +51,8 @@ public:
 
     // FALSE without a child; else keeps GetUpdateRect and runs the children.
     BOOL Execute() override;
+    // The children's area as it was before the last run.
+    const CRect& GetKeptUpdateRect() const { return m_rcUpdate; }
 
 protected:
     CFODataModel* m_pModel;  // not owned

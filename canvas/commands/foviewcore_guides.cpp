@@ -6,6 +6,8 @@
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
 #include "page/fohelpline.h"
+#include "support/foglobals.h"
+#include "uitypes.h"
 
 #include <cstdlib>
 
@@ -44,7 +46,70 @@ void GdlFillGridValues(FOPropDialogValues& v, const CFOFormProperties& form, con
         v.SetBool(FOGridKey(o.nKey), page.GetSnapSwitch(o.nSwitch) ? TRUE : FALSE);
 }
 
+// Guides can be made and moved on this canvas now.
+BOOL GdlGuidesLive(CFOViewCore& core)
+{
+    CFODataModel* pModel = core.GetCurrentModel();
+    return pModel && FOGetGlobalResources().m_bHelpLineOption && pModel->GetHelpLineOption() && core.IsRulerShown() &&
+           pModel->IsDesignMode() && pModel->GetHelpLinesShown();
+}
+
+// What a press at the device point would drag: 27 a new horizontal guide from the top ruler,
+// 30 a new vertical one from the left ruler, 33, 44 or 35 the guide line under the point
+// (horizontal, vertical, point); 0 for nothing (the rulers' corner included).
+int GdlGuideModeAt(CFOViewCore& core, const CPoint& ptDevice, CFOPHelpLine** ppLine)
+{
+    *ppLine = nullptr;
+    if (!GdlGuidesLive(core))
+        return 0;
+    const int t = core.GetRulerThickness();
+    const bool bTop = ptDevice.y < t, bLeft = ptDevice.x < t;
+    if (bTop && bLeft)
+        return 0;
+    if (bTop)
+        return 27;
+    if (bLeft)
+        return 30;
+    CPoint p = ptDevice;
+    core.DPtoLPPoint(&p);
+    CSize tolerance(kGdlMenuTolerance, kGdlMenuTolerance);
+    core.DPtoLP(&tolerance);
+    CFOPHelpLine* pLine = core.GetCurrentModel()->HitHelpLine(p, std::abs(tolerance.cx));
+    if (!pLine || pLine->m_bLocked)
+        return 0;
+    *ppLine = pLine;
+    return pLine->m_nKind == CFOPHelpLine::kHorizontal ? 33 : pLine->m_nKind == CFOPHelpLine::kVertical ? 44 : 35;
+}
+
 }  // namespace
+
+BOOL CFOViewCore::HoverGuideLines(UINT, const CPoint& ptDevice)
+{
+    CFOPHelpLine* pLine = nullptr;
+    const int nMode = GdlGuideModeAt(*this, ptDevice, &pLine);
+    if (nMode == 0)
+        return FALSE;
+    SetStandardCursor(nMode == 27 || nMode == 33 ? static_cast<int>(IDC_SIZENS)
+                      : nMode == 30 || nMode == 44 ? static_cast<int>(IDC_SIZEWE)
+                                                  : static_cast<int>(IDC_SIZEALL));
+    return TRUE;
+}
+
+BOOL CFOViewCore::PressOnGuideLine(UINT, int x, int y, int)
+{
+    CFOPHelpLine* pLine = nullptr;
+    const int nMode = GdlGuideModeAt(*this, CPoint(x, y), &pLine);
+    if (nMode == 0)
+        return FALSE;
+    CPoint lp(x, y);
+    DPtoLPPoint(&lp);
+    m_pCurrentHelpLine = pLine;
+    m_ptTrackStart = lp;
+    m_ptLastFeedback = CPoint(x, y);
+    m_nTrackMode = nMode;
+    HoverGuideLines(0, CPoint(x, y));
+    return TRUE;
+}
 
 void CFOViewCore::PickHelpLineMenu(const CPoint& ptDevice)
 {

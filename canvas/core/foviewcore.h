@@ -374,8 +374,9 @@ public:
     virtual BOOL HoverShapes(UINT nFlags, int x, int y);
     virtual BOOL HoverShapeOutline(CFODrawShape* pShape, UINT nFlags, int x, int y);
     virtual BOOL UpdateHoverCursor(UINT nFlags, int x, int y);
-    // The ruler origin and guide lines under a device point; none here.
-    virtual BOOL HoverGuideLines(UINT, const CPoint&) { return FALSE; }
+    // Over a ruler (a new guide is dragged from it) or over a guide line of the page: its
+    // cursor is set and the answer is TRUE. Body: canvas/commands/foviewcore_guides.cpp.
+    virtual BOOL HoverGuideLines(UINT nFlags, const CPoint& ptDevice);
     // The resize cursor of frame handle 0-7 (the diagonals swap on a flipped y axis).
     void SetResizeCursor(const int& nIndex);
     BOOL HasCapture();
@@ -418,7 +419,10 @@ public:
     // Services of the press that the later steps of the mouse handling and the commands give
     // their full bodies; the core's answers are neutral.
     virtual BOOL PressMirrorAxis(UINT nFlags, CPoint ptDevice, int nKind);  // body: canvas/commands/foviewcore_modes.cpp
-    virtual BOOL PressOnGuideLine(UINT, int, int, int) { return FALSE; }
+    // A press on the top or left ruler starts a new horizontal or vertical guide (modes 27,
+    // 30); a press on a guide line that is not locked starts its move (33, 44, 35). Only with
+    // the kit's guide lines on, rulers shown, the page in design mode and its guides shown.
+    virtual BOOL PressOnGuideLine(UINT nFlags, int x, int y, int nKind);  // body: canvas/commands/foviewcore_guides.cpp
     virtual BOOL CanStartLinkAtPort(CFODrawShape*) { return TRUE; }
     virtual BOOL CanEditShape(CFODrawShape*) { return TRUE; }
     // A new plain link (type 91) of two free points, referenced by the caller.

@@ -149,7 +149,12 @@ int CFOViewCore::DrawArea(CDC* pDC, const CRect& rcLogical)
     // The master band and its grid draw within the area of this pass, not of the last one.
     m_pModel->SetCollectRect(rc);
     m_pModel->DrawMasterBand(pDC, rc);
+    // The shapes' in-view marks follow the whole drawn area, not the part this pass draws:
+    // a shape left unmarked here would be missing from the next pass over it.
+    const FOPRect& view = m_pModel->GetUpdateRect();
+    m_pModel->SetCollectRect(CRect(view.left, view.top, view.right, view.bottom));
     m_pModel->CollectVisibleShapes(rc);
+    m_pModel->SetCollectRect(rc);
     DrawSelectedShapeUnderlay(pDC, rc);
     m_pModel->DrawShapes(pDC, rc);
     if ((m_nTabOrderEditing || m_bShowTabOrder) && m_pModel->IsDesignMode())

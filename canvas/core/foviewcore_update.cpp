@@ -87,10 +87,13 @@ CFODrawShape* SecondShapeOf(CFOBaseAction* pAction)
     return nullptr;
 }
 
-// The update rectangle that an action kept when it ran; a macro's own rectangle.
+// The update rectangle that an action kept when it ran; a macro's own rectangle, the area its
+// shapes covered before it ran.
 CRect UpdateRectOf(CFOBaseAction* pAction)
 {
     if (auto* p = dynamic_cast<CFOAction*>(pAction))
+        return p->GetKeptUpdateRect();
+    if (auto* p = dynamic_cast<CFOActionMacro*>(pAction); p && !p->GetKeptUpdateRect().IsRectEmpty())
         return p->GetKeptUpdateRect();
     return pAction->GetUpdateRect();
 }
@@ -317,6 +320,13 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         if (HasUnmarkedShape(pShapes) || (pAction->GetActionType() == FO_ACTION_MOVE_COMP && HasUnmarkedShape(&list)))
             m_pModel->SetDrawListFlag(1);
     };
+    // The page marks anew which shapes lie in its view area.
+    auto R = [&] {
+        if (!m_pModel)
+            return;
+        m_pModel->InvalidateBounds();
+        m_pModel->MarkShapesInUpdateRect();
+    };
     auto F = [&] {
         RebuildMultiFrame();
         EnsurePrimarySelected();
@@ -334,7 +344,29 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         else
             rcArea = Merge(rcArea, rcUpdate);
     };
-    auto I = [&] { InvalidateShapeRect(bAreaSet ? rcArea : Merge(AsRect(list.GetBoundRect()), rcChildLinks)); };
+    // A listed shape that lay outside the drawn area may be in it now: the page marks its
+    // shapes anew before the area is drawn, or the shape stays undrawn until a full repaint.
+    auto Unmarked = [&] {
+        if (!m_pModel)
+            return;
+        const FOPRect& view = m_pModel->GetUpdateRect();
+        const CRect rcView(view.left, view.top, view.right, view.bottom);
+        for (CFODrawShape* p : FOShapesOf(&list)) {
+            if (!p || p->IsNewShape())
+                continue;
+            CRect rc = p->GetBoundRect();
+            rc.NormalizeRect();
+            rc.InflateRect(1, 1);
+            if (Overlap(rc, rcView)) {
+                m_pModel->SetDrawListFlag(1);
+                return;
+            }
+        }
+    };
+    auto I = [&] {
+        Unmarked();
+        InvalidateShapeRect(bAreaSet ? rcArea : Merge(AsRect(list.GetBoundRect()), rcChildLinks));
+    };
     auto W = [&] {
         const BOOL bWhole = TRUE;
         InvalidateDocRect(FALSE, FALSE, &bWhole);
@@ -371,6 +403,7 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         if (CFODrawShape* pSecond = SecondShapeOf(pAction))
             Put(pSecond);
         rcArea = AsRect(list.GetBoundRect());
+        Unmarked();
         for (const CRect& rc : {UpdateRectOf(pAction), rcSel}) {
             if (rc.IsRectEmpty())
                 continue;
@@ -476,9 +509,8 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         A(FALSE);
         F1();
         U(FALSE);
-        if (m_pModel) {
-            m_pModel->InvalidateBounds();
-        }
+        B();
+        R();
         I();
         break;
     case FO_ACTION_SIZE:
@@ -585,6 +617,7 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
                 Put(pParent);
             Put(p);
         }
+        Unmarked();
         RefreshShapeList(&list, CPoint(0, 0));
         G0();
         break;

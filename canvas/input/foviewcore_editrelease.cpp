@@ -442,6 +442,8 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
             delete pLine;
         endTool();
         m_bRulerUnitChanged = TRUE;
+        // The new guide is drawn where its feedback was.
+        InvalidateDocRect(FALSE, FALSE, nullptr);
         return;
     }
     case 34:
@@ -455,7 +457,13 @@ void CFOViewCore::CompleteEditRelease(UINT nFlags, const CPoint& ptDevice)
         else
             DrawPointGuideFeedback(m_ptLastFeedback);
         if (auto* pLine = dynamic_cast<CFOPHelpLine*>(m_pCurrentHelpLine)) {
-            pLine->m_ptPosition = lp;
+            // A guide dragged back onto its ruler goes; elsewhere it takes the release point.
+            const int t = GetRulerThickness();
+            const bool bOnRuler = IsRulerShown() && ((nMode == 34 && ptDevice.y < t) || (nMode == 45 && ptDevice.x < t));
+            if (bOnRuler)
+                m_pModel->RemoveHelpLine(pLine);
+            else
+                pLine->m_ptPosition = lp;
             m_pCurrentHelpLine = nullptr;
         }
         endTool();

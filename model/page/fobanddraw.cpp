@@ -87,16 +87,18 @@ int CFOBandShape::DrawGrid(CDC* pDC, const CRect& rcOrigin, const CRect& rcUpdat
     if (dx < 6 || dx > 520 || dy < 6 || dy > 520 || sx <= 0.0 || sy <= 0.0)
         return 0;
 
-    const double x0 = std::ceil((v.left - rcOrigin.left) / sx) * sx + rcOrigin.left;
-    const double y0 = std::ceil((v.top - rcOrigin.top) / sy) * sy + rcOrigin.top;
+    // Every grid point that rounds into the area, as a drawing of a larger area places it.
+    const double x0 = std::ceil((v.left - 0.5 - rcOrigin.left) / sx) * sx + rcOrigin.left;
+    const double y0 = std::ceil((v.top - 0.5 - rcOrigin.top) / sy) * sy + rcOrigin.top;
+    const double x1 = v.right - 0.5, y1 = v.bottom - 0.5;
     CPen* pGridPen = pForm->GetGridPen(pDC);
     CPen* pOld = pGridPen ? pDC->SelectObject(pGridPen) : nullptr;
     const COLORREF crGrid = pForm->m_crGridColor;
     switch (pForm->m_nGridLineType) {
     case 0:
     case 1:
-        for (double y = y0; y < v.bottom; y += sy)
-            for (double x = x0; x < v.right; x += sx) {
+        for (double y = y0; y < y1; y += sy)
+            for (double x = x0; x < x1; x += sx) {
                 const int ix = FORound(x), iy = FORound(y);
                 if (pForm->m_nGridLineType == 1) {
                     pDC->SetPixel(ix, iy, crGrid);
@@ -123,12 +125,12 @@ int CFOBandShape::DrawGrid(CDC* pDC, const CRect& rcOrigin, const CRect& rcUpdat
             else if (pGridPen)
                 pDC->SelectObject(pGridPen);
         };
-        for (double x = x0; x < v.right; x += sx) {
+        for (double x = x0; x < x1; x += sx) {
             pick(x, rcOrigin.left, sx);
             pDC->MoveTo(FORound(x), v.top);
             pDC->LineTo(FORound(x), v.bottom);
         }
-        for (double y = y0; y < v.bottom; y += sy) {
+        for (double y = y0; y < y1; y += sy) {
             pick(y, rcOrigin.top, sy);
             pDC->MoveTo(v.left, FORound(y));
             pDC->LineTo(v.right, FORound(y));

@@ -290,8 +290,6 @@ void DCImpl::DrawTextD(QPoint ref, const QString& text, const std::vector<int>* 
         run.setRawFont(f.raw[glyphs[k].font]);
         run.setGlyphIndexes(idx);
         run.setPositions(pos);
-        run.setUnderline(underline);
-        run.setStrikeOut(strike);
         p->save();
         p->translate(x0 + xs[k], base);
         if (f.stretch != 1.0)
@@ -307,6 +305,17 @@ void DCImpl::DrawTextD(QPoint ref, const QString& text, const std::vector<int>* 
         p->drawGlyphRun(QPointF(0, 0), run);
         p->restore();
         k = e;
+    }
+    // The lines across the whole string, as the face places them (a glyph run's own lines land
+    // away from the text under a translated painter).
+    if ((underline || strike) && !f.raw.empty() && !glyphs.empty()) {
+        const QRawFont& raw = f.raw.front();
+        const qreal thick = std::max<qreal>(1.0, std::round(raw.lineThickness()));
+        const QColor color = Color(s.textColor);
+        if (underline)
+            p->fillRect(QRectF(x0, base + std::max<qreal>(1.0, std::round(raw.underlinePosition())), width, thick), color);
+        if (strike)
+            p->fillRect(QRectF(x0, base - std::round(f.ascent / 3.0) - thick / 2, width, thick), color);
     }
     p->restore();
     appliedClip = -1;

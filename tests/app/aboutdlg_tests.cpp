@@ -364,6 +364,28 @@ TEST_F(DocDialogs, FindRecordSearchesIgnoringCaseAndKeepsTheLimit)
     EXPECT_EQ(nPosition, 4);
 }
 
+// Find Record and the Options sheet have the same template id: each shows its own caption and
+// controls, whichever of the two was made first.
+TEST_F(DocDialogs, FindRecordAndOptionsShareAnIdYetEachShowsItsOwnWindow)
+{
+    CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected " << DocU8(s); });
+    std::vector<std::string> captions;
+    const auto open = [&](CDialog& dlg) {
+        script.RunDialog([&](CDialog& d) {
+            captions.push_back(DocU8(d.GetWindowText()));
+            d.EndDialog(IDCANCEL);
+        });
+        dlg.DoModal();
+    };
+    for (int i = 0; i < 2; ++i) {
+        CFindRecordDlg find(&m_template);
+        open(find);
+        COptionsSheetDlg options;
+        open(options);
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Find Record", "Options", "Find Record", "Options"}));
+}
+
 // With several records a sheet, a hit is the position of the sheet that holds its record (12
 // records, 4 a sheet: record 1 is on sheet 1, record 5 on sheet 2, record 12 on sheet 3).
 TEST_F(DocDialogs, FindRecordAnswersTheSheetOfTheRecordFound)

@@ -6,6 +6,7 @@
 #include "action/foactiontypes.h"
 #include "action/foactionmacro.h"
 #include "action/foaddremoveaction.h"
+#include "action/foalignaction.h"
 #include "action/fogroupaction.h"
 #include "action/folinkaction.h"
 #include "action/fomoveaction.h"
@@ -303,6 +304,59 @@ TEST_F(CanvasUpdate, OneRowPerKindOfAction)
         EXPECT_EQ(ListOrder(core.m_listSelected), row.selectedAfter);
         EXPECT_FALSE(core.rects.empty());
         EXPECT_FALSE(core.hooks.empty());
+    }
+}
+
+// Align and Space Across bring a shape from right of the drawn area into it: the page marks the
+// shape as in view at once, so the next drawing of its area shows it.
+TEST_F(CanvasUpdate, AlignAndSpacingMarkTheShapeTheyBringIntoView)
+{
+    auto shapes = AddRow(3);
+    CFODrawShape* a = shapes[0];
+    CFODrawShape* b = shapes[1];
+    CFODrawShape* c = shapes[2];
+    b->OffsetPosition(880, 100);
+    c->OffsetPosition(920, 0);
+    // The drawn area is the window's 800 x 600.
+    page.SetUpdateRect(CRect(0, 0, 800, 600));
+    struct Row {
+        const char* name;
+        std::function<CFOBaseAction*()> make;
+    };
+    const Row rows[] = {
+        {"align left",
+         [&] {
+             auto* p = new CFOAlignAction(&page);
+             p->SetKind(CFOAlignAction::kLeft);
+             p->SetReferenceShape(a);
+             p->AddShape(a);
+             p->AddShape(b);
+             return p;
+         }},
+        {"space across",
+         [&] {
+             auto* p = new CFOSpacingAction(&page);
+             p->SetDirection(CFOSpacingAction::kAcross);
+             CFOCompList l;
+             for (CFODrawShape* s : {a, b, c})
+                 l.AddTail(s);
+             p->AddShapeList(&l);
+             return p;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        page.SetDrawListFlag(1);
+        page.MarkShapesInUpdateRect();
+        ASSERT_FALSE(b->IsNewShape());
+        Select({a, b});
+        ASSERT_TRUE(Do(row.make()));
+        EXPECT_LT(b->GetBoundRect().right, 800);
+        EXPECT_TRUE(b->IsNewShape());
+        EXPECT_FALSE(c->IsNewShape());
+        EXPECT_EQ(page.GetDrawListFlag(), 0);
+        History().UndoAction();
+        EXPECT_GT(b->GetBoundRect().left, 800);
     }
 }
 

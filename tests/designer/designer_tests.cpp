@@ -1,7 +1,9 @@
 // The template designer as its program composes itself: it opens the template named on its
 // command line, adds and binds shapes through its commands, saves the template so that the
 // processor's template model prints the change, and keeps an unchanged template as it was.
+#include "../support/canvas_redraw_table.h"
 #include "../support/dialog_layout.h"
+#include "../support/scoped_restore.h"
 #include "../support/program_loop.h"
 #include "../support/tempfolder.h"
 #include "../support/xdisplay_tools.h"
@@ -33,8 +35,11 @@
 #include "dc.h"
 #include "geometry/founits.h"
 #include "menu.h"
+#include "oledata.h"
+#include "palette/fodropsources.h"
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
+#include "page/fohelpline.h"
 #include "view/forulerhost.h"
 
 #include <QAction>
@@ -42,6 +47,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMenu>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -212,6 +218,42 @@ protected:
     std::string m_folder, m_path, m_original;
     std::unique_ptr<CDesignerApp> m_app;
 };
+
+// Every command of the page view's command map, and each undo and redo of it, on the sample page
+// at 200% (larger than the window) with shapes inside and outside the drawn area: the screen
+// after each step equals a full repaint.
+TEST_F(DesignerTest, EveryCanvasCommandAndItsUndoAndRedoLeaveTheScreenAsAFullRepaint)
+{
+    Start();
+    CDesignerView& view = *View();
+    const BOOL bScroll = FALSE;
+    view.ZoomToPercent(200, 0, &bScroll);
+    QApplication::processEvents();
+    CFODataModel* pPage = view.GetCurrentModel();
+    ASSERT_NE(pPage, nullptr);
+    RdHost host{"designer", &view, &view, &view, [this] { return View()->GetCurrentModel(); }};
+    host.strFolder = m_dir.path();
+    host.reset = [&] {
+        view.ZoomToPercent(200, 0, &bScroll);
+        view.SetScrollPosition(0, 0);
+        RdRun(host, 41268);  // the normal page
+        RdRun(host, 41057);  // the select tool
+        view.m_bEditPoints = FALSE;
+    };
+    host.shapes = RdFillPage(host, *pPage, *pPage);
+    std::vector<RdRow> rows = RdCanvasRows();
+    rows.insert(rows.end(), {
+        {57607, 57609, "Print, Print Direct, Print Preview", RdSel::kNone, "prints or opens the preview window"},
+        {54573, 54588, "OLE verbs", RdSel::kBarcode},
+        {41290, 41290, "Table", RdSel::kNone},
+        {41309, 41320, "text format", RdSel::kText},
+        {ID_DS_INSERT_VARIABLE, ID_DS_INSERT_SYSTEM, "Data Field, User and System Variable", RdSel::kText},
+        {ID_DS_TOOL_BARCODE, ID_DS_TOOL_BARCODE, "Barcode tool", RdSel::kNone},
+        {ID_DS_INSERT_BARCODE, ID_DS_INSERT_BARCODE, "Insert Barcode", RdSel::kNone},
+        {ID_DS_BARCODE_PROPERTIES, ID_DS_BARCODE_PROPERTIES, "Barcode Properties", RdSel::kBarcode},
+    });
+    RunRedrawTable(host, rows);
+}
 
 TEST_F(DesignerTest, OpensTheTemplateOfItsCommandLine)
 {
@@ -1036,6 +1078,53 @@ TEST_F(XDisplayDesigner, AfterADragAndItsUndoTheRulersKeepNoExtentMark)
 }
 
 
+// The pointer presses the top ruler, drags into the page and lets go: the screen shows the guide
+// across the page at the release point, and the page keeps it.
+TEST_F(XDisplayDesigner, AGuideDraggedFromTheRulerIsOnTheScreenAfterTheRelease)
+{
+    Start();
+    QWidget* pWindow = Frame()->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->windowHandle() && pWindow->windowHandle()->isExposed(); }));
+    xdisplay::Pump(300);
+    CDesignerView& view = *View();
+    CFODataModel* pPage = view.GetCurrentModel();
+    const int nBefore = pPage->GetHelpLineCount();
+    QWidget* w = view.GetWidget();
+    const int t = view.GetRulerThickness();
+    // Right of the shapes, which would take the press.
+    const int x = 740, y = 330;
+    const QPoint from = w->mapToGlobal(QPoint(x, t / 2)), to = w->mapToGlobal(QPoint(x, y));
+    Xdo({QStringLiteral("mousemove"), N(from.x()), N(from.y())});
+    xdisplay::Pump(100);
+    Xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int i = 1; i <= 5; ++i) {
+        Xdo({QStringLiteral("mousemove"), N(from.x()), N(from.y() + (to.y() - from.y()) * i / 5)});
+        xdisplay::Pump(50);
+    }
+    Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pPage->GetHelpLineCount() == nBefore + 1; }, 3000));
+    xdisplay::Pump(300);
+    CPoint pt(x, y);
+    view.DPtoLPPoint(&pt);
+    EXPECT_EQ(pPage->GetHelpLineAt(nBefore)->m_nKind, CFOPHelpLine::kHorizontal);
+    EXPECT_EQ(pPage->GetHelpLineAt(nBefore)->m_ptPosition.y, pt.y);
+    // The screen's row of the release point, from the left ruler to the window's edge.
+    const QString shot = QString::fromStdString(m_dir.path()) + QStringLiteral("/guide.png");
+    const QPoint left = w->mapToGlobal(QPoint(t, y));
+    xdisplay::Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                              QStringLiteral("%1x1+%2+%3").arg(w->width() - t).arg(left.x()).arg(left.y()),
+                                              QStringLiteral("+repage"), shot});
+    const QImage row = QImage(shot).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(row.isNull());
+    int nRed = 0;
+    for (int i = 0; i < row.width(); ++i) {
+        const QRgb c = row.pixel(i, 0);
+        nRed += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60 ? 1 : 0;
+    }
+    EXPECT_GT(nRed, 100) << "red guide pixels along the release row";
+}
+
+
 // Ctrl+S with a text selected saves the template and leaves the text as it was: the key types
 // nothing into the text.
 TEST_F(XDisplayDesigner, CtrlSWithASelectedTextSavesAndTypesNothing)
@@ -1669,6 +1758,134 @@ TEST_F(DesignerTest, TheSnapAndGlueCommandsAreEnabledAndToggle)
         EXPECT_EQ(c.setting(), !bBefore);
         EXPECT_EQ(state(c.nID).second, bBefore ? 0 : 1);
     }
+}
+
+// The designer switches drag-out on: Alt and a press on the selected text drag the shapes out of
+// the page as data, with the shapes' drop source the window services install (cursor 29187);
+// a press without Alt moves as before.
+TEST_F(DesignerTest, AnAltPressOnTheSelectionDragsTheShapesOutWithTheShapesDropSource)
+{
+    Start();
+    CDesignerView& view = *View();
+    EXPECT_TRUE(FOGetGlobalResources().m_bDragOutEnabled);
+    std::unique_ptr<COleDropSource> pSource(view.CreateDropSource());
+    auto* pShapes = dynamic_cast<CFOModelBoxDropSource*>(pSource.get());
+    ASSERT_NE(pShapes, nullptr);
+    EXPECT_EQ(pShapes->GetCursorId(), 29187u);
+
+    CFODataModel* pPage = view.GetCurrentModel();
+    CFODrawShape* pText = nullptr;
+    for (int i = 0; i < pPage->GetShapeCount() && !pText; ++i) {
+        CString strCaption;
+        pPage->GetShapeAt(i)->GetCaption(strCaption);
+        if (strCaption == u"[Greeting]")
+            pText = pPage->GetShapeAt(i);
+    }
+    ASSERT_NE(pText, nullptr);
+    // The system's drag and drop: each drag is counted with its data, and dropped nowhere.
+    static int s_nDrags;
+    static bool s_bShapeData;
+    s_nDrags = 0;
+    s_bShapeData = false;
+    ScopedRestore<DROPEFFECT (*)(QMimeData*, DWORD)> dragHook(
+        &COleDataSource::SetDragHook,
+        [](QMimeData* pData, DWORD) -> DROPEFFECT {
+            ++s_nDrags;
+            s_bShapeData = pData && !pData->formats().isEmpty();
+            return DROPEFFECT_NONE;
+        },
+        nullptr);
+    struct AltUp {
+        ~AltUp() { AfxSetKeyState(VK_MENU, FALSE); }
+    } altUp;
+    CPoint at = pText->GetBoundRect().CenterPoint();
+    view.LPtoDPPoint(&at);
+    for (const bool bAlt : {false, true}) {
+        SCOPED_TRACE(bAlt ? "with Alt" : "without Alt");
+        s_nDrags = 0;
+        view.ClearSelection(TRUE, TRUE, TRUE);
+        view.AddToSelection(pText);
+        AfxSetKeyState(VK_MENU, bAlt ? TRUE : FALSE);
+        view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        QApplication::processEvents();
+        EXPECT_EQ(s_nDrags, bAlt ? 1 : 0);
+    }
+    EXPECT_TRUE(s_bShapeData);
+}
+
+// The red pixels of the guide pen along one row (horizontal) or column of the canvas on the screen.
+int GuidePixels(CDesignerView& view, int nDevice, bool bRow)
+{
+    QApplication::processEvents();
+    const QImage image = view.GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    const int nLength = bRow ? image.width() : image.height();
+    for (int i = 0; i < nLength; ++i) {
+        const QRgb c = bRow ? image.pixel(i, nDevice) : image.pixel(nDevice, i);
+        n += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60 ? 1 : 0;
+    }
+    return n;
+}
+
+// A press on the top ruler dragged into the page leaves a horizontal guide at the release point
+// on the screen; the guide dragged again (away from the shapes, which take the press first)
+// moves, dragged back onto the ruler it goes; a guide of
+// the left ruler is vertical; the page keeps its guides through a save.
+TEST_F(DesignerTest, AGuideDraggedFromARulerStaysMovesAndGoesBackOntoTheRuler)
+{
+    Start();
+    CDesignerView& view = *View();
+    CFODataModel* pPage = view.GetCurrentModel();
+    ASSERT_TRUE(view.IsRulerShown());
+    const int t = view.GetRulerThickness();
+    const int nBefore = pPage->GetHelpLineCount();
+    // The mouse messages of the window, as the pointer sends them.
+    const auto send = [&](UINT nMessage, UINT nFlags, CPoint pt) { view.SendMessage(nMessage, nFlags, MAKELPARAM(pt.x, pt.y)); };
+    const auto drag = [&](CPoint from, CPoint to) {
+        send(WM_MOUSEMOVE, 0, from);
+        send(WM_LBUTTONDOWN, MK_LBUTTON, from);
+        send(WM_MOUSEMOVE, MK_LBUTTON, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+        send(WM_MOUSEMOVE, MK_LBUTTON, to);
+        send(WM_LBUTTONUP, 0, to);
+        QApplication::processEvents();
+    };
+    const auto logical = [&](CPoint pt) {
+        view.DPtoLPPoint(&pt);
+        return pt;
+    };
+    EXPECT_LT(GuidePixels(view, 300, true), 50);
+
+    drag(CPoint(300, t / 2), CPoint(300, 300));
+    ASSERT_EQ(pPage->GetHelpLineCount(), nBefore + 1);
+    CFOPHelpLine* pLine = pPage->GetHelpLineAt(nBefore);
+    EXPECT_EQ(pLine->m_nKind, CFOPHelpLine::kHorizontal);
+    EXPECT_EQ(pLine->m_ptPosition.y, logical(CPoint(300, 300)).y);
+    EXPECT_GT(GuidePixels(view, 300, true), 100) << "the guide is on the screen";
+
+    drag(CPoint(740, 300), CPoint(740, 360));
+    ASSERT_EQ(pPage->GetHelpLineCount(), nBefore + 1);
+    EXPECT_EQ(pLine->m_ptPosition.y, logical(CPoint(740, 360)).y);
+    EXPECT_GT(GuidePixels(view, 360, true), 100);
+    EXPECT_LT(GuidePixels(view, 300, true), 50);
+
+    drag(CPoint(740, 360), CPoint(740, t / 2));
+    EXPECT_EQ(pPage->GetHelpLineCount(), nBefore);
+    EXPECT_LT(GuidePixels(view, 360, true), 50);
+
+    drag(CPoint(t / 2, 500), CPoint(260, 500));
+    ASSERT_EQ(pPage->GetHelpLineCount(), nBefore + 1);
+    EXPECT_EQ(pPage->GetHelpLineAt(nBefore)->m_nKind, CFOPHelpLine::kVertical);
+    EXPECT_EQ(pPage->GetHelpLineAt(nBefore)->m_ptPosition.x, logical(CPoint(260, 500)).x);
+    EXPECT_GT(GuidePixels(view, 260, false), 100);
+    EXPECT_TRUE(Doc()->IsModified());
+
+    Command(ID_FILE_SAVE);
+    EXPECT_FALSE(Doc()->IsModified());
+    TearDown();
+    Start();
+    ASSERT_EQ(View()->GetCurrentModel()->GetHelpLineCount(), nBefore + 1);
+    EXPECT_EQ(View()->GetCurrentModel()->GetHelpLineAt(nBefore)->m_nKind, CFOPHelpLine::kVertical);
 }
 
 // A right press on the canvas opens the designer's menu: the selection's commands with a shape

@@ -423,3 +423,62 @@ TEST_F(TextTest, WidthsFollowFontAndMappingChanges)
 }
 
 }  // namespace
+
+namespace {
+
+// The row with the longest run of dark pixels: its y and length.
+std::pair<int, int> LongestDarkRow(CDC& dc)
+{
+    const QImage img = dc.GetImage()->copy();
+    std::pair<int, int> best{-1, 0};
+    for (int y = 0; y < img.height(); ++y) {
+        int nRun = 0;
+        for (int x = 0; x < img.width(); ++x) {
+            nRun = qRed(img.pixel(x, y)) < 128 ? nRun + 1 : 0;
+            if (nRun > best.second)
+                best = {y, nRun};
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+// An underlined or struck-out text draws its line across the text inside its cell: under the
+// baseline, or through the letters above it; also with the origin moved and the mapping scaled.
+TEST_F(TextTest, UnderlineAndStrikeoutLieAcrossTheTextInItsCell)
+{
+    for (const bool bStrike : {false, true})
+        for (const int nScale : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << (bStrike ? "strikeout" : "underline") << " at " << nScale << "x");
+            CImageDC dc(400, 200, 96, kTextWhite);
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(100, 100);
+            dc.SetViewportExt(100 * nScale, 100 * nScale);
+            dc.SetViewportOrg(30, 15);
+            LOGFONT lf = MakeLogFont(u"Arial", -20);
+            lf.lfUnderline = bStrike ? 0 : 1;
+            lf.lfStrikeOut = bStrike ? 1 : 0;
+            m_font.DeleteObject();
+            ASSERT_TRUE(m_font.CreateFontIndirect(&lf));
+            dc.SelectObject(&m_font);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextAlign(TA_LEFT | TA_TOP);
+            dc.TextOut(10, 20, CString(u"xx xx"));
+            TEXTMETRIC tm{};
+            dc.GetTextMetrics(&tm);
+            const CSize ext = dc.GetTextExtent(CString(u"xx xx"));
+            CRect cell(10, 20, 10 + ext.cx, 20 + ext.cy);
+            dc.LPtoDP(&cell);
+            const int nBaseline = cell.top + tm.tmAscent * nScale;
+            const auto [y, nLength] = LongestDarkRow(dc);
+            EXPECT_GE(nLength, cell.Width() - 2 * nScale);
+            if (bStrike) {
+                EXPECT_LT(y, nBaseline);
+                EXPECT_GT(y, cell.top + tm.tmAscent * nScale / 3);
+            } else {
+                EXPECT_GE(y, nBaseline);
+                EXPECT_LT(y, cell.bottom);
+            }
+        }
+}
