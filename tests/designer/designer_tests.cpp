@@ -251,6 +251,8 @@ TEST_F(DesignerTest, EveryCanvasCommandAndItsUndoAndRedoLeaveTheScreenAsAFullRep
         {ID_DS_TOOL_BARCODE, ID_DS_TOOL_BARCODE, "Barcode tool", RdSel::kNone},
         {ID_DS_INSERT_BARCODE, ID_DS_INSERT_BARCODE, "Insert Barcode", RdSel::kNone},
         {ID_DS_BARCODE_PROPERTIES, ID_DS_BARCODE_PROPERTIES, "Barcode Properties", RdSel::kBarcode},
+        {ID_DS_REPETITION, ID_DS_REPETITION, "Repetition", RdSel::kNone},
+        {57605, 57605, "Page Setup", RdSel::kNone},
     });
     RunRedrawTable(host, rows);
 }
