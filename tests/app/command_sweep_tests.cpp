@@ -7,6 +7,10 @@
 #include "processorapp.h"
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
+#include "workflowdesigner.h"
+#include "oledata.h"
+#include "page/fodatamodel.h"
+#include "shape/fodrawshape.h"
 
 #include "archive.h"
 #include "datagrids.h"
@@ -53,6 +57,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QMimeData>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
@@ -910,3 +917,131 @@ TEST_F(ProcessorComposition, PictureShapePropertiesOpenTheImagePropertiesDialog)
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The workflow page
+
+// What the canvas's window shows now, as the screen holds it.
+QImage ShownOnScreen(QWidget* w)
+{
+    QWidget* top = w->window();
+    const QPoint at = w->mapTo(top, QPoint(0, 0));
+    return top->screen()->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+// The pixels two pictures differ in.
+int PixelsApart(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() + 1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int r = 0; r < x.height(); ++r)
+        for (int c = 0; c < x.width(); ++c)
+            n += x.pixel(c, r) != y.pixel(c, r);
+    return n;
+}
+
+}  // namespace
+
+// The palette item of the kind dropped at a client point of the canvas: the new step.
+CFODrawShape* DropStep(CZelBackstageFlow& page, int nKind, CPoint ptClient)
+{
+    CFlowStepTree& palette = page.GetPalette();
+    HTREEITEM hItem = nullptr;
+    for (HTREEITEM h = palette.GetRootItem(); h && !hItem; h = palette.GetNextSiblingItem(h)) {
+        if (static_cast<int>(palette.GetItemData(h)) == nKind)
+            hItem = h;
+        for (HTREEITEM c = palette.GetChildItem(h); c && !hItem; c = palette.GetNextSiblingItem(c))
+            if (static_cast<int>(palette.GetItemData(c)) == nKind)
+                hItem = c;
+    }
+    COleDataSource source;
+    if (!hItem || !palette.CacheDragData(hItem, source))
+        return nullptr;
+    std::unique_ptr<QMimeData> pMime(source.MakeMimeData());
+    COleDataObject data;
+    data.Attach(pMime.get());
+    CFODataModel* pModel = page.GetShownModel();
+    const int nBefore = pModel->GetShapeCount();
+    page.GetCanvas()->OnDragEnter(&data, 0, ptClient);
+    if (!page.GetCanvas()->OnDrop(&data, DROPEFFECT_COPY, ptClient) || pModel->GetShapeCount() != nBefore + 1)
+        return nullptr;
+    return pModel->GetShapeAt(nBefore);
+}
+
+// The workflow page of the File view with two steps dropped from its palette: a click selects
+// a step, also at its centre where its port lies; the screen then shows what a full repaint
+// draws, the context icons of the step selected before gone; a drag from the port still draws
+// a link; the right button selects the step and opens no menu (the canvas has none).
+TEST_F(ProcessorComposition, WorkflowStepsSelectByAClickAndLeaveNoIconsBehind)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    auto* pPage = dynamic_cast<CZelBackstageFlow*>(pFrame->GetRibbon()->OpenBackstagePage(u"Workflow Design"));
+    ASSERT_NE(pPage, nullptr);
+    Pump();
+    CZelFlowDrawWnd* pCanvas = pPage->GetCanvas();
+    ASSERT_NE(pCanvas, nullptr);
+    CFODataModel* pModel = pPage->GetShownModel();
+    CFODrawShape* pSource = DropStep(*pPage, kFlowTextFile, CPoint(90, 100));
+    CFODrawShape* pTemplate = DropStep(*pPage, kFlowTemplateDesign, CPoint(90, 300));
+    ASSERT_NE(pSource, nullptr);
+    ASSERT_NE(pTemplate, nullptr);
+    Pump();
+    const auto device = [&](CFODrawShape* pShape, int dx) {
+        CPoint pt = pShape->GetBoundRect().CenterPoint();
+        pt.x += dx;
+        pCanvas->LPtoDPPoint(&pt);
+        return MAKELPARAM(pt.x, pt.y);
+    };
+    const auto press = [&](UINT nDown, UINT nUp, CFODrawShape* pShape, int dx, CFODrawShape* pTo = nullptr) {
+        pCanvas->SendMessage(nDown, nDown == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, device(pShape, dx));
+        if (pTo)
+            for (int i = 1; i <= 4; ++i) {
+                const CPoint a = pShape->GetBoundRect().CenterPoint(), b = pTo->GetBoundRect().CenterPoint();
+                CPoint pt(a.x + (b.x - a.x) * i / 4, a.y + (b.y - a.y) * i / 4);
+                pCanvas->LPtoDPPoint(&pt);
+                pCanvas->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+            }
+        pCanvas->SendMessage(nUp, 0, device(pTo ? pTo : pShape, 0));
+        Pump();
+    };
+    const auto asRepainted = [&] {
+        const QImage now = ShownOnScreen(pCanvas->GetWidget());
+        // Drawn anew from the page, its off-screen picture included.
+        const BOOL bRecalc = TRUE;
+        pCanvas->InvalidateDocRect(FALSE, TRUE, &bRecalc);
+        Pump();
+        return PixelsApart(now, ShownOnScreen(pCanvas->GetWidget()));
+    };
+    struct Case {
+        const char* what;
+        CFODrawShape* pStep;
+        int dx;  // from the centre
+    };
+    for (const Case& c : {Case{"the source beside its centre", pSource, -40}, Case{"the template at its centre", pTemplate, 0},
+                          Case{"the source at its centre", pSource, 0}, Case{"the template beside its centre", pTemplate, 30}}) {
+        SCOPED_TRACE(c.what);
+        press(WM_LBUTTONDOWN, WM_LBUTTONUP, c.pStep, c.dx);
+        EXPECT_EQ(pCanvas->GetSelectionCount(), 1);
+        EXPECT_EQ(pCanvas->GetFirstSelected(), c.pStep);
+        EXPECT_EQ(asRepainted(), 0) << "pixels apart from a full repaint";
+    }
+    // A drag from the source's port to the template links them.
+    const int nShapes = pModel->GetShapeCount();
+    press(WM_LBUTTONDOWN, WM_LBUTTONUP, pSource, 0, pTemplate);
+    EXPECT_EQ(pModel->GetShapeCount(), nShapes + 1) << "no link drawn";
+    // The right button selects and shows no menu.
+    CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+    bool bMenu = false;
+    script.ChooseMenu([&](QMenu&) {
+        bMenu = true;
+        return 0u;
+    });
+    press(WM_RBUTTONDOWN, WM_RBUTTONUP, pTemplate, 30);
+    EXPECT_EQ(pCanvas->GetFirstSelected(), pTemplate);
+    EXPECT_FALSE(bMenu);
+    EXPECT_EQ(asRepainted(), 0) << "pixels apart from a full repaint";
+}
