@@ -378,6 +378,9 @@ void StartFrom(const std::string& strStart, CMainFrame* pFrame, CQuorvantisView*
     pView->ZoomToPercent(nZoom, 0, &bScroll);
     pView->UpdateZoomPanes();
     pDoc->SetModifiedFlag(has(", modified"));
+    // The row starts from a screen drawn whole.
+    const BOOL bRecalc = TRUE;
+    pView->InvalidateDocRect(FALSE, TRUE, &bRecalc);
     Pump();
 }
 
@@ -467,11 +470,21 @@ TEST_F(ProcessorComposition, EveryCommandHasExactlyTheEffectOfItsRow)
                 if (auto page = kFileViewPages.find(nID); page != kFileViewPages.end())
                     taken.push_back("page " + ClassOf(pRibbon->OpenBackstagePage(page->second)));
                 else
-                    pFrame->SendMessage(WM_COMMAND, nID);
+                    SweepPress(pFrame->GetWidget(), nID, [&] { pFrame->SendMessage(WM_COMMAND, nID); });
                 Pump();
             });
             strEffect = SweepJoin(steps, SweepDifference(before, Snapshot(View(), Doc(), m_dir.path(), m_opened),
                                                          digestNames, m_dir.path()));
+            // The screen as a full repaint draws it, no button left highlighted.
+            CMainFrame* pNow = GetMainFrame();
+            const std::string strScreen = SweepScreenFaults(pNow ? pNow->GetWidget() : nullptr, [this] {
+                if (CQuorvantisView* pShown = View()) {
+                    const BOOL bRecalc = TRUE;
+                    pShown->InvalidateDocRect(FALSE, TRUE, &bRecalc);
+                }
+            });
+            if (!strScreen.empty())
+                strEffect += "; screen: " + strScreen;
         }
         EXPECT_EQ(strEffect, bPrinter && row.pszWithPrinter ? row.pszWithPrinter : row.pszEffect) << "from " << row.pszStart;
     }
