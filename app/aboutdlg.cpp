@@ -35,6 +35,22 @@ CString& AboutDlgLegal()
     return s;
 }
 
+// Find Record shares the template id: each dialog registers its own before it is made.
+AFX_DIALOG_TEMPLATE OptionsSheetTemplate()
+{
+    const DWORD tab = WS_TABSTOP;
+    AFX_DIALOG_TEMPLATE sheet;
+    sheet.strCaption = u"Options";
+    sheet.rect = CRect(0, 0, 274, 216);
+    sheet.dwStyle |= DS_MODALFRAME;
+    sheet.items = {
+        {u"STATIC", COptionsSheetDlg::kSheetFrameID, u"", 0, CRect(7, 7, 267, 190), SS_LEFT},
+        {u"BUTTON", IDOK, u"OK", 0, CRect(163, 196, 213, 210), tab | BS_DEFPUSHBUTTON},
+        {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(217, 196, 267, 210), tab},
+    };
+    return sheet;
+}
+
 void AboutDlgRegisterTemplates()
 {
     static const bool bDone = [] {
@@ -96,16 +112,7 @@ void AboutDlgRegisterTemplates()
         };
         AfxRegisterDialogTemplate(CZelConfigSet::IDD, general);
 
-        AFX_DIALOG_TEMPLATE sheet;
-        sheet.strCaption = u"Options";
-        sheet.rect = CRect(0, 0, 274, 216);
-        sheet.dwStyle |= DS_MODALFRAME;
-        sheet.items = {
-            {u"STATIC", COptionsSheetDlg::kSheetFrameID, u"", 0, CRect(7, 7, 267, 190), SS_LEFT},
-            {u"BUTTON", IDOK, u"OK", 0, CRect(163, 196, 213, 210), tab | BS_DEFPUSHBUTTON},
-            {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(217, 196, 267, 210), tab},
-        };
-        AfxRegisterDialogTemplate(COptionsSheetDlg::IDD, sheet);
+        AfxRegisterDialogTemplate(COptionsSheetDlg::IDD, OptionsSheetTemplate());
 
         AFX_DIALOG_TEMPLATE samples;
         samples.strCaption = u"Open Sample";
@@ -258,7 +265,11 @@ void CZelConfigSet::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, kResolutionID, m_config.m_nPDFResolution);
 }
 
-COptionsSheetDlg::COptionsSheetDlg(CWnd* pParent) : CCenteredDialog(IDD, pParent) { AboutDlgRegisterTemplates(); }
+COptionsSheetDlg::COptionsSheetDlg(CWnd* pParent) : CCenteredDialog(IDD, pParent)
+{
+    AboutDlgRegisterTemplates();
+    AfxRegisterDialogTemplate(IDD, OptionsSheetTemplate());
+}
 
 COptionsSheetDlg::~COptionsSheetDlg() = default;
 
