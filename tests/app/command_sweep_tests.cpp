@@ -1169,3 +1169,4 @@ TEST_F(ProcessorComposition, FindRecordAndOptionsEachShowTheirOwnDialog)
         pFrame->SendMessage(WM_COMMAND, nID);
     EXPECT_EQ(titles, (std::vector<std::string>{"Find Record", "Options", "Find Record", "Options"}));
 }
+
