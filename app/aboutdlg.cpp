@@ -35,12 +35,20 @@ CString& AboutDlgLegal()
     return s;
 }
 
-// The Options sheet's template: Find Record has the same id, so each of the two dialogs puts
-// its own template in place when it is made.
-AFX_DIALOG_TEMPLATE& AboutSheetTemplate()
+// Find Record shares the template id: each dialog registers its own before it is made.
+AFX_DIALOG_TEMPLATE OptionsSheetTemplate()
 {
-    static AFX_DIALOG_TEMPLATE t;
-    return t;
+    const DWORD tab = WS_TABSTOP;
+    AFX_DIALOG_TEMPLATE sheet;
+    sheet.strCaption = u"Options";
+    sheet.rect = CRect(0, 0, 274, 216);
+    sheet.dwStyle |= DS_MODALFRAME;
+    sheet.items = {
+        {u"STATIC", COptionsSheetDlg::kSheetFrameID, u"", 0, CRect(7, 7, 267, 190), SS_LEFT},
+        {u"BUTTON", IDOK, u"OK", 0, CRect(163, 196, 213, 210), tab | BS_DEFPUSHBUTTON},
+        {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(217, 196, 267, 210), tab},
+    };
+    return sheet;
 }
 
 void AboutDlgRegisterTemplates()
@@ -104,17 +112,7 @@ void AboutDlgRegisterTemplates()
         };
         AfxRegisterDialogTemplate(CZelConfigSet::IDD, general);
 
-        AFX_DIALOG_TEMPLATE sheet;
-        sheet.strCaption = u"Options";
-        sheet.rect = CRect(0, 0, 274, 216);
-        sheet.dwStyle |= DS_MODALFRAME;
-        sheet.items = {
-            {u"STATIC", COptionsSheetDlg::kSheetFrameID, u"", 0, CRect(7, 7, 267, 190), SS_LEFT},
-            {u"BUTTON", IDOK, u"OK", 0, CRect(163, 196, 213, 210), tab | BS_DEFPUSHBUTTON},
-            {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(217, 196, 267, 210), tab},
-        };
-        AboutSheetTemplate() = sheet;
-        AfxRegisterDialogTemplate(COptionsSheetDlg::IDD, sheet);
+        AfxRegisterDialogTemplate(COptionsSheetDlg::IDD, OptionsSheetTemplate());
 
         AFX_DIALOG_TEMPLATE samples;
         samples.strCaption = u"Open Sample";
@@ -270,7 +268,7 @@ void CZelConfigSet::DoDataExchange(CDataExchange* pDX)
 COptionsSheetDlg::COptionsSheetDlg(CWnd* pParent) : CCenteredDialog(IDD, pParent)
 {
     AboutDlgRegisterTemplates();
-    AfxRegisterDialogTemplate(IDD, AboutSheetTemplate());
+    AfxRegisterDialogTemplate(IDD, OptionsSheetTemplate());
 }
 
 COptionsSheetDlg::~COptionsSheetDlg() = default;

@@ -80,12 +80,27 @@ constexpr UINT kPropSecurityIDs[] = {CDocPropertiesDlg::kChangeSettingID, 3960, 
 constexpr UINT kPropCommentIDs[] = {CDocPropertiesDlg::kCommentGroupID, CDocPropertiesDlg::kShowCommentID,
                                     CDocPropertiesDlg::kCommentTextID};
 
-// The Find Record template: the Options sheet of the shell has the same id, so each of the two
-// dialogs puts its own template in place when it is made.
-AFX_DIALOG_TEMPLATE& DdFindTemplate()
+// The Options sheet shares the template id: each dialog registers its own before it is made.
+AFX_DIALOG_TEMPLATE DdFindRecordTemplate()
 {
-    static AFX_DIALOG_TEMPLATE t;
-    return t;
+    using F = CFindRecordDlg;
+    const DWORD tab = WS_TABSTOP;
+    AFX_DIALOG_TEMPLATE find;
+    find.strCaption = u"Find Record";
+    find.rect = CRect(0, 0, 240, 100);
+    find.dwStyle |= DS_MODALFRAME;
+    find.items = {
+        {u"STATIC", 0xFFFF, u"Position:", 0, CRect(7, 9, 60, 17), 0},
+        {u"EDIT", F::kPositionID, u"", 0, CRect(62, 7, 140, 18), tab | ES_NUMBER},
+        {u"STATIC", 0xFFFF, u"Look in:", 0, CRect(7, 27, 60, 35), 0},
+        {u"COMBOBOX", F::kFieldID, u"", 0, CRect(62, 25, 233, 120), tab | CBS_DROPDOWNLIST},
+        {u"STATIC", 0xFFFF, u"Find what:", 0, CRect(7, 45, 60, 53), 0},
+        {u"EDIT", F::kTextID, u"", 0, CRect(62, 43, 233, 54), tab | ES_AUTOHSCROLL},
+        {u"BUTTON", F::kGetPositionID, u"Get Position", 0, CRect(62, 60, 140, 74), tab},
+        {u"BUTTON", IDOK, u"OK", 0, CRect(129, 80, 179, 94), tab | BS_DEFPUSHBUTTON},
+        {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(183, 80, 233, 94), tab},
+    };
+    return find;
 }
 
 void DdRegisterTemplates()
@@ -176,24 +191,7 @@ void DdRegisterTemplates()
         };
         AfxRegisterDialogTemplate(S::IDD, std::move(sec));
 
-        using F = CFindRecordDlg;
-        AFX_DIALOG_TEMPLATE find;
-        find.strCaption = u"Find Record";
-        find.rect = CRect(0, 0, 240, 100);
-        find.dwStyle |= DS_MODALFRAME;
-        find.items = {
-            {u"STATIC", 0xFFFF, u"Position:", 0, CRect(7, 9, 60, 17), 0},
-            {u"EDIT", F::kPositionID, u"", 0, CRect(62, 7, 140, 18), tab | ES_NUMBER},
-            {u"STATIC", 0xFFFF, u"Look in:", 0, CRect(7, 27, 60, 35), 0},
-            {u"COMBOBOX", F::kFieldID, u"", 0, CRect(62, 25, 233, 120), tab | CBS_DROPDOWNLIST},
-            {u"STATIC", 0xFFFF, u"Find what:", 0, CRect(7, 45, 60, 53), 0},
-            {u"EDIT", F::kTextID, u"", 0, CRect(62, 43, 233, 54), tab | ES_AUTOHSCROLL},
-            {u"BUTTON", F::kGetPositionID, u"Get Position", 0, CRect(62, 60, 140, 74), tab},
-            {u"BUTTON", IDOK, u"OK", 0, CRect(129, 80, 179, 94), tab | BS_DEFPUSHBUTTON},
-            {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(183, 80, 233, 94), tab},
-        };
-        DdFindTemplate() = find;
-        AfxRegisterDialogTemplate(F::IDD, std::move(find));
+        AfxRegisterDialogTemplate(CFindRecordDlg::IDD, DdFindRecordTemplate());
 
         using P = CPageListDlg;
         AFX_DIALOG_TEMPLATE pages;
@@ -530,7 +528,7 @@ CFindRecordDlg::CFindRecordDlg(CExtTabModelManager* pTemplate, CWnd* pParent)
     : CCenteredDialog(IDD, pParent), m_pTemplate(pTemplate)
 {
     DdRegisterTemplates();
-    AfxRegisterDialogTemplate(IDD, DdFindTemplate());
+    AfxRegisterDialogTemplate(IDD, DdFindRecordTemplate());
 }
 
 BOOL CFindRecordDlg::OnInitDialog()

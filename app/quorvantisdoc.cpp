@@ -141,15 +141,34 @@ std::int64_t CQuorvantisDoc::ReadFileTime(const CString& strPath)
 
 void CQuorvantisDoc::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring()) {
-        // The view back to the normal page and no record group.
-        if (CPXTabPageView* pView = GetActivePrintView())
-            pView->PrepareViewForPrint(FALSE);
-        if (!m_template.IsDesignView())
-            m_nCurrentRecordGroup = m_template.SetCurrentSheetClamped(-1);
-        m_template.SetRunMode(0);
-        m_template.ResetFilledShapes(1);
+    if (!ar.IsStoring()) {
+        m_template.Serialize(ar);
+        return;
     }
+    // What the user saw comes back once the template is stored: its run mode and record.
+    const int nRecordGroup = m_nCurrentRecordGroup;
+    const BOOL bRunMode = !m_template.m_bDesignMode;
+    struct Restore {
+        CQuorvantisDoc& doc;
+        int nRecordGroup;
+        BOOL bRunMode;
+        ~Restore()
+        {
+            if (bRunMode)
+                doc.m_template.SetRunMode(1);
+            if (nRecordGroup != doc.m_nCurrentRecordGroup)
+                doc.SetCurrentRecordGroup(nRecordGroup);
+            else if (bRunMode)
+                doc.UpdateAllViews(nullptr);
+        }
+    } restore{*this, nRecordGroup, bRunMode};
+    // The view back to the normal page and no record group.
+    if (CPXTabPageView* pView = GetActivePrintView())
+        pView->PrepareViewForPrint(FALSE);
+    if (!m_template.IsDesignView())
+        m_nCurrentRecordGroup = m_template.SetCurrentSheetClamped(-1);
+    m_template.SetRunMode(0);
+    m_template.ResetFilledShapes(1);
     m_template.Serialize(ar);
 }
 

@@ -33,6 +33,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -490,6 +491,27 @@ BOOL CZelFlowDrawWnd::OnDropData(COleDataObject* pDataObject, const CPoint& ptLo
     return TRUE;
 }
 
+void CZelFlowDrawWnd::SelectStepOfPressedPort()
+{
+    CFODrawShape* pStep = WfdStepOf(m_pLinkStartShape);
+    // The link begun at the port is dropped as the right button drops it.
+    EraseGuideFeedback();
+    m_pLinkPending = nullptr;
+    CancelPointDrawing();
+    m_pLinkStartShape = nullptr;
+    CFOCompList changed;
+    changed.AddListUnique(&m_listSelected);
+    if (pStep && m_pModel && m_pModel->ContainsShape(pStep)) {
+        ClearSelection(FALSE, TRUE, TRUE);
+        AddToSelection(pStep);
+        changed.AddTailUnique(pStep);
+    }
+    if (!changed.IsEmpty())
+        RefreshShapeList(&changed, CPoint());
+    const BOOL bForce = FALSE;
+    CheckSelectionChanged(bForce);
+}
+
 BOOL CZelFlowDrawWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     LRESULT lDummy = 0;
@@ -506,6 +528,27 @@ BOOL CZelFlowDrawWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         if (wParam == VK_F4 && GetKeyState(VK_MENU) < 0) {
             *pResult = 0;
             return TRUE;
+        }
+        break;
+    case WM_LBUTTONDOWN: {
+        m_bPortPressed = FALSE;
+        const BOOL bHandled = CFOPDrawWnd::OnWndMsg(message, wParam, lParam, pResult);
+        // A link from the port has begun: a release on the spot makes it a click instead.
+        if (m_nTrackMode == 111 && m_arClickPoints.GetSize() == 1 && m_pLinkStartShape) {
+            m_bPortPressed = TRUE;
+            m_ptPortPress = CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        }
+        return bHandled;
+    }
+    case WM_LBUTTONUP:
+        if (m_bPortPressed) {
+            m_bPortPressed = FALSE;
+            const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            if (m_nTrackMode == 111 && std::abs(pt.x - m_ptPortPress.x) <= 4 && std::abs(pt.y - m_ptPortPress.y) <= 4) {
+                SelectStepOfPressedPort();
+                *pResult = 0;
+                return TRUE;
+            }
         }
         break;
     case WM_LBUTTONDBLCLK: {

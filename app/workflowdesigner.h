@@ -111,8 +111,14 @@ public:
     CZelBackstageFlow* m_pPage = nullptr;
 
 protected:
-    // Escape and Alt+F4 stay with the page and the main window; a double click edits a step.
+    // Escape and Alt+F4 stay with the page and the main window; a double click edits a step;
+    // a click on a step's port (a press and release without a drag) selects the step, a drag
+    // from it draws a link.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void SelectStepOfPressedPort();
+
+    BOOL m_bPortPressed = FALSE;
+    CPoint m_ptPortPress;
 };
 
 // The "Workflow Designer" page (dialog 3418).

@@ -29,6 +29,11 @@ const std::vector<DesignerMenu>& DesignerMenus()
           {ID_FILE_OPEN, u"&Open...\tCtrl+O"},
           {ID_FILE_SAVE, u"&Save\tCtrl+S"},
           {ID_FILE_SAVE_AS, u"Save &As..."},
+          {0, nullptr},
+          // The canvas's exports: the page as a picture, the selection as a shape file.
+          {41059, u"E&xport..."},
+          {41152, u"Sa&ve Selected...\tCtrl+T"},
+          {0, nullptr},
           {ID_FILE_CLOSE, u"&Close"},
           {0, nullptr},
           {ID_FILE_PAGE_SETUP, u"Page Set&up..."},

@@ -1,6 +1,8 @@
 // The image option, web export and batch image export dialogs.
 #include "pxexportdialogs.h"
 
+#include "action/foactionhooks.h"
+
 #include "controls.h"
 #include "folderbrowser.h"
 #include "insertvardatadlg.h"
@@ -439,6 +441,17 @@ void CPXExportRunDialog::ShowRunning(BOOL bRunning)
         p->ShowWindow(bRunning ? SW_SHOW : SW_HIDE);
 }
 
+void CPXExportRunDialog::TellWritten(const CStringArray& written, const CString& strFolder)
+{
+    FOMainFrameStatus* pStatus = FOGetMainFrameStatus();
+    if (!pStatus)
+        return;
+    const INT_PTR n = written.GetSize();
+    CString strText;
+    strText.Format(n == 1 ? u"%d file written to %s" : u"%d files written to %s", static_cast<int>(n), strFolder.GetString());
+    pStatus->SetMessageText(strText);
+}
+
 void CPXExportRunDialog::EnableRange()
 {
     const BOOL bRange = GetCheckedRadioButton(IDC_PX_ALL_RECORDS, IDC_PX_RANGE) == static_cast<int>(IDC_PX_RANGE);
@@ -577,6 +590,7 @@ BOOL CWebExportDlg::BeginExport()
                 m_pView->EndDataOutput();
             m_strResultPath = m_pView ? m_pView->WriteHtmlFrameset(strDir, &m_written) : CString();
             ShowRunning(FALSE);
+            TellWritten(m_written, strDir);
         });
     });
     return TRUE;
@@ -718,6 +732,7 @@ void CImageExportDlg::RunWorker(CString strFolder, CString strFileName, int bMul
             store.WriteProfileInt(kExSection, u"ImageAddSerial", bSerial);
             store.WriteProfileInt(kExSection, u"ImageMultiFrame", bMultiFrame);
             ShowRunning(FALSE);
+            TellWritten(m_written, strFolder);
         });
     });
 }

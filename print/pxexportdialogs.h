@@ -140,6 +140,8 @@ public:
     virtual void ExportCurrentRecord() = 0;
     // Begin shown and Stop hidden (idle), or the other way round.
     void ShowRunning(BOOL bRunning);
+    // The run's closing word on the main window's status bar: how many files it wrote where.
+    static void TellWritten(const CStringArray& written, const CString& strFolder);
     void EnableRange();
 
     CPXTabPageView* m_pView;

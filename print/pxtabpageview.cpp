@@ -29,6 +29,7 @@
 #include <climits>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CPXTabPageView, CFOTabPageView)
@@ -39,6 +40,23 @@ FOPrintWindowHooks& ThePrintWindowHooks()
     return hooks;
 }
 AFX_JOINT_MEMBERS(FOPrintWindowHooks, ThePrintWindowHooks, pfnCreatePrintDialog, pfnCreateProgress);
+
+namespace {
+
+// The page's printer and paper as one text, to tell whether they changed.
+std::string PxPrinterOfPage(CFODataModel& page)
+{
+    const FOPageSetupRecord& setup = page.GetPageSetup();
+    std::string s = FODevNames(setup.hDevNames).GetName(1).ToUtf8();
+    DWORD nUnit = 0;
+    POINT size{0, 0};
+    if (setup.hDevMode && !FOIsPlaceholderBlock(setup.hDevMode) && FOPaperSizeFromDevMode(setup.hDevMode, nUnit, size))
+        s += " " + std::to_string(size.x) + "x" + std::to_string(size.y) + "/" + std::to_string(nUnit);
+    const CRect rc = page.GetPageRect();
+    return s + " " + std::to_string(rc.Width()) + "x" + std::to_string(rc.Height());
+}
+
+}  // namespace
 
 namespace {
 
@@ -448,9 +466,13 @@ BOOL CPXTabPageView::OnPreparePrinting(CPrintInfo* pInfo)
     FOFreePrinterBlock(m_pJobDevMode);
     if (pShown) {
         pShown->SelectPrinter();
+        const std::string strBefore = PxPrinterOfPage(*pShown);
         if (pShown->ReadPrinterDefaults() != 1) {
             pShown->UpdatePageFromPrinter();
-            pShown->SetModifiedFlag(TRUE);
+            // Only a page that took another printer or paper changed: without a default
+            // printer to take, nothing did.
+            if (PxPrinterOfPage(*pShown) != strBefore)
+                pShown->SetModifiedFlag(TRUE);
         }
         m_pJobDevMode = FOCopyPrinterBlock(pShown->GetPageSetup().hDevMode);
     }

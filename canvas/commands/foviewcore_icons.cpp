@@ -48,7 +48,11 @@ BOOL IcoIsLineKind(CFOViewCore& core, CFODrawShape* pShape)
 
 }  // namespace
 
-void CFOViewCore::ShowPortMarkersFor(CFODrawShape* pShape) { BuildContextIcons(pShape); }
+void CFOViewCore::ShowPortMarkersFor(CFODrawShape* pShape)
+{
+    BuildContextIcons(pShape);
+    FOInvalidateContextIcons(*this, pShape);
+}
 
 void CFOViewCore::BuildContextIcons(CFODrawShape* pShape)
 {

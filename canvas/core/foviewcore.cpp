@@ -5,6 +5,7 @@
 #include "action/foactionmacro.h"
 #include "dc.h"
 #include "dc/fobufferdc.h"
+#include "feedback/fofeedback.h"
 #include "fozoomhistory.h"
 #include "geometry/fomatrix.h"
 #include "menu.h"
@@ -360,7 +361,7 @@ void CFOViewCore::AddPortMarker(CFOShapeHandle* pMarker)
         delete pMarker;
 }
 
-void CFOViewCore::ClearPortMarkers() { m_portMarkers.RemoveAll(); }
+void CFOViewCore::ClearPortMarkers() { FOClearContextIcons(*this); }
 
 // ---------------------------------------------------------------------------------------
 // Shape kinds. The families are found by class name: a family not built yet answers 0.

@@ -85,3 +85,10 @@ constexpr int FO_ICON_HANDLE_BOX = 20;
 constexpr int FO_CURSOR_ICON_HANDLE = 28354;
 // The tracking mode of a press on an icon handle.
 constexpr int FO_TRACK_ICON_HANDLE = 141;
+// The context icons are drawn in a row leftwards from this logical point of the shape.
+POINT FOContextIconAnchor(CFOViewCore& core, CFODrawShape* pShape);
+// The icons leave: where they were last drawn is painted again (the row reaches past the shape,
+// outside what a repaint of the shape covers).
+void FOClearContextIcons(CFOViewCore& core);
+// The row of the icons just made for the shape is painted.
+void FOInvalidateContextIcons(CFOViewCore& core, CFODrawShape* pShape);

@@ -219,6 +219,60 @@ void CFOViewCore::DrawPortMarker(CDC* pDC, const POINT& ptAnchor)
 
 namespace {
 
+// The device rectangle painted again; the selection's own repaint still follows with its margins.
+void FbkInvalidateDevice(CFOViewCore& core, const CRect& rc)
+{
+    if (rc.IsRectEmpty())
+        return;
+    const BOOL bChanged = core.m_bSelectionChanged;
+    core.m_bSelectionChanged = FALSE;
+    core.InvalidateLogRect(rc, FALSE, FALSE);
+    core.m_bSelectionChanged = bChanged;
+}
+
+}  // namespace
+
+POINT FOContextIconAnchor(CFOViewCore& core, CFODrawShape* pShape)
+{
+    const CRect rc = pShape->GetBoundRect();
+    POINT ptAnchor{rc.right, rc.top};
+    if (core.HasEditablePointsOrBezier(pShape) && pShape->GetPointCount() > 0)
+        ptAnchor = pShape->GetPoint(pShape->GetPointCount() - 1);
+    return ptAnchor;
+}
+
+void FOClearContextIcons(CFOViewCore& core)
+{
+    CRect rcDrawn;
+    for (int i = 0; i < static_cast<int>(core.m_portMarkers.GetCount()); ++i) {
+        auto* pIcon = dynamic_cast<CFOIconHandle*>(core.m_portMarkers.GetHandle(i));
+        // An icon never drawn keeps its first box at the origin.
+        if (!pIcon || pIcon->GetRect() == CRect(0, 0, 12, 12))
+            continue;
+        const CRect& rc = pIcon->GetRect();
+        const CRect box(rc.left, rc.top, rc.left + FO_ICON_HANDLE_BOX, rc.top + FO_ICON_HANDLE_BOX);
+        if (rcDrawn.IsRectEmpty())
+            rcDrawn = box;
+        else
+            rcDrawn.UnionRect(rcDrawn, box);
+    }
+    core.m_portMarkers.RemoveAll();
+    FbkInvalidateDevice(core, rcDrawn);
+}
+
+void FOInvalidateContextIcons(CFOViewCore& core, CFODrawShape* pShape)
+{
+    const int nIcons = static_cast<int>(core.m_portMarkers.GetCount());
+    if (!pShape || nIcons == 0 || !FOGetGlobalResources().m_bMarkPortsOption)
+        return;
+    // As DrawPortMarker lays the row out: 24 apart leftwards, 8 below the anchor.
+    CPoint pt(FOContextIconAnchor(core, pShape));
+    core.LPtoDPPoint(&pt);
+    FbkInvalidateDevice(core, CRect(pt.x - 24 * nIcons, pt.y + 8, pt.x, pt.y + 8 + FO_ICON_HANDLE_BOX));
+}
+
+namespace {
+
 // The first icon handle whose press box holds the logical point, or null.
 CFOIconHandle* FbkIconHandleAt(CFOViewCore* pCore, int x, int y)
 {

@@ -171,11 +171,7 @@ void CFOViewCore::DrawSelectionFeedback(CDC* pDC, const CRect& rcUpdate)
             CGdiObject* pOldPen = pDC->SelectStockObject(BLACK_PEN);
             CBrush* pOldBrush = pDC->SelectObject(GetHandleFillBrush());
             DrawShapeHandles(pDC, rcUpdate, pShape);
-            const CRect rc = pShape->GetBoundRect();
-            POINT ptAnchor{rc.right, rc.top};
-            if (HasEditablePointsOrBezier(pShape) && pShape->GetPointCount() > 0)
-                ptAnchor = pShape->GetPoint(pShape->GetPointCount() - 1);
-            DrawPortMarker(pDC, ptAnchor);
+            DrawPortMarker(pDC, FOContextIconAnchor(*this, pShape));
             pDC->SelectObject(pOldBrush);
             pDC->SelectObject(pOldPen);
             pDC->RestoreDC(nSaved);

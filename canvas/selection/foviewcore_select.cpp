@@ -4,6 +4,7 @@
 
 #include "cmdtarget.h"
 #include "action/foactionpageops.h"
+#include "feedback/fofeedback.h"
 #include "page/fodatamodel.h"
 #include "page/foshapestrings.h"
 #include "ports/folinehandle.h"
@@ -323,8 +324,12 @@ void CFOViewCore::ClearSelection(const BOOL& bRedraw, BOOL bClearPathPoints, con
             ExtendTo(rcArea, CPoint((rcArea.left + rcArea.right) / 2, rcArea.top - GetHandleExtent()));
         }
     }
+    const BOOL bSingle = m_listSelected.GetCount() == 1;
     CopyList(m_listPrevSelected, m_listSelected, bReleaseTableCells);
     m_listSelected.RemoveAll();
+    // The icons beside a single selection go with it.
+    if (bSingle)
+        ClearPortMarkers();
     SetSelectionMarker(0);
     m_ptRotateHandleStart = CPoint(-1, -1);
     m_bSelectionChanged = TRUE;

@@ -18,8 +18,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
@@ -551,8 +554,82 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
             return TRUE;
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
+    // The Window menu's arrangements, enabled while a child frame is open.
+    if (nID == kIdWindowCascade || nID == kIdWindowTileHorz || nID == kIdWindowTileVert) {
+        if (nCode == CN_UPDATE_COMMAND_UI) {
+            if (auto* pCmdUI = static_cast<CCmdUI*>(pExtra))
+                pCmdUI->Enable(!GetChildFrames().empty());
+            return TRUE;
+        }
+        if (nCode == CN_COMMAND) {
+            if (pHandlerInfo)
+                return TRUE;
+            if (nID == kIdWindowCascade)
+                MDICascade();
+            else
+                MDITile(nID == kIdWindowTileHorz ? MDITILE_HORIZONTAL : MDITILE_VERTICAL);
+            return TRUE;
+        }
+    }
     CWinApp* app = AfxGetApp();
     return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+namespace {
+
+// The child windows an arrangement moves: shown and not minimized.
+std::vector<QMdiSubWindow*> FrmArrangedWindows(QMdiArea* pArea)
+{
+    std::vector<QMdiSubWindow*> out;
+    for (QMdiSubWindow* w : pArea->subWindowList(QMdiArea::CreationOrder))
+        if (w->isVisible() && !w->isMinimized())
+            out.push_back(w);
+    return out;
+}
+
+}  // namespace
+
+void CMDIFrameWnd::MDICascade()
+{
+    QMdiArea* pArea = GetMdiArea();
+    if (!pArea)
+        return;
+    // Each window three quarters of the area, one title bar further down and right than the one
+    // before; the last is on top.
+    const QRect area = pArea->viewport()->rect();
+    const int nStep = std::max(pArea->style()->pixelMetric(QStyle::PM_TitleBarHeight), 16);
+    const std::vector<QMdiSubWindow*> windows = FrmArrangedWindows(pArea);
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = windows[static_cast<std::size_t>(i)];
+        if (w->isMaximized())
+            w->showNormal();
+        const int nOffset = n > 1 ? nStep * i % std::max(area.height() / 4, nStep) : 0;
+        w->setGeometry(nOffset, nOffset, std::max(area.width() * 3 / 4, 100), std::max(area.height() * 3 / 4, 60));
+        w->raise();
+    }
+}
+
+void CMDIFrameWnd::MDITile(int nType)
+{
+    QMdiArea* pArea = GetMdiArea();
+    if (!pArea)
+        return;
+    const std::vector<QMdiSubWindow*> windows = FrmArrangedWindows(pArea);
+    if (windows.empty())
+        return;
+    // Horizontal tiles lie one above the other across the whole width, vertical ones side by side.
+    const QRect area = pArea->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = windows[static_cast<std::size_t>(i)];
+        if (w->isMaximized())
+            w->showNormal();
+        if (nType == MDITILE_HORIZONTAL)
+            w->setGeometry(0, area.height() * i / n, area.width(), area.height() * (i + 1) / n - area.height() * i / n);
+        else
+            w->setGeometry(area.width() * i / n, 0, area.width() * (i + 1) / n - area.width() * i / n, area.height());
+    }
 }
 
 QWidget* CMDIChildWnd::NewWidget(QWidget* pParent, const CREATESTRUCT&)

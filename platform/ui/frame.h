@@ -90,12 +90,20 @@ protected:
 
 class CMDIChildWnd;
 
+// MDITile's arrangements.
+constexpr int MDITILE_VERTICAL = 0x0000;
+constexpr int MDITILE_HORIZONTAL = 0x0001;
+
 class CMDIFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIFrameWnd)
 public:
     CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
     void MDIActivate(CWnd* pWndActivate);
     void MDINext();
+    // The Window menu's arrangements of the child frames (the maximized one restored first).
+    void MDICascade();
+    void MDITile(int nType);
+    static constexpr UINT kIdWindowCascade = 57650, kIdWindowTileHorz = 57651, kIdWindowTileVert = 57652;
     std::vector<CMDIChildWnd*> GetChildFrames() const;
     CFrameWnd* GetActiveFrame() override;
     CView* GetActiveView() const override;

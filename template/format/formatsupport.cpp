@@ -43,28 +43,46 @@ DWORD ResolveLocale(DWORD lcid)
     return (lcid == 0 || lcid == 0x0400 || lcid == 0x0800) ? GetDefaultLocale() : lcid;
 }
 
+namespace {
+
+struct LocaleEntry {
+    const char* name;  // language_TERRITORY, or the language alone for its first territory
+    DWORD lcid;
+};
+// An id that a name before it already gives (1034, the traditional Spanish sort) still has
+// its name here.
+constexpr LocaleEntry kLocaleIds[] = {
+    {"en_US", 1033}, {"en_GB", 2057}, {"en_AU", 3081}, {"en_CA", 4105}, {"en_NZ", 5129}, {"en", 1033},
+    {"zh_CN", 2052}, {"zh_TW", 1028}, {"zh_HK", 3076}, {"zh_SG", 4100}, {"zh_MO", 5124}, {"zh", 2052},
+    {"ja_JP", 1041}, {"ja", 1041},   {"ko_KR", 1042}, {"ko", 1042},   {"ru_RU", 1049}, {"ru", 1049},
+    {"de_DE", 1031}, {"de_AT", 3079}, {"de", 1031},   {"fr_FR", 1036}, {"fr_BE", 2060}, {"fr", 1036},
+    {"it_IT", 1040}, {"it", 1040},   {"es_ES", 3082}, {"es_ES", 1034}, {"es", 3082},   {"nl_NL", 1043},
+    {"nl_BE", 2067}, {"nl", 1043},   {"pt_PT", 2070}, {"pt_BR", 1046}, {"pt", 2070},   {"ar_SA", 1025},
+    {"ar", 1025},
+};
+
+}  // namespace
+
+const char* LocaleNameOfId(DWORD lcid)
+{
+    const DWORD resolved = ResolveLocale(lcid);
+    for (const LocaleEntry& e : kLocaleIds)
+        if (e.lcid == resolved)
+            return e.name;
+    return nullptr;
+}
+
 DWORD LocaleIdFromName(const char* pszName)
 {
-    struct Entry {
-        const char* name;  // language_TERRITORY, or the language alone for its first territory
-        DWORD lcid;
-    };
-    static constexpr Entry kIds[] = {
-        {"en_US", 1033}, {"en_GB", 2057}, {"en_AU", 3081}, {"en_CA", 4105}, {"en_NZ", 5129}, {"en", 1033},
-        {"zh_CN", 2052}, {"zh_TW", 1028}, {"zh_HK", 3076}, {"zh_SG", 4100}, {"zh_MO", 5124}, {"zh", 2052},
-        {"ja_JP", 1041}, {"ja", 1041},   {"ko_KR", 1042}, {"ko", 1042},   {"ru_RU", 1049}, {"ru", 1049},
-        {"de_DE", 1031}, {"de_AT", 3079}, {"de", 1031},   {"fr_FR", 1036}, {"fr_BE", 2060}, {"fr", 1036},
-        {"it_IT", 1040}, {"it", 1040},   {"es_ES", 3082}, {"es", 3082},   {"nl_NL", 1043}, {"nl_BE", 2067},
-        {"nl", 1043},
-    };
+    const auto& kIds = kLocaleIds;
     const std::string name = pszName ? pszName : "";
     // "de_AT.UTF-8@euro": the language and territory only.
     const std::string base = name.substr(0, name.find_first_of(".@"));
     const std::string language = base.substr(0, base.find('_'));
-    for (const Entry& e : kIds)
+    for (const LocaleEntry& e : kIds)
         if (base == e.name)
             return e.lcid;
-    for (const Entry& e : kIds)
+    for (const LocaleEntry& e : kIds)
         if (language == e.name)
             return e.lcid;
     return 1033;

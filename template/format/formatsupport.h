@@ -20,6 +20,9 @@ DWORD ResolveLocale(DWORD lcid);
 // The locale id of a POSIX locale name ("de_AT.UTF-8", "zh_CN"); 1033 for "C", "POSIX", an
 // empty name and a language this program has no id for.
 DWORD LocaleIdFromName(const char* pszName);
+// The POSIX name ("de_AT") of a locale id, the default ids resolved; null for an id this
+// program has no name for.
+const char* LocaleNameOfId(DWORD lcid);
 // The locale id of the system: LC_ALL, else LC_MONETARY, else LANG.
 DWORD SystemLocaleId();
 

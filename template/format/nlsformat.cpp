@@ -3,51 +3,44 @@
 #include "datetime.h"
 #include "formatsupport.h"
 
+#include "calendarnames.h"
+
+#include <map>
+#include <mutex>
 #include <string>
 
 namespace {
 
 using u16 = std::u16string;
 
+// The names a date or time writes in the locale's language, from the locale data of that
+// language; English for a locale this program has no name for.
 struct LocaleNames {
-    const char16_t* months[12];
-    const char16_t* monthsShort[12];
-    const char16_t* days[7];
-    const char16_t* daysShort[7];
-    const char16_t* am;
-    const char16_t* pm;
-    const char16_t* era;
+    SysCalendarNames names;
+    u16 era;
 };
 
-const LocaleNames kEnglish = {
-    {u"January", u"February", u"March", u"April", u"May", u"June", u"July", u"August", u"September", u"October",
-     u"November", u"December"},
-    {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun", u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"},
-    {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"},
-    {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"},
-    u"AM",
-    u"PM",
-    u"A.D.",
-};
-
-const LocaleNames kChinese = {
-    {u"一月", u"二月", u"三月", u"四月", u"五月", u"六月", u"七月", u"八月", u"九月", u"十月", u"十一月", u"十二月"},
-    {u"1月", u"2月", u"3月", u"4月", u"5月", u"6月", u"7月", u"8月", u"9月", u"10月", u"11月", u"12月"},
-    {u"星期日", u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六"},
-    {u"周日", u"周一", u"周二", u"周三", u"周四", u"周五", u"周六"},
-    u"上午",
-    u"下午",
-    u"公元",
-};
-
-bool IsChineseLocale(DWORD lcid)
+LocaleNames MakeNames(DWORD lcid)
 {
-    return (lcid & 0x3FF) == 0x04;  // the primary language of every Chinese locale
+    LocaleNames out;
+    const char* pszName = LocaleNameOfId(lcid);
+    if (!pszName || !SysCalendarNamesOf(pszName, out.names))
+        SysCalendarNamesOf("en_US", out.names);
+    // The era is not in the locale data: the Gregorian era as Windows writes it.
+    out.era = (ResolveLocale(lcid) & 0x3FF) == 0x04 ? u"公元" : u"A.D.";
+    return out;
 }
 
 const LocaleNames& NamesOf(DWORD lcid)
 {
-    return IsChineseLocale(ResolveLocale(lcid)) ? kChinese : kEnglish;
+    static std::mutex mutex;
+    static std::map<DWORD, LocaleNames> made;
+    const DWORD resolved = ResolveLocale(lcid);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = made.find(resolved);
+    if (it == made.end())
+        it = made.emplace(resolved, MakeNames(resolved)).first;
+    return it->second;
 }
 
 bool IsDigit(char16_t c)
@@ -251,8 +244,13 @@ bool NlsFormatDate(DWORD lcid, const CString& strPicture, const COleDateTime& da
 {
     if (date.GetStatus() != COleDateTime::valid)
         return false;
-    const LocaleNames& names = NamesOf(lcid);
+    const LocaleNames& locale = NamesOf(lcid);
+    const SysCalendarNames& names = locale.names;
     const int year = date.GetYear(), month = date.GetMonth(), day = date.GetDay(), dow = date.GetDayOfWeek();
+    // A month written beside the day's number takes the form a date gives it ("1 января").
+    bool bDayNumber = false;
+    u16 scratch;
+    WalkPicture(strPicture.str(), u"d", [&](char16_t, int n, u16&) { bDayNumber = bDayNumber || n <= 2; }, scratch);
     u16 result;
     WalkPicture(strPicture.str(), u"dMyg",
                 [&](char16_t c, int n, u16& o) {
@@ -267,7 +265,8 @@ bool NlsFormatDate(DWORD lcid, const CString& strPicture, const COleDateTime& da
                         if (n <= 2)
                             AppendNumber(o, month, n);
                         else
-                            o += n == 3 ? names.monthsShort[month - 1] : names.months[month - 1];
+                            o += n == 3 ? names.monthsShort[month - 1]
+                                        : (bDayNumber ? names.months : names.standaloneMonths)[month - 1];
                         break;
                     case u'y':
                         if (n <= 2)
@@ -276,7 +275,7 @@ bool NlsFormatDate(DWORD lcid, const CString& strPicture, const COleDateTime& da
                             AppendNumber(o, year, 4);
                         break;
                     default:
-                        o += names.era;
+                        o += locale.era;
                         break;
                     }
                 },
@@ -289,7 +288,7 @@ bool NlsFormatTime(DWORD lcid, const CString& strPicture, const COleDateTime& ti
 {
     if (time.GetStatus() != COleDateTime::valid)
         return false;
-    const LocaleNames& names = NamesOf(lcid);
+    const SysCalendarNames& names = NamesOf(lcid).names;
     const int hour = time.GetHour(), minute = time.GetMinute(), second = time.GetSecond();
     u16 result;
     WalkPicture(strPicture.str(), u"hHmst",

@@ -7,6 +7,10 @@
 #include "processorapp.h"
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
+#include "workflowdesigner.h"
+#include "oledata.h"
+#include "page/fodatamodel.h"
+#include "shape/fodrawshape.h"
 
 #include "archive.h"
 #include "datagrids.h"
@@ -53,6 +57,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QMimeData>
+#include <QMdiArea>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
@@ -185,6 +193,17 @@ SweepState Snapshot(CQuorvantisView* pView, CQuorvantisDoc* pDoc, const std::fil
         }
         if (QWidget* w = pFrame->GetWidget())
             v["layout"] = w->layoutDirection() == Qt::RightToLeft ? "right to left" : "left to right";
+        // The child windows' places in the frame's area.
+        std::string strWindows;
+        for (CMDIChildWnd* pChild : pFrame->GetChildFrames())
+            if (QWidget* w = pChild->GetWidget(); w && w->parentWidget()) {
+                const QWidget* sub = w->parentWidget();
+                strWindows += std::string(strWindows.empty() ? "" : " ") +
+                              (sub->isMaximized() ? std::string("maximized")
+                                                  : std::to_string(sub->x()) + "," + std::to_string(sub->y()) + " " +
+                                                        std::to_string(sub->width()) + "x" + std::to_string(sub->height()));
+            }
+        v["windows"] = strWindows;
         // The panes as the idle update leaves them.
         pFrame->OnIdleUpdateCmdUI();
         if (CStatusBar* pBar = pFrame->GetStatusBar())
@@ -205,6 +224,8 @@ SweepState Snapshot(CQuorvantisView* pView, CQuorvantisDoc* pDoc, const std::fil
         // Record 0: no record (the design view).
         v["record"] = std::to_string(pDoc->GetCurrentRecordGroup() + 1);
         v["modified"] = pDoc->IsModified() ? "yes" : "no";
+        // Design mode shows the page's grid.
+        v["mode"] = pDoc->GetTemplate().m_bDesignMode ? "design" : "run";
     }
     v["document"] = pDoc ? std::filesystem::path(Cs8(pDoc->GetPathName())).filename().string() : "none";
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -263,7 +284,7 @@ const SweepRow kProcessorCommands[] = {
     {163, "record 2 at 75%", "", "the label \"of\" of the status bar, not a button"},
     {32777, "record 2 at 75%", "dialog 3623 \"Repetition Options\""},  // ribbon Setup
     {32779, "record 2 at 75%", "opened designer"},  // ribbon Design
-    {32780, "record 2 at 75%", "another window active; document sample.kbt -> none; status 124 \"2\" -> \"\"; status 162 \"10\" -> \"\"; status 32846 \"75%\" -> \"\""},  // ribbon item Close all
+    {32780, "record 2 at 75%", "another window active; document sample.kbt -> none; status 124 \"2\" -> \"\"; status 162 \"10\" -> \"\"; status 32846 \"75%\" -> \"\"; windows maximized -> "},  // ribbon item Close all
     {32781, "record 2 at 75%", "dialog 3450 \"User Information\""},  // ribbon Data
     {32783, "record 2 at 75%", "dialog: Data Source Connection"},  // ribbon Data
     {32786, "record 2 at 75%", "dialog 3442 \"Export as Image(Batch)\""},  // ribbon Template
@@ -297,7 +318,7 @@ const SweepRow kProcessorCommands[] = {
     {32821, "record 2 at 75%", "dialog: Sort Condition"},  // ribbon Operating
     {32822, "record 2 at 75%", "dialog: Filter Condition"},  // ribbon Operating
     {32828, "record 2 at 75%", "dialog 63 \"Quorvantis Server\""},  // ribbon item Connect to Server...
-    {32829, "record 2 at 75%", "message box: No default printer queue is set up; modified no -> yes", nullptr,
+    {32829, "record 2 at 75%", "message box: No default printer queue is set up", nullptr,
      "file data/Corvane Software/Pellarion/History/WenselPrintLog.txt made"},  // ribbon Workflow
     {32830, "record 2 at 75%", "file view hidden -> shown"},  // ribbon Workflow
     {32832, "record 2 at 75%", "dialog 141 \"Split Print-Split the records and printing\""},  // ribbon Print
@@ -336,16 +357,19 @@ const SweepRow kProcessorCommands[] = {
     {41146, "record 2 at 75%", "zoom 75% -> 41%", nullptr,
      "zoom 75% -> 40%"},  // ribbon Zoom
     {57601, "record 2 at 75%", "file dialog: Open"},  // ribbon File
-    {57602, "record 2 at 75%", "another window active; document sample.kbt -> none; status 124 \"2\" -> \"\"; status 162 \"10\" -> \"\"; status 32846 \"75%\" -> \"\""},  // ribbon item Close
-    {57603, "record 2 at 75%, modified", "modified yes -> no; record 2 -> 0; status 124 \"2\" -> \"0\"; file sample.kbt written: the document"},  // key 83
+    {57602, "record 2 at 75%", "another window active; document sample.kbt -> none; status 124 \"2\" -> \"\"; status 162 \"10\" -> \"\"; status 32846 \"75%\" -> \"\"; windows maximized -> "},  // ribbon item Close
+    // A save writes the template in its design state and shows the record again.
+    {57603, "record 2 at 75%, modified", "modified yes -> no; file sample.kbt written: the document"},  // key 83
     {57604, "record 2 at 75%", "file dialog: Save As"},  // ribbon item Save As
     {57605, "record 2 at 75%", "dialog 3434 \"Printer Setup\"; record 2 -> 0; status 124 \"2\" -> \"0\""},  // ribbon Setup
-    {57607, "record 2 at 75%", "dialog 67074 \"Print\"; modified no -> yes; record 2 -> 0; status 124 \"2\" -> \"0\"", nullptr,
+    // Printing starts from the design view (its Part's PrepareViewForPrint); a cancelled print
+    // without a printer changes nothing.
+    {57607, "record 2 at 75%", "dialog 67074 \"Print\"; record 2 -> 0; status 124 \"2\" -> \"0\"", nullptr,
      "dialog 67074 \"Print\"; record 2 -> 0; status 124 \"2\" -> \"0\""},  // ribbon Print
     {57609, "record 2 at 75%", "dialog 3435 \"Print Preview\"; record 2 -> 0; status 124 \"2\" -> \"0\""},  // ribbon Print
-    {57650, "record 2 at 75%", "no handler"},  // ribbon Window
-    {57651, "record 2 at 75%", "no handler"},  // ribbon Window
-    {57652, "record 2 at 75%", "no handler"},  // ribbon Window
+    {57650, "record 2 at 75%", "windows maximized -> 0,0 508x359"},  // ribbon Window
+    {57651, "record 2 at 75%", "windows maximized -> 0,0 678x479"},  // ribbon Window
+    {57652, "record 2 at 75%", "windows maximized -> 0,0 678x479"},  // ribbon Window
     {57664, "record 2 at 75%", "dialog 28032 \"About Solutions\""},  // ribbon item About
     {57665, "record 2 at 75%", "", "Exit ends the program"},
 };
@@ -365,12 +389,19 @@ void StartFrom(const std::string& strStart, CMainFrame* pFrame, CQuorvantisView*
     for (UINT nPane : {ID_PANE_TEMPLATES, ID_PANE_QUICK_HELP, ID_PANE_DATA})
         if (CDockablePane* p = pFrame->GetPane(nPane); p && p->IsPaneVisible() == has(", panes hidden"))
             p->ShowPane(!has(", panes hidden"));
+    // The template's window maximized, as it opens.
+    if (CFrameWnd* pChild = pView->GetParentFrame())
+        if (QWidget* w = pChild->GetWidget(); w && w->parentWidget() && !w->parentWidget()->isMaximized())
+            w->parentWidget()->showMaximized();
     pView->ClearSelectionAndRefresh();
     pDoc->SetCurrentRecordGroup(nRecord - 1);
     const BOOL bScroll = FALSE;
     pView->ZoomToPercent(nZoom, 0, &bScroll);
     pView->UpdateZoomPanes();
     pDoc->SetModifiedFlag(has(", modified"));
+    // The row starts from a screen drawn whole.
+    const BOOL bRecalc = TRUE;
+    pView->InvalidateDocRect(FALSE, TRUE, &bRecalc);
     Pump();
 }
 
@@ -460,11 +491,21 @@ TEST_F(ProcessorComposition, EveryCommandHasExactlyTheEffectOfItsRow)
                 if (auto page = kFileViewPages.find(nID); page != kFileViewPages.end())
                     taken.push_back("page " + ClassOf(pRibbon->OpenBackstagePage(page->second)));
                 else
-                    pFrame->SendMessage(WM_COMMAND, nID);
+                    SweepPress(pFrame->GetWidget(), nID, [&] { pFrame->SendMessage(WM_COMMAND, nID); });
                 Pump();
             });
             strEffect = SweepJoin(steps, SweepDifference(before, Snapshot(View(), Doc(), m_dir.path(), m_opened),
                                                          digestNames, m_dir.path()));
+            // The screen as a full repaint draws it, no button left highlighted.
+            CMainFrame* pNow = GetMainFrame();
+            const std::string strScreen = SweepScreenFaults(pNow ? pNow->GetWidget() : nullptr, [this] {
+                if (CQuorvantisView* pShown = View()) {
+                    const BOOL bRecalc = TRUE;
+                    pShown->InvalidateDocRect(FALSE, TRUE, &bRecalc);
+                }
+            });
+            if (!strScreen.empty())
+                strEffect += "; screen: " + strScreen;
         }
         EXPECT_EQ(strEffect, bPrinter && row.pszWithPrinter ? row.pszWithPrinter : row.pszEffect) << "from " << row.pszStart;
     }
@@ -910,3 +951,222 @@ TEST_F(ProcessorComposition, PictureShapePropertiesOpenTheImagePropertiesDialog)
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The workflow page
+
+// What the canvas's window shows now, as the screen holds it.
+QImage ShownOnScreen(QWidget* w)
+{
+    QWidget* top = w->window();
+    const QPoint at = w->mapTo(top, QPoint(0, 0));
+    return top->screen()->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+// The pixels two pictures differ in.
+int PixelsApart(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() + 1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int r = 0; r < x.height(); ++r)
+        for (int c = 0; c < x.width(); ++c)
+            n += x.pixel(c, r) != y.pixel(c, r);
+    return n;
+}
+
+}  // namespace
+
+// The palette item of the kind dropped at a client point of the canvas: the new step.
+CFODrawShape* DropStep(CZelBackstageFlow& page, int nKind, CPoint ptClient)
+{
+    CFlowStepTree& palette = page.GetPalette();
+    HTREEITEM hItem = nullptr;
+    for (HTREEITEM h = palette.GetRootItem(); h && !hItem; h = palette.GetNextSiblingItem(h)) {
+        if (static_cast<int>(palette.GetItemData(h)) == nKind)
+            hItem = h;
+        for (HTREEITEM c = palette.GetChildItem(h); c && !hItem; c = palette.GetNextSiblingItem(c))
+            if (static_cast<int>(palette.GetItemData(c)) == nKind)
+                hItem = c;
+    }
+    COleDataSource source;
+    if (!hItem || !palette.CacheDragData(hItem, source))
+        return nullptr;
+    std::unique_ptr<QMimeData> pMime(source.MakeMimeData());
+    COleDataObject data;
+    data.Attach(pMime.get());
+    CFODataModel* pModel = page.GetShownModel();
+    const int nBefore = pModel->GetShapeCount();
+    page.GetCanvas()->OnDragEnter(&data, 0, ptClient);
+    if (!page.GetCanvas()->OnDrop(&data, DROPEFFECT_COPY, ptClient) || pModel->GetShapeCount() != nBefore + 1)
+        return nullptr;
+    return pModel->GetShapeAt(nBefore);
+}
+
+// The workflow page of the File view with two steps dropped from its palette: a click selects
+// a step, also at its centre where its port lies; the screen then shows what a full repaint
+// draws, the context icons of the step selected before gone; a drag from the port still draws
+// a link; the right button selects the step and opens no menu (the canvas has none).
+TEST_F(ProcessorComposition, WorkflowStepsSelectByAClickAndLeaveNoIconsBehind)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    auto* pPage = dynamic_cast<CZelBackstageFlow*>(pFrame->GetRibbon()->OpenBackstagePage(u"Workflow Design"));
+    ASSERT_NE(pPage, nullptr);
+    Pump();
+    CZelFlowDrawWnd* pCanvas = pPage->GetCanvas();
+    ASSERT_NE(pCanvas, nullptr);
+    CFODataModel* pModel = pPage->GetShownModel();
+    CFODrawShape* pSource = DropStep(*pPage, kFlowTextFile, CPoint(90, 100));
+    CFODrawShape* pTemplate = DropStep(*pPage, kFlowTemplateDesign, CPoint(90, 300));
+    ASSERT_NE(pSource, nullptr);
+    ASSERT_NE(pTemplate, nullptr);
+    Pump();
+    const auto device = [&](CFODrawShape* pShape, int dx) {
+        CPoint pt = pShape->GetBoundRect().CenterPoint();
+        pt.x += dx;
+        pCanvas->LPtoDPPoint(&pt);
+        return MAKELPARAM(pt.x, pt.y);
+    };
+    const auto press = [&](UINT nDown, UINT nUp, CFODrawShape* pShape, int dx, CFODrawShape* pTo = nullptr) {
+        pCanvas->SendMessage(nDown, nDown == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, device(pShape, dx));
+        if (pTo)
+            for (int i = 1; i <= 4; ++i) {
+                const CPoint a = pShape->GetBoundRect().CenterPoint(), b = pTo->GetBoundRect().CenterPoint();
+                CPoint pt(a.x + (b.x - a.x) * i / 4, a.y + (b.y - a.y) * i / 4);
+                pCanvas->LPtoDPPoint(&pt);
+                pCanvas->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+            }
+        pCanvas->SendMessage(nUp, 0, device(pTo ? pTo : pShape, 0));
+        Pump();
+    };
+    const auto asRepainted = [&] {
+        const QImage now = ShownOnScreen(pCanvas->GetWidget());
+        // Drawn anew from the page, its off-screen picture included.
+        const BOOL bRecalc = TRUE;
+        pCanvas->InvalidateDocRect(FALSE, TRUE, &bRecalc);
+        Pump();
+        return PixelsApart(now, ShownOnScreen(pCanvas->GetWidget()));
+    };
+    struct Case {
+        const char* what;
+        CFODrawShape* pStep;
+        int dx;  // from the centre
+    };
+    for (const Case& c : {Case{"the source beside its centre", pSource, -40}, Case{"the template at its centre", pTemplate, 0},
+                          Case{"the source at its centre", pSource, 0}, Case{"the template beside its centre", pTemplate, 30}}) {
+        SCOPED_TRACE(c.what);
+        press(WM_LBUTTONDOWN, WM_LBUTTONUP, c.pStep, c.dx);
+        EXPECT_EQ(pCanvas->GetSelectionCount(), 1);
+        EXPECT_EQ(pCanvas->GetFirstSelected(), c.pStep);
+        EXPECT_EQ(asRepainted(), 0) << "pixels apart from a full repaint";
+    }
+    // A drag from the source's port to the template links them.
+    const int nShapes = pModel->GetShapeCount();
+    press(WM_LBUTTONDOWN, WM_LBUTTONUP, pSource, 0, pTemplate);
+    EXPECT_EQ(pModel->GetShapeCount(), nShapes + 1) << "no link drawn";
+    // The right button selects and shows no menu.
+    CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+    bool bMenu = false;
+    script.ChooseMenu([&](QMenu&) {
+        bMenu = true;
+        return 0u;
+    });
+    press(WM_RBUTTONDOWN, WM_RBUTTONUP, pTemplate, 30);
+    EXPECT_EQ(pCanvas->GetFirstSelected(), pTemplate);
+    EXPECT_FALSE(bMenu);
+    EXPECT_EQ(asRepainted(), 0) << "pixels apart from a full repaint";
+}
+
+// With two templates open the Window group's arrangements place both windows: stacked across
+// the whole width, side by side over the whole height, or cascaded one title bar apart.
+TEST_F(ProcessorComposition, WindowCommandsArrangeTheTemplatesWindows)
+{
+    std::filesystem::copy_file(m_dir / "sample.kbt", m_dir / "second.kbt");
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    {
+        CUiScript quiet([](const CString&) {});
+        m_pApp->OpenTemplateFile(Ws(m_dir / "second.kbt"));
+    }
+    Pump();
+    const std::vector<CMDIChildWnd*> children = pFrame->GetChildFrames();
+    ASSERT_EQ(children.size(), 2u);
+    const QRect area = pFrame->GetMdiArea()->viewport()->rect();
+    const auto place = [&](int i) { return children[static_cast<std::size_t>(i)]->GetWidget()->parentWidget()->geometry(); };
+    pFrame->SendMessage(WM_COMMAND, CMDIFrameWnd::kIdWindowTileHorz);
+    Pump();
+    EXPECT_EQ(place(0), QRect(0, 0, area.width(), area.height() / 2));
+    EXPECT_EQ(place(1), QRect(0, area.height() / 2, area.width(), area.height() - area.height() / 2));
+    pFrame->SendMessage(WM_COMMAND, CMDIFrameWnd::kIdWindowTileVert);
+    Pump();
+    EXPECT_EQ(place(0), QRect(0, 0, area.width() / 2, area.height()));
+    EXPECT_EQ(place(1), QRect(area.width() / 2, 0, area.width() - area.width() / 2, area.height()));
+    pFrame->SendMessage(WM_COMMAND, CMDIFrameWnd::kIdWindowCascade);
+    Pump();
+    EXPECT_EQ(place(0).topLeft(), QPoint(0, 0));
+    EXPECT_GT(place(1).top(), 0);
+    EXPECT_EQ(place(1).top(), place(1).left());
+    EXPECT_EQ(place(1).size(), place(0).size());
+    EXPECT_LT(place(0).width(), area.width());
+}
+
+// A save stores the template in its design state and leaves the page as the user saw it: the
+// record shown and run mode (design mode would show the page's grid), from the design view too.
+TEST_F(ProcessorComposition, ASaveLeavesThePageAsTheUserSawIt)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    CQuorvantisDoc* pDoc = Doc();
+    ASSERT_NE(pDoc, nullptr);
+    for (const int nRecordGroup : {-1, 1, 4}) {
+        SCOPED_TRACE(nRecordGroup);
+        pDoc->SetCurrentRecordGroup(nRecordGroup);
+        pDoc->SetModifiedFlag(TRUE);
+        ASSERT_FALSE(pDoc->GetTemplate().m_bDesignMode);
+        {
+            CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+            pFrame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        }
+        EXPECT_FALSE(pDoc->IsModified());
+        EXPECT_EQ(pDoc->GetCurrentRecordGroup(), nRecordGroup);
+        EXPECT_FALSE(pDoc->GetTemplate().m_bDesignMode) << "left in design mode";
+        // The file holds the design state whatever was shown.
+        if (nRecordGroup == -1)
+            continue;
+        pDoc->SetCurrentRecordGroup(-1);
+        pDoc->SetModifiedFlag(TRUE);
+        {
+            CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+            pFrame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        }
+        const std::string strFromDesign = ReadText(m_dir / "sample.kbt");
+        pDoc->SetCurrentRecordGroup(nRecordGroup);
+        pDoc->SetModifiedFlag(TRUE);
+        {
+            CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+            pFrame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        }
+        EXPECT_EQ(ReadText(m_dir / "sample.kbt"), strFromDesign) << "the record shown reached the file";
+    }
+}
+
+// Find Record and Options share their dialog template's id: in either order each opens its own.
+TEST_F(ProcessorComposition, FindRecordAndOptionsEachShowTheirOwnDialog)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    std::vector<std::string> titles;
+    CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+    for (int i = 0; i < 4; ++i)
+        script.RunDialog([&](CDialog& d) {
+            titles.push_back(Cs8(d.GetWindowText()));
+            d.EndDialog(IDCANCEL);
+        });
+    for (UINT nID : {32796u, 32840u, 32796u, 32840u})
+        pFrame->SendMessage(WM_COMMAND, nID);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Find Record", "Options", "Find Record", "Options"}));
+}
+

@@ -325,11 +325,12 @@ TEST_F(DocumentTest, SaveStoresTheDesignStateAndAFailedSaveKeepsTheFlag)
     EXPECT_TRUE(fs::is_directory(m_dir / "folder.kbt"));
     EXPECT_TRUE(fs::is_empty(m_dir / "folder.kbt"));
 
-    // Stored, the template is back in its design state.
+    // Stored in its design state (ASaveLeavesThePageAsTheUserSawIt compares the bytes), the
+    // template shows its record again.
     ASSERT_TRUE(pDoc->OnSaveDocument(W(path)));
     EXPECT_FALSE(pDoc->IsModified());
-    EXPECT_EQ(pDoc->GetCurrentRecordGroup(), -1);
-    EXPECT_TRUE(pDoc->GetTemplate().IsDesignView());
+    EXPECT_EQ(pDoc->GetCurrentRecordGroup(), 1);
+    EXPECT_FALSE(pDoc->GetTemplate().IsDesignView());
     delete pDoc;
     EXPECT_TRUE(m_unexpected.empty());
 }

@@ -816,9 +816,9 @@ TEST_F(FlowCanvas, DragFramesAreGoneAfterTheRelease)
     rc.NormalizeRect();
     struct Case {
         const char* name;
-        CPoint from;  // away from the centre port, which starts a link
+        CPoint from;  // away from the centre port, which starts a link, and the context icons
     } cases[] = {
-        {"move", CPoint(rc.left + rc.Width() / 4, rc.top + rc.Height() / 3)},
+        {"move", CPoint(rc.left + rc.Width() / 4, rc.top + rc.Height() * 3 / 4)},
         {"resize", CPoint(rc.right, rc.bottom)},
     };
     for (const Case& c : cases) {

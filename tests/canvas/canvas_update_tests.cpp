@@ -74,6 +74,15 @@ protected:
         core.rects.clear();
         core.hooks.clear();
     }
+    // The row of context icons of a single selected shape: 24 pixels for each, leftwards from
+    // its top right corner, 8 below it.
+    CRect IconRow(CFODrawShape* pShape)
+    {
+        CPoint pt(pShape->GetBoundRect().right, pShape->GetBoundRect().top);
+        core.LPtoDPPoint(&pt);
+        const int nIcons = static_cast<int>(core.m_portMarkers.GetCount());
+        return CRect(pt.x - 24 * nIcons, pt.y + 8, pt.x, pt.y + 28);
+    }
     static bool Covers(const CRect& outer, const CRect& inner)
     {
         CRect rc;
@@ -109,10 +118,12 @@ TEST_F(CanvasUpdate, AddSelectsTheNewShapeAndUndoRepaintsItsOldArea)
         auto* pNew = new TaggedShape("x", CRect(300, 300, 320, 320), &live);
         ASSERT_TRUE(Do(new CFOAddCompAction(&page, pNew)));
         EXPECT_EQ(ListOrder(core.m_listSelected), "x");
-        // The old selection lies apart from the new shape: two areas.
-        ASSERT_EQ(core.rects.size(), 2u);
-        EXPECT_EQ(Rects()[0], Bounds(Grown(shapes[0]->GetNormalRect())));
-        EXPECT_EQ(Rects()[1], Bounds(Grown(Outline(pNew))));
+        // The new shape's row of context icons, then the old selection and the new shape, which
+        // lie apart: three areas.
+        ASSERT_EQ(core.rects.size(), 3u);
+        EXPECT_EQ(core.rects[0], IconRow(pNew));
+        EXPECT_EQ(Rects()[1], Bounds(Grown(shapes[0]->GetNormalRect())));
+        EXPECT_EQ(Rects()[2], Bounds(Grown(Outline(pNew))));
         EXPECT_EQ(core.hooks.size(), 1u);
 
         core.rects.clear();
@@ -372,9 +383,11 @@ TEST_F(CanvasUpdate, GroupSelectsTheGroupAndUngroupItsChildren)
     auto* pComposite = dynamic_cast<CFOCompositeShape*>(core.GetFirstSelected());
     ASSERT_NE(pComposite, nullptr);
     EXPECT_TRUE(pComposite->ContainsChild(shapes[0]));
-    // The old frame (cleared with its rotation point), then the group's area.
-    ASSERT_EQ(core.rects.size(), 2u);
-    EXPECT_TRUE(Covers(core.rects[1], Grown(Union(shapes[0]->GetNormalRect(), shapes[1]->GetNormalRect()))));
+    // The old frame (cleared with its rotation point), the group's context icons, then the
+    // group's area.
+    ASSERT_EQ(core.rects.size(), 3u);
+    EXPECT_EQ(core.rects[1], IconRow(pComposite));
+    EXPECT_TRUE(Covers(core.rects[2], Grown(Union(shapes[0]->GetNormalRect(), shapes[1]->GetNormalRect()))));
 
     core.rects.clear();
     History().UndoAction();

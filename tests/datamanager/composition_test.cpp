@@ -227,11 +227,15 @@ TEST_F(TabrovaneComposition, EveryCommandHasExactlyTheEffectOfItsRow)
         } else {
             const SweepState before = TabrovaneState(m_pFrame, m_dir.path(), m_opened);
             const std::vector<std::string> steps = SweepSteps([&](std::vector<std::string>&) {
-                m_pFrame->SendMessage(WM_COMMAND, nID);
+                SweepPress(m_pFrame->GetWidget(), nID, [&] { m_pFrame->SendMessage(WM_COMMAND, nID); });
                 Pump();
             });
             strEffect = SweepJoin(steps, SweepDifference(before, TabrovaneState(m_pFrame, m_dir.path(), m_opened), {},
                                                          m_dir.path()));
+            // The screen as a full repaint draws it, no button left highlighted.
+            const std::string strScreen = SweepScreenFaults(m_pFrame->GetWidget(), nullptr);
+            if (!strScreen.empty())
+                strEffect += "; screen: " + strScreen;
         }
         EXPECT_EQ(strEffect, row.pszEffect) << "from " << row.pszStart;
     }

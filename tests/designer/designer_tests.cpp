@@ -1950,3 +1950,40 @@ TEST(DesignerBarcodeDialog, CaptionsFitAndListsCoverNothing)
     for (const std::string& overlap : dialoglayout::DropDownOverlaps(CDesignerBarcodeDlg::IDD))
         ADD_FAILURE() << overlap;
 }
+
+// The File menu carries the canvas's exports: Export writes the page as the picture its file
+// type names, Save Selected the selection as a shape file; each asks for its file first.
+TEST_F(DesignerTest, TheFileMenuExportsThePageAndTheSelection)
+{
+    Start();
+    const std::vector<DesignerMenu>& menus = DesignerMenus();
+    ASSERT_FALSE(menus.empty());
+    std::vector<UINT> ids;
+    for (const DesignerCommand& item : menus.front().commands)
+        ids.push_back(item.nID);
+    for (UINT nID : {41059u, 41152u})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), nID), ids.end()) << nID;
+    Command(41095);
+    Drag(CPoint(40, 420), CPoint(200, 500));
+    ASSERT_EQ(View()->GetSelectionCount(), 1);
+    struct Case {
+        UINT nID;
+        const char* file;
+        const char* magic;  // the file's first bytes
+    };
+    for (const Case& c : {Case{41059, "page.bmp", "BM"}, Case{41059, "page.jpg", "\xFF\xD8"}, Case{41152, "shapes.sid", nullptr}}) {
+        SCOPED_TRACE(c.file);
+        const std::string path = m_dir / c.file;
+        std::vector<std::string> steps;
+        {
+            CUiScript script([&](const CString& s) { steps.push_back(s.ToUtf8()); });
+            script.AnswerFileDialog(CString::FromUtf8(path));
+            Command(c.nID);
+            EXPECT_EQ(script.Pending(), 0u) << "no file asked for";
+        }
+        ASSERT_TRUE(std::filesystem::exists(path));
+        EXPECT_GT(std::filesystem::file_size(path), 16u);
+        if (c.magic)
+            EXPECT_EQ(ReadText(path).substr(0, 2), std::string(c.magic));
+    }
+}

@@ -1410,8 +1410,15 @@ TEST_F(PrintExport, BatchImageNamesWithAndWithoutSerial)
         const char* first;
         const char* last;
     } cases[] = {{1, "Card_01_00.png", "Card_12_11.png"}, {0, "Card_00.png", "Card_11.png"}};
+    // The run's closing word goes to the main window's status bar.
+    struct Status : FOMainFrameStatus {
+        void SetMessageText(const CString& strText) override { last = strText.ToUtf8(); }
+        std::string last;
+    } status;
+    ScopedRestore<FOMainFrameStatus*> statusGuard(&FOSetMainFrameStatus, &status);
     for (const auto& c : cases) {
         const QString folder = QStringLiteral("img%1").arg(c.bSerial);
+        status.last.clear();
         CImageExportDlg dlg(&m_view, &m_tmpl, 5);
         RunExport(dlg, [&](CPXExportRunDialog& d) {
             auto& image = static_cast<CImageExportDlg&>(d);
@@ -1424,6 +1431,8 @@ TEST_F(PrintExport, BatchImageNamesWithAndWithoutSerial)
         });
         const QStringList files = Files(folder);
         ASSERT_EQ(files.size(), 12) << files.join(u' ').toStdString();
+        EXPECT_EQ(status.last.rfind("12 files written to ", 0), 0u) << status.last;
+        EXPECT_NE(status.last.find(Path(folder).toStdString()), std::string::npos) << status.last;
         EXPECT_EQ(files.first().toStdString(), c.first);
         EXPECT_EQ(files.last().toStdString(), c.last);
         EXPECT_EQ(QImage(Path(folder + u'/' + files.first())).format() != QImage::Format_Invalid, true);

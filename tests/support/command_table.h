@@ -7,6 +7,16 @@
 #include "wnd.h"
 #include "uiscript.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QImage>
+#include <QMenu>
+#include <QScreen>
+#include <QToolButton>
+#include <QWidget>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -159,4 +169,82 @@ inline std::string SweepJoin(const std::vector<std::string>& steps, const std::s
     if (!strChange.empty())
         s += (s.empty() ? "" : "; ") + strChange;
     return s;
+}
+
+// ---- What the screen keeps after a command
+
+// The window as the screen shows it now.
+inline QImage SweepShown(QWidget* pTop)
+{
+    return pTop && pTop->isVisible() && pTop->screen() ? pTop->screen()->grabWindow(pTop->winId()).toImage().convertToFormat(QImage::Format_RGB32)
+                                                       : QImage();
+}
+
+// The drop-down button whose menu holds the command, or null: a press of the command opens
+// and closes that menu.
+inline QToolButton* SweepDropDownOf(QWidget* pTop, UINT nID)
+{
+    for (QToolButton* pButton : pTop->findChildren<QToolButton*>())
+        if (QMenu* pMenu = pButton->menu())
+            for (QAction* a : pMenu->actions())
+                if (a->data().toUInt() == nID)
+                    return pButton;
+    return nullptr;
+}
+
+// The command pressed as the pointer does: for an item of a drop-down the pointer rests on
+// its button, the menu opens, the item runs and the menu closes with the pointer gone to the
+// menu's item, off the button.
+inline void SweepPress(QWidget* pTop, UINT nID, const std::function<void()>& run)
+{
+    QToolButton* pButton = pTop ? SweepDropDownOf(pTop, nID) : nullptr;
+    if (!pButton) {
+        run();
+        return;
+    }
+    pButton->setAttribute(Qt::WA_UnderMouse, true);
+    emit pButton->menu()->aboutToShow();
+    QCursor::setPos(pButton->mapToGlobal(QPoint(pButton->width() / 2, pButton->height() * 3)));
+    emit pButton->menu()->aboutToHide();
+    run();
+}
+
+// What the screen shows that it should not once the command and its dialogs are done: buttons
+// left pressed or highlighted with the pointer away, and the pixels that differ from a full
+// repaint (redraw draws every canvas anew first).
+inline std::string SweepScreenFaults(QWidget* pTop, const std::function<void()>& redraw)
+{
+    if (!pTop || !pTop->isVisible())
+        return std::string();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    std::string strFaults;
+    for (QAbstractButton* pButton : pTop->findChildren<QAbstractButton*>()) {
+        if (!pButton->isVisible())
+            continue;
+        const bool bPointerOn = pButton->rect().contains(pButton->mapFromGlobal(QCursor::pos()));
+        if (pButton->isDown() || (pButton->testAttribute(Qt::WA_UnderMouse) && !bPointerOn))
+            strFaults += std::string(strFaults.empty() ? "" : ", ") + "button \"" + pButton->text().toStdString() + "\" highlighted";
+    }
+    const QImage now = SweepShown(pTop);
+    if (redraw)
+        redraw();
+    pTop->repaint();
+    for (QWidget* w : pTop->findChildren<QWidget*>())
+        if (w->isVisible())
+            w->repaint();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const QImage anew = SweepShown(pTop);
+    int nApart = 0;
+    if (now.size() != anew.size()) {
+        nApart = -1;
+    } else {
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                nApart += now.pixel(x, y) != anew.pixel(x, y);
+    }
+    if (nApart != 0)
+        strFaults += std::string(strFaults.empty() ? "" : ", ") + std::to_string(nApart) + " pixels apart from a full repaint";
+    return strFaults;
 }
