@@ -220,7 +220,7 @@ BOOL CTCPServerThread::AddWakeEvent()
 
 BOOL CTCPServerThread::StartWorkThread()
 {
-    const int nThreads = m_nWorkers > 0 ? m_nWorkers : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int nThreads = m_nWorkers > 0 ? m_nWorkers : CEpollWorkerPool::UsableCores();
     if (m_pool.StartThreads(nThreads, [] {
             SERVER_LOG(u"CTCPServerThread::StartWorkThread(0x%3x) was created \n", CRecursiveLock::CurrentThreadId());
         })) {
