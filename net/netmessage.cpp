@@ -143,9 +143,7 @@ BOOL CNetMessage::WriteToPacket(CNetPacket* pPacket)
                               static_cast<BYTE>(n >> 24)};
         file.SeekToBegin();
         file.Write(head, 4);
-        BYTE* pBlock = new BYTE[static_cast<std::size_t>(nTotal)];
-        std::memcpy(pBlock, file.GetData(), static_cast<std::size_t>(nTotal));
-        pPacket->Attach(pBlock, static_cast<std::size_t>(nTotal));
+        pPacket->Assign(file.GetData(), static_cast<std::size_t>(nTotal));
         return TRUE;
     } catch (const CException&) {
         return FALSE;
