@@ -7,6 +7,7 @@
 // against a minimal epoll echo server on as many threads, the in-run reference:
 // "ratio_to_minimal" is the print server's rate over its rate.
 #include "bench_tempfolder.h"
+#include "epollpool.h"
 #include "lpdserverthread.h"
 #include "netmessage.h"
 #include "printrequestworker.h"
@@ -320,7 +321,7 @@ void BM_TaskListRequests(benchmark::State& state)
         state.counters["wrong"] = static_cast<double>(nWrong);
         WaitForCloses(server.link);
         // The same clients against the minimal server on as many threads.
-        MinimalEchoServer reference(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+        MinimalEchoServer reference(CEpollWorkerPool::UsableCores());
         std::vector<int> refSockets;
         for (int i = 0; i < nClients && reference.nPort > 0; ++i) {
             const int s = ConnectLoopback(reference.nPort);

@@ -129,7 +129,8 @@ BOOL CNetMessage::WriteToPacket(CNetPacket* pPacket)
     try {
         CMemFile file(4);
         {
-            CArchive ar(&file, CArchive::store, 4096);
+            // Most messages are small: a small buffer spares clearing 4 KiB per message.
+            CArchive ar(&file, CArchive::store, 512);
             Serialize(ar);
             ar.Close();
         }
@@ -142,9 +143,7 @@ BOOL CNetMessage::WriteToPacket(CNetPacket* pPacket)
                               static_cast<BYTE>(n >> 24)};
         file.SeekToBegin();
         file.Write(head, 4);
-        BYTE* pBlock = new BYTE[static_cast<std::size_t>(nTotal)];
-        std::memcpy(pBlock, file.GetData(), static_cast<std::size_t>(nTotal));
-        pPacket->Attach(pBlock, static_cast<std::size_t>(nTotal));
+        pPacket->Assign(file.GetData(), static_cast<std::size_t>(nTotal));
         return TRUE;
     } catch (const CException&) {
         return FALSE;
@@ -159,7 +158,7 @@ BOOL CNetMessage::ReadFromPacket(CNetPacket* pPacket, CString* pError)
         m_packet.CopyFrom(*pPacket);
     try {
         CMemFile file(m_packet.GetData(), static_cast<UINT>(m_packet.GetLength()));
-        CArchive ar(&file, CArchive::load, 4096);
+        CArchive ar(&file, CArchive::load, static_cast<int>(std::min<std::size_t>(m_packet.GetLength(), 4096)));
         Serialize(ar);
         return TRUE;
     } catch (const CException& e) {

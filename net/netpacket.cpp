@@ -54,6 +54,22 @@ void CNetPacket::Attach(BYTE* pBlock, std::size_t nSize)
     m_nReadPos = 0;
 }
 
+void CNetPacket::Assign(const void* pData, std::size_t nSize)
+{
+    if (m_bBorrowing)
+        GiveBack();
+    if (m_nCapacity < nSize) {
+        BYTE* pNew = new BYTE[nSize];
+        delete[] m_pData;
+        m_pData = pNew;
+        m_nCapacity = nSize;
+    }
+    if (nSize)
+        std::memcpy(m_pData, pData, nSize);
+    m_nLength = nSize;
+    m_nReadPos = 0;
+}
+
 void CNetPacket::Borrow(BYTE* pBlock, std::size_t nSize)
 {
     if (m_bBorrowing)

@@ -31,6 +31,8 @@ public:
     // Frees the own block and takes pBlock (allocated with new BYTE[]) with capacity and
     // length nSize.
     void Attach(BYTE* pBlock, std::size_t nSize);
+    // Becomes a copy of nSize bytes (read position 0), in the own block when it is large enough.
+    void Assign(const void* pData, std::size_t nSize);
     // Uses a block owned by someone else (capacity and length nSize) until GiveBack, which
     // restores the own block, sets length 0 and answers the borrowed block.
     void Borrow(BYTE* pBlock, std::size_t nSize);

@@ -9,10 +9,31 @@ DWORD CRecursiveLock::CurrentThreadId()
     return id;
 }
 
+namespace {
+
+// Holds are short (a message handled, a list changed): a waiter spins a little before it sleeps,
+// which would cost two context switches.
+constexpr int kSpins = 256;
+
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+}  // namespace
+
 int CRecursiveLock::Lock()
 {
     const DWORD id = CurrentThreadId();
-    m_mutex.lock();
+    bool bTaken = false;
+    for (int i = 0; i < kSpins && !(bTaken = m_mutex.try_lock()); ++i)
+        CpuRelax();
+    if (!bTaken)
+        m_mutex.lock();
     const int before = m_nCount++;
     if (before == 0)
         m_nOwner = id;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <deque>
 #include <fcntl.h>
 #include <string>
 #include <sys/epoll.h>
@@ -33,8 +32,19 @@ struct CTCPServerThread::Entry final : CEpollWorkerPool::Handler {
     bool bLinger = false;
     bool bDetached = false;
     std::int64_t nLingerStart = 0;
-    std::deque<std::string> queue;
+    // Output not yet written, from nFrontSent on: one block, reused from reply to reply.
+    std::string queue;
     std::size_t nFrontSent = 0;
+    // All written or dropped; a block grown past kKeepOutput is given back.
+    void ClearOutput()
+    {
+        constexpr std::size_t kKeepOutput = 64u * 1024u;
+        if (queue.capacity() > kKeepOutput)
+            std::string().swap(queue);
+        else
+            queue.clear();
+        nFrontSent = 0;
+    }
     std::size_t nQueued = 0;
     posixsock::IPv4 peer = 0;
     // Input: a request begun and unfinished, inside a transfer, any byte since the accept.
@@ -58,6 +68,8 @@ struct CTCPServerThread::Listener final : CEpollWorkerPool::Handler {
 
 namespace {
 
+// Written output is moved out of the block once this much of it is gone and at least half.
+constexpr std::size_t kCompactOutput = 256u * 1024u;
 // Reads of one pass before the others get their turn.
 constexpr int kReadsPerPass = 16;
 // How long a closing connection's input is still read and thrown away.
@@ -220,7 +232,7 @@ BOOL CTCPServerThread::AddWakeEvent()
 
 BOOL CTCPServerThread::StartWorkThread()
 {
-    const int nThreads = m_nWorkers > 0 ? m_nWorkers : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int nThreads = m_nWorkers > 0 ? m_nWorkers : CEpollWorkerPool::UsableCores();
     if (m_pool.StartThreads(nThreads, [] {
             SERVER_LOG(u"CTCPServerThread::StartWorkThread(0x%3x) was created \n", CRecursiveLock::CurrentThreadId());
         })) {
@@ -371,7 +383,7 @@ void CTCPServerThread::Refuse(SOCKET hSocket)
     pEntry->bDrop = pEntry->bLinger = false;
     pEntry->bPartial = false;
     pEntry->nLastInput = pEntry->nLastOutput = NowMs();
-    pEntry->queue.emplace_back(reinterpret_cast<const char*>(packet.GetData()), packet.GetLength());
+    pEntry->queue.append(reinterpret_cast<const char*>(packet.GetData()), packet.GetLength());
     pEntry->nQueued = packet.GetLength();
     m_nQueuedTotal += pEntry->nQueued;
     pEntry->bCloseAfterFlush = true;
@@ -642,9 +654,9 @@ void CTCPServerThread::RemoveEntry(Entry* pEntry)
         if (!posixsock::CloseSocket(hSocket))
             SERVER_LOG(u"ERR: disconnect error--Close error #%d \n", posixsock::LastSocketError());
         pEntry->hSocket = 0;
-        pEntry->queue.clear();
+        pEntry->ClearOutput();
         m_nQueuedTotal -= pEntry->nQueued;
-        pEntry->nQueued = pEntry->nFrontSent = 0;
+        pEntry->nQueued = 0;
         pEntry->bDrop = pEntry->bCloseAfterFlush = pEntry->bLinger = pEntry->bDetached = false;
     }
     std::lock_guard<std::mutex> lock(m_tableLock);
@@ -654,9 +666,8 @@ void CTCPServerThread::RemoveEntry(Entry* pEntry)
 void CTCPServerThread::FlushLocked(Entry* pEntry)
 {
     while (!pEntry->queue.empty() && !pEntry->bDrop) {
-        const std::string& front = pEntry->queue.front();
-        const long n = posixsock::SendSome(pEntry->hSocket, front.data() + pEntry->nFrontSent,
-                                           front.size() - pEntry->nFrontSent);
+        const long n = posixsock::SendSome(pEntry->hSocket, pEntry->queue.data() + pEntry->nFrontSent,
+                                           pEntry->queue.size() - pEntry->nFrontSent);
         if (n < 0) {
             const int error = posixsock::LastSocketError();
             if (error == EAGAIN || error == EWOULDBLOCK)
@@ -669,8 +680,10 @@ void CTCPServerThread::FlushLocked(Entry* pEntry)
         pEntry->nFrontSent += static_cast<std::size_t>(n);
         pEntry->nQueued -= static_cast<std::size_t>(n);
         m_nQueuedTotal -= static_cast<std::size_t>(n);
-        if (pEntry->nFrontSent == front.size()) {
-            pEntry->queue.pop_front();
+        if (pEntry->nFrontSent == pEntry->queue.size())
+            pEntry->ClearOutput();
+        else if (pEntry->nFrontSent >= kCompactOutput && pEntry->nFrontSent * 2 >= pEntry->queue.size()) {
+            pEntry->queue.erase(0, pEntry->nFrontSent);
             pEntry->nFrontSent = 0;
         }
     }
@@ -685,9 +698,9 @@ void CTCPServerThread::FlushLocked(Entry* pEntry)
 void CTCPServerThread::DropLocked(Entry* pEntry)
 {
     pEntry->bDrop = true;
-    pEntry->queue.clear();
+    pEntry->ClearOutput();
     m_nQueuedTotal -= pEntry->nQueued;
-    pEntry->nQueued = pEntry->nFrontSent = 0;
+    pEntry->nQueued = 0;
     posixsock::ShutdownSocket(pEntry->hSocket);
 }
 
@@ -715,7 +728,7 @@ int CTCPServerThread::SendToClient(SOCKET hSocket, CNetPacket* pPacket)
             DropLocked(pEntry);
         } else if (bLive && nLength > 0) {
             const bool bWasEmpty = pEntry->queue.empty();
-            pEntry->queue.emplace_back(reinterpret_cast<const char*>(pPacket->GetData()), nLength);
+            pEntry->queue.append(reinterpret_cast<const char*>(pPacket->GetData()), nLength);
             pEntry->nQueued += nLength;
             m_nQueuedTotal += nLength;
             if (bWasEmpty)

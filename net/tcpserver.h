@@ -81,7 +81,7 @@ public:
     void SetMaxPerPeer(int nMax) { m_nMaxPerPeer = nMax; }
     // The idle timeout (30 s unless set; 0: no limit).
     void SetIdleTimeout(int nMilliseconds) { m_nIdleTimeoutMs = nMilliseconds; }
-    // Threads of the pool (0, the default: one per core).
+    // Threads of the pool (0, the default: one per core the process may run on).
     void SetWorkerCount(int nThreads) { m_nWorkers = nThreads; }
     // The limits above from the program's settings, read through readInt (entry, default):
     // "ServerMaxConnections", "ServerMaxPerPeer", "ServerIdleTimeout" (seconds),

@@ -58,13 +58,17 @@ BOOL CZelServerThread::StopServer()
 
 BOOL CZelServerThread::SendToClient(SOCKET nClientId, CNetMessage* pMessage)
 {
-    CNetPacket packet;
-    if (!pMessage || !pMessage->WriteToPacket(&packet)) {
+    // The thread's block is reused from message to message; a large one is given back.
+    thread_local CNetPacket packet;
+    constexpr std::size_t kKeepPacket = 64u * 1024u;
+    const BOOL bWritten = pMessage && pMessage->WriteToPacket(&packet);
+    const BOOL bSent = bWritten && CTCPServerThread::SendToClient(nClientId, &packet) > 0;
+    if (packet.GetCapacity() > kKeepPacket)
+        packet.Release();
+    if (!bWritten) {
         SERVER_LOG(u"Failing: Save message to memory.");
         return FALSE;
     }
-    const BOOL bSent = CTCPServerThread::SendToClient(nClientId, &packet) > 0;
-    packet.Release();
     return bSent;
 }
 

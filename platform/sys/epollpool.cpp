@@ -1,6 +1,8 @@
 #include "epollpool.h"
 
 #include <cerrno>
+#include <sched.h>
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <sys/epoll.h>
@@ -104,6 +106,15 @@ void CEpollWorkerPool::Stop()
     ::close(m_stopEvent);
     ::close(m_epoll);
     m_stopEvent = m_epoll = -1;
+}
+
+int CEpollWorkerPool::UsableCores()
+{
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (::sched_getaffinity(0, sizeof(mask), &mask) == 0 && CPU_COUNT(&mask) > 0)
+        return CPU_COUNT(&mask);
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 BOOL CEpollWorkerPool::InPoolThread() const

@@ -52,6 +52,9 @@ public:
     BOOL IsCreated() const { return m_epoll >= 0; }
     BOOL IsStopping() const { return m_bStopping.load(); }
     int GetThreadCount() const { return static_cast<int>(m_threads.size()); }
+    // The cores this process may run on (its affinity mask; at least 1): more threads than
+    // that only take turns on them.
+    static int UsableCores();
     // TRUE on a thread of this pool.
     BOOL InPoolThread() const;
 

@@ -400,6 +400,27 @@ TEST(NetReceiver, HoldsMemoryOnlyForBytesThatCame)
     EXPECT_EQ(message->m_command.m_strText, u"next");
 }
 
+// One packet written again and again (as a server thread does): each time it holds exactly the
+// new frame, whether the one before was longer, shorter, or the packet was borrowing.
+TEST(NetMessage, APacketWrittenAgainHoldsExactlyTheNewFrame)
+{
+    CNetPacket packet;
+    BYTE outside[8] = {};
+    for (const CString& text : {CString(u"a long first message text"), CString(u"b"), CString(u"a longer one than the one before"), CString(u"c")}) {
+        SCOPED_TRACE(text.ToUtf8());
+        CNetMessage m = Command(1, text);
+        if (text == u"c")
+            packet.Borrow(outside, sizeof(outside));
+        ASSERT_TRUE(m.WriteToPacket(&packet));
+        EXPECT_EQ(Bytes(packet.GetData(), packet.GetData() + packet.GetLength()), Frame(Command(1, text)));
+        EXPECT_EQ(packet.GetReadPos(), 0u);
+        EXPECT_NE(packet.GetData(), outside);
+        CNetMessage back;
+        ASSERT_TRUE(back.ReadFromPacket(&packet));
+        EXPECT_EQ(back.m_command.m_strText, text);
+    }
+}
+
 TEST(NetPacket, GrowsBorrowsAndDropsWhatWasRead)
 {
     CNetPacket p;

@@ -171,7 +171,12 @@ bool IsRefusal(const CNetMessage& m)
 
 class CountingHost : public CPrintServerHost {
 public:
-    std::vector<CString> GetOpenTemplatePaths() override { return m_templates; }
+    std::vector<CString> GetOpenTemplatePaths() override
+    {
+        if (!m_bNumbered)
+            return m_templates;
+        return {CString::FromUtf8("/srv/jobs/" + std::to_string(++m_nAsked) + ".kbt")};
+    }
     void ProcessPrintRequest(const CPrintItem& item) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -184,6 +189,10 @@ public:
     }
 
     std::vector<CString> m_templates{CString(u"/srv/jobs/labels.kbt"), CString(u"/srv/jobs/cards.kbt")};
+    // Each answer names one template numbered by the call: the numbers show the order the
+    // requests were handled in.
+    bool m_bNumbered = false;
+    std::atomic<int> m_nAsked{0};
     std::mutex m_mutex;
     std::vector<std::string> m_dataFiles;
 };
@@ -250,6 +259,46 @@ TEST_F(PrintServerLoad, AThousandClientsAtOnceEachGetTheirTaskList)
         nAnswered += r.messages.size() == 1 && IsTaskList(*r.messages[0], m_host.m_templates) ? 1 : 0;
     EXPECT_EQ(nAnswered, 1000);
     EXPECT_EQ(m_link->GetClientIds().size(), 1000u);
+}
+
+// Many clients each send a run of requests in uneven pieces, all at once: every client gets
+// one reply per request, in the order its requests were handled.
+TEST_F(PrintServerLoad, RepliesToManyClientsComeInTheOrderOfTheirRequests)
+{
+    m_host.m_bNumbered = true;
+    const int nPort = StartServer();
+    constexpr int kClients = 64;
+    constexpr std::size_t kRequests = 120;
+    std::vector<int> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(Add(Connect(nPort)));
+        ASSERT_GE(clients.back(), 0) << i;
+    }
+    std::string run;
+    for (std::size_t i = 0; i < kRequests; ++i)
+        run += TaskListRequest();
+    for (std::size_t pos = 0, step = 0; pos < run.size(); ++step) {
+        const std::size_t piece = std::min<std::size_t>(run.size() - pos, 5 + (step * 337) % 900);
+        for (int fd : clients)
+            ASSERT_TRUE(Send(fd, run.substr(pos, piece)));
+        pos += piece;
+    }
+    const std::vector<Received> got = ReadAll(clients, kRequests, 60s);
+    std::set<int> seen;
+    for (int c = 0; c < kClients; ++c) {
+        ASSERT_EQ(got[c].messages.size(), kRequests) << c;
+        int nLast = 0;
+        for (const std::unique_ptr<CNetMessage>& m : got[c].messages) {
+            ASSERT_EQ(m->m_command.m_taskList.m_arNames.size(), 1u) << c;
+            const std::string name = m->m_command.m_taskList.m_arNames[0].ToUtf8();
+            const int n = std::stoi(name.substr(std::string("/srv/jobs/").size()));
+            EXPECT_GT(n, nLast) << "client " << c << " got " << name << " after " << nLast;
+            nLast = n;
+            seen.insert(n);
+        }
+    }
+    // Each answer went to exactly one client.
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kClients) * kRequests);
 }
 
 TEST_F(PrintServerLoad, IdleConnectionsDelayNoOneAndGoAfterTheIdleTimeout)

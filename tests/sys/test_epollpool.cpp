@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -123,3 +126,34 @@ TEST(EpollWorkerPool, EdgeTriggeredHandlersGetEveryByteInOrderAndNeverOverlap)
 }
 
 }  // namespace
+
+// The pool's default size follows the cores the process may run on, not the machine's count.
+TEST(EpollWorkerPool, UsableCoresFollowsTheAffinityMask)
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof(all), &all), 0);
+    EXPECT_EQ(CEpollWorkerPool::UsableCores(), CPU_COUNT(&all));
+    int nFirst = 0;
+    while (!CPU_ISSET(nFirst, &all))
+        ++nFirst;
+    // On a thread of its own, narrowed to one core and then to two where there are two.
+    int nOne = 0;
+    int nTwo = 0;
+    std::thread([&] {
+        cpu_set_t mask;
+        CPU_ZERO(&mask);
+        CPU_SET(nFirst, &mask);
+        if (::sched_setaffinity(0, sizeof(mask), &mask) == 0)
+            nOne = CEpollWorkerPool::UsableCores();
+        for (int cpu = nFirst + 1; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &all)) {
+                CPU_SET(cpu, &mask);
+                break;
+            }
+        if (::sched_setaffinity(0, sizeof(mask), &mask) == 0)
+            nTwo = CEpollWorkerPool::UsableCores();
+    }).join();
+    EXPECT_EQ(nOne, 1);
+    EXPECT_EQ(nTwo, std::min(2, CPU_COUNT(&all)));
+}
