@@ -104,9 +104,11 @@ endfunction()
 
 # One GoogleTest program per library: tests/<folder>/*.cpp. CTest runs it as SHARDS processes
 # (GoogleTest's own sharding), each entry named <program>/<index>; choose SHARDS so that each
-# shard runs for a few seconds. LOCK names a resource (the private CUPS server) that the shards
-# of programs using it never share at the same time. One case alone: <program>
-# --gtest_filter=Suite.Case.
+# shard runs for a few seconds. LOCK cups: the program prints, restarts the CUPS server or reads
+# its queues' output, so each shard runs with a private CUPS server of its own
+# (support/cups-own.sh) and the shards run beside every other test. Any other LOCK names a
+# resource that the shards of programs using it never share at the same time. One case alone:
+# <program> --gtest_filter=Suite.Case.
 function(qv_test name)
   cmake_parse_arguments(ARG "" "SHARDS;LOCK" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -127,15 +129,23 @@ function(qv_test name)
                                              QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(i RANGE ${last})
-    add_test(NAME ${name}/${i} COMMAND ${name})
+    if(ARG_LOCK STREQUAL "cups")
+      add_test(NAME ${name}/${i} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/cups-own.sh
+                                         ${PROJECT_SOURCE_DIR}/scripts/cups-test.sh $<TARGET_FILE:${name}>)
+    else()
+      add_test(NAME ${name}/${i} COMMAND ${name})
+    endif()
     # Brief output: a failing case is still printed with its file, line and name.
     set_tests_properties(${name}/${i} PROPERTIES
       LABELS ${name}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i};GTEST_BRIEF=1")
     if(ARG_LOCK)
-      # The shards holding a lock run one after another: without timings of an earlier run
-      # (a clean checkout) they start first, and the other tests fill the cores beside them.
-      set_tests_properties(${name}/${i} PROPERTIES RESOURCE_LOCK ${ARG_LOCK} COST 100)
+      # The printing tests are the longest: without timings of an earlier run (a clean
+      # checkout) they start first, and the other tests fill the cores beside them.
+      set_tests_properties(${name}/${i} PROPERTIES COST 100)
+      if(NOT ARG_LOCK STREQUAL "cups")
+        set_tests_properties(${name}/${i} PROPERTIES RESOURCE_LOCK ${ARG_LOCK})
+      endif()
     endif()
   endforeach()
 endfunction()
