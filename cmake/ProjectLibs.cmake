@@ -5,6 +5,10 @@ set(QV_STD_PCH <algorithm> <cmath> <cstring> <functional> <map> <memory> <string
 # the definitions by which they differ. Qt's targets compile position-independent code, and a
 # precompiled header serves only code of the same kind: every target sharing one is built so.
 set(QV_PCH_OPTIONS -fPIC)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # ccache caches clang's precompiled headers only without their time stamp.
+  list(APPEND QV_PCH_OPTIONS "SHELL:-Xclang -fno-pch-timestamp")
+endif()
 set(QV_PCH_SOURCE ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
 add_library(qv_pch OBJECT ${QV_PCH_SOURCE})
 set_target_properties(qv_pch PROPERTIES UNITY_BUILD OFF)
@@ -79,7 +83,7 @@ function(qv_test_options name)
     target_compile_options(${name} PRIVATE -g0)
   endif()
   # Test code itself is not instrumented: the libraries under test are, and the runtimes still
-  # watch every allocation and every library call. Half the compile time.
+  # watch every allocation and every library call. About 40% less compile time.
   if(QV_SANITIZE)
     target_compile_options(${name} PRIVATE -fno-sanitize=address,undefined)
   endif()
