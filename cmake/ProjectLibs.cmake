@@ -5,6 +5,10 @@ set(QV_STD_PCH <algorithm> <cmath> <cstring> <functional> <map> <memory> <string
 # the definitions by which they differ. Qt's targets compile position-independent code, and a
 # precompiled header serves only code of the same kind: every target sharing one is built so.
 set(QV_PCH_OPTIONS -fPIC)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # ccache caches clang's precompiled headers only without their time stamp.
+  list(APPEND QV_PCH_OPTIONS "SHELL:-Xclang -fno-pch-timestamp")
+endif()
 set(QV_PCH_SOURCE ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
 add_library(qv_pch OBJECT ${QV_PCH_SOURCE})
 set_target_properties(qv_pch PROPERTIES UNITY_BUILD OFF)
@@ -78,10 +82,10 @@ function(qv_test_options name)
   if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND QV_DEBUG_INFO STREQUAL "-g1")
     target_compile_options(${name} PRIVATE -g0)
   endif()
-  # Test code itself is not instrumented for addresses: the libraries under test are, and the
-  # runtime still watches every allocation. A third less compile time.
+  # Test code itself is not instrumented: the libraries under test are, and the runtimes still
+  # watch every allocation and every library call. About 40% less compile time.
   if(QV_SANITIZE)
-    target_compile_options(${name} PRIVATE -fno-sanitize=address)
+    target_compile_options(${name} PRIVATE -fno-sanitize=address,undefined)
   endif()
   # Not position-independent: nothing to relocate at start-up, and a far smaller file.
   target_link_options(${name} PRIVATE -no-pie)
@@ -104,9 +108,11 @@ endfunction()
 
 # One GoogleTest program per library: tests/<folder>/*.cpp. CTest runs it as SHARDS processes
 # (GoogleTest's own sharding), each entry named <program>/<index>; choose SHARDS so that each
-# shard runs for a few seconds. LOCK names a resource (the private CUPS server) that the shards
-# of programs using it never share at the same time. One case alone: <program>
-# --gtest_filter=Suite.Case.
+# shard runs for a few seconds. LOCK cups: the program prints, restarts the CUPS server or reads
+# its queues' output, so each shard runs with a private CUPS server of its own
+# (support/cups-own.sh) and the shards run beside every other test. Any other LOCK names a
+# resource that the shards of programs using it never share at the same time. One case alone:
+# <program> --gtest_filter=Suite.Case.
 function(qv_test name)
   cmake_parse_arguments(ARG "" "SHARDS;LOCK" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -117,6 +123,8 @@ function(qv_test name)
     set(ARG_SHARDS 1)
   endif()
   add_executable(${name} ${srcs} $<TARGET_OBJECTS:qv_test_support>)
+  # Test files include many headers and are compiled in larger batches.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QV_TEST_UNITY_BATCH})
   qv_link(${name} ${ARG_LIBS})
   # The test framework's headers are parsed once for all test programs.
   qv_test_pch()
@@ -127,15 +135,23 @@ function(qv_test name)
                                              QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(i RANGE ${last})
-    add_test(NAME ${name}/${i} COMMAND ${name})
+    if(ARG_LOCK STREQUAL "cups")
+      add_test(NAME ${name}/${i} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/cups-own.sh
+                                         ${PROJECT_SOURCE_DIR}/scripts/cups-test.sh $<TARGET_FILE:${name}>)
+    else()
+      add_test(NAME ${name}/${i} COMMAND ${name})
+    endif()
     # Brief output: a failing case is still printed with its file, line and name.
     set_tests_properties(${name}/${i} PROPERTIES
       LABELS ${name}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i};GTEST_BRIEF=1")
     if(ARG_LOCK)
-      # The shards holding a lock run one after another: without timings of an earlier run
-      # (a clean checkout) they start first, and the other tests fill the cores beside them.
-      set_tests_properties(${name}/${i} PROPERTIES RESOURCE_LOCK ${ARG_LOCK} COST 100)
+      # The printing tests are the longest: without timings of an earlier run (a clean
+      # checkout) they start first, and the other tests fill the cores beside them.
+      set_tests_properties(${name}/${i} PROPERTIES COST 100)
+      if(NOT ARG_LOCK STREQUAL "cups")
+        set_tests_properties(${name}/${i} PROPERTIES RESOURCE_LOCK ${ARG_LOCK})
+      endif()
     endif()
   endforeach()
 endfunction()

@@ -4,7 +4,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
 case "$kind" in
-  test)    dir="$here/build/test";    opts=(-DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_TESTS=ON -DQV_BENCH=OFF) ;;
+  # The test build compiles with clang: the same code and sanitizers in half the CPU time of gcc.
+  test)    dir="$here/build/test";    opts=(-DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_TESTS=ON -DQV_BENCH=OFF
+                                             -DCMAKE_CXX_COMPILER=clang++-16) ;;
   release) dir="$here/build/release"; opts=(-DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_TESTS=OFF -DQV_BENCH=ON) ;;
   *) echo "usage: $0 test|release" >&2; exit 2 ;;
 esac

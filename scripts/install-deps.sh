@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the programs and the tests use; does nothing when all are present.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ lld pkg-config ccache
+  cmake ninja-build g++ clang-16 libclang-rt-16-dev lld pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-declarative-dev libpoppler-qt6-dev
   libcups2-dev libgif-dev zlib1g-dev libdeflate-dev libpng-dev libjpeg-dev libsqlite3-dev libpugixml-dev libminizip-dev libfreexl-dev

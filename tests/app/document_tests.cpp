@@ -46,8 +46,6 @@ public:
 };
 const auto* const kDocumentEnv = ::testing::AddGlobalTestEnvironment(new DocumentEnvironment);
 
-CString W(const std::string& utf8) { return CString::FromUtf8(utf8); }
-
 std::set<std::string> FolderListing(const std::string& folder)
 {
     std::set<std::string> names;

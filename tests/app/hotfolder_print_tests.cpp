@@ -12,6 +12,7 @@
 #include "../net/nettest_support.h"
 #include "../support/child_process.h"
 #include "../support/tempfolder.h"
+#include "../support/u8text.h"
 
 #include "barcode/pxbarcodeshapeex.h"
 #include "manager/extabmodelmanager.h"
@@ -39,8 +40,6 @@
 namespace hotfolder_print {
 
 namespace fs = std::filesystem;
-
-CString W(const std::string& s) { return CString::FromUtf8(s); }
 
 // The sample's shape classes are created by name: linked in through a reference.
 const CRuntimeClass* const kSampleClasses[] = {RUNTIME_CLASS(CPXBarcodeShapeEx)};

@@ -963,16 +963,19 @@ namespace {
 // ends with the reason and prints nothing; the program goes on and runs scripts.
 TEST_F(PrintedJobs, AJobWhoseScriptsKeepBeingStoppedEndsWithTheReason)
 {
+    // The scripts that build gigabytes run with time to spare, so that on a busy machine only the
+    // memory limit stops them.
     const struct {
         const char* name;
         const char16_t* code;
+        int nTimeLimit;
         const char* reason;
     } rows[] = {
-        {"a built-in building gigabytes", u"JSON.stringify(Array(160).fill('x'.repeat(16777216))).length",
+        {"a built-in building gigabytes", u"JSON.stringify(Array(160).fill('x'.repeat(16777216))).length", 20000,
          "Script stopped: it used too much memory"},
         {"concat building gigabytes", u"var s = 'x'.repeat(16777216); var a = Array(160).fill(s); ''.concat.apply('', a).length",
-         "Script stopped: it used too much memory"},
-        {"a loop", u"for (;;) {}", "Script stopped: it ran longer than 500 ms"},
+         20000, "Script stopped: it used too much memory"},
+        {"a loop", u"for (;;) {}", 500, "Script stopped: it ran longer than 500 ms"},
     };
     ScopedRestore<int> time(&CScriptHost::GetTimeLimit, &CScriptHost::SetTimeLimit, 500);
     ScopedRestore<long long> memory(&CScriptHost::GetMemoryLimit, &CScriptHost::SetMemoryLimit, 128LL << 20);
@@ -982,6 +985,7 @@ TEST_F(PrintedJobs, AJobWhoseScriptsKeepBeingStoppedEndsWithTheReason)
     WriteText(m_dir / "data.csv", csv);
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
+        CScriptHost::SetTimeLimit(r.nTimeLimit);
         CExtTabModelManager tmpl;
         ASSERT_EQ(tmpl.GetSourceManager().AddNewVDPConnect(PjW(m_dir / "data.csv")), 1);
         auto* pScript = new CPXExpressScript;

@@ -12,6 +12,7 @@
 #include "../support/child_process.h"
 #include "../support/processor_child.h"
 #include "../support/tempfolder.h"
+#include "../support/u8text.h"
 
 #include "languagedlg.h"
 #include "manager/extabmodelmanager.h"
@@ -50,8 +51,6 @@
 namespace unattended {
 
 namespace fs = std::filesystem;
-
-CString W(const std::string& s) { return CString::FromUtf8(s); }
 
 template <class Pred>
 bool Pump(Pred done, int nMilliseconds)

@@ -4,6 +4,7 @@
 
 #include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
+#include "../support/u8text.h"
 
 #include "archive.h"
 #include "docview.h"
@@ -41,8 +42,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-CString W(const std::string& utf8) { return CString::FromUtf8(utf8); }
 
 // Bytes that compress badly, so that a workbook of them stays large.
 std::string NoiseText(std::size_t nChars, unsigned& seed)

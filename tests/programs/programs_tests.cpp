@@ -42,8 +42,9 @@ namespace {
 
 const std::string kSample = std::string(QV_SOURCE_DIR) + "/examples/sample.kbt";
 const std::string kSampleData = std::string(QV_SOURCE_DIR) + "/examples/sample.csv";
-// Far longer than any case takes; a program that waits on a pipe is stopped here.
-constexpr auto kTimeLimit = std::chrono::seconds(60);
+// Far longer than any case takes, on two busy cores too; a program that waits on a pipe is
+// stopped here.
+constexpr auto kTimeLimit = std::chrono::seconds(180);
 
 struct Result {
     bool bTimedOut = false;

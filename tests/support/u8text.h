@@ -5,3 +5,5 @@
 #include <string>
 
 inline std::string U8(const CString& s) { return s.ToUtf8(); }
+// A CString of UTF-8 text.
+inline CString W(const std::string& s) { return CString::FromUtf8(s); }
