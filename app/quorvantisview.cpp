@@ -510,7 +510,12 @@ void CQuorvantisView::OnRunWorkflow()
         std::fill(std::begin(WorkflowSteps) + 1, std::end(WorkflowSteps), 0);
         ClearTextOutputItems();
         // A batch run's range survives: the direct print keeps the selection it finds.
+        CQuorvantisDoc* pDoc = GetTemplateDoc();
+        const int nShown = pDoc ? pDoc->GetCurrentRecordGroup() : -1;
         StartDirectPrint();
+        // The job ends on the design sheet: the page shows the record it showed before.
+        if (pDoc && nShown >= 0 && GetTemplateDoc() == pDoc)
+            pDoc->SetCurrentRecordGroup(nShown);
     } else if (CExtTabModelManager* pTemplate = GetTemplateModel()) {
         hooks.RunWorkflowDialog(*this, pTemplate->CountSelectedRecords());
     }
