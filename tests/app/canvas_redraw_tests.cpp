@@ -14,6 +14,7 @@
 #include "ribbon.h"
 #include "shellopen.h"
 #include "systemconfig.h"
+#include "wnd_p.h"
 
 #include "../support/canvas_redraw_table.h"
 #include "../support/tempfolder.h"
