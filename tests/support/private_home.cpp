@@ -16,10 +16,17 @@ struct PrivateHome {
 
     PrivateHome()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qv-test-home-XXXXXX").string();
+        // A test program started by another (a child that may be killed) makes its folder inside
+        // the parent's, so that the parent removes whatever the child leaves.
+        const char* parent = std::getenv("QV_TEST_HOME");
+        const std::filesystem::path base =
+            parent && std::filesystem::is_directory(parent) ? std::filesystem::path(parent)
+                                                            : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "qv-test-home-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             return;
         root = pattern;
+        ::setenv("QV_TEST_HOME", root.c_str(), 1);
         for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
             const std::string dir = root + "/" + name;
             std::error_code ec;
