@@ -2,6 +2,7 @@
 
 #include "commctrl.h"
 #include "controls.h"
+#include "dmbitmaps.h"
 #include "dmresource.h"
 #include "dockpane.h"
 #include "netdialogs.h"
@@ -169,6 +170,7 @@ BOOL CMainFrame::CreateRibbon()
     m_pRibbon = std::make_unique<CRibbonBar>();
     if (!m_pRibbon->Create(this))
         return FALSE;
+    m_pRibbon->SetIconSource(&TabrovaneCommandIcon);
     m_pRibbon->SetWindowText(u"The Ribbon");
     m_pRibbon->SetApplicationButton(u"File");
     m_pRibbon->AddBackstageCommand(dm::ID_FILE_NEW_DB, u"New");

@@ -1,5 +1,6 @@
 #include "designerframe.h"
 
+#include "designerbitmaps.h"
 #include "designercommands.h"
 #include "designerdoc.h"
 #include "designerview.h"
@@ -71,8 +72,11 @@ CWnd* CDesignerToolbox::OnCreateContent()
     if (!pList->CreateList(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, kToolboxWidth, 400), this, 1))
         return nullptr;
     for (const DesignerCommand& t : DesignerTools())
-        if (CFOModelBoxItem* pItem = pList->AddItem())
+        if (CFOModelBoxItem* pItem = pList->AddItem()) {
             pItem->m_strTitle = t.pszCaption;
+            if (pItem->SetIconFromResource(DesignerToolIcon(t.nID), RGB(255, 255, 255)))
+                pItem->AttachWindow(pList.get());
+        }
     // Each added cell scrolled the list to its end: the tools show from the first.
     pList->SetScrollPos(SB_VERT, 0, TRUE);
     pList->Refresh(FALSE);

@@ -86,6 +86,8 @@ QString Caption(UINT nID, LPCTSTR lpszText)
 
 // A split button's caption makes way for its drop-down part.
 #define QV_SPLIT_BUTTON_SHEET "QToolButton[popupMode=\"1\"]{padding-right:15px}QToolButton::menu-button{width:13px}"
+// A disabled command's caption in grey, whatever colour the enabled ones have.
+#define QV_DISABLED_BUTTON_SHEET "QToolButton:disabled{color:#8d8d8d}"
 
 const char* ThemeSheet(const QString& name)
 {
@@ -94,17 +96,17 @@ const char* ThemeSheet(const QString& name)
         return "QTabWidget::pane{background:#dfe9f5;border:1px solid #8db2e3}"
                "QToolButton{background:#dfe9f5;color:#15428b;border:1px solid transparent;padding:1px 3px}"
                "QToolButton:hover{background:#ffe7a2;border-color:#e3b14a}QWidget#panel{border-right:1px solid #a9c3e2}"
-               QV_SPLIT_BUTTON_SHEET;
+               QV_SPLIT_BUTTON_SHEET QV_DISABLED_BUTTON_SHEET;
     if (name == u"Silver")
         return "QTabWidget::pane{background:#eceef2;border:1px solid #a5acb5}"
                "QToolButton{background:#eceef2;color:#353535;border:1px solid transparent;padding:1px 3px}"
                "QToolButton:hover{background:#fdeeb3;border-color:#e3b14a}QWidget#panel{border-right:1px solid #c5cad1}"
-               QV_SPLIT_BUTTON_SHEET;
+               QV_SPLIT_BUTTON_SHEET QV_DISABLED_BUTTON_SHEET;
     if (name == u"Black")
         return "QTabWidget::pane{background:#535353;border:1px solid #3b3b3b}"
                "QToolButton{background:#535353;color:#ffffff;border:1px solid transparent;padding:1px 3px}"
                "QToolButton:hover{background:#7a7a7a;border-color:#9a9a9a}QWidget#panel{border-right:1px solid #6a6a6a}"
-               QV_SPLIT_BUTTON_SHEET;
+               "QToolButton:disabled{color:#a8a8a8}" QV_SPLIT_BUTTON_SHEET;
     return nullptr;
 }
 
@@ -133,8 +135,8 @@ CRibbonPanel::CRibbonPanel(CRibbonBar* pBar, QWidget* pHost, const CString& strN
     m_pCollapsed->setToolTip(ToQ(strName));
     m_pCollapsed->setPopupMode(QToolButton::InstantPopup);
     m_pCollapsed->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Its picture is the first command's (see NewPanelButton).
     m_pCollapsed->setIconSize(QSize(32, 32));
-    m_pCollapsed->setIcon(CRibbonBar::MakeTileIcon(0, strName));
     m_pCollapsedMenu = new QMenu(m_pCollapsed);
     SetDropDownMenu(m_pCollapsed, m_pCollapsedMenu);
     m_pCollapsed->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -174,6 +176,8 @@ QToolButton* CRibbonPanel::NewPanelButton(QAction* a, UINT nID)
     // Never narrower than its caption.
     b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_pCollapsedMenu->addAction(a);
+    if (m_controlIds.empty())
+        m_pCollapsed->setIcon(a->icon());
     return b;
 }
 
@@ -441,7 +445,8 @@ QWidget* CRibbonBar::NewWidget(QWidget* pParent, const CREATESTRUCT&)
         "QWidget#backstage{background:#ffffff}QWidget#backstage_list{background:#2b579a}"
         "QWidget#backstage_list QToolButton{color:#ffffff;background:transparent;border:none;padding:7px 14px;"
         "text-align:left}QWidget#backstage_list QToolButton:hover{background:#3e6db5}"
-        "QWidget#backstage_list QToolButton:checked{background:#173f78}"));
+        "QWidget#backstage_list QToolButton:checked{background:#173f78}"
+        "QWidget#backstage_list QToolButton:disabled{color:#9fb6dc}"));
     auto* bh = new QHBoxLayout(m_pBackstage);
     bh->setContentsMargins(0, 0, 0, 0);
     bh->setSpacing(0);

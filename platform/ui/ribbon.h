@@ -144,6 +144,8 @@ public:
     int GetGallerySelection(UINT nID) const;
     // The item of a command id (the first one), for tests and the programs.
     QAction* FindCommand(UINT nID) const;
+    // Every command item, in the order they were made.
+    const std::vector<QAction*>& GetCommandItems() const { return m_commands; }
     QToolButton* GetApplicationButton() const { return m_pAppButton; }
 
 protected:

@@ -1,0 +1,110 @@
+// The designer's toolbox as its program composes itself: every tool's cell shows a picture of
+// its own on the screen, none alike another tool's.
+#include "../support/command_pictures.h"
+#include "../support/tempfolder.h"
+
+#include "designerapp.h"
+#include "designerframe.h"
+
+#include "gdiobj.h"
+#include "toolbox/fotoolboxlistwnd.h"
+#include "wnd_p.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace {
+
+class DesignerPictures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/examples/sample.kbt", m_dir / "sample.kbt");
+        m_app = std::make_unique<CDesignerApp>();
+        m_app->SetArguments({CString::FromUtf8(m_dir / "sample.kbt")});
+        ASSERT_TRUE(m_app->InitInstance());
+        m_pFrame = dynamic_cast<CDesignerFrame*>(m_app->m_pMainWnd);
+        ASSERT_NE(m_pFrame, nullptr);
+        m_pFrame->GetWidget()->setGeometry(0, 0, 1200, 900);
+        m_pFrame->ShowWindow(SW_SHOW);
+        m_pFrame->GetToolbox().ShowPane(TRUE);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        if (!m_app)
+            return;
+        m_app->CloseAllDocuments(TRUE);
+        if (m_app->m_pMainWnd)
+            m_app->m_pMainWnd->DestroyWindow();
+        m_app->m_pMainWnd = nullptr;
+        m_app->ExitInstance();
+    }
+    TempFolder m_dir;
+    std::unique_ptr<CDesignerApp> m_app;
+    CDesignerFrame* m_pFrame = nullptr;
+};
+
+// The picture in the cell's shot, centred across it: the share of its drawn pixels (those not
+// of its transparent colour) found there at the best height.
+double PictureShownIn(const QImage& shot, const QImage& picture, COLORREF crKey)
+{
+    const QRgb key = qRgb(GetRValue(crKey), GetGValue(crKey), GetBValue(crKey));
+    const int nCentre = (shot.width() - picture.width()) / 2;
+    double best = 0;
+    for (int y0 = 0; y0 + picture.height() <= shot.height(); ++y0)
+        for (int x0 = std::max(nCentre - 4, 0); x0 <= nCentre + 4 && x0 + picture.width() <= shot.width(); ++x0) {
+            int nInk = 0, nSame = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QRgb p = picture.pixel(x, y) | 0xFF000000u;
+                    if ((p & 0xFFFFFF) == (key & 0xFFFFFF))
+                        continue;
+                    ++nInk;
+                    nSame += (shot.pixel(x0 + x, y0 + y) | 0xFF000000u) == p;
+                }
+            if (nInk)
+                best = std::max(best, double(nSame) / nInk);
+        }
+    return best;
+}
+
+TEST_F(DesignerPictures, EveryToolShowsAPictureOfItsOwn)
+{
+    CDesignerToolList* pList = m_pFrame->GetToolbox().GetList();
+    ASSERT_NE(pList, nullptr);
+    ASSERT_GT(pList->GetItemCount(), 1);
+    std::map<UINT, CommandPicture> pictures;
+    for (int i = 0; i < pList->GetItemCount(); ++i) {
+        CFOModelBoxItem* pItem = pList->GetItem(i);
+        const UINT nID = pList->GetToolCommand(i);
+        const std::string name = std::to_string(nID) + " " + pItem->m_strTitle.ToUtf8();
+        SCOPED_TRACE(name);
+        ASSERT_NE(pItem->m_pIconBitmap, nullptr) << "no picture";
+        const QImage* pPicture = pItem->m_pIconBitmap->GetImage();
+        ASSERT_NE(pPicture, nullptr);
+        const QImage picture = pPicture->convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(picture.size(), QSize(32, 32));
+        pictures.emplace(nID, CommandPicture{name, QImage(), picture});
+        // The cell on the screen, above its caption, shows the picture.
+        pList->EnsureVisible(pItem, TRUE);
+        QApplication::processEvents();
+        const QImage shot = pList->GetWidget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const CRect rc = pItem->m_rcItem;
+        const QImage cell = shot.copy(rc.left, rc.top, rc.Width(), rc.Height() - 20);
+        EXPECT_GT(PictureShownIn(cell, picture, pItem->m_crIconKey), 0.95);
+    }
+    EXPECT_EQ(pictures.size(), static_cast<std::size_t>(pList->GetItemCount())) << "a tool listed twice";
+    ExpectNoTwoAlike(pictures);
+}
+
+}  // namespace
