@@ -2,6 +2,7 @@
 
 #include "mainframe.h"
 #include "processorapp.h"
+#include "processorbitmaps.h"
 #include "quorvantisdoc.h"
 #include "shellfiles.h"
 #include "workflowdesigner.h"
@@ -187,6 +188,7 @@ CQVBackstageCommandPage::CQVBackstageCommandPage(const Layout& layout) : CQVBack
 BOOL CQVBackstageCommandPage::OnInitDialog()
 {
     CQVBackstagePage::OnInitDialog();
+    RegisterProcessorBitmaps();
     for (size_t i = 0; i < m_layout.rows.size(); ++i) {
         SetLabelLook(kCaptionIDs[i], kCaptionColor, 10, TRUE);
         CWnd* pWnd = GetDlgItem(static_cast<int>(m_layout.rows[i].nCommandID));
@@ -196,6 +198,13 @@ BOOL CQVBackstageCommandPage::OnInitDialog()
         pButton->setIcon(BsStripIcon(m_layout.nIconStrip, static_cast<int>(i)));
         pButton->setIconSize(QSize(32, 32));
         pButton->setFlat(true);
+        // A caption too long to stand beside the picture ends in an ellipsis, whole in the tip.
+        const QString strCaption = pButton->text();
+        const QString strShown = pButton->fontMetrics().elidedText(strCaption, Qt::ElideRight, pButton->width() - 32 - 16);
+        if (strShown != strCaption) {
+            pButton->setToolTip(strCaption);
+            pButton->setText(strShown);
+        }
     }
     return TRUE;
 }

@@ -2,10 +2,14 @@
 // that every light fill inside them stays just off white.
 #include "processorbitmaps.h"
 
+#include "backstagepages.h"
 #include "mainframe.h"
 #include "picture/fopictograms.h"
 #include "printserverlink.h"
+#include "resource.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -76,31 +80,6 @@ QImage PbButton(int cx, int cy, bool bSquare, Draw draw)
 
 }  // namespace
 
-void RegisterProcessorBitmaps()
-{
-    static const bool s_bDone = [] {
-        FORegisterPictogramBitmap(kPbPaletteBitmap, PbPaletteStrip());
-        const QImage drag = PbDragImage();
-        FORegisterPictogramBitmap(kPbDragBitmap, drag);
-        FORegisterPictogramIcon(kPbDragBitmap, drag);
-        // The scheduler's buttons: 16 x 16 pictures, which the buttons, 14 dialog units high,
-        // show left of their captions; the small folder buttons have no caption.
-        constexpr int cx = 16, cy = 16;
-        FORegisterPictogramBitmap(143, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { fopg::Reset(p, r); }));
-        FORegisterPictogramBitmap(145, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { fopg::BlockArrow(p, r, true, fopg::kBlue); }));
-        FORegisterPictogramBitmap(146, PbButton(cx, cy, false, [](QPainter& p, const QRectF& r) { fopg::Copy(p, r); }));
-        FORegisterPictogramBitmap(151, PbButton(14, 12, false, [](QPainter& p, const QRectF& r) { fopg::Folder(p, r, fopg::kFolder, false); }));
-        FORegisterPictogramBitmap(152, PbButton(14, 12, false, [](QPainter& p, const QRectF& r) { fopg::Folder(p, r, fopg::kFolder, false); }));
-        FORegisterPictogramBitmap(153, PbButton(cx, cy, false, [](QPainter& p, const QRectF& r) { fopg::Folder(p, r, fopg::kFolder, true); }));
-        FORegisterPictogramBitmap(154, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { fopg::Cross(p, r); }));
-        FORegisterPictogramBitmap(155, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { fopg::BlockArrow(p, r, false, fopg::kBlue); }));
-        FORegisterPictogramBitmap(156, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { fopg::Pencil(p, r); }));
-        FORegisterPictogramBitmap(158, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { fopg::Play(p, r); }));
-        FORegisterPictogramBitmap(159, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { fopg::Plus(p, r); }));
-        return true;
-    }();
-    (void)s_bDone;
-}
 // ---------------------------------------------------------------------------------------
 // Ribbon pictures
 
@@ -194,10 +173,59 @@ FOPictogramSpec ProcessorCommandPicture(UINT nID)
     case ID_MF_QUICK_HELP: return {K::Bulb};
     case ID_MF_DATA_CENTER: return {K::DataPane};
     case 57664: return {K::Info};
+    // The File view pages' buttons
+    case 32818: return {K::Records, B::Pencil};
+    case 32785: return {K::Shield};
+    case 32814: return {K::Print, B::Check};
+    case 32849: return {K::Save, B::Star};
     default: return {};
     }
 }
 
 }  // namespace
 
+void RegisterProcessorBitmaps()
+{
+    static const bool s_bDone = [] {
+        FORegisterPictogramBitmap(kPbPaletteBitmap, PbPaletteStrip());
+        const QImage drag = PbDragImage();
+        FORegisterPictogramBitmap(kPbDragBitmap, drag);
+        FORegisterPictogramIcon(kPbDragBitmap, drag);
+        // The scheduler's buttons: 16 x 16 pictures, which the buttons, 14 dialog units high,
+        // show left of their captions; the small folder buttons have no caption.
+        constexpr int cx = 16, cy = 16;
+        FORegisterPictogramBitmap(143, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { fopg::Reset(p, r); }));
+        FORegisterPictogramBitmap(145, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { fopg::BlockArrow(p, r, true, fopg::kBlue); }));
+        FORegisterPictogramBitmap(146, PbButton(cx, cy, false, [](QPainter& p, const QRectF& r) { fopg::Copy(p, r); }));
+        FORegisterPictogramBitmap(151, PbButton(14, 12, false, [](QPainter& p, const QRectF& r) { fopg::Folder(p, r, fopg::kFolder, false); }));
+        FORegisterPictogramBitmap(152, PbButton(14, 12, false, [](QPainter& p, const QRectF& r) { fopg::Folder(p, r, fopg::kFolder, false); }));
+        FORegisterPictogramBitmap(153, PbButton(cx, cy, false, [](QPainter& p, const QRectF& r) { fopg::Folder(p, r, fopg::kFolder, true); }));
+        FORegisterPictogramBitmap(154, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { fopg::Cross(p, r); }));
+        FORegisterPictogramBitmap(155, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { fopg::BlockArrow(p, r, false, fopg::kBlue); }));
+        FORegisterPictogramBitmap(156, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { fopg::Pencil(p, r); }));
+        FORegisterPictogramBitmap(158, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { fopg::Play(p, r); }));
+        FORegisterPictogramBitmap(159, PbButton(cx, cy, true, [](QPainter& p, const QRectF& r) { fopg::Plus(p, r); }));
+        // The File view pages' strips: each button's picture, 32 x 32 on a clear ground, in
+        // button order.
+        for (const CQVBackstageCommandPage::Layout* pLayout :
+             {&CQVBackstageInfo::GetPageLayout(), &CQVBackstagePrint::GetPageLayout(),
+              &CQVBackstageSave::GetPageLayout(), &CQVBackstageHelp::GetPageLayout()}) {
+            QImage strip(32 * static_cast<int>(pLayout->rows.size()), 32, QImage::Format_ARGB32);
+            strip.fill(Qt::transparent);
+            QPainter p(&strip);
+            for (const CQVBackstageCommandPage::Row& row : pLayout->rows) {
+                FODrawPictogram(p, ProcessorCommandPicture(row.nCommandID), 32);
+                p.translate(32, 0);
+            }
+            p.end();
+            QByteArray png;
+            QBuffer buf(&png);
+            buf.open(QIODevice::WriteOnly);
+            strip.save(&buf, "PNG");
+            AfxRegisterResource(u"PNG", pLayout->nIconStrip, png.constData(), static_cast<std::size_t>(png.size()));
+        }
+        return true;
+    }();
+    (void)s_bDone;
+}
 QIcon ProcessorCommandIcon(UINT nID) { return FOPictogramIcon(ProcessorCommandPicture(nID)); }

@@ -857,6 +857,26 @@ void PgBase(QPainter& p, FOPictogram kind, qreal n)
         p.drawLine(QPointF(n * 0.06, n * 0.74), QPointF(n * 0.94, n * 0.74));
         p.drawLine(QPointF(n * 0.4, n * 0.56), QPointF(n * 0.4, n * 0.92));
         break;
+    case FOPictogram::Shield: {
+        QPainterPath shield(QPointF(n * 0.5, n * 0.04));
+        shield.lineTo(n * 0.88, n * 0.18);
+        shield.cubicTo(QPointF(n * 0.88, n * 0.6), QPointF(n * 0.7, n * 0.82), QPointF(n * 0.5, n * 0.96));
+        shield.cubicTo(QPointF(n * 0.3, n * 0.82), QPointF(n * 0.12, n * 0.6), QPointF(n * 0.12, n * 0.18));
+        shield.closeSubpath();
+        PgLine(p, n, fopg::kBlue.darker(150));
+        p.setBrush(fopg::kBlue);
+        p.drawPath(shield);
+        // Its right half lighter.
+        p.setPen(Qt::NoPen);
+        p.setBrush(fopg::kLightBlue);
+        p.setClipRect(QRectF(n * 0.5, 0, n * 0.5, n));
+        p.drawPath(shield);
+        p.setClipping(false);
+        PgLine(p, n, fopg::kBlue.darker(150));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(shield);
+        break;
+    }
     case FOPictogram::Pointer:
         PgLine(p, n, fopg::kInk);
         p.setBrush(Qt::white);

@@ -20,7 +20,7 @@ enum class FOPictogram {
     // Program and windows
     Gear, Tools, Workflow, Clock, Server, Network, PrintQueue, Log, Card, Person, Shapes, Ruler, FitPage, FitWidth,
     FitHeight, TileSideBySide, TileStacked, Cascade, Ribbon, ThemeBlue, ThemeSilver, Speech, Help, Home, Star, Bulb,
-    DataPane, Info,
+    DataPane, Info, Shield,
     // The design canvas's tools
     Pointer, TextBox, Rectangle, RoundRect, Ellipse, Line, Polyline, ArrowLine, Polygon, Bezier, FreeLine, Arc, Pie,
     Chord, Dimension, Caption, RectCallout, CloudCallout, Frame, Port, Link, ElbowLink, Barcode,

@@ -2,6 +2,7 @@
 // each command of the ribbon, the tab row, the drop-downs and the File view shows a picture of
 // its own, and a disabled button looks disabled in each theme.
 #include "processor_end.h"
+#include "backstagepages.h"
 #include "mainframe.h"
 #include "processorapp.h"
 
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
 
@@ -83,10 +85,29 @@ protected:
 
 TEST_F(ProcessorPictures, EveryCommandShowsAPictureOfItsOwn)
 {
-    const std::map<UINT, CommandPicture> pictures = RibbonPictures(*m_pFrame->GetRibbon());
+    CRibbonBar* pRibbon = m_pFrame->GetRibbon();
+    std::map<UINT, CommandPicture> pictures = RibbonPictures(*pRibbon);
     // The commands the settings above add are among them.
     for (UINT nID : {32834u, 69u, 32827u, 57603u, 57665u, 32844u, 57664u})
         EXPECT_EQ(pictures.count(nID), 1u) << nID;
+    // The buttons of the File view's pages, the same picture where the ribbon has the command.
+    for (const char16_t* pszPage : {u"Information", u"Print", u"Export && Publish", u"Help"}) {
+        auto* pPage = dynamic_cast<CQVBackstageCommandPage*>(pRibbon->OpenBackstagePage(pszPage));
+        ASSERT_NE(pPage, nullptr) << CString(pszPage).ToUtf8();
+        for (const CQVBackstageCommandPage::Row& row : pPage->GetLayout().rows) {
+            const std::string name = std::to_string(row.nCommandID) + " " + CString(row.pszButton).ToUtf8() + " (File view)";
+            SCOPED_TRACE(name);
+            CWnd* pWnd = pPage->GetDlgItem(static_cast<int>(row.nCommandID));
+            auto* pButton = pWnd ? qobject_cast<QPushButton*>(pWnd->GetWidget()) : nullptr;
+            ASSERT_NE(pButton, nullptr);
+            const CommandPicture picture{name, QImage(), PictureAt(pButton->icon(), 32)};
+            ASSERT_FALSE(picture.large.isNull()) << "no picture";
+            const auto [it, bAdded] = pictures.emplace(row.nCommandID, picture);
+            if (!bAdded)
+                EXPECT_EQ(DifferentPixels(it->second.large, picture.large), 0) << "another picture where " << it->second.name << " stands";
+        }
+    }
+    pRibbon->ShowBackstage(FALSE);
     ExpectNoTwoAlike(pictures);
 }
 

@@ -63,7 +63,7 @@ inline std::map<UINT, CommandPicture> RibbonPictures(CRibbonBar& ribbon)
         EXPECT_NE(picture.small, PictureAt(tile, 16)) << "a lettered tile";
         const auto [it, bAdded] = pictures.emplace(nID, picture);
         if (!bAdded)
-            EXPECT_EQ(it->second.large, picture.large) << "another picture where " << it->second.name << " stands";
+            EXPECT_EQ(DifferentPixels(it->second.large, picture.large), 0) << "another picture where " << it->second.name << " stands";
     }
     for (int c = 0; c < ribbon.GetCategoryCount(); ++c)
         for (int p = 0; p < ribbon.GetCategory(c)->GetPanelCount(); ++p) {
@@ -82,7 +82,7 @@ inline void ExpectNoTwoAlike(const std::map<UINT, CommandPicture>& pictures)
 {
     for (auto a = pictures.begin(); a != pictures.end(); ++a)
         for (auto b = std::next(a); b != pictures.end(); ++b) {
-            if (!a->second.small.isNull())
+            if (!a->second.small.isNull() && !b->second.small.isNull())
                 EXPECT_GE(DifferentPixels(a->second.small, b->second.small), 6) << a->second.name << " / " << b->second.name;
             EXPECT_GE(DifferentPixels(a->second.large, b->second.large), 20) << a->second.name << " / " << b->second.name;
         }
