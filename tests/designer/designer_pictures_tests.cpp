@@ -89,9 +89,11 @@ TEST_F(DesignerPictures, EveryToolShowsAPictureOfItsOwn)
         const UINT nID = pList->GetToolCommand(i);
         const std::string name = std::to_string(nID) + " " + pItem->m_strTitle.ToUtf8();
         SCOPED_TRACE(name);
-        ASSERT_NE(pItem->m_pIconBitmap, nullptr) << "no picture";
-        const QImage* pPicture = pItem->m_pIconBitmap->GetImage();
-        ASSERT_NE(pPicture, nullptr);
+        const QImage* pPicture = pItem->m_pIconBitmap ? pItem->m_pIconBitmap->GetImage() : nullptr;
+        if (!pPicture) {
+            ADD_FAILURE() << "no picture";
+            continue;
+        }
         const QImage picture = pPicture->convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(picture.size(), QSize(32, 32));
         pictures.emplace(nID, CommandPicture{name, QImage(), picture});

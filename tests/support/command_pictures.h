@@ -59,8 +59,8 @@ inline std::map<UINT, CommandPicture> RibbonPictures(CRibbonBar& ribbon)
         CommandPicture picture{name, PictureAt(a->icon(), 16), PictureAt(a->icon(), 32)};
         EXPECT_FALSE(picture.large.isNull());
         const QIcon tile = CRibbonBar::MakeTileIcon(nID, CString::FromUtf8(a->text().toStdString()));
-        EXPECT_NE(picture.large, PictureAt(tile, 32)) << "a lettered tile";
-        EXPECT_NE(picture.small, PictureAt(tile, 16)) << "a lettered tile";
+        EXPECT_TRUE(picture.large != PictureAt(tile, 32)) << "a lettered tile";
+        EXPECT_TRUE(picture.small != PictureAt(tile, 16)) << "a lettered tile";
         const auto [it, bAdded] = pictures.emplace(nID, picture);
         if (!bAdded)
             EXPECT_EQ(DifferentPixels(it->second.large, picture.large), 0) << "another picture where " << it->second.name << " stands";
@@ -71,7 +71,7 @@ inline std::map<UINT, CommandPicture> RibbonPictures(CRibbonBar& ribbon)
             SCOPED_TRACE("folded " + pPanel->GetName().ToUtf8());
             const QImage folded = PictureAt(pPanel->GetCollapsedButton()->icon(), 32);
             EXPECT_FALSE(folded.isNull());
-            EXPECT_NE(folded, PictureAt(CRibbonBar::MakeTileIcon(0, pPanel->GetName()), 32)) << "a lettered tile";
+            EXPECT_TRUE(folded != PictureAt(CRibbonBar::MakeTileIcon(0, pPanel->GetName()), 32)) << "a lettered tile";
         }
     return pictures;
 }
