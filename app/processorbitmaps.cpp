@@ -13,7 +13,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
-#include <QPolygonF>
 
 #include <algorithm>
 
