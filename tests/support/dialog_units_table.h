@@ -84,9 +84,10 @@ inline std::vector<BYTE> UtSaved(const UtHost& host)
     return file.GetBytes();
 }
 
-inline void RunUnitsTable(const UtHost& host, const std::vector<UtDialog>& dialogs)
+inline void RunUnitsTable(const UtHost& host, const std::vector<UtDialog>& dialogs,
+                          const std::vector<UtUnit>& units = UtPageUnits())
 {
-    for (const UtUnit& u : UtPageUnits()) {
+    for (const UtUnit& u : units) {
         SCOPED_TRACE(u.pszName);
         host.setUnit(u);
         const double dPerInch = UtPerInch(u);
