@@ -1233,5 +1233,7 @@ TEST_F(ProcessorComposition, LengthDialogsShowThePagesUnitAndAnUnchangedOkKeepsT
           {CRepetitionDlg::kLayoutWidthID, 4.0}, {CRepetitionDlg::kLayoutHeightID, 3.0},
           {CRepetitionDlg::kColumnGapID, 0.5}, {CRepetitionDlg::kRowGapID, 0.25}},
          {3805, 3807}},
+        // The sample's Letter paper, in millimetres whatever the page's unit.
+        {"Page Setup", 57605, {{AFX_IDC_PAPER_WIDTH, 215.9, true}, {AFX_IDC_PAPER_HEIGHT, 279.4, true}}, {}},
     }, units);
 }

@@ -564,7 +564,7 @@ TEST_F(DesignerTest, PositionAndSizeChangesOnlyWhatWasEntered)
 }
 
 // Every dialog of the designer that shows a length, on a page set to each unit it can have (the
-// ruler's units, points and twips from a saved page, and the ruler's pixel, the logical unit):
+// ruler's units, points as a page opens, twips, and the ruler's pixel, the logical unit):
 // the fields show the fixture's sizes in that unit, and OK without a change keeps everything.
 TEST_F(DesignerTest, EveryDialogShowsItsLengthsInThePagesUnitAndAnUnchangedOkKeepsThePage)
 {
