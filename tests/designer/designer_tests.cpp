@@ -618,7 +618,7 @@ TEST_F(DesignerTest, EveryDialogShowsItsLengthsInThePagesUnitAndAnUnchangedOkKee
         tmpl.SetModified(FALSE);
     };
     host.modified = [&] { return pModel->IsModified() || tmpl.IsModified(); };
-    RunUnitsTable(host, {
+    const std::vector<UtDialog> dialogs = {
         {"Position and Size", 41196,
          {{CFOPositionSizeDlg::kLeftID, 1.0}, {CFOPositionSizeDlg::kTopID, 1.0}, {CFOPositionSizeDlg::kWidthID, 2.5},
           {CFOPositionSizeDlg::kHeightID, 1.0}},
@@ -635,7 +635,12 @@ TEST_F(DesignerTest, EveryDialogShowsItsLengthsInThePagesUnitAndAnUnchangedOkKee
           {CFOLinePropDlg::kStartLengthID, 6, true}, {CFOLinePropDlg::kEndLengthID, 6, true}},
          {}},
         {"Shadow", 41114, {{CFOShadowPropDlg::kOffsetXID, 5, true}, {CFOShadowPropDlg::kOffsetYID, 7, true}}, {}},
-    });
+    };
+    // At the zoom the page opens with, and at 200%: lengths are the page's, whatever the view.
+    RunUnitsTable(host, dialogs);
+    const BOOL bScroll = FALSE;
+    View()->ZoomToPercent(200, 0, &bScroll);
+    RunUnitsTable(host, dialogs);
 }
 
 // F1 in a dialog of the designer opens its topic from the designer's help map.
