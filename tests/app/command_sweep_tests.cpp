@@ -1188,7 +1188,9 @@ TEST_F(ProcessorComposition, LengthDialogsShowThePagesUnitAndAnUnchangedOkKeepsT
     const double dDpiX = FOUnitToPixelsF(FO_UNIT_INCH, 1.0, FALSE), dDpiY = FOUnitToPixelsF(FO_UNIT_INCH, 1.0, TRUE);
     ASSERT_GT(dDpiX, 0.0);
     const auto px = [&](double dInches, bool bVert) { return static_cast<int>(dInches * (bVert ? dDpiY : dDpiX) + 0.5); };
-    // Paper of 8 x 11 in, labels of 4 x 3 in; the printer's calibration is kept in millimetres.
+    // Paper of 8 x 11 in inside Letter's margins, labels of 4 x 3 in; the printer's calibration is
+    // kept in millimetres.
+    pPage->SetPaperTwips(12240, 15840);
     pPage->SetScaledPageRect(CRect(0, 0, px(8, false) - 1, px(11, true) - 1));
     const double dLabelX = px(4, false), dLabelY = px(3, true);
     pPage->SetPageExtents(&dLabelX, &dLabelY);
@@ -1233,7 +1235,7 @@ TEST_F(ProcessorComposition, LengthDialogsShowThePagesUnitAndAnUnchangedOkKeepsT
           {CRepetitionDlg::kLayoutWidthID, 4.0}, {CRepetitionDlg::kLayoutHeightID, 3.0},
           {CRepetitionDlg::kColumnGapID, 0.5}, {CRepetitionDlg::kRowGapID, 0.25}},
          {3805, 3807}},
-        // The sample's Letter paper, in millimetres whatever the page's unit.
+        // Letter paper, in millimetres whatever the page's unit.
         {"Page Setup", 57605, {{AFX_IDC_PAPER_WIDTH, 215.9, true}, {AFX_IDC_PAPER_HEIGHT, 279.4, true}}, {}},
     }, units);
 }
