@@ -66,6 +66,16 @@ void SdUnitLabels(CWnd* pDlg, CExtTabModel* pPage, std::initializer_list<UINT> i
             c->SetWindowText(strUnit);
 }
 
+// A setting takes the dialog's value; bChanged is set when that differs from the stored one.
+template <typename T>
+void SdStore(T& setting, const T& value, BOOL& bChanged)
+{
+    if (!(setting == value)) {
+        setting = value;
+        bChanged = TRUE;
+    }
+}
+
 // A length of the page in logical units shown in the page's unit (the page's own size, whatever
 // the zoom of a view that shows it).
 void SdToUnits(CExtTabModel* pPage, double& dX, double& dY)
@@ -416,30 +426,30 @@ void CImpositionDlg::StoreSettings()
     if (!m_pTemplate)
         return;
     CPXTemplateProperty& p = m_pTemplate->GetTemplateProperty();
-    p.BleedMode = m_nBleedMode;
-    p.BleedWidth = m_dBleedWidth;
-    p.CropMarkStyle = m_nCropMarkStyle;
-    p.CropMarkGap = m_dCropMarkGap;
-    p.CropMarkWidth = m_dCropMarkWidth;
-    p.CropMarkHeight = m_dCropMarkHeight;
-    p.CropMarksBothSides = m_bBothSides;
-    p.CropMarkColor = m_crCropMark;
-    p.RecordsPerSheet = std::max(LeadingNumber(m_strRecordsPerSheet), 1);
-    p.SplitEveryRecords = m_nSplitEveryRecords;
-    p.RepeatCopies = m_nRepeatCopies;
-    p.CalibrateShift = m_bCalibrate;
-    p.CalibrateOffsetX = m_dOffsetX;
-    p.CalibrateOffsetY = m_dOffsetY;
-    p.PrintConditionMode = m_nConditionMode;
-    p.BillingTotalPages = m_nTotalPages;
-    p.BillingFirstPage = m_nFirstPage;
-    p.BillingLastPage = m_nLastPage;
+    SdStore(p.BleedMode, m_nBleedMode, m_bChanged);
+    SdStore(p.BleedWidth, m_dBleedWidth, m_bChanged);
+    SdStore(p.CropMarkStyle, m_nCropMarkStyle, m_bChanged);
+    SdStore(p.CropMarkGap, m_dCropMarkGap, m_bChanged);
+    SdStore(p.CropMarkWidth, m_dCropMarkWidth, m_bChanged);
+    SdStore(p.CropMarkHeight, m_dCropMarkHeight, m_bChanged);
+    SdStore(p.CropMarksBothSides, m_bBothSides, m_bChanged);
+    SdStore(p.CropMarkColor, m_crCropMark, m_bChanged);
+    SdStore(p.RecordsPerSheet, std::max(LeadingNumber(m_strRecordsPerSheet), 1), m_bChanged);
+    SdStore(p.SplitEveryRecords, m_nSplitEveryRecords, m_bChanged);
+    SdStore(p.RepeatCopies, m_nRepeatCopies, m_bChanged);
+    SdStore(p.CalibrateShift, m_bCalibrate, m_bChanged);
+    SdStore(p.CalibrateOffsetX, m_dOffsetX, m_bChanged);
+    SdStore(p.CalibrateOffsetY, m_dOffsetY, m_bChanged);
+    SdStore(p.PrintConditionMode, m_nConditionMode, m_bChanged);
+    SdStore(p.BillingTotalPages, m_nTotalPages, m_bChanged);
+    SdStore(p.BillingFirstPage, m_nFirstPage, m_bChanged);
+    SdStore(p.BillingLastPage, m_nLastPage, m_bChanged);
 }
 
 BOOL CImpositionDlg::Run(CExtTabModelManager& tmpl)
 {
     CImpositionDlg dlg(&tmpl, tmpl.GetTemplatePage(0));
-    return dlg.DoModal() == IDOK;
+    return dlg.DoModal() == IDOK && dlg.m_bChanged;
 }
 
 void CImpositionDlg::OnOK()
@@ -773,19 +783,19 @@ void CRepetitionDlg::StoreSettings()
         return;
     CPXTemplateProperty& p = m_pTemplate->GetTemplateProperty();
     for (int i = 0; i < 3; ++i)
-        p.RepeatPriority[i] = m_nPriority[i];
-    p.PageOrderDirection = m_nPageDirection;
-    p.HorizontalDirection = m_nHorizontalDirection;
-    p.VerticalDirection = m_nVerticalDirection;
-    p.DuplexMode = m_nDuplexMode;
-    p.SplitPrintOn = m_bSplitOn;
-    p.SplitEveryPapers = m_nSplitPapers;
+        SdStore(p.RepeatPriority[i], m_nPriority[i], m_bChanged);
+    SdStore(p.PageOrderDirection, m_nPageDirection, m_bChanged);
+    SdStore(p.HorizontalDirection, m_nHorizontalDirection, m_bChanged);
+    SdStore(p.VerticalDirection, m_nVerticalDirection, m_bChanged);
+    SdStore(p.DuplexMode, m_nDuplexMode, m_bChanged);
+    SdStore(p.SplitPrintOn, m_bSplitOn, m_bChanged);
+    SdStore(p.SplitEveryPapers, m_nSplitPapers, m_bChanged);
 }
 
 BOOL CRepetitionDlg::Run(CExtTabModelManager& tmpl)
 {
     CRepetitionDlg dlg(&tmpl, tmpl.GetTemplatePage(0));
-    return dlg.DoModal() == IDOK;
+    return dlg.DoModal() == IDOK && dlg.m_bChanged;
 }
 
 void CRepetitionDlg::StoreLayout()
@@ -808,6 +818,7 @@ void CRepetitionDlg::StoreLayout()
     m_pPage->GetPageProperty().HorizontalGap = m_dColumnGap;
     m_pPage->GetPageProperty().VerticalGap = m_dRowGap;
     m_pPage->SetModifiedFlag(TRUE);
+    m_bChanged = TRUE;
     if (m_pTemplate)
         m_pTemplate->SetModified(TRUE);
 }

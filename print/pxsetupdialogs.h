@@ -36,7 +36,7 @@ public:
 
     // OK's corrections and every setting into the template.
     void StoreSettings();
-    // The dialog on the template and its first page; TRUE on OK.
+    // The dialog on the template and its first page; TRUE on OK with a change.
     static BOOL Run(CExtTabModelManager& tmpl);
     // The number the text begins with ("12abc" is 12); 0 for text that does not begin with one.
     static int LeadingNumber(const CString& strText);
@@ -54,6 +54,7 @@ public:
     double m_dOffsetX = 0, m_dOffsetY = 0;
     int m_nConditionMode = 0;
     int m_nTotalPages = 0, m_nFirstPage = 0, m_nLastPage = 0;
+    BOOL m_bChanged = FALSE;  // OK stored a setting that differed
 
 private:
     void ApplyEnabling();
@@ -113,7 +114,7 @@ public:
     // A changed layout size or gap goes to the page: the label's size becomes the page's.
     void StoreLayout();
     CLayoutPreviewCtrl& GetPreview() { return m_preview; }
-    // The dialog on the template and its first page; TRUE on OK.
+    // The dialog on the template and its first page; TRUE on OK with a change.
     static BOOL Run(CExtTabModelManager& tmpl);
 
     int m_nPriority[3] = {0, 1, 2};
@@ -124,6 +125,7 @@ public:
     double m_dPaperWidth = 0, m_dPaperHeight = 0, m_dLayoutWidth = 0, m_dLayoutHeight = 0;
     double m_dColumnGap = 0, m_dRowGap = 0;
     int m_nColumns = 5, m_nRows = 3;
+    BOOL m_bChanged = FALSE;  // OK stored a setting or the layout
 
 private:
     void FitCells();

@@ -193,8 +193,9 @@ void CFOViewCore::OnPositionAndSize()
 {
     if (m_listSelected.IsEmpty() || !m_pModel)
         return;
+    // The bounding rectangles, which the placing fits: a size entered as shown keeps the size.
     CRect rcSelection;
-    GetSelectionBoundRect(&rcSelection);
+    GetSelectionRect(&rcSelection);
     FOPropDialogRun run;
     run.pParent = GetCanvasWnd();
     run.pView = this;
@@ -203,12 +204,10 @@ void CFOViewCore::OnPositionAndSize()
     run.initial = run.values;
     if (FORunPropDialog(FO_PROPDLG_POSITION, run) != IDOK)
         return;
-    // The dialog shows the union of the normal rectangles, one unit wider and higher than the
-    // bounding rectangles that the placing fits: a value left as shown keeps the shapes' own.
+    // A value left as shown keeps the shapes' own (the text may hold fewer digits).
     const CRect rcShown = FOPlacementRectFromUnits(m_pModel, run.initial);
     const CRect rcEntered = FOPlacementRectFromUnits(m_pModel, run.values);
-    CRect rcBound;
-    GetSelectionRect(&rcBound);
+    const CRect rcBound = rcSelection;
     const int x = rcEntered.left == rcShown.left ? rcBound.left : rcEntered.left;
     const int y = rcEntered.top == rcShown.top ? rcBound.top : rcEntered.top;
     const int cx = rcEntered.Width() == rcShown.Width() ? rcBound.Width() : rcEntered.Width();

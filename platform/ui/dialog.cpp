@@ -433,8 +433,12 @@ void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
         c->SetWindowText(Num(value).GetString());
         return;
     }
+    const QString t = ToQ(c->GetWindowText()).trimmed();
+    // The text as the value showed it keeps the value: the text holds fewer digits.
+    if (t == ToQ(Num(value)))
+        return;
     bool ok = false;
-    const double v = QLocale::c().toDouble(ToQ(c->GetWindowText()).trimmed(), &ok);
+    const double v = QLocale::c().toDouble(t, &ok);
     if (!ok)
         BadValue(pDX, AFX_IDP_PARSE_REAL, u"Please enter a number.");
     value = v;

@@ -23,6 +23,8 @@
 #include "insertvardatadlg.h"
 #include "pxrecordfilterdlg.h"
 #include "pxsplitprintdlg.h"
+#include "pxsetupdialogs.h"
+#include "records/pxtemplateproperty.h"
 #include "scripteditordlg.h"
 #include "pxexportdialogs.h"
 #include "languagedlg.h"
@@ -47,6 +49,7 @@
 #include "wnd_p.h"
 
 #include "../support/command_table.h"
+#include "../support/dialog_units_table.h"
 #include "../support/scoped_restore.h"
 #include "../support/ribbon_commands.h"
 #include "../support/tempfolder.h"
@@ -1170,3 +1173,69 @@ TEST_F(ProcessorComposition, FindRecordAndOptionsEachShowTheirOwnDialog)
     EXPECT_EQ(titles, (std::vector<std::string>{"Find Record", "Options", "Find Record", "Options"}));
 }
 
+
+// The processor's dialogs that show a length, on a template saved in each unit of the page: the
+// fields show the fixture's lengths in that unit, and OK without a change keeps everything.
+TEST_F(ProcessorComposition, LengthDialogsShowThePagesUnitAndAnUnchangedOkKeepsTheTemplate)
+{
+    CMainFrame* pFrame = Start([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_NE(pFrame, nullptr);
+    CQuorvantisDoc* pDoc = Doc();
+    ASSERT_NE(pDoc, nullptr);
+    CExtTabModelManager& tmpl = pDoc->GetTemplate();
+    CExtTabModel* pPage = tmpl.GetTemplatePage(0);
+    ASSERT_NE(pPage, nullptr);
+    const double dDpiX = FOUnitToPixelsF(FO_UNIT_INCH, 1.0, FALSE), dDpiY = FOUnitToPixelsF(FO_UNIT_INCH, 1.0, TRUE);
+    ASSERT_GT(dDpiX, 0.0);
+    const auto px = [&](double dInches, bool bVert) { return static_cast<int>(dInches * (bVert ? dDpiY : dDpiX) + 0.5); };
+    // Paper of 8 x 11 in inside Letter's margins, labels of 4 x 3 in; the printer's calibration is
+    // kept in millimetres.
+    pPage->SetPaperTwips(12240, 15840);
+    pPage->SetScaledPageRect(CRect(0, 0, px(8, false) - 1, px(11, true) - 1));
+    const double dLabelX = px(4, false), dLabelY = px(3, true);
+    pPage->SetPageExtents(&dLabelX, &dLabelY);
+    CPXTemplateProperty& prop = tmpl.GetTemplateProperty();
+    prop.BleedMode = 1;
+    prop.CalibrateShift = 1;
+    prop.CalibrateOffsetX = 1.5;
+    prop.CalibrateOffsetY = -0.75;
+
+    UtHost host;
+    host.setUnit = [&](const UtUnit& u) { pPage->SetMeasureUnitValue(u.nUnit); };
+    host.setLengths = [&](double dPerInch) {
+        pPage->GetPageProperty().HorizontalGap = 0.5 * dPerInch;
+        pPage->GetPageProperty().VerticalGap = 0.25 * dPerInch;
+        prop.BleedWidth = 0.125 * dPerInch;
+        prop.CropMarkGap = 0.1 * dPerInch;
+        prop.CropMarkWidth = 0.2 * dPerInch;
+        prop.CropMarkHeight = 0.15 * dPerInch;
+    };
+    host.command = [&](UINT nID) { pFrame->SendMessage(WM_COMMAND, nID); };
+    host.save = [&](CArchive& ar) {
+        pPage->Serialize(ar);
+        prop.Serialize(ar);
+    };
+    host.undoSteps = [&] { return pPage->GetHistory().GetUndoRing().GetCount(); };
+    host.markSaved = [&] {
+        pPage->SetModifiedFlag(FALSE);
+        tmpl.SetModified(FALSE);
+        pDoc->SetModifiedFlag(FALSE);
+    };
+    host.modified = [&] { return pPage->IsModified() || tmpl.IsModified() || pDoc->IsModified(); };
+    // The pixel unit is the designer's ruler's, which gives it its size.
+    std::vector<UtUnit> units = UtPageUnits();
+    std::erase_if(units, [](const UtUnit& u) { return u.nUnit == FO_UNIT_USER; });
+    RunUnitsTable(host, {
+        {"Imposition", 32787,
+         {{CImpositionDlg::kBleedWidthID, 0.125}, {CImpositionDlg::kCropGapID, 0.1}, {CImpositionDlg::kCropWidthID, 0.2},
+          {CImpositionDlg::kCropHeightID, 0.15}, {CImpositionDlg::kOffsetXID, 1.5, true}, {CImpositionDlg::kOffsetYID, -0.75, true}},
+         {3805, 3806, 3807, 3808}},
+        {"Repetition", 32777,
+         {{CRepetitionDlg::kPaperWidthID, 8.0}, {CRepetitionDlg::kPaperHeightID, 11.0},
+          {CRepetitionDlg::kLayoutWidthID, 4.0}, {CRepetitionDlg::kLayoutHeightID, 3.0},
+          {CRepetitionDlg::kColumnGapID, 0.5}, {CRepetitionDlg::kRowGapID, 0.25}},
+         {3805, 3807}},
+        // Letter paper, in millimetres whatever the page's unit.
+        {"Page Setup", 57605, {{AFX_IDC_PAPER_WIDTH, 215.9, true}, {AFX_IDC_PAPER_HEIGHT, 279.4, true}}, {}},
+    }, units);
+}

@@ -372,8 +372,10 @@ TEST_F(PropDialogs, PositionAndSizeOfTwoShapesMakesTheirJointRectangleTheEntered
     TaggedShape* a = Add("a", CRect(0, 0, 50, 50));
     TaggedShape* b = Add("b", CRect(50, 50, 100, 100));
     Select({a, b});
+    // Shown: the joint bounding rectangle, the one the placing fits.
     CRect rcSelection;
-    core.GetSelectionBoundRect(&rcSelection);
+    core.GetSelectionRect(&rcSelection);
+    ASSERT_EQ(rcSelection, CRect(0, 0, 100, 100));
     FOPropDialogValues shown;
     script.answer = [&](FOPropDialogRun& run) {
         shown = run.values;

@@ -3,6 +3,7 @@
 // processor's template model prints the change, and keeps an unchanged template as it was.
 #include "../support/canvas_redraw_table.h"
 #include "../support/dialog_layout.h"
+#include "../support/dialog_units_table.h"
 #include "../support/scoped_restore.h"
 #include "../support/program_loop.h"
 #include "../support/tempfolder.h"
@@ -20,6 +21,12 @@
 #include "copydatachannel.h"
 #include "insertvardatadlg.h"
 #include "dialogs/fopositionsizedlg.h"
+#include "dialogs/fofillpropdlg.h"
+#include "dialogs/fogriddlg.h"
+#include "dialogs/folinepropdlg.h"
+#include "figures/forectshape.h"
+#include "pxsetupdialogs.h"
+#include "records/pxtemplateproperty.h"
 #include "manager/extabmodelmanager.h"
 #include "output/recordrender.h"
 #include "page/extabbinding.h"
@@ -61,6 +68,7 @@
 
 #include <zint.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -553,6 +561,86 @@ TEST_F(DesignerTest, PositionAndSizeChangesOnlyWhatWasEntered)
             Command(57643);
         EXPECT_EQ(pText->GetBoundRect(), rcStart);
     }
+}
+
+// Every dialog of the designer that shows a length, on a page set to each unit it can have (the
+// ruler's units, points as a page opens, twips, and the ruler's pixel, the logical unit):
+// the fields show the fixture's sizes in that unit, and OK without a change keeps everything.
+TEST_F(DesignerTest, EveryDialogShowsItsLengthsInThePagesUnitAndAnUnchangedOkKeepsThePage)
+{
+    Start();
+    CFODataModel* pModel = View()->GetCurrentModel();
+    auto* pPage = dynamic_cast<CExtTabModel*>(pModel);
+    ASSERT_NE(pPage, nullptr);
+    CExtTabModelManager& tmpl = Doc()->GetTemplate();
+    ScopedRestore<int> factor(&FOGetUserUnitFactor, &FOSetUserUnitFactor, FOGetUserUnitFactor());
+    const double dDpiX = FOUnitToPixelsF(FO_UNIT_INCH, 1.0, FALSE), dDpiY = FOUnitToPixelsF(FO_UNIT_INCH, 1.0, TRUE);
+    ASSERT_GT(dDpiX, 0.0);
+    const auto px = [&](double dInches, bool bVert) { return static_cast<int>(dInches * (bVert ? dDpiY : dDpiX) + 0.5); };
+
+    // The fixture: a 2.5 x 1 in rectangle at (1 in, 1 in), alone in the selection, with its shadow
+    // 5 and 7 away; paper of 8 x 11 in, labels of 4 x 3 in.
+    auto* pRect = new CFORectShape;
+    pRect->Create(CRect(px(1, false), px(1, true), px(3.5, false), px(2, true)));
+    pModel->AddShape(pRect);
+    ASSERT_TRUE(pRect->SetPropInt(P_ID_SHADOW_OFFSETX, 5));
+    ASSERT_TRUE(pRect->SetPropInt(P_ID_SHADOW_OFFSETY, 7));
+    View()->ClearSelectionAndRefresh();
+    View()->AddToSelection(pRect);
+    ASSERT_EQ(View()->GetSelectionCount(), 1);
+    pPage->SetScaledPageRect(CRect(0, 0, px(8, false) - 1, px(11, true) - 1));
+    const double dLabelX = px(4, false), dLabelY = px(3, true);
+    pPage->SetPageExtents(&dLabelX, &dLabelY);
+
+    UtHost host;
+    host.setUnit = [&](const UtUnit& u) {
+        if (u.nRulerCmd)
+            Command(u.nRulerCmd);
+        else
+            pModel->SetMeasureUnitValue(u.nUnit);
+        EXPECT_EQ(pModel->GetMeasureUnitValue(), u.nUnit);
+    };
+    host.setLengths = [&](double dPerInch) {
+        CFOFormProperties* pForm = pModel->GetFormProperties();
+        pForm->m_dGridX = 0.25 * dPerInch;
+        pForm->m_dGridY = 0.125 * dPerInch;
+        pPage->GetPageProperty().HorizontalGap = 0.5 * dPerInch;
+        pPage->GetPageProperty().VerticalGap = 0.25 * dPerInch;
+    };
+    host.command = [&](UINT nID) { Command(nID); };
+    host.save = [&](CArchive& ar) {
+        pModel->Serialize(ar);
+        tmpl.GetTemplateProperty().Serialize(ar);
+    };
+    host.undoSteps = [&] { return pModel->GetHistory().GetUndoRing().GetCount(); };
+    host.markSaved = [&] {
+        pModel->SetModifiedFlag(FALSE);
+        tmpl.SetModified(FALSE);
+    };
+    host.modified = [&] { return pModel->IsModified() || tmpl.IsModified(); };
+    const std::vector<UtDialog> dialogs = {
+        {"Position and Size", 41196,
+         {{CFOPositionSizeDlg::kLeftID, 1.0}, {CFOPositionSizeDlg::kTopID, 1.0}, {CFOPositionSizeDlg::kWidthID, 2.5},
+          {CFOPositionSizeDlg::kHeightID, 1.0}},
+         {29208, 29209, 29210, 29211}},
+        {"Grid", 41058, {{CFOGridDlg::kHorzID, 0.25}, {CFOGridDlg::kVertID, 0.125}}, {CFOGridDlg::kHorzUnitID, CFOGridDlg::kVertUnitID}, true},
+        {"Repetition", ID_DS_REPETITION,
+         {{CRepetitionDlg::kPaperWidthID, 8.0}, {CRepetitionDlg::kPaperHeightID, 11.0},
+          {CRepetitionDlg::kLayoutWidthID, 4.0}, {CRepetitionDlg::kLayoutHeightID, 3.0},
+          {CRepetitionDlg::kColumnGapID, 0.5}, {CRepetitionDlg::kRowGapID, 0.25}},
+         {3805, 3807}},
+        // Arrow sizes and shadow offsets are logical lengths, alike in every unit.
+        {"Line Properties", 41111,
+         {{CFOLinePropDlg::kStartWidthID, 5, true}, {CFOLinePropDlg::kEndWidthID, 5, true},
+          {CFOLinePropDlg::kStartLengthID, 6, true}, {CFOLinePropDlg::kEndLengthID, 6, true}},
+         {}},
+        {"Shadow", 41114, {{CFOShadowPropDlg::kOffsetXID, 5, true}, {CFOShadowPropDlg::kOffsetYID, 7, true}}, {}},
+    };
+    // At the zoom the page opens with, and at 200%: lengths are the page's, whatever the view.
+    RunUnitsTable(host, dialogs);
+    const BOOL bScroll = FALSE;
+    View()->ZoomToPercent(200, 0, &bScroll);
+    RunUnitsTable(host, dialogs);
 }
 
 // F1 in a dialog of the designer opens its topic from the designer's help map.

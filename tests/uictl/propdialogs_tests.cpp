@@ -888,12 +888,11 @@ TEST_F(PdLayers, PositionAndSizeShowsThePageUnitAndOkWithoutAChangeKeepsTheShape
             d.SendMessage(WM_COMMAND, IDOK, 0);
         });
         core.OnPositionAndSize();
-        // The shown rectangle may count one pixel more than the bounding one.
-        const double dPixel = c.dPerInch / dDpiX;
-        EXPECT_NEAR(shown[0], 1.0 * c.dPerInch, dPixel + 1e-3);
-        EXPECT_NEAR(shown[1], 2.0 * c.dPerInch, dPixel + 1e-3);
-        EXPECT_NEAR(shown[2], 2.0 * c.dPerInch, dPixel + 1e-3);
-        EXPECT_NEAR(shown[3], 0.5 * c.dPerInch, dPixel + 1e-3);
+        // The shown rectangle is the bounding one (the text has six decimals).
+        EXPECT_NEAR(shown[0], 1.0 * c.dPerInch, 1e-5);
+        EXPECT_NEAR(shown[1], 2.0 * c.dPerInch, 1e-5);
+        EXPECT_NEAR(shown[2], 2.0 * c.dPerInch, 1e-5);
+        EXPECT_NEAR(shown[3], 0.5 * c.dPerInch, 1e-5);
         for (const CString& strLabel : labels)
             EXPECT_EQ(strLabel, strUnit);
         EXPECT_EQ(pShape->GetBoundRect(), rcBefore);

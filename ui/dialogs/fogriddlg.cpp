@@ -62,12 +62,8 @@ CFOGridDlg::CFOGridDlg(CFODataModel* pModel, CWnd* pParent) : CCenteredDialog(ID
 void CFOGridDlg::DoDataExchange(CDataExchange* pDX)
 {
     CCenteredDialog::DoDataExchange(pDX);
-    // A spacing whose text is as shown keeps its value: the text holds fewer digits.
-    const UINT ids[2] = {kHorzID, kVertID};
-    double* values[2] = {&m_dHorzSpacing, &m_dVertSpacing};
-    for (int i = 0; i < 2; ++i)
-        if (!pDX->m_bSaveAndValidate || !m_bShown || GetDlgItemText(static_cast<int>(ids[i])) != m_strShown[i])
-            DDX_Text(pDX, static_cast<int>(ids[i]), *values[i]);
+    DDX_Text(pDX, kHorzID, m_dHorzSpacing);
+    DDX_Text(pDX, kVertID, m_dVertSpacing);
     DDX_Check(pDX, kVisibleID, m_bGridVisible);
     DDX_Check(pDX, kSnapID, m_bSnapToGrid);
     DDX_Check(pDX, kGlueHandlesID, m_bGlueHandles);
@@ -88,9 +84,6 @@ BOOL CFOGridDlg::OnInitDialog()
         for (const char16_t* psz : {u"Cross Line", u"Dot", u"Rectangle", u"Visio"})
             m_comboType.AddString(psz);
     CCenteredDialog::OnInitDialog();
-    m_strShown[0] = GetDlgItemText(static_cast<int>(kHorzID));
-    m_strShown[1] = GetDlgItemText(static_cast<int>(kVertID));
-    m_bShown = TRUE;
     if (CFont* pFont = FOGetGlobalResources().m_fontGUI.get())
         for (UINT nID : {kHorzID, kVertID})
             if (CWnd* pEdit = GetDlgItem(static_cast<int>(nID)))

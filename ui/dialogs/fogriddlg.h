@@ -55,6 +55,4 @@ protected:
     FOPDropDownColorPickerButton m_btnGridColor;
     FOPDropDownColorPickerButton m_btnBackColor;
     CComboBox m_comboType;
-    CString m_strShown[2];  // the spacings' texts as the dialog opened
-    BOOL m_bShown = FALSE;
 };

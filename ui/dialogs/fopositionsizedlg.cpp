@@ -8,6 +8,7 @@
 #include "support/foglobals.h"
 #include "windc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -235,10 +236,12 @@ void CFOPositionSizeDlg::DoDataExchange(CDataExchange* pDX)
     CCenteredDialog::DoDataExchange(pDX);
     DDX_Text(pDX, kLeftID, m_dLeft);
     DDX_Text(pDX, kTopID, m_dTop);
+    // In a large unit (feet, metres) the smallest size is below 0.1: sizes down to it are taken.
+    const double dLow = m_dMinSize > 0 ? std::min(0.1, m_dMinSize) : 0.1;
     DDX_Text(pDX, kHeightID, m_dHeight);
-    DDV_MinMaxDouble(pDX, m_dHeight, 0.1, 10000);
+    DDV_MinMaxDouble(pDX, m_dHeight, dLow, 10000);
     DDX_Text(pDX, kWidthID, m_dWidth);
-    DDV_MinMaxDouble(pDX, m_dWidth, 0.1, 10000);
+    DDV_MinMaxDouble(pDX, m_dWidth, dLow, 10000);
     DDX_Text(pDX, kAngleID, m_nAngle);
     DDV_MinMaxInt(pDX, m_nAngle, 0, 360);
 }
