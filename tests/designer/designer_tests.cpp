@@ -55,6 +55,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QWheelEvent>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -1986,4 +1988,53 @@ TEST_F(DesignerTest, TheFileMenuExportsThePageAndTheSelection)
         if (c.magic)
             EXPECT_EQ(ReadText(path).substr(0, 2), std::string(c.magic));
     }
+}
+
+// The mouse resting on each icon beside a selected barcode shows that icon's own tip, as the
+// icon table names it, one after the other.
+TEST_F(DesignerTest, EachSelectionIconShowsItsOwnTooltip)
+{
+    Start();
+    DrawBarcode(CPoint(60, 420), CPoint(260, 500));
+    ASSERT_EQ(View()->GetSelectionCount(), 1);
+    QWidget* w = View()->GetWidget();
+    ASSERT_NE(w, nullptr);
+    w->repaint();  // the icons take their places when drawn
+    QApplication::processEvents();
+    CFOToolTipsWnd& tips = View()->m_toolTips;
+    ASSERT_TRUE(tips.IsCreated());
+    tips.SetDelayTime(3, 0);  // shown on the first rest, without waiting for the timer
+    const struct {
+        UINT nIcon;
+        const char16_t* pszTip;
+    } cases[] = {
+        {800, u"State..."},
+        {31000, u"Line Property: Change Current Shape's Line Width, Color and Type."},
+        {31001, u"Fill Property: Change Current Shape's Fill Type and Color"},
+        {31002, u"Text Property: Change Current Shape's Text Color, Font Name, Size..."},
+        {31003, u"Protected Property: Change Current Shape's Protected Property"},
+        {31037, u"Barcode: Barcode Property Setting..."},
+    };
+    std::vector<UINT> seen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nIcon);
+        const CFOIconHandle* pIcon = nullptr;
+        for (int i = 0; i < static_cast<int>(View()->m_portMarkers.GetCount()); ++i)
+            if (auto* p = dynamic_cast<CFOIconHandle*>(View()->m_portMarkers.GetHandle(i)); p && p->GetIconId() == c.nIcon)
+                pIcon = p;
+        ASSERT_NE(pIcon, nullptr);
+        seen.push_back(c.nIcon);
+        const CRect rc = pIcon->GetRect();
+        ASSERT_FALSE(rc.IsRectEmpty());
+        const QPoint at((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        QCursor::setPos(w->mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &move);
+        QApplication::processEvents();
+        EXPECT_EQ(tips.GetState(), CFOToolTipsWnd::kShown);
+        EXPECT_EQ(tips.GetCurrentTip().strText.ToUtf8(), CString(c.pszTip).ToUtf8());
+    }
+    EXPECT_EQ(static_cast<int>(seen.size()), static_cast<int>(View()->m_portMarkers.GetCount()))
+        << "an icon of the row has no case";
 }
