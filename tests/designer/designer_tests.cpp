@@ -2038,3 +2038,36 @@ TEST_F(DesignerTest, EachSelectionIconShowsItsOwnTooltip)
     EXPECT_EQ(static_cast<int>(seen.size()), static_cast<int>(View()->m_portMarkers.GetCount()))
         << "an icon of the row has no case";
 }
+
+// View > Page Size shows the whole page centred in the view beside the rulers, in a tall and in
+// a wide window; a resize after it fits and centres the page again.
+TEST_F(DesignerTest, PageSizeCentresTheWholePageInTheView)
+{
+    Start();
+    CDesignerView& view = *View();
+    auto check = [&](const char* pszWhen) {
+        SCOPED_TRACE(pszWhen);
+        QApplication::processEvents();
+        const CRect page = view.GetModelPageRect();
+        CPoint tl = page.TopLeft(), br = page.BottomRight();
+        view.LPtoDPPoint(&tl);
+        view.LPtoDPPoint(&br);
+        CRect client;
+        view.GetClientRect(&client);
+        const int t = view.GetRulerThickness();
+        ASSERT_GT(t, 0);
+        const int left = tl.x - t, right = client.right - br.x, top = tl.y - t, bottom = client.bottom - br.y;
+        EXPECT_GE(std::min({left, right, top, bottom}), -1) << "cut: " << left << " " << right << " " << top << " " << bottom;
+        // A few pixels of rounding: the zoom is a whole percentage of the zoom before.
+        EXPECT_LE(std::abs(left - right), 4) << left << " " << right;
+        EXPECT_LE(std::abs(top - bottom), 4) << top << " " << bottom;
+        EXPECT_LE(std::min(left + right, top + bottom), 12) << "the page fills one direction";
+    };
+    Command(41144);
+    check("tall window");
+    Frame()->GetWidget()->setGeometry(0, 0, 1500, 700);
+    check("resized wide");
+    Command(41129);  // 200%, then the fit again from there
+    Command(41144);
+    check("from 200%");
+}
