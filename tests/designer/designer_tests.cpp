@@ -2071,3 +2071,41 @@ TEST_F(DesignerTest, PageSizeCentresTheWholePageInTheView)
     Command(41144);
     check("from 200%");
 }
+
+// An own-encoder EAN-13 or EAN-8 given a number with a wrong check digit on the designer's page:
+// the dialog's preview names the error, and the page draws the error, not another number.
+TEST_F(DesignerTest, AnEanNumberWithAWrongCheckDigitShowsTheError)
+{
+    Start();
+    struct Case {
+        int nId;
+        const char16_t* pszData;
+        bool bError;
+    };
+    for (const Case& c : {Case{10, u"4006381333932", true}, Case{10, u"4006381333931", false}, Case{11, u"96385075", true},
+                          Case{11, u"96385074", false}}) {
+        SCOPED_TRACE(CString(c.pszData).ToUtf8());
+        DrawBarcode(CPoint(40, 470), CPoint(400, 560), kOwnEncoderChoiceBase + c.nId);
+        auto* pOwn = dynamic_cast<CFOPBarcodeShape*>(LastShape());
+        ASSERT_NE(pOwn, nullptr);
+        CString strPreview;
+        {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([&](CDialog& d) {
+                auto& dlg = static_cast<CDesignerBarcodeDlg&>(d);
+                dlg.CheckRadioButton(CDesignerBarcodeDlg::kFixedID, CDesignerBarcodeDlg::kBoundID, CDesignerBarcodeDlg::kFixedID);
+                dlg.SetDlgItemText(CDesignerBarcodeDlg::kDataID, c.pszData);
+                dlg.ReadControls();
+                dlg.UpdatePreview();
+                strPreview = dlg.GetPreviewText();
+                d.SendMessage(WM_COMMAND, IDOK, 0);
+            });
+            Command(ID_DS_BARCODE_PROPERTIES);
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        EXPECT_EQ(strPreview.Left(6) == u"Error:", c.bError) << strPreview.ToUtf8();
+        View()->GetWidget()->repaint();
+        QApplication::processEvents();
+        EXPECT_EQ(pOwn->GetEncoder()->GetLastError().IsEmpty(), !c.bError) << pOwn->GetEncoder()->GetLastError().ToUtf8();
+    }
+}
