@@ -676,7 +676,13 @@ void CDesignerBarcodeDlg::UpdatePreview()
                                                                                                          : r.GetHumanReadableText());
     } else {
         auto* q = static_cast<CFOPBarcodeShape*>(pShape);
-        m_strPreview = q->GetEncoder() ? u"Encodes: " + q->GetBarcodeText() : CString(CFOPBarcodeShape::kNoSymbology);
+        // The encoder's error of the drawing just made, as the page shows it.
+        if (!q->GetEncoder())
+            m_strPreview = CFOPBarcodeShape::kNoSymbology;
+        else if (!q->GetEncoder()->GetLastError().IsEmpty())
+            m_strPreview = u"Error: " + q->GetEncoder()->GetLastError();
+        else
+            m_strPreview = u"Encodes: " + q->GetBarcodeText();
     }
     pShape->Release();
     SetDlgItemText(kPreviewTextID, m_strPreview);

@@ -85,7 +85,7 @@ BOOL CFOViewCore::OnViewCommand(UINT nID)
         else if (nID == 41132)
             ZoomOut();
         else if (nID == 41144) {
-            ZoomToFitPage();
+            FitPageToWindow();
             m_nZoomMode = 2;
         } else if (nID == 41145)
             ZoomToFitWidth();
@@ -195,7 +195,7 @@ void CFOViewCore::OpenAppend()
 void CFOViewCore::RefitPageOnSize()
 {
     if (m_nZoomMode == 2)
-        ZoomToFitPage();
+        FitPageToWindow();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -236,7 +236,7 @@ BOOL CFOToolTipsWnd::QueryOwnerTip(HWND hTool, CPoint ptClient, CFOToolTipInfo& 
     if (!pCore->GetToolTipText(&pt, &record))
         return FALSE;
     tip.hTool = hTool;
-    tip.rect = pCore->m_rcToolTipShape;
+    tip.rect = record.rcTool;
     tip.strText = record.strText;
     tip.nMask = 0;
     return TRUE;

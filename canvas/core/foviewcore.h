@@ -963,6 +963,10 @@ public:
     virtual void ZoomToRect(CRect rc);
     // The page (its width, its height) fills the client area, rulers left out; at most 2000 %.
     virtual void ZoomToFitPage();
+    // Page Size: the zoom of ZoomToFitPage, then the page centred in the view.
+    void FitPageToWindow();
+    // Scrolls so that the logical rectangle is centred in the view, kept inside the canvas.
+    void CenterOnPage(const CRect& rc);
     virtual void ZoomToFitWidth();
     virtual void ZoomToFitHeight();
     // The selection's bounds grown by 5.

@@ -217,7 +217,8 @@ enum class Fit { Page, Width, Height };
 
 }  // namespace
 
-static void FitZoom(CFOViewCore& core, Fit fit)
+// bCentre: the page is centred afterwards instead of scrolled into view.
+static void FitZoom(CFOViewCore& core, Fit fit, bool bCentre = false)
 {
     if (fit != Fit::Page)
         core.m_nZoomMode = 1;
@@ -245,7 +246,12 @@ static void FitZoom(CFOViewCore& core, Fit fit)
     core.SetZoomPercent(static_cast<int>(std::lround(old.cx * z / 100.0)), static_cast<int>(std::lround(old.cy * z / 100.0)));
     if (fit == Fit::Page) {
         const CRect rcPage = core.GetModelPageRect();
-        core.ScrollToShowRect(&rcPage);
+        if (bCentre) {
+            // The new zoom is drawn whether or not the centred page needs a scroll.
+            core.CenterOnPage(rcPage);
+            InvalidateWhole(core);
+        } else
+            core.ScrollToShowRect(&rcPage);
     } else {
         // Half the margin less 23 pixels on the fitted axis, in logical units of that axis,
         // becomes the scroll position there.
@@ -266,6 +272,38 @@ static void FitZoom(CFOViewCore& core, Fit fit)
 }
 
 void CFOViewCore::ZoomToFitPage() { FitZoom(*this, Fit::Page); }
+void CFOViewCore::FitPageToWindow() { FitZoom(*this, Fit::Page, true); }
+
+void CFOViewCore::CenterOnPage(const CRect& rc)
+{
+    if (!m_pModel)
+        return;
+    // Where the rectangle is on the screen and where its centred place is, beside the rulers.
+    CRect rcClient;
+    GetCanvasClientRect(rcClient);
+    if (IsRulerShown()) {
+        rcClient.left += GetRulerThickness();
+        rcClient.top += GetRulerThickness();
+    }
+    CPoint tl = rc.TopLeft(), br = rc.BottomRight();
+    LPtoDPPoint(&tl);
+    LPtoDPPoint(&br);
+    const CRect now(tl, br);
+    CSize d((now.left + now.right) / 2 - rcClient.CenterPoint().x, (now.top + now.bottom) / 2 - rcClient.CenterPoint().y);
+    DPtoLP(&d);
+    d.cy *= m_nYDirection;
+    // Kept inside the canvas, the page and its margins; a view larger than that keeps the origin.
+    CSize margin = GetPageMargin();
+    DPtoLP(&margin);
+    const CSize v = GetVisibleSize(), s = GetPageSize();
+    const CPoint o = GetCanvasOrigin(), pos = GetScrollPosition();
+    const CPoint to(std::max<LONG>(o.x, std::min<LONG>(pos.x + d.cx, o.x + s.cx + margin.cx - v.cx)),
+                    std::max<LONG>(o.y, std::min<LONG>(pos.y + d.cy, o.y + s.cy + margin.cy - v.cy)));
+    if (to != pos) {
+        ScrollByOffset(to.x - pos.x, to.y - pos.y);
+        InvalidateWhole(*this);
+    }
+}
 void CFOViewCore::ZoomToFitWidth() { FitZoom(*this, Fit::Width); }
 void CFOViewCore::ZoomToFitHeight() { FitZoom(*this, Fit::Height); }
 

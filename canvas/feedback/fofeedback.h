@@ -11,6 +11,9 @@
 struct FOToolTipRecord {
     CString strText;
     UINT uFlags = 0;
+    // The area the text belongs to (an icon's rectangle, a shape's bounds): a move into another
+    // area asks for its own tip.
+    CRect rcTool;
 };
 
 // An icon handle as the core keeps it among its port markers: a 12 x 12 picture of a command

@@ -121,6 +121,7 @@ BOOL CFOViewCore::GetToolTipText(const POINT* pClientPoint, FOToolTipRecord* pRe
                 continue;
             FOGetVisualProxy()->GetMenuItemText(pRecord->strText, pIcon->GetIconId());
             pRecord->uFlags = 0;
+            pRecord->rcTool = pIcon->GetRect();
             return TRUE;
         }
         return FALSE;
@@ -141,5 +142,6 @@ BOOL CFOViewCore::GetToolTipText(const POINT* pClientPoint, FOToolTipRecord* pRe
         strTip = FOGetGlobalResources().m_strToolTipDefault;
     pRecord->strText = pShape->GetShapeName() + u"@" + strTip;
     pRecord->uFlags = 0;
+    pRecord->rcTool = rc;
     return TRUE;
 }

@@ -352,6 +352,9 @@ void CFODrawView::AfterSize(int cx, int cy)
         const BOOL bRecalc = TRUE;
         InvalidateDocRect(FALSE, FALSE, &bRecalc);
     }
+    // After Page Size the page is fitted to the new size again.
+    if (m_nZoomMode == 2 && m_pModel)
+        FitPageToWindow();
 }
 
 void CFODrawView::AfterScroll(UINT nCode)

@@ -600,7 +600,7 @@ void FOPDrawWndHost<TWnd>::AfterSize(int cx, int cy)
     }
     m_bRulerUnitChanged = FALSE;
     if (m_nZoomMode == 2)
-        ZoomToFitPage();
+        FitPageToWindow();
 }
 
 template <class TWnd>

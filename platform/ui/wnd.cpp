@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QComboBox>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -466,7 +467,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     if (cs.dwExStyle & WS_EX_ACCEPTFILES)
         DragAcceptFiles(TRUE);
     w->installEventFilter(h);
-    if (style & (WS_HSCROLL | WS_VSCROLL)) {
+    // A combo box's scroll-bar styles belong to its drop-down list, which has bars of its own.
+    if ((style & (WS_HSCROLL | WS_VSCROLL)) && !qobject_cast<QComboBox*>(w)) {
         if (style & WS_HSCROLL)
             h->StdBar(SB_HORZ, true);
         if (style & WS_VSCROLL)

@@ -10,6 +10,7 @@
 #include <zint.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -423,6 +424,26 @@ void BarcodeSymbolRenderer::AddBar(const RectF& r)
         m_bars.push_back(r);
 }
 
+float BarcodeSymbolRenderer::CharAdvance(Font* pFont, CharAdvances& cache, char16_t ch)
+{
+    if (cache.fSize != pFont->GetSize() || cache.nStyle != pFont->GetStyle() || cache.nUnit != pFont->GetUnit() ||
+        cache.strFace != pFont->GetFamilyName()) {
+        cache.fSize = pFont->GetSize();
+        cache.nStyle = pFont->GetStyle();
+        cache.nUnit = pFont->GetUnit();
+        cache.strFace = pFont->GetFamilyName();
+        std::fill(std::begin(cache.adv), std::end(cache.adv), -1.0f);
+    }
+    if (ch < 128 && cache.adv[ch] >= 0)
+        return cache.adv[ch];
+    RectF box;
+    const float fAdvance =
+        m_pGraphics && m_pGraphics->MeasureString(&ch, 1, pFont, RectF(), nullptr, &box) == Ok ? box.Width : 0.0f;
+    if (ch < 128)
+        cache.adv[ch] = fAdvance;
+    return fAdvance;
+}
+
 void BarcodeSymbolRenderer::DrawTextRun(const CString& strText, float l, float t, float w, float baseline, int nAlign,
                                         bool bSmall)
 {
@@ -430,8 +451,21 @@ void BarcodeSymbolRenderer::DrawTextRun(const CString& strText, float l, float t
     Font* pFont = bSmall ? m_pSmallFont : m_pTextFont;
     if (!pFont || !m_pTextBrush || strText.IsEmpty())
         return;
+    // A digit takes the pitch; any other character its own advance and the same space after it,
+    // so that letters and signs keep their widths ("AB-1004", not "AB- 1004").
+    CharAdvances& cache = m_advances[bSmall ? 1 : 0];
     const float pitch = static_cast<float>(m_nCharSpacing) + 0.5f * m_fDigitWidth;
-    const float run = static_cast<float>(strText.GetLength()) * pitch - static_cast<float>(m_nCharSpacing);
+    const float space = std::max(0.0f, pitch - CharAdvance(pFont, cache, u'8'));
+    const std::size_t n = static_cast<std::size_t>(strText.GetLength());
+    std::vector<float> cells(n);
+    float run = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t ch = strText[static_cast<int>(i)];
+        cells[i] = ch >= u'0' && ch <= u'9' ? std::max(pitch, CharAdvance(pFont, cache, ch))
+                                            : CharAdvance(pFont, cache, ch) + space;
+        run += cells[i];
+    }
+    run -= static_cast<float>(m_nCharSpacing);
     float x0 = 0;
     switch (nAlign) {
     case 0: x0 = l; break;
@@ -439,9 +473,11 @@ void BarcodeSymbolRenderer::DrawTextRun(const CString& strText, float l, float t
     case 2: x0 = l + w - run; break;
     default: break;
     }
-    std::vector<PointF> at(static_cast<std::size_t>(strText.GetLength()));
-    for (std::size_t i = 0; i < at.size(); ++i)
-        at[i] = PointF(x0 + static_cast<float>(i) * pitch, baseline);
+    std::vector<PointF> at(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        at[i] = PointF(x0, baseline);
+        x0 += cells[i];
+    }
     m_pGraphics->DrawDriverString(strText.GetString(), strText.GetLength(), pFont, m_pTextBrush, at.data(),
                                   DriverStringOptionsCmapLookup, nullptr);
 }

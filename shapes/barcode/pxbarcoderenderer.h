@@ -212,6 +212,15 @@ private:
     float m_fMeasuredSize = 0;
     int m_nMeasuredStyle = 0, m_nMeasuredUnit = 0;
     CString m_strMeasuredFace;
+    // The advances of the plain characters in one font, measured as they are first drawn.
+    struct CharAdvances {
+        CString strFace;
+        float fSize = 0;
+        int nStyle = -1, nUnit = -1;
+        float adv[128];
+    };
+    CharAdvances m_advances[2];  // the text font, the small font
+    float CharAdvance(Gdiplus::Font* pFont, CharAdvances& cache, char16_t ch);
     float m_fModuleSize = 0;
     float m_fXOffset = 0, m_fYOffset = 0;
     int m_nHeight = 0;  // of the bars, in modules

@@ -158,7 +158,10 @@ void CFOPBarcodeShape::SetCaption(const CString& strCaption)
 {
     const int n = strCaption.GetLength();
     const bool bField = n > 0 && strCaption.GetAt(0) == u'[' && strCaption.GetAt(n - 1) == u']';
-    CFOPEFormBaseShape::SetCaption(bField || !m_pEncoder ? strCaption : m_pEncoder->FilterText(strCaption));
+    // A text the encoder refuses (a wrong check digit) stays as given, so that its drawing shows
+    // the error instead of a number cut to another one.
+    const bool bKeep = bField || !m_pEncoder || !m_pEncoder->IsValidText(strCaption);
+    CFOPEFormBaseShape::SetCaption(bKeep ? strCaption : m_pEncoder->FilterText(strCaption));
 }
 
 // Ids 1 to 5 keep the stored check flag; Code 93 always has its checks.

@@ -40,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTimer>
 #include <QApplication>
 #include <QMenu>
@@ -379,6 +380,47 @@ TEST_F(RecordsApp, PreviewBackgroundIsGreyAllAroundThePage)
                              {rcClient.Width() - 3, rcClient.Height() / 2}, {rcClient.Width() / 2, rcClient.Height() - 3}};
     for (const QPoint& at : points)
         EXPECT_EQ(shot.pixelColor(at), grey) << at.x() << "," << at.y();
+    pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
+}
+
+// The preview bar's printer box is one flat box with one drop-down arrow: no scroll bar of the
+// box's own beside it, and its flat face covers the whole box.
+TEST_F(RecordsApp, PreviewPrinterBoxHasOneDropDownArrow)
+{
+    std::vector<CString> unexpected;
+    CUiScript script([&](const CString& s) { unexpected.push_back(s); });
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(OpenSample(), nullptr);
+    script.RunDialog([](CDialog& dlg) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
+    Command(pMain, ID_PX_FILE_PRINT_PREVIEW);
+    auto* pPreview = dynamic_cast<CFOPreviewView*>(pMain->CFrameWnd::GetActiveView());
+    ASSERT_NE(pPreview, nullptr);
+    xdisplay::Pump(100);
+    CFOPFlatComboBox* pBox = pPreview->GetPrinterBox();
+    ASSERT_NE(pBox, nullptr);
+    QWidget* w = pBox->GetWidget();
+    ASSERT_NE(w, nullptr);
+    for (QScrollBar* bar : w->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(bar->isVisibleTo(w)) << "a scroll bar of the box itself";
+    CRect rc;
+    pBox->GetClientRect(&rc);
+    EXPECT_EQ(rc.Width(), w->width());
+    // The face is the flat one to the box's right edge: the button's frame closes it there.
+    const QImage shot = w->grab().toImage();
+    const QImage face = [&] {
+        CImageDC dc(w->width(), w->height(), 96);
+        pBox->PaintFlat(&dc);
+        dc.Flush();
+        return dc.GetImage()->copy();
+    }();
+    ASSERT_EQ(shot.size(), face.size());
+    int nApart = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = w->width() - 24; x < w->width(); ++x)
+            nApart += (shot.pixel(x, y) & 0xFFFFFF) != (face.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(nApart, 0) << "the box's right end is not its flat face";
     pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
     EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
 }

@@ -62,6 +62,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QWheelEvent>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -2073,5 +2075,128 @@ TEST_F(DesignerTest, TheFileMenuExportsThePageAndTheSelection)
         EXPECT_GT(std::filesystem::file_size(path), 16u);
         if (c.magic)
             EXPECT_EQ(ReadText(path).substr(0, 2), std::string(c.magic));
+    }
+}
+
+// The mouse resting on each icon beside a selected barcode shows that icon's own tip, as the
+// icon table names it, one after the other.
+TEST_F(DesignerTest, EachSelectionIconShowsItsOwnTooltip)
+{
+    Start();
+    DrawBarcode(CPoint(60, 420), CPoint(260, 500));
+    ASSERT_EQ(View()->GetSelectionCount(), 1);
+    QWidget* w = View()->GetWidget();
+    ASSERT_NE(w, nullptr);
+    w->repaint();  // the icons take their places when drawn
+    QApplication::processEvents();
+    CFOToolTipsWnd& tips = View()->m_toolTips;
+    ASSERT_TRUE(tips.IsCreated());
+    // The pointer goes back where it was for the tests after this one.
+    ScopedRestore<QPoint> cursor([] { return QCursor::pos(); }, [](const QPoint& p) { QCursor::setPos(p); }, QCursor::pos());
+    tips.SetDelayTime(3, 0);  // shown on the first rest, without waiting for the timer
+    const struct {
+        UINT nIcon;
+        const char16_t* pszTip;
+    } cases[] = {
+        {800, u"State..."},
+        {31000, u"Line Property: Change Current Shape's Line Width, Color and Type."},
+        {31001, u"Fill Property: Change Current Shape's Fill Type and Color"},
+        {31002, u"Text Property: Change Current Shape's Text Color, Font Name, Size..."},
+        {31003, u"Protected Property: Change Current Shape's Protected Property"},
+        {31037, u"Barcode: Barcode Property Setting..."},
+    };
+    std::vector<UINT> seen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nIcon);
+        const CFOIconHandle* pIcon = nullptr;
+        for (int i = 0; i < static_cast<int>(View()->m_portMarkers.GetCount()); ++i)
+            if (auto* p = dynamic_cast<CFOIconHandle*>(View()->m_portMarkers.GetHandle(i)); p && p->GetIconId() == c.nIcon)
+                pIcon = p;
+        ASSERT_NE(pIcon, nullptr);
+        seen.push_back(c.nIcon);
+        const CRect rc = pIcon->GetRect();
+        ASSERT_FALSE(rc.IsRectEmpty());
+        const QPoint at((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        QCursor::setPos(w->mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &move);
+        QApplication::processEvents();
+        EXPECT_EQ(tips.GetState(), CFOToolTipsWnd::kShown);
+        EXPECT_EQ(tips.GetCurrentTip().strText.ToUtf8(), CString(c.pszTip).ToUtf8());
+    }
+    EXPECT_EQ(static_cast<int>(seen.size()), static_cast<int>(View()->m_portMarkers.GetCount()))
+        << "an icon of the row has no case";
+}
+
+// View > Page Size shows the whole page centred in the view beside the rulers, in a tall and in
+// a wide window; a resize after it fits and centres the page again.
+TEST_F(DesignerTest, PageSizeCentresTheWholePageInTheView)
+{
+    Start();
+    CDesignerView& view = *View();
+    auto check = [&](const char* pszWhen) {
+        SCOPED_TRACE(pszWhen);
+        QApplication::processEvents();
+        const CRect page = view.GetModelPageRect();
+        CPoint tl = page.TopLeft(), br = page.BottomRight();
+        view.LPtoDPPoint(&tl);
+        view.LPtoDPPoint(&br);
+        CRect client;
+        view.GetClientRect(&client);
+        const int t = view.GetRulerThickness();
+        ASSERT_GT(t, 0);
+        const int left = tl.x - t, right = client.right - br.x, top = tl.y - t, bottom = client.bottom - br.y;
+        EXPECT_GE(std::min({left, right, top, bottom}), -1) << "cut: " << left << " " << right << " " << top << " " << bottom;
+        // A few pixels of rounding: the zoom is a whole percentage of the zoom before, and each
+        // resize step fits again from the last fit.
+        EXPECT_LE(std::abs(left - right), 4) << left << " " << right;
+        EXPECT_LE(std::abs(top - bottom), 4) << top << " " << bottom;
+        EXPECT_LE(std::min(left + right, top + bottom), 40) << "the page fills one direction";
+    };
+    Command(41144);
+    check("tall window");
+    Frame()->GetWidget()->setGeometry(0, 0, 1500, 700);
+    check("resized wide");
+    Command(41129);  // 200%, then the fit again from there
+    Command(41144);
+    check("from 200%");
+}
+
+// An own-encoder EAN-13 or EAN-8 given a number with a wrong check digit on the designer's page:
+// the dialog's preview names the error, and the page draws the error, not another number.
+TEST_F(DesignerTest, AnEanNumberWithAWrongCheckDigitShowsTheError)
+{
+    Start();
+    struct Case {
+        int nId;
+        const char16_t* pszData;
+        bool bError;
+    };
+    for (const Case& c : {Case{10, u"4006381333932", true}, Case{10, u"4006381333931", false}, Case{11, u"96385075", true},
+                          Case{11, u"96385074", false}}) {
+        SCOPED_TRACE(CString(c.pszData).ToUtf8());
+        DrawBarcode(CPoint(40, 470), CPoint(400, 560), kOwnEncoderChoiceBase + c.nId);
+        auto* pOwn = dynamic_cast<CFOPBarcodeShape*>(LastShape());
+        ASSERT_NE(pOwn, nullptr);
+        CString strPreview;
+        {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([&](CDialog& d) {
+                auto& dlg = static_cast<CDesignerBarcodeDlg&>(d);
+                dlg.CheckRadioButton(CDesignerBarcodeDlg::kFixedID, CDesignerBarcodeDlg::kBoundID, CDesignerBarcodeDlg::kFixedID);
+                dlg.SetDlgItemText(CDesignerBarcodeDlg::kDataID, c.pszData);
+                dlg.ReadControls();
+                dlg.UpdatePreview();
+                strPreview = dlg.GetPreviewText();
+                d.SendMessage(WM_COMMAND, IDOK, 0);
+            });
+            Command(ID_DS_BARCODE_PROPERTIES);
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        EXPECT_EQ(strPreview.Left(6) == u"Error:", c.bError) << strPreview.ToUtf8();
+        View()->GetWidget()->repaint();
+        QApplication::processEvents();
+        EXPECT_EQ(pOwn->GetEncoder()->GetLastError().IsEmpty(), !c.bError) << pOwn->GetEncoder()->GetLastError().ToUtf8();
     }
 }

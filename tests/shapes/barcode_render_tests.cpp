@@ -223,6 +223,81 @@ TEST(RendererText, ARedrawAfterTheFontGrewSpacesTheDigitsForTheNewSize)
     EXPECT_TRUE(redrawn == wanted);
 }
 
+// The left edges of the glyphs in the rows from y0 on: one span of inked columns per glyph.
+std::vector<int> GlyphStarts(const QImage& image, int y0)
+{
+    std::vector<int> starts;
+    bool bInk = false;
+    for (int x = 0; x < image.width(); ++x) {
+        bool bColumn = false;
+        for (int y = y0; y < image.height() && !bColumn; ++y)
+            bColumn = qGray(image.pixel(x, y)) < 160;
+        if (bColumn && !bInk)
+            starts.push_back(x);
+        bInk = bColumn;
+    }
+    return starts;
+}
+
+// The first row below the bars: the white row that parts them from the caption.
+int CaptionTop(const QImage& image)
+{
+    int y = image.height() - 1;
+    auto blank = [&image](int row) {
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, row)) < 160)
+                return false;
+        return true;
+    };
+    while (y > 0 && blank(y))
+        --y;
+    while (y > 0 && !blank(y))
+        --y;
+    return y;
+}
+
+// A caption of letters, a sign and digits keeps each character's own width as the ordinary text
+// path lays them out: the distance from one glyph to the next differs from that text by the same
+// spacing throughout, with no gap after the narrow hyphen and no touching letters.
+TEST(RendererText, ACaptionOfLettersAndSignsKeepsTheirOwnWidths)
+{
+    for (const float fFont : {14.0f, 20.0f, 28.0f}) {
+        SCOPED_TRACE(fFont);
+        TestOwner owner;
+        owner.m_fFont = fFont;
+        BarcodeSymbolRenderer r;
+        r.SetOwner(&owner);
+        r.SetSymbology(BARCODE_CODE128);
+        r.SetSymbologyId(32);
+        r.SetData(u"AB-1004");
+        const QImage symbol = Draw(r, 420, 140);
+        ASSERT_TRUE(r.GetErrorText().IsEmpty()) << r.GetErrorText().ToUtf8();
+        const std::vector<int> drawn = GlyphStarts(symbol, CaptionTop(symbol));
+
+        CImageDC dc(420, 80, 96);
+        {
+            Gdiplus::Graphics g(&dc);
+            g.SetPageUnit(Gdiplus::UnitPixel);
+            g.DrawString(u"AB-1004", 7, owner.GetTextFont(), Gdiplus::PointF(20, 20), owner.GetTextBrush());
+        }
+        dc.Flush();
+        const std::vector<int> text = GlyphStarts(dc.GetImage()->copy(), 0);
+        ASSERT_EQ(text.size(), 7u);
+        ASSERT_EQ(drawn.size(), 7u) << "letters touch";
+        std::string steps;
+        int nLow = 1 << 20, nHigh = -(1 << 20);
+        for (std::size_t i = 1; i < 7; ++i) {
+            const int d = (drawn[i] - drawn[i - 1]) - (text[i] - text[i - 1]);
+            steps += std::to_string(d) + " ";
+            nLow = std::min(nLow, d);
+            nHigh = std::max(nHigh, d);
+        }
+        // Whole pixels either way: the glyphs' edges fall on different fractions.
+        EXPECT_LE(nHigh - nLow, 2) << "extra space after each glyph: " << steps;
+        EXPECT_GE(nLow, -1) << steps;
+    }
+}
+
 // With a gap between bars, a matrix symbol's dark modules stay apart: no dark run along a row or
 // a column of pixels is longer than a module less the gap, however many dark modules adjoin.
 TEST(RendererGeometry, MatrixModulesKeepTheirGapsApart)

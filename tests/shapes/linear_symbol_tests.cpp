@@ -183,6 +183,45 @@ TEST(LinearSymbols, TextsOutsideAnIdsAlphabetOrFormatShowTheirError)
     }
 }
 
+// A caption typed on a shape of no template page (its label edited on a plain canvas) with a
+// wrong check digit shows the error, as the same value does on a template page; a right one is
+// drawn as its number.
+TEST(LinearSymbols, ACaptionWithAWrongCheckDigitShowsTheErrorInsteadOfAnotherNumber)
+{
+    struct Case {
+        int nId;
+        const char16_t* pszCaption;
+        const char16_t* pszError;
+        const char16_t* pszDrawn;  // the digits the symbol carries, when drawn
+    };
+    const Case cases[] = {
+        {10, u"4006381333932", u"InvalidTextFormat", nullptr},
+        {10, u"4006381333931", u"", u"4006381333931"},
+        {10, u"400638133393", u"", u"4006381333931"},
+        {11, u"96385075", u"InvalidTextFormat", nullptr},
+        {11, u"96385074", u"", u"96385074"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.pszCaption));
+        CFOPBarcodeShape shape;
+        shape.Create(CRect(10, 10, 530, 170));
+        shape.SetCatalogId(c.nId);
+        shape.SetCaption(c.pszCaption);
+        shape.SetPropString(P_ID_FONT_FACENAME, u"Arial");
+        shape.SetPropInt(P_ID_FONT_HEIGHT, 12);
+        CImageDC dc(560, 200);
+        shape.OnDraw(&dc);
+        dc.Flush();
+        EXPECT_EQ(U8(shape.GetEncoder()->GetLastError()), U8(c.pszError));
+        if (c.pszDrawn) {
+            auto* pEan = dynamic_cast<FOEan13Encoder*>(shape.GetEncoder());
+            ASSERT_NE(pEan, nullptr);
+            const CString strDigits = pEan->FilterText(shape.GetBarcodeText());
+            EXPECT_EQ(U8(strDigits + pEan->ComputeCheckChar(strDigits)), U8(c.pszDrawn));
+        }
+    }
+}
+
 QImage DrawValue(CFOPBarcodeShape& shape, int nId, const CString& strValue)
 {
     shape.SetCatalogId(nId);
