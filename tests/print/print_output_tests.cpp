@@ -7,6 +7,7 @@
 #include "pxsplitprintdlg.h"
 #include "pxtabpageview.h"
 
+#include "barcode/pxbarcodeshapeex.h"
 #include "dc.h"
 #include "imageencode.h"
 #include "docview.h"
@@ -617,6 +618,13 @@ TEST_F(PrintOutput, PageImagesOnSeveralCoresAreTheOneCoreBytes)
     Data(rows);
     CExtTabModel* pPage = AddPage(794, 1123, u"[Name]: record [RECORD_NR] of [RECORD_COUNT]");
     pPage->AddNewShape(2, CRect(100, 300, 700, 900))->SetCaption(u"[Name]");
+    // A barcode of the name: its bars are written straight into the page's pixels.
+    ExtTabPendingShape& pending = pPage->GetPending();
+    pending.bPending = 1;
+    pending.nBindKind = kBindField;
+    pending.strBindName = u"Name";
+    ASSERT_NE(dynamic_cast<CPXBarcodeShapeEx*>(pPage->AddNewShape(CPXBarcodeShapeEx::kTypeId, CRect(100, 950, 700, 1080))),
+              nullptr);
     m_view.WorkflowSteps[1] = 1;
     Prop().m_strImageNamePattern = u"[Name].png";
     Prop().m_strImageFormat = u"PNG";
