@@ -5,7 +5,7 @@
 // run on 1, 2 and 4 cores (the second argument; the process is held to that many): the pages are
 // drawn on the calling thread while the writer encodes the records before on the others, the
 // clock stopping when every image is written; "x 1 core" is the rate against the one-core run of
-// the same size in the same run.
+// the same size in the same run (the fastest, with repetitions).
 #include "barcode/pxbarcodeshapeex.h"
 #include "bench_canvas_page.h"
 #include "bench_tempfolder.h"
@@ -187,8 +187,10 @@ void BM_PageImagesPng300(benchmark::State& state)
     const double rate =
         OrExport<&CPXTabPageView::ExportRecordAsImage>(state, "page image not written", &OrFinishImages);
     state.counters["cores"] = nCores;
+    // The fastest one-core run of the size (a repetition slowed by the machine's load would
+    // flatter the others).
     if (nCores == 1)
-        oneCore[state.range(0)] = rate;
+        oneCore[state.range(0)] = std::max(oneCore[state.range(0)], rate);
     if (oneCore.count(state.range(0)))
         state.counters["x 1 core"] = rate / oneCore[state.range(0)];
     GdiSetEncoderThreads(0);
