@@ -782,7 +782,8 @@ static bool FillLargeSolid(DCImpl& d, QPainter& p, const QRegion& rgn, const QCo
                            QPainter::CompositionMode mode)
 {
     constexpr long long kLarge = 1LL << 21;
-    const int nThreads = GdiEncoderThreads();
+    // Memory, not the cores, bounds a fill: a few threads are as fast as many.
+    const int nThreads = std::min(GdiEncoderThreads(), 4);
     if (nThreads < 2 || colour.alpha() != 255 || !d.IsRaster() ||
         (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source))
         return false;
