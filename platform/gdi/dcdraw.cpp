@@ -4,8 +4,13 @@
 
 #include <QPaintEngine>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using namespace gdi;
 
@@ -776,6 +781,27 @@ BOOL CDC::PolyPolygon(const POINT* pts, const INT* counts, int n)
 // ---------------------------------------------------------------------------------------
 // Rectangles and regions without the pen
 
+// n pixels set to the value, written past the caches (a page is larger than they are); the
+// writes are visible to other threads after PixelsStreamed.
+static void StreamPixels(quint32* p, int n, quint32 value)
+{
+#if defined(__SSE2__)
+    for (; n > 0 && (reinterpret_cast<std::uintptr_t>(p) & 15) != 0; --n)
+        *p++ = value;
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    for (; n >= 4; n -= 4, p += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
+#endif
+    std::fill_n(p, n, value);
+}
+
+static void PixelsStreamed()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
 // A large opaque fill of an image (a page at print resolution) written straight into its
 // pixels, its rows shared among the encoders' threads: the pixels the painter's fill gives.
 static bool FillLargeSolid(DCImpl& d, QPainter& p, const QRegion& rgn, const QColor& colour,
@@ -818,7 +844,8 @@ static bool FillLargeSolid(DCImpl& d, QPainter& p, const QRegion& rgn, const QCo
         const int y1 = all.top() + static_cast<int>(1LL * all.height() * (k + 1) / nParts);
         for (const QRect& r : rects)
             for (int y = std::max(y0, r.top()); y < std::min(y1, r.bottom() + 1); ++y)
-                std::fill_n(reinterpret_cast<quint32*>(bits + y * bpl) + r.left(), r.width(), value);
+                StreamPixels(reinterpret_cast<quint32*>(bits + y * bpl) + r.left(), r.width(), value);
+        PixelsStreamed();
     });
     return true;
 }
