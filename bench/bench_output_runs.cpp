@@ -3,8 +3,9 @@
 // records per second (of the wall clock). Records are visited with a large stride; the cost per
 // record must not grow with the data, nor the heap in use after the run ("heap MB"). Page images
 // run on 1, 2 and 4 cores (the second argument; the process is held to that many): the pages are
-// drawn on the calling thread while the writer encodes the record before on the others; "x 1
-// core" is the rate against the one-core run of the same size in the same run.
+// drawn on the calling thread while the writer encodes the records before on the others, the
+// clock stopping when every image is written; "x 1 core" is the rate against the one-core run of
+// the same size in the same run (the fastest, with repetitions).
 #include "barcode/pxbarcodeshapeex.h"
 #include "bench_canvas_page.h"
 #include "bench_tempfolder.h"
@@ -13,6 +14,7 @@
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
 #include "pxtabpageview.h"
+#include "shellopen.h"
 #include "table/fotableshape.h"
 #include "vdp/pxvdpsupport.h"
 
@@ -48,6 +50,8 @@ void OrEnsureApplication()
         return new QApplication(argc, argv);
     }();
     (void)app;
+    // The end of a run does not open its folder.
+    SetShellOpenHandler([](const CString&, const CString&) { return TRUE; });
 }
 
 struct OrRun {
@@ -115,9 +119,10 @@ OrRun& OrData(int nRecords)
 
 constexpr int kOrStride = 7919;  // a prime: every record is reached in turn
 
-// The answer: records per second of the wall clock.
+// The answer: records per second of the wall clock, until `drain` has every record's output
+// written.
 template <int (CPXTabPageView::*Export)(int)>
-double OrExport(benchmark::State& state, const char* pszWhat)
+double OrExport(benchmark::State& state, const char* pszWhat, void (*drain)(OrRun&) = nullptr)
 {
     const int n = static_cast<int>(state.range(0));
     OrRun& d = OrData(n);
@@ -131,6 +136,8 @@ double OrExport(benchmark::State& state, const char* pszWhat)
         }
         nRecord = static_cast<int>((static_cast<long long>(nRecord) + kOrStride) % n);
     }
+    if (drain)
+        drain(d);
     // The written lists only grow during a run; they are not part of the next size's run.
     d.view->WrittenPageImages.RemoveAll();
     d.view->WrittenHtmlPages.RemoveAll();
@@ -164,15 +171,26 @@ int OrHoldToCores(int n)
     return nHeld;
 }
 
+// The images still being encoded are written before the clock stops: the run ends and begins
+// again (the folder is not opened at its end).
+void OrFinishImages(OrRun& d)
+{
+    d.view->EndImageOutput();
+    d.view->BeginImageOutput();
+}
+
 void BM_PageImagesPng300(benchmark::State& state)
 {
     static std::map<long, double> oneCore;  // records/s of the one-core run, by size
     const int nCores = OrHoldToCores(static_cast<int>(state.range(1)));
     GdiSetEncoderThreads(nCores);
-    const double rate = OrExport<&CPXTabPageView::ExportRecordAsImage>(state, "page image not written");
+    const double rate =
+        OrExport<&CPXTabPageView::ExportRecordAsImage>(state, "page image not written", &OrFinishImages);
     state.counters["cores"] = nCores;
+    // The fastest one-core run of the size (a repetition slowed by the machine's load would
+    // flatter the others).
     if (nCores == 1)
-        oneCore[state.range(0)] = rate;
+        oneCore[state.range(0)] = std::max(oneCore[state.range(0)], rate);
     if (oneCore.count(state.range(0)))
         state.counters["x 1 core"] = rate / oneCore[state.range(0)];
     GdiSetEncoderThreads(0);

@@ -85,15 +85,24 @@ BOOL PxImgSave(const QImage& image, const CString& strFile, const CString& strMi
 
 // A bitmap of the rectangle (logical units) at the settings' resolution, white (or, with
 // bFilledByPage, left for the page's background to fill), with the mapping that draws the
-// rectangle onto it; null when the size has no pixels.
-std::unique_ptr<CImageDC> PxImgSurface(const CRect& rc, const ImageSaveSettings& settings, BOOL bFilledByPage = FALSE)
+// rectangle onto it; null when the size has no pixels. With a writer, its pixels are the memory
+// of a page it has encoded.
+std::unique_ptr<CImageDC> PxImgSurface(const CRect& rc, const ImageSaveSettings& settings, BOOL bFilledByPage = FALSE,
+                                       CPxImageWriter* pWriter = nullptr)
 {
     PxImgEnsureScreenDpi();
     const int w = static_cast<int>(rc.Width() * static_cast<double>(settings.nResolutionX) / g_pxImgScreenDpiX);
     const int h = static_cast<int>(rc.Height() * static_cast<double>(settings.nResolutionY) / g_pxImgScreenDpiY);
     if (w <= 0 || h <= 0 || 1LL * w * h > (64LL << 20))
         return nullptr;
-    auto pDC = std::make_unique<CImageDC>(w, h, 96, bFilledByPage ? CLR_INVALID : RGB(255, 255, 255));
+    std::unique_ptr<CImageDC> pDC;
+    if (QImage page = pWriter ? pWriter->TakePage(w, h) : QImage(); !page.isNull()) {
+        if (!bFilledByPage)
+            page.fill(0xFFFFFFFFu);
+        pDC = std::make_unique<CImageDC>(std::move(page), 96);
+    } else {
+        pDC = std::make_unique<CImageDC>(w, h, 96, bFilledByPage ? CLR_INVALID : RGB(255, 255, 255));
+    }
     pDC->SetMapMode(MM_ANISOTROPIC);
     pDC->SetWindowOrg(rc.left, rc.top);
     pDC->SetWindowExt(rc.Width(), rc.Height());
@@ -260,7 +269,9 @@ BOOL CPXTabPageView::RenderPageImage(CExtTabModel* pPage, const CString& strFile
     rc.NormalizeRect();
     // The page is filled once: by its own background when that paints every pixel.
     const CFOBackShape* pBack = pPage->GetMasterShape();
-    std::unique_ptr<CImageDC> pDC = PxImgSurface(rc, *pSettings, pBack && pBack->FillsWholeOutputBitmap(rc));
+    // Single files only go to the writer: the frames of a multi-frame file are added in turn.
+    CPxImageWriter* const pWriter = bMultiFrame ? nullptr : m_pImageWriter.get();
+    std::unique_ptr<CImageDC> pDC = PxImgSurface(rc, *pSettings, pBack && pBack->FillsWholeOutputBitmap(rc), pWriter);
     if (!pDC)
         return FALSE;
     // Drawn as on paper: no grid, margin or display marks; the output-drawing flag while the

@@ -355,6 +355,9 @@ public:
     // crFill CLR_INVALID: not filled (the pixels undefined), for a caller that paints every
     // pixel itself.
     CImageDC(int nWidth, int nHeight, int nDpi = 96, COLORREF crFill = RGB(255, 255, 255));
+    // A DC that draws into the image handed over, its pixels left as they are (32-bit images
+    // only); the DC is then the pixels' only owner.
+    explicit CImageDC(QImage image, int nDpi = 96);
     CBitmap& GetBitmap() { return m_bitmap; }
 
 private:

@@ -72,6 +72,19 @@ CImageDC::CImageDC(int nWidth, int nHeight, int nDpi, COLORREF crFill)
     SelectObject(&m_bitmap);
 }
 
+CImageDC::CImageDC(QImage image, int nDpi)
+{
+    CreateCompatibleDC(nullptr);
+    m_impl->dpiX = m_impl->dpiY = nDpi > 0 ? nDpi : 96;
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        return;
+    const BOOL bMade = m_bitmap.CreateFromImage(image);
+    // No copy on write once drawing begins.
+    image = QImage();
+    if (bMade)
+        SelectObject(&m_bitmap);
+}
+
 CRecordingDC::CRecordingDC(int nWidth, int nHeight, int nDpi) : CImageDC(nWidth, nHeight, nDpi)
 {
     EnableRecording();

@@ -1,8 +1,16 @@
 // Lines, curves, filled shapes, paths and pixels.
 #include "gdi_p.h"
+#include "imageencode.h"
+
+#include <QPaintEngine>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using namespace gdi;
 
@@ -773,6 +781,75 @@ BOOL CDC::PolyPolygon(const POINT* pts, const INT* counts, int n)
 // ---------------------------------------------------------------------------------------
 // Rectangles and regions without the pen
 
+// n pixels set to the value, written past the caches (a page is larger than they are); the
+// writes are visible to other threads after PixelsStreamed.
+static void StreamPixels(quint32* p, int n, quint32 value)
+{
+#if defined(__SSE2__)
+    for (; n > 0 && (reinterpret_cast<std::uintptr_t>(p) & 15) != 0; --n)
+        *p++ = value;
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    for (; n >= 4; n -= 4, p += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
+#endif
+    std::fill_n(p, n, value);
+}
+
+static void PixelsStreamed()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
+// A large opaque fill of an image (a page at print resolution) written straight into its
+// pixels, its rows shared among the encoders' threads: the pixels the painter's fill gives.
+static bool FillLargeSolid(DCImpl& d, QPainter& p, const QRegion& rgn, const QColor& colour,
+                           QPainter::CompositionMode mode)
+{
+    constexpr long long kLarge = 1LL << 21;
+    // Memory, not the cores, bounds a fill: a few threads are as fast as many.
+    const int nThreads = std::min(GdiEncoderThreads(), 4);
+    if (nThreads < 2 || colour.alpha() != 255 || !d.IsRaster() ||
+        (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source))
+        return false;
+    QPaintDevice* dev = p.device();
+    if (!dev || dev->devType() != QInternal::Image || !p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    auto* image = static_cast<QImage*>(dev);
+    const QImage::Format f = image->format();
+    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) ||
+        image->devicePixelRatio() != 1.0 || !p.worldTransform().isIdentity() || p.opacity() != 1.0)
+        return false;
+    QRegion area = rgn & QRegion(image->rect());
+    if (p.hasClipping()) {
+        if (!d.s.hasClip)
+            return false;
+        area &= d.s.clip;
+    }
+    long long nPixels = 0;
+    for (const QRect& r : area)
+        nPixels += 1LL * r.width() * r.height();
+    if (nPixels < kLarge)
+        return false;
+    const QRect all = area.boundingRect();
+    const std::vector<QRect> rects(area.begin(), area.end());
+    // The painter draws on these pixels in place: no copy is made for writing them.
+    uchar* bits = const_cast<uchar*>(image->constBits());
+    const qsizetype bpl = image->bytesPerLine();
+    const quint32 value = colour.rgba();
+    const int nParts = nThreads * 2;
+    GdiRunParts(nParts, nThreads, [&](int k) {
+        const int y0 = all.top() + static_cast<int>(1LL * all.height() * k / nParts);
+        const int y1 = all.top() + static_cast<int>(1LL * all.height() * (k + 1) / nParts);
+        for (const QRect& r : rects)
+            for (int y = std::max(y0, r.top()); y < std::min(y1, r.bottom() + 1); ++y)
+                StreamPixels(reinterpret_cast<quint32*>(bits + y * bpl) + r.left(), r.width(), value);
+        PixelsStreamed();
+    });
+    return true;
+}
+
 static void FillDeviceRegion(DCImpl& d, const QRegion& rgn, const QBrush& brush,
                              QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver)
 {
@@ -783,6 +860,8 @@ static void FillDeviceRegion(DCImpl& d, const QRegion& rgn, const QBrush& brush,
     // A solid colour fills the region's rectangles as they are: the same pixels, without
     // rasterising a path.
     if (brush.style() == Qt::SolidPattern) {
+        if (FillLargeSolid(d, *p, rgn, brush.color(), mode))
+            return;
         for (const QRect& r : rgn)
             p->fillRect(r, brush);
         return;

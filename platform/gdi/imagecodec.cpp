@@ -136,7 +136,7 @@ struct MemoryTiff {
     TIFF* Open() { return TIFFClientOpen("memory", "w", this, Read, Write, Seek, Close, Size, Map, Unmap); }
 };
 
-bool WriteTiff(const std::vector<QImage>& frames, const QString& file, CString* pReason)
+bool EncodeTiff(const std::vector<QImage>& frames, std::string& bytes)
 {
     MemoryTiff memory;
     TIFF* tif = memory.Open();
@@ -147,7 +147,14 @@ bool WriteTiff(const std::vector<QImage>& frames, const QString& file, CString* 
     for (std::size_t i = 0; i < frames.size() && ok; ++i)
         ok = WriteTiffFrame(tif, frames[i], int(i), nPages);
     TIFFClose(tif);
-    return ok && WriteFileReplacing(FromQ(file), memory.bytes, pReason);
+    bytes = std::move(memory.bytes);
+    return ok;
+}
+
+bool WriteTiff(const std::vector<QImage>& frames, const QString& file, CString* pReason)
+{
+    std::string bytes;
+    return EncodeTiff(frames, bytes) && WriteFileReplacing(FromQ(file), bytes, pReason);
 }
 
 int GifOutput(GifFileType* gif, const GifByteType* p, int n)
@@ -156,13 +163,13 @@ int GifOutput(GifFileType* gif, const GifByteType* p, int n)
     return n;
 }
 
-bool WriteGif(const std::vector<QImage>& frames, const QString& file, int delay, CString* pReason)
+bool EncodeGif(const std::vector<QImage>& frames, int delay, std::string& bytes)
 {
     if (frames.empty())
         return false;
     const int w = frames[0].width(), h = frames[0].height();
     int err = 0;
-    std::string bytes;
+    bytes.clear();
     GifFileType* gif = EGifOpen(&bytes, GifOutput, &err);
     if (!gif)
         return false;
@@ -210,7 +217,13 @@ bool WriteGif(const std::vector<QImage>& frames, const QString& file, int delay,
     }
     if (EGifCloseFile(gif, &err) != GIF_OK)
         ok = false;
-    return ok && WriteFileReplacing(FromQ(file), bytes, pReason);
+    return ok;
+}
+
+bool WriteGif(const std::vector<QImage>& frames, const QString& file, int delay, CString* pReason)
+{
+    std::string bytes;
+    return EncodeGif(frames, delay, bytes) && WriteFileReplacing(FromQ(file), bytes, pReason);
 }
 
 }  // namespace
@@ -229,47 +242,55 @@ CString GdiMimeTypeForFile(LPCTSTR lpszFileName)
 
 BOOL GdiIsEncoderAvailable(LPCTSTR lpszMimeType) { return lpszMimeType && FromMime(ToQ(lpszMimeType)) != Fmt::None; }
 
-BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMimeType, int nQuality, CString* pReason)
+BOOL GdiEncodeImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMimeType, int nQuality,
+                        std::string& bytes, CString* pReason, int nThreads)
 {
     const auto fail = [pReason](const char16_t* pszReason) {
         if (pReason)
             *pReason = pszReason;
         return FALSE;
     };
+    bytes.clear();
     if (image.isNull() || !lpszFileName || !*lpszFileName)
         return fail(u"no image or no file name");
     GdiEnsureApplication();
     const Fmt f = Choose(lpszFileName, lpszMimeType);
-    const QString file = ToQ(lpszFileName);
     switch (f) {
     case Fmt::Tiff:
-    case Fmt::Gif: {
-        CString strReason;
-        if (f == Fmt::Tiff ? WriteTiff({image}, file, &strReason) : WriteGif({image}, file, 0, &strReason))
-            return TRUE;
-        return fail(strReason.IsEmpty() ? u"the image cannot be encoded" : strReason.GetString());
-    }
+        if (!EncodeTiff({image}, bytes))
+            return fail(u"the image cannot be encoded");
+        return TRUE;
+    case Fmt::Gif:
+        if (!EncodeGif({image}, 0, bytes))
+            return fail(u"the image cannot be encoded");
+        return TRUE;
     case Fmt::None:
         return fail(u"no encoder for the format");
+    case Fmt::Png:
+        if (!GdiEncodePng(image, bytes, nThreads))
+            return fail(u"the image cannot be encoded");
+        return TRUE;
     default:
         break;
     }
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter w(&buffer, f == Fmt::Bmp ? "bmp" : "jpeg");
+    if (f == Fmt::Jpeg && nQuality >= 0)
+        w.setQuality(std::min(nQuality, 100));
+    if (!w.write(GdiSmallestOpaqueForm(image, f == Fmt::Bmp)))
+        return fail(u"the image cannot be encoded");
+    bytes.assign(encoded.constData(), static_cast<std::size_t>(encoded.size()));
+    return TRUE;
+}
+
+BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMimeType, int nQuality, CString* pReason)
+{
     // Encoded in memory, then written whole in place of the file.
     std::string bytes;
-    if (f == Fmt::Png) {
-        if (!GdiEncodePng(image, bytes))
-            return fail(u"the image cannot be encoded");
-    } else {
-        QByteArray encoded;
-        QBuffer buffer(&encoded);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter w(&buffer, f == Fmt::Bmp ? "bmp" : "jpeg");
-        if (f == Fmt::Jpeg && nQuality >= 0)
-            w.setQuality(std::min(nQuality, 100));
-        if (!w.write(GdiSmallestOpaqueForm(image, f == Fmt::Bmp)))
-            return fail(u"the image cannot be encoded");
-        bytes.assign(encoded.constData(), static_cast<std::size_t>(encoded.size()));
-    }
+    if (!GdiEncodeImageFile(image, lpszFileName, lpszMimeType, nQuality, bytes, pReason))
+        return FALSE;
     CString strReason;
     if (!WriteFileReplacing(CString(lpszFileName), bytes, &strReason)) {
         if (pReason)

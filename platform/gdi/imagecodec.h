@@ -6,6 +6,7 @@
 #include "cstring.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class QImage;
@@ -17,6 +18,9 @@ BOOL GdiIsEncoderAvailable(LPCTSTR lpszMimeType);
 // the reason in pReason.
 BOOL GdiSaveImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMimeType = nullptr, int nQuality = -1,
                       CString* pReason = nullptr);
+// The bytes GdiSaveImageFile writes, without writing them; nThreads as for GdiEncodePng.
+BOOL GdiEncodeImageFile(const QImage& image, LPCTSTR lpszFileName, LPCTSTR lpszMimeType, int nQuality,
+                        std::string& bytes, CString* pReason = nullptr, int nThreads = 0);
 // Several frames: the pages of a TIFF or the frames of an animated GIF (delay in 1/100 s).
 BOOL GdiSaveImageFrames(const std::vector<QImage>& frames, LPCTSTR lpszFileName, LPCTSTR lpszMimeType = nullptr,
                         int nGifDelay = 10);

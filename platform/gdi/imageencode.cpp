@@ -582,6 +582,8 @@ void RunDeflateRows(const QImage& src, int y0, int y1, int nChannels, bool bLast
 
 }  // namespace
 
+void GdiRunParts(int nParts, int nThreads, const std::function<void(int)>& f) { BandPool::Get().Run(nParts, nThreads, f); }
+
 void GdiSetEncoderThreads(int nThreads) { g_nEncoderThreads = std::max(nThreads, 0); }
 
 int GdiEncoderThreads()

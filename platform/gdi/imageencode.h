@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRgb>
 
+#include <functional>
 #include <string>
 
 class QImage;
@@ -30,6 +31,10 @@ bool GdiEncodePng(const QImage& image, std::string& out, int nThreads = 0);
 // opaque), deflated fast; nPages 0 writes no page tags (a lone frame), -1 tags a page of a file
 // whose page count is not known yet.
 bool GdiWriteTiffPage(TIFF* tif, const QImage& image, int nIndex, int nPages);
+
+// f(0) .. f(nParts - 1) on the calling thread and up to nThreads - 1 of the encoders' threads;
+// returns when every part has run.
+void GdiRunParts(int nParts, int nThreads, const std::function<void(int)>& f);
 
 // Threads the encoders use for one image; 0 (the default) is every core.
 void GdiSetEncoderThreads(int nThreads);

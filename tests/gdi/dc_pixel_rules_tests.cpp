@@ -1,6 +1,9 @@
 // Thin lines and upright fills on bitmaps light exactly the pixels the painter's own path
 // drawing lights, whichever way the figure runs, where it leaves the image and under a clip.
 #include "dc.h"
+#include "imageencode.h"
+
+#include "../support/scoped_restore.h"
 
 #include <QImage>
 #include <QPainter>
@@ -134,6 +137,52 @@ TEST(DcPixelRules, UprightFillsLightThePainterPixels)
         path.closeSubpath();
         ASSERT_EQ(*dc.GetImage(), Reference(start, path, false, clip))
             << "fill " << x0 << "," << y0 << " - " << x1 << "," << y1 << " clip " << clip.on;
+    }
+}
+
+// A fill of a page at print resolution is written on several threads: the pixels the painter's
+// rectangle fill gives, where the rectangle leaves the image and under a clip, on 32-bit images
+// with and without alpha.
+TEST(DcPixelRules, LargeFillsOnSeveralThreadsLightThePainterPixels)
+{
+    constexpr int kBigW = 1900, kBigH = 1200;  // past the size filled on several threads
+    struct Case {
+        QImage::Format format;
+        QRect rect;
+        bool bClip;
+    };
+    const Case cases[] = {{QImage::Format_RGB32, QRect(0, 0, kBigW, kBigH), false},
+                          {QImage::Format_RGB32, QRect(-50, 31, kBigW + 100, kBigH), false},
+                          {QImage::Format_ARGB32, QRect(3, 5, kBigW - 7, kBigH - 9), false},
+                          {QImage::Format_RGB32, QRect(0, 0, kBigW, kBigH), true}};
+    ScopedRestore<int> threads(&GdiSetEncoderThreads, 4, 0);
+    int nCase = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(nCase++);
+        QImage start(kBigW, kBigH, c.format);
+        for (int y = 0; y < kBigH; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(start.scanLine(y));
+            for (int x = 0; x < kBigW; ++x)
+                row[x] = qRgba(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF, 0xFF - (x & 0x3F));
+        }
+        Clip clip;
+        clip.on = c.bClip;
+        clip.a = QRect(100, 50, 1500, 700);
+        clip.b = QRect(900, 400, 900, 799);
+        CImageDC dc(start.copy());
+        clip.Select(dc);
+        CBrush brush(RGB(kInk.red(), kInk.green(), kInk.blue()));
+        const RECT rc{c.rect.left(), c.rect.top(), c.rect.right() + 1, c.rect.bottom() + 1};
+        dc.FillRect(&rc, &brush);
+
+        QImage ref = start.copy();
+        {
+            QPainter p(&ref);
+            if (clip.on)
+                p.setClipRegion(clip.Region());
+            p.fillRect(c.rect, kInk);
+        }
+        ASSERT_TRUE(*dc.GetImage() == ref);
     }
 }
 

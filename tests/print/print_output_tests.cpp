@@ -7,6 +7,7 @@
 #include "pxsplitprintdlg.h"
 #include "pxtabpageview.h"
 
+#include "barcode/pxbarcodeshapeex.h"
 #include "dc.h"
 #include "imageencode.h"
 #include "docview.h"
@@ -617,6 +618,13 @@ TEST_F(PrintOutput, PageImagesOnSeveralCoresAreTheOneCoreBytes)
     Data(rows);
     CExtTabModel* pPage = AddPage(794, 1123, u"[Name]: record [RECORD_NR] of [RECORD_COUNT]");
     pPage->AddNewShape(2, CRect(100, 300, 700, 900))->SetCaption(u"[Name]");
+    // A barcode of the name: its bars are written straight into the page's pixels.
+    ExtTabPendingShape& pending = pPage->GetPending();
+    pending.bPending = 1;
+    pending.nBindKind = kBindField;
+    pending.strBindName = u"Name";
+    ASSERT_NE(dynamic_cast<CPXBarcodeShapeEx*>(pPage->AddNewShape(CPXBarcodeShapeEx::kTypeId, CRect(100, 950, 700, 1080))),
+              nullptr);
     m_view.WorkflowSteps[1] = 1;
     Prop().m_strImageNamePattern = u"[Name].png";
     Prop().m_strImageFormat = u"PNG";
@@ -648,6 +656,94 @@ TEST_F(PrintOutput, PageImagesOnSeveralCoresAreTheOneCoreBytes)
         const std::vector<QByteArray> more = run(nThreads);
         EXPECT_TRUE(more == one) << nThreads << " threads";
     }
+}
+
+// A page is drawn on the memory of a page written before it: each record's image has the bytes
+// it has when its record is drawn alone, on pages that their background fills (white, a colour)
+// and on one made white first (a hatch).
+TEST_F(PrintOutput, APageDrawnOnTheMemoryOfAnEarlierOneShowsOnlyItsOwnRecord)
+{
+    Data({"Name", "A much longer name than the others", "B", "C c", "D"});
+    CExtTabModel* pPage = AddPage(400, 300, u"[Name]");
+    pPage->AddNewShape(2, CRect(20, 100, 380, 280))->SetCaption(u"[Name] [Name] [Name]");
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageNamePattern = u"[Name].png";
+    Prop().m_strImageFormat = u"PNG";
+    Prop().m_nImageWidth = 150;
+    Prop().m_nImageHeight = 150;
+    ScopedRestore<int> threads(&GdiSetEncoderThreads, 4, 0);
+    int nRun = 0;
+    // The images of the records in that order, by file name.
+    auto run = [&](const std::vector<int>& records) {
+        const QString folder = Path(QStringLiteral("img%1").arg(nRun++));
+        Prop().m_strImageFolder = PoS(folder);
+        std::map<std::string, QByteArray> files;
+        EXPECT_TRUE(m_view.BeginDataOutput());
+        EXPECT_EQ(m_view.BeginImageOutput(), 1);
+        for (int i : records) {
+            m_view.PrepareOutputRecord(i);
+            EXPECT_EQ(m_view.ExportRecordAsImage(i), 1) << i;
+        }
+        EXPECT_EQ(m_view.EndImageOutput(), 1);
+        m_view.EndDataOutput();
+        for (int i = 0; i < m_view.WrittenPageImages.GetSize(); ++i) {
+            const std::string name = m_view.WrittenPageImages[i].ToUtf8();
+            files[name] = PoRead(folder + QStringLiteral("/Pellarion/") + QString::fromStdString(name));
+        }
+        return files;
+    };
+    for (int nBrush : {0, 1, 5}) {
+        SCOPED_TRACE(nBrush);
+        pPage->GetFormProperties()->SetBrushType(nBrush);
+        pPage->GetFormProperties()->SetBackColor(RGB(200, 220, 240));
+        const std::map<std::string, QByteArray> all = run({0, 1, 2, 3});
+        ASSERT_EQ(all.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            const std::map<std::string, QByteArray> alone = run({i});
+            ASSERT_EQ(alone.size(), 1u) << i;
+            const auto& [name, bytes] = *alone.begin();
+            ASSERT_EQ(all.count(name), 1u) << name;
+            EXPECT_FALSE(bytes.isEmpty()) << name;
+            EXPECT_TRUE(all.at(name) == bytes) << name;
+        }
+    }
+}
+
+// An image that cannot be written stops the run there on several cores too: the images queued
+// after it are not written, though they may be encoded before it.
+TEST_F(PrintOutput, AnImageThatCannotBeWrittenStopsTheRunThereOnSeveralCores)
+{
+    Data({"Name", "a", "b", "c", "d", "e", "f"});
+    AddPage(400, 300, u"[Name]");
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageFolder = PoS(Path(QStringLiteral("img")));
+    Prop().m_strImageNamePattern = u"[Name].png";
+    Prop().m_strImageFormat = u"PNG";
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("img/Pellarion"))));
+    const QString failing = Path(QStringLiteral("img/Pellarion/b.png"));
+    {
+        QFile f(failing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_EQ(::chmod(failing.toUtf8().constData(), 0444), 0);
+    ScopedRestore<int> threads(&GdiSetEncoderThreads, 4, 0);
+    ASSERT_TRUE(m_view.BeginDataOutput());
+    ASSERT_EQ(m_view.BeginImageOutput(), 1);
+    for (int i = 0; i < 6; ++i) {
+        m_view.PrepareOutputRecord(i);
+        m_view.ExportRecordAsImage(i);
+    }
+    EXPECT_EQ(m_view.EndImageOutput(), 0);
+    m_view.EndDataOutput();
+    const std::string strFailure = m_view.GetOutputFailure().ToUtf8();
+    EXPECT_NE(strFailure.find("b.png"), std::string::npos) << strFailure;
+    ASSERT_EQ(m_view.WrittenPageImages.GetSize(), 1);
+    EXPECT_EQ(m_view.WrittenPageImages[0], CString(u"a.png"));
+    EXPECT_FALSE(QImage(Path(QStringLiteral("img/Pellarion/a.png"))).isNull());
+    for (const char* name : {"c.png", "d.png", "e.png", "f.png"})
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("img/Pellarion/")) + QString::fromLatin1(name))) << name;
+    EXPECT_EQ(PoRead(failing), QByteArray("old"));
 }
 
 // A page image is filled once, by the page's background where that paints every pixel: the
