@@ -1,4 +1,5 @@
 #include "imageencode.h"
+#include "epollpool.h"
 
 #include <QImage>
 
@@ -589,7 +590,8 @@ void GdiSetEncoderThreads(int nThreads) { g_nEncoderThreads = std::max(nThreads,
 int GdiEncoderThreads()
 {
     const int n = g_nEncoderThreads;
-    return n > 0 ? n : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    // The cores this process may run on (a taskset limit counts), not the machine's.
+    return n > 0 ? n : CEpollWorkerPool::UsableCores();
 }
 
 namespace {

@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -145,6 +148,32 @@ TEST(PngForm, TheBytesDoNotDependOnTheThreads)
         ASSERT_TRUE(back.loadFromData(reinterpret_cast<const uchar*>(one.data()), static_cast<int>(one.size()), "PNG"));
         ExpectSamePixels(*pImage, back);
     }
+}
+
+// With no count set, the encoders use the cores the process may run on: a program started under
+// taskset on one core encodes on one thread.
+TEST(PngForm, TheDefaultThreadCountFollowsTheAffinityMask)
+{
+    GdiSetEncoderThreads(0);
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof(all), &all), 0);
+    EXPECT_EQ(GdiEncoderThreads(), CPU_COUNT(&all));
+    int nFirst = 0;
+    while (!CPU_ISSET(nFirst, &all))
+        ++nFirst;
+    int nOne = 0;
+    std::thread([&] {
+        cpu_set_t mask;
+        CPU_ZERO(&mask);
+        CPU_SET(nFirst, &mask);
+        if (::sched_setaffinity(0, sizeof(mask), &mask) == 0)
+            nOne = GdiEncoderThreads();
+    }).join();
+    EXPECT_EQ(nOne, 1);
+    GdiSetEncoderThreads(3);
+    EXPECT_EQ(GdiEncoderThreads(), 3);
+    GdiSetEncoderThreads(0);
 }
 
 TEST(PngForm, TextKeysAndNullImage)
