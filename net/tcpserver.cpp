@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 struct CTCPServerThread::Entry final : CEpollWorkerPool::Handler {
@@ -77,10 +78,13 @@ constexpr std::int64_t kLingerMs = 2000;
 // How long accepting rests when descriptors ran out.
 constexpr std::int64_t kAcceptPauseMs = 100;
 
+// Milliseconds of the monotonic clock at the tick's resolution: read on every read and write,
+// it costs less than the precise clock, and the timeouts need no more.
 std::int64_t NowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 // The connection whose input this thread hands to OnReceiveMsg: a reply to it needs no look-up.

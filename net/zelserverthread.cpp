@@ -109,7 +109,17 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
         CloseClient(hSocket);
         return;
     }
-    std::vector<std::unique_ptr<CNetMessage>> messages;
+    // The thread's list, taken for this call (its block reused from call to call).
+    thread_local std::vector<std::unique_ptr<CNetMessage>> t_messages;
+    std::vector<std::unique_ptr<CNetMessage>> messages = std::move(t_messages);
+    struct GiveBack {
+        std::vector<std::unique_ptr<CNetMessage>>& list;
+        ~GiveBack()
+        {
+            list.clear();
+            t_messages = std::move(list);
+        }
+    } giveBack{messages};
     BOOL bMore = pReceiver->AppendData(pPacket);
     while (bMore) {
         CNetMessage* pMessage = nullptr;
