@@ -47,6 +47,9 @@ struct CTCPServerThread::Entry final : CEpollWorkerPool::Handler {
         nFrontSent = 0;
     }
     std::size_t nQueued = 0;
+    // The part of nQueued the server's total holds: output written within the pass that
+    // queued it never touches the shared count.
+    std::size_t nCounted = 0;
     posixsock::IPv4 peer = 0;
     // Input: a request begun and unfinished, inside a transfer, any byte since the accept.
     std::atomic<bool> bPartial{false};
@@ -71,6 +74,8 @@ namespace {
 
 // Written output is moved out of the block once this much of it is gone and at least half.
 constexpr std::size_t kCompactOutput = 256u * 1024u;
+// Output a pass may queue before the server's total counts it.
+constexpr std::size_t kCountStep = 64u * 1024u;
 // Reads of one pass before the others get their turn.
 constexpr int kReadsPerPass = 16;
 // How long a closing connection's input is still read and thrown away.
@@ -389,7 +394,7 @@ void CTCPServerThread::Refuse(SOCKET hSocket)
     pEntry->nLastInput = pEntry->nLastOutput = NowMs();
     pEntry->queue.append(reinterpret_cast<const char*>(packet.GetData()), packet.GetLength());
     pEntry->nQueued = packet.GetLength();
-    m_nQueuedTotal += pEntry->nQueued;
+    CountQueuedLocked(pEntry);
     pEntry->bCloseAfterFlush = true;
     FlushLocked(pEntry);
     if (!m_pool.AddEdge(hSocket, pEntry)) {
@@ -659,15 +664,30 @@ void CTCPServerThread::RemoveEntry(Entry* pEntry)
             SERVER_LOG(u"ERR: disconnect error--Close error #%d \n", posixsock::LastSocketError());
         pEntry->hSocket = 0;
         pEntry->ClearOutput();
-        m_nQueuedTotal -= pEntry->nQueued;
         pEntry->nQueued = 0;
+        CountQueuedLocked(pEntry);
         pEntry->bDrop = pEntry->bCloseAfterFlush = pEntry->bLinger = pEntry->bDetached = false;
     }
     std::lock_guard<std::mutex> lock(m_tableLock);
     m_free.push_back(pEntry);
 }
 
+void CTCPServerThread::CountQueuedLocked(Entry* pEntry)
+{
+    if (pEntry->nQueued > pEntry->nCounted)
+        m_nQueuedTotal += pEntry->nQueued - pEntry->nCounted;
+    else if (pEntry->nQueued < pEntry->nCounted)
+        m_nQueuedTotal -= pEntry->nCounted - pEntry->nQueued;
+    pEntry->nCounted = pEntry->nQueued;
+}
+
 void CTCPServerThread::FlushLocked(Entry* pEntry)
+{
+    WriteQueuedLocked(pEntry);
+    CountQueuedLocked(pEntry);
+}
+
+void CTCPServerThread::WriteQueuedLocked(Entry* pEntry)
 {
     while (!pEntry->queue.empty() && !pEntry->bDrop) {
         const long n = posixsock::SendSome(pEntry->hSocket, pEntry->queue.data() + pEntry->nFrontSent,
@@ -683,7 +703,6 @@ void CTCPServerThread::FlushLocked(Entry* pEntry)
         pEntry->nLastOutput = NowMs();
         pEntry->nFrontSent += static_cast<std::size_t>(n);
         pEntry->nQueued -= static_cast<std::size_t>(n);
-        m_nQueuedTotal -= static_cast<std::size_t>(n);
         if (pEntry->nFrontSent == pEntry->queue.size())
             pEntry->ClearOutput();
         else if (pEntry->nFrontSent >= kCompactOutput && pEntry->nFrontSent * 2 >= pEntry->queue.size()) {
@@ -703,8 +722,8 @@ void CTCPServerThread::DropLocked(Entry* pEntry)
 {
     pEntry->bDrop = true;
     pEntry->ClearOutput();
-    m_nQueuedTotal -= pEntry->nQueued;
     pEntry->nQueued = 0;
+    CountQueuedLocked(pEntry);
     posixsock::ShutdownSocket(pEntry->hSocket);
 }
 
@@ -724,8 +743,9 @@ int CTCPServerThread::SendToClient(SOCKET hSocket, CNetPacket* pPacket)
         const bool bLive = pEntry->hSocket == hSocket && pEntry->bReady && !pEntry->bDrop && !pEntry->bCloseAfterFlush;
         // One connection may queue up to its cap while the server's output stays below its
         // own; past that, the connections that queue most are dropped first.
+        const std::size_t nUncounted = pEntry->nQueued - pEntry->nCounted;
         const bool bOverCap = pEntry->nQueued + nLength > kMaxQueuedOutput ||
-                              (m_nQueuedTotal.load() + nLength > kMaxQueuedTotal &&
+                              (m_nQueuedTotal.load() + nUncounted + nLength > kMaxQueuedTotal &&
                                pEntry->nQueued + nLength > kMaxQueuedOutput / 64);
         if (bLive && nLength > 0 && bOverCap) {
             SERVER_LOG(u"MSG: Socket(%d) reads too slowly - closing.\n", hSocket);
@@ -734,7 +754,9 @@ int CTCPServerThread::SendToClient(SOCKET hSocket, CNetPacket* pPacket)
             const bool bWasEmpty = pEntry->queue.empty();
             pEntry->queue.append(reinterpret_cast<const char*>(pPacket->GetData()), nLength);
             pEntry->nQueued += nLength;
-            m_nQueuedTotal += nLength;
+            // Counted now when a pass queues much, so the total stays near the truth.
+            if (pEntry->nQueued - pEntry->nCounted > kCountStep)
+                CountQueuedLocked(pEntry);
             if (bWasEmpty)
                 pEntry->nLastOutput = NowMs();
             // A pass of the connection writes it when it ends, after the subclass's locks are

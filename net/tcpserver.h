@@ -143,8 +143,11 @@ private:
     // With the entry's handling lock: a closing connection leaves the table (OnCloseSocket)
     // and lingers until its peer is done.
     void DetachEntry(Entry* pEntry, SOCKET hSocket);
-    // With the entry's output lock: writes what the socket takes now.
+    // With the entry's output lock: writes what the socket takes now, then counts what is left.
     void FlushLocked(Entry* pEntry);
+    void WriteQueuedLocked(Entry* pEntry);
+    // With the entry's output lock: the server's total takes the entry's queued output.
+    void CountQueuedLocked(Entry* pEntry);
     // With the entry's output lock: closes the socket for both directions, dropping output.
     void DropLocked(Entry* pEntry);
     Entry* FindEntry(SOCKET hSocket) const;

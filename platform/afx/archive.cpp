@@ -30,7 +30,13 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf) : m_pFil
     }
     if (pFile)
         m_strFileName = pFile->GetFilePath();
-    m_loadArray.push_back(LoadEntry{nullptr, nullptr});
+}
+
+void CArchive::EnsureLoadArray()
+{
+    // Index 0 is the null reference; made on the first object or class read.
+    if (m_loadArray.empty())
+        m_loadArray.push_back(LoadEntry{nullptr, nullptr});
 }
 
 CArchive::~CArchive()
@@ -461,6 +467,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
 {
     if (IsStoring())
         Fail(CArchiveException::writeOnly, CString());
+    EnsureLoadArray();
     WORD wTag;
     *this >> wTag;
     DWORD obTag;
@@ -571,6 +578,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested, BOOL& bNew)
 {
+    EnsureLoadArray();
     const std::size_t nBefore = m_loadArray.size();
     CObject* pOb = ReadObject(pClassRefRequested);
     // A new object is entered after its class record, if that came with it.
@@ -602,6 +610,7 @@ void CArchive::MapObject(const CObject* pOb)
         if (pOb && m_storeMap.find(pOb) == m_storeMap.end())
             m_storeMap[pOb] = m_nMapCount++;
     } else {
+        EnsureLoadArray();
         m_loadArray.push_back(LoadEntry{pOb, nullptr});
         ++m_nMapCount;
     }

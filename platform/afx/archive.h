@@ -129,6 +129,7 @@ public:
 
 private:
     void FillBuffer(UINT nBytesNeeded);
+    void EnsureLoadArray();
     void WriteRaw(const void* p, std::size_t n);
     template <typename T>
     T ReadScalar();
