@@ -30,8 +30,12 @@ int CRecursiveLock::Lock()
 {
     const DWORD id = CurrentThreadId();
     bool bTaken = false;
-    for (int i = 0; i < kSpins && !(bTaken = m_mutex.try_lock()); ++i)
+    // While another thread holds it, the spin only reads, so the holder's line stays put.
+    for (int i = 0; i < kSpins; ++i) {
+        if (m_nOwner.load(std::memory_order_relaxed) == 0 && (bTaken = m_mutex.try_lock()))
+            break;
         CpuRelax();
+    }
     if (!bTaken)
         m_mutex.lock();
     const int before = m_nCount++;

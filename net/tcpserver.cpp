@@ -581,14 +581,14 @@ void CTCPServerThread::HandleEntry(Entry* pEntry, std::uint32_t nEvents)
                 pEntry->bTransfer = bTransfer;
                 pEntry->bPartial = bPending;
             }
+            // A short read empties the socket, unless the end of the input is already there
+            // (no new event would tell it). The pass's end looks at the flags then.
+            if (static_cast<std::size_t>(n) < packet.GetCapacity() && !(nEvents & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)))
+                break;
             std::lock_guard<std::mutex> lock(pEntry->out);
             bClose = pEntry->bDrop;
             // Once closing, the rest of the input is not the subclass's any more.
             bDiscard = bDiscard || pEntry->bCloseAfterFlush || pEntry->bLinger;
-            // A short read empties the socket, unless the end of the input is already there
-            // (no new event would tell it).
-            if (static_cast<std::size_t>(n) < packet.GetCapacity() && !(nEvents & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)))
-                break;
             bMoreInput = i == kReadsPerPass - 1;
         }
     }

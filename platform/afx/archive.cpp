@@ -85,6 +85,11 @@ void CArchive::WriteRaw(const void* p, std::size_t n)
 {
     if (IsLoading())
         Fail(CArchiveException::readOnly, CString());
+    if (n <= m_nBufSize - m_len) {
+        std::memcpy(m_pBuf + m_len, p, n);
+        m_len += n;
+        return;
+    }
     const BYTE* src = static_cast<const BYTE*>(p);
     while (n > 0) {
         if (m_len == m_nBufSize) {
