@@ -107,6 +107,9 @@ public:
     // The port: once started, the one listened on (the system's choice when 0 was asked).
     int GetPort() const { return m_nPort; }
     int GetConnectionCount() const;
+    // The output queued on all connections that their sockets have not taken yet (what a pass
+    // is still writing comes in once it ends).
+    std::size_t GetQueuedOutput() const { return m_nQueuedTotal.load(); }
     // The cap in force once started.
     int GetConnectionCap() const { return m_nConnectionCap; }
     // Connections of the peer address now.
