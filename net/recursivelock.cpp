@@ -30,9 +30,11 @@ int CRecursiveLock::Lock()
 {
     const DWORD id = CurrentThreadId();
     bool bTaken = false;
-    // While another thread holds it, the spin only reads, so the holder's line stays put.
+    // While another thread holds it, the spin only reads, so the holder's line stays put; the
+    // holder itself enters at once.
     for (int i = 0; i < kSpins; ++i) {
-        if (m_nOwner.load(std::memory_order_relaxed) == 0 && (bTaken = m_mutex.try_lock()))
+        const DWORD owner = m_nOwner.load(std::memory_order_relaxed);
+        if ((owner == 0 || owner == id) && (bTaken = m_mutex.try_lock()))
             break;
         CpuRelax();
     }
