@@ -4,6 +4,7 @@
 // job). Time from the first request to the last file archived with no job left in the class.
 // Counters: records/s, and the ratio against the run with one processor beside it (above 1
 // when more processors help on this machine).
+#include "../tests/support/free_port.h"
 #include "../tests/support/child_process.h"
 #include "../tests/support/processor_child.h"
 #include "../tests/support/sample_template.h"
@@ -56,21 +57,6 @@ bool WaitFor(Pred done, int nSeconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
-}
-
-int FreePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    int nPort = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        nPort = ntohs(a.sin_port);
-    ::close(s);
-    return nPort;
 }
 
 // The private CUPS server with the class, for the program's run; stopped at its end.

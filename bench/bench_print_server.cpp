@@ -3,12 +3,14 @@
 // that are counted where the worker takes them, with printing itself left out. Each run stops
 // after 200,000 requests or 20 seconds. "requests_per_s" is the rate of answered (or queued)
 // requests; "lost" (sent minus answered or queued) and "wrong" (replies other than the task
-// list, byte for byte) must be 0. The task-list runs are repeated
-// against a minimal epoll echo server on as many threads, the in-run reference:
-// "ratio_to_minimal" is the print server's rate over its rate.
+// list, byte for byte) must be 0. The task-list runs, of the print server and of the data
+// manager's command server, alternate with runs against a minimal epoll echo server on as many
+// threads, the in-run reference: "ratio_to_minimal" is the server's rate over its rate.
 #include "bench_tempfolder.h"
 #include "epollpool.h"
+#include "importtask.h"
 #include "lpdserverthread.h"
+#include "mainfrm.h"
 #include "netmessage.h"
 #include "printrequestworker.h"
 #include "printserverlink.h"
@@ -25,7 +27,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -278,6 +282,101 @@ void Report(benchmark::State& state, long nSent, long nDone, double dSeconds)
     state.counters["lost"] = static_cast<double>(nSent - nDone);
 }
 
+// A connected client per socket of the server, each taken before the next connects.
+std::vector<int> ConnectClients(int nPort, int nClients, const std::function<std::size_t()>& countTaken)
+{
+    std::vector<int> sockets;
+    const std::size_t nBefore = countTaken ? countTaken() : 0;
+    for (int i = 0; i < nClients && nPort > 0; ++i) {
+        const int s = ConnectLoopback(nPort);
+        if (s < 0)
+            break;
+        sockets.push_back(s);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (countTaken && countTaken() < nBefore + sockets.size() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+    }
+    return sockets;
+}
+
+// The task-list round trips of one server against the minimal server on as many threads, the
+// same clients on both: rounds alternate between them (in turn first), so a change of the
+// machine's load falls on both. "ratio_to_minimal" is the median of the rounds' ratios; the
+// rates are those of all rounds.
+void RunAgainstMinimal(benchmark::State& state, int nPort, const std::function<std::size_t()>& countTaken,
+                       const std::string& bytes, const std::string& expected)
+{
+    constexpr int kRounds = 6;
+    const int nClients = static_cast<int>(state.range(0));
+    const long nQuota = std::max(1L, kMaxRequests / nClients / kRounds);
+    for (auto _ : state) {
+        MinimalEchoServer reference(CEpollWorkerPool::UsableCores());
+        const std::vector<int> sockets = ConnectClients(nPort, nClients, countTaken);
+        const std::vector<int> refSockets = ConnectClients(reference.nPort, nClients, {});
+        if (static_cast<int>(sockets.size()) != nClients || static_cast<int>(refSockets.size()) != nClients) {
+            state.SkipWithError("not every client could connect");
+            for (int s : sockets)
+                ::close(s);
+            for (int s : refSockets)
+                ::close(s);
+            return;
+        }
+        long nSent = 0;
+        long nAnswered = 0;
+        long nWrong = 0;
+        double dSeconds = 0;
+        long nRefAnswered = 0;
+        double dRefSeconds = 0;
+        std::vector<double> ratios;
+        for (int r = 0; r < kRounds; ++r) {
+            double dRate = 0;
+            double dRefRate = 0;
+            for (int k = 0; k < 2; ++k) {
+                const bool bServer = (k == 0) == (r % 2 == 0);
+                long nRoundSent = 0;
+                long nRoundAnswered = 0;
+                long nRoundWrong = 0;
+                const auto start = std::chrono::steady_clock::now();
+                if (bServer)
+                    dRate = RunRoundTrips(sockets, bytes, expected, nQuota, &nRoundSent, &nRoundAnswered, &nRoundWrong);
+                else
+                    dRefRate = RunRoundTrips(refSockets, bytes, bytes, nQuota, nullptr, &nRoundAnswered);
+                const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                if (bServer) {
+                    nSent += nRoundSent;
+                    nAnswered += nRoundAnswered;
+                    nWrong += nRoundWrong;
+                    dSeconds += d;
+                } else {
+                    nRefAnswered += nRoundAnswered;
+                    dRefSeconds += d;
+                }
+            }
+            if (dRefRate > 0)
+                ratios.push_back(dRate / dRefRate);
+        }
+        for (int s : sockets)
+            ::close(s);
+        for (int s : refSockets)
+            ::close(s);
+        Report(state, nSent, nAnswered, dSeconds);
+        state.counters["wrong"] = static_cast<double>(nWrong);
+        state.counters["minimal_per_s"] = dRefSeconds > 0 ? static_cast<double>(nRefAnswered) / dRefSeconds : 0;
+        std::sort(ratios.begin(), ratios.end());
+        state.counters["ratio_to_minimal"] =
+            ratios.empty() ? 0 : (ratios[(ratios.size() - 1) / 2] + ratios[ratios.size() / 2]) / 2;
+    }
+}
+
+CNetMessage TaskListMessage()
+{
+    CNetMessage message;
+    message.m_nKind = CNetMessage::kindCommand;
+    message.m_command.m_nKind = 1;
+    message.m_command.m_strText = u"Get all Task List.";
+    return message;
+}
+
 void BM_TaskListRequests(benchmark::State& state)
 {
     const int nClients = static_cast<int>(state.range(0));
@@ -286,57 +385,45 @@ void BM_TaskListRequests(benchmark::State& state)
         state.SkipWithError("the print server did not start");
         return;
     }
-    CNetMessage request;
-    request.m_nKind = CNetMessage::kindCommand;
-    request.m_command.m_nKind = 1;
-    request.m_command.m_strText = u"Get all Task List.";
-    const std::string bytes = FrameBytes(request);
+    CNetMessage request = TaskListMessage();
     // The reply every request must get, byte for byte.
-    CNetMessage reply;
-    reply.m_nKind = CNetMessage::kindCommand;
-    reply.m_command.m_nKind = 1;
-    reply.m_command.m_strText = u"Get all Task List.";
+    CNetMessage reply = TaskListMessage();
     reply.m_command.m_taskList.m_strProgramName = u"Quorvantis";
     reply.m_command.m_taskList.m_arNames = server.host.m_templates;
-    const std::string expected = FrameBytes(reply);
-    const long nQuota = std::max(1L, kMaxRequests / nClients);
-
-    for (auto _ : state) {
-        const std::vector<int> sockets = server.Connect(nClients);
-        if (static_cast<int>(sockets.size()) != nClients) {
-            state.SkipWithError("not every client could connect");
-            for (int s : sockets)
-                ::close(s);
-            return;
-        }
-        long nSent = 0;
-        long nAnswered = 0;
-        long nWrong = 0;
-        const auto start = std::chrono::steady_clock::now();
-        RunRoundTrips(sockets, bytes, expected, nQuota, &nSent, &nAnswered, &nWrong);
-        const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        for (int s : sockets)
-            ::close(s);
-        Report(state, nSent, nAnswered, dSeconds);
-        state.counters["wrong"] = static_cast<double>(nWrong);
-        WaitForCloses(server.link);
-        // The same clients against the minimal server on as many threads.
-        MinimalEchoServer reference(CEpollWorkerPool::UsableCores());
-        std::vector<int> refSockets;
-        for (int i = 0; i < nClients && reference.nPort > 0; ++i) {
-            const int s = ConnectLoopback(reference.nPort);
-            if (s < 0)
-                break;
-            refSockets.push_back(s);
-        }
-        const double dReference = static_cast<int>(refSockets.size()) == nClients ? RunRoundTrips(refSockets, bytes, bytes, nQuota) : 0;
-        for (int s : refSockets)
-            ::close(s);
-        state.counters["minimal_per_s"] = dReference;
-        state.counters["ratio_to_minimal"] = dReference > 0 ? (dSeconds > 0 ? nAnswered / dSeconds : 0) / dReference : 0;
-    }
+    RunAgainstMinimal(
+        state, server.nPort, [&server] { return server.link.GetClientIds().size(); }, FrameBytes(request),
+        FrameBytes(reply));
+    WaitForCloses(server.link);
 }
 BENCHMARK(BM_TaskListRequests)->Arg(1)->Arg(16)->Arg(256)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same round trips against the data manager's command server, run by its main frame.
+void BM_DataManagerTaskListRequests(benchmark::State& state)
+{
+    const int nClients = static_cast<int>(state.range(0));
+    EnsureDescriptors(nClients);
+    BenchTempFolder("bench_print_server");
+    SetCurrentTaskName(u"Dremvo Task");
+    CMainFrame frame;
+    frame.SetImportRoot(CString::FromUtf8(BenchTempFolder("bench_print_server") + "/import"));
+    if (!frame.StartCommandServer(0)) {
+        state.SkipWithError("the command server did not start");
+        return;
+    }
+    CZelServerThread* pServer = frame.GetCommandServer();
+    CNetMessage request = TaskListMessage();
+    CNetMessage reply = TaskListMessage();
+    reply.m_command.m_taskList.m_strProgramName = u"Tabrovane";
+    reply.m_command.m_taskList.m_arNames = {CString(u"Dremvo Task")};
+    RunAgainstMinimal(
+        state, pServer->GetPort(), [pServer] { return pServer->GetClientIds().size(); }, FrameBytes(request),
+        FrameBytes(reply));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!pServer->GetClientIds().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    frame.StopCommandServer();
+}
+BENCHMARK(BM_DataManagerTaskListRequests)->Arg(16)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PrintRequestsQueued(benchmark::State& state)
 {

@@ -29,6 +29,43 @@ void SerializeString(CArchive& ar, CString& s)
         ar >> s;
 }
 
+// A file that writes into a packet from its start, the block growing by doubling.
+class CPacketFile : public CFile {
+public:
+    explicit CPacketFile(CNetPacket& packet) : m_packet(packet) {}
+
+    void Write(const void* lpBuf, UINT nCount) override
+    {
+        const std::size_t nEnd = m_nPosition + nCount;
+        if (m_packet.GetCapacity() < nEnd)
+            m_packet.Reserve(std::max<std::size_t>({nEnd, m_packet.GetCapacity() * 2, 256}));
+        if (nCount)
+            std::memcpy(m_packet.GetData() + m_nPosition, lpBuf, nCount);
+        m_nPosition = nEnd;
+        if (nEnd > m_packet.GetLength())
+            m_packet.SetLength(nEnd);
+    }
+    ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override
+    {
+        const LONGLONG base = nFrom == begin ? 0
+                              : nFrom == current ? static_cast<LONGLONG>(m_nPosition)
+                                                 : static_cast<LONGLONG>(m_packet.GetLength());
+        if (base + lOff < 0 || static_cast<ULONGLONG>(base + lOff) > m_packet.GetLength())
+            AfxThrowFileException(CFileException::badSeek, -1, u"packet");
+        m_nPosition = static_cast<std::size_t>(base + lOff);
+        return m_nPosition;
+    }
+    ULONGLONG GetPosition() const override { return m_nPosition; }
+    ULONGLONG GetLength() const override { return m_packet.GetLength(); }
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+
+private:
+    CNetPacket& m_packet;
+    std::size_t m_nPosition = 0;
+};
+
 DWORD ReadLength(const BYTE* p)
 {
     return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
@@ -126,39 +163,45 @@ void CNetMessage::Serialize(CArchive& ar)
 
 BOOL CNetMessage::WriteToPacket(CNetPacket* pPacket)
 {
+    // A borrowed block is not the packet's to grow.
+    pPacket->GiveBack();
+    pPacket->SetLength(0);
     try {
-        CMemFile file(4);
+        CPacketFile file(*pPacket);
         {
-            // Most messages are small: a small buffer spares clearing 4 KiB per message.
-            CArchive ar(&file, CArchive::store, 512);
+            // Most messages fit the archive's buffer on the stack: one copy into the packet.
+            BYTE buffer[512];
+            CArchive ar(&file, CArchive::store, sizeof(buffer), buffer);
             Serialize(ar);
             ar.Close();
         }
-        const ULONGLONG nTotal = file.GetLength();
-        if (nTotal > static_cast<ULONGLONG>(std::numeric_limits<int>::max()))
+        const std::size_t nTotal = pPacket->GetLength();
+        if (nTotal > static_cast<std::size_t>(std::numeric_limits<int>::max()) || nTotal < 4) {
+            pPacket->SetLength(0);
             return FALSE;
+        }
         m_nValue = static_cast<int>(nTotal);
         const DWORD n = static_cast<DWORD>(nTotal);
-        const BYTE head[4] = {static_cast<BYTE>(n), static_cast<BYTE>(n >> 8), static_cast<BYTE>(n >> 16),
-                              static_cast<BYTE>(n >> 24)};
-        file.SeekToBegin();
-        file.Write(head, 4);
-        pPacket->Assign(file.GetData(), static_cast<std::size_t>(nTotal));
+        BYTE* p = pPacket->GetData();
+        p[0] = static_cast<BYTE>(n);
+        p[1] = static_cast<BYTE>(n >> 8);
+        p[2] = static_cast<BYTE>(n >> 16);
+        p[3] = static_cast<BYTE>(n >> 24);
+        pPacket->SetReadPos(0);
         return TRUE;
     } catch (const CException&) {
-        return FALSE;
     } catch (const std::bad_alloc&) {
-        return FALSE;
     }
+    pPacket->SetLength(0);
+    return FALSE;
 }
 
 BOOL CNetMessage::ReadFromPacket(CNetPacket* pPacket, CString* pError)
 {
-    if (pPacket != &m_packet)
-        m_packet.CopyFrom(*pPacket);
     try {
-        CMemFile file(m_packet.GetData(), static_cast<UINT>(m_packet.GetLength()));
-        CArchive ar(&file, CArchive::load, static_cast<int>(std::min<std::size_t>(m_packet.GetLength(), 4096)));
+        CMemFile file(pPacket->GetData(), static_cast<UINT>(pPacket->GetLength()));
+        BYTE buffer[512];
+        CArchive ar(&file, CArchive::load, sizeof(buffer), buffer);
         Serialize(ar);
         return TRUE;
     } catch (const CException& e) {

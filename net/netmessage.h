@@ -103,11 +103,12 @@ class CNetMessage : public CNetRecord {
 public:
     enum { kindNote = 0, kindCommand = 1 };
 
-    // Writes the frame into the packet, which takes the bytes; the length field becomes the
-    // frame's size. FALSE (packet unchanged) when the archive failed.
+    // Writes the frame into the packet (its block reused), which then holds exactly the frame;
+    // the length field becomes the frame's size. FALSE (the packet left empty) when the archive
+    // failed.
     BOOL WriteToPacket(CNetPacket* pPacket);
-    // Loads the message from a frame (copied into the message's own packet first unless it is
-    // that packet). FALSE when the frame cannot be loaded; the reason goes to pError.
+    // Loads the message from the packet's bytes, a frame. FALSE when the frame cannot be
+    // loaded; the reason goes to pError.
     BOOL ReadFromPacket(CNetPacket* pPacket, CString* pError = nullptr);
     void Serialize(CArchive& ar) override;
 
@@ -116,7 +117,6 @@ public:
     int m_nKind = kindNote;  // envelope kind
     CNetCommand m_command;
     CNetNote m_note;
-    CNetPacket m_packet;     // the frame's bytes after reading
 };
 
 // One per connection: buffers received bytes and cuts whole frames from the front.

@@ -252,7 +252,13 @@ void CPrintServerLink::DispatchNetCommand(SOCKET nClientId, CNetCommand* pComman
 
 BOOL CPrintServerLink::SendTaskList(SOCKET nClientId)
 {
-    const std::shared_ptr<CZelServerThread> pServer = GetPrintServer();
+    // An answer to a request goes back through the server that took it.
+    std::shared_ptr<CZelServerThread> pHeld;
+    CZelServerThread* pServer = CZelServerThread::Dispatching(&m_serverOwner);
+    if (!pServer) {
+        pHeld = GetPrintServer();
+        pServer = pHeld.get();
+    }
     if (!pServer)
         return FALSE;
     CNetMessage message;

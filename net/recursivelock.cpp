@@ -30,8 +30,14 @@ int CRecursiveLock::Lock()
 {
     const DWORD id = CurrentThreadId();
     bool bTaken = false;
-    for (int i = 0; i < kSpins && !(bTaken = m_mutex.try_lock()); ++i)
+    // While another thread holds it, the spin only reads, so the holder's line stays put; the
+    // holder itself enters at once.
+    for (int i = 0; i < kSpins; ++i) {
+        const DWORD owner = m_nOwner.load(std::memory_order_relaxed);
+        if ((owner == 0 || owner == id) && (bTaken = m_mutex.try_lock()))
+            break;
         CpuRelax();
+    }
     if (!bTaken)
         m_mutex.lock();
     const int before = m_nCount++;

@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 struct CTCPServerThread::Entry final : CEpollWorkerPool::Handler {
@@ -46,6 +47,9 @@ struct CTCPServerThread::Entry final : CEpollWorkerPool::Handler {
         nFrontSent = 0;
     }
     std::size_t nQueued = 0;
+    // The part of nQueued the server's total holds: output written within the pass that
+    // queued it never touches the shared count.
+    std::size_t nCounted = 0;
     posixsock::IPv4 peer = 0;
     // Input: a request begun and unfinished, inside a transfer, any byte since the accept.
     std::atomic<bool> bPartial{false};
@@ -70,6 +74,8 @@ namespace {
 
 // Written output is moved out of the block once this much of it is gone and at least half.
 constexpr std::size_t kCompactOutput = 256u * 1024u;
+// Output a pass may queue before the server's total counts it.
+constexpr std::size_t kCountStep = 64u * 1024u;
 // Reads of one pass before the others get their turn.
 constexpr int kReadsPerPass = 16;
 // How long a closing connection's input is still read and thrown away.
@@ -77,10 +83,13 @@ constexpr std::int64_t kLingerMs = 2000;
 // How long accepting rests when descriptors ran out.
 constexpr std::int64_t kAcceptPauseMs = 100;
 
+// Milliseconds of the monotonic clock at the tick's resolution: read on every read and write,
+// it costs less than the precise clock, and the timeouts need no more.
 std::int64_t NowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 // The connection whose input this thread hands to OnReceiveMsg: a reply to it needs no look-up.
@@ -385,7 +394,7 @@ void CTCPServerThread::Refuse(SOCKET hSocket)
     pEntry->nLastInput = pEntry->nLastOutput = NowMs();
     pEntry->queue.append(reinterpret_cast<const char*>(packet.GetData()), packet.GetLength());
     pEntry->nQueued = packet.GetLength();
-    m_nQueuedTotal += pEntry->nQueued;
+    CountQueuedLocked(pEntry);
     pEntry->bCloseAfterFlush = true;
     FlushLocked(pEntry);
     if (!m_pool.AddEdge(hSocket, pEntry)) {
@@ -572,14 +581,14 @@ void CTCPServerThread::HandleEntry(Entry* pEntry, std::uint32_t nEvents)
                 pEntry->bTransfer = bTransfer;
                 pEntry->bPartial = bPending;
             }
+            // A short read empties the socket, unless the end of the input is already there
+            // (no new event would tell it). The pass's end looks at the flags then.
+            if (static_cast<std::size_t>(n) < packet.GetCapacity() && !(nEvents & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)))
+                break;
             std::lock_guard<std::mutex> lock(pEntry->out);
             bClose = pEntry->bDrop;
             // Once closing, the rest of the input is not the subclass's any more.
             bDiscard = bDiscard || pEntry->bCloseAfterFlush || pEntry->bLinger;
-            // A short read empties the socket, unless the end of the input is already there
-            // (no new event would tell it).
-            if (static_cast<std::size_t>(n) < packet.GetCapacity() && !(nEvents & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)))
-                break;
             bMoreInput = i == kReadsPerPass - 1;
         }
     }
@@ -655,15 +664,30 @@ void CTCPServerThread::RemoveEntry(Entry* pEntry)
             SERVER_LOG(u"ERR: disconnect error--Close error #%d \n", posixsock::LastSocketError());
         pEntry->hSocket = 0;
         pEntry->ClearOutput();
-        m_nQueuedTotal -= pEntry->nQueued;
         pEntry->nQueued = 0;
+        CountQueuedLocked(pEntry);
         pEntry->bDrop = pEntry->bCloseAfterFlush = pEntry->bLinger = pEntry->bDetached = false;
     }
     std::lock_guard<std::mutex> lock(m_tableLock);
     m_free.push_back(pEntry);
 }
 
+void CTCPServerThread::CountQueuedLocked(Entry* pEntry)
+{
+    if (pEntry->nQueued > pEntry->nCounted)
+        m_nQueuedTotal += pEntry->nQueued - pEntry->nCounted;
+    else if (pEntry->nQueued < pEntry->nCounted)
+        m_nQueuedTotal -= pEntry->nCounted - pEntry->nQueued;
+    pEntry->nCounted = pEntry->nQueued;
+}
+
 void CTCPServerThread::FlushLocked(Entry* pEntry)
+{
+    WriteQueuedLocked(pEntry);
+    CountQueuedLocked(pEntry);
+}
+
+void CTCPServerThread::WriteQueuedLocked(Entry* pEntry)
 {
     while (!pEntry->queue.empty() && !pEntry->bDrop) {
         const long n = posixsock::SendSome(pEntry->hSocket, pEntry->queue.data() + pEntry->nFrontSent,
@@ -679,7 +703,6 @@ void CTCPServerThread::FlushLocked(Entry* pEntry)
         pEntry->nLastOutput = NowMs();
         pEntry->nFrontSent += static_cast<std::size_t>(n);
         pEntry->nQueued -= static_cast<std::size_t>(n);
-        m_nQueuedTotal -= static_cast<std::size_t>(n);
         if (pEntry->nFrontSent == pEntry->queue.size())
             pEntry->ClearOutput();
         else if (pEntry->nFrontSent >= kCompactOutput && pEntry->nFrontSent * 2 >= pEntry->queue.size()) {
@@ -699,8 +722,8 @@ void CTCPServerThread::DropLocked(Entry* pEntry)
 {
     pEntry->bDrop = true;
     pEntry->ClearOutput();
-    m_nQueuedTotal -= pEntry->nQueued;
     pEntry->nQueued = 0;
+    CountQueuedLocked(pEntry);
     posixsock::ShutdownSocket(pEntry->hSocket);
 }
 
@@ -720,8 +743,9 @@ int CTCPServerThread::SendToClient(SOCKET hSocket, CNetPacket* pPacket)
         const bool bLive = pEntry->hSocket == hSocket && pEntry->bReady && !pEntry->bDrop && !pEntry->bCloseAfterFlush;
         // One connection may queue up to its cap while the server's output stays below its
         // own; past that, the connections that queue most are dropped first.
+        const std::size_t nUncounted = pEntry->nQueued - pEntry->nCounted;
         const bool bOverCap = pEntry->nQueued + nLength > kMaxQueuedOutput ||
-                              (m_nQueuedTotal.load() + nLength > kMaxQueuedTotal &&
+                              (m_nQueuedTotal.load() + nUncounted + nLength > kMaxQueuedTotal &&
                                pEntry->nQueued + nLength > kMaxQueuedOutput / 64);
         if (bLive && nLength > 0 && bOverCap) {
             SERVER_LOG(u"MSG: Socket(%d) reads too slowly - closing.\n", hSocket);
@@ -730,7 +754,9 @@ int CTCPServerThread::SendToClient(SOCKET hSocket, CNetPacket* pPacket)
             const bool bWasEmpty = pEntry->queue.empty();
             pEntry->queue.append(reinterpret_cast<const char*>(pPacket->GetData()), nLength);
             pEntry->nQueued += nLength;
-            m_nQueuedTotal += nLength;
+            // Counted now when a pass queues much, so the total stays near the truth.
+            if (pEntry->nQueued - pEntry->nCounted > kCountStep)
+                CountQueuedLocked(pEntry);
             if (bWasEmpty)
                 pEntry->nLastOutput = NowMs();
             // A pass of the connection writes it when it ends, after the subclass's locks are

@@ -107,6 +107,9 @@ public:
     // The port: once started, the one listened on (the system's choice when 0 was asked).
     int GetPort() const { return m_nPort; }
     int GetConnectionCount() const;
+    // The output queued on all connections that their sockets have not taken yet (what a pass
+    // is still writing comes in once it ends).
+    std::size_t GetQueuedOutput() const { return m_nQueuedTotal.load(); }
     // The cap in force once started.
     int GetConnectionCap() const { return m_nConnectionCap; }
     // Connections of the peer address now.
@@ -143,8 +146,11 @@ private:
     // With the entry's handling lock: a closing connection leaves the table (OnCloseSocket)
     // and lingers until its peer is done.
     void DetachEntry(Entry* pEntry, SOCKET hSocket);
-    // With the entry's output lock: writes what the socket takes now.
+    // With the entry's output lock: writes what the socket takes now, then counts what is left.
     void FlushLocked(Entry* pEntry);
+    void WriteQueuedLocked(Entry* pEntry);
+    // With the entry's output lock: the server's total takes the entry's queued output.
+    void CountQueuedLocked(Entry* pEntry);
     // With the entry's output lock: closes the socket for both directions, dropping output.
     void DropLocked(Entry* pEntry);
     Entry* FindEntry(SOCKET hSocket) const;

@@ -16,6 +16,9 @@ struct LastReceive {
 };
 thread_local LastReceive t_lastReceive;
 
+// The server dispatching messages on this thread.
+thread_local CZelServerThread* t_pDispatching = nullptr;
+
 }  // namespace
 
 CZelServerThread::CZelServerThread() : CTCPServerThread(0)
@@ -109,7 +112,17 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
         CloseClient(hSocket);
         return;
     }
-    std::vector<std::unique_ptr<CNetMessage>> messages;
+    // The thread's list, taken for this call (its block reused from call to call).
+    thread_local std::vector<std::unique_ptr<CNetMessage>> t_messages;
+    std::vector<std::unique_ptr<CNetMessage>> messages = std::move(t_messages);
+    struct GiveBack {
+        std::vector<std::unique_ptr<CNetMessage>>& list;
+        ~GiveBack()
+        {
+            list.clear();
+            t_messages = std::move(list);
+        }
+    } giveBack{messages};
     BOOL bMore = pReceiver->AppendData(pPacket);
     while (bMore) {
         CNetMessage* pMessage = nullptr;
@@ -131,9 +144,16 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
     }
     m_lock.Lock();
     CLockGuard guard(&m_lock);
-    if (m_pOwner)
+    if (m_pOwner) {
+        CZelServerThread* const pOuter = t_pDispatching;
+        t_pDispatching = this;
+        struct Restore {
+            CZelServerThread* pOuter;
+            ~Restore() { t_pDispatching = pOuter; }
+        } restore{pOuter};
         for (const std::unique_ptr<CNetMessage>& message : messages)
             m_pOwner->DispatchNetMessage(hSocket, message.get());
+    }
     if (pReceiver->HasError()) {
         SERVER_LOG(u"ERR: %s\n", pReceiver->GetErrorText());
         // The stream cannot be cut any more: nothing more of this connection is taken.
@@ -142,6 +162,11 @@ void CZelServerThread::OnReceiveMsg(SOCKET hSocket, CNetPacket* pPacket)
         return;
     }
     t_lastReceive.bPending = pReceiver->GetBufferedLength() > 0;
+}
+
+CZelServerThread* CZelServerThread::Dispatching(const CZelNetOwner* pOwner)
+{
+    return t_pDispatching && pOwner && t_pDispatching->m_pOwner == pOwner ? t_pDispatching : nullptr;
 }
 
 void CZelServerThread::OnCloseSocket(SOCKET hSocket)

@@ -52,6 +52,9 @@ public:
     std::vector<SOCKET> GetClientIds();
     // Guards the connection list and every owner call.
     CRecursiveLock& GetLock() { return m_lock; }
+    // The server whose owner handles a received message on this thread, with the owner
+    // named (nullptr elsewhere): a reply goes back through it without a look-up.
+    static CZelServerThread* Dispatching(const CZelNetOwner* pOwner);
 
 private:
     struct Connection {

@@ -3,6 +3,7 @@
 #include "file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -17,12 +18,25 @@ CString Num(ULONGLONG v)
 
 }  // namespace
 
-CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void*) : m_pFile(pFile), m_nMode(nMode)
+CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf) : m_pFile(pFile), m_nMode(nMode)
 {
-    m_buf.resize(static_cast<std::size_t>(std::max(nBufSize, 128)));
+    if (lpBuf && nBufSize > 0) {
+        m_pBuf = static_cast<BYTE*>(lpBuf);
+        m_nBufSize = static_cast<std::size_t>(nBufSize);
+    } else {
+        m_nBufSize = static_cast<std::size_t>(std::max(nBufSize, 128));
+        m_ownBuf.reset(new BYTE[m_nBufSize]);
+        m_pBuf = m_ownBuf.get();
+    }
     if (pFile)
         m_strFileName = pFile->GetFilePath();
-    m_loadArray.push_back(LoadEntry{nullptr, nullptr});
+}
+
+void CArchive::EnsureLoadArray()
+{
+    // Index 0 is the null reference; made on the first object or class read.
+    if (m_loadArray.empty())
+        m_loadArray.push_back(LoadEntry{nullptr, nullptr});
 }
 
 CArchive::~CArchive()
@@ -42,7 +56,7 @@ void CArchive::Flush()
 {
     if (IsStoring()) {
         if (m_len > 0 && m_pFile)
-            m_pFile->Write(m_buf.data(), static_cast<UINT>(m_len));
+            m_pFile->Write(m_pBuf, static_cast<UINT>(m_len));
         m_len = 0;
         if (m_pFile)
             m_pFile->Flush();
@@ -71,14 +85,19 @@ void CArchive::WriteRaw(const void* p, std::size_t n)
 {
     if (IsLoading())
         Fail(CArchiveException::readOnly, CString());
+    if (n <= m_nBufSize - m_len) {
+        std::memcpy(m_pBuf + m_len, p, n);
+        m_len += n;
+        return;
+    }
     const BYTE* src = static_cast<const BYTE*>(p);
     while (n > 0) {
-        if (m_len == m_buf.size()) {
-            m_pFile->Write(m_buf.data(), static_cast<UINT>(m_len));
+        if (m_len == m_nBufSize) {
+            m_pFile->Write(m_pBuf, static_cast<UINT>(m_len));
             m_len = 0;
         }
-        std::size_t chunk = std::min(n, m_buf.size() - m_len);
-        std::memcpy(m_buf.data() + m_len, src, chunk);
+        std::size_t chunk = std::min(n, m_nBufSize - m_len);
+        std::memcpy(m_pBuf + m_len, src, chunk);
         m_len += chunk;
         src += chunk;
         n -= chunk;
@@ -98,19 +117,19 @@ UINT CArchive::Read(void* lpBuf, UINT nMax)
             if (!m_pFile)
                 break;
             UINT want = nMax - done;
-            if (want >= m_buf.size()) {
+            if (want >= m_nBufSize) {
                 // Large reads go straight to the caller.
                 UINT got = m_pFile->Read(dst + done, want);
                 done += got;
                 break;
             }
-            m_len = m_pFile->Read(m_buf.data(), static_cast<UINT>(m_buf.size()));
+            m_len = m_pFile->Read(m_pBuf, static_cast<UINT>(m_nBufSize));
             m_pos = 0;
             if (m_len == 0)
                 break;
         }
         std::size_t chunk = std::min<std::size_t>(nMax - done, m_len - m_pos);
-        std::memcpy(dst + done, m_buf.data() + m_pos, chunk);
+        std::memcpy(dst + done, m_pBuf + m_pos, chunk);
         m_pos += chunk;
         done += static_cast<UINT>(chunk);
     }
@@ -121,20 +140,20 @@ UINT CArchive::Peek(void* lpBuf, UINT nMax)
 {
     if (IsStoring())
         Fail(CArchiveException::writeOnly, CString());
-    nMax = static_cast<UINT>(std::min<std::size_t>(nMax, m_buf.size()));
+    nMax = static_cast<UINT>(std::min<std::size_t>(nMax, m_nBufSize));
     if (m_len - m_pos < nMax && m_pFile) {
-        std::memmove(m_buf.data(), m_buf.data() + m_pos, m_len - m_pos);
+        std::memmove(m_pBuf, m_pBuf + m_pos, m_len - m_pos);
         m_len -= m_pos;
         m_pos = 0;
         while (m_len < nMax) {
-            const UINT got = m_pFile->Read(m_buf.data() + m_len, static_cast<UINT>(m_buf.size() - m_len));
+            const UINT got = m_pFile->Read(m_pBuf + m_len, static_cast<UINT>(m_nBufSize - m_len));
             if (got == 0)
                 break;
             m_len += got;
         }
     }
     const std::size_t n = std::min<std::size_t>(nMax, m_len - m_pos);
-    std::memcpy(lpBuf, m_buf.data() + m_pos, n);
+    std::memcpy(lpBuf, m_pBuf + m_pos, n);
     return static_cast<UINT>(n);
 }
 
@@ -288,13 +307,19 @@ CArchive& operator<<(CArchive& ar, const CString& s)
 {
     const std::u16string& str = s.str();
     ar.WriteStringLength(str.size(), TRUE);
-    std::vector<BYTE> bytes(str.size() * 2);
-    for (std::size_t i = 0; i < str.size(); ++i) {
-        bytes[2 * i] = static_cast<BYTE>(str[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<BYTE>(str[i] >> 8);
-    }
-    if (!bytes.empty())
+    if (str.empty())
+        return ar;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The code units are already in the archive's byte order.
+        ar.WriteRaw(str.data(), str.size() * 2);
+    } else {
+        std::vector<BYTE> bytes(str.size() * 2);
+        for (std::size_t i = 0; i < str.size(); ++i) {
+            bytes[2 * i] = static_cast<BYTE>(str[i] & 0xFF);
+            bytes[2 * i + 1] = static_cast<BYTE>(str[i] >> 8);
+        }
         ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    }
     return ar;
 }
 
@@ -305,15 +330,21 @@ CArchive& operator>>(CArchive& ar, CString& s)
     ar.CheckRemaining(nLength, static_cast<ULONGLONG>(nCharSize));
     if (nLength > 0x7FFFFFFFull / 2)
         ar.Fail(CArchiveException::badIndex, u"string too long");
-    std::vector<BYTE> bytes(static_cast<std::size_t>(nLength) * nCharSize);
-    if (!bytes.empty())
-        ar.EnsureRead(bytes.data(), static_cast<UINT>(bytes.size()));
     if (nCharSize == 2) {
         std::u16string str(static_cast<std::size_t>(nLength), u'\0');
-        for (std::size_t i = 0; i < str.size(); ++i)
-            str[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        if (!str.empty())
+            ar.EnsureRead(str.data(), static_cast<UINT>(str.size() * 2));
+        if constexpr (std::endian::native != std::endian::little) {
+            for (char16_t& ch : str) {
+                const BYTE* p = reinterpret_cast<const BYTE*>(&ch);
+                ch = static_cast<char16_t>(p[0] | (p[1] << 8));
+            }
+        }
         s = CString(std::move(str));
     } else {
+        std::vector<BYTE> bytes(static_cast<std::size_t>(nLength));
+        if (!bytes.empty())
+            ar.EnsureRead(bytes.data(), static_cast<UINT>(bytes.size()));
         s = CString::FromAnsi(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     return ar;
@@ -441,6 +472,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
 {
     if (IsStoring())
         Fail(CArchiveException::writeOnly, CString());
+    EnsureLoadArray();
     WORD wTag;
     *this >> wTag;
     DWORD obTag;
@@ -551,6 +583,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested, BOOL& bNew)
 {
+    EnsureLoadArray();
     const std::size_t nBefore = m_loadArray.size();
     CObject* pOb = ReadObject(pClassRefRequested);
     // A new object is entered after its class record, if that came with it.
@@ -582,6 +615,7 @@ void CArchive::MapObject(const CObject* pOb)
         if (pOb && m_storeMap.find(pOb) == m_storeMap.end())
             m_storeMap[pOb] = m_nMapCount++;
     } else {
+        EnsureLoadArray();
         m_loadArray.push_back(LoadEntry{pOb, nullptr});
         ++m_nMapCount;
     }

@@ -5,6 +5,7 @@
 #include "exception.h"
 #include "object.h"
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     // Objects read inside objects deeper than this are refused as a bad archive.
     static constexpr int nMaxObjectDepth = 2048;
 
+    // lpBuf: a buffer of nBufSize bytes the archive uses instead of its own (it must outlive
+    // the archive).
     CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = nullptr);
     ~CArchive();
     CArchive(const CArchive&) = delete;
@@ -126,6 +129,7 @@ public:
 
 private:
     void FillBuffer(UINT nBytesNeeded);
+    void EnsureLoadArray();
     void WriteRaw(const void* p, std::size_t n);
     template <typename T>
     T ReadScalar();
@@ -133,7 +137,10 @@ private:
 
     CFile* m_pFile;
     UINT m_nMode;
-    std::vector<BYTE> m_buf;
+    // The caller's buffer (lpBuf) or the own one.
+    std::unique_ptr<BYTE[]> m_ownBuf;
+    BYTE* m_pBuf = nullptr;
+    std::size_t m_nBufSize = 0;
     std::size_t m_pos = 0;  // next byte of the buffer to read
     std::size_t m_len = 0;  // bytes valid in the buffer (loading) or written to it (storing)
     bool m_bClosed = false;

@@ -442,3 +442,46 @@ TEST(Archive, MissingFileGivesFileException)
     EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
     EXPECT_THROW(CFile(u"/nonexistent/file.kbt", CFile::modeRead), CFileException);
 }
+
+// A caller's buffer far smaller than the values (flushed and refilled many times in one value)
+// gives the bytes of the archive's own buffer, and reads them back.
+TEST(Archive, ACallersSmallBufferGivesTheBytesOfTheOwn)
+{
+    CTestNode root(u"root");
+    root.m_children.push_back(new CTestNode(u"child \u4E2D\u6587"));
+    root.m_link = root.m_children[0];
+    const CString longText(std::u16string(300, u'\u00E9'));
+    const auto write = [&](CArchive& ar) {
+        ar << CString(u"ab") << static_cast<LONG>(-2) << longText << CString() << static_cast<BYTE>(7);
+        ar << &root;
+    };
+    const Bytes own = Store(write);
+    CMemFile file;
+    {
+        BYTE buffer[16];
+        CArchive ar(&file, CArchive::store, sizeof(buffer), buffer);
+        write(ar);
+        ar.Close();
+    }
+    ASSERT_EQ(file.GetBytes(), own);
+
+    CMemFile in(own.data(), static_cast<UINT>(own.size()));
+    BYTE buffer[16];
+    CArchive ar(&in, CArchive::load, sizeof(buffer), buffer);
+    CString s1, s2, s3;
+    LONG n = 0;
+    BYTE b = 0;
+    CObject* pOb = nullptr;
+    ar >> s1 >> n >> s2 >> s3 >> b >> pOb;
+    EXPECT_EQ(s1, CString(u"ab"));
+    EXPECT_EQ(n, -2);
+    EXPECT_EQ(s2, longText);
+    EXPECT_TRUE(s3.IsEmpty());
+    EXPECT_EQ(b, 7);
+    auto* pRoot = dynamic_cast<CTestNode*>(pOb);
+    ASSERT_NE(pRoot, nullptr);
+    ASSERT_EQ(pRoot->m_children.size(), 1u);
+    EXPECT_EQ(pRoot->m_children[0]->m_name, CString(u"child \u4E2D\u6587"));
+    EXPECT_EQ(pRoot->m_link, pRoot->m_children[0]);
+    delete pRoot;
+}

@@ -1,6 +1,7 @@
 // The processor's main frame and the application's commands: the ribbon's order and its
 // settings, panes on small screens, closing with its questions, dropped files, paths sent by
 // another program, opening what is open, the designer hand-over and the print server commands.
+#include "../support/free_port.h"
 #include "processor_end.h"
 #include "mainframe.h"
 #include "qvautomation.h"
@@ -93,23 +94,6 @@ int MfListening(int nPort)
             ++n;
     ::pclose(p);
     return n;
-}
-
-// A port nobody listens on now.
-int MfFreePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    int nPort = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        nPort = ntohs(addr.sin_port);
-    if (fd >= 0)
-        ::close(fd);
-    return nPort;
 }
 
 // The UTF-16LE text of a log file.
@@ -1063,7 +1047,7 @@ TEST(ProcessorPrintServer, ClientSpeakingTheFrameProtocol)
     WriteText(roots + "/inside.csv", "Name\nAda\n");
     WriteText(home / "outside/outside.csv", "Name\nBo\n");
     // A free port, then the settings of the child.
-    const int nPort = MfFreePort();
+    const int nPort = FreePort();
     ASSERT_GT(nPort, 0);
     const std::string settings = config + "/Corvane Software/Quorvantis";
     std::filesystem::create_directories(settings);

@@ -1,6 +1,7 @@
 // The processor left to its unattended work, as its own start-up puts it together without a
 // screen: the print server started with the program, requests from a real client, and the
 // user's own commands while a request prints.
+#include "../support/free_port.h"
 #include "processor_end.h"
 #include "mainframe.h"
 #include "printserverlink.h"
@@ -60,21 +61,6 @@ bool Pump(Pred done, int nMilliseconds)
     while (!done() && t.elapsed() < nMilliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
-}
-
-int FreePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    int nPort = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        nPort = ntohs(a.sin_port);
-    ::close(s);
-    return nPort;
 }
 
 // The text of a PDF file as pdftotext reads it.

@@ -1,5 +1,6 @@
 // The check-sheet import: tables written into a new database, the engine's writes as a
 // recording writer sees them, the task's paths, and import tasks over the command server.
+#include "../support/free_port.h"
 #include "checksheetimport.h"
 #include "dm_test_support.h"
 #include "importtask.h"
@@ -414,19 +415,6 @@ TEST(CheckSheetImportTask, PathsOutsideTheImportRootAreRefused)
 // ---------------------------------------------------------------------------------------
 // Over the command server
 
-int FreeLoopbackPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    socklen_t len = sizeof(a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
 std::vector<std::string> ClientLines(const std::vector<std::string>& args)
 {
     TempFolder out;
@@ -463,7 +451,7 @@ protected:
         WriteText(m_root / "in/checksheet.xml", CheckSheetXml());
         m_frame.SetImportRoot(CString::FromUtf8(m_root.path()));
         m_frame.SetImportClock([] { return COleDateTime(2016, 5, 3, 14, 5, 9); });
-        m_nPort = FreeLoopbackPort();
+        m_nPort = FreePort();
         ASSERT_TRUE(m_frame.StartCommandServer(m_nPort));
     }
     std::vector<std::string> RunTask(const std::string& name, const std::string& data)
@@ -487,7 +475,7 @@ TEST(CommandServerImportRoot, IsMadeAndLoggedWhenTheServerStarts)
         ScopedRestore<CServerLogFile*> installed(&InstallServerLog, &log);
         CMainFrame frame;
         frame.SetImportRoot(CString::FromUtf8(root));
-        ASSERT_TRUE(frame.StartCommandServer(FreeLoopbackPort()));
+        ASSERT_TRUE(frame.StartCommandServer(FreePort()));
         EXPECT_TRUE(fs::is_directory(root));
         frame.StopCommandServer();
     }

@@ -1,5 +1,6 @@
 // The Create or Open Database dialog, what the New command does with its result, and the
 // caption of the child frame.
+#include "../support/free_port.h"
 #include "createdbdlg.h"
 #include "dockpane.h"
 #include "folderbrowser.h"
@@ -203,19 +204,6 @@ TEST_F(DatabaseDialog, NewDatabaseOpensAsABlankDocumentAndAnExistingFileIsKept)
 
 namespace {
 
-int DbDlgFreePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    socklen_t len = sizeof(a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
 bool DbDlgConnects(const char* pszAddress, int nPort)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -245,7 +233,7 @@ TEST_F(DatabaseDialog, ServerCommandsStartOnTheDialogsPortAndStoreIt)
             m_pFrame->OnCmdMsg(c.nCommand, 0, nullptr, nullptr);
         }
         EXPECT_EQ(m_app.GetProfileInt(u"Setting", c.pszPortKey, -1), -1u);
-        const int nPort = DbDlgFreePort();
+        const int nPort = FreePort();
         {
             DbDlgScript script;
             script.RunDialog([nPort](CDialog& d) {
@@ -263,7 +251,7 @@ TEST_F(DatabaseDialog, ServerCommandsStartOnTheDialogsPortAndStoreIt)
 
 TEST_F(DatabaseDialog, TheCommandServerBindsServerBind)
 {
-    const int nPort = DbDlgFreePort();
+    const int nPort = FreePort();
     m_app.WriteProfileString(u"Setting", u"ServerBind", u"127.0.0.2");
     ASSERT_TRUE(m_pFrame->StartCommandServer(nPort));
     EXPECT_TRUE(DbDlgConnects("127.0.0.2", nPort));

@@ -1,4 +1,5 @@
 // The Tabrovane program run as a child with a settings folder of its own.
+#include "../support/free_port.h"
 #include "dm_test_support.h"
 
 #include "netmessage.h"
@@ -40,19 +41,6 @@ bool PortFree(int port)
     const bool bFree = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
     ::close(fd);
     return bFree;
-}
-
-int FreePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    socklen_t len = sizeof(a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
 }
 
 // A home, settings and data folder for one run of the program; settings written before it starts.

@@ -1,5 +1,6 @@
 // The preview's printer list over the spooler: a queue made for the test is listed with its
 // device URI; a server that cannot be reached lists nothing.
+#include "../support/free_port.h"
 #include "support/fopreviewpagelist.h"
 
 #include <cups/cups.h>
@@ -57,16 +58,9 @@ TEST(PreviewPrinters, AQueueIsListedWithItsDeviceUri)
 
 TEST(PreviewPrinters, NoServerGivesEmptyLists)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-    ::close(fd);
-    const std::string server = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+    const int nPort = FreePort();
+    ASSERT_GT(nPort, 0);
+    const std::string server = "127.0.0.1:" + std::to_string(nPort);
     cupsSetServer(server.c_str());
     FOPreviewPageList list;
     const int nCount = list.FillPrinters();

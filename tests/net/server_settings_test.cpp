@@ -1,6 +1,7 @@
 // The settings of the print server and the data-server connection: the two dialogs, start-up,
 // start and stop, the listening address, and a data server's answer shown on the user-interface
 // thread.
+#include "../support/free_port.h"
 #include "netdialogs.h"
 #include "netmessage.h"
 #include "nettest_support.h"
@@ -75,16 +76,6 @@ int ListeningCount(const std::string& strAddress, int nPort)
         ::pclose(p);
     }
     return n;
-}
-
-// A port where nothing listens now.
-int FreePort()
-{
-    CZelServerThread probe;
-    probe.Start(0);
-    const int nPort = probe.GetPort();
-    probe.Stop();
-    return nPort;
 }
 
 // The exit status of the python client asking for the task list (0: answered).

@@ -413,7 +413,10 @@ TEST(TCPServer, PeerThatStopsReadingIsDroppedAfterTheIdleTimeout)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(server.SendToClient(hServerSide, &big), static_cast<int>(bytes.size()));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_GT(server.GetQueuedOutput(), bytes.size() / 2);
     EXPECT_TRUE(WaitFor([&] { return server.m_nCloses.load() == 1; }, 3000));
+    // The dropped output leaves the server's count.
+    EXPECT_EQ(server.GetQueuedOutput(), 0u);
     EXPECT_NE(log.Text().find("idle with unread output - closing."), std::string::npos);
     ::close(fd);
     // A send to a handle that is gone fails.
@@ -559,6 +562,9 @@ TEST(TCPServer, OutputWrittenInPiecesArrivesWholeAndInOrder)
     second.Append(expected.data() + expected.size() / 2, expected.size() - expected.size() / 2);
     EXPECT_GT(server.SendToClient(hServerSide, &first), 0);
     EXPECT_GT(server.SendToClient(hServerSide, &second), 0);
+    // The server counts what the socket has not taken yet, and nothing once all is written.
+    EXPECT_GT(server.GetQueuedOutput(), 0u);
+    EXPECT_LE(server.GetQueuedOutput(), expected.size());
     std::string got;
     char buf[1024];
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -574,6 +580,7 @@ TEST(TCPServer, OutputWrittenInPiecesArrivesWholeAndInOrder)
     ASSERT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected) << "first difference at "
                                  << std::mismatch(got.begin(), got.end(), expected.begin()).first - got.begin();
+    EXPECT_TRUE(WaitFor([&] { return server.GetQueuedOutput() == 0; }, 3000)) << server.GetQueuedOutput();
     ::close(fd);
 }
 

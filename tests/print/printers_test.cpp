@@ -1,3 +1,4 @@
+#include "../support/free_port.h"
 #include "printercaps.h"
 #include "spoolerprinter.h"
 
@@ -195,16 +196,9 @@ TEST_F(PrintersTest, AppPrinterTakesTheDefaultQueueAndItsPrintableArea)
 TEST(PrintersWithoutServer, EveryListIsEmptySoon)
 {
     // A loopback port nobody listens on.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-    ::close(fd);
-    const std::string server = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+    const int nPort = FreePort();
+    ASSERT_GT(nPort, 0);
+    const std::string server = "127.0.0.1:" + std::to_string(nPort);
     cupsSetServer(server.c_str());
 
     const auto start = std::chrono::steady_clock::now();
