@@ -1,4 +1,17 @@
 set(QV_STD_PCH <algorithm> <cmath> <cstring> <functional> <map> <memory> <string> <vector>)
+# With clang the Qt headers most files include are precompiled too: a fifth of a library's
+# compile time and a tenth of a test file's went to parsing them. Qt's headers depend on none of
+# the QT_*_LIB definitions by which the targets differ (QTest does, so it stays out), and their
+# version tag, a symbol reference in every object, would ask programs without Qt to link it.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  find_package(Qt6 REQUIRED COMPONENTS Widgets)
+  list(APPEND QV_STD_PCH <QApplication> <QCoreApplication> <QEvent> <QFile> <QFileInfo> <QImage> <QKeyEvent>
+                         <QPainter> <QString> <QWidget>)
+  add_compile_definitions(QT_NO_VERSION_TAGGING)
+  foreach(qt IN ITEMS Core Gui Widgets Platform)
+    list(APPEND QV_PCH_INCLUDES $<TARGET_PROPERTY:Qt6::${qt},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+endif()
 
 # The standard headers are precompiled once for every library, and once with the test framework
 # for every test program: the targets share the same compile options, and the headers use none of
@@ -14,6 +27,7 @@ add_library(qv_pch OBJECT ${QV_PCH_SOURCE})
 set_target_properties(qv_pch PROPERTIES UNITY_BUILD OFF)
 target_compile_options(qv_pch PRIVATE ${QV_PCH_OPTIONS})
 target_precompile_headers(qv_pch PRIVATE ${QV_STD_PCH})
+target_include_directories(qv_pch SYSTEM PRIVATE ${QV_PCH_INCLUDES})
 
 # One static library per folder: every .cpp below the folder belongs to it, except below a
 # sub-folder with a CMakeLists.txt of its own, which builds a target of its own.
@@ -103,6 +117,7 @@ function(qv_test_pch)
     set_target_properties(qv_test_pch PROPERTIES UNITY_BUILD OFF)
     qv_test_options(qv_test_pch)
     target_precompile_headers(qv_test_pch PRIVATE ${QV_STD_PCH} <gtest/gtest.h> <gmock/gmock.h>)
+    target_include_directories(qv_test_pch SYSTEM PRIVATE ${QV_PCH_INCLUDES})
   endif()
 endfunction()
 

@@ -17,6 +17,9 @@
 # The tests read CUPS_SERVER and QV_CUPS_DIR (the folder); without them they skip.
 set -euo pipefail
 
+# TRUE once the server answers ("lpstat -r" ends with 0 also when no scheduler runs).
+running() { [[ "$(lpstat -h "$1" -r 2>/dev/null)" == "scheduler is running"* ]]; }
+
 cmd=${1:-}
 case "$cmd" in
 start)
@@ -24,9 +27,26 @@ start)
     mkdir -p "$dir"/{spool/tmp,cache,state,log,ppd,out,tmp}
     chmod 1777 "$dir/out" "$dir/tmp" "$dir/spool/tmp"
     chmod 755 "$dir"
-    # A free port on the loopback address.
-    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
-    cat > "$dir/cupsd.conf" <<CONF
+    cat > "$dir/cups-files.conf" <<CONF
+ServerRoot $dir
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+FileDevice Yes
+Sandboxing Relaxed
+SystemGroup root
+CONF
+    touch "$dir/printers.conf" "$dir/classes.conf"
+    # A free port on the loopback address. Another process may take it before the server listens,
+    # or a busy machine start the server slowly: then it is started again on another port.
+    server=
+    for _ in 1 2 3; do
+        port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
+        cat > "$dir/cupsd.conf" <<CONF
 Listen 127.0.0.1:$port
 Browsing Off
 WebInterface No
@@ -43,29 +63,25 @@ MaxLogSize 0
   </Limit>
 </Policy>
 CONF
-    cat > "$dir/cups-files.conf" <<CONF
-ServerRoot $dir
-RequestRoot $dir/spool
-TempDir $dir/spool/tmp
-CacheDir $dir/cache
-StateDir $dir/state
-AccessLog $dir/log/access_log
-ErrorLog $dir/log/error_log
-PageLog $dir/log/page_log
-FileDevice Yes
-Sandboxing Relaxed
-SystemGroup root
-CONF
-    touch "$dir/printers.conf" "$dir/classes.conf"
-    # In the foreground of a process of its own, so that its id can stop it.
-    setsid cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" </dev/null >"$dir/log/cupsd.out" 2>&1 &
-    echo $! > "$dir/cupsd.pid"
-    server="127.0.0.1:$port"
-    for _ in $(seq 1 100); do
-        if lpstat -h "$server" -r >/dev/null 2>&1; then break; fi
-        sleep 0.1
+        # In the foreground of a process of its own, so that its id can stop it.
+        setsid cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" </dev/null >"$dir/log/cupsd.out" 2>&1 &
+        pid=$!
+        echo "$pid" > "$dir/cupsd.pid"
+        for _ in $(seq 1 100); do
+            if running "127.0.0.1:$port"; then server="127.0.0.1:$port"; break; fi
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        [ -n "$server" ] && break
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
     done
-    lpstat -h "$server" -r >/dev/null
+    if [ -z "$server" ]; then
+        echo "cups-test.sh: cupsd did not answer:" >&2
+        cat "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null || true
+        case "$dir" in /tmp/qv-cups.*) rm -rf "$dir" ;; esac
+        exit 1
+    fi
     # The PDF queue keeps jobs as PDF: its description takes PDF and sends it on as it is.
     cat > "$dir/qv-pdf.ppd" <<'PPD'
 *PPD-Adobe: "4.3"
@@ -195,10 +211,10 @@ restart)
     kill -HUP "$pid"
     sleep 0.2
     for _ in $(seq 1 100); do
-        if lpstat -h "$server" -r >/dev/null 2>&1; then break; fi
+        if running "$server"; then break; fi
         sleep 0.1
     done
-    lpstat -h "$server" -r >/dev/null
+    running "$server"
     ;;
 stop)
     dir=${2:?folder}

@@ -402,7 +402,7 @@ void CFOViewCore::SplitPathShape(CFODrawShape* pShape, CFOCompList* pOut, BOOL b
         return;
     FOPSimpleCompositePolygon polygons;
     pPath->GetPolygonCopy(polygons);
-    auto emit = [&](const FOPSimplePolygon& piece, int nKind) {
+    auto emitPiece = [&](const FOPSimplePolygon& piece, int nKind) {
         FOPSimpleCompositePolygon one;
         one.Insert(piece);
         CFOPathShape* pNew = PthNewPath(nKind, one);
@@ -413,7 +413,7 @@ void CFOViewCore::SplitPathShape(CFODrawShape* pShape, CFOCompList* pOut, BOOL b
         const FOPSimplePolygon& p = *polygons.GetObject(i);
         const LONG n = p.GetPointCount();
         if (!bBreak || n < 2) {
-            emit(p, pPath->GetPathKind());
+            emitPiece(p, pPath->GetPathKind());
             continue;
         }
         for (LONG j = 0; j + 1 < n;) {
@@ -422,7 +422,7 @@ void CFOViewCore::SplitPathShape(CFODrawShape* pShape, CFOCompList* pOut, BOOL b
             FOPSimplePolygon piece;
             for (LONG k = j; k <= nLast; ++k)
                 piece.Insert(k - j, p.GetPoint(k), k == j || k == nLast ? BYTE(FOP_POINT_NORMAL) : p.GetFlag(k));
-            emit(piece, bCurve ? 4 : 3);
+            emitPiece(piece, bCurve ? 4 : 3);
             j = nLast;
         }
     }

@@ -912,10 +912,11 @@ TEST_F(XDisplayRecords, DesignTemplateStartsTheDesignerAndItsSaveIsReloaded)
         asked.push_back(text);
         seen.push_back(ScreenAgainstGrab(pBox, QStringLiteral("box%1").arg(asked.size())));
         // The keys are sent without handling events here: a question that waits for this box to
-        // close shows after this handler has returned, never inside it.
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(pBox->window()->winId())});
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        // close shows after this handler has returned, never inside it. A focus that never comes
+        // (the box went meanwhile) ends the wait; the next tick tries again.
+        xdisplay::ToolWithoutEvents(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                                                QString::number(pBox->window()->winId())});
+        xdisplay::ToolWithoutEvents(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         answered = pBox;
         sinceAnswer.start();
         bBusy = false;

@@ -449,12 +449,15 @@ TEST(UnattendedProgram, KilledWhilePrintingLosesNoRequest)
     if (bListening) {
         bAccepted = send("a.csv") == 0 && send("b.csv") == 0 && send("c.csv") == 0 &&
                     WaitUntil([&] { return entries().size() == 3; }, 10000);
+        // Printing, and its start line is in the history: a kill before that line is written
+        // would leave no trace of the job to check below.
+        const std::string historyFile = data + "/Corvane Software/Pellarion/History/WenselPrintLog.txt";
         bPrinting = bAccepted && WaitUntil(
                                      [&] {
                                          const auto texts = entries();
-                                         return std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
-                                             return t.starts_with("printing\n");
-                                         });
+                                         return std::any_of(texts.begin(), texts.end(),
+                                                            [](const std::string& t) { return t.starts_with("printing\n"); }) &&
+                                                !SplitLines(ReadText(historyFile)).empty();
                                      },
                                      30000);
     }

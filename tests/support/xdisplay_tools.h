@@ -48,6 +48,15 @@ inline QString Tool(const QString& prog, const QStringList& args, QString* pErr 
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
+// Runs a tool without handling events meanwhile (a handler that must return before the next
+// event is handled), at most ms; a tool still running then is killed. FALSE unless it ended with 0.
+inline bool ToolWithoutEvents(const QString& prog, const QStringList& args, int ms = 5000)
+{
+    QProcess p;
+    p.start(prog, args);
+    return p.waitForFinished(ms) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 // How many pixels of the screen's area at the global rectangle differ from the image ("compare
 // -metric AE"); both are written as PNG files into the folder under the tag. The tool's own text
 // when it gave no number.
