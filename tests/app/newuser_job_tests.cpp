@@ -450,21 +450,32 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
         Xdo({QStringLiteral("mousemove"), NuN(pt.x()), NuN(pt.y())});
         Xdo({QStringLiteral("click"), QStringLiteral("--repeat"), NuN(nClicks), QStringLiteral("--delay"), QStringLiteral("80"),
              QStringLiteral("1")});
-        xdisplay::Pump(300);
+        xdisplay::Pump(150);
+    };
+    // A dialog of the designer takes the focus from its window, and loses it as it closes.
+    QString dialog;
+    const auto dialogUp = [&] {
+        return xdisplay::WaitFor([&] {
+            dialog = Xdo({QStringLiteral("getwindowfocus")});
+            return !dialog.isEmpty() && dialog != designer.id && NuGeometry(dialog).width() > 100;
+        });
+    };
+    const auto dialogGone = [&] {
+        return xdisplay::WaitFor([&] { return Xdo({QStringLiteral("getwindowfocus")}) != dialog; });
     };
 
     // File > Page Setup: "User defined", 8 x 11 in.
     keys({QStringLiteral("alt+f"), QStringLiteral("u")});
-    xdisplay::Pump(800);
+    ASSERT_TRUE(dialogUp());
     dialogKeys({QStringLiteral("End"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
     type(QStringLiteral("203.2"));
     dialogKeys({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
     type(QStringLiteral("279.4"));
     dialogKeys({QStringLiteral("Return")});
-    xdisplay::Pump(500);
+    ASSERT_TRUE(dialogGone());
     // File > Repetition: labels of 270 x 105 pt without gaps, 2 x 7 to the sheet.
     keys({QStringLiteral("alt+f"), QStringLiteral("r")});
-    xdisplay::Pump(800);
+    ASSERT_TRUE(dialogUp());
     dialogKeys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
                 QStringLiteral("ctrl+a")});
     type(QStringLiteral("270"));
@@ -474,12 +485,12 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     type(QStringLiteral("0"));
     dialogKeys({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
     type(QStringLiteral("0"));
-    xdisplay::Pump(300);
     dialogKeys({QStringLiteral("Return")});
-    xdisplay::Pump(500);
+    ASSERT_TRUE(dialogGone());
     // Save: the new template's file named.
     keys({QStringLiteral("ctrl+s")});
-    xdisplay::Pump(1000);
+    ASSERT_TRUE(dialogUp());
+    xdisplay::Pump(200);
     type(QString::fromStdString(strTemplate));
     dialogKeys({QStringLiteral("Return")});
     // The processor hears of the save and opens the template.
@@ -513,7 +524,7 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
             Xdo({QStringLiteral("mousemove"), NuN(from.x() + (to.x() - from.x()) * i / 4),
                  NuN(from.y() + (to.y() - from.y()) * i / 4)});
         Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
-        xdisplay::Pump(500);
+        xdisplay::Pump(300);
     };
 
     // Insert > Static Text Box, drawn across the label's top; Data > Data Field: Name.
@@ -523,10 +534,10 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     dialogKeys({QStringLiteral("Return")});
     drag(at(8, 6), at(352, 32));
     keys({QStringLiteral("alt+d"), QStringLiteral("Return")});
-    xdisplay::Pump(800);
+    ASSERT_TRUE(dialogUp());
     // The field list's first entry, Name, double-clicked.
     dialogClick(QSize(300, 230), QRect(7, 20, 80, 12), 2);
-    xdisplay::Pump(300);
+    ASSERT_TRUE(dialogGone());
 
     // The toolbox's Barcode, its last tool: the list scrolled to its end by the wheel.
     const QPoint toolbox = designer.rc.topLeft() + QPoint(75, 400);
@@ -537,12 +548,12 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     const QPoint barcodeTool = designer.rc.topLeft() + QPoint(75, designer.rc.height() - 60);
     // A barcode: the tool, its frame, and in its dialog the symbology typed into the chooser
     // and the field chosen.
-    const auto barcode = [&](QPoint from, QPoint to, const QString& symbology, const QString& field, const QString& tag) {
+    const auto barcode = [&](QPoint from, QPoint to, const QString& symbology, const QString& field) {
         Xdo({QStringLiteral("mousemove"), NuN(barcodeTool.x()), NuN(barcodeTool.y())});
         Xdo({QStringLiteral("click"), QStringLiteral("1")});
         xdisplay::Pump(300);
         drag(from, to);
-        xdisplay::Pump(500);
+        ASSERT_TRUE(dialogUp());
         // The chooser opened by the pointer, the symbology typed into its list; the data
         // field's button, and the field chosen from its list the same way.
         const QSize units(330, 300);
@@ -553,12 +564,11 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
         dialogClick(units, QRect(70, 43, 253, 12));
         type(field);
         dialogKeys({QStringLiteral("Return")});
-        xdisplay::Pump(300);
         dialogKeys({QStringLiteral("Return")});
-        xdisplay::Pump(500);
+        ASSERT_TRUE(dialogGone());
     };
-    barcode(at(8, 38), at(232, 134), QStringLiteral("Linear: Ean-13"), QStringLiteral("EAN"), QStringLiteral("d8_ean"));
-    barcode(at(252, 38), at(352, 134), QStringLiteral("2-D: QR"), QStringLiteral("Code"), QStringLiteral("d9_qr"));
+    barcode(at(8, 38), at(232, 134), QStringLiteral("Linear: Ean-13"), QStringLiteral("EAN"));
+    barcode(at(252, 38), at(352, 134), QStringLiteral("2-D: QR"), QStringLiteral("Code"));
 
     // Ctrl+S; back in the processor, which asks to reload, OK.
     const auto saveAndReload = [&](const char* pszTag) {
@@ -569,7 +579,13 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
         for (int nTry = 0; nTry < 4 && reloads.size() == nAsked; ++nTry) {
             Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), designer.id});
             xdisplay::Pump(200);
-            Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(pMainWidget->winId())});
+            // Back in the processor: its window raised and a click on its document's window.
+            Xdo({QStringLiteral("windowraise"), QString::number(pMainWidget->winId())});
+            xdisplay::Pump(200);
+            QWidget* pArea = pMain->GetMdiArea()->viewport();
+            const QPoint back = pArea->mapToGlobal(QPoint(pArea->width() / 2, 40));
+            Xdo({QStringLiteral("mousemove"), NuN(back.x()), NuN(back.y())});
+            Xdo({QStringLiteral("click"), QStringLiteral("1")});
             xdisplay::WaitFor([&] { return reloads.size() > nAsked; }, 3000);
         }
         EXPECT_EQ(reloads.size(), nAsked + 1) << pszTag;
