@@ -23,29 +23,24 @@
 #include "registry.h"
 #include "systemconfig.h"
 #include "uiscript.h"
-#include "wnd.h"
-#include "vdpdialogs.h"
-#include "wnd_p.h"
 #include "pxtabpageview.h"
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include "vdpdialogs.h"
+#include "wnd.h"
+#include "wnd_p.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -178,8 +173,12 @@ private:
         for (const Handler& h : m_handlers)
             if ((bTaken = h(*pBox)))
                 break;
-        if (!bTaken)
+        // A box no one expects is named and closed, so that the job goes on to its checks.
+        if (!bTaken) {
             m_unknown.push_back(text);
+            Focus(*pBox);
+            Keys({QStringLiteral("Escape")});
+        }
         m_answered = pBox;
         m_bBusy = false;
     }
@@ -360,14 +359,11 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     NuBoxes boxes;
     // Welcome: Create.
     boxes.Add([](QWidget& box) {
-        QWidget* pCreate = nullptr;
-        for (QPushButton* b : box.findChildren<QPushButton*>())
-            if (b->text().trimmed() == u"Create")
-                pCreate = b;
-        if (!pCreate)
+        auto* pDlg = dynamic_cast<CWelcomeDlg*>(CWnd::FromHandle(HWND__::FromWidget(&box)));
+        if (!pDlg)
             return false;
         NuBoxes::Focus(box);
-        NuBoxes::Click(pCreate);
+        NuBoxes::Click(pDlg->GetDlgItem(static_cast<int>(CWelcomeDlg::kCreateID))->GetWidget());
         return true;
     });
     // The processor's questions and notices.
