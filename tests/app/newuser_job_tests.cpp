@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -163,12 +164,22 @@ private:
     void Look()
     {
         QWidget* pBox = QApplication::activeModalWidget();
-        if (m_bBusy || !pBox || !Exposed(pBox) || pBox == m_answered)
+        if (m_bBusy || !pBox || !pBox->isVisible())
+            return;
+        // Answered once it is on the screen, or after a while when its exposure never came.
+        if (pBox != m_seen) {
+            m_seen = pBox;
+            m_sinceSeen.start();
+        }
+        if (!Exposed(pBox) && m_sinceSeen.elapsed() < 1500)
+            return;
+        // A box answered is given time to close; a message box still up then (its click lost
+        // on a busy machine) is answered again.
+        if (pBox == m_answered && (!qobject_cast<QMessageBox*>(pBox) || m_sinceAnswer.elapsed() < 2000))
             return;
         m_bBusy = true;
         xdisplay::Pump(200);
         const std::string text = Text(*pBox);
-        m_asked.push_back(text);
         bool bTaken = false;
         for (const Handler& h : m_handlers)
             if ((bTaken = h(*pBox)))
@@ -179,12 +190,18 @@ private:
             Focus(*pBox);
             Keys({QStringLiteral("Escape")});
         }
+        if (pBox != m_answered)
+            m_asked.push_back(text);
         m_answered = pBox;
+        m_sinceAnswer.start();
         m_bBusy = false;
     }
     QTimer m_timer;
     std::vector<Handler> m_handlers;
     QPointer<QWidget> m_answered;
+    QElapsedTimer m_sinceAnswer;
+    QPointer<QWidget> m_seen;
+    QElapsedTimer m_sinceSeen;
     bool m_bBusy = false;
 };
 
@@ -368,6 +385,7 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     });
     // The processor's questions and notices.
     std::vector<std::string> reloads;
+    QPointer<QWidget> lastReload;
     boxes.Add([&](QWidget& box) {
         auto* pMsg = qobject_cast<QMessageBox*>(&box);
         if (!pMsg)
@@ -378,7 +396,10 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
             pButton = pMsg->button(QMessageBox::Yes);
         else if (text.contains(u"modified by the designer")) {
             pButton = pMsg->button(QMessageBox::Ok);
-            reloads.push_back(text.toStdString());
+            // Each question once, however often it is clicked.
+            if (lastReload != &box)
+                reloads.push_back(text.toStdString());
+            lastReload = &box;
         } else if (text.endsWith(u".kbt"))
             pButton = pMsg->button(QMessageBox::Ok);
         if (!pButton)
@@ -575,13 +596,8 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
         for (int nTry = 0; nTry < 4 && reloads.size() == nAsked; ++nTry) {
             Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), designer.id});
             xdisplay::Pump(200);
-            // Back in the processor: its window raised and a click on its document's window.
-            Xdo({QStringLiteral("windowraise"), QString::number(pMainWidget->winId())});
-            xdisplay::Pump(200);
-            QWidget* pArea = pMain->GetMdiArea()->viewport();
-            const QPoint back = pArea->mapToGlobal(QPoint(pArea->width() / 2, 40));
-            Xdo({QStringLiteral("mousemove"), NuN(back.x()), NuN(back.y())});
-            Xdo({QStringLiteral("click"), QStringLiteral("1")});
+            // Back in the processor (the window manager's switch: the focus given to it).
+            Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(pMainWidget->winId())});
             xdisplay::WaitFor([&] { return reloads.size() > nAsked; }, 3000);
         }
         EXPECT_EQ(reloads.size(), nAsked + 1) << pszTag;
