@@ -81,6 +81,8 @@ public:
     // The designer's name: its message channel, and the program started when none listens.
     static constexpr const char16_t* kDesignerName = u"Kandrelio";
     static constexpr const char16_t* kDesignerProgram = u"designer";
+    // The designer's argument for a new template.
+    static constexpr const char16_t* kDesignerNewArgument = u"--new";
     static constexpr const char16_t* kInstanceName = u"Quorvantis";
     static constexpr const char16_t* kMessageTitle = u"Corvane Pellarion";
     static constexpr const char16_t* kRegistryKey = u"Corvane Software";

@@ -205,7 +205,7 @@ void CProcessorApp::DesignNewTemplate()
         CCopyDataChannel::Send(kDesignerName, bytes.data(), bytes.size());
         return;
     }
-    ShellOpen(GetModuleFolder() + u"/" + kDesignerProgram);
+    ShellOpen(GetModuleFolder() + u"/" + kDesignerProgram, kDesignerNewArgument);
 }
 
 void CProcessorApp::OnNewTemplate()

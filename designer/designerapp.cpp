@@ -32,10 +32,11 @@ CDesignerApp::~CDesignerApp() = default;
 
 BOOL CDesignerApp::InitInstance()
 {
-    const CString strFirst = m_arguments.empty() ? CString() : DesignerArgumentPath(m_arguments.front());
-    // A running designer takes the path on its channel.
+    const BOOL bNew = !m_arguments.empty() && m_arguments.front() == CString(kNewArgument);
+    const CString strFirst = m_arguments.empty() || bNew ? CString() : DesignerArgumentPath(m_arguments.front());
+    // A running designer takes the path on its channel, or an empty one for a new template.
     if (CCopyDataChannel::IsReceiving(kChannelName)) {
-        if (!strFirst.IsEmpty()) {
+        if (!strFirst.IsEmpty() || bNew) {
             const std::string bytes = MakePathMessage(strFirst);
             CCopyDataChannel::Send(kChannelName, bytes.data(), bytes.size());
         }

@@ -15,6 +15,9 @@ public:
     // The designer's channel, on which a running designer takes a path.
     static constexpr const char16_t* kChannelName = u"Kandrelio";
     static constexpr const char16_t* kRegistryKey = u"Corvane Software";
+    // The argument that asks for a new template (a program started with no argument could
+    // not be told from a document to open).
+    static constexpr const char16_t* kNewArgument = u"--new";
 
     CDesignerApp();
     ~CDesignerApp() override;

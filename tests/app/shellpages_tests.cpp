@@ -716,7 +716,8 @@ TEST_F(WelcomeDlgTest, CreateStartsTheDesignerForANewTemplate)
     pFrame->SendMessage(WM_COMMAND, ID_APP_WELCOME);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].first, Sp8(GetModuleFolder()) + "/designer");
-    EXPECT_EQ(started[0].second, "");
+    // With an argument: a program alone would be opened as a document.
+    EXPECT_EQ(started[0].second, "--new");
 }
 
 // ---- Language

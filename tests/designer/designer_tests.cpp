@@ -1736,6 +1736,32 @@ TEST_F(DesignerTest, ASecondDesignerHandsOnThePathWithItsBlanks)
     EXPECT_EQ(received, "/t/my templates/a b.kbt");
 }
 
+// A designer started for a new template: alone it makes one; beside a running designer it
+// hands on the empty path that asks that one for a new template.
+TEST_F(DesignerTest, TheNewArgumentMakesANewTemplateHereOrInTheRunningDesigner)
+{
+    m_app = std::make_unique<CDesignerApp>();
+    m_app->SetArguments({CString(CDesignerApp::kNewArgument)});
+    ASSERT_TRUE(m_app->InitInstance());
+    QApplication::processEvents();
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
+    EXPECT_EQ(Doc()->GetTemplate().GetPageCount(), 1);
+    bool bReceived = false;
+    std::string received = "none";
+    TearDown();
+    CDesignerApp second;
+    CCopyDataChannel first(CDesignerApp::kChannelName);
+    ASSERT_TRUE(first.Listen([&](const std::string& bytes) {
+        bReceived = true;
+        received = ReadPathMessage(bytes.data(), bytes.size()).ToUtf8();
+    }));
+    second.SetArguments({CString(CDesignerApp::kNewArgument)});
+    EXPECT_FALSE(second.InitInstance());
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return bReceived; }, 3000));
+    EXPECT_EQ(received, "");
+}
+
 // The processor sends the path of a template open here: unchanged, it is read again from its
 // file; with changes the designer asks first (No keeps them). An empty path makes a new one.
 TEST_F(DesignerTest, APathSentAgainReadsTheFileAgainOrAsksFirst)

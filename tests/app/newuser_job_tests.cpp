@@ -1,0 +1,705 @@
+// A new user's whole job on a real screen: the processor as its start-up composes it beside the
+// real designer program, driven by the pointer and the keys. Welcome > Create gives a new template
+// in the designer; its page set-up takes a user-defined label stock of 2 x 7 labels; the processor
+// connects a CSV to the saved template and hands it back through Design Template, so the designer
+// offers the data's fields for a text, a QR Code and an EAN-13 chosen in the barcode chooser; the
+// processor prints every record to the private PDF queue, where each label's symbols read back as
+// its record's values; a later change saved in the designer is reloaded in one document.
+#include "processor_end.h"
+#include "childframe.h"
+#include "mainframe.h"
+#include "processorapp.h"
+#include "quorvantisdoc.h"
+#include "quorvantisview.h"
+#include "welcomedlg.h"
+
+#include "../support/tempfolder.h"
+#include "../support/xdisplay_tools.h"
+
+#include "languagedlg.h"
+#include "page/extabmodel.h"
+#include "programfolders.h"
+#include "pxprintdialog.h"
+#include "registry.h"
+#include "systemconfig.h"
+#include "uiscript.h"
+#include "pxtabpageview.h"
+#include "vdpdialogs.h"
+#include "wnd.h"
+#include "wnd_p.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+CString NuS(const std::string& s) { return CString::FromUtf8(s); }
+QString NuN(int n) { return QString::number(n); }
+
+QString Xdo(const QStringList& args) { return xdisplay::Tool(QStringLiteral("xdotool"), args).trimmed(); }
+
+// xdotool without handling events meanwhile: called from inside a box's own loop, nothing new
+// opens inside the call.
+void XdoNow(const QStringList& args) { QProcess::execute(QStringLiteral("xdotool"), args); }
+
+// The environment of the programs the test starts.
+class NuEnv {
+public:
+    NuEnv(const char* pszName, const std::string& value) : m_name(pszName), m_bHad(qEnvironmentVariableIsSet(pszName))
+    {
+        m_old = qgetenv(pszName);
+        qputenv(pszName, QByteArray::fromStdString(value));
+    }
+    ~NuEnv()
+    {
+        if (m_bHad)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_bHad;
+    QByteArray m_old;
+};
+
+// A child program's window found by its title; the program ends with the guard.
+struct NuWindow {
+    QString id;
+    pid_t pid = 0;
+    QRect rc;
+    void Stop()
+    {
+        if (pid > 0)
+            ::kill(pid, SIGTERM);
+        pid = 0;
+    }
+    ~NuWindow() { Stop(); }
+};
+
+QRect NuGeometry(const QString& window)
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    for (const QString& line : Xdo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).split(u'\n')) {
+        const int value = line.section(u'=', 1).toInt();
+        if (line.startsWith(u"X="))
+            x = value;
+        else if (line.startsWith(u"Y="))
+            y = value;
+        else if (line.startsWith(u"WIDTH="))
+            w = value;
+        else if (line.startsWith(u"HEIGHT="))
+            h = value;
+    }
+    return QRect(x, y, w, h);
+}
+
+// The boxes of the processor, each answered once on the screen by the first handler that takes
+// it (the handler answers TRUE); the boxes no handler takes are named.
+class NuBoxes {
+public:
+    using Handler = std::function<bool(QWidget& box)>;
+    NuBoxes()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
+        m_timer.start(100);
+    }
+    void Add(Handler h) { m_handlers.push_back(std::move(h)); }
+    std::vector<std::string> m_asked, m_unknown;
+
+    static bool Exposed(QWidget* w) { return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); }
+    static std::string Text(QWidget& box)
+    {
+        std::string text = std::string(box.metaObject()->className()) + " " + box.windowTitle().toStdString() + "\n";
+        if (auto* pMsg = qobject_cast<QMessageBox*>(&box))
+            text += pMsg->text().toStdString() + "\n";
+        return text;
+    }
+    // A click on the widget's centre, its window focused first.
+    static void Click(QWidget* w)
+    {
+        const QPoint at = w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2));
+        XdoNow({QStringLiteral("mousemove"), NuN(at.x()), NuN(at.y())});
+        XdoNow({QStringLiteral("click"), QStringLiteral("1")});
+    }
+    static void Focus(QWidget& box)
+    {
+        XdoNow({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box.window()->winId())});
+    }
+    static void Keys(const QStringList& keys)
+    {
+        for (const QString& k : keys)
+            XdoNow({QStringLiteral("key"), k});
+    }
+    static void Type(const QString& text) { XdoNow({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}); }
+    bool Idle() const { return !m_bBusy && !QApplication::activeModalWidget(); }
+
+private:
+    void Look()
+    {
+        QWidget* pBox = QApplication::activeModalWidget();
+        if (m_bBusy || !pBox || !pBox->isVisible())
+            return;
+        // Answered once it is on the screen, or after a while when its exposure never came.
+        if (pBox != m_seen) {
+            m_seen = pBox;
+            m_sinceSeen.start();
+        }
+        if (!Exposed(pBox) && m_sinceSeen.elapsed() < 1500)
+            return;
+        // A box answered is given time to close; a message box still up then (its click lost
+        // on a busy machine) is answered again.
+        if (pBox == m_answered && (!qobject_cast<QMessageBox*>(pBox) || m_sinceAnswer.elapsed() < 2000))
+            return;
+        m_bBusy = true;
+        xdisplay::Pump(200);
+        const std::string text = Text(*pBox);
+        bool bTaken = false;
+        for (const Handler& h : m_handlers)
+            if ((bTaken = h(*pBox)))
+                break;
+        // A box no one expects is named and closed, so that the job goes on to its checks.
+        if (!bTaken) {
+            m_unknown.push_back(text);
+            Focus(*pBox);
+            Keys({QStringLiteral("Escape")});
+        }
+        if (pBox != m_answered)
+            m_asked.push_back(text);
+        m_answered = pBox;
+        m_sinceAnswer.start();
+        m_bBusy = false;
+    }
+    QTimer m_timer;
+    std::vector<Handler> m_handlers;
+    QPointer<QWidget> m_answered;
+    QElapsedTimer m_sinceAnswer;
+    QPointer<QWidget> m_seen;
+    QElapsedTimer m_sinceSeen;
+    bool m_bBusy = false;
+};
+
+class NewUserJob : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        m_cups = qEnvironmentVariable("QV_CUPS_DIR");
+        if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || m_cups.isEmpty())
+            GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+        for (const char* tool : {"xdotool", "import", "compare", "pdftoppm", "zbarimg", "lpstat"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        ui::EnsureApplication();
+        m_strOldSettings = GetSettingsRoot();
+        SetSettingsRoot(NuS(m_dir / "config"));
+        SetDataRoot(NuS(m_dir / "data"));
+        SetModuleFolder(NuS(m_dir.path()));
+        CLanguageDlg::WriteStoredLanguage(CLanguageDlg::kBuiltInLanguage);
+        m_bStarted = true;
+    }
+    void TearDown() override
+    {
+        if (!m_bStarted)
+            return;
+        EndProcessor(m_pApp);
+        GetSystemConfig() = CSystemConfig();
+        SetModuleFolder(CString());
+        SetDataRoot(CString());
+        SetSettingsRoot(m_strOldSettings);
+    }
+    CMainFrame* Start()
+    {
+        m_pApp = std::make_unique<CProcessorApp>();
+        m_pApp->SetRegistryKey(CProcessorApp::kRegistryKey);
+        m_pApp->WriteProfileInt(u"Setting", u"ShowWellcome", 0);
+        CUiScript firstStart([](const CString&) {});
+        firstStart.RunDialog([](CDialog& d) { d.EndDialog(IDCANCEL); });
+        EXPECT_TRUE(m_pApp->InitInstance());
+        return dynamic_cast<CMainFrame*>(m_pApp->m_pMainWnd);
+    }
+    // The designer's visible window whose title matches, waited for.
+    bool FindDesigner(NuWindow& w, const QString& title)
+    {
+        const bool bFound = xdisplay::WaitFor(
+            [&] {
+                w.id = Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title})
+                           .section(u'\n', 0, 0);
+                return !w.id.isEmpty();
+            },
+            30000);
+        if (!bFound)
+            return false;
+        if (!w.pid)
+            w.pid = Xdo({QStringLiteral("getwindowpid"), w.id}).toInt();
+        w.rc = NuGeometry(w.id);
+        return true;
+    }
+    QImage Shoot(const QRect& rc, const QString& tag)
+    {
+        const QString file = QString::fromStdString(m_dir.path()) + QStringLiteral("/") + tag + QStringLiteral(".png");
+        xdisplay::Tool(QStringLiteral("import"),
+                       {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                        QStringLiteral("%1x%2+%3+%4").arg(rc.width()).arg(rc.height()).arg(rc.x()).arg(rc.y()),
+                        QStringLiteral("+repage"), file});
+        return QImage(file).convertToFormat(QImage::Format_RGB32);
+    }
+
+    TempFolder m_dir;
+    QString m_cups;
+    CString m_strOldSettings;
+    bool m_bStarted = false;
+    std::unique_ptr<CProcessorApp> m_pApp;
+};
+
+// The check digit of an EAN-13 of the twelve digits.
+char NuEanCheck(const std::string& digits)
+{
+    int nSum = 0;
+    for (std::size_t i = 0; i < digits.size(); ++i)
+        nSum += (digits[i] - '0') * (i % 2 ? 3 : 1);
+    return static_cast<char>('0' + (10 - nSum % 10) % 10);
+}
+
+// The page's frame on the designer's canvas (the bounds of its blue frame lines) in the shot
+// of the designer's window, past the toolbox and the rulers, above the sheet tabs.
+QRect NuPageFrame(const QImage& shot)
+{
+    QRect rc;
+    for (int y = 40; y < shot.height() - 70; ++y)
+        for (int x = 220; x < shot.width() - 260; ++x) {
+            const QRgb c = shot.pixel(x, y);
+            if (qBlue(c) > 120 && qRed(c) < 90 && qGreen(c) < 90)
+                rc |= QRect(x, y, 1, 1);
+        }
+    return rc;
+}
+
+// The symbols zbarimg reads in each label of each page of the PDF at 300 dpi, as "TYPE:text"
+// sorted: labels of w x h points, columns by rows, from the label holding the first ink less
+// the inset of its first mark (in points).
+std::vector<std::vector<std::string>> NuSymbolsOfLabels(const QString& pdf, const QString& folder, QSizeF label,
+                                                        int nColumns, int nRows, QPointF inset)
+{
+    const QString prefix = folder + QStringLiteral("/page");
+    xdisplay::Tool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                                QStringLiteral("-png"), pdf, prefix});
+    const double dScale = 300.0 / 72.0;
+    std::vector<std::vector<std::string>> labels;
+    for (const QString& file : QDir(folder).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name)) {
+        const QImage page = QImage(folder + QStringLiteral("/") + file).convertToFormat(QImage::Format_Grayscale8);
+        int nLeft = page.width(), nTop = page.height();
+        for (int y = 0; y < page.height(); ++y) {
+            const uchar* row = page.constScanLine(y);
+            for (int x = 0; x < page.width(); ++x)
+                if (row[x] < 128) {
+                    nLeft = std::min(nLeft, x);
+                    nTop = std::min(nTop, y);
+                }
+        }
+        const double x0 = nLeft - inset.x() * dScale, y0 = nTop - inset.y() * dScale;
+        for (int r = 0; r < nRows; ++r)
+            for (int c = 0; c < nColumns; ++c) {
+                const QRect cell(static_cast<int>(x0 + c * label.width() * dScale), static_cast<int>(y0 + r * label.height() * dScale),
+                                 static_cast<int>(label.width() * dScale), static_cast<int>(label.height() * dScale));
+                const QString cellFile = folder + QStringLiteral("/cell.png");
+                page.copy(cell).save(cellFile);
+                std::vector<std::string> symbols;
+                const QString read =
+                    xdisplay::Tool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--nodbus"), cellFile});
+                for (const QString& line : read.split(u'\n', Qt::SkipEmptyParts))
+                    symbols.push_back(line.trimmed().toStdString());
+                std::sort(symbols.begin(), symbols.end());
+                labels.push_back(std::move(symbols));
+            }
+    }
+    return labels;
+}
+
+TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeepsOneDocument)
+{
+    // Both programs read their settings from the test's folder, so they meet on their channels;
+    // the designer lies beside the processor.
+    const NuEnv config("XDG_CONFIG_HOME", m_dir / "config");
+    const NuEnv data("XDG_DATA_HOME", m_dir / "data");
+    std::filesystem::create_symlink(QV_DESIGNER, m_dir / "designer");
+    // The data: 16 records, a name, a code and an EAN-13 with its check digit.
+    struct Record {
+        std::string name, code, ean;
+    };
+    std::vector<Record> records;
+    std::string csv = "Name,Code,EAN\n";
+    for (int i = 1; i <= 16; ++i) {
+        char name[32], code[32], digits[32];
+        std::snprintf(name, sizeof name, "Name%02d", i);
+        std::snprintf(code, sizeof code, "QV-%04d", 1000 + i * 7);
+        std::snprintf(digits, sizeof digits, "590123%06d", 4100 + i * 37);
+        records.push_back({name, code, std::string(digits) + NuEanCheck(digits)});
+        csv += records.back().name + "," + records.back().code + "," + records.back().ean + "\n";
+    }
+    WriteText(m_dir / "labels.csv", csv);
+    const std::string strTemplate = m_dir / "label.kbt";
+
+    CMainFrame* pMain = Start();
+    ASSERT_NE(pMain, nullptr);
+    QWidget* pMainWidget = pMain->GetWidget();
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return NuBoxes::Exposed(pMainWidget); }));
+    xdisplay::Pump(300);
+
+    NuBoxes boxes;
+    // Welcome: Create.
+    boxes.Add([](QWidget& box) {
+        auto* pDlg = dynamic_cast<CWelcomeDlg*>(CWnd::FromHandle(HWND__::FromWidget(&box)));
+        if (!pDlg)
+            return false;
+        NuBoxes::Focus(box);
+        NuBoxes::Click(pDlg->GetDlgItem(static_cast<int>(CWelcomeDlg::kCreateID))->GetWidget());
+        return true;
+    });
+    // The processor's questions and notices.
+    std::vector<std::string> reloads;
+    QPointer<QWidget> lastReload;
+    boxes.Add([&](QWidget& box) {
+        auto* pMsg = qobject_cast<QMessageBox*>(&box);
+        if (!pMsg)
+            return false;
+        const QString text = pMsg->text();
+        QAbstractButton* pButton = nullptr;
+        if (text.contains(u"Save them before"))
+            pButton = pMsg->button(QMessageBox::Yes);
+        else if (text.contains(u"modified by the designer")) {
+            pButton = pMsg->button(QMessageBox::Ok);
+            // Each question once, however often it is clicked.
+            if (lastReload != &box)
+                reloads.push_back(text.toStdString());
+            lastReload = &box;
+        } else if (text.endsWith(u".kbt"))
+            pButton = pMsg->button(QMessageBox::Ok);
+        if (!pButton)
+            return false;
+        NuBoxes::Focus(box);
+        NuBoxes::Click(pButton);
+        return true;
+    });
+    // Source Connection: the file typed, comma-separated with a header row, OK once the preview
+    // shows the records.
+    bool bConnected = false;
+    boxes.Add([&, this](QWidget& box) {
+        auto* pDlg = dynamic_cast<CLNVDPConnectDlg*>(&box);
+        if (!pDlg)
+            return false;
+        NuBoxes::Focus(box);
+        NuBoxes::Click(pDlg->m_pFile);
+        NuBoxes::Type(QString::fromStdString(m_dir / "labels.csv"));
+        // The separator list opened and closed by the pointer, then stepped to "comma" by keys.
+        NuBoxes::Click(pDlg->m_pSeparator);
+        xdisplay::Pump(300);
+        NuBoxes::Keys({QStringLiteral("Escape")});
+        xdisplay::Pump(100);
+        if (pDlg->m_pSeparator->currentIndex() != 1)
+            NuBoxes::Keys({QStringLiteral("Home"), QStringLiteral("Down")});
+        xdisplay::Pump(100);
+        if (!pDlg->m_pHeader->isChecked())
+            NuBoxes::Click(pDlg->m_pHeader);
+        bConnected = xdisplay::WaitFor([&] { return pDlg->m_pGrid->GetModel().rowCount() == 16; });
+        NuBoxes::Click(pDlg->m_pButtons->button(QDialogButtonBox::Ok));
+        return true;
+    });
+
+    // Welcome > Create: the designer comes up with a new template.
+    pMain->SendMessage(WM_COMMAND, ID_APP_WELCOME);
+    NuWindow designer;
+    ASSERT_TRUE(FindDesigner(designer, QStringLiteral("Designer")));
+    xdisplay::Pump(1000);
+    const auto keys = [&](const QStringList& k) {
+        Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), designer.id});
+        for (const QString& key : k) {
+            Xdo({QStringLiteral("key"), key});
+            xdisplay::Pump(80);
+        }
+    };
+    const auto type = [&](const QString& text) {
+        Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+        xdisplay::Pump(80);
+    };
+    // Focus on whatever window is active now (a dialog of the designer).
+    const auto dialogKeys = [&](const QStringList& k) {
+        for (const QString& key : k) {
+            Xdo({QStringLiteral("key"), key});
+            xdisplay::Pump(80);
+        }
+    };
+    // A click on a control of the designer's dialog that has the focus, at its place in the
+    // dialog's units (the dialog's size in its units given).
+    const auto dialogClick = [&](QSize dialogUnits, QRect control, int nClicks = 1) {
+        const QString focus = Xdo({QStringLiteral("getwindowfocus")});
+        const QRect rc = NuGeometry(focus);
+        const QPoint centre = control.center();
+        const QPoint pt(rc.x() + centre.x() * rc.width() / dialogUnits.width(),
+                        rc.y() + centre.y() * rc.height() / dialogUnits.height());
+        Xdo({QStringLiteral("mousemove"), NuN(pt.x()), NuN(pt.y())});
+        Xdo({QStringLiteral("click"), QStringLiteral("--repeat"), NuN(nClicks), QStringLiteral("--delay"), QStringLiteral("80"),
+             QStringLiteral("1")});
+        xdisplay::Pump(150);
+    };
+    // A dialog of the designer takes the focus from its window, and loses it as it closes.
+    QString dialog;
+    const auto dialogUp = [&] {
+        return xdisplay::WaitFor([&] {
+            dialog = Xdo({QStringLiteral("getwindowfocus")});
+            return !dialog.isEmpty() && dialog != designer.id && NuGeometry(dialog).width() > 100;
+        });
+    };
+    const auto dialogGone = [&] {
+        return xdisplay::WaitFor([&] { return Xdo({QStringLiteral("getwindowfocus")}) != dialog; });
+    };
+
+    // File > Page Setup: "User defined", 8 x 11 in.
+    keys({QStringLiteral("alt+f"), QStringLiteral("u")});
+    ASSERT_TRUE(dialogUp());
+    dialogKeys({QStringLiteral("End"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+    type(QStringLiteral("203.2"));
+    dialogKeys({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+    type(QStringLiteral("279.4"));
+    dialogKeys({QStringLiteral("Return")});
+    ASSERT_TRUE(dialogGone());
+    // File > Repetition: labels of 270 x 105 pt without gaps, 2 x 7 to the sheet.
+    keys({QStringLiteral("alt+f"), QStringLiteral("r")});
+    ASSERT_TRUE(dialogUp());
+    dialogKeys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                QStringLiteral("ctrl+a")});
+    type(QStringLiteral("270"));
+    dialogKeys({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+    type(QStringLiteral("105"));
+    dialogKeys({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+    type(QStringLiteral("0"));
+    dialogKeys({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+    type(QStringLiteral("0"));
+    dialogKeys({QStringLiteral("Return")});
+    ASSERT_TRUE(dialogGone());
+    // Save: the new template's file named.
+    keys({QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(dialogUp());
+    xdisplay::Pump(200);
+    type(QString::fromStdString(strTemplate));
+    dialogKeys({QStringLiteral("Return")});
+    // The processor hears of the save and opens the template.
+    CQuorvantisDoc* pDoc = nullptr;
+    ASSERT_TRUE(xdisplay::WaitFor(
+        [&] {
+            CDocument* p = m_pApp->GetActiveDocument();
+            pDoc = dynamic_cast<CQuorvantisDoc*>(p);
+            return pDoc && pDoc->GetPathName() == NuS(strTemplate) && boxes.Idle();
+        },
+        10000));
+    xdisplay::Pump(500);
+    // Source Connection, then Design Template (which saves first): the designer reads the
+    // template again, now with the data's fields.
+    pMain->SendMessage(WM_COMMAND, ID_QV_SOURCE_CONNECT);
+    ASSERT_TRUE(bConnected);
+    ASSERT_EQ(pDoc->GetTemplate().GetRecordCount(), 16);
+    pMain->SendMessage(WM_COMMAND, ID_APP_DESIGN_TEMPLATE);
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return boxes.Idle() && !pDoc->IsModified(); }, 5000));
+    xdisplay::Pump(1000);
+    const QRect frame = NuPageFrame(Shoot(designer.rc, QStringLiteral("d5_reread")));
+    // The label of 270 x 105 pt at 100% (4/3 pixels a point), its frame line around it.
+    ASSERT_NEAR(frame.width(), 360, 4);
+    ASSERT_NEAR(frame.height(), 140, 4);
+    const QPoint origin = designer.rc.topLeft() + frame.topLeft();
+    const auto at = [&](int x, int y) { return origin + QPoint(x, y); };
+    const auto drag = [&](QPoint from, QPoint to) {
+        Xdo({QStringLiteral("mousemove"), NuN(from.x()), NuN(from.y())});
+        Xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int i = 1; i <= 4; ++i)
+            Xdo({QStringLiteral("mousemove"), NuN(from.x() + (to.x() - from.x()) * i / 4),
+                 NuN(from.y() + (to.y() - from.y()) * i / 4)});
+        Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+        xdisplay::Pump(300);
+    };
+
+    // Insert > Static Text Box, drawn across the label's top; Data > Data Field: Name.
+    keys({QStringLiteral("alt+i")});
+    for (int i = 0; i < 6; ++i)
+        dialogKeys({QStringLiteral("Down")});
+    dialogKeys({QStringLiteral("Return")});
+    drag(at(8, 6), at(352, 32));
+    keys({QStringLiteral("alt+d"), QStringLiteral("Return")});
+    ASSERT_TRUE(dialogUp());
+    // The field list's first entry, Name, double-clicked.
+    dialogClick(QSize(300, 230), QRect(7, 20, 80, 12), 2);
+    ASSERT_TRUE(dialogGone());
+
+    // The toolbox's Barcode, its last tool: the list scrolled to its end by the wheel.
+    const QPoint toolbox = designer.rc.topLeft() + QPoint(75, 400);
+    Xdo({QStringLiteral("mousemove"), NuN(toolbox.x()), NuN(toolbox.y())});
+    Xdo({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("40"), QStringLiteral("--delay"), QStringLiteral("10"),
+         QStringLiteral("5")});
+    xdisplay::Pump(300);
+    const QPoint barcodeTool = designer.rc.topLeft() + QPoint(75, designer.rc.height() - 60);
+    // A barcode: the tool, its frame, and in its dialog the symbology typed into the chooser
+    // and the field chosen.
+    const auto barcode = [&](QPoint from, QPoint to, const QString& symbology, const QString& field) {
+        Xdo({QStringLiteral("mousemove"), NuN(barcodeTool.x()), NuN(barcodeTool.y())});
+        Xdo({QStringLiteral("click"), QStringLiteral("1")});
+        xdisplay::Pump(300);
+        drag(from, to);
+        ASSERT_TRUE(dialogUp());
+        // The chooser opened by the pointer, the symbology typed into its list; the data
+        // field's button, and the field chosen from its list the same way.
+        const QSize units(330, 300);
+        dialogClick(units, QRect(70, 7, 253, 12));
+        type(symbology);
+        dialogKeys({QStringLiteral("Return")});
+        dialogClick(units, QRect(7, 45, 60, 10));
+        dialogClick(units, QRect(70, 43, 253, 12));
+        type(field);
+        dialogKeys({QStringLiteral("Return")});
+        dialogKeys({QStringLiteral("Return")});
+        ASSERT_TRUE(dialogGone());
+    };
+    barcode(at(8, 38), at(232, 134), QStringLiteral("Linear: Ean-13"), QStringLiteral("EAN"));
+    barcode(at(252, 38), at(352, 134), QStringLiteral("2-D: QR"), QStringLiteral("Code"));
+
+    // Ctrl+S; back in the processor, which asks to reload, OK.
+    const auto saveAndReload = [&](const char* pszTag) {
+        const std::size_t nAsked = reloads.size();
+        keys({QStringLiteral("ctrl+s")});
+        xdisplay::WaitFor([&] { return boxes.Idle() && boxes.m_asked.size() > 0; }, 3000);
+        xdisplay::Pump(500);
+        for (int nTry = 0; nTry < 4 && reloads.size() == nAsked; ++nTry) {
+            Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), designer.id});
+            xdisplay::Pump(200);
+            // Back in the processor (the window manager's switch: the focus given to it).
+            Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(pMainWidget->winId())});
+            xdisplay::WaitFor([&] { return reloads.size() > nAsked; }, 3000);
+        }
+        EXPECT_EQ(reloads.size(), nAsked + 1) << pszTag;
+        // The reload closes the document and opens the file anew.
+        const CQuorvantisDoc* pOld = pDoc;
+        return xdisplay::WaitFor(
+            [&] {
+                pDoc = dynamic_cast<CQuorvantisDoc*>(m_pApp->GetActiveDocument());
+                return boxes.Idle() && pDoc && pDoc != pOld && pDoc->GetPathName() == NuS(strTemplate) && !pDoc->IsModified();
+            },
+            5000);
+    };
+    ASSERT_TRUE(saveAndReload("first save"));
+    xdisplay::Pump(500);
+    ASSERT_EQ(pDoc->GetTemplate().GetRecordCount(), 16);
+
+    // Print: every record to the PDF queue.
+    const QString out = m_cups + QStringLiteral("/out/qv-pdf.out");
+    QFile::remove(out);
+    bool bPrintAsked = false;
+    boxes.Add([&](QWidget& box) {
+        auto* pDlg = dynamic_cast<CDialog*>(CWnd::FromHandle(HWND__::FromWidget(&box)));
+        if (!pDlg || !pDlg->GetDlgItem(IDC_ZP_MODE_ALL))
+            return false;
+        bPrintAsked = true;
+        NuBoxes::Focus(box);
+        NuBoxes::Click(pDlg->GetDlgItem(1139)->GetWidget());
+        xdisplay::Pump(300);
+        NuBoxes::Type(QStringLiteral("qv-pdf"));
+        NuBoxes::Keys({QStringLiteral("Return")});
+        xdisplay::Pump(300);
+        NuBoxes::Click(pDlg->GetDlgItem(IDC_ZP_MODE_ALL)->GetWidget());
+        xdisplay::Pump(200);
+        NuBoxes::Click(pDlg->GetDlgItem(IDOK)->GetWidget());
+        return true;
+    });
+    pMain->SendMessage(WM_COMMAND, 57607);
+    EXPECT_TRUE(bPrintAsked);
+    ASSERT_TRUE(xdisplay::WaitFor(
+        [&] {
+            return QFile::exists(out) &&
+                   xdisplay::Tool(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("qv-pdf")}).trimmed().isEmpty();
+        },
+        60000));
+    // Each sheet holds 2 x 7 labels, by rows: each label's EAN-13 and QR Code read as its
+    // record's values, the labels past the last record empty.
+    const QString pages = QString::fromStdString(m_dir / "pages");
+    QDir().mkpath(pages);
+    const std::vector<std::vector<std::string>> printed =
+        NuSymbolsOfLabels(out, pages, QSizeF(270, 105), 2, 7, QPointF(6, 4.5));
+    std::vector<std::vector<std::string>> expected;
+    for (std::size_t i = 0; i < 28; ++i)
+        expected.push_back(i < records.size() ? std::vector<std::string>{"EAN-13:" + records[i].ean, "QR-Code:" + records[i].code}
+                                              : std::vector<std::string>{});
+    EXPECT_EQ(printed, expected);
+    // The bound text prints each record's name.
+    const QString text = xdisplay::Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out, QStringLiteral("-")});
+    for (const Record& r : records)
+        EXPECT_TRUE(text.contains(QString::fromStdString(r.name))) << r.name;
+
+    // A change in the designer: the text deleted, Ctrl+S, OK on the reload question.
+    const auto shownView = [&]() -> CQuorvantisView* {
+        auto* pChild = dynamic_cast<CChildFrame*>(pMain->MDIGetActive());
+        if (!pChild)
+            return nullptr;
+        CFOMultiPageTabWnd& tabs = pChild->GetPageTabs();
+        return dynamic_cast<CQuorvantisView*>(tabs.GetPageViewAt(tabs.GetActivePageIndex()));
+    };
+    ASSERT_NE(shownView(), nullptr);
+    const int nShapes = shownView()->GetCurrentModel()->GetShapeCount();
+    EXPECT_EQ(nShapes, 3);
+    Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), designer.id});
+    const QPoint textAt = at(120, 18);
+    Xdo({QStringLiteral("mousemove"), NuN(textAt.x()), NuN(textAt.y())});
+    Xdo({QStringLiteral("click"), QStringLiteral("1")});
+    xdisplay::Pump(300);
+    keys({QStringLiteral("Delete")});
+    ASSERT_TRUE(saveAndReload("second save"));
+    // The designer goes, and the processor's window shows in full: one document, its one
+    // window, the page without the text, on the screen as the view draws it.
+    designer.Stop();
+    EXPECT_TRUE(xdisplay::WaitFor([&] { return Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                    QStringLiteral("Designer")}).isEmpty(); }, 10000));
+    std::vector<CString> open;
+    m_pApp->GetOpenDocumentPaths(open);
+    EXPECT_EQ(open.size(), 1u);
+    EXPECT_EQ(pMain->GetMdiArea()->subWindowList().size(), 1);
+    CQuorvantisView* pView = nullptr;
+    ASSERT_TRUE(xdisplay::WaitFor(
+        [&] {
+            pView = shownView();
+            return pView && pView->GetCurrentModel() && pView->GetCurrentModel()->GetShapeCount() == nShapes - 1 &&
+                   pView->GetWidget()->isVisible();
+        },
+        5000));
+    xdisplay::Pump(500);
+    QWidget* w = pView->GetWidget();
+    const QImage grab = w->grab().toImage();
+    EXPECT_EQ(xdisplay::ScreenDiff(grab, QRect(w->mapToGlobal(QPoint(0, 0)), w->size()), QString::fromStdString(m_dir.path()),
+                                   QStringLiteral("reloaded")),
+              QStringLiteral("0"));
+    EXPECT_TRUE(boxes.m_unknown.empty()) << boxes.m_unknown.front();
+}
+
+}  // namespace
