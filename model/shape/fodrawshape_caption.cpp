@@ -136,6 +136,8 @@ CString CFODrawShape::SubstituteDataFields(const CString& strText)
         }
         strResult = strOut + ReplaceKnownTokens(strText.Mid(p), values);
     }
+    if (strResult.IsEmpty())
+        return strResult;
     BOOL bRemoveBlank = FALSE;
     GetPropBool(bRemoveBlank, 9186);
     if (bRemoveBlank)

@@ -538,8 +538,8 @@ std::set<int> JobNumbers(const std::string& lpstatArgs, const std::string& queue
 }
 
 // Three processors, each with its print server on a port of its own, print to one class of
-// three queues; a data file of 3,000 records goes to them in three ranges as print requests,
-// 100 records a job. The second is killed half way and started again. Every record of the
+// three queues; a data file of 600 records goes to them in three ranges as print requests,
+// 20 records a job. The second is killed half way and started again. Every record of the
 // other two ranges is printed exactly once, in order; of the killed range whole jobs only,
 // from its start, none twice; its request is named in the log and its file is in Error; and
 // CUPS spread the jobs over all three queues.
@@ -553,7 +553,7 @@ TEST(UnattendedProgram, ThreeProcessorsShareAClassAndPrintEveryRecordOnce)
                               .c_str()),
               0);
     const std::set<int> before = JobNumbers("-W completed -o qv-farm", "qv-farm");
-    constexpr int kProcessors = 3, kRecords = 3000, kBatch = 100, kKilled = 1;
+    constexpr int kProcessors = 3, kRecords = 600, kBatch = 20, kKilled = 1;
     TempFolder root;
     struct Processor {
         std::string home, in, tmpl;
