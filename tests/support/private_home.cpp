@@ -1,4 +1,4 @@
-// Every test program keeps its settings and data in a folder of its own, removed at exit, so
+// Every test program keeps its settings, data and temporary files in a folder of its own, removed at exit, so
 // that no test reads or writes the user's real configuration, logs or data folders. A test that
 // needs other folders sets the variables itself.
 #include <cstdlib>
@@ -32,6 +32,14 @@ struct PrivateHome {
             std::error_code ec;
             std::filesystem::create_directories(dir, ec);
             ::setenv(name, dir.c_str(), 1);
+        }
+        // Temporary files too (QDir::tempPath, tmpfile, the programs it starts); a child keeps
+        // its parent's, where the two may meet on local sockets.
+        if (!parent) {
+            const std::string tmp = root + "/tmp";
+            std::error_code ec;
+            if (std::filesystem::create_directories(tmp, ec))
+                ::setenv("TMPDIR", tmp.c_str(), 1);
         }
     }
     ~PrivateHome()
