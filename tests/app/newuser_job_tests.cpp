@@ -13,6 +13,7 @@
 #include "quorvantisview.h"
 #include "welcomedlg.h"
 
+#include "../support/scoped_env.h"
 #include "../support/tempfolder.h"
 #include "../support/xdisplay_tools.h"
 
@@ -42,6 +43,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -66,28 +68,6 @@ QString Xdo(const QStringList& args) { return xdisplay::Tool(QStringLiteral("xdo
 // xdotool without handling events meanwhile: called from inside a box's own loop, nothing new
 // opens inside the call.
 void XdoNow(const QStringList& args) { QProcess::execute(QStringLiteral("xdotool"), args); }
-
-// The environment of the programs the test starts.
-class NuEnv {
-public:
-    NuEnv(const char* pszName, const std::string& value) : m_name(pszName), m_bHad(qEnvironmentVariableIsSet(pszName))
-    {
-        m_old = qgetenv(pszName);
-        qputenv(pszName, QByteArray::fromStdString(value));
-    }
-    ~NuEnv()
-    {
-        if (m_bHad)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_bHad;
-    QByteArray m_old;
-};
 
 // A child program's window found by its title; the program ends with the guard.
 struct NuWindow {
@@ -347,8 +327,8 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
 {
     // Both programs read their settings from the test's folder, so they meet on their channels;
     // the designer lies beside the processor.
-    const NuEnv config("XDG_CONFIG_HOME", m_dir / "config");
-    const NuEnv data("XDG_DATA_HOME", m_dir / "data");
+    const ScopedEnv config("XDG_CONFIG_HOME", m_dir / "config");
+    const ScopedEnv data("XDG_DATA_HOME", m_dir / "data");
     std::filesystem::create_symlink(QV_DESIGNER, m_dir / "designer");
     // The data: 16 records, a name, a code and an EAN-13 with its check digit.
     struct Record {

@@ -10,6 +10,7 @@
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
 
+#include "../support/scoped_env.h"
 #include "../support/tempfolder.h"
 #include "../support/xdisplay_tools.h"
 
@@ -806,28 +807,6 @@ TEST_F(XDisplayRecords, ClosingOneOfTwoTemplatesLeavesTheOtherWholeWithItsData)
     EXPECT_EQ(pContent->GetGrid().GetRowCount(), 10);
     EXPECT_TRUE(unexpected.empty()) << unexpected.front().ToUtf8();
 }
-
-// The environment of a program the test starts: its settings and data in the test's folder.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* pszName, const std::string& value) : m_name(pszName), m_bHad(qEnvironmentVariableIsSet(pszName))
-    {
-        m_old = qgetenv(pszName);
-        qputenv(pszName, QByteArray::fromStdString(value));
-    }
-    ~ScopedEnv()
-    {
-        if (m_bHad)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_bHad;
-    QByteArray m_old;
-};
 
 // The language stored for both programs and the system's locale, as start-up takes them: an
 // amount in words is written in that language, the system default's currency sign is the
