@@ -556,7 +556,12 @@ void CTCPServerThread::HandleEntry(Entry* pEntry, std::uint32_t nEvents)
                 break;
             }
             if (n == 0) {
-                bClose = true;
+                // The peer has sent all it will; what is queued for it still goes before the close.
+                std::lock_guard<std::mutex> lock(pEntry->out);
+                if (!pEntry->queue.empty() && !pEntry->bDrop)
+                    pEntry->bCloseAfterFlush = true;
+                else
+                    bClose = true;
                 break;
             }
             const std::int64_t now = NowMs();

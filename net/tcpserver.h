@@ -7,8 +7,9 @@
 // OnCloseSocket, never two at once, and its entry is reused only after its last callback
 // returned.
 // Output is queued per connection and written whenever the socket takes it, so no send ever
-// waits. A failing accept, read or close, or a connection over the cap, closes that socket
-// only. Within the idle timeout a connection sends its first byte, finishes a request begun
+// waits; a peer that ends its input still gets what was queued for it before the close. A
+// failing accept, read or close, or a connection over the cap, closes that socket only.
+// Within the idle timeout a connection sends its first byte, finishes a request begun
 // (counted from its first byte), moves a transfer on and reads its output; else it is closed.
 #include "cstring.h"
 #include "epollpool.h"

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -417,6 +419,91 @@ TEST_F(PrintServerLinkTest, ClientIdsFollowAcceptsAndClosesAndBroadcastReachesEa
     EXPECT_EQ(link.StopPrintServer(), 1);
     EXPECT_EQ(link.GetClientIds(), ids);
     for (SOCKET s : peers)
+        posixsock::CloseSocket(s);
+}
+
+// A task list as the server writes it: asked (no names) or as the reply naming the templates.
+std::string TaskListFrame(const char16_t* pszProgram, const std::vector<CString>& names)
+{
+    CNetMessage message;
+    message.m_nKind = CNetMessage::kindCommand;
+    message.m_command.m_nKind = 1;
+    message.m_command.m_strText = u"Get all Task List.";
+    message.m_command.m_taskList.m_strProgramName = pszProgram;
+    message.m_command.m_taskList.m_arNames = names;
+    CNetPacket packet;
+    EXPECT_TRUE(message.WriteToPacket(&packet));
+    return std::string(reinterpret_cast<const char*>(packet.GetData()), packet.GetLength());
+}
+
+// What the peer sends within the time: up to its close, or count bytes when count is given.
+std::string ReadFromPeer(SOCKET s, std::size_t nCount = std::string::npos)
+{
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (got.size() < nCount && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{s, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        char buf[4096];
+        const long n = ::recv(s, buf, std::min(sizeof(buf), nCount - got.size()), 0);
+        if (n <= 0)
+            break;
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
+// A client may send its request and shut its sending side at once (socat does at the end of
+// its input): the server then reads the request and the end of the input in one pass, and the
+// reply still comes before the close.
+TEST_F(PrintServerLinkTest, AClientThatShutsItsSendingSideAfterTheRequestGetsTheReply)
+{
+    // One pool thread: while it is held in the first client's request, the second client's
+    // request and its end both arrive, so one pass reads the two.
+    CProfileStore().WriteProfileInt(ProfileKeys::Setting, u"ServerThreads", 1);
+    RecordingHost host;
+    host.m_templates = {CString(u"/srv/a.kbt")};
+    RecordingLink link(&host);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool bHeld = false, bGo = false;
+    link.m_onDispatch = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (bHeld)
+            return;
+        bHeld = true;
+        changed.notify_all();
+        changed.wait_for(lock, 10s, [&] { return bGo; });
+    };
+    ASSERT_TRUE(link.OpenPrintServer(0, 0));
+    SOCKET clients[2];
+    for (SOCKET& s : clients) {
+        s = posixsock::CreateStreamSocket();
+        ASSERT_EQ(posixsock::ConnectSocket(s, posixsock::kLoopback, link.Port(), 2000), 0);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (link.GetClientIds().size() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(link.GetClientIds().size(), 2u);
+    const std::string request = TaskListFrame(u"", {});
+    ASSERT_EQ(posixsock::SendAll(clients[0], request.data(), request.size()), static_cast<long>(request.size()));
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return bHeld; }));
+    }
+    ASSERT_EQ(posixsock::SendAll(clients[1], request.data(), request.size()), static_cast<long>(request.size()));
+    ::shutdown(clients[1], SHUT_WR);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        bGo = true;
+    }
+    changed.notify_all();
+    const std::string reply = TaskListFrame(u"Quorvantis", host.m_templates);
+    EXPECT_EQ(ReadFromPeer(clients[0], reply.size()), reply);
+    EXPECT_EQ(ReadFromPeer(clients[1]), reply);
+    ASSERT_TRUE(link.WaitForRemoved(1));
+    for (SOCKET s : clients)
         posixsock::CloseSocket(s);
 }
 
