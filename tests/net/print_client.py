@@ -7,6 +7,10 @@ part of that kind). Integers are little-endian. A string is FF, FE FF, its lengt
 units (one byte below 255; FF and two bytes up to 0xFFFD; FF FF FF and four bytes beyond), then
 the UTF-16LE units.
 
+A server sends every client connected the task list, unasked, after a template opened (the
+names: the paths of every template open then). Where the server answers nothing, such lists
+are the only bytes taken; anything else fails, its bytes printed in hex.
+
 Usage:
   print_client.py tasklist PORT [NAME...]    asks for the task list; the reply must be exactly
                                              the frame built here for "Quorvantis" and the names
@@ -14,18 +18,21 @@ Usage:
                                              to the command
   print_client.py request PORT TEMPLATE DATA ARCHIVE ERROR SPLIT RECORDS MOVE
                                              one print request; the server answers nothing
+                                             and closes
   print_client.py dbresult PORT TEXT         a database result (kind 6); the server answers
-                                             nothing
+                                             nothing and closes
   print_client.py session PORT TEMPLATE DATA OUTSIDE [NAME...]
                                              on one connection: kinds 3, 4 and 5 get no answer
                                              and the connection stays; the task list names
                                              exactly NAME...; then a request of TEMPLATE with
-                                             DATA and one with the data file OUTSIDE
+                                             DATA and one with the data file OUTSIDE (unasked
+                                             lists must name exactly NAME... too)
 Exit status 0 when everything went as expected; the reason is printed otherwise.
 """
 import socket
 import struct
 import sys
+import time
 
 
 def string(text):
@@ -66,17 +73,93 @@ def run_info_part(status, sub_status, task, message, done, total):
             + struct.pack("<ii", done, total))
 
 
-def expect_silence(sock, seconds):
-    """True when nothing arrives for that long and the peer has not closed."""
-    sock.settimeout(seconds)
+def read_string(data, pos):
+    """The text of the string at pos and the position after it; ValueError when it is none."""
+    if data[pos:pos + 3] != b"\xff\xfe\xff":
+        raise ValueError("no string at %d" % pos)
+    pos += 3
+    (n,) = struct.unpack_from("<B", data, pos)
+    pos += 1
+    if n == 0xFF:
+        (n,) = struct.unpack_from("<H", data, pos)
+        pos += 2
+        if n == 0xFFFF:
+            (n,) = struct.unpack_from("<I", data, pos)
+            pos += 4
+    units = data[pos:pos + 2 * n]
+    if len(units) != 2 * n:
+        raise ValueError("string cut short at %d" % pos)
+    return units.decode("utf-16-le"), pos + 2 * n
+
+
+def is_unasked_task_list(data, names=None):
+    """True when data is exactly one task-list frame of the processor naming at least one
+    absolute path (exactly names, when given)."""
+    head = command(1, "Get all Task List.", string("Quorvantis"))[4:]
+    if data[4:4 + len(head)] != head:
+        return False
+    listed = []
     try:
-        data = sock.recv(1)
-    except socket.timeout:
+        pos = 4 + len(head)
+        (count,) = struct.unpack_from("<i", data, pos)
+        pos += 4
+        for _ in range(max(count, 0)):
+            name, pos = read_string(data, pos)
+            listed.append(name)
+    except (ValueError, struct.error, UnicodeDecodeError):
+        return False
+    if data != command(1, "Get all Task List.", task_list_part("Quorvantis", listed)):
+        return False
+    if names is not None:
+        return listed == names
+    return len(listed) > 0 and all(n.startswith("/") for n in listed)
+
+
+def only_unasked_task_lists(data, names=None):
+    """True when data is nothing but whole unasked task-list frames."""
+    while data:
+        length = struct.unpack("<i", data[:4])[0] if len(data) >= 4 else 0
+        if length < 8 or length > len(data) or not is_unasked_task_list(data[:length], names):
+            return False
+        data = data[length:]
+    return True
+
+
+def expect_close(sock):
+    """True when the peer closes having sent nothing but unasked task lists."""
+    data = read_to_end(sock)
+    if only_unasked_task_lists(data):
         return True
-    finally:
-        sock.settimeout(10)
-    print("unexpected bytes" if data else "connection closed")
+    print("unexpected reply: %s" % data.hex())
     return False
+
+
+def expect_silence(sock, seconds, names):
+    """True when for that long nothing but unasked task lists of names arrives and the peer
+    has not closed."""
+    deadline = time.monotonic() + seconds
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            return True
+        sock.settimeout(left)
+        try:
+            first = sock.recv(1, socket.MSG_PEEK)
+        except socket.timeout:
+            return True
+        finally:
+            sock.settimeout(10)
+        if not first:
+            print("connection closed")
+            return False
+        try:
+            got = read_frame(sock)
+        except (EOFError, ValueError) as e:
+            print("unexpected bytes: %s" % e)
+            return False
+        if not is_unasked_task_list(got, names):
+            print("unexpected bytes: %s" % got.hex())
+            return False
 
 
 def session(port, template, data, outside, names):
@@ -84,14 +167,14 @@ def session(port, template, data, outside, names):
         sock.sendall(command(3, "Result", task_result_part("t", "d", 3))
                      + command(4, "Run", run_info_part(1, 2, "t", "m", 3, 4))
                      + command(5, "Database command In.", string("Return IN")))
-        if not expect_silence(sock, 1.0):
+        if not expect_silence(sock, 1.0, names):
             return 1
         sock.sendall(command(1, "Get all Task List.", task_list_part("", [])))
         if not expect_task_list(sock, names):
             return 1
         sock.sendall(command(2, "Print", print_request_part(template, data, "", "", 0, 10, 0))
                      + command(2, "Print", print_request_part(template, outside, "", "", 0, 10, 0)))
-        if not expect_silence(sock, 0.5):
+        if not expect_silence(sock, 0.5, names):
             return 1
     return 0
 
@@ -108,6 +191,16 @@ def read_exactly(sock, count):
             raise EOFError("connection closed after %d of %d bytes" % (len(data), count))
         data += piece
     return data
+
+
+def read_to_end(sock):
+    """Everything the peer sends until it closes."""
+    data = b""
+    while True:
+        piece = sock.recv(65536)
+        if not piece:
+            return data
+        data += piece
 
 
 def read_frame(sock):
@@ -150,19 +243,13 @@ def main(argv):
             sock.sendall(command(2, "Print", print_request_part(template, data, archive, error,
                                                                split, records, move)))
             sock.shutdown(socket.SHUT_WR)
-            # The server sends nothing back; its close ends the wait.
-            if sock.recv(1) != b"":
-                print("unexpected reply")
-                return 1
-        return 0
+            # The server answers nothing; its close ends the wait.
+            return 0 if expect_close(sock) else 1
     if mode == "dbresult":
         with connect(port) as sock:
             sock.sendall(command(6, "Database command out.", string(argv[3])))
             sock.shutdown(socket.SHUT_WR)
-            if sock.recv(1) != b"":
-                print("unexpected reply")
-                return 1
-        return 0
+            return 0 if expect_close(sock) else 1
     if mode == "session":
         return session(port, argv[3], argv[4], argv[5], argv[6:])
     print("unknown mode", mode)

@@ -507,6 +507,64 @@ TEST_F(PrintServerLinkTest, AClientThatShutsItsSendingSideAfterTheRequestGetsThe
         posixsock::CloseSocket(s);
 }
 
+// While a print request is handled a template opens: the server sends its task list to every
+// client, the requesting one too. The python client takes exactly such lists where it waits
+// for the close, and fails on any other bytes, printing them.
+TEST_F(PrintServerLinkTest, ARequestClientTakesTheTaskListsOfOpenedTemplatesAndNothingElse)
+{
+    const std::string list = TaskListFrame(u"Quorvantis", {CString(u"/srv/a.kbt")});
+    CNetMessage note;
+    note.m_nKind = CNetMessage::kindNote;
+    note.m_note.m_nCode = 7;
+    note.m_note.m_strText = u"busy";
+    CNetPacket notePacket;
+    ASSERT_TRUE(note.WriteToPacket(&notePacket));
+    const std::string noteBytes(reinterpret_cast<const char*>(notePacket.GetData()), notePacket.GetLength());
+    struct Case {
+        const char* pszWhat;
+        std::vector<CString> templates;  // open when the list goes out
+        int nLists;                      // task lists sent by the server
+        std::string raw;                 // bytes sent besides
+        bool bTaken;
+    };
+    const Case cases[] = {
+        {"the list of the template opened", {CString(u"/srv/a.kbt")}, 1, "", true},
+        {"two lists of two templates", {CString(u"/srv/a.kbt"), CString(u"/srv/b.kbt")}, 2, "", true},
+        {"nothing", {}, 0, "", true},
+        {"a note", {}, 0, noteBytes, false},
+        {"a list naming nothing", {}, 1, "", false},
+        {"a relative name", {CString(u"a.kbt")}, 1, "", false},
+        {"another program's list", {}, 0, TaskListFrame(u"Tabrovane", {CString(u"/srv/a.kbt")}), false},
+        {"a list cut short", {}, 0, list.substr(0, list.size() - 1), false},
+        {"a list and a byte more", {}, 0, list + std::string(1, '\0'), false},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        host.m_templates = c.templates;
+        RecordingLink link(&host);
+        link.m_onDispatch = [&] {
+            for (int i = 0; i < c.nLists; ++i)
+                link.BroadcastTaskList();
+            if (!c.raw.empty()) {
+                CNetPacket packet;
+                packet.Assign(c.raw.data(), c.raw.size());
+                for (const SOCKET id : link.GetClientIds())
+                    link.GetPrintServer()->SendToClient(id, &packet);
+            }
+        };
+        ASSERT_TRUE(link.OpenPrintServer(0, 0));
+        const ClientRun run = RunClient({"request", std::to_string(link.Port()), Under("orders.kbt"),
+                                         Under("orders.txt"), "", "", "0", "1000", "1"});
+        EXPECT_EQ(run.nStatus, c.bTaken ? 0 : 1) << c.pszWhat << ": " << run.output;
+        if (!c.bTaken) {
+            std::string hex;
+            for (unsigned char b : c.raw.empty() ? TaskListFrame(u"Quorvantis", c.templates) : c.raw)
+                hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+            EXPECT_NE(run.output.find("unexpected reply: " + hex), std::string::npos) << c.pszWhat << ": " << run.output;
+        }
+    }
+}
+
 TEST(ZelServerThread, ReusedSocketIdStartsWithAFreshReceiver)
 {
     struct Owner : CZelNetOwner {
