@@ -975,6 +975,9 @@ TEST_F(MainFrameTest, ReloadAskedByAnActivationRunsAfterItOnce)
     ASSERT_NE(pNew, nullptr);
     EXPECT_EQ(pFrame->MDIGetActive()->GetActiveDocument(), pNew);
     EXPECT_EQ(pNew->GetTemplate().GetPageAt(0)->GetShapeCount(), 2);
+    // Its window comes back maximised, as the closed one was.
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(pFrame->MDIGetActive()->GetWidget()->parentWidget())->isMaximized());
+    std::fprintf(stderr, "RLMAX %d %d\n", int(qobject_cast<QMdiSubWindow*>(pFrame->MDIGetActive()->GetWidget()->parentWidget())->isMaximized()), int(pOtherSub->isMaximized()));
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
 }
 
