@@ -392,7 +392,7 @@ void CQuorvantisDoc::AskToReload()
     m_bCheckingFile = FALSE;
     if (nAnswer != IDOK)
         return;
-    // The box's caller may still touch this document's frame: the reload goes after it returns.
+    // Closed and read again from the event loop, once the box's own loop has unwound.
     m_bReloadPending = TRUE;
     auto reload = [this, alive = std::weak_ptr<int>(m_pAlive)] {
         if (alive.expired())
