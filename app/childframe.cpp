@@ -189,8 +189,8 @@ void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd*, CWnd*)
     if (!bActivate)
         return;
     if (CQuorvantisDoc* pDoc = GetTemplateDoc()) {
-        // The data pane shows the active template's source; a reload after the check may end
-        // the document and this frame.
+        // The data pane shows the active template's source; the check asks once this
+        // activation has returned.
         TheQuorvantisDocHooks().UpdateDataPane(pDoc->GetTemplate().GetMainSource(), 0);
         pDoc->CheckFileChanged();
     }

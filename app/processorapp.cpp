@@ -279,14 +279,17 @@ int CProcessorApp::ShowMessage(LPCTSTR lpszText, UINT nType, UINT nIDHelp)
 
 BOOL CProcessorApp::IsModalBoxUp() { return QApplication::activeModalWidget() != nullptr; }
 
-void CProcessorApp::RunWhenNoModalBox(std::function<void()> fn)
+void CProcessorApp::RunWhenNoModalBox(std::function<void()> fn, BOOL bLater)
 {
-    if (!IsModalBoxUp() || !QCoreApplication::instance()) {
+    QCoreApplication* pApp = QCoreApplication::instance();
+    const BOOL bPressed = QGuiApplication::mouseButtons() != Qt::NoButton;
+    if (!pApp || (!bLater && !bPressed && !IsModalBoxUp())) {
         fn();
         return;
     }
-    // Looked at again as the box's events go by.
-    QTimer::singleShot(50, QCoreApplication::instance(), [fn = std::move(fn)]() mutable { RunWhenNoModalBox(std::move(fn)); });
+    // Looked at again as the events go by.
+    QTimer::singleShot(bLater && !bPressed && !IsModalBoxUp() ? 0 : 50, pApp,
+                       [fn = std::move(fn)]() mutable { RunWhenNoModalBox(std::move(fn)); });
 }
 
 int CProcessorApp::ShowMessageById(UINT nIDString, UINT nType, UINT nIDHelp)

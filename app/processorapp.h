@@ -108,8 +108,10 @@ public:
     int ShowMessage(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
     int ShowMessageById(UINT nIDString, UINT nType = MB_OK, UINT nIDHelp = 0);
     // One modal box at a time: the function runs now when none is up, else once the last one
-    // has closed (a box that opens meanwhile is waited for too).
-    static void RunWhenNoModalBox(std::function<void()> fn);
+    // has closed (a box that opens meanwhile is waited for too). Nor while a mouse button is
+    // held: a box opened under the press's capture would never get a click. With bLater it
+    // runs from the event loop, never inside the caller.
+    static void RunWhenNoModalBox(std::function<void()> fn, BOOL bLater = FALSE);
     static BOOL IsModalBoxUp();
     // The active view when it is a template page view, else null.
     CFOTabPageView* GetActiveTabPageView() const;

@@ -354,24 +354,35 @@ void CQuorvantisDoc::OnCloseDocument()
     TheQuorvantisDocHooks().UpdateDataPane(pLeft, 0);
 }
 
+BOOL CQuorvantisDoc::IsFileChanged() const
+{
+    if (m_strPathName.IsEmpty())
+        return FALSE;
+    const std::int64_t nTime = ReadFileTime(m_strPathName);
+    return nTime != kNoFileTime && nTime != m_nFileTime;
+}
+
 void CQuorvantisDoc::CheckFileChanged()
 {
-    if (m_strPathName.IsEmpty() || m_bCheckingFile || m_bReloadPending || m_bCheckWaiting)
+    if (m_bCheckingFile || m_bReloadPending || m_bCheckWaiting || !IsFileChanged())
         return;
-    const std::int64_t nTime = ReadFileTime(m_strPathName);
-    if (nTime == kNoFileTime || nTime == m_nFileTime)
-        return;
-    // Never over another modal box (the path the designer sent): asked once it has closed.
-    if (CProcessorApp::IsModalBoxUp()) {
-        m_bCheckWaiting = TRUE;
-        CProcessorApp::RunWhenNoModalBox([this, alive = std::weak_ptr<int>(m_pAlive)] {
+    // Asked from the event loop, after the activation that called and the mouse press that
+    // caused it have ended, and never over another modal box; once, however often called.
+    m_bCheckWaiting = TRUE;
+    CProcessorApp::RunWhenNoModalBox(
+        [this, alive = std::weak_ptr<int>(m_pAlive)] {
             if (alive.expired())
                 return;
             m_bCheckWaiting = FALSE;
-            CheckFileChanged();
-        });
+            AskToReload();
+        },
+        TRUE);
+}
+
+void CQuorvantisDoc::AskToReload()
+{
+    if (!IsFileChanged())
         return;
-    }
     CString strText;
     strText.Format(DocLoadText(kIdsDesignerChanged, u"The document has been modified by the designer. Do you want "
                                                     u"to reload this template?\r\nTemplate:[%s]"),
@@ -381,7 +392,7 @@ void CQuorvantisDoc::CheckFileChanged()
     m_bCheckingFile = FALSE;
     if (nAnswer != IDOK)
         return;
-    // The frame whose activation asked is still in its handler: it goes after that returns.
+    // Closed and read again from the event loop, once the box's own loop has unwound.
     m_bReloadPending = TRUE;
     auto reload = [this, alive = std::weak_ptr<int>(m_pAlive)] {
         if (alive.expired())

@@ -78,9 +78,10 @@ public:
     // Without a path: the Save As dialog.
     BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
 
-    // The file changed on disk (by the designer): asks (string 94) to reload it. The reload
-    // runs from the event loop once the handler that asked (an activation) has returned; while
-    // the question is open or the reload waits, a further check asks nothing.
+    // The file changed on disk (by the designer): asks (string 94) to reload it. The question
+    // is asked from the event loop once the caller (an activation) and any mouse press have
+    // ended, and the reload runs after the box has closed; while the question waits or is open,
+    // or the reload waits, a further check asks nothing.
     void CheckFileChanged();
     // Clamps the group to -1 .. selected groups - 1, fills the pages for it and redraws.
     void SetCurrentRecordGroup(int nIndex);
@@ -114,6 +115,8 @@ protected:
     // The file's modification time in nanoseconds of the file clock; kNoFileTime without a file.
     static constexpr std::int64_t kNoFileTime = INT64_MIN;
     static std::int64_t ReadFileTime(const CString& strPath);
+    BOOL IsFileChanged() const;
+    void AskToReload();
     // bBackupNeeded: the data could not be put back, the backup holds it.
     CString ExchangeFileSource(CString& dataPath, BOOL& bBackupNeeded);
     CString ExchangeDatabaseTable(CString& dataPath, CString& tableName);
@@ -170,7 +173,7 @@ protected:
     // The reload question is open, or its reload waits in the event loop.
     BOOL m_bCheckingFile = FALSE;
     BOOL m_bReloadPending = FALSE;
-    // The question waits for another modal box to close.
+    // The question waits in the event loop (for its caller, a press, another modal box).
     BOOL m_bCheckWaiting = FALSE;
     // Goes with the document: a posted reload of a document closed meanwhile does nothing.
     std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);

@@ -9,6 +9,7 @@
 #include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
+#include "../support/xdisplay_tools.h"
 
 #include "cmdtarget.h"
 #include "manager/extabmodelmanager.h"
@@ -277,23 +278,30 @@ TEST_F(DocumentTest, OwnSaveIsNoDesignerChangeButAnotherWriteAsksToReload)
         ASSERT_TRUE(pDoc->OnSaveDocument(W(path)));
         EXPECT_FALSE(pDoc->IsModified());
         pDoc->CheckFileChanged();  // asks nothing
+        xdisplay::Pump(100);
     }
     EXPECT_TRUE(m_unexpected.empty());
 
     StampFile(path, 10);
     {
-        // Cancel keeps the document and asks again next time; OK closes it unsaved and reopens,
-        // from the event loop once the caller has returned; until then nothing asks again.
+        // Each question is asked from the event loop, not inside the check's caller, and once
+        // however often the check runs meanwhile. Cancel keeps the document and asks again next
+        // time; OK closes it unsaved and reopens it after the box has closed.
         CUiScript script(Unexpected());
         script.AnswerMessageBox(IDCANCEL);
         pDoc->CheckFileChanged();
+        pDoc->CheckFileChanged();
+        EXPECT_TRUE(script.m_messages.empty());
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return !script.m_messages.empty(); }));
         script.AnswerMessageBox(IDOK);
         pDoc->SetModifiedFlag(TRUE);
         const auto timeBefore = fs::last_write_time(path);
         pDoc->CheckFileChanged();
+        pDoc->CheckFileChanged();
+        EXPECT_EQ(script.m_messages.size(), 1u);
         EXPECT_TRUE(m_hooks.reopened.empty());
-        pDoc->CheckFileChanged();  // asks nothing
-        QCoreApplication::processEvents();  // deletes the document
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return !m_hooks.reopened.empty(); }));  // deletes the document
+        xdisplay::Pump(100);
         ASSERT_EQ(script.m_messages.size(), 2u);
         EXPECT_NE(U8(script.m_messages[1]).find("modified by the designer"), std::string::npos);
         EXPECT_NE(U8(script.m_messages[1]).find(path), std::string::npos);

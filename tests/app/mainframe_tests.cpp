@@ -905,12 +905,18 @@ TEST_F(MainFrameTest, ActivationOffersToReloadATemplateChangedOnDisk)
     ASSERT_NE(Open(path), nullptr);
     CUiScript script(Unexpected());
     pFrame->OnActivateApp(TRUE);  // unchanged: no question
+    xdisplay::Pump(100);
     EXPECT_TRUE(script.m_messages.empty());
     std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
     pFrame->OnActivateApp(FALSE);
+    xdisplay::Pump(100);
     EXPECT_TRUE(script.m_messages.empty());
     script.AnswerMessageBox(IDCANCEL);
     pFrame->OnActivateApp(TRUE);
+    // Asked once the activation has returned.
+    EXPECT_TRUE(script.m_messages.empty());
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return !script.m_messages.empty(); }));
+    xdisplay::Pump(100);
     ASSERT_EQ(script.m_messages.size(), 1u);
     EXPECT_NE(U8(script.m_messages[0]).find(path), std::string::npos);
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
@@ -946,14 +952,19 @@ TEST_F(MainFrameTest, ReloadAskedByAnActivationRunsAfterItOnce)
     pSub->mdiArea()->setActiveSubWindow(pOtherSub);
     script.AnswerMessageBox(IDCANCEL);
     pSub->mdiArea()->setActiveSubWindow(pSub);
+    // Asked once the activation has returned.
+    EXPECT_TRUE(script.m_messages.empty());
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return !script.m_messages.empty(); }));
     ASSERT_EQ(script.m_messages.size(), 1u);
     pSub->mdiArea()->setActiveSubWindow(pOtherSub);
     script.AnswerMessageBox(IDOK);
     pSub->mdiArea()->setActiveSubWindow(pSub);
-    ASSERT_EQ(script.m_messages.size(), 2u);
-    EXPECT_NE(U8(script.m_messages[1]).find("modified by the designer"), std::string::npos);
-    // The activation has returned with its frame still there.
+    // Another activation while the question waits asks nothing more.
+    pFrame->OnActivateApp(TRUE);
+    EXPECT_EQ(script.m_messages.size(), 1u);
     EXPECT_EQ(m_pApp->FindOpenDocument(CString::FromUtf8(path)), pOld);
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return script.m_messages.size() >= 2; }));
+    EXPECT_NE(U8(script.m_messages[1]).find("modified by the designer"), std::string::npos);
     // Another activation while the reload waits asks nothing.
     pFrame->OnActivateApp(TRUE);
     ASSERT_TRUE(xdisplay::WaitFor([&] { return m_pApp->FindOpenDocument(CString::FromUtf8(path)) != pOld; }, 5000));
@@ -964,6 +975,9 @@ TEST_F(MainFrameTest, ReloadAskedByAnActivationRunsAfterItOnce)
     ASSERT_NE(pNew, nullptr);
     EXPECT_EQ(pFrame->MDIGetActive()->GetActiveDocument(), pNew);
     EXPECT_EQ(pNew->GetTemplate().GetPageAt(0)->GetShapeCount(), 2);
+    // Its window comes back maximised, as the closed one was.
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(pFrame->MDIGetActive()->GetWidget()->parentWidget())->isMaximized());
+    std::fprintf(stderr, "RLMAX %d %d\n", int(qobject_cast<QMdiSubWindow*>(pFrame->MDIGetActive()->GetWidget()->parentWidget())->isMaximized()), int(pOtherSub->isMaximized()));
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
 }
 
