@@ -5,6 +5,7 @@
 #include "uiscript.h"
 #include "winapp.h"
 #include "wnd.h"
+#include "wnd_p.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -142,6 +143,7 @@ INT_PTR CFileDialog::DoModal()
                 }
             });
             m_pShown = &d;
+            ui::EndCaptureForModal();
             const int nResult = d.exec();
             m_pShown = nullptr;
             if (nResult != QDialog::Accepted || d.selectedFiles().isEmpty())

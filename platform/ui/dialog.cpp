@@ -186,6 +186,7 @@ INT_PTR CDialog::DoModal()
             DestroyWindow();
         return m_nModalResult;
     }
+    ui::EndCaptureForModal();
     ShowWindow(SW_SHOW);
     if (!bFocusSet)
         for (const auto& c : m_items)

@@ -259,6 +259,7 @@ int ShowMessageBox(const CString& text, UINT nType)
     for (const B& b : buttons)
         box.addButton(b.q);
     box.setDefaultButton(buttons.front().q);
+    ui::EndCaptureForModal();
     const int r = box.exec();
     for (const B& b : buttons)
         if (b.q == r)

@@ -1442,6 +1442,20 @@ BOOL ReleaseCapture()
     return TRUE;
 }
 
+namespace ui {
+void EndCaptureForModal()
+{
+    HWND h = g_capture;
+    if (!h)
+        return;
+    if (CWnd::IsWindowHandle(h) && h->owner)
+        h->owner->SendMessage(WM_CANCELMODE);
+    // A window that keeps the mode on WM_CANCELMODE (the canvas does) still loses the mouse.
+    if (g_capture)
+        ReleaseCapture();
+}
+}  // namespace ui
+
 // ---------------------------------------------------------------------------------------
 // Dropped files
 

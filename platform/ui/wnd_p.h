@@ -21,6 +21,10 @@ namespace ui {
 // The SB_ code of a scroll-bar action of Qt's sliders; false for actions that send none.
 bool ScrollCodeOfAction(int action, UINT& code);
 
+// Before a modal box runs: the window holding the mouse capture is sent WM_CANCELMODE and
+// loses the capture, else every click on the box would go to it.
+void EndCaptureForModal();
+
 // Makes the QApplication the windows need (offscreen when no platform is set).
 void EnsureApplication();
 

@@ -7,12 +7,15 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -210,6 +213,67 @@ TEST_F(XDisplay, DialogTypedIntoAndClosedByReturnGivesOkAndTheText)
     EXPECT_EQ(r, IDOK);
     EXPECT_EQ(dlg.m_strText, CString(u"hello 42"));
     EXPECT_EQ(compared, QStringLiteral("0"));
+}
+
+// A window that keeps its mode on WM_CANCELMODE, as the canvas does, and takes the mouse on a press.
+class Grabbing : public Shown {
+public:
+    void OnLButtonDown(UINT f, CPoint p) override
+    {
+        Shown::OnLButtonDown(f, p);
+        SetCapture();
+    }
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == WM_CANCELMODE) {
+            Log(WM_CANCELMODE, 0, CPoint(0, 0));
+            return TRUE;
+        }
+        return Shown::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+// A box that comes up while a press holds the mouse in another window takes the click on its
+// button: the holder is told and loses the capture.
+TEST_F(XDisplay, AMessageBoxShownWhileAWindowHoldsTheMouseTakesTheClick)
+{
+    Grabbing w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, u"xvfb", WS_POPUP | WS_VISIBLE, CRect(100, 100, 300, 250), nullptr, 0));
+    QWidget* qw = w.GetWidget();
+    qw->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return qw->windowHandle() && qw->windowHandle()->isExposed(); }));
+    PumpEvents(200);
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(120), N(120), QStringLiteral("mousedown"), QStringLiteral("1")});
+    ASSERT_TRUE(WaitFor([&] { return CWnd::GetCapture() == &w; }));
+    bool bClicked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* pBox = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            pBox = QApplication::activeModalWidget();
+            return pBox && pBox->windowHandle() && pBox->windowHandle()->isExposed();
+        }));
+        PumpEvents(200);
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+        const auto buttons = pBox->findChildren<QAbstractButton*>();
+        ASSERT_EQ(buttons.size(), 1);
+        const QPoint at = buttons.front()->mapToGlobal(buttons.front()->rect().center());
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), N(at.x()), N(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        bClicked = true;
+    });
+    // Never waits for ever: a box still up after 5 s is closed by the test.
+    QTimer::singleShot(5000, [&] {
+        if (QWidget* pBox = QApplication::activeModalWidget())
+            pBox->close();
+    });
+    QElapsedTimer t;
+    t.start();
+    AfxMessageBox(u"Held", MB_OK);
+    EXPECT_TRUE(bClicked);
+    EXPECT_LT(t.elapsed(), 4500) << "the click on the box's button was not taken";
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    const auto got = w.Messages();
+    EXPECT_NE(std::find(got.begin(), got.end(), UINT(WM_CANCELMODE)), got.end());
+    EXPECT_NE(std::find(got.begin(), got.end(), UINT(WM_CAPTURECHANGED)), got.end());
 }
 
 }  // namespace
