@@ -283,8 +283,17 @@ void CFODrawShape::InternProperties()
 
 void CFODrawShape::OnPropertyChanged(int nPropId, CFOBaseProperties* pNew)
 {
-    if (!m_pFontObject)
+    // A shape without points has no caption to place yet: its first bounds build its areas. A
+    // change made while the areas are rebuilt (a bound value set as its caption is measured) is
+    // in the rebuild already.
+    if (!m_pFontObject && m_nPointCount > 0 && !m_bAreasBusy) {
+        struct Busy {
+            bool& b;
+            explicit Busy(bool& r) : b(r) { b = true; }
+            ~Busy() { b = false; }
+        } busy(m_bAreasBusy);
         UpdateAreas();
+    }
     if (m_pView)
         m_pView->OnShapePropertyChanged(this, &nPropId, pNew);
 }
