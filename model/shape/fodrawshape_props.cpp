@@ -319,8 +319,22 @@ CFOBaseProperties* CFODrawShape::LookupPropHolder(FOPPropertyValue& value, int n
                     lookup.m_user.push_back({p->GetObjectId(), i, p});
             }
         }
-        std::stable_sort(lookup.m_user.begin(), lookup.m_user.end(),
-                         [](const FOPropLookup::Entry& a, const FOPropLookup::Entry& b) { return a.nPropId < b.nPropId; });
+        // Made again after each change while a shape is set up, mostly of a few entries: a
+        // stable insertion sort then, which needs no buffer.
+        std::vector<FOPropLookup::Entry>& user = lookup.m_user;
+        if (user.size() <= 64) {
+            for (std::size_t i = 1; i < user.size(); ++i) {
+                const FOPropLookup::Entry e = user[i];
+                std::size_t j = i;
+                for (; j > 0 && user[j - 1].nPropId > e.nPropId; --j)
+                    user[j] = user[j - 1];
+                user[j] = e;
+            }
+        } else {
+            std::stable_sort(user.begin(), user.end(), [](const FOPropLookup::Entry& a, const FOPropLookup::Entry& b) {
+                return a.nPropId < b.nPropId;
+            });
+        }
         lookup.m_user.erase(std::unique(lookup.m_user.begin(), lookup.m_user.end(),
                                         [](const FOPropLookup::Entry& a, const FOPropLookup::Entry& b) {
                                             return a.nPropId == b.nPropId;
