@@ -71,6 +71,16 @@ int DefaultHolderKind(int n)
 }
 
 // The value's member of the kind, under that kind.
+// Equal to each other as the property registry compares them, user values of one kind too.
+bool SameHeldValues(const CFOBaseProperties* a, const CFOBaseProperties* b)
+{
+    if (!a->IsEqual(b) || !b->IsEqual(a))
+        return false;
+    const auto* ua = dynamic_cast<const CFOUserProperties*>(a);
+    const auto* ub = dynamic_cast<const CFOUserProperties*>(b);
+    return !ua || !ub || ua->GetValue().m_nKind == ub->GetValue().m_nKind;
+}
+
 FOPPropertyValue ValueOfKind(const FOPPropertyValue& value, int nKind)
 {
     FOPPropertyValue v;
@@ -560,10 +570,13 @@ BOOL CFODrawShape::SetPropValue(int nPropId, const FOPPropertyValue& value)
         SetPropValueCore(P_ID_FONT_POINTSIZE, size);
     }
     CFOBaseProperties* pHolder = FindPropertyHolding(nPropId);
+    bool bMadeNow = false;
     if (!pHolder) {
         FOPPropertyValue def;
-        if (GetDefaultPropValue(def, nPropId) && !def.IsEqual(value))
+        if (GetDefaultPropValue(def, nPropId) && !def.IsEqual(value)) {
             pHolder = CreateDefaultProperty(nPropId, value);
+            bMadeNow = pHolder != nullptr;
+        }
     }
     if (!pHolder)
         return FALSE;
@@ -572,6 +585,10 @@ BOOL CFODrawShape::SetPropValue(int nPropId, const FOPPropertyValue& value)
         delete pCopy;
         return FALSE;
     }
+    // A holder made just now with the value already: setting it would intern an equal object,
+    // which is the holder, and put it back in its own place.
+    if (bMadeNow && !SameHeldValues(pHolder, pCopy))
+        bMadeNow = false;
     if (nPropId == P_ID_LINE_WIDTH)
         DeleteTrackPen();
     else if (nPropId == P_ID_STATE_VALUE)
@@ -584,6 +601,11 @@ BOOL CFODrawShape::SetPropValue(int nPropId, const FOPPropertyValue& value)
         ReleaseShadowBrush();
     else if (In(nPropId, 1712, 1716))
         ReleaseBrushObject();
+    if (bMadeNow) {
+        delete pCopy;
+        OnPropertyChanged(pHolder->GetObjectId(), pHolder);
+        return TRUE;
+    }
     return SetProperty(pCopy);
 }
 
