@@ -70,7 +70,6 @@ int DefaultHolderKind(int n)
     return -1;
 }
 
-// The value's member of the kind, under that kind.
 // Equal to each other as the property registry compares them, user values of one kind too.
 bool SameHeldValues(const CFOBaseProperties* a, const CFOBaseProperties* b)
 {
@@ -81,6 +80,7 @@ bool SameHeldValues(const CFOBaseProperties* a, const CFOBaseProperties* b)
     return !ua || !ub || ua->GetValue().m_nKind == ub->GetValue().m_nKind;
 }
 
+// The value's member of the kind, under that kind.
 FOPPropertyValue ValueOfKind(const FOPPropertyValue& value, int nKind)
 {
     FOPPropertyValue v;
