@@ -4,6 +4,8 @@
 #include "property/fopropvalue.h"
 #include "shape/founknown.h"
 
+#include <cstddef>
+
 template <class TYPE, class ARG_TYPE>
 class CArray;
 using FOPIdArray = CArray<int, int>;
@@ -36,6 +38,9 @@ public:
     virtual CFOBaseProperties* Copy(const CFOBaseProperties* pOther);
     // The base compares the object ids.
     virtual BOOL IsEqual(const CFOBaseProperties* pOther) const;
+    // A hash of the values that IsEqual compares: equal objects give equal hashes. The base
+    // gives 0 for every object.
+    virtual std::size_t ValueHash() const { return 0; }
 
     int GetObjectId() const { return m_nObjectId; }
     void SetObjectId(int nObjectId) { m_nObjectId = nObjectId; }

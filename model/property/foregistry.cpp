@@ -12,7 +12,13 @@ PropertyRegistry::~PropertyRegistry()
     for (CFOBaseProperties* p : m_objects)
         delete p;
     m_objects.clear();
-    m_byObjectId.clear();
+    m_byKey.clear();
+}
+
+std::uint64_t PropertyRegistry::KeyOf(const CFOBaseProperties* p)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p->GetObjectId())) << 32) ^
+           static_cast<std::uint64_t>(p->ValueHash());
 }
 
 CFOBaseProperties* PropertyRegistry::FindOrAdd(const CFOBaseProperties* pCandidate)
@@ -26,7 +32,7 @@ CFOBaseProperties* PropertyRegistry::FindOrAddIndex(const CFOBaseProperties* pCa
     nIndex = -1;
     if (!pCandidate)
         return nullptr;
-    std::vector<int>& positions = m_byObjectId[pCandidate->GetObjectId()];
+    std::vector<int>& positions = m_byKey[KeyOf(pCandidate)];
     for (int i : positions) {
         CFOBaseProperties* p = m_objects[static_cast<std::size_t>(i)];
         // An object changed in place may carry another id now.
@@ -66,9 +72,9 @@ void PropertyRegistry::Purge()
 
 void PropertyRegistry::RebuildIndex()
 {
-    m_byObjectId.clear();
+    m_byKey.clear();
     for (std::size_t i = 0; i < m_objects.size(); ++i)
-        m_byObjectId[m_objects[i]->GetObjectId()].push_back(static_cast<int>(i));
+        m_byKey[KeyOf(m_objects[i])].push_back(static_cast<int>(i));
 }
 
 // --- PropertyPool

@@ -3,6 +3,7 @@
 // archive of shapes.
 #include "afxtypes.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -10,7 +11,9 @@ class CArchive;
 class CFOBaseProperties;
 
 // Equal property objects exist once: a shape asks for the registered equal of an object it
-// built. Registered objects are never changed in place (copy, change, intern, replace).
+// built. Registered objects are never changed in place (copy, change, intern, replace); one of
+// a class whose values give a hash (captions, names, tooltips ...) is looked for among those
+// of its hash only.
 class PropertyRegistry {
 public:
     PropertyRegistry();
@@ -33,9 +36,13 @@ public:
 private:
     void RebuildIndex();
 
+    // The bucket of an object: its object id and value hash.
+    static std::uint64_t KeyOf(const CFOBaseProperties* p);
+
     std::vector<CFOBaseProperties*> m_objects;
-    // Positions of the registered objects by object id, in list order.
-    std::unordered_map<int, std::vector<int>> m_byObjectId;
+    // Positions of the registered objects by bucket, in list order: the equals of an object
+    // are all in its bucket, so the first equal there is the first in the list.
+    std::unordered_map<std::uint64_t, std::vector<int>> m_byKey;
 };
 
 // Each distinct property object is written once at the head of an archive of shapes, and

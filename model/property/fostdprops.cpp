@@ -5,6 +5,9 @@
 #include "coll.h"
 #include "support/foglobals.h"
 
+#include <functional>
+#include <type_traits>
+
 IMPLEMENT_SERIAL(CFOFillProperties, CFOBaseProperties, 1 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CFOShadowProperties, CFOBaseProperties, 1)
 IMPLEMENT_SERIAL(CFOLineProperties, CFOBaseProperties, 1)
@@ -837,7 +840,8 @@ BOOL CFOFontworkExtProp::EqualValues(const CFOBaseProperties* pOther) const
     {                                                                               \
         auto* p = dynamic_cast<const class_name*>(pOther);                          \
         return p && member == p->member;                                            \
-    }
+    }                                                                               \
+    std::size_t class_name::ValueHash() const { return std::hash<std::decay_t<decltype(member)>>{}(member); }
 
 FO_IMPLEMENT_SINGLE(CFOCaptionProperties, m_strCaption, kCaptionNames)
 FO_IMPLEMENT_GET_PROP_NAME(CFOCaptionProperties, kCaptionNames)

@@ -216,6 +216,7 @@ public:                                                                         
     void CollectPropIds(FOPIdArray& arIds) const override;                          \
     CFOBaseProperties* Clone() const override;                                      \
     BOOL IsEqual(const CFOBaseProperties* pOther) const override;                   \
+    std::size_t ValueHash() const override;                                         \
     virtual void CopyValues(const CFOBaseProperties* pOther);                       \
     virtual BOOL EqualValues(const CFOBaseProperties* pOther) const;
 

@@ -296,7 +296,14 @@ CFODrawShape& CFODrawShape::operator=(const CFODrawShape& other)
 
 CFODrawShape::~CFODrawShape()
 {
-    CFODrawShape::EndTextEdit(FALSE);
+    // The in-place editor and its font go with the shape, whether its label shows or not.
+    if (FOInplaceEditor* pEditor = m_pInplaceEdit) {
+        m_pInplaceEdit = nullptr;
+        delete pEditor;
+        m_pEditView = nullptr;
+    }
+    delete m_pEditFont;
+    m_pEditFont = nullptr;
     delete m_pAttachedObject;
     m_pAttachedObject = nullptr;
     FreeTrackAndPoints();

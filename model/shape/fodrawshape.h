@@ -937,6 +937,8 @@ protected:
     std::vector<DWORD> m_poolIndices;
     FOPCustomValueList m_customValues;
     int m_bCustomValuesInit;
+    // Set while a property change rebuilds the areas (a bound caption is set again by measuring).
+    bool m_bAreasBusy = false;
     double m_dValue;
     CString m_strValueText;
     CString m_strSecond;

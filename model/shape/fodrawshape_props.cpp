@@ -70,6 +70,16 @@ int DefaultHolderKind(int n)
     return -1;
 }
 
+// Equal to each other as the property registry compares them, user values of one kind too.
+bool SameHeldValues(const CFOBaseProperties* a, const CFOBaseProperties* b)
+{
+    if (!a->IsEqual(b) || !b->IsEqual(a))
+        return false;
+    const auto* ua = dynamic_cast<const CFOUserProperties*>(a);
+    const auto* ub = dynamic_cast<const CFOUserProperties*>(b);
+    return !ua || !ub || ua->GetValue().m_nKind == ub->GetValue().m_nKind;
+}
+
 // The value's member of the kind, under that kind.
 FOPPropertyValue ValueOfKind(const FOPPropertyValue& value, int nKind)
 {
@@ -283,8 +293,17 @@ void CFODrawShape::InternProperties()
 
 void CFODrawShape::OnPropertyChanged(int nPropId, CFOBaseProperties* pNew)
 {
-    if (!m_pFontObject)
+    // A shape without points has no caption to place yet: its first bounds build its areas. A
+    // change made while the areas are rebuilt (a bound value set as its caption is measured) is
+    // in the rebuild already.
+    if (!m_pFontObject && m_nPointCount > 0 && !m_bAreasBusy) {
+        struct Busy {
+            bool& b;
+            explicit Busy(bool& r) : b(r) { b = true; }
+            ~Busy() { b = false; }
+        } busy(m_bAreasBusy);
         UpdateAreas();
+    }
     if (m_pView)
         m_pView->OnShapePropertyChanged(this, &nPropId, pNew);
 }
@@ -310,8 +329,22 @@ CFOBaseProperties* CFODrawShape::LookupPropHolder(FOPPropertyValue& value, int n
                     lookup.m_user.push_back({p->GetObjectId(), i, p});
             }
         }
-        std::stable_sort(lookup.m_user.begin(), lookup.m_user.end(),
-                         [](const FOPropLookup::Entry& a, const FOPropLookup::Entry& b) { return a.nPropId < b.nPropId; });
+        // Made again after each change while a shape is set up, mostly of a few entries: a
+        // stable insertion sort then, which needs no buffer.
+        std::vector<FOPropLookup::Entry>& user = lookup.m_user;
+        if (user.size() <= 64) {
+            for (std::size_t i = 1; i < user.size(); ++i) {
+                const FOPropLookup::Entry e = user[i];
+                std::size_t j = i;
+                for (; j > 0 && user[j - 1].nPropId > e.nPropId; --j)
+                    user[j] = user[j - 1];
+                user[j] = e;
+            }
+        } else {
+            std::stable_sort(user.begin(), user.end(), [](const FOPropLookup::Entry& a, const FOPropLookup::Entry& b) {
+                return a.nPropId < b.nPropId;
+            });
+        }
         lookup.m_user.erase(std::unique(lookup.m_user.begin(), lookup.m_user.end(),
                                         [](const FOPropLookup::Entry& a, const FOPropLookup::Entry& b) {
                                             return a.nPropId == b.nPropId;
@@ -537,10 +570,13 @@ BOOL CFODrawShape::SetPropValue(int nPropId, const FOPPropertyValue& value)
         SetPropValueCore(P_ID_FONT_POINTSIZE, size);
     }
     CFOBaseProperties* pHolder = FindPropertyHolding(nPropId);
+    bool bMadeNow = false;
     if (!pHolder) {
         FOPPropertyValue def;
-        if (GetDefaultPropValue(def, nPropId) && !def.IsEqual(value))
+        if (GetDefaultPropValue(def, nPropId) && !def.IsEqual(value)) {
             pHolder = CreateDefaultProperty(nPropId, value);
+            bMadeNow = pHolder != nullptr;
+        }
     }
     if (!pHolder)
         return FALSE;
@@ -549,6 +585,10 @@ BOOL CFODrawShape::SetPropValue(int nPropId, const FOPPropertyValue& value)
         delete pCopy;
         return FALSE;
     }
+    // A holder made just now with the value already: setting it would intern an equal object,
+    // which is the holder, and put it back in its own place.
+    if (bMadeNow && !SameHeldValues(pHolder, pCopy))
+        bMadeNow = false;
     if (nPropId == P_ID_LINE_WIDTH)
         DeleteTrackPen();
     else if (nPropId == P_ID_STATE_VALUE)
@@ -561,6 +601,11 @@ BOOL CFODrawShape::SetPropValue(int nPropId, const FOPPropertyValue& value)
         ReleaseShadowBrush();
     else if (In(nPropId, 1712, 1716))
         ReleaseBrushObject();
+    if (bMadeNow) {
+        delete pCopy;
+        OnPropertyChanged(pHolder->GetObjectId(), pHolder);
+        return TRUE;
+    }
     return SetProperty(pCopy);
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +64,49 @@ TEST(PropertyRegistry, ChangedInPlaceIsFoundByItsNewValues)
     EXPECT_NE(registry.FindOrAdd(a.get()), r);
     std::unique_ptr<CFOUserProperties> nine(NewRegistryUser(1701, 9));
     EXPECT_EQ(registry.FindOrAdd(nine.get()), r);
+}
+
+TEST(PropertyRegistry, EveryCaptionAmongManyFindsItsFirstEqualAndNoOther)
+{
+    PropertyRegistry registry;
+    const auto caption = [](int n) {
+        auto p = std::make_unique<CFOCaptionProperties>();
+        p->m_strCaption = CString::FromUtf8("Shape " + std::to_string(n));
+        return p;
+    };
+    constexpr int kCaptions = 3000;
+    std::vector<int> first;
+    for (int i = 0; i < kCaptions; ++i) {
+        int nIndex = -1;
+        registry.FindOrAddIndex(caption(i).get(), nIndex);
+        first.push_back(nIndex);
+    }
+    // A name of the same text is an object of its own.
+    CFONameProperties name;
+    name.m_strObjectName = u"Shape 7";
+    int nName = -1;
+    registry.FindOrAddIndex(&name, nName);
+    EXPECT_EQ(nName, kCaptions);
+    EXPECT_EQ(registry.GetCount(), kCaptions + 1);
+    for (int i = kCaptions - 1; i >= 0; --i) {
+        int nIndex = -1;
+        const auto p = caption(i);
+        CFOBaseProperties* pFound = registry.FindOrAddIndex(p.get(), nIndex);
+        ASSERT_EQ(nIndex, first[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(static_cast<CFOCaptionProperties*>(pFound)->m_strCaption, p->m_strCaption);
+    }
+    EXPECT_EQ(registry.GetCount(), kCaptions + 1);
+    // After a purge that keeps some, each is still found once, and a new caption is added.
+    for (int i = 0; i < kCaptions; i += 3)
+        registry.GetAt(first[static_cast<std::size_t>(i)])->AddRef();
+    registry.Purge();
+    ASSERT_EQ(registry.GetCount(), kCaptions / 3);
+    for (int i = 0; i < kCaptions; i += 3) {
+        const auto p = caption(i);
+        CFOBaseProperties* pFound = registry.FindOrAdd(p.get());
+        EXPECT_EQ(static_cast<CFOCaptionProperties*>(pFound)->m_strCaption, p->m_strCaption);
+    }
+    EXPECT_EQ(registry.GetCount(), kCaptions / 3);
 }
 
 TEST(PropertyRegistry, PurgeKeepsHeldObjectsInReverseOrder)
