@@ -56,7 +56,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -519,12 +518,16 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     pMain->SendMessage(WM_COMMAND, ID_APP_DESIGN_TEMPLATE);
     ASSERT_TRUE(xdisplay::WaitFor([&] { return boxes.Idle() && !pDoc->IsModified(); }, 5000));
     ASSERT_TRUE(xdisplay::WaitFor([&] { return Xdo({QStringLiteral("getwindowfocus")}) == designer.id; }, 10000));
-    QRect frame, shown;
+    QRect frame;
+    bool bSettled = false;
     ASSERT_TRUE(xdisplay::WaitFor(
         [&] {
-            const QRect last = std::exchange(shown, NuPageFrame(Shoot(designer.rc, QStringLiteral("d5_reread"))));
-            frame = shown;
-            return !shown.isEmpty() && shown == last;
+            if (!bSettled) {
+                const QRect shown = NuPageFrame(Shoot(designer.rc, QStringLiteral("d5_reread")));
+                bSettled = !shown.isEmpty() && shown == frame;
+                frame = shown;
+            }
+            return bSettled;
         },
         10000));
     // The label of 270 x 105 pt at 100% (4/3 pixels a point), its frame line around it.
@@ -584,6 +587,8 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
         std::string read;
         EXPECT_TRUE(xdisplay::WaitFor(
             [&] {
+                if (read == preview)
+                    return true;
                 Shoot(rcDialog, QStringLiteral("preview"));
                 read = xdisplay::Tool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--nodbus"),
                                                                    QString::fromStdString(m_dir / "preview.png")})
