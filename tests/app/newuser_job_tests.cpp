@@ -489,7 +489,14 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     ASSERT_TRUE(dialogUp());
     xdisplay::Pump(200);
     type(QString::fromStdString(strTemplate));
-    dialogKeys({QStringLiteral("Return")});
+    // Return saves; when the name's completion list opens late (the folder is read in the
+    // background) it takes the key and closes, so Return is pressed again while the dialog
+    // keeps the focus.
+    for (int nTry = 0; nTry < 4 && Xdo({QStringLiteral("getwindowfocus")}) == dialog; ++nTry) {
+        dialogKeys({QStringLiteral("Return")});
+        xdisplay::WaitFor([&] { return Xdo({QStringLiteral("getwindowfocus")}) != dialog; }, 3000);
+    }
+    ASSERT_TRUE(dialogGone());
     // The processor hears of the save and opens the template.
     CQuorvantisDoc* pDoc = nullptr;
     ASSERT_TRUE(xdisplay::WaitFor(
@@ -505,10 +512,24 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     pMain->SendMessage(WM_COMMAND, ID_QV_SOURCE_CONNECT);
     ASSERT_TRUE(bConnected);
     ASSERT_EQ(pDoc->GetTemplate().GetRecordCount(), 16);
+    // Design Template is used in the processor: the designer comes to the front once it has
+    // read the template again, and its new view may still move the page as it settles.
+    Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(pMainWidget->winId())});
     pMain->SendMessage(WM_COMMAND, ID_APP_DESIGN_TEMPLATE);
     ASSERT_TRUE(xdisplay::WaitFor([&] { return boxes.Idle() && !pDoc->IsModified(); }, 5000));
-    xdisplay::Pump(1000);
-    const QRect frame = NuPageFrame(Shoot(designer.rc, QStringLiteral("d5_reread")));
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return Xdo({QStringLiteral("getwindowfocus")}) == designer.id; }, 10000));
+    QRect frame;
+    bool bSettled = false;
+    ASSERT_TRUE(xdisplay::WaitFor(
+        [&] {
+            if (!bSettled) {
+                const QRect shown = NuPageFrame(Shoot(designer.rc, QStringLiteral("d5_reread")));
+                bSettled = !shown.isEmpty() && shown == frame;
+                frame = shown;
+            }
+            return bSettled;
+        },
+        10000));
     // The label of 270 x 105 pt at 100% (4/3 pixels a point), its frame line around it.
     ASSERT_NEAR(frame.width(), 360, 4);
     ASSERT_NEAR(frame.height(), 140, 4);
@@ -545,7 +566,7 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     const QPoint barcodeTool = designer.rc.topLeft() + QPoint(75, designer.rc.height() - 60);
     // A barcode: the tool, its frame, and in its dialog the symbology typed into the chooser
     // and the field chosen.
-    const auto barcode = [&](QPoint from, QPoint to, const QString& symbology, const QString& field) {
+    const auto barcode = [&](QPoint from, QPoint to, const QString& symbology, const QString& field, const std::string& preview) {
         Xdo({QStringLiteral("mousemove"), NuN(barcodeTool.x()), NuN(barcodeTool.y())});
         Xdo({QStringLiteral("click"), QStringLiteral("1")});
         xdisplay::Pump(300);
@@ -561,11 +582,27 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
         dialogClick(units, QRect(70, 43, 253, 12));
         type(field);
         dialogKeys({QStringLiteral("Return")});
+        // The dialog's preview shows the symbology encoding the field's first value.
+        const QRect rcDialog = NuGeometry(dialog);
+        std::string read;
+        EXPECT_TRUE(xdisplay::WaitFor(
+            [&] {
+                if (read == preview)
+                    return true;
+                Shoot(rcDialog, QStringLiteral("preview"));
+                read = xdisplay::Tool(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--nodbus"),
+                                                                   QString::fromStdString(m_dir / "preview.png")})
+                           .trimmed()
+                           .toStdString();
+                return read == preview;
+            },
+            5000))
+            << read;
         dialogKeys({QStringLiteral("Return")});
         ASSERT_TRUE(dialogGone());
     };
-    barcode(at(8, 38), at(232, 134), QStringLiteral("Linear: Ean-13"), QStringLiteral("EAN"));
-    barcode(at(252, 38), at(352, 134), QStringLiteral("2-D: QR"), QStringLiteral("Code"));
+    barcode(at(8, 38), at(232, 134), QStringLiteral("Linear: Ean-13"), QStringLiteral("EAN"), "EAN-13:" + records[0].ean);
+    barcode(at(252, 38), at(352, 134), QStringLiteral("2-D: QR"), QStringLiteral("Code"), "QR-Code:" + records[0].code);
 
     // Ctrl+S; back in the processor, which asks to reload, OK.
     const auto saveAndReload = [&](const char* pszTag) {
@@ -593,6 +630,31 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     ASSERT_TRUE(saveAndReload("first save"));
     xdisplay::Pump(500);
     ASSERT_EQ(pDoc->GetTemplate().GetRecordCount(), 16);
+    // The saved template holds the text and both barcodes, bound to their fields, on the label
+    // (270 x 105 pt, 4/3 units a point) where they were drawn.
+    const auto shownView = [&]() -> CQuorvantisView* {
+        auto* pChild = dynamic_cast<CChildFrame*>(pMain->MDIGetActive());
+        if (!pChild)
+            return nullptr;
+        CFOMultiPageTabWnd& tabs = pChild->GetPageTabs();
+        return dynamic_cast<CQuorvantisView*>(tabs.GetPageViewAt(tabs.GetActivePageIndex()));
+    };
+    ASSERT_NE(shownView(), nullptr);
+    {
+        std::vector<std::string> fields;
+        CFODataModel* pModel = shownView()->GetCurrentModel();
+        for (int i = 0; i < pModel->GetShapeCount(); ++i) {
+            CFODrawShape* pShape = pModel->GetShapeAt(i);
+            CString strCaption;
+            pShape->GetCaption(strCaption);
+            fields.push_back(strCaption.ToUtf8());
+            const CRect rc = pShape->GetNormalRect();
+            EXPECT_TRUE(rc.left >= 0 && rc.top >= 0 && rc.right <= 360 && rc.bottom <= 140)
+                << fields.back() << " at " << rc.left << "," << rc.top << " to " << rc.right << "," << rc.bottom;
+        }
+        std::sort(fields.begin(), fields.end());
+        EXPECT_EQ(fields, (std::vector<std::string>{"[Code]", "[EAN]", "[Name]"}));
+    }
 
     // Print: every record to the PDF queue.
     const QString out = m_cups + QStringLiteral("/out/qv-pdf.out");
@@ -639,13 +701,6 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
         EXPECT_TRUE(text.contains(QString::fromStdString(r.name))) << r.name;
 
     // A change in the designer: the text deleted, Ctrl+S, OK on the reload question.
-    const auto shownView = [&]() -> CQuorvantisView* {
-        auto* pChild = dynamic_cast<CChildFrame*>(pMain->MDIGetActive());
-        if (!pChild)
-            return nullptr;
-        CFOMultiPageTabWnd& tabs = pChild->GetPageTabs();
-        return dynamic_cast<CQuorvantisView*>(tabs.GetPageViewAt(tabs.GetActivePageIndex()));
-    };
     ASSERT_NE(shownView(), nullptr);
     const int nShapes = shownView()->GetCurrentModel()->GetShapeCount();
     EXPECT_EQ(nShapes, 3);
