@@ -5,7 +5,7 @@
 // offers the data's fields for a text, a QR Code and an EAN-13 chosen in the barcode chooser; the
 // processor prints every record to the private PDF queue, where each label's symbols read back as
 // its record's values; a later change saved in the designer is reloaded in one document.
-#include "processor_end.h"
+#include "processor_on_screen.h"
 #include "childframe.h"
 #include "mainframe.h"
 #include "processorapp.h"
@@ -185,7 +185,7 @@ private:
     bool m_bBusy = false;
 };
 
-class NewUserJob : public ::testing::Test {
+class NewUserJob : public ProcessorOnScreenTest {
 protected:
     void SetUp() override
     {
@@ -197,33 +197,7 @@ protected:
         for (const char* tool : {"xdotool", "import", "compare", "pdftoppm", "zbarimg", "lpstat"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed";
-        ui::EnsureApplication();
-        m_strOldSettings = GetSettingsRoot();
-        SetSettingsRoot(NuS(m_dir / "config"));
-        SetDataRoot(NuS(m_dir / "data"));
-        SetModuleFolder(NuS(m_dir.path()));
-        CLanguageDlg::WriteStoredLanguage(CLanguageDlg::kBuiltInLanguage);
-        m_bStarted = true;
-    }
-    void TearDown() override
-    {
-        if (!m_bStarted)
-            return;
-        EndProcessor(m_pApp);
-        GetSystemConfig() = CSystemConfig();
-        SetModuleFolder(CString());
-        SetDataRoot(CString());
-        SetSettingsRoot(m_strOldSettings);
-    }
-    CMainFrame* Start()
-    {
-        m_pApp = std::make_unique<CProcessorApp>();
-        m_pApp->SetRegistryKey(CProcessorApp::kRegistryKey);
-        m_pApp->WriteProfileInt(u"Setting", u"ShowWellcome", 0);
-        CUiScript firstStart([](const CString&) {});
-        firstStart.RunDialog([](CDialog& d) { d.EndDialog(IDCANCEL); });
-        EXPECT_TRUE(m_pApp->InitInstance());
-        return dynamic_cast<CMainFrame*>(m_pApp->m_pMainWnd);
+        UseOwnFolders();
     }
     // The designer's visible window whose title matches, waited for.
     bool FindDesigner(NuWindow& w, const QString& title)
@@ -252,11 +226,7 @@ protected:
         return QImage(file).convertToFormat(QImage::Format_RGB32);
     }
 
-    TempFolder m_dir;
     QString m_cups;
-    CString m_strOldSettings;
-    bool m_bStarted = false;
-    std::unique_ptr<CProcessorApp> m_pApp;
 };
 
 // The check digit of an EAN-13 of the twelve digits.

@@ -1,6 +1,6 @@
 // The processor on a real screen when another program rewrites an open template: the user comes
 // back with a click on the document window and answers the reload question with a click on OK.
-#include "processor_end.h"
+#include "processor_on_screen.h"
 #include "childframe.h"
 #include "mainframe.h"
 #include "processorapp.h"
@@ -61,7 +61,7 @@ bool RlWriteTemplate(const std::string& path, const std::vector<const char*>& te
     return tmpl.SaveToFile(RlS(path));
 }
 
-class XDisplayReload : public ::testing::Test {
+class XDisplayReload : public ProcessorOnScreenTest {
 protected:
     void SetUp() override
     {
@@ -70,39 +70,8 @@ protected:
         for (const char* tool : {"xdotool", "display"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed";
-        ui::EnsureApplication();
-        m_strOldSettings = GetSettingsRoot();
-        SetSettingsRoot(RlS(m_dir / "config"));
-        SetDataRoot(RlS(m_dir / "data"));
-        SetModuleFolder(RlS(m_dir.path()));
-        CLanguageDlg::WriteStoredLanguage(CLanguageDlg::kBuiltInLanguage);
-        m_bStarted = true;
+        UseOwnFolders();
     }
-    void TearDown() override
-    {
-        if (!m_bStarted)
-            return;
-        EndProcessor(m_pApp);
-        GetSystemConfig() = CSystemConfig();
-        SetModuleFolder(CString());
-        SetDataRoot(CString());
-        SetSettingsRoot(m_strOldSettings);
-    }
-    CMainFrame* Start()
-    {
-        m_pApp = std::make_unique<CProcessorApp>();
-        m_pApp->SetRegistryKey(CProcessorApp::kRegistryKey);
-        m_pApp->WriteProfileInt(u"Setting", u"ShowWellcome", 0);
-        CUiScript firstStart([](const CString&) {});
-        firstStart.RunDialog([](CDialog& d) { d.EndDialog(IDCANCEL); });
-        EXPECT_TRUE(m_pApp->InitInstance());
-        return dynamic_cast<CMainFrame*>(m_pApp->m_pMainWnd);
-    }
-
-    TempFolder m_dir;
-    CString m_strOldSettings;
-    bool m_bStarted = false;
-    std::unique_ptr<CProcessorApp> m_pApp;
 };
 
 // The user works in another program, which rewrites the template; back in the processor by a
