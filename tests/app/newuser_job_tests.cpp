@@ -19,6 +19,7 @@
 
 #include "languagedlg.h"
 #include "page/extabmodel.h"
+#include "shape/fodrawshape.h"
 #include "programfolders.h"
 #include "pxprintdialog.h"
 #include "registry.h"
