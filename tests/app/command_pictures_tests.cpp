@@ -1,7 +1,7 @@
 // The processor as its start-up puts it together, with every command its settings can offer:
 // each command of the ribbon, the tab row, the drop-downs and the File view shows a picture of
 // its own, and a disabled button looks disabled in each theme.
-#include "processor_end.h"
+#include "processor_fixture.h"
 #include "backstagepages.h"
 #include "mainframe.h"
 #include "processorapp.h"
@@ -29,16 +29,11 @@
 
 namespace {
 
-class ProcessorPictures : public ::testing::Test {
+class ProcessorPictures : public ProcessorInOwnFolders {
 protected:
     void SetUp() override
     {
-        ui::EnsureApplication();
-        m_strOldSettings = GetSettingsRoot();
-        SetSettingsRoot(CString::FromUtf8(m_dir / "config"));
-        SetDataRoot(CString::FromUtf8(m_dir / "data"));
-        SetModuleFolder(CString::FromUtf8(m_dir.path()));
-        CLanguageDlg::WriteStoredLanguage(CLanguageDlg::kBuiltInLanguage);
+        UseOwnFolders();
         CMainFrame::SetScreenSizeForTests(1920, 1080);
         // Match Paper and the user commands are on the ribbon only with these.
         GetSystemConfig().m_nUseMatchTray = 1;
@@ -58,12 +53,8 @@ protected:
     }
     void TearDown() override
     {
-        EndProcessor(m_pApp);
+        ProcessorInOwnFolders::TearDown();
         CMainFrame::SetScreenSizeForTests(0, 0);
-        GetSystemConfig() = CSystemConfig();
-        SetModuleFolder(CString());
-        SetDataRoot(CString());
-        SetSettingsRoot(m_strOldSettings);
     }
     QToolButton* Button(const char* pszName) const
     {
@@ -77,9 +68,6 @@ protected:
         return pButton->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     }
 
-    TempFolder m_dir;
-    CString m_strOldSettings;
-    std::unique_ptr<CProcessorApp> m_pApp;
     CMainFrame* m_pFrame = nullptr;
 };
 

@@ -5,7 +5,7 @@
 // offers the data's fields for a text, a QR Code and an EAN-13 chosen in the barcode chooser; the
 // processor prints every record to the private PDF queue, where each label's symbols read back as
 // its record's values; a later change saved in the designer is reloaded in one document.
-#include "processor_on_screen.h"
+#include "processor_fixture.h"
 #include "childframe.h"
 #include "mainframe.h"
 #include "processorapp.h"
@@ -186,7 +186,7 @@ private:
     bool m_bBusy = false;
 };
 
-class NewUserJob : public ProcessorOnScreenTest {
+class NewUserJob : public ProcessorInOwnFolders {
 protected:
     void SetUp() override
     {

@@ -136,6 +136,18 @@ protected:
     {
         return dynamic_cast<CQuorvantisDoc*>(m_pApp->OpenDocumentFile(RcS(m_dir / "sample.kbt")));
     }
+    // Started, the sample open and shown in the print preview (its set-up answered with OK).
+    CFOPreviewView* PreviewSample(CUiScript& script)
+    {
+        CMainFrame* pMain = Start();
+        if (!pMain || !OpenSample())
+            return nullptr;
+        script.RunDialog([](CDialog& dlg) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
+        Command(pMain, ID_PX_FILE_PRINT_PREVIEW);
+        auto* pPreview = dynamic_cast<CFOPreviewView*>(pMain->CFrameWnd::GetActiveView());
+        xdisplay::Pump(100);
+        return pPreview;
+    }
     static CQuorvantisView* ShownView(CMainFrame* pMain)
     {
         auto* pChild = dynamic_cast<CChildFrame*>(pMain->MDIGetActive());
@@ -361,14 +373,8 @@ TEST_F(RecordsApp, PreviewBackgroundIsGreyAllAroundThePage)
 {
     std::vector<CString> unexpected;
     CUiScript script([&](const CString& s) { unexpected.push_back(s); });
-    CMainFrame* pMain = Start();
-    ASSERT_NE(pMain, nullptr);
-    ASSERT_NE(OpenSample(), nullptr);
-    script.RunDialog([](CDialog& dlg) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
-    Command(pMain, ID_PX_FILE_PRINT_PREVIEW);
-    auto* pPreview = dynamic_cast<CFOPreviewView*>(pMain->CFrameWnd::GetActiveView());
+    CFOPreviewView* pPreview = PreviewSample(script);
     ASSERT_NE(pPreview, nullptr);
-    xdisplay::Pump(100);
     QWidget* pw = pPreview->GetWidget();
     CRect rcClient;
     pPreview->GetClientRect(&rcClient);
@@ -391,14 +397,8 @@ TEST_F(RecordsApp, PreviewPrinterBoxHasOneDropDownArrow)
 {
     std::vector<CString> unexpected;
     CUiScript script([&](const CString& s) { unexpected.push_back(s); });
-    CMainFrame* pMain = Start();
-    ASSERT_NE(pMain, nullptr);
-    ASSERT_NE(OpenSample(), nullptr);
-    script.RunDialog([](CDialog& dlg) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
-    Command(pMain, ID_PX_FILE_PRINT_PREVIEW);
-    auto* pPreview = dynamic_cast<CFOPreviewView*>(pMain->CFrameWnd::GetActiveView());
+    CFOPreviewView* pPreview = PreviewSample(script);
     ASSERT_NE(pPreview, nullptr);
-    xdisplay::Pump(100);
     CFOPFlatComboBox* pBox = pPreview->GetPrinterBox();
     ASSERT_NE(pBox, nullptr);
     QWidget* w = pBox->GetWidget();

@@ -1,6 +1,6 @@
 // The processor on a real screen when another program rewrites an open template: the user comes
 // back with a click on the document window and answers the reload question with a click on OK.
-#include "processor_on_screen.h"
+#include "processor_fixture.h"
 #include "childframe.h"
 #include "mainframe.h"
 #include "processorapp.h"
@@ -61,7 +61,7 @@ bool RlWriteTemplate(const std::string& path, const std::vector<const char*>& te
     return tmpl.SaveToFile(RlS(path));
 }
 
-class XDisplayReload : public ProcessorOnScreenTest {
+class XDisplayReload : public ProcessorInOwnFolders {
 protected:
     void SetUp() override
     {

@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-class ProcessorOnScreenTest : public ::testing::Test {
+class ProcessorInOwnFolders : public ::testing::Test {
 protected:
     void UseOwnFolders()
     {
