@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""The faults of scripts/mutants.sh.
+
+  mutants.py sites DIFF ROOT SEED   the changed lines a fault applies to, one fault each, shuffled:
+                                    "file<TAB>line<TAB>code<TAB>description" per line
+  mutants.py apply FILE LINE CODE   puts the fault CODE into line LINE of FILE (exit 1: no longer fits)
+"""
+import random
+import re
+import sys
+
+# Binary operators swapped for their neighbour (written with blanks around, as the code is).
+SWAPS = [(' == ', ' != '), (' != ', ' == '), (' <= ', ' < '), (' < ', ' <= '), (' >= ', ' > '),
+         (' > ', ' >= '), (' && ', ' || '), (' || ', ' && '), (' + ', ' - '), (' - ', ' + ')]
+WORDS = [('true', 'false'), ('false', 'true'), ('TRUE', 'FALSE'), ('FALSE', 'TRUE')]
+# A statement that does something on its own: a call, an assignment, an increment.
+STATEMENT = re.compile(r'^\s*(?:[A-Za-z_][\w:]*(?:\[[^\]]*\])?(?:\.|->))*[A-Za-z_][\w:]*(?:\[[^\]]*\])?'
+                       r'\s*(?:\(|=[^=]|\+=|-=|\|=|&=|\+\+|--)')
+NOT_STATEMENT = re.compile(r'^\s*(return|case|default|break|continue|goto|delete|throw|using|typedef|'
+                           r'static_assert|template|friend|public|private|protected|class|struct|enum)\b')
+NUMBER = re.compile(r'(?<![\w.])(\d+)(?![\w.])')
+CONDITION = re.compile(r'\b(if|while) \(')
+
+
+def code_part(line):
+    """The line without a trailing comment and string literals blanked (same length)."""
+    out, i, quote = [], 0, None
+    while i < len(line):
+        c = line[i]
+        if quote:
+            if c == '\\':
+                out.append('  ')
+                i += 2
+                continue
+            out.append(' ' if c != quote else c)
+            if c == quote:
+                quote = None
+        elif c in '"\'':
+            quote = c
+            out.append(c)
+        elif line.startswith('//', i):
+            break
+        else:
+            out.append(c)
+        i += 1
+    return ''.join(out)
+
+
+def balanced(text):
+    depth = 0
+    for c in text:
+        depth += c == '('
+        depth -= c == ')'
+        if depth < 0:
+            return False
+    return depth == 0
+
+
+def faults(line):
+    """Every fault that fits the line: (code, description)."""
+    code = code_part(line)
+    s = code.strip()
+    if not s or s.startswith(('#', '*', '/*', '//')) or 'static_assert' in s:
+        return []
+    found = []
+    for old, new in SWAPS:
+        at = code.find(old)
+        # " < " and " > " also stand in templates and casts; only where the line is an expression.
+        if at >= 0 and not (old.strip() in '<>' and ('template' in code or '<' in code[:at] and '>' in code[at:])):
+            found.append((f'swap@{at}@{old.strip()}@{new.strip()}', f'{old.strip()} -> {new.strip()}'))
+    for old, new in WORDS:
+        for m in re.finditer(r'\b' + old + r'\b', code):
+            found.append((f'word@{m.start()}@{old}@{new}', f'{old} -> {new}'))
+            break
+    for m in CONDITION.finditer(code):
+        open_at = m.end() - 1
+        depth, end = 0, None
+        for i in range(open_at, len(code)):
+            depth += code[i] == '('
+            depth -= code[i] == ')'
+            if depth == 0:
+                end = i
+                break
+        if end is not None:
+            found.append((f'negate@{open_at}@{end}', f'{m.group(1)} condition negated'))
+        break
+    if 'case ' not in code and '[' not in code.split('=')[0]:
+        for m in NUMBER.finditer(code):
+            n = int(m.group(1))
+            found.append((f'number@{m.start()}@{n}@{n + 1}', f'{n} -> {n + 1}'))
+            break
+    if (s.endswith(';') and STATEMENT.match(code) and not NOT_STATEMENT.match(code)
+            and balanced(s) and not s.startswith(('if', 'for', 'while', 'else', 'do'))):
+        found.append(('drop', 'statement dropped'))
+    return found
+
+
+def sites(diff_path, seed):
+    rng = random.Random(seed)
+    lines, path, number = [], None, 0
+    with open(diff_path, encoding='utf-8', errors='replace') as f:
+        diff = f.read().split('\n')
+    for raw in diff:
+        if raw.startswith('+++ '):
+            path = raw[6:] if raw.startswith('+++ b/') else None
+        elif raw.startswith('@@'):
+            m = re.search(r'\+(\d+)', raw)
+            number = int(m.group(1)) if m else 0
+        elif raw.startswith('+') and path:
+            lines.append((path, number, raw[1:]))
+            number += 1
+    rng.shuffle(lines)
+    for path, number, text in lines:
+        options = faults(text)
+        if options:
+            code, description = rng.choice(options)
+            print(f'{path}\t{number}\t{code}\t{description}')
+
+
+def apply(path, number, code):
+    with open(path, encoding='utf-8', errors='surrogateescape') as f:
+        text = f.read().split('\n')
+    i = number - 1
+    if i < 0 or i >= len(text):
+        return 1
+    line = text[i]
+    kind, *args = code.split('@')
+    if kind in ('swap', 'word', 'number'):
+        at, old, new = int(args[0]), args[1], args[2]
+        if kind == 'swap':
+            old, new = f' {old} ', f' {new} '
+        if line[at:at + len(old)] != old:
+            return 1
+        line = line[:at] + new + line[at + len(old):]
+    elif kind == 'negate':
+        start, end = int(args[0]), int(args[1])
+        if line[start] != '(' or line[end] != ')':
+            return 1
+        line = line[:start + 1] + '!(' + line[start + 1:end] + ')' + line[end:]
+    elif kind == 'drop':
+        indent = line[:len(line) - len(line.lstrip())]
+        line = indent + ';'
+    else:
+        return 1
+    text[i] = line
+    with open(path, 'w', encoding='utf-8', errors='surrogateescape') as f:
+        f.write('\n'.join(text))
+    return 0
+
+
+def main():
+    if len(sys.argv) == 5 and sys.argv[1] == 'sites':
+        sites(sys.argv[2], sys.argv[4])
+        return 0
+    if len(sys.argv) == 5 and sys.argv[1] == 'apply':
+        return apply(sys.argv[2], int(sys.argv[3]), sys.argv[4])
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Usage: mutants.sh BASE N [SEED]
+# Places N single-token faults at random in the non-test code changed since BASE (sites drawn from
+# the added lines, so weighted by lines; SEED makes the draw repeatable), one at a time: builds the
+# test configuration, runs the CTest entries of the test programs that link the changed file's
+# library, and restores the file. A fault that does not compile is skipped and another site drawn.
+# Prints a table (site, fault, killed by / survived) and the kill ratio last. Uses the cores it may
+# run on (taskset); the tree is left as it was on every exit path.
+set -euo pipefail
+if [ $# -lt 2 ]; then
+    echo "usage: $0 BASE N [SEED]" >&2
+    exit 2
+fi
+base=$1
+count=$2
+seed=${3:-$RANDOM}
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="$here/build/test"
+cores=$(nproc)
+work=$(mktemp -d)
+mutated=""
+cups_dir=""
+
+restore() {
+    if [ -n "$mutated" ] && [ -f "$work/original" ]; then
+        cp "$work/original" "$here/$mutated"
+        # A new time stamp, so the next build compiles the file again.
+        touch "$here/$mutated"
+        mutated=""
+    fi
+}
+cleanup() {
+    restore
+    if [ -n "$cups_dir" ]; then
+        "$here/scripts/cups-test.sh" stop "$cups_dir" >/dev/null 2>&1 || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+git -C "$here" rev-parse --verify -q "$base^{commit}" >/dev/null || { echo "mutants: no commit $base" >&2; exit 2; }
+[ -f "$build/build.ninja" ] || "$here/scripts/build.sh" test >/dev/null
+
+echo "seed $seed, $count sites from the changes since $base, $cores cores"
+# The candidate sites: every added line of a .cpp or .h outside tests, bench and fuzz that one of
+# the faults below applies to, shuffled by the seed.
+git -C "$here" diff -U0 "$base" -- '*.cpp' '*.h' ':!tests/**' ':!bench/**' ':!fuzz/**' >"$work/diff"
+python3 "$here/scripts/mutants.py" sites "$work/diff" "$here" "$seed" >"$work/sites"
+total=$(wc -l <"$work/sites")
+[ "$total" -gt 0 ] || { echo "mutants: no line to change since $base" >&2; exit 1; }
+
+cups=$("$here/scripts/cups-test.sh" start)
+export $cups
+cups_dir=$QV_CUPS_DIR
+export QT_QPA_PLATFORM=offscreen
+export QV_LPRNG_LPR="$("$here/scripts/lprng-client.sh" 2>/dev/null || true)"
+
+# The library a file belongs to: the nearest folder above it whose CMakeLists.txt names one.
+library_of() {
+    local dir
+    dir=$(dirname "$1")
+    while [ "$dir" != "." ] && [ "$dir" != "/" ]; do
+        if [ -f "$here/$dir/CMakeLists.txt" ]; then
+            sed -n 's/^qv_library(\([A-Za-z0-9_]*\).*/\1/p' "$here/$dir/CMakeLists.txt" | head -1
+            return
+        fi
+        dir=$(dirname "$dir")
+    done
+}
+# The test programs that link a library (its archive among their inputs), as CTest labels.
+tests_linking() {
+    local lib=$1 t
+    for t in $(ninja -C "$build" -t targets all 2>/dev/null | sed -n 's#^\(tests/[a-z]*/[a-z_]*_tests\): CXX_EXECUTABLE_LINKER.*#\1#p'); do
+        if ninja -C "$build" -t query "$t" 2>/dev/null | grep -q "/lib$lib\.a$\|^ *lib$lib\.a$\|[ |]$lib/lib$lib\.a$"; then
+            basename "$t"
+        fi
+    done
+}
+
+printf '%-4s %-60s %-40s %s\n' "#" "site" "fault" "result"
+done_n=0 killed=0 tried=0
+while IFS=$'\t' read -r file line code fault; do
+    [ "$done_n" -lt "$count" ] || break
+    tried=$((tried + 1))
+    cp "$here/$file" "$work/original"
+    mutated=$file
+    if ! python3 "$here/scripts/mutants.py" apply "$here/$file" "$line" "$code"; then
+        restore
+        continue
+    fi
+    if ! cmake --build "$build" -j "$cores" >"$work/build.log" 2>&1; then
+        restore   # does not compile: another site
+        continue
+    fi
+    done_n=$((done_n + 1))
+    lib=$(library_of "$file")
+    labels=""
+    [ -n "$lib" ] && labels=$(tests_linking "$lib" | paste -sd'|' -)
+    if [ -n "$labels" ]; then
+        selector=(-L "^($labels)\$")
+    else
+        selector=()   # a program's own file: every test
+    fi
+    if (cd "$build" && ctest "${selector[@]}" -j "$cores" --timeout 300 >"$work/ctest.log" 2>&1); then
+        result="survived"
+    else
+        killed=$((killed + 1))
+        by=$(sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+) \(.*/\1/p' "$work/ctest.log" | head -3 | paste -sd' ' -)
+        result="killed by ${by:-a failing run}"
+    fi
+    printf '%-4s %-60s %-40s %s\n' "$done_n" "$file:$line" "$fault" "$result"
+    restore
+done <"$work/sites"
+restore
+# The build again as the tree is.
+cmake --build "$build" -j "$cores" >/dev/null 2>&1 || true
+if [ "$done_n" -lt "$count" ]; then
+    echo "only $done_n faults compiled of $tried sites tried ($total candidates)"
+fi
+if [ "$done_n" -gt 0 ]; then
+    echo "killed $killed of $done_n ($((100 * killed / done_n))%)"
+fi
