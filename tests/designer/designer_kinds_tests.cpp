@@ -13,6 +13,7 @@
 #include "designerview.h"
 
 #include "dialog.h"
+#include "toolbox/fotoolboxlistwnd.h"
 #include "manager/extabmodelmanager.h"
 #include "menu.h"
 #include "output/recordrender.h"
@@ -26,6 +27,7 @@
 #include "wnd_p.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QWidget>
 
@@ -85,11 +87,21 @@ std::string WriteWmf(const std::string& path)
     return path;
 }
 
+// The kinds whose bound value is no text of the sample's records: a file's path (PDF page,
+// pictures), a colour or a code of 0 and 1 marks; their value is checked, not their drawing.
+bool KindShowsNoText(int nType)
+{
+    for (int n : {611, 615, 616, 630, 632, 641})
+        if (n == nType)
+            return true;
+    return false;
+}
+
 std::string KindName(const DesignerKind& k) { return std::to_string(k.nType) + " " + KindsU8(CString(k.pszCaption)); }
 
-// Where the designer's user meets each command: the menu bar with its pop-ups, and the
-// toolbox's pages.
-std::map<UINT, std::string> CommandPlaces()
+// Where the designer's user meets each command: the menu bar with its pop-ups, and the cells
+// of the toolbox's pages as its page chooser shows them.
+std::map<UINT, std::string> CommandPlaces(CDesignerToolbox& toolbox)
 {
     std::map<UINT, std::string> places;
     std::function<void(const std::vector<AFX_MENU_ITEM>&, const std::string&)> collect =
@@ -103,9 +115,17 @@ std::map<UINT, std::string> CommandPlaces()
         };
     if (const std::vector<AFX_MENU_ITEM>* pBar = AfxFindMenuResource(IDR_DESIGNER_FRAME))
         collect(*pBar, "menu");
-    for (const DesignerToolboxPage& page : DesignerToolboxPages())
-        for (UINT nID : page.commands)
-            places.emplace(nID, "toolbox " + KindsU8(CString(page.pszTitle)));
+    CDesignerToolList* pList = toolbox.GetList();
+    QComboBox* pPages = toolbox.GetPageChooser();
+    if (!pList || !pPages)
+        return places;
+    for (int nPage = 0; nPage < pPages->count(); ++nPage) {
+        pPages->setCurrentIndex(nPage);
+        for (int i = 0; i < pList->GetItemCount(); ++i)
+            places.emplace(pList->GetToolCommand(i), "toolbox " + pPages->itemText(nPage).toStdString() + " > " +
+                                                         KindsU8(pList->GetItem(i)->m_strTitle));
+    }
+    pPages->setCurrentIndex(0);
     return places;
 }
 
@@ -122,7 +142,7 @@ protected:
         ASSERT_NE(View(), nullptr);
         for (int i = 0; i < Page()->GetShapeCount(); ++i)
             m_nTop = std::max(m_nTop, static_cast<int>(Page()->GetShapeAt(i)->GetBoundRect().bottom) + 10);
-        // The whole page in the window.
+        // The whole page in the window (hidden: the sweep reads shapes, not pictures).
         View()->GetWidget()->resize(1100, 1500);
         m_strWmf = WriteWmf(m_dir / "picture.wmf");
         m_strPng = m_dir / "logo.png";
@@ -255,7 +275,6 @@ protected:
 
 TEST_F(DesignerKindsTest, EveryKindOfTheFactoryIsMadeByItsCommandSavedAndReadBackWithItsRecordsValue)
 {
-    const std::map<UINT, std::string> places = CommandPlaces();
     int nTypes = 0;
     const FOShapeTypeInfo* pTypes = FOGetShapeTypeTable(&nTypes);
     ASSERT_GT(nTypes, 0);
@@ -278,12 +297,7 @@ TEST_F(DesignerKindsTest, EveryKindOfTheFactoryIsMadeByItsCommandSavedAndReadBac
             EXPECT_EQ(pKind->nCommand, 0u);
             continue;
         }
-        const auto place = places.find(pKind->nCommand);
-        if (place == places.end()) {
-            ADD_FAILURE() << "its command " << pKind->nCommand << " is on no menu and in no toolbox page";
-            continue;
-        }
-        SCOPED_TRACE(place->second);
+        SCOPED_TRACE("command " + std::to_string(pKind->nCommand));
         CFODrawShape* pShape = Make(*pKind, nAt++);
         if (!pShape) {
             ADD_FAILURE() << "its command made no shape";
@@ -321,6 +335,33 @@ TEST_F(DesignerKindsTest, EveryKindOfTheFactoryIsMadeByItsCommandSavedAndReadBac
         if (made[i].bBound)
             EXPECT_EQ(KindsU8(pSaved->GetShapeBoundValue(pShape)), "Rome");
     }
+    // Drawn for two records, the cell of each kind that binds a value differs: it shows its
+    // record's value.
+    QImage first, second;
+    ASSERT_TRUE(renderer.RenderSheet(0, first));
+    ASSERT_TRUE(renderer.RenderSheet(1, second));
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const DesignerKind& k = *made[i].pKind;
+        if (!made[i].bBound || KindShowsNoText(k.nType))
+            continue;
+        SCOPED_TRACE(KindName(k));
+        CRect rc = pSaved->GetShapeAt(nFirst + static_cast<int>(i))->GetBoundRect();
+        rc.NormalizeRect();
+        int nDiffer = 0;
+        for (int y = std::max(0, static_cast<int>(rc.top)); y <= rc.bottom && y < first.height(); ++y)
+            for (int x = std::max(0, static_cast<int>(rc.left)); x <= rc.right && x < first.width(); ++x)
+                nDiffer += first.pixel(x, y) != second.pixel(x, y);
+        EXPECT_GT(nDiffer, 0) << "the same drawing for two records";
+    }
+
+    // Each command is on a menu or a page of the toolbox, as the frame shows them.
+    Frame()->ShowWindow(SW_SHOW);
+    Frame()->GetToolbox().ShowPane(TRUE);
+    QApplication::processEvents();
+    const std::map<UINT, std::string> places = CommandPlaces(Frame()->GetToolbox());
+    for (const Made& m : made)
+        EXPECT_TRUE(places.count(m.pKind->nCommand))
+            << KindName(*m.pKind) << ": its command " << m.pKind->nCommand << " is on no menu and in no toolbox page";
 }
 
 }  // namespace
