@@ -3,6 +3,7 @@
 // page, the saved template reads back through the processor's reader with that shape, and a
 // kind that binds a value shows its record's value.
 #include "../support/tempfolder.h"
+#include "../support/xdisplay_tools.h"
 
 #include "designerapp.h"
 #include "designerbarcodedlg.h"
@@ -29,6 +30,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QStandardPaths>
+#include <QWindow>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -362,6 +365,118 @@ TEST_F(DesignerKindsTest, EveryKindOfTheFactoryIsMadeByItsCommandSavedAndReadBac
     for (const Made& m : made)
         EXPECT_TRUE(places.count(m.pKind->nCommand))
             << KindName(*m.pKind) << ": its command " << m.pKind->nCommand << " is on no menu and in no toolbox page";
+}
+
+
+// ---- On a real X server: a kind picked from its family's page of the toolbox.
+
+class XDisplayDesignerKinds : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "xdotool is not installed";
+        ui::EnsureApplication();
+        for (const char* name : {"sample.kbt", "sample.csv"})
+            std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/examples/" + name, m_dir / name);
+        m_app = std::make_unique<CDesignerApp>();
+        m_app->SetArguments({CString::FromUtf8(m_dir / "sample.kbt")});
+        ASSERT_TRUE(m_app->InitInstance());
+        ASSERT_NE(Frame(), nullptr);
+        Frame()->GetWidget()->setGeometry(0, 0, 1200, 900);
+        Frame()->ShowWindow(SW_SHOW);
+        QWidget* pWindow = Frame()->GetWidget();
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->windowHandle() && pWindow->windowHandle()->isExposed(); }));
+        Frame()->GetToolbox().ShowPane(TRUE);
+        xdisplay::Pump(300);
+    }
+    void TearDown() override
+    {
+        if (!m_app)
+            return;
+        m_app->CloseAllDocuments(TRUE);
+        if (m_app->m_pMainWnd)
+            m_app->m_pMainWnd->DestroyWindow();
+        m_app->m_pMainWnd = nullptr;
+        m_app->ExitInstance();
+        m_app.reset();
+    }
+    CDesignerFrame* Frame() const { return dynamic_cast<CDesignerFrame*>(m_app->m_pMainWnd); }
+    CDesignerView* View() const
+    {
+        CDesignerChildFrame* pChild = Frame() ? Frame()->GetActiveDesignerChild() : nullptr;
+        return pChild ? pChild->GetPageView(0) : nullptr;
+    }
+    static void Xdo(const QStringList& args) { xdisplay::Tool(QStringLiteral("xdotool"), args); }
+    static void ClickAt(const QPoint& pt)
+    {
+        Xdo({QStringLiteral("mousemove"), QString::number(pt.x()), QString::number(pt.y())});
+        Xdo({QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    TempFolder m_dir;
+    std::unique_ptr<CDesignerApp> m_app;
+};
+
+// The page chooser opened with the mouse, Figures chosen with the keys, the Diamond's cell
+// clicked: a diamond stands selected in the view's centre, and the screen shows it as a full
+// repaint of the view does.
+TEST_F(XDisplayDesignerKinds, AKindPickedFromItsFamilysPageIsOnThePage)
+{
+    CDesignerToolbox& toolbox = Frame()->GetToolbox();
+    QComboBox* pPages = toolbox.GetPageChooser();
+    CDesignerToolList* pList = toolbox.GetList();
+    ASSERT_NE(pPages, nullptr);
+    ASSERT_NE(pList, nullptr);
+    const int nFigures = pPages->findText(QStringLiteral("Figures"));
+    ASSERT_GT(nFigures, 0);
+    ClickAt(pPages->mapToGlobal(pPages->rect().center()));
+    xdisplay::Pump(200);
+    for (int i = 0; i < nFigures; ++i)
+        Xdo({QStringLiteral("key"), QStringLiteral("Down")});
+    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pList->GetPage() == nFigures; }, 3000));
+    int nDiamond = -1;
+    for (int i = 0; i < pList->GetItemCount(); ++i)
+        if (pList->GetToolCommand(i) == DesignerFindKind(51)->nCommand)
+            nDiamond = i;
+    ASSERT_GE(nDiamond, 0);
+    pList->EnsureVisible(pList->GetItem(nDiamond), TRUE);
+    xdisplay::Pump(200);
+
+    CFODataModel* pPage = View()->GetCurrentModel();
+    const int nBefore = pPage->GetShapeCount();
+    const CRect rcItem = pList->GetItem(nDiamond)->m_rcItem;
+    ClickAt(pList->GetWidget()->mapToGlobal(QPoint(rcItem.CenterPoint().x, rcItem.CenterPoint().y)));
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pPage->GetShapeCount() == nBefore + 1; }, 3000));
+    CFODrawShape* pShape = pPage->GetShapeAt(nBefore);
+    EXPECT_EQ(pShape->GetShapeType(), 51);
+    EXPECT_EQ(View()->GetSelectionCount(), 1);
+    EXPECT_EQ(View()->GetFirstSelected(), pShape);
+    CRect rc = pShape->GetBoundRect();
+    rc.NormalizeRect();
+    EXPECT_TRUE(rc.PtInRect(View()->GetKindPlace()));
+
+    // The screen now against a full repaint, over the view past its rulers.
+    xdisplay::Pump(200);
+    QWidget* w = View()->GetWidget();
+    const CRect margins = View()->GetMargins();
+    const QRect rcGlobal(w->mapToGlobal(QPoint(margins.left, margins.top)),
+                         QSize(w->width() - margins.left, w->height() - margins.top));
+    const QString nowFile = QString::fromStdString(m_dir / "now.png");
+    xdisplay::Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                              QStringLiteral("%1x%2+%3+%4").arg(rcGlobal.width()).arg(rcGlobal.height())
+                                                  .arg(rcGlobal.x()).arg(rcGlobal.y()),
+                                              QStringLiteral("+repage"), nowFile});
+    const QImage now(nowFile);
+    ASSERT_FALSE(now.isNull());
+    View()->Invalidate(FALSE);
+    View()->UpdateWindow();
+    xdisplay::Pump(200);
+    EXPECT_EQ(xdisplay::ScreenDiff(now, rcGlobal, QString::fromStdString(m_dir.path()), QStringLiteral("diamond")),
+              QStringLiteral("0"));
 }
 
 }  // namespace
