@@ -2,9 +2,13 @@
 
 #include "designercommands.h"
 #include "designerbarcodedlg.h"
+#include "designercreatesteps.h"
 #include "designerdoc.h"
+#include "designerkinds.h"
 
 #include "action/fopropmacro.h"
+#include "commdlg.h"
+#include "page/fofactory.h"
 #include "feedback/fofeedback.h"
 #include "menu.h"
 #include "barcode/pxbarcodeshapeex.h"
@@ -38,6 +42,8 @@ BEGIN_MESSAGE_MAP(CDesignerView, CFOTabPageView)
     ON_UPDATE_COMMAND_UI(ID_DS_BARCODE_PROPERTIES, &CDesignerView::OnUpdateBarcodeProperties)
     ON_COMMAND(ID_FILE_PAGE_SETUP, &CDesignerView::OnFilePageSetup)
     ON_COMMAND(ID_DS_REPETITION, &CDesignerView::OnRepetition)
+    ON_COMMAND_RANGE(ID_DS_KIND_FIRST, ID_DS_KIND_LAST, &CDesignerView::OnInsertKind)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_DS_KIND_FIRST, ID_DS_KIND_LAST, &CDesignerView::OnUpdateInsertKind)
 END_MESSAGE_MAP()
 
 CDesignerView::CDesignerView() = default;
@@ -184,8 +190,13 @@ void CDesignerView::OnInsertBarcode()
 
 BOOL CDesignerView::CreateHostShape(int nType, const CRect& rc)
 {
-    if (nType != CPXBarcodeShapeEx::kTypeId)
-        return FALSE;
+    // A kind drawn with a canvas tool asks its settings as the kind's own command does.
+    if (nType != CPXBarcodeShapeEx::kTypeId) {
+        if (!DesignerHasCreateStep(nType))
+            return FALSE;
+        InsertKindIn(nType, rc);
+        return TRUE;
+    }
     AddBarcode(rc);
     return TRUE;
 }
@@ -292,4 +303,88 @@ CMenu* CDesignerView::GetCanvasMenu()
     if (bShapes && GetSelectionCount() == 1 && IsBarcodeShape(GetFirstSelected()))
         m_pContextMenu->AppendMenu(MF_STRING, ID_DS_BARCODE_PROPERTIES, u"&Barcode Properties...");
     return m_pContextMenu.get();
+}
+
+// ---------------------------------------------------------------------------------------
+// The kinds' own commands
+
+CPoint CDesignerView::GetKindPlace()
+{
+    CFODataModel* pModel = GetCurrentModel();
+    const CRect rcPage(CPoint(0, 0), pModel ? pModel->GetPageExtentSize() : CSize(0, 0));
+    CRect rcVisible = GetVisibleRect();
+    rcVisible.NormalizeRect();
+    CRect rc;
+    if (!rc.IntersectRect(&rcVisible, &rcPage))
+        rc = rcPage;
+    return rc.CenterPoint();
+}
+
+CFODrawShape* CDesignerView::InsertKind(int nType)
+{
+    const CPoint pt = GetKindPlace();
+    return InsertKindIn(nType, CRect(pt, pt));
+}
+
+CFODrawShape* CDesignerView::InsertKindIn(int nType, const CRect& rect)
+{
+    CFODataModel* pModel = GetCurrentModel();
+    CDesignerDoc* pDoc = GetDesignerDoc();
+    const FOShapeTypeInfo* pInfo = FOFindShapeTypeInfo(nType);
+    if (!pModel || !pDoc || !pInfo)
+        return nullptr;
+    // A metafile picture is made from its file.
+    CString strFile;
+    if (const char16_t* pszFilter = DesignerKindFileFilter(nType)) {
+        CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, pszFilter, this);
+        if (dlg.DoModal() != IDOK)
+            return nullptr;
+        strFile = dlg.GetPathName();
+    }
+    const CPoint pt = rect.TopLeft();
+    CRect rcNormal(rect);
+    rcNormal.NormalizeRect();
+    const CRect rcOwn = rcNormal.Width() > 3 && rcNormal.Height() > 3 ? rcNormal : FODefaultShapeRect(nType, pt.x, pt.y);
+    CFODrawShape* pShape = pModel->CreateShapeByType(nType, rect, strFile);
+    if (!pShape && pInfo->nTable == 0) {
+        // A kind of neither table: its class with the factory's default rectangle, caption
+        // and name.
+        pShape = nType == 34 ? pModel->CreateCompositeFromResource(nType, rcOwn, nullptr, CString(), 0, 0)
+                             : FONewShapeOfType(nType);
+        if (pShape && nType == 34) {
+            pShape->UpdateBounds();
+            pShape->SetCaption(pModel->MakeUniqueStemName(nType));
+            pShape->SetPropString(P_ID_NAME, pModel->MakeUniqueShapeName(nType));
+        } else if (pShape) {
+            pShape->AddRef();
+            pShape->Create(rcOwn, CString());
+            pShape->SetCaption(pModel->MakeUniqueStemName(nType));
+            pShape->SetPropString(P_ID_NAME, pModel->MakeUniqueShapeName(nType));
+        }
+    }
+    if (!pShape)
+        return nullptr;
+    pModel->InitNewShape(pShape);
+    if (!DesignerRunCreateStep(nType, pShape, pDoc, this)) {
+        pShape->Release();
+        return nullptr;
+    }
+    pModel->AddShapeWithUndo(pShape);
+    pModel->SetModifiedFlag(TRUE);
+    SelectShapeAlone(pShape);
+    pShape->Release();
+    Invalidate(TRUE);
+    return pShape;
+}
+
+void CDesignerView::OnInsertKind(UINT nID)
+{
+    if (const DesignerKind* pKind = DesignerFindKindOfCommand(nID); pKind && pKind->way == DesignerKindWay::Placed)
+        InsertKind(pKind->nType);
+}
+
+void CDesignerView::OnUpdateInsertKind(CCmdUI* pCmdUI)
+{
+    const DesignerKind* pKind = DesignerFindKindOfCommand(pCmdUI->m_nID);
+    pCmdUI->Enable(pKind && pKind->way == DesignerKindWay::Placed && GetCurrentModel() != nullptr);
 }

@@ -14,6 +14,7 @@
 #include "designercommands.h"
 #include "designerdoc.h"
 #include "designerframe.h"
+#include "designerkinds.h"
 #include "designerview.h"
 
 #include "barcode/pxbarcodeshapeex.h"
@@ -51,6 +52,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QTest>
 #include <QLineEdit>
@@ -262,6 +264,7 @@ TEST_F(DesignerTest, EveryCanvasCommandAndItsUndoAndRedoLeaveTheScreenAsAFullRep
         {ID_DS_INSERT_BARCODE, ID_DS_INSERT_BARCODE, "Insert Barcode", RdSel::kNone},
         {ID_DS_BARCODE_PROPERTIES, ID_DS_BARCODE_PROPERTIES, "Barcode Properties", RdSel::kBarcode},
         {ID_DS_REPETITION, ID_DS_REPETITION, "Repetition", RdSel::kNone},
+        {ID_DS_KIND_FIRST, ID_DS_KIND_LAST, "a kind made in the view's centre", RdSel::kNone},
         {57605, 57605, "Page Setup", RdSel::kNone},
     });
     RunRedrawTable(host, rows);
@@ -340,6 +343,14 @@ TEST_F(DesignerTest, TheToolboxLightsTheToolTheCanvasHas)
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_EQ(lit(), 0);
+    // A family's page lights its armed tool, and no cell when none is.
+    Frame()->GetToolbox().GetPageChooser()->setCurrentIndex(Frame()->GetToolbox().GetPageChooser()->findText(QStringLiteral("Lines")));
+    QApplication::processEvents();
+    EXPECT_EQ(lit(), -1);
+    clickTool(41234);
+    EXPECT_EQ(lit(), indexOf(41234));
+    Drag(CPoint(40, 620), CPoint(300, 620));
+    EXPECT_EQ(lit(), -1);
 }
 
 // Left alone after start-up, the designer's own loop sleeps: almost no CPU over 3 s. Cut still
