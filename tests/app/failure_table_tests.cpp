@@ -47,13 +47,16 @@ namespace failure_table {
 
 namespace fs = std::filesystem;
 
-enum class Way { PrintRequest, HotFolder, SchedulerQueue, InteractivePrint };
+enum class Way { PrintRequest, BatchPrint, HotFolder, SchedulerQueue, InteractivePrint, Preview, Export };
 enum class Fault { FieldMissing, QueueDisabled, QueueDeletedMidJob, DataChangedMidJob, TemplateUnreadable };
 
 const char* WayName(Way w)
 {
     switch (w) {
     case Way::PrintRequest: return "print request";
+    case Way::BatchPrint: return "batch print (a request printed in batches of 3)";
+    case Way::Preview: return "preview";
+    case Way::Export: return "image/HTML/text export";
     case Way::HotFolder: return "hot folder";
     case Way::SchedulerQueue: return "scheduler queue";
     case Way::InteractivePrint: return "interactive print";
@@ -94,6 +97,11 @@ const Cell kCells[] = {
     {Way::PrintRequest, Fault::QueueDeletedMidJob, "The print job could not be completed"},
     {Way::PrintRequest, Fault::DataChangedMidJob, ""},
     {Way::PrintRequest, Fault::TemplateUnreadable, "does not open"},
+    {Way::BatchPrint, Fault::FieldMissing, "The data has no field [Order] that the template is bound to"},
+    {Way::BatchPrint, Fault::QueueDisabled, "not accepting jobs"},
+    {Way::BatchPrint, Fault::QueueDeletedMidJob, "The print job could not be completed"},
+    {Way::BatchPrint, Fault::DataChangedMidJob, ""},
+    {Way::BatchPrint, Fault::TemplateUnreadable, "does not open"},
     {Way::HotFolder, Fault::FieldMissing, "The data has no field [Order] that the template is bound to"},
     {Way::HotFolder, Fault::QueueDisabled, "not accepting jobs"},
     {Way::HotFolder, Fault::QueueDeletedMidJob, "The print job could not be completed"},
@@ -111,6 +119,18 @@ const Cell kCells[] = {
     {Way::InteractivePrint, Fault::DataChangedMidJob, ""},
     {Way::InteractivePrint, Fault::TemplateUnreadable, "",
      "a print runs on a template already open: its file is not read again (opening one is the open command's)"},
+    {Way::Preview, Fault::FieldMissing, "",
+     "the preview takes the print's preparation (the interactive print's row asks the same question)"},
+    {Way::Preview, Fault::QueueDisabled, "", "the preview draws into images: no queue"},
+    {Way::Preview, Fault::QueueDeletedMidJob, "", "the preview draws into images: no queue"},
+    {Way::Preview, Fault::DataChangedMidJob, "", "the preview records nothing; its pages are drawn from the loaded records"},
+    {Way::Preview, Fault::TemplateUnreadable, "", "the preview runs on a template already open"},
+    {Way::Export, Fault::FieldMissing, "",
+     "the export run asks the print's question (CPXOutputRun); the tools' table has the drawing's row"},
+    {Way::Export, Fault::QueueDisabled, "", "an export writes files: no queue"},
+    {Way::Export, Fault::QueueDeletedMidJob, "", "an export writes files: no queue"},
+    {Way::Export, Fault::DataChangedMidJob, "", "the programs' DataChangeTest draws the same pages"},
+    {Way::Export, Fault::TemplateUnreadable, "", "an export runs on a template already open"},
 };
 
 template <class Pred>
@@ -311,6 +331,7 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
         const std::string data = in + "/orders.csv";
         CopySampleWithItsData(tmpl);
         const bool bRequest = cell.way != Way::InteractivePrint;
+        const bool bBatches = cell.way == Way::BatchPrint;
         std::string dataText = SampleData();
         if (cell.fault == Fault::FieldMissing) {
             dataText = WithoutOrderAndCountry();
@@ -344,11 +365,12 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
         }
         CSchedulerQueue* pQueue = nullptr;
         fs::create_directories(in);
-        if (cell.way == Way::PrintRequest) {
+        if (cell.way == Way::PrintRequest || cell.way == Way::BatchPrint) {
             WriteText(data, dataText);
             const std::string command = std::string("python3 '") + QV_SOURCE_DIR +
                                         "/tests/net/print_client.py' request " + std::to_string(m_nPort) + " '" + tmpl +
-                                        "' '" + data + "' '" + in + "/Archive' '" + in + "/Error' 0 1000 1";
+                                        "' '" + data + "' '" + in + "/Archive' '" + in + "/Error' " +
+                                        (bBatches ? "1 3" : "0 1000") + " 1";
             ASSERT_EQ(std::system(command.c_str()), 0);
         } else if (cell.way == Way::HotFolder) {
             POSITION pos = pDoc->GetFirstViewPosition();
