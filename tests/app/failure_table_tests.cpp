@@ -410,8 +410,9 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
             pFrame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
             for (const CString& s : script.m_messages)
                 told.push_back(s.ToUtf8());
-            if (cell.fault == Fault::FieldMissing)
+            if (cell.fault == Fault::FieldMissing) {
                 EXPECT_EQ(script.Pending(), 0u) << "no question was asked";
+            }
         }
 
         std::string outcome;  // "error", "archive" or "" (the interactive print)
@@ -464,8 +465,9 @@ TEST_F(FailureTable, EveryWayAJobRunsSaysWhyItFailedAndLosesNothing)
         }
         // The input files are intact: the template, its own data, the data file where it went.
         EXPECT_EQ(ReadText(tmpl), tmplBytes);
-        if (cell.fault != Fault::DataChangedMidJob || bRequest)
+        if (cell.fault != Fault::DataChangedMidJob || bRequest) {
             EXPECT_EQ(ReadText(own), ownBytes);
+        }
         if (bRequest) {
             const std::vector<std::string> moved = Names(in + "/" + (outcome == "error" ? "Error" : "Archive"));
             ASSERT_EQ(moved.size(), 1u);

@@ -594,8 +594,9 @@ TEST_P(ToolCaseTest, FailsWithTheReasonAndLeavesNothing)
     EXPECT_FALSE(fs::exists(left)) << left;
     for (const auto& [file, bytes] : inputs)
         EXPECT_EQ(ShellText("cat '" + file + "'"), bytes) << file << " changed";
-    if (c.bPrints)
+    if (c.bPrints) {
         EXPECT_EQ(ShellText("lpstat -h \"$CUPS_SERVER\" -o 2>/dev/null"), "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ToolCaseTest, ::testing::ValuesIn(kToolCases),
