@@ -29,6 +29,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,7 +47,13 @@ struct QaCall {
     bool bDone = false;
     bool bAbandoned = false;
     int nResult = CPrintRequestHost::resultStopped;
+    CString strReason;
 };
+// Why the thread's last request did not print.
+thread_local CString t_strQaFailure;
+// The first question a request's work answered No to, or its first error box (the
+// user-interface thread's own).
+CString g_strQaBoxFailure;
 std::mutex g_qaLock;
 std::condition_variable g_qaWake;
 bool g_bQaAbandon = false;
@@ -114,7 +121,11 @@ int QaLogMessageBox(LPCTSTR lpszText, UINT nType)
     CString strText(lpszText ? lpszText : u"");
     strText.Replace(u"\r\n", u" ");
     SERVER_LOG(u"Print request message: %s", strText);
-    switch (nType & 0x0F) {
+    // A question's safe answer, or an error, stops what asked: the request has not printed.
+    const UINT nButtons = nType & 0x0F;
+    if (g_strQaBoxFailure.IsEmpty() && (nButtons != MB_OK || (nType & 0xF0) == MB_ICONERROR))
+        g_strQaBoxFailure = strText;
+    switch (nButtons) {
     case MB_OK: return IDOK;
     case MB_YESNO: return IDNO;
     default: return IDCANCEL;
@@ -123,7 +134,11 @@ int QaLogMessageBox(LPCTSTR lpszText, UINT nType)
 
 class QaQuietBoxes {
 public:
-    QaQuietBoxes() : m_pBefore(AfxGetMessageBoxHook()) { AfxSetMessageBoxHook(&QaLogMessageBox); }
+    QaQuietBoxes() : m_pBefore(AfxGetMessageBoxHook())
+    {
+        g_strQaBoxFailure.Empty();
+        AfxSetMessageBoxHook(&QaLogMessageBox);
+    }
     ~QaQuietBoxes() { AfxSetMessageBoxHook(m_pBefore); }
     QaQuietBoxes(const QaQuietBoxes&) = delete;
     QaQuietBoxes& operator=(const QaQuietBoxes&) = delete;
@@ -294,6 +309,7 @@ int CQvPrintRequestHost::PrintWithDataHere(const CPrintItem& item, const CString
 {
     // The window that prints comes to the front (nothing to raise in a batch run).
     ForceForegroundWindow(AfxGetMainWnd());
+    t_strQaFailure.Empty();
     RecoverInterruptedSwitch();
     const QaQuietBoxes quiet;
     // What would stop the exchange is found before it: each has its own reason.
@@ -337,6 +353,7 @@ int CQvPrintRequestHost::PrintWithDataHere(const CPrintItem& item, const CString
             for (const CString& strField : missing)
                 strList += (strList.IsEmpty() ? CString() : CString(u", ")) + strField;
             SERVER_LOG(u"Failing: Print request: the data file [%s] lacks the fields [%s].", item.strDataFile, strList);
+            t_strQaFailure = u"the data lacks the fields [" + strList + u"]";
             return resultWrongFields;
         }
     }
@@ -367,8 +384,17 @@ int CQvPrintRequestHost::PrintWithDataHere(const CPrintItem& item, const CString
             const int nFailedBefore = AfxGetFailedPrintJobCount();
             item.NotePrintingStarts();
             pView->PrintRecordsInBatches(item.nSplitPrint, item.nRecordsPerBatch, strName);
-            if (AfxGetFailedPrintJobCount() != nFailedBefore)
+            if (AfxGetFailedPrintJobCount() != nFailedBefore) {
                 nResult = resultPrintFailed;
+                t_strQaFailure = AfxGetLastPrintJobError();
+            }
+            // A job refused before it started (a question answered No, an error shown) printed
+            // nothing either.
+            if (!g_strQaBoxFailure.IsEmpty()) {
+                nResult = resultPrintFailed;
+                if (t_strQaFailure.IsEmpty())
+                    t_strQaFailure = g_strQaBoxFailure;
+            }
         }
     }
     // Back to the template's own data (also after a switch that failed half way).
@@ -402,6 +428,7 @@ int CQvPrintRequestHost::PrintWithData(const CPrintItem& item, const CString& st
             {
                 std::lock_guard<std::mutex> guard(g_qaLock);
                 call->nResult = nResult;
+                call->strReason = std::exchange(t_strQaFailure, CString());
                 call->bDone = true;
             }
             g_qaWake.notify_all();
@@ -413,8 +440,11 @@ int CQvPrintRequestHost::PrintWithData(const CPrintItem& item, const CString& st
         call->bAbandoned = true;
         return resultStopped;
     }
+    t_strQaFailure = call->strReason;
     return call->nResult;
 }
+
+CString CQvPrintRequestHost::TakeFailureReason() { return std::exchange(t_strQaFailure, CString()); }
 
 void CQvPrintRequestHost::Abandon()
 {

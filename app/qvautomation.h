@@ -32,6 +32,9 @@ public:
     int PrintWithData(const CPrintItem& item, const CString& strTemplate) override;
     // On the user-interface thread: open, switch, print in batches, switch back.
     static int PrintWithDataHere(const CPrintItem& item, const CString& strTemplate);
+    // Why the last request of the calling thread did not print (the job's or the queue's error,
+    // a question answered No, an error box), once.
+    CString TakeFailureReason() override;
 
     // A file source's data copied aside for a request is noted in a journal until it is back;
     // after a stop in between, the template's own data is put back from the copy. TRUE when

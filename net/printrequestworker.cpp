@@ -267,6 +267,8 @@ int CPrintRequestWorker::ProcessRequest(const CPrintItem& item, int* pResult)
     const int nResult = item.PathHolds(strTemplate) && item.PathHolds(item.strDataFile)
                             ? ThePrintRequestHost().PrintWithData(item, strTemplate)
                             : CPrintRequestHost::resultPathMoved;
+    const CString strReason = nResult == CPrintRequestHost::resultPrinted ? CString()
+                                                                        : ThePrintRequestHost().TakeFailureReason();
     if (pResult)
         *pResult = nResult;
     // Done with once its file is where it goes, whatever the outcome; a request stopped by
@@ -320,8 +322,12 @@ int CPrintRequestWorker::ProcessRequest(const CPrintItem& item, int* pResult)
                    strTemplate);
         break;
     default:
-        SERVER_LOG(u"Failing: Print request: printing the template [%s] with the data file [%s] failed.", strTemplate,
-                   strData);
+        if (strReason.IsEmpty())
+            SERVER_LOG(u"Failing: Print request: printing the template [%s] with the data file [%s] failed.",
+                       strTemplate, strData);
+        else
+            SERVER_LOG(u"Failing: Print request: printing the template [%s] with the data file [%s] failed: %s",
+                       strTemplate, strData, strReason);
         break;
     }
     if (item.nMoveProcessedFile != 1 || !FileExists(strData))

@@ -101,6 +101,9 @@ public:
         (void)item, (void)strTemplate;
         return resultTemplateNotOpen;
     }
+    // The reason the calling thread's last PrintWithData did not print, when one is known
+    // (the queue's error, a question refused); empty otherwise. Taken once.
+    virtual CString TakeFailureReason() { return CString(); }
 };
 // Null restores the default (no template ever opens).
 void SetPrintRequestHost(CPrintRequestHost* pHost);

@@ -4,6 +4,7 @@
 #include "pxtabpageview.h"
 
 #include "codepage.h"
+#include "print.h"
 #include "datetime.h"
 #include "manager/extabmodelmanager.h"
 #include "programfolders.h"
@@ -71,8 +72,9 @@ CString PxHistNumber(int n)
     return s;
 }
 
-// One line of the job summary: its end time empty while the job runs.
-void PxHistSummaryLine(const CLNHistoryInfo& info, bool bEnded)
+// One line of the job summary: its end time empty while the job runs; a job that failed ends
+// with its reason.
+void PxHistSummaryLine(const CLNHistoryInfo& info, bool bEnded, const CString& strFailure = CString())
 {
     const std::vector<CString> items{info.m_strUserName,
                                      info.m_dtStart.Format(u"%Y-%m-%d %H:%M:%S"),
@@ -84,9 +86,18 @@ void PxHistSummaryLine(const CLNHistoryInfo& info, bool bEnded)
                                      info.m_strSourceName,
                                      info.m_strIndentify,
                                      info.m_strDetailIndentify};
+    std::vector<CString> line = items;
+    if (!strFailure.IsEmpty()) {
+        CString strReason = strFailure;
+        // One line, its items apart.
+        strReason.Replace(u"\r\n", u" ");
+        strReason.Replace(u"\n", u" ");
+        strReason.Replace(u";", u",");
+        line.push_back(strReason);
+    }
     const int fd = PxHistOpen(CPXTabPageView::GetPrintHistorySummaryPath(), true);
     if (fd >= 0) {
-        PxHistWrite(fd, PxHistLine(items));
+        PxHistWrite(fd, PxHistLine(line));
         ::close(fd);
     }
 }
@@ -175,7 +186,15 @@ void CPXTabPageView::EndPrintHistory(CDC* pDC, CPrintInfo* pInfo)
     info.m_nRecordCount = pTemplate->CountSelectedRecords();
     info.m_nCurrentRecord = pTemplate->m_nRecordNumber;
     info.m_nCurrentPage = m_nLastPrintedPage;
-    if (VariablePageMode) {
+    CString strFailure;
+    if (pInfo && pInfo->m_bJobFailed) {
+        // What the printer took, never the whole count: the last page sent and its record.
+        const std::size_t nSent = std::min<std::size_t>(pInfo->m_nPagesSent, m_pageRecords.size());
+        info.m_nCurrentRecord = nSent ? m_pageRecords[nSent - 1] : 0;
+        info.m_nCurrentPage = nSent ? static_cast<int>(std::max(pInfo->GetFromPage(), pInfo->GetMinPage()) + nSent - 1) : 0;
+        strFailure = pInfo->m_strJobFailure.IsEmpty() ? CString(u"The job was cancelled.") : pInfo->m_strJobFailure;
+    }
+    if (VariablePageMode && info.m_nCurrentPage > 0) {
         --info.m_nCurrentRecord;
         --info.m_nCurrentPage;
     }
@@ -186,7 +205,7 @@ void CPXTabPageView::EndPrintHistory(CDC* pDC, CPrintInfo* pInfo)
         ::close(m_nDetailFile);
         m_nDetailFile = -1;
     }
-    PxHistSummaryLine(info, true);
+    PxHistSummaryLine(info, true, strFailure);
     m_pHistoryInfo.reset();
 }
 

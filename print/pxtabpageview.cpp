@@ -538,6 +538,7 @@ void CPXTabPageView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     m_pProgress.reset();
     m_bProgressTried = FALSE;
     m_nLastPrintedPage = 0;
+    m_pageRecords.clear();
     m_nSelectedUnit = -1;
     m_nLastOutputGroup = -1;
     m_bSetSent = FALSE;
@@ -667,6 +668,8 @@ void CPXTabPageView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     pPage->ConvertToUnit(CellGapY, 1);
     m_rcPrint = pInfo->m_rectDraw;
     DrawSheet(pDC, pPage, &nTile, &pInfo->m_bPreview, pInfo);
+    if (!pInfo->m_bPreview)
+        m_pageRecords.push_back(pTemplate->m_nRecordNumber);
     // A record that can no longer be read (its file changed since it was loaded) would print as
     // empty fields: the job stops with the source's reason instead.
     if (const CLNVDPSource* pSource = pTemplate->GetMainSource();
@@ -742,10 +745,10 @@ BOOL CPXTabPageView::ConfirmBoundFields(CExtTabModelManager& tmpl)
     strText.Format(u"The data has no field %s that the template is bound to: those shapes show the field's name "
                    u"instead of a value.",
                    strNames.GetString());
-    // A run nobody watches goes on with its line in the log.
+    // A run nobody watches cannot say Yes: its job is not printed, with the reason in the log.
     if (IsBatchPrint()) {
-        AfxMessageBox(strText.GetString(), MB_ICONWARNING);
-        return TRUE;
+        AfxMessageBox((strText + u"\r\nThe job is not printed.").GetString(), MB_ICONERROR);
+        return FALSE;
     }
     return AfxMessageBox((strText + u"\r\nGo on all the same?").GetString(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -332,6 +332,8 @@ protected:
     int m_nCurrentGroup = -1;
     int m_nPrintedTotal = 0;
     int m_nLastPrintedPage = 0;
+    // The record each page of the job drawn so far ended on, in the job's page order.
+    std::vector<int> m_pageRecords;
     // Single-cell sheets: the print unit made current last.
     int m_nSelectedUnit = -1;
     // The page's device mode at the job's start: ResetDC goes through it.

@@ -199,7 +199,7 @@ int main(int argc, char** argv)
         g_psQueue = PsS(strQueue);
         AfxSetPrintJobConfigure(&PsConfigureJob);
         if (!view.PreparePrintState(1))
-            return PsFail("the template " + strTemplate + " selects no records");
+            return PsFail("no job of the template " + strTemplate + " was started");
         const int nFailedBefore = AfxGetFailedPrintJobCount();
         view.OnFilePrintDirect();
         AfxSetPrintJobConfigure(nullptr);

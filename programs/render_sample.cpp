@@ -497,6 +497,16 @@ int main(int argc, char** argv)
     }
     if (tmpl.GetRecordCount() <= 0)
         return Fail("the data file " + (strData.empty() ? MainDataFile(tmpl) : strData) + " has no records");
+    // Shapes bound to a field the data lacks would show the field's name: nothing is drawn.
+    CStringArray arMissing;
+    tmpl.GetMissingBoundFields(arMissing);
+    if (arMissing.GetSize() > 0) {
+        std::string strNames;
+        for (INT_PTR i = 0; i < arMissing.GetSize(); ++i)
+            strNames += (i ? ", [" : "[") + arMissing[i].ToUtf8() + "]";
+        return Fail("the data file " + (strData.empty() ? MainDataFile(tmpl) : strData) + " has no field " + strNames +
+                    " that the template " + strTemplate + " is bound to");
+    }
 
     CRecordPageRenderer renderer(tmpl, 0);
     if (!renderer.IsValid())

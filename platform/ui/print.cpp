@@ -245,6 +245,14 @@ void NoteQueueJob(CDC* dc)
         g_strLastPrintJobError = cups->GetLastError();
     }
 }
+// What the device said of a job that failed, after the given words.
+CString PrintJobDeviceReason(CDC* dc, const CString& strWhat)
+{
+    CString strReason;
+    if (auto* cups = dynamic_cast<CCupsJobDC*>(dc))
+        strReason = cups->GetLastError();
+    return strReason.IsEmpty() ? strWhat + u"." : strWhat + u": " + strReason;
+}
 }  // namespace
 
 int AfxGetLastPrintJobId() { return g_nLastPrintJobId.load(); }
@@ -294,10 +302,13 @@ void CView::OnFilePrint()
     OnBeginPrinting(dc, &info);
     if (dc->StartDoc(&di) == -1) {
         NoteQueueJob(dc);
+        info.m_bJobFailed = TRUE;
+        info.m_strJobFailure = PrintJobDeviceReason(dc, u"The print job cannot be started");
+        g_strLastPrintJobError = info.m_strJobFailure;
         g_status = outer;
         OnEndPrinting(dc, &info);
         ++g_nFailedPrintJobs;
-        AfxMessageBox(u"The print job cannot be started", MB_ICONERROR);
+        AfxMessageBox(info.m_strJobFailure.GetString(), MB_ICONERROR);
         return;
     }
     const UINT first = std::max(info.GetFromPage(), info.GetMinPage());
@@ -320,7 +331,12 @@ void CView::OnFilePrint()
             aborted = true;
             break;
         }
-        dc->EndPage();
+        // A page the device refused ends the job.
+        if (dc->EndPage() < 0) {
+            aborted = true;
+            break;
+        }
+        ++info.m_nPagesSent;
         // The status window's Cancel lands here, between pages.
         AfxPumpUserEvents();
         if (status.IsCancelled()) {
@@ -329,17 +345,27 @@ void CView::OnFilePrint()
         }
     }
     bool bFailed = aborted;
-    if (aborted)
+    if (aborted) {
         dc->AbortDoc();
-    else if (dc->EndDoc() < 0)
+    } else if (dc->EndDoc() < 0) {
         bFailed = true;
+        // The document as a whole was not taken: none of its pages is printed.
+        info.m_nPagesSent = 0;
+    }
+    NoteQueueJob(dc);
     if (bFailed) {
+        // A job its queue never took has sent nothing.
+        if (auto* cups = dynamic_cast<CCupsJobDC*>(dc); cups && cups->GetJobId() <= 0)
+            info.m_nPagesSent = 0;
         ++g_nFailedPrintJobs;
+        info.m_bJobFailed = TRUE;
         // A job that did not end leaves no output file that looks whole.
         if (!info.m_pPD->m_strOutputFile.IsEmpty())
             QFile::remove(ToQ(info.m_pPD->m_strOutputFile));
+        // The device's own reason, unless the job's pages named one or the user cancelled it.
+        if (info.m_strJobFailure.IsEmpty() && !status.IsCancelled())
+            info.m_strJobFailure = PrintJobDeviceReason(dc, u"The print job could not be completed");
     }
-    NoteQueueJob(dc);
     g_status = outer;
     OnEndPrinting(dc, &info);
     status.DestroyWindow();

@@ -181,6 +181,10 @@ public:
     // Set by OnPrint when its page cannot be drawn as it should: the job is aborted after that
     // page (nothing of it is printed) and the user is told this reason.
     CString m_strJobFailure;
+    // Set by the print loop before OnEndPrinting: the job did not reach its end (a failure or a
+    // cancel), and the pages the device took before it stopped.
+    BOOL m_bJobFailed = FALSE;
+    UINT m_nPagesSent = 0;
     LPVOID m_lpUserData = nullptr;
     CRect m_rectDraw;
 };

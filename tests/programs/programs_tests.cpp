@@ -488,6 +488,120 @@ TEST_F(ProgramsTest, PrintSampleEndsWithTheJobTheServerAborted)
     EXPECT_FALSE(fs::exists(strPdf));
 }
 
+// --- The tools' jobs against every way a job fails
+
+// The sample's data without the columns Order and Country (the sample binds Order).
+std::string DataWithoutOrder()
+{
+    std::ifstream in(kSampleData);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cols;
+        std::size_t nStart = 0;
+        for (std::size_t n; (n = line.find(',', nStart)) != std::string::npos; nStart = n + 1)
+            cols.push_back(line.substr(nStart, n - nStart));
+        cols.push_back(line.substr(nStart));
+        if (cols.size() == 5)
+            out += cols[0] + "," + cols[2] + "," + cols[3] + "\n";
+    }
+    return out;
+}
+
+bool HasCups() { return std::getenv("CUPS_SERVER") && std::getenv("QV_CUPS_DIR"); }
+
+std::string ShellText(const std::string& command)
+{
+    std::string text;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            text.append(buf, n);
+        ::pclose(p);
+    }
+    return text;
+}
+
+struct ToolCase {
+    const char* name;
+    const char* program;
+    bool bPrints;  // needs the private CUPS server
+    // Makes the case in the folder: the arguments, the text the message must hold and the file
+    // the run must not leave behind.
+    std::function<std::tuple<std::vector<std::string>, std::string, std::string>(const std::string& dir,
+                                                                                const std::string& rules)>
+        make;
+};
+
+void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
+
+// The cells of the tools that are elsewhere or cannot happen, by name: render_sample prints
+// nothing (no queue to disable or delete); a full disk is FullDiskCaseTest's; a changed data
+// file DataChangeTest's; a stopped script the tools' script cases; a tool killed mid-job keeps
+// no state that a later run takes up. The queue deleted while print_sample's job runs is the
+// print loop's, the processor's failure table's row.
+const ToolCase kToolCases[] = {
+    {"RenderSampleBoundFieldMissing", QV_RENDER_SAMPLE, false,
+     [](const std::string& dir, const std::string&) {
+         WriteFile(dir + "/data.csv", DataWithoutOrder());
+         return std::make_tuple(std::vector<std::string>{kSample, dir + "/pages", "--data", dir + "/data.csv"},
+                                std::string("[Order]"), dir + "/pages/record-0001.png");
+     }},
+    {"PrintSampleBoundFieldMissing", QV_PRINT_SAMPLE, true,
+     [](const std::string& dir, const std::string& rules) {
+         WriteFile(dir + "/data.csv", DataWithoutOrder());
+         const Result made = RunProgram(QV_RENDER_SAMPLE, {"--make-sample", dir + "/t.kbt", dir + "/data.csv"}, rules);
+         EXPECT_EQ(made.nExit, 0) << made.strErr;
+         return std::make_tuple(std::vector<std::string>{dir + "/t.kbt", dir + "/out.pdf", "--queue", "qv-pdf"},
+                                std::string("[Order]"), dir + "/out.pdf");
+     }},
+    {"PrintSampleQueueDisabled", QV_PRINT_SAMPLE, true,
+     [](const std::string& dir, const std::string&) {
+         const std::string cups = std::getenv("QV_CUPS_DIR");
+         ShellText("lpadmin -h \"$CUPS_SERVER\" -p ft-off -E -v file://" + cups + "/out/ft-off.out -P " + cups +
+                   "/qv-pdf.ppd && cupsdisable -h \"$CUPS_SERVER\" ft-off && cupsreject -h \"$CUPS_SERVER\" ft-off");
+         return std::make_tuple(std::vector<std::string>{kSample, dir + "/out.pdf", "--queue", "ft-off"},
+                                std::string("not accepting jobs"), dir + "/out.pdf");
+     }},
+    {"PrintSampleTemplateUnreadable", QV_PRINT_SAMPLE, true,
+     [](const std::string& dir, const std::string&) {
+         WriteFile(dir + "/bad.kbt", "not a template at all\n");
+         return std::make_tuple(std::vector<std::string>{dir + "/bad.kbt", dir + "/out.pdf", "--queue", "qv-pdf"},
+                                dir + "/bad.kbt", dir + "/out.pdf");
+     }},
+};
+
+class ToolCaseTest : public ProgramsTest, public ::testing::WithParamInterface<ToolCase> {
+protected:
+    void TearDown() override
+    {
+        if (HasCups())
+            ShellText("lpadmin -h \"$CUPS_SERVER\" -x ft-off 2>/dev/null");
+        ProgramsTest::TearDown();
+    }
+};
+
+TEST_P(ToolCaseTest, FailsWithTheReasonAndLeavesNothing)
+{
+    const ToolCase& c = GetParam();
+    if (c.bPrints && !HasCups())
+        GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+    const auto [args, reason, left] = c.make(m_dir, m_strLeakRules);
+    std::vector<std::pair<std::string, std::string>> inputs;
+    for (const std::string& arg : args)
+        if (fs::is_regular_file(arg))
+            inputs.emplace_back(arg, ShellText("cat '" + arg + "'"));
+    ExpectRefused(c.program, args, reason);
+    EXPECT_FALSE(fs::exists(left)) << left;
+    for (const auto& [file, bytes] : inputs)
+        EXPECT_EQ(ShellText("cat '" + file + "'"), bytes) << file << " changed";
+    if (c.bPrints) {
+        EXPECT_EQ(ShellText("lpstat -h \"$CUPS_SERVER\" -o 2>/dev/null"), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ToolCaseTest, ::testing::ValuesIn(kToolCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- A full disk
 
 // A small file system of its own, filled up; only for root, where it can be mounted.
