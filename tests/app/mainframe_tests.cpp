@@ -42,6 +42,8 @@
 #include "wnd_p.h"
 #include "zelserverthread.h"
 
+#include "picture/fopictograms.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
@@ -522,6 +524,20 @@ TEST_F(MainFrameTest, AnEditOfAPageIsNamedInTheStatusBar)
     EXPECT_EQ(U8(pBar->GetPaneText(nMessage)), "Add Shape");
     pOther->OnCloseDocument();
     EXPECT_EQ(U8(pBar->GetPaneText(nMessage)), "");
+}
+
+// The main window and each template's window carry the program's picture, not the toolkit's.
+TEST_F(MainFrameTest, TheWindowsCarryTheProgramsPicture)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(Open(SaveTemplate("icon.kbt")), nullptr);
+    QWidget* pChild = pFrame->MDIGetActive()->GetWidget();
+    auto* pSub = pChild ? qobject_cast<QMdiSubWindow*>(pChild->parentWidget()) : nullptr;
+    ASSERT_NE(pSub, nullptr);
+    const QImage want = FOPictogramIcon({FOPictogram::Print}).pixmap(16).toImage();
+    EXPECT_EQ(pSub->windowIcon().pixmap(16).toImage(), want);
+    EXPECT_EQ(pFrame->GetWidget()->windowIcon().pixmap(16).toImage(), want);
 }
 
 TEST_F(MainFrameTest, DesignTemplateHandsThePathToTheDesigner)
