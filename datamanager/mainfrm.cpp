@@ -504,7 +504,9 @@ public:
     {
         m_nPort = SettingInt(u"ServerPort", dm::kDefaultServerPort);
         m_nAutoStart = SettingInt(u"AutoStart", 0);
-        return CDialog::OnInitDialog();
+        const BOOL bResult = CDialog::OnInitDialog();
+        SetDlgItemText(IDC_SERVER_AUTOSTART, u"Auto start at startup");
+        return bResult;
     }
 };
 
