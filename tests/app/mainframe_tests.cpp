@@ -524,6 +524,12 @@ TEST_F(MainFrameTest, AnEditOfAPageIsNamedInTheStatusBar)
     EXPECT_EQ(U8(pBar->GetPaneText(nMessage)), "Add Shape");
     pOther->OnCloseDocument();
     EXPECT_EQ(U8(pBar->GetPaneText(nMessage)), "");
+    // The last template closed after an edit leaves nothing named either.
+    ASSERT_NE(pPage->AddNewShape(2, CRect(20, 120, 220, 160), u"Last"), nullptr);
+    EXPECT_EQ(U8(pBar->GetPaneText(nMessage)), "Add Shape");
+    pFrame->MDIGetActive()->GetActiveDocument()->OnCloseDocument();
+    EXPECT_EQ(pFrame->MDIGetActive(), nullptr);
+    EXPECT_EQ(U8(pBar->GetPaneText(nMessage)), "");
 }
 
 // The main window and each template's window carry the program's picture, not the toolkit's.
