@@ -6,6 +6,7 @@
 #include "controls/rqwfiledialog.h"
 #include "dockpane.h"
 #include "mainfrm.h"
+#include "statusbar.h"
 #include "tabrovaneapp.h"
 #include "tabrovanedoc.h"
 #include "winapp.h"
