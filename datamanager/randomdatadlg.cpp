@@ -416,6 +416,8 @@ void CRandomDataDlg::FillProgramList(const CString& strSelect)
     pCombo->ResetContent();
     for (const CString& strName : ListRandomOptionSets())
         pCombo->AddString(strName);
+    // No program is chosen until the user picks one (the list would show its first otherwise).
+    pCombo->SetCurSel(-1);
     if (strSelect.IsEmpty())
         return;
     for (int i = 0; i < pCombo->GetCount(); ++i) {

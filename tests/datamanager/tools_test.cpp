@@ -540,7 +540,8 @@ TEST_F(RandomDialog, GenerateSaveAndClose)
         // Without a selection nothing is made, and the log says what is missing.
         dlg.OnGenerate();
         nRowsBefore = dlg.GetGrid().GetRowCount();
-        EXPECT_NE(d.GetDlgItemText(CRandomDataDlg::IDC_RD_LOG).Find(u"Choose a batch first."), -1)
+        EXPECT_EQ(pProgram->GetCurSel(), -1);
+        EXPECT_NE(d.GetDlgItemText(CRandomDataDlg::IDC_RD_LOG).Find(u"Choose a program first."), -1)
             << d.GetDlgItemText(CRandomDataDlg::IDC_RD_LOG).ToUtf8();
         // A damaged set is refused when picked: it offers no batch.
         pProgram->SetCurSel(pProgram->FindStringExact(-1, u"Damaged"));
