@@ -6,6 +6,7 @@
 #include "quorvantisdochooks.h"
 #include "quorvantisview.h"
 
+#include "action/foactionhooks.h"
 #include "cmdtarget.h"
 #include "manager/extabmodelmanager.h"
 #include "manager/mbfileobj.h"
@@ -100,9 +101,17 @@ void CChildFrame::RemoveDefaultPage(CExtTabModelManager& model)
         model.RemovePage(0);
 }
 
+void CChildFrame::ClearEditName()
+{
+    // The last edit named belongs to the template left: the pane starts empty for this one.
+    if (FOMainFrameStatus* pStatus = FOGetMainFrameStatus())
+        pStatus->SetMessageText(CString());
+}
+
 void CChildFrame::ActivateFrame(int)
 {
     CMDIChildWnd::ActivateFrame(SW_SHOWMAXIMIZED);
+    ClearEditName();
     CQuorvantisDoc* pDoc = GetTemplateDoc();
     if (!pDoc)
         return;
@@ -188,6 +197,7 @@ void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd*, CWnd*)
 {
     if (!bActivate)
         return;
+    ClearEditName();
     if (CQuorvantisDoc* pDoc = GetTemplateDoc()) {
         // The data pane shows the active template's source; the check asks once this
         // activation has returned.

@@ -78,6 +78,9 @@ public:
     CQuorvantisDoc* GetTemplateDoc();
 
 protected:
+    // Empties the main window's message pane of the edit named last.
+    static void ClearEditName();
+
     int CurrentTab() const { return m_wndTabs.GetActivePageIndex(); }
     int TabCount() const { return m_wndTabs.GetPageCount(); }
     // Page 0 goes when the model has more pages and its tab could be removed.

@@ -592,11 +592,13 @@ BOOL CFindRecordDlg::GetPosition()
     int nLastPosition = 0;
     const int nRecords = m_pTemplate->GetRecordCount();
     for (int r = 0; r < nRecords; ++r) {
-        CString strValue = m_pTemplate->GetRecordFieldValue(r, m_strField);
-        strValue.MakeLower();
-        if (strValue.Find(strLower.GetString()) < 0)
+        const CString strValue = m_pTemplate->GetRecordFieldValue(r, m_strField);
+        CString strValueLower = strValue;
+        strValueLower.MakeLower();
+        if (strValueLower.Find(strLower.GetString()) < 0)
             continue;
-        // Positions count record groups: a hit shows on the group that holds its record.
+        // Positions count record groups: a hit shows on the group that holds its record, with
+        // the record's own letters.
         nLastPosition = m_pTemplate->GetSheetOfRecord(r) + 1;
         hits.AddHit(nLastPosition, strValue);
     }

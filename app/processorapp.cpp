@@ -21,6 +21,7 @@
 #include "controls/rqwnormaldialog.h"
 #include "format/formatsupport.h"
 #include "manager/extabmodelmanager.h"
+#include "picture/fopictograms.h"
 #include "strtable.h"
 
 #include "proxy/zelproxy.h"
@@ -188,6 +189,8 @@ BOOL CProcessorApp::InitInstance()
     AddDocTemplate(m_pDocTemplate);
     m_pDocManager->AddDocTemplate(m_pDocTemplate);
 
+    // The program's picture on its windows and the title bars of its documents.
+    QApplication::setWindowIcon(FOPictogramIcon({FOPictogram::Print}));
     CFrameWnd* pFrame = TheProcessorAppHooks().NewMainFrame();
     if (!pFrame)
         pFrame = new CMainFrame;

@@ -5,6 +5,7 @@
 #include "quorvantisdochooks.h"
 #include "templateprompts.h"
 
+#include "action/foactionhooks.h"
 #include "archive.h"
 #include "exception.h"
 #include "file.h"
@@ -352,6 +353,9 @@ void CQuorvantisDoc::OnCloseDocument()
             if (auto* pDoc = dynamic_cast<CQuorvantisDoc*>(pChild->GetActiveDocument()))
                 pLeft = pDoc->GetTemplate().GetMainSource();
     TheQuorvantisDocHooks().UpdateDataPane(pLeft, 0);
+    // The closed template's last edit is no longer named.
+    if (FOMainFrameStatus* pStatus = FOGetMainFrameStatus())
+        pStatus->SetMessageText(CString());
 }
 
 BOOL CQuorvantisDoc::IsFileChanged() const

@@ -346,7 +346,7 @@ int CQvPrintRequestHost::PrintWithDataHere(const CPrintItem& item, const CString
         if (!pSource->GetSourceTableFields(probe, strTable, arHave))
             return resultUnreadable;
         CStringArray arNeed;
-        tmpl.GetAllFieldNames(arNeed);
+        tmpl.GetUsedFieldNames(arNeed);
         const std::vector<CString> missing = QaMissingFields(arHave, arNeed);
         if (!missing.empty()) {
             CString strList;

@@ -496,15 +496,17 @@ void CMainFrame::StopLPDServer()
 
 namespace {
 
-// The server port dialog with the data manager's default port.
+// The server port dialog with the data manager's default port, the one start-up uses.
 class CDmServerPortDlg : public CServerPortDlg {
 public:
-    using CServerPortDlg::CServerPortDlg;
+    explicit CDmServerPortDlg(CWnd* pParent) : CServerPortDlg(pParent) { m_nPort = dm::kDefaultServerPort; }
     BOOL OnInitDialog() override
     {
-        m_nPort = SettingInt(u"ServerPort", 5277);
+        m_nPort = SettingInt(u"ServerPort", dm::kDefaultServerPort);
         m_nAutoStart = SettingInt(u"AutoStart", 0);
-        return CDialog::OnInitDialog();
+        const BOOL bResult = CDialog::OnInitDialog();
+        SetDlgItemText(IDC_SERVER_AUTOSTART, u"Auto start at startup");
+        return bResult;
     }
 };
 
@@ -522,7 +524,7 @@ CLPDSettingDlg::CLPDSettingDlg(CWnd* pParent) : CRKNormalDialog(IDD, pParent)
             {u"BUTTON", 0xFFFF, u"Server Port", 0, CRect(7, 7, 199, 52), BS_GROUPBOX},
             {u"STATIC", 0xFFFF, u"Port:", 0, CRect(16, 22, 50, 32), SS_LEFT},
             {u"EDIT", IDC_SERVER_PORT, u"", 0, CRect(54, 20, 120, 32), tab | ES_NUMBER},
-            {u"BUTTON", IDC_SERVER_AUTOSTART, u"Auto start at  startup", 0, CRect(16, 37, 190, 48),
+            {u"BUTTON", IDC_SERVER_AUTOSTART, u"Auto start at startup", 0, CRect(16, 37, 190, 48),
              tab | BS_AUTOCHECKBOX},
             {u"BUTTON", IDOK, u"OK", 0, CRect(95, 60, 145, 74), tab | BS_DEFPUSHBUTTON},
             {u"BUTTON", IDCANCEL, u"Cancel", 0, CRect(149, 60, 199, 74), tab},

@@ -1,5 +1,7 @@
 #include "randomdatadlg.h"
 
+#include "languagedlg.h"
+
 #include "codepage.h"
 #include "controls.h"
 #include "controls/rqwfiledialog.h"
@@ -414,6 +416,8 @@ void CRandomDataDlg::FillProgramList(const CString& strSelect)
     pCombo->ResetContent();
     for (const CString& strName : ListRandomOptionSets())
         pCombo->AddString(strName);
+    // No program is chosen until the user picks one (the list would show its first otherwise).
+    pCombo->SetCurSel(-1);
     if (strSelect.IsEmpty())
         return;
     for (int i = 0; i < pCombo->GetCount(); ++i) {
@@ -457,12 +461,16 @@ void CRandomDataDlg::OnGenerate()
 {
     UpdateData(TRUE);
     auto* pProgram = dynamic_cast<CComboBox*>(GetDlgItem(IDC_RD_PROGRAM));
+    // A missing choice moves the focus to it and the log says what is missing.
     if (!pProgram || pProgram->GetCurSel() < 0) {
         FocusItem(this, IDC_RD_PROGRAM);
+        AppendLog(pProgram && pProgram->GetCount() > 0 ? u"Choose a program first."
+                                                       : u"There is no program yet: make one with New.");
         return;
     }
     if (m_nBatch < 0) {
         FocusItem(this, IDC_RD_BATCH);
+        AppendLog(u"Choose a batch first.");
         return;
     }
     AppendLog(u"获取项目配置");
@@ -547,6 +555,15 @@ BOOL CRandomDataDlg::SaveCodes()
     return TRUE;
 }
 
+CString CRandomDataDlg::KeepCodesQuestion(int nLanguage)
+{
+    CString strText = u"提示: 你需要保持生产好的随机数吗?";
+    // A user of another language reads the question in English too.
+    if (nLanguage != 2052)
+        strText += u"\r\nSave the random numbers generated?";
+    return strText;
+}
+
 void CRandomDataDlg::OnCheckData()
 {
     if (!m_strSavedPath.IsEmpty())
@@ -555,7 +572,8 @@ void CRandomDataDlg::OnCheckData()
 
 void CRandomDataDlg::OnOK()
 {
-    if (m_bUnsaved && AfxMessageBox(u"提示: 你需要保持生产好的随机数吗?", MB_YESNO) == IDYES && !SaveCodes())
+    if (m_bUnsaved && AfxMessageBox(KeepCodesQuestion(CLanguageDlg::ReadStoredLanguage()), MB_YESNO) == IDYES &&
+        !SaveCodes())
         return;
     EndDialog(IDCANCEL);
 }

@@ -89,6 +89,8 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     // Asks to keep unsaved codes first.
     void OnOK() override;
+    // The question of OnOK for a user of the language (2052 reads it in Chinese alone).
+    static CString KeepCodesQuestion(int nLanguage);
 
     void OnGenerate();
     void OnProgramChanged();

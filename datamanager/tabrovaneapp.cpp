@@ -8,6 +8,7 @@
 #include "dmresource.h"
 #include "languagedlg.h"
 #include "mainfrm.h"
+#include "picture/fopictograms.h"
 #include "programfolders.h"
 #include "randomdatadlg.h"
 #include "registry.h"
@@ -21,6 +22,7 @@
 #include "templateprompts.h"
 #include "tabrovaneview.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
@@ -172,6 +174,8 @@ BOOL CTabrovaneApp::InitInstance()
     using tabro::CChildFrame;
     AddDocTemplate(new CMultiDocTemplate(dm::IDR_TABROTYPE, RUNTIME_CLASS(CTabrovaneDoc), RUNTIME_CLASS(CChildFrame),
                                          RUNTIME_CLASS(CTabrovaneView)));
+    // The program's picture on its windows and the title bars of its documents.
+    QApplication::setWindowIcon(FOPictogramIcon({FOPictogram::Database}));
     auto* pFrame = new CMainFrame;
     if (!pFrame->LoadFrame(dm::IDR_MAINFRAME)) {
         delete pFrame;

@@ -6,6 +6,7 @@
 #include "controls/rqwfiledialog.h"
 #include "dockpane.h"
 #include "mainfrm.h"
+#include "statusbar.h"
 #include "tabrovaneapp.h"
 #include "tabrovanedoc.h"
 #include "winapp.h"
@@ -422,8 +423,18 @@ void CTabrovaneView::Export(bool bWorkbook)
         return;
     const CString strPath = dlg.GetPathName();
     const bool bDone = bWorkbook ? m_pSource->ExportData2Excel(strPath) : m_pSource->ExportData2Text(strPath);
-    if (!bDone)
+    if (!bDone) {
         AfxMessageBox(m_pSource->GetLastError(), MB_ICONWARNING);
+        return;
+    }
+    // The end of an export is told in the status bar.
+    CString strDone;
+    const int nRecords = m_pSource->GetRecordCount();
+    strDone.Format(nRecords == 1 ? u"%d record exported to %s." : u"%d records exported to %s.", nRecords,
+                   strPath.GetString());
+    if (CMainFrame* pFrame = MainFrame())
+        if (CStatusBar* pBar = pFrame->GetStatusBar())
+            pBar->SetMessageText(strDone);
 }
 
 void CTabrovaneView::OnExportText()

@@ -8,7 +8,9 @@
 #include "commdlg.h"
 #include "copydatachannel.h"
 #include "docview.h"
+#include "picture/fopictograms.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -50,6 +52,8 @@ BOOL CDesignerApp::InitInstance()
     m_pDocTemplate = new CMultiDocTemplate(IDR_DESIGNER_TYPE, RUNTIME_CLASS(CDesignerDoc),
                                            RUNTIME_CLASS(CDesignerChildFrame), RUNTIME_CLASS(CDesignerView));
     AddDocTemplate(m_pDocTemplate);
+    // The program's picture on its windows and the title bars of its documents.
+    QApplication::setWindowIcon(FOPictogramIcon({FOPictogram::Page, FOPictogramBadge::Pencil}));
     auto* pFrame = new CDesignerFrame;
     if (!pFrame->LoadFrame(IDR_DESIGNER_FRAME)) {
         delete pFrame;

@@ -15,10 +15,11 @@ constexpr UINT IDC_SERVER_AUTOSTART = 1022;
 constexpr UINT IDC_SERVER_ADDRESS = 1027;
 
 // Dialog 61: the print server's port and whether it starts with the program. It shows the
-// stored values (5276 and 0 when missing) and writes nothing itself.
+// stored values (the start-up port and 0 when missing) and writes nothing itself.
 class CServerPortDlg : public CDialog {
 public:
-    static constexpr int kDefaultPort = 5276;
+    // The port the server starts on at start-up when none is stored.
+    static constexpr int kDefaultPort = CPrintServerLink::kStartupPort;
 
     explicit CServerPortDlg(CWnd* pParent = nullptr);
 

@@ -21,23 +21,23 @@ void RfRegisterTemplate()
         const DWORD tab = WS_TABSTOP;
         AFX_DIALOG_TEMPLATE t;
         t.strCaption = u"Records Print Filter";
-        t.rect = CRect(0, 0, 300, 250);
+        t.rect = CRect(0, 0, 330, 250);
         t.dwStyle |= DS_MODALFRAME;
         t.items = {
-            {u"BUTTON", IDC_RF_MODE_ALL, u"Always print all records", 0, CRect(7, 7, 293, 17),
+            {u"BUTTON", IDC_RF_MODE_ALL, u"Always print all records", 0, CRect(7, 7, 323, 17),
              tab | WS_GROUP | BS_AUTORADIOBUTTON},
             {u"BUTTON", IDC_RF_MODE_SCRIPT,
              u"According to the script to return value. returns true, print, return false, not printing.", 0,
-             CRect(7, 22, 293, 32), BS_AUTORADIOBUTTON},
-            {u"EDIT", IDC_RF_SCRIPT, u"", 0, CRect(17, 36, 255, 76), tab | ES_MULTILINE},
-            {u"BUTTON", IDC_RF_SCRIPT_EDITOR, u"SE", 0, CRect(260, 36, 293, 50), tab},
+             CRect(7, 22, 323, 32), BS_AUTORADIOBUTTON},
+            {u"EDIT", IDC_RF_SCRIPT, u"", 0, CRect(17, 36, 256, 76), tab | ES_MULTILINE},
+            {u"BUTTON", IDC_RF_SCRIPT_EDITOR, u"SE", 0, CRect(261, 36, 323, 54), tab},
             {u"BUTTON", IDC_RF_MODE_FIELD, u"Select the column (field name) and select the value need printing.", 0,
-             CRect(7, 82, 293, 92), tab | BS_AUTORADIOBUTTON},
+             CRect(7, 82, 323, 92), tab | BS_AUTORADIOBUTTON},
             {u"COMBOBOX", IDC_RF_FIELD, u"", 0, CRect(17, 96, 180, 170), tab | WS_GROUP | CBS_DROPDOWNLIST},
-            {u"SysListView32", IDC_RF_VALUES, u"", 0, CRect(17, 114, 293, 224), tab},
-            {u"BUTTON", IDOK, u"&OK", 0, CRect(133, 230, 183, 244), tab | BS_DEFPUSHBUTTON},
-            {u"BUTTON", IDCANCEL, u"&Cancel", 0, CRect(188, 230, 238, 244), tab},
-            {u"BUTTON", IDHELP, u"&Help", 0, CRect(243, 230, 293, 244), tab},
+            {u"SysListView32", IDC_RF_VALUES, u"", 0, CRect(17, 114, 323, 224), tab},
+            {u"BUTTON", IDOK, u"&OK", 0, CRect(163, 230, 213, 244), tab | BS_DEFPUSHBUTTON},
+            {u"BUTTON", IDCANCEL, u"&Cancel", 0, CRect(218, 230, 268, 244), tab},
+            {u"BUTTON", IDHELP, u"&Help", 0, CRect(273, 230, 323, 244), tab},
         };
         AfxRegisterDialogTemplate(IDD_RECORD_FILTER, std::move(t));
         return true;

@@ -134,9 +134,30 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat, in
     t->setColumnCount(n + 1);
     t->setHeaderLabels(labels);
     t->headerItem()->setTextAlignment(nCol, nFormat == LVCFMT_RIGHT ? Qt::AlignRight : nFormat == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft);
+    // A heading is never cut: the column is at least as wide as its text.
     if (nWidth > 0)
-        t->setColumnWidth(nCol, nWidth);
+        t->setColumnWidth(nCol, std::max(nWidth, t->header()->fontMetrics().horizontalAdvance(ToQ(lpszColumnHeading)) + 16));
     return nCol;
+}
+
+BOOL CListCtrl::SetColumnWidth(int nCol, int cx)
+{
+    QTreeWidget* t = Tree(this);
+    if (!t || nCol < 0 || nCol >= t->columnCount())
+        return FALSE;
+    if (cx == LVSCW_AUTOSIZE) {
+        t->resizeColumnToContents(nCol);
+        const int nHeading = t->header()->fontMetrics().horizontalAdvance(t->headerItem()->text(nCol)) + 16;
+        cx = std::max(t->columnWidth(nCol), nHeading);
+    }
+    t->setColumnWidth(nCol, cx);
+    return TRUE;
+}
+
+int CListCtrl::GetColumnWidth(int nCol) const
+{
+    QTreeWidget* t = Tree(this);
+    return t && nCol >= 0 && nCol < t->columnCount() ? t->columnWidth(nCol) : 0;
 }
 
 int CListCtrl::GetColumnCount() const { return Tree(this) ? Tree(this)->columnCount() : 0; }

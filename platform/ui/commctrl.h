@@ -30,6 +30,7 @@ struct NMITEMACTIVATE {
     int iSubItem = 0;
 };
 class CImageList;
+constexpr int LVSCW_AUTOSIZE = -1;
 
 class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
@@ -37,6 +38,9 @@ public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     int InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1);
     int GetColumnCount() const;
+    // cx LVSCW_AUTOSIZE fits the column to its heading and items.
+    BOOL SetColumnWidth(int nCol, int cx);
+    int GetColumnWidth(int nCol) const;
     int InsertItem(int nItem, LPCTSTR lpszItem);
     BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
     CString GetItemText(int nItem, int nSubItem) const;

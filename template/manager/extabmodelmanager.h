@@ -201,8 +201,11 @@ public:
     int GetFieldCount() const;
     CString GetFieldName(int nIndex) const;
     int GetAllFieldNames(CStringArray& names) const;
-    // The fields the pages' shapes are bound to that the open main source lacks, each once in
-    // page order; none while no main source is open.
+    // The data fields the pages use, each once in page order: fields bound through the binding
+    // property and "[name]" tokens of literal texts and table cells that no expression, system
+    // variable or shared value answers.
+    void GetUsedFieldNames(CStringArray& arNames);
+    // The used fields that the open main source lacks; none while no main source is open.
     void GetMissingBoundFields(CStringArray& arMissing);
     CString GetRecordFieldValue(int nRecord, const CString& strField);
 

@@ -2,13 +2,19 @@
 // manager; those that can change the records make the current record group current again.
 #include "manager/extabmodelmanager.h"
 
+#include "express/pxexpressmanager.h"
+
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
 #include "property/fopropids.h"
 #include "public/vdpsource.h"
 #include "shape/fodrawshape.h"
+#include "table/fotablecell.h"
+#include "table/fotableshape.h"
 #include "templatetext.h"
 #include "texthelpers.h"
+
+#include <vector>
 
 void CExtTabModelManager::ConnectSaveDatabase(const CString& strPath)
 {
@@ -62,6 +68,65 @@ BOOL CExtTabModelManager::ReopenMainSource()
     return bOk;
 }
 
+namespace {
+
+bool IsSystemVariable(const CString& strName)
+{
+    for (const PXCatalogEntry& entry : SystemVariableCatalog)
+        if (strName == entry.pszName)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void CExtTabModelManager::GetUsedFieldNames(CStringArray& arNames)
+{
+    arNames.RemoveAll();
+    const auto add = [&arNames](const CString& strName) {
+        if (!strName.IsEmpty() && !FindStringInArray(strName, arNames))
+            arNames.Add(strName);
+    };
+    // A "[name]" token is a field unless an expression, a system variable or a shared value
+    // answers to the name.
+    const auto addTokens = [this, &add](const CString& strText) {
+        for (const BracketToken& token : ScanBracketTokens(strText)) {
+            const CString strName = StripRecordOffset(strText.Mid(token.nOpen + 1, token.nClose - token.nOpen - 1));
+            CString strShared;
+            if (strName.IsEmpty() || m_expressManager.FindExpression(strName) || IsSystemVariable(strName) ||
+                GetShareValue(strName, strShared))
+                continue;
+            add(strName);
+        }
+    };
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CExtTabModel* pPage = GetTemplatePage(i);
+        if (!pPage)
+            continue;
+        CFOCompList shapes(16);
+        pPage->CollectShapesWithBands(&shapes);
+        // The walk gathers the shapes from the top of the page's order down: named bottom first.
+        std::vector<CFODrawShape*> ordered;
+        for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;)
+            if (CFODrawShape* p = shapes.GetNext(pos))
+                ordered.insert(ordered.begin(), p);
+        for (CFODrawShape* p : ordered) {
+            if (auto* pTable = dynamic_cast<CFOPTableShape*>(p)) {
+                for (int r = 0; r < pTable->GetRowCount(); ++r)
+                    for (int c = 0; c < pTable->GetColumnCount(); ++c)
+                        if (CFOPTableCell* pCell = pTable->GetCell(r, c))
+                            addTokens(pCell->GetCellText());
+                continue;
+            }
+            switch (GetShapePropInt(p, P_ID_EXT_BIND_DATA, kBindLiteral)) {
+            case kBindField: add(StripRecordOffset(GetShapePropText(p, P_ID_BIND_FIELD))); break;
+            case kBindLiteral: addTokens(GetShapePropText(p, P_ID_BIND_TEXT)); break;
+            default: break;
+            }
+        }
+    }
+}
+
 void CExtTabModelManager::GetMissingBoundFields(CStringArray& arMissing)
 {
     arMissing.RemoveAll();
@@ -75,21 +140,11 @@ void CExtTabModelManager::GetMissingBoundFields(CStringArray& arMissing)
                 return true;
         return false;
     };
-    for (int i = 0; i < GetPageCount(); ++i) {
-        CExtTabModel* pPage = GetTemplatePage(i);
-        if (!pPage)
-            continue;
-        CFOCompList shapes(16);
-        pPage->CollectShapesWithBands(&shapes);
-        for (CFOCompList::POSITION pos = shapes.GetHeadPosition(); pos;) {
-            CFODrawShape* p = shapes.GetNext(pos);
-            if (!p || GetShapePropInt(p, P_ID_EXT_BIND_DATA, kBindLiteral) != kBindField)
-                continue;
-            const CString strName = StripRecordOffset(GetShapePropText(p, P_ID_BIND_FIELD));
-            if (!strName.IsEmpty() && !has(strName) && !FindStringInArray(strName, arMissing))
-                arMissing.Add(strName);
-        }
-    }
+    CStringArray arUsed;
+    GetUsedFieldNames(arUsed);
+    for (INT_PTR i = 0; i < arUsed.GetSize(); ++i)
+        if (!has(arUsed[i]))
+            arMissing.Add(arUsed[i]);
 }
 
 CLNVDPSource* CExtTabModelManager::GetMainSource() const { return m_sourceManager.GetMainVDPSource(); }

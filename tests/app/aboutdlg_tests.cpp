@@ -305,14 +305,14 @@ TEST_F(DocDialogs, PropertiesShowFileFactsAndSecurityState)
 TEST_F(DocDialogs, FindRecordSearchesIgnoringCaseAndKeepsTheLimit)
 {
     Open({"Berlin", "Paris", "Parisienne Road", "Sofia"});
-    // One hit inside a longer value: no list, the whole value in lower case.
+    // One hit inside a longer value: no list, the whole value as the record writes it.
     CFindRecordDlg one(&m_template);
     one.m_strField = u"City";
     one.m_strFind = u"SOF";
     AboutDlgScript script;
     EXPECT_TRUE(one.GetPosition());
     EXPECT_EQ(one.m_nPosition, 4);
-    EXPECT_EQ(DocU8(one.m_strFind), "sofia");
+    EXPECT_EQ(DocU8(one.m_strFind), "Sofia");
 
     // Several hits: Cancel in the list keeps what was there before.
     CFindRecordDlg several(&m_template);
@@ -322,7 +322,7 @@ TEST_F(DocDialogs, FindRecordSearchesIgnoringCaseAndKeepsTheLimit)
     script.RunDialog([&](CDialog& d) {
         auto& hits = static_cast<CSelectStringDlg&>(d);
         EXPECT_EQ(hits.GetHitCount(), 2);
-        EXPECT_EQ(DocU8(hits.m_arTexts[1]), "parisienne road");
+        EXPECT_EQ(DocU8(hits.m_arTexts[1]), "Parisienne Road");
         DocClick(d, IDCANCEL);
     });
     EXPECT_TRUE(several.GetPosition());

@@ -16,6 +16,7 @@
 #include "pxexportdialogs.h"
 #include "pxpaperdialogs.h"
 #include "pxprintdialog.h"
+#include "pxrecordfilterdlg.h"
 #include "pxsetupdialogs.h"
 #include "uiscript.h"
 #include "wnd_p.h"
@@ -79,6 +80,26 @@ TEST(ProcessorDialogs, PrintDialogCaptionsFitAtTheFontItShows)
     dlg.DoModal();
     EXPECT_TRUE(bShown);
     EXPECT_TRUE(messages.empty());
+}
+
+// The records print filter with the texts it shows once open (its button's caption comes then).
+TEST(ProcessorDialogs, RecordFilterCaptionsFitOnceOpen)
+{
+    ui::EnsureApplication();
+    CExtTabModelManager tmpl;
+    CRecordFilterDlg dlg(&tmpl);
+    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+    bool bShown = false;
+    script.RunDialog([&](CDialog& d) {
+        bShown = true;
+        const AFX_DIALOG_TEMPLATE* t = AfxFindDialogTemplate(d.m_nIDTemplate);
+        ASSERT_NE(t, nullptr);
+        for (const std::string& cut : dialoglayout::CutCaptionsIn(d, *t))
+            ADD_FAILURE() << "records print filter cuts " << cut;
+        d.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(bShown);
 }
 
 }  // namespace

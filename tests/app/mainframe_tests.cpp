@@ -1,6 +1,7 @@
 // The processor's main frame and the application's commands: the ribbon's order and its
 // settings, panes on small screens, closing with its questions, dropped files, paths sent by
 // another program, opening what is open, the designer hand-over and the print server commands.
+#include "../support/readme_ports.h"
 #include "../support/free_port.h"
 #include "processor_end.h"
 #include "mainframe.h"
@@ -40,6 +41,8 @@
 #include "uiscript.h"
 #include "wnd_p.h"
 #include "zelserverthread.h"
+
+#include "picture/fopictograms.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -511,6 +514,36 @@ TEST_F(MainFrameTest, AnEditOfAPageIsNamedInTheStatusBar)
     ASSERT_TRUE(pPage->GetHistory().DoAction(new CFOScaleExtendAction(pPage, pShape, 1.5, 1.5, 4), 1));
     EXPECT_EQ(U8(pBar->GetPaneText(nMessage)), "Resize Shape");
     EXPECT_EQ(U8(pBar->GetPaneText(nHome)), home);
+    // Another template opened, or the one with the edit closed: the old name goes.
+    CDocument* pOther = Open(SaveTemplate("other.kbt"));
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_EQ(U8(pBar->GetPaneText(nMessage)), "");
+    auto* pOtherView = dynamic_cast<CFOTabPageView*>(pFrame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(pOtherView, nullptr);
+    ASSERT_NE(pOtherView->GetCurrentModel()->AddNewShape(2, CRect(20, 60, 220, 100), u"More"), nullptr);
+    EXPECT_EQ(U8(pBar->GetPaneText(nMessage)), "Add Shape");
+    pOther->OnCloseDocument();
+    EXPECT_EQ(U8(pBar->GetPaneText(nMessage)), "");
+    // The last template closed after an edit leaves nothing named either.
+    ASSERT_NE(pPage->AddNewShape(2, CRect(20, 120, 220, 160), u"Last"), nullptr);
+    EXPECT_EQ(U8(pBar->GetPaneText(nMessage)), "Add Shape");
+    pFrame->MDIGetActive()->GetActiveDocument()->OnCloseDocument();
+    EXPECT_EQ(pFrame->MDIGetActive(), nullptr);
+    EXPECT_EQ(U8(pBar->GetPaneText(nMessage)), "");
+}
+
+// The main window and each template's window carry the program's picture, not the toolkit's.
+TEST_F(MainFrameTest, TheWindowsCarryTheProgramsPicture)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(Open(SaveTemplate("icon.kbt")), nullptr);
+    QWidget* pChild = pFrame->MDIGetActive()->GetWidget();
+    auto* pSub = pChild ? qobject_cast<QMdiSubWindow*>(pChild->parentWidget()) : nullptr;
+    ASSERT_NE(pSub, nullptr);
+    const QImage want = FOPictogramIcon({FOPictogram::Print}).pixmap(16).toImage();
+    EXPECT_EQ(pSub->windowIcon().pixmap(16).toImage(), want);
+    EXPECT_EQ(pFrame->GetWidget()->windowIcon().pixmap(16).toImage(), want);
 }
 
 TEST_F(MainFrameTest, DesignTemplateHandsThePathToTheDesigner)
@@ -694,20 +727,23 @@ TEST_F(MainFrameTest, LanguageAtStartupAsksAgainAtTheNextStart)
     EXPECT_EQ(m_pApp->m_nLanguage, CLanguageDlg::kBuiltInLanguage);
 }
 
-TEST_F(MainFrameTest, AutoStartListensOn5267AndCloseAsksFirst)
+TEST_F(MainFrameTest, AutoStartListensOnTheReadmePortAndCloseAsksFirst)
 {
-    if (MfListening(5267) != 0)
-        GTEST_SKIP() << "port 5267 is taken on this machine";
+    // No ServerPort stored: start-up and the port dialog both take the README's port.
+    const int nPort = ReadmeDefaultPort("processor print server");
+    ASSERT_EQ(nPort, 5267);
+    if (MfListening(nPort) != 0)
+        GTEST_SKIP() << "port " << nPort << " is taken on this machine";
     CMainFrame* pFrame = Start({{u"AutoStart", 1}});
     ASSERT_NE(pFrame, nullptr);
-    if (!pFrame->GetServerLink().HasPrintServer() && MfListening(5267) != 0)
-        GTEST_SKIP() << "port 5267 was taken meanwhile";
+    if (!pFrame->GetServerLink().HasPrintServer() && MfListening(nPort) != 0)
+        GTEST_SKIP() << "port " << nPort << " was taken meanwhile";
     ASSERT_TRUE(pFrame->GetServerLink().HasPrintServer());
-    EXPECT_EQ(MfListening(5267), 1);
-    EXPECT_EQ(pFrame->GetServerLink().GetPrintServer()->GetPort(), 5267);
+    EXPECT_EQ(MfListening(nPort), 1);
+    EXPECT_EQ(pFrame->GetServerLink().GetPrintServer()->GetPort(), nPort);
     {
         CUiScript script(Unexpected());
-        // The port dialog proposes 5276 while nothing is stored; Cancel starts nothing.
+        // Cancel in the port dialog starts nothing.
         std::string shown;
         script.RunDialog([&](CDialog& dlg) {
             if (auto* pEdit = dlg.GetDlgItem(1021) ? qobject_cast<QLineEdit*>(dlg.GetDlgItem(1021)->GetWidget()) : nullptr)
@@ -715,12 +751,12 @@ TEST_F(MainFrameTest, AutoStartListensOn5267AndCloseAsksFirst)
             dlg.EndDialog(IDCANCEL);
         });
         pFrame->SendMessage(WM_COMMAND, ID_OPEN_PRINT_SERVER);
-        EXPECT_EQ(shown, "5276");
+        EXPECT_EQ(shown, std::to_string(nPort));
         // Close answered with Cancel keeps the server.
         script.AnswerMessageBox(IDCANCEL);
         pFrame->SendMessage(WM_COMMAND, ID_CLOSE_PRINT_SERVER);
         EXPECT_TRUE(pFrame->GetServerLink().HasPrintServer());
-        EXPECT_EQ(MfListening(5267), 1);
+        EXPECT_EQ(MfListening(nPort), 1);
         ASSERT_EQ(script.m_messages.size(), 1u);
         EXPECT_EQ(U8(script.m_messages[0]), "You are sure to turn off server?");
     }
@@ -729,7 +765,7 @@ TEST_F(MainFrameTest, AutoStartListensOn5267AndCloseAsksFirst)
         CUiScript script(Unexpected());
         Shutdown();
     }
-    EXPECT_EQ(MfListening(5267), 0);
+    EXPECT_EQ(MfListening(nPort), 0);
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
 }
 

@@ -74,8 +74,8 @@ TEST_F(LanguageDlgTest, ListsTheLanguagesAndPreselectsTheGivenOne)
 {
     const std::vector<std::pair<std::string, int>> expected = {
         {"English - English", 1252},        {"Chinese - 中文(简体)", 2052}, {"Chinese - 中文(繁體)", 1028},
-        {"Italian - Italiano", 1040},       {"French - Fran?ais", 1036},    {"Spanish - Espa?ol", 1034},
-        {"Portuguese - Português", 2070}, {"Arabic - ???????", 1025},     {"Japanese - 日本語", 1041},
+        {"Italian - Italiano", 1040},       {"French - Français", 1036},    {"Spanish - Español", 1034},
+        {"Portuguese - Português", 2070}, {"Arabic - العربية", 1025},     {"Japanese - 日本語", 1041},
         {"German - Deutsch", 1031},         {"Russian - русский", 1049},
     };
     // Given value -> preselected entry: a value not in the list (0 of a first start) is English.
@@ -93,6 +93,8 @@ TEST_F(LanguageDlgTest, ListsTheLanguagesAndPreselectsTheGivenOne)
                 CString strText;
                 dlg.m_wndList.GetLBText(i, strText);
                 EXPECT_EQ(strText.ToUtf8(), expected[i].first);
+                // The shown text, each letter as written.
+                EXPECT_EQ(list->itemText(i).toStdString(), expected[i].first);
                 EXPECT_EQ(static_cast<int>(dlg.m_wndList.GetItemData(i)), expected[i].second);
             }
             EXPECT_EQ(list->currentIndex(), nEntry);

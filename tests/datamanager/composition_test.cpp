@@ -298,6 +298,11 @@ TEST_F(TabrovaneComposition, ExportWritesTheRecordsAsShownToTheNamedFile)
         m_pFrame->SendMessage(WM_COMMAND, c.nCommand);
         EXPECT_EQ(script.Pending(), 0u);
         EXPECT_EQ(NamesIn(m_dir / c.written, c.nKind), shown);
+        // The status bar tells the end of the export.
+        const CStatusBar* pBar = m_pFrame->GetStatusBar();
+        ASSERT_NE(pBar, nullptr);
+        EXPECT_EQ(Cs8(pBar->GetPaneText(pBar->CommandToIndex(ID_SEPARATOR))),
+                  "4 records exported to " + (m_dir / c.written) + ".");
     }
     // A format the library does not write is refused with its message, and no file is left.
     {

@@ -1,5 +1,6 @@
 // The Create or Open Database dialog, what the New command does with its result, and the
 // caption of the child frame.
+#include "../support/readme_ports.h"
 #include "../support/free_port.h"
 #include "createdbdlg.h"
 #include "dockpane.h"
@@ -216,21 +217,28 @@ bool DbDlgConnects(const char* pszAddress, int nPort)
     return bOk;
 }
 
-// Open Server and LPD Start: their dialog, then the server on its port and the values stored;
-// Cancel starts nothing.
+// Open Server and LPD Start: their dialog (proposing the README's port while none is stored),
+// then the server on its port and the values stored; Cancel starts nothing.
 TEST_F(DatabaseDialog, ServerCommandsStartOnTheDialogsPortAndStoreIt)
 {
     struct Case {
         UINT nCommand;
         const char16_t* pszPortKey;
         const char16_t* pszStartKey;
+        const char* pszReadmeRow;
     };
-    for (const Case& c : {Case{dm::ID_SERVER_OPEN, u"ServerPort", u"AutoStart"},
-                          Case{dm::ID_LPD_START, u"LPDPort", u"LPDStart"}}) {
+    for (const Case& c : {Case{dm::ID_SERVER_OPEN, u"ServerPort", u"AutoStart", "data manager command server"},
+                          Case{dm::ID_LPD_START, u"LPDPort", u"LPDStart", "data manager LPD server"}}) {
         {
             DbDlgScript script;
-            script.RunDialog([](CDialog& d) { d.OnCancel(); });
+            CString strShown;
+            script.RunDialog([&strShown](CDialog& d) {
+                strShown = d.GetDlgItemText(1021);
+                d.OnCancel();
+            });
             m_pFrame->OnCmdMsg(c.nCommand, 0, nullptr, nullptr);
+            EXPECT_NE(ReadmeDefaultPort(c.pszReadmeRow), 0) << c.pszReadmeRow;
+            EXPECT_EQ(strShown.ToUtf8(), std::to_string(ReadmeDefaultPort(c.pszReadmeRow))) << c.pszReadmeRow;
         }
         EXPECT_EQ(m_app.GetProfileInt(u"Setting", c.pszPortKey, -1), -1u);
         const int nPort = FreePort();

@@ -1,5 +1,6 @@
 // The Tabrovane program run as a child with a settings folder of its own.
 #include "../support/free_port.h"
+#include "../support/readme_ports.h"
 #include "dm_test_support.h"
 
 #include "netmessage.h"
@@ -111,8 +112,11 @@ private:
 
 TEST(TabrovaneProgram, StartsItsServersFromTheSettingsAndStaysAlone)
 {
-    if (!PortFree(5268))
-        GTEST_SKIP() << "port 5268 is taken on 127.0.0.1";
+    // No ServerPort stored: the command server listens on the README's port.
+    const int nPort = ReadmeDefaultPort("data manager command server");
+    ASSERT_EQ(nPort, 5268);
+    if (!PortFree(nPort))
+        GTEST_SKIP() << "port " << nPort << " is taken on 127.0.0.1";
     ProgramHome home;
     const int nLPDPort = FreePort();
     home.SetInt(u"AutoStart", 1);
@@ -120,8 +124,7 @@ TEST(TabrovaneProgram, StartsItsServersFromTheSettingsAndStaysAlone)
     home.SetInt(u"LPDPort", nLPDPort);
     home.SetText(u"LPDRoot", home.Folder() / "spool");
     RunningProgram first(home);
-    // No ServerPort stored: the command server listens on 5268.
-    EXPECT_TRUE(WaitFor([] { return Listening(5268); }, 30000)) << ReadText(home.Folder() / "out.txt");
+    EXPECT_TRUE(WaitFor([nPort] { return Listening(nPort); }, 30000)) << ReadText(home.Folder() / "out.txt");
     ASSERT_TRUE(WaitFor([&] { return Listening(nLPDPort); }, 10000));
     // The LPD server spools under LPDRoot.
     ChildProcess client;
@@ -137,7 +140,7 @@ TEST(TabrovaneProgram, StartsItsServersFromTheSettingsAndStaysAlone)
     // A second start hands over and exits 0; the first goes on.
     EXPECT_EQ(RunProgram({QV_TABROVANE}, home.Env(), 30000), 0);
     EXPECT_TRUE(first.Alive());
-    EXPECT_TRUE(WaitFor([] { return Listening(5268); }, 10000));
+    EXPECT_TRUE(WaitFor([nPort] { return Listening(nPort); }, 10000));
 }
 
 TEST(TabrovaneProgram, WithoutAutoStartTheCommandServerStaysOff)

@@ -537,9 +537,12 @@ TEST_F(RandomDialog, GenerateSaveAndClose)
         auto& dlg = static_cast<CRandomDataDlg&>(d);
         auto* pProgram = dynamic_cast<CComboBox*>(d.GetDlgItem(CRandomDataDlg::IDC_RD_PROGRAM));
         auto* pBatch = dynamic_cast<CComboBox*>(d.GetDlgItem(CRandomDataDlg::IDC_RD_BATCH));
-        // Without a selection nothing is made.
+        // Without a selection nothing is made, and the log says what is missing.
         dlg.OnGenerate();
         nRowsBefore = dlg.GetGrid().GetRowCount();
+        EXPECT_EQ(pProgram->GetCurSel(), -1);
+        EXPECT_NE(d.GetDlgItemText(CRandomDataDlg::IDC_RD_LOG).Find(u"Choose a program first."), -1)
+            << d.GetDlgItemText(CRandomDataDlg::IDC_RD_LOG).ToUtf8();
         // A damaged set is refused when picked: it offers no batch.
         pProgram->SetCurSel(pProgram->FindStringExact(-1, u"Damaged"));
         dlg.OnProgramChanged();
@@ -573,7 +576,8 @@ TEST_F(RandomDialog, GenerateSaveAndClose)
     EXPECT_EQ(dlg.DoModal(), IDYES);
     EXPECT_EQ(nRowsBefore, 0);
     ASSERT_EQ(script.m_messages.size(), 2u);
-    EXPECT_EQ(script.m_messages[1], u"提示: 你需要保持生产好的随机数吗?");
+    // No language chosen: the question in both languages.
+    EXPECT_EQ(script.m_messages[1], u"提示: 你需要保持生产好的随机数吗?\r\nSave the random numbers generated?");
     ASSERT_EQ(batches.size(), 10u);
     EXPECT_EQ(batches[0], u"第 01 批次");
     EXPECT_EQ(batches[9], u"第 10 批次");
@@ -592,6 +596,32 @@ TEST_F(RandomDialog, GenerateSaveAndClose)
         }
     EXPECT_EQ(nLines, 101u);
     EXPECT_NE(strLog.Find(u"数据保存完毕"), -1);
+}
+
+// The question on closing is the program's Chinese one; other languages read it in English too.
+TEST(RandomQuestion, TheClosingQuestionFollowsTheLanguage)
+{
+    const CString strChinese = u"提示: 你需要保持生产好的随机数吗?";
+    const CString strBoth = strChinese + u"\r\nSave the random numbers generated?";
+    for (const auto& [nLanguage, strWant] : {std::pair{2052, strChinese}, std::pair{1252, strBoth}, std::pair{0, strBoth},
+                                             std::pair{1049, strBoth}})
+        EXPECT_EQ(CRandomDataDlg::KeepCodesQuestion(nLanguage), strWant) << nLanguage;
+}
+
+// With no program at all, Data says how to make one.
+TEST_F(RandomDialog, DataWithoutAnyProgramSaysHowToMakeOne)
+{
+    ToolScript script;
+    CString strLog;
+    script.RunDialog([&](CDialog& d) {
+        static_cast<CRandomDataDlg&>(d).OnGenerate();
+        strLog = d.GetDlgItemText(CRandomDataDlg::IDC_RD_LOG);
+        d.OnCancel();
+    });
+    CRandomDataDlg dlg;
+    dlg.DoModal();
+    EXPECT_NE(strLog.Find(u"There is no program yet: make one with New."), -1) << strLog.ToUtf8();
+    EXPECT_TRUE(script.m_messages.empty());
 }
 
 TEST_F(RandomDialog, AFailedSaveSaysSoAndKeepsTheCodes)

@@ -20,6 +20,8 @@
 #include "barcode/pxbarcodeshapeex.h"
 #include "vdp/fopbarcodeshape.h"
 #include "copydatachannel.h"
+#include "format/formatsupport.h"
+#include "languagedlg.h"
 #include "insertvardatadlg.h"
 #include "dialogs/fopositionsizedlg.h"
 #include "dialogs/fofillpropdlg.h"
@@ -1771,6 +1773,25 @@ TEST_F(DesignerTest, TheNewArgumentMakesANewTemplateHereOrInTheRunningDesigner)
     EXPECT_FALSE(second.InitInstance());
     ASSERT_TRUE(xdisplay::WaitFor([&] { return bReceived; }, 3000));
     EXPECT_EQ(received, "");
+}
+
+// The designer's texts follow the language the user chose in either program; without a choice
+// they are the built-in English ones.
+TEST_F(DesignerTest, TheDesignerTakesTheLanguageTheUserChose)
+{
+    const int nBefore = CLanguageDlg::ReadStoredLanguage();
+    struct Restore {
+        int n;
+        ~Restore() { CLanguageDlg::WriteStoredLanguage(n); }
+    } const restore{nBefore};
+    for (const auto& [nStored, nExpected] : {std::pair{2052, 2052}, std::pair{1049, 1049}, std::pair{0, 1252}}) {
+        SCOPED_TRACE(nStored);
+        ASSERT_TRUE(CLanguageDlg::WriteStoredLanguage(nStored));
+        SetUiLanguage(0);
+        Start();
+        EXPECT_EQ(GetUiLanguage(), nExpected);
+        TearDown();
+    }
 }
 
 // The processor sends the path of a template open here: unchanged, it is read again from its

@@ -120,7 +120,7 @@ TEST_F(ServerSettingsTest, PortDialogShowsTheStoredValuesAndTheStartStoresThem)
         const char* pszShownPort;
         bool bShownChecked;
     };
-    for (const Case& c : {Case{-1, -1, "5276", false}, Case{6123, 1, "6123", true}}) {
+    for (const Case& c : {Case{-1, -1, "5267", false}, Case{6123, 1, "6123", true}}) {
         if (c.nStoredPort >= 0) {
             SetInt(NetKeys::ServerPort, c.nStoredPort);
             SetInt(NetKeys::AutoStart, c.nStoredAuto);
@@ -257,10 +257,10 @@ TEST_F(ServerSettingsTest, AutoStartListensOnTheStoredPortOrOn5267)
         // Start-up logs nothing and stores nothing.
         EXPECT_EQ(GetInt(NetKeys::ServerPort), c.nStoredPort ? c.nStoredPort : -1);
     }
-    // The port dialog proposes 5276 although the server started on 5267.
+    // The port dialog proposes the port the server started on.
     TestScript script;
     script.RunDialog([](CDialog& d) {
-        EXPECT_EQ(Item<QLineEdit>(d, IDC_SERVER_PORT)->text(), u"5276");
+        EXPECT_EQ(Item<QLineEdit>(d, IDC_SERVER_PORT)->text(), u"5267");
         QTest::mouseClick(Item<QPushButton>(d, IDCANCEL), Qt::LeftButton);
     });
     CServerPortDlg dlg;

@@ -2,11 +2,15 @@
 // record, record offsets, records per sheet and the shape's value format.
 #include "page_test_support.h"
 
+#include "express/pxexpresskinds.h"
+#include "express/pxexpressmanager.h"
 #include "format/pxvalueformat.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
 #include "programfolders.h"
+#include "table/fotablecell.h"
+#include "table/fotableshape.h"
 #include "user/presetdata.h"
 #include "user/userinformation.h"
 
@@ -257,3 +261,56 @@ TEST_F(BoundValueTest, TypeTestsByClassAndTypeId)
 }
 
 }  // namespace
+
+TEST_F(BoundValueTest, TheUsedFieldsComeFromBindingsTextsAndTableCells)
+{
+    auto* pConstant = new CPXExpressConstant;
+    pConstant->SetName(u"Rate");
+    m_template->GetExpressManager().SetExpression(u"Rate", pConstant);
+    // Each shape in page order: a binding kind and its text, or a table cell's text (kind -1).
+    const struct Use {
+        int nKind;
+        const char* text;
+    } uses[] = {
+        {kBindField, "Order"},
+        {kBindLiteral, "Ship to [Country], [City.#1] at [Rate] on [PAGE_NR] of [Total]"},
+        {-1, "[Amount] x [Country]"},
+        {-1, "D.[Name]"},
+        {kBindVariable, "Region"},  // a variable name is not a field of the data
+        {kBindField, "Order.#2"},
+        {kBindLiteral, "no tokens [] here"},
+    };
+    std::vector<std::unique_ptr<ShapeRef>> held;
+    CFOPTableShape* pTable = nullptr;
+    int nCell = 0;
+    for (const Use& u : uses) {
+        if (u.nKind >= 0) {
+            held.push_back(std::make_unique<ShapeRef>(Bound(u.nKind, u.text, 0)));
+            m_page->GetShapeList()->AddRefAppend(held.back()->get());
+            continue;
+        }
+        if (!pTable) {
+            pTable = NewTable(1, 2);
+            held.push_back(std::make_unique<ShapeRef>(pTable));
+            m_page->GetShapeList()->AddRefAppend(pTable);
+        }
+        pTable->GetCell(0, nCell++)->SetCellText(U(u.text));
+    }
+    CStringArray arUsed;
+    m_template->GetUsedFieldNames(arUsed);
+    std::vector<std::string> used;
+    for (INT_PTR i = 0; i < arUsed.GetSize(); ++i)
+        used.push_back(U8(arUsed[i]));
+    EXPECT_EQ(used, (std::vector<std::string>{"Order", "Country", "City", "Amount", "Name"}));
+
+    // The missing fields before printing are the same list less the data's fields.
+    CStringArray arMissing;
+    m_template->GetMissingBoundFields(arMissing);
+    EXPECT_EQ(arMissing.GetSize(), 0);  // no data open yet
+    OpenData();
+    m_template->GetMissingBoundFields(arMissing);
+    std::vector<std::string> missing;
+    for (INT_PTR i = 0; i < arMissing.GetSize(); ++i)
+        missing.push_back(U8(arMissing[i]));
+    EXPECT_EQ(missing, (std::vector<std::string>{"Order", "Country", "Amount"}));
+}

@@ -6,6 +6,7 @@
 #include "datetime.h"
 #include "ui_test_util.h"
 
+#include <QFontMetrics>
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
@@ -66,6 +67,14 @@ TEST(CommonControls, ListViewAndTreeKeepItemsAndData)
     EXPECT_TRUE(list.DeleteItem(0));
     EXPECT_EQ(list.FindItemText(u"c.sid"), 1);
     EXPECT_FALSE(list.DeleteItem(7));
+    // A column narrower than its heading is as wide as the heading; autosize fits the items.
+    EXPECT_EQ(list.GetColumnWidth(0), 80);
+    const QFontMetrics fm(list.GetWidget()->font());
+    EXPECT_EQ(list.InsertColumn(2, u"Data File Mask(Include)", LVCFMT_LEFT, 20), 2);
+    EXPECT_GE(list.GetColumnWidth(2), fm.horizontalAdvance(QStringLiteral("Data File Mask(Include)")));
+    ASSERT_TRUE(list.SetItemText(0, 0, u"a name far longer than eighty pixels"));
+    ASSERT_TRUE(list.SetColumnWidth(0, LVSCW_AUTOSIZE));
+    EXPECT_GE(list.GetColumnWidth(0), fm.horizontalAdvance(QStringLiteral("a name far longer than eighty pixels")));
 
     CTreeCtrl tree;
     ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 100, 200, 200), &h.wnd, 402));

@@ -34,6 +34,7 @@
 #include "dialogs/fogriddlg.h"
 #include "page/foformprops.h"
 
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -777,9 +778,17 @@ TEST_F(PdLayers, ComponentsListACompositeRowTheCountAndAnUndoableDelete)
     for (int i = 0; i < 3; ++i)
         pComposite->AddChild(PdNewRect(CRect(10 + i * 30, 10, 30 + i * 30, 30), 0));
     page.AddShape(pComposite);
-    page.AddShape(PdNewRect(CRect(10, 100, 60, 140), 0));
+    CFODrawShape* pNamed = PdNewRect(CRect(10, 100, 60, 140), 0);
+    const CString strLong = u"A rectangle with a name longer than its column";
+    pNamed->SetPropString(P_ID_NAME, strLong);
+    page.AddShape(pNamed);
     script.RunDialog([&](CDialog& d) {
         auto& dlg = static_cast<CFOComponentsListDlg&>(d);
+        // A name longer than the column widens it; the caption column keeps its width.
+        ASSERT_EQ(PdU8(dlg.GetList().GetItemText(1, 1)), PdU8(strLong));
+        const QFontMetrics fm(dlg.GetList().GetWidget()->font());
+        EXPECT_GE(dlg.GetList().GetColumnWidth(1), fm.horizontalAdvance(QString::fromUtf16(strLong.GetString())));
+        EXPECT_EQ(dlg.GetList().GetColumnWidth(0), 120);
         // The composite counts its three leaves, not itself.
         EXPECT_TRUE(PdU8(d.GetWindowText()).ends_with(" [4]")) << PdU8(d.GetWindowText());
         ASSERT_EQ(dlg.GetList().GetItemCount(), 2);

@@ -351,6 +351,21 @@ TEST(IconListBox, FoldersShowAsMarkersAndTheTooltipHasTheWholeText)
     ASSERT_EQ(ScU8(GetDesktopFolder()), above.toStdString());
     list.AddItem(GetProgramDataFolder() + u"Near.kbt", 0, 7);
     EXPECT_EQ(ScU8(list.GetDisplayText(list.GetCount() - 1)), " %Application Data% \\Near.kbt");
+
+    // The home folder is no desktop, also where the desktop falls back to it: "~".
+    const std::string home = QDir::homePath().toStdString();
+    for (const std::string& desktop : {desk.toStdString(), home}) {
+        {
+            std::ofstream dirs(qEnvironmentVariable("XDG_CONFIG_HOME").toStdString() + "/user-dirs.dirs");
+            dirs << "XDG_DESKTOP_DIR=\"" << desktop << "\"\n";
+        }
+        ASSERT_EQ(ScU8(GetDesktopFolder()), desktop);
+        list.AddItem(CString::FromUtf8(home + "/homecopy.kbt"), 0, 7);
+        EXPECT_EQ(ScU8(list.GetDisplayText(list.GetCount() - 1)), "~/homecopy.kbt") << desktop;
+        // A folder whose name only begins like the home folder's is not it.
+        list.AddItem(CString::FromUtf8(home + "x/a.kbt"), 0, 7);
+        EXPECT_EQ(ScU8(list.GetDisplayText(list.GetCount() - 1)), home + "x/a.kbt") << desktop;
+    }
 }
 
 TEST(IconListBox, ASelectedItemIsDrawnOnYellowWithARedFocusFrame)

@@ -191,6 +191,33 @@ TEST_F(ConnectDialog, EveryKindPreviewsItsFirstRecordAsTheLibraryReadsIt)
     EXPECT_EQ(dlg.m_pTable->itemText(1).toStdString(), "people");
 }
 
+// A long value fits its column whatever the kind of the source; a refused query leaves the
+// source named.
+TEST_F(ConnectDialog, LongValuesFitTheirColumnAndARefusedQueryKeepsTheName)
+{
+    const std::string value = "Alma Fernandez-Lindqvist of Oslo";
+    const std::string db = m_dir / "long.db";
+    MakeDatabase(db, {"CREATE TABLE people (Name TEXT)", "INSERT INTO people VALUES ('" + value + "')"});
+    WriteText(m_dir / "long.csv", "Name\n" + value + "\n");
+    for (const std::string& file : {std::string(m_dir / "long.csv"), db}) {
+        SCOPED_TRACE(file);
+        CLNVDPConnectDlg dlg;
+        dlg.SetFile(QString::fromStdString(file));
+        dlg.RefreshPreview();
+        ASSERT_TRUE(dlg.GetError().isEmpty()) << dlg.GetError().toStdString();
+        ASSERT_EQ(Cell(dlg.m_pGrid->GetModel(), 0, 0), value);
+        EXPECT_GE(dlg.m_pGrid->columnWidth(0), dlg.m_pGrid->fontMetrics().horizontalAdvance(QString::fromStdString(value)));
+    }
+    CLNVDPConnectDlg dlg;
+    dlg.SetFile(QString::fromStdString(db));
+    dlg.RefreshPreview();
+    ASSERT_EQ(dlg.m_pName->text().toStdString(), db);
+    dlg.m_pQuery->setPlainText(QStringLiteral("DELETE FROM people"));
+    dlg.RefreshPreview();
+    EXPECT_FALSE(dlg.GetError().isEmpty());
+    EXPECT_EQ(dlg.m_pName->text().toStdString(), db);
+}
+
 TEST_F(ConnectDialog, PreviewReadsFiftyRecordsAndErrorsNameFileAndLine)
 {
     std::string big = "n,v\n";
@@ -391,6 +418,30 @@ TEST(QueryDialog, WritingQueriesAreRefusedAndTheDatabaseStaysAsItWas)
     EXPECT_EQ(Column(src, u"name"), "b,c");
     mgr.CloseMainDB();
     EXPECT_EQ(ReadText(db), before);
+}
+
+// The query's caption names the tables, or says that there are none yet.
+TEST(QueryDialog, TheCaptionNamesTheTablesOrTheirAbsence)
+{
+    TempFolder dir;
+    const std::string db = dir / "shop.db";
+    MakeDatabase(db, {"CREATE TABLE t (n INTEGER)", "CREATE TABLE u (m INTEGER)"});
+    CLNVDPSourceMgr mgr;
+    ASSERT_EQ(mgr.AddNewVDPConnect(W(db)), 1);
+    CLNVDPSource empty;
+    const struct {
+        CLNVDPSource* pSource;
+        const char* part;
+    } cases[] = {{mgr.GetMainVDPSource(), " (tables: t, u); empty reads"}, {&empty, " (no tables yet); empty reads"}};
+    for (const auto& c : cases) {
+        CLNVDPQueryDlg dlg(*c.pSource, CString());
+        std::string caption;
+        for (QLabel* pLabel : dlg.findChildren<QLabel*>())
+            if (pLabel->text().startsWith(QStringLiteral("One query")))
+                caption = pLabel->text().toStdString();
+        EXPECT_NE(caption.find(c.part), std::string::npos) << caption;
+        EXPECT_EQ(caption.find("(tables: )"), std::string::npos) << caption;
+    }
 }
 
 // ---- The library's calls reach the windows

@@ -7,6 +7,7 @@
 #include "programfolders.h"
 #include "resource.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QIcon>
@@ -239,8 +240,13 @@ CString CIconListBox::GetDisplayText(int nIndex) const
 {
     CString strText = GetItemText(nIndex);
     // The folder nearest the file names it: a desktop that is the home folder itself does not
-    // hide the data folder below it.
-    const std::pair<CString, const char16_t*> folders[] = {{GetDesktopFolder(), u" %DESKTOP% "},
+    // hide the data folder below it, and is no desktop: the home folder shows as "~".
+    const CString strHome = CString::FromUtf8(QDir::homePath().toStdString());
+    CString strDesktop = GetDesktopFolder();
+    if (strDesktop == strHome)
+        strDesktop.Empty();
+    const std::pair<CString, const char16_t*> folders[] = {{strDesktop, u" %DESKTOP% "},
+                                                           {strHome + u"/", u"~/"},
                                                            {GetProgramDataFolder(), u" %Application Data% \\"},
                                                            {GetModuleFolder(), u" %INSTALL% "}};
     const std::pair<CString, const char16_t*>* pNearest = nullptr;

@@ -102,6 +102,13 @@ BOOL CFOComponentsListBase::OnInitDialog()
     m_list.InsertColumn(1, ClString(28089, u"Name").GetString(), LVCFMT_LEFT, 120);
     m_list.InsertColumn(2, u"Key 1", LVCFMT_LEFT, 250);
     FillRows();
+    // Captions and names longer than their column's width widen it.
+    for (int nCol = 0; nCol < 2; ++nCol) {
+        const int nGiven = m_list.GetColumnWidth(nCol);
+        m_list.SetColumnWidth(nCol, LVSCW_AUTOSIZE);
+        if (m_list.GetColumnWidth(nCol) < nGiven)
+            m_list.SetColumnWidth(nCol, nGiven);
+    }
     return TRUE;
 }
 

@@ -260,17 +260,20 @@ void CLNVDPConnectDlg::RefreshPreview()
     const CString text = GetConnectionText();
     QString error;
     bool bOpen = false;
+    bool bNamed = false;
     if (text.IsEmpty()) {
         error = QStringLiteral("Choose the file of the data source.");
     } else if (!m_pPreview->SetConnectString(text)) {
         error = VDPToQ(m_pPreview->GetLastError());
     } else {
+        bNamed = true;
         m_pPreview->SetReadLimit(kPreviewRecords);
         bOpen = m_pPreview->Connect(true) && m_pPreview->GetAllData(0, kPreviewRecords);
         if (!bOpen)
             error = VDPToQ(m_pPreview->GetLastError());
     }
-    m_pName->setText(bOpen ? VDPToQ(m_pPreview->GetSourceName()) : QString());
+    // The source keeps its name while its table or query is refused.
+    m_pName->setText(bNamed ? VDPToQ(m_pPreview->GetSourceName()) : QString());
     if (bOpen) {
         // The sheets or tables of a file read for the first time.
         const QString file = m_pFile->text().trimmed();

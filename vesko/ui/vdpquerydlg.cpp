@@ -21,8 +21,10 @@ CLNVDPQueryDlg::CLNVDPQueryDlg(CLNVDPSource& source, const CString& sql, QWidget
     QStringList tables;
     for (const CLNVDPTableInfo& t : source.GetTables())
         tables << VDPToQ(t.strName);
-    pMain->addWidget(new QLabel(QStringLiteral("One query that reads the records of %1 (tables: %2); empty reads the table.")
-                                    .arg(VDPToQ(source.GetSourceName()), tables.join(QStringLiteral(", ")))));
+    const QString strTables = tables.isEmpty() ? QStringLiteral(" (no tables yet)")
+                                               : QStringLiteral(" (tables: %1)").arg(tables.join(QStringLiteral(", ")));
+    pMain->addWidget(new QLabel(QStringLiteral("One query that reads the records of %1%2; empty reads the table.")
+                                    .arg(VDPToQ(source.GetSourceName()), strTables)));
     m_pText = new QPlainTextEdit;
     m_pText->setObjectName(QStringLiteral("text"));
     m_pText->setPlainText(VDPToQ(sql));

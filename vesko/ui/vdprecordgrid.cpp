@@ -32,11 +32,12 @@ void CLNVDPRecordGrid::FitColumns()
 {
     CLNVDPSource* pSource = m_model.GetSource();
     for (int c = 0; c < m_model.columnCount(); ++c) {
-        // The source's display width, or the header's.
+        // The source's display width, the header's, or that of the values of the rows read.
         const int nWidth = pSource ? pSource->GetFieldWidth(c) : 0;
         const int nHeader =
             horizontalHeader()->fontMetrics().horizontalAdvance(m_model.headerData(c, Qt::Horizontal).toString()) + 24;
-        setColumnWidth(c, std::clamp(std::max(nWidth, nHeader), 40, 400));
+        const int nValues = m_model.rowCount() > 0 ? sizeHintForColumn(c) : 0;
+        setColumnWidth(c, std::clamp(std::max({nWidth, nHeader, nValues}), 40, 400));
     }
 }
 
