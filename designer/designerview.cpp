@@ -301,7 +301,7 @@ CMenu* CDesignerView::GetCanvasMenu()
     static const Item kPage[] = {{57637, u"&Paste"},           {57642, u"Select &All"},      {0, nullptr},
                                  {41011, u"Grid Line"},        {41189, u"Snap Line"},        {41141, u"Snap to Grid"},
                                  {41225, u"Snap to Helplines"}, {41176, u"Glue to Handles"}, {0, nullptr},
-                                 {41058, u"Grid Properties..."}, {41032, u"Form Options..."}, {0, nullptr},
+                                 {41058, u"Grid Properties..."}, {0, nullptr},
                                  {41267, u"Master Page"},      {41268, u"Normal Page"}};
     // The guide line under the right press.
     static const Item kGuide[] = {{41194, u"Lock Snap Line"}, {41195, u"Unlock Snap Line"}, {41188, u"Delete Snap Line"},

@@ -2477,3 +2477,37 @@ TEST_F(DesignerTest, AGuideUnderTheRightPressHasItsMenuAndCommands)
     ASSERT_NE(pMenu, nullptr);
     EXPECT_EQ(pMenu->GetMenuItemID(0), 57637u);
 }
+// Master Page shows the page's master with its check mark, Normal Page the page again, and both
+// are on the page's menu.
+TEST_F(DesignerTest, MasterPageAndNormalPageSwitchWhatThePageShows)
+{
+    Start();
+    CDesignerView& view = *View();
+    const int nShapes = ShapeCount();
+    ASSERT_GT(nShapes, 0);
+    const auto checked = [&](UINT nID) {
+        CCmdUI ui;
+        ui.m_nID = nID;
+        ui.m_nCheck = -1;
+        ui.DoUpdate(Frame(), FALSE);
+        return ui.m_nCheck;
+    };
+    view.ClearSelectionAndRefresh();
+    CMenu* pMenu = view.GetCanvasMenu();
+    ASSERT_NE(pMenu, nullptr);
+    std::vector<UINT> ids;
+    for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i)
+        ids.push_back(pMenu->GetMenuItemID(static_cast<int>(i)));
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 41267u), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 41268u), ids.end());
+    EXPECT_EQ(checked(41267), 0);
+    EXPECT_EQ(checked(41268), 1);
+    Command(41267);
+    EXPECT_EQ(ShapeCount(), 0);
+    EXPECT_EQ(checked(41267), 1);
+    EXPECT_EQ(checked(41268), 0);
+    Command(41268);
+    EXPECT_EQ(ShapeCount(), nShapes);
+    EXPECT_EQ(checked(41267), 0);
+    EXPECT_EQ(checked(41268), 1);
+}
