@@ -2375,6 +2375,23 @@ TEST_F(DesignerTest, TheTextFormatCommandsActOnTheSelectionAndOnTheTextBeingType
                 EXPECT_EQ(CaptionOf(pText), strBefore);
             }
         }
+    // The keys of the menu while typing: Ctrl+B, Ctrl+I and Ctrl+U reach the text being typed.
+    for (const auto& [nKey, nPropId] : {std::pair{Qt::Key_B, P_ID_FONT_WEIGHT}, std::pair{Qt::Key_I, P_ID_FONT_ITALIC},
+                                        std::pair{Qt::Key_U, P_ID_FONT_UNDERLINE}}) {
+        SCOPED_TRACE(nPropId);
+        view.SelectShapeAlone(pText);
+        const CString strBefore = CaptionOf(pText);
+        const int nBefore = value(nPropId);
+        static_cast<CFOViewCore&>(view).OnChar('x', 1, 0);
+        ASSERT_EQ(view.m_pEditTextShape, pText);
+        QWidget* pFocus = QApplication::focusWidget();
+        QTest::keyClick(pFocus ? pFocus : view.GetWidget(), nKey, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_NE(value(nPropId), nBefore);
+        EXPECT_EQ(CaptionOf(pText), strBefore + u"x");
+        Command(57643);
+        Command(57643);
+    }
 }
 
 // The grid shape and the table shape have their own captions on the Insert menu; the grid
