@@ -1383,6 +1383,10 @@ TEST_F(DesignerTest, TheBarcodeDialogStoresItsChoicesAndPrintsThemAsZintDraws)
         {"own ean 13", kOwnEncoderChoiceBase + 10, u"590123412345", nullptr, false, 0, 0, -1, 0, 0, 0, "590123412345", ""},
     };
     Start();
+    // Insert > Barcode puts the code in the middle of the page in view: a part the sample's
+    // shapes leave empty.
+    View()->SetScrollPositionPt(CPoint(0, 500));
+    QApplication::processEvents();
     for (const BarcodeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const int nBefore = ShapeCount();
