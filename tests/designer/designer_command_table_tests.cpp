@@ -164,6 +164,18 @@ SweepState Snapshot(CDesignerFrame* pFrame, CDesignerView* pView, CDesignerDoc* 
                 std::snprintf(sz, sizeof sz, "%d,%d %dx%d", rc.left, rc.top, rc.Width(), rc.Height());
                 v["shape " + it->second] = sz;
                 v["angle " + it->second] = std::to_string(pShape->GetRotateAngle());
+                // A table's rows and columns, and its cells (a merged range is one: the slot of
+                // its first row and column).
+                if (auto* pTable = dynamic_cast<CFOPTableShape*>(pShape)) {
+                    int nCells = 0;
+                    for (int r = 0; r < pTable->GetRowCount(); ++r)
+                        for (int c = 0; c < pTable->GetColumnCount(); ++c)
+                            if (const CFOPTableCell* pCell = pTable->GetCell(r, c))
+                                nCells += pCell->m_nRow == r && pCell->m_nCol == c;
+                    v["table " + it->second] = std::to_string(pTable->GetRowCount()) + "x" +
+                                               std::to_string(pTable->GetColumnCount()) + ", " +
+                                               std::to_string(nCells) + " cells";
+                }
                 strOrder += (strOrder.empty() ? "" : ",") + it->second;
             }
             v["order"] = strOrder;
@@ -476,14 +488,14 @@ const SweepRow kDesignerCommands[] = {
     {41322, "shapes 1 and 8 selected", "check 41057 on -> off; check 41121 off -> on; check 41322 off -> on"},  // menu > T&ools > Path Polygon
     {41323, "shape 8 selected, first two cells selected", "dialog 28516 \"Text Properties\""},  // menu > Ta&ble > Cell Font...
     {41324, "shape 8 selected, first two cells selected", "dialog 28025 \"Fill Properties\""},  // menu > Ta&ble > Cell Fill...
-    {41325, "shape 8 selected, first two cells selected", "undo no -> yes"},  // menu > Ta&ble > Split Cells
-    {41326, "shape 8 selected, first two cells selected", "undo no -> yes"},  // menu > Ta&ble > Merge Cells
-    {41327, "shape 8 selected, first two cells selected", "shape s8 354,190 260x78 -> 354,190 260x100; undo no -> yes"},  // menu > Ta&ble > Insert Row Before
-    {41328, "shape 8 selected, first two cells selected", "shape s8 354,190 260x78 -> 354,190 260x100; undo no -> yes"},  // menu > Ta&ble > Insert Row After
-    {41329, "shape 8 selected, first two cells selected", "shape s8 354,190 260x78 -> 354,190 320x78; undo no -> yes"},  // menu > Ta&ble > Insert Column Before
-    {41330, "shape 8 selected, first two cells selected", "check 41310 on -> off; check 41313 on -> off; check 41315 off -> on; shape s8 354,190 260x78 -> 354,190 320x78; undo no -> yes"},  // menu > Ta&ble > Insert Column After
-    {41331, "shape 8 selected, first two cells selected", "check 41310 on -> off; check 41313 on -> off; check 41314 off -> on; shape s8 354,190 260x78 -> 354,190 260x56; undo no -> yes"},  // menu > Ta&ble > Delete Rows
-    {41332, "shape 8 selected, first two cells selected", "check 41310 on -> off; check 41313 on -> off; check 41314 off -> on; shape s8 354,190 260x78 -> 354,190 12x78; undo no -> yes"},  // menu > Ta&ble > Delete Columns
+    {41325, "shape 8 selected, first two cells selected", "table s8 3x2, 6 cells -> 3x4, 8 cells; undo no -> yes"},  // menu > Ta&ble > Split Cells
+    {41326, "shape 8 selected, first two cells selected", "table s8 3x2, 6 cells -> 3x2, 5 cells; undo no -> yes"},  // menu > Ta&ble > Merge Cells
+    {41327, "shape 8 selected, first two cells selected", "shape s8 354,190 260x78 -> 354,190 260x100; table s8 3x2, 6 cells -> 4x2, 8 cells; undo no -> yes"},  // menu > Ta&ble > Insert Row Before
+    {41328, "shape 8 selected, first two cells selected", "shape s8 354,190 260x78 -> 354,190 260x100; table s8 3x2, 6 cells -> 4x2, 8 cells; undo no -> yes"},  // menu > Ta&ble > Insert Row After
+    {41329, "shape 8 selected, first two cells selected", "shape s8 354,190 260x78 -> 354,190 320x78; table s8 3x2, 6 cells -> 3x3, 9 cells; undo no -> yes"},  // menu > Ta&ble > Insert Column Before
+    {41330, "shape 8 selected, first two cells selected", "check 41310 on -> off; check 41313 on -> off; check 41315 off -> on; shape s8 354,190 260x78 -> 354,190 320x78; table s8 3x2, 6 cells -> 3x3, 9 cells; undo no -> yes"},  // menu > Ta&ble > Insert Column After
+    {41331, "shape 8 selected, first two cells selected", "check 41310 on -> off; check 41313 on -> off; check 41314 off -> on; shape s8 354,190 260x78 -> 354,190 260x56; table s8 3x2, 6 cells -> 2x2, 4 cells; undo no -> yes"},  // menu > Ta&ble > Delete Rows
+    {41332, "shape 8 selected, first two cells selected", "check 41310 on -> off; check 41313 on -> off; check 41314 off -> on; shape s8 354,190 260x78 -> 354,190 12x78; table s8 3x2, 6 cells -> 3x0, 0 cells; undo no -> yes"},  // menu > Ta&ble > Delete Columns
     {41333, "shapes 1 and 8 selected", "check 41057 on -> off; check 41333 off -> on"},  // menu > T&ools > Draw Width Line
     {41334, "shapes 1 and 8 selected", "check 41057 on -> off; check 41334 off -> on"},  // menu > T&ools > Close Spline Line
     {41335, "shape 8 selected, first two cells selected", "dialog 29310 \"Table Cell Border\""},  // menu > Ta&ble > Cell Border...
