@@ -319,14 +319,14 @@ CMenu* CDesignerView::GetCanvasMenu()
             else
                 m_pContextMenu->AppendMenu(MF_SEPARATOR);
     };
-    if (GetHelpLineMenu())
+    if (GetHelpLineMenu()) {
         append(kGuide, std::size(kGuide));
-    else if (bShapes)
+        return m_pContextMenu.get();
+    }
+    if (bShapes)
         append(kShape, std::size(kShape));
     else
         append(kPage, std::size(kPage));
-    if (GetHelpLineMenu())
-        return m_pContextMenu.get();
     if (bShapes && GetSelectedTable())
         append(kTable, std::size(kTable));
     if (bShapes && GetSelectionCount() == 1 && IsBarcodeShape(GetFirstSelected()))
