@@ -133,7 +133,28 @@ CDocument* CDesignerApp::OpenTemplate(const CString& strPath, BOOL bReadAgain)
 void CDesignerApp::OnFileOpen()
 {
     CFileDialog dlg(TRUE, u"kbt", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                    u"Template Files (*.kbt)|*.kbt|All Files (*.*)|*.*||");
-    if (dlg.DoModal() == IDOK)
-        OpenTemplate(dlg.GetPathName());
+                    u"Template Files (*.kbt)|*.kbt|Composite Shape Files (*.sid)|*.sid|All Files (*.*)|*.*||");
+    if (dlg.DoModal() != IDOK)
+        return;
+    const CString strPath = dlg.GetPathName();
+    if (strPath.Right(4).CompareNoCase(u".sid") == 0)
+        AppendShapeFile(strPath);
+    else
+        OpenTemplate(strPath);
+}
+
+BOOL CDesignerApp::AppendShapeFile(const CString& strPath)
+{
+    // A shape file holds shapes, not a template: they go on the page in view, of a new template
+    // when none is open.
+    auto* pFrame = dynamic_cast<CDesignerFrame*>(m_pMainWnd);
+    if (pFrame && !pFrame->GetActiveDesignerChild())
+        OnFileNew();
+    CDesignerChildFrame* pChild = pFrame ? pFrame->GetActiveDesignerChild() : nullptr;
+    auto* pView = pChild ? dynamic_cast<CDesignerView*>(pChild->GetPageTabs().GetActivePageWnd()) : nullptr;
+    if (!pView) {
+        AfxMessageBox(u"The shapes of the file need a template to go on.\r\nFile: " + strPath, MB_OK | MB_ICONINFORMATION);
+        return FALSE;
+    }
+    return pView->AppendShapesFile(strPath);
 }

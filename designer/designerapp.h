@@ -31,6 +31,9 @@ public:
     // the processor): an open template is read again from its file, after a question when it
     // has changes here.
     CDocument* OpenTemplate(const CString& strPath, BOOL bReadAgain = FALSE);
+    // File > Open of a shape file (".sid"): its shapes added to the page in view, as Open Append
+    // adds them (to a new template when none is open).
+    BOOL AppendShapeFile(const CString& strPath);
 
     // TRUE when a running designer took the path instead.
     BOOL m_bSecondInstance = FALSE;

@@ -39,5 +39,8 @@ struct DesignerMenu {
 const std::vector<DesignerMenu>& DesignerMenus();
 // The shape tools of the toolbox, in their order.
 const std::vector<DesignerCommand>& DesignerTools();
+// The frame's keys of the menus' commands (the canvas view turns its own Ctrl keys into
+// commands before them).
+std::vector<ACCEL> DesignerKeys();
 // The menu resource of the frame, made from the menus.
 void RegisterDesignerMenu(UINT nIDResource);

@@ -216,17 +216,7 @@ BOOL CDesignerFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPa
 {
     RegisterDesignerMenu(nIDResource);
     // The keys of the menus' commands, loaded with the frame.
-    AfxRegisterAccelerators(nIDResource, {
-                                             {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
-                                             {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
-                                             {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},
-                                             {FVIRTKEY | FCONTROL, 'Z', 57643},
-                                             {FVIRTKEY | FCONTROL, 'Y', 57644},
-                                             {FVIRTKEY | FCONTROL, 'X', 57635},
-                                             {FVIRTKEY | FCONTROL, 'C', 57634},
-                                             {FVIRTKEY | FCONTROL, 'V', 57637},
-                                             {FVIRTKEY | FCONTROL, 'A', 57642},
-                                         });
+    AfxRegisterAccelerators(nIDResource, DesignerKeys());
     if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
     if (!m_toolbox.Create(u"Toolbox", this, CRect(0, 0, kToolboxWidth, 400), IDW_DESIGNER_TOOLBOX,

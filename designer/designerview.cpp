@@ -148,7 +148,7 @@ void CDesignerView::OnUpdateBarcodeTool(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(m_nDrawShapeType == CPXBarcodeShapeEx::kTypeId ? 1 : 0);
 }
 
-BOOL CDesignerView::AddBarcode(const CRect& rcGiven)
+BOOL CDesignerView::AddBarcode(const CRect& rcGiven, BOOL bCentred)
 {
     CFODataModel* pModel = GetCurrentModel();
     CDesignerDoc* pDoc = GetDesignerDoc();
@@ -167,7 +167,10 @@ BOOL CDesignerView::AddBarcode(const CRect& rcGiven)
         // The 2-D codes square.
         const BOOL bSquare = !dlg.m_settings.IsOwnEncoder() &&
                              FindSymbologyInfo(dlg.m_settings.nChoice).m_nCategory == kBarcodeMatrix;
-        rc = CRect(rc.left, rc.top, rc.left + (bSquare ? 144 : 288), rc.top + (bSquare ? 144 : 96));
+        const CSize size(bSquare ? 144 : 288, bSquare ? 144 : 96);
+        if (bCentred)
+            rc.OffsetRect(-size.cx / 2, -size.cy / 2);
+        rc = CRect(rc.left, rc.top, rc.left + size.cx, rc.top + size.cy);
     }
     CFODrawShape* pShape = CreateBarcodeShape(pModel, rc, dlg.m_settings);
     if (!pShape)
@@ -180,12 +183,29 @@ BOOL CDesignerView::AddBarcode(const CRect& rcGiven)
     return TRUE;
 }
 
+CPoint CDesignerView::GetVisiblePageCentre()
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CPoint corners[2] = {rcClient.TopLeft(), rcClient.BottomRight()};
+    DPtoLPPoint(&corners[0]);
+    DPtoLPPoint(&corners[1]);
+    CRect rcVisible(corners[0], corners[1]);
+    rcVisible.NormalizeRect();
+    CFODataModel* pModel = GetCurrentModel();
+    CRect rcPage = pModel ? pModel->GetExtentRect() : rcVisible;
+    rcPage.NormalizeRect();
+    CRect rcShown;
+    if (!rcShown.IntersectRect(rcVisible, rcPage))
+        rcShown = rcVisible;
+    return rcShown.CenterPoint();
+}
+
 void CDesignerView::OnInsertBarcode()
 {
-    // Near the top left corner of what the window shows.
-    CPoint pt(24, 24);
-    DPtoLPPoint(&pt);
-    AddBarcode(CRect(pt, pt));
+    // In the middle of what the window shows of the page.
+    const CPoint pt = GetVisiblePageCentre();
+    AddBarcode(CRect(pt, pt), TRUE);
 }
 
 BOOL CDesignerView::CreateHostShape(int nType, const CRect& rc)
@@ -275,14 +295,28 @@ CMenu* CDesignerView::GetCanvasMenu()
         const char16_t* pszText;
     };
     static const Item kShape[] = {
-        {57635, u"Cu&t"},          {57634, u"&Copy"},         {57637, u"&Paste"},         {0, nullptr},
-        {41024, u"Bring to Front"}, {41025, u"Send to Back"},  {41026, u"Bring Forward"},  {41027, u"Send Backward"},
-        {0, nullptr},              {41028, u"Group"},         {41029, u"Ungroup"},        {41121, u"Edit Points"},
-        {0, nullptr},              {41111, u"Line Properties..."}, {41112, u"Fill Properties..."},
-        {41098, u"Text Properties..."}, {41196, u"Position and Size..."}};
+        {57635, u"Cu&t"},          {57634, u"&Copy"},         {57637, u"&Paste"},         {57632, u"&Delete"},
+        {0, nullptr},              {41024, u"Bring to Front"}, {41025, u"Send to Back"},  {41026, u"Bring Forward"},
+        {41027, u"Send Backward"}, {0, nullptr},              {41028, u"Group"},          {41029, u"Ungroup"},
+        {41121, u"Edit Points"},   {0, nullptr},              {41120, u"Free Rotate"},    {41192, u"Free Mirror"},
+        {41223, u"Shear"},         {41271, u"Bending"},       {0, nullptr},               {41123, u"Lock"},
+        {41124, u"Unlock"},        {0, nullptr},              {41111, u"Line Properties..."},
+        {41112, u"Fill Properties..."}, {41098, u"Text Properties..."}, {41196, u"Position and Size..."},
+        {41031, u"Custom Properties..."}};
+    // The cells of a selected table.
+    static const Item kTable[] = {
+        {0, nullptr},                     {41327, u"Insert Row Before"},  {41328, u"Insert Row After"},
+        {41329, u"Insert Column Before"}, {41330, u"Insert Column After"}, {41331, u"Delete Rows"},
+        {41332, u"Delete Columns"},       {41326, u"Merge Cells"},       {41325, u"Split Cells"},
+        {41324, u"Cell Fill..."},         {41323, u"Cell Font..."},      {41335, u"Cell Border..."}};
     static const Item kPage[] = {{57637, u"&Paste"},           {57642, u"Select &All"},      {0, nullptr},
-                                 {41011, u"Grid Line"},        {41141, u"Snap to Grid"},     {41225, u"Snap to Helplines"},
-                                 {41176, u"Glue to Handles"},  {0, nullptr},                 {41058, u"Grid Properties..."}};
+                                 {41011, u"Grid Line"},        {41189, u"Snap Line"},        {41141, u"Snap to Grid"},
+                                 {41225, u"Snap to Helplines"}, {41176, u"Glue to Handles"}, {0, nullptr},
+                                 {41058, u"Grid Properties..."}, {0, nullptr},
+                                 {41267, u"Master Page"},      {41268, u"Normal Page"}};
+    // The guide line under the right press.
+    static const Item kGuide[] = {{41194, u"Lock Snap Line"}, {41195, u"Unlock Snap Line"}, {41188, u"Delete Snap Line"},
+                                  {0, nullptr},               {41189, u"Snap Line"}};
     m_pContextMenu = std::make_unique<CMenu>();
     if (!m_pContextMenu->CreatePopupMenu()) {
         m_pContextMenu.reset();
@@ -296,10 +330,16 @@ CMenu* CDesignerView::GetCanvasMenu()
             else
                 m_pContextMenu->AppendMenu(MF_SEPARATOR);
     };
+    if (GetHelpLineMenu()) {
+        append(kGuide, std::size(kGuide));
+        return m_pContextMenu.get();
+    }
     if (bShapes)
         append(kShape, std::size(kShape));
     else
         append(kPage, std::size(kPage));
+    if (bShapes && GetSelectedTable())
+        append(kTable, std::size(kTable));
     if (bShapes && GetSelectionCount() == 1 && IsBarcodeShape(GetFirstSelected()))
         m_pContextMenu->AppendMenu(MF_STRING, ID_DS_BARCODE_PROPERTIES, u"&Barcode Properties...");
     return m_pContextMenu.get();

@@ -26,13 +26,16 @@ public:
     // single selected barcode, whose settings change as one undoable step.
     void OnInsertBarcode();
     void OnBarcodeProperties();
+    // The centre of the part of the page the window shows (of the window when it shows none).
+    CPoint GetVisiblePageCentre();
     // The barcode tool's drawn frame: the barcode dialog for the new barcode, which OK puts
     // there (cancelled, nothing is made).
     BOOL CreateHostShape(int nType, const CRect& rc) override;
 
-    // The canvas's own menu away from the rulers and point editing: the selection's commands
-    // (edit, order, group, points, properties), or with nothing selected the page's (paste,
-    // select all, grid, snap and glue).
+    // The canvas's own menu away from the rulers and point editing: over a guide line its lock,
+    // unlock and delete; else the selection's commands (edit, order, group, points, handle
+    // modes, lock, properties, a table's cells), or with nothing selected the page's (paste,
+    // select all, grid, guides, snap and glue, form options, master and normal page).
     CMenu* GetCanvasMenu() override;
 
     // ---- The kinds' own commands (designerkinds.h)
@@ -61,8 +64,8 @@ protected:
     void OnInsertSystem();
     void OnUpdateInsertName(CCmdUI* pCmdUI);
     // The dialog for a new barcode; OK adds it in the rectangle (an empty one: at its top left
-    // corner, in the symbology's own proportions) as one step, selected.
-    BOOL AddBarcode(const CRect& rc);
+    // corner, or centred there, in the symbology's own proportions) as one step, selected.
+    BOOL AddBarcode(const CRect& rc, BOOL bCentred = FALSE);
     void OnBarcodeTool();
     void OnUpdateBarcodeTool(CCmdUI* pCmdUI);
     // The page's paper and printer (the processor's Page Setup), and the labels of a sheet

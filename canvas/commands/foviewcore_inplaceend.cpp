@@ -23,6 +23,8 @@ BOOL IpeEditorText(FOInplaceEditor* pEditor, CString& strText)
     if (!pEditor)
         return FALSE;
     pEditor->GetEditText(strText);
+    // The window's soft breaks of wrapped lines are not part of the text.
+    strText.Replace(u"\r\r\n", u"");
     return TRUE;
 }
 

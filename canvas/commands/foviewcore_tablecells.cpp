@@ -112,7 +112,7 @@ void CFOViewCore::RunTableCellCommand(int nIconId, BOOL bByCommand)
     FOPropDialogRun run;
     int nFlag = 0;
 
-    // The tests before anything is recorded: the merge guard of the command id and the dialogs.
+    // The tests before anything is recorded: the merge guard and the dialogs.
     switch (nIconId) {
     case kTbcRowBefore:
     case kTbcRowAfter:
@@ -121,8 +121,8 @@ void CFOViewCore::RunTableCellCommand(int nIconId, BOOL bByCommand)
     case kTbcDeleteRows:
     case kTbcDeleteColumns: nFlag = bByCommand ? 1 : 0; break;
     case kTbcMerge:
-        if (bByCommand)
-            for (const CFOPTableCell* p : cells)
+        // The icon and the command id refuse the same cells.
+        for (const CFOPTableCell* p : cells)
                 if (p->m_nColSpan > 1000) {
                     CString strText;
                     if (!strText.LoadString(kTbcMergeRefusedId))

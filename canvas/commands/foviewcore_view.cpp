@@ -105,7 +105,10 @@ BOOL CFOViewCore::OnViewCommand(UINT nID)
         return TRUE;
     case 41151:
         if (m_pModel) {
-            m_pModel->ShowPorts(!m_pModel->GetPageOptionA());
+            // The option flips with the ports it shows.
+            const BOOL bShow = !m_pModel->GetPageOptionA();
+            m_pModel->SetPageOptionA(bShow);
+            m_pModel->ShowPorts(bShow);
             const BOOL bRecalc = FALSE;
             InvalidateDocRect(FALSE, FALSE, &bRecalc);
         }
@@ -182,14 +185,20 @@ void CFOViewCore::OpenAppend()
                     FOActionString(IDS_FOCMD_SHAPE_FILE_OPEN_FILTER).GetString(), m_pHostWnd);
     if (dlg.DoModal() != IDOK)
         return;
+    AppendShapesFile(dlg.GetPathName());
+}
+
+BOOL CFOViewCore::AppendShapesFile(const CString& strPath)
+{
     FOPContainer shapes(1024, 16, 16);
-    if (!LoadShapesFromFile(dlg.GetPathName(), &shapes)) {
+    if (!LoadShapesFromFile(strPath, &shapes)) {
         AfxMessageBox(m_strLastFileError.GetString(), MB_ICONWARNING);
-        return;
+        return FALSE;
     }
     const CPoint offset(m_sizePasteOffset.cx, m_sizePasteOffset.cy);
     AddShapesWithOffset(&offset, &shapes);
     VcmRelease(shapes);
+    return TRUE;
 }
 
 void CFOViewCore::RefitPageOnSize()

@@ -1592,6 +1592,9 @@ public:
     BOOL OnUpdateViewCommand(CCmdUI* pCmdUI);
     virtual void SaveSelectedShapes();
     virtual void OpenAppend();
+    // The shapes of a shape file added to the page as a paste adds them; FALSE, the user told
+    // why, when the file cannot be read.
+    BOOL AppendShapesFile(const CString& strPath);
     virtual void RefitPageOnSize();
     virtual UINT SetShapeTimer(CFODrawShape* pShape, UINT nElapse);
     virtual void KillShapeTimer(UINT nId);

@@ -740,6 +740,7 @@ public:
     void SetDrawListFlag(const int& nValue) { m_bRebuildRequest = nValue; }
     int GetDrawListFlag() const { return m_bRebuildRequest; }
     virtual int GetPageOptionA() const { return m_bShowPorts; }
+    void SetPageOptionA(int nShow) { m_bShowPorts = nShow; }
     int GetHitWidth() const { return m_nHitWidth; }
     // The canvas's handle extent (the rotation handle's distance) and hit tolerance, logical units.
     void SetHandleMetrics(int nExtent, int nHitWidth)

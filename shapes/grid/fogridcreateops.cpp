@@ -23,8 +23,10 @@ public:
         auto* pGrid = dynamic_cast<CFOGridShape*>(pShape);
         if (!pGrid)
             return;
-        pGrid->SetCellFrameStyle(nLineStyle);
-        pGrid->SetGridLines(nLineStyle == 0);
+        // With grid lines (style 0) every cell has its frame (7), as the grid's options dialog
+        // sets it; the flat drawing draws its own lines whatever the style.
+        pGrid->SetCellFrameStyle(nLineStyle == 0 ? 7 : 0);
+        pGrid->SetGridLines(FALSE);
         pGrid->SetShowColumnHeader(bColumnHeader);
         pGrid->SetShowRowHeader(bRowHeader);
         if (bColumnHeader)

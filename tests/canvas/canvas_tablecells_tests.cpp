@@ -266,16 +266,24 @@ TEST_F(TableCells, MergeTakesTheRangeOfTheSelectedCellsAndTheirSpans)
     EXPECT_EQ(pTable->GetCell(1, 1)->m_nColSpan, 2);
 }
 
-TEST_F(TableCells, TheMergeCommandRefusesASpanAboveAThousand)
+// The command and the icon refuse the same merge: a span above a thousand.
+TEST_F(TableCells, TheMergeCommandAndIconRefuseASpanAboveAThousand)
 {
-    CFOPTableShape* pTable = AddTable(2, 2);
-    SelectCells(pTable, {{0, 0}, {0, 1}});
-    pTable->GetCell(0, 1)->m_nColSpan = 1001;
-    const int nUndo = UndoCount();
-    core.OnTableMergeCells();
-    EXPECT_EQ(g_tbtMessages, std::vector<std::string>{"System cann't merge these table cells."});
-    EXPECT_EQ(UndoCount(), nUndo);
-    EXPECT_NE(pTable->GetCell(0, 0), pTable->GetCell(0, 1));
+    for (const bool bIcon : {false, true}) {
+        SCOPED_TRACE(bIcon ? "icon" : "command");
+        g_tbtMessages.clear();
+        CFOPTableShape* pTable = AddTable(2, 2);
+        SelectCells(pTable, {{0, 0}, {0, 1}});
+        pTable->GetCell(0, 1)->m_nColSpan = 1001;
+        const int nUndo = UndoCount();
+        if (bIcon)
+            RunIcon(31011);
+        else
+            core.OnTableMergeCells();
+        EXPECT_EQ(g_tbtMessages, std::vector<std::string>{"System cann't merge these table cells."});
+        EXPECT_EQ(UndoCount(), nUndo);
+        EXPECT_NE(pTable->GetCell(0, 0), pTable->GetCell(0, 1));
+    }
 }
 
 TEST_F(TableCells, SplitTellsOfACellOfTwoRowsAndSplitsTheOthers)

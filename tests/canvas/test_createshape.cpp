@@ -101,7 +101,8 @@ TEST_F(CreateShapePage, HeaderFlagsColourTheFirstRowAndColumn)
         EXPECT_EQ(coloured, c.pszColoured);
         EXPECT_EQ(pGrid->IsShowColumnHeader(), c.bColumnHeader);
         EXPECT_EQ(pGrid->IsShowRowHeader(), c.bRowHeader);
-        EXPECT_EQ(pGrid->GetCellFrameStyle(), c.bNoLines ? 7 : 0);
+        // Grid lines are the cells' frames.
+        EXPECT_EQ(pGrid->GetCellFrameStyle(), c.bNoLines ? 0 : 7);
     }
 }
 

@@ -15,6 +15,9 @@
 #include "dockpane.h"
 #include "menu.h"
 #include "page/fodatamodel.h"
+#include "page/fohelpline.h"
+#include "table/fotablecell.h"
+#include "table/fotableshape.h"
 #include "printercaps.h"
 #include "shape/fodrawshape.h"
 #include "wnd_p.h"
@@ -162,9 +165,25 @@ SweepState Snapshot(CDesignerFrame* pFrame, CDesignerView* pView, CDesignerDoc* 
                 std::snprintf(sz, sizeof sz, "%d,%d %dx%d", rc.left, rc.top, rc.Width(), rc.Height());
                 v["shape " + it->second] = sz;
                 v["angle " + it->second] = std::to_string(pShape->GetRotateAngle());
+                // A table's rows and columns, and its cells (a merged range is one: the slot of
+                // its first row and column).
+                if (auto* pTable = dynamic_cast<CFOPTableShape*>(pShape)) {
+                    int nCells = 0;
+                    for (int r = 0; r < pTable->GetRowCount(); ++r)
+                        for (int c = 0; c < pTable->GetColumnCount(); ++c)
+                            if (const CFOPTableCell* pCell = pTable->GetCell(r, c))
+                                nCells += pCell->m_nRow == r && pCell->m_nCol == c;
+                    v["table " + it->second] = std::to_string(pTable->GetRowCount()) + "x" +
+                                               std::to_string(pTable->GetColumnCount()) + ", " +
+                                               std::to_string(nCells) + " cells";
+                }
                 strOrder += (strOrder.empty() ? "" : ",") + it->second;
             }
             v["order"] = strOrder;
+            int nLocked = 0;
+            for (int i = 0; i < pModel->GetHelpLineCount(); ++i)
+                nLocked += pModel->GetHelpLineAt(i)->m_bLocked ? 1 : 0;
+            v["guides"] = std::to_string(pModel->GetHelpLineCount()) + " (" + std::to_string(nLocked) + " locked)";
         }
     }
     if (pFrame) {
@@ -202,8 +221,11 @@ CmdState StateOf(CFrameWnd* pFrame, UINT nID)
 
 // The states a row starts from: "nothing selected", "shape N selected", "shapes N and M
 // selected" or "shapes N, M and K selected" (the page's shapes in their order, the first the
-// primary one), then any of ", grouped", ", rectangle tool" (armed), ", ruler in cm", ", copied", ", zoom
-// Z%", ", nudged" (the selection moved by the right arrow key) and ", nudged and undone".
+// primary one), "new rectangle selected" (one added last), then any of ", grouped", ", rectangle tool" (armed), ", ruler in cm", ", copied", ", zoom
+// Z%", ", nudged" (the selection moved by the right arrow key), ", nudged and undone", ", typing"
+// (an "x" typed into the selected text), ", first two cells selected" (of the selected table),
+// and ", guide under the pointer" (a horizontal guide at
+// y 400 pressed with the right button; ", locked" after it locks the guide).
 void StartFrom(const std::string& strStart, CDesignerView* pView)
 {
     CFODataModel* pModel = pView->GetCurrentModel();
@@ -217,6 +239,10 @@ void StartFrom(const std::string& strStart, CDesignerView* pView)
         pView->EnsurePrimarySelected();
     } else if (std::sscanf(strStart.c_str(), "shape %d selected", &a) == 1) {
         pView->SelectShapeAlone(pModel->GetShapeAt(a - 1));
+    } else if (strStart.rfind("new rectangle selected", 0) == 0) {
+        // A rectangle of the page's factory, the page's last shape.
+        pModel->AddNewShape(30, CRect(100, 600, 220, 660), CString());
+        pView->SelectShapeAlone(pModel->GetShapeAt(pModel->GetShapeCount() - 1));
     } else {
         ASSERT_EQ(strStart.rfind("nothing selected", 0), 0u) << strStart;
     }
@@ -239,6 +265,24 @@ void StartFrom(const std::string& strStart, CDesignerView* pView)
         static_cast<CFOViewCore*>(pView)->OnKeyDown(VK_RIGHT, 1, 0);
     if (strStart.find(" and undone") != std::string::npos)
         pFrame->SendMessage(WM_COMMAND, 57643);
+    if (strStart.find(", typing") != std::string::npos)
+        static_cast<CFOViewCore*>(pView)->OnChar('x', 1, 0);
+    if (strStart.find(", first two cells selected") != std::string::npos) {
+        auto* pTable = dynamic_cast<CFOPTableShape*>(pView->GetFirstSelected());
+        ASSERT_NE(pTable, nullptr) << strStart;
+        pTable->ClearSelection();
+        pTable->GetCell(0, 0)->m_bSelected = TRUE;
+        pTable->GetCell(0, 1)->m_bSelected = TRUE;
+    }
+    if (strStart.find(", guide under the pointer") != std::string::npos) {
+        pModel->AddHelpLine(new CFOPHelpLine(2, CPoint(0, 400)));
+        CPoint at(200, 400);
+        pView->LPtoDPPoint(&at);
+        static_cast<CFOViewCore*>(pView)->OnRButtonDown(MK_RBUTTON, at);
+        static_cast<CFOViewCore*>(pView)->OnRButtonUp(0, at);
+        if (strStart.find(", locked") != std::string::npos)
+            pFrame->SendMessage(WM_COMMAND, 41194);
+    }
     Pump();
 }
 
@@ -247,7 +291,7 @@ const SweepRow kDesignerCommands[] = {
     {33001, "shapes 1 and 8 selected", "dialog 3430 \"Insert Data Fields\""},  // menu > &Data > Data Field...
     {33002, "shapes 1 and 8 selected", "dialog 3430 \"Insert User Variable\""},  // menu > &Data > User Variable...
     {33003, "shapes 1 and 8 selected", "dialog 3430 \"Insert Global Variable\""},  // menu > &Data > System Variable...
-    {33010, "shapes 1 and 8 selected", "check 41124 on -> off; modified no -> yes; pages 1 -> 2"},  // menu > &Insert > New Page
+    {33010, "shapes 1 and 8 selected", "check 41124 on -> off; check 41310 on -> off; check 41313 on -> off; check 41317 on -> off; modified no -> yes; pages 1 -> 2"},  // menu > &Insert > New Page
     {33020, "shapes 1 and 8 selected", "check 33020 on -> off; toolbox shown -> hidden"},  // menu > &View > Toolbox
     {33021, "shapes 1 and 8 selected", "check 33021 on -> off; properties shown -> hidden"},  // menu > &View > Properties
     {33030, "shapes 1 and 8 selected", "check 33030 off -> on; check 41057 on -> off"},  // toolbox Barcode
@@ -272,33 +316,46 @@ const SweepRow kDesignerCommands[] = {
     {41025, "shapes 1 and 8 selected", "order s1,s2,s3,s4,s5,s6,s7,s8 -> s1,s8,s2,s3,s4,s5,s6,s7; undo no -> yes"},  // menu > &Order > Send to Back
     {41026, "shapes 1 and 8 selected", "order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s1,s3,s4,s5,s6,s7,s8; undo no -> yes"},  // menu > &Order > Bring Forward
     {41027, "shapes 1 and 8 selected", "order s1,s2,s3,s4,s5,s6,s7,s8 -> s1,s2,s3,s4,s5,s6,s8,s7; undo no -> yes"},  // menu > &Order > Send Backward
-    {41028, "shapes 1 and 8 selected", "modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s3,s4,s5,s6,s7,new1; selection 2 -> 1; shapes 8 -> 7; undo no -> yes"},  // menu > &Order > Group
-    {41029, "shapes 1 and 8 selected, grouped", "check 41124 on -> off; order s1,s2,s3,s4,s5,s6,s7 -> s1,s2,s3,s4,s5,s6,new1,new2; selection 1 -> 0; shapes 7 -> 8"},  // menu > &Order > Ungroup
+    {41028, "shapes 1 and 8 selected", "check 41310 on -> off; check 41313 on -> off; check 41314 off -> on; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s3,s4,s5,s6,s7,new1; selection 2 -> 1; shapes 8 -> 7; undo no -> yes"},  // menu > &Order > Group
+    {41029, "shapes 1 and 8 selected, grouped", "check 41124 on -> off; check 41314 on -> off; check 41317 on -> off; order s1,s2,s3,s4,s5,s6,s7 -> s1,s2,s3,s4,s5,s6,new1,new2; selection 1 -> 0; shapes 7 -> 8"},  // menu > &Order > Ungroup
+    {41030, "shapes 1 and 8 selected", "dialog 28047 \"Components List [8]\""},  // menu > &Page > Shapes List...
+    {41031, "shape 1 selected", "message box: Sorry! No custom property."},  // menu > F&ormat > Custom Properties...
     {41033, "shapes 1 and 8 selected", "modified no -> yes; shape s8 354,190 260x78 -> 354,190 576x36; undo no -> yes"},  // menu > &Arrange > Same Size
     {41034, "shapes 1 and 8 selected", "check 41034 off -> on"},  // menu > &Order > Tab Order
     {41036, "shapes 1 and 8 selected", "check 41036 off -> on; check 41057 on -> off"},  // menu > &Insert > Static Text Box
     {41038, "shapes 1 and 8 selected", "check 41038 off -> on; check 41057 on -> off"},  // menu > &Insert > Frame
+    {41039, "shapes 1 and 8 selected", "check 41039 off -> on; check 41057 on -> off"},  // menu > T&ools > Hyper Link
     {41056, "shapes 1 and 8 selected", "check 41056 off -> on; check 41057 on -> off"},  // menu > &Insert > Load Image File
     {41057, "nothing selected, rectangle tool", "check 41057 off -> on; check 41095 on -> off"},  // menu > &Insert > Select
     {41058, "shapes 1 and 8 selected", "dialog 28043 \"Grid\""},  // menu > &View > Grid Properties...
+    {41059, "shapes 1 and 8 selected", "file dialog: Save As"},  // menu > &File > E&xport...
     {41070, "shapes 1 and 8 selected", "check 41057 on -> off; check 41070 off -> on"},  // menu > &Insert > Ellipse
     {41082, "shapes 1 and 8 selected", "check 41057 on -> off; check 41082 off -> on"},  // menu > &Insert > Line
     {41083, "shapes 1 and 8 selected", "check 41057 on -> off; check 41083 off -> on"},  // menu > &Insert > Polyline
     {41084, "shapes 1 and 8 selected", "check 41057 on -> off; check 41084 off -> on"},  // menu > &Insert > Arrow Line
     {41085, "shapes 1 and 8 selected", "check 41057 on -> off; check 41085 off -> on"},  // menu > &Insert > Polygon
     {41086, "shapes 1 and 8 selected", "check 41057 on -> off; check 41086 off -> on"},  // menu > &Insert > Bezier Line
+    {41089, "shapes 1 and 8 selected", "modified no -> yes; shape s1 32,24 576x36 -> 31,24 576x36; shape s8 354,190 260x78 -> 353,190 260x78; undo no -> yes"},  // menu > &Arrange > Nudge Left	Left
+    {41090, "shapes 1 and 8 selected", "modified no -> yes; shape s1 32,24 576x36 -> 33,24 576x36; shape s8 354,190 260x78 -> 355,190 260x78; undo no -> yes"},  // menu > &Arrange > Nudge Right	Right
+    {41091, "shapes 1 and 8 selected", "modified no -> yes; shape s1 32,24 576x36 -> 32,23 576x36; shape s8 354,190 260x78 -> 354,189 260x78; undo no -> yes"},  // menu > &Arrange > Nudge Up	Up
+    {41092, "shapes 1 and 8 selected", "modified no -> yes; shape s1 32,24 576x36 -> 32,25 576x36; shape s8 354,190 260x78 -> 354,191 260x78; undo no -> yes"},  // menu > &Arrange > Nudge Down	Down
+    {41093, "shapes 1 and 8 selected", "check 41057 on -> off; check 41093 off -> on"},  // menu > T&ools > Close Bezier Line
+    {41094, "shapes 1 and 8 selected", "check 41094 off -> on"},  // menu > T&ools > Auto Pan
     {41095, "shapes 1 and 8 selected", "check 41057 on -> off; check 41095 off -> on"},  // menu > &Insert > Rectangle
     {41096, "shapes 1 and 8 selected", "check 41096 on -> off; modified no -> yes"},  // menu > &View > Margin Line
     {41098, "shapes 1 and 8 selected", "dialog 28516 \"Text Properties\""},  // menu > F&ormat > Text Properties...
     {41111, "shapes 1 and 8 selected", "dialog 28073 \"Line Properties\""},  // menu > F&ormat > Line Properties...
     {41112, "shapes 1 and 8 selected", "dialog 28025 \"Fill Properties\""},  // menu > F&ormat > Fill Properties...
+    {41113, "shapes 1 and 8 selected", "dialog 28028 \"Page Number\""},  // menu > &Page > Page Number...
     {41114, "shapes 1 and 8 selected", "dialog 28075 \"Shadow Properties\""},  // menu > F&ormat > Shadow...
     {41115, "shapes 1 and 8 selected", "dialog 28076 \"Bullets List\""},  // menu > F&ormat > Bullets...
     {41116, "shapes 1 and 8 selected", "angle s1 0 -> 1800; angle s8 0 -> 1800; modified no -> yes; shape s1 32,24 576x36 -> 38,24 576x36; shape s8 354,190 260x78 -> 32,190 260x78; undo no -> yes"},  // menu > &Arrange > Flip Horizontal
     {41117, "shapes 1 and 8 selected", "modified no -> yes; shape s1 32,24 576x36 -> 32,232 576x36; shape s8 354,190 260x78 -> 354,24 260x78; undo no -> yes"},  // menu > &Arrange > Flip Vertical
     {41118, "shape 1 selected", "modified no -> yes; undo no -> yes"},  // menu > &Arrange > Rotate Left (a step is recorded, the frame and angle stay)
     {41119, "shape 1 selected", "modified no -> yes; undo no -> yes"},  // menu > &Arrange > Rotate Right (a step is recorded, the frame and angle stay)
+    {41120, "new rectangle selected", "check 41120 on -> off"},  // menu > &Handle Modes > Free Rotate
     {41121, "shapes 1 and 8 selected", "check 41121 off -> on"},  // shape menu
+    {41122, "shapes 1 and 8 selected", "check 41011 on -> off; check 41057 on -> off; check 41096 on -> off; check 41122 on -> off; check 41124 on -> off; check 41189 on -> off; check 41265 on -> off; check 41295 on -> off; check 41310 on -> off; check 41313 on -> off; check 41317 on -> off"},  // menu > T&ools > Design Mode
     {41123, "shapes 1 and 8 selected", "check 41123 off -> on; check 41124 on -> off; modified no -> yes; undo no -> yes"},  // menu > F&ormat > Lock
     {41124, "shapes 1 and 8 selected", "modified no -> yes; undo no -> yes"},  // menu > F&ormat > Unlock
     {41125, "shapes 1 and 8 selected", "check 41125 off -> on; check 41127 on -> off; zoom 100% -> 50%"},  // menu > &View > Zoom 50%
@@ -308,52 +365,160 @@ const SweepRow kDesignerCommands[] = {
     {41129, "shapes 1 and 8 selected", "check 41127 on -> off; check 41129 off -> on; zoom 100% -> 200%"},  // menu > &View > Zoom 200%
     {41132, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 95%"},  // menu > &View > Zoom -25%
     {41133, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 105%"},  // menu > &View > Zoom +25%
+    {41138, "shapes 1 and 8 selected", "check 41057 on -> off; check 41138 off -> on"},  // menu > T&ools > Two Points Bezier Line
     {41139, "shapes 1 and 8 selected", "check 41057 on -> off; check 41139 off -> on"},  // menu > &Insert > Free Line
+    {41140, "shapes 1 and 8 selected", "check 41057 on -> off; check 41140 off -> on"},  // menu > T&ools > Free Close Line
     {41141, "shapes 1 and 8 selected", "check 41141 on -> off"},  // menu > &View > Snap to Grid
+    {41143, "shapes 1 and 8 selected", "check 41057 on -> off; check 41143 off -> on"},  // menu > T&ools > Cross Line
     {41144, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 64%", nullptr,
      "check 41127 on -> off; zoom 100% -> 62%"},  // menu > &View > Page Size
+    {41145, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 115%"},  // menu > &View > Page Width
+    {41146, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 64%"},  // menu > &View > Page Height
+    {41147, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 7%"},  // menu > &View > Fit Selection
+    {41148, "shapes 1 and 8 selected", "check 41148 off -> on"},  // menu > &View > Within Rect
+    {41151, "shapes 1 and 8 selected", "check 41151 on -> off"},  // menu > &View > Ports
+    {41152, "shapes 1 and 8 selected", "file dialog: Save As"},  // menu > &File > Sa&ve Selected...	Ctrl+T
+    {41154, "shapes 1 and 8 selected", "file dialog: Open"},  // menu > &File > Open Appen&d...
     {41155, "shapes 1 and 8 selected", "check 41057 on -> off; check 41155 off -> on"},  // menu > &Insert > Normal Link
+    {41156, "shapes 1 and 8 selected", "check 41057 on -> off; check 41156 off -> on"},  // menu > T&ools > Corner Link
+    {41157, "shapes 1 and 8 selected", "check 41057 on -> off; check 41157 off -> on"},  // menu > T&ools > UpRight Link
+    {41158, "shapes 1 and 8 selected", "check 41057 on -> off; check 41158 off -> on"},  // menu > T&ools > Bezier Link
+    {41159, "shapes 1 and 8 selected", "check 41057 on -> off; check 41159 off -> on"},  // menu > T&ools > Circle
+    {41160, "shapes 1 and 8 selected", "check 41057 on -> off; check 41160 off -> on"},  // menu > T&ools > Upright Rect
+    {41161, "shapes 1 and 8 selected", "check 41057 on -> off; check 41161 off -> on"},  // menu > T&ools > Normal Link (one arrow)
+    {41162, "shapes 1 and 8 selected", "check 41057 on -> off; check 41162 off -> on"},  // menu > T&ools > Normal Link (two arrows)
+    {41163, "shapes 1 and 8 selected", "check 41057 on -> off; check 41163 off -> on"},  // menu > T&ools > Corner Link (one arrow)
+    {41164, "shapes 1 and 8 selected", "check 41057 on -> off; check 41164 off -> on"},  // menu > T&ools > Corner Link (two arrows)
+    {41165, "shapes 1 and 8 selected", "check 41057 on -> off; check 41165 off -> on"},  // menu > T&ools > UpRight Link (one arrow)
+    {41166, "shapes 1 and 8 selected", "check 41057 on -> off; check 41166 off -> on"},  // menu > T&ools > UpRight Link (two arrows)
+    {41167, "shapes 1 and 8 selected", "check 41057 on -> off; check 41167 off -> on"},  // menu > T&ools > Bezier Link (one arrow)
+    {41168, "shapes 1 and 8 selected", "check 41057 on -> off; check 41168 off -> on"},  // menu > T&ools > Bezier Link (two arrows)
     {41172, "shapes 1 and 8 selected", "check 41057 on -> off; check 41172 off -> on"},  // menu > &Insert > RoundRect
     {41173, "shapes 1 and 8 selected", "check 41057 on -> off; check 41173 off -> on"},  // menu > &Insert > Dimension Line
-    {41174, "shapes 1 and 8 selected", "check 41057 on -> off; check 41124 on -> off; check 41174 off -> on; selection 2 -> 0"},  // menu > &Insert > Port
+    {41174, "shapes 1 and 8 selected", "check 41057 on -> off; check 41124 on -> off; check 41174 off -> on; check 41310 on -> off; check 41313 on -> off; check 41317 on -> off; selection 2 -> 0"},  // menu > &Insert > Port
     {41175, "shapes 1 and 8 selected", "dialog 28421 \"Protection Options\""},  // menu > F&ormat > Edit protection properties...
     {41176, "shapes 1 and 8 selected", "check 41176 on -> off"},  // menu > &View > Glue to Handles
     {41179, "shapes 1 and 8 selected", "check 41057 on -> off; check 41179 off -> on"},  // menu > &Insert > Table
     {41180, "nothing selected, ruler in cm", "check 41180 off -> on; check 41181 on -> off"},  // menu > &View > Ruler > &Inches
     {41181, "shapes 1 and 8 selected", "check 41180 on -> off; check 41181 off -> on"},  // menu > &View > Ruler > &Centimeters
     {41183, "shapes 1 and 8 selected", "check 41180 on -> off; check 41183 off -> on"},  // menu > &View > Ruler > &Millimeters
+    {41185, "shapes 1 and 8 selected", "check 41057 on -> off; check 41185 off -> on"},  // menu > T&ools > Multiple Select
     {41186, "shapes 1 and 8 selected", "check 41057 on -> off; check 41186 off -> on"},  // menu > &Insert > Arc
     {41187, "shapes 1 and 8 selected", "check 41057 on -> off; check 41187 off -> on"},  // menu > &Insert > Pie
+    {41188, "nothing selected, guide under the pointer", "guides 1 (0 locked) -> 0 (0 locked)"},  // menu > &Grid and Guides > Delete Snap Line
+    {41189, "shapes 1 and 8 selected", "check 41189 on -> off"},  // menu > &Grid and Guides > Snap Line
     {41190, "shapes 1 and 8 selected", "check 41057 on -> off; check 41190 off -> on"},  // menu > &Insert > Chord
+    {41191, "shapes 1 and 8 selected", "check 41057 on -> off; check 41191 off -> on"},  // menu > T&ools > Arc2
+    {41192, "shape 1 selected", "check 41192 off -> on"},  // menu > &Handle Modes > Free Mirror
+    {41194, "nothing selected, guide under the pointer", "guides 1 (0 locked) -> 1 (1 locked)"},  // menu > &Grid and Guides > Lock Snap Line
+    {41195, "nothing selected, guide under the pointer, locked", "guides 1 (1 locked) -> 1 (0 locked)"},  // menu > &Grid and Guides > Unlock Snap Line
     {41196, "shapes 1 and 8 selected", "dialog 29174 \"Position and Size\""},  // menu > F&ormat > Position and Size...
+    {41197, "shapes 1 and 8 selected", "check 41197 off -> on"},  // menu > T&ools > Drag And Drop
     {41198, "shapes 1 and 8 selected", "dialog 29179 \"Assign to Layer\""},  // menu > &Layers > Assign to Layer...
     {41199, "shapes 1 and 8 selected", "dialog 29178 \"Layer List\""},  // menu > &Layers > Layers Properties...
+    {41200, "shapes 1 and 8 selected", "check 41120 off -> on; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s3,s4,s5,s6,s7,new1; selection 2 -> 1; shapes 8 -> 7; undo no -> yes"},  // menu > &Point Editing > Combine
+    {41201, "shapes 1 and 8 selected", "check 41120 off -> on; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s3,s4,s5,s6,s7,new1; selection 2 -> 1; shapes 8 -> 7; undo no -> yes"},  // menu > &Point Editing > Merge
+    {41204, "shapes 1 and 8 selected", "disabled"},  // menu > &Point Editing > Dismantle
+    {41205, "shapes 1 and 8 selected", "check 41120 off -> on; check 41121 off -> on; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s3,s4,s5,s6,s7,new1,new2; undo no -> yes"},  // menu > &Point Editing > To Bezier Curve
+    {41206, "shapes 1 and 8 selected", "check 41120 off -> on; check 41121 off -> on; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s3,s4,s5,s6,s7,new1,new2; undo no -> yes"},  // menu > &Point Editing > To Polygon
+    {41207, "shapes 1 and 8 selected", "check 41124 on -> off; check 41310 on -> off; check 41313 on -> off; check 41317 on -> off; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s3,s4,s5,s6,s7; selection 2 -> 0; shapes 8 -> 6; undo no -> yes"},  // menu > &Point Editing > Intersect
+    {41208, "shapes 1 and 8 selected", "check 41120 off -> on; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s3,s4,s5,s6,s7,new1; selection 2 -> 1; shapes 8 -> 7; undo no -> yes"},  // menu > &Point Editing > Subtract
+    {41214, "shapes 1 and 8 selected", "disabled"},  // menu > &Point Editing > Connect Lines
+    {41215, "shapes 1 and 8 selected", "disabled"},  // menu > &Point Editing > Break Line
+    {41218, "shapes 1 and 8 selected", "disabled"},  // menu > &Order > Close Object
+    {41219, "shapes 1 and 8 selected", "check 41219 off -> on"},  // menu > &Order > In Front of Object
+    {41220, "shapes 1 and 8 selected", "check 41220 off -> on"},  // menu > &Order > Behind Object
+    {41223, "shape 1 selected", "message box: This operate need all the shapes must be path shape, do you need to convert them now?"},  // menu > &Handle Modes > Shear
+    {41224, "shapes 1 and 8 selected", "order s1,s2,s3,s4,s5,s6,s7,s8 -> s8,s2,s3,s4,s5,s6,s7,s1; undo no -> yes"},  // menu > &Order > Reverse Order
     {41225, "shapes 1 and 8 selected", "check 41225 on -> off"},  // menu > &View > Snap to Helplines
+    {41226, "shapes 1 and 8 selected", "check 41226 on -> off"},  // menu > &Snap > Glue to Vertices
+    {41228, "shapes 1 and 8 selected", "check 41228 on -> off"},  // menu > &Snap > Glue to Intersect Point
+    {41229, "shapes 1 and 8 selected", "check 41229 off -> on"},  // menu > T&ools > First Point As Center
     {41230, "shapes 1 and 8 selected", "check 41057 on -> off; check 41230 off -> on"},  // menu > &Insert > Caption
     {41231, "shapes 1 and 8 selected", "check 41057 on -> off; check 41231 off -> on"},  // menu > &Insert > Rect Callout
+    {41232, "shapes 1 and 8 selected", "check 41057 on -> off; check 41232 off -> on"},  // menu > T&ools > Round Rectangle Callout
     {41233, "shapes 1 and 8 selected", "check 41057 on -> off; check 41233 off -> on"},  // menu > &Insert > Cloud Callout
+    {41234, "shapes 1 and 8 selected", "check 41057 on -> off; check 41234 off -> on"},  // menu > T&ools > Horizontal Dimension Line
+    {41235, "shapes 1 and 8 selected", "check 41057 on -> off; check 41235 off -> on"},  // menu > T&ools > Vertical Dimension Line
+    {41236, "shapes 1 and 8 selected", "check 41057 on -> off; check 41236 off -> on"},  // menu > T&ools > Radius Dimension Line
+    {41238, "shapes 1 and 8 selected", "check 41057 on -> off; check 41238 off -> on"},  // menu > T&ools > Double Line
+    {41239, "shapes 1 and 8 selected", "check 41124 on -> off; check 41310 on -> off; check 41313 on -> off; check 41317 on -> off; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s3,s4,s5,s6,s7; selection 2 -> 0; shapes 8 -> 6; undo no -> yes"},  // menu > &Order > Send to Background
+    {41240, "shapes 1 and 8 selected", "disabled"},  // menu > &Point Editing > Add Point
+    {41241, "shapes 1 and 8 selected", "disabled"},  // menu > &Point Editing > Delete Point
+    {41242, "shapes 1 and 8 selected", "disabled"},  // menu > &Point Editing > To Line
+    {41243, "shapes 1 and 8 selected", "disabled"},  // menu > &Point Editing > To Curve
+    {41244, "shapes 1 and 8 selected", "disabled"},  // menu > &Point Editing > Ripup Point
     {41248, "shapes 1 and 8 selected", "check 41057 on -> off; check 41248 off -> on"},  // menu > &Insert > Turn Corner Link
+    {41249, "shapes 1 and 8 selected", "check 41057 on -> off; check 41249 off -> on"},  // menu > T&ools > Break Link Line
+    {41250, "shapes 1 and 8 selected", "check 41057 on -> off; check 41250 off -> on"},  // menu > T&ools > Ellipse Select
     {41251, "shapes 1 and 8 selected", "check 41180 on -> off; check 41251 off -> on"},  // menu > &View > Ruler > &Feets
     {41252, "shapes 1 and 8 selected", "check 41180 on -> off; check 41252 off -> on"},  // menu > &View > Ruler > &Meters
+    {41265, "shapes 1 and 8 selected", "check 41265 on -> off"},  // menu > T&ools > &Allow main object
+    {41266, "shapes 1 and 8 selected", "disabled"},  // menu > &Arrange > Automatic Link
+    {41267, "shapes 1 and 8 selected", "check 41124 on -> off; check 41267 off -> on; check 41268 on -> off; check 41310 on -> off; check 41313 on -> off; check 41317 on -> off; order s1,s2,s3,s4,s5,s6,s7,s8 -> ; selection 2 -> 0; shapes 8 -> 0"},  // menu > &Page > Master Page
+    {41268, "shapes 1 and 8 selected", ""},  // menu > &Page > Normal Page (the page is shown already)
+    {41269, "shapes 1 and 8 selected", "check 41057 on -> off; check 41269 off -> on"},  // menu > T&ools > Rich Format Text
     {41270, "shapes 1 and 8 selected", "dialog 29230 \"Word Art Setting\""},  // menu > &Insert > Fontwork...
+    {41271, "shape 1 selected", "message box: This operate need all the shapes must be path shape, do you need to convert them now?"},  // menu > &Handle Modes > Bending
+    {41273, "shapes 1 and 8 selected", "check 41310 on -> off; check 41313 on -> off; check 41314 off -> on; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s3,s4,s5,s6,s7,new1; selection 2 -> 1; shapes 8 -> 7; undo no -> yes"},  // menu > &Order > Make SubGraph
+    {41274, "shapes 1 and 8 selected", "disabled"},  // menu > &Order > Ungroup SubGraph
+    {41287, "shapes 1 and 8 selected", "disabled"},  // menu > F&ormat > Port Properties...
+    {41288, "shapes 1 and 8 selected", "check 41057 on -> off; check 41288 off -> on"},  // menu > T&ools > New Bezier Line
     {41289, "shapes 1 and 8 selected", "dialog 28427 \"Insert Table\""},  // menu > &Insert > Insert Table...
+    {41291, "shapes 1 and 8 selected", "disabled"},  // menu > &Arrange > Reroute Automatically
+    {41293, "shapes 1 and 8 selected", "check 41293 off -> on"},  // menu > &Snap > Glue to Aid Line
+    {41294, "shapes 1 and 8 selected", "check 41294 off -> on"},  // menu > &Snap > Glue to Snap Line
+    {41295, "shapes 1 and 8 selected", "check 41295 on -> off"},  // menu > &Snap > Freeform Drawing
+    {41296, "shapes 1 and 8 selected", "check 41057 on -> off; check 41296 off -> on"},  // menu > T&ools > Curve Link
+    {41297, "shapes 1 and 8 selected", "check 41057 on -> off; check 41297 off -> on"},  // menu > T&ools > Round Corner Link
+    {41298, "shapes 1 and 8 selected", ""},  // menu > &Point Editing > Smooth Edit
+    {41299, "shapes 1 and 8 selected", "check 41057 on -> off; check 41299 off -> on"},  // menu > T&ools > Arc Link
+    {41309, "shape 1 selected", "check 41309 off -> on; modified no -> yes; undo no -> yes"},  // menu > &Text Format > &Strikeout
+    {41310, "shape 1 selected", "check 41310 on -> off; modified no -> yes; undo no -> yes"},  // menu > &Text Format > &Bold	Ctrl+B
+    {41311, "shape 1 selected", "check 41311 off -> on; modified no -> yes; undo no -> yes"},  // menu > &Text Format > &Italic	Ctrl+I
+    {41312, "shape 1 selected", "check 41312 off -> on; modified no -> yes; undo no -> yes"},  // menu > &Text Format > &Underline	Ctrl+U
+    {41313, "shape 1 selected", "modified no -> yes; undo no -> yes"},  // menu > &Text Format > Text Left
+    {41314, "shape 1 selected", "check 41313 on -> off; check 41314 off -> on; modified no -> yes; undo no -> yes"},  // menu > &Text Format > Text Center
+    {41315, "shape 1 selected", "check 41313 on -> off; check 41315 off -> on; modified no -> yes; undo no -> yes"},  // menu > &Text Format > Text Right
+    {41316, "shape 1 selected", "check 41316 off -> on; check 41317 on -> off; modified no -> yes; undo no -> yes"},  // menu > &Text Format > Text Top
+    {41317, "shape 1 selected", "modified no -> yes; undo no -> yes"},  // menu > &Text Format > Text Middle
+    {41318, "shape 1 selected", "check 41317 on -> off; check 41318 off -> on; modified no -> yes; undo no -> yes"},  // menu > &Text Format > Text Bottom
+    {41319, "shape 1 selected", "modified no -> yes; undo no -> yes"},  // menu > &Text Format > Larger Font	Ctrl+]
+    {41320, "shape 1 selected", "modified no -> yes; undo no -> yes"},  // menu > &Text Format > Smaller Font	Ctrl+[
+    {41321, "shapes 1 and 8 selected", "check 41057 on -> off; check 41121 off -> on; check 41321 off -> on"},  // menu > T&ools > Path Line
+    {41322, "shapes 1 and 8 selected", "check 41057 on -> off; check 41121 off -> on; check 41322 off -> on"},  // menu > T&ools > Path Polygon
+    {41323, "shape 8 selected, first two cells selected", "dialog 28516 \"Text Properties\""},  // menu > Ta&ble > Cell Font...
+    {41324, "shape 8 selected, first two cells selected", "dialog 28025 \"Fill Properties\""},  // menu > Ta&ble > Cell Fill...
+    {41325, "shape 8 selected, first two cells selected", "table s8 3x2, 6 cells -> 3x4, 8 cells; undo no -> yes"},  // menu > Ta&ble > Split Cells
+    {41326, "shape 8 selected, first two cells selected", "table s8 3x2, 6 cells -> 3x2, 5 cells; undo no -> yes"},  // menu > Ta&ble > Merge Cells
+    {41327, "shape 8 selected, first two cells selected", "shape s8 354,190 260x78 -> 354,190 260x100; table s8 3x2, 6 cells -> 4x2, 8 cells; undo no -> yes"},  // menu > Ta&ble > Insert Row Before
+    {41328, "shape 8 selected, first two cells selected", "shape s8 354,190 260x78 -> 354,190 260x100; table s8 3x2, 6 cells -> 4x2, 8 cells; undo no -> yes"},  // menu > Ta&ble > Insert Row After
+    {41329, "shape 8 selected, first two cells selected", "shape s8 354,190 260x78 -> 354,190 320x78; table s8 3x2, 6 cells -> 3x3, 9 cells; undo no -> yes"},  // menu > Ta&ble > Insert Column Before
+    {41330, "shape 8 selected, first two cells selected", "check 41310 on -> off; check 41313 on -> off; check 41315 off -> on; shape s8 354,190 260x78 -> 354,190 320x78; table s8 3x2, 6 cells -> 3x3, 9 cells; undo no -> yes"},  // menu > Ta&ble > Insert Column After
+    {41331, "shape 8 selected, first two cells selected", "check 41310 on -> off; check 41313 on -> off; check 41314 off -> on; shape s8 354,190 260x78 -> 354,190 260x56; table s8 3x2, 6 cells -> 2x2, 4 cells; undo no -> yes"},  // menu > Ta&ble > Delete Rows
+    {41332, "shape 8 selected, first two cells selected", "check 41310 on -> off; check 41313 on -> off; check 41314 off -> on; shape s8 354,190 260x78 -> 354,190 12x78; table s8 3x2, 6 cells -> 3x0, 0 cells; undo no -> yes"},  // menu > Ta&ble > Delete Columns
+    {41333, "shapes 1 and 8 selected", "check 41057 on -> off; check 41333 off -> on"},  // menu > T&ools > Draw Width Line
+    {41334, "shapes 1 and 8 selected", "check 41057 on -> off; check 41334 off -> on"},  // menu > T&ools > Close Spline Line
+    {41335, "shape 8 selected, first two cells selected", "dialog 29310 \"Table Cell Border\""},  // menu > Ta&ble > Cell Border...
+    {41337, "shapes 1 and 8 selected", "modified no -> yes; shape s8 354,190 260x78 -> 608,190 260x78; undo no -> yes"},  // menu > &Arrange > Horizontal Adjacent
+    {41338, "shapes 1 and 8 selected", "modified no -> yes; shape s8 354,190 260x78 -> 354,60 260x78; undo no -> yes"},  // menu > &Arrange > Vertical Adjacent
     {41341, "shapes 1 and 8 selected", "check 41180 on -> off; check 41341 off -> on"},  // menu > &View > Ruler > &Pixel
-    {57600, "shapes 1 and 8 selected", "check 41124 on -> off; document sample.kbt -> new; order s1,s2,s3,s4,s5,s6,s7,s8 -> ; selection 2 -> 0; shapes 8 -> 0"},  // menu > &File > &New Ctrl+N
+    {57600, "shapes 1 and 8 selected", "check 41124 on -> off; check 41310 on -> off; check 41313 on -> off; check 41317 on -> off; document sample.kbt -> new; order s1,s2,s3,s4,s5,s6,s7,s8 -> ; selection 2 -> 0; shapes 8 -> 0"},  // menu > &File > &New Ctrl+N
     {57601, "shapes 1 and 8 selected", "file dialog: Open"},  // menu > &File > &Open... Ctrl+O
     {57602, "shapes 1 and 8 selected", "document sample.kbt -> none"},  // menu > &File > &Close
     {57603, "shape 1 selected, nudged", "modified yes -> no; file sample.kbt written: the template"},  // menu > &File > &Save Ctrl+S
-    {41059, "shapes 1 and 8 selected", "file dialog: Save As"},  // menu > &File > E&xport...
-    {41152, "shapes 1 and 8 selected", "file dialog: Save As"},  // menu > &File > Sa&ve Selected...	Ctrl+T
     {57604, "shapes 1 and 8 selected", "file dialog: Save As"},  // menu > &File > Save &As...
     {57605, "shapes 1 and 8 selected", "dialog 3434 \"Printer Setup\""},  // menu > &File > Page Set&up...
-    {57633, "shapes 1 and 8 selected", "check 41124 on -> off; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> ; selection 2 -> 0; shapes 8 -> 0; undo no -> yes"},  // menu > &Edit > Erase All
+    {57632, "shapes 1 and 8 selected", "check 41124 on -> off; check 41310 on -> off; check 41313 on -> off; check 41317 on -> off; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s3,s4,s5,s6,s7; selection 2 -> 0; shapes 8 -> 6; undo no -> yes"},  // menu > &Edit > &Delete	Del
+    {57633, "shapes 1 and 8 selected", "check 41124 on -> off; check 41310 on -> off; check 41313 on -> off; check 41317 on -> off; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> ; selection 2 -> 0; shapes 8 -> 0; undo no -> yes"},  // menu > &Edit > Erase All
     {57634, "shapes 1 and 8 selected", "clipboard empty -> application/x-qt-windows-mime;value=\"Drovik Enterprise Shape\",image/png"},  // menu > &Edit > &Copy Ctrl+C
-    {57635, "shapes 1 and 8 selected", "check 41124 on -> off; clipboard empty -> application/x-qt-windows-mime;value=\"Drovik Enterprise Shape\",image/png; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s3,s4,s5,s6,s7; selection 2 -> 0; shapes 8 -> 6; undo no -> yes"},  // menu > &Edit > Cu&t Ctrl+X
+    {57635, "shapes 1 and 8 selected", "check 41124 on -> off; check 41310 on -> off; check 41313 on -> off; check 41317 on -> off; clipboard empty -> application/x-qt-windows-mime;value=\"Drovik Enterprise Shape\",image/png; modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s2,s3,s4,s5,s6,s7; selection 2 -> 0; shapes 8 -> 6; undo no -> yes"},  // menu > &Edit > Cu&t Ctrl+X
     {57637, "shapes 1 and 8 selected, copied", "modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s1,s2,s3,s4,s5,s6,s7,s8,new1,new2; shapes 8 -> 10; undo no -> yes"},  // menu > &Edit > &Paste Ctrl+V
     {57642, "shapes 1 and 8 selected", "selection 2 -> 8"},  // menu > &Edit > Select &All Ctrl+A
     {57643, "shape 1 selected, nudged", "shape s1 33,24 576x36 -> 32,24 576x36; undo yes -> no"},  // menu > &Edit > &Undo Ctrl+Z
     {57644, "shape 1 selected, nudged and undone", "shape s1 32,24 576x36 -> 33,24 576x36; undo no -> yes"},  // menu > &Edit > &Redo Ctrl+Y
     {57665, "nothing selected", "", "Exit ends the program"},  // menu > &File > E&xit
+
 };
 
 // ---- The kinds' commands on the Insert menu, one row each from the kinds table: a kind made

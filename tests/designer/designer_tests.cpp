@@ -50,6 +50,7 @@
 #include "page/fodatamodel.h"
 #include "page/foformprops.h"
 #include "page/fohelpline.h"
+#include "grid/fogridshape.h"
 #include "view/forulerhost.h"
 
 #include <QAction>
@@ -81,6 +82,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -1394,6 +1396,10 @@ TEST_F(DesignerTest, TheBarcodeDialogStoresItsChoicesAndPrintsThemAsZintDraws)
         {"own ean 13", kOwnEncoderChoiceBase + 10, u"590123412345", nullptr, false, 0, 0, -1, 0, 0, 0, "590123412345", ""},
     };
     Start();
+    // Insert > Barcode puts the code in the middle of the page in view: a part the sample's
+    // shapes leave empty.
+    View()->SetScrollPositionPt(CPoint(0, 500));
+    QApplication::processEvents();
     for (const BarcodeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const int nBefore = ShapeCount();
@@ -2257,4 +2263,304 @@ TEST_F(DesignerTest, AnEanNumberWithAWrongCheckDigitShowsTheError)
         QApplication::processEvents();
         EXPECT_EQ(pOwn->GetEncoder()->GetLastError().IsEmpty(), !c.bError) << pOwn->GetEncoder()->GetLastError().ToUtf8();
     }
+}
+
+// ---- The canvas commands of the menus
+
+// The part of the page the window shows, in page units.
+static CString CaptionOf(CFODrawShape* pShape)
+{
+    CString s;
+    pShape->GetCaption(s);
+    return s;
+}
+
+static CRect VisiblePagePart(CDesignerView& view)
+{
+    CRect rcClient;
+    view.GetClientRect(&rcClient);
+    CPoint a = rcClient.TopLeft(), b = rcClient.BottomRight();
+    view.DPtoLPPoint(&a);
+    view.DPtoLPPoint(&b);
+    CRect rcVisible(a, b);
+    rcVisible.NormalizeRect();
+    CRect rcPage = view.GetCurrentModel()->GetExtentRect();
+    rcPage.NormalizeRect();
+    CRect rcShown;
+    rcShown.IntersectRect(rcVisible, rcPage);
+    return rcShown;
+}
+
+// Insert > Barcode... puts the new code in the middle of what the window shows of the page,
+// at any zoom and scroll: on the page, where the user sees it.
+TEST_F(DesignerTest, InsertBarcodePutsTheCodeInTheMiddleOfTheVisiblePage)
+{
+    Start();
+    CDesignerView& view = *View();
+    struct Case {
+        int nZoom;
+        CPoint scrollTo;  // a page point brought to the window's top left, (-1, -1) for none
+    };
+    for (const Case& c : {Case{100, {-1, -1}}, Case{50, {-1, -1}}, Case{200, {300, 500}}}) {
+        SCOPED_TRACE(c.nZoom);
+        const BOOL bScroll = FALSE;
+        view.ZoomToPercent(c.nZoom, 0, &bScroll);
+        if (c.scrollTo.x >= 0)
+            view.SetScrollPositionPt(c.scrollTo);
+        QApplication::processEvents();
+        const CRect rcShown = VisiblePagePart(view);
+        ASSERT_FALSE(rcShown.IsRectEmpty());
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); });
+        const int nBefore = ShapeCount();
+        Command(ID_DS_INSERT_BARCODE);
+        ASSERT_EQ(ShapeCount(), nBefore + 1);
+        CRect rc = LastShape()->GetBoundRect();
+        rc.NormalizeRect();
+        CRect rcInside;
+        rcInside.IntersectRect(rc, rcShown);
+        EXPECT_EQ(rcInside, rc) << "shown " << rcShown.left << "," << rcShown.top << " " << rcShown.Width() << "x"
+                                << rcShown.Height() << ", code " << rc.left << "," << rc.top;
+        EXPECT_LE(std::abs(rc.CenterPoint().x - rcShown.CenterPoint().x), 2);
+        EXPECT_LE(std::abs(rc.CenterPoint().y - rcShown.CenterPoint().y), 2);
+    }
+}
+
+// The selection saved as a shape file with Ctrl+T is read back, as the user expects, by File >
+// Open Append and by File > Open: each adds the saved shapes to the page in view as one step.
+TEST_F(DesignerTest, ASelectionSavedWithCtrlTIsReadBackByOpenAppendAndByOpen)
+{
+    Start();
+    CDesignerView& view = *View();
+    CFODataModel* pPage = view.GetCurrentModel();
+    CFODrawShape* pText = pPage->GetShapeAt(0);
+    const std::string strClass = pText->GetRuntimeClass()->m_lpszClassName;
+    const CString strCaption = CaptionOf(pText);
+    view.SelectShapeAlone(pText);
+    const std::string strFile = m_dir / "chosen.sid";
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.AnswerFileDialog(CString::FromUtf8(strFile));
+        QTest::keyClick(view.GetWidget(), Qt::Key_T, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(script.Pending(), 0u) << "Ctrl+T asked for no file";
+    }
+    ASSERT_TRUE(fs::exists(strFile));
+    CDesignerDoc* pDoc = Doc();
+    for (const UINT nCommand : {41154u, static_cast<UINT>(ID_FILE_OPEN)}) {
+        SCOPED_TRACE(nCommand);
+        const int nBefore = ShapeCount();
+        const int nUndo = pPage->GetHistory().GetUndoRing().GetCount();
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.AnswerFileDialog(CString::FromUtf8(strFile));
+        Command(nCommand);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(script.m_messages.empty()) << script.m_messages.front().ToUtf8();
+        ASSERT_EQ(ShapeCount(), nBefore + 1);
+        EXPECT_EQ(LastShape()->GetRuntimeClass()->m_lpszClassName, strClass);
+        EXPECT_EQ(CaptionOf(LastShape()), strCaption);
+        EXPECT_EQ(pPage->GetHistory().GetUndoRing().GetCount(), nUndo + 1);
+        EXPECT_EQ(Doc(), pDoc);
+    }
+}
+
+// The text-format commands change the selected text as one undoable step, and a text being
+// typed takes the change too, keeping what was typed.
+TEST_F(DesignerTest, TheTextFormatCommandsActOnTheSelectionAndOnTheTextBeingTyped)
+{
+    Start();
+    CDesignerView& view = *View();
+    CFODataModel* pPage = view.GetCurrentModel();
+    CFODrawShape* pText = pPage->GetShapeAt(0);
+    struct Case {
+        UINT nID;
+        int nPropId;
+    };
+    const Case cases[] = {{41310, P_ID_FONT_WEIGHT},    {41311, P_ID_FONT_ITALIC}, {41312, P_ID_FONT_UNDERLINE},
+                          {41309, P_ID_FONT_STRIKEOUT}, {41315, P_ID_TEXT_HORZ},   {41318, P_ID_TEXT_VERT},
+                          {41319, P_ID_FONT_POINTSIZE}};
+    const auto value = [&](int nPropId) {
+        if (nPropId == P_ID_FONT_POINTSIZE) {
+            float f = 0;
+            pText->GetPropFloat(f, nPropId);
+            return static_cast<int>(f * 10);
+        }
+        int n = 0;
+        pText->GetPropInt(n, nPropId);
+        return n;
+    };
+    for (const bool bTyping : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.nID) + (bTyping ? " while typing" : ""));
+            view.SelectShapeAlone(pText);
+            const CString strBefore = CaptionOf(pText);
+            const int nBefore = value(c.nPropId);
+            if (bTyping) {
+                static_cast<CFOViewCore&>(view).OnChar('x', 1, 0);
+                ASSERT_EQ(view.m_pEditTextShape, pText);
+            }
+            Command(c.nID);
+            EXPECT_NE(value(c.nPropId), nBefore);
+            EXPECT_EQ(view.m_pEditTextShape, nullptr);
+            EXPECT_EQ(CaptionOf(pText), bTyping ? strBefore + u"x" : strBefore);
+            Command(57643);
+            EXPECT_EQ(value(c.nPropId), nBefore);
+            if (bTyping) {
+                // The typing was its own step.
+                Command(57643);
+                EXPECT_EQ(CaptionOf(pText), strBefore);
+            }
+        }
+    // The keys of the menu while typing: Ctrl+B, Ctrl+I and Ctrl+U reach the text being typed.
+    for (const auto& [nKey, nPropId] : {std::pair{Qt::Key_B, P_ID_FONT_WEIGHT}, std::pair{Qt::Key_I, P_ID_FONT_ITALIC},
+                                        std::pair{Qt::Key_U, P_ID_FONT_UNDERLINE}}) {
+        SCOPED_TRACE(nPropId);
+        view.SelectShapeAlone(pText);
+        const CString strBefore = CaptionOf(pText);
+        const int nBefore = value(nPropId);
+        static_cast<CFOViewCore&>(view).OnChar('x', 1, 0);
+        ASSERT_EQ(view.m_pEditTextShape, pText);
+        QWidget* pFocus = QApplication::focusWidget();
+        QTest::keyClick(pFocus ? pFocus : view.GetWidget(), nKey, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_NE(value(nPropId), nBefore);
+        EXPECT_EQ(CaptionOf(pText), strBefore + u"x");
+        Command(57643);
+        Command(57643);
+    }
+}
+
+// The grid shape and the table shape have their own captions on the Insert menu; the grid
+// drawn with its tool shows its cells' frames; the table's dialog has whole button texts.
+TEST_F(DesignerTest, TheGridShowsItsCellsAndTheTwoTableKindsHaveTheirOwnNames)
+{
+    Start();
+    std::map<UINT, std::string> captions;
+    for (const DesignerMenu& menu : DesignerMenus())
+        for (const DesignerCommand& c : menu.commands)
+            if (c.nID == 41179 || c.nID == 41289)
+                captions[c.nID] = CString(c.pszCaption).ToUtf8();
+    EXPECT_EQ(captions[41179], "Grid Shape");
+    EXPECT_EQ(captions[41289], "Insert Table...");
+
+    CString strOk, strCancel;
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            strOk = d.GetDlgItem(IDOK)->GetWindowText();
+            strCancel = d.GetDlgItem(IDCANCEL)->GetWindowText();
+            d.EndDialog(IDCANCEL);
+        });
+        Command(41289);
+    }
+    EXPECT_EQ(strOk.ToUtf8(), "OK");
+    EXPECT_EQ(strCancel.ToUtf8(), "Cancel");
+
+    // The grid tool's dialog (3 columns, 5 rows, grid lines) answered with its defaults.
+    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+    script.RunDialog([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); });
+    Command(41179);
+    const CRect rcGrid(100, 420, 400, 620);
+    Drag(rcGrid.TopLeft(), rcGrid.BottomRight());
+    EXPECT_EQ(script.Pending(), 0u);
+    auto* pGrid = dynamic_cast<CFOGridShape*>(LastShape());
+    ASSERT_NE(pGrid, nullptr);
+    ASSERT_EQ(pGrid->GetCellCount(), pGrid->GetRowCount() * pGrid->GetColumnCount());
+    ASSERT_GT(pGrid->GetColumnCount(), 1);
+    ASSERT_GT(pGrid->GetRowCount(), 1);
+    View()->ClearSelectionAndRefresh();
+    CFOViewCore& core = *View();
+    core.RenderOffscreenAll();
+    if (core.GetOffscreenDC())
+        core.GetOffscreenDC()->Flush();
+    const QImage image = core.GetOffscreenBitmap()->GetImage()->convertToFormat(QImage::Format_RGB32);
+    // Along a line through the second row, inside the grid: a dark edge at each column's border.
+    CRect rcRow = pGrid->GetCellAt(1, 0)->GetNormalBoundRect();
+    CRect rc = pGrid->GetNormalBoundRect();
+    CPoint from(rc.left, (rcRow.top * 3 + rcRow.bottom) / 4), to(rc.right, from.y);
+    core.LPtoDPPoint(&from);
+    core.LPtoDPPoint(&to);
+    int nEdges = 0;
+    bool bDark = false;
+    for (int x = from.x + 4; x < to.x - 4; ++x) {
+        const bool b = qGray(image.pixel(x, from.y)) < 200;
+        nEdges += b && !bDark;
+        bDark = b;
+    }
+    EXPECT_GE(nEdges, pGrid->GetColumnCount() - 1);
+}
+
+// A right press on a guide line gives the guide's menu; its commands lock, unlock and delete
+// that guide.
+TEST_F(DesignerTest, AGuideUnderTheRightPressHasItsMenuAndCommands)
+{
+    Start();
+    CDesignerView& view = *View();
+    CFODataModel* pPage = view.GetCurrentModel();
+    pPage->AddHelpLine(new CFOPHelpLine(2, CPoint(0, 400)));
+    const int nLines = pPage->GetHelpLineCount();
+    CFOPHelpLine* pLine = pPage->GetHelpLineAt(nLines - 1);
+    view.ClearSelectionAndRefresh();
+    const auto pressOnGuide = [&] {
+        CPoint at(200, 400);
+        view.LPtoDPPoint(&at);
+        static_cast<CFOViewCore&>(view).OnRButtonDown(MK_RBUTTON, at);
+        static_cast<CFOViewCore&>(view).OnRButtonUp(0, at);
+    };
+    pressOnGuide();
+    CMenu* pMenu = view.GetCanvasMenu();
+    ASSERT_NE(pMenu, nullptr);
+    std::vector<UINT> ids;
+    for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i)
+        if (const UINT nID = pMenu->GetMenuItemID(static_cast<int>(i)); nID && nID != static_cast<UINT>(-1))
+            ids.push_back(nID);
+    EXPECT_EQ(ids, (std::vector<UINT>{41194, 41195, 41188, 41189}));
+    Command(41194);
+    EXPECT_TRUE(pLine->m_bLocked);
+    Command(41195);
+    EXPECT_FALSE(pLine->m_bLocked);
+    Command(41188);
+    EXPECT_EQ(pPage->GetHelpLineCount(), nLines - 1);
+    // Away from a guide the page's menu comes back.
+    CPoint away(200, 700);
+    view.LPtoDPPoint(&away);
+    static_cast<CFOViewCore&>(view).OnRButtonDown(MK_RBUTTON, away);
+    static_cast<CFOViewCore&>(view).OnRButtonUp(0, away);
+    pMenu = view.GetCanvasMenu();
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_EQ(pMenu->GetMenuItemID(0), 57637u);
+}
+// Master Page shows the page's master with its check mark, Normal Page the page again, and both
+// are on the page's menu.
+TEST_F(DesignerTest, MasterPageAndNormalPageSwitchWhatThePageShows)
+{
+    Start();
+    CDesignerView& view = *View();
+    const int nShapes = ShapeCount();
+    ASSERT_GT(nShapes, 0);
+    const auto checked = [&](UINT nID) {
+        CCmdUI ui;
+        ui.m_nID = nID;
+        ui.m_nCheck = -1;
+        ui.DoUpdate(Frame(), FALSE);
+        return ui.m_nCheck;
+    };
+    view.ClearSelectionAndRefresh();
+    CMenu* pMenu = view.GetCanvasMenu();
+    ASSERT_NE(pMenu, nullptr);
+    std::vector<UINT> ids;
+    for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i)
+        ids.push_back(pMenu->GetMenuItemID(static_cast<int>(i)));
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 41267u), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 41268u), ids.end());
+    EXPECT_EQ(checked(41267), 0);
+    EXPECT_EQ(checked(41268), 1);
+    Command(41267);
+    EXPECT_EQ(ShapeCount(), 0);
+    EXPECT_EQ(checked(41267), 1);
+    EXPECT_EQ(checked(41268), 0);
+    Command(41268);
+    EXPECT_EQ(ShapeCount(), nShapes);
+    EXPECT_EQ(checked(41267), 0);
+    EXPECT_EQ(checked(41268), 1);
 }

@@ -586,11 +586,14 @@ void CFOInplaceEdit::DefaultKey(QKeyEvent* pEvent)
     QWidget* w = GetWindow() ? m_pEdit->GetWidget() : nullptr;
     if (!w)
         return;
+    std::weak_ptr<int> alive = m_pAlive;
     m_bPassing = true;
     QKeyEvent copy(pEvent->type(), pEvent->key(), pEvent->modifiers(), pEvent->text(), pEvent->isAutoRepeat(),
                    static_cast<ushort>(pEvent->count()));
     QCoreApplication::sendEvent(w, &copy);
-    m_bPassing = false;
+    // A key of the frame's (a command that ends the editing) may have deleted the editor.
+    if (!alive.expired())
+        m_bPassing = false;
 }
 
 int CFOInplaceEdit::LineOfChar(int nChar)

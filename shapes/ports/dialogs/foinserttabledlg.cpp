@@ -35,8 +35,8 @@ void TableDlgRegisterTemplate()
              tab | BS_AUTOCHECKBOX},
             {u"BUTTON", CFOInsertTableDialog::kGridLineID, u"Grid Line", 0, TableDlgUnits(15, 103, 171, 10),
              tab | BS_AUTOCHECKBOX},
-            {u"BUTTON", IDOK, u"O", 0, TableDlgUnits(69, 126, 60, 17), tab | BS_DEFPUSHBUTTON},
-            {u"BUTTON", IDCANCEL, u"C", 0, TableDlgUnits(133, 126, 60, 17), tab},
+            {u"BUTTON", IDOK, u"OK", 0, TableDlgUnits(69, 126, 60, 17), tab | BS_DEFPUSHBUTTON},
+            {u"BUTTON", IDCANCEL, u"Cancel", 0, TableDlgUnits(133, 126, 60, 17), tab},
         };
         AfxRegisterDialogTemplate(CFOInsertTableDialog::IDD, t);
         return true;
