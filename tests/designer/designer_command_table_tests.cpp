@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -593,6 +594,21 @@ TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
     const std::vector<SweepRow> kindRows = KindCommandRows();
     for (const SweepRow& row : kindRows)
         rows.emplace(row.nID, &row);
+    // A new kind's rows leave out the checks of the text-format and handle-mode commands: they
+    // show the new shape's own font and handles, which differ by kind; those commands' own rows
+    // check them.
+    std::vector<UINT> kindIds;
+    for (UINT nID : ids) {
+        bool bShapeState = false;
+        for (const DesignerMenu& menu : DesignerMenus())
+            if (menu.pszTitle == std::u16string_view(u"&Text Format") || menu.pszTitle == std::u16string_view(u"&Handle Modes"))
+                bShapeState = bShapeState || std::any_of(menu.commands.begin(), menu.commands.end(),
+                                                         [nID](const DesignerCommand& c) { return c.nID == nID; });
+        if (!bShapeState)
+            kindIds.push_back(nID);
+    }
+    ASSERT_EQ(kindIds.size() + 16, ids.size());
+    const auto isKindRow = [&kindRows](const SweepRow* pRow) { return pRow >= kindRows.data() && pRow < kindRows.data() + kindRows.size(); };
     std::string strUnlisted;
     for (const auto& [nID, where] : commands)
         if (!rows.count(nID))
@@ -634,13 +650,14 @@ TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
             strEffect = "disabled";
         } else {
             ShapeLabels labels;
-            const SweepState before = Snapshot(pFrame, pView, Doc(), m_dir.path(), ids, labels);
+            const std::vector<UINT>& snapIds = it != rows.end() && isKindRow(it->second) ? kindIds : ids;
+            const SweepState before = Snapshot(pFrame, pView, Doc(), m_dir.path(), snapIds, labels);
             const std::vector<std::string> steps = SweepSteps([&](std::vector<std::string>&) {
                 pFrame->SendMessage(WM_COMMAND, nID);
                 Pump();
             });
             const std::string strChange =
-                SweepDifference(before, Snapshot(Frame(), View(), Doc(), m_dir.path(), ids, labels), digestNames, m_dir.path());
+                SweepDifference(before, Snapshot(Frame(), View(), Doc(), m_dir.path(), snapIds, labels), digestNames, m_dir.path());
             strEffect = SweepJoin(steps, strChange);
         }
         if (bDump) {
