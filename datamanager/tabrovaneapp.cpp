@@ -321,7 +321,8 @@ void CTabrovaneApp::OnWebCommand(UINT nID)
 
 void CTabrovaneApp::OnCloseAll()
 {
-    CloseAllDocuments(FALSE);
+    if (SaveAllModified())
+        CloseAllDocuments(FALSE);
 }
 
 void CTabrovaneApp::OnLanguageAtStartup()
