@@ -1,9 +1,8 @@
 #pragma once
 // The questions of a program's exit and Close All with two documents open, the active one and
 // another: which of them are modified, the answer given to every question, and what follows.
+#include "file_identity.h"
 #include "uitypes.h"
-
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -34,9 +33,3 @@ inline const std::vector<CloseQuestionsCase>& CloseQuestionsCases()
     return cases;
 }
 
-// A save replaces the file: a new inode says it was written (0: no file).
-inline ino_t FileInode(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
