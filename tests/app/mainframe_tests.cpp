@@ -55,6 +55,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -1071,7 +1072,9 @@ TEST_F(MainFrameTest, ReloadAskedByAnActivationRunsAfterItOnce)
     EXPECT_NE(U8(script.m_messages[1]).find("modified by the designer"), std::string::npos);
     // Another activation while the reload waits asks nothing.
     pFrame->OnActivateApp(TRUE);
-    ASSERT_TRUE(xdisplay::WaitFor([&] { return m_pApp->FindOpenDocument(CString::FromUtf8(path)) != pOld; }, 5000));
+    // The old window goes with the old document, whose address the new one may take.
+    const QPointer<QMdiSubWindow> pOldSub = pSub;
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return !pOldSub && m_pApp->FindOpenDocument(CString::FromUtf8(path)); }, 5000));
     xdisplay::Pump(100);
     EXPECT_EQ(script.m_messages.size(), 2u);
     EXPECT_EQ(OpenPaths(), (std::vector<std::string>{other, path}));
