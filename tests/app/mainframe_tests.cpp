@@ -913,7 +913,8 @@ TEST_F(MainFrameTest, ExitAndCloseAllAskForEveryModifiedTemplate)
         for (const CloseQuestionsCase& c : CloseQuestionsCases()) {
             SCOPED_TRACE(testing::Message() << (nCommand == ID_APP_EXIT ? "exit " : "close all ") << c.bActiveModified
                                             << c.bOtherModified << " answer " << c.nAnswer);
-            CMainFrame* pFrame = Start();
+            // Close All keeps the program: one start serves all its cases.
+            CMainFrame* pFrame = m_pApp ? GetMainFrame() : Start();
             ASSERT_NE(pFrame, nullptr);
             const std::string activePath = SaveTemplate("active.kbt");
             const std::string otherPath = m_dir / "other.kbt";
@@ -969,7 +970,10 @@ TEST_F(MainFrameTest, ExitAndCloseAllAskForEveryModifiedTemplate)
                 pActive->SetModifiedFlag(FALSE);
                 pOther->SetModifiedFlag(FALSE);
             }
-            Shutdown();
+            if (nCommand == ID_APP_EXIT)
+                Shutdown();
+            else
+                m_pApp->CloseAllDocuments(FALSE);
         }
     }
 }

@@ -1826,17 +1826,23 @@ TEST_F(DesignerTest, APathSentAgainReadsTheFileAgainOrAsksFirst)
 // keeps the designer and every change.
 TEST_F(DesignerTest, ExitAsksForEveryModifiedTemplate)
 {
+    const std::string active = m_folder + "/active.kbt";
+    CDesignerDoc* pOther = nullptr;
+    CDesignerDoc* pActive = nullptr;
     for (const CloseQuestionsCase& c : CloseQuestionsCases()) {
         SCOPED_TRACE(testing::Message() << c.bActiveModified << c.bOtherModified << " answer " << c.nAnswer);
-        Start();
-        CDesignerDoc* pOther = Doc();
-        const std::string active = m_folder + "/active.kbt";
-        fs::remove(active);
-        fs::copy_file(m_path, active);
-        ASSERT_NE(m_app->OpenDocumentFile(CString::FromUtf8(active)), nullptr);
-        QApplication::processEvents();
-        CDesignerDoc* pActive = Doc();
-        ASSERT_TRUE(pActive && pOther && pActive != pOther);
+        // A designer whose exit was cancelled goes on with its two templates.
+        if (!m_app || !m_app->m_pMainWnd) {
+            TearDown();
+            Start();
+            pOther = Doc();
+            fs::remove(active);
+            fs::copy_file(m_path, active);
+            ASSERT_NE(m_app->OpenDocumentFile(CString::FromUtf8(active)), nullptr);
+            QApplication::processEvents();
+            pActive = Doc();
+        }
+        ASSERT_TRUE(pActive && pOther && pActive != pOther && Doc() == pActive);
         ASSERT_EQ(pActive->GetPathName().ToUtf8(), active);
         const auto nActive = FileInode(active), nOther = FileInode(m_path);
         pActive->SetModifiedFlag(c.bActiveModified);
@@ -1864,7 +1870,6 @@ TEST_F(DesignerTest, ExitAsksForEveryModifiedTemplate)
             EXPECT_EQ(pActive->IsModified() != FALSE, c.bActiveModified);
             EXPECT_EQ(pOther->IsModified() != FALSE, c.bOtherModified);
         }
-        TearDown();
     }
 }
 
