@@ -782,10 +782,14 @@ void CMainFrame::OnClose()
         if (pApp && GetPane(s.nID))
             pApp->WriteProfileInt(kMfSection, s.pszEntry, GetPane(s.nID)->IsPaneVisible() ? 1 : 0);
 
+    // A No of the active template holds only once no other question is cancelled.
+    CDocument* pDeclined = nullptr;
     if (CMDIChildWnd* pChild = MDIGetActive()) {
         if (CDocument* pDoc = pChild->GetActiveDocument()) {
             if (!pDoc->SaveModified())
                 return ResumeRequestsAfterCancelledClose();
+            if (pDoc->IsModified())
+                pDeclined = pDoc;
             pDoc->SetModifiedFlag(FALSE);
             if (pApp && !pDoc->GetPathName().IsEmpty())
                 pApp->WriteProfileString(kMfSection, u"LastDocName", pDoc->GetPathName());
@@ -799,12 +803,13 @@ void CMainFrame::OnClose()
     m_workflowHandlers.clear();
     SaveWorkflowTasks();
 
-    // The other modified templates are asked too; a cancel keeps the program.
-    if (pApp)
-        for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
-            for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;)
-                if (CDocument* pDoc = pTemplate->GetNextDoc(pos); pDoc && !pDoc->SaveModified())
-                    return ResumeRequestsAfterCancelledClose();
+    // The other modified templates are asked too; a cancel keeps the program. None answered No
+    // is saved by its close.
+    if (pApp && !pApp->SaveAllModified()) {
+        if (pDeclined)
+            pDeclined->SetModifiedFlag(TRUE);
+        return ResumeRequestsAfterCancelledClose();
+    }
     CMDIFrameWnd::OnClose();
 }
 
@@ -1018,11 +1023,8 @@ void CMainFrame::OnCloseAll()
     // A print job on the stack ends first; the command comes back once it has unwound.
     if (AfxDeferUntilPrintJobEnds(this, WM_COMMAND, ID_MF_CLOSE_ALL))
         return;
-    for (CDocTemplate* pTemplate : pApp->GetDocTemplates())
-        for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;)
-            if (CDocument* pDoc = pTemplate->GetNextDoc(pos); pDoc && !pDoc->SaveModified())
-                return;
-    pApp->CloseAllDocuments(FALSE);
+    if (pApp->SaveAllModified())
+        pApp->CloseAllDocuments(FALSE);
 }
 
 void CMainFrame::OnUpdateCloseAll(CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive() && MDIGetActive()->GetActiveDocument()); }

@@ -33,6 +33,7 @@
 #include "spoolerprinter.h"
 #include "user/userinformation.h"
 #include "userdlgs.h"
+#include "winapp.h"
 
 #include <typeinfo>
 
@@ -311,6 +312,8 @@ void ComposeProcessor(BOOL bBatch)
     // Help and F1 of every dialog: the visual proxy's help and plain dialogs alike.
     InstallDialogHelp();
     CDialog::SetHelpHook(&ShowProcessorDialogHelp);
+    // A file the desktop cannot open is named to the user.
+    AfxInstallShellOpenReport();
 
     RegisterViewContextMenu();
     RegisterFrameAccelerators();

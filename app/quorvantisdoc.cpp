@@ -216,12 +216,15 @@ BOOL CQuorvantisDoc::OnOpenDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     m_bOpenedFromFile = 1;
+    // A save of this file that was killed left its new file beside it: it goes now.
+    if (!IsClientOpen())
+        RemoveAbandonedTemporaries(strPath);
     DeleteContents();
     if (!m_template.LoadFromFile(strPath)) {
         // The reader names the file, the record and the byte.
         CString strText = u"The template cannot be read: " + m_template.GetFileError();
         std::error_code ec;
-        if (std::filesystem::is_regular_file(DocFsPath(strPath), ec)) {
+        if (!IsClientOpen() && std::filesystem::is_regular_file(DocFsPath(strPath), ec)) {
             // Kept as it is under a name that is not opened again by mistake.
             const CString strMoved = strPath + u"-Valid.kbt";
             CString strReason;

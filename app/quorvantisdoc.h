@@ -67,8 +67,18 @@ public:
     BOOL OnNewDocument() override;
     // A missing file is message 3545. A file that cannot be read is reported with the
     // reader's reason and moved aside under its name with "-Valid.kbt" appended, bytes
-    // unchanged. Then the open password.
+    // unchanged (not while a CClientOpen lives). Then the open password.
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // While one lives, templates are opened for a client (a print request, a hot folder, a
+    // queue): the named file is only read, never moved, renamed or written.
+    class CClientOpen {
+    public:
+        CClientOpen() { ++s_nClientOpens; }
+        ~CClientOpen() { --s_nClientOpens; }
+        CClientOpen(const CClientOpen&) = delete;
+        CClientOpen& operator=(const CClientOpen&) = delete;
+    };
+    static BOOL IsClientOpen() { return s_nClientOpens > 0; }
     // Written whole through a file beside it that replaces the old one; the kept file time
     // becomes the new file's.
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
@@ -112,6 +122,7 @@ public:
     int m_bRequestDataSwitched = 0;
 
 protected:
+    static inline int s_nClientOpens = 0;
     // The file's modification time in nanoseconds of the file clock; kNoFileTime without a file.
     static constexpr std::int64_t kNoFileTime = INT64_MIN;
     static std::int64_t ReadFileTime(const CString& strPath);

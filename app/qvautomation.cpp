@@ -325,7 +325,12 @@ int CQvPrintRequestHost::PrintWithDataHere(const CPrintItem& item, const CString
         pApp->m_strRequestedTemplate = strTemplate;
     if (!item.PathHolds(strTemplate))
         return resultPathMoved;
-    CQuorvantisDoc* pDoc = TheQvTemplateOpener().OpenTemplateFile(strTemplate);
+    CQuorvantisDoc* pDoc = nullptr;
+    {
+        // The client's file is only read: one that is no template stays as it is.
+        const CQuorvantisDoc::CClientOpen clientOpen;
+        pDoc = TheQvTemplateOpener().OpenTemplateFile(strTemplate);
+    }
     if (!pDoc)
         return resultTemplateNotOpen;
     CExtTabModelManager& tmpl = pDoc->GetTemplate();

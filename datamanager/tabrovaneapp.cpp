@@ -325,7 +325,8 @@ void CTabrovaneApp::OnWebCommand(UINT nID)
 
 void CTabrovaneApp::OnCloseAll()
 {
-    CloseAllDocuments(FALSE);
+    if (SaveAllModified())
+        CloseAllDocuments(FALSE);
 }
 
 void CTabrovaneApp::OnLanguageAtStartup()

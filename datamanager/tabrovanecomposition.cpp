@@ -5,6 +5,7 @@
 #include "proxy/zelproxy.h"
 #include "rknormaldialog.h"
 #include "vdpwindows.h"
+#include "winapp.h"
 
 void ComposeTabrovane(BOOL bBatch)
 {
@@ -16,4 +17,6 @@ void ComposeTabrovane(BOOL bBatch)
     FOGetProgramShellHooks().pfnOpenDialogHelp = &CRKNormalDialog::OpenDialogHelp;
     // The data library's windows: connection, data centre, filter, sort, query, exchange.
     VDPInstallWindows();
+    // A file the desktop cannot open is named to the user.
+    AfxInstallShellOpenReport();
 }

@@ -16,6 +16,7 @@
 #include "support/foglobals.h"
 #include "templateprompts.h"
 #include "vdpwindows.h"
+#include "winapp.h"
 
 namespace {
 
@@ -63,4 +64,6 @@ void ComposeDesigner(BOOL bBatch)
     // Help and F1 of every dialog, from the designer's help map.
     FOGetProgramShellHooks().pfnOpenDialogHelp = &ShowDesignerDialogHelp;
     CDialog::SetHelpHook(&ShowDesignerDialogHelp);
+    // A file the desktop cannot open is named to the user.
+    AfxInstallShellOpenReport();
 }

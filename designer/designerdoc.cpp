@@ -2,6 +2,7 @@
 
 #include "copydatachannel.h"
 #include "page/fotabpagemodel.h"
+#include "sysfile.h"
 #include "templatefiledialog.h"
 #include "winapp.h"
 
@@ -55,6 +56,8 @@ BOOL CDesignerDoc::OnOpenDocument(LPCTSTR lpszPathName)
         AfxMessageBox(m_strLastError, MB_OK | MB_ICONINFORMATION);
         return FALSE;
     }
+    // A save of this file that was killed left its new file beside it: it goes now.
+    RemoveAbandonedTemporaries(strPath);
     DeleteContents();
     if (!m_template.LoadFromFile(strPath)) {
         // The reader names the file, the record and the byte; the file stays as it is.

@@ -3,6 +3,9 @@
 
 #include "sys_p.h"
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,8 +19,11 @@ namespace {
 std::mutex g_handlerMutex;
 ShellOpenHandler g_handler;
 AFX_JOINT("SetShellOpenHandler", !g_handler);
+std::atomic<ShellOpenFailureReport> g_failureReport{nullptr};
+AFX_JOINT("SetShellOpenFailureReport", g_failureReport.load() == nullptr);
 
-BOOL Spawn(const std::vector<std::string>& args)
+// 0 once started, else the error number.
+int Spawn(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     for (const std::string& a : args)
@@ -25,21 +31,29 @@ BOOL Spawn(const std::vector<std::string>& args)
     argv.push_back(nullptr);
     // The opener inherits nothing but standard input, output and error.
     posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0)
-        return FALSE;
+    if (const int rc = posix_spawn_file_actions_init(&actions); rc != 0)
+        return rc;
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
-        return FALSE;
+        return rc;
     // the viewer runs on; only its exit status is collected
     std::thread([pid] {
         int status = 0;
         ::waitpid(pid, &status, 0);
     }).detach();
-    return TRUE;
+    return 0;
 }
+
+void ReportFailure(const CString& strText)
+{
+    if (const ShellOpenFailureReport pfn = g_failureReport.load())
+        pfn(strText);
+}
+
+CString ErrorText(int nError) { return sysdetail::U16(std::strerror(nError)); }
 
 BOOL DesktopOpen(const CString& strFile, const CString& strParameters)
 {
@@ -59,9 +73,17 @@ BOOL DesktopOpen(const CString& strFile, const CString& strParameters)
         std::string file = sysdetail::U8(strFile);
         if (!file.empty() && file[0] == '-')
             file = "./" + file;
-        return Spawn({"xdg-open", file});
+        const int nError = Spawn({"xdg-open", file});
+        if (nError != 0)
+            ReportFailure(strFile + u" could not be opened: the desktop's opener xdg-open cannot be started (" +
+                          ErrorText(nError) + u").");
+        return nError == 0;
     }
-    return Spawn({sysdetail::U8(strFile), sysdetail::U8(strParameters)});
+    const std::string program = sysdetail::U8(strFile);
+    const int nError = Spawn({program, sysdetail::U8(strParameters)});
+    if (nError != 0)
+        ReportFailure(strFile + u" could not be started (" + ErrorText(nError) + u").");
+    return nError == 0;
 }
 
 }  // namespace
@@ -71,6 +93,8 @@ void SetShellOpenHandler(ShellOpenHandler handler)
     std::lock_guard<std::mutex> lock(g_handlerMutex);
     g_handler = std::move(handler);
 }
+
+void SetShellOpenFailureReport(ShellOpenFailureReport pfnReport) { g_failureReport = pfnReport; }
 
 BOOL ShellOpen(const CString& strFile, const CString& strParameters)
 {

@@ -14,3 +14,8 @@ void SetShellOpenHandler(ShellOpenHandler handler);
 // "mk:@MSITStore:<file>::<topic>" argument opens the help file itself. FALSE when nothing
 // could be started.
 BOOL ShellOpen(const CString& strFile, const CString& strParameters = CString());
+
+// Told, with a sentence naming the file (or program) and the reason, when the desktop's opener
+// or the program cannot be started; the program shows it (a batch run logs it). Null: untold.
+using ShellOpenFailureReport = void (*)(const CString& strText);
+void SetShellOpenFailureReport(ShellOpenFailureReport pfnReport);

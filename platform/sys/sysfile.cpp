@@ -8,13 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kAppendBuffer = 64 * 1024;
+constexpr const char* kTempInfix = ".tmp-";
 
 bool WriteAll(int fd, const char* p, std::size_t n)
 {
@@ -35,11 +38,63 @@ std::string TempNameBeside(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", static_cast<long>(::getpid()), counter++);
+    std::snprintf(suffix, sizeof suffix, "%s%ld-%u", kTempInfix, static_cast<long>(::getpid()), counter++);
     return target + suffix;
 }
 
+// The pid of "<name>.tmp-<pid>-<n>" when entry is one of target's new files, else 0.
+long TempOwner(const std::string& entry, const std::string& name)
+{
+    const std::string prefix = name + kTempInfix;
+    if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    const char* p = entry.c_str() + prefix.size();
+    char* end = nullptr;
+    const long pid = std::strtol(p, &end, 10);
+    if (end == p || *end != '-' || pid <= 0)
+        return 0;
+    const char* q = end + 1;
+    std::strtoul(q, &end, 10);
+    return end != q && *end == '\0' ? pid : 0;
+}
+
+// Those of a process that is gone; the file itself, resolved as the write resolves it.
+int RemoveAbandonedBeside(const std::string& target)
+{
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int nRemoved = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const long pid = TempOwner(e->d_name, name);
+        if (pid == 0 || (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
+            continue;
+        const std::string path = folder + e->d_name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::unlink(path.c_str()) == 0)
+            ++nRemoved;
+    }
+    ::closedir(dir);
+    return nRemoved;
+}
+
 }  // namespace
+
+int RemoveAbandonedTemporaries(const CString& strPath)
+{
+    if (strPath.IsEmpty())
+        return 0;
+    std::string target = sysdetail::U8(strPath);
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    return RemoveAbandonedBeside(target);
+}
 
 BOOL WriteFileReplacing(const CString& strPath, const std::function<bool(const FileAppend& append)>& fill,
                         CString* pReason, unsigned nNewMode)
@@ -89,6 +144,8 @@ BOOL WriteFileReplacing(const CString& strPath, const std::function<bool(const F
     } else if (errno != ENOENT) {
         return fail(errno);
     }
+    // What an earlier write of this file left when its program was killed goes first.
+    RemoveAbandonedBeside(target);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {

@@ -12,6 +12,8 @@
 // reason ("No space left on device") in pReason. A target that is there must be a regular file
 // that may be written (a device, a pipe, a folder or a read-only file is refused); a symbolic
 // link has the file it points to replaced and stays a link; the file keeps its mode.
+// The new file is "<target>.tmp-<pid>-<n>"; a write that was killed leaves it, and the next
+// write of that target removes it (RemoveAbandonedTemporaries).
 BOOL WriteFileReplacing(const CString& strPath, const void* pData, std::size_t nSize, CString* pReason);
 BOOL WriteFileReplacing(const CString& strPath, const std::string& data, CString* pReason = nullptr);
 
@@ -22,6 +24,11 @@ BOOL WriteFileReplacing(const CString& strPath, const std::string& data, CString
 using FileAppend = std::function<bool(const void* pData, std::size_t nSize)>;
 BOOL WriteFileReplacing(const CString& strPath, const std::function<bool(const FileAppend& append)>& fill,
                         CString* pReason, unsigned nNewMode = 0666);
+
+// Removes the new files that writes of strPath left beside it when their program ended in the
+// middle: regular files of this user named "<target>.tmp-<pid>-<n>" whose process is gone. A
+// link's target is the file looked at. Answers how many were removed.
+int RemoveAbandonedTemporaries(const CString& strPath);
 
 // Reads a whole regular file. FALSE when it cannot be read or is larger than nMaxBytes.
 BOOL ReadWholeFile(const CString& strPath, std::string& data, std::size_t nMaxBytes = std::size_t(1) << 30);

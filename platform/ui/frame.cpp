@@ -427,11 +427,13 @@ void CFrameWnd::OnClose()
     if (m_bPreviewMode)
         if (auto* pPreview = dynamic_cast<CPreviewView*>(CFrameWnd::GetActiveView()))
             pPreview->OnPreviewClose();
-    CDocument* doc = GetActiveDocument();
-    if (doc && !doc->CanCloseFrame(this))
-        return;
     CWinApp* app = AfxGetApp();
-    if (app && app->m_pMainWnd == this) {
+    const bool bMain = app && app->m_pMainWnd == this;
+    // The main window goes with every document: each modified one is asked, not only the
+    // active one.
+    if (bMain ? !app->SaveAllModified() : GetActiveDocument() && !GetActiveDocument()->CanCloseFrame(this))
+        return;
+    if (bMain) {
         app->CloseAllDocuments(FALSE);
         if (!CWnd::IsWindowHandle(m_hWnd))
             return;

@@ -8,6 +8,7 @@
 
 #include "profilestore.h"
 #include "registry.h"
+#include "shellopen.h"
 
 #include "uiscript.h"
 
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QEvent>
 
+#include <algorithm>
 #include <atomic>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -177,6 +179,36 @@ void CWinApp::CloseAllDocuments(BOOL bEndSession)
 {
     for (CDocTemplate* t : m_templates)
         t->CloseAllDocuments(bEndSession);
+}
+
+void AfxInstallShellOpenReport()
+{
+    SetShellOpenFailureReport([](const CString& strText) { AfxMessageBox(strText, MB_OK | MB_ICONERROR); });
+}
+
+BOOL CWinApp::SaveAllModified()
+{
+    std::vector<CDocument*> docs;
+    if (auto* pFrame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        if (CDocument* pActive = pFrame->GetActiveDocument())
+            docs.push_back(pActive);
+    for (CDocTemplate* t : m_templates)
+        for (POSITION pos = t->GetFirstDocPosition(); pos;)
+            if (CDocument* d = t->GetNextDoc(pos); d && std::find(docs.begin(), docs.end(), d) == docs.end())
+                docs.push_back(d);
+    std::vector<CDocument*> declined;
+    for (CDocument* d : docs) {
+        if (!d->IsModified())
+            continue;
+        if (!d->SaveModified())
+            return FALSE;
+        // Still modified after a TRUE answer: the user said No.
+        if (d->IsModified())
+            declined.push_back(d);
+    }
+    for (CDocument* d : declined)
+        d->SetModifiedFlag(FALSE);
+    return TRUE;
 }
 
 void CWinApp::OnFileNew()

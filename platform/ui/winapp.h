@@ -30,6 +30,11 @@ public:
     const std::vector<CDocTemplate*>& GetDocTemplates() const { return m_templates; }
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
     void CloseAllDocuments(BOOL bEndSession);
+    // Asks for every modified document, the main window's active one first: Yes saves it,
+    // Cancel or a failed save ends with FALSE and leaves each one modified as it was. Once all
+    // are answered, those answered No are marked unmodified: closing them then neither asks
+    // again nor saves them.
+    virtual BOOL SaveAllModified();
     virtual void OnFileNew();
     virtual void OnFileOpen();
     virtual void OnAppExit();
@@ -76,5 +81,7 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType = 0, UINT nIDHelp = 0);
 void AfxSetMessageBoxHook(int (*pfn)(LPCTSTR lpszText, UINT nType));
 using AfxMessageBoxHook = int (*)(LPCTSTR lpszText, UINT nType);
 AfxMessageBoxHook AfxGetMessageBoxHook();
+// A desktop open that cannot start is told in a message box (logged in a batch run).
+void AfxInstallShellOpenReport();
 // Handles the waiting events, the user's input among them, in the middle of a long operation.
 void AfxPumpUserEvents();

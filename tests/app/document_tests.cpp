@@ -6,6 +6,7 @@
 #include "quorvantisdochooks.h"
 #include "templateprompts.h"
 
+#include "../support/child_process.h"
 #include "../support/scoped_restore.h"
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
@@ -31,6 +32,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -209,6 +211,31 @@ TEST_F(DocumentTest, MovingAsideNeverReplacesAnEarlierDamagedFile)
     EXPECT_NE(U8(doc.GetLastError()).find("could not be moved aside"), std::string::npos) << U8(doc.GetLastError());
     EXPECT_EQ(ReadText(path), "not a template");
     EXPECT_EQ(ReadText(path + "-Valid.kbt"), "earlier");
+}
+
+// A save of the template killed midway left its whole new file beside it, named after a process
+// that is gone: opening the template removes it and reads the file itself; a client's open
+// (a print request) touches nothing beside the file.
+TEST_F(DocumentTest, OpeningRemovesWhatAKilledSaveOfTheTemplateLeft)
+{
+    const std::string path = SaveFixture("saved.kbt");
+    const pid_t gone = StartProgram({"true"});
+    ASSERT_EQ(WaitProgram(gone), 0);
+    const std::string left = path + ".tmp-" + std::to_string(gone) + "-0";
+    for (const bool bClient : {true, false}) {
+        SCOPED_TRACE(bClient ? "client" : "user");
+        WriteText(left, ReadText(path));
+        CUiScript script(Unexpected());
+        CQuorvantisDoc doc;
+        {
+            std::optional<CQuorvantisDoc::CClientOpen> client;
+            if (bClient)
+                client.emplace();
+            EXPECT_TRUE(doc.OnOpenDocument(W(path))) << U8(doc.GetLastError());
+        }
+        EXPECT_EQ(fs::exists(left), bClient);
+    }
+    EXPECT_TRUE(m_unexpected.empty());
 }
 
 // ---- Closing and saving

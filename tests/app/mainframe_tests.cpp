@@ -12,10 +12,13 @@
 #include "agencyinfo.h"
 #include "copydatachannel.h"
 #include "quorvantisdoc.h"
+#include "quorvantisview.h"
 
 #include "../support/scoped_restore.h"
 #include "../support/child_process.h"
+#include "../support/close_questions_table.h"
 #include "../support/program_loop.h"
+#include "../support/scoped_env.h"
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
 #include "../support/xdisplay_tools.h"
@@ -29,6 +32,7 @@
 #include "page/extabmodel.h"
 #include "page/fodatamodel.h"
 #include "printserverlink.h"
+#include "pxtabpageview.h"
 #include "profilestore.h"
 #include "registry.h"
 #include "programfolders.h"
@@ -54,6 +58,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -111,6 +116,8 @@ std::string MfLogText(const std::string& bytes)
 // Everything the hooks were asked, in order.
 struct MfAppHooks : CProcessorAppHooks {
     int nWelcomeResult = 0;
+    CString strPrintLog;
+    CString GetPrintLogPath() override { return strPrintLog; }
     CString strWelcomePick;
     std::vector<std::string> steps;
     int RunWelcome(const std::vector<CString>& files, CString& strPicked) override
@@ -933,6 +940,108 @@ TEST_F(MainFrameTest, CloseAllNeedsAnActiveTemplateAndEveryAnswer)
         ADD_FAILURE() << step;
 }
 
+// File > Exit and Close All with a template file active and an untitled one behind it: every
+// modified one is asked, Yes saves it (the untitled one through Save As), No neither saves nor
+// opens a file dialog, Cancel keeps everything.
+TEST_F(MainFrameTest, ExitAndCloseAllAskForEveryModifiedTemplate)
+{
+    for (const UINT nCommand : {UINT(ID_APP_EXIT), UINT(ID_MF_CLOSE_ALL)}) {
+        for (const CloseQuestionsCase& c : CloseQuestionsCases()) {
+            SCOPED_TRACE(testing::Message() << (nCommand == ID_APP_EXIT ? "exit " : "close all ") << c.bActiveModified
+                                            << c.bOtherModified << " answer " << c.nAnswer);
+            // Close All keeps the program: one start serves all its cases.
+            CMainFrame* pFrame = m_pApp ? GetMainFrame() : Start();
+            ASSERT_NE(pFrame, nullptr);
+            const std::string activePath = SaveTemplate("active.kbt");
+            const std::string otherPath = m_dir / "other.kbt";
+            std::filesystem::remove(otherPath);
+            CDocument* pOther = m_pApp->GetDocTemplates().front()->OpenDocumentFile(nullptr);
+            CDocument* pActive = Open(activePath);
+            ASSERT_TRUE(pOther && pActive);
+            ASSERT_EQ(pFrame->MDIGetActive()->GetActiveDocument(), pActive);
+            const auto nActiveInode = FileInode(activePath);
+            pActive->SetModifiedFlag(c.bActiveModified);
+            pOther->SetModifiedFlag(c.bOtherModified);
+            m_unexpected.clear();
+            std::vector<std::string> asked;
+            {
+                CUiScript script(Unexpected());
+                for (size_t i = 0; i < c.asked.size(); ++i)
+                    script.AnswerMessageBox(c.nAnswer);
+                if (c.nAnswer == IDYES && c.bOtherModified)
+                    script.AnswerFileDialog(CString::FromUtf8(otherPath));
+                pFrame->SendMessage(WM_COMMAND, nCommand);
+                xdisplay::Pump(20);
+                for (const CString& strText : script.m_messages)
+                    asked.push_back(U8(strText).find("active.kbt") != std::string::npos ? "active" : "other");
+                EXPECT_EQ(script.Pending(), 0u);
+            }
+            EXPECT_EQ(asked, c.asked);
+            std::vector<std::string> saved;
+            if (FileInode(activePath) != nActiveInode)
+                saved.push_back("active");
+            if (std::filesystem::exists(otherPath))
+                saved.push_back("other");
+            EXPECT_EQ(saved, c.saved);
+            for (const std::string& step : m_unexpected)
+                ADD_FAILURE() << "unexpected: " << step;
+            if (nCommand == ID_APP_EXIT) {
+                EXPECT_EQ(m_pApp->m_pMainWnd == nullptr, c.bClosed);
+                if (!m_pApp->m_pMainWnd) {
+                    m_pApp->ExitInstance();
+                    m_pApp.reset();
+                }
+            } else {
+                ASSERT_EQ(GetMainFrame(), pFrame);
+                int nOpen = 0;
+                for (CDocTemplate* pTemplate : m_pApp->GetDocTemplates())
+                    for (POSITION pos = pTemplate->GetFirstDocPosition(); pos; pTemplate->GetNextDoc(pos))
+                        ++nOpen;
+                EXPECT_EQ(nOpen == 0, c.bClosed);
+            }
+            // A cancelled close leaves each template as modified as it was.
+            if (!c.bClosed) {
+                EXPECT_EQ(pActive->IsModified() != FALSE, c.bActiveModified);
+                EXPECT_EQ(pOther->IsModified() != FALSE, c.bOtherModified);
+                pActive->SetModifiedFlag(FALSE);
+                pOther->SetModifiedFlag(FALSE);
+            }
+            if (nCommand == ID_APP_EXIT)
+                Shutdown();
+            else
+                m_pApp->CloseAllDocuments(FALSE);
+        }
+    }
+}
+
+// Look up all Log and the template's Log Viewer hand their file to the desktop; with no opener
+// on the PATH a box names the file that could not be opened.
+TEST_F(MainFrameTest, AFileTheDesktopCannotOpenIsNamedInABox)
+{
+    TempFolder bin;
+    ScopedEnv path("PATH", bin.path());
+    m_hooks.strPrintLog = CString::FromUtf8(m_dir / "all.log");
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(Open(SaveTemplate("logged.kbt")), nullptr);
+    struct Case {
+        UINT nID;
+        std::string file;
+    };
+    for (const Case& c : {Case{ID_APP_VIEW_PRINT_LOG, m_dir / "all.log"},
+                          Case{ID_QV_LOG_VIEWER, U8(CPXTabPageView::GetPrintHistorySummaryPath())}}) {
+        SCOPED_TRACE(c.nID);
+        CUiScript script(Unexpected());
+        script.AnswerMessageBox(IDOK);
+        pFrame->SendMessage(WM_COMMAND, c.nID);
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_EQ(U8(script.m_messages[0]),
+                  c.file + " could not be opened: the desktop's opener xdg-open cannot be started (No such file or directory).");
+    }
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
 TEST_F(MainFrameTest, ActivationOffersToReloadATemplateChangedOnDisk)
 {
     CMainFrame* pFrame = Start();
@@ -1003,7 +1112,9 @@ TEST_F(MainFrameTest, ReloadAskedByAnActivationRunsAfterItOnce)
     EXPECT_NE(U8(script.m_messages[1]).find("modified by the designer"), std::string::npos);
     // Another activation while the reload waits asks nothing.
     pFrame->OnActivateApp(TRUE);
-    ASSERT_TRUE(xdisplay::WaitFor([&] { return m_pApp->FindOpenDocument(CString::FromUtf8(path)) != pOld; }, 5000));
+    // The old window goes with the old document, whose address the new one may take.
+    const QPointer<QMdiSubWindow> pOldSub = pSub;
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return !pOldSub && m_pApp->FindOpenDocument(CString::FromUtf8(path)); }, 5000));
     xdisplay::Pump(100);
     EXPECT_EQ(script.m_messages.size(), 2u);
     EXPECT_EQ(OpenPaths(), (std::vector<std::string>{other, path}));

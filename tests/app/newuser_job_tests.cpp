@@ -578,6 +578,8 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     // Ctrl+S; back in the processor, which asks to reload, OK.
     const auto saveAndReload = [&](const char* pszTag) {
         const std::size_t nAsked = reloads.size();
+        // The old document's window: it goes with the document, whose address the new one may take.
+        const QPointer<QWidget> pOldFrame = pMain->MDIGetActive() ? pMain->MDIGetActive()->GetWidget() : nullptr;
         keys({QStringLiteral("ctrl+s")});
         xdisplay::WaitFor([&] { return boxes.Idle() && boxes.m_asked.size() > 0; }, 3000);
         xdisplay::Pump(500);
@@ -590,11 +592,10 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
         }
         EXPECT_EQ(reloads.size(), nAsked + 1) << pszTag;
         // The reload closes the document and opens the file anew.
-        const CQuorvantisDoc* pOld = pDoc;
         return xdisplay::WaitFor(
             [&] {
                 pDoc = dynamic_cast<CQuorvantisDoc*>(m_pApp->GetActiveDocument());
-                return boxes.Idle() && pDoc && pDoc != pOld && pDoc->GetPathName() == NuS(strTemplate) && !pDoc->IsModified();
+                return boxes.Idle() && pDoc && !pOldFrame && pDoc->GetPathName() == NuS(strTemplate) && !pDoc->IsModified();
             },
             5000);
     };

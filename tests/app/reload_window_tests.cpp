@@ -176,8 +176,16 @@ TEST_F(XDisplayReload, AClickOnTheDocumentWindowAsksOnceAndOkOnTheBoxReloadsIt)
     xdisplay::Pump(150);
     xdisplay::Tool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
 
-    ASSERT_TRUE(xdisplay::WaitFor([&] { return m_pApp->FindOpenDocument(RlS(path)) != pOld; }, 8000))
-        << asked.size() << " questions, clicks on the last: " << (asked.empty() ? 0 : asked.back().nClicks);
+    // Read again: the old window has gone with the old document, and the template open now has
+    // the second text (the new document may well have the old one's address).
+    const QPointer<QMdiSubWindow> pOldSub = pSub;
+    const auto shapes = [&] {
+        auto* pDoc = dynamic_cast<CQuorvantisDoc*>(m_pApp->FindOpenDocument(RlS(path)));
+        return pDoc && pDoc->GetTemplate().GetPageAt(0) ? pDoc->GetTemplate().GetPageAt(0)->GetShapeCount() : -1;
+    };
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return !pOldSub && shapes() == 2; }, 8000))
+        << asked.size() << " questions, clicks on the last: " << (asked.empty() ? 0 : asked.back().nClicks)
+        << "; the old window " << (pOldSub ? "stays" : "went") << ", shapes: " << shapes();
     xdisplay::Pump(500);
     answer.stop();
     ASSERT_EQ(asked.size(), 1u);

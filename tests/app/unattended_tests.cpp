@@ -11,6 +11,7 @@
 
 #include "../net/nettest_support.h"
 #include "../support/child_process.h"
+#include "../support/file_identity.h"
 #include "../support/processor_child.h"
 #include "../support/tempfolder.h"
 #include "../support/u8text.h"
@@ -179,6 +180,46 @@ protected:
     int m_nPort = 0;
     std::unique_ptr<CProcessorApp> m_pApp;
 };
+
+// Print requests from a real client naming files under the request roots that are no
+// templates: each is refused with its reason and its data file goes to the error folder, while
+// the named file keeps its name, bytes and inode, and nothing is made beside it.
+TEST_F(Unattended, ARequestNamingAFileThatIsNoTemplateLeavesTheFileAsItWas)
+{
+    ASSERT_NE(Start(), nullptr);
+    const std::string good = ReadText(Tmpl());
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::string folder = m_dir / "files";
+    fs::create_directories(folder);
+    int nRequest = 0;
+    for (const Case& c : {Case{"notes.txt", "my notes\n"}, Case{"picture.kbt", "\x89PNG\r\n\x1a\nIHDR"},
+                          Case{"cut.kbt", good.substr(0, good.size() / 2)}}) {
+        SCOPED_TRACE(c.name);
+        const std::string named = folder + "/" + c.name;
+        WriteText(named, c.bytes);
+        const auto nInode = FileInode(named);
+        const auto time = fs::last_write_time(named);
+        const std::string data = DataFile("request" + std::to_string(++nRequest) + ".csv", "No Template");
+        const std::string command = std::string("python3 '") + QV_SOURCE_DIR + "/tests/net/print_client.py' request " +
+                                    std::to_string(m_nPort) + " '" + named + "' '" + data + "' '" + Archive() + "' '" +
+                                    Error() + "' 0 1000 1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_TRUE(Pump([&] { return Files(Error()).size() == static_cast<std::size_t>(nRequest); }, 20000))
+            << m_log.Text() << Files(Error()).size() << Files(Incoming()).size();
+        EXPECT_NE(m_log.Text().find("Failing: Print request: the template [" + named + "]"), std::string::npos)
+            << m_log.Text();
+        EXPECT_EQ(Files(folder), std::vector<std::string>{c.name});
+        EXPECT_TRUE(ReadText(named) == c.bytes);
+        EXPECT_EQ(FileInode(named), nInode);
+        EXPECT_EQ(fs::last_write_time(named), time);
+        fs::remove(named);
+    }
+    EXPECT_TRUE(Files(Archive()).empty());
+    EXPECT_EQ(Jobs::nJobs, 0);
+}
 
 // The user closes the print server while a request prints: the question is the user's, the
 // answer stops the server, and the request still prints to its end.

@@ -7,6 +7,7 @@
 #include "tabrovanedoc.h"
 #include "tabrovaneview.h"
 
+#include "../support/close_questions_table.h"
 #include "../support/command_table.h"
 #include "../support/ribbon_commands.h"
 #include "../support/tempfolder.h"
@@ -370,6 +371,63 @@ TEST_F(TabrovaneComposition, InANarrowWindowTheFoldedNetworkGroupStillOpensTheSe
     pOpen->trigger();
     EXPECT_EQ(shown, "Quorvantis Server");  // the server port dialog
 }
+
+// Exit and Close All with two data windows, each document named after a file of its own: every
+// modified one is asked, the active one first; Yes saves it, No never saves, Cancel keeps all.
+class TabrovaneCloseQuestions : public TabrovaneComposition,
+                                public ::testing::WithParamInterface<std::pair<UINT, CloseQuestionsCase>> {};
+
+TEST_P(TabrovaneCloseQuestions, ExitAndCloseAllAskForEveryModifiedDocument)
+{
+    const auto& [nCommand, c] = GetParam();
+    m_steps.clear();
+    CDocument* pOther = m_pFrame->GetActiveDocument();
+    OpenSample();
+    CDocument* pActive = m_pFrame->GetActiveDocument();
+    ASSERT_TRUE(pActive && pOther && pActive != pOther);
+    const std::string active = m_dir / "active.doc", other = m_dir / "other.doc";
+    pActive->SetPathName(Ws(active));
+    pOther->SetPathName(Ws(other));
+    pActive->SetModifiedFlag(c.bActiveModified);
+    pOther->SetModifiedFlag(c.bOtherModified);
+    std::vector<std::string> asked;
+    {
+        CUiScript script([this](const CString& s) { m_steps.push_back(Cs8(s)); });
+        for (size_t i = 0; i < c.asked.size(); ++i)
+            script.AnswerMessageBox(c.nAnswer);
+        m_pFrame->SendMessage(WM_COMMAND, nCommand);
+        Pump();
+        for (const CString& strText : script.m_messages)
+            asked.push_back(Cs8(strText).find("active.doc") != std::string::npos ? "active" : "other");
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(m_steps, std::vector<std::string>{});
+    std::vector<std::string> saved;
+    if (std::filesystem::exists(active))
+        saved.push_back("active");
+    if (std::filesystem::exists(other))
+        saved.push_back("other");
+    EXPECT_EQ(saved, c.saved);
+    if (nCommand == dm::ID_APP_EXIT_DM)
+        EXPECT_EQ(m_app.m_pMainWnd == nullptr, c.bClosed);
+    else
+        EXPECT_EQ(m_pFrame->GetChildFrames().empty(), c.bClosed);
+    if (!c.bClosed) {
+        EXPECT_EQ(pActive->IsModified() != FALSE, c.bActiveModified);
+        EXPECT_EQ(pOther->IsModified() != FALSE, c.bOtherModified);
+    }
+}
+
+std::vector<std::pair<UINT, CloseQuestionsCase>> TabrovaneCloseCases()
+{
+    std::vector<std::pair<UINT, CloseQuestionsCase>> cases;
+    for (const UINT nCommand : {UINT(dm::ID_APP_EXIT_DM), UINT(dm::ID_CLOSE_ALL)})
+        for (const CloseQuestionsCase& c : CloseQuestionsCases())
+            cases.emplace_back(nCommand, c);
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Table, TabrovaneCloseQuestions, ::testing::ValuesIn(TabrovaneCloseCases()));
 
 TEST_F(TabrovaneComposition, AfterTheLastWindowThePanesShowNoSource)
 {

@@ -2,6 +2,7 @@
 // command line, adds and binds shapes through its commands, saves the template so that the
 // processor's template model prints the change, and keeps an unchanged template as it was.
 #include "../support/canvas_redraw_table.h"
+#include "../support/close_questions_table.h"
 #include "../support/dialog_layout.h"
 #include "../support/dialog_units_table.h"
 #include "../support/scoped_restore.h"
@@ -1856,6 +1857,58 @@ TEST_F(DesignerTest, APathSentAgainReadsTheFileAgainOrAsksFirst)
     send("");
     EXPECT_EQ(docCount(), 2);
     EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
+}
+
+// File > Exit with two templates open: each modified one is asked, the active one first, also
+// when the active one is unchanged; Yes saves, No neither saves nor asks for a name, Cancel
+// keeps the designer and every change.
+TEST_F(DesignerTest, ExitAsksForEveryModifiedTemplate)
+{
+    const std::string active = m_folder + "/active.kbt";
+    CDesignerDoc* pOther = nullptr;
+    CDesignerDoc* pActive = nullptr;
+    for (const CloseQuestionsCase& c : CloseQuestionsCases()) {
+        SCOPED_TRACE(testing::Message() << c.bActiveModified << c.bOtherModified << " answer " << c.nAnswer);
+        // A designer whose exit was cancelled goes on with its two templates.
+        if (!m_app || !m_app->m_pMainWnd) {
+            TearDown();
+            Start();
+            pOther = Doc();
+            fs::remove(active);
+            fs::copy_file(m_path, active);
+            ASSERT_NE(m_app->OpenDocumentFile(CString::FromUtf8(active)), nullptr);
+            QApplication::processEvents();
+            pActive = Doc();
+        }
+        ASSERT_TRUE(pActive && pOther && pActive != pOther && Doc() == pActive);
+        ASSERT_EQ(pActive->GetPathName().ToUtf8(), active);
+        const auto nActive = FileInode(active), nOther = FileInode(m_path);
+        pActive->SetModifiedFlag(c.bActiveModified);
+        pOther->SetModifiedFlag(c.bOtherModified);
+        std::vector<std::string> asked;
+        {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << "unexpected: " << s.ToUtf8(); });
+            for (size_t i = 0; i < c.asked.size(); ++i)
+                script.AnswerMessageBox(c.nAnswer);
+            Command(ID_APP_EXIT);
+            xdisplay::Pump(20);
+            for (const CString& strText : script.m_messages)
+                asked.push_back(strText.ToUtf8().find("active.kbt") != std::string::npos ? "active" : "other");
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        EXPECT_EQ(asked, c.asked);
+        std::vector<std::string> saved;
+        if (FileInode(active) != nActive)
+            saved.push_back("active");
+        if (FileInode(m_path) != nOther)
+            saved.push_back("other");
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(m_app->m_pMainWnd == nullptr, c.bClosed);
+        if (!c.bClosed) {
+            EXPECT_EQ(pActive->IsModified() != FALSE, c.bActiveModified);
+            EXPECT_EQ(pOther->IsModified() != FALSE, c.bOtherModified);
+        }
+    }
 }
 
 // The wheel over the page scrolls it up and down; with Shift held, sideways.

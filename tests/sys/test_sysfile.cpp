@@ -8,7 +8,11 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <filesystem>
+#include <csignal>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -100,6 +104,89 @@ TEST(ReplacingWrite, PiecesArriveInOrderAndAGivenUpWriteKeepsTheOldFile)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat((folder / "shared").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// A child process saving the target is killed in the middle of its write: the name of what it
+// left beside the target (its pid is gone once it has been waited for).
+std::string KillASaveMidway(const std::string& target)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        WriteFileReplacing(
+            FromU8(target),
+            [&](const FileAppend& append) {
+                const std::string block(1 << 20, 'k');
+                append(block.data(), block.size());
+                (void)!::write(ready[1], "w", 1);
+                for (;;)
+                    ::pause();
+                return true;
+            },
+            nullptr);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    const bool bWriting = pid > 0 && ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    const fs::path path(target);
+    const std::string prefix = path.filename().string() + ".tmp-" + std::to_string(pid) + "-";
+    for (const auto& entry : fs::directory_iterator(path.parent_path()))
+        if (bWriting && entry.path().filename().string().rfind(prefix, 0) == 0)
+            return entry.path().string();
+    return {};
+}
+
+std::set<std::string> FileNames(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// What a killed save leaves goes at the next save of that file, or when the program opens it
+// (RemoveAbandonedTemporaries); the new files of a live save, of another file beside it and
+// names that only look alike stay.
+TEST(ReplacingWrite, WhatAKilledSaveLeftGoesAtTheNextSaveOrOpen)
+{
+    struct Case {
+        const char* name;
+        bool bSave;  // else the open's removal
+    };
+    for (const Case& c : {Case{"the next save", true}, Case{"the open", false}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string target = folder / "label.kbt";
+        WriteText(target, "old");
+        const std::string left = KillASaveMidway(target);
+        ASSERT_FALSE(left.empty());
+        ASSERT_TRUE(fs::exists(left));
+        EXPECT_EQ(fs::file_size(left), std::size_t(1) << 20);
+        EXPECT_EQ(ReadText(target), "old");
+        const std::string otherLeft = KillASaveMidway(folder / "other.kbt");
+        const std::string live = target + ".tmp-" + std::to_string(::getpid()) + "-99";
+        WriteText(live, "a save of this process");
+        WriteText(target + ".tmp-notes", "look-alike");
+        if (c.bSave) {
+            ASSERT_TRUE(WriteFileReplacing(FromU8(target), "new"));
+            EXPECT_EQ(ReadText(target), "new");
+        } else {
+            EXPECT_EQ(RemoveAbandonedTemporaries(FromU8(target)), 1);
+            EXPECT_EQ(ReadText(target), "old");
+        }
+        EXPECT_EQ(FileNames(folder.path()),
+                  (std::set<std::string>{"label.kbt", fs::path(live).filename().string(), "label.kbt.tmp-notes",
+                                         fs::path(otherLeft).filename().string()}));
+    }
 }
 
 TEST(ReplacingWrite, ReadingIsBoundedBySize)
