@@ -600,7 +600,7 @@ int CFODrawShape::BreakTextLines(CDC* pDC, const CString& strText, const CRect& 
     // Whether the text from the line start to nTo is wider than the line. The width measured
     // last, from the line start to nKnownTo, plus the new piece and at most one widest character
     // for each join since tells a run that surely fits without measuring the line again; a long
-    // run is judged by its first characters, doubled in number while they fit, when they are
+    // piece is judged by its first characters, doubled in number while they fit, when they are
     // already too wide: a line costs about what it holds, never the rest of its word.
     constexpr int kProbe = 1024;
     const long long nJoin = std::max<long long>(1, tm.tmMaxCharWidth);
@@ -616,9 +616,11 @@ int CFODrawShape::BreakTextLines(CDC* pDC, const CString& strText, const CRect& 
                 return false;
             }
         }
-        if (nTo - nFrom > kProbe) {
-            for (long long m = 64; m < nTo - nFrom; m *= 2) {
-                if (widthOf(nFrom, nFrom + static_cast<int>(m)) > nAvailable)
+        // The start known to fit; a long piece after it is probed.
+        const long long nBase = nKnownFrom == nFrom && nKnownTo <= nTo ? nKnownTo - nFrom : 0;
+        if (nTo - nFrom - nBase > kProbe) {
+            for (long long m = 64; nBase + m < nTo - nFrom; m *= 2) {
+                if (widthOf(nFrom, nFrom + static_cast<int>(nBase + m)) > nAvailable)
                     return true;
             }
         }
