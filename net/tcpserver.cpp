@@ -523,9 +523,10 @@ CTCPServerThread::Entry* CTCPServerThread::FindRoomLocked(bool& bRoom)
         int nRank = !pEntry->bHeard && bQuiet ? 0 : bQuiet ? 1 : 2;
         const std::int64_t nActive = std::max(pEntry->nLastInput.load(), pEntry->nLastOutput.load());
         std::int64_t nSince = nRank == 0 ? 0 : nActive;
+        const std::uint64_t nSerial = pEntry->nSerial;
         const auto before = [&](int nR) {
             return !pVictim || nR < nVictimRank ||
-                   (nR == nVictimRank && (nSince < nVictimSince || (nSince == nVictimSince && pEntry->nSerial < nVictimSerial)));
+                   (nR == nVictimRank && (nSince < nVictimSince || (nSince == nVictimSince && nSerial < nVictimSerial)));
         };
         if (!before(nRank))
             continue;
@@ -540,7 +541,7 @@ CTCPServerThread::Entry* CTCPServerThread::FindRoomLocked(bool& bRoom)
         pVictim = pEntry;
         nVictimRank = nRank;
         nVictimSince = nSince;
-        nVictimSerial = pEntry->nSerial;
+        nVictimSerial = nSerial;
     }
     // Connections already closing leave the table by themselves.
     if (static_cast<int>(m_live.size()) - nClosing < m_nConnectionCap)
