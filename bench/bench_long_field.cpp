@@ -1,6 +1,7 @@
 // A text shape drawn with a short field and with fields of 100 KB and 10 MB: only the lines the
 // box shows are broken, so each long field costs about what the short one does. Each run prints
-// its time against the short field's.
+// its time against the short field's. The same with one unbroken word of 100 KB, 1 MB and 10 MB,
+// cut over the lines: its time grows with the text, not with its square.
 #include "dc.h"
 #include "property/fopropids.h"
 #include "shape/fodrawshape.h"
@@ -15,12 +16,12 @@ namespace {
 
 double g_shortSeconds = 0;
 
-void BM_DrawLongField(benchmark::State& state)
+void DrawField(benchmark::State& state, const char* pszName, const char16_t* pszPiece)
 {
     ui::EnsureApplication();
     CString strText;
     while (strText.GetLength() < state.range(0))
-        strText += u"Longname Verylong ";
+        strText += pszPiece;
     CFODrawShape shape;
     shape.Create(CRect(20, 20, 620, 200));
     shape.SetPropInt(P_ID_TEXT_MULTILINE, 1);
@@ -40,10 +41,14 @@ void BM_DrawLongField(benchmark::State& state)
         g_shortSeconds = each;
     } else if (g_shortSeconds > 0) {
         state.counters["x_short"] = each / g_shortSeconds;
-        std::printf("BM_DrawLongField/%lld: %.2f times the time of a short field (%.3f ms)\n",
+        std::printf("%s/%lld: %.2f times the time of a short field (%.3f ms)\n", pszName,
                     static_cast<long long>(state.range(0)), each / g_shortSeconds, g_shortSeconds * 1000);
     }
 }
+void BM_DrawLongField(benchmark::State& state) { DrawField(state, "BM_DrawLongField", u"Longname Verylong "); }
 BENCHMARK(BM_DrawLongField)->Arg(16)->Arg(100 * 1024)->Arg(10 * 1024 * 1024)->Unit(benchmark::kMillisecond);
+
+void BM_DrawLongWord(benchmark::State& state) { DrawField(state, "BM_DrawLongWord", u"LongnameVerylong"); }
+BENCHMARK(BM_DrawLongWord)->Arg(16)->Arg(100 * 1024)->Arg(1024 * 1024)->Arg(10 * 1024 * 1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace

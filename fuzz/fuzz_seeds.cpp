@@ -149,11 +149,61 @@ void ShapeTemplates()
     }
 }
 
+// Every kind of shape a page makes on pages bound to the data, each shape with its own fill,
+// line, arrow, shadow and bullet types, so that every fill and line type reaches the drawing of
+// the first record; a third of the kinds per template keeps each within the input length.
+void DrawnTypesTemplates(const std::string& csv)
+{
+    std::vector<int> kinds;
+    {
+        CExtTabModelManager probe;
+        auto* pPage = static_cast<CExtTabModel*>(probe.NewPage(u"Kinds"));
+        for (int nType = 1; nType < 1000; ++nType)
+            if (pPage->AddNewShape(nType, CRect(0, 0, 80, 60)))
+                kinds.push_back(nType);
+    }
+    constexpr int kFillTypes = 112, kPenStyles = 7, kArrows = 40, kBullets = 10;
+    constexpr int kParts = 3;
+    for (int nPart = 0; nPart < kParts; ++nPart) {
+        CExtTabModelManager tmpl;
+        if (tmpl.GetSourceManager().AddNewVDPConnect(U(csv)) != 1)
+            fuzz::Fail("cannot open %s", csv.c_str());
+        auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"Types"));
+        pPage->SetCanvasSize(CRect(0, 0, 960, 960));
+        int n = 0;
+        for (std::size_t k = static_cast<std::size_t>(nPart); k < kinds.size(); k += kParts, ++n) {
+            const int x = 10 + 95 * (n % 10), y = 10 + 70 * (n / 10 % 13);
+            CFODrawShape* pShape = pPage->AddNewShape(kinds[k], CRect(x, y, x + 85, y + 60), u"[Name]");
+            if (!pShape)
+                continue;
+            const int i = n * kParts + nPart;
+            pShape->SetPropInt(P_ID_BURSHTYPE, n % kFillTypes);
+            pShape->SetPropInt(P_ID_PEN_STYLE, i % kPenStyles);
+            pShape->SetPropInt(P_ID_STARTARROW, i % kArrows);
+            pShape->SetPropInt(P_ID_ENDARROW, (i * 7) % kArrows);
+            pShape->SetPropInt(P_ID_BULLET_TYPE, i % kBullets);
+            pShape->SetPropBool(P_ID_SHADOW, i % 3 == 0);
+            pShape->SetPropInt(P_ID_SHADOW_BRUSHTYPE, (n * 5) % kFillTypes);
+            pShape->SetPropColor(P_ID_BK_COLOR, RGB(200, 220, 240));
+            pShape->SetPropColor(P_ID_PATTERNCOLOR, RGB(40, 60, 90));
+            pShape->SetWithLabel(1);
+        }
+        // Every fill type on each page: those the kinds did not reach, on rectangles.
+        for (; n < kFillTypes; ++n) {
+            const int x = 10 + 95 * (n % 10), y = 10 + 70 * (n / 10 % 13);
+            if (CFODrawShape* pShape = pPage->AddNewShape(1, CRect(x, y, x + 85, y + 60)))
+                pShape->SetPropInt(P_ID_BURSHTYPE, n);
+        }
+        SaveTemplate(tmpl, "drawn-types-" + std::to_string(nPart + 1) + ".kbt");
+    }
+}
+
 void Templates()
 {
     const std::string csv = fuzz::ScratchPath("sample.csv");
     fuzz::WriteFile(csv, kCsv, sizeof(kCsv) - 1);
     BoundTemplate(csv);
+    DrawnTypesTemplates(csv);
     ExpressionTemplate();
     ShapeTemplates();
     CExtTabModelManager empty;

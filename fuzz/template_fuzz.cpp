@@ -1,10 +1,14 @@
-// Templates: whatever loads saves, and what was saved loads again with as many pages. A save
-// that fails leaves the file it would have replaced as it was, and nothing beside it.
+// Templates: whatever loads draws its first page for the first record and saves, and what was
+// saved loads again with as many pages. A save that fails leaves the file it would have
+// replaced as it was, and nothing beside it.
 #include "fuzz_support.h"
 
+#include "dc.h"
 #include "gdiobj.h"
 #include "manager/extabmodelmanager.h"
+#include "output/recordrender.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,6 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!tmpl.LoadFromFile(strInput))
             return 0;
         nPages = tmpl.GetPageCount();
+        // The numbers the template holds reach the drawing; the picture is clipped to a
+        // small one, whatever the page's size.
+        CRecordPageRenderer renderer(tmpl);
+        if (renderer.IsValid() && renderer.SetSheet(renderer.GetSheetCount() > 0 ? 0 : -1)) {
+            const CSize size = renderer.GetPageSize();
+            CImageDC dc(std::clamp<LONG>(size.cx, 1, 640), std::clamp<LONG>(size.cy, 1, 640));
+            renderer.Draw(&dc);
+            renderer.SetSheet(-1);
+        }
         bSaved = tmpl.SaveToFile(CString::FromUtf8(saved));
     }
     if (Entries() != before)

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -58,6 +59,8 @@ struct CTCPServerThread::Entry final : CEpollWorkerPool::Handler {
     // Steady-clock milliseconds of the accept, of the current request's first byte, of the
     // last input and of the last output progress.
     std::int64_t nAccepted = 0;
+    // The order of the accepts, finer than the clock.
+    std::uint64_t nSerial = 0;
     std::atomic<std::int64_t> nRequestStart{0};
     std::atomic<std::int64_t> nLastInput{0};
     std::atomic<std::int64_t> nLastOutput{0};
@@ -432,13 +435,16 @@ void CTCPServerThread::AcceptConnection()
             continue;
         }
         int nFromPeer = 0;
-        const int nLive = [&] {
+        bool bRoom = true;
+        Entry* pVictim = [&] {
             std::lock_guard<std::mutex> lock(m_tableLock);
             const auto it = m_peerCounts.find(peer);
             nFromPeer = it == m_peerCounts.end() ? 0 : it->second;
-            return static_cast<int>(m_live.size());
+            return FindRoomLocked(bRoom);
         }();
-        if (nLive >= m_nConnectionCap) {
+        if (pVictim)
+            CloseForRoom(pVictim);
+        if (!bRoom) {
             Refuse(hSocket);
             SERVER_LOG(u"Too many connections - closing socket.\n");
             continue;
@@ -461,6 +467,7 @@ void CTCPServerThread::AcceptConnection()
             pEntry->bPartial = pEntry->bTransfer = pEntry->bHeard = false;
             pEntry->peer = peer;
             pEntry->nAccepted = pEntry->nRequestStart = pEntry->nLastInput = pEntry->nLastOutput = NowMs();
+            pEntry->nSerial = ++m_nAcceptSerial;
         }
         {
             std::lock_guard<std::mutex> lock(m_tableLock);
@@ -488,6 +495,99 @@ void CTCPServerThread::AcceptConnection()
     }
     if (!m_pool.Rearm(m_listenSocket, m_pListener.get()))
         SERVER_LOG(u"ERR: epoll_ctl on the listening socket failed with error %d\n", posixsock::LastSocketError());
+}
+
+CTCPServerThread::Entry* CTCPServerThread::FindRoomLocked(bool& bRoom)
+{
+    bRoom = true;
+    if (static_cast<int>(m_live.size()) < m_nConnectionCap)
+        return nullptr;
+    int nClosing = 0;
+    Entry* pVictim = nullptr;
+    int nVictimRank = 0;
+    std::int64_t nVictimSince = 0;
+    std::uint64_t nVictimSerial = 0;
+    for (const auto& [hSocket, pEntry] : m_live) {
+        std::lock_guard<std::mutex> lock(pEntry->out);
+        if (pEntry->hSocket != hSocket)
+            continue;
+        if (pEntry->bDrop || pEntry->bCloseAfterFlush || pEntry->bLinger) {
+            ++nClosing;
+            continue;
+        }
+        if (pEntry->bInPass)
+            continue;
+        // First one that never sent a byte, then one between requests, then any other; of
+        // those, the one idle longest (the one accepted first of a tick).
+        const bool bQuiet = pEntry->nQueued == 0 && !pEntry->bPartial;
+        int nRank = !pEntry->bHeard && bQuiet ? 0 : bQuiet ? 1 : 2;
+        const std::int64_t nActive = std::max(pEntry->nLastInput.load(), pEntry->nLastOutput.load());
+        std::int64_t nSince = nRank == 0 ? 0 : nActive;
+        const std::uint64_t nSerial = pEntry->nSerial;
+        const auto before = [&](int nR) {
+            return !pVictim || nR < nVictimRank ||
+                   (nR == nVictimRank && (nSince < nVictimSince || (nSince == nVictimSince && nSerial < nVictimSerial)));
+        };
+        if (!before(nRank))
+            continue;
+        // Bytes waiting that no pass has read yet: a client that spoke at once, not a quiet one.
+        int nWaiting = 0;
+        if (nRank == 0 && ::ioctl(hSocket, FIONREAD, &nWaiting) == 0 && nWaiting > 0) {
+            nRank = 2;
+            nSince = nActive;
+            if (!before(nRank))
+                continue;
+        }
+        pVictim = pEntry;
+        nVictimRank = nRank;
+        nVictimSince = nSince;
+        nVictimSerial = nSerial;
+    }
+    // Connections already closing leave the table by themselves.
+    if (static_cast<int>(m_live.size()) - nClosing < m_nConnectionCap)
+        return nullptr;
+    bRoom = pVictim != nullptr;
+    return pVictim;
+}
+
+void CTCPServerThread::CloseForRoom(Entry* pEntry)
+{
+    std::lock_guard<std::mutex> pass(pEntry->handling);
+    CNetPacket refusal;
+    bool bTell = GetRefusal(&refusal) && refusal.GetLength() > 0;
+    SOCKET hSocket;
+    {
+        std::lock_guard<std::mutex> table(m_tableLock);
+        std::lock_guard<std::mutex> lock(pEntry->out);
+        // Gone meanwhile: its room is free already.
+        if (pEntry->hSocket == 0 || !pEntry->bReady || pEntry->bDetached || pEntry->bDrop)
+            return;
+        hSocket = pEntry->hSocket;
+        // Told like a connection over the cap, unless output of its own waits.
+        bTell = bTell && pEntry->nQueued == 0 && m_nLingering < m_nLingerCap;
+        if (bTell) {
+            UnlistLocked(pEntry, hSocket);
+            ++m_nLingering;
+            m_lingering.push_back(pEntry);
+            pEntry->bDetached = true;
+            pEntry->queue.append(reinterpret_cast<const char*>(refusal.GetData()), refusal.GetLength());
+            pEntry->nQueued = refusal.GetLength();
+            pEntry->nLastOutput = NowMs();
+            CountQueuedLocked(pEntry);
+            pEntry->bCloseAfterFlush = true;
+            FlushLocked(pEntry);
+        } else {
+            DropLocked(pEntry);
+        }
+    }
+    SERVER_LOG(u"MSG: Socket(%d) idle the longest - closing it for a new connection.\n", hSocket);
+    if (!bTell) {
+        RemoveEntry(pEntry);
+        return;
+    }
+    m_callbackLock.Lock();
+    CLockGuard guard(&m_callbackLock);
+    OnCloseSocket(hSocket);
 }
 
 void CTCPServerThread::FitCapsToDescriptors()

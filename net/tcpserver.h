@@ -73,9 +73,11 @@ public:
     void SetBindAddress(const CString& strAddress) { m_strBindAddress = strAddress; }
     void SetAllowList(const std::vector<CString>& arAllow) { m_arAllow = arAllow; }
     // At most this many connections at once (1,024 unless set, and fewer when the descriptor
-    // limit leaves less room beside the program's files); one more gets the refusal and is
-    // closed at once. When descriptors run out all the same, accepting pauses a little (logged
-    // once) while the connections held are served on.
+    // limit leaves less room beside the program's files). One more closes the connection idle
+    // longest to make room (it gets the refusal and is closed once it is sent): first one that has sent nothing since it came, then one between
+    // requests, then any other not being handled; when none can go, it gets the refusal and
+    // is closed at once. When descriptors run out all the same, accepting pauses a little
+    // (logged once) while the connections held are served on.
     void SetMaxConnections(int nMax) { m_nMaxConnections = nMax; }
     // Connections of one peer address at once (128 unless set; 127.0.0.1 is not counted); one
     // more is refused as over the cap.
@@ -160,6 +162,12 @@ private:
     // Closes connections idle past the timeout, until Stop.
     void SweepIdle();
     void Refuse(SOCKET hSocket);
+    // With the table lock: the connection to close so that a new one has room (null when
+    // there is room or none can go; bRoom FALSE then when there is none).
+    Entry* FindRoomLocked(bool& bRoom);
+    // Closes a connection chosen to make room at once (its OnCloseSocket included); it is told
+    // as a connection over the cap is.
+    void CloseForRoom(Entry* pEntry);
     // The caps of connections and of refused ones lingering, from the descriptor limit.
     void FitCapsToDescriptors();
     // Descriptors ran out: the first waiting peer is closed on the spare descriptor and the
@@ -195,6 +203,7 @@ private:
     std::vector<Entry*> m_free;
     std::vector<Entry*> m_lingering;
     int m_nLingering = 0;
+    std::uint64_t m_nAcceptSerial = 0;  // the accepts so far (on the listener's pass only)
     std::atomic<std::size_t> m_nQueuedTotal{0};
     CRecursiveLock m_callbackLock;
     std::mutex m_sweepLock;

@@ -8,6 +8,10 @@
 // examples/sample.csv) into build/release/out. --make-sample writes the sample template anew,
 // bound to the given data file. --make-library writes the stock templates of the template
 // library, one folder per category, bound to the given data file.
+//
+// As in a print job, a run whose scripts keep being stopped at their limits (the third stopped
+// script) ends with the reason and keeps nothing. QV_RENDER_SAMPLE_SCRIPT_LIMIT (milliseconds)
+// sets the time limit of each script call in place of the 5 s of the script host.
 #include "barcode/pxbarcodeshapeex.h"
 #include "express/pxexpressbase.h"
 #include "express/pxexpressmanager.h"
@@ -24,6 +28,7 @@
 #include "shape/fodrawshape.h"
 #include "vdp/fopbarcodeshape.h"
 #include "sample_table.h"
+#include "scripthost.h"
 #include "sysfile.h"
 #include "templatefile.h"
 
@@ -516,6 +521,15 @@ int main(int argc, char** argv)
     if (!output.MakeFolder(ec))
         return Fail("cannot create the output folder " + strOut + ": " + ec.message());
 
+    if (const char* pszLimit = std::getenv("QV_RENDER_SAMPLE_SCRIPT_LIMIT"); pszLimit && *pszLimit) {
+        char* pEnd = nullptr;
+        const long nLimit = std::strtol(pszLimit, &pEnd, 10);
+        if (*pEnd || nLimit <= 0 || nLimit > INT_MAX)
+            return Fail(std::string("QV_RENDER_SAMPLE_SCRIPT_LIMIT is no number of milliseconds: ") + pszLimit);
+        CScriptHost::SetTimeLimit(static_cast<int>(nLimit));
+    }
+    // The run's scripts: once they have been stopped too often, no record is worth drawing.
+    CScriptStopCounter scriptStops;
     const int nSheets = renderer.GetSheetCount();
     PngPipeline pages(output);
     BarcodeCheck barcodes(tmpl.GetTemplatePage(0));
@@ -540,6 +554,10 @@ int main(int argc, char** argv)
             return Fail("page " + std::to_string(s + 1) + ": the records of the data file " +
                         (strData.empty() ? MainDataFile(tmpl) : strData) +
                         " cannot be read: " + pSource->GetLastError().ToUtf8() + "; nothing was kept");
+        }
+        if (scriptStops.IsExceeded()) {
+            pages.Finish(strError);
+            return Fail("page " + std::to_string(s + 1) + ": " + scriptStops.GetFailure().ToUtf8() + "; nothing was kept");
         }
         barcodes.AfterDrawing(static_cast<int>(std::min<long long>(INT_MAX, 1LL * s * nPerSheet + 1)));
         if (!pages.Add(strPath, std::move(image), strError))

@@ -600,7 +600,8 @@ int CFODrawShape::BreakTextLines(CDC* pDC, const CString& strText, const CRect& 
     // Whether the text from the line start to nTo is wider than the line. The width measured
     // last, from the line start to nKnownTo, plus the new piece and at most one widest character
     // for each join since tells a run that surely fits without measuring the line again; a long
-    // run is judged by its first characters when they are already too wide.
+    // piece is judged by its first characters, doubled in number while they fit, when they are
+    // already too wide: a line costs about what it holds, never the rest of its word.
     constexpr int kProbe = 1024;
     const long long nJoin = std::max<long long>(1, tm.tmMaxCharWidth);
     int nKnownFrom = -1, nKnownTo = 0, nJoins = 0;
@@ -615,8 +616,14 @@ int CFODrawShape::BreakTextLines(CDC* pDC, const CString& strText, const CRect& 
                 return false;
             }
         }
-        if (nTo - nFrom > kProbe && widthOf(nFrom, nFrom + kProbe) > nAvailable)
-            return true;
+        // The start known to fit; a long piece after it is probed.
+        const long long nBase = nKnownFrom == nFrom && nKnownTo <= nTo ? nKnownTo - nFrom : 0;
+        if (nTo - nFrom - nBase > kProbe) {
+            for (long long m = 64; nBase + m < nTo - nFrom; m *= 2) {
+                if (widthOf(nFrom, nFrom + static_cast<int>(nBase + m)) > nAvailable)
+                    return true;
+            }
+        }
         nKnownFrom = nFrom;
         nKnownTo = nTo;
         nJoins = 0;
@@ -624,6 +631,17 @@ int CFODrawShape::BreakTextLines(CDC* pDC, const CString& strText, const CRect& 
         return nKnownWidth > nAvailable;
     };
     const int nLimit = m_nBreakLineLimit > 0 ? m_nBreakLineLimit : INT_MAX;
+
+    // The end of the word from nFrom on; a word cut over several lines is scanned once.
+    int nWordFrom = 0, nWordEnd = 0;
+    auto wordEnd = [&](int nFrom) {
+        if (nFrom < nWordFrom || nFrom >= nWordEnd) {
+            nWordFrom = nWordEnd = nFrom;
+            while (nWordEnd < n && !IsBlank(s[nWordEnd]) && !IsBreak(s[nWordEnd]))
+                ++nWordEnd;
+        }
+        return nWordEnd;
+    };
 
     int pos = 0;
     while (pos < n && arLines.GetSize() < nLimit) {
@@ -635,8 +653,7 @@ int CFODrawShape::BreakTextLines(CDC* pDC, const CString& strText, const CRect& 
             int j = i;
             while (j < n && IsBlank(s[j]))
                 ++j;
-            while (j < n && !IsBlank(s[j]) && !IsBreak(s[j]))
-                ++j;
+            j = wordEnd(j);
             if (j > i && bWrap && overflows(nStart, j)) {
                 bOverflow = true;
                 break;
@@ -666,10 +683,24 @@ int CFODrawShape::BreakTextLines(CDC* pDC, const CString& strText, const CRect& 
             pos = i;
             continue;
         }
-        // As many characters as fit, at least one.
-        int nFit = 1;
-        while (nStart + nFit < n && widthOf(nStart, nStart + nFit + 1) <= nAvailable)
-            ++nFit;
+        // As many characters as fit, at least one: doubled while they fit, then halved.
+        int nFit = 1, nOver = 0;
+        while (nOver == 0) {
+            const int m = static_cast<int>(std::min<long long>(2LL * nFit, n - nStart));
+            if (m <= nFit)
+                break;
+            if (widthOf(nStart, nStart + m) <= nAvailable)
+                nFit = m;
+            else
+                nOver = m;
+        }
+        while (nOver > nFit + 1) {
+            const int m = nFit + (nOver - nFit) / 2;
+            if (widthOf(nStart, nStart + m) <= nAvailable)
+                nFit = m;
+            else
+                nOver = m;
+        }
         arLines.Add(CString(s + nStart, nFit));
         pos = nStart + nFit;
     }

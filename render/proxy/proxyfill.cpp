@@ -19,6 +19,8 @@
 namespace {
 
 bool IsHatch(UINT nType) { return nType >= 3 && nType <= 41; }
+// The preset gradients, fill types 92 on.
+constexpr UINT kPresetFills = 20;
 
 // Largest bitmap a printed hatch is drawn through.
 constexpr long long kMaxHatchBitmapPixels = 1LL << 24;
@@ -111,9 +113,9 @@ BOOL Dispatch(CFOPVisualProxy* pProxy, CDC* pDC, const RECT& rcBound, COLORREF c
         pProxy->FillGradientRect(pDC, rcBound, c1, c2, nType - 42);
     else if (nType <= 91)
         pProxy->FillTextureRect(pDC, rcBound, TRUE, static_cast<int>(nType) - 62, nullptr);
-    else
-        pProxy->FillPresetGradientRect(pDC, rcBound, 1, static_cast<int>(nType) - 92, c1, c2, TRUE, nullptr,
-                                       &pProxy->GetCustomGradient());
+    else  // 92 on: the presets; a type past them draws as an unknown preset
+        pProxy->FillPresetGradientRect(pDC, rcBound, 1, nType - 92 < kPresetFills ? static_cast<int>(nType - 92) : -1,
+                                       c1, c2, TRUE, nullptr, &pProxy->GetCustomGradient());
     pDC->RestoreDC(nSaved);
     StrokeWithNullBrush(pDC, outline);
     return FALSE;

@@ -1,5 +1,6 @@
 #include "lines/fopipeshapes.h"
 
+#include "geometry/foclamped.h"
 #include "archive.h"
 #include "dc.h"
 #include "gdiobj.h"
@@ -68,7 +69,9 @@ POINT PipeMoveToward(const POINT& from, const POINT& to, int nDistance)
     const double d = FODistance(from.x, from.y, to.x, to.y);
     if (d == 0)
         return from;
-    return POINT{from.x + FORound((to.x - from.x) * nDistance / d), from.y + FORound((to.y - from.y) * nDistance / d)};
+    const double k = static_cast<double>(nDistance) / d;
+    return POINT{FOAddClamped(from.x, FORound((static_cast<double>(to.x) - from.x) * k)),
+                 FOAddClamped(from.y, FORound((static_cast<double>(to.y) - from.y) * k))};
 }
 
 // A geometric pen with flat ends made for one polyline.

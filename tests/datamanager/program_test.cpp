@@ -159,7 +159,7 @@ TEST(TabrovaneProgram, WithoutAutoStartTheCommandServerStaysOff)
     EXPECT_TRUE(first.Alive());
 }
 
-TEST(TabrovaneProgram, TheCommandServerTakesItsCapFromTheSettingsAndTellsOneMoreSo)
+TEST(TabrovaneProgram, TheCommandServerTakesItsCapFromTheSettingsAndTellsTheOneItClosesForANewOne)
 {
     ProgramHome home;
     const int nPort = FreePort();
@@ -175,19 +175,21 @@ TEST(TabrovaneProgram, TheCommandServerTakesItsCapFromTheSettingsAndTellsOneMore
         // Taken (or refused) before the next one comes.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    // The third hears it is refused (a note frame) and is closed; the others stay open.
+    // The third closes the first, idle longest, which hears it is refused (a note frame); the
+    // others stay open.
     CNetMessage refusal;
     refusal.m_note.m_nCode = CZelServerThread::kRefusedCode;
     refusal.m_note.m_strText = u"Too many connections.";
     CNetPacket packet;
     ASSERT_TRUE(refusal.WriteToPacket(&packet));
     std::string got;
-    ASSERT_TRUE(clients[2]->ReadExactly(packet.GetLength(), got, 5000));
+    ASSERT_TRUE(clients[0]->ReadExactly(packet.GetLength(), got, 5000));
     EXPECT_EQ(got, std::string(reinterpret_cast<const char*>(packet.GetData()), packet.GetLength()));
     std::size_t nExtra = 0;
-    EXPECT_TRUE(clients[2]->WaitOutputEnd(5000, &nExtra));
+    EXPECT_TRUE(clients[0]->WaitOutputEnd(5000, &nExtra));
     EXPECT_EQ(nExtra, 0u);
-    EXPECT_FALSE(clients[0]->WaitOutputEnd(300));
+    EXPECT_FALSE(clients[1]->WaitOutputEnd(300));
+    EXPECT_FALSE(clients[2]->WaitOutputEnd(300));
 }
 
 TEST(TabrovaneProgram, KilledWhileAFileArrivesLeavesNoPartialSpoolFile)

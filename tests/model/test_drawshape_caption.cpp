@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -259,6 +261,64 @@ TEST_F(Caption, ClippedCaptionsStayInsideTheOutline)
     CRect rcClip;
     clipped.GetClipBox(&rcClip);
     EXPECT_EQ(rcClip, CRect(0, 0, 200, 100));
+}
+
+// A word wider than its line is cut into the widest pieces that fit, in the order of the word:
+// each cut line fits where one more character would not, whatever the width of the line.
+TEST_F(Caption, ALongUnbrokenWordIsCutIntoTheWidestPiecesThatFit)
+{
+    CString strWord;
+    while (strWord.GetLength() < 40000)
+        strWord += u"Wil1mAx.";
+    struct Case {
+        const char* pszName;
+        CString strCaption;
+        BOOL bBounded;  // a label shape wraps at its box, an ordinary one at its widened box
+        bool bWhole;    // every line is drawn: the word is all there, joined
+    } cases[] = {
+        {"ordinary shape, one word", strWord, FALSE, true},
+        {"ordinary shape, words around it", u"head " + strWord + u" tail", FALSE, true},
+        {"label shape, one word", strWord, TRUE, false},
+        {"label shape, words around it", u"head " + strWord.Left(3000) + u" tail", TRUE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CImageDC dc(400, 400);
+        auto pShape = NewBulletShape(CRect(0, 0, 390, 300), u"");
+        ASSERT_TRUE(pShape->SetPropFloat(P_ID_FONT_POINTSIZE, 72.0f));
+        pShape->SetBoundedTextBox(c.bBounded);
+        pShape->SetCaption(c.strCaption);
+        DrawCaption(*pShape, dc, pShape->GetBoundRect());
+        const std::vector<CString> lines = pShape->GetDrawnLineText();
+        ASSERT_GT(lines.size(), 2u);
+        CString strJoined;
+        for (const CString& l : lines)
+            strJoined += l;
+        if (c.bWhole)
+            EXPECT_TRUE(strJoined == c.strCaption) << strJoined.GetLength() << " of " << c.strCaption.GetLength();
+        else
+            EXPECT_TRUE(c.strCaption.Left(strJoined.GetLength()) == strJoined);
+
+        // The lines cut inside the word: the widest fits no wider than the narrowest that one
+        // more character makes.
+        pShape->PrepareDrawDC(&dc);
+        long nWidestFit = 0, nNarrowestOver = LONG_MAX;
+        int nCut = 0;
+        int at = 0;  // where the line starts in the caption
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            const CString& l = lines[i];
+            at += l.GetLength();
+            if (l.Find(u' ') >= 0 || c.strCaption[at] == u' ')
+                continue;  // broken at a blank
+            ++nCut;
+            nWidestFit = std::max<long>(nWidestFit, dc.GetTextExtent(l).cx);
+            nNarrowestOver = std::min<long>(nNarrowestOver, dc.GetTextExtent(l + c.strCaption.Mid(at, 1)).cx);
+        }
+        pShape->RestoreDrawDC(&dc);
+        EXPECT_GE(nCut, 2);
+        EXPECT_LT(nWidestFit, nNarrowestOver);
+        EXPECT_GT(nWidestFit, 0);
+    }
 }
 
 TEST_F(Caption, LabelAreaFollowsTheText)

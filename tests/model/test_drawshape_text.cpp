@@ -91,21 +91,34 @@ TEST_F(BreakLines, WordWrapKeepsTheBlankAfterTheLastWord)
 
 TEST_F(BreakLines, ALongWordIsSplitIntoPiecesThatFit)
 {
-    const CString strWord(u"abcdefghijklmnopqrstuvwxyz");
-    const int nAvailable = Width(u"abcdefg");
-    const std::vector<CString> lines = Break(strWord, Box(nAvailable, 40 * m_nLineHeight));
-    ASSERT_GT(lines.size(), 2u);
-    CString strJoined;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        SCOPED_TRACE(lines[i].ToUtf8());
-        strJoined += lines[i];
-        EXPECT_FALSE(lines[i].IsEmpty());
-        EXPECT_LE(Width(lines[i]), nAvailable);
-        if (i + 1 < lines.size()) {
-            EXPECT_GT(Width(lines[i] + lines[i + 1].Left(1)), nAvailable);
+    CString strLong;
+    while (strLong.GetLength() < 40000)
+        strLong += u"Wil1mAx.";
+    struct Case {
+        const char* pszName;
+        CString strWord;
+        int nAvailable;
+    } cases[] = {
+        {"a short word", u"abcdefghijklmnopqrstuvwxyz", Width(u"abcdefg")},
+        {"a long word in long lines", strLong, 20000},
+        {"a long word in lines of a few characters", strLong.Left(4000), Width(u"Wil1m")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const std::vector<CString> lines = Break(c.strWord, Box(c.nAvailable, 40 * m_nLineHeight));
+        ASSERT_GT(lines.size(), 2u);
+        CString strJoined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            strJoined += lines[i];
+            ASSERT_FALSE(lines[i].IsEmpty());
+            EXPECT_LE(Width(lines[i]), c.nAvailable);
+            if (i + 1 < lines.size()) {
+                EXPECT_GT(Width(lines[i] + lines[i + 1].Left(1)), c.nAvailable);
+            }
         }
+        EXPECT_TRUE(strJoined == c.strWord);
     }
-    EXPECT_EQ(strJoined, strWord);
 }
 
 TEST_F(BreakLines, NoRoomForLinesSplitsByCharacters)

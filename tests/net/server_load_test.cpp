@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -381,17 +382,26 @@ TEST_F(PrintServerLoad, EveryPrintRequestIsTakenOrRefusedWithAReply)
         std::set<std::string> taken;
         int nRefused = 0;
         for (int i = 0; i < c.nClients; ++i) {
-            ASSERT_EQ(got[i].messages.size(), 1u) << i;
+            ASSERT_GE(got[i].messages.size(), 1u) << i;
             if (IsRefusal(*got[i].messages[0])) {
                 ++nRefused;
                 EXPECT_TRUE(ReadAll({clients[i]}, 2, 5s)[0].bClosed) << i;
             } else {
                 EXPECT_TRUE(IsTaskList(*got[i].messages[0], m_host.m_templates)) << i;
                 taken.insert(m_root + "/job" + std::to_string(i) + ".txt");
+                // Served before later ones came, then closed to make room for them.
+                if (got[i].messages.size() > 1) {
+                    EXPECT_TRUE(IsRefusal(*got[i].messages[1])) << i;
+                }
             }
         }
         EXPECT_EQ(static_cast<int>(taken.size()) + nRefused, c.nClients);
-        EXPECT_EQ(static_cast<int>(taken.size()), c.nCap > 0 ? c.nCap : c.nClients);
+        // The last to come are served at least; with no cap, every one.
+        if (c.nCap > 0) {
+            EXPECT_GE(static_cast<int>(taken.size()), c.nCap);
+        } else {
+            EXPECT_EQ(static_cast<int>(taken.size()), c.nClients);
+        }
         // Exactly the requests of the served clients reach the worker, each once.
         ASSERT_TRUE(WaitFor([&] { return m_host.DataFiles().size() >= taken.size(); }, 10000));
         std::this_thread::sleep_for(100ms);
@@ -474,6 +484,38 @@ TEST_F(PrintServerLoad, QuietAndTricklingConnectionsGoWithinTheIdleTimeout)
         EXPECT_TRUE(flood.WaitExit(10000));
         m_link.reset();
     }
+}
+
+// Local connections are not counted per peer, so a program of this machine that connects again
+// each connection the server closes fills the whole table; a real client is served all the same,
+// each time within a few seconds, while the flood goes on.
+TEST_F(PrintServerLoad, AReconnectingLocalFloodLeavesARealClientServed)
+{
+    SetInt(u"ServerMaxConnections", 50);
+    const int nPort = StartServer();
+    ASSERT_GT(nPort, 0);
+    ASSERT_EQ(m_link->GetPrintServer()->GetConnectionCap(), 50);
+    ChildProcess flood;
+    ASSERT_TRUE(flood.Start({"python3", std::string(QV_SOURCE_DIR) + "/tests/net/reconnect_flood.py",
+                             std::to_string(nPort), "200", "60"}));
+    std::string line;
+    ASSERT_TRUE(flood.ReadExactly(6, line, 30000));
+    ASSERT_EQ(line, "ready\n");
+    const std::string client = "timeout 5 python3 '" + std::string(QV_SOURCE_DIR) + "/tests/net/print_client.py' tasklist " +
+                               std::to_string(nPort) + " /srv/jobs/labels.kbt /srv/jobs/cards.kbt";
+    int nServed = 0;
+    for (int i = 0; i < 4; ++i)
+        nServed += std::system(client.c_str()) == 0 ? 1 : 0;
+    EXPECT_EQ(nServed, 4);
+    // The flood went on meanwhile: its connections were closed and made again.
+    ASSERT_TRUE(flood.Write("report\n"));
+    ASSERT_TRUE(flood.ReadExactly(25, line, 5000));
+    EXPECT_EQ(line.substr(0, 5), "open ") << line;
+    EXPECT_GT(std::stoi(line.substr(17, 7)), 0) << line;
+    EXPECT_LE(m_link->GetPrintServer()->GetConnectionCount(), 50 + 8);
+    EXPECT_NE(m_log.Text().find("idle the longest - closing it for a new connection."), std::string::npos);
+    flood.CloseInput();
+    EXPECT_TRUE(flood.WaitExit(10000));
 }
 
 // A host taking more than its share of the table is refused; the others are served.

@@ -17,6 +17,7 @@
 #include <poll.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -180,7 +181,9 @@ bool Ask(ChildProcess& client, const CString& strText, int nMilliseconds = 5000)
            reply == expected;
 }
 
-TEST(TCPServer, ServesTheCapAndClosesOneMoreAtOnce)
+// At the cap a new connection closes the one idle longest: a connection that never sent a byte
+// before one between requests; the others are served on.
+TEST(TCPServer, AtTheCapANewConnectionClosesTheOneIdleLongest)
 {
     constexpr int kCap = 62;
     ScopedTestLog log;
@@ -192,29 +195,39 @@ TEST(TCPServer, ServesTheCapAndClosesOneMoreAtOnce)
     for (int i = 0; i < kCap; ++i) {
         clients.push_back(std::make_unique<ChildProcess>());
         ASSERT_TRUE(clients.back()->Start(Socat(server.GetPort())));
-    }
-    for (int i = 0; i < kCap; ++i)
         ASSERT_TRUE(Ask(*clients[i], CString::FromUtf8("client " + std::to_string(i)))) << i;
-    EXPECT_EQ(server.GetConnectionCount(), 62);
+        // Clients 0 and 1 are idle longest, a few ticks of the server's clock apart.
+        if (i < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    EXPECT_EQ(server.GetConnectionCount(), kCap);
 
     ChildProcess extra;
     ASSERT_TRUE(extra.Start(Socat(server.GetPort())));
-    std::size_t nAnswered = 0;
-    extra.Write(Request(u"one too many"));
-    EXPECT_TRUE(extra.WaitOutputEnd(3000, &nAnswered));
-    EXPECT_EQ(nAnswered, 0u);
-    EXPECT_NE(log.Text().find("Too many connections - closing socket. "), std::string::npos);
+    EXPECT_TRUE(Ask(extra, u"one more"));
+    EXPECT_TRUE(clients[0]->WaitOutputEnd(5000));
+    EXPECT_NE(log.Text().find("idle the longest - closing it for a new connection."), std::string::npos);
+    ASSERT_TRUE(WaitFor([&] { return server.GetConnectionCount() == kCap; }, 5000));
 
-    // One leaves; accepting went on, so a new client is served.
-    clients[0]->CloseInput();
-    ASSERT_TRUE(WaitFor([&] { return server.GetConnectionCount() == 61; }, 5000));
+    // A connection that sends nothing goes before those between requests.
+    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(silent, 0);
+    ASSERT_EQ(posixsock::ConnectSocket(silent, posixsock::kLoopback, server.GetPort(), 5000), 0);
+    EXPECT_TRUE(clients[1]->WaitOutputEnd(5000));  // idle longest of all then
     ChildProcess late;
     ASSERT_TRUE(late.Start(Socat(server.GetPort())));
     EXPECT_TRUE(Ask(late, u"late"));
-    EXPECT_TRUE(Ask(*clients[61], u"still here"));
-    EXPECT_EQ(server.GetConnectionCount(), 62);
-    EXPECT_EQ(server.m_nAccepts.load(), 63);
-    EXPECT_EQ(server.m_nCloses.load(), 1);
+    pollfd p{silent, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 5000), 1);
+    char c = 0;
+    EXPECT_LE(::recv(silent, &c, 1, 0), 0);  // closed by the server
+    ::close(silent);
+    for (int i = 2; i < kCap; ++i)
+        EXPECT_TRUE(Ask(*clients[i], u"still here")) << i;
+    EXPECT_TRUE(Ask(extra, u"still here"));
+    ASSERT_TRUE(WaitFor([&] { return server.GetConnectionCount() == kCap; }, 5000));
+    EXPECT_EQ(server.m_nAccepts.load(), kCap + 3);
+    EXPECT_EQ(server.m_nCloses.load(), 3);
     ExpectWellOrdered(server);
 }
 

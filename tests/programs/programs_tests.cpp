@@ -2,6 +2,12 @@
 // processes: each case ends within the time limit with a message naming the file, a non-zero
 // exit and nothing written left behind. The main job prints the sample through the private
 // CUPS server.
+#include "express/pxexpressbase.h"
+#include "express/pxexpressmanager.h"
+#include "manager/extabmodelmanager.h"
+#include "page/extabmodel.h"
+#include "shape/fodrawshape.h"
+
 #include <ZXing/ReadBarcode.h>
 #include <ZXing/TextUtfEncoding.h>
 
@@ -796,16 +802,72 @@ INSTANTIATE_TEST_SUITE_P(Changes, DataChangeTest, ::testing::ValuesIn(kDataChang
 
 // A record whose name is 100 KB or 10 MB long renders its page in the time of any other: the
 // text shows the lines its box holds, the barcodes that cannot hold it show their error.
+// A value format whose script never ends: every record's script is stopped at its limit, and
+// after the third the run ends with the reason, non-zero, and keeps no page.
+TEST_F(ProgramsTest, RenderSampleEndsWhenItsScriptsKeepBeingStopped)
+{
+    std::string csv = "Name\n";
+    for (int i = 1; i <= 10; ++i)
+        csv += "N" + std::to_string(i) + "\n";
+    const std::string strData = m_dir + "/names.csv";
+    WriteFile(strData, csv);
+    const std::string strTemplate = m_dir + "/loop.kbt";
+    {
+        CExtTabModelManager tmpl;
+        ASSERT_EQ(tmpl.GetSourceManager().AddNewVDPConnect(CString::FromUtf8(strData)), 1);
+        auto* pLoop = new CPXExpressBase;
+        pLoop->SetName(u"Loop");
+        pLoop->GetValueFormat().m_nKind = CPXValueFormat::kindScript;
+        pLoop->GetValueFormat().m_script.m_strLanguage = u"JScript";
+        pLoop->GetValueFormat().m_script.m_strScript = u"for (;;) {}";
+        tmpl.GetExpressManager().SetExpression(u"Loop", pLoop);
+        auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(u"Page"));
+        pPage->SetCanvasSize(CRect(0, 0, 320, 120));
+        CFODrawShape* pShape = pPage->AddNewShape(2, CRect(10, 10, 300, 50));
+        ASSERT_NE(pShape, nullptr);
+        pShape->SetCaption(u"[Name]: [Loop]");
+        pShape->SetWithLabel(1);
+        ASSERT_TRUE(tmpl.SaveToFile(CString::FromUtf8(strTemplate))) << tmpl.GetFileError().ToUtf8();
+    }
+    struct Env {
+        Env() { ::setenv("QV_RENDER_SAMPLE_SCRIPT_LIMIT", "200", 1); }
+        ~Env() { ::unsetenv("QV_RENDER_SAMPLE_SCRIPT_LIMIT"); }
+    } env;
+    const std::string strOut = m_dir + "/out";
+    const Result r = RunProgram(QV_RENDER_SAMPLE, {strTemplate, strOut}, m_strLeakRules);
+    ASSERT_FALSE(r.bTimedOut) << "still rendering after the time limit";
+    EXPECT_EQ(r.nExit, 1) << r.strErr;
+    EXPECT_NE(r.strErr.find("3 scripts of the template were stopped: Script stopped: it ran longer than 200 ms"),
+              std::string::npos)
+        << r.strErr;
+    EXPECT_NE(r.strErr.find("nothing was kept"), std::string::npos) << r.strErr;
+    // It stopped at the page of the third stopped script, not after every record.
+    const std::size_t at = r.strErr.find("render_sample: page ");
+    ASSERT_NE(at, std::string::npos) << r.strErr;
+    EXPECT_LE(std::stoi(r.strErr.substr(at + 20)), 3) << r.strErr;
+    EXPECT_FALSE(fs::exists(strOut + "/record-0001.png"));
+    EXPECT_EQ(r.strOut.find("page image(s)"), std::string::npos) << r.strOut;
+}
+
 TEST_F(ProgramsTest, AHugeFieldRendersItsPage)
 {
-    for (const std::size_t nSize : {std::size_t(100) * 1024, std::size_t(10) * 1024 * 1024}) {
-        SCOPED_TRACE(nSize);
+    const struct {
+        std::size_t nSize;
+        const char* pszPiece;
+    } cases[] = {
+        {std::size_t(100) * 1024, "Longname Verylong "},
+        {std::size_t(10) * 1024 * 1024, "Longname Verylong "},
+        {std::size_t(100) * 1024, "LongnameVerylong"},  // one word, cut over the lines
+    };
+    for (const auto& c : cases) {
+        const std::size_t nSize = c.nSize;
+        SCOPED_TRACE(std::to_string(nSize) + " of " + c.pszPiece);
         const std::string strData = m_dir + "/huge.csv";
         std::string name;
         while (name.size() < nSize)
-            name += "Longname Verylong ";
+            name += c.pszPiece;
         WriteFile(strData, "Name,Order,Amount,City,Country\n" + name + ",A-1,1.00,Oslo,Norway\nAnn,A-2,2.00,Rome,Italy\n");
-        const std::string strOut = m_dir + "/out" + std::to_string(nSize);
+        const std::string strOut = m_dir + "/out" + std::to_string(&c - cases);
         const Result r = RunProgram(QV_RENDER_SAMPLE, {kSample, strOut, "--data", strData}, m_strLeakRules);
         ASSERT_FALSE(r.bTimedOut) << "still rendering after the time limit";
         EXPECT_EQ(r.nExit, 0) << r.strErr;

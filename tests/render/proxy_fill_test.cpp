@@ -125,7 +125,10 @@ TEST(VisualProxyFill, DispatchByTypePrintingAndColours)
         {&kPolygon, 92, false, false, "preset:0"},
         {&kPolygon, 110, false, false, "preset:18"},
         {&kPolygon, 111, false, false, "preset:19"},
-        {&kPolygon, 112, false, false, "preset:20"},
+        // Past the presets, as far as a damaged file goes: an unknown preset.
+        {&kPolygon, 112, false, false, "preset:-1"},
+        {&kPolygon, 0x80000000u, false, false, "preset:-1"},
+        {&kPolygon, 0xFFFFFFFFu, false, false, "preset:-1"},
         {&kClosedBezier, 50, false, true, "plain"},
         {&kClosedBezier, 70, false, false, "texture:8"},
         {&kClosedBezier, 5, true, false, "hatch-bitmap"},

@@ -483,6 +483,81 @@ TEST_F(DataDamage, FarColumnsOfAWorkbookTakeNoMemoryOfTheirOwn)
     EXPECT_NE(U8(f.GetLastError()).find("far.xlsx"), std::string::npos) << U8(f.GetLastError());
 }
 
+namespace {
+
+std::uint32_t Le32At(const std::string& b, std::size_t at)
+{
+    return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
+           std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+}
+
+void PutLe32(std::string& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xff);
+}
+
+// Gives the zip entry `name` another unpacked size, in its local and its directory header.
+bool DeclareSize(std::string& zip, const std::string& name, std::uint32_t size)
+{
+    for (std::size_t at = zip.find("PK\x01\x02"); at != std::string::npos; at = zip.find("PK\x01\x02", at + 4)) {
+        const std::size_t nameLen = std::uint8_t(zip[at + 28]) | std::uint8_t(zip[at + 29]) << 8;
+        if (zip.compare(at + 46, nameLen, name) != 0)
+            continue;
+        PutLe32(zip, at + 24, size);
+        PutLe32(zip, Le32At(zip, at + 42) + 22, size);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(DataDamage, AWorkbookWhosePartsUnpackPastItsBudgetIsRefusedBeforeItIsUnpacked)
+{
+    // A small workbook whose parts say how large they unpack: together they may not pass 1 GiB.
+    const std::string path = Path("budget.xlsx");
+    zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    ZipPart(zf, "xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" sheetId=\"1\"/></sheets></workbook>");
+    ZipPart(zf, "xl/sharedStrings.xml", "<sst><si><t>Name</t></si><si><t>Pen</t></si></sst>");
+    ZipPart(zf, "xl/worksheets/sheet1.xml", "<worksheet><sheetData><row><c t=\"s\"><v>0</v></c></row>"
+                                            "<row><c t=\"s\"><v>1</v></c></row></sheetData></worksheet>");
+    ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+    std::ifstream in(path, std::ios::binary);
+    const std::string book((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    const std::uint32_t mb = 1u << 20;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::uint32_t>> sizes;  // declared unpacked sizes
+        const char* error;  // nullptr: loads
+    } cases[] = {
+        {"as written", {}, nullptr},
+        {"texts and sheet of 600 MB each", {{"xl/sharedStrings.xml", 600 * mb}, {"xl/worksheets/sheet1.xml", 600 * mb}},
+         "is too large: its parts unpack to more than 1024 MB"},
+        {"texts of 1000 MB and a sheet of 30 MB", {{"xl/sharedStrings.xml", 1000 * mb}, {"xl/worksheets/sheet1.xml", 30 * mb}},
+         "is too large"},
+        {"a sheet of 1.5 GB", {{"xl/worksheets/sheet1.xml", 1536 * mb}}, "is too large"},
+        {"a workbook part of 2 GB", {{"xl/workbook.xml", 2048 * mb}}, "is too large"},
+        {"a sheet longer than it says", {{"xl/worksheets/sheet1.xml", 20}}, "is damaged: xl/worksheets/sheet1.xml fails its check"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = book;
+        for (const auto& [name, size] : c.sizes)
+            ASSERT_TRUE(DeclareSize(bytes, name, size)) << c.what;
+        Result r = Load(bytes, "", "budget.xlsx");
+        if (!c.error) {
+            ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+            ASSERT_EQ(r.records, 1) << c.what;
+            EXPECT_EQ(r.values[0][0], "Pen") << c.what;
+            continue;
+        }
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.what << ": " << r.error;
+    }
+}
+
 TEST_F(DataDamage, FlippedWorkbookBytesNeverCrash)
 {
     const std::string xls = std::string(QV_TEST_DATA_DIR) + "/vesko/sample.xls";

@@ -16,10 +16,13 @@ namespace vesko {
 
 namespace {
 
-constexpr std::uint64_t kMaxEntryBytes = std::uint64_t(1) << 30;  // one part of a workbook
+constexpr std::uint64_t kMaxWorkbookBytes = std::uint64_t(1) << 30;  // all parts of a workbook, unpacked
 constexpr std::size_t kMaxColumns = 16384;
 constexpr std::size_t kMaxRows = 1048576;
 
+// The parts of a workbook, unpacked within one budget for the whole file: the parts read
+// together declare no more than the budget, and no part unpacks to more than it declares (the
+// reader stops there; the part then fails its check).
 class Zip {
 public:
     explicit Zip(const std::string& path) : m_path(path), m_zip(unzOpen64(path.c_str())) {}
@@ -30,10 +33,23 @@ public:
     }
     bool Ok() const { return m_zip != nullptr; }
     bool Has(const std::string& name) { return unzLocateFile(m_zip, name.c_str(), 2) == UNZ_OK; }
+    // Refuses the workbook when the parts named (those present) declare more than is left.
+    void Reserve(const std::vector<std::string>& names)
+    {
+        std::uint64_t total = 0;
+        for (const std::string& name : names) {
+            if (Has(name))
+                total += Declared(name);
+        }
+        if (total > m_left)
+            throw TooLarge();
+    }
     std::string Read(const std::string& name)
     {
         if (unzLocateFile(m_zip, name.c_str(), 2) != UNZ_OK)
             throw VdpError("The workbook \"" + m_path + "\" lacks its part " + name + ".");
+        if (Declared(name) > m_left)
+            throw TooLarge();
         if (unzOpenCurrentFile(m_zip) != UNZ_OK)
             throw VdpError("The workbook \"" + m_path + "\" is damaged: " + name + " cannot be read.");
         std::string out;
@@ -46,20 +62,33 @@ public:
             }
             if (n == 0)
                 break;
-            if (out.size() + static_cast<std::size_t>(n) > kMaxEntryBytes) {
-                unzCloseCurrentFile(m_zip);
-                throw VdpError("The workbook \"" + m_path + "\" is too large.");
-            }
             out.append(buf, static_cast<std::size_t>(n));
         }
         if (unzCloseCurrentFile(m_zip) != UNZ_OK)
             throw VdpError("The workbook \"" + m_path + "\" is damaged: " + name + " fails its check.");
+        m_left -= out.size();
         return out;
     }
 
 private:
+    VdpError TooLarge() const
+    {
+        return VdpError("The workbook \"" + m_path + "\" is too large: its parts unpack to more than " +
+                        std::to_string(kMaxWorkbookBytes >> 20) + " MB.");
+    }
+    // The unpacked size the current directory entry of `name` gives.
+    std::uint64_t Declared(const std::string& name)
+    {
+        unz_file_info64 info {};
+        if (unzLocateFile(m_zip, name.c_str(), 2) != UNZ_OK ||
+            unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            throw VdpError("The workbook \"" + m_path + "\" is damaged: " + name + " cannot be read.");
+        return info.uncompressed_size;
+    }
+
     std::string m_path;
     unzFile m_zip;
+    std::uint64_t m_left = kMaxWorkbookBytes;
 };
 
 // Parts that hold cell text keep a text of blanks alone in its element (a value " ").
@@ -512,6 +541,8 @@ void LoadXlsx(const std::string& path, const LoadOptions& opt, TableSink* sink, 
             throw VdpError("The workbook \"" + path + "\" has no sheet \"" + opt.sheet + "\".");
     }
 
+    // The parts still to read, before any of them is unpacked.
+    zip.Reserve({stylesPart, "xl/sharedStrings.xml", chosen->part});
     const bool date1904 = Child(wb.document_element(), "workbookPr").attribute("date1904").as_bool();
     std::vector<DateKind> styleKinds;
     if (zip.Has(stylesPart))
