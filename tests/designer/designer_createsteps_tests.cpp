@@ -13,6 +13,8 @@
 #include "file.h"
 #include "archive.h"
 #include "forms/fotabshape.h"
+#include "manager/extabmodelmanager.h"
+#include "output/recordrender.h"
 #include "grid/fopnewgridshape.h"
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
@@ -103,10 +105,10 @@ protected:
     }
     CDesignerDoc* Doc() const { return View()->GetDesignerDoc(); }
     // A new shape of the kind from the page's factory, not on the page (one reference).
-    CFODrawShape* Make(int nType)
+    CFODrawShape* Make(int nType, const CRect& rect = CRect(20, 20, 320, 140))
     {
         auto* pPage = dynamic_cast<CExtTabModel*>(View()->GetCurrentModel());
-        return pPage ? pPage->CreateShapeByType(nType, CRect(20, 20, 320, 140)) : nullptr;
+        return pPage ? pPage->CreateShapeByType(nType, rect) : nullptr;
     }
 
     TempFolder m_dir;
@@ -347,4 +349,41 @@ TEST_F(CreateStepTest, TheColumnsDialogRemovesTheSelectedColumn)
     // Each caption's field: the first field the dialog offered.
     EXPECT_EQ(pGrid->m_mappings[0].second.ToUtf8(), "Name");
     pShape->Release();
+}
+
+// The amount kinds bound with Data > Data Field like a text show their record's amount once
+// the template is saved and printed: the words, the boxes and the cheque grid alike.
+TEST_F(CreateStepTest, BoundAmountKindsShowTheirRecordsAmount)
+{
+    auto* pPage = dynamic_cast<CExtTabModel*>(View()->GetCurrentModel());
+    ASSERT_NE(pPage, nullptr);
+    const int kinds[] = {CPXCapitalShape::kTypeId, CPXCurrencyControl::kTypeId, CPXCurrencyCnControl::kTypeId};
+    int y = 600;
+    for (const int nType : kinds) {
+        CFODrawShape* pShape = Make(nType, CRect(20, y, 520, y + 40));
+        ASSERT_NE(pShape, nullptr);
+        y += 50;
+        pPage->InitNewShape(pShape);
+        pPage->AddShapeWithUndo(pShape);
+        View()->SelectShapeAlone(pShape);
+        EXPECT_TRUE(View()->BindSelection(kBindField, u"Amount"));
+        pShape->Release();
+    }
+    const CString strPath = CString::FromUtf8(m_dir / "sample.kbt");
+    ASSERT_TRUE(Doc()->OnSaveDocument(strPath));
+
+    CExtTabModelManager tmpl;
+    ASSERT_TRUE(tmpl.LoadFromFile(strPath)) << tmpl.GetFileError().ToUtf8();
+    CRecordPageRenderer renderer(tmpl);
+    ASSERT_TRUE(renderer.SetSheet(1));
+    CExtTabModel* pSaved = renderer.GetPage();
+    std::vector<std::string> shown;
+    for (int i = 0; i < pSaved->GetShapeCount(); ++i) {
+        CFODrawShape* pShape = pSaved->GetShapeAt(i);
+        if (auto* pWords = dynamic_cast<CPXCapitalShape*>(pShape))
+            shown.push_back(pWords->GetAmountText(pSaved->GetShapeBoundValue(pShape)).ToUtf8());
+        else if (auto* pGrid = dynamic_cast<CPXAmountGridShape*>(pShape))
+            shown.push_back(pSaved->GetShapeBoundValue(pGrid).ToUtf8());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"SAY US DOLLARS FORTY FIVE ONLY", "45.00", "45.00"}));
 }
