@@ -29,6 +29,7 @@
 #include "wnd_p.h"
 
 #include <QApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -386,4 +387,54 @@ TEST_F(CreateStepTest, BoundAmountKindsShowTheirRecordsAmount)
             shown.push_back(pSaved->GetShapeBoundValue(pGrid).ToUtf8());
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"SAY US DOLLARS FORTY FIVE ONLY", "45.00", "45.00"}));
+}
+
+// A dynamic table whose columns are mapped to fields shows each record's items of those fields,
+// one a row ("|" between them); the rows past a record's items stay empty.
+TEST_F(CreateStepTest, ADynamicTableShowsItsRecordsItemsOneARow)
+{
+    auto* pPage = dynamic_cast<CExtTabModel*>(View()->GetCurrentModel());
+    ASSERT_NE(pPage, nullptr);
+    CFODrawShape* pShape = Make(CZelDynamicGridShape::kTypeId, CRect(20, 600, 520, 900));
+    ASSERT_NE(pShape, nullptr);
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CDesignerDynamicGridDlg&>(d);
+            for (const char16_t* pszField : {u"Order", u"City"}) {
+                dlg.GetFields().SetCurSel(dlg.GetFields().FindStringExact(-1, pszField));
+                Press(d, CDesignerDynamicGridDlg::kAddID);
+            }
+            Press(d, IDOK);
+        });
+        ASSERT_TRUE(DesignerRunCreateStep(CZelDynamicGridShape::kTypeId, pShape, Doc(), View()));
+    }
+    pPage->InitNewShape(pShape);
+    pPage->AddShapeWithUndo(pShape);
+    pShape->Release();
+    const CString strPath = CString::FromUtf8(m_dir / "sample.kbt");
+    ASSERT_TRUE(Doc()->OnSaveDocument(strPath));
+
+    WriteText(m_dir / "lines.csv", "Name,Order,Amount,City,Country\nAnn,Pens | Ink|12,1,Oslo|Rome,N\nBo,Tape,2,,I\n");
+    CExtTabModelManager tmpl;
+    ASSERT_TRUE(tmpl.LoadFromFile(strPath)) << tmpl.GetFileError().ToUtf8();
+    ASSERT_TRUE(tmpl.AddDataConnection(CString::FromUtf8(m_dir / "lines.csv")));
+    CRecordPageRenderer renderer(tmpl);
+    const std::vector<std::vector<std::string>> expected[] = {
+        {{"Pens", "Oslo"}, {"Ink", "Rome"}, {"12", ""}, {"", ""}},
+        {{"Tape", ""}, {"", ""}, {"", ""}, {"", ""}},
+    };
+    for (int nSheet = 0; nSheet < 2; ++nSheet) {
+        QImage image;
+        ASSERT_TRUE(renderer.RenderSheet(nSheet, image));
+        CZelDynamicGridShape* pGrid = nullptr;
+        for (int i = 0; i < renderer.GetPage()->GetShapeCount(); ++i)
+            if (auto* p = dynamic_cast<CZelDynamicGridShape*>(renderer.GetPage()->GetShapeAt(i)))
+                pGrid = p;
+        ASSERT_NE(pGrid, nullptr);
+        std::vector<std::vector<std::string>> shown;
+        for (int r = 0; r < 4; ++r)
+            shown.push_back({pGrid->GetCell(r, 0)->GetText().ToUtf8(), pGrid->GetCell(r, 1)->GetText().ToUtf8()});
+        EXPECT_EQ(shown, expected[nSheet]) << "sheet " << nSheet;
+    }
 }
