@@ -1,10 +1,22 @@
 #include "designerbitmaps.h"
 
 #include "designercommands.h"
+#include "designerkinds.h"
+
+#include "dc/fopreviewdc.h"
+#include "gdiobj.h"
+#include "manager/extabmodelmanager.h"
+#include "page/extabmodel.h"
+#include "page/fofactory.h"
 #include "picture/fopictograms.h"
+#include "shape/fodrawshape.h"
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -40,13 +52,70 @@ FOPictogramSpec DesignerToolPicture(UINT nToolID)
     }
 }
 
+constexpr int kCell = 32;
+// The kind's mark below its drawing: its type id as ten bars, each 3 x 7 pixels.
+constexpr int kMarkTop = kCell - 7;
+
+// The kind's own default shape, made by a page's factory, drawn into the cell above its mark.
+QImage KindPicture(int nType)
+{
+    static const std::unique_ptr<CExtTabModelManager> pTemplate = std::make_unique<CExtTabModelManager>();
+    static CFOTabPageModel* pPage = pTemplate->NewPage(CString());
+    QImage result(kCell, kCell, QImage::Format_ARGB32);
+    result.fill(Qt::white);
+    if (!pPage)
+        return result;
+    const CPoint pt(400, 400);
+    CFODrawShape* pShape = pPage->CreateShapeByType(nType, CRect(pt, pt));
+    if (!pShape)
+        if ((pShape = FONewShapeOfType(nType)) != nullptr) {
+            pShape->AddRef();
+            pShape->Create(FODefaultShapeRect(nType, pt.x, pt.y), CString());
+        }
+    if (pShape) {
+        pPage->InitNewShape(pShape);
+        CRect rc = pShape->GetBoundRect();
+        rc.NormalizeRect();
+        rc.InflateRect(2, 2);
+        const int nSide = std::max({rc.Width(), rc.Height(), 1});
+        CBitmap bitmap;
+        {
+            CFOPreviewDC dc;
+            if (dc.CreateBitmap(&bitmap, kCell, kMarkTop - 1)) {
+                dc.SetMapMode(MM_ANISOTROPIC);
+                // Square units, the shape centred.
+                dc.SetWindowOrg(rc.CenterPoint().x - nSide / 2, rc.CenterPoint().y - nSide / 2);
+                dc.SetWindowExt(nSide, nSide);
+                dc.SetViewportOrg((kCell - (kMarkTop - 1)) / 2, 0);
+                dc.SetViewportExt(kMarkTop - 1, kMarkTop - 1);
+                pShape->OnDraw(&dc);
+            }
+        }
+        if (const QImage* pDrawn = bitmap.GetImage()) {
+            QPainter p(&result);
+            p.drawImage(0, 0, *pDrawn);
+        }
+        pShape->Release();
+    }
+    QPainter p(&result);
+    for (int bit = 0; bit < 10; ++bit)
+        if (nType & (1 << bit))
+            p.fillRect(1 + 3 * bit, kMarkTop, 3, 7, fopg::kBlue);
+    return result;
+}
+
 }  // namespace
 
 UINT DesignerToolIcon(UINT nToolID)
 {
     const FOPictogramSpec spec = DesignerToolPicture(nToolID);
-    if (spec.kind == FOPictogram::None)
-        return 0;
+    if (spec.kind == FOPictogram::None) {
+        const DesignerKind* pKind = DesignerFindKindOfCommand(nToolID);
+        if (!pKind)
+            return 0;
+        FORegisterPictogramIcon(nToolID, KindPicture(pKind->nType));
+        return nToolID;
+    }
     // The tool's own id names its icon.
     FORegisterPictogramIcon(nToolID, FOPictogramImage(spec, 32, Qt::white));
     return nToolID;

@@ -1,6 +1,10 @@
 #include "designercommands.h"
 
+#include "designerkinds.h"
 #include "uitypes.h"
+
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -148,6 +152,23 @@ void RegisterDesignerMenu(UINT nIDResource)
             for (const DesignerCommand& t : DesignerTools())
                 if (t.nID != ID_DS_TOOL_BARCODE)  // Barcode... above chooses the symbology first
                     popup.items.push_back(AFX_MENU_ITEM{MF_STRING, t.nID, CString(t.pszCaption), 0, {}});
+            // Every other kind in the pop-up of its family.
+            std::vector<UINT> listed;
+            for (const AFX_MENU_ITEM& item : popup.items)
+                listed.push_back(item.nID);
+            listed.push_back(ID_DS_TOOL_BARCODE);
+            popup.items.push_back(AFX_MENU_ITEM{MF_SEPARATOR, 0, CString(), 0, {}});
+            for (const char16_t* pszFamily : DesignerKindFamilies()) {
+                AFX_MENU_ITEM family;
+                family.nFlags = MF_POPUP;
+                family.strText = pszFamily;
+                for (const DesignerKind& k : DesignerKinds())
+                    if (std::u16string_view(k.pszFamily) == pszFamily && k.nCommand && k.way != DesignerKindWay::Owner &&
+                        std::find(listed.begin(), listed.end(), k.nCommand) == listed.end())
+                        family.items.push_back(AFX_MENU_ITEM{MF_STRING, k.nCommand, CString(k.pszCaption), 0, {}});
+                if (!family.items.empty())
+                    popup.items.push_back(std::move(family));
+            }
         }
         // The canvas's ruler-unit popup.
         if (menu.pszTitle == std::u16string_view(u"&View"))

@@ -3,6 +3,7 @@
 #include "designerbitmaps.h"
 #include "designercommands.h"
 #include "designerdoc.h"
+#include "designerkinds.h"
 #include "designerview.h"
 
 #include "action/foactionhooks.h"
@@ -12,6 +13,8 @@
 #include "support/foglobals.h"
 #include "winapp.h"
 
+#include <QComboBox>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -40,8 +43,27 @@ void CDesignerToolList::OnSelectItem(CFOModelBoxItem* pItem)
 
 UINT CDesignerToolList::GetToolCommand(int nIndex) const
 {
-    const std::vector<DesignerCommand>& tools = DesignerTools();
-    return nIndex >= 0 && nIndex < static_cast<int>(tools.size()) ? tools[static_cast<std::size_t>(nIndex)].nID : 0;
+    const std::vector<UINT>& tools = DesignerToolboxPages()[static_cast<std::size_t>(m_nPage)].commands;
+    return nIndex >= 0 && nIndex < static_cast<int>(tools.size()) ? tools[static_cast<std::size_t>(nIndex)] : 0;
+}
+
+int CDesignerToolList::GetPageCount() const { return static_cast<int>(DesignerToolboxPages().size()); }
+
+void CDesignerToolList::ShowPage(int nPage)
+{
+    if (nPage < 0 || nPage >= GetPageCount())
+        return;
+    m_nPage = nPage;
+    RemoveAllItems();
+    for (const UINT nID : DesignerToolboxPages()[static_cast<std::size_t>(nPage)].commands)
+        if (CFOModelBoxItem* pItem = AddItem()) {
+            pItem->m_strTitle = DesignerCommandCaption(nID);
+            if (pItem->SetIconFromResource(DesignerToolIcon(nID), RGB(255, 255, 255)))
+                pItem->AttachWindow(this);
+        }
+    // Each added cell scrolled the list to its end: the tools show from the first.
+    SetScrollPos(SB_VERT, 0, TRUE);
+    Refresh(FALSE);
 }
 
 void CDesignerToolList::FollowTools(CCmdTarget* pTarget)
@@ -68,20 +90,27 @@ CWnd* CDesignerToolbox::OnCreateContent()
     FOGlobalResources& res = FOGetGlobalResources();
     res.m_nModelBoxItemWidth = 132;
     res.m_nModelBoxItemHeight = 48;
-    auto pList = std::make_unique<CDesignerToolList>();
-    if (!pList->CreateList(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, kToolboxWidth, 400), this, 1))
+    auto pHost = std::make_unique<CWnd>();
+    if (!pHost->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, kToolboxWidth, 400), this, 1))
         return nullptr;
-    for (const DesignerCommand& t : DesignerTools())
-        if (CFOModelBoxItem* pItem = pList->AddItem()) {
-            pItem->m_strTitle = t.pszCaption;
-            if (pItem->SetIconFromResource(DesignerToolIcon(t.nID), RGB(255, 255, 255)))
-                pItem->AttachWindow(pList.get());
-        }
-    // Each added cell scrolled the list to its end: the tools show from the first.
-    pList->SetScrollPos(SB_VERT, 0, TRUE);
-    pList->Refresh(FALSE);
+    auto pList = std::make_unique<CDesignerToolList>();
+    if (!pList->CreateList(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, kToolboxWidth, 400), pHost.get(), 2))
+        return nullptr;
+    QWidget* w = pHost->GetWidget();
+    auto* pLayout = new QVBoxLayout(w);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(2);
+    m_pPages = new QComboBox(w);
+    for (const DesignerToolboxPage& page : DesignerToolboxPages())
+        m_pPages->addItem(QString::fromUtf16(page.pszTitle));
+    pLayout->addWidget(m_pPages);
+    pLayout->addWidget(pList->GetWidget(), 1);
+    CDesignerToolList* pCells = pList.get();
+    QObject::connect(m_pPages, &QComboBox::currentIndexChanged, w, [pCells](int n) { pCells->ShowPage(n); });
+    pList->ShowPage(0);
     m_pList = std::move(pList);
-    return m_pList.get();
+    m_pHost = std::move(pHost);
+    return m_pHost.get();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -22,26 +22,38 @@ enum : UINT {
     IDW_DESIGNER_PROPERTIES = 59701,
 };
 
-// The shape tools as toolbox cells: a click sends the tool's command to the active canvas.
+// The shape tools as toolbox cells, a page of them at a time (the drawing tools, then a page
+// per family of kinds): a click sends the tool's command to the active canvas.
 class CDesignerToolList : public CFOToolBoxListWnd {
 public:
     void OnSelectItem(CFOModelBoxItem* pItem) override;
     // The tool command of the cell at the index; 0 when out of range.
     UINT GetToolCommand(int nIndex) const;
+    // The page shown (DesignerToolboxPages), its cells made anew.
+    int GetPage() const { return m_nPage; }
+    int GetPageCount() const;
+    void ShowPage(int nPage);
     // The cell of the tool the target's commands show checked is the lit one (Select when none
     // is, as after a drawn shape the canvas goes back to it).
     void FollowTools(CCmdTarget* pTarget);
+
+private:
+    int m_nPage = 0;
 };
 
 class CDesignerToolbox : public CDockablePane {
 public:
     CDesignerToolList* GetList() const { return m_pList.get(); }
+    // The page chooser above the cells: it shows the page it chooses.
+    class QComboBox* GetPageChooser() const { return m_pPages; }
 
 protected:
     CWnd* OnCreateContent() override;
 
 private:
+    std::unique_ptr<CWnd> m_pHost;
     std::unique_ptr<CDesignerToolList> m_pList;
+    class QComboBox* m_pPages = nullptr;
 };
 
 class CDesignerChildFrame : public CMDIChildWnd {

@@ -2,9 +2,13 @@
 
 #include "designercommands.h"
 #include "designerbarcodedlg.h"
+#include "designercreatesteps.h"
 #include "designerdoc.h"
+#include "designerkinds.h"
 
 #include "action/fopropmacro.h"
+#include "commdlg.h"
+#include "page/fofactory.h"
 #include "feedback/fofeedback.h"
 #include "menu.h"
 #include "barcode/pxbarcodeshapeex.h"
@@ -38,6 +42,8 @@ BEGIN_MESSAGE_MAP(CDesignerView, CFOTabPageView)
     ON_UPDATE_COMMAND_UI(ID_DS_BARCODE_PROPERTIES, &CDesignerView::OnUpdateBarcodeProperties)
     ON_COMMAND(ID_FILE_PAGE_SETUP, &CDesignerView::OnFilePageSetup)
     ON_COMMAND(ID_DS_REPETITION, &CDesignerView::OnRepetition)
+    ON_COMMAND_RANGE(ID_DS_KIND_FIRST, ID_DS_KIND_LAST, &CDesignerView::OnInsertKind)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_DS_KIND_FIRST, ID_DS_KIND_LAST, &CDesignerView::OnUpdateInsertKind)
 END_MESSAGE_MAP()
 
 CDesignerView::CDesignerView() = default;
@@ -292,4 +298,80 @@ CMenu* CDesignerView::GetCanvasMenu()
     if (bShapes && GetSelectionCount() == 1 && IsBarcodeShape(GetFirstSelected()))
         m_pContextMenu->AppendMenu(MF_STRING, ID_DS_BARCODE_PROPERTIES, u"&Barcode Properties...");
     return m_pContextMenu.get();
+}
+
+// ---------------------------------------------------------------------------------------
+// The kinds' own commands
+
+CPoint CDesignerView::GetKindPlace()
+{
+    CFODataModel* pModel = GetCurrentModel();
+    const CRect rcPage(CPoint(0, 0), pModel ? pModel->GetPageExtentSize() : CSize(0, 0));
+    CRect rcVisible = GetVisibleRect();
+    rcVisible.NormalizeRect();
+    CRect rc;
+    if (!rc.IntersectRect(&rcVisible, &rcPage))
+        rc = rcPage;
+    return rc.CenterPoint();
+}
+
+CFODrawShape* CDesignerView::InsertKind(int nType)
+{
+    CFODataModel* pModel = GetCurrentModel();
+    CDesignerDoc* pDoc = GetDesignerDoc();
+    const FOShapeTypeInfo* pInfo = FOFindShapeTypeInfo(nType);
+    if (!pModel || !pDoc || !pInfo)
+        return nullptr;
+    // A metafile picture is made from its file.
+    CString strFile;
+    if (const char16_t* pszFilter = DesignerKindFileFilter(nType)) {
+        CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, pszFilter, this);
+        if (dlg.DoModal() != IDOK)
+            return nullptr;
+        strFile = dlg.GetPathName();
+    }
+    const CPoint pt = GetKindPlace();
+    CFODrawShape* pShape = pModel->CreateShapeByType(nType, CRect(pt, pt), strFile);
+    if (!pShape && pInfo->nTable == 0) {
+        // A kind of neither table: its class with the factory's default rectangle, caption
+        // and name.
+        pShape = nType == 34 ? pModel->CreateCompositeFromResource(nType, FODefaultShapeRect(nType, pt.x, pt.y), nullptr,
+                                                                   CString(), 0, 0)
+                             : FONewShapeOfType(nType);
+        if (pShape && nType == 34) {
+            pShape->UpdateBounds();
+            pShape->SetCaption(pModel->MakeUniqueStemName(nType));
+            pShape->SetPropString(P_ID_NAME, pModel->MakeUniqueShapeName(nType));
+        } else if (pShape) {
+            pShape->AddRef();
+            pShape->Create(FODefaultShapeRect(nType, pt.x, pt.y), CString());
+            pShape->SetCaption(pModel->MakeUniqueStemName(nType));
+            pShape->SetPropString(P_ID_NAME, pModel->MakeUniqueShapeName(nType));
+        }
+    }
+    if (!pShape)
+        return nullptr;
+    pModel->InitNewShape(pShape);
+    if (!DesignerRunCreateStep(nType, pShape, pDoc, this)) {
+        pShape->Release();
+        return nullptr;
+    }
+    pModel->AddShapeWithUndo(pShape);
+    pModel->SetModifiedFlag(TRUE);
+    SelectShapeAlone(pShape);
+    pShape->Release();
+    Invalidate(TRUE);
+    return pShape;
+}
+
+void CDesignerView::OnInsertKind(UINT nID)
+{
+    if (const DesignerKind* pKind = DesignerFindKindOfCommand(nID); pKind && pKind->way == DesignerKindWay::Placed)
+        InsertKind(pKind->nType);
+}
+
+void CDesignerView::OnUpdateInsertKind(CCmdUI* pCmdUI)
+{
+    const DesignerKind* pKind = DesignerFindKindOfCommand(pCmdUI->m_nID);
+    pCmdUI->Enable(pKind && pKind->way == DesignerKindWay::Placed && GetCurrentModel() != nullptr);
 }

@@ -35,7 +35,19 @@ public:
     // select all, grid, snap and glue).
     CMenu* GetCanvasMenu() override;
 
+    // ---- The kinds' own commands (designerkinds.h)
+    // A new shape of the kind made by the page's factory in the centre of the page's visible
+    // part, with its default size; after its creation step (its dialog, or the file of a
+    // picture kind) it goes on the page as one undoable step, selected alone. Null when
+    // nothing is made (cancelled, or a kind the factory does not make).
+    CFODrawShape* InsertKind(int nType);
+    // The point a kind is made around: the centre of the page's visible part.
+    CPoint GetKindPlace();
+
 protected:
+    void OnInsertKind(UINT nID);
+    void OnUpdateInsertKind(CCmdUI* pCmdUI);
+
     // A barcode's icons end with its property command.
     void BuildContextIcons(CFODrawShape* pShape) override;
     void ExecuteContextCommand() override;

@@ -9,6 +9,7 @@
 #include "designercommands.h"
 #include "designerdoc.h"
 #include "designerframe.h"
+#include "designerkinds.h"
 #include "designerview.h"
 
 #include "dockpane.h"
@@ -355,6 +356,32 @@ const SweepRow kDesignerCommands[] = {
     {57665, "nothing selected", "", "Exit ends the program"},  // menu > &File > E&xit
 };
 
+// ---- The kinds' commands on the Insert menu, one row each from the kinds table: a kind made
+// in the view's centre is one new shape, selected alone, in one undoable step (a metafile's
+// kind asks for its file first); a canvas tool of a kind is armed.
+std::vector<SweepRow> KindCommandRows()
+{
+    static std::vector<std::string> effects;
+    std::vector<SweepRow> rows;
+    effects.reserve(DesignerKinds().size());
+    for (const DesignerKind& k : DesignerKinds()) {
+        if (k.way == DesignerKindWay::Placed) {
+            rows.push_back({k.nCommand, "shapes 1 and 8 selected",
+                            DesignerKindFileFilter(k.nType)
+                                ? "file dialog: Open"
+                                : "modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s1,s2,s3,s4,s5,s6,s7,s8,new1; "
+                                  "selection 2 -> 1; shapes 8 -> 9; undo no -> yes"});
+        } else if (k.way == DesignerKindWay::Drawn) {
+            const std::string tool = "check " + std::to_string(k.nCommand) + " off -> on";
+            const std::string select = "check 41057 on -> off";
+            effects.push_back(k.nCommand < 41057 ? tool + "; " + select : select + "; " + tool);
+            rows.push_back({k.nCommand, "shapes 1 and 8 selected", effects.back().c_str()});
+        }
+    }
+    return rows;
+}
+// ---- end of the kinds' rows
+
 TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
 {
     ASSERT_NE(View(), nullptr);
@@ -397,6 +424,10 @@ TEST_F(DesignerComposition, EveryCommandHasExactlyTheEffectOfItsRow)
     std::map<UINT, const SweepRow*> rows;
     for (const SweepRow& row : kDesignerCommands)
         EXPECT_TRUE(rows.emplace(row.nID, &row).second) << "two rows of " << row.nID;
+    // The kinds' rows where the table has none of its own.
+    const std::vector<SweepRow> kindRows = KindCommandRows();
+    for (const SweepRow& row : kindRows)
+        rows.emplace(row.nID, &row);
     std::string strUnlisted;
     for (const auto& [nID, where] : commands)
         if (!rows.count(nID))

@@ -14,6 +14,7 @@
 #include "designercommands.h"
 #include "designerdoc.h"
 #include "designerframe.h"
+#include "designerkinds.h"
 #include "designerview.h"
 
 #include "barcode/pxbarcodeshapeex.h"
@@ -262,6 +263,7 @@ TEST_F(DesignerTest, EveryCanvasCommandAndItsUndoAndRedoLeaveTheScreenAsAFullRep
         {ID_DS_INSERT_BARCODE, ID_DS_INSERT_BARCODE, "Insert Barcode", RdSel::kNone},
         {ID_DS_BARCODE_PROPERTIES, ID_DS_BARCODE_PROPERTIES, "Barcode Properties", RdSel::kBarcode},
         {ID_DS_REPETITION, ID_DS_REPETITION, "Repetition", RdSel::kNone},
+        {ID_DS_KIND_FIRST, ID_DS_KIND_LAST, "a kind made in the view's centre", RdSel::kNone},
         {57605, 57605, "Page Setup", RdSel::kNone},
     });
     RunRedrawTable(host, rows);

@@ -1,0 +1,326 @@
+// Every kind of shape the page's factory makes reaches the designer's user: its command on the
+// Insert menu or the toolbox (or, for a group, the Order menu) puts a shape of its class on the
+// page, the saved template reads back through the processor's reader with that shape, and a
+// kind that binds a value shows its record's value.
+#include "../support/tempfolder.h"
+
+#include "designerapp.h"
+#include "designerbarcodedlg.h"
+#include "designercommands.h"
+#include "designerdoc.h"
+#include "designerframe.h"
+#include "designerkinds.h"
+#include "designerview.h"
+
+#include "dialog.h"
+#include "manager/extabmodelmanager.h"
+#include "menu.h"
+#include "output/recordrender.h"
+#include "page/extabbinding.h"
+#include "page/extabmodel.h"
+#include "page/focomplist.h"
+#include "page/fofactory.h"
+#include "property/fopropids.h"
+#include "shape/fodrawshape.h"
+#include "uiscript.h"
+#include "wnd_p.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+#include <uwmf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+std::string KindsU8(const CString& s) { return s.ToUtf8(); }
+
+// A placeable Windows metafile of 1 x 0.5 inch: a red rectangle.
+std::string WriteWmf(const std::string& path)
+{
+    WMFTRACK* wt = nullptr;
+    WMFHANDLES* wht = nullptr;
+    EXPECT_EQ(wmf_start(path.c_str(), 4096, 4096, &wt), 0);
+    EXPECT_EQ(wmf_htable_create(16, 16, &wht), 0);
+    U_PAIRF* size = U_PAIRF_set(1.0f, 0.5f);
+    wmf_header_append(reinterpret_cast<U_METARECORD*>(U_WMRHEADER_set(size, 1440)), wt, 1);
+    std::free(size);
+    auto add = [&](char* rec) { wmf_append(reinterpret_cast<U_METARECORD*>(rec), wt, 1); };
+    add(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    add(U_WMRSETWINDOWEXT_set(U_POINT16{1440, 720}));
+    uint32_t ih = 0;
+    wmf_htable_insert(&ih, wht);
+    add(U_WMRCREATEBRUSHINDIRECT_set(U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(255, 0, 0), 0)));
+    add(U_WMRSELECTOBJECT_set(uint16_t(ih - 1)));
+    add(U_WMRRECTANGLE_set(U_RECT16_set(U_POINT16{90, 90}, U_POINT16{650, 630})));
+    add(U_WMREOF_set());
+    EXPECT_EQ(wmf_finish(wt), 0);
+    wmf_free(&wt);
+    wmf_htable_free(&wht);
+    // The metafile's size counts no placeable header (libuemf counts its 22 bytes, 11 words).
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (bytes.size() >= 40) {
+        auto at = [&](std::size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])); };
+        uint32_t n = at(28) | at(29) << 8 | at(30) << 16 | at(31) << 24;
+        n -= 11;
+        for (int b = 0; b < 4; ++b)
+            bytes[28 + b] = static_cast<char>((n >> (8 * b)) & 0xFF);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    return path;
+}
+
+std::string KindName(const DesignerKind& k) { return std::to_string(k.nType) + " " + KindsU8(CString(k.pszCaption)); }
+
+// Where the designer's user meets each command: the menu bar with its pop-ups, and the
+// toolbox's pages.
+std::map<UINT, std::string> CommandPlaces()
+{
+    std::map<UINT, std::string> places;
+    std::function<void(const std::vector<AFX_MENU_ITEM>&, const std::string&)> collect =
+        [&](const std::vector<AFX_MENU_ITEM>& items, const std::string& where) {
+            for (const AFX_MENU_ITEM& item : items) {
+                if (item.nFlags & MF_POPUP)
+                    collect(item.items, where + " > " + KindsU8(item.strText));
+                else if (item.nID)
+                    places.emplace(item.nID, where + " > " + KindsU8(item.strText));
+            }
+        };
+    if (const std::vector<AFX_MENU_ITEM>* pBar = AfxFindMenuResource(IDR_DESIGNER_FRAME))
+        collect(*pBar, "menu");
+    for (const DesignerToolboxPage& page : DesignerToolboxPages())
+        for (UINT nID : page.commands)
+            places.emplace(nID, "toolbox " + KindsU8(CString(page.pszTitle)));
+    return places;
+}
+
+class DesignerKindsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::EnsureApplication();
+        for (const char* name : {"sample.kbt", "sample.csv"})
+            std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/examples/" + name, m_dir / name);
+        m_app = std::make_unique<CDesignerApp>();
+        m_app->SetArguments({CString::FromUtf8(m_dir / "sample.kbt")});
+        ASSERT_TRUE(m_app->InitInstance());
+        ASSERT_NE(View(), nullptr);
+        for (int i = 0; i < Page()->GetShapeCount(); ++i)
+            m_nTop = std::max(m_nTop, static_cast<int>(Page()->GetShapeAt(i)->GetBoundRect().bottom) + 10);
+        // The whole page in the window.
+        View()->GetWidget()->resize(1100, 1500);
+        m_strWmf = WriteWmf(m_dir / "picture.wmf");
+        m_strPng = m_dir / "logo.png";
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(Qt::darkCyan);
+        ASSERT_TRUE(logo.save(QString::fromStdString(m_strPng)));
+    }
+    void TearDown() override
+    {
+        if (!m_app)
+            return;
+        m_app->CloseAllDocuments(TRUE);
+        if (m_app->m_pMainWnd)
+            m_app->m_pMainWnd->DestroyWindow();
+        m_app->m_pMainWnd = nullptr;
+        m_app->ExitInstance();
+        m_app.reset();
+    }
+    CDesignerFrame* Frame() const { return dynamic_cast<CDesignerFrame*>(m_app->m_pMainWnd); }
+    CDesignerView* View() const
+    {
+        CDesignerChildFrame* pChild = Frame() ? Frame()->GetActiveDesignerChild() : nullptr;
+        return pChild ? pChild->GetPageView(0) : nullptr;
+    }
+    CFODataModel* Page() const { return View()->GetCurrentModel(); }
+    void Command(UINT nID)
+    {
+        Frame()->SendMessage(WM_COMMAND, nID, 0);
+        QApplication::processEvents();
+    }
+    // A drag on the canvas between two points of the page; a tool of many points takes one
+    // more and ends with a double click.
+    void Draw(CPoint from, CPoint to)
+    {
+        CFOViewCore& core = *View();
+        const int nBefore = Page()->GetShapeCount();
+        CPoint third(to.x, from.y);
+        core.LPtoDPPoint(&from);
+        core.LPtoDPPoint(&to);
+        core.LPtoDPPoint(&third);
+        core.OnMouseMove(0, from);
+        core.OnLButtonDown(MK_LBUTTON, from);
+
+        core.OnMouseMove(MK_LBUTTON, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+        core.OnMouseMove(MK_LBUTTON, to);
+        core.OnLButtonUp(0, to);
+        // The points of a tool that takes clicks after its first drag (pie, polygon).
+        const CPoint more[] = {third, CPoint(third.x, to.y), CPoint((from.x + to.x) / 2, to.y)};
+        for (const CPoint& p : more) {
+            if (Page()->GetShapeCount() != nBefore)
+                break;
+            core.OnMouseMove(0, p);
+            core.OnLButtonDown(MK_LBUTTON, p);
+            core.OnLButtonUp(0, p);
+        }
+        if (Page()->GetShapeCount() == nBefore) {
+            const CPoint& p = more[std::size(more) - 1];
+            core.OnLButtonDblClk(MK_LBUTTON, p);
+            core.OnLButtonUp(0, p);
+        }
+        QApplication::processEvents();
+    }
+    // The place of the n-th kind on the page: a cell of a table below the sample's shapes.
+    CRect Cell(int n) const
+    {
+        const CSize page = Page()->GetPageExtentSize();
+        constexpr int kColumns = 10, kRows = 19;
+        const int cx = page.cx / kColumns, cy = (page.cy - m_nTop - 10) / kRows;
+        CRect rc(CPoint(n % kColumns * cx, m_nTop + n / kColumns * cy), CSize(cx, cy));
+        rc.DeflateRect(4, 4);
+        return rc;
+    }
+    // The kind made the way its row says; the new shape, or null.
+    CFODrawShape* Make(const DesignerKind& k, int nAt)
+    {
+        CFODataModel* pPage = Page();
+        const int nBefore = pPage->GetShapeCount();
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        switch (k.way) {
+        case DesignerKindWay::Placed:
+            if (DesignerKindFileFilter(k.nType))
+                script.AnswerFileDialog(CString::FromUtf8(m_strWmf));
+            Command(k.nCommand);
+            break;
+        case DesignerKindWay::Drawn: {
+            if (k.nCommand == 41056)
+                script.AnswerFileDialog(CString::FromUtf8(m_strPng));
+            // The barcode tool's symbology (Code 128); the grid's rows and columns.
+            if (k.nCommand == ID_DS_TOOL_BARCODE || k.nCommand == 41179)
+                script.RunDialog([&k](CDialog& d) {
+                    if (k.nCommand == ID_DS_TOOL_BARCODE)
+                        ASSERT_TRUE(static_cast<CDesignerBarcodeDlg&>(d).ChooseSymbology(20));
+                    d.SendMessage(WM_COMMAND, IDOK, 0);
+                });
+            // Nothing selected: no selection's icons beside the cell.
+            View()->ClearSelectionAndRefresh();
+            Command(k.nCommand);
+            const CRect rc = Cell(nAt);
+            Draw(rc.TopLeft(), rc.BottomRight());
+            Command(41057);
+            break;
+        }
+        case DesignerKindWay::Dialog:
+            script.RunDialog([&k](CDialog& d) {
+                if (k.nType == 612)
+                    ASSERT_TRUE(static_cast<CDesignerBarcodeDlg&>(d).ChooseSymbology(kOwnEncoderChoiceBase + 1));
+                d.SendMessage(WM_COMMAND, IDOK, 0);
+            });
+            Command(k.nCommand);
+            break;
+        case DesignerKindWay::Owner:
+            // A group of the page's first two shapes.
+            View()->SelectShapeAlone(pPage->GetShapeAt(0));
+            View()->AddToSelection(pPage->GetShapeAt(1));
+            Command(k.nCommand);
+            return pPage->GetShapeCount() == nBefore - 1 ? pPage->GetShapeAt(pPage->GetShapeCount() - 1) : nullptr;
+        case DesignerKindWay::Inner:
+        case DesignerKindWay::Kept:
+            return nullptr;
+        }
+        EXPECT_EQ(script.Pending(), 0u);
+        return pPage->GetShapeCount() == nBefore + 1 ? pPage->GetShapeAt(nBefore) : nullptr;
+    }
+
+    TempFolder m_dir;
+    std::unique_ptr<CDesignerApp> m_app;
+    std::string m_strWmf, m_strPng;
+    int m_nTop = 0;  // below the sample's shapes
+};
+
+TEST_F(DesignerKindsTest, EveryKindOfTheFactoryIsMadeByItsCommandSavedAndReadBackWithItsRecordsValue)
+{
+    const std::map<UINT, std::string> places = CommandPlaces();
+    int nTypes = 0;
+    const FOShapeTypeInfo* pTypes = FOGetShapeTypeTable(&nTypes);
+    ASSERT_GT(nTypes, 0);
+    // The page's shapes made for each kind, in their order, and whether each shows a field.
+    struct Made {
+        const DesignerKind* pKind;
+        bool bBound;
+    };
+    std::vector<Made> made;
+    int nAt = 0;
+    for (int i = 0; i < nTypes; ++i) {
+        const FOShapeTypeInfo& info = pTypes[i];
+        SCOPED_TRACE(std::to_string(info.nType) + " " + info.pszClassName);
+        const DesignerKind* pKind = DesignerFindKind(info.nType);
+        if (!pKind) {
+            ADD_FAILURE() << "a kind with no row of the designer's kinds";
+            continue;
+        }
+        if (pKind->way == DesignerKindWay::Inner || pKind->way == DesignerKindWay::Kept) {
+            EXPECT_EQ(pKind->nCommand, 0u);
+            continue;
+        }
+        const auto place = places.find(pKind->nCommand);
+        if (place == places.end()) {
+            ADD_FAILURE() << "its command " << pKind->nCommand << " is on no menu and in no toolbox page";
+            continue;
+        }
+        SCOPED_TRACE(place->second);
+        CFODrawShape* pShape = Make(*pKind, nAt++);
+        if (!pShape) {
+            ADD_FAILURE() << "its command made no shape";
+            continue;
+        }
+        EXPECT_EQ(pShape->GetShapeType(), info.nType);
+        EXPECT_TRUE(FOIsKindOfClassName(pShape, info.pszClassName));
+        EXPECT_EQ(View()->GetSelectionCount(), 1);
+        EXPECT_EQ(View()->GetFirstSelected(), pShape);
+        // Bound with Data > Data Field as a text is.
+        const bool bBound = AsBoundValueShape(pShape) != nullptr;
+        EXPECT_TRUE(View()->BindSelection(kBindField, u"City"));
+        // Out of the way of the next kinds (a shape put over a sub-graph goes into it).
+        if (pKind->way != DesignerKindWay::Drawn)
+            View()->SetShapeRect(pShape, Cell(nAt - 1));
+        made.push_back({pKind, bBound});
+    }
+    Command(ID_FILE_SAVE);
+
+    CExtTabModelManager tmpl;
+    ASSERT_TRUE(tmpl.LoadFromFile(CString::FromUtf8(m_dir / "sample.kbt"))) << KindsU8(tmpl.GetFileError());
+    CRecordPageRenderer renderer(tmpl);
+    ASSERT_TRUE(renderer.IsValid());
+    ASSERT_TRUE(renderer.SetSheet(1));
+    CExtTabModel* pSaved = renderer.GetPage();
+    ASSERT_EQ(pSaved->GetShapeCount(), Page()->GetShapeCount());
+    const int nFirst = pSaved->GetShapeCount() - static_cast<int>(made.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const DesignerKind& k = *made[i].pKind;
+        SCOPED_TRACE(KindName(k));
+        // The group took the place of the sample's first two shapes at the end.
+        CFODrawShape* pShape = pSaved->GetShapeAt(nFirst + static_cast<int>(i));
+        ASSERT_NE(pShape, nullptr);
+        EXPECT_EQ(pShape->GetShapeType(), k.nType);
+        if (made[i].bBound)
+            EXPECT_EQ(KindsU8(pSaved->GetShapeBoundValue(pShape)), "Rome");
+    }
+}
+
+}  // namespace
