@@ -512,7 +512,7 @@ TEST_F(ChequeJob, ACheckOfAmountsInWordsAndBoxesALineTableAPictureAndADatePrints
     ASSERT_EQ(pDoc->GetTemplate().GetRecordCount(), 5);
     m_designer.Stop();
 
-    // Print: a page a record, each with its amount in words and in boxes, its date, the table.s
+    // Print: a page a record, each with its amount in words and in boxes, its date, the table's
     // captions over its items and its own picture.
     const QStringList pages = PrintPages(pMain, QStringLiteral("english"));
     EXPECT_TRUE(bPrintAsked);
