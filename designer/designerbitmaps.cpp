@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <memory>
@@ -91,9 +92,21 @@ QImage KindPicture(int nType)
                 pShape->OnDraw(&dc);
             }
         }
-        if (const QImage* pDrawn = bitmap.GetImage()) {
-            QPainter p(&result);
+        const QImage* pDrawn = bitmap.GetImage();
+        QPainter p(&result);
+        if (pDrawn)
             p.drawImage(0, 0, *pDrawn);
+        // A kind that draws nothing by default (an empty picture or field) shows its frame.
+        bool bBlank = true;
+        for (int y = 0; pDrawn && bBlank && y < pDrawn->height(); ++y)
+            for (int x = 0; bBlank && x < pDrawn->width(); ++x)
+                bBlank = (pDrawn->pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+        if (bBlank) {
+            const qreal k = (kMarkTop - 1.0) / nSide;
+            const QRectF frame((rc.left - (rc.CenterPoint().x - nSide / 2)) * k + (kCell - (kMarkTop - 1)) / 2.0,
+                               (rc.top - (rc.CenterPoint().y - nSide / 2)) * k, rc.Width() * k, rc.Height() * k);
+            p.setPen(QPen(QColor(96, 96, 96), 1, Qt::DashLine));
+            p.drawRect(frame.adjusted(2, 2, -2, -2));
         }
         pShape->Release();
     }

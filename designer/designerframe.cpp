@@ -70,7 +70,8 @@ void CDesignerToolList::FollowTools(CCmdTarget* pTarget)
 {
     if (!pTarget || GetItemCount() == 0)
         return;
-    int nLit = 0;
+    // On the drawing tools' page Select stands for no tool; a family's page then lights none.
+    int nLit = m_nPage == 0 ? 0 : -1;
     for (int i = 0; i < GetItemCount(); ++i) {
         CCmdUI ui;
         ui.m_nID = GetToolCommand(i);
@@ -80,8 +81,14 @@ void CDesignerToolList::FollowTools(CCmdTarget* pTarget)
             break;
         }
     }
-    if (GetItem(nLit) != GetSelectedItem())
+    if (nLit < 0) {
+        if (CFOModelBoxItem* pOld = GetSelectedItem()) {
+            pOld->m_bSelected = FALSE;
+            RepaintItem(pOld);
+        }
+    } else if (GetItem(nLit) != GetSelectedItem()) {
         SelectItem(GetItem(nLit), FALSE);
+    }
 }
 
 CWnd* CDesignerToolbox::OnCreateContent()

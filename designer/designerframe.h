@@ -33,8 +33,9 @@ public:
     int GetPage() const { return m_nPage; }
     int GetPageCount() const;
     void ShowPage(int nPage);
-    // The cell of the tool the target's commands show checked is the lit one (Select when none
-    // is, as after a drawn shape the canvas goes back to it).
+    // The cell of the tool the target's commands show checked is the lit one; when none is,
+    // Select on the drawing tools' page (after a drawn shape the canvas goes back to it), no
+    // cell on a family's page.
     void FollowTools(CCmdTarget* pTarget);
 
 private:

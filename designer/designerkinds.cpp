@@ -184,7 +184,7 @@ const std::vector<DesignerKind> kKinds = {
     {627, u"Dynamic Table", u"Variable-data texts", ID_DS_KIND_BASE + 627, W::Placed},
     {628, u"Auto Complete", u"Form controls", ID_DS_KIND_BASE + 628, W::Placed},
     {629, u"Data Chart", u"Charts", ID_DS_KIND_BASE + 629, W::Placed},
-    {630, u"Post Code Boxes", u"Form controls", ID_DS_KIND_BASE + 630, W::Placed},
+    {630, u"Edge Notch Code", u"Variable-data texts", ID_DS_KIND_BASE + 630, W::Placed},
     {631, u"The CAPTCHA", u"Variable-data texts", ID_DS_KIND_BASE + 631, W::Placed},
     {632, u"Color Block", u"Variable-data texts", ID_DS_KIND_BASE + 632, W::Placed},
     {633, u"Rich Static", u"Variable-data texts", ID_DS_KIND_BASE + 633, W::Placed},

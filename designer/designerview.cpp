@@ -190,8 +190,13 @@ void CDesignerView::OnInsertBarcode()
 
 BOOL CDesignerView::CreateHostShape(int nType, const CRect& rc)
 {
-    if (nType != CPXBarcodeShapeEx::kTypeId)
-        return FALSE;
+    // A kind drawn with a canvas tool asks its settings as the kind's own command does.
+    if (nType != CPXBarcodeShapeEx::kTypeId) {
+        if (!DesignerHasCreateStep(nType))
+            return FALSE;
+        InsertKindIn(nType, rc);
+        return TRUE;
+    }
     AddBarcode(rc);
     return TRUE;
 }
@@ -317,6 +322,12 @@ CPoint CDesignerView::GetKindPlace()
 
 CFODrawShape* CDesignerView::InsertKind(int nType)
 {
+    const CPoint pt = GetKindPlace();
+    return InsertKindIn(nType, CRect(pt, pt));
+}
+
+CFODrawShape* CDesignerView::InsertKindIn(int nType, const CRect& rect)
+{
     CFODataModel* pModel = GetCurrentModel();
     CDesignerDoc* pDoc = GetDesignerDoc();
     const FOShapeTypeInfo* pInfo = FOFindShapeTypeInfo(nType);
@@ -330,13 +341,15 @@ CFODrawShape* CDesignerView::InsertKind(int nType)
             return nullptr;
         strFile = dlg.GetPathName();
     }
-    const CPoint pt = GetKindPlace();
-    CFODrawShape* pShape = pModel->CreateShapeByType(nType, CRect(pt, pt), strFile);
+    const CPoint pt = rect.TopLeft();
+    CRect rcNormal(rect);
+    rcNormal.NormalizeRect();
+    const CRect rcOwn = rcNormal.Width() > 3 && rcNormal.Height() > 3 ? rcNormal : FODefaultShapeRect(nType, pt.x, pt.y);
+    CFODrawShape* pShape = pModel->CreateShapeByType(nType, rect, strFile);
     if (!pShape && pInfo->nTable == 0) {
         // A kind of neither table: its class with the factory's default rectangle, caption
         // and name.
-        pShape = nType == 34 ? pModel->CreateCompositeFromResource(nType, FODefaultShapeRect(nType, pt.x, pt.y), nullptr,
-                                                                   CString(), 0, 0)
+        pShape = nType == 34 ? pModel->CreateCompositeFromResource(nType, rcOwn, nullptr, CString(), 0, 0)
                              : FONewShapeOfType(nType);
         if (pShape && nType == 34) {
             pShape->UpdateBounds();
@@ -344,7 +357,7 @@ CFODrawShape* CDesignerView::InsertKind(int nType)
             pShape->SetPropString(P_ID_NAME, pModel->MakeUniqueShapeName(nType));
         } else if (pShape) {
             pShape->AddRef();
-            pShape->Create(FODefaultShapeRect(nType, pt.x, pt.y), CString());
+            pShape->Create(rcOwn, CString());
             pShape->SetCaption(pModel->MakeUniqueStemName(nType));
             pShape->SetPropString(P_ID_NAME, pModel->MakeUniqueShapeName(nType));
         }

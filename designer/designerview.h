@@ -41,6 +41,8 @@ public:
     // picture kind) it goes on the page as one undoable step, selected alone. Null when
     // nothing is made (cancelled, or a kind the factory does not make).
     CFODrawShape* InsertKind(int nType);
+    // The same in the rectangle (an empty one: the kind's default rectangle around its point).
+    CFODrawShape* InsertKindIn(int nType, const CRect& rect);
     // The point a kind is made around: the centre of the page's visible part.
     CPoint GetKindPlace();
 

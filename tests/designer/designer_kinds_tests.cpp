@@ -3,6 +3,7 @@
 // page, the saved template reads back through the processor's reader with that shape, and a
 // kind that binds a value shows its record's value.
 #include "../support/tempfolder.h"
+#include "../support/xdisplay_tools.h"
 
 #include "designerapp.h"
 #include "designerbarcodedlg.h"
@@ -14,6 +15,7 @@
 #include "designerview.h"
 
 #include "dialog.h"
+#include "toolbox/fotoolboxlistwnd.h"
 #include "manager/extabmodelmanager.h"
 #include "menu.h"
 #include "output/recordrender.h"
@@ -27,7 +29,10 @@
 #include "wnd_p.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QStandardPaths>
+#include <QWindow>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -86,11 +91,21 @@ std::string WriteWmf(const std::string& path)
     return path;
 }
 
+// The kinds whose bound value is no text of the sample's records: a file's path (PDF page,
+// pictures), a colour or a code of 0 and 1 marks; their value is checked, not their drawing.
+bool KindShowsNoText(int nType)
+{
+    for (int n : {611, 615, 616, 630, 632, 641})
+        if (n == nType)
+            return true;
+    return false;
+}
+
 std::string KindName(const DesignerKind& k) { return std::to_string(k.nType) + " " + KindsU8(CString(k.pszCaption)); }
 
-// Where the designer's user meets each command: the menu bar with its pop-ups, and the
-// toolbox's pages.
-std::map<UINT, std::string> CommandPlaces()
+// Where the designer's user meets each command: the menu bar with its pop-ups, and the cells
+// of the toolbox's pages as its page chooser shows them.
+std::map<UINT, std::string> CommandPlaces(CDesignerToolbox& toolbox)
 {
     std::map<UINT, std::string> places;
     std::function<void(const std::vector<AFX_MENU_ITEM>&, const std::string&)> collect =
@@ -104,9 +119,17 @@ std::map<UINT, std::string> CommandPlaces()
         };
     if (const std::vector<AFX_MENU_ITEM>* pBar = AfxFindMenuResource(IDR_DESIGNER_FRAME))
         collect(*pBar, "menu");
-    for (const DesignerToolboxPage& page : DesignerToolboxPages())
-        for (UINT nID : page.commands)
-            places.emplace(nID, "toolbox " + KindsU8(CString(page.pszTitle)));
+    CDesignerToolList* pList = toolbox.GetList();
+    QComboBox* pPages = toolbox.GetPageChooser();
+    if (!pList || !pPages)
+        return places;
+    for (int nPage = 0; nPage < pPages->count(); ++nPage) {
+        pPages->setCurrentIndex(nPage);
+        for (int i = 0; i < pList->GetItemCount(); ++i)
+            places.emplace(pList->GetToolCommand(i), "toolbox " + pPages->itemText(nPage).toStdString() + " > " +
+                                                         KindsU8(pList->GetItem(i)->m_strTitle));
+    }
+    pPages->setCurrentIndex(0);
     return places;
 }
 
@@ -123,7 +146,7 @@ protected:
         ASSERT_NE(View(), nullptr);
         for (int i = 0; i < Page()->GetShapeCount(); ++i)
             m_nTop = std::max(m_nTop, static_cast<int>(Page()->GetShapeAt(i)->GetBoundRect().bottom) + 10);
-        // The whole page in the window.
+        // The whole page in the window (hidden: the sweep reads shapes, not pictures).
         View()->GetWidget()->resize(1100, 1500);
         m_strWmf = WriteWmf(m_dir / "picture.wmf");
         m_strPng = m_dir / "logo.png";
@@ -261,7 +284,6 @@ protected:
 
 TEST_F(DesignerKindsTest, EveryKindOfTheFactoryIsMadeByItsCommandSavedAndReadBackWithItsRecordsValue)
 {
-    const std::map<UINT, std::string> places = CommandPlaces();
     int nTypes = 0;
     const FOShapeTypeInfo* pTypes = FOGetShapeTypeTable(&nTypes);
     ASSERT_GT(nTypes, 0);
@@ -284,12 +306,7 @@ TEST_F(DesignerKindsTest, EveryKindOfTheFactoryIsMadeByItsCommandSavedAndReadBac
             EXPECT_EQ(pKind->nCommand, 0u);
             continue;
         }
-        const auto place = places.find(pKind->nCommand);
-        if (place == places.end()) {
-            ADD_FAILURE() << "its command " << pKind->nCommand << " is on no menu and in no toolbox page";
-            continue;
-        }
-        SCOPED_TRACE(place->second);
+        SCOPED_TRACE("command " + std::to_string(pKind->nCommand));
         CFODrawShape* pShape = Make(*pKind, nAt++);
         if (!pShape) {
             ADD_FAILURE() << "its command made no shape";
@@ -327,6 +344,145 @@ TEST_F(DesignerKindsTest, EveryKindOfTheFactoryIsMadeByItsCommandSavedAndReadBac
         if (made[i].bBound)
             EXPECT_EQ(KindsU8(pSaved->GetShapeBoundValue(pShape)), "Rome");
     }
+    // Drawn for two records, the cell of each kind that binds a value differs: it shows its
+    // record's value.
+    QImage first, second;
+    ASSERT_TRUE(renderer.RenderSheet(0, first));
+    ASSERT_TRUE(renderer.RenderSheet(1, second));
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const DesignerKind& k = *made[i].pKind;
+        if (!made[i].bBound || KindShowsNoText(k.nType))
+            continue;
+        SCOPED_TRACE(KindName(k));
+        CRect rc = pSaved->GetShapeAt(nFirst + static_cast<int>(i))->GetBoundRect();
+        rc.NormalizeRect();
+        int nDiffer = 0;
+        for (int y = std::max(0, static_cast<int>(rc.top)); y <= rc.bottom && y < first.height(); ++y)
+            for (int x = std::max(0, static_cast<int>(rc.left)); x <= rc.right && x < first.width(); ++x)
+                nDiffer += first.pixel(x, y) != second.pixel(x, y);
+        EXPECT_GT(nDiffer, 0) << "the same drawing for two records";
+    }
+
+    // Each command is on a menu or a page of the toolbox, as the frame shows them.
+    Frame()->ShowWindow(SW_SHOW);
+    Frame()->GetToolbox().ShowPane(TRUE);
+    QApplication::processEvents();
+    const std::map<UINT, std::string> places = CommandPlaces(Frame()->GetToolbox());
+    for (const Made& m : made)
+        EXPECT_TRUE(places.count(m.pKind->nCommand))
+            << KindName(*m.pKind) << ": its command " << m.pKind->nCommand << " is on no menu and in no toolbox page";
+}
+
+
+// ---- On a real X server: a kind picked from its family's page of the toolbox.
+
+class XDisplayDesignerKinds : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display and QT_QPA_PLATFORM=xcb (xvfb-run)";
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "xdotool is not installed";
+        ui::EnsureApplication();
+        for (const char* name : {"sample.kbt", "sample.csv"})
+            std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/examples/" + name, m_dir / name);
+        m_app = std::make_unique<CDesignerApp>();
+        m_app->SetArguments({CString::FromUtf8(m_dir / "sample.kbt")});
+        ASSERT_TRUE(m_app->InitInstance());
+        ASSERT_NE(Frame(), nullptr);
+        Frame()->GetWidget()->setGeometry(0, 0, 1200, 900);
+        Frame()->ShowWindow(SW_SHOW);
+        QWidget* pWindow = Frame()->GetWidget();
+        ASSERT_TRUE(xdisplay::WaitFor([&] { return pWindow->windowHandle() && pWindow->windowHandle()->isExposed(); }));
+        Frame()->GetToolbox().ShowPane(TRUE);
+        xdisplay::Pump(300);
+    }
+    void TearDown() override
+    {
+        if (!m_app)
+            return;
+        m_app->CloseAllDocuments(TRUE);
+        if (m_app->m_pMainWnd)
+            m_app->m_pMainWnd->DestroyWindow();
+        m_app->m_pMainWnd = nullptr;
+        m_app->ExitInstance();
+        m_app.reset();
+    }
+    CDesignerFrame* Frame() const { return dynamic_cast<CDesignerFrame*>(m_app->m_pMainWnd); }
+    CDesignerView* View() const
+    {
+        CDesignerChildFrame* pChild = Frame() ? Frame()->GetActiveDesignerChild() : nullptr;
+        return pChild ? pChild->GetPageView(0) : nullptr;
+    }
+    static void Xdo(const QStringList& args) { xdisplay::Tool(QStringLiteral("xdotool"), args); }
+    static void ClickAt(const QPoint& pt)
+    {
+        Xdo({QStringLiteral("mousemove"), QString::number(pt.x()), QString::number(pt.y())});
+        Xdo({QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    TempFolder m_dir;
+    std::unique_ptr<CDesignerApp> m_app;
+};
+
+// The page chooser opened with the mouse, Figures chosen with the keys, the Diamond's cell
+// clicked: a diamond stands selected in the view's centre, and the screen shows it as a full
+// repaint of the view does.
+TEST_F(XDisplayDesignerKinds, AKindPickedFromItsFamilysPageIsOnThePage)
+{
+    CDesignerToolbox& toolbox = Frame()->GetToolbox();
+    QComboBox* pPages = toolbox.GetPageChooser();
+    CDesignerToolList* pList = toolbox.GetList();
+    ASSERT_NE(pPages, nullptr);
+    ASSERT_NE(pList, nullptr);
+    const int nFigures = pPages->findText(QStringLiteral("Figures"));
+    ASSERT_GT(nFigures, 0);
+    ClickAt(pPages->mapToGlobal(pPages->rect().center()));
+    xdisplay::Pump(200);
+    for (int i = 0; i < nFigures; ++i)
+        Xdo({QStringLiteral("key"), QStringLiteral("Down")});
+    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pList->GetPage() == nFigures; }, 3000));
+    int nDiamond = -1;
+    for (int i = 0; i < pList->GetItemCount(); ++i)
+        if (pList->GetToolCommand(i) == DesignerFindKind(51)->nCommand)
+            nDiamond = i;
+    ASSERT_GE(nDiamond, 0);
+    pList->EnsureVisible(pList->GetItem(nDiamond), TRUE);
+    xdisplay::Pump(200);
+
+    CFODataModel* pPage = View()->GetCurrentModel();
+    const int nBefore = pPage->GetShapeCount();
+    const CRect rcItem = pList->GetItem(nDiamond)->m_rcItem;
+    ClickAt(pList->GetWidget()->mapToGlobal(QPoint(rcItem.CenterPoint().x, rcItem.CenterPoint().y)));
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return pPage->GetShapeCount() == nBefore + 1; }, 3000));
+    CFODrawShape* pShape = pPage->GetShapeAt(nBefore);
+    EXPECT_EQ(pShape->GetShapeType(), 51);
+    EXPECT_EQ(View()->GetSelectionCount(), 1);
+    EXPECT_EQ(View()->GetFirstSelected(), pShape);
+    CRect rc = pShape->GetBoundRect();
+    rc.NormalizeRect();
+    EXPECT_TRUE(rc.PtInRect(View()->GetKindPlace()));
+
+    // The screen now against a full repaint, over the view past its rulers.
+    xdisplay::Pump(200);
+    QWidget* w = View()->GetWidget();
+    const CRect margins = View()->GetMargins();
+    const QRect rcGlobal(w->mapToGlobal(QPoint(margins.left, margins.top)),
+                         QSize(w->width() - margins.left, w->height() - margins.top));
+    const QString nowFile = QString::fromStdString(m_dir / "now.png");
+    xdisplay::Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                              QStringLiteral("%1x%2+%3+%4").arg(rcGlobal.width()).arg(rcGlobal.height())
+                                                  .arg(rcGlobal.x()).arg(rcGlobal.y()),
+                                              QStringLiteral("+repage"), nowFile});
+    const QImage now(nowFile);
+    ASSERT_FALSE(now.isNull());
+    View()->Invalidate(FALSE);
+    View()->UpdateWindow();
+    xdisplay::Pump(200);
+    EXPECT_EQ(xdisplay::ScreenDiff(now, rcGlobal, QString::fromStdString(m_dir.path()), QStringLiteral("diamond")),
+              QStringLiteral("0"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The designer's toolbox as its program composes itself: every tool's cell shows a picture of
-// its own on the screen, none alike another tool's.
+// The designer's toolbox as its program composes itself: every tool's cell, on each of its
+// pages, shows a picture of its own on the screen, none alike another tool's.
 #include "../support/command_pictures.h"
 #include "../support/tempfolder.h"
 
@@ -11,6 +11,7 @@
 #include "wnd_p.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -82,8 +83,18 @@ TEST_F(DesignerPictures, EveryToolShowsAPictureOfItsOwn)
 {
     CDesignerToolList* pList = m_pFrame->GetToolbox().GetList();
     ASSERT_NE(pList, nullptr);
-    ASSERT_GT(pList->GetItemCount(), 1);
+    QComboBox* pPages = m_pFrame->GetToolbox().GetPageChooser();
+    ASSERT_NE(pPages, nullptr);
+    ASSERT_EQ(pPages->count(), pList->GetPageCount());
     std::map<UINT, CommandPicture> pictures;
+    std::size_t nCells = 0;
+    // Each page as its chooser shows it.
+    for (int nPage = 0; nPage < pPages->count(); ++nPage) {
+    pPages->setCurrentIndex(nPage);
+    QApplication::processEvents();
+    ASSERT_EQ(pList->GetPage(), nPage);
+    ASSERT_GT(pList->GetItemCount(), 0) << pPages->itemText(nPage).toStdString();
+    nCells += static_cast<std::size_t>(pList->GetItemCount());
     for (int i = 0; i < pList->GetItemCount(); ++i) {
         CFOModelBoxItem* pItem = pList->GetItem(i);
         const UINT nID = pList->GetToolCommand(i);
@@ -105,7 +116,8 @@ TEST_F(DesignerPictures, EveryToolShowsAPictureOfItsOwn)
         const QImage cell = shot.copy(rc.left, rc.top, rc.Width(), rc.Height() - 20);
         EXPECT_GT(PictureShownIn(cell, picture, pItem->m_crIconKey), 0.95);
     }
-    EXPECT_EQ(pictures.size(), static_cast<std::size_t>(pList->GetItemCount())) << "a tool listed twice";
+    }
+    EXPECT_EQ(pictures.size(), nCells) << "a tool listed twice";
     ExpectNoTwoAlike(pictures);
 }
 

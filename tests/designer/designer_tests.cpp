@@ -52,6 +52,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QTest>
 #include <QLineEdit>
@@ -342,6 +343,14 @@ TEST_F(DesignerTest, TheToolboxLightsTheToolTheCanvasHas)
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_EQ(lit(), 0);
+    // A family's page lights its armed tool, and no cell when none is.
+    Frame()->GetToolbox().GetPageChooser()->setCurrentIndex(Frame()->GetToolbox().GetPageChooser()->findText(QStringLiteral("Lines")));
+    QApplication::processEvents();
+    EXPECT_EQ(lit(), -1);
+    clickTool(41234);
+    EXPECT_EQ(lit(), indexOf(41234));
+    Drag(CPoint(40, 620), CPoint(300, 620));
+    EXPECT_EQ(lit(), -1);
 }
 
 // Left alone after start-up, the designer's own loop sleeps: almost no CPU over 3 s. Cut still
