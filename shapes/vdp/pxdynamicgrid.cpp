@@ -5,6 +5,7 @@
 #include "exception.h"
 #include "gdiobj.h"
 #include "property/fopropids.h"
+#include "shape/fopagehooks.h"
 #include "geometry/foclamped.h"
 
 #include <algorithm>
@@ -171,7 +172,40 @@ void CZelDynamicGridShape::DrawGrid(CDC* pDC)
     if (DynOverlaps(m_layout.rects[FOP_GR_HEADER], m_layout.rects[FOP_GR_GRID]))
         DrawColumnHeaders(pDC);
     DrawDynamicGrid(pDC);
+    FillRowsFromRecord();
     DrawCells(pDC);
+}
+
+void CZelDynamicGridShape::FillRowsFromRecord()
+{
+    if (m_mappings.size() < 2 || GetColumnCount() != static_cast<int>(m_mappings.size()))
+        return;
+    FOPageModelHooks* pModel = GetModel();
+    const bool bRecord = pModel && pModel->IsSubstitutionOn();
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        const CString& strField = m_mappings[static_cast<std::size_t>(c)].second;
+        if (strField.IsEmpty())
+            continue;
+        // The field's items, one a row, between "|".
+        std::vector<CString> items;
+        if (bRecord) {
+            CString strValue;
+            pModel->GetVariableText(strValue, strField);
+            int nStart = 0;
+            for (;;) {
+                const int nBar = strValue.Find(u'|', nStart);
+                CString strItem = strValue.Mid(nStart, nBar < 0 ? strValue.GetLength() - nStart : nBar - nStart);
+                strItem.Trim();
+                items.push_back(strItem);
+                if (nBar < 0)
+                    break;
+                nStart = nBar + 1;
+            }
+        }
+        for (int r = 0; r < GetRowCount(); ++r)
+            if (FOPGridCell* pCell = GetCell(r, c))
+                pCell->SetText(r < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(r)] : CString());
+    }
 }
 
 void CZelDynamicGridShape::DrawButton(CDC* pDC, int nIndex, const CRect& rect, BOOL bUp, int)

@@ -1,8 +1,8 @@
 #pragma once
 // The dynamic table: a grid whose columns are named by a list of column mappings (a caption and
-// a second text each). It shows the captions over striped, empty preview rows; with fewer than
-// two mappings six sample columns "A" to "F" with twelve numbered rows. It reads no records and
-// prints as it is drawn.
+// a data field each). It shows the captions over striped preview rows; with fewer than two
+// mappings six sample columns "A" to "F" with twelve numbered rows. With a record, a column
+// mapped to a field shows the field's items ("|" between them), one a row.
 #include "grid/fopnewgridshape.h"
 
 #include <utility>
@@ -35,6 +35,8 @@ public:
     void DrawGrid(CDC* pDC) override;
     // Header cells in the header colour with their caption and lines.
     void DrawButton(CDC* pDC, int nIndex, const CRect& rect, BOOL bUp, int nKind) override;
+    // The cells of the columns mapped to a field: the record's items, or empty in design.
+    void FillRowsFromRecord();
     // Stripes, column colours and the grid lines the flags ask for.
     void DrawDynamicGrid(CDC* pDC);
     // Header (column resize near a column's right edge) and body areas; never a cell.

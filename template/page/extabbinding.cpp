@@ -133,7 +133,8 @@ CFODrawShape* AsBoundValueShape(CObject* pObject)
     CFODrawShape* p = AsEFormNonRichShape(pObject);
     if (!p)
         return nullptr;
-    return OneOf(p->GetShapeType(), {3, 611, 612, 614, 615, 616, 617, 620, 630, 631, 632, 634, 641, 644}) ? p : nullptr;
+    // The amount in words (613) shows its bound value as the digit grids do.
+    return OneOf(p->GetShapeType(), {3, 611, 612, 613, 614, 615, 616, 617, 620, 630, 631, 632, 634, 641, 644}) ? p : nullptr;
 }
 
 CFODrawShape* AsEFormDataShape(CObject* pObject)

@@ -9,6 +9,7 @@
 #include "designercommands.h"
 #include "designerdoc.h"
 #include "designerframe.h"
+#include "designercreatesteps.h"
 #include "designerkinds.h"
 #include "designerview.h"
 
@@ -525,6 +526,24 @@ const SweepRow kDesignerCommands[] = {
 // ---- The kinds' commands on the Insert menu, one row each from the kinds table: a kind made
 // in the view's centre is one new shape, selected alone, in one undoable step (a metafile's
 // kind asks for its file first); a canvas tool of a kind is armed.
+// A kind with a creation step asks for its settings first; cancelled, nothing is made.
+const char* CreateStepEffect(int nType)
+{
+    switch (nType) {
+    case 611:
+    case 616: return "file dialog: Open";
+    case 613: return "dialog 33200 \"Amount in Words\"";
+    case 614:
+    case 620: return "dialog 33200 \"Amount in Digit Boxes\"";
+    case 615:
+    case 634: return "dialog 33260 \"File by Data Field\"";
+    case 627: return "dialog 33220 \"Dynamic Table\"";
+    case 629: return "dialog 33240 \"Chart\"";
+    case 16: return "dialog 28039 \"Tab Control\"";
+    default: return "an unknown creation step";
+    }
+}
+
 std::vector<SweepRow> KindCommandRows()
 {
     static std::vector<std::string> effects;
@@ -533,7 +552,8 @@ std::vector<SweepRow> KindCommandRows()
     for (const DesignerKind& k : DesignerKinds()) {
         if (k.way == DesignerKindWay::Placed) {
             rows.push_back({k.nCommand, "shapes 1 and 8 selected",
-                            DesignerKindFileFilter(k.nType)
+                            DesignerHasCreateStep(k.nType) ? CreateStepEffect(k.nType)
+                            : DesignerKindFileFilter(k.nType)
                                 ? "file dialog: Open"
                                 : "modified no -> yes; order s1,s2,s3,s4,s5,s6,s7,s8 -> s1,s2,s3,s4,s5,s6,s7,s8,new1; "
                                   "selection 2 -> 1; shapes 8 -> 9; undo no -> yes"});

@@ -10,6 +10,7 @@
 #include "designercommands.h"
 #include "designerdoc.h"
 #include "designerframe.h"
+#include "designercreatesteps.h"
 #include "designerkinds.h"
 #include "designerview.h"
 
@@ -228,6 +229,11 @@ protected:
         case DesignerKindWay::Placed:
             if (DesignerKindFileFilter(k.nType))
                 script.AnswerFileDialog(CString::FromUtf8(m_strWmf));
+            // A kind's creation step: its file chosen, or its dialog's settings taken as offered.
+            if (k.nType == 611 || k.nType == 616)
+                script.AnswerFileDialog(CString::FromUtf8(m_strPng));
+            else if (DesignerHasCreateStep(k.nType))
+                script.RunDialog([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); });
             Command(k.nCommand);
             break;
         case DesignerKindWay::Drawn: {

@@ -1,0 +1,440 @@
+// The creation steps of the kinds that ask their settings when they are made: for a shape the
+// page's factory makes, OK puts the dialog's settings on it and Cancel leaves it as it was.
+#include "../support/tempfolder.h"
+
+#include "designerapp.h"
+#include "designercreatedlgs.h"
+#include "designercreatesteps.h"
+#include "designerdoc.h"
+#include "designerframe.h"
+#include "designerview.h"
+
+#include "dialogs/fotabcontroldlg.h"
+#include "file.h"
+#include "archive.h"
+#include "forms/fotabshape.h"
+#include "manager/extabmodelmanager.h"
+#include "output/recordrender.h"
+#include "grid/fopnewgridshape.h"
+#include "page/extabbinding.h"
+#include "page/extabmodel.h"
+#include "property/fopropids.h"
+#include "shape/fodrawshape.h"
+#include "uiscript.h"
+#include "vdp/pxamountshapes.h"
+#include "vdp/pxdynamicgrid.h"
+#include "vdp/pxjockchart.h"
+#include "vdp/pxpdfshapes.h"
+#include "vdp/pxpictureshapes.h"
+#include "wnd_p.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CreateStepEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ui::EnsureApplication(); }
+};
+const auto* const kCreateStepEnv = ::testing::AddGlobalTestEnvironment(new CreateStepEnvironment);
+
+// The shape's archive record: what it would store in a template.
+std::vector<unsigned char> Record(CFODrawShape* pShape)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        pShape->Serialize(ar);
+        ar.Close();
+    }
+    const auto n = static_cast<size_t>(file.GetLength());
+    std::vector<unsigned char> bytes(n);
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(n));
+    return bytes;
+}
+
+CString Bound(CFODrawShape* pShape)
+{
+    int nKind = 0;
+    CString strField;
+    pShape->GetPropInt(nKind, P_ID_EXT_BIND_DATA);
+    pShape->GetPropString(strField, P_ID_BIND_FIELD);
+    return nKind == kBindField ? strField : CString();
+}
+
+void Press(CDialog& d, UINT nID) { d.SendMessage(WM_COMMAND, nID, 0); }
+
+class CreateStepTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"sample.kbt", "sample.csv"})
+            fs::copy_file(std::string(QV_SOURCE_DIR) + "/examples/" + name, m_dir / name);
+        m_app = std::make_unique<CDesignerApp>();
+        m_app->SetArguments({CString::FromUtf8(m_dir / "sample.kbt")});
+        ASSERT_TRUE(m_app->InitInstance());
+        QApplication::processEvents();
+        ASSERT_NE(View(), nullptr);
+    }
+    void TearDown() override
+    {
+        if (!m_app)
+            return;
+        m_app->CloseAllDocuments(TRUE);
+        if (m_app->m_pMainWnd)
+            m_app->m_pMainWnd->DestroyWindow();
+        m_app->m_pMainWnd = nullptr;
+        m_app->ExitInstance();
+        m_app.reset();
+    }
+    CDesignerFrame* Frame() const { return dynamic_cast<CDesignerFrame*>(m_app->m_pMainWnd); }
+    CDesignerView* View() const
+    {
+        CDesignerChildFrame* pChild = Frame() ? Frame()->GetActiveDesignerChild() : nullptr;
+        return pChild ? pChild->GetPageView(0) : nullptr;
+    }
+    CDesignerDoc* Doc() const { return View()->GetDesignerDoc(); }
+    // A new shape of the kind from the page's factory, not on the page (one reference).
+    CFODrawShape* Make(int nType, const CRect& rect = CRect(20, 20, 320, 140))
+    {
+        auto* pPage = dynamic_cast<CExtTabModel*>(View()->GetCurrentModel());
+        return pPage ? pPage->CreateShapeByType(nType, rect) : nullptr;
+    }
+
+    TempFolder m_dir;
+    std::unique_ptr<CDesignerApp> m_app;
+};
+
+struct StepRow {
+    int nType;
+    const char* pszWhat;
+    // Answers the step's dialog: the settings typed in, then OK or Cancel pressed. Empty for
+    // the kinds whose step is the file dialog.
+    std::function<void(CDialog&, bool bOk)> answer;
+    // What OK put on the shape.
+    std::function<void(CFODrawShape*)> check;
+};
+
+}  // namespace
+
+// Every kind with a step: OK applies the settings, Cancel answers FALSE and leaves the shape
+// exactly as the factory made it.
+TEST_F(CreateStepTest, OkAppliesTheSettingsAndCancelLeavesTheShape)
+{
+    const std::string picture = m_dir / "logo.png";
+    const std::string pdf = m_dir / "letterhead.pdf";
+    const std::vector<StepRow> rows = {
+        {CPXCapitalShape::kTypeId, "amount in words",
+         [](CDialog& d, bool bOk) {
+             d.SetDlgItemText(CDesignerAmountDlg::kDecimalsID, u"0");
+             d.CheckDlgButton(CDesignerAmountDlg::kNegativeID, 0);
+             Press(d, bOk ? IDOK : IDCANCEL);
+         },
+         [](CFODrawShape* p) {
+             auto* s = dynamic_cast<CPXCapitalShape*>(p);
+             EXPECT_EQ(s->m_nDecimals, 0);
+             EXPECT_EQ(s->m_nAllowNegative, 0);
+             EXPECT_EQ(s->GetAmountText(u"25.4").ToUtf8(), "SAY US DOLLARS TWENTY FIVE ONLY");
+         }},
+        {CPXCurrencyCnControl::kTypeId, "cheque digit grid",
+         [](CDialog& d, bool bOk) {
+             d.SetDlgItemText(CDesignerAmountDlg::kDigitsID, u"8");
+             d.SetDlgItemText(CDesignerAmountDlg::kDecimalsID, u"0");
+             d.CheckDlgButton(CDesignerAmountDlg::kSymbolCellID, 0);
+             Press(d, bOk ? IDOK : IDCANCEL);
+         },
+         [](CFODrawShape* p) {
+             auto* s = dynamic_cast<CPXCurrencyCnControl*>(p);
+             EXPECT_EQ(s->GetCellCount(), 8);
+             EXPECT_EQ(s->GetHeadingText().ToUtf8(), "千百十万千百十元");
+         }},
+        {CPXCurrencyControl::kTypeId, "amount boxes",
+         [](CDialog& d, bool bOk) {
+             d.SetDlgItemText(CDesignerAmountDlg::kSymbolID, u"€");
+             d.SetDlgItemText(CDesignerAmountDlg::kDigitsID, u"4");
+             d.SetDlgItemText(CDesignerAmountDlg::kDecimalsID, u"1");
+             Press(d, bOk ? IDOK : IDCANCEL);
+         },
+         [](CFODrawShape* p) {
+             auto* s = dynamic_cast<CPXCurrencyControl*>(p);
+             EXPECT_EQ(s->m_strSymbol.ToUtf8(), "€");
+             EXPECT_EQ(s->GetCellCount(), 4 + 2 + 1);
+             EXPECT_EQ(s->GetCellText(u"12.34").ToUtf8(), "€12.3");
+         }},
+        {CZelDynamicGridShape::kTypeId, "dynamic table",
+         [](CDialog& d, bool bOk) {
+             auto& dlg = static_cast<CDesignerDynamicGridDlg&>(d);
+             dlg.GetFields().SetCurSel(dlg.GetFields().FindStringExact(-1, u"Name"));
+             Press(d, CDesignerDynamicGridDlg::kAddID);
+             d.SetDlgItemText(CDesignerDynamicGridDlg::kCaptionID, u"Sum");
+             dlg.GetFields().SetCurSel(dlg.GetFields().FindStringExact(-1, u"Amount"));
+             Press(d, CDesignerDynamicGridDlg::kAddID);
+             d.CheckDlgButton(CDesignerDynamicGridDlg::kVertLinesID, 0);
+             Press(d, bOk ? IDOK : IDCANCEL);
+         },
+         [](CFODrawShape* p) {
+             auto* s = dynamic_cast<CZelDynamicGridShape*>(p);
+             ASSERT_EQ(s->m_mappings.size(), 2u);
+             EXPECT_EQ(s->m_mappings[1].second.ToUtf8(), "Amount");
+             ASSERT_EQ(s->GetColumnCount(), 2);
+             EXPECT_EQ(s->GetColumn(0)->GetTitle().ToUtf8(), "Name");
+             EXPECT_EQ(s->GetColumn(1)->GetTitle().ToUtf8(), "Sum");
+             EXPECT_FALSE(s->m_bVertLines);
+             EXPECT_TRUE(s->m_bHorzLines);
+         }},
+        {CPXJockChartShape::kTypeId, "chart",
+         [](CDialog& d, bool bOk) {
+             static_cast<CDesignerChartDlg&>(d).GetTypes().SetCurSel(7);
+             d.CheckDlgButton(CDesignerChartDlg::kLegendID, 0);
+             d.SetDlgItemText(CDesignerChartDlg::kPrefixID, u"$");
+             Press(d, bOk ? IDOK : IDCANCEL);
+         },
+         [](CFODrawShape* p) {
+             auto* s = dynamic_cast<CPXJockChartShape*>(p);
+             EXPECT_EQ(s->m_nChartType, 7);
+             EXPECT_EQ(s->GetSeriesStyle().kind, PXChartSeriesStyle::kPie);
+             EXPECT_EQ(s->GetSeriesStyle().strLabelPattern.ToUtf8(), "$ {V} ");
+             EXPECT_FALSE(s->IsContentLegendVisible());
+         }},
+        {CPXImageControl::kTypeId, "picture by field",
+         [](CDialog& d, bool bOk) {
+             auto& dlg = static_cast<CDesignerFileFieldDlg&>(d);
+             dlg.GetFields().SetCurSel(dlg.GetFields().FindStringExact(-1, u"City"));
+             Press(d, bOk ? IDOK : IDCANCEL);
+         },
+         [](CFODrawShape* p) { EXPECT_EQ(Bound(p).ToUtf8(), "City"); }},
+        {CPXAPDFLControl::kTypeId, "PDF page by field",
+         [](CDialog& d, bool bOk) {
+             auto& dlg = static_cast<CDesignerFileFieldDlg&>(d);
+             dlg.GetFields().SetCurSel(dlg.GetFields().FindStringExact(-1, u"Order"));
+             Press(d, bOk ? IDOK : IDCANCEL);
+         },
+         [](CFODrawShape* p) { EXPECT_EQ(Bound(p).ToUtf8(), "Order"); }},
+        {CFOTabShape::kTypeId, "tab control",
+         [](CDialog& d, bool bOk) {
+             Press(d, CFOTabControlDlg::kAddID);
+             Press(d, CFOTabControlDlg::kBottomID);
+             Press(d, bOk ? IDOK : IDCANCEL);
+         },
+         [](CFODrawShape* p) {
+             auto* s = dynamic_cast<CFOTabShape*>(p);
+             EXPECT_EQ(s->GetTabStyle(), CFOTabControlDlg::kPosBottom);
+         }},
+        {CPXImageSpace::kTypeId, "picture file", nullptr,
+         [&](CFODrawShape* p) { EXPECT_EQ(dynamic_cast<CPXImageSpace*>(p)->GetFileValue().ToUtf8(), picture); }},
+        {CPXAPDFLShape::kTypeId, "PDF page file", nullptr,
+         [&](CFODrawShape* p) { EXPECT_EQ(dynamic_cast<CPXAPDFLShape*>(p)->GetFileValue().ToUtf8(), pdf); }},
+    };
+    for (const StepRow& row : rows) {
+        SCOPED_TRACE(row.pszWhat);
+        EXPECT_TRUE(DesignerHasCreateStep(row.nType));
+        for (const bool bOk : {false, true}) {
+            CFODrawShape* pShape = Make(row.nType);
+            ASSERT_NE(pShape, nullptr);
+            const auto before = Record(pShape);
+            const int nTabs = dynamic_cast<CFOTabShape*>(pShape) ? static_cast<CFOTabShape*>(pShape)->GetTabCount() : 0;
+            {
+                CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+                if (row.answer)
+                    script.RunDialog([&](CDialog& d) { row.answer(d, bOk); });
+                else
+                    script.AnswerFileDialog(CString::FromUtf8(bOk ? (row.nType == CPXAPDFLShape::kTypeId ? pdf : picture)
+                                                                 : std::string()));
+                EXPECT_EQ(DesignerRunCreateStep(row.nType, pShape, Doc(), View()), bOk);
+                EXPECT_EQ(script.Pending(), 0u);
+            }
+            if (bOk) {
+                row.check(pShape);
+                if (auto* pTabs = dynamic_cast<CFOTabShape*>(pShape))
+                    EXPECT_EQ(pTabs->GetTabCount(), nTabs + 1);
+            } else {
+                EXPECT_TRUE(Record(pShape) == before);
+            }
+            pShape->Release();
+        }
+    }
+}
+
+// Kinds without a step are made with the factory's defaults: no dialog, TRUE.
+TEST_F(CreateStepTest, KindsWithoutAStepAskNothing)
+{
+    for (const int nType : {4, 612, 617, 621, 626}) {
+        SCOPED_TRACE(nType);
+        EXPECT_FALSE(DesignerHasCreateStep(nType));
+        CFODrawShape* pShape = Make(nType);
+        ASSERT_NE(pShape, nullptr);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << "asked: " << s.ToUtf8(); });
+        EXPECT_TRUE(DesignerRunCreateStep(nType, pShape, Doc(), View()));
+        pShape->Release();
+    }
+}
+
+// Numbers out of range are refused with a message and the dialog stays open with the shape's
+// settings; the columns dialog refuses a column with neither caption nor field.
+TEST_F(CreateStepTest, BadInputIsRefusedWithAMessageAndChangesNothing)
+{
+    struct Row {
+        int nType;
+        UINT nID;
+        const char16_t* pszText;
+        const char* pszMessage;
+    };
+    const Row rows[] = {
+        {CPXCapitalShape::kTypeId, CDesignerAmountDlg::kDecimalsID, u"7", "The decimals must be a whole number from 0 to 6."},
+        {CPXCapitalShape::kTypeId, CDesignerAmountDlg::kDecimalsID, u"", "The decimals must be a whole number from 0 to 6."},
+        {CPXCurrencyControl::kTypeId, CDesignerAmountDlg::kDigitsID, u"0", "The integer digits must be a whole number from 1 to 18."},
+        {CPXCurrencyCnControl::kTypeId, CDesignerAmountDlg::kDigitsID, u"19", "The integer digits must be a whole number from 1 to 18."},
+        {CZelDynamicGridShape::kTypeId, CDesignerDynamicGridDlg::kCaptionID, u"  ", "Type the column's caption or choose its data field."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(CString(row.pszText).ToUtf8() + " " + std::to_string(row.nType));
+        CFODrawShape* pShape = Make(row.nType);
+        ASSERT_NE(pShape, nullptr);
+        const auto before = Record(pShape);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            d.SetDlgItemText(row.nID, row.pszText);
+            if (row.nType == CZelDynamicGridShape::kTypeId) {
+                static_cast<CDesignerDynamicGridDlg&>(d).GetFields().SetCurSel(-1);
+                Press(d, CDesignerDynamicGridDlg::kAddID);
+                EXPECT_EQ(static_cast<CDesignerDynamicGridDlg&>(d).GetList().GetCount(), 0);
+            } else {
+                Press(d, IDOK);
+            }
+            EXPECT_TRUE(d.GetSafeHwnd() != nullptr && d.IsModal()) << "the dialog closed";
+            Press(d, IDCANCEL);
+        });
+        script.AnswerMessageBox(IDOK);
+        EXPECT_FALSE(DesignerRunCreateStep(row.nType, pShape, Doc(), View()));
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_EQ(script.m_messages.size(), 1u);
+        EXPECT_EQ(script.m_messages[0].ToUtf8(), row.pszMessage);
+        EXPECT_TRUE(Record(pShape) == before);
+        pShape->Release();
+    }
+}
+
+// Remove takes the selected column away; a kept column list survives OK as it is shown.
+TEST_F(CreateStepTest, TheColumnsDialogRemovesTheSelectedColumn)
+{
+    CFODrawShape* pShape = Make(CZelDynamicGridShape::kTypeId);
+    ASSERT_NE(pShape, nullptr);
+    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+    script.RunDialog([&](CDialog& d) {
+        auto& dlg = static_cast<CDesignerDynamicGridDlg&>(d);
+        for (const char16_t* pszCaption : {u"Item", u"Qty", u"Price"}) {
+            d.SetDlgItemText(CDesignerDynamicGridDlg::kCaptionID, pszCaption);
+            Press(d, CDesignerDynamicGridDlg::kAddID);
+        }
+        dlg.GetList().SetCurSel(1);
+        Press(d, CDesignerDynamicGridDlg::kRemoveID);
+        ASSERT_EQ(dlg.GetList().GetCount(), 2);
+        Press(d, IDOK);
+    });
+    ASSERT_TRUE(DesignerRunCreateStep(CZelDynamicGridShape::kTypeId, pShape, Doc(), View()));
+    auto* pGrid = static_cast<CZelDynamicGridShape*>(pShape);
+    ASSERT_EQ(pGrid->GetColumnCount(), 2);
+    EXPECT_EQ(pGrid->GetColumn(0)->GetTitle().ToUtf8(), "Item");
+    EXPECT_EQ(pGrid->GetColumn(1)->GetTitle().ToUtf8(), "Price");
+    // Each caption's field: the first field the dialog offered.
+    EXPECT_EQ(pGrid->m_mappings[0].second.ToUtf8(), "Name");
+    pShape->Release();
+}
+
+// The amount kinds bound with Data > Data Field like a text show their record's amount once
+// the template is saved and printed: the words, the boxes and the cheque grid alike.
+TEST_F(CreateStepTest, BoundAmountKindsShowTheirRecordsAmount)
+{
+    auto* pPage = dynamic_cast<CExtTabModel*>(View()->GetCurrentModel());
+    ASSERT_NE(pPage, nullptr);
+    const int kinds[] = {CPXCapitalShape::kTypeId, CPXCurrencyControl::kTypeId, CPXCurrencyCnControl::kTypeId};
+    int y = 600;
+    for (const int nType : kinds) {
+        CFODrawShape* pShape = Make(nType, CRect(20, y, 520, y + 40));
+        ASSERT_NE(pShape, nullptr);
+        y += 50;
+        pPage->InitNewShape(pShape);
+        pPage->AddShapeWithUndo(pShape);
+        View()->SelectShapeAlone(pShape);
+        EXPECT_TRUE(View()->BindSelection(kBindField, u"Amount"));
+        pShape->Release();
+    }
+    const CString strPath = CString::FromUtf8(m_dir / "sample.kbt");
+    ASSERT_TRUE(Doc()->OnSaveDocument(strPath));
+
+    CExtTabModelManager tmpl;
+    ASSERT_TRUE(tmpl.LoadFromFile(strPath)) << tmpl.GetFileError().ToUtf8();
+    CRecordPageRenderer renderer(tmpl);
+    ASSERT_TRUE(renderer.SetSheet(1));
+    CExtTabModel* pSaved = renderer.GetPage();
+    std::vector<std::string> shown;
+    for (int i = 0; i < pSaved->GetShapeCount(); ++i) {
+        CFODrawShape* pShape = pSaved->GetShapeAt(i);
+        if (auto* pWords = dynamic_cast<CPXCapitalShape*>(pShape))
+            shown.push_back(pWords->GetAmountText(pSaved->GetShapeBoundValue(pShape)).ToUtf8());
+        else if (auto* pGrid = dynamic_cast<CPXAmountGridShape*>(pShape))
+            shown.push_back(pSaved->GetShapeBoundValue(pGrid).ToUtf8());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"SAY US DOLLARS FORTY FIVE ONLY", "45.00", "45.00"}));
+}
+
+// A dynamic table whose columns are mapped to fields shows each record's items of those fields,
+// one a row ("|" between them); the rows past a record's items stay empty.
+TEST_F(CreateStepTest, ADynamicTableShowsItsRecordsItemsOneARow)
+{
+    auto* pPage = dynamic_cast<CExtTabModel*>(View()->GetCurrentModel());
+    ASSERT_NE(pPage, nullptr);
+    CFODrawShape* pShape = Make(CZelDynamicGridShape::kTypeId, CRect(20, 600, 520, 900));
+    ASSERT_NE(pShape, nullptr);
+    {
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            auto& dlg = static_cast<CDesignerDynamicGridDlg&>(d);
+            for (const char16_t* pszField : {u"Order", u"City"}) {
+                dlg.GetFields().SetCurSel(dlg.GetFields().FindStringExact(-1, pszField));
+                Press(d, CDesignerDynamicGridDlg::kAddID);
+            }
+            Press(d, IDOK);
+        });
+        ASSERT_TRUE(DesignerRunCreateStep(CZelDynamicGridShape::kTypeId, pShape, Doc(), View()));
+    }
+    pPage->InitNewShape(pShape);
+    pPage->AddShapeWithUndo(pShape);
+    pShape->Release();
+    const CString strPath = CString::FromUtf8(m_dir / "sample.kbt");
+    ASSERT_TRUE(Doc()->OnSaveDocument(strPath));
+
+    WriteText(m_dir / "lines.csv", "Name,Order,Amount,City,Country\nAnn,Pens | Ink|12,1,Oslo|Rome,N\nBo,Tape,2,,I\n");
+    CExtTabModelManager tmpl;
+    ASSERT_TRUE(tmpl.LoadFromFile(strPath)) << tmpl.GetFileError().ToUtf8();
+    ASSERT_TRUE(tmpl.AddDataConnection(CString::FromUtf8(m_dir / "lines.csv")));
+    CRecordPageRenderer renderer(tmpl);
+    const std::vector<std::vector<std::string>> expected[] = {
+        {{"Pens", "Oslo"}, {"Ink", "Rome"}, {"12", ""}, {"", ""}},
+        {{"Tape", ""}, {"", ""}, {"", ""}, {"", ""}},
+    };
+    for (int nSheet = 0; nSheet < 2; ++nSheet) {
+        QImage image;
+        ASSERT_TRUE(renderer.RenderSheet(nSheet, image));
+        CZelDynamicGridShape* pGrid = nullptr;
+        for (int i = 0; i < renderer.GetPage()->GetShapeCount(); ++i)
+            if (auto* p = dynamic_cast<CZelDynamicGridShape*>(renderer.GetPage()->GetShapeAt(i)))
+                pGrid = p;
+        ASSERT_NE(pGrid, nullptr);
+        std::vector<std::vector<std::string>> shown;
+        for (int r = 0; r < 4; ++r)
+            shown.push_back({pGrid->GetCell(r, 0)->GetText().ToUtf8(), pGrid->GetCell(r, 1)->GetText().ToUtf8()});
+        EXPECT_EQ(shown, expected[nSheet]) << "sheet " << nSheet;
+    }
+}
