@@ -374,8 +374,10 @@ const SweepRow kDesignerCommands[] = {
     {41143, "shapes 1 and 8 selected", "check 41057 on -> off; check 41143 off -> on"},  // menu > T&ools > Cross Line
     {41144, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 64%", nullptr,
      "check 41127 on -> off; zoom 100% -> 62%"},  // menu > &View > Page Size
-    {41145, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 115%"},  // menu > &View > Page Width
-    {41146, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 64%"},  // menu > &View > Page Height
+    {41145, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 115%", nullptr,
+     "check 41127 on -> off; zoom 100% -> 116%"},  // menu > &View > Page Width
+    {41146, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 64%", nullptr,
+     "check 41127 on -> off; zoom 100% -> 62%"},  // menu > &View > Page Height
     {41147, "shapes 1 and 8 selected", "check 41127 on -> off; zoom 100% -> 7%"},  // menu > &View > Fit Selection
     {41148, "shapes 1 and 8 selected", "check 41148 off -> on"},  // menu > &View > Within Rect
     {41151, "shapes 1 and 8 selected", "check 41151 on -> off"},  // menu > &View > Ports
