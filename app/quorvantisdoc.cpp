@@ -219,6 +219,13 @@ BOOL CQuorvantisDoc::OnOpenDocument(LPCTSTR lpszPathName)
     // A save of this file that was killed left its new file beside it: it goes now.
     if (!IsClientOpen())
         RemoveAbandonedTemporaries(strPath);
+    // A user may open an empty file as a new template; a client's request names one to print.
+    std::error_code ecSize;
+    if (IsClientOpen() && std::filesystem::file_size(DocFsPath(strPath), ecSize) == 0 && !ecSize) {
+        m_strLastError = u"The template cannot be read: " + strPath + u" is empty.";
+        AfxMessageBox(m_strLastError, MB_OK | kDocInfoIcon);
+        return FALSE;
+    }
     DeleteContents();
     if (!m_template.LoadFromFile(strPath)) {
         // The reader names the file, the record and the byte.

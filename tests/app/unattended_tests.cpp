@@ -196,7 +196,7 @@ TEST_F(Unattended, ARequestNamingAFileThatIsNoTemplateLeavesTheFileAsItWas)
     fs::create_directories(folder);
     int nRequest = 0;
     for (const Case& c : {Case{"notes.txt", "my notes\n"}, Case{"picture.kbt", "\x89PNG\r\n\x1a\nIHDR"},
-                          Case{"cut.kbt", good.substr(0, good.size() / 2)}}) {
+                          Case{"cut.kbt", good.substr(0, good.size() / 2)}, Case{"empty.kbt", ""}}) {
         SCOPED_TRACE(c.name);
         const std::string named = folder + "/" + c.name;
         WriteText(named, c.bytes);
