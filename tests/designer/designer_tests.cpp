@@ -49,6 +49,7 @@
 #include "page/fohelpline.h"
 #include "view/forulerhost.h"
 
+#include <QClipboard>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -2225,4 +2226,55 @@ TEST_F(DesignerTest, AnEanNumberWithAWrongCheckDigitShowsTheError)
         QApplication::processEvents();
         EXPECT_EQ(pOwn->GetEncoder()->GetLastError().IsEmpty(), !c.bError) << pOwn->GetEncoder()->GetLastError().ToUtf8();
     }
+}
+
+namespace {
+
+class PasteStateUI : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override { m_bOn = bOn; }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCTSTR) override {}
+    BOOL m_bOn = FALSE;
+};
+
+}  // namespace
+
+// The idle designer asks the display nothing: its command states read the clipboard once, and
+// again only after the clipboard changed (each read is a round trip to the display server).
+TEST_F(DesignerTest, IdleCommandUpdatesReadTheClipboardOnlyAfterItChanged)
+{
+    Start();
+    QApplication::clipboard()->clear();
+    QApplication::processEvents();
+    auto pasteOn = [&] {
+        PasteStateUI ui;
+        ui.m_nID = 57637;
+        Frame()->OnCmdMsg(57637, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui.m_bOn;
+    };
+    Frame()->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(pasteOn());
+    const long long nRead = AfxClipboardReadCount();
+    for (int i = 0; i < 5; ++i) {
+        Frame()->OnIdleUpdateCmdUI();
+        EXPECT_FALSE(pasteOn());
+    }
+    EXPECT_EQ(AfxClipboardReadCount(), nRead) << "idle updates read the clipboard";
+    // A shape copied: Paste comes on with a single new read.
+    View()->SelectShapeAlone(View()->GetCurrentModel()->GetShapeAt(0));
+    Command(57634);
+    QApplication::processEvents();
+    Frame()->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(pasteOn());
+    const long long nAfterCopy = AfxClipboardReadCount();
+    Frame()->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(pasteOn());
+    EXPECT_EQ(AfxClipboardReadCount(), nAfterCopy);
+    // Cleared by another program: Paste goes off again.
+    QApplication::clipboard()->clear();
+    QApplication::processEvents();
+    Frame()->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(pasteOn());
 }
