@@ -21,6 +21,7 @@
 #include "copydatachannel.h"
 #include "insertvardatadlg.h"
 #include "dialogs/fopositionsizedlg.h"
+#include "dialogs/fotextpropdlg.h"
 #include "dialogs/fofillpropdlg.h"
 #include "dialogs/fogriddlg.h"
 #include "dialogs/folinepropdlg.h"
@@ -54,6 +55,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMenu>
@@ -2277,4 +2279,64 @@ TEST_F(DesignerTest, IdleCommandUpdatesReadTheClipboardOnlyAfterItChanged)
     QApplication::processEvents();
     Frame()->OnIdleUpdateCmdUI();
     EXPECT_FALSE(pasteOn());
+}
+
+// A value typed into a property dialog's field is applied by OK as one picked from its list:
+// sizes, widths and offsets typed with the keyboard into the dialogs of the Format menu.
+TEST_F(DesignerTest, TypedPropertyValuesAreApplied)
+{
+    Start();
+    CFODataModel* pModel = View()->GetCurrentModel();
+    CFODrawShape* pText = nullptr;
+    for (int i = 0; i < pModel->GetShapeCount() && !pText; ++i) {
+        CString strCaption;
+        pModel->GetShapeAt(i)->GetCaption(strCaption);
+        if (strCaption.Find(u"[") >= 0)
+            pText = pModel->GetShapeAt(i);
+    }
+    ASSERT_NE(pText, nullptr);
+    double dPerPt = 1;  // logical units a point (the page's unit is its ruler's)
+    pModel->UnitToLogicalUnzoomed(FO_UNIT_POINT, dPerPt, 0);
+    const auto floatOf = [&](int nPropId) {
+        float f = 0;
+        pText->GetPropFloat(f, nPropId);
+        return static_cast<double>(f);
+    };
+    struct Case {
+        const char* pszWhat;
+        UINT nCmd, nField;
+        const char* pszTyped;
+        std::function<double()> now;
+        double dWant;
+    };
+    const Case cases[] = {
+        {"text size", 41098, CFOTextPropDlg::kSizeID, "23", [&] { return floatOf(P_ID_FONT_POINTSIZE); }, 23},
+        {"shape height", 41196, CFOPositionSizeDlg::kHeightID, "40",
+         [&] { return pText->GetBoundRect().Height() / dPerPt; }, 40},
+        {"shape width", 41196, CFOPositionSizeDlg::kWidthID, "200",
+         [&] { return pText->GetBoundRect().Width() / dPerPt; }, 200},
+        {"shape left", 41196, CFOPositionSizeDlg::kLeftID, "36", [&] { return pText->GetBoundRect().left / dPerPt; }, 36},
+        {"shape top", 41196, CFOPositionSizeDlg::kTopID, "54", [&] { return pText->GetBoundRect().top / dPerPt; }, 54},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        View()->SelectShapeAlone(pText);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            QWidget* w = d.GetDlgItem(static_cast<int>(c.nField))->GetWidget();
+            if (auto* pCombo = qobject_cast<QComboBox*>(w); pCombo && pCombo->lineEdit())
+                w = pCombo->lineEdit();
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w, QString::fromLatin1(c.pszTyped));
+            QTest::mouseClick(d.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+            if (d.GetWidget()->isVisible()) {
+                ADD_FAILURE() << "OK left the dialog open";
+                d.EndDialog(IDCANCEL);
+            }
+        });
+        Command(c.nCmd);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_NEAR(c.now(), c.dWant, 0.51);
+    }
 }
