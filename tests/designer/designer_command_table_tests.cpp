@@ -295,8 +295,8 @@ const SweepRow kDesignerCommands[] = {
     {41115, "shapes 1 and 8 selected", "dialog 28076 \"Bullets List\""},  // menu > F&ormat > Bullets...
     {41116, "shapes 1 and 8 selected", "angle s1 0 -> 1800; angle s8 0 -> 1800; modified no -> yes; shape s1 32,24 576x36 -> 38,24 576x36; shape s8 354,190 260x78 -> 32,190 260x78; undo no -> yes"},  // menu > &Arrange > Flip Horizontal
     {41117, "shapes 1 and 8 selected", "modified no -> yes; shape s1 32,24 576x36 -> 32,232 576x36; shape s8 354,190 260x78 -> 354,24 260x78; undo no -> yes"},  // menu > &Arrange > Flip Vertical
-    {41118, "shape 1 selected", "modified no -> yes; undo no -> yes"},  // menu > &Arrange > Rotate Left (a step is recorded, the frame and angle stay)
-    {41119, "shape 1 selected", "modified no -> yes; undo no -> yes"},  // menu > &Arrange > Rotate Right (a step is recorded, the frame and angle stay)
+    {41118, "shape 1 selected", "disabled"},  // menu > &Arrange > Rotate Left (a text without frame handles does not turn; -90 degrees: DesignerTest.RotateCommandsTurnWhatCanTurnAndAreDisabledElsewhere)
+    {41119, "shape 1 selected", "disabled"},  // menu > &Arrange > Rotate Right (likewise; +90 degrees there)
     {41121, "shapes 1 and 8 selected", "check 41121 off -> on"},  // shape menu
     {41123, "shapes 1 and 8 selected", "check 41123 off -> on; check 41124 on -> off; modified no -> yes; undo no -> yes"},  // menu > F&ormat > Lock
     {41124, "shapes 1 and 8 selected", "modified no -> yes; undo no -> yes"},  // menu > F&ormat > Unlock

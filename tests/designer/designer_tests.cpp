@@ -630,7 +630,7 @@ TEST_F(DesignerTest, EveryDialogShowsItsLengthsInThePagesUnitAndAnUnchangedOkKee
          {29208, 29209, 29210, 29211}},
         {"Grid", 41058, {{CFOGridDlg::kHorzID, 0.25}, {CFOGridDlg::kVertID, 0.125}}, {CFOGridDlg::kHorzUnitID, CFOGridDlg::kVertUnitID}, true},
         {"Repetition", ID_DS_REPETITION,
-         {{CRepetitionDlg::kPaperWidthID, 8.0}, {CRepetitionDlg::kPaperHeightID, 11.0},
+         {{CRepetitionDlg::kPaperWidthID, 8.5}, {CRepetitionDlg::kPaperHeightID, 11.0},  // the sheet (Letter)
           {CRepetitionDlg::kLayoutWidthID, 4.0}, {CRepetitionDlg::kLayoutHeightID, 3.0},
           {CRepetitionDlg::kColumnGapID, 0.5}, {CRepetitionDlg::kRowGapID, 0.25}},
          {3805, 3807}},
@@ -2338,5 +2338,71 @@ TEST_F(DesignerTest, TypedPropertyValuesAreApplied)
         Command(c.nCmd);
         EXPECT_EQ(script.Pending(), 0u);
         EXPECT_NEAR(c.now(), c.dWant, 0.51);
+    }
+}
+
+// Turning from the canvas: Arrange > Rotate Left and Right turn a shape with frame handles a
+// quarter each way; a shape that cannot turn (a barcode is rotate-protected, the sample's texts
+// have no frame handles) leaves both commands disabled and Position and Size's angle fixed.
+TEST_F(DesignerTest, RotateCommandsTurnWhatCanTurnAndAreDisabledElsewhere)
+{
+    Start();
+    CFODataModel* pModel = View()->GetCurrentModel();
+    auto enabled = [&](UINT nID) {
+        PasteStateUI ui;
+        ui.m_nID = nID;
+        Frame()->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui.m_bOn;
+    };
+    CFODrawShape* pBarcode = nullptr;
+    CFODrawShape* pText = nullptr;
+    for (int i = 0; i < pModel->GetShapeCount(); ++i) {
+        CFODrawShape* p = pModel->GetShapeAt(i);
+        if (!pBarcode && dynamic_cast<CPXBarcodeShapeEx*>(p))
+            pBarcode = p;
+        if (!pText && !dynamic_cast<CPXBarcodeShapeEx*>(p) && !p->HasFrameHandles())
+            pText = p;
+    }
+    ASSERT_NE(pBarcode, nullptr);
+    ASSERT_NE(pText, nullptr);
+    CFODrawShape* pRect = pModel->AddNewShape(30, CRect(400, 500, 500, 540));
+    ASSERT_NE(pRect, nullptr);
+    ASSERT_TRUE(pRect->HasFrameHandles());
+    struct Case {
+        CFODrawShape* pShape;
+        UINT nCmd;
+        bool bEnabled;
+        int nAngle;  // tenths of a degree after the command
+    };
+    const Case cases[] = {
+        {pRect, 41118, true, 2700}, {pRect, 41119, true, 900}, {pBarcode, 41118, false, 0},
+        {pBarcode, 41119, false, 0}, {pText, 41118, false, 0},  {pText, 41119, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.pShape->GetRuntimeClass()->m_lpszClassName).ToUtf8() + " " + std::to_string(c.nCmd));
+        const int nBefore = c.pShape->GetRotateAngle();
+        View()->SelectShapeAlone(c.pShape);
+        EXPECT_EQ(enabled(c.nCmd), c.bEnabled);
+        if (c.bEnabled) {
+            const CRect rc = c.pShape->GetBoundRect();
+            Command(c.nCmd);
+            EXPECT_EQ((c.pShape->GetRotateAngle() - nBefore + 3600) % 3600, c.nAngle);
+            EXPECT_EQ(c.pShape->GetBoundRect().Width(), rc.Height());
+            Command(57643);  // undo
+            EXPECT_EQ(c.pShape->GetRotateAngle(), nBefore);
+        }
+    }
+    // Position and Size: the barcode's angle cannot be set; a rectangle's can.
+    for (CFODrawShape* p : {pBarcode, pRect}) {
+        View()->SelectShapeAlone(p);
+        bool bDial = false;
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            bDial = d.GetDlgItem(CFOPositionSizeDlg::kDialID)->IsWindowEnabled();
+            d.EndDialog(IDCANCEL);
+        });
+        Command(41196);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(bDial, p == pRect);
     }
 }
