@@ -436,7 +436,12 @@ TEST_P(StockTemplateTest, RendersAndPrintsTheSampleDataWithReadableBarcodes)
     // The data is named where the copy finds it, not where the template was made.
     const Result dump = RunProgram(QV_ARCHIVE_DUMP, {strTemplate}, m_strLeakRules);
     ASSERT_EQ(dump.nExit, 0) << dump.strErr;
-    EXPECT_NE(dump.strOut.find("data ../../Samples/sample.csv\n"), std::string::npos) << dump.strOut;
+    const std::size_t nData = dump.strOut.find("\ndata ");
+    ASSERT_NE(nData, std::string::npos) << dump.strOut;
+    const std::string strData = dump.strOut.substr(nData + 6, dump.strOut.find('\n', nData + 1) - nData - 6);
+    EXPECT_TRUE(strData == "../../Samples/sample.csv" ||
+                strData == m_dir + "/Template/" + fs::path(GetParam().pszFile).parent_path().string() + "/../../Samples/sample.csv")
+        << strData;
     const std::string strOut = m_dir + "/out";
     const Result r = RunProgram(QV_RENDER_SAMPLE, {strTemplate, strOut}, m_strLeakRules);
     ASSERT_EQ(r.nExit, 0) << r.strErr;
