@@ -8,6 +8,7 @@
 
 #include "../support/tempfolder.h"
 #include "controls.h"
+#include "geometry/founits.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
 #include "page/foprintsetup.h"
