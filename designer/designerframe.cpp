@@ -242,6 +242,7 @@ void CDesignerFrame::OnIdleUpdateCmdUI()
     CMDIFrameWnd::OnIdleUpdateCmdUI();
     if (CDesignerToolList* pList = m_toolbox.GetList())
         pList->FollowTools(this);
+    m_properties.Refresh();
 }
 
 void CDesignerFrame::OnToolbox() { m_toolbox.ShowPane(!m_toolbox.IsPaneVisible()); }

@@ -15,15 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-constexpr int kRefreshMs = 250;
 
 CString PropsText(const QLineEdit* pEdit) { return CString::FromUtf8(pEdit->text().toStdString()); }
 
@@ -85,9 +82,6 @@ CWnd* CDesignerPropertyPane::OnCreateContent()
     pForm->addRow(QStringLiteral("Data"), m_pBinding);
     QObject::connect(m_pName, &QLineEdit::editingFinished, w, [this] { ApplyName(); });
     QObject::connect(m_pText, &QLineEdit::editingFinished, w, [this] { ApplyText(); });
-    m_pTimer = new QTimer(w);
-    QObject::connect(m_pTimer, &QTimer::timeout, w, [this] { Refresh(); });
-    m_pTimer->start(kRefreshMs);
     m_pHost = std::move(pHost);
     Refresh();
     return m_pHost.get();

@@ -10,14 +10,13 @@ class CFODrawShape;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
-class QTimer;
 
 class CDesignerPropertyPane : public CDockablePane {
 public:
     CDesignerPropertyPane();
     ~CDesignerPropertyPane() override;
 
-    // The fields follow the selection of the active view (the pane also asks on a timer).
+    // The fields follow the selection of the active view (the frame asks when idle).
     void Refresh();
     CFODrawShape* GetShownShape() const { return m_pShape; }
     QLineEdit* GetNameEdit() const { return m_pName; }
@@ -41,7 +40,6 @@ private:
     QLineEdit* m_pText = nullptr;
     QSpinBox* m_pBox[4] = {nullptr, nullptr, nullptr, nullptr};
     QLabel* m_pBinding = nullptr;
-    QTimer* m_pTimer = nullptr;
     CFODrawShape* m_pShape = nullptr;
     CString m_strShown;
 };

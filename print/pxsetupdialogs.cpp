@@ -5,6 +5,7 @@
 #include "express/postscriptsnippets.h"
 #include "express/pxexpressdata.h"
 #include "gdiobj.h"
+#include "geometry/founits.h"
 #include "grid.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
@@ -611,11 +612,20 @@ CRepetitionDlg::CRepetitionDlg(CExtTabModelManager* pTemplate, CExtTabModel* pPa
     }
     if (!pPage)
         return;
-    RECT rcPaper{};
-    pPage->GetPageMargins(&rcPaper);
-    m_dPaperWidth = rcPaper.right - rcPaper.left;
-    m_dPaperHeight = rcPaper.bottom - rcPaper.top;
+    // The paper shown is the page's sheet; the labels fit in its printable rectangle, as the
+    // print engine lays them.
+    RECT rcPrint{};
+    pPage->GetPageMargins(&rcPrint);
+    m_dRoomWidth = rcPrint.right - rcPrint.left;
+    m_dRoomHeight = rcPrint.bottom - rcPrint.top;
+    const CSize twips = pPage->GetPaperTwips();
+    double dInchX = 1, dInchY = 1;  // logical units an inch
+    pPage->UnitToLogicalUnzoomed(FO_UNIT_INCH, dInchX, 0);
+    pPage->UnitToLogicalUnzoomed(FO_UNIT_INCH, dInchY, 1);
+    m_dPaperWidth = twips.cx > 0 ? twips.cx / 1440.0 * dInchX : m_dRoomWidth;
+    m_dPaperHeight = twips.cy > 0 ? twips.cy / 1440.0 * dInchY : m_dRoomHeight;
     SdToUnits(pPage, m_dPaperWidth, m_dPaperHeight);
+    SdToUnits(pPage, m_dRoomWidth, m_dRoomHeight);
     // The gaps are kept in the page's unit, as the print engine reads them.
     m_dColumnGap = pPage->GetPageProperty().HorizontalGap;
     m_dRowGap = pPage->GetPageProperty().VerticalGap;
@@ -632,8 +642,8 @@ void CRepetitionDlg::FitCells()
         const double d = dGap + dSize;
         return std::max(d > 0 ? static_cast<int>((dRoom + dGap) / d) : 1, 1);
     };
-    m_nColumns = fit(m_dPaperWidth, m_dColumnGap, m_dLayoutWidth);
-    m_nRows = fit(m_dPaperHeight, m_dRowGap, m_dLayoutHeight);
+    m_nColumns = fit(m_dRoomWidth, m_dColumnGap, m_dLayoutWidth);
+    m_nRows = fit(m_dRoomHeight, m_dRowGap, m_dLayoutHeight);
 }
 
 BOOL CRepetitionDlg::OnInitDialog()

@@ -123,6 +123,7 @@ public:
     int m_bSplitOn = 0;
     int m_nSplitPapers = 0;
     double m_dPaperWidth = 0, m_dPaperHeight = 0, m_dLayoutWidth = 0, m_dLayoutHeight = 0;
+    double m_dRoomWidth = 0, m_dRoomHeight = 0;  // the printable rectangle the labels fit in
     double m_dColumnGap = 0, m_dRowGap = 0;
     int m_nColumns = 5, m_nRows = 3;
     BOOL m_bChanged = FALSE;  // OK stored a setting or the layout

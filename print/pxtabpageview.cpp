@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -614,6 +615,35 @@ void CPXTabPageView::PrepareTileDC(CDC* pDC, CPrintInfo* pInfo, CFODataModel* pP
     CRect rcTile;
     GetTileRect(&rcTile, pPage, &nTile);
     FOTabPagePrint::PrepareTileDC(this, pDC, pInfo, rcTile);
+    if (pDC && pPage && pDC->IsPrinting())
+        PlaceSheetAtMargins(pDC, *pPage, rcTile.TopLeft());
+}
+
+// The sheet's top left corner exactly where the page's margins (and the printer's unprintable
+// edge) put it on the paper: the margins in whole logical units and the canvas's printer shift
+// would leave label stock up to two points off its cuts.
+void CPXTabPageView::PlaceSheetAtMargins(CDC* pDC, CFODataModel& page, const CPoint& ptSheet)
+{
+    const int nDpiX = pDC->GetDeviceCaps(LOGPIXELSX), nDpiY = pDC->GetDeviceCaps(LOGPIXELSY);
+    if (nDpiX <= 0 || nDpiY <= 0)
+        return;
+    FOPageSetupRecord record;
+    page.GetPrintSettings(record);
+    const DWORD nUnits = page.GetPageSetupUnits() ? page.GetPageSetupUnits() : FO_PSD_INHUNDREDTHSOFMILLIMETERS;
+    RECT rcEdge{0, 0, 0, 0};
+    FOGetPrinterMargins(FOGetAppPrinter(), record.hDevNames, record.hDevMode, rcEdge, nUnits);
+    const RECT rcMargin = record.rtMargin;
+    FOFreePrinterBlock(record.hDevMode);
+    FOFreePrinterBlock(record.hDevNames);
+    // Units of the record a device pixel.
+    const double dPerInch = nUnits == FO_PSD_INTHOUSANDTHSOFINCHES ? 1000.0 : 2540.0;
+    const auto device = [&](LONG nValue, int nDpi) { return static_cast<int>(std::lround(nValue * nDpi / dPerInch)); };
+    const CPoint want(device(rcEdge.left + rcMargin.left, nDpiX) - pDC->GetDeviceCaps(PHYSICALOFFSETX),
+                      device(rcEdge.top + rcMargin.top, nDpiY) - pDC->GetDeviceCaps(PHYSICALOFFSETY));
+    CPoint now(ptSheet);
+    pDC->LPtoDP(&now);
+    const CPoint org = pDC->GetViewportOrg();
+    pDC->SetViewportOrg(org.x + want.x - now.x, org.y + want.y - now.y);
 }
 
 void CPXTabPageView::PreparePrintPage(CDC* pDC, CPrintInfo* pInfo)

@@ -308,6 +308,8 @@ protected:
     void PreparePrintPage(CDC* pDC, CPrintInfo* pInfo);
     // The DC prepared by the canvas for the page's tile; the scroll position stays.
     void PrepareTileDC(CDC* pDC, CPrintInfo* pInfo, CFODataModel* pPage, int nTile);
+    // Moves a printing DC's origin so that the sheet's logical corner lands on the margins.
+    static void PlaceSheetAtMargins(CDC* pDC, CFODataModel& page, const CPoint& ptSheet);
     // The output page of printed page p (record plans: the plan entry's).
     int GetOutputPageOf(CPrintInfo* pInfo) const;
     // Record plans: the next record group that prints; -1 when none remains.

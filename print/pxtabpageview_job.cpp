@@ -205,13 +205,10 @@ void CPXTabPageView::DrawSheetCells(CDC* pDC, CExtTabModel* pPage, const CRect& 
             reading.Rows = nRows;
             ComputeImpositionOrder((p - 1) / P, reading, order);
         }
-        int x0 = 0, y0 = 0;
-        if (pPage->GetPageProperty().CellCentering == 0) {
-            x0 = static_cast<int>((W - ((nColumns - 1) * CellGapX + nColumns * w)) / 2);
-            y0 = static_cast<int>((H - ((nRows - 1) * CellGapY + nRows * h)) / 2);
-        }
+        // The grid starts at the sheet's top left (the margins), where label stock has its first
+        // label: a grid centred in the room left over would miss the stock's cuts.
         const CPoint ptHome = pPage->GetCanvasRect().TopLeft();
-        pPage->OffsetAll(CSize(static_cast<int>(x0 + CalibrationX), static_cast<int>(y0 + CalibrationY)));
+        pPage->OffsetAll(CSize(static_cast<int>(CalibrationX), static_cast<int>(CalibrationY)));
         pPage->CollectVisibleShapes(rcSheet);
         const BOOL bEvenPage = p % 2 == 0;
         double dCarryX = 0, dCarryY = 0;

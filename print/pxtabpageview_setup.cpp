@@ -1,5 +1,5 @@
-// Printer set-up of the print view: the page setup dialog, its paper and orientation copied
-// into the layout pages of its scope.
+// Printer set-up of the print view: the page setup dialog, its paper, orientation and margins
+// copied into the layout pages of its scope.
 #include "pxtabpageview.h"
 
 #include "manager/extabmodelmanager.h"
@@ -18,18 +18,36 @@ constexpr UINT kIdsNoPrinters = 28085;
 // Twips and hundredths of a millimetre.
 int PsTwipsToHmm(int nTwips) { return static_cast<int>((static_cast<long long>(nTwips) * 2540 + 720) / 1440); }
 
-// The page setup's sheet (hundredths of a millimetre, turned) in the record's own measure, from
-// which the page's printable rectangle is worked out.
-void PsTakeSheetSize(CFODataModel& page, const CSize& sheet)
+// The page setup's sheet and margins (hundredths of a millimetre, turned) in the record's own
+// measure, from which the page's printable rectangle is worked out.
+void PsTakeSheetSize(CFODataModel& page, const CSize& sheet, const RECT& margins)
 {
     FOPageSetupRecord record;
     page.GetPrintSettings(record);
-    const bool bInches = !(record.Flags & FO_PSD_INHUNDREDTHSOFMILLIMETERS) && (record.Flags & FO_PSD_INTHOUSANDTHSOFINCHES);
-    const auto measure = [bInches](LONG v) { return bInches ? static_cast<LONG>((v * 1000LL + 1270) / 2540) : v; };
+    const DWORD nUnits = page.GetPageSetupUnits() ? page.GetPageSetupUnits() : FO_PSD_INHUNDREDTHSOFMILLIMETERS;
+    const auto measure = [nUnits](LONG v) {
+        return nUnits == FO_PSD_INHUNDREDTHSOFMILLIMETERS ? v : static_cast<LONG>((v * 1000LL + 1270) / 2540);
+    };
     record.ptPaperSize = POINT{measure(sheet.cx), measure(sheet.cy)};
+    record.rtMargin = RECT{measure(margins.left), measure(margins.top), measure(margins.right), measure(margins.bottom)};
     page.SetPrintSettings(record);
     FOFreePrinterBlock(record.hDevMode);
     FOFreePrinterBlock(record.hDevNames);
+}
+
+// The page's margins in hundredths of a millimetre.
+RECT PsMarginsHmm(const CFODataModel& page)
+{
+    FOPageSetupRecord record;
+    page.GetPrintSettings(record);
+    FOFreePrinterBlock(record.hDevMode);
+    FOFreePrinterBlock(record.hDevNames);
+    const DWORD nUnits = page.GetPageSetupUnits();
+    const auto hmm = [nUnits](LONG v) {
+        return nUnits == FO_PSD_INTHOUSANDTHSOFINCHES ? static_cast<LONG>((v * 2540LL + 500) / 1000) : v;
+    };
+    const RECT& m = record.rtMargin;
+    return RECT{hmm(m.left), hmm(m.top), hmm(m.right), hmm(m.bottom)};
 }
 
 }  // namespace
@@ -44,7 +62,9 @@ BOOL PXRunPageSetup(CExtTabModelManager& tmpl, CFODataModel* pCurrent, CWnd* pPa
         dlg.SetDeviceName(strPrinter);
     const CSize twips = pCurrent->GetPaperTwips();
     dlg.m_psd.ptPaperSize = POINT{PsTwipsToHmm(twips.cx), PsTwipsToHmm(twips.cy)};
+    dlg.m_psd.rtMargin = PsMarginsHmm(*pCurrent);
     const POINT shown = dlg.m_psd.ptPaperSize;
+    const RECT shownMargins = dlg.m_psd.rtMargin;
     const INT_PTR nResult = dlg.DoModal();
     if (nResult != IDOK) {
         if (nResult != IDCANCEL) {
@@ -55,9 +75,14 @@ BOOL PXRunPageSetup(CExtTabModelManager& tmpl, CFODataModel* pCurrent, CWnd* pPa
         }
         return FALSE;
     }
-    // OK on the paper shown (to a millimetre, the same way round) leaves the pages as they are.
+    // OK on the paper and margins shown (the paper to a millimetre, the same way round) leaves
+    // the pages as they are.
     const CSize paper = dlg.GetPaperSize();
-    if (std::abs(paper.cx - shown.x) <= 100 && std::abs(paper.cy - shown.y) <= 100)
+    RECT margins{};
+    dlg.GetMargins(&margins, nullptr);
+    const bool bSameMargins = margins.left == shownMargins.left && margins.top == shownMargins.top &&
+                              margins.right == shownMargins.right && margins.bottom == shownMargins.bottom;
+    if (std::abs(paper.cx - shown.x) <= 100 && std::abs(paper.cy - shown.y) <= 100 && bSameMargins)
         return TRUE;
     FOReleaseSharedObjects();
     // The device mode keeps its paper in tenths of a millimetre, upright.
@@ -76,7 +101,7 @@ BOOL PXRunPageSetup(CExtTabModelManager& tmpl, CFODataModel* pCurrent, CWnd* pPa
             continue;
         pPage->SetCustomPaperSize(nWidth, nLength);
         pPage->SetOrientation(nOrientation);
-        PsTakeSheetSize(*pPage, paper);
+        PsTakeSheetSize(*pPage, paper, margins);
         pPage->SelectPrinter();
         pPage->UpdatePageFromPrinter();
         pPage->SetModifiedFlag(TRUE);

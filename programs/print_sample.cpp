@@ -7,6 +7,7 @@
 //
 // Without arguments it prints the bundled sample (examples/sample.kbt) to the queue qv-pdf and
 // writes build/release/out/sample.pdf. The queue's output file is read from $QV_CUPS_DIR.
+#include "templatefile.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabmodel.h"
 #include "pdfdocument.h"
@@ -176,8 +177,9 @@ int main(int argc, char** argv)
     // The program's print dialog and progress window (none shows in batch runs).
     PXInstallPrintWindows();
     CExtTabModelManager tmpl;
-    if (!tmpl.LoadFromFile(PsS(strTemplate)))
-        return PsFail("cannot read the template " + tmpl.GetFileError().ToUtf8());
+    CString strReadError;
+    if (!LoadTemplateFile(tmpl, PsS(strTemplate), strReadError))
+        return PsFail("cannot read the template " + strReadError.ToUtf8());
     if (tmpl.GetPageCount() == 0)
         return PsFail("the template " + strTemplate + " has no page");
     if (!tmpl.IsMainSourceOpen())

@@ -233,7 +233,13 @@ int MakeLibraryTemplate(const LibraryTemplate& item, const std::string& strPath,
     // The page's paper, named by no printer: the printer that prints it keeps the size. A sheet of
     // labels is one label that the print engine repeats over the sheet within its margins.
     const bool bSheet = item.fLabelWidth > 0;
-    pPage->SetCustomPaperSize(static_cast<short>(item.fWidth * 10.0f + 0.5f), static_cast<short>(item.fHeight * 10.0f + 0.5f));
+    // The device mode keeps its paper upright (tenths of a millimetre); a paper wider than high
+    // is that paper turned.
+    const float fShort = std::min(item.fWidth, item.fHeight), fLong = std::max(item.fWidth, item.fHeight);
+    pPage->SetCustomPaperSize(static_cast<short>(fShort * 10.0f + 0.5f), static_cast<short>(fLong * 10.0f + 0.5f));
+    pPage->SetOrientation(item.fWidth > item.fHeight ? 2 : 1);
+    // The layout page asks the printer for that orientation (the print engine sets it per page).
+    pPage->GetPageProperty().m_nOrientation = item.fWidth > item.fHeight ? 2 : 1;
     FOPageSetupRecord setup;
     pPage->GetPrintSettings(setup);
     setup.Flags = (setup.Flags & ~(FO_PSD_INTHOUSANDTHSOFINCHES | FO_PSD_INHUNDREDTHSOFMILLIMETERS)) |
@@ -284,6 +290,9 @@ int MakeLibraryTemplate(const LibraryTemplate& item, const std::string& strPath,
     }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(strPath).parent_path(), ec);
+    // The data is named relative to the template: the installed library has the samples two
+    // folders up (Template/<category>/ beside Samples/).
+    tmpl.GetSourceManager().SetMainSourcePath(S("../../Samples/" + std::filesystem::path(strCsv).filename().string()));
     CString strWriteError;
     if (!SaveLibraryTemplateFile(tmpl, S(strPath), strWriteError))
         return Fail("cannot write the template " + strWriteError.ToUtf8());

@@ -298,8 +298,10 @@ void CFOViewCore::CollectRotatable(CFOCompList* pList)
 {
     if (!pList)
         return;
+    // Only shapes edited through frame handles turn (the page's rotation skips the others): a
+    // shape without them would take a step of undo and stay as it is.
     for (CFODrawShape* pShape : FOShapesOf(&m_listSelected))
-        if (!pShape->GetPropRotateProtect() && !pShape->IsLocked())
+        if (!pShape->GetPropRotateProtect() && !pShape->IsLocked() && pShape->HasFrameHandles())
             pList->AddTail(pShape);
 }
 
@@ -454,7 +456,12 @@ BOOL CFOViewCore::OnUpdateArrangeCommand(CCmdUI* pCmdUI)
             bEnable = !m_listSelected.IsEmpty() && !m_listSelected.AreAllResizeProtected() &&
                       !m_listSelected.AreAllLocked();
             break;
-        case kRotatable0: bEnable = m_listSelected.GetRotatableCount() > 0; break;
+        case kRotatable0: {
+            CFOCompList turning;
+            CollectRotatable(&turning);
+            bEnable = !turning.IsEmpty();
+            break;
+        }
         case kAdjacent: bEnable = m_listSelected.GetCount() > 1; break;
         case kAutoLink: bEnable = CanAutoLink(); break;
         }

@@ -201,6 +201,11 @@ void CFOViewCore::OnPositionAndSize()
     run.pView = this;
     run.pModel = m_pModel;
     FOPlacementValuesFromRect(m_pModel, rcSelection, run.values);
+    // Only shapes that may turn take an angle (a barcode is rotate-protected): with none, the
+    // dialog offers no angle.
+    CFOCompList turning;
+    CollectRotatable(&turning);
+    run.values.SetBool(FO_POSKEY_TURNS, !turning.IsEmpty());
     run.initial = run.values;
     if (FORunPropDialog(FO_PROPDLG_POSITION, run) != IDOK)
         return;
@@ -214,8 +219,8 @@ void CFOViewCore::OnPositionAndSize()
     const int cy = rcEntered.Height() == rcShown.Height() ? rcBound.Height() : rcEntered.Height();
     const CRect rcNew(x, y, x + cx, y + cy);
     SetShapesRect(&m_listSelected, &rcNew);
-    if (const int nAngle = run.values.GetInt(FO_POSKEY_ANGLE))
-        RecordNewRotate(&m_listSelected, nAngle * 10);
+    if (const int nAngle = run.values.GetInt(FO_POSKEY_ANGLE); nAngle && !turning.IsEmpty())
+        RecordNewRotate(&turning, nAngle * 10);
 }
 
 void CFOViewCore::OnUpdatePositionAndSize(CCmdUI* pCmdUI)

@@ -581,6 +581,9 @@ BOOL CFOViewCore::EditShapePosition(CFODrawShape* pShape)
     run.pModel = m_pModel;
     run.pObject = pShape;
     FOPlacementValuesFromRect(m_pModel, pShape->GetBoundRect(), run.values);
+    // A shape that cannot turn (rotate-protected, as a barcode, or locked) offers no angle.
+    const BOOL bTurns = !pShape->GetPropRotateProtect() && !pShape->IsLocked();
+    run.values.SetBool(FO_POSKEY_TURNS, bTurns);
     run.initial = run.values;
     if (FORunPropDialog(FO_PROPDLG_POSITION, run) != IDOK)
         return FALSE;
@@ -588,7 +591,7 @@ BOOL CFOViewCore::EditShapePosition(CFODrawShape* pShape)
     CFOCompList shapes;
     shapes.AddTail(pShape);
     SetShapesRect(&shapes, &rcNew);
-    if (const int nAngle = run.values.GetInt(FO_POSKEY_ANGLE))
+    if (const int nAngle = run.values.GetInt(FO_POSKEY_ANGLE); nAngle && bTurns)
         RecordRotate(&shapes, nAngle * 10);
     return TRUE;
 }

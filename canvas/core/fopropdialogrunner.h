@@ -60,6 +60,7 @@ enum : int {
     FO_POSKEY_HEIGHT,
     FO_POSKEY_ANGLE,
     FO_POSKEY_MINSIZE,
+    FO_POSKEY_TURNS,  // whether the selection may turn (else the angle stays shown and fixed)
 };
 
 // Values by key, in the order they were first set.

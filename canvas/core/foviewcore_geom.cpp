@@ -85,10 +85,16 @@ void CFOViewCore::PrepareDC(CDC* pDC, BOOL bApplyZoom)
     }
     if (m_nMapMode == MM_TEXT || m_nMapMode == MM_ISOTROPIC || m_nMapMode == MM_ANISOTROPIC) {
         const int dpiX = pDC->GetDeviceCaps(LOGPIXELSX), dpiY = pDC->GetDeviceCaps(LOGPIXELSY);
-        if (dpiX > 0 && dpiX != ScreenDpiX())
-            vExt.cx = MulDiv(vExt.cx, dpiX, ScreenDpiX());
-        if (dpiY > 0 && dpiY != ScreenDpiY())
-            vExt.cy = MulDiv(vExt.cy, dpiY, ScreenDpiY());
+        // The ratio of the two resolutions goes into both extents: a viewport extent of 1 scaled
+        // on its own (300 / 96 truncated to 3) would draw a printed page 4% small.
+        if (dpiX > 0 && dpiX != ScreenDpiX()) {
+            vExt.cx *= dpiX;
+            wExt.cx *= ScreenDpiX();
+        }
+        if (dpiY > 0 && dpiY != ScreenDpiY()) {
+            vExt.cy *= dpiY;
+            wExt.cy *= ScreenDpiY();
+        }
     }
     const BOOL bPrinting = pDC->IsPrinting();
     if (bPrinting) {

@@ -115,6 +115,56 @@ ClipState& Clip()
     return s;
 }
 
+// The formats the system clipboard offers, as last read: asking the clipboard costs a round
+// trip to the display server, so the answers are kept until the clipboard says it changed.
+struct ClipFormats {
+    bool bWatching = false;
+    std::map<UINT, bool> known;
+    long long nReads = 0;
+};
+ClipFormats& Formats()
+{
+    static ClipFormats f;
+    return f;
+}
+
+// The system clipboard's data, counted.
+const QMimeData* ReadClipboard()
+{
+    ClipFormats& f = Formats();
+    QClipboard* pClipboard = QApplication::clipboard();
+    if (!f.bWatching) {
+        f.bWatching = true;
+        QObject::connect(pClipboard, &QClipboard::dataChanged, pClipboard, [] { Formats().known.clear(); });
+        QObject::connect(pClipboard, &QObject::destroyed, [] {
+            Formats().bWatching = false;
+            Formats().known.clear();
+        });
+    }
+    ++f.nReads;
+    return pClipboard->mimeData();
+}
+
+bool ClipboardHasFormat(UINT fmt)
+{
+    ClipFormats& f = Formats();
+    if (f.bWatching) {
+        const auto it = f.known.find(fmt);
+        if (it != f.known.end())
+            return it->second;
+    }
+    const bool bHas = HasFormat(ReadClipboard(), fmt);
+    f.known[fmt] = bHas;
+    return bHas;
+}
+
+void SetClipboardMimeData(QMimeData* pData)
+{
+    Formats().known.clear();
+    QApplication::clipboard()->setMimeData(pData);
+    Formats().known.clear();
+}
+
 void FreeRead()
 {
     for (auto& [fmt, h] : Clip().read)
@@ -267,7 +317,7 @@ BOOL CloseClipboard()
     c.open = false;
     FreeRead();
     if (c.changed && c.pending)
-        QApplication::clipboard()->setMimeData(c.pending.release());
+        SetClipboardMimeData(c.pending.release());
     c.changed = false;
     return TRUE;
 }
@@ -277,7 +327,7 @@ HANDLE GetClipboardData(UINT uFormat)
     ClipState& c = Clip();
     if (!c.open)
         return nullptr;
-    const QMimeData* m = QApplication::clipboard()->mimeData();
+    const QMimeData* m = ReadClipboard();
     if (!HasFormat(m, uFormat))
         return nullptr;
     auto it = c.read.find(uFormat);
@@ -291,8 +341,10 @@ HANDLE GetClipboardData(UINT uFormat)
 BOOL IsClipboardFormatAvailable(UINT format)
 {
     ui::EnsureApplication();
-    return HasFormat(QApplication::clipboard()->mimeData(), format);
+    return ClipboardHasFormat(format);
 }
+
+long long AfxClipboardReadCount() { return Formats().nReads; }
 
 // ---------------------------------------------------------------------------------------
 // Data sources and objects
@@ -323,7 +375,7 @@ void COleDataSource::SetClipboard()
 {
     ui::EnsureApplication();
     FreeRead();
-    QApplication::clipboard()->setMimeData(MakeMimeData());
+    SetClipboardMimeData(MakeMimeData());
 }
 
 void COleDataSource::SetDragHook(DROPEFFECT (*pfn)(QMimeData*, DWORD)) { g_dragHook = pfn; }
@@ -386,9 +438,10 @@ COleDataObject::~COleDataObject() = default;
 BOOL COleDataObject::AttachClipboard()
 {
     ui::EnsureApplication();
-    m_pData = QApplication::clipboard()->mimeData();
+    // Read when data is asked for: the formats are answered from what the clipboard last offered.
+    m_pData = nullptr;
     m_bClipboard = true;
-    return m_pData != nullptr;
+    return TRUE;
 }
 
 void COleDataObject::Attach(const QMimeData* pData)
@@ -405,13 +458,12 @@ void COleDataObject::Release()
 
 BOOL COleDataObject::IsDataAvailable(CLIPFORMAT cfFormat) const
 {
-    const QMimeData* m = m_bClipboard ? QApplication::clipboard()->mimeData() : m_pData;
-    return HasFormat(m, cfFormat);
+    return m_bClipboard ? ClipboardHasFormat(cfFormat) : HasFormat(m_pData, cfFormat);
 }
 
 HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT cfFormat) const
 {
-    const QMimeData* m = m_bClipboard ? QApplication::clipboard()->mimeData() : m_pData;
+    const QMimeData* m = m_bClipboard ? ReadClipboard() : m_pData;
     if (!HasFormat(m, cfFormat))
         return nullptr;
     return BlockFrom(GetFormat(m, cfFormat));
@@ -420,7 +472,7 @@ HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT cfFormat) const
 std::vector<UINT> COleDataObject::GetFormats() const
 {
     std::vector<UINT> out;
-    const QMimeData* m = m_bClipboard ? QApplication::clipboard()->mimeData() : m_pData;
+    const QMimeData* m = m_bClipboard ? ReadClipboard() : m_pData;
     if (!m)
         return out;
     if (m->hasText())

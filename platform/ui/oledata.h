@@ -34,7 +34,10 @@ BOOL CloseClipboard();
 BOOL EmptyClipboard();
 HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);
 HANDLE GetClipboardData(UINT uFormat);
+// Answered from the formats last read; the clipboard is read again after it changed.
 BOOL IsClipboardFormatAvailable(UINT format);
+// How often the system clipboard's data was read (each read is a round trip to the display).
+long long AfxClipboardReadCount();
 
 // Answers of a drop source's feedback.
 using SCODE = LONG;

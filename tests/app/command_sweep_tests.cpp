@@ -1230,8 +1230,9 @@ TEST_F(ProcessorComposition, LengthDialogsShowThePagesUnitAndAnUnchangedOkKeepsT
          {{CImpositionDlg::kBleedWidthID, 0.125}, {CImpositionDlg::kCropGapID, 0.1}, {CImpositionDlg::kCropWidthID, 0.2},
           {CImpositionDlg::kCropHeightID, 0.15}, {CImpositionDlg::kOffsetXID, 1.5, true}, {CImpositionDlg::kOffsetYID, -0.75, true}},
          {3805, 3806, 3807, 3808}},
+        // The paper is the sheet (Letter), not its printable part.
         {"Repetition", 32777,
-         {{CRepetitionDlg::kPaperWidthID, 8.0}, {CRepetitionDlg::kPaperHeightID, 11.0},
+         {{CRepetitionDlg::kPaperWidthID, 8.5}, {CRepetitionDlg::kPaperHeightID, 11.0},
           {CRepetitionDlg::kLayoutWidthID, 4.0}, {CRepetitionDlg::kLayoutHeightID, 3.0},
           {CRepetitionDlg::kColumnGapID, 0.5}, {CRepetitionDlg::kRowGapID, 0.25}},
          {3805, 3807}},

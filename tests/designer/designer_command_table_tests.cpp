@@ -353,8 +353,8 @@ const SweepRow kDesignerCommands[] = {
     {41115, "shapes 1 and 8 selected", "dialog 28076 \"Bullets List\""},  // menu > F&ormat > Bullets...
     {41116, "shapes 1 and 8 selected", "angle s1 0 -> 1800; angle s8 0 -> 1800; modified no -> yes; shape s1 32,24 576x36 -> 38,24 576x36; shape s8 354,190 260x78 -> 32,190 260x78; undo no -> yes"},  // menu > &Arrange > Flip Horizontal
     {41117, "shapes 1 and 8 selected", "modified no -> yes; shape s1 32,24 576x36 -> 32,232 576x36; shape s8 354,190 260x78 -> 354,24 260x78; undo no -> yes"},  // menu > &Arrange > Flip Vertical
-    {41118, "shape 1 selected", "modified no -> yes; undo no -> yes"},  // menu > &Arrange > Rotate Left (a step is recorded, the frame and angle stay)
-    {41119, "shape 1 selected", "modified no -> yes; undo no -> yes"},  // menu > &Arrange > Rotate Right (a step is recorded, the frame and angle stay)
+    {41118, "shape 1 selected", "disabled"},  // menu > &Arrange > Rotate Left (a text without frame handles does not turn; -90 degrees: DesignerTest.RotateCommandsTurnWhatCanTurnAndAreDisabledElsewhere)
+    {41119, "shape 1 selected", "disabled"},  // menu > &Arrange > Rotate Right (likewise; +90 degrees there)
     {41120, "new rectangle selected", "check 41120 on -> off"},  // menu > &Handle Modes > Free Rotate
     {41121, "shapes 1 and 8 selected", "check 41121 off -> on"},  // shape menu
     {41122, "shapes 1 and 8 selected", "check 41011 on -> off; check 41057 on -> off; check 41096 on -> off; check 41122 on -> off; check 41124 on -> off; check 41189 on -> off; check 41265 on -> off; check 41295 on -> off; check 41310 on -> off; check 41313 on -> off; check 41317 on -> off"},  // menu > T&ools > Design Mode

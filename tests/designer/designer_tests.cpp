@@ -25,6 +25,7 @@
 #include "languagedlg.h"
 #include "insertvardatadlg.h"
 #include "dialogs/fopositionsizedlg.h"
+#include "dialogs/fotextpropdlg.h"
 #include "dialogs/fofillpropdlg.h"
 #include "dialogs/fogriddlg.h"
 #include "dialogs/folinepropdlg.h"
@@ -54,11 +55,13 @@
 #include "grid/fogridshape.h"
 #include "view/forulerhost.h"
 
+#include <QClipboard>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QTest>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMenu>
@@ -643,7 +646,7 @@ TEST_F(DesignerTest, EveryDialogShowsItsLengthsInThePagesUnitAndAnUnchangedOkKee
          {29208, 29209, 29210, 29211}},
         {"Grid", 41058, {{CFOGridDlg::kHorzID, 0.25}, {CFOGridDlg::kVertID, 0.125}}, {CFOGridDlg::kHorzUnitID, CFOGridDlg::kVertUnitID}, true},
         {"Repetition", ID_DS_REPETITION,
-         {{CRepetitionDlg::kPaperWidthID, 8.0}, {CRepetitionDlg::kPaperHeightID, 11.0},
+         {{CRepetitionDlg::kPaperWidthID, 8.5}, {CRepetitionDlg::kPaperHeightID, 11.0},  // the sheet (Letter)
           {CRepetitionDlg::kLayoutWidthID, 4.0}, {CRepetitionDlg::kLayoutHeightID, 3.0},
           {CRepetitionDlg::kColumnGapID, 0.5}, {CRepetitionDlg::kRowGapID, 0.25}},
          {3805, 3807}},
@@ -2616,4 +2619,180 @@ TEST_F(DesignerTest, MasterPageAndNormalPageSwitchWhatThePageShows)
     EXPECT_EQ(ShapeCount(), nShapes);
     EXPECT_EQ(checked(41267), 0);
     EXPECT_EQ(checked(41268), 1);
+
+namespace {
+
+class PasteStateUI : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override { m_bOn = bOn; }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCTSTR) override {}
+    BOOL m_bOn = FALSE;
+};
+
+}  // namespace
+
+// The idle designer asks the display nothing: its command states read the clipboard once, and
+// again only after the clipboard changed (each read is a round trip to the display server).
+TEST_F(DesignerTest, IdleCommandUpdatesReadTheClipboardOnlyAfterItChanged)
+{
+    Start();
+    QApplication::clipboard()->clear();
+    QApplication::processEvents();
+    auto pasteOn = [&] {
+        PasteStateUI ui;
+        ui.m_nID = 57637;
+        Frame()->OnCmdMsg(57637, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui.m_bOn;
+    };
+    Frame()->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(pasteOn());
+    const long long nRead = AfxClipboardReadCount();
+    for (int i = 0; i < 5; ++i) {
+        Frame()->OnIdleUpdateCmdUI();
+        EXPECT_FALSE(pasteOn());
+    }
+    EXPECT_EQ(AfxClipboardReadCount(), nRead) << "idle updates read the clipboard";
+    // A shape copied: Paste comes on with a single new read.
+    View()->SelectShapeAlone(View()->GetCurrentModel()->GetShapeAt(0));
+    Command(57634);
+    QApplication::processEvents();
+    Frame()->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(pasteOn());
+    const long long nAfterCopy = AfxClipboardReadCount();
+    Frame()->OnIdleUpdateCmdUI();
+    EXPECT_TRUE(pasteOn());
+    EXPECT_EQ(AfxClipboardReadCount(), nAfterCopy);
+    // Cleared by another program: Paste goes off again.
+    QApplication::clipboard()->clear();
+    QApplication::processEvents();
+    Frame()->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(pasteOn());
+}
+
+// A value typed into a property dialog's field is applied by OK as one picked from its list:
+// sizes, widths and offsets typed with the keyboard into the dialogs of the Format menu.
+TEST_F(DesignerTest, TypedPropertyValuesAreApplied)
+{
+    Start();
+    CFODataModel* pModel = View()->GetCurrentModel();
+    CFODrawShape* pText = nullptr;
+    for (int i = 0; i < pModel->GetShapeCount() && !pText; ++i) {
+        CString strCaption;
+        pModel->GetShapeAt(i)->GetCaption(strCaption);
+        if (strCaption.Find(u"[") >= 0)
+            pText = pModel->GetShapeAt(i);
+    }
+    ASSERT_NE(pText, nullptr);
+    double dPerPt = 1;  // logical units a point (the page's unit is its ruler's)
+    pModel->UnitToLogicalUnzoomed(FO_UNIT_POINT, dPerPt, 0);
+    const auto floatOf = [&](int nPropId) {
+        float f = 0;
+        pText->GetPropFloat(f, nPropId);
+        return static_cast<double>(f);
+    };
+    struct Case {
+        const char* pszWhat;
+        UINT nCmd, nField;
+        const char* pszTyped;
+        std::function<double()> now;
+        double dWant;
+    };
+    const Case cases[] = {
+        {"text size", 41098, CFOTextPropDlg::kSizeID, "23", [&] { return floatOf(P_ID_FONT_POINTSIZE); }, 23},
+        {"shape height", 41196, CFOPositionSizeDlg::kHeightID, "40",
+         [&] { return pText->GetBoundRect().Height() / dPerPt; }, 40},
+        {"shape width", 41196, CFOPositionSizeDlg::kWidthID, "200",
+         [&] { return pText->GetBoundRect().Width() / dPerPt; }, 200},
+        {"shape left", 41196, CFOPositionSizeDlg::kLeftID, "36", [&] { return pText->GetBoundRect().left / dPerPt; }, 36},
+        {"shape top", 41196, CFOPositionSizeDlg::kTopID, "54", [&] { return pText->GetBoundRect().top / dPerPt; }, 54},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        View()->SelectShapeAlone(pText);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            QWidget* w = d.GetDlgItem(static_cast<int>(c.nField))->GetWidget();
+            if (auto* pCombo = qobject_cast<QComboBox*>(w); pCombo && pCombo->lineEdit())
+                w = pCombo->lineEdit();
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w, QString::fromLatin1(c.pszTyped));
+            QTest::mouseClick(d.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+            if (d.GetWidget()->isVisible()) {
+                ADD_FAILURE() << "OK left the dialog open";
+                d.EndDialog(IDCANCEL);
+            }
+        });
+        Command(c.nCmd);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_NEAR(c.now(), c.dWant, 0.51);
+    }
+}
+
+// Turning from the canvas: Arrange > Rotate Left and Right turn a shape with frame handles a
+// quarter each way; a shape that cannot turn (a barcode is rotate-protected, the sample's texts
+// have no frame handles) leaves both commands disabled and Position and Size's angle fixed.
+TEST_F(DesignerTest, RotateCommandsTurnWhatCanTurnAndAreDisabledElsewhere)
+{
+    Start();
+    CFODataModel* pModel = View()->GetCurrentModel();
+    auto enabled = [&](UINT nID) {
+        PasteStateUI ui;
+        ui.m_nID = nID;
+        Frame()->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui.m_bOn;
+    };
+    CFODrawShape* pBarcode = nullptr;
+    CFODrawShape* pText = nullptr;
+    for (int i = 0; i < pModel->GetShapeCount(); ++i) {
+        CFODrawShape* p = pModel->GetShapeAt(i);
+        if (!pBarcode && dynamic_cast<CPXBarcodeShapeEx*>(p))
+            pBarcode = p;
+        if (!pText && !dynamic_cast<CPXBarcodeShapeEx*>(p) && !p->HasFrameHandles())
+            pText = p;
+    }
+    ASSERT_NE(pBarcode, nullptr);
+    ASSERT_NE(pText, nullptr);
+    CFODrawShape* pRect = pModel->AddNewShape(30, CRect(400, 500, 500, 540));
+    ASSERT_NE(pRect, nullptr);
+    ASSERT_TRUE(pRect->HasFrameHandles());
+    struct Case {
+        CFODrawShape* pShape;
+        UINT nCmd;
+        bool bEnabled;
+        int nAngle;  // tenths of a degree after the command
+    };
+    const Case cases[] = {
+        {pRect, 41118, true, 2700}, {pRect, 41119, true, 900}, {pBarcode, 41118, false, 0},
+        {pBarcode, 41119, false, 0}, {pText, 41118, false, 0},  {pText, 41119, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.pShape->GetRuntimeClass()->m_lpszClassName).ToUtf8() + " " + std::to_string(c.nCmd));
+        const int nBefore = c.pShape->GetRotateAngle();
+        View()->SelectShapeAlone(c.pShape);
+        EXPECT_EQ(enabled(c.nCmd), c.bEnabled);
+        if (c.bEnabled) {
+            const CRect rc = c.pShape->GetBoundRect();
+            Command(c.nCmd);
+            EXPECT_EQ((c.pShape->GetRotateAngle() - nBefore + 3600) % 3600, c.nAngle);
+            EXPECT_EQ(c.pShape->GetBoundRect().Width(), rc.Height());
+            Command(57643);  // undo
+            EXPECT_EQ(c.pShape->GetRotateAngle(), nBefore);
+        }
+    }
+    // Position and Size: the barcode's angle cannot be set; a rectangle's can.
+    for (CFODrawShape* p : {pBarcode, pRect}) {
+        View()->SelectShapeAlone(p);
+        bool bDial = false;
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([&](CDialog& d) {
+            bDial = d.GetDlgItem(CFOPositionSizeDlg::kDialID)->IsWindowEnabled();
+            d.EndDialog(IDCANCEL);
+        });
+        Command(41196);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(bDial, p == pRect);
+    }
 }

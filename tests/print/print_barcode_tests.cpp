@@ -9,6 +9,7 @@
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
 #include "print.h"
+#include "spoolerprinter.h"
 #include "property/fopropids.h"
 
 #include <ZXing/ReadBarcode.h>
@@ -419,6 +420,12 @@ TEST_P(PrintedBarcodes, EverySymbolReadsAsItsRecordsValue)
     std::string strWhy;
     if (!HavePrintServer(strWhy))
         GTEST_SKIP() << strWhy;
+    // The pages take the spooler's printer and its paper, as in the processor.
+    InstallSpoolerAppPrinter();
+    FOGetAppPrinter().SelectPrinter(nullptr, nullptr);  // the default queue, whatever an earlier job chose
+    struct RestorePrinter {
+        ~RestorePrinter() { FOSetAppPrinter(nullptr); }
+    } restore;
     TempFolder tmp;
     BarcodeJob job(tmp, layout.bLabels ? 3 : 2);
     ASSERT_TRUE(job.IsOpen());
@@ -427,7 +434,7 @@ TEST_P(PrintedBarcodes, EverySymbolReadsAsItsRecordsValue)
         for (int i = 0; i < kRowCount; i += 2) {
             const bool bPair = i + 1 < kRowCount;
             const bool bRoomy = bPair && (kRows[i].bSquare || kRows[i + 1].bSquare);
-            const auto width = [&](int n) { return kRows[n].bSquare ? 100 : bRoomy ? 236 : 168; };
+            const auto width = [&](int n) { return kRows[n].bSquare ? 110 : bRoomy ? 236 : 172; };
             std::vector<Slot> places{{i, CRect(8, 16, 8 + width(i), 116)}};
             if (bPair) {
                 const int x = places[0].rc.right + 16;
@@ -440,7 +447,7 @@ TEST_P(PrintedBarcodes, EverySymbolReadsAsItsRecordsValue)
         for (int i = 0; i < kRowCount; ++i) {
             const int n = i % 18;
             const CRect cell(8 + (n % 3) * 232, 16 + (n / 3) * 160, 0, 0);
-            const int w = kRows[i].bSquare ? 110 : 210, h = 120;
+            const int w = kRows[i].bSquare ? 110 : 222, h = 120;
             places.push_back({i, CRect(cell.left, cell.top, cell.left + w, cell.top + h)});
             if (n == 17 || i + 1 == kRowCount) {
                 ASSERT_NE(job.AddPage(1, 1, places), nullptr);

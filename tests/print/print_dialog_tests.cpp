@@ -728,8 +728,9 @@ TEST_F(PrintWindows, RepetitionRebalancesPrioritiesAndPreviewsTwoSheets)
     EXPECT_TRUE(unexpected.empty()) << (unexpected.empty() ? std::string() : PdU8(unexpected[0]));
 }
 
-// The sizes shown are the page's own in its unit, and the cells are those the print engine fits
-// (a page of 8 x 11 in, a layout of 2.5 in square, gaps of 1 in: 2 x 3 cells).
+// The sizes shown are the page's own in its unit: the paper is the page's sheet, and the cells
+// are those the print engine fits in the printable rectangle (8 x 11 in, a layout of 2.5 in
+// square, gaps of 1 in: 2 x 3 cells).
 TEST_F(PrintWindows, RepetitionShowsThePageSizesInItsUnitAndTheCellsThatPrint)
 {
     CExtTabModel* pPage = m_template.GetTemplatePage(0);
@@ -750,18 +751,23 @@ TEST_F(PrintWindows, RepetitionShowsThePageSizesInItsUnitAndTheCellsThatPrint)
         double dPaperW, dPaperH, dLayout;
     };
     const Case cases[] = {
-        {FO_UNIT_INCH, 1.0, 8.0, 11.0, 2.5},
-        {FO_UNIT_MILLIMETER, 25.4, 203.2, 279.4, 63.5},
-        {FO_UNIT_POINT, 72.0, 576.0, 792.0, 180.0},
-        {FO_UNIT_CENTIMETER, 2.54, 20.32, 27.94, 6.35},
+        {FO_UNIT_INCH, 1.0, 1.0, 1.0, 2.5},
+        {FO_UNIT_MILLIMETER, 25.4, 25.4, 25.4, 63.5},
+        {FO_UNIT_POINT, 72.0, 72.0, 72.0, 180.0},
+        {FO_UNIT_CENTIMETER, 2.54, 2.54, 2.54, 6.35},
     };
-    for (const Case& c : cases) {
+    // The sheet, not its printable rectangle less a margin.
+    const CSize twips = pPage->GetPaperTwips();
+    ASSERT_GT(twips.cx, 8 * 1440);
+    for (Case c : cases) {
+        c.dPaperW *= twips.cx / 1440.0;  // the unit's length of an inch times the sheet's inches
+        c.dPaperH *= twips.cy / 1440.0;
         pPage->SetMeasureUnitValue(c.nUnit);
         pPage->GetPageProperty().HorizontalGap = c.dGap;
         pPage->GetPageProperty().VerticalGap = c.dGap;
         CRepetitionDlg dlg(&m_template, pPage);
-        EXPECT_NEAR(dlg.m_dPaperWidth, c.dPaperW, 1e-3) << c.nUnit;
-        EXPECT_NEAR(dlg.m_dPaperHeight, c.dPaperH, 1e-3) << c.nUnit;
+        EXPECT_NEAR(dlg.m_dPaperWidth, c.dPaperW, 0.01) << c.nUnit;
+        EXPECT_NEAR(dlg.m_dPaperHeight, c.dPaperH, 0.01) << c.nUnit;
         EXPECT_NEAR(dlg.m_dLayoutWidth, c.dLayout, 1e-3) << c.nUnit;
         EXPECT_NEAR(dlg.m_dLayoutHeight, c.dLayout, 1e-3) << c.nUnit;
         EXPECT_DOUBLE_EQ(dlg.m_dColumnGap, c.dGap);

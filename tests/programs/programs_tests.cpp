@@ -397,6 +397,8 @@ TEST_F(ProgramsTest, BarcodesThatCannotHoldTheirRecordAreNamed)
 struct StockTemplate {
     const char* pszFile;  // under examples/library
     int nPages;           // of the sample's ten records (a label sheet's page is one label)
+    double dWidth, dHeight;  // the printed sheet in points
+    int nPrinted;            // sheets printed
     // The symbols each page carries for the record's name and order number.
     std::function<std::vector<std::pair<ZXing::BarcodeFormat, std::string>>(const std::string& strName,
                                                                              const std::string& strOrder)>
@@ -408,29 +410,46 @@ void PrintTo(const StockTemplate& c, std::ostream* os) { *os << c.pszFile; }
 using Symbols = std::vector<std::pair<ZXing::BarcodeFormat, std::string>>;
 
 const StockTemplate kStockTemplates[] = {
-    {"Labels/Address labels 2 x 7 A4.kbt", 10, [](const std::string&, const std::string&) { return Symbols{}; }},
-    {"Labels/Address labels 3 x 10 Letter.kbt", 10, [](const std::string&, const std::string&) { return Symbols{}; }},
-    {"Labels/Product label EAN-13.kbt", 10,
+    {"Labels/Address labels 2 x 7 A4.kbt", 10, 595.3, 841.9, 1, [](const std::string&, const std::string&) { return Symbols{}; }},
+    {"Labels/Address labels 3 x 10 Letter.kbt", 10, 612, 792, 1, [](const std::string&, const std::string&) { return Symbols{}; }},
+    {"Labels/Product label EAN-13.kbt", 10, 283.5, 141.7, 10,
      [](const std::string&, const std::string&) { return Symbols{{ZXing::BarcodeFormat::EAN13, "4006381333931"}}; }},
-    {"Shipping/Shipping label 4 x 6 in.kbt", 10,
+    {"Shipping/Shipping label 4 x 6 in.kbt", 10, 288, 432, 10,
      [](const std::string& strName, const std::string& strOrder) {
          return Symbols{{ZXing::BarcodeFormat::Code128, strOrder}, {ZXing::BarcodeFormat::QRCode, strName}};
      }},
-    {"Badges/Name badge.kbt", 10,
+    {"Badges/Name badge.kbt", 10, 288, 216, 10,
      [](const std::string& strName, const std::string&) { return Symbols{{ZXing::BarcodeFormat::QRCode, strName}}; }},
-    {"Letters/Letter A4 with QR Code.kbt", 10,
+    {"Letters/Letter A4 with QR Code.kbt", 10, 595.3, 841.9, 10,
      [](const std::string&, const std::string& strOrder) { return Symbols{{ZXing::BarcodeFormat::QRCode, strOrder}}; }},
 };
 
 class StockTemplateTest : public ProgramsTest, public ::testing::WithParamInterface<StockTemplate> {};
 
-// Each stock template connected to the sample data renders its pages, and every page's
-// barcodes read back as its record's values.
-TEST_P(StockTemplateTest, RendersTheSampleDataWithReadableBarcodes)
+// Each stock template, copied with the library into a folder of its own and the sample data into
+// the installation's Samples folder beside it (the checkout out of reach), finds its data by the
+// path it names, renders its pages and prints them on its own paper, the right way round; every
+// page's barcodes read back as its record's values.
+TEST_P(StockTemplateTest, RendersAndPrintsTheSampleDataWithReadableBarcodes)
 {
-    const std::string strTemplate = std::string(QV_SOURCE_DIR) + "/examples/library/" + GetParam().pszFile;
+    const std::string strTemplate = m_dir + "/Template/" + GetParam().pszFile;
+    std::error_code ec;
+    fs::create_directories(m_dir + "/Samples", ec);
+    fs::copy(std::string(QV_SOURCE_DIR) + "/examples/library", m_dir + "/Template", fs::copy_options::recursive, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    fs::copy_file(kSampleData, m_dir + "/Samples/sample.csv", ec);
+    ASSERT_FALSE(ec) << ec.message();
+    // The data is named where the copy finds it, not where the template was made.
+    const Result dump = RunProgram(QV_ARCHIVE_DUMP, {strTemplate}, m_strLeakRules);
+    ASSERT_EQ(dump.nExit, 0) << dump.strErr;
+    const std::size_t nData = dump.strOut.find("\ndata ");
+    ASSERT_NE(nData, std::string::npos) << dump.strOut;
+    const std::string strData = dump.strOut.substr(nData + 6, dump.strOut.find('\n', nData + 1) - nData - 6);
+    EXPECT_TRUE(strData == "../../Samples/sample.csv" ||
+                strData == m_dir + "/Template/" + fs::path(GetParam().pszFile).parent_path().string() + "/../../Samples/sample.csv")
+        << strData;
     const std::string strOut = m_dir + "/out";
-    const Result r = RunProgram(QV_RENDER_SAMPLE, {strTemplate, strOut, "--data", kSampleData}, m_strLeakRules);
+    const Result r = RunProgram(QV_RENDER_SAMPLE, {strTemplate, strOut}, m_strLeakRules);
     ASSERT_EQ(r.nExit, 0) << r.strErr;
     EXPECT_NE(r.strOut.find(std::to_string(GetParam().nPages) + " page image(s)"), std::string::npos) << r.strOut;
     EXPECT_EQ(r.strErr.find("could not be drawn"), std::string::npos) << r.strErr;
@@ -443,6 +462,30 @@ TEST_P(StockTemplateTest, RendersTheSampleDataWithReadableBarcodes)
         ASSERT_FALSE(image.isNull()) << name;
         const auto& [strName, strOrder] = records[static_cast<std::size_t>(nPage - 1)];
         EXPECT_EQ(SymbolsInImage(image), GetParam().symbols(strName, strOrder)) << name;
+    }
+    if (!std::getenv("CUPS_SERVER") || !std::getenv("QV_CUPS_DIR"))
+        return;
+    // Printed: the sheets of the template's paper (a label sheet takes all ten records), the whole
+    // label on each (a label wider than high is turned on the sheet, as a landscape job prints);
+    // the first and last sheet read back.
+    const std::string strPdf = m_dir + "/printed.pdf";
+    const Result printed = RunProgram(QV_PRINT_SAMPLE, {strTemplate, strPdf}, m_strLeakRules);
+    ASSERT_EQ(printed.nExit, 0) << printed.strErr;
+    EXPECT_NE(printed.strOut.find("Printed " + std::to_string(GetParam().nPrinted) + " pages"), std::string::npos)
+        << printed.strOut;
+    const std::string strInfo = m_dir + "/info.txt";
+    ASSERT_EQ(std::system(("pdfinfo '" + strPdf + "' > '" + strInfo + "'").c_str()), 0);
+    std::ifstream info(strInfo);
+    std::string line;
+    double w = 0, h = 0;
+    while (std::getline(info, line))
+        if (line.rfind("Page size:", 0) == 0)
+            std::sscanf(line.c_str(), "Page size: %lf x %lf", &w, &h);
+    EXPECT_NEAR(std::min(w, h), std::min(GetParam().dWidth, GetParam().dHeight), 1.0);
+    EXPECT_NEAR(std::max(w, h), std::max(GetParam().dWidth, GetParam().dHeight), 1.0);
+    for (int nPage : {1, GetParam().nPrinted}) {
+        const auto& [strName, strOrder] = records[static_cast<std::size_t>(nPage - 1)];
+        EXPECT_EQ(SymbolsOnPage(strPdf, nPage, m_dir + "/page"), GetParam().symbols(strName, strOrder)) << "printed page " << nPage;
     }
 }
 

@@ -35,6 +35,7 @@
 #include "page/foformprops.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -427,6 +428,19 @@ TEST(ProtectionDlg, AllAndNoneWorkOnTheFourteenProtectionBoxes)
         const BOOL bUntouched = i == CFOProtectionDlg::kExpandCenter || i == CFOProtectionDlg::kVisible;
         EXPECT_EQ(checked(i), bUntouched ? 1u : 0u) << i;
     }
+    dlg.DestroyWindow();
+}
+
+// The note above the centre box shows whole: its lines wrap within its box.
+TEST(ProtectionDlg, TheNoteWrapsWithinItsBox)
+{
+    CFOProtectionDlg dlg;
+    ASSERT_TRUE(dlg.Create(CFOProtectionDlg::IDD));
+    auto* pLabel = qobject_cast<QLabel*>(dlg.GetDlgItem(CFOProtectionDlg::kNoteID)->GetWidget());
+    ASSERT_NE(pLabel, nullptr);
+    EXPECT_TRUE(pLabel->text().endsWith(QStringLiteral("expand from the right):")));
+    EXPECT_TRUE(pLabel->wordWrap());
+    EXPECT_LE(pLabel->heightForWidth(pLabel->width()), pLabel->height()) << "the note is cut";
     dlg.DestroyWindow();
 }
 

@@ -257,7 +257,7 @@ BOOL CFOPositionSizeDlg::OnInitDialog()
     m_editAngle.SubclassDlgItem(kAngleID, this);
     m_dial.SetBuddy(&m_editAngle);
     m_editAngle.SetBuddy(&m_dial);
-    m_dial.EnableDial(TRUE);
+    m_dial.EnableDial(m_bTurns);
     m_editAngle.SetWindowText(u"0");
     m_dial.SetAngle(0, TRUE);
     m_dial.m_crFace = PsSysColor(COLOR_ACTIVECAPTION);

@@ -77,6 +77,7 @@ public:
     double m_dWidth = 0;
     int m_nAngle = 0;
     double m_dMinSize = 0;
+    BOOL m_bTurns = TRUE;  // FALSE: the dial and its edit stay disabled at 0
 
     CFOAngleDialWnd& GetDial() { return m_dial; }
     CFODigitEdit& GetAngleEdit() { return m_editAngle; }

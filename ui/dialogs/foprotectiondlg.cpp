@@ -3,6 +3,8 @@
 
 #include "dialog.h"
 
+#include <QLabel>
+
 #include <algorithm>
 #include <iterator>
 
@@ -47,7 +49,7 @@ void PrRegisterTemplates()
             {u"BUTTON", CFOProtectionDlg::kAllID, u"&All", 0, PrUnits(218, 12, 48, 28), tab},
             {u"BUTTON", CFOProtectionDlg::kNoneID, u"&None", 0, PrUnits(218, 44, 48, 28), tab},
             {u"STATIC", 0xFFFF, u"", 0, PrUnits(7, 127, 259, 1), WS_BORDER},
-            {u"STATIC", 0xFFFF,
+            {u"STATIC", CFOProtectionDlg::kNoteID,
              u"  When you enter text in the edit box and if the length of the text is longer than the width of "
              u"the edit box,you can use the following checkbox to make it expanding from the center.(By "
              u"default,it expand from the right):",
@@ -97,6 +99,10 @@ BOOL CFOProtectionDlg::OnInitDialog()
     CCenteredDialog::OnInitDialog();
     SubClassButton(kAllID, 0, 0, 24, 24);
     SubClassButton(kNoneID, 1, 0, 24, 24);
+    // The note runs over its lines, as a left-aligned static wraps its words.
+    if (CWnd* pNote = GetDlgItem(kNoteID))
+        if (auto* pLabel = qobject_cast<QLabel*>(pNote->GetWidget()))
+            pLabel->setWordWrap(true);
     return TRUE;
 }
 

@@ -5,7 +5,7 @@
 
 class CFOProtectionDlg : public CCenteredDialog {
 public:
-    enum : UINT { IDD = 28421, kAllID = 28418, kNoneID = 28420 };
+    enum : UINT { IDD = 28421, kAllID = 28418, kNoneID = 28420, kNoteID = 28422 };
     // The fields in exchange order: copy, delete, move, print, resize, rotate, select, aspect
     // ratio, tab order, expand from centre, x and y position, width, height, text editing,
     // visible.

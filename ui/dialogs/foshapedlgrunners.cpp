@@ -112,13 +112,14 @@ int SrPosition(FOPropDialogRun& run)
     dlg.m_dWidth = run.values.GetDouble(FO_POSKEY_WIDTH);
     dlg.m_dHeight = run.values.GetDouble(FO_POSKEY_HEIGHT);
     dlg.m_dMinSize = run.values.GetDouble(FO_POSKEY_MINSIZE);
+    dlg.m_bTurns = run.values.GetBool(FO_POSKEY_TURNS, TRUE);
     const int nResult = static_cast<int>(dlg.DoModal());
     if (nResult == IDOK) {
         run.values.SetDouble(FO_POSKEY_LEFT, dlg.m_dLeft);
         run.values.SetDouble(FO_POSKEY_TOP, dlg.m_dTop);
         run.values.SetDouble(FO_POSKEY_WIDTH, dlg.m_dWidth);
         run.values.SetDouble(FO_POSKEY_HEIGHT, dlg.m_dHeight);
-        run.values.SetInt(FO_POSKEY_ANGLE, dlg.m_nAngle);
+        run.values.SetInt(FO_POSKEY_ANGLE, dlg.m_bTurns ? dlg.m_nAngle : 0);
         run.bChanged = !run.GetChangedKeys().empty();
     }
     return nResult;

@@ -520,6 +520,21 @@ void ReportError(CWnd* wnd, const CString& text)
 
 }  // namespace
 
+void CLNVDPSourceMgr::SetMainSourcePath(const CString& path)
+{
+    CLNVDPSource* s = GetMainVDPSource();
+    if (!s || path.IsEmpty())
+        return;
+    stcZelDBSource d = s->GetDataBase();
+    const CString table = s->GetTableName(), where = s->GetSQLWhere(), order = s->GetSQLOrder(), sql = s->GetSQLTable();
+    d.strDbPath = path;
+    s->SetDataBase(d, table);
+    s->SetSQLTable(sql);
+    s->SetSQLWhere(where);
+    s->SetSQLOrder(order);
+    m_strMainSourceName = path;
+}
+
 int CLNVDPSourceMgr::AddNewVDPConnect(const CString& text)
 {
     CString connection = text;
@@ -750,23 +765,28 @@ BOOL CLNVDPSourceMgr::ConnectVDPSaveDB(const CString& templatePath)
     const std::string folder = FolderOf(U8(templatePath));
     for (const auto& s : m_sources) {
         std::string path = U8(s->GetSourceName());
-        if (!path.empty() && !FileExists(path)) {
-            // A moved template takes its data files along: look beside it by file name.
-            std::string name = FileNameOf(path);
-            std::string local = folder.empty() ? name : folder + "/" + name;
-            if (!name.empty() && name != "." && name != ".." && FileExists(local)) {
-                const bool isMain = s->GetSourceName() == m_strMainSourceName;
-                stcZelDBSource d = s->GetDataBase();
-                CString table = s->GetTableName(), where = s->GetSQLWhere(), order = s->GetSQLOrder(),
-                        sql = s->GetSQLTable();
-                d.strDbPath = U16(local);
-                s->SetDataBase(d, table);
-                s->SetSQLTable(sql);
-                s->SetSQLWhere(where);
-                s->SetSQLOrder(order);
-                if (isMain)
-                    m_strMainSourceName = d.strDbPath;
-            }
+        // A path relative to the template (as a template that travels names its data), else a
+        // moved template's data file beside it by file name.
+        std::string local;
+        if (!path.empty() && path[0] != '/' && !folder.empty())
+            local = folder + "/" + path;
+        if (!path.empty() && (path[0] != '/' || !FileExists(path)) && (local.empty() || !FileExists(local))) {
+            const std::string name = FileNameOf(path);
+            local = folder.empty() ? name : folder + "/" + name;
+            if (name.empty() || name == "." || name == "..")
+                local.clear();
+        }
+        if (!local.empty() && FileExists(local) && local != path) {
+            const bool isMain = s->GetSourceName() == m_strMainSourceName;
+            stcZelDBSource d = s->GetDataBase();
+            CString table = s->GetTableName(), where = s->GetSQLWhere(), order = s->GetSQLOrder(), sql = s->GetSQLTable();
+            d.strDbPath = U16(local);
+            s->SetDataBase(d, table);
+            s->SetSQLTable(sql);
+            s->SetSQLWhere(where);
+            s->SetSQLOrder(order);
+            if (isMain)
+                m_strMainSourceName = d.strDbPath;
         }
         if (!s->Connect(true) || !s->GetAllData())
             Fail(s->GetLastError());

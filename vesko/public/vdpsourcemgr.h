@@ -177,6 +177,9 @@ public:
     CString GetMainSourceName() const;
     void SetMainTableName(const CString& table);
     void SetMainSourceName(const CString& name);
+    // The file the main source names from now on (its table, filters and fields stay): a path
+    // relative to the template is resolved against the template's folder when it is opened.
+    void SetMainSourcePath(const CString& path);
 
     // A connection text (see VDPParseConnectString); empty asks the user. The new source
     // becomes the main source (key link=1: a linked source). 1 when added.
