@@ -61,7 +61,6 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QTest>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMenu>
@@ -2619,6 +2618,7 @@ TEST_F(DesignerTest, MasterPageAndNormalPageSwitchWhatThePageShows)
     EXPECT_EQ(ShapeCount(), nShapes);
     EXPECT_EQ(checked(41267), 0);
     EXPECT_EQ(checked(41268), 1);
+}
 
 namespace {
 
