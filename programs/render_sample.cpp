@@ -151,6 +151,10 @@ int MakeSample(const std::string& strTemplate, const std::string& strCsv)
         return Fail("cannot make the barcodes of the sample " + strTemplate);
     if (!AddSampleTable(pPage))
         return Fail("cannot make the table of the sample " + strTemplate);
+    // The data is named relative to the template, so that a copy of both finds its own.
+    const std::filesystem::path data = std::filesystem::absolute(strCsv);
+    const std::filesystem::path folder = std::filesystem::absolute(strTemplate).parent_path();
+    tmpl.GetSourceManager().SetMainSourcePath(S(data.lexically_relative(folder).string()));
     if (!tmpl.SaveToFile(S(strTemplate)))
         return Fail("cannot write the template " + tmpl.GetFileError().ToUtf8());
     std::printf("Sample template written: %s\n", strTemplate.c_str());

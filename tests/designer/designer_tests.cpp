@@ -599,7 +599,7 @@ TEST_F(DesignerTest, EveryDialogShowsItsLengthsInThePagesUnitAndAnUnchangedOkKee
     const auto px = [&](double dInches, bool bVert) { return static_cast<int>(dInches * (bVert ? dDpiY : dDpiX) + 0.5); };
 
     // The fixture: a 2.5 x 1 in rectangle at (1 in, 1 in), alone in the selection, with its shadow
-    // 5 and 7 away; paper of 8 x 11 in, labels of 4 x 3 in.
+    // 5 and 7 away; a Letter sheet printable on 8 x 11 in, labels of 4 x 3 in.
     auto* pRect = new CFORectShape;
     pRect->Create(CRect(px(1, false), px(1, true), px(3.5, false), px(2, true)));
     pModel->AddShape(pRect);
@@ -609,6 +609,8 @@ TEST_F(DesignerTest, EveryDialogShowsItsLengthsInThePagesUnitAndAnUnchangedOkKee
     View()->AddToSelection(pRect);
     ASSERT_EQ(View()->GetSelectionCount(), 1);
     pPage->SetScaledPageRect(CRect(0, 0, px(8, false) - 1, px(11, true) - 1));
+    // A Letter sheet, whatever paper a default queue would give the page.
+    pPage->SetPaperTwips(12240, 15840);
     const double dLabelX = px(4, false), dLabelY = px(3, true);
     pPage->SetPageExtents(&dLabelX, &dLabelY);
 
