@@ -6,6 +6,7 @@
 // processor prints every record to the private PDF queue, where each label's symbols read back as
 // its record's values; a later change saved in the designer is reloaded in one document.
 #include "processor_fixture.h"
+#include "processor_on_screen.h"
 #include "childframe.h"
 #include "mainframe.h"
 #include "processorapp.h"
@@ -62,129 +63,6 @@
 namespace {
 
 CString NuS(const std::string& s) { return CString::FromUtf8(s); }
-QString NuN(int n) { return QString::number(n); }
-
-QString Xdo(const QStringList& args) { return xdisplay::Tool(QStringLiteral("xdotool"), args).trimmed(); }
-
-// xdotool without handling events meanwhile: called from inside a box's own loop, nothing new
-// opens inside the call.
-void XdoNow(const QStringList& args) { QProcess::execute(QStringLiteral("xdotool"), args); }
-
-// A child program's window found by its title; the program ends with the guard.
-struct NuWindow {
-    QString id;
-    pid_t pid = 0;
-    QRect rc;
-    void Stop()
-    {
-        if (pid > 0)
-            ::kill(pid, SIGTERM);
-        pid = 0;
-    }
-    ~NuWindow() { Stop(); }
-};
-
-QRect NuGeometry(const QString& window)
-{
-    int x = 0, y = 0, w = 0, h = 0;
-    for (const QString& line : Xdo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).split(u'\n')) {
-        const int value = line.section(u'=', 1).toInt();
-        if (line.startsWith(u"X="))
-            x = value;
-        else if (line.startsWith(u"Y="))
-            y = value;
-        else if (line.startsWith(u"WIDTH="))
-            w = value;
-        else if (line.startsWith(u"HEIGHT="))
-            h = value;
-    }
-    return QRect(x, y, w, h);
-}
-
-// The boxes of the processor, each answered once on the screen by the first handler that takes
-// it (the handler answers TRUE); the boxes no handler takes are named.
-class NuBoxes {
-public:
-    using Handler = std::function<bool(QWidget& box)>;
-    NuBoxes()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
-        m_timer.start(100);
-    }
-    void Add(Handler h) { m_handlers.push_back(std::move(h)); }
-    std::vector<std::string> m_asked, m_unknown;
-
-    static bool Exposed(QWidget* w) { return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed(); }
-    static std::string Text(QWidget& box)
-    {
-        std::string text = std::string(box.metaObject()->className()) + " " + box.windowTitle().toStdString() + "\n";
-        if (auto* pMsg = qobject_cast<QMessageBox*>(&box))
-            text += pMsg->text().toStdString() + "\n";
-        return text;
-    }
-    // A click on the widget's centre, its window focused first.
-    static void Click(QWidget* w)
-    {
-        const QPoint at = w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2));
-        XdoNow({QStringLiteral("mousemove"), NuN(at.x()), NuN(at.y())});
-        XdoNow({QStringLiteral("click"), QStringLiteral("1")});
-    }
-    static void Focus(QWidget& box)
-    {
-        XdoNow({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box.window()->winId())});
-    }
-    static void Keys(const QStringList& keys)
-    {
-        for (const QString& k : keys)
-            XdoNow({QStringLiteral("key"), k});
-    }
-    static void Type(const QString& text) { XdoNow({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}); }
-    bool Idle() const { return !m_bBusy && !QApplication::activeModalWidget(); }
-
-private:
-    void Look()
-    {
-        QWidget* pBox = QApplication::activeModalWidget();
-        if (m_bBusy || !pBox || !pBox->isVisible())
-            return;
-        // Answered once it is on the screen, or after a while when its exposure never came.
-        if (pBox != m_seen) {
-            m_seen = pBox;
-            m_sinceSeen.start();
-        }
-        if (!Exposed(pBox) && m_sinceSeen.elapsed() < 1500)
-            return;
-        // A box answered is given time to close; a message box still up then (its click lost
-        // on a busy machine) is answered again.
-        if (pBox == m_answered && (!qobject_cast<QMessageBox*>(pBox) || m_sinceAnswer.elapsed() < 2000))
-            return;
-        m_bBusy = true;
-        xdisplay::Pump(200);
-        const std::string text = Text(*pBox);
-        bool bTaken = false;
-        for (const Handler& h : m_handlers)
-            if ((bTaken = h(*pBox)))
-                break;
-        // A box no one expects is named and closed, so that the job goes on to its checks.
-        if (!bTaken) {
-            m_unknown.push_back(text);
-            Focus(*pBox);
-            Keys({QStringLiteral("Escape")});
-        }
-        if (pBox != m_answered)
-            m_asked.push_back(text);
-        m_answered = pBox;
-        m_sinceAnswer.start();
-        m_bBusy = false;
-    }
-    QTimer m_timer;
-    std::vector<Handler> m_handlers;
-    QPointer<QWidget> m_answered;
-    QElapsedTimer m_sinceAnswer;
-    QPointer<QWidget> m_seen;
-    QElapsedTimer m_sinceSeen;
-    bool m_bBusy = false;
-};
 
 class NewUserJob : public ProcessorInOwnFolders {
 protected:
@@ -201,11 +79,11 @@ protected:
         UseOwnFolders();
     }
     // The designer's visible window whose title matches, waited for.
-    bool FindDesigner(NuWindow& w, const QString& title)
+    bool FindDesigner(OsWindow& w, const QString& title)
     {
         const bool bFound = xdisplay::WaitFor(
             [&] {
-                w.id = Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title})
+                w.id = OsXdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title})
                            .section(u'\n', 0, 0);
                 return !w.id.isEmpty();
             },
@@ -213,8 +91,8 @@ protected:
         if (!bFound)
             return false;
         if (!w.pid)
-            w.pid = Xdo({QStringLiteral("getwindowpid"), w.id}).toInt();
-        w.rc = NuGeometry(w.id);
+            w.pid = OsXdo({QStringLiteral("getwindowpid"), w.id}).toInt();
+        w.rc = OsGeometry(w.id);
         return true;
     }
     QImage Shoot(const QRect& rc, const QString& tag)
@@ -321,17 +199,17 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     CMainFrame* pMain = Start();
     ASSERT_NE(pMain, nullptr);
     QWidget* pMainWidget = pMain->GetWidget();
-    ASSERT_TRUE(xdisplay::WaitFor([&] { return NuBoxes::Exposed(pMainWidget); }));
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return OsBoxes::Exposed(pMainWidget); }));
     xdisplay::Pump(300);
 
-    NuBoxes boxes;
+    OsBoxes boxes;
     // Welcome: Create.
     boxes.Add([](QWidget& box) {
         auto* pDlg = dynamic_cast<CWelcomeDlg*>(CWnd::FromHandle(HWND__::FromWidget(&box)));
         if (!pDlg)
             return false;
-        NuBoxes::Focus(box);
-        NuBoxes::Click(pDlg->GetDlgItem(static_cast<int>(CWelcomeDlg::kCreateID))->GetWidget());
+        OsBoxes::Focus(box);
+        OsBoxes::Click(pDlg->GetDlgItem(static_cast<int>(CWelcomeDlg::kCreateID))->GetWidget());
         return true;
     });
     // The processor's questions and notices.
@@ -355,8 +233,8 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
             pButton = pMsg->button(QMessageBox::Ok);
         if (!pButton)
             return false;
-        NuBoxes::Focus(box);
-        NuBoxes::Click(pButton);
+        OsBoxes::Focus(box);
+        OsBoxes::Click(pButton);
         return true;
     });
     // Source Connection: the file typed, comma-separated with a header row, OK once the preview
@@ -366,57 +244,57 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
         auto* pDlg = dynamic_cast<CLNVDPConnectDlg*>(&box);
         if (!pDlg)
             return false;
-        NuBoxes::Focus(box);
-        NuBoxes::Click(pDlg->m_pFile);
-        NuBoxes::Type(QString::fromStdString(m_dir / "labels.csv"));
+        OsBoxes::Focus(box);
+        OsBoxes::Click(pDlg->m_pFile);
+        OsBoxes::Type(QString::fromStdString(m_dir / "labels.csv"));
         // The separator list opened and closed by the pointer, then stepped to "comma" by keys.
-        NuBoxes::Click(pDlg->m_pSeparator);
+        OsBoxes::Click(pDlg->m_pSeparator);
         xdisplay::Pump(300);
-        NuBoxes::Keys({QStringLiteral("Escape")});
+        OsBoxes::Keys({QStringLiteral("Escape")});
         xdisplay::Pump(100);
         if (pDlg->m_pSeparator->currentIndex() != 1)
-            NuBoxes::Keys({QStringLiteral("Home"), QStringLiteral("Down")});
+            OsBoxes::Keys({QStringLiteral("Home"), QStringLiteral("Down")});
         xdisplay::Pump(100);
         if (!pDlg->m_pHeader->isChecked())
-            NuBoxes::Click(pDlg->m_pHeader);
+            OsBoxes::Click(pDlg->m_pHeader);
         bConnected = xdisplay::WaitFor([&] { return pDlg->m_pGrid->GetModel().rowCount() == 16; });
-        NuBoxes::Click(pDlg->m_pButtons->button(QDialogButtonBox::Ok));
+        OsBoxes::Click(pDlg->m_pButtons->button(QDialogButtonBox::Ok));
         return true;
     });
 
     // Welcome > Create: the designer comes up with a new template.
     pMain->SendMessage(WM_COMMAND, ID_APP_WELCOME);
-    NuWindow designer;
+    OsWindow designer;
     ASSERT_TRUE(FindDesigner(designer, QStringLiteral("Designer")));
     xdisplay::Pump(1000);
     const auto keys = [&](const QStringList& k) {
-        Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), designer.id});
+        OsXdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), designer.id});
         for (const QString& key : k) {
-            Xdo({QStringLiteral("key"), key});
+            OsXdo({QStringLiteral("key"), key});
             xdisplay::Pump(80);
         }
     };
     const auto type = [&](const QString& text) {
-        Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+        OsXdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
         xdisplay::Pump(80);
     };
     // Focus on whatever window is active now (a dialog of the designer).
     const auto dialogKeys = [&](const QStringList& k) {
         for (const QString& key : k) {
-            Xdo({QStringLiteral("key"), key});
+            OsXdo({QStringLiteral("key"), key});
             xdisplay::Pump(80);
         }
     };
     // A click on a control of the designer's dialog that has the focus, at its place in the
     // dialog's units (the dialog's size in its units given).
     const auto dialogClick = [&](QSize dialogUnits, QRect control, int nClicks = 1) {
-        const QString focus = Xdo({QStringLiteral("getwindowfocus")});
-        const QRect rc = NuGeometry(focus);
+        const QString focus = OsXdo({QStringLiteral("getwindowfocus")});
+        const QRect rc = OsGeometry(focus);
         const QPoint centre = control.center();
         const QPoint pt(rc.x() + centre.x() * rc.width() / dialogUnits.width(),
                         rc.y() + centre.y() * rc.height() / dialogUnits.height());
-        Xdo({QStringLiteral("mousemove"), NuN(pt.x()), NuN(pt.y())});
-        Xdo({QStringLiteral("click"), QStringLiteral("--repeat"), NuN(nClicks), QStringLiteral("--delay"), QStringLiteral("80"),
+        OsXdo({QStringLiteral("mousemove"), OsN(pt.x()), OsN(pt.y())});
+        OsXdo({QStringLiteral("click"), QStringLiteral("--repeat"), OsN(nClicks), QStringLiteral("--delay"), QStringLiteral("80"),
              QStringLiteral("1")});
         xdisplay::Pump(150);
     };
@@ -424,12 +302,12 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     QString dialog;
     const auto dialogUp = [&] {
         return xdisplay::WaitFor([&] {
-            dialog = Xdo({QStringLiteral("getwindowfocus")});
-            return !dialog.isEmpty() && dialog != designer.id && NuGeometry(dialog).width() > 100;
+            dialog = OsXdo({QStringLiteral("getwindowfocus")});
+            return !dialog.isEmpty() && dialog != designer.id && OsGeometry(dialog).width() > 100;
         });
     };
     const auto dialogGone = [&] {
-        return xdisplay::WaitFor([&] { return Xdo({QStringLiteral("getwindowfocus")}) != dialog; });
+        return xdisplay::WaitFor([&] { return OsXdo({QStringLiteral("getwindowfocus")}) != dialog; });
     };
 
     // File > Page Setup: "User defined", 8 x 11 in.
@@ -463,9 +341,9 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     // Return saves; when the name's completion list opens late (the folder is read in the
     // background) it takes the key and closes, so Return is pressed again while the dialog
     // keeps the focus.
-    for (int nTry = 0; nTry < 4 && Xdo({QStringLiteral("getwindowfocus")}) == dialog; ++nTry) {
+    for (int nTry = 0; nTry < 4 && OsXdo({QStringLiteral("getwindowfocus")}) == dialog; ++nTry) {
         dialogKeys({QStringLiteral("Return")});
-        xdisplay::WaitFor([&] { return Xdo({QStringLiteral("getwindowfocus")}) != dialog; }, 3000);
+        xdisplay::WaitFor([&] { return OsXdo({QStringLiteral("getwindowfocus")}) != dialog; }, 3000);
     }
     ASSERT_TRUE(dialogGone());
     // The processor hears of the save and opens the template.
@@ -485,10 +363,10 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     ASSERT_EQ(pDoc->GetTemplate().GetRecordCount(), 16);
     // Design Template is used in the processor: the designer comes to the front once it has
     // read the template again, and its new view may still move the page as it settles.
-    Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(pMainWidget->winId())});
+    OsXdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(pMainWidget->winId())});
     pMain->SendMessage(WM_COMMAND, ID_APP_DESIGN_TEMPLATE);
     ASSERT_TRUE(xdisplay::WaitFor([&] { return boxes.Idle() && !pDoc->IsModified(); }, 5000));
-    ASSERT_TRUE(xdisplay::WaitFor([&] { return Xdo({QStringLiteral("getwindowfocus")}) == designer.id; }, 10000));
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return OsXdo({QStringLiteral("getwindowfocus")}) == designer.id; }, 10000));
     QRect frame;
     bool bSettled = false;
     ASSERT_TRUE(xdisplay::WaitFor(
@@ -507,12 +385,12 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     const QPoint origin = designer.rc.topLeft() + frame.topLeft();
     const auto at = [&](int x, int y) { return origin + QPoint(x, y); };
     const auto drag = [&](QPoint from, QPoint to) {
-        Xdo({QStringLiteral("mousemove"), NuN(from.x()), NuN(from.y())});
-        Xdo({QStringLiteral("mousedown"), QStringLiteral("1")});
+        OsXdo({QStringLiteral("mousemove"), OsN(from.x()), OsN(from.y())});
+        OsXdo({QStringLiteral("mousedown"), QStringLiteral("1")});
         for (int i = 1; i <= 4; ++i)
-            Xdo({QStringLiteral("mousemove"), NuN(from.x() + (to.x() - from.x()) * i / 4),
-                 NuN(from.y() + (to.y() - from.y()) * i / 4)});
-        Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+            OsXdo({QStringLiteral("mousemove"), OsN(from.x() + (to.x() - from.x()) * i / 4),
+                 OsN(from.y() + (to.y() - from.y()) * i / 4)});
+        OsXdo({QStringLiteral("mouseup"), QStringLiteral("1")});
         xdisplay::Pump(300);
     };
 
@@ -530,16 +408,16 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
 
     // The toolbox's Barcode, its last tool: the list scrolled to its end by the wheel.
     const QPoint toolbox = designer.rc.topLeft() + QPoint(75, 400);
-    Xdo({QStringLiteral("mousemove"), NuN(toolbox.x()), NuN(toolbox.y())});
-    Xdo({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("40"), QStringLiteral("--delay"), QStringLiteral("10"),
+    OsXdo({QStringLiteral("mousemove"), OsN(toolbox.x()), OsN(toolbox.y())});
+    OsXdo({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("40"), QStringLiteral("--delay"), QStringLiteral("10"),
          QStringLiteral("5")});
     xdisplay::Pump(300);
     const QPoint barcodeTool = designer.rc.topLeft() + QPoint(75, designer.rc.height() - 60);
     // A barcode: the tool, its frame, and in its dialog the symbology typed into the chooser
     // and the field chosen.
     const auto barcode = [&](QPoint from, QPoint to, const QString& symbology, const QString& field, const std::string& preview) {
-        Xdo({QStringLiteral("mousemove"), NuN(barcodeTool.x()), NuN(barcodeTool.y())});
-        Xdo({QStringLiteral("click"), QStringLiteral("1")});
+        OsXdo({QStringLiteral("mousemove"), OsN(barcodeTool.x()), OsN(barcodeTool.y())});
+        OsXdo({QStringLiteral("click"), QStringLiteral("1")});
         xdisplay::Pump(300);
         drag(from, to);
         ASSERT_TRUE(dialogUp());
@@ -554,7 +432,7 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
         type(field);
         dialogKeys({QStringLiteral("Return")});
         // The dialog's preview shows the symbology encoding the field's first value.
-        const QRect rcDialog = NuGeometry(dialog);
+        const QRect rcDialog = OsGeometry(dialog);
         std::string read;
         EXPECT_TRUE(xdisplay::WaitFor(
             [&] {
@@ -584,10 +462,10 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
         xdisplay::WaitFor([&] { return boxes.Idle() && boxes.m_asked.size() > 0; }, 3000);
         xdisplay::Pump(500);
         for (int nTry = 0; nTry < 4 && reloads.size() == nAsked; ++nTry) {
-            Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), designer.id});
+            OsXdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), designer.id});
             xdisplay::Pump(200);
             // Back in the processor (the window manager's switch: the focus given to it).
-            Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(pMainWidget->winId())});
+            OsXdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(pMainWidget->winId())});
             xdisplay::WaitFor([&] { return reloads.size() > nAsked; }, 3000);
         }
         EXPECT_EQ(reloads.size(), nAsked + 1) << pszTag;
@@ -637,15 +515,15 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
         if (!pDlg || !pDlg->GetDlgItem(IDC_ZP_MODE_ALL))
             return false;
         bPrintAsked = true;
-        NuBoxes::Focus(box);
-        NuBoxes::Click(pDlg->GetDlgItem(1139)->GetWidget());
+        OsBoxes::Focus(box);
+        OsBoxes::Click(pDlg->GetDlgItem(1139)->GetWidget());
         xdisplay::Pump(300);
-        NuBoxes::Type(QStringLiteral("qv-pdf"));
-        NuBoxes::Keys({QStringLiteral("Return")});
+        OsBoxes::Type(QStringLiteral("qv-pdf"));
+        OsBoxes::Keys({QStringLiteral("Return")});
         xdisplay::Pump(300);
-        NuBoxes::Click(pDlg->GetDlgItem(IDC_ZP_MODE_ALL)->GetWidget());
+        OsBoxes::Click(pDlg->GetDlgItem(IDC_ZP_MODE_ALL)->GetWidget());
         xdisplay::Pump(200);
-        NuBoxes::Click(pDlg->GetDlgItem(IDOK)->GetWidget());
+        OsBoxes::Click(pDlg->GetDlgItem(IDOK)->GetWidget());
         return true;
     });
     pMain->SendMessage(WM_COMMAND, 57607);
@@ -676,17 +554,17 @@ TEST_F(NewUserJob, ALabelOfATextAQrCodeAndAnEan13PrintsEveryRecordAndAReloadKeep
     ASSERT_NE(shownView(), nullptr);
     const int nShapes = shownView()->GetCurrentModel()->GetShapeCount();
     EXPECT_EQ(nShapes, 3);
-    Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), designer.id});
+    OsXdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), designer.id});
     const QPoint textAt = at(120, 18);
-    Xdo({QStringLiteral("mousemove"), NuN(textAt.x()), NuN(textAt.y())});
-    Xdo({QStringLiteral("click"), QStringLiteral("1")});
+    OsXdo({QStringLiteral("mousemove"), OsN(textAt.x()), OsN(textAt.y())});
+    OsXdo({QStringLiteral("click"), QStringLiteral("1")});
     xdisplay::Pump(300);
     keys({QStringLiteral("Delete")});
     ASSERT_TRUE(saveAndReload("second save"));
     // The designer goes, and the processor's window shows in full: one document, its one
     // window, the page without the text, on the screen as the view draws it.
     designer.Stop();
-    EXPECT_TRUE(xdisplay::WaitFor([&] { return Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+    EXPECT_TRUE(xdisplay::WaitFor([&] { return OsXdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                                     QStringLiteral("Designer")}).isEmpty(); }, 10000));
     std::vector<CString> open;
     m_pApp->GetOpenDocumentPaths(open);
