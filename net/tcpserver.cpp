@@ -81,6 +81,9 @@ constexpr std::size_t kCompactOutput = 256u * 1024u;
 constexpr std::size_t kCountStep = 64u * 1024u;
 // Reads of one pass before the others get their turn.
 constexpr int kReadsPerPass = 16;
+// Accepts of one pass: the thread taking them also serves its own connections between passes,
+// which a peer connecting again each time one is closed would starve otherwise.
+constexpr int kAcceptsPerPass = 32;
 // How long a closing connection's input is still read and thrown away.
 constexpr std::int64_t kLingerMs = 2000;
 // How long accepting rests when descriptors ran out.
@@ -408,7 +411,8 @@ void CTCPServerThread::Refuse(SOCKET hSocket)
 
 void CTCPServerThread::AcceptConnection()
 {
-    for (;;) {
+    // More waiting comes again with the listener re-armed below.
+    for (int nPass = 0; nPass < kAcceptsPerPass; ++nPass) {
         posixsock::IPv4 peer = 0;
         // Without exceptions: nothing is made while descriptors or memory run short.
         const SOCKET hAccepted = posixsock::AcceptSocket(m_listenSocket, &peer);

@@ -233,6 +233,7 @@ protected:
             m_fds.push_back(fd);
         return fd;
     }
+    void ExpectServedThroughReconnectingFlood();
 
     ScopedTestLog m_log;
     TempFolder m_settings;
@@ -489,7 +490,7 @@ TEST_F(PrintServerLoad, QuietAndTricklingConnectionsGoWithinTheIdleTimeout)
 // Local connections are not counted per peer, so a program of this machine that connects again
 // each connection the server closes fills the whole table; a real client is served all the same,
 // each time within a few seconds, while the flood goes on.
-TEST_F(PrintServerLoad, AReconnectingLocalFloodLeavesARealClientServed)
+void PrintServerLoad::ExpectServedThroughReconnectingFlood()
 {
     SetInt(u"ServerMaxConnections", 50);
     const int nPort = StartServer();
@@ -516,6 +517,18 @@ TEST_F(PrintServerLoad, AReconnectingLocalFloodLeavesARealClientServed)
     EXPECT_NE(m_log.Text().find("idle the longest - closing it for a new connection."), std::string::npos);
     flood.CloseInput();
     EXPECT_TRUE(flood.WaitExit(10000));
+}
+
+TEST_F(PrintServerLoad, AReconnectingLocalFloodLeavesARealClientServed)
+{
+    ExpectServedThroughReconnectingFlood();
+}
+
+// With one thread, the one taking the flood's connections also owns the real client's.
+TEST_F(PrintServerLoad, AReconnectingLocalFloodOnOneThreadLeavesARealClientServed)
+{
+    SetInt(u"ServerThreads", 1);
+    ExpectServedThroughReconnectingFlood();
 }
 
 // A host taking more than its share of the table is refused; the others are served.
