@@ -406,7 +406,8 @@ void CQuorvantisDoc::AskToReload()
     m_bCheckingFile = FALSE;
     if (nAnswer != IDOK)
         return;
-    // Closed and read again from the event loop, once the box's own loop has unwound.
+    // Closed and read again from the event loop, once the box's own loop has unwound and no
+    // other modal box (one a waiting command opened) still works on this document.
     m_bReloadPending = TRUE;
     auto reload = [this, alive = std::weak_ptr<int>(m_pAlive)] {
         if (alive.expired())
@@ -417,10 +418,7 @@ void CQuorvantisDoc::AskToReload()
         COleDocument::OnCloseDocument();
         hooks.OpenTemplateFile(strPath);
     };
-    if (QCoreApplication* pApp = QCoreApplication::instance())
-        QMetaObject::invokeMethod(pApp, reload, Qt::QueuedConnection);
-    else
-        reload();
+    CProcessorApp::RunWhenNoModalBox(std::move(reload), TRUE);
 }
 
 void CQuorvantisDoc::SetCurrentRecordGroup(int nIndex)

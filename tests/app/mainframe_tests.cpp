@@ -59,6 +59,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -1067,6 +1068,37 @@ TEST_F(MainFrameTest, ActivationOffersToReloadATemplateChangedOnDisk)
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
 }
 
+// A dialog that opens right after OK on the reload question (a command already waiting, such
+// as Print) keeps its document: the template is closed and read again once the dialog is gone.
+TEST_F(MainFrameTest, AReloadWaitsForADialogOpenedAfterTheQuestion)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const std::string path = SaveTemplate("changed.kbt");
+    CDocument* pOld = Open(path);
+    ASSERT_NE(pOld, nullptr);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    CUiScript script(Unexpected());
+    script.AnswerMessageBox(IDOK);
+    bool bDialog = false, bKeptWhileUp = false;
+    const QPointer<QWidget> pOldView = pFrame->MDIGetActive()->GetWidget();
+    script.RunDialog([&](CDialog& d) {
+        bDialog = true;
+        xdisplay::Pump(300);
+        bKeptWhileUp = pOldView && m_pApp->FindOpenDocument(CString::FromUtf8(path)) == pOld;
+        d.EndDialog(IDCANCEL);
+    });
+    pFrame->OnActivateApp(TRUE);
+    // Due with the question's own turn, so it runs right after the answer.
+    QTimer::singleShot(0, [&] { pFrame->SendMessage(WM_COMMAND, ID_APP_ABOUT_BOX); });
+    ASSERT_TRUE(xdisplay::WaitFor([&] { return bDialog && !pOldView && m_pApp->FindOpenDocument(CString::FromUtf8(path)); }, 5000));
+    ASSERT_EQ(script.m_messages.size(), 1u);
+    EXPECT_NE(U8(script.m_messages[0]).find("modified by the designer"), std::string::npos);
+    EXPECT_TRUE(bKeptWhileUp) << "the template was closed under the dialog";
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
+}
+
 // OK on the reload question asked by the MDI area's activation: the template is closed and
 // read again after the activation has returned, once, showing the file's new content.
 TEST_F(MainFrameTest, ReloadAskedByAnActivationRunsAfterItOnce)
@@ -1124,7 +1156,6 @@ TEST_F(MainFrameTest, ReloadAskedByAnActivationRunsAfterItOnce)
     EXPECT_EQ(pNew->GetTemplate().GetPageAt(0)->GetShapeCount(), 2);
     // Its window comes back maximised, as the closed one was.
     EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(pFrame->MDIGetActive()->GetWidget()->parentWidget())->isMaximized());
-    std::fprintf(stderr, "RLMAX %d %d\n", int(qobject_cast<QMdiSubWindow*>(pFrame->MDIGetActive()->GetWidget()->parentWidget())->isMaximized()), int(pOtherSub->isMaximized()));
     EXPECT_TRUE(m_unexpected.empty()) << m_unexpected.front();
 }
 
