@@ -2,7 +2,9 @@
 
 #include "spooler.h"
 
+#include <chrono>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -27,6 +29,33 @@ short PaperCodeOf(double dWidth, double dLength)
             return static_cast<short>(nCode);
     }
     return 0;
+}
+
+// A queue's caps as the spooler gave them a moment ago: every page made or read asks for its
+// printer's figures, and a template of many pages asked the spooler many times a second.
+BOOL QueueCaps(const CString& strQueue, SpoolerQueueCaps& caps)
+{
+    constexpr auto kFresh = std::chrono::seconds(2);
+    static std::mutex lock;
+    static CString strLast;
+    static SpoolerQueueCaps last;
+    static BOOL bLast = FALSE;
+    static std::chrono::steady_clock::time_point at;
+    const auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!strLast.IsEmpty() && strLast == strQueue && now - at < kFresh) {
+            caps = last;
+            return bLast;
+        }
+    }
+    const BOOL bFound = SpoolerGetQueueCaps(strQueue, caps);
+    std::lock_guard<std::mutex> guard(lock);
+    strLast = strQueue;
+    last = caps;
+    bLast = bFound;
+    at = now;
+    return bFound;
 }
 
 int ToPixels(double dPoints, int nDpi)
@@ -65,7 +94,7 @@ BOOL CSpoolerAppPrinter::GetPrinterDeviceDefaults(FOPrinterBlock*& pDevNames, FO
         mode.SetOrientation(FO_DMORIENT_PORTRAIT);
         mode.SetCopies(1);
         SpoolerQueueCaps caps;
-        if (SpoolerGetQueueCaps(strQueue, caps) && caps.nDefaultPaper >= 0) {
+        if (QueueCaps(strQueue, caps) && caps.nDefaultPaper >= 0) {
             const SpoolerPaper& paper = caps.papers[static_cast<std::size_t>(caps.nDefaultPaper)];
             const short nCode = PaperCodeOf(paper.dWidth, paper.dLength);
             if (nCode)
@@ -90,7 +119,7 @@ BOOL CSpoolerAppPrinter::GetPrinterCaps(const FOPrinterBlock* pDevNames, const F
         return FALSE;
     const CString strQueue = FODevNames(pDevNames).GetName(1);
     SpoolerQueueCaps queue;
-    if (strQueue.IsEmpty() || !SpoolerGetQueueCaps(strQueue, queue))
+    if (strQueue.IsEmpty() || !QueueCaps(strQueue, queue))
         return FALSE;
 
     // The sheet: the settings' paper when they name one, else the queue's default, else letter;
