@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 IMPLEMENT_SERIAL(CPXImageSpace, CFOEditBoxShape, 0)
 IMPLEMENT_SERIAL(CPXImageControl, CFOEditBoxShape, 0)
@@ -273,10 +274,19 @@ void PXPictureShape::DrawPicture(CDC* pDC)
         return;
     // This DC's own resolution: a printer's, not that of the first screen drawn on.
     CDC* pAttrib = pDC->GetAttribDC() ? pDC->GetAttribDC() : pDC;
-    const float fDpiX = float(pAttrib->GetDeviceCaps(LOGPIXELSX));
-    const float fDpiY = float(pAttrib->GetDeviceCaps(LOGPIXELSY));
+    float fDpiX = float(pAttrib->GetDeviceCaps(LOGPIXELSX));
+    float fDpiY = float(pAttrib->GetDeviceCaps(LOGPIXELSY));
     if (fDpiX <= 0 || fDpiY <= 0)
         return;
+    // The layout is in logical units, which the mapping takes to the paper: on a printer they are
+    // the units an inch of paper holds (a screen keeps its own, its zoom scaling the picture).
+    if (pDC->IsPrinting()) {
+        const CSize wExt = pAttrib->GetWindowExt(), vExt = pAttrib->GetViewportExt();
+        if (wExt.cx == 0 || wExt.cy == 0 || vExt.cx == 0 || vExt.cy == 0)
+            return;
+        fDpiX = float(double(fDpiX) * std::abs(wExt.cx) / std::abs(vExt.cx));
+        fDpiY = float(double(fDpiY) * std::abs(wExt.cy) / std::abs(vExt.cy));
+    }
     const bool bTurn = m_nRotation >= 1 && m_nRotation <= 3;
     if (bTurn)
         m_pPicture->RotateFlip(static_cast<Gdiplus::RotateFlipType>(m_nRotation));

@@ -1,5 +1,6 @@
 // The PDF page and picture shapes: the file and page a record chooses, and how the picture is
 // placed, keyed, faded and turned.
+#include "../support/scoped_proxy.h"
 #include "../support/tempfolder.h"
 #include "archive_bytes.h"
 #include "dc.h"
@@ -7,6 +8,8 @@
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
 #include "programfolders.h"
+#include "proxy/gdiplusproxy.h"
+#include "proxy/visualproxy.h"
 #include "property/fopropids.h"
 #include "public/vdpsource.h"
 #include "vdp/pxlinktextshape.h"
@@ -323,6 +326,61 @@ TEST(VdpPicture, NaturalSizeUsesEachDeviceResolution)
     printer.m_bPrinting = TRUE;
     image.OnDraw(&printer);
     EXPECT_NEAR(CoveredWidth(printer, 50, RGB(200, 0, 0)), 300, 2);
+}
+
+// Drawn through a print view's mapping (a 768-unit page onto 2480 printer pixels, moved), the
+// picture lands inside its box's mapped rectangle in every placement, under either proxy, at the
+// size the placement gives on paper.
+TEST(VdpPicture, APrintMappingPlacesThePictureInsideItsBox)
+{
+    TempFolder dir;
+    WritePicture(dir / "small.png", 40, 24, 96, qRgb(200, 0, 0));
+    const CRect rcShape(300, 400, 450, 550);
+    struct Case {
+        int nScaling;
+        int cx, cy;  // printer pixels the picture covers
+    };
+    // 2480 / 768 printer pixels a unit; 300 / 96 a picture pixel at natural size.
+    const Case cases[] = {{0, 125, 75}, {1, 484, 291}, {2, 484, 484}, {5, 484, 484}};
+    for (const CRuntimeClass* pProxy : {RUNTIME_CLASS(CFOPVisualProxy), RUNTIME_CLASS(CFOPGDIPlusProxy)}) {
+        ScopedVisualProxy proxy(pProxy);
+        ASSERT_TRUE(proxy.Installed());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(pProxy->m_lpszClassName) + " scaling " + std::to_string(c.nScaling));
+            CPXImageControl image;
+            image.Create(rcShape);
+            image.SetValueText(FilePath(dir / "small.png"));
+            image.m_nScaling = c.nScaling;
+            image.SetPropInt(P_ID_TEXT_VERT, 1);
+            CImageDC printer(700, 640, 300);
+            printer.m_bPrinting = TRUE;
+            printer.SetMapMode(MM_ANISOTROPIC);
+            printer.SetWindowExt(768, 768);
+            printer.SetViewportExt(2480, 2480);
+            printer.SetWindowOrg(40, 20);
+            printer.SetViewportOrg(-700, -1150);
+            image.OnDraw(&printer);
+            CRect rcBox(rcShape);
+            printer.LPtoDP(&rcBox);
+            printer.Flush();
+            const QImage& img = *printer.GetImage();
+            QRect red;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if ((img.pixel(x, y) & 0xFFFFFF) == 0xC80000u)
+                        red |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(red.isEmpty());
+            const QRect box(rcBox.left, rcBox.top, rcBox.Width(), rcBox.Height());
+            EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(red))
+                << "box " << rcBox.left << "," << rcBox.top << " " << rcBox.Width() << "x" << rcBox.Height()
+                << ", picture " << red.x() << "," << red.y() << " " << red.width() << "x" << red.height();
+            EXPECT_NEAR(red.width(), c.cx, 2);
+            EXPECT_NEAR(red.height(), c.cy, 2);
+            // Centred in the box.
+            EXPECT_NEAR(red.center().x(), box.center().x(), 2);
+            EXPECT_NEAR(red.center().y(), box.center().y(), 2);
+        }
+    }
 }
 
 TEST(VdpPicture, KeyColourOpacityAndTurnsAreUndoneAfterDrawing)
