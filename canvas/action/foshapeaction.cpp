@@ -25,7 +25,14 @@ CRect FOShapesUpdateRect(CFODataModel* pModel, const CFOCompList* pShapes, BOOL 
         CFODrawShape* pShape = list.GetNext(pos);
         if (!pShape)
             continue;
+        // The frame and the bounds: a shape may draw past its frame (a static box sized to
+        // its caption keeps a frame of its own).
         CRect rc = pShape->GetNormalRect();
+        CRect rcBound = pShape->GetBoundRect();
+        rcBound.NormalizeRect();
+        rc.NormalizeRect();
+        if (!rcBound.IsRectEmpty())
+            rc.UnionRect(rc, rcBound);
         const int nMargin = pShape->GetExtraMargin();
         rc.InflateRect(nMargin, nMargin);
         if (bFirst) {

@@ -10,6 +10,7 @@
 #include "action/fogroupaction.h"
 #include "action/folinkaction.h"
 #include "action/foshapeaction.h"
+#include "feedback/fofeedback.h"
 #include "page/fodatamodel.h"
 #include "page/foportlinks.h"
 #include "ports/folinehandle.h"
@@ -51,6 +52,13 @@ CRect Merge(const CRect& a, const CRect& b)
     CRect rc;
     rc.UnionRect(a, b);
     return rc;
+}
+
+// What the listed shapes cover: their frames and their bounds, which a shape whose drawing
+// reaches past its frame keeps apart.
+CRect ListArea(CFOCompList& list)
+{
+    return Merge(AsRect(list.GetBoundRect()), AsRect(list.GetOuterRect()));
 }
 
 BOOL Overlap(const CRect& a, const CRect& b)
@@ -227,6 +235,12 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
         InvalidateDocRect(FALSE, FALSE, &bWhole);
         return;
     }
+    // The single shape's context icons follow its geometry: their old place is painted too.
+    struct IconsFollow {
+        CFOViewCore& core;
+        const CRect rcBefore;
+        ~IconsFollow() { FOMoveContextIcons(core, rcBefore); }
+    } iconsFollow{*this, FOContextIconsDrawnRect(*this)};
     CFOCompList list;
     BOOL bWasEmpty = m_listSelected.IsEmpty();
     CRect rcArea;
@@ -334,7 +348,7 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
     auto F1 = [&] { RebuildMultiFrame(); };
     auto Y = [&] { EnsurePrimarySelected(); };
     auto U = [&](BOOL bApart) {
-        rcArea = Merge(AsRect(list.GetBoundRect()), rcChildLinks);
+        rcArea = Merge(ListArea(list), rcChildLinks);
         bAreaSet = TRUE;
         const CRect rcUpdate = UpdateRectOf(pAction);
         if (rcUpdate.IsRectEmpty())
@@ -365,7 +379,7 @@ void CFOViewCore::OnModelUpdate(CObject*, LPARAM, CObject* pHint)
     };
     auto I = [&] {
         Unmarked();
-        InvalidateShapeRect(bAreaSet ? rcArea : Merge(AsRect(list.GetBoundRect()), rcChildLinks));
+        InvalidateShapeRect(bAreaSet ? rcArea : Merge(ListArea(list), rcChildLinks));
     };
     auto W = [&] {
         const BOOL bWhole = TRUE;

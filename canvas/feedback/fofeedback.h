@@ -93,5 +93,9 @@ POINT FOContextIconAnchor(CFOViewCore& core, CFODrawShape* pShape);
 // The icons leave: where they were last drawn is painted again (the row reaches past the shape,
 // outside what a repaint of the shape covers).
 void FOClearContextIcons(CFOViewCore& core);
+// Where the icons were last drawn, in device units (empty when none was drawn).
+CRect FOContextIconsDrawnRect(CFOViewCore& core);
+// The selected shape changed: the icons' old place and the row's new one are painted again.
+void FOMoveContextIcons(CFOViewCore& core, const CRect& rcDrawnBefore);
 // The row of the icons just made for the shape is painted.
 void FOInvalidateContextIcons(CFOViewCore& core, CFODrawShape* pShape);

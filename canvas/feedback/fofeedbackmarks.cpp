@@ -241,7 +241,23 @@ POINT FOContextIconAnchor(CFOViewCore& core, CFODrawShape* pShape)
     return ptAnchor;
 }
 
-void FOClearContextIcons(CFOViewCore& core)
+namespace {
+
+// The device rectangle of the shape's icon row, as DrawPortMarker lays it out: 24 apart
+// leftwards, 8 below the anchor. Empty without icons.
+CRect FbkIconRow(CFOViewCore& core, CFODrawShape* pShape)
+{
+    const int nIcons = static_cast<int>(core.m_portMarkers.GetCount());
+    if (!pShape || nIcons == 0 || !FOGetGlobalResources().m_bMarkPortsOption)
+        return CRect();
+    CPoint pt(FOContextIconAnchor(core, pShape));
+    core.LPtoDPPoint(&pt);
+    return CRect(pt.x - 24 * nIcons, pt.y + 8, pt.x - 24 + FO_ICON_HANDLE_BOX, pt.y + 8 + FO_ICON_HANDLE_BOX);
+}
+
+}  // namespace
+
+CRect FOContextIconsDrawnRect(CFOViewCore& core)
 {
     CRect rcDrawn;
     for (int i = 0; i < static_cast<int>(core.m_portMarkers.GetCount()); ++i) {
@@ -256,19 +272,31 @@ void FOClearContextIcons(CFOViewCore& core)
         else
             rcDrawn.UnionRect(rcDrawn, box);
     }
+    return rcDrawn;
+}
+
+void FOClearContextIcons(CFOViewCore& core)
+{
+    const CRect rcDrawn = FOContextIconsDrawnRect(core);
     core.m_portMarkers.RemoveAll();
     FbkInvalidateDevice(core, rcDrawn);
 }
 
+void FOMoveContextIcons(CFOViewCore& core, const CRect& rcDrawnBefore)
+{
+    // Icons never drawn left nothing behind; the row made with them was painted then.
+    if (core.m_portMarkers.GetCount() == 0 || rcDrawnBefore.IsRectEmpty())
+        return;
+    const CRect rcNow = core.GetSelectionCount() == 1 ? FbkIconRow(core, core.GetFirstSelected()) : CRect();
+    if (rcNow == rcDrawnBefore)
+        return;
+    FbkInvalidateDevice(core, rcDrawnBefore);
+    FbkInvalidateDevice(core, rcNow);
+}
+
 void FOInvalidateContextIcons(CFOViewCore& core, CFODrawShape* pShape)
 {
-    const int nIcons = static_cast<int>(core.m_portMarkers.GetCount());
-    if (!pShape || nIcons == 0 || !FOGetGlobalResources().m_bMarkPortsOption)
-        return;
-    // As DrawPortMarker lays the row out: 24 apart leftwards, 8 below the anchor.
-    CPoint pt(FOContextIconAnchor(core, pShape));
-    core.LPtoDPPoint(&pt);
-    FbkInvalidateDevice(core, CRect(pt.x - 24 * nIcons, pt.y + 8, pt.x, pt.y + 8 + FO_ICON_HANDLE_BOX));
+    FbkInvalidateDevice(core, FbkIconRow(core, pShape));
 }
 
 namespace {

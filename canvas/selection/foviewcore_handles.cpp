@@ -171,11 +171,14 @@ void CFOViewCore::DrawSelectionFeedback(CDC* pDC, const CRect& rcUpdate)
             CGdiObject* pOldPen = pDC->SelectStockObject(BLACK_PEN);
             CBrush* pOldBrush = pDC->SelectObject(GetHandleFillBrush());
             DrawShapeHandles(pDC, rcUpdate, pShape);
-            DrawPortMarker(pDC, FOContextIconAnchor(*this, pShape));
             pDC->SelectObject(pOldBrush);
             pDC->SelectObject(pOldPen);
             pDC->RestoreDC(nSaved);
         }
+        // The icon row may lie outside the shape (below a line's end): it is drawn whenever the
+        // area is, clipped to it.
+        if (pShape)
+            DrawPortMarker(pDC, FOContextIconAnchor(*this, pShape));
     } else if (nCount > 1) {
         CFOCompList visible;
         for (CFODrawShape* pShape : FOShapesOf(&m_listSelected))

@@ -81,7 +81,7 @@ protected:
         CPoint pt(pShape->GetBoundRect().right, pShape->GetBoundRect().top);
         core.LPtoDPPoint(&pt);
         const int nIcons = static_cast<int>(core.m_portMarkers.GetCount());
-        return CRect(pt.x - 24 * nIcons, pt.y + 8, pt.x, pt.y + 28);
+        return CRect(pt.x - 24 * nIcons, pt.y + 8, pt.x - 4, pt.y + 28);  // 20 x 20 boxes, 24 apart
     }
     static bool Covers(const CRect& outer, const CRect& inner)
     {

@@ -76,6 +76,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <zint.h>
 
 #include <algorithm>
@@ -275,6 +277,80 @@ TEST_F(DesignerTest, EveryCanvasCommandAndItsUndoAndRedoLeaveTheScreenAsAFullRep
         {57605, 57605, "Page Setup", RdSel::kNone},
     });
     RunRedrawTable(host, rows);
+}
+
+// One kind of each set of context icons, widened and then narrowed by its right handle, each
+// drag undone: the screen equals a full repaint, and so does a plain repaint of the window (the
+// off-screen picture keeps no icons where they were).
+TEST_F(DesignerTest, AShapeResizedByItsHandleLeavesNoContextIconsBehind)
+{
+    Start();
+    CDesignerView& view = *View();
+    CFODataModel* pPage = view.GetCurrentModel();
+    ASSERT_NE(pPage, nullptr);
+    RdHost host{"designer", &view, &view, &view, [this] { return View()->GetCurrentModel(); }};
+    auto exposeEqualsRepaint = [&](const std::string& strStep) {
+        view.Invalidate(FALSE);
+        view.UpdateWindow();
+        const QImage expose = RdScreen(view, view);
+        QRect where;
+        EXPECT_EQ(RdDifferentPixels(expose, RdRepaint(view, view), &where), 0)
+            << strStep << ": a plain repaint differs from a full one within " << where.width() << "x" << where.height()
+            << "+" << where.x() << "+" << where.y();
+    };
+    std::set<std::vector<UINT>> seen;
+    int nRows = 0;
+    for (const DesignerKind& kind : DesignerKinds()) {
+        if (kind.way != DesignerKindWay::Placed)
+            continue;
+        // Right of the sample's shapes, with room on both sides for the icon row.
+        CFODrawShape* pShape = pPage->CreateShapeByType(kind.nType, CRect(560, 520, 640, 580));
+        if (!pShape)
+            continue;
+        pPage->AddShape(pShape);
+        pShape->Release();
+        view.ClearSelection(TRUE, TRUE, TRUE);
+        view.AddToSelection(pShape);
+        view.EnsurePrimarySelected();
+        view.CheckSelectionChanged(TRUE);
+        std::vector<UINT> icons;
+        for (int i = 0; i < static_cast<int>(view.m_portMarkers.GetCount()); ++i)
+            if (auto* pIcon = dynamic_cast<CFOIconHandle*>(view.m_portMarkers.GetHandle(i)))
+                icons.push_back(pIcon->GetIconId());
+        if (icons.empty() || pShape->IsResizeProtect() || !seen.insert(icons).second) {
+            view.ClearSelection(TRUE, TRUE, TRUE);
+            pPage->RemoveShape(pShape);
+            continue;
+        }
+        ++nRows;
+        const std::string strKind = "type " + std::to_string(kind.nType);
+        SCOPED_TRACE(strKind);
+        RdRepaint(view, view);
+        ActionHistory& history = pPage->GetHistory();
+        const int nBefore = history.GetUndoRing().GetCount();
+        // A frame by its right handle, a line or link by its last point (where its icons sit).
+        const bool bPoints = view.HasEditablePointsOrBezier(pShape) && pShape->GetPointCount() > 0;
+        for (const int dx : {60, -40}) {
+            CRect rc = pShape->GetNormalRect();
+            const CRect rcBefore = pShape->GetBoundRect();
+            const CPoint from = bPoints ? CPoint(pShape->GetPoint(pShape->GetPointCount() - 1))
+                                        : CPoint(rc.right, rc.CenterPoint().y);
+            Drag(from, CPoint(from.x + dx, from.y));
+            EXPECT_NE(pShape->GetBoundRect(), rcBefore) << "the drag changed nothing";
+            const std::string strStep = strKind + (dx > 0 ? " widened" : " narrowed");
+            RdExpectRepaint(host, strStep);
+            exposeEqualsRepaint(strStep);
+        }
+        const int nSteps = history.GetUndoRing().GetCount() - nBefore;
+        for (int i = 0; i < nSteps; ++i) {
+            RdRun(host, 57643);
+            RdExpectRepaint(host, strKind + " undo " + std::to_string(i + 1));
+            exposeEqualsRepaint(strKind + " undo " + std::to_string(i + 1));
+        }
+        view.ClearSelection(TRUE, TRUE, TRUE);
+        pPage->RemoveShape(pShape);
+    }
+    EXPECT_GE(nRows, 3) << "kinds of different icon sets";
 }
 
 TEST_F(DesignerTest, OpensTheTemplateOfItsCommandLine)
