@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CPaperSetupDlg, CCenteredDialog)
@@ -32,6 +33,20 @@ CString PpText(UINT nID, const char16_t* pszDefault)
 }
 
 CString PpUndefined() { return PpText(3686, u"-: Undefine"); }
+
+// A queue's paper side in tenths of a millimetre. Its description gives whole points: a side of
+// whole eighths of an inch is an inch paper and converts as it is (Letter 612 pt, 215.9 mm); any
+// other is a metric paper rounded to the point, whose side is the whole millimetre within half a
+// point (A4 595 pt, 210 mm rather than 209.9).
+int PpPaperTenths(double dPoints)
+{
+    const int nTenths = static_cast<int>(dPoints * 254.0 / 72.0 + 0.5);
+    const double dWhole = std::round(dPoints);
+    if (std::abs(dPoints - dWhole) > 1e-6 || static_cast<long long>(dWhole) % 9 == 0)
+        return nTenths;
+    const double dMm = std::round(dPoints * 25.4 / 72.0);
+    return std::abs(dMm * 72.0 / 25.4 - dPoints) <= 0.5 ? static_cast<int>(dMm) * 10 : nTenths;
+}
 
 // The page setup: the window layer's controls (registered by its dialog), then the printer
 // and the scope.
@@ -188,7 +203,7 @@ void CZelPageSetupDlg::LoadPapers(std::vector<AFX_PAPER_CHOICE>& papers)
     if (!GetDeviceName().IsEmpty() && SpoolerGetQueueCaps(GetDeviceName(), caps))
         for (const SpoolerPaper& p : caps.papers) {
             // Points to tenths of a millimetre; each size once, under its first name.
-            const int w = static_cast<int>(p.dWidth * 254.0 / 72.0 + 0.5), h = static_cast<int>(p.dLength * 254.0 / 72.0 + 0.5);
+            const int w = PpPaperTenths(p.dWidth), h = PpPaperTenths(p.dLength);
             if (w <= 0 || h <= 0 || p.strName.IsEmpty())
                 continue;
             const bool bListed = std::any_of(papers.begin(), papers.end(), [&](const AFX_PAPER_CHOICE& c) {

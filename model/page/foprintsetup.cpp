@@ -321,7 +321,8 @@ int ConvertPageSetupMeasure(int nValue, DWORD nFrom, DWORD nTo)
         return 2147483647;
     if (r <= -2147483648.0)
         return static_cast<int>(-2147483647 - 1);
-    return static_cast<int>(r);
+    // To the nearest: truncated, 8.5 in came out 215.89 mm and each change of units lost a unit.
+    return static_cast<int>(std::lround(r));
 }
 
 void FOGetPrinterMargins(FOAppPrinter& app, const FOPrinterBlock* pDevNames, const FOPrinterBlock* pDevMode,

@@ -180,12 +180,15 @@ CString CPageSetupDialog::GetPaperName() const
 // The listed paper of the size (either way round, to a millimetre), else the user-defined entry.
 void CPageSetupDialog::SelectPaperOfSize(int nWidth, int nHeight)
 {
-    const int w = std::min(nWidth, nHeight), h = std::max(nWidth, nHeight);
+    int w = std::min(nWidth, nHeight), h = std::max(nWidth, nHeight);
     m_nPaper = static_cast<int>(m_papers.size());
     for (size_t i = 0; i < m_papers.size(); ++i) {
         const AFX_PAPER_CHOICE& p = m_papers[i];
         if (std::abs(std::min(p.nWidth, p.nHeight) - w) <= 10 && std::abs(std::max(p.nWidth, p.nHeight) - h) <= 10) {
             m_nPaper = static_cast<int>(i);
+            // The greyed fields show the listed paper's own size.
+            w = std::min(p.nWidth, p.nHeight);
+            h = std::max(p.nWidth, p.nHeight);
             break;
         }
     }
@@ -223,7 +226,8 @@ BOOL CPageSetupDialog::OnInitDialog()
     }
     m_papers.clear();
     LoadPapers(m_papers);
-    SelectPaperOfSize(sz.x / 10, sz.y / 10);
+    // Hundredths to tenths of a millimetre, to the nearest: 19999 is 200.0 mm, not 199.9.
+    SelectPaperOfSize((sz.x + 5) / 10, (sz.y + 5) / 10);
     m_bLandscape = sz.x > sz.y;
     m_nOrientation = m_bLandscape ? 1 : 0;
     const RECT& m = m_psd.rtMargin;
@@ -279,8 +283,20 @@ BOOL CPageSetupDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     const BOOL bResult = CDialog::OnCommand(wParam, lParam);
-    if (nID == AFX_IDC_PAPER && nCode == CBN_SELCHANGE)
+    if (nID == AFX_IDC_PAPER && nCode == CBN_SELCHANGE) {
+        // A listed paper shows its own size in the greyed fields.
+        const auto* c = dynamic_cast<CComboBox*>(GetDlgItem(AFX_IDC_PAPER));
+        const int nSel = c ? c->GetCurSel() : -1;
+        if (nSel >= 0 && nSel < static_cast<int>(m_papers.size())) {
+            const AFX_PAPER_CHOICE& p = m_papers[static_cast<size_t>(nSel)];
+            m_dUserWidth = std::min(p.nWidth, p.nHeight) / 10.0;
+            m_dUserHeight = std::max(p.nWidth, p.nHeight) / 10.0;
+            CDataExchange dx(this, FALSE);
+            DDX_Text(&dx, AFX_IDC_PAPER_WIDTH, m_dUserWidth);
+            DDX_Text(&dx, AFX_IDC_PAPER_HEIGHT, m_dUserHeight);
+        }
         EnableUserSize();
+    }
     if ((nID == AFX_IDC_PAPER && nCode == CBN_SELCHANGE) ||
         ((nID == AFX_IDC_PORTRAIT || nID == AFX_IDC_LANDSCAPE) && nCode == BN_CLICKED))
         RedrawSample();

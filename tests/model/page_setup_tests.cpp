@@ -112,10 +112,11 @@ TEST_F(PageSetupTest, ValuesOfAMappingModeIntoThePage)
     }
 }
 
-TEST_F(PageSetupTest, MeasuresChangeUnitsTruncated)
+TEST_F(PageSetupTest, MeasuresChangeUnitsToTheNearest)
 {
-    EXPECT_EQ(ConvertPageSetupMeasure(8500, FO_PSD_INTHOUSANDTHSOFINCHES, FO_PSD_INHUNDREDTHSOFMILLIMETERS), 21589);
-    EXPECT_EQ(ConvertPageSetupMeasure(21000, FO_PSD_INHUNDREDTHSOFMILLIMETERS, FO_PSD_INTHOUSANDTHSOFINCHES), 8267);
+    EXPECT_EQ(ConvertPageSetupMeasure(8500, FO_PSD_INTHOUSANDTHSOFINCHES, FO_PSD_INHUNDREDTHSOFMILLIMETERS), 21590);
+    EXPECT_EQ(ConvertPageSetupMeasure(21000, FO_PSD_INHUNDREDTHSOFMILLIMETERS, FO_PSD_INTHOUSANDTHSOFINCHES), 8268);
+    EXPECT_EQ(ConvertPageSetupMeasure(-21000, FO_PSD_INHUNDREDTHSOFMILLIMETERS, FO_PSD_INTHOUSANDTHSOFINCHES), -8268);
     EXPECT_EQ(ConvertPageSetupMeasure(8500, FO_PSD_INTHOUSANDTHSOFINCHES, FO_PSD_INTHOUSANDTHSOFINCHES), 8500);
 
     CFODataModel page;
@@ -125,9 +126,9 @@ TEST_F(PageSetupTest, MeasuresChangeUnitsTruncated)
     const FOPageSetupRecord& r = page.GetPageSetup();
     EXPECT_EQ(page.GetPageSetupUnits(), FO_PSD_INTHOUSANDTHSOFINCHES);
     EXPECT_EQ(r.Flags & (FO_PSD_MARGINS | FO_PSD_MINMARGINS), FO_PSD_MARGINS | FO_PSD_MINMARGINS);
-    EXPECT_EQ(r.ptPaperSize.x, 8267);
-    EXPECT_EQ(r.ptPaperSize.y, 11692);
-    EXPECT_EQ(r.rtMargin.left, 196);  // 5 mm
+    EXPECT_EQ(r.ptPaperSize.x, 8268);
+    EXPECT_EQ(r.ptPaperSize.y, 11693);
+    EXPECT_EQ(r.rtMargin.left, 197);  // 5 mm
 }
 
 TEST_F(PageSetupTest, PrintablePageFromThePrinterAndTheMargins)

@@ -260,4 +260,65 @@ INSTANTIATE_TEST_SUITE_P(PapersMarginsLayouts, PrintedOrigin, ::testing::ValuesI
                                     std::to_string(info.index);
                          });
 
+
+// A user size typed once and the dialog opened and confirmed again and again shows the same size
+// each time, to the hundredth of a millimetre; a listed paper picked shows its own size in the
+// greyed fields, not the user size typed before.
+TEST(PageSetupRoundTrip, TheSizeShownStaysWhatWasTypedAndAListedPaperShowsItsOwn)
+{
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("QV_CUPS_DIR"))
+        GTEST_SKIP() << "no private CUPS server (scripts/cups-test.sh start gives CUPS_SERVER and QV_CUPS_DIR)";
+    InstallSpoolerAppPrinter();
+    FOGetAppPrinter().SelectPrinter(nullptr, nullptr);
+    struct RestorePrinter {
+        ~RestorePrinter() { FOSetAppPrinter(nullptr); }
+    } restore;
+    const auto field = [](CDialog& d, UINT nID) {
+        return std::strtod(d.GetDlgItemText(static_cast<int>(nID)).ToUtf8().c_str(), nullptr);
+    };
+    struct Size {
+        double dWidth, dHeight;
+    };
+    for (const Size& size : {Size{200, 300}, Size{210, 297}, Size{100, 150}, Size{215.9, 279.4}, Size{33.3, 66.7}}) {
+        SCOPED_TRACE(std::to_string(size.dWidth) + " x " + std::to_string(size.dHeight));
+        CExtTabModelManager tmpl;
+        tmpl.SetCurrentPageIndex(-1);
+        auto* pPage = static_cast<CExtTabModel*>(tmpl.NewPage(CString()));
+        pPage->UpdatePageFromPrinter();
+        tmpl.SetCurrentPageIndex(0);
+        CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+        script.RunDialog([size](CDialog& d) {
+            auto* pPapers = static_cast<CComboBox*>(d.GetDlgItem(AFX_IDC_PAPER));
+            pPapers->SetCurSel(pPapers->GetCount() - 1);  // "User defined"
+            d.SendMessage(WM_COMMAND, MAKEWPARAM(AFX_IDC_PAPER, CBN_SELCHANGE), 0);
+            d.SetDlgItemText(AFX_IDC_PAPER_WIDTH, Number(size.dWidth).c_str());
+            d.SetDlgItemText(AFX_IDC_PAPER_HEIGHT, Number(size.dHeight).c_str());
+            d.CheckRadioButton(AFX_IDC_PORTRAIT, AFX_IDC_LANDSCAPE, AFX_IDC_PORTRAIT);
+            d.OnOK();
+        });
+        ASSERT_TRUE(PXRunPageSetup(tmpl, pPage, nullptr));
+        for (int nTrip = 1; nTrip <= 3; ++nTrip) {
+            script.RunDialog([&, nTrip](CDialog& d) {
+                EXPECT_NEAR(field(d, AFX_IDC_PAPER_WIDTH), size.dWidth, 0.011) << "trip " << nTrip;
+                EXPECT_NEAR(field(d, AFX_IDC_PAPER_HEIGHT), size.dHeight, 0.011) << "trip " << nTrip;
+                d.OnOK();
+            });
+            PXRunPageSetup(tmpl, pPage, nullptr);
+        }
+        script.RunDialog([&](CDialog& d) {
+            auto* pPapers = static_cast<CComboBox*>(d.GetDlgItem(AFX_IDC_PAPER));
+            const int nA4 = pPapers->FindStringExact(-1, u"A4");
+            ASSERT_GE(nA4, 0);
+            pPapers->SetCurSel(nA4);
+            d.SendMessage(WM_COMMAND, MAKEWPARAM(AFX_IDC_PAPER, CBN_SELCHANGE), 0);
+            EXPECT_FALSE(d.GetDlgItem(AFX_IDC_PAPER_WIDTH)->IsWindowEnabled());
+            EXPECT_NEAR(field(d, AFX_IDC_PAPER_WIDTH), 210, 0.011);
+            EXPECT_NEAR(field(d, AFX_IDC_PAPER_HEIGHT), 297, 0.011);
+            d.EndDialog(IDCANCEL);
+        });
+        PXRunPageSetup(tmpl, pPage, nullptr);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+}
+
 }  // namespace
