@@ -31,6 +31,8 @@ const char16_t* const kCategoryNames[] = {u"Linear", u"Stacked", u"", u"Postal",
 // The rotations by their stored value.
 const char16_t* const kDirections[] = {u"None", u"180\u00B0", u"270\u00B0", u"90\u00B0",
                                        u"45\u00B0", u"135\u00B0", u"225\u00B0", u"315\u00B0"};
+// The stored values in the list's order: by the angle, the quarter turns first.
+const int kDirectionOrder[] = {0, 3, 1, 2, 4, 5, 6, 7};
 
 void BcRegisterTemplate()
 {
@@ -578,12 +580,17 @@ void CDesignerBarcodeDlg::FillSymbologyOptions()
     const int nDirections = ChosenChoice() >= kOwnEncoderChoiceBase ? kOwnEncoderDirections : 8;
     if (m_rotation.GetCount() != nDirections) {
         m_rotation.ResetContent();
-        for (int i = 0; i < nDirections; ++i) {
-            const int n = m_rotation.AddString(kDirections[i]);
-            m_rotation.SetItemData(n, static_cast<DWORD_PTR>(i));
-        }
+        for (const int nValue : kDirectionOrder)
+            if (nValue < nDirections) {
+                const int n = m_rotation.AddString(kDirections[nValue]);
+                m_rotation.SetItemData(n, static_cast<DWORD_PTR>(nValue));
+            }
     }
-    m_rotation.SetCurSel(m_settings.nDirection >= 0 && m_settings.nDirection < nDirections ? m_settings.nDirection : 0);
+    int nRotation = 0;
+    for (int i = 0; i < m_rotation.GetCount(); ++i)
+        if (static_cast<int>(m_rotation.GetItemData(i)) == m_settings.nDirection)
+            nRotation = i;
+    m_rotation.SetCurSel(nRotation);
     int nMin = 0, nMax = 0;
     const BOOL bSize = BarcodeSizeRange(nZint, nMin, nMax);
     fill(m_size, bSize, nMin, nMax, 0, m_settings.nSize, u"");

@@ -1420,6 +1420,15 @@ ZintModules EncodeWithZint(int nSymbology, int nOption1, int nOption2, const std
 
 CDesignerBarcodeDlg& BarcodeDlg(CDialog& d) { return static_cast<CDesignerBarcodeDlg&>(d); }
 
+// The rotation of the stored value chosen in the dialog's list.
+void ChooseRotation(CDesignerBarcodeDlg& dlg, int nValue)
+{
+    for (int i = 0; i < dlg.m_rotation.GetCount(); ++i)
+        if (static_cast<int>(dlg.m_rotation.GetItemData(i)) == nValue)
+            dlg.m_rotation.SetCurSel(i);
+    ASSERT_EQ(static_cast<int>(dlg.m_rotation.GetItemData(dlg.m_rotation.GetCurSel())), nValue);
+}
+
 // The dialog's controls set to the case's choices, then OK.
 struct BarcodeCase {
     const char* name;
@@ -1446,7 +1455,7 @@ void FillBarcodeDialog(CDesignerBarcodeDlg& dlg, const BarcodeCase& c)
         ASSERT_GE(dlg.m_field.SelectString(-1, c.pszField), 0);
     }
     dlg.CheckDlgButton(CDesignerBarcodeDlg::kCheckDigitID, c.bCheck ? 1 : 0);
-    dlg.m_rotation.SetCurSel(c.nDirection);
+    ChooseRotation(dlg, c.nDirection);
     for (int i = 0; i < dlg.m_size.GetCount(); ++i)
         if (static_cast<int>(dlg.m_size.GetItemData(i)) == c.nSize)
             dlg.m_size.SetCurSel(i);
@@ -1718,7 +1727,15 @@ TEST_F(DesignerTest, AnOwnEncoderBarcodeTakesEverySettingAndMayBecomeAZintOne)
         dlg.CheckDlgButton(CDesignerBarcodeDlg::kCheckDigitID, 1);
         dlg.CheckDlgButton(CDesignerBarcodeDlg::kShowTextID, 0);
         EXPECT_EQ(dlg.m_rotation.GetCount(), kOwnEncoderDirections);
-        dlg.m_rotation.SetCurSel(3);
+        // By the angle: None, then the quarter turns.
+        std::string strOrder;
+        for (int i = 0; i < dlg.m_rotation.GetCount(); ++i) {
+            CString strItem;
+            dlg.m_rotation.GetLBText(i, strItem);
+            strOrder += strItem.ToUtf8() + ";";
+        }
+        EXPECT_EQ(strOrder, "None;90\u00B0;180\u00B0;270\u00B0;");
+        ChooseRotation(dlg, 3);
         dlg.SetDlgItemText(CDesignerBarcodeDlg::kFaceID, u"Courier New");
         dlg.SetDlgItemText(CDesignerBarcodeDlg::kFontSizeID, u"12");
         dlg.SetDlgItemText(CDesignerBarcodeDlg::kBarColorID, u"#102030");
