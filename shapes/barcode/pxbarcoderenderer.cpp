@@ -288,8 +288,8 @@ void BarcodeSymbolRenderer::GetRotationOffset(float l, float t, float w, float h
     case 2: dx = l - t; dy = l + t + h; break;
     case 3: dx = l + t + w; dy = t - l; break;
     case 4: case 5: case 6: case 7: {
-        // The point that stays where it is under the turn.
-        const double cx = l + w / 2, cy = t + w / 2;
+        // The frame's centre stays where it is under the turn.
+        const double cx = l + w / 2, cy = t + h / 2;
         const double r = std::sqrt(cx * cx + cy * cy);
         double phi = std::atan2(cx, cy);
         if (phi < 0)

@@ -567,6 +567,35 @@ TEST(BarcodeGeometry, BarGapIsLimitedToHalfAModule)
     EXPECT_FLOAT_EQ(p->GetRenderer().GetBarGap(), ms / 2);
 }
 
+// A symbol turned by an odd multiple of 45 degrees turns about its frame's centre: its ink is
+// centred on the frame, a wide linear frame as well as a square matrix one (whose whole modules,
+// laid from the inscribed square's corner, leave it up to a module's slack).
+TEST(BarcodeGeometry, ADiagonalSymbolIsCentredOnItsFrame)
+{
+    struct Case {
+        int nSymbologyId;
+        const char16_t* pszValue;
+        CRect rc;
+        int nSlack;  // pixels
+    };
+    for (const Case& c : {Case{32, u"A-1010", CRect(200, 150, 400, 230), 3}, Case{77, u"Jonas", CRect(220, 120, 380, 280), 8}})
+        for (int nDirection = 4; nDirection <= 7; ++nDirection) {
+            SCOPED_TRACE(std::to_string(c.nSymbologyId) + " direction " + std::to_string(nDirection));
+            BarcodePtr p = NewBarcode(c.nSymbologyId, c.pszValue, c.rc);
+            p->GetRenderer().SetDirection(nDirection);
+            p->GetRenderer().SetShowText(0);
+            const QImage image = DrawShape(*p, 600, 400).convertToFormat(QImage::Format_Grayscale8);
+            QRect ink;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.constScanLine(y)[x] < 128)
+                        ink |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_NEAR(ink.center().x(), c.rc.CenterPoint().x, c.nSlack);
+            EXPECT_NEAR(ink.center().y(), c.rc.CenterPoint().y, c.nSlack);
+        }
+}
+
 // ---- Text in code pages
 
 TEST(BarcodeText, QrTakesUtf8AndCode128TheCodePage)
