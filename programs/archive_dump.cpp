@@ -3,6 +3,9 @@
 // --write-sample FILE writes the bundled sample archive.
 #include "afx.h"
 #include "barcode/pxbarcodeshapeex.h"
+#include "barcode/pxbarcodesymbology.h"
+#include "vdp/fopbarcodeshape.h"
+#include "support/foglobals.h"
 #include "manager/extabmodelmanager.h"
 #include "page/extabbinding.h"
 #include "page/extabmodel.h"
@@ -183,9 +186,20 @@ void PrintTemplate(CExtTabModelManager& tmpl)
                       << RectText(pShape->GetBoundRect());
             if (!strCaption.IsEmpty())
                 std::cout << " caption \"" << strCaption << '"';
-            if (auto* pBarcode = dynamic_cast<CPXBarcodeShapeEx*>(pShape))
-                std::cout << " symbology " << pBarcode->GetRenderer().GetSymbologyId();
             const std::string strBinding = BindingOf(pShape);
+            if (auto* pBarcode = dynamic_cast<CPXBarcodeShapeEx*>(pShape)) {
+                const int nId = pBarcode->GetRenderer().GetSymbologyId();
+                std::cout << " symbology " << nId << " \"" << FindSymbologyInfo(nId).m_strName << '"';
+                if (strBinding.empty())
+                    std::cout << " value \"" << pBarcode->GetRenderer().GetData() << '"';
+            } else if (auto* pOwn = dynamic_cast<CFOPBarcodeShape*>(pShape)) {
+                std::cout << " own symbology " << pOwn->GetCatalogId();
+                for (const FOIdText& entry : GetSymbologyCatalogue())
+                    if (entry.nId == pOwn->GetCatalogId())
+                        std::cout << " \"" << entry.strText << '"';
+                if (strBinding.empty())
+                    std::cout << " value \"" << pOwn->GetBarcodeText() << '"';
+            }
             if (!strBinding.empty())
                 std::cout << " bound to " << strBinding;
             std::cout << '\n';

@@ -261,8 +261,8 @@ TEST_F(ProgramsTest, ArchiveDumpPrintsTheSampleTemplate)
         "  page \"Confirmation\" canvas (0, 0, 768, 1060) [8]\n",
         "    CFOTypedShape \"STATIC\" (32, 24, 608, 60) caption \"Dear [Name],\"\n",
         "    CFOTypedShape \"STATIC\" (32, 152, 608, 188) caption \"Delivery to [City], [Country]\"\n",
-        "    CPXBarcodeShapeEx \"BARCODE EXPRESS\" (32, 312, 352, 432) caption \"Text\" symbology 32 bound to field Order\n",
-        "    CPXBarcodeShapeEx \"BARCODE EXPRESS\" (448, 304, 592, 448) caption \"Text\" symbology 77 bound to field Name\n",
+        "    CPXBarcodeShapeEx \"BARCODE EXPRESS\" (32, 312, 352, 432) caption \"Text\" symbology 32 \"Code 128 (ISO 15417)\" bound to field Order\n",
+        "    CPXBarcodeShapeEx \"BARCODE EXPRESS\" (448, 304, 592, 448) caption \"Text\" symbology 77 \"QR Code (ISO 18004)\" bound to field Name\n",
         "    CFOPTableShape \"\" (354, 190, 614, 268)\n",
     };
     for (const char* pszLine : kLines)
@@ -271,6 +271,14 @@ TEST_F(ProgramsTest, ArchiveDumpPrintsTheSampleTemplate)
     const std::size_t nData = r.strOut.find("\ndata ");
     ASSERT_NE(nData, std::string::npos) << r.strOut;
     EXPECT_EQ(r.strOut.substr(r.strOut.find('\n', nData + 1) - 19, 19), "examples/sample.csv") << r.strOut;
+}
+
+// An unbound barcode shows the value it prints.
+TEST_F(ProgramsTest, ArchiveDumpPrintsAFixedBarcodeValue)
+{
+    const Result r = RunProgram(QV_ARCHIVE_DUMP, {QV_SOURCE_DIR "/examples/library/Labels/Product label EAN-13.kbt"}, m_strLeakRules);
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find(" symbology 20 \"Ean-13\" value \"400638133393\"\n"), std::string::npos) << r.strOut;
 }
 
 // An archive of objects that is no template is still printed object by object.
