@@ -23,6 +23,7 @@
 #include "insertvardatadlg.h"
 #include "picture/foimageshape.h"
 #include "manager/extabmodelmanager.h"
+#include "manager/mbfileobj.h"
 #include "menu.h"
 #include "proxy/visualproxy.h"
 #include "pxprintprogress.h"
@@ -304,6 +305,8 @@ void ComposeProcessor(BOOL bBatch)
     PXInstallPrintWindows();
     InstallSpoolerAppPrinter();
     InstallTemplatePrompts();
+    // The library's thumbnails are read from the templates' heads, before any template is open.
+    CMBFileObj::InstallThumbnailHook();
     // The data library's windows, records made current by record group.
     InstallDataWindows();
     FOSetImagePropertiesRunner(&g_imagePropertiesRunner);

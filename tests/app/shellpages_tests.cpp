@@ -21,6 +21,7 @@
 #include "docview.h"
 #include "languagedlg.h"
 #include "manager/extabmodelmanager.h"
+#include "bitmap/fobitmap.h"
 #include "manager/mbfileobj.h"
 #include "page/extabmodel.h"
 #include "programfolders.h"
@@ -35,6 +36,7 @@
 #include "registry.h"
 
 #include <gtest/gtest.h>
+
 
 #include <QApplication>
 #include <QComboBox>
@@ -400,6 +402,13 @@ TEST_F(ShellPages, StockTemplatesFillAnEmptyLibrary)
         {"Shipping", {"Shipping label 4 x 6 in"}},
     };
     ASSERT_EQ(listed, expected);
+    // Each shows its own thumbnail from the program's start, before any template is open.
+    for (TemplateItemList* pList : pPage->GetLists())
+        for (int n = 0; n < pList->GetItemCount(); ++n) {
+            CFOBitmap thumbnail;
+            EXPECT_TRUE(pList->GetItem(n)->LoadPreview(&thumbnail, 100, 100, RGB(255, 255, 255)) && !thumbnail.IsEmpty())
+                << Sp8(pList->GetItem(n)->m_strTitle);
+        }
     // Each opens as an untitled document of its one page, named as the template.
     std::set<std::string> opened;
     for (TemplateItemList* pList : pPage->GetLists())

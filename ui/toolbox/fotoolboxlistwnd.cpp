@@ -36,6 +36,9 @@ void FileStamp(const CString& strPath, std::int64_t& nSize, std::int64_t& nTime)
 
 int TextHeightOfX(CDC* pDC) { return pDC->GetTextExtent(CString(u"X")).cy; }
 
+// The caption band under a cell's picture: two lines, so a long title wraps whole.
+int CaptionBandHeight(CDC* pDC) { return 2 * TextHeightOfX(pDC) + 8; }
+
 void FrameIn(CDC* pDC, const CRect& rc, COLORREF cr)
 {
     CBrush brush;
@@ -103,7 +106,7 @@ void CFOModelBoxItem::Draw(CDC* pDC, const BOOL* pbIconMode)
 {
     const FOGlobalResources& res = FOGetGlobalResources();
     const CRect& rc = m_rcItem;
-    const int h = TextHeightOfX(pDC) + 8;
+    const int h = CaptionBandHeight(pDC);
     const int b = rc.Height() - h;
     const int side = std::min(rc.Width(), b);
     const CRect frame(rc.left + 2, rc.top + 2, rc.right - 2, rc.top + b - 2);
@@ -154,7 +157,7 @@ void CFOModelBoxItem::DrawSelection(CDC* pDC, const BOOL* pbFocus)
     const FOGlobalResources& res = FOGetGlobalResources();
     const BOOL bFocus = pbFocus && *pbFocus;
     const CRect& rc = m_rcItem;
-    const int h = TextHeightOfX(pDC) + 8;
+    const int h = CaptionBandHeight(pDC);
     const int c = rc.Height() - h;
     const int side = std::min(rc.Width(), c);
     const int nNarrow = (rc.Width() - side) / 2;
