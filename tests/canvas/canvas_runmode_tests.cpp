@@ -440,7 +440,8 @@ protected:
             s += (s.empty() ? "" : " ") + (FOIsTabOrderProtect(p) ? std::string("-") : std::to_string(p->GetTabOrder()));
         return s;
     }
-    // Tab from the first shape in the tab order: the tags met until the focus is back.
+    // Tab in the focused control from the first shape in the tab order: the tags met until the
+    // focus is back.
     std::string TabCycle()
     {
         page.SetDesignMode(FALSE);
@@ -453,7 +454,7 @@ protected:
         core.SetFocusShape(pFirst);
         std::string s = TagOf(pFirst);
         for (int nGuard = 0; nGuard < 10; ++nGuard) {
-            core.OnKeyHook(nullptr, WM_KEYDOWN, VK_TAB, 1, 0);
+            core.OnInplaceControlKey(core.m_pFocusShape, WM_KEYDOWN, VK_TAB, 0);
             if (core.m_pFocusShape == pFirst)
                 break;
             s += " " + TagOf(core.m_pFocusShape);
