@@ -62,7 +62,11 @@ BOOL CFOShapeValueAction::Execute()
     FOPPropertyValue value = current;
     FOCopyPropMember(value, m_valNew, m_nKind);
     value.m_nKind = m_nKind;
-    m_pShape->SetPropValue(m_nPropId, value);
+    // Through the page, which keeps its tab order numbered.
+    if (m_pModel)
+        m_pModel->OnShapePropertyChanged(m_pShape, m_nPropId, value);
+    else
+        m_pShape->SetPropValue(m_nPropId, value);
     return TRUE;
 }
 

@@ -224,7 +224,8 @@ void CFODataModel::OnShapePropertyChanged(CFODrawShape* pShape, int nPropId, con
         return;
     if (nPropId == P_ID_TABORDERPROTECT) {
         BOOL bProtect = FALSE;
-        if (value.GetAsBool(bProtect)) {
+        // Only a change moves numbers: a shape already in (or out of) the order keeps them.
+        if (value.GetAsBool(bProtect) && (bProtect != FALSE) != (FOIsTabOrderProtect(pShape) != 0)) {
             if (bProtect) {
                 // The shape leaves the tab order: the numbers above its own close up.
                 const int nNumber = pShape->GetTabOrder();

@@ -337,6 +337,43 @@ TEST_F(PropDialogs, ProtectionNotAllowTextEditingWritesLabelEditingInverted)
     EXPECT_TRUE(unexpected.empty());
 }
 
+// "From Tab Order" takes a shape out of the page's tab order and back in, renumbering it.
+TEST_F(PropDialogs, ProtectionFromTabOrderRenumbersThePage)
+{
+    FOInstallShapePropertyDialogs();
+    std::vector<CString> unexpected;
+    CUiScript ui([&](const CString& s) { unexpected.push_back(s); });
+    auto inOrder = [&](const std::string& tag, int x) {
+        auto* p = new TaggedShape(tag, CRect(x, 10, x + 40, 50));
+        p->SetPropBool(P_ID_TABORDERPROTECT, FALSE);
+        page.AddShape(p);
+        return p;
+    };
+    TaggedShape* a = inOrder("a", 10);
+    TaggedShape* b = inOrder("b", 60);
+    TaggedShape* c = inOrder("c", 110);
+    auto toggle = [&](CFODrawShape* p, int nChecked) {
+        Select({p});
+        ui.RunDialog([nChecked](CDialog& d) {
+            auto* pCheck = static_cast<CButton*>(d.GetDlgItem(CFOProtectionDlg::kCheckIDs[CFOProtectionDlg::kTabOrder]));
+            ASSERT_NE(pCheck, nullptr);
+            EXPECT_NE(pCheck->GetCheck(), nChecked);
+            pCheck->Click();
+            d.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+        core.OnProtectionProperties();
+    };
+    toggle(c, 1);
+    EXPECT_TRUE(Bool(c, P_ID_TABORDERPROTECT));
+    TaggedShape* d = inOrder("d", 160);
+    EXPECT_EQ(d->GetTabOrder(), 3);
+    toggle(c, 0);
+    EXPECT_FALSE(Bool(c, P_ID_TABORDERPROTECT));
+    EXPECT_EQ((std::vector<int>{a->GetTabOrder(), b->GetTabOrder(), c->GetTabOrder(), d->GetTabOrder()}),
+              (std::vector<int>{1, 2, 4, 3}));
+    EXPECT_TRUE(unexpected.empty());
+}
+
 TEST_F(PropDialogs, PositionPlacesTheShapeThenTurnsItByTenthsOfTheAngle)
 {
     for (int nAngle : {0, 45}) {

@@ -5,6 +5,7 @@
 #include "page_fixture.h"
 
 #include "action/foactionhistory.h"
+#include "action/fopropmacro.h"
 #include "figures/forectshape.h"
 #include "forms/foformcontrols.h"
 #include "forms/foformedits.h"
@@ -18,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -371,6 +375,128 @@ TEST_F(RunMode, AColourMessageColoursTheSelectionInOneStep)
     EXPECT_EQ(f, RGB(7, 7, 7));
     EXPECT_EQ(UndoCount(), 1);
 }
+
+// Steps on shapes a, b, c (numbered 1 2 3): "-x" x leaves the tab order, "+x" x joins it,
+// "new" adds a shape in the tab order, "undo" undoes the last step.
+struct TabOrderCase {
+    std::vector<std::string> steps;
+    std::string numbers;  // per shape in page order; "-" for one outside the tab order
+};
+
+void PrintTo(const TabOrderCase& c, std::ostream* os)
+{
+    for (const std::string& step : c.steps)
+        *os << step << " ";
+    *os << "-> " << c.numbers;
+}
+
+class RunModeTabOrder : public RunMode, public ::testing::WithParamInterface<TabOrderCase> {
+protected:
+    // Each step written through the property action of the Properties dialog, or through the
+    // page's hook directly.
+    std::string Run(bool bAction)
+    {
+        std::vector<TaggedShape*> shapes;
+        for (int i = 0; i < 3; ++i) {
+            auto* p = new TaggedShape(std::string(1, char('a' + i)), CRect(20 * i, 0, 20 * i + 10, 10));
+            p->SetPropBool(P_ID_TABORDERPROTECT, FALSE);
+            page.AddShape(p);
+            shapes.push_back(p);
+        }
+        std::vector<std::pair<CFODrawShape*, BOOL>> done;
+        auto write = [&](CFODrawShape* pShape, BOOL bProtect) {
+            done.emplace_back(pShape, FOIsTabOrderProtect(pShape) != 0);
+            if (bAction) {
+                auto* pMacro = new CFOMultiShapePropAction(&page);
+                pMacro->AddShapeBool(pShape, bProtect, P_ID_TABORDERPROTECT);
+                Do(pMacro);
+                return;
+            }
+            FOPPropertyValue v;
+            v.SetBool(bProtect);
+            page.OnShapePropertyChanged(pShape, P_ID_TABORDERPROTECT, v);
+        };
+        for (const std::string& step : GetParam().steps) {
+            if (step == "new") {
+                auto* p = new TaggedShape(std::string(1, char('a' + shapes.size())), CRect(0, 20, 10, 30));
+                p->SetPropBool(P_ID_TABORDERPROTECT, FALSE);
+                page.AddShape(p);
+                shapes.push_back(p);
+            } else if (step == "undo") {
+                if (bAction) {
+                    History().UndoSteps(1);
+                } else {
+                    FOPPropertyValue v;
+                    v.SetBool(done.back().second);
+                    page.OnShapePropertyChanged(done.back().first, P_ID_TABORDERPROTECT, v);
+                }
+                done.pop_back();
+            } else {
+                write(shapes[step[1] - 'a'], step[0] == '-');
+            }
+        }
+        std::string s;
+        for (TaggedShape* p : shapes)
+            s += (s.empty() ? "" : " ") + (FOIsTabOrderProtect(p) ? std::string("-") : std::to_string(p->GetTabOrder()));
+        return s;
+    }
+    // Tab in the focused control from the first shape in the tab order: the tags met until the
+    // focus is back.
+    std::string TabCycle()
+    {
+        page.SetDesignMode(FALSE);
+        CFODrawShape* pFirst = nullptr;
+        for (int i = 0; i < page.GetShapeCount() && !pFirst; ++i)
+            if (FOIsTabOrderProtect(page.GetShapeAt(i)) == 0)
+                pFirst = page.GetShapeAt(i);
+        if (!pFirst)
+            return "";
+        core.SetFocusShape(pFirst);
+        std::string s = TagOf(pFirst);
+        for (int nGuard = 0; nGuard < 10; ++nGuard) {
+            core.OnInplaceControlKey(core.m_pFocusShape, WM_KEYDOWN, VK_TAB, 0);
+            if (core.m_pFocusShape == pFirst)
+                break;
+            s += " " + TagOf(core.m_pFocusShape);
+        }
+        page.SetDesignMode(TRUE);
+        return s;
+    }
+    static std::string Sorted(std::string s)
+    {
+        std::erase(s, ' ');
+        std::sort(s.begin(), s.end());
+        return s;
+    }
+    void Clear()
+    {
+        core.m_pFocusShape = nullptr;
+        History().ClearActionHistory();
+        while (page.GetShapeCount() > 0)
+            page.RemoveShape(page.GetShapeAt(0));
+    }
+};
+
+TEST_P(RunModeTabOrder, ThePropertyActionAndThePageHookNumberAlikeAndTabVisitsEveryShapeOnce)
+{
+    const TabOrderCase& c = GetParam();
+    for (const bool bAction : {true, false}) {
+        SCOPED_TRACE(bAction ? "property action" : "page hook");
+        EXPECT_EQ(Run(bAction), c.numbers);
+        std::string expected;
+        for (int i = 0; i < page.GetShapeCount(); ++i)
+            if (FOIsTabOrderProtect(page.GetShapeAt(i)) == 0)
+                expected += TagOf(page.GetShapeAt(i));
+        EXPECT_EQ(Sorted(TabCycle()), expected);
+        Clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, RunModeTabOrder,
+    ::testing::Values(TabOrderCase{{"-c", "new", "+c"}, "1 2 4 3"}, TabOrderCase{{"-a"}, "- 1 2"},
+                      TabOrderCase{{"-b", "+b"}, "1 3 2"}, TabOrderCase{{"-b", "undo"}, "1 3 2"},
+                      TabOrderCase{{"+a"}, "1 2 3"}, TabOrderCase{{"-a", "-a", "new"}, "- 1 2 3"}));
 
 TEST_F(RunMode, NotificationsGoOnToTheEditorsUnlessAnOpenDateFieldTakesThem)
 {
