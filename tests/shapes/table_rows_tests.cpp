@@ -18,6 +18,49 @@ CString Text(const CFOPTableShape& table, int r, int c)
     return p ? p->GetCellText() : CString(u"<none>");
 }
 
+
+// A table of one column (20 to 70) read from its stored form with the row edges and the row
+// breaks given; each cell's text is its row.
+TablePtr TableWithBreaks(const std::vector<double>& edges, const std::vector<int>& breaks)
+{
+    TablePtr base = MakeTable(1, 1);
+    const int nRows = static_cast<int>(edges.size() - 1 - breaks.size());
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) {
+        base->CFODrawShape::Serialize(ar);
+        ar << static_cast<LONG>(nRows) << static_cast<LONG>(nRows) << static_cast<LONG>(1) << static_cast<LONG>(1);
+        ar << static_cast<LONG>(breaks.size());
+        for (int n : breaks)
+            ar << static_cast<LONG>(n);
+        ar << static_cast<LONG>(edges.size());
+        for (double d : edges)
+            ar << d;
+        ar << static_cast<LONG>(2) << 20.0 << 70.0;
+        ar << static_cast<LONG>(nRows) << static_cast<LONG>(1);
+        for (int r = 0; r < nRows; ++r) {
+            CFOPTableCell cell(r, 0);
+            cell.m_strText.Format(u"%d", r);
+            cell.Serialize(ar);
+        }
+    });
+    TablePtr table = AdoptTable(new CFOPTableShape);
+    LoadBytes(bytes, [&](CArchive& ar) { table->Serialize(ar); });
+    table->RecalcLayout();
+    return table;
+}
+
+// Each row's top and bottom edge and its cell's text, as "top-bottom text".
+std::vector<std::string> RowSpans(const CFOPTableShape& table)
+{
+    std::vector<std::string> out;
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        const CFOPTableCell* p = table.GetCell(r, 0);
+        out.push_back(std::to_string(static_cast<int>(table.GetRowEdgePos(r, FALSE))) + "-" +
+                      std::to_string(static_cast<int>(table.GetRowEdgePos(r, TRUE))) + " " +
+                      (p ? p->GetCellText().ToUtf8() : std::string("<none>")));
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(TableRows, InsertedRowTakesTheFormatOfItsNeighbour)
@@ -282,4 +325,67 @@ TEST(TableRows, ARecordUsedAgainHoldsTheLastRemovedRow)
     EXPECT_EQ(record.m_nRow, 1);
     EXPECT_EQ((*record.m_pRow)[0]->GetCellText(), CString(u"2,0"));
     EXPECT_EQ(Text(*table, 0, 0), CString(u"1,0"));
+}
+
+// Rows 0 and 1 (20 and 26 high) form one block, rows 2 and 3 (20 and 16 high) a second one 4
+// below it: an inserted row takes the height of the row beside it, every other row keeps its
+// own, the rows after it move down by that height and the blocks stay apart.
+TEST(TableRows, InsertingARowKeepsTheHeightsOfABrokenTable)
+{
+    struct Case {
+        int nInsert;
+        std::vector<std::string> rows;
+        std::vector<int> breaks;
+    };
+    const Case cases[] = {
+        {0, {"30-50 ", "50-70 0", "70-96 1", "100-120 2", "120-136 3"}, {3}},
+        {1, {"30-50 0", "50-70 ", "70-96 1", "100-120 2", "120-136 3"}, {3}},
+        {2, {"30-50 0", "50-76 1", "76-102 ", "106-126 2", "126-142 3"}, {3}},
+        {3, {"30-50 0", "50-76 1", "80-100 2", "100-120 ", "120-136 3"}, {2}},
+        {4, {"30-50 0", "50-76 1", "80-100 2", "100-116 3", "116-132 "}, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nInsert);
+        TablePtr table = TableWithBreaks({30, 50, 76, 80, 100, 116}, {2});
+        ASSERT_EQ(RowSpans(*table), (std::vector<std::string>{"30-50 0", "50-76 1", "80-100 2", "100-116 3"}));
+        table->InsertRow(c.nInsert);
+        EXPECT_EQ(RowSpans(*table), c.rows);
+        EXPECT_EQ(table->GetRowBreaks(), c.breaks);
+        EXPECT_EQ(table->GetRowEdgeCount(), 5 + 1 + 1);
+    }
+}
+
+// Removing a row of a broken table: the rows after it move up by its height, the others keep
+// theirs; a block left without rows goes with its break, the next block taking its place.
+TEST(TableRows, RemovingARowKeepsTheHeightsOfABrokenTable)
+{
+    struct Case {
+        std::vector<double> edges;
+        std::vector<int> breaks;
+        int nRemove;
+        double dHeight;
+        std::vector<std::string> rows;
+        std::vector<int> breaksAfter;
+    };
+    const std::vector<double> two = {30, 50, 76, 80, 100, 116};  // rows 0 1 | 2 3
+    const std::vector<double> one = {30, 50, 54, 80, 84, 100};   // rows 0 | 1 | 2
+    const Case cases[] = {
+        {two, {2}, 0, 20, {"30-56 1", "60-80 2", "80-96 3"}, {1}},
+        {two, {2}, 1, 26, {"30-50 0", "54-74 2", "74-90 3"}, {1}},
+        {two, {2}, 2, 20, {"30-50 0", "50-76 1", "80-96 3"}, {2}},
+        {two, {2}, 3, 16, {"30-50 0", "50-76 1", "80-100 2"}, {2}},
+        {one, {1, 3}, 0, 20, {"30-56 1", "60-76 2"}, {1}},
+        {one, {1, 3}, 1, 26, {"30-50 0", "54-70 2"}, {1}},
+        {one, {1, 3}, 2, 16, {"30-50 0", "54-80 1"}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nRemove);
+        TablePtr table = TableWithBreaks(c.edges, c.breaks);
+        FOPTableRowRecord record;
+        table->RemoveRow(c.nRemove, &record, FALSE);
+        EXPECT_EQ(RowSpans(*table), c.rows);
+        EXPECT_EQ(table->GetRowBreaks(), c.breaksAfter);
+        EXPECT_EQ(table->GetRowEdgeCount(), table->GetRowCount() + 1 + static_cast<int>(c.breaksAfter.size()));
+        EXPECT_EQ(record.m_dHeight, c.dHeight);
+    }
 }
