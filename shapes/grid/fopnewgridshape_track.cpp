@@ -61,6 +61,40 @@ COleDateTime NtParseLocalDate(const CString& strText)
     return dt;
 }
 
+// A date cell takes a typed text read in the user's locale. Its own text confirmed as it stands
+// changes nothing (the text shows only what the column's format writes); a date without a time
+// keeps the cell's time of day, a time alone its date; a text that is no date keeps the value and
+// is reported.
+void NtStoreDateText(FOPGridCell* pCell, const CString& strText)
+{
+    CString strTyped = strText, strShown = pCell->GetDisplayText();
+    strTyped.Trim();
+    strShown.Trim();
+    if (strTyped == strShown)
+        return;
+    COleDateTime dt = NtParseLocalDate(strTyped);
+    const COleDateTime& old = pCell->GetDateTime();
+    if (dt.GetStatus() != COleDateTime::valid) {
+        if (FOGetShapeUIHooks().pfnMessageBox) {
+            CString strMessage;
+            if (strShown.IsEmpty())
+                strMessage.Format(u"\"%s\" is not a date: the cell keeps its value.", strTyped.GetString());
+            else
+                strMessage.Format(u"\"%s\" is not a date: the cell keeps %s.", strTyped.GetString(), strShown.GetString());
+            FOGetShapeUIHooks().pfnMessageBox(strMessage, MB_ICONWARNING);
+        }
+        return;
+    }
+    if (old.GetStatus() == COleDateTime::valid) {
+        const bool bTimeAlone = dt.GetYear() == 1899 && dt.GetMonth() == 12 && dt.GetDay() == 30 && strTyped.Find(u"1899") < 0;
+        if (strTyped.Find(u':') < 0)
+            dt.SetDateTime(dt.GetYear(), dt.GetMonth(), dt.GetDay(), old.GetHour(), old.GetMinute(), old.GetSecond());
+        else if (bTimeAlone)
+            dt.SetDateTime(old.GetYear(), old.GetMonth(), old.GetDay(), dt.GetHour(), dt.GetMinute(), dt.GetSecond());
+    }
+    pCell->SetDateTimeValue(dt);
+}
+
 // One UTF-16 unit upper-cased as CString::MakeUpper does.
 char16_t NtUpper(char16_t c)
 {
@@ -582,14 +616,7 @@ void CFOPNewGridShape::EndCellEdit(const CString& strText)
         pCell->SetNumber(d >= -2147483648.0 && d <= 2147483647.0 ? static_cast<int>(d) : 0);
         break;
     }
-    case FOP_GRID_DATETIME: {
-        const COleDateTime dt = NtParseLocalDate(strText);
-        if (dt.GetStatus() == COleDateTime::valid)
-            pCell->SetDateTimeValue(dt);
-        else
-            pCell->m_dtValue.SetStatus(COleDateTime::invalid);
-        break;
-    }
+    case FOP_GRID_DATETIME: NtStoreDateText(pCell, strText); break;
     default: break;
     }
     pCell->m_bSelected = FALSE;

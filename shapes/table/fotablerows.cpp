@@ -167,7 +167,8 @@ void CFOPTableShape::RemoveRow(int nRow, FOPTableRowRecord* pRecord, BOOL bFit)
         for (std::size_t i = static_cast<std::size_t>(nTop); i < m_RowEdges.size(); ++i)
             m_RowEdges[i] -= dShift;
         const int nGone = HasBreak(m_ExtraRowEdges, nTop + 1) ? nTop + 1 : nTop - 1;
-        m_ExtraRowEdges.erase(std::find(m_ExtraRowEdges.begin(), m_ExtraRowEdges.end(), nGone));
+        if (auto it = std::find(m_ExtraRowEdges.begin(), m_ExtraRowEdges.end(), nGone); it != m_ExtraRowEdges.end())
+            m_ExtraRowEdges.erase(it);
         for (int& nBreak : m_ExtraRowEdges)
             if (nBreak > nTop + 1)
                 nBreak -= 2;
