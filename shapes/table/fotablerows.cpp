@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+using fotable::RowTopEdge;
 using fotable::Span;
 
 namespace {
@@ -47,19 +48,6 @@ void TakeFormat(CFOPTableCell* pCell, const CFOPTableCell* pSource, CFOPTableSha
     pCell->m_nCol = nCol;
     pCell->m_pTable = pTable;
     pCell->m_strText.Empty();
-}
-
-// Index of the row's top edge in the edge list, through the break list.
-int RowTopEdge(const std::vector<int>& breaks, int nRow)
-{
-    int i = nRow, n = 0;
-    for (int nBreak : breaks) {
-        if (nBreak > i)
-            break;
-        ++i;
-        ++n;
-    }
-    return nRow + n;
 }
 
 bool HasBreak(const std::vector<int>& breaks, int nEdge)
