@@ -4,6 +4,7 @@
 
 #include "dc.h"
 #include "format/formatsupport.h"
+#include "forms/foformedits.h"
 #include "gdiobj.h"
 #include "gditypes.h"
 #include "property/fopropids.h"
@@ -44,13 +45,14 @@ private:
     CDC m_dc;
 };
 
-// A number read from the start of a text, as the C library reads it; 0 when there is none.
-double NtReadNumber(const CString& strText)
+// A number read from the start of a text as the cells show it: without the currency symbol,
+// with groups of three digits after commas; 0 when there is none.
+double NtReadNumber(const CString& strText, const CString& strSymbol = CString())
 {
-    const std::string s = strText.ToUtf8();
-    char* pEnd = nullptr;
-    const double d = std::strtod(s.c_str(), &pEnd);
-    return pEnd == s.c_str() ? 0.0 : d;
+    CString str = strText;
+    if (!strSymbol.IsEmpty())
+        str.Replace(strSymbol, u"");
+    return FOReadNumberText(str);
 }
 
 // A date-time text read in the user's locale.
@@ -607,9 +609,17 @@ void CFOPNewGridShape::EndCellEdit(const CString& strText)
     m_pEditedCell = nullptr;
     if (!pCell)
         return;
+    // The cell's own text confirmed as it stands changes nothing: it shows the value rounded
+    // and grouped, or the default text of a cell without a value.
+    if (strText == pCell->GetDisplayText()) {
+        pCell->m_bSelected = FALSE;
+        return;
+    }
     switch (pCell->GetColumnType()) {
-    case FOP_GRID_NUMBER:
-    case FOP_GRID_CURRENCY: pCell->SetDouble(NtReadNumber(strText)); break;
+    case FOP_GRID_NUMBER: pCell->SetDouble(NtReadNumber(strText)); break;
+    case FOP_GRID_CURRENCY:
+        pCell->SetDouble(NtReadNumber(strText, pCell->GetColumn() ? pCell->GetColumn()->GetCurrencySymbol() : CString()));
+        break;
     case FOP_GRID_TEXT: pCell->SetText(strText); break;
     case FOP_GRID_INTEGER: {
         const double d = NtReadNumber(strText);

@@ -17,6 +17,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -884,5 +886,52 @@ TEST(NewGridEdit, ConfirmedDateTextsKeepTheStoredValue)
             edit(u"17:45");
             EXPECT_EQ(DateParts(*pCell), (std::vector<int>{2026, 5, 7, 17, 45, 0}));
         }
+    }
+}
+
+// Number cells edited in place read the text as they show it: grouped by commas, with the
+// column's currency symbol; their own text confirmed keeps the value unrounded, and a cell
+// without a value stays without one.
+TEST(NewGridEdit, NumberCellsReadTheTextTheyShow)
+{
+    struct Case {
+        int nType;
+        double dStored;  // NaN: no value
+        const char16_t* pszTyped;  // null: the text shown
+        double dResult;
+    };
+    const double dNone = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {FOP_GRID_NUMBER, 1234567.5, nullptr, 1234567.5},  {FOP_GRID_NUMBER, 1234.567, nullptr, 1234.567},
+        {FOP_GRID_NUMBER, 1234567.5, u"1,234,568.25", 1234568.25}, {FOP_GRID_NUMBER, 5, u"77.25", 77.25},
+        {FOP_GRID_CURRENCY, -2345.25, nullptr, -2345.25}, {FOP_GRID_CURRENCY, 1, u"-\u20ac2,345.26", -2345.26},
+        {FOP_GRID_CURRENCY, 1, u"\u20ac10", 10},          {FOP_GRID_INTEGER, 1234567, nullptr, 1234567},
+        {FOP_GRID_INTEGER, 1, u"1,234,568", 1234568},      {FOP_GRID_INTEGER, dNone, nullptr, dNone},
+    };
+    for (const Case& c : cases) {
+        auto grid = MakeGrid(CRect(0, 0, 400, 200), {{c.nType, 160}}, 1);
+        grid->GetColumn(0)->m_strCurrencySymbol = u"\u20ac";
+        FOPGridCell* pCell = grid->GetCell(0, 0);
+        if (!std::isnan(c.dStored)) {
+            if (c.nType == FOP_GRID_INTEGER)
+                pCell->SetNumber(static_cast<int>(c.dStored));
+            else
+                pCell->SetDouble(c.dStored);
+        }
+        const CString strTyped = c.pszTyped ? CString(c.pszTyped) : pCell->GetDisplayText();
+        SCOPED_TRACE(strTyped.ToUtf8());
+        int nArea = 0, nCode = 0, nCol = 0, nRow = 0;
+        const CRect rc = grid->CalcCellRect(0, 0, 0, R(*grid, FOP_GR_CELLS).top, 0);
+        ASSERT_NE(grid->HitTest(rc.left + 3, rc.top + 3, nArea, nCode, nCol, nRow, TRUE), nullptr);
+        grid->EndCellEdit(strTyped);
+        if (std::isnan(c.dResult)) {
+            EXPECT_FALSE(pCell->HasValue());
+            EXPECT_EQ(pCell->GetDisplayText(), strTyped);
+        } else if (c.nType == FOP_GRID_INTEGER) {
+            EXPECT_EQ(pCell->GetNumber(), static_cast<int>(c.dResult));
+        } else {
+            EXPECT_DOUBLE_EQ(pCell->GetDouble(), c.dResult);
+        }
+        EXPECT_FALSE(pCell->m_bSelected);
     }
 }
