@@ -4,6 +4,7 @@
 
 #include "dc.h"
 #include "format/formatsupport.h"
+#include "forms/foformedits.h"
 #include "gdiobj.h"
 #include "gditypes.h"
 #include "property/fopropids.h"
@@ -44,13 +45,14 @@ private:
     CDC m_dc;
 };
 
-// A number read from the start of a text, as the C library reads it; 0 when there is none.
-double NtReadNumber(const CString& strText)
+// A number read from the start of a text as the cells show it: without the currency symbol,
+// with groups of three digits after commas; 0 when there is none.
+double NtReadNumber(const CString& strText, const CString& strSymbol = CString())
 {
-    const std::string s = strText.ToUtf8();
-    char* pEnd = nullptr;
-    const double d = std::strtod(s.c_str(), &pEnd);
-    return pEnd == s.c_str() ? 0.0 : d;
+    CString str = strText;
+    if (!strSymbol.IsEmpty())
+        str.Replace(strSymbol, u"");
+    return FOReadNumberText(str);
 }
 
 // A date-time text read in the user's locale.
@@ -59,6 +61,40 @@ COleDateTime NtParseLocalDate(const CString& strText)
     COleDateTime dt;
     ParseLocaleDateTime(strText, 0, LOCALE_USER_DEFAULT, dt);
     return dt;
+}
+
+// A date cell takes a typed text read in the user's locale. Its own text confirmed as it stands
+// changes nothing (the text shows only what the column's format writes); a date without a time
+// keeps the cell's time of day, a time alone its date; a text that is no date keeps the value and
+// is reported.
+void NtStoreDateText(FOPGridCell* pCell, const CString& strText)
+{
+    CString strTyped = strText, strShown = pCell->GetDisplayText();
+    strTyped.Trim();
+    strShown.Trim();
+    if (strTyped == strShown)
+        return;
+    COleDateTime dt = NtParseLocalDate(strTyped);
+    const COleDateTime& old = pCell->GetDateTime();
+    if (dt.GetStatus() != COleDateTime::valid) {
+        if (FOGetShapeUIHooks().pfnMessageBox) {
+            CString strMessage;
+            if (strShown.IsEmpty())
+                strMessage.Format(u"\"%s\" is not a date: the cell keeps its value.", strTyped.GetString());
+            else
+                strMessage.Format(u"\"%s\" is not a date: the cell keeps %s.", strTyped.GetString(), strShown.GetString());
+            FOGetShapeUIHooks().pfnMessageBox(strMessage, MB_ICONWARNING);
+        }
+        return;
+    }
+    if (old.GetStatus() == COleDateTime::valid) {
+        const bool bTimeAlone = dt.GetYear() == 1899 && dt.GetMonth() == 12 && dt.GetDay() == 30 && strTyped.Find(u"1899") < 0;
+        if (strTyped.Find(u':') < 0)
+            dt.SetDateTime(dt.GetYear(), dt.GetMonth(), dt.GetDay(), old.GetHour(), old.GetMinute(), old.GetSecond());
+        else if (bTimeAlone)
+            dt.SetDateTime(old.GetYear(), old.GetMonth(), old.GetDay(), dt.GetHour(), dt.GetMinute(), dt.GetSecond());
+    }
+    pCell->SetDateTimeValue(dt);
 }
 
 // One UTF-16 unit upper-cased as CString::MakeUpper does.
@@ -573,23 +609,24 @@ void CFOPNewGridShape::EndCellEdit(const CString& strText)
     m_pEditedCell = nullptr;
     if (!pCell)
         return;
+    // The cell's own text confirmed as it stands changes nothing: it shows the value rounded
+    // and grouped, or the default text of a cell without a value.
+    if (strText == pCell->GetDisplayText()) {
+        pCell->m_bSelected = FALSE;
+        return;
+    }
     switch (pCell->GetColumnType()) {
-    case FOP_GRID_NUMBER:
-    case FOP_GRID_CURRENCY: pCell->SetDouble(NtReadNumber(strText)); break;
+    case FOP_GRID_NUMBER: pCell->SetDouble(NtReadNumber(strText)); break;
+    case FOP_GRID_CURRENCY:
+        pCell->SetDouble(NtReadNumber(strText, pCell->GetColumn() ? pCell->GetColumn()->GetCurrencySymbol() : CString()));
+        break;
     case FOP_GRID_TEXT: pCell->SetText(strText); break;
     case FOP_GRID_INTEGER: {
         const double d = NtReadNumber(strText);
         pCell->SetNumber(d >= -2147483648.0 && d <= 2147483647.0 ? static_cast<int>(d) : 0);
         break;
     }
-    case FOP_GRID_DATETIME: {
-        const COleDateTime dt = NtParseLocalDate(strText);
-        if (dt.GetStatus() == COleDateTime::valid)
-            pCell->SetDateTimeValue(dt);
-        else
-            pCell->m_dtValue.SetStatus(COleDateTime::invalid);
-        break;
-    }
+    case FOP_GRID_DATETIME: NtStoreDateText(pCell, strText); break;
     default: break;
     }
     pCell->m_bSelected = FALSE;

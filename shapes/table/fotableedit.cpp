@@ -89,20 +89,24 @@ void CFOPTableShape::SplitCell(FOPTableSplitRequest request)
     }
     const int dr = nRows - Span(pCell->m_nRowSpan);
     const int dc = nCols - Span(pCell->m_nColSpan);
+    const int k = fotable::RowTopEdge(m_ExtraRowEdges, nRow);
+    if ((dr > 0 && static_cast<std::size_t>(k) + 1 >= m_RowEdges.size()) ||
+        (dc > 0 && static_cast<std::size_t>(nCol) + 1 >= m_ColEdges.size()))
+        return;  // no edges to divide
     std::vector<CFOPTableCell*> others;
     for (CFOPTableCell* p : GetMarkedCells())
         if (p != pCell)
             others.push_back(p);
 
     if (dr > 0) {
-        int k = nRow;
-        for (int nBreak : m_ExtraRowEdges)
-            if (nBreak <= nRow)
-                ++k;
+        // The row is divided in place; the blocks after it keep their breaks.
         const double dTop = m_RowEdges[static_cast<std::size_t>(k)];
         const double dStep = (m_RowEdges[static_cast<std::size_t>(k) + 1] - dTop) / nRows;
         for (int i = 1; i <= dr; ++i)
             m_RowEdges.insert(m_RowEdges.begin() + k + i, dTop + i * dStep);
+        for (int& nBreak : m_ExtraRowEdges)
+            if (nBreak > k)
+                nBreak += dr;
         m_nRowCount += dr;
     }
     if (dc > 0) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+using fotable::RowTopEdge;
 using fotable::Span;
 
 namespace {
@@ -49,6 +50,11 @@ void TakeFormat(CFOPTableCell* pCell, const CFOPTableCell* pSource, CFOPTableSha
     pCell->m_strText.Empty();
 }
 
+bool HasBreak(const std::vector<int>& breaks, int nEdge)
+{
+    return std::find(breaks.begin(), breaks.end(), nEdge) != breaks.end();
+}
+
 }  // namespace
 
 void CFOPTableShape::FitShapeHeightToGrid(BOOL bGrowOnly, BOOL bShrinkOnly)
@@ -79,24 +85,16 @@ void CFOPTableShape::InsertRow(int nRow, BOOL bRecalc, int)
     const int nSourceAfter = nRow == 0 ? 1 : nRow - 1;
     const double dHeight = GetRowEdgePos(nSourceBefore, TRUE) - GetRowEdgePos(nSourceBefore, FALSE);
 
-    // The edges: a new one below the row's top edge, the ones below moved down.
-    int nBreaksBefore = 0;
-    int nNextBreak = -1;
-    for (int nBreak : m_ExtraRowEdges) {
-        if (nBreak <= nRow) {
-            ++nBreaksBefore;
-        } else {
-            nNextBreak = nBreak;
-            break;
-        }
-    }
-    const int nEdge = std::min(nRow, static_cast<int>(m_RowEdges.size()) - 1);
-    m_RowEdges.insert(m_RowEdges.begin() + nEdge + 1, m_RowEdges[static_cast<std::size_t>(nEdge)] + dHeight);
-    for (int i = nBreaksBefore + nRow + 2; i < static_cast<int>(m_RowEdges.size()); ++i) {
-        m_RowEdges[static_cast<std::size_t>(i)] += dHeight;
-        if (i == nNextBreak)
-            break;
-    }
+    // The new row ends the block of the row above (the first row's block when it goes first);
+    // its top is that row's bottom, and every edge after it moves down by its height.
+    const int nTop = std::min(nRow == 0 ? RowTopEdge(m_ExtraRowEdges, 0) : RowTopEdge(m_ExtraRowEdges, nRow - 1) + 1,
+                              static_cast<int>(m_RowEdges.size()) - 1);
+    m_RowEdges.insert(m_RowEdges.begin() + nTop + 1, m_RowEdges[static_cast<std::size_t>(nTop)] + dHeight);
+    for (std::size_t i = static_cast<std::size_t>(nTop) + 2; i < m_RowEdges.size(); ++i)
+        m_RowEdges[i] += dHeight;
+    for (int& nBreak : m_ExtraRowEdges)
+        if (nBreak >= nTop)
+            ++nBreak;
 
     for (CFOPTableCell* p : GetMarkedCells())
         if (p->m_nRow >= nRow)
@@ -144,10 +142,31 @@ void CFOPTableShape::RemoveRow(int nRow, FOPTableRowRecord* pRecord, BOOL bFit)
         return;
     ClearSelection();
     const double dHeight = GetRowEdgePos(nRow, TRUE) - GetRowEdgePos(nRow, FALSE);
-    if (nRow + 1 < static_cast<int>(m_RowEdges.size())) {
-        m_RowEdges.erase(m_RowEdges.begin() + nRow + 1);
-        for (std::size_t i = static_cast<std::size_t>(nRow) + 1; i < m_RowEdges.size(); ++i)
+    const int nTop = RowTopEdge(m_ExtraRowEdges, nRow);
+    const int nLast = static_cast<int>(m_RowEdges.size()) - 1;
+    const bool bAlone = !m_ExtraRowEdges.empty() && (nTop == 0 || HasBreak(m_ExtraRowEdges, nTop - 1)) &&
+                        (nTop + 1 == nLast || HasBreak(m_ExtraRowEdges, nTop + 1));
+    if (bAlone && nTop + 1 <= nLast) {
+        // The row's block goes with its break; the next block takes its place.
+        const double dShift = nTop + 2 <= nLast ? m_RowEdges[static_cast<std::size_t>(nTop) + 2] -
+                                                      m_RowEdges[static_cast<std::size_t>(nTop)]
+                                                : 0.0;
+        m_RowEdges.erase(m_RowEdges.begin() + nTop, m_RowEdges.begin() + nTop + 2);
+        for (std::size_t i = static_cast<std::size_t>(nTop); i < m_RowEdges.size(); ++i)
+            m_RowEdges[i] -= dShift;
+        const int nGone = HasBreak(m_ExtraRowEdges, nTop + 1) ? nTop + 1 : nTop - 1;
+        if (auto it = std::find(m_ExtraRowEdges.begin(), m_ExtraRowEdges.end(), nGone); it != m_ExtraRowEdges.end())
+            m_ExtraRowEdges.erase(it);
+        for (int& nBreak : m_ExtraRowEdges)
+            if (nBreak > nTop + 1)
+                nBreak -= 2;
+    } else if (nTop + 1 <= nLast) {
+        m_RowEdges.erase(m_RowEdges.begin() + nTop + 1);
+        for (std::size_t i = static_cast<std::size_t>(nTop) + 1; i < m_RowEdges.size(); ++i)
             m_RowEdges[i] -= dHeight;
+        for (int& nBreak : m_ExtraRowEdges)
+            if (nBreak > nTop)
+                --nBreak;
     }
 
     for (CFOPTableCell* p : GetMarkedCells()) {

@@ -7,6 +7,8 @@
 #include "property/fopropids.h"
 #include "../support/reference_image.h"
 #include "../support/scoped_restore.h"
+#include "archive_bytes.h"
+#include "property/foregistry.h"
 #include "shape/fopagehooks.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -734,14 +738,15 @@ TEST(NewGridEdit, EndCellEditStoresByColumnType)
         EXPECT_EQ(dt.GetMonth(), c.m) << c.lcid;
         EXPECT_EQ(dt.GetDay(), c.d) << c.lcid;
     }
-    edit(3, u"not a date");
-    EXPECT_NE(grid->GetCell(0, 3)->GetDateTime().GetStatus(), COleDateTime::valid);
+    edit(3, u"not a date");  // refused: the cell keeps its date
+    EXPECT_EQ(grid->GetCell(0, 3)->GetDateTime().GetDay(), 3);
     SetDefaultLocale(lcidOld);
     grid->EndCellEdit(u"ignored");  // no edited cell: nothing happens
 }
 
 // A date typed into a date column, in each locale's order of day, month and year, is the day the
-// calendar has, written by the column's format; a day that no calendar has is refused.
+// calendar has, written by the column's format; a day that no calendar has is refused
+// and the cell keeps its date.
 TEST(NewGridEdit, TypedDatesAreTheCalendarsDaysInEveryLocalesOrder)
 {
     auto grid = MakeGrid(CRect(0, 0, 400, 200), {{FOP_GRID_DATETIME, 160}}, 1);
@@ -785,12 +790,148 @@ TEST(NewGridEdit, TypedDatesAreTheCalendarsDaysInEveryLocalesOrder)
                        ", " + weeks(d)).toStdString());
         }
     }
+    const double dKept = grid->GetCell(0, 0)->GetDateTime();
     for (const auto& [lcid, text] : {std::pair{1031, "29.2.1900"}, {1031, "29.2.2100"}, {1031, "31.4.2026"},
                                      {1031, "31.6.2026"}, {2057, "29/2/2023"}, {1033, "2/29/2100"},
                                      {1033, "9/31/2026"}, {1033, "11/31/2026"}, {1031, "32.1.2026"}}) {
         SCOPED_TRACE(text);
         SetDefaultLocale(static_cast<DWORD>(lcid));
         edit(QString(text));
-        EXPECT_NE(grid->GetCell(0, 0)->GetDateTime().GetStatus(), COleDateTime::valid);
+        EXPECT_EQ(grid->GetCell(0, 0)->GetDateTime().GetStatus(), COleDateTime::valid);
+        EXPECT_EQ(static_cast<double>(grid->GetCell(0, 0)->GetDateTime()), dKept);
+    }
+}
+
+namespace {
+
+std::vector<CString> g_gridMessages;
+int RecordGridMessage(const CString& strText, UINT)
+{
+    g_gridMessages.push_back(strText);
+    return 1;
+}
+
+std::vector<int> DateParts(const FOPGridCell& cell)
+{
+    const COleDateTime& dt = cell.GetDateTime();
+    return {dt.GetYear(), dt.GetMonth(), dt.GetDay(), dt.GetHour(), dt.GetMinute(), dt.GetSecond()};
+}
+
+}  // namespace
+
+// A date cell edited in place in each locale and date format: its own text confirmed as it stands
+// changes nothing, a new date without a time keeps the cell's time of day, and a text that is no
+// date keeps the stored value, also through a save and a reload, and says so.
+TEST(NewGridEdit, ConfirmedDateTextsKeepTheStoredValue)
+{
+    const struct {
+        DWORD lcid;
+        const char16_t* typed;  // 6 May 2026 in the locale's order
+    } locales[] = {{1033, u"5/6/2026"}, {2057, u"6/5/2026"}, {1031, u"6.5.2026"}, {1036, u"6/5/2026"}};
+    const char16_t* formats[] = {u"%m/%d/%Y", u"%d/%m/%Y", u"%d.%m.%Y %H:%M", u"%Y-%m-%d", u"%A, %B %d, %Y", u"%H:%M:%S"};
+    const std::vector<int> stored = {2026, 3, 4, 10, 30, 15};
+    ScopedRestore<DWORD> locale(&GetDefaultLocale, &SetDefaultLocale, 1033);
+    ScopedRestore<decltype(FOShapeUIHooks::pfnMessageBox)> box(FOGetShapeUIHooks().pfnMessageBox, &RecordGridMessage);
+    for (const auto& l : locales) {
+        for (const char16_t* pszFormat : formats) {
+            SCOPED_TRACE(CString(pszFormat).ToUtf8() + " in " + std::to_string(l.lcid));
+            SetDefaultLocale(l.lcid);
+            auto grid = MakeGrid(CRect(0, 0, 400, 200), {{FOP_GRID_DATETIME, 160}}, 1);
+            grid->GetColumn(0)->m_strDateFormat = pszFormat;
+            FOPGridCell* pCell = grid->GetCell(0, 0);
+            pCell->SetDateTime(2026, 3, 4, 10, 30, 15);
+            const CString strShown = pCell->GetDisplayText();
+            auto edit = [&](const CString& text) {
+                int nArea = 0, nCode = 0, nCol = 0, nRow = 0;
+                const CRect rc = grid->CalcCellRect(0, 0, 0, R(*grid, FOP_GR_CELLS).top, 0);
+                ASSERT_NE(grid->HitTest(rc.left + 3, rc.top + 3, nArea, nCode, nCol, nRow, TRUE), nullptr);
+                grid->EndCellEdit(text);
+            };
+
+            g_gridMessages.clear();
+            edit(strShown);
+            EXPECT_EQ(DateParts(*pCell), stored);
+            EXPECT_EQ(pCell->GetDisplayText(), strShown);
+            EXPECT_TRUE(g_gridMessages.empty());
+
+            edit(u"not a date");
+            EXPECT_EQ(DateParts(*pCell), stored);
+            EXPECT_EQ(pCell->GetDisplayText(), strShown);
+            ASSERT_EQ(g_gridMessages.size(), 1u);
+            EXPECT_NE(g_gridMessages[0].Find(u"\"not a date\""), -1) << g_gridMessages[0].ToUtf8();
+            EXPECT_NE(g_gridMessages[0].Find(strShown), -1) << g_gridMessages[0].ToUtf8();
+
+            const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) {
+                PropertyPoolScope scope(FALSE);
+                grid->PreparePropertyRefs();
+                FOGetPropertyPool().Serialize(ar);
+                ar.WriteObject(grid.ptr);
+            });
+            CObject* pObject = nullptr;
+            LoadBytes(bytes, [&](CArchive& ar) {
+                PropertyPoolScope scope(TRUE);
+                FOGetPropertyPool().Serialize(ar);
+                pObject = ar.ReadObject(nullptr);
+            });
+            auto* pBack = dynamic_cast<CFOPNewGridShape*>(pObject);
+            ASSERT_NE(pBack, nullptr);
+            ShapeRef<CFOPNewGridShape> back(pBack);
+            EXPECT_EQ(DateParts(*back->GetCell(0, 0)), stored);
+            EXPECT_EQ(back->GetCell(0, 0)->GetDisplayText(), strShown);
+
+            edit(l.typed);
+            EXPECT_EQ(DateParts(*pCell), (std::vector<int>{2026, 5, 6, 10, 30, 15}));
+            edit(u"2026-05-07 08:15");
+            EXPECT_EQ(DateParts(*pCell), (std::vector<int>{2026, 5, 7, 8, 15, 0}));
+            edit(u"17:45");
+            EXPECT_EQ(DateParts(*pCell), (std::vector<int>{2026, 5, 7, 17, 45, 0}));
+        }
+    }
+}
+
+// Number cells edited in place read the text as they show it: grouped by commas, with the
+// column's currency symbol; their own text confirmed keeps the value unrounded, and a cell
+// without a value stays without one.
+TEST(NewGridEdit, NumberCellsReadTheTextTheyShow)
+{
+    struct Case {
+        int nType;
+        double dStored;  // NaN: no value
+        const char16_t* pszTyped;  // null: the text shown
+        double dResult;
+    };
+    const double dNone = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {FOP_GRID_NUMBER, 1234567.5, nullptr, 1234567.5},  {FOP_GRID_NUMBER, 1234.567, nullptr, 1234.567},
+        {FOP_GRID_NUMBER, 1234567.5, u"1,234,568.25", 1234568.25}, {FOP_GRID_NUMBER, 5, u"77.25", 77.25},
+        {FOP_GRID_CURRENCY, -2345.25, nullptr, -2345.25}, {FOP_GRID_CURRENCY, 1, u"-\u20ac2,345.26", -2345.26},
+        {FOP_GRID_CURRENCY, 1, u"\u20ac10", 10},          {FOP_GRID_INTEGER, 1234567, nullptr, 1234567},
+        {FOP_GRID_INTEGER, 1, u"1,234,568", 1234568},      {FOP_GRID_INTEGER, dNone, nullptr, dNone},
+    };
+    for (const Case& c : cases) {
+        auto grid = MakeGrid(CRect(0, 0, 400, 200), {{c.nType, 160}}, 1);
+        grid->GetColumn(0)->m_strCurrencySymbol = u"\u20ac";
+        FOPGridCell* pCell = grid->GetCell(0, 0);
+        if (!std::isnan(c.dStored)) {
+            if (c.nType == FOP_GRID_INTEGER)
+                pCell->SetNumber(static_cast<int>(c.dStored));
+            else
+                pCell->SetDouble(c.dStored);
+        }
+        const CString strTyped = c.pszTyped ? CString(c.pszTyped) : pCell->GetDisplayText();
+        SCOPED_TRACE(strTyped.ToUtf8());
+        int nArea = 0, nCode = 0, nCol = 0, nRow = 0;
+        const CRect rc = grid->CalcCellRect(0, 0, 0, R(*grid, FOP_GR_CELLS).top, 0);
+        ASSERT_NE(grid->HitTest(rc.left + 3, rc.top + 3, nArea, nCode, nCol, nRow, TRUE), nullptr);
+        grid->EndCellEdit(strTyped);
+        if (std::isnan(c.dResult)) {
+            EXPECT_FALSE(pCell->HasValue());
+            EXPECT_EQ(pCell->GetDisplayText(), strTyped);
+        } else if (c.nType == FOP_GRID_INTEGER) {
+            EXPECT_EQ(pCell->GetNumber(), static_cast<int>(c.dResult));
+        } else {
+            EXPECT_DOUBLE_EQ(pCell->GetDouble(), c.dResult);
+        }
+        EXPECT_FALSE(pCell->m_bSelected);
     }
 }

@@ -95,6 +95,34 @@ TEST(TableSplit, ATwoColumnCellSplitsIntoRowsKeepingItsWidth)
     EXPECT_EQ(table->GetCell(0, 2)->m_nRowSpan, 2);
 }
 
+// Rows 0 and 1 form one block and rows 2 and 3 a second one: a row split in two keeps its own
+// block, and the rows and blocks after it keep their edges.
+TEST(TableSplit, ARowOfABrokenTableSplitsInItsOwnBlock)
+{
+    struct Case {
+        int nRow;
+        std::vector<std::string> rows;
+        std::vector<int> breaks;
+    };
+    const Case cases[] = {
+        {0, {"30-40 0", "40-50 ", "50-76 1", "80-100 2", "100-116 3"}, {3}},
+        {1, {"30-50 0", "50-63 1", "63-76 ", "80-100 2", "100-116 3"}, {3}},
+        {2, {"30-50 0", "50-76 1", "80-90 2", "90-100 ", "100-116 3"}, {2}},
+        {3, {"30-50 0", "50-76 1", "80-100 2", "100-108 3", "108-116 "}, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nRow);
+        TablePtr table = TableWithBreaks({30, 50, 76, 80, 100, 116}, {2});
+        table->SplitCell(Split(2, 1, static_cast<unsigned>(c.nRow), 0));
+        EXPECT_EQ(RowSpans(*table), c.rows);
+        EXPECT_EQ(table->GetRowBreaks(), c.breaks);
+    }
+    // Three blocks of one row each: the last row's top edge lies past both breaks.
+    TablePtr table = TableWithBreaks({30, 50, 54, 80, 84, 100}, {1, 3});
+    table->SplitCell(Split(2, 1, 2, 0));
+    EXPECT_EQ(RowSpans(*table), (std::vector<std::string>{"30-50 0", "54-80 1", "84-92 2", "92-100 "}));
+}
+
 TEST(TableSplit, WideOrTallMergedCellsAreRefusedWithAMessage)
 {
     struct Case {

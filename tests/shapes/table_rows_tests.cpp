@@ -18,6 +18,7 @@ CString Text(const CFOPTableShape& table, int r, int c)
     return p ? p->GetCellText() : CString(u"<none>");
 }
 
+
 }  // namespace
 
 TEST(TableRows, InsertedRowTakesTheFormatOfItsNeighbour)
@@ -282,4 +283,67 @@ TEST(TableRows, ARecordUsedAgainHoldsTheLastRemovedRow)
     EXPECT_EQ(record.m_nRow, 1);
     EXPECT_EQ((*record.m_pRow)[0]->GetCellText(), CString(u"2,0"));
     EXPECT_EQ(Text(*table, 0, 0), CString(u"1,0"));
+}
+
+// Rows 0 and 1 (20 and 26 high) form one block, rows 2 and 3 (20 and 16 high) a second one 4
+// below it: an inserted row takes the height of the row beside it, every other row keeps its
+// own, the rows after it move down by that height and the blocks stay apart.
+TEST(TableRows, InsertingARowKeepsTheHeightsOfABrokenTable)
+{
+    struct Case {
+        int nInsert;
+        std::vector<std::string> rows;
+        std::vector<int> breaks;
+    };
+    const Case cases[] = {
+        {0, {"30-50 ", "50-70 0", "70-96 1", "100-120 2", "120-136 3"}, {3}},
+        {1, {"30-50 0", "50-70 ", "70-96 1", "100-120 2", "120-136 3"}, {3}},
+        {2, {"30-50 0", "50-76 1", "76-102 ", "106-126 2", "126-142 3"}, {3}},
+        {3, {"30-50 0", "50-76 1", "80-100 2", "100-120 ", "120-136 3"}, {2}},
+        {4, {"30-50 0", "50-76 1", "80-100 2", "100-116 3", "116-132 "}, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nInsert);
+        TablePtr table = TableWithBreaks({30, 50, 76, 80, 100, 116}, {2});
+        ASSERT_EQ(RowSpans(*table), (std::vector<std::string>{"30-50 0", "50-76 1", "80-100 2", "100-116 3"}));
+        table->InsertRow(c.nInsert);
+        EXPECT_EQ(RowSpans(*table), c.rows);
+        EXPECT_EQ(table->GetRowBreaks(), c.breaks);
+        EXPECT_EQ(table->GetRowEdgeCount(), 5 + 1 + 1);
+    }
+}
+
+// Removing a row of a broken table: the rows after it move up by its height, the others keep
+// theirs; a block left without rows goes with its break, the next block taking its place.
+TEST(TableRows, RemovingARowKeepsTheHeightsOfABrokenTable)
+{
+    struct Case {
+        std::vector<double> edges;
+        std::vector<int> breaks;
+        int nRemove;
+        double dHeight;
+        std::vector<std::string> rows;
+        std::vector<int> breaksAfter;
+    };
+    const std::vector<double> two = {30, 50, 76, 80, 100, 116};  // rows 0 1 | 2 3
+    const std::vector<double> one = {30, 50, 54, 80, 84, 100};   // rows 0 | 1 | 2
+    const Case cases[] = {
+        {two, {2}, 0, 20, {"30-56 1", "60-80 2", "80-96 3"}, {1}},
+        {two, {2}, 1, 26, {"30-50 0", "54-74 2", "74-90 3"}, {1}},
+        {two, {2}, 2, 20, {"30-50 0", "50-76 1", "80-96 3"}, {2}},
+        {two, {2}, 3, 16, {"30-50 0", "50-76 1", "80-100 2"}, {2}},
+        {one, {1, 3}, 0, 20, {"30-56 1", "60-76 2"}, {1}},
+        {one, {1, 3}, 1, 26, {"30-50 0", "54-70 2"}, {1}},
+        {one, {1, 3}, 2, 16, {"30-50 0", "54-80 1"}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nRemove);
+        TablePtr table = TableWithBreaks(c.edges, c.breaks);
+        FOPTableRowRecord record;
+        table->RemoveRow(c.nRemove, &record, FALSE);
+        EXPECT_EQ(RowSpans(*table), c.rows);
+        EXPECT_EQ(table->GetRowBreaks(), c.breaksAfter);
+        EXPECT_EQ(table->GetRowEdgeCount(), table->GetRowCount() + 1 + static_cast<int>(c.breaksAfter.size()));
+        EXPECT_EQ(record.m_dHeight, c.dHeight);
+    }
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Little-endian writers for hand-made stored forms.
@@ -94,3 +95,46 @@ inline CFOPTableCell* MergeBlock(CFOPTableShape& table, int r1, int c1, int r2, 
     table.LayoutCell(pFirst, FALSE);
     return pFirst;
 }
+
+// A table of one column (20 to 70) read from its stored form with the row edges and the row
+// breaks given; each cell's text is its row.
+inline TablePtr TableWithBreaks(const std::vector<double>& edges, const std::vector<int>& breaks)
+{
+    TablePtr base = MakeTable(1, 1);
+    const int nRows = static_cast<int>(edges.size() - 1 - breaks.size());
+    const std::vector<BYTE> bytes = StoreBytes([&](CArchive& ar) {
+        base->CFODrawShape::Serialize(ar);
+        ar << static_cast<LONG>(nRows) << static_cast<LONG>(nRows) << static_cast<LONG>(1) << static_cast<LONG>(1);
+        ar << static_cast<LONG>(breaks.size());
+        for (int n : breaks)
+            ar << static_cast<LONG>(n);
+        ar << static_cast<LONG>(edges.size());
+        for (double d : edges)
+            ar << d;
+        ar << static_cast<LONG>(2) << 20.0 << 70.0;
+        ar << static_cast<LONG>(nRows) << static_cast<LONG>(1);
+        for (int r = 0; r < nRows; ++r) {
+            CFOPTableCell cell(r, 0);
+            cell.m_strText.Format(u"%d", r);
+            cell.Serialize(ar);
+        }
+    });
+    TablePtr table = AdoptTable(new CFOPTableShape);
+    LoadBytes(bytes, [&](CArchive& ar) { table->Serialize(ar); });
+    table->RecalcLayout();
+    return table;
+}
+
+// Each row's top and bottom edge and its cell's text, as "top-bottom text".
+inline std::vector<std::string> RowSpans(const CFOPTableShape& table)
+{
+    std::vector<std::string> out;
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        const CFOPTableCell* p = table.GetCell(r, 0);
+        out.push_back(std::to_string(static_cast<int>(table.GetRowEdgePos(r, FALSE))) + "-" +
+                      std::to_string(static_cast<int>(table.GetRowEdgePos(r, TRUE))) + " " +
+                      (p ? p->GetCellText().ToUtf8() : std::string("<none>")));
+    }
+    return out;
+}
+
