@@ -236,6 +236,18 @@ CExtTabModelManager* PxJobTemplate(CPXTabPageView& view)
     return pTemplate;
 }
 
+// The record selection, falling back to every record (or 25 groups) when it is empty; the
+// template's own mode and page count are kept for the job's end.
+BOOL PxPrepareSelection(CExtTabModelManager& tmpl, int bDirect, int& nMode, int& nPageCount, BOOL& bReplaced)
+{
+    CPXTemplateProperty& prop = tmpl.GetTemplateProperty();
+    nMode = prop.SelectionMode;
+    nPageCount = prop.PageCount;
+    const BOOL bPrepared = tmpl.PrepareRecordSelection(bDirect);
+    bReplaced = prop.PageCount != nPageCount;
+    return bPrepared;
+}
+
 // The template's billing settings taken over by the view.
 void PxTakeBilling(CPXTabPageView& view, const CPXTemplateProperty& prop)
 {
@@ -254,7 +266,7 @@ BOOL CPXTabPageView::PreparePrintState(int bDirect)
         return FALSE;
     if (bDirect != 1)
         PrepareViewForPrint(TRUE);
-    if (!pTemplate->PrepareRecordSelection(bDirect))
+    if (!PxPrepareSelection(*pTemplate, bDirect, m_nJobSelectionMode, m_nJobPageCount, m_bJobPageCountReplaced))
         return FALSE;
     pTemplate->ScanVariablePages();
     VariablePageMode = pTemplate->m_bVariablePages ? 1 : 0;
@@ -270,7 +282,7 @@ BOOL CPXTabPageView::PrepareReprint()
     if (!pTemplate)
         return FALSE;
     PrepareViewForPrint(TRUE);
-    if (!pTemplate->PrepareRecordSelection(0))
+    if (!PxPrepareSelection(*pTemplate, 0, m_nJobSelectionMode, m_nJobPageCount, m_bJobPageCountReplaced))
         return FALSE;
     pTemplate->ScanVariablePages();
     VariablePageMode = pTemplate->m_bVariablePages ? 1 : 0;
@@ -406,9 +418,15 @@ void CPXTabPageView::ComputeSheetCells()
         nCells = std::min(nCells, nColumns * nRows);
     }
     CellsPerSheet = static_cast<int>(std::max<long long>(nCells, 1));
-    if (pTemplate->GetPageCount() != 2)
-        pTemplate->GetTemplateProperty().DuplexMode = 0;
     Stacking = CellsPerSheet > 1 ? 1 : 0;
+}
+
+int CPXTabPageView::GetJobDuplexMode()
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pTemplate || pTemplate->GetPageCount() != 2)
+        return 0;
+    return pTemplate->GetTemplateProperty().DuplexMode;
 }
 
 int CPXTabPageView::CountPrintSheets()
@@ -572,7 +590,7 @@ void CPXTabPageView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (pTemplate && dm.IsValid() && IsPrinterDC(pDC, pInfo)) {
         const BOOL bNamed = (dm.GetFields() & FO_DM_DUPLEX) && dm.GetDuplex() > FO_DMDUP_SIMPLEX;
-        if (!bNamed && pTemplate->GetTemplateProperty().DuplexMode == 1)
+        if (!bNamed && GetJobDuplexMode() == 1)
             dm.SetDuplex(DMDUP_VERTICAL);
         // The sheets are the shown page's paper (a printer's size or the user's own).
         ResetPrinterDC(pDC, pInfo);
@@ -744,9 +762,15 @@ void CPXTabPageView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
                 pPage->SetSubstitutionOn(nFlag);
             }
         m_substitutionBefore.clear();
-        pTemplate->GetTemplateProperty().SelectionMode = pTemplate->IsMainSourceOpen()
-                                                              ? CPXTemplateProperty::kSelectAllRecords
-                                                              : CPXTemplateProperty::kSelectPageCount;
+        // The job's choices were its own: the template keeps the selection it had.
+        if (m_nJobSelectionMode >= 0) {
+            CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
+            prop.SelectionMode = m_nJobSelectionMode;
+            if (m_bJobPageCountReplaced)
+                prop.PageCount = m_nJobPageCount;
+            m_nJobSelectionMode = -1;
+            m_bJobPageCountReplaced = FALSE;
+        }
         m_nFirstRecord = 1;
         m_nLastRecord = pTemplate->CountSelectedRecords();
     }

@@ -305,6 +305,19 @@ TEST_F(PxJob, PageLimit)
     }
 }
 
+// A selection that gives no groups prints 25 of them, for that job only: the template keeps its
+// own page count and mode.
+TEST_F(PxJob, AnEmptySelectionFallsBackForTheJobOnly)
+{
+    PxRig rig(1, 1, 1, 0);
+    rig.view.bDraw = FALSE;
+    ASSERT_TRUE(rig.view.PreparePrintState(0));
+    rig.view.OnFilePrint();
+    EXPECT_EQ(rig.view.nPrintCalls, 25);
+    EXPECT_EQ(rig.tmpl.GetTemplateProperty().PageCount, 0);
+    EXPECT_EQ(rig.tmpl.GetTemplateProperty().SelectionMode, CPXTemplateProperty::kSelectPageCount);
+}
+
 // The document's side for the window test: batch or watched.
 class PxDocument : public FOPrintDocumentHooks {
 public:

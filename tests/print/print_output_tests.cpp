@@ -1055,6 +1055,66 @@ TEST_F(PrintOutput, HistoryOfAPrintedJob)
     EXPECT_EQ(QString::fromStdString(m_opened.back().ToUtf8()), summary);
 }
 
+// One detail line for each record group that printed, naming the pages it printed on: the
+// whole selection, a reprint of two groups and a test print, each as a job of known pages and
+// from record plans (two layout pages, so a group prints on two pages).
+TEST_F(PrintOutput, HistoryHasALineForEachPrintedGroup)
+{
+    Data({"Name", "Ann", "Bob", "Cy"});
+    AddPage(200, 100, u"[Name]");
+    AddPage(200, 100, u"[Name] 2");
+    Prop().HistoryFields.Add(u"Name");
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    enum Kind { kWhole, kReprint, kTest };
+    struct Case {
+        const char* pszName;
+        Kind kind;
+        bool bPlans;
+        std::vector<std::string> lines;  // after the column line
+    };
+    const std::vector<std::string> whole{"1;1;2;Ann;", "2;3;4;Bob;", "3;5;6;Cy;"};
+    const Case cases[] = {
+        {"whole job", kWhole, false, whole},
+        {"whole job, plans", kWhole, true, whole},
+        {"reprint", kReprint, false, {"3;1;2;Cy;", "1;3;4;Ann;"}},
+        {"reprint, plans", kReprint, true, {"3;1;2;Cy;", "1;3;4;Ann;"}},
+        {"test print", kTest, false, {"1;1;2;Ann;"}},
+        {"test print, plans", kTest, true, {"1;1;2;Ann;"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        // A page condition without a script prints every group, from a plan.
+        m_tmpl.GetTemplatePage(1)->GetPageProperty().m_bPageCondition = c.bPlans ? 1 : 0;
+        switch (c.kind) {
+        case kWhole:
+            ASSERT_TRUE(m_view.PreparePrintState(1));
+            m_view.OnFilePrintDirect();
+            break;
+        case kReprint:
+            ASSERT_TRUE(m_view.PrepareReprint());
+            for (int g : {2, 0}) {
+                m_view.ReprintGroups.Add(g);
+                m_view.ReprintPageLists.Add(CString(u"All"));
+            }
+            m_view.OnFilePrintDirect();
+            break;
+        case kTest:
+            m_view.PrintTest();
+            break;
+        }
+        EXPECT_EQ(m_view.VariablePageMode, c.bPlans ? 1 : 0);
+        const QString detail = Path(QStringLiteral("data/Corvane Software/Pellarion/History/")) +
+                               QString::fromStdString(m_view.GetLastDetailIdentify().ToUtf8()) + QStringLiteral(".txt");
+        QStringList lines = QString::fromLatin1(PoRead(detail)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty()) << detail.toStdString();
+        lines.removeFirst();
+        std::vector<std::string> got;
+        for (const QString& line : lines)
+            got.push_back(line.toStdString());
+        EXPECT_EQ(got, c.lines);
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Split print and the workflow check
 
