@@ -524,6 +524,11 @@ BOOL CPXTabPageView::OnPreparePrinting(CPrintInfo* pInfo)
     PrepareResult = DoPreparePrinting(pInfo) ? 1 : 0;
     if (!PrepareResult)
         return FALSE;
+    // The job's trays come from the printer's map; the pages keep their own.
+    m_traysBefore.clear();
+    for (int i = 0; i < pTemplate->GetPageCount(); ++i)
+        if (CExtTabModel* pPage = pTemplate->GetTemplatePage(i))
+            m_traysBefore.emplace_back(pPage, pPage->GetPageProperty().m_nPaperSource);
     AssignPageTrays(*pTemplate, pInfo->m_pPD->GetDeviceName());
     m_strOutputFailure.Empty();
     BeginHtmlOutput();
@@ -762,6 +767,11 @@ void CPXTabPageView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
                 pPage->SetSubstitutionOn(nFlag);
             }
         m_substitutionBefore.clear();
+        for (const auto& [pPage, nTray] : m_traysBefore)
+            for (int i = 0; i < pTemplate->GetPageCount(); ++i)
+                if (pTemplate->GetTemplatePage(i) == pPage)
+                    pPage->GetPageProperty().m_nPaperSource = nTray;
+        m_traysBefore.clear();
         // The job's choices were its own: the template keeps the selection it had.
         if (m_nJobSelectionMode >= 0) {
             CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();

@@ -13,6 +13,7 @@
 #include "scripthost.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CExtTabModel;
@@ -344,6 +345,8 @@ protected:
     int m_nJobSelectionMode = -1;
     int m_nJobPageCount = 0;
     BOOL m_bJobPageCountReplaced = FALSE;
+    // Each page's tray before the job matched the trays to its printer, given back at its end.
+    std::vector<std::pair<CExtTabModel*, short>> m_traysBefore;
     // Single-cell sheets: the print unit made current last.
     int m_nSelectedUnit = -1;
     // The page's device mode at the job's start: ResetDC goes through it.

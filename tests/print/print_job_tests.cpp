@@ -8,6 +8,9 @@
 #include "controls.h"
 #include "uiscript.h"
 #include "pxpaperdialogs.h"
+#include "papertray.h"
+#include "records/printertraymap.h"
+#include "systemconfig.h"
 
 #include "dc.h"
 #include "forms/foformcontrols.h"
@@ -256,6 +259,35 @@ TEST_F(PxJob, TraysOrientationAndPageSnippetsPerPage)
     EXPECT_EQ(seen, resets);
     // A page snippet on every printed page, the set text once at the end.
     EXPECT_EQ(rig.view.postScript, (std::vector<std::string>{"%page", "%page", "%page", "%page", "%set"}));
+}
+
+// With tray matching on, the job takes each page's tray from the printer's map for its paper
+// kind; the pages keep the trays they were given.
+TEST_F(PxJob, MatchedTraysAreTheJobsOnly)
+{
+    struct Restore {
+        ~Restore()
+        {
+            GetPrinterTrayList().clear();
+            GetSystemConfig() = CSystemConfig();
+        }
+    } restore;
+    GetSystemConfig().m_nUseMatchTray = 1;
+    auto map = std::make_unique<CPrinterTrayMap>(CString(u"recorder"));
+    map->m_nTrayIndex[1] = 258;  // kind 2
+    GetPrinterTrayList().push_back(std::move(map));
+    PxRig rig(2, 1, 1, 1);
+    rig.Page(0)->GetPageProperty().m_nPaperKind = 2;
+    rig.Page(0)->GetPageProperty().m_nPaperSource = 7;
+    rig.Page(1)->GetPageProperty().m_nPaperSource = 9;
+    ASSERT_TRUE(rig.view.PreparePrintState(1));
+    rig.view.OnFilePrint();
+    std::vector<std::pair<int, int>> trays;
+    for (auto [p, tray, orient] : rig.view.resets)
+        trays.emplace_back(p, tray);
+    EXPECT_EQ(trays, (std::vector<std::pair<int, int>>{{1, 0}, {1, 258}}));
+    EXPECT_EQ(rig.Page(0)->GetPageProperty().m_nPaperSource, 7);
+    EXPECT_EQ(rig.Page(1)->GetPageProperty().m_nPaperSource, 9);
 }
 
 TEST_F(PxJob, PreviewSetsNoTrayAndSendsNoPostScript)
