@@ -431,6 +431,41 @@ TEST_F(PrintOutput, ALastPageImageThatCannotBeWrittenFailsTheRun)
     EXPECT_EQ(m_view.WrittenPageImages.GetSize(), 3);
 }
 
+// An image that cannot be made fails the run with its reason: a type no encoder writes, or a
+// resolution that gives more pixels than an image may hold.
+TEST_F(PrintOutput, PageImagesThatCannotBeMadeFailTheRun)
+{
+    Groups(1);
+    AddPage(200, 100, u"x");
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageFolder = PoS(Path(QStringLiteral("img")));
+    Prop().m_strImageNamePattern = u"card.img";
+    struct Case {
+        const char16_t* pszType;
+        int nDpi;
+        const char* pszReason;
+    };
+    const Case cases[] = {
+        {u"WEBP", 96, "no image encoder for its type."},
+        {u"TIFF", 96, nullptr},
+        {u"PNG", 20000, "at its resolution the page has no pixels or more than 64 megapixels."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.pszType).ToUtf8());
+        Prop().m_strImageFormat = c.pszType;
+        Prop().m_nImageWidth = Prop().m_nImageHeight = c.nDpi;
+        ASSERT_TRUE(m_view.BeginDataOutput());
+        ASSERT_EQ(m_view.BeginImageOutput(), 1);
+        m_view.PrepareOutputRecord(0);
+        EXPECT_EQ(m_view.ExportRecordAsImage(0), c.pszReason ? 0 : 1);
+        m_view.EndImageOutput();
+        m_view.EndDataOutput();
+        const std::string strFile = Path(QStringLiteral("img/Pellarion/card_0.img")).toStdString();
+        EXPECT_EQ(m_view.GetOutputFailure().ToUtf8(),
+                  c.pszReason ? "Cannot write the page image \"" + strFile + "\": " + c.pszReason : std::string());
+    }
+}
+
 TEST_F(PrintOutput, NamesThatWouldLeaveTheFolderAreRefused)
 {
     Data({"Name", "..", "."});
@@ -445,6 +480,9 @@ TEST_F(PrintOutput, NamesThatWouldLeaveTheFolderAreRefused)
         m_view.PrepareOutputRecord(i);
         EXPECT_EQ(m_view.ExportRecordAsImage(i), 0);
     }
+    // The run fails naming the image it did not write.
+    EXPECT_EQ(m_view.GetOutputFailure(),
+              CString(u"The page image \".\" is not written: its name is no file name of the output folder."));
     m_view.EndDataOutput();
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("img/Pellarion"))).isDir());
     EXPECT_EQ(QDir(Path(QStringLiteral("img"))).entryList(QDir::Files).size(), 0);
