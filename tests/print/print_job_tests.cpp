@@ -261,6 +261,53 @@ TEST_F(PxJob, TraysOrientationAndPageSnippetsPerPage)
     EXPECT_EQ(rig.view.postScript, (std::vector<std::string>{"%page", "%page", "%page", "%page", "%set"}));
 }
 
+// The marks around a single cell (100,100)-(300,200) with no bleed or gap: lines 15 long across
+// and 5 along the edges, or black blocks of 15 x 5 beside the cell; none without a style or a
+// bleed, nor on a back side unless both sides get them.
+TEST_F(PxJob, CropAndBlackMarksOfACell)
+{
+    PxRig rig(1, 0.3, 0.3, 1);
+    CPXTemplateProperty& prop = rig.tmpl.GetTemplateProperty();
+    const std::string lines = "MoveTo(100,100) LineTo(85,100) MoveTo(100,200) LineTo(85,200) MoveTo(100,100) "
+                              "LineTo(100,95) MoveTo(300,100) LineTo(300,95) MoveTo(300,100) LineTo(315,100) "
+                              "MoveTo(300,200) LineTo(315,200) MoveTo(100,200) LineTo(100,205) MoveTo(300,200) "
+                              "LineTo(300,205) ";
+    const struct {
+        const char* pszName;
+        int nStyle, nBleed;
+        BOOL bBack, bBothSides;
+        std::string calls;
+    } cases[] = {
+        {"no style", 0, 1, FALSE, FALSE, ""},
+        {"no bleed", 1, 0, FALSE, FALSE, ""},
+        {"back side", 1, 1, TRUE, FALSE, ""},
+        {"back side, both sides", 1, 1, TRUE, TRUE, lines},
+        {"lines", 1, 1, FALSE, FALSE, lines},
+        {"black mark left", 2, 1, FALSE, FALSE, "FillSolidRect(85,100,100,105,0000FF) "},
+        {"black marks left and right", 3, 1, FALSE, FALSE,
+         "FillSolidRect(85,100,100,105,0000FF) FillSolidRect(300,100,315,105,0000FF) "},
+        {"black mark top", 4, 1, FALSE, FALSE, "FillSolidRect(100,85,105,100,0000FF) "},
+        {"black marks top and bottom", 5, 1, FALSE, FALSE,
+         "FillSolidRect(100,85,105,100,0000FF) FillSolidRect(100,200,105,215,0000FF) "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        prop.CropMarkStyle = c.nStyle;
+        prop.BleedMode = c.nBleed;
+        prop.CropMarksBothSides = c.bBothSides;
+        prop.CropMarkColor = RGB(255, 0, 0);
+        prop.BleedWidth = prop.CropMarkGap = prop.CropMarkWidth = prop.CropMarkHeight = 0;
+        CRecordingDC dc(800, 800, 96);
+        dc.ClearCalls();
+        rig.view.DrawCellMarks(&dc, rig.Page(0), 1, 1, 0, 0, CRect(100, 100, 300, 200), c.bBack);
+        std::string calls;
+        for (const CString& s : dc.GetCalls())
+            if (s.Find(u"Select") < 0 && s.Find(u"Pen") < 0)
+                calls += s.ToUtf8() + " ";
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
 // With tray matching on, the job takes each page's tray from the printer's map for its paper
 // kind; the pages keep the trays they were given.
 TEST_F(PxJob, MatchedTraysAreTheJobsOnly)
