@@ -114,6 +114,8 @@ void CPXTabPageView::OnFilePrintChecked()
     if (!PreparePrintState(0))
         return;
     CView::OnFilePrint();
+    // Also when the print dialog was cancelled or no printer took the job.
+    RestoreJobSelection();
 }
 
 void CPXTabPageView::OnFilePrintPreviewChecked()
@@ -129,14 +131,17 @@ void CPXTabPageView::OnFilePrintPreviewChecked()
     CZelPreviewDialog dlg(this);
     pTemplate->GetInputExpressionNames(dlg.m_arInputNames, 0);
     dlg.LoadFromTemplate(pTemplate);
-    if (dlg.DoModal() != IDOK)
+    if (dlg.DoModal() != IDOK) {
+        RestoreJobSelection();
         return;
+    }
     // The job covers the records chosen in the dialog.
     m_nLastRecord = pTemplate->CountSelectedRecords();
     auto* pState = new CPrintPreviewState;
     if (!DoPrintPreview(kPxPreviewToolbar, this, RUNTIME_CLASS(CFOPreviewView), pState)) {
         AfxMessageBox(FOLoadStringOr(kPxCommandFailure, u"Command failed.").GetString(), MB_ICONERROR);
         delete pState;
+        RestoreJobSelection();
     }
 }
 
@@ -164,6 +169,7 @@ void CPXTabPageView::OnFilePrintDirect()
     m_bDirectJob = TRUE;
     CView::OnFilePrint();
     m_bDirectJob = FALSE;
+    RestoreJobSelection();
 }
 
 void CPXTabPageView::PrintTest()
@@ -290,6 +296,20 @@ BOOL CPXTabPageView::PrepareReprint()
     m_nLastRecord = 1;
     PxTakeBilling(*this, pTemplate->GetTemplateProperty());
     return TRUE;
+}
+
+void CPXTabPageView::RestoreJobSelection()
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pTemplate || m_nJobSelectionMode < 0)
+        return;
+    // The job's choices were its own: the template keeps the selection it had.
+    CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
+    prop.SelectionMode = m_nJobSelectionMode;
+    if (m_bJobPageCountReplaced)
+        prop.PageCount = m_nJobPageCount;
+    m_nJobSelectionMode = -1;
+    m_bJobPageCountReplaced = FALSE;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -772,15 +792,7 @@ void CPXTabPageView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
                 if (pTemplate->GetTemplatePage(i) == pPage)
                     pPage->GetPageProperty().m_nPaperSource = nTray;
         m_traysBefore.clear();
-        // The job's choices were its own: the template keeps the selection it had.
-        if (m_nJobSelectionMode >= 0) {
-            CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
-            prop.SelectionMode = m_nJobSelectionMode;
-            if (m_bJobPageCountReplaced)
-                prop.PageCount = m_nJobPageCount;
-            m_nJobSelectionMode = -1;
-            m_bJobPageCountReplaced = FALSE;
-        }
+        RestoreJobSelection();
         m_nFirstRecord = 1;
         m_nLastRecord = pTemplate->CountSelectedRecords();
     }

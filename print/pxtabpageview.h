@@ -81,6 +81,8 @@ public:
     BOOL PreparePrintState(int bDirect);
     // A reprint: the caller then appends groups to ReprintGroups (and their page lists).
     BOOL PrepareReprint();
+    // The template's own selection back after a job, or after a job that never started.
+    void RestoreJobSelection();
 
     // ---- Counting
     // P for the current record group: the layout pages' tiles plus the repetitions of repeated

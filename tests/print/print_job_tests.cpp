@@ -385,16 +385,25 @@ TEST_F(PxJob, PageLimit)
 }
 
 // A selection that gives no groups prints 25 of them, for that job only: the template keeps its
-// own page count and mode.
+// own page count and mode, also when the preview's options are cancelled.
 TEST_F(PxJob, AnEmptySelectionFallsBackForTheJobOnly)
 {
-    PxRig rig(1, 1, 1, 0);
-    rig.view.bDraw = FALSE;
-    ASSERT_TRUE(rig.view.PreparePrintState(0));
-    rig.view.OnFilePrint();
-    EXPECT_EQ(rig.view.nPrintCalls, 25);
-    EXPECT_EQ(rig.tmpl.GetTemplateProperty().PageCount, 0);
-    EXPECT_EQ(rig.tmpl.GetTemplateProperty().SelectionMode, CPXTemplateProperty::kSelectPageCount);
+    for (const bool bPreview : {false, true}) {
+        SCOPED_TRACE(bPreview ? "preview cancelled" : "print");
+        PxRig rig(1, 1, 1, 0);
+        rig.view.bDraw = FALSE;
+        if (bPreview) {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([](CDialog& d) { d.EndDialog(IDCANCEL); });
+            rig.view.OnFilePrintPreviewChecked();
+        } else {
+            ASSERT_TRUE(rig.view.PreparePrintState(0));
+            rig.view.OnFilePrint();
+            EXPECT_EQ(rig.view.nPrintCalls, 25);
+        }
+        EXPECT_EQ(rig.tmpl.GetTemplateProperty().PageCount, 0);
+        EXPECT_EQ(rig.tmpl.GetTemplateProperty().SelectionMode, CPXTemplateProperty::kSelectPageCount);
+    }
 }
 
 // The document's side for the window test: batch or watched.
