@@ -1161,7 +1161,14 @@ TEST_F(PrintOutput, SplitByFieldAndPartNames)
     Data({"Region,Name", "N.W,a", "N.W,b", "S,c", "S,d", "S,e", "N.W,f"});
     AddPage(200, 100, u"[Name]");
     ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    Prop().PageCount = 7;
+    Prop().PrintCopies = 3;
+    Prop().RepeatCopies = 1;
     m_view.SplitPrint(1, 6, 1, 0, u"Region", u"Part", 1);
+    // The parts' selections were their jobs': the template keeps its own.
+    EXPECT_EQ(Prop().SelectionMode, CPXTemplateProperty::kSelectAllRecords);
+    EXPECT_EQ(Prop().PageCount, 7);
+    EXPECT_EQ(Prop().PrintCopies, 3);
     ASSERT_EQ(m_view.jobs.size(), 3u);
     const int ranges[3][2] = {{1, 2}, {3, 5}, {6, 6}};
     const char16_t* names[3] = {u"Part-N-W", u"Part-S", u"Part-N-W"};
