@@ -299,11 +299,11 @@ void CQuorvantisView::OnReprint()
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (!pTemplate || !PrepareReprint())
         return;
-    if (!TheQuorvantisViewHooks().ChooseReprintRecords(*pTemplate, pTemplate->CountSelectedRecords(), ReprintGroups,
-                                                       ReprintPageLists))
-        return;
-    if (ReprintGroups.GetSize() > 0)
+    if (TheQuorvantisViewHooks().ChooseReprintRecords(*pTemplate, pTemplate->CountSelectedRecords(), ReprintGroups,
+                                                      ReprintPageLists) &&
+        ReprintGroups.GetSize() > 0)
         SendDirectPrint();
+    RestoreJobSelection();
 }
 
 void CQuorvantisView::OnSplitPrint()

@@ -64,8 +64,11 @@ int PxImgDotsPerMeter(int nDpi) { return static_cast<int>(std::lround(nDpi / 0.0
 BOOL PxImgSave(const QImage& image, const CString& strFile, const CString& strMime, BOOL bMultiFrame,
                std::unique_ptr<GdiMultiFrameFile>* ppMulti, CString* pFailure)
 {
-    if (strMime.IsEmpty())
+    if (strMime.IsEmpty()) {
+        if (pFailure)
+            *pFailure = u"Cannot write the page image \"" + strFile + u"\": no image encoder for its type.";
         return FALSE;
+    }
     if (!bMultiFrame || !ppMulti) {
         CString strReason;
         if (GdiSaveImageFile(image, strFile.GetString(), strMime.GetString(), -1, &strReason))
@@ -142,6 +145,17 @@ BOOL PxImgSaveDrawn(std::unique_ptr<CImageDC> pDC, const ImageSaveSettings& sett
     return PxImgSave(image, strFile, strMime, bMultiFrame, ppMulti, pFailure);
 }
 
+CString PxImgNameFailure(const CString& strName)
+{
+    return u"The page image \"" + strName + u"\" is not written: its name is no file name of the output folder.";
+}
+
+CString PxImgSizeFailure(const CString& strFile)
+{
+    return u"Cannot write the page image \"" + strFile +
+           u"\": at its resolution the page has no pixels or more than 64 megapixels.";
+}
+
 // Renders every page image of the current record (a page that spreads its files over several
 // pages gives one image each): `render` draws one into its file. Pages whose condition is off, and
 // with `bAreaOnly` pages without an export area, are passed over.
@@ -161,8 +175,12 @@ BOOL PxImgEachPage(CExtTabModelManager& tmpl, const CString& strFile, CStringArr
         for (int k = 1; k <= n; ++k) {
             tmpl.SelectShapeFilesForPage(pPage, k);
             const CString strPageFile = nLayouts > 1 ? PxImgDecorate(strFile, p, k + 1) : strFile;
-            if (!render(pPage, strPageFile, &pMulti))
+            if (!render(pPage, strPageFile, &pMulti)) {
+                // Every image not written is named: the run fails with it.
+                if (pFailure && pFailure->IsEmpty())
+                    *pFailure = u"Cannot write the page image \"" + strPageFile + u"\".";
                 return FALSE;
+            }
             if (pWritten)
                 pWritten->Add(GetFileNameFromPath(strPageFile));
         }
@@ -209,8 +227,10 @@ int CPXTabPageView::ExportRecordAsImage(int nRecordIndex)
     const CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
     const CString strName = MakeRecordFileName(prop.m_strImageNamePattern, nRecordIndex, nRecordIndex, FALSE);
     // A name made of record values stays in the output folder.
-    if (!PXIsPlainFileName(strName) || prop.m_strImageFolder.IsEmpty())
+    if (!PXIsPlainFileName(strName) || prop.m_strImageFolder.IsEmpty()) {
+        m_strOutputFailure = PxImgNameFailure(strName);
         return 0;
+    }
     ImageSaveSettings settings;
     settings.clsid = GetEncoderClsid(prop.m_strImageFormat);
     settings.nResolutionX = std::max(prop.m_nImageWidth, 1);
@@ -272,8 +292,10 @@ BOOL CPXTabPageView::RenderPageImage(CExtTabModel* pPage, const CString& strFile
     // Single files only go to the writer: the frames of a multi-frame file are added in turn.
     CPxImageWriter* const pWriter = bMultiFrame ? nullptr : m_pImageWriter.get();
     std::unique_ptr<CImageDC> pDC = PxImgSurface(rc, *pSettings, pBack && pBack->FillsWholeOutputBitmap(rc), pWriter);
-    if (!pDC)
+    if (!pDC) {
+        m_strOutputFailure = PxImgSizeFailure(strFile);
         return FALSE;
+    }
     // Drawn as on paper: no grid, margin or display marks; the output-drawing flag while the
     // background and master page are drawn.
     BOOL bGrid = FALSE, bMargin = FALSE;
@@ -320,8 +342,10 @@ int CPXTabPageView::ExportAreaImage(CExtTabModel* pPage, int nRecordIndex)
         return 0;
     const CPXModelPageProperty& prop = pPage->GetPageProperty();
     const CString strName = MakeRecordFileName(prop.AreaNamePattern, nRecordIndex, nRecordIndex, FALSE);
-    if (!PXIsPlainFileName(strName) || prop.m_strAreaExportFolder.IsEmpty())
+    if (!PXIsPlainFileName(strName) || prop.m_strAreaExportFolder.IsEmpty()) {
+        m_strOutputFailure = PxImgNameFailure(strName);
         return 0;
+    }
     ImageSaveSettings settings;
     settings.clsid = GetEncoderClsid(prop.m_strImageFormat);
     settings.nResolutionX = std::max(prop.m_nImageWidth, 1);
@@ -354,8 +378,10 @@ BOOL CPXTabPageView::RenderAreaImage(CExtTabModel* pPage, const CString& strFile
     // The area's top-left becomes the bitmap's origin: the shapes inside are drawn where they
     // stand, through the mapping, and never moved.
     std::unique_ptr<CImageDC> pDC = PxImgSurface(rc, *pSettings);
-    if (!pDC)
+    if (!pDC) {
+        m_strOutputFailure = PxImgSizeFailure(strFile);
         return FALSE;
+    }
     for (CFODrawShape* pShape : FOShapesOf(&pPage->GetAreaExportShapes()))
         pShape->OnDraw(pDC.get());
     return PxImgSaveDrawn(std::move(pDC), *pSettings, strFile, GetEncoderMimeType(pSettings->clsid), bMultiFrame,

@@ -60,6 +60,9 @@ void CPXTabPageView::SplitPrint(int nFrom, int nTo, int nRule, int nSize, const 
         return;
     nCopies = std::clamp(nCopies, 1, 1000);
     nFrom = std::max(nFrom, 1);
+    // Each part's selection is its job's: the template keeps its page count and copies.
+    CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
+    const int nPageCount = prop.PageCount, nPrintCopies = prop.PrintCopies;
     const auto printPart = [&](int nFirst, int nLast, const CString& strPart) {
         SplitFirstRecord = nFirst;
         SplitLastRecord = nLast;
@@ -106,6 +109,8 @@ void CPXTabPageView::SplitPrint(int nFrom, int nTo, int nRule, int nSize, const 
     }
     SplitNaming = 0;
     SplitActive = 0;
+    prop.PageCount = nPageCount;
+    prop.PrintCopies = nPrintCopies;
 }
 
 CString CPXTabPageView::ExpandSplitPartName(const CString& strName, int nFirst, int nLast)

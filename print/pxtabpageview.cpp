@@ -114,6 +114,8 @@ void CPXTabPageView::OnFilePrintChecked()
     if (!PreparePrintState(0))
         return;
     CView::OnFilePrint();
+    // Also when the print dialog was cancelled or no printer took the job.
+    RestoreJobSelection();
 }
 
 void CPXTabPageView::OnFilePrintPreviewChecked()
@@ -129,14 +131,17 @@ void CPXTabPageView::OnFilePrintPreviewChecked()
     CZelPreviewDialog dlg(this);
     pTemplate->GetInputExpressionNames(dlg.m_arInputNames, 0);
     dlg.LoadFromTemplate(pTemplate);
-    if (dlg.DoModal() != IDOK)
+    if (dlg.DoModal() != IDOK) {
+        RestoreJobSelection();
         return;
+    }
     // The job covers the records chosen in the dialog.
     m_nLastRecord = pTemplate->CountSelectedRecords();
     auto* pState = new CPrintPreviewState;
     if (!DoPrintPreview(kPxPreviewToolbar, this, RUNTIME_CLASS(CFOPreviewView), pState)) {
         AfxMessageBox(FOLoadStringOr(kPxCommandFailure, u"Command failed.").GetString(), MB_ICONERROR);
         delete pState;
+        RestoreJobSelection();
     }
 }
 
@@ -164,6 +169,7 @@ void CPXTabPageView::OnFilePrintDirect()
     m_bDirectJob = TRUE;
     CView::OnFilePrint();
     m_bDirectJob = FALSE;
+    RestoreJobSelection();
 }
 
 void CPXTabPageView::PrintTest()
@@ -236,6 +242,18 @@ CExtTabModelManager* PxJobTemplate(CPXTabPageView& view)
     return pTemplate;
 }
 
+// The record selection, falling back to every record (or 25 groups) when it is empty; the
+// template's own mode and page count are kept for the job's end.
+BOOL PxPrepareSelection(CExtTabModelManager& tmpl, int bDirect, int& nMode, int& nPageCount, BOOL& bReplaced)
+{
+    CPXTemplateProperty& prop = tmpl.GetTemplateProperty();
+    nMode = prop.SelectionMode;
+    nPageCount = prop.PageCount;
+    const BOOL bPrepared = tmpl.PrepareRecordSelection(bDirect);
+    bReplaced = prop.PageCount != nPageCount;
+    return bPrepared;
+}
+
 // The template's billing settings taken over by the view.
 void PxTakeBilling(CPXTabPageView& view, const CPXTemplateProperty& prop)
 {
@@ -254,7 +272,7 @@ BOOL CPXTabPageView::PreparePrintState(int bDirect)
         return FALSE;
     if (bDirect != 1)
         PrepareViewForPrint(TRUE);
-    if (!pTemplate->PrepareRecordSelection(bDirect))
+    if (!PxPrepareSelection(*pTemplate, bDirect, m_nJobSelectionMode, m_nJobPageCount, m_bJobPageCountReplaced))
         return FALSE;
     pTemplate->ScanVariablePages();
     VariablePageMode = pTemplate->m_bVariablePages ? 1 : 0;
@@ -270,7 +288,7 @@ BOOL CPXTabPageView::PrepareReprint()
     if (!pTemplate)
         return FALSE;
     PrepareViewForPrint(TRUE);
-    if (!pTemplate->PrepareRecordSelection(0))
+    if (!PxPrepareSelection(*pTemplate, 0, m_nJobSelectionMode, m_nJobPageCount, m_bJobPageCountReplaced))
         return FALSE;
     pTemplate->ScanVariablePages();
     VariablePageMode = pTemplate->m_bVariablePages ? 1 : 0;
@@ -278,6 +296,20 @@ BOOL CPXTabPageView::PrepareReprint()
     m_nLastRecord = 1;
     PxTakeBilling(*this, pTemplate->GetTemplateProperty());
     return TRUE;
+}
+
+void CPXTabPageView::RestoreJobSelection()
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pTemplate || m_nJobSelectionMode < 0)
+        return;
+    // The job's choices were its own: the template keeps the selection it had.
+    CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
+    prop.SelectionMode = m_nJobSelectionMode;
+    if (m_bJobPageCountReplaced)
+        prop.PageCount = m_nJobPageCount;
+    m_nJobSelectionMode = -1;
+    m_bJobPageCountReplaced = FALSE;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -406,9 +438,15 @@ void CPXTabPageView::ComputeSheetCells()
         nCells = std::min(nCells, nColumns * nRows);
     }
     CellsPerSheet = static_cast<int>(std::max<long long>(nCells, 1));
-    if (pTemplate->GetPageCount() != 2)
-        pTemplate->GetTemplateProperty().DuplexMode = 0;
     Stacking = CellsPerSheet > 1 ? 1 : 0;
+}
+
+int CPXTabPageView::GetJobDuplexMode()
+{
+    CExtTabModelManager* pTemplate = GetTemplateModel();
+    if (!pTemplate || pTemplate->GetPageCount() != 2)
+        return 0;
+    return pTemplate->GetTemplateProperty().DuplexMode;
 }
 
 int CPXTabPageView::CountPrintSheets()
@@ -506,6 +544,11 @@ BOOL CPXTabPageView::OnPreparePrinting(CPrintInfo* pInfo)
     PrepareResult = DoPreparePrinting(pInfo) ? 1 : 0;
     if (!PrepareResult)
         return FALSE;
+    // The job's trays come from the printer's map; the pages keep their own.
+    m_traysBefore.clear();
+    for (int i = 0; i < pTemplate->GetPageCount(); ++i)
+        if (CExtTabModel* pPage = pTemplate->GetTemplatePage(i))
+            m_traysBefore.emplace_back(pPage, pPage->GetPageProperty().m_nPaperSource);
     AssignPageTrays(*pTemplate, pInfo->m_pPD->GetDeviceName());
     m_strOutputFailure.Empty();
     BeginHtmlOutput();
@@ -572,7 +615,7 @@ void CPXTabPageView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (pTemplate && dm.IsValid() && IsPrinterDC(pDC, pInfo)) {
         const BOOL bNamed = (dm.GetFields() & FO_DM_DUPLEX) && dm.GetDuplex() > FO_DMDUP_SIMPLEX;
-        if (!bNamed && pTemplate->GetTemplateProperty().DuplexMode == 1)
+        if (!bNamed && GetJobDuplexMode() == 1)
             dm.SetDuplex(DMDUP_VERTICAL);
         // The sheets are the shown page's paper (a printer's size or the user's own).
         ResetPrinterDC(pDC, pInfo);
@@ -744,9 +787,12 @@ void CPXTabPageView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
                 pPage->SetSubstitutionOn(nFlag);
             }
         m_substitutionBefore.clear();
-        pTemplate->GetTemplateProperty().SelectionMode = pTemplate->IsMainSourceOpen()
-                                                              ? CPXTemplateProperty::kSelectAllRecords
-                                                              : CPXTemplateProperty::kSelectPageCount;
+        for (const auto& [pPage, nTray] : m_traysBefore)
+            for (int i = 0; i < pTemplate->GetPageCount(); ++i)
+                if (pTemplate->GetTemplatePage(i) == pPage)
+                    pPage->GetPageProperty().m_nPaperSource = nTray;
+        m_traysBefore.clear();
+        RestoreJobSelection();
         m_nFirstRecord = 1;
         m_nLastRecord = pTemplate->CountSelectedRecords();
     }

@@ -13,6 +13,7 @@
 #include "scripthost.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CExtTabModel;
@@ -80,6 +81,8 @@ public:
     BOOL PreparePrintState(int bDirect);
     // A reprint: the caller then appends groups to ReprintGroups (and their page lists).
     BOOL PrepareReprint();
+    // The template's own selection back after a job, or after a job that never started.
+    void RestoreJobSelection();
 
     // ---- Counting
     // P for the current record group: the layout pages' tiles plus the repetitions of repeated
@@ -90,6 +93,9 @@ public:
     int CountPageTiles(CExtTabModel* pPage);
     // P, the cells per sheet and the stacking flag.
     void ComputeSheetCells();
+    // The template's duplex mode as the job uses it: two-sided only for two layout pages (the
+    // template keeps its own setting).
+    int GetJobDuplexMode();
     // Sheets x P; fills the imposition record's settings.
     int CountPrintSheets();
 
@@ -336,6 +342,13 @@ protected:
     int m_nLastPrintedPage = 0;
     // The record each page of the job drawn so far ended on, in the job's page order.
     std::vector<int> m_pageRecords;
+    // The selection mode (and the page count a fall-back replaced) the template had when the
+    // job was prepared, given back when it ends; -1 when none was taken.
+    int m_nJobSelectionMode = -1;
+    int m_nJobPageCount = 0;
+    BOOL m_bJobPageCountReplaced = FALSE;
+    // Each page's tray before the job matched the trays to its printer, given back at its end.
+    std::vector<std::pair<CExtTabModel*, short>> m_traysBefore;
     // Single-cell sheets: the print unit made current last.
     int m_nSelectedUnit = -1;
     // The page's device mode at the job's start: ResetDC goes through it.

@@ -154,7 +154,6 @@ void CPXTabPageView::DrawSheetCells(CDC* pDC, CExtTabModel* pPage, const CRect& 
     CExtTabModelManager* pTemplate = GetTemplateModel();
     if (!pDC || !pPage || !pTemplate)
         return;
-    const CPXTemplateProperty& prop = pTemplate->GetTemplateProperty();
     const int W = rcSheet.Width(), H = rcSheet.Height();
     double w = 0, h = 0;
     pPage->GetPageExtents(&w, &h);
@@ -170,6 +169,7 @@ void CPXTabPageView::DrawSheetCells(CDC* pDC, CExtTabModel* pPage, const CRect& 
     const BOOL bGrid = nColumns > 1 || nRows > 1;
     const int p = pInfo ? static_cast<int>(pInfo->m_nCurPage) : 1;
     const int P = std::max(OutputPagesPerRecord, 1);
+    const int nDuplex = GetJobDuplexMode();
 
     CRgn clip;
     {
@@ -221,7 +221,7 @@ void CPXTabPageView::DrawSheetCells(CDC* pDC, CExtTabModel* pPage, const CRect& 
                     bFilled = TRUE;
                 } else {
                     int nIndex = i;
-                    if (bEvenPage && (prop.DuplexMode == 1 || prop.DuplexMode == 2)) {
+                    if (bEvenPage && (nDuplex == 1 || nDuplex == 2)) {
                         nIndex = (r + 1) * nColumns - c - 1;
                         bBack = TRUE;
                     }
@@ -273,7 +273,7 @@ void CPXTabPageView::DrawSheetCells(CDC* pDC, CExtTabModel* pPage, const CRect& 
         drawCell();
         pPage->OffsetAll(CSize(-calibration.cx, -calibration.cy));
         DrawCellMarks(pDC, pPage, 1, 1, 0, 0, pPage->GetCanvasRect(),
-                      prop.DuplexMode == 1 && p % 2 == 0);
+                      nDuplex == 1 && p % 2 == 0);
     }
     pPage->ClearDrawList();
     pDC->SelectClipRgn(nullptr);
@@ -588,7 +588,9 @@ void CPXTabPageView::PrepareRecordPlanPage(CDC* pDC, CPrintInfo* pInfo)
         PlanFirstPage = PlanEndPage;
         PlanEndPage = PlanFirstPage + static_cast<int>(m_plan.size());
         pTemplate->m_nRecordPages = PlanLength;
-        if (!m_plan.empty()) {
+        // Only a plan whose pages print gets its outputs and its history line: a test print
+        // finds its group a second time after its pages, and printing ends there.
+        if (!m_plan.empty() && PlanGroupsRemain()) {
             // The group's outputs, named by its index as in the normal mode.
             RunRecordOutputs(nullptr, m_nCurrentGroup);
             m_nHistoryFirstPage = PlanFirstPage + 1;

@@ -5,6 +5,8 @@
 #include "processor_end.h"
 #include "mainframe.h"
 #include "processorapp.h"
+#include "archive.h"
+#include "file.h"
 #include "quorvantisdoc.h"
 #include "quorvantisview.h"
 
@@ -950,6 +952,78 @@ TEST_F(PrintedJobs, PrintTestShowsTheFirstRecordThatPrints)
         for (const std::string& page : PrintBy(c.nCmd))
             printed.push_back(PjTags(page));
         EXPECT_EQ(printed, c.printed);
+        Stop();
+    }
+}
+
+// What closing the document would write to its file.
+std::string PjSavedBytes(CQuorvantisDoc& doc)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.m_strFileName = doc.GetPathName();
+        doc.Serialize(ar);
+        ar.Close();
+    }
+    const std::vector<BYTE> bytes = file.Detach();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A print through the print dialog and a preview through its options dialog, each accepted as
+// they come, leave the template's settings as they were: the duplex mode of a template of one,
+// two or three layout pages and each record selection mode are saved as before.
+TEST_F(PrintedJobs, APrintAndAPreviewLeaveTheTemplatesSettings)
+{
+    struct Mode {
+        const char* pszName;
+        int nMode;
+    };
+    const Mode modes[] = {{"page count", CPXTemplateProperty::kSelectPageCount},
+                          {"all records", CPXTemplateProperty::kSelectAllRecords},
+                          {"range", CPXTemplateProperty::kSelectRange},
+                          {"quantities", CPXTemplateProperty::kSelectQuantity}};
+    for (const int nPages : {1, 2, 3}) {
+        TempFolder dir;
+        const std::string path = PjMakeTemplate(dir, 2, 400, 300, false, nullptr, nPages);
+        // The cities are the quantities: one and two.
+        WriteText(dir / "data.csv", "Name,City\nN1,1\nN2,2\n");
+        CMainFrame* pFrame = Start(path);
+        ASSERT_NE(pFrame, nullptr);
+        CFrameWnd* pChild = pFrame->GetActiveFrame();
+        auto* pView = pChild ? dynamic_cast<CQuorvantisView*>(pChild->GetActiveView()) : nullptr;
+        auto* pDoc = pView ? dynamic_cast<CQuorvantisDoc*>(pView->GetDocument()) : nullptr;
+        ASSERT_NE(pDoc, nullptr);
+        for (const int nDuplex : {0, 1})
+            for (const Mode& m : modes) {
+                SCOPED_TRACE(std::to_string(nPages) + " pages, duplex " + std::to_string(nDuplex) + ", " + m.pszName);
+                CPXTemplateProperty& prop = pDoc->GetTemplate().GetTemplateProperty();
+                prop.DuplexMode = nDuplex;
+                prop.SelectionMode = m.nMode;
+                prop.PageCount = 2;
+                prop.QuantityField = u"City";
+                const std::string before = PjSavedBytes(*pDoc);
+                EXPECT_FALSE(Print([](CDialog&) {}).empty());
+                {
+                    CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+                    bool bAsked = false;
+                    script.RunDialog([&](CDialog& d) {
+                        bAsked = d.IsKindOf(RUNTIME_CLASS(CZelPreviewDialog));
+                        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                    });
+                    pFrame->SendMessage(WM_COMMAND, 57609);
+                    PjPump();
+                    EXPECT_TRUE(bAsked);
+                    CView* pPreview = pFrame->CFrameWnd::GetActiveView();
+                    ASSERT_NE(pPreview, nullptr);
+                    EXPECT_NE(pPreview, pView) << "no preview";
+                    pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
+                    PjPump();
+                }
+                EXPECT_EQ(prop.DuplexMode, nDuplex);
+                EXPECT_EQ(prop.SelectionMode, m.nMode);
+                EXPECT_TRUE(PjSavedBytes(*pDoc) == before) << "the saved template changed";
+            }
         Stop();
     }
 }

@@ -8,6 +8,9 @@
 #include "controls.h"
 #include "uiscript.h"
 #include "pxpaperdialogs.h"
+#include "papertray.h"
+#include "records/printertraymap.h"
+#include "systemconfig.h"
 
 #include "dc.h"
 #include "forms/foformcontrols.h"
@@ -258,6 +261,82 @@ TEST_F(PxJob, TraysOrientationAndPageSnippetsPerPage)
     EXPECT_EQ(rig.view.postScript, (std::vector<std::string>{"%page", "%page", "%page", "%page", "%set"}));
 }
 
+// The marks around a single cell (100,100)-(300,200) with no bleed or gap: lines 15 long across
+// and 5 along the edges, or black blocks of 15 x 5 beside the cell; none without a style or a
+// bleed, nor on a back side unless both sides get them.
+TEST_F(PxJob, CropAndBlackMarksOfACell)
+{
+    PxRig rig(1, 0.3, 0.3, 1);
+    CPXTemplateProperty& prop = rig.tmpl.GetTemplateProperty();
+    const std::string lines = "MoveTo(100,100) LineTo(85,100) MoveTo(100,200) LineTo(85,200) MoveTo(100,100) "
+                              "LineTo(100,95) MoveTo(300,100) LineTo(300,95) MoveTo(300,100) LineTo(315,100) "
+                              "MoveTo(300,200) LineTo(315,200) MoveTo(100,200) LineTo(100,205) MoveTo(300,200) "
+                              "LineTo(300,205) ";
+    const struct {
+        const char* pszName;
+        int nStyle, nBleed;
+        BOOL bBack, bBothSides;
+        std::string calls;
+    } cases[] = {
+        {"no style", 0, 1, FALSE, FALSE, ""},
+        {"no bleed", 1, 0, FALSE, FALSE, ""},
+        {"back side", 1, 1, TRUE, FALSE, ""},
+        {"back side, both sides", 1, 1, TRUE, TRUE, lines},
+        {"lines", 1, 1, FALSE, FALSE, lines},
+        {"black mark left", 2, 1, FALSE, FALSE, "FillSolidRect(85,100,100,105,0000FF) "},
+        {"black marks left and right", 3, 1, FALSE, FALSE,
+         "FillSolidRect(85,100,100,105,0000FF) FillSolidRect(300,100,315,105,0000FF) "},
+        {"black mark top", 4, 1, FALSE, FALSE, "FillSolidRect(100,85,105,100,0000FF) "},
+        {"black marks top and bottom", 5, 1, FALSE, FALSE,
+         "FillSolidRect(100,85,105,100,0000FF) FillSolidRect(100,200,105,215,0000FF) "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        prop.CropMarkStyle = c.nStyle;
+        prop.BleedMode = c.nBleed;
+        prop.CropMarksBothSides = c.bBothSides;
+        prop.CropMarkColor = RGB(255, 0, 0);
+        prop.BleedWidth = prop.CropMarkGap = prop.CropMarkWidth = prop.CropMarkHeight = 0;
+        CRecordingDC dc(800, 800, 96);
+        dc.ClearCalls();
+        rig.view.DrawCellMarks(&dc, rig.Page(0), 1, 1, 0, 0, CRect(100, 100, 300, 200), c.bBack);
+        std::string calls;
+        for (const CString& s : dc.GetCalls())
+            if (s.Find(u"Select") < 0 && s.Find(u"Pen") < 0)
+                calls += s.ToUtf8() + " ";
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
+// With tray matching on, the job takes each page's tray from the printer's map for its paper
+// kind; the pages keep the trays they were given.
+TEST_F(PxJob, MatchedTraysAreTheJobsOnly)
+{
+    struct Restore {
+        ~Restore()
+        {
+            GetPrinterTrayList().clear();
+            GetSystemConfig() = CSystemConfig();
+        }
+    } restore;
+    GetSystemConfig().m_nUseMatchTray = 1;
+    auto map = std::make_unique<CPrinterTrayMap>(CString(u"recorder"));
+    map->m_nTrayIndex[1] = 258;  // kind 2
+    GetPrinterTrayList().push_back(std::move(map));
+    PxRig rig(2, 1, 1, 1);
+    rig.Page(0)->GetPageProperty().m_nPaperKind = 2;
+    rig.Page(0)->GetPageProperty().m_nPaperSource = 7;
+    rig.Page(1)->GetPageProperty().m_nPaperSource = 9;
+    ASSERT_TRUE(rig.view.PreparePrintState(1));
+    rig.view.OnFilePrint();
+    std::vector<std::pair<int, int>> trays;
+    for (auto [p, tray, orient] : rig.view.resets)
+        trays.emplace_back(p, tray);
+    EXPECT_EQ(trays, (std::vector<std::pair<int, int>>{{1, 0}, {1, 258}}));
+    EXPECT_EQ(rig.Page(0)->GetPageProperty().m_nPaperSource, 7);
+    EXPECT_EQ(rig.Page(1)->GetPageProperty().m_nPaperSource, 9);
+}
+
 TEST_F(PxJob, PreviewSetsNoTrayAndSendsNoPostScript)
 {
     PxRig rig(2, 0.45, 0.45, 25);
@@ -302,6 +381,28 @@ TEST_F(PxJob, PageLimit)
         } else {
             EXPECT_TRUE(g_pxMessages.empty());
         }
+    }
+}
+
+// A selection that gives no groups prints 25 of them, for that job only: the template keeps its
+// own page count and mode, also when the preview's options are cancelled.
+TEST_F(PxJob, AnEmptySelectionFallsBackForTheJobOnly)
+{
+    for (const bool bPreview : {false, true}) {
+        SCOPED_TRACE(bPreview ? "preview cancelled" : "print");
+        PxRig rig(1, 1, 1, 0);
+        rig.view.bDraw = FALSE;
+        if (bPreview) {
+            CUiScript script([](const CString& s) { ADD_FAILURE() << s.ToUtf8(); });
+            script.RunDialog([](CDialog& d) { d.EndDialog(IDCANCEL); });
+            rig.view.OnFilePrintPreviewChecked();
+        } else {
+            ASSERT_TRUE(rig.view.PreparePrintState(0));
+            rig.view.OnFilePrint();
+            EXPECT_EQ(rig.view.nPrintCalls, 25);
+        }
+        EXPECT_EQ(rig.tmpl.GetTemplateProperty().PageCount, 0);
+        EXPECT_EQ(rig.tmpl.GetTemplateProperty().SelectionMode, CPXTemplateProperty::kSelectPageCount);
     }
 }
 

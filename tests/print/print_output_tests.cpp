@@ -431,6 +431,41 @@ TEST_F(PrintOutput, ALastPageImageThatCannotBeWrittenFailsTheRun)
     EXPECT_EQ(m_view.WrittenPageImages.GetSize(), 3);
 }
 
+// An image that cannot be made fails the run with its reason: a type no encoder writes, or a
+// resolution that gives more pixels than an image may hold.
+TEST_F(PrintOutput, PageImagesThatCannotBeMadeFailTheRun)
+{
+    Groups(1);
+    AddPage(200, 100, u"x");
+    m_view.WorkflowSteps[1] = 1;
+    Prop().m_strImageFolder = PoS(Path(QStringLiteral("img")));
+    Prop().m_strImageNamePattern = u"card.img";
+    struct Case {
+        const char16_t* pszType;
+        int nDpi;
+        const char* pszReason;
+    };
+    const Case cases[] = {
+        {u"WEBP", 96, "no image encoder for its type."},
+        {u"TIFF", 96, nullptr},
+        {u"PNG", 20000, "at its resolution the page has no pixels or more than 64 megapixels."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.pszType).ToUtf8());
+        Prop().m_strImageFormat = c.pszType;
+        Prop().m_nImageWidth = Prop().m_nImageHeight = c.nDpi;
+        ASSERT_TRUE(m_view.BeginDataOutput());
+        ASSERT_EQ(m_view.BeginImageOutput(), 1);
+        m_view.PrepareOutputRecord(0);
+        EXPECT_EQ(m_view.ExportRecordAsImage(0), c.pszReason ? 0 : 1);
+        m_view.EndImageOutput();
+        m_view.EndDataOutput();
+        const std::string strFile = Path(QStringLiteral("img/Pellarion/card_0.img")).toStdString();
+        EXPECT_EQ(m_view.GetOutputFailure().ToUtf8(),
+                  c.pszReason ? "Cannot write the page image \"" + strFile + "\": " + c.pszReason : std::string());
+    }
+}
+
 TEST_F(PrintOutput, NamesThatWouldLeaveTheFolderAreRefused)
 {
     Data({"Name", "..", "."});
@@ -445,6 +480,9 @@ TEST_F(PrintOutput, NamesThatWouldLeaveTheFolderAreRefused)
         m_view.PrepareOutputRecord(i);
         EXPECT_EQ(m_view.ExportRecordAsImage(i), 0);
     }
+    // The run fails naming the image it did not write.
+    EXPECT_EQ(m_view.GetOutputFailure(),
+              CString(u"The page image \".\" is not written: its name is no file name of the output folder."));
     m_view.EndDataOutput();
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("img/Pellarion"))).isDir());
     EXPECT_EQ(QDir(Path(QStringLiteral("img"))).entryList(QDir::Files).size(), 0);
@@ -1055,6 +1093,66 @@ TEST_F(PrintOutput, HistoryOfAPrintedJob)
     EXPECT_EQ(QString::fromStdString(m_opened.back().ToUtf8()), summary);
 }
 
+// One detail line for each record group that printed, naming the pages it printed on: the
+// whole selection, a reprint of two groups and a test print, each as a job of known pages and
+// from record plans (two layout pages, so a group prints on two pages).
+TEST_F(PrintOutput, HistoryHasALineForEachPrintedGroup)
+{
+    Data({"Name", "Ann", "Bob", "Cy"});
+    AddPage(200, 100, u"[Name]");
+    AddPage(200, 100, u"[Name] 2");
+    Prop().HistoryFields.Add(u"Name");
+    ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    enum Kind { kWhole, kReprint, kTest };
+    struct Case {
+        const char* pszName;
+        Kind kind;
+        bool bPlans;
+        std::vector<std::string> lines;  // after the column line
+    };
+    const std::vector<std::string> whole{"1;1;2;Ann;", "2;3;4;Bob;", "3;5;6;Cy;"};
+    const Case cases[] = {
+        {"whole job", kWhole, false, whole},
+        {"whole job, plans", kWhole, true, whole},
+        {"reprint", kReprint, false, {"3;1;2;Cy;", "1;3;4;Ann;"}},
+        {"reprint, plans", kReprint, true, {"3;1;2;Cy;", "1;3;4;Ann;"}},
+        {"test print", kTest, false, {"1;1;2;Ann;"}},
+        {"test print, plans", kTest, true, {"1;1;2;Ann;"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        // A page condition without a script prints every group, from a plan.
+        m_tmpl.GetTemplatePage(1)->GetPageProperty().m_bPageCondition = c.bPlans ? 1 : 0;
+        switch (c.kind) {
+        case kWhole:
+            ASSERT_TRUE(m_view.PreparePrintState(1));
+            m_view.OnFilePrintDirect();
+            break;
+        case kReprint:
+            ASSERT_TRUE(m_view.PrepareReprint());
+            for (int g : {2, 0}) {
+                m_view.ReprintGroups.Add(g);
+                m_view.ReprintPageLists.Add(CString(u"All"));
+            }
+            m_view.OnFilePrintDirect();
+            break;
+        case kTest:
+            m_view.PrintTest();
+            break;
+        }
+        EXPECT_EQ(m_view.VariablePageMode, c.bPlans ? 1 : 0);
+        const QString detail = Path(QStringLiteral("data/Corvane Software/Pellarion/History/")) +
+                               QString::fromStdString(m_view.GetLastDetailIdentify().ToUtf8()) + QStringLiteral(".txt");
+        QStringList lines = QString::fromLatin1(PoRead(detail)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty()) << detail.toStdString();
+        lines.removeFirst();
+        std::vector<std::string> got;
+        for (const QString& line : lines)
+            got.push_back(line.toStdString());
+        EXPECT_EQ(got, c.lines);
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Split print and the workflow check
 
@@ -1063,7 +1161,14 @@ TEST_F(PrintOutput, SplitByFieldAndPartNames)
     Data({"Region,Name", "N.W,a", "N.W,b", "S,c", "S,d", "S,e", "N.W,f"});
     AddPage(200, 100, u"[Name]");
     ScopedRestore<void (*)(CPrintInfo&)> printJob(&AfxSetPrintJobConfigure, &PoUseRecordingDC, nullptr);
+    Prop().PageCount = 7;
+    Prop().PrintCopies = 3;
+    Prop().RepeatCopies = 1;
     m_view.SplitPrint(1, 6, 1, 0, u"Region", u"Part", 1);
+    // The parts' selections were their jobs': the template keeps its own.
+    EXPECT_EQ(Prop().SelectionMode, CPXTemplateProperty::kSelectAllRecords);
+    EXPECT_EQ(Prop().PageCount, 7);
+    EXPECT_EQ(Prop().PrintCopies, 3);
     ASSERT_EQ(m_view.jobs.size(), 3u);
     const int ranges[3][2] = {{1, 2}, {3, 5}, {6, 6}};
     const char16_t* names[3] = {u"Part-N-W", u"Part-S", u"Part-N-W"};
